@@ -1,0 +1,65 @@
+# Shared by tools/run.sh and tools/test.sh: set-up, build and the Wine environment.
+set -euo pipefail
+
+QV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+QV_BUILD=${QV_BUILD:-$QV_ROOT/build}
+QV_JOBS=${QV_JOBS:-$(nproc)}
+export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/qv/wine64}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/qv/ccache}
+QV_WINE64=$(ls /usr/lib/wine/wine64 /usr/lib/*/wine/wine64 2>/dev/null | head -n 1 || true)
+QV_WINESERVER=$(ls /usr/lib/wine/wineserver /usr/lib/*/wine/wineserver 2>/dev/null | head -n 1 || true)
+
+qv_install_deps() {
+  local packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb xauth
+                  cmake ninja-build googletest ccache libz-mingw-w64-dev)
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+  QV_WINE64=$(ls /usr/lib/wine/wine64 /usr/lib/*/wine/wine64 2>/dev/null | head -n 1)
+  QV_WINESERVER=$(ls /usr/lib/wine/wineserver /usr/lib/*/wine/wineserver 2>/dev/null | head -n 1)
+}
+
+# qv_build <arch> [targets...]: configure once, then build incrementally.
+qv_build() {
+  local arch=$1; shift
+  local dir=$QV_BUILD/$arch
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$QV_ROOT" -B "$dir" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$QV_ROOT/cmake/toolchain-$arch.cmake" \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
+  cmake --build "$dir" -j "$QV_JOBS" ${1:+--target "$@"}
+}
+
+qv_wine_up() {
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Creating the Wine prefix $WINEPREFIX"
+    "$QV_WINE64" wineboot -i >/dev/null 2>&1 || true
+    "$QV_WINESERVER" -w
+  fi
+  if [ -z "${DISPLAY:-}" ]; then
+    local n=99
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    QV_XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  fi
+  # Keep one Wine server for the whole run instead of one per test.
+  "$QV_WINESERVER" -p
+  trap qv_wine_down EXIT
+}
+
+qv_wine_down() {
+  "$QV_WINESERVER" -k >/dev/null 2>&1 || true
+  if [ -n "${QV_XVFB_PID:-}" ]; then kill "$QV_XVFB_PID" 2>/dev/null || true; fi
+}
