@@ -44,3 +44,20 @@ void MemSetProcessFailed ();
 #define MEM_ALLOC_ZERO(bytes)         MemAlloc((bytes), MEM_FLAG_ZERO, __FILE__, __LINE__)
 #define MEM_REALLOC(block, bytes)     MemRealloc((block), (bytes), 0, __FILE__, __LINE__)
 #define MEM_DUP(source, bytes)        MemDup((source), (bytes), 0, __FILE__, __LINE__)
+
+// ---------------------------------------------------------------------------
+// Memory helpers
+// ---------------------------------------------------------------------------
+
+// Heap blocks charged to this module rather than to the caller.
+void * MemNew (size_t bytes);
+void   MemDelete (void * block);
+// The ranges must not overlap.
+void   MemCopy (void * dest, const void * source, size_t bytes);
+// The ranges may overlap.
+void   MemMove (void * dest, const void * source, size_t bytes);
+void   MemSet (void * dest, unsigned value, size_t bytes);
+void   MemZero (void * dest, size_t bytes);
+void   MemCopyDwords (void * dest, const void * source, size_t dwords);
+// -1, 0 or 1 by the first unequal byte, compared as unsigned.
+int    MemCompare (const void * a, const void * b, size_t bytes);

@@ -1,0 +1,77 @@
+#pragma once
+// Float rounding, bit scans, table approximations and 2D/3D geometry.
+// Floats are 32-bit.
+
+#include <cstdint>
+
+// Nearest (ties to even), ceiling and floor, for -0x1FFFFF to 0x1FFFFF.
+int      MathRoundInt (float val);
+int      MathCeilInt (float val);
+int      MathFloorInt (float val);
+float    MathRoundF (float val);
+float    MathCeilF (float val);
+float    MathFloorF (float val);
+// For -0.5 to 0x3FFFFF (MathFloorUnsigned: 0 to 0x3FFFFF).
+unsigned MathRoundUnsigned (float val);
+unsigned MathCeilUnsigned (float val);
+unsigned MathFloorUnsigned (float val);
+
+// Index of the highest or lowest set bit of a non-zero value.
+unsigned MathHighBitPos (uint32_t value);
+unsigned MathLowBitPos (uint32_t value);
+
+// Fast approximations from small tables, in place; not exact.
+void MathReciprocal (float * val);
+void MathInvSqrt (float * val);
+void MathSqrt (float * val);
+
+struct MathVec2 {
+    float x;
+    float y;
+};
+
+struct MathVec3 {
+    float x;
+    float y;
+    float z;
+};
+
+// A plane {normal, d} holds the points p with normal . p + d = 0.
+struct MathPlane {
+    float x;
+    float y;
+    float z;
+    float d;
+};
+
+struct MathCircle {
+    float x;
+    float y;
+    float radius;
+};
+
+// A vector whose components are all +0 stays zero.
+void MathNormalize2 (MathVec2 * vec);
+void MathNormalize3 (MathVec3 * vec);
+void MathNormalize2To (MathVec2 * dest, const MathVec2 & vec);
+void MathNormalize3To (MathVec3 * dest, const MathVec3 & vec);
+
+// The plane through a, b and c, its normal along (b - a) x (c - a).
+MathPlane MathPlaneFromPoints (const MathVec3 & a, const MathVec3 & b, const MathVec3 & c);
+MathVec3  MathClosestPointOnSegment3 (const MathVec3 & point, const MathVec3 & a, const MathVec3 & b);
+float     MathDistSqPointSegment2 (const MathVec2 & point, const MathVec2 & a, const MathVec2 & b);
+// Also gives the position t in [0, 1] of the closest point along a to b.
+float     MathDistSqPointSegment2T (const MathVec2 & point, const MathVec2 & a, const MathVec2 & b, float * t);
+
+// Both roots t0 <= t1 of origin + t * direction against the circle; false
+// when the line misses or the direction is zero.
+bool MathIntersectRayCircle (const MathVec2 & origin, const MathVec2 & direction, const MathCircle & circle, float * t0, float * t1);
+// As above, true only when a root lies in [0, 1] or the segment lies inside
+// the circle.
+bool MathIntersectSegmentCircle (const MathVec2 & origin, const MathVec2 & direction, const MathCircle & circle, float * t0, float * t1);
+// Positions along each line, in units of its direction, of the crossing
+// point; false when the directions are parallel.
+bool MathIntersectLines2 (const MathVec2 & pointA, const MathVec2 & dirA, const MathVec2 & pointB, const MathVec2 & dirB, float * tA, float * tB);
+// Whether the segments point + [0, 1] * direction meet, ends included;
+// parallel segments do not.
+bool MathSegmentsIntersect2 (const MathVec2 & pointA, const MathVec2 & dirA, const MathVec2 & pointB, const MathVec2 & dirB);
