@@ -90,8 +90,8 @@ template <class C> void PutInteger (CWriter<C> & out, const Spec & spec, uint64_
     int count = 0;
     for (uint64_t v = magnitude; v; v /= base)
         digits[count++] = digitSet[v % base];
-    if (spec.precision == 0 && !magnitude)
-        count = 0;
+    if (!magnitude && spec.precision != 0)
+        digits[count++] = '0';
 
     char sign = 0;
     if (isSigned)
