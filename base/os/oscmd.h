@@ -1,0 +1,3 @@
+#pragma once
+// The process command line, kept for the whole process.
+const wchar_t * CmdLineGet ();

@@ -1,0 +1,285 @@
+// The two I/O worker threads. Each performs queued file operations and, one
+// at a time, runs the idle procedures: while these keep asking to run at once
+// the role stays with one worker and the other performs the file operations.
+
+#include "base/os/win32/exe/w9x/w9xlocal.h"
+#include "base/os/win32/exe/exelocal.h"
+#include "base/os/exethread.h"
+#include "base/rtl/error.h"
+#include "base/rtl/list.h"
+#include "base/rtl/mem.h"
+
+#include <new>
+
+namespace {
+
+constexpr unsigned NUM_WORKERS = 2;
+
+struct W9xWaiter {
+    HANDLE event;
+    TLink  link;
+};
+
+struct W9xQueuedOp {
+    IoFile *         file;
+    W9xOp            op;
+    unsigned         opId;
+    TList<W9xWaiter> waiters{ &W9xWaiter::link };
+    TLink            link;
+};
+
+CCritSect          s_workerLock;
+TList<W9xQueuedOp> s_pending(&W9xQueuedOp::link);
+TList<W9xQueuedOp> s_active(&W9xQueuedOp::link);
+unsigned           s_lastOpId;
+bool               s_destroying;
+HANDLE             s_destroyEvent;
+HANDLE             s_signalEvent;
+HANDLE             s_shutdownEvent;
+HThread            s_workers[NUM_WORKERS];
+volatile LONG      s_idleRole = -1;
+
+// Called with the worker lock held.
+W9xQueuedOp * Find (const TList<W9xQueuedOp> & list, unsigned opId) {
+    for (W9xQueuedOp * queued = list.Head(); queued; queued = list.Next(queued))
+        if (queued->opId == opId)
+            return queued;
+    return nullptr;
+}
+
+// Runs the oldest operation whose file no other worker is busy with, so that
+// one file's operations also complete, notifications included, in queue order.
+bool RunOneOp () {
+    s_workerLock.Enter();
+    W9xQueuedOp * queued = s_pending.Head();
+    while (queued && queued->file->m_busy)
+        queued = s_pending.Next(queued);
+    if (!queued) {
+        s_workerLock.Leave();
+        return false;
+    }
+    s_active.LinkTail(queued);
+    IoFile * file = queued->file;
+    file->m_busy = true;
+    file->Execute(&queued->op, &s_workerLock, queued->opId);
+
+    s_workerLock.Enter();
+    s_active.Unlink(queued);
+    file->m_busy = false;
+    while (W9xWaiter * waiter = queued->waiters.Head()) {
+        SetEvent(waiter->event);
+        queued->waiters.Unlink(waiter);
+    }
+    W9xFileRelease(file);
+    s_workerLock.Leave();
+    queued->~W9xQueuedOp();
+    MemFree(queued);
+    return true;
+}
+
+unsigned WorkerProc (ExeThread * thread) {
+    const unsigned worker = (unsigned) (uintptr_t) ThreadGetParam(thread) + 1;
+    ExePerfClock clock;
+    ExePerfClockInit(&clock);
+    ExeSetFailWaitCall(true);
+    bool idleRole = false;
+    for (;;) {
+        DWORD timeout = INFINITE;
+        if (!idleRole) {
+            if (InterlockedIncrement(&s_idleRole) == 0)
+                idleRole = true;
+            else
+                InterlockedDecrement(&s_idleRole);
+        }
+        bool ranIdle = false;
+        if (idleRole) {
+            unsigned delay = ExeIdleRun(ExePerfClockGetMs(&clock), worker);
+            if (!delay) {
+                ranIdle = true;
+                timeout = 0;
+            }
+            else {
+                InterlockedDecrement(&s_idleRole);
+                idleRole = false;
+                timeout = delay;
+            }
+        }
+        if (!ranIdle && RunOneOp())
+            timeout = 0;
+
+        if (!timeout) {
+            if (WaitForSingleObject(s_destroyEvent, 0) == WAIT_OBJECT_0)
+                break;
+        }
+        else {
+            HANDLE events[] = { s_destroyEvent, s_signalEvent };
+            if (WaitForMultipleObjects(2, events, FALSE, timeout) == WAIT_OBJECT_0)
+                break;
+        }
+    }
+    if (idleRole)
+        InterlockedDecrement(&s_idleRole);
+    return 0;
+}
+
+HANDLE CreateOrReset (HANDLE event, bool manualReset, const char name[]) {
+    if (event) {
+        ResetEvent(event);
+        return event;
+    }
+    event = CreateEventW(nullptr, manualReset, FALSE, nullptr);
+    if (!event)
+        ErrorAssert(name, __FILE__, __LINE__);
+    return event;
+}
+
+void CloseEvent (HANDLE * event) {
+    if (*event)
+        CloseHandle(*event);
+    *event = nullptr;
+}
+
+void Initialize () {
+    CLockGuard guard(s_workerLock);
+    s_destroying = false;
+    s_destroyEvent = CreateOrReset(s_destroyEvent, true, "s_destroyEvent");
+    if (!s_signalEvent)
+        s_signalEvent = CreateOrReset(nullptr, false, "s_signalEvent");
+    s_shutdownEvent = CreateOrReset(s_shutdownEvent, true, "s_shutdownEvent");
+    for (unsigned i = 0; i < NUM_WORKERS; ++i)
+        if (!s_workers[i])
+            s_workers[i] = ThreadCreate(WorkerProc, (void *) (uintptr_t) i, L"W9xWorker");
+}
+
+bool QueueEmpty () {
+    CLockGuard guard(s_workerLock);
+    return !s_pending.Head() && !s_active.Head();
+}
+
+void Destroy (unsigned timeoutMs) {
+    while (!QueueEmpty())
+        Sleep(10);
+    {
+        CLockGuard guard(s_workerLock);
+        s_destroying = true;
+    }
+    if (s_destroyEvent)
+        SetEvent(s_destroyEvent);
+    for (unsigned i = NUM_WORKERS; i--; ) {
+        if (!s_workers[i])
+            continue;
+        WaitForSingleObject((HANDLE) s_workers[i], timeoutMs);
+        CloseHandle((HANDLE) s_workers[i]);
+        s_workers[i] = nullptr;
+    }
+    CloseEvent(&s_destroyEvent);
+    CloseEvent(&s_signalEvent);
+    CloseEvent(&s_shutdownEvent);
+}
+
+void QuitSignal () {
+    SetEvent(s_shutdownEvent);
+}
+
+void QuitWait () {
+    SetEvent(s_signalEvent);
+    WaitForSingleObject(s_shutdownEvent, INFINITE);
+}
+
+void SleepMs (unsigned ms) {
+    Sleep(ms);
+}
+
+void NotImplemented () {
+    ErrorAssert("Not implemented", __FILE__, __LINE__);
+}
+
+void * BufferAlloc (size_t bytes) {
+    return MemAlloc(bytes, 0, __FILE__, __LINE__);
+}
+
+void BufferFree (void * buffer) {
+    MemFree(buffer);
+}
+
+bool Wait (IoFile *, unsigned opId, unsigned ms) {
+    s_workerLock.Enter();
+    W9xQueuedOp * queued = Find(s_pending, opId);
+    if (!queued)
+        queued = Find(s_active, opId);
+    if (!queued) {
+        s_workerLock.Leave();
+        return true;
+    }
+    if (!ms) {
+        s_workerLock.Leave();
+        return false;
+    }
+    W9xWaiter waiter;
+    waiter.event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    ASSERT(waiter.event);
+    queued->waiters.LinkTail(&waiter);
+    s_workerLock.Leave();
+
+    bool done = WaitForSingleObject(waiter.event, ms) == WAIT_OBJECT_0;
+    if (!done) {
+        CLockGuard guard(s_workerLock);
+        waiter.link.Unlink();
+    }
+    CloseHandle(waiter.event);
+    return done;
+}
+
+unsigned ReturnsOne () {
+    return 1;
+}
+
+unsigned ReturnsZero () {
+    return 0;
+}
+
+void Nothing () {
+}
+
+} // namespace
+
+unsigned W9xQueueOp (IoFile * file, const W9xOp & op) {
+    W9xQueuedOp * queued = new (MEM_ALLOC(sizeof(W9xQueuedOp))) W9xQueuedOp;
+    queued->file = file;
+    queued->op   = op;
+    unsigned opId;
+    {
+        CLockGuard guard(s_workerLock);
+        ASSERT(!s_destroying);
+        W9xFileAddRef(file);
+        opId = ++s_lastOpId;
+        if (!opId)
+            opId = ++s_lastOpId;
+        queued->opId = opId;
+        s_pending.LinkTail(queued);
+    }
+    SetEvent(s_signalEvent);
+    return opId;
+}
+
+void W9xFileDropOwner (IoFile * file) {
+    CLockGuard guard(s_workerLock);
+    W9xFileRelease(file);
+}
+
+void W9xApiFill (IoApi * api) {
+    api->quitSignal     = QuitSignal;
+    api->quitWait       = QuitWait;
+    api->initialize     = Initialize;
+    api->destroy        = Destroy;
+    api->sleep          = SleepMs;
+    api->notImplemented = NotImplemented;
+    api->bufferAlloc    = BufferAlloc;
+    api->bufferFree     = BufferFree;
+    api->returnsOne     = ReturnsOne;
+    api->wait           = Wait;
+    api->returnsZero    = ReturnsZero;
+    api->reserved28     = Nothing;
+    api->reserved29     = Nothing;
+    W9xFileFillApi(api);
+}
