@@ -11,7 +11,13 @@
 // Every file of this library that holds registrations or start-up checks.
 #define IMG_REGISTRATION_FILES(F) \
     F(ImgPrec)                    \
-    F(ImgAlpha)
+    F(ImgAlpha)                   \
+    F(ImgBltRaw)                  \
+    F(ImgBltBlend)                \
+    F(ImgBltDxt)                  \
+    F(ImgBltBlock)                \
+    F(ImgMip)                     \
+    F(ImgFlip)
 
 GR_CONVERTER_REQUIRE(IMG_REGISTRATION_FILES);
 
