@@ -121,7 +121,7 @@ struct KdHelp64 { DWORD64 thread; DWORD callbackStack, callbackBackingStore, nex
                   DWORD64 kiCallUserMode, keUserCallbackDispatcher, systemRangeStart, kiUserExceptionDispatcher,
                   stackBase, stackLimit, reserved[5]; };
 struct StackFrame64 { Address64 pc, ret, frame, stack, bstore; void * funcTableEntry;
-                      DWORD64 params[4]; BOOL far, virtualFrame; DWORD64 reserved[3]; KdHelp64 kdHelp; };
+                      DWORD64 params[4]; BOOL farFrame, virtualFrame; DWORD64 reserved[3]; KdHelp64 kdHelp; };
 
 void PrintTrace (ErrReport * report, HANDLE thread, const CONTEXT & context) {
     ErrReportTitle(report, "Trace");
@@ -137,7 +137,7 @@ void PrintTrace (ErrReport * report, HANDLE thread, const CONTEXT & context) {
         if (char * slash = strrchr(exeDir, '\\'))
             *slash = 0;
         HANDLE process = GetCurrentProcess();
-        symInitialize(process, exeDir, TRUE);
+        symInitialize(process, exeDir, FALSE);
         CONTEXT walkContext = context;
         StackFrame64 frame = {};
 #if defined(_WIN64)
@@ -197,6 +197,15 @@ void EmitLogLine (unsigned severity, const wchar_t text[], void * param) {
     ring->next = (ring->next + 1) % 4;
 }
 
+// The report uses CR LF line ends only: a bare line feed becomes a space.
+void NormalizeLineEnds (ErrReport * report, unsigned start, unsigned end) {
+    for (unsigned i = start; i < end; ++i)
+        if (report->text[i] == '\n' && (i == 0 || report->text[i - 1] != '\r'))
+            report->text[i] = ' ';
+    report->length = end;
+    report->text[end] = 0;
+}
+
 } // namespace
 
 ErrReport * ErrReportCreate () {
@@ -227,11 +236,7 @@ void ErrReportPrintf (ErrReport * report, const char format[], ...) {
     if (written < 0)
         return;
     unsigned end = start + ((unsigned) written < space ? (unsigned) written : space - 1);
-    // The report uses CR LF line ends only.
-    for (unsigned i = start; i < end; ++i)
-        if (report->text[i] == '\n' && (i == 0 || report->text[i - 1] != '\r'))
-            report->text[i] = ' ';
-    report->length = end;
+    NormalizeLineEnds(report, start, end);
 }
 
 void ErrReportTitle (ErrReport * report, const char title[]) {
@@ -337,7 +342,7 @@ void ErrReportSections (ErrReport * report) {
     unsigned space = ERR_REPORT_TEXT_BYTES - report->length;
     unsigned bytes = s_sectionsBytes < space ? s_sectionsBytes : space;
     memcpy(report->text + report->length, s_sections, bytes);
-    report->length += bytes;
+    NormalizeLineEnds(report, report->length, report->length + bytes);
     ReleaseSRWLockShared(&s_sectionsLock);
 }
 
