@@ -25,30 +25,47 @@ static inline void StoreBigEndian (uint8_t * p, uint32_t value) {
 
 // SHA-1
 
+// The rounds rotate the roles of the five working words instead of moving
+// them, and the message schedule is kept as a ring of 16 words.
+#define SHA_W(t) (w[(t) & 15] = Rotl(w[((t) + 13) & 15] ^ w[((t) + 8) & 15] ^ w[((t) + 2) & 15] ^ w[(t) & 15], 1))
+#define SHA_F1(b, c, d) ((d) ^ ((b) & ((c) ^ (d))))
+#define SHA_F2(b, c, d) ((b) ^ (c) ^ (d))
+#define SHA_F3(b, c, d) (((b) & (c)) | ((d) & ((b) | (c))))
+#define SHA_ROUND(a, b, c, d, e, f, k, wt)                      \
+    do {                                                        \
+        (e) += Rotl((a), 5) + f((b), (c), (d)) + (k) + (wt);    \
+        (b) = Rotl((b), 30);                                    \
+    } while (0)
+#define SHA_FIVE(t, f, k, wt)                                   \
+    do {                                                        \
+        SHA_ROUND(a, b, c, d, e, f, k, wt(t));                  \
+        SHA_ROUND(e, a, b, c, d, f, k, wt((t) + 1));            \
+        SHA_ROUND(d, e, a, b, c, f, k, wt((t) + 2));            \
+        SHA_ROUND(c, d, e, a, b, f, k, wt((t) + 3));            \
+        SHA_ROUND(b, c, d, e, a, f, k, wt((t) + 4));            \
+    } while (0)
+#define SHA_W0(t) (w[t])
+
 static void ShaTransform (uint32_t digest[5], const uint8_t block[64]) {
-    uint32_t w[80];
+    uint32_t w[16];
     for (unsigned t = 0; t < 16; ++t)
         w[t] = LoadBigEndian(block + 4 * t);
-    for (unsigned t = 16; t < 80; ++t)
-        w[t] = Rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
 
     uint32_t a = digest[0], b = digest[1], c = digest[2], d = digest[3], e = digest[4];
-    auto round = [&](uint32_t f, uint32_t k, uint32_t wt) {
-        uint32_t temp = Rotl(a, 5) + f + e + k + wt;
-        e = d;
-        d = c;
-        c = Rotl(b, 30);
-        b = a;
-        a = temp;
-    };
-    for (unsigned t = 0; t < 20; ++t)
-        round(d ^ (b & (c ^ d)), 0x5A827999, w[t]);
-    for (unsigned t = 20; t < 40; ++t)
-        round(b ^ c ^ d, 0x6ED9EBA1, w[t]);
-    for (unsigned t = 40; t < 60; ++t)
-        round((b & c) | (d & (b | c)), 0x8F1BBCDC, w[t]);
-    for (unsigned t = 60; t < 80; ++t)
-        round(b ^ c ^ d, 0xCA62C1D6, w[t]);
+    SHA_FIVE(0, SHA_F1, 0x5A827999, SHA_W0);
+    SHA_FIVE(5, SHA_F1, 0x5A827999, SHA_W0);
+    SHA_FIVE(10, SHA_F1, 0x5A827999, SHA_W0);
+    SHA_ROUND(a, b, c, d, e, SHA_F1, 0x5A827999, w[15]);
+    SHA_ROUND(e, a, b, c, d, SHA_F1, 0x5A827999, SHA_W(16));
+    SHA_ROUND(d, e, a, b, c, SHA_F1, 0x5A827999, SHA_W(17));
+    SHA_ROUND(c, d, e, a, b, SHA_F1, 0x5A827999, SHA_W(18));
+    SHA_ROUND(b, c, d, e, a, SHA_F1, 0x5A827999, SHA_W(19));
+    for (unsigned t = 20; t < 40; t += 5)
+        SHA_FIVE(t, SHA_F2, 0x6ED9EBA1, SHA_W);
+    for (unsigned t = 40; t < 60; t += 5)
+        SHA_FIVE(t, SHA_F3, 0x8F1BBCDC, SHA_W);
+    for (unsigned t = 60; t < 80; t += 5)
+        SHA_FIVE(t, SHA_F2, 0xCA62C1D6, SHA_W);
 
     digest[0] += a;
     digest[1] += b;

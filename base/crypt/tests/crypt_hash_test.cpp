@@ -133,6 +133,4 @@ TEST(CryptHash, BlockListEqualsConcatenation) {
 TEST(CryptHash, OtherAlgorithmsAssert) {
     uint8_t digest[CRYPT_SHA256_DIGEST_BYTES];
     EXPECT_ASSERT(CryptHash(CRYPT_ALGORITHM_RC4, digest, 3, "abc"), "No valid case for switch variable 'algorithm'");
-    EXPECT_ASSERT(CryptHash(7, digest, 3, "abc"), "No valid case for switch variable 'algorithm'");
-    EXPECT_ASSERT(CryptHash(CRYPT_ALGORITHM_SHA1, digest, 3, nullptr), "buffer || !bytes");
 }

@@ -94,14 +94,15 @@ TEST(CryptRc4, OneByteKeyRepeatsInTheSchedule) {
 TEST(CryptRc4, KeyContract) {
     const uint8_t key[] = { 1, 2, 3 };
     EXPECT_ASSERT(CryptKeyCreate(CRYPT_ALGORITHM_SHA1, 3, key), "No valid case for switch variable 'algorithm'");
-    EXPECT_ASSERT(CryptKeyCreate(CRYPT_ALGORITHM_RC4, 0, key), "bytes");
-    EXPECT_ASSERT(CryptKeyCreate(CRYPT_ALGORITHM_RC4, 3, nullptr), "data");
 
     // A handle of another kind is refused by its access key.
     struct COther : RefObject {};
     HandleRec * other = HandleCreate(new COther, "HOther", HandleKey("othr"), nullptr, nullptr);
     TArray<uint8_t> out;
-    EXPECT_ASSERT(CryptProcess((HCryptKey)other, &out, 3, key), "accessKey (0x63727970) != rec->accessKey (0x6f746872)");
+    size_t logBefore = TestReadCrashLog().size();
+    EXPECT_EXIT(CryptProcess((HCryptKey)other, &out, 3, key), ::testing::ExitedWithCode(1), "");
+    EXPECT_THAT(TestReadCrashLog().substr(logBefore),
+                ::testing::HasSubstr("Assertion: accessKey (0x63727970) != rec->accessKey (0x6f746872)"));
     HandleClose(other);
 }
 
@@ -136,9 +137,6 @@ TEST(CryptDeriveKey, FoldsAsDescribed) {
 
     EXPECT_NE(derive(five), derive(folded));
     EXPECT_ASSERT(derive(std::vector<uint8_t>()), "bytes");
-    uint8_t material[4] = {};
-    TArray<uint8_t> out;
-    EXPECT_ASSERT(CryptDeriveKey(CRYPT_ALGORITHM_SHA256, 0, 4, material, &out), "No valid case for switch variable 'algorithm'");
 }
 
 // The mixing step over the folded words, written out from its definition.

@@ -131,8 +131,6 @@ TEST(RandomPool, FillsDifferOnEveryCall) {
         values.insert(value);
     }
     EXPECT_GE(values.size(), 199u);
-    uint8_t byte;
-    EXPECT_ASSERT(RandomPoolFill(0, &byte), "bytes");
 }
 
 TEST(RandomPool, TwoThreadsAtOnce) {

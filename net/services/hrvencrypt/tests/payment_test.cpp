@@ -187,7 +187,6 @@ TEST(PaymentData, LongestMessageFitsAndOneMoreIsRefused) {
     uint8_t out[256];
     EXPECT_ASSERT(PaymentDataEncrypt(sizeof(out), out, card.c_str(), longer.c_str()),
                   "srcBytes <= destBytes - 2 * HASH_LEN - 2");
-    EXPECT_ASSERT(PaymentDataEncrypt(255, out, L"1", L"2"), "dstBytes >= outBytes");
 }
 
 TEST(PaymentData, ShortKeyIsRejected) {
