@@ -19,6 +19,13 @@ constexpr size_t CUBE_TABLE_BYTES = IMG_CUBE_FACES * SLOT;
 // A heap block may be this much larger than its layout and still be valid.
 constexpr size_t VALIDATE_SLACK = 4096;
 
+#if defined(_M_IX86) || defined(__i386__)
+// The 32-bit layout: a 48-byte level table and a 24-byte cube table.
+STATIC_ASSERT(SLOT == 4);
+STATIC_ASSERT(IMG_MIN_LEVEL_SLOTS * SLOT == 48);
+STATIC_ASSERT(CUBE_TABLE_BYTES == 24);
+#endif
+
 unsigned ResolveLevels (Coord2u dims, unsigned levels) {
     unsigned full = ImgCalcLevelCount(dims);
     if (!levels || levels > full)

@@ -1,0 +1,120 @@
+// Block codec benchmark: the encoder's error on synthetic images (RMSE per
+// channel after a round trip) and the speed of encoding and decoding, printed
+// beside the same figures of another encoder's range fit.
+
+#include "engine/gr/img/img.h"
+#include "engine/gr/img/tests/imgbenchimages.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// libsquish 1.15, colour range fit (kColourRangeFit) with its default
+// uniform metric, on the same images; measured on the build host with the
+// Debian package at development time. RGB RMSE for DXT1 (opaque) and DXT5,
+// alpha RMSE for DXT5, in the order of benchimages::Make.
+struct PeerFigures {
+    const char * image;
+    double       dxt1Rgb;
+    double       dxt5Rgb;
+    double       dxt5Alpha;
+};
+
+const PeerFigures s_peer[] = {
+    { "gradient",   1.484,  1.484, 0.000 },
+    { "waves",      3.924,  3.924, 0.603 },
+    { "noise",     60.867, 60.874, 8.701 },
+    { "discs",      3.100,  3.147, 0.138 },
+    { "rectangles", 20.223, 20.224, 0.000 },
+};
+
+struct Errors {
+    double rgb;
+    double alpha;
+};
+
+Errors RoundTrip (const benchimages::Image & image, int format, bool opaque) {
+    const DxtFormatCodec & codec = g_dxtFormatCodec[format - GR_FORMAT_DXT1];
+    double rgb = 0.0, alpha = 0.0;
+    for (unsigned by = 0; by < benchimages::SIZE / 4; ++by) {
+        for (unsigned bx = 0; bx < benchimages::SIZE / 4; ++bx) {
+            uint32_t source[16], work[16], block[4], decoded[16];
+            benchimages::ReadBlock(image, bx, by, source);
+            for (unsigned i = 0; i < 16; ++i) {
+                if (opaque)
+                    source[i] |= 0xFF000000;
+                work[i] = source[i];
+            }
+            unsigned count;
+            DxtEncodeBlock(block, &count, work, codec.alphaEnc, codec.colorEnc);
+            DxtDecodeBlock(decoded, block, codec.alphaEnc, codec.colorEnc);
+            for (unsigned i = 0; i < 16; ++i) {
+                for (unsigned shift = 0; shift < 24; shift += 8) {
+                    double d = double((decoded[i] >> shift) & 0xFF) - double((source[i] >> shift) & 0xFF);
+                    rgb += d * d;
+                }
+                double d = double(decoded[i] >> 24) - double(source[i] >> 24);
+                alpha += d * d;
+            }
+        }
+    }
+    double pixels = double(benchimages::SIZE) * benchimages::SIZE;
+    return { std::sqrt(rgb / (3 * pixels)), std::sqrt(alpha / pixels) };
+}
+
+template <class F>
+double BlocksPerSecond (F run, unsigned blocksPerRun) {
+    using Clock = std::chrono::steady_clock;
+    unsigned runs = 0;
+    Clock::time_point start = Clock::now();
+    double seconds = 0.0;
+    do {
+        run();
+        ++runs;
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (seconds < 1.0);
+    return double(runs) * blocksPerRun / seconds;
+}
+
+} // namespace
+
+int main () {
+    std::vector<benchimages::Image> images = benchimages::Make();
+
+    printf("Round-trip RMSE per channel (0-255), ours | libsquish range fit\n");
+    printf("%-12s %17s   %17s   %17s\n", "image", "DXT1 rgb", "DXT5 rgb", "DXT5 alpha");
+    for (size_t i = 0; i < images.size(); ++i) {
+        Errors dxt1 = RoundTrip(images[i], GR_FORMAT_DXT1, true);
+        Errors dxt5 = RoundTrip(images[i], GR_FORMAT_DXT5, false);
+        printf("%-12s %7.3f | %7.3f   %7.3f | %7.3f   %7.3f | %7.3f\n", images[i].name, dxt1.rgb, s_peer[i].dxt1Rgb,
+               dxt5.rgb, s_peer[i].dxt5Rgb, dxt5.alpha, s_peer[i].dxt5Alpha);
+    }
+
+    const unsigned blocks = benchimages::SIZE / 4 * (benchimages::SIZE / 4);
+    for (int format : { GR_FORMAT_DXT1, GR_FORMAT_DXT5 }) {
+        const DxtFormatCodec & codec = g_dxtFormatCodec[format - GR_FORMAT_DXT1];
+        const benchimages::Image & image = images[3];
+        std::vector<uint32_t> encoded(blocks * 4);
+        volatile uint32_t sink = 0;
+        double encodeRate = BlocksPerSecond([&] {
+            for (unsigned b = 0; b < blocks; ++b) {
+                uint32_t work[16];
+                unsigned count;
+                benchimages::ReadBlock(image, b % (benchimages::SIZE / 4), b / (benchimages::SIZE / 4), work);
+                DxtEncodeBlock(&encoded[b * 4], &count, work, codec.alphaEnc, codec.colorEnc);
+            }
+        }, blocks);
+        double decodeRate = BlocksPerSecond([&] {
+            uint32_t pixels[16];
+            for (unsigned b = 0; b < blocks; ++b) {
+                DxtDecodeBlock(pixels, &encoded[b * 4], codec.alphaEnc, codec.colorEnc);
+                sink = sink + pixels[b & 15];
+            }
+        }, blocks);
+        printf("%ls on \"%s\": encode %.0f blocks/s, decode %.0f blocks/s\n", ImgFmtGetName(format), image.name,
+               encodeRate, decodeRate);
+    }
+    return 0;
+}
