@@ -1,0 +1,335 @@
+// Measures CmpCompress and CmpDecompress next to zlib (raw deflate, level 6)
+// on a mixed corpus built here: text, game-like records, this executable's
+// own machine code, already-compressed data, small files, and an old/new
+// pair of records for delta mode. Throughput is in MB (10^6 bytes) of
+// uncompressed data per second; ratio is compressed / uncompressed size.
+
+#include "base/compress/cmp.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+constexpr double MIN_SECONDS = 0.3;
+constexpr int    ZLIB_LEVEL = 6;
+
+// Runs fn until MIN_SECONDS have passed (at least twice); seconds per run.
+template <typename F>
+double TimeIt (F fn) {
+    int runs = 0;
+    Clock::time_point start = Clock::now();
+    double elapsed = 0;
+    do {
+        fn();
+        ++runs;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (elapsed < MIN_SECONDS || runs < 2);
+    return elapsed / runs;
+}
+
+// ---- Corpus ----
+
+std::vector<std::string> MakeVocabulary (std::mt19937 & rng, unsigned count) {
+    static const char * const s_syllables[] = {
+        "an", "ar", "be", "ca", "de", "el", "en", "er", "es", "fo", "ga", "he", "in", "is",
+        "ka", "la", "le", "lo", "ma", "mi", "ne", "no", "or", "ou", "ra", "re", "ri", "sa",
+        "se", "st", "ta", "te", "th", "to", "un", "ur", "va", "ve", "wa", "yo", "qu", "sh",
+    };
+    std::vector<std::string> words;
+    for (unsigned i = 0; i < count; ++i) {
+        std::string word;
+        unsigned syllables = 1 + rng() % 4;
+        for (unsigned s = 0; s < syllables; ++s)
+            word += s_syllables[rng() % std::size(s_syllables)];
+        words.push_back(word);
+    }
+    return words;
+}
+
+// Zipf-like choice: low indexes are far more frequent.
+unsigned PickWord (std::mt19937 & rng, unsigned count) {
+    double u = std::uniform_real_distribution<double>(0, 1)(rng);
+    return std::min(count - 1, unsigned(count * u * u * u));
+}
+
+Bytes MakeText (unsigned bytes) {
+    std::mt19937 rng(11);
+    std::vector<std::string> words = MakeVocabulary(rng, 3000);
+    std::string text;
+    bool capital = true;
+    while (text.size() < bytes) {
+        std::string word = words[PickWord(rng, unsigned(words.size()))];
+        if (capital)
+            word[0] = char(word[0] - 'a' + 'A');
+        capital = false;
+        text += word;
+        unsigned r = rng() % 100;
+        if (r < 8) {
+            text += ". ";
+            capital = true;
+        }
+        else if (r < 12) {
+            text += ", ";
+        }
+        else if (r < 13) {
+            text += ".\r\n\r\n";
+            capital = true;
+        }
+        else if (r < 15) {
+            text += " " + std::to_string(rng() % 1000) + " ";
+        }
+        else {
+            text += " ";
+        }
+    }
+    text.resize(bytes);
+    return Bytes(text.begin(), text.end());
+}
+
+void PutU32 (Bytes * out, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out->push_back(uint8_t(value >> (8 * i)));
+}
+
+void PutF32 (Bytes * out, float value) {
+    uint32_t bits;
+    memcpy(&bits, &value, 4);
+    PutU32(out, bits);
+}
+
+// Records of a game table: ids, smoothly varying coordinates, small enums,
+// names, flags and padding.
+Bytes MakeRecords (unsigned count, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<std::string> names = MakeVocabulary(rng, 400);
+    Bytes out;
+    float x = 0, y = 0, z = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        PutU32(&out, 100000 + i * 3);
+        x += std::normal_distribution<float>(0, 4)(rng);
+        y += std::normal_distribution<float>(0, 4)(rng);
+        z = float(int(z + std::normal_distribution<float>(0, 1)(rng)));
+        PutF32(&out, x);
+        PutF32(&out, y);
+        PutF32(&out, z);
+        out.push_back(uint8_t(rng() % 12));
+        out.push_back(uint8_t(rng() % 3 ? 0 : rng() % 256));
+        out.push_back(uint8_t(PickWord(rng, 40)));
+        out.push_back(0);
+        PutU32(&out, rng() % 4 ? 0x00010000u : rng());
+        std::string name = names[PickWord(rng, unsigned(names.size()))];
+        name.resize(16, '\0');
+        out.insert(out.end(), name.begin(), name.end());
+    }
+    return out;
+}
+
+Bytes ReadFile (const char * path, size_t maxBytes) {
+    Bytes out;
+    FILE * file = fopen(path, "rb");
+    if (!file)
+        return out;
+    out.resize(maxBytes);
+    out.resize(fread(out.data(), 1, maxBytes, file));
+    fclose(file);
+    return out;
+}
+
+Bytes ZlibDeflate (const Bytes & source, int level) {
+    Bytes out(deflateBound(nullptr, uLong(source.size())) + 64);
+    z_stream zs{};
+    deflateInit2(&zs, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    zs.next_in = const_cast<Bytef *>(source.data());
+    zs.avail_in = uInt(source.size());
+    zs.next_out = out.data();
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+bool ZlibInflate (const Bytes & packed, Bytes * output) {
+    z_stream zs{};
+    inflateInit2(&zs, -15);
+    zs.next_in = const_cast<Bytef *>(packed.data());
+    zs.avail_in = uInt(packed.size());
+    zs.next_out = output->data();
+    zs.avail_out = uInt(output->size());
+    int result = inflate(&zs, Z_FINISH);
+    inflateEnd(&zs);
+    return result == Z_STREAM_END;
+}
+
+// Old version with scattered edits: changed fields, inserted and deleted
+// records, and one moved run of records.
+Bytes MakeNewVersion (const Bytes & old, unsigned recordBytes) {
+    std::mt19937 rng(77);
+    Bytes records = old;
+    unsigned count = unsigned(records.size() / recordBytes);
+    for (unsigned edit = 0; edit < count / 50; ++edit) {
+        size_t at = size_t(rng() % count) * recordBytes;
+        records[at + 4 + rng() % 12] ^= uint8_t(1 + rng() % 255);
+    }
+    for (unsigned edit = 0; edit < 40; ++edit) {
+        size_t at = size_t(rng() % (records.size() / recordBytes)) * recordBytes;
+        if (edit % 2) {
+            Bytes fresh = MakeRecords(1 + rng() % 4, rng());
+            records.insert(records.begin() + at, fresh.begin(), fresh.end());
+        }
+        else {
+            size_t end = std::min(records.size(), at + recordBytes * (1 + rng() % 3));
+            records.erase(records.begin() + at, records.begin() + end);
+        }
+    }
+    size_t moveAt = records.size() / 3 / recordBytes * recordBytes;
+    Bytes moved(records.begin() + moveAt, records.begin() + moveAt + 200 * recordBytes);
+    records.erase(records.begin() + moveAt, records.begin() + moveAt + 200 * recordBytes);
+    records.insert(records.end() - 100 * recordBytes, moved.begin(), moved.end());
+    return records;
+}
+
+// ---- Measurement ----
+
+struct Result {
+    double bytes = 0;
+    double packed = 0;
+    double compressSeconds = 0;
+    double decompressSeconds = 0;
+
+    void Add (const Result & other) {
+        bytes += other.bytes;
+        packed += other.packed;
+        compressSeconds += other.compressSeconds;
+        decompressSeconds += other.decompressSeconds;
+    }
+};
+
+// Each file of the item is compressed and decompressed on its own.
+Result MeasureCmp (const std::vector<Bytes> & files, const Bytes * oldData) {
+    Result result;
+    std::vector<Bytes> packed(files.size());
+    std::vector<unsigned> packedBytes(files.size());
+    const void * old = oldData ? oldData->data() : nullptr;
+    unsigned oldBytes = oldData ? unsigned(oldData->size()) : 0;
+    for (size_t i = 0; i < files.size(); ++i)
+        packed[i].resize(files[i].size());
+    result.compressSeconds = TimeIt([&] {
+        for (size_t i = 0; i < files.size(); ++i)
+            CmpCompress(packed[i].data(), &packedBytes[i], files[i].data(), unsigned(files[i].size()), old, oldBytes, 0);
+    });
+    std::vector<Bytes> output(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        output[i].resize(files[i].size());
+    result.decompressSeconds = TimeIt([&] {
+        for (size_t i = 0; i < files.size(); ++i)
+            CmpDecompress(output[i].data(), unsigned(output[i].size()), packed[i].data(), packedBytes[i], old, oldBytes);
+    });
+    for (size_t i = 0; i < files.size(); ++i) {
+        result.bytes += double(files[i].size());
+        result.packed += packedBytes[i];
+        if (output[i] != files[i])
+            printf("!! CmpDecompress did not reproduce file %zu\n", i);
+    }
+    return result;
+}
+
+// Stored data costs zlib nothing to decide, like the archive's stored files:
+// a deflate result not 4 bytes shorter counts as stored here too.
+Result MeasureZlib (const std::vector<Bytes> & files) {
+    Result result;
+    std::vector<Bytes> packed(files.size());
+    result.compressSeconds = TimeIt([&] {
+        for (size_t i = 0; i < files.size(); ++i)
+            packed[i] = ZlibDeflate(files[i], ZLIB_LEVEL);
+    });
+    std::vector<Bytes> output(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        output[i].resize(files[i].size());
+    result.decompressSeconds = TimeIt([&] {
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (packed[i].size() + 4 > files[i].size())
+                memcpy(output[i].data(), files[i].data(), files[i].size());
+            else
+                ZlibInflate(packed[i], &output[i]);
+        }
+    });
+    for (size_t i = 0; i < files.size(); ++i) {
+        result.bytes += double(files[i].size());
+        result.packed += double(std::min(packed[i].size(), files[i].size()));
+        if (output[i] != files[i])
+            printf("!! zlib did not reproduce file %zu\n", i);
+    }
+    return result;
+}
+
+void PrintRow (const char * name, const Result & cmp, const Result & zlib) {
+    printf("%-22s %9.0f | %6.4f %8.1f %9.1f | %6.4f %8.1f %9.1f\n", name, cmp.bytes,
+        cmp.packed / cmp.bytes, cmp.bytes / 1e6 / cmp.compressSeconds, cmp.bytes / 1e6 / cmp.decompressSeconds,
+        zlib.packed / zlib.bytes, zlib.bytes / 1e6 / zlib.compressSeconds, zlib.bytes / 1e6 / zlib.decompressSeconds);
+}
+
+std::vector<Bytes> Split (const Bytes & data, size_t pieceBytes) {
+    std::vector<Bytes> pieces;
+    for (size_t at = 0; at < data.size(); at += pieceBytes)
+        pieces.emplace_back(data.begin() + at, data.begin() + std::min(data.size(), at + pieceBytes));
+    return pieces;
+}
+
+} // namespace
+
+int main (int, char ** argv) {
+    constexpr unsigned RECORD_BYTES = 40;
+    Bytes text = MakeText(3000000);
+    Bytes records = MakeRecords(60000, 5);
+    Bytes code = ReadFile(argv[0], 3000000);
+    Bytes compressed = ZlibDeflate(MakeText(1500000), 9);
+    Bytes recordsNew = MakeNewVersion(records, RECORD_BYTES);
+
+    struct Item {
+        const char *       name;
+        std::vector<Bytes> files;
+    };
+    std::vector<Item> items = {
+        { "text", { text } },
+        { "game records", { records } },
+        { "machine code (self)", { code } },
+        { "already compressed", { compressed } },
+        { "small files (4 KB)", Split(text, 4096) },
+    };
+
+    printf("CmpCompress/CmpDecompress against zlib %s raw deflate level %d; MB/s of uncompressed data\n", zlibVersion(), ZLIB_LEVEL);
+    printf("%-22s %9s | %6s %8s %9s | %6s %8s %9s\n", "corpus", "bytes", "ratio", "comp", "decomp", "zratio", "zcomp", "zdecomp");
+    Result cmpTotal;
+    Result zlibTotal;
+    for (const Item & item : items) {
+        if (item.files.empty() || item.files[0].empty())
+            continue;
+        Result cmp = MeasureCmp(item.files, nullptr);
+        Result zlib = MeasureZlib(item.files);
+        PrintRow(item.name, cmp, zlib);
+        cmpTotal.Add(cmp);
+        zlibTotal.Add(zlib);
+    }
+    PrintRow("mixed corpus total", cmpTotal, zlibTotal);
+
+    Result deltaPlain = MeasureCmp({ recordsNew }, nullptr);
+    Result delta = MeasureCmp({ recordsNew }, &records);
+    Result deltaZlib = MeasureZlib({ recordsNew });
+    printf("\nold/new records: old %zu bytes, new %zu bytes\n", records.size(), recordsNew.size());
+    PrintRow("new, plain", deltaPlain, deltaZlib);
+    PrintRow("new against old, delta", delta, deltaZlib);
+    return 0;
+}

@@ -1,0 +1,448 @@
+// The compressor: hash-chained match finding over a 32 KB window and, in
+// delta mode, over the whole old data; one-step lazy matching; symbols
+// collected in blocks of at most 65536 that carry their own Huffman tables.
+//
+// Delta copies name their old position relative to a running delta position
+// that the decoder tracks the same way, so a file that changed only here and
+// there is mostly copies with offset 0.
+
+#include "base/compress/cmplocal.h"
+#include "base/rtl/mem.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned CMP_WINDOW_HASH_MASK  = 0x7FFF;
+constexpr unsigned CMP_OLD_HASH_SIZE     = 0x40000;
+constexpr int32_t  CMP_WINDOW_HEAD_EMPTY = -32769;  // farther back than any window copy reaches
+constexpr int32_t  CMP_OLD_HEAD_EMPTY    = -1;
+constexpr unsigned CMP_MAX_WINDOW_MATCH  = MIN_LENGTH + CMP_MAX_LENGTH_INDEX;        // 258
+constexpr unsigned CMP_MAX_DELTA_MATCH   = MIN_LENGTH_DELTA + CMP_MAX_LENGTH_INDEX;  // 261
+constexpr unsigned CMP_CHAIN_CHECK       = 64;   // chain walks reconsider every this many candidates
+constexpr unsigned CMP_CHAIN_LIMIT       = 256;
+constexpr unsigned CMP_GOOD_WINDOW_MATCH = 9;    // a longer match stops the walk at a check
+constexpr unsigned CMP_GOOD_DELTA_MATCH  = 12;
+constexpr unsigned CMP_FLUSH_COPIES      = 0x1400;
+
+constexpr unsigned CMP_SYMBOL_WINDOW = 256;  // block buffer: 256 + length index
+constexpr unsigned CMP_SYMBOL_DELTA  = 512;  // block buffer: 512 + length index
+
+// Table of the running-sum hashes: 256 distinct words.
+constexpr std::array<uint32_t, 256> s_hashTable = [] {
+    std::array<uint32_t, 256> table{};
+    table[0] = 0x2EB3C21D;
+    table[1] = 0xA6F1D482;
+    table[2] = 0xBE24628F;
+    table[3] = 0x35699E30;
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (unsigned i = 4; i < table.size(); ++i) {
+        state += 0x9E3779B97F4A7C15ull;
+        uint64_t z = state;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        table[i] = uint32_t(z ^ (z >> 31));
+    }
+    return table;
+}();
+
+constexpr bool CmpHashTableIsDistinct () {
+    for (unsigned i = 0; i < s_hashTable.size(); ++i)
+        for (unsigned j = i + 1; j < s_hashTable.size(); ++j)
+            if (s_hashTable[i] == s_hashTable[j])
+                return false;
+    return true;
+}
+STATIC_ASSERT(CmpHashTableIsDistinct());
+
+// Length of the common prefix of a and b, known to be at least start, up to max.
+inline unsigned CmpMatchLength (const uint8_t * a, const uint8_t * b, unsigned start, unsigned max) {
+    unsigned n = start;
+    while (n + sizeof(uintptr_t) <= max) {
+        uintptr_t x, y;
+        memcpy(&x, a + n, sizeof(x));
+        memcpy(&y, b + n, sizeof(y));
+        if (x != y)
+            return n + unsigned(std::countr_zero(x ^ y)) / 8;
+        n += sizeof(uintptr_t);
+    }
+    while (n < max && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+inline unsigned CmpDeltaDistanceCode (int32_t offset) {
+    uint32_t magnitude = offset < 0 ? uint32_t(-int64_t(offset)) : uint32_t(offset);
+    return 2 * CmpMagnitudeCode(magnitude) + (offset <= 0 ? 1 : 0);
+}
+
+class CmpDict {
+public:
+    CmpDict (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes, const uint8_t * oldData, unsigned oldBytes);
+    ~CmpDict ();
+    CmpDict (const CmpDict &) = delete;
+    CmpDict & operator= (const CmpDict &) = delete;
+
+    void CompressPlain ();
+    void CompressDelta ();
+
+private:
+    void OldIndexInit ();
+    void Insert (unsigned start, unsigned count);
+    unsigned FindWindowMatch (unsigned pos, unsigned * back) const;
+    unsigned FindDeltaMatch (unsigned pos, unsigned * oldPos) const;
+
+    void EmitLiteral (uint8_t byte);
+    void EmitWindow (unsigned length, unsigned back);
+    void EmitDelta (unsigned length, int64_t offset);
+    void SymbolAdded ();
+    void BlockFlush ();
+
+    CmpBitWriter *  m_writer;
+    const uint8_t * m_source;
+    unsigned        m_sourceBytes;
+    const uint8_t * m_old;
+    unsigned        m_oldBytes;
+    bool            m_delta;
+
+    // Window index and the ring of running sums S(j) = T[b0] + ... + T[b(j-1)].
+    int32_t * m_head;
+    int32_t * m_prev;
+    uint32_t  m_sum[8];
+    unsigned  m_offset = 0;  // next position to insert
+
+    int32_t * m_oldHead = nullptr;
+    int32_t * m_oldPrev = nullptr;
+
+    // Block buffer.
+    uint16_t * m_symbols;
+    uint16_t * m_windowBack;    // window distance minus 1 of each window copy
+    int32_t *  m_deltaOffset;   // offset of each delta copy
+    unsigned   m_symbolCount = 0;
+    unsigned   m_windowCount = 0;
+    unsigned   m_deltaCount = 0;
+    unsigned   m_checkMark = 0;
+    uint32_t   m_litLenFreq[CMP_LITLEN_SYMBOLS_DELTA] = {};
+    uint32_t   m_distWindowFreq[CMP_DIST_WINDOW_SLOTS] = {};
+    uint32_t   m_distDeltaFreq[CMP_DIST_DELTA_CODES] = {};
+};
+
+CmpDict::CmpDict (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes, const uint8_t * oldData, unsigned oldBytes)
+    : m_writer(writer)
+    , m_source(source)
+    , m_sourceBytes(sourceBytes)
+    , m_old(oldData)
+    , m_oldBytes(oldBytes)
+    , m_delta(oldData != nullptr)
+{
+    // Small sources need only part of the previous-link table and the
+    // block buffer: positions and symbols never exceed the source size.
+    size_t links = std::min(sourceBytes, CMP_WINDOW_SIZE);
+    size_t symbols = std::min(sourceBytes, CMP_MAX_BLOCK_SYMBOLS);
+    m_head = (int32_t *)MEM_ALLOC(CMP_WINDOW_SIZE * sizeof(int32_t));
+    m_prev = (int32_t *)MEM_ALLOC(links * sizeof(int32_t));
+    std::fill_n(m_head, CMP_WINDOW_SIZE, CMP_WINDOW_HEAD_EMPTY);
+    m_sum[0] = 0;
+    for (unsigned j = 1; j < 8; ++j)
+        m_sum[j] = j <= sourceBytes ? m_sum[j - 1] + s_hashTable[source[j - 1]] : 0;
+
+    m_symbols = (uint16_t *)MEM_ALLOC(symbols * sizeof(uint16_t));
+    m_windowBack = (uint16_t *)MEM_ALLOC(symbols * sizeof(uint16_t));
+    m_deltaOffset = m_delta ? (int32_t *)MEM_ALLOC(symbols * sizeof(int32_t)) : nullptr;
+    if (m_delta)
+        OldIndexInit();
+}
+
+CmpDict::~CmpDict () {
+    MemFree(m_head);
+    MemFree(m_prev);
+    MemFree(m_oldHead);
+    MemFree(m_oldPrev);
+    MemFree(m_symbols);
+    MemFree(m_windowBack);
+    MemFree(m_deltaOffset);
+}
+
+// Every old position with 7 bytes from it, under the hash of its first 6.
+void CmpDict::OldIndexInit () {
+    m_oldHead = (int32_t *)MEM_ALLOC(CMP_OLD_HASH_SIZE * sizeof(int32_t));
+    std::fill_n(m_oldHead, CMP_OLD_HASH_SIZE, CMP_OLD_HEAD_EMPTY);
+    if (m_oldBytes < 7)
+        return;
+    m_oldPrev = (int32_t *)MEM_ALLOC(size_t(m_oldBytes) * sizeof(int32_t));
+    uint32_t hash = 0;
+    for (unsigned i = 0; i < 6; ++i)
+        hash += s_hashTable[m_old[i]];
+    for (unsigned i = 0; i + 7 <= m_oldBytes; ++i) {
+        unsigned slot = hash & (CMP_OLD_HASH_SIZE - 1);
+        m_oldPrev[i] = m_oldHead[slot];
+        m_oldHead[slot] = int32_t(i);
+        hash += s_hashTable[m_old[i + 6]] - s_hashTable[m_old[i]];
+    }
+}
+
+// Positions are inserted in order, each once; the last 3 never are.
+void CmpDict::Insert (unsigned start, unsigned count) {
+    unsigned stop = std::min(start + count, m_sourceBytes - 3);
+    for (unsigned offset = start; offset < stop; ++offset) {
+        ASSERT(offset == m_offset);
+        unsigned slot = (m_sum[(offset + 3) & 7] - m_sum[offset & 7]) & CMP_WINDOW_HASH_MASK;
+        m_prev[offset & (CMP_WINDOW_SIZE - 1)] = m_head[slot];
+        m_head[slot] = int32_t(offset);
+        ++m_offset;
+        if (offset + 7 < m_sourceBytes)
+            m_sum[(offset + 8) & 7] = m_sum[(offset + 7) & 7] + s_hashTable[m_source[offset + 7]];
+    }
+}
+
+// Longest window match at pos (0 or 3 to 258); ties keep the nearer one.
+unsigned CmpDict::FindWindowMatch (unsigned pos, unsigned * back) const {
+    if (pos + MIN_LENGTH > m_sourceBytes)
+        return 0;
+    ASSERT(pos == m_offset);
+    const uint8_t * current = m_source + pos;
+    unsigned maxLength = std::min(m_sourceBytes - pos, CMP_MAX_WINDOW_MATCH);
+    unsigned slot = (m_sum[(pos + 3) & 7] - m_sum[pos & 7]) & CMP_WINDOW_HASH_MASK;
+    unsigned best = MIN_LENGTH - 1;
+    int32_t candidate = m_head[slot];
+    for (unsigned count = 1; uint32_t(pos - candidate) <= CMP_WINDOW_SIZE; ++count) {
+        if (!(count % CMP_CHAIN_CHECK) && (best > CMP_GOOD_WINDOW_MATCH || count == CMP_CHAIN_LIMIT))
+            break;
+        if (pos + best >= m_sourceBytes)
+            break;
+        const uint8_t * match = m_source + candidate;
+        if (match[best] == current[best] && match[0] == current[0] && match[1] == current[1] && match[2] == current[2]) {
+            unsigned length = CmpMatchLength(match, current, MIN_LENGTH, maxLength);
+            if (length > best) {
+                best = length;
+                *back = pos - unsigned(candidate) - 1;
+                if (length == CMP_MAX_WINDOW_MATCH)
+                    break;
+            }
+        }
+        candidate = m_prev[candidate & (CMP_WINDOW_SIZE - 1)];
+    }
+    return best >= MIN_LENGTH ? best : 0;
+}
+
+// Longest old-data match at pos (0 or 6 to 261); ties keep the highest old position.
+unsigned CmpDict::FindDeltaMatch (unsigned pos, unsigned * oldPos) const {
+    if (pos + MIN_LENGTH_DELTA > m_sourceBytes)
+        return 0;
+    const uint8_t * current = m_source + pos;
+    unsigned limit = std::min(m_oldBytes, m_sourceBytes);
+    unsigned slot = (m_sum[(pos + 6) & 7] - m_sum[pos & 7]) & (CMP_OLD_HASH_SIZE - 1);
+    unsigned best = MIN_LENGTH_DELTA - 1;
+    int32_t candidate = m_oldHead[slot];
+    for (unsigned count = 1; candidate != CMP_OLD_HEAD_EMPTY; ++count) {
+        if (!(count % CMP_CHAIN_CHECK) && (best > CMP_GOOD_DELTA_MATCH || count == CMP_CHAIN_LIMIT))
+            break;
+        if (pos + best >= m_sourceBytes)
+            break;
+        if (unsigned(candidate) + best < limit) {
+            const uint8_t * match = m_old + candidate;
+            if (match[best] == current[best] && !memcmp(match, current, MIN_LENGTH_DELTA)) {
+                unsigned maxLength = std::min({ m_oldBytes - unsigned(candidate), m_sourceBytes - pos, CMP_MAX_DELTA_MATCH });
+                unsigned length = CmpMatchLength(match, current, MIN_LENGTH_DELTA, maxLength);
+                if (length > best) {
+                    best = length;
+                    *oldPos = unsigned(candidate);
+                    if (length == CMP_MAX_DELTA_MATCH)
+                        break;
+                }
+            }
+        }
+        candidate = m_oldPrev[candidate];
+    }
+    return best >= MIN_LENGTH_DELTA ? best : 0;
+}
+
+void CmpDict::EmitLiteral (uint8_t byte) {
+    ++m_litLenFreq[byte];
+    m_symbols[m_symbolCount++] = byte;
+    SymbolAdded();
+}
+
+void CmpDict::EmitWindow (unsigned length, unsigned back) {
+    unsigned index = length - MIN_LENGTH;
+    ASSERT(index <= CMP_MAX_LENGTH_INDEX && back < CMP_WINDOW_SIZE);
+    ++m_litLenFreq[CMP_LITERALS + s_codeLength[index]];
+    ++m_distWindowFreq[CmpMagnitudeCode(back)];
+    m_symbols[m_symbolCount++] = uint16_t(CMP_SYMBOL_WINDOW + index);
+    m_windowBack[m_windowCount++] = uint16_t(back);
+    SymbolAdded();
+}
+
+void CmpDict::EmitDelta (unsigned length, int64_t offset) {
+    unsigned index = length - MIN_LENGTH_DELTA;
+    ASSERT(index <= CMP_MAX_LENGTH_INDEX && offset >= -INT32_MAX && offset <= INT32_MAX);
+    ++m_litLenFreq[CMP_LITERALS + CMP_LENGTH_CODES + s_codeLength[index]];
+    ++m_distDeltaFreq[CmpDeltaDistanceCode(int32_t(offset))];
+    m_symbols[m_symbolCount++] = uint16_t(CMP_SYMBOL_DELTA + index);
+    m_deltaOffset[m_deltaCount++] = int32_t(offset);
+    SymbolAdded();
+}
+
+// A block closes at 65536 symbols, or at a 4096-symbol mark once its copies
+// plus the copies of its latest 4096 symbols reach 5120.
+void CmpDict::SymbolAdded () {
+    if (m_symbolCount % CMP_BLOCK_UNIT)
+        return;
+    unsigned copies = m_windowCount + m_deltaCount;
+    if (m_symbolCount == CMP_MAX_BLOCK_SYMBOLS || 2 * copies - m_checkMark >= CMP_FLUSH_COPIES)
+        BlockFlush();
+    else
+        m_checkMark = copies;
+}
+
+void CmpDict::BlockFlush () {
+    if (!m_symbolCount)
+        return;
+
+    CmpHuffCode litLen[CMP_LITLEN_SYMBOLS_DELTA];
+    CmpHuffCode distWindow[CMP_DIST_WINDOW_SLOTS];
+    CmpHuffCode distDelta[CMP_DIST_DELTA_CODES];
+    CmpHuffBuildCodes(m_litLenFreq, m_delta ? CMP_LITLEN_SYMBOLS_DELTA : CMP_LITLEN_SYMBOLS_PLAIN, litLen, m_writer);
+    CmpHuffBuildCodes(m_distWindowFreq, CMP_DIST_WINDOW_SLOTS, distWindow, m_writer);
+    if (m_delta)
+        CmpHuffBuildCodes(m_distDeltaFreq, CMP_DIST_DELTA_CODES, distDelta, m_writer);
+    unsigned totalCode = (m_symbolCount + CMP_BLOCK_UNIT - 1) / CMP_BLOCK_UNIT - 1;
+    ASSERT(totalCode < 0x10);
+    m_writer->Write(totalCode, 4);
+
+    unsigned window = 0;
+    unsigned delta = 0;
+    for (unsigned i = 0; i < m_symbolCount; ++i) {
+        unsigned symbol = m_symbols[i];
+        if (symbol < CMP_LITERALS) {
+            m_writer->Write(litLen[symbol].code, litLen[symbol].bits);
+            continue;
+        }
+        bool isDelta = symbol >= CMP_SYMBOL_DELTA;
+        unsigned index = symbol - (isDelta ? CMP_SYMBOL_DELTA : CMP_SYMBOL_WINDOW);
+        unsigned k = s_codeLength[index];
+        const CmpHuffCode & lengthCode = litLen[CMP_LITERALS + (isDelta ? CMP_LENGTH_CODES : 0) + k];
+        m_writer->Write(lengthCode.code, lengthCode.bits);
+        m_writer->Write(index - s_lengthBase[k], s_extraBitsLength[k]);
+        if (!isDelta) {
+            unsigned back = m_windowBack[window++];
+            unsigned code = CmpMagnitudeCode(back);
+            m_writer->Write(distWindow[code].code, distWindow[code].bits);
+            m_writer->Write(back - s_magnitudeBase[code], s_extraBitsMagnitude[code]);
+        }
+        else {
+            int32_t offset = m_deltaOffset[delta++];
+            uint32_t magnitude = offset < 0 ? uint32_t(-int64_t(offset)) : uint32_t(offset);
+            unsigned code = CmpDeltaDistanceCode(offset);
+            m_writer->Write(distDelta[code].code, distDelta[code].bits);
+            m_writer->Write(magnitude - s_magnitudeBase[code / 2], s_extraBitsMagnitude[code / 2]);
+        }
+    }
+
+    m_symbolCount = 0;
+    m_windowCount = 0;
+    m_deltaCount = 0;
+    m_checkMark = 0;
+    std::fill(std::begin(m_litLenFreq), std::end(m_litLenFreq), 0u);
+    std::fill(std::begin(m_distWindowFreq), std::end(m_distWindowFreq), 0u);
+    std::fill(std::begin(m_distDeltaFreq), std::end(m_distDeltaFreq), 0u);
+}
+
+// One-step lazy matching: a match waits one position and gives way to a
+// strictly longer match at the next byte. A full output ends the work early:
+// the data will be stored.
+void CmpDict::CompressPlain () {
+    m_writer->Write(MIN_LENGTH - 1, 4);
+    unsigned pending = 0;
+    unsigned pendingBack = 0;
+    for (unsigned t = 0; t < m_sourceBytes && !m_writer->Full();) {
+        unsigned back = 0;
+        unsigned length = FindWindowMatch(t, &back);
+        if (pending && pending >= length) {
+            EmitWindow(pending, pendingBack);
+            Insert(t, pending - 1);
+            t += pending - 1;
+            pending = 0;
+            continue;
+        }
+        if (pending)
+            EmitLiteral(m_source[t - 1]);
+        else if (!length)
+            EmitLiteral(m_source[t]);
+        pending = length;
+        pendingBack = back;
+        Insert(t, 1);
+        ++t;
+    }
+    BlockFlush();
+}
+
+// As the plain method, with copies from the old data competing; ties go to
+// the window. deltaPos, nextDeltaPos and lastSource follow the decoder's
+// delta position and last delta source.
+void CmpDict::CompressDelta () {
+    m_writer->Write(MIN_LENGTH - 1, 4);
+    m_writer->Write(MIN_LENGTH_DELTA - 1, 4);
+    int64_t deltaPos = 0;
+    int64_t nextDeltaPos = 0;  // the delta position after the pending match
+    int64_t lastSource = 0;
+    unsigned pending = 0;
+    bool pendingDelta = false;
+    unsigned pendingBack = 0;
+    unsigned pendingSource = 0;
+    int64_t pendingOffset = 0;
+    for (unsigned t = 0; t < m_sourceBytes && !m_writer->Full();) {
+        unsigned back = 0;
+        unsigned windowLength = FindWindowMatch(t, &back);
+        unsigned source = 0;
+        unsigned deltaLength = m_oldPrev ? FindDeltaMatch(t, &source) : 0;
+        if (pending && pending >= std::max(windowLength, deltaLength)) {
+            if (pendingDelta) {
+                EmitDelta(pending, pendingOffset);
+                lastSource = pendingSource;
+            }
+            else {
+                EmitWindow(pending, pendingBack);
+            }
+            Insert(t, pending - 1);
+            t += pending - 1;
+            deltaPos = nextDeltaPos;
+            pending = 0;
+            continue;
+        }
+        if (pending)
+            EmitLiteral(m_source[t - 1]);
+        else if (!windowLength && !deltaLength)
+            EmitLiteral(m_source[t]);
+        Insert(t, 1);
+        if (windowLength >= deltaLength) {
+            pending = windowLength;
+            pendingDelta = false;
+            pendingBack = back;
+            nextDeltaPos = deltaPos + windowLength;
+        }
+        else {
+            pending = deltaLength;
+            pendingDelta = true;
+            pendingSource = source;
+            pendingOffset = int64_t(source) - deltaPos;
+            int64_t jump = int64_t(source) - lastSource;
+            bool near = jump >= -int64_t(CMP_MAX_DELTA_MATCH) && jump <= int64_t(CMP_MAX_DELTA_MATCH);
+            nextDeltaPos = near ? int64_t(source) + deltaLength : deltaPos + deltaLength;
+        }
+        ++deltaPos;
+        ++t;
+    }
+    BlockFlush();
+}
+
+} // namespace
+
+void CmpCompressPlain (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes) {
+    CmpDict(writer, source, sourceBytes, nullptr, 0).CompressPlain();
+}
+
+void CmpCompressDelta (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes, const uint8_t * oldData, unsigned oldBytes) {
+    CmpDict(writer, source, sourceBytes, oldData, oldBytes).CompressDelta();
+}

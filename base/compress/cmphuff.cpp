@@ -1,0 +1,365 @@
+// Huffman tables: decoding tables built from sent code lengths, and the
+// compressor's code construction and table writing.
+//
+// Codes are canonical as in Deflate with every bit inverted: the first code
+// of the shortest length is all ones, each next code of that length one less,
+// and the next length starts at twice the next free value plus 1. The codes
+// therefore fill the code space from the top down without gaps, which the
+// long-code range walk relies on.
+
+#include "base/compress/cmplocal.h"
+#include "base/rtl/mem.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t CMP_LENGTH_NONE   = 0xFF;  // symbol without a code
+constexpr unsigned MAX_POSSIBLE_BITS = 48;    // deepest leaf before lengths are limited
+
+// Length records of a table (value = run x 32 + length) are sent in this
+// fixed complete code; rows by run, columns lengths 0 to 16, longer lengths
+// take 16 bits except (run 0, length 17) with 15.
+constexpr uint8_t s_recordBitsByRun[8][17] = {
+    { 4, 10, 10,  7,  6,  6,  5,  4,  3,  3,  3,  4,  4,  7, 11, 15, 15 },
+    { 6, 16, 13,  9,  8,  7,  7,  7,  6,  5,  5,  6,  6, 10, 13, 16, 16 },
+    { 6, 16, 16, 10, 10, 10,  9,  8,  7,  7,  6,  8,  8, 11, 14, 16, 16 },
+    { 9, 16, 16,  9, 11, 10, 10,  9,  9,  8,  8, 11, 11, 14, 16, 16, 16 },
+    {10, 16, 16, 12, 11, 11, 12, 10,  9,  9, 10, 11, 13, 15, 16, 16, 16 },
+    { 9, 16, 16, 16, 11, 11, 12, 12, 10, 10, 11, 15, 15, 16, 16, 16, 16 },
+    {10, 16, 16, 16, 13, 16, 14, 12, 11, 10, 12, 16, 15, 16, 16, 16, 16 },
+    { 5, 16, 16, 16, 13, 11, 13, 12,  9, 10, 15, 16, 14, 16, 16, 16, 16 },
+};
+
+constexpr std::array<uint8_t, CMP_RECORD_VALUES> s_recordBits = [] {
+    std::array<uint8_t, CMP_RECORD_VALUES> table{};
+    for (unsigned run = 0; run < 8; ++run) {
+        for (unsigned length = 0; length < 32; ++length) {
+            uint8_t bits = 16;
+            if (length <= 16)
+                bits = s_recordBitsByRun[run][length];
+            else if (run == 0 && length == 17)
+                bits = 15;
+            table[run * 32 + length] = bits;
+        }
+    }
+    return table;
+}();
+
+// Complemented canonical codes for count symbols of the given lengths (0 = no code).
+constexpr void CmpAssignCodes (const uint8_t bits[], unsigned count, uint32_t codes[]) {
+    unsigned groupCount[CMP_MAX_CODE_BITS + 1] = {};
+    for (unsigned symbol = 0; symbol < count; ++symbol)
+        ++groupCount[bits[symbol]];
+    uint32_t next[CMP_MAX_CODE_BITS + 1] = {};
+    uint32_t value = 0;
+    for (unsigned length = 1; length <= CMP_MAX_CODE_BITS; ++length) {
+        value = value * 2 + 1;
+        next[length] = value;
+        value -= groupCount[length];
+    }
+    for (unsigned symbol = 0; symbol < count; ++symbol)
+        codes[symbol] = bits[symbol] ? next[bits[symbol]]-- : 0;
+}
+
+constexpr std::array<uint16_t, CMP_RECORD_VALUES> s_recordCode = [] {
+    uint32_t codes[CMP_RECORD_VALUES] = {};
+    CmpAssignCodes(s_recordBits.data(), CMP_RECORD_VALUES, codes);
+    std::array<uint16_t, CMP_RECORD_VALUES> table{};
+    for (unsigned value = 0; value < CMP_RECORD_VALUES; ++value)
+        table[value] = uint16_t(codes[value]);
+    return table;
+}();
+
+constexpr bool CmpRecordCodeIsComplete () {
+    uint32_t space = 0;
+    for (uint8_t bits : s_recordBits)
+        space += 1u << (16 - bits);
+    return space == 1u << 16;
+}
+STATIC_ASSERT(CmpRecordCodeIsComplete());
+STATIC_ASSERT(s_recordBits[8] == 3 && s_recordCode[8] == 7);
+STATIC_ASSERT(s_recordBits[10] == 3 && s_recordCode[10] == 5);
+
+void CmpHuffClear (CmpHuffDecoder * decoder) {
+    memset(decoder->m_direct, 0, sizeof(decoder->m_direct));
+    decoder->m_rangeCount = 0;
+    decoder->m_listCount = 0;
+}
+
+// Builds the decoding table of count symbols with the given lengths
+// (CMP_LENGTH_NONE for symbols without a code).
+void CmpHuffBuild (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned count) {
+    unsigned groupCount[CMP_MAX_CODE_BITS + 1] = {};
+    unsigned total = 0;
+    for (unsigned symbol = 0; symbol < count; ++symbol) {
+        if (lengths[symbol] != CMP_LENGTH_NONE) {
+            ++groupCount[lengths[symbol]];
+            ++total;
+        }
+    }
+
+    unsigned longCount = 0;
+    for (unsigned length = CMP_DIRECT_BITS + 1; length <= CMP_MAX_CODE_BITS; ++length)
+        longCount += groupCount[length];
+    if (longCount > decoder->m_listAlloc) {
+        if (decoder->m_list != decoder->m_listInline)
+            MemFree(decoder->m_list);
+        decoder->m_list = (uint16_t *)MEM_ALLOC(longCount * sizeof(uint16_t));
+        decoder->m_listAlloc = longCount;
+    }
+
+    // Symbols ordered by (length, symbol): the order codes are assigned in.
+    uint16_t sortedInline[CMP_LIST_INLINE];
+    uint16_t * sorted = total <= CMP_LIST_INLINE ? sortedInline : (uint16_t *)MEM_ALLOC(total * sizeof(uint16_t));
+    unsigned offset[CMP_MAX_CODE_BITS + 1];
+    for (unsigned length = 0, sum = 0; length <= CMP_MAX_CODE_BITS; ++length) {
+        offset[length] = sum;
+        sum += groupCount[length];
+    }
+    for (unsigned symbol = 0; symbol < count; ++symbol) {
+        if (lengths[symbol] != CMP_LENGTH_NONE)
+            sorted[offset[lengths[symbol]]++] = uint16_t(symbol);
+    }
+
+    CmpHuffClear(decoder);
+    bool valid = true;
+    uint32_t value = 0;  // wraps below zero once a length is over-full
+    uint32_t lowest = 0;
+    unsigned lowestBits = 0;
+    unsigned index = 0;
+    for (unsigned length = 0; valid && length <= CMP_MAX_CODE_BITS && index < total; ++length) {
+        for (unsigned i = 0; i < groupCount[length]; ++i) {
+            unsigned symbol = sorted[index++];
+            if (value >= (1u << length)) {
+                valid = false;
+                break;
+            }
+            if (length <= CMP_DIRECT_BITS) {
+                uint32_t entry = length << 16 | symbol;
+                uint32_t first = value << (CMP_DIRECT_BITS - length);
+                std::fill_n(decoder->m_direct + first, 1u << (CMP_DIRECT_BITS - length), entry);
+            }
+            else {
+                decoder->m_direct[value >> (length - CMP_DIRECT_BITS)] = CMP_ENTRY_LONG;
+                decoder->m_list[decoder->m_listCount++] = uint16_t(symbol);
+            }
+            lowest = value;
+            lowestBits = length;
+            --value;
+        }
+        if (valid && length > CMP_DIRECT_BITS && groupCount[length]) {
+            CmpHuffRange & range = decoder->m_range[decoder->m_rangeCount++];
+            range.lowest = lowest << (32 - length);
+            range.position = decoder->m_listCount - 1;
+            range.bits = length;
+        }
+        value = value * 2 + 1;
+    }
+    if (sorted != sortedInline)
+        MemFree(sorted);
+
+    if (!valid) {
+        CmpHuffClear(decoder);
+        return;
+    }
+
+    // Below the lowest code nothing is coded. Bit patterns there decode as
+    // symbol 0 without input, except inside the 8-bit prefix that begins the
+    // lowest code when that code is longer than 8 bits: those are corrupt.
+    if (total && lowestBits > 8) {
+        uint32_t left = lowest << (32 - lowestBits);
+        unsigned from = (left >> 24) << (CMP_DIRECT_BITS - 8);
+        unsigned to = left >> (32 - CMP_DIRECT_BITS);
+        std::fill(decoder->m_direct + from, decoder->m_direct + to, CMP_ENTRY_LONG);
+    }
+}
+
+void CmpHuffWriteTable (CmpBitWriter * writer, const uint8_t bits[], unsigned count) {
+    writer->Write(count, 16);
+    for (int c = int(count) - 1; c >= 0;) {
+        unsigned run = 0;
+        while (run < 7 && c - int(run) - 1 >= 0 && bits[c - run - 1] == bits[c])
+            ++run;
+        unsigned value = run * 32 + bits[c];
+        writer->Write(s_recordCode[value], s_recordBits[value]);
+        c -= int(run) + 1;
+    }
+}
+
+} // namespace
+
+
+CmpHuffDecoder::~CmpHuffDecoder () {
+    if (m_list != m_listInline)
+        MemFree(m_list);
+}
+
+const CmpHuffDecoder & CmpHuffRecordDecoder () {
+    struct CmpRecordDecoder : CmpHuffDecoder {
+        CmpRecordDecoder () { CmpHuffBuild(this, s_recordBits.data(), CMP_RECORD_VALUES); }
+    };
+    static const CmpRecordDecoder s_decoder;
+    return s_decoder;
+}
+
+unsigned CmpHuffDecodeLong (const CmpHuffDecoder & decoder, CmpBitReader * reader) {
+    uint32_t peek = reader->Peek(32);
+    for (unsigned i = 0; i < decoder.m_rangeCount; ++i) {
+        const CmpHuffRange & range = decoder.m_range[i];
+        if (peek < range.lowest)
+            continue;
+        uint32_t index = range.position - ((peek - range.lowest) >> (32 - range.bits));
+        if (index >= decoder.m_listCount)
+            break;
+        reader->Consume(range.bits);
+        return decoder.m_list[index];
+    }
+    return CMP_SYMBOL_INVALID;
+}
+
+void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder) {
+    unsigned count = reader->Read(16);
+    uint8_t lengthsInline[CMP_LIST_INLINE];
+    uint8_t * lengths = count <= CMP_LIST_INLINE ? lengthsInline : (uint8_t *)MEM_ALLOC(count);
+
+    // Records run downward from the last symbol; length 0 means no code,
+    // except in a table of one symbol.
+    const CmpHuffDecoder & records = CmpHuffRecordDecoder();
+    bool valid = true;
+    unsigned symbolCount = 0;
+    for (int c = int(count) - 1; c >= 0;) {
+        reader->Refill();
+        unsigned value = CmpHuffDecode(records, reader);
+        unsigned run = value >> 5;
+        if (value >= CMP_RECORD_VALUES || int(run) > c) {
+            valid = false;
+            break;
+        }
+        unsigned bits = value & 31;
+        uint8_t length = CMP_LENGTH_NONE;
+        if (bits || count < 2) {
+            length = uint8_t(bits);
+            symbolCount += run + 1;
+        }
+        memset(lengths + c - run, length, run + 1);
+        c -= int(run) + 1;
+    }
+
+    if (!valid) {
+        CmpHuffClear(decoder);
+    }
+    else {
+        // A table without codes names its last symbol, decoded from no bits.
+        if (count && !symbolCount)
+            lengths[count - 1] = 0;
+        CmpHuffBuild(decoder, lengths, count);
+    }
+    if (lengths != lengthsInline)
+        MemFree(lengths);
+}
+
+void CmpHuffBuildLengths (const uint32_t sortedFreq[], unsigned n, unsigned groupCount[CMP_MAX_CODE_BITS + 1]) {
+    std::fill_n(groupCount, CMP_MAX_CODE_BITS + 1, 0u);
+    if (n < 2) {
+        groupCount[0] = n;
+        return;
+    }
+    ASSERT(n <= CMP_LIST_INLINE);
+
+    // The tree is built in one array from the least frequent symbol up:
+    // each entry is either the next leaf or the sum of the next two entries
+    // not yet merged, whichever is smaller; the last entry is the root.
+    uint32_t weight[2 * CMP_LIST_INLINE];
+    uint16_t parent[2 * CMP_LIST_INLINE];
+    bool     leaf[2 * CMP_LIST_INLINE];
+    unsigned nodes = 2 * n - 1;
+    weight[0] = sortedFreq[n - 1];
+    weight[1] = sortedFreq[n - 2];
+    leaf[0] = leaf[1] = true;
+    int nextLeaf = int(n) - 3;
+    unsigned merged = 0;
+    for (unsigned i = 2; i < nodes; ++i) {
+        bool pair = merged + 1 < i;
+        if (pair && (nextLeaf < 0 || weight[merged] + weight[merged + 1] < sortedFreq[nextLeaf])) {
+            weight[i] = weight[merged] + weight[merged + 1];
+            parent[merged] = parent[merged + 1] = uint16_t(i);
+            merged += 2;
+            leaf[i] = false;
+        }
+        else {
+            ASSERT(nextLeaf >= 0);
+            weight[i] = sortedFreq[nextLeaf--];
+            leaf[i] = true;
+        }
+    }
+
+    unsigned counts[MAX_POSSIBLE_BITS + 1] = {};
+    uint8_t depth[2 * CMP_LIST_INLINE];
+    depth[nodes - 1] = 0;
+    for (int i = int(nodes) - 2; i >= 0; --i) {
+        depth[i] = uint8_t(depth[parent[i]] + 1);
+        if (leaf[i]) {
+            ASSERT(depth[i] <= MAX_POSSIBLE_BITS);
+            ++counts[depth[i]];
+        }
+    }
+
+    // Lengths above 31 bits: move pairs of the deepest leaves up, each time
+    // splitting the deepest shorter leaf.
+    for (unsigned j = MAX_POSSIBLE_BITS; j > CMP_MAX_CODE_BITS; --j) {
+        while (counts[j]) {
+            unsigned i = j - 2;
+            while (!counts[i])
+                --i;
+            ASSERT(i > 0);
+            counts[j] -= 2;
+            counts[j - 1] += 1;
+            counts[i + 1] += 2;
+            counts[i] -= 1;
+        }
+    }
+    ASSERT(!counts[0]);
+    std::copy_n(counts, CMP_MAX_CODE_BITS + 1, groupCount);
+}
+
+unsigned CmpHuffBuildCodes (const uint32_t freq[], unsigned alphabet, CmpHuffCode codes[], CmpBitWriter * writer) {
+    ASSERT(alphabet <= CMP_LIST_INLINE);
+    unsigned count = 0;
+    uint16_t sorted[CMP_LIST_INLINE];
+    unsigned n = 0;
+    for (unsigned symbol = 0; symbol < alphabet; ++symbol) {
+        if (freq[symbol]) {
+            count = symbol + 1;
+            sorted[n++] = uint16_t(symbol);
+        }
+    }
+    std::sort(sorted, sorted + n, [freq](unsigned a, unsigned b) {
+        return freq[a] != freq[b] ? freq[a] > freq[b] : a < b;
+    });
+
+    uint32_t sortedFreq[CMP_LIST_INLINE];
+    for (unsigned i = 0; i < n; ++i)
+        sortedFreq[i] = freq[sorted[i]];
+    unsigned groupCount[CMP_MAX_CODE_BITS + 1];
+    CmpHuffBuildLengths(sortedFreq, n, groupCount);
+
+    // The most frequent symbols take the shortest lengths; a lone symbol
+    // takes no bits at all.
+    uint8_t bits[CMP_LIST_INLINE] = {};
+    for (unsigned length = 1, i = 0; length <= CMP_MAX_CODE_BITS; ++length) {
+        for (unsigned k = 0; k < groupCount[length]; ++k)
+            bits[sorted[i++]] = uint8_t(length);
+    }
+
+    CmpHuffWriteTable(writer, bits, count);
+
+    uint32_t code[CMP_LIST_INLINE];
+    CmpAssignCodes(bits, count, code);
+    for (unsigned symbol = 0; symbol < count; ++symbol) {
+        codes[symbol].code = code[symbol];
+        codes[symbol].bits = bits[symbol];
+    }
+    return count;
+}
