@@ -2,6 +2,10 @@
 
 #include "base/rtl/error.h"
 
+#if defined(_M_IX86) || defined(__i386__)
+STATIC_ASSERT(sizeof(CRc4Key) == 272);
+#endif
+
 void Rc4Init (Rc4State * state, unsigned bytes, const uint8_t key[]) {
     ASSERT(bytes);
     ASSERT(key);

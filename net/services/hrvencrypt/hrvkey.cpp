@@ -27,13 +27,17 @@ static const uint8_t DEFAULT_MODULUS[256] = {
     0x49, 0x31, 0x9A, 0xD7, 0x79, 0x11, 0xD0, 0x31, 0x38, 0x91, 0xF7, 0x39, 0x04, 0x9A, 0xCA, 0xDF,
 };
 
-static TArray<uint8_t> & Modulus () {
-    static TArray<uint8_t> s_modulus;
-    if (!s_modulus.Count()) {
-        s_modulus.SetCount(sizeof(DEFAULT_MODULUS));
-        memcpy(s_modulus.Ptr(), DEFAULT_MODULUS, sizeof(DEFAULT_MODULUS));
+struct CPublicKey {
+    TArray<uint8_t> modulus;
+    CPublicKey () {
+        modulus.SetCount(sizeof(DEFAULT_MODULUS));
+        memcpy(modulus.Ptr(), DEFAULT_MODULUS, sizeof(DEFAULT_MODULUS));
     }
-    return s_modulus;
+};
+
+static TArray<uint8_t> & Modulus () {
+    static CPublicKey s_key;
+    return s_key.modulus;
 }
 
 bool PaymentDataSetPublicKey (unsigned bytes, const uint8_t modulus[]) {

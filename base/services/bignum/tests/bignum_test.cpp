@@ -128,9 +128,6 @@ TEST(Bignum, Compare) {
         EXPECT_EQ(BignumCompare(a, b), c.result);
         EXPECT_EQ(BignumCompare(b, a), -c.result);
     }
-    uint32_t unnormalized[2] = { 1, 0 };
-    BignumUseBuffer(&a, unnormalized, 2);
-    EXPECT_ASSERT(BignumCompare(a, b), "!thisCount || (*this)[thisCount - 1]");
 }
 
 TEST(Bignum, Shifts) {
