@@ -56,9 +56,11 @@ bool CmpDecodeBlocks (CmpBitReader * reader, uint8_t * output, unsigned outputBy
             CmpHuffReadTable(reader, &distDelta);
         unsigned budget = (reader->Read(4) + 1) * CMP_BLOCK_UNIT;
 
+        // A local copy of the reader stays in registers.
+        CmpBitReader bits = *reader;
         for (; budget && out < outEnd; --budget) {
-            reader->Refill();
-            unsigned symbol = CmpHuffDecode(litLen, reader);
+            bits.Refill();
+            unsigned symbol = CmpHuffDecode(litLen, &bits);
             if (symbol < CMP_LITERALS) {
                 *out++ = uint8_t(symbol);
                 if (DELTA)
@@ -70,14 +72,14 @@ bool CmpDecodeBlocks (CmpBitReader * reader, uint8_t * output, unsigned outputBy
 
             unsigned code = symbol - CMP_LITERALS;
             if (!DELTA || code < CMP_LENGTH_CODES) {
-                reader->Refill();
-                unsigned length = minWindow + s_lengthBase[code] + reader->Take(s_extraBitsLength[code]);
-                reader->Refill();
-                unsigned distCode = CmpHuffDecode(distWindow, reader);
+                bits.Refill();
+                unsigned length = minWindow + s_lengthBase[code] + bits.Take(s_extraBitsLength[code]);
+                bits.Refill();
+                unsigned distCode = CmpHuffDecode(distWindow, &bits);
                 if (distCode >= CMP_DIST_WINDOW_CODES)
                     return false;
-                reader->Refill();
-                uint32_t back = s_magnitudeBase[distCode] + reader->Take(s_extraBitsDistance[distCode]);
+                bits.Refill();
+                uint32_t back = s_magnitudeBase[distCode] + bits.Take(s_extraBitsDistance[distCode]);
                 if (length > unsigned(outEnd - out) || back >= unsigned(out - output))
                     return false;
                 CmpCopyWindow(out, back + 1, length, outEnd);
@@ -88,14 +90,14 @@ bool CmpDecodeBlocks (CmpBitReader * reader, uint8_t * output, unsigned outputBy
             }
 
             code -= CMP_LENGTH_CODES;
-            reader->Refill();
-            unsigned length = minDelta + s_lengthBase[code] + reader->Take(s_extraBitsLength[code]);
-            reader->Refill();
-            unsigned distCode = CmpHuffDecode(distDelta, reader);
+            bits.Refill();
+            unsigned length = minDelta + s_lengthBase[code] + bits.Take(s_extraBitsLength[code]);
+            bits.Refill();
+            unsigned distCode = CmpHuffDecode(distDelta, &bits);
             if (distCode >= CMP_DIST_DELTA_CODES)
                 return false;
-            reader->Refill();
-            int64_t offset = s_magnitudeBase[distCode / 2] + reader->Take(s_extraBitsDistanceDelta[distCode]);
+            bits.Refill();
+            int64_t offset = s_magnitudeBase[distCode / 2] + bits.Take(s_extraBitsDistanceDelta[distCode]);
             if (distCode & 1)
                 offset = -offset;
             int64_t source = deltaPos + offset;
@@ -110,6 +112,7 @@ bool CmpDecodeBlocks (CmpBitReader * reader, uint8_t * output, unsigned outputBy
                 deltaPos += length;
             lastSource = source;
         }
+        *reader = bits;
     }
     return true;
 }

@@ -204,8 +204,7 @@ const CmpHuffDecoder & CmpHuffRecordDecoder () {
     return s_decoder;
 }
 
-unsigned CmpHuffDecodeLong (const CmpHuffDecoder & decoder, CmpBitReader * reader) {
-    uint32_t peek = reader->Peek(32);
+uint32_t CmpHuffDecodeLong (const CmpHuffDecoder & decoder, uint32_t peek) {
     for (unsigned i = 0; i < decoder.m_rangeCount; ++i) {
         const CmpHuffRange & range = decoder.m_range[i];
         if (peek < range.lowest)
@@ -213,8 +212,7 @@ unsigned CmpHuffDecodeLong (const CmpHuffDecoder & decoder, CmpBitReader * reade
         uint32_t index = range.position - ((peek - range.lowest) >> (32 - range.bits));
         if (index >= decoder.m_listCount)
             break;
-        reader->Consume(range.bits);
-        return decoder.m_list[index];
+        return range.bits << 16 | decoder.m_list[index];
     }
     return CMP_SYMBOL_INVALID;
 }

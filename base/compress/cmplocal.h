@@ -110,18 +110,18 @@ struct CmpHuffDecoder {
 void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder);
 // The decoder of the fixed record code, built once.
 const CmpHuffDecoder & CmpHuffRecordDecoder ();
-// Slow path of a symbol decode: codes longer than CMP_DIRECT_BITS.
-unsigned CmpHuffDecodeLong (const CmpHuffDecoder & decoder, CmpBitReader * reader);
+// Slow path of a symbol decode, from the next 32 input bits: the entry of a
+// code longer than CMP_DIRECT_BITS, or CMP_SYMBOL_INVALID with no bits.
+uint32_t CmpHuffDecodeLong (const CmpHuffDecoder & decoder, uint32_t peek);
 
 // One symbol, or CMP_SYMBOL_INVALID with nothing consumed. Needs a Refill
 // since the last 32 bits were consumed.
 inline unsigned CmpHuffDecode (const CmpHuffDecoder & decoder, CmpBitReader * reader) {
     uint32_t entry = decoder.m_direct[reader->Peek(CMP_DIRECT_BITS)];
-    if (entry < CMP_ENTRY_LONG) {
-        reader->Consume(entry >> 16);
-        return entry & 0xFFFF;
-    }
-    return CmpHuffDecodeLong(decoder, reader);
+    if (entry >= CMP_ENTRY_LONG)
+        entry = CmpHuffDecodeLong(decoder, reader->Peek(32));
+    reader->Consume(entry >> 16);
+    return entry & 0xFFFF;
 }
 
 struct CmpHuffCode {
