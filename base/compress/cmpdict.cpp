@@ -89,15 +89,19 @@ public:
 
 private:
     void OldIndexInit ();
-    void Insert (unsigned start, unsigned count);
-    unsigned FindWindowMatch (unsigned pos, unsigned * back) const;
-    unsigned FindDeltaMatch (unsigned pos, unsigned * oldPos) const;
+    void WindowInsert (unsigned start, unsigned count);
+    unsigned WindowFindMatch (unsigned pos, unsigned * back) const;
+    unsigned DeltaFindMatch (unsigned pos, unsigned * oldPos) const;
 
     void EmitLiteral (uint8_t byte);
     void EmitWindow (unsigned length, unsigned back);
     void EmitDelta (unsigned length, int64_t offset);
     void SymbolAdded ();
     void BlockFlush ();
+    void WriteCode (const CmpHuffCode & code);
+    void WriteLength (const CmpHuffCode litLen[], unsigned firstSymbol, unsigned index);
+    void WriteWindowDistance (const CmpHuffCode distWindow[], unsigned back);
+    void WriteDeltaDistance (const CmpHuffCode distDelta[], int32_t offset);
 
     CmpBitWriter *  m_writer;
     const uint8_t * m_source;
@@ -183,7 +187,7 @@ void CmpDict::OldIndexInit () {
 }
 
 // Positions are inserted in order, each once; the last 3 never are.
-void CmpDict::Insert (unsigned start, unsigned count) {
+void CmpDict::WindowInsert (unsigned start, unsigned count) {
     unsigned stop = std::min(start + count, m_sourceBytes - 3);
     for (unsigned offset = start; offset < stop; ++offset) {
         ASSERT(offset == m_offset);
@@ -197,7 +201,8 @@ void CmpDict::Insert (unsigned start, unsigned count) {
 }
 
 // Longest window match at pos (0 or 3 to 258); ties keep the nearer one.
-unsigned CmpDict::FindWindowMatch (unsigned pos, unsigned * back) const {
+// The walk ends early once a match reaches the end of the data.
+unsigned CmpDict::WindowFindMatch (unsigned pos, unsigned * back) const {
     if (pos + MIN_LENGTH > m_sourceBytes)
         return 0;
     ASSERT(pos == m_offset);
@@ -209,15 +214,13 @@ unsigned CmpDict::FindWindowMatch (unsigned pos, unsigned * back) const {
     for (unsigned count = 1; uint32_t(pos - candidate) <= CMP_WINDOW_SIZE; ++count) {
         if (!(count % CMP_CHAIN_CHECK) && (best > CMP_GOOD_WINDOW_MATCH || count == CMP_CHAIN_LIMIT))
             break;
-        if (pos + best >= m_sourceBytes)
-            break;
         const uint8_t * match = m_source + candidate;
         if (match[best] == current[best] && match[0] == current[0] && match[1] == current[1] && match[2] == current[2]) {
             unsigned length = CmpMatchLength(match, current, MIN_LENGTH, maxLength);
             if (length > best) {
                 best = length;
                 *back = pos - unsigned(candidate) - 1;
-                if (length == CMP_MAX_WINDOW_MATCH)
+                if (length == CMP_MAX_WINDOW_MATCH || pos + length >= m_sourceBytes)
                     break;
             }
         }
@@ -227,7 +230,7 @@ unsigned CmpDict::FindWindowMatch (unsigned pos, unsigned * back) const {
 }
 
 // Longest old-data match at pos (0 or 6 to 261); ties keep the highest old position.
-unsigned CmpDict::FindDeltaMatch (unsigned pos, unsigned * oldPos) const {
+unsigned CmpDict::DeltaFindMatch (unsigned pos, unsigned * oldPos) const {
     if (pos + MIN_LENGTH_DELTA > m_sourceBytes)
         return 0;
     const uint8_t * current = m_source + pos;
@@ -238,8 +241,6 @@ unsigned CmpDict::FindDeltaMatch (unsigned pos, unsigned * oldPos) const {
     for (unsigned count = 1; candidate != CMP_OLD_HEAD_EMPTY; ++count) {
         if (!(count % CMP_CHAIN_CHECK) && (best > CMP_GOOD_DELTA_MATCH || count == CMP_CHAIN_LIMIT))
             break;
-        if (pos + best >= m_sourceBytes)
-            break;
         if (unsigned(candidate) + best < limit) {
             const uint8_t * match = m_old + candidate;
             if (match[best] == current[best] && !memcmp(match, current, MIN_LENGTH_DELTA)) {
@@ -248,7 +249,7 @@ unsigned CmpDict::FindDeltaMatch (unsigned pos, unsigned * oldPos) const {
                 if (length > best) {
                     best = length;
                     *oldPos = unsigned(candidate);
-                    if (length == CMP_MAX_DELTA_MATCH)
+                    if (length == CMP_MAX_DELTA_MATCH || pos + length >= m_sourceBytes)
                         break;
                 }
             }
@@ -296,6 +297,31 @@ void CmpDict::SymbolAdded () {
         m_checkMark = copies;
 }
 
+void CmpDict::WriteCode (const CmpHuffCode & code) {
+    m_writer->Write(code.code, code.bits);
+}
+
+// The length code's symbol counts from firstSymbol; the extra bits are the
+// low bits of the length index.
+void CmpDict::WriteLength (const CmpHuffCode litLen[], unsigned firstSymbol, unsigned index) {
+    unsigned k = s_codeLength[index];
+    WriteCode(litLen[firstSymbol + k]);
+    m_writer->Write(index - s_lengthBase[k], s_extraBitsLength[k]);
+}
+
+void CmpDict::WriteWindowDistance (const CmpHuffCode distWindow[], unsigned back) {
+    unsigned code = CmpMagnitudeCode(back);
+    WriteCode(distWindow[code]);
+    m_writer->Write(back - s_magnitudeBase[code], s_extraBitsDistance[code]);
+}
+
+void CmpDict::WriteDeltaDistance (const CmpHuffCode distDelta[], int32_t offset) {
+    uint32_t magnitude = offset < 0 ? uint32_t(-int64_t(offset)) : uint32_t(offset);
+    unsigned code = CmpDeltaDistanceCode(offset);
+    WriteCode(distDelta[code]);
+    m_writer->Write(magnitude - s_magnitudeBase[code / 2], s_extraBitsDistanceDelta[code]);
+}
+
 void CmpDict::BlockFlush () {
     if (!m_symbolCount)
         return;
@@ -316,27 +342,15 @@ void CmpDict::BlockFlush () {
     for (unsigned i = 0; i < m_symbolCount; ++i) {
         unsigned symbol = m_symbols[i];
         if (symbol < CMP_LITERALS) {
-            m_writer->Write(litLen[symbol].code, litLen[symbol].bits);
-            continue;
+            WriteCode(litLen[symbol]);
         }
-        bool isDelta = symbol >= CMP_SYMBOL_DELTA;
-        unsigned index = symbol - (isDelta ? CMP_SYMBOL_DELTA : CMP_SYMBOL_WINDOW);
-        unsigned k = s_codeLength[index];
-        const CmpHuffCode & lengthCode = litLen[CMP_LITERALS + (isDelta ? CMP_LENGTH_CODES : 0) + k];
-        m_writer->Write(lengthCode.code, lengthCode.bits);
-        m_writer->Write(index - s_lengthBase[k], s_extraBitsLength[k]);
-        if (!isDelta) {
-            unsigned back = m_windowBack[window++];
-            unsigned code = CmpMagnitudeCode(back);
-            m_writer->Write(distWindow[code].code, distWindow[code].bits);
-            m_writer->Write(back - s_magnitudeBase[code], s_extraBitsMagnitude[code]);
+        else if (symbol < CMP_SYMBOL_DELTA) {
+            WriteLength(litLen, CMP_LITERALS, symbol - CMP_SYMBOL_WINDOW);
+            WriteWindowDistance(distWindow, m_windowBack[window++]);
         }
         else {
-            int32_t offset = m_deltaOffset[delta++];
-            uint32_t magnitude = offset < 0 ? uint32_t(-int64_t(offset)) : uint32_t(offset);
-            unsigned code = CmpDeltaDistanceCode(offset);
-            m_writer->Write(distDelta[code].code, distDelta[code].bits);
-            m_writer->Write(magnitude - s_magnitudeBase[code / 2], s_extraBitsMagnitude[code / 2]);
+            WriteLength(litLen, CMP_LITERALS + CMP_LENGTH_CODES, symbol - CMP_SYMBOL_DELTA);
+            WriteDeltaDistance(distDelta, m_deltaOffset[delta++]);
         }
     }
 
@@ -358,10 +372,10 @@ void CmpDict::CompressPlain () {
     unsigned pendingBack = 0;
     for (unsigned t = 0; t < m_sourceBytes && !m_writer->Full();) {
         unsigned back = 0;
-        unsigned length = FindWindowMatch(t, &back);
+        unsigned length = WindowFindMatch(t, &back);
         if (pending && pending >= length) {
             EmitWindow(pending, pendingBack);
-            Insert(t, pending - 1);
+            WindowInsert(t, pending - 1);
             t += pending - 1;
             pending = 0;
             continue;
@@ -372,7 +386,7 @@ void CmpDict::CompressPlain () {
             EmitLiteral(m_source[t]);
         pending = length;
         pendingBack = back;
-        Insert(t, 1);
+        WindowInsert(t, 1);
         ++t;
     }
     BlockFlush();
@@ -394,9 +408,9 @@ void CmpDict::CompressDelta () {
     int64_t pendingOffset = 0;
     for (unsigned t = 0; t < m_sourceBytes && !m_writer->Full();) {
         unsigned back = 0;
-        unsigned windowLength = FindWindowMatch(t, &back);
+        unsigned windowLength = WindowFindMatch(t, &back);
         unsigned source = 0;
-        unsigned deltaLength = m_oldPrev ? FindDeltaMatch(t, &source) : 0;
+        unsigned deltaLength = m_oldPrev ? DeltaFindMatch(t, &source) : 0;
         if (pending && pending >= std::max(windowLength, deltaLength)) {
             if (pendingDelta) {
                 EmitDelta(pending, pendingOffset);
@@ -405,7 +419,7 @@ void CmpDict::CompressDelta () {
             else {
                 EmitWindow(pending, pendingBack);
             }
-            Insert(t, pending - 1);
+            WindowInsert(t, pending - 1);
             t += pending - 1;
             deltaPos = nextDeltaPos;
             pending = 0;
@@ -415,7 +429,7 @@ void CmpDict::CompressDelta () {
             EmitLiteral(m_source[t - 1]);
         else if (!windowLength && !deltaLength)
             EmitLiteral(m_source[t]);
-        Insert(t, 1);
+        WindowInsert(t, 1);
         if (windowLength >= deltaLength) {
             pending = windowLength;
             pendingDelta = false;

@@ -176,16 +176,34 @@ void CmpHuffBuild (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned c
     }
 }
 
+void CmpHuffWriteLengthRecord (CmpBitWriter * writer, unsigned run, unsigned length) {
+    unsigned value = run * 32 + length;
+    writer->Write(s_recordCode[value], s_recordBits[value]);
+}
+
+// From the last symbol down, each record gives one length to up to 8 symbols.
 void CmpHuffWriteTable (CmpBitWriter * writer, const uint8_t bits[], unsigned count) {
     writer->Write(count, 16);
     for (int c = int(count) - 1; c >= 0;) {
         unsigned run = 0;
         while (run < 7 && c - int(run) - 1 >= 0 && bits[c - run - 1] == bits[c])
             ++run;
-        unsigned value = run * 32 + bits[c];
-        writer->Write(s_recordCode[value], s_recordBits[value]);
+        CmpHuffWriteLengthRecord(writer, run, bits[c]);
         c -= int(run) + 1;
     }
+}
+
+// Most frequent first, ties by smaller symbol; returns the count of used symbols.
+unsigned CmpHuffSortByFrequency (const uint32_t freq[], unsigned count, uint16_t sorted[]) {
+    unsigned n = 0;
+    for (unsigned symbol = 0; symbol < count; ++symbol) {
+        if (freq[symbol])
+            sorted[n++] = uint16_t(symbol);
+    }
+    std::sort(sorted, sorted + n, [freq](unsigned a, unsigned b) {
+        return freq[a] != freq[b] ? freq[a] > freq[b] : a < b;
+    });
+    return n;
 }
 
 } // namespace
@@ -324,18 +342,11 @@ void CmpHuffBuildLengths (const uint32_t sortedFreq[], unsigned n, unsigned grou
 
 unsigned CmpHuffBuildCodes (const uint32_t freq[], unsigned alphabet, CmpHuffCode codes[], CmpBitWriter * writer) {
     ASSERT(alphabet <= CMP_LIST_INLINE);
-    unsigned count = 0;
+    unsigned count = alphabet;
+    while (count && !freq[count - 1])
+        --count;
     uint16_t sorted[CMP_LIST_INLINE];
-    unsigned n = 0;
-    for (unsigned symbol = 0; symbol < alphabet; ++symbol) {
-        if (freq[symbol]) {
-            count = symbol + 1;
-            sorted[n++] = uint16_t(symbol);
-        }
-    }
-    std::sort(sorted, sorted + n, [freq](unsigned a, unsigned b) {
-        return freq[a] != freq[b] ? freq[a] > freq[b] : a < b;
-    });
+    unsigned n = CmpHuffSortByFrequency(freq, count, sorted);
 
     uint32_t sortedFreq[CMP_LIST_INLINE];
     for (unsigned i = 0; i < n; ++i)
