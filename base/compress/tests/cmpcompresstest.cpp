@@ -143,6 +143,31 @@ TEST(CmpCompress, RunOfOneByteIsLiteralThenLongestCopies) {
     }
 }
 
+TEST(CmpCompress, WindowReachesBack32768Bytes) {
+    for (size_t period : { size_t(32768), size_t(32769) }) {
+        SCOPED_TRACE(period);
+        Bytes source = TestRandom(period, 45);
+        source.insert(source.end(), source.begin(), source.begin() + 20000);
+        Bytes packed = TestCompress(source);
+        if (period > CMP_WINDOW_SIZE) {
+            EXPECT_EQ(packed, source);  // random data out of reach: stored
+            continue;
+        }
+        TestStream stream = TestParse(packed, source.size());
+        size_t copied = 0;
+        for (const TestBlock & block : stream.blocks) {
+            for (const TestSymbol & symbol : block.symbols) {
+                if (symbol.kind == TestSymbol::WINDOW && symbol.distance == 32768)
+                    copied += symbol.value;
+            }
+        }
+        EXPECT_EQ(copied, 20000u);
+        Bytes output;
+        EXPECT_TRUE(TestDecompress(packed, source.size(), &output));
+        EXPECT_EQ(output, source);
+    }
+}
+
 TEST(CmpCompress, IdenticalOldDataIsLongestDeltaCopiesAtOffsetZero) {
     // Random data has no repeated 6-byte strings. After the full copies, 7
     // or more bytes left make one shorter copy; fewer end as literals, since
