@@ -3,6 +3,7 @@
 
 #include "engine/gr/img/img.h"
 #include "engine/gr/img/imglocal.h"
+#include "base/rtl/math.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ unsigned ImgCalcLevelCount (Coord2u dims) {
     ASSERT(dims.x);
     ASSERT(dims.y);
     unsigned side = dims.x > dims.y ? dims.x : dims.y;
-    unsigned high = ImgHighBitPos(side);
+    unsigned high = MathHighBitPos(side);
     unsigned count = high + 1;
     // From 1.5 times a power of two on, halving ends on two levels of one texel.
     if (!ImgIsPow2(side) && high && ((side >> (high - 1)) & 1))

@@ -7,6 +7,7 @@
 
 #include "engine/gr/img/imgreg.h"
 #include "engine/gr/img/imglocal.h"
+#include "base/rtl/math.h"
 
 // Every file of this library that holds registrations or start-up checks.
 #define IMG_REGISTRATION_FILES(F) \
@@ -58,7 +59,7 @@ uint32_t GrConverterHash (GrConverterKind kind, unsigned key1, unsigned key2, un
         case GR_CONVERTER_FONT:          return (key2 << 2) ^ key1;
         case GR_CONVERTER_BLT:           return (((key2 << 3) | key1) << 3) | key3;
         case GR_CONVERTER_ADJUST:        return key1;
-        case GR_CONVERTER_FLIP:          return (key2 + key3) ^ (key1 << 2) ^ (key1 >= 8 ? ImgHighBitPos(key1) : 0);
+        case GR_CONVERTER_FLIP:          return (key2 + key3) ^ (key1 << 2) ^ (key1 >= 8 ? MathHighBitPos(key1) : 0);
         case GR_CONVERTER_SHRINK:        return key1;
         case GR_CONVERTER_UNPACK:        return key1 << (key2 ? 1 : 0);
         case GR_CONVERTER_KINDS:         break;
