@@ -442,8 +442,8 @@ void CmpDict::CompressDelta () {
             pendingSource = source;
             pendingOffset = int64_t(source) - deltaPos;
             int64_t jump = int64_t(source) - lastSource;
-            bool near = jump >= -int64_t(CMP_MAX_DELTA_MATCH) && jump <= int64_t(CMP_MAX_DELTA_MATCH);
-            nextDeltaPos = near ? int64_t(source) + deltaLength : deltaPos + deltaLength;
+            bool nearLast = jump >= -int64_t(CMP_MAX_DELTA_MATCH) && jump <= int64_t(CMP_MAX_DELTA_MATCH);
+            nextDeltaPos = nearLast ? int64_t(source) + deltaLength : deltaPos + deltaLength;
         }
         ++deltaPos;
         ++t;
