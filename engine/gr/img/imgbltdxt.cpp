@@ -44,8 +44,12 @@ void BltDecodeBlocks (IMG_BLT_ARGS) {
             unsigned cols = dims.x - 4 * bx < 4 ? dims.x - 4 * bx : 4;
             for (unsigned v = 0; v < rows; ++v) {
                 uint8_t * row = dest + size_t(4 * by + v) * destPitch + 4 * bx * D::BYTES;
-                for (unsigned u = 0; u < cols; ++u)
-                    D::Encode(row + u * D::BYTES, pixels[4 * v + u], inverse);
+                if (DEST == GR_FORMAT_ARGB_8888)
+                    std::memcpy(row, &pixels[4 * v], 4 * cols);
+                else {
+                    for (unsigned u = 0; u < cols; ++u)
+                        D::Encode(row + u * D::BYTES, pixels[4 * v + u], inverse);
+                }
             }
         }
     }

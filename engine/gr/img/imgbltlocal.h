@@ -269,6 +269,14 @@ void ImgGatherBlock (uint32_t pixels[16], const uint8_t * source, unsigned sourc
                      const uint32_t * sourcePalette, const Coord2u & dims, unsigned bx, unsigned by,
                      Merge merge) {
     using S = ImgPixel<SOURCE>;
+    if (4 * bx + 4 <= dims.x && 4 * by + 4 <= dims.y) {
+        for (unsigned v = 0; v < 4; ++v) {
+            const uint8_t * row = source + size_t(4 * by + v) * sourcePitch + 4 * bx * S::BYTES;
+            for (unsigned u = 0; u < 4; ++u)
+                pixels[4 * v + u] = merge(4 * v + u, S::Decode(row + u * S::BYTES, sourcePalette));
+        }
+        return;
+    }
     uint32_t last = 0;
     for (unsigned i = 0; i < 16; ++i) {
         unsigned x = 4 * bx + i % 4, y = 4 * by + i / 4;
