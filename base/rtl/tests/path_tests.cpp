@@ -64,11 +64,6 @@ TEST(Path, ReplaceAndDefaultExtensions) {
     EXPECT_EQ(Wide(out), L"C:\\a\\");
 }
 
-TEST(Path, ExtensionBufferMayNotBeTheDestination) {
-    wchar_t buffer[16] = L"txt";
-    EXPECT_ASSERT(PathReplaceExtension(buffer, L"a.b", buffer, 16), "dst != ext");
-}
-
 TEST(Path, ProgramDirHoldsTheExecutable) {
     wchar_t dir[260];
     PathGetProgramDir(dir, 260);

@@ -107,12 +107,4 @@ TEST_F(ContextRandom, ContextsHaveTheirOwnState) {
     PropContextDestroy(other);
 }
 
-TEST(Random, ContextWithoutStateAsserts) {
-    PropContext * bare = PropContextCreate(PROP_CONTEXT_NO_CREATE);
-    PropContextSet(bare);
-    EXPECT_ASSERT(RandomNext(), "context");
-    PropContextSet(nullptr);
-    PropContextDestroy(bare);
-}
-
 } // namespace

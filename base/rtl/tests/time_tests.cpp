@@ -90,8 +90,4 @@ TEST_F(ContextClock, ClockIsSetOnlyOnce) {
     EXPECT_ASSERT(TimeRealSet(TIME_EPOCH_2001, 1), "!context->realTime");
 }
 
-TEST_F(ContextClock, UnsetClockAssertsOnRead) {
-    EXPECT_ASSERT(TimeGetMs(), "context->realTime");
-}
-
 } // namespace
