@@ -8,8 +8,16 @@ export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/qv/wine64}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/qv/ccache}
-QV_WINE64=$(ls /usr/lib/wine/wine64 /usr/lib/*/wine/wine64 2>/dev/null | head -n 1 || true)
-QV_WINESERVER=$(ls /usr/lib/wine/wineserver /usr/lib/*/wine/wineserver 2>/dev/null | head -n 1 || true)
+
+# The 64-bit loader by its full path: the wine wrapper prefers a 32-bit one.
+qv_find_wine() {
+  local f
+  QV_WINE64= QV_WINESERVER=
+  for f in /usr/lib/wine/wine64 /usr/lib/*/wine/wine64; do [ -x "$f" ] && { QV_WINE64=$f; break; }; done
+  for f in /usr/lib/wine/wineserver /usr/lib/*/wine/wineserver; do [ -x "$f" ] && { QV_WINESERVER=$f; break; }; done
+  return 0
+}
+qv_find_wine
 
 qv_install_deps() {
   local packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb xauth
@@ -23,8 +31,7 @@ qv_install_deps() {
     apt-get update -q
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
   fi
-  QV_WINE64=$(ls /usr/lib/wine/wine64 /usr/lib/*/wine/wine64 2>/dev/null | head -n 1)
-  QV_WINESERVER=$(ls /usr/lib/wine/wineserver /usr/lib/*/wine/wineserver 2>/dev/null | head -n 1)
+  qv_find_wine
 }
 
 # qv_build <arch> [targets...]: configure once, then build incrementally.
@@ -55,7 +62,7 @@ qv_wine_up() {
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   fi
   # Keep one Wine server for the whole run instead of one per test.
-  "$QV_WINESERVER" -p
+  "$QV_WINESERVER" -p 2>/dev/null || true  # already up is fine
   trap qv_wine_down EXIT
 }
 

@@ -3,5 +3,8 @@
 export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/qv/wine64}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-wine64=$(ls /usr/lib/wine/wine64 /usr/lib/*/wine/wine64 2>/dev/null | head -n 1)
-exec "$wine64" "$@"
+for wine64 in /usr/lib/wine/wine64 /usr/lib/*/wine/wine64; do
+  [ -x "$wine64" ] && exec "$wine64" "$@"
+done
+echo "wine64 is not installed" >&2
+exit 127

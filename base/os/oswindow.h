@@ -10,3 +10,7 @@ unsigned AppGetFlags ();
 // first PathGetDataDir, which makes the executable's folder the data folder.
 void PathSetDataDir (const wchar_t path[]);
 void PathGetDataDir (wchar_t * dest, unsigned chars);
+
+// A top-most pop-up window would hide a report or a message box: it loses
+// the top-most style and is hidden.
+void OsWindowHideTopMostPopup ();

@@ -63,3 +63,13 @@ void PathGetDataDir (wchar_t * dest, unsigned chars) {
     wcsncpy(dest, s_dataDir, chars - 1);
     dest[chars - 1] = 0;
 }
+
+void OsWindowHideTopMostPopup () {
+    HWND active = GetActiveWindow();
+    if (!active)
+        return;
+    if ((GetWindowLongPtrW(active, GWL_EXSTYLE) & WS_EX_TOPMOST) && (GetWindowLongPtrW(active, GWL_STYLE) & WS_POPUP)) {
+        SetWindowPos(active, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ShowWindow(active, SW_HIDE);
+    }
+}

@@ -4,6 +4,7 @@
 // line per block can take its place without touching a caller.
 
 #include "base/rtl/mem.h"
+#include "base/os/oswindow.h"
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
 
@@ -30,23 +31,12 @@ public:
 CHeapCliRelease s_heapCli;
 volatile LONG   s_outOfMemory;
 
-void HideTopMostPopup () {
-    HWND active = GetActiveWindow();
-    if (!active)
-        return;
-    LONG_PTR exStyle = GetWindowLongPtrW(active, GWL_EXSTYLE);
-    LONG_PTR style   = GetWindowLongPtrW(active, GWL_STYLE);
-    if ((exStyle & WS_EX_TOPMOST) && (style & WS_POPUP)) {
-        SetWindowPos(active, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        ShowWindow(active, SW_HIDE);
-    }
-}
 
 void HeapReportBlock (void * param, int line, const char file[], size_t bytes, const void * block) {
     HeapReport * report = (HeapReport *) param;
     if (!report->file && !report->createFailed) {
         if (report->ask)
-            HideTopMostPopup();
+            OsWindowHideTopMostPopup();
         report->file = CreateFileA(report->name, GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (report->file == INVALID_HANDLE_VALUE) {

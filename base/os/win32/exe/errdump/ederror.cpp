@@ -36,15 +36,6 @@ void ClaimReport () {
         Sleep(INFINITE);
 }
 
-void HideTopMostPopup () {
-    HWND active = GetActiveWindow();
-    if (!active)
-        return;
-    if ((GetWindowLongPtrW(active, GWL_EXSTYLE) & WS_EX_TOPMOST) && (GetWindowLongPtrW(active, GWL_STYLE) & WS_POPUP)) {
-        SetWindowPos(active, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        ShowWindow(active, SW_HIDE);
-    }
-}
 
 void WriteMiniDump (EXCEPTION_POINTERS * pointers) {
     HMODULE library = LoadLibraryW(L"dbghelp.dll");
@@ -71,7 +62,7 @@ void WriteMiniDump (EXCEPTION_POINTERS * pointers) {
 
 void WriteOut (const ErrReport * report, EXCEPTION_POINTERS * pointers) {
     ErrReportAppendToLog(report);
-    HideTopMostPopup();
+    OsWindowHideTopMostPopup();
     WriteMiniDump(pointers);
 }
 
