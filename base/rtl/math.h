@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/rtl/error.h"
+
 // Nearest (ties to even), ceiling and floor, for -0x1FFFFF to 0x1FFFFF.
 int      MathRoundInt (float val);
 int      MathCeilInt (float val);
@@ -19,6 +21,11 @@ unsigned MathFloorUnsigned (float val);
 // Index of the highest or lowest set bit of a non-zero value.
 unsigned MathHighBitPos (uint32_t value);
 unsigned MathLowBitPos (uint32_t value);
+// The low count bits set, count 0 to 32.
+inline uint32_t MathBitMaskCreate (unsigned count) {
+    ASSERT(count <= 8 * sizeof(unsigned));
+    return count < 32 ? ((uint32_t) 1 << count) - 1 : 0xFFFFFFFFu;
+}
 
 // Fast approximations from small tables, in place; not exact.
 void MathReciprocal (float * val);

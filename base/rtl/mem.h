@@ -45,6 +45,9 @@ void MemSetProcessFailed ();
 #define MEM_REALLOC(block, bytes)     MemRealloc((block), (bytes), 0, __FILE__, __LINE__)
 #define MEM_DUP(source, bytes)        MemDup((source), (bytes), 0, __FILE__, __LINE__)
 
+// Element count of an array.
+#define arrsize(a) (sizeof(a) / sizeof((a)[0]))
+
 // ---------------------------------------------------------------------------
 // Memory helpers
 // ---------------------------------------------------------------------------
