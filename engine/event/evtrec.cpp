@@ -1,0 +1,146 @@
+// Event recordings. File: the magic "rtve" and the build number, then one
+// record per delivered event: an id byte (bit 7 the source flag), a 16-bit
+// byte count for ids of variable size only, and the data. Little-endian,
+// no padding.
+
+#include "engine/event/evtlocal.h"
+#include "base/rtl/error.h"
+#include "base/rtl/log.h"
+#include "base/rtl/mem.h"
+#include "base/rtl/program.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr unsigned V = EVT_RECORD_VARIABLE;
+constexpr unsigned RECORD_BLOCK_BYTES = 8192;
+
+unsigned RoundUp (unsigned value, unsigned step) {
+    return (value + step - 1) / step * step;
+}
+
+} // namespace
+
+const unsigned g_evtRecordSizeof[EVENT_RECORD_IDS] = {
+    4, 4, 4, 12, V, 4, 0, 16, 0, 0,     //  0 -  9
+    4, 4, 28, 8, 8, V, 0, V, 12, 12,    // 10 - 19
+    V, 0, 12, V, 4, 12, 12, 0, 24, 24,  // 20 - 29
+    0, 24, 24, 24, 8, V, 0, 8, 0, 8,    // 30 - 39
+    4, 8,                               // 40 - 41
+};
+
+CEvtRecorder::CEvtRecorder ()
+: m_bytes(0)
+, m_limit(EVT_RECORD_LIMIT)
+, m_blocks(&EvtRecordBlock::link) {
+}
+
+void CEvtRecorder::Clear () {
+    while (EvtRecordBlock * block = m_blocks.Head()) {
+        block->~EvtRecordBlock();
+        MemFree(block);
+    }
+    m_bytes = 0;
+}
+
+bool CEvtRecorder::Record (unsigned id, unsigned bytes, const void * data, bool source, unsigned blankOffset,
+                           unsigned blankBytes) {
+    ASSERT(id < arrsize(g_evtRecordSizeof));
+    ASSERT(g_evtRecordSizeof[id] == EVT_RECORD_VARIABLE || g_evtRecordSizeof[id] == bytes);
+    ASSERT(!bytes || data);
+    bool variable = g_evtRecordSizeof[id] == EVT_RECORD_VARIABLE;
+    ASSERT(!variable || bytes <= 0xFFFF);
+    unsigned size = 1 + bytes + (variable ? 2 : 0);
+    if (size > m_limit || m_bytes > m_limit - size)
+        return false;
+
+    EvtRecordBlock * block = m_blocks.Tail();
+    if (!block || block->capacity - block->used < size) {
+        unsigned capacity = size > RECORD_BLOCK_BYTES ? RoundUp(size, 1024) : RECORD_BLOCK_BYTES;
+        block = new (MEM_ALLOC(sizeof(EvtRecordBlock) + capacity)) EvtRecordBlock;
+        block->used     = 0;
+        block->capacity = capacity;
+        m_blocks.LinkTail(block);
+    }
+
+    ASSERT(id < EVT_RECORD_SOURCE_FLAG);
+    uint8_t * dest = block->Data() + block->used;
+    *dest++ = (uint8_t) (source ? id | EVT_RECORD_SOURCE_FLAG : id);
+    if (variable) {
+        *dest++ = (uint8_t) bytes;
+        *dest++ = (uint8_t) (bytes >> 8);
+    }
+    if (bytes)
+        memcpy(dest, data, bytes);
+    if (blankOffset < bytes) {
+        unsigned blank = blankBytes < bytes - blankOffset ? blankBytes : bytes - blankOffset;
+        memset(dest + blankOffset, 0, blank);
+    }
+    block->used += size;
+    m_bytes += size;
+    return true;
+}
+
+bool CEvtRecorder::WriteFile (const wchar_t filename[]) const {
+    ASSERT(filename);
+    uint8_t header[EVT_FILE_HEADER_BYTES];
+    const uint32_t words[2] = { EVT_FILE_MAGIC, ProgramGetBuild() };
+    for (unsigned i = 0; i < EVT_FILE_HEADER_BYTES; ++i)
+        header[i] = (uint8_t) (words[i / 4] >> (i % 4 * 8));
+
+    TArray<const void *> data;
+    TArray<unsigned>     bytes;
+    data.Add(header);
+    bytes.Add(sizeof(header));
+    for (EvtRecordBlock * block = m_blocks.Head(); block; block = m_blocks.Next(block)) {
+        data.Add(block->Data());
+        bytes.Add(block->used);
+    }
+    return EvtFileWriteAll(filename, data.Count(), data.Ptr(), bytes.Ptr());
+}
+
+const void * EvtRecordRead (const uint8_t ** cursor, const uint8_t * end, unsigned * id, unsigned * bytes,
+                            bool * source) {
+    ASSERT(cursor);
+    ASSERT(end);
+    ASSERT(id);
+    ASSERT(bytes);
+    const uint8_t * ptr = *cursor;
+    if (end - ptr < 1)
+        return nullptr;
+    unsigned recordId = *ptr & ~EVT_RECORD_SOURCE_FLAG;
+    if (recordId >= EVENT_RECORD_IDS) {
+        LogPrintf(LOG_ERROR, "Event log file invalid");
+        return nullptr;
+    }
+    ++ptr;
+    unsigned size = g_evtRecordSizeof[recordId];
+    if (size == EVT_RECORD_VARIABLE) {
+        if (end - ptr < 2)
+            return nullptr;
+        size = ptr[0] | (unsigned) ptr[1] << 8;
+        ptr += 2;
+    }
+    if ((size_t) (end - ptr) < size)
+        return nullptr;
+    *id    = recordId;
+    *bytes = size;
+    if (source)
+        *source = (**cursor & EVT_RECORD_SOURCE_FLAG) != 0;
+    *cursor = ptr + size;
+    return ptr;
+}
+
+bool EvtRecordReadHeader (const uint8_t ** cursor, const uint8_t * end, unsigned * buildId) {
+    const uint8_t * ptr = *cursor;
+    if (end - ptr < (ptrdiff_t) EVT_FILE_HEADER_BYTES)
+        return false;
+    *cursor = ptr + EVT_FILE_HEADER_BYTES;
+    uint32_t magic = ptr[0] | (uint32_t) ptr[1] << 8 | (uint32_t) ptr[2] << 16 | (uint32_t) ptr[3] << 24;
+    if (magic != EVT_FILE_MAGIC)
+        return false;
+    *buildId = ptr[4] | (uint32_t) ptr[5] << 8 | (uint32_t) ptr[6] << 16 | (uint32_t) ptr[7] << 24;
+    return true;
+}
