@@ -5,12 +5,13 @@
 #include "base/os/osstr.h"
 #include "base/rtl/array.h"
 #include "base/rtl/error.h"
+#include "base/rtl/mem.h"
 
 namespace {
 
-constexpr wchar_t  UNICODE_BOM          = 0xFEFF;
-// Settings and response files are small; anything larger is not one.
-constexpr uint64_t TEXT_FILE_MAX_BYTES  = 64 * 1024 * 1024;
+constexpr wchar_t  UNICODE_BOM         = 0xFEFF;
+// Its text, in UTF-16, must fit in one heap block.
+constexpr uint64_t TEXT_FILE_MAX_BYTES = MAX_ALLOC / 4;
 
 void IgnoreNotify (IoFile *, unsigned, IoFileOp *, void *) {
 }

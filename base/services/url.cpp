@@ -122,10 +122,6 @@ const char * LanguageAbbrev () {
     return s_languageAbbrev[LanguageGet()];
 }
 
-bool IsSchemeChar (wchar_t ch) {
-    return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z');
-}
-
 // The shell would start whatever program a scheme or a file name selects, so
 // only web addresses without blanks, quotes or control characters go to it.
 bool IsWebAddress (const wchar_t url[]) {
