@@ -18,7 +18,9 @@
     F(ImgBltDxt)                  \
     F(ImgBltBlock)                \
     F(ImgMip)                     \
-    F(ImgFlip)
+    F(ImgFlip)                    \
+    F(ImgAdj)                     \
+    F(ImgUnpack)
 
 GR_CONVERTER_REQUIRE(IMG_REGISTRATION_FILES);
 
