@@ -8,8 +8,8 @@ namespace {
 
 // Configuration: the server domains, indexed by DNS_BASE_*.
 const char * const s_dnsBaseNames[] = {
-    "srv.kellomar.com",
-    "qv.playlink.net",
+    "srv.kellomar.example",
+    "qv.publisher.example",
 };
 
 } // namespace

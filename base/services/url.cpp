@@ -9,15 +9,16 @@
 
 namespace {
 
-// Configuration: the web sites the pages live on.
-#define URL_PRODUCT_SITE   "https://www.quenmark.com"
-#define URL_ACCOUNT_SITE   "https://account.quenmark.com"
-#define URL_SUPPORT_SITE   "https://support.kellomar.com"
-#define URL_HELP_SITE      "https://help.quenmark.com"
-#define URL_WIKI_SITE      "https://wiki.quenmark.com"
-#define URL_STORE_SITE     "https://store.quenmark.com"
-#define URL_MAKER_SITE     "https://www.kellomar.com"
-#define URL_PUBLISHER_SITE "https://www.playlink.net"
+// Configuration: the web sites the pages live on (reserved example domains
+// until the operators give theirs).
+#define URL_PRODUCT_SITE   "https://www.quenmark.example"
+#define URL_ACCOUNT_SITE   "https://account.quenmark.example"
+#define URL_SUPPORT_SITE   "https://support.kellomar.example"
+#define URL_HELP_SITE      "https://help.quenmark.example"
+#define URL_WIKI_SITE      "https://wiki.quenmark.example"
+#define URL_STORE_SITE     "https://store.quenmark.example"
+#define URL_MAKER_SITE     "https://www.kellomar.example"
+#define URL_PUBLISHER_SITE "https://www.publisher.example"
 
 enum UrlType : unsigned {
     URL_TYPE_PRODUCT       = 0,

@@ -27,13 +27,13 @@ bool EndsWith (const std::string & text, const std::string & end) {
 
 TEST(Url, PagesFollowTheLanguage) {
     UrlSetLanguage(2);
-    EXPECT_TRUE(EndsWith(Build(URL_ID_HOME), ".com/fr")) << Build(URL_ID_HOME);
+    EXPECT_TRUE(EndsWith(Build(URL_ID_HOME), ".example/fr")) << Build(URL_ID_HOME);
     EXPECT_TRUE(EndsWith(Build(URL_ID_NEW_PLAYER_FAQ), "/hc/fr/new-player-faq")) << Build(URL_ID_NEW_PLAYER_FAQ);
     EXPECT_TRUE(EndsWith(Build(21), "/herald/default.php?id=2&lang=fr")) << Build(21);
 
     UrlSetLanguage(0);
     EXPECT_TRUE(EndsWith(Build(URL_ID_NEW_PLAYER_FAQ), "/hc/en-us/new-player-faq")) << Build(URL_ID_NEW_PLAYER_FAQ);
-    EXPECT_TRUE(EndsWith(Build(URL_ID_HOME), ".com/en"));
+    EXPECT_TRUE(EndsWith(Build(URL_ID_HOME), ".example/en"));
 }
 
 TEST(Url, LanguageOutOfRangeSelectsEnglish) {
