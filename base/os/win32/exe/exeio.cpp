@@ -27,6 +27,7 @@ CCritSect     s_initLock;
 void ExitCleanup () {
     s_api.destroy(INFINITE);
     ExeTimerStop();
+    ExeLookupStop(INFINITE);
     ExeDeadlockWatchdogStop(INFINITE);
     WSACleanup();
     TlsFree(s_tlsFailWaitCall);
@@ -51,6 +52,10 @@ struct CExeStartup {
 } s_exeStartup;
 
 } // namespace
+
+const IoApi & ExeApi () {
+    return s_api;
+}
 
 void IoInitialize () {
     if (!InterlockedExchange(&s_exitRegistered, 1))

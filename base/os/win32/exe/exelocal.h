@@ -3,6 +3,7 @@
 // forbids waiting and the hooks between the layer's files.
 
 #include "base/os/exeio.h"
+#include "base/os/exesock.h"
 #include "base/os/exetime.h"
 #include "base/rtl/error.h"
 
@@ -35,7 +36,17 @@ struct IoApi {
     unsigned (*fileNotify) (IoFile * file, bool notify, void * argument);
     void (*fileSetLastWriteTime) (IoFile * file, uint64_t fileTime);
     // Slots 18 to 26 belong to the sockets; their implementation fills them.
-    void * socketSlots[9];
+    unsigned (*socketConnect) (unsigned * socketId, const NetAddress & addr, FIoSocketNotify notifyProc,
+                               void * argument, const void * initialData, unsigned initialBytes,
+                               unsigned sendBufferSize, unsigned recvBufferSize);
+    void (*socketCloseByOwner) (FIoSocketNotify notifyProc, unsigned socketId);
+    bool (*socketSend) (IoSocket * sock, const void * data, unsigned bytes);
+    void (*socketReserved21) ();
+    void (*socketShutdown) (IoSocket * sock, bool postClose);
+    void (*socketDelete) (IoSocket * sock);
+    void (*socketSetNotifyProc) (IoSocket * sock, FIoSocketNotify notifyProc);
+    void (*socketNothing) ();
+    void (*socketSetNagle) (IoSocket * sock, bool enable);
     unsigned (*returnsZero) ();
     void (*reserved28) ();
     void (*reserved29) ();
@@ -44,6 +55,9 @@ STATIC_ASSERT(sizeof(IoApi) == 30 * sizeof(void *));
 
 // Fills the table with the worker-thread implementation.
 void W9xApiFill (IoApi * api);
+
+// The table, for the fronts outside the I/O front's own file.
+const IoApi & ExeApi ();
 
 void IoPerfCounterAdd (unsigned id, int delta);
 
@@ -57,6 +71,7 @@ unsigned ExeIdleRun (unsigned now, unsigned worker);
 
 // Parts of the exit clean-up.
 void ExeTimerStop ();
+void ExeLookupStop (unsigned timeoutMs);
 void ExeDeadlockWatchdogStop (unsigned timeoutMs);
 
 // The clock arithmetic, apart from the operating system's counters.

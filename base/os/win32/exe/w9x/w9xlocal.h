@@ -41,3 +41,7 @@ void W9xFileDropOwner (IoFile * file);
 
 struct IoApi;
 void W9xFileFillApi (IoApi * api);
+
+// The socket half of the table; the worker shut-down stops its thread.
+void W9xSocketFillApi (IoApi * api);
+void W9xSocketStop ();

@@ -175,6 +175,7 @@ void Destroy (unsigned timeoutMs) {
     CloseEvent(&s_destroyEvent);
     CloseEvent(&s_signalEvent);
     CloseEvent(&s_shutdownEvent);
+    W9xSocketStop();
 }
 
 void QuitSignal () {
@@ -282,4 +283,5 @@ void W9xApiFill (IoApi * api) {
     api->reserved28     = Nothing;
     api->reserved29     = Nothing;
     W9xFileFillApi(api);
+    W9xSocketFillApi(api);
 }
