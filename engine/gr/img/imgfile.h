@@ -98,8 +98,9 @@ bool TgaSave (ImgLevelChain chain, const uint32_t * palette, int format, Coord2u
 // from first on, opaque black elsewhere.
 void   TgaReadColorMap (uint32_t palette[256], const uint8_t * map, unsigned first, unsigned length,
                         unsigned entryBits);
-// Run-length packets of the pixels, bottom image row first, running on across
-// rows. Writes only up to destEnd and returns the bytes the whole stream needs.
+// Run-length packets of the pixels, bottom image row first, each packet
+// within one row. Writes only up to destEnd and returns the bytes the whole
+// stream needs. The loader also reads packets that run on across rows.
 size_t TgaEncodeRle (uint8_t * dest, const uint8_t * destEnd, const uint8_t * source, unsigned bytesPerPixel,
                      Coord2u dims);
 

@@ -174,7 +174,8 @@ void TgaReadColorMap (uint32_t palette[256], const uint8_t * map, unsigned first
     }
 }
 
-// Pixels bottom image row first, packets running on across rows.
+// Pixels bottom image row first. Packets end with their row: readers that
+// follow the published rule refuse packets that cross rows.
 size_t TgaEncodeRle (uint8_t * dest, const uint8_t * destEnd, const uint8_t * source, unsigned bpp, Coord2u dims) {
     CTgaWriter out(dest, destEnd);
     size_t total = size_t(dims.x) * dims.y;
@@ -187,8 +188,11 @@ size_t TgaEncodeRle (uint8_t * dest, const uint8_t * destEnd, const uint8_t * so
     unsigned rawCount = 0;
     for (size_t i = 0; i < total;) {
         const uint8_t * p = pixel(i);
+        size_t rowEnd = (i / dims.x + 1) * dims.x;
+        if (i % dims.x == 0)
+            rawOpen = false;
         unsigned followers = 0;
-        while (followers < TGA_MAX_PACKET - 1 && i + followers + 1 < total
+        while (followers < TGA_MAX_PACKET - 1 && i + followers + 1 < rowEnd
                && !std::memcmp(pixel(i + followers + 1), p, bpp))
             ++followers;
         if (followers) {
