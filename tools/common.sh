@@ -47,12 +47,8 @@ qv_build() {
 }
 
 qv_wine_up() {
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "Creating the Wine prefix $WINEPREFIX"
-    "$QV_WINE64" wineboot -i >/dev/null 2>&1 || true
-    "$QV_WINESERVER" -w
-  fi
+  # The display comes first: Wine's desktop takes the display it finds when
+  # its server starts, and windows need one for the whole run.
   if [ -z "${DISPLAY:-}" ]; then
     local n=99
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
@@ -61,9 +57,15 @@ qv_wine_up() {
     export DISPLAY=":$n"
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   fi
+  trap qv_wine_down EXIT
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Creating the Wine prefix $WINEPREFIX"
+    "$QV_WINE64" wineboot -i >/dev/null 2>&1 || true
+    "$QV_WINESERVER" -w
+  fi
   # Keep one Wine server for the whole run instead of one per test.
   "$QV_WINESERVER" -p 2>/dev/null || true  # already up is fine
-  trap qv_wine_down EXIT
 }
 
 qv_wine_down() {
