@@ -21,6 +21,7 @@ constexpr SIZE_T FRESH_STACK_BYTES             = 64 * 1024;
 const char ERRDUMP_SOURCE[] = "base/os/win32/exe/errdump/ederror.cpp";
 
 volatile LONG s_reporting;
+DWORD         s_reportingThread;
 
 struct MiniDumpExceptionInfo {
     DWORD                threadId;
@@ -31,9 +32,13 @@ using FMiniDumpWriteDump = BOOL (WINAPI *)(HANDLE, DWORD, HANDLE, DWORD, const M
                                            const void *, const void *);
 
 // Only one thread reports; any other that fails meanwhile waits for the end.
+// A failure inside the report itself ends the process at once.
 void ClaimReport () {
+    if (s_reportingThread == GetCurrentThreadId())
+        TerminateProcess(GetCurrentProcess(), 1);
     if (InterlockedExchange(&s_reporting, 1))
         Sleep(INFINITE);
+    s_reportingThread = GetCurrentThreadId();
 }
 
 
