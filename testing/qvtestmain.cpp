@@ -1,5 +1,6 @@
 #include "testing/qvtest.h"
 #include "base/os/oswindow.h"
+#include "base/rtl/error.h"
 
 #include <filesystem>
 #include <cstring>
@@ -30,6 +31,7 @@ int main (int argc, char ** argv) {
         std::filesystem::remove(s_dataDir / "Kellomar.log", ignored);
     }
     PathSetDataDir(s_dataDir.wstring().c_str());
+    ErrDumpEnableMiniDump(false);
 
     // Children of death tests are started by re-running the executable.
     ::testing::GTEST_FLAG(death_test_style) = "threadsafe";

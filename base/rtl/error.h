@@ -11,6 +11,10 @@
 #define ASSERT_SWITCH(var) ErrorAssert("No valid case for switch variable '" #var "'", __FILE__, __LINE__)
 #define STATIC_ASSERT(expr) static_assert(expr, #expr)
 
+// The minidump beside the crash log is on by default; test executables turn
+// it off, since writing it takes seconds under emulation.
+void ErrDumpEnableMiniDump (bool enable);
+
 // Appends a titled section that every later crash report carries at its end.
 void ErrDumpAddSection (const char title[], const char text[]);
 

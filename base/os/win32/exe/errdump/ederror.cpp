@@ -22,6 +22,7 @@ const char ERRDUMP_SOURCE[] = "base/os/win32/exe/errdump/ederror.cpp";
 
 volatile LONG s_reporting;
 DWORD         s_reportingThread;
+bool          s_miniDumpEnabled = true;
 
 struct MiniDumpExceptionInfo {
     DWORD                threadId;
@@ -43,6 +44,8 @@ void ClaimReport () {
 
 
 void WriteMiniDump (EXCEPTION_POINTERS * pointers) {
+    if (!s_miniDumpEnabled)
+        return;
     HMODULE library = LoadLibraryW(L"dbghelp.dll");
     if (!library)
         return;
@@ -117,6 +120,10 @@ struct CInstallFilter {
 } s_installFilter;
 
 } // namespace
+
+void ErrDumpEnableMiniDump (bool enable) {
+    s_miniDumpEnabled = enable;
+}
 
 void ErrorAssert (const char expression[], const char file[], int line) {
     CONTEXT context = {};

@@ -89,7 +89,7 @@ TEST(ErrDumpDeathTest, AssertionWritesAMiniDump) {
     std::filesystem::path dump = std::filesystem::path(TestDataDir()) / "Crash.dmp";
     std::error_code ignored;
     std::filesystem::remove(dump, ignored);
-    EXPECT_ASSERT(ASSERT(!"dump me"), "!\"dump me\"");
+    EXPECT_ASSERT({ ErrDumpEnableMiniDump(true); ASSERT(!"dump me"); }, "!\"dump me\"");
     ASSERT_TRUE(std::filesystem::exists(dump));
     EXPECT_GT(std::filesystem::file_size(dump), 0u);
 }
