@@ -16,9 +16,10 @@ IoFile * OpenFile (const wchar_t filename[], unsigned flags, uint64_t * size) {
     wchar_t path[EVT_PATH_CHARS];
     if (!filename || !PathFromString(path, filename, EVT_PATH_CHARS))
         return nullptr;
+    // A file opened for reading only comes back with the reason it is not
+    // writable as its result.
     unsigned error;
-    IoFile * file = IoFileOpen(path, IgnoreNotify, &error, flags, nullptr, size, nullptr);
-    return error == FILE_SUCCESS ? file : nullptr;
+    return IoFileOpen(path, IgnoreNotify, &error, flags, nullptr, size, nullptr);
 }
 
 // The file name as UTF-8 for a fatal message.
