@@ -66,9 +66,10 @@ bool RunOneOp () {
     s_workerLock.Enter();
     s_active.Unlink(queued);
     file->m_busy = false;
+    // Unlinked first: a woken waiter's link goes with its stack frame.
     while (W9xWaiter * waiter = queued->waiters.Head()) {
-        SetEvent(waiter->event);
         queued->waiters.Unlink(waiter);
+        SetEvent(waiter->event);
     }
     W9xFileRelease(file);
     s_workerLock.Leave();
