@@ -322,6 +322,8 @@ void ArchiveEngine::Enumerate (TArray<ArchiveEnumRecord> * records) const {
 }
 
 void ArchiveEngine::MarkForRepair () {
+    if (m_headerFlags & HEADER_FLAG_REPAIR)
+        return;
     m_headerFlags |= HEADER_FLAG_REPAIR;
     if (!CanWrite())
         return;

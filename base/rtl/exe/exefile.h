@@ -94,9 +94,12 @@ void           ExeFileReleaseData (const void * data);
 // buffer takes its place, released in turn with ExeFileReleaseData).
 const wchar_t * ExeFileDataToText (const void * data, unsigned bytes, unsigned * textBytes);
 
-// The kind of an object behind a handle (ArchiveGetInterface).
-ExeArchive * ExeFileBaseGetArchive (ExeFileBase * object);
-ExeFile *    ExeFileBaseGetFile (ExeFileBase * object);
+// The kind of an object behind a handle (ArchiveGetInterface): null when
+// it is of the other kind.
+ExeArchive *  ExeFileBaseGetArchive (ExeFileBase * object);
+ExeFile *     ExeFileBaseGetFile (ExeFileBase * object);
+ExeFileBase * ExeArchiveToBase (ExeArchive * archive);
+ExeFileBase * ExeFileToBase (ExeFile * file);
 
 // The read throttle: while bytes of I/O in flight reach the limit, new reads
 // and writes wait. 0 turns it off.

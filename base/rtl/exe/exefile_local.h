@@ -1,0 +1,147 @@
+#pragma once
+// Private to base/rtl/exe: the objects behind ExeArchive and ExeFile, their
+// shared data buffers and the process-wide state under the archive lock.
+
+#include "base/os/exeio.h"
+#include "base/os/oslock.h"
+#include "base/rtl/exe/exearchive.h"
+#include "base/rtl/exe/exefile.h"
+#include "base/rtl/hash.h"
+#include "base/rtl/list.h"
+
+#include <atomic>
+
+enum : unsigned {
+    OP_READY   = 0,
+    OP_READING = 1,
+    OP_WRITING = 2,
+};
+
+// A whole file's or stream's bytes in one block: this record, then
+// m_totalBytes data bytes, then two zero bytes so text can be used in place.
+struct alignas(16) ExeFileBuffer {
+    std::atomic<int32_t> m_refCount;
+    bool                 m_corrupt;
+    uint32_t             m_crc;         // expected crc of a read, 0 = none
+    unsigned             m_extraBytes;  // extra records at the end of the data
+    unsigned             m_ioId;        // the operation in flight
+    IoFile *             m_conn;
+    unsigned             m_lockCount;   // users holding the data
+    ExeFileBase *        m_owner;       // referenced while an operation runs
+    unsigned             m_totalBytes;
+    unsigned             m_op;          // OP_*
+
+    uint8_t * Data () { return (uint8_t *) (this + 1); }
+};
+
+// Under the archive lock, except where noted. A new buffer has one reference.
+ExeFileBuffer * ExeBufferCreate (unsigned bytes);
+void            ExeBufferAddRef (ExeFileBuffer * buffer);
+void            ExeBufferRelease (ExeFileBuffer * buffer);
+ExeFileBuffer * ExeBufferFromData (const void * data);
+void            ExeBufferLock (ExeFileBuffer * buffer);
+void            ExeBufferUnlock (ExeFileBuffer * buffer);
+// Waits, with the lock released, until the buffer is not being read.
+void            ExeBufferWaitRead (ExeFileBuffer * buffer);
+// Marks the buffer empty and corrupt.
+void            ExeBufferSetCorrupt (ExeFileBuffer * buffer);
+
+// The archive lock: every object, buffer and engine of this module.
+CCritSect & ExeFileLock ();
+// Waits, with the lock released, while the throttle holds back new I/O.
+void        ExeThrottleWait ();
+void        ExeBytesInFlightAdd (int64_t bytes);
+
+enum class ExeFileKind { DISK, ARCHIVE };
+
+// An open disk file or archive, entered in the open-files table under its
+// full path (case-insensitive) while it lives.
+class ExeFileBase : public THashKeyStrCopyI {
+public:
+    ExeFileBase (const wchar_t fullPath[], ExeFileKind kind);
+    ~ExeFileBase () override;
+
+    // Both under the archive lock; the last release destroys the object.
+    void AddRef () { ++m_refCount; }
+    void Release ();
+
+    // The completion of an operation this object issued, under the lock.
+    virtual void OnIo (unsigned opType, IoFileOp * op) = 0;
+
+    // Issues an asynchronous operation holding an I/O reference.
+    unsigned IssueRead (ExeFileBuffer * buffer, uint64_t offset);
+    void     IssueWrite (ExeFileBuffer * buffer, const void * data, uint64_t offset, unsigned bytes);
+    void     IssueFlush (uint64_t truncateSize);
+    void     IssueNotify ();
+    // Completes the buffer of a read or write; false when it failed.
+    bool     CompleteBuffer (unsigned opType, IoFileOp * op);
+
+    THashLink            m_link;
+    std::atomic<int32_t> m_refCount;
+    IoFile *             m_conn;
+    ExeFileKind          m_kind;
+    uint64_t             m_size;           // at open
+    uint64_t             m_lastWriteTime;  // at open
+    unsigned             m_openError;      // why write access was refused, or FILE_SUCCESS
+    unsigned             m_pendingIo;      // operations issued and not completed
+
+    // Opens the OS file of the path with IO_FILE_OPEN_* flags.
+    bool OpenConn (unsigned ioFlags, unsigned * error);
+
+private:
+    static void IoNotify (IoFile * file, unsigned opType, IoFileOp * op, void * param);
+};
+
+// The open-files table, under the archive lock.
+ExeFileBase * ExeOpenFilesFind (const wchar_t fullPath[]);
+void          ExeOpenFilesAdd (ExeFileBase * object);
+
+// One open stream of an archive, keyed by its entry index. A record whose
+// stream was deleted or relinked while open leaves the table for the
+// detached list and lives on for its holders.
+struct StreamRecord : THashKeyVal<unsigned> {
+    THashLink       m_link;
+    TLink           m_detachedLink;
+    int             m_refCount;
+    ExeArchive *    m_archive;  // referenced
+    uint32_t        m_fileId;
+    unsigned        m_stream;
+    ExeFileBuffer * m_buffer;
+
+    static void * operator new (size_t bytes) { return MemAlloc(bytes, 0, __FILE__, __LINE__); }
+    static void operator delete (void * block) { MemFree(block); }
+};
+
+class ExeArchive : public ExeFileBase {
+public:
+    explicit ExeArchive (const wchar_t fullPath[]);
+    ~ExeArchive () override;
+
+    static ExeArchive * Open (const wchar_t fullPath[], unsigned flags, unsigned * error, FArchiveProgress progress);
+
+    void OnIo (unsigned opType, IoFileOp * op) override;
+
+    StreamRecord * FindRecord (uint32_t fileId, unsigned stream);
+    StreamRecord * FindDetached (uint32_t fileId, unsigned stream);
+    void           ReleaseRecord (StreamRecord * record);
+    void           DetachFreedRecords ();
+    // Stores the buffer (its reference passes to the stream record) as the
+    // stream's stored bytes.
+    void           WriteBuffer (uint32_t fileId, unsigned stream, ExeFileBuffer * buffer, bool * opened);
+
+    StreamRecord *  m_activeFile;  // the record whose buffer an engine callback fills
+    ArchiveEngine * m_engine;
+    bool            m_writable;    // opened with FILE_OPEN_WRITE
+    bool            m_canWrite;    // the OS file has write access
+    bool            m_modified;
+    THash<StreamRecord, THashKeyVal<unsigned>> m_hashTable;
+    TList<StreamRecord>                        m_detached;
+
+private:
+    static unsigned CbReadSync (void * param, void * buffer, uint64_t offset, unsigned bytes);
+    static void     CbReadActive (void * param, uint64_t offset, unsigned bytes);
+    static unsigned CbWriteSync (void * param, const void * data, uint64_t offset, unsigned bytes);
+    static void     CbWriteAsync (void * param, const void * data, uint64_t offset, unsigned bytes, bool streamData);
+    static void     CbFlush (void * param);
+    static void     CbNotify (void * param);
+};

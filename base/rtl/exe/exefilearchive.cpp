@@ -1,0 +1,502 @@
+// Archive objects: one container engine, the OS file it works on, and one
+// shared buffer per open stream. Streams are compressed on write when that
+// saves at least 8 bytes and expanded once, on the first read of their data.
+
+#include "base/rtl/exe/exefile_local.h"
+#include "base/compress/cmp.h"
+#include "base/rtl/crc.h"
+#include "base/rtl/error.h"
+#include "base/rtl/log.h"
+#include "base/rtl/str.h"
+
+#include <cstring>
+
+namespace {
+
+// Stored bytes of a stream: compressed with an uncompressed-size record when
+// that saves at least 8 bytes, else raw.
+ExeFileBuffer * MakeStoredBuffer (const void * data, unsigned bytes, unsigned flags) {
+    ExeFileBuffer * buffer = ExeBufferCreate(bytes);
+    if (!(flags & ARCHIVE_WRITE_RAW) && bytes > 8) {
+        unsigned compressed = 0;
+        CmpCompress(buffer->Data(), &compressed, data, bytes, nullptr, 0, 0);
+        if (compressed + 8 <= bytes) {
+            uint8_t * record = buffer->Data() + compressed;
+            ArchivePut16(record, 8);
+            ArchivePut16(record + 2, EXTRA_TYPE_UNCOMPRESSED);
+            ArchivePut32(record + 4, bytes);
+            buffer->m_totalBytes = compressed + 8;
+            buffer->m_extraBytes = 8;
+            buffer->Data()[buffer->m_totalBytes]     = 0;
+            buffer->Data()[buffer->m_totalBytes + 1] = 0;
+            return buffer;
+        }
+    }
+    if (bytes)
+        memcpy(buffer->Data(), data, bytes);
+    return buffer;
+}
+
+// Parses the extra records; false when they are corrupt. expanded is 0
+// unless an uncompressed-size record was found.
+bool ParseExtraRecords (const uint8_t * data, unsigned total, unsigned extraBytes, bool * compressed,
+                        unsigned * expanded) {
+    *compressed = false;
+    *expanded   = 0;
+    if (extraBytes > total)
+        return false;
+    for (unsigned pos = total - extraBytes; pos < total;) {
+        if (total - pos < EXTRA_RECORD_HEAD)
+            return false;
+        unsigned bytes = ArchiveGet16(data + pos);
+        unsigned type  = ArchiveGet16(data + pos + 2);
+        if (bytes < EXTRA_RECORD_HEAD || bytes > total - pos)
+            return false;
+        if (type == EXTRA_TYPE_UNCOMPRESSED) {
+            if (bytes != 8)
+                return false;
+            *compressed = true;
+            *expanded   = ArchiveGet32(data + pos + 4);
+        }
+        else if (type & EXTRA_TYPE_REQUIRED) {
+            return false;
+        }
+        pos += bytes;
+    }
+    return true;
+}
+
+ExeArchive * Checked (ExeArchive * archive) {
+    ASSERT(archive);
+    return archive;
+}
+
+} // namespace
+
+//============================================================================
+// Object
+//============================================================================
+ExeArchive::ExeArchive (const wchar_t fullPath[])
+: ExeFileBase(fullPath, ExeFileKind::ARCHIVE)
+, m_activeFile(nullptr)
+, m_engine(nullptr)
+, m_writable(false)
+, m_canWrite(false)
+, m_modified(false)
+, m_hashTable(&StreamRecord::m_link)
+, m_detached(&StreamRecord::m_detachedLink) {
+}
+
+ExeArchive::~ExeArchive () {
+    if (m_hashTable.Head() || m_detached.Head()) {
+        TArray<char> text;
+        for (StreamRecord * r = m_hashTable.Head(); r; r = m_hashTable.Next(r))
+            StrPrintfArrayA(&text, "File 0x%x:0x%x\r\n", r->m_fileId, r->m_stream);
+        for (StreamRecord * r = m_detached.Head(); r; r = m_detached.Next(r))
+            StrPrintfArrayA(&text, "File 0x%x:0x%x\r\n", r->m_fileId, r->m_stream);
+        text.Add(0);
+        ErrDumpAddSection("Open files", text.Ptr());
+        ErrorAssert("!m_hashTable.Head()", __FILE__, __LINE__);
+    }
+    m_link.m_linkToFull.Unlink();
+    m_link.m_linkToSlot.Unlink();
+    if (m_engine) {
+        bool     failed = m_engine->HasFailed();
+        uint64_t end    = ArchiveEngine::Destroy(m_engine);
+        m_engine = nullptr;
+        // A failed save may have left blocks past the logical end in use.
+        IoFileClose(m_conn, m_modified && m_canWrite && !failed ? end : IO_FILE_DONT_TRUNCATE);
+    }
+    else if (m_conn) {
+        IoFileClose(m_conn, IO_FILE_DONT_TRUNCATE);
+    }
+}
+
+ExeArchive * ExeArchive::Open (const wchar_t fullPath[], unsigned flags, unsigned * error, FArchiveProgress progress) {
+    flags |= FILE_OPEN_READ;
+    if (ExeFileBase * object = ExeOpenFilesFind(fullPath)) {
+        if (object->m_kind != ExeFileKind::ARCHIVE) {
+            *error = FILE_ERROR_SHARING;
+            return nullptr;
+        }
+        ExeArchive * archive = (ExeArchive *) object;
+        if ((flags & FILE_OPEN_WRITE) && !archive->m_canWrite) {
+            *error = archive->m_openError;
+            return nullptr;
+        }
+        archive->AddRef();
+        archive->m_writable |= (flags & FILE_OPEN_WRITE) != 0;
+        *error = FILE_SUCCESS;
+        return archive;
+    }
+
+    ExeArchive * archive = new ExeArchive(fullPath);
+    unsigned ioFlags = (flags & FILE_OPEN_WRITE) ? IO_FILE_OPEN_WRITE
+                     : (flags & FILE_OPEN_SHARED) ? IO_FILE_OPEN_READ_ONLY : 0;
+    if (!archive->OpenConn(ioFlags, error)) {
+        archive->Release();
+        return nullptr;
+    }
+    archive->m_writable = (flags & FILE_OPEN_WRITE) != 0;
+    archive->m_canWrite = archive->m_openError == FILE_SUCCESS;
+
+    ArchiveIo io = {};
+    io.param      = archive;
+    io.readSync   = CbReadSync;
+    io.readActive = CbReadActive;
+    if (archive->m_canWrite) {
+        io.writeSync  = CbWriteSync;
+        io.writeAsync = CbWriteAsync;
+        io.flush      = CbFlush;
+        io.notify     = CbNotify;
+    }
+    archive->m_engine = ArchiveEngine::Open(archive->m_size, archive->m_writable, io, progress);
+    if (!archive->m_engine) {
+        LogPrintfW(LOG_ERROR, L"Not a usable archive: %s", fullPath);
+        *error = FILE_ERROR_BAD_ARCHIVE;
+        archive->Release();
+        return nullptr;
+    }
+    ExeOpenFilesAdd(archive);
+    return archive;
+}
+
+void ExeArchive::OnIo (unsigned opType, IoFileOp * op) {
+    unsigned result = FILE_SUCCESS;
+    if (opType == IO_OP_READ || opType == IO_OP_WRITE)
+        result = CompleteBuffer(opType, op) ? FILE_SUCCESS : op->rw.result;
+    else if (opType == IO_OP_FLUSH)
+        result = op->flush.result;
+    m_engine->OnIo(opType, result);
+}
+
+//============================================================================
+// Engine callbacks
+//============================================================================
+unsigned ExeArchive::CbReadSync (void * param, void * buffer, uint64_t offset, unsigned bytes) {
+    if (!bytes)
+        return FILE_SUCCESS;
+    return IoFileRead(((ExeArchive *) param)->m_conn, buffer, offset, bytes, IO_FILE_SYNC, nullptr);
+}
+
+void ExeArchive::CbReadActive (void * param, uint64_t offset, unsigned bytes) {
+    ExeArchive * archive = (ExeArchive *) param;
+    ASSERT(archive->m_activeFile);
+    ExeFileBuffer * buffer = archive->m_activeFile->m_buffer;
+    ASSERT(buffer->m_totalBytes == bytes);
+    archive->IssueRead(buffer, offset);
+}
+
+unsigned ExeArchive::CbWriteSync (void * param, const void * data, uint64_t offset, unsigned bytes) {
+    return IoFileWrite(((ExeArchive *) param)->m_conn, data, offset, bytes, IO_FILE_SYNC, nullptr);
+}
+
+void ExeArchive::CbWriteAsync (void * param, const void * data, uint64_t offset, unsigned bytes, bool streamData) {
+    ExeArchive * archive = (ExeArchive *) param;
+    if (streamData) {
+        ASSERT(archive->m_activeFile);
+        ExeFileBuffer * buffer = archive->m_activeFile->m_buffer;
+        ASSERT(data == buffer->Data() && bytes == buffer->m_totalBytes);
+        archive->IssueWrite(buffer, data, offset, bytes);
+        return;
+    }
+    ExeFileBuffer * copy = ExeBufferCreate(bytes);
+    memcpy(copy->Data(), data, bytes);
+    archive->IssueWrite(copy, copy->Data(), offset, bytes);
+    ExeBufferRelease(copy);
+}
+
+void ExeArchive::CbFlush (void * param) {
+    ((ExeArchive *) param)->IssueFlush(IO_FILE_DONT_TRUNCATE);
+}
+
+void ExeArchive::CbNotify (void * param) {
+    ((ExeArchive *) param)->IssueNotify();
+}
+
+//============================================================================
+// Stream records
+//============================================================================
+StreamRecord * ExeArchive::FindDetached (uint32_t fileId, unsigned stream) {
+    for (StreamRecord * r = m_detached.Head(); r; r = m_detached.Next(r)) {
+        if (r->m_fileId == fileId && r->m_stream == stream)
+            return r;
+    }
+    return nullptr;
+}
+
+StreamRecord * ExeArchive::FindRecord (uint32_t fileId, unsigned stream) {
+    if (unsigned entry = m_engine->FindStream(fileId, stream)) {
+        if (StreamRecord * record = m_hashTable.Find(THashKeyVal<unsigned>(entry)))
+            return record;
+    }
+    return FindDetached(fileId, stream);
+}
+
+void ExeArchive::ReleaseRecord (StreamRecord * record) {
+    ASSERT(record->m_refCount > 0);
+    if (--record->m_refCount)
+        return;
+    m_hashTable.Remove(record);
+    record->m_detachedLink.Unlink();
+    ExeBufferRelease(record->m_buffer);
+    delete record;
+    Release();
+}
+
+void ExeArchive::DetachFreedRecords () {
+    for (StreamRecord * record = m_hashTable.Head(), * next; record; record = next) {
+        next = m_hashTable.Next(record);
+        if (!m_engine->IsEntryUsed(record->GetValue())) {
+            m_hashTable.Remove(record);
+            m_detached.LinkTail(record);
+        }
+    }
+}
+
+void ExeArchive::WriteBuffer (uint32_t fileId, unsigned stream, ExeFileBuffer * buffer, bool * opened) {
+    m_modified = true;
+    StreamRecord * record = nullptr;
+    if (unsigned entry = m_engine->FindStream(fileId, stream))
+        record = m_hashTable.Find(THashKeyVal<unsigned>(entry));
+    bool created = !record;
+    if (created) {
+        record = new StreamRecord;
+        record->m_refCount = 0;
+        record->m_archive  = this;
+        record->m_fileId   = fileId;
+        record->m_stream   = stream;
+        record->m_buffer   = nullptr;
+        AddRef();
+    }
+    if (record->m_buffer)
+        ExeBufferRelease(record->m_buffer);
+    record->m_buffer = buffer;
+
+    m_activeFile   = record;
+    unsigned entry = m_engine->Write(fileId, stream, buffer->Data(), buffer->m_totalBytes, buffer->m_extraBytes);
+    m_activeFile   = nullptr;
+    if (created) {
+        record->SetValue(entry);
+        m_hashTable.Add(record);
+    }
+    ASSERT(record->GetValue() == entry);
+
+    if (!*opened || created) {
+        // A holder of a stream deleted while open moves to the new one.
+        if (*opened) {
+            if (StreamRecord * old = FindDetached(fileId, stream))
+                ReleaseRecord(old);
+        }
+        ++record->m_refCount;
+        *opened = true;
+    }
+}
+
+//============================================================================
+// Operations
+//============================================================================
+ExeArchive * ExeArchiveOpen (const wchar_t fullPath[], unsigned flags, unsigned * error, FArchiveProgress progress) {
+    ASSERT(fullPath);
+    unsigned   ignored;
+    CLockGuard guard(ExeFileLock());
+    return ExeArchive::Open(fullPath, flags, error ? error : &ignored, progress);
+}
+
+void ExeArchiveAddRef (ExeArchive * archive) {
+    CLockGuard guard(ExeFileLock());
+    Checked(archive)->AddRef();
+}
+
+void ExeArchiveRelease (ExeArchive * archive) {
+    Checked(archive)->Release();
+}
+
+bool ExeArchiveFileExists (ExeArchive * archive, uint32_t fileId, unsigned stream) {
+    ASSERT(fileId);
+    CLockGuard guard(ExeFileLock());
+    return Checked(archive)->m_engine->FindStream(fileId, stream) != 0;
+}
+
+bool ExeArchiveOpenFile (ExeArchive * archive, uint32_t fileId, unsigned stream, unsigned flags, bool * opened) {
+    Checked(archive);
+    ASSERT(fileId);
+    ASSERT(opened);
+    CLockGuard guard(ExeFileLock());
+    if (flags & FILE_OPEN_READ)
+        ExeThrottleWait();
+    ArchiveStreamInfo info;
+    if (!archive->m_engine->GetStreamInfo(fileId, stream, &info)) {
+        *opened = false;
+        return (flags & FILE_OPEN_WRITE) != 0;
+    }
+    if (!(flags & FILE_OPEN_READ))
+        return true;
+
+    if (StreamRecord * record = archive->m_hashTable.Find(THashKeyVal<unsigned>(info.entry))) {
+        ++record->m_refCount;
+        *opened = true;
+        return true;
+    }
+    StreamRecord * record = new StreamRecord;
+    record->SetValue(info.entry);
+    record->m_refCount = 1;
+    record->m_archive  = archive;
+    record->m_fileId   = fileId;
+    record->m_stream   = stream;
+    record->m_buffer   = ExeBufferCreate(info.bytes);
+    record->m_buffer->m_extraBytes = info.extraBytes;
+    archive->AddRef();
+    archive->m_hashTable.Add(record);
+    if (info.bytes) {
+        archive->m_activeFile = record;
+        record->m_buffer->m_crc = archive->m_engine->ReadStream(info.entry);
+        archive->m_activeFile = nullptr;
+    }
+    *opened = true;
+    return true;
+}
+
+bool ExeArchiveIsFileReady (ExeArchive * archive, uint32_t fileId, unsigned stream) {
+    CLockGuard     guard(ExeFileLock());
+    StreamRecord * record = Checked(archive)->FindRecord(fileId, stream);
+    if (!record) {
+        LogPrintf(LOG_ERROR, "File 0x%x stream 0x%x deleted while open for reading", fileId, stream);
+        ErrorAssert("record", __FILE__, __LINE__);
+    }
+    return record->m_buffer->m_op != OP_READING;
+}
+
+const void * ExeArchiveGetFileData (ExeArchive * archive, uint32_t fileId, unsigned stream, unsigned * bytes) {
+    ASSERT(bytes);
+    CLockGuard     guard(ExeFileLock());
+    StreamRecord * record = Checked(archive)->FindRecord(fileId, stream);
+    ASSERT(record);
+    ExeFileBuffer * buffer = record->m_buffer;
+    ExeBufferLock(buffer);
+    ExeBufferWaitRead(buffer);
+
+    bool     compressed = false;
+    unsigned expanded   = 0;
+    bool     sound      = !buffer->m_corrupt
+                       && ParseExtraRecords(buffer->Data(), buffer->m_totalBytes, buffer->m_extraBytes, &compressed, &expanded);
+    if (sound && compressed) {
+        ExeFileBuffer * bloated = nullptr;
+        if (expanded <= MAX_ALLOC - sizeof(ExeFileBuffer) - 2) {
+            bloated = ExeBufferCreate(expanded);
+            if (!CmpDecompress(bloated->Data(), expanded, buffer->Data(), buffer->m_totalBytes - buffer->m_extraBytes,
+                               nullptr, 0)) {
+                ExeBufferRelease(bloated);
+                bloated = nullptr;
+            }
+        }
+        sound = bloated != nullptr;
+        if (sound) {
+            // Later readers of the stream get the expanded bytes.
+            if (record->m_buffer == buffer) {
+                record->m_buffer = bloated;
+                ExeBufferAddRef(bloated);
+                ExeBufferRelease(buffer);
+            }
+            ExeBufferLock(bloated);
+            ExeBufferRelease(bloated);
+            ExeBufferUnlock(buffer);
+            *bytes = expanded;
+            return bloated->Data();
+        }
+    }
+    if (!sound) {
+        LogPrintf(LOG_ERROR, "File 0x%x stream 0x%x is corrupt", fileId, stream);
+        ExeBufferSetCorrupt(buffer);
+        if (archive->m_writable)
+            archive->m_engine->MarkForRepair();
+    }
+    *bytes = buffer->m_totalBytes - buffer->m_extraBytes;
+    return buffer->Data();
+}
+
+void ExeArchiveCloseFile (ExeArchive * archive, uint32_t fileId, unsigned stream, bool * opened) {
+    ASSERT(opened);
+    CLockGuard guard(ExeFileLock());
+    Checked(archive);
+    if (!*opened)
+        return;
+    *opened = false;
+    if (StreamRecord * record = archive->FindRecord(fileId, stream))
+        archive->ReleaseRecord(record);
+    else
+        LogPrintf(LOG_ERROR, "File 0x%x stream 0x%x closed but not open", fileId, stream);
+}
+
+void ExeArchiveWriteFile (ExeArchive * archive, uint32_t fileId, unsigned stream, const void * data, unsigned bytes,
+                          unsigned flags, bool * opened) {
+    Checked(archive);
+    ASSERT(fileId);
+    ASSERT(opened);
+    ASSERT(stream <= 0xFF);
+    ASSERT(data || !bytes);
+    ExeFileBuffer * buffer = MakeStoredBuffer(data, bytes, flags);
+    CLockGuard      guard(ExeFileLock());
+    ExeThrottleWait();
+    archive->WriteBuffer(fileId, stream, buffer, opened);
+}
+
+bool ExeArchiveLinkFile (ExeArchive * archive, uint32_t linkId, uint32_t existingId) {
+    CLockGuard guard(ExeFileLock());
+    Checked(archive)->m_modified = true;
+    bool result = archive->m_engine->Link(linkId, existingId);
+    archive->DetachFreedRecords();
+    return result;
+}
+
+bool ExeArchiveDeleteFile (ExeArchive * archive, uint32_t fileId) {
+    CLockGuard guard(ExeFileLock());
+    Checked(archive)->m_modified = true;
+    bool result = archive->m_engine->Delete(fileId);
+    archive->DetachFreedRecords();
+    return result;
+}
+
+bool ExeArchiveGetLinkedFileIds (ExeArchive * archive, uint32_t fileId, uint32_t * lowest, uint32_t * highest) {
+    ASSERT(lowest && highest);
+    CLockGuard guard(ExeFileLock());
+    return Checked(archive)->m_engine->GetLinkedIds(fileId, lowest, highest);
+}
+
+void ExeArchiveSetAutoFlush (ExeArchive * archive, bool on) {
+    CLockGuard guard(ExeFileLock());
+    Checked(archive)->m_engine->SetAutoFlush(on);
+}
+
+void ExeArchiveEnumFiles (ExeArchive * archive, TArray<ArchiveEnumRecord> * records) {
+    ASSERT(records);
+    CLockGuard guard(ExeFileLock());
+    Checked(archive)->m_engine->Enumerate(records);
+}
+
+uint64_t ExeArchiveGetLogicalEnd (ExeArchive * archive) {
+    CLockGuard guard(ExeFileLock());
+    return Checked(archive)->m_engine->LogicalEnd();
+}
+
+bool ExeArchiveHasFailed (ExeArchive * archive) {
+    CLockGuard guard(ExeFileLock());
+    return Checked(archive)->m_engine->HasFailed();
+}
+
+void ExeArchiveWaitSaved (ExeArchive * archive) {
+    Checked(archive);
+    for (;;) {
+        {
+            CLockGuard guard(ExeFileLock());
+            if (!archive->m_pendingIo && !archive->m_engine->IsSaving())
+                return;
+        }
+        ExeSleep(1);
+    }
+}
+
+uint64_t ExeArchiveGetTime (ExeArchive * archive) {
+    CLockGuard guard(ExeFileLock());
+    return Checked(archive)->m_lastWriteTime;
+}

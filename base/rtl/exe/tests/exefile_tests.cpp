@@ -1,0 +1,425 @@
+// Archive and disk-file objects on real files: compression on write, shared
+// stream buffers, corrupt streams, copying between archives, disk-file
+// writes and text conversion.
+
+#include "testing/qvtest.h"
+#include "base/compress/cmp.h"
+#include "base/os/exeio.h"
+#include "base/rtl/exe/exearchive.h"
+#include "base/rtl/exe/exefile.h"
+#include "base/rtl/log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::wstring TestPath (const char name[]) {
+    std::filesystem::path path = std::filesystem::path(TestDataDir()) / name;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return path.wstring();
+}
+
+std::vector<uint8_t> ReadDisk (const std::wstring & path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Disk files close once their last write is done; until then the file is
+// held open.
+std::vector<uint8_t> WaitForDisk (const std::wstring & path, const std::vector<uint8_t> & expected) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 5000 && (bytes = ReadDisk(path)) != expected; ++i)
+        ExeSleep(1);
+    return bytes;
+}
+
+void WriteDisk (const std::wstring & path, const std::vector<uint8_t> & bytes) {
+    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    out.write((const char *) bytes.data(), bytes.size());
+}
+
+ExeArchive * Open (const std::wstring & path, unsigned flags = FILE_OPEN_READ | FILE_OPEN_WRITE) {
+    unsigned error = ~0u;
+    ExeArchive * archive = ExeArchiveOpen(path.c_str(), flags, &error, nullptr);
+    EXPECT_TRUE(archive) << "error " << error;
+    return archive;
+}
+
+void Close (ExeArchive * archive) {
+    ExeArchiveWaitSaved(archive);
+    ExeArchiveRelease(archive);
+}
+
+void Put (ExeArchive * archive, uint32_t id, unsigned stream, const std::string & data, unsigned flags = 0) {
+    bool opened = false;
+    ExeArchiveWriteFile(archive, id, stream, data.data(), (unsigned) data.size(), flags, &opened);
+    EXPECT_TRUE(opened);
+    ExeArchiveCloseFile(archive, id, stream, &opened);
+}
+
+std::string Get (ExeArchive * archive, uint32_t id, unsigned stream) {
+    bool opened = false;
+    if (!ExeArchiveOpenFile(archive, id, stream, FILE_OPEN_READ, &opened) || !opened)
+        return "<missing>";
+    unsigned     bytes;
+    const char * data = (const char *) ExeArchiveGetFileData(archive, id, stream, &bytes);
+    std::string  result(data, bytes);
+    ExeFileReleaseData(data);
+    ExeArchiveCloseFile(archive, id, stream, &opened);
+    return result;
+}
+
+const ArchiveEnumRecord * FindRecord (const TArray<ArchiveEnumRecord> & records, uint32_t id, unsigned stream) {
+    for (const ArchiveEnumRecord & r : records) {
+        if (r.lowestId <= id && id <= r.highestId && r.stream == stream)
+            return &r;
+    }
+    return nullptr;
+}
+
+std::string Random (size_t bytes, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string  data(bytes, 0);
+    for (char & c : data)
+        c = (char) generator();
+    return data;
+}
+
+bool LogHas (LogQueueReader * reader, const wchar_t text[]) {
+    bool     found = false;
+    unsigned severity;
+    while (const wchar_t * line = LogQueueRead(reader, &severity))
+        found |= wcsstr(line, text) != nullptr;
+    return found;
+}
+
+} // namespace
+
+TEST(ArchiveObject, StreamsSurviveReopenAndTheFileEndsAtTheLogicalEnd) {
+    std::wstring path = TestPath("reopen.dat");
+    ExeArchive * archive = Open(path);
+    Put(archive, 1, 0, std::string(5000, 'a'));
+    Put(archive, 1, 3, Random(3000, 1));
+    Put(archive, 2, 0, "");
+    Put(archive, 0x80000001, 255, "top bit and last stream");
+    ExeArchiveWaitSaved(archive);
+    uint64_t end = ExeArchiveGetLogicalEnd(archive);
+    Close(archive);
+    EXPECT_EQ(ReadDisk(path).size(), end);
+    EXPECT_EQ(end % 512, 0u);
+
+    archive = Open(path, FILE_OPEN_READ);
+    EXPECT_EQ(Get(archive, 1, 0), std::string(5000, 'a'));
+    EXPECT_EQ(Get(archive, 1, 3), Random(3000, 1));
+    EXPECT_EQ(Get(archive, 2, 0), "");
+    EXPECT_TRUE(ExeArchiveFileExists(archive, 2, 0));
+    EXPECT_FALSE(ExeArchiveFileExists(archive, 2, 1));
+    EXPECT_EQ(Get(archive, 0x80000001, 255), "top bit and last stream");
+    Close(archive);
+}
+
+TEST(ArchiveObject, CompressedOnlyWhenThatSavesEightBytes) {
+    // Data whose compressed form is 1 to 7 bytes shorter.
+    std::string nearly;
+    for (unsigned run = 0; nearly.empty() && run < 2000; ++run) {
+        std::string candidate = Random(300, 5) + std::string(run, 'x');
+        std::vector<uint8_t> out(candidate.size());
+        unsigned compressed = 0;
+        CmpCompress(out.data(), &compressed, candidate.data(), (unsigned) candidate.size(), nullptr, 0, 0);
+        if (compressed < candidate.size() && compressed + 8 > candidate.size())
+            nearly = candidate;
+    }
+    ASSERT_FALSE(nearly.empty());
+
+    struct Case {
+        const char * name;
+        std::string  data;
+        unsigned     flags;
+        bool         compressed;
+    };
+    const Case cases[] = {
+        {"incompressible", Random(1000, 7), 0, false},
+        {"saves less than 8", nearly, 0, false},
+        {"zeros", std::string(1000, '\0'), 0, true},
+        {"zeros written raw", std::string(1000, '\0'), ARCHIVE_WRITE_RAW, false},
+        {"eight bytes", std::string(8, '\0'), 0, false},
+    };
+    std::wstring path = TestPath("compress.dat");
+    ExeArchive * archive = Open(path);
+    for (unsigned i = 0; i < arrsize(cases); ++i)
+        Put(archive, 10 + i, 0, cases[i].data, cases[i].flags);
+    TArray<ArchiveEnumRecord> records;
+    ExeArchiveEnumFiles(archive, &records);
+    Close(archive);
+
+    std::vector<uint8_t> disk = ReadDisk(path);
+    archive = Open(path, FILE_OPEN_READ);
+    for (unsigned i = 0; i < arrsize(cases); ++i) {
+        const Case &              c      = cases[i];
+        const ArchiveEnumRecord * record = FindRecord(records, 10 + i, 0);
+        ASSERT_TRUE(record) << c.name;
+        if (c.compressed) {
+            ASSERT_LE(record->bytes + 0u, c.data.size() - 8) << c.name;
+            // The uncompressed-size record ends the stored bytes.
+            const uint8_t * tail = disk.data() + record->offset + record->bytes - 8;
+            EXPECT_EQ(std::vector<uint8_t>(tail, tail + 8),
+                      (std::vector<uint8_t>{8, 0, 0x01, 0x80, (uint8_t) c.data.size(), (uint8_t) (c.data.size() >> 8), 0, 0}))
+                << c.name;
+        }
+        else {
+            ASSERT_EQ(record->bytes, c.data.size()) << c.name;
+            EXPECT_EQ(std::string((const char *) disk.data() + record->offset, record->bytes), c.data) << c.name;
+        }
+        EXPECT_EQ(Get(archive, 10 + i, 0), c.data) << c.name;
+    }
+    Close(archive);
+}
+
+TEST(ArchiveObject, OneBufferForEveryOpenOfAStream) {
+    std::wstring path = TestPath("shared.dat");
+    ExeArchive * archive = Open(path);
+    Put(archive, 5, 0, std::string(10000, 'q'));
+    Close(archive);
+
+    archive = Open(path, FILE_OPEN_READ);
+    bool first = false, second = false;
+    ASSERT_TRUE(ExeArchiveOpenFile(archive, 5, 0, FILE_OPEN_READ, &first));
+    ASSERT_TRUE(ExeArchiveOpenFile(archive, 5, 0, FILE_OPEN_READ, &second));
+    unsigned     bytes1, bytes2;
+    const void * data1 = ExeArchiveGetFileData(archive, 5, 0, &bytes1);
+    const void * data2 = ExeArchiveGetFileData(archive, 5, 0, &bytes2);
+    EXPECT_EQ(data1, data2) << "expanded once and shared";
+    EXPECT_EQ(bytes1, 10000u);
+    ExeFileReleaseData(data1);
+    ExeArchiveCloseFile(archive, 5, 0, &first);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(ExeArchiveIsFileReady(archive, 5, 0));
+    EXPECT_EQ(std::string((const char *) data2, bytes2), std::string(10000, 'q'));
+    ExeFileReleaseData(data2);
+    ExeArchiveCloseFile(archive, 5, 0, &second);
+
+    // Neither read nor write: only whether the stream exists.
+    bool opened = false;
+    EXPECT_TRUE(ExeArchiveOpenFile(archive, 5, 0, 0, &opened));
+    EXPECT_FALSE(ExeArchiveOpenFile(archive, 6, 0, 0, &opened));
+    EXPECT_FALSE(opened);
+    Close(archive);
+}
+
+TEST(ArchiveObject, StreamDeletedWhileOpenStaysReadable) {
+    std::wstring path = TestPath("deleted.dat");
+    ExeArchive * archive = Open(path);
+    Put(archive, 7, 0, "still here");
+    Put(archive, 8, 0, "other");
+    bool opened = false;
+    ASSERT_TRUE(ExeArchiveOpenFile(archive, 7, 0, FILE_OPEN_READ, &opened));
+    EXPECT_TRUE(ExeArchiveDeleteFile(archive, 7));
+    Put(archive, 9, 0, "takes the freed entry");
+    unsigned     bytes;
+    const void * data = ExeArchiveGetFileData(archive, 7, 0, &bytes);
+    EXPECT_EQ(std::string((const char *) data, bytes), "still here");
+    ExeFileReleaseData(data);
+    ExeArchiveCloseFile(archive, 7, 0, &opened);
+    EXPECT_EQ(Get(archive, 9, 0), "takes the freed entry");
+    EXPECT_EQ(Get(archive, 7, 0), "<missing>");
+    Close(archive);
+}
+
+TEST(ArchiveObject, CorruptStreamReadsEmptyAndTheNextOpenRepairs) {
+    std::wstring path = TestPath("corrupt.dat");
+    ExeArchive * archive = Open(path);
+    Put(archive, 0x64, 0, Random(2000, 3));
+    Put(archive, 0x64, 1, "sibling stream");
+    ASSERT_TRUE(ExeArchiveLinkFile(archive, 0x65, 0x64));
+    Put(archive, 0x66, 0, "innocent");
+    TArray<ArchiveEnumRecord> records;
+    ExeArchiveEnumFiles(archive, &records);
+    Close(archive);
+
+    std::vector<uint8_t> disk = ReadDisk(path);
+    disk[FindRecord(records, 0x64, 0)->offset + 100] ^= 0xFF;
+    WriteDisk(path, disk);
+
+    LogQueueReader * log = LogQueueCreate(0);
+    archive = Open(path);
+    std::string data = Get(archive, 0x65, 0);
+    EXPECT_EQ(data, "");
+    EXPECT_TRUE(LogHas(log, L"File 0x65 stream 0x0 is corrupt"));
+    LogQueueDestroy(log);
+    Close(archive);
+    EXPECT_EQ(ReadDisk(path)[28] & 2, 2) << "repair flag on disk";
+
+    archive = Open(path);
+    EXPECT_EQ(Get(archive, 0x64, 1), "<missing>") << "the whole file goes";
+    EXPECT_EQ(Get(archive, 0x65, 0), "<missing>");
+    EXPECT_EQ(Get(archive, 0x66, 0), "innocent");
+    Close(archive);
+    EXPECT_EQ(ReadDisk(path)[28], 0);
+}
+
+TEST(ArchiveObject, SharingAndOpenErrors) {
+    std::wstring path = TestPath("sharing.dat");
+    ExeArchive * archive = Open(path);
+    ExeArchive * again   = Open(path, FILE_OPEN_READ);
+    EXPECT_EQ(archive, again);
+    ExeArchiveRelease(again);
+
+    unsigned error = 0;
+    EXPECT_FALSE(ExeFileOpen(path.c_str(), FILE_OPEN_READ, &error));
+    EXPECT_EQ(error, FILE_ERROR_SHARING);
+    EXPECT_FALSE(ExeFileDelete(path.c_str(), &error));
+    EXPECT_EQ(error, FILE_ERROR_SHARING);
+    Close(archive);
+
+    // Not an archive and not writable: refused with error 6.
+    std::wstring foreign = TestPath("foreign.dat");
+    WriteDisk(foreign, std::vector<uint8_t>(100, 'z'));
+    EXPECT_FALSE(ExeArchiveOpen(foreign.c_str(), FILE_OPEN_READ, &error, nullptr));
+    EXPECT_EQ(error, FILE_ERROR_BAD_ARCHIVE);
+    EXPECT_EQ(ReadDisk(foreign), std::vector<uint8_t>(100, 'z'));
+
+    std::wstring missing = TestPath("missing.dat");
+    EXPECT_FALSE(ExeArchiveOpen(missing.c_str(), FILE_OPEN_READ, &error, nullptr));
+    EXPECT_EQ(error, FILE_ERROR_NOT_FOUND);
+    EXPECT_FALSE(ExeFileDelete(missing.c_str(), &error));
+    EXPECT_EQ(error, FILE_ERROR_ACCESS);
+}
+
+TEST(ArchiveObject, CopyMovesIdsOnlyOnceEveryStreamIsCopied) {
+    std::wstring sourcePath = TestPath("copysource.dat");
+    std::wstring destPath   = TestPath("copydest.dat");
+    ExeArchive * source = Open(sourcePath);
+    Put(source, 0x3000, 0, Random(4000, 11));
+    Put(source, 0x3000, 1, "second");
+    ASSERT_TRUE(ExeArchiveLinkFile(source, 5, 0x3000));
+    Put(source, 0x3001, 0, "another file");
+    ASSERT_TRUE(ExeArchiveLinkFile(source, 6, 0x3001));
+    ExeArchive * dest = Open(destPath);
+    Put(dest, 6, 0, "already here");
+
+    TArray<ArchiveEnumRecord> files;
+    ExeArchiveEnumFiles(source, &files);
+    ASSERT_EQ(files.Count(), 3u);
+    static unsigned s_calls;
+    s_calls = 0;
+    bool canceled = true;
+    ExeArchiveCopyFiles(source, dest, &files, [] (void *, uint64_t done, uint64_t total) {
+        ++s_calls;
+        return done <= total;
+    }, nullptr, &canceled);
+    EXPECT_FALSE(canceled);
+    EXPECT_EQ(s_calls, 2u) << "the streams of id 6 are already there";
+    Close(source);
+    Close(dest);
+
+    dest = Open(destPath, FILE_OPEN_READ);
+    EXPECT_EQ(Get(dest, 5, 0), Random(4000, 11));
+    EXPECT_EQ(Get(dest, 5, 1), "second");
+    uint32_t lowest, highest;
+    ASSERT_TRUE(ExeArchiveGetLinkedFileIds(dest, 0x3000, &lowest, &highest));
+    EXPECT_EQ(lowest, 5u);
+    EXPECT_EQ(highest, 0x3000u);
+    EXPECT_FALSE(ExeArchiveFileExists(dest, 0x3000 | FILE_ID_RESERVED_BIT, 0)) << "temporary id removed";
+    EXPECT_EQ(Get(dest, 6, 0), "already here");
+    Close(dest);
+}
+
+TEST(ArchiveObject, CanceledCopyLeavesUnfinishedFilesUnderTemporaryIds) {
+    std::wstring sourcePath = TestPath("cancelsource.dat");
+    std::wstring destPath   = TestPath("canceldest.dat");
+    ExeArchive * source = Open(sourcePath);
+    Put(source, 0x4000, 0, "zero");
+    Put(source, 0x4000, 1, "one");
+    ExeArchive * dest = Open(destPath);
+
+    TArray<ArchiveEnumRecord> files;
+    ExeArchiveEnumFiles(source, &files);
+    bool canceled = false;
+    ExeArchiveCopyFiles(source, dest, &files, [] (void *, uint64_t, uint64_t) { return false; }, nullptr, &canceled);
+    EXPECT_TRUE(canceled);
+    EXPECT_FALSE(ExeArchiveFileExists(dest, 0x4000, 0));
+    EXPECT_TRUE(ExeArchiveFileExists(dest, 0x4000 | FILE_ID_RESERVED_BIT, 0));
+    Close(source);
+    Close(dest);
+
+    // Auto-flush was turned back on: the copied stream was saved.
+    dest = Open(destPath, FILE_OPEN_READ);
+    EXPECT_EQ(Get(dest, 0x4000 | FILE_ID_RESERVED_BIT, 0), "zero");
+    Close(dest);
+}
+
+TEST(DiskFile, ExactSizeWritesGrowAndShrinkTheFile) {
+    std::wstring path = TestPath("exact.bin");
+    ExeFile * file = ExeFileOpen(path.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr);
+    ASSERT_TRUE(file);
+    ExeFileWrite(file, "0123456789", 10, true);
+    ExeFileWrite(file, "abcdefghijklmnop", 16, true);
+    ExeFileWrite(file, "xyz", 3, true);
+    unsigned     bytes;
+    const void * data = ExeFileGetData(file, &bytes);
+    EXPECT_EQ(std::string((const char *) data, bytes), "xyz");
+    ExeFileReleaseData(data);
+    ExeFileRelease(file);
+    EXPECT_EQ(WaitForDisk(path, {'x', 'y', 'z'}), (std::vector<uint8_t>{'x', 'y', 'z'}));
+}
+
+TEST(DiskFile, PlainWriteKeepsTheOldTailUntilClosed) {
+    std::wstring path = TestPath("plain.bin");
+    WriteDisk(path, std::vector<uint8_t>(20, 'o'));
+    ExeFile * file = ExeFileOpen(path.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr);
+    ASSERT_TRUE(file);
+    unsigned     bytes;
+    const void * data = ExeFileGetData(file, &bytes);
+    EXPECT_EQ(bytes, 20u);
+    ExeFileReleaseData(data);
+    ExeFileWrite(file, "new", 3, false);
+    ExeFile * other = ExeFileOpen(path.c_str(), FILE_OPEN_READ, nullptr);
+    EXPECT_EQ(other, file) << "one object per path";
+    data = ExeFileGetData(other, &bytes);
+    EXPECT_EQ(std::string((const char *) data, bytes), "new");
+    ExeFileReleaseData(data);
+    ExeFileRelease(other);
+    ExeFileRelease(file);
+    EXPECT_EQ(WaitForDisk(path, {'n', 'e', 'w'}), (std::vector<uint8_t>{'n', 'e', 'w'}));
+
+    unsigned error = ~0u;
+    EXPECT_TRUE(ExeFileDelete(path.c_str(), &error));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path)));
+}
+
+TEST(DiskFile, TextComesOutAsUtf16WithAByteOrderMark) {
+    struct Case {
+        const char *          name;
+        std::vector<uint8_t>  bytes;
+        std::vector<uint16_t> text;
+    };
+    const Case cases[] = {
+        {"8-bit", {'a', 'b', 'c'}, {0xFEFF, 'a', 'b', 'c'}},
+        {"8-bit up to a zero", {'h', 'i', 0, 'x'}, {0xFEFF, 'h', 'i'}},
+        {"empty", {}, {0xFEFF}},
+        {"one byte", {'z'}, {0xFEFF, 'z'}},
+        {"little-endian", {0xFF, 0xFE, 'o', 0, 'k', 0}, {0xFEFF, 'o', 'k'}},
+        {"big-endian", {0xFE, 0xFF, 0, 'o', 0, 'k'}, {0xFEFF, 'o', 'k'}},
+    };
+    for (const Case & c : cases) {
+        std::wstring path = TestPath("text.txt");
+        WriteDisk(path, c.bytes);
+        ExeFile * file = ExeFileOpen(path.c_str(), FILE_OPEN_READ, nullptr);
+        ASSERT_TRUE(file) << c.name;
+        unsigned        bytes, textBytes;
+        const void *    data = ExeFileGetData(file, &bytes);
+        const wchar_t * text = ExeFileDataToText(data, bytes, &textBytes);
+        EXPECT_EQ(std::vector<uint16_t>(text, text + textBytes / 2), c.text) << c.name;
+        EXPECT_EQ(text[textBytes / 2], 0) << c.name << ": terminated";
+        if (c.bytes.size() >= 2 && c.bytes[0] == 0xFF) {
+            EXPECT_EQ((const void *) text, data) << "used in place";
+        }
+        ExeFileReleaseData(text);
+        ExeFileRelease(file);
+    }
+}
