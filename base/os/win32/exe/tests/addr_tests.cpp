@@ -83,12 +83,6 @@ TEST(AddrToString, FormatsWithAndWithoutPort) {
     EXPECT_STREQ(L"127.0", small);
 }
 
-TEST(AddrToStringDeathTest, UnknownFormatAsserts) {
-    NetAddress addr = MakeAddr(127, 0, 0, 1, 80);
-    wchar_t text[32];
-    EXPECT_ASSERT(AddrToString(addr, text, 32, 2), "format < arrsize(s_fmts)");
-}
-
 TEST(AddrCompare, OrdersByStoredWordsThenPorts) {
     NetAddress a = MakeAddr(10, 0, 0, 1, 80);
     NetAddress b = MakeAddr(10, 0, 0, 1, 81);

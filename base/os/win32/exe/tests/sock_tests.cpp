@@ -247,32 +247,41 @@ private:
 
 } // namespace
 
-TEST(IoSocket, RefusedConnectionFailsOnceWithoutClosed) {
-    Conn conn;
-    unsigned id = 0;
+TEST(IoSocket, FailedConnectionsFailOnceWithoutClosed) {
+    // A closed port refuses the attempt; port 0 Windows refuses at once, when
+    // connect is called, and reports no connect event of its own.
+    NetAddress portZero = ClosedPort();
+    AddrSetPort(&portZero, 0);
+    const NetAddress targets[] = { ClosedPort(), portZero };
+    Conn conns[2];
+    unsigned ids[2] = {};
     const char initial[] = "Qv";
-    IoSocketConnect(&id, ClosedPort(), ConnNotify, &conn, initial, 2, 65535, 65535);
-    EXPECT_NE(0u, id);
-    ASSERT_TRUE(conn.WaitForEvents(1));
+    for (int i = 0; i < 2; ++i) {
+        IoSocketConnect(&ids[i], targets[i], ConnNotify, &conns[i], initial, 2, 65535, 65535);
+        EXPECT_NE(0u, ids[i]);
+        ASSERT_TRUE(conns[i].WaitForEvents(1)) << i;
+    }
+    EXPECT_NE(ids[0], ids[1]);
 
-    // A later connection's events queue behind anything left of the first.
+    // A later connection's events queue behind anything left of the first ones.
     Listener listener;
     Conn later;
     unsigned laterId;
     IoSocketConnect(&laterId, listener.Addr(), ConnNotify, &later, nullptr, 0, 0, 0);
-    EXPECT_NE(id, laterId);
     SOCKET peer = listener.Accept();
     ASSERT_TRUE(later.WaitForEvents(1));
     closesocket(peer);
     ASSERT_TRUE(later.WaitForEvents(2));
     IoSocketDelete(later.Socket());
 
-    EXPECT_THAT(conn.Codes(), ::testing::ElementsAre(IO_SOCKET_NOTIFY_FAILED));
-    Event failed = conn.EventAt(0);
-    EXPECT_EQ(nullptr, failed.sock);
-    EXPECT_EQ(&conn, failed.argument);
-    EXPECT_EQ((unsigned) 'Q', failed.firstByte);
-    EXPECT_EQ(0u, failed.peer.ip);
+    for (Conn & conn : conns) {
+        EXPECT_THAT(conn.Codes(), ::testing::ElementsAre(IO_SOCKET_NOTIFY_FAILED));
+        Event failed = conn.EventAt(0);
+        EXPECT_EQ(nullptr, failed.sock);
+        EXPECT_EQ(&conn, failed.argument);
+        EXPECT_EQ((unsigned) 'Q', failed.firstByte);
+        EXPECT_EQ(0u, failed.peer.ip);
+    }
 }
 
 TEST(IoSocket, ConnectedNotifyRefusingTheConnectionGetsClosed) {
