@@ -117,7 +117,7 @@ bool BmpParse (const uint8_t * p, unsigned bytes, BmpInfo * info) {
 struct RlePos {
     unsigned x;
     unsigned y;
-    bool     wrapped;  // moved to this row start because the row before filled up
+    bool     wrapped;  // at a row start because a run or literal block filled the row before
 };
 
 inline uint8_t * RleRow (uint8_t * dest, Coord2u dims, unsigned y) {
@@ -131,11 +131,9 @@ bool BmpRleAdvance (uint8_t * dest, Coord2u dims, RlePos * pos, uint64_t count, 
         std::memset(RleRow(dest, dims, pos->y) + pos->x, value, take);
         pos->x += take;
         count -= take;
-        pos->wrapped = false;
         if (pos->x == dims.x) {
             pos->x = 0;
             ++pos->y;
-            pos->wrapped = true;
         }
     }
     return pos->y >= dims.y;
@@ -186,16 +184,14 @@ void BmpDecodeRle8 (uint8_t * dest, const uint8_t * source, const uint8_t * sour
             unsigned take = count < dims.x - pos.x ? count : dims.x - pos.x;
             if (BmpRleAdvance(dest, dims, &pos, take, uint8_t(value)))
                 return;
+            pos.wrapped = pos.x == 0;
             continue;
         }
         switch (value) {
             case 0:
-                if (pos.wrapped && pos.x == 0) {
-                    pos.wrapped = false;
-                    break;
-                }
-                if (BmpRleAdvance(dest, dims, &pos, dims.x - pos.x, RLE_FILL))
+                if (!pos.wrapped && BmpRleAdvance(dest, dims, &pos, dims.x - pos.x, RLE_FILL))
                     return;
+                pos.wrapped = false;
                 break;
             case 1:
                 BmpRleAdvance(dest, dims, &pos, uint64_t(dims.x) * dims.y, RLE_FILL);
@@ -204,10 +200,11 @@ void BmpDecodeRle8 (uint8_t * dest, const uint8_t * source, const uint8_t * sour
                 unsigned dx = next(), dy = next();
                 if (BmpRleAdvance(dest, dims, &pos, uint64_t(dy) * dims.x + dx, 0))
                     return;
+                pos.wrapped = false;
                 break;
             }
             default: {
-                unsigned room = pos.wrapped && pos.x == 0 ? 0 : dims.x - pos.x;
+                unsigned room = pos.wrapped ? 0 : dims.x - pos.x;
                 unsigned take = value < room ? value : room;
                 uint8_t * row = RleRow(dest, dims, pos.y) + pos.x;
                 for (unsigned i = 0; i < value; ++i) {
@@ -217,13 +214,13 @@ void BmpDecodeRle8 (uint8_t * dest, const uint8_t * source, const uint8_t * sour
                 }
                 if (value & 1)
                     next();
-                pos.x += take;
-                if (take)
-                    pos.wrapped = false;
-                if (pos.x == dims.x) {
-                    pos.x = 0;
-                    ++pos.y;
-                    pos.wrapped = true;
+                if (take) {
+                    pos.x += take;
+                    if (pos.x == dims.x) {
+                        pos.x = 0;
+                        ++pos.y;
+                    }
+                    pos.wrapped = pos.x == 0;
                 }
                 break;
             }
