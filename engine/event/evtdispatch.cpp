@@ -68,8 +68,9 @@ void CEvtDispatcher::Dispatch (unsigned flags, unsigned id, unsigned bytes, cons
     EvtHandlerNode cursor;
     cursor.marker = MARKER_CURSOR;
     list.LinkHead(&cursor);
+    const EvtHandlerNode * existingNode = &cursor;
     while (EvtHandlerNode * node = list.Next(&cursor)) {
-        ASSERT(node != &cursor);
+        ASSERT(node != existingNode);
         list.Link(&cursor, LIST_LINK_AFTER, node);
         // Another dispatch of this id is running further down the list: a
         // nested dispatch reaches only the handlers in front of it.

@@ -65,6 +65,7 @@ bool EvtFileWriteAll (const wchar_t filename[], unsigned pieces, const void * co
 CEvtPlayback::CEvtPlayback (const wchar_t filename[])
 : m_context(nullptr)
 , m_curr(0)
+, m_term(0)
 , m_opened(false) {
     StrCopy(m_filename, filename, EVT_PATH_CHARS);
 }
@@ -87,16 +88,17 @@ void CEvtPlayback::Open (EventContext * context) {
         ExeFatal("Incorrect build id for playback file '%s': found %u, expected %u", name, buildId,
                  ProgramGetBuild());
     m_curr = EVT_FILE_HEADER_BYTES;
+    m_term = m_data.Count();
 }
 
 bool CEvtPlayback::Feed () {
     ASSERT(m_context);
     ASSERT(m_opened);
-    unsigned bytes = m_data.Count() - m_curr;
+    unsigned bytes = m_term - m_curr;
     if (!bytes)
         return false;
     EventPostStream(m_context, m_data.Ptr() + m_curr, &bytes);
     m_curr += bytes;
-    ASSERT(m_curr <= m_data.Count());
+    ASSERT(m_curr <= m_term);
     return bytes != 0;
 }

@@ -148,8 +148,6 @@ constexpr unsigned EVT_RECORD_VARIABLE    = (unsigned) -1;
 constexpr unsigned EVT_RECORD_LIMIT       = 0x500000;
 constexpr unsigned EVT_PATH_CHARS         = 260;
 
-extern const unsigned g_evtRecordSizeof[EVENT_RECORD_IDS];
-
 struct EvtRecordBlock {
     TLink    link;
     unsigned used;
@@ -179,9 +177,9 @@ private:
     TList<EvtRecordBlock> m_blocks;
 };
 
-// The next record between *cursor and end, advancing the cursor; null at the
-// end of the data, at a cut-off record and at an unknown id.
-const void * EvtRecordRead (const uint8_t ** cursor, const uint8_t * end, unsigned * id, unsigned * bytes,
+// The next record between *ptr and term, advancing *ptr; null at the end of
+// the data, at a cut-off record and at an unknown id.
+const void * EvtRecordRead (const uint8_t ** ptr, const uint8_t * term, unsigned * id, unsigned * bytes,
                             bool * source);
 // False when the header is missing or its magic is wrong; buildId gets the
 // stored build.
@@ -206,6 +204,7 @@ private:
     EventContext *  m_context;
     TArray<uint8_t> m_data;
     unsigned        m_curr;
+    unsigned        m_term;
     bool            m_opened;
     wchar_t         m_filename[EVT_PATH_CHARS];
 };

@@ -15,7 +15,13 @@ namespace {
 
 constexpr unsigned QUEUE_CLOSED = 1;
 constexpr unsigned QUEUE_SOURCE = 2;
-constexpr unsigned HDR_BYTES    = 4;
+constexpr unsigned SOURCE_FLAG  = EVT_QUEUE_SOURCE_FLAG;
+
+struct Hdr {
+    unsigned id;
+    unsigned bytes;
+};
+constexpr unsigned HDR_BYTES = 4;
 
 unsigned RoundUp (unsigned value, unsigned step) {
     return (value + step - 1) / step * step;
@@ -61,18 +67,18 @@ CEvtQueue::~CEvtQueue () {
 }
 
 EvtQueueBlock * CEvtQueue::TakeBlock (unsigned totalBytes) {
-    EvtQueueBlock * block = m_free.Head();
-    while (block && block->dataSize < totalBytes)
-        block = m_free.Next(block);
-    if (!block) {
+    EvtQueueBlock * ptr = m_free.Head();
+    while (ptr && ptr->dataSize < totalBytes)
+        ptr = m_free.Next(ptr);
+    if (!ptr) {
         unsigned dataSize = totalBytes > EVT_QUEUE_BLOCK_BYTES ? RoundUp(totalBytes, 1024) : EVT_QUEUE_BLOCK_BYTES;
-        block = new (MEM_ALLOC(sizeof(EvtQueueBlock) + dataSize)) EvtQueueBlock;
-        block->dataSize = dataSize;
+        ptr = new (MEM_ALLOC(sizeof(EvtQueueBlock) + dataSize)) EvtQueueBlock;
+        ptr->dataSize = dataSize;
     }
-    ASSERT(block->dataSize >= totalBytes);
-    block->curr = block->term = block->Data();
-    m_filled.LinkTail(block);
-    return block;
+    ASSERT(ptr->dataSize >= totalBytes);
+    ptr->curr = ptr->term = ptr->Data();
+    m_filled.LinkTail(ptr);
+    return ptr;
 }
 
 void CEvtQueue::Recycle (EvtQueueBlock * block) {
@@ -84,7 +90,8 @@ bool CEvtQueue::PostLocked (unsigned id, bool source, unsigned bytes, const void
                             const void * data2) {
     ASSERT(!bytes || data);
     ASSERT(!bytes2 || data2);
-    ASSERT(id < EVT_QUEUE_SOURCE_FLAG);
+    Hdr hdr = { id, bytes + bytes2 };
+    ASSERT(hdr.id < SOURCE_FLAG);
     if (m_flags & QUEUE_CLOSED)
         return false;
     if (bytes > EVT_QUEUE_MAX_BYTES || bytes2 > EVT_QUEUE_MAX_BYTES - bytes) {
@@ -99,7 +106,7 @@ bool CEvtQueue::PostLocked (unsigned id, bool source, unsigned bytes, const void
     if (!block || block->term + total > block->Data() + block->dataSize)
         block = TakeBlock(total);
 
-    WriteHeader(block->term, source ? id | EVT_QUEUE_SOURCE_FLAG : id, bytes + bytes2);
+    WriteHeader(block->term, source ? hdr.id | SOURCE_FLAG : hdr.id, hdr.bytes);
     if (bytes)
         memcpy(block->term + HDR_BYTES, data, bytes);
     if (bytes2)
@@ -197,35 +204,36 @@ const void * EvtQueueReader::ReadNext (unsigned * id, unsigned * bytes, bool * s
     ASSERT(id);
     ASSERT(bytes);
     for (;;) {
-        EvtQueueBlock * block = m_blocks.Head();
-        if (!block)
+        EvtQueueBlock * node = m_blocks.Head();
+        if (!node)
             return nullptr;
-        ASSERT(block->curr != nullptr);
-        if (block->curr == block->term) {
-            m_queue->Recycle(block);
+        ASSERT(node->curr != NULL);
+        if (node->curr == node->term) {
+            m_queue->Recycle(node);
             continue;
         }
-        ASSERT(block->curr + HDR_BYTES <= block->term);
+        const uint8_t * hdr = node->term - node->curr >= (ptrdiff_t) HDR_BYTES ? node->curr : nullptr;
+        ASSERT(hdr);
         unsigned hdrId;
-        ReadHeader(block->curr, &hdrId, bytes);
-        const uint8_t * data = block->curr + HDR_BYTES;
-        ASSERT(data + *bytes <= block->term);
-        *id = hdrId & ~EVT_QUEUE_SOURCE_FLAG;
+        ReadHeader(hdr, &hdrId, bytes);
+        const uint8_t * data = node->term - (hdr + HDR_BYTES) >= (ptrdiff_t) *bytes ? hdr + HDR_BYTES : nullptr;
+        ASSERT(data);
+        *id = hdrId & ~SOURCE_FLAG;
         if (source)
-            *source = (hdrId & EVT_QUEUE_SOURCE_FLAG) != 0;
-        block->curr = AlignInBlock(block, block->curr + HDR_BYTES + *bytes);
+            *source = (hdrId & SOURCE_FLAG) != 0;
+        node->curr = AlignInBlock(node, node->curr + HDR_BYTES + *bytes);
         return data;
     }
 }
 
 void EvtQueueReader::PutBackLast (unsigned id, unsigned bytes, bool source) {
-    EvtQueueBlock * block = m_blocks.Head();
-    ASSERT(block);
-    unsigned step = RoundUp(bytes + HDR_BYTES, 4);
-    ASSERT((int) step <= block->curr - block->Data());
-    block->curr -= step;
+    EvtQueueBlock * node = m_blocks.Head();
+    ASSERT(node);
+    ASSERT((int) (bytes + HDR_BYTES) <= node->curr - node->Data());
+    // The read stepped over the data rounded up to 4 bytes.
+    node->curr -= RoundUp(bytes + HDR_BYTES, 4);
     unsigned hdrId, hdrBytes;
-    ReadHeader(block->curr, &hdrId, &hdrBytes);
-    ASSERT(hdrId == (source ? id | EVT_QUEUE_SOURCE_FLAG : id));
+    ReadHeader(node->curr, &hdrId, &hdrBytes);
+    ASSERT(hdrId == (source ? id | SOURCE_FLAG : id));
     ASSERT(hdrBytes == bytes);
 }

@@ -14,22 +14,24 @@
 
 namespace {
 
-constexpr unsigned V = EVT_RECORD_VARIABLE;
+constexpr unsigned V                  = EVT_RECORD_VARIABLE;
 constexpr unsigned RECORD_BLOCK_BYTES = 8192;
+constexpr unsigned HDR_ID_FLAG_SOURCE = EVT_RECORD_SOURCE_FLAG;
 
-unsigned RoundUp (unsigned value, unsigned step) {
-    return (value + step - 1) / step * step;
-}
-
-} // namespace
-
-const unsigned g_evtRecordSizeof[EVENT_RECORD_IDS] = {
+// Data bytes of each id; V: a 16-bit count precedes the data.
+const unsigned s_sizeof[EVENT_RECORD_IDS] = {
     4, 4, 4, 12, V, 4, 0, 16, 0, 0,     //  0 -  9
     4, 4, 28, 8, 8, V, 0, V, 12, 12,    // 10 - 19
     V, 0, 12, V, 4, 12, 12, 0, 24, 24,  // 20 - 29
     0, 24, 24, 24, 8, V, 0, 8, 0, 8,    // 30 - 39
     4, 8,                               // 40 - 41
 };
+
+unsigned RoundUp (unsigned value, unsigned step) {
+    return (value + step - 1) / step * step;
+}
+
+} // namespace
 
 CEvtRecorder::CEvtRecorder ()
 : m_bytes(0)
@@ -47,10 +49,10 @@ void CEvtRecorder::Clear () {
 
 bool CEvtRecorder::Record (unsigned id, unsigned bytes, const void * data, bool source, unsigned blankOffset,
                            unsigned blankBytes) {
-    ASSERT(id < arrsize(g_evtRecordSizeof));
-    ASSERT(g_evtRecordSizeof[id] == EVT_RECORD_VARIABLE || g_evtRecordSizeof[id] == bytes);
+    ASSERT(id < arrsize(s_sizeof));
+    ASSERT(s_sizeof[id] == (unsigned)-1 || s_sizeof[id] == bytes);
     ASSERT(!bytes || data);
-    bool variable = g_evtRecordSizeof[id] == EVT_RECORD_VARIABLE;
+    bool variable = s_sizeof[id] == V;
     ASSERT(!variable || bytes <= 0xFFFF);
     unsigned size = 1 + bytes + (variable ? 2 : 0);
     if (size > m_limit || m_bytes > m_limit - size)
@@ -65,9 +67,9 @@ bool CEvtRecorder::Record (unsigned id, unsigned bytes, const void * data, bool 
         m_blocks.LinkTail(block);
     }
 
-    ASSERT(id < EVT_RECORD_SOURCE_FLAG);
+    ASSERT(id < HDR_ID_FLAG_SOURCE);
     uint8_t * dest = block->Data() + block->used;
-    *dest++ = (uint8_t) (source ? id | EVT_RECORD_SOURCE_FLAG : id);
+    *dest++ = (uint8_t) (source ? id | HDR_ID_FLAG_SOURCE : id);
     if (variable) {
         *dest++ = (uint8_t) bytes;
         *dest++ = (uint8_t) (bytes >> 8);
@@ -101,36 +103,36 @@ bool CEvtRecorder::WriteFile (const wchar_t filename[]) const {
     return EvtFileWriteAll(filename, data.Count(), data.Ptr(), bytes.Ptr());
 }
 
-const void * EvtRecordRead (const uint8_t ** cursor, const uint8_t * end, unsigned * id, unsigned * bytes,
+const void * EvtRecordRead (const uint8_t ** ptr, const uint8_t * term, unsigned * id, unsigned * bytes,
                             bool * source) {
-    ASSERT(cursor);
-    ASSERT(end);
+    ASSERT(ptr);
+    ASSERT(term);
     ASSERT(id);
     ASSERT(bytes);
-    const uint8_t * ptr = *cursor;
-    if (end - ptr < 1)
+    const uint8_t * cursor = *ptr;
+    if (term - cursor < 1)
         return nullptr;
-    unsigned recordId = *ptr & ~EVT_RECORD_SOURCE_FLAG;
+    unsigned recordId = *cursor & ~HDR_ID_FLAG_SOURCE;
     if (recordId >= EVENT_RECORD_IDS) {
         LogPrintf(LOG_ERROR, "Event log file invalid");
         return nullptr;
     }
-    ++ptr;
-    unsigned size = g_evtRecordSizeof[recordId];
-    if (size == EVT_RECORD_VARIABLE) {
-        if (end - ptr < 2)
+    ++cursor;
+    unsigned size = s_sizeof[recordId];
+    if (size == V) {
+        if (term - cursor < 2)
             return nullptr;
-        size = ptr[0] | (unsigned) ptr[1] << 8;
-        ptr += 2;
+        size = cursor[0] | (unsigned) cursor[1] << 8;
+        cursor += 2;
     }
-    if ((size_t) (end - ptr) < size)
+    if ((size_t) (term - cursor) < size)
         return nullptr;
     *id    = recordId;
     *bytes = size;
     if (source)
-        *source = (**cursor & EVT_RECORD_SOURCE_FLAG) != 0;
-    *cursor = ptr + size;
-    return ptr;
+        *source = (**ptr & HDR_ID_FLAG_SOURCE) != 0;
+    *ptr = cursor + size;
+    return cursor;
 }
 
 bool EvtRecordReadHeader (const uint8_t ** cursor, const uint8_t * end, unsigned * buildId) {

@@ -61,13 +61,13 @@ void CEvtTimers::Fire (unsigned now) {
     while (EvtTimer * timer = m_queue.Root()) {
         if ((int) (timer->due - now) > 0)
             break;
-        FEventHandler proc = timer->proc;
+        FEventHandler handler = timer->proc;
         EventTimerData data = { timer->argument, (float) (unsigned) (now - timer->start) / 1000.0f };
         FreeTimer(timer);
-        ASSERT(proc);
+        ASSERT(handler);
         unsigned stop = 0;
         EventRecord record = { 0, EVENT_TIMER, sizeof(EventTimerData), &stop, nullptr };
-        proc(&record, &data);
+        handler(&record, &data);
     }
 }
 
