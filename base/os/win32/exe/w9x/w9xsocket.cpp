@@ -380,7 +380,8 @@ unsigned Connect (unsigned * socketId, const NetAddress & addr, FIoSocketNotify 
                   unsigned recvBufferSize) {
     HWND window = WindowGet();
 
-    SOCKET sock = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    SOCKET   sock        = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    unsigned socketError = sock == INVALID_SOCKET ? (unsigned) WSAGetLastError() : 0;
     if (sock != INVALID_SOCKET) {
         if (sendBufferSize)
             setsockopt(sock, SOL_SOCKET, SO_SNDBUF, (const char *) &sendBufferSize, sizeof(sendBufferSize));
@@ -388,18 +389,18 @@ unsigned Connect (unsigned * socketId, const NetAddress & addr, FIoSocketNotify 
             setsockopt(sock, SOL_SOCKET, SO_RCVBUF, (const char *) &recvBufferSize, sizeof(recvBufferSize));
     }
 
-    IoSocket * object     = new (MEM_ALLOC(sizeof(IoSocket))) IoSocket;
-    object->m_notifyProc  = notifyProc;
-    object->m_sock        = sock;
+    IoSocket * object    = new (MEM_ALLOC(sizeof(IoSocket))) IoSocket;
+    object->m_notifyProc = notifyProc;
+    object->m_sock       = sock;
     unsigned id;
     {
         CLockGuard guard(s_lock);
         id = ++s_lastSocketId;
         if (!id)
             id = ++s_lastSocketId;
-        *socketId         = id;
-        object->m_id      = id;
-        object->m_msgId   = MSG_SOCKET_FIRST + (s_msgCounter++ & MSG_SOCKET_MASK);
+        *socketId       = id;
+        object->m_id    = id;
+        object->m_msgId = MSG_SOCKET_FIRST + (s_msgCounter++ & MSG_SOCKET_MASK);
         s_sockets.Add({ id, sock, object->m_msgId, object, notifyProc });
     }
 
@@ -418,8 +419,11 @@ unsigned Connect (unsigned * socketId, const NetAddress & addr, FIoSocketNotify 
     // From here on the socket belongs to the socket thread, which may report
     // and destroy it at any moment.
     unsigned result = 0;
-    if (sock == INVALID_SOCKET
-        || WSAAsyncSelect(sock, window, object->m_msgId, FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) == SOCKET_ERROR) {
+    if (sock == INVALID_SOCKET) {
+        result = socketError ? socketError : WSAENOTSOCK;
+    }
+    else if (WSAAsyncSelect(sock, window, object->m_msgId, FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE)
+             == SOCKET_ERROR) {
         result = (unsigned) WSAGetLastError();
     }
     else {
