@@ -1,0 +1,764 @@
+// The character client's descriptions of the game protocol: requests 12 to 42,
+// 44 to 96, 190, 191 to the server; messages 48 to 77, 79 to 83, 85 to 125,
+// 127 to 252 from it.
+
+#include "client/char/charmsg.h"
+
+#include "net/msg/msg.h"
+
+#include <iterator>
+
+namespace {
+
+// Client to server.
+constexpr MsgField CMSG_12[] = { 12, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField CMSG_13[] = { 13, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField CMSG_14[] = {
+    14, MsgFieldWord(1), MsgFieldCount(16, 4), MsgFieldVar(), MsgFieldCount(16, 4), MsgFieldVar()
+};
+constexpr MsgField CMSG_15[] = { 15, MsgFieldInt(4) };
+constexpr MsgField CMSG_16[] = { 16, MsgFieldInt(4) };
+constexpr MsgField CMSG_17[] = { 17 };
+constexpr MsgField CMSG_18[] = { 18, MsgFieldInt(4), MsgFieldInt(1) };
+constexpr MsgField CMSG_19[] = { 19, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField CMSG_20[] = { 20, MsgFieldWord(1), MsgFieldWord(1) };
+constexpr MsgField CMSG_21[] = { 21, MsgFieldWord(1) };
+constexpr MsgField CMSG_22[] = { 22, MsgFieldInt(4) };
+constexpr MsgField CMSG_23[] = { 23, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField CMSG_24[] = { 24, MsgFieldWord(1), MsgFieldVec2(1), MsgFieldInt(4) };
+constexpr MsgField CMSG_25[] = { 25, MsgFieldVec2(1), MsgFieldInt(4) };
+constexpr MsgField CMSG_26[] = {
+    26, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldWord(1)
+};
+constexpr MsgField CMSG_27[] = { 27, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField CMSG_28[] = { 28, MsgFieldInt(2) };
+constexpr MsgField CMSG_29[] = { 29, MsgFieldInt(2) };
+constexpr MsgField CMSG_30[] = { 30, MsgFieldInt(1) };
+constexpr MsgField CMSG_31[] = { 31, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField CMSG_32[] = { 32, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField CMSG_33[] = { 33, MsgFieldInt(1), MsgFieldWord(1) };
+constexpr MsgField CMSG_34[] = { 34, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField CMSG_35[] = { 35, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField CMSG_36[] = { 36, MsgFieldWord(1), MsgFieldInt(1) };
+constexpr MsgField CMSG_37[] = {
+    37, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(1)
+};
+constexpr MsgField CMSG_38[] = { 38 };
+constexpr MsgField CMSG_39[] = { 39, MsgFieldInt(4) };
+constexpr MsgField CMSG_40[] = { 40, MsgFieldInt(4) };
+constexpr MsgField CMSG_41[] = { 41, MsgFieldInt(4), MsgFieldCount(16, 4), MsgFieldVar() };
+constexpr MsgField CMSG_42[] = { 42, MsgFieldInt(4), MsgFieldInt(1) };
+constexpr MsgField CMSG_44[] = { 44 };
+constexpr MsgField CMSG_45[] = { 45, MsgFieldInt(4) };
+constexpr MsgField CMSG_46[] = { 46, MsgFieldInt(4) };
+constexpr MsgField CMSG_47[] = { 47, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField CMSG_48[] = { 48, MsgFieldInt(1) };
+constexpr MsgField CMSG_49[] = { 49, MsgFieldWord(1) };
+constexpr MsgField CMSG_50[] = {
+    50, MsgFieldInt(4), MsgFieldInt(1), MsgFieldCount(4, 4), MsgFieldVar()
+};
+constexpr MsgField CMSG_51[] = { 51, MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(4) };
+constexpr MsgField CMSG_52[] = { 52, MsgFieldInt(4), MsgFieldStr(32), MsgFieldStr(6) };
+constexpr MsgField CMSG_53[] = { 53, MsgFieldInt(4), MsgFieldCount(4, 4), MsgFieldVar() };
+constexpr MsgField CMSG_54[] = {
+    54, MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1),
+    MsgFieldInt(1), MsgFieldInt(2), MsgFieldInt(1)
+};
+constexpr MsgField CMSG_55[] = { 55, MsgFieldWord(1), MsgFieldInt(1) };
+constexpr MsgField CMSG_56[] = { 56, MsgFieldInt(4), MsgFieldCount(4, 4), MsgFieldVar() };
+constexpr MsgField CMSG_57[] = { 57, MsgFieldInt(4) };
+constexpr MsgField CMSG_58[] = { 58, MsgFieldInt(4) };
+constexpr MsgField CMSG_59[] = {
+    59, MsgFieldVec2(1), MsgFieldInt(4), MsgFieldVec2(1), MsgFieldInt(4)
+};
+constexpr MsgField CMSG_60[] = { 60, MsgFieldVec2(1), MsgFieldInt(4) };
+constexpr MsgField CMSG_61[] = { 61, MsgFieldWord(1), MsgFieldInt(1) };
+constexpr MsgField CMSG_62[] = { 62, MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField CMSG_63[] = { 63, MsgFieldWord(1), MsgFieldInt(1) };
+constexpr MsgField CMSG_64[] = { 64, MsgFieldWord(1) };
+constexpr MsgField CMSG_65[] = { 65, MsgFieldInt(1) };
+constexpr MsgField CMSG_66[] = { 66, MsgFieldInt(4) };
+constexpr MsgField CMSG_67[] = { 67, MsgFieldCount(256, 1), MsgFieldVar() };
+constexpr MsgField CMSG_68[] = {
+    68, MsgFieldInt(4), MsgFieldInt(4), MsgFieldWord(1), MsgFieldInt(1)
+};
+constexpr MsgField CMSG_69[] = { 69, MsgFieldVec2(1), MsgFieldInt(4) };
+constexpr MsgField CMSG_70[] = { 70, MsgFieldVec2(1), MsgFieldInt(4) };
+constexpr MsgField CMSG_71[] = { 71, MsgFieldWord(1) };
+constexpr MsgField CMSG_72[] = {
+    72, MsgFieldInt(1), MsgFieldInt(4), MsgFieldCount(16, 4), MsgFieldVar(), MsgFieldInt(4),
+    MsgFieldCount(16, 4), MsgFieldVar()
+};
+constexpr MsgField CMSG_73[] = { 73, MsgFieldInt(1) };
+constexpr MsgField CMSG_74[] = {
+    74, MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(4), MsgFieldCount(16, 4), MsgFieldVar(),
+    MsgFieldInt(4), MsgFieldCount(16, 4), MsgFieldVar()
+};
+constexpr MsgField CMSG_75[] = {
+    75, MsgFieldInt(1), MsgFieldInt(4), MsgFieldCount(16, 4), MsgFieldVar(), MsgFieldCount(16, 1),
+    MsgFieldVar(), MsgFieldInt(4), MsgFieldCount(16, 4), MsgFieldVar(), MsgFieldCount(16, 1),
+    MsgFieldVar()
+};
+constexpr MsgField CMSG_76[] = { 76, MsgFieldInt(1), MsgFieldStr(122) };
+constexpr MsgField CMSG_77[] = { 77, MsgFieldInt(1), MsgFieldInt(2), MsgFieldInt(1) };
+constexpr MsgField CMSG_78[] = {
+    78, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(2), MsgFieldInt(1)
+};
+constexpr MsgField CMSG_79[] = { 79, MsgFieldWord(1), MsgFieldInt(1) };
+constexpr MsgField CMSG_80[] = { 80, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField CMSG_81[] = { 81, MsgFieldInt(4) };
+constexpr MsgField CMSG_82[] = {
+    82, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1),
+    MsgFieldInt(1), MsgFieldInt(1)
+};
+constexpr MsgField CMSG_83[] = { 83, MsgFieldInt(4) };
+constexpr MsgField CMSG_84[] = { 84, MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField CMSG_85[] = { 85, MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField CMSG_86[] = { 86, MsgFieldInt(4) };
+constexpr MsgField CMSG_87[] = { 87 };
+constexpr MsgField CMSG_88[] = { 88 };
+constexpr MsgField CMSG_89[] = { 89, MsgFieldInt(4) };
+constexpr MsgField CMSG_90[] = {
+    90, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField CMSG_91[] = { 91, MsgFieldWord(1), MsgFieldCount(8, 4), MsgFieldVar() };
+constexpr MsgField CMSG_92[] = {
+    92, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField CMSG_93[] = {
+    93, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField CMSG_94[] = { 94, MsgFieldInt(1), MsgFieldInt(1) };
+constexpr MsgField CMSG_95[] = { 95, MsgFieldStr(32) };
+constexpr MsgField CMSG_96[] = { 96, MsgFieldStr(32), MsgFieldInt(1) };
+constexpr MsgField CMSG_190[] = { 190, MsgFieldStr(32), MsgFieldInt(1) };
+constexpr MsgField CMSG_191[] = { 191, MsgFieldWord(1), MsgFieldWord(1) };
+
+// Server to client.
+constexpr MsgField SMSG_48[] = {
+    48, MsgFieldStr(32), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_49[] = { 49, MsgFieldStr(32) };
+constexpr MsgField SMSG_50[] = {
+    50, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4),
+    MsgFieldInt(4)
+};
+constexpr MsgField SMSG_51[] = { 51, MsgFieldStr(64) };
+constexpr MsgField SMSG_52[] = { 52, MsgFieldInt(2), MsgFieldWord(1) };
+constexpr MsgField SMSG_53[] = { 53, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_54[] = { 54, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_55[] = { 55, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1) };
+constexpr MsgField SMSG_56[] = { 56, MsgFieldWord(1), MsgFieldInt(1) };
+constexpr MsgField SMSG_57[] = { 57, MsgFieldWord(1), MsgFieldInt(1) };
+constexpr MsgField SMSG_58[] = { 58, MsgFieldWord(1), MsgFieldCount(48, 4), MsgFieldVar() };
+constexpr MsgField SMSG_59[] = {
+    59, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1)
+};
+constexpr MsgField SMSG_60[] = {
+    60, MsgFieldStr(8), MsgFieldStr(128), MsgFieldInt(1), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_61[] = { 61, MsgFieldWord(1) };
+constexpr MsgField SMSG_62[] = {
+    62, MsgFieldWord(1), MsgFieldWord(1), MsgFieldInt(2), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_63[] = { 63, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_64[] = {
+    64, MsgFieldWord(1), MsgFieldWord(1), MsgFieldInt(2), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_65[] = {
+    65, MsgFieldWord(1), MsgFieldInt(2), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_66[] = {
+    66, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_67[] = { 67, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_68[] = { 68, MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_69[] = { 69, MsgFieldInt(4), MsgFieldInt(4), MsgFieldWord(1) };
+constexpr MsgField SMSG_70[] = {
+    70, MsgFieldInt(4), MsgFieldInt(4), MsgFieldVec2(1), MsgFieldInt(2)
+};
+constexpr MsgField SMSG_71[] = { 71, MsgFieldWord(1), MsgFieldInt(1) };
+constexpr MsgField SMSG_72[] = {
+    72, MsgFieldInt(4), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(2), MsgFieldInt(4),
+    MsgFieldStr(8), MsgFieldStr(8), MsgFieldStr(8), MsgFieldInt(2)
+};
+constexpr MsgField SMSG_73[] = { 73, MsgFieldInt(4) };
+constexpr MsgField SMSG_74[] = { 74, MsgFieldCount(64, 4), MsgFieldVar() };
+constexpr MsgField SMSG_75[] = { 75, MsgFieldInt(4), MsgFieldStr(128), MsgFieldStr(128) };
+constexpr MsgField SMSG_76[] = {
+    76, MsgFieldInt(4), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(2)
+};
+constexpr MsgField SMSG_77[] = { 77, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_79[] = {
+    79, MsgFieldInt(4), MsgFieldInt(4), MsgFieldStr(8), MsgFieldStr(8), MsgFieldStr(8),
+    MsgFieldInt(2)
+};
+constexpr MsgField SMSG_80[] = {
+    80, MsgFieldInt(4), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(2)
+};
+constexpr MsgField SMSG_81[] = { 81, MsgFieldInt(4) };
+constexpr MsgField SMSG_82[] = {
+    82, MsgFieldInt(4), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(2)
+};
+constexpr MsgField SMSG_83[] = { 83, MsgFieldInt(4), MsgFieldStr(128) };
+constexpr MsgField SMSG_85[] = {
+    85, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(1), MsgFieldStr(8)
+};
+constexpr MsgField SMSG_86[] = { 86, MsgFieldInt(4), MsgFieldCount(8, 4), MsgFieldVar() };
+constexpr MsgField SMSG_87[] = { 87, MsgFieldInt(4), MsgFieldStr(32) };
+constexpr MsgField SMSG_88[] = {
+    88, MsgFieldInt(4), MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldStr(32)
+};
+constexpr MsgField SMSG_89[] = { 89, MsgFieldInt(4) };
+constexpr MsgField SMSG_90[] = { 90, MsgFieldInt(4) };
+constexpr MsgField SMSG_91[] = { 91, MsgFieldWord(1), MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_92[] = { 92, MsgFieldStr(122) };
+constexpr MsgField SMSG_93[] = { 93, MsgFieldInt(2), MsgFieldInt(1) };
+constexpr MsgField SMSG_94[] = { 94, MsgFieldWord(1), MsgFieldInt(1), MsgFieldStr(8) };
+constexpr MsgField SMSG_95[] = { 95, MsgFieldInt(1), MsgFieldStr(32), MsgFieldStr(6) };
+constexpr MsgField SMSG_96[] = { 96, MsgFieldInt(2), MsgFieldInt(1) };
+constexpr MsgField SMSG_97[] = { 97, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_98[] = { 98, MsgFieldWord(1), MsgFieldWord(1) };
+constexpr MsgField SMSG_99[] = { 99, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1) };
+constexpr MsgField SMSG_100[] = { 100, MsgFieldWord(1), MsgFieldInt(1) };
+constexpr MsgField SMSG_101[] = { 101, MsgFieldWord(1), MsgFieldVec2(1), MsgFieldInt(2) };
+constexpr MsgField SMSG_102[] = { 102, MsgFieldVec2(1), MsgFieldInt(2) };
+constexpr MsgField SMSG_103[] = { 103, MsgFieldWord(1), MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField SMSG_104[] = { 104, MsgFieldWord(1) };
+constexpr MsgField SMSG_105[] = { 105, MsgFieldInt(4) };
+constexpr MsgField SMSG_106[] = { 106, MsgFieldInt(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_107[] = { 107, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_108[] = { 108, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_109[] = {
+    109, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_110[] = { 110, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_111[] = { 111, MsgFieldInt(1) };
+constexpr MsgField SMSG_112[] = { 112, MsgFieldWord(1) };
+constexpr MsgField SMSG_113[] = {
+    113, MsgFieldInt(2), MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_114[] = {
+    114, MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(1)
+};
+constexpr MsgField SMSG_115[] = {
+    115, MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldInt(4), MsgFieldStr(32)
+};
+constexpr MsgField SMSG_116[] = { 116, MsgFieldWord(1) };
+constexpr MsgField SMSG_117[] = { 117, MsgFieldInt(2) };
+constexpr MsgField SMSG_118[] = { 118, MsgFieldInt(2) };
+constexpr MsgField SMSG_119[] = {
+    119, MsgFieldInt(1), MsgFieldStruct(32), MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldInt(1)
+};
+constexpr MsgField SMSG_120[] = { 120, MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField SMSG_121[] = {
+    121, MsgFieldInt(4), MsgFieldStr(8), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_122[] = { 122, MsgFieldInt(4) };
+constexpr MsgField SMSG_123[] = { 123, MsgFieldInt(4) };
+constexpr MsgField SMSG_124[] = { 124, MsgFieldInt(4) };
+constexpr MsgField SMSG_125[] = {
+    125, MsgFieldInt(1), MsgFieldStr(128), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_127[] = { 127, MsgFieldStr(122) };
+constexpr MsgField SMSG_128[] = { 128, MsgFieldWord(1) };
+constexpr MsgField SMSG_129[] = { 129, MsgFieldWord(1), MsgFieldInt(2) };
+constexpr MsgField SMSG_130[] = { 130, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_131[] = { 131, MsgFieldCount(16, 4), MsgFieldVar() };
+constexpr MsgField SMSG_132[] = { 132, MsgFieldInt(1) };
+constexpr MsgField SMSG_133[] = { 133, MsgFieldInt(1) };
+constexpr MsgField SMSG_134[] = {
+    134, MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(2), MsgFieldInt(2), MsgFieldInt(2),
+    MsgFieldInt(2), MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1),
+    MsgFieldInt(1)
+};
+constexpr MsgField SMSG_135[] = { 135, MsgFieldInt(1) };
+constexpr MsgField SMSG_136[] = { 136, MsgFieldInt(1), MsgFieldVec3(), MsgFieldVec2(1) };
+constexpr MsgField SMSG_137[] = { 137, MsgFieldCount(64, 4), MsgFieldVar() };
+constexpr MsgField SMSG_138[] = { 138, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_139[] = { 139, MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_140[] = {
+    140, MsgFieldInt(4), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldStr(8)
+};
+constexpr MsgField SMSG_141[] = { 141, MsgFieldInt(4) };
+constexpr MsgField SMSG_142[] = { 142, MsgFieldInt(4), MsgFieldInt(1) };
+constexpr MsgField SMSG_143[] = { 143, MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_144[] = {
+    144, MsgFieldInt(2), MsgFieldInt(4), MsgFieldCount(16, 4), MsgFieldVar()
+};
+constexpr MsgField SMSG_145[] = { 145, MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_146[] = { 146, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_147[] = {
+    147, MsgFieldCount(32, 4), MsgFieldVar(), MsgFieldCount(32, 4), MsgFieldVar(),
+    MsgFieldCount(32, 4), MsgFieldVar(), MsgFieldCount(32, 4), MsgFieldVar(), MsgFieldCount(32, 4),
+    MsgFieldVar()
+};
+constexpr MsgField SMSG_148[] = { 148, MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField SMSG_149[] = {
+    149, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_150[] = { 150, MsgFieldInt(1), MsgFieldStr(128) };
+constexpr MsgField SMSG_151[] = {
+    151, MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_152[] = { 152, MsgFieldInt(2), MsgFieldInt(1) };
+constexpr MsgField SMSG_153[] = { 153, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_154[] = { 154, MsgFieldWord(1), MsgFieldStr(32) };
+constexpr MsgField SMSG_155[] = { 155, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_156[] = { 156, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_157[] = {
+    157, MsgFieldWord(1), MsgFieldStr(32), MsgFieldInt(1), MsgFieldStr(122)
+};
+constexpr MsgField SMSG_158[] = { 158, MsgFieldInt(4), MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_159[] = {
+    159, MsgFieldInt(4), MsgFieldWord(1), MsgFieldWord(1), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_160[] = {
+    160, MsgFieldVec2(1), MsgFieldInt(2), MsgFieldWord(1), MsgFieldInt(2), MsgFieldInt(1),
+    MsgFieldInt(1)
+};
+constexpr MsgField SMSG_161[] = { 161, MsgFieldInt(4), MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_162[] = {
+    162, MsgFieldInt(4), MsgFieldWord(1), MsgFieldWord(1), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_163[] = {
+    163, MsgFieldWord(1), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(4), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldInt(1)
+};
+constexpr MsgField SMSG_164[] = { 164, MsgFieldWord(1), MsgFieldStr(122) };
+constexpr MsgField SMSG_165[] = { 165, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1) };
+constexpr MsgField SMSG_166[] = { 166, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_167[] = { 167, MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField SMSG_168[] = { 168, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_169[] = { 169, MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_170[] = { 170 };
+constexpr MsgField SMSG_171[] = { 171, MsgFieldWord(1), MsgFieldInt(1) };
+constexpr MsgField SMSG_172[] = { 172, MsgFieldInt(4), MsgFieldInt(1) };
+constexpr MsgField SMSG_173[] = { 173, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_174[] = { 174, MsgFieldStr(32) };
+constexpr MsgField SMSG_175[] = { 175, MsgFieldInt(2), MsgFieldInt(1) };
+constexpr MsgField SMSG_176[] = { 176, MsgFieldInt(2), MsgFieldInt(2) };
+constexpr MsgField SMSG_177[] = {
+    177, MsgFieldWord(1), MsgFieldWord(1), MsgFieldStr(32), MsgFieldInt(4), MsgFieldInt(4),
+    MsgFieldInt(4)
+};
+constexpr MsgField SMSG_178[] = { 178, MsgFieldWord(1) };
+constexpr MsgField SMSG_179[] = { 179, MsgFieldWord(1), MsgFieldStr(32) };
+constexpr MsgField SMSG_180[] = { 180, MsgFieldCount(256, 1), MsgFieldVar() };
+constexpr MsgField SMSG_181[] = { 181, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_182[] = {
+    182, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1)
+};
+constexpr MsgField SMSG_183[] = { 183 };
+constexpr MsgField SMSG_184[] = { 184, MsgFieldStr(128), MsgFieldInt(4) };
+constexpr MsgField SMSG_185[] = { 185 };
+constexpr MsgField SMSG_186[] = { 186, MsgFieldInt(4), MsgFieldInt(4), MsgFieldStr(128) };
+constexpr MsgField SMSG_187[] = { 187, MsgFieldInt(4) };
+constexpr MsgField SMSG_188[] = { 188, MsgFieldInt(4), MsgFieldStr(128) };
+constexpr MsgField SMSG_189[] = { 189, MsgFieldWord(1) };
+constexpr MsgField SMSG_190[] = { 190, MsgFieldCount(64, 4), MsgFieldVar() };
+constexpr MsgField SMSG_191[] = {
+    191, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldStr(128), MsgFieldStr(128)
+};
+constexpr MsgField SMSG_192[] = { 192, MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_193[] = { 193, MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_194[] = { 194, MsgFieldInt(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_195[] = { 195, MsgFieldWord(1) };
+constexpr MsgField SMSG_196[] = { 196, MsgFieldInt(1), MsgFieldStr(122) };
+constexpr MsgField SMSG_197[] = { 197, MsgFieldInt(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_198[] = {
+    198, MsgFieldInt(1), MsgFieldInt(4), MsgFieldCount(16, 4), MsgFieldVar()
+};
+constexpr MsgField SMSG_199[] = { 199, MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_200[] = { 200, MsgFieldInt(1), MsgFieldInt(1) };
+constexpr MsgField SMSG_201[] = { 201, MsgFieldInt(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_202[] = { 202, MsgFieldInt(1) };
+constexpr MsgField SMSG_203[] = { 203, MsgFieldInt(1) };
+constexpr MsgField SMSG_204[] = {
+    204, MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(1)
+};
+constexpr MsgField SMSG_205[] = { 205, MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_206[] = { 206, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_207[] = { 207, MsgFieldWord(1) };
+constexpr MsgField SMSG_208[] = {
+    208, MsgFieldWord(1), MsgFieldInt(2), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_209[] = { 209, MsgFieldWord(1), MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField SMSG_210[] = { 210, MsgFieldCount(128, 4), MsgFieldVar() };
+constexpr MsgField SMSG_211[] = { 211 };
+constexpr MsgField SMSG_212[] = { 212 };
+constexpr MsgField SMSG_213[] = { 213, MsgFieldInt(2), MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField SMSG_214[] = { 214, MsgFieldCount(8, 4), MsgFieldVar() };
+constexpr MsgField SMSG_215[] = { 215, MsgFieldCount(4, 4), MsgFieldVar() };
+constexpr MsgField SMSG_216[] = {
+    216, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(2), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_217[] = {
+    217, MsgFieldWord(1), MsgFieldCount(8, 4), MsgFieldVar(), MsgFieldCount(8, 4), MsgFieldVar(),
+    MsgFieldInt(1)
+};
+constexpr MsgField SMSG_218[] = { 218, MsgFieldCount(128, 4), MsgFieldVar() };
+constexpr MsgField SMSG_219[] = { 219, MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField SMSG_220[] = { 220, MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField SMSG_221[] = { 221, MsgFieldInt(2) };
+constexpr MsgField SMSG_222[] = { 222, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_223[] = { 223, MsgFieldInt(1), MsgFieldCount(16, 4), MsgFieldVar() };
+constexpr MsgField SMSG_224[] = { 224, MsgFieldInt(1) };
+constexpr MsgField SMSG_225[] = { 225, MsgFieldWord(1), MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField SMSG_226[] = { 226, MsgFieldWord(1), MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField SMSG_227[] = { 227, MsgFieldWord(1), MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField SMSG_228[] = {
+    228, MsgFieldWord(1), MsgFieldInt(2), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_229[] = { 229, MsgFieldWord(1), MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField SMSG_230[] = { 230, MsgFieldWord(1), MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField SMSG_231[] = {
+    231, MsgFieldWord(1), MsgFieldInt(2), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_232[] = {
+    232, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField SMSG_233[] = { 233, MsgFieldInt(4) };
+constexpr MsgField SMSG_234[] = { 234, MsgFieldInt(4) };
+constexpr MsgField SMSG_235[] = { 235, MsgFieldInt(4) };
+constexpr MsgField SMSG_236[] = { 236, MsgFieldInt(4) };
+constexpr MsgField SMSG_237[] = { 237, MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_238[] = { 238, MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_239[] = { 239, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_240[] = { 240, MsgFieldWord(1), MsgFieldInt(4) };
+constexpr MsgField SMSG_241[] = { 241, MsgFieldInt(4) };
+constexpr MsgField SMSG_242[] = {
+    242, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldStr(8)
+};
+constexpr MsgField SMSG_243[] = { 243, MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField SMSG_244[] = { 244, MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_245[] = {
+    245, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldStr(8), MsgFieldStr(8)
+};
+constexpr MsgField SMSG_246[] = { 246, MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_247[] = { 247, MsgFieldWord(1) };
+constexpr MsgField SMSG_248[] = { 248, MsgFieldCount(16, 4), MsgFieldVar() };
+constexpr MsgField SMSG_249[] = { 249, MsgFieldCount(32, 4), MsgFieldVar() };
+constexpr MsgField SMSG_250[] = { 250, MsgFieldInt(2), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_251[] = { 251, MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField SMSG_252[] = { 252, MsgFieldStr(32), MsgFieldInt(1) };
+
+// A message whose handler the module does not have yet is read and dropped.
+int OnNotHandled (const void *, void *) {
+    return 1;
+}
+
+constexpr MsgSendDef SEND_DEFS[] = {
+    MSG_SEND_DEF(CMSG_12),
+    MSG_SEND_DEF(CMSG_13),
+    MSG_SEND_DEF(CMSG_14),
+    MSG_SEND_DEF(CMSG_15),
+    MSG_SEND_DEF(CMSG_16),
+    MSG_SEND_DEF(CMSG_17),
+    MSG_SEND_DEF(CMSG_18),
+    MSG_SEND_DEF(CMSG_19),
+    MSG_SEND_DEF(CMSG_20),
+    MSG_SEND_DEF(CMSG_21),
+    MSG_SEND_DEF(CMSG_22),
+    MSG_SEND_DEF(CMSG_23),
+    MSG_SEND_DEF(CMSG_24),
+    MSG_SEND_DEF(CMSG_25),
+    MSG_SEND_DEF(CMSG_26),
+    MSG_SEND_DEF(CMSG_27),
+    MSG_SEND_DEF(CMSG_28),
+    MSG_SEND_DEF(CMSG_29),
+    MSG_SEND_DEF(CMSG_30),
+    MSG_SEND_DEF(CMSG_31),
+    MSG_SEND_DEF(CMSG_32),
+    MSG_SEND_DEF(CMSG_33),
+    MSG_SEND_DEF(CMSG_34),
+    MSG_SEND_DEF(CMSG_35),
+    MSG_SEND_DEF(CMSG_36),
+    MSG_SEND_DEF(CMSG_37),
+    MSG_SEND_DEF(CMSG_38),
+    MSG_SEND_DEF(CMSG_39),
+    MSG_SEND_DEF(CMSG_40),
+    MSG_SEND_DEF(CMSG_41),
+    MSG_SEND_DEF(CMSG_42),
+    MSG_SEND_DEF(CMSG_44),
+    MSG_SEND_DEF(CMSG_45),
+    MSG_SEND_DEF(CMSG_46),
+    MSG_SEND_DEF(CMSG_47),
+    MSG_SEND_DEF(CMSG_48),
+    MSG_SEND_DEF(CMSG_49),
+    MSG_SEND_DEF(CMSG_50),
+    MSG_SEND_DEF(CMSG_51),
+    MSG_SEND_DEF(CMSG_52),
+    MSG_SEND_DEF(CMSG_53),
+    MSG_SEND_DEF(CMSG_54),
+    MSG_SEND_DEF(CMSG_55),
+    MSG_SEND_DEF(CMSG_56),
+    MSG_SEND_DEF(CMSG_57),
+    MSG_SEND_DEF(CMSG_58),
+    MSG_SEND_DEF(CMSG_59),
+    MSG_SEND_DEF(CMSG_60),
+    MSG_SEND_DEF(CMSG_61),
+    MSG_SEND_DEF(CMSG_62),
+    MSG_SEND_DEF(CMSG_63),
+    MSG_SEND_DEF(CMSG_64),
+    MSG_SEND_DEF(CMSG_65),
+    MSG_SEND_DEF(CMSG_66),
+    MSG_SEND_DEF(CMSG_67),
+    MSG_SEND_DEF(CMSG_68),
+    MSG_SEND_DEF(CMSG_69),
+    MSG_SEND_DEF(CMSG_70),
+    MSG_SEND_DEF(CMSG_71),
+    MSG_SEND_DEF(CMSG_72),
+    MSG_SEND_DEF(CMSG_73),
+    MSG_SEND_DEF(CMSG_74),
+    MSG_SEND_DEF(CMSG_75),
+    MSG_SEND_DEF(CMSG_76),
+    MSG_SEND_DEF(CMSG_77),
+    MSG_SEND_DEF(CMSG_78),
+    MSG_SEND_DEF(CMSG_79),
+    MSG_SEND_DEF(CMSG_80),
+    MSG_SEND_DEF(CMSG_81),
+    MSG_SEND_DEF(CMSG_82),
+    MSG_SEND_DEF(CMSG_83),
+    MSG_SEND_DEF(CMSG_84),
+    MSG_SEND_DEF(CMSG_85),
+    MSG_SEND_DEF(CMSG_86),
+    MSG_SEND_DEF(CMSG_87),
+    MSG_SEND_DEF(CMSG_88),
+    MSG_SEND_DEF(CMSG_89),
+    MSG_SEND_DEF(CMSG_90),
+    MSG_SEND_DEF(CMSG_91),
+    MSG_SEND_DEF(CMSG_92),
+    MSG_SEND_DEF(CMSG_93),
+    MSG_SEND_DEF(CMSG_94),
+    MSG_SEND_DEF(CMSG_95),
+    MSG_SEND_DEF(CMSG_96),
+    MSG_SEND_DEF(CMSG_190),
+    MSG_SEND_DEF(CMSG_191),
+};
+
+constexpr MsgRecvDef RECV_DEFS[] = {
+    MSG_RECV_DEF(SMSG_48, OnNotHandled),
+    MSG_RECV_DEF(SMSG_49, OnNotHandled),
+    MSG_RECV_DEF(SMSG_50, OnNotHandled),
+    MSG_RECV_DEF(SMSG_51, OnNotHandled),
+    MSG_RECV_DEF(SMSG_52, OnNotHandled),
+    MSG_RECV_DEF(SMSG_53, OnNotHandled),
+    MSG_RECV_DEF(SMSG_54, OnNotHandled),
+    MSG_RECV_DEF(SMSG_55, OnNotHandled),
+    MSG_RECV_DEF(SMSG_56, OnNotHandled),
+    MSG_RECV_DEF(SMSG_57, OnNotHandled),
+    MSG_RECV_DEF(SMSG_58, OnNotHandled),
+    MSG_RECV_DEF(SMSG_59, OnNotHandled),
+    MSG_RECV_DEF(SMSG_60, OnNotHandled),
+    MSG_RECV_DEF(SMSG_61, OnNotHandled),
+    MSG_RECV_DEF(SMSG_62, OnNotHandled),
+    MSG_RECV_DEF(SMSG_63, OnNotHandled),
+    MSG_RECV_DEF(SMSG_64, OnNotHandled),
+    MSG_RECV_DEF(SMSG_65, OnNotHandled),
+    MSG_RECV_DEF(SMSG_66, OnNotHandled),
+    MSG_RECV_DEF(SMSG_67, OnNotHandled),
+    MSG_RECV_DEF(SMSG_68, OnNotHandled),
+    MSG_RECV_DEF(SMSG_69, OnNotHandled),
+    MSG_RECV_DEF(SMSG_70, OnNotHandled),
+    MSG_RECV_DEF(SMSG_71, OnNotHandled),
+    MSG_RECV_DEF(SMSG_72, OnNotHandled),
+    MSG_RECV_DEF(SMSG_73, OnNotHandled),
+    MSG_RECV_DEF(SMSG_74, OnNotHandled),
+    MSG_RECV_DEF(SMSG_75, OnNotHandled),
+    MSG_RECV_DEF(SMSG_76, OnNotHandled),
+    MSG_RECV_DEF(SMSG_77, OnNotHandled),
+    MSG_RECV_DEF(SMSG_79, OnNotHandled),
+    MSG_RECV_DEF(SMSG_80, OnNotHandled),
+    MSG_RECV_DEF(SMSG_81, OnNotHandled),
+    MSG_RECV_DEF(SMSG_82, OnNotHandled),
+    MSG_RECV_DEF(SMSG_83, OnNotHandled),
+    MSG_RECV_DEF(SMSG_85, OnNotHandled),
+    MSG_RECV_DEF(SMSG_86, OnNotHandled),
+    MSG_RECV_DEF(SMSG_87, OnNotHandled),
+    MSG_RECV_DEF(SMSG_88, OnNotHandled),
+    MSG_RECV_DEF(SMSG_89, OnNotHandled),
+    MSG_RECV_DEF(SMSG_90, OnNotHandled),
+    MSG_RECV_DEF(SMSG_91, OnNotHandled),
+    MSG_RECV_DEF(SMSG_92, OnNotHandled),
+    MSG_RECV_DEF(SMSG_93, OnNotHandled),
+    MSG_RECV_DEF(SMSG_94, OnNotHandled),
+    MSG_RECV_DEF(SMSG_95, OnNotHandled),
+    MSG_RECV_DEF(SMSG_96, OnNotHandled),
+    MSG_RECV_DEF(SMSG_97, OnNotHandled),
+    MSG_RECV_DEF(SMSG_98, OnNotHandled),
+    MSG_RECV_DEF(SMSG_99, OnNotHandled),
+    MSG_RECV_DEF(SMSG_100, OnNotHandled),
+    MSG_RECV_DEF(SMSG_101, OnNotHandled),
+    MSG_RECV_DEF(SMSG_102, OnNotHandled),
+    MSG_RECV_DEF(SMSG_103, OnNotHandled),
+    MSG_RECV_DEF(SMSG_104, OnNotHandled),
+    MSG_RECV_DEF(SMSG_105, OnNotHandled),
+    MSG_RECV_DEF(SMSG_106, OnNotHandled),
+    MSG_RECV_DEF(SMSG_107, OnNotHandled),
+    MSG_RECV_DEF(SMSG_108, OnNotHandled),
+    MSG_RECV_DEF(SMSG_109, OnNotHandled),
+    MSG_RECV_DEF(SMSG_110, OnNotHandled),
+    MSG_RECV_DEF(SMSG_111, OnNotHandled),
+    MSG_RECV_DEF(SMSG_112, OnNotHandled),
+    MSG_RECV_DEF(SMSG_113, OnNotHandled),
+    MSG_RECV_DEF(SMSG_114, OnNotHandled),
+    MSG_RECV_DEF(SMSG_115, OnNotHandled),
+    MSG_RECV_DEF(SMSG_116, OnNotHandled),
+    MSG_RECV_DEF(SMSG_117, OnNotHandled),
+    MSG_RECV_DEF(SMSG_118, OnNotHandled),
+    MSG_RECV_DEF(SMSG_119, OnNotHandled),
+    MSG_RECV_DEF(SMSG_120, OnNotHandled),
+    MSG_RECV_DEF(SMSG_121, OnNotHandled),
+    MSG_RECV_DEF(SMSG_122, OnNotHandled),
+    MSG_RECV_DEF(SMSG_123, OnNotHandled),
+    MSG_RECV_DEF(SMSG_124, OnNotHandled),
+    MSG_RECV_DEF(SMSG_125, OnNotHandled),
+    MSG_RECV_DEF(SMSG_127, OnNotHandled),
+    MSG_RECV_DEF(SMSG_128, OnNotHandled),
+    MSG_RECV_DEF(SMSG_129, OnNotHandled),
+    MSG_RECV_DEF(SMSG_130, OnNotHandled),
+    MSG_RECV_DEF(SMSG_131, OnNotHandled),
+    MSG_RECV_DEF(SMSG_132, OnNotHandled),
+    MSG_RECV_DEF(SMSG_133, OnNotHandled),
+    MSG_RECV_DEF(SMSG_134, OnNotHandled),
+    MSG_RECV_DEF(SMSG_135, OnNotHandled),
+    MSG_RECV_DEF(SMSG_136, OnNotHandled),
+    MSG_RECV_DEF(SMSG_137, OnNotHandled),
+    MSG_RECV_DEF(SMSG_138, OnNotHandled),
+    MSG_RECV_DEF(SMSG_139, OnNotHandled),
+    MSG_RECV_DEF(SMSG_140, OnNotHandled),
+    MSG_RECV_DEF(SMSG_141, OnNotHandled),
+    MSG_RECV_DEF(SMSG_142, OnNotHandled),
+    MSG_RECV_DEF(SMSG_143, OnNotHandled),
+    MSG_RECV_DEF(SMSG_144, OnNotHandled),
+    MSG_RECV_DEF(SMSG_145, OnNotHandled),
+    MSG_RECV_DEF(SMSG_146, OnNotHandled),
+    MSG_RECV_DEF(SMSG_147, OnNotHandled),
+    MSG_RECV_DEF(SMSG_148, OnNotHandled),
+    MSG_RECV_DEF(SMSG_149, OnNotHandled),
+    MSG_RECV_DEF(SMSG_150, OnNotHandled),
+    MSG_RECV_DEF(SMSG_151, OnNotHandled),
+    MSG_RECV_DEF(SMSG_152, OnNotHandled),
+    MSG_RECV_DEF(SMSG_153, OnNotHandled),
+    MSG_RECV_DEF(SMSG_154, OnNotHandled),
+    MSG_RECV_DEF(SMSG_155, OnNotHandled),
+    MSG_RECV_DEF(SMSG_156, OnNotHandled),
+    MSG_RECV_DEF(SMSG_157, OnNotHandled),
+    MSG_RECV_DEF(SMSG_158, OnNotHandled),
+    MSG_RECV_DEF(SMSG_159, OnNotHandled),
+    MSG_RECV_DEF(SMSG_160, OnNotHandled),
+    MSG_RECV_DEF(SMSG_161, OnNotHandled),
+    MSG_RECV_DEF(SMSG_162, OnNotHandled),
+    MSG_RECV_DEF(SMSG_163, OnNotHandled),
+    MSG_RECV_DEF(SMSG_164, OnNotHandled),
+    MSG_RECV_DEF(SMSG_165, OnNotHandled),
+    MSG_RECV_DEF(SMSG_166, OnNotHandled),
+    MSG_RECV_DEF(SMSG_167, OnNotHandled),
+    MSG_RECV_DEF(SMSG_168, OnNotHandled),
+    MSG_RECV_DEF(SMSG_169, OnNotHandled),
+    MSG_RECV_DEF(SMSG_170, OnNotHandled),
+    MSG_RECV_DEF(SMSG_171, OnNotHandled),
+    MSG_RECV_DEF(SMSG_172, OnNotHandled),
+    MSG_RECV_DEF(SMSG_173, OnNotHandled),
+    MSG_RECV_DEF(SMSG_174, OnNotHandled),
+    MSG_RECV_DEF(SMSG_175, OnNotHandled),
+    MSG_RECV_DEF(SMSG_176, OnNotHandled),
+    MSG_RECV_DEF(SMSG_177, OnNotHandled),
+    MSG_RECV_DEF(SMSG_178, OnNotHandled),
+    MSG_RECV_DEF(SMSG_179, OnNotHandled),
+    MSG_RECV_DEF(SMSG_180, OnNotHandled),
+    MSG_RECV_DEF(SMSG_181, OnNotHandled),
+    MSG_RECV_DEF(SMSG_182, OnNotHandled),
+    MSG_RECV_DEF(SMSG_183, OnNotHandled),
+    MSG_RECV_DEF(SMSG_184, OnNotHandled),
+    MSG_RECV_DEF(SMSG_185, OnNotHandled),
+    MSG_RECV_DEF(SMSG_186, OnNotHandled),
+    MSG_RECV_DEF(SMSG_187, OnNotHandled),
+    MSG_RECV_DEF(SMSG_188, OnNotHandled),
+    MSG_RECV_DEF(SMSG_189, OnNotHandled),
+    MSG_RECV_DEF(SMSG_190, OnNotHandled),
+    MSG_RECV_DEF(SMSG_191, OnNotHandled),
+    MSG_RECV_DEF(SMSG_192, OnNotHandled),
+    MSG_RECV_DEF(SMSG_193, OnNotHandled),
+    MSG_RECV_DEF(SMSG_194, OnNotHandled),
+    MSG_RECV_DEF(SMSG_195, OnNotHandled),
+    MSG_RECV_DEF(SMSG_196, OnNotHandled),
+    MSG_RECV_DEF(SMSG_197, OnNotHandled),
+    MSG_RECV_DEF(SMSG_198, OnNotHandled),
+    MSG_RECV_DEF(SMSG_199, OnNotHandled),
+    MSG_RECV_DEF(SMSG_200, OnNotHandled),
+    MSG_RECV_DEF(SMSG_201, OnNotHandled),
+    MSG_RECV_DEF(SMSG_202, OnNotHandled),
+    MSG_RECV_DEF(SMSG_203, OnNotHandled),
+    MSG_RECV_DEF(SMSG_204, OnNotHandled),
+    MSG_RECV_DEF(SMSG_205, OnNotHandled),
+    MSG_RECV_DEF(SMSG_206, OnNotHandled),
+    MSG_RECV_DEF(SMSG_207, OnNotHandled),
+    MSG_RECV_DEF(SMSG_208, OnNotHandled),
+    MSG_RECV_DEF(SMSG_209, OnNotHandled),
+    MSG_RECV_DEF(SMSG_210, OnNotHandled),
+    MSG_RECV_DEF(SMSG_211, OnNotHandled),
+    MSG_RECV_DEF(SMSG_212, OnNotHandled),
+    MSG_RECV_DEF(SMSG_213, OnNotHandled),
+    MSG_RECV_DEF(SMSG_214, OnNotHandled),
+    MSG_RECV_DEF(SMSG_215, OnNotHandled),
+    MSG_RECV_DEF(SMSG_216, OnNotHandled),
+    MSG_RECV_DEF(SMSG_217, OnNotHandled),
+    MSG_RECV_DEF(SMSG_218, OnNotHandled),
+    MSG_RECV_DEF(SMSG_219, OnNotHandled),
+    MSG_RECV_DEF(SMSG_220, OnNotHandled),
+    MSG_RECV_DEF(SMSG_221, OnNotHandled),
+    MSG_RECV_DEF(SMSG_222, OnNotHandled),
+    MSG_RECV_DEF(SMSG_223, OnNotHandled),
+    MSG_RECV_DEF(SMSG_224, OnNotHandled),
+    MSG_RECV_DEF(SMSG_225, OnNotHandled),
+    MSG_RECV_DEF(SMSG_226, OnNotHandled),
+    MSG_RECV_DEF(SMSG_227, OnNotHandled),
+    MSG_RECV_DEF(SMSG_228, OnNotHandled),
+    MSG_RECV_DEF(SMSG_229, OnNotHandled),
+    MSG_RECV_DEF(SMSG_230, OnNotHandled),
+    MSG_RECV_DEF(SMSG_231, OnNotHandled),
+    MSG_RECV_DEF(SMSG_232, OnNotHandled),
+    MSG_RECV_DEF(SMSG_233, OnNotHandled),
+    MSG_RECV_DEF(SMSG_234, OnNotHandled),
+    MSG_RECV_DEF(SMSG_235, OnNotHandled),
+    MSG_RECV_DEF(SMSG_236, OnNotHandled),
+    MSG_RECV_DEF(SMSG_237, OnNotHandled),
+    MSG_RECV_DEF(SMSG_238, OnNotHandled),
+    MSG_RECV_DEF(SMSG_239, OnNotHandled),
+    MSG_RECV_DEF(SMSG_240, OnNotHandled),
+    MSG_RECV_DEF(SMSG_241, OnNotHandled),
+    MSG_RECV_DEF(SMSG_242, OnNotHandled),
+    MSG_RECV_DEF(SMSG_243, OnNotHandled),
+    MSG_RECV_DEF(SMSG_244, OnNotHandled),
+    MSG_RECV_DEF(SMSG_245, OnNotHandled),
+    MSG_RECV_DEF(SMSG_246, OnNotHandled),
+    MSG_RECV_DEF(SMSG_247, OnNotHandled),
+    MSG_RECV_DEF(SMSG_248, OnNotHandled),
+    MSG_RECV_DEF(SMSG_249, OnNotHandled),
+    MSG_RECV_DEF(SMSG_250, OnNotHandled),
+    MSG_RECV_DEF(SMSG_251, OnNotHandled),
+    MSG_RECV_DEF(SMSG_252, OnNotHandled),
+};
+
+} // namespace
+
+void CharMsgRegister () {
+    MsgChannelRegister(MSG_PROTOCOL_GAME, 0, SEND_DEFS, (unsigned) std::size(SEND_DEFS), RECV_DEFS,
+                       (unsigned) std::size(RECV_DEFS));
+}

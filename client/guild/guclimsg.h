@@ -1,0 +1,5 @@
+#pragma once
+// Adds the guild client's descriptions of the game protocol to channel
+// (MSG_PROTOCOL_GAME, 0). Once, before any game connection exists.
+
+void GuildCliMsgRegister ();
