@@ -246,6 +246,9 @@ TEST(EvtScheduler, IoWorkerStepsTheContextUntilItsEndReleasesTheQuitWait) {
     if (!ended)
         ExeQuitSignal();
     EXPECT_TRUE(ended);
+    // The quit is signalled from inside the last step: let that scheduler
+    // run end before later tests create contexts of their own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(EvtContextCount(), 0u);
     EXPECT_EQ(s_renders.load(), 5u);
     std::lock_guard<std::mutex> guard(s_threadsLock);
