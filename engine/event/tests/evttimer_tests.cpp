@@ -1,7 +1,7 @@
-#include "testing/qvtest.h"
-#include "engine/event/evtlocal.h"
+#include "engine/event/tests/evttest.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -104,4 +104,50 @@ TEST_F(EvtTimers, SecondsAreTruncatedToMilliseconds) {
         ASSERT_TRUE(timers.NextDue(&due));
         EXPECT_EQ(due, 1000 + c.ms) << c.seconds;
     }
+}
+
+namespace {
+
+unsigned s_updates;
+unsigned s_renders;
+
+void SetTimerOnFirstUpdate (const EventRecord * record, const void * data) {
+    TestLogHandler(record, data);
+    if (!s_updates++)
+        EventTimerSet(0.0f, TestLogHandler, 1);
+}
+
+void SetTimerOnFirstRender (const EventRecord * record, const void * data) {
+    TestLogHandler(record, data);
+    if (!s_renders++)
+        EventTimerSet(0.0f, TestLogHandler, 2);
+}
+
+void RegisterTimerSetters (const EventRecord *, const void *) {
+    EventHandlerRegister(EVENT_UPDATE, SetTimerOnFirstUpdate, 0);
+    EventHandlerRegister(EVENT_RENDER, SetTimerOnFirstRender, 0);
+}
+
+EventTimerData TimerData (const LoggedEvent & event) {
+    EventTimerData data;
+    EXPECT_EQ(event.data.size(), sizeof(data));
+    memcpy(&data, event.data.data(), sizeof(data));
+    return data;
+}
+
+} // namespace
+
+TEST_F(EvtManual, ZeroSecondTimerFiresInTheSameStepFromAnUpdateAndInTheNextFromARender) {
+    s_updates = s_renders = 0;
+    EventContextCreate(RegisterTimerSetters, 0, nullptr, nullptr);
+    Run(0);
+    Run(16);
+    Run(40);
+    ASSERT_EQ(TestLogIds(), "1 39 2 1 39 2");
+    EventTimerData fromUpdate = TimerData(TestLog()[1]);
+    EXPECT_EQ(fromUpdate.argument, 1u);
+    EXPECT_EQ(fromUpdate.elapsed, 0.0f);
+    EventTimerData fromRender = TimerData(TestLog()[4]);
+    EXPECT_EQ(fromRender.argument, 2u);
+    EXPECT_FLOAT_EQ(fromRender.elapsed, 0.024f);
 }
