@@ -6,7 +6,6 @@
 #include "base/rtl/crc.h"
 #include "base/rtl/error.h"
 
-#include <cstring>
 #include <new>
 
 ArchiveEngine::ArchiveEngine (uint64_t fileSize, bool writable, const ArchiveIo & io)
@@ -29,7 +28,6 @@ ArchiveEngine::ArchiveEngine (uint64_t fileSize, bool writable, const ArchiveIo 
 , m_failed(false)
 , m_headerPending(false)
 , m_writeState(STATE_READY) {
-    memset(m_headerHead, 0, sizeof(m_headerHead));
     PoolInit(&m_nodePool);
     // The slot count follows the directory's size, not the table's default cap.
     m_dirHash.SetSlotLimit(1u << 24);

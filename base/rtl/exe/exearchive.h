@@ -193,7 +193,7 @@ private:
     unsigned  m_blockSize;
     uint64_t  m_fileEnd;
 
-    uint8_t   m_headerHead[ARCHIVE_HEADER_BYTES - ARCHIVE_HEADER_TAIL];
+    // The header's last 16 bytes as the next header write gives them.
     uint64_t  m_tableOffset;
     uint32_t  m_tableSize;
     uint32_t  m_headerFlags;

@@ -70,7 +70,6 @@ bool ArchiveEngine::ReadHeader () {
         || !blockSize || (blockSize & (blockSize - 1)) || blockSize > ARCHIVE_BLOCK_SIZE_MAX
         || CrcCompute(0, header, 12) != ArchiveGet32(header + 12))
         return false;
-    memcpy(m_headerHead, header, sizeof(m_headerHead));
     m_blockSize       = blockSize;
     m_tableOffset     = ArchiveGet64(header + 16);
     m_tableSize       = ArchiveGet32(header + 24);
@@ -98,7 +97,6 @@ bool ArchiveEngine::Create () {
     ArchivePut32(header + 4, ARCHIVE_HEADER_BYTES);
     ArchivePut32(header + 8, m_blockSize);
     ArchivePut32(header + 12, CrcCompute(0, header, 12));
-    memcpy(m_headerHead, header, sizeof(m_headerHead));
     m_tableOffset     = 0;
     m_tableSize       = 0;
     m_headerFlags     = HEADER_FLAG_MODIFYING;

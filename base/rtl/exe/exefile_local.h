@@ -19,7 +19,7 @@ enum : unsigned {
 
 // A whole file's or stream's bytes in one block: this record, then
 // m_totalBytes data bytes, then two zero bytes so text can be used in place.
-struct alignas(16) ExeFileBuffer {
+struct ExeFileBuffer {
     std::atomic<int32_t> m_refCount;
     bool                 m_corrupt;
     uint32_t             m_crc;         // expected crc of a read, 0 = none
@@ -33,6 +33,7 @@ struct alignas(16) ExeFileBuffer {
 
     uint8_t * Data () { return (uint8_t *) (this + 1); }
 };
+STATIC_ASSERT(sizeof(ExeFileBuffer) % 8 == 0);  // the data stay aligned for any reader
 
 // Under the archive lock, except where noted. A new buffer has one reference.
 ExeFileBuffer * ExeBufferCreate (unsigned bytes);

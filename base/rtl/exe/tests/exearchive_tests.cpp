@@ -222,9 +222,47 @@ TEST(ArchiveEngine, ChangesDuringASaveGoIntoTheNextSave) {
     EXPECT_EQ(disk.Get32(28), 0u) << "modification flag cleared";
     disk.Close();
 
+    // Unsaved changes show in the header's modification flag.
+    disk.Open(true);
+    disk.engine->SetAutoFlush(false);
+    Write(disk.engine, 102, 0, "unsaved");
+    disk.Pump();
+    EXPECT_EQ(disk.Get32(28), HEADER_FLAG_MODIFYING);
+    disk.engine->SetAutoFlush(true);
+    disk.Pump();
+    EXPECT_EQ(disk.Get32(28), 0u);
+    disk.Close();
+
     disk.Open(false);
     EXPECT_EQ(disk.ReadStored(101, 0), "during");
+    EXPECT_EQ(disk.ReadStored(102, 0), "unsaved");
     disk.Close();
+}
+
+TEST(ArchiveEngine, CrashWhileCreatingLeavesNoArchiveOrAnEmptyOne) {
+    MemDisk whole;
+    ASSERT_TRUE(whole.Open(true));
+    whole.Pump();
+    whole.Close();
+    for (unsigned k = 0; k <= whole.writes; ++k) {
+        MemDisk disk;
+        disk.writeLimit = k;
+        ASSERT_TRUE(disk.Open(true));
+        disk.Pump();
+        disk.Close();
+        disk.writeLimit = ~0u;
+        if (disk.Open(false)) {
+            EXPECT_EQ(ReadState(disk), State{}) << k;
+            disk.Close();
+        }
+        ASSERT_TRUE(disk.Open(true)) << k;
+        Write(disk.engine, 100, 0, "after");
+        disk.Pump();
+        disk.Close();
+        ASSERT_TRUE(disk.Open(false)) << k;
+        EXPECT_EQ(ReadState(disk), (State{{{100, 0}, "after"}})) << k;
+        disk.Close();
+    }
 }
 
 TEST(ArchiveEngine, FreedBlocksAtTheEndShrinkTheFile) {
