@@ -135,7 +135,6 @@ MsgConn * MsgConnCreateOwned (IoSocket * sock, unsigned protocol, uintptr_t owne
     mc->channel     = channel;
     mc->valid       = 1;
     mc->record      = (uint8_t *) block + RecordOffset();
-    mc->recordBytes = maxRecvBytes;
     mc->recordPos   = mc->record;
     mc->sendPos     = mc->sendBuffer;
     mc->mode        = MSGCONN_MODE_HANDSHAKE;

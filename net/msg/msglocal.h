@@ -12,7 +12,7 @@
 using dword = uint32_t;
 using wchar = uint16_t;
 
-// Bit 7 of a protocol id gives the owner-0 side 4096-byte fields both ways.
+// A protocol id with bit 7 set allows 4096-byte fields both ways.
 constexpr unsigned MSG_PROTOCOL_FLAG_LARGE   = 0x80;
 constexpr unsigned MSG_FIELD_BYTES_SMALL     = 512;
 constexpr unsigned MSG_FIELD_BYTES_LARGE     = 4096;
@@ -77,8 +77,7 @@ struct MsgConn {
     FMsgConnOutput     output;
     void *             outputParam;
 
-    uint8_t *          record;
-    unsigned           recordBytes;
+    uint8_t *          record;  // the channel's largest receive record
 };
 
 // MsgConnCreate for any owner.
