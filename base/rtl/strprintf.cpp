@@ -43,7 +43,7 @@ private:
     unsigned m_length = 0;
 };
 
-struct Spec {
+struct Conversion {
     unsigned flags = 0;
     int      width = 0;
     int      precision = -1;
@@ -59,58 +59,58 @@ template <class C, class S> unsigned ConvertChar (S ch) {
     return value;
 }
 
-template <class C, class S> void PutText (CWriter<C> & out, const Spec & spec, const S * text) {
+template <class C, class S> void PutText (CWriter<C> & out, const Conversion & conv, const S * text) {
     static const char NULL_TEXT[] = "(null)";
     if (!text) {
-        PutText<C, char>(out, spec, NULL_TEXT);
+        PutText<C, char>(out, conv, NULL_TEXT);
         return;
     }
     int length = 0;
-    while (text[length] && (spec.precision < 0 || length < spec.precision))
+    while (text[length] && (conv.precision < 0 || length < conv.precision))
         ++length;
-    if (!(spec.flags & FLAG_LEFT))
-        out.Repeat(' ', spec.width - length);
+    if (!(conv.flags & FLAG_LEFT))
+        out.Repeat(' ', conv.width - length);
     for (int i = 0; i < length; ++i)
         out.Put(ConvertChar<C>(text[i]));
-    if (spec.flags & FLAG_LEFT)
-        out.Repeat(' ', spec.width - length);
+    if (conv.flags & FLAG_LEFT)
+        out.Repeat(' ', conv.width - length);
 }
 
-template <class C> void PutChar (CWriter<C> & out, const Spec & spec, unsigned ch) {
-    if (!(spec.flags & FLAG_LEFT))
-        out.Repeat(' ', spec.width - 1);
+template <class C> void PutChar (CWriter<C> & out, const Conversion & conv, unsigned ch) {
+    if (!(conv.flags & FLAG_LEFT))
+        out.Repeat(' ', conv.width - 1);
     out.Put(ch);
-    if (spec.flags & FLAG_LEFT)
-        out.Repeat(' ', spec.width - 1);
+    if (conv.flags & FLAG_LEFT)
+        out.Repeat(' ', conv.width - 1);
 }
 
-template <class C> void PutInteger (CWriter<C> & out, const Spec & spec, uint64_t magnitude, bool negative, unsigned base, bool upper, bool isSigned) {
+template <class C> void PutInteger (CWriter<C> & out, const Conversion & conv, uint64_t magnitude, bool negative, unsigned base, bool upper, bool isSigned) {
     const char * digitSet = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char digits[24];
     int count = 0;
     for (uint64_t v = magnitude; v; v /= base)
         digits[count++] = digitSet[v % base];
-    if (!magnitude && spec.precision != 0)
+    if (!magnitude && conv.precision != 0)
         digits[count++] = '0';
 
     char sign = 0;
     if (isSigned)
-        sign = negative ? '-' : (spec.flags & FLAG_PLUS) ? '+' : (spec.flags & FLAG_SPACE) ? ' ' : 0;
+        sign = negative ? '-' : (conv.flags & FLAG_PLUS) ? '+' : (conv.flags & FLAG_SPACE) ? ' ' : 0;
     const char * prefix = "";
-    if ((spec.flags & FLAG_ALT) && magnitude && base == 16)
+    if ((conv.flags & FLAG_ALT) && magnitude && base == 16)
         prefix = upper ? "0X" : "0x";
-    int zeros = spec.precision > count ? spec.precision - count : 0;
-    if ((spec.flags & FLAG_ALT) && base == 8 && !zeros && (!count || digits[count - 1] != '0'))
+    int zeros = conv.precision > count ? conv.precision - count : 0;
+    if ((conv.flags & FLAG_ALT) && base == 8 && !zeros && (!count || digits[count - 1] != '0'))
         zeros = 1;
 
     int prefixLength = (sign ? 1 : 0) + (prefix[0] ? 2 : 0);
-    int padding = spec.width - prefixLength - zeros - count;
-    bool padZero = (spec.flags & FLAG_ZERO) && !(spec.flags & FLAG_LEFT) && spec.precision < 0;
+    int padding = conv.width - prefixLength - zeros - count;
+    bool padZero = (conv.flags & FLAG_ZERO) && !(conv.flags & FLAG_LEFT) && conv.precision < 0;
     if (padZero) {
         zeros += padding > 0 ? padding : 0;
         padding = 0;
     }
-    if (!(spec.flags & FLAG_LEFT))
+    if (!(conv.flags & FLAG_LEFT))
         out.Repeat(' ', padding);
     if (sign)
         out.Put(sign);
@@ -119,23 +119,23 @@ template <class C> void PutInteger (CWriter<C> & out, const Spec & spec, uint64_
     out.Repeat('0', zeros);
     while (count)
         out.Put(digits[--count]);
-    if (spec.flags & FLAG_LEFT)
+    if (conv.flags & FLAG_LEFT)
         out.Repeat(' ', padding);
 }
 
-template <class C> void PutFloat (CWriter<C> & out, const Spec & spec, char conversion, va_list * args) {
+template <class C> void PutFloat (CWriter<C> & out, const Conversion & conv, char conversion, va_list * args) {
     char format[16];
     char * f = format;
     *f++ = '%';
-    if (spec.flags & FLAG_LEFT)  *f++ = '-';
-    if (spec.flags & FLAG_PLUS)  *f++ = '+';
-    if (spec.flags & FLAG_SPACE) *f++ = ' ';
-    if (spec.flags & FLAG_ALT)   *f++ = '#';
-    if (spec.flags & FLAG_ZERO)  *f++ = '0';
+    if (conv.flags & FLAG_LEFT)  *f++ = '-';
+    if (conv.flags & FLAG_PLUS)  *f++ = '+';
+    if (conv.flags & FLAG_SPACE) *f++ = ' ';
+    if (conv.flags & FLAG_ALT)   *f++ = '#';
+    if (conv.flags & FLAG_ZERO)  *f++ = '0';
     *f++ = '*';
     *f++ = '.';
     *f++ = '*';
-    if (spec.size == Size::LONGDOUBLE)
+    if (conv.size == Size::LONGDOUBLE)
         *f++ = 'L';
     *f++ = conversion;
     *f = 0;
@@ -143,20 +143,20 @@ template <class C> void PutFloat (CWriter<C> & out, const Spec & spec, char conv
     char local[128];
     char * text = local;
     int length;
-    if (spec.size == Size::LONGDOUBLE) {
+    if (conv.size == Size::LONGDOUBLE) {
         long double value = va_arg(*args, long double);
-        length = snprintf(local, sizeof(local), format, spec.width, spec.precision, value);
+        length = snprintf(local, sizeof(local), format, conv.width, conv.precision, value);
         if (length >= (int) sizeof(local)) {
             text = (char *) MEM_ALLOC(length + 1);
-            snprintf(text, length + 1, format, spec.width, spec.precision, value);
+            snprintf(text, length + 1, format, conv.width, conv.precision, value);
         }
     }
     else {
         double value = va_arg(*args, double);
-        length = snprintf(local, sizeof(local), format, spec.width, spec.precision, value);
+        length = snprintf(local, sizeof(local), format, conv.width, conv.precision, value);
         if (length >= (int) sizeof(local)) {
             text = (char *) MEM_ALLOC(length + 1);
-            snprintf(text, length + 1, format, spec.width, spec.precision, value);
+            snprintf(text, length + 1, format, conv.width, conv.precision, value);
         }
     }
     for (int i = 0; i < length; ++i)
@@ -214,56 +214,56 @@ template <class C> unsigned Format (C buffer[], unsigned count, const C format[]
             continue;
         }
         const C * start = p++;
-        Spec spec;
+        Conversion conv;
         for (;; ++p) {
-            if (*p == '-')      spec.flags |= FLAG_LEFT;
-            else if (*p == '+') spec.flags |= FLAG_PLUS;
-            else if (*p == ' ') spec.flags |= FLAG_SPACE;
-            else if (*p == '#') spec.flags |= FLAG_ALT;
-            else if (*p == '0') spec.flags |= FLAG_ZERO;
+            if (*p == '-')      conv.flags |= FLAG_LEFT;
+            else if (*p == '+') conv.flags |= FLAG_PLUS;
+            else if (*p == ' ') conv.flags |= FLAG_SPACE;
+            else if (*p == '#') conv.flags |= FLAG_ALT;
+            else if (*p == '0') conv.flags |= FLAG_ZERO;
             else break;
         }
         if (*p == '*') {
-            spec.width = va_arg(ap, int);
-            if (spec.width < 0) {
-                spec.flags |= FLAG_LEFT;
-                spec.width = -spec.width;
+            conv.width = va_arg(ap, int);
+            if (conv.width < 0) {
+                conv.flags |= FLAG_LEFT;
+                conv.width = -conv.width;
             }
             ++p;
         }
         else {
             for (; *p >= '0' && *p <= '9'; ++p)
-                spec.width = spec.width * 10 + (*p - '0');
+                conv.width = conv.width * 10 + (*p - '0');
         }
         if (*p == '.') {
             ++p;
-            spec.precision = 0;
+            conv.precision = 0;
             if (*p == '*') {
-                spec.precision = va_arg(ap, int);
-                if (spec.precision < 0)
-                    spec.precision = -1;
+                conv.precision = va_arg(ap, int);
+                if (conv.precision < 0)
+                    conv.precision = -1;
                 ++p;
             }
             else {
                 for (; *p >= '0' && *p <= '9'; ++p)
-                    spec.precision = spec.precision * 10 + (*p - '0');
+                    conv.precision = conv.precision * 10 + (*p - '0');
             }
         }
 
         // Explicit text widths: h narrow, l and w wide.
         int textWidth = 0;
-        if (*p == 'h' && p[1] == 'h')      { spec.size = Size::CHAR; p += 2; }
-        else if (*p == 'h')                { spec.size = Size::SHORT; textWidth = 1; ++p; }
-        else if (*p == 'l' && p[1] == 'l') { spec.size = Size::LONGLONG; p += 2; }
-        else if (*p == 'l' || *p == 'w')   { spec.size = Size::LONG; textWidth = 2; ++p; }
-        else if (*p == 'L')                { spec.size = Size::LONGDOUBLE; ++p; }
-        else if (*p == 'j')                { spec.size = Size::INTMAX; ++p; }
-        else if (*p == 'z')                { spec.size = Size::SIZE; ++p; }
-        else if (*p == 't')                { spec.size = Size::PTRDIFF; ++p; }
+        if (*p == 'h' && p[1] == 'h')      { conv.size = Size::CHAR; p += 2; }
+        else if (*p == 'h')                { conv.size = Size::SHORT; textWidth = 1; ++p; }
+        else if (*p == 'l' && p[1] == 'l') { conv.size = Size::LONGLONG; p += 2; }
+        else if (*p == 'l' || *p == 'w')   { conv.size = Size::LONG; textWidth = 2; ++p; }
+        else if (*p == 'L')                { conv.size = Size::LONGDOUBLE; ++p; }
+        else if (*p == 'j')                { conv.size = Size::INTMAX; ++p; }
+        else if (*p == 'z')                { conv.size = Size::SIZE; ++p; }
+        else if (*p == 't')                { conv.size = Size::PTRDIFF; ++p; }
         else if (*p == 'I') {
-            if (Matches(p, "I64"))      { spec.size = Size::INT64; p += 3; }
-            else if (Matches(p, "I32")) { spec.size = Size::INT32; p += 3; }
-            else                        { spec.size = Size::PTR; ++p; }
+            if (Matches(p, "I64"))      { conv.size = Size::INT64; p += 3; }
+            else if (Matches(p, "I32")) { conv.size = Size::INT32; p += 3; }
+            else                        { conv.size = Size::PTR; ++p; }
         }
 
         // The plain conversion takes the format's own width; the upper-case
@@ -279,7 +279,7 @@ template <class C> unsigned Format (C buffer[], unsigned count, const C format[]
                 unsigned ch = va_arg(ap, unsigned);
                 bool wide = textWidth ? textWidth == 2 : ((*p == 'c') == formatWide);
                 ch = wide ? ConvertChar<C>((wchar_t) ch) : ConvertChar<C>((char) ch);
-                PutChar(out, spec, ch);
+                PutChar(out, conv, ch);
                 break;
             }
 
@@ -287,35 +287,35 @@ template <class C> unsigned Format (C buffer[], unsigned count, const C format[]
             case 'S': {
                 bool wide = textWidth ? textWidth == 2 : ((*p == 's') == formatWide);
                 if (wide)
-                    PutText(out, spec, va_arg(ap, const wchar_t *));
+                    PutText(out, conv, va_arg(ap, const wchar_t *));
                 else
-                    PutText(out, spec, va_arg(ap, const char *));
+                    PutText(out, conv, va_arg(ap, const char *));
                 break;
             }
 
             case 'd':
             case 'i': {
-                int64_t value = ReadSigned(spec.size, &ap);
+                int64_t value = ReadSigned(conv.size, &ap);
                 uint64_t magnitude = value < 0 ? 0 - (uint64_t) value : (uint64_t) value;
-                PutInteger(out, spec, magnitude, value < 0, 10, false, true);
+                PutInteger(out, conv, magnitude, value < 0, 10, false, true);
                 break;
             }
 
             case 'u':
-                PutInteger(out, spec, ReadUnsigned(spec.size, &ap), false, 10, false, false);
+                PutInteger(out, conv, ReadUnsigned(conv.size, &ap), false, 10, false, false);
                 break;
             case 'o':
-                PutInteger(out, spec, ReadUnsigned(spec.size, &ap), false, 8, false, false);
+                PutInteger(out, conv, ReadUnsigned(conv.size, &ap), false, 8, false, false);
                 break;
             case 'x':
-                PutInteger(out, spec, ReadUnsigned(spec.size, &ap), false, 16, false, false);
+                PutInteger(out, conv, ReadUnsigned(conv.size, &ap), false, 16, false, false);
                 break;
             case 'X':
-                PutInteger(out, spec, ReadUnsigned(spec.size, &ap), false, 16, true, false);
+                PutInteger(out, conv, ReadUnsigned(conv.size, &ap), false, 16, true, false);
                 break;
 
             case 'p': {
-                Spec pointer = spec;
+                Conversion pointer = conv;
                 pointer.precision = (int) sizeof(void *) * 2;
                 PutInteger(out, pointer, (uintptr_t) va_arg(ap, void *), false, 16, true, false);
                 break;
@@ -323,7 +323,7 @@ template <class C> unsigned Format (C buffer[], unsigned count, const C format[]
 
             case 'e': case 'E': case 'f': case 'F':
             case 'g': case 'G': case 'a': case 'A':
-                PutFloat(out, spec, (char) *p, &ap);
+                PutFloat(out, conv, (char) *p, &ap);
                 break;
 
             case 'n':
