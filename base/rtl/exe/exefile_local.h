@@ -99,15 +99,15 @@ void          ExeOpenFilesAdd (ExeFileBase * object);
 
 // One open stream of an archive, keyed by its entry index. A record whose
 // stream was deleted or relinked while open leaves the table for the
-// detached list and lives on for its holders.
+// detached list and lives on for its holders, found by the ids they hold.
 struct StreamRecord : THashKeyVal<unsigned> {
-    THashLink       m_link;
-    TLink           m_detachedLink;
-    int             m_refCount;
-    ExeArchive *    m_archive;  // referenced
-    uint32_t        m_fileId;
-    unsigned        m_stream;
-    ExeFileBuffer * m_buffer;
+    THashLink        m_link;
+    TLink            m_detachedLink;
+    TArray<uint32_t> m_holders;  // one file id per reference
+    ExeArchive *     m_archive;  // referenced
+    uint32_t         m_fileId;
+    unsigned         m_stream;
+    ExeFileBuffer *  m_buffer;
 
     static void * operator new (size_t bytes) { return MemAlloc(bytes, 0, __FILE__, __LINE__); }
     static void operator delete (void * block) { MemFree(block); }
@@ -124,7 +124,7 @@ public:
 
     StreamRecord * FindRecord (uint32_t fileId, unsigned stream);
     StreamRecord * FindDetached (uint32_t fileId, unsigned stream);
-    void           ReleaseRecord (StreamRecord * record);
+    void           ReleaseRecord (StreamRecord * record, uint32_t fileId);
     void           DetachFreedRecords ();
     // Stores the buffer (its reference passes to the stream record) as the
     // stream's stored bytes.

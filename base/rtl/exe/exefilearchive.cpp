@@ -219,8 +219,12 @@ void ExeArchive::CbNotify (void * param) {
 //============================================================================
 StreamRecord * ExeArchive::FindDetached (uint32_t fileId, unsigned stream) {
     for (StreamRecord * r = m_detached.Head(); r; r = m_detached.Next(r)) {
-        if (r->m_fileId == fileId && r->m_stream == stream)
-            return r;
+        if (r->m_stream != stream)
+            continue;
+        for (uint32_t holder : r->m_holders) {
+            if (holder == fileId)
+                return r;
+        }
     }
     return nullptr;
 }
@@ -233,9 +237,14 @@ StreamRecord * ExeArchive::FindRecord (uint32_t fileId, unsigned stream) {
     return FindDetached(fileId, stream);
 }
 
-void ExeArchive::ReleaseRecord (StreamRecord * record) {
-    ASSERT(record->m_refCount > 0);
-    if (--record->m_refCount)
+void ExeArchive::ReleaseRecord (StreamRecord * record, uint32_t fileId) {
+    TArray<uint32_t> & holders = record->m_holders;
+    ASSERT(holders.Count());
+    unsigned index = 0;
+    while (index + 1 < holders.Count() && holders[index] != fileId)
+        ++index;
+    holders.DeleteUnordered(index);
+    if (holders.Count())
         return;
     m_hashTable.Remove(record);
     record->m_detachedLink.Unlink();
@@ -262,7 +271,6 @@ void ExeArchive::WriteBuffer (uint32_t fileId, unsigned stream, ExeFileBuffer * 
     bool created = !record;
     if (created) {
         record = new StreamRecord;
-        record->m_refCount = 0;
         record->m_archive  = this;
         record->m_fileId   = fileId;
         record->m_stream   = stream;
@@ -286,9 +294,9 @@ void ExeArchive::WriteBuffer (uint32_t fileId, unsigned stream, ExeFileBuffer * 
         // A holder of a stream deleted while open moves to the new one.
         if (*opened) {
             if (StreamRecord * old = FindDetached(fileId, stream))
-                ReleaseRecord(old);
+                ReleaseRecord(old, fileId);
         }
-        ++record->m_refCount;
+        record->m_holders.Add(fileId);
         *opened = true;
     }
 }
@@ -334,13 +342,13 @@ bool ExeArchiveOpenFile (ExeArchive * archive, uint32_t fileId, unsigned stream,
         return true;
 
     if (StreamRecord * record = archive->m_hashTable.Find(THashKeyVal<unsigned>(info.entry))) {
-        ++record->m_refCount;
+        record->m_holders.Add(fileId);
         *opened = true;
         return true;
     }
     StreamRecord * record = new StreamRecord;
     record->SetValue(info.entry);
-    record->m_refCount = 1;
+    record->m_holders.Add(fileId);
     record->m_archive  = archive;
     record->m_fileId   = fileId;
     record->m_stream   = stream;
@@ -423,7 +431,7 @@ void ExeArchiveCloseFile (ExeArchive * archive, uint32_t fileId, unsigned stream
         return;
     *opened = false;
     if (StreamRecord * record = archive->FindRecord(fileId, stream))
-        archive->ReleaseRecord(record);
+        archive->ReleaseRecord(record, fileId);
     else
         LogPrintf(LOG_ERROR, "File 0x%x stream 0x%x closed but not open", fileId, stream);
 }

@@ -216,18 +216,26 @@ TEST(ArchiveObject, StreamDeletedWhileOpenStaysReadable) {
     ExeArchive * archive = Open(path);
     Put(archive, 7, 0, "still here");
     Put(archive, 8, 0, "other");
-    bool opened = false;
+    ASSERT_TRUE(ExeArchiveLinkFile(archive, 10, 7));
+    bool opened = false, linked = false;
     ASSERT_TRUE(ExeArchiveOpenFile(archive, 7, 0, FILE_OPEN_READ, &opened));
+    ASSERT_TRUE(ExeArchiveOpenFile(archive, 10, 0, FILE_OPEN_READ, &linked));
     EXPECT_TRUE(ExeArchiveDeleteFile(archive, 7));
+    EXPECT_TRUE(ExeArchiveDeleteFile(archive, 10));
     Put(archive, 9, 0, "takes the freed entry");
-    unsigned     bytes;
-    const void * data = ExeArchiveGetFileData(archive, 7, 0, &bytes);
-    EXPECT_EQ(std::string((const char *) data, bytes), "still here");
-    ExeFileReleaseData(data);
+    for (uint32_t id : {7, 10}) {
+        unsigned     bytes;
+        const void * data = ExeArchiveGetFileData(archive, id, 0, &bytes);
+        EXPECT_EQ(std::string((const char *) data, bytes), "still here") << id;
+        ExeFileReleaseData(data);
+    }
+    ExeArchiveCloseFile(archive, 10, 0, &linked);
     ExeArchiveCloseFile(archive, 7, 0, &opened);
     EXPECT_EQ(Get(archive, 9, 0), "takes the freed entry");
     EXPECT_EQ(Get(archive, 7, 0), "<missing>");
     Close(archive);
+    unsigned error = ~0u;
+    EXPECT_TRUE(ExeFileDelete(path.c_str(), &error)) << "no stream record kept the archive open: " << error;
 }
 
 TEST(ArchiveObject, CorruptStreamReadsEmptyAndTheNextOpenRepairs) {
