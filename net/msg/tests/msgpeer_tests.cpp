@@ -240,6 +240,40 @@ TEST(MsgPeer, TheServersHandshakeRecordDecidesTheSession) {
     }
 }
 
+// Raw mode, for servers that speak their own framing: the hook sees every
+// byte and the peer sends bytes as given. Connections are served in turn.
+TEST(MsgPeer, RawModeCarriesBytesBothWays) {
+    CMsgTestPeer         peer(PROTO_TEST);
+    std::vector<uint8_t> seen;
+    size_t               connectionStart = 0;
+    peer.OnConnect([&] (CMsgTestPeer &) { connectionStart = seen.size(); });
+    peer.SetRaw([&] (CMsgTestPeer & self, const uint8_t * data, unsigned bytes) {
+        unsigned used   = bytes - bytes % 4;
+        size_t   before = seen.size() - connectionStart;
+        seen.insert(seen.end(), data, data + used);
+        if (before < 8 && before + used >= 8) {
+            const uint8_t refusal[] = { 2, 6, 0x21, 0x43, 0, 0 };
+            self.SendRaw(refusal, sizeof(refusal));
+        }
+        return used;
+    });
+    ASSERT_TRUE(peer.Start());
+
+    for (unsigned connection = 1; connection <= 2; ++connection) {
+        SCOPED_TRACE(connection);
+        CClient client(peer.KeyParams(), SEED);
+        ASSERT_TRUE(client.Connect(peer.Address(), { 'g', 'r', 'e', 'e', 't', 'i', 'n', 'g' }));
+        ASSERT_TRUE(client.WaitForSession());
+        EXPECT_EQ(std::vector<unsigned>{ 0x4321 }, client.handshake.codes);
+        EXPECT_TRUE(client.receiveFailed);
+        client.Close();
+        EXPECT_TRUE(peer.WaitForClosed(connection));
+        EXPECT_EQ(connection, peer.Connections());
+    }
+    EXPECT_EQ((std::vector<uint8_t>{ 'g', 'r', 'e', 'e', 't', 'i', 'n', 'g' }),
+              std::vector<uint8_t>(seen.begin() + connectionStart, seen.begin() + connectionStart + 8));
+}
+
 // A client whose key-exchange block is not the server's derives another key:
 // the session starts, but the server cannot read the client.
 TEST(MsgPeer, AWrongServerBlockGarblesTheSession) {
