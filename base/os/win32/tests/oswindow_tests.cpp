@@ -35,6 +35,13 @@ public:
     std::function<void(uint8_t *, unsigned)> m_onPaint;
 };
 
+// An OS window lowers the process priority when the application is
+// deactivated; the other tests of this executable run at normal priority.
+class OsWindowTest : public ::testing::Test {
+protected:
+    void TearDown () override { SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS); }
+};
+
 // Messages that are waiting, dispatched; the windows' idle calls do not count.
 void DrainMessages () {
     MSG msg;
@@ -44,7 +51,7 @@ void DrainMessages () {
     }
 }
 
-TEST(OsWindow, ClientAreaAndBackBufferGrowToMultiplesOfFour) {
+TEST_F(OsWindowTest, ClientAreaAndBackBufferGrowToMultiplesOfFour) {
     TestWindow window;
     OsWindowCreate(&window, L"Size", 301, 150, false);
     HWND handle = (HWND) OsWindowGetCurrent();
@@ -72,7 +79,7 @@ TEST(OsWindow, ClientAreaAndBackBufferGrowToMultiplesOfFour) {
     OsWindowDestroy(&window);
 }
 
-TEST(OsWindow, InputIdleTimerAndClose) {
+TEST_F(OsWindowTest, InputIdleTimerAndClose) {
     TestWindow window;
     OsWindowCreate(&window, L"Input", 200, 100, true);
     HWND handle = (HWND) OsWindowGetCurrent();
@@ -109,7 +116,7 @@ TEST(OsWindow, InputIdleTimerAndClose) {
     OsWindowDestroy(&window);
 }
 
-TEST(OsWindow, RecordsAreReusedAndReleasedWhenAllAreFree) {
+TEST_F(OsWindowTest, RecordsAreReusedAndReleasedWhenAllAreFree) {
     TestWindow a, b, c, d;
     OsWindowCreate(&a, L"A", 40, 40, false);
     OsWindowCreate(&b, L"B", 40, 40, false);
@@ -124,10 +131,14 @@ TEST(OsWindow, RecordsAreReusedAndReleasedWhenAllAreFree) {
     EXPECT_EQ(0u, d.m_index) << "fresh storage once every record was free";
     EXPECT_EQ(OsWindowGetCurrent(), (void *) FindWindowA("Kellomar_Dialog_Class", "D"));
     OsWindowDestroy(&d);
+
+    PostThreadMessageA(GetCurrentThreadId(), WM_USER + 7, 0, 0);
     EXPECT_FALSE(OsWindowPump(false));
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_USER + 7, WM_USER + 7, PM_REMOVE)) << "the queue was left alone";
 }
 
-TEST(OsWindow, TextIsMeasuredCutAndDrawnOnlyWhilePainting) {
+TEST_F(OsWindowTest, TextIsMeasuredCutAndDrawnOnlyWhilePainting) {
     if (OsGetCodePageClass() && OsGetUserLanguage())
         GTEST_SKIP() << "the line-break rule of a CJK system";
     TestWindow window;
