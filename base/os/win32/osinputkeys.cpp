@@ -14,7 +14,6 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cwchar>
 
 namespace {
 
