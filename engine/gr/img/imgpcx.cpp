@@ -87,6 +87,8 @@ bool PcxEncode (const uint8_t * bits, const uint32_t * palette, int format, Coor
     unsigned planes = format == GR_FORMAT_RGB_888 ? 3 : 1;
     bool eightBit = planes == 1;
     uint64_t worst = uint64_t(dims.x) * dims.y * planes * 2 + PCX_HEADER + (eightBit ? PCX_FOOTER : 0);
+    if (worst > 0x7FFFFFFF)
+        return false;
     out->SetCount(unsigned(worst));
     uint8_t * o = out->Ptr();
     std::memset(o, 0, PCX_HEADER);

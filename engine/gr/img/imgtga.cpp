@@ -301,8 +301,10 @@ bool TgaSave (ImgLevelChain chain, const uint32_t * palette, int format, Coord2u
     unsigned bitCount = ImgFmtGetBitCount(format), bpp = bitCount / 8;
     unsigned mapEntryBits = paletted ? (ImgPaletteHasAlpha(palette) ? 32 : 24) : 0;
     unsigned mapBytes = paletted ? IMG_PALETTE_ENTRIES * mapEntryBits / 8 : 0;
-    size_t pixelBytes = size_t(dims.x) * dims.y * bpp;
-    size_t total = TGA_HEADER + mapBytes + pixelBytes + TGA_FOOTER;
+    uint64_t pixelBytes = uint64_t(dims.x) * dims.y * bpp;
+    uint64_t total = TGA_HEADER + mapBytes + pixelBytes + TGA_FOOTER;
+    if (total > 0x7FFFFFFF)
+        return false;
     fileData->SetCount(unsigned(total));
     uint8_t * o = fileData->Ptr();
     std::memset(o, 0, TGA_HEADER);
