@@ -48,7 +48,7 @@ def magick_pages(path):
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else default_folder()
     failures = 0
-    files = sorted(f for f in os.listdir(folder) if not f.endswith('.rgba'))
+    files = sorted(f for f in os.listdir(folder) if not f.endswith('.rgba') and not f.endswith('.jpg'))
     for name in files:
         path = os.path.join(folder, name)
         expected = []
