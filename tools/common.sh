@@ -66,6 +66,9 @@ qv_wine_up() {
   fi
   # Keep one Wine server for the whole run instead of one per test.
   "$QV_WINESERVER" -p 2>/dev/null || true  # already up is fine
+  # Start Wine's own services now, away from CTest: started by a test they
+  # would inherit its output pipe and CTest would wait for them to close it.
+  "$QV_WINE64" wineboot </dev/null >/dev/null 2>&1 || true
 }
 
 qv_wine_down() {
