@@ -154,28 +154,29 @@ struct LogQueueReader : LogEntry {
     unsigned returned;  // the message after the reader was returned last time
 };
 
+// Narrow messages are formatted narrow, then widened with the system code page.
+static void FormatNarrow (wchar_t text[LOG_LINE_CHARS], const char format[], va_list args) {
+    char narrow[LOG_LINE_CHARS];
+    StrPrintfVA(narrow, LOG_LINE_CHARS, format, args);
+    StrAnsiToWide(text, narrow, LOG_LINE_CHARS);
+}
+
 void LogPrintf (unsigned severity, const char format[], ...) {
     ASSERT(format);
     ASSERT(severity >= 0 && severity < LOG_NUM_LOGTYPES);
-    char narrow[LOG_LINE_CHARS];
+    wchar_t text[LOG_LINE_CHARS];
     va_list args;
     va_start(args, format);
-    StrPrintfVA(narrow, LOG_LINE_CHARS, format, args);
+    FormatNarrow(text, format, args);
     va_end(args);
-    wchar_t text[LOG_LINE_CHARS];
-    StrAnsiToWide(text, narrow, LOG_LINE_CHARS);
     Dispatch(severity, text);
 }
 
 void LogPrintfW (unsigned severity, const wchar_t format[], ...) {
-    ASSERT(format);
-    ASSERT(severity >= 0 && severity < LOG_NUM_LOGTYPES);
-    wchar_t text[LOG_LINE_CHARS];
     va_list args;
     va_start(args, format);
-    StrPrintfV(text, LOG_LINE_CHARS, format, args);
+    LogPrintfV(severity, format, args);
     va_end(args);
-    Dispatch(severity, text);
 }
 
 void LogPrintfV (unsigned severity, const wchar_t format[], va_list argListPtr) {
@@ -190,13 +191,11 @@ void LogPrintfV (unsigned severity, const wchar_t format[], va_list argListPtr) 
 void LogPrintfThrottledA (unsigned severity, const char file[], int line, const char format[], ...) {
     ASSERT(format);
     ASSERT(severity >= 0 && severity < LOG_NUM_LOGTYPES);
-    char narrow[LOG_LINE_CHARS];
+    wchar_t text[LOG_LINE_CHARS];
     va_list args;
     va_start(args, format);
-    StrPrintfVA(narrow, LOG_LINE_CHARS, format, args);
+    FormatNarrow(text, format, args);
     va_end(args);
-    wchar_t text[LOG_LINE_CHARS];
-    StrAnsiToWide(text, narrow, LOG_LINE_CHARS);
     LogThrottledText(severity, file, line, text);
 }
 
