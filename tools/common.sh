@@ -8,6 +8,9 @@ export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/qv/wine64}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/qv/ccache}
+# Clones in other folders share cached objects.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$QV_ROOT}
+export CCACHE_NOHASHDIR=1
 
 # The 64-bit loader by its full path: the wine wrapper prefers a 32-bit one.
 qv_find_wine() {
@@ -35,13 +38,14 @@ qv_install_deps() {
 }
 
 # qv_build <arch> [targets...]: configure once, then build incrementally.
+# Extra configure options for a new build folder come from QV_CMAKE_OPTIONS.
 qv_build() {
   local arch=$1; shift
   local dir=$QV_BUILD/$arch
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$QV_ROOT" -B "$dir" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$QV_ROOT/cmake/toolchain-$arch.cmake" \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo
+      -DCMAKE_BUILD_TYPE=Release ${QV_CMAKE_OPTIONS:-}
   fi
   cmake --build "$dir" -j "$QV_JOBS" ${1:+--target "$@"}
 }
