@@ -301,6 +301,14 @@ void ArchiveEngine::MendDirectory () {
         bool inDirectory = m_mftArray[i].refCount != 0;
         if (inTable && !inDirectory) {
             LogPrintf(LOG_ERROR, "Entry %u exists in mft but not directory", i);
+            // Ids naming a later stream of this chain would outlive its entries.
+            for (unsigned next = entry.nextStream; next; next = m_entryArray[next].nextStream) {
+                if (!m_mftArray[next].head)
+                    continue;
+                LogPrintf(LOG_ERROR, "Entry %u exists in directory but not mft", next);
+                while (DirNode * node = m_mftArray[next].head)
+                    RemoveFileId(node);
+            }
             FreeChain(i);
         }
         else if (inDirectory && !inTable) {

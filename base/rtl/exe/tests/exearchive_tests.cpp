@@ -524,6 +524,24 @@ TEST(ArchiveEngine, DirectoryAndTableDisagreementsAreMended) {
     disk.Close();
 }
 
+// An id that names a second stream while the file's first entry has no id:
+// both sides of the disagreement go, without tripping over each other.
+TEST(ArchiveEngine, IdNamingASecondStreamOfAnUnnamedFileIsMended) {
+    ArchiveFixture fixture;
+    auto table = fixture.AddTable(4, {{{100}, {{0, "named"}}}, {{101}, {{0, "first"}, {1, "second"}}}},
+                                  [] (auto &, auto & r) { r.back().entry = 18; });
+    fixture.SetHeader(table.first, table.second, 0);
+    MemDisk disk;
+    disk.bytes = fixture.bytes;
+    ArchiveEngine * engine = disk.Open(true);
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(ReadState(disk), (State{{{100, 0}, "named"}}));
+    EXPECT_FALSE(engine->IsEntryUsed(17));
+    EXPECT_FALSE(engine->IsEntryUsed(18));
+    disk.Pump();
+    disk.Close();
+}
+
 TEST(ArchiveEngine, TruncatedArchiveKeepsTheFilesStillInside) {
     ArchiveFixture fixture;
     uint64_t moved = 0;
