@@ -390,7 +390,8 @@ const void * ExeArchiveGetFileData (ExeArchive * archive, uint32_t fileId, unsig
                        && ParseExtraRecords(buffer->Data(), buffer->m_totalBytes, buffer->m_extraBytes, &compressed, &expanded);
     if (sound && compressed) {
         ExeFileBuffer * bloated = nullptr;
-        if (expanded <= MAX_ALLOC - sizeof(ExeFileBuffer) - 2) {
+        // A payload longer than its expanded size cannot be a stream.
+        if (expanded <= MAX_ALLOC - sizeof(ExeFileBuffer) - 2 && buffer->m_totalBytes - buffer->m_extraBytes <= expanded) {
             bloated = ExeBufferCreate(expanded);
             if (!CmpDecompress(bloated->Data(), expanded, buffer->Data(), buffer->m_totalBytes - buffer->m_extraBytes,
                                nullptr, 0)) {

@@ -5,6 +5,7 @@
 #include "testing/qvtest.h"
 #include "base/compress/cmp.h"
 #include "base/os/exeio.h"
+#include "base/rtl/crc.h"
 #include "base/rtl/exe/exearchive.h"
 #include "base/rtl/exe/exefile.h"
 #include "base/rtl/log.h"
@@ -236,6 +237,44 @@ TEST(ArchiveObject, StreamDeletedWhileOpenStaysReadable) {
     Close(archive);
     unsigned error = ~0u;
     EXPECT_TRUE(ExeFileDelete(path.c_str(), &error)) << "no stream record kept the archive open: " << error;
+}
+
+// The stored bytes and their crc are intact, but the uncompressed-size record
+// names fewer bytes than the compressed payload holds.
+TEST(ArchiveObject, PayloadLongerThanItsExpandedSizeIsCorrupt) {
+    std::wstring path = TestPath("shortsize.dat");
+    ExeArchive * archive = Open(path);
+    Put(archive, 0x70, 0, std::string(4000, 'a'));
+    TArray<ArchiveEnumRecord> records;
+    ExeArchiveEnumFiles(archive, &records);
+    Close(archive);
+    const ArchiveEnumRecord * record = FindRecord(records, 0x70, 0);
+    ASSERT_TRUE(record);
+    ASSERT_LT(record->bytes, 4000u) << "stored compressed";
+
+    std::vector<uint8_t> disk = ReadDisk(path);
+    uint8_t * stored = disk.data() + record->offset;
+    ASSERT_EQ(ArchiveGet16(stored + record->bytes - 6), EXTRA_TYPE_UNCOMPRESSED);
+    ArchivePut32(stored + record->bytes - 4, 2);
+    uint8_t * table = disk.data() + ArchiveGet64(disk.data() + 16);
+    unsigned tableBytes = ArchiveGet32(disk.data() + 24);
+    for (unsigned pos = INDEX_FIRST_FILE * ARCHIVE_ENTRY_BYTES; pos < tableBytes; pos += ARCHIVE_ENTRY_BYTES) {
+        ArchiveEntry entry;
+        ArchiveEntryParse(table + pos, &entry);
+        if (entry.size && entry.offset == record->offset) {
+            entry.crc = CrcCompute(0, stored, entry.size);
+            ArchiveEntryFormat(table + pos, entry);
+        }
+    }
+    ArchivePut32(table + INDEX_MFT * ARCHIVE_ENTRY_BYTES + 20, ArchiveTableChecksum(table, tableBytes));
+    WriteDisk(path, disk);
+
+    LogQueueReader * log = LogQueueCreate(0);
+    archive = Open(path, FILE_OPEN_READ);
+    EXPECT_EQ(Get(archive, 0x70, 0), "");
+    EXPECT_TRUE(LogHas(log, L"File 0x70 stream 0x0 is corrupt"));
+    LogQueueDestroy(log);
+    Close(archive);
 }
 
 TEST(ArchiveObject, CorruptStreamReadsEmptyAndTheNextOpenRepairs) {
