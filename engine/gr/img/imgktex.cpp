@@ -823,13 +823,7 @@ bool KtexExpandStep (KtexExpandState * s, unsigned bytes, const void * data, Img
                 *result = 0;
                 return true;
             }
-            // The blit entry points take chains of fewer than MAX_LEVEL_COUNT levels.
             s->levelCount = ImgCalcLevelCount(s->dims);
-            if (s->levelCount >= MAX_LEVEL_COUNT) {
-                LogPrintf(LOG_ERROR, "Texture expansion: %ux%u texture too large", s->dims.x, s->dims.y);
-                *result = 0;
-                return true;
-            }
             s->bits = ImgAlloc(s->format, s->dims, s->levelCount, nullptr);
             if (!KtexLoad(data, bytes, s->format, s->dims, levels, s->bits, nullptr)) {
                 *result = 0;
@@ -837,6 +831,13 @@ bool KtexExpandStep (KtexExpandState * s, unsigned bytes, const void * data, Img
             }
             // A file may hold more than its first level; the levels it holds are kept.
             s->levelsProvided = levels < s->levelCount ? levels : s->levelCount;
+            // The provided levels go through one blit, which takes fewer than
+            // MAX_LEVEL_COUNT levels; the generated ones go one at a time.
+            if (s->levelsProvided >= MAX_LEVEL_COUNT) {
+                LogPrintf(LOG_ERROR, "Texture expansion: %u levels provided, too many to convert", s->levelsProvided);
+                *result = 0;
+                return true;
+            }
             s->nextScale = s->levelsProvided;
             s->nextConvert = s->levelsProvided;
             s->phase = KtexExpandPhase::COPY;

@@ -343,6 +343,22 @@ TEST(ImgKtex, ExpandKeepsEveryLevelAFileHolds) {
     EXPECT_EQ(Visible(read.Argb(1)), Visible(TestDecodeLevel(full.Level(1), GR_FORMAT_DXT1, { 16, 16 })));
 }
 
+TEST(ImgKtex, ExpandCompletesATextureOfThirteenLevels) {
+    // Only the one provided level goes through a blit at once, so a chain
+    // longer than the blit entry points take is still completed.
+    const Coord2u dims = { 4096, 4 };
+    CTestImage delivered(GR_FORMAT_DXT1, dims);
+    Encode(delivered, 41);
+    File file = Save(delivered);
+    ImgFileData out(0x10000);
+    EXPECT_EQ(KtexExpand(unsigned(file.size()), file.data(), &out, nullptr), 1);
+    int format;
+    Coord2u read;
+    unsigned levels = 0;
+    ASSERT_TRUE(KtexProbe(out.Ptr(), out.Count(), &format, &read, &levels));
+    EXPECT_EQ(levels, 13u);
+}
+
 TEST(ImgKtex, ExpandOfDataThatIsNoTextureEndsAtOnce) {
     const uint8_t junk[24] = { 'K', 'T', 'E', 'X', 'D', 'X', 'T', '5', 8, 0, 8, 0, 100 };
     ImgFileData out(0x10000);
