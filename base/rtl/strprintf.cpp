@@ -356,20 +356,20 @@ template <class C> unsigned Printf (C buffer[], unsigned count, const C format[]
     return length;
 }
 
-template <class C> void PrintfArray (TArray<C> * array, const C format[], va_list args) {
-    if (array->Count() && !*array->Top())
-        array->SetCount(array->Count() - 1);
-    unsigned text = array->Count();
+template <class C> void PrintfArray (TArray<C> * dest, const C format[], va_list args) {
+    if (dest->Count() && !*dest->Top())
+        dest->SetCount(dest->Count() - 1);
+    unsigned text = dest->Count();
     for (unsigned attempt = 128;; attempt *= 2) {
-        array->SetCount(text + attempt, text + attempt);
-        unsigned length = Format(array->Ptr() + text, attempt, format, args);
+        dest->SetCount(text + attempt, text + attempt);
+        unsigned length = Format(dest->Ptr() + text, attempt, format, args);
         if (length < attempt) {
-            array->Ptr()[text + length] = 0;
-            array->SetCount(text + length + 1, text + length + 1);
+            dest->Ptr()[text + length] = 0;
+            dest->SetCount(text + length + 1, text + length + 1);
             break;
         }
     }
-    ASSERT(!*array->Top());
+    ASSERT(!*dest->Top());
 }
 
 } // namespace
