@@ -8,9 +8,6 @@ export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/qv/wine64}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/qv/ccache}
-# Clones in other folders share cached objects.
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$QV_ROOT}
-export CCACHE_NOHASHDIR=1
 
 # The 64-bit loader by its full path: the wine wrapper prefers a 32-bit one.
 qv_find_wine() {
