@@ -145,7 +145,10 @@ private:
     ArchiveEngine & operator= (const ArchiveEngine &) = delete;
 
     // Opening, loading and repair (exearchiveload.cpp).
-    bool     ReadHeader ();
+    // Invalid headers make a new archive; a header that could not be read
+    // at all must not, or a passing I/O error would wipe the player's data.
+    enum class HeaderRead { VALID, INVALID, UNREADABLE };
+    HeaderRead ReadHeader ();
     bool     Create ();
     void     ResetTable ();
     void     ResetDirectory ();

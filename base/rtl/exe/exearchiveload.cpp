@@ -32,7 +32,12 @@ ArchiveEngine * ArchiveEngine::Open (uint64_t fileSize, bool writable, const Arc
     ArchiveEngine * engine = new (MEM_ALLOC(sizeof(ArchiveEngine))) ArchiveEngine(fileSize, writable, io);
 
     bool opened;
-    if (!engine->ReadHeader()) {
+    HeaderRead header = engine->ReadHeader();
+    if (header == HeaderRead::UNREADABLE) {
+        LogPrintf(LOG_ERROR, "Archive header unreadable");
+        opened = false;
+    }
+    else if (header == HeaderRead::INVALID) {
         if (writable && fileSize)
             LogPrintf(LOG_INFO, "Archive header invalid; creating a new archive");
         opened = writable && engine->Create();
@@ -58,25 +63,25 @@ ArchiveEngine * ArchiveEngine::Open (uint64_t fileSize, bool writable, const Arc
     return engine;
 }
 
-bool ArchiveEngine::ReadHeader () {
+ArchiveEngine::HeaderRead ArchiveEngine::ReadHeader () {
     if (m_fileSize < ARCHIVE_HEADER_BYTES)
-        return false;
+        return HeaderRead::INVALID;
     uint8_t header[ARCHIVE_HEADER_BYTES];
     if (m_io.readSync(m_io.param, header, 0, sizeof(header)) != FILE_SUCCESS)
-        return false;
+        return HeaderRead::UNREADABLE;
     uint32_t blockSize = ArchiveGet32(header + 8);
     if (ArchiveGet32(header) != ARCHIVE_MAGIC_BASE + ProgramGetId()
         || ArchiveGet32(header + 4) < ARCHIVE_HEADER_BYTES
         || !blockSize || (blockSize & (blockSize - 1)) || blockSize > ARCHIVE_BLOCK_SIZE_MAX
         || CrcCompute(0, header, 12) != ArchiveGet32(header + 12))
-        return false;
+        return HeaderRead::INVALID;
     m_blockSize       = blockSize;
     m_tableOffset     = ArchiveGet64(header + 16);
     m_tableSize       = ArchiveGet32(header + 24);
     m_headerFlags     = ArchiveGet32(header + 28);
     m_committedOffset = m_tableOffset;
     m_committedSize   = m_tableSize;
-    return true;
+    return HeaderRead::VALID;
 }
 
 bool ArchiveEngine::Create () {

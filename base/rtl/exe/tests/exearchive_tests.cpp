@@ -578,3 +578,21 @@ TEST(ArchiveEngine, RepairReportsProgressUpToItsTotal) {
     for (size_t i = 1; i < calls.size(); ++i)
         EXPECT_LE(calls[i - 1].first, calls[i].first);
 }
+
+TEST(ArchiveEngine, UnreadableHeaderFailsTheOpenAndKeepsTheFile) {
+    MemDisk disk;
+    ASSERT_TRUE(disk.Open(true));
+    disk.Pump();
+    disk.Close();
+    std::vector<uint8_t> saved = disk.bytes;
+
+    disk.failReads = true;
+    EXPECT_EQ(disk.Open(true), nullptr);
+    disk.Pump();
+    EXPECT_EQ(disk.bytes, saved);
+
+    // Once the disk reads again the archive opens as it was.
+    disk.failReads = false;
+    EXPECT_NE(disk.Open(true), nullptr);
+    disk.Close();
+}

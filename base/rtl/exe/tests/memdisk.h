@@ -22,6 +22,7 @@ public:
     unsigned             writeLimit = ~0u;       // writes after this many are lost
     unsigned             failWrite = ~0u;        // this write (0-based) reports an error
     bool                 failFlushes = false;
+    bool                 failReads = false;      // synchronous reads report an error
     std::string *        active = nullptr;       // the buffer readActive fills
 
     ArchiveIo Io (bool writable) {
@@ -109,6 +110,8 @@ private:
     static unsigned ReadSync (void * param, void * buffer, uint64_t offset, unsigned count) {
         MemDisk * disk = (MemDisk *) param;
         memset(buffer, 0, count);
+        if (disk->failReads)
+            return FILE_ERROR_UNREACHABLE;
         if (offset < disk->bytes.size())
             memcpy(buffer, disk->bytes.data() + offset, std::min<uint64_t>(count, disk->bytes.size() - offset));
         return FILE_SUCCESS;
