@@ -14,9 +14,11 @@ std::string LastReport () {
 }
 
 void ExpectCrLfOnly (const std::string & report) {
-    for (size_t i = 0; i < report.size(); ++i)
-        if (report[i] == '\n')
+    for (size_t i = 0; i < report.size(); ++i) {
+        if (report[i] == '\n') {
             ASSERT_TRUE(i > 0 && report[i - 1] == '\r') << "bare line feed at " << i;
+        }
+    }
 }
 
 [[noreturn]] void FailWithSection () {
