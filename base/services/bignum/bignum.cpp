@@ -69,12 +69,14 @@ void BignumResize (Bignum * bn, unsigned words) {
 }
 
 void BignumSetCount (Bignum * bn, unsigned count) {
-    ASSERT(count <= bn->m_count);
+    if (count > bn->m_count)
+        ErrorAssert("count <= this->m_count", __FILE__, __LINE__);
     bn->m_count = count;
 }
 
 void BignumTrim (Bignum * bn, unsigned count) {
-    ASSERT(count <= bn->Count());
+    if (count > bn->Count())
+        ErrorAssert("count <= Count()", __FILE__, __LINE__);
     while (count && !bn->m_data[count - 1])
         --count;
     bn->m_count = count;

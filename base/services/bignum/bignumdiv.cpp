@@ -100,7 +100,8 @@ static void DivModNormalized (const Bignum & a, const Bignum & b, Bignum * remai
 }
 
 void BignumDivMod (const Bignum & numer, const Bignum & denom, Bignum * remainder, Bignum * quotient) {
-    ASSERT(!remainder || remainder != quotient);
+    if (remainder && remainder == quotient)
+        ErrorAssert("instance != remainder", __FILE__, __LINE__);
     const Bignum & b = denom;
     ASSERT(b.Count() && b[b.Count() - 1]);
 

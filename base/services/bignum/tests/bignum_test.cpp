@@ -93,6 +93,8 @@ TEST(Bignum, CountChanges) {
     EXPECT_EQ(bn.Count(), 2u);
     BignumTrim(&bn, 2);
     EXPECT_EQ(Words(bn), (W{ 1 }));
+    EXPECT_ASSERT(BignumSetCount(&bn, 2), "count <= this->m_count");
+    EXPECT_ASSERT(BignumTrim(&bn, 2), "count <= Count()");
 }
 
 TEST(Bignum, SetBitRange) {
@@ -223,6 +225,8 @@ TEST(Bignum, DivModSmallCases) {
     }
     BignumSetValue(&d, 0);
     EXPECT_ASSERT(BignumDivMod(n, d, &r, &q), "b.Count() && b[b.Count() - 1]");
+    BignumSetValue(&d, 7);
+    EXPECT_ASSERT(BignumDivMod(n, d, &r, &r), "instance != remainder");
 }
 
 TEST(Bignum, DivModOutputsMayBeOperands) {
