@@ -187,6 +187,12 @@ TEST_F(InputTest, KeysMapByScanCodeAndExtendedFlag) {
         { VK_CONTROL, 0x1D, true, 115 }, { VK_SHIFT, 0x2A, false, 2 }, { VK_SHIFT, 0x36, false, 2 },
         { VK_NUMLOCK, 0x45, true, 11 }, { VK_RETURN, 0x1C, false, 20 }, { VK_OEM_2, 0x35, false, 15 },
         { VK_PAUSE, 0x45, false, 116 }, { VK_SNAPSHOT, 0x37, true, 16 }, { VK_SNAPSHOT, 0, false, 16 },
+        { VK_OEM_7, 0x28, false, 3 },  { VK_OEM_5, 0x2B, false, 4 },  { VK_CAPITAL, 0x3A, false, 5 },
+        { VK_OEM_COMMA, 0x33, false, 6 }, { VK_OEM_MINUS, 0x0C, false, 7 }, { VK_OEM_PLUS, 0x0D, false, 8 },
+        { VK_ESCAPE, 0x01, false, 9 }, { VK_OEM_4, 0x1A, false, 10 }, { VK_OEM_PERIOD, 0x34, false, 12 },
+        { VK_OEM_6, 0x1B, false, 13 }, { VK_OEM_1, 0x27, false, 14 }, { VK_OEM_3, 0x29, false, 17 },
+        { VK_BACK, 0x0E, false, 18 },  { VK_SPACE, 0x39, false, 21 }, { VK_TAB, 0x0F, false, 22 },
+        { '9', 0x0A, false, 57 },      { VK_F10, 0x44, false, 41 },
     };
     for (const Case & c : cases)
         EXPECT_EQ(c.key, KeyDown(c.vKey, c.scanCode, c.extended)) << "virtual key " << c.vKey;
