@@ -248,14 +248,15 @@ bool ParseText (ParseState & state, const wchar_t text[]);
 
 // False ends the parse.
 bool ParseResponseFile (ParseState & state, const wchar_t path[]) {
-    TArray<wchar_t> data(64);
-    if (state.depth >= MAX_RESPONSE_DEPTH || !TextFileLoad(path, &data)) {
+    TArray<wchar_t> text(64);
+    if (state.depth >= MAX_RESPONSE_DEPTH || !TextFileLoad(path, &text)) {
         ReportError(state, CMD_ERROR_INVALID_FILE, path, nullptr);
         return false;
     }
-    ASSERT(*data.Ptr() == UNICODE_BOM);
+    const wchar_t * data = text.Ptr();
+    ASSERT(*data == UNICODE_BOM);
     ++state.depth;
-    bool result = ParseText(state, data.Ptr() + 1);
+    bool result = ParseText(state, data + 1);
     --state.depth;
     return result;
 }

@@ -22,9 +22,9 @@ constexpr unsigned RIFF_CREATE_APPEND      = 4;  // chunks may be added, existin
 
 // The type of a valid header at data, else RIFF_TYPE_INVALID.
 unsigned RiffGetType (unsigned dataBytes, const void * data);
-// Reads the chunks of a block that begins with a valid header (checked with
-// RiffGetType first: a bad header asserts). A chunk that runs past the end
-// of the block ends the scan. With RIFF_CREATE_CALLER_DATA the block must
+// Reads the chunks of a block that begins with a valid header; a bad header
+// is logged and gives null. A chunk that runs past the end of the block ends
+// the scan. With RIFF_CREATE_CALLER_DATA the block must
 // outlive the container, else it is copied.
 HRiff    RiffOpenMemory (unsigned flags, unsigned dataBytes, const void * data);
 // An empty container for writing; null for a bad type.
