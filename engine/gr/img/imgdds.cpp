@@ -164,11 +164,14 @@ bool DdsProbe (const void * data, unsigned bytes, int * format, Coord2u * dims, 
     unsigned full = ImgCalcLevelCount(d);
     count = count < full ? count : full;
     uint64_t start = uint64_t(headerSize) + 4;
-    // A cube map's six faces must all fit.
-    unsigned faces = k == DDS_KIND_CUBE ? IMG_CUBE_FACES : 1;
-    while (count && start + faces * FaceBytes(fmt, d, count) > bytes)
+    while (count && start + FaceBytes(fmt, d, count) > bytes)
         --count;
     if (!count)
+        return false;
+    // The faces lie one after the other with every level the header declares,
+    // so dropping levels would move the later faces: a cube map whose six
+    // faces do not all fit is refused instead.
+    if (k == DDS_KIND_CUBE && start + IMG_CUBE_FACES * FaceBytes(fmt, d, count) > bytes)
         return false;
     *format = fmt;
     *dims = d;

@@ -120,6 +120,36 @@ TEST(ImgDds, KindsOfTexture) {
     EXPECT_EQ(kind, unsigned(DDS_KIND_VOLUME));
 }
 
+// Each face holds every declared level, so a cut-off cube map cannot be read
+// with fewer levels: its later faces would start at the wrong offsets.
+TEST(ImgDds, CubeMapFacesKeepTheDeclaredLevels) {
+    unsigned kind, levels;
+    int format;
+    Coord2u dims;
+    Bytes cube = DdsHeader("DXT1", 8, 8);
+    Put32(cube, 8, 0x21007);
+    Put32(cube, 28, 2);
+    Put32(cube, 112, 0x200 | 0xFC00);
+    constexpr unsigned FACE = 32 + 8;
+    for (unsigned i = 0; i < 6 * FACE; ++i)
+        cube.push_back(uint8_t(i / FACE));
+    ASSERT_TRUE(DdsProbe(cube.data(), unsigned(cube.size()), &format, &dims, &levels, &kind));
+    EXPECT_EQ(levels, 2u);
+    CTestImage faces[6] = { { GR_FORMAT_DXT1, { 8, 8 }, 2 }, { GR_FORMAT_DXT1, { 8, 8 }, 2 },
+                            { GR_FORMAT_DXT1, { 8, 8 }, 2 }, { GR_FORMAT_DXT1, { 8, 8 }, 2 },
+                            { GR_FORMAT_DXT1, { 8, 8 }, 2 }, { GR_FORMAT_DXT1, { 8, 8 }, 2 } };
+    ImgLevelChain chains[6];
+    for (unsigned f = 0; f < 6; ++f)
+        chains[f] = faces[f].Bits();
+    ASSERT_TRUE(DdsLoadFaces(cube.data(), unsigned(cube.size()), format, dims, levels, chains));
+    for (unsigned f = 0; f < 6; ++f) {
+        EXPECT_EQ(faces[f].Level(0)[0], f);
+        EXPECT_EQ(faces[f].Level(1)[7], f);
+    }
+    cube.pop_back();
+    EXPECT_FALSE(DdsProbe(cube.data(), unsigned(cube.size()), &format, &dims, &levels, &kind));
+}
+
 TEST(ImgDds, UncompressedHeaders) {
     struct Case {
         int      format;
