@@ -85,15 +85,17 @@ void ScaleHalve (uint32_t * dest, Coord2u destDims, const uint32_t * source, Coo
 
 void ScaleGeneral (uint32_t * dest, Coord2u destDims, const uint32_t * source, Coord2u sourceDims,
                    float sharpness) {
-    float stepY = float(sourceDims.y) * (1.0f / float(destDims.y));
-    float stepX = float(sourceDims.x) * (1.0f / float(destDims.x));
+    // Each position is rounded after every factor in turn; folding the two
+    // factors into one step would move it by a rounding step.
+    float invY = 1.0f / float(destDims.y);
+    float invX = 1.0f / float(destDims.x);
     for (unsigned i = 0; i < destDims.y; ++i) {
-        float y = (float(i) + 0.5f) * stepY - 0.5f;
+        float y = (float(i) + 0.5f) * float(sourceDims.y) * invY - 0.5f;
         int   b = int(std::floor(y));
         float rowWeight[4];
         ImgScaleCubicWeights(y - float(b), sharpness, rowWeight);
         for (unsigned j = 0; j < destDims.x; ++j) {
-            float x = (float(j) + 0.5f) * stepX - 0.5f;
+            float x = (float(j) + 0.5f) * float(sourceDims.x) * invX - 0.5f;
             int   c = int(std::floor(x));
             float colWeight[4];
             ImgScaleCubicWeights(x - float(c), sharpness, colWeight);

@@ -107,3 +107,15 @@ TEST(ImgScale, GeneralPathWrapsRowsAndColumns) {
     EXPECT_NEAR(double(Red(dest[0])), 26.0, 1.0);
     EXPECT_EQ(Red(dest[2 * 5 + 2]), 0u);  // the middle row sits on row 1
 }
+
+// The source position is (j + 0.5) x source size, then x 1 / destination size,
+// rounded to a float after each step: folding the two factors first moves it
+// by a rounding step, and at 12 to 9 texels that changes the last texel.
+TEST(ImgScale, SourcePositionIsRoundedInTheOrderOfItsFactors) {
+    const unsigned row[12] = { 208, 246, 228, 125, 60, 105, 222, 82, 226, 250, 80, 178 };
+    std::vector<uint32_t> source;
+    for (unsigned v : row)
+        source.push_back(Argb(255, v, v, v));
+    std::vector<uint32_t> dest = Scale(source, { 12, 1 }, { 9, 1 }, 0.5f);
+    EXPECT_EQ(dest[8], Argb(255, 162, 162, 162));
+}
