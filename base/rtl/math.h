@@ -57,6 +57,14 @@ struct MathCircle {
     float radius;
 };
 
+// {x0, y0, x1, y1}; in frame coordinates y grows upward: {left, bottom, right, top}.
+struct MathRect {
+    float x0;
+    float y0;
+    float x1;
+    float y1;
+};
+
 // A vector whose components are all +0 stays zero.
 void MathNormalize2 (MathVec2 * vec);
 void MathNormalize3 (MathVec3 * vec);

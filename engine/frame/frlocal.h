@@ -1,0 +1,249 @@
+#pragma once
+// Inside the frame toolkit: the frame record and the core's own parts.
+//
+// A frame record holds its parts in a fixed order; creation initialises them
+// in that order and destruction tears them down in the order FrameDestroy
+// gives, so every part finds the others intact. Parts that other files of
+// this folder own join those sequences through frparts.h.
+
+#include "engine/frame/frame.h"
+#include "base/rtl/array.h"
+#include "base/rtl/hash.h"
+#include "base/rtl/list.h"
+
+struct CFrame;
+struct FrameRelation;
+
+// ---------------------------------------------------------------------------
+// Message part (frmsg.cpp, frmsgbcast.cpp)
+// ---------------------------------------------------------------------------
+
+struct FrameClass {
+    FrameProc proc;
+    void *    param;
+    uint32_t  flags;
+};
+
+// One subscription: in its id's list and in its frame's own list.
+struct FrameBcastNode {
+    CFrame * frame;
+    unsigned msgId;
+    TLink    idLink;
+    TLink    frameLink;
+};
+
+struct FrameMsgPart {
+    FrameMsgPart () : m_classes(4), m_regs(&FrameBcastNode::frameLink) {}
+
+    // An entry that FrameSetClass may replace: its class released its param.
+    FrameClass & ReplaceableClass (unsigned index) {
+        ASSERT(index < m_classes.Count());
+        ASSERT(!m_classes[index].param);
+        return m_classes[index];
+    }
+    void PopClass (unsigned index) {
+        ASSERT(index == m_classes.Count() - 1);
+        m_classes.ShrinkCount(index);
+    }
+
+    TArray<FrameClass>    m_classes;  // index 0 base-most, top most derived
+    FrameChildCode        m_childCode;
+    FrameId               m_id;
+    TList<FrameBcastNode> m_regs;
+};
+
+// ---------------------------------------------------------------------------
+// Relation part (frrelation.cpp)
+// ---------------------------------------------------------------------------
+
+struct FrameCodeKey {
+    const FrameRelation * m_parent;
+    FrameChildCode        m_code;
+
+    uint32_t GetHash () const;
+    bool operator== (const FrameCodeKey & key) const { return m_parent == key.m_parent && m_code == key.m_code; }
+};
+
+struct FrameCodeNode : FrameCodeKey {
+    THashLink       m_link;
+    FrameRelation * m_relation;
+};
+
+// A form control's key: the parent and the hash of the control's name.
+struct FrameFormKey {
+    const FrameRelation * m_parent;
+    uint32_t              m_hash;
+
+    uint32_t GetHash () const;
+    bool operator== (const FrameFormKey & key) const { return m_parent == key.m_parent && m_hash == key.m_hash; }
+};
+
+struct FrameFormNode : FrameFormKey {
+    THashLink       m_link;
+    FrameRelation * m_relation;
+};
+
+// An iteration marker is a relation without parent or frame: it sits in a
+// child or depth list so that a walk survives frames coming and going, and
+// every walk skips it.
+struct FrameRelation {
+    FrameRelation () {
+        m_children.SetLink(&FrameRelation::m_childLink);
+        m_depth.SetLink(&FrameRelation::m_depthLink);
+    }
+    FrameRelation * GetParent () const { return m_parent; }
+    bool IsMarker () const { return !m_frame; }
+
+    FrameRelation *      m_parent = nullptr;
+    CFrame *             m_frame  = nullptr;
+    FrameCodeNode        m_keyCode{};   // (parent, child code)
+    FrameFormNode        m_keyForm{};   // (parent, control name hash), or hash 0
+    TList<FrameRelation> m_children;    // sibling order
+    TList<FrameRelation> m_depth;       // drawing order, by layer ascending
+    int                  m_layer = 0;
+    TLink                m_childLink;
+    TLink                m_depthLink;
+    TLink                m_popupLink;
+    TLink                m_overlayLink;
+};
+
+// ---------------------------------------------------------------------------
+// Timer part (frtimer.cpp)
+// ---------------------------------------------------------------------------
+
+struct FrameTimerNode {
+    TLink    link;
+    uint32_t code;
+    float    period;
+    float    elapsed;
+    bool     cursor;  // a pass's place in the list, not a timer
+};
+
+struct FrameTimerPart {
+    FrameTimerPart () : m_timers(&FrameTimerNode::link) {}
+
+    CFrame *              m_frame = nullptr;  // null for a pass's cursor
+    TLink                 m_link;             // in the list of frames with timers
+    TList<FrameTimerNode> m_timers;           // newest first
+    unsigned              m_count = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Parts that later pieces of the toolkit fill in
+// ---------------------------------------------------------------------------
+
+struct FrameCachePart {};
+struct FrameContentPart {};
+struct FrameCursorPart {};
+struct FrameFormPart {};
+struct FrameKeyPart {};
+struct FrameLayoutPart {};
+struct FrameMousePart {};
+struct FrameNonClientPart {};
+struct FrameRectPart {};
+struct FrameTooltipPart {};
+
+struct FrameTextPart {
+    int m_style;  // FRAME_TEXT_STYLE_DEFAULT for none
+};
+
+constexpr int FRAME_TEXT_STYLE_DEFAULT = -1;
+
+struct FrameStateWord {
+    uint32_t m_bits;
+
+    bool Test (uint32_t bits) const { return (m_bits & bits) != 0; }
+};
+
+// ---------------------------------------------------------------------------
+// The frame record
+// ---------------------------------------------------------------------------
+
+struct CFrame {
+    FrameCachePart     cache;
+    FrameContentPart   content;
+    FrameCursorPart    cursor;
+    FrameFormPart      form;
+    TLink              link;
+    FrameKeyPart       key;
+    FrameLayoutPart    layout;
+    FrameMousePart     mouse;
+    FrameMsgPart       msg;
+    FrameNonClientPart nonClient;
+    FrameRectPart      rect;
+    FrameRelation      relation;
+    FrameStateWord     state;
+    uint32_t           styles;
+    FrameTextPart      text;
+    FrameTimerPart     timer;
+    FrameTooltipPart   tooltip;
+    uintptr_t          userData;
+};
+
+// ---------------------------------------------------------------------------
+// Message core (frmsg.cpp)
+// ---------------------------------------------------------------------------
+
+// The live frame of a valid id ("Validate(id)").
+CFrame * FrameLookup (FrameId id);
+// As FrameLookup, refusing 0 first ("frameId").
+CFrame * FrameGet (FrameId frameId);
+
+// Takes an id and counts the frame as live.
+void FrameMsgPartInit (CFrame * frame, FrameChildCode childCode);
+// Builds the stack from the frame procedure down its chain of bases; params
+// receives each entry's create parameter, index for index.
+void FrameMsgBuildClasses (CFrame * frame, FrameId parentId, FrameProc proc, void * createParam, TArray<void *> * params);
+// FRAME_MSG_CREATE to every built class, base first.
+void FrameMsgCreateClasses (CFrame * frame, const TArray<void *> & params);
+// FRAME_MSG_DESTROY to every class, top first; frees the stack.
+void FrameMsgDestroyClasses (CFrame * frame);
+// The id turns dead and pending, subscriptions end, and the last live frame
+// shuts every class down.
+void FrameMsgPartDestroy (CFrame * frame);
+
+// To the topmost dispatchable class; any id but create and destroy.
+int  FrameMsgSend (CFrame * frame, unsigned msgId, void * msg, void * reply);
+int  FrameMsgNotify (CFrame * child, unsigned notifyId, uintptr_t value, void * param);
+
+// Broadcasts (frmsgbcast.cpp).
+void FrameBcastDeliver (unsigned msgId, void * msg, void * reply);
+void FrameBcastDropAll (CFrame * frame);
+
+// ---------------------------------------------------------------------------
+// Tree (frrelation.cpp)
+// ---------------------------------------------------------------------------
+
+// A null parent makes the root, which must be the first relation.
+void     FrameRelationLink (CFrame * frame, CFrame * parent, FrameChildCode childCode, const wchar_t formControlName[]);
+void     FrameRelationUnlink (CFrame * frame);
+// Into the popup or overlay set at creation, out of it at destruction.
+void     FrameRelationAddToSets (CFrame * frame);
+void     FrameRelationRemoveFromSets (CFrame * frame);
+CFrame * FrameRelationRoot ();
+// Skipping markers; null when none.
+CFrame * FrameRelationLastChild (const CFrame * frame);
+// The frame created under parent with that control name, or null.
+CFrame * FrameRelationFindControl (const CFrame * parent, uint32_t nameHash);
+
+// A step from `from` (a frame or marker under parent; ignored for relations
+// 0, 1, 3 and 7) as FrameGetRelative takes it. levelChanged, when given, says
+// whether the frame reached lies on another layer than `from`.
+FrameRelation * FrameRelationStep (const FrameRelation * parent, unsigned relation, const FrameRelation * from, bool * levelChanged);
+// Moves the marker next to the frame that the step from its place reaches
+// (after it for relations 0, 1, 2 and 5, else before it) and returns that frame.
+CFrame *        FrameRelationMarkerStep (FrameRelation * parent, FrameRelation * marker, unsigned relation);
+// The popup set bottom to top, or the overlay set in creation order.
+void            FrameRelationCopyPopups (TArray<CFrame *> * frames);
+void            FrameRelationCopyOverlays (TArray<CFrame *> * frames);
+
+// ---------------------------------------------------------------------------
+// Life and state (frapi.cpp), timers (frtimer.cpp)
+// ---------------------------------------------------------------------------
+
+// Every change of the state word goes through here, so the parts hear of it.
+void FrameSetState (CFrame * frame, uint32_t set, uint32_t clear);
+void FrameDestroyRecord (CFrame * frame);
+
+void FrameTimerPartInit (CFrame * frame);
+void FrameTimerPartDestroy (CFrame * frame);

@@ -1,0 +1,43 @@
+#pragma once
+// Where the parts of the frame record that the core does not own join its
+// sequences. Each function is the one place its part reacts; a part with no
+// reaction yet does nothing here, and the sequences in frapi.cpp and
+// frrelation.cpp keep their order when it gains one.
+
+#include "engine/frame/frlocal.h"
+
+// Creation, record order: the rect part's position record and its place in
+// the relayout queue.
+inline void FramePartRectInit (CFrame *) {}
+
+// Creation, after the class stack is built and before any create message.
+inline void FramePartContentClassesBuilt (CFrame *) {}
+inline void FramePartKeyClassesBuilt (CFrame *) {}    // modal frames
+inline void FramePartMouseClassesBuilt (CFrame *) {}  // ephemeral popups
+// At creation and destruction of a frame with style 0x200 or 0x100: the
+// parent is size-changed, or its layout invalidated.
+inline void FramePartRectParentReact (CFrame *) {}
+
+// Every change of the state word, in this order.
+inline void FramePartCacheState (CFrame *, uint32_t /*state*/, uint32_t /*changed*/) {}
+inline void FramePartContentState (CFrame *, uint32_t, uint32_t) {}
+inline void FramePartKeyState (CFrame *, uint32_t, uint32_t) {}
+inline void FramePartMouseState (CFrame *, uint32_t, uint32_t) {}
+inline void FramePartTextState (CFrame *, uint32_t, uint32_t) {}
+
+// Destruction, after the classes are destroyed, in the order called.
+inline void FramePartKeyUnregister (CFrame *) {}
+inline void FramePartMouseUnregister (CFrame *) {}
+inline void FramePartTextDestroy (CFrame *) {}
+inline void FramePartTooltipDestroy (CFrame *) {}
+inline void FramePartRectDestroy (CFrame *) {}  // leaves the queue; the parent reacts as at creation
+inline void FramePartNonClientDestroy (CFrame *) {}
+inline void FramePartMouseDestroy (CFrame *) {}
+inline void FramePartLayoutDestroy (CFrame *) {}
+inline void FramePartKeyDestroy (CFrame *) {}
+inline void FramePartCursorDestroy (CFrame *) {}
+inline void FramePartContentDestroy (CFrame *) {}
+inline void FramePartCacheDestroy (CFrame *) {}
+
+// The drawing lists are rebuilt and the frame under the mouse found again.
+inline void FramePartCacheInvalidateLists () {}
