@@ -271,9 +271,9 @@ FrameId FrameGetRelative (FrameId frameId, unsigned relation, FrameId fromId) {
                             || relation == FRAME_REL_CHILD_NEXT || relation == FRAME_REL_CHILD_PREV;
     FrameRelation * from  = nullptr;
     if (usesFrom) {
-        CFrame * sibling = FrameGet(fromId);
-        ASSERT(sibling->relation.GetParent() == &frame->relation);
-        from = &sibling->relation;
+        from = &FrameGet(fromId)->relation;
+        if (from->GetParent() != &frame->relation)
+            return 0;
     }
     FrameRelation * found = FrameRelationStep(&frame->relation, relation, from, nullptr);
     return found ? found->m_frame->msg.m_id : 0;

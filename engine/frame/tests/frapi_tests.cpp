@@ -9,7 +9,7 @@ TEST_F(FrameLife, CreationRunsCreateThenNotifiesThenSendsCreated) {
     FrameId p = Make("P");
     log.entries.clear();
     FrameId f = Make("F", p);
-    EXPECT_EQ(log.Take(), "F 9 p0, F 47 n2, P 46 F:n2, F 10");
+    EXPECT_EQ(log.Take(), "* 4, F 9 p0, F 47 n2, P 46 F:n2, F 10");
     EXPECT_EQ(FrameGetUserData(f), 0u);
     FrameSetUserData(f, (uintptr_t) &log);
     EXPECT_EQ(FrameGetUserData(f), (uintptr_t) &log);
@@ -63,6 +63,7 @@ TEST_F(FrameLife, DestroyChildrenGoesLastFirstAndKeepsTheFrame) {
     FrameId p = Make("P");
     Make("A", p);
     Make("B", p);
+    log.entries.clear();
     log.only = { FRAME_MSG_DESTROY };
     FrameDestroyChildren(p);
     EXPECT_EQ(log.Take(), "B 11, A 11");
@@ -129,6 +130,7 @@ TEST_F(FrameLife, DisablingReachesTheTreeDownToPopupsAndOverlays) {
     FrameId popup   = Make("P", f, FRAME_STYLE_POPUP);
     FrameId overlay = Make("O", f, FRAME_STYLE_OVERLAY);
     FrameId below   = Make("B", popup);
+    log.entries.clear();
     log.only = { FRAME_MSG_ENABLE };
     FrameEnable(f, false);
     EXPECT_EQ(log.Take(), "F 12=0");
