@@ -25,7 +25,7 @@ CFrame * NewRecord (CFrame * parent, uint32_t styles, FrameChildCode childCode, 
     CFrame * frame = new (MEM_ALLOC(sizeof(CFrame))) CFrame;
     FrameMsgPartInit(frame, childCode);
     FramePartRectInit(frame);
-    FrameRelationLink(frame, parent, childCode, formControlName);
+    frame->relation.Link(frame, parent ? &parent->relation : nullptr, childCode, formControlName);
     frame->state.m_bits  = STATE_INITIAL;
     frame->styles        = styles;
     frame->text.m_style  = parent ? parent->text.m_style : FRAME_TEXT_STYLE_DEFAULT;
@@ -122,7 +122,7 @@ void FrameDestroyRecord (CFrame * frame) {
     FramePartTextDestroy(frame);
     FramePartTooltipDestroy(frame);
     FrameTimerPartDestroy(frame);
-    FrameRelationUnlink(frame);
+    frame->relation.Unlink();
     FramePartRectDestroy(frame);
     FramePartNonClientDestroy(frame);
     FrameMsgPartDestroy(frame);

@@ -83,6 +83,12 @@ struct FrameFormNode : FrameFormKey {
     FrameRelation * m_relation;
 };
 
+struct FrameRelationList : TList<FrameRelation> {
+    using TList<FrameRelation>::TList;
+    // The node when it is in this list, else null.
+    FrameRelation * Find (const FrameRelation * relation) const;
+};
+
 // An iteration marker is a relation without parent or frame: it sits in a
 // child or depth list so that a walk survives frames coming and going, and
 // every walk skips it.
@@ -94,12 +100,19 @@ struct FrameRelation {
     FrameRelation * GetParent () const { return m_parent; }
     bool IsMarker () const { return !m_frame; }
 
+    // Under parent (null makes the root, which must be the first relation),
+    // last in sibling order and on top of layer 0; entered in the tables.
+    void Link (CFrame * frame, FrameRelation * parent, FrameChildCode childCode, const wchar_t formControlName[]);
+    // Out of the parent's lists and the tables; popups and overlays must
+    // have left their sets.
+    void Unlink ();
+
     FrameRelation *      m_parent = nullptr;
     CFrame *             m_frame  = nullptr;
     FrameCodeNode        m_keyCode{};   // (parent, child code)
     FrameFormNode        m_keyForm{};   // (parent, control name hash), or hash 0
-    TList<FrameRelation> m_children;    // sibling order
-    TList<FrameRelation> m_depth;       // drawing order, by layer ascending
+    FrameRelationList    m_children;    // sibling order
+    FrameRelationList    m_depth;       // drawing order, by layer ascending
     int                  m_layer = 0;
     TLink                m_childLink;
     TLink                m_depthLink;
@@ -214,9 +227,6 @@ void FrameBcastDropAll (CFrame * frame);
 // Tree (frrelation.cpp)
 // ---------------------------------------------------------------------------
 
-// A null parent makes the root, which must be the first relation.
-void     FrameRelationLink (CFrame * frame, CFrame * parent, FrameChildCode childCode, const wchar_t formControlName[]);
-void     FrameRelationUnlink (CFrame * frame);
 // Into the popup or overlay set at creation, out of it at destruction.
 void     FrameRelationAddToSets (CFrame * frame);
 void     FrameRelationRemoveFromSets (CFrame * frame);

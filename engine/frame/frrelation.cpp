@@ -18,8 +18,8 @@ constexpr FrameChildCode CODE_DRAG    = -2;
 THash<FrameCodeNode, FrameCodeKey> s_codeTable(&FrameCodeNode::m_link);
 THash<FrameFormNode, FrameFormKey> s_controlTable(&FrameFormNode::m_link);
 // Bottom to top: the last popup is the active one.
-TList<FrameRelation> s_popupTable(&FrameRelation::m_popupLink);
-TList<FrameRelation> s_overlayTable(&FrameRelation::m_overlayLink);
+FrameRelationList s_popupTable(&FrameRelation::m_popupLink);
+FrameRelationList s_overlayTable(&FrameRelation::m_overlayLink);
 
 uint32_t HashKey (const void * parent, uint32_t word) {
     // Field by field, so padding never enters the hash.
@@ -29,15 +29,7 @@ uint32_t HashKey (const void * parent, uint32_t word) {
     return Hash32Compute(bytes, sizeof(bytes));
 }
 
-FrameRelation * FindIn (const TList<FrameRelation> & list, const FrameRelation * relation) {
-    for (FrameRelation * node = list.Head(); node; node = list.Next(node)) {
-        if (node == relation)
-            return node;
-    }
-    return nullptr;
-}
-
-FrameRelation * SkipMarkers (const TList<FrameRelation> & list, FrameRelation * node, bool forward) {
+FrameRelation * SkipMarkers (const FrameRelationList & list, FrameRelation * node, bool forward) {
     while (node && node->IsMarker())
         node = forward ? list.Next(node) : list.Prev(node);
     return node;
@@ -45,7 +37,7 @@ FrameRelation * SkipMarkers (const TList<FrameRelation> & list, FrameRelation * 
 
 // Before the first sibling of a greater layer: the top of its own layer.
 void LinkByLayer (FrameRelation * parent, FrameRelation * relation) {
-    TList<FrameRelation> & depth = parent->m_depth;
+    FrameRelationList & depth = parent->m_depth;
     FrameRelation *        above = depth.Head();
     while (above && (above->IsMarker() || above == relation || above->m_layer <= relation->m_layer))
         above = depth.Next(above);
@@ -111,45 +103,50 @@ uint32_t FrameFormKey::GetHash () const {
     return HashKey(m_parent, m_hash);
 }
 
+FrameRelation * FrameRelationList::Find (const FrameRelation * relation) const {
+    for (FrameRelation * node = Head(); node; node = Next(node)) {
+        if (node == relation)
+            return node;
+    }
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Linking
 // ---------------------------------------------------------------------------
 
-void FrameRelationLink (CFrame * frame, CFrame * parentFrame, FrameChildCode childCode, const wchar_t formControlName[]) {
-    FrameRelation * relation = &frame->relation;
-    FrameRelation * parent   = parentFrame ? &parentFrame->relation : nullptr;
-    relation->m_frame               = frame;
-    relation->m_parent              = parent;
-    relation->m_keyCode.m_parent    = parent;
-    relation->m_keyCode.m_code      = childCode;
-    relation->m_keyCode.m_relation  = relation;
-    relation->m_keyForm.m_parent    = parent;
-    relation->m_keyForm.m_hash      = formControlName ? StrHashI(formControlName) : 0;
-    relation->m_keyForm.m_relation  = relation;
-    relation->m_layer               = 0;
-    ASSERT(relation->m_keyCode.m_parent || !s_codeTable.Head());
+void FrameRelation::Link (CFrame * frame, FrameRelation * parent, FrameChildCode childCode, const wchar_t formControlName[]) {
+    m_frame              = frame;
+    m_parent             = parent;
+    m_keyCode.m_parent   = parent;
+    m_keyCode.m_code     = childCode;
+    m_keyCode.m_relation = this;
+    m_keyForm.m_parent   = parent;
+    m_keyForm.m_hash     = formControlName ? StrHashI(formControlName) : 0;
+    m_keyForm.m_relation = this;
+    m_layer              = 0;
+    ASSERT(m_keyCode.m_parent || !s_codeTable.Head());
 
     if (parent) {
-        parent->m_children.LinkTail(relation);
-        LinkByLayer(parent, relation);
+        parent->m_children.LinkTail(this);
+        LinkByLayer(parent, this);
     }
-    s_codeTable.Add(&relation->m_keyCode);
-    if (formControlName && !s_controlTable.Find(relation->m_keyForm))
-        s_controlTable.Add(&relation->m_keyForm);
+    s_codeTable.Add(&m_keyCode);
+    if (formControlName && !s_controlTable.Find(m_keyForm))
+        s_controlTable.Add(&m_keyForm);
 }
 
-void FrameRelationUnlink (CFrame * frame) {
-    FrameRelation * relation = &frame->relation;
-    ASSERT(!FindIn(s_popupTable, relation));
-    ASSERT(!FindIn(s_overlayTable, relation));
-    if (FrameRelation * parent = relation->m_parent) {
-        ASSERT(FindIn(parent->m_children, relation));
-        ASSERT(FindIn(parent->m_depth, relation));
-        parent->m_children.Unlink(relation);
-        parent->m_depth.Unlink(relation);
+void FrameRelation::Unlink () {
+    ASSERT(!s_popupTable.Find(this));
+    ASSERT(!s_overlayTable.Find(this));
+    if (m_parent) {
+        ASSERT(m_parent->m_children.Find(this));
+        ASSERT(m_parent->m_depth.Find(this));
+        m_parent->m_children.Unlink(this);
+        m_parent->m_depth.Unlink(this);
     }
-    s_codeTable.Remove(&relation->m_keyCode);
-    s_controlTable.Remove(&relation->m_keyForm);
+    s_codeTable.Remove(&m_keyCode);
+    s_controlTable.Remove(&m_keyForm);
 }
 
 void FrameRelationAddToSets (CFrame * frame) {
@@ -168,13 +165,13 @@ void FrameRelationAddToSets (CFrame * frame) {
 void FrameRelationRemoveFromSets (CFrame * frame) {
     FrameRelation * relation = &frame->relation;
     if (frame->styles & FRAME_STYLE_POPUP) {
-        FrameRelation * thisNode = FindIn(s_popupTable, relation);
+        FrameRelation * thisNode = s_popupTable.Find(relation);
         ASSERT(thisNode);
         if (thisNode == s_popupTable.Tail())
             ActivatePopup(s_popupTable.Prev(thisNode));
         s_popupTable.Unlink(thisNode);
     } else if (frame->styles & FRAME_STYLE_OVERLAY) {
-        FrameRelation * thisNode = FindIn(s_overlayTable, relation);
+        FrameRelation * thisNode = s_overlayTable.Find(relation);
         ASSERT(thisNode);
         s_overlayTable.Unlink(thisNode);
     }
@@ -186,7 +183,7 @@ CFrame * FrameRelationRoot () {
 }
 
 CFrame * FrameRelationLastChild (const CFrame * frame) {
-    const TList<FrameRelation> & children = frame->relation.m_children;
+    const FrameRelationList & children = frame->relation.m_children;
     FrameRelation * child = SkipMarkers(children, children.Tail(), false);
     return child ? child->m_frame : nullptr;
 }
@@ -202,8 +199,8 @@ CFrame * FrameRelationFindControl (const CFrame * parent, uint32_t nameHash) {
 // ---------------------------------------------------------------------------
 
 FrameRelation * FrameRelationStep (const FrameRelation * parent, unsigned relation, const FrameRelation * from, bool * levelChanged) {
-    const TList<FrameRelation> & children = parent->m_children;
-    const TList<FrameRelation> & depth    = parent->m_depth;
+    const FrameRelationList & children = parent->m_children;
+    const FrameRelationList & depth    = parent->m_depth;
     FrameRelation * found = nullptr;
     switch (relation) {
         case FRAME_REL_DEPTH_FIRST: found = SkipMarkers(depth, depth.Head(), true); break;
@@ -230,7 +227,7 @@ CFrame * FrameRelationMarkerStep (FrameRelation * parent, FrameRelation * marker
                   || relation == FRAME_REL_DEPTH_PREV || relation == FRAME_REL_DEPTH_LAST;
     bool after = relation == FRAME_REL_DEPTH_FIRST || relation == FRAME_REL_CHILD_FIRST
               || relation == FRAME_REL_DEPTH_NEXT || relation == FRAME_REL_CHILD_NEXT;
-    TList<FrameRelation> & list = depthList ? parent->m_depth : parent->m_children;
+    FrameRelationList & list = depthList ? parent->m_depth : parent->m_children;
     list.Link(marker, after ? LIST_LINK_AFTER : LIST_LINK_BEFORE, found);
     return found->m_frame;
 }

@@ -1,5 +1,6 @@
 #include "testing/frametest.h"
 #include "engine/frame/frdrive.h"
+#include "engine/frame/frlocal.h"
 
 namespace {
 
@@ -10,6 +11,8 @@ TEST_F(FrameLife, CreationRunsCreateThenNotifiesThenSendsCreated) {
     log.entries.clear();
     FrameId f = Make("F", p);
     EXPECT_EQ(log.Take(), "* 4, F 9 p0, F 47 n2, P 46 F:n2, F 10");
+    EXPECT_EQ(FrameLookup(f)->state.m_bits, FRAME_STATE_HIDEABLE | FRAME_STATE_TEXT | FRAME_STATE_CREATED);
+    EXPECT_EQ(FrameLookup(root)->state.m_bits, FRAME_STATE_HIDEABLE | FRAME_STATE_TEXT | FRAME_STATE_CREATED);
     EXPECT_EQ(FrameGetUserData(f), 0u);
     FrameSetUserData(f, (uintptr_t) &log);
     EXPECT_EQ(FrameGetUserData(f), (uintptr_t) &log);

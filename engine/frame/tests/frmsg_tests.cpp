@@ -91,6 +91,8 @@ TEST_F(FrameMsg, SubclassSeesMessagesFirstAndPopRemovesItSilently) {
     EXPECT_EQ(FrameSendMsg(f, MSG_PING, nullptr, nullptr), 1);
     EXPECT_EQ(log.Take(), "F 100");
     EXPECT_FALSE(FrameHasClass(f, FrameTestProcB));
+    // The root has no class to answer.
+    EXPECT_EQ(FrameSendMsg(root, MSG_PING, nullptr, nullptr), 0);
 }
 
 TEST_F(FrameMsg, SetClassDestroysTheOldAndANullProcedureLeavesAnInertEntry) {

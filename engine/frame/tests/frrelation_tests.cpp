@@ -60,6 +60,13 @@ TEST_F(FrameTree, LayersOrderDrawingAndChildOrderIsSeparate) {
     EXPECT_EQ(Walk(p, FRAME_REL_DEPTH_FIRST, FRAME_REL_DEPTH_NEXT), (std::vector<FrameId>{ b, c, a }));
     FrameSetLayer(a, 1);
     EXPECT_EQ(Walk(p, FRAME_REL_DEPTH_LAST, FRAME_REL_DEPTH_PREV), (std::vector<FrameId>{ a, c, b }));
+    // The drawing step from B reaches C on another layer; from C, A on the same.
+    bool levelChanged = false;
+    FrameRelation & parent = FrameLookup(p)->relation;
+    EXPECT_EQ(FrameRelationStep(&parent, FRAME_REL_DEPTH_NEXT, &FrameLookup(b)->relation, &levelChanged)->m_frame->msg.m_id, c);
+    EXPECT_TRUE(levelChanged);
+    EXPECT_EQ(FrameRelationStep(&parent, FRAME_REL_DEPTH_NEXT, &FrameLookup(c)->relation, &levelChanged)->m_frame->msg.m_id, a);
+    EXPECT_FALSE(levelChanged);
 
     FrameSetChildOrder(c, 0, 0);
     EXPECT_EQ(Walk(p, FRAME_REL_CHILD_FIRST, FRAME_REL_CHILD_NEXT), (std::vector<FrameId>{ c, a, b }));
@@ -73,6 +80,7 @@ TEST_F(FrameTree, LayersOrderDrawingAndChildOrderIsSeparate) {
     FrameId d = Make("D", p);
     EXPECT_EQ(Walk(p, FRAME_REL_DEPTH_FIRST, FRAME_REL_DEPTH_NEXT), (std::vector<FrameId>{ b, d, c, a }));
     FrameId other = Make("X");
+    EXPECT_EQ(FrameGetRelative(p, FRAME_REL_CHILD_NEXT, other), 0u);
     EXPECT_ASSERT(FrameSetChildOrder(a, 0, other), "!sibling || sibling->relation.GetParent() == parent");
     EXPECT_ASSERT(FrameGetRelative(p, 8, 0), "No valid case for switch variable 'relation'");
 }
