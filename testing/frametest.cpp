@@ -89,10 +89,6 @@ FrameTestLog::~FrameTestLog () {
     s_active = m_previous;
 }
 
-FrameTestLog * FrameTestLog::Active () {
-    return s_active;
-}
-
 std::string FrameTestLog::NameOf (FrameId frameId) {
     auto name = m_names.find(frameId);
     if (name != m_names.end())

@@ -39,8 +39,6 @@ public:
     FrameTestLog (const FrameTestLog &) = delete;
     FrameTestLog & operator= (const FrameTestLog &) = delete;
 
-    static FrameTestLog * Active ();
-
     void        Name (FrameId frameId, const std::string & name) { m_names[frameId] = name; }
     // The next frame the log meets without a name takes this one, so a frame
     // is named in the entries of its own creation.
