@@ -81,10 +81,10 @@ bool ReadWholeFile (const wchar_t path[], TArray<uint8_t> * data) {
     return complete;
 }
 
-// Where the word in word (of the argument words) names the password option,
-// whose value is in the word itself or in the next one: 0 no password, 1
-// value inside, 2 value in the next word. Any option word with "password"
-// in its name part counts, since run-together switches may come before it.
+// How an argument word carries the password option: 0 not at all, 1 with
+// its value in the word, 2 with its value in the next word. Any option word
+// with "password" in its name part counts, since the parser lets run-together
+// switches come before it.
 unsigned PasswordOption (TArray<wchar_t> * word) {
     wchar_t * text = word->Ptr();
     if (text[0] != L'-' && text[0] != L'/')

@@ -47,6 +47,7 @@ enum : unsigned {
     AT_SOUND_WORD   = 88,
 };
 STATIC_ASSERT(AT_SOUND_WORD + 4 == SYSINFO_RECORD_BYTES);
+STATIC_ASSERT(sizeof(SysInfoRecord) == SYSINFO_RECORD_BYTES);
 
 // Written once when the sound device starts, read by every later record.
 char     s_soundText24[24];
@@ -219,7 +220,7 @@ void SysInfoGather (SysInfoRecord * record) {
     GlobalMemoryStatus(&memory);
     PutU16(at + AT_MEMORY_MB, RoundToMb(memory.dwTotalPhys));
 
-    PutU32(at + AT_FLAGS, SysInfoProbeConnection() | SysInfoProbeDvd());
+    PutU32(at + AT_FLAGS, OsIsModemConnected() | OsHasDvdDrive());
     SysInfoAdapter adapter;
     SysInfoProbeAdapter(&adapter);
     PutU32(at + AT_DEVICE_ID, adapter.deviceId);

@@ -22,10 +22,10 @@ unsigned SysInfoMeasureMhz (FSysInfoClockMs clockMs, FSysInfoCounter counter);
 
 // The probes of optional system components: each loads its library at run
 // time and gives its "unknown" answer when a piece is missing.
-// SYSINFO_FLAG_MODEM, SYSINFO_FLAG_CONNECTION_UNKNOWN or 0.
-unsigned SysInfoProbeConnection ();
-// SYSINFO_FLAG_DVD, SYSINFO_FLAG_DVD_UNKNOWN or 0.
-unsigned SysInfoProbeDvd ();
+// The record's answer: SYSINFO_FLAG_MODEM, SYSINFO_FLAG_CONNECTION_UNKNOWN or 0.
+unsigned OsIsModemConnected ();
+// The record's answer: SYSINFO_FLAG_DVD, SYSINFO_FLAG_DVD_UNKNOWN or 0.
+unsigned OsHasDvdDrive ();
 struct SysInfoAdapter {
     uint32_t deviceId;
     uint32_t driverVersion;  // low 32 bits

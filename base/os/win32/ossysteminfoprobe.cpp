@@ -93,7 +93,7 @@ DWORD GetDeviceType (HANDLE device) {
 
 // g++ has no __try: a fault inside the connection query reaches the crash
 // handler instead of being logged.
-unsigned SysInfoProbeConnection () {
+unsigned OsIsModemConnected () {
     CLibrary wininet(L"wininet.dll");
     auto getConnectedState = wininet.Get<FInternetGetConnectedState>("InternetGetConnectedState");
     if (!getConnectedState)
@@ -102,7 +102,7 @@ unsigned SysInfoProbeConnection () {
     return getConnectedState(&flags, 0) && (flags & CONNECTION_MODEM) ? SYSINFO_FLAG_MODEM : 0;
 }
 
-unsigned SysInfoProbeDvd () {
+unsigned OsHasDvdDrive () {
     CLibrary setupapi(L"setupapi.dll");
     SetupApi api = {
         setupapi.Get<FSetupDiGetClassDevs>("SetupDiGetClassDevsW"),
