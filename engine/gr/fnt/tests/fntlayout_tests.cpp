@@ -149,8 +149,9 @@ TEST(FntHist, BuiltInFontCountsEveryPixel) {
     uint32_t counted = 0;
     for (unsigned value = 0; value < 256; ++value) {
         counted += histogram[value];
-        if (histogram[value])
+        if (histogram[value]) {
             EXPECT_TRUE(value == 0x00 || value == 0xFF || value == 0x8D) << value;
+        }
     }
     EXPECT_EQ(counted, pixels);
 }
