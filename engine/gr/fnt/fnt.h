@@ -129,6 +129,7 @@ struct FntRleReader {
     unsigned        m_spanCount;  // pixels left in the current span
     unsigned        m_value;
     unsigned        m_rleType;
+    const uint8_t * m_glyph;      // first byte, for the fault's log line
     const uint8_t * m_end;
     bool            m_failed;
 

@@ -60,28 +60,66 @@ void ConvertShadow (uint8_t * dest, unsigned destPitch, const uint8_t * source, 
     }
 }
 
-// The sum of the (2 x RADIUS + 1)^2 neighbourhood of (x, y), cut at the
-// band's edges.
+// Sums of the (2 x RADIUS + 1)^2 neighbourhoods of one row after another,
+// cut at the band's edges: each source row's sliding horizontal sums are
+// kept in a ring of 2 x RADIUS + 1 rows and added up column by column.
 template <unsigned RADIUS>
-inline unsigned NeighbourhoodSum (const uint8_t * source, Coord2u dims, unsigned x, unsigned y) {
-    unsigned x0 = x >= RADIUS ? x - RADIUS : 0, x1 = std::min(dims.x - 1, x + RADIUS);
-    unsigned y0 = y >= RADIUS ? y - RADIUS : 0, y1 = std::min(dims.y - 1, y + RADIUS);
-    unsigned sum = 0;
-    for (unsigned j = y0; j <= y1; ++j) {
-        const uint8_t * row = source + size_t(j) * dims.x;
-        for (unsigned i = x0; i <= x1; ++i)
-            sum += row[i];
+class CNeighbourhoodSums {
+public:
+    CNeighbourhoodSums (const uint8_t * source, Coord2u dims) : m_source(source), m_dims(dims) {
+        ASSERT(dims.x <= FONT_MAX_CY);
     }
-    return sum;
-}
+
+    // The sums of row y, rows being taken in order from 0.
+    const unsigned * Row (unsigned y) {
+        unsigned first = y >= RADIUS ? y - RADIUS : 0, last = std::min(m_dims.y - 1, y + RADIUS);
+        for (; m_filled <= last; ++m_filled)
+            SumRow(m_filled);
+        for (unsigned x = 0; x < m_dims.x; ++x)
+            m_sums[x] = 0;
+        for (unsigned j = first; j <= last; ++j) {
+            const uint16_t * row = m_rows[j % RING];
+            for (unsigned x = 0; x < m_dims.x; ++x)
+                m_sums[x] += row[x];
+        }
+        return m_sums;
+    }
+
+private:
+    static constexpr unsigned RING = 2 * RADIUS + 1;
+
+    void SumRow (unsigned y) {
+        const uint8_t * in  = m_source + size_t(y) * m_dims.x;
+        uint16_t *      out = m_rows[y % RING];
+        const unsigned  w   = m_dims.x;
+        unsigned        sum = 0;
+        for (unsigned i = 0; i <= RADIUS && i < w; ++i)
+            sum += in[i];
+        for (unsigned x = 0; x < w; ++x) {
+            out[x] = uint16_t(sum);
+            if (x + RADIUS + 1 < w)
+                sum += in[x + RADIUS + 1];
+            if (x >= RADIUS)
+                sum -= in[x - RADIUS];
+        }
+    }
+
+    const uint8_t * m_source;
+    Coord2u         m_dims;
+    unsigned        m_filled = 0;
+    uint16_t        m_rows[RING][FONT_MAX_CY];
+    unsigned        m_sums[FONT_MAX_CY];
+};
 
 template <unsigned BYTES>
 void ConvertHalo (uint8_t * dest, unsigned destPitch, const uint8_t * source, Coord2u dims, const uint32_t * ramp) {
+    CNeighbourhoodSums<1> sums(source, dims);
     for (unsigned y = 0; y < dims.y; ++y, dest += size_t(destPitch) * BYTES) {
+        const unsigned * s   = sums.Row(y);
+        const uint8_t *  row = source + size_t(y) * dims.x;
         for (unsigned x = 0; x < dims.x; ++x) {
-            unsigned v = source[size_t(y) * dims.x + x];
-            unsigned s = NeighbourhoodSum<1>(source, dims, x, y);
-            uint32_t value = s >= 512 ? RampAt(ramp, 16, v) : s > 1 ? RampAt(ramp, s / 32 + 1, v) : ramp[v];
+            unsigned v     = row[x];
+            uint32_t value = s[x] >= 512 ? RampAt(ramp, 16, v) : s[x] > 1 ? RampAt(ramp, s[x] / 32 + 1, v) : ramp[v];
             Store<BYTES>(dest + x * BYTES, value);
         }
     }
@@ -89,10 +127,13 @@ void ConvertHalo (uint8_t * dest, unsigned destPitch, const uint8_t * source, Co
 
 template <unsigned BYTES>
 void ConvertHaloWide (uint8_t * dest, unsigned destPitch, const uint8_t * source, Coord2u dims, const uint32_t * ramp) {
+    CNeighbourhoodSums<2> sums(source, dims);
     for (unsigned y = 0; y < dims.y; ++y, dest += size_t(destPitch) * BYTES) {
+        const unsigned * s   = sums.Row(y);
+        const uint8_t *  row = source + size_t(y) * dims.x;
         for (unsigned x = 0; x < dims.x; ++x) {
-            unsigned v = source[size_t(y) * dims.x + x];
-            unsigned m = NeighbourhoodSum<2>(source, dims, x, y) / 12;
+            unsigned v     = row[x];
+            unsigned m     = s[x] / 12;
             uint32_t value = m >= 256 ? RampAt(ramp, 16, v) : m ? RampAt(ramp, m / 16 + 1, v) : ramp[v];
             Store<BYTES>(dest + x * BYTES, value);
         }

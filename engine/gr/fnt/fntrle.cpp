@@ -25,8 +25,12 @@ constexpr unsigned RLE_TYPE_BRIGHT_FIRST = 0xF;
 
 // A fault leaves the reader without pixels, so every later read stops.
 bool FntRleFail (FntRleReader * reader) {
-    if (!reader->m_failed)
-        LogPrintfThrottledA(LOG_ERROR, __FILE__, __LINE__, "Font glyph data is malformed or truncated");
+    if (!reader->m_failed && reader->m_glyph) {
+        LogPrintfThrottledA(LOG_ERROR, __FILE__, __LINE__, "Font glyph data is malformed or truncated after %u bytes of the glyph",
+                            unsigned(reader->m_byte + reader->m_half - reader->m_glyph));
+    } else if (!reader->m_failed) {
+        LogPrintfThrottledA(LOG_ERROR, __FILE__, __LINE__, "Font glyph offset lies outside its range data");
+    }
     reader->m_failed    = true;
     reader->m_remaining = 0;
     reader->m_spanCount = 0;
@@ -111,6 +115,7 @@ bool FntRleInit (FntRleReader * reader, const uint8_t * glyph, const uint8_t * e
     ASSERT(reader && glyph && glyph <= end);
     *reader          = {};
     reader->m_byte   = glyph;
+    reader->m_glyph  = glyph;
     reader->m_end    = end;
     unsigned top, widthLess1, heightLess1, type;
     if (!FntRleReadNumber(reader, &top) || !FntRleReadNumber(reader, &widthLess1)

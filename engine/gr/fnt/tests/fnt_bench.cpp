@@ -1,7 +1,9 @@
 // Speed of the per-frame text path: FontConvert through the plain, halo
 // (0x08) and wide halo (0x40) converters into a 16-bit page, in megapixels
-// per second over every level of a 256 x 32 band, and colour-ramp builds
-// per second.
+// per second over every level of a 256 x 32 band, beside a bare ramp lookup
+// loop (what a converter costs on top of reading and storing); and
+// colour-ramp builds per second beside the 4,352 conversions of the
+// callback that one build makes.
 
 #include "engine/gr/fnt/fnt.h"
 
@@ -51,6 +53,16 @@ int main () {
     }
     const uint32_t * ramp = FntColorRampFind(GR_FORMAT_ARGB_4444, 0xFFE0C080, { 16, 96, 160, 240 });
 
+    double bare = PerSecond([&] {
+        for (unsigned level = 0; level < band.m_levels; ++level) {
+            unsigned w = std::max(1u, dims.x >> level), h = std::max(1u, dims.y >> level);
+            uint16_t * out = reinterpret_cast<uint16_t *>(pageLevels[level]);
+            for (unsigned i = 0; i < w * h; ++i)
+                out[i] = uint16_t(ramp[levels[level][i]]);
+        }
+    }, pixels);
+    std::printf("Bare ramp lookup (peer):            %8.1f megapixels/s\n", bare / 1e6);
+
     const unsigned effects[] = { 0, 0x08, 0x40 };
     for (unsigned effect : effects) {
         double rate = PerSecond([&] {
@@ -66,7 +78,13 @@ int main () {
         if (!(key & 255))
             FntCacheTrim(true);
     }, 1.0);
+    volatile uint32_t sink = 0;
+    double conversions = PerSecond([&] {
+        for (unsigned i = 0; i < FONT_RAMP_LEVELS * 256; ++i)
+            sink = sink + ImgFmtConvertValue(GR_FORMAT_ARGB_4444, GR_FORMAT_ARGB_8888, 0x80000000 | i);
+    }, 1.0);
     std::printf("Colour ramp builds:                 %8.0f per second\n", builds);
+    std::printf("4,352 conversions alone (peer):     %8.0f per second\n", conversions);
     FntCacheTrim(true);
     return 0;
 }

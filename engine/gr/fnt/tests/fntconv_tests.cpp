@@ -28,6 +28,28 @@ std::vector<uint32_t> Convert (unsigned bytesPerPixel, unsigned effects, const s
 
 constexpr uint32_t L (unsigned level, unsigned v) { return 256 * level + v; }
 
+// The halo rules pixel by pixel, from the plain definition.
+std::vector<uint32_t> HaloReference (const std::vector<uint8_t> & band, Coord2u dims, int radius) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < int(dims.y); ++y) {
+        for (int x = 0; x < int(dims.x); ++x) {
+            unsigned sum = 0;
+            for (int j = y - radius; j <= y + radius; ++j) {
+                for (int i = x - radius; i <= x + radius; ++i) {
+                    if (i >= 0 && j >= 0 && i < int(dims.x) && j < int(dims.y))
+                        sum += band[j * dims.x + i];
+                }
+            }
+            unsigned v = band[y * dims.x + x];
+            if (radius == 1)
+                out.push_back(sum >= 512 ? L(16, v) : sum > 1 ? L(sum / 32 + 1, v) : v);
+            else
+                out.push_back(sum / 12 >= 256 ? L(16, v) : sum / 12 ? L(sum / 12 / 16 + 1, v) : v);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(FntConvReg, SixteenConvertersFillSixtyFourSlots) {
@@ -118,6 +140,19 @@ TEST(FntConv, HalosSumTheNeighbourhood) {
     EXPECT_EQ(out[0], L(1, 0));
     band[12] = 11;                                        // 11 / 12 = 0: plain
     EXPECT_EQ(Convert(2, 0x40, band, { 5, 5 })[0], 0u);
+
+    // Sparse strokes over bands of every shape against the plain rules.
+    const Coord2u shapes[] = { { 1, 1 }, { 1, 9 }, { 9, 1 }, { 2, 3 }, { 13, 7 }, { 256, 4 }, { 4, 64 } };
+    uint32_t seed = 7;
+    for (Coord2u dims : shapes) {
+        band.resize(dims.x * dims.y);
+        for (uint8_t & v : band) {
+            seed = seed * 1103515245 + 12345;
+            v = (seed >> 16) % 3 ? 0 : uint8_t(seed >> 24);
+        }
+        EXPECT_EQ(Convert(2, 0x08, band, dims), HaloReference(band, dims, 1)) << dims.x << " x " << dims.y;
+        EXPECT_EQ(Convert(2, 0x40, band, dims), HaloReference(band, dims, 2)) << dims.x << " x " << dims.y;
+    }
 }
 
 TEST(FntConv, FontConvertWritesEveryLevelAtItsPosition) {

@@ -152,7 +152,8 @@ TEST(FntRle, MalformedGlyphsFailCleanly) {
         }
         std::vector<std::wstring> lines = log.Lines();
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines[0], L"2 Font glyph data is malformed or truncated");
+        EXPECT_EQ(lines[0], L"2 Font glyph data is malformed or truncated after 2 bytes of the glyph");
+        EXPECT_THAT(lines, ::testing::Contains(L"2 Font glyph offset lies outside its range data"));
     }
 }
 
