@@ -11,7 +11,6 @@ void FntGeoBuild (float height, const MathVec3 & pos, const FntRectF & clip, Coo
                   unsigned bandCount, TArray<FntVertex> * vertices, TArray<uint16_t> * indices,
                   TArray<uint32_t> * pageTable) {
     ASSERT(vertices && indices && pageTable);
-    ASSERT(4 * bandCount <= 0x10000);
     unsigned pages;
     Coord2u  fullDims, lastDims;
     FntBandLayoutPage(band, &pages, &fullDims, &lastDims, nullptr, nullptr);
