@@ -22,8 +22,12 @@ struct TextBuffer {
 // One nesting level of a parser walk: the reference whose nested parameter
 // the level below is walking.
 struct TextParserLevel {
-    unsigned stringId;
-    bool     ready;
+    unsigned        stringId;
+    bool            ready;        // no nested parameter holds a reference
+    bool            substituted;  // a nested reference was substituted in this walk
+    bool            unresolved;   // a nested reference was left as it was
+    unsigned        outStart;     // where the reference begins in the output
+    const wchar_t * params;       // its first parameter word
 };
 
 // Property slot 6.
@@ -88,6 +92,22 @@ public:
     // The key of the last reference to stringId, 0 when it has none.
     static const wchar_t * FindKey (const wchar_t * first, const wchar_t * term, bool strict,
                                     unsigned stringId, uint64_t * key);
+
+    // Appends the text with every ready reference to stringId replaced by a
+    // literal part holding the filled template, and appends to ids every
+    // reference that this made ready: all its nested references were
+    // substituted and none is left.
+    static const wchar_t * Substitute (const wchar_t * first, const wchar_t * term, bool strict,
+                                       unsigned stringId, const wchar_t templ[], TArray<wchar_t> * out,
+                                       TArray<unsigned> * ids);
+
+    // Appends templ with its placeholders filled from the parameter words
+    // [params, paramsTerm) of one ready reference: %num1%..%num6% by numeric
+    // kinds 1..6 (digits with [sep] tags, then [sing] or [plur]), %str1%..
+    // %str3% by literal kinds 7..9 or nested kinds 10..12; "%%" gives '%'.
+    // Returns paramsTerm, or null when lenient and the words are malformed.
+    static const wchar_t * FillTemplate (const wchar_t * params, const wchar_t * paramsTerm, bool strict,
+                                         const wchar_t templ[], TArray<wchar_t> * out);
 
     // Appends the text with its numeric parameters of kinds firstKind..
     // lastKind rewritten through the resolver (TextResolveParams).

@@ -33,6 +33,13 @@ bool IsParamNumeric (const wchar_t * data) {
     return IsParam(data) && !IsParamLiteral(data) && !IsParamSegment(data);
 }
 
+void AddWords (TArray<wchar_t> * out, const wchar_t * first, const wchar_t * term) {
+    unsigned count = (unsigned) (term - first);
+    out->Reserve(count);
+    for (; first < term; ++first)
+        out->Add(*first);
+}
+
 // Words in lines of "%04x " each, then an empty line.
 void DumpWords (const wchar_t * first, const wchar_t * term) {
     char     line[TEXT_DUMP_WORDS_PER_LINE * 5 + 1];
@@ -72,6 +79,8 @@ public:
 
     template <class Visitor>
     const wchar_t * Walk (const wchar_t * data, Visitor & visitor);
+    const wchar_t * FillTemplate (const wchar_t * params, const wchar_t * paramsTerm, const wchar_t templ[],
+                                  TArray<wchar_t> * out) const;
 
     TextContext * Context () const { return m_context; }
 
@@ -80,6 +89,8 @@ private:
     const wchar_t * ReadValue (const wchar_t * data, uint64_t * result) const;
     const wchar_t * SkipLiteral (const wchar_t * data) const;
     const wchar_t * SkipParam (const wchar_t * data) const;
+    const wchar_t * FillPlaceholder (const wchar_t * data, const wchar_t * paramsTerm, unsigned kind,
+                                     TArray<wchar_t> * out) const;
 
     TextContext *   m_context;
     const wchar_t * m_term;
@@ -147,7 +158,8 @@ const wchar_t * CWalk::SkipParam (const wchar_t * data) const {
 //   Literal (first, end)                    CONCAT_LITERAL to its TERM_INTERMEDIATE
 //   Param (tag, end)                        a literal or numeric parameter
 //   NestedBegin (tag, depth)                the tag of a nested parameter of the reference at depth
-//   ParamsEnd (depth)                       the end of a reference's parameter list
+//   ParamsEnd (depth, data)                 the end of a reference's parameter list at data;
+//                                           false fails the walk (a violation it has reported)
 //   End (word)                              the end word of a text (nested or not)
 template <class Visitor>
 const wchar_t * CWalk::Walk (const wchar_t * data, Visitor & visitor) {
@@ -158,7 +170,8 @@ const wchar_t * CWalk::Walk (const wchar_t * data, Visitor & visitor) {
         PARSER_CHECK(data < term);
         if (inParams) {
             if (*data <= CONCAT_LITERAL) {
-                visitor.ParamsEnd(depth);
+                if (!visitor.ParamsEnd(depth, data))
+                    return nullptr;
                 inParams = false;
             } else if (IsParamSegment(data)) {
                 visitor.NestedBegin(data, depth);
@@ -209,6 +222,116 @@ const wchar_t * CWalk::Walk (const wchar_t * data, Visitor & visitor) {
     }
 }
 
+// The parameter kind a placeholder stands for, 0 for none. Its name is the
+// five characters after the opening '%', closing '%' included.
+unsigned PlaceholderKind (const wchar_t * name) {
+    static const wchar_t * const s_names[] = {
+        L"num1%", L"num2%", L"num3%", L"num4%", L"num5%", L"num6%", L"str1%", L"str2%", L"str3%",
+    };
+    static const struct CHashes {
+        uint32_t values[arrsize(s_names)];
+        CHashes () {
+            for (unsigned i = 0; i < arrsize(s_names); ++i)
+                values[i] = StrHashI(s_names[i], 5);
+        }
+    } s_hashes;
+    uint32_t hash = StrHashI(name, 5);
+    for (unsigned i = 0; i < arrsize(s_names); ++i)
+        if (s_hashes.values[i] == hash)
+            return TEXT_PARAM_NUMBER_FIRST + i;
+    return 0;
+}
+
+void AddDigits (TArray<wchar_t> * out, uint32_t value) {
+    wchar_t  digits[10];
+    unsigned count = 0;
+    uint32_t rest  = value;
+    do {
+        digits[count++] = (wchar_t) (L'0' + rest % 10);
+        rest /= 10;
+    } while (rest);
+    while (count--) {
+        out->Add(digits[count]);
+        if (count && !(count % 3))
+            AddWords(out, L"[sep]", L"[sep]" + 5);
+    }
+    const wchar_t * tag = value == 1 ? L"[sing]" : L"[plur]";
+    AddWords(out, tag, tag + 6);
+}
+
+// The first parameter of the kind (nested kinds count as literal ones) from
+// data on, when there is one.
+const wchar_t * CWalk::FillPlaceholder (const wchar_t * data, const wchar_t * paramsTerm, unsigned kind,
+                                        TArray<wchar_t> * out) const {
+    while (data < paramsTerm) {
+        PARSER_CHECK(IsParam(data));
+        unsigned paramKind = *data - WORD_VALUE_BASE;
+        if (IsParamSegment(data)) {
+            // A ready reference's nested texts hold literal parts only.
+            bool match = paramKind - (TEXT_PARAM_CODED_FIRST - TEXT_PARAM_LITERAL_FIRST) == kind;
+            for (++data;;) {
+                PARSER_CHECK(data < paramsTerm);
+                if (*data == TERM_INTERMEDIATE)
+                    break;
+                PARSER_CHECK(*data == CONCAT_LITERAL);
+                const wchar_t * end = SkipLiteral(data + 1);
+                if (!end)
+                    return nullptr;
+                if (match)
+                    AddWords(out, data + 1, end - 1);
+                data = end;
+            }
+            ++data;
+            if (match)
+                return data;
+        } else if (IsParamLiteral(data)) {
+            const wchar_t * end = SkipLiteral(data + 1);
+            if (!end)
+                return nullptr;
+            if (paramKind == kind) {
+                AddWords(out, data + 1, end - 1);
+                return end;
+            }
+            data = end;
+        } else {
+            PARSER_CHECK(IsParamNumeric(data));
+            uint64_t        value;
+            const wchar_t * end = ReadValue(data + 1, &value);
+            if (!end)
+                return nullptr;
+            if (paramKind == kind) {
+                AddDigits(out, (uint32_t) value);
+                return end;
+            }
+            data = end;
+        }
+    }
+    return paramsTerm;
+}
+
+const wchar_t * CWalk::FillTemplate (const wchar_t * params, const wchar_t * paramsTerm, const wchar_t templ[],
+                                     TArray<wchar_t> * out) const {
+    for (const wchar_t * ch = templ; *ch;) {
+        if (*ch != L'%') {
+            out->Add(*ch++);
+            continue;
+        }
+        if (ch[1] == L'%') {
+            out->Add(L'%');
+            ch += 2;
+            continue;
+        }
+        const wchar_t * close = StrChr(ch + 1, L'%');
+        if (!close)
+            break;
+        if (unsigned kind = PlaceholderKind(ch + 1))
+            if (!FillPlaceholder(params, paramsTerm, kind, out))
+                return nullptr;
+        ch = close + 1;
+    }
+    return paramsTerm;
+}
+
 #undef PARSER_CHECK
 
 struct CVisitor {
@@ -216,24 +339,35 @@ struct CVisitor {
     void Literal (const wchar_t *, const wchar_t *) {}
     void Param (const wchar_t *, const wchar_t *) {}
     void NestedBegin (const wchar_t *, unsigned) {}
-    void ParamsEnd (unsigned) {}
+    bool ParamsEnd (unsigned, const wchar_t *) { return true; }
     void End (const wchar_t *) {}
 };
+
+// Starts the level of a reference; a nested one makes its enclosing
+// reference not ready.
+TextParserLevel * EnterReference (TArray<TextParserLevel> * levels, unsigned depth, uint32_t id) {
+    if (depth)
+        (*levels)[depth - 1].ready = false;
+    if (depth >= levels->Count())
+        levels->SetCount(depth + 1);
+    TextParserLevel * level = &(*levels)[depth];
+    *level          = {};
+    level->stringId = id;
+    level->ready    = true;
+    return level;
+}
 
 struct CCollectVisitor : CVisitor {
     TArray<TextParserLevel> * levels;
     TArray<unsigned> *        ids;
 
     void Reference (const wchar_t *, const wchar_t *, unsigned depth, uint32_t id, uint64_t) {
-        if (depth)
-            (*levels)[depth - 1].ready = false;
-        if (depth >= levels->Count())
-            levels->SetCount(depth + 1);
-        (*levels)[depth] = { id, true };
+        EnterReference(levels, depth, id);
     }
-    void ParamsEnd (unsigned depth) {
+    bool ParamsEnd (unsigned depth, const wchar_t *) {
         if ((*levels)[depth].ready)
             ids->Add((*levels)[depth].stringId);
+        return true;
     }
 };
 
@@ -247,12 +381,46 @@ struct CFindKeyVisitor : CVisitor {
     }
 };
 
-void AddWords (TArray<wchar_t> * out, const wchar_t * first, const wchar_t * term) {
-    unsigned count = (unsigned) (term - first);
-    out->Reserve(count);
-    for (; first < term; ++first)
-        out->Add(*first);
-}
+struct CSubstituteVisitor : CVisitor {
+    const CWalk *             walk;
+    unsigned                  stringId;
+    const wchar_t *           templ;
+    TArray<wchar_t> *         out;
+    TArray<unsigned> *        ids;
+    TArray<TextParserLevel> * levels;
+
+    void Reference (const wchar_t * first, const wchar_t * end, unsigned depth, uint32_t id, uint64_t) {
+        TextParserLevel * level = EnterReference(levels, depth, id);
+        level->outStart         = out->Count();
+        level->params           = end;
+        AddWords(out, first, end);
+    }
+    void Literal (const wchar_t * first, const wchar_t * end) { AddWords(out, first, end); }
+    void Param (const wchar_t * tag, const wchar_t * end) { AddWords(out, tag, end); }
+    void NestedBegin (const wchar_t * tag, unsigned) { out->Add(*tag); }
+    void End (const wchar_t * word) { out->Add(*word); }
+
+    bool ParamsEnd (unsigned depth, const wchar_t * data) {
+        TextParserLevel &  level     = (*levels)[depth];
+        TextParserLevel *  enclosing = depth ? &(*levels)[depth - 1] : nullptr;
+        if (level.stringId == stringId && level.ready) {
+            // The copy of the reference, its CONCAT_CODED included, gives way.
+            out->ShrinkCount(level.outStart);
+            out->Add(CONCAT_LITERAL);
+            if (!walk->FillTemplate(level.params, data, templ, out))
+                return false;
+            out->Add(TERM_INTERMEDIATE);
+            if (enclosing)
+                enclosing->substituted = true;
+            return true;
+        }
+        if (enclosing)
+            enclosing->unresolved = true;
+        if (level.substituted && !level.unresolved)
+            ids->Add(level.stringId);
+        return true;
+    }
+};
 
 struct CResolveVisitor : CVisitor {
     unsigned          firstKind;
@@ -314,6 +482,38 @@ const wchar_t * CParser::FindKey (const wchar_t * first, const wchar_t * term, b
     visitor.stringId = stringId;
     visitor.key      = key;
     return walk.Walk(first, visitor);
+}
+
+const wchar_t * CParser::Substitute (const wchar_t * first, const wchar_t * term, bool strict,
+                                     unsigned stringId, const wchar_t templ[], TArray<wchar_t> * out,
+                                     TArray<unsigned> * ids) {
+    ASSERT(templ && out && ids);
+    CWalk         walk(first, term, strict);
+    TextContext * context = walk.Context();
+    ASSERT(!context->parserSubstituteString);
+    context->parserSubstituteId     = stringId;
+    context->parserSubstituteString = templ;
+
+    CSubstituteVisitor visitor;
+    visitor.walk     = &walk;
+    visitor.stringId = stringId;
+    visitor.templ    = templ;
+    visitor.out      = out;
+    visitor.ids      = ids;
+    visitor.levels   = &context->parserLevels;
+    visitor.levels->ShrinkCount(0);
+    const wchar_t * end = walk.Walk(first, visitor);
+
+    context->parserSubstituteId     = 0;
+    context->parserSubstituteString = nullptr;
+    return end;
+}
+
+const wchar_t * CParser::FillTemplate (const wchar_t * params, const wchar_t * paramsTerm, bool strict,
+                                       const wchar_t templ[], TArray<wchar_t> * out) {
+    ASSERT(templ && out);
+    CWalk walk(params, paramsTerm, strict);
+    return walk.FillTemplate(params, paramsTerm, templ, out);
 }
 
 const wchar_t * CParser::Resolve (const wchar_t * first, const wchar_t * term, bool strict,
