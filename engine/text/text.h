@@ -1,0 +1,157 @@
+#pragma once
+// Coded text: the only form in which text that the player sees travels
+// between modules, in server messages and in saved chat logs. A coded text is
+// a zero-terminated array of 16-bit words (wchar_t on the target) naming
+// strings of the per-language string files by number, with the parameters to
+// put into them; nothing language-specific is stored in it. Words are
+// little-endian wherever they are stored or sent.
+//
+// All state lives in the calling thread's property context (slot 6): any
+// thread with a context of its own may encode. Encoder results live in
+// per-thread buffers and stay valid only until the next TextReleaseBuffers on
+// the same thread; copy them to keep them or to hand them to another thread.
+//
+// Contract: arguments built by the program are checked with assertions. A
+// text received from outside (server, file) must pass TextValidateCoded
+// before it is given to any other operation here.
+
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
+
+template <class T> class TArray;
+
+using CodedText = const wchar_t *;
+
+// ---------------------------------------------------------------------------
+// Word format
+// ---------------------------------------------------------------------------
+
+enum : unsigned {
+    TERM_FINAL        = 0,  // end of a top-level text; always its last word
+    TERM_INTERMEDIATE = 1,  // end of a literal or of a nested text
+    CONCAT_CODED      = 2,  // another string reference follows
+    CONCAT_LITERAL    = 3,  // a literal text follows
+    STRING_CHAR_FIRST = 10, // literal characters are words from here up
+};
+
+// A value (string id, number, key) is written in base WORD_VALUE_RADIX, most
+// significant digit first; every digit but the last carries WORD_BIT_MORE,
+// and every digit is offset by WORD_VALUE_BASE.
+constexpr unsigned WORD_VALUE_BASE  = 0x100;
+constexpr unsigned WORD_BIT_MORE    = 0x8000;
+constexpr unsigned WORD_VALUE_RADIX = 0x7F00;
+
+// Parameter kinds; the tag word of a parameter is WORD_VALUE_BASE + kind.
+//   1..6    numbers shown by the placeholders %num1%..%num6%
+//   7..9    literal strings for %str1%..%str3%
+//   10..12  nested coded texts for %str1%..%str3%
+//   13..15  numbers no placeholder shows (player ids, see TextResolveParams)
+enum : unsigned {
+    TEXT_PARAM_NUMBER_FIRST  = 1,
+    TEXT_PARAM_LITERAL_FIRST = 7,
+    TEXT_PARAM_CODED_FIRST   = 10,
+    TEXT_PARAM_HIDDEN_FIRST  = 13,
+    TEXT_PARAM_KIND_LAST     = 15,
+    TEXT_PARAM_SLOTS         = 3,  // %str1%..%str3%
+};
+
+// One (kind, value) pair of the encoder. The value is a number for the
+// numeric kinds and a string (literal kinds) or a coded text (nested kinds)
+// otherwise; the encoder asserts that the value's form fits the kind. A pair
+// of kind 0 ends the list, as does the end of the initializer list.
+struct TextParam {
+    template <std::integral N>
+        requires (sizeof(N) <= sizeof(uint32_t))
+    TextParam (unsigned kind, N number) : kind(kind), isText(false), number((uint32_t) number) {}
+    TextParam (unsigned kind, const wchar_t text[]) : kind(kind), isText(true), text(text) {}
+
+    unsigned kind;
+    bool     isText;
+    union {
+        uint32_t        number;
+        const wchar_t * text;
+    };
+};
+using TextParams = std::initializer_list<TextParam>;
+
+// ---------------------------------------------------------------------------
+// Context settings
+// ---------------------------------------------------------------------------
+
+enum : unsigned {
+    TEXT_LANGUAGE_ENGLISH      = 0,
+    TEXT_LANGUAGE_KOREAN       = 1,
+    TEXT_LANGUAGE_FRENCH       = 2,
+    TEXT_LANGUAGE_GERMAN       = 3,
+    TEXT_LANGUAGE_ITALIAN      = 4,
+    TEXT_LANGUAGE_SPANISH      = 5,
+    TEXT_LANGUAGE_CHINESE_TRAD = 6,
+    TEXT_LANGUAGE_CHINESE_SIMP = 7,
+    TEXT_LANGUAGE_JAPANESE     = 8,
+    TEXT_LANGUAGE_POLISH       = 9,
+    TEXT_LANGUAGE_RUSSIAN      = 10,
+    LANGUAGES                  = 18,
+};
+
+// The language of decode requests started afterwards.
+void     TextSetLanguage (unsigned language);
+unsigned TextGetLanguage ();
+// 0 or 1, handed to every decode request (the feminine variants of the
+// grammar fix-ups).
+void     TextSetOption (unsigned option);
+// Bit n of bits set: string n is stored enciphered and may not be encoded
+// locally. The table is kept by reference; a later call must give the same
+// count.
+void     TextSetStringSecurity (unsigned strCount, const uint32_t bits[]);
+
+// Ends the life of every encoder result of this thread; their buffers are
+// kept for reuse, at most 16 of them idle.
+void TextReleaseBuffers ();
+
+// ---------------------------------------------------------------------------
+// Encoding
+// ---------------------------------------------------------------------------
+
+// Caller buffers hold either nothing or one coded text, TERM_FINAL included.
+// A string id marked secured is encoded as string id 0, with a log line.
+
+// A fresh per-thread buffer holding the reference and its parameters.
+CodedText TextEncode (unsigned stringId);
+CodedText TextEncodeParams (unsigned stringId, TextParams params);
+
+// Replace the buffer's contents by the reference.
+void TextEncodeToBuffer (TArray<wchar_t> * buffer, unsigned stringId);
+void TextEncodeParamsToBuffer (TArray<wchar_t> * buffer, unsigned stringId, TextParams params);
+// Join the reference (or every part of the text) to the buffer's text.
+void TextAppendToBuffer (TArray<wchar_t> * buffer, unsigned stringId);
+void TextAppendParamsToBuffer (TArray<wchar_t> * buffer, unsigned stringId, TextParams params);
+void TextAppendCodedToBuffer (TArray<wchar_t> * buffer, CodedText text);
+
+// The string id (and key) of text with new parameters; text's own parameters
+// and further parts are dropped.
+CodedText TextEncodeFromCoded (CodedText text, TextParams params);
+// A copy of existing with text (or the reference) joined to it; an empty
+// existing text (TERM_FINAL alone) gives the joined part alone.
+CodedText TextConcatCoded (CodedText existing, CodedText text);
+CodedText TextAppend (CodedText existing, unsigned stringId);
+CodedText TextAppendParams (CodedText existing, unsigned stringId, TextParams params);
+
+// Answers a player id with a coded text that is valid until the call returns,
+// or null. It must not start a text operation itself.
+using FTextResolve = CodedText (*)(unsigned value);
+// A copy of text whose numeric parameters of kinds firstKind..lastKind (at
+// most TEXT_PARAM_SLOTS kinds) are replaced by the resolver's answers: a
+// coded text becomes a nested parameter of kind 10 + (k - firstKind), null an
+// empty literal of kind 7 + (k - firstKind). A text left malformed by an
+// answer gives the text of string id 0.
+CodedText TextResolveParams (CodedText text, unsigned firstKind, unsigned lastKind, FTextResolve resolver);
+
+// ---------------------------------------------------------------------------
+// Validation
+// ---------------------------------------------------------------------------
+
+// True when string, up to and including its first 0 word, is one well-formed
+// top-level coded text starting with a string id. Never asserts and never
+// reads past that first 0 word.
+bool TextValidateCoded (const wchar_t string[]);
