@@ -362,9 +362,10 @@ unsigned DdiEntry (unsigned deviceId, unsigned bytes, const void * packets) {
             ADD_FAILURE() << "packet " << cmd->opcode << " has " << cmd->size << " bytes";
             return DDI_ERR_UNKNOWN_COMMAND;
         }
-        if (!NeedsNoContext(cmd->opcode))
+        if (!NeedsNoContext(cmd->opcode)) {
             EXPECT_TRUE(s.contexts.count(deviceId)) << "packet " << cmd->opcode << " for device " << deviceId
                                                     << " without a context";
+        }
         auto hook = s.hooks.find(cmd->opcode);
         if (hook != s.hooks.end())
             hook->second(deviceId, cmd);
@@ -431,7 +432,10 @@ void DdiRecSetResult (uint32_t opcode, unsigned result) {
 }
 
 void DdiRecSetHook (uint32_t opcode, std::function<void(unsigned deviceId, const DdiCommand * cmd)> hook) {
-    S().hooks[opcode] = std::move(hook);
+    if (hook)
+        S().hooks[opcode] = std::move(hook);
+    else
+        S().hooks.erase(opcode);
 }
 
 const DdiCallbacks * DdiRecCallbacks () {

@@ -36,7 +36,7 @@ void        DdiRecClearTrace ();
 
 // The result of every later packet with the opcode (DDI_OK by default).
 void DdiRecSetResult (uint32_t opcode, unsigned result);
-// Runs before every later packet with the opcode is handled.
+// Runs before every later packet with the opcode is handled; null removes it.
 void DdiRecSetHook (uint32_t opcode, std::function<void(unsigned deviceId, const DdiCommand * cmd)> hook);
 
 // The table of the latest DDI_CMD_CREATE_DEVICE, or null.

@@ -9,6 +9,8 @@
 #include "base/rtl/prop.h"
 #include "base/rtl/time.h"
 
+#include <cstdlib>
+
 class CTestTexture : public GrIdObject {
 public:
     CTestTexture () : GrIdObject(DDI_ID_TEXTURE) {}
@@ -27,9 +29,10 @@ inline unsigned DeviceId (HGrDevice device) {
 }
 
 // Runs body in a fresh child process, for what only holds at program start;
-// the child exits with 0 when body returns true.
+// the child exits with 0 when body returns true, without running static
+// destructors under the test's context.
 #define EXPECT_AT_PROGRAM_START(body) \
-    EXPECT_EXIT({ exit((body) ? 0 : 1); }, ::testing::ExitedWithCode(0), "")
+    EXPECT_EXIT({ std::_Exit((body) ? 0 : 1); }, ::testing::ExitedWithCode(0), "")
 
 class GrTest : public ::testing::Test {
 protected:
