@@ -37,8 +37,6 @@ public:
     TArray<float>     m_samples;
 };
 
-constexpr unsigned GR_LAYERS = 9;
-
 class CGrDevice : public GrIdObject {
 public:
     CGrDevice ();
@@ -70,7 +68,6 @@ public:
     void     SetMode (unsigned mode, bool markAll);
     void     SetTexture (GrIdObject ** slot, GrIdObject * texture);
 
-    unsigned              m_debugMode = 0;
     uint32_t              m_skipPresent = 0;
     TArray<GrFogEntry>    m_fogStack { 12 };
     bool                  m_inFrame = false;
@@ -92,7 +89,6 @@ public:
     uint32_t              m_pending = GR_CHANGE_ALL;
     uint64_t              m_prevFrameTime = 0;
     CGrPerfGraph *        m_frameGraph = nullptr;
-    float                 m_layerTriangles[GR_LAYERS] = {};
 };
 
 // The device of a handle, or the default device for null (asserted to exist).

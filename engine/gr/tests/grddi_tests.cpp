@@ -1,5 +1,7 @@
 #include "engine/gr/tests/grtest.h"
 
+#include <gtest/gtest-spi.h>
+
 using GrQueues = GrTest;
 
 namespace {
@@ -102,4 +104,48 @@ TEST(GrDdi, TheCoreFillsTheSlotsOfTheDeviceIdsAndPerformance) {
                        (void (*)()) table->DdiIdMarkDevice, (void (*)()) table->GrPerfAddCounter,
                        (void (*)()) table->DdiPerfGraphGetData, (void (*)()) table->DdiPerfGraphSetToggle })
         EXPECT_TRUE(slot);
+}
+
+// The recording back end itself: later modules' tests rely on its decoding.
+TEST_F(GrQueues, TheRecorderDecodesABatchAndMarksItsShadersAndGeosets) {
+    HGrDevice   device = Create();
+    CGrDevice * ptr    = GrDeviceFromHandle(device);
+    auto *      batch  = ptr->Alloc<DdiCmdDrawBatch>(2, DDI_CMD_DRAW_BATCH);
+    batch->ambient     = 0xff202020;
+    unsigned start     = ptr->m_queues[2].Count() - sizeof(DdiCmdDrawBatch);
+    auto * shader        = ptr->Alloc<DdiCmdBatchShader>(2, DDI_CMD_BATCH_SHADER);
+    shader->shaderId     = 3;
+    shader->shaderFlags  = 0x80000;
+    auto * material        = ptr->Alloc<DdiCmdBatchMaterial>(2, DDI_CMD_BATCH_MATERIAL);
+    material->materialId   = 2;
+    material->nearestDepth = 1.5f;
+    static const DdiConstant constants[] = { { 4, { 1, 2, 3, 4 } } };
+    for (uint32_t opcode : { DDI_CMD_BATCH_DRAW_GEOSET, DDI_CMD_BATCH_DRAW_GEOMETRY }) {
+        auto * draw = ptr->Alloc<DdiCmdBatchDraw>(2, opcode);
+        *draw = { draw->head, 7, 1, 9, 5, 0x2000, 0x7f7f7f7f, opcode, 0x3, constants, 1 };
+    }
+    ((DdiCmdDrawBatch *) (ptr->m_queues[2].Ptr() + start))->batchBytes = ptr->m_queues[2].Count() - start;
+    QueueClear(device, 2, 1);
+    EXPECT_TRUE(GrDeviceSendCommands(device));
+    EXPECT_EQ("DRAW_BATCH 0xff202020\n"
+              "  BATCH_SHADER 3 0x80000\n"
+              "  BATCH_MATERIAL 2 1.5\n"
+              "  BATCH_DRAW_GEOSET 7 1 9 5 0x2000 0x7f7f7f7f 24 0x3 c4=[1 2 3 4]\n"
+              "  BATCH_DRAW_GEOMETRY 7 1 9 5 0x2000 0x7f7f7f7f 23 0x3 c4=[1 2 3 4]\n"
+              "CLEAR 1 0x00000000\n",
+              DdiRecTrace());
+    // The back end made its copies of the shader and the geoset.
+    DdiRecClearTrace();
+    GrIdDestroy(DDI_ID_SHADER, 3);
+    GrIdDestroy(DDI_ID_GEOSET, 9);
+    GrIdDestroy(DDI_ID_GEOSET, 7);
+    EXPECT_TRUE(GrDeviceSendCommands(device));
+    EXPECT_EQ("DESTROY_ID 7 3\nDESTROY_ID 4 9\n", DdiRecTrace());
+}
+
+TEST_F(GrQueues, TheRecorderFailsTheTestOnAPacketOfTheWrongSize) {
+    HGrDevice device = Create();
+    auto *    packet = (DdiCmdValue *) GrDeviceAllocCommand(device, 2, sizeof(DdiCmdSetFog));
+    packet->head.opcode = DDI_CMD_PRESENT;
+    EXPECT_NONFATAL_FAILURE(GrDeviceSendCommands(device), "packet 15 has");
 }

@@ -174,7 +174,7 @@ unsigned Execute (unsigned deviceId, const DdiCommand * cmd, std::vector<std::st
             auto *      p    = (const DdiCmdSetClipPlanes *) cmd;
             std::string text = Format("SET_CLIP_PLANES %u %u", p->inFrame, p->count);
             for (uint32_t i = 0; i < p->count; ++i)
-                text += " " + Floats(p->planes[i], 4);
+                text += Format(" ") + Floats(p->planes[i], 4);
             lines->push_back(text);
             return DDI_OK;
         }
@@ -295,8 +295,11 @@ unsigned Execute (unsigned deviceId, const DdiCommand * cmd, std::vector<std::st
         }
         case DDI_CMD_SET_LIGHT: {
             auto * p = (const DdiCmdSetLight *) cmd;
-            lines->push_back(Format("SET_LIGHT %u %u ", p->slot, p->type) + Floats(p->color, 3) + " " +
-                             Floats(p->color2, 3) + " " + Floats(p->vector, 3) + Format(" %g %g", p->nearDist, p->farDist));
+            std::string text = Format("SET_LIGHT %u %u ", p->slot, p->type) + Floats(p->color, 3);
+            text += Format(" ") + Floats(p->color2, 3);
+            text += Format(" ") + Floats(p->vector, 3);
+            text += Format(" %g %g", p->nearDist, p->farDist);
+            lines->push_back(text);
             return DDI_OK;
         }
         case DDI_CMD_PERF_GRAPH_SAMPLE: {
