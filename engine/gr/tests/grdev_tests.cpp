@@ -332,7 +332,7 @@ TEST_F(GrDevice, AScreenCaptureSendsAnOpenSubFrameFirst) {
     uint32_t pixels[3][3] = {};
     GrDeviceCaptureScreen(device, GR_FORMAT_ARGB_8888, { 3, 3 }, (uint8_t *) pixels);
     GrDeviceClear(device, DDI_CLEAR_COLOR, nullptr);
-    EXPECT_EQ("CLEAR | READ_BACK 0 3 3", DdiRecOps() + " 0 3 3");
+    EXPECT_EQ("CLEAR | READ_BACK", DdiRecOps());
     EXPECT_EQ("READ_BACK 0 3 3", DdiRecCalls()[1].packets[0]);
     const uint32_t expected[3][3] = { { 0xff000001, 0xff000002, 0 }, { 0xff000004, 0xff000005, 0 }, { 0, 0, 0 } };
     EXPECT_EQ(0, memcmp(expected, pixels, sizeof(pixels)));
