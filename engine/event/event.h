@@ -130,3 +130,8 @@ void EventSetFrameRate (unsigned framesPerSecond);
 void EventQuit ();
 // Runs once, when the first event context ends.
 void EventSetExitCallback (void (*callback)());
+
+// Keeps a reference to the application's graphics device until the exit
+// callback runs, and validates the device (fatal when that fails). Once only.
+typedef struct HGrDevice__ * HGrDevice;
+void EventSetGrDevice (HGrDevice device);

@@ -1,0 +1,57 @@
+#pragma once
+// The recording back end: the DdiEntry that graphics tests link in place of
+// the Direct3D 9 back end. It walks the packets by their size words, checks
+// each opcode's size (a wrong one fails the running test), and records every
+// call as a decoded trace, batch contents included, so that one expectation
+// serves the 32- and 64-bit layouts.
+//
+// It plays the back end's side where the core relies on it: it copies the
+// callback table on DDI_CMD_CREATE_DEVICE and writes metrics 17 to 25 of
+// every mode through slot 7, answers adapter and mode queries for one
+// adapter, reads a performance graph's description (slot 21) and marks
+// objects on the device (slot 18) the first time it meets their ids, forgets
+// them on DDI_CMD_DESTROY_ID, and hands a back buffer to read-backs.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/gr/grddi.h"
+
+struct DdiRecCall {
+    unsigned                 deviceId;
+    std::vector<std::string> packets;  // one decoded line each; inner batch packets start with "  "
+};
+
+// Forgets the trace, the results, the hooks and the back end's device state.
+void DdiRecReset ();
+
+const std::vector<DdiRecCall> & DdiRecCalls ();
+// Every recorded packet line, each ended by "\n".
+std::string DdiRecTrace ();
+// The opcode names of every call: calls separated by " | ", names by spaces.
+std::string DdiRecOps ();
+// Forgets the trace only.
+void        DdiRecClearTrace ();
+
+// The result of every later packet with the opcode (DDI_OK by default).
+void DdiRecSetResult (uint32_t opcode, unsigned result);
+// Runs before every later packet with the opcode is handled; null removes it.
+void DdiRecSetHook (uint32_t opcode, std::function<void(unsigned deviceId, const DdiCommand * cmd)> hook);
+
+// The table of the latest DDI_CMD_CREATE_DEVICE, or null.
+const DdiCallbacks * DdiRecCallbacks ();
+
+// What adapter 0 reports; further adapters do not exist.
+constexpr uint32_t DDI_REC_VIDMEM = 0x4000000;
+void DdiRecSetAdapterCaps (uint32_t caps);
+// The modes of ENUM_MODE: {width, height, colour bits, refresh rate}.
+constexpr unsigned DDI_REC_MODES[][4] = { { 640, 480, 32, 60 }, { 800, 600, 32, 60 }, { 1024, 768, 32, 75 } };
+// Metrics 17 to 25 as CREATE_DEVICE writes them in every mode.
+constexpr int DDI_REC_METRICS[9] = { 1, 2, 0x80, 2, 2, 60, 2048, 1024, DDI_REC_VIDMEM };
+
+// The back buffer handed to the read-back callback; a null one makes the
+// callback run without a source.
+void DdiRecSetBackBuffer (const void * bits, int format, Coord2u size, unsigned pitch);
+// What DDI_CMD_GET_WINDOW answers.
+constexpr uintptr_t DDI_REC_WINDOW = 0x5150;
