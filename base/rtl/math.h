@@ -51,13 +51,6 @@ struct MathPlane {
     float d;
 };
 
-struct MathRect {
-    float x0;
-    float y0;
-    float x1;
-    float y1;
-};
-
 struct MathCircle {
     float x;
     float y;
