@@ -249,13 +249,16 @@ void AddValue (TArray<wchar_t> * text, const wchar_t value[]) {
     }
     text->Add(L'"');
     for (const wchar_t * ch = value; *ch; ++ch) {
+        if (*ch == L',') {
+            // Closes the quotes, separates, and opens them again.
+            text->Add(L'"');
+            text->Add(L',');
+            text->Add(L'"');
+            continue;
+        }
         if (*ch == L'"')
             text->Add(L'"');
-        else if (*ch == L',')
-            text->Add(L'"');
         text->Add(*ch);
-        if (*ch == L',')
-            text->Add(L'"');
     }
     text->Add(L'"');
 }
