@@ -96,3 +96,14 @@ bool CmpDecompress (
         LogPrintf(LOG_ERROR, "CmpDecompress(): corrupt data");
     return result;
 }
+
+uint64_t CmpMaxDecompressedBytes (unsigned compressedBytes) {
+    // Every block sends two table sizes and its symbol budget before its
+    // symbols, and a symbol writes at most the longest copy (the largest
+    // minimum plus the largest length index).
+    constexpr unsigned MIN_BLOCK_BITS  = 16 + 16 + 4;
+    constexpr uint64_t MAX_BLOCK_BYTES = uint64_t(CMP_MAX_BLOCK_SYMBOLS) * (16 + CMP_MAX_LENGTH_INDEX);
+    uint64_t bits   = uint64_t(compressedBytes & ~3u) * 8;
+    uint64_t blocks = (bits + MIN_BLOCK_BITS - 1) / MIN_BLOCK_BITS;
+    return blocks * MAX_BLOCK_BYTES > compressedBytes ? blocks * MAX_BLOCK_BYTES : compressedBytes;
+}

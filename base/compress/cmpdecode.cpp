@@ -1,6 +1,8 @@
 // The block decoders of both methods. Every stream, however corrupt, ends in
-// a full output or a false result: each symbol writes at least one byte, and
-// every copy is checked against the output and the old data before it runs.
+// a full output or a false result: each symbol writes at least one byte,
+// every copy is checked against the output and the old data before it runs,
+// and a block that used bits from past the end of the input fails: zero bits
+// decode as empty tables, whose symbol is a literal taken from no bits.
 
 #include "base/compress/cmplocal.h"
 
@@ -113,6 +115,8 @@ bool CmpDecodeBlocks (CmpBitReader * reader, uint8_t * output, unsigned outputBy
             lastSource = source;
         }
         *reader = bits;
+        if (reader->Overrun())
+            return false;
     }
     return true;
 }

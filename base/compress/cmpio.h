@@ -18,7 +18,7 @@ inline void CmpStore32 (uint8_t * p, uint32_t value) {
 }
 
 // Reads whole words only (1 to 3 trailing bytes are ignored); past the end
-// the stream reads as zero bits, without error.
+// the stream reads as zero bits, and Overrun tells that some were taken.
 class CmpBitReader {
 public:
     CmpBitReader (const uint8_t * data, unsigned bytes)
@@ -31,6 +31,9 @@ public:
             if (m_next < m_end) {
                 word = CmpLoad32(m_next);
                 m_next += 4;
+            }
+            else {
+                ++m_padWords;
             }
             m_rack |= uint64_t(word) << (32 - m_count);
             m_count += 32;
@@ -50,10 +53,14 @@ public:
         Refill();
         return Take(bits);
     }
+    // True once a bit from past the end was consumed: the rack then holds
+    // fewer bits than the zero words loaded.
+    bool Overrun () const { return uint64_t(m_padWords) * 32 > m_count; }
 
 private:
     uint64_t        m_rack = 0;   // the next bits, left-aligned
     unsigned        m_count = 0;  // valid bits in the rack
+    unsigned        m_padWords = 0;  // zero words loaded past the end
     const uint8_t * m_next;
     const uint8_t * m_end;
 };

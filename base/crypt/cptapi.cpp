@@ -3,6 +3,7 @@
 #include "base/crypt/cptsha.h"
 
 #include "base/rtl/error.h"
+#include "base/rtl/mem.h"
 
 static inline uint32_t Rotl (uint32_t x, unsigned n) {
     return (x << n) | (x >> (32 - n));
@@ -27,6 +28,7 @@ void CryptHashArray (unsigned algorithm, void * digest, unsigned count, const un
                 for (unsigned b = 0; b < 4; ++b)
                     out[4 * w + b] = (uint8_t)(words[w] >> (8 * b));
             }
+            MemZeroSecure(&info, sizeof(info));
             break;
         }
         case CRYPT_ALGORITHM_SHA256: {
@@ -35,6 +37,7 @@ void CryptHashArray (unsigned algorithm, void * digest, unsigned count, const un
             for (unsigned i = 0; i < count; ++i)
                 Sha256Update(&info, pointers[i], sizes[i]);
             Sha256Final(&info, out);
+            MemZeroSecure(&info, sizeof(info));
             break;
         }
         default:

@@ -26,6 +26,12 @@ void MemZero (void * dest, size_t bytes) {
     memset(dest, 0, bytes);
 }
 
+void MemZeroSecure (void * dest, size_t bytes) {
+    volatile uint8_t * p = static_cast<volatile uint8_t *>(dest);
+    while (bytes--)
+        *p++ = 0;
+}
+
 void MemCopyDwords (void * dest, const void * source, size_t dwords) {
     memcpy(dest, source, dwords * sizeof(uint32_t));
 }

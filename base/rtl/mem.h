@@ -61,6 +61,10 @@ void   MemCopy (void * dest, const void * source, size_t bytes);
 void   MemMove (void * dest, const void * source, size_t bytes);
 void   MemSet (void * dest, unsigned value, size_t bytes);
 void   MemZero (void * dest, size_t bytes);
+// Clears memory that held a secret (a password, a key) once it is used. A
+// plain clear of memory never read again is a dead store the compiler may
+// drop; this one always happens.
+void   MemZeroSecure (void * dest, size_t bytes);
 void   MemCopyDwords (void * dest, const void * source, size_t dwords);
 // -1, 0 or 1 by the first unequal byte, compared as unsigned.
 int    MemCompare (const void * a, const void * b, size_t bytes);

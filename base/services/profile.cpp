@@ -220,6 +220,11 @@ void ProfileSetString (HProfile hProfile, const wchar_t sectionStr[], const wcha
     ASSERT(sectionStr);
     ASSERT(keyStr);
     ASSERT(valuestr);
+    if (StrLen(valuestr) > PROFILE_MAX_VALUE_CHARS || StrChr(valuestr, L'\r') || StrChr(valuestr, L'\n')) {
+        LogPrintfW(LOG_ERROR, L"Profile: value of [%.64s] %.64s refused: a line break or over %u characters",
+                   sectionStr, keyStr, PROFILE_MAX_VALUE_CHARS);
+        return;
+    }
     ProfileKey * key = CProfile::GetKey(profile->GetSection(sectionStr), keyStr);
     CProfile::SetValue(key, index, valuestr);
 }

@@ -28,8 +28,13 @@ int      ProfileGetInt (HProfile profile, const wchar_t section[], const wchar_t
 unsigned ProfileGetUnsigned (HProfile profile, const wchar_t section[], const wchar_t key[], unsigned def, unsigned index);
 float    ProfileGetFloat (HProfile profile, const wchar_t section[], const wchar_t key[], float def, unsigned index);
 
+// The longest value a written line holds after its comma.
+constexpr unsigned PROFILE_MAX_VALUE_CHARS = 4094;
+
 // Creates the section and key when absent; values below index that do not
-// exist become empty.
+// exist become empty. A value that holds a line break or is longer than
+// PROFILE_MAX_VALUE_CHARS is refused with a log line and nothing changes:
+// it could not be saved as it is.
 void ProfileSetString (HProfile profile, const wchar_t section[], const wchar_t key[], const wchar_t value[], unsigned index);
 void ProfileSetUnsigned (HProfile profile, const wchar_t section[], const wchar_t key[], unsigned value, unsigned index);
 

@@ -168,7 +168,11 @@ void CProfileParser::Parse (const wchar_t text[], unsigned chars) {
                 break;
 
             case STATE_VALUE:
-                if (ch == L'"') {
+                if (ch == L'"' && m_quoted && i + 1 < chars && text[i + 1] == L'"') {
+                    // A doubled quote inside quotes is the quote itself.
+                    m_value.Add(ch);
+                    ++i;
+                } else if (ch == L'"') {
                     m_quoted   = !m_quoted;
                     m_started  = true;
                     m_trailing = 0;
@@ -221,6 +225,44 @@ void AddPiece (TArray<wchar_t> * text, const wchar_t format[], const wchar_t val
         text->Add(piece[i]);
 }
 
+// A value the parser would change unquoted: outer blanks are trimmed, a
+// quote toggles quoting, a ';' may start a comment and a line break ends it.
+bool NeedsQuotes (const wchar_t value[]) {
+    if (!value[0])
+        return false;
+    if (IsBlank(value[0]) || IsBlank(value[StrLen(value) - 1]))
+        return true;
+    for (const wchar_t * ch = value; *ch; ++ch) {
+        if (*ch == L'"' || *ch == L';' || IsLineEnd(*ch))
+            return true;
+    }
+    return false;
+}
+
+// Appends a value so that it reads back unchanged. Its commas stay outside
+// the quotes: a comma separates values, in a value set as one as well.
+void AddValue (TArray<wchar_t> * text, const wchar_t value[]) {
+    if (!NeedsQuotes(value)) {
+        for (const wchar_t * ch = value; *ch; ++ch)
+            text->Add(*ch);
+        return;
+    }
+    text->Add(L'"');
+    for (const wchar_t * ch = value; *ch; ++ch) {
+        if (*ch == L',') {
+            // Closes the quotes, separates, and opens them again.
+            text->Add(L'"');
+            text->Add(L',');
+            text->Add(L'"');
+            continue;
+        }
+        if (*ch == L'"')
+            text->Add(L'"');
+        text->Add(*ch);
+    }
+    text->Add(L'"');
+}
+
 } // namespace
 
 void ProfileParseText (CProfile * profile, const wchar_t text[], unsigned chars) {
@@ -235,8 +277,9 @@ void ProfileBuildText (CProfile * profile, TArray<wchar_t> * text) {
         for (ProfileKey * key = section->keys.Head(); key; key = section->keys.Next(key)) {
             AddPiece(text, L"%s=", key->GetString());
             for (unsigned i = 0; i < key->values.Count(); ++i) {
-                const wchar_t * value = key->values[i] ? key->values[i] : L"";
-                AddPiece(text, i ? L",%s" : L"%s", value);
+                if (i)
+                    text->Add(L',');
+                AddValue(text, key->values[i] ? key->values[i] : L"");
             }
             text->Add(L'\r');
             text->Add(L'\n');

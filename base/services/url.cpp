@@ -254,14 +254,21 @@ unsigned UrlEscapedBytes (const char text[]) {
 }
 
 intptr_t UrlOpenId (unsigned urlId) {
+    // Ids come from data too: one that names no address opens nothing.
+    if (urlId == URL_ID_NONE || urlId >= arrsize(s_urls)) {
+        LogPrintf(LOG_ERROR, "Url: refused to open page id %u, which has no address", urlId);
+        return 0;
+    }
     char url[256];
     UrlBuildNoPage(urlId, arrsize(url), url);
-    ASSERT(url[0]);
     return UrlOpen(url);
 }
 
 intptr_t UrlOpen (const char url[]) {
-    ASSERT(url[0]);
+    if (!url[0]) {
+        LogPrintf(LOG_ERROR, "Url: refused to open an empty address");
+        return 0;
+    }
     TArray<wchar_t> wide(64);
     wide.SetCount(StrLenA(url) + 1);
     StrFromUtf8(wide.Ptr(), url, wide.Count());
@@ -269,7 +276,10 @@ intptr_t UrlOpen (const char url[]) {
 }
 
 intptr_t UrlOpenW (const wchar_t url[]) {
-    ASSERT(url[0]);
+    if (!url[0]) {
+        LogPrintf(LOG_ERROR, "Url: refused to open an empty address");
+        return 0;
+    }
     if (!IsWebAddress(url)) {
         LogPrintfW(LOG_ERROR, L"Url: refused to open '%.200s'", url);
         return 0;

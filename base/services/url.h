@@ -52,7 +52,8 @@ unsigned UrlEscapedBytes (const char text[]);
 
 // Open an address in the browser through the shell and return the shell's
 // result (above 32 on success). Only http and https addresses are handed
-// over; anything else is refused with a log line and the result 0.
+// over; anything else, an empty address too, is refused with a log line and
+// the result 0.
 intptr_t UrlOpenId (unsigned urlId);
 intptr_t UrlOpen (const char url[]);
 intptr_t UrlOpenW (const wchar_t url[]);

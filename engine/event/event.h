@@ -106,6 +106,9 @@ void EventContextCreatePlayback (FEventHandler createHandler, const wchar_t reco
 EventContext * EventContextGetActive ();
 bool EventContextIsPlayback ();
 void EventContextSetMapId (unsigned mapId);
+// While set (a password field has the focus), key and character events are
+// recorded as blanks: a recording never holds what the player typed there.
+void EventContextSetSecretInput (bool secret);
 void EventContextRequestShutdown ();
 
 // Any thread. False when the context has received EVENT_SHUTDOWN.

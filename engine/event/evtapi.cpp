@@ -30,6 +30,12 @@ void EventContextSetMapId (unsigned mapId) {
     context->mapId = mapId;
 }
 
+void EventContextSetSecretInput (bool secret) {
+    EventContext * context = EventContextGetActive();
+    ASSERT(context);
+    context->secretInput = secret;
+}
+
 bool EventPost (EventContext * context, unsigned origin, unsigned code, const void * data, unsigned bytes) {
     ASSERT(context);
     ASSERT(!bytes || data);

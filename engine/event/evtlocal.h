@@ -246,6 +246,7 @@ struct EventContext {
     wchar_t          recordFilename[EVT_PATH_CHARS];
     unsigned         secretOffset;  // of the creator's data, blanked in the recording
     unsigned         secretBytes;
+    bool             secretInput;   // typed input is blanked in the recording
 };
 
 // Delivery: input state, the event's effect on the context, the recording,

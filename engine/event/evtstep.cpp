@@ -113,6 +113,13 @@ bool EvtDeliver (EventContext * context, unsigned flags, unsigned id, unsigned b
         case EVENT_SHUTDOWN:
             context->flags |= EVT_CONTEXT_SHUTDOWN;
             break;
+        case EVENT_CHAR:
+        case EVENT_IME_CHAR:
+        case EVENT_KEY_DOWN:
+        case EVENT_KEY_UP:
+            if (context->secretInput)
+                blankBytes = bytes;
+            break;
     }
     Record(context, flags, id, bytes, data, blankOffset, blankBytes);
     if (id < EVENTS)

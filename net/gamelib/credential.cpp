@@ -2,6 +2,7 @@
 
 #include "base/crypt/crypt.h"
 #include "base/rtl/error.h"
+#include "base/rtl/mem.h"
 #include "base/rtl/str.h"
 
 static unsigned PutUnits (uint8_t * dest, const wchar_t text[], unsigned maxUnits, bool lower) {
@@ -21,6 +22,7 @@ void CredentialHash (const wchar_t accountName[], const wchar_t password[], uint
     unsigned units = PutUnits(buffer, password, CREDENTIAL_MAX_PASSWORD, false);
     units += PutUnits(buffer + 2 * units, accountName, CREDENTIAL_MAX_ACCOUNT, true);
     CryptHash(CRYPT_ALGORITHM_SHA1, digest, 2 * units, buffer);
+    MemZeroSecure(buffer, sizeof(buffer));
 }
 
 void CredentialProof (uint32_t clientNonce, uint32_t serverNonce, const uint8_t digest[CREDENTIAL_DIGEST_BYTES], uint8_t proof[CREDENTIAL_DIGEST_BYTES]) {

@@ -63,18 +63,38 @@ TEST(CmpDecompress, OverlappingCopyRepeatsRecentBytes) {
     EXPECT_EQ(output, expected);
 }
 
-TEST(CmpDecompress, InputEndsInZeroBitsAndEmptyTables) {
-    // One block of 4096 symbols from no bits; the next block's tables are
-    // read past the end: N = 0 everywhere, every symbol is literal 0.
+TEST(CmpDecompress, InputUsedUpBeforeTheOutputIsFullFails) {
+    // One block of 4096 symbols from no bits. Past the end the input reads
+    // as zero bits, whose tables are empty and decode literal 0 from no
+    // bits: a stream that needs them is cut short, not a stream of zeros.
     TestStreamWriter writer(CMP_METHOD_PLAIN);
     writer.Block({ 'A' }, {}, {}, 0);
     Bytes stream = writer.Finish();
     ASSERT_LE(stream.size(), 400u);
     Bytes output;
-    EXPECT_TRUE(TestDecompress(stream, 10000, &output));
-    Bytes expected(10000, 0);
-    std::fill_n(expected.begin(), 4096, 'A');
-    EXPECT_EQ(output, expected);
+    EXPECT_TRUE(TestDecompress(stream, 4096, &output));
+    EXPECT_EQ(output, Bytes(4096, 'A'));
+    TestLog log;
+    EXPECT_FALSE(TestDecompress(stream, 10000, &output));
+    EXPECT_EQ(log.Lines(), std::vector<std::wstring>{ TEST_CORRUPT_LINE });
+
+    // Sixteen zero bytes: blocks of empty tables until the input runs out.
+    EXPECT_FALSE(TestDecompress(Bytes(16, 0), 1 << 20, &output));
+    // A real stream asked for more than it holds.
+    Bytes text = TestText(5000, 3);
+    Bytes compressed = TestCompress(text);
+    ASSERT_LT(compressed.size(), text.size());
+    EXPECT_FALSE(TestDecompress(compressed, text.size() + 1, &output));
+}
+
+TEST(CmpDecompress, MaxDecompressedBytesBoundsEveryStream) {
+    EXPECT_LT(CmpMaxDecompressedBytes(16), uint64_t(1) << 31);
+    EXPECT_EQ(CmpMaxDecompressedBytes(3), 3u) << "a stored stream of 3 bytes";
+    // The most compressible data stays within the bound of its stream.
+    Bytes flat(4 << 20, 'x');
+    Bytes stream = TestCompress(flat);
+    ASSERT_LT(stream.size(), flat.size());
+    EXPECT_GE(CmpMaxDecompressedBytes(unsigned(stream.size())), flat.size());
 }
 
 TEST(CmpDecompress, OverfullTableDecodesAsSymbolZero) {

@@ -161,7 +161,9 @@ private:
     bool     Repair (bool searchTables, FArchiveProgress progress);
     bool     SearchTables (unsigned pieces, unsigned * done, unsigned total, FArchiveProgress progress);
     void     DeleteCorruptFiles (unsigned * done, unsigned steps, unsigned total, FArchiveProgress progress);
-    uint32_t ComputeEntryCrc (const ArchiveEntry & entry);
+    // False when the entry cannot be read whole: it lies beyond the end of
+    // the file or a read fails.
+    bool     ComputeEntryCrc (const ArchiveEntry & entry, uint32_t * crc);
 
     // Free space (exearchivealloc.cpp).
     uint64_t RoundUp (uint64_t bytes) const;

@@ -260,7 +260,7 @@ bool ArchiveEngine::RebuildFreeSpace (bool tolerateBeyondEnd) {
 //============================================================================
 bool ArchiveEngine::LoadDirectory () {
     const ArchiveEntry & entry = m_entryArray[INDEX_DIRECTORY];
-    if (entry.size % ARCHIVE_DIR_RECORD_BYTES)
+    if (entry.size % ARCHIVE_DIR_RECORD_BYTES || entry.offset > m_fileSize || entry.size > m_fileSize - entry.offset)
         return false;
     TArray<uint8_t> bytes;
     bytes.SetCount(entry.size);
@@ -404,20 +404,22 @@ bool ArchiveEngine::SearchTables (unsigned pieces, unsigned * done, unsigned tot
     return keptLoaded || LoadTableAndDirectory(keptOffset, keptSize, true);
 }
 
-uint32_t ArchiveEngine::ComputeEntryCrc (const ArchiveEntry & entry) {
-    if (!entry.size || entry.offset > m_fileSize || entry.size > m_fileSize - entry.offset)
-        return 0;
+bool ArchiveEngine::ComputeEntryCrc (const ArchiveEntry & entry, uint32_t * crc) {
+    *crc = 0;
+    if (!entry.size)
+        return true;
+    if (entry.offset > m_fileSize || entry.size > m_fileSize - entry.offset)
+        return false;
     TArray<uint8_t> buffer;
     buffer.SetCount(std::min<unsigned>(entry.size, ARCHIVE_REPAIR_PIECE));
-    uint32_t crc = 0;
     for (unsigned done = 0; done < entry.size;) {
         unsigned bytes = std::min(entry.size - done, buffer.Count());
         if (m_io.readSync(m_io.param, buffer.Ptr(), entry.offset + done, bytes) != FILE_SUCCESS)
-            return 0;
-        crc = CrcCompute(crc, buffer.Ptr(), bytes);
+            return false;
+        *crc = CrcCompute(*crc, buffer.Ptr(), bytes);
         done += bytes;
     }
-    return crc;
+    return true;
 }
 
 // A file any of whose streams fails its CRC goes whole, with every id.
@@ -441,7 +443,10 @@ void ArchiveEngine::DeleteCorruptFiles (unsigned * done, unsigned steps, unsigne
         const ArchiveEntry & entry = m_entryArray[i];
         if (!(entry.flags & FLAG_ENTRY_USED))
             continue;
-        if (ComputeEntryCrc(entry) != entry.crc) {
+        // An entry that cannot be read whole is corrupt whatever its crc: a
+        // stored crc of 0 matches what nothing at all checksums to.
+        uint32_t crc;
+        if (!ComputeEntryCrc(entry, &crc) || crc != entry.crc) {
             unsigned first = i;
             while (previous[first])
                 first = previous[first];

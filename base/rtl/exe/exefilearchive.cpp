@@ -390,11 +390,13 @@ const void * ExeArchiveGetFileData (ExeArchive * archive, uint32_t fileId, unsig
                        && ParseExtraRecords(buffer->Data(), buffer->m_totalBytes, buffer->m_extraBytes, &compressed, &expanded);
     if (sound && compressed) {
         ExeFileBuffer * bloated = nullptr;
-        // A payload longer than its expanded size cannot be a stream.
-        if (expanded <= MAX_ALLOC - sizeof(ExeFileBuffer) - 2 && buffer->m_totalBytes - buffer->m_extraBytes <= expanded) {
+        // A payload longer than its expanded size cannot be a stream, nor
+        // can one whose expanded size is more than it could decode to.
+        unsigned payload = buffer->m_totalBytes - buffer->m_extraBytes;
+        if (expanded <= MAX_ALLOC - sizeof(ExeFileBuffer) - 2 && payload <= expanded
+            && expanded <= CmpMaxDecompressedBytes(payload)) {
             bloated = ExeBufferCreate(expanded);
-            if (!CmpDecompress(bloated->Data(), expanded, buffer->Data(), buffer->m_totalBytes - buffer->m_extraBytes,
-                               nullptr, 0)) {
+            if (!CmpDecompress(bloated->Data(), expanded, buffer->Data(), payload, nullptr, 0)) {
                 ExeBufferRelease(bloated);
                 bloated = nullptr;
             }

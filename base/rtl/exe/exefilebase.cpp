@@ -113,22 +113,28 @@ const wchar_t * ExeFileDataToText (const void * data, unsigned bytes, unsigned *
     CLockGuard      guard(ExeFileLock());
     ExeFileBuffer * source = ExeBufferFromData(data);
     const uint8_t * p      = (const uint8_t *) data;
-    if (bytes >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+    // The two zero bytes after every buffer terminate UTF-16 of whole units
+    // only: a last odd byte is dropped, in a copy of the text.
+    unsigned        units  = bytes / 2;
+    if (bytes >= 2 && p[0] == 0xFF && p[1] == 0xFE && !(bytes & 1)) {
         *textBytes = bytes;
         return (const wchar_t *) data;
     }
 
     ExeFileBuffer * text;
-    if (bytes >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
-        text = ExeBufferCreate(bytes);
+    if (bytes >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+        text = ExeBufferCreate(2 * units);
+        memcpy(text->Data(), p, 2 * units);
+        *textBytes = 2 * units;
+    }
+    else if (bytes >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
+        text = ExeBufferCreate(2 * units);
         uint8_t * out = text->Data();
-        for (unsigned i = 0; i + 1 < bytes; i += 2) {
+        for (unsigned i = 0; i < 2 * units; i += 2) {
             out[i]     = p[i + 1];
             out[i + 1] = p[i];
         }
-        if (bytes & 1)
-            out[bytes - 1] = p[bytes - 1];
-        *textBytes = bytes;
+        *textBytes = 2 * units;
     }
     else {
         // Every buffer ends in zero bytes, so the 8-bit text is terminated.

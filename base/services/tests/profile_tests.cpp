@@ -168,11 +168,53 @@ TEST_F(ProfileTest, SettersGrowTheListWithEmptySlots) {
     EXPECT_EQ(Text(), L"\xFEFF[New]\r\nlist=42,,c\r\n\r\n");
 }
 
-TEST_F(ProfileTest, WrittenPiecesAreCutTo4095Characters) {
-    std::wstring longValue(5000, L'v');
-    ProfileSetString(m_profile, L"s", L"k", longValue.c_str(), 0);
+TEST_F(ProfileTest, AwkwardValuesReadBackUnchanged) {
+    const std::wstring values[] = {
+        L"\"quoted\"", L"a \"b\" c", L"\"", L"\"\"", L"end\"", L"x ; y", L";lead", L"x;y",
+        L"  outer  ", L"\ttab", L"trail ", L"[section]", L"key = value", L"\u00e9t\u00e9",
+        std::wstring(PROFILE_MAX_VALUE_CHARS / 2, L'"') + std::wstring(PROFILE_MAX_VALUE_CHARS / 2, L' '),
+    };
+    unsigned index = 0;
+    for (const std::wstring & value : values)
+        ProfileSetString(m_profile, L"s", L"k", value.c_str(), index++);
+    ProfileSetString(m_profile, L"s", L"plain", L"1", 0);
     std::wstring text = Text();
-    EXPECT_EQ(text, L"\xFEFF[s]\r\nk=" + longValue.substr(0, 4095) + L"\r\n\r\n");
+    EXPECT_NE(text.find(L"plain=1\r\n"), std::wstring::npos) << "plain values stay unquoted";
+
+    HProfile reloaded = ProfileCreate();
+    ProfileParseText(ProfileGetObject(reloaded), text.c_str(), (unsigned) text.size());
+    index = 0;
+    for (const std::wstring & value : values)
+        EXPECT_EQ(std::wstring(ProfileGetString(reloaded, L"s", L"k", L"<default>", index++)), value)
+            << "value " << index - 1;
+    HProfSectionEnum sections = ProfileSectionEnumCreate(reloaded);
+    ASSERT_NE(ProfileSectionEnumNext(sections), nullptr);
+    EXPECT_EQ(ProfileSectionEnumNext(sections), nullptr) << "no section injected";
+    HandleClose(sections);
+    HandleClose(reloaded);
+    EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(ProfileTest, ValuesALineCannotHoldAreRefusedWhenSet) {
+    ProfileSetString(m_profile, L"s", L"k", L"kept", 0);
+    const std::wstring refused[] = {
+        L"x\r\n[evil]\r\nk=1", L"two\nlines", L"cr\r", std::wstring(PROFILE_MAX_VALUE_CHARS + 1, L'v'),
+    };
+    for (const std::wstring & value : refused) {
+        ProfileSetString(m_profile, L"s", L"k", value.c_str(), 0);
+        EXPECT_EQ(Get(L"s", L"k"), L"kept");
+        EXPECT_EQ(LogLines().size(), 1u);
+    }
+    std::wstring longest(PROFILE_MAX_VALUE_CHARS, L'v');
+    ProfileSetString(m_profile, L"s", L"k", longest.c_str(), 0);
+    EXPECT_EQ(Text(), L"\xFEFF[s]\r\nk=" + longest + L"\r\n\r\n");
+}
+
+TEST_F(ProfileTest, DoubledQuoteInsideQuotesIsAQuote) {
+    Parse(L"[s]\na = \"say \"\"hi\"\"\"\nb = \"\"\nc = x\"\"y\n");
+    EXPECT_EQ(Values(L"s", L"a"), (std::vector<std::wstring>{L"say \"hi\""}));
+    EXPECT_EQ(Values(L"s", L"b"), (std::vector<std::wstring>{}));
+    EXPECT_EQ(Values(L"s", L"c"), (std::vector<std::wstring>{L"xy"})) << "outside quotes a quote still toggles";
 }
 
 TEST_F(ProfileTest, EnumeratorKeepsItsProfileAlive) {

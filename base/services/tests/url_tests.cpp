@@ -1,5 +1,6 @@
 #include "testing/qvtest.h"
 
+#include "base/rtl/log.h"
 #include "base/services/dnsname.h"
 #include "base/services/url.h"
 
@@ -93,6 +94,25 @@ TEST(Url, OnlyWebAddressesReachTheShell) {
     for (const wchar_t * url : refused)
         EXPECT_EQ(UrlOpenW(url), 0) << (const void *) url;
     EXPECT_EQ(UrlOpen("mailto:someone@example.com"), 0);
+}
+
+TEST(Url, EmptyAddressesAreRefusedWithALogLine) {
+    LogQueueReader * log = LogQueueCreate(0);
+    auto lines = [log] {
+        unsigned count = 0, severity;
+        while (LogQueueRead(log, &severity))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(UrlOpen(""), 0);
+    EXPECT_EQ(lines(), 1u);
+    EXPECT_EQ(UrlOpenW(L""), 0);
+    EXPECT_EQ(lines(), 1u);
+    EXPECT_EQ(UrlOpenId(URL_ID_NONE), 0);
+    EXPECT_EQ(lines(), 1u);
+    EXPECT_EQ(UrlOpenId(URL_IDS), 0);
+    EXPECT_EQ(lines(), 1u);
+    LogQueueDestroy(log);
 }
 
 TEST(Url, IdOutsideTheTableAsserts) {

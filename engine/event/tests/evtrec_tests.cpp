@@ -192,6 +192,49 @@ TEST_F(EvtRecording, RecordingFileHoldsEveryDeliveredEventButNotThePassword) {
     EXPECT_EQ(records[7], U32(24));
 }
 
+TEST_F(EvtRecording, TypingIntoAPasswordFieldIsRecordedAsBlanks) {
+    std::filesystem::path file = TestFile("secret.evt");
+    EventContextCreate(OnCreate, 0, nullptr, file.wstring().c_str());
+    Run(0);
+    auto setSecret = [](bool secret) {
+        PropContextSet(s_context->prop);
+        EventContextSetSecretInput(secret);
+        PropContextSet(nullptr);
+    };
+    setSecret(true);
+    s_context->inputQueue.Post(EVENT_KEY_DOWN, 12, "down-secret1", false);
+    s_context->inputQueue.Post(EVENT_CHAR, 12, "char-secret2", false);
+    s_context->inputQueue.Post(EVENT_IME_CHAR, 12, "ime--secret3", false);
+    s_context->inputQueue.Post(EVENT_KEY_UP, 12, "up---secret4", false);
+    Run(16);
+    setSecret(false);
+    s_context->inputQueue.Post(EVENT_CHAR, 12, "char-visible", false);
+    Run(32);
+    PropContextSet(s_context->prop);
+    EventContextRequestShutdown();
+    PropContextSet(nullptr);
+    Run(33);
+    ASSERT_EQ(EvtContextCount(), 0u);
+
+    // The handlers saw what was typed; the recording holds blanks.
+    bool handled = false;
+    for (const LoggedEvent & event : TestLog())
+        handled |= event.id == EVENT_CHAR && event.data == "char-secret2";
+    EXPECT_TRUE(handled);
+    std::string bytes = ReadFile(file);
+    EXPECT_EQ(bytes.find("secret"), std::string::npos);
+    EXPECT_NE(bytes.find("char-visible"), std::string::npos);
+    std::vector<unsigned> blanked;
+    const uint8_t * cursor = (const uint8_t *) bytes.data() + 8;
+    const uint8_t * end    = (const uint8_t *) bytes.data() + bytes.size();
+    unsigned id, size;
+    while (const void * data = EvtRecordRead(&cursor, end, &id, &size, nullptr)) {
+        if (size == 12 && std::string((const char *) data, 12) == std::string(12, '\0'))
+            blanked.push_back(id);
+    }
+    EXPECT_EQ(blanked, (std::vector<unsigned>{ EVENT_KEY_DOWN, EVENT_CHAR, EVENT_IME_CHAR, EVENT_KEY_UP }));
+}
+
 TEST_F(EvtRecording, PlaybackDeliversTheRecordedEventsOneFramePerStep) {
     std::filesystem::path file = TestFile("replay.evt");
     RecordRun(file);

@@ -103,6 +103,8 @@ bool BmpParse (const uint8_t * p, unsigned bytes, BmpInfo * info) {
         if (rows > bytes - pixelOffset)
             return false;
     }
+    if (!ImgFileChainFits("BMP", format, { unsigned(width), unsigned(height) }, 1))
+        return false;
     info->format      = format;
     info->dims        = { unsigned(width), unsigned(height) };
     info->headerSize  = headerSize;
@@ -181,6 +183,10 @@ void BmpDecodeRle8 (uint8_t * dest, const uint8_t * source, const uint8_t * sour
     while (pos.y < dims.y) {
         unsigned count = next(), value = next();
         if (count) {
+            // Encoders pad a row they filled with a run up to the end of line
+            // that follows; like a literal block there, it writes nothing.
+            if (pos.wrapped)
+                continue;
             unsigned take = count < dims.x - pos.x ? count : dims.x - pos.x;
             if (BmpRleAdvance(dest, dims, &pos, take, uint8_t(value)))
                 return;

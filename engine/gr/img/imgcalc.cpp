@@ -7,10 +7,10 @@
 
 namespace {
 
-unsigned RoundToMultiple (unsigned value, unsigned multiple) {
+uint64_t RoundToMultiple (uint64_t value, unsigned multiple) {
     ASSERT(multiple);
     IMG_ASSERT_TEXT(ImgIsPow2(multiple), "MathIsPow2(multiple)");
-    return (value + multiple - 1) & ~(multiple - 1);
+    return (value + multiple - 1) & ~uint64_t(multiple - 1);
 }
 
 unsigned LevelSide (unsigned side, unsigned level) {
@@ -18,8 +18,8 @@ unsigned LevelSide (unsigned side, unsigned level) {
     return side ? side : 1;
 }
 
-size_t RoundTo4 (size_t bytes) {
-    return (bytes + 3) & ~size_t(3);
+uint64_t RoundTo4 (uint64_t bytes) {
+    return (bytes + 3) & ~uint64_t(3);
 }
 
 } // namespace
@@ -39,7 +39,12 @@ unsigned ImgCalcLevelCount (Coord2u dims) {
 unsigned ImgCalcLevelSize (unsigned bitCount, Coord2u blockSize, Coord2u dims, unsigned level) {
     uint64_t width = RoundToMultiple(LevelSide(dims.x, level), blockSize.x);
     uint64_t height = RoundToMultiple(LevelSide(dims.y, level), blockSize.y);
-    return static_cast<unsigned>(width * height * bitCount / 8);
+    // The low 32 bits are the size; a level whose size does not fit in them
+    // would be allocated small and written whole, so callers never ask.
+    uint64_t rowBits = width * bitCount;
+    IMG_ASSERT_TEXT(rowBits <= UINT64_MAX / height && rowBits * height / 8 <= UINT32_MAX,
+                    "level size fits in 32 bits");
+    return static_cast<unsigned>(rowBits * height / 8);
 }
 
 unsigned ImgCalcFormatLevelSize (int format, Coord2u dims, unsigned level) {
@@ -54,10 +59,11 @@ void ImgCalcLayout (unsigned bitCount, Coord2u blockSize, Coord2u dims, unsigned
     ASSERT(levelSlots > levels);
     *tableBytes = levelSlots * IMG_LEVEL_SLOT_BYTES;
     *paletteBytes = withPalette ? IMG_PALETTE_BYTES : 0;
-    size_t data = 0;
+    uint64_t data = 0;
     for (unsigned level = levels; level-- > 0;)
         data += RoundTo4(ImgCalcLevelSize(bitCount, blockSize, dims, level));
-    *dataBytes = data;
+    IMG_ASSERT_TEXT(data <= SIZE_MAX, "chain size fits in size_t");
+    *dataBytes = size_t(data);
 }
 
 void ImgSetLevelPointers (void * block, unsigned bitCount, Coord2u blockSize, Coord2u dims,
@@ -66,7 +72,7 @@ void ImgSetLevelPointers (void * block, unsigned bitCount, Coord2u blockSize, Co
     uint8_t * next = static_cast<uint8_t *>(block) + firstOffset;
     for (unsigned level = levels; level-- > 0;) {
         slots[level] = next;
-        next += RoundTo4(ImgCalcLevelSize(bitCount, blockSize, dims, level));
+        next += size_t(RoundTo4(ImgCalcLevelSize(bitCount, blockSize, dims, level)));
     }
     for (unsigned slot = levels; slot < levelSlots; ++slot)
         slots[slot] = nullptr;

@@ -86,14 +86,35 @@ bool CopyLevels (const uint8_t * p, unsigned bytes, uint64_t * offset, int forma
 } // namespace
 
 uint64_t DdsCalcChainSize (unsigned bitCount, Coord2u blockDims, Coord2u dims, unsigned levels) {
+    // Dims near 2^32 make a level's bits overflow 64 bits: such a chain
+    // fits nowhere, and a wrapped size would pass every check.
     uint64_t total = 0;
     for (unsigned level = levels; level-- > 0;) {
         Coord2u d = ImgLevelDims(dims, level);
         uint64_t w = (uint64_t(d.x) + blockDims.x - 1) / blockDims.x * blockDims.x;
         uint64_t h = (uint64_t(d.y) + blockDims.y - 1) / blockDims.y * blockDims.y;
-        total += w * h * bitCount / 8;
+        uint64_t rowBits = w * bitCount;
+        if (rowBits > UINT64_MAX / h)
+            return UINT64_MAX;
+        uint64_t bytes = rowBits * h / 8;
+        if (bytes > UINT64_MAX - total)
+            return UINT64_MAX;
+        total += bytes;
     }
     return total;
+}
+
+bool ImgFileChainFits (const char kind[], int format, Coord2u dims, unsigned levels) {
+    Coord2u blockDims;
+    ImgFmtGetBlockDims(&blockDims, format);
+    unsigned full = ImgCalcLevelCount(dims);
+    uint64_t bytes = DdsCalcChainSize(ImgFmtGetBitCount(format), blockDims, dims,
+                                      levels && levels < full ? levels : full);
+    if (bytes <= IMG_FILE_MAX_CHAIN_BYTES)
+        return true;
+    LogPrintf(LOG_ERROR, "%s file: %u x %u image refused, its levels exceed %llu bytes", kind, dims.x, dims.y,
+              (unsigned long long)IMG_FILE_MAX_CHAIN_BYTES);
+    return false;
 }
 
 bool DdsProbe (const void * data, unsigned bytes, int * format, Coord2u * dims, unsigned * levels, unsigned * kind) {
@@ -163,15 +184,20 @@ bool DdsProbe (const void * data, unsigned bytes, int * format, Coord2u * dims, 
     unsigned count = (flags & DDSD_MIPMAPCOUNT) ? mipCount : 1;
     unsigned full = ImgCalcLevelCount(d);
     count = count < full ? count : full;
+    if (!ImgFileChainFits("DDS", fmt, d, count))
+        return false;
     uint64_t start = uint64_t(headerSize) + 4;
-    while (count && start + FaceBytes(fmt, d, count) > bytes)
+    if (start > bytes)
+        return false;
+    uint64_t room = bytes - start;
+    while (count && FaceBytes(fmt, d, count) > room)
         --count;
     if (!count)
         return false;
     // The faces lie one after the other with every level the header declares,
     // so dropping levels would move the later faces: a cube map whose six
     // faces do not all fit is refused instead.
-    if (k == DDS_KIND_CUBE && start + IMG_CUBE_FACES * FaceBytes(fmt, d, count) > bytes)
+    if (k == DDS_KIND_CUBE && FaceBytes(fmt, d, count) > room / IMG_CUBE_FACES)
         return false;
     *format = fmt;
     *dims = d;
@@ -204,9 +230,10 @@ bool DdsSave (ImgLevelChain chain, const uint32_t *, int format, Coord2u dims, u
     unsigned fmtFlags = ImgFmtClassify(format);
     if ((fmtFlags & IMG_FMT_PALETTED) || !levels)
         return false;
-    uint64_t total = DDS_FILE_HEADER + FaceBytes(format, dims, levels);
-    if (total > 0xFFFFFFFF)
+    uint64_t face = FaceBytes(format, dims, levels);
+    if (face > 0xFFFFFFFF - DDS_FILE_HEADER)
         return false;
+    uint64_t total = DDS_FILE_HEADER + face;
     fileData->SetCount(unsigned(total));
     uint8_t * out = fileData->Ptr();
     std::memset(out, 0, DDS_FILE_HEADER);

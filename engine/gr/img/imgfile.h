@@ -18,6 +18,11 @@
 #include "engine/gr/img/img.h"
 #include "engine/gr/img/imgktex.h"
 
+// The largest chain a probe accepts: a full chain of 4096 x 4096 texels of
+// 32 bits, the largest texture the graphics core uses. A file of a few bytes
+// may claim any dims; beyond this it is refused rather than decoded.
+constexpr uint64_t IMG_FILE_MAX_CHAIN_BYTES = 4096ull * 4096 * 4 * 4 / 3;
+
 // ---------------------------------------------------------------------------
 // DDS
 // ---------------------------------------------------------------------------
@@ -37,7 +42,8 @@ bool     DdsLoadFaces (const void * data, unsigned bytes, int format, Coord2u di
                        ImgLevelChain faces[IMG_CUBE_FACES]);
 bool     DdsSave (ImgLevelChain chain, const uint32_t * palette, int format, Coord2u dims, unsigned levels,
                   ImgFileData * fileData);
-// Bytes of the first levels levels of a chain, unpadded.
+// Bytes of the first levels levels of a chain, unpadded; UINT64_MAX when
+// that does not fit in 64 bits.
 uint64_t DdsCalcChainSize (unsigned bitCount, Coord2u blockDims, Coord2u dims, unsigned levels);
 
 // ---------------------------------------------------------------------------

@@ -33,4 +33,8 @@ inline Coord2u ImgLevelDims (Coord2u dims, unsigned level) {
     return { d.x ? d.x : 1, d.y ? d.y : 1 };
 }
 
+// True when the probed chain (levels 0: the full chain) stays within
+// IMG_FILE_MAX_CHAIN_BYTES; logs the refusal of the kind's file otherwise.
+bool ImgFileChainFits (const char kind[], int format, Coord2u dims, unsigned levels);
+
 inline unsigned ImgBytesPerPixel (int format) { return ImgFmtGetBitCount(format) / 8; }

@@ -13,6 +13,7 @@
 
 #include "engine/gr/img/imgktex.h"
 #include "engine/gr/img/imgblt.h"
+#include "engine/gr/img/imgfilelocal.h"
 #include "engine/gr/img/imglocal.h"
 #include "engine/gr/img/imgscale.h"
 #include "base/rtl/log.h"
@@ -612,6 +613,8 @@ bool KtexProbe (const void * data, unsigned bytes, int * format, Coord2u * dims,
         offset += recordBytes;
         ++n;
     }
+    if (!ImgFileChainFits("Texture", fmt, d, n ? n : 1))
+        return false;
     *format = fmt;
     *dims = d;
     *levels = n;
@@ -820,6 +823,11 @@ bool KtexExpandStep (KtexExpandState * s, unsigned bytes, const void * data, Img
             unsigned levels;
             if (!KtexProbe(data, bytes, &s->format, &s->dims, &levels)) {
                 LogPrintf(LOG_ERROR, "Texture expansion: the data is not a texture file");
+                *result = 0;
+                return true;
+            }
+            // Expansion holds the whole chain, and a copy of it in ARGB 8888.
+            if (!ImgFileChainFits("Texture expansion", GR_FORMAT_ARGB_8888, s->dims, 0)) {
                 *result = 0;
                 return true;
             }

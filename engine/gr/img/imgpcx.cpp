@@ -39,7 +39,7 @@ bool PcxParse (const uint8_t * p, unsigned bytes, int * format, Coord2u * dims) 
         fmt = GR_FORMAT_P_8;
         needed += PCX_FOOTER;
     }
-    if (needed > bytes)
+    if (needed > bytes || !ImgFileChainFits("PCX", fmt, d, 1))
         return false;
     *format = fmt;
     *dims = d;
@@ -217,7 +217,7 @@ bool DcxParse (const uint8_t * p, unsigned bytes, int * format, Coord2u * dims, 
         expected = { pageDims.x / 2 ? pageDims.x / 2 : 1, pageDims.y / 2 ? pageDims.y / 2 : 1 };
     }
     // A chain holds no more levels than halving gives.
-    if (count > ImgCalcLevelCount(*dims))
+    if (count > ImgCalcLevelCount(*dims) || !ImgFileChainFits("DCX", *format, *dims, count))
         return false;
     *pageCount = count;
     return true;

@@ -90,6 +90,8 @@ bool PsdParse (const uint8_t * p, unsigned bytes, PsdInfo * info) {
     }
     else
         return false;
+    if (!ImgFileChainFits("PSD", format, dims, 1))
+        return false;
     info->format          = format;
     info->dims            = dims;
     info->channels        = channels;

@@ -113,6 +113,8 @@ bool TgaParse (const uint8_t * p, unsigned bytes, TgaInfo * info) {
         format = GR_FORMAT_RGB_555;
     else
         format = depth == 24 ? GR_FORMAT_RGB_888 : GR_FORMAT_ARGB_8888;
+    if (!ImgFileChainFits("TGA", format, dims, 1))
+        return false;
 
     info->format       = format;
     info->dims         = dims;

@@ -4,6 +4,7 @@
 #include "net/gamelib/credential.h"
 #include "testing/qvtest.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -24,7 +25,66 @@ std::string Digest (const wchar_t * account, const wchar_t * password) {
     return Hex(digest, sizeof(digest));
 }
 
+// The stack below a frame keeps what the calls made from it left there. The
+// calls under test run below a pad, so that the scan's own frame, just
+// below the test's, stays above the bytes it reads.
+constexpr size_t STACK_PAD_BYTES  = 4096;
+constexpr size_t STACK_SCAN_BYTES = 16384;
+
+// Commits and clears the stack to be scanned.
+__attribute__((noinline)) void ClearStack () {
+    volatile uint8_t pad[STACK_PAD_BYTES + STACK_SCAN_BYTES + 4096];
+    for (size_t i = 0; i < sizeof(pad); ++i)
+        pad[i] = 0;
+}
+
+template <class F>
+__attribute__((noinline)) void CallBelowPad (F call) {
+    volatile uint8_t pad[STACK_PAD_BYTES];
+    pad[0] = 0;
+    call();
+    pad[STACK_PAD_BYTES - 1] = pad[0];
+}
+
+// A copy left behind, as the hash once did: proves the scan sees one.
+__attribute__((noinline)) void CopyAndLeave (const wchar_t * password) {
+    volatile uint8_t copy[64];
+    for (size_t i = 0; i < 2 * wcslen(password) && i < sizeof(copy); ++i)
+        copy[i] = (uint8_t)(password[i / 2] >> (8 * (i % 2)));
+}
+
+__attribute__((noinline)) bool StackBelowHolds (const uint8_t * frame, const wchar_t * password) {
+    std::string needle;
+    for (const wchar_t * ch = password; *ch; ++ch) {
+        needle += (char)(*ch & 0xFF);
+        needle += (char)(*ch >> 8);
+    }
+    const volatile uint8_t * low = frame - STACK_PAD_BYTES - STACK_SCAN_BYTES;
+    for (size_t at = 0; at + needle.size() <= STACK_SCAN_BYTES; ++at) {
+        size_t i = 0;
+        while (i < needle.size() && low[at + i] == (uint8_t)needle[i])
+            ++i;
+        if (i == needle.size())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+TEST(Credential, PasswordLeavesNoCopyOnTheStack) {
+    static const wchar_t password[] = L"Qz7#pass-Word!";
+    const uint8_t * frame = (const uint8_t *)__builtin_frame_address(0);
+    ClearStack();
+    CallBelowPad([] { CopyAndLeave(password); });
+    ASSERT_TRUE(StackBelowHolds(frame, password)) << "the scan finds a copy left behind";
+
+    ClearStack();
+    uint8_t digest[CREDENTIAL_DIGEST_BYTES];
+    CallBelowPad([&digest] { CredentialHash(L"player", password, digest); });
+    EXPECT_FALSE(StackBelowHolds(frame, password));
+    EXPECT_EQ(Hex(digest, sizeof(digest)), Digest(L"player", password));
+}
 
 TEST(Credential, EmptyPasswordAndName) {
     uint8_t digest[CREDENTIAL_DIGEST_BYTES];

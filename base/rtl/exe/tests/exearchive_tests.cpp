@@ -562,6 +562,28 @@ TEST(ArchiveEngine, TruncatedArchiveKeepsTheFilesStillInside) {
     disk.Close();
 }
 
+// Past the end of the file an entry checksums to 0 like an empty one: with
+// a stored crc of 0 it would pass the check and then read as gigabytes.
+TEST(ArchiveEngine, RepairDeletesEntriesBeyondTheEndWhateverTheirCrc) {
+    for (uint32_t size : {16u, 0x90000000u}) {
+        ArchiveFixture fixture;
+        auto table = fixture.AddTable(7, {{{100}, {{0, "inside"}}}, {{101}, {{0, "beyond"}}}},
+                                      [&] (auto & e, auto &) {
+                                          e[17].offset = fixture.bytes.size() + 8192;
+                                          e[17].size   = size;
+                                          e[17].crc    = 0;
+                                      });
+        fixture.SetHeader(table.first, table.second, 0);
+
+        MemDisk disk;
+        disk.bytes = fixture.bytes;
+        ASSERT_TRUE(disk.Open(true)) << size;
+        EXPECT_EQ(ReadState(disk), (State{{{100, 0}, "inside"}})) << size;
+        EXPECT_FALSE(disk.engine->IsEntryUsed(17)) << size;
+        disk.Close();
+    }
+}
+
 TEST(ArchiveEngine, RepairReportsProgressUpToItsTotal) {
     ArchiveFixture fixture;
     fixture.AddTable(1, {{{100}, {{0, "a"}}}});

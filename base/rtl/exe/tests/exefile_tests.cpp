@@ -241,40 +241,46 @@ TEST(ArchiveObject, StreamDeletedWhileOpenStaysReadable) {
 
 // The stored bytes and their crc are intact, but the uncompressed-size record
 // names fewer bytes than the compressed payload holds.
-TEST(ArchiveObject, PayloadLongerThanItsExpandedSizeIsCorrupt) {
-    std::wstring path = TestPath("shortsize.dat");
-    ExeArchive * archive = Open(path);
-    Put(archive, 0x70, 0, std::string(4000, 'a'));
-    TArray<ArchiveEnumRecord> records;
-    ExeArchiveEnumFiles(archive, &records);
-    Close(archive);
-    const ArchiveEnumRecord * record = FindRecord(records, 0x70, 0);
-    ASSERT_TRUE(record);
-    ASSERT_LT(record->bytes, 4000u) << "stored compressed";
+// The expanded size of a compressed stream comes from its record: one below
+// the payload, or beyond what the payload can decode to, makes it corrupt
+// before anything is allocated for it.
+TEST(ArchiveObject, ExpandedSizeThePayloadCannotHaveIsCorrupt) {
+    for (uint32_t claimed : { 2u, 0x7FFFFF00u }) {
+        std::wstring path = TestPath("shortsize.dat");
+        ExeArchive * archive = Open(path);
+        Put(archive, 0x70, 0, std::string(4000, 'a'));
+        TArray<ArchiveEnumRecord> records;
+        ExeArchiveEnumFiles(archive, &records);
+        Close(archive);
+        const ArchiveEnumRecord * record = FindRecord(records, 0x70, 0);
+        ASSERT_TRUE(record);
+        ASSERT_LT(record->bytes, 4000u) << "stored compressed";
+        ASSERT_TRUE(claimed < 4000 || CmpMaxDecompressedBytes(record->bytes) < claimed);
 
-    std::vector<uint8_t> disk = ReadDisk(path);
-    uint8_t * stored = disk.data() + record->offset;
-    ASSERT_EQ(ArchiveGet16(stored + record->bytes - 6), EXTRA_TYPE_UNCOMPRESSED);
-    ArchivePut32(stored + record->bytes - 4, 2);
-    uint8_t * table = disk.data() + ArchiveGet64(disk.data() + 16);
-    unsigned tableBytes = ArchiveGet32(disk.data() + 24);
-    for (unsigned pos = INDEX_FIRST_FILE * ARCHIVE_ENTRY_BYTES; pos < tableBytes; pos += ARCHIVE_ENTRY_BYTES) {
-        ArchiveEntry entry;
-        ArchiveEntryParse(table + pos, &entry);
-        if (entry.size && entry.offset == record->offset) {
-            entry.crc = CrcCompute(0, stored, entry.size);
-            ArchiveEntryFormat(table + pos, entry);
+        std::vector<uint8_t> disk = ReadDisk(path);
+        uint8_t * stored = disk.data() + record->offset;
+        ASSERT_EQ(ArchiveGet16(stored + record->bytes - 6), EXTRA_TYPE_UNCOMPRESSED);
+        ArchivePut32(stored + record->bytes - 4, claimed);
+        uint8_t * table = disk.data() + ArchiveGet64(disk.data() + 16);
+        unsigned tableBytes = ArchiveGet32(disk.data() + 24);
+        for (unsigned pos = INDEX_FIRST_FILE * ARCHIVE_ENTRY_BYTES; pos < tableBytes; pos += ARCHIVE_ENTRY_BYTES) {
+            ArchiveEntry entry;
+            ArchiveEntryParse(table + pos, &entry);
+            if (entry.size && entry.offset == record->offset) {
+                entry.crc = CrcCompute(0, stored, entry.size);
+                ArchiveEntryFormat(table + pos, entry);
+            }
         }
-    }
-    ArchivePut32(table + INDEX_MFT * ARCHIVE_ENTRY_BYTES + 20, ArchiveTableChecksum(table, tableBytes));
-    WriteDisk(path, disk);
+        ArchivePut32(table + INDEX_MFT * ARCHIVE_ENTRY_BYTES + 20, ArchiveTableChecksum(table, tableBytes));
+        WriteDisk(path, disk);
 
-    LogQueueReader * log = LogQueueCreate(0);
-    archive = Open(path, FILE_OPEN_READ);
-    EXPECT_EQ(Get(archive, 0x70, 0), "");
-    EXPECT_TRUE(LogHas(log, L"File 0x70 stream 0x0 is corrupt"));
-    LogQueueDestroy(log);
-    Close(archive);
+        LogQueueReader * log = LogQueueCreate(0);
+        archive = Open(path, FILE_OPEN_READ);
+        EXPECT_EQ(Get(archive, 0x70, 0), "") << claimed;
+        EXPECT_TRUE(LogHas(log, L"File 0x70 stream 0x0 is corrupt")) << claimed;
+        LogQueueDestroy(log);
+        Close(archive);
+    }
 }
 
 TEST(ArchiveObject, CorruptStreamReadsEmptyAndTheNextOpenRepairs) {
@@ -452,6 +458,9 @@ TEST(DiskFile, TextComesOutAsUtf16WithAByteOrderMark) {
         {"one byte", {'z'}, {0xFEFF, 'z'}},
         {"little-endian", {0xFF, 0xFE, 'o', 0, 'k', 0}, {0xFEFF, 'o', 'k'}},
         {"big-endian", {0xFE, 0xFF, 0, 'o', 0, 'k'}, {0xFEFF, 'o', 'k'}},
+        // A last odd byte is no unit: the text ends before it, terminated.
+        {"little-endian of odd length", {0xFF, 0xFE, 'o', 0, 'k'}, {0xFEFF, 'o'}},
+        {"big-endian of odd length", {0xFE, 0xFF, 0, 'o', 'k'}, {0xFEFF, 'o'}},
     };
     for (const Case & c : cases) {
         std::wstring path = TestPath("text.txt");
@@ -463,7 +472,7 @@ TEST(DiskFile, TextComesOutAsUtf16WithAByteOrderMark) {
         const wchar_t * text = ExeFileDataToText(data, bytes, &textBytes);
         EXPECT_EQ(std::vector<uint16_t>(text, text + textBytes / 2), c.text) << c.name;
         EXPECT_EQ(text[textBytes / 2], 0) << c.name << ": terminated";
-        if (c.bytes.size() >= 2 && c.bytes[0] == 0xFF) {
+        if (c.bytes.size() >= 2 && c.bytes[0] == 0xFF && c.bytes.size() % 2 == 0) {
             EXPECT_EQ((const void *) text, data) << "used in place";
         }
         ExeFileReleaseData(text);

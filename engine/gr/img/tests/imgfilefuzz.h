@@ -41,8 +41,8 @@ inline const Reader s_readers[] = {
     { PcxProbe, PcxLoad },   { PsdProbe, PsdLoad },   { TgaProbe, TgaLoad },
 };
 
-// Chains larger than this are not allocated: the probes bound dims by the
-// data only where the pixels are stored raw.
+// Chains larger than this are not allocated, to keep the run quick: the
+// probes accept chains up to IMG_FILE_MAX_CHAIN_BYTES.
 constexpr uint64_t MAX_CHAIN_BYTES = 4 << 20;
 
 inline void Feed (const Bytes & file, ImgFuzzStats * stats) {

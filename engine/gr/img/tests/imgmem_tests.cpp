@@ -60,8 +60,10 @@ TEST(ImgCalc, LevelSize) {
     EXPECT_EQ(ImgCalcFormatLevelSize(GR_FORMAT_ARGB_8888, { 3, 5 }, 1), 8u);
     EXPECT_EQ(ImgCalcFormatLevelSize(GR_FORMAT_RGB_888, { 1, 1 }, 0), 3u);
     EXPECT_EQ(ImgCalcFormatLevelSize(GR_FORMAT_ARGB_8888, { 64, 64 }, 40), 4u);
-    // Formed in 64 bits; the low 32 bits are the result.
-    EXPECT_EQ(ImgCalcLevelSize(32, { 1, 1 }, { 0x10000, 0x10000 }, 0), 0u);
+    // Formed in 64 bits; a size beyond 32 bits is never wrapped.
+    EXPECT_EQ(ImgCalcLevelSize(32, { 1, 1 }, { 0x8000, 0x4000 }, 0), 0x80000000u);
+    EXPECT_ASSERT(ImgCalcLevelSize(32, { 1, 1 }, { 0x10000, 0x10000 }, 0), "level size fits in 32 bits");
+    EXPECT_ASSERT(ImgCalcLevelSize(4, { 4, 4 }, { 0xFFFFFFFF, 0xFFFFFFFF }, 0), "level size fits in 32 bits");
     EXPECT_ASSERT(ImgCalcLevelSize(32, { 3, 1 }, { 4, 4 }, 0), "MathIsPow2(multiple)");
 }
 
