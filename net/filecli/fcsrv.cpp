@@ -49,11 +49,6 @@ struct Greeting {
     uint8_t bytes[FILECLI_GREETING_BYTES];
 };
 
-void Put32 (uint8_t * p, uint32_t value) {
-    for (unsigned b = 0; b < 4; ++b)
-        p[b] = (uint8_t) (value >> (8 * b));
-}
-
 Greeting MakeGreeting () {
     Greeting  greeting = {};
     uint8_t * p        = greeting.bytes;
@@ -63,7 +58,7 @@ Greeting MakeGreeting () {
     p[1] = FILECLI_MSG_HELLO;
     p[2] = (uint8_t) FILECLI_HELLO_BYTES;
     p[3] = 0;
-    Put32(p + 4, ProgramGetId());
+    FcPut32(p + 4, ProgramGetId());
     return greeting;
 }
 
@@ -496,7 +491,7 @@ void FcSrvSendRequest (unsigned count, const FcSrvFilePair pairs[]) {
         p[1] = FILECLI_MSG_ACK;
         p[2] = 8;
         p[3] = 0;
-        Put32(p + 4, srv->ackBytes);
+        FcPut32(p + 4, srv->ackBytes);
         srv->ackBytes = 0;
         p += 8;
     }
@@ -507,8 +502,8 @@ void FcSrvSendRequest (unsigned count, const FcSrvFilePair pairs[]) {
     p[3] = (uint8_t) (length >> 8);
     p += FILECLI_RECORD_HEADER_BYTES;
     for (unsigned i = 0; i < count; ++i, p += 8) {
-        Put32(p, pairs[i].fileId);
-        Put32(p + 4, pairs[i].deltaBaseFileId);
+        FcPut32(p, pairs[i].fileId);
+        FcPut32(p + 4, pairs[i].deltaBaseFileId);
     }
     IoSocketSend(srv->sock, buffer, (unsigned) (p - buffer));
 }

@@ -13,15 +13,6 @@ namespace {
 constexpr unsigned FAST_MS[FILECLI_NUM_MODES] = { 10000, 500 };
 constexpr unsigned RESPONSES_TO_CHANGE        = 4;
 
-uint32_t Get32 (const uint8_t * p) {
-    return (uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 | (uint32_t) p[3] << 24;
-}
-
-void Put32 (uint8_t * p, uint32_t value) {
-    for (unsigned b = 0; b < 4; ++b)
-        p[b] = (uint8_t) (value >> (8 * b));
-}
-
 bool Refuse (const FileServer * srv, const char what[], unsigned value) {
     LogPrintf(LOG_ERROR, "FcSrv: server %08x: %s %u", srv->GetValue(), what, value);
     return false;
@@ -63,7 +54,7 @@ void OnResponse (FileServer * srv) {
 
 void SendAck (FileServer * srv) {
     uint8_t body[4];
-    Put32(body, srv->ackBytes);
+    FcPut32(body, srv->ackBytes);
     srv->ackBytes = 0;
     FcSrvSendRecord(srv, FILECLI_MSG_ACK, body, sizeof(body));
 }
@@ -79,10 +70,10 @@ bool OnIgnoredFromCurrent (FileServer * srv, const uint8_t *, unsigned) {
 bool OnHello (FileServer * srv, const uint8_t * rec, unsigned length) {
     if (length < FILESRV_HELLO_BYTES)
         return false;
-    srv->wordA          = Get32(rec + 4);
-    srv->depTableFileId = Get32(rec + 8);
-    srv->exeFileId      = Get32(rec + 12);
-    if (uint32_t exeOverride = Get32(rec + 28))
+    srv->wordA          = FcGet32(rec + 4);
+    srv->depTableFileId = FcGet32(rec + 8);
+    srv->exeFileId      = FcGet32(rec + 12);
+    if (uint32_t exeOverride = FcGet32(rec + 28))
         srv->exeFileId = exeOverride;
     srv->flags  |= FCSRV_FLAG_READY;
     srv->latency = FcSrvNow() - srv->lastAttempt;
@@ -98,16 +89,16 @@ bool OnFileBegin (FileServer * srv, const uint8_t * rec, unsigned length) {
         FcSrvFreeFile();
         return Refuse(srv, "file begins during the transfer of", abandoned);
     }
-    unsigned outputBytes     = Get32(rec + 8);
-    unsigned compressedBytes = Get32(rec + 12);
+    unsigned outputBytes     = FcGet32(rec + 8);
+    unsigned compressedBytes = FcGet32(rec + 12);
     if (!outputBytes || outputBytes > FILECLI_FILE_MAX_BYTES)
         return Refuse(srv, "file size", outputBytes);
     if (!compressedBytes || compressedBytes > FILECLI_FILE_MAX_BYTES)
         return Refuse(srv, "compressed file size", compressedBytes);
-    s.file.fileId          = Get32(rec + 4);
+    s.file.fileId          = FcGet32(rec + 4);
     s.file.outputBytes     = outputBytes;
     s.file.compressedBytes = compressedBytes;
-    s.file.crc             = Get32(rec + 16);
+    s.file.crc             = FcGet32(rec + 16);
     s.file.data            = (uint8_t *) MEM_ALLOC(compressedBytes);
     s.file.fill            = 0;
     return true;
@@ -153,7 +144,7 @@ bool OnFileData (FileServer * srv, const uint8_t * rec, unsigned length) {
 bool OnCancelDone (FileServer * srv, const uint8_t * rec, unsigned length) {
     if (length < FILESRV_CANCEL_DONE_BYTES || srv != s_fcSrv.currSrv)
         return false;
-    uint32_t lastFileId = Get32(rec + 4);
+    uint32_t lastFileId = FcGet32(rec + 4);
     FcSrvUnlocked([=] { FileCliCancelDone(lastFileId); });
     return true;
 }
@@ -267,8 +258,8 @@ void FcSrvSendWindowIfChanged (FileServer * srv) {
     if (window == srv->windowSent)
         return;
     uint8_t body[8];
-    Put32(body, FILECLI_WINDOW_KIND);
-    Put32(body + 4, window);
+    FcPut32(body, FILECLI_WINDOW_KIND);
+    FcPut32(body + 4, window);
     FcSrvSendRecord(srv, FILECLI_MSG_WINDOW, body, sizeof(body));
     srv->windowSent = window;
 }
