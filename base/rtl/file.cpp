@@ -182,8 +182,20 @@ uint32_t ExtractArchiveFileId (const wchar_t path[], unsigned * stream) {
 HFile FileOpen (const wchar_t path[], unsigned flags, unsigned * error) {
     ASSERT(path);
     unsigned stream;
-    if (uint32_t fileId = ExtractArchiveFileId(path, &stream))
-        return OpenInArchive(*GetArchive(nullptr), fileId, stream, flags, error);
+    if (uint32_t fileId = ExtractArchiveFileId(path, &stream)) {
+        // A path is data: one that names a file id fails like a missing or
+        // protected file when there is no archive, or when it asks more of
+        // the archive than the archive allows.
+        if (!s_defaultArchive) {
+            SetError(error, FILE_ERROR_NOT_FOUND);
+            return nullptr;
+        }
+        if (flags & (FILE_OPEN_READ | FILE_OPEN_WRITE) & ~s_defaultArchive->m_flags) {
+            SetError(error, FILE_ERROR_ACCESS);
+            return nullptr;
+        }
+        return OpenInArchive(*s_defaultArchive, fileId, stream, flags, error);
+    }
 
     wchar_t fullPath[OS_MAX_PATH];
     if (!MakeFullPath(path, fullPath, error))

@@ -35,6 +35,8 @@ class ExeFileBase;
 using FArchiveProgress = void (*)(unsigned done, unsigned total);
 
 // error (may be null) receives FILE_ERROR_* when the result is null or false.
+// A file-id path fails without a default archive (FILE_ERROR_NOT_FOUND) and
+// with flags beyond the archive's (FILE_ERROR_ACCESS).
 HFile FileOpen (const wchar_t path[], unsigned flags, unsigned * error);
 // Stream 0 of the default archive.
 HFile FileOpenById (uint32_t fileId, unsigned flags, unsigned * error);

@@ -5,6 +5,7 @@
 #include "base/os/osstr.h"
 #include "base/rtl/array.h"
 #include "base/rtl/error.h"
+#include "base/rtl/file.h"
 #include "base/rtl/mem.h"
 
 namespace {
@@ -16,7 +17,23 @@ constexpr uint64_t TEXT_FILE_MAX_BYTES = MAX_ALLOC / 4;
 void IgnoreNotify (IoFile *, unsigned, IoFileOp *, void *) {
 }
 
+bool ReadArchiveBytes (const wchar_t path[], TArray<uint8_t> * bytes) {
+    HFile file = FileOpen(path, FILE_OPEN_READ, nullptr);
+    if (!file)
+        return false;
+    unsigned     count;
+    const void * data = FileGetData(file, &count);
+    bytes->SetCount(count);
+    if (count)
+        MemCopy(bytes->Ptr(), data, count);
+    FileReleaseData(file, data);
+    HandleClose(file);
+    return true;
+}
+
 bool ReadBytes (const wchar_t path[], TArray<uint8_t> * bytes) {
+    if (ExtractArchiveFileId(path, nullptr))
+        return ReadArchiveBytes(path, bytes);
     wchar_t fullPath[OS_MAX_PATH];
     if (!PathFromString(fullPath, path, OS_MAX_PATH))
         return false;
@@ -67,6 +84,14 @@ bool TextFileLoad (const wchar_t path[], TArray<wchar_t> * text) {
 }
 
 bool TextFileSave (const wchar_t path[], const void * data, unsigned bytes) {
+    if (ExtractArchiveFileId(path, nullptr)) {
+        HFile file = FileOpen(path, FILE_OPEN_WRITE, nullptr);
+        if (!file)
+            return false;
+        FileWrite(file, data, bytes);
+        HandleClose(file);
+        return true;
+    }
     wchar_t fullPath[OS_MAX_PATH];
     if (!PathFromString(fullPath, path, OS_MAX_PATH))
         return false;

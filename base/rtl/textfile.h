@@ -1,7 +1,7 @@
 #pragma once
 // Whole-file text loading and saving for the parsers of settings and
-// response files, on disk files only. The archive's file API takes over when
-// it exists: file-id paths are not understood here.
+// response files. A file-id path names a file of the default archive
+// (base/rtl/file.h); any other path a disk file.
 
 #include <cstdint>
 

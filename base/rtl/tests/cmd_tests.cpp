@@ -1,6 +1,7 @@
 #include "testing/qvtest.h"
 
 #include "base/rtl/cmd.h"
+#include "base/rtl/file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -210,6 +211,29 @@ TEST_F(CmdTest, ResponseFilesAreParsedInPlace) {
     EXPECT_EQ(S(ID_NAME), L"two words");
     EXPECT_EQ(S(ID_OUTPUT), L"out");
     EXPECT_EQ(U(ID_NOSOUND), 1u);
+}
+
+TEST_F(CmdTest, ResponseFilesMayBeArchiveFiles) {
+    wchar_t path[FILE_ID_MAX_PATH];
+    MakeArchiveFilePath(path, 0x2345);
+    EXPECT_FALSE(Parse(L"in @" + std::wstring(path)));
+
+    std::filesystem::path archivePath = std::filesystem::path(TestDataDir()) / "responses.dat";
+    std::error_code       ignored;
+    std::filesystem::remove(archivePath, ignored);
+    HArchive archive = ArchiveOpen(archivePath.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    ArchiveSetDefault(archive);
+    HFile file = FileOpen(path, FILE_OPEN_WRITE, nullptr);
+    ASSERT_TRUE(file);
+    FileWrite(file, "-port 9 -windowed", 17);
+    HandleClose(file);
+    m_errors.clear();
+    EXPECT_TRUE(Parse(L"in @" + std::wstring(path)));
+    EXPECT_TRUE(m_errors.empty());
+    EXPECT_EQ(U(ID_PORT), 9u);
+    EXPECT_EQ(U(ID_WINDOWED), 1u);
+    HandleClose(archive);
 }
 
 TEST_F(CmdTest, ResponseFileThatCannotBeReadStopsTheParse) {

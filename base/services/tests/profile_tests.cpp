@@ -1,5 +1,6 @@
 #include "testing/qvtest.h"
 
+#include "base/rtl/file.h"
 #include "base/rtl/log.h"
 #include "base/services/profile.h"
 #include "base/services/profile_local.h"
@@ -280,5 +281,44 @@ TEST(ProfileFile, BigEndianAndEightBitFilesAreRead) {
     ASSERT_TRUE(ProfileLoad(profile, narrow.wstring().c_str()));
     EXPECT_STREQ(ProfileGetString(profile, L"s", L"k", L"", 0), L"plain");
     EXPECT_FALSE(ProfileLoad(profile, (std::filesystem::path(TestDataDir()) / "absent.ini").wstring().c_str()));
+    HandleClose(profile);
+}
+
+TEST(ProfileFile, FileIdPathsNameFilesOfTheDefaultArchive) {
+    wchar_t path[FILE_ID_MAX_PATH];
+    MakeArchiveFilePath(path, 3);
+    HProfile profile = ProfileCreate();
+    ProfileSetUnsigned(profile, L"Prefs", L"Volume", 7, 0);
+    // Without an archive there is nothing to write to or read from.
+    EXPECT_FALSE(ProfileSave(profile, path));
+    EXPECT_FALSE(ProfileLoad(profile, path));
+
+    std::filesystem::path archivePath = std::filesystem::path(TestDataDir()) / "profiles.dat";
+    std::error_code       ignored;
+    std::filesystem::remove(archivePath, ignored);
+    HArchive archive = ArchiveOpen(archivePath.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    ArchiveSetDefault(archive);
+    ASSERT_TRUE(ProfileSave(profile, path));
+    EXPECT_TRUE(ArchiveFileExists(nullptr, 3, 0));
+    // No disk file named by the path's characters.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path)));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(TestDataDir()) / path));
+    HProfile loaded = ProfileCreate();
+    ASSERT_TRUE(ProfileLoad(loaded, path));
+    EXPECT_EQ(7u, ProfileGetUnsigned(loaded, L"prefs", L"volume", 0, 0));
+    HandleClose(loaded);
+    HandleClose(archive);
+
+    // A read-only archive is read but takes no save.
+    archive = ArchiveOpen(archivePath.wstring().c_str(), 0, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    ArchiveSetDefault(archive);
+    EXPECT_FALSE(ProfileSave(profile, path));
+    loaded = ProfileCreate();
+    ASSERT_TRUE(ProfileLoad(loaded, path));
+    EXPECT_EQ(7u, ProfileGetUnsigned(loaded, L"Prefs", L"Volume", 0, 0));
+    HandleClose(loaded);
+    HandleClose(archive);
     HandleClose(profile);
 }

@@ -1,0 +1,36 @@
+#pragma once
+// A recording stand-in of the task layer's three entry points that the
+// file-server layer calls (net/filecli/fclocal.h), for the tests of that
+// layer until the task layer exists.
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+struct TaskRecorder {
+    struct Server {
+        uint32_t executableFileId;
+        uint32_t dependencyTableFileId;
+        uint32_t wordA;
+        bool operator== (const Server &) const = default;
+    };
+    struct File {
+        uint32_t             fileId;
+        uint32_t             crc;
+        unsigned             outputBytes;
+        std::vector<uint8_t> data;  // as received
+    };
+
+    std::mutex            lock;
+    std::vector<Server>   servers;
+    std::vector<File>     files;
+    std::vector<uint32_t> cancels;
+    bool                  wanted = true;  // the result of FileCliFileReceived
+
+    void Reset ();
+    std::vector<Server> Servers ();
+    std::vector<File>   Files ();
+    std::vector<uint32_t> Cancels ();
+};
+
+extern TaskRecorder s_taskRecorder;
