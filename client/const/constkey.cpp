@@ -37,14 +37,14 @@ constexpr KeyFamily s_keyFamilies[] = {
 constexpr unsigned STRING_KEY_CHARACTER = 8;  // shows the one character of param 7
 
 enum : unsigned {
-    KEY_F1           = 32,
-    KEY_F12          = 43,
-    KEY_NO_CHAR_FIRST = 91,   // keypad and extended keys: never shown by character
-    KEY_NO_CHAR_LAST  = 106,
-    KEY_PAD_0        = 95,
-    KEY_PAD_9        = 104,
-    KEY_NUMBERED_FIRST = 107,
-    KEY_NUMBERED_LAST  = 111,
+    KEY_NAME_F1             = 32,
+    KEY_NAME_F12            = 43,
+    KEY_NAME_NO_CHAR_FIRST  = 91,  // keypad and extended keys: never shown by character
+    KEY_NAME_NO_CHAR_LAST   = 106,
+    KEY_NAME_PAD_0          = 95,
+    KEY_NAME_PAD_9          = 104,
+    KEY_NAME_NUMBERED_FIRST = 107,
+    KEY_NAME_NUMBERED_LAST  = 111,
 };
 
 CodedText EncodeCommand (unsigned key, unsigned textId) {
@@ -73,19 +73,19 @@ CodedText ConstKeyGetNameTextId (unsigned key) {
 
 CodedText ConstKeyGetName (unsigned key) {
     if (key < KEYS) {
-        if (key < KEY_NO_CHAR_FIRST || key > KEY_NO_CHAR_LAST) {
+        if (key < KEY_NAME_NO_CHAR_FIRST || key > KEY_NAME_NO_CHAR_LAST) {
             unsigned ch = InputKeyToChar(key);
             if (ch > 32 && ch != 127) {
                 const wchar_t text[] = { (wchar_t) ch, 0 };
                 return TextEncodeParams(STRING_KEY_CHARACTER, { { 7, text } });
             }
         }
-        if (key >= KEY_F1 && key <= KEY_F12)
-            return TextEncodeParams(s_keyNames[key], { { 1, key - KEY_F1 + 1 } });
-        if (key >= KEY_PAD_0 && key <= KEY_PAD_9)
-            return TextEncodeParams(s_keyNames[key], { { 1, key - KEY_PAD_0 } });
-        if (key >= KEY_NUMBERED_FIRST && key <= KEY_NUMBERED_LAST)
-            return TextEncodeParams(s_keyNames[key], { { 1, key - KEY_NUMBERED_FIRST + 1 } });
+        if (key >= KEY_NAME_F1 && key <= KEY_NAME_F12)
+            return TextEncodeParams(s_keyNames[key], { { 1, key - KEY_NAME_F1 + 1 } });
+        if (key >= KEY_NAME_PAD_0 && key <= KEY_NAME_PAD_9)
+            return TextEncodeParams(s_keyNames[key], { { 1, key - KEY_NAME_PAD_0 } });
+        if (key >= KEY_NAME_NUMBERED_FIRST && key <= KEY_NAME_NUMBERED_LAST)
+            return TextEncodeParams(s_keyNames[key], { { 1, key - KEY_NAME_NUMBERED_FIRST + 1 } });
         return TextEncode(s_keyNames[key]);
     }
     ASSERT(key - CONST_KEY_FIRST < arrsize(s_keyInfo));
