@@ -1,0 +1,23 @@
+#pragma once
+// Display names of input keys and game commands, and the default binding of
+// input keys to commands. Input keys are the engine's codes 0 to KEYS - 1;
+// command keys run from CONST_KEY_FIRST to CONST_KEY_TERM - 1. Results are
+// coded texts in the calling thread's text buffers.
+
+#include <cstdint>
+
+#include "engine/text/text.h"
+
+constexpr unsigned CONST_KEY_FIRST = 128;
+constexpr unsigned CONST_KEY_TERM  = 298;  // the last command is 297
+constexpr unsigned CONST_KEY_NONE  = 298;  // no key, where a table needs one
+
+// KEYS entries: the command bound to each input key, or a value below
+// CONST_KEY_FIRST when none is.
+const uint32_t * ConstKeyGetDefaultBindings ();
+// The name of a command key's command (with its number and group, for the
+// numbered families).
+CodedText ConstKeyGetNameTextId (unsigned key);
+// The name of an input key (a key that types a printable character shows
+// it) or of a command key.
+CodedText ConstKeyGetName (unsigned key);
