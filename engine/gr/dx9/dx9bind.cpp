@@ -17,9 +17,11 @@ namespace {
 
 using FDirect3DCreate9 = IDirect3D9 * (WINAPI *) (UINT);
 
+// Guards nest: binding measures video memory under a guard of its own.
 struct GuardFrame {
-    void * jump[5];  // __builtin_setjmp buffer
-    DWORD  threadId;
+    void *       jump[5];  // __builtin_setjmp buffer
+    DWORD        threadId;
+    GuardFrame * outer;
 };
 
 GuardFrame * volatile s_armedGuard;
@@ -51,8 +53,8 @@ LONG CALLBACK GuardHandler (EXCEPTION_POINTERS * pointers) {
         !IsProcessorFault(pointers->ExceptionRecord->ExceptionCode))
         return EXCEPTION_CONTINUE_SEARCH;
 
-    // Disarmed first: a fault while landing goes to the crash handler.
-    s_armedGuard  = nullptr;
+    // Disarmed first: a fault while landing goes to the next guard out.
+    s_armedGuard  = guard->outer;
     s_landingJump = guard->jump;
 
     // Land below the faulting frame, on a stack aligned as after a call.
@@ -153,19 +155,23 @@ void CDx9Binding::Release () {
 
 __attribute__((noinline)) bool Dx9GuardRun (void (*fn) (void * arg), void * arg) {
     GuardFrame guard;
-    guard.threadId  = GetCurrentThreadId();
-    void * volatile handler = AddVectoredExceptionHandler(1, GuardHandler);
-    ASSERT(handler);
+    guard.threadId = GetCurrentThreadId();
+    guard.outer    = s_armedGuard;
+    ASSERT(!guard.outer || guard.outer->threadId == guard.threadId);
+    // The outermost guard owns the handler.
+    void * volatile handler = guard.outer ? nullptr : AddVectoredExceptionHandler(1, GuardHandler);
+    ASSERT(guard.outer || handler);
+    bool completed = true;
     if (__builtin_setjmp(guard.jump)) {
-        RemoveVectoredExceptionHandler(handler);
-        return false;
+        completed = false;
+    } else {
+        s_armedGuard = &guard;
+        fn(arg);
+        s_armedGuard = guard.outer;
     }
-    ASSERT(!s_armedGuard);
-    s_armedGuard = &guard;
-    fn(arg);
-    s_armedGuard = nullptr;
-    RemoveVectoredExceptionHandler(handler);
-    return true;
+    if (handler)
+        RemoveVectoredExceptionHandler(handler);
+    return completed;
 }
 
 IDirect3D9 * Dx9GetDirect3D () {

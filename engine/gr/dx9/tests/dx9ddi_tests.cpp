@@ -2,7 +2,6 @@
 
 #include "base/rtl/log.h"
 
-#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -106,8 +105,9 @@ TEST_F(Dx9Walk, ABatchIsConsumedWholeAndSkippedWhileLostInAScene) {
         AddBatch(&block, 3);
         unsigned consumed = 0;
         unsigned result   = DdiDispatchCommand(0, context, (const DdiCommand *) block.Data(), &consumed);
-        if (c.skipped)
+        if (c.skipped) {
             EXPECT_EQ(DDI_OK, result);
+        }
         EXPECT_EQ(block.Bytes(), consumed);
 
         AdapterAnswer answer;
@@ -256,26 +256,26 @@ TEST_F(Dx9Contexts, AnAdapterBeyondTheListFailsAndLeavesNothing) {
     EXPECT_EQ(0u, Dx9VisibleDeviceCount());
 }
 
-TEST_F(Dx9Contexts, WithoutD3d9CreationAnswersNoDirect3D) {
-    // The child starts with d3d9.dll disabled, as on a machine without it.
-    wchar_t overrides[256] = {};
-    GetEnvironmentVariableW(L"WINEDLLOVERRIDES", overrides, arrsize(overrides));
-    std::wstring disabled = std::wstring(overrides) + (overrides[0] ? L";" : L"") + L"d3d9=d";
-    SetEnvironmentVariableW(L"WINEDLLOVERRIDES", disabled.c_str());
-    EXPECT_EXIT(
-        {
-            unsigned failures = 0;
-            if (CreateDevice(1) != DDI_ERR_NO_DIRECT3D)
-                failures |= 1;
-            IDx9::DxContext * context = Dx9DeviceTableGet(1);
-            if (!context || context->devWindow || context->devMode != GR_MODE_HIDDEN || Dx9BindRefCount() != 1)
-                failures |= 2;
-            if (DestroyDevice(1) != DDI_OK || Dx9BindRefCount() != 0 || Dx9BindIsLoaded())
-                failures |= 4;
-            if (GetModuleHandleA("d3d9.dll"))
-                failures |= 8;
-            std::_Exit((int) failures);
-        },
-        testing::ExitedWithCode(0), "");
-    SetEnvironmentVariableW(L"WINEDLLOVERRIDES", overrides[0] ? overrides : nullptr);
+// Run by its own CTest entry, in a process started with d3d9.dll disabled
+// as on a machine without it; Wine takes the override only at start-up.
+using Dx9WithoutD3d9 = Dx9Test;
+TEST_F(Dx9WithoutD3d9, DISABLED_CreationAnswersNoDirect3DAndLeavesNothing) {
+    EXPECT_EQ(DDI_ERR_NO_DIRECT3D, CreateDevice(1));
+    IDx9::DxContext * context = Dx9DeviceTableGet(1);
+    ASSERT_NE(nullptr, context);
+    EXPECT_EQ(nullptr, context->devWindow);
+    EXPECT_EQ((unsigned) GR_MODE_HIDDEN, context->devMode);
+    EXPECT_EQ(1u, Dx9BindRefCount());
+    EXPECT_EQ(DDI_OK, DestroyDevice(1));
+    EXPECT_EQ(0u, Dx9BindRefCount());
+    EXPECT_FALSE(Dx9BindIsLoaded());
+    EXPECT_EQ(nullptr, GetModuleHandleA("d3d9.dll"));
+    EXPECT_EQ(0u, Dx9VisibleDeviceCount());
+
+    PacketBlock   block;
+    AdapterAnswer answer;
+    AddQueryAdapter(&block, &answer);
+    EXPECT_EQ(DDI_ERR_NO_DIRECT3D, block.Send(0));
+    EXPECT_EQ(0xDEADBEEFu, answer.caps);
+    EXPECT_EQ(nullptr, Dx9GetDirect3D());
 }
