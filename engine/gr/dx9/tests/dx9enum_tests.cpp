@@ -162,6 +162,22 @@ TEST(Dx9Guard, AFaultInsideTheGuardIsCaughtAndTheRestIsSkipped) {
     EXPECT_EXIT(WriteToNull(&progress), [](int code) { return code != 0; }, "");
 }
 
+TEST(Dx9Guard, AnInnerGuardCatchesItsFaultAndTheOuterOneStaysArmed) {
+    struct Nested {
+        int  progress = 0;
+        bool inner    = true;
+    } nested;
+    EXPECT_FALSE(Dx9GuardRun(
+        [](void * param) {
+            Nested * nested = (Nested *) param;
+            nested->inner   = Dx9GuardRun(WriteToNull, &nested->progress);
+            WriteToNull(&nested->progress);
+        },
+        &nested));
+    EXPECT_FALSE(nested.inner);
+    EXPECT_EQ(1, nested.progress);
+}
+
 TEST_F(Dx9Binding, AFaultWhileBindingLeavesItEmptyAndIsLogged) {
     LogQueueReader * reader = LogQueueCreate(0);
     Dx9BindSetTestHook(FaultInsideTheBinding);
