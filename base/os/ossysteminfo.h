@@ -72,3 +72,7 @@ void OsGetFileVersion (const wchar_t fileName[], OsFileVersion * version);
 // False unless the major version equals major; then true when the version is
 // at least major.minor.build.revision.
 bool OsVersionAtLeast (const OsFileVersion & version, unsigned major, unsigned minor, unsigned build, unsigned revision);
+
+// Bytes of local video memory for 3D devices as DirectDraw reports them; 0
+// when unknown. Loads and frees ddraw.dll.
+uint64_t SysInfoProbeVideoMemory ();

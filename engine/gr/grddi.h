@@ -326,6 +326,23 @@ inline uint32_t DdiCommandSkipBytes (const DdiCommand * cmd) {
 }
 
 // ---------------------------------------------------------------------------
+// Vertex formats: the components of a vertex, stored in this order
+// ---------------------------------------------------------------------------
+
+enum : unsigned {
+    GR_FVF_POSITION      = 0x1,   // three floats
+    GR_FVF_GROUP         = 0x2,   // packed group index, 4 bytes; only with a position
+    GR_FVF_NORMAL        = 0x4,   // three floats
+    GR_FVF_DIFFUSE       = 0x8,   // ARGB
+    GR_FVF_TANGENT       = 0x10,  // three floats
+    GR_FVF_BITANGENT     = 0x20,  // three floats
+    GR_FVF_TANGENT_FRAME = 0x40,  // three packed vectors; never with the three above
+    GR_FVF_TEXCOORD_MASK = 0xff00,
+};
+// Texture sets of two floats each, 0 to 8: the n lowest bits from 0x100.
+constexpr unsigned GR_FVF_TEXCOORDS (unsigned n) { return ((1u << n) - 1) << 8; }
+
+// ---------------------------------------------------------------------------
 // Callbacks: how the back end reads the core's objects, by DDI id
 // ---------------------------------------------------------------------------
 

@@ -33,5 +33,3 @@ struct SysInfoAdapter {
 };
 // Adapter 0; zeros when it cannot be asked.
 void SysInfoProbeAdapter (SysInfoAdapter * adapter);
-// Bytes of local video memory for 3D devices; 0 when unknown.
-uint64_t SysInfoProbeVideoMemory ();

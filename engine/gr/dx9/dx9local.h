@@ -1,0 +1,355 @@
+#pragma once
+// The Direct3D 9 back end's own types and functions. Its only public face is
+// DdiEntry (grddi.h); everything here belongs to this folder and its tests.
+//
+// The back end runs on one render thread and takes no locks. Each core device
+// has one device context (IDx9::DxContext); the process holds one binding to
+// d3d9.dll, counted by the contexts, and the list of adapter descriptions
+// made when the binding was made.
+
+#include <cstdint>
+
+#include <windows.h>
+#include <d3d9.h>
+
+#include "base/rtl/array.h"
+#include "engine/gr/grddi.h"
+
+// ---------------------------------------------------------------------------
+// Adapter descriptions (dx9enum.cpp, dx9compat.cpp)
+// ---------------------------------------------------------------------------
+
+// Driver work-arounds, from the tables of dx9compat.cpp.
+enum : uint32_t {
+    COMPAT_DISABLE_CLIP_PLANES                 = 0x1,
+    COMPAT_KEEP_CURSOR                         = 0x2,
+    COMPAT_16BIT_RENDER_TARGETS                = 0x4,
+    COMPAT_DISABLE_FADE                        = 0x8,
+    COMPAT_ISOTROPIC_ONLY                      = 0x10,
+    COMPAT_DISABLE_HARDWARE_VERTEX_PROCESSING  = 0x40,
+    COMPAT_NO_LOCK_HINTS                       = 0x100,
+    COMPAT_DISABLE_MULTISAMPLE                 = 0x200,
+    COMPAT_DISABLE_BUMP_ENV                    = 0x400,
+    COMPAT_DISABLE_PIXEL_SHADERS               = 0x800,
+    COMPAT_DISABLE_RENDER_TARGET_TEXTURES      = 0x1000,
+    COMPAT_IGNORE_RESET                        = 0x2000,
+    COMPAT_NO_WINDOWED_STENCIL                 = 0x4000,
+    COMPAT_DISABLE_32BIT_TEXTURES              = 0x8000,
+    COMPAT_DISABLE_VERTEX_SHADERS              = 0x10000,
+    COMPAT_SOFTWARE_SKINNING                   = 0x20000,
+    COMPAT_FULLSCREEN_ONLY                     = 0x40000,
+    COMPAT_ALWAYS_CLEAR_TARGET                 = 0x80000,
+    COMPAT_DISABLE_DXT1_ALPHA                  = 0x200000,
+    COMPAT_OLD_DRIVER                          = 0x400000,
+    COMPAT_ALWAYS_DEPTH_RENDER_TARGETS         = 0x800000,
+    COMPAT_SOFTWARE_VERTEX_SHADERS             = 0x4000000,
+    COMPAT_VIDMEM_16MB                         = 0x8000000,
+    COMPAT_VIDMEM_64MB                         = 0x10000000,
+};
+
+// The back end's capability bits (devCaps), which the core reads as metric 19.
+enum : uint32_t {
+    DX9_CAP_CUBE_MIPMAP          = 0x1,
+    DX9_CAP_ANISOTROPY_4         = 0x2,
+    DX9_CAP_ANISOTROPY_8         = 0x4,
+    DX9_CAP_ANISOTROPY_16        = 0x8,
+    DX9_CAP_MIP_LINEAR           = 0x10,
+    DX9_CAP_FULLSCREEN_GAMMA     = 0x20,
+    DX9_CAP_HAL                  = 0x40,
+    DX9_CAP_HW_RASTERIZATION     = 0x80,
+    DX9_CAP_HW_TRANSFORM         = 0x100,
+    DX9_CAP_MULTISAMPLE_2        = 0x400,
+    DX9_CAP_MULTISAMPLE_3        = 0x800,
+    DX9_CAP_MULTISAMPLE_4        = 0x1000,
+    DX9_CAP_MULTISAMPLE_8        = 0x2000,
+    DX9_CAP_TEXTURE_ANY_SIZE     = 0x4000,
+    DX9_CAP_PIXEL_SHADER_11      = 0x8000,
+    DX9_CAP_PIXEL_SHADER_14      = 0x10000,
+    DX9_CAP_PIXEL_SHADER_20      = 0x20000,
+    DX9_CAP_REFERENCE            = 0x40000,
+    DX9_CAP_RENDER_TARGETS       = 0x80000,
+    DX9_CAP_RENDER_TARGETS_ALPHA = 0x100000,
+    DX9_CAP_STENCIL              = 0x200000,  // metric 19 only
+    DX9_CAP_VERTEX_SHADERS_USED  = 0x400000,
+    DX9_CAP_VERTEX_SHADER_11     = 0x800000,
+    DX9_CAP_ALWAYS               = 0x2000000,
+};
+
+// The skinning matrices need 3 registers each after the fixed ones.
+constexpr unsigned DX9_VS_FIXED_CONSTS = 53;
+constexpr unsigned DX9_VENDOR_NAME_CHARS = 32;
+
+namespace IDx9 {
+
+struct DxDeviceInfo {
+    uint32_t         adapter;
+    uint32_t         compatFlags;
+    uint32_t         deviceType;  // D3DDEVTYPE
+    uint32_t         devCaps;
+    uint32_t         deviceId;
+    uint32_t         vendorId;
+    uint32_t         maxUserClipPlanes;
+    uint32_t         maxVsConsts;        // 96 to 256 with vertex shaders, else 0
+    uint32_t         maxVsInstructions;  // 128 with vertex shaders, else 0
+    uint32_t         nonMaskableAa;
+    const uint32_t * aaQualityTable;     // five quality levels by anti-alias level
+    uint32_t         adapterValue1;      // metrics 20 and 21
+    uint32_t         adapterValue2;
+    uint32_t         pixelShaderVersion;
+    uint32_t         maxTextureStages;
+    wchar_t          vendorName[DX9_VENDOR_NAME_CHARS];
+    uint32_t         vertexShaderVersion;
+    uint32_t         videoMemory;        // bytes, saturated at 0xFFFFFFFF
+};
+
+} // namespace IDx9
+
+// What the compatibility tables are keyed by.
+struct Dx9AdapterIds {
+    uint32_t vendorId;
+    uint32_t deviceId;
+    unsigned osCode;         // Dx9OsCode
+    uint64_t driverVersion;  // a.b.c.d from the most significant 16 bits
+};
+
+constexpr uint64_t Dx9DriverVersion (unsigned a, unsigned b, unsigned c, unsigned d) {
+    return (uint64_t) a << 48 | (uint64_t) b << 32 | (uint64_t) c << 16 | d;
+}
+
+// 1 to 6 for the versions the tables name, 0 for any other; from the low
+// word of GetVersion (major in the low byte).
+unsigned Dx9OsCode (unsigned versionLowWord);
+// Vendor code and family of the device table; 0 when not listed.
+void Dx9CompatFamily (uint32_t vendorId, uint32_t deviceId, unsigned * vendorCode, unsigned * family);
+// Fills compatFlags, deviceId, vendorId, adapterValue1/2 and vendorName of a
+// HAL description from the ids alone.
+void Dx9CompatDetect (IDx9::DxDeviceInfo * device, const Dx9AdapterIds & ids);
+// The bytes that compatFlags fix, or 0 when the memory must be measured.
+uint32_t Dx9CompatVideoMemory (uint32_t compatFlags);
+
+// Which multisample types the adapter offers with an X8R8G8B8 full screen.
+struct Dx9MultiSample {
+    bool     samples[4];          // 2, 3, 4 and 8 samples
+    bool     nonMaskable;
+    uint32_t nonMaskableLevels;   // quality levels of the non-maskable type
+};
+// Steps of a description that follow from the caps, the compatibility flags
+// and the multisample answers: devCaps, shader versions and limits, AA.
+void Dx9DescribeCaps (IDx9::DxDeviceInfo * device, const D3DCAPS9 & caps, const Dx9MultiSample & multiSample);
+// MB as DxDiag reports it, in bytes that fit the u32 field.
+uint32_t Dx9VideoMemoryFromBytes (uint64_t bytes);
+
+void     Dx9EnumAdapters (IDirect3D9 * d3d);
+void     Dx9DescribeDevice (TArray<IDx9::DxDeviceInfo> * list, IDirect3D9 * d3d, unsigned adapter, D3DDEVTYPE type);
+// Bytes from DxDiag's first display device (MB × 2^20, in 64 bits); 0 when unknown.
+uint64_t Dx9QueryVideoMemory ();
+bool     Dx9GetDeviceInfo (unsigned index, IDx9::DxDeviceInfo * dest);
+unsigned Dx9AdapterCount ();
+void     Dx9EnumFree ();
+
+// ---------------------------------------------------------------------------
+// Device context (dx9dev.cpp)
+// ---------------------------------------------------------------------------
+
+namespace IDx9 {
+
+struct DxLight {
+    uint32_t type;  // 0 directional, 1 omni
+    float    position[3];
+    float    diffuse[4];
+    float    ambient[4];
+    float    rangeScale;
+    float    range;
+};
+
+struct DxGeosetIndexAlloc {
+    void *   alloc;
+    uint32_t vertexCount;
+};
+
+struct DxGeosetVertexAlloc {
+    void *   alloc;
+    uint32_t fvf;
+    uint32_t dynamic;
+};
+
+struct DxClipPlane {
+    float plane[4];
+};
+
+struct DxVertexDeclCache;
+struct DxShader;
+struct DxTexture;
+
+// Everything the back end knows about one core device. Fields that other
+// files own carry their meaning there.
+struct DxContext {
+    DxContext ();
+
+    uint32_t            clipPlanes = 0;
+    uint32_t            deviceIndex = 0;
+    uint32_t            depthDisabled = 0;
+    DxDeviceInfo        deviceInfo = {};
+    IDirect3DDevice9 *  device = nullptr;
+    uint32_t            devLost = 0;
+    uint32_t            drawInBatch = 0;
+    uint32_t            needsReset = 0;
+    uint32_t            frameCounter = 0;
+    uint32_t            videoMemoryBudget = 0;
+    uint32_t            frameVideoMemory = 0;
+    float               fogColor[4] = {};
+    uint32_t            fogColorArgb = 0;
+    uint32_t            fogEnabled = 0;
+    float               fadeParams[4] = {};
+    uint32_t            fadeEnabled = 0;
+    float               fogParams[4] = {};
+    uint32_t            inScene = 0;
+    DxLight             lights[32] = {};
+    uint32_t            maxGroupMatrices = 0;
+    uint32_t            multiSampleQuality = 0;
+    uint32_t            multiSampleType = 0;
+    void *              perfHud = nullptr;
+    float               psConstShadow[8][4] = {};
+    uint32_t            shaderQuality = 0;
+    uint32_t            softwareVertexProcessing = 0;
+    uint32_t            stencilAvailable = 0;
+    uint32_t            trilinearFiltering = 0;
+    float               vsConstShadow[DX9_VS_FIXED_CONSTS][4] = {};
+    void *              bufferAllocator = nullptr;
+    TArray<DxGeosetIndexAlloc>  geosetIndexAllocs;
+    TArray<DxGeosetVertexAlloc> geosetVertexAllocs;
+    IDirect3DSurface9 * backBufferSurface = nullptr;
+    D3DSURFACE_DESC     backBufferDesc = {};
+    TArray<DxClipPlane> clipPlaneArray;
+    uint32_t            frustumId = 0;
+    HICON               cursorIcon = nullptr;
+    int32_t             cursorHotX = 0;
+    int32_t             cursorHotY = 0;
+    uint32_t            cursorTexture = 0;
+    IDirect3DSurface9 * depthSurface = nullptr;
+    IDirect3DSurface9 * rtDepthSurface = nullptr;
+    uint32_t            rtDepthWidth = 0;
+    uint32_t            rtDepthHeight = 0;
+    uint32_t            depthFormat = 0;
+    D3DDISPLAYMODE      desktopMode = {};
+    RECT                workArea = {};
+    D3DDISPLAYMODE      displayMode = {};
+    uint64_t            lastPresentTime = 0;
+    uint32_t            minFrameMs = 0;
+    uint32_t            devMode = 0;
+    STICKYKEYS          savedStickyKeys = {};
+    RECT                clientRect = {};
+    int32_t             frameMargins[4] = {};
+    IDirect3DSurface9 * readBackSurface = nullptr;
+    uint32_t            readBackWidth = 0;
+    uint32_t            readBackHeight = 0;
+    uint32_t            readBackFormat = 0;
+    uint32_t            devRenderTarget = 0;
+    float               viewport[4] = {};
+    HMONITOR            monitor = nullptr;
+    HWND                devWindow = nullptr;
+    uint32_t            pendingChanges = 0;
+    uint32_t            ambientColor = 0;
+    DxVertexDeclCache * vertexDeclCache = nullptr;
+    TArray<DxShader *>  shaderArray;
+    uint32_t            rsNonDefault[2] = {};
+    uint32_t            rsValue[64] = {};
+    uint32_t            samplerNonDefault[7] = {};
+    uint32_t            samplerValue[7][32] = {};
+    uint32_t            tssNonDefault[7] = {};
+    uint32_t            tssValue[7][32] = {};
+    TArray<DxTexture *> texArray;
+    uint32_t            texOverReducedCount = 0;
+    uint32_t            texLastReduceFrame = 0;
+    uint32_t            texLodReduce = 0;
+    uint32_t            boundSamplerCount = 0;
+    uint32_t            boundTexture[7] = {};
+    uint32_t            texSupportedFormats = 0;
+    uint32_t            texSupportedRenderTargets = 0;
+};
+
+} // namespace IDx9
+
+// Payload of DDI_CMD_CREATE_DEVICE; the dispatcher has made and registered
+// the context and copied the callbacks. DDI_OK, NO_DEVICE or NO_DIRECT3D.
+unsigned Dx9DeviceCreate (IDx9::DxContext * context, const DdiCmdCreateDevice & cmd);
+// Skinning matrices that fit beside the fixed vertex-shader constants.
+unsigned Dx9MaxGroupMatrices (const IDx9::DxDeviceInfo & device);
+// Releases what the context holds; the dispatcher frees it afterwards.
+unsigned Dx9DeviceDestroy (IDx9::DxContext * context);
+void     Dx9ReleaseSurfaces (IDx9::DxContext * context, bool releaseDevice);
+void     Dx9ReleaseResources (IDx9::DxContext * context, bool destroyAll);
+void     Dx9DeviceSetNeedsReset (IDx9::DxContext * context);
+D3DFORMAT Dx9DeviceGetDisplayFormat (const IDx9::DxContext * context);
+unsigned Dx9DeviceGetFrustumId (const IDx9::DxContext * context);
+unsigned IDxDeviceGetRenderTarget (const IDx9::DxContext * context);
+
+// Contexts whose devMode is not GR_MODE_HIDDEN.
+unsigned Dx9VisibleDeviceCount ();
+void     Dx9VisibleDeviceUncount ();
+// A mode change or a destruction is running; window messages defer their work.
+bool     Dx9IsUpdating ();
+
+// The device window (dx9window.cpp). False when no window was made.
+bool Dx9CreateDeviceWindow (IDx9::DxContext * context);
+
+// ---------------------------------------------------------------------------
+// DDI entry (dx9ddi.cpp)
+// ---------------------------------------------------------------------------
+
+// Runs one packet; consumed gets the bytes the walk must skip.
+unsigned DdiDispatchCommand (unsigned deviceId, IDx9::DxContext * context, const DdiCommand * cmd,
+                             unsigned * consumed);
+// The table of the latest DDI_CMD_CREATE_DEVICE.
+const DdiCallbacks & Dx9Callbacks ();
+// The context of a device id, or null; for the tests.
+IDx9::DxContext * Dx9DeviceTableGet (unsigned deviceId);
+unsigned          Dx9DeviceTableCount ();
+
+// Command handlers of the adapter list (dx9enum.cpp).
+unsigned Dx9CmdQueryAdapter (const DdiCmdQueryAdapter & cmd);
+unsigned Dx9CmdEnumMode (const DdiCmdEnumMode & cmd);
+unsigned Dx9CmdDeviceInfo (const IDx9::DxContext * context, const DdiCmdDeviceInfo & cmd);
+
+// ---------------------------------------------------------------------------
+// Direct3D binding and vertex formats (dx9bind.cpp, dx9fvf.cpp)
+// ---------------------------------------------------------------------------
+
+// Null when Direct3D 9 is not available; binds on demand, counts nothing.
+IDirect3D9 * Dx9GetDirect3D ();
+// Binds when unbound and counts a reference even on failure; true when bound.
+bool         Dx9BindAcquire ();
+// Drops a reference; the last one frees the adapter list and d3d9.dll.
+void         Dx9Unbind ();
+unsigned     Dx9BindRefCount ();
+bool         Dx9BindIsLoaded ();
+// Runs inside the binding's guard after d3d9.dll is loaded; for the tests.
+void         Dx9BindSetTestHook (void (*hook) ());
+
+// Runs fn(arg) with processor faults on this thread caught: false when one
+// was. Frames of fn are abandoned without destructors; fn must own nothing
+// that needs one.
+bool Dx9GuardRun (void (*fn) (void * arg), void * arg);
+
+[[noreturn]] void Dx9CheckResult (HRESULT result, const char file[], int line);
+#define DX9_CHECK(expr)                                    \
+    do {                                                   \
+        HRESULT dx9Result_ = (expr);                       \
+        if (FAILED(dx9Result_))                            \
+            Dx9CheckResult(dx9Result_, __FILE__, __LINE__); \
+    } while (0)
+
+// The back end's own format bits beside Direct3D's flexible vertex formats.
+enum : uint32_t {
+    D3DFVF_TANGENT       = 0x10000,
+    D3DFVF_BITANGENT     = 0x20000,
+    D3DFVF_TANGENT_FRAME = 0x40000,
+    D3DFVF_OWN_MASK      = 0x70000,
+};
+
+uint32_t Dx9FvfFromGrFvf (uint32_t grfvf);
+// Bytes of one vertex of a core format.
+unsigned Dx9FvfVertexSize (uint32_t grfvf);
+void     Dx9SetVertexFormat (IDx9::DxContext * context, uint32_t fvf);
+void     Dx9VertexDeclCacheClear (IDx9::DxContext * context);
+unsigned Dx9VertexDeclCacheCount (const IDx9::DxContext * context);
