@@ -14,6 +14,14 @@
 
 #include <objbase.h>
 
+// The system's Games Explorer, as far as removing a game needs it. Outside
+// the unnamed namespace: the compiler would take a class only this file can
+// implement for one that nothing implements.
+struct IGameExplorer : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE AddGame (BSTR binaryPath, BSTR installDirectory, int scope, GUID * instance) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RemoveGame (GUID instance) = 0;
+};
+
 namespace {
 
 constexpr wchar_t UNINSTALL_BATCH[] = L"_uninqv$.bat";
@@ -21,12 +29,6 @@ constexpr unsigned MAX_BATCH_TEXT   = 6 * OS_MAX_PATH;
 
 const CLSID CLSID_GameExplorer = {0x9A5EA990, 0x3034, 0x4D6F, {0x91, 0x28, 0x01, 0xF3, 0xC6, 0x10, 0x22, 0xBC}};
 const IID   IID_IGameExplorer  = {0xE7B2FB72, 0xD728, 0x49B3, {0xA5, 0xF2, 0x18, 0xEB, 0xF5, 0xF1, 0x34, 0x9E}};
-
-// The system's Games Explorer, as far as removing a game needs it.
-struct IGameExplorer : public IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE AddGame (BSTR binaryPath, BSTR installDirectory, int scope, GUID * instance) = 0;
-    virtual HRESULT STDMETHODCALLTYPE RemoveGame (GUID instance) = 0;
-};
 
 bool WriteAll (HANDLE file, const void * data, unsigned bytes) {
     DWORD written = 0;
