@@ -147,7 +147,7 @@ DialogWatcher::DialogWatcher (const char caption[], std::function<void (HWND)> a
     : m_caption(caption), m_act(std::move(act)) {
     m_thread = std::thread([this] {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
+        while (!m_stop && std::chrono::steady_clock::now() < deadline) {
             FindContext context = {&m_caption, nullptr};
             EnumWindows(FindDialog, (LPARAM) &context);
             if (context.found) {
@@ -161,6 +161,7 @@ DialogWatcher::DialogWatcher (const char caption[], std::function<void (HWND)> a
 }
 
 DialogWatcher::~DialogWatcher () {
+    m_stop = true;
     if (m_thread.joinable())
         m_thread.join();
 }

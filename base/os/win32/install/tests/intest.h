@@ -8,6 +8,7 @@
 
 #include <windows.h>
 #include <filesystem>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -49,7 +50,8 @@ protected:
 };
 
 // Waits in a thread for a dialog of this process whose caption is caption,
-// and runs act on it (on the watcher's thread). Found() tells whether it came.
+// and runs act on it (on the watcher's thread). Found() waits for it and
+// tells whether it came; destruction stops the waiting.
 class DialogWatcher {
 public:
     DialogWatcher (const char caption[], std::function<void (HWND)> act);
@@ -60,7 +62,8 @@ private:
     std::string                m_caption;
     std::function<void (HWND)> m_act;
     std::thread                m_thread;
-    bool                       m_found = false;
+    std::atomic<bool>          m_found = false;
+    std::atomic<bool>          m_stop  = false;
 };
 
 // A message box's text; the box is closed with OK.
