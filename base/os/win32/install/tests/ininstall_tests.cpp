@@ -131,6 +131,7 @@ TEST_F(InstallRunTest, MachineInstallationWritesItsRegistryLayoutAndShortcuts) {
     EXPECT_FALSE(fs::exists(m_exe.parent_path()));
     EXPECT_FALSE(TestKeyExists(HKEY_LOCAL_MACHINE, TestRegistryFolder()));
     EXPECT_FALSE(TestKeyExists(HKEY_LOCAL_MACHINE, TestUninstallKey()));
+    EXPECT_FALSE(TestKeyExists(HKEY_LOCAL_MACHINE, L"Software\\Kellomar")) << "emptied by the uninstall";
     EXPECT_FALSE(fs::exists(programs / L"Qv Test Game.lnk"));
     EXPECT_FALSE(fs::exists(programs / L"Qv Test Game Web Site.url"));
     EXPECT_FALSE(fs::exists(TestShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) / L"Qv Test Game.lnk"));
