@@ -66,18 +66,21 @@ Errors RoundTrip (const benchimages::Image & image, int format, bool opaque) {
     return { std::sqrt(rgb / (3 * pixels)), std::sqrt(alpha / pixels) };
 }
 
+// The fastest of the runs of one second: the machine is shared, and other
+// work only ever slows a run down.
 template <class F>
 double MegapixelsPerSecond (F run, double pixelsPerRun) {
     using Clock = std::chrono::steady_clock;
-    unsigned runs = 0;
-    Clock::time_point start = Clock::now();
-    double seconds = 0.0;
+    Clock::time_point start = Clock::now(), last = start;
+    double fastest = 1e30;
     do {
         run();
-        ++runs;
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (seconds < 1.0);
-    return double(runs) * pixelsPerRun / seconds / 1e6;
+        Clock::time_point now = Clock::now();
+        double seconds = std::chrono::duration<double>(now - last).count();
+        fastest = seconds < fastest ? seconds : fastest;
+        last = now;
+    } while (last - start < std::chrono::seconds(1));
+    return pixelsPerRun / fastest / 1e6;
 }
 
 constexpr unsigned BLOCKS_ACROSS = benchimages::SIZE / 4;
