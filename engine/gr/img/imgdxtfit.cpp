@@ -10,6 +10,8 @@
 #include "engine/gr/img/img.h"
 #include "engine/gr/img/imglocal.h"
 
+#include <emmintrin.h>
+
 namespace {
 
 struct Ycc {
@@ -25,14 +27,6 @@ inline Ycc RgbToYcc (uint32_t pixel) {
         32897 * b - 7540 * r - 25356 * g + 8388480,
         32897 * r - 29881 * g - 3015 * b + 8388480,
     };
-}
-
-inline uint32_t AbsDiff (uint32_t a, uint32_t b) {
-    return a > b ? a - b : b - a;
-}
-
-inline uint32_t Distance (const Ycc & a, const Ycc & b) {
-    return 2 * AbsDiff(a.y, b.y) + AbsDiff(a.cb, b.cb) + AbsDiff(a.cr, b.cr);
 }
 
 inline uint32_t Clamp255 (int64_t value) {
@@ -76,35 +70,128 @@ void DxtBuildPalette (const uint32_t endpoints[2], uint32_t palette[4], Ycc pale
         paletteYcc[i] = RgbToYcc(palette[i]);
 }
 
-// Residual sums are per channel blue, green, red.
-uint32_t DxtAssignIndices (unsigned mask, unsigned count, const uint32_t pixels[16], const Ycc pixelYcc[16],
-                           const uint32_t palette[4], const Ycc paletteYcc[4], uint32_t * indices,
-                           int residual[3]) {
-    unsigned entries = count == 16 ? 4 : 3;
-    uint32_t total = 0;
-    uint32_t word = 0;
-    residual[0] = residual[1] = residual[2] = 0;
-    for (unsigned i = 0; i < 16; ++i) {
-        if (!(mask & (1u << i))) {
-            word |= 3u << (2 * i);
-            continue;
-        }
-        unsigned best = 0;
-        uint32_t bestDistance = Distance(pixelYcc[i], paletteYcc[0]);
-        for (unsigned e = 1; e < entries; ++e) {
-            uint32_t distance = Distance(pixelYcc[i], paletteYcc[e]);
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = e;
-            }
-        }
-        word |= best << (2 * i);
-        total += bestDistance;
-        for (unsigned c = 0; c < 3; ++c)
-            residual[c] += int((pixels[i] >> (8 * c)) & 0xFF) - int((palette[best] >> (8 * c)) & 0xFF);
+// The opaque pixels' colours four at a time in SSE2 lanes; lanes of
+// transparent pixels are cleared in valid.
+struct PixelLanes {
+    __m128i y[4];
+    __m128i cb[4];
+    __m128i cr[4];
+    __m128i valid[4];
+};
+
+void LoadLanes (PixelLanes * lanes, const Ycc pixelYcc[16], unsigned mask) {
+    const __m128i bits = _mm_setr_epi32(1, 2, 4, 8);
+    for (unsigned g = 0; g < 4; ++g) {
+        const Ycc * p = pixelYcc + 4 * g;
+        lanes->y[g]  = _mm_setr_epi32(int(p[0].y), int(p[1].y), int(p[2].y), int(p[3].y));
+        lanes->cb[g] = _mm_setr_epi32(int(p[0].cb), int(p[1].cb), int(p[2].cb), int(p[3].cb));
+        lanes->cr[g] = _mm_setr_epi32(int(p[0].cr), int(p[1].cr), int(p[2].cr), int(p[3].cr));
+        __m128i m = _mm_and_si128(_mm_set1_epi32(int(mask >> (4 * g))), bits);
+        lanes->valid[g] = _mm_cmpeq_epi32(m, bits);
     }
-    *indices = word;
-    return total;
+}
+
+// Every Y'CbCr value is below 2^24, so differences and distances fit in
+// signed 32-bit lanes.
+inline __m128i AbsDiffLanes (__m128i a, __m128i b) {
+    __m128i d = _mm_sub_epi32(a, b);
+    __m128i sign = _mm_srai_epi32(d, 31);
+    return _mm_sub_epi32(_mm_xor_si128(d, sign), sign);
+}
+
+inline uint32_t SumLanes (__m128i v) {
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+    return uint32_t(_mm_cvtsi128_si32(v));
+}
+
+inline unsigned LaneBits (__m128i v) { return unsigned(_mm_movemask_ps(_mm_castsi128_ps(v))); }
+
+// Bit i to bit 2i.
+inline uint32_t SpreadBits (uint32_t x) {
+    x = (x | x << 8) & 0x00FF00FF;
+    x = (x | x << 4) & 0x0F0F0F0F;
+    x = (x | x << 2) & 0x33333333;
+    return (x | x << 1) & 0x55555555;
+}
+
+inline unsigned CountBits (uint32_t x) {
+    x = x - ((x >> 1) & 0x55555555);
+    x = (x & 0x33333333) + ((x >> 2) & 0x33333333);
+    x = (x + (x >> 4)) & 0x0F0F0F0F;
+    return (x * 0x01010101) >> 24;
+}
+
+// Which palette entry each opaque pixel takes: bit i of low and high are the
+// low and high bits of pixel i's code.
+struct Assignment {
+    unsigned low;
+    unsigned high;
+};
+
+// The error of the nearest entries (the first of equals), with the codes in
+// *assignment. Every distance is at least 0, so once the sum reaches limit
+// the palette cannot win: the partial sum, at least limit, is returned then.
+uint32_t DxtAssignIndices (const PixelLanes & lanes, const Ycc paletteYcc[4], unsigned entries, uint32_t limit,
+                           Assignment * assignment) {
+    __m128i ey[4], ecb[4], ecr[4];
+    for (unsigned e = 0; e < entries; ++e) {
+        ey[e]  = _mm_set1_epi32(int(paletteYcc[e].y));
+        ecb[e] = _mm_set1_epi32(int(paletteYcc[e].cb));
+        ecr[e] = _mm_set1_epi32(int(paletteYcc[e].cr));
+    }
+    __m128i total = _mm_setzero_si128();
+    unsigned low = 0, high = 0;
+    for (unsigned g = 0; g < 4; ++g) {
+        __m128i best = _mm_setzero_si128(), bit0 = _mm_setzero_si128(), bit1 = _mm_setzero_si128();
+        for (unsigned e = 0; e < entries; ++e) {
+            __m128i dy = AbsDiffLanes(lanes.y[g], ey[e]);
+            __m128i distance = _mm_add_epi32(_mm_add_epi32(dy, dy), _mm_add_epi32(AbsDiffLanes(lanes.cb[g], ecb[e]),
+                                                                                 AbsDiffLanes(lanes.cr[g], ecr[e])));
+            if (!e) {
+                best = distance;
+                continue;
+            }
+            __m128i nearer = _mm_cmpgt_epi32(best, distance);
+            best = _mm_or_si128(_mm_and_si128(nearer, distance), _mm_andnot_si128(nearer, best));
+            bit0 = e & 1 ? _mm_or_si128(bit0, nearer) : _mm_andnot_si128(nearer, bit0);
+            bit1 = e & 2 ? _mm_or_si128(bit1, nearer) : _mm_andnot_si128(nearer, bit1);
+        }
+        total = _mm_add_epi32(total, _mm_and_si128(best, lanes.valid[g]));
+        low |= LaneBits(bit0) << (4 * g);
+        high |= LaneBits(bit1) << (4 * g);
+        if (g < 3) {
+            uint32_t partial = SumLanes(total);
+            if (partial >= limit)
+                return partial;
+        }
+    }
+    assignment->low = low;
+    assignment->high = high;
+    return SumLanes(total);
+}
+
+// The 2-bit codes of an assignment; pixels outside mask take code 3.
+inline uint32_t IndexWord (const Assignment & assignment, unsigned mask) {
+    return SpreadBits(assignment.low | (~mask & 0xFFFF)) | SpreadBits(assignment.high | (~mask & 0xFFFF)) << 1;
+}
+
+// The sums over the pixels of mask of pixel minus palette entry, per channel
+// blue, green, red: the pixels' own sums less each entry times its count.
+void Residual (const Assignment & assignment, unsigned mask, unsigned count, const int pixelSum[3],
+               const uint32_t palette[4], int residual[3]) {
+    unsigned low = assignment.low & mask, high = assignment.high & mask;
+    unsigned uses[4];
+    uses[3] = CountBits(low & high);
+    uses[1] = CountBits(low & ~high);
+    uses[2] = CountBits(high & ~low);
+    uses[0] = count - uses[1] - uses[2] - uses[3];
+    for (unsigned c = 0; c < 3; ++c) {
+        int sum = pixelSum[c];
+        for (unsigned e = 0; e < 4; ++e)
+            sum -= int(uses[e]) * int((palette[e] >> (8 * c)) & 0xFF);
+        residual[c] = sum;
+    }
 }
 
 inline double Axis (const Ycc & v, unsigned axis) {
@@ -246,24 +333,33 @@ void DxtEncodeColor (uint32_t endpoints[2], uint32_t * indices, const uint32_t p
     DxtFitEndpoints(trial, mask, count, pixelYcc, minimum, maximum);
     OrderEndpoints(trial, transparent);
 
+    PixelLanes lanes;
+    LoadLanes(&lanes, pixelYcc, mask);
+    int pixelSum[3] = { 0, 0, 0 };
+    for (unsigned i = 0; i < 16; ++i) {
+        if (mask & (1u << i)) {
+            for (unsigned c = 0; c < 3; ++c)
+                pixelSum[c] += int((pixels[i] >> (8 * c)) & 0xFF);
+        }
+    }
+    unsigned entries = transparent ? 3 : 4;
+
     uint32_t best[2] = { trial[0], trial[1] };
-    uint32_t bestIndices = 0;
+    Assignment bestAssignment = { 0, 0 };
     uint32_t bestError = 0xFFFFFFFF;
     int bestResidual[3] = { 0, 0, 0 };
     for (unsigned move = 0;; ++move) {
         uint32_t palette[4];
         Ycc paletteYcc[4];
         DxtBuildPalette(trial, palette, paletteYcc, transparent);
-        uint32_t trialIndices;
-        int residual[3];
-        uint32_t error = DxtAssignIndices(mask, count, pixels, pixelYcc, palette, paletteYcc, &trialIndices, residual);
+        Assignment assignment;
+        uint32_t error = DxtAssignIndices(lanes, paletteYcc, entries, bestError, &assignment);
         if (error < bestError) {
             best[0] = trial[0];
             best[1] = trial[1];
-            bestIndices = trialIndices;
+            bestAssignment = assignment;
             bestError = error;
-            for (unsigned c = 0; c < 3; ++c)
-                bestResidual[c] = residual[c];
+            Residual(assignment, mask, count, pixelSum, palette, bestResidual);
             if (error < count * GOOD_ENOUGH_PER_PIXEL)
                 break;
             // An improving move is tried again from the new best.
@@ -279,5 +375,5 @@ void DxtEncodeColor (uint32_t endpoints[2], uint32_t * indices, const uint32_t p
     }
     endpoints[0] = best[0];
     endpoints[1] = best[1];
-    *indices = bestIndices;
+    *indices = IndexWord(bestAssignment, mask);
 }
