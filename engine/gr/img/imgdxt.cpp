@@ -5,8 +5,6 @@
 #include "engine/gr/img/img.h"
 #include "engine/gr/img/imglocal.h"
 
-#include <emmintrin.h>
-
 const DxtFormatCodec g_dxtFormatCodec[GR_FORMAT_DXTN - GR_FORMAT_DXT1 + 1] = {
     { DXT_ALPHA_1BIT,         DXT_COLOR_STRAIGHT,       8 },   // DXT1
     { DXT_ALPHA_EXPLICIT,     DXT_COLOR_PREMULTIPLIED, 16 },   // DXT2
@@ -57,36 +55,6 @@ void AlphaPalette (unsigned a0, unsigned a1, unsigned values[8]) {
         values[6] = 0;
         values[7] = 255;
     }
-}
-
-// The four colours a decoder shows for a colour part, each with alpha: the
-// fourth of a three-colour block (a copy of the third) with transparent.
-// Channels are widened by repeating their high bits, and mixed with
-// rounding, in 16-bit lanes blue, green, red, 0 of each endpoint.
-inline __m128i ColorTable (uint32_t word0, uint32_t alpha, uint32_t transparent) {
-    __m128i words = _mm_cvtsi32_si128(int(word0));
-    __m128i both  = _mm_unpacklo_epi64(_mm_shufflelo_epi16(words, _MM_SHUFFLE(0, 0, 0, 0)),
-                                       _mm_shufflelo_epi16(words, _MM_SHUFFLE(1, 1, 1, 1)));
-    // Each channel to the top of its lane, then x * 33 >> 2 (5 bits) or
-    // x * 65 >> 4 (6 bits) by a high multiply.
-    __m128i top = _mm_and_si128(_mm_mullo_epi16(both, _mm_setr_epi16(2048, 32, 1, 0, 2048, 32, 1, 0)),
-                                _mm_setr_epi16(-2048, -1024, -2048, 0, -2048, -1024, -2048, 0));
-    __m128i ends    = _mm_mulhi_epu16(top, _mm_setr_epi16(264, 260, 264, 0, 264, 260, 264, 0));
-    __m128i swapped = _mm_shuffle_epi32(ends, _MM_SHUFFLE(1, 0, 3, 2));
-    __m128i one     = _mm_set1_epi16(1);
-    __m128i mixed;
-    uint32_t fourthAlpha = alpha;
-    if ((word0 & 0xFFFF) > word0 >> 16) {
-        // (2 * near + far + 1) / 3 as x * 0xAAAB >> 17.
-        __m128i sum = _mm_add_epi16(_mm_add_epi16(ends, ends), _mm_add_epi16(swapped, one));
-        mixed = _mm_srli_epi16(_mm_mulhi_epu16(sum, _mm_set1_epi16(int16_t(0xAAAB))), 1);
-    }
-    else {
-        mixed = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(ends, swapped), one), 1);
-        fourthAlpha = transparent;
-    }
-    return _mm_or_si128(_mm_packus_epi16(ends, mixed),
-                        _mm_setr_epi32(int(alpha), int(alpha), int(alpha), int(fourthAlpha)));
 }
 
 // pixels[i] = colors[code i] for the 2-bit codes of indices, four pixels at a
@@ -333,7 +301,7 @@ void DxtDecodeBlock (uint32_t pixels[16], const uint32_t * block, unsigned alpha
     __m128i  table = _mm_set1_epi32(int(opaque));
     uint32_t indices = 0;
     if (colorEnc != DXT_COLOR_NONE) {
-        table = ColorTable(colorPart[0], opaque, 0);
+        table = DxtColorTable(colorPart[0], opaque, 0);
         indices = colorPart[1];
     }
     uint32_t colors[4];
