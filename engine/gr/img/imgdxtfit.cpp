@@ -5,7 +5,9 @@
 // largest spread with least-squares lines for the other two axes; the
 // quantized endpoints are then improved by coordinate descent, one 5:6:5
 // step at a time, each step's direction taken from the residual of its
-// channel. Everything but the least-squares sums is integer arithmetic.
+// channel. Everything but the least-squares sums is integer arithmetic, so
+// the pixels' coordinates and a candidate's distances are taken four pixels
+// at a time in SSE2 lanes with the same results as one at a time.
 
 #include "engine/gr/img/img.h"
 #include "engine/gr/img/imglocal.h"
