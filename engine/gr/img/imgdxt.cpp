@@ -57,42 +57,38 @@ void AlphaPalette (unsigned a0, unsigned a1, unsigned values[8]) {
     }
 }
 
-// An endpoint's channels as three 10-bit fields: red 20-29, green 10-19,
-// blue 0-9, so that one addition interpolates all three.
-inline uint32_t ExpandFields (uint32_t c565) {
-    uint32_t r = EQ_UP(8, 5, c565 >> 11);
-    uint32_t g = EQ_UP(8, 6, (c565 >> 5) & 63);
-    uint32_t b = EQ_UP(8, 5, c565 & 31);
-    return r << 20 | g << 10 | b;
-}
-
-inline uint32_t FieldsToRgb (uint32_t fields, unsigned divisor) {
-    uint32_t r = ((fields >> 20) & 0x3FF) / divisor;
-    uint32_t g = ((fields >> 10) & 0x3FF) / divisor;
-    uint32_t b = (fields & 0x3FF) / divisor;
-    return r << 16 | g << 8 | b;
-}
-
-constexpr uint32_t FIELD_ONES = 0x100401;
-
-// The four colours a decoder shows for a colour part, without alpha.
-void ColorPalette (uint32_t word0, uint32_t colors[4], bool * threeColor) {
-    uint32_t c0 = word0 & 0xFFFF;
-    uint32_t c1 = word0 >> 16;
-    uint32_t f0 = ExpandFields(c0);
-    uint32_t f1 = ExpandFields(c1);
-    colors[0] = FieldsToRgb(f0, 1);
-    colors[1] = FieldsToRgb(f1, 1);
-    *threeColor = c0 <= c1;
-    if (!*threeColor) {
-        colors[2] = FieldsToRgb(2 * f0 + f1 + FIELD_ONES, 3);
-        colors[3] = FieldsToRgb(f0 + 2 * f1 + FIELD_ONES, 3);
-    }
-    else {
-        colors[2] = FieldsToRgb(f0 + f1 + FIELD_ONES, 2);
-        colors[3] = colors[2];
+// pixels[i] = colors[code i] for the 2-bit codes of indices, four pixels at a
+// time: each code's two bits pick between the entries with masks.
+inline void LookUpColors (uint32_t pixels[16], __m128i colors, uint32_t indices) {
+    const __m128i bit0 = _mm_setr_epi32(1, 1 << 2, 1 << 4, 1 << 6);
+    const __m128i bit1 = _mm_setr_epi32(2, 2 << 2, 2 << 4, 2 << 6);
+    __m128i c0  = _mm_shuffle_epi32(colors, _MM_SHUFFLE(0, 0, 0, 0));
+    __m128i c2  = _mm_shuffle_epi32(colors, _MM_SHUFFLE(2, 2, 2, 2));
+    __m128i x01 = _mm_xor_si128(c0, _mm_shuffle_epi32(colors, _MM_SHUFFLE(1, 1, 1, 1)));
+    __m128i x23 = _mm_xor_si128(c2, _mm_shuffle_epi32(colors, _MM_SHUFFLE(3, 3, 3, 3)));
+    __m128i codes = _mm_set1_epi32(int(indices));
+    for (unsigned group = 0; group < 4; ++group) {
+        __m128i odd  = _mm_cmpeq_epi32(_mm_and_si128(codes, bit0), bit0);
+        __m128i high = _mm_cmpeq_epi32(_mm_and_si128(codes, bit1), bit1);
+        __m128i lo   = _mm_xor_si128(c0, _mm_and_si128(odd, x01));
+        __m128i hi   = _mm_xor_si128(c2, _mm_and_si128(odd, x23));
+        __m128i v    = _mm_xor_si128(lo, _mm_and_si128(high, _mm_xor_si128(lo, hi)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(pixels + 4 * group), v);
+        codes = _mm_srli_epi32(codes, 8);
     }
 }
+
+// The eight values of an interpolated alpha part, in the alpha byte.
+inline void AlphaTable (uint32_t word0, uint32_t table[8]) {
+    unsigned values[8];
+    AlphaPalette(word0 & 0xFF, (word0 >> 8) & 0xFF, values);
+    for (unsigned i = 0; i < 8; ++i)
+        table[i] = values[i] << 24;
+}
+
+// The 3-bit codes of pixels 0-7 and 8-15, 24 bits each.
+inline uint32_t AlphaCodesLow (const uint32_t alpha[2]) { return alpha[0] >> 16 | (alpha[1] & 0xFF) << 16; }
+inline uint32_t AlphaCodesHigh (const uint32_t alpha[2]) { return alpha[1] >> 8; }
 
 } // namespace
 
@@ -164,12 +160,12 @@ void DxtEncodeInterpolatedAlpha (uint32_t out[2], const uint32_t pixels[16]) {
 }
 
 void DxtDecodeInterpolatedAlpha (uint32_t pixels[16], const uint32_t alpha[2]) {
-    unsigned values[8];
-    AlphaPalette(alpha[0] & 0xFF, (alpha[0] >> 8) & 0xFF, values);
-    uint64_t codes = (alpha[0] >> 16) | uint64_t(alpha[1]) << 16;
-    for (unsigned i = 0; i < 16; ++i) {
-        unsigned code = (codes >> (3 * i)) & 7;
-        pixels[i] = (pixels[i] & 0x00FFFFFF) | values[code] << 24;
+    uint32_t table[8];
+    AlphaTable(alpha[0], table);
+    uint32_t low = AlphaCodesLow(alpha), high = AlphaCodesHigh(alpha);
+    for (unsigned i = 0; i < 8; ++i) {
+        pixels[i] = (pixels[i] & 0x00FFFFFF) | table[(low >> (3 * i)) & 7];
+        pixels[i + 8] = (pixels[i + 8] & 0x00FFFFFF) | table[(high >> (3 * i)) & 7];
     }
 }
 
@@ -297,34 +293,42 @@ void DxtEncodeBlock (uint32_t out[4], unsigned * outCount, uint32_t pixels[16], 
     *outCount += 2;
 }
 
+// Every pixel is one lookup in a colour table that carries alpha, or one in
+// the colour table and one in the alpha part's.
 void DxtDecodeBlock (uint32_t pixels[16], const uint32_t * block, unsigned alphaEnc, unsigned colorEnc) {
-    uint32_t colors[4] = {};
+    const uint32_t * colorPart = alphaEnc == DXT_ALPHA_1BIT ? block : block + 2;
+    uint32_t opaque = alphaEnc == DXT_ALPHA_1BIT ? 0xFF000000 : 0;
+    __m128i  table = _mm_set1_epi32(int(opaque));
     uint32_t indices = 0;
-    bool threeColor = false;
     if (colorEnc != DXT_COLOR_NONE) {
-        const uint32_t * colorPart = alphaEnc == DXT_ALPHA_1BIT ? block : block + 2;
-        ColorPalette(colorPart[0], colors, &threeColor);
+        table = DxtColorTable(colorPart[0], opaque, 0);
         indices = colorPart[1];
     }
+    uint32_t colors[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(colors), table);
 
     switch (alphaEnc) {
         case DXT_ALPHA_1BIT:
-            for (unsigned i = 0; i < 16; ++i) {
-                unsigned index = (indices >> (2 * i)) & 3;
-                bool transparent = threeColor && index == 3;
-                pixels[i] = colors[index] | (transparent ? 0 : 0xFF000000);
-            }
+            LookUpColors(pixels, table, indices);
             break;
 
         case DXT_ALPHA_EXPLICIT:
-        case DXT_ALPHA_INTERPOLATED:
-            for (unsigned i = 0; i < 16; ++i)
-                pixels[i] = colors[(indices >> (2 * i)) & 3];
-            if (alphaEnc == DXT_ALPHA_EXPLICIT)
-                DxtDecodeExplicitAlpha(pixels, block);
-            else
-                DxtDecodeInterpolatedAlpha(pixels, block);
+            for (unsigned i = 0; i < 16; ++i) {
+                uint32_t nibble = (block[i / 8] >> (4 * (i % 8))) & 0xF;
+                pixels[i] = colors[(indices >> (2 * i)) & 3] | (nibble * 17) << 24;
+            }
             break;
+
+        case DXT_ALPHA_INTERPOLATED: {
+            uint32_t alphas[8];
+            AlphaTable(block[0], alphas);
+            uint32_t low = AlphaCodesLow(block), high = AlphaCodesHigh(block);
+            for (unsigned i = 0; i < 8; ++i) {
+                pixels[i] = colors[(indices >> (2 * i)) & 3] | alphas[(low >> (3 * i)) & 7];
+                pixels[i + 8] = colors[(indices >> (2 * i + 16)) & 3] | alphas[(high >> (3 * i)) & 7];
+            }
+            break;
+        }
 
         default:
             ASSERT_SWITCH(alphaEnc);

@@ -1,9 +1,13 @@
 // Bicubic scaling. Both paths accumulate in single-precision floats, rows
 // first and columns within a row, and clamp every result to 0..255 so that a
-// sharp kernel's negative lobes cannot wrap.
+// sharp kernel's negative lobes cannot wrap. The four channels of a texel
+// are summed side by side in SSE2 lanes.
 
 #include "engine/gr/img/imgscale.h"
 #include "engine/gr/img/imglocal.h"
+#include "base/rtl/array.h"
+
+#include <emmintrin.h>
 
 #include <cmath>
 
@@ -21,43 +25,83 @@ bool NearlyEqual (float a, float b, float sharpness) {
     return std::fabs(a - b) <= 1e-5f * (1.0f + std::fabs(sharpness));
 }
 
-inline float Clamp255 (float v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
-// Nearest integer, halves to even (the default rounding mode).
-inline unsigned Round (float v) { return unsigned(std::lrint(v)); }
-
 inline unsigned WrapIndex (int i, unsigned size) {
     int m = i % int(size);
     return unsigned(m < 0 ? m + int(size) : m);
 }
 
+// The sums of one destination texel, channels in the lanes blue, green, red,
+// alpha: colour is the sum of weight * texel (alpha in the last lane), and
+// premultiplied the sum of (weight * alpha) * channel. Each lane adds its
+// products in the same order, with the same roundings, as one float would.
 struct Accum {
-    float a  = 0;
-    float c[3] = { 0, 0, 0 };   // sum of weight * channel
-    float ac[3] = { 0, 0, 0 };  // sum of weight * alpha * channel
+    __m128 colour = _mm_setzero_ps();
+    __m128 premultiplied = _mm_setzero_ps();
 
-    void Add (float w, uint32_t texel) {
-        float alpha = float(texel >> 24);
-        a += w * alpha;
-        for (unsigned ch = 0; ch < 3; ++ch) {
-            float v = float((texel >> (8 * ch)) & 0xFF);
-            c[ch] += w * v;
-            ac[ch] += w * alpha * v;
-        }
+    void Add (__m128 weight, uint32_t texel) {
+        __m128i zero  = _mm_setzero_si128();
+        __m128i bytes = _mm_cvtsi32_si128(int(texel));
+        __m128  v     = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+        __m128  wa    = _mm_mul_ps(weight, _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
+        colour        = _mm_add_ps(colour, _mm_mul_ps(weight, v));
+        premultiplied = _mm_add_ps(premultiplied, _mm_mul_ps(wa, v));
     }
 
+    // Clamped to 0..255 and rounded to nearest, halves to even (the default
+    // rounding mode); colour is divided by alpha unless alpha rounds to 0 or 255.
     uint32_t Result () const {
-        float    alpha   = Clamp255(a);
-        unsigned rounded = Round(alpha);
-        uint32_t out     = rounded << 24;
-        bool     mixed   = rounded != 0 && rounded != 255;
-        for (unsigned ch = 0; ch < 3; ++ch) {
-            float v = mixed ? ac[ch] / alpha : c[ch];
-            out |= Round(Clamp255(v)) << (8 * ch);
+        const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f);
+        __m128   clamped = _mm_min_ps(_mm_max_ps(colour, zero), top);
+        __m128   alpha   = _mm_shuffle_ps(clamped, clamped, _MM_SHUFFLE(3, 3, 3, 3));
+        unsigned rounded = unsigned(_mm_cvtss_si32(alpha));
+        __m128   v       = clamped;
+        if (rounded != 0 && rounded != 255) {
+            // The alpha lane keeps the clamped alpha.
+            __m128 keepAlpha = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+            __m128 divided   = _mm_min_ps(_mm_max_ps(_mm_div_ps(premultiplied, alpha), zero), top);
+            v = _mm_or_ps(_mm_and_ps(keepAlpha, clamped), _mm_andnot_ps(keepAlpha, divided));
         }
-        return out;
+        __m128i words = _mm_cvtps_epi32(v);
+        __m128i packed = _mm_packus_epi16(_mm_packs_epi32(words, words), words);
+        return uint32_t(_mm_cvtsi128_si32(packed));
     }
 };
+
+// The kernel's weights and wrapped texel indices along one axis, for every
+// destination position: position i samples texels index[4i .. 4i + 3].
+struct AxisTaps {
+    TArray<float>    weight;
+    TArray<unsigned> index;
+
+    AxisTaps (unsigned destSize, unsigned sourceSize, float sharpness) {
+        weight.SetCount(4 * destSize);
+        index.SetCount(4 * destSize);
+        // Each position is rounded after every factor in turn; folding the
+        // two factors into one step would move it by a rounding step.
+        float inv = 1.0f / float(destSize);
+        for (unsigned i = 0; i < destSize; ++i) {
+            float p = (float(i) + 0.5f) * float(sourceSize) * inv - 0.5f;
+            int   b = int(std::floor(p));
+            ImgScaleCubicWeights(p - float(b), sharpness, &weight[4 * i]);
+            for (int m = 0; m < 4; ++m)
+                index[4 * i + unsigned(m)] = WrapIndex(b + m - 1, sourceSize);
+        }
+    }
+};
+
+// The 16 products of rowWeight[m] * colWeight[n], m outer.
+inline void AddTaps (Accum & sum, const float rowWeight[4], const float colWeight[4], const uint32_t * const rows[4],
+                     const unsigned columns[4]) {
+    __m128 col = _mm_loadu_ps(colWeight);
+    for (unsigned m = 0; m < 4; ++m) {
+        __m128 w = _mm_mul_ps(_mm_set1_ps(rowWeight[m]), col);
+        const uint32_t * row = rows[m];
+        sum.Add(_mm_shuffle_ps(w, w, _MM_SHUFFLE(0, 0, 0, 0)), row[columns[0]]);
+        sum.Add(_mm_shuffle_ps(w, w, _MM_SHUFFLE(1, 1, 1, 1)), row[columns[1]]);
+        sum.Add(_mm_shuffle_ps(w, w, _MM_SHUFFLE(2, 2, 2, 2)), row[columns[2]]);
+        sum.Add(_mm_shuffle_ps(w, w, _MM_SHUFFLE(3, 3, 3, 3)), row[columns[3]]);
+    }
+}
 
 void ScaleHalve (uint32_t * dest, Coord2u destDims, const uint32_t * source, Coord2u sourceDims,
                  float sharpness) {
@@ -73,11 +117,11 @@ void ScaleHalve (uint32_t * dest, Coord2u destDims, const uint32_t * source, Coo
         for (unsigned m = 0; m < 4; ++m)
             rows[m] = source + ((2 * y + m - 1) & maskY) * sourceDims.x;
         for (unsigned x = 0; x < destDims.x; ++x) {
+            unsigned columns[4];
+            for (unsigned n = 0; n < 4; ++n)
+                columns[n] = (2 * x + n - 1) & maskX;
             Accum sum;
-            for (unsigned m = 0; m < 4; ++m) {
-                for (unsigned n = 0; n < 4; ++n)
-                    sum.Add(weight[m] * weight[n], rows[m][(2 * x + n - 1) & maskX]);
-            }
+            AddTaps(sum, weight, weight, rows, columns);
             *dest++ = sum.Result();
         }
     }
@@ -85,26 +129,16 @@ void ScaleHalve (uint32_t * dest, Coord2u destDims, const uint32_t * source, Coo
 
 void ScaleGeneral (uint32_t * dest, Coord2u destDims, const uint32_t * source, Coord2u sourceDims,
                    float sharpness) {
-    // Each position is rounded after every factor in turn; folding the two
-    // factors into one step would move it by a rounding step.
-    float invY = 1.0f / float(destDims.y);
-    float invX = 1.0f / float(destDims.x);
+    AxisTaps rowTaps(destDims.y, sourceDims.y, sharpness);
+    AxisTaps colTaps(destDims.x, sourceDims.x, sharpness);
     for (unsigned i = 0; i < destDims.y; ++i) {
-        float y = (float(i) + 0.5f) * float(sourceDims.y) * invY - 0.5f;
-        int   b = int(std::floor(y));
-        float rowWeight[4];
-        ImgScaleCubicWeights(y - float(b), sharpness, rowWeight);
+        const uint32_t * rows[4];
+        for (unsigned m = 0; m < 4; ++m)
+            rows[m] = source + rowTaps.index[4 * i + m] * size_t(sourceDims.x);
+        const float * rowWeight = &rowTaps.weight[4 * i];
         for (unsigned j = 0; j < destDims.x; ++j) {
-            float x = (float(j) + 0.5f) * float(sourceDims.x) * invX - 0.5f;
-            int   c = int(std::floor(x));
-            float colWeight[4];
-            ImgScaleCubicWeights(x - float(c), sharpness, colWeight);
             Accum sum;
-            for (int m = 0; m < 4; ++m) {
-                const uint32_t * row = source + WrapIndex(b + m - 1, sourceDims.y) * sourceDims.x;
-                for (int n = 0; n < 4; ++n)
-                    sum.Add(rowWeight[m] * colWeight[n], row[WrapIndex(c + n - 1, sourceDims.x)]);
-            }
+            AddTaps(sum, rowWeight, &colTaps.weight[4 * j], rows, &colTaps.index[4 * j]);
             *dest++ = sum.Result();
         }
     }

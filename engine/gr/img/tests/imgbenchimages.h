@@ -39,6 +39,49 @@ inline int Wave (int t) {
     return t < 256 ? t : 511 - t;
 }
 
+// Stands in for a photograph: a sky over textured ground with a wavy
+// horizon, soft-edged blobs and sensor grain on every channel.
+inline std::vector<uint32_t> MakePhoto (unsigned size) {
+    std::vector<uint32_t> pixels(size * size);
+    Rng grain(11), blobs(13);
+    struct Blob { int x, y, r, dr, dg, db; };
+    std::vector<Blob> list;
+    for (int i = 0; i < 24; ++i)
+        list.push_back({ int(blobs.Next() % size), int(blobs.Next() % size), int(size / 32 + blobs.Next() % (size / 6)),
+                         int(blobs.Next() % 121) - 60, int(blobs.Next() % 121) - 60, int(blobs.Next() % 121) - 60 });
+    int scale = int(512 / size);
+    for (unsigned yu = 0; yu < size; ++yu) {
+        for (unsigned xu = 0; xu < size; ++xu) {
+            int x = int(xu), y = int(yu), sx = x * scale, sy = y * scale;
+            int horizon = 280 + Wave(3 * sx) / 12 - Wave(sx / 2 + 90) / 5;
+            int r, g, b;
+            if (sy < horizon) {
+                r = 110 + sy / 4 + Wave(sx / 3) / 16;
+                g = 150 + sy / 5;
+                b = 235 - sy / 8;
+            }
+            else {
+                int texture = Wave(7 * sx + 5 * sy) / 6 + Wave(11 * sy - 3 * sx) / 9;
+                r = 70 + texture + (sy - horizon) / 5;
+                g = 90 + texture * 3 / 4 + Wave(sx) / 10;
+                b = 40 + texture / 2;
+            }
+            for (const Blob & d : list) {
+                int dist2 = (x - d.x) * (x - d.x) + (y - d.y) * (y - d.y);
+                if (dist2 < d.r * d.r) {
+                    int weight = 256 - 256 * dist2 / (d.r * d.r);
+                    r += d.dr * weight / 256;
+                    g += d.dg * weight / 256;
+                    b += d.db * weight / 256;
+                }
+            }
+            uint32_t n = grain.Next();
+            pixels[yu * size + xu] = Argb(255, r + int(n % 13) - 6, g + int(n / 13 % 13) - 6, b + int(n / 169 % 13) - 6);
+        }
+    }
+    return pixels;
+}
+
 inline std::vector<Image> Make () {
     std::vector<Image> images;
     auto add = [&](const char * name, auto pixel) {
@@ -89,6 +132,7 @@ inline std::vector<Image> Make () {
         int a = ((x + y) % 23) < 4 ? 0 : 255;
         return uint32_t(a) << 24 | colors[cell];
     });
+    images.push_back({ "photo", MakePhoto(SIZE) });
     return images;
 }
 
