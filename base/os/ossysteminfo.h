@@ -48,6 +48,9 @@ void SysInfoGather (SysInfoRecord * record);
 // characters, the word is c | (a << 4) | (b << 16).
 void SysInfoSetClient (const char text24[], const char text16[], unsigned a, unsigned b, unsigned c);
 
+// The system's major and minor version numbers (6.0 and above: Vista or later).
+void OsGetVersion (unsigned * major, unsigned * minor);
+
 // 1 for code page 1252, 2 for 949, 3 for 950, 4 for 936, 5 for 932, 6 for
 // 1250, 7 for 1251, 0 for any other.
 unsigned OsGetCodePageClass ();

@@ -138,7 +138,17 @@ uint64_t ReadCycleCounter () {
     return __rdtsc();
 }
 
-void GetOsVersion (unsigned * major, unsigned * minor) {
+unsigned GetDirectXLevel () {
+    OsFileVersion d3d9, d3d8, ddraw;
+    OsGetFileVersion(L"d3d9.dll", &d3d9);
+    OsGetFileVersion(L"d3d8.dll", &d3d8);
+    OsGetFileVersion(L"ddraw.dll", &ddraw);
+    return SysInfoDirectXLevel(d3d9, d3d8, ddraw);
+}
+
+} // namespace
+
+void OsGetVersion (unsigned * major, unsigned * minor) {
     using FRtlGetVersion = LONG (WINAPI *)(OSVERSIONINFOEXW *);
     HMODULE ntdll = GetModuleHandleW(L"ntdll");
     FRtlGetVersion getVersion = ntdll ? (FRtlGetVersion) (void *) GetProcAddress(ntdll, "RtlGetVersion") : nullptr;
@@ -153,16 +163,6 @@ void GetOsVersion (unsigned * major, unsigned * minor) {
     *major = LOBYTE(LOWORD(version));
     *minor = HIBYTE(LOWORD(version));
 }
-
-unsigned GetDirectXLevel () {
-    OsFileVersion d3d9, d3d8, ddraw;
-    OsGetFileVersion(L"d3d9.dll", &d3d9);
-    OsGetFileVersion(L"d3d8.dll", &d3d8);
-    OsGetFileVersion(L"ddraw.dll", &ddraw);
-    return SysInfoDirectXLevel(d3d9, d3d8, ddraw);
-}
-
-} // namespace
 
 unsigned SysInfoMeasureMhz (FSysInfoClockMs clockMs, FSysInfoCounter counter) {
     HANDLE thread         = GetCurrentThread();
@@ -212,7 +212,7 @@ void SysInfoGather (SysInfoRecord * record) {
         PutU16(at + AT_CPU_MHZ, SysInfoMeasureMhz(ExeTimeGetMs, ReadCycleCounter));
 
     unsigned major, minor;
-    GetOsVersion(&major, &minor);
+    OsGetVersion(&major, &minor);
     at[AT_OS_MAJOR] = (uint8_t) major;
     at[AT_OS_MINOR] = (uint8_t) minor;
     MEMORYSTATUS memory = {};
