@@ -363,3 +363,51 @@ TEST_F(TextServicesTest, SinksAssertThatTheyWereUnadvised) {
         },
         "m_pic == NULL");
 }
+
+namespace {
+
+// A text service's edit of the context; the system's ranges cannot change
+// text here, so the session only reads.
+class TestEditSession final : public TestUnknown<ITfEditSession> {
+public:
+    explicit TestEditSession (ITfContext * context) : m_context(context) {}
+    STDMETHODIMP QueryInterface (REFIID riid, void ** object) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_ITfEditSession)) {
+            *object = static_cast<ITfEditSession *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP DoEditSession (TfEditCookie cookie) override {
+        ITfRange * range = nullptr;
+        HRESULT result   = m_context->GetStart(cookie, &range);
+        if (SUCCEEDED(result))
+            range->Release();
+        return result;
+    }
+
+private:
+    ITfContext * m_context;
+};
+
+} // namespace
+
+TEST_F(TextServicesTest, EditsOfTheContextPostTheComposition) {
+    InputImeSetText(L"hello", 6);
+    InputImeSetSelection(4, 1, 4);
+    Drain();
+    ITfContext *    context = TsfGetState().store->Context();
+    TestEditSession session(context);
+    HRESULT         result = E_FAIL;
+    ASSERT_EQ(S_OK, context->RequestEditSession(TsfGetState().clientId, &session, TF_ES_SYNC | TF_ES_READWRITE, &result));
+    EXPECT_EQ(S_OK, result);
+    OsMsg record = Last(Drain(), OS_MSG_IME_COMPOSITION);
+    ASSERT_TRUE(record.payload) << "the edit sink saw the end of the edit";
+    const uint32_t head[] = { 1, 4, 4, 0, 0, 0, 12, 0 };
+    for (unsigned i = 0; i < arrsize(head); ++i)
+        EXPECT_EQ(head[i], RecordWord(record.payload, i)) << i;
+    EXPECT_EQ(std::wstring(L"hello\0", 6), RecordText(record.payload, IME_COMPOSITION_HEADER_BYTES, 6));
+    EXPECT_EQ(1u, session.Refs());
+}
