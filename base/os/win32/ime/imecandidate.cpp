@@ -111,6 +111,10 @@ struct Reading {
 };
 
 #ifdef __i386__
+// The input context as 32-bit IMEs lay it out.
+STATIC_ASSERT(offsetof(ImeInputContext, hPrivate) == 292);
+STATIC_ASSERT(sizeof(ImeInputContext) == 320);
+
 void ReadNarrow (const char text[], unsigned bytes, Reading * reading) {
     const ImeState & state = ImeGetState();
     for (unsigned i = 0; i < bytes && reading->chars < READING_CHARS_MAX; ++i) {
