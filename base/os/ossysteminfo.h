@@ -48,7 +48,8 @@ void SysInfoGather (SysInfoRecord * record);
 // characters, the word is c | (a << 4) | (b << 16).
 void SysInfoSetClient (const char text24[], const char text16[], unsigned a, unsigned b, unsigned c);
 
-// The system's true version, which a compatibility layer does not lower.
+// The system's true major and minor version (6.0 and above: Vista or later),
+// which a compatibility layer does not lower.
 void OsGetVersion (unsigned * major, unsigned * minor);
 
 // 1 for code page 1252, 2 for 949, 3 for 950, 4 for 936, 5 for 932, 6 for
