@@ -302,6 +302,7 @@ void IGrTextureMakePrivate (IGrTexture * texture) {
     own->AddOwner(texture, false);
     texture->m_data = own;
     shared->ReleaseOwner(texture);
+    own->RunQueued();
     ++s_generation;
 }
 

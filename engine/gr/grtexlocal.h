@@ -107,7 +107,11 @@ public:
     virtual void            AddOwner (IGrTexture * texture, bool readOnly);
     virtual void            ReleaseOwner (IGrTexture * texture);
     virtual void            DiscardBits () = 0;
+    // A new data whose first queued change copies this one; it runs once
+    // the new data has its owner (RunQueued).
     virtual GrTextureData * CloneForModification (uint32_t flags) = 0;
+    // Queued changes that can run now, without waiting.
+    virtual void            RunQueued () {}
     // Reads a pending file now, then runs queued modifications with waiting.
     virtual void            Complete () = 0;
     virtual void            GetDesc (Coord2u * dims, unsigned * levels, uint32_t * flags) = 0;
@@ -206,6 +210,7 @@ public:
     void            ReleaseOwner (IGrTexture * texture) override;
     void            DiscardBits () override;
     GrTextureData * CloneForModification (uint32_t flags) override;
+    void            RunQueued () override { RunQueue(false); }
     void            Complete () override;
     void            GetDesc (Coord2u * dims, unsigned * levels, uint32_t * flags) override;
     int             GetFormat () override;

@@ -320,7 +320,6 @@ GrTextureData * CIGrTexture2dData::CloneForModification (uint32_t flags) {
     auto *         copy = new CIGrTexture2dData(flags);
     GrTextureMod * mod  = NewMod(GR_MOD_COPY);
     Queue(mod, copy, this);
-    copy->RunQueue(false);
     return copy;
 }
 
@@ -354,20 +353,20 @@ void GrTextureRemoveLevel (HGrTexture texture, bool markChanged) {
     RunOrQueue(data, mod, false);
 }
 
-void GrTextureBlt (HGrTexture dest, Coord2u destPos, HGrTexture source, ImgRect sourceRect, unsigned sourceLevel,
-                   unsigned flags) {
+void GrTextureBlt (HGrTexture dest, Coord2u destPos, HGrTexture sourceTexture, ImgRect sourceRect,
+                   unsigned sourceLevel, unsigned flags) {
     IGrTexture * destPtr   = IGrTextureFromHandle(dest);
-    IGrTexture * sourcePtr = IGrTextureFromHandle(source);
+    IGrTexture * sourcePtr = IGrTextureFromHandle(sourceTexture);
     ASSERT(destPtr);
     ASSERT(sourcePtr);
     ASSERT(IGrTextureGetType(sourcePtr) == DDI_TEXTURE_2D);
     CIGrTexture2dData * target = PrivateData(dest);
-    auto *              from   = static_cast<CIGrTexture2dData *>(IGrTextureGetData(sourcePtr));
-    ASSERT(target != from);
-    ASSERT(!from || !from->IsRenderTarget());
-    if (!target->m_modHead && !from->m_modHead && target->m_ready && from->m_ready && GrTextureModBudgetLeft()) {
-        ProcessBlt(target, from, destPos, sourceRect, sourceLevel, flags & TEXTURE_BLT_FLAGS);
-        CountBlt(from, flags);
+    auto *              source = static_cast<CIGrTexture2dData *>(IGrTextureGetData(sourcePtr));
+    ASSERT(target != source);
+    ASSERT(!source || !source->IsRenderTarget());
+    if (!target->m_modHead && !source->m_modHead && target->m_ready && source->m_ready && GrTextureModBudgetLeft()) {
+        ProcessBlt(target, source, destPos, sourceRect, sourceLevel, flags & TEXTURE_BLT_FLAGS);
+        CountBlt(source, flags);
         return;
     }
     GrTextureMod * mod = NewMod(GR_MOD_BLT);
@@ -375,7 +374,7 @@ void GrTextureBlt (HGrTexture dest, Coord2u destPos, HGrTexture source, ImgRect 
     mod->blt.sourceRect  = sourceRect;
     mod->blt.sourceLevel = sourceLevel;
     mod->blt.flags       = flags;
-    Queue(mod, target, from);
+    Queue(mod, target, source);
 }
 
 void GrTextureBltAll (HGrTexture dest, Coord2u destPos, HGrTexture source, unsigned flags) {
