@@ -356,10 +356,26 @@ unsigned GrTextureSampleAlpha (HGrTexture texture, unsigned level, ImgUv uv) {
     data->Reload(true);
     if ((data->m_file && data->m_file->m_readPending) || data->m_modHead)
         data->Complete();
-    ASSERT(data->m_bits);
+    // A cursor of the wrong size has no pixels: nothing there.
+    if (!data->m_bits)
+        return 0;
     if (level >= data->m_levels)
         level = data->m_levels - 1;
-    return ImgSampleUv(ImgLevels(data->m_bits)[level], data->m_format, GrImageLevelDims(data->m_dims, level), uv);
+    const uint8_t * bits = ImgLevels(data->m_bits)[level];
+    Coord2u         dims = GrImageLevelDims(data->m_dims, level);
+    if (data->m_format == GR_FORMAT_DXT5)
+        return ImgSampleUv(bits, data->m_format, dims, uv);
+    // Files of other formats (and the placeholder) are sampled through a
+    // converted copy of the level rather than refused.
+    ASSERT(uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1);
+    ImgLevelChain argb = ImgAlloc(GR_FORMAT_ARGB_8888, dims, 1, nullptr);
+    ImgBltLevels(ImgLevels(argb), nullptr, GR_FORMAT_ARGB_8888, nullptr, &bits, nullptr, data->m_format, nullptr, dims,
+                 1, 0, nullptr);
+    unsigned x     = (unsigned) (uv.x * (float) (dims.x - 1));
+    unsigned y     = (unsigned) (uv.y * (float) (dims.y - 1));
+    unsigned alpha = ((const uint32_t *) ImgLevels(argb)[0])[y * dims.x + x] >> 24;
+    MemFree(argb);
+    return alpha;
 }
 
 // ---------------------------------------------------------------------------

@@ -253,6 +253,7 @@ IGrTexture * IGrTextureSheetAllocBlit (CIGrTextureSheet * sheet, Coord2u dims, I
         return nullptr;
     // The sheet's data is shared by design: the image goes into it directly.
     auto * data = static_cast<CIGrTexture2dData *>(IGrTextureGetData(texture));
+    ASSERT(data->m_bits);
     Coord2u pos = { rect->x0, rect->y0 };
     GrImageBltRect(data->m_bits, nullptr, data->m_format, pos, data->m_dims, bits, nullptr, format,
                    { 0, 0, dataDims.x, dataDims.y }, dataDims, mipLevels ? levels : 1, 0);

@@ -338,4 +338,13 @@ TEST_F(GrTextures, SamplingAlphaUsesTheLastLevelBeyondTheChain) {
     EXPECT_EQ(0xffu, GrTextureSampleAlpha(texture, 4, { 0, 0 }));
     EXPECT_EQ(0xffu, GrTextureSampleAlpha(texture, 9, { 1, 1 }));
     HandleClose(texture);
+    // Other formats, and a file's placeholder, are sampled all the same.
+    texture = GrTextureCreate(TestSolidChain(GR_FORMAT_ARGB_4444, { 8, 8 }, 1, 0x88ffffff), GR_FORMAT_ARGB_4444,
+                              { 8, 8 }, 1, GR_TEXTURE_TRANSFER_OWNERSHIP);
+    EXPECT_EQ(0x88u, GrTextureSampleAlpha(texture, 0, { 1, 0 }));
+    HandleClose(texture);
+    std::wstring junk = TestWriteFile("junk.tga", "junk", 4);
+    texture           = GrTextureLoad(junk.c_str(), 0);
+    EXPECT_EQ(0u, GrTextureSampleAlpha(texture, 0, { 0.5f, 0.5f }));
+    HandleClose(texture);
 }
