@@ -36,10 +36,6 @@ void AssertCreateArgs (int format, Coord2u dims, unsigned levels) {
 
 } // namespace
 
-GrTextureFileCache & GrTexture2dFiles () {
-    return Files();
-}
-
 CIGrTexture2dData::CIGrTexture2dData (uint32_t flags) : GrTextureData(flags) {
     ++s_textureCount;
 }

@@ -300,7 +300,6 @@ unsigned GrTextureGetGeneration ();
 // Module state shared between the 2D files
 // ---------------------------------------------------------------------------
 
-GrTextureFileCache & GrTexture2dFiles ();
 // Data with queued modifications, in the order they last got one.
 TList<CIGrTexture2dData> & GrTextureModList ();
 // The per-frame modification counter against its limit.
