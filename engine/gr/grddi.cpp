@@ -3,7 +3,7 @@
 // second and queue 2 (state and drawing) last, so a stale id is dropped
 // before anything can name its successor.
 
-#include "engine/gr/grlocal.h"
+#include "engine/gr/grtexlocal.h"
 
 namespace {
 
@@ -40,14 +40,14 @@ const DdiCallbacks s_callbacks = {
     nullptr,  // DdiPixelProgramGetData
     nullptr,  // DdiVertexProgramGetData
     nullptr,  // DdiShaderIsBinary
-    nullptr,  // DdiTextureReleaseSource
-    nullptr,  // DdiTextureBlt
-    nullptr,  // DdiTextureBltRect
-    nullptr,  // DdiTextureCubeBlt
-    nullptr,  // DdiTextureGetDesc
-    nullptr,  // DdiTextureGetFormat
-    nullptr,  // DdiTextureGetType
-    nullptr,  // DdiTextureExists
+    DdiTextureReleaseSource,
+    DdiTextureBlt,
+    DdiTextureBltRect,
+    DdiTextureCubeBlt,
+    DdiTextureGetDesc,
+    DdiTextureGetFormat,
+    DdiTextureGetType,
+    DdiTextureExists,
     nullptr,  // DdiTransformGetFrustum
     nullptr,  // DdiTransformGetPlanes
     nullptr,  // DdiModelGetSubmodelTransform
@@ -97,6 +97,7 @@ unsigned CGrDevice::Call (unsigned bytes, const void * packets) const {
 
 bool CGrDevice::Send () {
     ASSERT(m_queueFlushing == GR_QUEUES);
+    GrTextureSendDirtyRects();
     GrIdQueuePreload(GetId());
     bool result = true;
     for (unsigned queue = 0; queue < GR_QUEUES; ++queue) {

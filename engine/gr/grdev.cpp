@@ -6,7 +6,7 @@
 // pending change bits, which the next sub-frame (or a validation, or a metric
 // read outside a frame) sends as one DDI_CMD_APPLY_CHANGES.
 
-#include "engine/gr/grlocal.h"
+#include "engine/gr/grtexlocal.h"
 #include "base/os/osstr.h"
 #include "base/rtl/prop.h"
 #include "base/rtl/str.h"
@@ -99,7 +99,7 @@ void CGrDevice::SetMode (unsigned mode, bool markAll) {
         m_pending = GR_CHANGE_ALL;
 }
 
-void CGrDevice::SetTexture (GrIdObject ** slot, GrIdObject * texture) {
+void CGrDevice::SetTexture (IGrTexture ** slot, IGrTexture * texture) {
     if (texture)
         texture->AddRef();
     if (*slot)

@@ -5,7 +5,7 @@
 // first applies pending changes, closing one sends the queues. Operations
 // that need the back end outside any drawing assert that no sub-frame is open.
 
-#include "engine/gr/grlocal.h"
+#include "engine/gr/grtexlocal.h"
 #include "base/rtl/time.h"
 #include "engine/gr/img/imgblt.h"
 
@@ -14,14 +14,6 @@ namespace {
 // Frame-time smoothing, shared by every device.
 float s_smoothed = 0.03f;
 float s_residual = 0;
-
-GrIdObject * TextureFromHandle (HGrTexture texture) {
-    return GrIdDerefHandle(texture, GR_TEXTURE_KEY, DDI_ID_TEXTURE);
-}
-
-unsigned TextureId (const GrIdObject * texture) {
-    return texture ? texture->GetId() : DDI_INVALID_ID;
-}
 
 // The flag that tells the back end whether to apply a state now or keep it
 // for the next apply; outside a frame the matching change bit is raised.
@@ -114,6 +106,9 @@ void GrDeviceEndFrame (HGrDevice device) {
     ptr->CloseSubFrame();
     ptr->m_inFrame = false;
     GrPerfEndFrame();
+    GrTextureFrameReset();
+    GrTextureEndFrame();
+    GrTextureCubeEndFrame();
 }
 
 // ---------------------------------------------------------------------------
@@ -184,15 +179,16 @@ void GrDeviceSetViewport (HGrDevice device, const MathRect & viewport) {
 
 void GrDeviceSetCursor (HGrDevice device, HGrTexture texture, int hotX, int hotY) {
     CGrDevice *  ptr    = GrDeviceFromHandle(device);
-    GrIdObject * object = TextureFromHandle(texture);
+    IGrTexture * object = IGrTextureFromHandle(texture);
     if (object) {
         ASSERT(!ptr->InSubFrame());
         ptr->ApplyChanges();
         ptr->Send();
+        IGrTextureComplete(object);
     }
     ptr->SetTexture(&ptr->m_cursor, object);
     auto * packet     = ptr->Alloc<DdiCmdSetCursor>(2, DDI_CMD_SET_CURSOR);
-    packet->textureId = TextureId(object);
+    packet->textureId = IGrTextureGetId(object);
     packet->hotX      = hotX;
     packet->hotY      = hotY;
 }
@@ -200,7 +196,7 @@ void GrDeviceSetCursor (HGrDevice device, HGrTexture texture, int hotX, int hotY
 void GrDeviceSetRenderTarget (HGrDevice device, HGrTexture texture, bool useDepthBuffer) {
     ASSERT(texture || useDepthBuffer);
     CGrDevice *  ptr    = GrDeviceFromHandle(device);
-    GrIdObject * object = TextureFromHandle(texture);
+    IGrTexture * object = IGrTextureFromHandle(texture);
     if (object)
         ASSERT(!ptr->InSubFrame());
     if (!ptr->InSubFrame())
@@ -208,7 +204,7 @@ void GrDeviceSetRenderTarget (HGrDevice device, HGrTexture texture, bool useDept
     ptr->Send();
     ptr->SetTexture(&ptr->m_renderTarget, object);
     auto * packet          = ptr->Alloc<DdiCmdSetRenderTarget>(2, DDI_CMD_SET_RENDER_TARGET);
-    packet->textureId      = TextureId(object);
+    packet->textureId      = IGrTextureGetId(object);
     packet->useDepthBuffer = useDepthBuffer;
     ptr->OpenSubFrame();
     if (!object)
@@ -217,10 +213,10 @@ void GrDeviceSetRenderTarget (HGrDevice device, HGrTexture texture, bool useDept
 
 bool GrDeviceCaptureToTexture (HGrDevice device, HGrTexture texture) {
     CGrDevice *  ptr    = GrDeviceFromHandle(device);
-    GrIdObject * object = TextureFromHandle(texture);
+    IGrTexture * object = IGrTextureFromHandle(texture);
     ASSERT(object);
     ASSERT(!ptr->InSubFrame());
-    ptr->Alloc<DdiCmdId>(2, DDI_CMD_COPY_TO_TEXTURE)->id = object->GetId();
+    ptr->Alloc<DdiCmdId>(2, DDI_CMD_COPY_TO_TEXTURE)->id = IGrTextureGetId(object);
     return ptr->Send();
 }
 
@@ -302,9 +298,9 @@ bool GrDevicePreloadTextures (HGrDevice device, unsigned count, const HGrTexture
     TArray<unsigned> ids;
     ids.SetCount(count);
     for (unsigned i = 0; i < count; ++i) {
-        GrIdObject * texturePtr = TextureFromHandle(textures[i]);
+        IGrTexture * texturePtr = IGrTextureFromHandle(textures[i]);
         ASSERT(texturePtr);
-        ids[i] = texturePtr->GetId();
+        ids[i] = IGrTextureGetId(texturePtr);
     }
     GrIdMarkPreload(ptr->GetId(), count, ids.Ptr(), 0xffffffff, 0);
     return ptr->Send();

@@ -6,6 +6,8 @@
 #include "engine/gr/gr.h"
 #include "engine/gr/grint.h"
 
+class IGrTexture;
+
 struct GrFogEntry {
     uint32_t color;
     float    fogStart;
@@ -66,7 +68,7 @@ public:
     void     SetModeMetric (unsigned mode, unsigned metric, int value, bool raiseChange);
     bool     GetModeMetric (unsigned mode, unsigned metric, int * value) const;
     void     SetMode (unsigned mode, bool markAll);
-    void     SetTexture (GrIdObject ** slot, GrIdObject * texture);
+    void     SetTexture (IGrTexture ** slot, IGrTexture * texture);
 
     uint32_t              m_skipPresent = 0;
     TArray<GrFogEntry>    m_fogStack { 12 };
@@ -82,8 +84,8 @@ public:
     TArray<uint8_t>       m_queues[GR_QUEUES] = { TArray<uint8_t>(0x10000), TArray<uint8_t>(0x10000),
                                                   TArray<uint8_t>(0x10000) };
     unsigned              m_queueFlushing = GR_QUEUES;
-    GrIdObject *          m_cursor = nullptr;
-    GrIdObject *          m_renderTarget = nullptr;
+    IGrTexture *          m_cursor = nullptr;
+    IGrTexture *          m_renderTarget = nullptr;
     unsigned              m_resetCount = 0;
     char *                m_title = nullptr;
     uint32_t              m_pending = GR_CHANGE_ALL;

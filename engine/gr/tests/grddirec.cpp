@@ -1,4 +1,5 @@
 #include "engine/gr/tests/grddirec.h"
+#include "engine/gr/grtex.h"
 
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -38,6 +39,8 @@ struct State {
     std::map<std::pair<unsigned, unsigned>, unsigned> graphSeries;
     uint32_t                   caps = 0;
     BackBuffer                 backBuffer;
+    // {device, texture id} of the texture copies made.
+    std::map<std::pair<unsigned, unsigned>, DdiRecTexture> textures;
 };
 
 State & S () {
@@ -99,13 +102,62 @@ uint32_t ExpectedBytes (const DdiCommand * cmd) {
     }
 }
 
+Coord2u LevelDims (Coord2u dims, unsigned level) {
+    return { dims.x >> level ? dims.x >> level : 1, dims.y >> level ? dims.y >> level : 1 };
+}
+
+// The copy of a texture, as a device builds it: its description, then every
+// level of every face converted to ARGB 8888.
+void CopyTexture (unsigned id, DdiRecTexture * copy) {
+    const DdiCallbacks & cb = S().callbacks;
+    cb.DdiTextureGetDesc(id, &copy->dims, &copy->levels, &copy->flags);
+    EXPECT_TRUE(cb.DdiTextureGetFormat(id, 0, &copy->format, &copy->bitCount));
+    copy->type = cb.DdiTextureGetType(id);
+    unsigned faces = copy->type == DDI_TEXTURE_CUBE ? 6 : 1;
+    copy->pixels.assign(faces, std::vector<std::vector<uint32_t>>(copy->levels));
+    if (copy->flags & DDI_TEXTURE_RENDER_TARGET)
+        return;
+    for (unsigned face = 0; face < faces; ++face) {
+        for (unsigned level = 0; level < copy->levels; ++level) {
+            Coord2u                 dims   = LevelDims(copy->dims, level);
+            std::vector<uint32_t> & pixels = copy->pixels[face][level];
+            pixels.assign(dims.x * dims.y, 0);
+            if (copy->type == DDI_TEXTURE_CUBE)
+                cb.DdiTextureCubeBlt(id, face, (uint8_t *) pixels.data(), GR_FORMAT_ARGB_8888, dims.x * 4, level);
+            else
+                cb.DdiTextureBlt(id, (uint8_t *) pixels.data(), GR_FORMAT_ARGB_8888, dims.x * 4, level);
+        }
+    }
+}
+
 // Marks the object on the device the first time the back end meets it.
 void UseId (unsigned deviceId, unsigned type, unsigned id) {
     State & s = S();
     if (id == DDI_INVALID_ID || !s.copies.insert({ deviceId, type, id }).second)
         return;
     ASSERT_TRUE(s.haveCallbacks);
+    if (type == 10)
+        CopyTexture(id, &s.textures[{ deviceId, id }]);
     s.callbacks.DdiIdMarkDevice(deviceId, type, id);
+}
+
+// Refreshes the rect of every level of a 2D copy.
+void UpdateTextureRect (unsigned deviceId, const DdiCmdUpdateTextureRect * p) {
+    auto found = S().textures.find({ deviceId, p->textureId });
+    if (found == S().textures.end())
+        return;
+    DdiRecTexture & copy = found->second;
+    if (copy.type != DDI_TEXTURE_2D || (copy.flags & DDI_TEXTURE_RENDER_TARGET))
+        return;
+    std::vector<uint8_t *> levels;
+    std::vector<unsigned>  pitches;
+    for (unsigned level = 0; level < copy.levels; ++level) {
+        levels.push_back((uint8_t *) copy.pixels[0][level].data());
+        pitches.push_back(LevelDims(copy.dims, level).x * 4);
+    }
+    ImgRect rect = { (unsigned) p->left, (unsigned) p->top, (unsigned) p->right, (unsigned) p->bottom };
+    S().callbacks.DdiTextureBltRect(p->textureId, levels.data(), GR_FORMAT_ARGB_8888, { rect.x0, rect.y0 }, copy.dims,
+                                    pitches.data(), rect, copy.levels);
 }
 
 std::string Floats (const float * values, unsigned count) {
@@ -291,6 +343,7 @@ unsigned Execute (unsigned deviceId, const DdiCommand * cmd, std::vector<std::st
             lines->push_back(Format("DESTROY_ID %u %u", p->type, p->id));
             EXPECT_TRUE(p->type == 4 || p->type == 6 || p->type == 7 || p->type == 10) << "destroy of type " << p->type;
             EXPECT_EQ(1u, s.copies.erase({ deviceId, p->type, p->id })) << "destroy of an id never marked";
+            s.textures.erase({ deviceId, p->id });
             return DDI_OK;
         }
         case DDI_CMD_SET_LIGHT: {
@@ -327,12 +380,18 @@ unsigned Execute (unsigned deviceId, const DdiCommand * cmd, std::vector<std::st
             for (uint32_t i = 0; i < p->wordCount; ++i)
                 text += Format(" 0x%x", p->words[i]);
             lines->push_back(text);
+            for (uint32_t bit = 0; bit < 32 * p->wordCount; ++bit) {
+                if ((p->words[bit / 32] >> (bit % 32) & 1) && s.callbacks.DdiTextureExists &&
+                    s.callbacks.DdiTextureExists(bit))
+                    UseId(deviceId, 10, bit);
+            }
             return DDI_OK;
         }
         case DDI_CMD_UPDATE_TEXTURE_RECT: {
             auto * p = (const DdiCmdUpdateTextureRect *) cmd;
             lines->push_back(Format("UPDATE_TEXTURE_RECT %u %d %d %d %d", p->textureId, p->left, p->top, p->right,
                                     p->bottom));
+            UpdateTextureRect(deviceId, p);
             return DDI_OK;
         }
         case DDI_CMD_BATCH_MATERIAL:
@@ -451,4 +510,9 @@ void DdiRecSetAdapterCaps (uint32_t caps) {
 
 void DdiRecSetBackBuffer (const void * bits, int format, Coord2u size, unsigned pitch) {
     S().backBuffer = { bits, format, size, pitch };
+}
+
+const DdiRecTexture * DdiRecTextureCopy (unsigned deviceId, unsigned textureId) {
+    auto found = S().textures.find({ deviceId, textureId });
+    return found == S().textures.end() ? nullptr : &found->second;
 }

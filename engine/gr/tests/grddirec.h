@@ -11,6 +11,11 @@
 // adapter, reads a performance graph's description (slot 21) and marks
 // objects on the device (slot 18) the first time it meets their ids, forgets
 // them on DDI_CMD_DESTROY_ID, and hands a back buffer to read-backs.
+//
+// Textures it meets (a cursor, a render target, a preloaded texture) it
+// copies as a device would: description, format and every level of every
+// face through the texture callbacks, converted to ARGB 8888; an
+// UPDATE_TEXTURE_RECT refreshes the rect through slot 32.
 
 #include <functional>
 #include <string>
@@ -55,3 +60,17 @@ constexpr int DDI_REC_METRICS[9] = { 1, 2, 0x80, 2, 2, 60, 2048, 1024, DDI_REC_V
 void DdiRecSetBackBuffer (const void * bits, int format, Coord2u size, unsigned pitch);
 // What DDI_CMD_GET_WINDOW answers.
 constexpr uintptr_t DDI_REC_WINDOW = 0x5150;
+
+// A device's copy of a texture.
+struct DdiRecTexture {
+    Coord2u  dims = {};
+    unsigned levels = 0;
+    unsigned flags = 0;
+    int      format = 0;
+    unsigned bitCount = 0;
+    unsigned type = 0;
+    // [face][level]: ARGB 8888 texels, rows packed; empty for render targets.
+    std::vector<std::vector<std::vector<uint32_t>>> pixels;
+};
+// The device's copy of the texture, or null while it holds none.
+const DdiRecTexture * DdiRecTextureCopy (unsigned deviceId, unsigned textureId);

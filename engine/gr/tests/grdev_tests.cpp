@@ -298,8 +298,9 @@ TEST_F(GrDevice, CursorAndRenderTargetHoldTheirTextures) {
     unsigned   id      = TestTextureId(texture);
     GrDeviceSetCursor(device, texture, 4, 5);
     GrDeviceSetRenderTarget(device, texture, false);
+    IGrTexture * object = IGrTextureFromHandle(texture);
     HandleClose(texture);
-    EXPECT_EQ(2, GrIdDeref(DDI_ID_TEXTURE, id)->RefCount());
+    EXPECT_EQ(2, object->RefCount());
     GrDeviceClear(device, DDI_CLEAR_COLOR, nullptr);
     GrDeviceSetRenderTarget(device, nullptr, true);
     GrDeviceSetCursor(device, nullptr, 0, 0);

@@ -17,8 +17,8 @@ TEST_F(GrIds, TheFirstIdOfATypeIsOneAndComesBackAfterRelease) {
 }
 
 TEST_F(GrIds, DerefChecksTheObjectAndItsType) {
-    HGrTexture texture = TestTextureCreate();
-    unsigned   id      = TestTextureId(texture);
+    HGrTexture texture = (HGrTexture) HandleCreate(new CTestTexture, "HGrTexture", GR_TEXTURE_KEY, nullptr, nullptr);
+    unsigned   id      = GrIdDerefHandle(texture, GR_TEXTURE_KEY, DDI_ID_TEXTURE)->GetId();
     EXPECT_EQ(GrIdDerefHandle(texture, GR_TEXTURE_KEY, DDI_ID_TEXTURE), GrIdDeref(DDI_ID_TEXTURE, id));
     EXPECT_EQ(nullptr, GrIdDerefHandle(nullptr, GR_TEXTURE_KEY, DDI_ID_TEXTURE));
     EXPECT_ASSERT(GrIdDeref(DDI_ID_TEXTURE, 0), "ptr");

@@ -1,10 +1,10 @@
 #pragma once
 // What the graphics core's tests share: an interactive context on a clock the
-// test moves, the recording back end reset for every test, and stand-in
-// texture objects (DDI id objects of the texture type behind 'grtx' handles).
+// test moves, the recording back end reset for every test, small textures,
+// and a bare DDI id object of the texture type.
 
 #include "testing/qvtest.h"
-#include "engine/gr/grlocal.h"
+#include "engine/gr/grtexlocal.h"
 #include "engine/gr/tests/grddirec.h"
 #include "base/rtl/prop.h"
 #include "base/rtl/time.h"
@@ -16,12 +16,16 @@ public:
     CTestTexture () : GrIdObject(DDI_ID_TEXTURE) {}
 };
 
+// A 4 x 4 ARGB 8888 texture of one level.
 inline HGrTexture TestTextureCreate () {
-    return (HGrTexture) HandleCreate(new CTestTexture, "HGrTexture", GR_TEXTURE_KEY, nullptr, nullptr);
+    ImgLevelChain bits = ImgAlloc(GR_FORMAT_ARGB_8888, { 4, 4 }, 1, nullptr);
+    MemZero(ImgLevels(bits)[0], 64);
+    return GrTextureCreate(bits, GR_FORMAT_ARGB_8888, { 4, 4 }, 1,
+                           GR_TEXTURE_SINGLE_LEVEL | GR_TEXTURE_TRANSFER_OWNERSHIP);
 }
 
 inline unsigned TestTextureId (HGrTexture texture) {
-    return GrIdDerefHandle(texture, GR_TEXTURE_KEY, DDI_ID_TEXTURE)->GetId();
+    return IGrTextureGetId(IGrTextureFromHandle(texture));
 }
 
 inline unsigned DeviceId (HGrDevice device) {
