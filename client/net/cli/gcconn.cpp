@@ -43,6 +43,7 @@ public:
     unsigned        m_connectId = 0;
     IoSocket *      m_socket    = nullptr;
     unsigned        m_retries   = 0;
+    bool            m_eventRef  = false;  // a connected event holds a reference
     NetAddress      m_address   = {};
     TArray<uint8_t> m_preamble{ 256 };
 };
@@ -187,6 +188,7 @@ unsigned OnSocketNotify (IoSocket * sock, unsigned code, IoSocketNotify * notify
             if (!posted)
                 return 0;
             conn->AddRef();
+            conn->m_eventRef = true;
             return 1;
         }
 
@@ -320,14 +322,30 @@ void GcConnShutdown () {
     CLockGuard guard(s_lock);
     s_context = nullptr;
     s_pending = nullptr;
-    for (CGcConnection * conn = s_records.Head(); conn; conn = s_records.Next(conn))
+    // Connected events that will never be handled give their references back.
+    for (CGcConnection * conn = s_records.Head(), * next; conn; conn = next) {
+        next = s_records.Next(conn);
         ShutdownRecord(conn);
+        if (conn->m_eventRef) {
+            conn->m_eventRef = false;
+            conn->Release();
+        }
+    }
 }
 
 void GcConnWaitIdle () {
     ASSERT(!s_context);
     while (s_busy.load())
         ExeSleep(10);
+}
+
+CGcConnection * GcConnClaim (uint32_t connectionId) {
+    CLockGuard      guard(s_lock);
+    CGcConnection * conn = s_records.Find(THashKeyVal<uint32_t>(connectionId));
+    if (!conn || !conn->m_eventRef)
+        return nullptr;
+    conn->m_eventRef = false;
+    return conn;
 }
 
 void GcConnRelease (CGcConnection * connection) {

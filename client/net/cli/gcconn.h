@@ -103,6 +103,9 @@ void GcConnWaitIdle ();
 // All zero when the record is missing or older than 12 hours.
 NetAddress GcConnLoadLastAddress ();
 void       GcConnSaveLastAddress (const NetAddress & address);
+// Takes over the reference that the connected event of that id carries;
+// null when the layer has taken it back (it shut down) or never gave one.
+CGcConnection * GcConnClaim (uint32_t connectionId);
 // Drops a reference that a connected event handed over.
 void GcConnRelease (CGcConnection * connection);
 

@@ -60,11 +60,17 @@ void OnConnected (const EventPostedData & posted, const void * data) {
             ASSERT_SWITCH(protocol);
         return;
     }
+    CGcConnection * connection = nullptr;
+    if (!EventContextIsPlayback()) {
+        connection = GcConnClaim(payload.connectionId);
+        if (!connection)
+            return;
+    }
     GcSrvConnection * rec = new GcSrvConnection(payload.connectionId);
     rec->handler = handler;
-    if (!EventContextIsPlayback()) {
+    if (connection) {
         rec->socket     = payload.socket;
-        rec->connection = payload.connection;
+        rec->connection = connection;
     }
     payload.socket     = rec->socket;
     payload.connection = rec->connection;

@@ -59,11 +59,13 @@ bool Step (CGcTransaction * trans) {
             }
 
             default: {
+                // Whatever the status now, the connection the request went
+                // out on is gone unless it is still the ready one.
                 uint32_t connectionId;
                 int      status = GetStatus(trans->m_protocol, &connectionId);
                 if (!status && connectionId == trans->m_connectionId)
                     return false;
-                trans->m_error = status && status != NET_AUTH_PENDING ? status : NET_ERROR_LOST;
+                trans->m_error = trans->m_protocol == MSG_PROTOCOL_GAME ? status : NET_ERROR_LOST;
                 break;
             }
         }

@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(server.Start());
         StartFixedAuth(server);
         ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION_VALUE));
-        ASSERT_TRUE(server.Peer().WaitForMessages(4));
+        ASSERT_TRUE(Pump([&] { return server.Peer().WaitForMessages(4, 0); }));
     }
 };
 
@@ -115,7 +115,7 @@ TEST_F(NetCliSession, HandshakeSendsMachineAndClientThenTheSessionStarts) {
     Settle();
     EXPECT_EQ(server.Requests(0).size(), 1u);
     Advance(10);
-    ASSERT_TRUE(server.Peer().WaitForMessages(5));
+    ASSERT_TRUE(Pump([&] { return server.Peer().WaitForMessages(5, 0); }));
     EXPECT_EQ(server.Requests(0).size(), 2u);
 }
 
@@ -123,7 +123,7 @@ TEST_F(NetCliSession, ChosenLanguageFollowsTheClientId) {
     GcAccountGet().language = 3;
     CMsgTestAuthServer server;
     Open(server);
-    ASSERT_TRUE(server.Peer().WaitForMessages(5));
+    ASSERT_TRUE(Pump([&] { return server.Peer().WaitForMessages(5, 0); }));
     std::vector<CMsgTestPeer::Message> messages = server.Peer().Messages();
     ASSERT_EQ(Ids(messages), (std::vector<unsigned>{ 1, 2, 22, 0, 35 }));
     EXPECT_EQ(messages[2].Word(1), 3u);
@@ -212,7 +212,7 @@ TEST_F(NetCliSession, SessionClosingBeforeItsMessage1PostsNothing) {
     CMsgTestAuthServer server(false);
     ASSERT_TRUE(server.Start());
     StartFixedAuth(server);
-    ASSERT_TRUE(server.Peer().WaitForMessages(2));
+    ASSERT_TRUE(Pump([&] { return server.Peer().WaitForMessages(2, 0); }));
     uint32_t id;
     EXPECT_EQ(GcAuthGetStatus(&id), NET_AUTH_PENDING);
     server.Peer().Disconnect();
@@ -240,7 +240,7 @@ TEST_F(NetCliSession, PriceReplyWithUnequalCountsEndsTheSession) {
     const uint32_t ids[]   = { 1, 2, 3 };
     const uint32_t words[] = { 4, 5, 6, 7 };
     ASSERT_TRUE(server.Peer().Send({ 31, 1, 3, (uintptr_t) ids, 4, (uintptr_t) words }));
-    ASSERT_TRUE(server.Peer().WaitForClosed(1));
+    ASSERT_TRUE(Pump([&] { return server.Peer().WaitForClosed(1, 0); }));
     ASSERT_TRUE(Pump([&] { uint32_t id; return GcAuthGetStatus(&id) != 0; }));
 }
 

@@ -56,7 +56,7 @@ TEST_F(NetCli, FixedAuthAddressSendsThePreambleAndIsNeverLookedUp) {
     CMsgTestAuthServer server;
     ASSERT_TRUE(server.Start());
     StartFixedAuth(server);
-    ASSERT_TRUE(server.Peer().WaitForSession());
+    ASSERT_TRUE(Pump([&] { return server.Peer().WaitForSession(0); }));
     EXPECT_EQ(server.Peer().Preamble(), (std::vector<uint8_t>{ 0x00, 0x04, 0x0C, 0x00, 0x9C, 0x91, 0x00, 0x00,
                                                                 0x01, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00 }));
     ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION_VALUE));

@@ -4,6 +4,7 @@
 #include "engine/gr/gr.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -14,8 +15,10 @@ class NetCliGame : public NetCli {
 protected:
     void SetUp () override {
         NetCli::SetUp();
-        ASSERT_TRUE(m_server.Start());
-        StartClient(m_server.Peer().Port());
+        // After the client's tables: the server mirrors them.
+        m_server = std::make_unique<CMsgTestGameServer>();
+        ASSERT_TRUE(m_server->Start());
+        StartClient(m_server->Peer().Port());
         GcAccountState & account = GcAccountGet();
         for (unsigned i = 0; i < 16; ++i) {
             account.accountId[i]   = (uint8_t) (0xA0 + i);
@@ -35,7 +38,7 @@ protected:
             && Results(NET_EVENT_GAME_CONNECTED)[0].Word(0) == 0;
     }
 
-    CMsgTestGameServer m_server;
+    std::unique_ptr<CMsgTestGameServer> m_server;
 };
 
 } // namespace
@@ -45,13 +48,13 @@ TEST_F(NetCliGame, ConnectSendsThePreambleToTheClientPortAndCompletes) {
     ASSERT_TRUE(Connected());
     const uint32_t words[] = { 0x000C0500, 37276, 1, 11, 12, 14 };
     for (unsigned i = 0; i < 6; ++i)
-        EXPECT_EQ(m_server.PreambleWord(i), words[i]) << i;
-    std::vector<uint8_t> preamble = m_server.Peer().Preamble();
+        EXPECT_EQ(m_server->PreambleWord(i), words[i]) << i;
+    std::vector<uint8_t> preamble = m_server->Peer().Preamble();
     ASSERT_EQ(preamble.size(), 64u);
     EXPECT_EQ(preamble[24], 0xA0);
     EXPECT_EQ(preamble[40], 0xC0);
-    EXPECT_EQ(m_server.PreambleWord(14), 15u);
-    EXPECT_EQ(m_server.PreambleWord(15), 16u);
+    EXPECT_EQ(m_server->PreambleWord(14), 15u);
+    EXPECT_EQ(m_server->PreambleWord(15), 16u);
 
     PostedResult result = Results(NET_EVENT_GAME_CONNECTED)[0];
     ASSERT_EQ(result.data.size(), 48u);
@@ -66,13 +69,13 @@ TEST_F(NetCliGame, ConnectSendsThePreambleToTheClientPortAndCompletes) {
 TEST_F(NetCliGame, FrameTimeQuestionIsAnsweredFromTheFrameCounter) {
     Connect();
     ASSERT_TRUE(Connected());
-    ASSERT_TRUE(m_server.Peer().Send({ CMsgTestGameServer::ASK_FRAME }));
-    ASSERT_TRUE(Pump([&] { return m_server.Peer().Messages().size() == 1; }));
+    ASSERT_TRUE(m_server->Peer().Send({ CMsgTestGameServer::ASK_FRAME }));
+    ASSERT_TRUE(Pump([&] { return m_server->Peer().Messages().size() == 1; }));
     for (int frame = 0; frame < 50; ++frame)
         GrPerfEndFrame();
-    ASSERT_TRUE(m_server.Peer().Send({ CMsgTestGameServer::ASK_FRAME }));
-    ASSERT_TRUE(Pump([&] { return m_server.Peer().Messages().size() == 2; }));
-    std::vector<CMsgTestPeer::Message> answers = m_server.Peer().Messages();
+    ASSERT_TRUE(m_server->Peer().Send({ CMsgTestGameServer::ASK_FRAME }));
+    ASSERT_TRUE(Pump([&] { return m_server->Peer().Messages().size() == 2; }));
+    std::vector<CMsgTestPeer::Message> answers = m_server->Peer().Messages();
     EXPECT_EQ(answers[0].id, FRAME_TIME);
     EXPECT_EQ(answers[0].Word(1), 40u);
     EXPECT_EQ(answers[1].Word(1), 20u);
@@ -83,14 +86,14 @@ TEST_F(NetCliGame, LeavingTwiceSaysGoodbyeOnceAndClosesAfterFourSeconds) {
     ASSERT_TRUE(Connected());
     GcGameLeave();
     GcGameLeave();
-    ASSERT_TRUE(m_server.Peer().WaitForMessages(1));
+    ASSERT_TRUE(Pump([&] { return m_server->Peer().WaitForMessages(1, 0); }));
     Advance(3990);
     Settle();
-    EXPECT_EQ(m_server.Peer().Messages().size(), 1u);
-    EXPECT_EQ(m_server.Peer().Messages()[0].id, LEAVE);
+    EXPECT_EQ(m_server->Peer().Messages().size(), 1u);
+    EXPECT_EQ(m_server->Peer().Messages()[0].id, LEAVE);
     EXPECT_TRUE(Results(NET_EVENT_GAME_CLOSED).empty());
     Advance(10);
-    ASSERT_TRUE(m_server.Peer().WaitForClosed(1));
+    ASSERT_TRUE(Pump([&] { return m_server->Peer().WaitForClosed(1, 0); }));
     ASSERT_TRUE(WaitForResult(NET_EVENT_GAME_CLOSED));
     EXPECT_EQ(Results(NET_EVENT_GAME_CLOSED)[0].Word(0), (uint32_t) NET_ERROR_CANCELLED);
     ASSERT_TRUE(Pump([&] { return !GcGameIsConnecting(); }));
@@ -104,24 +107,25 @@ TEST_F(NetCliGame, LeaveBeforeTheSocketConnectsRefusesIt) {
     ASSERT_TRUE(WaitForResult(NET_EVENT_GAME_CONNECTED));
     EXPECT_EQ(Results(NET_EVENT_GAME_CONNECTED)[0].Word(0), (uint32_t) NET_ERROR_CANCELLED);
     ASSERT_TRUE(Pump([&] { return !GcGameIsConnecting() && GcConnTestRecordCount() == 0; }));
-    EXPECT_FALSE(m_server.Peer().WaitForSession(200));
+    Settle();
+    EXPECT_FALSE(m_server->Peer().WaitForSession(0));
     EXPECT_TRUE(Results(NET_EVENT_GAME_CLOSED).empty());
 }
 
 TEST_F(NetCliGame, ServerErrorEndsTheConnectionAndIsReported) {
     Connect();
     ASSERT_TRUE(Connected());
-    ASSERT_TRUE(m_server.Peer().Send({ CMsgTestGameServer::SERVER_ERROR, 77 }));
+    ASSERT_TRUE(m_server->Peer().Send({ CMsgTestGameServer::SERVER_ERROR, 77 }));
     ASSERT_TRUE(WaitForResult(NET_EVENT_GAME_CLOSED));
     EXPECT_EQ(Results(NET_EVENT_GAME_CLOSED)[0].Word(0), 77u);
-    ASSERT_TRUE(m_server.Peer().WaitForClosed(1));
+    ASSERT_TRUE(Pump([&] { return m_server->Peer().WaitForClosed(1, 0); }));
 }
 
 TEST_F(NetCliGame, PingsKeepTheNewestTenUpTo5000Ms) {
     Connect();
     ASSERT_TRUE(Connected());
     for (uint32_t ms : { 100u, 300u, 5001u })
-        ASSERT_TRUE(m_server.Peer().Send({ CMsgTestGameServer::PING, ms }));
+        ASSERT_TRUE(m_server->Peer().Send({ CMsgTestGameServer::PING, ms }));
     ASSERT_TRUE(WaitForResult(NET_EVENT_PING, 3));
     const uint32_t * pings = GcAccountGet().pings;
     EXPECT_EQ(pings[0], 300u);

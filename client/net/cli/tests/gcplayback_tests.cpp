@@ -4,6 +4,7 @@
 #include "testing/qvtest.h"
 #include "client/net/cli/gclocal.h"
 
+#include "base/rtl/file.h"
 #include "base/rtl/prop.h"
 #include "base/rtl/time.h"
 #include "engine/event/evtlocal.h"
@@ -25,6 +26,12 @@ void StartDispatcher (const EventRecord *, const void *) {
 class NetCliPlayback : public ::testing::Test {
 protected:
     void SetUp () override {
+        std::filesystem::path path = std::filesystem::path(TestDataDir()) / "playback.dat";
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        m_archive = ArchiveOpen(path.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
+        ASSERT_TRUE(m_archive);
+        ArchiveSetDefault(m_archive);
         EvtSchedulerSetManual(true);
         EvtSchedulerReset();
         m_start = TimeGetOsMs() + 1000;
@@ -36,14 +43,16 @@ protected:
         EvtSchedulerReset();
         EvtSchedulerSetManual(false);
         PropContextSet(nullptr);
+        HandleClose(m_archive);
     }
     void RunUntilNoContext () {
         for (unsigned runs = 0; EvtContextCount() && runs < 200; ++runs)
-            EvtSchedulerRun(m_start + (m_ms += 16), 1);
+            EvtSchedulerRun(m_start + (m_ms += 1000), 1);
         ASSERT_EQ(EvtContextCount(), 0u);
     }
-    unsigned m_start = 0;
-    unsigned m_ms    = 0;
+    HArchive m_archive = nullptr;
+    unsigned m_start   = 0;
+    unsigned m_ms      = 0;
 };
 
 } // namespace

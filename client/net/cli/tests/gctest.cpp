@@ -90,7 +90,7 @@ void NetCli::TearDown () {
 
     EventQuit();
     for (unsigned runs = 0; EvtContextCount() && runs < 100; ++runs)
-        EvtSchedulerRun(m_start + (m_clock += 16), 1);
+        EvtSchedulerRun(m_start + (m_clock += 1000), 1);
     EvtSchedulerReset();
     EvtSchedulerSetManual(false);
     PropContextSet(nullptr);
