@@ -242,24 +242,9 @@ int OnSenderText (const void * record, void *) {
     return 1;
 }
 
-void PostServerMessage (uint32_t word1, uint32_t word2, const wchar_t text1[], const wchar_t text2[]) {
-    struct {
-        uint32_t word1;
-        uint32_t word2;
-        wchar_t  text1[512];
-        wchar_t  text2[512];
-    } event = {};
-    STATIC_ASSERT(sizeof(event) == 2056);
-    event.word1 = word1;
-    event.word2 = word2;
-    StrCopy(event.text1, text1, 512);
-    StrCopy(event.text2, text2, 512);
-    GcPostEvent(NET_EVENT_SERVER_MESSAGE, &event, sizeof(event));
-}
-
 int OnServerText (const void * record, void *) {
     const MsgServerText & msg = As<MsgServerText>(record);
-    PostServerMessage(msg.word1, msg.word2, msg.text1, msg.text2);
+    GcPostServerMessage(msg.word1, msg.word2, msg.text1, msg.text2);
     return 1;
 }
 
@@ -281,7 +266,7 @@ int OnPlayer (const void * record, void *) {
 int OnPlayerSummary (const void * record, void *) {
     uint32_t word = As<MsgWord>(record).word;
     if (word) {
-        PostServerMessage(word, 0, L"", L"");
+        GcPostServerMessage(word, 0, L"", L"");
         return 1;
     }
     uint32_t count = GcAccountGet().players.Count();
@@ -417,6 +402,21 @@ const MsgRecvDef s_recvDefs[] = {
 };
 
 } // namespace
+
+void GcPostServerMessage (uint32_t word1, uint32_t word2, const wchar_t text1[], const wchar_t text2[]) {
+    struct {
+        uint32_t word1;
+        uint32_t word2;
+        wchar_t  text1[512];
+        wchar_t  text2[512];
+    } event = {};
+    STATIC_ASSERT(sizeof(event) == 2056);
+    event.word1 = word1;
+    event.word2 = word2;
+    StrCopy(event.text1, text1, 512);
+    StrCopy(event.text2, text2, 512);
+    GcPostEvent(NET_EVENT_SERVER_MESSAGE, &event, sizeof(event));
+}
 
 const MsgRecvDef * GcAuthRecvDefs (unsigned * count) {
     *count = (unsigned) (sizeof(s_recvDefs) / sizeof(s_recvDefs[0]));

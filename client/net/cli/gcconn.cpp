@@ -64,11 +64,6 @@ uint32_t            s_lastId;
 std::atomic<int>    s_busy;
 THash<CGcConnection, THashKeyVal<uint32_t>> s_records(&CGcConnection::m_link);
 
-bool IsZero (const NetAddress & addr) {
-    static const NetAddress zero = {};
-    return !memcmp(&addr, &zero, sizeof(addr));
-}
-
 // Under the lock.
 uint32_t NextConnectionId () {
     for (;;) {

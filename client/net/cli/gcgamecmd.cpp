@@ -72,17 +72,7 @@ int OnPing (const void * record, void *) {
 
 int OnServerText (const void * record, void *) {
     const MsgServerText & msg = *(const MsgServerText *) record;
-    struct {
-        uint32_t word1;
-        uint32_t word2;
-        wchar_t  text1[512];
-        wchar_t  text2[512];
-    } event = {};
-    event.word1 = msg.word1;
-    event.word2 = msg.word2;
-    StrCopy(event.text1, msg.text1, 512);
-    StrCopy(event.text2, msg.text2, 512);
-    GcPostEvent(NET_EVENT_SERVER_MESSAGE, &event, sizeof(event));
+    GcPostServerMessage(msg.word1, msg.word2, msg.text1, msg.text2);
     return 1;
 }
 

@@ -20,6 +20,8 @@ unsigned GcGameOnConnEvent (unsigned code, IoSocket * socket, unsigned bytes, co
 
 // Posts an EVENT_POSTED result with source 0 to the active event context.
 void GcPostEvent (unsigned code, const void * data, unsigned bytes);
+// Event 46: a server message, its texts in fields of 512 units.
+void GcPostServerMessage (uint32_t word1, uint32_t word2, const wchar_t text1[], const wchar_t text2[]);
 // The session event: whether a character is selected and the session is
 // logged in.
 void GcPostSessionEvent ();

@@ -177,8 +177,9 @@ TEST_F(NetCliSession, ServerFileEndsInEvent51AndReplacesFile10OnlyWhenSound) {
         bool exists;
         std::vector<uint8_t> now = ReadServerFile(&exists);
         EXPECT_EQ(exists, !c.deleted);
-        if (!c.deleted)
+        if (!c.deleted) {
             EXPECT_EQ(now, c.replaced ? content : previous);
+        }
         EXPECT_EQ(GcAccountGet().serverFileState, 0);
     }
     EXPECT_EQ(GcAuthGetServerFileCrc(), 0u);  // the last sound file was the empty one
