@@ -1,0 +1,167 @@
+#include "client/net/cli/tests/gctest.h"
+
+#include "base/os/exeio.h"
+#include "base/rtl/log.h"
+#include "base/rtl/prop.h"
+#include "base/rtl/time.h"
+#include "engine/event/evtlocal.h"
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+std::vector<PostedResult> s_results;
+
+void OnCreate (const EventRecord *, const void *) {}
+
+void LogResult (const EventRecord * record, const void * data) {
+    EventPostedData posted;
+    memcpy(&posted, data, sizeof(posted));
+    const uint8_t * bytes = (const uint8_t *) data + sizeof(posted);
+    s_results.push_back({ posted.code, std::vector<uint8_t>(bytes, bytes + posted.bytes) });
+}
+
+} // namespace
+
+uint32_t PostedResult::Word (unsigned index) const {
+    uint32_t word = 0;
+    if (4 * (size_t) index + 4 <= data.size())
+        memcpy(&word, data.data() + 4 * index, 4);
+    return word;
+}
+
+void CTestRequest::Complete () {
+    GcPostEvent(17, &m_error, sizeof(m_error));
+}
+
+uint32_t QueueTestRequest (uint32_t code) {
+    CTestRequest * request = new CTestRequest(code);
+    uint32_t       serial  = request->m_serial;
+    GcTransactionQueue(request);
+    GcApiRun();
+    return serial;
+}
+
+void NetCli::SetUp () {
+    std::filesystem::path path = std::filesystem::path(TestDataDir()) / "netcli.dat";
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    m_archive = ArchiveOpen(path.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
+    ASSERT_TRUE(m_archive);
+    ArchiveSetDefault(m_archive);
+
+    s_results.clear();
+    EvtSchedulerSetManual(true);
+    EvtSchedulerReset();
+    m_start   = TimeGetOsMs() + 1000;
+    m_clock   = 0;
+    m_context = EventContextCreate(OnCreate, 0, nullptr, nullptr);
+    EvtSchedulerRun(m_start, 1);
+    PropContextSet(m_context->prop);
+
+    GcAccountReset();
+    GcAccountTestForgetClientId();
+    GcConnTestReset();
+    m_queue = MsgQueueCreate(16);
+    GcAuthSetSendQueue(m_queue);
+    GcAuthRegister();
+    GcGameRegister();
+    EventHandlerRegister(EVENT_POSTED, LogResult, 0);
+}
+
+void NetCli::TearDown () {
+    PropContextSet(m_context->prop);
+    GcTransactionDestroyAll();
+    MsgQueueFlush(m_queue);
+    GcSrvShutdownSockets();
+    GcConnShutdown();
+    GcSrvDestroyAll();
+    GcConnWaitIdle();
+    EXPECT_EQ(GcConnTestRecordCount(), 0u);
+    GcSrvUnregister();
+    GcAuthUnregister();
+    GcGameUnregister();
+    GcAuthSetSendQueue(nullptr);
+    MsgQueueDestroy(m_queue);
+    IoLookupSetTestHook(nullptr);
+
+    EventQuit();
+    for (unsigned runs = 0; EvtContextCount() && runs < 100; ++runs)
+        EvtSchedulerRun(m_start + (m_clock += 1000), 1);
+    EvtSchedulerReset();
+    EvtSchedulerSetManual(false);
+    PropContextSet(nullptr);
+    HandleClose(m_archive);
+}
+
+bool NetCli::Pump (const std::function<bool ()> & pred) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+    for (;;) {
+        EvtSchedulerRun(m_start + m_clock, 1);
+        PropContextSet(m_context->prop);
+        MsgQueueFlush(m_queue);
+        if (pred())
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void NetCli::Advance (unsigned ms) {
+    m_clock += ms;
+    EvtSchedulerRun(m_start + m_clock, 1);
+    PropContextSet(m_context->prop);
+    MsgQueueFlush(m_queue);
+}
+
+void NetCli::Settle () {
+    for (unsigned i = 0; i < 20; ++i) {
+        Advance(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::vector<PostedResult> NetCli::Results (unsigned code) {
+    std::vector<PostedResult> found;
+    for (const PostedResult & result : s_results)
+        if (result.code == code)
+            found.push_back(result);
+    return found;
+}
+
+bool NetCli::WaitForResult (unsigned code, size_t count) {
+    return Pump([&] { return Results(code).size() >= count; });
+}
+
+void NetCli::StartClient (unsigned port) {
+    GcConnInit(port);
+    GcSrvRegister();
+}
+
+void NetCli::StartFixedAuth (CMsgTestAuthServer & server) {
+    wchar_t text[32];
+    swprintf(text, 32, L"127.0.0.1:%u", server.Peer().Port());
+    GcApiSetAuthServer(text);
+    StartClient(GC_DEFAULT_PORT);
+    GcConnStartAuth(0, GcConnLoadLastAddress());
+}
+
+CLogCapture::CLogCapture () : m_reader(LogQueueCreate(0)) {}
+
+CLogCapture::~CLogCapture () {
+    LogQueueDestroy(m_reader);
+}
+
+unsigned CLogCapture::Count (const wchar_t text[]) {
+    unsigned severity;
+    while (const wchar_t * line = LogQueueRead(m_reader, &severity))
+        m_lines.push_back(line);
+    unsigned count = 0;
+    for (const std::wstring & line : m_lines)
+        count += line.find(text) != std::wstring::npos;
+    return count;
+}
