@@ -37,42 +37,57 @@ HGrDynaset GrDynasetCreate (uint32_t vertexFvf, unsigned matrixIndex) {
                                      nullptr);
 }
 
+void * CGrDynaset::LockVertices (unsigned vertexCount) {
+    ASSERT(!m_verticesLocked);
+    m_verticesLocked = 1;
+    m_vertexCount    = vertexCount;
+    m_vertices.SetCount(vertexCount * m_vertexSize);
+    return m_vertices.Ptr();
+}
+
+void CGrDynaset::UnlockVertices (const MathVec3 & min, const MathVec3 & max) {
+    ASSERT(m_verticesLocked);
+    m_verticesLocked = 0;
+    GrGeometrySetBounds(this, min, max);
+}
+
+uint16_t * CGrDynaset::LockIndices (unsigned indexCount) {
+    ASSERT(!m_indicesLocked);
+    m_indicesLocked = 1;
+    m_index.SetCount(indexCount);
+    return m_index.Ptr();
+}
+
+void CGrDynaset::UnlockIndices () {
+    ASSERT(m_indicesLocked);
+    m_indicesLocked = 0;
+}
+
+void CGrDynaset::SetIndices (unsigned indexCount, const uint16_t * indices) {
+    if (!indexCount) {
+        m_index.Destroy();
+        return;
+    }
+    m_index.SetCount(indexCount);
+    MemCopy(m_index.Ptr(), indices, (size_t) indexCount * sizeof(uint16_t));
+}
+
 void * GrDynasetLockVertices (HGrDynaset dynaset, unsigned vertexCount) {
-    CGrDynaset * ptr = DynasetFromHandle(dynaset);
-    ASSERT(!ptr->m_verticesLocked);
-    ptr->m_verticesLocked = 1;
-    ptr->m_vertexCount    = vertexCount;
-    ptr->m_vertices.SetCount(vertexCount * ptr->m_vertexSize);
-    return ptr->m_vertices.Ptr();
+    return DynasetFromHandle(dynaset)->LockVertices(vertexCount);
 }
 
 void GrDynasetUnlockVertices (HGrDynaset dynaset, const MathVec3 & min, const MathVec3 & max) {
-    CGrDynaset * ptr = DynasetFromHandle(dynaset);
-    ASSERT(ptr->m_verticesLocked);
-    ptr->m_verticesLocked = 0;
-    GrGeometrySetBounds(ptr, min, max);
+    DynasetFromHandle(dynaset)->UnlockVertices(min, max);
 }
 
 uint16_t * GrDynasetLockIndices (HGrDynaset dynaset, unsigned indexCount) {
-    CGrDynaset * ptr = DynasetFromHandle(dynaset);
-    ASSERT(!ptr->m_indicesLocked);
-    ptr->m_indicesLocked = 1;
-    ptr->m_index.SetCount(indexCount);
-    return ptr->m_index.Ptr();
+    return DynasetFromHandle(dynaset)->LockIndices(indexCount);
 }
 
 void GrDynasetUnlockIndices (HGrDynaset dynaset) {
-    CGrDynaset * ptr = DynasetFromHandle(dynaset);
-    ASSERT(ptr->m_indicesLocked);
-    ptr->m_indicesLocked = 0;
+    DynasetFromHandle(dynaset)->UnlockIndices();
 }
 
 void GrDynasetSetIndices (HGrDynaset dynaset, unsigned indexCount, const uint16_t * indices) {
-    CGrDynaset * ptr = DynasetFromHandle(dynaset);
-    if (!indexCount) {
-        ptr->m_index.Destroy();
-        return;
-    }
-    ptr->m_index.SetCount(indexCount);
-    MemCopy(ptr->m_index.Ptr(), indices, (size_t) indexCount * sizeof(uint16_t));
+    DynasetFromHandle(dynaset)->SetIndices(indexCount, indices);
 }

@@ -14,6 +14,12 @@ public:
     unsigned GetIndexCount () const override { return m_index.Count(); }
     unsigned GetVertexCount () const override { return m_vertexCount; }
 
+    void *     LockVertices (unsigned vertexCount);
+    void       UnlockVertices (const MathVec3 & min, const MathVec3 & max);
+    uint16_t * LockIndices (unsigned indexCount);
+    void       UnlockIndices ();
+    void       SetIndices (unsigned indexCount, const uint16_t * indices);
+
     uint32_t         m_indicesLocked = 0;
     uint32_t         m_verticesLocked = 0;
     TArray<uint16_t> m_index { 128 };

@@ -399,8 +399,7 @@ void GrTransformMultiplyTextureProjection (unsigned transform, const MathRect & 
 // projection from before the call times its own saved matrix.
 void GrTransformInvert (unsigned transform) {
     TransformStack & stack    = Stack(transform);
-    unsigned         popCount = 1;
-    ASSERT(stack.m_pushIndex >= popCount);
+    const unsigned   popCount = 1;
     const GrMatrix before  = stack.Current();
     const GrMatrix inverse = InverseOf(before);
     stack.Pop(popCount);
