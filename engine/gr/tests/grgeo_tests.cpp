@@ -57,6 +57,19 @@ protected:
 
 } // namespace
 
+TEST(GrGeoSlots, TheCoreAnswersTheGeometryAndFrustumSlots) {
+    const DdiCallbacks * table = GrDdiGetCallbacks();
+    EXPECT_EQ(&DdiGeometryGetFvf, table->DdiGeometryGetFvf);
+    EXPECT_EQ(&DdiGeometryGetIndexCount, table->DdiGeometryGetIndexCount);
+    EXPECT_EQ(&DdiGeometryGetVertexCount, table->DdiGeometryGetVertexCount);
+    EXPECT_EQ(&DdiGeometryOutputVertices, table->DdiGeometryOutputVertices);
+    EXPECT_EQ(&GrFvfPlaneDistances, table->GrFvfPlaneDistances);
+    EXPECT_EQ(&GrFvfConvertVertices, table->GrFvfConvertVertices);
+    EXPECT_EQ(&DdiGeosetGetIndices, table->DdiGeosetGetIndices);
+    EXPECT_EQ(&DdiGeosetGetVertices, table->DdiGeosetGetVertices);
+    EXPECT_EQ(&DdiTransformGetFrustum, table->DdiTransformGetFrustum);
+}
+
 // ---------------------------------------------------------------------------
 // Geosets
 // ---------------------------------------------------------------------------

@@ -142,6 +142,13 @@ TEST_F(GrTransforms, PerspectiveTypesSplitTheFieldOfView) {
             EXPECT_NEAR(expected[c][r], device[c][r], 1e-4f) << r << "," << c;
     }
 
+    // Vectors through the same 4 x 4 form.
+    float     vectors[1][4] = { { 3, -7, 40, 1 } };
+    glm::vec4 clip          = expected * glm::vec4(3, -7, 40, 1);
+    GrTransformPlanes(1, vectors);
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_NEAR(clip[i], vectors[0][i], 1e-3f) << i;
+
     EXPECT_ASSERT(GrTransformMultiplyPerspective(GR_TRANSFORM_PROJECTION, fov, depth, 1, (EGrPerspectiveType) 3),
                   "No valid case for switch variable 'EGrPerspectiveType'");
 }
