@@ -4,6 +4,8 @@
 // before anything can name its successor.
 
 #include "engine/gr/grtexlocal.h"
+#include "engine/gr/grlocal.h"
+#include "engine/gr/grgeo.h"
 
 namespace {
 
@@ -20,14 +22,14 @@ const DdiCallbacks s_callbacks = {
     DdiDeviceSetModeMetric,
     DdiDeviceSetMode,
     DdiDeviceNotifyReset,
-    nullptr,  // DdiGeometryGetFvf
-    nullptr,  // DdiGeometryGetIndexCount
-    nullptr,  // DdiGeometryGetVertexCount
-    nullptr,  // DdiGeometryOutputVertices
-    nullptr,  // GrFvfPlaneDistances
-    nullptr,  // GrFvfConvertVertices
-    nullptr,  // DdiGeosetGetIndices
-    nullptr,  // DdiGeosetGetVertices
+    DdiGeometryGetFvf,
+    DdiGeometryGetIndexCount,
+    DdiGeometryGetVertexCount,
+    DdiGeometryOutputVertices,
+    GrFvfPlaneDistances,
+    GrFvfConvertVertices,
+    DdiGeosetGetIndices,
+    DdiGeosetGetVertices,
     DdiIdMarkDevice,
     nullptr,  // DdiModelGetTag
     GrPerfAddCounter,
@@ -48,7 +50,7 @@ const DdiCallbacks s_callbacks = {
     DdiTextureGetFormat,
     DdiTextureGetType,
     DdiTextureExists,
-    nullptr,  // DdiTransformGetFrustum
+    DdiTransformGetFrustum,
     nullptr,  // DdiTransformGetPlanes
     nullptr,  // DdiModelGetSubmodelTransform
     nullptr,  // DdiModelGetSubmodelTransforms

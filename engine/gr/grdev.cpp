@@ -7,6 +7,8 @@
 // read outside a frame) sends as one DDI_CMD_APPLY_CHANGES.
 
 #include "engine/gr/grtexlocal.h"
+#include "engine/gr/grlocal.h"
+#include "engine/gr/grxform.h"
 #include "base/os/osstr.h"
 #include "base/rtl/prop.h"
 #include "base/rtl/str.h"
@@ -59,7 +61,8 @@ CGrDevice::~CGrDevice () {
     m_frameGraph->Release();
     if (s_defaultDevice == this)
         s_defaultDevice = nullptr;
-    --s_deviceCount;
+    if (!--s_deviceCount)
+        GrTransformFreeCache();
 }
 
 bool CGrDevice::ApplyChanges () {
@@ -115,6 +118,10 @@ CGrDevice * GrDeviceFromHandle (HGrDevice device) {
 
 CGrDevice * GrDeviceGetDefault () {
     return s_defaultDevice;
+}
+
+unsigned IGrDeviceGetCount () {
+    return s_deviceCount;
 }
 
 uint32_t GrDeviceMetricChangeBits (unsigned metric) {

@@ -59,6 +59,18 @@ GrIdObject::GrIdObject (unsigned type) : m_type(type) {
     m_id = table.mgr.New(this);
 }
 
+GrIdObject::GrIdObject () : m_id(DDI_INVALID_ID), m_type(DDI_IDS) {
+}
+
+void GrIdObject::AcquireId (unsigned type) {
+    ASSERT(m_id == DDI_INVALID_ID);
+    ASSERT(m_type == DDI_IDS);
+    IdTable &  table = GetTable(type);
+    CLockGuard guard(table.lock);
+    m_id   = table.mgr.New(this);
+    m_type = type;
+}
+
 GrIdObject::~GrIdObject () {
     ReleaseId();
 }

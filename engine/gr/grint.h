@@ -41,6 +41,12 @@ public:
     // For objects that are recycled without being freed: the release steps of
     // destruction, run early. The object has no id afterwards.
     void ReleaseId ();
+    // A recycled object's new id.
+    void AcquireId (unsigned type);
+
+protected:
+    // An object that takes its id later, with AcquireId.
+    GrIdObject ();
 
 private:
     unsigned m_id;

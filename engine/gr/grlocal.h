@@ -97,6 +97,8 @@ public:
 CGrDevice * GrDeviceFromHandle (HGrDevice device);
 // The default device or null.
 CGrDevice * GrDeviceGetDefault ();
+// Devices alive.
+unsigned    IGrDeviceGetCount ();
 
 // The entry of the interface.
 unsigned GrDdiCall (unsigned interfaceId, unsigned deviceId, unsigned bytes, const void * packets);

@@ -341,7 +341,8 @@ unsigned Execute (unsigned deviceId, const DdiCommand * cmd, std::vector<std::st
         case DDI_CMD_DESTROY_ID: {
             auto * p = (const DdiCmdDestroyId *) cmd;
             lines->push_back(Format("DESTROY_ID %u %u", p->type, p->id));
-            EXPECT_TRUE(p->type == 4 || p->type == 6 || p->type == 7 || p->type == 10) << "destroy of type " << p->type;
+            EXPECT_TRUE(p->type == 2 || p->type == 3 || p->type == 4 || p->type == 6 || p->type == 7 || p->type == 10)
+                << "destroy of type " << p->type;
             EXPECT_EQ(1u, s.copies.erase({ deviceId, p->type, p->id })) << "destroy of an id never marked";
             s.textures.erase({ deviceId, p->id });
             return DDI_OK;
@@ -502,6 +503,10 @@ void DdiRecSetHook (uint32_t opcode, std::function<void(unsigned deviceId, const
 
 const DdiCallbacks * DdiRecCallbacks () {
     return S().haveCallbacks ? &S().callbacks : nullptr;
+}
+
+void DdiRecUseId (unsigned deviceId, unsigned type, unsigned id) {
+    UseId(deviceId, type, id);
 }
 
 void DdiRecSetAdapterCaps (uint32_t caps) {

@@ -47,6 +47,10 @@ void DdiRecSetHook (uint32_t opcode, std::function<void(unsigned deviceId, const
 // The table of the latest DDI_CMD_CREATE_DEVICE, or null.
 const DdiCallbacks * DdiRecCallbacks ();
 
+// Marks the object on the device as the back end does when it makes its copy
+// (the first time it meets the id), for objects no decoded packet names.
+void DdiRecUseId (unsigned deviceId, unsigned type, unsigned id);
+
 // What adapter 0 reports; further adapters do not exist.
 constexpr uint32_t DDI_REC_VIDMEM = 0x4000000;
 void DdiRecSetAdapterCaps (uint32_t caps);
