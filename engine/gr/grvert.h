@@ -12,27 +12,18 @@
 
 #include <cstdint>
 
+#include "engine/gr/grddi.h"
 #include "engine/gr/grmatrix.h"
 #include "engine/gr/img/imgreg.h"
 
+// The bits GR_FVF_POSITION … GR_FVF_TEXCOORD_MASK and GR_FVF_TEXCOORDS are the
+// back end's, in grddi.h.
 enum : uint32_t {
-    GR_FVF_POSITION      = 0x0001,  // 3 floats
-    GR_FVF_GROUP         = 0x0002,  // u32; its low byte selects the group's matrix
-    GR_FVF_NORMAL        = 0x0004,  // 3 floats
-    GR_FVF_DIFFUSE       = 0x0008,  // Argb
-    GR_FVF_TANGENT       = 0x0010,  // 3 floats
-    GR_FVF_BITANGENT     = 0x0020,  // 3 floats
-    GR_FVF_TANGENT_FRAME = 0x0040,  // packed normal, tangent, bitangent (GrFvfPackVector)
-    GR_FVF_TEXCOORD0     = 0x0100,  // set k is bit 0x100 << k: u, v floats
-    GR_FVF_TEXCOORD_MASK = 0xff00,
+    GR_FVF_TEXCOORD0 = 0x0100,  // set k is bit 0x100 << k: u, v floats
 };
 
 constexpr unsigned GR_FVF_TEXCOORD_SETS = 8;
 
-// The run of n texture sets from set 0.
-constexpr uint32_t GR_FVF_TEXCOORDS (unsigned n) {
-    return ((1u << n) - 1) << 8;
-}
 constexpr unsigned GR_FVF_TEXCOORD_COUNT (uint32_t fvf) {
     unsigned count = 0;
     for (uint32_t bits = (fvf & GR_FVF_TEXCOORD_MASK) >> 8; bits; bits >>= 1)
