@@ -153,7 +153,9 @@ private:
     void     ResetTable ();
     void     ResetDirectory ();
     bool     LoadTable (uint64_t offset, uint64_t size, bool tolerateBeyondEnd);
-    bool     CheckChains ();
+    bool     CheckChains () const;
+    // True when the table needed mending (each kind of fault is logged).
+    bool     MendTable ();
     bool     RebuildFreeSpace (bool tolerateBeyondEnd);
     bool     LoadDirectory ();
     void     MendDirectory ();
@@ -206,6 +208,7 @@ private:
     uint32_t  m_committedSize;
 
     uint32_t               m_generation;
+    bool                   m_tableMended;  // the last table loaded was mended in memory
     TArray<ArchiveEntry>   m_entryArray;
     TArray<unsigned>       m_freeEntries;
 
