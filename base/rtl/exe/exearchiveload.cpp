@@ -8,6 +8,7 @@
 #include "base/rtl/crc.h"
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
+#include "base/rtl/mem.h"
 #include "base/rtl/program.h"
 
 #include <algorithm>
@@ -500,25 +501,32 @@ bool ArchiveEngine::SearchTables (unsigned pieces, unsigned * done, unsigned tot
     return keptLoaded || LoadTableAndDirectory(keptOffset, keptSize, true);
 }
 
-bool ArchiveEngine::ComputeEntryCrc (const ArchiveEntry & entry, uint32_t * crc) {
-    *crc = 0;
+bool ArchiveEngine::EntryIsSound (const ArchiveEntry & entry) {
     if (!entry.size)
-        return true;
+        return !entry.crc;
     if (entry.offset > m_fileSize || entry.size > m_fileSize - entry.offset)
         return false;
+    // Streams with extra records are held whole to be expanded; the rest
+    // are checked a piece at a time.
+    bool whole = entry.extraBytes != 0;
+    if (whole && entry.size > MAX_ALLOC)
+        return false;
     TArray<uint8_t> buffer;
-    buffer.SetCount(std::min<unsigned>(entry.size, ARCHIVE_REPAIR_PIECE));
+    buffer.SetCount(whole ? entry.size : std::min<unsigned>(entry.size, ARCHIVE_REPAIR_PIECE));
+    uint32_t crc = 0;
     for (unsigned done = 0; done < entry.size;) {
-        unsigned bytes = std::min(entry.size - done, buffer.Count());
-        if (m_io.readSync(m_io.param, buffer.Ptr(), entry.offset + done, bytes) != FILE_SUCCESS)
+        unsigned  bytes = std::min<unsigned>(entry.size - done, ARCHIVE_REPAIR_PIECE);
+        uint8_t * piece = buffer.Ptr() + (whole ? done : 0);
+        if (m_io.readSync(m_io.param, piece, entry.offset + done, bytes) != FILE_SUCCESS)
             return false;
-        *crc = CrcCompute(*crc, buffer.Ptr(), bytes);
+        crc = CrcCompute(crc, piece, bytes);
         done += bytes;
     }
-    return true;
+    return crc == entry.crc && (!whole || ArchiveStoredStreamIsSound(buffer.Ptr(), entry.size, entry.extraBytes));
 }
 
-// A file any of whose streams fails its CRC goes whole, with every id.
+// A file any of whose streams fails its crc or would not expand goes
+// whole, with every id.
 void ArchiveEngine::DeleteCorruptFiles (unsigned * done, unsigned steps, unsigned total, FArchiveProgress progress) {
     unsigned         count = m_entryArray.Count();
     TArray<unsigned> previous;
@@ -539,10 +547,7 @@ void ArchiveEngine::DeleteCorruptFiles (unsigned * done, unsigned steps, unsigne
         const ArchiveEntry & entry = m_entryArray[i];
         if (!(entry.flags & FLAG_ENTRY_USED))
             continue;
-        // An entry that cannot be read whole is corrupt whatever its crc: a
-        // stored crc of 0 matches what nothing at all checksums to.
-        uint32_t crc;
-        if (!ComputeEntryCrc(entry, &crc) || crc != entry.crc) {
+        if (!EntryIsSound(entry)) {
             unsigned first = i;
             while (previous[first])
                 first = previous[first];
