@@ -7,6 +7,7 @@
 // there is mostly copies with offset 0.
 
 #include "base/compress/cmplocal.h"
+#include "base/rtl/crc.h"
 #include "base/rtl/mem.h"
 
 #include <algorithm>
@@ -28,33 +29,6 @@ constexpr unsigned CMP_FLUSH_COPIES      = 0x1400;
 
 constexpr unsigned CMP_SYMBOL_WINDOW = 256;  // block buffer: 256 + length index
 constexpr unsigned CMP_SYMBOL_DELTA  = 512;  // block buffer: 512 + length index
-
-// Table of the running-sum hashes: 256 distinct words.
-constexpr std::array<uint32_t, 256> s_hashTable = [] {
-    std::array<uint32_t, 256> table{};
-    table[0] = 0x2EB3C21D;
-    table[1] = 0xA6F1D482;
-    table[2] = 0xBE24628F;
-    table[3] = 0x35699E30;
-    uint64_t state = 0x9E3779B97F4A7C15ull;
-    for (unsigned i = 4; i < table.size(); ++i) {
-        state += 0x9E3779B97F4A7C15ull;
-        uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        table[i] = uint32_t(z ^ (z >> 31));
-    }
-    return table;
-}();
-
-constexpr bool CmpHashTableIsDistinct () {
-    for (unsigned i = 0; i < s_hashTable.size(); ++i)
-        for (unsigned j = i + 1; j < s_hashTable.size(); ++j)
-            if (s_hashTable[i] == s_hashTable[j])
-                return false;
-    return true;
-}
-STATIC_ASSERT(CmpHashTableIsDistinct());
 
 // Length of the common prefix of a and b, known to be at least start, up to max.
 inline unsigned CmpMatchLength (const uint8_t * a, const uint8_t * b, unsigned start, unsigned max) {
@@ -149,7 +123,7 @@ CmpDict::CmpDict (CmpBitWriter * writer, const uint8_t * source, unsigned source
     std::fill_n(m_head, CMP_WINDOW_SIZE, CMP_WINDOW_HEAD_EMPTY);
     m_sum[0] = 0;
     for (unsigned j = 1; j < 8; ++j)
-        m_sum[j] = j <= sourceBytes ? m_sum[j - 1] + s_hashTable[source[j - 1]] : 0;
+        m_sum[j] = j <= sourceBytes ? m_sum[j - 1] + HASH32_TABLE[source[j - 1]] : 0;
 
     m_symbols = (uint16_t *)MEM_ALLOC(symbols * sizeof(uint16_t));
     m_windowBack = (uint16_t *)MEM_ALLOC(symbols * sizeof(uint16_t));
@@ -177,12 +151,12 @@ void CmpDict::OldIndexInit () {
     m_oldPrev = (int32_t *)MEM_ALLOC(size_t(m_oldBytes) * sizeof(int32_t));
     uint32_t hash = 0;
     for (unsigned i = 0; i < 6; ++i)
-        hash += s_hashTable[m_old[i]];
+        hash += HASH32_TABLE[m_old[i]];
     for (unsigned i = 0; i + 7 <= m_oldBytes; ++i) {
         unsigned slot = hash & (CMP_OLD_HASH_SIZE - 1);
         m_oldPrev[i] = m_oldHead[slot];
         m_oldHead[slot] = int32_t(i);
-        hash += s_hashTable[m_old[i + 6]] - s_hashTable[m_old[i]];
+        hash += HASH32_TABLE[m_old[i + 6]] - HASH32_TABLE[m_old[i]];
     }
 }
 
@@ -196,7 +170,7 @@ void CmpDict::WindowInsert (unsigned start, unsigned count) {
         m_head[slot] = int32_t(offset);
         ++m_offset;
         if (offset + 7 < m_sourceBytes)
-            m_sum[(offset + 8) & 7] = m_sum[(offset + 7) & 7] + s_hashTable[m_source[offset + 7]];
+            m_sum[(offset + 8) & 7] = m_sum[(offset + 7) & 7] + HASH32_TABLE[m_source[offset + 7]];
     }
 }
 

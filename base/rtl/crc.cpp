@@ -38,13 +38,13 @@ constexpr std::array<uint32_t, 256> MakeHashTable () {
     return table;
 }
 
-constexpr std::array<uint32_t, 256> HASH_TABLE = MakeHashTable();
-
 inline uint32_t CrcStep (uint32_t crc, uint8_t byte) {
     return CRC_TABLE[(crc ^ byte) & 0xFF] ^ (crc >> 8);
 }
 
 } // namespace
+
+constexpr std::array<uint32_t, 256> HASH32_TABLE = MakeHashTable();
 
 uint32_t CrcCompute (uint32_t crc, const void * data, size_t bytes) {
     ASSERT(data || !bytes);
@@ -69,6 +69,6 @@ uint32_t Hash32Compute (const void * data, size_t bytes) {
     const uint8_t * p = (const uint8_t *) data;
     uint32_t h = 0x325D1EAE;
     for (; bytes; --bytes, ++p)
-        h += HASH_TABLE[h >> 24] ^ HASH_TABLE[*p] ^ (h >> 6);
+        h += HASH32_TABLE[h >> 24] ^ HASH32_TABLE[*p] ^ (h >> 6);
     return h;
 }

@@ -20,6 +20,7 @@ ArchiveEngine::ArchiveEngine (uint64_t fileSize, bool writable, const ArchiveIo 
 , m_committedOffset(0)
 , m_committedSize(0)
 , m_generation(0)
+, m_tableMended(false)
 , m_freeBySize(ArchiveCompareBySize, sizeof(Extent))
 , m_freeByOffset(ArchiveCompareByOffset, sizeof(Extent))
 , m_dirHash(&DirNode::link)

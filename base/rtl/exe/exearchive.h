@@ -153,7 +153,9 @@ private:
     void     ResetTable ();
     void     ResetDirectory ();
     bool     LoadTable (uint64_t offset, uint64_t size, bool tolerateBeyondEnd);
-    bool     CheckChains ();
+    bool     CheckChains () const;
+    // True when the table needed mending (each kind of fault is logged).
+    bool     MendTable ();
     bool     RebuildFreeSpace (bool tolerateBeyondEnd);
     bool     LoadDirectory ();
     void     MendDirectory ();
@@ -161,9 +163,11 @@ private:
     bool     Repair (bool searchTables, FArchiveProgress progress);
     bool     SearchTables (unsigned pieces, unsigned * done, unsigned total, FArchiveProgress progress);
     void     DeleteCorruptFiles (unsigned * done, unsigned steps, unsigned total, FArchiveProgress progress);
-    // False when the entry cannot be read whole: it lies beyond the end of
-    // the file or a read fails.
-    bool     ComputeEntryCrc (const ArchiveEntry & entry, uint32_t * crc);
+    // False when the entry cannot be read whole (it lies beyond the end of
+    // the file or a read fails: a stored crc of 0 would match what nothing
+    // at all checksums to), fails its crc, or holds a stream that a reader
+    // would find corrupt.
+    bool     EntryIsSound (const ArchiveEntry & entry);
 
     // Free space (exearchivealloc.cpp).
     uint64_t RoundUp (uint64_t bytes) const;
@@ -206,6 +210,7 @@ private:
     uint32_t  m_committedSize;
 
     uint32_t               m_generation;
+    bool                   m_tableMended;  // the last table loaded was mended in memory
     TArray<ArchiveEntry>   m_entryArray;
     TArray<unsigned>       m_freeEntries;
 
@@ -254,6 +259,16 @@ inline void ArchiveEntryFormat (uint8_t * p, const ArchiveEntry & entry) {
     ArchivePut32(p + 16, entry.nextStream);
     ArchivePut32(p + 20, entry.crc);
 }
+
+// Parses a stored stream's extra records; false when they are corrupt.
+// expanded is 0 unless an uncompressed-size record was found.
+bool ArchiveParseExtraRecords (const uint8_t * data, unsigned total, unsigned extraBytes, bool * compressed,
+                               unsigned * expanded);
+// Whether a compressed payload can expand to expanded bytes, at most limit.
+bool ArchiveExpandedSizeFits (unsigned payload, unsigned expanded, unsigned limit);
+// The stream's extra records parse and a compressed payload decodes to
+// exactly its recorded size; the crc is the caller's to check.
+bool ArchiveStoredStreamIsSound (const uint8_t * data, unsigned total, unsigned extraBytes);
 
 // The table checksum: every byte of the table but entry 3's.
 uint32_t ArchiveTableChecksum (const uint8_t * table, unsigned bytes);

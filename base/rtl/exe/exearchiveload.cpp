@@ -8,6 +8,7 @@
 #include "base/rtl/crc.h"
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
+#include "base/rtl/mem.h"
 #include "base/rtl/program.h"
 
 #include <algorithm>
@@ -50,6 +51,11 @@ ArchiveEngine * ArchiveEngine::Open (uint64_t fileSize, bool writable, const Arc
         bool tableValid = engine->m_tableSize
                        && engine->LoadTableAndDirectory(engine->m_tableOffset, engine->m_tableSize, false);
         opened = tableValid && !repairDue;
+        if (opened && engine->m_tableMended && writable) {
+            // Written at once, so that the fault is met and logged only once.
+            engine->MarkChanged();
+            engine->Save();
+        }
         if (!opened) {
             opened = engine->Repair(!tableValid, progress);
             if (!opened && writable)
@@ -126,7 +132,8 @@ void ArchiveEngine::ResetTable () {
     m_mftArray.SetCount(0);
     m_freeEntries.SetCount(0);
     ClearFreeSpace();
-    m_fileEnd = 0;
+    m_fileEnd     = 0;
+    m_tableMended = false;
 }
 
 //============================================================================
@@ -174,55 +181,149 @@ bool ArchiveEngine::LoadTable (uint64_t offset, uint64_t size, bool tolerateBeyo
         ArchiveEntryParse(bytes.Ptr() + i * ARCHIVE_ENTRY_BYTES, &entry);
         if (!entry.size)
             continue;
-        if (entry.offset % m_blockSize || entry.extraBytes > entry.size || entry.offset >= OFFSET_LIMIT)
+        if (entry.offset % m_blockSize || entry.offset >= OFFSET_LIMIT)
             return false;
         if (!tolerateBeyondEnd && (entry.offset > m_fileSize || entry.size > m_fileSize - entry.offset))
             return false;
     }
-    return CheckChains() && RebuildFreeSpace(tolerateBeyondEnd);
+    if (!CheckChains() || !RebuildFreeSpace(tolerateBeyondEnd))
+        return false;
+    m_tableMended = MendTable();
+    for (unsigned i = INDEX_FIRST_FILE; i < count; ++i) {
+        if (!(m_entryArray[i].flags & FLAG_ENTRY_USED))
+            m_freeEntries.Add(i);
+    }
+    return true;
 }
 
-// Every chain starts at a first entry, links only used entries that are not
-// first ones, reaches each of them exactly once and repeats no stream.
-bool ArchiveEngine::CheckChains () {
+// The format's own limits on chains: every link of a used entry's chain
+// stays among the file entries, and no chain loops. Anything else a chain
+// may do is mended by MendTable.
+bool ArchiveEngine::CheckChains () const {
+    enum : uint8_t { UNSEEN, ON_PATH, ACYCLIC };
     unsigned        count = m_entryArray.Count();
-    TArray<uint8_t> linked;
-    linked.SetCount(count);
-    linked.ZeroRange(0, count);
-    unsigned followers = 0;
+    TArray<uint8_t> state;
+    state.SetCount(count);
+    state.ZeroRange(0, count);
     for (unsigned i = INDEX_FIRST_FILE; i < count; ++i) {
-        const ArchiveEntry & entry = m_entryArray[i];
-        if (!(entry.flags & FLAG_ENTRY_USED))
+        if (!(m_entryArray[i].flags & FLAG_ENTRY_USED) || state[i] == ACYCLIC)
             continue;
-        if (!(entry.flags & FLAG_FIRST_STREAM))
-            ++followers;
-        unsigned next = entry.nextStream;
-        if (!next)
-            continue;
-        if (next < INDEX_FIRST_FILE || next >= count || next == i || linked[next])
-            return false;
-        const ArchiveEntry & target = m_entryArray[next];
-        if (!(target.flags & FLAG_ENTRY_USED) || (target.flags & FLAG_FIRST_STREAM))
-            return false;
-        linked[next] = 1;
+        unsigned index = i;
+        for (;;) {
+            state[index] = ON_PATH;
+            unsigned next = m_entryArray[index].nextStream;
+            if (!next)
+                break;
+            if (next < INDEX_FIRST_FILE || next >= count || state[next] == ON_PATH)
+                return false;
+            if (state[next] == ACYCLIC)
+                break;
+            index = next;
+        }
+        for (index = i; state[index] == ON_PATH; index = m_entryArray[index].nextStream)
+            state[index] = ACYCLIC;
     }
+    return true;
+}
 
-    unsigned reached = 0;
+// Brings a table the format accepts to the strict form the engine keeps:
+// each used entry other than a first one is reached by exactly one chain,
+// once, with a stream number new to that chain; unused entries are zero.
+// The blocks of dropped entries are released like replaced data, so the
+// table on disk stays intact until a save supersedes it.
+bool ArchiveEngine::MendTable () {
+    enum : unsigned {
+        MEND_FLAGS, MEND_EXTRA_BYTES, MEND_TO_FIRST, MEND_TO_UNUSED, MEND_TO_OTHER_CHAIN,
+        MEND_REPEATED_STREAM, MEND_UNREACHED, MEND_UNUSED_FIELDS, MEND_KINDS
+    };
+    static const char * const s_names[MEND_KINDS] = {
+        "unknown entry flags cleared",
+        "extra bytes clamped to the size",
+        "chain cut where it reached a first entry",
+        "chain cut where it reached an unused entry",
+        "chain cut where it reached another chain",
+        "repeated stream dropped from its chain",
+        "used entry in no chain freed",
+        "unused entry cleared",
+    };
+    unsigned counts[MEND_KINDS] = {};
+    unsigned firsts[MEND_KINDS] = {};
+    auto note = [&] (unsigned kind, unsigned index) {
+        if (!counts[kind]++)
+            firsts[kind] = index;
+    };
+
+    constexpr uint8_t USED_FIRST = FLAG_ENTRY_USED | FLAG_FIRST_STREAM;
+    unsigned count = m_entryArray.Count();
     for (unsigned i = INDEX_FIRST_FILE; i < count; ++i) {
-        const ArchiveEntry & entry = m_entryArray[i];
-        if ((entry.flags & (FLAG_ENTRY_USED | FLAG_FIRST_STREAM)) != (FLAG_ENTRY_USED | FLAG_FIRST_STREAM))
-            continue;
-        uint32_t streams[256 / 32] = {};
-        for (unsigned index = i; index; index = m_entryArray[index].nextStream) {
-            unsigned stream = m_entryArray[index].stream;
-            if (streams[stream / 32] & (1u << (stream % 32)))
-                return false;
-            streams[stream / 32] |= 1u << (stream % 32);
-            if (index != i && ++reached > followers)
-                return false;
+        ArchiveEntry & entry = m_entryArray[i];
+        if (entry.flags & ~USED_FIRST) {
+            note(MEND_FLAGS, i);
+            entry.flags &= USED_FIRST;
+        }
+        if (entry.extraBytes > entry.size) {
+            note(MEND_EXTRA_BYTES, i);
+            entry.extraBytes = (uint16_t) entry.size;
         }
     }
-    return reached == followers;
+
+    TArray<uint8_t> reached;
+    reached.SetCount(count);
+    reached.ZeroRange(0, count);
+    for (unsigned i = INDEX_FIRST_FILE; i < count; ++i) {
+        if (m_entryArray[i].flags != USED_FIRST)
+            continue;
+        uint32_t streams[256 / 32] = {};
+        streams[m_entryArray[i].stream / 32] |= 1u << (m_entryArray[i].stream % 32);
+        for (unsigned index = i; m_entryArray[index].nextStream;) {
+            ArchiveEntry & entry = m_entryArray[index];
+            unsigned next  = entry.nextStream;
+            uint8_t  flags = m_entryArray[next].flags;
+            unsigned cut   = flags == USED_FIRST ? MEND_TO_FIRST
+                           : !(flags & FLAG_ENTRY_USED) ? MEND_TO_UNUSED
+                           : reached[next] ? MEND_TO_OTHER_CHAIN : MEND_KINDS;
+            if (cut != MEND_KINDS) {
+                note(cut, index);
+                entry.nextStream = 0;
+                break;
+            }
+            unsigned stream = m_entryArray[next].stream;
+            if (streams[stream / 32] & (1u << (stream % 32))) {
+                // Left unreached, so freed below; the chain goes on past it.
+                note(MEND_REPEATED_STREAM, next);
+                entry.nextStream = m_entryArray[next].nextStream;
+                continue;
+            }
+            streams[stream / 32] |= 1u << (stream % 32);
+            reached[next] = 1;
+            index = next;
+        }
+    }
+
+    for (unsigned i = INDEX_FIRST_FILE; i < count; ++i) {
+        ArchiveEntry & entry = m_entryArray[i];
+        if (entry.flags == USED_FIRST || reached[i])
+            continue;
+        if (entry.flags & FLAG_ENTRY_USED)
+            note(MEND_UNREACHED, i);
+        else if (entry.size || entry.extraBytes || entry.flags || entry.stream || entry.nextStream || entry.crc)
+            note(MEND_UNUSED_FIELDS, i);
+        else
+            continue;
+        if (entry.size)
+            m_waitCurrent.Add({entry.offset, RoundUp(entry.size)});
+        entry = {};
+    }
+
+    bool mended = false;
+    for (unsigned kind = 0; kind < MEND_KINDS; ++kind) {
+        if (!counts[kind])
+            continue;
+        LogPrintf(LOG_ERROR, "Archive table generation %u: %s (%u times, first at entry %u)", m_generation,
+                  s_names[kind], counts[kind], firsts[kind]);
+        mended = true;
+    }
+    return mended;
 }
 
 bool ArchiveEngine::RebuildFreeSpace (bool tolerateBeyondEnd) {
@@ -248,10 +349,6 @@ bool ArchiveEngine::RebuildFreeSpace (bool tolerateBeyondEnd) {
     if (!tolerateBeyondEnd && end > RoundUp(m_fileSize))
         return false;
     m_fileEnd = end;
-    for (unsigned i = INDEX_FIRST_FILE; i < count; ++i) {
-        if (!(m_entryArray[i].flags & FLAG_ENTRY_USED))
-            m_freeEntries.Add(i);
-    }
     return true;
 }
 
@@ -404,25 +501,32 @@ bool ArchiveEngine::SearchTables (unsigned pieces, unsigned * done, unsigned tot
     return keptLoaded || LoadTableAndDirectory(keptOffset, keptSize, true);
 }
 
-bool ArchiveEngine::ComputeEntryCrc (const ArchiveEntry & entry, uint32_t * crc) {
-    *crc = 0;
+bool ArchiveEngine::EntryIsSound (const ArchiveEntry & entry) {
     if (!entry.size)
-        return true;
+        return !entry.crc;
     if (entry.offset > m_fileSize || entry.size > m_fileSize - entry.offset)
         return false;
+    // Streams with extra records are held whole to be expanded; the rest
+    // are checked a piece at a time.
+    bool whole = entry.extraBytes != 0;
+    if (whole && entry.size > MAX_ALLOC)
+        return false;
     TArray<uint8_t> buffer;
-    buffer.SetCount(std::min<unsigned>(entry.size, ARCHIVE_REPAIR_PIECE));
+    buffer.SetCount(whole ? entry.size : std::min<unsigned>(entry.size, ARCHIVE_REPAIR_PIECE));
+    uint32_t crc = 0;
     for (unsigned done = 0; done < entry.size;) {
-        unsigned bytes = std::min(entry.size - done, buffer.Count());
-        if (m_io.readSync(m_io.param, buffer.Ptr(), entry.offset + done, bytes) != FILE_SUCCESS)
+        unsigned  bytes = std::min<unsigned>(entry.size - done, ARCHIVE_REPAIR_PIECE);
+        uint8_t * piece = buffer.Ptr() + (whole ? done : 0);
+        if (m_io.readSync(m_io.param, piece, entry.offset + done, bytes) != FILE_SUCCESS)
             return false;
-        *crc = CrcCompute(*crc, buffer.Ptr(), bytes);
+        crc = CrcCompute(crc, piece, bytes);
         done += bytes;
     }
-    return true;
+    return crc == entry.crc && (!whole || ArchiveStoredStreamIsSound(buffer.Ptr(), entry.size, entry.extraBytes));
 }
 
-// A file any of whose streams fails its CRC goes whole, with every id.
+// A file any of whose streams fails its crc or would not expand goes
+// whole, with every id.
 void ArchiveEngine::DeleteCorruptFiles (unsigned * done, unsigned steps, unsigned total, FArchiveProgress progress) {
     unsigned         count = m_entryArray.Count();
     TArray<unsigned> previous;
@@ -443,10 +547,7 @@ void ArchiveEngine::DeleteCorruptFiles (unsigned * done, unsigned steps, unsigne
         const ArchiveEntry & entry = m_entryArray[i];
         if (!(entry.flags & FLAG_ENTRY_USED))
             continue;
-        // An entry that cannot be read whole is corrupt whatever its crc: a
-        // stored crc of 0 matches what nothing at all checksums to.
-        uint32_t crc;
-        if (!ComputeEntryCrc(entry, &crc) || crc != entry.crc) {
+        if (!EntryIsSound(entry)) {
             unsigned first = i;
             while (previous[first])
                 first = previous[first];

@@ -37,35 +37,6 @@ ExeFileBuffer * MakeStoredBuffer (const void * data, unsigned bytes, unsigned fl
     return buffer;
 }
 
-// Parses the extra records; false when they are corrupt. expanded is 0
-// unless an uncompressed-size record was found.
-bool ParseExtraRecords (const uint8_t * data, unsigned total, unsigned extraBytes, bool * compressed,
-                        unsigned * expanded) {
-    *compressed = false;
-    *expanded   = 0;
-    if (extraBytes > total)
-        return false;
-    for (unsigned pos = total - extraBytes; pos < total;) {
-        if (total - pos < EXTRA_RECORD_HEAD)
-            return false;
-        unsigned bytes = ArchiveGet16(data + pos);
-        unsigned type  = ArchiveGet16(data + pos + 2);
-        if (bytes < EXTRA_RECORD_HEAD || bytes > total - pos)
-            return false;
-        if (type == EXTRA_TYPE_UNCOMPRESSED) {
-            if (bytes != 8)
-                return false;
-            *compressed = true;
-            *expanded   = ArchiveGet32(data + pos + 4);
-        }
-        else if (type & EXTRA_TYPE_REQUIRED) {
-            return false;
-        }
-        pos += bytes;
-    }
-    return true;
-}
-
 ExeArchive * Checked (ExeArchive * archive) {
     ASSERT(archive);
     return archive;
@@ -387,14 +358,12 @@ const void * ExeArchiveGetFileData (ExeArchive * archive, uint32_t fileId, unsig
     bool     compressed = false;
     unsigned expanded   = 0;
     bool     sound      = !buffer->m_corrupt
-                       && ParseExtraRecords(buffer->Data(), buffer->m_totalBytes, buffer->m_extraBytes, &compressed, &expanded);
+                       && ArchiveParseExtraRecords(buffer->Data(), buffer->m_totalBytes, buffer->m_extraBytes, &compressed,
+                                                   &expanded);
     if (sound && compressed) {
         ExeFileBuffer * bloated = nullptr;
-        // A payload longer than its expanded size cannot be a stream, nor
-        // can one whose expanded size is more than it could decode to.
-        unsigned payload = buffer->m_totalBytes - buffer->m_extraBytes;
-        if (expanded <= MAX_ALLOC - sizeof(ExeFileBuffer) - 2 && payload <= expanded
-            && expanded <= CmpMaxDecompressedBytes(payload)) {
+        unsigned        payload = buffer->m_totalBytes - buffer->m_extraBytes;
+        if (ArchiveExpandedSizeFits(payload, expanded, (unsigned) (MAX_ALLOC - sizeof(ExeFileBuffer) - 2))) {
             bloated = ExeBufferCreate(expanded);
             if (!CmpDecompress(bloated->Data(), expanded, buffer->Data(), payload, nullptr, 0)) {
                 ExeBufferRelease(bloated);

@@ -77,4 +77,19 @@ TEST(Hash32, UsesTheFixedTableEntries) {
     EXPECT_EQ(d0 ^ d3, 0x2EB3C21Du ^ 0x35699E30u);
 }
 
+
+// The exported table is the one the hash runs on (the compressor's match
+// hash adds up its words): one step per byte, from the fixed start value.
+TEST(Hash32, TheExportedTableIsTheHashesOwn) {
+    EXPECT_EQ(HASH32_TABLE[0], 0x2EB3C21Du);
+    EXPECT_EQ(HASH32_TABLE[3], 0x35699E30u);
+    std::set<uint32_t> words(HASH32_TABLE.begin(), HASH32_TABLE.end());
+    EXPECT_EQ(words.size(), 256u);
+    const uint32_t base = 0x325D1EAE;
+    for (unsigned c = 0; c < 256; ++c) {
+        uint8_t byte = (uint8_t) c;
+        EXPECT_EQ(Hash32Compute(&byte, 1), base + (HASH32_TABLE[base >> 24] ^ HASH32_TABLE[c] ^ (base >> 6))) << c;
+    }
+}
+
 } // namespace

@@ -161,6 +161,45 @@ TEST(MsgKeyExchange, BothSidesReachTheSameSecret) {
     EXPECT_NE(Bytes(shared), Bytes(otherShared));
 }
 
+// Every odd prime n has a^((n - 1) / 2) = +-1 (mod n); for n = 3 mod 4,
+// where (n - 1) / 2 is odd, that is the strong probable-prime test to base a.
+bool StrongProbablePrime (const Bignum & n, uint32_t base) {
+    std::vector<uint8_t> minusOne = Bytes(n);
+    minusOne[0] &= 0xFE;
+    Bignum d, a, x, nMinusOne;
+    BignumShiftRight(&d, n, 1);
+    BignumSetValue(&a, base);
+    BignumSetBytes(&nMinusOne, (unsigned) minusOne.size(), minusOne.data());
+    BignumModExp(&x, a, d, n);
+    return (x.Count() == 1 && x[0] == 1) || BignumCompare(x, nMinusOne) == 0;
+}
+
+// The default prime is a safe prime p = 2q + 1 of 512 bits with p = 7 mod 8:
+// 2 is then a square, of order q, and pub = 2^x leaks no bit of x. Both p
+// and q pass 16 strong probable-prime rounds (with q prime, 2^q = 1 mod p
+// also proves p prime by Pocklington, since q > sqrt(p)).
+TEST(MsgKeyExchange, TheDefaultPrimeIsSafeAndTwoGeneratesItsPrimeSubgroup) {
+    unsigned        bytes;
+    const uint8_t * block = (const uint8_t *) MsgConnGetKeyParams(&bytes);
+    EXPECT_EQ(block[4], 2u);
+    EXPECT_EQ(block[8] & 7, 7);
+    EXPECT_GE(block[8 + 63], 0x80) << "512 bits";
+    Bignum p, q, two, power;
+    BignumSetBytes(&p, 64, block + 8);
+    BignumShiftRight(&q, p, 1);
+    BignumSetValue(&two, 2);
+    BignumModExp(&power, two, q, p);
+    EXPECT_TRUE(power.Count() == 1 && power[0] == 1) << "2 has order q";
+    for (uint32_t base : {2u, 3u, 5u, 7u, 11u, 13u, 17u, 19u, 23u, 29u, 31u, 37u, 41u, 43u, 47u, 53u}) {
+        EXPECT_TRUE(StrongProbablePrime(q, base)) << base;
+        EXPECT_TRUE(StrongProbablePrime(p, base)) << base;
+    }
+    // The check tells a composite apart.
+    Bignum composite;
+    BignumMul(&composite, p, q);
+    EXPECT_FALSE(StrongProbablePrime(composite, 2));
+}
+
 TEST(MsgKeyExchange, BlocksOfAnotherSizeOrVersionComputeNothing) {
     unsigned bytes;
     uint8_t  block[MSG_KEY_PARAMS_BYTES];

@@ -5,6 +5,7 @@
 #include "testing/qvtest.h"
 #include "base/rtl/exe/tests/archivefixture.h"
 #include "base/rtl/exe/tests/memdisk.h"
+#include "base/rtl/log.h"
 
 #include <algorithm>
 #include <functional>
@@ -55,6 +56,57 @@ std::vector<uint8_t> Slice (const std::vector<uint8_t> & bytes, size_t offset, s
 unsigned s_progressCalls;
 void CountProgress (unsigned, unsigned) {
     ++s_progressCalls;
+}
+
+// The first rule of the strict form that the header's table breaks, or "":
+// each used entry but a first one is reached by one chain, once, with a
+// stream new to that chain; unused entries are zero; extra bytes fit.
+std::string StrictTableFault (const MemDisk & disk) {
+    uint64_t offset = disk.Get64(16);
+    unsigned count  = disk.Get32(24) / ARCHIVE_ENTRY_BYTES;
+    std::vector<ArchiveEntry> entries(count);
+    for (unsigned i = 0; i < count; ++i)
+        ArchiveEntryParse(disk.bytes.data() + offset + i * ARCHIVE_ENTRY_BYTES, &entries[i]);
+    std::vector<bool> reached(count);
+    for (unsigned i = INDEX_FIRST_FILE; i < count; ++i) {
+        const ArchiveEntry & e = entries[i];
+        if (e.extraBytes > e.size)
+            return "extra bytes of entry " + std::to_string(i);
+        if (e.flags != 0 && e.flags != FLAG_ENTRY_USED && e.flags != (FLAG_ENTRY_USED | FLAG_FIRST_STREAM))
+            return "flags of entry " + std::to_string(i);
+        if (!e.flags && (e.size || e.extraBytes || e.stream || e.nextStream || e.crc))
+            return "unused entry " + std::to_string(i) + " not zero";
+        if (!(e.flags & FLAG_FIRST_STREAM))
+            continue;
+        std::vector<bool> streams(256);
+        for (unsigned index = i;; index = entries[index].nextStream) {
+            if (streams[entries[index].stream])
+                return "stream repeated at entry " + std::to_string(index);
+            streams[entries[index].stream] = true;
+            unsigned next = entries[index].nextStream;
+            if (!next)
+                break;
+            if (next < INDEX_FIRST_FILE || next >= count || entries[next].flags != FLAG_ENTRY_USED || reached[next])
+                return "link of entry " + std::to_string(index);
+            reached[next] = true;
+        }
+    }
+    for (unsigned i = INDEX_FIRST_FILE; i < count; ++i) {
+        if (entries[i].flags == FLAG_ENTRY_USED && !reached[i])
+            return "entry " + std::to_string(i) + " in no chain";
+    }
+    return "";
+}
+
+std::string ReadLog (LogQueueReader * reader) {
+    std::string text;
+    unsigned    severity;
+    while (const wchar_t * line = LogQueueRead(reader, &severity)) {
+        for (; *line; ++line)
+            text += (char) *line;
+        text += '\n';
+    }
+    return text;
 }
 
 } // namespace
@@ -483,10 +535,7 @@ TEST(ArchiveEngine, DamagedArchivesAreRepairedOrRefusedCleanly) {
         {"chain to itself", [] (auto & e, auto &) { e[17].nextStream = 17; }},
         {"chain cycle", [] (auto & e, auto &) { e[17].nextStream = 16; }},
         {"chain out of range", [] (auto & e, auto &) { e[17].nextStream = 99; }},
-        {"two chains share a stream", [] (auto & e, auto &) { e[18].nextStream = 17; }},
-        {"repeated stream", [] (auto & e, auto &) { e[17].stream = 0; }},
         {"duplicate file id", [] (auto &, auto & r) { r.push_back({101, 18}); }},
-        {"extra bytes beyond size", [] (auto & e, auto &) { e[18].extraBytes = 100; }},
         {"reserved entry moved", [] (auto & e, auto &) { e[INDEX_HEADER].offset = 512; }},
     };
     for (const Case & c : cases) {
@@ -501,6 +550,73 @@ TEST(ArchiveEngine, DamagedArchivesAreRepairedOrRefusedCleanly) {
         ASSERT_TRUE(disk.Open(false)) << c.name;
         EXPECT_EQ(disk.engine->Generation(), 1u) << c.name << ": the damaged table was used";
         EXPECT_EQ(disk.ReadStored(101, 0), "two") << c.name;
+        disk.Close();
+    }
+}
+
+// Tables whose oddities the format allows are loaded at their own
+// generation and mended, never replaced by an older table.
+TEST(ArchiveEngine, TablesTheFormatAcceptsAreMendedNotRepaired) {
+    auto files = [] (const char * last) {
+        return std::vector<FixtureFile>{
+            {{100}, {{0, "one"}, {1, "one b"}}},
+            {{101}, {{0, last}}},
+        };
+    };
+    struct Case {
+        const char *   name;
+        FFixtureDamage damage;
+        const char *   logged;
+        State          state;  // of file 100
+    };
+    auto unused = [] (auto & e) { e.push_back(ArchiveEntry{}); };
+    const State both = {{{100, 0}, "one"}, {{100, 1}, "one b"}};
+    const State first = {{{100, 0}, "one"}};
+    const Case cases[] = {
+        {"chain reaches a first entry", [] (auto & e, auto &) { e[17].nextStream = 18; }, "reached a first entry", both},
+        {"chain reaches an unused entry", [&] (auto & e, auto &) { unused(e); e[17].nextStream = 19; },
+         "reached an unused entry", both},
+        {"two chains share an entry", [] (auto & e, auto &) { e[18].nextStream = 17; }, "reached another chain", both},
+        {"repeated stream", [] (auto & e, auto &) { e[17].stream = 0; }, "repeated stream", first},
+        {"used entry in no chain", [] (auto & e, auto &) { e[16].nextStream = 0; }, "in no chain", first},
+        {"extra bytes beyond the size", [] (auto & e, auto &) { e[17].extraBytes = 100; }, "extra bytes clamped",
+         {{{100, 0}, "one"}, {{100, 1}, "one b"}}},
+        {"entry flags 5", [] (auto & e, auto &) { e[17].flags = 5; }, "unknown entry flags", both},
+        {"unused entry with fields", [&] (auto & e, auto &) { unused(e); e[19].crc = 7; e[19].stream = 3; },
+         "unused entry cleared", both},
+    };
+    for (const Case & c : cases) {
+        ArchiveFixture fixture;
+        fixture.AddTable(1, files("old two"));
+        auto table = fixture.AddTable(2, files("two"), c.damage);
+        fixture.SetHeader(table.first, table.second, 0);
+
+        MemDisk disk;
+        disk.bytes = fixture.bytes;
+        EXPECT_NE(StrictTableFault(disk), "") << c.name << ": the fixture is not odd";
+        LogQueueReader * reader = LogQueueCreate(0);
+        s_progressCalls = 0;
+        ASSERT_TRUE(disk.Open(true, CountProgress)) << c.name;
+        EXPECT_EQ(s_progressCalls, 0u) << c.name << ": repaired";
+        EXPECT_THAT(ReadLog(reader), testing::HasSubstr(c.logged)) << c.name;
+        LogQueueDestroy(reader);
+        disk.Pump();
+        EXPECT_EQ(disk.ReadStored(101, 0), "two") << c.name;
+        State state = ReadState(disk);
+        state.erase({101, 0});
+        EXPECT_EQ(state, c.state) << c.name;
+        // Saved at once in the strict form; the mended entries' blocks
+        // stay reserved until then and are free afterwards.
+        EXPECT_EQ(disk.engine->Generation(), 3u) << c.name;
+        EXPECT_EQ(StrictTableFault(disk), "") << c.name;
+        Write(disk.engine, 102, 0, Pattern(3000, 1));
+        disk.Pump();
+        disk.Close();
+
+        ASSERT_TRUE(disk.Open(false)) << c.name;
+        EXPECT_EQ(disk.ReadStored(101, 0), "two") << c.name;
+        EXPECT_EQ(disk.ReadStored(102, 0), Pattern(3000, 1)) << c.name;
+        EXPECT_EQ(StrictTableFault(disk), "") << c.name;
         disk.Close();
     }
 }

@@ -99,6 +99,28 @@ bool LogHas (LogQueueReader * reader, const wchar_t text[]) {
     return found;
 }
 
+// Gives the stream's entry the crc of its (damaged) stored bytes, and the
+// table its checksum, so that only a reader's decoding finds the damage.
+void MatchCrc (std::vector<uint8_t> * disk, const ArchiveEnumRecord & record) {
+    const uint8_t * stored     = disk->data() + record.offset;
+    uint8_t *       table      = disk->data() + ArchiveGet64(disk->data() + 16);
+    unsigned        tableBytes = ArchiveGet32(disk->data() + 24);
+    for (unsigned pos = INDEX_FIRST_FILE * ARCHIVE_ENTRY_BYTES; pos < tableBytes; pos += ARCHIVE_ENTRY_BYTES) {
+        ArchiveEntry entry;
+        ArchiveEntryParse(table + pos, &entry);
+        if (entry.size && entry.offset == record.offset) {
+            entry.crc = CrcCompute(0, stored, entry.size);
+            ArchiveEntryFormat(table + pos, entry);
+        }
+    }
+    ArchivePut32(table + INDEX_MFT * ARCHIVE_ENTRY_BYTES + 20, ArchiveTableChecksum(table, tableBytes));
+}
+
+unsigned s_progressCalls;
+void CountProgress (unsigned, unsigned) {
+    ++s_progressCalls;
+}
+
 } // namespace
 
 TEST(ArchiveObject, StreamsSurviveReopenAndTheFileEndsAtTheLogicalEnd) {
@@ -261,17 +283,7 @@ TEST(ArchiveObject, ExpandedSizeThePayloadCannotHaveIsCorrupt) {
         uint8_t * stored = disk.data() + record->offset;
         ASSERT_EQ(ArchiveGet16(stored + record->bytes - 6), EXTRA_TYPE_UNCOMPRESSED);
         ArchivePut32(stored + record->bytes - 4, claimed);
-        uint8_t * table = disk.data() + ArchiveGet64(disk.data() + 16);
-        unsigned tableBytes = ArchiveGet32(disk.data() + 24);
-        for (unsigned pos = INDEX_FIRST_FILE * ARCHIVE_ENTRY_BYTES; pos < tableBytes; pos += ARCHIVE_ENTRY_BYTES) {
-            ArchiveEntry entry;
-            ArchiveEntryParse(table + pos, &entry);
-            if (entry.size && entry.offset == record->offset) {
-                entry.crc = CrcCompute(0, stored, entry.size);
-                ArchiveEntryFormat(table + pos, entry);
-            }
-        }
-        ArchivePut32(table + INDEX_MFT * ARCHIVE_ENTRY_BYTES + 20, ArchiveTableChecksum(table, tableBytes));
+        MatchCrc(&disk, *record);
         WriteDisk(path, disk);
 
         LogQueueReader * log = LogQueueCreate(0);
@@ -313,6 +325,62 @@ TEST(ArchiveObject, CorruptStreamReadsEmptyAndTheNextOpenRepairs) {
     EXPECT_EQ(Get(archive, 0x66, 0), "innocent");
     Close(archive);
     EXPECT_EQ(ReadDisk(path)[28], 0);
+}
+
+// A stream whose crc matches but which does not expand is removed by the
+// repair its read asks for, like one with a wrong crc, so that the flag
+// does not come back at every read.
+TEST(ArchiveObject, RepairRemovesStreamsThatMatchTheirCrcButDoNotExpand) {
+    struct Case {
+        const char * name;
+        void (*damage) (uint8_t * stored, unsigned bytes);
+    };
+    const Case cases[] = {
+        {"payload byte", [] (uint8_t * stored, unsigned) { stored[1] ^= 0x55; }},
+        {"expanded size", [] (uint8_t * stored, unsigned bytes) { ArchivePut32(stored + bytes - 4, 3999); }},
+        {"required record type", [] (uint8_t * stored, unsigned bytes) { ArchivePut16(stored + bytes - 6, 0x8002); }},
+    };
+    for (const Case & c : cases) {
+        std::wstring path = TestPath("crcmatch.dat");
+        ExeArchive * archive = Open(path);
+        Put(archive, 0x70, 0, Random(500, 4) + std::string(4000, 'a'));
+        Put(archive, 0x70, 1, "sibling");
+        Put(archive, 0x71, 0, "innocent");
+        TArray<ArchiveEnumRecord> records;
+        ExeArchiveEnumFiles(archive, &records);
+        Close(archive);
+        const ArchiveEnumRecord * record = FindRecord(records, 0x70, 0);
+        ASSERT_TRUE(record);
+        ASSERT_LT(record->bytes, 4500u) << "stored compressed";
+
+        std::vector<uint8_t> disk = ReadDisk(path);
+        c.damage(disk.data() + record->offset, record->bytes);
+        MatchCrc(&disk, *record);
+        WriteDisk(path, disk);
+
+        archive = Open(path);
+        EXPECT_EQ(Get(archive, 0x70, 0), "") << c.name;
+        Close(archive);
+        ASSERT_EQ(ReadDisk(path)[28] & 2, 2) << c.name << ": repair flag on disk";
+
+        unsigned error;
+        s_progressCalls = 0;
+        archive = ExeArchiveOpen(path.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, &error, CountProgress);
+        ASSERT_TRUE(archive) << c.name;
+        EXPECT_NE(s_progressCalls, 0u) << c.name << ": repaired";
+        EXPECT_EQ(Get(archive, 0x70, 0), "<missing>") << c.name;
+        EXPECT_EQ(Get(archive, 0x70, 1), "<missing>") << c.name;
+        EXPECT_EQ(Get(archive, 0x71, 0), "innocent") << c.name;
+        Close(archive);
+        EXPECT_EQ(ReadDisk(path)[28], 0) << c.name;
+
+        s_progressCalls = 0;
+        archive = ExeArchiveOpen(path.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, &error, CountProgress);
+        ASSERT_TRUE(archive) << c.name;
+        EXPECT_EQ(s_progressCalls, 0u) << c.name << ": repaired again";
+        EXPECT_EQ(Get(archive, 0x71, 0), "innocent") << c.name;
+        Close(archive);
+    }
 }
 
 TEST(ArchiveObject, SharingAndOpenErrors) {
