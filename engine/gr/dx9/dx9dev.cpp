@@ -123,3 +123,23 @@ void Dx9VisibleDeviceUncount () {
 bool Dx9IsUpdating () {
     return s_updating;
 }
+
+void Dx9VisibleDeviceCountAdd () {
+    ++s_visibleDevices;
+}
+
+void Dx9SetUpdating (bool updating) {
+    s_updating = updating;
+}
+
+bool Dx9GetMetric (const IDx9::DxContext * context, unsigned metric, int * value) {
+    return Dx9Callbacks().DdiDeviceGetMetric(context->deviceIndex, metric, value);
+}
+
+void Dx9SetMetric (const IDx9::DxContext * context, unsigned metric, int value, bool raiseChange) {
+    Dx9Callbacks().DdiDeviceSetModeMetric(context->deviceIndex, context->devMode, metric, value, raiseChange);
+}
+
+bool Dx9IsTrueColor (D3DFORMAT format) {
+    return format == D3DFMT_R8G8B8 || format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8;
+}
