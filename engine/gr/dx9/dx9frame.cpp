@@ -11,14 +11,6 @@
 
 namespace {
 
-template <class T>
-void ReleaseCom (T ** object) {
-    if (*object) {
-        (*object)->Release();
-        *object = nullptr;
-    }
-}
-
 unsigned FormatBytes (D3DFORMAT format) {
     switch (format) {
         case D3DFMT_R8G8B8:
@@ -67,7 +59,7 @@ IDirect3DSurface9 * Resolve (IDx9::DxContext * context, IDirect3DSurface9 * back
     if (FAILED(result)) {
         LogPrintfW(LOG_ERROR, L"StretchRect to resolve surface failed. (%u, %u) %u 0x%08x", width, height,
                    (unsigned) format, (unsigned) result);
-        ReleaseCom(&resolve);
+        Dx9Release(&resolve);
     }
     return resolve;
 }
@@ -77,7 +69,7 @@ unsigned ReadBackBuffer (IDx9::DxContext * context, unsigned width, unsigned hei
     IDirect3DDevice9 * device = context->device;
     if (!context->readBackSurface || context->readBackWidth != width || context->readBackHeight != height ||
         context->readBackFormat != (uint32_t) format) {
-        ReleaseCom(&context->readBackSurface);
+        Dx9Release(&context->readBackSurface);
         HRESULT result = device->CreateOffscreenPlainSurface(width, height, format, D3DPOOL_SYSTEMMEM,
                                                              &context->readBackSurface, nullptr);
         if (result == D3DERR_INVALIDCALL)
@@ -93,7 +85,7 @@ unsigned ReadBackBuffer (IDx9::DxContext * context, unsigned width, unsigned hei
     IDirect3DSurface9 * resolve = context->multiSampleType ? Resolve(context, backBuffer, width, height, format)
                                                            : nullptr;
     HRESULT result = device->GetRenderTargetData(resolve ? resolve : backBuffer, context->readBackSurface);
-    ReleaseCom(&resolve);
+    Dx9Release(&resolve);
     backBuffer->Release();
     if (result == D3DERR_DEVICELOST)
         return DDI_ERR_DEVICE_LOST;
@@ -136,8 +128,8 @@ unsigned Dx9CmdPresent (IDx9::DxContext * context, const DdiCmdValue & cmd) {
                             SurfaceBytes(context->rtDepthSurface);
     Dx9Callbacks().GrPerfAddCounter(GR_COUNTER_VIDMEM_RESOURCES, context->frameVideoMemory);
     Dx9Callbacks().GrPerfAddCounter(GR_COUNTER_VIDMEM_TOTAL, context->frameVideoMemory + surfaceBytes);
-    ReleaseCom(&context->backBufferSurface);
-    ReleaseCom(&context->depthSurface);
+    Dx9Release(&context->backBufferSurface);
+    Dx9Release(&context->depthSurface);
 
     if (!cmd.value) {
         const Dx9Calls & calls = Dx9GetCalls();
@@ -179,7 +171,7 @@ unsigned Dx9CmdReadBack (IDx9::DxContext * context, const DdiCmdReadBack & cmd) 
         if (result)
             return result;
         if (!size.x || !size.y) {
-            ReleaseCom(&surface);
+            Dx9Release(&surface);
             return DDI_OK;
         }
         format = Dx9ReadBackFormat(textureFormat);
@@ -204,7 +196,7 @@ unsigned Dx9CmdReadBack (IDx9::DxContext * context, const DdiCmdReadBack & cmd) 
     } else {
         cmd.callback(cmd.bits, cmd.format, destSize, nullptr, format, size, 0);
     }
-    ReleaseCom(&surface);
+    Dx9Release(&surface);
     return result;
 }
 
@@ -233,7 +225,7 @@ unsigned Dx9CmdCopyToTexture (IDx9::DxContext * context, const DdiCmdId & cmd) {
             Dx9CheckResult(copied, __FILE__, __LINE__);
         }
     }
-    ReleaseCom(&surface);
+    Dx9Release(&surface);
     backBuffer->Release();
     return result;
 }

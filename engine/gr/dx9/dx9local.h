@@ -290,6 +290,15 @@ void     Dx9VisibleDeviceUncount ();
 // A mode change or a destruction is running; window messages defer their work.
 bool     Dx9IsUpdating ();
 
+// Releases a COM object and forgets it.
+template <class T>
+void Dx9Release (T ** object) {
+    if (*object) {
+        (*object)->Release();
+        *object = nullptr;
+    }
+}
+
 // Marks the context visible again after a mode change uncounted it.
 void     Dx9VisibleDeviceCountAdd ();
 void     Dx9SetUpdating (bool updating);

@@ -15,14 +15,6 @@ namespace {
 constexpr uint32_t ALLOW_DISABLE = DX9_CAP_VERTEX_SHADER_11 | DX9_CAP_VERTEX_SHADERS_USED | DX9_CAP_PIXEL_SHADER_11;
 constexpr float    MAX_LIGHT_RANGE = 1e19f;
 
-template <class T>
-void ReleaseCom (T ** object) {
-    if (*object) {
-        (*object)->Release();
-        *object = nullptr;
-    }
-}
-
 // The depth surface for a render-target texture of the size, growing the
 // shared one when the texture is larger; the command's result in *result.
 IDirect3DSurface9 * RenderTargetDepth (IDx9::DxContext * context, const Coord2u & size, unsigned * result) {
@@ -32,7 +24,7 @@ IDirect3DSurface9 * RenderTargetDepth (IDx9::DxContext * context, const Coord2u 
     if (size.x > context->rtDepthWidth || size.y > context->rtDepthHeight) {
         unsigned width  = size.x > context->rtDepthWidth ? size.x : context->rtDepthWidth;
         unsigned height = size.y > context->rtDepthHeight ? size.y : context->rtDepthHeight;
-        ReleaseCom(&context->rtDepthSurface);
+        Dx9Release(&context->rtDepthSurface);
         context->rtDepthWidth  = 0;
         context->rtDepthHeight = 0;
         context->device->EvictManagedResources();

@@ -261,7 +261,7 @@ bool Dx9CreateDeviceWindow (IDx9::DxContext * context) {
     context->devWindow = CreateWindowExW(0, WINDOW_CLASS, title, WS_OVERLAPPEDWINDOW, area.left, area.top,
                                          RectWidth(area), RectHeight(area), nullptr, nullptr, instance, context);
     // A class registered by an earlier device keeps that device's cursor.
-    if (GetClassLongPtrW(context->devWindow, GCLP_HCURSOR) != (LONG_PTR) blank)
+    if ((HCURSOR) GetClassLongPtrW(context->devWindow, GCLP_HCURSOR) != blank)
         DestroyCursor(blank);
     if (!context->devWindow)
         return false;

@@ -502,6 +502,37 @@ TEST_F(Dx9Window, DestroyWindowCommandLeavesTheContextHidden) {
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the last visible window ends the loop";
 }
 
+TEST_F(Dx9Window, UserResizeMarksTheMetricsAndTheNextValidationFollows) {
+    HGrDevice device = Create();
+    IDx9::DxContext * context = Context(device);
+    const int32_t * margin = context->frameMargins;
+    SetWindowPos(context->devWindow, nullptr, 0, 0, 300 + margin[0] + margin[2], 200 + margin[1] + margin[3],
+                 SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(300, GrDeviceGetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX));
+    // The read applied the raised change: the back buffer has the new size.
+    EXPECT_EQ(300u, context->backBufferDesc.Width);
+    EXPECT_EQ(200u, context->backBufferDesc.Height);
+    EXPECT_EQ(1u, s_faults.resets);
+}
+
+TEST_F(Dx9Window, CursorNeedsAHalDeviceAndFullScreenHitsTheClient) {
+    HGrDevice device = Create(GR_MODE_FULLSCREEN);
+    IDx9::DxContext * context = Context(device);
+    EXPECT_EQ(HTCLIENT, SendMessageW(context->devWindow, WM_NCHITTEST, 0, MAKELPARAM(5000, 5000)));
+
+    PacketBlock block;
+    auto * cmd      = block.Add<DdiCmdSetCursor>(DDI_CMD_SET_CURSOR);
+    cmd->textureId  = DDI_INVALID_ID;
+    cmd->hotX       = 3;
+    EXPECT_EQ(DDI_OK, block.Send(Id(device)));
+    EXPECT_EQ(3, context->cursorHotX);
+    EXPECT_EQ(nullptr, context->cursorIcon);
+    context->deviceInfo.devCaps &= ~DX9_CAP_HAL;
+    cmd->hotX = 9;
+    EXPECT_EQ(DDI_ERR_NULL_INTERFACE, block.Send(Id(device)));
+    EXPECT_EQ(3, context->cursorHotX) << "unchanged";
+}
+
 TEST(Dx9Cursor, AlphaBelowHalfIsTransparent) {
     uint8_t  alpha[DX9_CURSOR_SIZE * DX9_CURSOR_SIZE] = {};
     uint32_t colour[DX9_CURSOR_SIZE * DX9_CURSOR_SIZE];
