@@ -85,6 +85,69 @@ bool IsLostOrResetting (const IDx9::DxContext * context) {
     return context->devLost || context->needsReset;
 }
 
+// The commands of one device context.
+unsigned ContextCommand (IDx9::DxContext * context, const DdiCommand * cmd) {
+    switch (cmd->opcode) {
+        case DDI_CMD_CLEAR:
+        case DDI_CMD_SET_CLIP_PLANES:
+        case DDI_CMD_DESTROY_WINDOW:
+        case DDI_CMD_COPY_TO_TEXTURE:
+        case DDI_CMD_SET_CURSOR:
+        case DDI_CMD_DISABLE_CAPS:
+        case DDI_CMD_GET_WINDOW:
+        case DDI_CMD_SET_FOG:
+        case DDI_CMD_SET_FADE_RANGE:
+        case DDI_CMD_RESET_DEVICE:
+        case DDI_CMD_PRESENT:
+        case DDI_CMD_READ_BACK:
+        case DDI_CMD_APPLY_CHANGES:
+        case DDI_CMD_SET_RENDER_TARGET:
+        case DDI_CMD_SET_VIEWPORT:
+        case DDI_CMD_SET_LIGHT:
+            if (!context)
+                return DDI_ERR_NO_DEVICE;
+            break;
+        default:
+            // Opcode 19, 25 at top level, 31, those above 34, and the
+            // commands whose handlers are not built yet.
+            return DDI_ERR_UNKNOWN_COMMAND;
+    }
+    switch (cmd->opcode) {
+        case DDI_CMD_CLEAR:
+            return Dx9CmdClear(context, *(const DdiCmdClear *) cmd);
+        case DDI_CMD_SET_CLIP_PLANES:
+            return Dx9CmdSetClipPlanes(context, *(const DdiCmdSetClipPlanes *) cmd);
+        case DDI_CMD_DESTROY_WINDOW:
+            return Dx9CmdDestroyWindow(context);
+        case DDI_CMD_COPY_TO_TEXTURE:
+            return Dx9CmdCopyToTexture(context, *(const DdiCmdId *) cmd);
+        case DDI_CMD_SET_CURSOR:
+            return Dx9CmdSetCursor(context, *(const DdiCmdSetCursor *) cmd);
+        case DDI_CMD_DISABLE_CAPS:
+            return Dx9CmdDisableCaps(context, *(const DdiCmdValue *) cmd);
+        case DDI_CMD_GET_WINDOW:
+            return Dx9CmdGetWindow(context, *(const DdiCmdGetWindow *) cmd);
+        case DDI_CMD_SET_FOG:
+            return Dx9CmdSetFog(context, *(const DdiCmdSetFog *) cmd);
+        case DDI_CMD_SET_FADE_RANGE:
+            return Dx9CmdSetFadeRange(context, *(const DdiCmdSetFadeRange *) cmd);
+        case DDI_CMD_RESET_DEVICE:
+            return Dx9CmdResetDevice(context);
+        case DDI_CMD_PRESENT:
+            return Dx9CmdPresent(context, *(const DdiCmdValue *) cmd);
+        case DDI_CMD_READ_BACK:
+            return Dx9CmdReadBack(context, *(const DdiCmdReadBack *) cmd);
+        case DDI_CMD_APPLY_CHANGES:
+            return Dx9CmdApplyChanges(context, *(const DdiCmdValue *) cmd);
+        case DDI_CMD_SET_RENDER_TARGET:
+            return Dx9CmdSetRenderTarget(context, *(const DdiCmdSetRenderTarget *) cmd);
+        case DDI_CMD_SET_VIEWPORT:
+            return Dx9CmdSetViewport(context, *(const DdiCmdSetViewport *) cmd);
+        default:
+            return Dx9CmdSetLight(context, *(const DdiCmdSetLight *) cmd);
+    }
+}
+
 } // namespace
 
 unsigned DdiDispatchCommand (unsigned deviceId, IDx9::DxContext * context, const DdiCommand * cmd,
@@ -124,9 +187,7 @@ unsigned DdiDispatchCommand (unsigned deviceId, IDx9::DxContext * context, const
                 return DDI_ERR_DEVICE_LOST;
             return DDI_ERR_UNKNOWN_COMMAND;
         default:
-            // Opcode 19, 25 at top level, 31, those above 34, and the
-            // commands whose handlers are not built yet.
-            return DDI_ERR_UNKNOWN_COMMAND;
+            return ContextCommand(context, cmd);
     }
 }
 

@@ -12,14 +12,6 @@ namespace {
 bool     s_updating;
 unsigned s_visibleDevices;
 
-template <class T>
-void ReleaseCom (T ** object) {
-    if (*object) {
-        (*object)->Release();
-        *object = nullptr;
-    }
-}
-
 } // namespace
 
 IDx9::DxContext::DxContext ()
@@ -75,11 +67,11 @@ unsigned Dx9DeviceDestroy (IDx9::DxContext * context) {
 }
 
 void Dx9ReleaseSurfaces (IDx9::DxContext * context, bool releaseDevice) {
-    ReleaseCom(&context->backBufferSurface);
-    ReleaseCom(&context->depthSurface);
-    ReleaseCom(&context->readBackSurface);
+    Dx9Release(&context->backBufferSurface);
+    Dx9Release(&context->depthSurface);
+    Dx9Release(&context->readBackSurface);
     if (releaseDevice)
-        ReleaseCom(&context->device);
+        Dx9Release(&context->device);
 }
 
 // destroyAll is for the owners of shader objects, buffers and textures,
@@ -90,7 +82,7 @@ void Dx9ReleaseResources (IDx9::DxContext * context, [[maybe_unused]] bool destr
         context->cursorIcon = nullptr;
     }
     Dx9VertexDeclCacheClear(context);
-    ReleaseCom(&context->rtDepthSurface);
+    Dx9Release(&context->rtDepthSurface);
     context->rtDepthWidth  = 0;
     context->rtDepthHeight = 0;
 }
@@ -122,4 +114,24 @@ void Dx9VisibleDeviceUncount () {
 
 bool Dx9IsUpdating () {
     return s_updating;
+}
+
+void Dx9VisibleDeviceCountAdd () {
+    ++s_visibleDevices;
+}
+
+void Dx9SetUpdating (bool updating) {
+    s_updating = updating;
+}
+
+bool Dx9GetMetric (const IDx9::DxContext * context, unsigned metric, int * value) {
+    return Dx9Callbacks().DdiDeviceGetMetric(context->deviceIndex, metric, value);
+}
+
+void Dx9SetMetric (const IDx9::DxContext * context, unsigned metric, int value, bool raiseChange) {
+    Dx9Callbacks().DdiDeviceSetModeMetric(context->deviceIndex, context->devMode, metric, value, raiseChange);
+}
+
+bool Dx9IsTrueColor (D3DFORMAT format) {
+    return format == D3DFMT_R8G8B8 || format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8;
 }

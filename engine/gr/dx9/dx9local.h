@@ -290,8 +290,133 @@ void     Dx9VisibleDeviceUncount ();
 // A mode change or a destruction is running; window messages defer their work.
 bool     Dx9IsUpdating ();
 
-// The device window (dx9window.cpp). False when no window was made.
+// Releases a COM object and forgets it.
+template <class T>
+void Dx9Release (T ** object) {
+    if (*object) {
+        (*object)->Release();
+        *object = nullptr;
+    }
+}
+
+// Marks the context visible again after a mode change uncounted it.
+void     Dx9VisibleDeviceCountAdd ();
+void     Dx9SetUpdating (bool updating);
+
+// Metrics of the core's current mode; a read leaves *value alone when unset.
+bool Dx9GetMetric (const IDx9::DxContext * context, unsigned metric, int * value);
+// Writes a metric of devMode.
+void Dx9SetMetric (const IDx9::DxContext * context, unsigned metric, int value, bool raiseChange);
+bool Dx9IsTrueColor (D3DFORMAT format);
+
+// ---------------------------------------------------------------------------
+// Device window (dx9window.cpp)
+// ---------------------------------------------------------------------------
+
+// Change bits the back end uses itself.
+enum : uint32_t {
+    DX9_CHANGE_RESTORE        = 0x80,     // restore a lost device
+    DX9_CHANGE_DISPLAY        = 0x2005,   // the desktop changed under the window
+    DX9_CHANGE_PLACE_ON_WORK  = 0x80000,  // windowed: to the work area's corner
+};
+
+// False when no window was made.
 bool Dx9CreateDeviceWindow (IDx9::DxContext * context);
+void Dx9ReadDesktopMode (IDx9::DxContext * context);
+void Dx9PlaceWindow (IDx9::DxContext * context, uint32_t bits);
+void Dx9MoveWindow (IDx9::DxContext * context);
+void Dx9BuildCursor (IDx9::DxContext * context);
+LRESULT CALLBACK Dx9DeviceWndProc (HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// What the client-area placement depends on, apart from the window itself.
+struct Dx9Placement {
+    unsigned mode;
+    uint32_t bits;
+    int      x;
+    int      y;
+    int      width;
+    int      height;
+    int      windowState;  // metric 16
+    bool     hasParent;
+    bool     hasMonitor;
+    RECT     monitorRect;
+    RECT     workRect;      // of the monitor
+    RECT     workArea;      // of the desktop
+    int      topMargin;     // caption and frame above the client area
+};
+// The client rectangle in screen coordinates.
+RECT Dx9PlaceCompute (const Dx9Placement & placement);
+
+constexpr unsigned DX9_CURSOR_SIZE = 32;
+// Makes the cursor's AND mask (rows of four bytes, most significant bit
+// first, 1 = transparent) and blanks the colour of transparent pixels.
+void Dx9CursorMask (const uint8_t alpha[DX9_CURSOR_SIZE * DX9_CURSOR_SIZE], void * colour, bool trueColor,
+                    uint8_t mask[DX9_CURSOR_SIZE * DX9_CURSOR_SIZE / 8]);
+
+unsigned Dx9CmdDestroyWindow (IDx9::DxContext * context);
+unsigned Dx9CmdSetCursor (IDx9::DxContext * context, const DdiCmdSetCursor & cmd);
+unsigned Dx9CmdGetWindow (IDx9::DxContext * context, const DdiCmdGetWindow & cmd);
+
+// ---------------------------------------------------------------------------
+// Mode changes, frame end and device state (dx9mode.cpp, dx9frame.cpp, dx9state.cpp)
+// ---------------------------------------------------------------------------
+
+// The Direct3D calls whose failures the back end handles, and the limiter's
+// clock and sleep: the real ones by default; tests wrap them to inject faults.
+struct Dx9Calls {
+    HRESULT (*createDevice) (IDirect3D9 * d3d, UINT adapter, D3DDEVTYPE type, HWND focus, DWORD flags,
+                             D3DPRESENT_PARAMETERS * settings, IDirect3DDevice9 ** device);
+    HRESULT (*reset) (IDirect3DDevice9 * device, D3DPRESENT_PARAMETERS * settings);
+    HRESULT (*present) (IDirect3DDevice9 * device);
+    HRESULT (*setRenderTarget) (IDirect3DDevice9 * device, DWORD index, IDirect3DSurface9 * surface);
+    HRESULT (*createDepthStencil) (IDirect3DDevice9 * device, UINT width, UINT height, D3DFORMAT format,
+                                   IDirect3DSurface9 ** surface);
+    uint64_t (*now) ();  // 100-ns units
+    void (*sleep) (unsigned milliseconds);
+};
+Dx9Calls & Dx9GetCalls ();
+const Dx9Calls & Dx9RealCalls ();
+
+bool     Dx9ApplyModeChanges (IDx9::DxContext * context, uint32_t bits);
+bool     Dx9DeviceCreateOrReset (IDx9::DxContext * context);
+HRESULT  Dx9CreateDevice (IDx9::DxContext * context, DWORD flags, D3DPRESENT_PARAMETERS * settings);
+unsigned Dx9BeginScene (IDx9::DxContext * context);
+void     Dx9EndScene (IDx9::DxContext * context);
+void     Dx9ApplyGamma (IDx9::DxContext * context);
+// The ramp for a 16.16 gamma metric; flips the low bit of entry 255 when
+// the ramp would equal current, so that the driver sees a change.
+void     Dx9GammaRamp (int gamma, const D3DGAMMARAMP & current, D3DGAMMARAMP * ramp);
+// Frames of at most this many milliseconds for a frame-rate cap; 0 for none.
+unsigned Dx9MinFrameMs (int framesPerSecond);
+unsigned Dx9CmdApplyChanges (IDx9::DxContext * context, const DdiCmdValue & cmd);
+unsigned Dx9CmdResetDevice (IDx9::DxContext * context);
+
+// Pixel format of read-back data for a display format (asserts on others).
+int      Dx9ReadBackFormat (D3DFORMAT format);
+unsigned Dx9CmdPresent (IDx9::DxContext * context, const DdiCmdValue & cmd);
+unsigned Dx9CmdReadBack (IDx9::DxContext * context, const DdiCmdReadBack & cmd);
+unsigned Dx9CmdCopyToTexture (IDx9::DxContext * context, const DdiCmdId & cmd);
+
+// The texture manager's surface of a texture (its render-target surface, or
+// with readBack a system-memory copy of it), with format and size: DDI_OK
+// with a referenced surface, else the reason there is none.
+unsigned Dx9TexGetSurface (IDx9::DxContext * context, unsigned textureId, bool readBack,
+                           IDirect3DSurface9 ** surface, D3DFORMAT * format, Coord2u * size);
+
+unsigned Dx9CmdClear (IDx9::DxContext * context, const DdiCmdClear & cmd);
+unsigned Dx9CmdSetClipPlanes (IDx9::DxContext * context, const DdiCmdSetClipPlanes & cmd);
+unsigned Dx9ApplyClipPlanes (IDx9::DxContext * context, const float * matrix);
+void     Dx9SetClipTransform (IDx9::DxContext * context, const float * matrix, unsigned transformId);
+unsigned Dx9CmdDisableCaps (IDx9::DxContext * context, const DdiCmdValue & cmd);
+void     Dx9WriteCapsMetric (const IDx9::DxContext * context);
+unsigned Dx9CmdSetFog (IDx9::DxContext * context, const DdiCmdSetFog & cmd);
+unsigned Dx9CmdSetFadeRange (IDx9::DxContext * context, const DdiCmdSetFadeRange & cmd);
+unsigned Dx9CmdSetRenderTarget (IDx9::DxContext * context, const DdiCmdSetRenderTarget & cmd);
+unsigned Dx9CmdSetViewport (IDx9::DxContext * context, const DdiCmdSetViewport & cmd);
+unsigned Dx9ApplyViewport (IDx9::DxContext * context);
+// The D3DVIEWPORT9 of a 0..1 rectangle (y up) on a target.
+D3DVIEWPORT9 Dx9ViewportRect (const float viewport[4], unsigned width, unsigned height);
+unsigned Dx9CmdSetLight (IDx9::DxContext * context, const DdiCmdSetLight & cmd);
 
 // ---------------------------------------------------------------------------
 // DDI entry (dx9ddi.cpp)
