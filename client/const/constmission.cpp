@@ -13,7 +13,7 @@ STATIC_ASSERT(arrsize(s_missionClientData) == MISSIONS);
 STATIC_ASSERT(arrsize(s_missionChapterData) == CHAPTERS);
 STATIC_ASSERT(arrsize(s_worldData) == WORLDS);
 #if defined(_M_IX86) || defined(__i386__)
-STATIC_ASSERT(sizeof(ConstMissionClientData) == 35 * 4);
+STATIC_ASSERT(sizeof(ConstMissionClientData) == 31 * 4);
 STATIC_ASSERT(sizeof(ConstWorldData) == 12 * 4);
 #endif
 
