@@ -64,9 +64,9 @@ void StoreRecord (TextContext * context, unsigned language, unsigned index, cons
         entry->data = (uint8_t *) MEM_DUP(record, bytes);
 }
 
-// Stores every record of the file; false at the first damaged one, whose
-// predecessors stay stored.
-bool ReadRecords (TextContext * context, const TextFileSet & set, const uint8_t * data, unsigned size) {
+} // namespace
+
+bool TextCacheReadRecords (TextContext * context, const TextFileSet & set, const uint8_t data[], unsigned size) {
     unsigned offset = 0;
     for (unsigned index = set.firstString; index < set.endString; ++index) {
         bool valid = size - offset >= TEXT_RECORD_HEADER_BYTES;
@@ -86,6 +86,8 @@ bool ReadRecords (TextContext * context, const TextFileSet & set, const uint8_t 
     }
     return true;
 }
+
+namespace {
 
 bool PollDue (unsigned old, unsigned waited) {
     if (!old)
@@ -116,7 +118,7 @@ void PollFile (TextContext * context, TextFileSet * set, unsigned elapsedMs) {
 
     unsigned     size;
     const void * data  = FileGetData(set->file, &size);
-    bool         valid = ReadRecords(context, *set, (const uint8_t *) data, data ? size : 0);
+    bool         valid = TextCacheReadRecords(context, *set, (const uint8_t *) data, data ? size : 0);
     FileReleaseData(set->file, data);
     HandleClose(set->file);
     set->file     = nullptr;

@@ -245,6 +245,9 @@ public:
 // TextUpdate through TextDecodeReceive.
 void TextCacheRequest (TextContext * context, unsigned language, unsigned index, TextDecodeRequest * request);
 void TextCacheDestroy (TextContext * context);
+// Stores every record of a file of the set; false, with the log line, at the
+// first damaged record, whose predecessors stay stored.
+bool TextCacheReadRecords (TextContext * context, const TextFileSet & set, const uint8_t data[], unsigned size);
 
 // The characters of a record, deciphered with key when it is nonzero, in
 // the context's decoded-string buffer. Words that a coded-text literal may
