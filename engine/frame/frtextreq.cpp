@@ -43,7 +43,7 @@ void OnTextDecoded (void * param, const wchar_t string[]) {
     FrameId             frameId = record->frameId;
     FrameMsgTextDecoded msg{ record->param, string };
     Free(record);
-    FrameSendMsg(frameId, FRAME_MSG_TEXT_DECODED, &msg, nullptr);
+    FrameMsgSend(FrameGet(frameId), FRAME_MSG_TEXT_DECODED, &msg, nullptr);
 }
 
 void Cancel (FrameTextRequest * record) {
