@@ -6,6 +6,7 @@
 #include "engine/text/text.h"
 #include "engine/text/tests/textrecordbuild.h"
 
+#include "base/rtl/array.h"
 #include "base/rtl/file.h"
 #include "base/rtl/mem.h"
 #include "base/rtl/prop.h"

@@ -2,6 +2,8 @@
 
 #include "base/crypt/crypt.h"
 
+#include <algorithm>
+
 namespace {
 
 const wchar_t s_table[] = L"\0" L"0123456strnum()[]<>%#/:-'\" ,.!\n";
@@ -10,9 +12,14 @@ const wchar_t s_table[] = L"\0" L"0123456strnum()[]<>%#/:-'\" ,.!\n";
 
 TextBytes TextRecordBuild (unsigned base, unsigned bits, const TextBytes & payload, uint64_t key) {
     unsigned  bytes = (unsigned) payload.size() + 6;
-    TextBytes record{ (uint8_t) bytes, (uint8_t) (bytes >> 8), (uint8_t) base, (uint8_t) (base >> 8), (uint8_t) bits, 0 };
+    TextBytes record(bytes);
+    record[0] = (uint8_t) bytes;
+    record[1] = (uint8_t) (bytes >> 8);
+    record[2] = (uint8_t) base;
+    record[3] = (uint8_t) (base >> 8);
+    record[4] = (uint8_t) bits;
     if (!key) {
-        record.insert(record.end(), payload.begin(), payload.end());
+        std::copy(payload.begin(), payload.end(), record.begin() + 6);
         return record;
     }
     uint8_t material[8];
@@ -24,7 +31,7 @@ TextBytes TextRecordBuild (unsigned base, unsigned bits, const TextBytes & paylo
     HCryptKey cipher = CryptKeyCreate(CRYPT_ALGORITHM_RC4, derived.Count(), derived.Ptr());
     CryptProcess(cipher, &enciphered, (unsigned) payload.size(), payload.data());
     HandleClose(cipher);
-    record.insert(record.end(), enciphered.begin(), enciphered.end());
+    std::copy(enciphered.begin(), enciphered.end(), record.begin() + 6);
     return record;
 }
 
