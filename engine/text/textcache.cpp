@@ -47,12 +47,12 @@ void Deliver (TextCacheEntry * entry) {
         TextDecodeReceive(entry->waiters.Pop(), entry->index, entry->data);
 }
 
-void StoreRecord (TextContext * context, unsigned language, unsigned index, const uint8_t record[]) {
-    unsigned        bytes = RecordBytes(record);
+// The entry, just used.
+TextCacheEntry * TouchEntry (TextContext * context, unsigned language, unsigned index, bool create) {
     TextCacheEntry * entry = context->cacheEntries.Find({ index, language });
     if (!entry) {
-        if (bytes == TEXT_RECORD_HEADER_BYTES)
-            return;
+        if (!create)
+            return nullptr;
         entry = new (MEM_ALLOC_ZERO(sizeof(TextCacheEntry))) TextCacheEntry();
         entry->index    = index;
         entry->language = language;
@@ -60,7 +60,13 @@ void StoreRecord (TextContext * context, unsigned language, unsigned index, cons
     }
     entry->lastUse = context->cacheClock;
     context->cacheEntries.MoveToTail(entry);
-    if (!entry->data)
+    return entry;
+}
+
+void StoreRecord (TextContext * context, unsigned language, unsigned index, const uint8_t record[]) {
+    unsigned         bytes = RecordBytes(record);
+    TextCacheEntry * entry = TouchEntry(context, language, index, bytes > TEXT_RECORD_HEADER_BYTES);
+    if (entry && !entry->data)
         entry->data = (uint8_t *) MEM_DUP(record, bytes);
 }
 
@@ -179,15 +185,7 @@ void TextCacheRequest (TextContext * context, unsigned language, unsigned index,
     TExactArray<TextFileSet> & files = context->m_fileArray[language];
     ASSERT(context->m_stringsPerFile && index / context->m_stringsPerFile < files.Count());
 
-    TextCacheEntry * entry = context->cacheEntries.Find({ index, language });
-    if (!entry) {
-        entry = new (MEM_ALLOC_ZERO(sizeof(TextCacheEntry))) TextCacheEntry();
-        entry->index    = index;
-        entry->language = language;
-        context->cacheEntries.Add(entry);
-    }
-    entry->lastUse = context->cacheClock;
-    context->cacheEntries.MoveToTail(entry);
+    TextCacheEntry * entry = TouchEntry(context, language, index, true);
     entry->waiters.Add(request);
     if (entry->data)
         context->cacheReady.LinkTail(entry);
