@@ -210,6 +210,18 @@ int  FrameNotify (FrameId childId, unsigned notifyId, uintptr_t value, void * pa
 int  FrameSendTextMsg (FrameId frameId, unsigned msgId, const wchar_t text[], int maxChars, const MathRect & rect,
                        uint32_t flags, uint32_t wordA, uint32_t wordB, FrameTextParams * params, void * models);
 
+// FRAME_MSG_TEXT_DECODED's record; text is valid during the message.
+struct FrameMsgTextDecoded {
+    uintptr_t       param;
+    const wchar_t * text;
+};
+
+// Decodes a coded text for the frame (see engine/text/text.h), which gets
+// FRAME_MSG_TEXT_DECODED with param and the string once it is ready, maybe
+// before the call returns. A request replaces the frame's earlier one with
+// the same param; the frame's requests end with it.
+void FrameRequestText (FrameId frameId, const wchar_t text[], uintptr_t param);
+
 // Pushes a class on top; it sees every message first. Returns its index.
 unsigned FrameSubclass (FrameId frameId, FrameProc proc, uint32_t classFlags);
 // Replaces an entry's procedure (destroy to the old, create to the new); a

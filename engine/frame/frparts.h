@@ -28,7 +28,7 @@ inline void FramePartTextState (CFrame *, uint32_t, uint32_t) {}
 // Destruction, after the classes are destroyed, in the order called.
 inline void FramePartKeyUnregister (CFrame *) {}
 inline void FramePartMouseUnregister (CFrame *) {}
-inline void FramePartTextDestroy (CFrame *) {}
+void FramePartTextDestroy (CFrame * frame);  // cancels its text requests
 inline void FramePartTooltipDestroy (CFrame *) {}
 inline void FramePartRectDestroy (CFrame *) {}  // leaves the queue; the parent reacts as at creation
 inline void FramePartNonClientDestroy (CFrame *) {}

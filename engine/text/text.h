@@ -148,6 +148,38 @@ using FTextResolve = CodedText (*)(unsigned value);
 CodedText TextResolveParams (CodedText text, unsigned firstKind, unsigned lastKind, FTextResolve resolver);
 
 // ---------------------------------------------------------------------------
+// String files and decoding
+// ---------------------------------------------------------------------------
+
+// File n of a language holds strings n * stringsPerFile .. (n + 1) *
+// stringsPerFile - 1, one record after the other. Files are read whole when a
+// decode needs one of their strings; strings stay cached until they have been
+// idle for TEXT_CACHE_IDLE_MS.
+constexpr unsigned TEXT_CACHE_IDLE_MS = 60000;
+
+// Asks the download service to fetch an archive file that is not present
+// yet; called once per file set. Fetching is not the text system's job.
+using FTextDownload = void (*)(uint32_t fileId);
+void TextSetDownloadFunc (FTextDownload download, unsigned stringsPerFile);
+// Once per language, after TextSetDownloadFunc. A path may encode an archive
+// file id (MakeArchiveFilePath); the paths are copied.
+void TextSetLanguageFiles (unsigned language, unsigned fileCount, const wchar_t * const paths[]);
+// Advances the cache clock, unloads idle strings, polls the files awaited and
+// delivers the strings that arrived. Time moves only through elapsedMs.
+void TextUpdate (unsigned elapsedMs);
+
+// Called once per decode unless cancelled; string is valid during the call.
+using FTextDecodeResult = void (*)(void * param, const wchar_t string[]);
+struct TextDecodeRequest;
+// Decodes text into the current language and option. The result arrives
+// before the call returns when every string is cached, else from a later
+// TextUpdate; a string of a damaged file never arrives, so its request stays
+// live until cancelled. text must start with a value word and be well formed.
+TextDecodeRequest * TextDecode (CodedText text, FTextDecodeResult result, void * param);
+// No live request with exactly this function and param calls back.
+void TextCancelDecode (FTextDecodeResult result, void * param);
+
+// ---------------------------------------------------------------------------
 // Validation
 // ---------------------------------------------------------------------------
 

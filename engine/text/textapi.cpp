@@ -23,6 +23,8 @@ void DeleteBuffers (TList<TextBuffer> * list) {
 
 void TextContextDestroy (void * value) {
     TextContext * context = (TextContext *) value;
+    TextDecodeDestroy(context);
+    TextCacheDestroy(context);
     DeleteBuffers(&context->usedBuffers);
     DeleteBuffers(&context->freeBuffers);
     context->~TextContext();

@@ -40,8 +40,9 @@ void AddWords (TArray<wchar_t> * out, const wchar_t * first, const wchar_t * ter
         out->Add(*first);
 }
 
-// Words in lines of "%04x " each, then an empty line.
-void DumpWords (const wchar_t * first, const wchar_t * term) {
+} // namespace
+
+void TextLogWords (const wchar_t * first, const wchar_t * term) {
     char     line[TEXT_DUMP_WORDS_PER_LINE * 5 + 1];
     unsigned used  = 0;
     unsigned words = 0;
@@ -55,6 +56,12 @@ void DumpWords (const wchar_t * first, const wchar_t * term) {
     }
     if (words)
         LogPrintf(LOG_ERROR, "%s", line);
+}
+
+namespace {
+
+void DumpWords (const wchar_t * first, const wchar_t * term) {
+    TextLogWords(first, term);
     LogPrintf(LOG_ERROR, "");
 }
 
