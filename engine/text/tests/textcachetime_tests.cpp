@@ -64,10 +64,7 @@ TEST_F(TextCacheTest, DamagedFileLeavesItsWaitersWaiting) {
     EXPECT_TRUE(LogLines().empty());
 }
 
-// Disabled: when the file layer completes a read inside the same TextUpdate
-// that opened the file, the open is not seen and the arrival comes a poll
-// early, so the expected steps hold only when reads complete later.
-TEST_F(TextCacheTest, DISABLED_MissingFilesArePolledAtSlowingSteps) {
+TEST_F(TextCacheTest, MissingFilesArePolledAtSlowingSteps) {
     std::wstring first  = Path(L"late0.dat");
     std::wstring second = Path(L"late1.dat");
     std::filesystem::remove(first);
@@ -77,8 +74,10 @@ TEST_F(TextCacheTest, DISABLED_MissingFilesArePolledAtSlowingSteps) {
     Decode(TextEncode(5));
 
     // The first file appears after 40 ms and is opened at the 64 ms poll;
-    // the second after 300 ms, opened at 384 ms. Each is read at the poll
-    // after its opening.
+    // the second after 300 ms, opened at 384 ms. A read that the file layer
+    // completes within the update that opened the file is delivered there
+    // (and the file is closed again unseen); otherwise it arrives at the
+    // next poll.
     TExactArray<TextFileSet> & sets = TextGetContext()->m_fileArray[TEXT_LANGUAGE_ENGLISH];
     std::vector<unsigned>      opened;
     std::vector<unsigned>      arrivals;
@@ -90,14 +89,17 @@ TEST_F(TextCacheTest, DISABLED_MissingFilesArePolledAtSlowingSteps) {
         bool   wasOpen = sets[0].file || sets[1].file;
         size_t before  = results.size();
         TextUpdate(1);
-        if (!wasOpen && (sets[0].file || sets[1].file))
+        bool arrived = results.size() != before;
+        if (!wasOpen && (sets[0].file || sets[1].file || arrived))
             opened.push_back(ms);
-        if (results.size() != before)
+        if (arrived)
             arrivals.push_back(ms);
         WaitForReads();
     }
     EXPECT_EQ(opened, (std::vector<unsigned>{ 64, 384 }));
-    EXPECT_EQ(arrivals, (std::vector<unsigned>{ 96, 512 }));
+    ASSERT_EQ(arrivals.size(), 2u);
+    EXPECT_TRUE(arrivals[0] == 64 || arrivals[0] == 96) << arrivals[0];
+    EXPECT_TRUE(arrivals[1] == 384 || arrivals[1] == 512) << arrivals[1];
     EXPECT_EQ(results, (std::vector<std::wstring>{ L"s1", L"s1" }));
     EXPECT_TRUE(s_downloads.empty());
 }
