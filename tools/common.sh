@@ -6,7 +6,9 @@ QV_BUILD=${QV_BUILD:-$QV_ROOT/build}
 QV_JOBS=${QV_JOBS:-$(nproc)}
 export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/qv/wine64}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# The menu builder reads every shortcut saved in a start menu or on a desktop,
+# now and then while the test deletes it; and it has no business in a test.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/qv/ccache}
 
 # The 64-bit loader by its full path: the wine wrapper prefers a 32-bit one.

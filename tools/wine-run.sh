@@ -2,7 +2,9 @@
 # CTest's emulator: runs one Windows executable under the 64-bit Wine loader.
 export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/qv/wine64}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# The menu builder reads every shortcut saved in a start menu or on a desktop,
+# now and then while the test deletes it; and it has no business in a test.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 for wine64 in /usr/lib/wine/wine64 /usr/lib/*/wine/wine64; do
   [ -x "$wine64" ] && exec "$wine64" "$@"
 done

@@ -92,9 +92,7 @@ TEST_F(InstallRunTest, ScopeFollowsTheFirstScopedResult) {
     }
 }
 
-// Disabled: now and then the machine-scope shortcut outlives the uninstall
-// under Wine (seen once in a fresh clone, never on a rerun); to be found.
-TEST_F(InstallRunTest, DISABLED_MachineInstallationWritesItsRegistryLayoutAndShortcuts) {
+TEST_F(InstallRunTest, MachineInstallationWritesItsRegistryLayoutAndShortcuts) {
     ASSERT_TRUE(Install());
     EXPECT_EQ(IMAGE, ReadAll(m_exe).substr(0, strlen(IMAGE)));
     EXPECT_EQ(sizeof(IMAGE), fs::file_size(m_exe));
