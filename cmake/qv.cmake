@@ -1,25 +1,102 @@
-# qv_library(<target> SOURCES <files...> [LINKS <targets or system libs...>])
+# Build speed. A cold build spends most of its time parsing the Windows and
+# test-framework headers, not compiling our code, so (tools/buildtime.sh measures it):
+# - Unity (jumbo) builds: the sources of a library or test are compiled
+#   QV_UNITY_BATCH at a time as one translation unit. Sources in a Windows
+#   folder (win32, dx9) are batched apart from portable ones, so a Windows
+#   header never reaches portable code. Files that share a unit must not both
+#   define one file-local name (a static function, a type in an anonymous
+#   namespace, a macro left defined): prefix such names with the file's own
+#   prefix. A module that cannot yet, passes NO_UNITY to qv_library or qv_test.
+# - Precompiled headers, each built once and reused by every target: the test
+#   framework for test code, <windows.h> for targets wholly in Windows folders.
+# - Test code is compiled with -O1: the libraries it tests keep the release flags.
+option(QV_UNITY "Unity (jumbo) builds of libraries and tests" ON)
+set(QV_UNITY_BATCH 8 CACHE STRING "Sources per unity translation unit")
+set(QV_TEST_OPTIONS -O1)
+set(QV_WINDOWS_FOLDER_REGEX "(^|/)(win32|dx9)/")
+
+# qv_precompiled_headers(): the targets that own the shared precompiled
+# headers; called once, before the modules are added.
+function(qv_precompiled_headers)
+  set(source ${CMAKE_BINARY_DIR}/pch/pch.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "")
+  add_library(qv_pch_windows OBJECT EXCLUDE_FROM_ALL ${source})
+  target_precompile_headers(qv_pch_windows PRIVATE <windows.h>)
+  if(QV_BUILD_TESTS)
+    add_library(qv_pch_test OBJECT EXCLUDE_FROM_ALL ${source})
+    target_link_libraries(qv_pch_test PRIVATE gmock gtest)
+    target_compile_options(qv_pch_test PRIVATE ${QV_TEST_OPTIONS})
+    target_precompile_headers(qv_pch_test PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+endfunction()
+
+# Groups the target's sources into unity batches and reports whether they all
+# lie in Windows folders.
+function(_qv_unity target no_unity windows_only_var)
+  get_target_property(sources ${target} SOURCES)
+  set(counts 0 0)
+  set(windows_only TRUE)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source NORMALIZE)
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+    if(relative MATCHES "${QV_WINDOWS_FOLDER_REGEX}")
+      set(kind 1)
+      set(prefix w)
+    else()
+      set(kind 0)
+      set(prefix p)
+      set(windows_only FALSE)
+    endif()
+    list(GET counts ${kind} count)
+    math(EXPR batch "${count} / ${QV_UNITY_BATCH}")
+    set_property(SOURCE ${source} PROPERTY UNITY_GROUP ${prefix}${batch})
+    math(EXPR count "${count} + 1")
+    list(REMOVE_AT counts ${kind})
+    list(INSERT counts ${kind} ${count})
+  endforeach()
+  if(QV_UNITY AND NOT no_unity)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # Each source is the main file of its own build only: in a unit, the
+    # anonymous-namespace types of the files it includes are not in a header.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  set(${windows_only_var} ${windows_only} PARENT_SCOPE)
+endfunction()
+
+# Compile options and precompiled header of test code (tests and their helpers).
+function(qv_test_code target)
+  target_compile_options(${target} PRIVATE ${QV_TEST_OPTIONS})
+  target_precompile_headers(${target} REUSE_FROM qv_pch_test)
+endfunction()
+
+# qv_library(<target> SOURCES <files...> [LINKS <targets or system libs...>] [NO_UNITY])
 # One static library per module folder.
 function(qv_library target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "" "SOURCES;LINKS" ${ARGN})
   add_library(${target} STATIC ${ARG_SOURCES})
   if(ARG_LINKS)
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
   endif()
+  _qv_unity(${target} "${ARG_NO_UNITY}" windows_only)
+  if(windows_only)
+    target_precompile_headers(${target} REUSE_FROM qv_pch_windows)
+  endif()
 endfunction()
 
-# qv_test(<target> SOURCES <files...> [LINKS <...>] [TIMEOUT <seconds>])
+# qv_test(<target> SOURCES <files...> [LINKS <...>] [TIMEOUT <seconds>] [NO_UNITY])
 # A GoogleTest executable run by CTest under Wine.
 function(qv_test target)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 900)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} qv_testing)
+  _qv_unity(${target} "${ARG_NO_UNITY}" windows_only)
+  qv_test_code(${target})
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -36,17 +36,22 @@ qv_install_deps() {
   qv_find_wine
 }
 
-# qv_build <arch> [targets...]: configure once, then build incrementally.
+# qv_configure <arch>: configure the build folder once.
 # Extra configure options for a new build folder come from QV_CMAKE_OPTIONS.
-qv_build() {
-  local arch=$1; shift
-  local dir=$QV_BUILD/$arch
+qv_configure() {
+  local dir=$QV_BUILD/$1
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$QV_ROOT" -B "$dir" -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$QV_ROOT/cmake/toolchain-$arch.cmake" \
+      -DCMAKE_TOOLCHAIN_FILE="$QV_ROOT/cmake/toolchain-$1.cmake" \
       -DCMAKE_BUILD_TYPE=Release ${QV_CMAKE_OPTIONS:-}
   fi
-  cmake --build "$dir" -j "$QV_JOBS" ${1:+--target "$@"}
+}
+
+# qv_build <arch> [targets...]: configure once, then build incrementally.
+qv_build() {
+  local arch=$1; shift
+  qv_configure "$arch"
+  cmake --build "$QV_BUILD/$arch" -j "$QV_JOBS" ${1:+--target "$@"}
 }
 
 qv_wine_up() {

@@ -5,9 +5,7 @@
 #include "base/rtl/error.h"
 #include "base/rtl/mem.h"
 
-static inline uint32_t Rotl (uint32_t x, unsigned n) {
-    return (x << n) | (x >> (32 - n));
-}
+#include <bit>
 
 void CryptHash (unsigned algorithm, void * digest, unsigned bytes, const void * data) {
     CryptHashArray(algorithm, digest, 1, &bytes, &data);
@@ -79,15 +77,15 @@ void CryptDeriveKey (unsigned algorithm, unsigned, unsigned bytes, const void * 
         w[i] = (uint32_t)folded[4 * i] | (uint32_t)folded[4 * i + 1] << 8 | (uint32_t)folded[4 * i + 2] << 16 | (uint32_t)folded[4 * i + 3] << 24;
 
     uint32_t f  = w[0] + CRYPT_MIX_K1;
-    uint32_t g  = w[1] + Rotl(f, 5) + CRYPT_MIX_K2;
-    uint32_t h  = w[2] + Rotl(g, 5) + (~(f & CRYPT_MIX_M1) & CRYPT_MIX_M2) + CRYPT_MIX_K3;
-    uint32_t m  = Rotl(f, 30);
-    uint32_t l  = Rotl(g, 30);
-    uint32_t g2 = w[3] + Rotl(h, 5) + ((g & (m ^ CRYPT_MIX_M3)) ^ CRYPT_MIX_M3) + CRYPT_MIX_K4;
+    uint32_t g  = w[1] + std::rotl(f, 5) + CRYPT_MIX_K2;
+    uint32_t h  = w[2] + std::rotl(g, 5) + (~(f & CRYPT_MIX_M1) & CRYPT_MIX_M2) + CRYPT_MIX_K3;
+    uint32_t m  = std::rotl(f, 30);
+    uint32_t l  = std::rotl(g, 30);
+    uint32_t g2 = w[3] + std::rotl(h, 5) + ((g & (m ^ CRYPT_MIX_M3)) ^ CRYPT_MIX_M3) + CRYPT_MIX_K4;
     uint32_t mixed[5] = {
-        w[0] + w[4] + ((h & (m ^ l)) ^ m) + Rotl(g2, 5) + CRYPT_MIX_K5,
+        w[0] + w[4] + ((h & (m ^ l)) ^ m) + std::rotl(g2, 5) + CRYPT_MIX_K5,
         w[1] + g2,
-        w[2] + Rotl(h, 30),
+        w[2] + std::rotl(h, 30),
         w[3] + l,
         w[4] + m,
     };

@@ -2,15 +2,8 @@
 
 #include "base/rtl/error.h"
 
+#include <bit>
 #include <cstring>
-
-static inline uint32_t Rotl (uint32_t x, unsigned n) {
-    return (x << n) | (x >> (32 - n));
-}
-
-static inline uint32_t Rotr (uint32_t x, unsigned n) {
-    return (x >> n) | (x << (32 - n));
-}
 
 static inline uint32_t LoadBigEndian (const uint8_t * p) {
     return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
@@ -27,14 +20,14 @@ static inline void StoreBigEndian (uint8_t * p, uint32_t value) {
 
 // The rounds rotate the roles of the five working words instead of moving
 // them, and the message schedule is kept as a ring of 16 words.
-#define SHA_W(t) (w[(t) & 15] = Rotl(w[((t) + 13) & 15] ^ w[((t) + 8) & 15] ^ w[((t) + 2) & 15] ^ w[(t) & 15], 1))
+#define SHA_W(t) (w[(t) & 15] = std::rotl(w[((t) + 13) & 15] ^ w[((t) + 8) & 15] ^ w[((t) + 2) & 15] ^ w[(t) & 15], 1))
 #define SHA_F1(b, c, d) ((d) ^ ((b) & ((c) ^ (d))))
 #define SHA_F2(b, c, d) ((b) ^ (c) ^ (d))
 #define SHA_F3(b, c, d) (((b) & (c)) | ((d) & ((b) | (c))))
 #define SHA_ROUND(a, b, c, d, e, f, k, wt)                      \
     do {                                                        \
-        (e) += Rotl((a), 5) + f((b), (c), (d)) + (k) + (wt);    \
-        (b) = Rotl((b), 30);                                    \
+        (e) += std::rotl((a), 5) + f((b), (c), (d)) + (k) + (wt);    \
+        (b) = std::rotl((b), 30);                                    \
     } while (0)
 #define SHA_FIVE(t, f, k, wt)                                   \
     do {                                                        \
@@ -145,18 +138,18 @@ static void Sha256Transform (uint32_t state[8], const uint8_t block[64]) {
     for (unsigned t = 0; t < 16; ++t)
         w[t] = LoadBigEndian(block + 4 * t);
     for (unsigned t = 16; t < 64; ++t) {
-        uint32_t s0 = Rotr(w[t - 15], 7) ^ Rotr(w[t - 15], 18) ^ (w[t - 15] >> 3);
-        uint32_t s1 = Rotr(w[t - 2], 17) ^ Rotr(w[t - 2], 19) ^ (w[t - 2] >> 10);
+        uint32_t s0 = std::rotr(w[t - 15], 7) ^ std::rotr(w[t - 15], 18) ^ (w[t - 15] >> 3);
+        uint32_t s1 = std::rotr(w[t - 2], 17) ^ std::rotr(w[t - 2], 19) ^ (w[t - 2] >> 10);
         w[t] = w[t - 16] + s0 + w[t - 7] + s1;
     }
 
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
     for (unsigned t = 0; t < 64; ++t) {
-        uint32_t s1    = Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25);
+        uint32_t s1    = std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25);
         uint32_t ch    = (e & f) ^ (~e & g);
         uint32_t temp1 = h + s1 + ch + SHA256_K[t] + w[t];
-        uint32_t s0    = Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22);
+        uint32_t s0    = std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22);
         uint32_t maj   = (a & b) ^ (a & c) ^ (b & c);
         uint32_t temp2 = s0 + maj;
         h = g;

@@ -146,7 +146,7 @@ void LogEmitQueue (FErrDumpLogEmit emit, void * param) {
 
 struct CLogRegister {
     CLogRegister () { ErrDumpSetLogSource(LogEmitQueue); }
-} s_register;
+} s_logRegister;
 
 } // namespace
 

@@ -38,7 +38,7 @@ struct CRandomRegister {
         // default context's slot.
         PropSet(PROP_SLOT_RANDOM, &s_defaultState);
     }
-} s_register;
+} s_randomRegister;
 
 uint32_t ParkMillerStep (uint32_t x) {
     x = 48271 * x - (x / 44488) * 0x7FFFFFFF;

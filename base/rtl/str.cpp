@@ -89,7 +89,7 @@ template <class C, bool FOLD> const C * Find (const C text[], const C pattern[])
     }
 }
 
-constexpr uint32_t HASH_TABLE[16] = {
+constexpr uint32_t STR_HASH_TABLE[16] = {
     0x92B9A528, 0x25D4FC88, 0xEDCBEFB8, 0x51063A80, 0x91341C61, 0x0261229D, 0x726F48ED, 0xCE1C088C,
     0x76253EB5, 0x31E3A0DE, 0xA2AAD215, 0xCA7D6D27, 0xA5F98970, 0x0541C365, 0x3C14FF04, 0x5056AF4F,
 };
@@ -101,7 +101,7 @@ template <class C, bool FOLD> uint32_t Hash (const C text[], unsigned max) {
     for (; max && *text; --max, ++text) {
         uint32_t c = (uint32_t) CharValue(FOLD ? FoldUpper(*text) : *text);
         h = c ^ (h << 3);
-        a += HASH_TABLE[h & 15];
+        a += STR_HASH_TABLE[h & 15];
         r ^= a + h;
     }
     return r;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr wchar_t  UNICODE_BOM         = 0xFEFF;
+constexpr wchar_t  TEXT_FILE_BOM       = 0xFEFF;
 // Its text, in UTF-16, must fit in one heap block.
 constexpr uint64_t TEXT_FILE_MAX_BYTES = MAX_ALLOC / 4;
 
@@ -76,7 +76,7 @@ bool TextFileLoad (const wchar_t path[], TArray<wchar_t> * text) {
 
     bytes.Add(0);
     text->SetCount(count + 2);
-    (*text)[0] = UNICODE_BOM;
+    (*text)[0] = TEXT_FILE_BOM;
     unsigned chars = StrAnsiToWide(text->Ptr() + 1, (const char *) bytes.Ptr(), count + 1);
     text->SetCount(chars + 2);
     (*text)[chars + 1] = 0;

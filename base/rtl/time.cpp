@@ -41,7 +41,7 @@ struct CTimeRegister {
         PropRegisterCreate(PROP_SLOT_CLOCK, TimeContextCreate);
         PropRegisterDestroy(PROP_SLOT_CLOCK, TimeContextDestroy);
     }
-} s_register;
+} s_timeRegister;
 
 struct TimeUnitLength {
     unsigned unit;

@@ -12,6 +12,10 @@
 
 struct PropContext;
 
+inline unsigned EvtRoundUp (unsigned value, unsigned step) {
+    return (value + step - 1) / step * step;
+}
+
 // Internal ids: queued and recorded, never dispatched.
 constexpr unsigned EVENT_INTERNAL_SIGNAL      = 40;  // u32 signal number
 constexpr unsigned EVENT_INTERNAL_FRAME_STATS = 41;  // EventFrameStats

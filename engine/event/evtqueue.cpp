@@ -23,12 +23,8 @@ struct Hdr {
 };
 constexpr unsigned HDR_BYTES = 4;
 
-unsigned RoundUp (unsigned value, unsigned step) {
-    return (value + step - 1) / step * step;
-}
-
 uint8_t * AlignInBlock (EvtQueueBlock * block, uint8_t * ptr) {
-    return block->Data() + RoundUp((unsigned) (ptr - block->Data()), 4);
+    return block->Data() + EvtRoundUp((unsigned) (ptr - block->Data()), 4);
 }
 
 void WriteHeader (uint8_t * dest, unsigned id, unsigned bytes) {
@@ -71,7 +67,7 @@ EvtQueueBlock * CEvtQueue::TakeBlock (unsigned totalBytes) {
     while (ptr && ptr->dataSize < totalBytes)
         ptr = m_free.Next(ptr);
     if (!ptr) {
-        unsigned dataSize = totalBytes > EVT_QUEUE_BLOCK_BYTES ? RoundUp(totalBytes, 1024) : EVT_QUEUE_BLOCK_BYTES;
+        unsigned dataSize = totalBytes > EVT_QUEUE_BLOCK_BYTES ? EvtRoundUp(totalBytes, 1024) : EVT_QUEUE_BLOCK_BYTES;
         ptr = new (MEM_ALLOC(sizeof(EvtQueueBlock) + dataSize)) EvtQueueBlock;
         ptr->dataSize = dataSize;
     }
@@ -231,7 +227,7 @@ void EvtQueueReader::PutBackLast (unsigned id, unsigned bytes, bool source) {
     ASSERT(node);
     ASSERT((int) (bytes + HDR_BYTES) <= node->curr - node->Data());
     // The read stepped over the data rounded up to 4 bytes.
-    node->curr -= RoundUp(bytes + HDR_BYTES, 4);
+    node->curr -= EvtRoundUp(bytes + HDR_BYTES, 4);
     unsigned hdrId, hdrBytes;
     ReadHeader(node->curr, &hdrId, &hdrBytes);
     ASSERT(hdrId == (source ? id | SOURCE_FLAG : id));

@@ -27,10 +27,6 @@ const unsigned s_sizeof[EVENT_RECORD_IDS] = {
     4, 8,                               // 40 - 41
 };
 
-unsigned RoundUp (unsigned value, unsigned step) {
-    return (value + step - 1) / step * step;
-}
-
 } // namespace
 
 CEvtRecorder::CEvtRecorder ()
@@ -60,7 +56,7 @@ bool CEvtRecorder::Record (unsigned id, unsigned bytes, const void * data, bool 
 
     EvtRecordBlock * block = m_blocks.Tail();
     if (!block || block->capacity - block->used < size) {
-        unsigned capacity = size > RECORD_BLOCK_BYTES ? RoundUp(size, 1024) : RECORD_BLOCK_BYTES;
+        unsigned capacity = size > RECORD_BLOCK_BYTES ? EvtRoundUp(size, 1024) : RECORD_BLOCK_BYTES;
         block = new (MEM_ALLOC(sizeof(EvtRecordBlock) + capacity)) EvtRecordBlock;
         block->used     = 0;
         block->capacity = capacity;

@@ -1,14 +1,11 @@
 #include "base/os/ospath.h"
+#include "base/os/win32/ospathlocal.h"
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
 
 #include <windows.h>
 
 namespace {
-
-inline bool IsSlash (wchar_t ch) {
-    return ch == L'\\' || ch == L'/';
-}
 
 // Appends text to the output, turning '/' into '\', stopping at end.
 wchar_t * Append (wchar_t * path, wchar_t * end, const wchar_t text[]) {

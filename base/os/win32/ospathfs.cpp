@@ -2,6 +2,7 @@
 // removing directories, and file enumeration.
 
 #include "base/os/ospath.h"
+#include "base/os/win32/ospathlocal.h"
 #include "base/os/win32/osansi.h"
 #include "base/rtl/array.h"
 #include "base/rtl/error.h"
@@ -9,10 +10,6 @@
 #include "base/rtl/str.h"
 
 namespace {
-
-inline bool IsSlash (wchar_t ch) {
-    return ch == L'\\' || ch == L'/';
-}
 
 bool IsDirectory (unsigned attributes) {
     return attributes != OS_INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);

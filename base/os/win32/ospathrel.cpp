@@ -2,14 +2,11 @@
 // relative path between two paths.
 
 #include "base/os/ospath.h"
+#include "base/os/win32/ospathlocal.h"
 #include "base/rtl/error.h"
 #include "base/rtl/str.h"
 
 namespace {
-
-inline bool IsSlash (wchar_t ch) {
-    return ch == L'\\' || ch == L'/';
-}
 
 // The end of the component at start: just after its slash, or at the end.
 unsigned ComponentEnd (const wchar_t path[], unsigned start) {

@@ -8,26 +8,26 @@ namespace {
 
 using Key = THashKeyVal<unsigned>;
 
-struct Item : Key {
+struct HashItem : Key {
     THashLink link;
     int       id;
-    Item (unsigned key, int i) : Key(key), id(i) {}
+    HashItem (unsigned key, int i) : Key(key), id(i) {}
 };
 
-using ItemHash = THash<Item, Key>;
+using ItemHash = THash<HashItem, Key>;
 
 std::vector<int> FullOrder (const ItemHash & table) {
     std::vector<int> ids;
-    for (Item * item = table.Head(); item; item = table.Next(item))
+    for (HashItem * item = table.Head(); item; item = table.Next(item))
         ids.push_back(item->id);
     return ids;
 }
 
 TEST(Hash, StartsWithEightSlotsAndFindsByKey) {
-    ItemHash table(&Item::link);
+    ItemHash table(&HashItem::link);
     EXPECT_EQ(table.SlotCount(), 8u);
-    Item a(100, 1);
-    Item b(200, 2);
+    HashItem a(100, 1);
+    HashItem b(200, 2);
     table.Add(&a);
     table.Add(&b);
     EXPECT_EQ(table.Find(Key(100)), &a);
@@ -41,11 +41,11 @@ TEST(Hash, StartsWithEightSlotsAndFindsByKey) {
 }
 
 TEST(Hash, FifthElementInOneSlotDoublesTheSlotCount) {
-    ItemHash table(&Item::link);
-    std::vector<std::unique_ptr<Item>> items;
+    ItemHash table(&HashItem::link);
+    std::vector<std::unique_ptr<HashItem>> items;
     // Hashes that share their low 16 bits stay in one slot at every size.
     auto add = [&](uint32_t hash) {
-        items.push_back(std::make_unique<Item>((unsigned)items.size(), (int)items.size()));
+        items.push_back(std::make_unique<HashItem>((unsigned)items.size(), (int)items.size()));
         table.Add(items.back().get(), hash);
     };
     for (uint32_t i = 0; i < 4; ++i)
@@ -63,8 +63,8 @@ TEST(Hash, FifthElementInOneSlotDoublesTheSlotCount) {
 }
 
 TEST(Hash, FifthElementInAnotherSlotDoesNotGrow) {
-    ItemHash table(&Item::link);
-    Item items[5] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}};
+    ItemHash table(&HashItem::link);
+    HashItem items[5] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}};
     for (int i = 0; i < 4; ++i)
         table.Add(&items[i], 8 * i);
     table.Add(&items[4], 1);
@@ -72,21 +72,21 @@ TEST(Hash, FifthElementInAnotherSlotDoesNotGrow) {
 }
 
 TEST(Hash, SlotLimitCapsGrowth) {
-    ItemHash table(&Item::link);
+    ItemHash table(&HashItem::link);
     table.SetSlotLimit(16);
-    std::vector<std::unique_ptr<Item>> items;
+    std::vector<std::unique_ptr<HashItem>> items;
     for (unsigned i = 0; i < 30; ++i) {
-        items.push_back(std::make_unique<Item>(i, (int)i));
+        items.push_back(std::make_unique<HashItem>(i, (int)i));
         table.Add(items.back().get(), i << 16);
     }
     EXPECT_EQ(table.SlotCount(), 16u);
 }
 
 TEST(Hash, RehashKeepsFullAndSlotOrder) {
-    ItemHash table(&Item::link);
-    std::vector<std::unique_ptr<Item>> items;
+    ItemHash table(&HashItem::link);
+    std::vector<std::unique_ptr<HashItem>> items;
     for (unsigned i = 0; i < 40; ++i) {
-        items.push_back(std::make_unique<Item>(i, (int)i));
+        items.push_back(std::make_unique<HashItem>(i, (int)i));
         table.Add(items.back().get(), i * 8 + (i % 3) * 64);
     }
     ASSERT_GT(table.SlotCount(), 8u);
@@ -97,9 +97,9 @@ TEST(Hash, RehashKeepsFullAndSlotOrder) {
 
     unsigned total = 0;
     for (unsigned slot = 0; slot < table.SlotCount(); ++slot) {
-        const TList<Item> & list = table.SlotList(slot);
+        const TList<HashItem> & list = table.SlotList(slot);
         int previous = -1;
-        for (Item * item = list.Head(); item; item = list.Next(item)) {
+        for (HashItem * item = list.Head(); item; item = list.Next(item)) {
             EXPECT_EQ(item->link.m_hash & (table.SlotCount() - 1), slot);
             EXPECT_GT(item->id, previous) << "slot " << slot;
             previous = item->id;
@@ -113,9 +113,9 @@ TEST(Hash, RehashKeepsFullAndSlotOrder) {
 }
 
 TEST(Hash, EqualKeysFindTheFirstAddedAcrossRehash) {
-    ItemHash table(&Item::link);
-    Item first(7, 1);
-    Item second(7, 2);
+    ItemHash table(&HashItem::link);
+    HashItem first(7, 1);
+    HashItem second(7, 2);
     table.Add(&first);
     table.Add(&second);
     EXPECT_EQ(table.Find(Key(7)), &first);
@@ -126,9 +126,9 @@ TEST(Hash, EqualKeysFindTheFirstAddedAcrossRehash) {
 }
 
 TEST(Hash, MoveToTailGivesRecentlyUsedOrder) {
-    ItemHash table(&Item::link);
-    Item items[3] = {{10, 0}, {11, 1}, {12, 2}};
-    for (Item & item : items)
+    ItemHash table(&HashItem::link);
+    HashItem items[3] = {{10, 0}, {11, 1}, {12, 2}};
+    for (HashItem & item : items)
         table.Add(&item);
     table.MoveToTail(&items[0]);
     EXPECT_EQ(FullOrder(table), (std::vector<int>{1, 2, 0}));
@@ -136,11 +136,11 @@ TEST(Hash, MoveToTailGivesRecentlyUsedOrder) {
 }
 
 TEST(Hash, DestroyedElementLeavesTheTable) {
-    ItemHash table(&Item::link);
-    Item kept(1, 1);
+    ItemHash table(&HashItem::link);
+    HashItem kept(1, 1);
     table.Add(&kept);
     {
-        Item temp(2, 2);
+        HashItem temp(2, 2);
         table.Add(&temp);
     }
     EXPECT_EQ(FullOrder(table), (std::vector<int>{1}));
@@ -148,9 +148,9 @@ TEST(Hash, DestroyedElementLeavesTheTable) {
 }
 
 TEST(Hash, DestroyUnlinksElements) {
-    Item a(1, 1);
+    HashItem a(1, 1);
     {
-        ItemHash table(&Item::link);
+        ItemHash table(&HashItem::link);
         table.Add(&a);
         table.Destroy();
         EXPECT_EQ(table.SlotCount(), 0u);
@@ -196,7 +196,7 @@ TEST(Hash, CaseSensitiveStringKeys) {
 }
 
 TEST(HashDeathTest, SlotCountMustBeAPowerOfTwo) {
-    ItemHash table(&Item::link);
+    ItemHash table(&HashItem::link);
     EXPECT_ASSERT(table.SetSlotCount(12), "!(count & (count - 1))");
 }
 

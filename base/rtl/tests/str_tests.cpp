@@ -8,7 +8,7 @@
 
 namespace {
 
-std::wstring Wide (const wchar_t text[]) {
+std::wstring WideText (const wchar_t text[]) {
     return text;
 }
 
@@ -18,7 +18,7 @@ TEST(StrPrintf, CutTextKeepsCountMinusOneCharacters) {
     wchar_t buffer[8];
     wmemset(buffer, L'#', 8);
     EXPECT_EQ(StrPrintf(buffer, 8, L"%s", L"0123456789"), 7u);
-    EXPECT_EQ(Wide(buffer), L"0123456");
+    EXPECT_EQ(WideText(buffer), L"0123456");
 
     char narrow[8];
     EXPECT_EQ(StrPrintfA(narrow, 8, "%s", "0123456789"), 7u);
@@ -26,9 +26,9 @@ TEST(StrPrintf, CutTextKeepsCountMinusOneCharacters) {
 
     // Exactly count characters is a cut too.
     EXPECT_EQ(StrPrintf(buffer, 8, L"%s", L"01234567"), 7u);
-    EXPECT_EQ(Wide(buffer), L"0123456");
+    EXPECT_EQ(WideText(buffer), L"0123456");
     EXPECT_EQ(StrPrintf(buffer, 8, L"%s", L"0123456"), 7u);
-    EXPECT_EQ(Wide(buffer), L"0123456");
+    EXPECT_EQ(WideText(buffer), L"0123456");
 }
 
 TEST(StrPrintf, CountZeroWritesNothing) {
@@ -45,9 +45,9 @@ TEST(StrPrintf, CountZeroWritesNothing) {
 TEST(StrPrintf, TextWidthFollowsTheFormat) {
     wchar_t wide[64];
     StrPrintf(wide, 64, L"%s|%S|%hs|%ls|%ws", L"w\x20AC", "n\xE9", "h", L"l", L"w");
-    EXPECT_EQ(Wide(wide), L"w\x20AC|n\xE9|h|l|w");
+    EXPECT_EQ(WideText(wide), L"w\x20AC|n\xE9|h|l|w");
     StrPrintf(wide, 64, L"%c%C%hc%lc", L'\x4E00', 'b', 'c', L'd');
-    EXPECT_EQ(Wide(wide), L"\x4E00" L"bcd");
+    EXPECT_EQ(WideText(wide), L"\x4E00" L"bcd");
 
     char narrow[64];
     StrPrintfA(narrow, 64, "%s|%S|%hs|%ls|%S", "n", L"w", "h", L"l", L"\x20AC");
@@ -56,7 +56,7 @@ TEST(StrPrintf, TextWidthFollowsTheFormat) {
     EXPECT_STREQ(narrow, "ab");
 
     StrPrintf(wide, 64, L"[%s]", (const wchar_t *) nullptr);
-    EXPECT_EQ(Wide(wide), L"[(null)]");
+    EXPECT_EQ(WideText(wide), L"[(null)]");
 }
 
 TEST(StrPrintf, ConversionsFollowTheCLanguage) {
@@ -98,7 +98,7 @@ TEST(StrPrintf, PointerIsFullWidthUpperCaseHex) {
     wchar_t buffer[32];
     StrPrintf(buffer, 32, L"%p", (void *) 0xABC);
     std::wstring expected(sizeof(void *) * 2 - 3, L'0');
-    EXPECT_EQ(Wide(buffer), expected + L"ABC");
+    EXPECT_EQ(WideText(buffer), expected + L"ABC");
 }
 
 TEST(StrPrintf, LongFloatIsNotCut) {
@@ -112,16 +112,16 @@ TEST(StrPrintfArray, AppendsToTheTextAndKeepsOneTerminator) {
     TArray<wchar_t> array;
     StrPrintfArray(&array, L"%s-%d", L"abc", 12);
     EXPECT_EQ(array.Count(), 7u);
-    EXPECT_EQ(Wide(array.Ptr()), L"abc-12");
+    EXPECT_EQ(WideText(array.Ptr()), L"abc-12");
     StrPrintfArray(&array, L"+%s", L"x");
     EXPECT_EQ(array.Count(), 9u);
-    EXPECT_EQ(Wide(array.Ptr()), L"abc-12+x");
+    EXPECT_EQ(WideText(array.Ptr()), L"abc-12+x");
 
     // Text longer than the first attempts.
     std::wstring longText(1000, L'q');
     StrPrintfArray(&array, L"%s", longText.c_str());
     EXPECT_EQ(array.Count(), 9u + 1000u);
-    EXPECT_EQ(Wide(array.Ptr()), L"abc-12+x" + longText);
+    EXPECT_EQ(WideText(array.Ptr()), L"abc-12+x" + longText);
 
     TArray<char> narrow;
     StrPrintfArrayA(&narrow, "%S/%u", L"w", 5u);
@@ -142,18 +142,18 @@ TEST(StrCopy, CapacityOneWritesOnlyTheTerminatorAndZeroNothing) {
 
     EXPECT_EQ(StrCopyCount(buffer, L"xyz", 4), 3u);
     EXPECT_EQ(StrCopyCount(buffer, L"xyzw", 4), 3u);
-    EXPECT_EQ(Wide(buffer), L"xyz");
+    EXPECT_EQ(WideText(buffer), L"xyz");
 
     StrCopyLower(buffer, L"A\xC9Z", 4);
-    EXPECT_EQ(Wide(buffer), L"a\xC9z");
+    EXPECT_EQ(WideText(buffer), L"a\xC9z");
 }
 
 TEST(StrCat, StaysWithinTheWholeCapacity) {
     wchar_t buffer[6] = L"ab";
     StrCat(buffer, L"cdefgh", 6);
-    EXPECT_EQ(Wide(buffer), L"abcde");
+    EXPECT_EQ(WideText(buffer), L"abcde");
     StrCat(buffer, L"x", 6);
-    EXPECT_EQ(Wide(buffer), L"abcde");
+    EXPECT_EQ(WideText(buffer), L"abcde");
 
     char narrow[8] = "a";
     StrCatA(narrow, "bc", 8);
@@ -168,7 +168,7 @@ TEST(StrCmp, OrdersAndFoldsAsSpecified) {
     EXPECT_EQ(StrCmp(L"abc", L"abd", 2), 0);
     EXPECT_EQ(StrCmp(L"ab", L"abc"), -1);
     EXPECT_EQ(StrCmp(L"", L""), 0);
-    // Wide code units are unsigned, narrow bytes signed.
+    // WideText code units are unsigned, narrow bytes signed.
     EXPECT_EQ(StrCmp(L"\x8000", L"a"), 1);
     EXPECT_EQ(StrCmpA("\x80", "a"), -1);
     EXPECT_EQ(StrCmpIA("ABC", "abc"), 0);
@@ -202,14 +202,14 @@ TEST(StrStr, FindsFirstOccurrence) {
 TEST(StrLower, FoldsAtMostMaxMinusOneCharacters) {
     wchar_t text[] = L"ABCD";
     StrLower(text, 3);
-    EXPECT_EQ(Wide(text), L"abCD");
+    EXPECT_EQ(WideText(text), L"abCD");
     StrLower(text);
-    EXPECT_EQ(Wide(text), L"abcd");
+    EXPECT_EQ(WideText(text), L"abcd");
 }
 
 TEST(StrDup, CopiesToTheHeap) {
     wchar_t * copy = StrDup(L"text");
-    EXPECT_EQ(Wide(copy), L"text");
+    EXPECT_EQ(WideText(copy), L"text");
     MemFree(copy);
     char * narrow = StrDupA("");
     EXPECT_STREQ(narrow, "");
@@ -236,41 +236,41 @@ TEST(StrTokenize, QuotedTokenKeepsOtherDelimiters) {
     const wchar_t * cursor = L"  \"a b\" c";
     wchar_t token[16];
     EXPECT_TRUE(StrTokenize(&cursor, token, 16, L" \""));
-    EXPECT_EQ(Wide(token), L"a b");
+    EXPECT_EQ(WideText(token), L"a b");
     EXPECT_TRUE(StrTokenize(&cursor, token, 16, L" \""));
-    EXPECT_EQ(Wide(token), L"c");
+    EXPECT_EQ(WideText(token), L"c");
     EXPECT_FALSE(StrTokenize(&cursor, token, 16, L" \""));
-    EXPECT_EQ(Wide(token), L"");
+    EXPECT_EQ(WideText(token), L"");
 }
 
 TEST(StrTokenize, EmptyQuotedTokenCounts) {
     const wchar_t * cursor = L" \"\" x";
     wchar_t token[16] = L"junk";
     EXPECT_TRUE(StrTokenize(&cursor, token, 16, L" \""));
-    EXPECT_EQ(Wide(token), L"");
-    EXPECT_EQ(Wide(cursor), L" x");
+    EXPECT_EQ(WideText(token), L"");
+    EXPECT_EQ(WideText(cursor), L" x");
 }
 
 TEST(StrTokenize, UnquotedTokenLeavesItsDelimiterAndCutsAtCapacity) {
     const wchar_t * cursor = L"abcdef,gh";
     wchar_t token[4];
     EXPECT_TRUE(StrTokenize(&cursor, token, 4, L","));
-    EXPECT_EQ(Wide(token), L"abc");
-    EXPECT_EQ(Wide(cursor), L",gh");
+    EXPECT_EQ(WideText(token), L"abc");
+    EXPECT_EQ(WideText(cursor), L",gh");
     EXPECT_TRUE(StrTokenize(&cursor, token, 4, L","));
-    EXPECT_EQ(Wide(token), L"gh");
+    EXPECT_EQ(WideText(token), L"gh");
 
     // Without the quote among the delimiters a quote is an ordinary character.
     cursor = L"\"a b\"";
     EXPECT_TRUE(StrTokenize(&cursor, token, 4, L" "));
-    EXPECT_EQ(Wide(token), L"\"a");
+    EXPECT_EQ(WideText(token), L"\"a");
 }
 
 TEST(StrTokenize, UnclosedQuoteRunsToTheEnd) {
     const wchar_t * cursor = L"\"a b";
     TArray<wchar_t> token;
     EXPECT_TRUE(StrTokenizeArray(&cursor, &token, L" \""));
-    EXPECT_EQ(Wide(token.Ptr()), L"a b");
+    EXPECT_EQ(WideText(token.Ptr()), L"a b");
     EXPECT_EQ(*cursor, 0);
 }
 
@@ -317,7 +317,7 @@ TEST(StrUtf8, DecodesAndToleratesBadSequences) {
     for (const Case & c : cases) {
         wchar_t out[16];
         unsigned count = StrFromUtf8(out, c.utf8, 16);
-        EXPECT_EQ(Wide(out), c.expected) << c.utf8;
+        EXPECT_EQ(WideText(out), c.expected) << c.utf8;
         EXPECT_EQ(count, c.expected.size());
     }
 }
@@ -325,7 +325,7 @@ TEST(StrUtf8, DecodesAndToleratesBadSequences) {
 TEST(StrUtf8, DecodingStopsOneBeforeTheCapacity) {
     wchar_t out[4];
     EXPECT_EQ(StrFromUtf8(out, "abcdef", 4), 3u);
-    EXPECT_EQ(Wide(out), L"abc");
+    EXPECT_EQ(WideText(out), L"abc");
 }
 
 // --- Numbers and lists -----------------------------------------------------
@@ -344,8 +344,8 @@ TEST(StrListNext, WalksZeroTerminatedStrings) {
     const wchar_t block[] = { L'a', 0, L'b', L'c', 0, L'd' };
     const wchar_t * cursor = block;
     const wchar_t * end = block + 6;
-    EXPECT_EQ(Wide(StrListNext(&cursor, end)), L"a");
-    EXPECT_EQ(Wide(StrListNext(&cursor, end)), L"bc");
+    EXPECT_EQ(WideText(StrListNext(&cursor, end)), L"a");
+    EXPECT_EQ(WideText(StrListNext(&cursor, end)), L"bc");
     EXPECT_EQ(StrListNext(&cursor, end), nullptr);
     EXPECT_EQ(cursor, block + 5);
 }

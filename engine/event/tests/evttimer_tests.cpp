@@ -109,7 +109,7 @@ TEST_F(EvtTimers, SecondsAreTruncatedToMilliseconds) {
 namespace {
 
 unsigned s_updates;
-unsigned s_renders;
+unsigned s_timerRenders;
 
 void SetTimerOnFirstUpdate (const EventRecord * record, const void * data) {
     TestLogHandler(record, data);
@@ -119,7 +119,7 @@ void SetTimerOnFirstUpdate (const EventRecord * record, const void * data) {
 
 void SetTimerOnFirstRender (const EventRecord * record, const void * data) {
     TestLogHandler(record, data);
-    if (!s_renders++)
+    if (!s_timerRenders++)
         EventTimerSet(0.0f, TestLogHandler, 2);
 }
 
@@ -138,7 +138,7 @@ EventTimerData TimerData (const LoggedEvent & event) {
 } // namespace
 
 TEST_F(EvtManual, ZeroSecondTimerFiresInTheSameStepFromAnUpdateAndInTheNextFromARender) {
-    s_updates = s_renders = 0;
+    s_updates = s_timerRenders = 0;
     EventContextCreate(RegisterTimerSetters, 0, nullptr, nullptr);
     Run(0);
     Run(16);

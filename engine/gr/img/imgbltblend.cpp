@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int ARGB = GR_FORMAT_ARGB_8888;
-
 template <int DEST>
 void BltBlendFromArgb (IMG_BLT_ARGS) {
     using D = ImgPixel<DEST>;
@@ -24,7 +22,7 @@ void BltBlendFromArgb (IMG_BLT_ARGS) {
 
 // Pixels outside dims keep their decoded value.
 template <int DEST, int SOURCE, bool PRESERVE_ALPHA>
-void BltBlendBlocks (IMG_BLT_ARGS) {
+void BltBlendArgbOntoBlocks (IMG_BLT_ARGS) {
     using S = ImgPixel<SOURCE>;
     const DxtFormatCodec & codec = ImgDxtCodec(DEST);
     for (unsigned by = 0; 4 * by < dims.y; ++by, dest += destPitch) {
@@ -63,9 +61,6 @@ void BltDxt5FromArgb4444 (IMG_BLT_ARGS) {
     }
 }
 
-constexpr unsigned BLEND      = GR_BLT_BLEND;
-constexpr unsigned BLEND_KEEP = GR_BLT_BLEND | GR_BLT_PRESERVE_DEST_ALPHA;
-
 ImgBltReg s_blendRegs[] = {
     // The top byte of XRGB 8888 is blended as alpha: the ARGB 8888 routine.
     { GR_FORMAT_XRGB_8888, ARGB, BLEND, BltBlendFromArgb<GR_FORMAT_ARGB_8888> },
@@ -81,24 +76,24 @@ ImgBltReg s_blendRegs[] = {
     { GR_FORMAT_A_8,       ARGB, BLEND, BltBlendFromArgb<GR_FORMAT_A_8> },
     { GR_FORMAT_P_8,       ARGB, BLEND, BltBlendFromArgb<GR_FORMAT_P_8> },
 
-    { GR_FORMAT_DXT1, ARGB, BLEND, BltBlendBlocks<GR_FORMAT_DXT1, ARGB, false> },
-    { GR_FORMAT_DXT2, ARGB, BLEND, BltBlendBlocks<GR_FORMAT_DXT2, ARGB, false> },
-    { GR_FORMAT_DXT3, ARGB, BLEND, BltBlendBlocks<GR_FORMAT_DXT3, ARGB, false> },
-    { GR_FORMAT_DXT4, ARGB, BLEND, BltBlendBlocks<GR_FORMAT_DXT4, ARGB, false> },
-    { GR_FORMAT_DXT5, ARGB, BLEND, BltBlendBlocks<GR_FORMAT_DXT5, ARGB, false> },
-    { GR_FORMAT_DXTA, ARGB, BLEND, BltBlendBlocks<GR_FORMAT_DXTA, ARGB, false> },
-    { GR_FORMAT_DXTL, ARGB, BLEND, BltBlendBlocks<GR_FORMAT_DXTL, ARGB, false> },
+    { GR_FORMAT_DXT1, ARGB, BLEND, BltBlendArgbOntoBlocks<GR_FORMAT_DXT1, ARGB, false> },
+    { GR_FORMAT_DXT2, ARGB, BLEND, BltBlendArgbOntoBlocks<GR_FORMAT_DXT2, ARGB, false> },
+    { GR_FORMAT_DXT3, ARGB, BLEND, BltBlendArgbOntoBlocks<GR_FORMAT_DXT3, ARGB, false> },
+    { GR_FORMAT_DXT4, ARGB, BLEND, BltBlendArgbOntoBlocks<GR_FORMAT_DXT4, ARGB, false> },
+    { GR_FORMAT_DXT5, ARGB, BLEND, BltBlendArgbOntoBlocks<GR_FORMAT_DXT5, ARGB, false> },
+    { GR_FORMAT_DXTA, ARGB, BLEND, BltBlendArgbOntoBlocks<GR_FORMAT_DXTA, ARGB, false> },
+    { GR_FORMAT_DXTL, ARGB, BLEND, BltBlendArgbOntoBlocks<GR_FORMAT_DXTL, ARGB, false> },
 
-    { GR_FORMAT_DXT1, ARGB, BLEND_KEEP, BltBlendBlocks<GR_FORMAT_DXT1, ARGB, true> },
-    { GR_FORMAT_DXT2, ARGB, BLEND_KEEP, BltBlendBlocks<GR_FORMAT_DXT2, ARGB, true> },
-    { GR_FORMAT_DXT3, ARGB, BLEND_KEEP, BltBlendBlocks<GR_FORMAT_DXT3, ARGB, true> },
-    { GR_FORMAT_DXT4, ARGB, BLEND_KEEP, BltBlendBlocks<GR_FORMAT_DXT4, ARGB, true> },
-    { GR_FORMAT_DXT5, ARGB, BLEND_KEEP, BltBlendBlocks<GR_FORMAT_DXT5, ARGB, true> },
-    { GR_FORMAT_DXTA, ARGB, BLEND_KEEP, BltBlendBlocks<GR_FORMAT_DXTA, ARGB, true> },
-    { GR_FORMAT_DXTL, ARGB, BLEND_KEEP, BltBlendBlocks<GR_FORMAT_DXTL, ARGB, true> },
+    { GR_FORMAT_DXT1, ARGB, BLEND_KEEP, BltBlendArgbOntoBlocks<GR_FORMAT_DXT1, ARGB, true> },
+    { GR_FORMAT_DXT2, ARGB, BLEND_KEEP, BltBlendArgbOntoBlocks<GR_FORMAT_DXT2, ARGB, true> },
+    { GR_FORMAT_DXT3, ARGB, BLEND_KEEP, BltBlendArgbOntoBlocks<GR_FORMAT_DXT3, ARGB, true> },
+    { GR_FORMAT_DXT4, ARGB, BLEND_KEEP, BltBlendArgbOntoBlocks<GR_FORMAT_DXT4, ARGB, true> },
+    { GR_FORMAT_DXT5, ARGB, BLEND_KEEP, BltBlendArgbOntoBlocks<GR_FORMAT_DXT5, ARGB, true> },
+    { GR_FORMAT_DXTA, ARGB, BLEND_KEEP, BltBlendArgbOntoBlocks<GR_FORMAT_DXTA, ARGB, true> },
+    { GR_FORMAT_DXTL, ARGB, BLEND_KEEP, BltBlendArgbOntoBlocks<GR_FORMAT_DXTL, ARGB, true> },
 
     { GR_FORMAT_DXT5, GR_FORMAT_ARGB_4444, 0, BltDxt5FromArgb4444 },
-    { GR_FORMAT_DXT5, GR_FORMAT_ARGB_4444, BLEND, BltBlendBlocks<GR_FORMAT_DXT5, GR_FORMAT_ARGB_4444, false> },
+    { GR_FORMAT_DXT5, GR_FORMAT_ARGB_4444, BLEND, BltBlendArgbOntoBlocks<GR_FORMAT_DXT5, GR_FORMAT_ARGB_4444, false> },
 };
 
 } // namespace

@@ -12,8 +12,6 @@ namespace {
 constexpr uint64_t CODES_ALL_ONES = 0xFFFFFFFFFFFFull;  // 16 codes of 3 bits
 constexpr uint64_t CODES_ALL_1    = 0x249249249249ull;  // every code 1
 
-inline uint32_t Endpoint0 (const uint32_t colour[2]) { return colour[0] & 0xFFFF; }
-inline uint32_t Endpoint1 (const uint32_t colour[2]) { return colour[0] >> 16; }
 inline uint64_t AlphaCodes (const uint32_t alpha[2]) { return (alpha[0] >> 16) | uint64_t(alpha[1]) << 16; }
 
 inline bool IsPremultiplied (int format) { return format == GR_FORMAT_DXT2 || format == GR_FORMAT_DXT4; }
@@ -69,7 +67,7 @@ void BlendBlock (uint8_t * d, const uint8_t * s) {
     // Into DXT1 with flags 3 only over a four-colour block, whose texels are
     // all opaque; a three-colour block would lose its transparent texels.
     bool copyColorHalf = DEST == GR_FORMAT_DXT1
-                      && (FLAGS == GR_BLT_BLEND || Endpoint0(dst) > Endpoint1(dst));
+                      && (FLAGS == GR_BLT_BLEND || ImgEndpoint0(dst) > ImgEndpoint1(dst));
     if (opaque && (DEST != GR_FORMAT_DXT1 || copyColorHalf)) {
         if (DEST == GR_FORMAT_DXT1)
             ImgStoreBlock(d, src + 2, 8);
@@ -134,7 +132,7 @@ void BltFromDxt1 (IMG_BLT_ARGS) {
     ForEachBlockPair<16, 8>(dest, destPitch, source, sourcePitch, dims, [](uint8_t * d, const uint8_t * s) {
         uint32_t colour[2], alpha[2];
         ImgLoadBlock(colour, s, 8);
-        if (Endpoint1(colour) < Endpoint0(colour))
+        if (ImgEndpoint1(colour) < ImgEndpoint0(colour))
             alpha[0] = alpha[1] = 0xFFFFFFFF;
         else if (DEST == GR_FORMAT_DXT3) {
             alpha[0] = alpha[1] = 0;
@@ -163,7 +161,7 @@ void BltDxt1FromDxt3 (IMG_BLT_ARGS) {
             return;
         }
         if (AlphaTransparent(src, true)) {
-            const uint32_t hole[2] = { Endpoint0(src + 2) * 0x10001u, 0xFFFFFFFF };
+            const uint32_t hole[2] = { ImgEndpoint0(src + 2) * 0x10001u, 0xFFFFFFFF };
             ImgStoreBlock(d, hole, 8);
             return;
         }
@@ -225,9 +223,9 @@ void BltDxt1KeepColor (IMG_BLT_ARGS) {
         uint32_t src[2], dst[2];
         ImgLoadBlock(src, s, 8);
         ImgLoadBlock(dst, d, 8);
-        bool bothTransparent = Endpoint0(src) < Endpoint1(src) && src[1] == 0xFFFFFFFF
-                            && Endpoint0(dst) < Endpoint1(dst) && dst[1] == 0xFFFFFFFF;
-        bool bothFourColor   = Endpoint0(src) > Endpoint1(src) && Endpoint0(dst) > Endpoint1(dst);
+        bool bothTransparent = ImgEndpoint0(src) < ImgEndpoint1(src) && src[1] == 0xFFFFFFFF
+                            && ImgEndpoint0(dst) < ImgEndpoint1(dst) && dst[1] == 0xFFFFFFFF;
+        bool bothFourColor   = ImgEndpoint0(src) > ImgEndpoint1(src) && ImgEndpoint0(dst) > ImgEndpoint1(dst);
         if (bothTransparent || bothFourColor)
             return;
         uint32_t indices = 0;
@@ -235,15 +233,13 @@ void BltDxt1KeepColor (IMG_BLT_ARGS) {
             if (((src[1] >> (2 * i)) & 3) == 3)
                 indices |= 3u << (2 * i);
         }
-        uint32_t e0 = Endpoint0(dst), e1 = Endpoint1(dst);
+        uint32_t e0 = ImgEndpoint0(dst), e1 = ImgEndpoint1(dst);
         const uint32_t block[2] = { e0 <= e1 ? e0 | e1 << 16 : e1 | e0 << 16, indices };
         ImgStoreBlock(d, block, 8);
     });
 }
 
-constexpr unsigned BLEND      = GR_BLT_BLEND;
-constexpr unsigned BLEND_KEEP = GR_BLT_BLEND | GR_BLT_PRESERVE_DEST_ALPHA;
-constexpr unsigned BLEND_RGB  = GR_BLT_BLEND | GR_BLT_PRESERVE_DEST_RGB;
+constexpr unsigned BLEND_RGB = GR_BLT_BLEND | GR_BLT_PRESERVE_DEST_RGB;
 
 ImgBltReg s_blockRegs[] = {
     { GR_FORMAT_DXT2, GR_FORMAT_DXT2, BLEND,      BltBlendBlocks<GR_FORMAT_DXT2, GR_FORMAT_DXT2, BLEND> },

@@ -26,11 +26,6 @@ void ImgDxtDecodePixels (uint32_t pixels[16], const uint8_t * block, int format)
 
 namespace {
 
-constexpr int ARGB = GR_FORMAT_ARGB_8888;
-
-inline uint32_t Endpoint0 (const uint32_t colour[2]) { return colour[0] & 0xFFFF; }
-inline uint32_t Endpoint1 (const uint32_t colour[2]) { return colour[0] >> 16; }
-
 // Only the texels inside dims are written.
 template <int DEST, int SOURCE>
 void BltDecodeBlocks (IMG_BLT_ARGS) {
@@ -131,7 +126,7 @@ void BltBlendDxt1 (IMG_BLT_ARGS) {
     ForEachBlockPair(dest, destPitch, 8, source, sourcePitch, 8, dims, [](uint8_t * d, const uint8_t * s) {
         uint32_t src[2];
         ImgLoadBlock(src, s, 8);
-        if (Endpoint0(src) > Endpoint1(src)) {
+        if (ImgEndpoint0(src) > ImgEndpoint1(src)) {
             ImgStoreBlock(d, src, 8);  // four-colour: nothing transparent
             return;
         }
@@ -155,7 +150,7 @@ void BltBlendDxt1KeepAlpha (IMG_BLT_ARGS) {
     ForEachBlockPair(dest, destPitch, 8, source, sourcePitch, 8, dims, [](uint8_t * d, const uint8_t * s) {
         uint32_t src[2];
         ImgLoadBlock(src, s, 8);
-        bool threeColor = Endpoint0(src) <= Endpoint1(src);
+        bool threeColor = ImgEndpoint0(src) <= ImgEndpoint1(src);
         if (threeColor && src[1] == 0xFFFFFFFF)
             return;
         uint32_t sp[16], dp[16];

@@ -39,6 +39,11 @@ private:
     uint8_t * dest, const uint32_t * destPalette, const uint8_t * inverse, unsigned destPitch,              \
     const uint8_t * source, const uint32_t * sourcePalette, unsigned sourcePitch, const Coord2u & dims
 
+// Shorthands of the registration tables.
+constexpr int      ARGB       = GR_FORMAT_ARGB_8888;
+constexpr unsigned BLEND      = GR_BLT_BLEND;
+constexpr unsigned BLEND_KEEP = GR_BLT_BLEND | GR_BLT_PRESERVE_DEST_ALPHA;
+
 // ---------------------------------------------------------------------------
 // Memory and channels
 // ---------------------------------------------------------------------------
@@ -53,6 +58,10 @@ inline unsigned ImgRed (uint32_t argb)   { return (argb >> 16) & 0xFF; }
 inline unsigned ImgGreen (uint32_t argb) { return (argb >> 8) & 0xFF; }
 inline unsigned ImgBlue (uint32_t argb)  { return argb & 0xFF; }
 inline uint32_t ImgArgb (unsigned a, unsigned r, unsigned g, unsigned b) { return a << 24 | r << 16 | g << 8 | b; }
+
+// The two 565 endpoints of a DXT colour block.
+inline uint32_t ImgEndpoint0 (const uint32_t colour[2]) { return colour[0] & 0xFFFF; }
+inline uint32_t ImgEndpoint1 (const uint32_t colour[2]) { return colour[0] >> 16; }
 
 inline unsigned ImgExpand4 (unsigned x) { return EQ_UP(8, 4, x); }
 inline unsigned ImgExpand5 (unsigned x) { return EQ_UP(8, 5, x); }

@@ -68,8 +68,6 @@ void BltBlendP8 (IMG_BLT_ARGS) {
     }
 }
 
-constexpr int ARGB = GR_FORMAT_ARGB_8888;
-
 ImgBltReg s_rawRegs[] = {
     // Same-format copies.
     { GR_FORMAT_ARGB_8888, GR_FORMAT_ARGB_8888, 0, BltCopy<4> },

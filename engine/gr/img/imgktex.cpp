@@ -35,7 +35,7 @@ constexpr unsigned RUN_MAX           = 18;
 constexpr unsigned COLOR_SETTLE_ROUNDS = 16;
 constexpr uint8_t  CLASS_HANDLED     = 0xFF;
 
-const char s_fourCc[GR_FORMAT_DXTN - GR_FORMAT_DXT1 + 1][5] = {
+const char s_ktexFourCc[GR_FORMAT_DXTN - GR_FORMAT_DXT1 + 1][5] = {
     "DXT1", "DXT2", "DXT3", "DXT4", "DXT5", "DXTA", "DXTL", "DXTN",
 };
 
@@ -51,7 +51,7 @@ inline void PutLe32 (uint8_t * p, uint32_t v) {
 
 int FormatFromFourCc (const uint8_t * p) {
     for (int i = 0; i <= GR_FORMAT_DXTN - GR_FORMAT_DXT1; ++i) {
-        if (!std::memcmp(p, s_fourCc[i], 4))
+        if (!std::memcmp(p, s_ktexFourCc[i], 4))
             return GR_FORMAT_DXT1 + i;
     }
     return GR_FORMATS;
@@ -707,7 +707,7 @@ bool KtexSave (ImgLevelChain chain, const uint32_t *, int format, Coord2u dims, 
     fileData->SetCount(unsigned(total));
     uint8_t * out = fileData->Ptr();
     std::memcpy(out, tag, 4);
-    std::memcpy(out + 4, s_fourCc[format - GR_FORMAT_DXT1], 4);
+    std::memcpy(out + 4, s_ktexFourCc[format - GR_FORMAT_DXT1], 4);
     out[8]  = uint8_t(dims.x);
     out[9]  = uint8_t(dims.x >> 8);
     out[10] = uint8_t(dims.y);

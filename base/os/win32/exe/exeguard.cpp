@@ -19,10 +19,10 @@
 
 namespace {
 
-constexpr DWORD EXCEPTION_CODE_BREAKPOINT = 0x80000003;
+constexpr DWORD GUARD_CODE_BREAKPOINT = 0x80000003;
 // What a deliberate break is reported as: the crash handler steps over
 // every breakpoint, so it would write no report for one.
-constexpr DWORD EXCEPTION_CODE_DELIBERATE_BREAK = 0xC0000420;  // STATUS_ASSERTION_FAILURE
+constexpr DWORD GUARD_CODE_DELIBERATE_BREAK = 0xC0000420;  // STATUS_ASSERTION_FAILURE
 
 constexpr uint8_t OPCODE_BREAKPOINT = 0xCC;
 constexpr uint8_t OPCODE_RETURN     = 0xC3;
@@ -54,7 +54,7 @@ LONG WINAPI GuardFilter (EXCEPTION_POINTERS * pointers) {
         return s_nextFilter ? s_nextFilter(pointers) : EXCEPTION_CONTINUE_SEARCH;
 
     EXCEPTION_RECORD record = *pointers->ExceptionRecord;
-    if (record.ExceptionCode == EXCEPTION_CODE_BREAKPOINT) {
+    if (record.ExceptionCode == GUARD_CODE_BREAKPOINT) {
         if (!IsDeliberateBreak(record.ExceptionAddress)) {
 #if defined(_WIN64)
             pointers->ContextRecord->Rip += 1;
@@ -63,7 +63,7 @@ LONG WINAPI GuardFilter (EXCEPTION_POINTERS * pointers) {
 #endif
             return EXCEPTION_CONTINUE_EXECUTION;
         }
-        record.ExceptionCode = EXCEPTION_CODE_DELIBERATE_BREAK;
+        record.ExceptionCode = GUARD_CODE_DELIBERATE_BREAK;
     }
 
     if (frame->report)

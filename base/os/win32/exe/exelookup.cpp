@@ -45,7 +45,7 @@ struct ExeLookup {
     alignas(void *) char answer[MAXGETHOSTSTRUCT];
 };
 
-CCritSect                      s_lock;
+CCritSect                      s_lookupLock;
 TList<ExeLookup>               s_lookups(&ExeLookup::link);
 HWND                           s_lookupWindow;
 HThread                        s_lookupThread;
@@ -124,7 +124,7 @@ unsigned LookupThreadProc (ExeThread * thread) {
         }
         ExeLookup * lookup;
         {
-            CLockGuard guard(s_lock);
+            CLockGuard guard(s_lookupLock);
             for (lookup = s_lookups.Head(); lookup; lookup = s_lookups.Next(lookup))
                 if (lookup->request == (HANDLE) msg.wParam)
                     break;
@@ -140,7 +140,7 @@ unsigned LookupThreadProc (ExeThread * thread) {
     for (;;) {
         ExeLookup * lookup;
         {
-            CLockGuard guard(s_lock);
+            CLockGuard guard(s_lookupLock);
             lookup = s_lookups.Head();
             if (!lookup)
                 break;
@@ -156,7 +156,7 @@ unsigned LookupThreadProc (ExeThread * thread) {
     return 0;
 }
 
-// Called with s_lock held.
+// Called with s_lookupLock held.
 void ThreadStart () {
     if (s_lookupThread)
         return;
@@ -212,7 +212,7 @@ void IoLookupStart (unsigned * cancelId, FIoLookup lookupProc, const wchar_t nam
         testError         = count ? 0 : WSAHOST_NOT_FOUND;
     }
 
-    CLockGuard guard(s_lock);
+    CLockGuard guard(s_lookupLock);
     ThreadStart();
     s_lookups.LinkTail(lookup);
     ASSERT(s_nextLookupCancelId & 1);
@@ -235,7 +235,7 @@ void IoLookupStart (unsigned * cancelId, FIoLookup lookupProc, const wchar_t nam
 }
 
 void IoLookupCancel (FIoLookup lookupProc, unsigned cancelId) {
-    CLockGuard guard(s_lock);
+    CLockGuard guard(s_lookupLock);
     for (ExeLookup * lookup = s_lookups.Head(); lookup; lookup = s_lookups.Next(lookup)) {
         if (lookupProc && lookup->lookupProc != lookupProc)
             continue;
@@ -257,7 +257,7 @@ void IoLookupSetTestHook (FIoLookupTestHook hook) {
 void ExeLookupStop (unsigned timeoutMs) {
     HThread thread;
     {
-        CLockGuard guard(s_lock);
+        CLockGuard guard(s_lookupLock);
         thread = s_lookupThread;
         if (thread)
             PostMessageW(s_lookupWindow, MSG_LOOKUP_QUIT, 0, 0);
@@ -267,7 +267,7 @@ void ExeLookupStop (unsigned timeoutMs) {
     WaitForSingleObject((HANDLE) thread, timeoutMs);
     CloseHandle((HANDLE) thread);
     {
-        CLockGuard guard(s_lock);
+        CLockGuard guard(s_lookupLock);
         s_lookupThread = nullptr;
     }
     ASSERT(!s_lookupWindow);

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::wstring TestPath (const char name[]) {
+std::wstring FileTestPath (const char name[]) {
     std::filesystem::path path = std::filesystem::path(TestDataDir()) / name;
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
@@ -35,7 +35,7 @@ class FileApiTest : public ::testing::Test {
 protected:
     void SetUp () override {
         unsigned error = ~0u;
-        m_archive = ArchiveOpen(TestPath("default.dat").c_str(), FILE_OPEN_WRITE, &error, nullptr);
+        m_archive = ArchiveOpen(FileTestPath("default.dat").c_str(), FILE_OPEN_WRITE, &error, nullptr);
         ASSERT_TRUE(m_archive) << error;
         ArchiveSetDefault(m_archive);
     }
@@ -162,7 +162,7 @@ TEST_F(FileApiTest, TextOfAnArchiveFileComesWithAByteOrderMark) {
 }
 
 TEST_F(FileApiTest, DiskFilesBehindTheSameHandle) {
-    std::wstring path = TestPath("disk.txt");
+    std::wstring path = FileTestPath("disk.txt");
     unsigned error = ~0u;
     EXPECT_FALSE(FileOpen(path.c_str(), FILE_OPEN_READ, &error));
     EXPECT_EQ(error, FILE_ERROR_NOT_FOUND);
@@ -189,7 +189,7 @@ TEST_F(FileApiTest, DiskFilesBehindTheSameHandle) {
 // Death tests re-run the test in a child process up to the statement, so
 // nothing here may hold a file open that the child opens again.
 TEST(FileApiContract, ClosingTheDefaultArchiveClearsIt) {
-    std::wstring path = TestPath("closed-default.dat");
+    std::wstring path = FileTestPath("closed-default.dat");
     EXPECT_ASSERT({
         HArchive archive = ArchiveOpen(path.c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
         ArchiveSetDefault(archive);
@@ -202,7 +202,7 @@ TEST(FileApiContract, FlagsBeyondTheArchivesAndHeldDataStop) {
     ArchiveFixture fixture;
     auto table = fixture.AddTable(1, {{{1}, {{0, "one"}}}});
     fixture.SetHeader(table.first, table.second, 0);
-    std::wstring archivePath = TestPath("readonly.dat");
+    std::wstring archivePath = FileTestPath("readonly.dat");
     std::ofstream(std::filesystem::path(archivePath), std::ios::binary)
         .write((const char *) fixture.bytes.data(), fixture.bytes.size());
     EXPECT_ASSERT({
@@ -210,7 +210,7 @@ TEST(FileApiContract, FlagsBeyondTheArchivesAndHeldDataStop) {
         ArchiveOpenFile(archive, 1, 0, FILE_OPEN_WRITE, nullptr);
     }, "!(flags & (FILE_OPEN_READ | FILE_OPEN_WRITE) & ~source.m_flags)");
 
-    std::wstring diskPath = TestPath("held.txt");
+    std::wstring diskPath = FileTestPath("held.txt");
     std::ofstream(std::filesystem::path(diskPath), std::ios::binary) << "held";
     EXPECT_ASSERT({
         HFile    file = FileOpen(diskPath.c_str(), FILE_OPEN_READ, nullptr);

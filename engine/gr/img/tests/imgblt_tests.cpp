@@ -3,8 +3,6 @@
 
 namespace {
 
-constexpr int ARGB = GR_FORMAT_ARGB_8888;
-
 // One pixel through the routine registered under the keys; values are the
 // pixel's bytes read as a little-endian number.
 uint32_t RunPixel (int destFormat, int sourceFormat, unsigned flags, uint32_t source, uint32_t dest = 0,

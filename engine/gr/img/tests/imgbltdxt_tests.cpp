@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr int ARGB = GR_FORMAT_ARGB_8888;
-
 // One block (or a row of blocks) through the routine under the keys.
 void RunBlock (int destFormat, int sourceFormat, unsigned flags, void * dest, const void * source,
                Coord2u dims = { 4, 4 }, unsigned sourcePitch = 0, unsigned destPitch = 0) {

@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+constexpr int ARGB = GR_FORMAT_ARGB_8888;
+
 // A level chain of the library's own layout.
 class CTestImage {
 public:

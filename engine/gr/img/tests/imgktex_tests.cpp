@@ -6,7 +6,7 @@
 
 namespace {
 
-uint32_t Le32 (const uint8_t * p) { return uint32_t(p[0]) | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint32_t KtexLe32 (const uint8_t * p) { return uint32_t(p[0]) | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 void PutLe32 (uint8_t * p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 // Level 0 of a one-level file: bytes, flags and the words after the header.
@@ -20,10 +20,10 @@ using File = std::vector<uint8_t>;
 
 Record FirstRecord (const File & file) {
     Record r;
-    r.bytes = Le32(file.data() + 12);
-    r.flags = Le32(file.data() + 16);
+    r.bytes = KtexLe32(file.data() + 12);
+    r.flags = KtexLe32(file.data() + 16);
     for (uint32_t at = 8; at + 4 <= r.bytes; at += 4)
-        r.words.push_back(Le32(file.data() + 12 + at));
+        r.words.push_back(KtexLe32(file.data() + 12 + at));
     return r;
 }
 
@@ -37,7 +37,7 @@ File Save (const CTestImage & image, const char tag[4] = KTEX_TAG) {
     return File(file.Ptr(), file.Ptr() + file.Count());
 }
 
-File Bytes (const ImgFileData & file) { return File(file.Ptr(), file.Ptr() + file.Count()); }
+File FileBytes (const ImgFileData & file) { return File(file.Ptr(), file.Ptr() + file.Count()); }
 
 // Probes and loads a file into a chain of its own.
 void Load (const File & file, CTestDecoded * out) {
@@ -65,9 +65,9 @@ void Encode (CTestImage & image, unsigned seed) {
 // "" when equal, else the first differing word and its two values.
 std::string FirstDifference (const uint8_t * a, const uint8_t * b, unsigned bytes) {
     for (unsigned at = 0; at + 4 <= bytes; at += 4) {
-        if (Le32(a + at) != Le32(b + at)) {
+        if (KtexLe32(a + at) != KtexLe32(b + at)) {
             char text[64];
-            snprintf(text, sizeof(text), "word %u: %08x, %08x", at / 4, Le32(a + at), Le32(b + at));
+            snprintf(text, sizeof(text), "word %u: %08x, %08x", at / 4, KtexLe32(a + at), KtexLe32(b + at));
             return text;
         }
     }
@@ -109,7 +109,7 @@ TEST(ImgKtex, RunLengthCodes) {
         CTestDecoded read;
         Load(file, &read);
         for (unsigned b = 0; b < c.blocks; ++b)
-            EXPECT_EQ(Le32(ImgLevels(read.chain)[0] + 8 * b), 0xFFFFFFFE);
+            EXPECT_EQ(KtexLe32(ImgLevels(read.chain)[0] + 8 * b), 0xFFFFFFFE);
         for (uint32_t texel : read.Argb(0))
             EXPECT_EQ(texel >> 24, 0u);
     }
@@ -152,7 +152,7 @@ TEST(ImgKtex, LevelWithoutPassesHoldsEveryBlockRaw) {
                                                0x77777777, 0x44444444, 0x88888888 }));
     // Header: tag, FourCC, width and height.
     EXPECT_EQ(std::memcmp(file.data(), "KTEXDXT5", 8), 0);
-    EXPECT_EQ(Le32(file.data() + 8), 8u | 4u << 16);
+    EXPECT_EQ(KtexLe32(file.data() + 8), 8u | 4u << 16);
 }
 
 TEST(ImgKtex, OwnTexturesRoundTripBitExact) {
@@ -185,7 +185,7 @@ TEST(ImgKtex, OwnTexturesRoundTripBitExact) {
                     << "level " << level;
             ImgFileData again(0x10000);
             ASSERT_TRUE(KtexSave(read.chain, nullptr, format, dims, read.levels, &again, KTEX_TAG));
-            EXPECT_EQ(Bytes(again), file);
+            EXPECT_EQ(FileBytes(again), file);
         }
     }
 }
@@ -266,14 +266,14 @@ TEST(ImgKtex, ProbeRejectsWhatItCannotRead) {
     }
 
     // Only level 0, and records beyond the full chain.
-    std::vector<uint8_t> first(valid.begin(), valid.begin() + 12 + Le32(&valid[12]));
+    std::vector<uint8_t> first(valid.begin(), valid.begin() + 12 + KtexLe32(&valid[12]));
     ASSERT_TRUE(KtexProbe(first.data(), unsigned(first.size()), &format, &dims, &levels));
     EXPECT_EQ(levels, 1u);
     std::vector<uint8_t> cut = first;
     cut.resize(cut.size() + 4);
     EXPECT_FALSE(KtexProbe(cut.data(), unsigned(cut.size()), &format, &dims, &levels)) << "header cut off";
     std::vector<uint8_t> extra = valid;
-    extra.insert(extra.end(), valid.begin() + 12, valid.begin() + 12 + Le32(&valid[12]));
+    extra.insert(extra.end(), valid.begin() + 12, valid.begin() + 12 + KtexLe32(&valid[12]));
     ASSERT_TRUE(KtexProbe(extra.data(), unsigned(extra.size()), &format, &dims, &levels));
     EXPECT_EQ(levels, 5u);
 }
@@ -310,7 +310,7 @@ TEST(ImgKtex, ExpandCompletesAOneLevelTexture) {
     ImgFileData once(0x10000);
     EXPECT_EQ(KtexExpand(delivered.Count(), delivered.Ptr(), &once, nullptr), 1);
     CTestDecoded read;
-    Load(Bytes(once), &read);
+    Load(FileBytes(once), &read);
     EXPECT_EQ(read.levels, 7u);
     EXPECT_EQ(Visible(read.Argb(0)), Visible(TestDecodeLevel(full.Level(0), GR_FORMAT_DXT5, { 64, 32 })));
 
@@ -326,7 +326,7 @@ TEST(ImgKtex, ExpandCompletesAOneLevelTexture) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(state, nullptr);
     EXPECT_GE(calls, 1u + 1 + 6 + 6);
-    EXPECT_EQ(Bytes(stepped), Bytes(once));
+    EXPECT_EQ(FileBytes(stepped), FileBytes(once));
 }
 
 TEST(ImgKtex, ExpandKeepsEveryLevelAFileHolds) {
@@ -338,7 +338,7 @@ TEST(ImgKtex, ExpandKeepsEveryLevelAFileHolds) {
     ImgFileData out(0x10000);
     EXPECT_EQ(KtexExpand(delivered.Count(), delivered.Ptr(), &out, nullptr), 1);
     CTestDecoded read;
-    Load(Bytes(out), &read);
+    Load(FileBytes(out), &read);
     ASSERT_EQ(read.levels, 6u);
     EXPECT_EQ(Visible(read.Argb(1)), Visible(TestDecodeLevel(full.Level(1), GR_FORMAT_DXT1, { 16, 16 })));
 }

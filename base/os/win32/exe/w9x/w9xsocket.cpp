@@ -73,7 +73,7 @@ struct IoSocket {
 
 namespace {
 
-CCritSect              s_lock;
+CCritSect              s_socketLock;
 TArray<W9xSocketEntry> s_sockets(12);
 HWND                   s_window;
 HANDLE                 s_readyEvent;
@@ -81,7 +81,7 @@ HThread                s_thread;
 unsigned               s_lastSocketId;
 unsigned               s_msgCounter;
 
-// Called with s_lock held.
+// Called with s_socketLock held.
 int FindEntry (const IoSocket * object) {
     for (unsigned i = 0; i < s_sockets.Count(); ++i)
         if (s_sockets[i].object == object)
@@ -90,7 +90,7 @@ int FindEntry (const IoSocket * object) {
 }
 
 IoSocket * FindByMessage (UINT msgId, SOCKET sock) {
-    CLockGuard guard(s_lock);
+    CLockGuard guard(s_socketLock);
     for (const W9xSocketEntry & entry : s_sockets)
         if (entry.msgId == msgId && entry.sock == sock)
             return entry.object;
@@ -98,7 +98,7 @@ IoSocket * FindByMessage (UINT msgId, SOCKET sock) {
 }
 
 IoSocket * FindById (unsigned id) {
-    CLockGuard guard(s_lock);
+    CLockGuard guard(s_socketLock);
     for (const W9xSocketEntry & entry : s_sockets)
         if (entry.id == id)
             return entry.object;
@@ -106,20 +106,20 @@ IoSocket * FindById (unsigned id) {
 }
 
 void RemoveEntry (const IoSocket * object) {
-    CLockGuard guard(s_lock);
+    CLockGuard guard(s_socketLock);
     int index = FindEntry(object);
     if (index >= 0)
         s_sockets.DeleteUnordered((unsigned) index);
 }
 
 void PostClose (IoSocket * object) {
-    CLockGuard guard(s_lock);
+    CLockGuard guard(s_socketLock);
     if (s_window)
         PostMessageW(s_window, object->m_msgId, (WPARAM) object->m_sock, WSAMAKESELECTREPLY(FD_CLOSE, 0));
 }
 
 void Delete (IoSocket * object) {
-    CLockGuard guard(s_lock);
+    CLockGuard guard(s_socketLock);
     object->AssertDeletable();
     int index = FindEntry(object);
     if (index >= 0)
@@ -307,7 +307,7 @@ unsigned SocketThreadProc (ExeThread *) {
     ASSERT(!s_window);
     HWND window;
     {
-        CLockGuard guard(s_lock);
+        CLockGuard guard(s_socketLock);
         WNDCLASSW windowClass;
         MemZero(&windowClass, sizeof(windowClass));
         windowClass.lpfnWndProc   = SocketWndProc;
@@ -328,7 +328,7 @@ unsigned SocketThreadProc (ExeThread *) {
         DispatchMessageW(&msg);
     }
     {
-        CLockGuard guard(s_lock);
+        CLockGuard guard(s_socketLock);
         if (s_window == window)
             s_window = nullptr;
     }
@@ -338,7 +338,7 @@ unsigned SocketThreadProc (ExeThread *) {
 
 // Returns the socket window, starting the socket thread on first use.
 HWND WindowGet () {
-    CLockGuard guard(s_lock);
+    CLockGuard guard(s_socketLock);
     if (!s_window) {
         if (!s_thread) {
             ASSERT(!s_readyEvent);
@@ -347,9 +347,9 @@ HWND WindowGet () {
             s_thread = ThreadCreate(SocketThreadProc, nullptr, L"W9xSock");
         }
         HANDLE ready = s_readyEvent;
-        s_lock.Leave();
+        s_socketLock.Leave();
         WaitForSingleObject(ready, INFINITE);
-        s_lock.Enter();
+        s_socketLock.Enter();
     }
     return s_window;
 }
@@ -394,7 +394,7 @@ unsigned Connect (unsigned * socketId, const NetAddress & addr, FIoSocketNotify 
     object->m_sock       = sock;
     unsigned id;
     {
-        CLockGuard guard(s_lock);
+        CLockGuard guard(s_socketLock);
         id = ++s_lastSocketId;
         if (!id)
             id = ++s_lastSocketId;
@@ -443,7 +443,7 @@ unsigned Connect (unsigned * socketId, const NetAddress & addr, FIoSocketNotify 
 }
 
 void CloseByOwner (FIoSocketNotify notifyProc, unsigned socketId) {
-    CLockGuard guard(s_lock);
+    CLockGuard guard(s_socketLock);
     if (!s_window)
         return;
     if (socketId) {
@@ -476,7 +476,7 @@ void Reserved () {
     ErrorAssert("Not implemented", __FILE__, __LINE__);
 }
 
-void Nothing () {
+void SocketNothing () {
 }
 
 } // namespace
@@ -489,7 +489,7 @@ void W9xSocketFillApi (IoApi * api) {
     api->socketShutdown      = Shutdown;
     api->socketDelete        = Delete;
     api->socketSetNotifyProc = SetNotifyProc;
-    api->socketNothing       = Nothing;
+    api->socketNothing       = SocketNothing;
     api->socketSetNagle      = SetNagle;
 }
 
@@ -497,7 +497,7 @@ void W9xSocketStop () {
     HThread thread;
     HANDLE  ready;
     {
-        CLockGuard guard(s_lock);
+        CLockGuard guard(s_socketLock);
         thread = s_thread;
         ready  = s_readyEvent;
     }
@@ -505,7 +505,7 @@ void W9xSocketStop () {
         return;
     WaitForSingleObject(ready, INFINITE);
     {
-        CLockGuard guard(s_lock);
+        CLockGuard guard(s_socketLock);
         PostMessageW(s_window, WM_CLOSE, 0, 0);
         s_window = nullptr;
         s_thread = nullptr;

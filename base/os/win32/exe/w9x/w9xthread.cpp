@@ -240,7 +240,7 @@ unsigned ReturnsZero () {
     return 0;
 }
 
-void Nothing () {
+void ThreadNothing () {
 }
 
 } // namespace
@@ -281,8 +281,8 @@ void W9xApiFill (IoApi * api) {
     api->returnsOne     = ReturnsOne;
     api->wait           = Wait;
     api->returnsZero    = ReturnsZero;
-    api->reserved28     = Nothing;
-    api->reserved29     = Nothing;
+    api->reserved28     = ThreadNothing;
+    api->reserved29     = ThreadNothing;
     W9xFileFillApi(api);
     W9xSocketFillApi(api);
 }
