@@ -48,7 +48,7 @@ awk -v a="$bt_start" -v b="$(date +%s.%N)" 'BEGIN { printf "  %-20s %8.1f s\n", 
 echo "Slowest translation units (compile time from the build logs):"
 for arch in x86_64 i686; do
   awk -v arch="$arch" -F'\t' '!/^#/ && $4 ~ /\.(obj|gch)$/ {
-      unit = $4; sub(/CMakeFiles\/[^\/]*\.dir\//, "", unit)
+      unit = $4; sub(/CMakeFiles\//, "", unit); sub(/\.dir\//, "/", unit)
       printf "%8.1f s  %-6s %s\n", ($2 - $1) / 1000, arch, unit }' "$QV_BUILD/$arch/.ninja_log"
 done | sort -rn | head -10
 exit "$status"

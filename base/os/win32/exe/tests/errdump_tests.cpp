@@ -31,12 +31,16 @@ void ExpectCrLfOnly (const std::string & report) {
     abort();
 }
 
+// Read at run time: an access through a null the compiler can see is
+// undefined, and the optimiser may drop it instead of faulting.
+int * volatile s_null = nullptr;
+
 void WriteThroughNull () {
-    *(volatile int *) nullptr = 1;
+    *(volatile int *) s_null = 1;
 }
 
 int ReadThroughNull () {
-    return *(volatile int *) nullptr;
+    return *(volatile int *) s_null;
 }
 
 bool FailedExit (int status) {
