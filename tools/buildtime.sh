@@ -13,13 +13,26 @@ export CCACHE_DISABLE=1
 qv_install_deps
 rm -rf "$QV_BUILD"
 
+# Wall time depends on what else the machine runs; the processor time of
+# the build's own processes much less.
+bt_times=$(mktemp)
+bt_cpu() {  # sets bt_cpu_now: processor seconds of the finished child processes
+  times >"$bt_times"  # in the shell itself: a subshell would count only its own children
+  bt_cpu_now=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); print u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$bt_times")
+}
 phases=()
 bt_mark=$(date +%s.%N)
 bt_start=$bt_mark
+bt_cpu
+bt_cpu_start=$bt_cpu_now
+bt_cpu_mark=$bt_cpu_now
 bt_phase() {  # bt_phase <name>: ends the phase that began at the last mark
   local now; now=$(date +%s.%N)
-  phases+=("$(awk -v a="$bt_mark" -v b="$now" -v n="$1" 'BEGIN { printf "%-20s %8.1f s", n, b - a }')")
+  bt_cpu
+  phases+=("$(awk -v a="$bt_mark" -v b="$now" -v c="$bt_cpu_mark" -v d="$bt_cpu_now" -v n="$1" \
+              'BEGIN { printf "%-20s %8.1f s %8.1f s", n, b - a, d - c }')")
   bt_mark=$now
+  bt_cpu_mark=$bt_cpu_now
 }
 
 qv_configure x86_64
@@ -43,8 +56,12 @@ bt_phase "test run"
 
 echo
 echo "Cold build and test run, $QV_JOBS jobs, compiler cache off:"
+printf '  %-20s %10s %10s\n' phase wall processor
 printf '  %s\n' "${phases[@]}"
-awk -v a="$bt_start" -v b="$(date +%s.%N)" 'BEGIN { printf "  %-20s %8.1f s\n", "total", b - a }'
+bt_cpu
+rm -f "$bt_times"
+awk -v a="$bt_start" -v b="$(date +%s.%N)" -v c="$bt_cpu_start" -v d="$bt_cpu_now" \
+  'BEGIN { printf "  %-20s %8.1f s %8.1f s\n", "total", b - a, d - c }'
 echo "Slowest translation units (compile time from the build logs):"
 for arch in x86_64 i686; do
   awk -v arch="$arch" -F'\t' '!/^#/ && $4 ~ /\.(obj|gch)$/ {
