@@ -6,6 +6,7 @@
 #include "engine/gr/img/imgpal.h"
 #include "engine/gr/img/imgscale.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -63,10 +64,6 @@ const struct {
     { L"dds", DdsSave },   { L"jpg", JpegSave },  { L"pcx", PcxSave }, { L"psd", PsdSave },
     { L"raw", RawSave },   { L"rle", SaveRle },   { L"tga", TgaSave },
 };
-
-bool IsPow2 (unsigned value) {
-    return value && !(value & (value - 1));
-}
 
 // The part after the last '.' of the last path component; the whole
 // component when it has none.
@@ -296,10 +293,10 @@ void GrImageBltRect (ImgLevelChain dest, const uint32_t * destPalette, int destF
     ASSERT(!((destPos.y | destDims.y) & (destBlock.y - 1)));
     ASSERT(!((sourceRect.x0 | sourceRect.x1 | sourceDims.x) & (destBlock.x - 1)));
     ASSERT(!((sourceRect.y0 | sourceRect.y1 | sourceDims.y) & (destBlock.y - 1)));
-    ASSERT(IsPow2(destDims.x));
-    ASSERT(IsPow2(destDims.y));
-    ASSERT(IsPow2(sourceDims.x));
-    ASSERT(IsPow2(sourceDims.y));
+    ASSERT(std::has_single_bit(destDims.x));
+    ASSERT(std::has_single_bit(destDims.y));
+    ASSERT(std::has_single_bit(sourceDims.x));
+    ASSERT(std::has_single_bit(sourceDims.y));
     unsigned destLevels   = ImgCalcLevelCount(destDims);
     unsigned sourceLevels = ImgCalcLevelCount(sourceDims);
     unsigned levels       = destLevels < sourceLevels ? destLevels : sourceLevels;

@@ -5,6 +5,8 @@
 #include "base/rtl/log.h"
 #include "base/rtl/prop.h"
 
+#include <bit>
+
 namespace {
 
 unsigned s_generation;
@@ -23,10 +25,6 @@ uint32_t ImpliedFlags (uint32_t flags) {
     if (flags & GR_TEXTURE_ENABLE_MODIFICATION)
         flags |= GR_TEXTURE_BLIT_SOURCE;
     return flags;
-}
-
-bool IsPow2 (unsigned value) {
-    return value && !(value & (value - 1));
 }
 
 GrTextureData * DataOfId (unsigned textureId) {
@@ -229,7 +227,7 @@ bool GrTextureData::CheckFileDims (Coord2u dims, const wchar_t key[]) const {
         LogPrintfW(LOG_ERROR, FileMessage(GR_FILE_TOO_SMALL), key);
         return false;
     }
-    if (!IsPow2(dims.x) || !IsPow2(dims.y)) {
+    if (!std::has_single_bit(dims.x) || !std::has_single_bit(dims.y)) {
         LogPrintfW(LOG_ERROR, FileMessage(GR_FILE_NOT_POW2), key);
         return false;
     }

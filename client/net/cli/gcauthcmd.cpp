@@ -63,7 +63,7 @@ void OnClosed (GcAuthSession * session) {
     }
 }
 
-int OnHandshake (void * param, unsigned errorCode) {
+int OnAuthHandshake (void * param, unsigned errorCode) {
     if (errorCode)
         return 0;
     GcAuthSession * session = (GcAuthSession *) param;
@@ -97,7 +97,7 @@ unsigned OnOpened (const GcConnectedPayload & payload, IoSocket * socket, void *
     session->socket       = socket;
     session->serverNonce  = 0;
     session->flags        = GC_SESSION_HANDSHAKE;
-    session->conn = MsgConnCreate(socket, MSG_PROTOCOL_AUTH, OnHandshake, keyBytes, keyParams,
+    session->conn = MsgConnCreate(socket, MSG_PROTOCOL_AUTH, OnAuthHandshake, keyBytes, keyParams,
                                   sizeof(payload.random), payload.random);
     s_sessions.LinkTail(session);
     ++s_handshakes;

@@ -13,20 +13,8 @@
 
 namespace {
 
-constexpr MsgField I1  = MsgFieldInt(1);
-constexpr MsgField I2  = MsgFieldInt(2);
-constexpr MsgField I4  = MsgFieldInt(4);
-constexpr MsgField B8  = MsgFieldBytes(8);
-constexpr MsgField B16 = MsgFieldBytes(16);
-constexpr MsgField B24 = MsgFieldBytes(24);
-constexpr MsgField VAR = MsgFieldVar();
-constexpr MsgField S(unsigned chars) { return MsgFieldStr(chars); }
-
-// Records as the message layer lays them out: the id word, then one slot per
-// field without padding.
-struct MsgWord         { uint32_t id, word; };
+// The records only this protocol receives.
 struct MsgSessionStart { uint32_t id, nonce; int32_t value; uint32_t word3, word4; };
-struct MsgSerialError  { uint32_t id, serial; int32_t error; };
 struct MsgName         { uint32_t id, serial; wchar_t name[2048]; };
 struct MsgCharacter {
     uint32_t id, serial;
@@ -41,7 +29,6 @@ struct MsgTransfer     { uint32_t id, serial, word1, word2; uint8_t address[24];
 struct MsgFriend       { uint32_t id, serial, listKind; uint8_t playerId[16]; wchar_t accountName[20]; };
 struct MsgPlayerNames  { uint32_t id, word; uint8_t playerId[16]; wchar_t first[20], second[20]; };
 struct MsgSenderText   { uint32_t id, word; wchar_t sender[20], text[256]; };
-struct MsgServerText   { uint32_t id, word1, word2; wchar_t text1[256], text2[256]; };
 struct MsgPlayer {
     uint32_t id, word, packedDate;
     uint8_t  playerId[16];
@@ -242,12 +229,6 @@ int OnSenderText (const void * record, void *) {
     return 1;
 }
 
-int OnServerText (const void * record, void *) {
-    const MsgServerText & msg = As<MsgServerText>(record);
-    GcPostServerMessage(msg.word1, msg.word2, msg.text1, msg.text2);
-    return 1;
-}
-
 int OnPlayer (const void * record, void *) {
     const MsgPlayer & msg = As<MsgPlayer>(record);
     GcPlayerInfo info = {};
@@ -382,13 +363,13 @@ int OnShopStatus (const void * record, void *) {
     return Deliver(record, { GC_KIND_SHOP_STATUS });
 }
 
-const MsgRecvDef s_recvDefs[] = {
+const MsgRecvDef s_authRecvDefs[] = {
     MSG_RECV_DEF(s_msg0, OnIgnored),        MSG_RECV_DEF(s_msg1, OnSessionStart),
     MSG_RECV_DEF(s_msg2, OnIgnored),        MSG_RECV_DEF(s_msg3, OnGeneric),
     MSG_RECV_DEF(s_msg4, OnName),           MSG_RECV_DEF(s_msg7, OnCharacter),
     MSG_RECV_DEF(s_msg8, OnAddress),        MSG_RECV_DEF(s_msg9, OnTransfer),
     MSG_RECV_DEF(s_msg10, OnFriend),        MSG_RECV_DEF(s_msg11, OnPlayerNames),
-    MSG_RECV_DEF(s_msg12, OnSenderText),    MSG_RECV_DEF(s_msg13, OnServerText),
+    MSG_RECV_DEF(s_msg12, OnSenderText),    MSG_RECV_DEF(s_msg13, GcOnServerText),
     MSG_RECV_DEF(s_msg16, OnPlayer),        MSG_RECV_DEF(s_msg17, OnAccountReply),
     MSG_RECV_DEF(s_msg18, OnPlayer),        MSG_RECV_DEF(s_msg19, OnPlayerSummary),
     MSG_RECV_DEF(s_msg20, OnEmailStatus),   MSG_RECV_DEF(s_msg22, OnAccountData),
@@ -402,6 +383,12 @@ const MsgRecvDef s_recvDefs[] = {
 };
 
 } // namespace
+
+int GcOnServerText (const void * record, void *) {
+    const MsgServerText & msg = *(const MsgServerText *) record;
+    GcPostServerMessage(msg.word1, msg.word2, msg.text1, msg.text2);
+    return 1;
+}
 
 void GcPostServerMessage (uint32_t word1, uint32_t word2, const wchar_t text1[], const wchar_t text2[]) {
     struct {
@@ -419,6 +406,6 @@ void GcPostServerMessage (uint32_t word1, uint32_t word2, const wchar_t text1[],
 }
 
 const MsgRecvDef * GcAuthRecvDefs (unsigned * count) {
-    *count = (unsigned) (sizeof(s_recvDefs) / sizeof(s_recvDefs[0]));
-    return s_recvDefs;
+    *count = (unsigned) (sizeof(s_authRecvDefs) / sizeof(s_authRecvDefs[0]));
+    return s_authRecvDefs;
 }

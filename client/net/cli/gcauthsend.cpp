@@ -11,83 +11,77 @@
 
 namespace {
 
-constexpr MsgField I1   = MsgFieldInt(1);
-constexpr MsgField I4   = MsgFieldInt(4);
-constexpr MsgField B16  = MsgFieldBytes(16);
-constexpr MsgField X20  = MsgFieldXBytes(20);
-constexpr MsgField VAR  = MsgFieldVar();
-constexpr MsgField S(unsigned chars) { return MsgFieldStr(chars); }
 
-const MsgField s_msg0[]  = { 0, I4 };
-const MsgField s_msg1[]  = { 1, S(32), S(32) };
-const MsgField s_msg2[]  = { 2, I4, B16 };
-const MsgField s_msg3[]  = { 3, I4, S(64), X20 };
-const MsgField s_msg5[]  = { 5, I4, I4, X20, X20, S(64) };
-const MsgField s_msg6[]  = { 6, I4, I4 };
-const MsgField s_msg7[]  = { 7, I4, S(20) };
-const MsgField s_msg8[]  = { 8, I4, S(20) };
-const MsgField s_msg9[]  = { 9, I4, S(20), MsgFieldCount(64, 1), VAR };
-const MsgField s_msg10[] = { 10, I4, S(20) };
-const MsgField s_msg11[] = { 11, I4, I4, I4, I4 };
-const MsgField s_msg12[] = { 12, I4, I4, B16 };
-const MsgField s_msg13[] = { 13, I4 };
-const MsgField s_msg14[] = { 14, I4 };
-const MsgField s_msg15[] = { 15, MsgFieldCount(92, 1), VAR, B16 };
-const MsgField s_msg16[] = { 16, I4 };
-const MsgField s_msg17[] = { 17, S(256) };
-const MsgField s_msg20[] = { 20, I4, I4, S(64), S(64), S(256) };
-const MsgField s_msg22[] = { 22, I4 };
-const MsgField s_msg23[] = { 23, I4 };
-const MsgField s_msg24[] = { 24, I4, S(64) };
-const MsgField s_msg25[] = { 25, I4, I4, X20, X20 };
-const MsgField s_msg26[] = { 26, I4, I4, S(20), S(20) };
-const MsgField s_msg27[] = { 27, I4, B16, S(20) };
-const MsgField s_msg29[] = { 29, I4, I4 };
-const MsgField s_msg31[] = { 31, I4, I4, I4, I4, I4, I4, S(64), S(16), S(256), S(32), S(28), S(28), S(32), S(32),
+const MsgField s_authOut0[]  = { 0, I4 };
+const MsgField s_authOut1[]  = { 1, S(32), S(32) };
+const MsgField s_authOut2[]  = { 2, I4, B16 };
+const MsgField s_authOut3[]  = { 3, I4, S(64), X20 };
+const MsgField s_authOut5[]  = { 5, I4, I4, X20, X20, S(64) };
+const MsgField s_authOut6[]  = { 6, I4, I4 };
+const MsgField s_authOut7[]  = { 7, I4, S(20) };
+const MsgField s_authOut8[]  = { 8, I4, S(20) };
+const MsgField s_authOut9[]  = { 9, I4, S(20), MsgFieldCount(64, 1), VAR };
+const MsgField s_authOut10[] = { 10, I4, S(20) };
+const MsgField s_authOut11[] = { 11, I4, I4, I4, I4 };
+const MsgField s_authOut12[] = { 12, I4, I4, B16 };
+const MsgField s_authOut13[] = { 13, I4 };
+const MsgField s_authOut14[] = { 14, I4 };
+const MsgField s_authOut15[] = { 15, MsgFieldCount(92, 1), VAR, B16 };
+const MsgField s_authOut16[] = { 16, I4 };
+const MsgField s_authOut17[] = { 17, S(256) };
+const MsgField s_authOut20[] = { 20, I4, I4, S(64), S(64), S(256) };
+const MsgField s_authOut22[] = { 22, I4 };
+const MsgField s_authOut23[] = { 23, I4 };
+const MsgField s_authOut24[] = { 24, I4, S(64) };
+const MsgField s_authOut25[] = { 25, I4, I4, X20, X20 };
+const MsgField s_authOut26[] = { 26, I4, I4, S(20), S(20) };
+const MsgField s_authOut27[] = { 27, I4, B16, S(20) };
+const MsgField s_authOut29[] = { 29, I4, I4 };
+const MsgField s_authOut31[] = { 31, I4, I4, I4, I4, I4, I4, S(64), S(16), S(256), S(32), S(28), S(28), S(32), S(32),
                              S(28), S(4), S(32), S(4), S(28), S(12), S(20), S(64) };
-const MsgField s_msg32[] = { 32, I4, MsgFieldCount(512, 1), VAR };
-const MsgField s_msg33[] = { 33, I4, I4 };
-const MsgField s_msg34[] = { 34, I4 };
-const MsgField s_msg35[] = { 35, I4 };
-const MsgField s_msg36[] = { 36, I4, S(64), S(16) };
-const MsgField s_msg37[] = { 37, I4, I4, I4, I4, I4, B16 };
-const MsgField s_msg38[] = { 38, I1 };
-const MsgField s_msg39[] = { 39, I4 };
-const MsgField s_msg40[] = { 40, I4, S(28), S(28), S(32), S(32), S(12), S(28), S(28) };
-const MsgField s_msg41[] = { 41, I4, I4, I4, I4, I4, I4 };
-const MsgField s_msg42[] = { 42, I4, S(20), S(20) };
-const MsgField s_msg43[] = { 43, I4, MsgFieldCount(128, 4), VAR, MsgFieldCount(128, 4), VAR };
-const MsgField s_msg44[] = { 44, I4, I4, I4, I4, I4, I4, S(32), S(64), S(64), S(28), S(4), S(4), S(12), S(8), S(32),
+const MsgField s_authOut32[] = { 32, I4, MsgFieldCount(512, 1), VAR };
+const MsgField s_authOut33[] = { 33, I4, I4 };
+const MsgField s_authOut34[] = { 34, I4 };
+const MsgField s_authOut35[] = { 35, I4 };
+const MsgField s_authOut36[] = { 36, I4, S(64), S(16) };
+const MsgField s_authOut37[] = { 37, I4, I4, I4, I4, I4, B16 };
+const MsgField s_authOut38[] = { 38, I1 };
+const MsgField s_authOut39[] = { 39, I4 };
+const MsgField s_authOut40[] = { 40, I4, S(28), S(28), S(32), S(32), S(12), S(28), S(28) };
+const MsgField s_authOut41[] = { 41, I4, I4, I4, I4, I4, I4 };
+const MsgField s_authOut42[] = { 42, I4, S(20), S(20) };
+const MsgField s_authOut43[] = { 43, I4, MsgFieldCount(128, 4), VAR, MsgFieldCount(128, 4), VAR };
+const MsgField s_authOut44[] = { 44, I4, I4, I4, I4, I4, I4, S(32), S(64), S(64), S(28), S(4), S(4), S(12), S(8), S(32),
                              S(28), S(64), S(64), S(10), S(6), MsgFieldCount(128, 4), VAR, MsgFieldCount(128, 4),
                              VAR };
-const MsgField s_msg45[] = { 45, I4 };
-const MsgField s_msg46[] = { 46 };
-const MsgField s_msg48[] = { 48, I4 };
-const MsgField s_msg49[] = { 49, I4 };
-const MsgField s_msg50[] = { 50, I4, S(10) };
-const MsgField s_msg51[] = { 51, I4, I4, I4, I4, S(18) };
-const MsgField s_msg52[] = { 52, I4, I4, I4 };
-const MsgField s_msg53[] = { 53, I4 };
-const MsgField s_msg54[] = { 54, I4, I4, I4, I4, I4, I4, MsgFieldBytes(256), S(32), S(64), S(64), S(28), S(4), S(4),
+const MsgField s_authOut45[] = { 45, I4 };
+const MsgField s_authOut46[] = { 46 };
+const MsgField s_authOut48[] = { 48, I4 };
+const MsgField s_authOut49[] = { 49, I4 };
+const MsgField s_authOut50[] = { 50, I4, S(10) };
+const MsgField s_authOut51[] = { 51, I4, I4, I4, I4, S(18) };
+const MsgField s_authOut52[] = { 52, I4, I4, I4 };
+const MsgField s_authOut53[] = { 53, I4 };
+const MsgField s_authOut54[] = { 54, I4, I4, I4, I4, I4, I4, MsgFieldBytes(256), S(32), S(64), S(64), S(28), S(4), S(4),
                              S(12), S(8), S(32), S(28), S(64), S(64), S(10), MsgFieldCount(128, 4), VAR,
                              MsgFieldCount(128, 4), VAR };
-const MsgField s_msg55[] = { 55, I4, S(20), S(20) };
-const MsgField s_msg56[] = { 56, I4, B16, B16, S(20) };
+const MsgField s_authOut55[] = { 55, I4, S(20), S(20) };
+const MsgField s_authOut56[] = { 56, I4, B16, B16, S(20) };
 
-const MsgSendDef s_sendDefs[] = {
-    MSG_SEND_DEF(s_msg0),  MSG_SEND_DEF(s_msg1),  MSG_SEND_DEF(s_msg2),  MSG_SEND_DEF(s_msg3),
-    MSG_SEND_DEF(s_msg5),  MSG_SEND_DEF(s_msg6),  MSG_SEND_DEF(s_msg7),  MSG_SEND_DEF(s_msg8),
-    MSG_SEND_DEF(s_msg9),  MSG_SEND_DEF(s_msg10), MSG_SEND_DEF(s_msg11), MSG_SEND_DEF(s_msg12),
-    MSG_SEND_DEF(s_msg13), MSG_SEND_DEF(s_msg14), MSG_SEND_DEF(s_msg15), MSG_SEND_DEF(s_msg16),
-    MSG_SEND_DEF(s_msg17), MSG_SEND_DEF(s_msg20), MSG_SEND_DEF(s_msg22), MSG_SEND_DEF(s_msg23),
-    MSG_SEND_DEF(s_msg24), MSG_SEND_DEF(s_msg25), MSG_SEND_DEF(s_msg26), MSG_SEND_DEF(s_msg27),
-    MSG_SEND_DEF(s_msg29), MSG_SEND_DEF(s_msg31), MSG_SEND_DEF(s_msg32), MSG_SEND_DEF(s_msg33),
-    MSG_SEND_DEF(s_msg34), MSG_SEND_DEF(s_msg35), MSG_SEND_DEF(s_msg36), MSG_SEND_DEF(s_msg37),
-    MSG_SEND_DEF(s_msg38), MSG_SEND_DEF(s_msg39), MSG_SEND_DEF(s_msg40), MSG_SEND_DEF(s_msg41),
-    MSG_SEND_DEF(s_msg42), MSG_SEND_DEF(s_msg43), MSG_SEND_DEF(s_msg44), MSG_SEND_DEF(s_msg45),
-    MSG_SEND_DEF(s_msg46), MSG_SEND_DEF(s_msg48), MSG_SEND_DEF(s_msg49), MSG_SEND_DEF(s_msg50),
-    MSG_SEND_DEF(s_msg51), MSG_SEND_DEF(s_msg52), MSG_SEND_DEF(s_msg53), MSG_SEND_DEF(s_msg54),
-    MSG_SEND_DEF(s_msg55), MSG_SEND_DEF(s_msg56),
+const MsgSendDef s_authSendDefs[] = {
+    MSG_SEND_DEF(s_authOut0),  MSG_SEND_DEF(s_authOut1),  MSG_SEND_DEF(s_authOut2),  MSG_SEND_DEF(s_authOut3),
+    MSG_SEND_DEF(s_authOut5),  MSG_SEND_DEF(s_authOut6),  MSG_SEND_DEF(s_authOut7),  MSG_SEND_DEF(s_authOut8),
+    MSG_SEND_DEF(s_authOut9),  MSG_SEND_DEF(s_authOut10), MSG_SEND_DEF(s_authOut11), MSG_SEND_DEF(s_authOut12),
+    MSG_SEND_DEF(s_authOut13), MSG_SEND_DEF(s_authOut14), MSG_SEND_DEF(s_authOut15), MSG_SEND_DEF(s_authOut16),
+    MSG_SEND_DEF(s_authOut17), MSG_SEND_DEF(s_authOut20), MSG_SEND_DEF(s_authOut22), MSG_SEND_DEF(s_authOut23),
+    MSG_SEND_DEF(s_authOut24), MSG_SEND_DEF(s_authOut25), MSG_SEND_DEF(s_authOut26), MSG_SEND_DEF(s_authOut27),
+    MSG_SEND_DEF(s_authOut29), MSG_SEND_DEF(s_authOut31), MSG_SEND_DEF(s_authOut32), MSG_SEND_DEF(s_authOut33),
+    MSG_SEND_DEF(s_authOut34), MSG_SEND_DEF(s_authOut35), MSG_SEND_DEF(s_authOut36), MSG_SEND_DEF(s_authOut37),
+    MSG_SEND_DEF(s_authOut38), MSG_SEND_DEF(s_authOut39), MSG_SEND_DEF(s_authOut40), MSG_SEND_DEF(s_authOut41),
+    MSG_SEND_DEF(s_authOut42), MSG_SEND_DEF(s_authOut43), MSG_SEND_DEF(s_authOut44), MSG_SEND_DEF(s_authOut45),
+    MSG_SEND_DEF(s_authOut46), MSG_SEND_DEF(s_authOut48), MSG_SEND_DEF(s_authOut49), MSG_SEND_DEF(s_authOut50),
+    MSG_SEND_DEF(s_authOut51), MSG_SEND_DEF(s_authOut52), MSG_SEND_DEF(s_authOut53), MSG_SEND_DEF(s_authOut54),
+    MSG_SEND_DEF(s_authOut55), MSG_SEND_DEF(s_authOut56),
 };
 
 template <size_t N>
@@ -106,8 +100,8 @@ uint32_t MakeProof (const uint8_t digest[CREDENTIAL_DIGEST_BYTES], uint8_t proof
 } // namespace
 
 const MsgSendDef * GcAuthSendDefs (unsigned * count) {
-    *count = (unsigned) (sizeof(s_sendDefs) / sizeof(s_sendDefs[0]));
-    return s_sendDefs;
+    *count = (unsigned) (sizeof(s_authSendDefs) / sizeof(s_authSendDefs[0]));
+    return s_authSendDefs;
 }
 
 void GcAuthSendCreateAccount (uint32_t serial, const wchar_t accountName[], const uint8_t digest[20]) {

@@ -28,10 +28,6 @@ bool      s_connected;
 bool      s_leaveMessage;
 bool      s_leaveTimer;
 
-struct MsgSerialError { uint32_t id, serial; int32_t error; };
-struct MsgWord        { uint32_t id, word; };
-struct MsgServerText  { uint32_t id, word1, word2; wchar_t text1[256], text2[256]; };
-
 const MsgField s_out8[]  = { GAME_OUT_LEAVE };
 const MsgField s_out9[]  = { GAME_OUT_FRAME_TIME, MsgFieldInt(4) };
 const MsgField s_in10[]  = { 10, MsgFieldInt(4), MsgFieldInt(4) };
@@ -70,17 +66,11 @@ int OnPing (const void * record, void *) {
     return 1;
 }
 
-int OnServerText (const void * record, void *) {
-    const MsgServerText & msg = *(const MsgServerText *) record;
-    GcPostServerMessage(msg.word1, msg.word2, msg.text1, msg.text2);
-    return 1;
-}
-
-const MsgSendDef s_sendDefs[] = { MSG_SEND_DEF(s_out8), MSG_SEND_DEF(s_out9) };
-const MsgRecvDef s_recvDefs[] = {
+const MsgSendDef s_gameSendDefs[] = { MSG_SEND_DEF(s_out8), MSG_SEND_DEF(s_out9) };
+const MsgRecvDef s_gameRecvDefs[] = {
     MSG_RECV_DEF(s_in10, OnConnectDone), MSG_RECV_DEF(s_in11, OnError),
     MSG_RECV_DEF(s_in12, OnFrameTimeQuestion), MSG_RECV_DEF(s_in13, OnPing),
-    MSG_RECV_DEF(s_in14, OnServerText),
+    MSG_RECV_DEF(s_in14, GcOnServerText),
 };
 
 void OnLeaveTimer (const EventRecord *, const void *) {
@@ -88,7 +78,7 @@ void OnLeaveTimer (const EventRecord *, const void *) {
     GcConnClose(MSG_PROTOCOL_GAME);
 }
 
-int OnHandshake (void *, unsigned errorCode) {
+int OnGameHandshake (void *, unsigned errorCode) {
     GcTransactionDone(s_transId, (int) errorCode);
     if (errorCode)
         return 0;
@@ -156,8 +146,8 @@ private:
 } // namespace
 
 void GcGameRegister () {
-    MsgChannelRegister(MSG_PROTOCOL_GAME, 0, s_sendDefs, (unsigned) (sizeof(s_sendDefs) / sizeof(s_sendDefs[0])),
-                       s_recvDefs, (unsigned) (sizeof(s_recvDefs) / sizeof(s_recvDefs[0])));
+    MsgChannelRegister(MSG_PROTOCOL_GAME, 0, s_gameSendDefs, (unsigned) (sizeof(s_gameSendDefs) / sizeof(s_gameSendDefs[0])),
+                       s_gameRecvDefs, (unsigned) (sizeof(s_gameRecvDefs) / sizeof(s_gameRecvDefs[0])));
 }
 
 void GcGameUnregister () {
@@ -216,7 +206,7 @@ unsigned GcGameOnConnEvent (unsigned code, IoSocket * socket, unsigned bytes, co
             unsigned     keyBytes;
             const void * keyParams = MsgConnGetKeyParams(&keyBytes);
             s_connectionId = payload.connectionId;
-            s_conn = MsgConnCreate(socket, MSG_PROTOCOL_GAME, OnHandshake, keyBytes, keyParams,
+            s_conn = MsgConnCreate(socket, MSG_PROTOCOL_GAME, OnGameHandshake, keyBytes, keyParams,
                                    sizeof(payload.random), payload.random);
             return 1;
         }

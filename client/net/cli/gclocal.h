@@ -14,6 +14,26 @@
 
 #include <cstdint>
 
+// Field shorthands of the two protocols' message descriptions.
+inline constexpr MsgField I1  = MsgFieldInt(1);
+inline constexpr MsgField I2  = MsgFieldInt(2);
+inline constexpr MsgField I4  = MsgFieldInt(4);
+inline constexpr MsgField B8  = MsgFieldBytes(8);
+inline constexpr MsgField B16 = MsgFieldBytes(16);
+inline constexpr MsgField B24 = MsgFieldBytes(24);
+inline constexpr MsgField X20 = MsgFieldXBytes(20);
+inline constexpr MsgField VAR = MsgFieldVar();
+constexpr MsgField S (unsigned chars) { return MsgFieldStr(chars); }
+
+// Records both protocols receive, as the message layer lays them out: the id
+// word, then one slot per field without padding.
+struct MsgWord        { uint32_t id, word; };
+struct MsgSerialError { uint32_t id, serial; int32_t error; };
+struct MsgServerText  { uint32_t id, word1, word2; wchar_t text1[256], text2[256]; };
+
+// The handler of the server-text message both protocols carry.
+int GcOnServerText (const void * record, void * param);
+
 // The connection handlers of the two protocols.
 unsigned GcAuthOnConnEvent (unsigned code, IoSocket * socket, unsigned bytes, const void * data, void ** state);
 unsigned GcGameOnConnEvent (unsigned code, IoSocket * socket, unsigned bytes, const void * data, void ** state);

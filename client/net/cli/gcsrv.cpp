@@ -23,7 +23,7 @@ struct GcSrvConnection : THashKeyVal<uint32_t> {
     FGcConnHandler  handler    = nullptr;
 };
 
-THash<GcSrvConnection, THashKeyVal<uint32_t>> s_records(&GcSrvConnection::link);
+THash<GcSrvConnection, THashKeyVal<uint32_t>> s_srvRecords(&GcSrvConnection::link);
 
 FGcConnHandler HandlerOf (unsigned protocol) {
     switch (protocol) {
@@ -34,14 +34,14 @@ FGcConnHandler HandlerOf (unsigned protocol) {
 }
 
 GcSrvConnection * Find (uint32_t id) {
-    return s_records.Find(THashKeyVal<uint32_t>(id));
+    return s_srvRecords.Find(THashKeyVal<uint32_t>(id));
 }
 
 void Destroy (GcSrvConnection * rec) {
     rec->handler(NET_CONN_DESTROY, rec->socket, 0, nullptr, &rec->state);
     if (rec->connection)
         GcConnRelease(rec->connection);
-    s_records.Remove(rec);
+    s_srvRecords.Remove(rec);
     delete rec;
 }
 
@@ -74,7 +74,7 @@ void OnConnected (const EventPostedData & posted, const void * data) {
     }
     payload.socket     = rec->socket;
     payload.connection = rec->connection;
-    s_records.Add(rec);
+    s_srvRecords.Add(rec);
     if (!handler(NET_CONN_OPENED, rec->socket, sizeof(payload), &payload, &rec->state) && rec->socket)
         IoSocketShutdown(rec->socket, true);
     MemZeroSecure(payload.random, sizeof(payload.random));
@@ -140,12 +140,12 @@ void GcSrvUnregister () {
 }
 
 void GcSrvShutdownSockets () {
-    for (GcSrvConnection * rec = s_records.Head(); rec; rec = s_records.Next(rec))
+    for (GcSrvConnection * rec = s_srvRecords.Head(); rec; rec = s_srvRecords.Next(rec))
         if (rec->socket)
             IoSocketShutdown(rec->socket, true);
 }
 
 void GcSrvDestroyAll () {
-    while (GcSrvConnection * rec = s_records.Head())
+    while (GcSrvConnection * rec = s_srvRecords.Head())
         Destroy(rec);
 }

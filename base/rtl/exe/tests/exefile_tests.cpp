@@ -116,9 +116,9 @@ void MatchCrc (std::vector<uint8_t> * disk, const ArchiveEnumRecord & record) {
     ArchivePut32(table + INDEX_MFT * ARCHIVE_ENTRY_BYTES + 20, ArchiveTableChecksum(table, tableBytes));
 }
 
-unsigned s_progressCalls;
-void CountProgress (unsigned, unsigned) {
-    ++s_progressCalls;
+unsigned s_fileProgressCalls;
+void CountFileProgress (unsigned, unsigned) {
+    ++s_fileProgressCalls;
 }
 
 } // namespace
@@ -364,20 +364,20 @@ TEST(ArchiveObject, RepairRemovesStreamsThatMatchTheirCrcButDoNotExpand) {
         ASSERT_EQ(ReadDisk(path)[28] & 2, 2) << c.name << ": repair flag on disk";
 
         unsigned error;
-        s_progressCalls = 0;
-        archive = ExeArchiveOpen(path.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, &error, CountProgress);
+        s_fileProgressCalls = 0;
+        archive = ExeArchiveOpen(path.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, &error, CountFileProgress);
         ASSERT_TRUE(archive) << c.name;
-        EXPECT_NE(s_progressCalls, 0u) << c.name << ": repaired";
+        EXPECT_NE(s_fileProgressCalls, 0u) << c.name << ": repaired";
         EXPECT_EQ(Get(archive, 0x70, 0), "<missing>") << c.name;
         EXPECT_EQ(Get(archive, 0x70, 1), "<missing>") << c.name;
         EXPECT_EQ(Get(archive, 0x71, 0), "innocent") << c.name;
         Close(archive);
         EXPECT_EQ(ReadDisk(path)[28], 0) << c.name;
 
-        s_progressCalls = 0;
-        archive = ExeArchiveOpen(path.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, &error, CountProgress);
+        s_fileProgressCalls = 0;
+        archive = ExeArchiveOpen(path.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, &error, CountFileProgress);
         ASSERT_TRUE(archive) << c.name;
-        EXPECT_EQ(s_progressCalls, 0u) << c.name << ": repaired again";
+        EXPECT_EQ(s_fileProgressCalls, 0u) << c.name << ": repaired again";
         EXPECT_EQ(Get(archive, 0x71, 0), "innocent") << c.name;
         Close(archive);
     }

@@ -9,11 +9,6 @@
 
 namespace {
 
-std::string ReadAll (const fs::path & path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 // Waits up to 20 s for the condition, for work another process does.
 template <class F>
 bool WaitFor (F condition) {
@@ -65,7 +60,7 @@ TEST_F(InstallActionTest, WriteFileAppliesAndReverts) {
     std::ofstream(file) << "an older and longer text";
     InstallWriteFileAction action(0, file.c_str(), "new", 3);
     EXPECT_TRUE(action.Apply());
-    EXPECT_EQ("new", ReadAll(file));
+    EXPECT_EQ("new", TestReadAll(file));
     action.Revert();
     EXPECT_FALSE(fs::exists(file));
 
@@ -88,8 +83,8 @@ TEST_F(InstallActionTest, ImageReplacesAFileInUseByMovingItAside) {
     InstallImageAction action(0, exe.c_str(), "MZ new", 6);
     EXPECT_TRUE(action.Apply());
     CloseHandle(busy);
-    EXPECT_EQ("MZ new", ReadAll(exe));
-    EXPECT_EQ("old image that is longer", ReadAll(m_root / L"Image" / L"Game.000"));
+    EXPECT_EQ("MZ new", TestReadAll(exe));
+    EXPECT_EQ("old image that is longer", TestReadAll(m_root / L"Image" / L"Game.000"));
 
     action.Revert();
     EXPECT_FALSE(fs::exists(exe));
@@ -150,7 +145,7 @@ TEST_F(InstallActionTest, ShortcutsAreWrittenAndRemoved) {
     EXPECT_EQ((dir / L"Site.url").wstring(), url.Path());
     EXPECT_TRUE(link.Apply());
     EXPECT_TRUE(url.Apply());
-    EXPECT_THAT(ReadAll(dir / L"Site.url"), ::testing::HasSubstr("URL=http://www.example.com/"));
+    EXPECT_THAT(TestReadAll(dir / L"Site.url"), ::testing::HasSubstr("URL=http://www.example.com/"));
 
     // The link names its target: the shell reads it back.
     CoInitialize(nullptr);
@@ -217,7 +212,7 @@ TEST_F(InstallActionTest, RunningExecutableIsLeftToAHiddenBatch) {
     action.Revert();
     std::string expected = ":l\r\ndel \"" + s_runningExe.string() + "\"\r\nif exist \"" + s_runningExe.string() +
                            "\" goto l\r\nrmdir \"" + dir.string() + "\\\"\r\ndel \"" + batch.string() + "\"\r\n";
-    EXPECT_EQ(expected, ReadAll(batch));
+    EXPECT_EQ(expected, TestReadAll(batch));
     EXPECT_EQ(L"open", s_started.verb);
     EXPECT_EQ(batch.wstring(), s_started.file);
     EXPECT_EQ(fs::path(temp), fs::path(s_started.directory));

@@ -10,18 +10,18 @@
 namespace {
 
 uint64_t s_freeBytes;
-bool     s_win9x;
-std::wstring s_exe;
+bool     s_folderWin9x;
+std::wstring s_folderExe;
 unsigned s_failDirectoryError;
 
 uint64_t FreeBytes (const wchar_t[]) {
     return s_freeBytes;
 }
 bool Win9x () {
-    return s_win9x;
+    return s_folderWin9x;
 }
-void ExeFile (wchar_t dest[], unsigned chars) {
-    wcscpy_s(dest, chars, s_exe.c_str());
+void FolderExeFile (wchar_t dest[], unsigned chars) {
+    wcscpy_s(dest, chars, s_folderExe.c_str());
 }
 unsigned FailingDirectory (const wchar_t path[], unsigned flags) {
     if (s_failDirectoryError)
@@ -48,7 +48,7 @@ protected:
     void SetUp () override {
         InstallTest::SetUp();
         s_freeBytes         = 10'000'000'000ull;
-        s_win9x             = false;
+        s_folderWin9x             = false;
         s_failDirectoryError = 0;
         System()->getDiskFreeBytes = FreeBytes;
         System()->isWin9x          = Win9x;
@@ -112,7 +112,7 @@ TEST_F(InstallFolderTest, CheckExplainsWhatIsWrong) {
     EXPECT_THAT(message, ::testing::HasSubstr("Required:  3600 MB\n    Available: 3599 MB"));
     EXPECT_FALSE(fs::exists(m_root / L"small"));
 
-    s_win9x = true;
+    s_folderWin9x = true;
     folder = (m_root / L"small" / L"Game").wstring();
     EXPECT_EQ("", Check(&folder, &passed));
     EXPECT_TRUE(passed);
@@ -121,7 +121,7 @@ TEST_F(InstallFolderTest, CheckExplainsWhatIsWrong) {
 }
 
 TEST_F(InstallFolderTest, DefaultFolderPrefersTheInstallationThenWhereTheProgramRuns) {
-    System()->getExeFile = ExeFile;
+    System()->getExeFile = FolderExeFile;
     wchar_t folder[MAX_PATH];
 
     struct Case {
@@ -137,7 +137,7 @@ TEST_F(InstallFolderTest, DefaultFolderPrefersTheInstallationThenWhereTheProgram
     };
     fs::create_directories(TestShellFolder(CSIDL_PROGRAM_FILES));
     for (const Case & test : cases) {
-        s_exe = test.exe;
+        s_folderExe = test.exe;
         InstallGetDefaultFolder(MAX_PATH, folder);
         EXPECT_EQ(test.expected, folder) << test.exe;
     }

@@ -10,11 +10,6 @@ namespace {
 
 const char IMAGE[] = "MZ test image";
 
-std::string ReadAll (const fs::path & path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 std::wstring RunningExe () {
     wchar_t exe[MAX_PATH];
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
@@ -94,7 +89,7 @@ TEST_F(InstallRunTest, ScopeFollowsTheFirstScopedResult) {
 
 TEST_F(InstallRunTest, MachineInstallationWritesItsRegistryLayoutAndShortcuts) {
     ASSERT_TRUE(Install());
-    EXPECT_EQ(IMAGE, ReadAll(m_exe).substr(0, strlen(IMAGE)));
+    EXPECT_EQ(IMAGE, TestReadAll(m_exe).substr(0, strlen(IMAGE)));
     EXPECT_EQ(sizeof(IMAGE), fs::file_size(m_exe));
 
     EXPECT_TRUE(TestKeyExists(HKEY_LOCAL_MACHINE, L"Software\\Kellomar\\"));
@@ -109,8 +104,8 @@ TEST_F(InstallRunTest, MachineInstallationWritesItsRegistryLayoutAndShortcuts) {
 
     fs::path programs = Programs(CSIDL_COMMON_PROGRAMS);
     EXPECT_TRUE(fs::exists(programs / L"Qv Test Game.lnk"));
-    EXPECT_THAT(ReadAll(programs / L"Qv Test Game Web Site.url"), ::testing::HasSubstr("URL=http://www.example.com/"));
-    EXPECT_THAT(ReadAll(programs / L"Qv Test Game Support Web Site.url"),
+    EXPECT_THAT(TestReadAll(programs / L"Qv Test Game Web Site.url"), ::testing::HasSubstr("URL=http://www.example.com/"));
+    EXPECT_THAT(TestReadAll(programs / L"Qv Test Game Support Web Site.url"),
                 ::testing::HasSubstr("URL=http://www.example.com/support/support.html"));
     EXPECT_TRUE(fs::exists(TestShellFolder(CSIDL_COMMON_DESKTOPDIRECTORY) / L"Qv Test Game.lnk"));
     EXPECT_FALSE(fs::exists(Programs(CSIDL_PROGRAMS)));

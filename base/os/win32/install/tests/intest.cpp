@@ -92,6 +92,11 @@ bool TestKeyExists (HKEY root, const std::wstring & key) {
     return opened != nullptr;
 }
 
+std::string TestReadAll (const fs::path & path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
 fs::path TestShellFolder (int csidl) {
     return s_shellRoot / (L"shell" + std::to_wstring(csidl & ~CSIDL_FLAG_MASK));
 }

@@ -28,6 +28,9 @@ std::wstring TestUninstallKey ();
 std::wstring TestReadString (HKEY root, const std::wstring & key, const wchar_t value[]);
 bool         TestKeyExists (HKEY root, const std::wstring & key);
 
+// A file's bytes, empty when it cannot be read.
+std::string TestReadAll (const fs::path & path);
+
 // The scratch folder of the running test, and the folder a redirected
 // special folder resolves to.
 fs::path TestShellFolder (int csidl);
