@@ -99,6 +99,12 @@ void Dispatch (unsigned severity, const wchar_t text[]) {
             sink(severity, text);
 }
 
+void LogRepeatDrop (LogState & state, LogRepeat * repeat) {
+    state.repeats.Unlink(repeat);
+    repeat->~LogRepeat();
+    MemFree(repeat);
+}
+
 // True when the same text came from the same file and line within the last
 // ten seconds; otherwise remembers it. Lock held.
 bool LogRepeatCheck (LogState & state, const char file[], int line, const wchar_t text[]) {
@@ -106,9 +112,7 @@ bool LogRepeatCheck (LogState & state, const char file[], int line, const wchar_
     while (LogRepeat * repeat = state.repeats.Head()) {
         if (now - repeat->time < LOG_REPEAT_MS)
             break;
-        state.repeats.Unlink(repeat);
-        repeat->~LogRepeat();
-        MemFree(repeat);
+        LogRepeatDrop(state, repeat);
     }
     for (LogRepeat * repeat = state.repeats.Head(); repeat; repeat = state.repeats.Next(repeat))
         if (repeat->file == file && repeat->line == line && !StrCmp(repeat->Text(), text))
@@ -208,6 +212,13 @@ void LogPrintfThrottled (unsigned severity, const char file[], int line, const w
     StrPrintfV(text, LOG_LINE_CHARS, format, args);
     va_end(args);
     LogThrottledText(severity, file, line, text);
+}
+
+void LogThrottleReset () {
+    LogState & state = State();
+    CLockGuard guard(state.lock);
+    while (LogRepeat * repeat = state.repeats.Head())
+        LogRepeatDrop(state, repeat);
 }
 
 LogQueueReader * LogQueueCreate (unsigned flags) {

@@ -18,6 +18,8 @@ void LogPrintfV (unsigned severity, const wchar_t format[], va_list args);
 // Drops a message whose text repeats one from the same file and line within 10 s.
 void LogPrintfThrottledA (unsigned severity, const char file[], int line, const char format[], ...);
 void LogPrintfThrottled (unsigned severity, const char file[], int line, const wchar_t format[], ...);
+// For tests: what earlier tests logged no longer holds back a repeat.
+void LogThrottleReset ();
 
 struct LogQueueReader;
 constexpr unsigned LOG_QUEUE_FROM_HEAD = 1;  // read every message still queued

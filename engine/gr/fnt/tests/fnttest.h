@@ -36,7 +36,7 @@ inline std::vector<uint32_t> IdentityRamp () {
 // The lines logged while it lives.
 class LogCapture {
 public:
-    LogCapture () : m_reader(LogQueueCreate(0)) {}
+    LogCapture () : m_reader(LogQueueCreate(0)) { LogThrottleReset(); }
     ~LogCapture () { LogQueueDestroy(m_reader); }
     LogCapture (const LogCapture &) = delete;
     LogCapture & operator= (const LogCapture &) = delete;
