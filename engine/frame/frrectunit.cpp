@@ -1,10 +1,8 @@
 // UI units: the screen size in UI units and the pixel size follow the window
-// size in pixels, the UI size step and the font scale; snapping to pixels;
-// the perspective of 3D views inside frames.
+// size in pixels, the UI size step and the font scale; snapping to pixels.
 
 #include "engine/frame/frlocal.h"
 #include "engine/frame/frdrive.h"
-#include "engine/gr/grxform.h"
 #include "base/rtl/error.h"
 
 #include <algorithm>
@@ -132,20 +130,4 @@ void FrameSetTextScale (unsigned fontSet, uint32_t flags) {
     // part exists.
     FrameMsgTextScale msg = { fontSet, (flags & 0x2) ? 1u : 0u };
     FrameBroadcastSystemMsg(FRAME_MSG_TEXT_SCALE, &msg, nullptr);
-}
-
-void FrameSet3dView (FrameId frameId, float fov, float zFar, unsigned kind) {
-    CFrame * frame = FrameGet(frameId);
-    ASSERT(fov > 0.0f);
-    ASSERT(zFar > 0.0f);
-    GrTransformLoadIdentity(GR_TRANSFORM_PROJECTION);
-    MathVec2 size = FrameRectSize(frame->rect.m_viewport);
-    if (size.x <= 0 || size.y <= 0)
-        return;
-    EGrPerspectiveType type = GR_PERSPECTIVE_DIAGONAL;
-    if (kind) {
-        type = GR_PERSPECTIVE_VERTICAL;
-        fov  = GrTransformConvertFov(fov, 1.3333334f, (EGrPerspectiveType) kind, type);
-    }
-    GrTransformMultiplyPerspective(GR_TRANSFORM_PROJECTION, fov, zFar, size.x / size.y, type);
 }

@@ -2,19 +2,19 @@
 // that holds "Capture", and every drawn frame must land there as a BMP.
 
 #include "testing/frametest.h"
+#include "engine/frame/frdrive.h"
 #include "engine/event/evtlocal.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grddi.h"
 #include "engine/gr/tests/grddirec.h"
 #include "base/os/osansi.h"
+#include "base/rtl/file.h"
 #include "base/rtl/prop.h"
 #include "base/rtl/time.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -101,8 +101,14 @@ TEST_F(FrameCapture, AReplayWithACaptureFolderWritesEveryDrawnFrame) {
         char expected[16];
         snprintf(expected, sizeof(expected), "%08u.bmp", (unsigned) i);
         EXPECT_EQ(expected, names[i]);
-        std::ifstream file(m_dir / "Capture" / names[i], std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // Through the file API, which may still hold the written file.
+        HFile file = FileOpen((m_dir / "Capture" / names[i]).wstring().c_str(), FILE_OPEN_READ, nullptr);
+        ASSERT_TRUE(file);
+        unsigned     size = 0;
+        const void * data = FileGetData(file, &size);
+        std::string  bytes((const char *) data, size);
+        FileReleaseData(file, data);
+        HandleClose(file);
         ASSERT_GE(bytes.size(), 54u);
         EXPECT_EQ("BM", bytes.substr(0, 2));
         EXPECT_EQ(640u, U32At(bytes, 18));

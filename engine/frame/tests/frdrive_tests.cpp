@@ -123,6 +123,7 @@ TEST_F(FrameDrive, AZeroStepReleasesNothingTicksNothingAndRendersNothing) {
     FrameId next = FrameCreate(0, 0, 0, FrameTestProc, nullptr, nullptr);
     EXPECT_NE(dead, next) << "the dead id is still pending";
     FrameDestroy(next);
+    log.Take();
 
     Step(16);
     EXPECT_EQ("L 61, L 60, L 67, L 68", log.Take());
@@ -132,6 +133,7 @@ TEST_F(FrameDrive, AZeroStepReleasesNothingTicksNothingAndRendersNothing) {
 TEST_F(FrameDrive, AMinimisedWindowKeepsTimeAndPassesSavedTimeToTheFirstDrawnFrame) {
     FrameSetTimer(m_listener, 9, 2.0f);
     Resize(0, 0);
+    log.Take();
     log.only = { FRAME_MSG_TIMER, FRAME_MSG_UPDATE, FRAME_MSG_PRE_RENDER };
     for (int i = 0; i < 188; ++i)  // 3.008 s
         Step(16);
@@ -154,10 +156,12 @@ TEST_F(FrameDrive, ResizingLaysEverythingOutAgainAndRecordsOfTheWrongSizeAreDrop
     EXPECT_NEAR(792, FrameGetScreenSize().x, 0.01f);
     Resize(800, 600);
     EXPECT_NEAR(888.9f, FrameGetScreenSize().x, 0.1f);
+    log.Take();
+    log.skip.clear();
     log.only = { FRAME_MSG_MOVED };
     log.Name(f, "f");
     Step(16);
-    EXPECT_EQ("f 48", log.Take());
+    EXPECT_EQ("L 48, f 48", log.Take()) << "every frame placed again";
 
     const uint8_t shortUpdate[2] = { 16, 0 };
     ticks.clear();

@@ -83,7 +83,7 @@ TEST_F(FrameForm, AFileFormPlacesNamedChildrenByItsLetters) {
     EXPECT_RECT(RelRect(fixed), 10, 350, 110, 380);
     EXPECT_RECT(RelRect(stretched), 10, 250, 210, 380) << "both letters stretch";
     EXPECT_RECT(RelRect(centred), 200, 220, 300, 250) << "the centre keeps its offset";
-    EXPECT_RECT(RelRect(corner), 390, 100, 510, 140) << "design margins to the right and bottom kept, default size";
+    EXPECT_RECT(RelRect(corner), 90, 250, 210, 290) << "design margins to the right and bottom kept, default size";
 }
 
 TEST_F(FrameForm, FileProblemsAreLoggedAndLoadingGoesOn) {

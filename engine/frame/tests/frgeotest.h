@@ -51,11 +51,12 @@ inline MathRect RelRect (FrameId frameId) {
     return { pos.x, pos.y, pos.x + size.x, pos.y + size.y };
 }
 
-#define EXPECT_RECT(rect, ex0, ey0, ex1, ey1)        \
-    do {                                              \
-        MathRect r_ = (rect);                         \
-        EXPECT_NEAR(ex0, r_.x0, 0.01f);               \
-        EXPECT_NEAR(ey0, r_.y0, 0.01f);               \
-        EXPECT_NEAR(ex1, r_.x1, 0.01f);               \
-        EXPECT_NEAR(ey1, r_.y1, 0.01f);               \
-    } while (0)
+inline ::testing::AssertionResult RectIs (const MathRect & r, float x0, float y0, float x1, float y1) {
+    auto near = [](float a, float b) { return a - b < 0.01f && b - a < 0.01f; };
+    if (near(r.x0, x0) && near(r.y0, y0) && near(r.x1, x1) && near(r.y1, y1))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "rect {" << r.x0 << ", " << r.y0 << ", " << r.x1 << ", " << r.y1
+                                         << "}, expected {" << x0 << ", " << y0 << ", " << x1 << ", " << y1 << "}";
+}
+
+#define EXPECT_RECT(rect, x0, y0, x1, y1) EXPECT_TRUE(RectIs((rect), (x0), (y0), (x1), (y1)))

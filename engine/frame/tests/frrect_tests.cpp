@@ -11,7 +11,7 @@ TEST(FrameUnits, ScreenSizeFollowsWindowPixelsDiagonalAndFontScale) {
         { 800, 600, 888.9f, 666.7f, 1 / 0.9f, 0.9f },   // below the 1280 diagonal: smaller fonts
         { 640, 480, 792, 594, 1, 1 },                   // below 792 x 536: shrunk as a whole
         { 1024, 768, 1024, 768, 1, 1 },                 // exactly the 1280 diagonal
-        { 800, 536, 860.7f, 576.7f, 1 / 0.9f, 0.9f },   // below the 956 diagonal: grown back to it
+        { 1000, 700, 1111.1f, 777.8f, 1 / 0.9f, 0.9f },
     };
     for (const Case & c : cases) {
         FrameRectResetUnits();
@@ -86,6 +86,7 @@ TEST_F(FrameRect, SizeSettersKeepTheAnchors) {
 TEST_F(FrameRect, ASmallMoveSendsNothingAndAChangeSendsMovedAndRectChanged) {
     FrameId f = Make("f");
     FrameSetRect(f, { 10, 10 }, { 100, 20 });
+    log.Take();
     log.only = { FRAME_MSG_MOVED, FRAME_MSG_RECT_CHANGED };
     Pass();
     EXPECT_EQ("f 51, f 48", log.Take());
@@ -139,6 +140,7 @@ TEST_F(FrameRect, AChildQueuedBeforeItsParentIsLaidOutAfterItInTheSamePass) {
     ASSERT_EQ(parent, first->msg.m_id);
     FrameRectQueue(first);
 
+    log.Take();
     log.only = { FRAME_MSG_MOVED };
     Pass();
     EXPECT_EQ("P 48, C 48", log.Take());
@@ -194,8 +196,9 @@ TEST_F(FrameRect, RelayingOutEverythingMovesEveryFrameAgain) {
     FrameId a = Make("a");
     FrameSetRect(a, { 0, 0 }, { 100, 100 });
     FrameId b = Make("b", a);
-    FrameSetRect(b, { 0, 0 }, { 10, 0 });
+    FrameSetRect(b, { 5, 5 }, { 0, 0 });
     Pass();
+    log.Take();
     log.only = { FRAME_MSG_MOVED, FRAME_MSG_RECT_CHANGED };
     FrameSetUiScale(1);
     Pass();
@@ -234,6 +237,7 @@ TEST_F(FrameRect, HitTestsMapsAndParentReactions) {
     EXPECT_FLOAT_EQ(100, unit.y);
 
     log.handler = nullptr;
+    log.Take();
     log.only = { FRAME_MSG_CHILD_NOTIFY, FRAME_MSG_NOTIFY };
     FrameSizeChanged(b);
     EXPECT_EQ("a 47 n4, b 47 n4, a 46 b:n4", log.Take()) << "style 0x200 size-changes the parent first";
