@@ -65,6 +65,10 @@ struct MathRect {
     float y1;
 };
 
+inline bool MathRectIsValid (const MathRect & rect) {
+    return rect.x0 <= rect.x1 && rect.y0 <= rect.y1;
+}
+
 // A vector whose components are all +0 stays zero.
 void MathNormalize2 (MathVec2 * vec);
 void MathNormalize3 (MathVec3 * vec);

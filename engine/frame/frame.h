@@ -336,3 +336,261 @@ void      FrameSetUserData (FrameId frameId, uintptr_t value);
 void FrameSetTimer (FrameId frameId, uint32_t code, float seconds);
 // Removes every timer of the frame with that code.
 void FrameKillTimer (FrameId frameId, uint32_t code);
+
+// ---------------------------------------------------------------------------
+// Rects, the layout pass and measuring
+// ---------------------------------------------------------------------------
+//
+// Rects are in UI units in screen space: origin at the bottom-left corner,
+// y upward, so a MathRect is {left, bottom, right, top}. Placement changes
+// queue the frame; the queue is worked off once per drawn step, parents
+// first, and the frame then hears FRAME_MSG_RECT_CHANGED and FRAME_MSG_MOVED.
+
+enum : uint32_t {
+    FRAME_ANCHOR_FORM   = 0x1,   // placed by its form (the value at creation)
+    FRAME_ANCHOR_LEFT   = 0x2,
+    FRAME_ANCHOR_BOTTOM = 0x4,
+    FRAME_ANCHOR_RIGHT  = 0x8,
+    FRAME_ANCHOR_TOP    = 0x10,
+};
+
+// Per axis the offsets are read against the anchors: both edges stretch
+// (near from the parent's near edge, far from its far edge); near only: both
+// edges from the parent's near edge; far only: both from its far edge;
+// neither: the near edge below and the far edge above the parent's centre.
+struct FramePosition {
+    uint32_t anchorFlags;
+    float    x0;
+    float    y0;
+    float    x1;
+    float    y1;
+};
+
+struct FrameIntSize {
+    int width;
+    int height;
+};
+
+// FRAME_MSG_MOVED.
+struct FrameMsgMoved {
+    MathVec2 pos;         // window origin less the parent's client origin
+    MathVec2 size;
+    MathVec2 parentSize;  // the parent's client size
+};
+
+// FRAME_MSG_RECT_CHANGED.
+struct FrameMsgRectChanged {
+    MathVec2 clientSize;
+    MathRect window;      // relative to the client origin
+};
+
+// FRAME_MSG_MEASURE: the content area on offer, without insets; the frame
+// writes its wish to answer, which starts as {0, 0}.
+struct FrameMsgMeasure {
+    float      availableWidth;
+    float      availableHeight;
+    MathVec2 * answer;
+};
+
+// FRAME_MSG_HIT_TEST and FRAME_MSG_NC_HIT_TEST: the point relative to the
+// client (or window) corner; the frame may change *result.
+struct FrameMsgHitTest {
+    MathVec2   point;
+    MathVec2   size;
+    unsigned * result;
+};
+
+// FRAME_MSG_QUERY_INSETS: reply is a MathRect {left, bottom, right, top},
+// zeroed before the message.
+
+void FrameSetRectAnchored (FrameId frameId, const MathVec2 & pos, const MathVec2 & size, uint32_t anchorFlags);
+void FrameSetRect (FrameId frameId, const MathVec2 & pos, const MathVec2 & size);
+void FrameSetPos (FrameId frameId, const MathVec2 & pos);
+void FrameSetPosition (FrameId frameId, const FramePosition & position);
+void FrameGetPosition (FrameId frameId, FramePosition * position);
+// Keep the anchors; a negative value becomes 1; a stretched axis is kept.
+void FrameSetSize (FrameId frameId, const MathVec2 & size);
+void FrameSetWidth (FrameId frameId, float width);
+void FrameSetHeight (FrameId frameId, float height);
+void FrameSetDefaultSize (FrameId frameId, const FrameIntSize & size);
+// A component that is 0 comes from the frame's form.
+FrameIntSize FrameGetDefaultSize (FrameId frameId);
+void FrameSetMaxSize (FrameId frameId, const FrameIntSize & size);
+FrameIntSize FrameGetMaxSize (FrameId frameId);
+// Whole units; from the first call on the frame clips its children.
+void FrameSetScrollOffset (FrameId frameId, const MathVec2 & offset);
+// The next pass sends FRAME_MSG_RECT_CHANGED even when nothing moved.
+void FrameInvalidateLayout (FrameId frameId);
+// The frame's preferred size changed.
+void FrameSizeChanged (FrameId frameId);
+
+// Frame 0 is the root; every pointer may be null.
+void     FrameGetLayoutInfo (FrameId frameId, MathVec2 * pos, MathVec2 * size, MathVec2 * parentSize, uint32_t * anchorFlags);
+MathRect FrameGetWindowRect (FrameId frameId);
+MathRect FrameGetClientRect (FrameId frameId);
+MathRect FrameGetViewportRect (FrameId frameId);
+MathRect FrameGetInsets (FrameId frameId);
+MathVec2 FrameGetScreenSize ();
+// A component of available at or below 0 means no limit.
+MathVec2 FrameMeasure (FrameId frameId, const MathVec2 & available);
+MathVec2 FrameGetPreferredSize (FrameId frameId);
+// 1 when the point (screen units) hits the frame, as its hit-test messages
+// decide; 0 outside its clip rect.
+unsigned FrameHitTest (FrameId frameId, const MathVec2 & point);
+
+// Client origin to client origin; 0 is the root.
+MathVec2 FrameMapPoint (FrameId srcFrameId, const MathVec2 & point, FrameId dstFrameId);
+// -1..1 per axis to the client area.
+MathVec2 FramePointFromUnit (FrameId frameId, const MathVec2 & unitPoint);
+// UI units per screen pixel.
+float    FrameGetPixelSize ();
+float    FrameSnapValue (float value);
+MathRect FrameSnapRect (const MathRect & rect);
+MathVec2 FrameSnapPoint (const MathVec2 & point);
+// A perspective over the frame's viewport on the projection stack; kind 0
+// takes fov as it is, else converts it from a 4:3 reference of that kind.
+void     FrameSet3dView (FrameId frameId, float fov, float zFar, unsigned kind);
+
+// UI size step: -1 small, 0 normal, 1 large, 2 larger.
+void  FrameSetUiScale (int step);
+int   FrameUpdateUiScale ();
+bool  FrameIsUiScaleAuto ();
+// Bit 0x1 keeps the font set; bit 0x2 is passed on in FRAME_MSG_TEXT_SCALE.
+void  FrameSetTextScale (unsigned fontSet, uint32_t flags);
+float FrameGetFontScale ();
+
+// FRAME_MSG_TEXT_SCALE.
+struct FrameMsgTextScale {
+    unsigned fontSet;
+    unsigned forced;
+};
+
+// ---------------------------------------------------------------------------
+// Placement in margins
+// ---------------------------------------------------------------------------
+
+enum : uint32_t {
+    FRAME_PLACE_BOTTOM        = 0x1,
+    FRAME_PLACE_CENTER        = 0x2,
+    FRAME_PLACE_LEFT          = 0x4,
+    FRAME_PLACE_RIGHT         = 0x8,
+    FRAME_PLACE_TOP           = 0x10,
+    FRAME_PLACE_FILL_H        = 0x20,
+    FRAME_PLACE_FILL_V        = 0x40,
+    FRAME_PLACE_CONSUME_W     = 0x80,
+    FRAME_PLACE_CONSUME_H     = 0x100,
+};
+
+// Edges of FrameMarginsShrink.
+enum : uint32_t {
+    FRAME_EDGE_BOTTOM = 0x1,
+    FRAME_EDGE_LEFT   = 0x4,
+    FRAME_EDGE_RIGHT  = 0x8,
+    FRAME_EDGE_TOP    = 0x10,
+    EDGE_FLAGS        = 0x1d,
+};
+
+struct FrameMarginsParams {
+    enum : uint32_t {
+        WIDTH_GIVEN   = 0x1,
+        WIDTH_MIN     = 0x2,   // the smaller of given and measured
+        WIDTH_MAX     = 0x4,   // the larger
+        HEIGHT_GIVEN  = 0x8,
+        HEIGHT_MIN    = 0x10,
+        HEIGHT_MAX    = 0x20,
+        INPUT_ILLEGAL_BIT_FIRST = 0x40,
+    };
+    uint32_t inputMask;
+    float    width;
+    float    height;
+    float    outX;
+    float    outY;
+    float    outWidth;
+    float    outHeight;
+};
+
+// One step in the free part of a parent's client area: the frame goes to an
+// edge, the centre or fills an axis, and the consume flags take its strip
+// off the margins. params may be null.
+void FramePlaceInMargins (FrameId frameId, uint32_t flags, MathRect * margins, FrameMarginsParams * params);
+// The same without moving the frame; the used size is added to (consumed
+// axis) or widens (other axis) occupiedDims.
+void FrameMeasureInMargins (FrameId frameId, uint32_t flags, MathRect * margins, MathVec2 * occupiedDims,
+                            FrameMarginsParams * params);
+// Never past the opposite edge.
+void FrameMarginsShrink (float amount, uint32_t edgeFlags, MathRect * margins);
+void FrameMarginsShrinkOccupied (float amount, uint32_t edgeFlags, MathRect * margins, MathVec2 * occupiedDims);
+
+// ---------------------------------------------------------------------------
+// Forms
+// ---------------------------------------------------------------------------
+//
+// A form places the children of the frame bound to it by name (or child
+// code) from a design made for its DefSize. Problems in a form file are
+// logged; the file never stops the program.
+
+enum : uint32_t {
+    FORM_FLAG_BOTTOM     = 0x1,
+    FORM_FLAG_LEFT       = 0x2,
+    FORM_FLAG_RIGHT      = 0x4,
+    FORM_FLAG_TOP        = 0x8,
+    FORM_FLAG_SCREEN     = 0x10,
+    FORM_FLAG_REGISTERED = 0x80000000,
+};
+
+// In-memory form control; positions and sizes keep 16 bits.
+struct FrameFormControl {
+    int32_t childCode;
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+    int32_t flags;
+    int32_t defWidth;
+    int32_t defHeight;
+};
+
+// A path or an encoded archive file id.
+void FrameLoadForms (const wchar_t filename[]);
+// Frame 0 is the root. A form name already known keeps its first table.
+void FrameRegisterForm (FrameId frameId, const wchar_t formName[], const FrameIntSize & defSize,
+                        unsigned formControlCount, const FrameFormControl formControls[]);
+// Binds the existing children that the form names; unknown names do nothing.
+void FrameSetForm (FrameId frameId, const wchar_t formName[]);
+
+// ---------------------------------------------------------------------------
+// Start-up, shut-down and per-step driving
+// ---------------------------------------------------------------------------
+
+// FRAME_MSG_UPDATE and FRAME_MSG_TICK.
+struct FrameMsgUpdate {
+    float  smoothed;
+    float  raw;
+    void * param;  // the render event's parameter (FRAME_MSG_UPDATE only)
+};
+
+// FRAME_MSG_PRE_RENDER.
+struct FrameMsgPreRender {
+    float elapsed;  // 0 to 1 seconds
+};
+
+// FRAME_MSG_INPUT_STATE.
+struct FrameMsgInputState {
+    uint32_t previous;
+    uint32_t current;
+};
+
+// FRAME_MSG_POSTED_EVENT.
+struct FrameMsgPostedEvent {
+    unsigned     code;
+    unsigned     source;
+    unsigned     bytes;
+    const void * data;
+};
+
+typedef struct HGrDevice__ * HGrDevice;
+
+// Hooks the frame system into the active event context: once, from its thread.
+void FrameInit (HGrDevice device);
+// Every frame goes; nothing when not initialised.
+void FrameShutdown ();

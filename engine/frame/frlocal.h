@@ -148,13 +148,31 @@ struct FrameTimerPart {
 struct FrameCachePart {};
 struct FrameContentPart {};
 struct FrameCursorPart {};
-struct FrameFormPart {};
 struct FrameKeyPart {};
 struct FrameLayoutPart {};
 struct FrameMousePart {};
 struct FrameNonClientPart {};
-struct FrameRectPart {};
 struct FrameTooltipPart {};
+
+// Rect part (frrect.cpp). Rects are all zero and FRAME_STATE_LAID_OUT clear
+// before the first layout.
+struct FrameRectPart {
+    CFrame *      m_frame = nullptr;
+    TLink         m_queueLink;           // in the relayout queue while linked
+    FramePosition m_position = { FRAME_ANCHOR_FORM, 0, 0, 0, 0 };
+    MathRect      m_client{};
+    MathRect      m_viewport{};
+    MathRect      m_window{};
+    int16_t       m_maxSize[2]{};
+    int16_t       m_defSize[2]{};        // 0: the form's
+    int16_t       m_scroll[2]{};         // added to every child's position
+};
+
+// Form binding (frform.cpp).
+struct FrameFormPart {
+    int      m_ctlSpec  = -1;           // the form control placing the frame
+    uint32_t m_formHash = 0xffffffff;   // the form the frame itself is bound to
+};
 
 struct FrameTextPart {
     int m_style;  // FRAME_TEXT_STYLE_DEFAULT for none
@@ -257,3 +275,41 @@ void FrameDestroyRecord (CFrame * frame);
 
 void FrameTimerPartInit (CFrame * frame);
 void FrameTimerPartDestroy (CFrame * frame);
+
+// ---------------------------------------------------------------------------
+// Rects (frrect.cpp, frrectpass.cpp, frrectunit.cpp)
+// ---------------------------------------------------------------------------
+
+void FrameRectQueue (CFrame * frame);
+void FrameRectQueueChildren (CFrame * frame);
+// Every frame from the root down loses its rects and is queued.
+void FrameRectRelayoutAll ();
+// Once per drawn step, parents before children.
+void FrameRectLayoutPass ();
+// From the window size in pixels; FRAME_MSG_SCREEN_SIZE when it changed.
+void FrameRectSetScreenSize (unsigned width, unsigned height);
+MathRect FrameRectScreen ();
+MathVec2 FrameRectSize (const MathRect & rect);
+MathVec2 FrameRectParentClientSize (const CFrame * frame);
+MathRect FrameRectQueryInsets (CFrame * frame);
+// The rect the position record gives in a parent client size, origin at the
+// parent's client corner; inverted edge pairs collapse onto the far edge.
+MathRect FrameRectAnchor (const CFrame * frame, const MathVec2 & parentSize);
+// The first queued frame, out of the queue; null when it is empty.
+CFrame * FrameRectDequeue ();
+// The parent's viewport snapped outward, or the screen for popups, overlays
+// and the root.
+MathRect FrameRectClip (const CFrame * frame);
+void     FrameRectResetUnits ();
+
+// ---------------------------------------------------------------------------
+// Forms (frform.cpp): placement of a frame bound to a form control, in the
+// parent's pixels; y counts down from the parent's top edge.
+// ---------------------------------------------------------------------------
+
+MathVec2     FrameFormPos (const CFrame * frame, const MathVec2 & reference, const MathVec2 & parentScreenPos,
+                           const MathVec2 & size);
+MathVec2     FrameFormSize (const CFrame * frame, const MathVec2 & reference);
+FrameIntSize FrameFormDefaultSize (const CFrame * frame);
+// The DefSize of the form the frame is bound to; 0, 0 when unbound.
+FrameIntSize FrameFormBoundSize (const CFrame * frame);

@@ -8,7 +8,7 @@
 
 // Creation, record order: the rect part's position record and its place in
 // the relayout queue.
-inline void FramePartRectInit (CFrame *) {}
+void FramePartRectInit (CFrame * frame);
 
 // Creation, after the class stack is built and before any create message.
 inline void FramePartContentClassesBuilt (CFrame *) {}
@@ -16,7 +16,7 @@ inline void FramePartKeyClassesBuilt (CFrame *) {}    // modal frames
 inline void FramePartMouseClassesBuilt (CFrame *) {}  // ephemeral popups
 // At creation and destruction of a frame with style 0x200 or 0x100: the
 // parent is size-changed, or its layout invalidated.
-inline void FramePartRectParentReact (CFrame *) {}
+void FramePartRectParentReact (CFrame * frame);
 
 // Every change of the state word, in this order.
 inline void FramePartCacheState (CFrame *, uint32_t /*state*/, uint32_t /*changed*/) {}
@@ -30,7 +30,7 @@ inline void FramePartKeyUnregister (CFrame *) {}
 inline void FramePartMouseUnregister (CFrame *) {}
 void FramePartTextDestroy (CFrame * frame);  // cancels its text requests
 inline void FramePartTooltipDestroy (CFrame *) {}
-inline void FramePartRectDestroy (CFrame *) {}  // leaves the queue; the parent reacts as at creation
+void FramePartRectDestroy (CFrame * frame);  // leaves the queue; the parent reacts as at creation
 inline void FramePartNonClientDestroy (CFrame *) {}
 inline void FramePartMouseDestroy (CFrame *) {}
 inline void FramePartLayoutDestroy (CFrame *) {}

@@ -1,0 +1,282 @@
+// Forms: named sets of control placements designed for a reference size,
+// read from the UI form file or registered from tables, bound to frames by
+// name, and the placement arithmetic the rect part asks for. The file is
+// outside input: whatever is wrong in it is logged and loading goes on.
+
+#include "engine/frame/frlocal.h"
+#include "base/rtl/error.h"
+#include "base/rtl/file.h"
+#include "base/rtl/log.h"
+#include "base/rtl/str.h"
+#include "base/services/profile.h"
+
+#include <algorithm>
+
+namespace {
+
+struct FrameDlgSpec {
+    uint32_t nameHash;
+    uint16_t defWidth;
+    uint16_t defHeight;
+    uint16_t firstCtl;
+    uint16_t ctlCount;
+};
+
+struct FrameCtlSpec {
+    uint32_t key;       // control-name hash, or the child code for registered forms
+    uint32_t formHash;
+    uint32_t flags;
+    int16_t  x;
+    int16_t  y;
+    uint16_t width;
+    uint16_t height;
+    uint16_t defWidth;
+    uint16_t defHeight;
+};
+
+constexpr uint32_t FORM_FLAGS_H = FORM_FLAG_LEFT | FORM_FLAG_RIGHT;
+constexpr uint32_t FORM_FLAGS_V = FORM_FLAG_TOP | FORM_FLAG_BOTTOM;
+// Controls are addressed by 16-bit indexes.
+constexpr unsigned MAX_CONTROLS = 0xffff;
+
+TArray<FrameDlgSpec> s_dlgSpecs;  // sorted by name hash
+TArray<FrameCtlSpec> s_ctlSpecs;  // each form's controls together, in load order
+
+// The index where the hash is or would go.
+unsigned LowerBound (uint32_t hash) {
+    unsigned lo = 0, hi = s_dlgSpecs.Count();
+    while (lo < hi) {
+        unsigned mid = (lo + hi) / 2;
+        if (s_dlgSpecs[mid].nameHash < hash)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+FrameDlgSpec * FindForm (uint32_t hash) {
+    unsigned index = LowerBound(hash);
+    return index < s_dlgSpecs.Count() && s_dlgSpecs[index].nameHash == hash ? &s_dlgSpecs[index] : nullptr;
+}
+
+FrameDlgSpec * InsertForm (uint32_t hash, unsigned defWidth, unsigned defHeight) {
+    unsigned index = LowerBound(hash);
+    s_dlgSpecs.Insert(index, { hash, (uint16_t) defWidth, (uint16_t) defHeight, (uint16_t) s_ctlSpecs.Count(), 0 });
+    return &s_dlgSpecs[index];
+}
+
+uint32_t ParseFlags (const wchar_t text[]) {
+    uint32_t flags = 0;
+    for (; *text; ++text) {
+        switch (*text) {
+            case 'B': case 'b': flags |= FORM_FLAG_BOTTOM; break;
+            case 'L': case 'l': flags |= FORM_FLAG_LEFT;   break;
+            case 'R': case 'r': flags |= FORM_FLAG_RIGHT;  break;
+            case 'T': case 't': flags |= FORM_FLAG_TOP;    break;
+            case 'S': case 's': flags |= FORM_FLAG_SCREEN; break;
+        }
+    }
+    return flags;
+}
+
+const FrameCtlSpec * SpecOf (const CFrame * frame) {
+    if (frame->form.m_ctlSpec < 0)
+        return nullptr;
+    const unsigned m_ctlSpec = (unsigned) frame->form.m_ctlSpec;
+    ASSERT(m_ctlSpec < s_ctlSpecs.Count());
+    return &s_ctlSpecs[m_ctlSpec];
+}
+
+// The reference area: the parent's size, or the whole screen in pixels.
+MathVec2 Reference (const FrameCtlSpec & spec, const MathVec2 & parent) {
+    if (!(spec.flags & FORM_FLAG_SCREEN))
+        return parent;
+    MathVec2 screen = FrameGetScreenSize();
+    return { MathRoundF(screen.x), MathRoundF(screen.y) };
+}
+
+FrameIntSize DefSizeOf (const FrameCtlSpec & spec) {
+    const FrameDlgSpec * form = FindForm(spec.formHash);
+    return form ? FrameIntSize{ form->defWidth, form->defHeight } : FrameIntSize{};
+}
+
+void LoadSection (HProfile profile, const wchar_t section[]) {
+    const uint32_t formHash = StrHashI(section);
+    if (FindForm(formHash)) {
+        LogPrintfW(LOG_ERROR, L"Frame: Form '%s' hashes to same value as an existing form.", section);
+        return;
+    }
+    const unsigned defWidth  = ProfileGetUnsigned(profile, section, L"DefSize", 0, 0);
+    const unsigned defHeight = ProfileGetUnsigned(profile, section, L"DefSize", 0, 1);
+    const unsigned first     = s_ctlSpecs.Count();
+    InsertForm(formHash, defWidth, defHeight);
+
+    HProfKeyEnum keys = ProfileKeyEnumCreate(profile, section);
+    while (const wchar_t * key = ProfileKeyEnumNext(keys)) {
+        if (!StrCmpI(key, L"DefSize"))
+            continue;
+        const uint32_t hash = StrHashI(key);
+        bool duplicate = false;
+        for (unsigned i = first; i < s_ctlSpecs.Count() && !duplicate; ++i)
+            duplicate = s_ctlSpecs[i].key == hash;
+        if (duplicate) {
+            LogPrintfW(LOG_ERROR, L"Frame: Control key '%s' in form '%s' hashes to the same value as another key in the same section.",
+                       key, section);
+            continue;
+        }
+        if (s_ctlSpecs.Count() >= MAX_CONTROLS) {
+            LogPrintfW(LOG_ERROR, L"Frame: Control key '%s' in form '%s' is beyond the control table.", key, section);
+            continue;
+        }
+        FrameCtlSpec spec;
+        spec.key       = hash;
+        spec.formHash  = formHash;
+        spec.flags     = ParseFlags(ProfileGetString(profile, section, key, L"", 4));
+        spec.x         = (int16_t) ProfileGetInt(profile, section, key, 0, 0);
+        spec.y         = (int16_t) ProfileGetInt(profile, section, key, 0, 1);
+        spec.width     = (uint16_t) ProfileGetUnsigned(profile, section, key, 0, 2);
+        spec.height    = (uint16_t) ProfileGetUnsigned(profile, section, key, 0, 3);
+        spec.defWidth  = (uint16_t) ProfileGetUnsigned(profile, section, key, 0, 5);
+        spec.defHeight = (uint16_t) ProfileGetUnsigned(profile, section, key, 0, 6);
+        s_ctlSpecs.Add(spec);
+
+        if (!(spec.flags & FORM_FLAG_SCREEN)) {
+            if ((spec.flags & FORM_FLAGS_H) != FORM_FLAG_LEFT && !defWidth)
+                LogPrintfW(LOG_ERROR, L"Control '%s' in form '%s' requires a non-zero 'DefSize' width value", key, section);
+            if ((spec.flags & FORM_FLAGS_V) != FORM_FLAG_TOP && !defHeight)
+                LogPrintfW(LOG_ERROR, L"Control '%s' in form '%s' requires a non-zero 'DefSize' height value", key, section);
+        }
+    }
+    HandleClose(keys);
+    // Inserting the form may have moved its record: find it again.
+    FindForm(formHash)->ctlCount = (uint16_t) (s_ctlSpecs.Count() - first);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Placement
+// ---------------------------------------------------------------------------
+
+MathVec2 FrameFormSize (const CFrame * frame, const MathVec2 & reference) {
+    const FrameCtlSpec * spec = SpecOf(frame);
+    if (!spec)
+        return {};
+    const MathVec2     ref = Reference(*spec, reference);
+    const FrameIntSize def = DefSizeOf(*spec);
+    MathVec2 size = { (float) spec->width, (float) spec->height };
+    if (size.x != 0 && (spec->flags & FORM_FLAGS_H) == FORM_FLAGS_H)
+        size.x = std::max(size.x + ref.x - def.width, 1.0f);
+    if (size.y != 0 && (spec->flags & FORM_FLAGS_V) == FORM_FLAGS_V)
+        size.y = std::max(size.y + ref.y - def.height, 1.0f);
+    return size;
+}
+
+MathVec2 FrameFormPos (const CFrame * frame, const MathVec2 & reference, const MathVec2 & parentScreenPos,
+                       const MathVec2 & size) {
+    const FrameCtlSpec * spec = SpecOf(frame);
+    if (!spec)
+        return {};
+    const MathVec2     ref  = Reference(*spec, reference);
+    const FrameIntSize def  = DefSizeOf(*spec);
+    const int          refW = (int) ref.x, refH = (int) ref.y;
+    const int          w    = (int) size.x, h = (int) size.y;
+    MathVec2 pos;
+    if (spec->flags & FORM_FLAG_LEFT)
+        pos.x = spec->x;
+    else if (spec->flags & FORM_FLAG_RIGHT)
+        pos.x = (float) (spec->x + spec->width + refW - def.width - w);
+    else
+        pos.x = (float) (spec->width / 2 + refW / 2 + spec->x - def.width / 2 - w / 2);
+    if (spec->flags & FORM_FLAG_TOP)
+        pos.y = spec->y;
+    else if (spec->flags & FORM_FLAG_BOTTOM)
+        pos.y = (float) (spec->y + spec->height + refH - def.height - h);
+    else
+        pos.y = (float) (spec->height / 2 + refH / 2 + spec->y - def.height / 2 - h / 2);
+    if (spec->flags & FORM_FLAG_SCREEN) {
+        pos.x -= parentScreenPos.x;
+        pos.y -= parentScreenPos.y;
+    }
+    return pos;
+}
+
+FrameIntSize FrameFormDefaultSize (const CFrame * frame) {
+    const FrameCtlSpec * spec = SpecOf(frame);
+    return spec ? FrameIntSize{ spec->defWidth, spec->defHeight } : FrameIntSize{};
+}
+
+FrameIntSize FrameFormBoundSize (const CFrame * frame) {
+    if (frame->form.m_formHash == 0xffffffff)
+        return {};
+    const FrameDlgSpec * dlgSpec = FindForm(frame->form.m_formHash);
+    ASSERT(dlgSpec);
+    return { dlgSpec->defWidth, dlgSpec->defHeight };
+}
+
+// ---------------------------------------------------------------------------
+// Interface
+// ---------------------------------------------------------------------------
+
+void FrameLoadForms (const wchar_t filename[]) {
+    ASSERT(filename);
+    HProfile profile = ProfileCreate();
+    if (!ProfileLoad(profile, filename)) {
+        if (uint32_t fileId = ExtractArchiveFileId(filename, nullptr))
+            LogPrintf(LOG_ERROR, "Frame: Failed to load form file %#08x", fileId);
+        else
+            LogPrintfW(LOG_ERROR, L"Frame: Failed to load form file %s", filename);
+        HandleClose(profile);
+        return;
+    }
+    HProfSectionEnum sections = ProfileSectionEnumCreate(profile);
+    while (const wchar_t * section = ProfileSectionEnumNext(sections))
+        LoadSection(profile, section);
+    HandleClose(sections);
+    HandleClose(profile);
+}
+
+void FrameRegisterForm (FrameId frameId, const wchar_t formName[], const FrameIntSize & defSize,
+                        unsigned formControlCount, const FrameFormControl formControls[]) {
+    ASSERT(formName);
+    ASSERT(formControlCount);
+    ASSERT(formControls);
+    ASSERT(s_ctlSpecs.Count() + formControlCount <= MAX_CONTROLS);
+    const uint32_t hash = StrHashI(formName);
+    if (!FindForm(hash)) {
+        InsertForm(hash, (unsigned) defSize.width, (unsigned) defSize.height)->ctlCount = (uint16_t) formControlCount;
+        for (unsigned i = 0; i < formControlCount; ++i) {
+            const FrameFormControl & c = formControls[i];
+            s_ctlSpecs.Add({ (uint32_t) c.childCode, hash, (uint32_t) c.flags | FORM_FLAG_REGISTERED, (int16_t) c.x,
+                             (int16_t) c.y, (uint16_t) c.width, (uint16_t) c.height, (uint16_t) c.defWidth,
+                             (uint16_t) c.defHeight });
+        }
+    }
+    FrameSetForm(frameId, formName);
+}
+
+void FrameSetForm (FrameId frameId, const wchar_t formName[]) {
+    ASSERT(formName);
+    CFrame * frame = frameId ? FrameLookup(frameId) : FrameRelationRoot();
+    ASSERT(frame);
+    const FrameDlgSpec * form = FindForm(StrHashI(formName));
+    if (!form)
+        return;
+    frame->form.m_formHash = form->nameHash;
+    const unsigned first = form->firstCtl, count = form->ctlCount;
+    for (unsigned i = first; i < first + count; ++i) {
+        const FrameCtlSpec & spec = s_ctlSpecs[i];
+        CFrame * child;
+        if (spec.flags & FORM_FLAG_REGISTERED) {
+            FrameId childId = FrameGetChild(frame->msg.m_id, (FrameChildCode) spec.key);
+            child = childId ? FrameLookup(childId) : nullptr;
+        } else {
+            child = FrameRelationFindControl(frame, spec.key);
+        }
+        if (!child)
+            continue;
+        child->form.m_ctlSpec = (int) i;
+        FrameInvalidateLayout(child->msg.m_id);
+    }
+}
