@@ -2,7 +2,7 @@
 // that holds "Capture", and every drawn frame must land there as a BMP.
 
 #include "testing/frametest.h"
-#include "engine/frame/frdrive.h"
+#include "engine/frame/tests/frdrivetest.h"
 #include "engine/event/evtlocal.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grddi.h"
@@ -17,12 +17,6 @@
 #include <filesystem>
 
 namespace {
-
-HGrDevice s_device;
-
-void InitOnCreate (const EventRecord *, const void *) {
-    FrameInit(s_device);
-}
 
 uint32_t U32At (const std::string & bytes, size_t offset) {
     const uint8_t * p = (const uint8_t *) bytes.data() + offset;
@@ -52,14 +46,14 @@ protected:
     void RunContext (bool playback, const std::filesystem::path & recording) {
         EvtSchedulerReset();
         DdiRecReset();
-        s_device = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
-        ASSERT_TRUE(s_device);
+        s_frameTestDevice = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
+        ASSERT_TRUE(s_frameTestDevice);
         const unsigned start = TimeGetOsMs() + 1000;
         EventContext * context = nullptr;
         if (playback) {
-            EventContextCreatePlayback(InitOnCreate, recording.wstring().c_str());
+            EventContextCreatePlayback(FrameTestInitOnCreate, recording.wstring().c_str());
         } else {
-            context = EventContextCreate(InitOnCreate, 0, nullptr, recording.wstring().c_str());
+            context = EventContextCreate(FrameTestInitOnCreate, 0, nullptr, recording.wstring().c_str());
             const int size[2] = { 640, 480 };
             context->inputQueue.Post(EVENT_RESIZE, sizeof(size), size, false);
         }
@@ -75,8 +69,8 @@ protected:
         EXPECT_EQ(0u, EvtContextCount());
         FrameShutdown();
         FrameReleasePendingIds();
-        HandleClose(s_device);
-        s_device = nullptr;
+        HandleClose(s_frameTestDevice);
+        s_frameTestDevice = nullptr;
     }
 
     std::filesystem::path m_dir;

@@ -4,7 +4,7 @@
 
 #include "testing/frametest.h"
 #include "engine/frame/frlocal.h"
-#include "engine/frame/frdrive.h"
+#include "engine/frame/tests/frdrivetest.h"
 #include "engine/event/evtlocal.h"
 #include "engine/event/evtinput.h"
 #include "engine/gr/gr.h"
@@ -17,12 +17,6 @@
 
 namespace {
 
-HGrDevice s_device;
-
-void InitOnCreate (const EventRecord *, const void *) {
-    FrameInit(s_device);
-}
-
 class FrameDrive : public ::testing::Test {
 protected:
     void SetUp () override {
@@ -30,10 +24,10 @@ protected:
         EvtSchedulerSetManual(true);
         EvtSchedulerReset();
         DdiRecReset();
-        s_device = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
-        ASSERT_TRUE(s_device);
+        s_frameTestDevice = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
+        ASSERT_TRUE(s_frameTestDevice);
         m_start   = TimeGetOsMs() + 1000;
-        m_context = EventContextCreate(InitOnCreate, 0, nullptr, nullptr);
+        m_context = EventContextCreate(FrameTestInitOnCreate, 0, nullptr, nullptr);
         ASSERT_TRUE(m_context);
         EvtSchedulerRun(m_start, 1);
         Resize(640, 480);
@@ -65,8 +59,8 @@ protected:
         EXPECT_EQ(0u, EvtContextCount());
         EvtSchedulerReset();
         EvtSchedulerSetManual(false);
-        HandleClose(s_device);
-        s_device = nullptr;
+        HandleClose(s_frameTestDevice);
+        s_frameTestDevice = nullptr;
     }
 
     void Deliver (unsigned id, const void * data, unsigned bytes) {
@@ -168,7 +162,7 @@ TEST_F(FrameDrive, ResizingLaysEverythingOutAgainAndRecordsOfTheWrongSizeAreDrop
     Deliver(EVENT_UPDATE, shortUpdate, sizeof(shortUpdate));
     EXPECT_TRUE(ticks.empty());
 
-    EXPECT_ASSERT(FrameInit(s_device), "!s_initialized");
+    EXPECT_ASSERT(FrameInit(s_frameTestDevice), "!s_initialized");
     FrameShutdown();
     EXPECT_FALSE(FrameIsValid(f));
     FrameShutdown();
