@@ -66,7 +66,7 @@ struct SplitState {
     unsigned blendOp = 0;
     unsigned loadReversedOp = GR_TEXOP_LOAD;
     bool     reversedLoad = false;
-    uint32_t sticky = 0;
+    uint32_t sticky = 0;  // NEW_PASS and PASS_STICKY seen in this pass
 
     // The group: layers start .. start + groupSize - 1; set bit k is layer start + k.
     unsigned groupSize = 0;
@@ -242,7 +242,7 @@ void SplitState::EndPass (bool * isLast) {
     currentStage   = 0;
     loadReversedOp = GR_TEXOP_LOAD;
     reversedLoad   = false;
-    sticky &= ~GR_TEXFLAG_NEW_PASS;
+    sticky         = 0;
     blendOp = ops[start + groupSize - 1];
     *isLast = !(argument | texture) && start + groupSize >= layerCount;
     ++currentPass;
@@ -276,14 +276,11 @@ bool GrMaterialStageSplit (unsigned layerCount, const unsigned ops[], const uint
             if (!progress)
                 return false;
         }
-        if (!passEnds) {
-            // The group is done while the pass goes on: the next group joins it.
-            if (state.start + state.groupSize < layerCount) {
-                state.start += state.groupSize;
-                groupOpen = false;
-                continue;
-            }
-            passEnds = true;
+        // The group is done while the pass goes on: the next group joins it.
+        if (!passEnds && state.start + state.groupSize < layerCount) {
+            state.start += state.groupSize;
+            groupOpen = false;
+            continue;
         }
         bool last;
         state.EndPass(&last);

@@ -459,6 +459,19 @@ TEST_F(GrMaterials, TextureIdsRefreshWhenTexturesSwitchData) {
     HandleClose(b);
 }
 
+TEST_F(GrMaterials, WaitingForTextures) {
+    std::wstring path    = TestWriteImage("wait.tga", { 8, 8 }, 0xff0000ff);
+    HGrTexture   texture = GrTextureLoad(path.c_str(), 0);
+    unsigned     ops[1]  = { 0 };
+    HGrMaterial  waiting = Keep(GrMaterialCreate(1, &texture, ops, nullptr, nullptr, nullptr, GR_MATERIAL_WAIT_TEXTURES, 0));
+    HGrMaterial  plain   = Keep(GrMaterialCreate(1, &texture, ops, nullptr, nullptr, nullptr, 0, 0));
+    EXPECT_FALSE(GrMaterialIsLoaded(waiting));
+    EXPECT_TRUE(GrMaterialIsLoaded(plain));
+    IGrTextureComplete(IGrTextureFromHandle(texture));
+    EXPECT_TRUE(GrMaterialIsLoaded(waiting));
+    HandleClose(texture);
+}
+
 // ---------------------------------------------------------------------------
 // Shader constants
 // ---------------------------------------------------------------------------
