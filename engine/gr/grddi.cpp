@@ -3,6 +3,7 @@
 // second and queue 2 (state and drawing) last, so a stale id is dropped
 // before anything can name its successor.
 
+#include "engine/gr/grmatlocal.h"
 #include "engine/gr/grtexlocal.h"
 #include "engine/gr/grlocal.h"
 #include "engine/gr/grgeo.h"
@@ -12,7 +13,7 @@ namespace {
 void DdiNothing () {}
 
 const DdiCallbacks s_callbacks = {
-    nullptr,  // DdiMaterialGetData
+    DdiMaterialGetData,
     DdiNothing,
     DdiDeviceGetConstants,
     DdiDeviceGetMetric,
@@ -35,13 +36,13 @@ const DdiCallbacks s_callbacks = {
     GrPerfAddCounter,
     DdiPerfGraphGetData,
     DdiPerfGraphSetToggle,
-    nullptr,  // DdiShaderGetPass
-    nullptr,  // GrMatConstRegister
-    nullptr,  // DdiMatConstGetName
-    nullptr,  // DdiShaderGetBinary
-    nullptr,  // DdiPixelProgramGetData
-    nullptr,  // DdiVertexProgramGetData
-    nullptr,  // DdiShaderIsBinary
+    DdiShaderGetPass,
+    GrMatConstRegister,
+    DdiMatConstGetName,
+    DdiShaderGetBinary,
+    DdiPixelProgramGetData,
+    DdiVertexProgramGetData,
+    DdiShaderIsBinary,
     DdiTextureReleaseSource,
     DdiTextureBlt,
     DdiTextureBltRect,

@@ -5,7 +5,7 @@
 // first applies pending changes, closing one sends the queues. Operations
 // that need the back end outside any drawing assert that no sub-frame is open.
 
-#include "engine/gr/grtexlocal.h"
+#include "engine/gr/grmatlocal.h"
 #include "base/rtl/time.h"
 #include "engine/gr/img/imgblt.h"
 
@@ -107,6 +107,7 @@ void GrDeviceEndFrame (HGrDevice device) {
     ptr->m_inFrame = false;
     GrPerfEndFrame();
     GrTextureFrameReset();
+    GrMaterialEndFrame();
     GrTextureEndFrame();
     GrTextureCubeEndFrame();
 }
