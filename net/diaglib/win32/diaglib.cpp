@@ -12,6 +12,7 @@
 
 #include <commctrl.h>
 #include <cstdarg>
+#include <cstring>
 
 DiagShared g_diag;
 

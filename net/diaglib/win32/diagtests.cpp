@@ -11,14 +11,16 @@
 #include "base/rtl/mem.h"
 #include "base/rtl/str.h"
 
+#include <cstring>
 #include <cwchar>
 
 namespace {
 
-constexpr unsigned WAIT_MS           = 10000;
-constexpr unsigned WEB_PORT          = 80;
-constexpr unsigned MAX_ADDRS         = 16;
-constexpr unsigned COMMAND_CHARS     = 1024;
+constexpr unsigned WAIT_MS        = 10000;
+constexpr unsigned WEB_PORT       = 80;
+constexpr unsigned MAX_ADDRS      = 16;
+constexpr unsigned COMMAND_CHARS  = 1024;
+constexpr unsigned MAX_PAGE_BYTES = 1 << 20;  // an address page is tiny; more is not one
 
 // ---- lookups ----
 
@@ -126,6 +128,8 @@ unsigned WebNotify (IoSocket * sock, unsigned code, IoSocketNotify * notify, voi
         case IO_SOCKET_NOTIFY_DATA: {
             IoSocketDataNotify & data = notify->data;
             unsigned at = s_page.received.Count();
+            if (at + data.bytes > MAX_PAGE_BYTES)
+                return 0;
             s_page.received.SetCount(at + data.bytes);
             memcpy(s_page.received.Ptr() + at, data.buffer, data.bytes);
             data.consumed = data.bytes;

@@ -7,6 +7,7 @@
 
 #include <winsock.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
