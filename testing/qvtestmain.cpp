@@ -32,6 +32,7 @@ int main (int argc, char ** argv) {
     }
     PathSetDataDir(s_dataDir.wstring().c_str());
     ErrDumpEnableMiniDump(false);
+    ErrDumpEnableDialog(false);
 
     // Children of death tests are started by re-running the executable.
     ::testing::GTEST_FLAG(death_test_style) = "threadsafe";

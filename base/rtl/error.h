@@ -14,6 +14,9 @@
 // The minidump beside the crash log is on by default; test executables turn
 // it off, since writing it takes seconds under emulation.
 void ErrDumpEnableMiniDump (bool enable);
+// The crash dialog between the report and the end of the process, which
+// offers to mail the report; on by default, off in test executables.
+void ErrDumpEnableDialog (bool enable);
 
 // Appends a titled section that every later crash report carries at its end.
 void ErrDumpAddSection (const char title[], const char text[]);

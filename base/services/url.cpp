@@ -1,5 +1,7 @@
 #include "base/services/url.h"
 
+#include "base/os/install.h"
+#include "base/os/ospath.h"
 #include "base/os/osshell.h"
 #include "base/rtl/array.h"
 #include "base/rtl/error.h"
@@ -285,4 +287,27 @@ intptr_t UrlOpenW (const wchar_t url[]) {
         return 0;
     }
     return OsShellOpen(url);
+}
+
+bool UrlIsUserFile (const wchar_t path[]) {
+    // The full form of the path must be the one given: no "..", no relative
+    // part, no second name for the same file.
+    wchar_t full[OS_MAX_PATH], folder[OS_MAX_PATH];
+    if (!path[0] || !PathFromString(full, path, arrsize(full)) || StrCmpI(full, path))
+        return false;
+    InstallGetUserDataPath(folder, arrsize(folder));
+    unsigned folderChars = StrLen(folder);
+    while (folderChars && (folder[folderChars - 1] == L'\\' || folder[folderChars - 1] == L'/'))
+        folder[--folderChars] = 0;
+    const wchar_t * name = PathFindFileName(full);
+    return folderChars && (unsigned) (name - full) == folderChars + 1 && !StrCmpI(full, folder, folderChars)
+        && !StrCmpI(PathGetExtension(name), L".log") && OsFileExists(full);
+}
+
+intptr_t UrlOpenUserFileW (const wchar_t path[]) {
+    if (!UrlIsUserFile(path)) {
+        LogPrintfW(LOG_ERROR, L"Url: refused to open '%.200s'", path);
+        return 0;
+    }
+    return OsShellOpen(path);
 }

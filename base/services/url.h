@@ -57,3 +57,9 @@ unsigned UrlEscapedBytes (const char text[]);
 intptr_t UrlOpenId (unsigned urlId);
 intptr_t UrlOpen (const char url[]);
 intptr_t UrlOpenW (const wchar_t url[]);
+// The one document besides web pages: a ".log" file that the program wrote
+// directly in the user data folder, opened with the program the user chose
+// for it. Any other path is refused with a log line and the result 0.
+intptr_t UrlOpenUserFileW (const wchar_t path[]);
+// The check UrlOpenUserFileW makes before it hands the path over.
+bool     UrlIsUserFile (const wchar_t path[]);

@@ -1,9 +1,12 @@
 #include "testing/qvtest.h"
 
+#include "base/os/install.h"
 #include "base/rtl/log.h"
 #include "base/services/dnsname.h"
 #include "base/services/url.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -94,6 +97,36 @@ TEST(Url, OnlyWebAddressesReachTheShell) {
     for (const wchar_t * url : refused)
         EXPECT_EQ(UrlOpenW(url), 0) << (const void *) url;
     EXPECT_EQ(UrlOpen("mailto:someone@example.com"), 0);
+}
+
+TEST(Url, OnlyLogFilesWrittenInTheUserDataFolderCountAsUserFiles) {
+    wchar_t folderText[260];
+    InstallGetUserDataPath(folderText, 260);
+    ASSERT_TRUE(folderText[0]);
+    std::filesystem::path folder(folderText);
+    std::filesystem::create_directories(folder / "sub");
+    std::wstring dir = folder.wstring();
+    while (!dir.empty() && (dir.back() == L'\\' || dir.back() == L'/'))
+        dir.pop_back();
+    for (const char * name : { "qv-url-test.log", "qv-url-test.txt", "sub\\qv-url-test.log" })
+        std::ofstream(folder / name) << "text";
+
+    EXPECT_TRUE(UrlIsUserFile((dir + L"\\qv-url-test.log").c_str()));
+    const std::wstring refused[] = {
+        dir + L"\\qv-url-test.txt",
+        dir + L"\\sub\\qv-url-test.log",
+        dir + L"\\sub\\..\\qv-url-test.log",
+        dir + L"\\missing.log",
+        L"qv-url-test.log",
+        L"",
+    };
+    for (const std::wstring & path : refused) {
+        EXPECT_FALSE(UrlIsUserFile(path.c_str())) << std::string(path.begin(), path.end());
+        EXPECT_EQ(UrlOpenUserFileW(path.c_str()), 0);
+    }
+    std::filesystem::remove_all(folder / "sub");
+    std::filesystem::remove(folder / "qv-url-test.log");
+    std::filesystem::remove(folder / "qv-url-test.txt");
 }
 
 TEST(Url, EmptyAddressesAreRefusedWithALogLine) {

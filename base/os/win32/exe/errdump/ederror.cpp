@@ -2,6 +2,7 @@
 // the crash log, a minidump beside it, and the process ends without running
 // exit-time clean-up (the state that failed cannot be trusted to tear down).
 
+#include "base/os/win32/exe/errdump/eddialog.h"
 #include "base/os/win32/exe/errdump/edreport.h"
 #include "base/os/oswindow.h"
 #include "base/rtl/error.h"
@@ -68,9 +69,24 @@ void WriteMiniDump (EXCEPTION_POINTERS * pointers) {
     FreeLibrary(library);
 }
 
-void WriteOut (const ErrReport * report, EXCEPTION_POINTERS * pointers) {
+struct Failure {
+    const char * label;
+    const char * sourceFile;
+    unsigned     line;
+};
+
+void WriteOut (ErrReport * report, EXCEPTION_POINTERS * pointers, const Failure & failure) {
     ErrReportAppendToLog(report);
     OsWindowHideTopMostPopup();
+
+    char exePath[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, exePath, MAX_PATH);
+    exePath[length < MAX_PATH ? length : MAX_PATH - 1] = 0;
+    const char * exeName = exePath;
+    for (const char * ch = exePath; *ch; ++ch)
+        if (*ch == '\\' || *ch == '/')
+            exeName = ch + 1;
+    ErrDialogShow(exeName, failure.label, failure.sourceFile, failure.line, ERR_REPORT_TEXT_BYTES, report->text);
     WriteMiniDump(pointers);
 }
 
@@ -101,7 +117,7 @@ void ReportException (EXCEPTION_POINTERS * pointers, HANDLE thread) {
     }
     bool overflow = record.ExceptionCode == EXCEPTION_CODE_STACK_OVERFLOW;
     BuildReportBody(report, thread, *pointers->ContextRecord, !overflow);
-    WriteOut(report, pointers);
+    WriteOut(report, pointers, { "Exception", "", 0 });
     ErrReportDestroy(report);
 }
 
@@ -135,7 +151,7 @@ void ErrorAssert (const char expression[], const char file[], int line) {
         ErrReportTitle(report, "Crash");
         ErrReportPrintf(report, "%s: %s\r\n%s(%d)\r\n", "Assertion", expression, file ? file : ERRDUMP_SOURCE, line);
         BuildReportBody(report, GetCurrentThread(), context, true);
-        WriteOut(report, nullptr);
+        WriteOut(report, nullptr, { "Assertion", file ? file : ERRDUMP_SOURCE, (unsigned) line });
         ErrReportDestroy(report);
     }
     MemSetProcessFailed();
