@@ -1,0 +1,67 @@
+#pragma once
+// One image reader under the fuzzer: what its probe accepts is loaded into a
+// chain whose every level is a heap block of its exact size, so that a write
+// past a level is caught, not only one past the whole chain.
+
+#include "engine/gr/img/imgfile.h"
+#include "testing/fuzz/fuzzinput.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+// Chains above this are not loaded, to keep executions quick; the probes'
+// promises are still checked.
+constexpr uint64_t FUZZ_IMG_MAX_CHAIN_BYTES = 16 << 20;
+
+using FFuzzProbe = bool (*)(const void *, unsigned, int *, Coord2u *, unsigned *);
+using FFuzzLoad  = bool (*)(const void *, unsigned, int, Coord2u, unsigned, ImgLevelChain, uint32_t *);
+
+class FuzzChain {
+public:
+    FuzzChain (int format, Coord2u dims, unsigned levels) : m_levels(levels) {
+        m_table = new uint8_t *[levels];
+        for (unsigned level = 0; level < levels; ++level)
+            m_table[level] = new uint8_t[ImgCalcFormatLevelSize(format, dims, level)];
+    }
+    ~FuzzChain () {
+        for (unsigned level = 0; level < m_levels; ++level)
+            delete[] m_table[level];
+        delete[] m_table;
+    }
+    FuzzChain (const FuzzChain &) = delete;
+    FuzzChain & operator= (const FuzzChain &) = delete;
+    ImgLevelChain Chain () { return m_table; }
+
+private:
+    uint8_t ** m_table;
+    unsigned   m_levels;
+};
+
+// Checks what the probe promises; true when the chain (times faces) is small
+// enough to load.
+inline bool FuzzImgCheckProbe (int format, Coord2u dims, unsigned levels, unsigned faces = 1) {
+    FUZZ_CHECK(dims.x && dims.y && levels && levels <= ImgCalcLevelCount(dims));
+    uint64_t bytes = 0;
+    for (unsigned level = 0; level < levels; ++level)
+        bytes += ImgCalcFormatLevelSize(format, dims, level);
+    FUZZ_CHECK(bytes <= IMG_FILE_MAX_CHAIN_BYTES);
+    return bytes * faces <= FUZZ_IMG_MAX_CHAIN_BYTES;
+}
+
+// The palette argument: given for paletted formats only, as the loaders expect.
+inline uint32_t * FuzzImgPalette (int format, uint32_t * palette) {
+    return (ImgFmtClassify(format) & IMG_FMT_PALETTED) ? palette : nullptr;
+}
+
+inline int FuzzImgReader (FFuzzProbe probe, FFuzzLoad load, const uint8_t * data, size_t size) {
+    FuzzCopy file(data, size);
+    int format;
+    Coord2u dims;
+    unsigned levels;
+    if (!probe(file.data, file.bytes, &format, &dims, &levels) || !FuzzImgCheckProbe(format, dims, levels))
+        return 0;
+    FuzzChain chain(format, dims, levels);
+    uint32_t palette[IMG_PALETTE_ENTRIES];
+    load(file.data, file.bytes, format, dims, levels, chain.Chain(), FuzzImgPalette(format, palette));
+    return 0;
+}
