@@ -53,5 +53,5 @@ run_target() {
 export -f run_target
 export QV_FUZZ seconds ci
 
-rm -rf "$QV_FUZZ/findings"
+for target in "${targets[@]}"; do rm -rf "$QV_FUZZ/findings/$target"; done
 printf '%s\n' "${targets[@]}" | xargs -P "$parallel" -I{} bash -c 'run_target "$@"' _ {}

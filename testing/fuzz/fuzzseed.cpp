@@ -4,7 +4,9 @@
 #include "base/compress/cmp.h"
 #include "base/services/riff.h"
 #include "base/rtl/exe/tests/memdisk.h"
+#include "engine/event/evtlocal.h"
 #include "engine/gr/img/tests/imgfilefuzz.h"
+#include "net/msg/tests/msgfixture.h"
 
 #include <sys/stat.h>
 
@@ -196,6 +198,52 @@ void ImageSeeds () {
     }
 }
 
+// Streams of the test protocol's server messages, with two split points.
+void MessageSeeds () {
+    CBytes nested = CBytes().U16(MSG_NESTED).U16(0xBEEF).U16(2).U16(0x1111).U16(0x2222).U8(2);
+    nested.U32(0xA).U16(3).Fill(3, 'a', 1).U32(0xB).U16(1).U8(0x7F);
+    const CBytes streams[] = {
+        CBytes().U16(MSG_EMPTY).U16(MSG_INT1).U8(0xB4).U16(MSG_TEXT).U32(9).U16(3).Text("abc", 3),
+        CBytes().U16(MSG_COUNTED).U16(3).Fill(12, 1, 1).U16(MSG_ITEMS).U16(7).U8(2).U32(0x11).U16(2).Text("ab", 2)
+                .U32(0x22).U16(7).Text("1234567", 7),
+        CBytes().U16(MSG_MIXED).U32(0xDEADBEEF).U32(1).U32(2).U32(3).U32(4).U32(5).Fill(5, 0xF0, 1).Int(0xABCDEF, 3)
+                .Append(nested).U16(MSG_LONGTEXT).U16(40).Text("long text, but not that long, in fact.", 40),
+    };
+    unsigned n = 0;
+    for (const CBytes & stream : streams) {
+        CBytes seed = CBytes().U8(2).U16(5).U16(17).Append(stream);
+        Put("fuzz_msg", n++, seed.data);
+    }
+}
+
+// Recordings written by the event layer's recorder.
+void EventSeeds () {
+    for (unsigned n = 0; n < 2; ++n) {
+        CEvtRecorder recorder;
+        uint32_t ms = 16 + n;
+        recorder.Record(EVENT_UPDATE, sizeof(ms), &ms, true);
+        EventPostedData posted = { 7, 1, 3 };
+        uint8_t postedRecord[sizeof(posted) + 3] = {};
+        memcpy(postedRecord, &posted, sizeof(posted));
+        memcpy(postedRecord + sizeof(posted), "abc", 3);
+        recorder.Record(EVENT_POSTED, sizeof(postedRecord), postedRecord, false);
+        if (n)
+            recorder.Record(EVENT_RENDER, sizeof(ms), &ms, true);
+        std::string path = s_root + "/recording.tmp";
+        std::vector<wchar_t> wide(path.begin(), path.end());
+        wide.push_back(0);
+        if (!recorder.WriteFile(wide.data()))
+            exit(1);
+        FILE * f = fopen(path.c_str(), "rb");
+        Bytes bytes;
+        for (int c; (c = fgetc(f)) != EOF;)
+            bytes.push_back((uint8_t) c);
+        fclose(f);
+        remove(path.c_str());
+        Put("fuzz_evtplay", n, bytes);
+    }
+}
+
 } // namespace
 
 int main (int argc, char ** argv) {
@@ -210,5 +258,7 @@ int main (int argc, char ** argv) {
     TextSeeds();
     RiffSeeds();
     ImageSeeds();
+    MessageSeeds();
+    EventSeeds();
     return 0;
 }
