@@ -6,6 +6,7 @@
 #include "engine/gr/img/imgfile.h"
 #include "testing/fuzz/fuzzinput.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,13 +38,26 @@ private:
     unsigned   m_levels;
 };
 
+// A chain's bytes counted in 64 bits, apart from the library's own sums: a
+// reader whose size wraps would otherwise agree with itself.
+inline uint64_t FuzzImgChainBytes (int format, Coord2u dims, unsigned levels) {
+    Coord2u block;
+    ImgFmtGetBlockDims(&block, format);
+    uint64_t bits = ImgFmtGetBitCount(format), total = 0;
+    for (unsigned level = 0; level < levels; ++level) {
+        uint64_t x = std::max<uint64_t>(dims.x >> level, 1), y = std::max<uint64_t>(dims.y >> level, 1);
+        if (x > (1 << 20) || y > (1 << 20))
+            return UINT64_MAX;  // far beyond any limit, and safe from overflow here
+        total += (x + block.x - 1) / block.x * block.x * ((y + block.y - 1) / block.y * block.y) * bits / 8;
+    }
+    return total;
+}
+
 // Checks what the probe promises; true when the chain (times faces) is small
 // enough to load.
 inline bool FuzzImgCheckProbe (int format, Coord2u dims, unsigned levels, unsigned faces = 1) {
     FUZZ_CHECK(dims.x && dims.y && levels && levels <= ImgCalcLevelCount(dims));
-    uint64_t bytes = 0;
-    for (unsigned level = 0; level < levels; ++level)
-        bytes += ImgCalcFormatLevelSize(format, dims, level);
+    uint64_t bytes = FuzzImgChainBytes(format, dims, levels);
     FUZZ_CHECK(bytes <= IMG_FILE_MAX_CHAIN_BYTES);
     return bytes * faces <= FUZZ_IMG_MAX_CHAIN_BYTES;
 }
