@@ -43,14 +43,13 @@ private:
 inline uint64_t FuzzImgChainBytes (int format, Coord2u dims, unsigned levels) {
     Coord2u block;
     ImgFmtGetBlockDims(&block, format);
-    uint64_t bits = ImgFmtGetBitCount(format), total = 0;
+    unsigned __int128 bits = ImgFmtGetBitCount(format), total = 0;
     for (unsigned level = 0; level < levels; ++level) {
         uint64_t x = std::max<uint64_t>(dims.x >> level, 1), y = std::max<uint64_t>(dims.y >> level, 1);
-        if (x > (1 << 20) || y > (1 << 20))
-            return UINT64_MAX;  // far beyond any limit, and safe from overflow here
-        total += (x + block.x - 1) / block.x * block.x * ((y + block.y - 1) / block.y * block.y) * bits / 8;
+        total += (x + block.x - 1) / block.x * block.x * (unsigned __int128) ((y + block.y - 1) / block.y * block.y)
+                 * bits / 8;
     }
-    return total;
+    return total > UINT64_MAX ? UINT64_MAX : (uint64_t) total;
 }
 
 // Checks what the probe promises; true when the chain (times faces) is small
