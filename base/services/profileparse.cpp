@@ -98,8 +98,10 @@ void CProfileParser::Parse (const wchar_t text[], unsigned chars) {
     wchar_t previous = 0;
     for (unsigned i = 0; i < chars; previous = text[i++]) {
         wchar_t ch = text[i];
-        // A ';' starts a comment only after the mark or white space.
-        bool comment = ch == L';' && (previous == UNICODE_BOM || IsSpace(previous));
+        // A ';' starts a comment only after the mark or white space, or where
+        // a line's first key would start (right after a section's ']' too):
+        // a key named ";..." would be saved as a comment line.
+        bool comment = ch == L';' && (previous == UNICODE_BOM || IsSpace(previous) || m_state == STATE_LINE_START);
 
         switch (m_state) {
             case STATE_START:

@@ -169,6 +169,32 @@ TEST_F(ProfileTest, SettersGrowTheListWithEmptySlots) {
     EXPECT_EQ(Text(), L"\xFEFF[New]\r\nlist=42,,c\r\n\r\n");
 }
 
+// A key read from "[s];x=..." would be saved on a line of its own, where it
+// is a comment: a quoted value of it that spans lines then lost its opening
+// quote, and the closing one swallowed the rest of the file at the next save.
+TEST_F(ProfileTest, SemicolonRightAfterASectionStartsAComment) {
+    Parse(L"[s];note = \"a\r\n"
+          L"b\"\r\n"
+          L"[t]\r\n"
+          L"kept = 2\r\n");
+    HProfKeyEnum keys = ProfileKeyEnumCreate(m_profile, L"s");
+    std::vector<std::wstring> names;
+    while (const wchar_t * name = ProfileKeyEnumNext(keys))
+        names.push_back(name);
+    HandleClose(keys);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"b\""}));
+    EXPECT_EQ(Get(L"t", L"kept"), L"2");
+
+    std::wstring saved = Text();
+    HProfile reloaded = ProfileCreate();
+    ProfileParseText(ProfileGetObject(reloaded), saved.c_str(), (unsigned) saved.size());
+    EXPECT_EQ(std::wstring(ProfileGetString(reloaded, L"t", L"kept", L"<default>", 0)), L"2");
+    TArray<wchar_t> again(64);
+    ProfileBuildText(ProfileGetObject(reloaded), &again);
+    EXPECT_EQ(std::wstring(again.Ptr(), again.Count()), saved);
+    HandleClose(reloaded);
+}
+
 TEST_F(ProfileTest, AwkwardValuesReadBackUnchanged) {
     const std::wstring values[] = {
         L"\"quoted\"", L"a \"b\" c", L"\"", L"\"\"", L"end\"", L"x ; y", L";lead", L"x;y",

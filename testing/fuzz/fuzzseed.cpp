@@ -1,0 +1,264 @@
+// Writes the seed corpora: small valid inputs of every target, made by the
+// modules' own writers. Usage: fuzzseed <folder>; target t gets <folder>/t/.
+
+#include "base/compress/cmp.h"
+#include "base/services/riff.h"
+#include "base/rtl/exe/tests/memdisk.h"
+#include "engine/event/evtlocal.h"
+#include "engine/gr/img/tests/imgfilefuzz.h"
+#include "net/msg/tests/msgfixture.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::string s_root;
+
+void Put (const char target[], unsigned index, const Bytes & bytes) {
+    std::string dir = s_root + "/" + target;
+    mkdir(dir.c_str(), 0755);
+    std::string path = dir + "/seed-" + std::to_string(index);
+    FILE * f = fopen(path.c_str(), "wb");
+    if (!f || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+        fprintf(stderr, "fuzzseed: cannot write %s\n", path.c_str());
+        exit(1);
+    }
+    fclose(f);
+}
+
+void Append32 (Bytes * b, uint32_t v) {
+    for (unsigned i = 0; i < 4; ++i)
+        b->push_back(uint8_t(v >> (8 * i)));
+}
+
+void Append16 (Bytes * b, uint16_t v) {
+    b->push_back(uint8_t(v));
+    b->push_back(uint8_t(v >> 8));
+}
+
+// Text that compresses: repeated words with a changing counter.
+Bytes SampleText (unsigned bytes, unsigned salt) {
+    Bytes b;
+    static const char * const s_words[] = { "stone ", "river ", "lantern ", "gate ", "ember " };
+    for (unsigned i = 0; b.size() < bytes; ++i) {
+        const char * w = s_words[(i * 7 + salt) % 5];
+        b.insert(b.end(), w, w + strlen(w));
+        if (i % 9 == salt % 9)
+            b.push_back(uint8_t('0' + i % 10));
+    }
+    b.resize(bytes);
+    return b;
+}
+
+Bytes Compress (const Bytes & source, const Bytes * old) {
+    Bytes out(source.size());
+    unsigned outBytes = 0;
+    CmpCompress(out.data(), &outBytes, source.data(), (unsigned) source.size(), old ? old->data() : nullptr,
+                old ? (unsigned) old->size() : 0, 0);
+    out.resize(outBytes);
+    return out;
+}
+
+void CompressSeeds () {
+    const unsigned sizes[] = { 1, 40, 700, 5000 };
+    unsigned n = 0;
+    for (unsigned size : sizes) {
+        Bytes text = SampleText(size, size);
+        Bytes seed;
+        Append32(&seed, size);
+        Bytes stream = Compress(text, nullptr);
+        seed.insert(seed.end(), stream.begin(), stream.end());
+        Put("fuzz_cmp", n, seed);
+
+        Bytes old = SampleText(size < 600 ? size : 600, size + 1);
+        Bytes delta;
+        Append32(&delta, size);
+        Append16(&delta, (uint16_t) old.size());
+        delta.insert(delta.end(), old.begin(), old.end());
+        stream = Compress(text, &old);
+        delta.insert(delta.end(), stream.begin(), stream.end());
+        Put("fuzz_cmpdelta", n++, delta);
+    }
+}
+
+// A stored stream as the archive keeps it: the payload, compressed when
+// that is smaller with its uncompressed-size record.
+void WriteStream (MemDisk * disk, uint32_t id, unsigned stream, const Bytes & data) {
+    Bytes stored = Compress(data, nullptr);
+    unsigned extra = 0;
+    if (stored.size() < data.size()) {
+        Append16(&stored, 8);
+        Append16(&stored, EXTRA_TYPE_UNCOMPRESSED);
+        Append32(&stored, (uint32_t) data.size());
+        extra = 8;
+    }
+    else
+        stored = data;
+    disk->engine->Write(id, stream, stored.data(), (unsigned) stored.size(), extra);
+}
+
+void ArchiveSeeds () {
+    for (unsigned variant = 0; variant < 3; ++variant) {
+        MemDisk disk;
+        disk.Open(true);
+        disk.engine->SetAutoFlush(true);
+        for (uint32_t id = 1; id <= 3 + variant * 2; ++id) {
+            WriteStream(&disk, id, 0, SampleText(30 + id * 90 * (variant + 1), id));
+            if (id % 2)
+                WriteStream(&disk, id, 1, SampleText(7 * id, id + 3));
+            disk.Pump();
+        }
+        disk.engine->Link(100, 2);
+        if (variant)
+            disk.engine->Delete(3);
+        disk.Pump();
+        disk.Close();
+        Put("fuzz_archive", variant, disk.bytes);
+        Put("fuzz_archiverepair", variant, disk.bytes);
+    }
+    // Programs of the write target: op, id, then the op's operands.
+    const Bytes programs[] = {
+        { 4, 0, 1, 0, 1, 5, 'h', 'e', 'l', 'l', 'o', 6, 3, 0 },
+        { 0, 2, 0, 3, 'a', 'b', 'c', 'd', 2, 5, 2, 1, 2, 5, 0 },
+        { 4, 0, 1, 0, 3, 1, 9, 'x', 'y', 'z', 'z', 'y', 'x', 'w', 'v', 'u', 'q', 3, 0, 1, 3, 5, 0, 0, 4, 1, 'n', 5, 0 },
+    };
+    unsigned n = 0;
+    for (const Bytes & program : programs)
+        Put("fuzz_archivewrite", n++, program);
+}
+
+Bytes Utf16 (const char text[], bool bom) {
+    Bytes b;
+    if (bom)
+        Append16(&b, 0xFEFF);
+    for (const char * p = text; *p; ++p)
+        Append16(&b, (uint8_t) *p);
+    return b;
+}
+
+void TextSeeds () {
+    const char * const profiles[] = {
+        "[Video]\r\nWidth=1024\r\nHeight=768,fullscreen\r\n\r\n[Sound]\r\nVolume=0.75\r\nMute=0x0\r\n",
+        "; comment\n[Net]\nHost=example.net , 6112\nRetry=3,5,,9\n[net]\nhost=again\n",
+        "[A]\nkey=\"quoted, value\"\nempty=\n=novalue\n[B\nbroken\n",
+    };
+    unsigned n = 0;
+    for (const char * text : profiles) {
+        Put("fuzz_profile", n++, Bytes(text, text + strlen(text)));
+        Put("fuzz_profile", n++, Utf16(text, true));
+    }
+    // Flag byte, response-file size, the response file, the command line.
+    const std::pair<const char *, const char *> lines[] = {
+        { "", "name.dat -nosound -port=6112 /scale:1.5 -Path C:\\game" },
+        { "-n 7\r\n-ui- \"quoted word\" 12\r\n", "first -nosoundnoui" },
+        { "@nested.rsp -port:-4", "a b c d -unknown=1 x1" },
+    };
+    n = 0;
+    for (const auto & [response, line] : lines) {
+        Bytes seed = { uint8_t(*response ? 1 : 0) };
+        Append16(&seed, (uint16_t) strlen(response));
+        seed.insert(seed.end(), response, response + strlen(response));
+        Bytes wide = Utf16(line, false);
+        seed.insert(seed.end(), wide.begin(), wide.end());
+        Put("fuzz_cmdline", n++, seed);
+    }
+}
+
+void RiffSeeds () {
+    for (unsigned type = 1; type <= 3; ++type) {
+        HRiff riff = RiffCreate(type);
+        for (uint32_t id = 1; id <= type + 1; ++id) {
+            TArray<uint8_t> * chunk = RiffChunkWriteLock(riff, 0x20202020 + id);
+            Bytes text = SampleText(5 + id * 11, id);
+            for (uint8_t c : text)
+                chunk->Add(c);
+            RiffChunkWriteUnlock(riff, 0x20202020 + id);
+        }
+        TArray<uint8_t> saved;
+        RiffSave(riff, &saved);
+        HandleClose(riff);
+        Put("fuzz_riff", type, Bytes(saved.Ptr(), saved.Ptr() + saved.Count()));
+    }
+}
+
+void ImageSeeds () {
+    static const char * const s_targets[] = { "fuzz_imgktex", "fuzz_imgdds", "fuzz_imgbmp", "fuzz_imgpcx",
+                                              "fuzz_imgdcx", "fuzz_imgpsd", "fuzz_imgtga", "fuzz_ktexexpand" };
+    unsigned n = 0;
+    for (const Bytes & seed : imgfuzz::Seeds()) {
+        for (const char * target : s_targets)
+            Put(target, n, seed);
+        ++n;
+    }
+}
+
+// Streams of the test protocol's server messages, with two split points.
+void MessageSeeds () {
+    CBytes nested = CBytes().U16(MSG_NESTED).U16(0xBEEF).U16(2).U16(0x1111).U16(0x2222).U8(2);
+    nested.U32(0xA).U16(3).Fill(3, 'a', 1).U32(0xB).U16(1).U8(0x7F);
+    const CBytes streams[] = {
+        CBytes().U16(MSG_EMPTY).U16(MSG_INT1).U8(0xB4).U16(MSG_TEXT).U32(9).U16(3).Text("abc", 3),
+        CBytes().U16(MSG_COUNTED).U16(3).Fill(12, 1, 1).U16(MSG_ITEMS).U16(7).U8(2).U32(0x11).U16(2).Text("ab", 2)
+                .U32(0x22).U16(7).Text("1234567", 7),
+        CBytes().U16(MSG_MIXED).U32(0xDEADBEEF).U32(1).U32(2).U32(3).U32(4).U32(5).Fill(5, 0xF0, 1).Int(0xABCDEF, 3)
+                .Append(nested).U16(MSG_LONGTEXT).U16(40).Text("long text, but not that long, in fact.", 40),
+    };
+    unsigned n = 0;
+    for (const CBytes & stream : streams) {
+        CBytes seed = CBytes().U8(2).U16(5).U16(17).Append(stream);
+        Put("fuzz_msg", n++, seed.data);
+    }
+}
+
+// Recordings written by the event layer's recorder.
+void EventSeeds () {
+    for (unsigned n = 0; n < 2; ++n) {
+        CEvtRecorder recorder;
+        uint32_t ms = 16 + n;
+        recorder.Record(EVENT_UPDATE, sizeof(ms), &ms, true);
+        EventPostedData posted = { 7, 1, 3 };
+        uint8_t postedRecord[sizeof(posted) + 3] = {};
+        memcpy(postedRecord, &posted, sizeof(posted));
+        memcpy(postedRecord + sizeof(posted), "abc", 3);
+        recorder.Record(EVENT_POSTED, sizeof(postedRecord), postedRecord, false);
+        if (n)
+            recorder.Record(EVENT_RENDER, sizeof(ms), &ms, true);
+        std::string path = s_root + "/recording.tmp";
+        std::vector<wchar_t> wide(path.begin(), path.end());
+        wide.push_back(0);
+        if (!recorder.WriteFile(wide.data()))
+            exit(1);
+        FILE * f = fopen(path.c_str(), "rb");
+        Bytes bytes;
+        for (int c; (c = fgetc(f)) != EOF;)
+            bytes.push_back((uint8_t) c);
+        fclose(f);
+        remove(path.c_str());
+        Put("fuzz_evtplay", n, bytes);
+    }
+}
+
+} // namespace
+
+int main (int argc, char ** argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: fuzzseed <folder>\n");
+        return 2;
+    }
+    s_root = argv[1];
+    mkdir(s_root.c_str(), 0755);
+    CompressSeeds();
+    ArchiveSeeds();
+    TextSeeds();
+    RiffSeeds();
+    ImageSeeds();
+    MessageSeeds();
+    EventSeeds();
+    return 0;
+}
