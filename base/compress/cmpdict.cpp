@@ -30,6 +30,62 @@ constexpr unsigned CMP_FLUSH_COPIES      = 0x1400;
 constexpr unsigned CMP_SYMBOL_WINDOW = 256;  // block buffer: 256 + length index
 constexpr unsigned CMP_SYMBOL_DELTA  = 512;  // block buffer: 512 + length index
 
+// Scratch memory kept between calls: under Wine a fresh block of this size
+// is fresh pages on every call, which costs a small source far more than
+// compressing it does.
+class CmpScratch {
+public:
+    CmpScratch () = default;
+    CmpScratch (const CmpScratch &) = delete;
+    CmpScratch & operator= (const CmpScratch &) = delete;
+    ~CmpScratch () { MemFree(m_block); }
+
+    // Uninitialized room for count items.
+    template <typename T>
+    T * Get (size_t count) {
+        size_t bytes = count * sizeof(T);
+        if (bytes > m_bytes) {
+            MemFree(m_block);
+            m_block = MEM_ALLOC(bytes);
+            m_bytes = bytes;
+        }
+        return (T *)m_block;
+    }
+    // Gives back a block that only an unusually large call needed.
+    void Trim (size_t keepBytes) {
+        if (m_bytes <= keepBytes)
+            return;
+        MemFree(m_block);
+        m_block = nullptr;
+        m_bytes = 0;
+    }
+
+private:
+    void * m_block = nullptr;
+    size_t m_bytes = 0;
+};
+
+// One per thread, so that compressing needs no lock.
+struct CmpWorkspace {
+    CmpScratch head;
+    CmpScratch prev;
+    CmpScratch symbols;
+    CmpScratch windowBack;
+    CmpScratch deltaOffset;
+    CmpScratch oldHead;
+    CmpScratch oldPrev;
+
+    // The fixed tables and those of a full window stay; the tables that
+    // grow with a large source or old data do not.
+    void Trim () {
+        constexpr size_t KEEP_BYTES = CMP_OLD_HASH_SIZE * sizeof(int32_t);
+        for (CmpScratch * scratch : { &head, &prev, &symbols, &windowBack, &deltaOffset, &oldHead, &oldPrev })
+            scratch->Trim(KEEP_BYTES);
+    }
+};
+
+thread_local CmpWorkspace s_workspace;
+
 // Length of the common prefix of a and b, known to be at least start, up to max.
 inline unsigned CmpMatchLength (const uint8_t * a, const uint8_t * b, unsigned start, unsigned max) {
     unsigned n = start;
@@ -116,39 +172,35 @@ CmpDict::CmpDict (CmpBitWriter * writer, const uint8_t * source, unsigned source
 {
     // Small sources need only part of the previous-link table and the
     // block buffer: positions and symbols never exceed the source size.
+    // Every cell a search reads is written by this call first, so what an
+    // earlier call left in the workspace never shows in the output.
     size_t links = std::min(sourceBytes, CMP_WINDOW_SIZE);
     size_t symbols = std::min(sourceBytes, CMP_MAX_BLOCK_SYMBOLS);
-    m_head = (int32_t *)MEM_ALLOC(CMP_WINDOW_SIZE * sizeof(int32_t));
-    m_prev = (int32_t *)MEM_ALLOC(links * sizeof(int32_t));
+    m_head = s_workspace.head.Get<int32_t>(CMP_WINDOW_SIZE);
+    m_prev = s_workspace.prev.Get<int32_t>(links);
     std::fill_n(m_head, CMP_WINDOW_SIZE, CMP_WINDOW_HEAD_EMPTY);
     m_sum[0] = 0;
     for (unsigned j = 1; j < 8; ++j)
         m_sum[j] = j <= sourceBytes ? m_sum[j - 1] + HASH32_TABLE[source[j - 1]] : 0;
 
-    m_symbols = (uint16_t *)MEM_ALLOC(symbols * sizeof(uint16_t));
-    m_windowBack = (uint16_t *)MEM_ALLOC(symbols * sizeof(uint16_t));
-    m_deltaOffset = m_delta ? (int32_t *)MEM_ALLOC(symbols * sizeof(int32_t)) : nullptr;
+    m_symbols = s_workspace.symbols.Get<uint16_t>(symbols);
+    m_windowBack = s_workspace.windowBack.Get<uint16_t>(symbols);
+    m_deltaOffset = m_delta ? s_workspace.deltaOffset.Get<int32_t>(symbols) : nullptr;
     if (m_delta)
         OldIndexInit();
 }
 
 CmpDict::~CmpDict () {
-    MemFree(m_head);
-    MemFree(m_prev);
-    MemFree(m_oldHead);
-    MemFree(m_oldPrev);
-    MemFree(m_symbols);
-    MemFree(m_windowBack);
-    MemFree(m_deltaOffset);
+    s_workspace.Trim();
 }
 
 // Every old position with 7 bytes from it, under the hash of its first 6.
 void CmpDict::OldIndexInit () {
-    m_oldHead = (int32_t *)MEM_ALLOC(CMP_OLD_HASH_SIZE * sizeof(int32_t));
+    m_oldHead = s_workspace.oldHead.Get<int32_t>(CMP_OLD_HASH_SIZE);
     std::fill_n(m_oldHead, CMP_OLD_HASH_SIZE, CMP_OLD_HEAD_EMPTY);
     if (m_oldBytes < 7)
         return;
-    m_oldPrev = (int32_t *)MEM_ALLOC(size_t(m_oldBytes) * sizeof(int32_t));
+    m_oldPrev = s_workspace.oldPrev.Get<int32_t>(m_oldBytes);
     uint32_t hash = 0;
     for (unsigned i = 0; i < 6; ++i)
         hash += HASH32_TABLE[m_old[i]];

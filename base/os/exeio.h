@@ -56,8 +56,9 @@ struct IoFileOp {
 
 struct IoFile;
 
-// Runs on an I/O worker thread with no lock of the layer held. It must return
-// quickly and may not wait.
+// Runs on an I/O worker thread, or for a read on the thread that waits for it
+// in IoWait, with no lock of the layer held. It must return quickly and may
+// not wait.
 using FIoFileNotify = void (*)(IoFile * file, unsigned opType, IoFileOp * op, void * param);
 
 // Creates the worker threads on first use; called by the functions that need them.
@@ -88,7 +89,9 @@ unsigned IoFileWrite (IoFile * file, const void * buffer, uint64_t offset, unsig
 unsigned IoFileFlush (IoFile * file, bool notify, uint64_t truncateSize, void * argument);
 // A notification delivered after every operation queued on the file before it.
 unsigned IoFileNotify (IoFile * file, bool notify, void * argument);
-// True when the operation is done (or the id unknown); 0 ms only asks.
+// True when the operation is done (or the id unknown); 0 ms only asks. A read
+// of file that no worker has started yet, with no earlier operation of file
+// pending, is performed on the calling thread, its notification included.
 bool IoWait (IoFile * file, unsigned opId, unsigned ms);
 bool IoFileDelete (const wchar_t path[]);
 

@@ -38,8 +38,25 @@ constexpr std::array<uint32_t, 256> MakeHashTable () {
     return table;
 }
 
+// Slice k advances a byte's crc by k further zero bytes, so that eight bytes
+// take eight independent lookups instead of a chain of eight.
+constexpr std::array<std::array<uint32_t, 256>, 8> MakeCrcSlices () {
+    std::array<std::array<uint32_t, 256>, 8> slices{};
+    slices[0] = CRC_TABLE;
+    for (unsigned k = 1; k < 8; ++k)
+        for (unsigned i = 0; i < 256; ++i)
+            slices[k][i] = (slices[k - 1][i] >> 8) ^ CRC_TABLE[slices[k - 1][i] & 0xFF];
+    return slices;
+}
+
+constexpr std::array<std::array<uint32_t, 256>, 8> CRC_SLICES = MakeCrcSlices();
+
 inline uint32_t CrcStep (uint32_t crc, uint8_t byte) {
     return CRC_TABLE[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+}
+
+inline uint32_t Load32 (const uint8_t * p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t) p[3] << 24;
 }
 
 } // namespace
@@ -51,14 +68,11 @@ uint32_t CrcCompute (uint32_t crc, const void * data, size_t bytes) {
     const uint8_t * p = (const uint8_t *) data;
     crc = ~crc;
     for (; bytes >= 8; bytes -= 8, p += 8) {
-        crc = CrcStep(crc, p[0]);
-        crc = CrcStep(crc, p[1]);
-        crc = CrcStep(crc, p[2]);
-        crc = CrcStep(crc, p[3]);
-        crc = CrcStep(crc, p[4]);
-        crc = CrcStep(crc, p[5]);
-        crc = CrcStep(crc, p[6]);
-        crc = CrcStep(crc, p[7]);
+        uint32_t low  = crc ^ Load32(p);
+        uint32_t high = Load32(p + 4);
+        crc = CRC_SLICES[7][low & 0xFF] ^ CRC_SLICES[6][(low >> 8) & 0xFF] ^ CRC_SLICES[5][(low >> 16) & 0xFF]
+            ^ CRC_SLICES[4][low >> 24] ^ CRC_SLICES[3][high & 0xFF] ^ CRC_SLICES[2][(high >> 8) & 0xFF]
+            ^ CRC_SLICES[1][(high >> 16) & 0xFF] ^ CRC_SLICES[0][high >> 24];
     }
     for (; bytes; --bytes, ++p)
         crc = CrcStep(crc, *p);

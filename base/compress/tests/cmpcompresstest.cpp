@@ -2,8 +2,10 @@
 
 #include "base/compress/tests/cmptest.h"
 
+#include <iterator>
 #include <numeric>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -92,6 +94,30 @@ TEST(CmpRoundTrip, PlainAndDelta) {
         Bytes output;
         EXPECT_TRUE(TestDecompress(stream, c.source.size(), &output, old));
         EXPECT_EQ(output, c.source);
+    }
+}
+
+TEST(CmpCompress, OutputDoesNotDependOnEarlierCalls) {
+    // The tables a thread keeps between calls: each source compresses to
+    // the same stream on a thread that never compressed before as after a
+    // series of larger, smaller and delta calls on this one.
+    Bytes text = TestText(300000, 21);
+    Bytes edited = TestEdit(text, 50, 22);
+    struct Input { Bytes source; const Bytes * old; };
+    const Input inputs[] = {
+        { edited, &text },
+        { Bytes(text.begin(), text.begin() + 4096), nullptr },
+        { TestBinary(70000, 23), nullptr },
+        { Bytes(edited.begin(), edited.begin() + 9000), &text },
+        { TestSkewed(600, 24), nullptr },
+        { Bytes(text.begin() + 5, text.begin() + 4101), nullptr },
+    };
+    for (const Input & input : inputs)
+        TestCompress(input.source, input.old);
+    for (unsigned i = 0; i < std::size(inputs); ++i) {
+        Bytes fresh;
+        std::thread([&] { fresh = TestCompress(inputs[i].source, inputs[i].old); }).join();
+        EXPECT_EQ(TestCompress(inputs[i].source, inputs[i].old), fresh) << "input " << i;
     }
 }
 

@@ -30,12 +30,15 @@ struct ExeFileBuffer {
     ExeFileBase *        m_owner;       // referenced while an operation runs
     unsigned             m_totalBytes;
     unsigned             m_op;          // OP_*
+    uint64_t             m_capacity;    // data bytes the block has room for: its pool size class
 
     uint8_t * Data () { return (uint8_t *) (this + 1); }
 };
 STATIC_ASSERT(sizeof(ExeFileBuffer) % 8 == 0);  // the data stay aligned for any reader
 
-// Under the archive lock, except where noted. A new buffer has one reference.
+// Under the archive lock, except where noted. A new buffer has one reference;
+// the last release hands the block to a small pool by size, for the next
+// buffer of its size class.
 ExeFileBuffer * ExeBufferCreate (unsigned bytes);
 void            ExeBufferAddRef (ExeFileBuffer * buffer);
 void            ExeBufferRelease (ExeFileBuffer * buffer);

@@ -9,6 +9,8 @@
 #include "base/rtl/log.h"
 #include "base/rtl/mem.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -20,6 +22,60 @@ constexpr unsigned INFINITE_WAIT = 0xFFFFFFFF;
 
 uint64_t s_bytesInFlight;
 uint64_t s_throttle;
+
+// Released buffers kept for the next of their size class: under Wine a block
+// of several KiB or more is often fresh pages, which a read then faults in
+// one by one, and reading a stream, expanding it and reading it again would
+// otherwise do so every time.
+constexpr unsigned POOL_SLOTS     = 16;
+constexpr size_t   POOL_MAX_BYTES = 32 << 20;
+constexpr size_t   POOL_MIN_BLOCK = 4096;
+
+struct BufferPool {
+    CCritSect       lock;
+    ExeFileBuffer * free[POOL_SLOTS];
+    unsigned        count;
+    uint64_t        bytes;
+};
+
+BufferPool & Pool () {
+    static BufferPool s_pool;
+    return s_pool;
+}
+
+// The data bytes a buffer of the size's class holds: steps of an eighth of
+// the size's power of two, so that at most an eighth is unused.
+size_t PoolClassBytes (size_t bytes) {
+    if (bytes <= POOL_MIN_BLOCK)
+        return POOL_MIN_BLOCK;
+    size_t step = std::max(POOL_MIN_BLOCK, std::bit_floor(bytes) / 8);
+    return (bytes + step - 1) / step * step;
+}
+
+ExeFileBuffer * PoolTake (uint64_t capacity) {
+    BufferPool & pool = Pool();
+    CLockGuard   guard(pool.lock);
+    for (unsigned i = 0; i < pool.count; ++i) {
+        ExeFileBuffer * buffer = pool.free[i];
+        if (buffer->m_capacity == capacity) {
+            pool.free[i] = pool.free[--pool.count];
+            pool.bytes -= capacity;
+            return buffer;
+        }
+    }
+    return nullptr;
+}
+
+// False when the pool has no room for the buffer.
+bool PoolGive (ExeFileBuffer * buffer) {
+    BufferPool & pool = Pool();
+    CLockGuard   guard(pool.lock);
+    if (pool.count == POOL_SLOTS || pool.bytes + buffer->m_capacity > POOL_MAX_BYTES)
+        return false;
+    pool.free[pool.count++] = buffer;
+    pool.bytes += buffer->m_capacity;
+    return true;
+}
 
 THash<ExeFileBase, THashKeyStrI> & OpenFiles () {
     static THash<ExeFileBase, THashKeyStrI> s_openFiles(&ExeFileBase::m_link);
@@ -38,8 +94,16 @@ CCritSect & ExeFileLock () {
 //============================================================================
 ExeFileBuffer * ExeBufferCreate (unsigned bytes) {
     ASSERT(bytes <= MAX_ALLOC - sizeof(ExeFileBuffer) - 2);
-    void * block = MEM_ALLOC(sizeof(ExeFileBuffer) + bytes + 2);
-    ExeFileBuffer * buffer = new (block) ExeFileBuffer;
+    uint64_t capacity = PoolClassBytes(bytes);
+    ExeFileBuffer * buffer = nullptr;
+    if (capacity <= POOL_MAX_BYTES)
+        buffer = PoolTake(capacity);
+    if (!buffer) {
+        if (capacity > MAX_ALLOC - sizeof(ExeFileBuffer) - 2)
+            capacity = bytes;
+        buffer = new (MEM_ALLOC(sizeof(ExeFileBuffer) + (size_t) capacity + 2)) ExeFileBuffer;
+        buffer->m_capacity = capacity;
+    }
     buffer->m_refCount   = 1;
     buffer->m_corrupt    = false;
     buffer->m_crc        = 0;
@@ -64,6 +128,8 @@ void ExeBufferRelease (ExeFileBuffer * buffer) {
     ASSERT(previous > 0);
     if (previous == 1) {
         ASSERT(!buffer->m_lockCount);
+        if (buffer->m_capacity <= POOL_MAX_BYTES && PoolGive(buffer))
+            return;
         buffer->~ExeFileBuffer();
         MemFree(buffer);
     }

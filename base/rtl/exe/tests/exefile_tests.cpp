@@ -234,6 +234,33 @@ TEST(ArchiveObject, OneBufferForEveryOpenOfAStream) {
     Close(archive);
 }
 
+TEST(ArchiveObject, RecycledBuffersHoldOnlyTheirOwnBytes) {
+    // Each read leaves its blocks to the next of a near size: a stream read
+    // after a longer one must still end in its zero terminator.
+    std::wstring path = TestPath("recycle.dat");
+    ExeArchive * archive = Open(path);
+    const std::string streams[] = {std::string(9000, 'x'), Random(8700, 3), std::string(8500, 'y') + "tail",
+                                   Random(8600, 4)};
+    for (unsigned i = 0; i < arrsize(streams); ++i)
+        Put(archive, 40 + i, 0, streams[i], i % 2 ? ARCHIVE_WRITE_RAW : 0);
+    Close(archive);
+
+    archive = Open(path, FILE_OPEN_READ);
+    for (unsigned round = 0; round < 2; ++round) {
+        for (unsigned i = 0; i < arrsize(streams); ++i) {
+            bool opened = false;
+            ASSERT_TRUE(ExeArchiveOpenFile(archive, 40 + i, 0, FILE_OPEN_READ, &opened));
+            unsigned        bytes;
+            const uint8_t * data = (const uint8_t *) ExeArchiveGetFileData(archive, 40 + i, 0, &bytes);
+            EXPECT_EQ(std::string((const char *) data, bytes), streams[i]) << "stream " << i << " round " << round;
+            EXPECT_EQ(0, data[bytes] | data[bytes + 1]) << "stream " << i << " round " << round;
+            ExeFileReleaseData(data);
+            ExeArchiveCloseFile(archive, 40 + i, 0, &opened);
+        }
+    }
+    Close(archive);
+}
+
 TEST(ArchiveObject, StreamDeletedWhileOpenStaysReadable) {
     std::wstring path = TestPath("deleted.dat");
     ExeArchive * archive = Open(path);

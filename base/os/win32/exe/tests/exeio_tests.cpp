@@ -287,6 +287,53 @@ TEST(IoFile, WaitForAQueuedOperation) {
     CloseHandle(recorder.hold);
 }
 
+TEST(IoFile, WaiterRunsAReadNoWorkerStarted) {
+    // Both workers are held by notifications of other files; a read queued
+    // behind them completes on the thread that waits for it.
+    Recorder held[2];
+    IoFile * heldFiles[2];
+    unsigned error;
+    HANDLE   hold = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    for (unsigned i = 0; i < 2; ++i) {
+        std::wstring path = WriteTestFile(i ? L"held1.dat" : L"held0.dat", "x");
+        held[i].hold = hold;
+        heldFiles[i] = IoFileOpen(path.c_str(), RecordNotice, &error, 0, &held[i], nullptr, nullptr);
+        ASSERT_TRUE(heldFiles[i]);
+        IoFileNotify(heldFiles[i], true, nullptr);
+        ASSERT_TRUE(held[i].WaitFor(1));
+    }
+
+    std::wstring path = WriteTestFile(L"waiter.dat", "0123456789");
+    Recorder recorder;
+    IoFile * file = IoFileOpen(path.c_str(), RecordNotice, &error, 0, &recorder, nullptr, nullptr);
+    ASSERT_TRUE(file);
+    char first[4] = {}, second[4] = {};
+    unsigned firstId  = IoFileRead(file, first, 2, 4, IO_FILE_NOTIFY, first);
+    unsigned secondId = IoFileRead(file, second, 6, 4, IO_FILE_NOTIFY, second);
+    EXPECT_FALSE(IoWait(file, secondId, 0)) << "0 ms only asks";
+    // The second read would overtake the first of its file: it stays queued.
+    EXPECT_FALSE(IoWait(file, secondId, 20));
+    EXPECT_TRUE(IoWait(file, firstId, 10000));
+    EXPECT_TRUE(IoWait(file, secondId, 10000));
+    std::vector<Notice> notices = recorder.Take();
+    ASSERT_EQ(2u, notices.size());
+    EXPECT_EQ(first, notices[0].argument);
+    EXPECT_EQ(second, notices[1].argument);
+    EXPECT_FALSE(notices[0].canWait) << "the notification keeps a worker's rule";
+    EXPECT_EQ(0, memcmp(first, "2345", 4));
+    EXPECT_EQ(0, memcmp(second, "6789", 4));
+    EXPECT_TRUE(ExeCanWait()) << "the waiter's own rule comes back";
+
+    SetEvent(hold);
+    // The held notifications are over before their recorders go.
+    for (IoFile * held : heldFiles) {
+        EXPECT_TRUE(IoWait(held, IoFileNotify(held, false, nullptr), 10000));
+        IoFileClose(held, IO_FILE_DONT_TRUNCATE);
+    }
+    IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+    CloseHandle(hold);
+}
+
 TEST(IoError, SystemErrorsMapToResultCodes) {
     struct Case { DWORD system; unsigned code; };
     const Case cases[] = {

@@ -37,11 +37,22 @@ unsigned Truncate (HANDLE handle, uint64_t size) {
     return FILE_SUCCESS;
 }
 
+// The offset travels with the call (one system call, not a seek and a read);
+// the handle stays synchronous.
+OVERLAPPED AtOffset (uint64_t offset) {
+    OVERLAPPED overlapped = {};
+    overlapped.Offset     = (DWORD) offset;
+    overlapped.OffsetHigh = (DWORD) (offset >> 32);
+    return overlapped;
+}
+
 unsigned Read (HANDLE handle, IoFileOp * op) {
     unsigned result = FILE_SUCCESS;
     DWORD read = 0;
-    if (!Seek(handle, op->rw.offset) || !ReadFile(handle, op->rw.buffer, op->rw.bytes, &read, nullptr)) {
-        result = IoErrorFromWin32();
+    OVERLAPPED at = AtOffset(op->rw.offset);
+    if (!ReadFile(handle, op->rw.buffer, op->rw.bytes, &read, &at)) {
+        // A read that starts at or past the end fails so; it reads nothing.
+        result = GetLastError() == ERROR_HANDLE_EOF ? FILE_SUCCESS : IoErrorFromWin32();
         read = 0;
     }
     if (read < op->rw.bytes)
@@ -51,9 +62,8 @@ unsigned Read (HANDLE handle, IoFileOp * op) {
 
 unsigned Write (HANDLE handle, IoFileOp * op) {
     DWORD written = 0;
-    if (!Seek(handle, op->rw.offset))
-        return IoErrorFromWin32();
-    if (!WriteFile(handle, op->rw.buffer, op->rw.bytes, &written, nullptr)) {
+    OVERLAPPED at = AtOffset(op->rw.offset);
+    if (!WriteFile(handle, op->rw.buffer, op->rw.bytes, &written, &at)) {
         if (GetLastError() == ERROR_CODE_DISK_FULL)
             DiskFull();
         return IoErrorFromWin32();
@@ -89,6 +99,7 @@ IoFile * Finish (HANDLE handle, FIoFileNotify notifyProc, unsigned * error, unsi
     file->m_notifyProc  = notifyProc;
     file->m_notifyParam = param;
     file->m_busy        = false;
+    file->m_queued      = 0;
     *error = result;
     return file;
 }

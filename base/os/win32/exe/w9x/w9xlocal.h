@@ -21,7 +21,8 @@ struct IoFile {
     HANDLE        m_handle;
     FIoFileNotify m_notifyProc;
     void *        m_notifyParam;
-    bool          m_busy;  // a worker is running one of its operations; under the worker lock
+    bool          m_busy;    // a thread is running one of its operations; under the worker lock
+    unsigned      m_queued;  // its operations pending; under the worker lock
 
     // Takes the file lock, then leaves the worker lock: the hand-over keeps
     // the queue order of one file's operations.

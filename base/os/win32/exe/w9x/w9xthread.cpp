@@ -1,6 +1,8 @@
 // The two I/O worker threads. Each performs queued file operations and, one
 // at a time, runs the idle procedures: while these keep asking to run at once
 // the role stays with one worker and the other performs the file operations.
+// Under Wine every event call is a round trip to its server, so the paths
+// taken for each operation touch events only when a thread really sleeps.
 
 #include "base/os/win32/exe/w9x/w9xlocal.h"
 #include "base/os/win32/exe/exelocal.h"
@@ -32,12 +34,30 @@ CCritSect          s_workerLock;
 TList<W9xQueuedOp> s_pending(&W9xQueuedOp::link);
 TList<W9xQueuedOp> s_active(&W9xQueuedOp::link);
 unsigned           s_lastOpId;
-bool               s_destroying;
+volatile LONG      s_destroying;
+LONG               s_sleepers;  // workers about to wait for s_signalEvent; under the worker lock
 HANDLE             s_destroyEvent;
 HANDLE             s_signalEvent;
 HANDLE             s_shutdownEvent;
 HThread            s_workers[NUM_WORKERS];
 volatile LONG      s_idleRole = -1;
+
+// The waiting thread's event, made on its first wait and kept: auto-reset,
+// and never left signalled once a wait returns.
+struct W9xWaitEvent {
+    HANDLE event = nullptr;
+    ~W9xWaitEvent () {
+        if (event)
+            CloseHandle(event);
+    }
+    HANDLE Get () {
+        if (!event)
+            event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        ASSERT(event);
+        return event;
+    }
+};
+thread_local W9xWaitEvent s_waitEvent;
 
 // Called with the worker lock held.
 W9xQueuedOp * Find (const TList<W9xQueuedOp> & list, unsigned opId) {
@@ -47,19 +67,32 @@ W9xQueuedOp * Find (const TList<W9xQueuedOp> & list, unsigned opId) {
     return nullptr;
 }
 
-// Runs the oldest operation whose file no other worker is busy with, so that
-// one file's operations also complete, notifications included, in queue order.
-bool RunOneOp () {
-    s_workerLock.Enter();
-    W9xQueuedOp * queued = s_pending.Head();
-    while (queued && queued->file->m_busy)
-        queued = s_pending.Next(queued);
-    if (!queued) {
-        s_workerLock.Leave();
-        return false;
+// Called with the worker lock held: the pending operation, and whether no
+// earlier operation of file is pending.
+W9xQueuedOp * FindPending (const IoFile * file, unsigned opId, bool * firstOfFile) {
+    *firstOfFile = true;
+    for (W9xQueuedOp * queued = s_pending.Head(); queued; queued = s_pending.Next(queued)) {
+        if (queued->opId == opId)
+            return queued;
+        if (queued->file == file)
+            *firstOfFile = false;
     }
+    return nullptr;
+}
+
+// Called with the worker lock held.
+void WakeWorker () {
+    if (s_sleepers)
+        SetEvent(s_signalEvent);
+}
+
+// Runs a pending operation on the calling thread under the worker lock, which
+// it leaves; the operation is unlinked from the pending list. A worker goes on
+// with the file's next operation itself; any other thread hands it over.
+void RunQueued (W9xQueuedOp * queued, bool worker) {
     s_active.LinkTail(queued);
     IoFile * file = queued->file;
+    --file->m_queued;
     file->m_busy = true;
     file->Execute(&queued->op, &s_workerLock, queued->opId);
 
@@ -71,10 +104,31 @@ bool RunOneOp () {
         queued->waiters.Unlink(waiter);
         SetEvent(waiter->event);
     }
+    // The file's next operation was held back while this one ran.
+    if (file->m_queued && !worker)
+        WakeWorker();
     W9xFileRelease(file);
     s_workerLock.Leave();
     queued->~W9xQueuedOp();
     MemFree(queued);
+}
+
+// Runs the oldest operation whose file no other thread is busy with, so that
+// one file's operations also complete, notifications included, in queue order.
+// Finding none, the worker counts itself among the sleepers before the lock
+// is left, so that an operation queued from then on signals it.
+bool RunOneOp () {
+    s_workerLock.Enter();
+    W9xQueuedOp * queued = s_pending.Head();
+    while (queued && queued->file->m_busy)
+        queued = s_pending.Next(queued);
+    if (!queued) {
+        ++s_sleepers;
+        s_workerLock.Leave();
+        return false;
+    }
+    s_pending.Unlink(queued);
+    RunQueued(queued, true);
     return true;
 }
 
@@ -105,18 +159,24 @@ unsigned WorkerProc (ExeThread * thread) {
                 timeout = delay;
             }
         }
-        if (!ranIdle && RunOneOp())
-            timeout = 0;
+        bool slept = false;
+        if (!ranIdle) {
+            if (RunOneOp())
+                timeout = 0;
+            else
+                slept = true;
+        }
 
-        if (!timeout) {
-            if (WaitForSingleObject(s_destroyEvent, 0) == WAIT_OBJECT_0)
-                break;
-        }
-        else {
+        if (timeout) {
             HANDLE events[] = { s_destroyEvent, s_signalEvent };
-            if (WaitForMultipleObjects(2, events, FALSE, timeout) == WAIT_OBJECT_0)
-                break;
+            WaitForMultipleObjects(2, events, FALSE, timeout);
         }
+        if (slept) {
+            CLockGuard guard(s_workerLock);
+            --s_sleepers;
+        }
+        if (s_destroying)
+            break;
     }
     if (idleRole)
         InterlockedDecrement(&s_idleRole);
@@ -142,7 +202,7 @@ void CloseEvent (HANDLE * event) {
 
 void Initialize () {
     CLockGuard guard(s_workerLock);
-    s_destroying = false;
+    InterlockedExchange(&s_destroying, 0);
     s_destroyEvent = CreateOrReset(s_destroyEvent, true, "s_destroyEvent");
     if (!s_signalEvent)
         s_signalEvent = CreateOrReset(nullptr, false, "s_signalEvent");
@@ -162,7 +222,7 @@ void Destroy (unsigned timeoutMs) {
         Sleep(10);
     {
         CLockGuard guard(s_workerLock);
-        s_destroying = true;
+        InterlockedExchange(&s_destroying, 1);
     }
     if (s_destroyEvent)
         SetEvent(s_destroyEvent);
@@ -204,9 +264,22 @@ void BufferFree (void * buffer) {
     MemFree(buffer);
 }
 
-bool Wait (IoFile *, unsigned opId, unsigned ms) {
+bool Wait (IoFile * file, unsigned opId, unsigned ms) {
     s_workerLock.Enter();
-    W9xQueuedOp * queued = Find(s_pending, opId);
+    bool firstOfFile;
+    W9xQueuedOp * queued = FindPending(file, opId, &firstOfFile);
+    // A read nobody has started is done sooner here than after a hand-over
+    // to a worker; the file's order holds while no earlier operation of it
+    // is pending or running. The notification keeps a worker's rule: it
+    // may not wait.
+    if (queued && ms && firstOfFile && queued->file == file && !file->m_busy && queued->op.type == IO_OP_READ
+        && ExeCanWait()) {
+        s_pending.Unlink(queued);
+        ExeSetFailWaitCall(true);
+        RunQueued(queued, false);
+        ExeSetFailWaitCall(false);
+        return true;
+    }
     if (!queued)
         queued = Find(s_active, opId);
     if (!queued) {
@@ -218,18 +291,21 @@ bool Wait (IoFile *, unsigned opId, unsigned ms) {
         return false;
     }
     W9xWaiter waiter;
-    waiter.event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    ASSERT(waiter.event);
+    waiter.event = s_waitEvent.Get();
     queued->waiters.LinkTail(&waiter);
     s_workerLock.Leave();
 
-    bool done = WaitForSingleObject(waiter.event, ms) == WAIT_OBJECT_0;
-    if (!done) {
-        CLockGuard guard(s_workerLock);
+    if (WaitForSingleObject(waiter.event, ms) == WAIT_OBJECT_0)
+        return true;
+    CLockGuard guard(s_workerLock);
+    if (waiter.link.IsLinked()) {
         waiter.link.Unlink();
+        return false;
     }
-    CloseHandle(waiter.event);
-    return done;
+    // Signalled between the time-out and the lock: take the signal, so that
+    // the next wait of this thread does not end on it.
+    WaitForSingleObject(waiter.event, INFINITE);
+    return true;
 }
 
 unsigned ReturnsOne () {
@@ -259,8 +335,10 @@ unsigned W9xQueueOp (IoFile * file, const W9xOp & op) {
             opId = ++s_lastOpId;
         queued->opId = opId;
         s_pending.LinkTail(queued);
+        // An operation behind another of its file is run by whoever runs that one.
+        if (!file->m_queued++ && !file->m_busy)
+            WakeWorker();
     }
-    SetEvent(s_signalEvent);
     return opId;
 }
 
