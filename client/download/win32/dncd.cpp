@@ -21,18 +21,12 @@
 
 namespace {
 
-constexpr unsigned TEXTEMB_OK         = 13;
 constexpr unsigned TEXTEMB_INSTALLING = 24;
 constexpr unsigned TEXTEMB_INSERT     = 25;
 constexpr unsigned TEXTEMB_VIRUS      = 26;
-constexpr uint32_t DN_GREY            = 0xFF464646;
 constexpr uint32_t DN_LIGHT           = 0xFFE0E0E0;
-constexpr uint32_t DN_BUTTON_FACE     = 0xFFD4D0C8;
-constexpr uint32_t DN_BLACK           = 0xFF000000;
-constexpr unsigned DN_ID_OK           = 1;
 constexpr unsigned DN_ID_PERCENT      = 2;
 constexpr unsigned DN_COPY_UPDATE_MS  = 500;
-constexpr uint32_t DN_BACKGROUND[]    = { 0xFF737373, 0xFF737373, 0xFF7D7D7D, 0xFF7D7D7D };
 
 struct DiscInfo {
     uint64_t discBytes;

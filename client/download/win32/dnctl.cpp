@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t DN_BACKGROUND[] = { 0xFF737373, 0xFF737373, 0xFF7D7D7D, 0xFF7D7D7D };
 constexpr OsWindowRect DN_HEADER_AREA = { 28, 50, 488, 186 };
 
 // The decoded texels of a picture or shade control.

@@ -12,6 +12,15 @@ constexpr unsigned DN_DIALOG_WIDTH  = 512;
 constexpr unsigned DN_DIALOG_HEIGHT = 360;
 constexpr unsigned DN_BAR_FULL      = 4096;  // progress values are fractions in 1/4096
 
+// Colours of the dialogs (ARGB), the window background's four-pixel stripe
+// and the OK button's id.
+constexpr uint32_t DN_GREY          = 0xFF464646;
+constexpr uint32_t DN_BUTTON_FACE   = 0xFFD4D0C8;
+constexpr uint32_t DN_BLACK         = 0xFF000000;
+constexpr uint32_t DN_BACKGROUND[]  = { 0xFF737373, 0xFF737373, 0xFF7D7D7D, 0xFF7D7D7D };
+constexpr unsigned DN_ID_OK         = 1;
+constexpr unsigned TEXTEMB_OK       = 13;  // the embedded text of the OK button
+
 // Format values of texts (the alert text style word).
 enum : unsigned {
     DN_FORMAT_PLAIN         = 0,

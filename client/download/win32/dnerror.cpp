@@ -13,13 +13,8 @@
 namespace {
 
 constexpr unsigned TEXTEMB_REPAIRING = 7;
-constexpr unsigned TEXTEMB_OK        = 13;
-constexpr uint32_t DN_GREY           = 0xFF464646;
-constexpr uint32_t DN_BUTTON_FACE    = 0xFFD4D0C8;
-constexpr uint32_t DN_BLACK          = 0xFF000000;
 constexpr uint32_t DN_WHITE          = 0xFFFFFFFF;
 constexpr uint32_t DN_ERROR_FILL     = 0xF0804040;
-constexpr unsigned DN_ID_OK          = 1;
 constexpr unsigned DN_ID_REPAIR_BAR  = 1;
 
 void SleepMs (unsigned ms) {

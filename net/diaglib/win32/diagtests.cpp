@@ -19,7 +19,7 @@ namespace {
 constexpr unsigned WAIT_MS        = 10000;
 constexpr unsigned WEB_PORT       = 80;
 constexpr unsigned MAX_ADDRS      = 16;
-constexpr unsigned COMMAND_CHARS  = 1024;
+constexpr unsigned COMMAND_LINE_CHARS = 1024;
 constexpr unsigned MAX_PAGE_BYTES = 1 << 20;  // an address page is tiny; more is not one
 
 // ---- lookups ----
@@ -200,7 +200,7 @@ unsigned ConnectNotify (IoSocket * sock, unsigned code, IoSocketNotify * notify,
 // ---- commands ----
 
 void RunCommand (unsigned command, const wchar_t argument[]) {
-    wchar_t line[COMMAND_CHARS];
+    wchar_t line[COMMAND_LINE_CHARS];
     if (!DiagCommandLine(command, line, arrsize(line))) {
         DiagPrintf(&g_diag.report, "Bad command setting\n");
         return;
@@ -274,7 +274,7 @@ void DiagTestTrace () {
     const Lookup * lookup;
     if (!LookUpOrSay(DiagHost(DIAG_HOST_ICMP), WEB_PORT, &lookup))
         return;
-    wchar_t command[COMMAND_CHARS];
+    wchar_t command[COMMAND_LINE_CHARS];
     if (!DiagCommandLine(DIAG_COMMAND_TRACE, command, arrsize(command))) {
         DiagPrintf(&g_diag.report, "Bad command setting\n");
         return;
@@ -283,7 +283,7 @@ void DiagTestTrace () {
     DiagReport * outputs = new DiagReport[addresses.count];
     HThread * threads = new HThread[addresses.count];
     for (unsigned i = 0; i < addresses.count; ++i) {
-        wchar_t address[32], line[COMMAND_CHARS + 32];
+        wchar_t address[32], line[COMMAND_LINE_CHARS + 32];
         AddrToString(addresses.addrs[i], address, arrsize(address), ADDR_FORMAT_IP);
         StrPrintf(line, arrsize(line), L"%s %s", command, address);
         threads[i] = DiagExecThreaded(&outputs[i], line, g_diag.cancelEvent);
@@ -303,7 +303,7 @@ void DiagTestDirectX () {
         DiagPrintf(&g_diag.report, "Error %u: unable to read file %S\n", (unsigned) GetLastError(), L"");
         return;
     }
-    wchar_t command[COMMAND_CHARS], line[COMMAND_CHARS + MAX_PATH];
+    wchar_t command[COMMAND_LINE_CHARS], line[COMMAND_LINE_CHARS + MAX_PATH];
     if (DiagCommandLine(DIAG_COMMAND_DIRECTX, command, arrsize(command))) {
         // The setting is text, not a format: only its first "%s" is replaced.
         const wchar_t * slot = wcsstr(command, L"%s");
