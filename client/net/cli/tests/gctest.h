@@ -75,3 +75,10 @@ private:
     struct LogQueueReader *   m_reader;
     std::vector<std::wstring> m_lines;
 };
+
+// The signed portal library that the build leaves beside the tests.
+std::vector<uint8_t> SignedPortalImage ();
+// Archive file 376457; empty removes it.
+void WritePortalFile (const std::vector<uint8_t> & image);
+// The folder of the test executable, ending in a separator.
+std::wstring ExecutableFolder ();
