@@ -366,7 +366,8 @@ TEST_F(NetCliLogin, AccountDataIsSavedInPartsUnlessItIsUnchanged) {
     EXPECT_EQ(bytes, 0u);
 }
 
-TEST_F(NetCliLogin, AccountDataContractIsAsserted) {
+TEST(NetCliQueries, AccountDataContractIsAsserted) {
+    GcAccountReset();
     EXPECT_ASSERT(GcApiSetAccountData(2049, nullptr), "bytes <= sizeof(trans->m_authData)");
     unsigned bytes;
     EXPECT_ASSERT(GcApiGetAccountData(&bytes), "s_authDataError != NET_PENDING");
