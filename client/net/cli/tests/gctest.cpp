@@ -178,8 +178,8 @@ std::wstring ExecutableFolder () {
     return folder.substr(0, folder.find_last_of(L"\\/") + 1);
 }
 
-std::vector<uint8_t> SignedPortalImage () {
-    std::ifstream in(std::filesystem::path(ExecutableFolder() + L"QvLoginClient.signed"), std::ios::binary);
+std::vector<uint8_t> SignedPortalImage (const wchar_t name[]) {
+    std::ifstream in(std::filesystem::path(ExecutableFolder() + name), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

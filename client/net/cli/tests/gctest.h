@@ -76,8 +76,9 @@ private:
     std::vector<std::wstring> m_lines;
 };
 
-// The signed portal library that the build leaves beside the tests.
-std::vector<uint8_t> SignedPortalImage ();
+// A signed library that the build leaves beside the tests: the portal
+// library, or QvPortalPartial.signed with only its first export.
+std::vector<uint8_t> SignedPortalImage (const wchar_t name[] = L"QvLoginClient.signed");
 // Archive file 376457; empty removes it.
 void WritePortalFile (const std::vector<uint8_t> & image);
 // The folder of the test executable, ending in a separator.
