@@ -9,6 +9,16 @@
 #include <string>
 #include <vector>
 
+// Text as UTF-16LE bytes, as the credential digest takes it.
+inline std::vector<uint8_t> PortalUtf16Le (const std::wstring & text) {
+    std::vector<uint8_t> bytes;
+    for (wchar_t unit : text) {
+        bytes.push_back((uint8_t) unit);
+        bytes.push_back((uint8_t) (unit >> 8));
+    }
+    return bytes;
+}
+
 class CPortalFrameWriter {
 public:
     explicit CPortalFrameWriter (uint16_t type) : m_bytes(4) { Put16(type); }

@@ -15,10 +15,14 @@
 // Result codes of this interface beyond those of gctrans.h.
 enum : unsigned {
     NET_EVENT_LOGIN           = 14,   // GcLoginResult
+    NET_EVENT_VALIDATION_MAIL = 17,   // int32 error
+    NET_EVENT_PASSWORD_RESET  = 18,   // 132: int32 error, e-mail (64 units)
+    NET_EVENT_PASSWORD_CHANGED = 19,  // 132: int32 error, account name (64 units)
     NET_EVENT_ACCOUNT_DATA    = 21,   // int32 error
     NET_EVENT_MAP_TRANSFER    = 29,   // GcMapTransferResult
     NET_EVENT_CHARACTER_DELETED = 33, // GcCharacterDeleteResult
     NET_EVENT_CHARACTER_SELECTED = 35, // GcSelectCharacterResult
+    NET_EVENT_LOGIN_TEXT      = 191,  // int32 error
     NET_EVENT_SECONDARY_AUTH  = 205,  // uint32 from the portal
 };
 
@@ -126,6 +130,12 @@ int  GcApiGetServerFileState ();
 bool GcApiSetAccountData (unsigned bytes, const void * data);
 // Asserts that the account data has arrived. Returns its bytes.
 const void * GcApiGetAccountData (unsigned * bytes);
+void GcApiRequestValidationMail ();
+void GcApiResetPassword (const wchar_t email[]);
+// The digests of the account name with each password go out, never the
+// passwords.
+void GcApiChangePassword (const wchar_t oldPassword[], const wchar_t newPassword[]);
+void GcApiSendLoginText (const wchar_t text[]);
 void GcApiDeleteCharacter (const wchar_t name[]);
 void GcApiSelectCharacter (const wchar_t name[]);
 constexpr int32_t GC_TERRITORY_CURRENT = -3;

@@ -11,15 +11,6 @@ namespace {
 
 constexpr unsigned POLL_MS = 50;
 
-std::vector<uint8_t> Utf16Le (const std::wstring & text) {
-    std::vector<uint8_t> bytes;
-    for (wchar_t unit : text) {
-        bytes.push_back((uint8_t) unit);
-        bytes.push_back((uint8_t) (unit >> 8));
-    }
-    return bytes;
-}
-
 std::vector<uint8_t> Body (CPortalFrameWriter & frame) {
     const std::vector<uint8_t> & bytes = frame.Bytes();
     return std::vector<uint8_t>(bytes.begin() + 6, bytes.end());
@@ -180,8 +171,8 @@ void CMsgTestPortalServer::Serve (MsgTestSocket * sock) {
                     std::wstring expectedName = m_script.account;
                     for (wchar_t & unit : expectedName)
                         unit = (wchar_t) std::towlower(unit);
-                    std::vector<uint8_t> material = Utf16Le(expectedName);
-                    std::vector<uint8_t> password = Utf16Le(m_script.password);
+                    std::vector<uint8_t> material = PortalUtf16Le(expectedName);
+                    std::vector<uint8_t> password = PortalUtf16Le(m_script.password);
                     material.insert(material.end(), password.begin(), password.end());
                     uint8_t credential[32];
                     uint8_t expected[32];

@@ -70,15 +70,6 @@ void Sha256 (uint8_t digest[32], std::initializer_list<std::pair<const void *, s
     BCryptCloseAlgorithmProvider(alg, 0);
 }
 
-std::vector<uint8_t> Utf16Le (const std::wstring & text) {
-    std::vector<uint8_t> bytes;
-    for (wchar_t unit : text) {
-        bytes.push_back((uint8_t) unit);
-        bytes.push_back((uint8_t) (unit >> 8));
-    }
-    return bytes;
-}
-
 void Wipe (std::vector<uint8_t> & bytes) {
     SecureZeroMemory(bytes.data(), bytes.size());
 }
@@ -391,7 +382,7 @@ PORTAL_EXPORT void PortalLogin (const wchar_t accountName[], const wchar_t passw
     std::wstring account = accountName ? accountName : L"";
     if (!account.empty())
         CharLowerBuffW(account.data(), (DWORD) account.size());
-    std::vector<uint8_t> material = Utf16Le(account);
+    std::vector<uint8_t> material = PortalUtf16Le(account);
     for (const wchar_t * p = password; p && *p; ++p) {
         material.push_back((uint8_t) *p);
         material.push_back((uint8_t) (*p >> 8));

@@ -5,6 +5,7 @@
 #include "base/rtl/program.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <memory>
 
@@ -163,6 +164,24 @@ TEST_F(NetCliLogin, LoginWithOneGameAccountReachesTheGameWithThePortalToken) {
     unsigned bytes;
     GcApiGetAccountData(&bytes);
     EXPECT_EQ(bytes, 3u);
+}
+
+TEST_F(NetCliLogin, LoginWithoutCredentialsTakesANewTokenForTheSameGameAccount) {
+    LogIn();
+    unsigned count;
+    const wchar_t * const * names = GcApiGetGameAccounts(&count);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(std::wstring(names[0]), L"qv-one");
+
+    GcApiLogin(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_LOGIN, 2));
+    EXPECT_EQ(Results(NET_EVENT_LOGIN)[1].Word(0), 0u);  // the peer redeemed the new token
+    std::vector<CMsgTestPeer::Message> login = m_auth->Requests(LOGIN_MESSAGE);
+    ASSERT_EQ(login.size(), 2u);
+    EXPECT_NE(memcmp(login[0].record.data() + 24, login[1].record.data() + 24, 16), 0);
+    EXPECT_EQ(m_portal.Requests().back(), L"token " + std::wstring(ProgramGetTag()) + L" qv-one");
+    // The selected character is kept, and named in the request.
+    EXPECT_EQ(RecordText(login[1].record, 40), L"First One");
 }
 
 TEST_F(NetCliLogin, NamedCharacterIsSelectedAndNoOnlineStatusIsSent) {
@@ -449,4 +468,37 @@ TEST(NetCliQueries, PingAverageAndUnlockSearch) {
     GcApiSetTerritory(GC_TERRITORY_CURRENT);
     EXPECT_EQ(GcApiGetTerritory(), 5);
     GcAccountReset();
+}
+
+TEST_F(NetCliLogin, GenericRepliesEndTheAccountRequestsWithTheirTexts) {
+    LogIn();
+    struct Case {
+        unsigned                message;
+        unsigned                event;
+        std::function<void ()>  request;
+        const wchar_t *         text;  // in the result after the error word
+    };
+    const Case cases[] = {
+        { 23, NET_EVENT_VALIDATION_MAIL, [] { GcApiRequestValidationMail(); }, nullptr },
+        { 24, NET_EVENT_PASSWORD_RESET, [] { GcApiResetPassword(L"me@example.test"); }, L"me@example.test" },
+        { 25, NET_EVENT_PASSWORD_CHANGED, [] { GcApiChangePassword(L"pw", L"new-pw"); }, L"a" },
+        { 50, NET_EVENT_LOGIN_TEXT, [] { GcApiSendLoginText(L"code"); }, nullptr },
+    };
+    for (const Case & c : cases) {
+        m_auth->ReplyGeneric(c.message, 5);
+        c.request();
+        ASSERT_TRUE(WaitForResult(c.event)) << c.message;
+        PostedResult result = Results(c.event)[0];
+        EXPECT_EQ(result.Word(0), 5u) << c.message;
+        EXPECT_EQ(result.data.size(), c.text ? 132u : 4u) << c.message;
+        if (c.text) {
+            EXPECT_EQ(RecordText(result.data, 4), c.text);
+        }
+        EXPECT_EQ(m_auth->Requests(c.message).size(), 1u) << c.message;
+    }
+    // Neither password reached the server.
+    std::vector<CMsgTestPeer::Message> change = m_auth->Requests(25);
+    std::vector<uint8_t> wide = { 'n', 0, 'e', 0, 'w', 0, '-', 0, 'p', 0, 'w', 0 };
+    EXPECT_EQ(std::search(change[0].record.begin(), change[0].record.end(), wide.begin(), wide.end()),
+              change[0].record.end());
 }
