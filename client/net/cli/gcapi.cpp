@@ -20,17 +20,21 @@ constexpr unsigned PORTAL_EVENT_ORIGIN = 0x504F5254;
 constexpr unsigned PORTAL_EVENT_CODE   = 12;
 constexpr unsigned FLUSH_MS            = 16;
 
+// The game token stays out of the event, which a recording would keep: it
+// waits here for the handler.
 struct PortalEvent {
     uint32_t     kind;
     PortalRecord header;
     uint32_t     value;      // kind 1
-    uint8_t      token[16];  // kind 2
 };
 
 EventContext * s_context;
 MsgQueue *     s_queue;
 wchar_t        s_gameAccount[GC_ACCOUNT_CHARS];
 GcLoginRequest s_login;
+CCritSect      s_tokenLock;
+uint8_t        s_token[16];
+bool           s_tokenReady;
 
 const char * UnknownKindName (unsigned kind) {
     static const char * const NAMES[] = {
@@ -54,11 +58,24 @@ void OnPortalNotify (unsigned kind, uintptr_t, const void * record) {
         memcpy(&event.header, record, sizeof(event.header));
     if (record && kind == PORTAL_NOTIFY_SECONDARY_AUTH)
         event.value = ((const PortalSecondaryAuthRecord *) record)->value;
-    if (record && kind == PORTAL_NOTIFY_GAME_TOKEN)
-        memcpy(event.token, ((const PortalTokenRecord *) record)->token, sizeof(event.token));
+    if (record && kind == PORTAL_NOTIFY_GAME_TOKEN && !event.header.words[0]) {
+        CLockGuard guard(s_tokenLock);
+        memcpy(s_token, ((const PortalTokenRecord *) record)->token, sizeof(s_token));
+        s_tokenReady = true;
+    }
     if (EventContext * context = s_context)
         EventPost(context, PORTAL_EVENT_ORIGIN, PORTAL_EVENT_CODE, &event, sizeof(event));
-    MemZeroSecure(event.token, sizeof(event.token));
+}
+
+// The token that the library handed over last; false when none waits.
+bool TakeToken (uint8_t token[16]) {
+    CLockGuard guard(s_tokenLock);
+    if (!s_tokenReady)
+        return false;
+    memcpy(token, s_token, sizeof(s_token));
+    MemZeroSecure(s_token, sizeof(s_token));
+    s_tokenReady = false;
+    return true;
 }
 
 void PostLoginFailure (int error, const PortalRecord & header) {
@@ -113,14 +130,18 @@ void OnPortalEvent (const EventRecord * record, const void * data) {
             else
                 GcPostEvent(NET_EVENT_SECONDARY_AUTH, &event.value, sizeof(event.value));
             break;
-        case PORTAL_NOTIFY_GAME_TOKEN:
+        case PORTAL_NOTIFY_GAME_TOKEN: {
+            uint8_t token[16];
             if (error) {
                 LogPrintf(LOG_INFO, "Portal login failure");
                 PostLoginFailure(error, event.header);
-                break;
             }
-            GcLoginQueue(s_login, portal->getUserId(), event.token);
+            else if (TakeToken(token)) {
+                GcLoginQueue(s_login, portal->getUserId(), token);
+                MemZeroSecure(token, sizeof(token));
+            }
             break;
+        }
         case PORTAL_NOTIFY_GAME_ACCOUNTS:
             OnGameAccounts(*portal, event.header);
             break;
@@ -131,7 +152,6 @@ void OnPortalEvent (const EventRecord * record, const void * data) {
             PostLoginFailure(NET_LOGIN_PORTAL_UNHANDLED, event.header);
             break;
     }
-    MemZeroSecure(event.token, sizeof(event.token));
 }
 
 } // namespace
@@ -149,6 +169,9 @@ void GcApiPortalStop () {
     s_context = nullptr;
     s_login   = {};
     memset(s_gameAccount, 0, sizeof(s_gameAccount));
+    uint8_t stale[16];
+    TakeToken(stale);
+    MemZeroSecure(stale, sizeof(stale));
 }
 
 bool GcApiInit (unsigned port) {
