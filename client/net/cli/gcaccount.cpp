@@ -82,6 +82,18 @@ void GcAccountReset () {
     s_account.accountDataState = NET_PENDING;
 }
 
+void GcAccountClearSelected () {
+    memset(s_account.characterName, 0, sizeof(s_account.characterName));
+    memset(s_account.characterId, 0, sizeof(s_account.characterId));
+}
+
+void GcAccountClear () {
+    GcAccountClearSelected();
+    s_account.players.SetCount(0);
+    s_account.unlocks.SetCount(0);
+    s_account.accountDataState = NET_PENDING;
+}
+
 bool GcAccountIsCharacterSelected () {
     return s_account.characterName[0] != 0;
 }

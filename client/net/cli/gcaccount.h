@@ -68,6 +68,10 @@ struct GcAccountState : GcAccountFields {
 GcAccountState & GcAccountGet ();
 // Back to the state of a new run.
 void GcAccountReset ();
+// Run when account creation or login sends its request, and by logout: no
+// selected character, no cached players or unlocks, account data pending.
+void GcAccountClear ();
+void GcAccountClearSelected ();
 bool GcAccountIsCharacterSelected ();
 // The entry of that exact name, added zeroed with the name when missing.
 GcCharacterEntry * GcAccountAddCharacter (const wchar_t name[]);

@@ -74,6 +74,20 @@ struct GcAuthMachineRecord {
     wchar_t  computerName[GC_MACHINE_CHARS];
 };
 
+// Received records that the requests keep parts of (CGcTransaction::Receive),
+// as the message layer lays them out: the id word, then one slot per field.
+struct MsgTransfer     { uint32_t id, serial, word1, word2; uint8_t address[24]; uint32_t word; };  // 9
+struct MsgAccount {                                                                                 // 17
+    uint32_t id, serial, homeTerritory, word;
+    uint8_t  access[8], features[8], accountId[16], characterId[16];
+    uint32_t accountType;
+    uint32_t unlockBytes;
+    uint8_t  unlocks[200];
+    uint32_t value8, paidRenamesUsed;
+};
+struct MsgSerialWords  { uint32_t id, serial, word1, word2; int32_t error; };                       // 27
+struct MsgLoginBlock   { uint32_t id, serial; uint8_t block[12]; };                                 // 34
+
 const MsgSendDef * GcAuthSendDefs (unsigned * count);
 const MsgRecvDef * GcAuthRecvDefs (unsigned * count);
 

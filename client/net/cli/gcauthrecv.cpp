@@ -25,7 +25,6 @@ struct MsgCharacter {
     uint8_t  summary[64];
 };
 struct MsgAddress      { uint32_t id, serial, word; uint8_t address[24]; int32_t error; };
-struct MsgTransfer     { uint32_t id, serial, word1, word2; uint8_t address[24]; uint32_t word; };
 struct MsgFriend       { uint32_t id, serial, listKind; uint8_t playerId[16]; wchar_t accountName[20]; };
 struct MsgPlayerNames  { uint32_t id, word; uint8_t playerId[16]; wchar_t first[20], second[20]; };
 struct MsgSenderText   { uint32_t id, word; wchar_t sender[20], text[256]; };
@@ -33,14 +32,6 @@ struct MsgPlayer {
     uint32_t id, word, packedDate;
     uint8_t  playerId[16];
     wchar_t  first[20], second[20], text[256];
-};
-struct MsgAccount {
-    uint32_t id, serial, homeTerritory, word;
-    uint8_t  access[8], features[8], accountId[16], characterId[16];
-    uint32_t accountType;
-    uint32_t unlockBytes;
-    uint8_t  unlocks[200];
-    uint32_t value8, paidRenamesUsed;
 };
 struct MsgEmailStatus  { uint32_t id, serial; int32_t status; };
 struct MsgAccountData  { uint32_t id, serial, bytes; uint8_t data[2048]; };
@@ -51,7 +42,6 @@ struct MsgAccess {
     uint32_t unlockBytes;
     uint8_t  unlocks[200];
 };
-struct MsgSerialWords  { uint32_t id, serial, word1, word2; int32_t error; };
 struct MsgPrices {
     uint32_t id, serial;
     uint32_t idCount, productIds[16];

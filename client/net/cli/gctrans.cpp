@@ -1,6 +1,6 @@
 // The transaction queue.
 
-#include "client/net/cli/gclocal.h"
+#include "client/net/cli/gcapi_local.h"
 
 #include "engine/event/event.h"
 
@@ -121,6 +121,8 @@ void GcApiCancelMatching (uint32_t mask) {
 }
 
 void GcApiCancel (unsigned kind) {
+    if ((kind & GC_TRANS_KIND_MASK) == GC_KIND_LOGIN)
+        GcApiCancelLogin();
     GcApiCancelMatching(kind & GC_TRANS_KIND_MASK);
     GcApiRun();
 }

@@ -1,4 +1,5 @@
 #include "client/net/cli/tests/gctest.h"
+#include "client/net/cli/gcapi.h"
 
 #include "engine/agent/agconn.h"
 #include "engine/gr/gr.h"
@@ -131,4 +132,9 @@ TEST_F(NetCliGame, PingsKeepTheNewestTenUpTo5000Ms) {
     EXPECT_EQ(pings[0], 300u);
     EXPECT_EQ(pings[1], 100u);
     EXPECT_EQ(pings[2], 0u);
+    unsigned latest;
+    unsigned average;
+    GcApiGetPing(&latest, &average);
+    EXPECT_EQ(latest, 300u);
+    EXPECT_EQ(average, 200u);
 }

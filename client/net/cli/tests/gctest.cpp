@@ -1,6 +1,9 @@
 #include "client/net/cli/tests/gctest.h"
 
 #include "base/os/exeio.h"
+#include "base/os/osansi.h"
+#include "base/os/ospath.h"
+#include "client/net/cli/gcportal.h"
 #include "base/rtl/log.h"
 #include "base/rtl/prop.h"
 #include "base/rtl/time.h"
@@ -9,6 +12,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -164,4 +169,27 @@ unsigned CLogCapture::Count (const wchar_t text[]) {
     for (const std::wstring & line : m_lines)
         count += line.find(text) != std::wstring::npos;
     return count;
+}
+
+std::wstring ExecutableFolder () {
+    wchar_t path[OS_MAX_PATH];
+    OsGetModuleFileName(nullptr, path, OS_MAX_PATH);
+    std::wstring folder(path);
+    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+std::vector<uint8_t> SignedPortalImage (const wchar_t name[]) {
+    std::ifstream in(std::filesystem::path(ExecutableFolder() + name), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WritePortalFile (const std::vector<uint8_t> & image) {
+    if (image.empty()) {
+        ArchiveDeleteFile(nullptr, GC_FILE_ID_PORTAL);
+        return;
+    }
+    HFile file = FileOpenById(GC_FILE_ID_PORTAL, FILE_OPEN_WRITE, nullptr);
+    ASSERT_TRUE(file);
+    FileWrite(file, image.data(), (unsigned) image.size());
+    HandleClose(file);
 }

@@ -75,3 +75,11 @@ private:
     struct LogQueueReader *   m_reader;
     std::vector<std::wstring> m_lines;
 };
+
+// A signed library that the build leaves beside the tests: the portal
+// library, or QvPortalPartial.signed with only its first export.
+std::vector<uint8_t> SignedPortalImage (const wchar_t name[] = L"QvLoginClient.signed");
+// Archive file 376457; empty removes it.
+void WritePortalFile (const std::vector<uint8_t> & image);
+// The folder of the test executable, ending in a separator.
+std::wstring ExecutableFolder ();

@@ -1,0 +1,268 @@
+#include "net/msg/tests/msgtestportal.h"
+#include "net/msg/tests/msgtestsock.h"
+
+#include "base/crypt/crypt.h"
+#include "net/portal/portalwire.h"
+
+#include <chrono>
+#include <cwctype>
+
+namespace {
+
+constexpr unsigned POLL_MS = 50;
+
+std::vector<uint8_t> Body (CPortalFrameWriter & frame) {
+    const std::vector<uint8_t> & bytes = frame.Bytes();
+    return std::vector<uint8_t>(bytes.begin() + 6, bytes.end());
+}
+
+} // namespace
+
+CMsgTestPortalServer::CMsgTestPortalServer () {
+    for (unsigned i = 0; i < 16; ++i)
+        m_userId[i] = (uint8_t) (0x50 + i);
+}
+
+CMsgTestPortalServer::~CMsgTestPortalServer () {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+        if (m_sock)
+            MsgTestShutdown(m_sock);
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_listener)
+        MsgTestClose(m_listener);
+}
+
+bool CMsgTestPortalServer::Start () {
+    m_listener = MsgTestListen(&m_port);
+    if (!m_listener)
+        return false;
+    m_thread = std::thread([this] { Run(); });
+    return true;
+}
+
+NetAddress CMsgTestPortalServer::Address () const {
+    NetAddress address = {};
+    AddrFromString(&address, L"127.0.0.1", m_port);
+    return address;
+}
+
+bool CMsgTestPortalServer::Redeem (const uint8_t userId[16], const uint8_t token[16]) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (memcmp(userId, m_userId, 16))
+        return false;
+    for (auto it = m_tokens.begin(); it != m_tokens.end(); ++it)
+        if (!memcmp(it->data(), token, 16)) {
+            m_tokens.erase(it);
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::wstring> CMsgTestPortalServer::Requests () {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
+bool CMsgTestPortalServer::WaitForRequests (size_t count, unsigned ms) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return m_requests.size() >= count; });
+}
+
+std::vector<uint8_t> CMsgTestPortalServer::Received () {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_received;
+}
+
+void CMsgTestPortalServer::Note (const std::wstring & line) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_requests.push_back(line);
+    }
+    m_changed.notify_all();
+}
+
+void CMsgTestPortalServer::Run () {
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stop)
+                return;
+        }
+        MsgTestSocket * sock = MsgTestAccept(m_listener, POLL_MS);
+        if (!sock)
+            continue;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_sock     = sock;
+            m_loggedIn = false;
+        }
+        Serve(sock);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_sock = nullptr;
+        }
+        MsgTestClose(sock);
+    }
+}
+
+bool CMsgTestPortalServer::Answer (MsgTestSocket * sock, uint16_t type, const std::vector<uint8_t> & body) {
+    CPortalFrameWriter frame(type);
+    frame.PutBytes(body.data(), body.size());
+    const std::vector<uint8_t> & bytes = frame.Bytes();
+    return MsgTestSend(sock, bytes.data(), (unsigned) bytes.size());
+}
+
+void CMsgTestPortalServer::Serve (MsgTestSocket * sock) {
+    std::vector<uint8_t> pending;
+    std::wstring         account;
+    auto notify = [&] (unsigned kind, uint16_t error, const std::vector<uint8_t> & data) {
+        CPortalFrameWriter frame(PORTAL_WIRE_NOTIFY);
+        frame.Put32(kind);
+        frame.Put16(error);
+        for (uint16_t word : m_script.words)
+            frame.Put16(error ? word : 0);
+        frame.PutBytes(data.data(), data.size());
+        return Answer(sock, PORTAL_WIRE_NOTIFY, Body(frame));
+    };
+
+    for (;;) {
+        uint8_t buffer[1024];
+        int     got = MsgTestRecv(sock, buffer, sizeof(buffer), POLL_MS);
+        if (got < 0)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stop)
+                return;
+            m_received.insert(m_received.end(), buffer, buffer + got);
+        }
+        pending.insert(pending.end(), buffer, buffer + got);
+
+        while (pending.size() >= 6) {
+            uint32_t bytes = pending[0] | pending[1] << 8 | pending[2] << 16 | (uint32_t) pending[3] << 24;
+            if (bytes < 2 || bytes > PORTAL_FRAME_MAX_BYTES)
+                return;
+            if (pending.size() < 4 + (size_t) bytes)
+                break;
+            uint16_t           type = (uint16_t) (pending[4] | pending[5] << 8);
+            CPortalFrameReader in(pending.data() + 6, bytes - 2);
+            pending.erase(pending.begin(), pending.begin() + 4 + bytes);
+
+            switch (type) {
+                case PORTAL_WIRE_HELLO: {
+                    std::wstring tag;
+                    if (!in.GetText(&account) || !in.GetText(&tag))
+                        return;
+                    Note(L"hello " + account + L" " + tag);
+                    for (unsigned i = 0; i < 16; ++i)
+                        m_nonce[i] = (uint8_t) (std::chrono::steady_clock::now().time_since_epoch().count() >> i);
+                    if (!Answer(sock, PORTAL_WIRE_CHALLENGE, std::vector<uint8_t>(m_nonce, m_nonce + 16)))
+                        return;
+                    break;
+                }
+                case PORTAL_WIRE_PROOF: {
+                    uint8_t proof[PORTAL_PROOF_BYTES];
+                    if (!in.GetBytes(proof, sizeof(proof)))
+                        return;
+                    std::wstring expectedName = m_script.account;
+                    for (wchar_t & unit : expectedName)
+                        unit = (wchar_t) std::towlower(unit);
+                    std::vector<uint8_t> material = PortalUtf16Le(expectedName);
+                    std::vector<uint8_t> password = PortalUtf16Le(m_script.password);
+                    material.insert(material.end(), password.begin(), password.end());
+                    uint8_t credential[32];
+                    uint8_t expected[32];
+                    CryptHash(CRYPT_ALGORITHM_SHA256, credential, (unsigned) material.size(), material.data());
+                    const unsigned     sizes[]    = { 16, 32 };
+                    const void * const pointers[] = { m_nonce, credential };
+                    CryptHashArray(CRYPT_ALGORITHM_SHA256, expected, 2, sizes, pointers);
+                    bool good = account == expectedName && !memcmp(proof, expected, sizeof(expected));
+                    Note(good ? L"proof ok" : L"proof bad");
+                    for (unsigned kind : m_script.beforeLogin)
+                        if (!notify(kind, 0, {}))
+                            return;
+                    if (!good) {
+                        if (!notify(PORTAL_NOTIFY_LOGIN_DONE, PORTAL_ERROR_LOGIN, {}))
+                            return;
+                        break;
+                    }
+                    if (m_script.loginKind == PORTAL_NOTIFY_SECONDARY_AUTH) {
+                        uint32_t value = m_script.secondaryValue;
+                        std::vector<uint8_t> data = { (uint8_t) value, (uint8_t) (value >> 8), (uint8_t) (value >> 16),
+                                                      (uint8_t) (value >> 24) };
+                        if (!notify(PORTAL_NOTIFY_SECONDARY_AUTH, 0, data))
+                            return;
+                        break;
+                    }
+                    m_loggedIn = m_script.loginKind == PORTAL_NOTIFY_LOGIN_DONE;
+                    if (!notify(m_script.loginKind, 0, {}))
+                        return;
+                    break;
+                }
+                case PORTAL_WIRE_SECONDARY: {
+                    std::wstring text;
+                    if (!in.GetText(&text))
+                        return;
+                    uint32_t word = in.Get32();
+                    Note(L"secondary " + text + L" " + std::to_wstring(word));
+                    m_loggedIn = text == m_script.secondaryText;
+                    if (!notify(PORTAL_NOTIFY_LOGIN_DONE, m_loggedIn ? 0 : PORTAL_ERROR_LOGIN, {}))
+                        return;
+                    break;
+                }
+                case PORTAL_WIRE_LIST: {
+                    std::wstring tag;
+                    if (!in.GetText(&tag))
+                        return;
+                    Note(L"list " + tag);
+                    if (!m_loggedIn) {
+                        if (!notify(PORTAL_NOTIFY_GAME_ACCOUNTS, PORTAL_ERROR_LOGIN, {}))
+                            return;
+                        break;
+                    }
+                    CPortalFrameWriter data(0);
+                    data.Put32((uint32_t) m_script.gameAccounts.size());
+                    for (const std::wstring & name : m_script.gameAccounts)
+                        data.PutText(name.c_str());
+                    if (!notify(PORTAL_NOTIFY_GAME_ACCOUNTS, 0, Body(data)))
+                        return;
+                    break;
+                }
+                case PORTAL_WIRE_TOKEN: {
+                    std::wstring tag;
+                    std::wstring name;
+                    if (!in.GetText(&tag) || !in.GetText(&name))
+                        return;
+                    Note(L"token " + tag + L" " + name);
+                    bool known = false;
+                    for (const std::wstring & game : m_script.gameAccounts)
+                        known |= game == name;
+                    if (!m_loggedIn || !known) {
+                        if (!notify(PORTAL_NOTIFY_GAME_TOKEN, PORTAL_ERROR_LOGIN, {}))
+                            return;
+                        break;
+                    }
+                    std::vector<uint8_t> data(m_userId, m_userId + 16);
+                    std::vector<uint8_t> token(16);
+                    {
+                        std::lock_guard<std::mutex> lock(m_mutex);
+                        ++m_tokenCount;
+                        for (unsigned i = 0; i < 16; ++i)
+                            token[i] = (uint8_t) (0x70 + i + 16 * m_tokenCount);
+                        m_tokens.push_back(token);
+                    }
+                    data.insert(data.end(), token.begin(), token.end());
+                    if (!notify(PORTAL_NOTIFY_GAME_TOKEN, 0, data))
+                        return;
+                    break;
+                }
+                default:
+                    return;
+            }
+        }
+    }
+}

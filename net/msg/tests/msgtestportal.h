@@ -1,0 +1,79 @@
+#pragma once
+// The portal service of the login portal library, scripted for the network
+// client's tests: it checks the proof over its nonce against the scripted
+// account and password, lists the scripted game accounts and issues game
+// tokens that Redeem accepts once. Serves connections one after another on
+// its own thread on 127.0.0.1; every wait is bounded.
+
+#include "base/os/exeaddr.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct MsgTestSocket;
+
+class CMsgTestPortalServer {
+public:
+    struct Script {
+        std::wstring              account  = L"a";
+        std::wstring              password = L"pw";
+        std::vector<std::wstring> gameAccounts = { L"qv-one" };
+        // Notifications of these kinds (with empty records) go out before the
+        // login's answer.
+        std::vector<unsigned>     beforeLogin;
+        // The kind that answers a good proof: 0 done, 1 asks for a second
+        // authentication (answered by secondaryText with kind 0), or any
+        // other kind, sent as it is.
+        unsigned                  loginKind      = 0;
+        uint32_t                  secondaryValue = 0x5EC0;
+        std::wstring              secondaryText  = L"246810";
+        uint16_t                  words[3]       = { 7, 8, 9 };  // a failure's other three words
+    };
+
+    CMsgTestPortalServer ();
+    ~CMsgTestPortalServer ();
+    CMsgTestPortalServer (const CMsgTestPortalServer &) = delete;
+    CMsgTestPortalServer & operator= (const CMsgTestPortalServer &) = delete;
+
+    // Set the script before Start.
+    Script &   GetScript () { return m_script; }
+    bool       Start ();
+    unsigned   Port () const { return m_port; }
+    NetAddress Address () const;
+
+    // True once for a user id and token that this service issued.
+    bool Redeem (const uint8_t userId[16], const uint8_t token[16]);
+    const uint8_t * UserId () const { return m_userId; }
+    // One line per request, as "hello NAME TAG", "proof ok", "list TAG", ...
+    std::vector<std::wstring> Requests ();
+    bool WaitForRequests (size_t count, unsigned ms = 10000);
+    // Every byte that any connection sent.
+    std::vector<uint8_t> Received ();
+
+private:
+    void Run ();
+    void Serve (MsgTestSocket * sock);
+    bool Answer (MsgTestSocket * sock, uint16_t type, const std::vector<uint8_t> & body);
+    void Note (const std::wstring & line);
+
+    Script                      m_script;
+    std::mutex                  m_mutex;
+    std::condition_variable     m_changed;
+    std::thread                 m_thread;
+    bool                        m_stop = false;
+    MsgTestSocket *             m_listener = nullptr;
+    MsgTestSocket *             m_sock = nullptr;
+    unsigned                    m_port = 0;
+
+    uint8_t                     m_userId[16];
+    uint8_t                     m_nonce[16];
+    bool                        m_loggedIn = false;
+    std::vector<std::vector<uint8_t>> m_tokens;  // issued, not yet redeemed
+    uint32_t                    m_tokenCount = 0;
+    std::vector<std::wstring>   m_requests;
+    std::vector<uint8_t>        m_received;
+};
