@@ -42,15 +42,10 @@ private:
     std::vector<uint8_t> m_result;
 };
 
-void Queue (CGcTransaction * trans) {
-    GcTransactionQueue(trans);
-    GcApiRun();
-}
-
 } // namespace
 
 void GcApiRequestValidationMail () {
-    Queue(new CGcSimpleRequest(GC_KIND_VALIDATION_MAIL, NET_EVENT_VALIDATION_MAIL, nullptr, 0,
+    GcApiQueue(new CGcSimpleRequest(GC_KIND_VALIDATION_MAIL, NET_EVENT_VALIDATION_MAIL, nullptr, 0,
                                [] (uint32_t serial) { GcAuthSendValidationMail(serial); }));
 }
 
@@ -58,7 +53,7 @@ void GcApiResetPassword (const wchar_t email[]) {
     wchar_t address[GC_ACCOUNT_CHARS];
     StrCopy(address, email ? email : L"", GC_ACCOUNT_CHARS);
     std::wstring sent(address);
-    Queue(new CGcSimpleRequest(GC_KIND_RESET_PASSWORD, NET_EVENT_PASSWORD_RESET, address, GC_ACCOUNT_CHARS,
+    GcApiQueue(new CGcSimpleRequest(GC_KIND_RESET_PASSWORD, NET_EVENT_PASSWORD_RESET, address, GC_ACCOUNT_CHARS,
                                [sent] (uint32_t serial) { GcAuthSendResetPassword(serial, sent.c_str()); }));
 }
 
@@ -71,7 +66,7 @@ void GcApiChangePassword (const wchar_t oldPassword[], const wchar_t newPassword
     auto digests = std::make_shared<Digests>();
     CredentialHash(account, oldPassword ? oldPassword : L"", digests->oldDigest);
     CredentialHash(account, newPassword ? newPassword : L"", digests->newDigest);
-    Queue(new CGcSimpleRequest(GC_KIND_CHANGE_PASSWORD, NET_EVENT_PASSWORD_CHANGED, account, GC_ACCOUNT_CHARS,
+    GcApiQueue(new CGcSimpleRequest(GC_KIND_CHANGE_PASSWORD, NET_EVENT_PASSWORD_CHANGED, account, GC_ACCOUNT_CHARS,
                                [digests] (uint32_t serial) {
                                    GcAuthSendChangePassword(serial, digests->oldDigest, digests->newDigest);
                                    MemZeroSecure(digests.get(), sizeof(Digests));
@@ -80,6 +75,6 @@ void GcApiChangePassword (const wchar_t oldPassword[], const wchar_t newPassword
 
 void GcApiSendLoginText (const wchar_t text[]) {
     std::wstring sent(text ? text : L"");
-    Queue(new CGcSimpleRequest(GC_KIND_LOGIN_TEXT, NET_EVENT_LOGIN_TEXT, nullptr, 0,
+    GcApiQueue(new CGcSimpleRequest(GC_KIND_LOGIN_TEXT, NET_EVENT_LOGIN_TEXT, nullptr, 0,
                                [sent] (uint32_t serial) { GcAuthSendLoginText(serial, sent.c_str()); }));
 }

@@ -11,13 +11,6 @@
 
 namespace {
 
-uint64_t Load64 (const uint8_t bytes[8]) {
-    uint64_t value = 0;
-    for (unsigned b = 8; b-- > 0;)
-        value = value << 8 | bytes[b];
-    return value;
-}
-
 // Login (kind 1): on the connection that start-up chose.
 class CGcLogin : public CGcTransaction {
 public:
@@ -54,8 +47,8 @@ public:
                 m_result.homeTerritory   = (int32_t) msg.homeTerritory;
                 m_result.word            = msg.word;
                 m_result.accountType     = (int32_t) msg.accountType;
-                m_result.access          = Load64(msg.access);
-                m_result.features        = Load64(msg.features);
+                m_result.access          = GcLoad64(msg.access);
+                m_result.features        = GcLoad64(msg.features);
                 m_result.value8          = msg.value8;
                 m_result.paidRenamesUsed = msg.paidRenamesUsed;
                 memcpy(m_result.accountId, msg.accountId, sizeof(m_result.accountId));
@@ -248,15 +241,15 @@ private:
     int32_t             m_territory;
 };
 
-void Queue (CGcTransaction * trans) {
+} // namespace
+
+void GcApiQueue (CGcTransaction * trans) {
     GcTransactionQueue(trans);
     GcApiRun();
 }
 
-} // namespace
-
 void GcLoginQueue (const GcLoginRequest & request, const uint8_t userId[16], const uint8_t token[16]) {
-    Queue(new CGcLogin(request, userId, token));
+    GcApiQueue(new CGcLogin(request, userId, token));
 }
 
 void GcApiLogout () {
@@ -306,7 +299,7 @@ bool GcApiSetAccountData (unsigned bytes, const void * data) {
     account.accountData.SetCount(bytes);
     if (bytes)
         memcpy(account.accountData.Ptr(), data, bytes);
-    Queue(new CGcSetAccountData(bytes, data));
+    GcApiQueue(new CGcSetAccountData(bytes, data));
     return true;
 }
 
@@ -320,11 +313,11 @@ const void * GcApiGetAccountData (unsigned * bytes) {
 }
 
 void GcApiDeleteCharacter (const wchar_t name[]) {
-    Queue(new CGcDeleteCharacter(name));
+    GcApiQueue(new CGcDeleteCharacter(name));
 }
 
 void GcApiSelectCharacter (const wchar_t name[]) {
-    Queue(new CGcSelectCharacter(name));
+    GcApiQueue(new CGcSelectCharacter(name));
 }
 
 void GcApiRequestMapTransfer (int32_t map, uint32_t firstSelector, uint32_t secondSelector, int32_t territory,
@@ -347,7 +340,7 @@ void GcApiRequestMapTransfer (int32_t map, uint32_t firstSelector, uint32_t seco
     memcpy(request.characterId, account.characterId, sizeof(request.characterId));
     if (record)
         memcpy(request.record, record, sizeof(request.record));
-    Queue(new CGcMapTransfer(request));
+    GcApiQueue(new CGcMapTransfer(request));
 }
 
 void GcApiRequestMapTransferDefault () {

@@ -113,13 +113,6 @@ int Deliver (const void * record, std::initializer_list<unsigned> kinds, bool co
     return 1;
 }
 
-uint64_t Load64 (const uint8_t bytes[8]) {
-    uint64_t value = 0;
-    for (unsigned b = 8; b-- > 0;)
-        value = value << 8 | bytes[b];
-    return value;
-}
-
 int OnIgnored (const void *, void *) {
     return 1;
 }
@@ -282,7 +275,7 @@ int OnFilePart (const void * record, void * param) {
 
 int OnAccess (const void * record, void *) {
     const MsgAccess & msg = As<MsgAccess>(record);
-    GcAccountSetAccess(Load64(msg.access), Load64(msg.features), msg.unlockBytes, msg.unlocks);
+    GcAccountSetAccess(GcLoad64(msg.access), GcLoad64(msg.features), msg.unlockBytes, msg.unlocks);
     GcPostEvent(NET_EVENT_ACCESS_CHANGED, nullptr, 0);
     return 1;
 }

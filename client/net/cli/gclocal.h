@@ -34,6 +34,17 @@ struct MsgServerText  { uint32_t id, word1, word2; wchar_t text1[256], text2[256
 // The handler of the server-text message both protocols carry.
 int GcOnServerText (const void * record, void * param);
 
+// A received record's little-endian 64-bit value.
+inline uint64_t GcLoad64 (const uint8_t bytes[8]) {
+    uint64_t value = 0;
+    for (unsigned b = 8; b-- > 0;)
+        value = value << 8 | bytes[b];
+    return value;
+}
+
+// Queues a request's transaction and runs the queue at once.
+void GcApiQueue (CGcTransaction * trans);
+
 // The connection handlers of the two protocols.
 unsigned GcAuthOnConnEvent (unsigned code, IoSocket * socket, unsigned bytes, const void * data, void ** state);
 unsigned GcGameOnConnEvent (unsigned code, IoSocket * socket, unsigned bytes, const void * data, void ** state);
