@@ -6,6 +6,7 @@
 
 #include "base/compress/cmp.h"
 #include "base/os/exeio.h"
+#include "base/os/exetime.h"
 #include "base/os/exetimer.h"
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
@@ -328,18 +329,24 @@ void FcArchiveWake () {
 }
 
 int FcArchiveOnTimer (void *) {
-    FcArchiveState & s = s_fcArchive;
+    // A tick finishes records until this much time has passed, so that small
+    // files do not wait for a tick each.
+    constexpr unsigned TICK_BUDGET_MS = 8;
+    FcArchiveState &   s = s_fcArchive;
     if (s.busy.exchange(true))
         return 1;
     s_woken = false;
+    unsigned start = ExeTimeGetMs();
     unsigned result;
     bool     holdBack;
-    {
-        CLockGuard guard(s.lock);
-        result   = FcArchiveRun(THREAD_BG, false);
-        holdBack = s.holdBack;
-    }
-    FileCliWork(result == FCARCHIVE_RUN_FINISHED);
+    do {
+        {
+            CLockGuard guard(s.lock);
+            result   = FcArchiveRun(THREAD_BG, false);
+            holdBack = s.holdBack;
+        }
+        FileCliWork(result == FCARCHIVE_RUN_FINISHED);
+    } while (result == FCARCHIVE_RUN_FINISHED && ExeTimeGetMs() - start < TICK_BUDGET_MS);
     s.busy = false;
     if (result == FCARCHIVE_WAITING || result == FCARCHIVE_RUN_FINISHED)
         return holdBack ? 1 : 0;
