@@ -526,6 +526,11 @@ void FileCliReportCorrupt (uint32_t fileId, uint32_t baseId, unsigned code) {
 void FileCliSetServer (uint32_t executableFileId, uint32_t dependencyTableFileId, uint32_t wordA) {
     FcTaskState & s = s_fcTask;
     CLockGuard    guard(s.lock);
+    if ((executableFileId | dependencyTableFileId) & FILECLI_SAVED_SLOT) {
+        LogPrintf(LOG_ERROR, "FileCli: server names files %#x and %#x", executableFileId, dependencyTableFileId);
+        FcSrvDropCurrent();
+        return;
+    }
     if (executableFileId) {
         if (!s.programFileId) {
             s.programFileId  = executableFileId;

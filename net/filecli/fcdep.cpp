@@ -90,6 +90,11 @@ LookupFileDepend * Find (uint32_t baseId) {
 unsigned FcDepParse (const void * data, unsigned bytes) {
     DepTable table;
     unsigned code = Walk(data, bytes, [&] (uint32_t fileId, uint32_t baseId, const uint8_t * deps, unsigned count) {
+        // Ids with the top bit would name saved slots.
+        if ((fileId | baseId) & FILECLI_SAVED_SLOT) {
+            LogPrintf(LOG_ERROR, "FcDep: entry %#x:%#x skipped", fileId, baseId);
+            return;
+        }
         if (table.entries.Find(THashKeyVal<uint32_t>(baseId))) {
             LogPrintf(LOG_ERROR, "FcDep: base id %#x listed twice; the first entry holds", baseId);
             return;

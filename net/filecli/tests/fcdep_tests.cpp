@@ -93,9 +93,10 @@ TEST_F(FcDepTest, EveryFileFollowsItsDependenciesOnce) {
 
 TEST_F(FcDepTest, UntrustedTablesNeverStopTheProgram) {
     const uint32_t A = 0x2001, B = 0x2002, C = 0x2003;
-    // A needs a missing id and B; B and C need each other; A is listed twice.
-    std::vector<uint8_t> table = FcTestTable({
-        { 0x3001, A, 0x7777, B }, { 0x3002, B, C }, { 0x3003, C, B }, { 0x3009, A } });
+    // A needs a missing id and B; B and C need each other; A is listed twice;
+    // ids with the top bit would name saved slots.
+    std::vector<uint8_t> table = FcTestTable({ { 0x3001, A, 0x7777, B }, { 0x3002, B, C }, { 0x3003, C, B },
+                                               { 0x3009, A }, { 0x80003004, 0x2004 }, { 0x3005, 0x80002005 } });
     ASSERT_EQ(FCDEP_OK, FcDepParse(table.data(), (unsigned) table.size()));
     EXPECT_EQ(3u, FcDepCount());
     std::vector<FcPair> pairs = Expand({ A }, false);
