@@ -13,6 +13,15 @@
 
 struct PropContext;
 
+// Little-endian words of the records.
+inline uint32_t FcGet32 (const uint8_t * p) {
+    return (uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 | (uint32_t) p[3] << 24;
+}
+inline void FcPut32 (uint8_t * p, uint32_t value) {
+    for (unsigned b = 0; b < 4; ++b)
+        p[b] = (uint8_t) (value >> (8 * b));
+}
+
 constexpr unsigned FILECLI_RECORD_HEADER_BYTES   = 4;
 constexpr unsigned FILECLI_RECORD_MAX_BYTES      = 32772;
 constexpr unsigned FILECLI_RECORD_IN_PLACE_BYTES = 1460;   // longer server records are assembled

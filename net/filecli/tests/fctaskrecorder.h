@@ -1,7 +1,8 @@
 #pragma once
 // A recording stand-in of the task layer's three entry points that the
-// file-server layer calls (net/filecli/fclocal.h), for the tests of that
-// layer until the task layer exists.
+// file-server layer calls (net/filecli/fclocal.h). The file-server tests
+// drive that layer alone, with requests no task made, and link it without
+// the task layer; filecli_tests run both layers and the writer together.
 
 #include <cstdint>
 #include <mutex>

@@ -1,0 +1,140 @@
+#include "net/filecli/tests/fctestenv.h"
+
+#include "base/rtl/prop.h"
+
+#include <thread>
+
+namespace {
+
+constexpr uint32_t A = 0x2101, B = 0x2102, C = 0x2103;
+constexpr uint32_t FA = 0x5101, FB = 0x5102, FC = 0x5103;
+
+class FcTask : public FcTaskTest {
+protected:
+    // The peer holds A, B (needs C) and C (needs A).
+    void ServeAbc () {
+        m_peer.SetDependencyTable(FCTEST_TABLE_ID, { { FA, A }, { FB, B, C }, { FC, C, A } });
+        m_peer.AddFile(FA, FcTestPattern(3000, 1));
+        m_peer.AddFile(FB, FcTestPattern(200, 2));
+        m_peer.AddFile(FC, FcTestPattern(5000, 3), false);
+    }
+
+    bool Present (uint32_t fileId, uint32_t baseId) {
+        uint32_t lowest, highest;
+        return Exists(fileId) && Linked(baseId, &lowest, &highest) && lowest == std::min(fileId, baseId)
+            && highest == std::max(fileId, baseId);
+    }
+};
+
+TEST_F(FcTask, DependenciesAreFetchedBeforeTheFilesThatNeedThem) {
+    ServeAbc();
+    Start();
+    uint32_t ids[] = { A, B };
+    unsigned seq   = FileCliRequest(ids, 2, 1);
+    EXPECT_EQ(1u, seq);
+    BecomeCurrent();
+    ASSERT_TRUE(WaitTask(seq));
+    EXPECT_EQ((std::vector<uint32_t>{ FCTEST_TABLE_ID, FA, FC, FB }), RequestedIds());
+    EXPECT_TRUE(Present(FA, A));
+    EXPECT_TRUE(Present(FB, B));
+    EXPECT_TRUE(Present(FC, C));
+    EXPECT_EQ(FcTestPattern(5000, 3), Stream(C));
+    EXPECT_EQ(FcTestPattern(3000, 1), Stream(A));
+    EXPECT_TRUE(Present(FCTEST_TABLE_ID, FILECLI_BASE_DEP_TABLE));
+
+    FileCliProgress progress;
+    EXPECT_EQ(FILECLI_STATE_DONE, FileCliGetProgress(&progress));
+    EXPECT_EQ(4u, progress.totalFileCount);
+    EXPECT_EQ(4u, progress.downloadIndex);
+    EXPECT_EQ(4u, progress.bloatIndex);
+    EXPECT_EQ(0u, progress.skipped);
+    EXPECT_EQ(0u, progress.waiting);
+    EXPECT_EQ(0u, FcArchiveRecCount());
+
+    // Present files are not fetched again.
+    seq = FileCliRequest(ids, 2, 0);
+    EXPECT_EQ(2u, seq);
+    EXPECT_EQ(FILECLI_STATE_DONE, FileCliGetTaskState(seq));
+    EXPECT_EQ(4u, RequestedIds().size());
+}
+
+TEST_F(FcTask, WithoutDependenciesOnlyTheAskedFiles) {
+    ServeAbc();
+    Start();
+    BecomeCurrent();
+    uint32_t ids[] = { A, B, 0x2999 };  // 0x2999 is not in the table
+    unsigned seq   = FileCliRequest(ids, 3, 2 | FILECLI_REQUEST_NO_DEPS);
+    ASSERT_TRUE(WaitTask(seq));
+    EXPECT_EQ((std::vector<uint32_t>{ FCTEST_TABLE_ID, FA, FB }), RequestedIds());
+    EXPECT_FALSE(Exists(FC));
+}
+
+TEST_F(FcTask, ARequestBeforeAnyServerWaitsForTheTable) {
+    ServeAbc();
+    Start();
+    uint32_t ids[] = { A };
+    unsigned seq   = FileCliRequest(ids, 1, 0);
+    FileCliProgress progress;
+    unsigned state = FileCliGetProgress(&progress);
+    EXPECT_TRUE(state == FILECLI_STATE_LOOKING_UP || state == FILECLI_STATE_NO_SERVER) << state;
+    EXPECT_EQ(1u, progress.waiting);
+    EXPECT_NE(FILECLI_STATE_DONE, FileCliGetTaskState(seq));
+    uint32_t programId = 0;
+    EXPECT_NE(FILECLI_STATE_DONE, FileCliGetProgramFileId(&programId));
+    BecomeCurrent();
+    ASSERT_TRUE(WaitTask(seq));
+    EXPECT_EQ(FILECLI_STATE_DONE, FileCliGetProgramFileId(&programId));
+    EXPECT_EQ(FCTEST_PROGRAM_ID, programId);
+    EXPECT_TRUE(Present(FA, A));
+}
+
+TEST_F(FcTask, SequencesBelongToTheirPropContext) {
+    ServeAbc();
+    Start();
+    uint32_t ids[] = { A };
+    unsigned mine  = FileCliRequest(ids, 1, 0);
+    unsigned theirs = 0, theirState = 0, myStateThere = 0;
+    std::thread other([&] {
+        PropContext * context = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
+        PropContextSet(context);
+        uint32_t bIds[] = { B };
+        theirs       = FileCliRequest(bIds, 1, 0);
+        theirState   = FileCliGetTaskState(theirs);
+        FileCliCancel(mine);  // the same number names this context's task
+        myStateThere = FileCliGetTaskState(0);
+        PropContextSet(nullptr);
+        PropContextDestroy(context);  // its task ends with it
+    });
+    other.join();
+    EXPECT_EQ(1u, mine);
+    EXPECT_EQ(1u, theirs);
+    EXPECT_NE(FILECLI_STATE_DONE, theirState);
+    EXPECT_EQ(FILECLI_STATE_DONE, myStateThere);
+    EXPECT_NE(FILECLI_STATE_DONE, FileCliGetTaskState(mine));
+    EXPECT_EQ(FILECLI_STATE_DONE, FileCliGetTaskState(7));
+    BecomeCurrent();
+    ASSERT_TRUE(WaitTask(mine));
+    EXPECT_EQ(FILECLI_STATE_DONE, FileCliGetTaskState(mine));
+    EXPECT_FALSE(Exists(FB));
+}
+
+TEST_F(FcTask, RequestsGoOutInBatchesWithAtMostThirtyTwoInFlight) {
+    std::vector<std::vector<uint32_t>> entries;
+    std::vector<uint32_t>              ids;
+    for (uint32_t i = 0; i < 40; ++i) {
+        entries.push_back({ 0x6000 + i, 0x3000 + i });
+        ids.push_back(0x3000 + i);
+    }
+    m_peer.SetDependencyTable(FCTEST_TABLE_ID, entries);
+    for (uint32_t i = 0; i < 40; ++i)
+        m_peer.AddFile(0x6000 + i, FcTestPattern(100 + i, i));
+    Start();
+    BecomeCurrent();
+    unsigned seq = FileCliRequest(ids.data(), (unsigned) ids.size(), 1 | FILECLI_REQUEST_NO_DEPS);
+    ASSERT_TRUE(WaitTask(seq));
+    // Two full records at once; the rest only once 16 places are free.
+    EXPECT_EQ((std::vector<size_t>{ 1, 16, 16, 8 }), RequestSizes());
+    EXPECT_EQ(0u, InFlight());
+}
+
+} // namespace
