@@ -83,13 +83,15 @@ function(qv_library target)
   endif()
 endfunction()
 
-# qv_test(<target> SOURCES <files...> [LINKS <...>] [TIMEOUT <seconds>] [NO_UNITY])
+# qv_test(<target> SOURCES <files...> [LINKS <...>] [TIMEOUT <seconds>] [NO_UNITY] [DESKTOP])
+# DESKTOP: the test activates windows or moves the cursor of the one desktop,
+# so it never runs at once with another such test.
 # A GoogleTest executable run by CTest under Wine.
 function(qv_test target)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "NO_UNITY" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY;DESKTOP" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 900)
   endif()
@@ -99,6 +101,9 @@ function(qv_test target)
   qv_test_code(${target})
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_DESKTOP)
+    set_tests_properties(${target} PROPERTIES RESOURCE_LOCK qv_desktop)
+  endif()
 endfunction()
 
 # qv_benchmark(<target> SOURCES <files...> [LINKS <...>])
