@@ -5,6 +5,7 @@
 // a lost device or a needed reset is not the caller's failure, since frame
 // end and mode changes deal with both.
 
+#include "engine/gr/dx9/dx9buf.h"
 #include "engine/gr/dx9/dx9local.h"
 
 #include "base/os/oswindow.h"
@@ -69,9 +70,12 @@ unsigned DestroyDevice (unsigned deviceId, IDx9::DxContext * context) {
 
 // The object owners (buffers, performance graphs, shaders, textures) drop
 // their copies here once they exist; until then there is nothing to drop.
-unsigned DestroyId (const DdiCmdDestroyId & cmd) {
+unsigned DestroyId (IDx9::DxContext * context, const DdiCmdDestroyId & cmd) {
     switch (cmd.type) {
         case DDI_ID_GEOSET:
+            if (context)
+                Dx9BufferReleaseGeoset(context, cmd.id);
+            return DDI_OK;
         case DDI_ID_PERF_GRAPH:
         case DDI_ID_SHADER:
         case DDI_ID_TEXTURE:
@@ -179,7 +183,7 @@ unsigned DdiDispatchCommand (unsigned deviceId, IDx9::DxContext * context, const
         case DDI_CMD_ENUM_MODE:
             return Dx9CmdEnumMode(*(const DdiCmdEnumMode *) cmd);
         case DDI_CMD_DESTROY_ID:
-            return DestroyId(*(const DdiCmdDestroyId *) cmd);
+            return DestroyId(context, *(const DdiCmdDestroyId *) cmd);
         case DDI_CMD_VALIDATE_SHADER:
             if (!context)
                 return DDI_ERR_NO_DEVICE;

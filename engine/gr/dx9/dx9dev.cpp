@@ -3,6 +3,7 @@
 // Direct3D device: the core starts every device with all change bits set, so
 // its first DDI_CMD_APPLY_CHANGES makes the device for the mode it reports.
 
+#include "engine/gr/dx9/dx9buf.h"
 #include "engine/gr/dx9/dx9local.h"
 
 #include "engine/gr/gr.h"
@@ -82,6 +83,7 @@ void Dx9ReleaseResources (IDx9::DxContext * context, [[maybe_unused]] bool destr
         context->cursorIcon = nullptr;
     }
     Dx9VertexDeclCacheClear(context);
+    Dx9BufferAllocatorDestroy(context);
     Dx9Release(&context->rtDepthSurface);
     context->rtDepthWidth  = 0;
     context->rtDepthHeight = 0;

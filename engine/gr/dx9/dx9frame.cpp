@@ -2,6 +2,7 @@
 // the counters and the input queue are served either way, and the next scene
 // opening or mode change restores the device.
 
+#include "engine/gr/dx9/dx9buf.h"
 #include "engine/gr/dx9/dx9local.h"
 
 #include "base/os/osinput.h"
@@ -144,6 +145,7 @@ unsigned Dx9CmdPresent (IDx9::DxContext * context, const DdiCmdValue & cmd) {
             context->lastPresentTime = now;
         }
     }
+    Dx9BufferFrameEnd(context);
     if (!++context->frameCounter)
         context->frameCounter = 1;
     context->frameVideoMemory = 0;

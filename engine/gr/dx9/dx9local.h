@@ -179,6 +179,16 @@ struct DxClipPlane {
 
 struct DxVertexDeclCache;
 struct DxShader;
+
+// What the draw code has bound, so that binding the same buffer again makes
+// no Direct3D call.
+struct DxDrawBuffers {
+    IDirect3DIndexBuffer9 *  indexBuffer;
+    IDirect3DVertexBuffer9 * vertexBuffer;
+    uint32_t                 stride;
+    uint32_t                 fvf;
+};
+
 struct DxTexture;
 
 // Everything the back end knows about one core device. Fields that other
@@ -215,7 +225,8 @@ struct DxContext {
     uint32_t            stencilAvailable = 0;
     uint32_t            trilinearFiltering = 0;
     float               vsConstShadow[DX9_VS_FIXED_CONSTS][4] = {};
-    void *              bufferAllocator = nullptr;
+    void *              bufferAllocator = nullptr;  // DxBufferAllocator (dx9buf.h)
+    DxDrawBuffers       drawBuffers = {};
     TArray<DxGeosetIndexAlloc>  geosetIndexAllocs;
     TArray<DxGeosetVertexAlloc> geosetVertexAllocs;
     IDirect3DSurface9 * backBufferSurface = nullptr;

@@ -26,10 +26,6 @@ constexpr unsigned CURSOR_PIXELS = DX9_CURSOR_SIZE * DX9_CURSOR_SIZE;
 uint8_t s_cursorAlpha[CURSOR_PIXELS];
 uint8_t s_cursorColour[CURSOR_PIXELS * 4];
 
-const DdiCallbacks & Core () {
-    return Dx9Callbacks();
-}
-
 IDx9::DxContext * ContextOf (HWND window) {
     return (IDx9::DxContext *) GetWindowLongPtrW(window, GWLP_USERDATA);
 }
@@ -60,7 +56,7 @@ HCURSOR CreateBlankCursor (HINSTANCE instance) {
 }
 
 void ApplyToggle (IDx9::DxContext * context, unsigned mode) {
-    Core().DdiDeviceSetMode(context->deviceIndex, mode, false);
+    Dx9Callbacks().DdiDeviceSetMode(context->deviceIndex, mode, false);
     Dx9ApplyModeChanges(context, DX9_CHANGE_RESTORE);
 }
 
@@ -68,19 +64,19 @@ void ApplyToggle (IDx9::DxContext * context, unsigned mode) {
 // rate cannot give is tried at the adapter's default rate before giving up.
 void ToggleFullScreen (IDx9::DxContext * context) {
     if (context->devMode == GR_MODE_WINDOWED) {
-        Core().DdiDeviceSetMode(context->deviceIndex, GR_MODE_FULLSCREEN, false);
+        Dx9Callbacks().DdiDeviceSetMode(context->deviceIndex, GR_MODE_FULLSCREEN, false);
         if (Dx9ApplyModeChanges(context, DX9_CHANGE_RESTORE))
             return;
         int refresh = 0;
         Dx9GetMetric(context, GR_METRIC_REFRESH_RATE, &refresh);
-        Core().DdiDeviceSetModeMetric(context->deviceIndex, GR_MODE_FULLSCREEN, GR_METRIC_REFRESH_RATE, 0, false);
+        Dx9Callbacks().DdiDeviceSetModeMetric(context->deviceIndex, GR_MODE_FULLSCREEN, GR_METRIC_REFRESH_RATE, 0, false);
         if (Dx9ApplyModeChanges(context, DX9_CHANGE_RESTORE))
             return;
-        Core().DdiDeviceSetModeMetric(context->deviceIndex, GR_MODE_FULLSCREEN, GR_METRIC_REFRESH_RATE, refresh,
+        Dx9Callbacks().DdiDeviceSetModeMetric(context->deviceIndex, GR_MODE_FULLSCREEN, GR_METRIC_REFRESH_RATE, refresh,
                                       false);
         ApplyToggle(context, GR_MODE_WINDOWED);
     } else if (context->devMode == GR_MODE_FULLSCREEN) {
-        Core().DdiDeviceSetMode(context->deviceIndex, GR_MODE_WINDOWED, false);
+        Dx9Callbacks().DdiDeviceSetMode(context->deviceIndex, GR_MODE_WINDOWED, false);
         if (!Dx9ApplyModeChanges(context, DX9_CHANGE_RESTORE))
             ApplyToggle(context, GR_MODE_FULLSCREEN);
     }
@@ -90,7 +86,7 @@ void Maximize (IDx9::DxContext * context, HWND window) {
     if (IsIconic(window))
         ShowWindow(window, SW_RESTORE);
     unsigned previous = context->devMode;
-    Core().DdiDeviceSetMode(context->deviceIndex, GR_MODE_FULLSCREEN, false);
+    Dx9Callbacks().DdiDeviceSetMode(context->deviceIndex, GR_MODE_FULLSCREEN, false);
     if (!Dx9ApplyModeChanges(context, DX9_CHANGE_RESTORE))
         ApplyToggle(context, previous);
 }
@@ -256,7 +252,7 @@ bool Dx9CreateDeviceWindow (IDx9::DxContext * context) {
     RegisterClassW(&windowClass);  // a second device reuses the class
 
     wchar_t title[TITLE_CHARS];
-    StrAnsiToWide(title, Core().DdiDeviceGetTitle(context->deviceIndex), TITLE_CHARS);
+    StrAnsiToWide(title, Dx9Callbacks().DdiDeviceGetTitle(context->deviceIndex), TITLE_CHARS);
     const RECT & area = context->workArea;
     context->devWindow = CreateWindowExW(0, WINDOW_CLASS, title, WS_OVERLAPPEDWINDOW, area.left, area.top,
                                          RectWidth(area), RectHeight(area), nullptr, nullptr, instance, context);
@@ -346,7 +342,7 @@ void Dx9PlaceWindow (IDx9::DxContext * context, uint32_t bits) {
     }
     Dx9GetMetric(context, GR_METRIC_SCREEN_CX, &in.width);
     Dx9GetMetric(context, GR_METRIC_SCREEN_CY, &in.height);
-    in.hasParent = Core().DdiDeviceGetParam(context->deviceIndex) != nullptr;
+    in.hasParent = Dx9Callbacks().DdiDeviceGetParam(context->deviceIndex) != nullptr;
     Dx9GetMetric(context, GR_METRIC_BORDERLESS, &in.windowState);
     context->monitor = MonitorFromWindow(context->devWindow, MONITOR_DEFAULTTONEAREST);
     in.hasMonitor    = context->monitor != nullptr;
@@ -386,7 +382,7 @@ void Dx9MoveWindow (IDx9::DxContext * context) {
     }
     int windowState = 0;
     Dx9GetMetric(context, GR_METRIC_BORDERLESS, &windowState);
-    if (!Core().DdiDeviceGetParam(context->deviceIndex) && !windowState) {
+    if (!Dx9Callbacks().DdiDeviceGetParam(context->deviceIndex) && !windowState) {
         const int32_t * margin = context->frameMargins;
         x      -= margin[0];
         y      -= margin[1];
@@ -424,17 +420,17 @@ void CopyCursorLevel (unsigned textureId, int format, unsigned pixelBytes, uint8
     Coord2u  dims   = { DX9_CURSOR_SIZE, DX9_CURSOR_SIZE };
     unsigned levels = 0;
     unsigned flags  = 0;
-    if (Core().DdiTextureGetDesc)
-        Core().DdiTextureGetDesc(textureId, &dims, &levels, &flags);
+    if (Dx9Callbacks().DdiTextureGetDesc)
+        Dx9Callbacks().DdiTextureGetDesc(textureId, &dims, &levels, &flags);
     unsigned destPitch = DX9_CURSOR_SIZE * pixelBytes;
     MemZero(dest, (size_t) destPitch * DX9_CURSOR_SIZE);
     if (dims.x <= DX9_CURSOR_SIZE && dims.y <= DX9_CURSOR_SIZE) {
-        Core().DdiTextureBlt(textureId, dest, format, destPitch, 0);
+        Dx9Callbacks().DdiTextureBlt(textureId, dest, format, destPitch, 0);
         return;
     }
     unsigned pitch  = dims.x * pixelBytes;
     auto *   level  = (uint8_t *) MEM_ALLOC((size_t) pitch * dims.y);
-    Core().DdiTextureBlt(textureId, level, format, pitch, 0);
+    Dx9Callbacks().DdiTextureBlt(textureId, level, format, pitch, 0);
     unsigned rows   = dims.y < DX9_CURSOR_SIZE ? dims.y : DX9_CURSOR_SIZE;
     unsigned width  = dims.x < DX9_CURSOR_SIZE ? dims.x : DX9_CURSOR_SIZE;
     for (unsigned row = 0; row < rows; ++row)
@@ -451,7 +447,7 @@ void Dx9BuildCursor (IDx9::DxContext * context) {
         SetCursor(nullptr);
         context->cursorIcon = nullptr;
     }
-    if (context->cursorTexture == DDI_INVALID_ID || !Core().DdiTextureBlt)
+    if (context->cursorTexture == DDI_INVALID_ID || !Dx9Callbacks().DdiTextureBlt)
         return;
     bool trueColor = Dx9IsTrueColor(context->displayMode.Format);
     CopyCursorLevel(context->cursorTexture, GR_FORMAT_A_8, 1, s_cursorAlpha);
