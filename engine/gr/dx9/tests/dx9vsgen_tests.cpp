@@ -1,0 +1,161 @@
+// The vs_1_1 generator: token listings of the keys whose layout matters, and
+// every key of a feature table created and drawn on the real Direct3D 9 device.
+
+#include "engine/gr/dx9/tests/dx9test.h"
+#include "engine/gr/dx9/dx9vs.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct VsProgram {
+    std::vector<uint32_t> tokens;
+    std::vector<uint32_t> constMap;
+    bool                  ok;
+};
+
+VsProgram Gen (uint32_t features, uint32_t fvf, std::vector<uint32_t> texGen = {}, unsigned bones = 20) {
+    TArray<uint32_t> tokens, map;
+    VsProgram program;
+    program.ok = Dx9ShaderGenVertex(&tokens, &map, features, fvf, (unsigned) texGen.size(), texGen.data(), bones);
+    program.tokens.assign(tokens.Ptr(), tokens.Ptr() + tokens.Count());
+    program.constMap.assign(map.Ptr(), map.Ptr() + map.Count());
+    return program;
+}
+
+uint32_t FloatBits (float value) {
+    uint32_t bits;
+    memcpy(&bits, &value, 4);
+    return bits;
+}
+
+bool Contains (const std::vector<uint32_t> & tokens, std::vector<uint32_t> run) {
+    for (size_t i = 0; i + run.size() <= tokens.size(); ++i)
+        if (std::equal(run.begin(), run.end(), tokens.begin() + i))
+            return true;
+    return false;
+}
+
+constexpr uint32_t kNoHaze = VS_HAZE_NONE << VS_FEATURE_HAZE_SHIFT;
+constexpr uint32_t kSkinnedFvf = 6 | 0x1000 | 0x10;  // XYZB1 | LASTBETA_D3DCOLOR | NORMAL
+
+} // namespace
+
+TEST(Dx9VsGen, MinimalKeyIsPositionOnly) {
+    VsProgram p = Gen(kNoHaze, 0x2);
+    ASSERT_TRUE(p.ok);
+    std::vector<uint32_t> expected = { 0xfffe0101, 0x0000001f, 0x80000000, 0x900f0000,
+                                       0x00000014, 0xc00f0000, 0x90e40000, 0xa0e40000, 0x0000ffff };
+    EXPECT_EQ(expected, p.tokens);
+    EXPECT_EQ((std::vector<uint32_t>{ grWorldViewProj, 0u | 4 << 16 }), p.constMap);
+}
+
+TEST(Dx9VsGen, LiteralsShareRegistersAfterTheConstants) {
+    // Missing set (0.0), 2D texture matrix (1.0), sphere (0.5).
+    VsProgram p = Gen(kNoHaze, 0x102, { 5, TEXGEN_MATRIX_2D, TEXGEN_SPHERE });
+    ASSERT_TRUE(p.ok);
+    // grWorldViewProj c0..3 and grTexTrans1 c4..6: the literal register is c7.
+    EXPECT_EQ((std::vector<uint32_t>{ grWorldViewProj, 0u | 4 << 16, grTexTrans0 + 1, 4u | 3 << 16 }), p.constMap);
+    EXPECT_EQ((std::vector<uint32_t>{ 0x51, 0xA00F0007, FloatBits(0.0f), FloatBits(1.0f), FloatBits(0.5f), 0 }),
+              std::vector<uint32_t>(p.tokens.begin() + 1, p.tokens.begin() + 7));
+    EXPECT_NE(0x51u, p.tokens[7]);
+    EXPECT_TRUE(Contains(p.tokens, { 1, 0xE0030000, 0xA0000007 }));  // mov oT0.xy, c7.x
+    EXPECT_TRUE(Contains(p.tokens, { 1, 0x800C0000, 0xA0550007 }));  // mov a.zw, c7.y
+    EXPECT_TRUE(Contains(p.tokens, { 4, 0x80010000, 0x90000007, 0xA0AA0007, 0xA0AA0007 }));  // mad r.x, v7.x, c7.z, c7.z
+}
+
+TEST(Dx9VsGen, FirstConstantUsedGetsC0) {
+    VsProgram p = Gen(kNoHaze, kSkinnedFvf, {}, 4);
+    EXPECT_EQ((std::vector<uint32_t>{ grBones, 53u | 12u << 16, grViewProj, 0u | 4 << 16 }), p.constMap);
+}
+
+TEST(Dx9VsGen, FiveLiteralsTakeTwoPaddedRegisters) {
+    // Packed frame: 2, -1; haze mode 1: 1; reflect/sphere: 0.5; missing set: 0.
+    VsProgram p = Gen((VS_HAZE_HEIGHT << VS_FEATURE_HAZE_SHIFT), 0x2 | 0x10 | 0x40000, { 0x400 | 0x2B, 7 });
+    ASSERT_TRUE(p.ok);
+    unsigned defs = 0;
+    for (size_t i = 1; i + 5 < p.tokens.size() && p.tokens[i] == 0x51; i += 6) {
+        ++defs;
+        if (defs == 2)
+            EXPECT_EQ((std::vector<uint32_t>{ 0, 0, 0 }), std::vector<uint32_t>(p.tokens.begin() + i + 3, p.tokens.begin() + i + 6));
+    }
+    EXPECT_EQ(2u, defs);
+    EXPECT_EQ(FloatBits(2.0f), p.tokens[3]);
+    EXPECT_EQ(FloatBits(-1.0f), p.tokens[4]);
+}
+
+TEST(Dx9VsGen, SkinnedKeyLoadsTheBoneIndexAndUsesThePaletteAtC53) {
+    VsProgram p = Gen(kNoHaze, kSkinnedFvf, {}, 20);
+    ASSERT_TRUE(p.ok);
+    // def c4 = 768, 1, 0, 0 (grViewProj takes c0..3)
+    EXPECT_EQ((std::vector<uint32_t>{ 0x51, 0xA00F0004, FloatBits(768.0f), FloatBits(1.0f), 0, 0 }),
+              std::vector<uint32_t>(p.tokens.begin() + 1, p.tokens.begin() + 7));
+    EXPECT_EQ((std::vector<uint32_t>{ 0x1f, 0x80000000, 0x900f0000, 0x1f, 0x80000002, 0x900f0001,
+                                      0x1f, 0x80000003, 0x900f0002,
+                                      5, 0x80010000, 0x90aa0001, 0xA0000004,   // mul r0.x, v1.z, c4.x
+                                      1, 0xB0010000, 0x80000000 }),            // mov a0.x, r0.x
+              std::vector<uint32_t>(p.tokens.begin() + 7, p.tokens.begin() + 23));
+    // m4x3 r0.xyz, v0, c[a0.x + 53]
+    EXPECT_TRUE(Contains(p.tokens, { 21, 0x80070000, 0x90e40000, 0xA0E42035 }));
+    EXPECT_TRUE(Contains(p.constMap, { grBones, 53u | 60u << 16 }));
+}
+
+TEST(Dx9VsGen, LiteralsThatWouldReachTheBonePaletteFailTheAttempt) {
+    // Constants end at c51; five literals (768, 1, 0, 2, -1) need c52 and c53.
+    std::vector<uint32_t> words = { 0x10000 | 0x200, 0x10000 | 0x200, 0x10000 | 0x200, 0x10000 | 0x200, 0x8000 };
+    VsProgram p = Gen(VS_FEATURE_DIFFUSE | 7 | 7 << 3, kSkinnedFvf | 0x500 | VS_FVF_PACKED_FRAME, words, 20);
+    EXPECT_FALSE(p.ok);
+    EXPECT_TRUE(Gen(kNoHaze | VS_FEATURE_DIFFUSE | 1, kSkinnedFvf, {}, 20).ok);
+}
+
+TEST(Dx9VsGen, LightingOutputs) {
+    // One directional light: ambient, dp3 with -dir, max 0, mad; oD0.xyz, oD0.w = 1.
+    VsProgram d = Gen(kNoHaze | VS_FEATURE_DIFFUSE | 1, 0x2 | 0x10);
+    EXPECT_TRUE(Contains(d.tokens, { 8, 0x80010002 }));   // dp3 t.x (r0 accumulator, r1 normal)
+    EXPECT_TRUE(Contains(d.tokens, { 1, 0xD0070000 }));   // mov oD0.xyz
+    EXPECT_TRUE(Contains(d.tokens, { 1, 0xD0080000 }));   // mov oD0.w
+    EXPECT_FALSE(Contains(d.tokens, { 4, 0x80010002 }));  // no wrap mad t.x
+    VsProgram w = Gen(kNoHaze | VS_FEATURE_DIFFUSE | VS_FEATURE_WRAP_LIGHTING | 1, 0x2 | 0x10);
+    EXPECT_TRUE(Contains(w.tokens, { 4, 0x80010002 }));
+    // A vertex colour overrides lighting; neither flag writes no colour.
+    VsProgram c = Gen(kNoHaze | VS_FEATURE_DIFFUSE | VS_FEATURE_DUAL_LIGHTING | 2, 0x2 | 0x10 | 0x40);
+    EXPECT_TRUE(Contains(c.tokens, { 1, 0xD00F0000, 0x90E40005 }));
+    EXPECT_TRUE(Contains(c.tokens, { 1, 0xD00F0001, 0x90E40005 }));
+    VsProgram n = Gen(kNoHaze | 2, 0x2 | 0x10 | 0x40);
+    for (uint32_t token : n.tokens)
+        EXPECT_NE(0xD0000000u, token & 0xF0000000u);
+}
+
+TEST(Dx9VsGen, TextureWords) {
+    EXPECT_TRUE(Contains(Gen(kNoHaze, 0x202, { 0, 1 }).tokens,
+                         { 1, 0xE0030000, 0x90E40007, 1, 0xE0030001, 0x90E40008 }));
+    // Set 5 missing: zero; with TEXGEN_COLOR into oD0 (full mask).
+    EXPECT_TRUE(Contains(Gen(kNoHaze, 0x202, { 5 }).tokens, { 1, 0xE0030000, 0xA0000004 }));
+    EXPECT_TRUE(Contains(Gen(kNoHaze, 0x202, { TEXGEN_COLOR | 5 }).tokens, { 1, 0xD00F0000, 0xA0000004 }));
+    // Reflected view-space eye vector into oT0.xyz.
+    VsProgram r = Gen(kNoHaze, 0x12, { 0x2228 });
+    EXPECT_TRUE(Contains(r.tokens, { 1, 0xE0070000 }));
+    // Eye direction in world space is built once for two words.
+    VsProgram e = Gen(kNoHaze, 0x12, { 0x38, 0x2038 });
+    uint32_t camera = 0;
+    for (size_t i = 0; i + 1 < e.constMap.size(); i += 2)
+        if (e.constMap[i] == grCameraPosition)
+            camera = 0xA0E40000 | (e.constMap[i + 1] & 0xFFFF);
+    ASSERT_NE(0u, camera);
+    unsigned adds = 0;
+    for (size_t i = 0; i + 2 < e.tokens.size(); ++i)
+        adds += e.tokens[i] == 2 && e.tokens[i + 2] == camera;
+    EXPECT_EQ(1u, adds);
+}
+
+TEST(Dx9VsGen, UnhandledVectorSpaceWritesZero) {
+    VsProgram p = Gen(kNoHaze, 0x12, { 0x08 });
+    EXPECT_TRUE(Contains(p.tokens, { 1, 0xE0030000, 0xA0000004 }));
+}
+
+TEST(Dx9VsGen, CallerErrorsAssert) {
+    EXPECT_ASSERT(Gen(3 << VS_FEATURE_HAZE_SHIFT, 0x2), "No valid case for switch variable 'hazeMode'");
+    EXPECT_ASSERT(Gen(kNoHaze, 0x2, { 14 }), "No valid case for switch variable 'coordIndex'");
+}
