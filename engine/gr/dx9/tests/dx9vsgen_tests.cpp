@@ -159,3 +159,176 @@ TEST(Dx9VsGen, CallerErrorsAssert) {
     EXPECT_ASSERT(Gen(3 << VS_FEATURE_HAZE_SHIFT, 0x2), "No valid case for switch variable 'hazeMode'");
     EXPECT_ASSERT(Gen(kNoHaze, 0x2, { 14 }), "No valid case for switch variable 'coordIndex'");
 }
+
+// ---------------------------------------------------------------------------
+// The real device
+// ---------------------------------------------------------------------------
+
+namespace {
+
+class Dx9VsDevice : public ::testing::Test {
+protected:
+    void SetUp () override {
+        m_library = LoadLibraryW(L"d3d9.dll");
+        ASSERT_TRUE(m_library);
+        auto create = (IDirect3D9 * (WINAPI *)(UINT)) GetProcAddress(m_library, "Direct3DCreate9");
+        ASSERT_TRUE(create);
+        m_d3d = create(D3D_SDK_VERSION);
+        ASSERT_TRUE(m_d3d);
+        m_window = CreateWindowW(L"STATIC", L"vs", WS_POPUP, 0, 0, kSize, kSize, nullptr, nullptr, nullptr, nullptr);
+        D3DPRESENT_PARAMETERS pp = {};
+        pp.BackBufferWidth  = kSize;
+        pp.BackBufferHeight = kSize;
+        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+        pp.SwapEffect       = D3DSWAPEFFECT_DISCARD;
+        pp.Windowed         = TRUE;
+        pp.hDeviceWindow    = m_window;
+        ASSERT_EQ(D3D_OK, m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_window,
+                                              D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &m_device));
+    }
+    void TearDown () override {
+        if (m_device)
+            m_device->Release();
+        if (m_d3d)
+            m_d3d->Release();
+        if (m_window)
+            DestroyWindow(m_window);
+        if (m_library)
+            FreeLibrary(m_library);
+    }
+
+    IDirect3DVertexShader9 * Create (const VsProgram & program) {
+        IDirect3DVertexShader9 * shader = nullptr;
+        HRESULT result = m_device->CreateVertexShader((const DWORD *) program.tokens.data(), &shader);
+        return result == D3D_OK ? shader : nullptr;
+    }
+
+    // Sets each constant of the map from values by constant id.
+    void SetConstants (const VsProgram & program, const std::vector<std::vector<float>> & values) {
+        for (size_t i = 0; i + 1 < program.constMap.size(); i += 2) {
+            uint32_t id = program.constMap[i], word = program.constMap[i + 1];
+            ASSERT_LT(id, values.size());
+            ASSERT_EQ(4 * (word >> 16), values[id].size()) << "constant " << id;
+            m_device->SetVertexShaderConstantF(word & 0xFFFF, values[id].data(), word >> 16);
+        }
+    }
+
+    // Draws a full-screen quad with one normal and returns the centre pixel.
+    uint32_t DrawQuad (IDirect3DVertexShader9 * shader, const float normal[3]) {
+        struct Vertex { float x, y, z, nx, ny, nz; };
+        Vertex quad[4] = {
+            { -1, -1, 0.5f, normal[0], normal[1], normal[2] }, { -1, 1, 0.5f, normal[0], normal[1], normal[2] },
+            { 1, -1, 0.5f, normal[0], normal[1], normal[2] },  { 1, 1, 0.5f, normal[0], normal[1], normal[2] },
+        };
+        m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_device->SetRenderState(D3DRS_ZENABLE, FALSE);
+        m_device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        m_device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
+        m_device->SetVertexShader(shader);
+        m_device->BeginScene();
+        m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+        m_device->EndScene();
+
+        IDirect3DSurface9 * target = nullptr, * copy = nullptr;
+        m_device->GetRenderTarget(0, &target);
+        m_device->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+        uint32_t pixel = 0xDEADBEEF;
+        if (target && copy && m_device->GetRenderTargetData(target, copy) == D3D_OK) {
+            D3DLOCKED_RECT locked;
+            if (copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+                pixel = ((const uint32_t *) ((const uint8_t *) locked.pBits + locked.Pitch * (kSize / 2)))[kSize / 2];
+                copy->UnlockRect();
+            }
+        }
+        if (copy)
+            copy->Release();
+        if (target)
+            target->Release();
+        return pixel & 0xFFFFFF;
+    }
+
+    static constexpr int kSize = 16;
+    HMODULE              m_library = nullptr;
+    IDirect3D9 *         m_d3d     = nullptr;
+    HWND                 m_window  = nullptr;
+    IDirect3DDevice9 *   m_device  = nullptr;
+};
+
+void ExpectColour (uint32_t pixel, float r, float g, float b) {
+    auto channel = [](float v) { return (int) std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255.0f); };
+    EXPECT_NEAR(channel(r), (int) (pixel >> 16 & 0xFF), 2) << std::hex << pixel;
+    EXPECT_NEAR(channel(g), (int) (pixel >> 8 & 0xFF), 2) << std::hex << pixel;
+    EXPECT_NEAR(channel(b), (int) (pixel & 0xFF), 2) << std::hex << pixel;
+}
+
+} // namespace
+
+TEST_F(Dx9VsDevice, EveryKeyOfTheTableIsAccepted) {
+    struct Key { uint32_t features, fvf; std::vector<uint32_t> texGen; };
+    const uint32_t haze0 = 0, haze1 = VS_HAZE_HEIGHT << VS_FEATURE_HAZE_SHIFT;
+    const uint32_t frame = 0x12 | VS_FVF_PACKED_FRAME | 0x200;
+    const Key keys[] = {
+        { kNoHaze, 0x2, {} },
+        { haze0, 0x2, {} },
+        { haze1, 0x12, {} },
+        { kNoHaze, kSkinnedFvf, {} },
+        { haze1 | VS_FEATURE_DIFFUSE | 1 | 1 << 3, kSkinnedFvf, {} },
+        { kNoHaze | VS_FEATURE_DIFFUSE | 2, 0x12, {} },
+        { kNoHaze | VS_FEATURE_DIFFUSE | VS_FEATURE_WRAP_LIGHTING | 1, 0x12, {} },
+        { kNoHaze | VS_FEATURE_DIFFUSE | VS_FEATURE_FACING_LIGHTING | 1 | 1 << 3, 0x12, {} },
+        { haze0 | VS_FEATURE_DIFFUSE | VS_FEATURE_DUAL_LIGHTING | 2 | 1 << 3, 0x12, {} },
+        { kNoHaze | VS_FEATURE_DUAL_LIGHTING | VS_FEATURE_HALF_INTENSITY | 1, 0x12, {} },
+        { kNoHaze | VS_FEATURE_DIFFUSE | VS_FEATURE_DUAL_LIGHTING | VS_FEATURE_HALF_INTENSITY | 2 | 1 << 3, 0x12, {} },
+        { kNoHaze | VS_FEATURE_DIFFUSE | VS_FEATURE_DUAL_LIGHTING, 0x52, {} },
+        { kNoHaze | VS_FEATURE_DIFFUSE, 0x2, {} },
+        { kNoHaze, 0x212, { 0, 1 } },
+        { kNoHaze, 0x112, { TEXGEN_PLACEHOLDER, TEXGEN_COLOR, TEXGEN_PLACEHOLDER, 0, 5, TEXGEN_COLOR | 5 } },
+        { kNoHaze, 0x12, { 0x2228, 0x2028, 0x38, 0x2B, 0x3C, 0x2C, 0x0C, 0x408 | 0x20 } },
+        { kNoHaze, 0x112, { TEXGEN_MATRIX_3D | TEXGEN_3D, TEXGEN_MATRIX_2D | TEXGEN_3D, TEXGEN_MATRIX_3D | TEXGEN_4D } },
+        { haze0, 0x12, { 13 } },
+        { kNoHaze, frame, { 0x18, 0x19, 0x1A, 0x1B } },
+        { kNoHaze, frame, { 0x29, 0x39, 0x0A, 0x3A, TEXGEN_COLOR | TEXGEN_COLOR_WZYX | 0x1A } },
+        { haze1, kSkinnedFvf | 0x100, { 0x2B, 0x3B, 0x2C, 0x3C, 0 } },
+    };
+    for (const Key & key : keys) {
+        VsProgram program = Gen(key.features, key.fvf, key.texGen, 20);
+        ASSERT_TRUE(program.ok);
+        IDirect3DVertexShader9 * shader = Create(program);
+        EXPECT_TRUE(shader) << std::hex << "features " << key.features << " fvf " << key.fvf;
+        if (shader)
+            shader->Release();
+    }
+}
+
+TEST_F(Dx9VsDevice, DirectionalLightMatchesTheFormula) {
+    std::vector<std::vector<float>> values(54);
+    values[grWorldViewProj] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    values[grWorld]         = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0 };
+    values[grLightAmbient]  = { 0.1f, 0.2f, 0.3f, 0 };
+    values[grLightDirDir0]  = { 0, 0, -1, 0 };
+    values[grLightDirDiffuse0] = { 0.5f, 0.25f, 0.5f, 0 };
+    const float normal[3] = { 0, 0.6f, 0.8f };  // N . -dir = 0.8
+
+    VsProgram plain = Gen(kNoHaze | VS_FEATURE_DIFFUSE | 1, 0x12);
+    IDirect3DVertexShader9 * shader = Create(plain);
+    ASSERT_TRUE(shader);
+    SetConstants(plain, values);
+    ExpectColour(DrawQuad(shader, normal), 0.1f + 0.8f * 0.5f, 0.2f + 0.8f * 0.25f, 0.3f + 0.8f * 0.5f);
+    shader->Release();
+
+    // Wrapped: (0.8 * 0.5 + 0.5)^2 = 0.81.
+    VsProgram wrap = Gen(kNoHaze | VS_FEATURE_DIFFUSE | VS_FEATURE_WRAP_LIGHTING | 1, 0x12);
+    shader = Create(wrap);
+    ASSERT_TRUE(shader);
+    SetConstants(wrap, values);
+    ExpectColour(DrawQuad(shader, normal), 0.1f + 0.81f * 0.5f, 0.2f + 0.81f * 0.25f, 0.3f + 0.81f * 0.5f);
+    shader->Release();
+
+    // Facing away: clamped to the ambient colour.
+    const float away[3] = { 0, 0, -1 };
+    shader = Create(plain);
+    SetConstants(plain, values);
+    ExpectColour(DrawQuad(shader, away), 0.1f, 0.2f, 0.3f);
+    shader->Release();
+}
