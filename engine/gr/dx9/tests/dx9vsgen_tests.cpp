@@ -220,14 +220,17 @@ protected:
             { -1, -1, 0.5f, normal[0], normal[1], normal[2] }, { -1, 1, 0.5f, normal[0], normal[1], normal[2] },
             { 1, -1, 0.5f, normal[0], normal[1], normal[2] },  { 1, 1, 0.5f, normal[0], normal[1], normal[2] },
         };
+        return DrawStrip(shader, D3DFVF_XYZ | D3DFVF_NORMAL, quad, sizeof(Vertex));
+    }
+    uint32_t DrawStrip (IDirect3DVertexShader9 * shader, DWORD fvf, const void * quad, unsigned stride) {
         m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
         m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         m_device->SetRenderState(D3DRS_ZENABLE, FALSE);
         m_device->SetRenderState(D3DRS_LIGHTING, FALSE);
-        m_device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
+        m_device->SetFVF(fvf);
         m_device->SetVertexShader(shader);
         m_device->BeginScene();
-        m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+        m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, stride);
         m_device->EndScene();
 
         IDirect3DSurface9 * target = nullptr, * copy = nullptr;
@@ -330,5 +333,77 @@ TEST_F(Dx9VsDevice, DirectionalLightMatchesTheFormula) {
     shader = Create(plain);
     SetConstants(plain, values);
     ExpectColour(DrawQuad(shader, away), 0.1f, 0.2f, 0.3f);
+    shader->Release();
+}
+
+TEST_F(Dx9VsDevice, PointLightInsideAndBeyondItsCutOff) {
+    std::vector<std::vector<float>> values(54);
+    values[grWorldViewProj]   = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    values[grWorld]           = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0 };
+    values[grLightAmbient]    = { 0.1f, 0.1f, 0.1f, 0 };
+    // One unit in front of the quad's centre: each corner is sqrt(3) away and
+    // sees N.L = 1 / sqrt(3), so the term is colour * falloff / 3.
+    values[grLightPtPos0]     = { 0, 0, -0.5f, 1.5f };
+    values[grLightPtDiffuse0] = { 0.8f, 0.4f, 0.2f, 2.0f };
+    const float normal[3] = { 0, 0, -1 };
+    VsProgram program = Gen(kNoHaze | VS_FEATURE_DIFFUSE | 1 << 3, 0x12);
+    IDirect3DVertexShader9 * shader = Create(program);
+    ASSERT_TRUE(shader);
+    SetConstants(program, values);
+    ExpectColour(DrawQuad(shader, normal), 0.1f + 0.4f, 0.1f + 0.2f, 0.1f + 0.1f);
+    values[grLightPtDiffuse0][3] = 1.7f;  // below the distance: cut off
+    SetConstants(program, values);
+    ExpectColour(DrawQuad(shader, normal), 0.1f, 0.1f, 0.1f);
+    shader->Release();
+}
+
+TEST_F(Dx9VsDevice, HeightHazeMatchesTheFormula) {
+    std::vector<std::vector<float>> values(54);
+    values[grWorldViewProj] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    values[grWorld]         = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0 };
+    values[grView]          = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0 };  // depth from posWorld
+    values[grHazeParams]    = { 0, 0, 0.4f, 0.9f };
+    values[grHazeHeight]    = { 0, 1.4f, 0.6f, 0.8f };
+    const float z = 0.5f, h = 0.5f;
+    auto fog = [&] {
+        const std::vector<float> & p = values[grHazeParams], & hz = values[grHazeHeight];
+        return std::fmax(std::fmin(p[3] - z * p[2], hz[3] - h * hz[2]), 1 - z * hz[1]);
+    };
+    VsProgram program = Gen(VS_HAZE_HEIGHT << VS_FEATURE_HAZE_SHIFT | VS_FEATURE_DIFFUSE, 0x2);
+    IDirect3DVertexShader9 * shader = Create(program);
+    ASSERT_TRUE(shader);
+    m_device->SetRenderState(D3DRS_FOGENABLE, TRUE);
+    m_device->SetRenderState(D3DRS_FOGCOLOR, 0);
+    m_device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
+    m_device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE);
+    const float normal[3] = { 0, 0, -1 };
+    SetConstants(program, values);
+    float f = fog();  // the height term: 0.5
+    EXPECT_FLOAT_EQ(0.5f, f);
+    ExpectColour(DrawQuad(shader, normal), f, f, f);
+    values[grHazeHeight][1] = 0.4f;  // the depth term wins: 0.8
+    SetConstants(program, values);
+    f = fog();
+    EXPECT_FLOAT_EQ(0.8f, f);
+    ExpectColour(DrawQuad(shader, normal), f, f, f);
+    shader->Release();
+}
+
+TEST_F(Dx9VsDevice, BoneSixtySixOfAPaletteOfSixtySeven) {
+    const unsigned bones = 67;
+    VsProgram program = Gen(kNoHaze | VS_FEATURE_DIFFUSE, D3DFVF_XYZB1 | D3DFVF_LASTBETA_D3DCOLOR, {}, bones);
+    IDirect3DVertexShader9 * shader = Create(program);
+    ASSERT_TRUE(shader);
+    std::vector<std::vector<float>> values(54);
+    values[grViewProj] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    // Only bone 66 places the quad; any other bone collapses it to a point.
+    values[grBones].assign(12 * bones, 0.0f);
+    const float identity[12] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0 };
+    std::copy(identity, identity + 12, values[grBones].begin() + 12 * 66);
+    SetConstants(program, values);
+    struct Vertex { float x, y, z; DWORD blend; };
+    const DWORD index = 66;
+    Vertex quad[4] = { { -1, -1, 0.5f, index }, { -1, 1, 0.5f, index }, { 1, -1, 0.5f, index }, { 1, 1, 0.5f, index } };
+    EXPECT_EQ(0xFFFFFFu, DrawStrip(shader, D3DFVF_XYZB1 | D3DFVF_LASTBETA_D3DCOLOR, quad, sizeof(Vertex)));
     shader->Release();
 }
