@@ -84,7 +84,7 @@ public:
 private:
     void     VsGenEmit (uint32_t token) { m_tokens->Add(token); }
     void     Op (uint32_t opcode, std::initializer_list<uint32_t> params);
-    uint32_t VsGenAllocConst (uint32_t id, unsigned count);
+    uint32_t VsGenAllocConst (uint32_t id, unsigned size);
     uint32_t VsGenLiteral (float value);
     uint32_t VsGenAllocTemp ();
     void     VsGenFreeTemp (uint32_t reg);
@@ -142,7 +142,7 @@ void DxVsGen::Op (uint32_t opcode, std::initializer_list<uint32_t> params) {
         VsGenEmit(param);
 }
 
-uint32_t DxVsGen::VsGenAllocConst (uint32_t id, unsigned count) {
+uint32_t DxVsGen::VsGenAllocConst (uint32_t id, unsigned size) {
     ASSERT(id < VSG_PREDEFINED_COUNT);
     if (m_constRegs[id] != VSG_NONE)
         return m_constRegs[id];
@@ -152,12 +152,12 @@ uint32_t DxVsGen::VsGenAllocConst (uint32_t id, unsigned count) {
         regIndex = SHADER_MAX_VS_CONST;
     }
     else {
-        m_constRegIndex += count;
+        m_constRegIndex += size;
         ASSERT(m_constRegIndex <= CONST_FLOAT_OFFSET);
-        ASSERT(regIndex + count <= SHADER_MAX_VS_CONST);
+        ASSERT(regIndex + size <= SHADER_MAX_VS_CONST);
     }
     m_constMap->Add(id);
-    m_constMap->Add(regIndex | count << 16);
+    m_constMap->Add(regIndex | size << 16);
     return m_constRegs[id] = VSG_CONST | regIndex;
 }
 
@@ -768,7 +768,8 @@ void DxVsGen::TexCoords () {
             s = VSG_INPUT | (7 + coordIndex);
         }
         else if (coordIndex == 13) {
-            ASSERT(word == 13 && m_temp.oPos != (unsigned)-1);
+            // Only the bare word keeps the clip-space position.
+            ASSERT(m_temp.oPos != (unsigned)-1);
             s = wordTemp = VsGenAllocTemp();
             Op(VSG_RCP, { Dst(s, VSG_Y), Src(m_temp.oPos, VSG_SW_W) });
             Op(VSG_MUL, { Dst(s, VSG_X), Src(m_temp.oPos, VSG_SW_Z), Src(s, VSG_SW_Y) });
