@@ -3,6 +3,7 @@
 
 #include "base/compress/cmp.h"
 #include "base/services/riff.h"
+#include "client/char/chardata.h"
 #include "base/rtl/exe/tests/memdisk.h"
 #include "engine/event/evtlocal.h"
 #include "engine/gr/img/tests/imgfilefuzz.h"
@@ -244,6 +245,19 @@ void EventSeeds () {
     }
 }
 
+void CharSummarySeeds () {
+    CharSummary summary = {};
+    for (unsigned entries = 0; entries <= CHAR_SUMMARY_ENTRIES; ++entries) {
+        summary.word[0] = 0x12345678u + entries;
+        summary.word[6] = entries;
+        for (unsigned i = 0; i < entries; ++i)
+            summary.word[7 + i] = summary.word[12 + i] = summary.word[17 + i] = 0x40 + i;
+        TArray<uint8_t> blob;
+        CharSummaryEncode(summary, &blob);
+        Put("fuzz_charsummary", entries, Bytes(blob.Ptr(), blob.Ptr() + blob.Count()));
+    }
+}
+
 } // namespace
 
 int main (int argc, char ** argv) {
@@ -260,5 +274,6 @@ int main (int argc, char ** argv) {
     ImageSeeds();
     MessageSeeds();
     EventSeeds();
+    CharSummarySeeds();
     return 0;
 }
