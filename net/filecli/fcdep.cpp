@@ -81,7 +81,7 @@ template <class F> unsigned Walk (const void * data, unsigned bytes, F entry) {
     return FCDEP_OK;
 }
 
-LookupFileDepend * Find (uint32_t baseId) {
+LookupFileDepend * FindDepend (uint32_t baseId) {
     return s_dep.table.entries.Find(THashKeyVal<uint32_t>(baseId));
 }
 
@@ -143,7 +143,7 @@ void FcDepExpand (TArray<FcPair> * pairs, FcDepState * state, bool noDependencie
     std::unordered_set<uint32_t> visiting;
     TArray<FcPair>               out(512);
     for (unsigned i = pairs->Count(); i--;) {
-        if (LookupFileDepend * entry = Find((*pairs)[i].baseId))
+        if (LookupFileDepend * entry = FindDepend((*pairs)[i].baseId))
             stack.Add((uintptr_t) entry | (noDependencies ? TAGGED : 0));
     }
     while (stack.Count()) {
@@ -160,7 +160,7 @@ void FcDepExpand (TArray<FcPair> * pairs, FcDepState * state, bool noDependencie
             stack.Add(top | TAGGED);
             for (unsigned d = 0; d < entry->depCount; ++d) {
                 uint32_t           depId = s_dep.table.depIds[entry->depFirst + d];
-                LookupFileDepend * dep   = Find(depId);
+                LookupFileDepend * dep   = FindDepend(depId);
                 if (!dep) {
                     LogPrintf(LOG_ERROR, "FcDep (%#x, %#x:%#x)", depId, entry->fileId, baseId);
                     continue;
