@@ -56,7 +56,8 @@ TEST_F(GrGeoHitTest, SquareCases) {
         { "from below, facing",     false, { 0.3f, 0.6f, -2 }, { 0, 0, 1 },  0, 100, 1, 2 },
         { "beside it",              true,  { 1.5f, 0.6f, 5 },  { 0, 0, -1 }, 0, 100, 0, 100 },
         { "nearer than it",         true,  { 0.3f, 0.6f, 5 },  { 0, 0, -1 }, 0, 3, 0, 3 },
-        { "cone beside it",         true,  { 1.5f, 0.6f, 5 },  { 0, 0, -1 }, 0.2f, 100, 1, 2.5f },
+        { "cone reaching it",       true,  { 1.5f, 0.6f, 5 },  { 0, 0, -1 }, 0.2f, 100, 1, 5 },
+        { "cone too narrow",        true,  { 1.5f, 0.6f, 5 },  { 0, 0, -1 }, 0.05f, 100, 0, 100 },
     };
     for (const GrGeoHitCase & c : cases) {
         HGrGeoset geoset = Square(0, c.up);
@@ -114,6 +115,11 @@ TEST_F(GrGeoHitTest, RaysMatchReference) {
         MathVec3 corners[3];
         for (MathVec3 & corner : corners)
             corner = { coord(random), coord(random), coord(random) };
+        // Most triangles face the start, so that most rays test a front face.
+        MathVec3 ab = { corners[1].x - corners[0].x, corners[1].y - corners[0].y, 0 };
+        MathVec3 ac = { corners[2].x - corners[0].x, corners[2].y - corners[0].y, 0 };
+        if (trial % 4 && ab.x * ac.y - ab.y * ac.x < 0)
+            std::swap(corners[1], corners[2]);
         MathVec3 start = { coord(random) * 0.5f, coord(random) * 0.5f, 10 };
         MathVec3 dir   = { coord(random) * 0.1f, coord(random) * 0.1f, -1 };
         MathNormalize3To(&dir, dir);
@@ -163,7 +169,7 @@ TEST_F(GrGeoHitTest, CollectTriangles) {
         { 0, 0, 5 },  { 0, 1, 5 },  { 1, 0, 5 },    // faces down, over the point
         { 0, 0, 9 },  { 1, 0, 9 },  { 0, 1, 9 },    // faces up
         { 3, 3, 5 },  { 3, 4, 5 },  { 4, 3, 5 },    // faces down, far aside
-        { -1, -1, 7 }, { -1, 0.5f, 7 }, { 0.5f, -1, 7 },  // faces down, over the point
+        { -1, -1, 7 }, { -1, 2, 7 }, { 2, -1, 7 },       // faces down, over the point
     };
     HGrGeoset        prop = Make(corners);
     TArray<MathVec3> points;
