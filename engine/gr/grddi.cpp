@@ -5,6 +5,7 @@
 
 #include "engine/gr/grmatlocal.h"
 #include "engine/gr/grtexlocal.h"
+#include "engine/gr/grlight.h"
 #include "engine/gr/grlocal.h"
 #include "engine/gr/grgeo.h"
 
@@ -113,6 +114,7 @@ bool CGrDevice::Send () {
     }
     m_queueFlushing = GR_QUEUES;
     GrIdClearPreload(GetId());
+    GrLightResetSlots();
     return result;
 }
 

@@ -5,6 +5,7 @@
 // first applies pending changes, closing one sends the queues. Operations
 // that need the back end outside any drawing assert that no sub-frame is open.
 
+#include "engine/gr/grlight.h"
 #include "engine/gr/grmatlocal.h"
 #include "base/rtl/time.h"
 #include "engine/gr/img/imgblt.h"
@@ -110,6 +111,7 @@ void GrDeviceEndFrame (HGrDevice device) {
     GrMaterialEndFrame();
     GrTextureEndFrame();
     GrTextureCubeEndFrame();
+    GrLightEndFrame();
 }
 
 // ---------------------------------------------------------------------------

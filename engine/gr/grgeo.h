@@ -108,6 +108,24 @@ void     IGrGeosetGetGroups (const CGrGeoset * geoset, const uint32_t ** groupTr
 // One bound per group from the positions of its run of vertices.
 void     GrGeosetGetGroupBounds (const CGrGeoset * geoset, GrBound bounds[]);
 
+// Hit queries along a line from start in the unit direction, against the
+// triangles facing the start. A query returns 1 when it found a hit nearer
+// than *dist and stored its distance there, else 0. Radius 0 is the line
+// itself; above 0, Segment widens it into a cone (radius per unit of
+// distance, tip at the start) and Cylinder into a cylinder of that radius.
+// Groups places group g by groupMatrices[g], the others every group by the
+// current world matrix.
+int  GrGeosetIntersectSegment (HGrGeoset geoset, const MathVec3 & start, const MathVec3 & direction, float radius,
+                               float * dist);
+int  GrGeosetIntersectCylinder (HGrGeoset geoset, const MathVec3 & start, const MathVec3 & direction, float radius,
+                                float * dist);
+int  GrGeosetIntersectGroups (HGrGeoset geoset, const GrMatrix groupMatrices[], const MathVec3 & start,
+                              const MathVec3 & direction, float radius, float * dist);
+// Appends the three corners (in the geoset's own space, index order) of every
+// triangle the line (radius 0) or cylinder meets in front of the start.
+void GrGeosetCollectTriangles (HGrGeoset geoset, const MathVec3 & start, const MathVec3 & direction, float radius,
+                               TArray<MathVec3> * points);
+
 // Building blocks of combined models. Converts the geoset's vertices into
 // dest at *vertexOffset (through world when given), transforms texture set 0
 // by texture, appends its indices moved by the vertex offset, and advances
