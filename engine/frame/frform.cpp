@@ -80,7 +80,7 @@ uint32_t ParseFlags (const wchar_t text[]) {
     return flags;
 }
 
-const FrameCtlSpec * SpecOf (const CFrame * frame) {
+const FrameCtlSpec * PlacementOf (const CFrame * frame) {
     if (frame->form.m_ctlSpec < 0)
         return nullptr;
     const unsigned m_ctlSpec = (unsigned) frame->form.m_ctlSpec;
@@ -89,15 +89,15 @@ const FrameCtlSpec * SpecOf (const CFrame * frame) {
 }
 
 // The reference area: the parent's size, or the whole screen in pixels.
-MathVec2 Reference (const FrameCtlSpec & spec, const MathVec2 & parent) {
-    if (!(spec.flags & FORM_FLAG_SCREEN))
+MathVec2 Reference (const FrameCtlSpec & placement, const MathVec2 & parent) {
+    if (!(placement.flags & FORM_FLAG_SCREEN))
         return parent;
     MathVec2 screen = FrameGetScreenSize();
     return { MathRoundF(screen.x), MathRoundF(screen.y) };
 }
 
-FrameIntSize DefSizeOf (const FrameCtlSpec & spec) {
-    const FrameDlgSpec * form = FindForm(spec.formHash);
+FrameIntSize DefSizeOf (const FrameCtlSpec & placement) {
+    const FrameDlgSpec * form = FindForm(placement.formHash);
     return form ? FrameIntSize{ form->defWidth, form->defHeight } : FrameIntSize{};
 }
 
@@ -129,22 +129,22 @@ void LoadSection (HProfile profile, const wchar_t section[]) {
             LogPrintfW(LOG_ERROR, L"Frame: Control key '%s' in form '%s' is beyond the control table.", key, section);
             continue;
         }
-        FrameCtlSpec spec;
-        spec.key       = hash;
-        spec.formHash  = formHash;
-        spec.flags     = ParseFlags(ProfileGetString(profile, section, key, L"", 4));
-        spec.x         = (int16_t) ProfileGetInt(profile, section, key, 0, 0);
-        spec.y         = (int16_t) ProfileGetInt(profile, section, key, 0, 1);
-        spec.width     = (uint16_t) ProfileGetUnsigned(profile, section, key, 0, 2);
-        spec.height    = (uint16_t) ProfileGetUnsigned(profile, section, key, 0, 3);
-        spec.defWidth  = (uint16_t) ProfileGetUnsigned(profile, section, key, 0, 5);
-        spec.defHeight = (uint16_t) ProfileGetUnsigned(profile, section, key, 0, 6);
-        s_ctlSpecs.Add(spec);
+        FrameCtlSpec placement;
+        placement.key       = hash;
+        placement.formHash  = formHash;
+        placement.flags     = ParseFlags(ProfileGetString(profile, section, key, L"", 4));
+        placement.x         = (int16_t) ProfileGetInt(profile, section, key, 0, 0);
+        placement.y         = (int16_t) ProfileGetInt(profile, section, key, 0, 1);
+        placement.width     = (uint16_t) ProfileGetUnsigned(profile, section, key, 0, 2);
+        placement.height    = (uint16_t) ProfileGetUnsigned(profile, section, key, 0, 3);
+        placement.defWidth  = (uint16_t) ProfileGetUnsigned(profile, section, key, 0, 5);
+        placement.defHeight = (uint16_t) ProfileGetUnsigned(profile, section, key, 0, 6);
+        s_ctlSpecs.Add(placement);
 
-        if (!(spec.flags & FORM_FLAG_SCREEN)) {
-            if ((spec.flags & FORM_FLAGS_H) != FORM_FLAG_LEFT && !defWidth)
+        if (!(placement.flags & FORM_FLAG_SCREEN)) {
+            if ((placement.flags & FORM_FLAGS_H) != FORM_FLAG_LEFT && !defWidth)
                 LogPrintfW(LOG_ERROR, L"Control '%s' in form '%s' requires a non-zero 'DefSize' width value", key, section);
-            if ((spec.flags & FORM_FLAGS_V) != FORM_FLAG_TOP && !defHeight)
+            if ((placement.flags & FORM_FLAGS_V) != FORM_FLAG_TOP && !defHeight)
                 LogPrintfW(LOG_ERROR, L"Control '%s' in form '%s' requires a non-zero 'DefSize' height value", key, section);
         }
     }
@@ -160,42 +160,42 @@ void LoadSection (HProfile profile, const wchar_t section[]) {
 // ---------------------------------------------------------------------------
 
 MathVec2 FrameFormSize (const CFrame * frame, const MathVec2 & reference) {
-    const FrameCtlSpec * spec = SpecOf(frame);
-    if (!spec)
+    const FrameCtlSpec * placement = PlacementOf(frame);
+    if (!placement)
         return {};
-    const MathVec2     ref = Reference(*spec, reference);
-    const FrameIntSize def = DefSizeOf(*spec);
-    MathVec2 size = { (float) spec->width, (float) spec->height };
-    if (size.x != 0 && (spec->flags & FORM_FLAGS_H) == FORM_FLAGS_H)
+    const MathVec2     ref = Reference(*placement, reference);
+    const FrameIntSize def = DefSizeOf(*placement);
+    MathVec2 size = { (float) placement->width, (float) placement->height };
+    if (size.x != 0 && (placement->flags & FORM_FLAGS_H) == FORM_FLAGS_H)
         size.x = std::max(size.x + ref.x - def.width, 1.0f);
-    if (size.y != 0 && (spec->flags & FORM_FLAGS_V) == FORM_FLAGS_V)
+    if (size.y != 0 && (placement->flags & FORM_FLAGS_V) == FORM_FLAGS_V)
         size.y = std::max(size.y + ref.y - def.height, 1.0f);
     return size;
 }
 
 MathVec2 FrameFormPos (const CFrame * frame, const MathVec2 & reference, const MathVec2 & parentScreenPos,
                        const MathVec2 & size) {
-    const FrameCtlSpec * spec = SpecOf(frame);
-    if (!spec)
+    const FrameCtlSpec * placement = PlacementOf(frame);
+    if (!placement)
         return {};
-    const MathVec2     ref  = Reference(*spec, reference);
-    const FrameIntSize def  = DefSizeOf(*spec);
+    const MathVec2     ref  = Reference(*placement, reference);
+    const FrameIntSize def  = DefSizeOf(*placement);
     const int          refW = (int) ref.x, refH = (int) ref.y;
     const int          w    = (int) size.x, h = (int) size.y;
     MathVec2 pos;
-    if (spec->flags & FORM_FLAG_LEFT)
-        pos.x = spec->x;
-    else if (spec->flags & FORM_FLAG_RIGHT)
-        pos.x = (float) (spec->x + spec->width + refW - def.width - w);
+    if (placement->flags & FORM_FLAG_LEFT)
+        pos.x = placement->x;
+    else if (placement->flags & FORM_FLAG_RIGHT)
+        pos.x = (float) (placement->x + placement->width + refW - def.width - w);
     else
-        pos.x = (float) (spec->width / 2 + refW / 2 + spec->x - def.width / 2 - w / 2);
-    if (spec->flags & FORM_FLAG_TOP)
-        pos.y = spec->y;
-    else if (spec->flags & FORM_FLAG_BOTTOM)
-        pos.y = (float) (spec->y + spec->height + refH - def.height - h);
+        pos.x = (float) (placement->width / 2 + refW / 2 + placement->x - def.width / 2 - w / 2);
+    if (placement->flags & FORM_FLAG_TOP)
+        pos.y = placement->y;
+    else if (placement->flags & FORM_FLAG_BOTTOM)
+        pos.y = (float) (placement->y + placement->height + refH - def.height - h);
     else
-        pos.y = (float) (spec->height / 2 + refH / 2 + spec->y - def.height / 2 - h / 2);
-    if (spec->flags & FORM_FLAG_SCREEN) {
+        pos.y = (float) (placement->height / 2 + refH / 2 + placement->y - def.height / 2 - h / 2);
+    if (placement->flags & FORM_FLAG_SCREEN) {
         pos.x -= parentScreenPos.x;
         pos.y -= parentScreenPos.y;
     }
@@ -203,8 +203,8 @@ MathVec2 FrameFormPos (const CFrame * frame, const MathVec2 & reference, const M
 }
 
 FrameIntSize FrameFormDefaultSize (const CFrame * frame) {
-    const FrameCtlSpec * spec = SpecOf(frame);
-    return spec ? FrameIntSize{ spec->defWidth, spec->defHeight } : FrameIntSize{};
+    const FrameCtlSpec * placement = PlacementOf(frame);
+    return placement ? FrameIntSize{ placement->defWidth, placement->defHeight } : FrameIntSize{};
 }
 
 FrameIntSize FrameFormBoundSize (const CFrame * frame) {
@@ -266,13 +266,13 @@ void FrameSetForm (FrameId frameId, const wchar_t formName[]) {
     frame->form.m_formHash = form->nameHash;
     const unsigned first = form->firstCtl, count = form->ctlCount;
     for (unsigned i = first; i < first + count; ++i) {
-        const FrameCtlSpec & spec = s_ctlSpecs[i];
+        const FrameCtlSpec & placement = s_ctlSpecs[i];
         CFrame * child;
-        if (spec.flags & FORM_FLAG_REGISTERED) {
-            FrameId childId = FrameGetChild(frame->msg.m_id, (FrameChildCode) spec.key);
+        if (placement.flags & FORM_FLAG_REGISTERED) {
+            FrameId childId = FrameGetChild(frame->msg.m_id, (FrameChildCode) placement.key);
             child = childId ? FrameLookup(childId) : nullptr;
         } else {
-            child = FrameRelationFindControl(frame, spec.key);
+            child = FrameRelationFindControl(frame, placement.key);
         }
         if (!child)
             continue;
