@@ -6,6 +6,7 @@
 #include "client/char/chardata.h"
 #include "base/rtl/exe/tests/memdisk.h"
 #include "engine/event/evtlocal.h"
+#include "engine/gr/dx9/tests/dx9shdrecbuild.h"
 #include "engine/gr/img/tests/imgfilefuzz.h"
 #include "net/msg/tests/msgfixture.h"
 
@@ -258,6 +259,16 @@ void CharSummarySeeds () {
     }
 }
 
+void ShaderRecordSeeds () {
+    const std::vector<Dx9TestShaderRecordSeed> seeds = {
+        { Dx9TestVertexProgram(), { { "grWorldViewProj", 0x40000 }, { "fuzzTint", 0x10004 } } },
+        { Dx9TestPixelProgram(), { { "grModelColor", 0x10000 } } },
+        { { 0xFFFE0101, 0x00000051, 0xA00F0004, 0x3F800000, 0x0000FFFF, 0x3F000000, 0, 0x0000FFFF }, {} },
+    };
+    for (unsigned i = 0; i < seeds.size(); ++i)
+        Put("fuzz_dx9shdrec", i, Dx9TestShaderRecord(seeds[i].tokens, seeds[i].constants));
+}
+
 } // namespace
 
 int main (int argc, char ** argv) {
@@ -275,5 +286,6 @@ int main (int argc, char ** argv) {
     MessageSeeds();
     EventSeeds();
     CharSummarySeeds();
+    ShaderRecordSeeds();
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/gr/dx9/dx9buf.h"
 #include "engine/gr/dx9/dx9local.h"
+#include "engine/gr/dx9/dx9shd.h"
 
 #include "engine/gr/gr.h"
 
@@ -77,7 +78,7 @@ void Dx9ReleaseSurfaces (IDx9::DxContext * context, bool releaseDevice) {
 
 // destroyAll is for the owners of shader objects, buffers and textures,
 // which release theirs here too.
-void Dx9ReleaseResources (IDx9::DxContext * context, [[maybe_unused]] bool destroyAll) {
+void Dx9ReleaseResources (IDx9::DxContext * context, bool destroyAll) {
     if (context->cursorIcon) {
         DestroyCursor(context->cursorIcon);
         context->cursorIcon = nullptr;
@@ -87,6 +88,10 @@ void Dx9ReleaseResources (IDx9::DxContext * context, [[maybe_unused]] bool destr
     Dx9Release(&context->rtDepthSurface);
     context->rtDepthWidth  = 0;
     context->rtDepthHeight = 0;
+    if (destroyAll) {
+        Dx9ShaderCacheDestroy(context->shaderCache);
+        context->shaderCache = nullptr;
+    }
 }
 
 void Dx9DeviceSetNeedsReset (IDx9::DxContext * context) {

@@ -179,6 +179,7 @@ struct DxClipPlane {
 
 struct DxVertexDeclCache;
 struct DxShader;
+struct DxShaderCache;
 
 // What the draw code has bound, so that binding the same buffer again makes
 // no Direct3D call.
@@ -263,6 +264,7 @@ struct DxContext {
     uint32_t            ambientColor = 0;
     DxVertexDeclCache * vertexDeclCache = nullptr;
     TArray<DxShader *>  shaderArray;
+    DxShaderCache *     shaderCache = nullptr;  // dx9shd.h
     uint32_t            rsNonDefault[2] = {};
     uint32_t            rsValue[64] = {};
     uint32_t            samplerNonDefault[7] = {};

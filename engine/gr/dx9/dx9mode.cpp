@@ -4,6 +4,7 @@
 // full screen.
 
 #include "engine/gr/dx9/dx9local.h"
+#include "engine/gr/dx9/dx9shd.h"
 
 #include <cmath>
 
@@ -309,6 +310,9 @@ bool Dx9DeviceCreateOrReset (IDx9::DxContext * context) {
     context->multiSampleQuality = used.MultiSampleQuality;
     context->videoMemoryBudget  = info.videoMemory;
     InitDeviceState(context, lockable != 0, trueColor);
+    // A reset keeps the device, and with it every shader of the cache.
+    if (!context->shaderCache)
+        context->shaderCache = Dx9ShaderCacheCreate(context->device);
     Dx9ApplyGamma(context);
     Dx9WriteCapsMetric(context);
     if (wasReset) {
