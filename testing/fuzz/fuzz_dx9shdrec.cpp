@@ -5,6 +5,8 @@
 #include "engine/gr/dx9/dx9shdrec.h"
 #include "testing/fuzz/fuzzinput.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
