@@ -44,6 +44,13 @@ enum : int {
     NET_LOGIN_NO_GAME_ACCOUNT_ERROR = 249,  // none listed, and the portal reported an error
 };
 
+// E-mail states of auth message 20 (event 15) in which the e-mail is taken
+// for the account name once changed.
+enum : int {
+    NET_MAIL_VALIDATION_REJECTED = 2,
+    NET_MAIL_VALIDATION_RETURNED = 3,
+};
+
 // Event 14: 304 bytes.
 struct GcLoginResult {
     int32_t    error;

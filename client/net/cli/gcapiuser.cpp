@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int NET_MAIL_VALIDATION_REJECTED = 2;
-constexpr int NET_MAIL_VALIDATION_RETURNED = 3;
-
 // Account creation (kind 0): like the login, on the connection start-up chose.
 class CGcCreateAccount : public CGcTransaction {
 public:
