@@ -215,8 +215,11 @@ void GcApiShutdown () {
 }
 
 void GcApiSetFlushInterval (unsigned ms) {
-    if (s_queue)
-        MsgQueueSetInterval(s_queue, ms);
+    if (!s_queue)
+        return;
+    MsgQueueSetInterval(s_queue, ms);
+    if (MsgQueueGetTimeToFlush(s_queue) <= 0)
+        MsgQueueFlush(s_queue);
 }
 
 void GcApiLogin (const wchar_t accountName[], const wchar_t password[], const wchar_t characterName[]) {

@@ -8,21 +8,29 @@
 
 #include "client/net/cli/gcaccount.h"
 #include "client/net/cli/gcgame.h"
+#include "client/net/cli/gcshop.h"
 #include "client/net/cli/gctrans.h"
 
 #include <cstdint>
 
 // Result codes of this interface beyond those of gctrans.h.
 enum : unsigned {
+    NET_EVENT_ACCOUNT_CREATED = 13,   // GcCreateAccountResult
     NET_EVENT_LOGIN           = 14,   // GcLoginResult
+    NET_EVENT_EMAIL_CHANGED   = 16,   // GcChangeEmailResult
     NET_EVENT_VALIDATION_MAIL = 17,   // int32 error
     NET_EVENT_PASSWORD_RESET  = 18,   // 132: int32 error, e-mail (64 units)
     NET_EVENT_PASSWORD_CHANGED = 19,  // 132: int32 error, account name (64 units)
     NET_EVENT_ACCOUNT_DATA    = 21,   // int32 error
+    NET_EVENT_DISTRICT_COUNTS = 27,   // GcDistrictCountsResult
     NET_EVENT_MAP_TRANSFER    = 29,   // GcMapTransferResult
     NET_EVENT_CHARACTER_DELETED = 33, // GcCharacterDeleteResult
     NET_EVENT_CHARACTER_SELECTED = 35, // GcSelectCharacterResult
+    NET_EVENT_SUMMARY_STORED  = 36,   // GcCharacterSummaryResult
+    NET_EVENT_RENAMED_ALT     = 37,   // GcRenameResult (GcApiRenameCharacterAlt)
+    NET_EVENT_FRIEND_RENAMED  = 39,   // GcFriendRenameResult
     NET_EVENT_LOGIN_TEXT      = 191,  // int32 error
+    NET_EVENT_RENAMED         = 203,  // GcRenameResult (GcApiRenameCharacter)
     NET_EVENT_SECONDARY_AUTH  = 205,  // uint32 from the portal
 };
 
@@ -34,6 +42,13 @@ enum : int {
     NET_LOGIN_TOO_MANY_ACCOUNTS = 245,
     NET_LOGIN_NO_PORTAL         = 248,
     NET_LOGIN_NO_GAME_ACCOUNT_ERROR = 249,  // none listed, and the portal reported an error
+};
+
+// E-mail states of auth message 20 (event 15) in which the e-mail is taken
+// for the account name once changed.
+enum : int {
+    NET_MAIL_VALIDATION_REJECTED = 2,
+    NET_MAIL_VALIDATION_RETURNED = 3,
 };
 
 // Event 14: 304 bytes.
@@ -91,6 +106,73 @@ struct GcSelectCharacterResult {
 };
 STATIC_ASSERT(sizeof(GcSelectCharacterResult) == 88);
 
+// Event 13: 184 bytes.
+struct GcCreateAccountResult {
+    int32_t    error;
+    uint32_t   reserved;
+    uint64_t   access;
+    uint64_t   features;
+    wchar_t    accountName[64];   // as sent, or as the server named it
+    NetAddress address;
+    uint32_t   word;
+    uint32_t   reserved2;
+};
+STATIC_ASSERT(sizeof(GcCreateAccountResult) == 184);
+
+// Event 16: 260 bytes.
+struct GcChangeEmailResult {
+    int32_t error;
+    wchar_t accountName[64];      // the account the change was for
+    wchar_t email[64];
+};
+STATIC_ASSERT(sizeof(GcChangeEmailResult) == 260);
+
+// Event 27: 64 bytes.
+struct GcDistrictCountsResult {
+    int32_t  error;
+    uint32_t map;
+    uint32_t firstSelector;
+    uint32_t secondSelector;
+    uint32_t total;
+    uint32_t counts[11];
+};
+STATIC_ASSERT(sizeof(GcDistrictCountsResult) == 64);
+
+// Event 36: 112 bytes.
+struct GcCharacterSummaryResult {
+    int32_t  error;
+    uint32_t summaryBytes;
+    wchar_t  name[20];
+    uint8_t  summary[64];
+};
+STATIC_ASSERT(sizeof(GcCharacterSummaryResult) == 112);
+
+// Events 37 and 203: 84 bytes.
+struct GcRenameResult {
+    int32_t error;
+    wchar_t newName[20];
+    wchar_t oldName[20];
+};
+STATIC_ASSERT(sizeof(GcRenameResult) == 84);
+
+// Event 38: 104 bytes, from a friend request or auth message 10.
+struct GcFriendResult {
+    int32_t  error;
+    uint32_t listKind;
+    uint8_t  playerId[16];
+    wchar_t  characterName[20];
+    wchar_t  accountName[20];
+};
+STATIC_ASSERT(sizeof(GcFriendResult) == 104);
+
+// Event 39: 60 bytes.
+struct GcFriendRenameResult {
+    int32_t error;
+    uint8_t playerId[16];
+    wchar_t name[20];
+};
+STATIC_ASSERT(sizeof(GcFriendRenameResult) == 60);
+
 // ---------------------------------------------------------------------------
 // Start and stop
 // ---------------------------------------------------------------------------
@@ -99,6 +181,7 @@ STATIC_ASSERT(sizeof(GcSelectCharacterResult) == 88);
 // cannot be written without rights that an elevated relaunch would give.
 bool GcApiInit (unsigned port);
 void GcApiShutdown ();
+// Sets the send queue's interval and flushes it when a flush is due.
 void GcApiSetFlushInterval (unsigned ms);
 
 // ---------------------------------------------------------------------------
@@ -125,6 +208,14 @@ int  GcApiGetServerFileState ();
 // Requests
 // ---------------------------------------------------------------------------
 
+// Cancels everything and leaves the game server first. Only the credential
+// digest of the lower-cased account name with the password goes out.
+// Event 13.
+void GcApiCreateAccount (const wchar_t accountName[], const wchar_t password[]);
+// Sends the digests of the account name and of the new e-mail, each with the
+// password. Event 16; while the e-mail status is rejected or returned, a
+// successful change makes the new e-mail the account name.
+void GcApiChangeEmail (const wchar_t email[], const wchar_t password[]);
 // Caches the data and saves it (event 21); true without a request when the
 // saved data is the same, false while the account data has not arrived.
 bool GcApiSetAccountData (unsigned bytes, const void * data);
@@ -138,6 +229,21 @@ void GcApiChangePassword (const wchar_t oldPassword[], const wchar_t newPassword
 void GcApiSendLoginText (const wchar_t text[]);
 void GcApiDeleteCharacter (const wchar_t name[]);
 void GcApiSelectCharacter (const wchar_t name[]);
+// Asserts bytes <= 64. Event 36; on success the character's entry is added
+// or updated.
+void GcApiSetCharacterSummary (const wchar_t name[], const uint8_t characterId[16], unsigned bytes,
+                               const void * summary);
+// Event 203 (auth message 55), or 37 (42) for the second form; on success the
+// entry of the old name takes the new name.
+void GcApiRenameCharacter (const wchar_t oldName[], const wchar_t newName[]);
+void GcApiRenameCharacterAlt (const wchar_t oldName[], const wchar_t newName[]);
+// Event 38. By name the request's player id is all zero.
+void GcApiFriendAdd (const wchar_t characterName[], const wchar_t accountName[], uint32_t listKind);
+void GcApiFriendAddById (const uint8_t playerId[16], const wchar_t accountName[], uint32_t listKind);
+// Event 39.
+void GcApiFriendRename (const uint8_t playerId[16], const wchar_t name[]);
+// Event 27.
+void GcApiRequestDistrictCounts (uint32_t map, uint32_t firstSelector, uint32_t secondSelector);
 constexpr int32_t GC_TERRITORY_CURRENT = -3;
 void GcApiRequestMapTransfer (int32_t map, uint32_t firstSelector, uint32_t secondSelector, int32_t territory,
                               const wchar_t characterName[], const uint8_t characterId[16],

@@ -5,6 +5,9 @@
 #include "client/net/cli/gclocal.h"
 #include "client/net/cli/gcportal.h"
 
+#include <functional>
+#include <vector>
+
 // What GcApiLogin remembers for the login request that the portal's game
 // token starts.
 struct GcLoginRequest {
@@ -22,3 +25,29 @@ void GcApiPortalStart (const wchar_t portalOption[], bool * needsElevation);
 void GcApiPortalStop ();
 // GcApiCancel of a login: the portal's part first.
 void GcApiCancelLogin ();
+
+// A request whose message a function sends and whose result record is a
+// zeroed block of resultBytes that begins with the error word; kinds that
+// keep parts of replies fill the rest (Receive).
+class CGcRequest : public CGcTransaction {
+public:
+    using FSend = std::function<void (uint32_t serial)>;
+
+    CGcRequest (GcTransactionCode code, unsigned eventCode, unsigned resultBytes, FSend send);
+    void Send () override;
+    void Complete () override;
+
+    uint8_t * Record () { return m_result.data(); }
+
+protected:
+    template <class T>
+    T & ResultAs () {
+        ASSERT(sizeof(T) <= m_result.size());
+        return *(T *) m_result.data();
+    }
+
+private:
+    unsigned             m_eventCode;
+    FSend                m_send;
+    std::vector<uint8_t> m_result;
+};

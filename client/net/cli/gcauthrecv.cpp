@@ -3,6 +3,7 @@
 // serial, and only one of the kinds the reply is meant for; what a kind keeps
 // of a reply is its own business (CGcTransaction::Receive).
 
+#include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcauth_local.h"
 
 #include "base/os/ostime.h"
@@ -165,14 +166,7 @@ int OnFriend (const void * record, void *) {
     const MsgFriend & msg = As<MsgFriend>(record);
     if (!GcTransactionFindWaiting(msg.serial))
         return 1;
-    struct {
-        int32_t  error;
-        uint32_t listKind;
-        uint8_t  playerId[16];
-        wchar_t  characterName[20];
-        wchar_t  accountName[20];
-    } event = {};
-    STATIC_ASSERT(sizeof(event) == 104);
+    GcFriendResult event = {};
     event.listKind = msg.listKind;
     memcpy(event.playerId, msg.playerId, sizeof(event.playerId));
     StrCopy(event.accountName, msg.accountName, GC_NAME_CHARS);

@@ -20,17 +20,6 @@ constexpr unsigned LANGUAGE       = 22;
 const uint8_t CHARACTER_ID[16] = { 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8,
                                    0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD0 };
 
-std::wstring RecordText (const std::vector<uint8_t> & record, size_t offset) {
-    std::wstring text;
-    for (size_t at = offset; at + 1 < record.size(); at += 2) {
-        wchar_t unit = (wchar_t) (record[at] | record[at + 1] << 8);
-        if (!unit)
-            break;
-        text += unit;
-    }
-    return text;
-}
-
 GcLoginResult LoginResultOf (const PostedResult & posted) {
     GcLoginResult result = {};
     EXPECT_EQ(posted.data.size(), sizeof(result));

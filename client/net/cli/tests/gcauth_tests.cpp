@@ -10,17 +10,6 @@
 
 namespace {
 
-std::wstring RecordText (const CMsgTestPeer::Message & msg, unsigned offset) {
-    std::wstring text;
-    for (size_t at = offset; at + 1 < msg.record.size(); at += 2) {
-        wchar_t unit = (wchar_t) (msg.record[at] | msg.record[at + 1] << 8);
-        if (!unit)
-            break;
-        text += unit;
-    }
-    return text;
-}
-
 std::vector<unsigned> Ids (const std::vector<CMsgTestPeer::Message> & messages) {
     std::vector<unsigned> ids;
     for (const CMsgTestPeer::Message & msg : messages)
@@ -93,8 +82,8 @@ TEST_F(NetCliSession, HandshakeSendsMachineAndClientThenTheSessionStarts) {
     wchar_t computer[GC_MACHINE_CHARS];
     OsGetUserName(user, GC_MACHINE_CHARS);
     OsGetComputerName(computer, GC_MACHINE_CHARS);
-    EXPECT_EQ(RecordText(messages[0], 4), user);
-    EXPECT_EQ(RecordText(messages[0], 4 + 2 * GC_MACHINE_CHARS), computer);
+    EXPECT_EQ(RecordText(messages[0].record, 4), user);
+    EXPECT_EQ(RecordText(messages[0].record, 4 + 2 * GC_MACHINE_CHARS), computer);
 
     EXPECT_EQ(messages[1].Word(1), ProgramGetBuild());
     uint8_t clientId[16];

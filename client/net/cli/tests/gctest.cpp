@@ -3,6 +3,7 @@
 #include "base/os/exeio.h"
 #include "base/os/osansi.h"
 #include "base/os/ospath.h"
+#include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcportal.h"
 #include "base/rtl/log.h"
 #include "base/rtl/prop.h"
@@ -38,6 +39,17 @@ uint32_t PostedResult::Word (unsigned index) const {
     return word;
 }
 
+std::wstring RecordText (const std::vector<uint8_t> & record, size_t offset) {
+    std::wstring text;
+    for (size_t at = offset; at + 1 < record.size(); at += 2) {
+        wchar_t unit = (wchar_t) (record[at] | record[at + 1] << 8);
+        if (!unit)
+            break;
+        text += unit;
+    }
+    return text;
+}
+
 void CTestRequest::Complete () {
     GcPostEvent(17, &m_error, sizeof(m_error));
 }
@@ -70,27 +82,31 @@ void NetCli::SetUp () {
     GcAccountReset();
     GcAccountTestForgetClientId();
     GcConnTestReset();
-    m_queue = MsgQueueCreate(16);
-    GcAuthSetSendQueue(m_queue);
-    GcAuthRegister();
-    GcGameRegister();
+    if (m_registerClient) {
+        m_queue = MsgQueueCreate(16);
+        GcAuthSetSendQueue(m_queue);
+        GcAuthRegister();
+        GcGameRegister();
+    }
     EventHandlerRegister(EVENT_POSTED, LogResult, 0);
 }
 
 void NetCli::TearDown () {
     PropContextSet(m_context->prop);
-    GcTransactionDestroyAll();
-    MsgQueueFlush(m_queue);
-    GcSrvShutdownSockets();
-    GcConnShutdown();
-    GcSrvDestroyAll();
-    GcConnWaitIdle();
-    EXPECT_EQ(GcConnTestRecordCount(), 0u);
-    GcSrvUnregister();
-    GcAuthUnregister();
-    GcGameUnregister();
-    GcAuthSetSendQueue(nullptr);
-    MsgQueueDestroy(m_queue);
+    if (m_registerClient) {
+        GcTransactionDestroyAll();
+        MsgQueueFlush(m_queue);
+        GcSrvShutdownSockets();
+        GcConnShutdown();
+        GcSrvDestroyAll();
+        GcConnWaitIdle();
+        EXPECT_EQ(GcConnTestRecordCount(), 0u);
+        GcSrvUnregister();
+        GcAuthUnregister();
+        GcGameUnregister();
+        GcAuthSetSendQueue(nullptr);
+        MsgQueueDestroy(m_queue);
+    }
     IoLookupSetTestHook(nullptr);
 
     EventQuit();
@@ -107,7 +123,7 @@ bool NetCli::Pump (const std::function<bool ()> & pred) {
     for (;;) {
         EvtSchedulerRun(m_start + m_clock, 1);
         PropContextSet(m_context->prop);
-        MsgQueueFlush(m_queue);
+        FlushSendQueue();
         if (pred())
             return true;
         if (std::chrono::steady_clock::now() > deadline)
@@ -120,7 +136,14 @@ void NetCli::Advance (unsigned ms) {
     m_clock += ms;
     EvtSchedulerRun(m_start + m_clock, 1);
     PropContextSet(m_context->prop);
-    MsgQueueFlush(m_queue);
+    FlushSendQueue();
+}
+
+void NetCli::FlushSendQueue () {
+    if (m_queue)
+        MsgQueueFlush(m_queue);
+    else
+        GcApiSetFlushInterval(0);
 }
 
 void NetCli::Settle () {
@@ -153,6 +176,14 @@ void NetCli::StartFixedAuth (CMsgTestAuthServer & server) {
     GcApiSetAuthServer(text);
     StartClient(GC_DEFAULT_PORT);
     GcConnStartAuth(0, GcConnLoadLastAddress());
+}
+
+void NetCliAuth::SetUp () {
+    NetCli::SetUp();
+    m_auth = std::make_unique<CMsgTestAuthServer>();
+    ASSERT_TRUE(m_auth->Start());
+    StartFixedAuth(*m_auth);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION_VALUE));
 }
 
 CLogCapture::CLogCapture () : m_reader(LogQueueCreate(0)) {}

@@ -10,6 +10,7 @@
 #include "base/rtl/file.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ protected:
     void Advance (unsigned ms);
     // Runs the context a few times without waiting for anything.
     void Settle ();
+    void FlushSendQueue ();
 
     // The results posted so far with that code.
     std::vector<PostedResult> Results (unsigned code);
@@ -50,6 +52,18 @@ protected:
     MsgQueue *     m_queue   = nullptr;
     unsigned       m_start   = 0;
     unsigned       m_clock   = 0;
+    // False leaves the client's registration, send queue and shut-down to
+    // the test (GcApiInit, GcApiShutdown); Pump then flushes through
+    // GcApiSetFlushInterval.
+    bool           m_registerClient = true;
+};
+
+// A client whose current session is with the scripted authentication peer.
+class NetCliAuth : public NetCli {
+protected:
+    void SetUp () override;
+
+    std::unique_ptr<CMsgTestAuthServer> m_auth;
 };
 
 // A request of the authentication protocol for the queue's tests: sends
@@ -63,6 +77,9 @@ public:
 
 // Queues a test request and runs the queue; returns its serial.
 uint32_t QueueTestRequest (uint32_t code = GC_KIND_VALIDATION_MAIL);
+
+// The NUL-terminated UTF-16LE text at offset of a record.
+std::wstring RecordText (const std::vector<uint8_t> & record, size_t offset);
 
 // The log lines written while it lives.
 class CLogCapture {
