@@ -2,6 +2,7 @@
 // the server; messages 261 from it.
 
 #include "client/comm/commclimsg.h"
+#include "client/comm/commcli.h"
 
 #include "net/msg/msg.h"
 
@@ -15,8 +16,15 @@ constexpr MsgField CMSG_98[] = { 98, MsgFieldWord(1), MsgFieldStr(138) };
 // Server to client.
 constexpr MsgField SMSG_261[] = { 261, MsgFieldInt(4) };
 
-// A message whose handler the module does not have yet is read and dropped.
-int OnNotHandled (const void *, void *) {
+struct CommForwardSentMsg {
+    uint32_t msgId;
+    uint32_t slot;
+};
+
+// The server asks for one of the player's sent lines; a slot that holds none
+// is dropped by CommCliForwardSent.
+int OnForwardSent (const void * record, void *) {
+    CommCliForwardSent(((const CommForwardSentMsg *) record)->slot);
     return 1;
 }
 
@@ -25,7 +33,7 @@ constexpr MsgSendDef SEND_DEFS[] = {
 };
 
 constexpr MsgRecvDef RECV_DEFS[] = {
-    MSG_RECV_DEF(SMSG_261, OnNotHandled),
+    MSG_RECV_DEF(SMSG_261, OnForwardSent),
 };
 
 } // namespace
