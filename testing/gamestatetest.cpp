@@ -2,6 +2,7 @@
 
 #include "base/rtl/prop.h"
 #include "base/rtl/time.h"
+#include "engine/frame/frdrive.h"
 #include "net/msg/msglocal.h"
 
 #include <cstring>

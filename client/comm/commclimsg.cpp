@@ -4,6 +4,7 @@
 #include "client/comm/commclimsg.h"
 #include "client/comm/commcli.h"
 
+#include "base/rtl/log.h"
 #include "net/msg/msg.h"
 
 #include <iterator>
@@ -21,10 +22,14 @@ struct CommForwardSentMsg {
     uint32_t slot;
 };
 
-// The server asks for one of the player's sent lines; a slot that holds none
-// is dropped by CommCliForwardSent.
+// The server asks for one of the player's sent lines. A slot beyond the ring
+// is logged and dropped; one that holds no line does nothing.
 int OnForwardSent (const void * record, void *) {
-    CommCliForwardSent(((const CommForwardSentMsg *) record)->slot);
+    uint32_t slot = ((const CommForwardSentMsg *) record)->slot;
+    if (slot >= COMM_SENT_SLOTS)
+        LogPrintf(2, "Comm: forward request for slot %u dropped", slot);
+    else
+        CommCliForwardSent(slot);
     return 1;
 }
 

@@ -185,8 +185,10 @@ TEST_F(MissionCli, ServerTimeKeepsItsOffsetAsTheClockMoves) {
     Advance(250);
     EXPECT_EQ(local + 5 * TIME_TICKS_PER_SECOND + 250 * TIME_TICKS_PER_MS, MissionCliGetServerTime());
     // A server clock behind the local one.
-    MissionCliSetServerTime(local - 7 * TIME_TICKS_PER_SECOND);
-    EXPECT_EQ(local + 250 * TIME_TICKS_PER_MS - 7 * TIME_TICKS_PER_SECOND, MissionCliGetServerTime());
+    uint64_t now = TimeGetFileTime();
+    MissionCliSetServerTime(now - 7 * TIME_TICKS_PER_SECOND);
+    Advance(40);
+    EXPECT_EQ(now + 40 * TIME_TICKS_PER_MS - 7 * TIME_TICKS_PER_SECOND, MissionCliGetServerTime());
 }
 
 } // namespace
