@@ -5,7 +5,12 @@
 // the registered tables, and the server side's sends reach the module's real
 // receive handlers through the same message engine, so field widths are the
 // wire's. The network client's GcApi* functions that the modules call are
-// stood in by GameStateAccount(); link qv_testing_gamestate, not qv_netcli.
+// stood in by GameStateAccount() (gamestategcapi.cpp).
+//
+// A test links qv_testing_gamestate, qv_gamemsg and qv_gr_ddirec. The
+// stand-ins are objects, so they come before the network client's archive;
+// a module that calls a GcApi* function not stood in yet pulls that archive
+// in and the link fails on duplicates: add the function to gamestategcapi.cpp.
 
 #include "testing/qvtest.h"
 #include "engine/frame/frame.h"

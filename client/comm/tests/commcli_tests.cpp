@@ -77,6 +77,14 @@ TEST_F(CommCli, ServerMessage261ForwardsTheSlotItNames) {
     EXPECT_TRUE(Receive({ 261, 5 }));
     EXPECT_TRUE(Receive({ 261, 0xFFFFFFFF }));
     EXPECT_EQ(1u, GameStateAccount().forwardedTexts.size());
+
+    // The same record straight to the handler.
+    struct {
+        uint32_t id;
+        uint32_t slot;
+    } record = { 261, 0 };
+    EXPECT_EQ(1, Feed(record));
+    EXPECT_EQ((std::vector<std::wstring>{ L"second", L"first" }), GameStateAccount().forwardedTexts);
 }
 
 TEST_F(CommCli, PostedTextsNamePlayers) {
