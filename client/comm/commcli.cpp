@@ -33,6 +33,8 @@ struct CommSendTextRecord {
     uint32_t targetAgentId;
     wchar_t  line[COMM_SEND_TEXT_CHARS];
 };
+// The record of the send description: id, word, str138.
+STATIC_ASSERT(sizeof(CommSendTextRecord) == 8 + 2 * COMM_SEND_TEXT_CHARS);
 
 } // namespace
 
