@@ -3,7 +3,6 @@
 // decoded again and must give the same template.
 
 #include "client/account/accttemplate.h"
-#include "testing/fuzz/fuzzinput.h"
 
 #include <cstdlib>
 #include <cstring>
