@@ -5,12 +5,12 @@
 #include "base/os/osstr.h"
 #include "base/rtl/error.h"
 #include "base/rtl/math.h"
+#include "base/rtl/str.h"
 #include "base/services/bitio.h"
 #include "client/const/constchar.h"
 #include "client/const/constskill.h"
 
 #include <cstring>
-#include <cwchar>
 
 namespace {
 
@@ -73,7 +73,7 @@ bool TemplateDecode (unsigned kind, const wchar_t code[], AccountTemplateDataSki
     *error = 3;
     // Digits are single-byte in every code page; room for two bytes per unit
     // keeps the conversion from cutting in the middle of a character.
-    unsigned     units = (unsigned) wcslen(code);
+    unsigned     units = StrLen(code);
     TArray<char> narrow;
     narrow.SetCount(2 * units + 1);
     StrWideToAnsi(narrow.Ptr(), code, narrow.Count());

@@ -2,7 +2,9 @@
 // the server; messages 261 from it.
 
 #include "client/comm/commclimsg.h"
+#include "client/comm/commcli.h"
 
+#include "base/rtl/log.h"
 #include "net/msg/msg.h"
 
 #include <iterator>
@@ -15,8 +17,19 @@ constexpr MsgField CMSG_98[] = { 98, MsgFieldWord(1), MsgFieldStr(138) };
 // Server to client.
 constexpr MsgField SMSG_261[] = { 261, MsgFieldInt(4) };
 
-// A message whose handler the module does not have yet is read and dropped.
-int OnNotHandled (const void *, void *) {
+struct CommForwardSentMsg {
+    uint32_t msgId;
+    uint32_t slot;
+};
+
+// The server asks for one of the player's sent lines. A slot beyond the ring
+// is logged and dropped; one that holds no line does nothing.
+int OnForwardSent (const void * record, void *) {
+    uint32_t slot = ((const CommForwardSentMsg *) record)->slot;
+    if (slot >= COMM_SENT_SLOTS)
+        LogPrintf(2, "Comm: forward request for slot %u dropped", slot);
+    else
+        CommCliForwardSent(slot);
     return 1;
 }
 
@@ -25,7 +38,7 @@ constexpr MsgSendDef SEND_DEFS[] = {
 };
 
 constexpr MsgRecvDef RECV_DEFS[] = {
-    MSG_RECV_DEF(SMSG_261, OnNotHandled),
+    MSG_RECV_DEF(SMSG_261, OnForwardSent),
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "base/compress/cmp.h"
 #include "base/services/riff.h"
+#include "client/account/accttemplate.h"
 #include "client/char/chardata.h"
 #include "base/rtl/exe/tests/memdisk.h"
 #include "engine/event/evtlocal.h"
@@ -269,6 +270,42 @@ void ShaderRecordSeeds () {
         Put("fuzz_dx9shdrec", i, Dx9TestShaderRecord(seeds[i].tokens, seeds[i].constants));
 }
 
+// Codes of the synthetic rule tables in fuzzrules.cpp: attribute 4n belongs
+// to profession n + 1 as its primary, skill s to profession s mod 11.
+void TemplateSeeds () {
+    std::vector<TArray<wchar_t>> codes(4);
+    AccountTemplateDataSkill skill = {};
+    skill.profPrimary = 1;
+    skill.profSecondary = 2;
+    skill.attribCount = 3;
+    const uint32_t attribs[] = { 0, 1, 5 };
+    for (unsigned i = 0; i < 3; ++i) {
+        skill.attrib[i]      = attribs[i];
+        skill.attribValue[i] = 12 - 3 * i;
+    }
+    const uint32_t skills[] = { 12, 0, 11, 2, 1000, 0, 23, 3004 };
+    memcpy(skill.skill, skills, sizeof(skills));
+    AccountTemplateEncodeSkill(skill, &codes[0]);
+    AccountTemplateDataSkill lone = {};
+    lone.profPrimary = 1;
+    AccountTemplateEncodeSkill(lone, &codes[1]);
+
+    AccountTemplateDataEquip equip = {};
+    AccountTemplateEncodeEquip(equip, &codes[2]);
+    equip.itemCount = 2;
+    equip.item[0] = { 0, 17, 2, { 300, 12, 0 }, 0 };
+    equip.item[1] = { 6, 339, 0, { 0, 0, 0 }, 5 };
+    AccountTemplateEncodeEquip(equip, &codes[3]);
+
+    unsigned n = 0;
+    for (const TArray<wchar_t> & code : codes) {
+        Bytes seed;
+        for (unsigned i = 0; i + 1 < code.Count(); ++i)
+            seed.push_back((uint8_t) code[i]);
+        Put("fuzz_template", n++, seed);
+    }
+}
+
 } // namespace
 
 int main (int argc, char ** argv) {
@@ -287,5 +324,6 @@ int main (int argc, char ** argv) {
     EventSeeds();
     CharSummarySeeds();
     ShaderRecordSeeds();
+    TemplateSeeds();
     return 0;
 }

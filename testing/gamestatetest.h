@@ -1,0 +1,103 @@
+#pragma once
+// The harness of the game-state modules' tests. Every test gets a fresh
+// property context on the context clock, a root frame, and an in-memory game
+// connection: the module's sends are unpacked by a server side that mirrors
+// the registered tables, and the server side's sends reach the module's real
+// receive handlers through the same message engine, so field widths are the
+// wire's. The network client's GcApi* functions that the modules call are
+// stood in by GameStateAccount() (gamestategcapi.cpp).
+//
+// A test links qv_testing_gamestate, qv_gamemsg and qv_gr_ddirec. The
+// stand-ins are objects, so they come before the network client's archive;
+// a module that calls a GcApi* function not stood in yet pulls that archive
+// in and the link fails on duplicates: add the function to gamestategcapi.cpp.
+
+#include "testing/qvtest.h"
+#include "engine/frame/frame.h"
+#include "net/msg/msg.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+struct PropContext;
+
+// What the GcApi* stand-ins answer and what they were given; reset by every
+// test's set-up.
+struct GameStateAccountState {
+    uint64_t access       = 0;  // completed bits; the sent ones are the same
+    uint64_t features     = 0;
+    int32_t  homeTerritory = 0;
+    int32_t  territory    = 0;
+    std::vector<std::wstring> forwardedTexts;  // GcApiForwardText
+};
+GameStateAccountState & GameStateAccount ();
+
+// A broadcast as it was delivered, copied during the call.
+struct GameStateBroadcast {
+    unsigned                  msgId;
+    std::vector<uint32_t>     words;  // per field; 0 for a text field
+    std::vector<std::wstring> texts;  // per field; empty for a word field
+};
+
+// A message the module sent, as the server side unpacked it.
+struct GameStateSent {
+    unsigned             id;
+    std::vector<uint8_t> record;
+    uint32_t Word (unsigned index) const;  // the 32-bit slot at byte 4 x index
+    std::wstring Text (unsigned offset) const;  // the terminated text at that byte offset
+};
+
+// Payload fields of a watched broadcast, laid out with natural alignment: a
+// 32-bit word, or a pointer to a terminated UTF-16 text (coded or plain).
+enum class GsField { WORD, TEXT };
+
+class GameStateTest : public ::testing::Test {
+protected:
+    void SetUp () override;
+    void TearDown () override;
+
+    // Records every later broadcast of msgId, reading its payload by layout.
+    void Watch (unsigned msgId, std::initializer_list<GsField> layout);
+    // The broadcasts recorded so far, then forgotten.
+    std::vector<GameStateBroadcast> TakeBroadcasts ();
+
+    // The messages the module sent since the last call (flushes first).
+    std::vector<GameStateSent> TakeSent ();
+
+    // Hands a record laid out by the receive description straight to its
+    // handler; returns the handler's result.
+    int Feed (const void * record);
+    template <class T> int Feed (const T & record) { return Feed((const void *) &record); }
+    // Packs the message on the server side (MsgConnSend words) and delivers
+    // the bytes to the client's connection. False: the client's side refused
+    // it as a protocol error.
+    bool Receive (std::initializer_list<uintptr_t> words);
+
+    // Moves the context clock on.
+    unsigned Advance (unsigned ms);
+
+    PropContext * m_context = nullptr;
+    FrameId       m_root    = 0;
+
+private:
+    static int  Record (const FrameMsgHdr & hdr, void * msg, void * reply);
+    static int  ServerDispatch (const void * record, void * param);
+    static bool ToServer (void * param, const void * data, unsigned bytes);
+    static bool ToClient (void * param, const void * data, unsigned bytes);
+
+    FrameId                         m_recorder = 0;
+    std::vector<std::pair<unsigned, std::vector<GsField>>> m_layouts;
+    std::vector<GameStateBroadcast> m_broadcasts;
+    std::vector<MsgSendDef>         m_serverSendDefs;
+    std::vector<MsgRecvDef>         m_serverRecvDefs;
+    std::vector<std::pair<unsigned, unsigned>> m_recordBytes;
+    std::vector<GameStateSent>      m_sent;
+    MsgConn *                       m_client = nullptr;
+    MsgConn *                       m_server = nullptr;
+    bool                            m_clientRefused = false;
+};
+
+// The connection the module sends on (the GcApiGetGameConnection stand-in).
+MsgConn * GameStateConnection ();
