@@ -27,6 +27,10 @@ inline uint32_t MathBitMaskCreate (unsigned count) {
     return count < 32 ? ((uint32_t) 1 << count) - 1 : 0xFFFFFFFFu;
 }
 
+inline bool MathIsPow2 (uint32_t value) {
+    return value && !(value & (value - 1));
+}
+
 // Fast approximations from small tables, in place; not exact.
 void MathReciprocal (float * val);
 void MathInvSqrt (float * val);

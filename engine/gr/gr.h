@@ -113,11 +113,17 @@ unsigned GrDeviceValidate (HGrDevice device);
 // Frames and device state
 // ---------------------------------------------------------------------------
 
-// DDI_CLEAR_COLOR, _DEPTH, _STENCIL.
+// DDI_CLEAR_COLOR, _DEPTH, _STENCIL. A debug overlay may force the colour.
 void GrDeviceClear (HGrDevice device, unsigned flags, const uint32_t * color);
 // Opens the sub-frame, then sends it; the send result.
 bool GrDeviceFlush (HGrDevice device);
 void GrDeviceEndFrame (HGrDevice device);
+
+// Debug modes: 1 switches the back end's performance HUD on; 2 to 5 draw
+// every item with a flat substitute material (2 and 3 also clear the colour).
+constexpr unsigned GR_DEBUGS = 6;
+void     GrDeviceSetDebugMode (HGrDevice device, unsigned mode);
+unsigned GrDeviceGetDebugMode (HGrDevice device);
 
 // Fog is on when end is nonzero and not below start.
 void GrDeviceSetFog (HGrDevice device, const uint32_t * color, float start, float end);

@@ -69,6 +69,32 @@ HGrTexture GrTextureCreateSolidEx (uint32_t color, uint32_t textureFlags) {
     return GrTextureCreate(bits, format, { 4, 4 }, levels, textureFlags | GR_TEXTURE_TRANSFER_OWNERSHIP);
 }
 
+HGrTexture GrTextureCubeCreateSolid (uint32_t color, uint32_t textureFlags) {
+    int     format;
+    uint8_t block[16];
+    GrImageColorToDxtBlock(color, &format, block);
+    constexpr unsigned levels = 3;
+    ImgLevelChain      cube   = ImgAllocCube(format, { 4, 4 }, levels);
+    unsigned           bytes  = format == GR_FORMAT_DXT1 ? 8 : 16;
+    for (unsigned face = 0; face < IMG_CUBE_FACES; ++face) {
+        for (unsigned level = 0; level < levels; ++level)
+            memcpy(ImgLevels(ImgCubeFaces(cube)[face])[level], block, bytes);
+    }
+    return GrTextureCubeCreate(cube, format, { 4, 4 }, levels, textureFlags | GR_TEXTURE_TRANSFER_OWNERSHIP);
+}
+
+HGrMaterial GrMaterialCreateSolid (uint32_t color, uint32_t materialFlags, uint32_t textureFlags) {
+    HGrTexture  texture  = GrTextureCreateSolidEx(color, textureFlags);
+    unsigned    texOp    = (color >> 24) == 255 ? 0 : 7;
+    HGrMaterial material = GrMaterialCreate(1, &texture, &texOp, nullptr, nullptr, nullptr, materialFlags, 0);
+    HandleClose(texture);
+    return material;
+}
+
+HGrMaterial GrMaterialCreateSolidDefault (uint32_t color) {
+    return GrMaterialCreateSolid(color, 0, 0);
+}
+
 HGrGeoset GrBuildQuadGeoset (const MathRect & rect, float z, unsigned layout) {
     static const float      uvLayout1[4][2] = { { 0, 1 }, { 0, 0 }, { 1, 1 }, { 1, 0 } };
     static const float      uvOther[4][2]   = { { -1, -1 }, { -1, 1 }, { 1, -1 }, { 1, 1 } };
@@ -81,6 +107,29 @@ HGrGeoset GrBuildQuadGeoset (const MathRect & rect, float z, unsigned layout) {
     TArray<uint16_t> indices;
     BuildTriangle(&indices, 0, 1, 2);
     BuildTriangle(&indices, 2, 1, 3);
+    return BuildGeoset(vertices, indices);
+}
+
+HGrGeoset GrBuildDiscGeoset (const MathVec3 & center, float radius, unsigned segments, unsigned layout) {
+    unsigned rings = segments;
+    ASSERT(rings >= 3);
+    const MathVec3        normal = { 0, 0, -1 };
+    TArray<GrBuildVertex> vertices;
+    vertices.Add(BuildVertex(center, normal, layout == 1 ? 0.5f : 0, layout == 1 ? 0.5f : 0));
+    float step  = 2 * GRBUILD_PI / (float) rings;
+    float angle = 0;
+    for (unsigned i = 1; i <= rings; ++i, angle += step) {
+        float c = std::cos(angle), s = std::sin(angle);
+        MathVec3 position = { center.x + radius * c, center.y + radius * s, center.z };
+        if (layout == 1)
+            vertices.Add(BuildVertex(position, normal, 0.5f + 0.5f * c, 0.5f - 0.5f * s));
+        else
+            vertices.Add(BuildVertex(position, normal, c, s));
+    }
+    TArray<uint16_t> indices;
+    for (unsigned i = 1; i < rings; ++i)
+        BuildTriangle(&indices, 0, i + 1, i);
+    BuildTriangle(&indices, 0, 1, rings);
     return BuildGeoset(vertices, indices);
 }
 

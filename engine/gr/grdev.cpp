@@ -6,6 +6,7 @@
 // pending change bits, which the next sub-frame (or a validation, or a metric
 // read outside a frame) sends as one DDI_CMD_APPLY_CHANGES.
 
+#include "engine/gr/grdebug.h"
 #include "engine/gr/grtexlocal.h"
 #include "engine/gr/grlocal.h"
 #include "engine/gr/grxform.h"
@@ -57,6 +58,8 @@ CGrDevice::~CGrDevice () {
     GrIdFreeDevice(GetId());
     SetTexture(&m_cursor, nullptr);
     SetTexture(&m_renderTarget, nullptr);
+    if (m_debug)
+        m_debug->Release();
     MemFree(m_title);
     m_frameGraph->Release();
     if (s_defaultDevice == this)

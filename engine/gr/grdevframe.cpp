@@ -5,6 +5,7 @@
 // first applies pending changes, closing one sends the queues. Operations
 // that need the back end outside any drawing assert that no sub-frame is open.
 
+#include "engine/gr/grdebug.h"
 #include "engine/gr/grlight.h"
 #include "engine/gr/grmatlocal.h"
 #include "base/rtl/time.h"
@@ -82,9 +83,12 @@ bool CGrDevice::CloseSubFrame () {
 void GrDeviceClear (HGrDevice device, unsigned flags, const uint32_t * color) {
     CGrDevice * ptr = GrDeviceFromHandle(device);
     ptr->OpenSubFrame();
+    uint32_t value = color ? *color : 0;
+    if (ptr->m_debug)
+        GrDebugClearOverride(ptr->m_debug, &flags, &value);
     auto * packet  = ptr->Alloc<DdiCmdClear>(2, DDI_CMD_CLEAR);
     packet->flags  = flags;
-    packet->color  = color ? *color : 0;
+    packet->color  = value;
 }
 
 bool GrDeviceFlush (HGrDevice device) {

@@ -4,6 +4,7 @@
 
 #include "base/rtl/list.h"
 #include "base/rtl/prop.h"
+#include "engine/services/partition.h"
 #include "engine/gr/grddi.h"
 #include "engine/gr/grlocal.h"
 #include "engine/gr/grxform.h"
@@ -22,6 +23,7 @@ public:
     ~CGrLight () override;
 
     bool IsOmni () const { return m_type == GR_LIGHT_OMNI; }
+    float GetFarDist () const { return m_farDist; }
     void CheckOmni () const { ASSERT(m_type != GR_LIGHT_DIRECTIONAL); }
     void CheckDirectional () const { ASSERT(m_type == GR_LIGHT_DIRECTIONAL); }
 
@@ -36,6 +38,7 @@ public:
     bool           m_enabled = true;
     unsigned       m_slot = 0;
     TLink          m_zoneLink;
+    PartitionEntry m_partitionEntry;
 };
 
 class CGrLightZone : public RefObject {
@@ -43,8 +46,13 @@ public:
     explicit CGrLightZone (uint32_t flags) : m_flags(flags) {}
     ~CGrLightZone () override;
 
-    TList<CGrLight> m_lights { &CGrLight::m_zoneLink };
-    uint32_t        m_flags;
+    TList<CGrLight>    m_lights { &CGrLight::m_zoneLink };
+    uint32_t           m_flags;
+    unsigned           m_cellSize = 0;
+    MathRect           m_worldRect = {};
+    Partition *        m_partition = nullptr;
+    // The copies a clone made of another zone's lights, which it frees.
+    TArray<CGrLight *> m_ownedLights { 8 };
 };
 
 namespace {
@@ -61,6 +69,7 @@ uint8_t        s_lightOrder[GR_LIGHT_SLOTS] = { 0,  1,  2,  3,  4,  5,  6,  7,  
 CGrLightZone * s_defaultZone;
 CGrLightZone * s_currentZone;
 unsigned       s_largestZoneCount;
+TArray<void *> s_partitionLights;
 
 void LightOrderMove (unsigned slot, bool toRecent) {
     unsigned pos = 0;
@@ -86,15 +95,56 @@ void LightSlotInvalidate (CGrLight * light) {
     LightOrderMove(light->m_slot, false);
 }
 
+// Enabled attenuated omni lights of a zone with a partition live in the
+// partition, every other enabled light in the zone's list, disabled ones in
+// neither.
 void LightPlace (CGrLight * light) {
-    CGrLightZone * zone = light->m_zone;
+    CGrLightZone * zone      = light->m_zone;
+    Partition *    partition = zone->m_partition;
     zone->m_lights.Unlink(light);
-    if (!light->m_enabled)
+    if (!light->m_enabled) {
+        if (light->IsOmni() && partition)
+            PartitionRemove(partition, light);
         return;
+    }
+    if (light->IsOmni() && partition) {
+        if (light->m_farDist != UNATTENUATING_NEAR_DIST) {
+            PartitionUpdateCircle(partition, light, { light->m_vector.x, light->m_vector.y }, light->m_farDist);
+            return;
+        }
+        PartitionRemove(partition, light);
+    }
     if (light->IsOmni())
         zone->m_lights.LinkTail(light);
     else
         zone->m_lights.LinkHead(light);
+}
+
+// The lights of the partition's cells over the rect, each once, into
+// s_partitionLights.
+void LightPartitionGather (Partition * partition, const MathRect & rect) {
+    s_partitionLights.ShrinkCount(0);
+    PartitionQueryRect(partition, PartitionGetCellRect(*partition, rect));
+    PartitionCollectObjects(partition, &s_partitionLights);
+}
+
+void LightZoneDropPartition (CGrLightZone * zone) {
+    if (!zone->m_partition)
+        return;
+    PartitionClear(zone->m_partition);
+    PartitionDestroy(zone->m_partition);
+    delete zone->m_partition;
+    zone->m_partition = nullptr;
+}
+
+void LightZoneBuildPartition (CGrLightZone * zone, const MathRect & worldRect, unsigned cellSize) {
+    auto * partition            = new Partition;
+    partition->m_entryOffset    = (int) LinkOffsetOf(&CGrLight::m_partitionEntry);
+    partition->m_queryStamp     = 0;
+    PartitionCreate(partition, worldRect, cellSize);
+    zone->m_partition = partition;
+    zone->m_worldRect = worldRect;
+    zone->m_cellSize  = cellSize;
 }
 
 unsigned LightSlotAssign (unsigned deviceId, CGrLight * light, uint32_t batchMask) {
@@ -135,22 +185,41 @@ unsigned LightSlotAssign (unsigned deviceId, CGrLight * light, uint32_t batchMas
     return slot;
 }
 
+// False when the light reaches the bound but no slot is left for it.
+bool LightCollectOne (unsigned deviceId, CGrLight * light, const GrBound & bound, uint32_t * mask,
+                      uint32_t * batchMask, unsigned * count) {
+    if (light->m_nearDist != UNATTENUATING_NEAR_DIST) {
+        const MathVec3 & c = light->m_vector;
+        float            r = light->m_farDist;
+        if (!GrBoundOverlapsBox(bound, { c.x - r, c.y - r, c.z - r }, { c.x + r, c.y + r, c.z + r }))
+            return true;
+    }
+    unsigned slot = LightSlotAssign(deviceId, light, *batchMask);
+    if (slot == GR_LIGHT_SLOTS)
+        return false;
+    *mask      |= 1u << slot;
+    *batchMask |= 1u << slot;
+    ++*count;
+    return true;
+}
+
 bool LightZoneCollect (unsigned deviceId, CGrLightZone * zone, const GrBound & bound, uint32_t * mask,
                        uint32_t * batchMask) {
     unsigned count = 0;
     for (CGrLight * light = zone->m_lights.Head(); light; light = zone->m_lights.Next(light)) {
-        if (light->m_nearDist != UNATTENUATING_NEAR_DIST) {
-            const MathVec3 & c = light->m_vector;
-            float            r = light->m_farDist;
-            if (!GrBoundOverlapsBox(bound, { c.x - r, c.y - r, c.z - r }, { c.x + r, c.y + r, c.z + r }))
-                continue;
-        }
-        unsigned slot = LightSlotAssign(deviceId, light, *batchMask);
-        if (slot == GR_LIGHT_SLOTS)
+        if (zone->m_partition)
+            ASSERT(!light->IsOmni() || light->GetFarDist() == UNATTENUATING_NEAR_DIST);
+        if (!LightCollectOne(deviceId, light, bound, mask, batchMask, &count))
             return false;
-        *mask      |= 1u << slot;
-        *batchMask |= 1u << slot;
-        ++count;
+    }
+    if (Partition * partition = zone->m_partition) {
+        const MathVec3 & c = bound.m_center;
+        float            r = bound.m_sphereRadius;
+        LightPartitionGather(partition, { c.x - r, c.y - r, c.x + r, c.y + r });
+        for (void * object : s_partitionLights) {
+            if (!LightCollectOne(deviceId, (CGrLight *) object, bound, mask, batchMask, &count))
+                return false;
+        }
     }
     if (count >= s_largestZoneCount)
         s_largestZoneCount = count;
@@ -189,6 +258,8 @@ CGrLight::CGrLight (CGrLightZone * zone, bool holdZone, unsigned type, const uin
 CGrLight::~CGrLight () {
     LightSlotInvalidate(this);
     m_zone->m_lights.Unlink(this);
+    if (IsOmni() && m_zone->m_partition)
+        PartitionRemove(m_zone->m_partition, this);
     if (m_holdsZone)
         m_zone->Release();
 }
@@ -198,12 +269,10 @@ CGrLightZone::~CGrLightZone () {
         s_currentZone = s_defaultZone == this ? nullptr : s_defaultZone;
     if (s_defaultZone == this)
         s_defaultZone = nullptr;
-    for (CGrLight * light = m_lights.Head(), * next; light; light = next) {
-        next = m_lights.Next(light);
-        if (!light->m_holdsZone)
-            light->Release();
-    }
+    for (CGrLight * light : m_ownedLights)
+        light->Release();
     m_lights.UnlinkAll();
+    LightZoneDropPartition(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -364,24 +433,63 @@ unsigned GrLightZoneGetLightCount (const CGrLightZone * zone) {
     return count;
 }
 
+void GrLightZoneSetPartition (HGrLightZone zone, const MathRect & worldRect, unsigned cellSize) {
+    CGrLightZone * ptr = zone ? static_cast<CGrLightZone *>(HandleGet(zone, GR_LIGHT_ZONE_KEY)) : s_defaultZone;
+    ASSERT(ptr);
+    // The old partition's lights move into the new one: dropped, they would
+    // stay dark until their next change.
+    TArray<CGrLight *> moving;
+    if (ptr->m_partition) {
+        LightPartitionGather(ptr->m_partition, ptr->m_worldRect);
+        for (void * light : s_partitionLights)
+            moving.Add((CGrLight *) light);
+        LightZoneDropPartition(ptr);
+    }
+    LightZoneBuildPartition(ptr, worldRect, cellSize);
+    for (CGrLight * light = ptr->m_lights.Head(), * next; light; light = next) {
+        next = ptr->m_lights.Next(light);
+        if (light->IsOmni() && light->m_farDist != UNATTENUATING_NEAR_DIST)
+            moving.Add(light);
+    }
+    for (CGrLight * light : moving)
+        LightPlace(light);
+}
+
+namespace {
+
+void LightZoneCopyLight (CGrLightZone * clone, const CGrLight * source) {
+    const uint8_t black[3] = {};
+    auto *        copy     = new CGrLight(clone, false, source->m_type, black, 0);
+    for (unsigned i = 0; i < 3; ++i) {
+        copy->m_color[i]  = source->m_color[i];
+        copy->m_color2[i] = source->m_color2[i];
+    }
+    copy->m_vector   = source->m_vector;
+    copy->m_nearDist = source->m_nearDist;
+    copy->m_farDist  = source->m_farDist;
+    copy->m_enabled  = source->m_enabled;
+    copy->m_slot     = source->m_slot;
+    copy->AddRef();
+    clone->m_ownedLights.Add(copy);
+    LightPlace(copy);
+}
+
+} // namespace
+
 // The clone owns its copies and frees them with itself.
 CGrLightZone * GrLightZoneClone (const CGrLightZone * zone) {
     auto * clone = new CGrLightZone(zone->m_flags);
     clone->AddRef();
-    for (const CGrLight * source = zone->m_lights.Head(); source; source = zone->m_lights.Next(source)) {
-        const uint8_t black[3] = {};
-        auto *        copy     = new CGrLight(clone, false, source->m_type, black, 0);
-        for (unsigned i = 0; i < 3; ++i) {
-            copy->m_color[i]  = source->m_color[i];
-            copy->m_color2[i] = source->m_color2[i];
-        }
-        copy->m_vector   = source->m_vector;
-        copy->m_nearDist = source->m_nearDist;
-        copy->m_farDist  = source->m_farDist;
-        copy->m_enabled  = source->m_enabled;
-        copy->m_slot     = source->m_slot;
-        copy->AddRef();
-        LightPlace(copy);
+    clone->m_worldRect = zone->m_worldRect;
+    clone->m_cellSize  = zone->m_cellSize;
+    if (zone->m_partition)
+        LightZoneBuildPartition(clone, zone->m_worldRect, zone->m_cellSize);
+    for (const CGrLight * source = zone->m_lights.Head(); source; source = zone->m_lights.Next(source))
+        LightZoneCopyLight(clone, source);
+    if (zone->m_partition) {
+        LightPartitionGather(zone->m_partition, zone->m_worldRect);
+        for (void * source : s_partitionLights)
+            LightZoneCopyLight(clone, (const CGrLight *) source);
     }
     return clone;
 }

@@ -55,6 +55,11 @@ HGrLightZone   GrLightZoneCreate (uint32_t flags);
 void           GrLightZoneSelect (HGrLightZone zone);
 // Null while no light has made the default zone.
 CGrLightZone * GrLightZoneSelectDefault ();
+// Builds the zone's partition (null: the default zone's) over the world rect
+// with cells of cellSize tiles (a power of two from 2 to 32). The zone's
+// attenuated omni lights then live in it, so that a model looks only at the
+// lights of the cells its bound overlaps.
+void           GrLightZoneSetPartition (HGrLightZone zone, const MathRect & worldRect, unsigned cellSize);
 
 // ---------------------------------------------------------------------------
 // For the rest of the graphics core
@@ -79,6 +84,7 @@ void           GrLightZoneRelease (CGrLightZone * zone);
 CGrLightZone * GrLightZoneFromHandle (HGrLightZone zone);
 // A new zone (one reference, the caller's) with a copy of every light.
 CGrLightZone * GrLightZoneClone (const CGrLightZone * zone);
+// The lights of the zone's list; those of its partition are not counted.
 unsigned       GrLightZoneGetLightCount (const CGrLightZone * zone);
 
 // Gives the lights that reach the bound their slots, queueing DDI_CMD_SET_LIGHT

@@ -6,6 +6,7 @@
 #include "engine/gr/gr.h"
 #include "engine/gr/grint.h"
 
+class CGrDebug;
 class IGrTexture;
 
 struct GrFogEntry {
@@ -71,6 +72,9 @@ public:
     void     SetTexture (IGrTexture ** slot, IGrTexture * texture);
 
     uint32_t              m_skipPresent = 0;
+    // The render queue substitutes the overlay's materials while it is set.
+    CGrDebug *            m_debug = nullptr;
+    unsigned              m_debugMode = 0;
     TArray<GrFogEntry>    m_fogStack { 12 };
     bool                  m_inFrame = false;
     bool                  m_inSubFrame = false;

@@ -1,4 +1,6 @@
 #include "engine/gr/grbuild.h"
+#include "engine/gr/grmatlocal.h"
+#include "engine/gr/grtexlocal.h"
 #include "engine/gr/img/img.h"
 #include "engine/gr/tests/grtest.h"
 
@@ -54,6 +56,8 @@ TEST_F(GrBuildTest, GeometryCounts) {
         unsigned     indices;
     } cases[] = {
         { "quad", GrBuildQuadGeoset({ 0, 0, 2, 1 }, 0.5f, 1), 4, 6 },
+        { "disc of 3", GrBuildDiscGeoset({ 1, 1, 1 }, 2, 3, 1), 4, 9 },
+        { "disc of 16", GrBuildDiscGeoset({ 1, 1, 1 }, 2, 16, 0), 17, 48 },
         { "cylinder of 3", GrBuildCylinderGeoset({ 1, 1 }, 2, { 0, 4 }, 3), 18, 36 },
         { "cylinder of 8", GrBuildCylinderGeoset({ 1, 1 }, 2, { 0, 4 }, 8), 38, 96 },
         { "box", GrBuildBoxGeoset({ 0, 0, 0 }, { 1, 2, 3 }), 26, 48 },
@@ -70,6 +74,7 @@ TEST_F(GrBuildTest, GeometryCounts) {
     }
     EXPECT_EQ(0x105u, GR_FVF_BUILD);
     EXPECT_ASSERT(GrBuildCylinderGeoset({ 0, 0 }, 1, { 0, 1 }, 2), "rings >= 3");
+    EXPECT_ASSERT(GrBuildDiscGeoset({ 0, 0, 0 }, 1, 2, 1), "rings >= 3");
     EXPECT_ASSERT(GrBuildBoxGeoset({ 0, 1, 0 }, { 1, 0, 1 }), "maxPoint.y >= minPoint.y");
 }
 
@@ -95,6 +100,87 @@ TEST_F(GrBuildTest, BoxWindsConsistently) {
         EXPECT_GT(a.normal.x * centroid.x + a.normal.y * centroid.y + a.normal.z * centroid.z, 0) << i / 3;
     }
     HandleClose(box);
+}
+
+// A disc's rim starts at angle 0 and runs counter-clockwise; its triangles
+// face -z, as its normals do. Layout 1 puts the rim on the unit square's
+// inscribed circle with v downward, other layouts on the unit circle.
+TEST_F(GrBuildTest, DiscRimAndTriangles) {
+    for (unsigned layout : { 1u, 0u }) {
+        HGrGeoset            disc = GrBuildDiscGeoset({ 10, 20, 5 }, 2, 4, layout);
+        const GrGeosetData * data = GrGeosetFromHandle(disc)->m_data;
+        auto * v = (const GrBuildVertex *) data->vertices.Ptr();
+        const float rim[4][2] = { { 1, 0 }, { 0, 1 }, { -1, 0 }, { 0, -1 } };
+        EXPECT_FLOAT_EQ(layout == 1 ? 0.5f : 0, v[0].uv[0]);
+        EXPECT_FLOAT_EQ(layout == 1 ? 0.5f : 0, v[0].uv[1]);
+        for (unsigned i = 0; i < 5; ++i) {
+            EXPECT_FLOAT_EQ(-1, v[i].normal.z);
+            EXPECT_FLOAT_EQ(5, v[i].position.z);
+        }
+        for (unsigned i = 0; i < 4; ++i) {
+            const GrBuildVertex & p = v[i + 1];
+            EXPECT_NEAR(10 + 2 * rim[i][0], p.position.x, 1e-5f) << i;
+            EXPECT_NEAR(20 + 2 * rim[i][1], p.position.y, 1e-5f) << i;
+            float u = layout == 1 ? 0.5f + 0.5f * rim[i][0] : rim[i][0];
+            float w = layout == 1 ? 0.5f - 0.5f * rim[i][1] : rim[i][1];
+            EXPECT_NEAR(u, p.uv[0], 1e-6f) << i;
+            EXPECT_NEAR(w, p.uv[1], 1e-6f) << i;
+        }
+        EXPECT_EQ((std::vector<uint16_t>{ 0, 2, 1, 0, 3, 2, 0, 4, 3, 0, 1, 4 }),
+                  std::vector<uint16_t>(data->indices.begin(), data->indices.end()));
+        // (b - a) x (c - a) of every triangle points down the normal.
+        for (unsigned t = 0; t < data->indices.Count(); t += 3) {
+            const MathVec3 & a = v[data->indices[t]].position;
+            const MathVec3 & b = v[data->indices[t + 1]].position;
+            const MathVec3 & c = v[data->indices[t + 2]].position;
+            float z = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+            EXPECT_LT(z, 0) << t;
+        }
+        HandleClose(disc);
+    }
+}
+
+// Every face and level of a solid cube holds the colour.
+TEST_F(GrBuildTest, SolidCube) {
+    HGrTexture cube = GrTextureCubeCreateSolid(0xFF00FF00, 0);
+    unsigned   id   = TestTextureId(cube);
+    Coord2u    dims;
+    unsigned   levels, flags;
+    DdiTextureGetDesc(id, &dims, &levels, &flags);
+    EXPECT_EQ(4u, dims.x);
+    EXPECT_EQ(3u, levels);
+    for (unsigned face = 0; face < 6; ++face) {
+        uint32_t pixel[16] = {};
+        DdiTextureCubeBlt(id, face, (uint8_t *) pixel, GR_FORMAT_ARGB_8888, 4, 2);
+        EXPECT_EQ(0xFF00FF00u, pixel[0]) << face;
+    }
+    HandleClose(cube);
+}
+
+// An opaque colour loads its texture (operation 0), any other alpha blends
+// it (operation 7): the same shader as a material built so by hand.
+TEST_F(GrBuildTest, SolidMaterialsPickTheirOperation) {
+    for (uint32_t color : { 0xFF102030u, 0x80102030u, 0x00000000u }) {
+        HGrMaterial solid   = GrMaterialCreateSolid(color, GR_MATERIAL_DISABLE_CULLING, 0);
+        HGrTexture  texture = GrTextureCreateSolid(color);
+        unsigned    ops[2]  = { 0, 7 };
+        HGrMaterial load    = GrMaterialCreate(1, &texture, &ops[0], nullptr, nullptr, nullptr,
+                                               GR_MATERIAL_DISABLE_CULLING, 0);
+        HGrMaterial blend   = GrMaterialCreate(1, &texture, &ops[1], nullptr, nullptr, nullptr,
+                                               GR_MATERIAL_DISABLE_CULLING, 0);
+        CGrMaterial * ptr   = GrMaterialFromHandle(solid);
+        EXPECT_NE(GrMaterialFromHandle(load)->m_shader, GrMaterialFromHandle(blend)->m_shader);
+        CGrMaterial * want  = GrMaterialFromHandle((color >> 24) == 255 ? load : blend);
+        EXPECT_EQ(want->m_shader, ptr->m_shader) << std::hex << color;
+        EXPECT_EQ(want->m_sortOrder, ptr->m_sortOrder) << std::hex << color;
+        EXPECT_TRUE(ptr->m_flags & GR_MATERIAL_DISABLE_CULLING);
+        for (HGrMaterial material : { solid, load, blend })
+            HandleClose(material);
+        HandleClose(texture);
+    }
+    HGrMaterial plain = GrMaterialCreateSolidDefault(0xFFFFFFFF);
+    EXPECT_FALSE(GrMaterialFromHandle(plain)->m_flags & GR_MATERIAL_DISABLE_CULLING);
+    HandleClose(plain);
 }
 
 } // namespace

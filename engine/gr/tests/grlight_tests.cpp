@@ -2,6 +2,7 @@
 #include "engine/gr/grxform.h"
 #include "engine/gr/tests/grtest.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -199,6 +200,94 @@ TEST_F(GrLightTest, ZonesAndClones) {
     HandleClose(zone);
     HandleClose(exclusive);
     EXPECT_EQ(GrLightZoneGetCurrent(), GrLightZoneSelectDefault());
+}
+
+// Attenuated omni lights of a partitioned zone are found through the cells
+// that the bound's square overlaps. An unattenuated near distance skips the
+// box test, so only the partition keeps the far light away.
+class GrLightPartitionTest : public GrLightTest {
+protected:
+    void SetUp () override {
+        GrLightTest::SetUp();
+        GrBoundFromBox(&m_bound, { 90, 90, -10 }, { 110, 110, 10 });
+        m_zone = GrLightZoneCreate(0);
+    }
+    void TearDown () override {
+        HandleClose(m_zone);
+        GrLightTest::TearDown();
+    }
+    HGrLight AddOmni (float x, float y, float farDist) {
+        m_lights.push_back(GrLightCreateInZone(m_zone, GR_LIGHT_OMNI, GRLIGHTTEST_WHITE, 1.0f));
+        GrLightSetPosition(m_lights.back(), { x, y, 0 }, false);
+        GrLightSetRange(m_lights.back(), UNATTENUATING_NEAR_DIST, farDist);
+        return m_lights.back();
+    }
+    uint32_t SlotBit (HGrLight light) {
+        GrLightState state;
+        GrLightGetState(light, &state);
+        return 1u << state.slot;
+    }
+    uint32_t CollectZone () {
+        uint32_t mask = 0, batchMask = 0;
+        EXPECT_TRUE(Collect(&mask, &batchMask, GrLightZoneFromHandle(m_zone)));
+        return mask;
+    }
+
+    // Four cells of 32 tiles (3072 units) a side.
+    const MathRect m_world = { 0, 0, 4 * 3072, 4 * 3072 };
+    HGrLightZone   m_zone  = nullptr;
+};
+
+TEST_F(GrLightPartitionTest, ModelsSeeTheLightsOfTheirCells) {
+    HGrLight near   = AddOmni(200, 200, 50);
+    HGrLight far    = AddOmni(9000, 9000, 50);
+    HGrLight border = AddOmni(3072 - 10, 100, 100);  // in two cells
+    HGrLight global = AddOmni(9000, 9000, UNATTENUATING_NEAR_DIST);
+    EXPECT_EQ(4u, GrLightZoneGetLightCount(GrLightZoneFromHandle(m_zone)));
+    GrLightZoneSetPartition(m_zone, m_world, 32);
+    EXPECT_EQ(1u, GrLightZoneGetLightCount(GrLightZoneFromHandle(m_zone)));
+
+    uint32_t mask = CollectZone();
+    EXPECT_EQ(SlotBit(near) | SlotBit(border) | SlotBit(global), mask);
+    EXPECT_EQ(3u, __builtin_popcount(mask));
+    EXPECT_EQ(3u, SentLights());
+
+    // Lights follow their moves through the cells, and leave when disabled.
+    GrLightSetPosition(far, { 150, 150, 0 }, false);
+    GrLightSetPosition(near, { 5000, 200, 0 }, false);
+    GrLightDisable(border);
+    EXPECT_EQ(SlotBit(far) | SlotBit(global), CollectZone());
+    GrLightEnable(border);
+    GrLightSetRange(far, UNATTENUATING_NEAR_DIST, UNATTENUATING_NEAR_DIST);  // back to the list
+    EXPECT_EQ(2u, GrLightZoneGetLightCount(GrLightZoneFromHandle(m_zone)));
+    EXPECT_EQ(SlotBit(far) | SlotBit(border) | SlotBit(global), CollectZone());
+
+    // A closed light leaves its cells.
+    HandleClose(border);
+    m_lights.erase(std::find(m_lights.begin(), m_lights.end(), border));
+    EXPECT_EQ(SlotBit(far) | SlotBit(global), CollectZone());
+}
+
+// Building the partition again keeps its lights; a clone copies the lights
+// of the list and of the partition.
+TEST_F(GrLightPartitionTest, RebuildAndClone) {
+    GrLightZoneSetPartition(m_zone, m_world, 32);
+    HGrLight near = AddOmni(200, 200, 50);
+    GrLightZoneSetPartition(m_zone, m_world, 4);
+    EXPECT_EQ(SlotBit(near), CollectZone());
+
+    AddOmni(9000, 9000, UNATTENUATING_NEAR_DIST);
+    AddOmni(9000, 9000, 50);
+    CGrLightZone * clone = GrLightZoneClone(GrLightZoneFromHandle(m_zone));
+    EXPECT_EQ(1u, GrLightZoneGetLightCount(clone));
+    uint32_t mask = 0, batchMask = 0;
+    EXPECT_TRUE(Collect(&mask, &batchMask, clone));
+    EXPECT_EQ(2u, __builtin_popcount(mask));
+    GrLightZoneRelease(clone);
+}
+
+TEST_F(GrLightTest, PartitionNeedsAZone) {
+    EXPECT_ASSERT(GrLightZoneSetPartition(nullptr, { 0, 0, 3072, 3072 }, 32), "ptr");
 }
 
 } // namespace
