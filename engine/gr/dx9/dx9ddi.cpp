@@ -7,6 +7,7 @@
 
 #include "engine/gr/dx9/dx9buf.h"
 #include "engine/gr/dx9/dx9local.h"
+#include "engine/gr/dx9/dx9tex.h"
 
 #include "base/os/oswindow.h"
 #include "base/rtl/log.h"
@@ -76,9 +77,12 @@ unsigned DestroyId (IDx9::DxContext * context, const DdiCmdDestroyId & cmd) {
             if (context)
                 Dx9BufferReleaseGeoset(context, cmd.id);
             return DDI_OK;
+        case DDI_ID_TEXTURE:
+            if (context)
+                Dx9TexDestroyId(context, cmd.id);
+            return DDI_OK;
         case DDI_ID_PERF_GRAPH:
         case DDI_ID_SHADER:
-        case DDI_ID_TEXTURE:
             return DDI_OK;
         default:
             ASSERT_SWITCH(cmd.type);
@@ -108,6 +112,8 @@ unsigned ContextCommand (IDx9::DxContext * context, const DdiCommand * cmd) {
         case DDI_CMD_SET_RENDER_TARGET:
         case DDI_CMD_SET_VIEWPORT:
         case DDI_CMD_SET_LIGHT:
+        case DDI_CMD_PRELOAD_TEXTURES:
+        case DDI_CMD_UPDATE_TEXTURE_RECT:
             if (!context)
                 return DDI_ERR_NO_DEVICE;
             break;
@@ -147,6 +153,12 @@ unsigned ContextCommand (IDx9::DxContext * context, const DdiCommand * cmd) {
             return Dx9CmdSetRenderTarget(context, *(const DdiCmdSetRenderTarget *) cmd);
         case DDI_CMD_SET_VIEWPORT:
             return Dx9CmdSetViewport(context, *(const DdiCmdSetViewport *) cmd);
+        case DDI_CMD_PRELOAD_TEXTURES:
+            if (context->devLost || !context->device)
+                return DDI_OK;
+            return Dx9TexPreload(context, *(const DdiCmdPreloadTextures *) cmd);
+        case DDI_CMD_UPDATE_TEXTURE_RECT:
+            return Dx9TexUpdateRectCmd(context, *(const DdiCmdUpdateTextureRect *) cmd);
         default:
             return Dx9CmdSetLight(context, *(const DdiCmdSetLight *) cmd);
     }

@@ -5,6 +5,7 @@
 
 #include "engine/gr/dx9/dx9buf.h"
 #include "engine/gr/dx9/dx9local.h"
+#include "engine/gr/dx9/dx9tex.h"
 
 #include "engine/gr/gr.h"
 
@@ -77,13 +78,14 @@ void Dx9ReleaseSurfaces (IDx9::DxContext * context, bool releaseDevice) {
 
 // destroyAll is for the owners of shader objects, buffers and textures,
 // which release theirs here too.
-void Dx9ReleaseResources (IDx9::DxContext * context, [[maybe_unused]] bool destroyAll) {
+void Dx9ReleaseResources (IDx9::DxContext * context, bool destroyAll) {
     if (context->cursorIcon) {
         DestroyCursor(context->cursorIcon);
         context->cursorIcon = nullptr;
     }
     Dx9VertexDeclCacheClear(context);
     Dx9BufferAllocatorDestroy(context);
+    Dx9TexReleaseAll(context, destroyAll);
     Dx9Release(&context->rtDepthSurface);
     context->rtDepthWidth  = 0;
     context->rtDepthHeight = 0;

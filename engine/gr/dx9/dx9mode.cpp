@@ -4,6 +4,8 @@
 // full screen.
 
 #include "engine/gr/dx9/dx9local.h"
+#include "engine/gr/dx9/dx9sblk.h"
+#include "engine/gr/dx9/dx9tex.h"
 
 #include <cmath>
 
@@ -309,6 +311,8 @@ bool Dx9DeviceCreateOrReset (IDx9::DxContext * context) {
     context->multiSampleQuality = used.MultiSampleQuality;
     context->videoMemoryBudget  = info.videoMemory;
     InitDeviceState(context, lockable != 0, trueColor);
+    Dx9StateReset(context);
+    Dx9TexRestore(context);
     Dx9ApplyGamma(context);
     Dx9WriteCapsMetric(context);
     if (wasReset) {
@@ -393,7 +397,7 @@ bool Dx9ApplyModeChanges (IDx9::DxContext * context, uint32_t bits) {
     if (bits & CHANGE_TEXTURE_LOD) {
         int reduce = 0;
         Dx9GetMetric(context, GR_METRIC_TEXTURE_LOD, &reduce);
-        context->texLodReduce = (uint32_t) reduce;
+        Dx9TexSetLodReduce(context, reduce > 0 ? (uint32_t) reduce : 0);
     }
     Dx9SetUpdating(false);
     return true;
