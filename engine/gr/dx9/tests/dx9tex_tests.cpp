@@ -571,3 +571,58 @@ TEST_F(Dx9TexLod, GlobalReductionAndItsExceptions) {
     EXPECT_EQ(0u, plain->texture->GetLOD());
     EXPECT_EQ(0u, m_context->texOverReducedCount);
 }
+
+TEST_F(Dx9Tex, DxtTextureDrawsAsTheImageLibraryDecodesIt) {
+    constexpr unsigned kEdge = 16;
+    ImgLevelChain source = ImgAlloc(GR_FORMAT_ARGB_8888, { kEdge, kEdge }, 1, nullptr);
+    auto *        texels = (uint32_t *) ImgLevels(source)[0];
+    for (unsigned y = 0; y < kEdge; ++y) {
+        for (unsigned x = 0; x < kEdge; ++x)
+            texels[y * kEdge + x] = 0xFF000000u | (x * 16) << 16 | (y * 16) << 8 | ((x + y) % 4) * 60;
+    }
+    ImgLevelChain dxt = ImgAlloc(GR_FORMAT_DXT1, { kEdge, kEdge }, 1, nullptr);
+    ImgBltLevels(ImgLevels(dxt), nullptr, GR_FORMAT_DXT1, nullptr, ImgLevels(source), nullptr, GR_FORMAT_ARGB_8888,
+                 nullptr, { kEdge, kEdge }, 1, 0, nullptr);
+    ImgBltLevels(ImgLevels(source), nullptr, GR_FORMAT_ARGB_8888, nullptr, ImgLevels(dxt), nullptr, GR_FORMAT_DXT1,
+                 nullptr, { kEdge, kEdge }, 1, 0, nullptr);
+    std::vector<uint32_t> expected(texels, texels + kEdge * kEdge);
+    HGrTexture texture = Keep(GrTextureCreate(dxt, GR_FORMAT_DXT1, { kEdge, kEdge }, 1, GR_TEXTURE_SINGLE_LEVEL));
+    MemFree(dxt);
+    MemFree(source);
+
+    uint32_t ids[1] = { IdOf(texture) };
+    Dx9TexBind(m_context, 1, ids, 1.0f);
+    ASSERT_EQ((uint32_t) GR_FORMAT_DXT1, m_context->texArray[ids[0]]->m_format);
+    struct Vertex {
+        float x, y, z, rhw, u, v;
+    };
+    const Vertex quad[4] = {
+        { -0.5f, -0.5f, 0, 1, 0, 0 },
+        { kEdge - 0.5f, -0.5f, 0, 1, 1, 0 },
+        { -0.5f, kEdge - 0.5f, 0, 1, 0, 1 },
+        { kEdge - 0.5f, kEdge - 0.5f, 0, 1, 1, 1 },
+    };
+    IDirect3DDevice9 * device = m_context->device;
+    ASSERT_EQ(D3D_OK, device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0));
+    ASSERT_EQ(D3D_OK, device->BeginScene());
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
+    EXPECT_EQ(D3D_OK, device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)));
+    device->EndScene();
+    Dx9TexUnbindAll(m_context);
+
+    std::vector<uint32_t> pixels = Capture();
+    for (unsigned y = 0; y < kEdge; ++y) {
+        for (unsigned x = 0; x < kEdge; ++x) {
+            uint32_t drawn = pixels[y * 64 + x];
+            uint32_t want  = expected[y * kEdge + x];
+            for (unsigned shift : { 0u, 8u, 16u }) {
+                int difference = (int) (drawn >> shift & 0xFF) - (int) (want >> shift & 0xFF);
+                EXPECT_LE(std::abs(difference), 1) << x << ", " << y << std::hex << ": " << drawn << " for " << want;
+            }
+        }
+    }
+}
