@@ -7,6 +7,7 @@
 
 #include "engine/gr/dx9/dx9buf.h"
 #include "engine/gr/dx9/dx9local.h"
+#include "engine/gr/dx9/dx9shobj.h"
 #include "engine/gr/dx9/dx9tex.h"
 
 #include "base/os/oswindow.h"
@@ -81,8 +82,11 @@ unsigned DestroyId (IDx9::DxContext * context, const DdiCmdDestroyId & cmd) {
             if (context)
                 Dx9TexDestroyId(context, cmd.id);
             return DDI_OK;
-        case DDI_ID_PERF_GRAPH:
         case DDI_ID_SHADER:
+            if (context)
+                Dx9ShaderDestroyId(context, cmd.id);
+            return DDI_OK;
+        case DDI_ID_PERF_GRAPH:
             return DDI_OK;
         default:
             ASSERT_SWITCH(cmd.type);
@@ -201,7 +205,7 @@ unsigned DdiDispatchCommand (unsigned deviceId, IDx9::DxContext * context, const
                 return DDI_ERR_NO_DEVICE;
             if (context->devLost)
                 return DDI_ERR_DEVICE_LOST;
-            return DDI_ERR_UNKNOWN_COMMAND;
+            return Dx9ShaderValidate(context, *(const DdiCmdId *) cmd);
         default:
             return ContextCommand(context, cmd);
     }

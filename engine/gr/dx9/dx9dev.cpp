@@ -5,6 +5,7 @@
 
 #include "engine/gr/dx9/dx9buf.h"
 #include "engine/gr/dx9/dx9local.h"
+#include "engine/gr/dx9/dx9shobj.h"
 #include "engine/gr/dx9/dx9tex.h"
 
 #include "engine/gr/gr.h"
@@ -86,6 +87,8 @@ void Dx9ReleaseResources (IDx9::DxContext * context, bool destroyAll) {
     Dx9VertexDeclCacheClear(context);
     Dx9BufferAllocatorDestroy(context);
     Dx9TexReleaseAll(context, destroyAll);
+    if (destroyAll)
+        Dx9ShaderDestroyAll(context);
     Dx9Release(&context->rtDepthSurface);
     context->rtDepthWidth  = 0;
     context->rtDepthHeight = 0;

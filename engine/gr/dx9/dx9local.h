@@ -179,7 +179,35 @@ struct DxClipPlane {
 };
 
 struct DxVertexDeclCache;
-struct DxShader;
+struct DxContext;
+
+// What a shader's pass hands the draw code (dx9shobj.cpp).
+struct DxPassSetup {
+    const uint32_t * pixelConstants;    // constant list of the pass's pixel shader, or null
+    unsigned         samplerCount;
+    uint8_t          samplerLayer[7];   // material layer of each sampler
+    unsigned         texCoordCount;
+    uint32_t         texGen[8];         // generation words of the vertex-shader key
+    uint32_t         texCoords[8];
+    uint32_t         passFlags;
+};
+
+// One shader object per shader id and context: a precompiled material shader
+// or a fixed-function stage shader. Each stores itself in the context's
+// shaderArray and shaderList when made and clears its entry when destroyed.
+struct DxShader {
+    DxShader (DxContext * context, unsigned shaderId);
+    virtual ~DxShader ();
+    virtual bool     BeginPass (unsigned pass, DxPassSetup * setup) = 0;
+    virtual unsigned GetPassCount () = 0;
+    virtual void     GetPassVertexShader (unsigned pass, uint32_t * vertexShaderId, uint32_t * lightingFlags,
+                                          unsigned * texCoordCount, uint32_t texGen[8]) = 0;
+    virtual bool     IsValid () = 0;
+
+    TLink       link;
+    DxContext * m_context;
+    unsigned    m_shaderId;
+};
 
 // What the draw code has bound, so that binding the same buffer again makes
 // no Direct3D call.
@@ -189,8 +217,6 @@ struct DxDrawBuffers {
     uint32_t                 stride;
     uint32_t                 fvf;
 };
-
-struct DxContext;
 
 // The device copy of one core texture (dx9tex.cpp). Render targets live in
 // the default pool and lose their texture with the device; all others are
@@ -288,6 +314,7 @@ struct DxContext {
     uint32_t            ambientColor = 0;
     DxVertexDeclCache * vertexDeclCache = nullptr;
     TArray<DxShader *>  shaderArray;
+    TList<DxShader>     shaderList{ &DxShader::link };  // in creation order
     uint32_t            rsNonDefault[2] = {};
     uint32_t            rsValue[64] = {};
     uint32_t            samplerNonDefault[7] = {};

@@ -4,9 +4,7 @@
 
 #include "engine/gr/dx9/tests/dx9test.h"
 
-#include "base/rtl/prop.h"
 #include "engine/gr/dx9/dx9sblk.h"
-#include "engine/gr/grlocal.h"
 
 #include <vector>
 
@@ -53,19 +51,12 @@ HRESULT STDMETHODCALLTYPE SblkSetSampler (IDirect3DDevice9 * device, DWORD sampl
     return ((SblkSet) s_sblkSpy.original[SBLK_SET_SAMPLER_STATE])(device, sampler, state, value);
 }
 
-class Dx9StateBlock : public Dx9Test {
+class Dx9StateBlock : public Dx9CoreDeviceTest {
 protected:
     void SetUp () override {
-        m_prop = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
-        PropContextSet(m_prop);
-        m_device = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
-        ASSERT_TRUE(m_device);
-        GrDeviceSetMode(m_device, GR_MODE_WINDOWED);
-        GrDeviceSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, 32);
-        GrDeviceSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CY, 32);
-        ASSERT_EQ(1u, GrDeviceValidate(m_device));
-        m_context = Dx9DeviceTableGet(GrDeviceFromHandle(m_device)->GetId());
-        ASSERT_TRUE(m_context && m_context->device);
+        OpenDevice(32, 32);
+        if (HasFatalFailure())
+            return;
         // The wrapper: a copy of the device's table whose state setters log
         // and forward.
         void *** object    = (void ***) m_context->device;
@@ -81,10 +72,7 @@ protected:
         if (m_context && s_sblkSpy.original)
             *(void ***) m_context->device = s_sblkSpy.original;
         s_sblkSpy.original = nullptr;
-        HandleClose(m_device);
-        PropContextSet(nullptr);
-        PropContextDestroy(m_prop);
-        Dx9Test::TearDown();
+        Dx9CoreDeviceTest::TearDown();
     }
     std::vector<SblkCall> Take () {
         std::vector<SblkCall> calls = std::move(s_sblkSpy.calls);
@@ -96,10 +84,6 @@ protected:
         m_context->device->GetRenderState(state, &value);
         return value;
     }
-
-    PropContext *     m_prop    = nullptr;
-    HGrDevice         m_device  = nullptr;
-    IDx9::DxContext * m_context = nullptr;
 };
 
 } // namespace
@@ -184,7 +168,7 @@ TEST_F(Dx9StateBlock, ResetLeavesEveryDefaultAndNothingMarked) {
     const uint32_t blend[] = { 0x08180000, 0, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 1 };
     Dx9StateApplyRenderBlock(m_context, arrsize(blend), blend);
     Take();
-    EXPECT_EQ(DDI_OK, SendOne(GrDeviceFromHandle(m_device)->GetId(), DDI_CMD_RESET_DEVICE));
+    EXPECT_EQ(DDI_OK, SendOne(DeviceId(), DDI_CMD_RESET_DEVICE));
     EXPECT_EQ(0u, m_context->rsNonDefault[0]);
     EXPECT_EQ((DWORD) D3DBLEND_ONE, Render(D3DRS_SRCBLEND));
     EXPECT_EQ((DWORD) 0, Render(D3DRS_ALPHABLENDENABLE));

@@ -6,9 +6,7 @@
 #include "engine/gr/dx9/tests/dx9test.h"
 
 #include "base/rtl/mem.h"
-#include "base/rtl/prop.h"
 #include "engine/gr/dx9/dx9tex.h"
-#include "engine/gr/grlocal.h"
 #include "engine/gr/grtexlocal.h"
 #include "engine/gr/img/img.h"
 
@@ -66,31 +64,19 @@ uint32_t Texel (IDirect3DTexture9 * texture, unsigned level, unsigned x, unsigne
     return texel;
 }
 
-class Dx9Tex : public Dx9Test {
+class Dx9Tex : public Dx9CoreDeviceTest {
 protected:
     void SetUp () override {
-        m_prop = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
-        PropContextSet(m_prop);
         s_texFaults = {};
         Dx9GetTexCalls().createTexture       = TexCreate;
         Dx9GetTexCalls().getRenderTargetData = TexReadBack;
-        m_device = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
-        ASSERT_TRUE(m_device);
-        GrDeviceSetMode(m_device, GR_MODE_WINDOWED);
-        GrDeviceSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, 64);
-        GrDeviceSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CY, 48);
-        ASSERT_EQ(1u, GrDeviceValidate(m_device));
-        m_context = Dx9DeviceTableGet(GrDeviceFromHandle(m_device)->GetId());
-        ASSERT_TRUE(m_context);
+        OpenDevice(64, 48);
     }
     void TearDown () override {
         for (HGrTexture texture : m_textures)
             HandleClose(texture);
-        HandleClose(m_device);
         Dx9GetTexCalls() = Dx9RealTexCalls();
-        PropContextSet(nullptr);
-        PropContextDestroy(m_prop);
-        Dx9Test::TearDown();
+        Dx9CoreDeviceTest::TearDown();
     }
     HGrTexture Keep (HGrTexture texture) {
         m_textures.push_back(texture);
@@ -122,16 +108,12 @@ protected:
         cmd->useDepthBuffer  = depth;
         return block.Send(DeviceId());
     }
-    unsigned DeviceId () const { return GrDeviceFromHandle(m_device)->GetId(); }
     std::vector<uint32_t> Capture () {
         std::vector<uint32_t> pixels(64 * 48, 0);
         GrDeviceCaptureScreen(m_device, GR_FORMAT_ARGB_8888, { 64, 48 }, (uint8_t *) pixels.data());
         return pixels;
     }
 
-    PropContext *           m_prop    = nullptr;
-    HGrDevice               m_device  = nullptr;
-    IDx9::DxContext *       m_context = nullptr;
     std::vector<HGrTexture> m_textures;
 };
 
