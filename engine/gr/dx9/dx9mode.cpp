@@ -5,6 +5,7 @@
 
 #include "engine/gr/dx9/dx9local.h"
 #include "engine/gr/dx9/dx9sblk.h"
+#include "engine/gr/dx9/dx9shobj.h"
 #include "engine/gr/dx9/dx9tex.h"
 
 #include <cmath>
@@ -355,6 +356,9 @@ bool Dx9ApplyModeChanges (IDx9::DxContext * context, uint32_t bits) {
         context->minFrameMs = Dx9MinFrameMs(framesPerSecond);
     }
 
+    // Shader objects are made for a quality; the next use makes them anew.
+    if (bits & CHANGE_SHADERS)
+        Dx9ShaderDestroyAll(context);
     if ((bits & CHANGE_DEVICE) && !IsIconic(context->devWindow)) {
         ASSERT(context->devWindow);
         ASSERT(IsWindow(context->devWindow));

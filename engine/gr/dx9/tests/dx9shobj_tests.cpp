@@ -102,8 +102,8 @@ TEST_F(Dx9ShaderObjects, PassesBeginInOrderAndTheLastIsMarked) {
     EXPECT_EQ(0x11u, setup.passFlags);
     EXPECT_EQ((std::vector<unsigned>{ 0, 1 }), shader->begun);
 
-    // Every object goes with the device's resources.
-    Dx9ShaderDestroyAll(m_context);
+    // A change of shader quality drops every object.
+    ASSERT_TRUE(Dx9ApplyModeChanges(m_context, 0x1000));
     EXPECT_EQ(nullptr, m_context->shaderList.Head());
     EXPECT_EQ(nullptr, m_context->shaderArray[id]);
 }
