@@ -7,6 +7,8 @@
 
 #include "engine/gr/dx9/dx9buf.h"
 #include "engine/gr/dx9/dx9local.h"
+#include "engine/gr/dx9/dx9shobj.h"
+#include "engine/gr/dx9/dx9tex.h"
 
 #include "base/os/oswindow.h"
 #include "base/rtl/log.h"
@@ -76,9 +78,15 @@ unsigned DestroyId (IDx9::DxContext * context, const DdiCmdDestroyId & cmd) {
             if (context)
                 Dx9BufferReleaseGeoset(context, cmd.id);
             return DDI_OK;
-        case DDI_ID_PERF_GRAPH:
-        case DDI_ID_SHADER:
         case DDI_ID_TEXTURE:
+            if (context)
+                Dx9TexDestroyId(context, cmd.id);
+            return DDI_OK;
+        case DDI_ID_SHADER:
+            if (context)
+                Dx9ShaderDestroyId(context, cmd.id);
+            return DDI_OK;
+        case DDI_ID_PERF_GRAPH:
             return DDI_OK;
         default:
             ASSERT_SWITCH(cmd.type);
@@ -108,6 +116,8 @@ unsigned ContextCommand (IDx9::DxContext * context, const DdiCommand * cmd) {
         case DDI_CMD_SET_RENDER_TARGET:
         case DDI_CMD_SET_VIEWPORT:
         case DDI_CMD_SET_LIGHT:
+        case DDI_CMD_PRELOAD_TEXTURES:
+        case DDI_CMD_UPDATE_TEXTURE_RECT:
             if (!context)
                 return DDI_ERR_NO_DEVICE;
             break;
@@ -147,6 +157,12 @@ unsigned ContextCommand (IDx9::DxContext * context, const DdiCommand * cmd) {
             return Dx9CmdSetRenderTarget(context, *(const DdiCmdSetRenderTarget *) cmd);
         case DDI_CMD_SET_VIEWPORT:
             return Dx9CmdSetViewport(context, *(const DdiCmdSetViewport *) cmd);
+        case DDI_CMD_PRELOAD_TEXTURES:
+            if (context->devLost || !context->device)
+                return DDI_OK;
+            return Dx9TexPreload(context, *(const DdiCmdPreloadTextures *) cmd);
+        case DDI_CMD_UPDATE_TEXTURE_RECT:
+            return Dx9TexUpdateRectCmd(context, *(const DdiCmdUpdateTextureRect *) cmd);
         default:
             return Dx9CmdSetLight(context, *(const DdiCmdSetLight *) cmd);
     }
@@ -189,7 +205,7 @@ unsigned DdiDispatchCommand (unsigned deviceId, IDx9::DxContext * context, const
                 return DDI_ERR_NO_DEVICE;
             if (context->devLost)
                 return DDI_ERR_DEVICE_LOST;
-            return DDI_ERR_UNKNOWN_COMMAND;
+            return Dx9ShaderValidate(context, *(const DdiCmdId *) cmd);
         default:
             return ContextCommand(context, cmd);
     }

@@ -6,6 +6,8 @@
 #include "engine/gr/dx9/dx9buf.h"
 #include "engine/gr/dx9/dx9local.h"
 #include "engine/gr/dx9/dx9shd.h"
+#include "engine/gr/dx9/dx9shobj.h"
+#include "engine/gr/dx9/dx9tex.h"
 
 #include "engine/gr/gr.h"
 
@@ -85,13 +87,16 @@ void Dx9ReleaseResources (IDx9::DxContext * context, bool destroyAll) {
     }
     Dx9VertexDeclCacheClear(context);
     Dx9BufferAllocatorDestroy(context);
-    Dx9Release(&context->rtDepthSurface);
-    context->rtDepthWidth  = 0;
-    context->rtDepthHeight = 0;
+    Dx9TexReleaseAll(context, destroyAll);
     if (destroyAll) {
+        // Shader objects hold entries of the cache.
+        Dx9ShaderDestroyAll(context);
         Dx9ShaderCacheDestroy(context->shaderCache);
         context->shaderCache = nullptr;
     }
+    Dx9Release(&context->rtDepthSurface);
+    context->rtDepthWidth  = 0;
+    context->rtDepthHeight = 0;
 }
 
 void Dx9DeviceSetNeedsReset (IDx9::DxContext * context) {

@@ -4,6 +4,7 @@
 
 #include "engine/gr/dx9/dx9buf.h"
 #include "engine/gr/dx9/dx9local.h"
+#include "engine/gr/dx9/dx9tex.h"
 
 #include "base/os/osinput.h"
 #include "base/rtl/log.h"
@@ -146,6 +147,7 @@ unsigned Dx9CmdPresent (IDx9::DxContext * context, const DdiCmdValue & cmd) {
         }
     }
     Dx9BufferFrameEnd(context);
+    Dx9TexManageMemory(context, surfaceBytes);
     if (!++context->frameCounter)
         context->frameCounter = 1;
     context->frameVideoMemory = 0;
@@ -169,7 +171,7 @@ unsigned Dx9CmdReadBack (IDx9::DxContext * context, const DdiCmdReadBack & cmd) 
     Coord2u             size    = {};
     if (context->devRenderTarget != DDI_INVALID_ID) {
         D3DFORMAT textureFormat;
-        result = Dx9TexGetSurface(context, context->devRenderTarget, true, &surface, &textureFormat, &size);
+        result = Dx9TexGetSurface(context, context->devRenderTarget, true, true, &surface, &textureFormat, &size);
         if (result)
             return result;
         if (!size.x || !size.y) {
@@ -213,7 +215,7 @@ unsigned Dx9CmdCopyToTexture (IDx9::DxContext * context, const DdiCmdId & cmd) {
     IDirect3DSurface9 * surface = nullptr;
     D3DFORMAT           format  = D3DFMT_UNKNOWN;
     Coord2u             size    = {};
-    Dx9TexGetSurface(context, cmd.id, false, &surface, &format, &size);
+    Dx9TexGetSurface(context, cmd.id, false, false, &surface, &format, &size);
 
     unsigned result = DDI_ERR_NULL_INTERFACE;
     if (surface && size.x == context->backBufferDesc.Width && size.y == context->backBufferDesc.Height) {

@@ -13,6 +13,7 @@
 #include <d3d9.h>
 
 #include "base/rtl/array.h"
+#include "base/rtl/list.h"
 #include "engine/gr/grddi.h"
 
 // ---------------------------------------------------------------------------
@@ -178,8 +179,36 @@ struct DxClipPlane {
 };
 
 struct DxVertexDeclCache;
-struct DxShader;
 struct DxShaderCache;
+struct DxContext;
+
+// What a shader's pass hands the draw code (dx9shobj.cpp).
+struct DxPassSetup {
+    const uint32_t * pixelConstants;    // constant list of the pass's pixel shader, or null
+    unsigned         samplerCount;
+    uint8_t          samplerLayer[7];   // material layer of each sampler
+    unsigned         texCoordCount;
+    uint32_t         texGen[8];         // generation words of the vertex-shader key
+    uint32_t         texCoords[8];
+    uint32_t         passFlags;
+};
+
+// One shader object per shader id and context: a precompiled material shader
+// or a fixed-function stage shader. Each stores itself in the context's
+// shaderArray and shaderList when made and clears its entry when destroyed.
+struct DxShader {
+    DxShader (DxContext * context, unsigned shaderId);
+    virtual ~DxShader ();
+    virtual bool     BeginPass (unsigned pass, DxPassSetup * setup) = 0;
+    virtual unsigned GetPassCount () = 0;
+    virtual void     GetPassVertexShader (unsigned pass, uint32_t * vertexShaderId, uint32_t * lightingFlags,
+                                          unsigned * texCoordCount, uint32_t texGen[8]) = 0;
+    virtual bool     IsValid () = 0;
+
+    TLink       link;
+    DxContext * m_context;
+    unsigned    m_shaderId;
+};
 
 // What the draw code has bound, so that binding the same buffer again makes
 // no Direct3D call.
@@ -190,7 +219,29 @@ struct DxDrawBuffers {
     uint32_t                 fvf;
 };
 
-struct DxTexture;
+// The device copy of one core texture (dx9tex.cpp). Render targets live in
+// the default pool and lose their texture with the device; all others are
+// managed by Direct3D and survive a reset.
+struct DxTexture {
+    IDirect3DBaseTexture9 * texture;           // null when creation failed or the device was lost
+    IDirect3DTexture9 *     m_bufferStaging;   // every level, for rectangle updates of a default-pool texture
+    IDirect3DTexture9 *     m_readBackStaging; // level 0 only, for reading a render target back
+    DxContext *             m_context;
+    float                   nearest;           // of the materials that bound it in its last-used frame
+    uint32_t                pool;
+    uint32_t                width;
+    uint32_t                height;
+    uint32_t                flags;
+    uint32_t                m_format;          // GR_FORMATS when none
+    uint32_t                bitsPerPixel;
+    uint32_t                lastUsedFrame;
+    uint32_t                levelCount;
+    uint32_t                lod;               // top levels skipped
+    uint32_t                m_textureId;
+    uint32_t                m_type;
+    uint32_t                memorySize;        // bytes at lod
+    TLink                   link;
+};
 
 // Everything the back end knows about one core device. Fields that other
 // files own carry their meaning there.
@@ -265,6 +316,7 @@ struct DxContext {
     DxVertexDeclCache * vertexDeclCache = nullptr;
     TArray<DxShader *>  shaderArray;
     DxShaderCache *     shaderCache = nullptr;  // dx9shd.h
+    TList<DxShader>     shaderList{ &DxShader::link };  // in creation order
     uint32_t            rsNonDefault[2] = {};
     uint32_t            rsValue[64] = {};
     uint32_t            samplerNonDefault[7] = {};
@@ -279,6 +331,7 @@ struct DxContext {
     uint32_t            boundTexture[7] = {};
     uint32_t            texSupportedFormats = 0;
     uint32_t            texSupportedRenderTargets = 0;
+    TList<DxTexture>    texList{ &DxTexture::link };  // least recently used first
 };
 
 } // namespace IDx9
@@ -409,12 +462,6 @@ int      Dx9ReadBackFormat (D3DFORMAT format);
 unsigned Dx9CmdPresent (IDx9::DxContext * context, const DdiCmdValue & cmd);
 unsigned Dx9CmdReadBack (IDx9::DxContext * context, const DdiCmdReadBack & cmd);
 unsigned Dx9CmdCopyToTexture (IDx9::DxContext * context, const DdiCmdId & cmd);
-
-// The texture manager's surface of a texture (its render-target surface, or
-// with readBack a system-memory copy of it), with format and size: DDI_OK
-// with a referenced surface, else the reason there is none.
-unsigned Dx9TexGetSurface (IDx9::DxContext * context, unsigned textureId, bool readBack,
-                           IDirect3DSurface9 ** surface, D3DFORMAT * format, Coord2u * size);
 
 unsigned Dx9CmdClear (IDx9::DxContext * context, const DdiCmdClear & cmd);
 unsigned Dx9CmdSetClipPlanes (IDx9::DxContext * context, const DdiCmdSetClipPlanes & cmd);

@@ -4,7 +4,10 @@
 // full screen.
 
 #include "engine/gr/dx9/dx9local.h"
+#include "engine/gr/dx9/dx9sblk.h"
 #include "engine/gr/dx9/dx9shd.h"
+#include "engine/gr/dx9/dx9shobj.h"
+#include "engine/gr/dx9/dx9tex.h"
 
 #include <cmath>
 
@@ -313,6 +316,8 @@ bool Dx9DeviceCreateOrReset (IDx9::DxContext * context) {
     // A reset keeps the device, and with it every shader of the cache.
     if (!context->shaderCache)
         context->shaderCache = Dx9ShaderCacheCreate(context->device);
+    Dx9StateReset(context);
+    Dx9TexRestore(context);
     Dx9ApplyGamma(context);
     Dx9WriteCapsMetric(context);
     if (wasReset) {
@@ -355,6 +360,9 @@ bool Dx9ApplyModeChanges (IDx9::DxContext * context, uint32_t bits) {
         context->minFrameMs = Dx9MinFrameMs(framesPerSecond);
     }
 
+    // Shader objects are made for a quality; the next use makes them anew.
+    if (bits & CHANGE_SHADERS)
+        Dx9ShaderDestroyAll(context);
     if ((bits & CHANGE_DEVICE) && !IsIconic(context->devWindow)) {
         ASSERT(context->devWindow);
         ASSERT(IsWindow(context->devWindow));
@@ -397,7 +405,7 @@ bool Dx9ApplyModeChanges (IDx9::DxContext * context, uint32_t bits) {
     if (bits & CHANGE_TEXTURE_LOD) {
         int reduce = 0;
         Dx9GetMetric(context, GR_METRIC_TEXTURE_LOD, &reduce);
-        context->texLodReduce = (uint32_t) reduce;
+        Dx9TexSetLodReduce(context, reduce > 0 ? (uint32_t) reduce : 0);
     }
     Dx9SetUpdating(false);
     return true;

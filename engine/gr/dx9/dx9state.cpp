@@ -3,6 +3,7 @@
 // next mode change when the core sent it outside one.
 
 #include "engine/gr/dx9/dx9local.h"
+#include "engine/gr/dx9/dx9tex.h"
 
 #include <cmath>
 
@@ -177,7 +178,7 @@ unsigned Dx9CmdSetRenderTarget (IDx9::DxContext * context, const DdiCmdSetRender
     IDirect3DSurface9 * surface = nullptr;
     D3DFORMAT           format;
     Coord2u             size;
-    unsigned            found = Dx9TexGetSurface(context, cmd.textureId, false, &surface, &format, &size);
+    unsigned            found = Dx9TexGetSurface(context, cmd.textureId, false, true, &surface, &format, &size);
     if (!surface)
         return found;
     context->devRenderTarget = cmd.textureId;
@@ -219,14 +220,10 @@ unsigned Dx9ApplyViewport (IDx9::DxContext * context) {
     unsigned width  = context->backBufferDesc.Width;
     unsigned height = context->backBufferDesc.Height;
     if (context->devRenderTarget != DDI_INVALID_ID) {
-        IDirect3DSurface9 * surface = nullptr;
-        D3DFORMAT           format;
-        Coord2u             size;
-        Dx9TexGetSurface(context, context->devRenderTarget, false, &surface, &format, &size);
-        if (surface) {
+        Coord2u size;
+        if (Dx9TexGetSize(context, context->devRenderTarget, &size)) {
             width  = size.x;
             height = size.y;
-            surface->Release();
         }
     }
     if ((int) width < 0 || (int) height < 0) {

@@ -5,7 +5,9 @@
 
 #include "testing/qvtest.h"
 #include "engine/gr/dx9/dx9local.h"
+#include "base/rtl/prop.h"
 #include "engine/gr/gr.h"
+#include "engine/gr/grlocal.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -104,4 +106,35 @@ protected:
         EXPECT_EQ(0u, Dx9DeviceTableCount());
         EXPECT_EQ(0u, Dx9BindRefCount());
     }
+};
+
+// A windowed core device of the size on the real back end, made through the
+// core so that every callback is the core's own.
+class Dx9CoreDeviceTest : public Dx9Test {
+protected:
+    void OpenDevice (int width, int height) {
+        m_prop = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
+        PropContextSet(m_prop);
+        m_device = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
+        ASSERT_TRUE(m_device);
+        GrDeviceSetMode(m_device, GR_MODE_WINDOWED);
+        GrDeviceSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, width);
+        GrDeviceSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CY, height);
+        ASSERT_EQ(1u, GrDeviceValidate(m_device));
+        m_context = Dx9DeviceTableGet(DeviceId());
+        ASSERT_TRUE(m_context && m_context->device);
+    }
+    void TearDown () override {
+        if (m_device)
+            HandleClose(m_device);
+        PropContextSet(nullptr);
+        if (m_prop)
+            PropContextDestroy(m_prop);
+        Dx9Test::TearDown();
+    }
+    unsigned DeviceId () const { return GrDeviceFromHandle(m_device)->GetId(); }
+
+    PropContext *     m_prop    = nullptr;
+    HGrDevice         m_device  = nullptr;
+    IDx9::DxContext * m_context = nullptr;
 };
