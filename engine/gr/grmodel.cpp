@@ -13,19 +13,19 @@ unsigned s_badTransformLogs;
 GrSubmodel * ModelAllocSubmodels (unsigned count) {
     auto * records = (GrSubmodel *) MEM_ALLOC(sizeof(GrSubmodel) * count);
     for (unsigned i = 0; i < count; ++i)
-        new (records + i) GrSubmodel;
+        new (records + i) GrSubmodel();  // zeroed, then the constant list
     return records;
 }
 
 GrIdObject * ModelResolveGeometry (HGrGeometry geometry) {
     auto * object = static_cast<GrIdObject *>(HandleGet(geometry, GR_GEOMETRY_KEY));
-    ASSERT(object);
+    GR_MODEL_ASSERT(object, "result");
     return object;
 }
 
 CGrMaterial * ModelResolveMaterial (HGrMaterial material) {
     CGrMaterial * object = GrMaterialFromHandle(material);
-    ASSERT(object);
+    GR_MODEL_ASSERT(object, "result");
     return object;
 }
 
@@ -97,7 +97,7 @@ HGrModel ModelMakeHandle (CGrModel * model) {
 }
 
 void ModelAssertNotQueued (const CGrModel * model) {
-    ASSERT(model->m_renderRefCount == 0);
+    GR_MODEL_ASSERT(model->m_renderRefCount == 0, "m_renderRefCount == 0");
 }
 
 // Geometry changed: the devices drop what they keep for the model and the
@@ -121,7 +121,7 @@ void ModelStoreStackMatrix (TArray<GrMatrix> * array, unsigned index, unsigned t
 }
 
 GrSubmodel & ModelSubmodel (CGrModel * model, unsigned index) {
-    ASSERT(index < model->m_submodelCount);
+    GR_MODEL_ASSERT(index < model->m_submodelCount, "index < m_submodel.Count()");
     return model->m_submodel[index];
 }
 
@@ -181,8 +181,8 @@ CGrModel * GrModelFromHandle (HGrModel model) {
 CGrModel * GrModelCreateObject (unsigned count, const HGrGeometry geometries[], const HGrMaterial materials[],
                                 const unsigned visible[], const Argb colors[]) {
     ASSERT(PropIsInteractive());
-    ASSERT(geometries);
-    ASSERT(materials);
+    GR_MODEL_ASSERT(geometries, "geoset");
+    GR_MODEL_ASSERT(materials, "material");
     ASSERT(count);
     auto * model = new CGrModel;
     model->AddRef();
@@ -283,7 +283,7 @@ HGrModel GrModelCreateCombined (unsigned count, const HGrGeoset geosets[], HGrMa
                                 const float zWorldTransform[][4], const float xTextureTransform[][3],
                                 const float yTextureTransform[][3], uint32_t texSetModes) {
     ASSERT(PropIsInteractive());
-    ASSERT(geosets);
+    GR_MODEL_ASSERT(geosets, "geoset");
     ASSERT(xWorldTransform);
     ASSERT(yWorldTransform);
     ASSERT(zWorldTransform);
@@ -296,13 +296,13 @@ HGrModel GrModelCreateCombined (unsigned count, const HGrGeoset geosets[], HGrMa
     for (unsigned i = 0; i < count; ++i) {
         CGrGeoset * geosetCurr = GrGeosetFromHandle(geosets[i]);
         ASSERT(geosetCurr);
-        ASSERT(IGrGeosetGetGroupCount(geosetCurr) <= 1);
+        GR_MODEL_ASSERT(IGrGeosetGetGroupCount(geosetCurr) <= 1, "IGrGeosetGetGroupCount(**geosetCurr) <= 1");
         parts.Add(geosetCurr);
         vertexCount += geosetCurr->m_data->vertexCount;
         indexCount += IGrGeosetGetIndexCount(geosetCurr);
     }
     // The merged indices are 16-bit: more vertices would wrap them silently.
-    ASSERT(vertexCount < 0x10000);
+    GR_MODEL_ASSERT(vertexCount < 0x10000, "vertexCount < 0x10000");
 
     unsigned modeCount = 0;
     for (unsigned t = 0; t < 8; ++t)
@@ -364,7 +364,7 @@ void GrModelSetGeometry (HGrModel model, unsigned submodel, HGrGeometry geometry
     ModelAssertNotQueued(ptr);
     GrSubmodel & record      = ModelSubmodel(ptr, submodel);
     GrIdObject * geometryPtr = static_cast<GrIdObject *>(HandleGet(geometry, GR_GEOMETRY_KEY));
-    ASSERT(geometryPtr);
+    GR_MODEL_ASSERT(geometryPtr, "geometryPtr");
     ModelReleaseGeometry(&record);
     ModelInstallGeometry(&record, geometryPtr);
     ModelRebuildTransforms(ptr);
@@ -374,8 +374,8 @@ void GrModelSetGeosets (HGrModel model, unsigned count, const HGrGeometry geomet
     CGrModel * ptr = GrModelFromHandle(model);
     ModelAssertNotQueued(ptr);
     ASSERT(count);
-    ASSERT(geometries);
-    ASSERT(count <= ptr->m_submodelCount);
+    GR_MODEL_ASSERT(geometries, "geoset");
+    GR_MODEL_ASSERT(count <= ptr->m_submodelCount, "count <= m_submodel.Count()");
     for (unsigned i = 0; i < count; ++i) {
         GrIdObject * geometryPtr = ModelResolveGeometry(geometries[i]);
         ModelReleaseGeometry(&ptr->m_submodel[i]);
@@ -389,7 +389,7 @@ void GrModelSetSubmodelMaterial (HGrModel model, unsigned submodel, HGrMaterial 
     ModelAssertNotQueued(ptr);
     GrSubmodel &  record      = ModelSubmodel(ptr, submodel);
     CGrMaterial * materialPtr = GrMaterialFromHandle(material);
-    ASSERT(materialPtr);
+    GR_MODEL_ASSERT(materialPtr, "materialPtr");
     ModelInstallMaterial(&record, materialPtr);
     ModelSizeMatrixArrays(ptr);
     GrIdDestroy(DDI_ID_MODEL, ptr->GetId());
@@ -399,7 +399,7 @@ void GrModelSetMaterial (HGrModel model, HGrMaterial material) {
     CGrModel * ptr = GrModelFromHandle(model);
     ModelAssertNotQueued(ptr);
     CGrMaterial * materialPtr = GrMaterialFromHandle(material);
-    ASSERT(materialPtr);
+    GR_MODEL_ASSERT(materialPtr, "materialPtr");
     for (unsigned i = ptr->m_submodelCount; i-- > 0;)
         ModelInstallMaterial(&ptr->m_submodel[i], materialPtr);
     ModelSizeMatrixArrays(ptr);
@@ -429,7 +429,7 @@ void GrModelArraySetLightZone (unsigned count, const HGrModel models[], HGrLight
     CGrLightZone * zonePtr = nullptr;
     if (zone) {
         zonePtr = GrLightZoneFromHandle(zone);
-        ASSERT(zonePtr);
+        GR_MODEL_ASSERT(zonePtr, "zonePtr");
     }
     for (unsigned i = 0; i < count; ++i) {
         CGrModel * ptr = GrModelFromHandle(models[i]);
@@ -463,14 +463,14 @@ void GrModelSetWorldTransform (HGrModel model, unsigned index) {
         }
         GrMatrixIdentity(&m);
     }
-    ASSERT(index < ptr->m_xf.m_worldToCombined.Count());
+    GR_MODEL_ASSERT(index < ptr->m_xf.m_worldToCombined.Count(), "index < m_worldToCombined.Count()");
     ptr->m_xf.m_combined[ptr->m_xf.m_worldToCombined[index]] = m;
     ptr->m_xf.m_combinedDirty = true;
 }
 
 void GrModelLoadWorldToCombined (HGrModel model, unsigned index) {
     CGrModel * ptr = GrModelFromHandle(model);
-    ASSERT(index < ptr->m_xf.m_worldToCombined.Count());
+    GR_MODEL_ASSERT(index < ptr->m_xf.m_worldToCombined.Count(), "index < m_worldToCombined.Count()");
     GrTransformSetMatrix(GR_TRANSFORM_WORLD, ptr->m_xf.m_combined[ptr->m_xf.m_worldToCombined[index]]);
 }
 
@@ -549,7 +549,7 @@ void GrModelArrayCacheAddRef (unsigned count, const HGrModel models[]) {
 void GrModelArrayCacheRelease (unsigned count, const HGrModel models[]) {
     for (unsigned i = 0; i < count; ++i) {
         CGrModel * ptr = GrModelFromHandle(models[i]);
-        ASSERT(ptr->m_cachedCount);
+        GR_MODEL_ASSERT(ptr->m_cachedCount, "m_cachedCount");
         --ptr->m_cachedCount;
     }
 }

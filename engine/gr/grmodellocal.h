@@ -6,6 +6,9 @@
 #include "engine/gr/grmatlocal.h"
 #include "engine/gr/grmodel.h"
 
+// An assertion reported with the name callers know the condition by.
+#define GR_MODEL_ASSERT(expr, text) ((expr) ? (void) 0 : ErrorAssert(text, __FILE__, __LINE__))
+
 // The render record of a submodel: filled at creation and at each queueing;
 // the render queue reads it from the sort groups and writes the light mask.
 struct GrSubmodel {

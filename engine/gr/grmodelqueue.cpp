@@ -70,7 +70,7 @@ void GrModelQueueRender (unsigned deviceId, CGrModel * model, float layerTriangl
         return;
     GrModelUpdateIfNeeded(model);
 
-    ASSERT(model->m_frustum);
+    GR_MODEL_ASSERT(model->m_frustum, "m_frustum");
     unsigned          transformId, cullPlaneCount;
     const MathPlane * viewPlanes;
     const MathPlane * cullPlanes;
@@ -102,12 +102,12 @@ void GrModelQueueRender (unsigned deviceId, CGrModel * model, float layerTriangl
         }
         if (!triangles)
             continue;
-        ASSERT(vertices);
+        GR_MODEL_ASSERT(vertices, "vertexCount");
 
         record.transformId    = transformId;
         record.lightZone      = model->m_lightZone;
         record.extraLightZone = model->m_extraLightZone;
-        ASSERT(record.sortOrder < GR_SORTS);
+        GR_MODEL_ASSERT(record.sortOrder < GR_SORTS, "submodel->sortOrder < GR_SORTS");
         groups[record.sortOrder].Add(&record);
         GrMaterialMarkTextures(record.material, deviceId, usageClass, record.depth);
         layerTriangles[model->m_layer] += (float) triangles;
@@ -127,7 +127,7 @@ void GrModelQueueRelease (unsigned deviceId) {
         return;
     TArray<CGrModel *> & models = s_renderLists[deviceId]->models;
     for (CGrModel * model : models) {
-        ASSERT(model->m_renderRefCount);
+        GR_MODEL_ASSERT(model->m_renderRefCount, "m_renderRefCount");
         --model->m_renderRefCount;
     }
     models.SetCount(0);
@@ -249,7 +249,7 @@ void DdiModelGetTextureTransforms (unsigned modelId, unsigned stageCount, const 
         if (stageIndexes[stage] == -1)
             continue;
         unsigned index = (unsigned) stageIndexes[stage] & 0xff;
-        ASSERT(index < model->m_texture.Count());
+        GR_MODEL_ASSERT(index < model->m_texture.Count(), "index < transformCount");
         const GrMatrix & m   = model->m_texture[index];
         float *          out = &s_textureScratch[16 * stage];
         if (projected[stage]) {

@@ -117,7 +117,7 @@ void GrModelCombineTransforms (GrModelTransforms * xf, unsigned count, const GrS
         xf->m_groupRange[i + 1] = xf->m_groupRange[i] + groups.groupCount;
     }
     unsigned combinedTransformRange = xf->m_groupRange[count];
-    ASSERT(combinedTransformRange);
+    GR_MODEL_ASSERT(combinedTransformRange, "combinedTransformRange");
 
     // Preferred group of each world index.
     TArray<uint32_t> preference(16);
@@ -134,8 +134,8 @@ void GrModelCombineTransforms (GrModelTransforms * xf, unsigned count, const GrS
         for (unsigned g = 0; g < groups.groupCount; ++g) {
             unsigned slot = xf->m_groupRange[i] + g;
             unsigned n    = groups.transformCounts[g];
-            ASSERT(n);
-            ASSERT(n <= 4);
+            GR_MODEL_ASSERT(n, "transformCount");
+            GR_MODEL_ASSERT(n <= 4, "transformCount <= 4");
             totalTransformCount += n;
             for (unsigned j = 0; j < n; ++j) {
                 unsigned m = groups.matrixIndices[index++];
@@ -218,7 +218,7 @@ void GrModelCombineTransforms (GrModelTransforms * xf, unsigned count, const GrS
 }
 
 void GrModelUpdateCombined (GrModelTransforms * xf, unsigned count, GrSubmodel submodels[], uint32_t tag) {
-    ASSERT(xf->m_combinedDirty || xf->m_dynasetToBound.Count());
+    GR_MODEL_ASSERT(xf->m_combinedDirty || xf->m_dynasetToBound.Count(), "m_combinedDirty || m_dynasetToBound.Count()");
     if (xf->m_combinedDirty) {
         xf->m_combinedDirty = false;
         unsigned badPos     = 0;
@@ -277,16 +277,16 @@ void GrModelRestoreWorldTransforms (GrModelTransforms * xf, unsigned count, cons
 
 void GrModelGetSubmodelTransforms (CGrModel * model, unsigned submodel, unsigned * count,
                                    const GrMatrix ** matrices) {
-    ASSERT(submodel < model->m_submodelCount);
+    GR_MODEL_ASSERT(submodel < model->m_submodelCount, "index < m_submodel.Count()");
     GrModelUpdateIfNeeded(model);
     unsigned offset = model->m_xf.m_groupRange[submodel];
     *count          = model->m_xf.m_groupRange[submodel + 1] - offset;
-    ASSERT(offset + *count <= model->m_xf.m_combinedBound.Count());
+    GR_MODEL_ASSERT(offset + *count <= model->m_xf.m_combinedBound.Count(), "offset + count <= m_combinedBound.Count()");
     *matrices = model->m_xf.m_combined.Ptr() + offset;
 }
 
 const GrMatrix * GrModelGetWorldMatrix (CGrModel * model, unsigned index) {
-    ASSERT(index < model->m_xf.m_worldToCombined.Count());
+    GR_MODEL_ASSERT(index < model->m_xf.m_worldToCombined.Count(), "index < m_worldToCombined.Count()");
     GrModelUpdateIfNeeded(model);
     return &model->m_xf.m_combined[model->m_xf.m_worldToCombined[index]];
 }
