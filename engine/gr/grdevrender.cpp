@@ -18,7 +18,7 @@ enum : unsigned {
     GRRENDER_SORT_KEYS     = 3,  // by shader, material and transform
 };
 
-constexpr unsigned s_sortType[GR_SORTS] = { 0, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 2, 2 };
+constexpr unsigned s_renderSortType[GR_SORTS] = { 0, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 2, 2 };
 
 // Tint halving of the draw flags.
 constexpr uint32_t GRRENDER_HALF_TINT = 0x2000;
@@ -27,10 +27,10 @@ constexpr uint32_t GRRENDER_SHADER_LIGHTS = 0x80000;
 
 STATIC_ASSERT(sizeof(CGrDevice::m_layerTriangles) == GR_MODEL_LAYERS * sizeof(float));
 
-GrSortGroups         s_groups;
-TArray<float>        s_shaderDepth(64);
-TArray<float>        s_materialDepth(64);
-FGrOverlaySubstitute s_overlaySubstitute;
+GrSortGroups         s_renderGroups;
+TArray<float>        s_renderShaderDepth(64);
+TArray<float>        s_renderMaterialDepth(64);
+FGrOverlaySubstitute s_renderOverlay;
 
 void RenderGrowTable (TArray<float> * table, unsigned id, float fill) {
     if (id < table->Count())
@@ -43,20 +43,20 @@ void RenderGrowTable (TArray<float> * table, unsigned id, float fill) {
 
 void RenderUpdateDepthTables (bool keep) {
     if (!keep) {
-        for (float & depth : s_shaderDepth)
+        for (float & depth : s_renderShaderDepth)
             depth = INFINITY;
-        for (float & depth : s_materialDepth)
+        for (float & depth : s_renderMaterialDepth)
             depth = INFINITY;
     }
     float fill = keep ? 0.0f : INFINITY;
     for (unsigned group = 1; group < GR_SORTS; ++group) {
-        for (const GrSubmodel * item : s_groups[group]) {
-            RenderGrowTable(&s_shaderDepth, item->shaderId, fill);
-            RenderGrowTable(&s_materialDepth, item->materialId, fill);
+        for (const GrSubmodel * item : s_renderGroups[group]) {
+            RenderGrowTable(&s_renderShaderDepth, item->shaderId, fill);
+            RenderGrowTable(&s_renderMaterialDepth, item->materialId, fill);
             if (keep)
                 continue;
-            s_shaderDepth[item->shaderId]     = std::min(s_shaderDepth[item->shaderId], item->depth);
-            s_materialDepth[item->materialId] = std::min(s_materialDepth[item->materialId], item->depth);
+            s_renderShaderDepth[item->shaderId]     = std::min(s_renderShaderDepth[item->shaderId], item->depth);
+            s_renderMaterialDepth[item->materialId] = std::min(s_renderMaterialDepth[item->materialId], item->depth);
         }
     }
 }
@@ -75,13 +75,13 @@ int RenderCompareKeys (const GrSubmodel * a, const GrSubmodel * b) {
 bool RenderLess (unsigned sortType, const GrSubmodel * a, const GrSubmodel * b) {
     switch (sortType) {
         case GRRENDER_SORT_NEAREST: {
-            float da = s_shaderDepth[a->shaderId], db = s_shaderDepth[b->shaderId];
+            float da = s_renderShaderDepth[a->shaderId], db = s_renderShaderDepth[b->shaderId];
             if (da != db)
                 return da < db;
             if (a->shaderId != b->shaderId)
                 return a->shaderId < b->shaderId;
-            da = s_materialDepth[a->materialId];
-            db = s_materialDepth[b->materialId];
+            da = s_renderMaterialDepth[a->materialId];
+            db = s_renderMaterialDepth[b->materialId];
             if (da != db)
                 return da < db;
             return RenderCompareKeys(a, b) < 0;
@@ -100,8 +100,8 @@ bool RenderLess (unsigned sortType, const GrSubmodel * a, const GrSubmodel * b) 
 // In place and not stable: the middle element as pivot, the smaller part
 // first and the larger deferred, so 32 pending ranges always suffice.
 void RenderSortGroup (unsigned group) {
-    TArray<GrSubmodel *> & array    = s_groups[group];
-    unsigned               sortType = s_sortType[group];
+    TArray<GrSubmodel *> & array    = s_renderGroups[group];
+    unsigned               sortType = s_renderSortType[group];
     if (array.Count() < 2)
         return;
     struct Range {
@@ -147,10 +147,10 @@ struct RenderCursor {
     unsigned index;
 
     bool AtEnd () const { return group >= GR_SORTS; }
-    GrSubmodel * Item () const { return s_groups[group][index]; }
+    GrSubmodel * Item () const { return s_renderGroups[group][index]; }
     bool operator== (const RenderCursor & other) const = default;
     void Skip () {
-        while (group < GR_SORTS && index >= s_groups[group].Count()) {
+        while (group < GR_SORTS && index >= s_renderGroups[group].Count()) {
             ++group;
             index = 0;
         }
@@ -205,8 +205,8 @@ void RenderEmitBatch (CGrDevice * device, RenderCursor start, RenderCursor end, 
     for (RenderCursor cursor = start; !(cursor == end); cursor.Next()) {
         const GrSubmodel * item = cursor.Item();
         GrOverlaySubstitute use = { item->shaderId, item->shaderFlags, item->materialId, item->materialFlags };
-        if (s_overlaySubstitute)
-            s_overlaySubstitute(device->GetId(), item->shaderFlags, item->materialFlags, &use);
+        if (s_renderOverlay)
+            s_renderOverlay(device->GetId(), item->shaderFlags, item->materialFlags, &use);
         if (use.shaderId != lastShader) {
             auto * packet        = RenderAlloc<DdiCmdBatchShader>(device, DDI_CMD_BATCH_SHADER, &batchBytes);
             packet->shaderId     = use.shaderId;
@@ -216,10 +216,10 @@ void RenderEmitBatch (CGrDevice * device, RenderCursor start, RenderCursor end, 
         if (use.materialId != lastMaterial) {
             auto * packet         = RenderAlloc<DdiCmdBatchMaterial>(device, DDI_CMD_BATCH_MATERIAL, &batchBytes);
             packet->materialId    = use.materialId;
-            packet->nearestDepth  = use.materialId < s_materialDepth.Count() ? s_materialDepth[use.materialId] : 0;
+            packet->nearestDepth  = use.materialId < s_renderMaterialDepth.Count() ? s_renderMaterialDepth[use.materialId] : 0;
             lastMaterial          = use.materialId;
         }
-        if (cursor.group != lastGroup || s_sortType[cursor.group] == GRRENDER_SORT_FARTHEST)
+        if (cursor.group != lastGroup || s_renderSortType[cursor.group] == GRRENDER_SORT_FARTHEST)
             ++*sequence;
         lastGroup = cursor.group;
 
@@ -244,7 +244,7 @@ void RenderEmitBatch (CGrDevice * device, RenderCursor start, RenderCursor end, 
 } // namespace
 
 void GrRenderSetOverlaySubstitute (FGrOverlaySubstitute substitute) {
-    s_overlaySubstitute = substitute;
+    s_renderOverlay = substitute;
 }
 
 void GrDeviceRenderModels (HGrDevice device, unsigned count, const HGrModel models[], unsigned flags) {
@@ -254,13 +254,13 @@ void GrDeviceRenderModels (HGrDevice device, unsigned count, const HGrModel mode
     GrPerfAdd(GR_COUNTER_RENDER_CALLS, 1);
     GrPerfAdd(GR_COUNTER_MODELS, count);
 
-    for (TArray<GrSubmodel *> & group : s_groups)
+    for (TArray<GrSubmodel *> & group : s_renderGroups)
         group.SetCount(0);
     for (unsigned i = 0; i < count; ++i)
         GrModelQueueRender(deviceId, GrModelFromHandle(models[i]), devicePtr->m_layerTriangles, 0xffffffff, flags,
-                           s_groups);
+                           s_renderGroups);
     RenderUpdateDepthTables((flags & GR_RENDER_KEEP_DEPTHS) != 0);
-    if (s_groups[GR_SORT_DEFAULT].Count())
+    if (s_renderGroups[GR_SORT_DEFAULT].Count())
         ErrorAssert("!array[GR_SORT_DEFAULT].Count()", __FILE__, __LINE__);
     for (unsigned group = 1; group < GR_SORTS; ++group)
         RenderSortGroup(group);
@@ -271,7 +271,7 @@ void GrDeviceRenderModels (HGrDevice device, unsigned count, const HGrModel mode
         return;
     uint32_t            ambient = GrLightGetAmbient();
     GrOverlaySubstitute unused;
-    bool overlay = s_overlaySubstitute && s_overlaySubstitute(deviceId, 0, 0, &unused);
+    bool overlay = s_renderOverlay && s_renderOverlay(deviceId, 0, 0, &unused);
     unsigned sequence = 0;
     while (!cursor.AtEnd()) {
         RenderCursor end = RenderCollectLights(deviceId, cursor, overlay);

@@ -8,7 +8,7 @@ namespace {
 
 // Bad world matrices are logged this many times per process.
 constexpr unsigned GRMODEL_BAD_TRANSFORM_LOGS = 8;
-unsigned s_badTransformLogs;
+unsigned s_modelBadTransformLogs;
 
 GrSubmodel * ModelAllocSubmodels (unsigned count) {
     auto * records = (GrSubmodel *) MEM_ALLOC(sizeof(GrSubmodel) * count);
@@ -454,8 +454,8 @@ void GrModelSetWorldTransform (HGrModel model, unsigned index) {
             bad = true;
     }
     if (bad) {
-        if (s_badTransformLogs < GRMODEL_BAD_TRANSFORM_LOGS) {
-            ++s_badTransformLogs;
+        if (s_modelBadTransformLogs < GRMODEL_BAD_TRANSFORM_LOGS) {
+            ++s_modelBadTransformLogs;
             LogPrintf(LOG_ERROR, "Bad transform (index %d) set on model 0x%x. (%f, %f, %f)", index, ptr->m_tag,
                       lengths[0], lengths[1], lengths[2]);
             for (unsigned r = 0; r < 3; ++r)
@@ -552,6 +552,25 @@ void GrModelArrayCacheRelease (unsigned count, const HGrModel models[]) {
         GR_MODEL_ASSERT(ptr->m_cachedCount, "m_cachedCount");
         --ptr->m_cachedCount;
     }
+}
+
+void GrModelGetPerturbMatrices (CGrModel * model, unsigned * count, const GrMatrix ** matrices) {
+    *count    = model->m_perturb.Count();
+    *matrices = model->m_perturb.Ptr();
+}
+
+void GrModelGetTextureTransforms (CGrModel * model, unsigned * count, const GrMatrix ** matrices) {
+    *count    = model->m_texture.Count();
+    *matrices = model->m_texture.Ptr();
+}
+
+GrIdObject * GrModelGetSubmodelGeometry (CGrModel * model, unsigned submodel) {
+    const GrSubmodel & record = ModelSubmodel(model, submodel);
+    if (record.geometry)
+        return record.geometry;
+    if (record.geoset)
+        return record.geoset;
+    return record.pickGeoset;
 }
 
 uint32_t GrModelGetTag (HGrModel model) {

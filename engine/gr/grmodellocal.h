@@ -105,6 +105,10 @@ void GrModelGetSubmodelTransforms (CGrModel * model, unsigned submodel, unsigned
 // The combined matrix holding the world transform.
 const GrMatrix * GrModelGetWorldMatrix (CGrModel * model, unsigned index);
 void GrModelGetTransformedBounds (CGrModel * model, unsigned * count, const GrSphere ** spheres);
+void GrModelGetPerturbMatrices (CGrModel * model, unsigned * count, const GrMatrix ** matrices);
+void GrModelGetTextureTransforms (CGrModel * model, unsigned * count, const GrMatrix ** matrices);
+// Its dynamic geometry, else its drawn geoset, else its picking geoset.
+GrIdObject * GrModelGetSubmodelGeometry (CGrModel * model, unsigned submodel);
 
 // ---------------------------------------------------------------------------
 // Queueing, for the render queue

@@ -10,19 +10,19 @@ namespace {
 struct ModelRenderList {
     TArray<CGrModel *> models { 64 };
 };
-TArray<ModelRenderList *> s_renderLists(4);
+TArray<ModelRenderList *> s_modelRenderLists(4);
 
 ModelRenderList * ModelGetRenderList (unsigned deviceId) {
     ASSERT(deviceId != DDI_INVALID_ID);
-    if (deviceId >= s_renderLists.Count()) {
-        unsigned count = s_renderLists.Count();
-        s_renderLists.SetCount(deviceId + 1);
+    if (deviceId >= s_modelRenderLists.Count()) {
+        unsigned count = s_modelRenderLists.Count();
+        s_modelRenderLists.SetCount(deviceId + 1);
         for (unsigned i = count; i <= deviceId; ++i)
-            s_renderLists[i] = nullptr;
+            s_modelRenderLists[i] = nullptr;
     }
-    if (!s_renderLists[deviceId])
-        s_renderLists[deviceId] = new (MEM_ALLOC(sizeof(ModelRenderList))) ModelRenderList;
-    return s_renderLists[deviceId];
+    if (!s_modelRenderLists[deviceId])
+        s_modelRenderLists[deviceId] = new (MEM_ALLOC(sizeof(ModelRenderList))) ModelRenderList;
+    return s_modelRenderLists[deviceId];
 }
 
 CGrModel * ModelById (unsigned modelId) {
@@ -50,11 +50,11 @@ void ModelMatrixTo4x4 (float out[16], const GrMatrix & matrix) {
 }
 
 // Scratch arrays of the callbacks, each reused by its next call.
-TArray<float> s_planeScratch(16);
-TArray<float> s_matrixScratch(64);
-TArray<float> s_packedScratch(48);
-TArray<float> s_perturbScratch(16);
-TArray<float> s_textureScratch(64);
+TArray<float> s_modelPlaneScratch(16);
+TArray<float> s_modelMatrixScratch(64);
+TArray<float> s_modelPackedScratch(48);
+TArray<float> s_modelPerturbScratch(16);
+TArray<float> s_modelTextureScratch(64);
 
 } // namespace
 
@@ -123,9 +123,9 @@ void GrModelQueueRender (unsigned deviceId, CGrModel * model, float layerTriangl
 }
 
 void GrModelQueueRelease (unsigned deviceId) {
-    if (deviceId >= s_renderLists.Count() || !s_renderLists[deviceId])
+    if (deviceId >= s_modelRenderLists.Count() || !s_modelRenderLists[deviceId])
         return;
-    TArray<CGrModel *> & models = s_renderLists[deviceId]->models;
+    TArray<CGrModel *> & models = s_modelRenderLists[deviceId]->models;
     for (CGrModel * model : models) {
         GR_MODEL_ASSERT(model->m_renderRefCount, "m_renderRefCount");
         --model->m_renderRefCount;
@@ -184,10 +184,10 @@ void DdiTransformGetPlanes (unsigned transformId, unsigned modelId, unsigned sub
     GrModelGetSubmodelTransforms(ModelById(modelId), submodel, &count, &matrices);
     float worldPlane[4];
     ModelPlaneThrough(worldPlane, view->m_projection.m[2], view->m_view);
-    s_planeScratch.SetCount(4 * count);
+    s_modelPlaneScratch.SetCount(4 * count);
     for (unsigned i = 0; i < count; ++i)
-        ModelPlaneThrough(&s_planeScratch[4 * i], worldPlane, matrices[i]);
-    *planes = s_planeScratch.Ptr();
+        ModelPlaneThrough(&s_modelPlaneScratch[4 * i], worldPlane, matrices[i]);
+    *planes = s_modelPlaneScratch.Ptr();
 }
 
 void DdiModelGetSubmodelTransform (unsigned modelId, unsigned submodel, const GrMatrix ** matrix) {
@@ -198,28 +198,28 @@ void DdiModelGetSubmodelTransform (unsigned modelId, unsigned submodel, const Gr
 void DdiModelGetSubmodelTransforms (unsigned modelId, unsigned submodel, unsigned * count, const float ** matrices) {
     const GrMatrix * combined;
     GrModelGetSubmodelTransforms(ModelById(modelId), submodel, count, &combined);
-    s_matrixScratch.SetCount(16 * *count);
+    s_modelMatrixScratch.SetCount(16 * *count);
     for (unsigned i = 0; i < *count; ++i)
-        ModelMatrixTo4x4(&s_matrixScratch[16 * i], combined[i]);
-    *matrices = s_matrixScratch.Ptr();
+        ModelMatrixTo4x4(&s_modelMatrixScratch[16 * i], combined[i]);
+    *matrices = s_modelMatrixScratch.Ptr();
 }
 
 void DdiModelGetSubmodelMatrices (unsigned modelId, unsigned submodel, unsigned * count, const float ** matrices) {
     const GrMatrix * combined;
     GrModelGetSubmodelTransforms(ModelById(modelId), submodel, count, &combined);
-    s_packedScratch.SetCount(12 * *count);
+    s_modelPackedScratch.SetCount(12 * *count);
     for (unsigned i = 0; i < *count; ++i)
-        MemCopy(&s_packedScratch[12 * i], combined[i].m, 12 * sizeof(float));
-    *matrices = s_packedScratch.Ptr();
+        MemCopy(&s_modelPackedScratch[12 * i], combined[i].m, 12 * sizeof(float));
+    *matrices = s_modelPackedScratch.Ptr();
 }
 
 void DdiModelGetPerturbMatrices (unsigned modelId, unsigned stageCount, const int * stageIndexes,
                                  const float ** matrices) {
     CGrModel * model = ModelById(modelId);
-    if (s_perturbScratch.Count() < 4 * stageCount) {
-        unsigned count = s_perturbScratch.Count();
-        s_perturbScratch.SetCount(4 * stageCount);
-        s_perturbScratch.ZeroRange(count, 4 * stageCount - count);
+    if (s_modelPerturbScratch.Count() < 4 * stageCount) {
+        unsigned count = s_modelPerturbScratch.Count();
+        s_modelPerturbScratch.SetCount(4 * stageCount);
+        s_modelPerturbScratch.ZeroRange(count, 4 * stageCount - count);
     }
     for (unsigned stage = 0; stage < stageCount; ++stage) {
         if (stageIndexes[stage] == -1)
@@ -228,22 +228,22 @@ void DdiModelGetPerturbMatrices (unsigned modelId, unsigned stageCount, const in
         unsigned transformCount = model->m_perturb.Count();
         ASSERT(index < transformCount);
         const GrMatrix & m   = model->m_perturb[index];
-        float *          out = &s_perturbScratch[4 * stage];
+        float *          out = &s_modelPerturbScratch[4 * stage];
         out[0] = m.m[0][0];
         out[1] = m.m[1][0];
         out[2] = m.m[0][1];
         out[3] = m.m[1][1];
     }
-    *matrices = s_perturbScratch.Ptr();
+    *matrices = s_modelPerturbScratch.Ptr();
 }
 
 void DdiModelGetTextureTransforms (unsigned modelId, unsigned stageCount, const int * stageIndexes,
                                    const unsigned * projected, const float ** matrices) {
     CGrModel * model = ModelById(modelId);
-    if (s_textureScratch.Count() < 16 * stageCount) {
-        unsigned count = s_textureScratch.Count();
-        s_textureScratch.SetCount(16 * stageCount);
-        s_textureScratch.ZeroRange(count, 16 * stageCount - count);
+    if (s_modelTextureScratch.Count() < 16 * stageCount) {
+        unsigned count = s_modelTextureScratch.Count();
+        s_modelTextureScratch.SetCount(16 * stageCount);
+        s_modelTextureScratch.ZeroRange(count, 16 * stageCount - count);
     }
     for (unsigned stage = 0; stage < stageCount; ++stage) {
         if (stageIndexes[stage] == -1)
@@ -251,7 +251,7 @@ void DdiModelGetTextureTransforms (unsigned modelId, unsigned stageCount, const 
         unsigned index = (unsigned) stageIndexes[stage] & 0xff;
         GR_MODEL_ASSERT(index < model->m_texture.Count(), "index < transformCount");
         const GrMatrix & m   = model->m_texture[index];
-        float *          out = &s_textureScratch[16 * stage];
+        float *          out = &s_modelTextureScratch[16 * stage];
         if (projected[stage]) {
             ModelMatrixTo4x4(out, m);
             continue;
@@ -260,5 +260,5 @@ void DdiModelGetTextureTransforms (unsigned modelId, unsigned stageCount, const 
                                  m.m[0][3], m.m[1][3], 1, 0, 0,         0,         0, 1 };
         MemCopy(out, rows, sizeof(rows));
     }
-    *matrices = s_textureScratch.Ptr();
+    *matrices = s_modelTextureScratch.Ptr();
 }

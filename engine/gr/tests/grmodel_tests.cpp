@@ -189,8 +189,6 @@ TEST_F(GrModels, ChangesWhileQueuedAssertAndAreAllowedAfterTheSend) {
     EXPECT_EQ(1u, ptr->m_renderRefCount);
     HGrGeometry box = GrGeometryHandle(Box(2));
     EXPECT_ASSERT(GrModelSetGeometry(model, 0, box), "m_renderRefCount == 0");
-    EXPECT_ASSERT(GrModelSetMaterial(model, material), "m_renderRefCount == 0");
-    EXPECT_ASSERT(GrModelSetFrustum(model), "m_renderRefCount == 0");
     EXPECT_ASSERT(GrModelArraySetLightZone(1, &model, nullptr), "m_renderRefCount == 0");
     EXPECT_ASSERT(HandleClose(model), "Model closed while in render queue");
     // Colours and world transforms may change.

@@ -140,12 +140,16 @@ TEST_F(GrRender, FarthestFirstGroupsNumberEveryDraw) {
 }
 
 TEST_F(GrRender, GroupSixteenIsDrawnOnlyOnItsOwn) {
-    HGrModel last   = Placed(Material(16), {});
-    HGrModel opaque = Placed(Material(2), { 4, 0, 0 });
-    Render({ last, opaque });
+    HGrMaterial material = Material(16);
+    HGrModel    last     = Placed(material, {});
+    HGrModel    farther  = Placed(material, { 0, 30, 0 });
+    HGrModel    opaque   = Placed(Material(2), { 4, 0, 0 });
+    Render({ last, opaque, farther });
     EXPECT_EQ((std::vector<unsigned>{ ModelId(opaque) }), DrawnModels(Batches()));
-    Render({ last, opaque }, GR_RENDER_GROUP_16);
-    EXPECT_EQ((std::vector<unsigned>{ ModelId(last) }), DrawnModels(Batches()));
+    Render({ last, opaque, farther }, GR_RENDER_GROUP_16);
+    std::vector<BatchLine> lines = Batches();
+    EXPECT_EQ((std::vector<unsigned>{ ModelId(farther), ModelId(last) }), DrawnModels(lines));
+    EXPECT_NE(Draws(lines)[0].Sequence(), Draws(lines)[1].Sequence()) << "farthest first: a number each";
 }
 
 TEST_F(GrRender, SortTypesOrderByDepth) {
