@@ -8,6 +8,7 @@
 #include "engine/gr/grlight.h"
 #include "engine/gr/grlocal.h"
 #include "engine/gr/grgeo.h"
+#include "engine/gr/grmodellocal.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ const DdiCallbacks s_callbacks = {
     DdiGeosetGetIndices,
     DdiGeosetGetVertices,
     DdiIdMarkDevice,
-    nullptr,  // DdiModelGetTag
+    DdiModelGetTag,
     GrPerfAddCounter,
     DdiPerfGraphGetData,
     DdiPerfGraphSetToggle,
@@ -53,11 +54,11 @@ const DdiCallbacks s_callbacks = {
     DdiTextureGetType,
     DdiTextureExists,
     DdiTransformGetFrustum,
-    nullptr,  // DdiTransformGetPlanes
-    nullptr,  // DdiModelGetSubmodelTransform
-    nullptr,  // DdiModelGetSubmodelTransforms
-    nullptr,  // DdiModelGetPerturbMatrices
-    nullptr,  // DdiModelGetTextureTransforms
+    DdiTransformGetPlanes,
+    DdiModelGetSubmodelTransform,
+    DdiModelGetSubmodelTransforms,
+    DdiModelGetPerturbMatrices,
+    DdiModelGetTextureTransforms,
 };
 
 } // namespace
@@ -115,6 +116,7 @@ bool CGrDevice::Send () {
     m_queueFlushing = GR_QUEUES;
     GrIdClearPreload(GetId());
     GrLightResetSlots();
+    GrModelQueueRelease(GetId());
     return result;
 }
 

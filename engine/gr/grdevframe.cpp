@@ -72,8 +72,7 @@ void CGrDevice::OpenSubFrame () {
     m_inSubFrame = true;
 }
 
-// Releasing the models queued on the device and the light slots belongs here
-// too, once those modules exist.
+// The send also lets go of the models queued on the device and of the light slots.
 bool CGrDevice::CloseSubFrame () {
     bool result = Send();
     m_inSubFrame = false;

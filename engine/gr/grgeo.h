@@ -121,6 +121,8 @@ int  GrGeosetIntersectCylinder (HGrGeoset geoset, const MathVec3 & start, const 
                                 float * dist);
 int  GrGeosetIntersectGroups (HGrGeoset geoset, const GrMatrix groupMatrices[], const MathVec3 & start,
                               const MathVec3 & direction, float radius, float * dist);
+int  GrGeosetIntersectGroupsObject (const CGrGeoset * geoset, const GrMatrix groupMatrices[], const MathVec3 & start,
+                                    const MathVec3 & direction, float radius, float * dist);
 // Appends the three corners (in the geoset's own space, index order) of every
 // triangle the line (radius 0) or cylinder meets in front of the start.
 void GrGeosetCollectTriangles (HGrGeoset geoset, const MathVec3 & start, const MathVec3 & direction, float radius,

@@ -277,9 +277,14 @@ int GrGeosetIntersectCylinder (HGrGeoset geoset, const MathVec3 & start, const M
 
 int GrGeosetIntersectGroups (HGrGeoset geoset, const GrMatrix groupMatrices[], const MathVec3 & start,
                              const MathVec3 & direction, float radius, float * dist) {
+    return GrGeosetIntersectGroupsObject(GrGeosetFromHandle(geoset), groupMatrices, start, direction, radius, dist);
+}
+
+int GrGeosetIntersectGroupsObject (const CGrGeoset * geoset, const GrMatrix groupMatrices[], const MathVec3 & start,
+                                   const MathVec3 & direction, float radius, float * dist) {
     ASSERT(groupMatrices);
-    return HitQuery(GrGeosetFromHandle(geoset), radius > 0 ? GRGEOHIT_CONE : GRGEOHIT_RAY, radius, start, direction,
-                    nullptr, groupMatrices, dist, nullptr);
+    return HitQuery(geoset, radius > 0 ? GRGEOHIT_CONE : GRGEOHIT_RAY, radius, start, direction, nullptr,
+                    groupMatrices, dist, nullptr);
 }
 
 void GrGeosetCollectTriangles (HGrGeoset geoset, const MathVec3 & start, const MathVec3 & direction, float radius,

@@ -95,6 +95,8 @@ public:
     uint32_t              m_pending = GR_CHANGE_ALL;
     uint64_t              m_prevFrameTime = 0;
     CGrPerfGraph *        m_frameGraph = nullptr;
+    // Triangles queued per model layer (GR_MODEL_LAYERS).
+    float                 m_layerTriangles[9] = {};
 };
 
 // The device of a handle, or the default device for null (asserted to exist).
