@@ -30,7 +30,6 @@ STATIC_ASSERT(sizeof(CGrDevice::m_layerTriangles) == GR_MODEL_LAYERS * sizeof(fl
 GrSortGroups         s_renderGroups;
 TArray<float>        s_renderShaderDepth(64);
 TArray<float>        s_renderMaterialDepth(64);
-FGrOverlaySubstitute s_renderOverlay;
 
 void RenderGrowTable (TArray<float> * table, unsigned id, float fill) {
     if (id < table->Count())
@@ -204,20 +203,20 @@ void RenderEmitBatch (CGrDevice * device, RenderCursor start, RenderCursor end, 
     unsigned lastGroup  = 0;
     for (RenderCursor cursor = start; !(cursor == end); cursor.Next()) {
         const GrSubmodel * item = cursor.Item();
-        GrOverlaySubstitute use = { item->shaderId, item->shaderFlags, item->materialId, item->materialFlags };
-        if (s_renderOverlay)
-            s_renderOverlay(device->GetId(), item->shaderFlags, item->materialFlags, &use);
+        GrMaterialDrawInfo use = { item->shaderId, item->shaderFlags, item->materialId, item->materialFlags, 0 };
+        if (device->m_debug)
+            GrDebugSubstitute(device->m_debug, &use);
         if (use.shaderId != lastShader) {
             auto * packet        = RenderAlloc<DdiCmdBatchShader>(device, DDI_CMD_BATCH_SHADER, &batchBytes);
             packet->shaderId     = use.shaderId;
             packet->shaderFlags  = use.shaderFlags;
             lastShader           = use.shaderId;
         }
-        if (use.materialId != lastMaterial) {
+        if (use.textureSetId != lastMaterial) {
             auto * packet         = RenderAlloc<DdiCmdBatchMaterial>(device, DDI_CMD_BATCH_MATERIAL, &batchBytes);
-            packet->materialId    = use.materialId;
-            packet->nearestDepth  = use.materialId < s_renderMaterialDepth.Count() ? s_renderMaterialDepth[use.materialId] : 0;
-            lastMaterial          = use.materialId;
+            packet->materialId    = use.textureSetId;
+            packet->nearestDepth  = use.textureSetId < s_renderMaterialDepth.Count() ? s_renderMaterialDepth[use.textureSetId] : 0;
+            lastMaterial          = use.textureSetId;
         }
         if (cursor.group != lastGroup || s_renderSortType[cursor.group] == GRRENDER_SORT_FARTHEST)
             ++*sequence;
@@ -243,10 +242,6 @@ void RenderEmitBatch (CGrDevice * device, RenderCursor start, RenderCursor end, 
 
 } // namespace
 
-void GrRenderSetOverlaySubstitute (FGrOverlaySubstitute substitute) {
-    s_renderOverlay = substitute;
-}
-
 void GrDeviceRenderModels (HGrDevice device, unsigned count, const HGrModel models[], unsigned flags) {
     CGrDevice * devicePtr = GrDeviceFromHandle(device);
     unsigned    deviceId  = devicePtr->GetId();
@@ -270,8 +265,7 @@ void GrDeviceRenderModels (HGrDevice device, unsigned count, const HGrModel mode
     if (cursor.AtEnd())
         return;
     uint32_t            ambient = GrLightGetAmbient();
-    GrOverlaySubstitute unused;
-    bool overlay = s_renderOverlay && s_renderOverlay(deviceId, 0, 0, &unused);
+    bool     overlay  = devicePtr->m_debug != nullptr;
     unsigned sequence = 0;
     while (!cursor.AtEnd()) {
         RenderCursor end = RenderCollectLights(deviceId, cursor, overlay);

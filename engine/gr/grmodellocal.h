@@ -123,19 +123,6 @@ void GrModelQueueRender (unsigned deviceId, CGrModel * model, float layerTriangl
 // Lets go of every model on the device's list; the device calls it at each send.
 void GrModelQueueRelease (unsigned deviceId);
 
-// The device's debug overlay replaces an item's shader and material. The
-// overlay module registers the substitution: false when the device has no
-// overlay. None is registered while that module is not built.
-struct GrOverlaySubstitute {
-    uint32_t shaderId;
-    uint32_t shaderFlags;
-    uint32_t materialId;
-    uint32_t materialFlags;
-};
-using FGrOverlaySubstitute = bool (*)(unsigned deviceId, uint32_t shaderFlags, uint32_t materialFlags,
-                                      GrOverlaySubstitute * out);
-void GrRenderSetOverlaySubstitute (FGrOverlaySubstitute substitute);
-
 // Callback slots 19 and 39 to 43.
 unsigned DdiModelGetTag (unsigned modelId);
 void     DdiTransformGetPlanes (unsigned transformId, unsigned modelId, unsigned submodel, const float ** planes);

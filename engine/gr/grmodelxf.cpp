@@ -10,6 +10,7 @@
 // then highest group number); that group is written after every other group
 // has read the slot, so each instruction reads raw world transforms.
 
+#include "base/rtl/log.h"
 #include "engine/gr/grmodellocal.h"
 
 namespace {

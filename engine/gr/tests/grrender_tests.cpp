@@ -1,6 +1,7 @@
 // The render queue: which submodels are drawn, the packets of a batch, the
 // sort types, sequence numbers, nearest-depth tables and light slots.
 
+#include "engine/gr/grdebug.h"
 #include "engine/gr/tests/grmodeltest.h"
 
 #include <bit>
@@ -19,7 +20,7 @@ protected:
         GrDeviceSendCommands(m_device);
         for (GrMaterialShader * shader : m_litShaders)
             shader->m_flags &= ~RENDERTEST_SHADER_LIGHTS;
-        GrRenderSetOverlaySubstitute(nullptr);
+        GrDeviceSetDebugMode(m_device, 0);
         GrModelTest::TearDown();
     }
     // No creation flag asks for per-draw lights (material files do): the
@@ -272,15 +273,16 @@ TEST_F(GrRender, TheDebugOverlaySubstitutesShadersAndLightsEveryDraw) {
     Light(zone);
     HGrModel model = Placed(Material(2), {});
     GrModelArraySetLightZone(1, &model, zone);
-    GrRenderSetOverlaySubstitute([](unsigned, uint32_t, uint32_t materialFlags, GrOverlaySubstitute * out) {
-        *out = { 900, 0x4000000, 901, materialFlags | 0x80 };
-        return true;
-    });
+    GrDeviceSetDebugMode(m_device, 5);
+    const GrSubmodel & item = GrModelFromHandle(model)->m_submodel[0];
+    GrMaterialDrawInfo overlay = { item.shaderId, item.shaderFlags, item.materialId, item.materialFlags, 0 };
+    GrDebugSubstitute(GrDeviceFromHandle(m_device)->m_debug, &overlay);
+    ASSERT_NE(item.shaderId, overlay.shaderId);
     Render({ model });
     std::vector<BatchLine> lines = Batches();
     ASSERT_EQ("DRAW_BATCH BATCH_SHADER BATCH_MATERIAL BATCH_DRAW_GEOSET", Ops(lines));
-    EXPECT_EQ(900u, lines[1].Word(0));
-    EXPECT_EQ(901u, lines[2].Word(0));
-    EXPECT_EQ(0x80u, lines[3].Word(4) & 0x80);
+    EXPECT_EQ(overlay.shaderId, lines[1].Word(0));
+    EXPECT_EQ(overlay.textureSetId, lines[2].Word(0));
+    EXPECT_EQ(overlay.materialFlags, lines[3].Word(4));
     EXPECT_NE(0u, lines[3].LightMask()) << "an overlay lights every draw with normals";
 }
