@@ -214,3 +214,28 @@ HGrGeoset GrBuildBoxGeoset (const MathVec3 & minPoint, const MathVec3 & maxPoint
     }
     return BuildGeoset(vertices, indices);
 }
+
+namespace {
+
+HGrModel BuildModel (HGrGeoset geoset, HGrMaterial material) {
+    HGrGeometry geometry = GrGeometryHandle(geoset);
+    HGrModel    model    = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
+    HandleClose(geoset);
+    return model;
+}
+
+} // namespace
+
+HGrModel GrBuildQuadModel (const MathRect & rect, float z, unsigned layout, HGrMaterial material) {
+    return BuildModel(GrBuildQuadGeoset(rect, z, layout), material);
+}
+
+HGrModel GrBuildDiscModel (const MathVec3 & center, float radius, unsigned segments, unsigned layout,
+                           HGrMaterial material) {
+    return BuildModel(GrBuildDiscGeoset(center, radius, segments, layout), material);
+}
+
+HGrModel GrBuildCylinderModel (const MathVec2 & center, float radius, const MathVec2 & zRange, unsigned segments,
+                               HGrMaterial material) {
+    return BuildModel(GrBuildCylinderGeoset(center, radius, zRange, segments), material);
+}

@@ -8,6 +8,7 @@
 
 #include "engine/gr/grgeo.h"
 #include "engine/gr/grmat.h"
+#include "engine/gr/grmodel.h"
 #include "engine/gr/grtex.h"
 
 constexpr uint32_t GR_FVF_BUILD = GR_FVF_POSITION | GR_FVF_NORMAL | GR_FVF_TEXCOORDS(1);
@@ -44,3 +45,11 @@ HGrGeoset GrBuildDiscGeoset (const MathVec3 & center, float radius, unsigned seg
 HGrGeoset GrBuildCylinderGeoset (const MathVec2 & center, float radius, const MathVec2 & zRange, unsigned segments);
 // 26 vertices and 48 indices; flat on an axis where the corners are equal.
 HGrGeoset GrBuildBoxGeoset (const MathVec3 & minPoint, const MathVec3 & maxPoint);
+
+// Models of one submodel on the shapes above, with the material; the
+// geoset goes with the model.
+HGrModel GrBuildQuadModel (const MathRect & rect, float z, unsigned layout, HGrMaterial material);
+HGrModel GrBuildDiscModel (const MathVec3 & center, float radius, unsigned segments, unsigned layout,
+                           HGrMaterial material);
+HGrModel GrBuildCylinderModel (const MathVec2 & center, float radius, const MathVec2 & zRange, unsigned segments,
+                               HGrMaterial material);

@@ -1,5 +1,6 @@
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grmatlocal.h"
+#include "engine/gr/grmodellocal.h"
 #include "engine/gr/grtexlocal.h"
 #include "engine/gr/img/img.h"
 #include "engine/gr/tests/grtest.h"
@@ -181,6 +182,34 @@ TEST_F(GrBuildTest, SolidMaterialsPickTheirOperation) {
     HGrMaterial plain = GrMaterialCreateSolidDefault(0xFFFFFFFF);
     EXPECT_FALSE(GrMaterialFromHandle(plain)->m_flags & GR_MATERIAL_DISABLE_CULLING);
     HandleClose(plain);
+}
+
+// The model keeps the shape whose handle the builder closed, and draws it
+// with the material given.
+TEST_F(GrBuildTest, ModelsOnTheShapes) {
+    HGrMaterial        material = GrMaterialCreateSolidDefault(0xFF00FF00);
+    GrMaterialDrawInfo info;
+    GrMaterialFromHandle(material)->GetDrawInfo(&info);
+    struct {
+        HGrModel model;
+        unsigned vertices;
+    } cases[] = {
+        { GrBuildQuadModel({ 0, 0, 1, 1 }, 0, 1, material), 4 },
+        { GrBuildDiscModel({ 0, 0, 0 }, 1, 5, 1, material), 6 },
+        { GrBuildCylinderModel({ 0, 0 }, 1, { 0, 2 }, 3, material), 18 },
+    };
+    for (const auto & c : cases) {
+        CGrModel * model = GrModelFromHandle(c.model);
+        ASSERT_EQ(1u, model->m_submodelCount);
+        EXPECT_EQ(info.shaderId, model->m_submodel[0].shaderId);
+        EXPECT_EQ(info.textureSetId, model->m_submodel[0].materialId);
+        auto * geoset = static_cast<CGrGeoset *>(GrModelGetSubmodelGeometry(model, 0));
+        EXPECT_EQ(c.vertices * sizeof(GrBuildVertex), geoset->m_data->vertices.Count());
+        HandleClose(c.model);
+    }
+    EXPECT_ASSERT(GrBuildDiscModel({ 0, 0, 0 }, 1, 2, 1, material), "rings >= 3");
+    EXPECT_ASSERT(GrBuildDiscModel({ 0, 0, 0 }, 1, 3, 1, nullptr), "materialPtr");
+    HandleClose(material);
 }
 
 } // namespace
