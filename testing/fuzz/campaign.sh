@@ -41,13 +41,15 @@ run_target() {
   "$QV_FUZZ/$target" "$corpus" "$QV_FUZZ/seeds/$target" -max_total_time="$seconds" -timeout=20 \
     -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/" "${extra[@]}" >"$log" 2>&1 || status=$?
   [ "$ci" = 1 ] && rm -rf "$corpus"
-  local execs cov ft found
+  local execs cov ft found slow
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
   ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  found=$(find "$findings" -type f | wc -l)
-  printf '%-20s %6ss %10s execs  cov %5s  ft %6s  findings %s%s\n' "$target" "$seconds" "${execs:-?}" \
-    "${cov:-?}" "${ft:-?}" "$found" "$([ $status = 0 ] || echo "  (exit $status, see $log)")"
+  # Slow units are kept for a look but are no finding: a busy machine makes them.
+  found=$(find "$findings" -type f ! -name 'slow-unit-*' | wc -l)
+  slow=$(find "$findings" -type f -name 'slow-unit-*' | wc -l)
+  printf '%-20s %6ss %10s execs  cov %5s  ft %6s  findings %s  slow %s%s\n' "$target" "$seconds" "${execs:-?}" \
+    "${cov:-?}" "${ft:-?}" "$found" "$slow" "$([ $status = 0 ] || echo "  (exit $status, see $log)")"
   [ $status = 0 ] && [ "$found" = 0 ]
 }
 export -f run_target

@@ -11,15 +11,19 @@
 #include "base/rtl/list.h"
 #include "base/rtl/mem.h"
 
+#include <atomic>
 #include <new>
 
 namespace {
 
 constexpr unsigned NUM_WORKERS = 2;
 
+// A waiter spins first with no event (done is set under the worker lock);
+// one that goes to sleep sets its event under the lock before it sleeps.
 struct W9xWaiter {
-    HANDLE event;
-    TLink  link;
+    HANDLE            event = nullptr;
+    std::atomic<bool> done  = false;
+    TLink             link;
 };
 
 struct W9xQueuedOp {
@@ -30,17 +34,18 @@ struct W9xQueuedOp {
     TLink            link;
 };
 
-CCritSect          s_workerLock;
-TList<W9xQueuedOp> s_pending(&W9xQueuedOp::link);
-TList<W9xQueuedOp> s_active(&W9xQueuedOp::link);
-unsigned           s_lastOpId;
-volatile LONG      s_destroying;
-LONG               s_sleepers;  // workers about to wait for s_signalEvent; under the worker lock
-HANDLE             s_destroyEvent;
-HANDLE             s_signalEvent;
-HANDLE             s_shutdownEvent;
-HThread            s_workers[NUM_WORKERS];
-volatile LONG      s_idleRole = -1;
+CCritSect             s_workerLock;
+TList<W9xQueuedOp>    s_pending(&W9xQueuedOp::link);
+TList<W9xQueuedOp>    s_active(&W9xQueuedOp::link);
+std::atomic<unsigned> s_lastOpId;  // read without the lock by yielding workers
+volatile LONG         s_destroying;
+LONG                  s_sleepers;  // workers about to wait for s_signalEvent; under the worker lock
+LONG                  s_spinners;  // workers yielding for new work; under the worker lock
+HANDLE                s_destroyEvent;
+HANDLE                s_signalEvent;
+HANDLE                s_shutdownEvent;
+HThread               s_workers[NUM_WORKERS];
+volatile LONG         s_idleRole = -1;
 
 // The waiting thread's event, made on its first wait and kept: auto-reset,
 // and never left signalled once a wait returns.
@@ -58,6 +63,26 @@ struct W9xWaitEvent {
     }
 };
 thread_local W9xWaitEvent s_waitEvent;
+
+// Under Wine, sleeping on an event and being woken costs two round trips to
+// its server, more than reading a few KiB. So a waiter yields for a short
+// while before it sleeps, and so does a worker before it waits for work.
+constexpr unsigned SPIN_US = 200;
+
+template <typename Done>
+bool SpinUntil (Done done) {
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    const LONGLONG limit = frequency.QuadPart * SPIN_US / 1000000;
+    do {
+        if (done())
+            return true;
+        SwitchToThread();
+        QueryPerformanceCounter(&now);
+    } while (now.QuadPart - start.QuadPart < limit);
+    return done();
+}
 
 // Called with the worker lock held.
 W9xQueuedOp * Find (const TList<W9xQueuedOp> & list, unsigned opId) {
@@ -82,7 +107,7 @@ W9xQueuedOp * FindPending (const IoFile * file, unsigned opId, bool * firstOfFil
 
 // Called with the worker lock held.
 void WakeWorker () {
-    if (s_sleepers)
+    if (s_sleepers && !s_spinners)
         SetEvent(s_signalEvent);
 }
 
@@ -102,7 +127,10 @@ void RunQueued (W9xQueuedOp * queued, bool worker) {
     // Unlinked first: a woken waiter's link goes with its stack frame.
     while (W9xWaiter * waiter = queued->waiters.Head()) {
         queued->waiters.Unlink(waiter);
-        SetEvent(waiter->event);
+        if (waiter->event)
+            SetEvent(waiter->event);
+        else
+            waiter->done = true;
     }
     // The file's next operation was held back while this one ran.
     if (file->m_queued && !worker)
@@ -113,15 +141,31 @@ void RunQueued (W9xQueuedOp * queued, bool worker) {
     MemFree(queued);
 }
 
-// Runs the oldest operation whose file no other thread is busy with, so that
-// one file's operations also complete, notifications included, in queue order.
-// Finding none, the worker counts itself among the sleepers before the lock
-// is left, so that an operation queued from then on signals it.
-bool RunOneOp () {
-    s_workerLock.Enter();
+// Called with the worker lock held: the oldest operation whose file no other
+// thread is busy with, so that one file's operations also complete,
+// notifications included, in queue order.
+W9xQueuedOp * NextRunnable () {
     W9xQueuedOp * queued = s_pending.Head();
     while (queued && queued->file->m_busy)
         queued = s_pending.Next(queued);
+    return queued;
+}
+
+// Runs the next runnable operation. Finding none, the worker yields a while
+// for a new one; still finding none, it counts itself among the sleepers
+// before the lock is left, so that an operation queued from then on signals it.
+bool RunOneOp () {
+    s_workerLock.Enter();
+    W9xQueuedOp * queued = NextRunnable();
+    if (!queued) {
+        unsigned seen = s_lastOpId;
+        ++s_spinners;
+        s_workerLock.Leave();
+        SpinUntil([seen] { return s_lastOpId != seen || s_destroying; });
+        s_workerLock.Enter();
+        --s_spinners;
+        queued = NextRunnable();
+    }
     if (!queued) {
         ++s_sleepers;
         s_workerLock.Leave();
@@ -291,10 +335,17 @@ bool Wait (IoFile * file, unsigned opId, unsigned ms) {
         return false;
     }
     W9xWaiter waiter;
-    waiter.event = s_waitEvent.Get();
     queued->waiters.LinkTail(&waiter);
     s_workerLock.Leave();
 
+    if (SpinUntil([&waiter] { return waiter.done.load(); }))
+        return true;
+    {
+        CLockGuard guard(s_workerLock);
+        if (!waiter.link.IsLinked())
+            return true;
+        waiter.event = s_waitEvent.Get();
+    }
     if (WaitForSingleObject(waiter.event, ms) == WAIT_OBJECT_0)
         return true;
     CLockGuard guard(s_workerLock);
