@@ -82,7 +82,8 @@ void BuildKeys (TArray<uint8_t> * blob) {
     for (const uint32_t * keyPtr = keys; keyPtr != keys + KEYS; ++keyPtr) {
         if (*keyPtr == defaults[keyPtr - keys])
             continue;
-        ASSERT((keyPtr - keys) <= (uint16_t) -1);
+        if (keyPtr - keys > 0xFFFF)
+            ErrorAssert("(keyPtr - keys) <= (word)-1", __FILE__, __LINE__);
         if (*keyPtr > 0xFFFF)
             ErrorAssert("*keyPtr <= (word)-1", __FILE__, __LINE__);
         PrefBlobAddWord(blob, (unsigned) (keyPtr - keys));

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "base/os/osinput.h"
+#include "base/rtl/error.h"
 
 constexpr unsigned PREF_ENUMS   = 8;
 constexpr unsigned PREF_FLAGS   = 93;
@@ -117,6 +118,9 @@ struct PrefPlacement {
     float    coords[4];
 };
 
+STATIC_ASSERT(sizeof(PrefWindow) == 20);
+STATIC_ASSERT(sizeof(PrefPlacement) == 20);
+
 struct PrefChangeMsg {
     unsigned id;
     uint32_t value;
@@ -126,6 +130,9 @@ struct PrefWindowChangeMsg {
     unsigned           id;
     const PrefWindow * window;
 };
+#if defined(_M_IX86) || defined(__i386__)
+STATIC_ASSERT(sizeof(PrefWindowChangeMsg) == 8);
+#endif
 
 void PrefInit ();
 // Forgets the account and character settings (the player left the

@@ -114,6 +114,7 @@ struct PrefState {
     PrefWindow windows[PREF_WINDOWS];
     uint32_t   keys[KEYS];
 };
+STATIC_ASSERT(sizeof(PrefState::keys) == 468);
 PrefState & PrefStateGet ();
 
 // Internal setters: they broadcast on change and mark nothing unless asked.

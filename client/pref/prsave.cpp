@@ -12,6 +12,8 @@
 #include "engine/frame/frame.h"
 #include "engine/gr/gr.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr uint32_t s_delay[] = { 3000, 30000 };  // by volatility

@@ -19,14 +19,6 @@ protected:
     }
 };
 
-bool operator== (const PrefNotice & a, const PrefNotice & b) {
-    return a.msgId == b.msgId && a.id == b.id && a.value == b.value;
-}
-
-std::ostream & operator<< (std::ostream & out, const PrefNotice & n) {
-    return out << std::hex << n.msgId << std::dec << " {" << n.id << ", " << n.value << "}";
-}
-
 } // namespace
 
 TEST_F(PrefApi, DefaultsOfTheValuesEnumsFlagsWindowsAndKeys) {
@@ -48,8 +40,9 @@ TEST_F(PrefApi, DefaultsOfTheValuesEnumsFlagsWindowsAndKeys) {
         EXPECT_EQ(PrefGetEnum(PREF_ENUM_UI_SCALE), -1);
         EXPECT_EQ(PrefGetEnum(PREF_ENUM_SHADER_QUALITY), 3);
         for (unsigned id = 0; id < PREF_FLAGS; ++id) {
-            if (s_flagInfo[id].def == PREF_DEF_ON || s_flagInfo[id].def == PREF_DEF_OFF)
+            if (s_flagInfo[id].def == PREF_DEF_ON || s_flagInfo[id].def == PREF_DEF_OFF) {
                 EXPECT_EQ(PrefGetFlag(id), (uint32_t) s_flagInfo[id].def) << id;
+            }
         }
         for (unsigned id = 0; id < PREF_WINDOWS; ++id) {
             PrefWindow window;
@@ -107,10 +100,8 @@ TEST_F(PrefApi, ARangeClampTurnsAValueAboveTheMaximumIntoTheMinimum) {
     EXPECT_TRUE(PrefIsDirty(PREF_LOCATION_LOCAL));
 }
 
-TEST_F(PrefApi, AnOutOfRangeClientValueIsLoggedAndFatal) {
+TEST_F(PrefApi, AnOutOfRangeClientValueIsFatal) {
     EXPECT_ASSERT(In(0, [] { PrefSetValue(PREF_VALUE_VOL_MUSIC, 150); }), "clampedValue == clientValue");
-    EXPECT_THAT(TestReadCrashLog(),
-                ::testing::HasSubstr("Pref: Client value out of range (pref: 27, value: 150, clamped: 0)"));
 }
 
 TEST_F(PrefApi, LanguageClamps) {

@@ -104,17 +104,6 @@ Bytes FlagBody (const std::map<unsigned, bool> & keys) {
     return body;
 }
 
-// A 'w' chunk body placing windows (by key) with one compact record each.
-Bytes WindowBody (const std::vector<unsigned> & keys, uint8_t visible) {
-    Bytes body(1 + 16);
-    body[0] = 16;
-    for (unsigned key : keys)
-        body[1 + key / 8] |= (uint8_t) (1 << key % 8);
-    for (size_t i = 0; i < keys.size(); ++i)
-        body.insert(body.end(), { (uint8_t) (0x60 | visible), 1, 2, 3, 4 });
-    return body;
-}
-
 Bytes Version (unsigned version) {
     Bytes b;
     Add16(&b, version);
@@ -143,8 +132,9 @@ TEST_F(PrefData, WidthCodesAndPresenceCounts) {
         std::string        tags;
         for (const Chunk & chunk : chunks) {
             tags += (char) chunk.tag;
-            if (chunk.tag == 'f' || chunk.tag == 'v' || chunk.tag == 'w')
+            if (chunk.tag == 'f' || chunk.tag == 'v' || chunk.tag == 'w') {
                 EXPECT_EQ(chunk.body.at(0) % 4, 0) << chunk.tag;
+            }
         }
         EXPECT_EQ(tags, location == PREF_LOCATION_ACCT ? "fKsvw" : "fsvw");
     }
@@ -155,7 +145,8 @@ TEST_F(PrefData, WidthCodesAndPresenceCounts) {
 TEST_F(PrefData, AWindowWithoutAnchorsIsWrittenCompactAndReadBack) {
     In(m_lastMs, [] { PrefWindowSet(34, { PREF_WINDOW_VISIBLE, { 10, 20, 30, 40 } }, false); });  // key 1
     Bytes              blob   = Build(PREF_LOCATION_ACCT);
-    const Chunk *      window = Find(Chunks(blob), 'w');
+    std::vector<Chunk> chunks = Chunks(blob);
+    const Chunk *      window = Find(chunks, 'w');
     ASSERT_TRUE(window);
     // Only the placed window: the others are visible or hidden defaults, and
     // the hidden defaults (ids 51 and up) are written too.
@@ -192,7 +183,8 @@ TEST_F(PrefData, WindowPairsByAnchorWidthAndSign) {
     };
     for (const auto & c : cases) {
         In(m_lastMs, [&] { PrefWindowSet(7, c.window, false); });  // key 0
-        const Chunk * window = Find(Chunks(Build(PREF_LOCATION_ACCT)), 'w');
+        std::vector<Chunk> chunks = Chunks(Build(PREF_LOCATION_ACCT));
+        const Chunk *      window = Find(chunks, 'w');
         ASSERT_TRUE(window);
         const uint8_t * record = window->body.data() + 1 + window->body[0];
         EXPECT_EQ(Bytes(record, record + c.record.size()), c.record);
@@ -246,9 +238,10 @@ TEST_F(PrefData, BlobsRoundTripEveryLocationAndKind) {
         EXPECT_STREQ(PrefGetString(PREF_STRING_SLOT_ORDER), L"b,a,\u00e9");
         EXPECT_EQ(0, memcmp(PrefGetKeys(), saved.keys, sizeof(saved.keys)));
         for (unsigned id = 0; id < PREF_WINDOWS; ++id) {
-            // The default-placement bit is not stored.
+            // The default-placement bit is not stored; the local window is
+            // in neither blob.
             PrefWindow expected = saved.windows[id];
-            if ((expected.flags & 3) != 3)
+            if ((expected.flags & 3) != 3 && s_windowInfo[id].location != PREF_LOCATION_LOCAL)
                 expected.flags &= ~PREF_WINDOW_DEFAULT;
             PrefWindow read;
             PrefGetWindow(id, &read);
@@ -270,7 +263,8 @@ TEST_F(PrefData, ALongStringIsCutToWhatTheCountHolds) {
         PrefStringSet(PREF_STRING_SLOT_ORDER, text, false);
     });
     Bytes         blob    = Build(PREF_LOCATION_ACCT);
-    const Chunk * strings = Find(Chunks(blob), 's');
+    std::vector<Chunk> chunks  = Chunks(blob);
+    const Chunk *      strings = Find(chunks, 's');
     ASSERT_TRUE(strings);
     ASSERT_EQ(strings->body.size(), 1u + 2 * 255);
     EXPECT_EQ(strings->body[0], 255);

@@ -62,6 +62,11 @@ void PrefTest::SetUp () {
 }
 
 void PrefTest::TearDown () {
+    // EventQuit makes the context due at the real clock, which a death test
+    // may have carried past the manual one.
+    unsigned real = TimeGetOsMs() - m_start + 100;
+    if ((int) real > (int) m_lastMs)
+        m_lastMs = real;
     EvtManual::TearDown();
     FrameRootDestroy();
     FrameReleasePendingIds();

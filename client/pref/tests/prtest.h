@@ -6,6 +6,7 @@
 #include "engine/event/tests/evttest.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,13 @@ struct PrefNotice {
     unsigned msgId;
     unsigned id;
     uint32_t value;  // the window's flags for a window notice
+
+    bool operator== (const PrefNotice &) const = default;
 };
+
+inline std::ostream & operator<< (std::ostream & out, const PrefNotice & n) {
+    return out << std::hex << n.msgId << std::dec << " {" << n.id << ", " << n.value << "}";
+}
 
 class PrefTest : public EvtManual {
 protected:
