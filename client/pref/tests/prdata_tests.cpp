@@ -2,6 +2,7 @@
 
 #include "base/services/bitio.h"
 #include "client/const/constkey.h"
+#include "client/net/cli/gcauth.h"
 
 #include <algorithm>
 #include <cstring>
@@ -465,4 +466,26 @@ TEST(PrefConvert, EachStageConvertsTheLayoutOfItsVersion) {
                 { PREF_LOCATION_CHAR, { 4, 0, 'w', 1, 5, 0x00, 1 } } };
     for (const auto & b : bad)
         EXPECT_FALSE(PrefDataConvert(b.location, (unsigned) b.blob.size(), b.blob.data(), &out)) << (int) b.blob[0];
+}
+
+// The authentication server keeps at most GC_ACCOUNT_DATA_MAX bytes.
+TEST_F(PrefData, TheLargestAccountBlobFitsWhatTheServerKeeps) {
+    In(m_lastMs, [] {
+        for (unsigned id = 0; id < PREF_WINDOWS; ++id)
+            PrefWindowSet(id, { PREF_WINDOW_VISIBLE, { 1000, -1000, 30000, 20000 } }, false);
+        uint32_t keys[KEYS];
+        for (unsigned i = 0; i < KEYS; ++i)
+            keys[i] = ConstKeyGetDefaultBindings()[i] ^ 0x8000;
+        PrefKeysSet(keys, false);
+        wchar_t text[PREF_STRING_CHARS];
+        for (unsigned i = 0; i < 255; ++i)
+            text[i] = L'x';
+        text[255] = 0;
+        PrefStringSet(PREF_STRING_SLOT_ORDER, text, false);
+        for (unsigned id = 0; id < PREF_VALUES; ++id)
+            if (s_valueInfo[id].location == PREF_LOCATION_ACCT && !s_valueInfo[id].getMappingProc)
+                PrefValueSet(id, 0xFFFFFFFF, false);
+    });
+    EXPECT_LE(Build(PREF_LOCATION_ACCT).size(), GC_ACCOUNT_DATA_MAX);
+    EXPECT_LE(Build(PREF_LOCATION_CHAR).size(), 256u);
 }
