@@ -1,6 +1,7 @@
 #pragma once
-// The character client's player names. A stand-in until the character
-// client is built: it answers the names set with CharCliPlayerSetName.
+// The character client: the player's character on the game server. A
+// stand-in until the character client is built: it answers the player names
+// set with CharCliPlayerSetName and has no character to send preferences for.
 
 #include "engine/text/text.h"
 
@@ -11,3 +12,7 @@ CodedText CharCliPlayerGetName (unsigned playerId);
 
 // Stand-in only: sets (or, with null, forgets) a player's character name.
 void CharCliPlayerSetName (unsigned playerId, const wchar_t name[]);
+
+// Sends the character preference blob in the preference message while a
+// character is present; otherwise does nothing.
+void CharCliSendPreferences (unsigned bytes, const void * data);

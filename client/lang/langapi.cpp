@@ -75,6 +75,10 @@ unsigned LangGetNameTextIdAlt (unsigned language) {
     return record ? record->nameTextIdAlt : LANG_NAME_NONE;
 }
 
+bool LangIsTextLanguage (unsigned language) {
+    return language != 7;
+}
+
 bool LangIsAudioLanguage (unsigned language) {
     return language <= 5 || language == 7;
 }

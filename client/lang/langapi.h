@@ -15,5 +15,7 @@ unsigned LangGetCount ();
 unsigned LangGetEnumByIndex (unsigned index);
 unsigned LangGetNameTextId (unsigned language);
 unsigned LangGetNameTextIdAlt (unsigned language);
+// Every language id but 7 has texts.
+bool     LangIsTextLanguage (unsigned language);
 bool     LangIsAudioLanguage (unsigned language);
 unsigned LangGetAudioLanguage (unsigned language);

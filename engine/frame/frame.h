@@ -240,6 +240,16 @@ void FrameAssertValid (FrameId frameId);
 int  FrameFillProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
 // ---------------------------------------------------------------------------
+// Key remapping
+// ---------------------------------------------------------------------------
+
+// KEYS entries indexed by the event layer's key code: the code under which
+// key registrations are looked up. The identity until the preferences set it;
+// setting broadcasts FRAME_MSG_KEYMAP_CHANGED.
+void FrameGetKeyRemap (unsigned count, uint32_t table[]);
+void FrameSetKeyRemap (unsigned count, const uint32_t table[]);
+
+// ---------------------------------------------------------------------------
 // Broadcasts
 // ---------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "engine/gr/dx9/tests/dx9shdrecbuild.h"
 #include "engine/gr/img/tests/imgfilefuzz.h"
 #include "net/msg/tests/msgfixture.h"
+#include "testing/fuzz/fuzzpref.h"
 
 #include <sys/stat.h>
 
@@ -306,6 +307,43 @@ void TemplateSeeds () {
     }
 }
 
+// Preference blobs: the location byte, then a blob of each version, the
+// current ones by the module's writer, the older ones in their own layouts.
+void SeedPrefBlobs () {
+    unsigned n = 0;
+    auto put = [&](unsigned location, const Bytes & blob) {
+        Bytes input = { (uint8_t) location };
+        input.insert(input.end(), blob.begin(), blob.end());
+        Put("fuzz_prefblob", n++, input);
+    };
+    FuzzPrefReset();
+    PrefFlagSet(0, 1, false);
+    PrefFlagSet(11, 0, false);
+    PrefValueSet(3, 0x12345, false);
+    PrefStringSet(PREF_STRING_SLOT_ORDER, L"b,a", false);
+    PrefWindowSet(34, { PREF_WINDOW_VISIBLE, { 10, 20, 30, 40 } }, false);
+    PrefWindowSet(93, { PREF_WINDOW_VISIBLE | 0x24, { 300, -20, 10, 500 } }, false);
+    PrefStateGet().keys[4] = 200;
+    for (unsigned location : { PREF_LOCATION_ACCT, PREF_LOCATION_CHAR }) {
+        TArray<uint8_t> blob;
+        PrefDataBuild(location, &blob);
+        Bytes current(blob.Ptr(), blob.Ptr() + blob.Count());
+        put(location, current);
+        // Account versions 4 to 7 share the current layout.
+        for (uint8_t version = 4; location == PREF_LOCATION_ACCT && version < 8; ++version) {
+            current[0] = version;
+            put(location, current);
+        }
+    }
+    put(PREF_LOCATION_ACCT, { 1, 0, 'f', 0x58, 0, 'k', 1, 7, 9 });
+    put(PREF_LOCATION_ACCT, { 2, 0, 'f', 0x78, 0, 0x18, 0, 'k', 1, 7, 9 });
+    put(PREF_LOCATION_ACCT, { 3, 0, 'f', 2, 0x78, 0, 0x18, 0, 'k', 1, 7, 9, 's', 2, 'a', 0, 0, 0, 'w', 4, 0x01, 0,
+                              0, 0x80, 0x61, 1, 2, 3, 4, 0x01, 1, 0, 2, 0, 3, 0, 4, 0 });
+    put(PREF_LOCATION_CHAR, { 2, 0, 0x05, 3, 9 });
+    put(PREF_LOCATION_CHAR, { 3, 0, 'f', 0x28, 0, 'k', 1, 3, 9 });
+    put(PREF_LOCATION_CHAR, { 4, 0, 'f', 0xC0, 0x24, 0x80, 0x04, 'k', 1, 3, 9, 'w', 1, 94, 0x61, 1, 2, 3, 4 });
+}
+
 } // namespace
 
 int main (int argc, char ** argv) {
@@ -325,5 +363,6 @@ int main (int argc, char ** argv) {
     CharSummarySeeds();
     ShaderRecordSeeds();
     TemplateSeeds();
+    SeedPrefBlobs();
     return 0;
 }

@@ -46,6 +46,9 @@ TEST_F(LangTest, NamesAndAudio) {
         EXPECT_EQ(LangGetAudioLanguage(8), c.expected) << c.user;
         EXPECT_EQ(LangGetAudioLanguage(2), 2u);  // a language with audio answers itself
     }
+    for (unsigned language : { 0u, 6u, 8u, 17u })
+        EXPECT_TRUE(LangIsTextLanguage(language)) << language;
+    EXPECT_FALSE(LangIsTextLanguage(7));
 }
 
 } // namespace
