@@ -1,0 +1,161 @@
+#include "net/filecli/tests/fctestenv.h"
+
+#include "base/rtl/exe/exefile.h"
+#include "base/rtl/prop.h"
+#include "client/const/constmanifest.h"
+#include "client/const/consttext.h"
+#include "client/download/download.h"
+#include "client/download/win32/dnlocal.h"
+#include "client/download/win32/dnmgrlocal.h"
+#include "client/download/win32/dnsplash.h"
+#include "net/filecli/fcsrvlocal.h"
+#include "net/filecli/fctasklocal.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DnSplashRecord {
+    std::vector<unsigned> manifestPriorities;  // of the start-up manifest task, seen between passes
+    unsigned              runs      = 0;       // handed to the self-update
+    bool                  failureShown = false;
+    std::string           failureText;
+};
+DnSplashRecord s_rec;
+
+unsigned NoAddress (const char[], uint32_t[], unsigned) {
+    return 0;
+}
+
+// Between passes of the flow: the server's ticks, and what the flow asked for.
+void PassSleep (unsigned) {
+    FcSrvOnTimer(nullptr);
+    {
+        CLockGuard guard(s_fcTask.lock);
+        for (FileCliTask * task = s_fcTask.tasks.Head(); task; task = s_fcTask.tasks.Next(task))
+            if (task->baseIds.Count() == MANIFEST_STARTUP_COUNT)
+                s_rec.manifestPriorities.push_back(task->priority | (task->options & FILECLI_TASK_ALL ? 0x40 : 0));
+    }
+    DnSplash * splash = DnSplashGet();
+    if (splash && splash->m_page == 2 && !s_rec.failureShown) {
+        s_rec.failureShown = true;
+        for (CAlertControl * control : splash->Controls())
+            if (dynamic_cast<DnCtlLabel *>(control) && control->m_rect.top == 184)
+                s_rec.failureText = control->Text();
+        HWND window = FindWindowA("Kellomar_Dialog_Class", nullptr);
+        PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(440, 320));
+        PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(440, 320));
+    }
+    Sleep(1);
+}
+
+void RecordRun (const void *, unsigned, const wchar_t[], bool) {
+    ++s_rec.runs;
+}
+
+class DnSplashTest : public FcTaskTest {
+protected:
+    void SetUp () override {
+        FcTaskTest::SetUp();
+        CloseArchive();
+        s_rec    = {};
+        m_saved  = DnGetHooks();
+        m_folder = fs::path(TestDataDir()) / "dnsplash";
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_folderText = m_folder.wstring();
+        DnHooks & hooks        = DnGetHooks();
+        hooks.archivePath      = m_path.c_str();
+        hooks.installFolder    = m_folderText.c_str();
+        hooks.sleep            = PassSleep;
+        hooks.patchWriteAndRun = RecordRun;
+        hooks.checkAdmin       = [] { return true; };
+        PropContextSet(nullptr);
+        ASSERT_TRUE(DownloadArchiveOpen(true));
+        PropContextSet(m_context);
+        m_archive = DnGetArchive();
+        DownloadSetEnabled(true);
+    }
+    void TearDown () override {
+        DownloadCloseSplash();
+        Stop();
+        DnApiShutdown();
+        ExeArchiveWaitSaved(ExeFileBaseGetArchive(ArchiveGetInterface(m_archive)));
+        m_archive = nullptr;
+        PropContextSet(nullptr);
+        DownloadArchiveRelease();
+        PropContextSet(m_context);
+        DnGetHooks() = m_saved;
+        FcTaskTest::TearDown();
+    }
+    void ServeExe (uint32_t exeId) {
+        CFileSrvTestPeer::HelloWords hello;
+        hello.exeFileId      = exeId;
+        hello.depTableFileId = FCTEST_TABLE_ID;
+        m_peer.SetHello(hello);
+        // Two start-up files and one that only the whole table names.
+        m_peer.SetDependencyTable(FCTEST_TABLE_ID,
+                                  { { 0x5101, 0x10000 }, { 0x5102, 0x10001 }, { 0x5103, 0x2500 } });
+        m_peer.AddFile(0x5101, FcTestPattern(3000, 1));
+        m_peer.AddFile(0x5102, FcTestPattern(2000, 2));
+        m_peer.AddFile(0x5103, FcTestPattern(1000, 3));
+    }
+
+    DnHooks      m_saved;
+    fs::path     m_folder;
+    std::wstring m_folderText;
+};
+
+TEST_F(DnSplashTest, TheBuildsOwnExecutableGoesStraightToStartUpManifest) {
+    ServeExe(ConstGetBuildId());
+    Start();
+    EXPECT_TRUE(DnSplashRun(false, false, false, false));
+    ASSERT_FALSE(s_rec.manifestPriorities.empty());
+    EXPECT_EQ(2u, s_rec.manifestPriorities.front());
+    EXPECT_TRUE(Exists(0x5101));
+    EXPECT_TRUE(Exists(0x5102));
+    EXPECT_FALSE(Exists(0x5103));
+    EXPECT_EQ(0u, s_rec.runs);
+    // The splash stays until the game's frame exists.
+    ASSERT_TRUE(DnSplashGet());
+    DownloadCloseSplash();
+    EXPECT_FALSE(DnSplashGet());
+}
+
+TEST_F(DnSplashTest, ImageModeFetchesTheWholeTableAndEnds) {
+    ServeExe(ConstGetBuildId());
+    Start();
+    EXPECT_FALSE(DnSplashRun(false, true, false, false));
+    ASSERT_FALSE(s_rec.manifestPriorities.empty());
+    EXPECT_EQ(0x42u, s_rec.manifestPriorities.front());
+    EXPECT_TRUE(Exists(0x5103));
+}
+
+TEST_F(DnSplashTest, ANewExecutableThatFailsTheSignatureCheckIsNeverRun) {
+    ServeExe(FCTEST_PROGRAM_ID);
+    m_peer.AddFile(FCTEST_PROGRAM_ID, FcTestPattern(4000, 9));
+    Start();
+    EXPECT_FALSE(DnSplashRun(false, false, false, false));
+    EXPECT_EQ(FcTestPattern(4000, 9), Stream(FCTEST_PROGRAM_ID));
+    EXPECT_EQ(0u, s_rec.runs);
+    EXPECT_TRUE(s_rec.manifestPriorities.empty());
+    EXPECT_FALSE(fs::exists(m_folder / "Qv.tmp"));
+}
+
+TEST_F(DnSplashTest, NoReachableServerShowsTheFailurePageUntilOk) {
+    ServeExe(ConstGetBuildId());
+    IoLookupSetTestHook(NoAddress);
+    Start();
+    EXPECT_FALSE(DnSplashRun(false, false, false, false));
+    EXPECT_TRUE(s_rec.failureShown);
+    EXPECT_EQ(std::string(ConstTextEmbGetString(8)), s_rec.failureText);
+    EXPECT_FALSE(DnSplashGet());
+}
+
+} // namespace
