@@ -2,6 +2,7 @@
 // modules' own writers. Usage: fuzzseed <folder>; target t gets <folder>/t/.
 
 #include "base/compress/cmp.h"
+#include "base/services/codesign.h"
 #include "base/services/riff.h"
 #include "client/char/chardata.h"
 #include "base/rtl/exe/tests/memdisk.h"
@@ -258,6 +259,23 @@ void CharSummarySeeds () {
     }
 }
 
+// Signed files as the signing tool lays them out: content, a signature block
+// (not a valid one: the private key is no part of the program), its length
+// and the magic.
+void CodeSignSeeds () {
+    for (unsigned n = 0; n < 3; ++n) {
+        Bytes bytes;
+        for (unsigned i = 0; i < 100 * n; ++i)
+            bytes.push_back(uint8_t(i * 31 + n));
+        for (unsigned i = 0; i < CODESIGN_MODULUS_BYTES; ++i)
+            bytes.push_back(uint8_t(n ? i : 0));
+        Append32(&bytes, CODESIGN_MODULUS_BYTES);
+        for (char c : { 'Q', 'S', 'I', 'G' })
+            bytes.push_back((uint8_t) c);
+        Put("fuzz_codesign", n, bytes);
+    }
+}
+
 } // namespace
 
 int main (int argc, char ** argv) {
@@ -275,5 +293,6 @@ int main (int argc, char ** argv) {
     MessageSeeds();
     EventSeeds();
     CharSummarySeeds();
+    CodeSignSeeds();
     return 0;
 }

@@ -83,7 +83,9 @@ void DnApiRunCompletions (TArray<FDownloadCompletion> & procs) {
 }
 
 void DnApiCompletionStep (unsigned state, const FileCliProgress & progress) {
-    if (progress.downloadIndex != progress.totalFileCount)
+    // While requests wait for the dependency table their files are not
+    // counted yet: equal counts then mean nothing.
+    if (progress.downloadIndex != progress.totalFileCount || progress.waiting)
         return;
     s_api.active = false;
     DnApiRunCompletions(s_api.afterDownload);

@@ -369,6 +369,8 @@ void DnSplashRemainingText (int remaining, char text[], unsigned chars) {
                    (unsigned) remaining);
 }
 
+namespace {
+
 DnSplash * DnNewNormalSplash () {
     return new DnNormalSplash;
 }

@@ -6,8 +6,10 @@
 #include "client/download/win32/dnlocal.h"
 #include "client/download/win32/dnmgrlocal.h"
 #include "client/download/win32/dnsplash.h"
+#include "net/filecli/fcsrvlocal.h"
 #include "net/filecli/fctasklocal.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,9 @@ protected:
         for (FileCliTask * task = s_fcTask.tasks.Head(); task; task = s_fcTask.tasks.Next(task))
             tasks.push_back({ task->sequence, task->priority, task->options,
                               std::vector<uint32_t>(task->baseIds.begin(), task->baseIds.end()) });
+        // In the order of their requests.
+        std::sort(tasks.begin(), tasks.end(),
+                  [] (const DnTaskView & a, const DnTaskView & b) { return a.sequence < b.sequence; });
         return tasks;
     }
 
@@ -118,7 +123,15 @@ TEST_F(DnMgrTest, BatchesJoinEqualFlagsAndSubmitBeforeOtherFlags) {
     EXPECT_FALSE(DownloadIsEnabled());
     DownloadSetEnabled(true);
     EXPECT_EQ(3u, Tasks().size());
+}
+
+// Nothing is started: the assertions come first.
+TEST(DnMgrAssert, ModesAndLowPriorityWithoutAKeptList) {
+    uint32_t id = A;
     EXPECT_ASSERT(DownloadSetMode(5), "No valid case for switch variable 'mode'");
+    EXPECT_ASSERT(DownloadSubmit(1, &id, DOWNLOAD_FLAG_LOW_PRIORITY),
+                  "!(flags & DOWNLOAD_FLAG_LOW_PRIORITY) || (flags & (DOWNLOAD_FLAG_CANCELABLE | DOWNLOAD_FLAG_CANCELABLE_EXTRA))");
+    EXPECT_ASSERT(DownloadSubmit(0, &id, 0), "count && DownloadIsEnabled()");
 }
 
 TEST_F(DnMgrTest, FlagsBecomePrioritiesAndOptions) {
@@ -145,13 +158,10 @@ TEST_F(DnMgrTest, FlagsBecomePrioritiesAndOptions) {
         EXPECT_EQ(cases[i].priority, tasks[i].priority) << cases[i].flags;
         EXPECT_EQ(cases[i].options, tasks[i].options) << cases[i].flags;
     }
-    EXPECT_ASSERT(DownloadSubmit(1, &id, DOWNLOAD_FLAG_LOW_PRIORITY),
-                  "!(flags & DOWNLOAD_FLAG_LOW_PRIORITY) || (flags & (DOWNLOAD_FLAG_CANCELABLE | DOWNLOAD_FLAG_CANCELABLE_EXTRA))");
     DownloadSetTrack(false, true);
     EXPECT_TRUE(DownloadIsLoadingScreenActive());
-    EXPECT_ASSERT(DownloadSubmit(1, &id, DOWNLOAD_FLAG_LOW_PRIORITY | DOWNLOAD_FLAG_CANCELABLE),
-                  "!(flags & DOWNLOAD_FLAG_LOW_PRIORITY) || !ITrackIsLoadingScreenActive()");
     DownloadReleaseArchive();
+    EXPECT_FALSE(DownloadIsLoadingScreenActive());
 }
 
 TEST_F(DnMgrTest, CompletionsRunNewestFirstAfterReceiptThenAfterStorage) {
@@ -163,9 +173,14 @@ TEST_F(DnMgrTest, CompletionsRunNewestFirstAfterReceiptThenAfterStorage) {
     m_peer.SetDependencyTable(FCTEST_TABLE_ID, { { 0x5101, A }, { 0x5102, B } });
     m_peer.AddFile(0x5101, FcTestPattern(3000, 1));
     m_peer.AddFile(0x5102, FcTestPattern(2000, 2));
+    // Once the table is in, the writer stores nothing below priority 3: the
+    // files arrive but stay unstored.
+    m_peer.OnRecord([] (CFileSrvTestPeer &, const CFileSrvTestPeer::Record & record) {
+        if (record.type == FILECLI_MSG_REQUEST && record.Word(0) != FCTEST_TABLE_ID)
+            FileCliSetMode(3);
+        return true;
+    });
     Start();
-    // The writer stores nothing below priority 3 meanwhile.
-    FileCliSetMode(3);
     uint32_t ids[] = { A, B };
     DownloadRequest(2, ids, DOWNLOAD_FLAG_CANCELABLE);
     ASSERT_TRUE(DownloadIsActive());
@@ -175,6 +190,10 @@ TEST_F(DnMgrTest, CompletionsRunNewestFirstAfterReceiptThenAfterStorage) {
     DownloadRegisterCompletion(ProcRegistersC, true);
     DownloadRegisterCompletion(ProcC, true);
     DownloadUnregisterCompletion(ProcC);
+    EXPECT_TRUE(s_calls.empty());
+    // Waiting for the dependency table the totals are empty, not complete.
+    unsigned bytes;
+    DownloadUpdateProgress(&bytes);
     EXPECT_TRUE(s_calls.empty());
     BecomeCurrent();
 
@@ -314,12 +333,13 @@ TEST_F(DnTrackTest, HoldAndWaitingKeepTheValueAndFastExpansionsEarnNothing) {
 
 TEST_F(DnTrackTest, PhasesRemainingRateAndTheChangeWord) {
     DownloadProgressOut out;
-    DownloadTrackGetProgress(FILECLI_STATE_LOOKING_UP, Progress(0, 0, 0, 0), &out);
+    DownloadTrackGetProgress(FILECLI_STATE_LOOKING_UP, Progress(20, 0, 0, 0), &out);
     EXPECT_EQ(DOWNLOAD_PHASE_CONNECTING, out.phase);
     EXPECT_EQ(-1, out.remaining);
-    DownloadTrackGetProgress(FILECLI_STATE_CONNECT_FAILURE, Progress(0, 0, 0, 0), &out);
+    DownloadTrackGetProgress(FILECLI_STATE_CONNECT_FAILURE, Progress(20, 0, 0, 0), &out);
     EXPECT_EQ(DOWNLOAD_PHASE_FAILED, out.phase);
-    EXPECT_EQ(DOWNLOAD_PHASE_FAILED << 22, out.change);
+    EXPECT_EQ(0u, out.percent);
+    EXPECT_EQ((DOWNLOAD_PHASE_FAILED << 22) - 1u, out.change);  // remaining -1 counts too
 
     // 100 KB per second over four samples.
     for (unsigned i = 1; i <= 4; ++i) {

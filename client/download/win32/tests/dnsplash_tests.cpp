@@ -1,9 +1,12 @@
 #include "net/filecli/tests/fctestenv.h"
 
+#include "base/os/ospatch.h"
 #include "base/rtl/exe/exefile.h"
+#include "base/rtl/path.h"
 #include "base/rtl/prop.h"
 #include "client/const/constmanifest.h"
 #include "client/const/consttext.h"
+#include "base/services/codesign.h"
 #include "client/download/download.h"
 #include "client/download/win32/dnlocal.h"
 #include "client/download/win32/dnmgrlocal.h"
@@ -14,6 +17,8 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,8 +60,18 @@ void PassSleep (unsigned) {
     Sleep(1);
 }
 
-void RecordRun (const void *, unsigned, const wchar_t[], bool) {
+// Counts the hand-overs; with a real one, the self-update writes and starts
+// what it was given.
+bool s_realRun = false;
+void RecordRun (const void * data, unsigned bytes, const wchar_t target[], bool imageFlag) {
     ++s_rec.runs;
+    if (s_realRun)
+        OsPatchWriteAndRun(data, bytes, target, imageFlag);
+}
+
+std::vector<uint8_t> ReadFileBytes (const fs::path & path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class DnSplashTest : public FcTaskTest {
@@ -146,6 +161,25 @@ TEST_F(DnSplashTest, ANewExecutableThatFailsTheSignatureCheckIsNeverRun) {
     EXPECT_EQ(0u, s_rec.runs);
     EXPECT_TRUE(s_rec.manifestPriorities.empty());
     EXPECT_FALSE(fs::exists(m_folder / "Qv.tmp"));
+}
+
+TEST_F(DnSplashTest, ASignedNewExecutableIsWrittenBesideTheTargetAndStarted) {
+    wchar_t dir[MAX_PATH];
+    PathGetProgramDir(dir, MAX_PATH);
+    std::vector<uint8_t> signedChild = ReadFileBytes(fs::path(dir) / "dnchild.signed");
+    ASSERT_GT(signedChild.size(), CODESIGN_TRAILER_BYTES);
+    ServeExe(FCTEST_PROGRAM_ID);
+    m_peer.AddFile(FCTEST_PROGRAM_ID, signedChild);
+    Start();
+    s_realRun = true;
+    bool result = DnSplashRun(false, false, false, false);
+    s_realRun = false;
+    EXPECT_FALSE(result);  // this process would end now
+    EXPECT_EQ(1u, s_rec.runs);
+    EXPECT_TRUE(s_rec.manifestPriorities.empty());
+    // The program ran from its temporary name in the throw-away folder.
+    EXPECT_TRUE(Wait([&] { return fs::exists(m_folder / "Qv.ran"); }));
+    EXPECT_EQ(signedChild, ReadFileBytes(m_folder / "Qv.tmp"));
 }
 
 TEST_F(DnSplashTest, NoReachableServerShowsTheFailurePageUntilOk) {
