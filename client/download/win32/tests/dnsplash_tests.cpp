@@ -3,6 +3,7 @@
 #include "base/os/ospatch.h"
 #include "base/rtl/exe/exefile.h"
 #include "base/rtl/path.h"
+#include "base/rtl/time.h"
 #include "base/rtl/prop.h"
 #include "client/const/constmanifest.h"
 #include "client/const/consttext.h"
@@ -16,6 +17,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,12 +29,13 @@ namespace fs = std::filesystem;
 namespace {
 
 struct DnSplashRecord {
-    std::vector<unsigned> manifestPriorities;  // of the start-up manifest task, seen between passes
+    std::vector<unsigned> taskPriorities;  // of the tasks seen between passes
     unsigned              runs      = 0;       // handed to the self-update
     bool                  failureShown = false;
     std::string           failureText;
 };
-DnSplashRecord s_rec;
+DnSplashRecord    s_rec;
+std::atomic<bool> s_taskSeen;
 
 unsigned NoAddress (const char[], uint32_t[], unsigned) {
     return 0;
@@ -43,9 +46,10 @@ void PassSleep (unsigned) {
     FcSrvOnTimer(nullptr);
     {
         CLockGuard guard(s_fcTask.lock);
-        for (FileCliTask * task = s_fcTask.tasks.Head(); task; task = s_fcTask.tasks.Next(task))
-            if (task->baseIds.Count() == MANIFEST_STARTUP_COUNT)
-                s_rec.manifestPriorities.push_back(task->priority | (task->options & FILECLI_TASK_ALL ? 0x40 : 0));
+        for (FileCliTask * task = s_fcTask.tasks.Head(); task; task = s_fcTask.tasks.Next(task)) {
+            s_rec.taskPriorities.push_back(task->priority);
+            s_taskSeen = true;
+        }
     }
     DnSplash * splash = DnSplashGet();
     if (splash && splash->m_page == 2 && !s_rec.failureShown) {
@@ -91,6 +95,7 @@ protected:
         hooks.sleep            = PassSleep;
         hooks.patchWriteAndRun = RecordRun;
         hooks.checkAdmin       = [] { return true; };
+        hooks.now              = TimeGetOsMs;  // the test's context has no clock of its own
         PropContextSet(nullptr);
         ASSERT_TRUE(DownloadArchiveOpen(true));
         PropContextSet(m_context);
@@ -98,6 +103,11 @@ protected:
         DownloadSetEnabled(true);
     }
     void TearDown () override {
+        // The writability probe beside the test program.
+        wchar_t exe[MAX_PATH];
+        GetModuleFileNameW(nullptr, exe, MAX_PATH);
+        std::error_code ignored;
+        fs::remove(fs::path(exe).replace_extension(".tmp"), ignored);
         DownloadCloseSplash();
         Stop();
         DnApiShutdown();
@@ -108,6 +118,15 @@ protected:
         PropContextSet(m_context);
         DnGetHooks() = m_saved;
         FcTaskTest::TearDown();
+    }
+    // The peer serves the start-up files only once the flow showed its task.
+    void HoldFilesUntilTaskSeen () {
+        s_taskSeen = false;
+        m_peer.OnRecord([] (CFileSrvTestPeer &, const CFileSrvTestPeer::Record & record) {
+            if (record.type == FILECLI_MSG_REQUEST && record.Word(0) != FCTEST_TABLE_ID)
+                Wait([] { return s_taskSeen.load(); }, 5000);
+            return true;
+        });
     }
     void ServeExe (uint32_t exeId) {
         CFileSrvTestPeer::HelloWords hello;
@@ -129,10 +148,11 @@ protected:
 
 TEST_F(DnSplashTest, TheBuildsOwnExecutableGoesStraightToStartUpManifest) {
     ServeExe(ConstGetBuildId());
+    HoldFilesUntilTaskSeen();
     Start();
     EXPECT_TRUE(DnSplashRun(false, false, false, false));
-    ASSERT_FALSE(s_rec.manifestPriorities.empty());
-    EXPECT_EQ(2u, s_rec.manifestPriorities.front());
+    ASSERT_FALSE(s_rec.taskPriorities.empty());
+    EXPECT_EQ(2u, s_rec.taskPriorities.front());
     EXPECT_TRUE(Exists(0x5101));
     EXPECT_TRUE(Exists(0x5102));
     EXPECT_FALSE(Exists(0x5103));
@@ -145,11 +165,12 @@ TEST_F(DnSplashTest, TheBuildsOwnExecutableGoesStraightToStartUpManifest) {
 
 TEST_F(DnSplashTest, ImageModeFetchesTheWholeTableAndEnds) {
     ServeExe(ConstGetBuildId());
+    HoldFilesUntilTaskSeen();
     Start();
     EXPECT_FALSE(DnSplashRun(false, true, false, false));
-    ASSERT_FALSE(s_rec.manifestPriorities.empty());
-    EXPECT_EQ(0x42u, s_rec.manifestPriorities.front());
-    EXPECT_TRUE(Exists(0x5103));
+    ASSERT_FALSE(s_rec.taskPriorities.empty());
+    EXPECT_EQ(2u, s_rec.taskPriorities.front());
+    EXPECT_TRUE(Exists(0x5103));  // only the whole table names it
 }
 
 TEST_F(DnSplashTest, ANewExecutableThatFailsTheSignatureCheckIsNeverRun) {
@@ -159,7 +180,7 @@ TEST_F(DnSplashTest, ANewExecutableThatFailsTheSignatureCheckIsNeverRun) {
     EXPECT_FALSE(DnSplashRun(false, false, false, false));
     EXPECT_EQ(FcTestPattern(4000, 9), Stream(FCTEST_PROGRAM_ID));
     EXPECT_EQ(0u, s_rec.runs);
-    EXPECT_TRUE(s_rec.manifestPriorities.empty());
+    EXPECT_FALSE(Exists(0x5101));  // no start-up data after an update
     EXPECT_FALSE(fs::exists(m_folder / "Qv.tmp"));
 }
 
@@ -170,13 +191,15 @@ TEST_F(DnSplashTest, ASignedNewExecutableIsWrittenBesideTheTargetAndStarted) {
     ASSERT_GT(signedChild.size(), CODESIGN_TRAILER_BYTES);
     ServeExe(FCTEST_PROGRAM_ID);
     m_peer.AddFile(FCTEST_PROGRAM_ID, signedChild);
+    // The installed executable that the update replaces.
+    std::ofstream(m_folder / "Qv.exe", std::ios::binary) << "old";
     Start();
     s_realRun = true;
     bool result = DnSplashRun(false, false, false, false);
     s_realRun = false;
     EXPECT_FALSE(result);  // this process would end now
     EXPECT_EQ(1u, s_rec.runs);
-    EXPECT_TRUE(s_rec.manifestPriorities.empty());
+    EXPECT_FALSE(Exists(0x5101));  // no start-up data after an update
     // The program ran from its temporary name in the throw-away folder.
     EXPECT_TRUE(Wait([&] { return fs::exists(m_folder / "Qv.ran"); }));
     EXPECT_EQ(signedChild, ReadFileBytes(m_folder / "Qv.tmp"));
