@@ -216,3 +216,86 @@ TEST_F(DnSplashTest, NoReachableServerShowsTheFailurePageUntilOk) {
 }
 
 } // namespace
+
+namespace {
+
+//============================================================================
+// Updater chooser
+//============================================================================
+struct DnUpdaterCase {
+    int                      clickY;  // 0: close the window
+    std::vector<std::string> texts;   // of the labels and options, in order
+    std::vector<uint32_t>    colours;
+};
+DnUpdaterCase s_updater;
+
+void UpdaterWaiting (DnDialog * dialog, unsigned what, unsigned) {
+    EXPECT_EQ(DN_WAIT_UPDATER, what);
+    for (CAlertControl * control : dialog->Controls())
+        if (dynamic_cast<DnCtlLabel *>(control) || dynamic_cast<DnCtlOption *>(control)) {
+            s_updater.texts.push_back(control->Text());
+            s_updater.colours.push_back(static_cast<DnCtl *>(control)->m_words[0]);
+        }
+    HWND window = FindWindowA("Kellomar_Dialog_Class", nullptr);
+    if (!s_updater.clickY) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return;
+    }
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, s_updater.clickY));
+    PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(200, s_updater.clickY));
+}
+
+class DnUpdaterTest : public ::testing::Test {
+protected:
+    void SetUp () override {
+        m_saved               = DnGetHooks();
+        DnGetHooks().waiting  = UpdaterWaiting;
+        s_updater             = {};
+    }
+    void TearDown () override { DnGetHooks() = m_saved; }
+    DnHooks m_saved;
+};
+
+std::string Emb (unsigned index) {
+    return ConstTextEmbGetString(index);
+}
+
+TEST_F(DnUpdaterTest, OptionsGiveTheirChoiceAndClosingGivesThree) {
+    const struct {
+        int      y;
+        unsigned result;
+    } cases[] = { { 276, DOWNLOAD_UPDATER_RUN }, { 300, DOWNLOAD_UPDATER_REINSTALL },
+                  { 324, DOWNLOAD_UPDATER_UNINSTALL }, { 0, DOWNLOAD_UPDATER_CLOSED } };
+    for (const auto & test : cases) {
+        s_updater        = {};
+        s_updater.clickY = test.y;
+        EXPECT_EQ(test.result, DownloadRunUpdater(L"C:\\Games\\Qv.exe", false, false)) << test.y;
+    }
+    EXPECT_EQ((std::vector<std::string>{ Emb(0), "C:\\Games\\Qv.exe", Emb(1), Emb(3), Emb(4), Emb(5) }),
+              s_updater.texts);
+}
+
+TEST_F(DnUpdaterTest, WithoutRunOnlyTheQuestionAndForACafeThePatchInRed) {
+    s_updater.clickY = 300;
+    EXPECT_EQ(DOWNLOAD_UPDATER_REINSTALL, DownloadRunUpdater(L"C:\\Q", true, false));
+    EXPECT_EQ((std::vector<std::string>{ Emb(0), "C:\\Q", Emb(1), Emb(4), Emb(5) }), s_updater.texts);
+    // The option line holds no option: a click there chooses nothing.
+    s_updater        = {};
+    s_updater.clickY = 276;
+    DnGetHooks().waiting = [] (DnDialog * dialog, unsigned what, unsigned value) {
+        UpdaterWaiting(dialog, what, value);
+        PostMessageA(FindWindowA("Kellomar_Dialog_Class", nullptr), WM_CLOSE, 0, 0);
+    };
+    EXPECT_EQ(DOWNLOAD_UPDATER_CLOSED, DownloadRunUpdater(L"C:\\Q", true, false));
+
+    s_updater            = {};
+    s_updater.clickY     = 276;
+    DnGetHooks().waiting = UpdaterWaiting;
+    EXPECT_EQ(DOWNLOAD_UPDATER_RUN, DownloadRunUpdater(L"C:\\Q", false, true));
+    ASSERT_EQ(6u, s_updater.texts.size());
+    EXPECT_EQ(Emb(2), s_updater.texts[2]);
+    EXPECT_EQ(0xFFCF0000u, s_updater.colours[2]);
+    EXPECT_EQ(Emb(6), s_updater.texts[3]);
+}
+
+} // namespace
