@@ -5,6 +5,8 @@
 #include "base/services/codesign.h"
 #include "testing/fuzz/fuzzinput.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t * data, size_t size) {
