@@ -2,6 +2,7 @@
 // modules' own writers. Usage: fuzzseed <folder>; target t gets <folder>/t/.
 
 #include "base/compress/cmp.h"
+#include "base/services/codesign.h"
 #include "base/services/riff.h"
 #include "client/account/accttemplate.h"
 #include "client/char/chardata.h"
@@ -344,6 +345,23 @@ void SeedPrefBlobs () {
     put(PREF_LOCATION_CHAR, { 4, 0, 'f', 0xC0, 0x24, 0x80, 0x04, 'k', 1, 3, 9, 'w', 1, 94, 0x61, 1, 2, 3, 4 });
 }
 
+// Signed files as the signing tool lays them out: content, a signature block
+// (not a valid one: the private key is no part of the program), its length
+// and the magic.
+void CodeSignSeeds () {
+    for (unsigned n = 0; n < 3; ++n) {
+        Bytes bytes;
+        for (unsigned i = 0; i < 100 * n; ++i)
+            bytes.push_back(uint8_t(i * 31 + n));
+        for (unsigned i = 0; i < CODESIGN_MODULUS_BYTES; ++i)
+            bytes.push_back(uint8_t(n ? i : 0));
+        Append32(&bytes, CODESIGN_MODULUS_BYTES);
+        for (char c : { 'Q', 'S', 'I', 'G' })
+            bytes.push_back((uint8_t) c);
+        Put("fuzz_codesign", n, bytes);
+    }
+}
+
 } // namespace
 
 int main (int argc, char ** argv) {
@@ -364,5 +382,6 @@ int main (int argc, char ** argv) {
     ShaderRecordSeeds();
     TemplateSeeds();
     SeedPrefBlobs();
+    CodeSignSeeds();
     return 0;
 }

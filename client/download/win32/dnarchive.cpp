@@ -107,6 +107,10 @@ void DownloadArchiveSetAutoFlush (bool flag) {
     ArchiveSetAutoFlush(nullptr, flag);
 }
 
+HArchive DnGetArchive () {
+    return s_archive;
+}
+
 ExeFileBase * DownloadGetArchiveInterface () {
     ASSERT(s_archiveInterface);
     ASSERT(s_archiveRefCount);

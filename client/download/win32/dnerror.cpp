@@ -8,6 +8,7 @@
 #include "base/os/ospatch.h"
 #include "base/os/osinstance.h"
 #include "base/rtl/program.h"
+#include "base/rtl/time.h"
 #include "client/const/consttext.h"
 
 namespace {
@@ -35,7 +36,8 @@ void SetRepairBar (unsigned done, unsigned total) {
 } // namespace
 
 DnHooks & DnGetHooks () {
-    static DnHooks s_hooks = { OsPatchStartup, SingleInstanceCheck, InstallCheckAdmin, SleepMs, NotWatched, nullptr };
+    static DnHooks s_hooks = { OsPatchStartup, SingleInstanceCheck, InstallCheckAdmin, SleepMs, NotWatched, nullptr,
+                               TimeGetMs,      nullptr,             OsPatchWriteAndRun, InstallPatchApply };
     return s_hooks;
 }
 

@@ -3,12 +3,14 @@
 // installing from discs call on the system, replaceable so that tests can
 // wrap them (count, delay, inject a fault) and watch the dialogs wait.
 
+#include "base/rtl/file.h"
 #include "client/download/win32/dndlg.h"
 
 // What a dialog is waiting for when DnHooks::waiting runs.
 enum : unsigned {
     DN_WAIT_ERROR = 0,  // the error window's OK
     DN_WAIT_DISC  = 1,  // the disc prompt (value: the disc asked for)
+    DN_WAIT_UPDATER = 2,  // the updater chooser's choice
 };
 
 struct DnHooks {
@@ -19,6 +21,10 @@ struct DnHooks {
     // Called once a dialog shows what it waits for, before its message loop.
     void (*waiting) (DnDialog * dialog, unsigned what, unsigned value);
     const wchar_t * archivePath;                      // null: Qv.dat beside the executable
+    unsigned (*now) ();                               // TimeGetMs: the tracker's and the splash's clock
+    const wchar_t * installFolder;                    // null: InstallGetDefaultFolder
+    void (*patchWriteAndRun) (const void * data, unsigned bytes, const wchar_t target[], bool imageFlag);
+    bool (*patchApply) (const void * data, unsigned bytes, const wchar_t target[], bool imageFlag);
 };
 
 // The hooks in use; every member starts as the real operation.
@@ -38,5 +44,7 @@ public:
 bool DnRunUntilOk (DnArchiveWindow * window);
 // The repair window while a repair runs, else null.
 DnDialog * DnGetRepairWindow ();
+// The open archive, or null.
+HArchive DnGetArchive ();
 // The archive path: beside the executable unless a test set one.
 void DnArchivePath (wchar_t path[], unsigned chars);
