@@ -287,6 +287,31 @@ TEST_F(FrameContent, RenderSetsEachFramesViewportAndEndsOnTheWholeScreen) {
     EXPECT_FALSE(Lines(trace, "BATCH_DRAW").empty()) << "the quad is in view";
 }
 
+TEST_F(FrameContent, FramesOfOneLevelSharingAViewportMergeLayerByLayer) {
+    // Each paints one quad on layer 4 and one on layer 6, all of one material.
+    HGrMaterial material = GrMaterialCreateSolid(0xff00ff00, 0x3e0, 0);
+    auto paint = [material](FrameId frameId, const FrameMsgPaint &) {
+        FrameDrawMaterial(frameId, { 0, 0, 10, 10 }, material, { 1, 1 }, { 0, 0 }, 4, nullptr);
+        FrameDrawMaterial(frameId, { 20, 0, 30, 10 }, material, { 1, 1 }, { 0, 0 }, 6, nullptr);
+    };
+    struct Case {
+        MathVec2 secondPos;
+        size_t   batches;
+    } cases[] = { { { 10, 10 }, 2 }, { { 300, 10 }, 4 } };  // one viewport; two
+    for (const Case & c : cases) {
+        FrameId a  = Placed("A", { 10, 10 }, { 100, 50 });
+        FrameId b  = Placed("B", c.secondPos, { 100, 50 });
+        painters[a] = painters[b] = paint;
+        Update();
+        std::string trace = Render();
+        EXPECT_EQ(c.batches, Lines(trace, "DRAW_BATCH").size()) << trace;
+        EXPECT_EQ(4u, Lines(trace, "BATCH_DRAW_GEOSET").size());
+        FrameDestroy(a);
+        FrameDestroy(b);
+    }
+    HandleClose(material);
+}
+
 TEST_F(FrameContent, AFrameOffTheScreenGivesNoCommands) {
     FrameId off = Painted("F", { -500, 10 });
     Update();
