@@ -31,6 +31,7 @@ CFrame * NewRecord (CFrame * parent, uint32_t styles, FrameChildCode childCode, 
     frame->text.m_style  = parent ? parent->text.m_style : FRAME_TEXT_STYLE_DEFAULT;
     FrameTimerPartInit(frame);
     frame->userData      = 0;
+    FramePartCacheInit(frame);
     return frame;
 }
 

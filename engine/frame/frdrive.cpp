@@ -119,14 +119,15 @@ void OnRender (const EventRecord * record, const void *) {
     GrDeviceValidate(s_device);
     FrameMsgPreRender pre = { renderElapsed };
     FrameBroadcastSystemMsg(FRAME_MSG_PRE_RENDER, &pre, nullptr);
-    // Content changes, fades and the cursor texture are applied here once
-    // their parts exist.
+    FrameContentUpdate(renderElapsed);
+    // The cursor texture is applied here once the cursor part exists.
     if (s_clearPending) {
         const uint32_t black = 0;
         GrDeviceClear(s_device, 2, &black);
         s_clearPending = false;
     }
-    // The frame tree and the cursor are drawn here once the render cache exists.
+    FrameCacheRender(renderElapsed);
+    // The cursor is drawn here once the cursor part exists.
     if (s_captureBits)
         CaptureFrame();
     FrameBroadcastSystemMsg(FRAME_MSG_POST_RENDER, nullptr, nullptr);
@@ -237,7 +238,8 @@ void FrameShutdown () {
         GrImageFree(s_bufferBits);
         s_captureBits = s_bufferBits = nullptr;
     }
-    // The model cache and the text styles are freed here once they exist.
+    FrameFreeModelCache();
+    // The text styles are freed here once they exist.
     s_device      = nullptr;
     s_initialized = false;
 }

@@ -7,6 +7,7 @@
 // this folder own join those sequences through frparts.h.
 
 #include "engine/frame/frame.h"
+#include "engine/frame/frdraw.h"
 #include "base/rtl/array.h"
 #include "base/rtl/hash.h"
 #include "base/rtl/list.h"
@@ -145,8 +146,33 @@ struct FrameTimerPart {
 // Parts that later pieces of the toolkit fill in
 // ---------------------------------------------------------------------------
 
-struct FrameCachePart {};
-struct FrameContentPart {};
+// Render cache part (frcache.cpp): written by every frame-list build.
+struct FrameCachePart {
+    unsigned m_drawLevel = 0;
+};
+
+// Content part (frcontent.cpp).
+struct FrameDimming {
+    float    elapsed = 0;
+    HGrModel model   = nullptr;
+    TLink    link;
+};
+
+struct FrameContentPart {
+    float            m_fadeSeconds   = 0;
+    float            m_fadeElapsed   = 0;
+    uint32_t         m_fadeFlags     = 0;
+    float            m_fadeSource    = 0;
+    float            m_fadeTarget    = 0;
+    uint32_t         m_invalidLayers = 0xffffffff;
+    FrameDimming *   m_dimming       = nullptr;
+    unsigned         m_layerCount    = 0;  // up to the highest layer ever used
+    TArray<HGrModel> m_layers[FRAME_CONTENT_LAYERS];
+    float            m_opacity       = 1;
+    uint8_t          m_fadeState     = 0;  // none, in the fade list, in the destroy list
+    TLink            m_fadeLink;     // in the fade list, then the destroy list
+    TLink            m_redrawLink;   // in the redraw list while layers are invalid
+};
 struct FrameCursorPart {};
 struct FrameKeyPart {};
 struct FrameLayoutPart {};
@@ -280,6 +306,10 @@ void FrameTimerPartDestroy (CFrame * frame);
 // Rects (frrect.cpp, frrectpass.cpp, frrectunit.cpp)
 // ---------------------------------------------------------------------------
 
+// Null for the root.
+inline CFrame * FrameParentOf (const CFrame * frame) {
+    return frame->relation.m_parent ? frame->relation.m_parent->m_frame : nullptr;
+}
 void FrameRectQueue (CFrame * frame);
 void FrameRectQueueChildren (CFrame * frame);
 // Every frame from the root down loses its rects and is queued.
@@ -313,3 +343,26 @@ MathVec2     FrameFormSize (const CFrame * frame, const MathVec2 & reference);
 FrameIntSize FrameFormDefaultSize (const CFrame * frame);
 // The DefSize of the form the frame is bound to; 0, 0 when unbound.
 FrameIntSize FrameFormBoundSize (const CFrame * frame);
+
+// ---------------------------------------------------------------------------
+// Content layers (frcontent.cpp) and the render cache (frcache.cpp)
+// ---------------------------------------------------------------------------
+
+// Adds models to a layer being painted: moved in (the caller keeps none) or
+// with a reference of the layer's own.
+void FrameContentAdd (CFrame * frame, unsigned layer, unsigned count, const HGrModel models[], bool duplicate);
+// The frame's opacity times its ancestors' up to the nearest popup or overlay.
+float FrameContentEffectiveOpacity (const CFrame * frame);
+// True when the frame or an ancestor hides it (FRAME_STATE_NOT_VISIBLE).
+bool  FrameContentIsHidden (const CFrame * frame);
+// The dimming quad of a modal frame, or null.
+HGrModel FrameContentDimmingModel (const CFrame * frame);
+void  FrameCacheInvalidateCommands ();
+void  FrameCacheInvalidateFrames ();
+void  FrameCacheFrameCreated ();
+void  FrameCacheFrameDestroyed (CFrame * frame);
+
+// 2D models (frmodel.cpp): one quad of vertex format 0x101 over rect, tagged
+// and layered as every frame model; the caller keeps its material.
+HGrModel FrameModelBuildQuad (const MathRect & rect, HGrMaterial material, const MathVec2 & texPos,
+                              const MathVec2 & texSize);

@@ -291,12 +291,6 @@ int FrameSendTextMsg (FrameId frameId, unsigned msgId, const wchar_t text[], int
     return FrameMsgSend(frame, msgId, &record, nullptr);
 }
 
-// The solid quad of FRAME_MSG_DRAW belongs to the content layers; every
-// message reaches the classes below through here.
-int FrameFillProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    return FrameDefProc(hdr, msg, reply);
-}
-
 // ---------------------------------------------------------------------------
 // Notifications
 // ---------------------------------------------------------------------------

@@ -9,9 +9,14 @@
 // Creation, record order: the rect part's position record and its place in
 // the relayout queue.
 void FramePartRectInit (CFrame * frame);
+// Creation: the render cache counts the record.
+void FramePartCacheInit (CFrame * frame);
+// A rect change of the layout pass: all layers repainted, or only bound to
+// the new views.
+void FramePartContentRect (CFrame * frame, bool repaint);
 
 // Creation, after the class stack is built and before any create message.
-inline void FramePartContentClassesBuilt (CFrame *) {}
+void FramePartContentClassesBuilt (CFrame * frame);  // redraw list, modal dimming
 inline void FramePartKeyClassesBuilt (CFrame *) {}    // modal frames
 inline void FramePartMouseClassesBuilt (CFrame *) {}  // ephemeral popups
 // At creation and destruction of a frame with style 0x200 or 0x100: the
@@ -19,8 +24,8 @@ inline void FramePartMouseClassesBuilt (CFrame *) {}  // ephemeral popups
 void FramePartRectParentReact (CFrame * frame);
 
 // Every change of the state word, in this order.
-inline void FramePartCacheState (CFrame *, uint32_t /*state*/, uint32_t /*changed*/) {}
-inline void FramePartContentState (CFrame *, uint32_t, uint32_t) {}
+void FramePartCacheState (CFrame * frame, uint32_t state, uint32_t changed);
+void FramePartContentState (CFrame * frame, uint32_t state, uint32_t changed);
 inline void FramePartKeyState (CFrame *, uint32_t, uint32_t) {}
 inline void FramePartMouseState (CFrame *, uint32_t, uint32_t) {}
 inline void FramePartTextState (CFrame *, uint32_t, uint32_t) {}
@@ -36,8 +41,8 @@ inline void FramePartMouseDestroy (CFrame *) {}
 inline void FramePartLayoutDestroy (CFrame *) {}
 inline void FramePartKeyDestroy (CFrame *) {}
 inline void FramePartCursorDestroy (CFrame *) {}
-inline void FramePartContentDestroy (CFrame *) {}
-inline void FramePartCacheDestroy (CFrame *) {}
+void FramePartContentDestroy (CFrame * frame);
+void FramePartCacheDestroy (CFrame * frame);
 
 // The drawing lists are rebuilt and the frame under the mouse found again.
-inline void FramePartCacheInvalidateLists () {}
+inline void FramePartCacheInvalidateLists () { FrameCacheInvalidateFrames(); }

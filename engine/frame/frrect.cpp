@@ -15,10 +15,6 @@ constexpr float UNLIMITED = 100000.0f;
 
 TList<FrameRectPart> s_queue(&FrameRectPart::m_queueLink);
 
-CFrame * ParentOf (const CFrame * frame) {
-    return frame->relation.m_parent ? frame->relation.m_parent->m_frame : nullptr;
-}
-
 // Frame 0 stands for the root.
 CFrame * GetOrRoot (FrameId frameId) {
     CFrame * frame = frameId ? FrameLookup(frameId) : FrameRelationRoot();
@@ -27,7 +23,7 @@ CFrame * GetOrRoot (FrameId frameId) {
 }
 
 MathVec2 ParentClientSize (const CFrame * frame) {
-    const CFrame * parent = ParentOf(frame);
+    const CFrame * parent = FrameParentOf(frame);
     return parent ? FrameRectSize(parent->rect.m_client) : FrameRectSize(FrameRectScreen());
 }
 
@@ -170,7 +166,7 @@ void FramePartRectInit (CFrame * frame) {
 }
 
 void FramePartRectParentReact (CFrame * frame) {
-    CFrame * parent = ParentOf(frame);
+    CFrame * parent = FrameParentOf(frame);
     if (!parent || parent->state.Test(FRAME_STATE_DESTROYING))
         return;
     if (frame->styles & FRAME_STYLE_PARENT_SIZE)
@@ -190,7 +186,7 @@ void FramePartRectDestroy (CFrame * frame) {
 
 void FrameSetRectAnchored (FrameId frameId, const MathVec2 & pos, const MathVec2 & size, uint32_t anchorFlags) {
     CFrame * frame = FrameGet(frameId);
-    if (!ParentOf(frame))
+    if (!FrameParentOf(frame))
         return;
     MathVec2      parent = ParentClientSize(frame);
     FramePosition record = { anchorFlags, 0, 0, 0, 0 };
@@ -300,7 +296,7 @@ void FrameInvalidateLayout (FrameId frameId) {
 
 void FrameSizeChanged (FrameId frameId) {
     CFrame * frame = FrameGet(frameId);
-    if (CFrame * parent = ParentOf(frame)) {
+    if (CFrame * parent = FrameParentOf(frame)) {
         if (frame->styles & FRAME_STYLE_PARENT_SIZE)
             FrameSizeChanged(parent->msg.m_id);
         else if (frame->styles & FRAME_STYLE_PARENT_LAYOUT)
@@ -323,7 +319,7 @@ void FrameSizeChanged (FrameId frameId) {
 
 void FrameGetLayoutInfo (FrameId frameId, MathVec2 * pos, MathVec2 * size, MathVec2 * parentSize, uint32_t * anchorFlags) {
     CFrame *       frame  = GetOrRoot(frameId);
-    const CFrame * parent = ParentOf(frame);
+    const CFrame * parent = FrameParentOf(frame);
     const MathRect & window = frame->rect.m_window;
     if (pos)
         *pos = parent ? MathVec2{ window.x0 - parent->rect.m_client.x0, window.y0 - parent->rect.m_client.y0 } : MathVec2{};

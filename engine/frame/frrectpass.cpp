@@ -4,6 +4,7 @@
 // checks that the frame still lives.
 
 #include "engine/frame/frlocal.h"
+#include "engine/frame/frparts.h"
 #include "base/rtl/error.h"
 
 #include <algorithm>
@@ -12,10 +13,6 @@
 namespace {
 
 constexpr float TOLERANCE = 0.1f;
-
-CFrame * ParentOf (const CFrame * frame) {
-    return frame->relation.m_parent ? frame->relation.m_parent->m_frame : nullptr;
-}
 
 bool IsDetached (const CFrame * frame) {
     return (frame->styles & (FRAME_STYLE_POPUP | FRAME_STYLE_OVERLAY)) != 0;
@@ -55,7 +52,7 @@ MathRect SnapOutward (const MathRect & rect) {
 
 MathRect Target (CFrame * frame) {
     const MathRect screen = FrameRectScreen();
-    CFrame * parent = ParentOf(frame);
+    CFrame * parent = FrameParentOf(frame);
     if (!parent)
         return screen;
     const MathRect & parentClient = parent->rect.m_client;
@@ -122,13 +119,14 @@ MathRect PushOntoScreen (MathRect rect) {
 void Apply (CFrame * frame, MathRect rect) {
     ASSERT(MathRectIsValid(rect));
     const FrameId id      = frame->msg.m_id;
-    CFrame *      parent  = ParentOf(frame);
+    CFrame *      parent  = FrameParentOf(frame);
     FrameRectPart & part  = frame->rect;
     const bool    laidOut = frame->state.Test(FRAME_STATE_LAID_OUT);
 
     if (frame->styles & FRAME_STYLE_POPUP)
         rect = PushOntoScreen(rect);
-    const bool windowSame = NearRect(rect, part.m_window);
+    const bool     windowSame     = NearRect(rect, part.m_window);
+    const MathRect previousWindow = part.m_window;
     part.m_window = rect;
 
     MathRect clip = FrameRectClip(frame);
@@ -158,7 +156,10 @@ void Apply (CFrame * frame, MathRect rect) {
     if (!viewportSame)
         part.m_viewport = viewport;
 
-    // Content layers hear of moves and resizes here once they exist.
+    if (!NearSize(part.m_window, previousWindow) || !clientSizeSame || !laidOut)
+        FramePartContentRect(frame, true);
+    else if (!windowSame || !clientSame)
+        FramePartContentRect(frame, false);
 
     if (!clientSame || !viewportSame || !laidOut)
         FrameRectQueueChildren(frame);
@@ -187,7 +188,7 @@ void Apply (CFrame * frame, MathRect rect) {
 } // namespace
 
 MathRect FrameRectClip (const CFrame * frame) {
-    const CFrame * parent = ParentOf(frame);
+    const CFrame * parent = FrameParentOf(frame);
     if (parent && !IsDetached(frame))
         return SnapOutward(parent->rect.m_viewport);
     return FrameRectScreen();
@@ -195,7 +196,7 @@ MathRect FrameRectClip (const CFrame * frame) {
 
 void FrameRectLayoutPass () {
     while (CFrame * frame = FrameRectDequeue()) {
-        CFrame * parent = ParentOf(frame);
+        CFrame * parent = FrameParentOf(frame);
         if (parent && !parent->state.Test(FRAME_STATE_LAID_OUT))
             continue;
         const FrameId id = frame->msg.m_id;

@@ -474,6 +474,10 @@ void GrModelLoadWorldToCombined (HGrModel model, unsigned index) {
     GrTransformSetMatrix(GR_TRANSFORM_WORLD, ptr->m_xf.m_combined[ptr->m_xf.m_worldToCombined[index]]);
 }
 
+void GrModelSetTextureTransformIndex (HGrModel model, unsigned index) {
+    GrModelFromHandle(model)->m_textureIndex = index;
+}
+
 void GrModelSetTextureTransform (HGrModel model, unsigned index) {
     ModelStoreStackMatrix(&GrModelFromHandle(model)->m_texture, index, GR_TRANSFORM_TEXTURE);
 }

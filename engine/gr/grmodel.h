@@ -91,6 +91,8 @@ void GrModelLoadWorldToCombined (HGrModel model, unsigned index);
 // The current texture (perturbation) matrix at the index; new entries below it are zero.
 void GrModelSetTextureTransform (HGrModel model, unsigned index);
 void GrModelSetPerturbTransform (HGrModel model, unsigned index);
+// Which stored texture transform every submodel samples with (0 at creation).
+void GrModelSetTextureTransformIndex (HGrModel model, unsigned index);
 void GrModelSetColor (HGrModel model, const Argb * color);
 void GrModelSetSubmodelColor (HGrModel model, unsigned submodel, const Argb * color);
 // Replaces the alpha byte of every submodel's colour.

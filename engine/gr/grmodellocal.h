@@ -77,6 +77,7 @@ public:
     GrSubmodel *       m_submodel = nullptr;
     unsigned           m_submodelCount = 0;
     TArray<GrMatrix>   m_texture { 4 };
+    unsigned           m_textureIndex = 0;
 };
 
 CGrModel * GrModelFromHandle (HGrModel model);
