@@ -3,7 +3,7 @@
 // rendering loops (grfonttext.cpp) use.
 
 #include "engine/gr/grfontlocal.h"
-#include "engine/gr/gr.h"
+#include "engine/gr/grlocal.h"
 #include "base/rtl/file.h"
 #include "base/rtl/log.h"
 #include "base/rtl/prop.h"
@@ -18,6 +18,7 @@ constexpr uint32_t GR_FONT_KEY         = HandleKey("grfo");
 constexpr unsigned GR_FONT_FLAG_SPACE  = 0x10;  // extra spacing from the cell height
 constexpr unsigned GR_FONT_FLAG_WIDTH  = 0x20;  // space width from the cell height
 constexpr unsigned GR_FONT_THRESHOLD   = 127;
+constexpr unsigned GR_FONT_PERF_SHEETS = 3;     // text sheets alive, counted per frame
 
 unsigned          s_fontSerial;
 unsigned          s_fontFrameTime;
@@ -269,6 +270,6 @@ void GrFontReleasePages () {
 }
 
 void GrFontEndFrame () {
-    GrPerfAddCounter(3, GrFontGetSheetCount());
+    GrPerfAdd(GR_FONT_PERF_SHEETS, GrFontGetSheetCount());
     s_fontFrameTime = TimeGetMs();
 }

@@ -47,7 +47,7 @@ unsigned GrFontGetRangeState (HGrFont font, unsigned range);
 void GrFontMeasureText (HGrFont font, const wchar_t text[], unsigned count, float maxWidth, float height,
                         uint32_t flags, unsigned * chars, float * width);
 // A model of one submodel per text page, on render layer 6; pos is the text's
-// lower-left corner. Null when nothing of the text is visible in clip.
+// lower-left corner.
 HGrModel GrFontBuildModel (HGrFont font, const wchar_t text[], unsigned count, float height, const MathVec3 & pos,
                            const MathRect & clip, Argb color, uint32_t flags);
 

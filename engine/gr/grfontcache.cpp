@@ -31,15 +31,18 @@ void GrFontCacheRelease () {
     s_fontCache = nullptr;
 }
 
-IGrTexture * GrFontCachePlace (ImgLevelChain page, Coord2u rectDims, ImgRect * rect) {
+IGrTexture * GrFontCachePlace (ImgLevelChain page, Coord2u pageDims, unsigned rows, ImgRect * rect) {
+    const Coord2u rectDims = { pageDims.x, rows };
     ASSERT(s_fontCache);
     for (CIGrTextureSheet * sheet : s_fontCache->sheets) {
-        if (IGrTexture * texture = IGrTextureSheetAllocBlit(sheet, rectDims, page, GR_FORMAT_ARGB_4444, rectDims, 1, rect))
+        IGrTexture * texture =
+            IGrTextureSheetAllocBlitRows(sheet, rectDims, page, GR_FORMAT_ARGB_4444, pageDims, 1, rows, rect);
+        if (texture)
             return texture;
     }
     CIGrTextureSheet * sheet = IGrTextureSheetCreate({ 256, 256 }, GR_FORMAT_ARGB_4444, GR_TEXTURE_SINGLE_LEVEL);
     s_fontCache->sheets.Add(sheet);
-    IGrTexture * texture = IGrTextureSheetAllocBlit(sheet, rectDims, page, GR_FORMAT_ARGB_4444, rectDims, 1, rect);
+    IGrTexture * texture = IGrTextureSheetAllocBlitRows(sheet, rectDims, page, GR_FORMAT_ARGB_4444, pageDims, 1, rows, rect);
     ASSERT(texture);
     return texture;
 }

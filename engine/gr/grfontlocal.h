@@ -50,7 +50,8 @@ const GrFontRange & GrFontGlyphRange (const CGrFont * font, const FntGlyph & gly
 // The text sheets live while a font does.
 void GrFontCacheAddRef ();
 void GrFontCacheRelease ();
-// Puts a page image of one ARGB 4444 level on the first sheet with room;
-// rect receives its texels. The returned texture object holds a reference.
+// Puts the first rows of a page image (one ARGB 4444 level) on the first
+// sheet with room; rect receives its texels. The returned texture object
+// holds a reference.
 class IGrTexture;
-IGrTexture * GrFontCachePlace (ImgLevelChain page, Coord2u rectDims, ImgRect * rect);
+IGrTexture * GrFontCachePlace (ImgLevelChain page, Coord2u pageDims, unsigned rows, ImgRect * rect);

@@ -252,11 +252,12 @@ HGrModel GrFontBuildModel (HGrFont font, const wchar_t text[], unsigned count, f
     TArray<IGrTexture *> textures(4);
     TArray<ImgRect>      rects(4);
     for (unsigned p = 0; p < pageCount; ++p) {
-        Coord2u dims = p + 1 == pageCount ? lastDims : fullDims;
+        Coord2u  dims = p + 1 == pageCount ? lastDims : fullDims;
+        unsigned rows = dims.y;
         if (bandCount <= 1 && rowBottom > rowTop)
-            dims.y = std::min(dims.y, std::max(4u, ((rowBottom - rowTop + 4) / 4) * 4));
+            rows = std::min(rows, std::max(4u, ((rowBottom - rowTop + 4) / 4) * 4));
         ImgRect rect;
-        textures.Add(GrFontCachePlace(pages[p], dims, &rect));
+        textures.Add(GrFontCachePlace(pages[p], dims, rows, &rect));
         rects.Add(rect);
         GrImageFree(pages[p]);
     }
