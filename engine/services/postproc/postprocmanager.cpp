@@ -5,7 +5,7 @@
 // here yet: until it is, the enabled mask stays 0 and every frame takes the
 // plain path, where bloom shows through the grey fallback quad.
 
-#include "engine/services/postproc/postproc.h"
+#include "engine/services/postproc/postproclocal.h"
 #include "engine/services/mathsmooth.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grbuild.h"
@@ -26,6 +26,7 @@ constexpr uint32_t POSTPROC_RAMP_GRADE   = 0x8;
 constexpr uint32_t POSTPROC_CAPS_MASK    = 0x84200;
 constexpr uint32_t POSTPROC_CAPS_NEEDED  = 0x84000;
 constexpr int      POSTPROC_VIDMEM_MIN   = 0x2000000;
+constexpr uint32_t POSTPROC_REQUESTS     = 14;  // targets 1, 2 and 3
 
 struct PostProcSettings {
     SmoothFloat    fade;
@@ -50,6 +51,7 @@ struct PostProcSettings {
     bool           initialized = false;
     bool           supported   = false;
     HGrModel       fallback    = nullptr;
+    HGrGeoset      quad        = nullptr;
 };
 
 PostProcSettings s_postProc;
@@ -115,13 +117,22 @@ void PostProcDetectSupport () {
     s.enabled   = 0;
     const uint32_t caps   = uint32_t(GrDeviceGetMetric(nullptr, GR_METRIC_CAPS));
     const int      vidMem = GrDeviceGetMetric(nullptr, GR_METRIC_VIDMEM);
-    if ((caps & POSTPROC_CAPS_MASK) == POSTPROC_CAPS_NEEDED && vidMem >= POSTPROC_VIDMEM_MIN)
+    if ((caps & POSTPROC_CAPS_MASK) == POSTPROC_CAPS_NEEDED && vidMem >= POSTPROC_VIDMEM_MIN) {
         s.supported = true;
+        if (!s.quad)
+            s.quad = PostProcBuildQuadGeoset();
+        PostProcRequestTargets(POSTPROC_REQUESTS);
+        PostProcMakeTargets();
+    }
     s.initialized = true;
 }
 
 void PostProcShutdown () {
     PostProcSettings & s = s_postProc;
+    if (s.quad)
+        HandleClose(s.quad);
+    s.quad = nullptr;
+    PostProcReleaseTargets();
     PostProcClearEffects();
     s.enabled     = 0;
     s.initialized = false;
@@ -296,11 +307,6 @@ void PostProcRender (TArray<HGrModel> * models, const TArray<HGrModel> * overlay
     GrDeviceClear(nullptr, clearFlags, color);
     GrDeviceRenderModels(nullptr, models->Count(), models->Ptr(), 0);
     GrDeviceFlush(nullptr);
-}
-
-HGrTexture PostProcGetRenderTarget (unsigned index) {
-    ASSERT(index < 5);
-    return nullptr;
 }
 
 void PostProcGetMotionBlur (float constant[4]) {

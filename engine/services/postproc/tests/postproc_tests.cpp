@@ -2,7 +2,7 @@
 // mask, the support check and the plain frame on the recording back end.
 
 #include "engine/gr/tests/grtest.h"
-#include "engine/services/postproc/postproc.h"
+#include "engine/services/postproc/postproclocal.h"
 #include "engine/gr/grbuild.h"
 
 namespace {
@@ -171,4 +171,62 @@ TEST_F(PostProc, TheFallbackGreyDependsOnTheBlend) {
     PostProcRender(&models, nullptr, false, nullptr);
     GrDeviceEndFrame(device);
     ASSERT_EQ(models.Count(), 1u);
+}
+
+TEST_F(PostProc, SupportedDevicesGetQuarterAndFullTargets) {
+    HGrDevice device = Create();
+    GrDeviceSetMode(device, GR_MODE_WINDOWED);
+    GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, 1024);
+    GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CY, 512);
+    GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_CAPS, 0x84000 | 0x100);
+    ASSERT_EQ(GrDeviceGetMetric(device, GR_METRIC_CAPS), 0x84100);
+    const int cx = GrDeviceGetMetric(device, GR_METRIC_SCREEN_CX), cy = GrDeviceGetMetric(device, GR_METRIC_SCREEN_CY);
+    ASSERT_GT(cx, 0);
+    const unsigned resets = GrDeviceGetResetCount(device);
+    PostProcDetectSupport();
+    EXPECT_TRUE(Values().supported);
+    EXPECT_EQ(GrDeviceGetResetCount(device), resets + 1);  // made targets reset the device once
+    EXPECT_EQ(PostProcGetRenderTarget(0), nullptr);
+    EXPECT_EQ(PostProcGetRenderTarget(4), nullptr);  // not requested
+    const Coord2u quarter = { unsigned(cx) / 4, unsigned(cy) / 4 };
+    for (unsigned index : { 1u, 2u, 3u }) {
+        HGrTexture target = PostProcGetRenderTarget(index);
+        ASSERT_TRUE(target) << index;
+        const Coord2u dims = static_cast<CIGrTexture2dData *>(IGrTextureGetData(IGrTextureFromHandle(target)))->m_dims;
+        const Coord2u want = index == 3 ? Coord2u{ unsigned(cx), unsigned(cy) } : quarter;
+        EXPECT_EQ(dims.x, want.x) << index;
+        EXPECT_EQ(dims.y, want.y) << index;
+    }
+    // Same dims and no reset since: nothing to do.
+    EXPECT_TRUE(PostProcMakeTargets());
+    EXPECT_EQ(GrDeviceGetResetCount(device), resets + 1);
+    // A resize remakes the targets at the new dims and resets once more.
+    GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, 512);
+    ASSERT_EQ(GrDeviceGetMetric(device, GR_METRIC_SCREEN_CX), 512);
+    EXPECT_TRUE(PostProcMakeTargets());
+    EXPECT_EQ(GrDeviceGetResetCount(device), resets + 2);
+    const Coord2u dims = static_cast<CIGrTexture2dData *>(IGrTextureGetData(IGrTextureFromHandle(PostProcGetRenderTarget(1))))->m_dims;
+    EXPECT_EQ(dims.x, 128u);
+    EXPECT_EQ(dims.y, 128u);
+    // A back buffer the texture layer cannot mirror fails the targets for good.
+    GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, 800);
+    EXPECT_FALSE(PostProcMakeTargets());
+    EXPECT_FALSE(PostProcMakeTargets());
+    EXPECT_EQ(GrDeviceGetResetCount(device), resets + 2);
+}
+
+TEST_F(PostProc, PassGeosets) {
+    HGrGeoset grid = PostProcBuildGridGeoset();
+    CGrGeoset * ptr = GrGeosetFromHandle(grid);
+    EXPECT_EQ(ptr->m_data->vertexCount, 1600u);
+    EXPECT_EQ(IGrGeosetGetIndexCount(ptr), 9126u);
+    const auto * v = (const MathVec3 *) ptr->m_data->vertices.Ptr();
+    EXPECT_EQ(v[41].x, 1.0f / 39);  // row 1, column 1
+    EXPECT_EQ(v[41].y, 1.0f / 39);
+    EXPECT_EQ(v[1599].x, 1.0f);
+    HandleClose(grid);
+    HGrGeoset quad = PostProcBuildQuadGeoset();
+    EXPECT_EQ(GrGeosetFromHandle(quad)->m_data->vertexCount, 4u);
+    EXPECT_EQ(IGrGeosetGetIndexCount(GrGeosetFromHandle(quad)), 6u);
+    HandleClose(quad);
 }
