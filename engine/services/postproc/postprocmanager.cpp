@@ -9,11 +9,13 @@
 #include "engine/services/mathsmooth.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grbuild.h"
+#include "engine/gr/grmat.h"
 #include "engine/gr/grxform.h"
 #include "base/rtl/prop.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -55,6 +57,13 @@ struct PostProcSettings {
 };
 
 PostProcSettings s_postProc;
+
+// The pass constants, registered in this order when the passes are prepared.
+const char * const s_postProcConstNames[] = { "BloomAmount",       "BlurParams",           "DistortAFT",
+                                              "MotionBlur",        "Levels",               "PostProcSaturation",
+                                              "ScreenDimsInv",     "PostProcTintColor",    "PostProcTintColorComp",
+                                              "TransferAmount" };
+unsigned s_postProcConstIds[std::size(s_postProcConstNames)];
 
 MathVec3 PostProcColor (const uint8_t color[3]) {
     // Memory order blue, green, red.
@@ -123,6 +132,8 @@ void PostProcDetectSupport () {
             s.quad = PostProcBuildQuadGeoset();
         PostProcRequestTargets(POSTPROC_REQUESTS);
         PostProcMakeTargets();
+        for (unsigned i = 0; i < std::size(s_postProcConstNames); ++i)
+            s_postProcConstIds[i] = GrMatConstRegisterSingle(s_postProcConstNames[i]);
     }
     s.initialized = true;
 }

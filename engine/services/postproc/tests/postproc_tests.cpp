@@ -185,6 +185,9 @@ TEST_F(PostProc, SupportedDevicesGetQuarterAndFullTargets) {
     const unsigned resets = GrDeviceGetResetCount(device);
     PostProcDetectSupport();
     EXPECT_TRUE(Values().supported);
+    for (const char * name : { "BloomAmount", "MotionBlur", "PostProcTintColorComp", "TransferAmount" })
+        EXPECT_STREQ(DdiMatConstGetName(GrMatConstRegisterSingle(name)), name);
+    EXPECT_EQ(GrMatConstRegisterSingle("BlurParams"), GrMatConstRegisterSingle("BloomAmount") + 1);
     EXPECT_EQ(GrDeviceGetResetCount(device), resets + 1);  // made targets reset the device once
     EXPECT_EQ(PostProcGetRenderTarget(0), nullptr);
     EXPECT_EQ(PostProcGetRenderTarget(4), nullptr);  // not requested
