@@ -6,6 +6,7 @@
 // that need the back end outside any drawing assert that no sub-frame is open.
 
 #include "engine/gr/grdebug.h"
+#include "engine/gr/grfont.h"
 #include "engine/gr/grlight.h"
 #include "engine/gr/grmatlocal.h"
 #include "base/rtl/time.h"
@@ -109,6 +110,7 @@ void GrDeviceEndFrame (HGrDevice device) {
     ptr->m_skipPresent = 0;
     ptr->CloseSubFrame();
     ptr->m_inFrame = false;
+    GrFontEndFrame();
     GrPerfEndFrame();
     GrTextureFrameReset();
     GrMaterialEndFrame();

@@ -290,6 +290,10 @@ class CIGrTextureSheet;
 CIGrTextureSheet * IGrTextureSheetCreate (Coord2u dims, int format, uint32_t flags);
 IGrTexture *       IGrTextureSheetAllocBlit (CIGrTextureSheet * sheet, Coord2u dims, ImgLevelChain bits, int format,
                                              Coord2u dataDims, unsigned levels, ImgRect * rect);
+// Only the first rows of the image, whose dims may exceed the rect's height.
+IGrTexture *       IGrTextureSheetAllocBlitRows (CIGrTextureSheet * sheet, Coord2u dims, ImgLevelChain bits,
+                                                 int format, Coord2u dataDims, unsigned levels, unsigned rows,
+                                                 ImgRect * rect);
 void               IGrTextureSheetFree (IGrTexture * texture);
 void               IGrTextureSheetDestroy (CIGrTextureSheet * sheet);
 

@@ -246,6 +246,12 @@ CIGrTextureSheet * IGrTextureSheetCreate (Coord2u dims, int format, uint32_t fla
 IGrTexture * IGrTextureSheetAllocBlit (CIGrTextureSheet * sheet, Coord2u dims, ImgLevelChain bits, int format,
                                        Coord2u dataDims, unsigned levels, ImgRect * rect) {
     ASSERT(dataDims.x <= dims.x && dataDims.y <= dims.y);
+    return IGrTextureSheetAllocBlitRows(sheet, dims, bits, format, dataDims, levels, dataDims.y, rect);
+}
+
+IGrTexture * IGrTextureSheetAllocBlitRows (CIGrTextureSheet * sheet, Coord2u dims, ImgLevelChain bits, int format,
+                                           Coord2u dataDims, unsigned levels, unsigned rows, ImgRect * rect) {
+    ASSERT(dataDims.x <= dims.x && rows <= dims.y && rows <= dataDims.y);
     bool mipLevels = !(sheet->m_flags & GR_TEXTURE_SINGLE_LEVEL);
     ASSERT(mipLevels || levels == 1);
     IGrTexture * texture = sheet->Alloc(dims, rect);
@@ -256,9 +262,9 @@ IGrTexture * IGrTextureSheetAllocBlit (CIGrTextureSheet * sheet, Coord2u dims, I
     ASSERT(data->m_bits);
     Coord2u pos = { rect->x0, rect->y0 };
     GrImageBltRect(data->m_bits, nullptr, data->m_format, pos, data->m_dims, bits, nullptr, format,
-                   { 0, 0, dataDims.x, dataDims.y }, dataDims, mipLevels ? levels : 1, 0);
+                   { 0, 0, dataDims.x, rows }, dataDims, mipLevels ? levels : 1, 0);
     const int32_t dirty[4] = { (int32_t) rect->x0, (int32_t) rect->y0, (int32_t) (rect->x0 + dataDims.x),
-                               (int32_t) (rect->y0 + dataDims.y) };
+                               (int32_t) (rect->y0 + rows) };
     data->AddDirtyRect(dirty);
     texture->AddRef();
     return texture;
