@@ -2,6 +2,7 @@
 // callers make, and destruction.
 
 #include "engine/gr/grmodellocal.h"
+#include "base/rtl/log.h"
 #include "base/rtl/prop.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // model's matrices.
 
 #include "engine/gr/grmodellocal.h"
+#include "base/rtl/log.h"
 
 namespace {
 

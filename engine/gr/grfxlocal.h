@@ -1,0 +1,136 @@
+#pragma once
+// The effect objects and what they share: vector arithmetic, ranges stored as
+// {min, span}, random vectors and sampled colour ramps.
+
+#include "engine/gr/grfx.h"
+#include "engine/gr/grmodellocal.h"
+
+// An assertion reported with the name callers know the condition by.
+#define GR_FX_ASSERT(expr, text) ((expr) ? (void) 0 : ErrorAssert(text, __FILE__, __LINE__))
+
+inline MathVec3 FxAdd (const MathVec3 & a, const MathVec3 & b) { return { a.x + b.x, a.y + b.y, a.z + b.z }; }
+inline MathVec3 FxSub (const MathVec3 & a, const MathVec3 & b) { return { a.x - b.x, a.y - b.y, a.z - b.z }; }
+inline MathVec3 FxScale (const MathVec3 & a, float s) { return { a.x * s, a.y * s, a.z * s }; }
+inline float    FxDot (const MathVec3 & a, const MathVec3 & b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline MathVec3 FxCross (const MathVec3 & a, const MathVec3 & b) {
+    return { a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x };
+}
+inline MathVec3 FxTranslation (const GrMatrix & m) { return { m.m[0][3], m.m[1][3], m.m[2][3] }; }
+inline MathVec3 FxRow (const GrMatrix & m, unsigned row) { return { m.m[row][0], m.m[row][1], m.m[row][2] }; }
+// The rotation part's transpose times the vector.
+inline MathVec3 FxRotateInverse (const GrMatrix & m, const MathVec3 & v) {
+    return FxAdd(FxAdd(FxScale(FxRow(m, 0), v.x), FxScale(FxRow(m, 1), v.y)), FxScale(FxRow(m, 2), v.z));
+}
+
+// Box corners that any point replaces.
+void FxBoxEmpty (MathVec3 * min, MathVec3 * max);
+void FxBoxAdd (MathVec3 * min, MathVec3 * max, const MathVec3 & point);
+
+// {min, span}: a value is min when span is 0, else min + r x span / 32767.
+struct GrFxRange {
+    float min;
+    float span;
+};
+GrFxRange GrFxRangeMake (const GrRange & range);
+float     GrFxRangeValue (const GrFxRange & range);
+bool      GrFxRangeIsZero (const GrFxRange & range);
+// With min 0 a point inside the ball of radius span, else a random direction
+// times a value of the range.
+MathVec3  GrFxRandomVector (const GrFxRange & range);
+// Negated when it points away from the normal.
+MathVec3  GrFxTurnTo (const MathVec3 & vector, const MathVec3 & normal);
+// ARGB channels halved, for the half-colour draw flag.
+inline uint32_t GrFxHalfColor (uint32_t color) { return (color >> 1) & 0x7F7F7F7F; }
+
+// Samples keys over count entries of ages j / rate: each entry between the
+// keys around its age, channels rounded.
+void GrFxSampleColors (TArray<uint32_t> * table, unsigned count, float rate, unsigned keyCount,
+                       const float keyTimes[], const uint32_t keyColors[]);
+void GrFxSampleScales (TArray<float> * table, unsigned count, float rate, unsigned keyCount, const float keyTimes[],
+                       const float keyScales[]);
+
+// The handle's dynamic geometry, asserted to be one.
+GrGeometry * GrFxFromHandle (const void * handle);
+
+// ---------------------------------------------------------------------------
+// Particle clouds
+// ---------------------------------------------------------------------------
+
+struct GrCloudEmitter {
+    unsigned             shape;
+    float                m_time;
+    float                period;
+    GrFxRange            size;
+    MathVec3             m_baseVelocity;
+    GrFxRange            inherit;
+    GrFxRange            radial;
+    GrFxRange            random;
+    GrFxRange            particleMass;
+    MathVec3             m_prevPosition;
+    MathVec3             m_prevVelocity;
+    CGrModel *           m_model;
+    unsigned             m_submodelCount;  // submodels 0 .. count - 1 emit
+    GrMatrix             m_transform;
+};
+
+struct GrCloudParticle {
+    MathVec3 position;
+    MathVec3 velocity;
+    MathVec3 acceleration;
+    float    inverseMass;
+    float    age;
+    float    lifetime;
+    unsigned variation;
+};
+
+struct GrCloudObstacle {
+    MathPlane plane;
+    unsigned  type;
+    float     damping;
+};
+
+struct GrCloudFlipbook {
+    unsigned         across;
+    unsigned         down;
+    unsigned         firstFrame;
+    unsigned         frameCount;
+    float            framesPerSecond;
+    TArray<MathVec2> texCoords { 16 };  // four corners per frame
+};
+
+class CGrCloud final : public GrGeometry {
+public:
+    CGrCloud (unsigned matrixIndex);
+    ~CGrCloud () override;
+
+    uint32_t GetFvf () const override { return GR_FX_VERTEX_FVF; }
+    void     OutputVertices (unsigned vertexCount, void * vertices, uint32_t vertexFvf, unsigned indexCount,
+                             uint16_t * indices, const GrMatrix * groupMatrices, const GrViewProjection * view,
+                             bool * transformed, unsigned drawFlags) override;
+    unsigned GetIndexCount () const override;
+    unsigned GetVertexCount () const override;
+
+    void StepParticles (float t, unsigned first, MathVec3 * boxMin, MathVec3 * boxMax);
+    void Emit (GrCloudEmitter * emitter, float t, MathVec3 * boxMin, MathVec3 * boxMax);
+    float MaxLifetime () const { return particleLifetime.min + particleLifetime.span; }
+
+    unsigned                 m_advanced = 0;
+    MathVec3                 m_force = {};
+    MathVec3                 m_acceleration = {};
+    float                    m_drag = 0;
+    GrFxRange                particleLifetime = {};
+    float                    m_rebirthProbability = 0;
+    CGrCloud *               rebirthCloudPtr = nullptr;
+    unsigned                 m_flags = 0;
+    GrCloudFlipbook *        m_flipbook = nullptr;
+    TArray<GrCloudEmitter>   m_emitters { 1 };
+    TArray<GrCloudParticle>  m_particleArray { 4 };
+    TArray<GrCloudObstacle>  m_obstacles { 4 };
+    TArray<uint32_t>         m_colorTable { 16 };
+    TArray<float>            m_scaleTable { 16 };
+    float                    m_scale = 0;
+    float                    m_rampRate = 0;
+    TArray<uint8_t>          m_modelVertices { 256 };  // emission scratch, kept
+};
+
+CGrCloud * GrCloudFromHandle (HGrCloud cloud);
