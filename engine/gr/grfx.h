@@ -96,3 +96,46 @@ bool     GrCloudAdvance (HGrCloud cloud, float seconds, const MathVec3 * wind, u
                          const unsigned enabled[]);
 // Ends emission; the longest remaining particle life.
 float    GrCloudRemoveEmitters (HGrCloud cloud);
+
+// ---------------------------------------------------------------------------
+// Cloth
+// ---------------------------------------------------------------------------
+
+enum : unsigned {
+    GR_CLOTH_DOUBLE_SIDED      = 0x1,  // a second, flipped copy of the vertices draws the back
+    GR_CLOTH_NORMALIZE_NORMALS = 0x2,
+    GR_CLOTH_SOFT_LOCK         = 0x4,  // unlocked vertices blend toward their skinned place
+};
+
+enum : unsigned {
+    GR_CLOTH_COLLIDER_CYLINDER = 0,  // half-infinite, from point along axis
+    GR_CLOTH_COLLIDER_PLANE    = 1,  // through point, normal axis
+    GR_CLOTH_COLLIDER_SPHERE   = 2,
+};
+
+// Vertices {position, texSetCount x {u, v}} (12 + 8n bytes each); the first
+// lockedCount follow the model's group matrices groups[i] (null: all 0);
+// with GR_CLOTH_SOFT_LOCK groups holds one entry per vertex. The group
+// description is that of GrGeometry.
+HGrCloth GrClothCreate (unsigned texSetCount, unsigned vertexCount, const void * vertices, unsigned indexCount,
+                        const uint16_t indices[], unsigned lockedCount, const uint32_t groups[], unsigned groupCount,
+                        const uint32_t groupTransformCounts[], unsigned matrixCount, const uint32_t matrixIndices[],
+                        unsigned flags);
+// group: a world transform index of the model the cloth is simulated under.
+void GrClothAddCollider (HGrCloth cloth, unsigned type, unsigned group, const MathVec3 & point, const MathVec3 & axis,
+                         float size);
+void GrClothSetConstraints (HGrCloth cloth, unsigned level, unsigned count, const uint16_t pairs[][2],
+                            const float restLengths[]);
+// Level 1: the first vertexCount particles of level 0 with their own indices;
+// each later level-0 particle is rebuilt from three coarse ones.
+void GrClothSetCoarseLod (HGrCloth cloth, unsigned vertexCount, unsigned indexCount, const uint16_t indices[],
+                          const float weights[][3], const uint16_t sources[][3]);
+// One weight per unlocked vertex: 0 follows the simulation, 1 the animation.
+void GrClothSetSoftLockWeights (HGrCloth cloth, unsigned count, const float weights[]);
+void GrClothSetLod (HGrCloth cloth, unsigned level);
+// Steps at 30 Hz under the model's submodel (whose group matrices pin the
+// locked vertices), iterations relaxation passes per step.
+void GrClothSimulate (HGrCloth cloth, float seconds, unsigned iterations, HGrModel model, unsigned submodel,
+                      const MathVec3 * acceleration, float mass);
+// For every cloth; disabled cloths neither step nor draw.
+void GrClothEnable (bool enable);

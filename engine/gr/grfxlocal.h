@@ -134,3 +134,90 @@ public:
 };
 
 CGrCloud * GrCloudFromHandle (HGrCloud cloud);
+
+// ---------------------------------------------------------------------------
+// Cloth
+// ---------------------------------------------------------------------------
+
+struct GrClothConstraint {
+    uint32_t index[2];
+    float    restLength;
+};
+
+struct GrClothCollider {
+    uint32_t type;
+    uint32_t group;
+    MathVec3 point;
+    MathVec3 axis;
+    float    size;
+};
+
+struct GrClothLodVertex {
+    float    weight[3];
+    uint16_t index[3];
+};
+
+// The latest positions are m_pos[m_latest], the previous ones the other.
+struct GrClothParticleSet {
+    TArray<MathVec3>          m_pos[2];
+    unsigned                  m_latest = 0;
+    unsigned                  m_count = 0;
+    TArray<GrClothConstraint> m_constraints { 21 };
+    TArray<MathVec3>          m_lockedRest { 21 };
+    TArray<MathVec3>          m_lockedWorld { 21 };
+
+    MathVec3 * Positions () { return m_pos[m_latest].Ptr(); }
+    MathVec3 * PrevPositions () { return m_pos[m_latest ^ 1].Ptr(); }
+    unsigned   GetPositionCount () const { return m_count; }
+};
+
+class CGrCloth final : public GrGeometry {
+public:
+    CGrCloth (unsigned groupCount, const uint32_t * groupTransformCounts, unsigned matrixCount,
+              const uint32_t * matrixIndices);
+
+    uint32_t GetTag () const override { return m_modelTag; }
+    uint32_t GetFvf () const override { return m_fvf; }
+    void     OutputVertices (unsigned vertexCount, void * vertices, uint32_t vertexFvf, unsigned indexCount,
+                             uint16_t * indices, const GrMatrix * groupMatrices, const GrViewProjection * view,
+                             bool * transformed, unsigned drawFlags) override;
+    unsigned GetIndexCount () const override;
+    unsigned GetVertexCount () const override;
+
+    void BuildLevel (unsigned level, unsigned count, unsigned stride, const void * positions, unsigned indexCount,
+                     const uint16_t * indices);
+    void Simulate (float t, unsigned iterations, CGrModel * model, unsigned submodel, MathVec3 a, float mass);
+    void SetLod (unsigned level);
+    void ScaleRestLengths (float factor);
+    void ComputeNormals ();
+
+    GrClothParticleSet m_cps[2];
+    uint32_t           m_modelTag = 0;
+    unsigned           m_doubleSided = 0;
+    unsigned           m_reset = 1;
+    unsigned           m_flags = 0;
+    uint32_t           m_fvf = 0;
+    TArray<uint16_t>   m_ib[2] = { TArray<uint16_t>(128), TArray<uint16_t>(128) };
+    GrMatrix           m_frame;
+    GrMatrix           m_framePrev;
+    float              m_frameScale = 1;
+    unsigned           m_lodLevel = 0;
+    float              m_stepTimeLeft = 0;
+    TArray<MathVec3>   m_normals { 21 };
+    TArray<MathVec3>   m_normalsPrev { 21 };
+    unsigned           m_numLockedVerts = 0;
+    unsigned           m_numLodLevels = 1;
+    TArray<GrClothCollider>  m_colliders { 7 };
+    unsigned           m_vertexSize = 0;
+    TArray<MathVec2>   m_texCoords { 64 };
+    unsigned           m_texSetCount = 0;
+    TArray<GrClothLodVertex> m_lodRebuild { 12 };
+    unsigned           m_lodVertexCount[2] = {};
+    TArray<uint32_t>   m_vertGroups { 64 };
+    TArray<MathVec3>   m_restPositions { 64 };
+    TArray<float>      m_softLock { 64 };
+};
+
+CGrCloth * GrClothFromHandle (HGrCloth cloth);
+// The fixed step, 1/30 s.
+constexpr float GR_CLOTH_STEP = 1.0f / 30;

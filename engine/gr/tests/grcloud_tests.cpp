@@ -110,8 +110,9 @@ TEST_F(GrCloud, ObstaclesActOnlyOnParticlesCrossingFromTheFront) {
         const GrCloudParticle & p = ptr->m_particleArray[0];
         EXPECT_NEAR(c.endZ, p.position.z, 1e-5f) << c.name;
         EXPECT_NEAR(c.endVz, p.velocity.z, 1e-5f) << c.name;
-        if (c.type == GR_CLOUD_OBSTACLE_STOP && c.startZ > 0)
+        if (c.type == GR_CLOUD_OBSTACLE_STOP && c.startZ > 0) {
             EXPECT_EQ(0.0f, p.acceleration.z) << c.name;
+        }
     }
 }
 
