@@ -139,3 +139,56 @@ void GrClothSimulate (HGrCloth cloth, float seconds, unsigned iterations, HGrMod
                       const MathVec3 * acceleration, float mass);
 // For every cloth; disabled cloths neither step nor draw.
 void GrClothEnable (bool enable);
+
+// ---------------------------------------------------------------------------
+// Lightning bolts
+// ---------------------------------------------------------------------------
+
+enum : unsigned {
+    GR_LIGHTNING_SHAPE_CIRCLE     = 0,
+    GR_LIGHTNING_SHAPE_HEMISPHERE = 1,
+    GR_LIGHTNING_SHAPE_BALL       = 2,
+};
+
+// flags bit 0: each bolt gets its own random texture offset.
+constexpr unsigned GR_LIGHTNING_TEXTURE_PHASE = 0x1;
+
+// numSegments interior points per bolt; jitter is the displacement amplitude.
+HGrLightning GrLightningCreate (unsigned matrixIndex, const GrRange & lifetime, float flickerRate,
+                                unsigned numSegments, float scrollRate, float texLength, float halfWidth, float jitter,
+                                unsigned flags);
+// The source's index; a period below 0.01 s becomes 0.01.
+unsigned GrLightningAddSource (HGrLightning lightning, unsigned shape, float period, const GrRange & radius,
+                               const MathVec3 & position, uint32_t targetMask);
+// At most 32 targets.
+void     GrLightningAddTarget (HGrLightning lightning, unsigned shape, const GrRange & radius,
+                               const MathVec3 & position);
+// Moving a source or target drags the ends of its living bolts along.
+void     GrLightningSetSource (HGrLightning lightning, unsigned index, unsigned shape, float period,
+                               const GrRange & radius, const MathVec3 & position, uint32_t targetMask);
+void     GrLightningSetTarget (HGrLightning lightning, unsigned index, unsigned shape, const GrRange & radius,
+                               const MathVec3 & position);
+void     GrLightningSetColorRamp (HGrLightning lightning, unsigned keyCount, const float keyTimes[],
+                                  const uint32_t keyColors[]);
+// True while bolts exist. A step beyond 1 s counts as 1 s.
+bool     GrLightningUpdate (HGrLightning lightning, float seconds, uint32_t sourceMask, uint32_t targetMask);
+
+// ---------------------------------------------------------------------------
+// Streaks
+// ---------------------------------------------------------------------------
+
+enum : unsigned {
+    GR_STREAK_NO_FADE       = 0x1,  // alpha stays at the colour's
+    GR_STREAK_FIXED_TEXTURE = 0x2,  // texture coordinates stay with the segments
+    GR_STREAK_BY_DISTANCE   = 0x4,  // the step is the distance the first edge moved
+};
+
+HGrStreak GrStreakCreate (unsigned matrixIndex);
+// A segment is dropped every period (seconds or distance) and fades over lifeTime.
+unsigned  GrStreakAddEmitter (HGrStreak streak, float lifeTime, float period, float texScale, unsigned flags);
+// The emitter's two edge points and their velocities after a step.
+void      GrStreakSetEmitter (HGrStreak streak, unsigned emitter, float seconds, const MathVec3 & point0,
+                              const MathVec3 & velocity0, const MathVec3 & point1, const MathVec3 & velocity1);
+void      GrStreakSetEmitterColor (HGrStreak streak, unsigned emitter, uint32_t color);
+// The union of the emitters' boxes; the zero bound before any update.
+void      GrStreakUpdateBounds (HGrStreak streak);

@@ -221,3 +221,125 @@ public:
 CGrCloth * GrClothFromHandle (HGrCloth cloth);
 // The fixed step, 1/30 s.
 constexpr float GR_CLOTH_STEP = 1.0f / 30;
+
+// ---------------------------------------------------------------------------
+// Lightning bolts
+// ---------------------------------------------------------------------------
+
+struct GrLightningSource {
+    MathVec3  position;
+    unsigned  shape;
+    GrFxRange radius;
+    float     phase;
+    float     period;
+    uint32_t  targetMask;
+};
+
+struct GrLightningTarget {
+    MathVec3  position;
+    unsigned  shape;
+    GrFxRange radius;
+};
+
+struct GrLightningBolt {
+    MathVec3   start;
+    MathVec3   end;
+    float      age;
+    float      lifetime;
+    MathVec2 * offsets;  // numSegments + 2, owned
+    float      texPhase;
+    unsigned   source;
+    unsigned   target;
+};
+
+struct GrLightningParams {
+    float    lifetime[2];
+    unsigned flags;
+    float    flickerRate;
+    unsigned numSegments;
+    float    scrollRate;
+    float    texLength;
+    float    halfWidth;
+    float    jitter;
+};
+
+class CGrLightning final : public GrGeometry {
+public:
+    explicit CGrLightning (unsigned matrixIndex);
+    ~CGrLightning () override;
+
+    uint32_t GetFvf () const override { return GR_FX_VERTEX_FVF; }
+    void     OutputVertices (unsigned vertexCount, void * vertices, uint32_t vertexFvf, unsigned indexCount,
+                             uint16_t * indices, const GrMatrix * groupMatrices, const GrViewProjection * view,
+                             bool * transformed, unsigned drawFlags) override;
+    unsigned GetIndexCount () const override { return m_bolts.Count() * m_params.numSegments * 6; }
+    unsigned GetVertexCount () const override { return m_bolts.Count() * (m_params.numSegments + 1) * 2; }
+
+    void Shape (GrLightningBolt * bolt);
+    void Spawn (unsigned source, uint32_t targetMask);
+
+    TArray<GrLightningBolt>   m_bolts { 5 };
+    TArray<uint32_t>          m_colorTable { 16 };
+    uint32_t                  m_targetBits = 0;
+    float                     m_flickerTime = 0;
+    TArray<MathVec2 *>        m_freeBuffers { 64 };
+    GrLightningParams         m_params = {};
+    float                     m_colorRate = 0;
+    TArray<GrLightningSource> m_sources { 7 };
+    TArray<GrLightningTarget> m_targets { 10 };
+    float                     m_flickerOffset = 0;
+};
+
+CGrLightning * GrLightningFromHandle (HGrLightning lightning);
+
+// ---------------------------------------------------------------------------
+// Streaks
+// ---------------------------------------------------------------------------
+
+struct GrStreakSegment {
+    MathVec3 edge[2];
+    MathVec3 velocity[2];
+    float    life;
+    float    texPos;
+};
+
+struct GrStreakEmitter {
+    uint32_t          color = 0xFFFFFFFF;
+    float             m_time = 0;
+    float             dropPeriod = 0;
+    unsigned          m_reset = 1;
+    unsigned          flags = 0;
+    MathVec3          m_prevPrev[2] = {};
+    MathVec3          m_prev[2] = {};
+    float             lifeTime = 0;
+    MathVec3          m_boxMax = {};
+    MathVec3          m_boxMin = {};
+    unsigned          m_capacity = 0;
+    unsigned          m_live = 0;
+    GrStreakSegment * m_ring = nullptr;
+    unsigned          m_oldest = 0;
+    float             m_texScale = 0;
+    float             m_texAccum = 0;
+
+    GrStreakSegment & At (unsigned i) { return m_ring[(m_oldest + i) % m_capacity]; }
+    void              Update (float t, const MathVec3 p[2], const MathVec3 v[2]);
+    void              Append (const GrStreakSegment & segment);
+};
+
+class CGrStreak final : public GrGeometry {
+public:
+    explicit CGrStreak (unsigned matrixIndex) : GrGeometry(matrixIndex) {}
+    ~CGrStreak () override;
+
+    uint32_t GetFvf () const override { return GR_FX_VERTEX_FVF; }
+    void     OutputVertices (unsigned vertexCount, void * vertices, uint32_t vertexFvf, unsigned indexCount,
+                             uint16_t * indices, const GrMatrix * groupMatrices, const GrViewProjection * view,
+                             bool * transformed, unsigned drawFlags) override;
+    unsigned GetIndexCount () const override;
+    unsigned GetVertexCount () const override { return 2 * m_totalSegments; }
+
+    TArray<GrStreakEmitter *> m_emitters { 64 };
+    unsigned                  m_totalSegments = 0;
+};
+
+CGrStreak * GrStreakFromHandle (HGrStreak streak);
