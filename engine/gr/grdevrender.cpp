@@ -7,6 +7,7 @@
 // the back end has. The groups and the nearest-depth tables keep their
 // storage: steady frames allocate nothing. Not reentrant.
 
+#include "engine/gr/grdebug.h"
 #include "engine/gr/grmodellocal.h"
 
 namespace {
