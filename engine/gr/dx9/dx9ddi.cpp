@@ -6,6 +6,7 @@
 // end and mode changes deal with both.
 
 #include "engine/gr/dx9/dx9buf.h"
+#include "engine/gr/dx9/dx9draw.h"
 #include "engine/gr/dx9/dx9local.h"
 #include "engine/gr/dx9/dx9shobj.h"
 #include "engine/gr/dx9/dx9tex.h"
@@ -184,9 +185,11 @@ unsigned DdiDispatchCommand (unsigned deviceId, IDx9::DxContext * context, const
         case DDI_CMD_DRAW_BATCH:
             *consumed = ((const DdiCmdDrawBatch *) cmd)->batchBytes;
             // Nothing is drawn into a scene that cannot be presented.
-            if (context && IsLostOrResetting(context) && context->inScene)
+            if (!context)
+                return DDI_ERR_NO_DEVICE;
+            if (IsLostOrResetting(context) && context->inScene)
                 return DDI_OK;
-            return DDI_ERR_UNKNOWN_COMMAND;
+            return Dx9DrawBatch(context, (const DdiCmdDrawBatch *) cmd);
         case DDI_CMD_BATCH_MATERIAL:
         case DDI_CMD_BATCH_DRAW_GEOMETRY:
         case DDI_CMD_BATCH_DRAW_GEOSET:
