@@ -105,7 +105,6 @@ private:
 class Dx9shstageShader final : public IDx9::DxShader {
 public:
     Dx9shstageShader (DxContext * context, unsigned shaderId) : DxShader(context, shaderId) {}
-    ~Dx9shstageShader () override { link.Unlink(); }
 
     void Build ();
     bool BeginPass (unsigned pass, IDx9::DxPassSetup * setup) override;
@@ -228,7 +227,10 @@ bool Dx9shstageShader::BuildStage (unsigned stage, const uint32_t * def, bool * 
         }
         uint32_t a = Dx9shstageArg(args, shift, false);
         uint32_t b = Dx9shstageArg(args, shift, true);
-        if (!stage && (a == D3DTA_CURRENT || b == D3DTA_CURRENT))
+        // Stage 0 has no previous result; an argument the operation ignores may name it.
+        bool readsA = op.op != D3DTOP_SELECTARG2 || op.swap;
+        bool readsB = op.op != D3DTOP_SELECTARG1 || op.swap;
+        if (!stage && ((readsA && a == D3DTA_CURRENT) || (readsB && b == D3DTA_CURRENT)))
             ErrorAssert("stage", __FILE__, __LINE__);
         if (((args >> shift & 0x40) != 0) != op.complement)
             a |= D3DTA_COMPLEMENT;
