@@ -11,6 +11,7 @@
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grlight.h"
 #include "engine/gr/grmodel.h"
+#include "engine/gr/grmodellocal.h"
 #include "engine/gr/grxform.h"
 
 #include <array>
@@ -131,11 +132,12 @@ public:
         cmd->shaderId     = shaderId;
         cmd->shaderFlags  = flags;
     }
-    void Item (uint32_t geosetId, uint32_t layer) {
+    // Without a model the item's model id names it for the test.
+    void Item (uint32_t geosetId, uint32_t layer, uint32_t modelId = DDI_INVALID_ID, uint32_t transformId = 0) {
         auto * cmd       = m_block.Add<DdiCmdBatchDraw>(DDI_CMD_BATCH_DRAW_GEOSET);
-        cmd->modelId     = (uint32_t) m_items.size();  // names the item for the test
+        cmd->modelId     = modelId == DDI_INVALID_ID ? (uint32_t) m_items.size() : modelId;
         cmd->geometryId  = geosetId;
-        cmd->transformId = 0;
+        cmd->transformId = transformId;
         cmd->sequence    = layer;
         m_items.push_back(m_block.Bytes() - sizeof(DdiCmdBatchDraw));
     }
@@ -515,4 +517,76 @@ TEST_F(Dx9Stage, TwoPassStageMaterialDrawsBothPasses) {
     EXPECT_EQ((DWORD) D3DBLEND_ONE, Render(D3DRS_DESTBLEND));
     ASSERT_TRUE(shader->BeginPass(0, &setup));
     EXPECT_EQ(0u, Render(D3DRS_ALPHABLENDENABLE)) << "the first pass puts blending back";
+}
+
+namespace {
+
+// Passes begun in order; draws with the generated vertex shader.
+class DrawtestPasses final : public IDx9::DxShader {
+public:
+    DrawtestPasses (IDx9::DxContext * context, unsigned shaderId, unsigned passes)
+        : DxShader(context, shaderId), m_passes(passes) {}
+    bool BeginPass (unsigned pass, IDx9::DxPassSetup * setup) override {
+        begun.push_back(pass);
+        *setup = {};
+        return true;
+    }
+    unsigned GetPassCount () override { return m_passes; }
+    void     GetPassVertexShader (unsigned, uint32_t * vsId, uint32_t * lighting, unsigned * texCount,
+                                  uint32_t[8]) override {
+        *vsId     = 0xFFFFFFFF;
+        *lighting = 0;
+        *texCount = 0;
+    }
+    bool IsValid () override { return m_passes != 0; }
+
+    std::vector<unsigned> begun;
+
+private:
+    unsigned m_passes;
+};
+
+unsigned s_drawtestCounters[GR_COUNTERS];
+
+void DrawtestAddCounter (unsigned counter, unsigned amount) {
+    if (counter < GR_COUNTERS)
+        s_drawtestCounters[counter] += amount;
+}
+
+} // namespace
+
+TEST_F(Dx9DrawOrder, PassesRunOverTheWholeGroupAndEmptyShadersAreSkipped) {
+    HGrModel model     = Box(Solid(0xFFFFFFFF), { 0, 0, 0 }, 1);
+    unsigned modelId   = GrModelFromHandle(model)->GetId();
+    unsigned transform = GrModelFromHandle(model)->m_frustum->GetId();
+    unsigned geoset    = Geoset(GR_FVF_POSITION);
+    if (m_context->shaderArray.Count() <= 4001) {
+        unsigned count = m_context->shaderArray.Count();
+        m_context->shaderArray.SetCount(4002);
+        m_context->shaderArray.ZeroRange(count, 4002 - count);
+    }
+    auto * three = new DrawtestPasses(m_context, 4000, 3);
+    auto * none  = new DrawtestPasses(m_context, 4001, 0);
+
+    DdiCallbacks saved = Dx9Callbacks();
+    const_cast<DdiCallbacks &>(Dx9Callbacks()).GrPerfAddCounter = DrawtestAddCounter;
+    memset(s_drawtestCounters, 0, sizeof(s_drawtestCounters));
+
+    DrawtestBatch batch;
+    batch.Shader(4001, 0);
+    batch.Item(geoset, 0, modelId, transform);
+    batch.Shader(4000, 0);
+    for (unsigned i = 0; i < 4; ++i)
+        batch.Item(geoset, 0, modelId, transform);
+    EXPECT_EQ((unsigned) DDI_OK, Dx9DrawBatch(m_context, batch.Finish()));
+    Dx9EndScene(m_context);
+    const_cast<DdiCallbacks &>(Dx9Callbacks()) = saved;
+
+    EXPECT_EQ(12u, s_drawtestCounters[GR_COUNTER_DRAW_CALLS]);
+    EXPECT_EQ(3u, s_drawtestCounters[GR_COUNTER_MATERIAL_PASSES]);
+    EXPECT_EQ((std::vector<unsigned>{ 0, 1, 2 }), three->begun);
+    EXPECT_TRUE(none->begun.empty());
+    EXPECT_EQ(0u, m_context->drawInBatch);
+    delete three;
+    delete none;
 }
