@@ -185,10 +185,11 @@ unsigned DdiDispatchCommand (unsigned deviceId, IDx9::DxContext * context, const
         case DDI_CMD_DRAW_BATCH:
             *consumed = ((const DdiCmdDrawBatch *) cmd)->batchBytes;
             // Nothing is drawn into a scene that cannot be presented.
-            if (!context)
-                return DDI_ERR_NO_DEVICE;
-            if (IsLostOrResetting(context) && context->inScene)
+            if (context && IsLostOrResetting(context) && context->inScene)
                 return DDI_OK;
+            // A batch before the first mode made a device draws nothing.
+            if (!context || !context->device)
+                return DDI_ERR_NO_DEVICE;
             return Dx9DrawBatch(context, (const DdiCmdDrawBatch *) cmd);
         case DDI_CMD_BATCH_MATERIAL:
         case DDI_CMD_BATCH_DRAW_GEOMETRY:

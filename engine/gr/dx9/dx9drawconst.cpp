@@ -28,19 +28,17 @@ void Dx9constSet (DxContext * context, unsigned id, const float value[4]) {
         Dx9SetVsConst(context, (uint32_t) context->selected.registerMap[id], value);
 }
 
-// A matrix goes out transposed, one row per register; a register word that
-// names fewer registers than the matrix has rows is a malformed record.
+// A matrix goes out transposed, one row per register, and never into more
+// registers than the program reserved: a 4x3 use takes three.
 void Dx9constSetMatrix (DxContext * context, unsigned id, const float m[16]) {
     if (!Dx9constMapped(context->selected, id))
         return;
     uint32_t word = (uint32_t) context->selected.registerMap[id];
-    unsigned count = word >> 16;
-    if (count < 4 && count)
-        return;
+    unsigned rows = word >> 16 < 4 ? word >> 16 : 4;
     float t[16];
     memcpy(t, m, sizeof(t));
     Dx9MatrixTranspose(t);
-    Dx9SetVsConstRun(context, (word & 0xFFFF) | 4u << 16, t);
+    Dx9SetVsConstRun(context, (word & 0xFFFF) | rows << 16, t);
 }
 
 void Dx9constColor (uint32_t argb, float out[4]) {
@@ -276,8 +274,11 @@ void Dx9DrawSetTransforms (DxContext * context, const Dx9DrawRecord & record) {
                         s_dx9constBones[12 * g + 4 * r + c] = matrices[16 * g + 4 * c + r];
                 }
             }
-            uint32_t word = (uint32_t) selected.registerMap[grBones];
-            Dx9SetVsConstRun(context, (word & 0xFFFF) | (3 * groups) << 16, s_dx9constBones.Ptr());
+            // Bones beyond the registers the program reserved would overwrite its other constants.
+            uint32_t word  = (uint32_t) selected.registerMap[grBones];
+            unsigned fit   = (word >> 16) / 3;
+            unsigned bones = groups < fit ? groups : fit;
+            Dx9SetVsConstRun(context, (word & 0xFFFF) | (3 * bones) << 16, s_dx9constBones.Ptr());
         }
     }
     Dx9constSet(context, grCameraPosition, selected.cameraPosition);

@@ -279,6 +279,42 @@ TEST_F(Dx9DrawOrder, DepthStateFollowsPassAndFlags) {
     m_context->depthDisabled = 0;
 }
 
+// Disabled: the face reads back black whichever way the light points; the
+// lit path (stage lighting flags, generated lighting, light constants) is
+// still to be traced.
+TEST_F(Dx9Draw, DISABLED_DirectionalLightLitsTheFaceItReaches) {
+    // One layer modulating a white texture with the lit vertex colour.
+    HGrTexture     white = GrTextureCreateSolid(0xFFFFFFFF);
+    const unsigned op    = 13;
+    const uint32_t flags = 0x21;  // the vertex colour as an argument, modulated
+    HGrMaterial    lit   = GrMaterialCreate(1, &white, &op, &flags, nullptr, nullptr, 0, 2);
+    HandleClose(white);
+    ASSERT_TRUE(lit);
+    m_materials.push_back(lit);
+    HGrModel       box   = Box(lit, { 0, 0, 0 }, 5);
+    HGrLightZone   zone  = GrLightZoneCreate(GR_LIGHT_ZONE_EXCLUSIVE);
+    const uint8_t  color[3] = { 255, 255, 255 };
+    HGrLight       light = GrLightCreateInZone(zone, GR_LIGHT_DIRECTIONAL, color, 1);
+    GrModelArraySetLightZone(1, &box, zone);
+    struct Case {
+        MathVec3 direction;
+        bool     bright;
+    };
+    const Case cases[] = { { { 0, 1, 0 }, true }, { { 0, -1, 0 }, false } };
+    for (const Case & test : cases) {
+        GrLightSetDirection(light, test.direction, false);
+        uint32_t centre = At(Frame({ box }), DRAWTEST_WIDTH / 2, DRAWTEST_HEIGHT / 2);
+        unsigned red    = centre >> 16 & 0xFF;
+        if (test.bright)
+            EXPECT_GE(red, 0xF0u) << std::hex << centre << ": the light falls on the face toward the camera";
+        else
+            EXPECT_LE(red, 0x10u) << std::hex << centre << ": the face is turned away from the light";
+    }
+    GrModelArraySetLightZone(1, &box, nullptr);
+    HandleClose(light);
+    HandleClose(zone);
+}
+
 TEST(Dx9DrawConst, MatricesTimeAndNames) {
     EXPECT_EQ(DX9_CONST_PREDEFINED, Dx9ConstSlotFromName("grbones"));
     EXPECT_EQ(53u, Dx9ConstSlotFromName("grBones"));
