@@ -6,6 +6,7 @@
 // end and mode changes deal with both.
 
 #include "engine/gr/dx9/dx9buf.h"
+#include "engine/gr/dx9/dx9draw.h"
 #include "engine/gr/dx9/dx9local.h"
 #include "engine/gr/dx9/dx9shobj.h"
 #include "engine/gr/dx9/dx9tex.h"
@@ -186,7 +187,10 @@ unsigned DdiDispatchCommand (unsigned deviceId, IDx9::DxContext * context, const
             // Nothing is drawn into a scene that cannot be presented.
             if (context && IsLostOrResetting(context) && context->inScene)
                 return DDI_OK;
-            return DDI_ERR_UNKNOWN_COMMAND;
+            // A batch before the first mode made a device draws nothing.
+            if (!context || !context->device)
+                return DDI_ERR_NO_DEVICE;
+            return Dx9DrawBatch(context, (const DdiCmdDrawBatch *) cmd);
         case DDI_CMD_BATCH_MATERIAL:
         case DDI_CMD_BATCH_DRAW_GEOMETRY:
         case DDI_CMD_BATCH_DRAW_GEOSET:

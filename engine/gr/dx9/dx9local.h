@@ -184,7 +184,7 @@ struct DxContext;
 
 // What a shader's pass hands the draw code (dx9shobj.cpp).
 struct DxPassSetup {
-    const uint32_t * pixelConstants;    // constant list of the pass's pixel shader, or null
+    const TArray<uint32_t> * pixelConstants;  // {constant id, register word} pairs of the pass's pixel shader, or null
     unsigned         samplerCount;
     uint8_t          samplerLayer[7];   // material layer of each sampler
     unsigned         texCoordCount;
@@ -241,6 +241,37 @@ struct DxTexture {
     uint32_t                m_type;
     uint32_t                memorySize;        // bytes at lod
     TLink                   link;
+};
+
+// What the device holds while a batch draws, so that unchanged state is not
+// set again (dx9draw.cpp, dx9drawconst.cpp).
+struct DxSelected {
+    float                     cameraPosition[4];
+    const DdiCmdBatchMaterial * material;
+    uint32_t                  colorWriteEnable;
+    uint32_t                  textureFactor;
+    uint32_t                  depthBias;
+    uint32_t                  depthFunc;
+    uint32_t                  depthWrite;
+    uint32_t                  depthEnable;
+    uint32_t                  transformId;
+    const DdiCmdBatchDraw *   item;
+    float                     ambient[4];
+    uint32_t                  directionalCount;
+    int32_t                   directional[8];
+    uint32_t                  omniCount;
+    int32_t                   omni[8];
+    uint32_t                  itemFlags;
+    float                     projection[16];
+    float                     view[16];
+    float                     viewProjection[16];
+    uint32_t                  pass;
+    IDirect3DPixelShader9 *   pixelShader;
+    const DdiCmdBatchShader * shader;
+    uint32_t                  samplerCount;
+    uint32_t                  texCoordCount;
+    IDirect3DVertexShader9 *  vertexShader;
+    int32_t                   registerMap[54];
 };
 
 // Everything the back end knows about one core device. Fields that other
@@ -313,6 +344,7 @@ struct DxContext {
     HWND                devWindow = nullptr;
     uint32_t            pendingChanges = 0;
     uint32_t            ambientColor = 0;
+    DxSelected          selected = {};
     DxVertexDeclCache * vertexDeclCache = nullptr;
     TArray<DxShader *>  shaderArray;
     DxShaderCache *     shaderCache = nullptr;  // dx9shd.h

@@ -3,6 +3,7 @@
 // restores a lost device (bit 0x80) when a scene opens or the window toggles
 // full screen.
 
+#include "engine/gr/dx9/dx9draw.h"
 #include "engine/gr/dx9/dx9local.h"
 #include "engine/gr/dx9/dx9sblk.h"
 #include "engine/gr/dx9/dx9shd.h"
@@ -317,6 +318,7 @@ bool Dx9DeviceCreateOrReset (IDx9::DxContext * context) {
     if (!context->shaderCache)
         context->shaderCache = Dx9ShaderCacheCreate(context->device);
     Dx9StateReset(context);
+    Dx9DrawStateReset(context);
     Dx9TexRestore(context);
     Dx9ApplyGamma(context);
     Dx9WriteCapsMetric(context);

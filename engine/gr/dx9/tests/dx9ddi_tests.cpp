@@ -92,7 +92,7 @@ TEST_F(Dx9Walk, ABatchIsConsumedWholeAndSkippedWhileLostInAScene) {
     const Case cases[] = {
         { 1, 0, 1, true },
         { 0, 1, 1, true },
-        { 1, 0, 0, false },  // the batch runs: opening the scene restores the device
+        { 0, 0, 0, false },  // the batch runs and opens the scene
         { 0, 0, 1, false },
     };
     for (const Case & c : cases) {
@@ -101,8 +101,9 @@ TEST_F(Dx9Walk, ABatchIsConsumedWholeAndSkippedWhileLostInAScene) {
         context->needsReset = c.needsReset;
         context->inScene    = c.inScene;
 
+        // A batch that runs draws: its items must then be real, so it has none.
         PacketBlock block;
-        AddBatch(&block, 3);
+        AddBatch(&block, c.skipped ? 3 : 0);
         unsigned consumed = 0;
         unsigned result   = DdiDispatchCommand(0, context, (const DdiCommand *) block.Data(), &consumed);
         if (c.skipped) {

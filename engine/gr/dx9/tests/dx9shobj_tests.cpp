@@ -60,17 +60,18 @@ protected:
 
 TEST_F(Dx9ShaderObjects, ValidationMakesTheObjectOnceAndDestroyForgetsIt) {
     unsigned id = LayerShader();
-    EXPECT_EQ(0u, GrDeviceValidateMaterial(m_device, m_material)) << "the stage stand-in has no pass";
+    EXPECT_EQ(1u, GrDeviceValidateMaterial(m_device, m_material)) << "a one-layer stage shader has its pass";
     ASSERT_LT(id, m_context->shaderArray.Count());
     DxShader * made = m_context->shaderArray[id];
     ASSERT_TRUE(made);
-    EXPECT_EQ(DDI_ERR_NULL_INTERFACE, Validate(id));
+    EXPECT_EQ(DDI_OK, Validate(id));
     EXPECT_EQ(made, Dx9ShaderGet(m_context, id));
     EXPECT_EQ(made, m_context->shaderList.Head());
 
     IDx9::DxPassSetup setup = {};
     bool              last  = false;
-    EXPECT_FALSE(Dx9ShaderBeginPass(m_context, id, 0, &setup, &last));
+    EXPECT_TRUE(Dx9ShaderBeginPass(m_context, id, 0, &setup, &last));
+    EXPECT_TRUE(last);
 
     PacketBlock block;
     auto * destroy = block.Add<DdiCmdDestroyId>(DDI_CMD_DESTROY_ID);
