@@ -36,7 +36,9 @@ bool CopyOldKeys (PrefBlobReader * reader, TArray<uint8_t> * output) {
     return CopyBytes(reader, 2u * count, output);
 }
 
-bool Acct1To2 (unsigned bytes, const void * data, void *, TArray<uint8_t> * output) {
+// A blob of 'f' and 'k' chunks; flags converts the body of each 'f' chunk.
+template <typename Flags>
+bool ConvertFlagChunks (unsigned bytes, const void * data, TArray<uint8_t> * output, Flags flags) {
     PrefBlobReader reader;
     if (!StartStage(bytes, data, output, &reader))
         return false;
@@ -45,11 +47,8 @@ bool Acct1To2 (unsigned bytes, const void * data, void *, TArray<uint8_t> * outp
         reader.Byte(&tag);
         PrefBlobAddByte(output, tag);
         if (tag == 'f') {
-            uint16_t a;
-            if (!reader.Word(&a))
+            if (!flags(&reader))
                 return false;
-            PrefBlobAddWord(output, 0x0078);
-            PrefBlobAddWord(output, (a & 0x38u) | (~a & 0x40u));
         } else if (tag == 'k') {
             if (!CopyOldKeys(&reader, output))
                 return false;
@@ -58,31 +57,26 @@ bool Acct1To2 (unsigned bytes, const void * data, void *, TArray<uint8_t> * outp
         }
     }
     return true;
+}
+
+bool Acct1To2 (unsigned bytes, const void * data, void *, TArray<uint8_t> * output) {
+    return ConvertFlagChunks(bytes, data, output, [output](PrefBlobReader * reader) {
+        uint16_t a;
+        if (!reader->Word(&a))
+            return false;
+        PrefBlobAddWord(output, 0x0078);
+        PrefBlobAddWord(output, (a & 0x38u) | (~a & 0x40u));
+        return true;
+    });
 }
 
 bool Acct2To3 (unsigned bytes, const void * data, void *, TArray<uint8_t> * output) {
-    PrefBlobReader reader;
-    if (!StartStage(bytes, data, output, &reader))
-        return false;
-    while (reader.Left()) {
-        uint8_t tag;
-        reader.Byte(&tag);
-        PrefBlobAddByte(output, tag);
-        if (tag == 'f') {
-            PrefBlobAddByte(output, 2);
-            if (!CopyBytes(&reader, 4, output))
-                return false;
-        } else if (tag == 'k') {
-            if (!CopyOldKeys(&reader, output))
-                return false;
-        } else {
-            return false;
-        }
-    }
-    return true;
+    return ConvertFlagChunks(bytes, data, output, [output](PrefBlobReader * reader) {
+        PrefBlobAddByte(output, 2);
+        return CopyBytes(reader, 4, output);
+    });
 }
 
-// The windows whose visible bit version 4 dropped, by key.
 bool HidesAtVersion4 (uint32_t key) {
     for (unsigned id = 44; id <= 72; ++id) {
         if (s_windowInfo[id].key == key)
@@ -173,27 +167,14 @@ bool Char2To3 (unsigned bytes, const void * data, void *, TArray<uint8_t> * outp
 }
 
 bool Char3To4 (unsigned bytes, const void * data, void *, TArray<uint8_t> * output) {
-    PrefBlobReader reader;
-    if (!StartStage(bytes, data, output, &reader))
-        return false;
-    while (reader.Left()) {
-        uint8_t tag;
-        reader.Byte(&tag);
-        PrefBlobAddByte(output, tag);
-        if (tag == 'f') {
-            uint16_t w;
-            if (!reader.Word(&w))
-                return false;
-            PrefBlobAddWord(output, w);
-            PrefBlobAddWord(output, w);
-        } else if (tag == 'k') {
-            if (!CopyOldKeys(&reader, output))
-                return false;
-        } else {
+    return ConvertFlagChunks(bytes, data, output, [output](PrefBlobReader * reader) {
+        uint16_t w;
+        if (!reader->Word(&w))
             return false;
-        }
-    }
-    return true;
+        PrefBlobAddWord(output, w);
+        PrefBlobAddWord(output, w);
+        return true;
+    });
 }
 
 bool Char4To5 (unsigned bytes, const void * data, void *, TArray<uint8_t> * output) {
