@@ -8,6 +8,7 @@
 
 #include "engine/frame/frlocal.h"
 #include "engine/frame/frdrive.h"
+#include "engine/gr/bench/grbench.h"
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grlocal.h"
 #include "engine/gr/grlight.h"
@@ -36,14 +37,6 @@ int BenchProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     return FrameDefProc(hdr, msg, reply);
 }
 
-void DropQueue (CGrDevice * device) {
-    for (TArray<uint8_t> & queue : device->m_queues)
-        queue.SetCount(0);
-    GrIdClearPreload(device->GetId());
-    GrLightResetSlots();
-    GrModelQueueRelease(device->GetId());
-}
-
 double Seconds (std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -61,7 +54,7 @@ double Run (CGrDevice * device, unsigned mode, unsigned frames, const TArray<Fra
         }
         FrameContentUpdate(0.016f);
         FrameCacheRender(0.016f);
-        DropQueue(device);
+        GrBenchDropQueue(device);
     }
     return Seconds(start);
 }

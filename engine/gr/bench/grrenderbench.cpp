@@ -7,6 +7,7 @@
 //   gr_render_bench.exe [models=300] [rounds=2000]
 
 #include "engine/gr/grbuild.h"
+#include "engine/gr/bench/grbench.h"
 #include "engine/gr/grmodellocal.h"
 #include "base/rtl/prop.h"
 
@@ -37,15 +38,6 @@ void CountQueued (CGrDevice * device, unsigned * batches, unsigned * draws) {
         }
         at += DdiCommandSkipBytes(cmd);
     }
-}
-
-// What a send does for the core, without handing the queue to the back end.
-void DropQueue (CGrDevice * device) {
-    for (TArray<uint8_t> & queue : device->m_queues)
-        queue.SetCount(0);
-    GrIdClearPreload(device->GetId());
-    GrLightResetSlots();
-    GrModelQueueRelease(device->GetId());
 }
 
 } // namespace
@@ -101,13 +93,13 @@ int main (int argc, char ** argv) {
     unsigned    batches = 0, draws = 0;
     GrDeviceRenderModels(device, modelCount, models.data(), 0);  // grows every array once
     CountQueued(devicePtr, &batches, &draws);
-    DropQueue(devicePtr);
+    GrBenchDropQueue(devicePtr);
     printf("%u models: %u batches, %u draws per call\n", modelCount, batches, draws);
 
     auto start = std::chrono::steady_clock::now();
     for (unsigned round = 0; round < rounds; ++round) {
         GrDeviceRenderModels(device, modelCount, models.data(), 0);
-        DropQueue(devicePtr);
+        GrBenchDropQueue(devicePtr);
     }
     double seconds = Seconds(start);
     printf("models queued: %.0f per second\n", (double) modelCount * rounds / seconds);
