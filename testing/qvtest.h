@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 #include <string>
+#include <vector>
 
 // The whole crash log of this test executable's data folder, or "" when none.
 std::string TestReadCrashLog ();
 // The data folder of this test executable (UTF-8), ending without a separator.
 std::string TestDataDir ();
+// Finds each piece in order; returns the position after the last, or npos
+// after a failure that names the missing piece.
+size_t TestFindInOrder (const std::string & text, const std::vector<std::string> & pieces);
 
 // Runs statement in a child process, which must end through ErrorAssert (exit
 // code 1) with text as the failed expression of the report it appends.

@@ -104,19 +104,6 @@ std::string Separated (const std::string & title) {
     return "\r\n" + line + "\r\n= " + title + "\r\n" + line + "\r\n";
 }
 
-size_t FindInOrder (const std::string & text, const std::vector<std::string> & pieces) {
-    size_t at = 0;
-    for (const std::string & piece : pieces) {
-        size_t found = text.find(piece, at);
-        if (found == std::string::npos) {
-            ADD_FAILURE() << "missing or out of order: " << piece << "\nin:\n" << text;
-            return std::string::npos;
-        }
-        at = found + piece.size();
-    }
-    return at;
-}
-
 std::string SystemFolder () {
     char folder[MAX_PATH];
     GetSystemDirectoryA(folder, MAX_PATH);
@@ -247,7 +234,7 @@ TEST_F(Diag, RunsTheSixTestsAndWritesTheReport) {
     std::string listening = "127.0.0.1:" + std::to_string(m_listener.Port());
     std::string closed = "127.0.0.1:" + std::to_string(m_closedPort);
     EXPECT_EQ(report.rfind("Kellomar diagnostic utility [37276]\r\n\r\nWindows version: ", 0), 0u) << report;
-    FindInOrder(report, {
+    TestFindInOrder(report, {
         Separated("Gathering adapter settings"),
         "*--> " + cmd + " /c echo adapter one&echo adapter two <--*\r\nadapter one\r\nadapter two\r\n",
         "Completed in ",
@@ -289,7 +276,7 @@ TEST_F(Diag, AnswersWithoutABodyAndHostsThatDoNotResolveAreReported) {
     DiagSetHost(DIAG_HOST_ICMP, L"nohost.test");
     Run();
     std::string report = ReadFile(m_log);
-    FindInOrder(report, {
+    TestFindInOrder(report, {
         Separated("Discovering external address"), "Invalid http response\r\nCompleted in ",
         Separated("Tracing network paths"), "nohost.test - address lookup failed\r\nCompleted in ",
     });
@@ -312,7 +299,7 @@ TEST_F(Diag, CancelDuringTheFirstTestClosesWithoutOfferingTheResults) {
     EXPECT_FALSE(seen.buttonTexts.count("&View results"));
 
     std::string report = ReadFile(m_log);
-    size_t end = FindInOrder(report, {
+    size_t end = TestFindInOrder(report, {
         "Kellomar diagnostic utility [37276]\r\n", Separated("Gathering adapter settings"),
         "/c echo waiting&set /p answer= <--*\r\n", "Completed in ", Separated("Result"),
         "Test canceled\r\n<EOF>\r\n",
@@ -348,7 +335,7 @@ TEST_F(Diag, CommandSettingsNameOnlyProgramsOfTheSystemFolder) {
     DiagSetCommand(DIAG_COMMAND_CONNECTIONS, L"C:netstat.exe -n");
     Run();
     std::string report = ReadFile(m_log);
-    FindInOrder(report, {
+    TestFindInOrder(report, {
         Separated("Gathering adapter settings"), "Bad command setting\r\nCompleted in ",
         Separated("Detecting network connections"), "Bad command setting\r\nCompleted in ",
     });

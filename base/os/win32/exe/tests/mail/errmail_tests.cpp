@@ -51,20 +51,6 @@ void UseServer (const std::string & server, unsigned timeLimitMs = 60000) {
                              "qv.example" });
 }
 
-// Finds each piece in order; returns the position after the last, or npos.
-size_t FindInOrder (const std::string & text, const std::vector<std::string> & pieces) {
-    size_t at = 0;
-    for (const std::string & piece : pieces) {
-        size_t found = text.find(piece, at);
-        if (found == std::string::npos) {
-            ADD_FAILURE() << "missing or out of order: " << piece << "\nin:\n" << text;
-            return std::string::npos;
-        }
-        at = found + piece.size();
-    }
-    return at;
-}
-
 // A report area the way the crash reporter hands it over.
 struct ReportArea {
     explicit ReportArea (const std::string & report, unsigned capacity = 16384) : text(capacity) {
@@ -120,7 +106,7 @@ TEST_F(ErrMail, RelayedPortSendsTheServiceByteAndTakesMultiLineReplies) {
               "User notes:\r\ncaf\xc3\xa9\r\n.\r\n\r\n");
 
     // Each command waits for the reply to the one before.
-    FindInOrder(ReadFile(MailDir() + "\\transcript.txt"), {
+    TestFindInOrder(ReadFile(MailDir() + "\\transcript.txt"), {
         "S: 220 ", "C: helo qv.example\r\n", "S: 250 ", "C: mail from:<noreply@qv.example>\r\n", "S: 250 ",
         "C: rcpt to:<a@one.example>\r\n", "S: 250 ", "C: rcpt to:<b@two.example>\r\n", "S: 250 ",
         "C: data\r\n", "S: 354 ", "C: From: ", "S: 250 ", "C: quit\r\n",
