@@ -293,12 +293,16 @@ unsigned AccountTemplateReadCode (BitReader * reader, AccountTemplateDataSkill *
     return AccountTemplateReadSkillData(skill, reader) ? TEMPLATE_CODE_SKILL : TEMPLATE_CODE_INVALID;
 }
 
-void AccountTemplateEncodeSkill (const AccountTemplateDataSkill & data, TArray<wchar_t> * code) {
+namespace {
+
+template <typename Data>
+void TemplateEncode (const Data & data, TArray<wchar_t> * code,
+                     void (*write)(BitWriter * writer, const Data & data)) {
     ASSERT(code);
     TArray<uint8_t> bytes;
     BitWriter       writer;
     BitWriterInit(&writer, &bytes);
-    AccountTemplateWriteSkillData(&writer, data);
+    write(&writer, data);
     BitWriterFlush(&writer);
     TArray<char> digits;
     TemplateCodeToBase64(&digits, bytes);
@@ -306,17 +310,14 @@ void AccountTemplateEncodeSkill (const AccountTemplateDataSkill & data, TArray<w
     TemplateWideFromNarrow(digits, code);
 }
 
+} // namespace
+
+void AccountTemplateEncodeSkill (const AccountTemplateDataSkill & data, TArray<wchar_t> * code) {
+    TemplateEncode(data, code, AccountTemplateWriteSkillData);
+}
+
 void AccountTemplateEncodeEquip (const AccountTemplateDataEquip & data, TArray<wchar_t> * code) {
-    ASSERT(code);
-    TArray<uint8_t> bytes;
-    BitWriter       writer;
-    BitWriterInit(&writer, &bytes);
-    AccountTemplateWriteEquipData(&writer, data);
-    BitWriterFlush(&writer);
-    TArray<char> digits;
-    TemplateCodeToBase64(&digits, bytes);
-    digits.Add(0);
-    TemplateWideFromNarrow(digits, code);
+    TemplateEncode(data, code, AccountTemplateWriteEquipData);
 }
 
 bool AccountTemplateDecodeSkill (const wchar_t code[], AccountTemplateDataSkill * data, unsigned * error) {
