@@ -1,0 +1,112 @@
+#include "engine/sound/snd.h"
+
+#include "base/rtl/array.h"
+#include "base/rtl/error.h"
+#include "engine/standin/standin.h"
+
+namespace {
+
+constexpr uint32_t SND_KEY = HandleKey("asnd");
+
+struct SndVar {
+    uint32_t key;
+    uint32_t value;
+};
+
+struct SndState {
+    unsigned       deviceType  = SND_DEVICE_AUTO;
+    bool           initialized = false;
+    bool           appActive   = true;
+    TArray<SndVar> vars;
+};
+
+SndState & Snd () {
+    static SndState state;
+    return state;
+}
+
+class CSound : public RefObject {};
+
+HSound SndNewHandle (unsigned flags) {
+    if (flags & SND_FLAG_NO_HANDLE)
+        return nullptr;
+    return (HSound) HandleCreate(new CSound, "HSound", SND_KEY, nullptr, nullptr);
+}
+
+}  // namespace
+
+void SndSetDeviceType (unsigned type) {
+    ASSERT(type <= SND_DEVICE_NULL);
+    Snd().deviceType = type;
+    StandInLog("SndSetDeviceType(%u)", type);
+}
+
+unsigned SndGetDeviceType () {
+    return Snd().deviceType;
+}
+
+void SndSetVar (uint32_t key, uint32_t value) {
+    StandInLog("SndSetVar(0x%08x, %u)", key, value);
+    for (SndVar & var : Snd().vars) {
+        if (var.key == key) {
+            var.value = value;
+            return;
+        }
+    }
+    Snd().vars.Add({ key, value });
+}
+
+uint32_t SndGetVar (uint32_t key) {
+    for (const SndVar & var : Snd().vars) {
+        if (var.key == key)
+            return var.value;
+    }
+    return 0;
+}
+
+void SndLoadCategories (const wchar_t path[]) {
+    StandInLog("SndLoadCategories(%S)", path);
+}
+
+void SndLoadEaxPresets (const wchar_t path[]) {
+    StandInLog("SndLoadEaxPresets(%S)", path);
+}
+
+void SndInitialize (uint32_t seed) {
+    Snd().initialized = true;
+    StandInLog("SndInitialize(%u)", seed);
+}
+
+bool SndIsInitialized () {
+    return Snd().initialized;
+}
+
+void SndSetAppActive (bool active) {
+    Snd().appActive = active;
+    StandInLog("SndSetAppActive(%d)", active ? 1 : 0);
+}
+
+bool SndIsAppActive () {
+    return Snd().appActive;
+}
+
+void SndDestroy () {
+    Snd().initialized = false;
+    Snd().deviceType  = SND_DEVICE_NULL;
+    StandInLog("SndDestroy()");
+}
+
+HSound SndPlay (const wchar_t path[], unsigned flags) {
+    StandInLog("SndPlay(%S, 0x%x)", path, flags);
+    return SndNewHandle(flags);
+}
+
+HSound SndPlay3d (const wchar_t path[], unsigned flags, const MathVec3 & position, float distance) {
+    StandInLog("SndPlay3d(%S, 0x%x, %g %g %g, %g)", path, flags, position.x, position.y, position.z, distance);
+    return SndNewHandle(flags);
+}
+
+void SndStop (HSound sound, unsigned fadeMs) {
+    ASSERT(HandleGet(sound, SND_KEY));
+    StandInLog("SndStop(%u)", fadeMs);
+}
