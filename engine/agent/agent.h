@@ -1,0 +1,6 @@
+#pragma once
+// The agents of both worlds. Stand-in until the agent module is built: calls
+// are recorded in the stand-in call log.
+
+// With flush the agent update runs before and after.
+void AgentClearAll (bool flush);

@@ -1,0 +1,10 @@
+#pragma once
+// Composites: the layered character bodies of the agent presentation.
+// Stand-in until the presentation module is built: calls are recorded in the
+// stand-in call log.
+
+// Loads the composite data file from the archive.
+void CpsDataLoad ();
+// Releases the composite texture cache, the controlled player's composite
+// and the loaded UI textures.
+void CpsDestroy ();

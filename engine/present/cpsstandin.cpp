@@ -1,0 +1,12 @@
+// Stand-in until the presentation module is built.
+
+#include "engine/present/cps.h"
+#include "engine/standin/standin.h"
+
+void CpsDataLoad () {
+    StandInLog("CpsDataLoad()");
+}
+
+void CpsDestroy () {
+    StandInLog("CpsDestroy()");
+}
