@@ -211,11 +211,20 @@ TEST_F(PostProc, SupportedDevicesGetQuarterAndFullTargets) {
     const Coord2u dims = static_cast<CIGrTexture2dData *>(IGrTextureGetData(IGrTextureFromHandle(PostProcGetRenderTarget(1))))->m_dims;
     EXPECT_EQ(dims.x, 128u);
     EXPECT_EQ(dims.y, 128u);
-    // A back buffer the texture layer cannot mirror fails the targets for good.
-    GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, 800);
+    // Any back-buffer size: the quarter targets round down.
+    GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, 803);
+    GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CY, 601);
+    EXPECT_TRUE(PostProcMakeTargets());
+    EXPECT_EQ(GrDeviceGetResetCount(device), resets + 3);
+    const Coord2u odd = static_cast<CIGrTexture2dData *>(IGrTextureGetData(IGrTextureFromHandle(PostProcGetRenderTarget(2))))->m_dims;
+    EXPECT_EQ(odd.x, 200u);
+    EXPECT_EQ(odd.y, 150u);
+    // A back buffer too small for quarter targets fails them for good.
+    GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, 3);
     EXPECT_FALSE(PostProcMakeTargets());
     EXPECT_FALSE(PostProcMakeTargets());
-    EXPECT_EQ(GrDeviceGetResetCount(device), resets + 2);
+    EXPECT_EQ(PostProcGetRenderTarget(1), nullptr);
+    EXPECT_EQ(GrDeviceGetResetCount(device), resets + 3);
 }
 
 TEST_F(PostProc, PassGeosets) {
