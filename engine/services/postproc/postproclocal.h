@@ -1,8 +1,10 @@
 #pragma once
-// What the post-processing files share: the render targets and geosets.
+// What the post-processing files share: the render targets, the geosets, the
+// pass programs and their material blobs.
 
 #include "engine/services/postproc/postproc.h"
 #include "engine/gr/grgeo.h"
+#include "engine/gr/grkmat.h"
 
 // Request flags 2, 4, 8, 0x10 ask for targets 1 to 4; clears the failed flag.
 void PostProcRequestTargets (uint32_t requests);
@@ -13,3 +15,50 @@ void PostProcReleaseTargets ();
 // 4 vertices; the grid 40 x 40 vertices with 9126 indices (geoset flags 3).
 HGrGeoset PostProcBuildQuadGeoset ();
 HGrGeoset PostProcBuildGridGeoset ();
+
+// The shader programs of the passes: tokens and the assembly they encode.
+enum : unsigned {
+    POSTPROC_VS_DOWNSAMPLE,
+    POSTPROC_VS_BLUR_X,
+    POSTPROC_VS_BLUR_Y,
+    POSTPROC_VS_COMPOSE,
+    POSTPROC_VS_COPY,
+    POSTPROC_VS_MOTION,
+    POSTPROC_VS_DISTORT,
+    POSTPROC_PS_DOWNSAMPLE,
+    POSTPROC_PS_BLUR,
+    POSTPROC_PS_BLOOM_ADD,
+    POSTPROC_PS_BLOOM_SCREEN,
+    POSTPROC_PS_SATURATION,
+    POSTPROC_PS_GRADE,
+    POSTPROC_PS_MOTION,
+    POSTPROC_PS_COPY,
+    POSTPROC_PROGRAMS,
+};
+
+struct PostProcProgram {
+    const uint32_t *     tokens;
+    unsigned             count;
+    const char *         text;
+    unsigned             firstRegister;  // of the named constants, one register each
+    const char * const * names;
+    unsigned             nameCount;
+};
+const PostProcProgram & PostProcGetProgram (unsigned program);
+
+// The pass materials, as material blobs.
+enum : unsigned {
+    POSTPROC_BLOB_DOWNSAMPLE,
+    POSTPROC_BLOB_BLUR_X,
+    POSTPROC_BLOB_BLUR_Y,
+    POSTPROC_BLOB_BLOOM_ADD,
+    POSTPROC_BLOB_BLOOM_SCREEN,
+    POSTPROC_BLOB_SATURATION,
+    POSTPROC_BLOB_GRADE,
+    POSTPROC_BLOB_DISTORT,
+    POSTPROC_BLOB_MOTION,
+    POSTPROC_BLOB_COPY,
+    POSTPROC_BLOBS,
+};
+// Built on first use and kept for the process.
+KmatView PostProcGetBlob (unsigned blob);
