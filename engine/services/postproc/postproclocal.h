@@ -62,3 +62,32 @@ enum : unsigned {
 };
 // Built on first use and kept for the process.
 KmatView PostProcGetBlob (unsigned blob);
+
+// Pass slots and the geosets they draw on.
+enum : unsigned {
+    POSTPROC_SLOT_COMPOSE    = 0,  // every bloom and grading variant
+    POSTPROC_SLOT_DISTORT    = 1,
+    POSTPROC_SLOT_BLUR_X     = 2,
+    POSTPROC_SLOT_BLUR_Y     = 3,
+    POSTPROC_SLOT_COPY       = 6,
+    POSTPROC_SLOT_DOWNSAMPLE = 8,
+    POSTPROC_SLOT_MOTION     = 10,
+    POSTPROC_SLOTS           = 13,
+};
+enum : unsigned { POSTPROC_GEOSET_QUAD, POSTPROC_GEOSET_GRID };
+
+// Makes the quad geoset.
+void       PostProcPreparePasses ();
+// The pass models, then the geosets too; the back buffer is active again.
+void       PostProcReleasePassModels ();
+void       PostProcReleasePasses ();
+// The texture drawn into (null: the back buffer).
+HGrTexture PostProcActiveTarget ();
+// Flushes, then sets the render target.
+void       PostProcSetTarget (HGrTexture target, bool useDepthBuffer);
+// Draws a pass from one or two sources into dest (null: the back buffer,
+// with depth); the pass's constants are set before.
+void       PostProcDrawPass (unsigned slot, unsigned blob, HGrTexture source, HGrTexture second, HGrTexture dest,
+                             unsigned kind);
+// The dims a target was made for (quarter targets a quarter of them).
+Coord2u    PostProcTargetDims (unsigned index);

@@ -109,6 +109,9 @@ bool PostProcMakeTargets () {
 }
 
 void PostProcReleaseTargets () {
+    // Pass materials hold the targets: a new target must not pass for one
+    // that a cached material still samples.
+    PostProcReleasePassModels();
     for (HGrTexture & target : s_renderTargets.texture) {
         if (target)
             HandleClose(target);
@@ -120,6 +123,11 @@ void PostProcReleaseTargets () {
 HGrTexture PostProcGetRenderTarget (unsigned index) {
     ASSERT(index < POSTPROC_TARGETS);
     return s_renderTargets.texture[index];
+}
+
+Coord2u PostProcTargetDims (unsigned index) {
+    const Coord2u dims = s_renderTargets.dims;
+    return index == 1 || index == 2 ? Coord2u{ dims.x / 4, dims.y / 4 } : dims;
 }
 
 HGrGeoset PostProcBuildQuadGeoset () {
