@@ -76,6 +76,8 @@ enum : unsigned {
 };
 enum : unsigned { POSTPROC_GEOSET_QUAD, POSTPROC_GEOSET_GRID };
 
+// Made on first need, kept until the passes are released.
+HGrGeoset  PostProcGetPassGeoset (unsigned kind);
 // Makes the quad geoset.
 void       PostProcPreparePasses ();
 // The pass models, then the geosets too; the back buffer is active again.

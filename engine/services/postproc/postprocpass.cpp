@@ -27,13 +27,6 @@ struct PostProcPasses {
 
 PostProcPasses s_postProcPasses;
 
-HGrGeoset PostProcGeoset (unsigned kind) {
-    HGrGeoset & geoset = s_postProcPasses.geosets[kind];
-    if (!geoset)
-        geoset = kind == POSTPROC_GEOSET_GRID ? PostProcBuildGridGeoset() : PostProcBuildQuadGeoset();
-    return geoset;
-}
-
 HGrModel PostProcCreatePassModel (HGrGeoset geoset, HGrMaterial material) {
     const HGrGeometry geometry = GrGeometryHandle(geoset);
     HGrModel          model    = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
@@ -55,8 +48,15 @@ HGrModel PostProcCreatePassModel (HGrGeoset geoset, HGrMaterial material) {
 
 } // namespace
 
+HGrGeoset PostProcGetPassGeoset (unsigned kind) {
+    HGrGeoset & geoset = s_postProcPasses.geosets[kind];
+    if (!geoset)
+        geoset = kind == POSTPROC_GEOSET_GRID ? PostProcBuildGridGeoset() : PostProcBuildQuadGeoset();
+    return geoset;
+}
+
 void PostProcPreparePasses () {
-    PostProcGeoset(POSTPROC_GEOSET_QUAD);
+    PostProcGetPassGeoset(POSTPROC_GEOSET_QUAD);
 }
 
 void PostProcReleasePassModels () {
@@ -98,7 +98,7 @@ void PostProcDrawPass (unsigned slotIndex, unsigned blob, HGrTexture source, HGr
         const KmatView data     = PostProcGetBlob(blob);
         HGrMaterial    material = GrMaterialCreateFromData(data.bytes, data.data, second ? 2 : 1, sources, 0, nullptr,
                                                            POSTPROC_PASS_MATERIAL_FLAGS);
-        HGrGeoset      geoset   = PostProcGeoset(kind);
+        HGrGeoset      geoset   = PostProcGetPassGeoset(kind);
         if (slot.model) {
             GrModelSetMaterial(slot.model, material);
             if (slot.kind != kind)
