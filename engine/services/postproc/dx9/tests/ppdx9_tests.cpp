@@ -128,6 +128,7 @@ protected:
         bool                             linear = true;
         bool                             blend  = false;
         uint32_t                         clear  = 0;
+        bool                             grid   = false;  // the 40 x 40 vertex grid, else the quad
     };
 
     // Draws the pass over a w x h target cleared to pass.clear; its pixels.
@@ -164,8 +165,25 @@ protected:
         m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
         m_device->SetFVF(D3DFVF_XYZ);
         const float quad[6][3] = { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 0, 1, 0 }, { 1, 0, 0 }, { 1, 1, 0 } };
+        std::vector<float>    grid;
+        std::vector<uint16_t> indices;
+        for (unsigned row = 0; row < 40; ++row) {
+            for (unsigned column = 0; column < 40; ++column)
+                grid.insert(grid.end(), { column / 39.0f, row / 39.0f, 0 });
+        }
+        for (unsigned row = 0; row < 39; ++row) {
+            for (unsigned column = 0; column < 39; ++column) {
+                const uint16_t c = uint16_t(row * 40 + column);
+                indices.insert(indices.end(), { c, uint16_t(c + 1), uint16_t(c + 40), uint16_t(c + 40), uint16_t(c + 1),
+                                                uint16_t(c + 41) });
+            }
+        }
         m_device->BeginScene();
-        m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(quad[0]));
+        if (pass.grid)
+            m_device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 1600, unsigned(indices.size() / 3), indices.data(),
+                                             D3DFMT_INDEX16, grid.data(), 12);
+        else
+            m_device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(quad[0]));
         m_device->EndScene();
 
         IDirect3DSurface9 * copy = nullptr;
@@ -306,6 +324,37 @@ TEST_F(PostProcDx9Passes, CopyIsExactAndTheTrailZoomsAboutTheCentre) {
     const std::vector<uint32_t> zoomed = Draw({ POSTPROC_VS_MOTION, POSTPROC_PS_MOTION, { halves }, { { 1.0f / 16, 1.0f / 16, 0, 0 }, motion },
                                                { motion }, true, true, 0xff000000 }, 8, 8);
     PostProcDx9Expect(zoomed, 0x808080, 3, "zoom");
+}
+
+TEST_F(PostProcDx9Passes, DistortionMovesTheGridButNotItsBorder) {
+    // Vertical stripes 4 texels wide: a horizontal shift shows.
+    IDirect3DTexture9 * stripes = Texture(64, 64, [] (unsigned x, unsigned) { return (x / 4) % 2 ? 0xffffffffu : 0xff000000u; });
+    IDirect3DTexture9 * black   = Flat(16, 16, 0xff000000);
+    const std::vector<float> screenInv = { 1.0f / 64, 1.0f / 64, 0, 0 };
+    // No bloom, full saturation, no tint: the grade leaves the scene alone.
+    const std::vector<std::vector<float>> ps = { PostProcDx9Splat(0), PostProcDx9Splat(1), { 1, 1, 1, 0 },
+                                                 { 0, 0, 0, 0 } };
+    const Pass still = { POSTPROC_VS_DISTORT, POSTPROC_PS_GRADE, { stripes, black }, { { 0, 12.566f, 0, 0 }, screenInv },
+                         ps, false, false, 0, true };
+    const std::vector<uint32_t> calm = Draw(still, 64, 64);
+    for (unsigned x = 0; x < 64; ++x)
+        ASSERT_EQ(calm[32 * 64 + x] & 0xffffff, (x / 4) % 2 ? 0xffffffu : 0u) << x;  // amplitude 0: the scene as is
+
+    Pass wave = still;
+    wave.vsConstants[0] = { 0.05f, 12.566f, 1.0f, 0 };
+    const std::vector<uint32_t> moved = Draw(wave, 64, 64);
+    unsigned changed = 0;
+    for (unsigned y = 0; y < 64; ++y) {
+        for (unsigned x = 0; x < 64; ++x)
+            changed += (moved[y * 64 + x] & 0xffffff) != (calm[y * 64 + x] & 0xffffff);
+    }
+    EXPECT_GT(changed, 64u);
+    // The edge weight holds the outer vertices: the first and last columns
+    // keep their texels.
+    for (unsigned y = 0; y < 64; ++y) {
+        EXPECT_EQ(moved[y * 64] & 0xffffff, calm[y * 64] & 0xffffff) << y;
+        EXPECT_EQ(moved[y * 64 + 63] & 0xffffff, calm[y * 64 + 63] & 0xffffff) << y;
+    }
 }
 
 TEST(PostProcDx9Device, ADeviceAcceptsEveryProgram) {
