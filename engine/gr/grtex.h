@@ -63,6 +63,7 @@ HGrTexture GrTextureLoad (const wchar_t fileName[], uint32_t flags);
 HGrTexture GrTextureCreate (ImgLevelChain bits, int format, Coord2u dims, unsigned levels, uint32_t flags);
 // Always modifiable; levels 0, or a count given with FORCE_MIP_LEVELS.
 HGrTexture GrTextureCreateEmpty (int format, Coord2u dims, unsigned levels, uint32_t flags);
+// Render targets have one level and may have any nonzero size.
 HGrTexture GrTextureCreateRenderTarget (Coord2u dims, bool withAlpha);
 HGrTexture GrTextureCreateRenderTargetEx (Coord2u dims, int format, bool priority);
 void       GrTextureSetRenderTargetDesc (HGrTexture texture, Coord2u dims, int format);

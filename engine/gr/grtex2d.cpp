@@ -285,7 +285,9 @@ HGrTexture GrTextureCreateEmpty (int format, Coord2u dims, unsigned levels, uint
 
 HGrTexture GrTextureCreateRenderTargetEx (Coord2u dims, int format, bool priority) {
     ASSERT(PropIsInteractive());
-    ASSERT(!CIGrTexture2dData::CheckDimsError(dims));
+    // Targets follow the back buffer, so any size is fine: they have no bits
+    // to mip and are never loaded from files.
+    ASSERT(dims.x && dims.y);
     uint32_t flags = priority ? 0x10310 : 0x10110;
     auto *   data  = new CIGrTexture2dData(flags);
     IGrTexture * texture = IGrTextureNew(data, true);
@@ -303,6 +305,7 @@ void GrTextureSetRenderTargetDesc (HGrTexture texture, Coord2u dims, int format)
     ASSERT(IGrTextureGetType(texturePtr) == DDI_TEXTURE_2D);
     GrTextureData * data = texturePtr->m_data;
     ASSERT(data->GetFlags() & DDI_TEXTURE_RENDER_TARGET);
+    ASSERT(dims.x && dims.y);
     data->m_dims   = dims;
     data->m_format = format;
     GrIdDestroy(DDI_ID_TEXTURE, data->GetId());

@@ -9,12 +9,14 @@
 #include "base/rtl/exe/tests/memdisk.h"
 #include "engine/event/evtlocal.h"
 #include "engine/gr/dx9/tests/dx9shdrecbuild.h"
+#include "engine/gr/fnt/fnt.h"
 #include "engine/gr/img/tests/imgfilefuzz.h"
 #include "net/msg/tests/msgfixture.h"
 #include "testing/fuzz/fuzzpref.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -362,6 +364,20 @@ void CodeSignSeeds () {
     }
 }
 
+// Font ranges: the built-in font's range, whose glyphs the generator wrote
+// from their text description, whole and cut after a few glyphs.
+void FontRangeSeeds () {
+    unsigned        first, bytes;
+    const uint8_t * data;
+    Coord2u         cell;
+    FntGetDefaultRange(&first, &data, &bytes, &cell);
+    Bytes whole = { uint8_t(cell.x - 1), uint8_t(cell.y - 1) };
+    whole.insert(whole.end(), data, data + bytes);
+    Put("fuzz_fntrange", 0, whole);
+    Bytes part(whole.begin(), whole.begin() + 2 + std::min(bytes, 160u));
+    Put("fuzz_fntrange", 1, part);
+}
+
 } // namespace
 
 int main (int argc, char ** argv) {
@@ -383,5 +399,6 @@ int main (int argc, char ** argv) {
     TemplateSeeds();
     SeedPrefBlobs();
     CodeSignSeeds();
+    FontRangeSeeds();
     return 0;
 }

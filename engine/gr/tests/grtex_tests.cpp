@@ -189,7 +189,19 @@ TEST_F(GrTextures, CreatedTexturesGetTheirLevelCount) {
     EXPECT_EQ(GR_FORMAT_XRGB_8888, format);
     GrTextureSetRenderTargetDesc(target, { 32, 32 }, GR_FORMAT_ARGB_8888);
     EXPECT_EQ(32u, GetDesc(target).dims.x);
+    // Targets follow the back buffer: any size, down to one texel.
+    GrTextureSetRenderTargetDesc(target, { 200, 150 }, GR_FORMAT_XRGB_8888);
+    EXPECT_EQ(200u, GetDesc(target).dims.x);
+    EXPECT_EQ(150u, GetDesc(target).dims.y);
+    EXPECT_ASSERT(GrTextureSetRenderTargetDesc(target, { 0, 150 }, GR_FORMAT_XRGB_8888), "dims.x && dims.y");
     HandleClose(target);
+    target = GrTextureCreateRenderTargetEx({ 801, 3 }, GR_FORMAT_XRGB_8888, true);
+    desc   = GetDesc(target);
+    EXPECT_EQ(801u, desc.dims.x);
+    EXPECT_EQ(3u, desc.dims.y);
+    EXPECT_EQ(1u, desc.levels);
+    HandleClose(target);
+    EXPECT_ASSERT(GrTextureCreateRenderTarget({ 64, 0 }, false), "dims.x && dims.y");
 
     chain = TestSolidChain(GR_FORMAT_ARGB_8888, { 64, 64 }, 1, 0);
     EXPECT_ASSERT(GrTextureCreate(chain, GR_FORMAT_ARGB_8888, { 64, 48 }, 1, 0),

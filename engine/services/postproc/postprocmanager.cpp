@@ -1,9 +1,5 @@
 // Post-processing settings: bases, targets, the springs that ramp between
-// them under the master fade, and the frame's draw call.
-//
-// The full-screen pass chain (render targets and the pass materials) is not
-// here yet: until it is, the enabled mask stays 0 and every frame takes the
-// plain path, where bloom shows through the grey fallback quad.
+// them under the master fade, and the frame's draw call with its pass chain.
 
 #include "engine/services/postproc/postproclocal.h"
 #include "engine/services/mathsmooth.h"
@@ -16,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <numbers>
 
 namespace {
 
@@ -53,7 +50,6 @@ struct PostProcSettings {
     bool           initialized = false;
     bool           supported   = false;
     HGrModel       fallback    = nullptr;
-    HGrGeoset      quad        = nullptr;
 };
 
 PostProcSettings s_postProc;
@@ -64,6 +60,18 @@ const char * const s_postProcConstNames[] = { "BloomAmount",       "BlurParams",
                                               "ScreenDimsInv",     "PostProcTintColor",    "PostProcTintColorComp",
                                               "TransferAmount" };
 unsigned s_postProcConstIds[std::size(s_postProcConstNames)];
+enum : unsigned {
+    POSTPROC_CONST_BLOOM,
+    POSTPROC_CONST_BLUR_PARAMS,
+    POSTPROC_CONST_DISTORT,
+    POSTPROC_CONST_MOTION,
+    POSTPROC_CONST_LEVELS,
+    POSTPROC_CONST_SATURATION,
+    POSTPROC_CONST_SCREEN_DIMS_INV,
+    POSTPROC_CONST_TINT,
+    POSTPROC_CONST_TINT_COMP,
+    POSTPROC_CONST_TRANSFER,
+};
 
 MathVec3 PostProcColor (const uint8_t color[3]) {
     // Memory order blue, green, red.
@@ -114,6 +122,87 @@ HGrModel PostProcFallbackModel () {
     return s.fallback;
 }
 
+void PostProcSetConstant (unsigned constant, float x, float y, float z, float w) {
+    const float value[4] = { x, y, z, w };
+    GrDeviceSetConstant(nullptr, s_postProcConstIds[constant], value);
+}
+
+// Amounts reach the shaders as amount x 0.98 + 0.008 in every component.
+void PostProcSetAmount (unsigned constant, float amount) {
+    const float mapped = amount * 0.98f + 0.008f;
+    PostProcSetConstant(constant, mapped, mapped, mapped, mapped);
+}
+
+void PostProcSetGradeConstants () {
+    const PostProcSettings & s = s_postProc;
+    const MathVec3 &         t = s.tintCurrent;
+    const float              a = s.gradeCurrent.x;
+    PostProcSetAmount(POSTPROC_CONST_SATURATION, s.gradeCurrent.y);
+    PostProcSetConstant(POSTPROC_CONST_TINT, t.x, t.y, t.z, a);
+    PostProcSetConstant(POSTPROC_CONST_TINT_COMP, 1 - t.x, 1 - t.y, 1 - t.z, a);
+}
+
+// The scene, then the passes of the effects that are on; the back buffer may
+// be left for a target.
+void PostProcDrawEffects (uint32_t effects, TArray<HGrModel> * models, unsigned clearFlags, const Argb * color) {
+    const PostProcSettings & s     = s_postProc;
+    HGrTexture               full  = PostProcGetRenderTarget(3);
+    HGrTexture               blur  = PostProcGetRenderTarget(1);
+    HGrTexture               other = PostProcGetRenderTarget(2);
+    const Coord2u            dims  = PostProcTargetDims(3);
+    const Coord2u            small = PostProcTargetDims(1);
+
+    // A multisampled scene is drawn where it can be, into the back buffer,
+    // and copied; so is one that the trail of the previous frame (still in
+    // the full-size target) blends onto.
+    if (GrDeviceGetMetric(nullptr, GR_METRIC_MULTISAMPLE) || (effects & POSTPROC_EFFECT_MOTION)) {
+        if (PostProcActiveTarget())
+            PostProcSetTarget(nullptr, true);
+        GrDeviceClear(nullptr, clearFlags, color);
+        GrDeviceRenderModels(nullptr, models->Count(), models->Ptr(), 0);
+        if (effects & POSTPROC_EFFECT_MOTION) {
+            float motion[4];
+            PostProcGetMotionBlur(motion);
+            GrDeviceSetConstant(nullptr, s_postProcConstIds[POSTPROC_CONST_MOTION], motion);
+            PostProcDrawPass(POSTPROC_SLOT_MOTION, POSTPROC_BLOB_MOTION, full, nullptr, nullptr, POSTPROC_GEOSET_QUAD);
+        }
+        GrDeviceFlush(nullptr);
+        GrDeviceCaptureToTexture(nullptr, full);
+    } else {
+        PostProcSetTarget(full, true);
+        GrDeviceClear(nullptr, clearFlags, color);
+        GrDeviceRenderModels(nullptr, models->Count(), models->Ptr(), 0);
+    }
+
+    if (effects & (POSTPROC_EFFECT_BLOOM | POSTPROC_EFFECT_GRADE)) {
+        PostProcSetConstant(POSTPROC_CONST_SCREEN_DIMS_INV, 1.0f / float(dims.x), 1.0f / float(dims.y), 0, 0);
+        PostProcDrawPass(POSTPROC_SLOT_DOWNSAMPLE, POSTPROC_BLOB_DOWNSAMPLE, full, nullptr, blur, POSTPROC_GEOSET_QUAD);
+        PostProcSetConstant(POSTPROC_CONST_BLUR_PARAMS, 1.0f / float(small.x), 1.0f / float(small.y), 0, 1);
+        for (unsigned round = 0; round < 2; ++round) {
+            PostProcDrawPass(POSTPROC_SLOT_BLUR_X, POSTPROC_BLOB_BLUR_X, blur, nullptr, other, POSTPROC_GEOSET_QUAD);
+            PostProcDrawPass(POSTPROC_SLOT_BLUR_Y, POSTPROC_BLOB_BLUR_Y, other, nullptr, blur, POSTPROC_GEOSET_QUAD);
+        }
+        PostProcSetAmount(POSTPROC_CONST_BLOOM, s.bloomCurrent);
+        if (s.rampFlags & POSTPROC_RAMP_DISTORT) {
+            PostProcSetGradeConstants();
+            const MathVec3 & wave = s.distortion.value;
+            PostProcSetConstant(POSTPROC_CONST_DISTORT, wave.x * s.fade.value, wave.y * std::numbers::pi_v<float>, s.phase, 0);
+            PostProcDrawPass(POSTPROC_SLOT_DISTORT, POSTPROC_BLOB_DISTORT, full, blur, nullptr, POSTPROC_GEOSET_GRID);
+        } else if (effects & POSTPROC_EFFECT_GRADE) {
+            ASSERT(!s.bloomAddSmooth);
+            PostProcSetGradeConstants();
+            const unsigned blob = s.gradeCurrent.x > 0 ? POSTPROC_BLOB_GRADE : POSTPROC_BLOB_SATURATION;
+            PostProcDrawPass(POSTPROC_SLOT_COMPOSE, blob, full, blur, nullptr, POSTPROC_GEOSET_QUAD);
+        } else {
+            const unsigned blob = s.bloomAddSmooth ? POSTPROC_BLOB_BLOOM_SCREEN : POSTPROC_BLOB_BLOOM_ADD;
+            PostProcDrawPass(POSTPROC_SLOT_COMPOSE, blob, full, blur, nullptr, POSTPROC_GEOSET_QUAD);
+        }
+    } else if (effects & POSTPROC_EFFECT_OVERLAY) {
+        PostProcSetConstant(POSTPROC_CONST_SCREEN_DIMS_INV, 1.0f / float(dims.x), 1.0f / float(dims.y), 0, 0);
+        PostProcDrawPass(POSTPROC_SLOT_COPY, POSTPROC_BLOB_COPY, full, nullptr, nullptr, POSTPROC_GEOSET_QUAD);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -128,8 +217,8 @@ void PostProcDetectSupport () {
     const int      vidMem = GrDeviceGetMetric(nullptr, GR_METRIC_VIDMEM);
     if ((caps & POSTPROC_CAPS_MASK) == POSTPROC_CAPS_NEEDED && vidMem >= POSTPROC_VIDMEM_MIN) {
         s.supported = true;
-        if (!s.quad)
-            s.quad = PostProcBuildQuadGeoset();
+        s.enabled   = ~0u;
+        PostProcPreparePasses();
         PostProcRequestTargets(POSTPROC_REQUESTS);
         PostProcMakeTargets();
         for (unsigned i = 0; i < std::size(s_postProcConstNames); ++i)
@@ -140,9 +229,7 @@ void PostProcDetectSupport () {
 
 void PostProcShutdown () {
     PostProcSettings & s = s_postProc;
-    if (s.quad)
-        HandleClose(s.quad);
-    s.quad = nullptr;
+    PostProcReleasePasses();
     PostProcReleaseTargets();
     PostProcClearEffects();
     s.enabled     = 0;
@@ -298,26 +385,40 @@ void PostProcRender (TArray<HGrModel> * models, const TArray<HGrModel> * overlay
                      const Argb * color) {
     ASSERT(models);
     PostProcSettings & s = s_postProc;
-    uint32_t effects = s.effects;
-    if (overlays && overlays->Count())
+    const bool hasOverlays = overlays && overlays->Count();
+    uint32_t   effects     = s.effects;
+    if (hasOverlays)
         effects |= POSTPROC_EFFECT_OVERLAY;
     effects &= s.enabled;
     const unsigned debugMode = GrDeviceGetDebugMode(nullptr);
     if (GrDeviceGetMetric(nullptr, GR_METRIC_SHADER_QUALITY) == 0 || debugMode > 1)
         effects = 0;
-    // The pass chain is not built: effects stay 0 (the enabled mask is 0).
-    ASSERT(!effects);
-    const unsigned clearFlags = clearColor ? 3 : 2;
-    if (s.bloomCurrent > 0 && debugMode <= 1) {
-        HGrModel      fallback = PostProcFallbackModel();
-        const uint8_t grey     = PostProcFallbackGrey(s.bloomCurrent, s.bloomAddSmooth != 0);
-        const Argb    argb     = 0x01010101u * grey;
-        GrModelSetColor(fallback, &argb);
-        models->Add(fallback);
+    if (effects) {
+        ASSERT(!PostProcActiveTarget());
+        if (!PostProcMakeTargets())
+            effects = 0;
     }
-    GrDeviceClear(nullptr, clearFlags, color);
-    GrDeviceRenderModels(nullptr, models->Count(), models->Ptr(), 0);
-    GrDeviceFlush(nullptr);
+    const unsigned clearFlags = clearColor ? 3 : 2;
+    if (!effects) {
+        if (s.bloomCurrent > 0 && debugMode <= 1) {
+            HGrModel      fallback = PostProcFallbackModel();
+            const uint8_t grey     = PostProcFallbackGrey(s.bloomCurrent, s.bloomAddSmooth != 0);
+            const Argb    argb     = 0x01010101u * grey;
+            GrModelSetColor(fallback, &argb);
+            models->Add(fallback);
+        }
+        GrDeviceClear(nullptr, clearFlags, color);
+        GrDeviceRenderModels(nullptr, models->Count(), models->Ptr(), 0);
+        GrDeviceFlush(nullptr);
+        return;
+    }
+    PostProcDrawEffects(effects, models, clearFlags, color);
+    if (PostProcActiveTarget())
+        PostProcSetTarget(nullptr, true);
+    if (hasOverlays) {
+        GrDeviceRenderModels(nullptr, overlays->Count(), overlays->Ptr(), GR_RENDER_GROUP_16);
+        GrDeviceFlush(nullptr);
+    }
 }
 
 void PostProcGetMotionBlur (float constant[4]) {

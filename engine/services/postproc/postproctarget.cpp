@@ -7,8 +7,6 @@
 #include "engine/gr/gr.h"
 #include "engine/gr/grgeo.h"
 
-#include <bit>
-
 namespace {
 
 constexpr unsigned POSTPROC_TARGETS   = 5;
@@ -57,10 +55,6 @@ void PostProcMakeTarget (unsigned index, Coord2u dims) {
         target = GrTextureCreateRenderTargetEx(dims, GR_FORMAT_XRGB_8888, true);
 }
 
-bool PostProcTargetDimsOk (Coord2u dims) {
-    return dims.x >= 4 && dims.y >= 4 && std::has_single_bit(dims.x) && std::has_single_bit(dims.y);
-}
-
 } // namespace
 
 void PostProcRequestTargets (uint32_t requests) {
@@ -87,12 +81,11 @@ bool PostProcMakeTargets () {
     } else {
         t.dims       = dims;
         t.resetCount = resets;
-        if (!dims.x || !dims.y)
-            return false;
-        // The texture layer takes only power-of-two targets of 4 texels or
-        // more; other back buffers are drawn plainly instead of asserting.
-        if (!PostProcTargetDimsOk(dims) || !PostProcTargetDimsOk({ dims.x / 4, dims.y / 4 })) {
+        // A back buffer under 4 pixels has no quarter targets; failing for
+        // good keeps the next frame from taking the stale targets as made.
+        if (dims.x < 4 || dims.y < 4) {
             t.failed = true;
+            PostProcReleaseTargets();
             return false;
         }
         for (unsigned index : { 3u, 4u }) {
@@ -116,6 +109,9 @@ bool PostProcMakeTargets () {
 }
 
 void PostProcReleaseTargets () {
+    // Pass materials hold the targets: a new target must not pass for one
+    // that a cached material still samples.
+    PostProcReleasePassModels();
     for (HGrTexture & target : s_renderTargets.texture) {
         if (target)
             HandleClose(target);
@@ -127,6 +123,11 @@ void PostProcReleaseTargets () {
 HGrTexture PostProcGetRenderTarget (unsigned index) {
     ASSERT(index < POSTPROC_TARGETS);
     return s_renderTargets.texture[index];
+}
+
+Coord2u PostProcTargetDims (unsigned index) {
+    const Coord2u dims = s_renderTargets.dims;
+    return index == 1 || index == 2 ? Coord2u{ dims.x / 4, dims.y / 4 } : dims;
 }
 
 HGrGeoset PostProcBuildQuadGeoset () {

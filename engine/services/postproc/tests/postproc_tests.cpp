@@ -4,6 +4,12 @@
 #include "engine/gr/tests/grtest.h"
 #include "engine/services/postproc/postproclocal.h"
 #include "engine/gr/grbuild.h"
+#include "engine/gr/grlocal.h"
+#include "engine/gr/grmat.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -211,11 +217,20 @@ TEST_F(PostProc, SupportedDevicesGetQuarterAndFullTargets) {
     const Coord2u dims = static_cast<CIGrTexture2dData *>(IGrTextureGetData(IGrTextureFromHandle(PostProcGetRenderTarget(1))))->m_dims;
     EXPECT_EQ(dims.x, 128u);
     EXPECT_EQ(dims.y, 128u);
-    // A back buffer the texture layer cannot mirror fails the targets for good.
-    GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, 800);
+    // Any back-buffer size: the quarter targets round down.
+    GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, 803);
+    GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CY, 601);
+    EXPECT_TRUE(PostProcMakeTargets());
+    EXPECT_EQ(GrDeviceGetResetCount(device), resets + 3);
+    const Coord2u odd = static_cast<CIGrTexture2dData *>(IGrTextureGetData(IGrTextureFromHandle(PostProcGetRenderTarget(2))))->m_dims;
+    EXPECT_EQ(odd.x, 200u);
+    EXPECT_EQ(odd.y, 150u);
+    // A back buffer too small for quarter targets fails them for good.
+    GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, 3);
     EXPECT_FALSE(PostProcMakeTargets());
     EXPECT_FALSE(PostProcMakeTargets());
-    EXPECT_EQ(GrDeviceGetResetCount(device), resets + 2);
+    EXPECT_EQ(PostProcGetRenderTarget(1), nullptr);
+    EXPECT_EQ(GrDeviceGetResetCount(device), resets + 3);
 }
 
 TEST_F(PostProc, PassGeosets) {
@@ -232,4 +247,188 @@ TEST_F(PostProc, PassGeosets) {
     EXPECT_EQ(GrGeosetFromHandle(quad)->m_data->vertexCount, 4u);
     EXPECT_EQ(IGrGeosetGetIndexCount(GrGeosetFromHandle(quad)), 6u);
     HandleClose(quad);
+}
+
+namespace {
+
+// A supported device with a back buffer of cx x cy, a scene of one quad.
+class PostProcPasses : public PostProc {
+protected:
+    void SetUp () override {
+        PostProc::SetUp();
+        m_device = Create();
+        GrDeviceSetMode(m_device, GR_MODE_WINDOWED);
+        GrDeviceSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, 64);
+        GrDeviceSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CY, 32);
+        GrDeviceSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_CAPS, 0x84000);
+        PostProcDetectSupport();
+        ASSERT_TRUE(Values().supported);
+        HGrMaterial       material = GrMaterialCreateSolidDefault(0xffffffff);
+        m_geoset                   = PostProcBuildQuadGeoset();
+        const HGrGeometry geometry = GrGeometryHandle(m_geoset);
+        m_model                    = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
+        HandleClose(material);
+        GrModelSetFrustum(m_model);
+    }
+    void TearDown () override {
+        HandleClose(m_model);
+        HandleClose(m_geoset);
+        PostProc::TearDown();
+    }
+
+    static std::string TextureName (int id) {
+        const char * names[] = { "F", "A", "B" };  // targets 3, 1, 2
+        const unsigned index[] = { 3, 1, 2 };
+        for (unsigned i = 0; i < 3; ++i) {
+            if (id == int(IGrTextureGetId(IGrTextureFromHandle(PostProcGetRenderTarget(index[i])))))
+                return names[i];
+        }
+        return id == -1 ? "-" : "?";
+    }
+    std::string GeosetName (int id) const {
+        if (id == int(GrGeosetFromHandle(m_geoset)->GetId()))
+            return "S";  // the scene
+        if (id == int(GrGeosetFromHandle(PostProcGetPassGeoset(POSTPROC_GEOSET_QUAD))->GetId()))
+            return "Q";
+        if (id == int(GrGeosetFromHandle(PostProcGetPassGeoset(POSTPROC_GEOSET_GRID))->GetId()))
+            return "G";
+        return "?";
+    }
+
+    // One frame; the trace's steps in order: "T<target> <depth>" per render
+    // target (F full-size, A and B quarter-size, - back buffer), "X" per
+    // clear, "C" per capture, "D<geoset>" per draw (S scene, Q quad, G grid).
+    std::string Frame (const TArray<HGrModel> * overlays = nullptr) {
+        TArray<HGrModel> models(4);
+        models.Add(m_model);
+        DdiRecClearTrace();
+        PostProcRender(&models, overlays, true, nullptr);
+        EXPECT_EQ(PostProcActiveTarget(), nullptr);
+        GrDeviceEndFrame(m_device);
+        std::string steps;
+        for (const DdiRecCall & call : DdiRecCalls()) {
+            for (const std::string & line : call.packets) {
+                int a = 0, b = 0, c = 0;
+                if (sscanf(line.c_str(), "SET_RENDER_TARGET %d %d", &a, &b) == 2)
+                    steps += "T" + TextureName(a) + " " + std::to_string(b) + ",";
+                else if (line.rfind("COPY_TO_TEXTURE", 0) == 0)
+                    steps += "C,";
+                else if (line.rfind("CLEAR", 0) == 0)
+                    steps += "X,";
+                else if (sscanf(line.c_str(), "  BATCH_DRAW_GEOSET %d %d %d", &a, &b, &c) == 3)
+                    steps += "D" + GeosetName(c) + ",";
+            }
+        }
+        return steps;
+    }
+
+    // A device-wide constant as the passes left it.
+    std::vector<float> Constant (const char name[]) {
+        const GrVector4 & value = GrDeviceFromHandle(m_device)->m_constants[GrMatConstRegisterSingle(name)];
+        return { value.v[0], value.v[1], value.v[2], value.v[3] };
+    }
+
+    HGrDevice m_device = nullptr;
+    HGrGeoset m_geoset = nullptr;
+    HGrModel  m_model  = nullptr;
+};
+
+} // namespace
+
+TEST_F(PostProcPasses, BloomRunsTheSceneThroughTheTargets) {
+    PostProcSetBloomBase(1.0f, false);
+    PostProcUpdate(0.016f);
+    // Scene into the full-size target with depth; downsample; two rounds of
+    // both blurs; then the back buffer.
+    const std::string frame = "TF 1,X,DS,TA 0,DQ,TB 0,DQ,TA 0,DQ,TB 0,DQ,TA 0,DQ,T- 1,DQ,";
+    EXPECT_EQ(Frame(), frame);
+    EXPECT_EQ(Constant("ScreenDimsInv"), (std::vector<float>{ 1.0f / 64, 1.0f / 32, 0, 0 }));
+    EXPECT_EQ(Constant("BlurParams"), (std::vector<float>{ 1.0f / 16, 1.0f / 8, 0, 1 }));
+    const float amount = 1.0f * 0.98f + 0.008f;
+    EXPECT_EQ(Constant("BloomAmount"), (std::vector<float>{ amount, amount, amount, amount }));
+    // The cached passes draw the next frame the same way.
+    EXPECT_EQ(Frame(), frame);
+}
+
+TEST_F(PostProcPasses, MultisamplingDrawsTheSceneIntoTheBackBuffer) {
+    GrDeviceSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_MULTISAMPLE, 4);
+    PostProcSetBloomBase(0.5f, true);
+    PostProcUpdate(0.016f);
+    EXPECT_EQ(Frame(), "X,DS,C,TA 0,DQ,TB 0,DQ,TA 0,DQ,TB 0,DQ,TA 0,DQ,T- 1,DQ,");
+}
+
+TEST_F(PostProcPasses, TheMotionTrailBlendsThePreviousFrameOverTheScene) {
+    FullFade();
+    PostProcSetMotionTrail(0.5f, 1.2f);
+    PostProcUpdate(0.016f);
+    // Scene and trail into the back buffer, then the copy that the next
+    // frame's trail reads; no target switch at all.
+    EXPECT_EQ(Frame(), "X,DS,DQ,C,");
+    const std::vector<float> motion = Constant("MotionBlur");
+    EXPECT_FLOAT_EQ(motion[0], 0.1f);
+    EXPECT_FLOAT_EQ(motion[1], 0.8f);
+    EXPECT_FLOAT_EQ(motion[3], 0.5f);
+    // Overlays alone: the full-size target is copied to the back buffer.
+    PostProcSetMotionTrail(0, 1);
+    PostProcFadeOut(0);
+    PostProcUpdate(0.016f);
+    TArray<HGrModel> overlays(1);
+    overlays.Add(m_model);
+    EXPECT_EQ(Frame(&overlays), "TF 1,X,DS,T- 1,DQ,");
+}
+
+TEST_F(PostProcPasses, GradingPicksItsPassAndDistortionTheGrid) {
+    const uint8_t red[3] = { 0, 0, 255 };
+    PostProcSetColorRamp(0, red, 0.5f);
+    PostProcUpdate(0.016f);
+    const std::string passes = "TF 1,X,DS,TA 0,DQ,TB 0,DQ,TA 0,DQ,TB 0,DQ,TA 0,DQ,T- 1,";
+    EXPECT_EQ(Frame(), passes + "DQ,");  // saturation alone
+    EXPECT_EQ(Constant("PostProcSaturation")[0], 0.5f * 0.98f + 0.008f);
+
+    PostProcSetColorRamp(0.25f, red, 0.5f);
+    PostProcUpdate(0.016f);
+    EXPECT_EQ(Frame(), passes + "DQ,");
+    EXPECT_EQ(Constant("PostProcTintColor"), (std::vector<float>{ 1, 0, 0, 0.25f }));
+    EXPECT_EQ(Constant("PostProcTintColorComp"), (std::vector<float>{ 0, 1, 1, 0.25f }));
+
+    // The grid, made on first need.
+    FullFade();
+    PostProcSetDistortion(0.2f, 4, 2);
+    PostProcUpdate(0.5f);
+    EXPECT_EQ(Frame(), passes + "DG,");
+    const std::vector<float> wave = Constant("DistortAFT");
+    EXPECT_FLOAT_EQ(wave[1], 4 * 3.14159265f);
+    EXPECT_GT(wave[0], 0.0f);
+    EXPECT_LT(wave[0], 0.2f);  // the amplitude ramps in from 0
+    EXPECT_FLOAT_EQ(wave[2], Values().phase);
+}
+
+TEST_F(PostProcPasses, FailedTargetsDrawPlainly) {
+    PostProcSetBloomBase(1.0f, false);
+    PostProcUpdate(0.016f);
+    GrDeviceSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, 2);
+    EXPECT_EQ(Frame(), "X,DS,D?,");  // the scene and the grey fallback quad
+    // A debug mode other than 0 and 1 draws plainly too, without the quad.
+    GrDeviceSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, 64);
+    PostProcDetectSupport();
+    GrDeviceSetDebugMode(m_device, 2);
+    EXPECT_EQ(Frame(), "X,DS,");
+}
+
+TEST_F(PostProc, PassBlobsPassTheSetCheck) {
+    for (unsigned blob = 0; blob < POSTPROC_BLOBS; ++blob) {
+        const KmatView data = PostProcGetBlob(blob);
+        KmatHeader     header;
+        ASSERT_TRUE(KmatReadHeader(data, &header)) << blob;
+        const unsigned textures = blob >= POSTPROC_BLOB_BLOOM_ADD && blob <= POSTPROC_BLOB_DISTORT ? 2 : 1;
+        EXPECT_EQ(header.textureCount, textures) << blob;
+        EXPECT_EQ(header.usageMasks[3], (1u << textures) - 1) << blob;
+        EXPECT_EQ(header.sortGroup, blob == POSTPROC_BLOB_MOTION ? 11u : 2u) << blob;
+        KmatView set;
+        ASSERT_TRUE(KmatFindChunk(data, KMAT_CHUNK_SHADER_SET, &set)) << blob;
+        EXPECT_TRUE(KmatValidateShaderSet(set)) << blob;
+        // Cut anywhere, the set fails the check rather than reading past it.
+        for (unsigned cut : { 24u, set.bytes / 2, set.bytes - 1 })
+            EXPECT_FALSE(KmatValidateShaderSet({ set.data, cut })) << blob << " " << cut;
+    }
 }
