@@ -110,20 +110,23 @@ std::string SystemFolder () {
     return folder;
 }
 
+// A named callback: the window enumerator calls it with the system's convention.
+BOOL CALLBACK DiagVisitWindow (HWND window, LPARAM param) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char className[32] = {};
+    GetClassNameA(window, className, sizeof(className));
+    if (process == GetCurrentProcessId() && !strcmp(className, "#32770") && GetDlgItem(window, 3005)) {
+        *(HWND *) param = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND FindDialog () {
     for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;) {
         HWND found = nullptr;
-        EnumWindows([] (HWND window, LPARAM param) -> BOOL {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            char className[32] = {};
-            GetClassNameA(window, className, sizeof(className));
-            if (process == GetCurrentProcessId() && !strcmp(className, "#32770") && GetDlgItem(window, 3005)) {
-                *(HWND *) param = window;
-                return FALSE;
-            }
-            return TRUE;
-        }, (LPARAM) &found);
+        EnumWindows(DiagVisitWindow, (LPARAM) &found);
         if (found)
             return found;
         std::this_thread::sleep_for(20ms);

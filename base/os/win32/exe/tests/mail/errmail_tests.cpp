@@ -141,23 +141,27 @@ TEST_F(ErrMail, FailuresEndWithExitCodeOne) {
 
 // The dialog's windows of this process, found from a driving thread.
 struct DialogWindows {
+    struct Search { const std::function<bool (HWND)> * accept; HWND * found; };
+    // A named callback: the window enumerator calls it with the system's convention.
+    static BOOL CALLBACK Visit (HWND window, LPARAM param) {
+        auto * s = (Search *) param;
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        char className[32] = {};
+        GetClassNameA(window, className, sizeof(className));
+        if (process == GetCurrentProcessId() && IsWindowVisible(window) && !strcmp(className, "#32770")
+            && (*s->accept)(window)) {
+            *s->found = window;
+            return FALSE;
+        }
+        return TRUE;
+    }
+
     static HWND Find (const std::function<bool (HWND)> & accept) {
         for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;) {
             HWND found = nullptr;
-            struct Search { const std::function<bool (HWND)> * accept; HWND * found; } search = { &accept, &found };
-            EnumWindows([] (HWND window, LPARAM param) -> BOOL {
-                auto * s = (Search *) param;
-                DWORD process = 0;
-                GetWindowThreadProcessId(window, &process);
-                char className[32] = {};
-                GetClassNameA(window, className, sizeof(className));
-                if (process == GetCurrentProcessId() && IsWindowVisible(window) && !strcmp(className, "#32770")
-                    && (*s->accept)(window)) {
-                    *s->found = window;
-                    return FALSE;
-                }
-                return TRUE;
-            }, (LPARAM) &search);
+            Search search = { &accept, &found };
+            EnumWindows(Visit, (LPARAM) &search);
             if (found)
                 return found;
             std::this_thread::sleep_for(20ms);
