@@ -8,6 +8,7 @@
 
 #include "engine/frame/frame.h"
 #include "engine/frame/frdraw.h"
+#include "engine/frame/frtext.h"
 #include "base/rtl/array.h"
 #include "base/rtl/hash.h"
 #include "base/rtl/list.h"
@@ -203,8 +204,6 @@ struct FrameFormPart {
 struct FrameTextPart {
     int m_style;  // FRAME_TEXT_STYLE_DEFAULT for none
 };
-
-constexpr int FRAME_TEXT_STYLE_DEFAULT = -1;
 
 struct FrameStateWord {
     uint32_t m_bits;
