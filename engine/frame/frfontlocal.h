@@ -12,3 +12,6 @@ float FrameFontSelectionScale ();
 void  FrameFontRelease ();
 // Forgets font data, styles and the selection, for a fresh start in tests.
 void  FrameFontReset ();
+// Of the mutually exclusive effect styles (0x01, 0x08, 0x40, 0x10) only the
+// first by that precedence stays.
+uint32_t FrameTextEffectFlags (uint32_t flags);

@@ -3,6 +3,7 @@
 // the frame interface's wrappers that draw, build or measure with it.
 
 #include "engine/frame/frlocal.h"
+#include "engine/frame/frfontlocal.h"
 #include "base/rtl/error.h"
 #include "base/rtl/str.h"
 
@@ -29,18 +30,6 @@ struct FrTextBroken {
     unsigned used;
     float    width;
 };
-
-// Of the mutually exclusive effect styles only the first by precedence stays.
-uint32_t FrTextEffect (uint32_t flags) {
-    uint32_t all = 0;
-    for (uint32_t bit : FRTEXT_EXCLUSIVE)
-        all |= bit;
-    for (uint32_t bit : FRTEXT_EXCLUSIVE) {
-        if (flags & bit)
-            return (flags & ~all) | bit;
-    }
-    return flags;
-}
 
 float FrTextWidth (const FrTextFont & f, const wchar_t text[], unsigned count) {
     if (!count)
@@ -103,6 +92,17 @@ FrTextBroken FrTextBreak (const FrTextFont & f, const wchar_t text[], unsigned p
 
 } // namespace
 
+uint32_t FrameTextEffectFlags (uint32_t flags) {
+    uint32_t all = 0;
+    for (uint32_t bit : FRTEXT_EXCLUSIVE)
+        all |= bit;
+    for (uint32_t bit : FRTEXT_EXCLUSIVE) {
+        if (flags & bit)
+            return (flags & ~all) | bit;
+    }
+    return flags;
+}
+
 void FrameTextLayout (int frameStyle, const wchar_t text[], int maxChars, const MathRect & rect, uint32_t layoutFlags,
                       int style, uint32_t effectFlags, Argb color, FrameTextParams * params, TArray<HGrModel> * models) {
     ASSERT(text);
@@ -116,7 +116,7 @@ void FrameTextLayout (int frameStyle, const wchar_t text[], int maxChars, const 
     FrTextFont f;
     uint32_t   fontFlags = 0;
     f.font   = FrameGetFont(rec.font, &f.height, &fontFlags);
-    f.effect = FrTextEffect(effectFlags | rec.flags | fontFlags);
+    f.effect = FrameTextEffectFlags(effectFlags | rec.flags | fontFlags);
     const float h = f.height;
     ASSERT(h != 0);
     const Argb colour = (color >> 24) ? color : rec.color;
