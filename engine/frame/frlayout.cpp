@@ -256,14 +256,10 @@ void FrLayoutPlaceRule (CFrame * frame, const FrameLayoutRule & rule, FrLayoutSt
         FrameSetRect(childId, { x, y }, size);
 }
 
-bool FrLayoutNonEmpty (const MathRect & r) {
-    return r.x1 > r.x0 && r.y1 > r.y0;
-}
-
+// A region counts on an axis when its bounds have an extent there, so that a
+// child measured without width still asks for its height.
 float FrLayoutWidth (const FrLayoutState & state, unsigned region) {
     const MathRect & r = state.regions[region];
-    if (!FrLayoutNonEmpty(r))
-        return 0;
     if (region % 3 == 0) {
         float centre = state.size.x / 2;
         return 2 * std::max(std::fabs(r.x0 - centre), std::fabs(r.x1 - centre));
@@ -273,8 +269,6 @@ float FrLayoutWidth (const FrLayoutState & state, unsigned region) {
 
 float FrLayoutHeight (const FrLayoutState & state, unsigned region) {
     const MathRect & r = state.regions[region];
-    if (!FrLayoutNonEmpty(r))
-        return 0;
     if (region / 3 == 1) {
         float middle = state.size.y / 2;
         return 2 * std::max(std::fabs(r.y0 - middle), std::fabs(r.y1 - middle));
@@ -282,15 +276,13 @@ float FrLayoutHeight (const FrLayoutState & state, unsigned region) {
     return r.y1 - r.y0;
 }
 
-// Centre, left and right of one row (or bottom, middle and top of one column).
-float FrLayoutLineNeed (const FrLayoutState & state, const unsigned regions[3], float centre, float near, float far,
-                        float unit) {
-    unsigned n = 0;
-    for (unsigned i = 0; i < 3; ++i)
-        n += FrLayoutNonEmpty(state.regions[regions[i]]) ? 1 : 0;
+// Centre, left and right extents of one row (or middle, bottom and top of one
+// column); an extent of 0 is an empty region.
+float FrLayoutLineNeed (float centre, float near, float far, float unit) {
+    unsigned n = (centre > 0) + (near > 0) + (far > 0);
     if (!n)
         return 0;
-    float need = FrLayoutNonEmpty(state.regions[regions[0]]) ? centre + 2 * std::max(near, far) : near + far;
+    float need = centre > 0 ? centre + 2 * std::max(near, far) : near + far;
     return need + (float) (n - 1) * unit;
 }
 
@@ -298,15 +290,13 @@ MathVec2 FrLayoutNeeded (const FrLayoutState & state, float unit) {
     MathVec2 need = { 0, 0 };
     for (unsigned row = 0; row < 3; ++row) {
         const unsigned regions[3] = { 3 * row, 3 * row + 1, 3 * row + 2 };
-        need.x = std::max(need.x, FrLayoutLineNeed(state, regions, FrLayoutWidth(state, regions[0]),
-                                                   FrLayoutWidth(state, regions[1]), FrLayoutWidth(state, regions[2]),
-                                                   unit));
+        need.x = std::max(need.x, FrLayoutLineNeed(FrLayoutWidth(state, regions[0]), FrLayoutWidth(state, regions[1]),
+                                                   FrLayoutWidth(state, regions[2]), unit));
     }
     // A column's centre is its middle row.
     for (unsigned column = 0; column < 3; ++column) {
         const unsigned regions[3] = { 3 + column, column, 6 + column };
-        need.y = std::max(need.y, FrLayoutLineNeed(state, regions, FrLayoutHeight(state, regions[0]),
-                                                   FrLayoutHeight(state, regions[1]),
+        need.y = std::max(need.y, FrLayoutLineNeed(FrLayoutHeight(state, regions[0]), FrLayoutHeight(state, regions[1]),
                                                    FrLayoutHeight(state, regions[2]), unit));
     }
     return need;
