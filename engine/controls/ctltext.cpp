@@ -214,7 +214,8 @@ int CtlTextProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             *hdr.param = nullptr;
             break;
         default:
-            if (*hdr.param)
+            // The class-wide messages carry no slot.
+            if (hdr.param && *hdr.param)
                 CtlTextHandle(hdr, (CCtlText *) *hdr.param, msg, reply);
             break;
     }
