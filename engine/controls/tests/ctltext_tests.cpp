@@ -1,6 +1,6 @@
 // The text label: decoding and decoding again, plain strings, colours,
 // measuring and the model variant. String files are written by the tests:
-// English strings 0 "ab" and 1 "cde", French string 0 "e".
+// English strings 0 "ab" and 1 "cde", French strings 0 "e" and 1 "d".
 
 #include "engine/controls/ctltext.h"
 #include "engine/frame/tests/frtexttest.h"
@@ -39,8 +39,8 @@ protected:
         };
     }
     void TearDown () override {
-        FrameTextFixture::TearDown();
         TextReleaseBuffers();
+        FrameTextFixture::TearDown();
     }
 
     // Writes a string file and updates until done() holds.
@@ -124,7 +124,7 @@ TEST_F(CtlText, ALanguageChangeDecodesAgainButLeavesPlainText) {
     FrameSetTextScale(0, 0x2);
     EXPECT_EQ(Decoded(coded), L"");
     EXPECT_EQ(Decoded(plain), L"cd");
-    Arrive(m_french, { 8, 0, 0, 0, 16, 0, 'e', 0 }, [&] { return !Decoded(coded).empty(); });
+    Arrive(m_french, { 8, 0, 0, 0, 16, 0, 'e', 0, 8, 0, 0, 0, 16, 0, 'd', 0 }, [&] { return !Decoded(coded).empty(); });
     EXPECT_EQ(Decoded(coded), L"e");
     EXPECT_EQ(notes, std::vector<std::string>{ "L 1" }) << "the message's flag comes back as the param";
 
