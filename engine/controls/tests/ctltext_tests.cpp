@@ -47,6 +47,10 @@ protected:
     template <class Done>
     void Arrive (const std::wstring & path, std::vector<uint8_t> records, Done done) {
         Write(std::filesystem::path(path).filename().c_str(), records.data(), records.size());
+        Pump(done);
+    }
+    template <class Done>
+    void Pump (Done done) {
         for (unsigned step = 0; step < 100000 && !done(); ++step) {
             TextUpdate(32);
             std::this_thread::yield();
@@ -131,9 +135,19 @@ TEST_F(CtlText, ALanguageChangeDecodesAgainButLeavesPlainText) {
     // A new coded text waits for its decode again.
     TextSetLanguage(TEXT_LANGUAGE_ENGLISH);
     CtlTextSetCodedText(plain, TextEncode(1));
+    Pump([&] { return !Decoded(plain).empty(); });
     EXPECT_EQ(Decoded(plain), L"cde");
     EXPECT_ASSERT(CtlTextSetCodedText(plain, nullptr), "codedText");
     EXPECT_ASSERT(CtlTextSetText(plain, nullptr), "text");
+}
+
+TEST_F(CtlText, APlainTextSetWhileDecodingStays) {
+    FrameId label = Label("L", 0, TextEncode(0));
+    CtlTextSetText(label, L"cd");
+    FrameId other = Label("O", 0, TextEncode(0));
+    ArriveEnglish(other);
+    EXPECT_EQ(Decoded(label), L"cd");
+    EXPECT_EQ(notes, std::vector<std::string>{ "O 0" });
 }
 
 TEST_F(CtlText, ColoursAndEffectsInvalidateOnlyWhenTheyChange) {

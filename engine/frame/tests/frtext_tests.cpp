@@ -97,6 +97,9 @@ TEST_F(FrameTextLayoutTest, BreaksAtSpacesCutsLongWordsAndKeepsCjkRules) {
         { "no line start", { ID, ID, ID, CO, ID }, 20, 0, "0/2/2 2/3/3" },
         { "no line end", { ID, ID, OQ, ID, ID }, 20, 0, "0/2/2 2/3/3" },
         { "latin after cjk", { ID, ID, 'a', 'b', 'c', 'd' }, 20, 0, "0/2/2 2/4/4" },
+        // A break before the line's own first character would place nothing:
+        // the line is cut at the fit instead.
+        { "only the line start breaks", { ID, ID, ID, ID, CO, CO, CO }, 20, 0, "0/3/3 3/3/3 6/1/1" },
     };
     for (const Case & c : cases)
         EXPECT_EQ(Shape(Layout(c.text, { 0, 0, c.width, 1000 }, c.flags)), c.shape) << c.name;
