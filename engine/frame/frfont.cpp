@@ -139,7 +139,9 @@ float FrameFontSelectionScale () {
         return 1 + 0.1f * (float) s_curScale;
     const FrFontStep * base    = FrFontBase();
     const FrFontStep * current = FrFontSelection();
-    if (!base || !current || base == current || !base->Count() || !current->Count() || !(*base)[0].extents.y)
+    // A selection without its own font 0 keeps the scale too.
+    if (!base || !current || base == current || !base->Count() || !current->Count() || !(*base)[0].extents.y ||
+        !(*current)[0].extents.y)
         return 1;
     return (float) (*current)[0].extents.y / (float) (*base)[0].extents.y;
 }

@@ -214,8 +214,10 @@ void FrLayoutPlaceRule (CFrame * frame, const FrameLayoutRule & rule, FrLayoutSt
         }
         if (size.x == 0 || size.y == 0) {
             MathVec2 measured = FrameMeasure(childId, { size.x ? size.x : avail.x, size.y ? size.y : avail.y });
-            if (!FrameIsValid(childId))
-                return state->ruleIndex.Add(-1), void();
+            if (!FrameIsValid(childId)) {
+                state->ruleIndex.Add(-1);
+                return;
+            }
             if (size.x == 0)
                 size.x = measured.x;
             if (size.y == 0)

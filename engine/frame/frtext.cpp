@@ -16,6 +16,7 @@ namespace {
 constexpr unsigned FRTEXT_MAX_LINES   = 1000;
 constexpr float    FRTEXT_TALL        = 4194303;
 constexpr unsigned FRTEXT_LAYER       = 6;
+constexpr uint32_t FRTEXT_MODEL_TAG   = 0x66726d65;  // 'frme', as every frame model
 constexpr uint32_t FRTEXT_EXCLUSIVE[] = { 0x01, 0x08, 0x40, 0x10 };  // by precedence
 
 struct FrTextFont {
@@ -189,8 +190,10 @@ void FrameTextLayout (int frameStyle, const wchar_t text[], int maxChars, const 
         if (models && line.shown) {
             HGrModel model = GrFontBuildModel(f.font, text + line.start, line.shown, h, { at.x, at.y, 0 }, box, colour,
                                               f.effect);
-            if (model)
+            if (model) {
+                GrModelSetTag(model, FRTEXT_MODEL_TAG);
                 models->Add(model);
+            }
         }
     }
     if (fields & FRAME_TEXT_PARAM_BOUNDS)

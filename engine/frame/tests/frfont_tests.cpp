@@ -8,21 +8,21 @@ namespace {
 
 using FrameFont = FrameTextFixture;
 
-struct FontAnswer {
+struct FrFontAnswer {
     const CGrFont * font;
     float           height;
 };
 
-FontAnswer Font (unsigned n) {
+FrFontAnswer FrFontGet (unsigned n) {
     float   height = 0;
     HGrFont font   = FrameGetFont(n, &height, nullptr);
-    FontAnswer answer = { GrFontFromHandle(font), height };
+    FrFontAnswer answer = { GrFontFromHandle(font), height };
     HandleClose(font);
     return answer;
 }
 
 TEST_F(FrameFont, WithoutFontDataEveryNumberSharesTheBuiltInFontOfHeight14) {
-    FontAnswer zero = Font(0), five = Font(5);
+    FrFontAnswer zero = FrFontGet(0), five = FrFontGet(5);
     EXPECT_EQ(zero.height, 14);
     EXPECT_EQ(five.height, 14);
     EXPECT_EQ(zero.font, five.font);
@@ -33,7 +33,7 @@ TEST_F(FrameFont, WithoutFontDataEveryNumberSharesTheBuiltInFontOfHeight14) {
 TEST_F(FrameFont, UndefinedSetsNumbersAndEntriesFallBack) {
     for (unsigned n : { 0u, 1u, 3u, 4u })  // 2 left undefined
         DefineTestFont(0, 0, n, 14 + 2 * n);
-    const FontAnswer one = Font(1), four = Font(4);
+    const FrFontAnswer one = FrFontGet(1), four = FrFontGet(4);
     EXPECT_EQ(one.height, 16);
     EXPECT_EQ(four.height, 22);
 
@@ -47,16 +47,16 @@ TEST_F(FrameFont, UndefinedSetsNumbersAndEntriesFallBack) {
         { 9, 22, four.font },  // beyond the defined fonts: the last one
     };
     for (const Case & c : cases) {
-        FontAnswer answer = Font(c.number);
+        FrFontAnswer answer = FrFontGet(c.number);
         EXPECT_EQ(answer.height, c.height) << c.number;
         EXPECT_EQ(answer.font, c.shares) << c.number;
     }
 
     // Set 7 is not defined: set 0 draws, with fonts made afresh.
     FrameSetTextScale(7, 0);
-    FontAnswer seven = Font(4);
+    FrFontAnswer seven = FrFontGet(4);
     EXPECT_EQ(seven.height, 22);
-    EXPECT_EQ(Font(9).font, seven.font);
+    EXPECT_EQ(FrFontGet(9).font, seven.font);
     EXPECT_EQ(FrameGetFontScale(), 1);
 }
 
@@ -64,6 +64,7 @@ TEST_F(FrameFont, SizeStepsPickFontsAndTheFontScale) {
     DefineTestFont(0, 0, 0, 14);
     DefineTestFont(0, 1, 0, 28);
     DefineTestFont(3, 0, 0, 21);
+    DefineTestFont(5, 0, 1, 30);
     struct Case {
         unsigned set;
         int      step;
@@ -84,8 +85,12 @@ TEST_F(FrameFont, SizeStepsPickFontsAndTheFontScale) {
         FrameSetUiScale(c.step);
         EXPECT_FLOAT_EQ(FrameGetFontScale(), c.scale) << c.set << "/" << c.step;
         EXPECT_FLOAT_EQ(FrameGetPixelSize(), 1 / c.scale) << c.set << "/" << c.step;
-        EXPECT_FLOAT_EQ(Font(0).height, c.fontPixels * FrameGetPixelSize()) << c.set << "/" << c.step;
+        EXPECT_FLOAT_EQ(FrFontGet(0).height, c.fontPixels * FrameGetPixelSize()) << c.set << "/" << c.step;
     }
+    // Set 5 has no font 0 to compare: the scale stays 1.
+    FrameSetTextScale(5, 0);
+    FrameSetUiScale(0);
+    EXPECT_FLOAT_EQ(FrameGetFontScale(), 1);
 }
 
 TEST_F(FrameFont, FontDataErrorsAssert) {

@@ -8,15 +8,15 @@
 
 namespace {
 
-#define EXPECT_SIZE(size, w, h) EXPECT_RECT(FrameTextSizeRect(size), 0, 0, (w), (h))
+#define FRTEXT_EXPECT_SIZE(size, w, h) EXPECT_RECT(FrameTextSizeRect(size), 0, 0, (w), (h))
 
 MathRect FrameTextSizeRect (const MathVec2 & size) {
     return { 0, 0, size.x, size.y };
 }
 
-constexpr wchar_t ID = 0x4E00;   // an ideograph
-constexpr wchar_t CO = 0x3001;   // ideographic comma: never starts a line
-constexpr wchar_t OQ = 0x300C;   // opening quote: never ends a line
+constexpr wchar_t FRTEXT_ID = 0x4E00;   // an ideograph
+constexpr wchar_t FRTEXT_CO = 0x3001;   // ideographic comma: never starts a line
+constexpr wchar_t FRTEXT_OQ = 0x300C;   // opening quote: never ends a line
 
 class FrameTextLayoutTest : public FrameTextFixture {
 protected:
@@ -93,13 +93,13 @@ TEST_F(FrameTextLayoutTest, BreaksAtSpacesCutsLongWordsAndKeepsCjkRules) {
         // "ab  " (13) fits 16: the break at the third space uses all three.
         { "trailing spaces", L"ab   cd", 16, 0, "0/2/5 5/2/2" },
         { "single line", L"ab cd e", 15, FRAME_TEXT_SINGLE_LINE, "0/4/4" },
-        { "cjk", std::wstring(5, ID), 20, 0, "0/3/3 3/2/2" },
-        { "no line start", { ID, ID, ID, CO, ID }, 20, 0, "0/2/2 2/3/3" },
-        { "no line end", { ID, ID, OQ, ID, ID }, 20, 0, "0/2/2 2/3/3" },
-        { "latin after cjk", { ID, ID, 'a', 'b', 'c', 'd' }, 20, 0, "0/2/2 2/4/4" },
+        { "cjk", std::wstring(5, FRTEXT_ID), 20, 0, "0/3/3 3/2/2" },
+        { "no line start", { FRTEXT_ID, FRTEXT_ID, FRTEXT_ID, FRTEXT_CO, FRTEXT_ID }, 20, 0, "0/2/2 2/3/3" },
+        { "no line end", { FRTEXT_ID, FRTEXT_ID, FRTEXT_OQ, FRTEXT_ID, FRTEXT_ID }, 20, 0, "0/2/2 2/3/3" },
+        { "latin after cjk", { FRTEXT_ID, FRTEXT_ID, 'a', 'b', 'c', 'd' }, 20, 0, "0/2/2 2/4/4" },
         // A break before the line's own first character would place nothing:
         // the line is cut at the fit instead.
-        { "only the line start breaks", { ID, ID, ID, ID, CO, CO, CO }, 20, 0, "0/3/3 3/3/3 6/1/1" },
+        { "only the line start breaks", { FRTEXT_ID, FRTEXT_ID, FRTEXT_ID, FRTEXT_ID, FRTEXT_CO, FRTEXT_CO, FRTEXT_CO }, 20, 0, "0/3/3 3/3/3 6/1/1" },
     };
     for (const Case & c : cases)
         EXPECT_EQ(Shape(Layout(c.text, { 0, 0, c.width, 1000 }, c.flags)), c.shape) << c.name;
@@ -110,7 +110,7 @@ TEST_F(FrameTextLayoutTest, BreaksAtSpacesCutsLongWordsAndKeepsCjkRules) {
 }
 
 TEST_F(FrameTextLayoutTest, BreakPositions) {
-    const std::wstring text = { 'a', ' ', 'b', ID, ID, CO, OQ, ID };
+    const std::wstring text = { 'a', ' ', 'b', FRTEXT_ID, FRTEXT_ID, FRTEXT_CO, FRTEXT_OQ, FRTEXT_ID };
     struct Case {
         unsigned pos;
         bool     breaks;
@@ -199,17 +199,17 @@ TEST_F(FrameTextLayoutTest, OneExclusiveEffectStaysByPrecedence) {
 }
 
 TEST_F(FrameTextLayoutTest, MeasuringAnswersTheBoundsSize) {
-    EXPECT_SIZE(FrameMeasureText(root, L"", -1, { 0, 0, 100, 100 }, 0, -1, 0, nullptr), 0, 0);
-    EXPECT_SIZE(FrameMeasureText(0, L"ab", -1, { 0, 0, 100, 100 }, 0, -1, 0, nullptr), 0, 0);
-    EXPECT_SIZE(FrameMeasureText(root, nullptr, -1, { 0, 0, 100, 100 }, 0, -1, 0, nullptr), 0, 0);
-    EXPECT_SIZE(FrameMeasureText(root, L"ab\neee", -1, { 0, 0, 100, 100 }, 0, -1, 0, nullptr), 18, 30);
-    EXPECT_SIZE(FrameMeasureText(root, L"ab\neee", 2, { 0, 0, 100, 100 }, 0, -1, 0, nullptr), 5, 14);
+    FRTEXT_EXPECT_SIZE(FrameMeasureText(root, L"", -1, { 0, 0, 100, 100 }, 0, -1, 0, nullptr), 0, 0);
+    FRTEXT_EXPECT_SIZE(FrameMeasureText(0, L"ab", -1, { 0, 0, 100, 100 }, 0, -1, 0, nullptr), 0, 0);
+    FRTEXT_EXPECT_SIZE(FrameMeasureText(root, nullptr, -1, { 0, 0, 100, 100 }, 0, -1, 0, nullptr), 0, 0);
+    FRTEXT_EXPECT_SIZE(FrameMeasureText(root, L"ab\neee", -1, { 0, 0, 100, 100 }, 0, -1, 0, nullptr), 18, 30);
+    FRTEXT_EXPECT_SIZE(FrameMeasureText(root, L"ab\neee", 2, { 0, 0, 100, 100 }, 0, -1, 0, nullptr), 5, 14);
 
     // The caller's params get the lines; its own bounds target is kept.
     TArray<FrameTextLine> lines;
     MathRect              bounds{};
     FrameTextParams       params = { FRAME_TEXT_PARAM_LINES | FRAME_TEXT_PARAM_BOUNDS, &bounds, nullptr, &lines, {} };
-    EXPECT_SIZE(FrameMeasureText(root, L"ab cd", -1, { 0, 0, 15, 100 }, 0, -1, 0, &params), 9, 30);
+    FRTEXT_EXPECT_SIZE(FrameMeasureText(root, L"ab cd", -1, { 0, 0, 15, 100 }, 0, -1, 0, &params), 9, 30);
     EXPECT_EQ(lines.Count(), 2u);
     EXPECT_RECT(bounds, 0, 70, 9, 100);
 }
