@@ -8,6 +8,7 @@
 
 #include "engine/frame/frlocal.h"
 #include "engine/frame/frdrive.h"
+#include "engine/frame/frfontlocal.h"
 #include "engine/event/event.h"
 #include "engine/event/evtinput.h"
 #include "engine/gr/gr.h"
@@ -239,7 +240,7 @@ void FrameShutdown () {
         s_captureBits = s_bufferBits = nullptr;
     }
     FrameFreeModelCache();
-    // The text styles are freed here once they exist.
+    FrameFontRelease();
     s_device      = nullptr;
     s_initialized = false;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/frame/frame.h"
 #include "engine/frame/frdraw.h"
+#include "engine/frame/frtext.h"
 #include "base/rtl/array.h"
 #include "base/rtl/hash.h"
 #include "base/rtl/list.h"
@@ -175,7 +176,11 @@ struct FrameContentPart {
 };
 struct FrameCursorPart {};
 struct FrameKeyPart {};
-struct FrameLayoutPart {};
+// Layout rules (frlayout.cpp), made with the first rule.
+struct FrameLayoutRule;
+struct FrameLayoutPart {
+    TArray<FrameLayoutRule> * m_rules = nullptr;
+};
 struct FrameMousePart {};
 struct FrameNonClientPart {};
 struct FrameTooltipPart {};
@@ -203,8 +208,6 @@ struct FrameFormPart {
 struct FrameTextPart {
     int m_style;  // FRAME_TEXT_STYLE_DEFAULT for none
 };
-
-constexpr int FRAME_TEXT_STYLE_DEFAULT = -1;
 
 struct FrameStateWord {
     uint32_t m_bits;
@@ -361,6 +364,12 @@ void  FrameCacheInvalidateCommands ();
 void  FrameCacheInvalidateFrames ();
 void  FrameCacheFrameCreated ();
 void  FrameCacheFrameDestroyed (CFrame * frame);
+
+// Layout rules (frlayout.cpp): the frame's children placed in its client
+// size, and the size the rules need within the available size (0, 0 without
+// rules).
+void     FrameLayoutPlace (CFrame * frame);
+MathVec2 FrameLayoutMeasure (CFrame * frame, const MathVec2 & available);
 
 // 2D models (frmodel.cpp): one quad of vertex format 0x101 over rect, tagged
 // and layered as every frame model; the caller keeps its material.

@@ -38,7 +38,7 @@ inline void FramePartTooltipDestroy (CFrame *) {}
 void FramePartRectDestroy (CFrame * frame);  // leaves the queue; the parent reacts as at creation
 inline void FramePartNonClientDestroy (CFrame *) {}
 inline void FramePartMouseDestroy (CFrame *) {}
-inline void FramePartLayoutDestroy (CFrame *) {}
+void FramePartLayoutDestroy (CFrame * frame);    // its rules go
 inline void FramePartKeyDestroy (CFrame *) {}
 inline void FramePartCursorDestroy (CFrame *) {}
 void FramePartContentDestroy (CFrame * frame);

@@ -373,7 +373,13 @@ MathVec2 FrameMeasure (FrameId frameId, const MathVec2 & available) {
             answer.x = std::min((float) form.width, content.x);
         if (answer.y == 0)
             answer.y = std::min((float) form.height, content.y);
-        // Sizes asked by layout rules join here once rules exist.
+        MathVec2 rules = FrameLayoutMeasure(frame, content);
+        if (!FrameIsValid(frameId))
+            return {};
+        if (answer.x == 0)
+            answer.x = rules.x;
+        if (answer.y == 0)
+            answer.y = rules.y;
     }
     return Add(answer, inset);
 }

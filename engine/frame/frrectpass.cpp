@@ -206,7 +206,9 @@ void FrameRectLayoutPass () {
         Apply(frame, target);
         if (!FrameIsValid(id))
             continue;
-        // Layout rules place the children here once they exist.
+        FrameLayoutPlace(frame);
+        if (!FrameIsValid(id))
+            continue;
         FrameSetState(frame, FRAME_STATE_LAID_OUT, 0);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "engine/frame/frlocal.h"
 #include "engine/frame/frdrive.h"
+#include "engine/frame/frfontlocal.h"
 #include "base/rtl/error.h"
 
 #include <algorithm>
@@ -25,13 +26,6 @@ float    s_screenHeight;
 float    s_pixelSize = 1;
 float    s_fontScale = 1;
 int      s_uiScaleStep;
-unsigned s_fontSet;
-
-// The font set and UI size step give the scale once frame fonts exist; until
-// then, as without font data, it is 1.
-float FontBaseScale () {
-    return 1;
-}
 
 void ComputeScreenSize () {
     float width      = (float) s_windowWidth;
@@ -53,7 +47,7 @@ void ComputeScreenSize () {
         if (d < MEDIUM_DIAGONAL_SQ)
             fontFactor = 0.9f;
     }
-    s_fontScale    = FontBaseScale() * fontFactor;
+    s_fontScale    = FrameFontSelectionScale() * fontFactor;
     s_pixelSize    = 1 / s_fontScale;
     s_screenWidth  = width * s_pixelSize;
     s_screenHeight = height * s_pixelSize;
@@ -75,7 +69,8 @@ void FrameRectResetUnits () {
     s_screenWidth = s_screenHeight = 0;
     s_pixelSize = s_fontScale = 1;
     s_uiScaleStep = 0;
-    s_fontSet = 0;
+    FrameFontSelectSet(0);
+    FrameFontSelectStep(0);
 }
 
 MathRect FrameRectScreen () {
@@ -108,6 +103,7 @@ MathVec2 FrameSnapPoint (const MathVec2 & point) {
 
 void FrameSetUiScale (int step) {
     s_uiScaleStep = step;
+    FrameFontSelectStep(step);
     ComputeScreenSize();
     FrameRectRelayoutAll();
 }
@@ -122,7 +118,7 @@ bool FrameIsUiScaleAuto () {
 
 void FrameSetTextScale (unsigned fontSet, uint32_t flags) {
     if (!(flags & 0x1)) {
-        s_fontSet = fontSet;
+        FrameFontSelectSet(fontSet);
         ComputeScreenSize();
         FrameRectRelayoutAll();
     }

@@ -1,0 +1,17 @@
+#pragma once
+// Inside the frame toolkit: the font selection that the UI units follow.
+
+#include "engine/frame/frtext.h"
+
+// Each change drops the fonts made so far.
+void  FrameFontSelectSet (unsigned fontSet);
+void  FrameFontSelectStep (int step);
+// The font scale of the selection, before the screen's own factor.
+float FrameFontSelectionScale ();
+// Closes the fonts made so far (shut-down).
+void  FrameFontRelease ();
+// Forgets font data, styles and the selection, for a fresh start in tests.
+void  FrameFontReset ();
+// Of the mutually exclusive effect styles (0x01, 0x08, 0x40, 0x10) only the
+// first by that precedence stays.
+uint32_t FrameTextEffectFlags (uint32_t flags);
