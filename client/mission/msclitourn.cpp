@@ -124,6 +124,16 @@ void MsBattleRemoveFirst (uint32_t key) {
         MsTables().battles.DeleteOrdered((unsigned) index);
 }
 
+// Battle names go into countdown texts as literals: the server's control
+// words must not reach the encoder.
+void MsCopyBattleName (wchar_t dest[MISSION_TOURN_BATTLE_NAME_CHARS], const wchar_t source[]) {
+    unsigned out = 0;
+    for (; *source && out + 1 < MISSION_TOURN_BATTLE_NAME_CHARS; ++source)
+        if (*source >= STRING_CHAR_FIRST)
+            dest[out++] = *source;
+    dest[out] = 0;
+}
+
 void MsBroadcast (unsigned msgId) {
     FrameBroadcastMsg(msgId, nullptr, nullptr);
 }
@@ -347,7 +357,7 @@ int MsTournOnRoundsFreed (const void * record, void *) {
 int MsTournOnBattleAdded (const void * record, void *) {
     const MsBattleMsg & msg    = *(const MsBattleMsg *) record;
     MsTournBattle       battle = { msg.key, msg.type, msg.mode, {} };
-    StrCopy(battle.name, msg.name, MISSION_TOURN_BATTLE_NAME_CHARS);
+    MsCopyBattleName(battle.name, msg.name);
     MsTables().battles.Add(battle);
     MsBroadcast(UI_MSG_BATTLE_LIST_CHANGED);
     MissionCliUpdateTournamentTimer();
@@ -376,7 +386,7 @@ int MsTournOnBattleUpdated (const void * record, void *) {
     MsTournBattle & battle = MsTables().battles[(unsigned) index];
     battle.type            = msg.type;
     battle.mode            = msg.mode;
-    StrCopy(battle.name, msg.name, MISSION_TOURN_BATTLE_NAME_CHARS);
+    MsCopyBattleName(battle.name, msg.name);
     MsBroadcast(UI_MSG_BATTLE_LIST_CHANGED);
     MissionCliUpdateTournamentTimer();
     return 1;

@@ -63,6 +63,11 @@ struct PsMsgValue {
     uint32_t value;
 };
 
+// Without a listing (own entry id 0) no entry is the own one.
+bool PsIsOwn (const PartySearchState & search, uint32_t id) {
+    return search.ownEntryId && id == search.ownEntryId;
+}
+
 PartySearchState & PsState () {
     return PartyCliGetContext()->search;
 }
@@ -99,11 +104,11 @@ int PySearchOnRequest (const void * record, void *) {
     PartySearchState & search = PsState();
     if (!PsFind(msg.from) || !PsFind(msg.to))
         return 1;
-    if (msg.from == search.ownEntryId) {
+    if (PsIsOwn(search, msg.from)) {
         search.requestsSent.SetBit(msg.to);
         PsBroadcastWords(UI_MSG_PARTY_SEARCH_REQUEST_SENT, msg.to, msg.to);
     }
-    else if (msg.to == search.ownEntryId) {
+    else if (PsIsOwn(search, msg.to)) {
         search.requestsReceived.SetBit(msg.from);
         PsBroadcastWords(UI_MSG_PARTY_SEARCH_REQUEST_RECEIVED, msg.from, msg.to);
     }
@@ -116,11 +121,11 @@ int PySearchOnRequestEnded (const void * record, void *) {
     if (!PsFind(msg.from) || !PsFind(msg.to))
         return 1;
     uint32_t other;
-    if (msg.from == search.ownEntryId) {
+    if (PsIsOwn(search, msg.from)) {
         PsBitClear(&search.requestsSent, msg.to);
         other = msg.to;
     }
-    else if (msg.to == search.ownEntryId) {
+    else if (PsIsOwn(search, msg.to)) {
         PsBitClear(&search.requestsReceived, msg.from);
         other = msg.from;
     }

@@ -178,6 +178,17 @@ TEST_F(MissionGame, CountdownShowsTheNearestEvent) {
                                                      { 12, state } })),
               broadcasts.back().texts[0]);
 
+    // Control words of a battle name never reach the encoder.
+    ASSERT_TRUE(BattleEntry(374, 4, 0, 1, L"Ar\x0001" L"e\x0009" L"na"));
+    broadcasts = TakeBroadcasts();
+    ASSERT_FALSE(broadcasts.empty());
+    EXPECT_EQ(std::wstring(TextEncodeParams(63053, { { 1, 10 },
+                                                     { 2, 12 },
+                                                     { 10, TextEncode(5004) },
+                                                     { 8, L"Arena" },
+                                                     { 12, state } })),
+              broadcasts.back().texts[0]);
+
     // Removals do not recompute; the next update hides the text once.
     for (unsigned index : { 2u, 4u })
         ASSERT_TRUE(Receive({ 369, index }));
