@@ -3,6 +3,7 @@
 // this folder.
 
 #include "client/mission/mscli.h"
+#include "client/mission/mscligame_local.h"
 
 #include <cstdint>
 
@@ -29,6 +30,8 @@ enum : uint32_t {
 };
 
 struct MissionCliContext {
+    MissionTournTables  tournTables;
+    MissionObserveTable observeTable;
     uint32_t chapterMask[MISSION_MASKS];
     uint8_t  characterId[16];
     wchar_t  playerName[MISSION_PLAYER_NAME_CHARS];

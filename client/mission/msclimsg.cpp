@@ -2,6 +2,7 @@
 // to the server; messages 365 to 432 from it.
 
 #include "client/mission/msclimsg.h"
+#include "client/mission/mscligame_local.h"
 
 #include "net/msg/msg.h"
 
@@ -190,17 +191,17 @@ constexpr MsgSendDef SEND_DEFS[] = {
 
 constexpr MsgRecvDef RECV_DEFS[] = {
     MSG_RECV_DEF(SMSG_365, OnNotHandled),
-    MSG_RECV_DEF(SMSG_366, OnNotHandled),
-    MSG_RECV_DEF(SMSG_367, OnNotHandled),
-    MSG_RECV_DEF(SMSG_368, OnNotHandled),
-    MSG_RECV_DEF(SMSG_369, OnNotHandled),
-    MSG_RECV_DEF(SMSG_370, OnNotHandled),
-    MSG_RECV_DEF(SMSG_371, OnNotHandled),
-    MSG_RECV_DEF(SMSG_372, OnNotHandled),
-    MSG_RECV_DEF(SMSG_373, OnNotHandled),
-    MSG_RECV_DEF(SMSG_374, OnNotHandled),
-    MSG_RECV_DEF(SMSG_375, OnNotHandled),
-    MSG_RECV_DEF(SMSG_376, OnNotHandled),
+    MSG_RECV_DEF(SMSG_366, MsTournOnBatchBegin),
+    MSG_RECV_DEF(SMSG_367, MsTournOnBatchEnd),
+    MSG_RECV_DEF(SMSG_368, MsTournOnStored),
+    MSG_RECV_DEF(SMSG_369, MsTournOnRemoved),
+    MSG_RECV_DEF(SMSG_370, MsTournOnRoundsFreed),
+    MSG_RECV_DEF(SMSG_371, MsTournOnReplaced),
+    MSG_RECV_DEF(SMSG_372, MsTournOnBattleAdded),
+    MSG_RECV_DEF(SMSG_373, MsTournOnBattleRemoved),
+    MSG_RECV_DEF(SMSG_374, MsTournOnBattleUpdated),
+    MSG_RECV_DEF(SMSG_375, MsTournOnMatch),
+    MSG_RECV_DEF(SMSG_376, MsTournOnRound),
     MSG_RECV_DEF(SMSG_377, OnNotHandled),
     MSG_RECV_DEF(SMSG_378, OnNotHandled),
     MSG_RECV_DEF(SMSG_379, OnNotHandled),
@@ -236,8 +237,8 @@ constexpr MsgRecvDef RECV_DEFS[] = {
     MSG_RECV_DEF(SMSG_409, OnNotHandled),
     MSG_RECV_DEF(SMSG_410, OnNotHandled),
     MSG_RECV_DEF(SMSG_411, OnNotHandled),
-    MSG_RECV_DEF(SMSG_412, OnNotHandled),
-    MSG_RECV_DEF(SMSG_413, OnNotHandled),
+    MSG_RECV_DEF(SMSG_412, MsObserveOnGame),
+    MSG_RECV_DEF(SMSG_413, MsObserveOnCommit),
     MSG_RECV_DEF(SMSG_414, OnNotHandled),
     MSG_RECV_DEF(SMSG_415, OnNotHandled),
     MSG_RECV_DEF(SMSG_416, OnNotHandled),
