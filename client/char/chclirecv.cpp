@@ -94,7 +94,8 @@ int CharCliRecv172 (uint32_t, unsigned) {
 }
 
 int CharCliRecv180 (unsigned count, const uint8_t data[]) {
-    PrefSetCharacterData(count, data);
+    // The preference module takes an empty blob as null.
+    PrefSetCharacterData(count, count ? data : nullptr);
     return 1;
 }
 
