@@ -616,7 +616,8 @@ int CharMsgRecv232 (const void * record, void *) {
     unsigned value13 = reader.Word();
     unsigned value14 = reader.Word();
     unsigned value15 = reader.Word();
-    return CharCliRecv232(value, value2, value3, value4, value5, value6, value7, value8, value9, value10, value11, value12, value13, value14, value15);
+    return CharCliRecv232(value, value2, value3, value4, value5, value6, value7, value8, value9, value10, value11,
+                          value12, value13, value14, value15);
 }
 
 int CharMsgRecv233 (const void * record, void *) {

@@ -76,6 +76,7 @@ struct CharCliContext {
     uint32_t                      partyValue = 0;
     uint32_t                      mapValue = 0;
     CharCliText                   ownNameOverride{ 32 };
+    CharCliText                   ownNameDisplay{ 64 };  // the override as a coded text
     CharCliPosition               lastReportedPos = {};
     uint32_t                      playerTeamToken = 0;
     CharScore                     score;

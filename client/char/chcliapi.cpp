@@ -104,6 +104,7 @@ void CharCliReset () {
     context->mapValue             = 0;
     context->playerTeamToken      = 0;
     context->ownNameOverride.Destroy();
+    context->ownNameDisplay.Destroy();
     CharScoreClear(&context->score);
     CharCliStopSounds(context);
     CharCliMonsterClassesClear(context);

@@ -95,7 +95,8 @@ int CharCliRecv71 (unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv72 (unsigned, const MapPoint &, unsigned, unsigned, const wchar_t [], const wchar_t [], const wchar_t [], unsigned) {
+int CharCliRecv72 (unsigned, const MapPoint &, unsigned, unsigned, const wchar_t [], const wchar_t [], const wchar_t [],
+                   unsigned) {
     return 1;
 }
 
@@ -203,7 +204,8 @@ int CharCliRecv108 (unsigned, unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv109 (unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned) {
+int CharCliRecv109 (unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned,
+                    unsigned) {
     return 1;
 }
 
@@ -219,7 +221,8 @@ int CharCliRecv113 (unsigned, unsigned, unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv115 (unsigned, unsigned, unsigned, unsigned, uint32_t, uint32_t, unsigned, unsigned, const uint32_t [11], const wchar_t []) {
+int CharCliRecv115 (unsigned, unsigned, unsigned, unsigned, uint32_t, uint32_t, unsigned, unsigned, const uint32_t [11],
+                    const wchar_t []) {
     return 1;
 }
 
@@ -323,7 +326,8 @@ int CharCliRecv146 (unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv147 (unsigned, const uint32_t [], unsigned, const uint32_t [], unsigned, const uint32_t [], unsigned, const uint32_t [], unsigned, const uint32_t []) {
+int CharCliRecv147 (unsigned, const uint32_t [], unsigned, const uint32_t [], unsigned, const uint32_t [], unsigned,
+                    const uint32_t [], unsigned, const uint32_t []) {
     return 1;
 }
 
@@ -603,7 +607,8 @@ int CharCliRecv231 (unsigned, unsigned, unsigned, unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv232 (unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned) {
+int CharCliRecv232 (unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned,
+                    unsigned, unsigned, unsigned, unsigned, unsigned) {
     return 1;
 }
 

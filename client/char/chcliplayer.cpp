@@ -121,8 +121,8 @@ const CharCliClassData * CharCliPlayerGetSummary (uint32_t playerId) {
 
 CodedText CharCliPlayerGetName (unsigned playerId) {
     CharCliContext * context = CharCliContextGet();
-    if (context->ownNameOverride.Ptr() && playerId == MissionCliGetPlayerId())
-        return context->ownNameOverride.Ptr();
+    if (context->ownNameDisplay.Ptr() && playerId == MissionCliGetPlayerId())
+        return context->ownNameDisplay.Ptr();
     const CharCliPlayerRecord * record = CharCliPlayerFind(playerId);
     return record ? record->displayName.Ptr() : nullptr;
 }
@@ -246,8 +246,13 @@ int CharCliRecv89 (uint32_t playerId) {
     return 1;
 }
 
+// The name is the server's text: it is shown as a literal, like every other
+// player's name, so that it never passes for coded text.
 int CharCliRecv174 (const wchar_t name[]) {
-    CharCliTextSet(&CharCliContextGet()->ownNameOverride, name);
+    CharCliContext * context = CharCliContextGet();
+    CharCliTextSet(&context->ownNameOverride, name);
+    TextEncodeParamsToBuffer(&context->ownNameDisplay, CHAR_DISPLAY_NAME_STRING,
+                             { { CHAR_NAME_LITERAL_KIND, name } });
     return 1;
 }
 

@@ -47,7 +47,7 @@ void CharCliExpectFresh (const CharCliContext & context) {
     for (uint32_t action : context.pendingAction)
         EXPECT_EQ(0u, action);
     EXPECT_FALSE(context.acctNameData);
-    EXPECT_FALSE(context.ownNameOverride.Ptr());
+    EXPECT_FALSE(context.ownNameOverride.Ptr() || context.ownNameDisplay.Ptr());
     EXPECT_EQ(0u, context.players.Count() + context.monsterClasses.Count() + context.requestedFiles.Count() +
                       context.scorePoints.Count() + context.score.teams.Count() + context.sounds.Count());
     EXPECT_EQ(0u, context.clientFlags + context.ownPlayerId + context.partyValue + context.mapValue +
@@ -115,7 +115,8 @@ TEST_F(CharCli, OwnNameOverrideNamesOnlyTheOwnPlayer) {
     EXPECT_TRUE(Receive({ 87, 5, (uintptr_t) L"Ayla" }));
     EXPECT_TRUE(Receive({ 87, 6, (uintptr_t) L"Bren" }));
     EXPECT_TRUE(Receive({ 174, (uintptr_t) L"Hidden" }));
-    EXPECT_EQ(L"Hidden", Text(CharCliPlayerGetName(5)));
+    EXPECT_EQ(DisplayName(L"Hidden"), Text(CharCliPlayerGetName(5)));
+    EXPECT_EQ(L"Hidden", Text(CharCliContextGet()->ownNameOverride.Ptr()));
     EXPECT_EQ(L"Ayla", Text(CharCliPlayerGetCharName(5)));
     EXPECT_EQ(DisplayName(L"Bren"), Text(CharCliPlayerGetName(6)));
     EXPECT_TRUE(TakeBroadcasts().empty());
