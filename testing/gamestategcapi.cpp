@@ -27,3 +27,9 @@ uint64_t GcApiGetAccountFeatures (bool) {
 MsgConn * GcApiGetGameConnection () {
     return GameStateConnection();
 }
+
+bool GcApiSetAccountData (unsigned bytes, const void * data) {
+    const uint8_t * begin = (const uint8_t *) data;
+    GameStateAccount().accountData.assign(begin, begin + bytes);
+    return true;
+}

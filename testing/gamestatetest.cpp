@@ -116,10 +116,15 @@ int GameStateTest::Record (const FrameMsgHdr & hdr, void * msg, void * reply) {
             if (msgId != hdr.msgId)
                 continue;
             // The payload lives on the sender's stack: copy it now.
-            GameStateBroadcast broadcast = { msgId, {}, {} };
+            GameStateBroadcast broadcast = { msgId, (uintptr_t) msg, {}, {} };
             const uint8_t * payload = (const uint8_t *) msg;
             size_t offset = 0;
             for (GsField field : layout) {
+                if (field == GsField::VALUE) {
+                    broadcast.words.push_back((uint32_t) (uintptr_t) msg);
+                    broadcast.texts.emplace_back();
+                    continue;
+                }
                 size_t bytes = field == GsField::WORD ? sizeof(uint32_t) : sizeof(void *);
                 offset = (offset + bytes - 1) / bytes * bytes;
                 if (field == GsField::WORD) {

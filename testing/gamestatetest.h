@@ -23,20 +23,29 @@
 
 struct PropContext;
 
-// What the GcApi* stand-ins answer and what they were given; reset by every
-// test's set-up.
+// A DownloadRequest call (gamestatedownload.cpp).
+struct GameStateDownloadRequest {
+    std::vector<uint32_t> ids;
+    unsigned              flags;
+};
+
+// What the GcApi* and download stand-ins answer and what they were given;
+// reset by every test's set-up.
 struct GameStateAccountState {
     uint64_t access       = 0;  // completed bits; the sent ones are the same
     uint64_t features     = 0;
     int32_t  homeTerritory = 0;
     int32_t  territory    = 0;
     std::vector<std::wstring> forwardedTexts;  // GcApiForwardText
+    std::vector<uint8_t>      accountData;     // GcApiSetAccountData
+    std::vector<GameStateDownloadRequest> downloads;
 };
 GameStateAccountState & GameStateAccount ();
 
 // A broadcast as it was delivered, copied during the call.
 struct GameStateBroadcast {
     unsigned                  msgId;
+    uintptr_t                 payload;  // the pointer as delivered
     std::vector<uint32_t>     words;  // per field; 0 for a text field
     std::vector<std::wstring> texts;  // per field; empty for a word field
 };
@@ -51,7 +60,10 @@ struct GameStateSent {
 
 // Payload fields of a watched broadcast, laid out with natural alignment: a
 // 32-bit word, or a pointer to a terminated UTF-16 text (coded or plain).
-enum class GsField { WORD, TEXT };
+// VALUE alone: the payload pointer is the number itself (kept in words[0]);
+// an empty layout: no payload (recorded with the pointer's value in
+// GameStateBroadcast::payload either way).
+enum class GsField { WORD, TEXT, VALUE };
 
 class GameStateTest : public ::testing::Test {
 protected:

@@ -1,5 +1,7 @@
 #include "engine/agent/agconn.h"
 
+#include "engine/standin/standin.h"
+
 namespace {
 
 MsgConn * s_serverConn;
@@ -7,6 +9,7 @@ MsgConn * s_serverConn;
 } // namespace
 
 void AgentSetServerConnection (MsgConn * conn) {
+    StandInLog("AgentSetServerConnection(%s)", conn ? "conn" : "null");
     s_serverConn = conn;
 }
 

@@ -3,10 +3,14 @@
 
 #include "engine/map/mapbloat.h"
 
-bool MapBloatFile (uint32_t, unsigned, const void *) {
+#include "engine/standin/standin.h"
+
+bool MapBloatFile (uint32_t fileId, unsigned bytes, const void *) {
+    StandInLog("MapBloatFile(%u, %u)", fileId, bytes);
     return true;
 }
 
-bool MapBloatTerrainTexture (unsigned, const void *, TArray<uint8_t> *) {
+bool MapBloatTerrainTexture (unsigned bytes, const void *, TArray<uint8_t> *) {
+    StandInLog("MapBloatTerrainTexture(%u)", bytes);
     return true;
 }

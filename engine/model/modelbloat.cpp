@@ -3,7 +3,10 @@
 
 #include "engine/model/modelbloat.h"
 
-bool ModelBloatFile (uint32_t, unsigned, const void *, ModelBloatState ** state) {
+#include "engine/standin/standin.h"
+
+bool ModelBloatFile (uint32_t fileId, unsigned bytes, const void *, ModelBloatState ** state) {
+    StandInLog("ModelBloatFile(%u, %u)", fileId, bytes);
     if (state)
         *state = nullptr;
     return true;

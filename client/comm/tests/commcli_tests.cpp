@@ -1,5 +1,5 @@
 #include "testing/gamestatetest.h"
-#include "client/char/charcli.h"
+#include "client/char/chclirecv.h"
 #include "client/comm/commcli.h"
 
 #include <string>
@@ -14,7 +14,6 @@ protected:
     }
     void TearDown () override {
         CommCliClearSentLog();
-        CharCliPlayerSetName(7, nullptr);
         GameStateTest::TearDown();
     }
     static std::wstring Line (unsigned n) { return L"line " + std::to_wstring(n); }
@@ -89,7 +88,7 @@ TEST_F(CommCli, ServerMessage261ForwardsTheSlotItNames) {
 
 TEST_F(CommCli, PostedTextsNamePlayers) {
     Watch(UI_MSG_CHAT_MESSAGE, { GsField::WORD, GsField::TEXT });
-    CharCliPlayerSetName(7, L"Ayla");
+    ASSERT_EQ(1, CharCliRecv87(7, L"Ayla"));
     std::wstring name     = TextEncodeParams(2729, { { 7, L"Ayla" } });
     std::wstring expected = TextEncodeParams(500, { { 1, 3 }, { 11, name.c_str() } });
     std::wstring unknown  = TextEncodeParams(500, { { 1, 3 }, { 8, L"" } });

@@ -1,0 +1,819 @@
+// Receive handlers of the character channel, messages 48 to 149.
+
+#include "client/char/charmsg_local.h"
+
+#include "client/char/chardata.h"
+#include "client/char/chclirecv.h"
+
+namespace {
+
+constexpr unsigned CHAR_MSG_SERVICE_ITEMS = 32;
+constexpr unsigned CHAR_MSG_SERVICE_WORDS = 30;
+constexpr unsigned CHAR_MSG_KNOTS         = 16;
+
+} // namespace
+
+int CharMsgRecv48 (const void * record, void *) {
+    CharMsgReader reader(record);
+    const wchar_t * text = reader.Text(32);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    unsigned value3 = reader.Word();
+    unsigned value4 = reader.Word();
+    unsigned value5 = reader.Word();
+    unsigned value6 = reader.Word();
+    return CharCliRecv48(text, value, value2, value3, value4, value5, value6);
+}
+
+int CharMsgRecv49 (const void * record, void *) {
+    CharMsgReader reader(record);
+    const wchar_t * text = reader.Text(32);
+    return CharCliRecv49(text);
+}
+
+int CharMsgRecv50 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    unsigned value3 = reader.Word();
+    unsigned value4 = reader.Word();
+    unsigned value5 = reader.Word();
+    unsigned value6 = reader.Word();
+    return CharCliRecv50(value, value2, value3, value4, value5, value6);
+}
+
+int CharMsgRecv51 (const void * record, void *) {
+    CharMsgReader reader(record);
+    const wchar_t * text = reader.Text(64);
+    return CharCliRecv51(text);
+}
+
+int CharMsgRecv52 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned agent = reader.Word();
+    return CharCliRecv52(value, agent);
+}
+
+int CharMsgRecv53 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv53(agent, value, value2);
+}
+
+int CharMsgRecv54 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    return CharCliRecv54(agent, value);
+}
+
+int CharMsgRecv55 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv55(agent, value, value2);
+}
+
+int CharMsgRecv56 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    return CharCliRecv56(agent, value);
+}
+
+int CharMsgRecv57 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    return CharCliRecv57(agent, value);
+}
+
+// Three equal thirds: ids, ranks and third values.
+int CharMsgRecv58 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned count = reader.Word();
+    const uint32_t * words = reader.List<uint32_t>(48);
+    if (count % 3)
+        return 0;
+    unsigned third = count / 3;
+    return CharCliRecv58(agent, third, words, words + third, words + 2 * third);
+}
+
+int CharMsgRecv59 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    unsigned value3 = reader.Word();
+    return CharCliRecv59(agent, value, value2, value3);
+}
+
+int CharMsgRecv60 (const void * record, void *) {
+    CharMsgReader reader(record);
+    const wchar_t * text = reader.Text(8);
+    const wchar_t * text2 = reader.Text(128);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv60(text, text2, value, value2);
+}
+
+int CharMsgRecv61 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    return CharCliRecv61(agent);
+}
+
+int CharMsgRecv62 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned agent2 = reader.Word();
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    unsigned value3 = reader.Word();
+    return CharCliRecv62(agent, agent2, value, value2, value3);
+}
+
+int CharMsgRecv63 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    return CharCliRecv63(agent, value);
+}
+
+int CharMsgRecv64 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned agent2 = reader.Word();
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    unsigned value3 = reader.Word();
+    return CharCliRecv64(agent, agent2, value, value2, value3);
+}
+
+int CharMsgRecv65 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    unsigned value3 = reader.Word();
+    unsigned value4 = reader.Word();
+    return CharCliRecv65(agent, value, value2, value3, value4);
+}
+
+int CharMsgRecv66 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    unsigned value3 = reader.Word();
+    return CharCliRecv66(agent, value, value2, value3);
+}
+
+int CharMsgRecv67 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    return CharCliRecv67(agent, value);
+}
+
+int CharMsgRecv68 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv68(value, value2);
+}
+
+int CharMsgRecv69 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    unsigned agent = reader.Word();
+    return CharCliRecv69(value, value2, agent);
+}
+
+int CharMsgRecv70 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    MapPoint point = reader.Point();
+    return CharCliRecv70(value, value2, point);
+}
+
+int CharMsgRecv71 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    return CharCliRecv71(agent, value);
+}
+
+int CharMsgRecv72 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    MapPoint point = reader.Point();
+    unsigned value2 = reader.Word();
+    unsigned value3 = reader.Word();
+    const wchar_t * text = reader.Text(8);
+    const wchar_t * text2 = reader.Text(8);
+    const wchar_t * text3 = reader.Text(8);
+    unsigned value4 = reader.Word();
+    return CharCliRecv72(value, point, value2, value3, text, text2, text3, value4);
+}
+
+int CharMsgRecv73 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    return CharCliRecv73(value);
+}
+
+int CharMsgRecv74 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned count = reader.Word();
+    const uint32_t * words = reader.List<uint32_t>(64);
+    return CharCliRecv74(count, words);
+}
+
+int CharMsgRecv75 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    const wchar_t * text = reader.Text(128);
+    const wchar_t * text2 = reader.Text(128);
+    return CharCliRecv75(value, text, text2);
+}
+
+int CharMsgRecv76 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    MapPoint point = reader.Point();
+    unsigned value2 = reader.Word();
+    return CharCliRecv76(value, point, value2);
+}
+
+int CharMsgRecv77 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    unsigned value3 = reader.Word();
+    return CharCliRecv77(value, value2, value3);
+}
+
+int CharMsgRecv79 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    const wchar_t * text = reader.Text(8);
+    const wchar_t * text2 = reader.Text(8);
+    const wchar_t * text3 = reader.Text(8);
+    unsigned value3 = reader.Word();
+    return CharCliRecv79(value, value2, text, text2, text3, value3);
+}
+
+int CharMsgRecv80 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    MapPoint point = reader.Point();
+    unsigned value2 = reader.Word();
+    return CharCliRecv80(value, point, value2);
+}
+
+int CharMsgRecv81 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    return CharCliRecv81(value);
+}
+
+int CharMsgRecv82 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    MapPoint point = reader.Point();
+    unsigned value2 = reader.Word();
+    return CharCliRecv82(value, point, value2);
+}
+
+int CharMsgRecv83 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    const wchar_t * text = reader.Text(128);
+    return CharCliRecv83(value, text);
+}
+
+int CharMsgRecv85 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned classIndex = reader.Word();
+    CharCliClassData data = {};
+    for (unsigned i = 0; i < 6; ++i)
+        data.word[i] = reader.Word();
+    data.word[7] = reader.Word();
+    const wchar_t * name = reader.Text(8);
+    return CharCliRecv85(classIndex, data, name);
+}
+
+int CharMsgRecv86 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned count = reader.Word();
+    const uint32_t * words = reader.List<uint32_t>(8);
+    return CharCliRecv86(value, count, words);
+}
+
+int CharMsgRecv87 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    const wchar_t * text = reader.Text(32);
+    return CharCliRecv87(value, text);
+}
+
+int CharMsgRecv88 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned playerId   = reader.Word();
+    unsigned agent      = reader.Word();
+    unsigned appearance = reader.Word();
+    unsigned secondary  = reader.Word();
+    unsigned flags      = reader.Word();
+    unsigned unused     = reader.Word();
+    const wchar_t * name = reader.Text(32);
+    unsigned primary = CharDataAppearanceSlotUnpack(CHAR_APPEARANCE_PROFESSION, appearance);
+    return CharCliRecv88(playerId, agent, appearance, primary, secondary, flags, unused, name);
+}
+
+int CharMsgRecv89 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    return CharCliRecv89(value);
+}
+
+int CharMsgRecv90 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    return CharCliRecv90(value);
+}
+
+int CharMsgRecv91 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned agent2 = reader.Word();
+    unsigned value = reader.Word();
+    return CharCliRecv91(agent, agent2, value);
+}
+
+int CharMsgRecv92 (const void * record, void *) {
+    CharMsgReader reader(record);
+    const wchar_t * text = reader.Text(122);
+    return CharCliRecv92(text);
+}
+
+int CharMsgRecv93 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv93(value, value2);
+}
+
+int CharMsgRecv94 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    const wchar_t * text = reader.Text(8);
+    return CharCliRecv94(agent, value, text);
+}
+
+int CharMsgRecv95 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    const wchar_t * text = reader.Text(32);
+    const wchar_t * text2 = reader.Text(6);
+    return CharCliRecv95(value, text, text2);
+}
+
+int CharMsgRecv96 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv96(value, value2);
+}
+
+int CharMsgRecv97 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    return CharCliRecv97(agent, value);
+}
+
+int CharMsgRecv98 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned agent2 = reader.Word();
+    return CharCliRecv98(agent, agent2);
+}
+
+int CharMsgRecv99 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv99(agent, value, value2);
+}
+
+int CharMsgRecv100 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    return CharCliRecv100(agent, value);
+}
+
+int CharMsgRecv101 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    MapPoint point = reader.Point();
+    return CharCliRecv101(agent, point);
+}
+
+int CharMsgRecv102 (const void * record, void *) {
+    CharMsgReader reader(record);
+    MapPoint point = reader.Point();
+    return CharCliRecv102(point);
+}
+
+int CharMsgRecv103 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv103(agent, value, value2);
+}
+
+int CharMsgRecv104 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    return CharCliRecv104(agent);
+}
+
+int CharMsgRecv105 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    return CharCliRecv105(value);
+}
+
+int CharMsgRecv106 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv106(value, value2);
+}
+
+int CharMsgRecv107 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    unsigned value3 = reader.Word();
+    return CharCliRecv107(value, value2, value3);
+}
+
+int CharMsgRecv108 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv108(agent, value, value2);
+}
+
+int CharMsgRecv109 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    unsigned value3 = reader.Word();
+    unsigned value4 = reader.Word();
+    unsigned value5 = reader.Word();
+    unsigned value6 = reader.Word();
+    unsigned value7 = reader.Word();
+    unsigned value8 = reader.Word();
+    unsigned value9 = reader.Word();
+    return CharCliRecv109(agent, value, value2, value3, value4, value5, value6, value7, value8, value9);
+}
+
+int CharMsgRecv110 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv110(agent, value, value2);
+}
+
+int CharMsgRecv111 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    return CharCliRecv111(value);
+}
+
+int CharMsgRecv112 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    return CharCliRecv112(agent);
+}
+
+int CharMsgRecv113 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned agent = reader.Word();
+    unsigned value2 = reader.Word();
+    unsigned value3 = reader.Word();
+    return CharCliRecv113(value, agent, value2, value3);
+}
+
+// Messages 114 and 115: the short form has no look data and no name.
+static int CharMsgHeroData (const void * record, bool withLook) {
+    CharMsgReader reader(record);
+    unsigned fields[8];
+    for (unsigned & field : fields)
+        field = reader.Word();
+    uint32_t look[11] = {};
+    const wchar_t * name = nullptr;
+    if (withLook) {
+        for (uint32_t & word : look)
+            word = reader.Word();
+        name = reader.Text(32);
+    }
+    return CharCliRecv115(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7],
+                          look, name);
+}
+
+int CharMsgRecv114 (const void * record, void *) {
+    return CharMsgHeroData(record, false);
+}
+
+int CharMsgRecv115 (const void * record, void *) {
+    return CharMsgHeroData(record, true);
+}
+
+int CharMsgRecv116 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    return CharCliRecv116(agent);
+}
+
+int CharMsgRecv117 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    return CharCliRecv117(value);
+}
+
+int CharMsgRecv118 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    return CharCliRecv118(value);
+}
+
+// Each item {16, 8, 32, 32, 8} becomes a 30-word service record.
+int CharMsgRecv119 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned kind  = reader.Word();
+    unsigned count = reader.Word();
+    uint32_t items[CHAR_MSG_SERVICE_ITEMS][CHAR_MSG_SERVICE_WORDS] = {};
+    for (unsigned i = 0; i < count; ++i) {
+        uint32_t * item = items[i];
+        item[0] = reader.Word();
+        item[2] = 20;
+        item[3] = reader.Word();
+        item[5] = reader.Word();
+        item[6] = reader.Word();
+        item[8] = reader.Word() ? 2 : 0;
+    }
+    return CharCliRecv119(kind, count, items);
+}
+
+int CharMsgRecv120 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv120(value, value2);
+}
+
+int CharMsgRecv121 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    const wchar_t * text = reader.Text(8);
+    unsigned value2 = reader.Word();
+    unsigned value3 = reader.Word();
+    unsigned value4 = reader.Word();
+    return CharCliRecv121(value, text, value2, value3, value4);
+}
+
+int CharMsgRecv122 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    return CharCliRecv122(value);
+}
+
+int CharMsgRecv123 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    return CharCliRecv123(value);
+}
+
+int CharMsgRecv124 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    return CharCliRecv124(value);
+}
+
+int CharMsgRecv125 (const void * record, void *) {
+    CharMsgReader reader(record);
+    CharCliRecord125 fields;
+    fields.value = reader.Word();
+    fields.text  = reader.Text(128);
+    fields.a     = reader.Word();
+    fields.b     = reader.Word();
+    return CharCliRecv125(fields);
+}
+
+int CharMsgRecv127 (const void * record, void *) {
+    CharMsgReader reader(record);
+    const wchar_t * text = reader.Text(122);
+    return CharCliRecv127(text);
+}
+
+int CharMsgRecv128 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    return CharCliRecv128(agent);
+}
+
+int CharMsgRecv129 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    return CharCliRecv129(agent, value);
+}
+
+int CharMsgRecv130 (const void * record, void *) {
+    CharMsgReader reader(record);
+    CharCliRecord130 fields;
+    fields.agent = reader.Word();
+    fields.value = reader.Word();
+    fields.word  = reader.Word();
+    return CharCliRecv130(fields);
+}
+
+// Messages 131 and 214.
+int CharMsgRecvWordList131 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned count = reader.Word();
+    return CharCliRecv131(count, reader.List<uint32_t>(0));
+}
+
+int CharMsgRecv132 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    return CharCliRecv132(value);
+}
+
+int CharMsgRecv133 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    return CharCliRecv133(value);
+}
+
+int CharMsgRecv134 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned kind   = reader.Word();
+    uint32_t first  = reader.Word();
+    uint32_t second = reader.Word();
+    AvMannequinData data = {};
+    for (uint32_t & word : data.words)
+        word = reader.Word();
+    for (uint16_t & half : data.halves)
+        half = (uint16_t) reader.Word();
+    for (uint8_t & byte : data.bytes)
+        byte = (uint8_t) reader.Word();
+    return CharCliRecv134(kind, first, second, data);
+}
+
+int CharMsgRecv135 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    return CharCliRecv135(value);
+}
+
+int CharMsgRecv136 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    const uint32_t * words = reader.List<uint32_t>(3);
+    MathVec2 pos = reader.Vec2();
+    return CharCliRecv136(value, words, pos);
+}
+
+int CharMsgRecv137 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned count = reader.Word();
+    const uint32_t * words = reader.List<uint32_t>(64);
+    return CharCliRecv137(count, words);
+}
+
+int CharMsgRecv138 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    unsigned value3 = reader.Word();
+    return CharCliRecv138(value, value2, value3);
+}
+
+int CharMsgRecv139 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv139(value, value2);
+}
+
+int CharMsgRecv140 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    MapPoint point = reader.Point();
+    unsigned value2 = reader.Word();
+    unsigned value3 = reader.Word();
+    unsigned value4 = reader.Word();
+    const wchar_t * text = reader.Text(8);
+    return CharCliRecv140(value, point, value2, value3, value4, text);
+}
+
+int CharMsgRecv141 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    return CharCliRecv141(value);
+}
+
+int CharMsgRecv142 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv142(value, value2);
+}
+
+int CharMsgRecv143 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv143(value, value2);
+}
+
+// Each knot holds x in its low and y in its high 16 bits, both signed.
+int CharMsgRecv144 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value  = reader.Word();
+    uint32_t value2 = reader.Word();
+    unsigned count  = reader.Word();
+    const uint32_t * words = reader.List<uint32_t>(CHAR_MSG_KNOTS);
+    int32_t knots[CHAR_MSG_KNOTS][2];
+    for (unsigned i = 0; i < count; ++i) {
+        knots[i][0] = (int16_t) (words[i] & 0xFFFF);
+        knots[i][1] = (int16_t) (words[i] >> 16);
+    }
+    return CharCliRecv144(value, value2, count, knots);
+}
+
+int CharMsgRecv145 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv145(value, value2);
+}
+
+int CharMsgRecv146 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned agent = reader.Word();
+    unsigned value = reader.Word();
+    return CharCliRecv146(agent, value);
+}
+
+int CharMsgRecv147 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned         bytes[5];
+    const uint32_t * words[5];
+    for (unsigned i = 0; i < 5; ++i) {
+        bytes[i] = reader.Word() * (unsigned) sizeof(uint32_t);
+        words[i] = reader.List<uint32_t>(32);
+    }
+    return CharCliRecv147(bytes[0], words[0], bytes[1], words[1], bytes[2], words[2], bytes[3], words[3], bytes[4],
+                          words[4]);
+}
+
+int CharMsgRecv148 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    return CharCliRecv148(value, value2);
+}
+
+int CharMsgRecv149 (const void * record, void *) {
+    CharMsgReader reader(record);
+    unsigned value = reader.Word();
+    unsigned value2 = reader.Word();
+    unsigned value3 = reader.Word();
+    unsigned value4 = reader.Word();
+    unsigned value5 = reader.Word();
+    return CharCliRecv149(value, value2, value3, value4, value5);
+}

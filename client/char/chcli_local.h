@@ -1,0 +1,106 @@
+#pragma once
+// The character client's context and the helpers its files share.
+
+#include "base/rtl/array.h"
+#include "base/rtl/list.h"
+#include "client/char/charcli.h"
+#include "engine/agent/agdef.h"
+#include "engine/sound/snd.h"
+
+#include <cstdint>
+
+// An owned, terminated UTF-16 text; empty (null) when none.
+using CharCliText = TArray<wchar_t>;
+void CharCliTextSet (CharCliText * text, const wchar_t value[]);
+
+struct CharCliMonsterClass {
+    CharCliClassData data = {};
+    CharCliText      name{ 16 };
+    TArray<uint32_t> composites{ 8 };
+};
+
+struct CharCliPlayerGroup {
+    uint32_t         owner = 0;
+    uint32_t         value = 0;
+    TArray<uint32_t> members{ 64 };
+};
+
+struct CharCliPlayerRecord {
+    uint32_t           agent = 0;
+    CharCliClassData   summary = {};
+    CharCliText        displayName{ 64 };
+    CharCliText        charName{ 32 };
+    uint32_t           leader = 0;
+    uint32_t           titleRank = 0;
+    CharCliPlayerGroup group;
+};
+
+struct CharCliAcctNameData {
+    CharCliText text{ 32 };
+    uint32_t    values[6] = {};
+};
+
+struct CharCliPosition {
+    float    x;
+    float    y;
+    uint32_t plane;
+    uint32_t word;
+};
+
+// A character agent that exists: made by the owner of the character agent
+// definition, gone with its agent.
+struct CharCliCharacter {
+    TLink                   link;
+    unsigned                agent   = 0;
+    uint32_t                classId = 0;
+};
+
+// The score history: per team index, three words per time slice.
+struct CharScore {
+    TArray<TArray<uint32_t> *> teams;
+    uint32_t                   timeSliceCount = 0;
+};
+
+constexpr unsigned CHAR_PENDING_ACTIONS = 5;
+
+struct CharCliContext {
+    CharCliAcctNameData *         acctNameData = nullptr;
+    TArray<uint32_t>              scorePoints{ 64 };
+    CharCliPosition               compassMarker = {};
+    TList<CharCliCharacter>       characters{ &CharCliCharacter::link };
+    uint32_t                      clientFlags = 0;
+    TArray<uint32_t>              requestedFiles{ 64 };
+    uint32_t                      pendingAction[CHAR_PENDING_ACTIONS] = {};
+    uint32_t                      ownPlayerId = 0;
+    CharCliCharacter *            playerControlledChar = nullptr;
+    uint32_t                      partyValue = 0;
+    uint32_t                      mapValue = 0;
+    CharCliText                   ownNameOverride{ 32 };
+    CharCliText                   ownNameDisplay{ 64 };  // the override as a coded text
+    CharCliPosition               lastReportedPos = {};
+    uint32_t                      playerTeamToken = 0;
+    CharScore                     score;
+    TArray<HSound>                sounds{ 64 };
+    TArray<CharCliMonsterClass *> monsterClasses{ 5 };
+    TArray<CharCliPlayerRecord *> players{ 3 };
+};
+
+// The calling thread's context.
+CharCliContext * CharCliContextGet ();
+
+// The player's record, growing the table to the id; null (logged) for an id
+// the wire cannot carry.
+CharCliPlayerRecord * CharCliPlayerGrow (CharCliContext * context, uint32_t playerId, const char operation[]);
+void CharCliPlayersClear (CharCliContext * context);
+void CharCliMonsterClassesClear (CharCliContext * context);
+
+void CharScoreClear (CharScore * score);
+// False when the words do not fill the slices exactly or the slice is not
+// the next one: the server's data is broken.
+bool CharScoreSetHistory (CharScore * score, uint32_t sliceCount, uint32_t teamMask, unsigned wordCount,
+                          const uint32_t words[]);
+bool CharScoreAddSlice (CharScore * score, uint32_t timeSlice, uint32_t teamMask, unsigned wordCount,
+                        const uint32_t words[]);
+
+// The owner of the character agent definition.
+void CharCliCharacterCreate (unsigned agent, uint32_t classValue, FAgentNotify * notifyProc, void ** userData);

@@ -1,0 +1,132 @@
+// The character client's context in property slot 11: creation, teardown,
+// reset, and the helpers its files share.
+
+#include "client/char/chcli_local.h"
+
+#include "base/rtl/mem.h"
+#include "base/rtl/prop.h"
+#include "base/rtl/str.h"
+#include "client/char/chcliui.h"
+#include "engine/frame/frame.h"
+
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr unsigned CHAR_SOUND_FADE_MS = 500;
+
+constexpr CharCliPosition CHAR_POSITION_NONE = { std::numeric_limits<float>::infinity(),
+                                                 std::numeric_limits<float>::infinity(), 0, 0 };
+
+void CharCliFreeAcctNameData (CharCliContext * context) {
+    delete context->acctNameData;
+    context->acctNameData = nullptr;
+}
+
+void CharCliStopSounds (CharCliContext * context) {
+    for (HSound sound : context->sounds) {
+        SndStop(sound, CHAR_SOUND_FADE_MS);
+        HandleClose(sound);
+    }
+    context->sounds.Destroy();
+}
+
+void * CharCliContextCreate () {
+    CharCliContext * context = new (MEM_ALLOC_ZERO(sizeof(CharCliContext))) CharCliContext();
+    context->compassMarker   = CHAR_POSITION_NONE;
+    context->lastReportedPos = CHAR_POSITION_NONE;
+    AgentDefRegister(QV_AGENTDEF_CHAR, CharCliCharacterCreate);
+    return context;
+}
+
+void CharCliContextDestroy (void * value) {
+    CharCliContext * context = (CharCliContext *) value;
+    CharCliPlayersClear(context);
+    CharCliMonsterClassesClear(context);
+    CharCliStopSounds(context);
+    CharScoreClear(&context->score);
+    // The agent system owns the character objects; they leave the list as
+    // their agents go.
+    while (CharCliCharacter * character = context->characters.Head())
+        context->characters.Unlink(character);
+    CharCliFreeAcctNameData(context);
+    context->~CharCliContext();
+    MemFree(context);
+}
+
+struct CCharCliRegisterSlot {
+    CCharCliRegisterSlot () {
+        PropRegisterCreate(PROP_SLOT_CHARACTER, CharCliContextCreate);
+        PropRegisterDestroy(PROP_SLOT_CHARACTER, CharCliContextDestroy);
+    }
+} s_charCliRegisterSlot;
+
+} // namespace
+
+CharCliContext * CharCliContextGet () {
+    CharCliContext * context = (CharCliContext *) PropGet(PROP_SLOT_CHARACTER);
+    ASSERT(context);
+    return context;
+}
+
+void CharCliTextSet (CharCliText * text, const wchar_t value[]) {
+    if (!value) {
+        text->Destroy();
+        return;
+    }
+    unsigned chars = StrLen(value) + 1;
+    text->SetCount(chars);
+    memcpy(text->Ptr(), value, chars * sizeof(wchar_t));
+}
+
+void CharCliBroadcast (unsigned msgId, const void * record) {
+    FrameBroadcastMsg(msgId, (void *) record, nullptr);
+}
+
+void CharCliBroadcastValue (unsigned msgId, uintptr_t value) {
+    FrameBroadcastMsg(msgId, (void *) value, nullptr);
+}
+
+void CharCliReset () {
+    CharCliContext * context = CharCliContextGet();
+    CharCliFreeAcctNameData(context);
+    context->scorePoints.Destroy();
+    context->compassMarker = CHAR_POSITION_NONE;
+    context->clientFlags   = 0;
+    context->requestedFiles.Destroy();
+    for (uint32_t & action : context->pendingAction)
+        action = 0;
+    context->lastReportedPos      = CHAR_POSITION_NONE;
+    context->ownPlayerId          = 0;
+    context->playerControlledChar = nullptr;
+    context->partyValue           = 0;
+    context->mapValue             = 0;
+    context->playerTeamToken      = 0;
+    context->ownNameOverride.Destroy();
+    context->ownNameDisplay.Destroy();
+    CharScoreClear(&context->score);
+    CharCliStopSounds(context);
+    CharCliMonsterClassesClear(context);
+    CharCliPlayersClear(context);
+}
+
+const CharCliAcctNameData * CharCliGetAcctNameData () {
+    return CharCliContextGet()->acctNameData;
+}
+
+uint32_t CharCliGetClientFlags () {
+    return CharCliContextGet()->clientFlags;
+}
+
+uint32_t CharCliGetPartyValue () {
+    return CharCliContextGet()->partyValue;
+}
+
+uint32_t CharCliGetMapValue () {
+    return CharCliContextGet()->mapValue;
+}
+
+uint32_t CharCliGetPlayerTeamToken () {
+    return CharCliContextGet()->playerTeamToken;
+}

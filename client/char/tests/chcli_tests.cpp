@@ -1,0 +1,403 @@
+#include "testing/gamestatetest.h"
+#include "client/char/chcli_local.h"
+#include "client/char/chclirecv.h"
+#include "client/char/chcliui.h"
+#include "client/char/chardata.h"
+#include "client/mission/mscli_local.h"
+#include "client/param/param.h"
+#include "client/pref/pref.h"
+#include "engine/agent/agtimer.h"
+#include "engine/standin/standin.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class CharCli : public GameStateTest {
+protected:
+    void SetUp () override {
+        GameStateTest::SetUp();
+        // Rows 180 and 222 write preferences.
+        ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
+        PrefInit();
+        StandInLogClear();
+    }
+
+    static std::vector<std::string> Log () {
+        std::vector<std::string> lines;
+        for (unsigned i = 0; i < StandInLogCount(); ++i)
+            lines.emplace_back(StandInLogLine(i));
+        return lines;
+    }
+    static std::wstring DisplayName (const wchar_t name[]) {
+        return TextEncodeParams(CHAR_DISPLAY_NAME_STRING, { { 7, name } });
+    }
+    static std::wstring Text (const wchar_t text[]) { return text ? text : L"<null>"; }
+};
+
+void CharCliExpectFresh (const CharCliContext & context) {
+    EXPECT_TRUE(std::isinf(context.compassMarker.x) && context.compassMarker.x > 0);
+    EXPECT_TRUE(std::isinf(context.compassMarker.y) && context.compassMarker.y > 0);
+    EXPECT_TRUE(std::isinf(context.lastReportedPos.x) && std::isinf(context.lastReportedPos.y));
+    EXPECT_EQ(0u, context.compassMarker.plane + context.compassMarker.word);
+    EXPECT_EQ(0u, context.lastReportedPos.plane + context.lastReportedPos.word);
+    for (uint32_t action : context.pendingAction)
+        EXPECT_EQ(0u, action);
+    EXPECT_FALSE(context.acctNameData);
+    EXPECT_FALSE(context.ownNameOverride.Ptr() || context.ownNameDisplay.Ptr());
+    EXPECT_EQ(0u, context.players.Count() + context.monsterClasses.Count() + context.requestedFiles.Count() +
+                      context.scorePoints.Count() + context.score.teams.Count() + context.sounds.Count());
+    EXPECT_EQ(0u, context.clientFlags + context.ownPlayerId + context.partyValue + context.mapValue +
+                      context.playerTeamToken + context.score.timeSliceCount);
+    EXPECT_FALSE(context.playerControlledChar);
+}
+
+TEST_F(CharCli, ResetReturnsToTheFreshContext) {
+    CharCliContext & context = *CharCliContextGet();
+    CharCliExpectFresh(context);
+    CharCliReset();
+    CharCliExpectFresh(context);
+
+    // Fill every kind of table, then reset: the owned texts and records go.
+    EXPECT_TRUE(Receive({ 87, 5, (uintptr_t) L"Ayla" }));
+    EXPECT_TRUE(Receive({ 174, (uintptr_t) L"Override" }));
+    EXPECT_TRUE(Receive({ 85, 3, 1, 2, 3, 4, 5, 6, 7, (uintptr_t) L"Wolf" }));
+    EXPECT_TRUE(Receive({ 105, 77 }));
+    EXPECT_TRUE(Receive({ 90, 0xF0 }));
+    uint32_t points[3] = { 1, 2, 3 };
+    EXPECT_TRUE(Receive({ 190, 3, (uintptr_t) points }));
+    context.sounds.Add(SndPlay(L"ui.wav", 0));
+    StandInLogClear();
+    CharCliReset();
+    CharCliExpectFresh(context);
+    EXPECT_FALSE(CharCliPlayerGetCharName(5));
+    EXPECT_EQ((std::vector<std::string>{ "SndStop(500)" }), Log());
+}
+
+TEST_F(CharCli, PlayerRowsFillTheTableOverTheWire) {
+    Watch(UI_MSG_AGENT_NAME_CHANGED, { GsField::VALUE });
+    uint32_t appearance = CharDataAppearanceSlotPack(CHAR_APPEARANCE_PROFESSION, 4) |
+                          CharDataAppearanceSlotPack(CHAR_APPEARANCE_SEX, 1);
+    EXPECT_TRUE(Receive({ 87, 5, (uintptr_t) L"Ayla [x]" }));
+    EXPECT_EQ(0u, CharCliPlayerGetAgent(5));
+    EXPECT_EQ(L"Ayla [x]", Text(CharCliPlayerGetCharName(5)));
+    EXPECT_EQ(DisplayName(L"Ayla [x]"), Text(CharCliPlayerGetName(5)));
+    // A kind-7 literal with its brackets escaped.
+    const wchar_t expected[] = { 0x0BA9, 0x0107, L'A', L'y', L'l', L'a', L' ', L'\\', L'[', L'x', L'\\', L']',
+                                 0x0001, 0x0000 };
+    EXPECT_EQ(std::wstring(expected), Text(CharCliPlayerGetName(5)));
+
+    EXPECT_TRUE(Receive({ 88, 5, 1234, appearance, 7, 0x10, 99, (uintptr_t) L"Ayla" }));
+    EXPECT_EQ(1234u, CharCliPlayerGetAgent(5));
+    const CharCliClassData expectedSummary = { { 0, 0, 0, appearance, 0x18, 4, 7, 0 } };
+    EXPECT_EQ(0, memcmp(&expectedSummary, CharCliPlayerGetSummary(5), sizeof(expectedSummary)));
+    EXPECT_EQ(CharCliPlayerGetSummary(5), CharCliGetClassData(CHAR_CLASS_PLAYER_BASE + 5));
+    EXPECT_EQ(DisplayName(L"Ayla"), Text(CharCliPlayerGetName(5)));
+    EXPECT_TRUE(Receive({ 88, 6, 0, appearance, 2, 0, 0, (uintptr_t) L"Bren" }));
+    EXPECT_EQ((std::vector<std::string>{ "AvCharSetProfessions(1234, 4, 7)" }), Log());
+
+    // 89 forgets the agent and summary and keeps the names.
+    EXPECT_TRUE(Receive({ 89, 5 }));
+    EXPECT_EQ(0u, CharCliPlayerGetAgent(5));
+    const CharCliClassData zero = {};
+    EXPECT_EQ(0, memcmp(&zero, CharCliPlayerGetSummary(5), sizeof(zero)));
+    EXPECT_EQ(L"Ayla", Text(CharCliPlayerGetCharName2(5)));
+    EXPECT_EQ(DisplayName(L"Ayla"), Text(CharCliPlayerGetName(5)));
+    EXPECT_TRUE(TakeBroadcasts().empty());
+}
+
+TEST_F(CharCli, OwnNameOverrideNamesOnlyTheOwnPlayer) {
+    MissionCliGetContext()->playerId = 5;
+    Watch(UI_MSG_AGENT_NAME_CHANGED, { GsField::VALUE });
+    EXPECT_TRUE(Receive({ 87, 5, (uintptr_t) L"Ayla" }));
+    EXPECT_TRUE(Receive({ 87, 6, (uintptr_t) L"Bren" }));
+    EXPECT_TRUE(Receive({ 174, (uintptr_t) L"Hidden" }));
+    EXPECT_EQ(DisplayName(L"Hidden"), Text(CharCliPlayerGetName(5)));
+    EXPECT_EQ(L"Hidden", Text(CharCliContextGet()->ownNameOverride.Ptr()));
+    EXPECT_EQ(L"Ayla", Text(CharCliPlayerGetCharName(5)));
+    EXPECT_EQ(DisplayName(L"Bren"), Text(CharCliPlayerGetName(6)));
+    EXPECT_TRUE(TakeBroadcasts().empty());
+}
+
+TEST_F(CharCli, GroupsLeadersAndTitlesBroadcast) {
+    Watch(UI_MSG_AGENT_NAME_CHANGED, { GsField::VALUE });
+    Watch(UI_MSG_TITLE_VALUE_CHANGED, { GsField::WORD, GsField::WORD });
+    EXPECT_TRUE(Receive({ 176, 3, 2 }));
+    EXPECT_TRUE(Receive({ 176, 4, 2 }));
+    EXPECT_TRUE(Receive({ 176, 4, 2 }));  // the same leader again: nothing
+    std::vector<GameStateBroadcast> sent = TakeBroadcasts();
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ(3u, sent[0].words[0]);
+    EXPECT_EQ(4u, sent[1].words[0]);
+
+    EXPECT_TRUE(Receive({ 175, 2, 9 }));
+    sent = TakeBroadcasts();
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ(3u, sent[0].words[0]);
+    EXPECT_EQ(4u, sent[1].words[0]);
+    CharCliPlayerGroupView group = CharCliPlayerGetLeaderGroup(3);
+    EXPECT_EQ(2u, group.owner);
+    EXPECT_EQ(9u, group.value);
+
+    // Moving 3 to leader 5 takes it out of 2's list (the last entry moves up).
+    EXPECT_TRUE(Receive({ 176, 3, 5 }));
+    group = CharCliPlayerGetLeaderGroup(4);
+    ASSERT_EQ(1u, group.memberCount);
+    EXPECT_EQ(4u, group.members[0]);
+    EXPECT_EQ(1u, CharCliPlayerGetLeaderGroup(3).memberCount);
+    EXPECT_EQ(0u, CharCliPlayerGetLeaderGroup(1).memberCount);  // record 0's group
+
+    EXPECT_TRUE(Receive({ 243, 65535, 12 }));
+    EXPECT_EQ(12u, CharCliPlayerGetTitleRank(65535));
+    EXPECT_EQ(0u, CharCliPlayerGetTitleRank(70000));
+    sent = TakeBroadcasts();
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ(UI_MSG_TITLE_VALUE_CHANGED, sent[1].msgId);
+    EXPECT_EQ((std::vector<uint32_t>{ 65535, 12 }), sent[1].words);
+}
+
+TEST_F(CharCli, FindingPlayersByName) {
+    EXPECT_EQ(0u, CharCliFindPlayerByCharName(L"Ayla"));
+    EXPECT_TRUE(Receive({ 87, 0, (uintptr_t) L"Zero" }));
+    EXPECT_EQ(0u, CharCliFindPlayerByCharName(L"Zero"));  // fewer than two records
+    EXPECT_TRUE(Receive({ 87, 7, (uintptr_t) L"Ayla" }));
+    EXPECT_TRUE(Receive({ 87, 3, (uintptr_t) L"Ayla" }));
+    EXPECT_TRUE(Receive({ 87, 1, (uintptr_t) L"Solo" }));
+    EXPECT_EQ(3u, CharCliFindPlayerByCharName(L"Ayla"));
+    EXPECT_EQ(1u, CharCliFindPlayerByCharName(L"Solo"));
+    EXPECT_EQ(0u, CharCliFindPlayerByCharName(L"Zero"));  // never player 0
+    EXPECT_EQ(0u, CharCliFindPlayerByCharName(L"Ayl"));
+    EXPECT_EQ(0u, CharCliFindPlayerByCharName(nullptr));
+    EXPECT_EQ(nullptr, CharCliPlayerGetName(8));
+    EXPECT_EQ(nullptr, CharCliPlayerGetCharName(8));
+}
+
+TEST_F(CharCli, ClassDataByBase) {
+    EXPECT_TRUE(Receive({ 85, 2, 10, 11, 0x64000001, 13, 0x30, 15, 16, (uintptr_t) L"Wolf" }));
+    const CharCliClassData expected = { { 10, 11, 0x64000001, 13, 0x30, 15, 0, 16 } };
+    EXPECT_EQ(0, memcmp(&expected, CharCliGetClassData(CHAR_CLASS_MONSTER_BASE + 2), sizeof(expected)));
+    EXPECT_ASSERT(CharCliGetClassData(0x40000001), "No valid case for switch variable 'baseClass'");
+    EXPECT_ASSERT(CharCliGetClassData(CHAR_CLASS_MONSTER_BASE + 3), "index < context->monsterClasses.Count()");
+    EXPECT_ASSERT(CharCliPlayerGetAgent(CHAR_CLASS_PLAYER_BASE + 1), "!(playerId & CHAR_CLASS_BASE_MASK)");
+}
+
+// A handler's 0 is a protocol error: the connection ends.
+TEST_F(CharCli, IdsBeyondTheTablesEndTheConnection) {
+    EXPECT_TRUE(Receive({ 87, 65535, (uintptr_t) L"Last" }));
+    struct {
+        uint32_t id;
+        uint32_t index;
+        uint32_t rest[64];
+    } cases[] = { { 87, 65536, {} }, { 89, 0x30000001, {} }, { 176, 1, { 65536 } }, { 243, 0x10000, {} },
+                  { 85, CHAR_MONSTER_CLASS_LIMIT, {} }, { 86, 0xFFFFFFFF, { 2 } } };
+    for (const auto & record : cases)
+        EXPECT_EQ(0, Feed(record)) << record.id;
+    EXPECT_EQ(65536u, CharCliContextGet()->players.Count());
+    EXPECT_FALSE(Receive({ 89, 65536 }));
+}
+
+TEST_F(CharCli, DownloadsAreAskedOncePerFile) {
+    EXPECT_TRUE(Receive({ 105, 900 }));
+    EXPECT_TRUE(Receive({ 105, 12 }));
+    EXPECT_TRUE(Receive({ 105, 900 }));
+    const std::vector<GameStateDownloadRequest> & asked = GameStateAccount().downloads;
+    ASSERT_EQ(2u, asked.size());
+    EXPECT_EQ((std::vector<uint32_t>{ 900 }), asked[0].ids);
+    EXPECT_EQ(20u, asked[0].flags);
+    EXPECT_EQ((std::vector<uint32_t>{ 12 }), asked[1].ids);
+    const TArray<uint32_t> & files = CharCliContextGet()->requestedFiles;
+    ASSERT_EQ(2u, files.Count());
+    EXPECT_EQ(12u, files[0]);
+    EXPECT_EQ(900u, files[1]);
+}
+
+TEST_F(CharCli, ValueRowsBroadcastTheirRecords) {
+    Watch(UI_MSG_CHAR_TIMED_VALUE, { GsField::WORD, GsField::WORD });
+    Watch(UI_MSG_CHAR_PARTY_VALUE_CHANGED, { GsField::WORD });
+    Watch(UI_MSG_TRADER_QUOTE, { GsField::WORD, GsField::WORD });
+    Watch(UI_MSG_SCORE_SUMMARY, { GsField::WORD, GsField::TEXT, GsField::WORD, GsField::TEXT, GsField::WORD });
+    EXPECT_TRUE(Receive({ 106, 12, 77 }));
+    EXPECT_TRUE(Receive({ 111, 200 }));
+    EXPECT_TRUE(Receive({ 246, 31, 4500 }));
+    EXPECT_TRUE(Receive({ 191, 1, 2, 3, (uintptr_t) L"red", (uintptr_t) L"blue" }));
+    EXPECT_TRUE(Receive({ 123, 44 }));
+    EXPECT_TRUE(Receive({ 124, 45 }));
+    EXPECT_TRUE(Receive({ 241, 0xABCD }));
+    EXPECT_TRUE(Receive({ 90, 2 }));
+    std::vector<GameStateBroadcast> sent = TakeBroadcasts();
+    ASSERT_EQ(4u, sent.size());
+    float scaled;
+    memcpy(&scaled, &sent[0].words[1], sizeof(scaled));
+    EXPECT_EQ(77u, sent[0].words[0]);
+    EXPECT_FLOAT_EQ(2.4f, scaled);
+    EXPECT_EQ((std::vector<uint32_t>{ 200 }), sent[1].words);
+    EXPECT_EQ((std::vector<uint32_t>{ 31, 4500 }), sent[2].words);
+    EXPECT_EQ((std::vector<uint32_t>{ 1, 0, 2, 0, 3 }), sent[3].words);
+    EXPECT_EQ(L"red", sent[3].texts[1]);
+    EXPECT_EQ(L"blue", sent[3].texts[3]);
+    EXPECT_EQ(200u, CharCliGetPartyValue());
+    EXPECT_EQ(44u, CharCliGetMapValue());
+    EXPECT_EQ(0xABCDu, CharCliGetPlayerTeamToken());
+    EXPECT_EQ(CHAR_CLIENT_FLAG_SYNTH, CharCliGetClientFlags());
+}
+
+TEST_F(CharCli, SkillBarLoadSetsPreferences) {
+    Watch(UI_MSG_SKILL_BAR_LOADED, { GsField::VALUE });
+    Watch(UI_MSG_SKILL_BAR_CHANGED, { GsField::WORD });
+    EXPECT_TRUE(Receive({ 222, 1234, 0x5EED }));
+    EXPECT_EQ(0x5EEDu, PrefGetValue(34));
+    EXPECT_EQ(20u, PrefGetValue(35));
+    for (unsigned flag = 73; flag <= 77; ++flag)
+        EXPECT_EQ(1u, PrefGetFlag(flag)) << flag;
+    std::vector<GameStateBroadcast> sent = TakeBroadcasts();
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ(UI_MSG_SKILL_BAR_LOADED, sent[0].msgId);
+    EXPECT_EQ(0x5EEDu, sent[0].payload);
+    EXPECT_EQ(UI_MSG_SKILL_BAR_CHANGED, sent[1].msgId);
+    EXPECT_EQ((std::vector<uint32_t>{ 1234 }), sent[1].words);
+}
+
+TEST_F(CharCli, ScoreHistoryFromCollectedPoints) {
+    Watch(UI_MSG_SCORE_HISTORY_REPLACED, {});
+    Watch(UI_MSG_SCORE_SLICE_ADDED, { GsField::VALUE });
+    // No points collected: an empty history.
+    EXPECT_TRUE(Receive({ 192, 0, 0xA }));
+    std::vector<GameStateBroadcast> sent = TakeBroadcasts();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(0u, sent[0].payload);
+    uint32_t index = 0;
+    EXPECT_EQ(0u, CharCliScoreEnumTeams(&index));
+
+    // Teams 1 and 3, two slices: team 1's six words first.
+    uint32_t points[12] = { 1, 2, 3, 4, 5, 6, 31, 32, 33, 34, 35, 36 };
+    EXPECT_TRUE(Receive({ 190, 7, (uintptr_t) points }));
+    EXPECT_TRUE(Receive({ 190, 5, (uintptr_t) (points + 7) }));
+    EXPECT_TRUE(Receive({ 192, 2, 0xA }));
+    EXPECT_EQ(0u, CharCliContextGet()->scorePoints.Count());
+    index = 0;
+    EXPECT_EQ(1u, CharCliScoreEnumTeams(&index));
+    EXPECT_EQ(3u, CharCliScoreEnumTeams(&index));
+    EXPECT_EQ(0u, CharCliScoreEnumTeams(&index));
+    TArray<uint32_t> column;
+    CharCliScoreGetColumn(3, 1, &column);
+    ASSERT_EQ(2u, column.Count());
+    EXPECT_EQ(32u, column[0]);
+    EXPECT_EQ(35u, column[1]);
+
+    // A slice for team 1 only; then team 3 catches up with a zero-filled gap.
+    uint32_t slice[3] = { 7, 8, 9 };
+    EXPECT_TRUE(Receive({ 190, 3, (uintptr_t) slice }));
+    EXPECT_TRUE(Receive({ 193, 2, 0x2 }));
+    EXPECT_TRUE(Receive({ 190, 3, (uintptr_t) slice }));
+    EXPECT_TRUE(Receive({ 193, 3, 0x8 }));
+    column.Destroy();
+    CharCliScoreGetColumn(3, 0, &column);
+    ASSERT_EQ(4u, column.Count());
+    EXPECT_EQ(0u, column[2]);
+    EXPECT_EQ(7u, column[3]);
+    sent = TakeBroadcasts();
+    ASSERT_EQ(3u, sent.size());
+    EXPECT_EQ(3u, sent[1].words[0]);
+    EXPECT_EQ(4u, sent[2].words[0]);
+
+    // Words that do not fill the slices, or a slice out of turn, are broken
+    // data.
+    EXPECT_TRUE(Receive({ 190, 3, (uintptr_t) slice }));
+    const uint32_t outOfTurn[] = { 193, 9, 0x1 };
+    EXPECT_EQ(0, Feed(outOfTurn));
+    EXPECT_EQ(0u, CharCliContextGet()->scorePoints.Count());
+    EXPECT_TRUE(Receive({ 190, 2, (uintptr_t) slice }));
+    EXPECT_FALSE(Receive({ 192, 1, 0x1 }));
+}
+
+TEST_F(CharCli, MannequinAndTargetRowsReachThePresentation) {
+    EXPECT_TRUE(Receive({ 134, 2, 10, 11, 12, 13, 14, 15, 16, 20, 21, 22, 23, 24, 30, 31, 32, 33, 34 }));
+    EXPECT_TRUE(Receive({ 136, 2, 7, 8, 9, std::bit_cast<uint32_t>(1.5f), std::bit_cast<uint32_t>(-2.0f) }));
+    EXPECT_TRUE(Receive({ 135, 2 }));
+    EXPECT_TRUE(Receive({ 171, 40, 0 }));
+    EXPECT_TRUE(Receive({ 171, 41, 1 }));
+    EXPECT_TRUE(Receive({ 172, 5, 0 }));
+    EXPECT_EQ((std::vector<std::string>{ "AvMannequinCreate(2, 10, 11, 12 13 14 15 16, 20 21 22 23 24, 30 31 32 33 34)",
+                                         "AvMannequinUpdate(2, 7 8 9, 1.5 -2)", "AvMannequinDestroy(2)",
+                                         "AvSelectSetManual(41)", "AvSelectSetManual(0)" }),
+              Log());
+}
+
+// Every receive row takes a well-formed record: all fields zero, texts and
+// lists empty.
+TEST_F(CharCli, EveryRowAcceptsWellFormedData) {
+    unsigned     maxRecvBytes;
+    MsgChannel * channel = MsgChannelAcquire(MSG_PROTOCOL_GAME, 0, &maxRecvBytes);
+    ASSERT_TRUE(channel);
+    unsigned rows = 0;
+    for (uint32_t id = 48; id <= 252; ++id) {
+        if (id == 78 || id == 84 || id == 126)
+            continue;
+        ASSERT_TRUE(MsgChannelGetRecvDef(channel, id)) << id;
+        std::vector<uint32_t> record(MSG_MAX_BUFFER_SIZE / sizeof(uint32_t));
+        record[0] = id;
+        EXPECT_EQ(1, Feed((const void *) record.data())) << id;
+        ++rows;
+    }
+    MsgChannelRelease(channel);
+    EXPECT_EQ(202u, rows);
+}
+
+class CharCliTimer : public AgentTimer {
+public:
+    explicit CharCliTimer (std::vector<std::string> * fired, const char name[]) : m_fired(fired), m_name(name) {}
+    void OnExpire () override { m_fired->push_back(m_name); }
+
+private:
+    std::vector<std::string> * m_fired;
+    std::string                m_name;
+};
+
+TEST_F(CharCli, CharacterAgentsReachTheirOwner) {
+    AgentStandInReset();
+    AgentStandInCreate(31, QV_AGENTDEF_CHAR, CHAR_CLASS_PLAYER_BASE + 5);
+    AgentStandInCreate(32, 2, 0);
+    const TList<CharCliCharacter> & characters = CharCliContextGet()->characters;
+    ASSERT_TRUE(characters.Head());
+    EXPECT_EQ(31u, characters.Head()->agent);
+    EXPECT_EQ(CHAR_CLASS_PLAYER_BASE + 5, characters.Head()->classId);
+    EXPECT_EQ(characters.Head(), characters.Tail());
+    unsigned defId    = 0;
+    void *   userData = nullptr;
+    EXPECT_EQ(1, AgentGetDef(31, &defId, &userData));
+    EXPECT_EQ(QV_AGENTDEF_CHAR, defId);
+    EXPECT_EQ((void *) characters.Head(), userData);
+    AgentStandInDestroy(31);
+    EXPECT_FALSE(characters.Head());
+    EXPECT_EQ(0, AgentIsValid(31));
+    AgentStandInDestroy(32);
+    EXPECT_EQ((std::vector<std::string>{ "AgentCreate(31, 1, 0x30000005)", "AgentCreate(32, 2, 0x00000000)",
+                                         "AgentDestroy(31)", "AgentDestroy(32)" }),
+              Log());
+}
+
+TEST_F(CharCli, TimersFireAsTheAgentClockPassesAcrossTheWrap) {
+    AgentStandInReset();
+    AgentStandInSetTime(0xFFFFFF00);
+    std::vector<std::string> fired;
+    CharCliTimer before(&fired, "before"), after(&fired, "after"), gone(&fired, "gone");
+    AgentTimerSchedule(&after, 0x00000010);
+    AgentTimerSchedule(&before, 0xFFFFFFF0);
+    {
+        CharCliTimer dropped(&fired, "dropped");
+        AgentTimerSchedule(&dropped, 0xFFFFFF80);
+    }
+    AgentTimerSchedule(&gone, 0xFFFFFF90);
+    AgentTimerCancel(&gone);
+    AgentStandInAdvance(0xEF);  // 0xFFFFFFEF: nothing due yet
+    EXPECT_TRUE(fired.empty());
+    AgentStandInAdvance(0x30);  // 0x0000001F: past both, across the wrap
+    EXPECT_EQ((std::vector<std::string>{ "before", "after" }), fired);
+    EXPECT_FALSE(before.scheduled || after.scheduled);
+    EXPECT_EQ(0x1Fu, AgentGetSyncTimeMs());
+}
+
+} // namespace
