@@ -6,6 +6,7 @@
 #include "client/char/chclirecv.h"
 #include "client/char/chcliui.h"
 #include "client/download/download.h"
+#include "client/party/partycli.h"
 #include "client/pref/pref.h"
 #include "engine/present/av.h"
 
@@ -23,9 +24,9 @@ constexpr unsigned CHAR_PREF_SKILL_BAR_FLAGS[] = { 73, 74, 75, 76, 77 };
 
 } // namespace
 
-// The party client records the agents of party members; it is not built yet,
-// so the message is dropped.
-int CharCliRecv52 (uint32_t, unsigned) {
+// A party member's called target.
+int CharCliRecv52 (uint32_t playerId, unsigned agentId) {
+    PartyCliCallUpdate(playerId, agentId);
     return 1;
 }
 

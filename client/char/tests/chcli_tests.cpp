@@ -4,6 +4,7 @@
 #include "client/char/chcliui.h"
 #include "client/char/chardata.h"
 #include "client/mission/mscli_local.h"
+#include "client/party/partycli.h"
 #include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "engine/agent/agtimer.h"
@@ -120,6 +121,22 @@ TEST_F(CharCli, OwnNameOverrideNamesOnlyTheOwnPlayer) {
     EXPECT_EQ(L"Ayla", Text(CharCliPlayerGetCharName(5)));
     EXPECT_EQ(DisplayName(L"Bren"), Text(CharCliPlayerGetName(6)));
     EXPECT_TRUE(TakeBroadcasts().empty());
+}
+
+TEST_F(CharCli, TargetCallsReachThePartyClient) {
+    ASSERT_TRUE(Receive({ 465, 7 }));
+    ASSERT_TRUE(Receive({ 458, 7, 5, 0 }));
+    ASSERT_TRUE(Receive({ 466, 7 }));
+    ASSERT_TRUE(Receive({ 433, 7, 1 }));
+    Watch(UI_MSG_PARTY_TARGET_CALL, { GsField::WORD, GsField::WORD, GsField::WORD });
+    EXPECT_TRUE(Receive({ 52, 5, 300 }));
+    EXPECT_TRUE(Receive({ 52, 6, 301 }));  // not in the party
+    ASSERT_TRUE(PartyCliGetTargetCall(0));
+    EXPECT_EQ(300u, PartyCliGetTargetCall(0)->calledTarget);
+    std::vector<GameStateBroadcast> sent = TakeBroadcasts();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(5u, sent[0].words[0]);
+    EXPECT_EQ(300u, sent[0].words[1]);
 }
 
 TEST_F(CharCli, GroupsLeadersAndTitlesBroadcast) {
