@@ -8,6 +8,7 @@
 
 #include "engine/frame/frlocal.h"
 #include "engine/frame/frparts.h"
+#include "engine/frame/frinput.h"
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grxform.h"
 #include "base/rtl/log.h"
@@ -233,7 +234,10 @@ void ContentStepFade (CFrame * frame, float elapsed) {
         return;
     content.m_fadeLink.Unlink();
     content.m_fadeState = CONTENT_FADE_NONE;
-    // FRAME_FADE_FOCUS hands the keyboard focus over here once the keyboard part exists.
+    if (content.m_fadeFlags & FRAME_FADE_FOCUS)
+        FrameSetFocus(id);
+    if (!FrameIsValid(id))
+        return;
     if (content.m_fadeFlags & FRAME_FADE_DESTROY) {
         content.m_fadeState = CONTENT_FADE_DESTROYING;
         s_destroyList.LinkTail(frame);
