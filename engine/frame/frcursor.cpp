@@ -261,6 +261,10 @@ void FrameCursorSetSystemIndex (unsigned cursor) {
         CursorActivate(&s_sysArt[cursor]);
 }
 
+unsigned FrameCursorGetSystemIndex () {
+    return s_sysCursor;
+}
+
 void FrameCursorPointerMoved () {
     CursorPlaceModel();
     if (!FrameIsValid(s_dragFrame))
@@ -293,6 +297,15 @@ void FrameCursorResize () {
 
 void FrameCursorDragEnded () {
     FrameDragFrameDestroy();
+}
+
+HGrTexture FrameCursorSystemTexture (unsigned cursor) {
+    ASSERT(cursor < FRAME_CURSORS);
+    return s_sysArt[cursor].m_texture;
+}
+
+HGrModel FrameCursorSoftwareModel () {
+    return s_swCursorModel;
 }
 
 void FramePartCursorDestroy (CFrame * frame) {

@@ -39,7 +39,8 @@ void FrameCursorInit (HGrDevice device);
 void FrameCursorShutdown ();
 // The cursor of the frame under the mouse, or of the non-client index.
 void FrameCursorSelect (CFrame * frame);
-void FrameCursorSetSystemIndex (unsigned cursor);
+void     FrameCursorSetSystemIndex (unsigned cursor);
+unsigned FrameCursorGetSystemIndex ();
 void FrameCursorPointerMoved ();
 // The render step: the hardware cursor is uploaded before drawing, the
 // software cursor drawn after the interface.
@@ -48,6 +49,10 @@ void FrameCursorDraw ();
 void FrameCursorResize ();
 // The drag image frame goes with the drag.
 void FrameCursorDragEnded ();
+// What the cursor shows: a system art's texture, and the software cursor's
+// model (null with a hardware cursor).
+HGrTexture FrameCursorSystemTexture (unsigned cursor);
+HGrModel   FrameCursorSoftwareModel ();
 
 // Tooltips (frtip.cpp): the frame whose tooltip should show, or null.
 void FrameTipActivate (CFrame * owner);

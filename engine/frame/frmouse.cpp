@@ -430,6 +430,9 @@ void OnMouseLeave (const EventRecord *, const void *) {
 // ---------------------------------------------------------------------------
 
 void FrameMouseRegisterHandlers () {
+    // The pointer is unknown until the new context reports it.
+    s_last  = { 0, 0, INFINITY, INFINITY, 0, 0 };
+    s_dirty = false;
     for (unsigned id : { EVENT_MOUSE_DELTA, EVENT_MOUSE_DOWN, EVENT_MOUSE_MOVE, EVENT_MOUSE_UP, EVENT_MOUSE_WHEEL })
         EventHandlerRegister(id, OnMouseEvent, 0);
     EventHandlerRegister(EVENT_MOUSE_LEAVE, OnMouseLeave, 0);

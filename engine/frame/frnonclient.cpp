@@ -40,7 +40,6 @@ float    s_pressY;
 MathVec2 s_pressPos;   // window origin less the parent's client origin
 MathVec2 s_pressSize;
 bool     s_started;
-unsigned s_lastCursor;
 
 unsigned NcFind (FrameId frameId, bool * found) {
     unsigned lo = 0, hi = s_texts.Count();
@@ -134,10 +133,8 @@ unsigned NcCursor (unsigned element) {
 
 void NcApplyCursor (unsigned element) {
     const unsigned cursor = NcCursor(element);
-    if (cursor == s_lastCursor)
-        return;
-    s_lastCursor = cursor;
-    FrameCursorSetSystemIndex(cursor);
+    if (cursor != FrameCursorGetSystemIndex())
+        FrameCursorSetSystemIndex(cursor);
 }
 
 bool NcIsSizing (unsigned element) {

@@ -128,6 +128,7 @@ TEST_F(FrameDrag, ATargetThatDoesNotAcceptGetsNoDrop) {
 TEST_F(FrameDrag, ANewDragOrEscapeEndsTheOldWithZero) {
     accept[target] = 1;
     FrameId other = Make("O", { 400, 0 }, { 100, 100 });
+    MoveTo({ 250, 50 });
     Down(0, { 250, 50 });
     FrameDragStart(source, 0, 1, 7, nullptr, 0);
     EXPECT_EQ("T 39=1, T 40 t7, S 37 r1", Take());
