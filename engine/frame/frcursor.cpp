@@ -207,10 +207,9 @@ void FrameCursorInit (HGrDevice device) {
         art      = FrameCursorArt();
         art.m_texture = CursorDefaultTexture();
     }
-    s_cursorStarted         = true;
+    s_cursorStarted   = true;
     s_cursorFrame     = 0;
     s_sysCursor       = 0;
-    s_cursorShowCount = 0;
     s_activeArt       = &s_sysArt[s_sysCursor];
     uint32_t caps = 0, vidMem = 0;
     wchar_t  desc[1];
@@ -239,7 +238,8 @@ void FrameCursorShutdown () {
         MemFree(s_cursorTextures);
         s_cursorTextures = nullptr;
     }
-    s_activeArt = nullptr;
+    s_activeArt       = nullptr;
+    s_cursorShowCount = 0;
     s_cursorDevice    = nullptr;
     s_cursorStarted   = false;
 }

@@ -193,7 +193,6 @@ void FrameInit (HGrDevice device) {
     ASSERT(!s_initialized);
     ASSERT(device);
     s_device = device;
-    FrameCursorInit(device);
     if (EventContextIsPlayback()) {
         FrameShowCursor(false);
         if (IsDirectory(CAPTURE_DIR)) {
@@ -228,6 +227,7 @@ void FrameInit (HGrDevice device) {
     else
         FrameRectSetScreenSize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
 
+    FrameCursorInit(device);
     FrameRootCreate();
     s_initialized = true;
 }

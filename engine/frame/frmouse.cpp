@@ -423,6 +423,20 @@ void OnMouseLeave (const EventRecord *, const void *) {
     MouseFocusChange(0);
 }
 
+// The cursor hides while the event layer's relative mouse mode runs.
+void OnMouseCapture (const EventRecord * record, const void * data) {
+    uint32_t value;
+    if (record->bytes != sizeof(value)) {
+        LogPrintf(LOG_ERROR, "Frame: mouse capture event of %u bytes dropped", record->bytes);
+        return;
+    }
+    memcpy(&value, data, sizeof(value));
+    if (value == EVENT_MOUSE_CAPTURE_ENTERED)
+        FrameShowCursor(false);
+    else if (value == EVENT_MOUSE_CAPTURE_LEFT)
+        FrameShowCursor(true);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -436,6 +450,7 @@ void FrameMouseRegisterHandlers () {
     for (unsigned id : { EVENT_MOUSE_DELTA, EVENT_MOUSE_DOWN, EVENT_MOUSE_MOVE, EVENT_MOUSE_UP, EVENT_MOUSE_WHEEL })
         EventHandlerRegister(id, OnMouseEvent, 0);
     EventHandlerRegister(EVENT_MOUSE_LEAVE, OnMouseLeave, 0);
+    EventHandlerRegister(EVENT_MOUSE_CAPTURE, OnMouseCapture, 0);
 }
 
 bool FrameMouseEscape () {

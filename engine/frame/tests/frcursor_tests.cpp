@@ -106,11 +106,12 @@ TEST_F(FrameCursor, TheFrameUnderTheMouseOrTheNonClientElementPicksTheCursor) {
     MoveTo({ 500, 500 });
     EXPECT_EQ(Shows(3), Uploads()) << "the non-client index decides over no frame";
 
+    const uint32_t captured = EVENT_MOUSE_CAPTURE_ENTERED, released = EVENT_MOUSE_CAPTURE_LEFT;
+    Deliver(EVENT_MOUSE_CAPTURE, &captured, sizeof(captured));
     FrameShowCursor(false);
-    FrameShowCursor(false);
-    EXPECT_EQ("SET_CURSOR -1 0 0", Uploads()) << "the first hide switches the cursor off";
+    EXPECT_EQ("SET_CURSOR -1 0 0", Uploads()) << "relative mouse mode hides the cursor";
     MoveTo({ 50, 50 });
-    FrameShowCursor(true);
+    Deliver(EVENT_MOUSE_CAPTURE, &released, sizeof(released));
     EXPECT_EQ("", Uploads()) << "two hides need two shows";
     FrameShowCursor(true);
     EXPECT_EQ(Shows(0), Uploads());
