@@ -153,16 +153,7 @@ void CursorBuildModel () {
         HandleClose(s_swCursorModel);
     const float s   = CursorSize();
     s_swCursorModel = FrameModelBuildQuad({ 0, 0, s, s }, CursorMaterial(s_activeArt), { 0, 0 }, { 1, 1 });
-    const MathRect screen = FrameRectScreen();
-    GrTransformPush(GR_TRANSFORM_PROJECTION);
-    GrTransformPush(GR_TRANSFORM_VIEW);
-    GrTransformLoadIdentity(GR_TRANSFORM_PROJECTION);
-    GrTransformMultiplyOrtho(GR_TRANSFORM_PROJECTION, screen, 1);
-    GrTransformLoadIdentity(GR_TRANSFORM_VIEW);
-    GrTransformTranslate(GR_TRANSFORM_VIEW, { 0, 0, 0.5f });
-    GrModelSetFrustum(s_swCursorModel);
-    GrTransformPop(GR_TRANSFORM_VIEW, 1);
-    GrTransformPop(GR_TRANSFORM_PROJECTION, 1);
+    FrameContentBindView(FrameRectScreen(), 1, &s_swCursorModel);
     CursorPlaceModel();
 }
 

@@ -366,6 +366,8 @@ float FrameContentEffectiveOpacity (const CFrame * frame);
 bool  FrameContentIsHidden (const CFrame * frame);
 // The dimming quad of a modal frame, or null.
 HGrModel FrameContentDimmingModel (const CFrame * frame);
+// Binds models to a view that maps rect onto the viewport drawn into.
+void FrameContentBindView (const MathRect & rect, unsigned count, const HGrModel models[]);
 void  FrameCacheInvalidateCommands ();
 void  FrameCacheInvalidateFrames ();
 void  FrameCacheFrameCreated ();

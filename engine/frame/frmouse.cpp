@@ -217,6 +217,17 @@ CFrame * MouseFrameOrNull (FrameId frameId) {
     return FrameIsValid(frameId) ? FrameLookup(frameId) : nullptr;
 }
 
+// Each frame that holds one of the buttons, once, in press order.
+void MouseHolders (uint32_t buttons, TArray<FrameId> * holders) {
+    for (const MouseButtonNode & node : s_buttons) {
+        bool seen = false;
+        for (FrameId id : *holders)
+            seen = seen || id == node.frame;
+        if (!seen && (buttons >> node.button & 1))
+            holders->Add(node.frame);
+    }
+}
+
 void MouseMoveStep (const EventMouseData & evt) {
     s_dirty = false;
     s_last  = evt;
@@ -241,13 +252,7 @@ void MouseMoveStep (const EventMouseData & evt) {
     hit.frame = MouseEnabledOrNone(hit.frame);
     if (evt.buttons) {
         TArray<FrameId> holders(4);
-        for (const MouseButtonNode & node : s_buttons) {
-            bool seen = false;
-            for (FrameId id : holders)
-                seen = seen || id == node.frame;
-            if (!seen && (evt.buttons >> node.button & 1))
-                holders.Add(node.frame);
-        }
+        MouseHolders(evt.buttons, &holders);
         for (FrameId id : holders) {
             if (FrameIsValid(id))
                 MouseSend(id, FRAME_MSG_MOUSE_MOVE, evt, EVENT_MOUSE_NO_BUTTON, id == hit.frame);
@@ -392,13 +397,7 @@ void OnMouseEvent (const EventRecord * record, const void * data) {
             EventMouseData delta  = evt;
             delta.x = delta.y = 0;
             TArray<FrameId> holders(4);
-            for (const MouseButtonNode & node : s_buttons) {
-                bool seen = false;
-                for (FrameId id : holders)
-                    seen = seen || id == node.frame;
-                if (!seen && (evt.buttons >> node.button & 1))
-                    holders.Add(node.frame);
-            }
+            MouseHolders(evt.buttons, &holders);
             for (FrameId id : holders) {
                 if (!FrameIsValid(id))
                     continue;

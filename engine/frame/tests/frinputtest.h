@@ -1,9 +1,7 @@
 #pragma once
-// What the input tests share: the frame system in a real event context,
-// stepped by the manual scheduler, fed key, character and mouse records
-// through the event layer's delivery (and so its input bridge) on a 640 x 480
-// window; the recording procedure's log with the payloads of the input
-// messages added:
+// What the input tests share: the frame system in a real event context (the
+// drive fixture) fed key, character and mouse records, and the recording
+// procedure's log with the payloads of the input messages added:
 //   3 " c<char> r<repeat> m<mods>"   30 32 " k<key> r<repeat> m<mods>"
 //   34 42 43 44 45 " b<button> v<value> s<button state>"
 //   36 37 " r<result>"   38 40 " t<type>"   39 "=<value>"
@@ -13,35 +11,20 @@
 #include "engine/frame/frlocal.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/tests/frdrivetest.h"
-#include "engine/event/evtlocal.h"
-#include "engine/event/evtinput.h"
-#include "engine/gr/gr.h"
-#include "engine/gr/tests/grddirec.h"
-#include "base/rtl/prop.h"
-#include "base/rtl/time.h"
 
 #include <cmath>
 #include <map>
 #include <string>
 
-class FrameInputFixture : public ::testing::Test {
+class FrameInputFixture : public FrameDriveFixture {
 protected:
     // Before SetUp: the adapter's capability word (0x40: a hardware cursor).
     uint32_t adapterCaps = 0x40;
 
     void SetUp () override {
-        ASSERT_EQ(EvtContextCount(), 0u);
-        EvtSchedulerSetManual(true);
-        EvtSchedulerReset();
-        DdiRecReset();
-        DdiRecSetAdapterCaps(adapterCaps);
-        s_frameTestDevice = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
-        ASSERT_TRUE(s_frameTestDevice);
-        m_start   = TimeGetOsMs() + 1000;
-        m_context = EventContextCreate(FrameTestInitOnCreate, 0, nullptr, nullptr);
-        ASSERT_TRUE(m_context);
-        EvtSchedulerRun(m_start, 1);
-        Resize(640, 480);
+        StartContext(adapterCaps);
+        if (HasFatalFailure())
+            return;
         log.skip = { FRAME_MSG_QUERY_INSETS, FRAME_MSG_MEASURE, FRAME_MSG_MOVED, FRAME_MSG_RECT_CHANGED,
                      FRAME_MSG_NOTIFY, FRAME_MSG_CHILD_NOTIFY, FRAME_MSG_PAINT, FRAME_MSG_DRAW,
                      FRAME_MSG_HIT_TEST, FRAME_MSG_NC_HIT_TEST, FRAME_MSG_CREATE, FRAME_MSG_CREATED,
@@ -54,18 +37,7 @@ protected:
 
     void TearDown () override {
         log.handler = nullptr;
-        Resize(0, 0);  // the input state outlives the context
-        FrameShutdown();
-        FrameReleasePendingIds();
-        EventSetFrameRate(0);
-        EventQuit();
-        for (unsigned run = 1; EvtContextCount() && run < 100; ++run)
-            EvtSchedulerRun(m_start + 16 * run, 1);
-        EXPECT_EQ(0u, EvtContextCount());
-        EvtSchedulerReset();
-        EvtSchedulerSetManual(false);
-        HandleClose(s_frameTestDevice);
-        s_frameTestDevice = nullptr;
+        StopContext();
     }
 
     // A recording frame with its window at pos and size (UI units from the
@@ -78,21 +50,6 @@ protected:
         FrameSetRect(id, pos, size);
         FrameRectLayoutPass();
         return id;
-    }
-
-    void Deliver (unsigned id, const void * data, unsigned bytes) {
-        PropContextSet(m_context->prop);
-        EventFrameStats stats = {};
-        EvtDeliver(m_context, EVENT_FLAG_LIVE, id, bytes, data, id == EVENT_RENDER ? &stats : nullptr);
-        PropContextSet(nullptr);
-    }
-    void Resize (int width, int height) {
-        EventPointData size = { width, height };
-        Deliver(EVENT_RESIZE, &size, sizeof(size));
-    }
-    void Step (unsigned ms = 16) {
-        Deliver(EVENT_UPDATE, &ms, sizeof(ms));
-        Deliver(EVENT_RENDER, &ms, sizeof(ms));
     }
 
     void KeyDown (unsigned key, unsigned mods = 0, unsigned repeat = 0) {
@@ -197,8 +154,6 @@ private:
         return false;
     }
 
-    EventContext * m_context = nullptr;
-    unsigned       m_start   = 0;
     unsigned       m_buttons = 0;
     MathVec2       m_at      = {};
     std::string    m_scratch;

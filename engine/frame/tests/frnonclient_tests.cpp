@@ -2,10 +2,7 @@
 
 #include "engine/frame/tests/frinputtest.h"
 #include "engine/frame/tests/frgeotest.h"
-#include "engine/text/text.h"
-
-#include <filesystem>
-#include <thread>
+#include "engine/frame/tests/frtexttest.h"
 
 namespace {
 
@@ -127,46 +124,7 @@ TEST_F(FrameNonClient, AVetoedCloseLeavesTheFrameTracked) {
     EXPECT_EQ(FRAME_ELEMENT_CLOSE, track);
 }
 
-// Titles decode from a string file that appears when the test writes it.
-class FrameTitle : public FrameTestFixture {
-protected:
-    void SetUp () override {
-        m_previous = PropContextGet();
-        m_context  = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
-        PropContextSet(m_context);
-        FrameTestFixture::SetUp();
-        m_path = (std::filesystem::path(TestDataDir()) / "frtitle.dat").wstring();
-        std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
-        const wchar_t * paths[] = { m_path.c_str() };
-        TextSetDownloadFunc(nullptr, 2);
-        TextSetLanguageFiles(TEXT_LANGUAGE_ENGLISH, 1, paths);
-    }
-    void TearDown () override {
-        FrameTestFixture::TearDown();
-        PropContextSet(m_previous);
-        PropContextDestroy(m_context);
-        std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
-    }
-    void Arrive (FrameId frameId) {
-        FILE * file = _wfopen(m_path.c_str(), L"wb");
-        ASSERT_TRUE(file);
-        const unsigned char records[] = { 12, 0, 0, 0, 16, 0, 'T', 0, 'i', 0, 't', 0,
-                                          12, 0, 0, 0, 16, 0, 'K', 0, 'e', 0, 'y', 0 };
-        fwrite(records, 1, sizeof(records), file);
-        fclose(file);
-        for (unsigned step = 0; step < 100000 && !*FrameGetHotkeyText(frameId); ++step) {
-            TextUpdate(32);
-            std::this_thread::yield();
-        }
-    }
-
-private:
-    PropContext * m_previous = nullptr;
-    PropContext * m_context  = nullptr;
-    std::wstring  m_path;
-};
+using FrameTitle = FrameTextFixture;
 
 TEST_F(FrameTitle, ATitleReadsEmptyUntilItIsDecoded) {
     FrameId frame = Make("F");
@@ -174,11 +132,11 @@ TEST_F(FrameTitle, ATitleReadsEmptyUntilItIsDecoded) {
     FrameSetTitle(frame, TextEncode(0));
     FrameSetHotkeyText(frame, TextEncode(1));
     EXPECT_STREQ(L"", FrameGetTitle(frame));
-    Arrive(frame);
-    EXPECT_STREQ(L"Tit", FrameGetTitle(frame));
-    EXPECT_STREQ(L"Key", FrameGetHotkeyText(frame));
+    ArriveUntil([frame] { return *FrameGetHotkeyText(frame) != 0; });
+    EXPECT_STREQ(L"zero", FrameGetTitle(frame));
+    EXPECT_STREQ(L"one", FrameGetHotkeyText(frame));
     FrameSetTextScale(0, 0);
-    EXPECT_STREQ(L"Tit", FrameGetTitle(frame)) << "decoded again, from the cache at once";
+    EXPECT_STREQ(L"zero", FrameGetTitle(frame)) << "decoded again, from the cache at once";
     EXPECT_ASSERT(FrameSetTitle(frame, nullptr), "encodedTitle");
 }
 
