@@ -87,6 +87,31 @@ TEST_F(FrameMouse, ExtraButtonsArriveAsKeys) {
     EXPECT_EQ("F 30 k110 r0 m0, F 32 k110 r0 m0, F 30 k111 r0 m0, F 32 k111 r0 m0", Take());
 }
 
+TEST_F(FrameMouse, WheelAndRelativeMovesGoToTheirFrames) {
+    FrameId wheel = Make("W", { 0, 0 }, { 100, 100 });
+    Make("F", { 200, 0 }, { 100, 100 });
+    FrameSetMouseFlags(wheel, FRAME_MOUSE_WHEEL, 0);
+    Only({ FRAME_MSG_MOUSE_WHEEL, FRAME_MSG_MOUSE_DELTA });
+    Mouse(EVENT_MOUSE_WHEEL, 3, { 50, 50 }, 0);
+    Mouse(EVENT_MOUSE_WHEEL, 3, { 250, 50 }, 0);
+    EXPECT_EQ("W 45 b3 v1 s0", Take()) << "only a frame with the wheel flag";
+    MoveTo({ 250, 50 });
+    Down(0, { 250, 50 });
+    const MathVec2 screen = FrameGetScreenSize();
+    std::string delta;
+    log.handler = [&delta](const FrameMsgHdr & hdr, void * msg, void *, int *) {
+        if (hdr.msgId == FRAME_MSG_MOUSE_DELTA) {
+            auto * m = (const FrameMouseMsg *) msg;
+            delta = std::to_string((int) m->x) + "," + std::to_string((int) m->y) + " v" + std::to_string(m->value);
+        }
+        return false;
+    };
+    EventMouseData move = { EVENT_MOUSE_NO_BUTTON, 0, 10 / screen.x, -20 / screen.y, 1, 0 };
+    Deliver(EVENT_MOUSE_DELTA, &move, sizeof(move));
+    EXPECT_EQ("10,-20 v0", delta) << "the holder of the button gets the movement";
+    Up(0, { 250, 50 });
+}
+
 class FrameDrag : public FrameInputFixture {
 protected:
     void SetUp () override {
