@@ -6,6 +6,7 @@
 
 #include "engine/frame/frlocal.h"
 #include "engine/frame/frparts.h"
+#include "engine/frame/frinputlocal.h"
 #include "engine/gr/gr.h"
 #include "base/rtl/log.h"
 
@@ -280,6 +281,7 @@ void FrameCacheInvalidateCommands () {
 
 void FrameCacheInvalidateFrames () {
     s_frameListValid = false;
+    FrameMouseSetDirty();  // the frame under the pointer may have changed
     FrameCacheInvalidateCommands();
 }
 

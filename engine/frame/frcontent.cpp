@@ -8,6 +8,7 @@
 
 #include "engine/frame/frlocal.h"
 #include "engine/frame/frparts.h"
+#include "engine/frame/frinput.h"
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grxform.h"
 #include "base/rtl/log.h"
@@ -80,9 +81,11 @@ void ContentReleaseLayers (CFrame * frame, uint32_t mask) {
     }
 }
 
+} // namespace
+
 // Binds models to a view that maps rect (frame-relative) onto the viewport
 // the render cache sets for it.
-void ContentBindView (const MathRect & rect, unsigned count, const HGrModel models[]) {
+void FrameContentBindView (const MathRect & rect, unsigned count, const HGrModel models[]) {
     if (!count || !(rect.x1 > rect.x0) || !(rect.y1 > rect.y0))
         return;
     GrTransformPush(GR_TRANSFORM_PROJECTION);
@@ -95,6 +98,8 @@ void ContentBindView (const MathRect & rect, unsigned count, const HGrModel mode
     GrTransformPop(GR_TRANSFORM_VIEW, 1);
     GrTransformPop(GR_TRANSFORM_PROJECTION, 1);
 }
+
+namespace {
 
 MathRect ContentOuterRect (const CFrame * frame) {
     MathVec2 size = FrameRectSize(frame->rect.m_window);
@@ -114,7 +119,7 @@ void ContentBindLayers (CFrame * frame, uint32_t mask) {
         if (!(mask & 1u << layer))
             continue;
         const TArray<HGrModel> & models = frame->content.m_layers[layer];
-        ContentBindView(CONTENT_OUTER_LAYERS & 1u << layer ? outer : client, models.Count(), models.Ptr());
+        FrameContentBindView(CONTENT_OUTER_LAYERS & 1u << layer ? outer : client, models.Count(), models.Ptr());
     }
 }
 
@@ -147,7 +152,7 @@ void ContentRebuildDimming (CFrame * frame) {
         return;
     const MathRect screen = { 0, 0, size.x, size.y };
     dimming->model = FrameModelBuildQuad(screen, s_material, { 0, 0 }, { 1, 1 });
-    ContentBindView(screen, 1, &dimming->model);
+    FrameContentBindView(screen, 1, &dimming->model);
     GrModelSetAlpha(dimming->model, ContentDimAlpha(dimming->elapsed));
     FrameCacheInvalidateCommands();
 }
@@ -233,7 +238,10 @@ void ContentStepFade (CFrame * frame, float elapsed) {
         return;
     content.m_fadeLink.Unlink();
     content.m_fadeState = CONTENT_FADE_NONE;
-    // FRAME_FADE_FOCUS hands the keyboard focus over here once the keyboard part exists.
+    if (content.m_fadeFlags & FRAME_FADE_FOCUS)
+        FrameSetFocus(id);
+    if (!FrameIsValid(id))
+        return;
     if (content.m_fadeFlags & FRAME_FADE_DESTROY) {
         content.m_fadeState = CONTENT_FADE_DESTROYING;
         s_destroyList.LinkTail(frame);

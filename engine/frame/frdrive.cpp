@@ -9,6 +9,7 @@
 #include "engine/frame/frlocal.h"
 #include "engine/frame/frdrive.h"
 #include "engine/frame/frfontlocal.h"
+#include "engine/frame/frinputlocal.h"
 #include "engine/event/event.h"
 #include "engine/event/evtinput.h"
 #include "engine/gr/gr.h"
@@ -116,19 +117,19 @@ void OnRender (const EventRecord * record, const void *) {
         renderElapsed = 1;
 
     FrameRectLayoutPass();
-    // The mouse part finds the frame under the pointer again here once it exists.
+    FrameMouseRefresh();
     GrDeviceValidate(s_device);
     FrameMsgPreRender pre = { renderElapsed };
     FrameBroadcastSystemMsg(FRAME_MSG_PRE_RENDER, &pre, nullptr);
     FrameContentUpdate(renderElapsed);
-    // The cursor texture is applied here once the cursor part exists.
+    FrameCursorUpload();
     if (s_clearPending) {
         const uint32_t black = 0;
         GrDeviceClear(s_device, 2, &black);
         s_clearPending = false;
     }
     FrameCacheRender(renderElapsed);
-    // The cursor is drawn here once the cursor part exists.
+    FrameCursorDraw();
     if (s_captureBits)
         CaptureFrame();
     FrameBroadcastSystemMsg(FRAME_MSG_POST_RENDER, nullptr, nullptr);
@@ -148,7 +149,7 @@ void OnResize (const EventRecord * record, const void * data) {
         return;
     FrameRectSetScreenSize((unsigned) size.x, (unsigned) size.y);
     FrameRectRelayoutAll();
-    // The cursor art is refreshed here once the cursor part exists.
+    FrameCursorResize();
     s_clearPending = true;
 }
 
@@ -164,7 +165,7 @@ void OnInputLanguage (const EventRecord * record, const void * data) {
     }
     const uint32_t previous = s_inputState;
     s_inputState = language.state;
-    // The focus frame hears FRAME_MSG_INPUT_LANGUAGE here once the keyboard part exists.
+    FrameKeyInputLanguage(language);
     if (previous != s_inputState) {
         FrameMsgInputState msg = { previous, s_inputState };
         FrameBroadcastSystemMsg(FRAME_MSG_INPUT_STATE, &msg, nullptr);
@@ -194,7 +195,7 @@ void FrameInit (HGrDevice device) {
     ASSERT(device);
     s_device = device;
     if (EventContextIsPlayback()) {
-        // The cursor is hidden here once the cursor part exists.
+        FrameShowCursor(false);
         if (IsDirectory(CAPTURE_DIR)) {
             GrDeviceSetModeMetric(device, CAPTURE_MODE, METRIC_BACK_BUFFER_WIDTH, (int) CAPTURE_DIMS.x);
             GrDeviceSetModeMetric(device, CAPTURE_MODE, METRIC_BACK_BUFFER_HEIGHT, (int) CAPTURE_DIMS.y);
@@ -213,6 +214,8 @@ void FrameInit (HGrDevice device) {
     EventHandlerRegister(EVENT_INPUT_LANGUAGE, OnInputLanguage, 0);
     EventHandlerRegister(EVENT_POSTED, OnPosted, 0);
     EventHandlerRegister(EVENT_RESIZE, OnResize, 0);
+    FrameKeyRegisterHandlers();
+    FrameMouseRegisterHandlers();
 
     s_rawElapsed = s_smoothedElapsed = s_average = s_remainder = s_pendingRender = 0;
     s_clearPending = false;
@@ -225,6 +228,7 @@ void FrameInit (HGrDevice device) {
     else
         FrameRectSetScreenSize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
 
+    FrameCursorInit(device);
     FrameRootCreate();
     s_initialized = true;
 }
@@ -233,6 +237,7 @@ void FrameShutdown () {
     if (!s_initialized)
         return;
     FrameRootDestroy();
+    FrameCursorShutdown();
     if (s_captureBits) {
         ASSERT(s_bufferBits);
         GrImageFree(s_captureBits);

@@ -174,16 +174,25 @@ struct FrameContentPart {
     TLink            m_fadeLink;     // in the fade list, then the destroy list
     TLink            m_redrawLink;   // in the redraw list while layers are invalid
 };
-struct FrameCursorPart {};
+struct FrameCursorArt;
+struct FrameCursorPart {
+    FrameCursorArt * m_art = nullptr;  // null: system cursor 0
+};
 struct FrameKeyPart {};
 // Layout rules (frlayout.cpp), made with the first rule.
 struct FrameLayoutRule;
 struct FrameLayoutPart {
     TArray<FrameLayoutRule> * m_rules = nullptr;
 };
-struct FrameMousePart {};
+struct FrameMousePart {
+    uint32_t m_flags       = 0x11;  // FRAME_MOUSE_DEFAULT
+    uint32_t m_buttonState = 0;     // bit per button whose down it got and still holds
+};
 struct FrameNonClientPart {};
-struct FrameTooltipPart {};
+struct FrameTooltipRecord;
+struct FrameTooltipPart {
+    FrameTooltipRecord * m_tip = nullptr;
+};
 
 // Rect part (frrect.cpp). Rects are all zero and FRAME_STATE_LAID_OUT clear
 // before the first layout.
@@ -360,6 +369,8 @@ float FrameContentEffectiveOpacity (const CFrame * frame);
 bool  FrameContentIsHidden (const CFrame * frame);
 // The dimming quad of a modal frame, or null.
 HGrModel FrameContentDimmingModel (const CFrame * frame);
+// Binds models to a view that maps rect onto the viewport drawn into.
+void FrameContentBindView (const MathRect & rect, unsigned count, const HGrModel models[]);
 void  FrameCacheInvalidateCommands ();
 void  FrameCacheInvalidateFrames ();
 void  FrameCacheFrameCreated ();

@@ -17,8 +17,8 @@ void FramePartContentRect (CFrame * frame, bool repaint);
 
 // Creation, after the class stack is built and before any create message.
 void FramePartContentClassesBuilt (CFrame * frame);  // redraw list, modal dimming
-inline void FramePartKeyClassesBuilt (CFrame *) {}    // modal frames
-inline void FramePartMouseClassesBuilt (CFrame *) {}  // ephemeral popups
+void FramePartKeyClassesBuilt (CFrame * frame);    // modal frames
+void FramePartMouseClassesBuilt (CFrame * frame);  // ephemeral popups
 // At creation and destruction of a frame with style 0x200 or 0x100: the
 // parent is size-changed, or its layout invalidated.
 void FramePartRectParentReact (CFrame * frame);
@@ -26,21 +26,21 @@ void FramePartRectParentReact (CFrame * frame);
 // Every change of the state word, in this order.
 void FramePartCacheState (CFrame * frame, uint32_t state, uint32_t changed);
 void FramePartContentState (CFrame * frame, uint32_t state, uint32_t changed);
-inline void FramePartKeyState (CFrame *, uint32_t, uint32_t) {}
-inline void FramePartMouseState (CFrame *, uint32_t, uint32_t) {}
+void FramePartKeyState (CFrame * frame, uint32_t state, uint32_t changed);
+void FramePartMouseState (CFrame * frame, uint32_t state, uint32_t changed);
 inline void FramePartTextState (CFrame *, uint32_t, uint32_t) {}
 
 // Destruction, after the classes are destroyed, in the order called.
-inline void FramePartKeyUnregister (CFrame *) {}
-inline void FramePartMouseUnregister (CFrame *) {}
+void FramePartKeyUnregister (CFrame * frame);
+void FramePartMouseUnregister (CFrame * frame);
 void FramePartTextDestroy (CFrame * frame);  // cancels its text requests
-inline void FramePartTooltipDestroy (CFrame *) {}
+void FramePartTooltipDestroy (CFrame * frame);
 void FramePartRectDestroy (CFrame * frame);  // leaves the queue; the parent reacts as at creation
-inline void FramePartNonClientDestroy (CFrame *) {}
-inline void FramePartMouseDestroy (CFrame *) {}
+void FramePartNonClientDestroy (CFrame * frame);
+void FramePartMouseDestroy (CFrame * frame);
 void FramePartLayoutDestroy (CFrame * frame);    // its rules go
-inline void FramePartKeyDestroy (CFrame *) {}
-inline void FramePartCursorDestroy (CFrame *) {}
+void FramePartKeyDestroy (CFrame * frame);
+void FramePartCursorDestroy (CFrame * frame);
 void FramePartContentDestroy (CFrame * frame);
 void FramePartCacheDestroy (CFrame * frame);
 

@@ -4,6 +4,7 @@
 #include "engine/frame/frlocal.h"
 #include "engine/frame/frdrive.h"
 #include "engine/frame/frfontlocal.h"
+#include "engine/frame/frinputlocal.h"
 #include "base/rtl/error.h"
 
 #include <algorithm>
@@ -122,8 +123,7 @@ void FrameSetTextScale (unsigned fontSet, uint32_t flags) {
         ComputeScreenSize();
         FrameRectRelayoutAll();
     }
-    // Titles and hot-key texts are decoded again here once the non-client
-    // part exists.
+    FrameNonClientTextScale();
     FrameMsgTextScale msg = { fontSet, (flags & 0x2) ? 1u : 0u };
     FrameBroadcastSystemMsg(FRAME_MSG_TEXT_SCALE, &msg, nullptr);
 }

@@ -17,20 +17,12 @@
 
 namespace {
 
-class FrameDrive : public ::testing::Test {
+class FrameDrive : public FrameDriveFixture {
 protected:
     void SetUp () override {
-        ASSERT_EQ(EvtContextCount(), 0u);
-        EvtSchedulerSetManual(true);
-        EvtSchedulerReset();
-        DdiRecReset();
-        s_frameTestDevice = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
-        ASSERT_TRUE(s_frameTestDevice);
-        m_start   = TimeGetOsMs() + 1000;
-        m_context = EventContextCreate(FrameTestInitOnCreate, 0, nullptr, nullptr);
-        ASSERT_TRUE(m_context);
-        EvtSchedulerRun(m_start, 1);
-        Resize(640, 480);
+        StartContext(0);
+        if (HasFatalFailure())
+            return;
 
         m_listener = FrameCreate(0, 0, 0, FrameTestProc, nullptr, nullptr);
         for (unsigned msgId : { FRAME_MSG_UPDATE, FRAME_MSG_TICK, FRAME_MSG_PRE_RENDER, FRAME_MSG_POST_RENDER })
@@ -49,37 +41,9 @@ protected:
 
     void TearDown () override {
         log.handler = nullptr;
-        Resize(0, 0);  // the input state outlives the context
-        FrameShutdown();
-        FrameReleasePendingIds();
-        EventSetFrameRate(0);
-        EventQuit();
-        for (unsigned run = 1; EvtContextCount() && run < 100; ++run)
-            EvtSchedulerRun(m_start + 16 * run, 1);
-        EXPECT_EQ(0u, EvtContextCount());
-        EvtSchedulerReset();
-        EvtSchedulerSetManual(false);
-        HandleClose(s_frameTestDevice);
-        s_frameTestDevice = nullptr;
+        StopContext();
     }
 
-    void Deliver (unsigned id, const void * data, unsigned bytes) {
-        PropContextSet(m_context->prop);
-        EventFrameStats stats = {};
-        EvtDeliver(m_context, EVENT_FLAG_LIVE, id, bytes, data, id == EVENT_RENDER ? &stats : nullptr);
-        PropContextSet(nullptr);
-    }
-    void Resize (int width, int height) {
-        EventPointData size = { width, height };
-        Deliver(EVENT_RESIZE, &size, sizeof(size));
-    }
-    void Step (unsigned ms) {
-        Deliver(EVENT_UPDATE, &ms, sizeof(ms));
-        Deliver(EVENT_RENDER, &ms, sizeof(ms));
-    }
-
-    EventContext *     m_context = nullptr;
-    unsigned           m_start   = 0;
     FrameTestLog       log;
     FrameId            m_listener = 0;
     std::vector<float> ticks;

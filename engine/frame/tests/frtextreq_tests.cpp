@@ -1,34 +1,13 @@
-#include "testing/frametest.h"
-
-#include "base/rtl/prop.h"
-#include "engine/text/text.h"
+#include "engine/frame/tests/frstringtest.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <thread>
 
 namespace {
 
-constexpr unsigned STRINGS_PER_FILE = 2;
-
-// Frames with a text context of their own, whose one string file (strings 0
-// and 1) appears when the test writes it.
-class FrameText : public FrameTestFixture {
+class FrameText : public FrameStringFixture {
 protected:
     void SetUp () override {
-        m_previous = PropContextGet();
-        m_context  = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
-        PropContextSet(m_context);
-        FrameTestFixture::SetUp();
-
-        m_path = (std::filesystem::path(TestDataDir()) / "frtext.dat").wstring();
-        std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
-        const wchar_t * paths[] = { m_path.c_str() };
-        TextSetDownloadFunc(nullptr, STRINGS_PER_FILE);
-        TextSetLanguageFiles(TEXT_LANGUAGE_ENGLISH, 1, paths);
-
+        FrameStringFixture::SetUp();
         log.only    = { FRAME_MSG_TEXT_DECODED };
         log.handler = [this] (const FrameMsgHdr & hdr, void * msg, void *, int *) {
             if (hdr.msgId == FRAME_MSG_TEXT_DECODED) {
@@ -41,34 +20,13 @@ protected:
             return false;
         };
     }
-    void TearDown () override {
-        FrameTestFixture::TearDown();
-        PropContextSet(m_previous);
-        PropContextDestroy(m_context);
-        std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
-    }
 
     // Writes the file and updates until count messages in all have come.
     void Arrive (size_t count) {
-        FILE * file = _wfopen(m_path.c_str(), L"wb");
-        ASSERT_TRUE(file);
-        const unsigned char records[] = { 14, 0, 0, 0, 16, 0, 'z', 0, 'e', 0, 'r', 0, 'o', 0,
-                                          12, 0, 0, 0, 16, 0, 'o', 0, 'n', 0, 'e', 0 };
-        fwrite(records, 1, sizeof(records), file);
-        fclose(file);
-        for (unsigned step = 0; step < 100000 && received.size() < count; ++step) {
-            TextUpdate(32);
-            std::this_thread::yield();
-        }
+        ArriveUntil([this, count] { return received.size() >= count; });
     }
 
     std::vector<std::string> received;
-
-private:
-    PropContext * m_previous = nullptr;
-    PropContext * m_context  = nullptr;
-    std::wstring  m_path;
 };
 
 TEST_F(FrameText, ALaterRequestWithTheSameParamReplacesTheEarlierOne) {
