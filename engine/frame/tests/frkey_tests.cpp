@@ -3,6 +3,7 @@
 
 #include "engine/frame/tests/frinputtest.h"
 #include "engine/frame/frdraw.h"
+#include "engine/gr/grbuild.h"
 #include "engine/gr/grmat.h"
 #include "engine/gr/grmodellocal.h"
 
