@@ -3,7 +3,9 @@
 // decoded string at index 0.
 
 #include "engine/controls/ctltext.h"
+#include "engine/controls/ctldef.h"
 #include "engine/frame/frdraw.h"
+#include "engine/frame/frinput.h"
 #include "base/rtl/error.h"
 #include "base/rtl/mem.h"
 #include "base/rtl/str.h"
@@ -198,10 +200,15 @@ void CtlTextHandle (const FrameMsgHdr & hdr, CCtlText * ctl, void * msg, void * 
 
 int CtlTextProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
+        case FRAME_MSG_CLASS_BASE:
+            ((FrameClassBaseQuery *) msg)->baseProc = CtlDefProc;
+            break;
         case FRAME_MSG_CREATE: {
             ASSERT(!*hdr.param);
             CCtlText * ctl = (hdr.styles & CTLTEXT_STYLE_MODEL) ? new CCtlTextModel : new CCtlText;
             *hdr.param     = ctl;
+            // A label never takes the mouse from what lies under it.
+            FrameSetMouseFlags(hdr.frameId, 0, (uint32_t) -1);
             FrameRegisterMsg(hdr.frameId, FRAME_MSG_TEXT_SCALE);
             if (const wchar_t * coded = *(const wchar_t * const *) msg) {
                 ctl->Store(coded, CTLTEXT_WAITING);

@@ -3,6 +3,7 @@
 // English strings 0 "ab" and 1 "cde", French strings 0 "e" and 1 "d".
 
 #include "engine/controls/ctltext.h"
+#include "engine/controls/ctldef.h"
 #include "engine/frame/tests/frtexttest.h"
 #include "engine/text/text.h"
 
@@ -96,6 +97,9 @@ TEST_F(CtlText, AWaitingLabelDecodesNotifiesAndMeasures) {
     EXPECT_EQ(waiting.y, 14) << "a single line waits with the style's font height";
     FrameId multi = Label("M", 0, coded.c_str());
     EXPECT_EQ(FrameMeasure(multi, { 100, 100 }).y, 0);
+    // A control, and transparent to the mouse.
+    EXPECT_TRUE(FrameHasClass(label, CtlDefProc));
+    EXPECT_EQ(FrameLookup(label)->mouse.m_flags, 0u);
 
     ArriveEnglish(label);
     EXPECT_EQ(Decoded(label), L"ab");
