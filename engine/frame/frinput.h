@@ -155,7 +155,10 @@ struct FrameMouseOverMsg {
 
 // flags = set | (flags & ~clear); a new frame has FRAME_MOUSE_DEFAULT.
 void    FrameSetMouseFlags (FrameId frameId, uint32_t set, uint32_t clear);
+// 0 while input is blocked.
 FrameId FrameGetFrameUnderMouse ();
+// While blocked the pointer reaches no frame: the cursor and any tooltip are hidden.
+void    FrameSetInputBlocked (bool blocked);
 // dragFlags bit 0: the drop comes on a press of the button, else at its
 // release. The data is copied when dataBytes is not 0, else kept by pointer.
 void    FrameDragStart (FrameId sourceFrameId, unsigned button, uint32_t dragFlags, uint32_t dragType,

@@ -42,6 +42,7 @@ FrameId                 s_nonClientFocus;
 FrameId                 s_ephemeral;
 EventMouseData          s_last = { 0, 0, INFINITY, INFINITY, 0, 0 };
 bool                    s_dirty;
+bool                    s_inputBlocked;
 
 FrameId      s_dragSource;
 FrameId      s_dragTarget;
@@ -530,7 +531,16 @@ void FrameSetMouseFlags (FrameId frameId, uint32_t set, uint32_t clear) {
 }
 
 FrameId FrameGetFrameUnderMouse () {
-    return FrameIsValid(s_mouseFocus) ? s_mouseFocus : 0;
+    return !s_inputBlocked && FrameIsValid(s_mouseFocus) ? s_mouseFocus : 0;
+}
+
+void FrameSetInputBlocked (bool blocked) {
+    if (blocked == s_inputBlocked)
+        return;
+    s_inputBlocked = blocked;
+    FrameShowCursor(!blocked);
+    if (blocked)
+        FrameTipActivate(nullptr);
 }
 
 void FrameDragStart (FrameId sourceFrameId, unsigned button, uint32_t dragFlags, uint32_t dragType,

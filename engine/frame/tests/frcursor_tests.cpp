@@ -212,6 +212,23 @@ TEST_F(FrameTip, ADefaultTooltipSitsOnItsOwnersTopRightCorner) {
     EXPECT_NEAR(80, moved.y0, 0.01f);
 }
 
+TEST_F(FrameTip, BlockedInputHidesTheTooltipTheCursorAndTheFrameUnderTheMouse) {
+    FrameId owner = Make("O", { 100, 100 }, { 50, 50 });
+    FrameSetTooltip(owner, 0, FrameTestProcA, nullptr, 0);
+    MoveTo({ 120, 120 });
+    ASSERT_TRUE(FrameGetTooltipFrame());
+    ASSERT_EQ(owner, FrameGetFrameUnderMouse());
+    DdiRecClearTrace();
+    FrameSetInputBlocked(true);
+    FrameSetInputBlocked(true);  // no second hide
+    EXPECT_EQ(0u, FrameGetTooltipFrame());
+    EXPECT_EQ(0u, FrameGetFrameUnderMouse());
+    Step();
+    EXPECT_NE(std::string::npos, DdiRecTrace().find("SET_CURSOR -1")) << "the cursor is taken away";
+    FrameSetInputBlocked(false);
+    EXPECT_EQ(owner, FrameGetFrameUnderMouse());
+}
+
 TEST_F(FrameTip, HoveringTheTooltipsChildKeepsItAFrameWithoutOneRemovesIt) {
     FrameId parent = Make("P", { 0, 0 }, { 300, 300 });
     FrameId child  = Make("C", { 200, 200 }, { 50, 50 }, parent);
