@@ -22,7 +22,7 @@ namespace {
 
 constexpr int      DRAWTEST_WIDTH  = 64;
 constexpr int      DRAWTEST_HEIGHT = 48;
-constexpr uint32_t DRAWTEST_CLEAR  = 0xFF000000;
+constexpr uint32_t DRAWTEST_CLEAR  = 0xFF0000FF;  // apart from every colour drawn
 
 class Dx9Draw : public Dx9CoreDeviceTest {
 protected:
@@ -279,14 +279,11 @@ TEST_F(Dx9DrawOrder, DepthStateFollowsPassAndFlags) {
     m_context->depthDisabled = 0;
 }
 
-// Disabled: the face reads back black whichever way the light points; the
-// lit path (stage lighting flags, generated lighting, light constants) is
-// still to be traced.
-TEST_F(Dx9Draw, DISABLED_DirectionalLightLitsTheFaceItReaches) {
-    // One layer modulating a white texture with the lit vertex colour.
+TEST_F(Dx9Draw, DirectionalLightLitsTheFaceItReaches) {
+    // One opaque layer modulated by the lit vertex colour.
     HGrTexture     white = GrTextureCreateSolid(0xFFFFFFFF);
-    const unsigned op    = 13;
-    const uint32_t flags = 0x21;  // the vertex colour as an argument, modulated
+    const unsigned op    = GR_TEXOP_LOAD;
+    const uint32_t flags = 0x22;  // the lit vertex colour as the argument, modulated
     HGrMaterial    lit   = GrMaterialCreate(1, &white, &op, &flags, nullptr, nullptr, 0, 2);
     HandleClose(white);
     ASSERT_TRUE(lit);
@@ -296,19 +293,23 @@ TEST_F(Dx9Draw, DISABLED_DirectionalLightLitsTheFaceItReaches) {
     const uint8_t  color[3] = { 255, 255, 255 };
     HGrLight       light = GrLightCreateInZone(zone, GR_LIGHT_DIRECTIONAL, color, 1);
     GrModelArraySetLightZone(1, &box, zone);
+    // The face toward the camera has the normal -y; a light shining along
+    // +y meets it head on, one 60 degrees off at half strength.
     struct Case {
         MathVec3 direction;
-        bool     bright;
+        unsigned level;
     };
-    const Case cases[] = { { { 0, 1, 0 }, true }, { { 0, -1, 0 }, false } };
+    const Case cases[] = {
+        { { 0, 1, 0 }, 0xFF },
+        { { 0, 0.5f, -0.8660254f }, 0x80 },
+        { { 0, -1, 0 }, 0 },
+    };
     for (const Case & test : cases) {
         GrLightSetDirection(light, test.direction, false);
-        uint32_t centre = At(Frame({ box }), DRAWTEST_WIDTH / 2, DRAWTEST_HEIGHT / 2);
-        unsigned red    = centre >> 16 & 0xFF;
-        if (test.bright)
-            EXPECT_GE(red, 0xF0u) << std::hex << centre << ": the light falls on the face toward the camera";
-        else
-            EXPECT_LE(red, 0x10u) << std::hex << centre << ": the face is turned away from the light";
+        uint32_t centre   = At(Frame({ box }), DRAWTEST_WIDTH / 2, DRAWTEST_HEIGHT / 2);
+        uint32_t expected = 0xFF000000 | test.level * 0x010101u;
+        EXPECT_PRED2(Near, expected, centre) << std::hex << centre << " for the light along " << test.direction.y
+                                             << ", " << test.direction.z;
     }
     GrModelArraySetLightZone(1, &box, nullptr);
     HandleClose(light);
