@@ -8,11 +8,14 @@
 #include "engine/gr/dx9/dx9sblk.h"
 #include "engine/gr/dx9/dx9shdrec.h"
 #include "engine/gr/dx9/dx9shobj.h"
+#include "engine/gr/dx9/tests/dx9shbinbuild.h"
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grlight.h"
 #include "engine/gr/grmodel.h"
 #include "engine/gr/grmodellocal.h"
 #include "engine/gr/grxform.h"
+#include "engine/gr/grmatlocal.h"
+#include "engine/gr/tests/grkmattest.h"
 
 #include <array>
 #include <cmath>
@@ -626,4 +629,48 @@ TEST_F(Dx9DrawOrder, PassesRunOverTheWholeGroupAndEmptyShadersAreSkipped) {
     EXPECT_EQ(0u, m_context->drawInBatch);
     delete three;
     delete none;
+}
+
+namespace {
+
+// A material blob of the header and this shader set.
+HGrMaterial DrawtestBlobMaterial (const Dx9TestShaderSet & set) {
+    kmattest::HeaderFields fields;
+    fields.texArrayRange = 0;
+    fields.textureCount  = 0;
+    std::vector<uint8_t> chunk = Dx9TestSetWriter::Write(set);
+    kmattest::Blob       blob;
+    blob.Chunk("GRMT", kmattest::Header(fields)).Chunk("DX9S", { chunk.begin() + 8, chunk.end() });
+    return GrMaterialCreateFromData((unsigned) blob.Data().size(), blob.Data().data(), 0, nullptr, 0, nullptr, 0);
+}
+
+} // namespace
+
+TEST_F(Dx9Draw, BlobMaterialDrawsItsPixelProgramWithADeviceConstant) {
+    // ps.1.1 / mov r0, c0, where c0 is the material constant "drawtestTint".
+    unsigned tint = GrMatConstRegister("drawtestTint", 1);
+    Dx9TestShaderSet set;
+    set.shaders = { Dx9TestShaderRecord(Dx9TestPixelProgram(), { { "drawtestTint", 0x10000 } }) };
+    Dx9TestTechnique technique;
+    technique.name   = "high";
+    technique.passes = { Dx9TestPass() };
+    set.techniques   = { technique };
+    HGrMaterial material = DrawtestBlobMaterial(set);
+    ASSERT_TRUE(material);
+    m_materials.push_back(material);
+    HGrModel box = Box(material, { 0, 0, 0 }, 5);
+
+    const float value[4] = { 0.25f, 0.5f, 0.75f, 1.0f };
+    GrDeviceSetConstant(m_device, tint, value);
+    std::vector<uint32_t> pixels = Frame({ box });
+    EXPECT_PRED2(Near, 0xFF4080BFu, At(pixels, DRAWTEST_WIDTH / 2, DRAWTEST_HEIGHT / 2));
+    EXPECT_EQ(DRAWTEST_CLEAR, At(pixels, 0, 0));
+    unsigned shaderId = GrMaterialFromHandle(material)->m_shader->GetId();
+    ASSERT_LT(shaderId, m_context->shaderArray.Count());
+    ASSERT_TRUE(m_context->shaderArray[shaderId]);
+    EXPECT_TRUE(m_context->shaderArray[shaderId]->IsValid()) << "drawn by its technique";
+
+    const float other[4] = { 1.0f, 0.0f, 0.0f, 1.0f };
+    GrDeviceSetConstant(m_device, tint, other);
+    EXPECT_PRED2(Near, 0xFFFF0000u, At(Frame({ box }), DRAWTEST_WIDTH / 2, DRAWTEST_HEIGHT / 2));
 }
