@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -673,4 +674,40 @@ TEST_F(Dx9Draw, BlobMaterialDrawsItsPixelProgramWithADeviceConstant) {
     const float other[4] = { 1.0f, 0.0f, 0.0f, 1.0f };
     GrDeviceSetConstant(m_device, tint, other);
     EXPECT_PRED2(Near, 0xFFFF0000u, At(Frame({ box }), DRAWTEST_WIDTH / 2, DRAWTEST_HEIGHT / 2));
+}
+
+namespace {
+
+std::vector<std::string> s_drawtestTrace;
+
+void DrawtestTrace (const char * text) {
+    s_drawtestTrace.push_back(text);
+}
+
+} // namespace
+
+TEST_F(Dx9Draw, PixelConstantNobodySetIsZeroAndTraced) {
+    unsigned missing = GrMatConstRegister("drawtestMissing", 1);
+    Dx9TestShaderSet set;
+    set.shaders = { Dx9TestShaderRecord(Dx9TestPixelProgram(), { { "drawtestMissing", 0x10000 } }) };
+    Dx9TestTechnique technique;
+    technique.name   = "high";
+    technique.passes = { Dx9TestPass() };
+    set.techniques   = { technique };
+    HGrMaterial material = DrawtestBlobMaterial(set);
+    ASSERT_TRUE(material);
+    m_materials.push_back(material);
+    HGrModel box = Box(material, { 0, 0, 0 }, 5);
+
+    // Whatever the register held before, the pixel program reads zero.
+    const float before[4] = { 1, 1, 1, 1 };
+    Dx9SetPsConst(m_context, 0, before);
+    s_drawtestTrace.clear();
+    Dx9SetTraceHook(DrawtestTrace);
+    uint32_t centre = At(Frame({ box }), DRAWTEST_WIDTH / 2, DRAWTEST_HEIGHT / 2);
+    Dx9SetTraceHook(nullptr);
+    EXPECT_EQ(0u, centre & 0xFFFFFF);
+    ASSERT_FALSE(s_drawtestTrace.empty());
+    std::string expected = "Shader constant " + std::to_string(missing) + " (\"drawtestMissing\") has not been set (model=0x";
+    EXPECT_EQ(expected, s_drawtestTrace[0].substr(0, expected.size()));
 }
