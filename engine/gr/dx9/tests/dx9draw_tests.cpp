@@ -711,3 +711,96 @@ TEST_F(Dx9Draw, PixelConstantNobodySetIsZeroAndTraced) {
     std::string expected = "Shader constant " + std::to_string(missing) + " (\"drawtestMissing\") has not been set (model=0x";
     EXPECT_EQ(expected, s_drawtestTrace[0].substr(0, expected.size()));
 }
+
+namespace {
+
+// A fault-injecting wrapper around the device's own DrawIndexedPrimitive:
+// every call draws for real, and the call numbered s_drawtestFailAt then
+// answers DRIVERINTERNALERROR. The device's table of methods is copied with
+// that one entry replaced, and put back afterwards.
+using DrawtestDrawIndexed = HRESULT (STDMETHODCALLTYPE *)(IDirect3DDevice9 *, D3DPRIMITIVETYPE, INT, UINT, UINT,
+                                                          UINT, UINT);
+DrawtestDrawIndexed s_drawtestRealDraw = nullptr;
+unsigned            s_drawtestDraws    = 0;
+unsigned            s_drawtestFailAt   = 0;
+
+HRESULT STDMETHODCALLTYPE DrawtestFaultyDraw (IDirect3DDevice9 * device, D3DPRIMITIVETYPE type, INT base,
+                                              UINT minIndex, UINT vertices, UINT start, UINT primitives) {
+    HRESULT result = s_drawtestRealDraw(device, type, base, minIndex, vertices, start, primitives);
+    return ++s_drawtestDraws == s_drawtestFailAt ? D3DERR_DRIVERINTERNALERROR : result;
+}
+
+// The slot of a virtual method in the table (the compiler's encoding of a
+// pointer to a virtual member: one plus the byte offset).
+template <class Method> size_t DrawtestSlot (Method method) {
+    ptrdiff_t raw;
+    static_assert(sizeof(method) >= sizeof(raw));
+    memcpy(&raw, &method, sizeof(raw));
+    return (size_t) (raw - 1) / sizeof(void *);
+}
+
+class DrawtestFaultInjection {
+public:
+    DrawtestFaultInjection (IDirect3DDevice9 * device, unsigned failAt) : m_device(device) {
+        m_original = *(void ***) device;
+        size_t slots = DrawtestSlot(&IDirect3DDevice9::CreateQuery) + 1;
+        m_table.assign(m_original, m_original + slots);
+        size_t draw        = DrawtestSlot(&IDirect3DDevice9::DrawIndexedPrimitive);
+        s_drawtestRealDraw = (DrawtestDrawIndexed) m_original[draw];
+        m_table[draw]      = (void *) DrawtestFaultyDraw;
+        s_drawtestDraws    = 0;
+        s_drawtestFailAt   = failAt;
+        *(void ***) device = m_table.data();
+    }
+    ~DrawtestFaultInjection () { *(void ***) m_device = m_original; }
+
+private:
+    IDirect3DDevice9 *  m_device;
+    void **             m_original;
+    std::vector<void *> m_table;
+};
+
+} // namespace
+
+TEST_F(Dx9DrawOrder, InjectedDriverErrorEndsTheBatchAfterThatRecord) {
+    HGrModel model     = Box(Solid(0xFFFFFFFF), { 0, 0, 0 }, 1);
+    unsigned modelId   = GrModelFromHandle(model)->GetId();
+    unsigned transform = GrModelFromHandle(model)->m_frustum->GetId();
+    unsigned geoset    = Geoset(GR_FVF_POSITION);
+    if (m_context->shaderArray.Count() <= 4000) {
+        unsigned count = m_context->shaderArray.Count();
+        m_context->shaderArray.SetCount(4001);
+        m_context->shaderArray.ZeroRange(count, 4001 - count);
+    }
+    auto * one = new DrawtestPasses(m_context, 4000, 1);
+    DrawtestBatch batch;
+    batch.Shader(4000, 0);
+    for (unsigned i = 0; i < 4; ++i)
+        batch.Item(geoset, 0, modelId, transform);
+
+    DdiCallbacks saved = Dx9Callbacks();
+    const_cast<DdiCallbacks &>(Dx9Callbacks()).GrPerfAddCounter = DrawtestAddCounter;
+    memset(s_drawtestCounters, 0, sizeof(s_drawtestCounters));
+    unsigned first, second;
+    {
+        DrawtestFaultInjection fault(m_context->device, 2);
+        first = Dx9DrawBatch(m_context, batch.Finish());
+        EXPECT_EQ(2u, s_drawtestDraws) << "no draw after the failing one";
+        EXPECT_EQ(1u, m_context->needsReset);
+        // Until the reset, a batch draws nothing.
+        second = Dx9DrawBatch(m_context, batch.Finish());
+        EXPECT_EQ(2u, s_drawtestDraws);
+    }
+    const_cast<DdiCallbacks &>(Dx9Callbacks()) = saved;
+    EXPECT_EQ((unsigned) DDI_ERR_SKIPPED, first);
+    EXPECT_EQ((unsigned) DDI_ERR_SKIPPED, second);
+    EXPECT_EQ(2u, s_drawtestCounters[GR_COUNTER_DRAW_CALLS]) << "the counters include the failed draw";
+    EXPECT_EQ(0u, m_context->drawInBatch);
+    IDirect3DVertexBuffer9 * stream = nullptr;
+    UINT                     offset = 0, stride = 0;
+    EXPECT_EQ(D3D_OK, m_context->device->GetStreamSource(0, &stream, &offset, &stride));
+    EXPECT_EQ(nullptr, stream) << "the stream is unbound after the shortened batch too";
+    m_context->needsReset = 0;
+    Dx9EndScene(m_context);
+    delete one;
+}
