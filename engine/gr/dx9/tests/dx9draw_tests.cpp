@@ -284,12 +284,13 @@ TEST_F(Dx9DrawOrder, DepthStateFollowsPassAndFlags) {
 }
 
 TEST_F(Dx9Draw, DirectionalLightLitsTheFaceItReaches) {
-    // One opaque layer modulated by the lit vertex colour.
-    HGrTexture     white = GrTextureCreateSolid(0xFFFFFFFF);
+    // One opaque layer of a red DXT1 texture modulated by the lit vertex colour.
+    HGrTexture     red   = GrTextureCreateSolid(0xFFFF0000);
     const unsigned op    = GR_TEXOP_LOAD;
     const uint32_t flags = 0x22;  // the lit vertex colour as the argument, modulated
-    HGrMaterial    lit   = GrMaterialCreate(1, &white, &op, &flags, nullptr, nullptr, 0, 2);
-    HandleClose(white);
+    HGrMaterial    lit   = GrMaterialCreate(1, &red, &op, &flags, nullptr, nullptr, 0, 2);
+    EXPECT_TRUE(GrDevicePreloadTextures(m_device, 1, &red));
+    HandleClose(red);
     ASSERT_TRUE(lit);
     m_materials.push_back(lit);
     HGrModel       box   = Box(lit, { 0, 0, 0 }, 5);
@@ -311,7 +312,7 @@ TEST_F(Dx9Draw, DirectionalLightLitsTheFaceItReaches) {
     for (const Case & test : cases) {
         GrLightSetDirection(light, test.direction, false);
         uint32_t centre   = At(Frame({ box }), DRAWTEST_WIDTH / 2, DRAWTEST_HEIGHT / 2);
-        uint32_t expected = 0xFF000000 | test.level * 0x010101u;
+        uint32_t expected = 0xFF000000 | test.level << 16;
         EXPECT_PRED2(Near, expected, centre) << std::hex << centre << " for the light along " << test.direction.y
                                              << ", " << test.direction.z;
     }
@@ -803,4 +804,61 @@ TEST_F(Dx9DrawOrder, InjectedDriverErrorEndsTheBatchAfterThatRecord) {
     m_context->needsReset = 0;
     Dx9EndScene(m_context);
     delete one;
+}
+
+TEST_F(Dx9Draw, BlobMaterialSamplesItsLayerThroughGeneratedCoordinates) {
+    // ps.1.1 / tex t0 / mov r0, t0: the texture as it is.
+    const std::vector<uint32_t> sampleTexture = { 0xFFFF0101, 0x00000042, 0xB00F0000, 0x00000001,
+                                                  0x800F0000, 0xB0E40000, 0x0000FFFF };
+    Dx9TestShaderSet set;
+    set.shaders  = { Dx9TestShaderRecord(sampleTexture) };
+    set.samplers = { { 0, { 1u << D3DSAMP_MAGFILTER | 1u << D3DSAMP_MINFILTER, D3DTEXF_POINT, D3DTEXF_POINT } } };
+    Dx9TestPass pass;
+    pass.samplers      = { 0 };
+    pass.texGen        = { 0 };  // the geoset's first texture set
+    pass.materialWords = { 0xFFFFFFFF };
+    Dx9TestTechnique technique;
+    technique.name   = "high";
+    technique.passes = { pass };
+    set.techniques   = { technique };
+
+    kmattest::HeaderFields fields;
+    std::vector<uint8_t> chunk = Dx9TestSetWriter::Write(set);
+    kmattest::Blob       blob;
+    blob.Chunk("GRMT", kmattest::Header(fields)).Chunk("DX9S", { chunk.begin() + 8, chunk.end() });
+    HGrTexture  texture  = GrTextureCreateSolid(0xFF00FF00);
+    HGrMaterial material = GrMaterialCreateFromData((unsigned) blob.Data().size(), blob.Data().data(), 1, &texture,
+                                                    0, nullptr, 0);
+    HandleClose(texture);
+    ASSERT_TRUE(material);
+    m_materials.push_back(material);
+    HGrModel box = Box(material, { 0, 0, 0 }, 5);
+    std::vector<uint32_t> pixels = Frame({ box });
+    EXPECT_PRED2(Near, 0xFF00FF00u, At(pixels, DRAWTEST_WIDTH / 2, DRAWTEST_HEIGHT / 2));
+    EXPECT_EQ(DRAWTEST_CLEAR, At(pixels, 0, 0));
+}
+
+TEST_F(Dx9Draw, SecondPassAddsToTheFirst) {
+    // With one stage a pass, the second layer's addition becomes a second
+    // pass that adds its texture to the frame.
+    m_context->deviceInfo.maxTextureStages = 1;
+    HGrTexture     textures[2] = { GrTextureCreateSolid(0xFF400000), GrTextureCreateSolid(0xFF004000) };
+    const unsigned ops[2]      = { GR_TEXOP_LOAD, 3 };
+    HGrMaterial    material    = GrMaterialCreate(2, textures, ops, nullptr, nullptr, nullptr, 0, 2);
+    HandleClose(textures[0]);
+    HandleClose(textures[1]);
+    ASSERT_TRUE(material);
+    m_materials.push_back(material);
+    HGrModel box = Box(material, { 0, 0, 0 }, 5);
+
+    DdiCallbacks saved = Dx9Callbacks();
+    const_cast<DdiCallbacks &>(Dx9Callbacks()).GrPerfAddCounter = DrawtestAddCounter;
+    memset(s_drawtestCounters, 0, sizeof(s_drawtestCounters));
+    std::vector<uint32_t> pixels = Frame({ box });
+    const_cast<DdiCallbacks &>(Dx9Callbacks()) = saved;
+    EXPECT_EQ(2u, s_drawtestCounters[GR_COUNTER_MATERIAL_PASSES]);
+    EXPECT_EQ(2u, s_drawtestCounters[GR_COUNTER_DRAW_CALLS]);
+    for (int dx : { -3, 0, 4 })
+        EXPECT_PRED2(Near, 0xFF404000u, At(pixels, DRAWTEST_WIDTH / 2 + dx, DRAWTEST_HEIGHT / 2 + 1)) << dx;
+    EXPECT_EQ(DRAWTEST_CLEAR, At(pixels, 0, 0));
 }
