@@ -264,10 +264,23 @@ TEST_F(Dx9Shbin, DamagedSetsLeaveTheMaterialToItsStages) {
         EXPECT_EQ(0u, shader->GetPassCount()) << test.what;
         EXPECT_FALSE(shader->IsValid()) << test.what;
     }
-    // A set that stops short of what its offsets name.
-    s_shbintestChunk = Dx9TestSetWriter::Write(good());
-    s_shbintestChunk[4] -= 1;
-    delete m_shader;
-    m_shader = Dx9ShaderCreateBinary(m_context, SHBINTEST_ID);
-    EXPECT_EQ(0u, m_shader->GetPassCount());
+    // Bytes the description cannot damage: a set that stops short of what
+    // its offsets name, and records under the wrong tags.
+    auto damaged = [&] (auto damage) {
+        s_shbintestChunk = Dx9TestSetWriter::Write(good());
+        damage(&s_shbintestChunk);
+        delete m_shader;
+        m_shader = Dx9ShaderCreateBinary(m_context, SHBINTEST_ID);
+        return m_shader->GetPassCount();
+    };
+    auto retag = [] (std::vector<uint8_t> * chunk, const char (&tag)[5]) {
+        for (size_t i = 8; i + 4 <= chunk->size(); ++i) {
+            if (!memcmp(chunk->data() + i, tag, 4))
+                (*chunk)[i + 3] = 'X';
+        }
+    };
+    EXPECT_EQ(0u, damaged([] (std::vector<uint8_t> * chunk) { (*chunk)[4] -= 1; }));
+    EXPECT_EQ(0u, damaged([&] (std::vector<uint8_t> * chunk) { retag(chunk, "PASS"); }));
+    EXPECT_EQ(0u, damaged([&] (std::vector<uint8_t> * chunk) { retag(chunk, "TECH"); }));
+    EXPECT_EQ(1u, damaged([] (std::vector<uint8_t> *) {})) << "the same set undamaged";
 }
