@@ -8,6 +8,7 @@
 #include "client/char/chardata.h"
 #include "base/rtl/exe/tests/memdisk.h"
 #include "engine/event/evtlocal.h"
+#include "engine/gr/dx9/tests/dx9shbinbuild.h"
 #include "engine/gr/dx9/tests/dx9shdrecbuild.h"
 #include "engine/gr/fnt/fnt.h"
 #include "engine/gr/img/tests/imgfilefuzz.h"
@@ -276,6 +277,31 @@ void ShaderRecordSeeds () {
 
 // Codes of the synthetic rule tables in fuzzrules.cpp: attribute 4n belongs
 // to profession n + 1 as its primary, skill s to profession s mod 11.
+// The fields before the set: quality 3, versions 1.4 and 1.1, anisotropy 8,
+// material flags 0x1000 and words 0x21, 0x22.
+void ShaderSetSeeds () {
+    Dx9TestPass plain;
+    Dx9TestPass sampled;
+    sampled.samplers      = { 0, 1 };
+    sampled.vertexShader  = 1;
+    sampled.texGen        = { 0x100, 0x1 };
+    sampled.materialWords = { 0x101, 0xFFFFFFFF };
+    sampled.renderStates  = { 1u << 27, 0, 1 };
+    sampled.flags         = 0x181;
+    Dx9TestShaderSet set;
+    set.shaders    = { Dx9TestShaderRecord(Dx9TestPixelProgram(), { { "fuzzTint", 0x10000 } }),
+                       Dx9TestShaderRecord(Dx9TestVertexProgram()) };
+    set.samplers   = { { 0, { 1u << 1, 3 } }, { 1, { 1u << 7, 0 } } };
+    set.techniques = { { "high", 0x0200, 0x0101, { sampled, plain } }, { "low", 0x0101, 0x0101, { plain } },
+                       { "xtra", 0x0101, 0x0101, {} } };
+    Bytes head = { 3, 0x04, 0x01, 0x01, 0x01, 2 };
+    for (uint32_t word : { 0x1000u, 0x21u, 0x22u })
+        Append32(&head, word);
+    std::vector<uint8_t> chunk = Dx9TestSetWriter::Write(set);
+    head.insert(head.end(), chunk.begin() + 8, chunk.end());
+    Put("fuzz_dx9shbin", 0, head);
+}
+
 void TemplateSeeds () {
     std::vector<TArray<wchar_t>> codes(4);
     AccountTemplateDataSkill skill = {};
@@ -396,6 +422,7 @@ int main (int argc, char ** argv) {
     EventSeeds();
     CharSummarySeeds();
     ShaderRecordSeeds();
+    ShaderSetSeeds();
     TemplateSeeds();
     SeedPrefBlobs();
     CodeSignSeeds();

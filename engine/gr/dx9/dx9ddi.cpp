@@ -8,6 +8,7 @@
 #include "engine/gr/dx9/dx9buf.h"
 #include "engine/gr/dx9/dx9draw.h"
 #include "engine/gr/dx9/dx9local.h"
+#include "engine/gr/dx9/dx9perf.h"
 #include "engine/gr/dx9/dx9shobj.h"
 #include "engine/gr/dx9/dx9tex.h"
 
@@ -88,6 +89,8 @@ unsigned DestroyId (IDx9::DxContext * context, const DdiCmdDestroyId & cmd) {
                 Dx9ShaderDestroyId(context, cmd.id);
             return DDI_OK;
         case DDI_ID_PERF_GRAPH:
+            if (context)
+                Dx9PerfHudDestroyGraph(context, cmd.id);
             return DDI_OK;
         default:
             ASSERT_SWITCH(cmd.type);
@@ -119,6 +122,8 @@ unsigned ContextCommand (IDx9::DxContext * context, const DdiCommand * cmd) {
         case DDI_CMD_SET_LIGHT:
         case DDI_CMD_PRELOAD_TEXTURES:
         case DDI_CMD_UPDATE_TEXTURE_RECT:
+        case DDI_CMD_PERF_HUD:
+        case DDI_CMD_PERF_GRAPH_SAMPLE:
             if (!context)
                 return DDI_ERR_NO_DEVICE;
             break;
@@ -164,6 +169,11 @@ unsigned ContextCommand (IDx9::DxContext * context, const DdiCommand * cmd) {
             return Dx9TexPreload(context, *(const DdiCmdPreloadTextures *) cmd);
         case DDI_CMD_UPDATE_TEXTURE_RECT:
             return Dx9TexUpdateRectCmd(context, *(const DdiCmdUpdateTextureRect *) cmd);
+        case DDI_CMD_PERF_HUD:
+            return Dx9CmdPerfHud(context, *(const DdiCmdValue *) cmd);
+        case DDI_CMD_PERF_GRAPH_SAMPLE:
+            Dx9PerfHudSample(context, *(const DdiCmdPerfGraphSample *) cmd);
+            return DDI_OK;
         default:
             return Dx9CmdSetLight(context, *(const DdiCmdSetLight *) cmd);
     }

@@ -5,6 +5,7 @@
 
 #include "engine/gr/dx9/dx9buf.h"
 #include "engine/gr/dx9/dx9local.h"
+#include "engine/gr/dx9/dx9perf.h"
 #include "engine/gr/dx9/dx9shd.h"
 #include "engine/gr/dx9/dx9shobj.h"
 #include "engine/gr/dx9/dx9tex.h"
@@ -74,8 +75,13 @@ void Dx9ReleaseSurfaces (IDx9::DxContext * context, bool releaseDevice) {
     Dx9Release(&context->backBufferSurface);
     Dx9Release(&context->depthSurface);
     Dx9Release(&context->readBackSurface);
-    if (releaseDevice)
+    if (releaseDevice) {
+        if (context->perfHud) {
+            Dx9PerfHudDestroy((IDx9::DxPerfHud *) context->perfHud);
+            context->perfHud = nullptr;
+        }
         Dx9Release(&context->device);
+    }
 }
 
 // destroyAll is for the owners of shader objects, buffers and textures,

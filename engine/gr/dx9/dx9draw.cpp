@@ -56,13 +56,10 @@ void Dx9drawBindTextures (DxContext * context, const Dx9DrawRecord & record, con
         Dx9Callbacks().DdiMaterialGetData(record.material->materialId, &layerCount, &layers);
     uint32_t ids[7];
     for (unsigned i = 0; i < setup.samplerCount; ++i) {
+        // A precompiled shader's layers come from material data: one the
+        // material lacks samples nothing.
         uint8_t layer = setup.samplerLayer[i];
-        if (layer == 0xFF) {
-            ids[i] = 0xFFFFFFFF;
-            continue;
-        }
-        ASSERT(layer < layerCount);
-        ids[i] = layers[layer];
+        ids[i]        = layer < layerCount ? layers[layer] : 0xFFFFFFFF;
     }
     float nearest = record.material ? record.material->nearestDepth : __builtin_inff();
     Dx9TexBind(context, setup.samplerCount, ids, nearest);

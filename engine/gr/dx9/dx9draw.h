@@ -54,6 +54,11 @@ void     Dx9DrawSetTexTransforms (IDx9::DxContext * context, const IDx9::DxPassS
                                   const DdiCmdBatchDraw * item);
 void     Dx9DrawSetPerturbation (IDx9::DxContext * context, const IDx9::DxPassSetup & setup,
                                  const DdiCmdBatchDraw * item);
+// Warnings of the draw code for a developer's trace; nothing is written
+// while no hook is set.
+using Dx9TraceHook = void (*)(const char * text);
+void     Dx9SetTraceHook (Dx9TraceHook hook);
+
 // grTime for a FILETIME: seconds within an eight-hour period.
 float    Dx9ConstTime (uint64_t fileTime);
 

@@ -7,6 +7,7 @@
 #include "engine/gr/dx9/dx9vs.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "base/rtl/error.h"
@@ -18,6 +19,19 @@ using IDx9::DxSelected;
 namespace {
 
 constexpr uint64_t DX9CONST_TIME_PERIOD = 288000000000ull;  // eight hours in 100 ns
+
+Dx9TraceHook s_dx9constTrace = nullptr;
+
+void Dx9constTraceUnset (unsigned index, const DdiCmdBatchDraw * item) {
+    if (!s_dx9constTrace)
+        return;
+    const DdiCallbacks & core = Dx9Callbacks();
+    const char *         name = core.DdiMatConstGetName ? core.DdiMatConstGetName(index) : "";
+    unsigned             tag  = core.DdiModelGetTag ? core.DdiModelGetTag(item->modelId) : 0;
+    char                 text[256];
+    snprintf(text, sizeof(text), "Shader constant %u (\"%s\") has not been set (model=0x%x.", index, name, tag);
+    s_dx9constTrace(text);
+}
 
 bool Dx9constMapped (const DxSelected & selected, unsigned id) {
     return selected.registerMap[id] != -1;
@@ -204,6 +218,10 @@ void Dx9DrawSetLightConstants (DxContext * context) {
     }
 }
 
+void Dx9SetTraceHook (Dx9TraceHook hook) {
+    s_dx9constTrace = hook;
+}
+
 float Dx9ConstTime (uint64_t fileTime) {
     return (float) ((double) (fileTime % DX9CONST_TIME_PERIOD) / 10000000.0);
 }
@@ -336,8 +354,10 @@ void Dx9DrawSetPixelConstants (DxContext * context, const TArray<uint32_t> & lis
                 if (id < DX9_CONST_PREDEFINED)
                     continue;
                 value = Dx9constMaterialValue(context, id - DX9_CONST_PREDEFINED, item->constants, item->constantCount);
-                if (!value)
+                if (!value) {
+                    Dx9constTraceUnset(id - DX9_CONST_PREDEFINED, item);
                     value = zero;
+                }
                 break;
         }
         Dx9SetPsConst(context, reg, value);

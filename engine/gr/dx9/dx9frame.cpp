@@ -3,7 +3,10 @@
 // opening or mode change restores the device.
 
 #include "engine/gr/dx9/dx9buf.h"
+#include "engine/gr/dx9/dx9draw.h"
 #include "engine/gr/dx9/dx9local.h"
+#include "engine/gr/dx9/dx9perf.h"
+#include "engine/gr/dx9/dx9sblk.h"
 #include "engine/gr/dx9/dx9tex.h"
 
 #include "base/os/osinput.h"
@@ -96,6 +99,15 @@ unsigned ReadBackBuffer (IDx9::DxContext * context, unsigned width, unsigned hei
     return FAILED(result) ? DDI_ERR_UNKNOWN_COMMAND : DDI_OK;
 }
 
+// The overlay goes over the finished frame, in its own state.
+void Dx9frameDrawOverlay (IDx9::DxContext * context) {
+    if (!context->perfHud || context->devLost)
+        return;
+    Dx9StateSetOverlay(context);
+    Dx9PerfHudDraw((IDx9::DxPerfHud *) context->perfHud, context->device);
+    Dx9DrawForgetFvf(context);
+}
+
 } // namespace
 
 int Dx9ReadBackFormat (D3DFORMAT format) {
@@ -132,6 +144,7 @@ unsigned Dx9CmdPresent (IDx9::DxContext * context, const DdiCmdValue & cmd) {
     Dx9Callbacks().GrPerfAddCounter(GR_COUNTER_VIDMEM_TOTAL, context->frameVideoMemory + surfaceBytes);
     Dx9Release(&context->backBufferSurface);
     Dx9Release(&context->depthSurface);
+    Dx9frameDrawOverlay(context);
 
     if (!cmd.value) {
         const Dx9Calls & calls = Dx9GetCalls();
@@ -164,6 +177,7 @@ unsigned Dx9CmdReadBack (IDx9::DxContext * context, const DdiCmdReadBack & cmd) 
     if (context->devLost)
         return DDI_ERR_DEVICE_LOST;
     Dx9EndScene(context);
+    Dx9frameDrawOverlay(context);
 
     unsigned            result  = DDI_OK;
     IDirect3DSurface9 * surface = nullptr;

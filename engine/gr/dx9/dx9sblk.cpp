@@ -131,6 +131,16 @@ bool Dx9StateRenderBlockValid (unsigned count, const uint32_t words[]) {
     return true;
 }
 
+bool Dx9StateSamplerBlockValid (unsigned count, const uint32_t words[]) {
+    if (count < 1 || count != 1 + (unsigned) std::popcount(words[0]))
+        return false;
+    for (uint32_t listed = words[0]; listed;) {
+        if (s_dx9sblkSampler.value[Dx9sblkLowest(&listed)] == NODEF)
+            return false;
+    }
+    return true;
+}
+
 void Dx9StateApplyRenderBlock (DxContext * context, unsigned count, const uint32_t words[]) {
     ASSERT(count >= 2);
     const uint32_t masks[2] = { words[0], words[1] };

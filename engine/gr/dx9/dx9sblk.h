@@ -30,6 +30,7 @@ uint32_t Dx9StateDefaultStage (unsigned stage, unsigned state);
 // Whether a well-formed render block lists only states that a later block
 // could put back; data that fails this must be refused before it is applied.
 bool     Dx9StateRenderBlockValid (unsigned count, const uint32_t words[]);
+bool     Dx9StateSamplerBlockValid (unsigned count, const uint32_t words[]);
 
 // After device creation and every reset: the device holds every default.
 void Dx9StateReset (IDx9::DxContext * context);

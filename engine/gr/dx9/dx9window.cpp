@@ -8,6 +8,7 @@
 // program's window at creation.
 
 #include "engine/gr/dx9/dx9local.h"
+#include "engine/gr/dx9/dx9perf.h"
 
 #include "base/os/osinput.h"
 #include "base/os/osstr.h"
@@ -207,6 +208,14 @@ bool HandleMessage (IDx9::DxContext * context, HWND window, UINT message, WPARAM
                         ToggleFullScreen(context);
                     return true;
             }
+            return false;
+        case WM_CHAR:
+            if (context->perfHud && wParam == VK_TAB)
+                Dx9PerfHudCycle((IDx9::DxPerfHud *) context->perfHud, GetKeyState(VK_SHIFT) < 0);
+            return false;
+        case WM_SYSCHAR:
+            if (context->perfHud)
+                Dx9PerfHudKey((IDx9::DxPerfHud *) context->perfHud, (unsigned) wParam);
             return false;
         case WM_MOUSEMOVE:
             if (context->cursorIcon)

@@ -8,21 +8,25 @@
 #include "engine/gr/dx9/dx9sblk.h"
 #include "engine/gr/dx9/dx9shdrec.h"
 #include "engine/gr/dx9/dx9shobj.h"
+#include "engine/gr/dx9/tests/dx9shbinbuild.h"
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grlight.h"
 #include "engine/gr/grmodel.h"
 #include "engine/gr/grmodellocal.h"
 #include "engine/gr/grxform.h"
+#include "engine/gr/grmatlocal.h"
+#include "engine/gr/tests/grkmattest.h"
 
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr int      DRAWTEST_WIDTH  = 64;
 constexpr int      DRAWTEST_HEIGHT = 48;
-constexpr uint32_t DRAWTEST_CLEAR  = 0xFF000000;
+constexpr uint32_t DRAWTEST_CLEAR  = 0xFF0000FF;  // apart from every colour drawn
 
 class Dx9Draw : public Dx9CoreDeviceTest {
 protected:
@@ -279,16 +283,14 @@ TEST_F(Dx9DrawOrder, DepthStateFollowsPassAndFlags) {
     m_context->depthDisabled = 0;
 }
 
-// Disabled: the face reads back black whichever way the light points; the
-// lit path (stage lighting flags, generated lighting, light constants) is
-// still to be traced.
-TEST_F(Dx9Draw, DISABLED_DirectionalLightLitsTheFaceItReaches) {
-    // One layer modulating a white texture with the lit vertex colour.
-    HGrTexture     white = GrTextureCreateSolid(0xFFFFFFFF);
-    const unsigned op    = 13;
-    const uint32_t flags = 0x21;  // the vertex colour as an argument, modulated
-    HGrMaterial    lit   = GrMaterialCreate(1, &white, &op, &flags, nullptr, nullptr, 0, 2);
-    HandleClose(white);
+TEST_F(Dx9Draw, DirectionalLightLitsTheFaceItReaches) {
+    // One opaque layer of a red DXT1 texture modulated by the lit vertex colour.
+    HGrTexture     red   = GrTextureCreateSolid(0xFFFF0000);
+    const unsigned op    = GR_TEXOP_LOAD;
+    const uint32_t flags = 0x22;  // the lit vertex colour as the argument, modulated
+    HGrMaterial    lit   = GrMaterialCreate(1, &red, &op, &flags, nullptr, nullptr, 0, 2);
+    EXPECT_TRUE(GrDevicePreloadTextures(m_device, 1, &red));
+    HandleClose(red);
     ASSERT_TRUE(lit);
     m_materials.push_back(lit);
     HGrModel       box   = Box(lit, { 0, 0, 0 }, 5);
@@ -296,19 +298,23 @@ TEST_F(Dx9Draw, DISABLED_DirectionalLightLitsTheFaceItReaches) {
     const uint8_t  color[3] = { 255, 255, 255 };
     HGrLight       light = GrLightCreateInZone(zone, GR_LIGHT_DIRECTIONAL, color, 1);
     GrModelArraySetLightZone(1, &box, zone);
+    // The face toward the camera has the normal -y; a light shining along
+    // +y meets it head on, one 60 degrees off at half strength.
     struct Case {
         MathVec3 direction;
-        bool     bright;
+        unsigned level;
     };
-    const Case cases[] = { { { 0, 1, 0 }, true }, { { 0, -1, 0 }, false } };
+    const Case cases[] = {
+        { { 0, 1, 0 }, 0xFF },
+        { { 0, 0.5f, -0.8660254f }, 0x80 },
+        { { 0, -1, 0 }, 0 },
+    };
     for (const Case & test : cases) {
         GrLightSetDirection(light, test.direction, false);
-        uint32_t centre = At(Frame({ box }), DRAWTEST_WIDTH / 2, DRAWTEST_HEIGHT / 2);
-        unsigned red    = centre >> 16 & 0xFF;
-        if (test.bright)
-            EXPECT_GE(red, 0xF0u) << std::hex << centre << ": the light falls on the face toward the camera";
-        else
-            EXPECT_LE(red, 0x10u) << std::hex << centre << ": the face is turned away from the light";
+        uint32_t centre   = At(Frame({ box }), DRAWTEST_WIDTH / 2, DRAWTEST_HEIGHT / 2);
+        uint32_t expected = 0xFF000000 | test.level << 16;
+        EXPECT_PRED2(Near, expected, centre) << std::hex << centre << " for the light along " << test.direction.y
+                                             << ", " << test.direction.z;
     }
     GrModelArraySetLightZone(1, &box, nullptr);
     HandleClose(light);
@@ -625,4 +631,234 @@ TEST_F(Dx9DrawOrder, PassesRunOverTheWholeGroupAndEmptyShadersAreSkipped) {
     EXPECT_EQ(0u, m_context->drawInBatch);
     delete three;
     delete none;
+}
+
+namespace {
+
+// A material blob of the header and this shader set.
+HGrMaterial DrawtestBlobMaterial (const Dx9TestShaderSet & set) {
+    kmattest::HeaderFields fields;
+    fields.texArrayRange = 0;
+    fields.textureCount  = 0;
+    std::vector<uint8_t> chunk = Dx9TestSetWriter::Write(set);
+    kmattest::Blob       blob;
+    blob.Chunk("GRMT", kmattest::Header(fields)).Chunk("DX9S", { chunk.begin() + 8, chunk.end() });
+    return GrMaterialCreateFromData((unsigned) blob.Data().size(), blob.Data().data(), 0, nullptr, 0, nullptr, 0);
+}
+
+} // namespace
+
+TEST_F(Dx9Draw, BlobMaterialDrawsItsPixelProgramWithADeviceConstant) {
+    // ps.1.1 / mov r0, c0, where c0 is the material constant "drawtestTint".
+    unsigned tint = GrMatConstRegister("drawtestTint", 1);
+    Dx9TestShaderSet set;
+    set.shaders = { Dx9TestShaderRecord(Dx9TestPixelProgram(), { { "drawtestTint", 0x10000 } }) };
+    Dx9TestTechnique technique;
+    technique.name   = "high";
+    technique.passes = { Dx9TestPass() };
+    set.techniques   = { technique };
+    HGrMaterial material = DrawtestBlobMaterial(set);
+    ASSERT_TRUE(material);
+    m_materials.push_back(material);
+    HGrModel box = Box(material, { 0, 0, 0 }, 5);
+
+    const float value[4] = { 0.25f, 0.5f, 0.75f, 1.0f };
+    GrDeviceSetConstant(m_device, tint, value);
+    std::vector<uint32_t> pixels = Frame({ box });
+    EXPECT_PRED2(Near, 0xFF4080BFu, At(pixels, DRAWTEST_WIDTH / 2, DRAWTEST_HEIGHT / 2));
+    EXPECT_EQ(DRAWTEST_CLEAR, At(pixels, 0, 0));
+    unsigned shaderId = GrMaterialFromHandle(material)->m_shader->GetId();
+    ASSERT_LT(shaderId, m_context->shaderArray.Count());
+    ASSERT_TRUE(m_context->shaderArray[shaderId]);
+    EXPECT_TRUE(m_context->shaderArray[shaderId]->IsValid()) << "drawn by its technique";
+
+    const float other[4] = { 1.0f, 0.0f, 0.0f, 1.0f };
+    GrDeviceSetConstant(m_device, tint, other);
+    EXPECT_PRED2(Near, 0xFFFF0000u, At(Frame({ box }), DRAWTEST_WIDTH / 2, DRAWTEST_HEIGHT / 2));
+}
+
+namespace {
+
+std::vector<std::string> s_drawtestTrace;
+
+void DrawtestTrace (const char * text) {
+    s_drawtestTrace.push_back(text);
+}
+
+} // namespace
+
+TEST_F(Dx9Draw, PixelConstantNobodySetIsZeroAndTraced) {
+    unsigned missing = GrMatConstRegister("drawtestMissing", 1);
+    Dx9TestShaderSet set;
+    set.shaders = { Dx9TestShaderRecord(Dx9TestPixelProgram(), { { "drawtestMissing", 0x10000 } }) };
+    Dx9TestTechnique technique;
+    technique.name   = "high";
+    technique.passes = { Dx9TestPass() };
+    set.techniques   = { technique };
+    HGrMaterial material = DrawtestBlobMaterial(set);
+    ASSERT_TRUE(material);
+    m_materials.push_back(material);
+    HGrModel box = Box(material, { 0, 0, 0 }, 5);
+
+    // Whatever the register held before, the pixel program reads zero.
+    const float before[4] = { 1, 1, 1, 1 };
+    Dx9SetPsConst(m_context, 0, before);
+    s_drawtestTrace.clear();
+    Dx9SetTraceHook(DrawtestTrace);
+    uint32_t centre = At(Frame({ box }), DRAWTEST_WIDTH / 2, DRAWTEST_HEIGHT / 2);
+    Dx9SetTraceHook(nullptr);
+    EXPECT_EQ(0u, centre & 0xFFFFFF);
+    ASSERT_FALSE(s_drawtestTrace.empty());
+    std::string expected = "Shader constant " + std::to_string(missing) + " (\"drawtestMissing\") has not been set (model=0x";
+    EXPECT_EQ(expected, s_drawtestTrace[0].substr(0, expected.size()));
+}
+
+namespace {
+
+// A fault-injecting wrapper around the device's own DrawIndexedPrimitive:
+// every call draws for real, and the call numbered s_drawtestFailAt then
+// answers DRIVERINTERNALERROR. The device's table of methods is copied with
+// that one entry replaced, and put back afterwards.
+using DrawtestDrawIndexed = HRESULT (STDMETHODCALLTYPE *)(IDirect3DDevice9 *, D3DPRIMITIVETYPE, INT, UINT, UINT,
+                                                          UINT, UINT);
+DrawtestDrawIndexed s_drawtestRealDraw = nullptr;
+unsigned            s_drawtestDraws    = 0;
+unsigned            s_drawtestFailAt   = 0;
+
+HRESULT STDMETHODCALLTYPE DrawtestFaultyDraw (IDirect3DDevice9 * device, D3DPRIMITIVETYPE type, INT base,
+                                              UINT minIndex, UINT vertices, UINT start, UINT primitives) {
+    HRESULT result = s_drawtestRealDraw(device, type, base, minIndex, vertices, start, primitives);
+    return ++s_drawtestDraws == s_drawtestFailAt ? D3DERR_DRIVERINTERNALERROR : result;
+}
+
+// The slot of a virtual method in the table (the compiler's encoding of a
+// pointer to a virtual member: one plus the byte offset).
+template <class Method> size_t DrawtestSlot (Method method) {
+    ptrdiff_t raw;
+    static_assert(sizeof(method) >= sizeof(raw));
+    memcpy(&raw, &method, sizeof(raw));
+    return (size_t) (raw - 1) / sizeof(void *);
+}
+
+class DrawtestFaultInjection {
+public:
+    DrawtestFaultInjection (IDirect3DDevice9 * device, unsigned failAt) : m_device(device) {
+        m_original = *(void ***) device;
+        size_t slots = DrawtestSlot(&IDirect3DDevice9::CreateQuery) + 1;
+        m_table.assign(m_original, m_original + slots);
+        size_t draw        = DrawtestSlot(&IDirect3DDevice9::DrawIndexedPrimitive);
+        s_drawtestRealDraw = (DrawtestDrawIndexed) m_original[draw];
+        m_table[draw]      = (void *) DrawtestFaultyDraw;
+        s_drawtestDraws    = 0;
+        s_drawtestFailAt   = failAt;
+        *(void ***) device = m_table.data();
+    }
+    ~DrawtestFaultInjection () { *(void ***) m_device = m_original; }
+
+private:
+    IDirect3DDevice9 *  m_device;
+    void **             m_original;
+    std::vector<void *> m_table;
+};
+
+} // namespace
+
+TEST_F(Dx9DrawOrder, InjectedDriverErrorEndsTheBatchAfterThatRecord) {
+    HGrModel model     = Box(Solid(0xFFFFFFFF), { 0, 0, 0 }, 1);
+    unsigned modelId   = GrModelFromHandle(model)->GetId();
+    unsigned transform = GrModelFromHandle(model)->m_frustum->GetId();
+    unsigned geoset    = Geoset(GR_FVF_POSITION);
+    if (m_context->shaderArray.Count() <= 4000) {
+        unsigned count = m_context->shaderArray.Count();
+        m_context->shaderArray.SetCount(4001);
+        m_context->shaderArray.ZeroRange(count, 4001 - count);
+    }
+    auto * one = new DrawtestPasses(m_context, 4000, 1);
+    DrawtestBatch batch;
+    batch.Shader(4000, 0);
+    for (unsigned i = 0; i < 4; ++i)
+        batch.Item(geoset, 0, modelId, transform);
+
+    DdiCallbacks saved = Dx9Callbacks();
+    const_cast<DdiCallbacks &>(Dx9Callbacks()).GrPerfAddCounter = DrawtestAddCounter;
+    memset(s_drawtestCounters, 0, sizeof(s_drawtestCounters));
+    unsigned first, second;
+    {
+        DrawtestFaultInjection fault(m_context->device, 2);
+        first = Dx9DrawBatch(m_context, batch.Finish());
+        EXPECT_EQ(2u, s_drawtestDraws) << "no draw after the failing one";
+        EXPECT_EQ(1u, m_context->needsReset);
+        // Until the reset, a batch draws nothing.
+        second = Dx9DrawBatch(m_context, batch.Finish());
+        EXPECT_EQ(2u, s_drawtestDraws);
+    }
+    const_cast<DdiCallbacks &>(Dx9Callbacks()) = saved;
+    EXPECT_EQ((unsigned) DDI_ERR_SKIPPED, first);
+    EXPECT_EQ((unsigned) DDI_ERR_SKIPPED, second);
+    EXPECT_EQ(2u, s_drawtestCounters[GR_COUNTER_DRAW_CALLS]) << "the counters include the failed draw";
+    EXPECT_EQ(0u, m_context->drawInBatch);
+    IDirect3DVertexBuffer9 * stream = nullptr;
+    UINT                     offset = 0, stride = 0;
+    EXPECT_EQ(D3D_OK, m_context->device->GetStreamSource(0, &stream, &offset, &stride));
+    EXPECT_EQ(nullptr, stream) << "the stream is unbound after the shortened batch too";
+    m_context->needsReset = 0;
+    Dx9EndScene(m_context);
+    delete one;
+}
+
+TEST_F(Dx9Draw, BlobMaterialSamplesItsLayerThroughGeneratedCoordinates) {
+    // ps.1.1 / tex t0 / mov r0, t0: the texture as it is.
+    const std::vector<uint32_t> sampleTexture = { 0xFFFF0101, 0x00000042, 0xB00F0000, 0x00000001,
+                                                  0x800F0000, 0xB0E40000, 0x0000FFFF };
+    Dx9TestShaderSet set;
+    set.shaders  = { Dx9TestShaderRecord(sampleTexture) };
+    set.samplers = { { 0, { 1u << D3DSAMP_MAGFILTER | 1u << D3DSAMP_MINFILTER, D3DTEXF_POINT, D3DTEXF_POINT } } };
+    Dx9TestPass pass;
+    pass.samplers      = { 0 };
+    pass.texGen        = { 0 };  // the geoset's first texture set
+    pass.materialWords = { 0xFFFFFFFF };
+    Dx9TestTechnique technique;
+    technique.name   = "high";
+    technique.passes = { pass };
+    set.techniques   = { technique };
+
+    kmattest::HeaderFields fields;
+    std::vector<uint8_t> chunk = Dx9TestSetWriter::Write(set);
+    kmattest::Blob       blob;
+    blob.Chunk("GRMT", kmattest::Header(fields)).Chunk("DX9S", { chunk.begin() + 8, chunk.end() });
+    HGrTexture  texture  = GrTextureCreateSolid(0xFF00FF00);
+    HGrMaterial material = GrMaterialCreateFromData((unsigned) blob.Data().size(), blob.Data().data(), 1, &texture,
+                                                    0, nullptr, 0);
+    HandleClose(texture);
+    ASSERT_TRUE(material);
+    m_materials.push_back(material);
+    HGrModel box = Box(material, { 0, 0, 0 }, 5);
+    std::vector<uint32_t> pixels = Frame({ box });
+    EXPECT_PRED2(Near, 0xFF00FF00u, At(pixels, DRAWTEST_WIDTH / 2, DRAWTEST_HEIGHT / 2));
+    EXPECT_EQ(DRAWTEST_CLEAR, At(pixels, 0, 0));
+}
+
+TEST_F(Dx9Draw, SecondPassAddsToTheFirst) {
+    // With one stage a pass, the second layer's addition becomes a second
+    // pass that adds its texture to the frame.
+    m_context->deviceInfo.maxTextureStages = 1;
+    HGrTexture     textures[2] = { GrTextureCreateSolid(0xFF400000), GrTextureCreateSolid(0xFF004000) };
+    const unsigned ops[2]      = { GR_TEXOP_LOAD, 3 };
+    HGrMaterial    material    = GrMaterialCreate(2, textures, ops, nullptr, nullptr, nullptr, 0, 2);
+    HandleClose(textures[0]);
+    HandleClose(textures[1]);
+    ASSERT_TRUE(material);
+    m_materials.push_back(material);
+    HGrModel box = Box(material, { 0, 0, 0 }, 5);
+
+    DdiCallbacks saved = Dx9Callbacks();
+    const_cast<DdiCallbacks &>(Dx9Callbacks()).GrPerfAddCounter = DrawtestAddCounter;
+    memset(s_drawtestCounters, 0, sizeof(s_drawtestCounters));
+    std::vector<uint32_t> pixels = Frame({ box });
+    const_cast<DdiCallbacks &>(Dx9Callbacks()) = saved;
+    EXPECT_EQ(2u, s_drawtestCounters[GR_COUNTER_MATERIAL_PASSES]);
+    EXPECT_EQ(2u, s_drawtestCounters[GR_COUNTER_DRAW_CALLS]);
+    for (int dx : { -3, 0, 4 })
+        EXPECT_PRED2(Near, 0xFF404000u, At(pixels, DRAWTEST_WIDTH / 2 + dx, DRAWTEST_HEIGHT / 2 + 1)) << dx;
+    EXPECT_EQ(DRAWTEST_CLEAR, At(pixels, 0, 0));
 }
