@@ -244,13 +244,24 @@ void CloseEvent (HANDLE * event) {
     *event = nullptr;
 }
 
+// The quit event is made on first use by any of its users and never reset
+// by an initialisation: start-up may signal the quit before anything has
+// initialised the layer, or before a later file open initialises it again,
+// and the wait must still end. The wait consumes the signal.
+HANDLE QuitEvent () {
+    CLockGuard guard(s_workerLock);
+    if (!s_shutdownEvent)
+        s_shutdownEvent = CreateOrReset(nullptr, true, "s_shutdownEvent");
+    return s_shutdownEvent;
+}
+
 void Initialize () {
+    QuitEvent();
     CLockGuard guard(s_workerLock);
     InterlockedExchange(&s_destroying, 0);
     s_destroyEvent = CreateOrReset(s_destroyEvent, true, "s_destroyEvent");
     if (!s_signalEvent)
         s_signalEvent = CreateOrReset(nullptr, false, "s_signalEvent");
-    s_shutdownEvent = CreateOrReset(s_shutdownEvent, true, "s_shutdownEvent");
     for (unsigned i = 0; i < NUM_WORKERS; ++i)
         if (!s_workers[i])
             s_workers[i] = ThreadCreate(WorkerProc, (void *) (uintptr_t) i, L"W9xWorker");
@@ -279,17 +290,18 @@ void Destroy (unsigned timeoutMs) {
     }
     CloseEvent(&s_destroyEvent);
     CloseEvent(&s_signalEvent);
-    CloseEvent(&s_shutdownEvent);
     W9xSocketStop();
 }
 
 void QuitSignal () {
-    SetEvent(s_shutdownEvent);
+    SetEvent(QuitEvent());
 }
 
 void QuitWait () {
+    HANDLE quit = QuitEvent();
     SetEvent(s_signalEvent);
-    WaitForSingleObject(s_shutdownEvent, INFINITE);
+    WaitForSingleObject(quit, INFINITE);
+    ResetEvent(quit);
 }
 
 void SleepMs (unsigned ms) {
