@@ -1,6 +1,7 @@
 #include "client/main/tests/maintest.h"
 #include "client/pref/tests/prtest.h"
 
+#include "base/os/exeio.h"
 #include "base/rtl/crc.h"
 #include "net/filecli/filecli.h"
 #include "base/rtl/path.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 using Calls = std::vector<std::string>;
 
@@ -475,5 +477,28 @@ TEST(MainTimer, ThePeriodEndsOnlyWhenItBegan) {
     EXPECT_EQ(period, 0u);
     MainTimerPeriodEnd(period);
     EXPECT_EQ(MainTestCalls(), (Calls{ "timeBeginPeriod(" + number + ")" }));
+    MainTestRestoreHooks();
+}
+
+// ---------------------------------------------------------------------------
+// Start-up's early end
+// ---------------------------------------------------------------------------
+
+TEST(MainStartUp, ExitQuitsBeforeTheWaitAndStopLeavesTheDownloadsAlone) {
+    ParamParse();
+    ParamSetFlag(PARAM_FLAG_EXIT, 1);
+    MainResetState();
+    MainTestInstallHooks();
+    MainStart();
+    EXPECT_TRUE(*MainLogReaderSlot());
+    auto waiter = std::async(std::launch::async, [] { ExeQuitWait(); });
+    bool ended  = waiter.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!ended)
+        ExeQuitSignal();
+    EXPECT_TRUE(ended);
+    MainStop();
+    EXPECT_FALSE(*MainLogReaderSlot());
+    EXPECT_EQ(MainTestCalls(), Calls{}) << "nothing started, nothing shut down";
+    ParamSetFlag(PARAM_FLAG_EXIT, 0);
     MainTestRestoreHooks();
 }
