@@ -4,6 +4,7 @@
 #include "testing/qvtest.h"
 
 #include "base/os/install.h"
+#include "base/os/win32/install/inlocal.h"
 #include "net/diaglib/diag.h"
 
 #include <windows.h>
@@ -97,6 +98,7 @@ TEST_F(MainExe, DiagRunsTheToolIntoTheUserDataFolderAndEndsWithoutTheArchive) {
     wchar_t dataDir[MAX_PATH];
     InstallGetUserDataPath(dataDir, MAX_PATH);
     ASSERT_TRUE(dataDir[0]);
+    InstallResetStrings();
     fs::path log = fs::path(dataDir) / DiagGetLogFileName();
     fs::remove(log);
 

@@ -4,6 +4,7 @@
 #include "client/ui/ui.h"
 #include "engine/standin/standin.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 MainTestHooks s_state;
 MainHooks     s_real;
 bool          s_hooksInstalled;
+std::atomic<bool> s_splashClosed;
 
 void CopyOut (const std::wstring & text, wchar_t dest[], unsigned chars) {
     StrCopy(dest, text.c_str(), chars);
@@ -28,25 +30,39 @@ std::vector<std::string> MainTestCalls (const char prefix[]) {
     return calls;
 }
 
+bool MainTestSplashClosed () {
+    return s_splashClosed;
+}
+
 MainTestHooks & MainTestHookState () {
     return s_state;
 }
 
-void MainTestInstallHooks () {
+void MainTestInstallHooks (bool real) {
     if (!s_hooksInstalled)
         s_real = MainGetHooks();
     s_hooksInstalled = true;
-    s_state     = {};
+    s_state          = {};
+    s_state.real     = real;
+    s_splashClosed   = false;
     MainHooks & hooks = MainGetHooks();
     hooks.downloadRunStartup = [] (bool installing, bool image, bool updateOrRepair, bool imageFlag, bool fqdn) {
         StandInLog("DownloadRunStartup(%d, %d, %d, %d, %d)", installing, image, updateOrRepair, imageFlag, fqdn);
+        if (s_state.real)
+            return s_real.downloadRunStartup(installing, image, updateOrRepair, imageFlag, fqdn);
         return s_state.downloadStartup;
     };
     hooks.gcApiInit = [] (unsigned port) {
         StandInLog("GcApiInit(%u)", port);
+        if (s_state.real)
+            return s_real.gcApiInit(port);
         return s_state.netStartup;
     };
-    hooks.gcApiShutdown  = [] { StandInLog("GcApiShutdown()"); };
+    hooks.gcApiShutdown = [] {
+        StandInLog("GcApiShutdown()");
+        if (s_state.real)
+            s_real.gcApiShutdown();
+    };
     hooks.prefFlushLocal = [] {
         StandInLog("PrefFlushLocal()");
         s_real.prefFlushLocal();
@@ -58,6 +74,7 @@ void MainTestInstallHooks () {
     hooks.downloadCloseSplash = [] {
         StandInLog("DownloadCloseSplash()");
         s_real.downloadCloseSplash();
+        s_splashClosed = true;
     };
     hooks.isKeyDown         = [] (unsigned) { return s_state.keysDown; };
     hooks.installRegGetPath = [] (unsigned chars, wchar_t dest[]) { CopyOut(s_state.installedPath, dest, chars); };
@@ -74,7 +91,11 @@ void MainTestInstallHooks () {
         StandInLog("OsPatchWriteAndRun(%u, %S, %d)", bytes, target, imageFlag);
     };
     hooks.uninstall        = [] { StandInLog("InstallUninstall()"); };
-    hooks.downloadShutdown = [] { StandInLog("DownloadShutdown()"); };
+    hooks.downloadShutdown = [] {
+        StandInLog("DownloadShutdown()");
+        if (s_state.real)
+            s_real.downloadShutdown();
+    };
     hooks.timeBeginPeriod  = [] (unsigned period) {
         StandInLog("timeBeginPeriod(%u)", period);
         return s_state.timeBegin;

@@ -11,8 +11,8 @@
 // when one is given.
 std::vector<std::string> MainTestCalls (const char prefix[] = nullptr);
 
-// Hooks that log their calls and answer as told; Restore puts the real ones
-// back.
+// Hooks that log their calls and answer as told, or with real set, log
+// them and call the real neighbours; Restore puts the real ones back.
 struct MainTestHooks {
     bool     downloadStartup = true;
     bool     netStartup      = true;
@@ -21,9 +21,12 @@ struct MainTestHooks {
     bool     admin           = true;
     unsigned updater         = 1;
     unsigned timeBegin       = 0;  // 0 is success
+    bool     real            = false;
     std::wstring installedPath;
     std::wstring exePath;
 };
 MainTestHooks & MainTestHookState ();
-void MainTestInstallHooks ();
+void MainTestInstallHooks (bool real = false);
+// Any thread: whether the create handler has closed the splash.
+bool MainTestSplashClosed ();
 void MainTestRestoreHooks ();
