@@ -83,15 +83,10 @@ protected:
             ADD_FAILURE() << "no update was due";
         };
 
-        // This copy is the installed one: no updater, no installing.
-        MainResetState();
-        MainTestInstallHooks(true);
-        MainTestHookState().installedPath = L"C:\\Quenmark\\Qv.exe";
-        MainTestHookState().exePath       = MainTestHookState().installedPath;
+        Again();
         ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
         memset(&PrefStateGet(), 0, sizeof(PrefState));
         PrefOverridesClear();
-        InstallResetStrings();
         m_recording = (std::filesystem::path(TestDataDir()) / "mainrun.rec").wstring();
         std::filesystem::remove(m_recording);
         // Start-up opens the archive itself. The fixture's interactive
@@ -106,7 +101,8 @@ protected:
         ExeQuitWait();
     }
     void TearDown () override {
-        for (unsigned id : { PARAM_STRING_AUTHSRV, PARAM_STRING_RECORD_FILE, PARAM_STRING_PASSWORD, PARAM_STRING_EMAIL })
+        for (unsigned id : { PARAM_STRING_AUTHSRV, PARAM_STRING_RECORD_FILE, PARAM_STRING_PLAYBACK_FILE,
+                             PARAM_STRING_PASSWORD, PARAM_STRING_EMAIL })
             ParamSetString(id, L"");
         ParamSetFlag(PARAM_FLAG_FQDN, 0);
         MainTestRestoreHooks();
@@ -116,6 +112,37 @@ protected:
         // archive and its context is gone.
         IoLookupSetTestHook(nullptr);
         EvtSchedulerReset();
+    }
+
+    // main's run on this thread; false when the run did not end.
+    bool RunMain () {
+        MainStart();
+        auto waiter = std::async(std::launch::async, [] { ExeQuitWait(); });
+        bool ended  = waiter.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        if (!ended)
+            ExeQuitSignal();
+        waiter.wait();
+        if (ended)
+            MainStop();
+        return ended;
+    }
+    // A fresh run of the program in this process. This copy is the installed
+    // one: no updater, no installing.
+    void Again () {
+        // The network start-up of a run before set it.
+        ParamSetFlag(PARAM_FLAG_FQDN, 0);
+        MainResetState();
+        MainTestInstallHooks(true);
+        MainTestHookState().installedPath = L"C:\\Quenmark\\Qv.exe";
+        MainTestHookState().exePath       = MainTestHookState().installedPath;
+        InstallResetStrings();
+    }
+    static Calls Without (const Calls & calls, const char prefix[]) {
+        Calls kept;
+        for (const std::string & call : calls)
+            if (call.rfind(prefix, 0))
+                kept.push_back(call);
+        return kept;
     }
 
     std::unique_ptr<CMsgTestAuthServer> m_auth;
@@ -149,21 +176,11 @@ TEST_F(MainRun, StartUpBringsTheApplicationUpAndTheQuitTakesItDownInOrder) {
         reachedAuth = m_auth->Peer().WaitForMessages(1);
         EventQuit();
     });
-    MainStart();
-    auto waiter = std::async(std::launch::async, [] { ExeQuitWait(); });
-    bool ended  = waiter.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-    if (!ended)
-        ExeQuitSignal();
+    bool ended = RunMain();
     quitter.join();
     ASSERT_TRUE(ended);
-    MainStop();
     EXPECT_TRUE(reachedAuth);
-
-    Calls calls;
-    for (const std::string & call : MainTestCalls())
-        if (call.rfind("UiSetFrameRateLimit(", 0))
-            calls.push_back(call);
-    EXPECT_EQ(calls, (Calls{
+    EXPECT_EQ(Without(MainTestCalls(), "UiSetFrameRateLimit("), (Calls{
         "ModelSetKeepUnused(1)",
         "DownloadRunStartup(0, 0, 0, 0, 0)",
         "CpsDataLoad()",
@@ -191,4 +208,48 @@ TEST_F(MainRun, StartUpBringsTheApplicationUpAndTheQuitTakesItDownInOrder) {
     ASSERT_FALSE(bytes.empty());
     EXPECT_TRUE(Contains(bytes, L"runner@example.test"));
     EXPECT_FALSE(Contains(bytes, L"hunter2-secret"));
+}
+
+// A playback run lives as long as its recording: the context's end at the
+// recording's end releases main, not the start-up.
+TEST_F(MainRun, APlaybackRunEndsWhenItsRecordingIsUsedUp) {
+    ParamSetString(PARAM_STRING_RECORD_FILE, m_recording.c_str());
+    std::thread quitter([] {
+        for (unsigned i = 0; i < 60000 && !MainTestSplashClosed(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EventQuit();
+    });
+    bool ended = RunMain();
+    quitter.join();
+    ASSERT_TRUE(ended);
+    ParamSetString(PARAM_STRING_RECORD_FILE, L"");
+
+    // The end of that run left the scheduler quitting.
+    EvtSchedulerReset();
+    Again();
+    ParamSetString(PARAM_STRING_PLAYBACK_FILE, m_recording.c_str());
+    ended = RunMain();
+    ParamSetString(PARAM_STRING_PLAYBACK_FILE, L"");
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(Without(MainTestCalls(), "UiSetFrameRateLimit("), (Calls{
+        "ModelSetKeepUnused(1)",
+        "ModelDisableImpostors(1)",
+        "DownloadRunStartup(0, 0, 0, 0, 0)",
+        "CpsDataLoad()",
+        "GcApiInit(" + std::to_string(m_peer.Port()) + ")",
+        "UiInitialize()",
+        "SndLoadCategories(\?\?)",
+        "SndLoadEaxPresets(\?\?)",
+        "SndInitialize(0)",
+        "UiCreateRoot()",
+        "DownloadCloseSplash()",
+        "PrefFlushLocal()",
+        "UiDestroy()",
+        "AgentClearAll(1)",
+        "GcApiShutdown()",
+        "CpsDestroy()",
+        "ModelShutdown()",
+        "SndDestroy()",
+        "DownloadShutdown()",
+    }));
 }
