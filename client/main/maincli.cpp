@@ -19,7 +19,6 @@
 #include "base/os/errdump.h"
 #include "base/rtl/log.h"
 #include "base/rtl/path.h"
-#include "base/rtl/str.h"
 #include "base/services/url.h"
 #include "client/const/consttext.h"
 #include "client/download/download.h"

@@ -8,6 +8,12 @@
 #include "client/param/param.h"
 #include "client/pref/pref.h"
 
+// The strings fill the gaps between their neighbours exactly.
+STATIC_ASSERT(STARTUP_EMAIL + 2 * STARTUP_EMAIL_CHARS == STARTUP_RESET_CHORD);
+STATIC_ASSERT(STARTUP_PASSWORD + 2 * STARTUP_PASSWORD_CHARS == STARTUP_CHARACTER);
+STATIC_ASSERT(STARTUP_CHARACTER + 2 * STARTUP_CHARACTER_CHARS == STARTUP_REFLECTIONS);
+STATIC_ASSERT(STARTUP_SOUND_QUALITY + 4 == STARTUP_INFO_BYTES);
+
 namespace {
 
 // Preference flags the record carries.

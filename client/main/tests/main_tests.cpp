@@ -21,8 +21,6 @@
 #include <fstream>
 #include <future>
 
-using Calls = std::vector<std::string>;
-
 namespace {
 
 uint32_t RecordWord (const std::vector<uint8_t> & record, unsigned offset) {
@@ -187,19 +185,7 @@ TEST_F(MainApp, StartupInfoTakesOptionsBeforePreferencesAtTheirOffsets) {
 
 TEST_F(MainApp, CreateBringsTheSubsystemsUpInOrder) {
     Create();
-    EXPECT_EQ(MainTestCalls(), (Calls{
-        "ModelSetKeepUnused(1)",
-        "DownloadRunStartup(1, 0, 0, 0, 0)",
-        "CpsDataLoad()",
-        std::string("GcApiInit(") + std::to_string(FileCliGetClientPort()) + ")",
-        "UiInitialize()",
-        // File-id paths: two units the log cannot show.
-        "SndLoadCategories(\?\?)",
-        "SndLoadEaxPresets(\?\?)",
-        "SndInitialize(0)",
-        "UiCreateRoot()",
-        "DownloadCloseSplash()",
-    }));
+    EXPECT_EQ(MainTestCalls(), MainTestCreateCalls(false, FileCliGetClientPort()));
     // Inactive until the first focus event.
     StandInLogClear();
     Run(m_lastMs + 20);
@@ -214,8 +200,7 @@ TEST_F(MainApp, CreateBringsTheSubsystemsUpInOrder) {
 
     StandInLogClear();
     Quit();
-    EXPECT_EQ(MainTestCalls(), (Calls{ "PrefFlushLocal()", "UiDestroy()", "AgentClearAll(1)", "GcApiShutdown()",
-                                       "CpsDestroy()", "ModelShutdown()", "SndDestroy()" }));
+    EXPECT_EQ(MainTestCalls(), MainTestShutdownCalls());
 }
 
 TEST_F(MainApp, InstalledImageUpdateAndFqdnReachTheDownloadStartUpAndLodfullForcesDetail) {

@@ -34,8 +34,6 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
-
 class MainRun : public FcTaskTest {
 protected:
     void SetUp () override {
@@ -137,6 +135,14 @@ protected:
         MainTestHookState().exePath       = MainTestHookState().installedPath;
         InstallResetStrings();
     }
+    // The whole run's calls: start-up, the quit, shut-down.
+    Calls RunCalls (bool playback) {
+        Calls calls = MainTestCreateCalls(true, m_peer.Port(), playback);
+        for (const std::string & call : MainTestShutdownCalls())
+            calls.push_back(call);
+        calls.push_back("DownloadShutdown()");
+        return calls;
+    }
     static Calls Without (const Calls & calls, const char prefix[]) {
         Calls kept;
         for (const std::string & call : calls)
@@ -180,26 +186,7 @@ TEST_F(MainRun, StartUpBringsTheApplicationUpAndTheQuitTakesItDownInOrder) {
     quitter.join();
     ASSERT_TRUE(ended);
     EXPECT_TRUE(reachedAuth);
-    EXPECT_EQ(Without(MainTestCalls(), "UiSetFrameRateLimit("), (Calls{
-        "ModelSetKeepUnused(1)",
-        "DownloadRunStartup(0, 0, 0, 0, 0)",
-        "CpsDataLoad()",
-        "GcApiInit(" + std::to_string(m_peer.Port()) + ")",
-        "UiInitialize()",
-        "SndLoadCategories(\?\?)",
-        "SndLoadEaxPresets(\?\?)",
-        "SndInitialize(0)",
-        "UiCreateRoot()",
-        "DownloadCloseSplash()",
-        "PrefFlushLocal()",
-        "UiDestroy()",
-        "AgentClearAll(1)",
-        "GcApiShutdown()",
-        "CpsDestroy()",
-        "ModelShutdown()",
-        "SndDestroy()",
-        "DownloadShutdown()",
-    }));
+    EXPECT_EQ(Without(MainTestCalls(), "UiSetFrameRateLimit("), RunCalls(false));
     EXPECT_FALSE(*MainLogReaderSlot());
 
     // The recording holds the start-up record, but never the password.
@@ -231,25 +218,5 @@ TEST_F(MainRun, APlaybackRunEndsWhenItsRecordingIsUsedUp) {
     ended = RunMain();
     ParamSetString(PARAM_STRING_PLAYBACK_FILE, L"");
     ASSERT_TRUE(ended);
-    EXPECT_EQ(Without(MainTestCalls(), "UiSetFrameRateLimit("), (Calls{
-        "ModelSetKeepUnused(1)",
-        "ModelDisableImpostors(1)",
-        "DownloadRunStartup(0, 0, 0, 0, 0)",
-        "CpsDataLoad()",
-        "GcApiInit(" + std::to_string(m_peer.Port()) + ")",
-        "UiInitialize()",
-        "SndLoadCategories(\?\?)",
-        "SndLoadEaxPresets(\?\?)",
-        "SndInitialize(0)",
-        "UiCreateRoot()",
-        "DownloadCloseSplash()",
-        "PrefFlushLocal()",
-        "UiDestroy()",
-        "AgentClearAll(1)",
-        "GcApiShutdown()",
-        "CpsDestroy()",
-        "ModelShutdown()",
-        "SndDestroy()",
-        "DownloadShutdown()",
-    }));
+    EXPECT_EQ(Without(MainTestCalls(), "UiSetFrameRateLimit("), RunCalls(true));
 }

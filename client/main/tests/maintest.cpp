@@ -30,6 +30,28 @@ std::vector<std::string> MainTestCalls (const char prefix[]) {
     return calls;
 }
 
+Calls MainTestCreateCalls (bool installed, unsigned clientPort, bool playback) {
+    Calls calls = { "ModelSetKeepUnused(1)" };
+    if (playback)
+        calls.push_back("ModelDisableImpostors(1)");
+    calls.push_back(installed ? "DownloadRunStartup(0, 0, 0, 0, 0)" : "DownloadRunStartup(1, 0, 0, 0, 0)");
+    calls.push_back("CpsDataLoad()");
+    calls.push_back("GcApiInit(" + std::to_string(clientPort) + ")");
+    calls.push_back("UiInitialize()");
+    // File-id paths: two units the log cannot show.
+    calls.push_back("SndLoadCategories(\?\?)");
+    calls.push_back("SndLoadEaxPresets(\?\?)");
+    calls.push_back("SndInitialize(0)");
+    calls.push_back("UiCreateRoot()");
+    calls.push_back("DownloadCloseSplash()");
+    return calls;
+}
+
+Calls MainTestShutdownCalls () {
+    return { "PrefFlushLocal()", "UiDestroy()", "AgentClearAll(1)", "GcApiShutdown()",
+             "CpsDestroy()",     "ModelShutdown()", "SndDestroy()" };
+}
+
 bool MainTestSplashClosed () {
     return s_splashClosed;
 }

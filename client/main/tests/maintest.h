@@ -11,6 +11,13 @@
 // when one is given.
 std::vector<std::string> MainTestCalls (const char prefix[] = nullptr);
 
+using Calls = std::vector<std::string>;
+
+// The create handler's calls when every start-up succeeds, in order.
+Calls MainTestCreateCalls (bool installed, unsigned clientPort, bool playback = false);
+// The shut-down handler's calls, in order.
+Calls MainTestShutdownCalls ();
+
 // Hooks that log their calls and answer as told, or with real set, log
 // them and call the real neighbours; Restore puts the real ones back.
 struct MainTestHooks {

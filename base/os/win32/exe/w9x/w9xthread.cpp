@@ -244,19 +244,7 @@ void CloseEvent (HANDLE * event) {
     *event = nullptr;
 }
 
-// The quit event is made on first use by any of its users and never reset
-// by an initialisation: start-up may signal the quit before anything has
-// initialised the layer, or before a later file open initialises it again,
-// and the wait must still end. The wait consumes the signal.
-HANDLE QuitEvent () {
-    CLockGuard guard(s_workerLock);
-    if (!s_shutdownEvent)
-        s_shutdownEvent = CreateOrReset(nullptr, true, "s_shutdownEvent");
-    return s_shutdownEvent;
-}
-
 void Initialize () {
-    QuitEvent();
     CLockGuard guard(s_workerLock);
     InterlockedExchange(&s_destroying, 0);
     s_destroyEvent = CreateOrReset(s_destroyEvent, true, "s_destroyEvent");
@@ -294,14 +282,13 @@ void Destroy (unsigned timeoutMs) {
 }
 
 void QuitSignal () {
-    SetEvent(QuitEvent());
+    SetEvent(s_shutdownEvent);
 }
 
 void QuitWait () {
-    HANDLE quit = QuitEvent();
     SetEvent(s_signalEvent);
-    WaitForSingleObject(quit, INFINITE);
-    ResetEvent(quit);
+    WaitForSingleObject(s_shutdownEvent, INFINITE);
+    ResetEvent(s_shutdownEvent);
 }
 
 void SleepMs (unsigned ms) {
@@ -411,6 +398,12 @@ void W9xFileDropOwner (IoFile * file) {
 }
 
 void W9xApiFill (IoApi * api) {
+    // The quit event lives as long as the process and no initialisation
+    // resets it: start-up may signal the quit before the layer is first
+    // initialised, or before a file open initialises it again, and the wait
+    // must still end. The wait consumes the signal.
+    if (!s_shutdownEvent)
+        s_shutdownEvent = CreateOrReset(nullptr, true, "s_shutdownEvent");
     api->quitSignal     = QuitSignal;
     api->quitWait       = QuitWait;
     api->initialize     = Initialize;
