@@ -40,11 +40,26 @@ protected:
             CloseHandle(m_process.hThread);
         }
     }
+    // The program and what it starts (the diagnostic tool's commands may
+    // outlive it) write to NUL, never to the test's output, which the test
+    // runner reads until the last holder closes it.
     void Start (const wchar_t options[]) {
+        for (DWORD std : { STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE })
+            SetHandleInformation(GetStdHandle(std), HANDLE_FLAG_INHERIT, 0);
+        SECURITY_ATTRIBUTES inherit = { sizeof(inherit), nullptr, TRUE };
+        HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(nul, INVALID_HANDLE_VALUE);
         std::wstring line = L"\"" + (m_folder / "Qv.exe").wstring() + L"\" " + options;
         STARTUPINFOW startup = { sizeof(startup) };
-        ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   m_folder.wstring().c_str(), &startup, &m_process));
+        startup.dwFlags    = STARTF_USESTDHANDLES;
+        startup.hStdInput  = nul;
+        startup.hStdOutput = nul;
+        startup.hStdError  = nul;
+        bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      m_folder.wstring().c_str(), &startup, &m_process);
+        CloseHandle(nul);
+        ASSERT_TRUE(started);
     }
     // The exit code, or STILL_ACTIVE when the program did not end in time.
     DWORD Wait () {
