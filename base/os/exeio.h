@@ -64,10 +64,11 @@ using FIoFileNotify = void (*)(IoFile * file, unsigned opType, IoFileOp * op, vo
 // Creates the worker threads on first use; called by the functions that need them.
 void IoInitialize ();
 
-// Ends ExeQuitWait.
+// Ends ExeQuitWait, also one that has not started yet.
 void ExeQuitSignal ();
 // Wakes the workers, so that one of them starts running the idle procedures,
-// then blocks until ExeQuitSignal.
+// then blocks until ExeQuitSignal; returns at once when the quit was
+// signalled before. Returning consumes the signal.
 void ExeQuitWait ();
 void ExeSleep (unsigned ms);
 

@@ -1,5 +1,7 @@
-// The program's entry. Start-up and shut-down grow here as the subsystems land.
+// The program's entry, called once every static initialiser has run.
+
+#include "client/main/main.h"
 
 int main (int, char **) {
-    return 0;
+    return MainRun();
 }

@@ -170,7 +170,9 @@ TEST_F(EvtManual, QuitDeliversShutdownToEveryContextAtItsNextStep) {
 }
 
 TEST_F(EvtManual, QuitWithNoContextEndsTheQuitWaitAtOnce) {
-    IoInitialize();  // clears a quit signal left by earlier tests
+    // Takes a quit signal that earlier tests left.
+    ExeQuitSignal();
+    ExeQuitWait();
     EventQuit();
     auto waiter = std::async(std::launch::async, [] { ExeQuitWait(); });
     bool ended = waiter.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
@@ -237,7 +239,9 @@ void OnWorkerCreate (const EventRecord *, const void *) {
 TEST(EvtScheduler, IoWorkerStepsTheContextUntilItsEndReleasesTheQuitWait) {
     ASSERT_EQ(EvtContextCount(), 0u);
     EvtSchedulerReset();
-    IoInitialize();  // clears a quit signal left by earlier tests
+    // Takes a quit signal that earlier tests left.
+    ExeQuitSignal();
+    ExeQuitWait();
     s_renders = 0;
     EventContextCreate(OnWorkerCreate, 0, nullptr, nullptr);
     // As the program's main thread does: the wait wakes the workers.

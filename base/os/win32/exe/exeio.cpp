@@ -69,6 +69,7 @@ void ExeQuitSignal () {
 }
 
 void ExeQuitWait () {
+    IoInitialize();
     s_api.quitWait();
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -356,4 +357,26 @@ TEST(IoError, SystemErrorsMapToResultCodes) {
     ASSERT_EQ(1u, lines.size());
     EXPECT_EQ(LOG_INFO, lines[0].first);
     EXPECT_EQ(L"Unexpected Win32 error [0x4d2]", lines[0].second);
+}
+
+// Start-up signals the quit before the wait on its early exits, and opening a
+// file in between initialises the layer again: the signal must survive both.
+TEST(ExeQuit, ASignalBeforeTheWaitSurvivesLaterInitialisations) {
+    ExeQuitSignal();
+    IoInitialize();
+    IoInitialize();
+    auto waiter = std::async(std::launch::async, [] { ExeQuitWait(); });
+    bool ended = waiter.wait_for(10s) == std::future_status::ready;
+    if (!ended)
+        ExeQuitSignal();
+    EXPECT_TRUE(ended);
+}
+
+TEST(ExeQuit, TheWaitConsumesTheSignal) {
+    ExeQuitSignal();
+    ExeQuitWait();
+    auto waiter = std::async(std::launch::async, [] { ExeQuitWait(); });
+    EXPECT_EQ(waiter.wait_for(200ms), std::future_status::timeout) << "a consumed signal ended a later wait";
+    ExeQuitSignal();
+    EXPECT_EQ(waiter.wait_for(10s), std::future_status::ready);
 }

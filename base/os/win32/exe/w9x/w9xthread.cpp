@@ -250,7 +250,6 @@ void Initialize () {
     s_destroyEvent = CreateOrReset(s_destroyEvent, true, "s_destroyEvent");
     if (!s_signalEvent)
         s_signalEvent = CreateOrReset(nullptr, false, "s_signalEvent");
-    s_shutdownEvent = CreateOrReset(s_shutdownEvent, true, "s_shutdownEvent");
     for (unsigned i = 0; i < NUM_WORKERS; ++i)
         if (!s_workers[i])
             s_workers[i] = ThreadCreate(WorkerProc, (void *) (uintptr_t) i, L"W9xWorker");
@@ -279,7 +278,6 @@ void Destroy (unsigned timeoutMs) {
     }
     CloseEvent(&s_destroyEvent);
     CloseEvent(&s_signalEvent);
-    CloseEvent(&s_shutdownEvent);
     W9xSocketStop();
 }
 
@@ -290,6 +288,7 @@ void QuitSignal () {
 void QuitWait () {
     SetEvent(s_signalEvent);
     WaitForSingleObject(s_shutdownEvent, INFINITE);
+    ResetEvent(s_shutdownEvent);
 }
 
 void SleepMs (unsigned ms) {
@@ -399,6 +398,12 @@ void W9xFileDropOwner (IoFile * file) {
 }
 
 void W9xApiFill (IoApi * api) {
+    // The quit event lives as long as the process and no initialisation
+    // resets it: start-up may signal the quit before the layer is first
+    // initialised, or before a file open initialises it again, and the wait
+    // must still end. The wait consumes the signal.
+    if (!s_shutdownEvent)
+        s_shutdownEvent = CreateOrReset(nullptr, true, "s_shutdownEvent");
     api->quitSignal     = QuitSignal;
     api->quitWait       = QuitWait;
     api->initialize     = Initialize;
