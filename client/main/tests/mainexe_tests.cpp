@@ -69,21 +69,24 @@ protected:
         GetExitCodeProcess(m_process.hProcess, &code);
         return code;
     }
+    struct WindowSearch {
+        DWORD pid;
+        HWND  found;
+    };
+    // A named callback: the window enumerator calls it with the system's convention.
+    static BOOL CALLBACK VisitWindow (HWND window, LPARAM param) {
+        WindowSearch * s   = (WindowSearch *) param;
+        DWORD          pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        if (pid != s->pid || !IsWindowVisible(window))
+            return TRUE;
+        s->found = window;
+        return FALSE;
+    }
     // A visible top-level window of the program, or null.
     HWND FindWindowOfProgram () {
-        struct Search {
-            DWORD pid;
-            HWND  found;
-        } search = { m_process.dwProcessId, nullptr };
-        EnumWindows([] (HWND window, LPARAM param) -> BOOL {
-            Search * s = (Search *) param;
-            DWORD   pid = 0;
-            GetWindowThreadProcessId(window, &pid);
-            if (pid != s->pid || !IsWindowVisible(window))
-                return TRUE;
-            s->found = window;
-            return FALSE;
-        }, (LPARAM) &search);
+        WindowSearch search = { m_process.dwProcessId, nullptr };
+        EnumWindows(VisitWindow, (LPARAM) &search);
         return search.found;
     }
     std::vector<std::string> FolderFiles () {
