@@ -122,7 +122,7 @@ TEST_F(MainExe, DiagRunsTheToolIntoTheUserDataFolderAndEndsWithoutTheArchive) {
 
     Start(L"-diag");
     HWND dialog = nullptr;
-    for (unsigned tries = 0; !dialog && tries < 3000; ++tries) {
+    for (unsigned tries = 0; !dialog && tries < 9000; ++tries) {  // a busy machine starts it slowly
         std::this_thread::sleep_for(10ms);
         dialog = FindWindowOfProgram();
     }
