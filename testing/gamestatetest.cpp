@@ -206,3 +206,8 @@ bool GameStateTest::Receive (std::initializer_list<uintptr_t> words) {
 unsigned GameStateTest::Advance (unsigned ms) {
     return TimeRealAdvance(ms);
 }
+
+void GameStateTest::PostEvent (unsigned code, unsigned origin, const void * data, unsigned bytes) {
+    FrameMsgPostedEvent msg = { code, origin, bytes, data };
+    FrameBroadcastSystemMsg(FRAME_MSG_POSTED_EVENT, &msg, nullptr);
+}

@@ -89,6 +89,9 @@ protected:
 
     // Moves the context clock on.
     unsigned Advance (unsigned ms);
+    // Delivers an event as if another thread had posted it to the
+    // application (the network client's results arrive this way).
+    void PostEvent (unsigned code, unsigned origin, const void * data, unsigned bytes);
 
     PropContext * m_context = nullptr;
     FrameId       m_root    = 0;
