@@ -31,65 +31,10 @@ int CharMsgRecv49 (const void * record, void *) {
     return CharCliRecv49(text);
 }
 
-int CharMsgRecv50 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    unsigned value4 = reader.Word();
-    unsigned value5 = reader.Word();
-    unsigned value6 = reader.Word();
-    return CharCliRecv50(value, value2, value3, value4, value5, value6);
-}
-
 int CharMsgRecv51 (const void * record, void *) {
     CharMsgReader reader(record);
     const wchar_t * text = reader.Text(64);
     return CharCliRecv51(text);
-}
-
-int CharMsgRecv52 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned agent = reader.Word();
-    return CharCliRecv52(value, agent);
-}
-
-int CharMsgRecv53 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv53(agent, value, value2);
-}
-
-int CharMsgRecv54 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv54(agent, value);
-}
-
-int CharMsgRecv55 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv55(agent, value, value2);
-}
-
-int CharMsgRecv56 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv56(agent, value);
-}
-
-int CharMsgRecv57 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv57(agent, value);
 }
 
 // Three equal thirds: ids, ranks and third values.
@@ -104,15 +49,6 @@ int CharMsgRecv58 (const void * record, void *) {
     return CharCliRecv58(agent, third, words, words + third, words + 2 * third);
 }
 
-int CharMsgRecv59 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    return CharCliRecv59(agent, value, value2, value3);
-}
-
 int CharMsgRecv60 (const void * record, void *) {
     CharMsgReader reader(record);
     const wchar_t * text = reader.Text(8);
@@ -122,93 +58,12 @@ int CharMsgRecv60 (const void * record, void *) {
     return CharCliRecv60(text, text2, value, value2);
 }
 
-int CharMsgRecv61 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    return CharCliRecv61(agent);
-}
-
-int CharMsgRecv62 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned agent2 = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    return CharCliRecv62(agent, agent2, value, value2, value3);
-}
-
-int CharMsgRecv63 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv63(agent, value);
-}
-
-int CharMsgRecv64 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned agent2 = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    return CharCliRecv64(agent, agent2, value, value2, value3);
-}
-
-int CharMsgRecv65 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    unsigned value4 = reader.Word();
-    return CharCliRecv65(agent, value, value2, value3, value4);
-}
-
-int CharMsgRecv66 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    return CharCliRecv66(agent, value, value2, value3);
-}
-
-int CharMsgRecv67 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv67(agent, value);
-}
-
-int CharMsgRecv68 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv68(value, value2);
-}
-
-int CharMsgRecv69 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned agent = reader.Word();
-    return CharCliRecv69(value, value2, agent);
-}
-
 int CharMsgRecv70 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
     unsigned value2 = reader.Word();
     MapPoint point = reader.Point();
     return CharCliRecv70(value, value2, point);
-}
-
-int CharMsgRecv71 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv71(agent, value);
 }
 
 int CharMsgRecv72 (const void * record, void *) {
@@ -222,12 +77,6 @@ int CharMsgRecv72 (const void * record, void *) {
     const wchar_t * text3 = reader.Text(8);
     unsigned value4 = reader.Word();
     return CharCliRecv72(value, point, value2, value3, text, text2, text3, value4);
-}
-
-int CharMsgRecv73 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv73(value);
 }
 
 int CharMsgRecv74 (const void * record, void *) {
@@ -253,14 +102,6 @@ int CharMsgRecv76 (const void * record, void *) {
     return CharCliRecv76(value, point, value2);
 }
 
-int CharMsgRecv77 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    return CharCliRecv77(value, value2, value3);
-}
-
 int CharMsgRecv79 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
@@ -278,12 +119,6 @@ int CharMsgRecv80 (const void * record, void *) {
     MapPoint point = reader.Point();
     unsigned value2 = reader.Word();
     return CharCliRecv80(value, point, value2);
-}
-
-int CharMsgRecv81 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv81(value);
 }
 
 int CharMsgRecv82 (const void * record, void *) {
@@ -340,37 +175,10 @@ int CharMsgRecv88 (const void * record, void *) {
     return CharCliRecv88(playerId, agent, appearance, primary, secondary, flags, unused, name);
 }
 
-int CharMsgRecv89 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv89(value);
-}
-
-int CharMsgRecv90 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv90(value);
-}
-
-int CharMsgRecv91 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned agent2 = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv91(agent, agent2, value);
-}
-
 int CharMsgRecv92 (const void * record, void *) {
     CharMsgReader reader(record);
     const wchar_t * text = reader.Text(122);
     return CharCliRecv92(text);
-}
-
-int CharMsgRecv93 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv93(value, value2);
 }
 
 int CharMsgRecv94 (const void * record, void *) {
@@ -389,42 +197,6 @@ int CharMsgRecv95 (const void * record, void *) {
     return CharCliRecv95(value, text, text2);
 }
 
-int CharMsgRecv96 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv96(value, value2);
-}
-
-int CharMsgRecv97 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv97(agent, value);
-}
-
-int CharMsgRecv98 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned agent2 = reader.Word();
-    return CharCliRecv98(agent, agent2);
-}
-
-int CharMsgRecv99 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv99(agent, value, value2);
-}
-
-int CharMsgRecv100 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv100(agent, value);
-}
-
 int CharMsgRecv101 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned agent = reader.Word();
@@ -436,93 +208,6 @@ int CharMsgRecv102 (const void * record, void *) {
     CharMsgReader reader(record);
     MapPoint point = reader.Point();
     return CharCliRecv102(point);
-}
-
-int CharMsgRecv103 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv103(agent, value, value2);
-}
-
-int CharMsgRecv104 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    return CharCliRecv104(agent);
-}
-
-int CharMsgRecv105 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv105(value);
-}
-
-int CharMsgRecv106 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv106(value, value2);
-}
-
-int CharMsgRecv107 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    return CharCliRecv107(value, value2, value3);
-}
-
-int CharMsgRecv108 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv108(agent, value, value2);
-}
-
-int CharMsgRecv109 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    unsigned value4 = reader.Word();
-    unsigned value5 = reader.Word();
-    unsigned value6 = reader.Word();
-    unsigned value7 = reader.Word();
-    unsigned value8 = reader.Word();
-    unsigned value9 = reader.Word();
-    return CharCliRecv109(agent, value, value2, value3, value4, value5, value6, value7, value8, value9);
-}
-
-int CharMsgRecv110 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv110(agent, value, value2);
-}
-
-int CharMsgRecv111 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv111(value);
-}
-
-int CharMsgRecv112 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    return CharCliRecv112(agent);
-}
-
-int CharMsgRecv113 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned agent = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    return CharCliRecv113(value, agent, value2, value3);
 }
 
 // Messages 114 and 115: the short form has no look data and no name.
@@ -550,24 +235,6 @@ int CharMsgRecv115 (const void * record, void *) {
     return CharMsgHeroData(record, true);
 }
 
-int CharMsgRecv116 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    return CharCliRecv116(agent);
-}
-
-int CharMsgRecv117 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv117(value);
-}
-
-int CharMsgRecv118 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv118(value);
-}
-
 // Each item {16, 8, 32, 32, 8} becomes a 30-word service record.
 int CharMsgRecv119 (const void * record, void *) {
     CharMsgReader reader(record);
@@ -586,13 +253,6 @@ int CharMsgRecv119 (const void * record, void *) {
     return CharCliRecv119(kind, count, items);
 }
 
-int CharMsgRecv120 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv120(value, value2);
-}
-
 int CharMsgRecv121 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
@@ -601,24 +261,6 @@ int CharMsgRecv121 (const void * record, void *) {
     unsigned value3 = reader.Word();
     unsigned value4 = reader.Word();
     return CharCliRecv121(value, text, value2, value3, value4);
-}
-
-int CharMsgRecv122 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv122(value);
-}
-
-int CharMsgRecv123 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv123(value);
-}
-
-int CharMsgRecv124 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv124(value);
 }
 
 int CharMsgRecv125 (const void * record, void *) {
@@ -637,19 +279,6 @@ int CharMsgRecv127 (const void * record, void *) {
     return CharCliRecv127(text);
 }
 
-int CharMsgRecv128 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    return CharCliRecv128(agent);
-}
-
-int CharMsgRecv129 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv129(agent, value);
-}
-
 int CharMsgRecv130 (const void * record, void *) {
     CharMsgReader reader(record);
     CharCliRecord130 fields;
@@ -664,18 +293,6 @@ int CharMsgRecvWordList131 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned count = reader.Word();
     return CharCliRecv131(count, reader.List<uint32_t>(0));
-}
-
-int CharMsgRecv132 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv132(value);
-}
-
-int CharMsgRecv133 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv133(value);
 }
 
 int CharMsgRecv134 (const void * record, void *) {
@@ -693,12 +310,6 @@ int CharMsgRecv134 (const void * record, void *) {
     return CharCliRecv134(kind, first, second, data);
 }
 
-int CharMsgRecv135 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv135(value);
-}
-
 int CharMsgRecv136 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
@@ -714,21 +325,6 @@ int CharMsgRecv137 (const void * record, void *) {
     return CharCliRecv137(count, words);
 }
 
-int CharMsgRecv138 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    return CharCliRecv138(value, value2, value3);
-}
-
-int CharMsgRecv139 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv139(value, value2);
-}
-
 int CharMsgRecv140 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
@@ -738,26 +334,6 @@ int CharMsgRecv140 (const void * record, void *) {
     unsigned value4 = reader.Word();
     const wchar_t * text = reader.Text(8);
     return CharCliRecv140(value, point, value2, value3, value4, text);
-}
-
-int CharMsgRecv141 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv141(value);
-}
-
-int CharMsgRecv142 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv142(value, value2);
-}
-
-int CharMsgRecv143 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv143(value, value2);
 }
 
 // Each knot holds x in its low and y in its high 16 bits, both signed.
@@ -775,20 +351,6 @@ int CharMsgRecv144 (const void * record, void *) {
     return CharCliRecv144(value, value2, count, knots);
 }
 
-int CharMsgRecv145 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv145(value, value2);
-}
-
-int CharMsgRecv146 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv146(agent, value);
-}
-
 int CharMsgRecv147 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned         bytes[5];
@@ -801,19 +363,3 @@ int CharMsgRecv147 (const void * record, void *) {
                           words[4]);
 }
 
-int CharMsgRecv148 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv148(value, value2);
-}
-
-int CharMsgRecv149 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    unsigned value4 = reader.Word();
-    unsigned value5 = reader.Word();
-    return CharCliRecv149(value, value2, value3, value4, value5);
-}

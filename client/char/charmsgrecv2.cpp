@@ -12,49 +12,11 @@ int CharMsgRecv150 (const void * record, void *) {
     return CharCliRecv150(value, text);
 }
 
-int CharMsgRecv151 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    unsigned value4 = reader.Word();
-    return CharCliRecv151(value, value2, value3, value4);
-}
-
-int CharMsgRecv152 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv152(value, value2);
-}
-
-int CharMsgRecv153 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv153(agent, value);
-}
-
 int CharMsgRecv154 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned agent = reader.Word();
     const wchar_t * text = reader.Text(32);
     return CharCliRecv154(agent, text);
-}
-
-int CharMsgRecv155 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv155(agent, value);
-}
-
-int CharMsgRecv156 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv156(agent, value, value2);
 }
 
 int CharMsgRecv157 (const void * record, void *) {
@@ -130,22 +92,6 @@ int CharMsgRecv164 (const void * record, void *) {
     return CharCliRecv164(agent, text);
 }
 
-int CharMsgRecv165 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv165(agent, value, value2);
-}
-
-int CharMsgRecv166 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv166(agent, value, value2);
-}
-
 int CharMsgRecv167 (const void * record, void *) {
     CharMsgReader reader(record);
     MapPoint point = reader.Point();
@@ -153,64 +99,14 @@ int CharMsgRecv167 (const void * record, void *) {
     return CharCliRecv167(point, value);
 }
 
-int CharMsgRecv168 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv168(agent, value);
-}
-
-int CharMsgRecv169 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv169(agent, value, value2);
-}
-
 int CharMsgRecv170 (const void * record, void *) {
     return CharCliRecv170();
-}
-
-int CharMsgRecv171 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv171(agent, value);
-}
-
-int CharMsgRecv172 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv172(value, value2);
-}
-
-int CharMsgRecv173 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv173(agent, value);
 }
 
 int CharMsgRecv174 (const void * record, void *) {
     CharMsgReader reader(record);
     const wchar_t * text = reader.Text(32);
     return CharCliRecv174(text);
-}
-
-int CharMsgRecv175 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv175(value, value2);
-}
-
-int CharMsgRecv176 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv176(value, value2);
 }
 
 int CharMsgRecv177 (const void * record, void *) {
@@ -222,12 +118,6 @@ int CharMsgRecv177 (const void * record, void *) {
     unsigned value2 = reader.Word();
     unsigned value3 = reader.Word();
     return CharCliRecv177(agent, agent2, text, value, value2, value3);
-}
-
-int CharMsgRecv178 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    return CharCliRecv178(agent);
 }
 
 int CharMsgRecv179 (const void * record, void *) {
@@ -242,22 +132,6 @@ int CharMsgRecv180 (const void * record, void *) {
     unsigned count = reader.Word();
     const uint8_t * bytes = reader.List<uint8_t>(256);
     return CharCliRecv180(count, bytes);
-}
-
-int CharMsgRecv181 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv181(agent, value);
-}
-
-int CharMsgRecv182 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    return CharCliRecv182(agent, value, value2, value3);
 }
 
 int CharMsgRecv183 (const void * record, void *) {
@@ -283,23 +157,11 @@ int CharMsgRecv186 (const void * record, void *) {
     return CharCliRecv186(value, value2, text);
 }
 
-int CharMsgRecv187 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv187(value);
-}
-
 int CharMsgRecv188 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
     const wchar_t * text = reader.Text(128);
     return CharCliRecv188(value, text);
-}
-
-int CharMsgRecv189 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    return CharCliRecv189(agent);
 }
 
 int CharMsgRecv190 (const void * record, void *) {
@@ -319,45 +181,11 @@ int CharMsgRecv191 (const void * record, void *) {
     return CharCliRecv191(value, value2, value3, text, text2);
 }
 
-int CharMsgRecv192 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv192(value, value2);
-}
-
-int CharMsgRecv193 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv193(value, value2);
-}
-
-int CharMsgRecv194 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv194(value, value2);
-}
-
-int CharMsgRecv195 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    return CharCliRecv195(agent);
-}
-
 int CharMsgRecv196 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
     const wchar_t * text = reader.Text(122);
     return CharCliRecv196(value, text);
-}
-
-int CharMsgRecv197 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv197(value, value2);
 }
 
 int CharMsgRecv198 (const void * record, void *) {
@@ -367,86 +195,6 @@ int CharMsgRecv198 (const void * record, void *) {
     unsigned count = reader.Word();
     const uint32_t * words = reader.List<uint32_t>(16);
     return CharCliRecv198(value, value2, count, words);
-}
-
-int CharMsgRecv199 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    return CharCliRecv199(value, value2, value3);
-}
-
-int CharMsgRecv200 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv200(value, value2);
-}
-
-int CharMsgRecv201 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv201(value, value2);
-}
-
-int CharMsgRecv202 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv202(value);
-}
-
-int CharMsgRecv203 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv203(value);
-}
-
-int CharMsgRecv204 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    unsigned value4 = reader.Word();
-    return CharCliRecv204(value, value2, value3, value4);
-}
-
-int CharMsgRecv205 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv205(value, value2);
-}
-
-int CharMsgRecv206 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv206(agent, value);
-}
-
-int CharMsgRecv207 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    return CharCliRecv207(agent);
-}
-
-int CharMsgRecv208 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    return CharCliRecv208(agent, value, value2, value3);
-}
-
-int CharMsgRecv209 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv209(agent, value, value2);
 }
 
 int CharMsgRecv210 (const void * record, void *) {
@@ -464,28 +212,11 @@ int CharMsgRecv212 (const void * record, void *) {
     return CharCliRecv212();
 }
 
-int CharMsgRecv213 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    return CharCliRecv213(value, value2, value3);
-}
-
 // Messages 215 and 248.
 int CharMsgRecvWordList215 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned count = reader.Word();
     return CharCliRecv215(count, reader.List<uint32_t>(0));
-}
-
-int CharMsgRecv216 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    return CharCliRecv216(agent, value, value2, value3);
 }
 
 int CharMsgRecv217 (const void * record, void *) {
@@ -506,45 +237,12 @@ int CharMsgRecv218 (const void * record, void *) {
     return CharCliRecv218(count, words);
 }
 
-int CharMsgRecv219 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv219(value, value2);
-}
-
-int CharMsgRecv220 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv220(value, value2);
-}
-
-int CharMsgRecv221 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv221(value);
-}
-
-int CharMsgRecv222 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv222(agent, value);
-}
-
 int CharMsgRecv223 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
     unsigned count = reader.Word();
     const uint32_t * words = reader.List<uint32_t>(16);
     return CharCliRecv223(value, count, words);
-}
-
-int CharMsgRecv224 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv224(value);
 }
 
 // Messages 225 and 226.
@@ -554,49 +252,6 @@ int CharMsgRecvSkillPending225 (const void * record, void *) {
     unsigned skill = reader.Word();
     uint32_t copy  = reader.Word();
     return CharCliRecv225(agent, skill, copy);
-}
-
-int CharMsgRecv227 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv227(agent, value, value2);
-}
-
-int CharMsgRecv228 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    return CharCliRecv228(agent, value, value2, value3);
-}
-
-int CharMsgRecv229 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv229(agent, value, value2);
-}
-
-int CharMsgRecv230 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv230(agent, value, value2);
-}
-
-int CharMsgRecv231 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    unsigned value4 = reader.Word();
-    return CharCliRecv231(agent, value, value2, value3, value4);
 }
 
 int CharMsgRecv232 (const void * record, void *) {
@@ -620,64 +275,6 @@ int CharMsgRecv232 (const void * record, void *) {
                           value12, value13, value14, value15);
 }
 
-int CharMsgRecv233 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv233(value);
-}
-
-int CharMsgRecv234 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv234(value);
-}
-
-int CharMsgRecv235 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv235(value);
-}
-
-int CharMsgRecv236 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv236(value);
-}
-
-int CharMsgRecv237 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv237(value, value2);
-}
-
-int CharMsgRecv238 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv238(value, value2);
-}
-
-int CharMsgRecv239 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv239(agent, value);
-}
-
-int CharMsgRecv240 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    unsigned value = reader.Word();
-    return CharCliRecv240(agent, value);
-}
-
-int CharMsgRecv241 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    return CharCliRecv241(value);
-}
-
 int CharMsgRecv242 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
@@ -685,20 +282,6 @@ int CharMsgRecv242 (const void * record, void *) {
     unsigned value3 = reader.Word();
     const wchar_t * text = reader.Text(8);
     return CharCliRecv242(value, value2, value3, text);
-}
-
-int CharMsgRecv243 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv243(value, value2);
-}
-
-int CharMsgRecv244 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv244(value, value2);
 }
 
 int CharMsgRecv245 (const void * record, void *) {
@@ -712,39 +295,11 @@ int CharMsgRecv245 (const void * record, void *) {
     return CharCliRecv245(value, words, text1, text2);
 }
 
-int CharMsgRecv246 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv246(value, value2);
-}
-
-int CharMsgRecv247 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned agent = reader.Word();
-    return CharCliRecv247(agent);
-}
-
 int CharMsgRecv249 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned count = reader.Word();
     const uint32_t * words = reader.List<uint32_t>(32);
     return CharCliRecv249(count, words);
-}
-
-int CharMsgRecv250 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    unsigned value3 = reader.Word();
-    return CharCliRecv250(value, value2, value3);
-}
-
-int CharMsgRecv251 (const void * record, void *) {
-    CharMsgReader reader(record);
-    unsigned value = reader.Word();
-    unsigned value2 = reader.Word();
-    return CharCliRecv251(value, value2);
 }
 
 int CharMsgRecv252 (const void * record, void *) {
