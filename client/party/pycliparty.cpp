@@ -188,14 +188,29 @@ bool PartyCliIsEntryLocked () {
     return context->entryState == 3 || (context->stateWord & 1);
 }
 
-unsigned PartyCliGetPlayerCount (unsigned party) {
+namespace {
+
+// The count and the elements of one of a party's lists; none for an unknown party.
+template <class T>
+unsigned PyListCount (unsigned party, TArray<T> PyParty::* list) {
+    const PyParty * record = PyPartyFind(party);
+    return record ? (record->*list).Count() : 0;
+}
+
+template <class T>
+const T * PyListAt (unsigned party, unsigned n, TArray<T> PyParty::* list) {
     PyParty * record = PyPartyFind(party);
-    return record ? record->players.Count() : 0;
+    return record && n < (record->*list).Count() ? &(record->*list)[n] : nullptr;
+}
+
+} // namespace
+
+unsigned PartyCliGetPlayerCount (unsigned party) {
+    return PyListCount(party, &PyParty::players);
 }
 
 const PartyPlayer * PartyCliGetPlayer (unsigned party, unsigned n) {
-    PyParty * record = PyPartyFind(party);
-    return record && n < record->players.Count() ? &record->players[n] : nullptr;
+    return PyListAt(party, n, &PyParty::players);
 }
 
 bool PartyCliFindPlayer (unsigned party, unsigned playerId, unsigned * outIndex) {
@@ -207,13 +222,11 @@ bool PartyCliFindPlayer (unsigned party, unsigned playerId, unsigned * outIndex)
 }
 
 unsigned PartyCliGetHenchmanCount (unsigned party) {
-    PyParty * record = PyPartyFind(party);
-    return record ? record->henchmen.Count() : 0;
+    return PyListCount(party, &PyParty::henchmen);
 }
 
 const PartyHenchman * PartyCliGetHenchman (unsigned party, unsigned n) {
-    PyParty * record = PyPartyFind(party);
-    return record && n < record->henchmen.Count() ? &record->henchmen[n] : nullptr;
+    return PyListAt(party, n, &PyParty::henchmen);
 }
 
 bool PartyCliFindHenchman (unsigned party, unsigned agentId, unsigned * outIndex) {
@@ -226,13 +239,11 @@ bool PartyCliFindHenchman (unsigned party, unsigned agentId, unsigned * outIndex
 }
 
 unsigned PartyCliGetHeroCount (unsigned party) {
-    PyParty * record = PyPartyFind(party);
-    return record ? record->heroes.Count() : 0;
+    return PyListCount(party, &PyParty::heroes);
 }
 
 const PartyHero * PartyCliGetHero (unsigned party, unsigned n) {
-    PyParty * record = PyPartyFind(party);
-    return record && n < record->heroes.Count() ? &record->heroes[n] : nullptr;
+    return PyListAt(party, n, &PyParty::heroes);
 }
 
 bool PartyCliFindHero (unsigned party, unsigned agentId, unsigned * outOwner) {
@@ -244,13 +255,11 @@ bool PartyCliFindHero (unsigned party, unsigned agentId, unsigned * outOwner) {
 }
 
 unsigned PartyCliGetMinionCount (unsigned party) {
-    PyParty * record = PyPartyFind(party);
-    return record ? record->minions.Count() : 0;
+    return PyListCount(party, &PyParty::minions);
 }
 
 const uint32_t * PartyCliGetMinion (unsigned party, unsigned n) {
-    PyParty * record = PyPartyFind(party);
-    return record && n < record->minions.Count() ? &record->minions[n] : nullptr;
+    return PyListAt(party, n, &PyParty::minions);
 }
 
 unsigned PartyCliGetExtraMemberCount (unsigned party) {
