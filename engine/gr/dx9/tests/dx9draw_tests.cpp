@@ -646,18 +646,24 @@ HGrMaterial DrawtestBlobMaterial (const Dx9TestShaderSet & set) {
     return GrMaterialCreateFromData((unsigned) blob.Data().size(), blob.Data().data(), 0, nullptr, 0, nullptr, 0);
 }
 
+// One technique "high" of one pass whose pixel program outputs the named
+// material constant.
+Dx9TestShaderSet DrawtestConstantSet (const char constant[]) {
+    Dx9TestShaderSet set;
+    set.shaders = { Dx9TestShaderRecord(Dx9TestPixelProgram(), { { constant, 0x10000 } }) };
+    Dx9TestTechnique technique;
+    technique.name   = "high";
+    technique.passes = { Dx9TestPass() };
+    set.techniques   = { technique };
+    return set;
+}
+
 } // namespace
 
 TEST_F(Dx9Draw, BlobMaterialDrawsItsPixelProgramWithADeviceConstant) {
     // ps.1.1 / mov r0, c0, where c0 is the material constant "drawtestTint".
     unsigned tint = GrMatConstRegister("drawtestTint", 1);
-    Dx9TestShaderSet set;
-    set.shaders = { Dx9TestShaderRecord(Dx9TestPixelProgram(), { { "drawtestTint", 0x10000 } }) };
-    Dx9TestTechnique technique;
-    technique.name   = "high";
-    technique.passes = { Dx9TestPass() };
-    set.techniques   = { technique };
-    HGrMaterial material = DrawtestBlobMaterial(set);
+    HGrMaterial material = DrawtestBlobMaterial(DrawtestConstantSet("drawtestTint"));
     ASSERT_TRUE(material);
     m_materials.push_back(material);
     HGrModel box = Box(material, { 0, 0, 0 }, 5);
@@ -689,13 +695,7 @@ void DrawtestTrace (const char * text) {
 
 TEST_F(Dx9Draw, PixelConstantNobodySetIsZeroAndTraced) {
     unsigned missing = GrMatConstRegister("drawtestMissing", 1);
-    Dx9TestShaderSet set;
-    set.shaders = { Dx9TestShaderRecord(Dx9TestPixelProgram(), { { "drawtestMissing", 0x10000 } }) };
-    Dx9TestTechnique technique;
-    technique.name   = "high";
-    technique.passes = { Dx9TestPass() };
-    set.techniques   = { technique };
-    HGrMaterial material = DrawtestBlobMaterial(set);
+    HGrMaterial material = DrawtestBlobMaterial(DrawtestConstantSet("drawtestMissing"));
     ASSERT_TRUE(material);
     m_materials.push_back(material);
     HGrModel box = Box(material, { 0, 0, 0 }, 5);
