@@ -2,6 +2,7 @@
 // come from a wrapper around the real CreateVertexShader.
 
 #include "engine/gr/dx9/tests/dx9test.h"
+#include "engine/gr/dx9/tests/dx9baredevice.h"
 #include "engine/gr/dx9/dx9shd.h"
 #include "engine/gr/dx9/dx9vs.h"
 
@@ -27,37 +28,20 @@ HRESULT ShdTestCreate (IDirect3DDevice9 * device, const DWORD tokens[], IDirect3
     return device->CreateVertexShader(tokens, shader);
 }
 
-class Dx9ShdCache : public ::testing::Test {
+class Dx9ShdCache : public Dx9BareDeviceTest {
 protected:
     void SetUp () override {
-        m_library = LoadLibraryW(L"d3d9.dll");
-        ASSERT_TRUE(m_library);
-        auto create = (IDirect3D9 * (WINAPI *)(UINT)) GetProcAddress(m_library, "Direct3DCreate9");
-        m_d3d = create(D3D_SDK_VERSION);
-        ASSERT_TRUE(m_d3d);
-        m_window = CreateWindowW(L"STATIC", L"cache", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr);
-        D3DPRESENT_PARAMETERS pp = {};
-        pp.BackBufferWidth = pp.BackBufferHeight = 8;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.SwapEffect       = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed         = TRUE;
-        pp.hDeviceWindow    = m_window;
-        ASSERT_EQ(D3D_OK, m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_window,
-                                              D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &m_device));
+        Dx9BareDeviceTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_cache = Dx9ShaderCacheCreate(m_device);
         Dx9ShaderCacheSetCreateVertexShader(m_cache, ShdTestCreate);
         s_shdRefusals = {};
     }
     void TearDown () override {
-        Dx9ShaderCacheDestroy(m_cache);
-        if (m_device)
-            m_device->Release();
-        if (m_d3d)
-            m_d3d->Release();
-        if (m_window)
-            DestroyWindow(m_window);
-        if (m_library)
-            FreeLibrary(m_library);
+        if (m_cache)
+            Dx9ShaderCacheDestroy(m_cache);
+        Dx9BareDeviceTest::TearDown();
     }
     IDirect3DVertexShader9 * Get (uint32_t features, uint32_t fvf, std::vector<uint32_t> texGen = {},
                                   const TArray<uint32_t> ** map = nullptr) {
@@ -66,11 +50,7 @@ protected:
                                              (unsigned) texGen.size(), texGen.data(), 20);
     }
 
-    HMODULE               m_library = nullptr;
-    IDirect3D9 *          m_d3d     = nullptr;
-    HWND                  m_window  = nullptr;
-    IDirect3DDevice9 *    m_device  = nullptr;
-    IDx9::DxShaderCache * m_cache   = nullptr;
+    IDx9::DxShaderCache * m_cache = nullptr;
 };
 
 constexpr uint32_t kShdNoHaze = VS_HAZE_NONE << VS_FEATURE_HAZE_SHIFT;

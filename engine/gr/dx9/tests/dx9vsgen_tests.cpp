@@ -2,6 +2,7 @@
 // every key of a feature table created and drawn on the real Direct3D 9 device.
 
 #include "engine/gr/dx9/tests/dx9test.h"
+#include "engine/gr/dx9/tests/dx9baredevice.h"
 #include "engine/gr/dx9/dx9vs.h"
 
 #include <cmath>
@@ -166,36 +167,9 @@ TEST(Dx9VsGen, CallerErrorsAssert) {
 
 namespace {
 
-class Dx9VsDevice : public ::testing::Test {
+class Dx9VsDevice : public Dx9BareDeviceTest {
 protected:
-    void SetUp () override {
-        m_library = LoadLibraryW(L"d3d9.dll");
-        ASSERT_TRUE(m_library);
-        auto create = (IDirect3D9 * (WINAPI *)(UINT)) GetProcAddress(m_library, "Direct3DCreate9");
-        ASSERT_TRUE(create);
-        m_d3d = create(D3D_SDK_VERSION);
-        ASSERT_TRUE(m_d3d);
-        m_window = CreateWindowW(L"STATIC", L"vs", WS_POPUP, 0, 0, kSize, kSize, nullptr, nullptr, nullptr, nullptr);
-        D3DPRESENT_PARAMETERS pp = {};
-        pp.BackBufferWidth  = kSize;
-        pp.BackBufferHeight = kSize;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.SwapEffect       = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed         = TRUE;
-        pp.hDeviceWindow    = m_window;
-        ASSERT_EQ(D3D_OK, m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_window,
-                                              D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &m_device));
-    }
-    void TearDown () override {
-        if (m_device)
-            m_device->Release();
-        if (m_d3d)
-            m_d3d->Release();
-        if (m_window)
-            DestroyWindow(m_window);
-        if (m_library)
-            FreeLibrary(m_library);
-    }
+    Dx9VsDevice () : Dx9BareDeviceTest(kSize) {}
 
     IDirect3DVertexShader9 * Create (const VsProgram & program) {
         IDirect3DVertexShader9 * shader = nullptr;
@@ -252,10 +226,6 @@ protected:
     }
 
     static constexpr int kSize = 16;
-    HMODULE              m_library = nullptr;
-    IDirect3D9 *         m_d3d     = nullptr;
-    HWND                 m_window  = nullptr;
-    IDirect3DDevice9 *   m_device  = nullptr;
 };
 
 void ExpectColour (uint32_t pixel, float r, float g, float b) {

@@ -3,6 +3,7 @@
 // device accepts every one of them.
 
 #include "testing/qvtest.h"
+#include "engine/gr/dx9/tests/dx9baredevice.h"
 #include "engine/services/postproc/postproclocal.h"
 
 #include <windows.h>
@@ -72,34 +73,13 @@ namespace {
 
 // A device drawing one pass program pair into a small render target, with
 // the pass's constants and sampler states, and reading the result back.
-class PostProcDx9Passes : public ::testing::Test {
+class PostProcDx9Passes : public Dx9BareDeviceTest {
 protected:
-    void SetUp () override {
-        m_library = LoadLibraryW(L"d3d9.dll");
-        ASSERT_TRUE(m_library);
-        using Create = IDirect3D9 *(WINAPI *)(UINT);
-        m_d3d = ((Create) (void *) GetProcAddress(m_library, "Direct3DCreate9"))(D3D_SDK_VERSION);
-        ASSERT_TRUE(m_d3d);
-        m_window = CreateWindowExW(0, L"STATIC", L"passes", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
-        D3DPRESENT_PARAMETERS params = {};
-        params.Windowed         = TRUE;
-        params.SwapEffect       = D3DSWAPEFFECT_DISCARD;
-        params.BackBufferFormat = D3DFMT_UNKNOWN;
-        params.hDeviceWindow    = m_window;
-        ASSERT_EQ(m_d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_window,
-                                      D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &m_device), D3D_OK);
-    }
+    PostProcDx9Passes () : Dx9BareDeviceTest(64) {}
     void TearDown () override {
         for (IDirect3DTexture9 * texture : m_textures)
             texture->Release();
-        if (m_device)
-            m_device->Release();
-        if (m_d3d)
-            m_d3d->Release();
-        if (m_window)
-            DestroyWindow(m_window);
-        if (m_library)
-            FreeLibrary(m_library);
+        Dx9BareDeviceTest::TearDown();
     }
 
     // A texture of w x h pixels 0xAARRGGBB given by pixel(x, y).
@@ -211,10 +191,6 @@ protected:
         return pixels;
     }
 
-    HMODULE                          m_library = nullptr;
-    IDirect3D9 *                     m_d3d     = nullptr;
-    HWND                             m_window  = nullptr;
-    IDirect3DDevice9 *               m_device  = nullptr;
     std::vector<IDirect3DTexture9 *> m_textures;
 };
 
