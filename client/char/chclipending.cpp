@@ -1,5 +1,5 @@
-// The messages of the character client's parts that are not built yet: each
-// is read and dropped until its part lands.
+// The messages of the character client's sub-modules that are not built yet:
+// each is read and dropped until its sub-module lands.
 
 #include "client/char/chclirecv.h"
 

@@ -1,4 +1,4 @@
-#include "client/main/tests/maintest.h"
+#include "client/main/win32/tests/maintest.h"
 #include "client/pref/tests/prtest.h"
 
 #include "base/os/exeio.h"

@@ -1,4 +1,4 @@
-#include "client/main/tests/maintest.h"
+#include "client/main/win32/tests/maintest.h"
 
 #include "base/rtl/str.h"
 #include "client/ui/ui.h"

@@ -3,7 +3,7 @@
 // client talks to the loopback file-server peer, the network client to the
 // loopback authentication peer.
 
-#include "client/main/tests/maintest.h"
+#include "client/main/win32/tests/maintest.h"
 #include "net/filecli/tests/fctestenv.h"
 
 #include "base/os/exeaddr.h"

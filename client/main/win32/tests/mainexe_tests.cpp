@@ -1,6 +1,6 @@
 // The program itself, run as its own process from a folder of its own.
 
-#include "client/main/tests/maintest.h"
+#include "client/main/win32/tests/maintest.h"
 #include "testing/qvtest.h"
 
 #include "base/os/install.h"
