@@ -72,9 +72,18 @@ struct ItReqPvpItem {
     uint32_t flag;
 };
 
-bool ItExists (unsigned itemId) {
-    return ItItemFind(itemId) != nullptr;
-}
+// The tables as the argument checks name them.
+struct ItReqItemTable {
+    const ItCItem * Get (unsigned itemId) const { return ItItemFind(itemId); }
+};
+struct ItReqInventoryTable {
+    const ItemCliInventory * Get (unsigned inventoryId) const { return ItInvFind(inventoryId); }
+};
+struct ItReqTables {
+    ItReqItemTable      itemTable;
+    ItReqInventoryTable inventoryTable;
+};
+constexpr ItReqTables ITEM_REQ_TABLES = {};
 
 ItemCliInventory * ItOwn () {
     ItemCliInventory * inventory = ItemCliGetContext()->ownInventory;
@@ -102,18 +111,21 @@ ItCBag * ItResolveBag (int bagSlot) {
 } // namespace
 
 void ItemCliRequestBookItem (unsigned itemId) {
-    ASSERT(ItExists(itemId));
+    const ItReqTables * context = &ITEM_REQ_TABLES;
+    ASSERT(context->itemTable.Get(itemId));
     ItSend(ItReqItem{ 99, itemId });
 }
 
 void ItemCliRequestBookPageItem (unsigned sourceItemId, unsigned targetItemId, unsigned page) {
-    ASSERT(ItExists(sourceItemId));
-    ASSERT(ItExists(targetItemId));
+    const ItReqTables * context = &ITEM_REQ_TABLES;
+    ASSERT(context->itemTable.Get(sourceItemId));
+    ASSERT(context->itemTable.Get(targetItemId));
     ItSend(ItReqTriple{ 100, sourceItemId, targetItemId, page });
 }
 
 void ItemCliRequestBookPageToBag (unsigned itemId, unsigned page, int bagSlot, unsigned slot) {
-    ASSERT(ItExists(itemId));
+    const ItReqTables * context = &ITEM_REQ_TABLES;
+    ASSERT(context->itemTable.Get(itemId));
     ASSERT(page < 18);
     ItemCliInventory * inventory = ItOwn();
     uint32_t           bagId     = 0;
@@ -128,17 +140,19 @@ void ItemCliRequestBookPageToBag (unsigned itemId, unsigned page, int bagSlot, u
 }
 
 void ItemCliRequestDestroy (unsigned itemId) {
-    ASSERT(ItExists(itemId));
+    const ItReqTables * context = &ITEM_REQ_TABLES;
+    ASSERT(context->itemTable.Get(itemId));
     ItSend(ItReqItem{ 103, itemId });
 }
 
 void ItemCliRequestDye (unsigned dstItemId, unsigned dyeItemCount, const unsigned dyeItemId[]) {
-    ASSERT(ItExists(dstItemId));
+    const ItReqTables * context = &ITEM_REQ_TABLES;
+    ASSERT(context->itemTable.Get(dstItemId));
     ASSERT(dyeItemCount > 0);
     ASSERT(dyeItemCount <= ITEM_DYE_MIX_MAX);
     ItReqDye record = { 104, dstItemId, dyeItemCount, {} };
     for (unsigned index = 0; index < dyeItemCount; ++index) {
-        ASSERT(ItExists(dyeItemId[index]));
+        ASSERT(context->itemTable.Get(dyeItemId[index]));
         record.dyeItems[index] = dyeItemId[index];
     }
     ItSend(record);
@@ -153,18 +167,21 @@ void ItemCliRequestEquipBag (unsigned itemId, unsigned bagSlot) {
 }
 
 void ItemCliRequestUseOnItem (unsigned srcItemId, unsigned dstItemId) {
-    ASSERT(ItExists(srcItemId));
-    ASSERT(ItExists(dstItemId));
+    const ItReqTables * context = &ITEM_REQ_TABLES;
+    ASSERT(context->itemTable.Get(srcItemId));
+    ASSERT(context->itemTable.Get(dstItemId));
     ItSend(ItReqPair{ 106, srcItemId, dstItemId });
 }
 
 void ItemCliRequestUseTome (unsigned itemId, unsigned value) {
-    ASSERT(ItExists(itemId));
+    const ItReqTables * context = &ITEM_REQ_TABLES;
+    ASSERT(context->itemTable.Get(itemId));
     ItSend(ItReqPair{ 107, itemId, value });
 }
 
 void ItemCliRequestUse (unsigned itemId) {
-    ASSERT(ItExists(itemId));
+    const ItReqTables * context = &ITEM_REQ_TABLES;
+    ASSERT(context->itemTable.Get(itemId));
     ItSend(ItReqItem{ 110, itemId });
 }
 
@@ -205,12 +222,13 @@ bool ItemCliRequestMoveQuantity (unsigned itemId, unsigned quantity, int bagSlot
 }
 
 void ItemCliRequestApplyToItem (unsigned sourceItemId, unsigned targetInventoryId, unsigned targetItemId) {
+    const ItReqTables * context = &ITEM_REQ_TABLES;
     ASSERT(targetInventoryId);
     ASSERT(sourceItemId);
     ASSERT(targetItemId);
-    ASSERT(ItInvFind(targetInventoryId));
-    ASSERT(ItExists(sourceItemId));
-    ASSERT(ItExists(targetItemId));
+    ASSERT(context->inventoryTable.Get(targetInventoryId));
+    ASSERT(context->itemTable.Get(sourceItemId));
+    ASSERT(context->itemTable.Get(targetItemId));
     ItSend(ItReqTriple{ 117, targetInventoryId, sourceItemId, targetItemId });
 }
 
@@ -249,22 +267,25 @@ void ItemCliRequestUnequipBag (unsigned itemId, int bagSlot, unsigned slot) {
 }
 
 void ItemCliRequestItemAction (unsigned itemId) {
+    const ItReqTables * context = &ITEM_REQ_TABLES;
     ASSERT(itemId);
-    ASSERT(ItExists(itemId));
+    ASSERT(context->itemTable.Get(itemId));
     ItSend(ItReqItem{ 124, itemId });
 }
 
 void ItemCliRequestUpgrade (unsigned target, unsigned upgradeItemId) {
+    const ItReqTables * context = &ITEM_REQ_TABLES;
     ASSERT(upgradeItemId);
-    ASSERT(ItExists(upgradeItemId));
+    ASSERT(context->itemTable.Get(upgradeItemId));
     ItSend(ItReqPair{ 125, target, upgradeItemId });
 }
 
 void ItemCliRequestUpgradeTarget (unsigned targetInventoryId, unsigned targetItemId) {
+    const ItReqTables * context = &ITEM_REQ_TABLES;
     ASSERT(targetInventoryId);
-    ASSERT(ItInvFind(targetInventoryId));
+    ASSERT(context->inventoryTable.Get(targetInventoryId));
     ASSERT(targetItemId);
-    ASSERT(ItExists(targetItemId));
+    ASSERT(context->itemTable.Get(targetItemId));
     ItSend(ItReqPair{ 126, targetInventoryId, targetItemId });
 }
 
@@ -293,7 +314,8 @@ void ItemCliRequestEquipSpec (unsigned inventoryId) {
 
 void ItemCliRequestPvpItem (unsigned inventoryId, unsigned pvpItemIndex, unsigned unlockCount,
                             const unsigned unlockId[], unsigned color, unsigned equipSlot, unsigned flag) {
-    ASSERT(ItInvFind(inventoryId));
+    const ItReqTables * context = &ITEM_REQ_TABLES;
+    ASSERT(context->inventoryTable.Get(inventoryId));
     ASSERT(unlockCount <= ITEM_UPGRADE_SLOTS);
     ASSERT(pvpItemIndex < ITEM_PVP_ITEM_COUNT);
     ASSERT(equipSlot <= ITEM_EQUIP_SLOTS);
