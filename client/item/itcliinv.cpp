@@ -207,9 +207,11 @@ bool ItBagCreate (ItemCliInventory * inventory, unsigned bagType, unsigned bagSl
                     : bagType == ITEM_BAG_TYPE_AUX                                       ? ITEM_BAG_SLOT_AUX
                     : bagType == ITEM_BAG_TYPE_SLOT5                                     ? 5
                                                                                          : ITEM_BAG_SLOTS;
-    if (bagType == ITEM_BAG_TYPE_EQUIP ? inventory->m_bagEquip != nullptr
-                                       : slot < ITEM_BAG_SLOTS && inventory->m_bag[slot]
-                                             && inventory->m_bag[slot]->bagId != bagId) {
+    // A bag that replaces one of the same id may take its place.
+    ItCBag * occupant = bagType == ITEM_BAG_TYPE_EQUIP ? inventory->m_bagEquip
+                        : slot < ITEM_BAG_SLOTS        ? inventory->m_bag[slot]
+                                                       : nullptr;
+    if (occupant && occupant->bagId != bagId) {
         LogPrintf(LOG_ERROR, "Bag %u: place of inventory %u taken\n", bagId, inventory->inventoryId);
         return false;
     }

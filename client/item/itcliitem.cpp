@@ -304,6 +304,20 @@ void ItItemApplyDetails (ItCItem * item, uint32_t value, uint32_t quantity, cons
     MemFree(item->nameParts);
     item->nameParts = StrDup(nameParts);
     item->internalFlags |= ITEM_FLAG_INTERNAL_DETAILED;
+    if (item->data.type == ITEM_TYPE_BOOK) {
+        unsigned book = ItemCodeFindValue(item, ITEM_MOD_BOOK, ITEM_BOOKS);
+        if (book < ITEM_BOOKS) {
+            const ConstItemBook & record = ConstItemGetBook(book);
+            TArray<uint32_t>      files(8);
+            for (const uint32_t * page = record.list; page && page < record.listEnd; ++page)
+                if (*page)
+                    files.Add(*page);
+            if (record.id)
+                files.Add(record.id);
+            if (files.Count())
+                ItemCliFileTableRequest(item->itemId, files.Count(), files.Ptr());
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -140,6 +140,14 @@ TEST_F(ItemInventory, BagsSlotsAndEnumeration) {
     EXPECT_EQ(std::vector<uint32_t>({ 5, 6, 8 }), std::vector<uint32_t>(ids, ids + 3));
     ItemCliEnumInventoryItems(1, 5, ids, &count);
     EXPECT_EQ(std::vector<uint32_t>({ 5, 6, 8, 7, 9 }), std::vector<uint32_t>(ids, ids + count));
+    // A second equipment bag is dropped; one of the same id replaces it, empty.
+    ASSERT_TRUE(Receive({ 318, 1, ITEM_BAG_TYPE_EQUIP, 0, 201, ITEM_EQUIP_SLOTS, 0 }));
+    EXPECT_EQ(3u, ItemCliGetEquipSlot(9));
+    ASSERT_TRUE(Receive({ 318, 1, ITEM_BAG_TYPE_EQUIP, 0, 200, ITEM_EQUIP_SLOTS, 0 }));
+    EXPECT_EQ(ITEM_EQUIP_SLOTS, ItemCliGetEquipSlot(9));
+    EXPECT_FALSE(ItemCliIsInInventory(9));
+    ASSERT_TRUE(Receive({ 317, 1, 9, 200, 3 }));
+    EXPECT_EQ(3u, ItemCliGetEquipSlot(9));
     EXPECT_EQ(6u, ItemCliFindInBags(40, 0));
     EXPECT_EQ(8u, ItemCliFindInBags(40, 6));
     EXPECT_EQ(0u, ItemCliFindInBags(40, 8));

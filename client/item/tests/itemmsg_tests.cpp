@@ -1,5 +1,7 @@
 #include "client/item/tests/item_fixture.h"
 
+#include "client/const/constitem.h"
+
 namespace {
 
 using ItemMessages = ItemCliTest;
@@ -110,7 +112,14 @@ TEST_F(ItemMessages, DetailsQuantityInscriptionAndQuotedPrice) {
 }
 
 TEST_F(ItemMessages, BookPages) {
+    Item(4, ITEM_TYPE_BOOK);
+    EXPECT_TRUE(GameStateAccount().downloads.empty());
     Item(5, ITEM_TYPE_BOOK, 0, { ModValue(ITEM_MOD_BOOK, 3) });
+    const ConstItemBook & book = ConstItemGetBook(3);
+    std::vector<uint32_t> files(book.list, book.listEnd);
+    files.push_back(book.id);
+    ASSERT_EQ(1u, GameStateAccount().downloads.size());
+    EXPECT_EQ(files, GameStateAccount().downloads[0].ids);
     wchar_t texts[4][8];
     EXPECT_FALSE(ItemCliGetBookPage(5, 0, texts));
     ASSERT_TRUE(Receive({ 311, 3, 2, (uintptr_t) L"a", (uintptr_t) L"b", (uintptr_t) L"", (uintptr_t) L"d" }));
