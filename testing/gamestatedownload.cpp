@@ -1,4 +1,4 @@
-// The download service's request that the game-state modules call, recorded
+// The download service's request and completion registry that the game-state modules call, recorded
 // in GameStateAccount().
 
 #include "testing/gamestatetest.h"
@@ -7,4 +7,17 @@
 void DownloadRequest (unsigned count, const uint32_t baseIds[], unsigned flags) {
     GameStateDownloadRequest request = { std::vector<uint32_t>(baseIds, baseIds + count), flags };
     GameStateAccount().downloads.push_back(std::move(request));
+}
+
+void DownloadRegisterCompletion (FDownloadCompletion proc, bool) {
+    GameStateAccount().completions.push_back(proc);
+}
+
+void DownloadUnregisterCompletion (FDownloadCompletion proc) {
+    std::vector<FDownloadCompletion> & completions = GameStateAccount().completions;
+    for (size_t i = 0; i < completions.size(); ++i)
+        if (completions[i] == proc) {
+            completions.erase(completions.begin() + (ptrdiff_t) i);
+            return;
+        }
 }

@@ -197,8 +197,12 @@ int GameStateTest::Feed (const void * record) {
 }
 
 bool GameStateTest::Receive (std::initializer_list<uintptr_t> words) {
+    return Receive(std::vector<uintptr_t>(words));
+}
+
+bool GameStateTest::Receive (const std::vector<uintptr_t> & words) {
     m_clientRefused = false;
-    MsgConnSend(m_server, words.begin(), (unsigned) words.size());
+    MsgConnSend(m_server, words.data(), (unsigned) words.size());
     MsgConnFlush(m_server);
     return !m_clientRefused;
 }

@@ -39,6 +39,7 @@ struct GameStateAccountState {
     std::vector<std::wstring> forwardedTexts;  // GcApiForwardText
     std::vector<uint8_t>      accountData;     // GcApiSetAccountData
     std::vector<GameStateDownloadRequest> downloads;
+    std::vector<void (*)()>               completions;  // DownloadRegisterCompletion
 };
 GameStateAccountState & GameStateAccount ();
 
@@ -86,6 +87,7 @@ protected:
     // the bytes to the client's connection. False: the client's side refused
     // it as a protocol error.
     bool Receive (std::initializer_list<uintptr_t> words);
+    bool Receive (const std::vector<uintptr_t> & words);
 
     // Moves the context clock on.
     unsigned Advance (unsigned ms);

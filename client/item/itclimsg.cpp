@@ -3,6 +3,8 @@
 
 #include "client/item/itclimsg.h"
 
+#include "client/item/itclirecv.h"
+
 #include "net/msg/msg.h"
 
 #include <iterator>
@@ -155,12 +157,7 @@ constexpr MsgField SMSG_363[] = { 363 };
 constexpr MsgField SMSG_364[] = { 364, MsgFieldInt(1) };
 
 // The client reads these and has no use for them.
-int OnIgnored (const void *, void *) {
-    return 1;
-}
-
-// A message whose handler the module does not have yet is read and dropped.
-int OnNotHandled (const void *, void *) {
+int ItOnIgnored (const void *, void *) {
     return 1;
 }
 
@@ -202,62 +199,62 @@ constexpr MsgSendDef SEND_DEFS[] = {
 };
 
 constexpr MsgRecvDef RECV_DEFS[] = {
-    MSG_RECV_DEF(SMSG_308, OnNotHandled),
-    MSG_RECV_DEF(SMSG_309, OnNotHandled),
-    MSG_RECV_DEF(SMSG_310, OnNotHandled),
-    MSG_RECV_DEF(SMSG_311, OnNotHandled),
-    MSG_RECV_DEF(SMSG_312, OnNotHandled),
-    MSG_RECV_DEF(SMSG_313, OnNotHandled),
-    MSG_RECV_DEF(SMSG_314, OnNotHandled),
-    MSG_RECV_DEF(SMSG_315, OnNotHandled),
-    MSG_RECV_DEF(SMSG_316, OnIgnored),
-    MSG_RECV_DEF(SMSG_317, OnNotHandled),
-    MSG_RECV_DEF(SMSG_318, OnNotHandled),
-    MSG_RECV_DEF(SMSG_319, OnNotHandled),
-    MSG_RECV_DEF(SMSG_320, OnNotHandled),
-    MSG_RECV_DEF(SMSG_321, OnNotHandled),
-    MSG_RECV_DEF(SMSG_322, OnNotHandled),
-    MSG_RECV_DEF(SMSG_323, OnNotHandled),
-    MSG_RECV_DEF(SMSG_324, OnNotHandled),
-    MSG_RECV_DEF(SMSG_325, OnNotHandled),
-    MSG_RECV_DEF(SMSG_326, OnNotHandled),
-    MSG_RECV_DEF(SMSG_327, OnNotHandled),
-    MSG_RECV_DEF(SMSG_328, OnNotHandled),
-    MSG_RECV_DEF(SMSG_330, OnNotHandled),
-    MSG_RECV_DEF(SMSG_331, OnNotHandled),
-    MSG_RECV_DEF(SMSG_332, OnNotHandled),
-    MSG_RECV_DEF(SMSG_333, OnNotHandled),
-    MSG_RECV_DEF(SMSG_334, OnNotHandled),
-    MSG_RECV_DEF(SMSG_335, OnNotHandled),
-    MSG_RECV_DEF(SMSG_336, OnNotHandled),
-    MSG_RECV_DEF(SMSG_337, OnNotHandled),
-    MSG_RECV_DEF(SMSG_338, OnNotHandled),
-    MSG_RECV_DEF(SMSG_339, OnNotHandled),
-    MSG_RECV_DEF(SMSG_340, OnNotHandled),
-    MSG_RECV_DEF(SMSG_341, OnNotHandled),
-    MSG_RECV_DEF(SMSG_342, OnNotHandled),
-    MSG_RECV_DEF(SMSG_343, OnNotHandled),
-    MSG_RECV_DEF(SMSG_344, OnNotHandled),
-    MSG_RECV_DEF(SMSG_345, OnNotHandled),
-    MSG_RECV_DEF(SMSG_346, OnNotHandled),
-    MSG_RECV_DEF(SMSG_347, OnNotHandled),
-    MSG_RECV_DEF(SMSG_348, OnNotHandled),
-    MSG_RECV_DEF(SMSG_349, OnNotHandled),
-    MSG_RECV_DEF(SMSG_350, OnNotHandled),
-    MSG_RECV_DEF(SMSG_351, OnNotHandled),
-    MSG_RECV_DEF(SMSG_352, OnNotHandled),
-    MSG_RECV_DEF(SMSG_353, OnNotHandled),
-    MSG_RECV_DEF(SMSG_354, OnNotHandled),
-    MSG_RECV_DEF(SMSG_355, OnNotHandled),
-    MSG_RECV_DEF(SMSG_356, OnNotHandled),
-    MSG_RECV_DEF(SMSG_357, OnNotHandled),
-    MSG_RECV_DEF(SMSG_358, OnNotHandled),
-    MSG_RECV_DEF(SMSG_359, OnNotHandled),
-    MSG_RECV_DEF(SMSG_360, OnNotHandled),
-    MSG_RECV_DEF(SMSG_361, OnNotHandled),
-    MSG_RECV_DEF(SMSG_362, OnNotHandled),
-    MSG_RECV_DEF(SMSG_363, OnNotHandled),
-    MSG_RECV_DEF(SMSG_364, OnNotHandled),
+    MSG_RECV_DEF(SMSG_308, ItOnAssign),
+    MSG_RECV_DEF(SMSG_309, ItOnForward),
+    MSG_RECV_DEF(SMSG_310, ItOnForward),
+    MSG_RECV_DEF(SMSG_311, ItOnBookText),
+    MSG_RECV_DEF(SMSG_312, ItOnItemValue),
+    MSG_RECV_DEF(SMSG_313, ItOnInscription),
+    MSG_RECV_DEF(SMSG_314, ItOnItemValue),
+    MSG_RECV_DEF(SMSG_315, ItOnForward),
+    MSG_RECV_DEF(SMSG_316, ItOnIgnored),
+    MSG_RECV_DEF(SMSG_317, ItOnInventory),
+    MSG_RECV_DEF(SMSG_318, ItOnInventory),
+    MSG_RECV_DEF(SMSG_319, ItOnInventory),
+    MSG_RECV_DEF(SMSG_320, ItOnInventory),
+    MSG_RECV_DEF(SMSG_321, ItOnInventory),
+    MSG_RECV_DEF(SMSG_322, ItOnInventory),
+    MSG_RECV_DEF(SMSG_323, ItOnInventory),
+    MSG_RECV_DEF(SMSG_324, ItOnInventory),
+    MSG_RECV_DEF(SMSG_325, ItOnInventory),
+    MSG_RECV_DEF(SMSG_326, ItOnInventory),
+    MSG_RECV_DEF(SMSG_327, ItOnInventory),
+    MSG_RECV_DEF(SMSG_328, ItOnInventory),
+    MSG_RECV_DEF(SMSG_330, ItOnInventory),
+    MSG_RECV_DEF(SMSG_331, ItOnInventory),
+    MSG_RECV_DEF(SMSG_332, ItOnInventory),
+    MSG_RECV_DEF(SMSG_333, ItOnInventory),
+    MSG_RECV_DEF(SMSG_334, ItOnInventory),
+    MSG_RECV_DEF(SMSG_335, ItOnInventory),
+    MSG_RECV_DEF(SMSG_336, ItOnInventory),
+    MSG_RECV_DEF(SMSG_337, ItOnInventory),
+    MSG_RECV_DEF(SMSG_338, ItOnInventory),
+    MSG_RECV_DEF(SMSG_339, ItOnForward),
+    MSG_RECV_DEF(SMSG_340, ItOnItemValue),
+    MSG_RECV_DEF(SMSG_341, ItOnItemValue),
+    MSG_RECV_DEF(SMSG_342, ItOnMarket),
+    MSG_RECV_DEF(SMSG_343, ItOnMarket),
+    MSG_RECV_DEF(SMSG_344, ItOnItemValue),
+    MSG_RECV_DEF(SMSG_345, ItOnItemValue),
+    MSG_RECV_DEF(SMSG_346, ItOnForward),
+    MSG_RECV_DEF(SMSG_347, ItOnEquipSpec),
+    MSG_RECV_DEF(SMSG_348, ItOnDelete),
+    MSG_RECV_DEF(SMSG_349, ItOnGeneral),
+    MSG_RECV_DEF(SMSG_350, ItOnGeneral),
+    MSG_RECV_DEF(SMSG_351, ItOnDetails),
+    MSG_RECV_DEF(SMSG_352, ItOnGeneralDetails),
+    MSG_RECV_DEF(SMSG_353, ItOnGeneralDetails),
+    MSG_RECV_DEF(SMSG_354, ItOnForward),
+    MSG_RECV_DEF(SMSG_355, ItOnForward),
+    MSG_RECV_DEF(SMSG_356, ItOnForward),
+    MSG_RECV_DEF(SMSG_357, ItOnForward),
+    MSG_RECV_DEF(SMSG_358, ItOnForward),
+    MSG_RECV_DEF(SMSG_359, ItOnViewList),
+    MSG_RECV_DEF(SMSG_360, ItOnForward),
+    MSG_RECV_DEF(SMSG_361, ItOnForward),
+    MSG_RECV_DEF(SMSG_362, ItOnForward),
+    MSG_RECV_DEF(SMSG_363, ItOnForward),
+    MSG_RECV_DEF(SMSG_364, ItOnForward),
 };
 
 } // namespace

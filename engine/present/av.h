@@ -35,3 +35,11 @@ unsigned AvSelectGetManual ();
 // 0 clears the manual target.
 void     AvSelectSetManual (unsigned agent);
 void     AvSetControlledAgent (unsigned agent);
+
+// Item views of items lying in the world.
+void AvCreateItemView (unsigned agent, unsigned itemId);
+void AvItemViewDestroy (unsigned agent);
+void AvItemViewRelease (unsigned agent);
+void AvItemViewSetState (unsigned agent, unsigned state);
+void AvItemViewSetOwner (unsigned agent, unsigned owner);
+void AvViewApplyList (unsigned agent, unsigned list);

@@ -8,3 +8,12 @@ void CpsDataLoad ();
 // Releases the composite texture cache, the controlled player's composite
 // and the loaded UI textures.
 void CpsDestroy ();
+
+#include <cstdint>
+
+#include "base/rtl/array.h"
+
+// Refreshes an item on every composite model that shows it.
+void CpsRefreshItem (unsigned itemId);
+// Appends the file ids of a composite's manifest.
+void CpsAddManifestFiles (unsigned compositeId, TArray<uint32_t> * fileIds);

@@ -1,0 +1,38 @@
+// Stand-in for the item views and the composites' item calls until the
+// presentation module is built.
+
+#include "engine/present/av.h"
+#include "engine/present/cps.h"
+#include "engine/standin/standin.h"
+
+void AvCreateItemView (unsigned agent, unsigned itemId) {
+    StandInLog("AvCreateItemView(%u, %u)", agent, itemId);
+}
+
+void AvItemViewDestroy (unsigned agent) {
+    StandInLog("AvItemViewDestroy(%u)", agent);
+}
+
+void AvItemViewRelease (unsigned agent) {
+    StandInLog("AvItemViewRelease(%u)", agent);
+}
+
+void AvItemViewSetState (unsigned agent, unsigned state) {
+    StandInLog("AvItemViewSetState(%u, %u)", agent, state);
+}
+
+void AvItemViewSetOwner (unsigned agent, unsigned owner) {
+    StandInLog("AvItemViewSetOwner(%u, %u)", agent, owner);
+}
+
+void AvViewApplyList (unsigned agent, unsigned list) {
+    StandInLog("AvViewApplyList(%u, %u)", agent, list);
+}
+
+void CpsRefreshItem (unsigned itemId) {
+    StandInLog("CpsRefreshItem(%u)", itemId);
+}
+
+void CpsAddManifestFiles (unsigned compositeId, TArray<uint32_t> *) {
+    StandInLog("CpsAddManifestFiles(%u)", compositeId);
+}
