@@ -8,6 +8,9 @@
 #include "engine/frame/frdraw.h"
 #include "engine/gr/grmodellocal.h"
 
+#include <cmath>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,8 @@ protected:
                     if (note.value)
                         entry += " " + std::to_string((intptr_t) note.value);
                     notes.push_back(entry);
+                    if (onNote)
+                        onNote(note);
                 }
             }
             return inner(hdr, msg, reply, result);
@@ -74,6 +79,18 @@ protected:
         return box;
     }
 
+    // "x0 y0 x1 y1" and "x y", to two decimals.
+    static std::string Text (const MathRect & r) {
+        return Text(MathVec2{ r.x0, r.y0 }) + " " + Text(MathVec2{ r.x1, r.y1 });
+    }
+    static std::string Text (const MathVec2 & v) {
+        char text[64];
+        snprintf(text, sizeof(text), "%g %g", std::round(v.x * 100) / 100 + 0.0, std::round(v.y * 100) / 100 + 0.0);
+        return text;
+    }
+
     FrameId                  parent = 0;
+    // Called for each notification kept, as the parent's answer.
+    std::function<void (const FrameNotifyMsg & note)> onNote;
     std::vector<std::string> notes;
 };
