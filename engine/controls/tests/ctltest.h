@@ -79,6 +79,18 @@ protected:
         return box;
     }
 
+    // The bounds of its texture coordinates.
+    static MathRect TexBounds (HGrModel model) {
+        const GrGeosetData * data = GrModelFromHandle(model)->m_submodel[0].geoset->m_data;
+        const float *        v    = (const float *) data->vertices.Ptr();
+        MathRect             box  = { v[3], v[4], v[3], v[4] };
+        for (unsigned i = 1; i < data->vertexCount; ++i) {
+            const float x = v[i * 5 + 3], y = v[i * 5 + 4];
+            box = { std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y) };
+        }
+        return box;
+    }
+
     // "x0 y0 x1 y1" and "x y", to two decimals.
     static std::string Text (const MathRect & r) {
         return Text(MathVec2{ r.x0, r.y0 }) + " " + Text(MathVec2{ r.x1, r.y1 });
