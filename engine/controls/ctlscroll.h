@@ -19,7 +19,7 @@ enum : uint32_t {
 enum : uint32_t {
     CTL_SCROLL_ELEMENT_ARROW_MAX = 1,
     CTL_SCROLL_ELEMENT_ARROW_MIN = 2,
-    CTL_SCROLL_ELEMENT_TRACK     = 3,  // the parts between the thumb and either end as pressed elements 3 and 4
+    CTL_SCROLL_ELEMENT_TRACK     = 3,
     CTL_SCROLL_ELEMENT_THUMB     = 4,
 };
 
