@@ -1,0 +1,108 @@
+#pragma once
+// What the control tests share: the input fixture (a real event context fed
+// keys and mouse records, stepped by hand) with a parent frame whose
+// controls' notifications are kept as "<child> <notify id>[ <value>]" (the
+// value when it is not 0), and readers of the models a frame holds.
+
+#include "engine/frame/tests/frinputtest.h"
+#include "engine/frame/frdraw.h"
+#include "engine/gr/grmodellocal.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CtlFixture : public FrameInputFixture {
+protected:
+    void SetUp () override {
+        FrameInputFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        parent = Make("P", { 0, 0 }, { 640, 480 });
+        auto inner  = log.handler;
+        log.handler = [this, inner](const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
+            if (hdr.msgId == FRAME_MSG_CHILD_NOTIFY) {
+                const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
+                if (note.notifyId >= FRAME_NOTIFY_EX) {
+                    std::string entry = log.NameOf(note.childId) + " " + std::to_string(note.notifyId);
+                    if (note.value)
+                        entry += " " + std::to_string((intptr_t) note.value);
+                    notes.push_back(entry);
+                    if (onNote)
+                        onNote(note);
+                }
+            }
+            return inner(hdr, msg, reply, result);
+        };
+    }
+
+    // A control of the procedure, laid out at pos with size in the parent.
+    FrameId Control (const std::string & name, FrameProc proc, uint32_t styles, MathVec2 pos, MathVec2 size,
+                     const void * createParam = nullptr) {
+        log.NameNext(name);
+        FrameId id = FrameCreate(parent, styles, 0, proc, (void *) createParam, nullptr);
+        log.Name(id, name);
+        FrameSetRect(id, pos, size);
+        FrameRectLayoutPass();
+        return id;
+    }
+
+    // The notifications so far, joined with ", ", then forgotten.
+    std::string Notes () {
+        std::string joined;
+        for (const std::string & note : notes)
+            joined += (joined.empty() ? "" : ", ") + note;
+        notes.clear();
+        return joined;
+    }
+
+    // Steps the context for a while, ms milliseconds a step.
+    void Run (unsigned totalMs, unsigned ms = 10) {
+        for (unsigned done = 0; done < totalMs; done += ms)
+            Step(ms);
+    }
+
+    static const TArray<HGrModel> & Layer (FrameId frameId, unsigned layer) {
+        return FrameLookup(frameId)->content.m_layers[layer];
+    }
+    // The bounds of a quad model's vertices (UI units from the frame's corner).
+    static MathRect Bounds (HGrModel model) {
+        const GrGeosetData * data = GrModelFromHandle(model)->m_submodel[0].geoset->m_data;
+        const float *        v    = (const float *) data->vertices.Ptr();
+        MathRect             box  = { v[0], v[1], v[0], v[1] };
+        for (unsigned i = 1; i < data->vertexCount; ++i) {
+            const float x = v[i * 5], y = v[i * 5 + 1];
+            box = { std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y) };
+        }
+        return box;
+    }
+
+    // The bounds of its texture coordinates.
+    static MathRect TexBounds (HGrModel model) {
+        const GrGeosetData * data = GrModelFromHandle(model)->m_submodel[0].geoset->m_data;
+        const float *        v    = (const float *) data->vertices.Ptr();
+        MathRect             box  = { v[3], v[4], v[3], v[4] };
+        for (unsigned i = 1; i < data->vertexCount; ++i) {
+            const float x = v[i * 5 + 3], y = v[i * 5 + 4];
+            box = { std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y) };
+        }
+        return box;
+    }
+
+    // "x0 y0 x1 y1" and "x y", to two decimals.
+    static std::string Text (const MathRect & r) {
+        return Text(MathVec2{ r.x0, r.y0 }) + " " + Text(MathVec2{ r.x1, r.y1 });
+    }
+    static std::string Text (const MathVec2 & v) {
+        char text[64];
+        snprintf(text, sizeof(text), "%g %g", std::round(v.x * 100) / 100 + 0.0, std::round(v.y * 100) / 100 + 0.0);
+        return text;
+    }
+
+    FrameId                  parent = 0;
+    // Called for each notification kept, as the parent's answer.
+    std::function<void (const FrameNotifyMsg & note)> onNote;
+    std::vector<std::string> notes;
+};
