@@ -8,7 +8,7 @@
 #include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "engine/agent/agtimer.h"
-#include "engine/standin/standin.h"
+#include "testing/standintest.h"
 
 #include <bit>
 #include <cmath>
@@ -27,12 +27,6 @@ protected:
         StandInLogClear();
     }
 
-    static std::vector<std::string> Log () {
-        std::vector<std::string> lines;
-        for (unsigned i = 0; i < StandInLogCount(); ++i)
-            lines.emplace_back(StandInLogLine(i));
-        return lines;
-    }
     static std::wstring DisplayName (const wchar_t name[]) {
         return TextEncodeParams(CHAR_DISPLAY_NAME_STRING, { { 7, name } });
     }
@@ -75,7 +69,7 @@ TEST_F(CharCli, ResetReturnsToTheFreshContext) {
     CharCliReset();
     CharCliExpectFresh(context);
     EXPECT_FALSE(CharCliPlayerGetCharName(5));
-    EXPECT_EQ((std::vector<std::string>{ "SndStop(500)" }), Log());
+    EXPECT_EQ((std::vector<std::string>{ "SndStop(500)" }), StandInLines());
 }
 
 TEST_F(CharCli, PlayerRowsFillTheTableOverTheWire) {
@@ -98,7 +92,7 @@ TEST_F(CharCli, PlayerRowsFillTheTableOverTheWire) {
     EXPECT_EQ(CharCliPlayerGetSummary(5), CharCliGetClassData(CHAR_CLASS_PLAYER_BASE + 5));
     EXPECT_EQ(DisplayName(L"Ayla"), Text(CharCliPlayerGetName(5)));
     EXPECT_TRUE(Receive({ 88, 6, 0, appearance, 2, 0, 0, (uintptr_t) L"Bren" }));
-    EXPECT_EQ((std::vector<std::string>{ "AvCharSetProfessions(1234, 4, 7)" }), Log());
+    EXPECT_EQ((std::vector<std::string>{ "AvCharSetProfessions(1234, 4, 7)" }), StandInLines());
 
     // 89 forgets the agent and summary and keeps the names.
     EXPECT_TRUE(Receive({ 89, 5 }));
@@ -340,7 +334,7 @@ TEST_F(CharCli, MannequinAndTargetRowsReachThePresentation) {
     EXPECT_EQ((std::vector<std::string>{ "AvMannequinCreate(2, 10, 11, 12 13 14 15 16, 20 21 22 23 24, 30 31 32 33 34)",
                                          "AvMannequinUpdate(2, 7 8 9, 1.5 -2)", "AvMannequinDestroy(2)",
                                          "AvSelectSetManual(41)", "AvSelectSetManual(0)" }),
-              Log());
+              StandInLines());
 }
 
 // Every receive row takes a well-formed record: all fields zero, texts and
@@ -393,7 +387,7 @@ TEST_F(CharCli, CharacterAgentsReachTheirOwner) {
     AgentStandInDestroy(32);
     EXPECT_EQ((std::vector<std::string>{ "AgentCreate(31, 1, 0x30000005)", "AgentCreate(32, 2, 0x00000000)",
                                          "AgentDestroy(31)", "AgentDestroy(32)" }),
-              Log());
+              StandInLines());
 }
 
 TEST_F(CharCli, TimersFireAsTheAgentClockPassesAcrossTheWrap) {

@@ -4,7 +4,7 @@
 #include "client/comm/commcli.h"
 #include "client/const/constmission.h"
 #include "client/mission/mscli_local.h"
-#include "engine/standin/standin.h"
+#include "testing/standintest.h"
 
 #include <functional>
 #include <string>
@@ -54,13 +54,6 @@ protected:
             ids.push_back(message.id);
         return ids;
     }
-    static std::vector<std::string> StandIns () {
-        std::vector<std::string> lines;
-        for (unsigned i = 0; i < StandInLogCount(); ++i)
-            lines.push_back(StandInLogLine(i));
-        StandInLogClear();
-        return lines;
-    }
     static PartyCliContext * Context () { return PartyCliGetContext(); }
     // Any mission of the given type from the rule tables.
     static unsigned MissionOfType (unsigned type) {
@@ -99,7 +92,7 @@ TEST_F(PartyCli, PartyIdZeroNamesTheOwnParty) {
     EXPECT_FALSE(PartyCliFindPlayer(9, 4, &index));
     EXPECT_EQ(0u, index);
     // Each assembly and the own party's change refresh every team state.
-    EXPECT_EQ(std::vector<std::string>(3, "AvCharRefreshAllTeamStates()"), StandIns());
+    EXPECT_EQ(std::vector<std::string>(3, "AvCharRefreshAllTeamStates()"), StandInTake());
 }
 
 TEST_F(PartyCli, BattleListFiltersTournamentTypes) {
@@ -338,7 +331,7 @@ TEST_F(PartyCli, HeroOfAnUnlistedOwnerHasNoDisplayEntry) {
     ASSERT_TRUE(Receive({ 447, 0, 400 }));
     EXPECT_EQ(nullptr, PartyCliFindDisplayEntryByAgent(0, 400));
     EXPECT_EQ(500u, PartyCliGetDisplayEntry(0, 3)->id);
-    std::vector<std::string> calls = StandIns();
+    std::vector<std::string> calls = StandInTake();
     EXPECT_EQ("AvCharRefreshTeamState(400)", calls.back());
 }
 
@@ -399,7 +392,7 @@ TEST_F(PartyCli, MinionsAndInvitations) {
     EXPECT_EQ((std::vector<W>{ { 12 }, { 12, 600 } }), AllWords(TakeBroadcasts()));
     EXPECT_EQ((std::vector<std::string>{ "AvCharRefreshTeamState(600)", "AvCharRefreshTeamState(601)",
                                          "AvCharRefreshTeamState(600)" }),
-              StandIns());
+              StandInTake());
 
     Assemble(20, { 70 });
     ASSERT_TRUE(Receive({ 451, 12 }));

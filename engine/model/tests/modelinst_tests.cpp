@@ -1,18 +1,11 @@
 #include "testing/qvtest.h"
 #include "engine/model/modelinst.h"
-#include "engine/standin/standin.h"
+#include "testing/standintest.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::string> ModelInstLog () {
-    std::vector<std::string> lines;
-    for (unsigned i = 0; i < StandInLogCount(); ++i)
-        lines.emplace_back(StandInLogLine(i));
-    return lines;
-}
 
 TEST(ModelInstance, DrawAppendsTheGivenGraphicsModel) {
     StandInLogClear();
@@ -40,7 +33,7 @@ TEST(ModelInstance, DrawAppendsTheGivenGraphicsModel) {
     EXPECT_EQ((std::vector<std::string>{ "ModelCreate(Models\\crate.mdl, 1 2 3, 50)", "ModelDraw(0.5, 0)",
                                          "ModelPlaySequence(7, 1)", "ModelDraw(0.25, 2)", "ModelDraw(0.25, 2)",
                                          "ModelPreload(Models\\aura.mdl)", "ModelPreload(Models\\aura.mdl)" }),
-              ModelInstLog());
+              StandInLines());
 }
 
 } // namespace

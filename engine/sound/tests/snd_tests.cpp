@@ -4,17 +4,9 @@
 #include <vector>
 
 #include "engine/sound/snd.h"
-#include "engine/standin/standin.h"
+#include "testing/standintest.h"
 
 namespace {
-
-std::vector<std::string> SndTakeLog () {
-    std::vector<std::string> lines;
-    for (unsigned i = 0; i < StandInLogCount(); ++i)
-        lines.push_back(StandInLogLine(i));
-    StandInLogClear();
-    return lines;
-}
 
 TEST(Sound, StartUpSettingsAreKeptAndLoggedInOrder) {
     StandInLogClear();
@@ -38,7 +30,7 @@ TEST(Sound, StartUpSettingsAreKeptAndLoggedInOrder) {
         "SndSetVar(0x30311cd0, 1)", "SndSetDeviceType(1)", "SndLoadCategories(file-175192)",
         "SndInitialize(0)", "SndSetVar(0x30311cd0, 5)", "SndSetAppActive(0)", "SndDestroy()",
     };
-    EXPECT_EQ(SndTakeLog(), expected);
+    EXPECT_EQ(StandInTake(), expected);
     SndSetAppActive(true);
 }
 
@@ -57,7 +49,7 @@ TEST(Sound, PlayGivesAHandleUnlessAskedNotTo) {
         "SndPlay(ui\\click.wav, 0x0)", "SndPlay(ui\\click.wav, 0x40)",
         "SndPlay3d(door.wav, 0x1, 1 2.5 -3, 0)", "SndStop(250)",
     };
-    EXPECT_EQ(SndTakeLog(), expected);
+    EXPECT_EQ(StandInTake(), expected);
 }
 
 TEST(Sound, CallLogKeepsTheNewestLinesAndCutsLongOnes) {
