@@ -36,11 +36,11 @@ protected:
         Dx9CoreDeviceTest::TearDown();
     }
 
-    // An opaque quad over the part of the screen in unit coordinates.
-    HGrModel Quad (uint32_t color, const MathRect & rect, unsigned sortGroup = 0) {
-        HGrTexture     texture  = GrTextureCreateSolid(color);
-        const unsigned load     = 0;
-        HGrMaterial    material = GrMaterialCreate(1, &texture, &load, nullptr, nullptr, nullptr, 0, sortGroup);
+    // A quad of one texture operation over the part of the screen in unit
+    // coordinates, y growing upward.
+    HGrModel Quad (uint32_t color, const MathRect & rect, unsigned texOp = 0, unsigned sortGroup = 0) {
+        HGrTexture  texture  = GrTextureCreateSolid(color);
+        HGrMaterial material = GrMaterialCreate(1, &texture, &texOp, nullptr, nullptr, nullptr, 0, sortGroup);
         HandleClose(texture);
         HGrModel    model    = GrBuildQuadModel(rect, 0, 1, material);
         HandleClose(material);
@@ -194,22 +194,29 @@ TEST_F(PostProcFrame, BloomAndGradingFramesFollowTheFormulas) {
 }
 
 TEST_F(PostProcFrame, OverlaysGoThroughTheExactCopy) {
-    // Left half one colour, right half the clear colour; the overlay over
-    // the top quarter.
+    // Left half one colour, right half the clear colour; a translucent
+    // overlay (sort group 16, drawn after the passes) over the top quarter.
     HGrModel scene   = Quad(0xff40c020, { 0, 0, 0.5f, 1 });
-    HGrModel overlay = Quad(0xffe0e0e0, { 0, 0, 1, 0.25f }, 16);
+    HGrModel overlay = Quad(0x80e0e0e0, { 0, 0.75f, 1, 1 }, 7, 16);
     const std::vector<uint32_t> plain = Frame({ scene });
     const std::vector<uint32_t> over  = Frame({ scene }, { overlay });
     EXPECT_EQ(Effects(), 0u) << "overlays are added by the render call only";
-    const uint32_t top = over[2 * PPFRAME_WIDTH + 2];
-    EXPECT_NE(top & 0xffffff, plain[2 * PPFRAME_WIDTH + 2] & 0xffffff) << "the overlay is drawn";
+    const float alpha = 128 / 255.0f, white = 224 / 255.0f;
     for (int y = 0; y < PPFRAME_HEIGHT; ++y) {
         for (int x = 0; x < PPFRAME_WIDTH; ++x) {
             const size_t i = size_t(y * PPFRAME_WIDTH + x);
-            if (y < PPFRAME_HEIGHT / 4)
-                ASSERT_EQ(over[i] & 0xffffff, top & 0xffffff) << x << " " << y;
-            else
+            if (y >= PPFRAME_HEIGHT / 4) {
                 ASSERT_EQ(over[i] & 0xffffff, plain[i] & 0xffffff) << x << " " << y;
+                continue;
+            }
+            PpframeColor blended = PpframeUnpack(plain[i]);
+            for (float & c : blended.c)
+                c = white * alpha + c * (1 - alpha);
+            SCOPED_TRACE(testing::Message() << x << " " << y);
+            PpframeExpect({ over[i] }, PpframePack(blended), 4, "overlay");
+            if (HasFailure())
+                return;
         }
     }
 }
+
