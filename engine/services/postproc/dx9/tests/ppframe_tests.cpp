@@ -220,3 +220,31 @@ TEST_F(PostProcFrame, OverlaysGoThroughTheExactCopy) {
     }
 }
 
+
+TEST_F(PostProcFrame, TheTrailBlendsTheCapturedFrameOverTheNext) {
+    HGrModel first  = Quad(0xff2080e0, { 0, 0, 1, 1 });
+    HGrModel second = Quad(0xffe08020, { 0, 0, 1, 1 });
+    const uint32_t a = Frame({ first })[0], b = Frame({ second })[0];
+    PostProcFadeIn(1.0f);
+    for (unsigned i = 0; i < 40; ++i)
+        PostProcUpdate(10.0f);
+    const float alpha = 0.5f;
+    PostProcSetMotionTrail(alpha, 1.0f);
+    PostProcUpdate(1);
+    ASSERT_EQ(Effects(), uint32_t(POSTPROC_EFFECT_MOTION));
+    // The trail of a steady scene is the scene; the first frame of another
+    // scene keeps alpha of the last one.
+    std::vector<uint32_t> pixels;
+    for (unsigned i = 0; i < 10; ++i)
+        pixels = Frame({ first });
+    PpframeExpect(pixels, a, 2, "steady trail");
+    const PpframeColor from = PpframeUnpack(a), to = PpframeUnpack(b);
+    PpframeColor       blended;
+    for (unsigned i = 0; i < 3; ++i)
+        blended.c[i] = from.c[i] * alpha + to.c[i] * (1 - alpha);
+    PpframeExpect(Frame({ second }), PpframePack(blended), 3, "trail");
+    PpframeColor next;
+    for (unsigned i = 0; i < 3; ++i)
+        next.c[i] = blended.c[i] * alpha + to.c[i] * (1 - alpha);
+    PpframeExpect(Frame({ second }), PpframePack(next), 3, "trail of the trail");
+}
