@@ -102,6 +102,10 @@ float PpframeLuma (const PpframeColor & color) {
     return PPFRAME_LUMA[0] * color.c[0] + PPFRAME_LUMA[1] * color.c[1] + PPFRAME_LUMA[2] * color.c[2];
 }
 
+int PpframeGreen (uint32_t argb) {
+    return int(argb >> 8 & 0xff);
+}
+
 float PpframeAmount (float amount) {
     return amount * 0.98f + 0.008f;
 }
@@ -247,4 +251,40 @@ TEST_F(PostProcFrame, TheTrailBlendsTheCapturedFrameOverTheNext) {
     for (unsigned i = 0; i < 3; ++i)
         next.c[i] = blended.c[i] * alpha + to.c[i] * (1 - alpha);
     PpframeExpect(Frame({ second }), PpframePack(next), 3, "trail of the trail");
+}
+
+TEST_F(PostProcFrame, TheRippleDrawsTheGridAndMovesTheScene) {
+    // White stripes 4 pixels wide on the clear colour: a shift shows.
+    std::vector<HGrModel> stripes;
+    for (unsigned i = 0; i < 8; ++i) {
+        const float x = i / 8.0f;
+        stripes.push_back(Quad(0xffffffff, { x, 0, x + 1 / 16.0f, 1 }));
+    }
+    const uint8_t white[3] = { 255, 255, 255 };
+    PostProcSetColorRamp(0, white, 0.5f);
+    PostProcFadeIn(1.0f);
+    for (unsigned i = 0; i < 40; ++i)
+        PostProcUpdate(10.0f);
+    ASSERT_EQ(Effects(), uint32_t(POSTPROC_EFFECT_GRADE));
+    const std::vector<uint32_t> graded = Frame(stripes);
+    ASSERT_GT(PpframeGreen(graded[0]) - PpframeGreen(graded[4]), 200) << "white, then the clear colour";
+
+    // On the grid at amplitude 0 the frame is the one of the quad.
+    PostProcSetDistortion(0, 2, 1);
+    PostProcUpdate(1);
+    const std::vector<uint32_t> calm = Frame(stripes);
+    for (size_t i = 0; i < calm.size(); ++i)
+        ASSERT_LE(std::abs(PpframeGreen(calm[i]) - PpframeGreen(graded[i])), 2) << i;
+
+    PostProcSetDistortion(0.05f, 2, 1);
+    for (unsigned i = 0; i < 40; ++i)
+        PostProcUpdate(10.0f);
+    PostProcValues values;
+    PostProcGetValues(&values);
+    ASSERT_NEAR(values.distortion[0], 0.05f, 0.001f);
+    const std::vector<uint32_t> moved = Frame(stripes);
+    unsigned changed = 0;
+    for (size_t i = 0; i < moved.size(); ++i)
+        changed += std::abs(PpframeGreen(moved[i]) - PpframeGreen(graded[i])) > 8;
+    EXPECT_GT(changed, unsigned(PPFRAME_WIDTH));
 }
