@@ -24,7 +24,7 @@ constexpr uint32_t POSTPROC_RAMP_MOTION  = 0x4;
 constexpr uint32_t POSTPROC_RAMP_GRADE   = 0x8;
 constexpr uint32_t POSTPROC_CAPS_MASK    = 0x84200;
 constexpr uint32_t POSTPROC_CAPS_NEEDED  = 0x84000;
-constexpr int      POSTPROC_VIDMEM_MIN   = 0x2000000;
+constexpr uint32_t POSTPROC_VIDMEM_MIN   = 0x2000000;
 constexpr uint32_t POSTPROC_REQUESTS     = 14;  // targets 1, 2 and 3
 
 struct PostProcSettings {
@@ -214,7 +214,8 @@ void PostProcDetectSupport () {
     s.supported = false;
     s.enabled   = 0;
     const uint32_t caps   = uint32_t(GrDeviceGetMetric(nullptr, GR_METRIC_CAPS));
-    const int      vidMem = GrDeviceGetMetric(nullptr, GR_METRIC_VIDMEM);
+    // Bytes, saturated at 0xffffffff: a large card must not read as negative.
+    const uint32_t vidMem = uint32_t(GrDeviceGetMetric(nullptr, GR_METRIC_VIDMEM));
     if ((caps & POSTPROC_CAPS_MASK) == POSTPROC_CAPS_NEEDED && vidMem >= POSTPROC_VIDMEM_MIN) {
         s.supported = true;
         s.enabled   = ~0u;

@@ -152,5 +152,9 @@ HGrGeoset PostProcBuildGridGeoset () {
                 indices.Add(index);
         }
     }
-    return GrGeosetCreate(vertices.Count(), GR_FVF_POSITION, vertices.Ptr(), indices.Count(), indices.Ptr(), 3);
+    // The geoset adopts both blocks (flags 3): they leave the arrays, or the
+    // arrays would free them under it.
+    const unsigned vertexCount = vertices.Count(), indexCount = indices.Count();
+    return GrGeosetCreate(vertexCount, GR_FVF_POSITION, vertices.Detach(), indexCount, indices.Detach(),
+                          GR_GEOSET_ADOPT_INDICES | GR_GEOSET_ADOPT_VERTICES);
 }

@@ -157,6 +157,23 @@ TEST_F(PostProc, SupportNeedsTheCapabilityBitsAndVideoMemory) {
     EXPECT_FALSE(PostProcIsInitialized());
 }
 
+TEST_F(PostProc, SupportNeeds32MiBAndTakesASaturatedReadingForMore) {
+    HGrDevice device = Create();
+    GrDeviceSetMode(device, GR_MODE_WINDOWED);
+    GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_CAPS, 0x84000);
+    const struct {
+        uint32_t vidMem;
+        bool     supported;
+    } cases[] = { { 0x1ffffff, false }, { 0x2000000, true }, { 0x7fffffff, true }, { 0xffffffff, true } };
+    for (const auto & c : cases) {
+        GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_VIDMEM, int(c.vidMem));
+        ASSERT_EQ(uint32_t(GrDeviceGetMetric(device, GR_METRIC_VIDMEM)), c.vidMem);
+        PostProcDetectSupport();
+        EXPECT_EQ(Values().supported, c.supported) << std::hex << c.vidMem;
+        PostProcShutdown();
+    }
+}
+
 TEST_F(PostProc, TheFallbackGreyDependsOnTheBlend) {
     struct Case {
         float   amount;
@@ -242,6 +259,17 @@ TEST_F(PostProc, PassGeosets) {
     EXPECT_EQ(v[41].x, 1.0f / 39);  // row 1, column 1
     EXPECT_EQ(v[41].y, 1.0f / 39);
     EXPECT_EQ(v[1599].x, 1.0f);
+    // The geoset owns its blocks: blocks of the same sizes allocated and
+    // filled now must not land on them.
+    TArray<MathVec3> otherVertices(1600);
+    TArray<uint16_t> otherIndices(9126);
+    for (unsigned i = 0; i < 1600; ++i)
+        otherVertices.Add({ 9, 9, 9 });
+    for (unsigned i = 0; i < 9126; ++i)
+        otherIndices.Add(0xffff);
+    EXPECT_EQ(v[1599].x, 1.0f);
+    EXPECT_EQ(v[41].y, 1.0f / 39);
+    EXPECT_EQ(ptr->m_data->indices[9125], 1599u);
     HandleClose(grid);
     HGrGeoset quad = PostProcBuildQuadGeoset();
     EXPECT_EQ(GrGeosetFromHandle(quad)->m_data->vertexCount, 4u);
