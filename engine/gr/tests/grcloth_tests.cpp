@@ -109,8 +109,9 @@ TEST_F(GrCloth, StepsComeAtThirtyAHertzOneAtMostPerUpdate) {
         unsigned latest = ptr->m_cps[0].m_latest;
         Step(cloth, update.t);
         EXPECT_EQ(update.steps, latest != ptr->m_cps[0].m_latest) << update.t;
-        if (update.timerAfter >= 0)
+        if (update.timerAfter >= 0) {
             EXPECT_NEAR(update.timerAfter, ptr->m_stepTimeLeft, 1e-5f) << update.t;
+        }
     }
 
     // From creation: three updates of 0.02 s step, step and rest.
@@ -181,8 +182,9 @@ TEST_F(GrCloth, ScalingTheModelScalesTheRestLengthsOnce) {
         Step(cloth, 1);
         for (const GrClothConstraint & c : ptr->m_cps[0].m_constraints)
             EXPECT_NEAR(lengths[i], c.restLength, 0.01f * lengths[i]) << i;
-        if (i == 1)
+        if (i == 1) {
             EXPECT_EQ(previous, ptr->m_cps[0].m_constraints[0].restLength) << "an unchanged scale changes nothing";
+        }
         previous = ptr->m_cps[0].m_constraints[0].restLength;
     }
 }
