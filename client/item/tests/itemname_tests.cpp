@@ -192,4 +192,13 @@ TEST_F(ItemNameCli, CachedTextsFollowQuantityAndQuotedPrice) {
     EXPECT_EQ(W(TextEncodeParams(2367, { { 10, five } })), W(ItemCliGetName(7, 0x3, 0)));
 }
 
+TEST_F(ItemNameCli, InscriptionJoinsTheDescriptionWithoutControlWords) {
+    Named(8, 1, { M(528, 0, 9) | END });
+    EXPECT_EQ(W(Line(2372, 9)), W(ItemCliGetDescription(8, ITEM_NAME_OPT_INSCRIPTION, 0)));
+    ASSERT_TRUE(Receive({ 313, 8, (uintptr_t) L"ab\x01c" }));
+    EXPECT_EQ(W(Join(Line(2372, 9), TextEncodeParams(2503, { { 7, L"abc" } }))),
+              W(ItemCliGetDescription(8, ITEM_NAME_OPT_INSCRIPTION, 0)));
+    EXPECT_EQ(W(Line(2372, 9)), W(ItemCliGetDescription(8, 0, 0)));
+}
+
 } // namespace
