@@ -195,7 +195,7 @@ TEST_F(ItemNameCli, CachedTextsFollowQuantityAndQuotedPrice) {
 TEST_F(ItemNameCli, InscriptionJoinsTheDescriptionWithoutControlWords) {
     Named(8, 1, { M(528, 0, 9) | END });
     EXPECT_EQ(W(Line(2372, 9)), W(ItemCliGetDescription(8, ITEM_NAME_OPT_INSCRIPTION, 0)));
-    ASSERT_TRUE(Receive({ 313, 8, (uintptr_t) L"ab\x01c" }));
+    ASSERT_TRUE(Receive({ 313, 8, (uintptr_t) L"ab\x01" L"c" }));
     EXPECT_EQ(W(Join(Line(2372, 9), TextEncodeParams(2503, { { 7, L"abc" } }))),
               W(ItemCliGetDescription(8, ITEM_NAME_OPT_INSCRIPTION, 0)));
     EXPECT_EQ(W(Line(2372, 9)), W(ItemCliGetDescription(8, 0, 0)));
