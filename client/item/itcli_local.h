@@ -158,6 +158,8 @@ void      ItTimersDestroyAll (ItemCliContext * context);
 // False (nothing stored) for a book index beyond the limit.
 bool      ItemCliSetBookPage (unsigned book, unsigned page, const wchar_t texts[4][8]);
 void      ItBookTextFree (ItemCliContext * context);
+// Composes and caches the item's name, singular name and description.
+void      ItItemComposeNames (ItCItem * item);
 uint32_t  ItemCodeFindArg (const ItCItem * item, unsigned modifierId, uint32_t def);
 uint32_t  ItemCodeFindValue (const ItCItem * item, unsigned modifierId, uint32_t def);
 bool      ItemUpgradeIsApplicable (const ItCItem * base, const ItCItem * component);

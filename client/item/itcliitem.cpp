@@ -318,6 +318,7 @@ void ItItemApplyDetails (ItCItem * item, uint32_t value, uint32_t quantity, cons
                 ItemCliFileTableRequest(item->itemId, files.Count(), files.Ptr());
         }
     }
+    ItItemComposeNames(item);
 }
 
 // ---------------------------------------------------------------------------

@@ -222,6 +222,7 @@ int ItOnItemValue (const void * record, void *) {
             if (!(item = ItFindDetailed(msg.w[0], 312)))
                 return 1;
             item->quantity = (uint16_t) msg.w[1];
+            ItItemComposeNames(item);
             break;
         case 314:
             if (!(item = ItFindLogged(msg.w[0], 314)))
@@ -233,6 +234,7 @@ int ItOnItemValue (const void * record, void *) {
             if (!(item = ItFindLogged(msg.w[0], msg.msgId)))
                 return 1;
             item->quotedPrice = msg.msgId == 340 ? msg.w[1] : 0;
+            ItItemComposeNames(item);
             break;
         case 344:
             if (!(item = ItFindLogged(msg.w[0], 344)))
