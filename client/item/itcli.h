@@ -204,7 +204,7 @@ void     ItemCliEnumBag (int bagSlot, TArray<uint32_t> * items);
 unsigned ItemCliFindInBags (unsigned value, unsigned previousItemId);
 void     ItemCliEnumInventoryItems (unsigned inventoryId, unsigned max, uint32_t ids[], unsigned * count);
 bool     ItemCliHasEquipSpec (unsigned inventoryId);
-bool     ItemCliGetEquipSpec (unsigned inventoryId, ItemCliEquipSpec * spec);
+bool     ItemCliGetEquipSpec (unsigned inventoryId, ItemCliEquipSpec * equip);
 
 // Market pages: the entries of a page and its value; false when the page
 // was never committed.

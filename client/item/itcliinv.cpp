@@ -464,7 +464,7 @@ void ItSetBundle (ItemCliInventory * inventory, ItCItem * item) {
 }
 
 // ---------------------------------------------------------------------------
-// Equip sets, gold and the equipment spec
+// Equip sets, gold and the PvP equipment list
 // ---------------------------------------------------------------------------
 
 bool ItEquipSetSet (ItemCliInventory * inventory, unsigned set, ItCItem * main, ItCItem * off) {
@@ -519,13 +519,13 @@ void ItGoldChange (ItemCliInventory * inventory, bool storage, uint32_t amount, 
 }
 
 void ItEquipSpecSet (ItemCliInventory * inventory, unsigned count, const uint32_t words[]) {
-    ItemCliEquipSpec * spec = inventory->m_equipSpec;
-    if (!spec)
+    ItemCliEquipSpec * equip = inventory->m_equipSpec;
+    if (!equip)
         return;
-    memset(spec, 0, sizeof(*spec));
+    memset(equip, 0, sizeof(*equip));
     for (unsigned i = 0; i < count && i < ITEM_EQUIP_SPEC_ENTRIES; ++i) {
         const uint32_t *        in    = words + i * 7;
-        ItemCliEquipSpecEntry & entry = spec->entries[spec->count++];
+        ItemCliEquipSpecEntry & entry = equip->entries[equip->count++];
         entry.equipSlot   = in[0];
         entry.pvpItem     = in[1];
         entry.unlockCount = in[2] <= ITEM_UPGRADE_SLOTS ? in[2] : ITEM_UPGRADE_SLOTS;
@@ -533,7 +533,7 @@ void ItEquipSpecSet (ItemCliInventory * inventory, unsigned count, const uint32_
             entry.unlockIds[u] = in[3 + u];
         entry.color = in[6];
     }
-    spec->valid = 1;
+    equip->valid = 1;
     uint32_t payload = inventory->inventoryId;
     ItBroadcast(UI_MSG_EQUIP_SPEC_CHANGED, &payload);
 }
@@ -679,11 +679,11 @@ bool ItemCliHasEquipSpec (unsigned inventoryId) {
     return inventory && inventory->m_equipSpec && inventory->m_equipSpec->valid;
 }
 
-bool ItemCliGetEquipSpec (unsigned inventoryId, ItemCliEquipSpec * spec) {
-    memset(spec, 0, sizeof(*spec));
+bool ItemCliGetEquipSpec (unsigned inventoryId, ItemCliEquipSpec * equip) {
+    memset(equip, 0, sizeof(*equip));
     if (!ItemCliHasEquipSpec(inventoryId))
         return false;
-    *spec = *ItInvFind(inventoryId)->m_equipSpec;
+    *equip = *ItInvFind(inventoryId)->m_equipSpec;
     return true;
 }
 
