@@ -92,13 +92,14 @@ void Complete (ExeLookup * lookup, unsigned error) {
             }
         }
     }
+    // Answered: no longer pending by the time its caller hears of it.
+    IoPerfCounterAdd(IOPERF_LOOKUPS_PENDING, -1);
     lookup->lookupProc(lookup->param, lookup->name, count, addrs);
     MemFree(addrs);
 
     ASSERT(!lookup->link.IsLinked());
     lookup->~ExeLookup();
     MemFree(lookup);
-    IoPerfCounterAdd(IOPERF_LOOKUPS_PENDING, -1);
 }
 
 unsigned LookupThreadProc (ExeThread * thread) {
