@@ -33,3 +33,26 @@ bool GcApiSetAccountData (unsigned bytes, const void * data) {
     GameStateAccount().accountData.assign(begin, begin + bytes);
     return true;
 }
+
+void GcApiFriendAdd (const wchar_t characterName[], const wchar_t accountName[], uint32_t listKind) {
+    GameStateAccount().friendCalls.push_back({ "GcApiFriendAdd", {}, characterName, accountName, listKind });
+}
+
+void GcApiFriendAddById (const uint8_t playerId[16], const wchar_t accountName[], uint32_t listKind) {
+    GameStateAccount().friendCalls.push_back(
+        { "GcApiFriendAddById", std::vector<uint8_t>(playerId, playerId + 16), L"", accountName, listKind });
+}
+
+void GcApiFriendRename (const uint8_t playerId[16], const wchar_t name[]) {
+    GameStateAccount().friendCalls.push_back(
+        { "GcApiFriendRename", std::vector<uint8_t>(playerId, playerId + 16), L"", name, 0 });
+}
+
+void GcApiSetOnlineStatus (uint32_t status) {
+    GameStateAccount().onlineStatuses.push_back(status);
+}
+
+int GcApiEnsureAuthConnection () {
+    ++GameStateAccount().authEnsured;
+    return 0;
+}

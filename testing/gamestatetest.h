@@ -29,6 +29,16 @@ struct GameStateDownloadRequest {
     unsigned              flags;
 };
 
+// A friend-list request of the account (GcApiFriendAdd, GcApiFriendAddById,
+// GcApiFriendRename).
+struct GameStateFriendCall {
+    std::string          function;
+    std::vector<uint8_t> id;  // empty when the call takes none
+    std::wstring         characterName;
+    std::wstring         friendName;
+    uint32_t             listKind;
+};
+
 // What the GcApi* and download stand-ins answer and what they were given;
 // reset by every test's set-up.
 struct GameStateAccountState {
@@ -40,6 +50,9 @@ struct GameStateAccountState {
     std::vector<uint8_t>      accountData;     // GcApiSetAccountData
     std::vector<GameStateDownloadRequest> downloads;
     std::vector<void (*)()>               completions;  // DownloadRegisterCompletion
+    std::vector<GameStateFriendCall>      friendCalls;
+    std::vector<uint32_t>                 onlineStatuses;  // GcApiSetOnlineStatus
+    unsigned authEnsured = 0;  // GcApiEnsureAuthConnection calls
 };
 GameStateAccountState & GameStateAccount ();
 

@@ -1,8 +1,14 @@
-// The guild client's descriptions of the game protocol: requests 177 to 189 to
-// the server; messages 277 to 307 from it.
+// The guild client's descriptions of the game protocol (requests 177 to 189
+// to the server; messages 277 to 307 from it) and the handlers of the guild
+// records, the own guild, its alliance and the locations. A message that
+// names a guild id without a record, or carries a rank or kind outside its
+// table, is logged and dropped.
 
 #include "client/guild/guclimsg.h"
 
+#include "base/rtl/log.h"
+#include "client/guild/gucli_local.h"
+#include "client/mission/mscli.h"
 #include "net/msg/msg.h"
 
 #include <iterator>
@@ -78,8 +84,307 @@ constexpr MsgField SMSG_305[] = { 305, MsgFieldInt(4), MsgFieldInt(1) };
 constexpr MsgField SMSG_306[] = { 306, MsgFieldInt(4) };
 constexpr MsgField SMSG_307[] = { 307 };
 
-// A message whose handler the module does not have yet is read and dropped.
-int OnNotHandled (const void *, void *) {
+struct GuMsgAlliance {
+    uint32_t msgId;
+    uint32_t guildId;
+    uint8_t  guid[16];
+    uint32_t rank;
+    uint32_t value;
+};
+
+struct GuMsgGuid {
+    uint32_t msgId;
+    uint8_t  guid[16];
+};
+
+struct GuMsgOwnGuild {
+    uint32_t msgId;
+    uint32_t guildId;
+    uint8_t  guid[16];
+    uint32_t rank;
+};
+
+struct GuMsgLocation {
+    uint32_t msgId;
+    uint32_t key;
+    uint32_t value;
+    uint32_t side;
+    uint32_t number;
+    wchar_t  name[GUILD_NAME_CHARS];
+    wchar_t  tag[6];
+    uint32_t cape[GUILD_CAPE_VALUES];
+};
+
+struct GuMsgGuildWord {
+    uint32_t msgId;
+    uint32_t guildId;
+    uint32_t value;
+};
+
+struct GuMsgGuildWords {
+    uint32_t msgId;
+    uint32_t guildId;
+    uint32_t first;
+    uint32_t second;
+};
+
+struct GuMsgWords {
+    uint32_t msgId;
+    uint32_t first;
+    uint32_t second;
+};
+
+// Fields common to both guild record messages.
+struct GuRecordFields {
+    uint32_t        guildId;
+    const uint8_t * guid;
+    const wchar_t * name;
+    const wchar_t * tag;
+    uint32_t        status;
+    const uint32_t * cape;
+    uint32_t        faction;
+    uint32_t        points;
+    uint32_t        flags;
+};
+
+struct GuMsgBrief {
+    uint32_t msgId;
+    uint32_t guildId;
+    uint8_t  guid[16];
+    wchar_t  name[GUILD_NAME_CHARS];
+    wchar_t  tag[6];
+    uint32_t status;
+    uint32_t cape[GUILD_CAPE_VALUES];
+    uint32_t faction;
+    uint32_t points;
+    uint32_t flags;
+};
+
+struct GuMsgFull {
+    uint32_t msgId;
+    uint32_t guildId;
+    uint8_t  guid[16];
+    wchar_t  name[GUILD_NAME_CHARS];
+    wchar_t  tag[6];
+    uint32_t status;
+    uint32_t region;
+    uint32_t cape[GUILD_CAPE_VALUES];
+    uint32_t faction;
+    uint32_t points;
+    uint32_t numberC;
+    uint32_t numberB;
+    uint32_t numberA;
+    uint32_t flags;
+};
+
+// The server sends a guild's record before any message that names the guild
+// by id; one that does not is logged and dropped.
+GuGuild * GuRequireGuild (uint32_t guildId, uint32_t msgId) {
+    GuGuild * guild = guildId ? GuGuildFind(guildId) : nullptr;
+    if (!guild)
+        LogPrintf(2, "Guild: message %u for unknown guild %u dropped", msgId, guildId);
+    return guild;
+}
+
+bool GuIsOwn (const GuGuild * guild) {
+    return guild->guildId == GuildCliGetContext()->ownGuildId;
+}
+
+GuGuild * GuStoreRecord (const GuRecordFields & fields) {
+    GuildCliContext * context = GuildCliGetContext();
+    GuGuild *         guild   = GuGuildTake(fields.guildId);
+    context->guildHash.Remove(guild);
+    memcpy(guild->guid, fields.guid, sizeof(guild->guid));
+    guild->status        = fields.status;
+    guild->faction       = fields.faction;
+    guild->factionPoints = fields.points;
+    memcpy(guild->cape, fields.cape, sizeof(guild->cape));
+    StrCopy(guild->name, fields.name, GUILD_NAME_CHARS);
+    StrCopy(guild->tag, fields.tag, GUILD_TAG_CHARS);
+    return guild;
+}
+
+void GuFinishRecord (GuGuild * guild, uint32_t flags, unsigned uiMsgId) {
+    GuildCliContext * context = GuildCliGetContext();
+    if (flags & 1)
+        guild->flags |= GUILD_FLAG_2;
+    if (flags & 2) {
+        guild->flags |= GUILD_FLAG_MAP;
+        context->mapGuildId = guild->guildId;
+    }
+    context->guildHash.Add(guild);
+    GuAllianceAttach(guild);
+    UiMsgGuildRecord payload = { guild->guildId, guild };
+    GuBroadcast(uiMsgId, &payload);
+}
+
+int OnAlliance (const void * record, void *) {
+    const GuMsgAlliance & msg = *(const GuMsgAlliance *) record;
+    GuAllianceAdd(msg.guildId, msg.guid, msg.rank, msg.value);
+    return 1;
+}
+
+int OnAllianceRemoved (const void * record, void *) {
+    GuAllianceRemove(((const GuMsgGuid *) record)->guid);
+    return 1;
+}
+
+int OnOwnGuild (const void * record, void *) {
+    const GuMsgOwnGuild & msg   = *(const GuMsgOwnGuild *) record;
+    GuGuild *             guild = GuRequireGuild(msg.guildId, msg.msgId);
+    if (!guild)
+        return 1;
+    GuildCliContext * context = GuildCliGetContext();
+    context->ownGuildId = msg.guildId;
+    memcpy(context->ownGuildGuid, msg.guid, sizeof(context->ownGuildGuid));
+    context->ownRank = msg.rank;
+    GuInvitationsDrop(context, GUILD_INVITE_MEMBERSHIP, false);
+    StrCopy(context->ownMemberName, MissionCliGetPlayerName(), GUILD_MEMBER_NAME_CHARS);
+    GuAllianceReplaceOwn(context, guild);
+    UiMsgGuildInfo payload = { guild->name, guild->tag, {} };
+    memcpy(payload.cape, guild->cape, sizeof(payload.cape));
+    GuBroadcast(UI_MSG_GUILD_INFO_CHANGED, &payload);
+    return 1;
+}
+
+int OnLeft (const void *, void *) {
+    GuildCliContext * context = GuildCliGetContext();
+    GuLeaveGuild(context);
+    StrCopy(context->ownMemberName, MissionCliGetPlayerName(), GUILD_MEMBER_NAME_CHARS);
+    GuBroadcast(UI_MSG_GUILD_LEFT, nullptr);
+    return 1;
+}
+
+int OnFullReset (const void *, void *) {
+    GuildCliContext * context = GuildCliGetContext();
+    GuLeaveGuild(context);
+    context->maxValue = 0;
+    GuInvitationsEmpty(context);
+    GuBroadcast(UI_MSG_GUILD_LEFT, nullptr);
+    return 1;
+}
+
+int OnLocation (const void * record, void *) {
+    const GuMsgLocation & msg      = *(const GuMsgLocation *) record;
+    GuildLocation         location = {};
+    location.value  = msg.value;
+    location.side   = msg.side;
+    location.number = msg.number;
+    StrCopy(location.guildName, msg.name, GUILD_NAME_CHARS);
+    StrCopy(location.tag, msg.tag, GUILD_TAG_CHARS);
+    memcpy(location.cape, msg.cape, sizeof(location.cape));
+    location.key = msg.key;
+    GuLocationAdd(location);
+    return 1;
+}
+
+int OnLocationsComplete (const void * record, void *) {
+    const GuMsgWords & msg = *(const GuMsgWords *) record;
+    GuLocationsComplete(msg.first, msg.second);
+    return 1;
+}
+
+int OnOwnRank (const void * record, void *) {
+    uint32_t rank = ((const GuMsgWords *) record)->first;
+    GuildCliGetContext()->ownRank = rank;
+    GuBroadcastWord(UI_MSG_GUILD_OWN_RANK_CHANGED, rank);
+    return 1;
+}
+
+int OnNumberC (const void * record, void *) {
+    const GuMsgGuildWord & msg   = *(const GuMsgGuildWord *) record;
+    GuGuild *              guild = GuRequireGuild(msg.guildId, msg.msgId);
+    if (!guild)
+        return 1;
+    guild->numberC = msg.value;
+    if (GuIsOwn(guild))
+        GuBroadcastWord(UI_MSG_GUILD_VALUE1_CHANGED, msg.value);
+    return 1;
+}
+
+int OnBrief (const void * record, void *) {
+    const GuMsgBrief & msg   = *(const GuMsgBrief *) record;
+    GuGuild *          slot  = GuGuildFind(msg.guildId);
+    // The slot's guild changed: what only the full record carries is stale.
+    if (msg.guildId && slot && memcmp(slot->guid, msg.guid, sizeof(msg.guid))) {
+        slot->flags   = 0;
+        slot->numberA = 0;
+        slot->numberB = 0;
+        slot->region  = GUILD_REGION_UNKNOWN;
+    }
+    GuGuild * guild = GuStoreRecord({ msg.guildId, msg.guid, msg.name, msg.tag, msg.status, msg.cape, msg.faction,
+                                      msg.points, msg.flags });
+    guild->numberC = 0;
+    GuFinishRecord(guild, msg.flags, UI_MSG_GUILD_RECORD_BRIEF_CHANGED);
+    return 1;
+}
+
+int OnFull (const void * record, void *) {
+    const GuMsgFull & msg   = *(const GuMsgFull *) record;
+    GuGuild *         guild = GuStoreRecord({ msg.guildId, msg.guid, msg.name, msg.tag, msg.status, msg.cape,
+                                              msg.faction, msg.points, msg.flags });
+    guild->numberA = msg.numberA;
+    guild->numberB = msg.numberB;
+    guild->numberC = msg.numberC;
+    guild->region  = (int8_t) msg.region;
+    guild->flags   = GUILD_FLAG_FULL;
+    GuFinishRecord(guild, msg.flags, UI_MSG_GUILD_RECORD_CHANGED);
+    return 1;
+}
+
+int OnFaction (const void * record, void *) {
+    const GuMsgGuildWords & msg   = *(const GuMsgGuildWords *) record;
+    GuGuild *               guild = GuRequireGuild(msg.guildId, msg.msgId);
+    if (!guild)
+        return 1;
+    guild->faction       = msg.first;
+    guild->factionPoints = msg.second;
+    if (GuIsOwn(guild))
+        GuBroadcastWords(UI_MSG_GUILD_FACTION_CHANGED, msg.first, msg.second);
+    return 1;
+}
+
+int OnNumberA (const void * record, void *) {
+    const GuMsgGuildWord & msg   = *(const GuMsgGuildWord *) record;
+    GuGuild *              guild = GuRequireGuild(msg.guildId, msg.msgId);
+    if (!guild)
+        return 1;
+    guild->numberA = msg.value;
+    if (GuIsOwn(guild))
+        GuBroadcastWord(UI_MSG_GUILD_VALUE2_CHANGED, msg.value);
+    return 1;
+}
+
+int OnStatus (const void * record, void *) {
+    const GuMsgGuildWord & msg   = *(const GuMsgGuildWord *) record;
+    GuGuild *              guild = GuRequireGuild(msg.guildId, msg.msgId);
+    if (!guild)
+        return 1;
+    guild->status = msg.value;
+    GuBroadcastWords(UI_MSG_GUILD_MEMBER_VALUE_CHANGED, msg.guildId, msg.value);
+    return 1;
+}
+
+int OnHall (const void * record, void *) {
+    uint32_t missionId = ((const GuMsgWords *) record)->first;
+    GuildCliGetContext()->hallMissionId = missionId;
+    GuBroadcastWord(UI_MSG_GUILD_MAP_VALUE_CHANGED, missionId);
+    return 1;
+}
+
+int OnNumberB (const void * record, void *) {
+    const GuMsgGuildWord & msg   = *(const GuMsgGuildWord *) record;
+    GuGuild *              guild = GuRequireGuild(msg.guildId, msg.msgId);
+    if (!guild)
+        return 1;
+    guild->numberB = msg.value;
+    if (GuIsOwn(guild))
+        GuBroadcastWord(UI_MSG_GUILD_VALUE3_CHANGED, msg.value);
+    return 1;
+}
+
+int OnReset (const void *, void *) {
+    GuBroadcast(UI_MSG_GUILD_RESET, nullptr);
     return 1;
 }
 
@@ -100,37 +405,37 @@ constexpr MsgSendDef SEND_DEFS[] = {
 };
 
 constexpr MsgRecvDef RECV_DEFS[] = {
-    MSG_RECV_DEF(SMSG_277, OnNotHandled),
-    MSG_RECV_DEF(SMSG_278, OnNotHandled),
-    MSG_RECV_DEF(SMSG_279, OnNotHandled),
-    MSG_RECV_DEF(SMSG_280, OnNotHandled),
-    MSG_RECV_DEF(SMSG_281, OnNotHandled),
-    MSG_RECV_DEF(SMSG_282, OnNotHandled),
-    MSG_RECV_DEF(SMSG_283, OnNotHandled),
-    MSG_RECV_DEF(SMSG_284, OnNotHandled),
-    MSG_RECV_DEF(SMSG_285, OnNotHandled),
-    MSG_RECV_DEF(SMSG_286, OnNotHandled),
-    MSG_RECV_DEF(SMSG_287, OnNotHandled),
-    MSG_RECV_DEF(SMSG_288, OnNotHandled),
-    MSG_RECV_DEF(SMSG_289, OnNotHandled),
-    MSG_RECV_DEF(SMSG_290, OnNotHandled),
-    MSG_RECV_DEF(SMSG_291, OnNotHandled),
-    MSG_RECV_DEF(SMSG_292, OnNotHandled),
-    MSG_RECV_DEF(SMSG_293, OnNotHandled),
-    MSG_RECV_DEF(SMSG_294, OnNotHandled),
-    MSG_RECV_DEF(SMSG_295, OnNotHandled),
-    MSG_RECV_DEF(SMSG_296, OnNotHandled),
-    MSG_RECV_DEF(SMSG_297, OnNotHandled),
-    MSG_RECV_DEF(SMSG_298, OnNotHandled),
-    MSG_RECV_DEF(SMSG_299, OnNotHandled),
-    MSG_RECV_DEF(SMSG_300, OnNotHandled),
-    MSG_RECV_DEF(SMSG_301, OnNotHandled),
-    MSG_RECV_DEF(SMSG_302, OnNotHandled),
-    MSG_RECV_DEF(SMSG_303, OnNotHandled),
-    MSG_RECV_DEF(SMSG_304, OnNotHandled),
-    MSG_RECV_DEF(SMSG_305, OnNotHandled),
-    MSG_RECV_DEF(SMSG_306, OnNotHandled),
-    MSG_RECV_DEF(SMSG_307, OnNotHandled),
+    MSG_RECV_DEF(SMSG_277, OnAlliance),
+    MSG_RECV_DEF(SMSG_278, OnAllianceRemoved),
+    MSG_RECV_DEF(SMSG_279, OnOwnGuild),
+    MSG_RECV_DEF(SMSG_280, OnLeft),
+    MSG_RECV_DEF(SMSG_281, OnLocation),
+    MSG_RECV_DEF(SMSG_282, OnLocationsComplete),
+    MSG_RECV_DEF(SMSG_283, GuOnRosterReady),
+    MSG_RECV_DEF(SMSG_284, OnOwnRank),
+    MSG_RECV_DEF(SMSG_285, OnNumberC),
+    MSG_RECV_DEF(SMSG_286, GuOnEvent),
+    MSG_RECV_DEF(SMSG_287, OnBrief),
+    MSG_RECV_DEF(SMSG_288, OnFull),
+    MSG_RECV_DEF(SMSG_289, OnFaction),
+    MSG_RECV_DEF(SMSG_290, GuOnInvitation),
+    MSG_RECV_DEF(SMSG_291, GuOnInvitationRemoved),
+    MSG_RECV_DEF(SMSG_292, OnNumberA),
+    MSG_RECV_DEF(SMSG_293, OnStatus),
+    MSG_RECV_DEF(SMSG_294, GuOnMember),
+    MSG_RECV_DEF(SMSG_295, GuOnMemberRemoved),
+    MSG_RECV_DEF(SMSG_296, GuOnUpdateCharacter),
+    MSG_RECV_DEF(SMSG_297, GuOnUpdateApply),
+    MSG_RECV_DEF(SMSG_298, GuOnUpdateText),
+    MSG_RECV_DEF(SMSG_299, GuOnUpdateStatus),
+    MSG_RECV_DEF(SMSG_300, GuOnUpdateRank),
+    MSG_RECV_DEF(SMSG_301, OnHall),
+    MSG_RECV_DEF(SMSG_302, GuOnAnnouncement),
+    MSG_RECV_DEF(SMSG_303, OnNumberB),
+    MSG_RECV_DEF(SMSG_304, OnFullReset),
+    MSG_RECV_DEF(SMSG_305, GuOnRequestDone),
+    MSG_RECV_DEF(SMSG_306, GuOnMaxValue),
+    MSG_RECV_DEF(SMSG_307, OnReset),
 };
 
 } // namespace

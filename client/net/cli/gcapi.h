@@ -255,6 +255,10 @@ void GcApiRequestMapTransferDefault ();
 // ---------------------------------------------------------------------------
 
 void GcApiSetOnlineStatus (uint32_t status);
+// 0 when the authentication session is ready; otherwise starts or reuses its
+// connection and returns the status before (NET_AUTH_PENDING while one is
+// under way).
+int  GcApiEnsureAuthConnection ();
 void GcApiSendLoginChoice (uint8_t choice);
 void GcApiForwardText (const wchar_t text[]);
 // Values above 10 and the current value are ignored.

@@ -357,6 +357,14 @@ void GcApiSetOnlineStatus (uint32_t status) {
     GcAuthSendOnlineStatus(status);
 }
 
+int GcApiEnsureAuthConnection () {
+    uint32_t connectionId;
+    int      status = GcAuthGetStatus(&connectionId);
+    if (status)
+        GcConnStartAuth(1, GcConnLoadLastAddress());
+    return status;
+}
+
 void GcApiSendLoginChoice (uint8_t choice) {
     GcAuthSendLoginChoice(choice);
 }

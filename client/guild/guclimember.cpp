@@ -1,0 +1,240 @@
+// The own guild's roster: members by slot and by name, counts per rank, and
+// the member update that messages 296, 298, 299 and 300 build and 297
+// applies. Ranks from the server index the counts: one out of range drops
+// its message.
+
+#include "client/guild/gucli_local.h"
+
+#include "base/rtl/error.h"
+#include "base/rtl/log.h"
+#include "base/rtl/mem.h"
+#include "base/rtl/time.h"
+#include "client/net/cli/gcapi.h"
+
+#include <new>
+
+namespace {
+
+struct GuMsgMember {
+    uint32_t msgId;
+    wchar_t  memberName[GUILD_MEMBER_NAME_CHARS];
+    wchar_t  characterName[GUILD_MEMBER_NAME_CHARS];
+    wchar_t  thirdName[GUILD_MEMBER_NAME_CHARS];
+    wchar_t  text[GUILD_TEXT_CHARS];
+    uint32_t unused;
+    uint32_t status;
+    uint32_t number;
+    uint32_t detail;
+    uint32_t rank;
+};
+
+struct GuMsgName {
+    uint32_t msgId;
+    wchar_t  name[GUILD_MEMBER_NAME_CHARS];
+};
+
+struct GuMsgText {
+    uint32_t msgId;
+    uint32_t unused;
+    wchar_t  text[GUILD_TEXT_CHARS];
+};
+
+struct GuMsgPair {
+    uint32_t msgId;
+    uint32_t first;
+    uint32_t second;
+};
+
+GuMember * GuMemberFind (const wchar_t name[]) {
+    GuMemberKey key;
+    key.m_name = name;
+    return GuildCliGetContext()->memberHash.Find(key);
+}
+
+GuPendingUpdate * GuPendingTake () {
+    GuildCliContext * context = GuildCliGetContext();
+    if (!context->pending)
+        context->pending = new (MEM_ALLOC_ZERO(sizeof(GuPendingUpdate))) GuPendingUpdate();
+    return context->pending;
+}
+
+} // namespace
+
+void GuMemberRemove (GuildCliContext * context, GuMember * member) {
+    uint32_t slot = member->slot;
+    context->members[slot] = nullptr;
+    context->memberFree.Add(slot);
+    --context->memberCount;
+    --context->rankCounts[member->rank];
+    context->memberHash.Remove(member);
+    member->~GuMember();
+    MemFree(member);
+    GuBroadcastWord(UI_MSG_GUILD_MEMBER_REMOVED, slot);
+}
+
+void GuMembersEmpty (GuildCliContext * context) {
+    for (GuMember * member : context->members) {
+        if (!member)
+            continue;
+        context->memberHash.Remove(member);
+        member->~GuMember();
+        MemFree(member);
+    }
+    context->members.SetCount(0);
+    context->memberFree.SetCount(0);
+    context->memberCount = 0;
+    memset(context->rankCounts, 0, sizeof(context->rankCounts));
+}
+
+void GuPendingFree (GuildCliContext * context) {
+    MemFree(context->pending);
+    context->pending = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+// ---------------------------------------------------------------------------
+
+int GuOnRosterReady (const void *, void *) {
+    GuildCliContext * context = GuildCliGetContext();
+    if (!context->rosterReady)
+        GcApiEnsureAuthConnection();
+    context->rosterReady = 1;
+    GuBroadcast(UI_MSG_GUILD_ROSTER_READY, nullptr);
+    return 1;
+}
+
+int GuOnMember (const void * record, void *) {
+    const GuMsgMember & msg     = *(const GuMsgMember *) record;
+    GuildCliContext *   context = GuildCliGetContext();
+    if (msg.rank >= GUILD_RANKS) {
+        LogPrintf(2, "Guild: member rank %u dropped", msg.rank);
+        return 1;
+    }
+    if (GuMember * old = GuMemberFind(msg.memberName))
+        GuMemberRemove(context, old);
+
+    GuMember * member = new (MEM_ALLOC_ZERO(sizeof(GuMember))) GuMember();
+    StrCopy(member->memberName, msg.memberName, GUILD_MEMBER_NAME_CHARS);
+    StrCopy(member->characterName, *msg.characterName ? msg.characterName : msg.memberName,
+            GUILD_MEMBER_NAME_CHARS);
+    StrCopy(member->thirdName, msg.thirdName, GUILD_MEMBER_NAME_CHARS);
+    StrCopy(member->text, msg.text, GUILD_TEXT_CHARS);
+    member->status     = msg.status;
+    member->statusTime = TimeGetMs();
+    member->number     = msg.number;
+    member->rank       = msg.rank;
+    member->detail     = msg.detail;
+    member->m_name     = member->memberName;
+
+    unsigned count = context->members.Count();
+    member->slot   = GuSlotTake(&context->memberFree, count);
+    if (member->slot >= count) {
+        context->members.SetCount(member->slot + 1);
+        context->members.ZeroRange(count, member->slot + 1 - count);
+    }
+    context->members[member->slot] = member;
+    ++context->memberCount;
+    ++context->rankCounts[member->rank];
+    context->memberHash.Add(member);
+    GuBroadcast(UI_MSG_GUILD_MEMBER_ADDED, static_cast<const GuildMember *>(member));
+    return 1;
+}
+
+int GuOnMemberRemoved (const void * record, void *) {
+    if (GuMember * member = GuMemberFind(((const GuMsgName *) record)->name))
+        GuMemberRemove(GuildCliGetContext(), member);
+    return 1;
+}
+
+int GuOnUpdateCharacter (const void * record, void *) {
+    GuPendingUpdate * pending = GuPendingTake();
+    StrCopy(pending->characterName, ((const GuMsgName *) record)->name, GUILD_MEMBER_NAME_CHARS);
+    pending->flags |= GUILD_UPDATE_CHARACTER;
+    return 1;
+}
+
+int GuOnUpdateText (const void * record, void *) {
+    GuPendingUpdate * pending = GuPendingTake();
+    StrCopy(pending->text, ((const GuMsgText *) record)->text, GUILD_TEXT_CHARS);
+    pending->flags |= GUILD_UPDATE_TEXT;
+    return 1;
+}
+
+int GuOnUpdateStatus (const void * record, void *) {
+    const GuMsgPair & msg     = *(const GuMsgPair *) record;
+    GuPendingUpdate * pending = GuPendingTake();
+    pending->status = msg.first;
+    pending->detail = msg.second;
+    pending->flags |= GUILD_UPDATE_STATUS;
+    return 1;
+}
+
+int GuOnUpdateRank (const void * record, void *) {
+    uint32_t rank = ((const GuMsgPair *) record)->first;
+    if (rank >= GUILD_RANKS) {
+        LogPrintf(2, "Guild: member update rank %u dropped", rank);
+        return 1;
+    }
+    GuPendingUpdate * pending = GuPendingTake();
+    pending->rank = rank;
+    pending->flags |= GUILD_UPDATE_RANK;
+    return 1;
+}
+
+int GuOnUpdateApply (const void * record, void *) {
+    GuildCliContext * context = GuildCliGetContext();
+    GuPendingUpdate * pending = context->pending;
+    if (!pending) {
+        LogPrintf(2, "Guild: member update without its parts dropped");
+        return 1;
+    }
+    GuMember * member = GuMemberFind(((const GuMsgName *) record)->name);
+    if (!member)
+        return 1;
+    UiMsgGuildMemberUpdated msg = { member, member->statusTime, member->detail };
+    if (pending->flags & GUILD_UPDATE_CHARACTER)
+        StrCopy(member->characterName, pending->characterName, GUILD_MEMBER_NAME_CHARS);
+    if (pending->flags & GUILD_UPDATE_TEXT)
+        StrCopy(member->text, pending->text, GUILD_TEXT_CHARS);
+    if (pending->flags & GUILD_UPDATE_STATUS) {
+        member->status     = pending->status;
+        member->detail     = pending->detail;
+        member->statusTime = TimeGetMs();
+    }
+    if (pending->flags & GUILD_UPDATE_RANK) {
+        --context->rankCounts[member->rank];
+        member->rank = pending->rank;
+        ++context->rankCounts[member->rank];
+    }
+    GuBroadcast(UI_MSG_GUILD_MEMBER_UPDATED, &msg);
+    GuPendingFree(context);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Getters
+// ---------------------------------------------------------------------------
+
+const GuildMember * GuildCliFindMember (const wchar_t memberName[]) {
+    return memberName ? GuMemberFind(memberName) : nullptr;
+}
+
+const GuildMember * GuildCliEnumMembers (unsigned * slot) {
+    GuildCliContext * context = GuildCliGetContext();
+    while (*slot < context->members.Count()) {
+        const GuMember * member = context->members[(*slot)++];
+        if (member)
+            return member;
+    }
+    return nullptr;
+}
+
+unsigned GuildCliGetOfficerCount () {
+    const uint32_t * counts = GuildCliGetContext()->rankCounts;
+    return counts[3] + counts[GUILD_RANK_OFFICER] + counts[GUILD_RANK_LEADER];
+}
+
+bool GuildCliIsRosterReady () {
+    return GuildCliGetContext()->rosterReady != 0;
+}
