@@ -139,6 +139,28 @@ void GuAllianceRemove (const uint8_t guid[16]);
 // Slot 0 is never used.
 unsigned GuSlotTake (TArray<uint32_t> * freeSlots, unsigned count);
 
+// Grows the array to hold slot (new slots null) and stores the record there.
+template <class T>
+void GuSlotStore (TArray<T *> * slots, unsigned slot, T * record) {
+    unsigned count = slots->Count();
+    if (slot >= count) {
+        slots->SetCount(slot + 1);
+        slots->ZeroRange(count, slot + 1 - count);
+    }
+    (*slots)[slot] = record;
+}
+
+// The next record at or after *slot, *slot moved past it; null at the end.
+template <class T>
+T * GuSlotEnum (const TArray<T *> & slots, unsigned * slot) {
+    while (*slot < slots.Count()) {
+        T * record = slots[(*slot)++];
+        if (record)
+            return record;
+    }
+    return nullptr;
+}
+
 void GuMembersEmpty (GuildCliContext * context);
 void GuMemberRemove (GuildCliContext * context, GuMember * member);
 void GuPendingFree (GuildCliContext * context);

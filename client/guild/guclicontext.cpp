@@ -86,19 +86,14 @@ GuGuild * GuGuildFind (unsigned guildId) {
 
 GuGuild * GuGuildTake (unsigned guildId) {
     GuildCliContext * context = GuildCliGetContext();
-    unsigned          count   = context->guilds.Count();
-    if (guildId >= count) {
-        context->guilds.SetCount(guildId + 1);
-        context->guilds.ZeroRange(count, guildId + 1 - count);
-    }
-    GuGuild *& slot = context->guilds[guildId];
-    if (!slot) {
-        slot          = new (PoolAlloc(&context->pool, sizeof(GuGuild), "GuildClient::Guild")) GuGuild();
-        slot->guildId = guildId;
-        slot->faction = GUILD_FACTION_NONE;
-        slot->region  = GUILD_REGION_UNKNOWN;
-    }
-    return slot;
+    if (GuGuild * guild = guildId < context->guilds.Count() ? context->guilds[guildId] : nullptr)
+        return guild;
+    GuGuild * guild = new (PoolAlloc(&context->pool, sizeof(GuGuild), "GuildClient::Guild")) GuGuild();
+    guild->guildId  = guildId;
+    guild->faction  = GUILD_FACTION_NONE;
+    guild->region   = GUILD_REGION_UNKNOWN;
+    GuSlotStore(&context->guilds, guildId, guild);
+    return guild;
 }
 
 void GuGuildsEmpty (GuildCliContext * context) {

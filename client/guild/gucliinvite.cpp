@@ -74,13 +74,8 @@ int GuOnInvitation (const void * record, void *) {
     invitation->kind         = msg.kind;
     memcpy(invitation->guid, msg.guid, sizeof(invitation->guid));
 
-    unsigned count   = context->invitations.Count();
-    invitation->slot = GuSlotTake(&context->invitationFree, count);
-    if (invitation->slot >= count) {
-        context->invitations.SetCount(invitation->slot + 1);
-        context->invitations.ZeroRange(count, invitation->slot + 1 - count);
-    }
-    context->invitations[invitation->slot] = invitation;
+    invitation->slot = GuSlotTake(&context->invitationFree, context->invitations.Count());
+    GuSlotStore(&context->invitations, invitation->slot, invitation);
     ++context->kindCounts[invitation->kind];
     GuBroadcast(UI_MSG_GUILD_INVITATION_ADDED, invitation);
     return 1;
@@ -111,13 +106,7 @@ const uint8_t * GuildCliGetInvitationGuid (unsigned slot) {
 }
 
 const GuildInvitation * GuildCliEnumInvitations (unsigned * slot) {
-    GuildCliContext * context = GuildCliGetContext();
-    while (*slot < context->invitations.Count()) {
-        const GuildInvitation * invitation = context->invitations[(*slot)++];
-        if (invitation)
-            return invitation;
-    }
-    return nullptr;
+    return GuSlotEnum(GuildCliGetContext()->invitations, slot);
 }
 
 unsigned GuildCliGetInvitationCount (uint32_t kind) {

@@ -127,13 +127,8 @@ int GuOnMember (const void * record, void *) {
     member->detail     = msg.detail;
     member->m_name     = member->memberName;
 
-    unsigned count = context->members.Count();
-    member->slot   = GuSlotTake(&context->memberFree, count);
-    if (member->slot >= count) {
-        context->members.SetCount(member->slot + 1);
-        context->members.ZeroRange(count, member->slot + 1 - count);
-    }
-    context->members[member->slot] = member;
+    member->slot = GuSlotTake(&context->memberFree, context->members.Count());
+    GuSlotStore(&context->members, member->slot, member);
     ++context->memberCount;
     ++context->rankCounts[member->rank];
     context->memberHash.Add(member);
@@ -221,13 +216,7 @@ const GuildMember * GuildCliFindMember (const wchar_t memberName[]) {
 }
 
 const GuildMember * GuildCliEnumMembers (unsigned * slot) {
-    GuildCliContext * context = GuildCliGetContext();
-    while (*slot < context->members.Count()) {
-        const GuMember * member = context->members[(*slot)++];
-        if (member)
-            return member;
-    }
-    return nullptr;
+    return GuSlotEnum(GuildCliGetContext()->members, slot);
 }
 
 unsigned GuildCliGetOfficerCount () {

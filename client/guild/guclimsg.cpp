@@ -190,6 +190,17 @@ bool GuIsOwn (const GuGuild * guild) {
     return guild->guildId == GuildCliGetContext()->ownGuildId;
 }
 
+// Messages 285, 292 and 303: one number of a guild, reported for the own.
+void GuSetNumber (const void * record, uint32_t GuGuild::* number, unsigned uiMsgId) {
+    const GuMsgGuildWord & msg   = *(const GuMsgGuildWord *) record;
+    GuGuild *              guild = GuRequireGuild(msg.guildId, msg.msgId);
+    if (!guild)
+        return;
+    guild->*number = msg.value;
+    if (GuIsOwn(guild))
+        GuBroadcastWord(uiMsgId, msg.value);
+}
+
 GuGuild * GuStoreRecord (const GuRecordFields & fields) {
     GuildCliContext * context = GuildCliGetContext();
     GuGuild *         guild   = GuGuildTake(fields.guildId);
@@ -292,13 +303,7 @@ int OnOwnRank (const void * record, void *) {
 }
 
 int OnNumberC (const void * record, void *) {
-    const GuMsgGuildWord & msg   = *(const GuMsgGuildWord *) record;
-    GuGuild *              guild = GuRequireGuild(msg.guildId, msg.msgId);
-    if (!guild)
-        return 1;
-    guild->numberC = msg.value;
-    if (GuIsOwn(guild))
-        GuBroadcastWord(UI_MSG_GUILD_VALUE1_CHANGED, msg.value);
+    GuSetNumber(record, &GuGuild::numberC, UI_MSG_GUILD_VALUE1_CHANGED);
     return 1;
 }
 
@@ -345,13 +350,7 @@ int OnFaction (const void * record, void *) {
 }
 
 int OnNumberA (const void * record, void *) {
-    const GuMsgGuildWord & msg   = *(const GuMsgGuildWord *) record;
-    GuGuild *              guild = GuRequireGuild(msg.guildId, msg.msgId);
-    if (!guild)
-        return 1;
-    guild->numberA = msg.value;
-    if (GuIsOwn(guild))
-        GuBroadcastWord(UI_MSG_GUILD_VALUE2_CHANGED, msg.value);
+    GuSetNumber(record, &GuGuild::numberA, UI_MSG_GUILD_VALUE2_CHANGED);
     return 1;
 }
 
@@ -373,13 +372,7 @@ int OnHall (const void * record, void *) {
 }
 
 int OnNumberB (const void * record, void *) {
-    const GuMsgGuildWord & msg   = *(const GuMsgGuildWord *) record;
-    GuGuild *              guild = GuRequireGuild(msg.guildId, msg.msgId);
-    if (!guild)
-        return 1;
-    guild->numberB = msg.value;
-    if (GuIsOwn(guild))
-        GuBroadcastWord(UI_MSG_GUILD_VALUE3_CHANGED, msg.value);
+    GuSetNumber(record, &GuGuild::numberB, UI_MSG_GUILD_VALUE3_CHANGED);
     return 1;
 }
 

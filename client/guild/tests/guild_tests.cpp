@@ -288,7 +288,7 @@ TEST_F(GuildCli, AnnouncementGoesToChatAsLiterals) {
     EXPECT_EQ(std::wstring(TextEncodeParams(532, { { 7, L"Chief" }, { 8, L"[b]Hello[/b]" } })), taken[0].texts[1]);
     EXPECT_EQ((std::vector<std::wstring>{ L"[b]Hello[/b]", L"Chief" }), taken[1].texts);
     EXPECT_EQ(UI_MSG_GUILD_TEXT_CHANGED, taken[2].msgId);  // no chat line for an empty text
-    EXPECT_EQ((std::vector<std::wstring>{ L"", L"" }), taken[2].texts);
+    EXPECT_EQ(std::vector<std::wstring>(2), taken[2].texts);
     EXPECT_STREQ(L"", GuildCliGetAnnouncementAuthor());
 }
 
