@@ -6,6 +6,7 @@
 #include "base/rtl/program.h"
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -106,6 +107,20 @@ TEST_F(NetCliSession, HandshakeSendsMachineAndClientThenTheSessionStarts) {
     Advance(10);
     ASSERT_TRUE(Pump([&] { return server.Peer().WaitForMessages(5, 0); }));
     EXPECT_EQ(server.Requests(0).size(), 2u);
+}
+
+TEST_F(NetCliSession, EnsuringTheConnectionStartsItUntilTheSessionIsReady) {
+    CMsgTestAuthServer server;
+    ASSERT_TRUE(server.Start());
+    wchar_t text[32];
+    swprintf(text, 32, L"127.0.0.1:%u", server.Peer().Port());
+    GcApiSetAuthServer(text);
+    StartClient(GC_DEFAULT_PORT);
+    EXPECT_NE(GcApiEnsureAuthConnection(), 0);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION_VALUE));
+    EXPECT_EQ(GcApiEnsureAuthConnection(), 0);
+    Settle();
+    EXPECT_EQ(Results(NET_EVENT_SESSION_VALUE).size(), 1u);
 }
 
 TEST_F(NetCliSession, ChosenLanguageFollowsTheClientId) {
