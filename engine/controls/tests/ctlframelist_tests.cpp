@@ -4,8 +4,6 @@
 #include "engine/controls/tests/ctltest.h"
 #include "engine/controls/ctlframelist.h"
 
-#include <map>
-
 namespace {
 
 int s_listCompares = 0;
@@ -23,13 +21,6 @@ protected:
         if (HasFatalFailure())
             return;
         s_listCompares = 0;
-        auto inner  = log.handler;
-        log.handler = [this, inner](const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
-            auto found = sizes.find(hdr.frameId);
-            if (hdr.msgId == FRAME_MSG_MEASURE && found != sizes.end())
-                *((const FrameMsgMeasure *) msg)->answer = found->second;
-            return inner(hdr, msg, reply, result);
-        };
         Only({ CTL_FRAMELIST_ITEM_MSG_DESELECTED, CTL_FRAMELIST_ITEM_MSG_SELECTED });
     }
 
@@ -54,8 +45,6 @@ protected:
             order += (order.empty() ? "" : " ") + std::to_string(code);
         return order;
     }
-
-    std::map<FrameId, MathVec2> sizes;
 };
 
 TEST_F(CtlFrameList, ItemsStackFromTheTopAndMeasureAtFullWidth) {

@@ -5,8 +5,6 @@
 #include "engine/controls/ctlpage.h"
 #include "engine/controls/ctlbtn.h"
 
-#include <map>
-
 namespace {
 
 class CtlPage : public CtlFixture {
@@ -17,12 +15,6 @@ protected:
             return;
         auto inner  = log.handler;
         log.handler = [this, inner](const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
-            auto found = sizes.find(hdr.frameId);
-            if (hdr.msgId == FRAME_MSG_MEASURE && found != sizes.end()) {
-                *((const FrameMsgMeasure *) msg)->answer = found->second;
-                *result = 0;
-                return true;
-            }
             if (hdr.msgId == CTL_PAGE_MSG_QUERY_METRICS && hdr.frameId == restyled) {
                 *(CtlPageMetrics *) reply = { nullptr, FrameTestProc, 0, 1, 0, 20, 0 };
                 *result = 0;
@@ -48,8 +40,7 @@ protected:
         return code;
     }
 
-    std::map<FrameId, MathVec2> sizes;
-    FrameId                     restyled = 0;
+    FrameId restyled = 0;
 };
 
 TEST_F(CtlPage, TheFirstPageIsSelectedQuietlyAndTabsSelectWithANotice) {

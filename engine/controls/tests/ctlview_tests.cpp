@@ -5,8 +5,6 @@
 #include "engine/controls/ctlview.h"
 #include "engine/controls/ctlscroll.h"
 
-#include <map>
-
 namespace {
 
 class CtlView : public CtlFixture {
@@ -17,9 +15,6 @@ protected:
             return;
         auto inner  = log.handler;
         log.handler = [this, inner](const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
-            auto found = sizes.find(hdr.frameId);
-            if (hdr.msgId == FRAME_MSG_MEASURE && found != sizes.end())
-                *((const FrameMsgMeasure *) msg)->answer = found->second;
             if (hdr.msgId >= FRAME_MSG_EX && hdr.frameId == page)
                 passed.push_back(hdr.msgId);
             return inner(hdr, msg, reply, result);
@@ -51,9 +46,8 @@ protected:
         return Text(MathRect{ p.x0 - v.x0, p.y0 - v.y0, p.x1 - v.x0, p.y1 - v.y0 });
     }
 
-    std::map<FrameId, MathVec2> sizes;
-    std::vector<unsigned>       passed;
-    FrameId                     page = 0;
+    std::vector<unsigned> passed;
+    FrameId               page = 0;
 };
 
 constexpr uint32_t CTLVIEWTEST_BOTH = CTL_VIEW_STYLE_SCROLL_ON_RIGHT | CTL_VIEW_STYLE_SCROLL_ON_BOTTOM;
