@@ -2,7 +2,8 @@
 // What the control tests share: the input fixture (a real event context fed
 // keys and mouse records, stepped by hand) with a parent frame whose
 // controls' notifications are kept as "<child> <notify id>[ <value>]" (the
-// value when it is not 0), and readers of the models a frame holds.
+// value when it is not 0), recording frames of a size that the test sets,
+// and readers of the models a frame holds.
 
 #include "engine/frame/tests/frinputtest.h"
 #include "engine/frame/frdraw.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,12 @@ protected:
         parent = Make("P", { 0, 0 }, { 640, 480 });
         auto inner  = log.handler;
         log.handler = [this, inner](const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
+            auto sized = sizes.find(hdr.frameId);
+            if (hdr.msgId == FRAME_MSG_MEASURE && sized != sizes.end()) {
+                *((const FrameMsgMeasure *) msg)->answer = sized->second;
+                *result = 0;
+                return true;
+            }
             if (hdr.msgId == FRAME_MSG_CHILD_NOTIFY) {
                 const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
                 if (note.notifyId >= FRAME_NOTIFY_EX) {
@@ -102,6 +110,8 @@ protected:
     }
 
     FrameId                  parent = 0;
+    // Recording frames listed here answer FRAME_MSG_MEASURE with their size.
+    std::map<FrameId, MathVec2> sizes;
     // Called for each notification kept, as the parent's answer.
     std::function<void (const FrameNotifyMsg & note)> onNote;
     std::vector<std::string> notes;
