@@ -152,6 +152,7 @@ void SndSetWindow (void *) {
 }
 
 void SndUpdate () {
+    // Without audio nothing streams, fades or moves between updates.
 }
 
 void SndStopAll (unsigned fadeMs) {

@@ -3,6 +3,7 @@
 // renders the current map from the game camera and will host the heads-up
 // windows, of which there are none yet.
 
+#include "base/rtl/error.h"
 #include "engine/frame/frame.h"
 
 constexpr FrameChildCode CONTROL_GAME_VIEW          = 6;
@@ -23,6 +24,9 @@ struct UiMsgHudCustomizeBegin {
     const unsigned *       prefIds;      // window preferences
     FrameChildCode         overlayChildFirst;
 };
+#if defined(_M_IX86) || defined(__i386__)
+STATIC_ASSERT(sizeof(UiMsgHudCustomizeBegin) == 24);  // six 32-bit words
+#endif
 
 // Create parameter: the current map's connect flags, as a value.
 int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply);
