@@ -50,11 +50,13 @@ TEST_F(GmClockTest, SweepFollowsElapsedOverTotalAndAdvanceStopsAtTheTotal) {
     ASSERT_TRUE(model);
     EXPECT_NEAR(GmTestSweep(model), 0.4f, 1e-4f);
 
-    // The model drawn once follows the clock.
-    EXPECT_TRUE(GmClockAdvance(&clock, 1));
-    EXPECT_NEAR(GmTestSweep(model), 0.5f, 1e-4f);
     EXPECT_FALSE(GmClockAdvance(&clock, 7));
     EXPECT_EQ(clock.elapsed, 10);
+    // The model drawn once follows the clock.
+    GmClockSet(&clock, 4, 10);
+    EXPECT_TRUE(GmClockAdvance(&clock, 1));
+    EXPECT_NEAR(GmTestSweep(model), 0.5f, 1e-4f);
+    EXPECT_FALSE(GmClockAdvance(&clock, 5));
     EXPECT_EQ(GmClockDraw(&clock, { 0, 0, 64, 64 }), model);
     EXPECT_EQ(Text(GmTestBounds(model)), "0 0 64 64");
     GmClockFree(&clock);
