@@ -4,3 +4,8 @@
 
 // With flush the agent update runs before and after.
 void AgentClearAll (bool flush);
+
+#include "engine/map/map.h"
+
+// The rectangle that agents may move in: the current map's.
+void AgentSetWorldRect (const MapRect & rect);

@@ -34,6 +34,40 @@ void  MapQueryPathDir (const MapPoint & start, const MathVec2 & dir, unsigned fl
 void  MapQueryPathTrace (const MapPoint & start, const MapPoint & goal, float maxDistance, unsigned maxCount,
                          unsigned * count, MapPoint points[]);
 
+// ---------------------------------------------------------------------------
+// The current map of the calling thread. The stand-in's map is a flat ground
+// over its rectangle.
+// ---------------------------------------------------------------------------
+
+struct MapData;
+
+// Map preferences.
+enum : unsigned {
+    MAP_PREF_REFLECTIONS     = 1,  // 0 to 3
+    MAP_PREF_TERRAIN_QUALITY = 2,  // 1 to 3
+    MAP_PREF_HIGH_DETAIL     = 3,  // 0 or 1: no level-of-detail reduction
+    MAP_PREFS
+};
+
+// Makes the map current; null when it cannot be loaded. The map belongs to
+// this module until MapClose.
+MapData * MapLoad (const wchar_t fileName[]);
+void      MapClose ();
+// 1 when the calling thread has a current map.
+int       MapIsCreated ();
+void      MapSetId (unsigned mapId);
+void      MapGetStartCamera (MathVec3 * eye, MathVec3 * target);
+void      MapUpdate (float elapsedSeconds);
+// Draw with the device's current transforms.
+void      MapDraw ();
+void      MapDrawReflection ();
+// Renders the whole map once from the view; no models may be queued.
+void      MapRenderView (const MathVec3 & eye, const MathVec3 & target, const MathVec3 & up, unsigned flags);
+// Values are clamped to the preference's range.
+unsigned  MapPrefGet (unsigned pref);
+void      MapPrefSet (unsigned pref, unsigned value);
+void      MapApplyTerrainPrefs ();
+
 // Stand-in controls. A reset map is the rectangle {0, 0, 0, 0} with no path
 // map, altitude 0 and no path points.
 void MapStandInReset ();

@@ -2,6 +2,10 @@
 // Models: the model cache and its switches. Stand-in until the model module is
 // built: calls are recorded in the stand-in call log.
 
+#include <cstdint>
+
+#include "base/rtl/math.h"
+
 // Keeps unused model data cached after its last instance goes.
 void ModelSetKeepUnused (bool keep);
 // Counters: while above 0 instances draw in full / at level of detail 1.
@@ -9,3 +13,18 @@ void ModelDisableImpostors (bool enable);
 void ModelForceFullLod (bool enable);
 // Destroys the cached unused model data and releases the texture tables.
 void ModelShutdown ();
+
+// The model clock, shared by every instance's animation.
+void     ModelAdvanceTime (float seconds);
+// 0 simple, 1 full shaders.
+void     ModelSetShaderQuality (unsigned quality);
+unsigned ModelGetShaderQuality ();
+void     ModelImpostorsCreate ();
+void     ModelImpostorsRelease ();
+// The effect definitions of an archive file; name may be null.
+void     ModelEffectsLoad (uint32_t fileId, const char name[]);
+// Counter: while above 0 models draw with simple materials.
+void     ModelForceSimpleMaterials (bool enable);
+// The viewer that levels of detail and billboards are chosen for.
+void     ModelViewSet (const MathVec3 & eye, const MathVec3 & direction);
+void     ModelSetWind (const MathVec3 & wind);

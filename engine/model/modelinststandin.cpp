@@ -12,9 +12,17 @@ constexpr uint32_t MODEL_INST_KEY = HandleKey("mdli");
 class CModelInstance : public RefObject {
 public:
     HGrModel graphics = nullptr;
+    float    scale    = 1;
 };
 
-bool s_modelInstResident = true;
+struct ModelAttachPoint {
+    uint32_t key;
+    MathVec3 position;
+    MathVec3 second;
+};
+
+bool                     s_modelInstResident = true;
+TArray<ModelAttachPoint> s_modelAttachPoints;
 
 CModelInstance * ModelInstGet (HModel model) {
     CModelInstance * instance = (CModelInstance *) HandleGet(model, MODEL_INST_KEY);
@@ -55,4 +63,98 @@ void ModelStandInSetGraphics (HModel model, HGrModel graphics) {
 
 void ModelStandInSetResident (bool resident) {
     s_modelInstResident = resident;
+}
+
+int ModelIsLoaded (HModel model) {
+    ModelInstGet(model);
+    return s_modelInstResident ? 1 : 0;
+}
+
+void ModelFindSequences (HModel model, uint32_t sequenceId, unsigned * count, unsigned * first) {
+    ASSERT(count && first);
+    ModelInstGet(model);
+    StandInLog("ModelFindSequences(%u)", sequenceId);
+    // The stand-in's models carry no sequences.
+    *count = 0;
+    *first = 0;
+}
+
+void ModelQuerySequence (HModel model, unsigned index, ModelSequenceData * data) {
+    ASSERT(data);
+    ModelInstGet(model);
+    StandInLog("ModelQuerySequence(%u)", index);
+    *data = { 0, 1 };
+}
+
+void ModelPlaySequenceIndex (HModel model, unsigned index, unsigned flags) {
+    ModelInstGet(model);
+    StandInLog("ModelPlaySequenceIndex(%u, %u)", index, flags);
+}
+
+void ModelLink (HModel model, uint32_t attachKey, HModel linked, unsigned flags) {
+    ModelInstGet(model);
+    ModelInstGet(linked);
+    StandInLog("ModelLink(%u, %u)", attachKey, flags);
+}
+
+void ModelUnlink (HModel model, HModel linked) {
+    ModelInstGet(model);
+    ModelInstGet(linked);
+    StandInLog("ModelUnlink()");
+}
+
+uint32_t ModelGetSkeletonId (HModel model) {
+    ModelInstGet(model);
+    return 0;
+}
+
+void ModelAddEffect (HModel model, uint32_t effectId) {
+    ModelInstGet(model);
+    StandInLog("ModelAddEffect(%u)", effectId);
+}
+
+void ModelRemoveEffect (HModel model, uint32_t effectId) {
+    ModelInstGet(model);
+    StandInLog("ModelRemoveEffect(%u)", effectId);
+}
+
+void ModelGetAttachPoints (HModel model, uint32_t key, TArray<MathVec3> * positions, TArray<MathVec3> * seconds) {
+    ASSERT(positions && seconds);
+    ModelInstGet(model);
+    for (const ModelAttachPoint & point : s_modelAttachPoints) {
+        if (point.key == key) {
+            positions->Add(point.position);
+            seconds->Add(point.second);
+        }
+    }
+}
+
+void ModelSetPositionDir (HModel model, const MathVec3 & position, const MathVec3 & forward) {
+    ModelInstGet(model);
+    StandInLog("ModelSetPositionDir(%g %g %g, %g %g %g)", position.x, position.y, position.z, forward.x, forward.y,
+               forward.z);
+}
+
+void ModelSetScale (HModel model, float scale) {
+    ModelInstGet(model)->scale = scale;
+}
+
+float ModelGetScale (HModel model) {
+    return ModelInstGet(model)->scale;
+}
+
+void ModelSetBlitTexture (HModel model, unsigned blit, HGrTexture) {
+    ASSERT(blit < MODEL_BLIT_TEXTURES);
+    ModelInstGet(model);
+    StandInLog("ModelSetBlitTexture(%u)", blit);
+}
+
+void ModelStandInSetAttachPoint (uint32_t key, const MathVec3 & position, const MathVec3 & second) {
+    for (ModelAttachPoint & point : s_modelAttachPoints) {
+        if (point.key == key) {
+            point = { key, position, second };
+            return;
+        }
+    }
+    s_modelAttachPoints.Add({ key, position, second });
 }

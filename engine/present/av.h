@@ -31,6 +31,38 @@ void AvMannequinCreate (unsigned kind, uint32_t first, uint32_t second, const Av
 void AvMannequinDestroy (unsigned kind);
 void AvMannequinUpdate (unsigned kind, const uint32_t words[3], const MathVec2 & pos);
 
+// UI messages of the agent views.
+enum : unsigned {
+    UI_MSG_AGENT_FLAGS_CHANGED       = 0x10000009,  // {agent, status flags, changed bits}
+    UI_MSG_AGENT_COMBO_STATE_CHANGED = 0x1000000a,  // {agent, state}
+    UI_MSG_TARGET_CHANGED            = 0x10000020,  // {target agent, flag}
+};
+
+constexpr unsigned AV_ALLEGIANCE_NONE = 7;  // no character view
+constexpr unsigned AV_SHADOW_PREF_MAX = 4;
+
+// The character views' answers; stand-in views are neutral and calm.
+unsigned AvGetCharAllegiance (unsigned agent);
+unsigned AvGetCharComboState (unsigned agent);
+uint32_t AvGetCharStatusFlags (unsigned agent);
+// Whether the agent has a live view.
+bool     AvValidate (unsigned agent);
+// False without a view.
+bool     AvGetCharProfessions (unsigned agent, unsigned * primary, unsigned * secondary);
+
+// pref 0: shadow quality 0 to AV_SHADOW_PREF_MAX.
+unsigned AvGetShadowPref (unsigned pref);
+void     AvSetShadowPref (unsigned pref, unsigned value);
+// Counted: agents draw while every hide has been matched by a show.
+void     AvHideAgents ();
+void     AvShowAgents ();
+bool     AvAgentsShown ();
+// The views of the map go (before the map does).
+void     AvLevelUnload ();
+void     AvDestroyAll ();
+
+// The manual target, else the automatic one.
+unsigned AvSelectGetCurrent ();
 unsigned AvSelectGetManual ();
 // 0 clears the manual target.
 void     AvSelectSetManual (unsigned agent);

@@ -1,6 +1,7 @@
 // Stand-in of the agent views until the presentation module is built.
 
 #include "engine/present/av.h"
+#include "engine/present/avlocal.h"
 
 #include "base/rtl/error.h"
 #include "engine/standin/standin.h"
@@ -13,18 +14,22 @@ unsigned s_avManualTarget;
 
 void AvCreateCharView (unsigned agent, uint32_t monsterClassId) {
     StandInLog("AvCreateCharView(%u, 0x%08x)", agent, monsterClassId);
+    AvStandInAddView(agent);
 }
 
 void AvCreateCharViewEx (unsigned agent, uint32_t classId, unsigned playerId) {
     StandInLog("AvCreateCharViewEx(%u, 0x%08x, %u)", agent, classId, playerId);
+    AvStandInAddView(agent);
 }
 
 void AvDestroyView (unsigned agent) {
     StandInLog("AvDestroyView(%u)", agent);
+    AvStandInRemoveView(agent);
 }
 
 void AvCharSetProfessions (unsigned agent, unsigned primary, unsigned secondary) {
     StandInLog("AvCharSetProfessions(%u, %u, %u)", agent, primary, secondary);
+    AvStandInSetProfessions(agent, primary, secondary);
 }
 
 void AvCharLoadModel (unsigned agent) {

@@ -13,7 +13,63 @@ void CpsDestroy ();
 
 #include "base/rtl/array.h"
 
+#include "base/rtl/handle.h"
+#include "base/rtl/math.h"
+#include "engine/gr/gr.h"
+#include "engine/model/modelinst.h"
+
 // Refreshes an item on every composite model that shows it.
 void CpsRefreshItem (unsigned itemId);
 // Appends the file ids of a composite's manifest.
 void CpsAddManifestFiles (unsigned compositeId, TArray<uint32_t> * fileIds);
+// Appends the model files that the composite items need.
+void CpsAddManifestFiles (unsigned count, const uint32_t itemIds[], TArray<uint32_t> * fileIds);
+
+// ---------------------------------------------------------------------------
+// Player composites: a character body built from a packed appearance word
+// and the items on its equipment slots. The stand-in's body is a box whose
+// height follows the appearance's body scale.
+// ---------------------------------------------------------------------------
+
+HANDLE_DECLARE(HCompositePlayer);
+
+constexpr unsigned CPS_KIND_PLAYER = 3;
+constexpr unsigned CPS_SLOTS       = 11;
+
+// Closed with HandleClose; *model receives the body's model (the caller's
+// handle to close).
+HCompositePlayer CpsCreatePlayer (unsigned kind, unsigned flags, uint32_t appearance, const MathVec3 & position,
+                                  HModel * model, unsigned reserved);
+// Succeeds when the composite can take the appearance without a rebuild; it
+// then takes it and reports its body scale (bodyScale may be null).
+bool CpsQueryPlayer (HCompositePlayer composite, uint32_t appearance, float * bodyScale);
+// Null clears the controlled player.
+void CpsSetControlledPlayer (HCompositePlayer composite);
+HCompositePlayer CpsGetControlledPlayer ();
+// values {item id, dye value}; {0, 0} empties the slot.
+void CpsSetSlotValues (HCompositePlayer composite, unsigned slot, const uint32_t values[2]);
+void CpsSetItemById (HCompositePlayer composite, unsigned itemId, uint32_t color, unsigned flags);
+void CpsResetTextures (HCompositePlayer composite);
+
+// Composite data and items.
+// The data file list of a kind for a race and profession; count 0 when none.
+const uint32_t * CpsDataGetFiles (unsigned kind, unsigned race, unsigned profession, unsigned * count);
+// The file the player's own composite uses for an item file, 0 when none.
+uint32_t CpsGetItemGeometry (uint32_t fileId);
+bool     CpsIsItemComposite (uint32_t fileId);
+unsigned CpsGetItemClass (uint32_t fileId);
+bool     CpsMatchesClass (uint32_t fileId, unsigned subClass, unsigned itemClass);
+
+// ---------------------------------------------------------------------------
+// Item icons and the tabard blit. The stand-in's icons are solid textures
+// whose colour comes from the file id and the dyes.
+// ---------------------------------------------------------------------------
+
+// Closed by the caller.
+HGrTexture CpsLoadItemUiTexture (unsigned itemId);
+HGrTexture CpsLoadUiTextureFlags (uint32_t iconFileId, uint32_t itemFlags);
+HGrTexture CpsLoadUiTextureDyed (uint32_t iconFileId, uint32_t itemFlags, uint32_t dye0, uint32_t dye1);
+// resolution 0 full, 1 half.
+HGrTexture CpsCreateBlitTexture (unsigned resolution);
+// tabard: the 28-byte guild cape record, or null with a team colour id.
+void       CpsBlitTexture (HGrTexture texture, unsigned resolution, const void * tabard, unsigned teamColorId);

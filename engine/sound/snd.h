@@ -49,3 +49,68 @@ HSound SndPlay (const wchar_t path[], unsigned flags);
 HSound SndPlay3d (const wchar_t path[], unsigned flags, const MathVec3 & position, float distance);
 // The handle stays open: the caller closes it.
 void   SndStop (HSound sound, unsigned fadeMs);
+
+// ---------------------------------------------------------------------------
+// Options. Kept whether or not sound is initialized, and answered by their
+// getters; a change of forced stereo or hardware acceleration re-initializes
+// an initialized device.
+// ---------------------------------------------------------------------------
+
+enum : unsigned {
+    SND_TYPE_BACKGROUND = 0,
+    SND_TYPE_EFFECTS    = 1,
+    SND_TYPE_INTERFACE  = 2,
+    SND_TYPE_MUSIC      = 3,
+    SND_TYPE_DIALOG     = 4,
+    SND_TYPES
+};
+
+constexpr int   SND_QUALITY_MAX         = 4;
+constexpr int   SND_QUALITY_DEFAULT     = 2;
+constexpr float SND_TYPE_VOLUME_DEFAULT = 0.75f;
+// A device needs more hardware 3-D channels than this for acceleration.
+constexpr unsigned SND_HW_ACCEL_MIN_CHANNELS = 16;
+
+// Scales 0 to 1; values outside are clamped.
+void  SndSetMasterVolume (float scale);
+float SndGetMasterVolume ();
+void  SndSetTypeVolume (unsigned type, float volume);
+float SndGetTypeVolume (unsigned type);
+// Clamped to 0 .. SND_QUALITY_MAX; loads the level's preset.
+void  SndSetQuality (int quality);
+int   SndGetQuality ();
+void  SndSetForceStereo (bool force);
+bool  SndGetForceStereo ();
+void  SndSetHwAccel (bool enable);
+bool  SndGetHwAccel ();
+bool  SndIsHwAccelSupported ();
+void  SndSetEaxEnabled (bool enable);
+bool  SndGetEaxEnabled ();
+bool  SndIsEaxSupported ();
+void  SndSetPlayInBackground (bool play);
+bool  SndGetPlayInBackground ();
+// Play-in-background, acceleration, reverb, forced stereo off, quality
+// SND_QUALITY_DEFAULT and every type at SND_TYPE_VOLUME_DEFAULT; the master
+// volume stays.
+void  SndResetOptions ();
+
+// The device's speaker configuration, 0 to 4.
+unsigned SndGetSpeakerMode ();
+// Adaptive music: 0 none, 1 music path set, 2 module loaded, 3 playing.
+unsigned SndArtistryGetStatus ();
+
+// rollOff 0 to 10; distances in world units.
+void SndSet3dSettings (float rollOff, float minDistance, float maxDistance, float defaultDistance);
+void SndSetListener (const MathVec3 & position, const MathVec3 & facing);
+// The window whose focus decides whether the program is active.
+void SndSetWindow (void * window);
+// Once per frame.
+void SndUpdate ();
+void SndStopAll (unsigned fadeMs);
+void SndSetMusicMapId (unsigned mapId);
+// mode 4 plays the theme themeId.
+void SndSetMusicMode (unsigned mode, unsigned themeId);
+
+// Stand-in control: the device's hardware 3-D channels, reverb version (0 for
+// none) and speaker mode. The device has none of them until set.
+void SndStandInSetDevice (unsigned hwChannels3d, unsigned reverbVersion, unsigned speakerMode);

@@ -85,3 +85,7 @@ bool NameIsEmailChar (wchar_t ch, unsigned flags);
 // each word capitalised (ASCII). NAME_RESULT_INCOMPLETE when fewer than two
 // characters remain, else NAME_RESULT_OK.
 unsigned NameNormalizeSpaces (wchar_t name[]);
+
+// Account passwords need more than PASSWORD_MIN_CHARS characters.
+constexpr unsigned PASSWORD_MIN_CHARS = 6;
+bool PasswordIsLongEnough (const wchar_t password[]);

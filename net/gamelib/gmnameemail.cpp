@@ -86,3 +86,8 @@ unsigned NameNormalizeSpaces (wchar_t name[]) {
     *out = 0;
     return letters < 2 ? NAME_RESULT_INCOMPLETE : NAME_RESULT_OK;
 }
+
+bool PasswordIsLongEnough (const wchar_t password[]) {
+    ASSERT(password);
+    return StrLen(password) > PASSWORD_MIN_CHARS;
+}

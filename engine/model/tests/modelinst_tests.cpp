@@ -37,3 +37,30 @@ TEST(ModelInstance, DrawAppendsTheGivenGraphicsModel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ModelInstance, AttachPointsAnswerTheKeyATestSet) {
+    HModel model = ModelCreate(L"Models\\scene.mdl", { 0, 0, 0 }, 0, nullptr);
+    ModelStandInSetAttachPoint(36543, { 10, 20, -5 }, { 0, 1, 0.5f });
+    TArray<MathVec3> positions, seconds;
+    ModelGetAttachPoints(model, 39456, &positions, &seconds);
+    EXPECT_EQ(0u, positions.Count());
+    ModelGetAttachPoints(model, 36543, &positions, &seconds);
+    ASSERT_EQ(1u, positions.Count());
+    ASSERT_EQ(1u, seconds.Count());
+    EXPECT_EQ(10, positions[0].x);
+    EXPECT_EQ(-5, positions[0].z);
+    EXPECT_EQ(0.5f, seconds[0].z);
+
+    EXPECT_EQ(1, ModelGetScale(model));
+    ModelSetScale(model, 1.25f);
+    EXPECT_EQ(1.25f, ModelGetScale(model));
+    unsigned count = 7, first = 7;
+    ModelFindSequences(model, 0x51, &count, &first);
+    EXPECT_EQ(0u, count);
+    EXPECT_ASSERT(ModelSetBlitTexture(model, MODEL_BLIT_TEXTURES, nullptr), "blit < MODEL_BLIT_TEXTURES");
+    HandleClose(model);
+}
+
+} // namespace

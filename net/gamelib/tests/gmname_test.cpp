@@ -239,6 +239,12 @@ TEST(NameNormalize, SpacesAndCapitals) {
     EXPECT_EQ(std::wstring(empty), L"");
 }
 
+TEST(NamePassword, MoreThanSixCharacters) {
+    EXPECT_FALSE(PasswordIsLongEnough(L""));
+    EXPECT_FALSE(PasswordIsLongEnough(L"abcdef"));
+    EXPECT_TRUE(PasswordIsLongEnough(L"abcdefg"));
+}
+
 TEST(Territory, CompatibilityAndLanguages) {
     EXPECT_FALSE(TerritoryIsCompatible(5, TERRITORY_INTERNATIONAL));
     EXPECT_FALSE(TerritoryIsCompatible(6, TERRITORY_INTERNATIONAL));

@@ -1,0 +1,83 @@
+#include "client/ui/game/gmapi.h"
+
+#include "base/rtl/error.h"
+#include "client/const/constskill.h"
+#include "client/ui/game/controls/gmctlskimage.h"
+
+#include <cmath>
+
+namespace {
+
+// The camera stands this far behind and above the point it looks at, which
+// is this high over the ground (altitudes grow toward -z).
+constexpr float GM_CAMERA_DISTANCE      = 600;
+constexpr float GM_CAMERA_HEIGHT        = 250;
+constexpr float GM_CAMERA_TARGET_HEIGHT = 80;
+
+struct GmCamera {
+    float    fov           = GM_CAMERA_FOV_DEFAULT;
+    float    rotationSpeed = GM_CAMERA_ROTATION_SPEED_DEFAULT;
+    MathVec3 eye           = { 0, -GM_CAMERA_DISTANCE, -GM_CAMERA_HEIGHT };
+    MathVec3 target        = { 0, 0, -GM_CAMERA_TARGET_HEIGHT };
+};
+
+GmCamera s_gmCamera;
+
+} // namespace
+
+void GmApiSetCameraFov (float degrees) {
+    ASSERT(degrees > 0 && degrees < 180);
+    s_gmCamera.fov = degrees;
+}
+
+float GmApiGetCameraFov () {
+    return s_gmCamera.fov;
+}
+
+void GmApiSetCameraRotationSpeed (float speed) {
+    ASSERT(speed >= GM_CAMERA_ROTATION_SPEED_MIN);
+    s_gmCamera.rotationSpeed = speed;
+}
+
+float GmApiGetCameraRotationSpeed () {
+    return s_gmCamera.rotationSpeed;
+}
+
+void GmApiCameraFromMapPoint (const MapPoint & point, float angle, MathVec3 * eye, MathVec3 * target) {
+    ASSERT(eye && target);
+    ASSERT(MapIsCreated());
+    const float ground = MapGetAltitude(point);
+    s_gmCamera.target  = { point.x, point.y, ground - GM_CAMERA_TARGET_HEIGHT };
+    s_gmCamera.eye     = { point.x - std::cos(angle) * GM_CAMERA_DISTANCE, point.y - std::sin(angle) * GM_CAMERA_DISTANCE,
+                           ground - GM_CAMERA_HEIGHT };
+    *eye    = s_gmCamera.eye;
+    *target = s_gmCamera.target;
+}
+
+void GmApiGetCamera (MathVec3 * eye, MathVec3 * target) {
+    ASSERT(eye && target);
+    *eye    = s_gmCamera.eye;
+    *target = s_gmCamera.target;
+}
+
+CodedText GmApiSkillDescription (unsigned skillId, unsigned concise) {
+    const ConstSkillData * skill = ConstSkillGetData(skillId);
+    return TextEncode(concise ? skill->conciseTextId : skill->descTextId);
+}
+
+void GmApiSkillIconCacheAddRef () {
+    SkillImageIconCacheAddRef();
+}
+
+void GmApiSkillIconCacheRelease () {
+    SkillImageIconCacheRelease();
+}
+
+void GmApiSkillIconCacheTrim () {
+    SkillImageIconCacheTrim(GM_SKILL_ICON_CACHE_KEEP);
+}
+
+void GmApiSkillIconPreload (unsigned count, const uint32_t fileIds[]) {
+    ASSERT(fileIds || !count);
+    SkillImagePreloadIcons(count, fileIds);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The game screen's services to the rest of the UI: the game camera's
+// settings, the camera placed at a map point, skill descriptions and the
+// skill icon cache. Interactive thread only.
+
+#include <cstdint>
+
+#include "base/rtl/math.h"
+#include "engine/map/map.h"
+#include "engine/text/text.h"
+
+constexpr float GM_CAMERA_FOV_DEFAULT            = 75;  // degrees
+constexpr float GM_CAMERA_ROTATION_SPEED_DEFAULT = 1;
+constexpr float GM_CAMERA_ROTATION_SPEED_MIN     = 0.001f;
+constexpr unsigned GM_SKILL_ICON_CACHE_KEEP      = 100;
+
+void  GmApiSetCameraFov (float degrees);
+float GmApiGetCameraFov ();
+// speed at least GM_CAMERA_ROTATION_SPEED_MIN.
+void  GmApiSetCameraRotationSpeed (float speed);
+float GmApiGetCameraRotationSpeed ();
+// Places the game camera behind the point, looking along angle (radians in
+// the map plane) at it, and reports where it went. Needs a current map.
+void  GmApiCameraFromMapPoint (const MapPoint & point, float angle, MathVec3 * eye, MathVec3 * target);
+// The game camera; up is -z.
+void  GmApiGetCamera (MathVec3 * eye, MathVec3 * target);
+
+// The skill's concise (1) or long (0) description, an encoder result of the
+// calling thread.
+CodedText GmApiSkillDescription (unsigned skillId, unsigned concise);
+
+void GmApiSkillIconCacheAddRef ();
+void GmApiSkillIconCacheRelease ();
+// Down to GM_SKILL_ICON_CACHE_KEEP unused icons.
+void GmApiSkillIconCacheTrim ();
+// fileIds may be null only when count is 0.
+void GmApiSkillIconPreload (unsigned count, const uint32_t fileIds[]);

@@ -1,0 +1,49 @@
+#include "client/ui/game/gmview.h"
+
+#include "client/ui/game/gmapi.h"
+#include "engine/frame/frdraw.h"
+#include "engine/gr/grxform.h"
+#include "engine/map/map.h"
+
+#include <numbers>
+
+namespace {
+
+const MathVec3 GM_VIEW_UP = { 0, 0, -1 };
+
+void GmViewAnswerCustomize (FrameId frameId, UiMsgHudCustomizeBegin * record) {
+    *record = { frameId, 0, nullptr, nullptr, nullptr, GM_HUD_OVERLAY_CHILD_FIRST };
+}
+
+void GmViewRender (FrameId frameId, const FrameMsgRender & render) {
+    if (!MapIsCreated())
+        return;
+    FrameSet3dView(frameId, GmApiGetCameraFov() * std::numbers::pi_v<float> / 180, GM_VIEW_Z_FAR, 0);
+    MathVec3 eye, target;
+    GmApiGetCamera(&eye, &target);
+    GrTransformLoadIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, GM_VIEW_UP);
+    MapUpdate(render.elapsed);
+    MapDraw();
+}
+
+} // namespace
+
+int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    switch (hdr.msgId) {
+        case FRAME_MSG_CLASS_BASE:
+            // The view renders in 3-D, so it takes the render message.
+            *((FrameClassBaseQuery *) msg)->styles |= FRAME_STYLE_UNIT_POINTS;
+            break;
+        case FRAME_MSG_CREATE:
+            FrameRegisterMsg(hdr.frameId, UI_MSG_HUD_CUSTOMIZE_BEGIN);
+            break;
+        case FRAME_MSG_RENDER:
+            GmViewRender(hdr.frameId, *(const FrameMsgRender *) msg);
+            return 1;
+        case UI_MSG_HUD_CUSTOMIZE_BEGIN:
+            GmViewAnswerCustomize(hdr.frameId, (UiMsgHudCustomizeBegin *) msg);
+            return 1;
+    }
+    return FrameDefProc(hdr, msg, reply);
+}

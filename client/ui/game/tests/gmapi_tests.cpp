@@ -1,0 +1,70 @@
+#include "client/ui/game/gmapi.h"
+
+#include "client/const/constskill.h"
+#include "engine/gr/tests/grtest.h"
+#include "testing/qvtest.h"
+#include "testing/standintest.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Text encoding needs the thread's context.
+using GmApiTest = GrTest;
+
+TEST_F(GmApiTest, SkillDescriptionsComeFromTheSkillTable) {
+    const ConstSkillData * skill   = ConstSkillGetData(345);
+    const std::wstring     concise = GmApiSkillDescription(345, 1);
+    const std::wstring     full    = GmApiSkillDescription(345, 0);
+    EXPECT_EQ(concise, std::wstring(TextEncode(skill->conciseTextId)));
+    EXPECT_EQ(full, std::wstring(TextEncode(skill->descTextId)));
+    EXPECT_NE(concise, full);
+    TextReleaseBuffers();
+}
+
+TEST(GmApi, IconCacheCallsReachTheSkillImage) {
+    StandInLogClear();
+    GmApiSkillIconCacheAddRef();
+    GmApiSkillIconPreload(0, nullptr);
+    const uint32_t files[] = { 116001, 116002 };
+    GmApiSkillIconPreload(2, files);
+    GmApiSkillIconCacheTrim();
+    GmApiSkillIconCacheRelease();
+    EXPECT_EQ(StandInTake(), (std::vector<std::string>{ "SkillImageIconCacheAddRef()", "SkillImagePreloadIcons(0, 0)",
+                                                        "SkillImagePreloadIcons(2, 116001)",
+                                                        "SkillImageIconCacheTrim(100)",
+                                                        "SkillImageIconCacheRelease()" }));
+    EXPECT_ASSERT(GmApiSkillIconPreload(1, nullptr), "fileIds || !count");
+}
+
+TEST(GmApi, CameraSettingsAndTheCameraAtAMapPoint) {
+    GmApiSetCameraFov(60);
+    EXPECT_EQ(GmApiGetCameraFov(), 60);
+    GmApiSetCameraRotationSpeed(GM_CAMERA_ROTATION_SPEED_MIN);
+    EXPECT_EQ(GmApiGetCameraRotationSpeed(), GM_CAMERA_ROTATION_SPEED_MIN);
+    EXPECT_ASSERT(GmApiSetCameraRotationSpeed(0.0005f), "speed >= GM_CAMERA_ROTATION_SPEED_MIN");
+    GmApiSetCameraFov(GM_CAMERA_FOV_DEFAULT);
+    GmApiSetCameraRotationSpeed(GM_CAMERA_ROTATION_SPEED_DEFAULT);
+
+    MapStandInReset();
+    MapStandInSetPathMap(true, -40);
+    ASSERT_TRUE(MapLoad(L"map.dat"));
+    MathVec3 eye, target;
+    GmApiCameraFromMapPoint({ 100, 200, 0, 0 }, 0, &eye, &target);
+    // Above the ground (toward -z), behind the point along the angle.
+    EXPECT_EQ(target.x, 100);
+    EXPECT_EQ(target.y, 200);
+    EXPECT_LT(target.z, -40);
+    EXPECT_LT(eye.x, target.x);
+    EXPECT_EQ(eye.y, target.y);
+    EXPECT_LT(eye.z, target.z);
+    MathVec3 kept[2];
+    GmApiGetCamera(&kept[0], &kept[1]);
+    EXPECT_EQ(kept[0].x, eye.x);
+    EXPECT_EQ(kept[1].z, target.z);
+    MapClose();
+    MapStandInReset();
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+#include "client/ui/game/gmcontext.h"
+
+#include "client/const/constskill.h"
+#include "testing/qvtest.h"
+
+namespace {
+
+TEST(GmContext, ResetGivesANewAccountAFreshContext) {
+    EXPECT_ASSERT(GmContextGet(), "s_gmContext");
+    GmContextCreate();
+    GmContext * context = GmContextGet();
+    EXPECT_EQ(context->mapZoom, 1);
+    EXPECT_EQ(context->deckSelectedSkill[7], SKILLS);
+    context->mapZoom              = 2.5f;
+    context->deckSelectedSkill[3] = 345;
+    GmContextReset();
+    EXPECT_EQ(context->mapZoom, 1);
+    EXPECT_EQ(context->deckSelectedSkill[3], SKILLS);
+    EXPECT_ASSERT(GmContextCreate(), "!s_gmContext");
+    GmContextDestroy();
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#include "client/ui/game/gmview.h"
+
+#include "engine/controls/tests/ctltest.h"
+#include "engine/map/map.h"
+#include "testing/standintest.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using GmViewTest = CtlFixture;
+
+FrameId GmTestCreateView (FrameId parent) {
+    FrameId view = FrameCreate(parent, FRAME_STYLE_FILL_PARENT, CONTROL_GAME_VIEW, GmViewProc, FrameMsgFromValue(1),
+                               nullptr);
+    FrameRectLayoutPass();
+    return view;
+}
+
+TEST_F(GmViewTest, AnswersTheLayoutEditorWithItsWindows) {
+    const FrameId view = GmTestCreateView(parent);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(FrameGetChild(parent, CONTROL_GAME_VIEW), view);
+
+    UiMsgHudCustomizeBegin record = {};
+    FrameBroadcastMsg(UI_MSG_HUD_CUSTOMIZE_BEGIN, &record, nullptr);
+    EXPECT_EQ(record.frameId, view);
+    EXPECT_EQ(record.windowCount, 0u);
+    EXPECT_EQ(record.overlayChildFirst, 135);
+
+    FrameDestroy(view);
+    record = {};
+    FrameBroadcastMsg(UI_MSG_HUD_CUSTOMIZE_BEGIN, &record, nullptr);
+    EXPECT_EQ(record.frameId, 0u);
+}
+
+TEST_F(GmViewTest, RendersTheCurrentMapEachFrame) {
+    GmTestCreateView(parent);
+    StandInLogClear();
+    Step();
+    EXPECT_TRUE(StandInTake().empty());  // no map, nothing to draw
+
+    MapStandInReset();
+    ASSERT_TRUE(MapLoad(L"map.dat"));
+    StandInLogClear();
+    Step(16);
+    const std::vector<std::string> lines = StandInTake();
+    const auto update = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string & line) { return line.rfind("MapUpdate(", 0) == 0; });
+    ASSERT_NE(update, lines.end());
+    EXPECT_NE(std::find(update, lines.end(), "MapDraw()"), lines.end());
+    MapClose();
+    MapStandInReset();
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+// Stand-in of the store frame until the store is built.
+
+#include "client/ui/store/store.h"
+
+#include "base/rtl/error.h"
+#include "engine/controls/ctlbtn.h"
+#include "engine/frame/frdraw.h"
+
+namespace {
+
+constexpr float    STORE_FADE_SECONDS = 0.25f;
+const MathVec2     STORE_CLOSE_POS    = { 8, 8 };
+const MathVec2     STORE_CLOSE_SIZE   = { 96, 24 };
+
+void StoreCreate (FrameId frameId) {
+    FrameId close = FrameCreate(frameId, CTL_BTN_STYLE_CANCEL, STORE_CHILD_CLOSE, CtlBtnProc, nullptr, nullptr);
+    CtlBtnSetTextLiteral(close, L"X");
+    FrameSetRect(close, STORE_CLOSE_POS, STORE_CLOSE_SIZE);
+}
+
+} // namespace
+
+int StoreFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    switch (hdr.msgId) {
+        case FRAME_MSG_CREATE:
+            ASSERT(*(void * const *) msg);
+            StoreCreate(hdr.frameId);
+            break;
+        case FRAME_MSG_CHILD_NOTIFY: {
+            const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
+            if (note.childCode == STORE_CHILD_CLOSE && note.notifyId == CTL_NOTIFY_CLICKED) {
+                StoreFrameClose(hdr.frameId);
+                return 1;
+            }
+            break;
+        }
+    }
+    return FrameDefProc(hdr, msg, reply);
+}
+
+void StoreFrameClose (FrameId frameId) {
+    // A second close while fading would tell the game frame twice.
+    if (!FrameIsEnabled(frameId))
+        return;
+    FrameEnable(frameId, false);
+    FrameFadeOpacity(frameId, 1, 0, STORE_FADE_SECONDS, FRAME_FADE_DESTROY);
+    FrameNotify(frameId, STORE_NOTIFY_CLOSED, 0, nullptr);
+}

@@ -1,0 +1,122 @@
+// Stand-in of the character views' state until the presentation module is
+// built: which agents have views, their professions, the shadow preference
+// and the agents' visibility.
+
+#include "engine/present/av.h"
+#include "engine/present/avlocal.h"
+
+#include "base/rtl/array.h"
+#include "base/rtl/error.h"
+#include "engine/standin/standin.h"
+
+#include <algorithm>
+
+namespace {
+
+struct AvView {
+    unsigned agent;
+    unsigned primary;
+    unsigned secondary;
+};
+
+struct AvStandInState {
+    TArray<AvView> views;
+    unsigned       shadowPref = 0;
+    unsigned       hidden     = 0;
+};
+
+AvStandInState s_avStandIn;
+
+AvView * AvFindView (unsigned agent) {
+    for (AvView & view : s_avStandIn.views) {
+        if (view.agent == agent)
+            return &view;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void AvStandInAddView (unsigned agent) {
+    if (!AvFindView(agent))
+        s_avStandIn.views.Add({ agent, 0, 0 });
+}
+
+void AvStandInRemoveView (unsigned agent) {
+    for (unsigned i = 0; i < s_avStandIn.views.Count(); ++i) {
+        if (s_avStandIn.views[i].agent == agent) {
+            s_avStandIn.views.DeleteUnordered(i);
+            return;
+        }
+    }
+}
+
+void AvStandInSetProfessions (unsigned agent, unsigned primary, unsigned secondary) {
+    if (AvView * view = AvFindView(agent)) {
+        view->primary   = primary;
+        view->secondary = secondary;
+    }
+}
+
+unsigned AvGetCharAllegiance (unsigned agent) {
+    return AvFindView(agent) ? 0 : AV_ALLEGIANCE_NONE;
+}
+
+unsigned AvGetCharComboState (unsigned) {
+    return 0;
+}
+
+uint32_t AvGetCharStatusFlags (unsigned) {
+    return 0;
+}
+
+bool AvValidate (unsigned agent) {
+    return AvFindView(agent) != nullptr;
+}
+
+bool AvGetCharProfessions (unsigned agent, unsigned * primary, unsigned * secondary) {
+    ASSERT(primary && secondary);
+    const AvView * view = AvFindView(agent);
+    *primary   = view ? view->primary : 0;
+    *secondary = view ? view->secondary : 0;
+    return view != nullptr;
+}
+
+unsigned AvGetShadowPref (unsigned pref) {
+    ASSERT(!pref);
+    return s_avStandIn.shadowPref;
+}
+
+void AvSetShadowPref (unsigned pref, unsigned value) {
+    ASSERT(!pref);
+    s_avStandIn.shadowPref = std::min(value, AV_SHADOW_PREF_MAX);
+    StandInLog("AvSetShadowPref(%u, %u)", pref, s_avStandIn.shadowPref);
+}
+
+void AvHideAgents () {
+    ++s_avStandIn.hidden;
+    StandInLog("AvHideAgents()");
+}
+
+void AvShowAgents () {
+    ASSERT(s_avStandIn.hidden);
+    --s_avStandIn.hidden;
+    StandInLog("AvShowAgents()");
+}
+
+bool AvAgentsShown () {
+    return !s_avStandIn.hidden;
+}
+
+void AvLevelUnload () {
+    StandInLog("AvLevelUnload()");
+}
+
+void AvDestroyAll () {
+    s_avStandIn.views.SetCount(0);
+    StandInLog("AvDestroyAll()");
+}
+
+unsigned AvSelectGetCurrent () {
+    return AvSelectGetManual();
+}

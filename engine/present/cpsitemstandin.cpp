@@ -1,0 +1,73 @@
+// Stand-in of the composite data, item tests, item icons and the tabard blit
+// until the presentation module is built.
+
+#include "engine/present/cps.h"
+
+#include "base/rtl/error.h"
+#include "engine/gr/grbuild.h"
+#include "engine/standin/standin.h"
+
+namespace {
+
+// Opaque, and different for neighbouring ids.
+uint32_t CpsIconColor (uint32_t seed) {
+    return 0xff000000 | ((seed * 2654435761u) >> 8);
+}
+
+} // namespace
+
+void CpsAddManifestFiles (unsigned count, const uint32_t itemIds[], TArray<uint32_t> *) {
+    ASSERT(itemIds || !count);
+    StandInLog("CpsAddManifestFiles(%u)", count);
+}
+
+const uint32_t * CpsDataGetFiles (unsigned kind, unsigned race, unsigned profession, unsigned * count) {
+    ASSERT(count);
+    StandInLog("CpsDataGetFiles(%u, %u, %u)", kind, race, profession);
+    *count = 0;
+    return nullptr;
+}
+
+uint32_t CpsGetItemGeometry (uint32_t) {
+    return 0;
+}
+
+bool CpsIsItemComposite (uint32_t) {
+    return false;
+}
+
+unsigned CpsGetItemClass (uint32_t) {
+    return 0;
+}
+
+bool CpsMatchesClass (uint32_t, unsigned, unsigned) {
+    return false;
+}
+
+HGrTexture CpsLoadItemUiTexture (unsigned itemId) {
+    ASSERT(itemId);
+    StandInLog("CpsLoadItemUiTexture(%u)", itemId);
+    return GrTextureCreateSolid(CpsIconColor(itemId));
+}
+
+HGrTexture CpsLoadUiTextureFlags (uint32_t iconFileId, uint32_t itemFlags) {
+    StandInLog("CpsLoadUiTextureFlags(%u, 0x%x)", iconFileId, itemFlags);
+    return GrTextureCreateSolid(CpsIconColor(iconFileId));
+}
+
+HGrTexture CpsLoadUiTextureDyed (uint32_t iconFileId, uint32_t itemFlags, uint32_t dye0, uint32_t dye1) {
+    StandInLog("CpsLoadUiTextureDyed(%u, 0x%x, %u, %u)", iconFileId, itemFlags, dye0, dye1);
+    return GrTextureCreateSolid(CpsIconColor(iconFileId ^ (dye0 << 8) ^ (dye1 << 16)));
+}
+
+HGrTexture CpsCreateBlitTexture (unsigned resolution) {
+    ASSERT(resolution <= 1);
+    StandInLog("CpsCreateBlitTexture(%u)", resolution);
+    return GrTextureCreateSolid(0xffffffff);
+}
+
+void CpsBlitTexture (HGrTexture texture, unsigned resolution, const void * tabard, unsigned teamColorId) {
+    ASSERT(texture);
+    ASSERT(teamColorId || tabard);
+    StandInLog("CpsBlitTexture(%u, %d, %u)", resolution, tabard ? 1 : 0, teamColorId);
+}

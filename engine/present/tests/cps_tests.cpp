@@ -1,0 +1,99 @@
+#include "engine/present/av.h"
+#include "engine/present/cps.h"
+
+#include "engine/gr/grbuild.h"
+#include "engine/gr/grmodellocal.h"
+#include "engine/gr/tests/grtest.h"
+#include "testing/standintest.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using CpsStandInTest = GrTest;
+
+// The packed appearance with the body scale field (bits 1-4, signed).
+uint32_t CpsTestWithScale (uint32_t appearance, int scale) {
+    return (appearance & ~0x1eu) | (((unsigned) scale & 0xf) << 1);
+}
+
+// The drawn body's height (up is -z).
+float CpsTestHeight (HModel model) {
+    TArray<HGrModel> drawList;
+    ModelDraw(model, 0, &drawList, 0);
+    EXPECT_EQ(1u, drawList.Count());
+    const GrGeosetData * data = GrModelFromHandle(drawList[0])->m_submodel[0].geoset->m_data;
+    const GrBuildVertex * v   = (const GrBuildVertex *) data->vertices.Ptr();
+    float top = 0;
+    for (unsigned i = 0; i < data->vertexCount; ++i)
+        top = std::min(top, v[i].position.z);
+    return -top;
+}
+
+TEST_F(CpsStandInTest, BodyScaleGrowsWithTheAppearanceAndTheBoxFollows) {
+    const uint32_t   appearance = 0x51234560;
+    HModel           model      = nullptr;
+    HCompositePlayer player     = CpsCreatePlayer(CPS_KIND_PLAYER, 0, appearance, { 0, 0, 0 }, &model, 0);
+    ASSERT_TRUE(player && model);
+
+    float previous = 0, previousHeight = 0;
+    for (int scale = -8; scale <= 7; ++scale) {
+        float body = 0;
+        ASSERT_TRUE(CpsQueryPlayer(player, CpsTestWithScale(appearance, scale), &body)) << scale;
+        EXPECT_GT(body, previous) << scale;
+        const float height = CpsTestHeight(model);
+        EXPECT_GT(height, previousHeight) << scale;
+        previous       = body;
+        previousHeight = height;
+    }
+    EXPECT_TRUE(CpsQueryPlayer(player, CpsTestWithScale(appearance, 0), nullptr));
+    float body = 0;
+    ASSERT_TRUE(CpsQueryPlayer(player, CpsTestWithScale(appearance, 0), &body));
+    EXPECT_EQ(1, body);
+    // Another sex needs a new body.
+    EXPECT_FALSE(CpsQueryPlayer(player, appearance ^ 1, &body));
+
+    CpsSetControlledPlayer(player);
+    EXPECT_EQ(CpsGetControlledPlayer(), player);
+    HandleClose(player);
+    EXPECT_EQ(CpsGetControlledPlayer(), nullptr);
+    HandleClose(model);
+}
+
+TEST_F(CpsStandInTest, IconsAreSolidTexturesAndTheBlitNeedsAColourOrATabard) {
+    HGrTexture icon = CpsLoadItemUiTexture(7);
+    EXPECT_TRUE(icon);
+    HandleClose(icon);
+    HGrTexture target = CpsCreateBlitTexture(1);
+    CpsBlitTexture(target, 1, nullptr, 3);
+    EXPECT_ASSERT(CpsBlitTexture(target, 1, nullptr, 0), "teamColorId || tabard");
+    HandleClose(target);
+}
+
+TEST(AvStandIn, ViewsShadowsAndHiding) {
+    EXPECT_FALSE(AvValidate(12));
+    EXPECT_EQ(AV_ALLEGIANCE_NONE, AvGetCharAllegiance(12));
+    AvCreateCharView(12, 0);
+    AvCharSetProfessions(12, 3, 5);
+    unsigned primary = 0, secondary = 0;
+    EXPECT_TRUE(AvValidate(12));
+    EXPECT_TRUE(AvGetCharProfessions(12, &primary, &secondary));
+    EXPECT_EQ(3u, primary);
+    EXPECT_EQ(5u, secondary);
+    AvDestroyAll();
+    EXPECT_FALSE(AvValidate(12));
+
+    AvSetShadowPref(0, 9);
+    EXPECT_EQ(AV_SHADOW_PREF_MAX, AvGetShadowPref(0));
+    AvHideAgents();
+    AvHideAgents();
+    AvShowAgents();
+    EXPECT_FALSE(AvAgentsShown());
+    AvShowAgents();
+    EXPECT_TRUE(AvAgentsShown());
+    EXPECT_ASSERT(AvShowAgents(), "s_avStandIn.hidden");
+}
+
+} // namespace
