@@ -1,0 +1,89 @@
+// The game road against the world process: the network client of this
+// process logs in through the portal library, is granted a map transfer
+// and connects to the game server the grant names.
+
+#include "testing/world/win32/tests/worldtest.h"
+#include "testing/world/worldcontent.h"
+
+#include "client/net/cli/gcapi.h"
+#include "client/net/cli/gcapi_local.h"
+#include "client/net/cli/gcportal.h"
+#include "client/net/cli/tests/gctest.h"
+#include "net/msg/tests/msgtestpeer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+class WorldGame : public NetCli {
+protected:
+    void SetUp () override {
+        NetCli::SetUp();
+        m_folder = WorldTestMakeFolder("Game");
+        ASSERT_EQ(WorldTestContent(m_folder, L"-build content.dat -strings strings.txt -glyphs worldglyphs.range "
+                                             L"-portal QvLoginClient.signed"),
+                  0u);
+        ASSERT_TRUE(m_world.Start(m_folder, L"\"" + m_folder + L"QvWorld.exe\" -config world.ini -content content.dat",
+                                  m_folder + L"world.log"));
+        for (unsigned tries = 0; tries < 600 && !m_port; ++tries) {
+            for (const std::string & line : WorldTestLines(m_folder + L"world.log"))
+                sscanf(line.c_str(), "world: listening on 127.0.0.1:%u, portal on 127.0.0.1:%u", &m_port, &m_portalPort);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_NE(m_port, 0u);
+        // The world's servers answer the key exchange with the peers' block,
+        // as a client's settings profile names it.
+        uint8_t block[MSG_KEY_PARAMS_BYTES];
+        CMsgTestPeer::ServerKeyParams(block);
+        MsgConnSetKeyParams(sizeof(block), block);
+    }
+    void TearDown () override {
+        GcApiPortalStop();
+        NetCli::TearDown();
+        m_world.End();
+    }
+
+    std::wstring      m_folder;
+    unsigned          m_port       = 0;
+    unsigned          m_portalPort = 0;
+    CWorldTestProcess m_world;
+};
+
+} // namespace
+
+TEST_F(WorldGame, MapTransferAndConnectGameReachTheWorldsGameServer) {
+    WritePortalFile(WorldTestReadFile(m_folder + L"QvLoginClient.signed"));
+    std::wstring portal         = L"127.0.0.1:" + std::to_wstring(m_portalPort);
+    bool         needsElevation = false;
+    GcApiPortalStart(portal.c_str(), &needsElevation);
+    ASSERT_TRUE(GcPortalGet());
+    std::wstring auth = L"127.0.0.1:" + std::to_wstring(m_port);
+    GcApiSetAuthServer(auth.c_str());
+    StartClient(m_port);
+    GcConnStartAuth(0, GcConnLoadLastAddress());
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION_VALUE));
+
+    GcApiLogin(L"demo@example.com", L"demo-password-1", L"Brin Demo");
+    ASSERT_TRUE(WaitForResult(NET_EVENT_LOGIN));
+    ASSERT_EQ(Results(NET_EVENT_LOGIN)[0].Word(0), 0u);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION));
+
+    GcApiRequestMapTransferDefault();
+    ASSERT_TRUE(WaitForResult(NET_EVENT_MAP_TRANSFER));
+    PostedResult transfer = Results(NET_EVENT_MAP_TRANSFER)[0];
+    ASSERT_EQ(transfer.data.size(), sizeof(GcMapTransferResult));
+    GcMapTransferResult granted;
+    memcpy(&granted, transfer.data.data(), sizeof(granted));
+    ASSERT_EQ(granted.error, 0);
+    EXPECT_EQ(AddrGetPort(granted.address), m_port) << "the grant names the world itself";
+
+    GcApiConnectGame(granted.words[0], granted.words[1], granted.address, 0, 0, 0);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_GAME_CONNECTED));
+    EXPECT_EQ(Results(NET_EVENT_GAME_CONNECTED)[0].Word(0), 0u);
+    EXPECT_TRUE(GcApiGetGameConnection());
+    std::vector<std::string> transcript = WorldTestLines(m_folder + L"world.log");
+    EXPECT_NE(std::find(transcript.begin(), transcript.end(), "auth: character selected: Brin Demo"), transcript.end());
+    EXPECT_NE(std::find(transcript.begin(), transcript.end(), "game: connection"), transcript.end());
+}
