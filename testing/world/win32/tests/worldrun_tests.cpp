@@ -92,6 +92,17 @@ protected:
         return {};
     }
 
+    // Until the line is there count times.
+    bool WaitForCount (const std::string & line, size_t count) {
+        auto deadline = std::chrono::steady_clock::now() + WORLDRUN_WAIT;
+        while (Count(line) < count) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(100ms);
+        }
+        return true;
+    }
+
     size_t IndexOf (const std::string & line) {
         std::vector<std::string> lines = Transcript();
         return std::find(lines.begin(), lines.end(), line) - lines.begin();
@@ -152,7 +163,7 @@ TEST_F(WorldRun, TheDemoAccountLogsInWithTheFilesItLacksAndAGoneFileComesBack) {
     ASSERT_TRUE(ArchiveDeleteFile(archive, WORLD_CONTENT_STRINGS.fileId));
     HandleClose(archive);
     StartClient("demo-password-1");
-    ASSERT_TRUE(WaitForLine("auth: login replies sent").size());
+    ASSERT_TRUE(WaitForCount("auth: login replies sent", 2));
     ASSERT_TRUE(Fetched(Transcript(), WORLD_CONTENT_STRINGS.fileId));
     m_client.End();
     EXPECT_EQ(WorldTestArchiveFile(m_folder + L"Qv.dat", WORLD_CONTENT_STRINGS.fileId),
