@@ -26,4 +26,3 @@ HArchive   WorldContentCreate (const std::wstring & path);
 // Writes the file under its file id and links the base id to it, as the
 // file client stores a download.
 bool       WorldContentPut (HArchive archive, uint32_t fileId, uint32_t baseId, const WorldBytes & bytes);
-WorldBytes WorldContentGet (HArchive archive, uint32_t fileId);

@@ -2,6 +2,7 @@
 // written in one fixed order into a fresh archive, so the same sources give
 // the same archive.
 
+#include "testing/world/worldarchive.h"
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
 
@@ -101,21 +102,6 @@ bool WorldContentPut (HArchive archive, uint32_t fileId, uint32_t baseId, const 
     return !baseId || baseId == fileId || ExeArchiveLinkFile(exe, baseId, fileId);
 }
 
-WorldBytes WorldContentGet (HArchive archive, uint32_t fileId) {
-    WorldBytes bytes;
-    HFile      file = ArchiveOpenFile(archive, fileId, 0, FILE_OPEN_READ, nullptr);
-    if (!file)
-        return bytes;
-    unsigned     size;
-    const void * data = FileGetData(file, &size);
-    if (data) {
-        bytes.assign((const uint8_t *) data, (const uint8_t *) data + size);
-        FileReleaseData(file, data);
-    }
-    HandleClose(file);
-    return bytes;
-}
-
 bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, const std::wstring & glyphs,
                         const std::wstring & portal) {
     WorldBytes stringSource;
@@ -152,8 +138,8 @@ bool WorldContentClient (const std::wstring & out, const std::wstring & from, un
         fprintf(stderr, "QvContent: the content archive cannot be opened\n");
         return false;
     }
-    WorldBytes portal  = WorldContentGet(content, WORLD_FILE_PORTAL);
-    WorldBytes strings = WorldContentGet(content, WORLD_CONTENT_STRINGS.fileId);
+    WorldBytes portal  = WorldArchiveRead(content, WORLD_FILE_PORTAL);
+    WorldBytes strings = WorldArchiveRead(content, WORLD_CONTENT_STRINGS.fileId);
     HandleClose(content);
     HArchive archive = WorldContentCreate(out);
     if (!archive || portal.empty() || strings.empty()) {

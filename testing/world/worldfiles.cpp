@@ -3,6 +3,7 @@
 // finds itself current and fetches only data.
 
 #include "testing/world/world.h"
+#include "testing/world/worldarchive.h"
 #include "testing/world/worldcontent.h"
 
 #include "base/rtl/handle.h"
@@ -10,21 +11,6 @@
 #include "net/msg/tests/filesrvtestpeer.h"
 
 namespace {
-
-std::vector<uint8_t> WorldReadFile (HArchive archive, uint32_t fileId) {
-    std::vector<uint8_t> bytes;
-    HFile                file = ArchiveOpenFile(archive, fileId, 0, FILE_OPEN_READ, nullptr);
-    if (!file)
-        return bytes;
-    unsigned     size;
-    const void * data = FileGetData(file, &size);
-    if (data) {
-        bytes.assign((const uint8_t *) data, (const uint8_t *) data + size);
-        FileReleaseData(file, data);
-    }
-    HandleClose(file);
-    return bytes;
-}
 
 uint32_t WorldWord (const std::vector<uint8_t> & bytes, size_t offset) {
     return (uint32_t) bytes[offset] | (uint32_t) bytes[offset + 1] << 8 | (uint32_t) bytes[offset + 2] << 16
@@ -46,7 +32,7 @@ bool WorldFilesSetUp (CFileSrvTestPeer & files, HArchive content) {
         return true;
     });
 
-    std::vector<uint8_t> table = WorldReadFile(content, WORLD_FILE_DEP_TABLE);
+    std::vector<uint8_t> table = WorldArchiveRead(content, WORLD_FILE_DEP_TABLE);
     bool                 good  = table.size() >= 4 && !WorldWord(table, 0);
     unsigned             count = 0;
     // Entries: file id, base id, the base ids it needs, 0.
@@ -59,7 +45,7 @@ bool WorldFilesSetUp (CFileSrvTestPeer & files, HArchive content) {
         while (at + 4 <= table.size() && WorldWord(table, at))
             at += 4;
         at += 4;
-        std::vector<uint8_t> data = WorldReadFile(content, fileId);
+        std::vector<uint8_t> data = WorldArchiveRead(content, fileId);
         good = at <= table.size() && !data.empty();
         if (good) {
             files.AddFile(fileId, std::move(data));

@@ -18,9 +18,7 @@ protected:
     void SetUp () override {
         TextCacheTest::SetUp();
         m_folder = WorldTestMakeFolder("Content");
-        ASSERT_EQ(WorldTestContent(m_folder, L"-build content.dat -strings strings.txt -glyphs worldglyphs.range "
-                                             L"-portal QvLoginClient.signed"),
-                  0u);
+        ASSERT_EQ(WorldTestBuildContent(m_folder), 0u);
     }
     std::vector<uint8_t> File (uint32_t fileId) { return WorldTestArchiveFile(m_folder + L"content.dat", fileId); }
 

@@ -11,7 +11,6 @@
 #include "client/net/cli/tests/gctest.h"
 #include "net/msg/tests/msgtestpeer.h"
 
-#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -22,17 +21,8 @@ protected:
     void SetUp () override {
         NetCli::SetUp();
         m_folder = WorldTestMakeFolder("Game");
-        ASSERT_EQ(WorldTestContent(m_folder, L"-build content.dat -strings strings.txt -glyphs worldglyphs.range "
-                                             L"-portal QvLoginClient.signed"),
-                  0u);
-        ASSERT_TRUE(m_world.Start(m_folder, L"\"" + m_folder + L"QvWorld.exe\" -config world.ini -content content.dat",
-                                  m_folder + L"world.log"));
-        for (unsigned tries = 0; tries < 600 && !m_port; ++tries) {
-            for (const std::string & line : WorldTestLines(m_folder + L"world.log"))
-                sscanf(line.c_str(), "world: listening on 127.0.0.1:%u, portal on 127.0.0.1:%u", &m_port, &m_portalPort);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        ASSERT_NE(m_port, 0u);
+        ASSERT_EQ(WorldTestBuildContent(m_folder), 0u);
+        ASSERT_TRUE(WorldTestStartWorld(m_world, m_folder, L"world.log", &m_port, &m_portalPort));
         // The world's servers answer the key exchange with the peers' block,
         // as a client's settings profile names it.
         uint8_t block[MSG_KEY_PARAMS_BYTES];

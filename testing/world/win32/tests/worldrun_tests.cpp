@@ -26,16 +26,8 @@ class WorldRun : public ::testing::Test {
 protected:
     void SetUp () override {
         m_folder = WorldTestMakeFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        ASSERT_EQ(WorldTestContent(m_folder, L"-build content.dat -strings strings.txt -glyphs worldglyphs.range "
-                                             L"-portal QvLoginClient.signed"),
-                  0u);
-        ASSERT_TRUE(m_world.Start(m_folder, L"\"" + m_folder + L"QvWorld.exe\" -config world.ini -content content.dat",
-                                  m_folder + L"world.log"));
-        std::string listening = WaitForLine("world: listening on");
-        ASSERT_EQ(sscanf(listening.c_str(), "world: listening on 127.0.0.1:%u, portal on 127.0.0.1:%u", &m_port,
-                         &m_portalPort),
-                  2)
-            << listening;
+        ASSERT_EQ(WorldTestBuildContent(m_folder), 0u);
+        ASSERT_TRUE(WorldTestStartWorld(m_world, m_folder, L"world.log", &m_port, &m_portalPort));
         ASSERT_EQ(WorldTestContent(m_folder, L"-client Qv.dat -from content.dat -port " + std::to_wstring(m_port)),
                   0u);
         SetInstalledPath();
@@ -178,4 +170,11 @@ TEST_F(WorldRun, AWrongPasswordEndsWithThePortalsErrorAndNothingCrashes) {
     EXPECT_EQ(Count("auth: login replies sent"), 0u);
     EXPECT_TRUE(m_client.Running());
     EXPECT_TRUE(m_world.Running());
+
+    // A second world beside the first takes ports of its own.
+    CWorldTestProcess second;
+    unsigned port, portalPort;
+    ASSERT_TRUE(WorldTestStartWorld(second, m_folder, L"second.log", &port, &portalPort));
+    EXPECT_NE(port, m_port);
+    EXPECT_NE(portalPort, m_portalPort);
 }

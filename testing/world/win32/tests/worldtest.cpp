@@ -3,12 +3,22 @@
 
 #include "base/rtl/file.h"
 #include "base/rtl/handle.h"
+#include "testing/world/worldarchive.h"
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned WORLDTEST_START_TRIES   = 600;
+constexpr DWORD    WORLDTEST_START_POLL_MS = 100;
+
+} // namespace
 
 bool CWorldTestProcess::Start (const std::wstring & folder, const std::wstring & commandLine,
                                const std::wstring & outputFile) {
@@ -103,19 +113,31 @@ std::vector<std::string> WorldTestLines (const std::wstring & path) {
 }
 
 std::vector<uint8_t> WorldTestArchiveFile (const std::wstring & archivePath, uint32_t fileId) {
-    std::vector<uint8_t> bytes;
-    HArchive             archive = ArchiveOpen(archivePath.c_str(), FILE_OPEN_READ, nullptr, nullptr);
+    HArchive archive = ArchiveOpen(archivePath.c_str(), FILE_OPEN_READ, nullptr, nullptr);
     if (!archive)
-        return bytes;
-    if (HFile file = ArchiveOpenFile(archive, fileId, 0, FILE_OPEN_READ, nullptr)) {
-        unsigned     size;
-        const void * data = FileGetData(file, &size);
-        if (data) {
-            bytes.assign((const uint8_t *) data, (const uint8_t *) data + size);
-            FileReleaseData(file, data);
-        }
-        HandleClose(file);
-    }
+        return {};
+    std::vector<uint8_t> bytes = WorldArchiveRead(archive, fileId);
     HandleClose(archive);
     return bytes;
+}
+
+DWORD WorldTestBuildContent (const std::wstring & folder) {
+    return WorldTestContent(folder, L"-build content.dat -strings strings.txt -glyphs worldglyphs.range "
+                                    L"-portal QvLoginClient.signed");
+}
+
+bool WorldTestStartWorld (CWorldTestProcess & world, const std::wstring & folder, const wchar_t log[],
+                          unsigned * port, unsigned * portalPort) {
+    *port = *portalPort = 0;
+    if (!world.Start(folder, L"\"" + folder + L"QvWorld.exe\" -config world.ini -content content.dat", folder + log))
+        return false;
+    for (unsigned tries = 0; tries < WORLDTEST_START_TRIES; ++tries) {
+        for (const std::string & line : WorldTestLines(folder + log))
+            if (sscanf(line.c_str(), "world: listening on 127.0.0.1:%u, portal on 127.0.0.1:%u", port, portalPort) == 2)
+                return true;
+        if (!world.Running())
+            return false;
+        Sleep(WORLDTEST_START_POLL_MS);
+    }
+    return false;
 }

@@ -32,6 +32,12 @@ std::wstring WorldTestExeFolder ();
 std::wstring WorldTestMakeFolder (const char name[]);
 // Runs the content tool there and waits; its exit code.
 DWORD WorldTestContent (const std::wstring & folder, const std::wstring & args);
+// The content archive content.dat from the sources in the folder.
+DWORD WorldTestBuildContent (const std::wstring & folder);
+// Starts the world there with its transcript in log; true once it named
+// its ports.
+bool  WorldTestStartWorld (CWorldTestProcess & world, const std::wstring & folder, const wchar_t log[],
+                           unsigned * port, unsigned * portalPort);
 // The lines of a UTF-8 text file.
 std::vector<std::string> WorldTestLines (const std::wstring & path);
 std::vector<uint8_t>     WorldTestReadFile (const std::wstring & path);
