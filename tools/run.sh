@@ -18,10 +18,18 @@ cd "$run"
 
 world_pid=
 tail_pid=
+installed=
+# The run's folder and its installation go; its transcript stays as
+# build/x86_64/world.log.
 run_stop() {
   if [ -n "$world_pid" ]; then kill "$world_pid" 2>/dev/null || true; wait "$world_pid" 2>/dev/null || true; fi
   if [ -n "$tail_pid" ]; then kill "$tail_pid" 2>/dev/null || true; fi
+  if [ -n "$installed" ]; then
+    "$QV_WINE64" reg delete 'HKCU\Software\Kellomar\Quenmark' /v Path /f >/dev/null 2>&1 || true
+  fi
   qv_wine_down
+  cp "$run/world.log" "$QV_BUILD/x86_64/world.log" 2>/dev/null || true
+  rm -rf "$run"
 }
 trap run_stop EXIT
 
@@ -48,6 +56,7 @@ read -r client_port portal_port <<<"$ports"
 # This copy is the installed one: it runs here and updates nothing.
 exe_path=$("$QV_WINE64" winepath -w "$run/Qv.exe" | tr -d '\r')
 "$QV_WINE64" reg add 'HKCU\Software\Kellomar\Quenmark' /v Path /t REG_SZ /d "$exe_path" /f >/dev/null
+installed=1
 
 # The credentials go in a response file of this run, not on the command line.
 setting() { sed -n "s/^$1=//p" world.ini | head -n 1 | tr -d '\r'; }
@@ -58,4 +67,3 @@ setting() { sed -n "s/^$1=//p" world.ini | head -n 1 | tr -d '\r'; }
 tail -n +1 -f world.log &
 tail_pid=$!
 "$QV_WINE64" Qv.exe @login.args "$@" || true
-rm -f login.args

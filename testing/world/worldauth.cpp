@@ -34,8 +34,8 @@ enum : unsigned {
     WORLD_REPLY_ACCOUNT      = 17,
 };
 
-// The client's errors for a login that the server refused.
-constexpr uint32_t WORLD_ERROR_BAD_TOKEN     = 9;
+// Errors of refused requests; the client reports any nonzero one.
+constexpr uint32_t WORLD_ERROR_REFUSED       = 9;
 constexpr uint32_t WORLD_ERROR_NO_CHARACTER  = 10;
 constexpr unsigned WORLD_ACCOUNT_DATA_MAX    = 2048;
 constexpr unsigned WORLD_EMAIL_VALIDATED     = 1;
@@ -89,7 +89,7 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
     uintptr_t serial = msg.Word(1);
     if (msg.record.size() < 40 || !state.portal->Redeem(msg.record.data() + 8, msg.record.data() + 24)) {
         WorldPrint(L"auth: login refused: the game token was not issued by the portal");
-        return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, WORLD_ERROR_BAD_TOKEN });
+        return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, WORLD_ERROR_REFUSED });
     }
     const WorldAccount & account = *state.account;
     std::wstring         named   = WorldRecordText(msg, 40, 20);
@@ -139,7 +139,7 @@ bool WorldOnSelect (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestP
 // The grant points at the world's own client port: the game server is here.
 bool WorldOnTransfer (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
     if (!state.loggedIn)
-        return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_BAD_TOKEN });
+        return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_REFUSED });
     WorldPrint(L"auth: map transfer to map %u granted", msg.Word(2));
     return peer.Send({ WORLD_REPLY_GRANT, msg.Word(1), msg.Word(2), msg.Word(3), (uintptr_t) &state.gameAddress, 0 });
 }
@@ -147,7 +147,7 @@ bool WorldOnTransfer (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTes
 bool WorldOnAccountHead (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
     uint32_t total = msg.Word(2);
     if (total > WORLD_ACCOUNT_DATA_MAX)
-        return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_BAD_TOKEN });
+        return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_REFUSED });
     state.incoming.clear();
     state.incomingBytes = total;
     if (total)
@@ -157,6 +157,7 @@ bool WorldOnAccountHead (WorldAuthState & state, CMsgTestPeer & peer, const CMsg
 }
 
 bool WorldOnAccountPart (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
+    // The peer sizes every record for its largest form.
     uint32_t bytes = msg.Word(2);
     if (bytes > msg.record.size() - 12 || state.incoming.size() + bytes > state.incomingBytes)
         return false;
