@@ -9,9 +9,7 @@
 #include "net/msg/tests/msgtestportal.h"
 #include "net/msg/tests/msgtestservers.h"
 
-#include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -50,7 +48,6 @@ struct WorldAuthState {
     std::vector<uint8_t>   accountData;
     std::vector<uint8_t>   incoming;        // account data being received
     uint32_t               incomingBytes = 0;
-    unsigned               selected      = 0;
     bool                   loggedIn      = false;
 };
 
@@ -114,7 +111,6 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
         && WorldSendAccountReply(peer, serial, account.characters[(size_t) index])
         && peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, 0 });
     if (sent) {
-        state.selected = (unsigned) index;
         state.loggedIn = true;
         WorldPrint(L"auth: login replies sent");
         WorldPrint(L"auth: character selected: %s", account.characters[(size_t) index].name.c_str());
@@ -130,7 +126,6 @@ bool WorldOnSelect (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestP
         WorldPrint(L"auth: selection of %s refused", name.c_str());
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, WORLD_ERROR_NO_CHARACTER });
     }
-    state.selected = (unsigned) index;
     WorldPrint(L"auth: character selected: %s", name.c_str());
     return WorldSendAccountReply(peer, serial, state.account->characters[(size_t) index])
         && peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, 0 });
