@@ -48,6 +48,17 @@ void IoLookupStart (unsigned * cancelId, FIoLookup lookupProc, const wchar_t nam
 // else only that one. A null lookupProc matches every procedure.
 void IoLookupCancel (FIoLookup lookupProc, unsigned cancelId);
 
+// Fixed answers: a lookup of one of these host names (ASCII case ignored, no
+// port) is answered with its address alone, through the lookup thread like
+// any other answer, without asking the network. The table is copied; a new
+// one replaces the old, and count 0 clears it.
+constexpr unsigned IO_LOOKUP_HOST_CHARS = 128;
+struct IoLookupHost {
+    wchar_t  name[IO_LOOKUP_HOST_CHARS];
+    uint32_t ip;  // host order, 127.0.0.1 = 0x7F000001
+};
+void IoLookupSetHosts (unsigned count, const IoLookupHost hosts[]);
+
 // For tests: while set, every lookup is answered by the hook instead of the
 // network, still asynchronously through the lookup thread. The hook gets the
 // host name without the port, writes at most maxAddrs IPv4 addresses (host

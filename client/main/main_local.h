@@ -19,6 +19,11 @@ unsigned MainTimerPeriodBegin ();
 // Nothing for period 0.
 void     MainTimerPeriodEnd (unsigned period);
 
+// Main thread, once the archive is open: hands the settings profile's fixed
+// host addresses to the name lookup and its server key block to the message
+// layer.
+void MainApplySettings ();
+
 // The random seeds of a context created at the file time t.
 void MainSeedsFromFileTime (uint64_t t, uint32_t * a, uint32_t * b);
 // The installer's identifier of the program, a constant of ours.

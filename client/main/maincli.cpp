@@ -135,6 +135,7 @@ void MainStart () {
         EventQuit();
         return;
     }
+    MainApplySettings();
 
     // A playback run lives as long as its context: the context's end at the
     // end of the recording signals the quit.

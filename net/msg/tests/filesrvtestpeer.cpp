@@ -69,6 +69,10 @@ bool CFileSrvTestPeer::Start () {
     return true;
 }
 
+void CFileSrvTestPeer::StartShared () {
+    m_thread = std::thread(&CFileSrvTestPeer::Run, this);
+}
+
 NetAddress CFileSrvTestPeer::Address () const {
     NetAddress addr = {};
     AddrFromString(&addr, L"127.0.0.1", m_port);
@@ -237,7 +241,8 @@ void CFileSrvTestPeer::Run () {
             if (m_stop)
                 return;
         }
-        MsgTestSocket * sock = MsgTestAccept(m_listener, POLL_MS);
+        MsgTestHandoff  next = MsgTestNextConnection(m_listener, m_inbox, POLL_MS);
+        MsgTestSocket * sock = next.sock;
         if (!sock)
             continue;
         {
@@ -255,7 +260,7 @@ void CFileSrvTestPeer::Run () {
             ++m_connections;
         }
         m_changed.notify_all();
-        Serve(sock);
+        Serve(sock, next.first);
         {
             std::lock_guard<std::recursive_mutex> lock(m_mutex);
             MsgTestClose(m_sock);
@@ -266,8 +271,15 @@ void CFileSrvTestPeer::Run () {
     }
 }
 
-void CFileSrvTestPeer::Serve (MsgTestSocket * sock) {
+void CFileSrvTestPeer::Serve (MsgTestSocket * sock, const std::vector<uint8_t> & first) {
     uint8_t buffer[4096];
+    if (!first.empty()) {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (!Consume(first.data(), (unsigned) first.size())) {
+            m_protocolError = true;
+            return;
+        }
+    }
     for (;;) {
         {
             std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -308,7 +320,8 @@ bool CFileSrvTestPeer::Consume (const uint8_t * data, unsigned bytes) {
         pos       = FILECLI_GREETING_BYTES;
         Record hello{ g[5], g[6], std::vector<uint8_t>(g + 9, g + FILECLI_GREETING_BYTES) };
         m_records.push_back(hello);
-        if (m_answerHello && !m_silent)
+        bool answer = !m_recordHook || m_recordHook(*this, hello);
+        if (answer && m_answerHello && !m_silent)
             SendHello();
     }
     while (m_pending.size() - pos >= FILECLI_RECORD_HEADER_BYTES) {

@@ -12,6 +12,7 @@
 // functions may be called from any thread. Every wait is bounded.
 
 #include "base/os/exeaddr.h"
+#include "net/msg/tests/msgtestsock.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -20,8 +21,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-struct MsgTestSocket;
 
 class CFileSrvTestPeer {
 public:
@@ -36,7 +35,8 @@ public:
         uint32_t Word (unsigned index) const;  // 0 beyond the body
     };
 
-    // Returns true to let the peer handle the record as usual.
+    // Returns true to let the peer handle the record as usual (for the
+    // greeting's hello: to answer it).
     using FRecord = std::function<bool (CFileSrvTestPeer & peer, const Record & record)>;
 
     struct HelloWords {
@@ -52,6 +52,9 @@ public:
     CFileSrvTestPeer & operator= (const CFileSrvTestPeer &) = delete;
 
     bool       Start ();
+    // Without a listener: serves the connections handed to its inbox.
+    void       StartShared ();
+    CMsgTestInbox & Inbox () { return m_inbox; }
     unsigned   Port () const { return m_port; }
     NetAddress Address () const;
 
@@ -109,7 +112,7 @@ private:
     };
 
     void Run ();
-    void Serve (MsgTestSocket * sock);
+    void Serve (MsgTestSocket * sock, const std::vector<uint8_t> & first);
     bool Consume (const uint8_t * data, unsigned bytes);
     bool Handle (const Record & record);
     void Pump ();
@@ -122,6 +125,7 @@ private:
     std::thread                 m_thread;
     bool                        m_stop = false;
     MsgTestSocket *             m_listener = nullptr;
+    CMsgTestInbox               m_inbox;
     unsigned                    m_port = 0;
 
     std::map<uint32_t, File>    m_files;

@@ -24,6 +24,15 @@ void StoreNumber (uint8_t * p, unsigned bytes, const Bignum & value) {
     memcpy(p, data, have < bytes ? have : bytes);
 }
 
+constexpr unsigned PEER_SECRET_BYTES = 20;
+
+// Every peer's secret: fixed, so that a program of another process can be
+// given the peers' key-exchange block.
+void PeerSecret (uint8_t secret[PEER_SECRET_BYTES]) {
+    for (unsigned i = 0; i < PEER_SECRET_BYTES; ++i)
+        secret[i] = (uint8_t) (0xA5 ^ (i * 37));
+}
+
 } // namespace
 
 uint32_t CMsgTestPeer::Message::Word (unsigned index) const {
@@ -52,26 +61,30 @@ CMsgTestPeer::CMsgTestPeer (unsigned protocol) : m_protocol(protocol) {
     for (const MsgRecvDef & def : m_recvDefs)
         m_recordBytes[def.cmds[0]] = MsgDefCalcMaxBytes(def.cmds, def.count, maxFieldBytes);
 
-    for (unsigned i = 0; i < sizeof(m_secret); ++i)
-        m_secret[i] = (uint8_t) (0xA5 ^ (i * 37));
+    PeerSecret(m_secret);
     for (unsigned i = 0; i < sizeof(m_sessionKey); ++i)
         m_sessionKey[i] = (uint8_t) (0x3C + i * 11);
+    ServerKeyParams(m_keyParams);
+}
 
-    // The server's public value for this peer's secret, with the prime and
+void CMsgTestPeer::ServerKeyParams (uint8_t params[MSG_KEY_PARAMS_BYTES]) {
+    // The server's public value for the peers' secret, with the prime and
     // generator of the program's block.
     unsigned        defaultBytes;
     const uint8_t * block = (const uint8_t *) MsgConnGetKeyParams(&defaultBytes);
-    memcpy(m_keyParams, block, MSG_KEY_PARAMS_BYTES);
+    memcpy(params, block, MSG_KEY_PARAMS_BYTES);
+    uint8_t secret[PEER_SECRET_BYTES];
+    PeerSecret(secret);
     Bignum p;
     Bignum g;
     Bignum s;
     Bignum pub;
     BignumSetBytes(&p, 64, block + 8);
     BignumSetValue(&g, block[4] | block[5] << 8 | block[6] << 16 | (uint32_t) block[7] << 24);
-    BignumSetBytes(&s, sizeof(m_secret), m_secret);
+    BignumSetBytes(&s, sizeof(secret), secret);
     BignumModExp(&pub, g, s, p);
-    StoreWord(m_keyParams, 1);
-    StoreNumber(m_keyParams + 72, 64, pub);
+    StoreWord(params, 1);
+    StoreNumber(params + 72, 64, pub);
 }
 
 CMsgTestPeer::~CMsgTestPeer () {
@@ -118,12 +131,21 @@ void CMsgTestPeer::OnMessage (unsigned id, FMessage hook) {
     m_messageHooks[id] = std::move(hook);
 }
 
+void CMsgTestPeer::OnEveryMessage (std::function<void (const Message & msg)> hook) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_everyHook = std::move(hook);
+}
+
 bool CMsgTestPeer::Start () {
     m_listener = MsgTestListen(&m_port);
     if (!m_listener)
         return false;
     m_thread = std::thread(&CMsgTestPeer::Run, this);
     return true;
+}
+
+void CMsgTestPeer::StartShared () {
+    m_thread = std::thread(&CMsgTestPeer::Run, this);
 }
 
 NetAddress CMsgTestPeer::Address () const {
@@ -139,7 +161,8 @@ void CMsgTestPeer::Run () {
             if (m_stop)
                 return;
         }
-        MsgTestSocket * sock = MsgTestAccept(m_listener, POLL_MS);
+        MsgTestHandoff  next = MsgTestNextConnection(m_listener, m_inbox, POLL_MS);
+        MsgTestSocket * sock = next.sock;
         if (!sock)
             continue;
         {
@@ -155,7 +178,7 @@ void CMsgTestPeer::Run () {
                 m_connectHook(*this);
         }
         m_changed.notify_all();
-        Serve(sock);
+        Serve(sock, next.first);
         {
             std::lock_guard<std::recursive_mutex> lock(m_mutex);
             EndConnection();
@@ -164,8 +187,15 @@ void CMsgTestPeer::Run () {
     }
 }
 
-void CMsgTestPeer::Serve (MsgTestSocket * sock) {
+void CMsgTestPeer::Serve (MsgTestSocket * sock, const std::vector<uint8_t> & first) {
     uint8_t buffer[4096];
+    if (!first.empty()) {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (!Consume(first.data(), (unsigned) first.size())) {
+            m_protocolError = true;
+            return;
+        }
+    }
     for (;;) {
         {
             std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -285,6 +315,8 @@ int CMsgTestPeer::Dispatch (const void * record, void * param) {
     msg.id &= 0xFFFF;
     msg.record.assign(rec, rec + peer->m_recordBytes[msg.id]);
     peer->m_messages.push_back(msg);
+    if (peer->m_everyHook)
+        peer->m_everyHook(msg);
     auto hook = peer->m_messageHooks.find(msg.id);
     return hook == peer->m_messageHooks.end() || hook->second(*peer, msg);
 }

@@ -11,6 +11,7 @@
 
 #include "base/os/exeaddr.h"
 #include "net/msg/msg.h"
+#include "net/msg/tests/msgtestsock.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -20,8 +21,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-struct MsgTestSocket;
 
 class CMsgTestPeer {
 public:
@@ -57,13 +56,21 @@ public:
     void SetRaw (FRaw hook);
     void OnConnect (FConnect hook);
     void OnMessage (unsigned id, FMessage hook);
+    // Sees every message before its own hook.
+    void OnEveryMessage (std::function<void (const Message & msg)> hook);
 
     bool       Start ();
+    // Without a listener: serves the connections handed to its inbox.
+    void       StartShared ();
+    CMsgTestInbox & Inbox () { return m_inbox; }
     unsigned   Port () const { return m_port; }
     NetAddress Address () const;
     // The server key-exchange block of this peer's secret, for MsgConnCreate
     // or MsgConnSetKeyParams.
     const uint8_t * KeyParams () const { return m_keyParams; }
+    // The same block without a peer: every peer has the same secret, and the
+    // block depends only on the program's built-in prime and generator.
+    static void ServerKeyParams (uint8_t params[MSG_KEY_PARAMS_BYTES]);
 
     // Packs and sends a message once the session runs; false before. With
     // flush false the message waits in the send buffer for the next flush.
@@ -95,7 +102,7 @@ private:
     static bool Output (void * param, const void * data, unsigned bytes);
 
     void Run ();
-    void Serve (MsgTestSocket * sock);
+    void Serve (MsgTestSocket * sock, const std::vector<uint8_t> & first);
     bool Consume (const uint8_t * data, unsigned bytes);
     bool Handshake ();
     void EndConnection ();
@@ -114,12 +121,14 @@ private:
     FRaw                        m_rawHook;
     FConnect                    m_connectHook;
     std::map<unsigned, FMessage> m_messageHooks;
+    std::function<void (const Message & msg)> m_everyHook;
 
     std::recursive_mutex        m_mutex;
     std::condition_variable_any m_changed;
     std::thread                 m_thread;
     bool                        m_stop = false;
     MsgTestSocket *             m_listener = nullptr;
+    CMsgTestInbox               m_inbox;
     unsigned                    m_port = 0;
 
     // The current connection; guarded by m_mutex.

@@ -36,7 +36,8 @@ CMsgTestPortalServer::~CMsgTestPortalServer () {
         MsgTestClose(m_listener);
 }
 
-bool CMsgTestPortalServer::Start () {
+bool CMsgTestPortalServer::Start (unsigned port) {
+    m_port     = port;
     m_listener = MsgTestListen(&m_port);
     if (!m_listener)
         return false;
@@ -78,6 +79,8 @@ std::vector<uint8_t> CMsgTestPortalServer::Received () {
 }
 
 void CMsgTestPortalServer::Note (const std::wstring & line) {
+    if (m_observer)
+        m_observer(line);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.push_back(line);

@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,9 +40,12 @@ public:
     CMsgTestPortalServer (const CMsgTestPortalServer &) = delete;
     CMsgTestPortalServer & operator= (const CMsgTestPortalServer &) = delete;
 
-    // Set the script before Start.
+    // Set the script and the observer before Start.
     Script &   GetScript () { return m_script; }
-    bool       Start ();
+    // Sees every request line as it is noted, on the service's thread.
+    void       SetObserver (std::function<void (const std::wstring & line)> observer) { m_observer = std::move(observer); }
+    // At *port when it is not 0.
+    bool       Start (unsigned port = 0);
     unsigned   Port () const { return m_port; }
     NetAddress Address () const;
 
@@ -61,6 +65,7 @@ private:
     void Note (const std::wstring & line);
 
     Script                      m_script;
+    std::function<void (const std::wstring & line)> m_observer;
     std::mutex                  m_mutex;
     std::condition_variable     m_changed;
     std::thread                 m_thread;

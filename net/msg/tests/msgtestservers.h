@@ -30,6 +30,8 @@ public:
     CMsgTestPeer & Peer () { return m_peer; }
     // Also makes this peer's key-exchange block the program's.
     bool Start ();
+    // Serves the connections handed to the peer's inbox.
+    void StartShared () { m_peer.StartShared(); }
 
     // Every request of that id is answered by reply.
     void OnRequest (unsigned requestId, FReply reply);
@@ -62,6 +64,8 @@ public:
     CMsgTestPeer & Peer () { return m_peer; }
     // Also makes this peer's key-exchange block the program's.
     bool Start ();
+    // Serves the connections handed to the peer's inbox.
+    void StartShared () { m_peer.StartShared(); }
     // The preamble's 32-bit word at byte 4 x index.
     uint32_t PreambleWord (unsigned index);
 

@@ -37,7 +37,7 @@ struct ExeLookup {
     TLink     link;
     unsigned  cancelId;
     HANDLE    request;    // 0 when no request is pending
-    bool      simulated;  // answered by the test hook, not by the network
+    bool      simulated;  // answered by the fixed table or the test hook, not by the network
     FIoLookup lookupProc;
     unsigned  port;
     void *    param;
@@ -51,6 +51,22 @@ HWND                           s_lookupWindow;
 HThread                        s_lookupThread;
 unsigned                       s_nextLookupCancelId = 1;
 std::atomic<FIoLookupTestHook> s_testHook;
+IoLookupHost *                 s_hosts;  // under s_lookupLock
+unsigned                       s_hostCount;
+
+// The fixed address of the host part of name (the text before ':').
+bool FindFixedHost (const wchar_t name[], uint32_t * ip) {
+    unsigned chars = 0;
+    while (name[chars] && name[chars] != L':')
+        ++chars;
+    CLockGuard guard(s_lookupLock);
+    for (unsigned i = 0; i < s_hostCount; ++i)
+        if (StrLen(s_hosts[i].name) == chars && !StrCmpI(s_hosts[i].name, name, chars)) {
+            *ip = s_hosts[i].ip;
+            return true;
+        }
+    return false;
+}
 
 // Lays out the host entry that Windows Sockets would write for the addresses.
 void FillTestAnswer (char answer[], const uint32_t addrs[], unsigned count) {
@@ -203,7 +219,12 @@ void IoLookupStart (unsigned * cancelId, FIoLookup lookupProc, const wchar_t nam
     lookup->answer[0] = 0;
 
     unsigned testError = 0;
-    if (FIoLookupTestHook hook = s_testHook.load()) {
+    uint32_t fixedIp;
+    if (FindFixedHost(name, &fixedIp)) {
+        FillTestAnswer(lookup->answer, &fixedIp, 1);
+        lookup->simulated = true;
+    }
+    else if (FIoLookupTestHook hook = s_testHook.load()) {
         uint32_t addrs[LOOKUP_TEST_ADDRS];
         unsigned count = hook(host, addrs, LOOKUP_TEST_ADDRS);
         if (count > LOOKUP_TEST_ADDRS)
@@ -249,6 +270,22 @@ void IoLookupCancel (FIoLookup lookupProc, unsigned cancelId) {
         lookup->request = 0;
         PostMessageW(s_lookupWindow, MSG_LOOKUP_ANSWER, 0, LOOKUP_REPLY_FAILED);
     }
+}
+
+void IoLookupSetHosts (unsigned count, const IoLookupHost hosts[]) {
+    IoLookupHost * copy = count ? (IoLookupHost *) MEM_ALLOC(count * sizeof(IoLookupHost)) : nullptr;
+    for (unsigned i = 0; i < count; ++i) {
+        StrCopy(copy[i].name, hosts[i].name, IO_LOOKUP_HOST_CHARS);
+        copy[i].ip = hosts[i].ip;
+    }
+    IoLookupHost * old;
+    {
+        CLockGuard guard(s_lookupLock);
+        old         = s_hosts;
+        s_hosts     = copy;
+        s_hostCount = count;
+    }
+    MemFree(old);
 }
 
 void IoLookupSetTestHook (FIoLookupTestHook hook) {

@@ -32,6 +32,7 @@ MsgTestSocket * MsgTestListen (unsigned * port) {
     sockaddr_in sin = {};
     sin.sin_family      = AF_INET;
     sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sin.sin_port        = htons((u_short) *port);
     int length          = sizeof(sin);
     if (bind(sock, (sockaddr *) &sin, sizeof(sin)) || listen(sock, 8)
         || getsockname(sock, (sockaddr *) &sin, &length)) {

@@ -216,3 +216,33 @@ TEST(IoLookup, NumericNameResolvesThroughTheSystem) {
     ASSERT_EQ(1u, got[0].addrs.size());
     ExpectAddress(got[0].addrs[0], 0x7F000001, 6112);
 }
+
+// A fixed host answers without the hook or the network, on the lookup
+// thread, with the lookup's port; a name that only starts like it does not.
+TEST_F(IoLookupTest, FixedHostsAnswerAheadOfTheNetworkUntilCleared) {
+    IoLookupHost hosts[2] = {};
+    wcscpy(hosts[0].name, L"File1.world.test");
+    hosts[0].ip = 0x7F000001;
+    wcscpy(hosts[1].name, L"two.test");
+    hosts[1].ip = 0x7F000009;
+    IoLookupSetHosts(2, hosts);
+    Answers answers;
+    unsigned id;
+    IoLookupStart(&id, RecordAnswer, L"file1.WORLD.test:4321", 80, &answers);
+    IoLookupStart(&id, RecordAnswer, L"two.test", 80, &answers);
+    IoLookupStart(&id, RecordAnswer, L"File1.world.test.other", 80, &answers);
+    ASSERT_TRUE(answers.WaitFor(3));
+    std::vector<Answer> got = answers.Take();
+    ASSERT_EQ(1u, got[0].addrs.size());
+    ExpectAddress(got[0].addrs[0], 0x7F000001, 4321);
+    EXPECT_NE(GetCurrentThreadId(), got[0].threadId);
+    ASSERT_EQ(1u, got[1].addrs.size());
+    ExpectAddress(got[1].addrs[0], 0x7F000009, 80);
+    EXPECT_TRUE(got[2].addrs.empty());
+    EXPECT_THAT(s_hookNames, ::testing::ElementsAre("File1.world.test.other"));
+
+    IoLookupSetHosts(0, nullptr);
+    IoLookupStart(&id, RecordAnswer, L"two.test", 80, &answers);
+    ASSERT_TRUE(answers.WaitFor(4));
+    EXPECT_EQ(2u, answers.Take()[3].addrs.size()) << "the hook answers again";
+}

@@ -1,0 +1,118 @@
+// The content tool: the same sources give the same archive, and its files
+// read back through the text system, the glyph reader and the texture reader.
+
+#include "testing/world/win32/tests/worldtest.h"
+#include "testing/world/worldcontent.h"
+
+#include "base/rtl/mem.h"
+#include "engine/gr/fnt/fnt.h"
+#include "engine/gr/img/imgktex.h"
+#include "engine/text/tests/textcachetest.h"
+
+#include <algorithm>
+
+namespace {
+
+class WorldContent : public TextCacheTest {
+protected:
+    void SetUp () override {
+        TextCacheTest::SetUp();
+        m_folder = WorldTestMakeFolder("Content");
+        ASSERT_EQ(WorldTestBuildContent(m_folder), 0u);
+    }
+    std::vector<uint8_t> File (uint32_t fileId) { return WorldTestArchiveFile(m_folder + L"content.dat", fileId); }
+
+    std::wstring m_folder;
+};
+
+struct TextureCase {
+    uint32_t fileId;
+    uint16_t colorA;  // texel (0, 0)
+    uint16_t colorB;
+    unsigned cell;
+};
+
+} // namespace
+
+TEST_F(WorldContent, TheSameSourcesGiveTheSameArchive) {
+    std::vector<uint8_t> first = WorldTestReadFile(m_folder + L"content.dat");
+    ASSERT_EQ(WorldTestContent(m_folder, L"-build again.dat -strings strings.txt -glyphs worldglyphs.range "
+                                         L"-portal QvLoginClient.signed"),
+              0u);
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(first == WorldTestReadFile(m_folder + L"again.dat"));
+    EXPECT_EQ(File(WORLD_FILE_PORTAL), WorldTestReadFile(m_folder + L"QvLoginClient.signed"));
+}
+
+TEST_F(WorldContent, StringsDecodeToTheSourceLines) {
+    std::vector<std::string> lines = WorldTestLines(m_folder + L"strings.txt");
+    ASSERT_FALSE(lines.empty());
+    std::wstring path = Path(L"worldstrings.bin");
+    WriteFile(path, File(WORLD_CONTENT_STRINGS.fileId));
+    TextSetDownloadFunc(nullptr, (unsigned) lines.size());
+    Register(TEXT_LANGUAGE_ENGLISH, { path });
+    TextSetLanguage(TEXT_LANGUAGE_ENGLISH);
+    for (unsigned id = 0; id < lines.size(); ++id)
+        Decode(TextEncode(id));
+    Pump();
+    ASSERT_EQ(results.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(results[i], std::wstring(lines[i].begin(), lines[i].end()));
+}
+
+// Our block font, encoded by the glyph encoder: every glyph of the range
+// measures, end to end, and the range is the built-in one.
+TEST_F(WorldContent, GlyphsMeasureAsTheBuiltInRange) {
+    std::vector<uint8_t> range = File(WORLD_CONTENT_GLYPHS.fileId);
+    unsigned             firstChar;
+    const uint8_t *      builtIn;
+    unsigned             builtInBytes;
+    Coord2u              cell;
+    FntGetDefaultRange(&firstChar, &builtIn, &builtInBytes, &cell);
+    ASSERT_EQ(range, std::vector<uint8_t>(builtIn, builtIn + builtInBytes));
+    unsigned glyphs = 0;
+    for (unsigned offset = 0; offset < range.size(); ++glyphs) {
+        FntGlyph record = {};
+        unsigned bytes  = FntGlyphMeasure(&record, range.data(), (unsigned) range.size(), offset, 0);
+        ASSERT_NE(bytes, 0u) << "glyph " << glyphs;
+        Coord2u dims = FntGlyphGetDims(record, range.data(), (unsigned) range.size());
+        EXPECT_TRUE(dims.x && dims.y && dims.x <= cell.x && dims.y <= cell.y) << "glyph " << glyphs;
+        offset += bytes;
+    }
+    EXPECT_EQ(glyphs, 126u - 33u + 1u);
+}
+
+TEST_F(WorldContent, TexturesLoadAsTheirCheckerboards) {
+    const TextureCase cases[] = {
+        { WORLD_CONTENT_TEXTURE_A.fileId, 0xF800, 0x001F, 8 },
+        { WORLD_CONTENT_TEXTURE_B.fileId, 0xFFE0, 0x07E0, 2 },
+    };
+    for (const TextureCase & c : cases) {
+        std::vector<uint8_t> file = File(c.fileId);
+        int                  format;
+        Coord2u              dims;
+        unsigned             levels;
+        ASSERT_TRUE(KtexProbe(file.data(), (unsigned) file.size(), &format, &dims, &levels)) << c.fileId;
+        EXPECT_EQ(format, GR_FORMAT_DXT1);
+        EXPECT_EQ(dims.x, 64u);
+        EXPECT_EQ(dims.y, 64u);
+        EXPECT_EQ(levels, ImgCalcLevelCount(dims));
+        ImgLevelChain chain = ImgAlloc(format, dims, levels, nullptr);
+        ASSERT_TRUE(KtexLoad(file.data(), (unsigned) file.size(), format, dims, levels, chain, nullptr));
+        // Level 0's first block: its colours, and the texel one cell to the
+        // right taking the other colour when the cell is inside the block.
+        const uint8_t * block  = ImgLevels(chain)[0];
+        uint16_t        color0 = (uint16_t) (block[0] | block[1] << 8);
+        uint16_t        color1 = (uint16_t) (block[2] | block[3] << 8);
+        uint32_t        bits   = block[4] | block[5] << 8 | block[6] << 16 | (uint32_t) block[7] << 24;
+        EXPECT_EQ(color0, std::max(c.colorA, c.colorB));
+        EXPECT_EQ(color1, std::min(c.colorA, c.colorB));
+        uint16_t texel0 = (bits & 3) ? color1 : color0;
+        EXPECT_EQ(texel0, c.colorA);
+        if (c.cell < 4) {
+            uint16_t next = (bits >> (2 * c.cell) & 3) ? color1 : color0;
+            EXPECT_EQ(next, c.colorB);
+        }
+        MemFree(chain);
+    }
+}

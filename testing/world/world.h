@@ -1,0 +1,56 @@
+#pragma once
+// The local world: one console program on 127.0.0.1 that plays every server
+// the client talks to, grown from the loopback test peers. The portal service
+// has a port of its own; authentication, game and file connections share the
+// client port and are told apart by their first bytes. Accounts come from
+// the configuration file; files come from the content archive that the
+// content tool builds.
+//
+// Every milestone is one line of the transcript on standard output, so that
+// a person or a test can follow the run. Passwords never reach it.
+
+#include "base/rtl/file.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CMsgTestPortalServer;
+class CMsgTestAuthServer;
+class CMsgTestGameServer;
+class CFileSrvTestPeer;
+
+struct WorldCharacter {
+    std::wstring name;
+    uint8_t      id[16];
+};
+
+struct WorldAccount {
+    std::wstring                email;
+    std::wstring                password;
+    std::wstring                gameAccount;
+    std::vector<WorldCharacter> characters;
+};
+
+struct WorldConfig {
+    WorldAccount account;
+    std::wstring contentPath;
+    unsigned     clientPort = 0;  // 0: the system's choice
+    unsigned     portalPort = 0;
+};
+
+// Reads the configuration file (a profile); false with a transcript line
+// saying what is missing.
+bool WorldConfigLoad (const wchar_t path[], WorldConfig * config);
+
+// One line of the transcript, any thread.
+void WorldPrint (const wchar_t format[], ...);
+
+// The scripts, set up before their peers start. The client's tables must be
+// registered first: the peers mirror them.
+void WorldPortalSetUp (CMsgTestPortalServer & portal, const WorldAccount & account);
+void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, const WorldAccount & account,
+                     unsigned clientPort);
+void WorldGameSetUp (CMsgTestGameServer & game);
+// False when the content archive's dependency table or files cannot be read.
+bool WorldFilesSetUp (CFileSrvTestPeer & files, HArchive content);

@@ -1,0 +1,223 @@
+// The portal service and the authentication server of the demo account.
+// The login redeems the game token that the portal issued; the replies are
+// the character list, the account data, the e-mail state, the login block
+// and the account reply naming the selected character.
+
+#include "testing/world/world.h"
+
+#include "base/os/exeaddr.h"
+#include "net/msg/tests/msgtestportal.h"
+#include "net/msg/tests/msgtestservers.h"
+
+#include <memory>
+
+namespace {
+
+enum : unsigned {
+    WORLD_AUTH_CLIENT_ID     = 2,
+    WORLD_AUTH_SELECT        = 10,
+    WORLD_AUTH_ACCOUNT_PART  = 32,
+    WORLD_AUTH_ACCOUNT_HEAD  = 33,
+    WORLD_AUTH_TRANSFER_REC  = 37,
+    WORLD_AUTH_TRANSFER      = 41,
+    WORLD_AUTH_LOGIN         = 56,
+};
+
+enum : unsigned {
+    WORLD_REPLY_CHARACTER    = 7,
+    WORLD_REPLY_GRANT        = 9,
+    WORLD_REPLY_EMAIL_STATUS = 20,
+    WORLD_REPLY_ACCOUNT_DATA = 22,
+    WORLD_REPLY_BLOCK        = 34,
+    WORLD_REPLY_ACCOUNT      = 17,
+};
+
+// Errors of refused requests; the client reports any nonzero one.
+constexpr uint32_t WORLD_ERROR_REFUSED       = 9;
+constexpr uint32_t WORLD_ERROR_NO_CHARACTER  = 10;
+constexpr unsigned WORLD_ACCOUNT_DATA_MAX    = 2048;
+constexpr unsigned WORLD_EMAIL_VALIDATED     = 1;
+constexpr unsigned WORLD_ACCOUNT_TYPE        = 2;
+
+// What the world keeps of the account between logins, on the auth peer's
+// thread only.
+struct WorldAuthState {
+    const WorldAccount *   account;
+    CMsgTestPortalServer * portal;
+    NetAddress             gameAddress;
+    std::vector<uint8_t>   accountData;
+    std::vector<uint8_t>   incoming;        // account data being received
+    uint32_t               incomingBytes = 0;
+    bool                   loggedIn      = false;
+};
+
+std::wstring WorldRecordText (const CMsgTestPeer::Message & msg, size_t offset, unsigned chars) {
+    std::wstring text;
+    for (unsigned i = 0; i < chars && offset + 2 * i + 1 < msg.record.size(); ++i) {
+        wchar_t unit = (wchar_t) (msg.record[offset + 2 * i] | msg.record[offset + 2 * i + 1] << 8);
+        if (!unit)
+            break;
+        text += unit;
+    }
+    return text;
+}
+
+// The character of that name; the first without one; -1 when there is none.
+int WorldFindCharacter (const WorldAccount & account, const std::wstring & name) {
+    if (name.empty())
+        return 0;
+    for (size_t i = 0; i < account.characters.size(); ++i)
+        if (account.characters[i].name == name)
+            return (int) i;
+    return -1;
+}
+
+bool WorldSendAccountReply (CMsgTestPeer & peer, uintptr_t serial, const WorldCharacter & character) {
+    static const uint8_t access[8]    = { 0x0F };
+    static const uint8_t features[8]  = {};
+    static const uint8_t accountId[16] = { 0xAC, 0xC0, 0x07, 0x17 };
+    static const uint8_t noUnlocks[1] = {};
+    return peer.Send({ WORLD_REPLY_ACCOUNT, serial, 0, 0, (uintptr_t) access, (uintptr_t) features,
+                       (uintptr_t) accountId, (uintptr_t) character.id, WORLD_ACCOUNT_TYPE, 0,
+                       (uintptr_t) noUnlocks, 0, 0 });
+}
+
+bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
+    uintptr_t serial = msg.Word(1);
+    if (msg.record.size() < 40 || !state.portal->Redeem(msg.record.data() + 8, msg.record.data() + 24)) {
+        WorldPrint(L"auth: login refused: the game token was not issued by the portal");
+        return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, WORLD_ERROR_REFUSED });
+    }
+    const WorldAccount & account = *state.account;
+    std::wstring         named   = WorldRecordText(msg, 40, 20);
+    int                  index   = WorldFindCharacter(account, named);
+    if (index < 0) {
+        WorldPrint(L"auth: login refused: no character %s", named.c_str());
+        return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, WORLD_ERROR_NO_CHARACTER });
+    }
+    WorldPrint(L"auth: login of %s with the portal's user id and token", account.email.c_str());
+    static const uint8_t summary[4] = { 1, 0, 0, 0 };
+    static const uint8_t block[12]  = {};
+    bool sent = true;
+    for (const WorldCharacter & character : account.characters)
+        sent = sent && peer.Send({ WORLD_REPLY_CHARACTER, serial, (uintptr_t) character.id, 0,
+                                   (uintptr_t) character.name.c_str(), sizeof(summary), (uintptr_t) summary },
+                                 false);
+    sent = sent
+        && peer.Send({ WORLD_REPLY_ACCOUNT_DATA, serial, state.accountData.size(),
+                       (uintptr_t) state.accountData.data() }, false)
+        && peer.Send({ WORLD_REPLY_EMAIL_STATUS, serial, WORLD_EMAIL_VALIDATED }, false)
+        && peer.Send({ WORLD_REPLY_BLOCK, serial, (uintptr_t) block }, false)
+        && WorldSendAccountReply(peer, serial, account.characters[(size_t) index])
+        && peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, 0 });
+    if (sent) {
+        state.loggedIn = true;
+        WorldPrint(L"auth: login replies sent");
+        WorldPrint(L"auth: character selected: %s", account.characters[(size_t) index].name.c_str());
+    }
+    return sent;
+}
+
+bool WorldOnSelect (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
+    uintptr_t    serial = msg.Word(1);
+    std::wstring name   = WorldRecordText(msg, 8, 20);
+    int          index  = state.loggedIn && !name.empty() ? WorldFindCharacter(*state.account, name) : -1;
+    if (index < 0) {
+        WorldPrint(L"auth: selection of %s refused", name.c_str());
+        return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, WORLD_ERROR_NO_CHARACTER });
+    }
+    WorldPrint(L"auth: character selected: %s", name.c_str());
+    return WorldSendAccountReply(peer, serial, state.account->characters[(size_t) index])
+        && peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, 0 });
+}
+
+// The grant points at the world's own client port: the game server is here.
+bool WorldOnTransfer (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
+    if (!state.loggedIn)
+        return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_REFUSED });
+    WorldPrint(L"auth: map transfer to map %u granted", msg.Word(2));
+    return peer.Send({ WORLD_REPLY_GRANT, msg.Word(1), msg.Word(2), msg.Word(3), (uintptr_t) &state.gameAddress, 0 });
+}
+
+bool WorldOnAccountHead (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
+    uint32_t total = msg.Word(2);
+    if (total > WORLD_ACCOUNT_DATA_MAX)
+        return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_REFUSED });
+    state.incoming.clear();
+    state.incomingBytes = total;
+    if (total)
+        return true;
+    state.accountData.clear();
+    return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), 0 });
+}
+
+bool WorldOnAccountPart (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
+    // The peer sizes every record for its largest form.
+    uint32_t bytes = msg.Word(2);
+    if (bytes > msg.record.size() - 12 || state.incoming.size() + bytes > state.incomingBytes)
+        return false;
+    state.incoming.insert(state.incoming.end(), msg.record.begin() + 12, msg.record.begin() + 12 + bytes);
+    if (state.incoming.size() < state.incomingBytes)
+        return true;
+    state.accountData = state.incoming;
+    WorldPrint(L"auth: account data stored (%u bytes)", (unsigned) state.accountData.size());
+    return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), 0 });
+}
+
+} // namespace
+
+void WorldPortalSetUp (CMsgTestPortalServer & portal, const WorldAccount & account) {
+    CMsgTestPortalServer::Script & script = portal.GetScript();
+    script.account      = account.email;
+    script.password     = account.password;
+    script.gameAccounts = { account.gameAccount };
+    portal.SetObserver([email = account.email] (const std::wstring & line) {
+        if (line == L"proof ok")
+            WorldPrint(L"portal: login of %s", email.c_str());
+        else if (line == L"proof bad")
+            WorldPrint(L"portal: login refused: wrong e-mail or password");
+        else
+            WorldPrint(L"portal: %s", line.c_str());
+    });
+}
+
+void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, const WorldAccount & account,
+                     unsigned clientPort) {
+    auto state     = std::make_shared<WorldAuthState>();
+    state->account = &account;
+    state->portal  = &portal;
+    AddrFromString(&state->gameAddress, L"127.0.0.1", clientPort);
+
+    CMsgTestPeer & peer = auth.Peer();
+    peer.OnEveryMessage([] (const CMsgTestPeer::Message & msg) {
+        WorldPrint(L"auth <- %u", msg.id);
+        if (msg.id == WORLD_AUTH_CLIENT_ID)
+            WorldPrint(L"auth: session (build %u)", msg.Word(1));
+    });
+    peer.OnMessage(WORLD_AUTH_LOGIN, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return WorldOnLogin(*state, p, msg);
+    });
+    peer.OnMessage(WORLD_AUTH_SELECT, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return WorldOnSelect(*state, p, msg);
+    });
+    for (unsigned id : { WORLD_AUTH_TRANSFER, WORLD_AUTH_TRANSFER_REC })
+        peer.OnMessage(id, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+            return WorldOnTransfer(*state, p, msg);
+        });
+    peer.OnMessage(WORLD_AUTH_ACCOUNT_HEAD, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return WorldOnAccountHead(*state, p, msg);
+    });
+    peer.OnMessage(WORLD_AUTH_ACCOUNT_PART, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return WorldOnAccountPart(*state, p, msg);
+    });
+    peer.OnConnect([state] (CMsgTestPeer &) {
+        state->loggedIn = false;
+        WorldPrint(L"auth: connection");
+    });
+}
+
+void WorldGameSetUp (CMsgTestGameServer & game) {
+    CMsgTestPeer & peer = game.Peer();
+    peer.OnConnect([] (CMsgTestPeer &) { WorldPrint(L"game: connection"); });
+    peer.OnEveryMessage([] (const CMsgTestPeer::Message & msg) { WorldPrint(L"game <- %u", msg.id); });
+}

@@ -1,0 +1,45 @@
+#include "testing/world/world.h"
+
+#include "base/rtl/handle.h"
+#include "base/services/profile.h"
+
+namespace {
+
+const wchar_t WORLD_ACCOUNT[] = L"Account";
+constexpr unsigned WORLD_CHARACTERS_MAX = 8;
+constexpr unsigned WORLD_NAME_CHARS     = 20;  // the character name field, terminator included
+
+} // namespace
+
+bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
+    HProfile profile = ProfileCreate();
+    if (!ProfileLoad(profile, path)) {
+        HandleClose(profile);
+        WorldPrint(L"world: configuration %s cannot be read", path);
+        return false;
+    }
+    WorldAccount & account = config->account;
+    account.email       = ProfileGetString(profile, WORLD_ACCOUNT, L"Email", L"", 0);
+    account.password    = ProfileGetString(profile, WORLD_ACCOUNT, L"Password", L"", 0);
+    account.gameAccount = ProfileGetString(profile, WORLD_ACCOUNT, L"GameAccount", L"qv-demo", 0);
+    for (unsigned i = 0; i < WORLD_CHARACTERS_MAX; ++i) {
+        std::wstring name = ProfileGetString(profile, WORLD_ACCOUNT, L"Characters", L"", i);
+        if (name.empty())
+            break;
+        if (name.size() >= WORLD_NAME_CHARS) {
+            WorldPrint(L"world: character name %s is longer than %u units", name.c_str(), WORLD_NAME_CHARS - 1);
+            continue;
+        }
+        WorldCharacter character = { name, {} };
+        // Synthetic ids, distinct per character and never all zero.
+        for (unsigned b = 0; b < 16; ++b)
+            character.id[b] = (uint8_t) (0xC0 + 16 * i + b);
+        account.characters.push_back(character);
+    }
+    HandleClose(profile);
+    if (account.email.empty() || account.password.empty() || account.characters.empty()) {
+        WorldPrint(L"world: configuration %s needs an account with an e-mail, a password and a character", path);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// What the content tool writes and the world serves: the content archive
+// holds every file under its file id; its dependency table (at a fixed file
+// id, base id 4097) lists each file with its base id.
+
+#include <cstdint>
+
+constexpr uint32_t WORLD_FILE_DEP_TABLE = 0x00510001;
+constexpr uint32_t WORLD_FILE_PORTAL    = 376457;  // the signed portal library, local only
+constexpr uint32_t WORLD_FILE_SETTINGS  = 1;       // the settings profile, made for each run
+
+// The content files: file id, base id. The strings and the glyphs take the
+// base ids of the first string file of language 0 and of the first glyph
+// range; the start-up manifest reaches them through the first texture,
+// which depends on them.
+struct WorldContentFile {
+    uint32_t fileId;
+    uint32_t baseId;
+};
+constexpr WorldContentFile WORLD_CONTENT_STRINGS   = { 0x00510101, 400001 };
+constexpr WorldContentFile WORLD_CONTENT_GLYPHS    = { 0x00510102, 500001 };
+constexpr WorldContentFile WORLD_CONTENT_TEXTURE_A = { 0x00510103, 0x10001 };
+constexpr WorldContentFile WORLD_CONTENT_TEXTURE_B = { 0x00510104, 0x10002 };

@@ -1,0 +1,28 @@
+#pragma once
+// Private to the content tool.
+
+#include "base/rtl/file.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using WorldBytes = std::vector<uint8_t>;
+
+// Both report their failure on standard error.
+bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, const std::wstring & glyphs,
+                        const std::wstring & portal);
+bool WorldContentClient (const std::wstring & out, const std::wstring & from, unsigned port);
+
+// The sources turned into files.
+bool       WorldContentReadDisk (const std::wstring & path, WorldBytes * bytes);
+WorldBytes WorldContentStrings (const WorldBytes & utf8);
+// A generated DXT1 texture of 64 x 64 texels with its full mip chain: a
+// checkerboard of the two colours (RGB 565) in squares of cell texels.
+WorldBytes WorldContentTexture (uint16_t colorA, uint16_t colorB, unsigned cell);
+
+// A fresh archive at path (an old file is deleted first); null on failure.
+HArchive   WorldContentCreate (const std::wstring & path);
+// Writes the file under its file id and links the base id to it, as the
+// file client stores a download.
+bool       WorldContentPut (HArchive archive, uint32_t fileId, uint32_t baseId, const WorldBytes & bytes);

@@ -1,0 +1,158 @@
+// The content archive and the client archives made from it. Files are
+// written in one fixed order into a fresh archive, so the same sources give
+// the same archive.
+
+#include "testing/world/worldarchive.h"
+#include "testing/world/worldcontent.h"
+#include "testing/world/worldcontent_local.h"
+
+#include "base/os/exeaddr.h"
+#include "base/rtl/exe/exefile.h"
+#include "base/rtl/handle.h"
+#include "base/rtl/program.h"
+#include "base/services/dnsname.h"
+#include "base/services/profile.h"
+#include "net/msg/msg.h"
+#include "net/msg/tests/msgtestpeer.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr unsigned CONTENT_FILE_SERVER_NAMES = 12;
+constexpr unsigned CONTENT_NAME_CHARS        = 128;
+
+const WorldContentFile CONTENT_FILES[] = {
+    WORLD_CONTENT_STRINGS, WORLD_CONTENT_GLYPHS, WORLD_CONTENT_TEXTURE_A, WORLD_CONTENT_TEXTURE_B,
+};
+
+void ContentPutWord (WorldBytes & bytes, uint32_t value) {
+    for (unsigned b = 0; b < 4; ++b)
+        bytes.push_back((uint8_t) (value >> (8 * b)));
+}
+
+// Version 0, then {file id, base id, needed base ids, 0} per file.
+WorldBytes ContentDependencyTable () {
+    WorldBytes table;
+    ContentPutWord(table, 0);
+    for (const WorldContentFile & file : CONTENT_FILES) {
+        ContentPutWord(table, file.fileId);
+        ContentPutWord(table, file.baseId);
+        if (file.fileId == WORLD_CONTENT_TEXTURE_A.fileId) {
+            ContentPutWord(table, WORLD_CONTENT_STRINGS.baseId);
+            ContentPutWord(table, WORLD_CONTENT_GLYPHS.baseId);
+        }
+        ContentPutWord(table, 0);
+    }
+    return table;
+}
+
+// File servers by every name the client may look up, plain and fully
+// qualified; the server key of the world's peers.
+bool ContentWriteSettings (unsigned port) {
+    wchar_t path[FILE_ID_MAX_PATH];
+    MakeArchiveFilePath(path, WORLD_FILE_SETTINGS);
+    HProfile profile = ProfileCreate();
+    ProfileSetUnsigned(profile, L"File", L"ClientPort", port, 0);
+    for (unsigned flags : { 0u, DNS_NAME_FLAG_FQDN })
+        for (unsigned i = 1; i <= CONTENT_FILE_SERVER_NAMES; ++i) {
+            wchar_t name[CONTENT_NAME_CHARS];
+            DnsNameBuild(DNS_BASE_MAKER, L"File", i, (int) ProgramGetId(), CONTENT_NAME_CHARS, name, flags);
+            ProfileSetString(profile, L"Hosts", name, L"127.0.0.1", 0);
+        }
+    uint8_t block[MSG_KEY_PARAMS_BYTES];
+    CMsgTestPeer::ServerKeyParams(block);
+    std::wstring hex;
+    for (uint8_t byte : block) {
+        hex += L"0123456789ABCDEF"[byte >> 4];
+        hex += L"0123456789ABCDEF"[byte & 15];
+    }
+    ProfileSetString(profile, L"Net", L"ServerKey", hex.c_str(), 0);
+    bool saved = ProfileSave(profile, path);
+    HandleClose(profile);
+    return saved;
+}
+
+} // namespace
+
+bool WorldContentReadDisk (const std::wstring & path, WorldBytes * bytes) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    if (!in)
+        return false;
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+HArchive WorldContentCreate (const std::wstring & path) {
+    std::error_code error;
+    std::filesystem::remove(std::filesystem::path(path), error);
+    return ArchiveOpen(path.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr, nullptr);
+}
+
+bool WorldContentPut (HArchive archive, uint32_t fileId, uint32_t baseId, const WorldBytes & bytes) {
+    HFile file = ArchiveOpenFile(archive, fileId, 0, FILE_OPEN_WRITE, nullptr);
+    if (!file)
+        return false;
+    FileWrite(file, bytes.data(), (unsigned) bytes.size());
+    HandleClose(file);
+    ExeArchive * exe = (ExeArchive *) ArchiveGetInterface(archive);
+    return !baseId || baseId == fileId || ExeArchiveLinkFile(exe, baseId, fileId);
+}
+
+bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, const std::wstring & glyphs,
+                        const std::wstring & portal) {
+    WorldBytes stringSource;
+    WorldBytes glyphRange;
+    WorldBytes portalImage;
+    if (!WorldContentReadDisk(strings, &stringSource) || !WorldContentReadDisk(glyphs, &glyphRange)
+        || !WorldContentReadDisk(portal, &portalImage)) {
+        fprintf(stderr, "QvContent: a source cannot be read\n");
+        return false;
+    }
+    HArchive archive = WorldContentCreate(out);
+    if (!archive) {
+        fprintf(stderr, "QvContent: the archive cannot be created\n");
+        return false;
+    }
+    bool good = WorldContentPut(archive, WORLD_CONTENT_STRINGS.fileId, WORLD_CONTENT_STRINGS.baseId,
+                                WorldContentStrings(stringSource))
+             && WorldContentPut(archive, WORLD_CONTENT_GLYPHS.fileId, WORLD_CONTENT_GLYPHS.baseId, glyphRange)
+             && WorldContentPut(archive, WORLD_CONTENT_TEXTURE_A.fileId, WORLD_CONTENT_TEXTURE_A.baseId,
+                                WorldContentTexture(0xF800, 0x001F, 8))
+             && WorldContentPut(archive, WORLD_CONTENT_TEXTURE_B.fileId, WORLD_CONTENT_TEXTURE_B.baseId,
+                                WorldContentTexture(0xFFE0, 0x07E0, 2))
+             && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portalImage)
+             && WorldContentPut(archive, WORLD_FILE_DEP_TABLE, 0, ContentDependencyTable());
+    HandleClose(archive);
+    if (!good)
+        fprintf(stderr, "QvContent: the archive cannot be written\n");
+    return good;
+}
+
+bool WorldContentClient (const std::wstring & out, const std::wstring & from, unsigned port) {
+    HArchive content = ArchiveOpen(from.c_str(), FILE_OPEN_READ, nullptr, nullptr);
+    if (!content) {
+        fprintf(stderr, "QvContent: the content archive cannot be opened\n");
+        return false;
+    }
+    WorldBytes portal  = WorldArchiveRead(content, WORLD_FILE_PORTAL);
+    WorldBytes strings = WorldArchiveRead(content, WORLD_CONTENT_STRINGS.fileId);
+    HandleClose(content);
+    HArchive archive = WorldContentCreate(out);
+    if (!archive || portal.empty() || strings.empty()) {
+        fprintf(stderr, "QvContent: the client archive cannot be made\n");
+        if (archive)
+            HandleClose(archive);
+        return false;
+    }
+    ArchiveSetDefault(archive);
+    bool good = ContentWriteSettings(port) && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portal)
+             && WorldContentPut(archive, WORLD_CONTENT_STRINGS.fileId, WORLD_CONTENT_STRINGS.baseId, strings);
+    HandleClose(archive);
+    if (!good)
+        fprintf(stderr, "QvContent: the client archive cannot be written\n");
+    return good;
+}

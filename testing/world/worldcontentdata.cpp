@@ -1,0 +1,85 @@
+// The content files made from their sources.
+
+#include "testing/world/worldcontent_local.h"
+
+#include "base/rtl/mem.h"
+#include "engine/gr/img/imgktex.h"
+#include "engine/text/tests/textrecordbuild.h"
+
+namespace {
+
+constexpr unsigned CONTENT_TEXTURE_DIM = 64;
+
+// The UTF-8 line as UTF-16; malformed bytes become U+FFFD.
+std::wstring ContentDecodeLine (const uint8_t * p, const uint8_t * end) {
+    std::wstring text;
+    while (p < end) {
+        unsigned lead  = *p++;
+        unsigned extra = lead < 0x80 ? 0 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 3;
+        unsigned code  = extra == 2 ? lead & 0x0F : extra == 1 ? lead & 0x1F : lead;
+        for (unsigned i = 0; extra != 3 && i < extra; ++i) {
+            if (p == end || (*p & 0xC0) != 0x80) {
+                extra = 3;
+                break;
+            }
+            code = code << 6 | (*p++ & 0x3F);
+        }
+        text += extra == 3 ? (wchar_t) 0xFFFD : (wchar_t) code;
+    }
+    return text;
+}
+
+} // namespace
+
+WorldBytes WorldContentStrings (const WorldBytes & utf8) {
+    std::vector<TextBytes> records;
+    const uint8_t *        p   = utf8.data();
+    const uint8_t *        end = p + utf8.size();
+    while (p < end) {
+        const uint8_t * line = p;
+        while (p < end && *p != '\n')
+            ++p;
+        const uint8_t * lineEnd = p > line && p[-1] == '\r' ? p - 1 : p;
+        records.push_back(TextRecordRaw(ContentDecodeLine(line, lineEnd)));
+        if (p < end)
+            ++p;
+    }
+    return TextFileBuild(records);
+}
+
+WorldBytes WorldContentTexture (uint16_t colorA, uint16_t colorB, unsigned cell) {
+    const Coord2u dims   = { CONTENT_TEXTURE_DIM, CONTENT_TEXTURE_DIM };
+    unsigned      levels = ImgCalcLevelCount(dims);
+    ImgLevelChain chain  = ImgAlloc(GR_FORMAT_DXT1, dims, levels, nullptr);
+    uint16_t      high   = colorA > colorB ? colorA : colorB;
+    for (unsigned level = 0; level < levels; ++level) {
+        unsigned  side   = CONTENT_TEXTURE_DIM >> level;
+        unsigned  blocks = side < 4 ? 1 : side / 4;
+        uint8_t * out    = ImgLevels(chain)[level];
+        for (unsigned by = 0; by < blocks; ++by)
+            for (unsigned bx = 0; bx < blocks; ++bx) {
+                // Four-colour mode needs colour 0 above colour 1: texels of
+                // the higher colour take index 0, the others index 1.
+                uint32_t indices = 0;
+                for (unsigned t = 0; t < 16; ++t) {
+                    unsigned x = (bx * 4 + t % 4) << level;
+                    unsigned y = (by * 4 + t / 4) << level;
+                    uint16_t c = ((x / cell + y / cell) & 1) ? colorB : colorA;
+                    if (c != high)
+                        indices |= 1u << (2 * t);
+                }
+                uint16_t words[2] = { high, (uint16_t) (colorA ^ colorB ^ high) };
+                for (unsigned b = 0; b < 2; ++b) {
+                    out[2 * b]     = (uint8_t) words[b];
+                    out[2 * b + 1] = (uint8_t) (words[b] >> 8);
+                }
+                for (unsigned b = 0; b < 4; ++b)
+                    out[4 + b] = (uint8_t) (indices >> (8 * b));
+                out += 8;
+            }
+    }
+    ImgFileData file;
+    bool        saved = KtexSave(chain, nullptr, GR_FORMAT_DXT1, dims, levels, &file, KTEX_TAG);
+    MemFree(chain);
+    return saved ? WorldBytes(file.Ptr(), file.Ptr() + file.Count()) : WorldBytes();
+}

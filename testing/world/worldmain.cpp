@@ -1,0 +1,135 @@
+// QvWorld.exe -config FILE -content FILE [-port N] [-portalport N]
+// Listens on 127.0.0.1 only; ports 0 (the default) are the system's choice.
+// The first transcript line names both ports. Runs until it is ended.
+
+#include "testing/world/world.h"
+
+#include "base/rtl/cmd.h"
+#include "base/rtl/handle.h"
+#include "client/net/cli/gcauth.h"
+#include "client/net/cli/gcgame.h"
+#include "net/msg/tests/filesrvtestpeer.h"
+#include "net/msg/tests/msgtestportal.h"
+#include "net/msg/tests/msgtestservers.h"
+#include "net/msg/tests/msgtestsock.h"
+
+#include <cstring>
+
+namespace {
+
+enum : unsigned {
+    WORLD_ARG_CONFIG,
+    WORLD_ARG_CONTENT,
+    WORLD_ARG_PORT,
+    WORLD_ARG_PORTAL_PORT,
+};
+
+constexpr unsigned WORLD_PEEK_BYTES = 4;
+constexpr unsigned WORLD_PEEK_MS    = 5000;
+constexpr unsigned WORLD_ACCEPT_MS  = 1000;
+
+// The first bytes of each protocol on the client port: the file greeting's
+// first byte, the preambles' first words.
+const uint8_t WORLD_AUTH_PREAMBLE[] = { 0x00, 0x04, 0x0C, 0x00 };
+const uint8_t WORLD_GAME_PREAMBLE[] = { 0x00, 0x05, 0x0C, 0x00 };
+constexpr uint8_t WORLD_FILE_GREETING = 0x01;
+
+bool WorldParseArgs (WorldConfig * config) {
+    static const CmdArgDef args[] = {
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"config", WORLD_ARG_CONFIG },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"content", WORLD_ARG_CONTENT },
+        { CMD_KIND_NAMED | CMD_TYPE_UNSIGNED, L"port", WORLD_ARG_PORT },
+        { CMD_KIND_NAMED | CMD_TYPE_UNSIGNED, L"portalport", WORLD_ARG_PORTAL_PORT },
+    };
+    HCmdParser   parser = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
+    bool         parsed = CmdParserParse(parser, nullptr, nullptr, nullptr, nullptr);
+    std::wstring path   = CmdParserGetValue(parser, WORLD_ARG_CONFIG).str;
+    config->contentPath = CmdParserGetValue(parser, WORLD_ARG_CONTENT).str;
+    config->clientPort  = CmdParserGetValue(parser, WORLD_ARG_PORT).u;
+    config->portalPort  = CmdParserGetValue(parser, WORLD_ARG_PORTAL_PORT).u;
+    HandleClose(parser);
+    if (!parsed || path.empty() || config->contentPath.empty()) {
+        WorldPrint(L"world: usage: QvWorld -config FILE -content FILE [-port N] [-portalport N]");
+        return false;
+    }
+    return WorldConfigLoad(path.c_str(), config);
+}
+
+// Reads the connection's first bytes and hands it to the peer of its
+// protocol; anything else is closed.
+void WorldDispatch (MsgTestSocket * sock, CMsgTestAuthServer & auth, CMsgTestGameServer & game,
+                    CFileSrvTestPeer & files) {
+    MsgTestHandoff handoff;
+    handoff.sock = sock;
+    while (handoff.first.size() < WORLD_PEEK_BYTES) {
+        uint8_t buffer[WORLD_PEEK_BYTES];
+        int     got = MsgTestRecv(sock, buffer, WORLD_PEEK_BYTES - (unsigned) handoff.first.size(), WORLD_PEEK_MS);
+        if (got <= 0)
+            break;
+        handoff.first.insert(handoff.first.end(), buffer, buffer + got);
+    }
+    const std::vector<uint8_t> & first = handoff.first;
+    if (!first.empty() && first[0] == WORLD_FILE_GREETING)
+        files.Inbox().Push(std::move(handoff));
+    else if (first.size() == WORLD_PEEK_BYTES && !memcmp(first.data(), WORLD_AUTH_PREAMBLE, WORLD_PEEK_BYTES))
+        auth.Peer().Inbox().Push(std::move(handoff));
+    else if (first.size() == WORLD_PEEK_BYTES && !memcmp(first.data(), WORLD_GAME_PREAMBLE, WORLD_PEEK_BYTES))
+        game.Peer().Inbox().Push(std::move(handoff));
+    else {
+        WorldPrint(L"world: a connection of no known protocol closed");
+        MsgTestClose(sock);
+    }
+}
+
+} // namespace
+
+int main () {
+    WorldConfig config;
+    if (!WorldParseArgs(&config))
+        return 2;
+    // The content archive is also the default one that the client's
+    // registrations look into while the peers are made.
+    HArchive content = ArchiveOpen(config.contentPath.c_str(), FILE_OPEN_READ, nullptr, nullptr);
+    if (!content) {
+        WorldPrint(L"world: the content archive %s cannot be opened", config.contentPath.c_str());
+        return 1;
+    }
+    ArchiveSetDefault(content);
+
+    CMsgTestPortalServer portal;
+    WorldPortalSetUp(portal, config.account);
+    if (!portal.Start(config.portalPort)) {
+        WorldPrint(L"world: the portal port %u is taken", config.portalPort);
+        return 1;
+    }
+    unsigned        clientPort = config.clientPort;
+    MsgTestSocket * listener   = MsgTestListen(&clientPort);
+    if (!listener) {
+        WorldPrint(L"world: the client port %u is taken", config.clientPort);
+        return 1;
+    }
+
+    // The peers mirror the client's tables, registered only while they are made.
+    GcAuthRegister();
+    GcGameRegister();
+    CMsgTestAuthServer auth;
+    CMsgTestGameServer game;
+    GcGameUnregister();
+    GcAuthUnregister();
+    CFileSrvTestPeer files;
+    WorldAuthSetUp(auth, portal, config.account, clientPort);
+    WorldGameSetUp(game);
+    bool filesRead = WorldFilesSetUp(files, content);
+    // Closed at once: the content tool reads it next to make the client's archive.
+    HandleClose(content);
+    if (!filesRead)
+        return 1;
+    auth.StartShared();
+    game.StartShared();
+    files.StartShared();
+
+    WorldPrint(L"world: listening on 127.0.0.1:%u, portal on 127.0.0.1:%u", clientPort, portal.Port());
+    for (;;)
+        if (MsgTestSocket * sock = MsgTestAccept(listener, WORLD_ACCEPT_MS))
+            WorldDispatch(sock, auth, game, files);
+}
