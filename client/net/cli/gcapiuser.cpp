@@ -3,6 +3,7 @@
 // district counts.
 
 #include "client/net/cli/gcapi_local.h"
+#include "client/net/cli/gcauth_local.h"
 
 #include "base/rtl/error.h"
 #include "base/rtl/str.h"

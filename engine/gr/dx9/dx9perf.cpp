@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "base/rtl/error.h"
+#include "engine/gr/grint.h"
 
 using IDx9::DxContext;
 using IDx9::DxPerfGraph;

@@ -10,6 +10,7 @@
 #include "engine/gr/dx9/dx9shd.h"
 #include "engine/gr/dx9/dx9shobj.h"
 #include "engine/gr/dx9/dx9vs.h"
+#include "engine/gr/grint.h"
 
 #include <bit>
 
