@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t CTLPAGE_TAB_STYLES  = FRAME_STYLE_PARENT_LAYOUT | CTL_BTN_STYLE_CLICK_ON_DOWN;
+constexpr uint32_t CTLPAGE_TAB_STYLES  = uint32_t(FRAME_STYLE_PARENT_LAYOUT) | CTL_BTN_STYLE_CLICK_ON_DOWN;
 constexpr int      CTLPAGE_LAYER_BACK  = -1;
 constexpr int      CTLPAGE_LAYER_FRONT = 1;
 
