@@ -1,8 +1,11 @@
 #include "testing/gamestatetest.h"
 #include "client/char/charmsg_local.h"
 #include "client/char/charmsgsend.h"
+#include "client/param/param.h"
+#include "client/pref/pref.h"
 #include "testing/standintest.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <string>
@@ -14,6 +17,9 @@ class CharMsg : public GameStateTest {
 protected:
     void SetUp () override {
         GameStateTest::SetUp();
+        // Rows 180 and 222 write preferences.
+        ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
+        PrefInit();
         StandInLogClear();
     }
 
@@ -156,6 +162,54 @@ TEST_F(CharMsg, TransactionFormFollowsTheFlagsGiven) {
                   "giveItemCount <= CHAR_MAX_TRANSACT_ITEM_COUNT");
     EXPECT_ASSERT(CharMsgSend74(1, false, 0, 0, nullptr, 0, 17, seventeen),
                   "recvItemCount <= CHAR_MAX_TRANSACT_ITEM_COUNT");
+}
+
+// Arguments for the server side's packer: zero numbers, empty lists and
+// texts, zeroed blocks.
+std::vector<uintptr_t> CharMsgZeroArgs (const MsgRecvDef & def) {
+    static const uint8_t s_zeros[4096] = {};
+    std::vector<uintptr_t> args = { def.cmds[0] };
+    for (unsigned i = 1; i < def.count; ++i) {
+        switch (MSG_FIELD_TYPE_GET(def.cmds[i])) {
+            case MSG_FIELD_VEC2: args.insert(args.end(), 2, 0); break;
+            case MSG_FIELD_VEC3: args.insert(args.end(), 3, 0); break;
+            case MSG_FIELD_BYTES:
+            case MSG_FIELD_XBYTES:
+            case MSG_FIELD_VAR:
+            case MSG_FIELD_XVAR: args.push_back((uintptr_t) s_zeros); break;
+            case MSG_FIELD_STR: args.push_back((uintptr_t) L""); break;
+            case MSG_FIELD_STRUCT:
+                args.push_back(0);
+                i = def.count;
+                break;
+            default: args.push_back(0); break;
+        }
+    }
+    return args;
+}
+
+// Every server message of the channel reaches a handler that takes it.
+TEST_F(CharMsg, EveryReceiveRowIsWired) {
+    unsigned     maxRecvBytes = 0;
+    MsgChannel * channel      = MsgChannelAcquire(MSG_PROTOCOL_GAME, 0, &maxRecvBytes);
+    ASSERT_TRUE(channel);
+    unsigned rows = 0;
+    for (unsigned id = 48; id <= 252; ++id) {
+        const MsgRecvDef * def = MsgChannelGetRecvDef(channel, id);
+        bool               ours = id != 78 && id != 84 && id != 126;
+        ASSERT_EQ(ours, def != nullptr) << id;
+        if (!def)
+            continue;
+        ++rows;
+        EXPECT_TRUE(def->dispatch) << id;
+        EXPECT_TRUE(Receive(CharMsgZeroArgs(*def))) << id;
+    }
+    MsgChannelRelease(channel);
+    EXPECT_EQ(202u, rows);
+    // The logging rows show that the messages got through.
+    std::vector<std::string> lines = StandInTake();
+    for (const char * line : { "CharCliRecv159(0, 0, 0, 0)", "CharCliRecv162(0, 0, 0, 0)" })
+        EXPECT_EQ(2, std::count(lines.begin(), lines.end(), line)) << line;
 }
 
 // The plain rows' template hands the record's words over in order.
