@@ -21,6 +21,7 @@
 namespace {
 
 constexpr unsigned CT_FILTER_PATH_UNITS    = 260;
+constexpr wchar_t  CT_FILTER_FILE_NAME[]   = L"ChatFilter.ini";
 constexpr unsigned CT_FILTER_RECHECK_MS    = 999;
 constexpr wchar_t  CT_FILTER_KIND_WORD     = L'w';
 constexpr wchar_t  CT_FILTER_KIND_ANYWHERE = L'a';
@@ -131,10 +132,15 @@ void CtRefreshUserRules () {
         return;
     state.userCheckMs = now;
 
+    // Without a user data folder, or when the joined path would be cut, the
+    // file is not the player's: nothing is read.
     wchar_t folder[CT_FILTER_PATH_UNITS];
     wchar_t path[CT_FILTER_PATH_UNITS];
     InstallGetUserDataPath(folder, CT_FILTER_PATH_UNITS);
-    PathCombine(path, folder, L"ChatFilter.ini", CT_FILTER_PATH_UNITS);
+    unsigned folderUnits = StrLen(folder);
+    if (!folderUnits || folderUnits + 1 + StrLen(CT_FILTER_FILE_NAME) >= CT_FILTER_PATH_UNITS)
+        return;
+    PathCombine(path, folder, CT_FILTER_FILE_NAME, CT_FILTER_PATH_UNITS);
     HFile file = FileOpen(path, FILE_OPEN_SHARED, nullptr);
     if (!file)
         return;

@@ -133,7 +133,15 @@ TEST_F(ChatEdit, FriendsWithAStatusJoinTheNames) {
     wcscpy(entry.accountName, L"Pal");
     wcscpy(entry.characterName, L"Knight");
     PostEvent(NET_EVENT_FRIEND_ADDED, 0, &entry, sizeof(entry));
-    ChatEditRebuildNameSet();
+    // The names follow the posted events 38 and 44 (this one no friend
+    // event: it has no record).
+    PostEvent(44, 0, nullptr, 0);
+    EXPECT_EQ(Expected({ L"Knight" }), Set());
+    EXPECT_EQ(1u, TakeBroadcasts().size());
+
+    ChatEditStop();
+    ChatEditStart();
+    PostEvent(44, 0, nullptr, 0);
     EXPECT_EQ(Expected({ L"Knight" }), Set());
 }
 
