@@ -28,6 +28,10 @@ MsgConn * GcApiGetGameConnection () {
     return GameStateConnection();
 }
 
+int GcApiGetServerFileState () {
+    return GameStateAccount().serverFileState;
+}
+
 bool GcApiSetAccountData (unsigned bytes, const void * data) {
     const uint8_t * begin = (const uint8_t *) data;
     GameStateAccount().accountData.assign(begin, begin + bytes);

@@ -53,6 +53,7 @@ struct GameStateAccountState {
     std::vector<GameStateFriendCall>      friendCalls;
     std::vector<uint32_t>                 onlineStatuses;  // GcApiSetOnlineStatus
     unsigned authEnsured = 0;  // GcApiEnsureAuthConnection calls
+    int      serverFileState = 0;  // -1: the network client still blocks the game's rule file
 };
 GameStateAccountState & GameStateAccount ();
 

@@ -3,13 +3,16 @@
 #include "client/char/charmsg_local.h"
 
 #include "client/char/chardata.h"
+#include "client/char/charmsgsend.h"
 #include "client/char/chclirecv.h"
+
+#include "base/rtl/log.h"
 
 namespace {
 
 constexpr unsigned CHAR_MSG_SERVICE_ITEMS = 32;
 constexpr unsigned CHAR_MSG_SERVICE_WORDS = 30;
-constexpr unsigned CHAR_MSG_KNOTS         = 16;
+constexpr unsigned MONSTER_COMPOSITE_MAX_DWORDS = 8;
 
 } // namespace
 
@@ -151,8 +154,14 @@ int CharMsgRecv86 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
     unsigned count = reader.Word();
-    const uint32_t * words = reader.List<uint32_t>(8);
-    return CharCliRecv86(value, count, words);
+    const uint32_t * words = reader.List<uint32_t>(MONSTER_COMPOSITE_MAX_DWORDS);
+    if (count > MONSTER_COMPOSITE_MAX_DWORDS) {
+        LogPrintf(1, "Character message 86: %u composite words dropped", count);
+        return 1;
+    }
+    uint32_t compositeIds[MONSTER_COMPOSITE_MAX_DWORDS];
+    memcpy(compositeIds, words, count * sizeof(uint32_t));
+    return CharCliRecv86(value, count, compositeIds);
 }
 
 int CharMsgRecv87 (const void * record, void *) {
@@ -342,8 +351,12 @@ int CharMsgRecv144 (const void * record, void *) {
     unsigned value  = reader.Word();
     uint32_t value2 = reader.Word();
     unsigned count  = reader.Word();
-    const uint32_t * words = reader.List<uint32_t>(CHAR_MSG_KNOTS);
-    int32_t knots[CHAR_MSG_KNOTS][2];
+    const uint32_t * words = reader.List<uint32_t>(CHAR_MAX_DRAW_MINIMAP_KNOT_COUNT);
+    if (count > CHAR_MAX_DRAW_MINIMAP_KNOT_COUNT) {
+        LogPrintf(1, "Character message 144: %u knots dropped", count);
+        return 1;
+    }
+    int32_t knots[CHAR_MAX_DRAW_MINIMAP_KNOT_COUNT][2];
     for (unsigned i = 0; i < count; ++i) {
         knots[i][0] = (int16_t) (words[i] & 0xFFFF);
         knots[i][1] = (int16_t) (words[i] >> 16);

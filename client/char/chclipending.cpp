@@ -1,7 +1,10 @@
 // The messages of the character client's sub-modules that are not built yet:
-// each is read and dropped until its sub-module lands.
+// each is read and dropped until its sub-module lands. The rows whose glue
+// reshapes its fields log what they were given.
 
 #include "client/char/chclirecv.h"
+
+#include "engine/standin/standin.h"
 
 int CharCliRecv48 (const wchar_t [], unsigned, unsigned, unsigned, unsigned, unsigned, unsigned) {
     return 1;
@@ -39,7 +42,10 @@ int CharCliRecv57 (unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv58 (unsigned, unsigned, const uint32_t [], const uint32_t [], const uint32_t []) {
+int CharCliRecv58 (unsigned agent, unsigned count, const uint32_t ids[], const uint32_t ranks[],
+                   const uint32_t values[]) {
+    for (unsigned i = 0; i < count; ++i)
+        StandInLog("CharCliRecv58(%u, %u/%u: %u %u %u)", agent, i, count, ids[i], ranks[i], values[i]);
     return 1;
 }
 
@@ -221,8 +227,13 @@ int CharCliRecv113 (unsigned, unsigned, unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv115 (unsigned, unsigned, unsigned, unsigned, uint32_t, uint32_t, unsigned, unsigned, const uint32_t [11],
-                    const wchar_t []) {
+int CharCliRecv115 (unsigned hero, unsigned level, unsigned primary, unsigned secondary, uint32_t value1,
+                    uint32_t state, unsigned value2, unsigned disabled, const uint32_t look[11], const wchar_t name[]) {
+    uint32_t lookSum = 0;
+    for (unsigned i = 0; i < 11; ++i)
+        lookSum |= look[i];
+    StandInLog("CharCliRecv115(%u, %u, %u, %u, %u, %u, %u, %u, look %s, %ls)", hero, level, primary, secondary, value1,
+               state, value2, disabled, lookSum ? "set" : "zero", name ? name : L"<null>");
     return 1;
 }
 
@@ -314,7 +325,9 @@ int CharCliRecv143 (unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv144 (unsigned, uint32_t, unsigned, const int32_t (*)[2]) {
+int CharCliRecv144 (unsigned value, uint32_t value2, unsigned count, const int32_t knots[][2]) {
+    for (unsigned i = 0; i < count; ++i)
+        StandInLog("CharCliRecv144(%u, %u, knot %d %d)", value, value2, knots[i][0], knots[i][1]);
     return 1;
 }
 
@@ -371,7 +384,8 @@ int CharCliRecv157 (unsigned, const wchar_t [], unsigned, const wchar_t []) {
     return 1;
 }
 
-int CharCliRecv159 (uint32_t, unsigned, unsigned, uint32_t) {
+int CharCliRecv159 (uint32_t value, unsigned agent, unsigned agent2, uint32_t value2) {
+    StandInLog("CharCliRecv159(%u, %u, %u, %u)", value, agent, agent2, value2);
     return 1;
 }
 
@@ -379,7 +393,8 @@ int CharCliRecv160 (const MapPoint &, unsigned, unsigned, unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv162 (uint32_t, unsigned, unsigned, uint32_t) {
+int CharCliRecv162 (uint32_t value, unsigned agent, unsigned agent2, uint32_t value2) {
+    StandInLog("CharCliRecv162(%u, %u, %u, %u)", value, agent, agent2, value2);
     return 1;
 }
 

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Builds the character client's request builders from data/charmsgsend.txt.
+
+usage: charmsggen.py TABLE HEADER SOURCE [CASES]
+
+Each row "id | fields | form" becomes CharMsgSendId(arguments in field order):
+numbers and agents by value, a position and the number after it as a MapPoint
+(its x, y and plane), a text by pointer (copied with at most its limit of units, terminator
+included), a list as count and pointer. Rows of form "none" and "hand" make no
+builder here. CASES, for the tests, calls every builder once with numbers
+1, 2, 3 and so on, a one-element list and a short text.
+"""
+import re
+import sys
+
+
+def parse_fields(text):
+    fields = []
+    text = text.strip()
+    if text == 'none':
+        return fields
+    for item in re.split(r',\s*(?![^\[]*\])', text):
+        item = item.strip()
+        m = re.fullmatch(r'(.+?)\s+x(\d+)', item)
+        repeat = 1
+        if m:
+            item, repeat = m.group(1), int(m.group(2))
+        for _ in range(repeat):
+            fields.append(parse_field(item))
+    return fields
+
+
+def parse_field(item):
+    if item == 'A':
+        return ('agent',)
+    if item in ('8', '16', '32'):
+        return ('value',)
+    if item == 'pos':
+        return ('pos',)
+    m = re.fullmatch(r't(\d+)', item)
+    if m:
+        return ('text', int(m.group(1)))
+    m = re.fullmatch(r'\[(\d+) x (8|32)\]', item)
+    if m:
+        return ('list', int(m.group(1)), int(m.group(2)))
+    raise SystemExit('charmsggen: unknown field %r' % item)
+
+
+def read_rows(path):
+    rows = []
+    for line in open(path, encoding='utf-8'):
+        line = line.strip()
+        if not line or line.startswith('#'):
+            continue
+        parts = [p.strip() for p in line.split('|')]
+        if len(parts) != 3:
+            raise SystemExit('charmsggen: bad row %r' % line)
+        rows.append((int(parts[0]), parse_fields(parts[1]), parts[2]))
+    return rows
+
+
+def builder(msg_id, fields, form):
+    params, words, body, args = [], [str(msg_id)], [], []
+    seen = {}
+
+    def name(base):
+        seen[base] = seen.get(base, 0) + 1
+        return base if seen[base] == 1 else '%s%d' % (base, seen[base])
+
+    plane_pending = None
+    for field in fields:
+        kind = field[0]
+        if plane_pending:
+            # The number after a position is its plane.
+            if kind != 'value':
+                raise SystemExit('charmsggen: no plane after the position of %d' % msg_id)
+            words.append(plane_pending + '.plane')
+            plane_pending = None
+            continue
+        if kind in ('agent', 'value'):
+            n = name(kind)
+            params.append('uint32_t ' + n)
+            words.append(n)
+            args.append(str(len(args) + 1))
+        elif kind == 'pos':
+            if form != 'point' or plane_pending:
+                raise SystemExit('charmsggen: position of %d needs the form point' % msg_id)
+            n = name('point')
+            params.append('const MapPoint & ' + n)
+            args.append('CHAR_MSG_CASE_POINT')
+            words += ['std::bit_cast<uint32_t>(%s.x)' % n, 'std::bit_cast<uint32_t>(%s.y)' % n]
+            plane_pending = n
+            continue
+        elif kind == 'text':
+            n = name('text')
+            params.append('const wchar_t %s[]' % n)
+            args.append('L"text"')
+            body.append('    CharMsgText<%d> %sCopy(%s);' % (field[1], n, n))
+            words.append('(uintptr_t) %sCopy.Ptr()' % n)
+        elif kind == 'list':
+            count, elements = name('count'), name('words' if field[2] == 32 else 'bytes')
+            ctype = 'uint32_t' if field[2] == 32 else 'uint8_t'
+            params += ['unsigned ' + count, 'const %s %s[]' % (ctype, elements)]
+            args += ['1', 'CHAR_MSG_CASE_WORDS' if field[2] == 32 else 'CHAR_MSG_CASE_BYTES']
+            if form == 'cut':
+                body.append('    %s = std::min(%s, %du);' % (count, count, field[1]))
+            else:
+                body.append('    ASSERT(%s <= %d);' % (count, field[1]))
+            words += [count, '(uintptr_t) ' + elements]
+    signature = 'void CharMsgSend%d (%s)' % (msg_id, ', '.join(params))
+    body.append('    const uintptr_t msg[] = { %s };' % ', '.join(words))
+    body.append('    CharMsgSendArgs(msg, (unsigned) std::size(msg));')
+    call = 'CHAR_MSG_SEND_CASE(%d, CharMsgSend%d(%s))' % (msg_id, msg_id, ', '.join(args))
+    return signature, '%s {\n%s\n}\n' % (signature, '\n'.join(body)), call
+
+
+def main():
+    if len(sys.argv) not in (4, 5):
+        raise SystemExit(__doc__)
+    rows = read_rows(sys.argv[1])
+    ids = [r[0] for r in rows]
+    if len(set(ids)) != len(ids):
+        raise SystemExit('charmsggen: an id appears twice')
+    built = [builder(i, f, form) for i, f, form in rows if form not in ('none', 'hand')]
+    with open(sys.argv[2], 'w', encoding='utf-8') as out:
+        out.write('#pragma once\n// Generated by client/char/tools/charmsggen.py from data/charmsgsend.txt.\n\n')
+        out.write('#include "engine/map/map.h"\n\n#include <cstdint>\n\n')
+        for signature, _, _ in built:
+            out.write(signature + ';\n')
+    with open(sys.argv[3], 'w', encoding='utf-8') as out:
+        out.write('// Generated by client/char/tools/charmsggen.py from data/charmsgsend.txt.\n\n')
+        out.write('\n'.join(definition for _, definition, _ in built))
+    if len(sys.argv) == 5:
+        with open(sys.argv[4], 'w', encoding='utf-8') as out:
+            out.write('// Generated by client/char/tools/charmsggen.py from data/charmsgsend.txt.\n')
+            out.write(''.join(call + '\n' for _, _, call in built))
+
+
+if __name__ == '__main__':
+    main()
