@@ -4,6 +4,24 @@
 #include "testing/gamestatetest.h"
 #include "client/net/cli/gcapi.h"
 
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+void GsGameCall (const char format[], ...) __attribute__((format(printf, 1, 2)));
+
+void GsGameCall (const char format[], ...) {
+    char    line[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    GameStateAccount().gameCalls.emplace_back(line);
+}
+
+} // namespace
+
 void GcApiForwardText (const wchar_t text[]) {
     GameStateAccount().forwardedTexts.emplace_back(text);
 }
@@ -55,4 +73,8 @@ void GcApiSetOnlineStatus (uint32_t status) {
 int GcApiEnsureAuthConnection () {
     ++GameStateAccount().authEnsured;
     return 0;
+}
+
+void GcApiSetPingStats (float value, uint32_t word) {
+    GsGameCall("GcApiSetPingStats(%g, %u)", value, word);
 }

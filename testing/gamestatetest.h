@@ -53,6 +53,9 @@ struct GameStateAccountState {
     std::vector<GameStateFriendCall>      friendCalls;
     std::vector<uint32_t>                 onlineStatuses;  // GcApiSetOnlineStatus
     unsigned authEnsured = 0;  // GcApiEnsureAuthConnection calls
+    // The transfer, connect and game-session calls, printed with their
+    // arguments ("GcApiCancel(15)").
+    std::vector<std::string> gameCalls;
 };
 GameStateAccountState & GameStateAccount ();
 

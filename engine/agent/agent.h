@@ -4,3 +4,6 @@
 
 // With flush the agent update runs before and after.
 void AgentClearAll (bool flush);
+
+// Stops the warning that the agents' positions drift from the server's.
+void AgentDisableSyncWarning ();

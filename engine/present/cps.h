@@ -17,3 +17,6 @@ void CpsDestroy ();
 void CpsRefreshItem (unsigned itemId);
 // Appends the file ids of a composite's manifest.
 void CpsAddManifestFiles (unsigned compositeId, TArray<uint32_t> * fileIds);
+
+// Appends the manifest file ids of every composite.
+void CpsAddAllManifestFiles (TArray<uint32_t> * fileIds);

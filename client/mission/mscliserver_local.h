@@ -1,0 +1,182 @@
+#pragma once
+// The server-fed tables of the mission context and the handlers of their
+// messages, shared by the files of this folder.
+
+#include "client/mission/mscliserver.h"
+
+#include "base/rtl/array.h"
+
+#include <cstdint>
+
+struct MsConfigEntry {
+    char *   name;  // owned, narrow
+    int32_t  value;
+    wchar_t * text;  // owned; string entries only
+};
+
+struct MissionConfig {
+    TArray<MsConfigEntry> ints;     // first integer table: kept, never read
+    TArray<MsConfigEntry> values;   // second integer table: the settings
+    TArray<MsConfigEntry> strings;
+    MissionConfig () = default;
+    MissionConfig (const MissionConfig &) = delete;
+    ~MissionConfig ();
+};
+
+// Clock flags: bits 0 and 1 from the server.
+enum : uint32_t {
+    MISSION_CLOCK_RUNNING = 0x4,
+};
+
+struct MsClock {
+    uint32_t  limit;  // 0: counts up
+    uint32_t  base;   // running: the time at which it stood at 0; else the elapsed value
+    uint32_t  flags;
+    wchar_t * text;
+};
+
+struct MsProgress {
+    MissionProgressView view;  // title and text owned
+};
+
+struct MissionProgressTable {
+    TArray<MsProgress *> byId{ 32 };
+    TArray<MsProgress *> list{ 32 };
+    MissionProgressTable () = default;
+    MissionProgressTable (const MissionProgressTable &) = delete;
+    ~MissionProgressTable ();
+    void Clear ();
+};
+
+struct MsFeatEntry {
+    MissionFeatEntry entry;
+    wchar_t *        buffer;  // every text, one after another
+};
+
+struct MsFeat {
+    uint32_t              key;  // feat id << 16 | sub-id
+    uint32_t              featId;
+    uint32_t              subId;
+    TArray<MsFeatEntry *> entries{ 64 };
+    uint32_t              completeTime;  // ms, 0 = never
+    bool                  complete;
+};
+
+struct MissionFeatTable {
+    TArray<MsFeat *> records;
+    MissionFeatTable () = default;
+    MissionFeatTable (const MissionFeatTable &) = delete;
+    ~MissionFeatTable ();
+    void Clear ();
+};
+
+// Score flags.
+enum : uint32_t {
+    MISSION_SCORE_COUNTDOWN = 0x2,
+    MISSION_SCORE_RUNNING   = 0x8,
+};
+
+struct MsScore {
+    MissionScoreView view;  // texts owned
+    uint32_t         base;  // running: the time at which it stood at 0; else the elapsed value
+};
+
+struct MsTeamAccountInfo {
+    uint32_t rank;
+    uint32_t rating;
+    wchar_t  name[MISSION_TEAM_NAME_CHARS];
+};
+
+struct MsTeamGuildInfo {
+    uint32_t cape[7];
+    uint32_t rank;
+    uint32_t rating;
+    wchar_t  name[32];
+    wchar_t  tag[6];
+};
+
+struct MsTeamParty {
+    uint32_t            teamToken;
+    uint32_t            partyId;
+    uint32_t            flags;
+    uint32_t            colour;  // 1 to 7, 0 = none
+    uint32_t            region;
+    wchar_t             name[MISSION_TEAM_NAME_CHARS];
+    MsTeamAccountInfo * accountInfo;
+    MsTeamGuildInfo *   guildInfo;
+};
+
+// The party ids are small numbers the server gives out per game.
+constexpr unsigned MISSION_TEAM_PARTY_ID_LIMIT = 0x10000;
+
+struct MissionScoreTeamTables {
+    TArray<MsScore *>     scores;
+    TArray<MsTeamParty *> teams;      // in creation order
+    TArray<MsTeamParty *> byPartyId;
+    MissionScoreTeamTables () = default;
+    MissionScoreTeamTables (const MissionScoreTeamTables &) = delete;
+    ~MissionScoreTeamTables ();
+    void Clear ();
+};
+
+struct MsClockState {
+    MsClock * clock = nullptr;
+    MsClockState () = default;
+    MsClockState (const MsClockState &) = delete;
+    ~MsClockState ();
+    void Clear ();
+};
+
+// Elapsed: now minus base while the running flag is set, base otherwise;
+// then the remaining time of a countdown of limit ms (never below 0), the
+// elapsed time itself for a limit of 0.
+uint32_t MsCountdown (uint32_t flags, uint32_t runningFlag, uint32_t base, uint32_t limit);
+
+// Sends a packed record on the game connection, when there is one.
+void MsSendRecord (unsigned bytes, const void * record);
+
+// The first team party under the token, null when none.
+const MsTeamParty * MsTeamFind (uint32_t token);
+
+// Handlers.
+int MsConfigOnInt (const void * record, void * param);
+int MsConfigOnValue (const void * record, void * param);
+int MsConfigOnString (const void * record, void * param);
+int MsClockOnCleared (const void * record, void * param);
+int MsClockOnValue (const void * record, void * param);
+int MsClockOnStart (const void * record, void * param);
+int MsClockOnFreeze (const void * record, void * param);
+int MsClockOnText (const void * record, void * param);
+int MsProgressOnAdd (const void * record, void * param);
+int MsProgressOnRemove (const void * record, void * param);
+int MsProgressOnUpdate (const void * record, void * param);
+int MsProgressOnTexts (const void * record, void * param);
+int MsFeatOnEntry (const void * record, void * param);
+int MsFeatOnComplete (const void * record, void * param);
+int MsScoreOnSet (const void * record, void * param);
+int MsScoreOnRemove (const void * record, void * param);
+int MsScoreOnResume (const void * record, void * param);
+int MsScoreOnPause (const void * record, void * param);
+int MsTeamOnAccount (const void * record, void * param);
+int MsTeamOnParty (const void * record, void * param);
+int MsTeamOnGuild (const void * record, void * param);
+int MsOnPlayerFlags (const void * record, void * param);
+int MsOnChapterMasks (const void * record, void * param);
+int MsOnPlayerName (const void * record, void * param);
+int MsOnOutcomeNumber (const void * record, void * param);
+int MsOnReset (const void * record, void * param);
+int MsOnCharCreateParams (const void * record, void * param);
+int MsOnCharCreateListNext (const void * record, void * param);
+int MsOnMissionListNext (const void * record, void * param);
+int MsOnStateByte (const void * record, void * param);
+int MsOnPingStats (const void * record, void * param);
+int MsOnMusicState (const void * record, void * param);
+int MsOnItemRefresh (const void * record, void * param);
+int MsOnDistrict (const void * record, void * param);
+int MsOnRedirectInfo (const void * record, void * param);
+int MsOnPendingText (const void * record, void * param);
+int MsOnShowPendingLabel (const void * record, void * param);
+int MsOnShowPendingNotify (const void * record, void * param);
+int MsOnEnvFade (const void * record, void * param);
+int MsOnFireworks (const void * record, void * param);
+int MsOnOutcome (const void * record, void * param);
