@@ -50,6 +50,8 @@ struct GameStateAccountState {
     std::vector<uint8_t>      accountData;     // GcApiSetAccountData
     std::vector<GameStateDownloadRequest> downloads;
     std::vector<void (*)()>               completions;  // DownloadRegisterCompletion
+    unsigned downloadCancels = 0;  // DownloadCancelAll calls
+    bool     loadingScreen   = false;  // DownloadIsLoadingScreenActive
     std::vector<GameStateFriendCall>      friendCalls;
     std::vector<uint32_t>                 onlineStatuses;  // GcApiSetOnlineStatus
     unsigned authEnsured = 0;  // GcApiEnsureAuthConnection calls

@@ -39,6 +39,9 @@ struct MissionCliContext {
     MissionFeatTable    feats;
     MissionScoreTeamTables scoreTeams;
     TArray<wchar_t>     pendingText;
+    MissionManifestDownload download;
+    MissionVersionsCache versions;
+    TArray<uint32_t>    skillFiles;  // sorted
     uint32_t chapterMask[MISSION_MASKS];
     uint8_t  characterId[16];
     wchar_t  playerName[MISSION_PLAYER_NAME_CHARS];

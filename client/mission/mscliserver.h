@@ -56,6 +56,11 @@ constexpr unsigned MISSION_TEAM_NAME_CHARS = 20;
 // defaultValue.
 int32_t MissionCliGetConfigValue (const char name[], int32_t defaultValue);
 
+// The language screen's changes: languages above 10 are ignored; the server
+// is told while connected, and every mission's files count as out of date.
+void MissionCliSetTextLanguage (unsigned language);
+void MissionCliSetAudioLanguage (unsigned language);
+
 // Returns 0 (out 0) without a clock, else 1 with the remaining time of a
 // countdown (never below 0) or the elapsed time of a clock that counts up.
 int MissionCliGetClock (uint32_t * ms);

@@ -5,6 +5,7 @@
 #include "client/mission/mscliserver.h"
 
 #include "base/rtl/array.h"
+#include "client/const/constmission.h"
 
 #include <cstdint>
 
@@ -180,3 +181,54 @@ int MsOnShowPendingNotify (const void * record, void * param);
 int MsOnEnvFade (const void * record, void * param);
 int MsOnFireworks (const void * record, void * param);
 int MsOnOutcome (const void * record, void * param);
+
+// ---------------------------------------------------------------------------
+// Manifests and the mission versions cache
+// ---------------------------------------------------------------------------
+
+constexpr unsigned MISSION_MASK_BYTES        = 112;
+constexpr unsigned MANIFEST_PHASE_NONE       = 2;
+constexpr unsigned MANIFEST_TYPES            = 4;
+// A phase buffer beyond this many bytes is a server fault: the manifest is
+// dropped.
+constexpr unsigned MISSION_MANIFEST_BYTES_LIMIT = 1u << 20;
+
+struct MissionManifestDownload {
+    TArray<uint8_t>  phaseBuffer[2]{ TArray<uint8_t>(256), TArray<uint8_t>(256) };
+    uint32_t         phase           = MANIFEST_PHASE_NONE;
+    uint32_t         downloadVersion = 0;
+    uint32_t         downloadMission = MISSION_NONE;
+    uint32_t         downloadType    = MANIFEST_TYPES;
+    TArray<uint32_t> missionQueue;
+    TArray<uint32_t> announceFiles{ 64 };
+};
+
+// Versions cache flags.
+enum : uint32_t {
+    MISSION_VERSIONS_DIRTY  = 2,
+    MISSION_VERSIONS_LOADED = 4,
+};
+
+struct MissionVersionsCache {
+    uint32_t missionVersion[MISSIONS];
+    uint32_t flags;
+    uint64_t maskTime;  // file time
+    uint8_t  missionMask[MISSION_MASK_BYTES];
+};
+
+// Decodes a manifest's file-id list; false when the bytes end inside an id
+// (the ids before it are kept).
+bool MissionManifestDecode (unsigned bytes, const uint8_t data[], TArray<uint32_t> * ids);
+void MissionVersionsLoad ();
+void MissionVersionsSave ();
+void MissionVersionsSet (unsigned mission, uint32_t version);
+void MissionVersionsRequestNext ();
+// Leaving a game: stops the download, saves the cache and empties it.
+void MissionManifestCancel ();
+// The icon files of every skill, once per context.
+void MissionSkillFilesBuild ();
+
+int MsManifestOnAppend (const void * record, void * param);
+int MsManifestOnStart (const void * record, void * param);
+int MsManifestOnPhase (const void * record, void * param);
+int MsVersionsOnList (const void * record, void * param);
