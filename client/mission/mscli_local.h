@@ -42,6 +42,7 @@ struct MissionCliContext {
     MissionManifestDownload download;
     MissionVersionsCache versions;
     TArray<uint32_t>    skillFiles;  // sorted
+    MissionTransferState transfer;
     uint32_t chapterMask[MISSION_MASKS];
     uint8_t  characterId[16];
     wchar_t  playerName[MISSION_PLAYER_NAME_CHARS];

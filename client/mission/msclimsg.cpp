@@ -166,11 +166,6 @@ int OnIgnored (const void *, void *) {
     return 1;
 }
 
-// A message whose handler the module does not have yet is read and dropped.
-int OnNotHandled (const void *, void *) {
-    return 1;
-}
-
 constexpr MsgSendDef SEND_DEFS[] = {
     MSG_SEND_DEF(CMSG_134),
     MSG_SEND_DEF(CMSG_135),
@@ -217,23 +212,23 @@ constexpr MsgRecvDef RECV_DEFS[] = {
     MSG_RECV_DEF(SMSG_389, OnIgnored),
     MSG_RECV_DEF(SMSG_390, MsOnOutcomeNumber),
     MSG_RECV_DEF(SMSG_391, MsOnCharCreateParams),
-    MSG_RECV_DEF(SMSG_392, OnNotHandled),
+    MSG_RECV_DEF(SMSG_392, MsTransferOnFlaggedInstance),
     MSG_RECV_DEF(SMSG_393, MsOnReset),
     MSG_RECV_DEF(SMSG_394, MsOnCharCreateListNext),
     MSG_RECV_DEF(SMSG_395, MsOnMissionListNext),
     MSG_RECV_DEF(SMSG_396, OnIgnored),
-    MSG_RECV_DEF(SMSG_397, OnNotHandled),
+    MSG_RECV_DEF(SMSG_397, MsTransferOnVersionsDone),
     MSG_RECV_DEF(SMSG_398, MsOnEnvFade),
     MSG_RECV_DEF(SMSG_399, MsOnOutcome),
-    MSG_RECV_DEF(SMSG_400, OnNotHandled),
+    MSG_RECV_DEF(SMSG_400, MsTransferOnErrorRedirect),
     MSG_RECV_DEF(SMSG_401, MsFeatOnEntry),
     MSG_RECV_DEF(SMSG_402, MsFeatOnComplete),
     MSG_RECV_DEF(SMSG_403, MsOnStateByte),
-    MSG_RECV_DEF(SMSG_404, OnNotHandled),
+    MSG_RECV_DEF(SMSG_404, MsTransferOnMapFile),
     MSG_RECV_DEF(SMSG_405, MsManifestOnAppend),
     MSG_RECV_DEF(SMSG_406, MsManifestOnStart),
     MSG_RECV_DEF(SMSG_407, MsManifestOnPhase),
-    MSG_RECV_DEF(SMSG_408, OnNotHandled),
+    MSG_RECV_DEF(SMSG_408, MsTransferOnInstance),
     MSG_RECV_DEF(SMSG_409, MsOnPingStats),
     MSG_RECV_DEF(SMSG_410, MsOnMusicState),
     MSG_RECV_DEF(SMSG_411, MissionCliOnInfoText),
@@ -244,8 +239,8 @@ constexpr MsgRecvDef RECV_DEFS[] = {
     MSG_RECV_DEF(SMSG_416, MsProgressOnRemove),
     MSG_RECV_DEF(SMSG_417, MsProgressOnUpdate),
     MSG_RECV_DEF(SMSG_418, MsProgressOnTexts),
-    MSG_RECV_DEF(SMSG_419, OnNotHandled),
-    MSG_RECV_DEF(SMSG_420, OnNotHandled),
+    MSG_RECV_DEF(SMSG_419, MsTransferOnInstanceMap),
+    MSG_RECV_DEF(SMSG_420, MsTransferOnRedirect),
     MSG_RECV_DEF(SMSG_421, MsScoreOnSet),
     MSG_RECV_DEF(SMSG_422, MsScoreOnRemove),
     MSG_RECV_DEF(SMSG_423, MsScoreOnResume),

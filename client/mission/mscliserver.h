@@ -130,3 +130,60 @@ uint32_t        MissionCliGetPartyRank (unsigned partyId);
 uint32_t        MissionCliGetPartyRating (unsigned partyId);
 // The seven cape values of a guild party with a cape, else null.
 const uint32_t * MissionCliGetPartyGuildInfo (unsigned partyId);
+
+// ---------------------------------------------------------------------------
+// Map transfer and game connection
+// ---------------------------------------------------------------------------
+
+enum : unsigned {
+    UI_MSG_MISSION_FILE_READY       = 0x10000096,  // MissionFileReady
+    UI_MSG_GAME_CONNECTION_CLOSED   = 0x1000010e,  // {reason}
+    UI_MSG_MISSION_PLAYERS_CHANGED  = 0x1000010f,  // {mission, same outpost, announce}
+    UI_MSG_MISSION_GAME_INFO        = 0x10000110,  // {result, six words, one word}
+};
+
+constexpr unsigned GAME_TYPES = 17;  // also "no game type"
+
+// The map file the game frame is asked to load; it sets *result nonzero once
+// the map is loaded.
+struct MissionFileReady {
+    const wchar_t * path;
+    uint32_t        missionId;
+    uint32_t        map;
+    float           x;
+    float           y;
+    float           facing;  // radians
+    uint32_t        value;
+    uint32_t *      result;
+};
+
+// The game type of a mission type for a kind flag, GAME_TYPES when none.
+unsigned MissionCliGameKindLookup (unsigned kindFlag, unsigned missionType);
+unsigned MissionCliGetGameKind (unsigned mission, unsigned kindFlag);
+
+// Transfer requests; each replaces the one before.
+void     MissionCliRequestDefaultMap (unsigned keepFlag);
+void     MissionCliRequestMap (uint32_t map, const uint32_t words[4]);
+// A game type of GAME_TYPES or more is logged and ignored.
+void     MissionCliRedirect (unsigned gameType, unsigned mission, int32_t territory, uint32_t district,
+                             uint32_t extra);
+// Repeats the last request; its kind, 0 when there was none.
+unsigned MissionCliRetryTransfer ();
+void     MissionCliCancelTransfer ();
+void     MissionCliCancelGameConnect ();
+
+// The reconnect record lets a restarted client return to its game within ten
+// minutes. The record keeps the server's address and key under a CRC only:
+// it is a local file this client alone reads.
+int  MissionCliReconnect ();
+int  MissionCliHasReconnect (const uint8_t characterId[16]);
+void MissionCliGetReconnectAddress (uint8_t address[24]);
+void MissionCliClearReconnect ();
+void MissionCliGetGameAddress (uint8_t address[24]);
+
+// The game UI's start and end: the network client's results are handled in
+// between.
+void MissionCliGameInit ();
+void MissionCliGameShutdown ();
+// Resets every game-state module for the next game.
+void MissionCliLeaveGame ();

@@ -232,3 +232,62 @@ int MsManifestOnAppend (const void * record, void * param);
 int MsManifestOnStart (const void * record, void * param);
 int MsManifestOnPhase (const void * record, void * param);
 int MsVersionsOnList (const void * record, void * param);
+
+// ---------------------------------------------------------------------------
+// Map transfer and game connection
+// ---------------------------------------------------------------------------
+
+struct MissionTransfer {
+    uint32_t kind;        // 1 default map, 2 map by id, 3 redirect by game type
+    uint32_t targetWord;  // the map id or the game type
+    uint32_t mission;
+    uint32_t selectors[4];
+    int32_t  territory;
+    uint32_t district;
+    uint32_t extra;
+    uint32_t keepFlag;
+};
+
+struct MissionConnect {
+    uint32_t serverWord;
+    uint32_t mission;
+    uint32_t kindFlag;
+    uint8_t  address[24];
+    uint32_t key;
+    uint32_t guildWord;
+    uint32_t extra;
+};
+
+struct MissionTransferState {
+    MissionTransfer lastTransfer;
+    MissionConnect  pendingConnect;
+    MissionConnect  deferredConnect;
+};
+
+// Empties the mission context for the next game (the leave-game reset's
+// part of this module).
+void MissionCliResetContext ();
+
+int MsTransferOnErrorRedirect (const void * record, void * param);
+int MsTransferOnRedirect (const void * record, void * param);
+int MsTransferOnMapFile (const void * record, void * param);
+int MsTransferOnInstance (const void * record, void * param);
+int MsTransferOnInstanceMap (const void * record, void * param);
+int MsTransferOnFlaggedInstance (const void * record, void * param);
+int MsTransferOnVersionsDone (const void * record, void * param);
+
+void MissionCliConnectGame (const MissionConnect & connect, unsigned announce);
+// Sends the language preferences once both the connect result and the
+// instance information are in.
+void MissionCliSendLanguages ();
+// Hands the map file to the game frame; reply: tell the server once loaded.
+void MissionCliMapFileReady (uint32_t fileId, float x, float y, float facing, uint32_t value, bool reply);
+
+// The reconnect record (archive file 11).
+constexpr unsigned MISSION_RECONNECT_BYTES = 73;
+// Writes the record of the pending connect, or deletes the file when that
+// connect may not be resumed.
+void MissionReconnectWrite ();
+// Keeps the record fresh every minute from now on.
+void MissionReconnectTimerStart ();
+void MissionReconnectStop ();
