@@ -103,13 +103,16 @@ void MissionReconnectWrite () {
 void MissionReconnectTimerStart () {
     MissionCliGetContext()->stateFlags |= MISSION_STATE_KEEP_RECONNECT;
     MissionReconnectWrite();
+    if (!EventContextGetActive())
+        return;
     EventTimerCancel(MsReconnectTimer, 0);
     EventTimerSet(MS_RECONNECT_REFRESH_SECONDS, MsReconnectTimer, 0);
 }
 
 void MissionReconnectStop () {
     MissionCliGetContext()->stateFlags &= ~MISSION_STATE_KEEP_RECONNECT;
-    EventTimerCancel(MsReconnectTimer, 0);
+    if (EventContextGetActive())
+        EventTimerCancel(MsReconnectTimer, 0);
 }
 
 int MissionCliReconnect () {

@@ -99,8 +99,12 @@ MissionCliContext * MsHud () {
 // ---------------------------------------------------------------------------
 
 void MsClockBroadcastSet (const MsClock & clock) {
-    uintptr_t payload[3] = { clock.flags & 1, (clock.flags >> 1) & 1, (uintptr_t) clock.text };
-    FrameBroadcastMsg(UI_MSG_MISSION_CLOCK_SET, payload, nullptr);
+    struct {
+        uint32_t        bit0;
+        uint32_t        bit1;
+        const wchar_t * text;
+    } payload = { clock.flags & 1, (clock.flags >> 1) & 1, clock.text };
+    FrameBroadcastMsg(UI_MSG_MISSION_CLOCK_SET, &payload, nullptr);
 }
 
 void MsClockFree (MsClock ** slot) {

@@ -277,6 +277,8 @@ int MsTransferOnFlaggedInstance (const void * record, void * param);
 int MsTransferOnVersionsDone (const void * record, void * param);
 
 void MissionCliConnectGame (const MissionConnect & connect, unsigned announce);
+// A result the network client posted (transfer 29, connect 30, closed 31).
+void MissionCliOnPostedEvent (unsigned code, unsigned origin, const void * data, unsigned bytes);
 // Sends the language preferences once both the connect result and the
 // instance information are in.
 void MissionCliSendLanguages ();

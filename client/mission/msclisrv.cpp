@@ -256,9 +256,14 @@ int MsOnReset (const void *, void *) {
 
 int MsOnCharCreateParams (const void * record, void *) {
     const MsCharCreateMsg & msg = *(const MsCharCreateMsg *) record;
-    uintptr_t payload[8] = { msg.id[0], msg.id[1], msg.id[2], msg.id[3], (uintptr_t) msg.name, msg.value, msg.count,
-                             (uintptr_t) msg.bytes };
-    FrameBroadcastMsg(UI_MSG_CHAR_CREATE_PARAMS, payload, nullptr);
+    struct {
+        uint32_t        id[4];
+        const wchar_t * name;
+        uint32_t        value;
+        uint32_t        count;
+        const uint8_t * bytes;
+    } payload = { { msg.id[0], msg.id[1], msg.id[2], msg.id[3] }, msg.name, msg.value, msg.count, msg.bytes };
+    FrameBroadcastMsg(UI_MSG_CHAR_CREATE_PARAMS, &payload, nullptr);
     return 1;
 }
 

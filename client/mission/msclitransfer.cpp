@@ -182,7 +182,8 @@ void MsConnectGame (const MissionConnect & connect, unsigned announce) {
     context->stateFlags |= MISSION_STATE_CONNECTING;
     context->transfer.pendingConnect           = connect;
     context->transfer.pendingConnect.guildWord = GuildCliGetMaxValue();
-    EventContextSetMapId(connect.mission);
+    if (EventContextGetActive())
+        EventContextSetMapId(connect.mission);
     NetAddress address;
     memcpy(&address, connect.address, sizeof(address));
     GcApiConnectGame(connect.serverWord, connect.mission, address, connect.key,
@@ -257,26 +258,37 @@ void MsOnGameClosed (uint32_t reason) {
 
 void MsOnPostedEvent (const EventRecord *, const void * data) {
     const EventPostedData & posted = *(const EventPostedData *) data;
-    const void *            body   = &posted + 1;
-    if (posted.origin != 0)
+    MissionCliOnPostedEvent(posted.code, posted.origin, &posted + 1, posted.bytes);
+}
+
+template <class T>
+void MsResetMember (T * member) {
+    member->~T();
+    new (member) T();
+}
+
+} // namespace
+
+void MissionCliOnPostedEvent (unsigned code, unsigned origin, const void * body, unsigned bytes) {
+    if (origin != 0)
         return;
-    switch (posted.code) {
+    switch (code) {
         case NET_EVENT_MAP_TRANSFER:
-            if (posted.bytes >= sizeof(GcMapTransferResult)) {
+            if (bytes >= sizeof(GcMapTransferResult)) {
                 GcMapTransferResult result;
                 memcpy(&result, body, sizeof(result));
                 MsOnTransferResult(result);
             }
             break;
         case NET_EVENT_GAME_CONNECTED:
-            if (posted.bytes >= sizeof(GcConnectGameResult)) {
+            if (bytes >= sizeof(GcConnectGameResult)) {
                 GcConnectGameResult result;
                 memcpy(&result, body, sizeof(result));
                 MsOnConnectResult(result);
             }
             break;
         case NET_EVENT_GAME_CLOSED:
-            if (posted.bytes >= sizeof(uint32_t)) {
+            if (bytes >= sizeof(uint32_t)) {
                 uint32_t reason;
                 memcpy(&reason, body, sizeof(reason));
                 MsOnGameClosed(reason);
@@ -286,6 +298,8 @@ void MsOnPostedEvent (const EventRecord *, const void * data) {
             break;
     }
 }
+
+namespace {
 
 void MsApplyInstance (const MsInstanceFields & fields) {
     MissionCliContext * context = MsTrCtx();
@@ -309,12 +323,6 @@ void MsApplyInstance (const MsInstanceFields & fields) {
 // The rotation byte turned into radians: 255 is a full turn.
 float MsFacing (uint32_t rotation) {
     return (float) rotation * 2.0f * std::numbers::pi_v<float> / 255.0f;
-}
-
-template <class T>
-void MsResetMember (T * member) {
-    member->~T();
-    new (member) T();
 }
 
 } // namespace
@@ -390,6 +398,8 @@ void MissionCliConnectGame (const MissionConnect & connect, unsigned announce) {
     MsConnectGame(connect, announce);
 }
 
+// The network client's results reach the mission client through the
+// application's event context.
 void MissionCliGameInit () {
     EventHandlerRegister(EVENT_POSTED, MsOnPostedEvent, 0);
 }
