@@ -191,37 +191,6 @@ bool MsIsSkillFile (uint32_t fileId) {
 
 } // namespace
 
-bool MissionManifestDecode (unsigned bytes, const uint8_t data[], TArray<uint32_t> * ids) {
-    if (bytes < 2)
-        return bytes == 0;
-    unsigned count = (unsigned) data[0] | (unsigned) data[1] << 8;
-    if (!count)
-        return true;
-    if (bytes < 6)
-        return false;
-    ids->Reserve(count);
-    uint32_t id = MsGet32(data + 2);
-    ids->Add(id);
-    for (unsigned at = 6; at < bytes;) {
-        uint8_t b = data[at++];
-        if (b < 254) {
-            id += b + 1u;
-        } else if (b == 254) {
-            if (bytes - at < 2)
-                return false;
-            id += ((unsigned) data[at] | (unsigned) data[at + 1] << 8) + 255u;
-            at += 2;
-        } else {
-            if (bytes - at < 4)
-                return false;
-            id += MsGet32(data + at);
-            at += 4;
-        }
-        ids->Add(id);
-    }
-    return true;
-}
-
 void MissionVersionsLoad () {
     MissionVersionsCache & cache = MsManCtx()->versions;
     MsVersionsReset(&cache);

@@ -2,6 +2,7 @@
 // The server-fed tables of the mission context and the handlers of their
 // messages, shared by the files of this folder.
 
+#include "client/mission/msclimanlist.h"
 #include "client/mission/mscliserver.h"
 
 #include "base/rtl/array.h"
@@ -216,9 +217,6 @@ struct MissionVersionsCache {
     uint8_t  missionMask[MISSION_MASK_BYTES];
 };
 
-// Decodes a manifest's file-id list; false when the bytes end inside an id
-// (the ids before it are kept).
-bool MissionManifestDecode (unsigned bytes, const uint8_t data[], TArray<uint32_t> * ids);
 void MissionVersionsLoad ();
 void MissionVersionsSave ();
 void MissionVersionsSet (unsigned mission, uint32_t version);
