@@ -27,15 +27,6 @@ struct MsReconnect {
     uint8_t        characterId[16];
 };
 
-void MsPut32At (uint8_t * p, uint32_t value) {
-    for (unsigned i = 0; i < 4; ++i)
-        p[i] = (uint8_t) (value >> (8 * i));
-}
-
-uint32_t MsGet32At (const uint8_t * p) {
-    return (uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 | (uint32_t) p[3] << 24;
-}
-
 // The record when the file holds a valid one.
 bool MsReconnectRead (MsReconnect * out) {
     HFile file = FileOpenById(MS_RECONNECT_FILE_ID, FILE_OPEN_READ, nullptr);
@@ -50,20 +41,20 @@ bool MsReconnectRead (MsReconnect * out) {
     if (data)
         FileReleaseData(file, data);
     HandleClose(file);
-    if (!sized || record[0] != MS_RECONNECT_VERSION || MsGet32At(record + 1) != ProgramGetBuild()
-        || MsGet32At(record + 69) != CrcCompute(0, record, MS_RECONNECT_CRC_BYTES))
+    if (!sized || record[0] != MS_RECONNECT_VERSION || MissionGet32(record + 1) != ProgramGetBuild()
+        || MissionGet32(record + 69) != CrcCompute(0, record, MS_RECONNECT_CRC_BYTES))
         return false;
-    unsigned written = MsGet32At(record + 65);
+    unsigned written = MissionGet32(record + 65);
     unsigned now     = TimeGetMinutes();
     if (now < written || now - written > MS_RECONNECT_MAX_MINUTES)
         return false;
     *out                    = {};
-    out->connect.serverWord = MsGet32At(record + 5);
-    out->connect.mission    = MsGet32At(record + 9);
-    out->connect.kindFlag   = MsGet32At(record + 13);
+    out->connect.serverWord = MissionGet32(record + 5);
+    out->connect.mission    = MissionGet32(record + 9);
+    out->connect.kindFlag   = MissionGet32(record + 13);
     memcpy(out->connect.address, record + 17, sizeof(out->connect.address));
-    out->connect.key   = MsGet32At(record + 41);
-    out->connect.extra = MsGet32At(record + 45);
+    out->connect.key   = MissionGet32(record + 41);
+    out->connect.extra = MissionGet32(record + 45);
     memcpy(out->characterId, record + 49, sizeof(out->characterId));
     return true;
 }
@@ -84,16 +75,16 @@ void MissionReconnectWrite () {
     }
     uint8_t record[MISSION_RECONNECT_BYTES];
     record[0] = MS_RECONNECT_VERSION;
-    MsPut32At(record + 1, ProgramGetBuild());
-    MsPut32At(record + 5, connect.serverWord);
-    MsPut32At(record + 9, connect.mission);
-    MsPut32At(record + 13, connect.kindFlag);
+    MissionPut32(record + 1, ProgramGetBuild());
+    MissionPut32(record + 5, connect.serverWord);
+    MissionPut32(record + 9, connect.mission);
+    MissionPut32(record + 13, connect.kindFlag);
     memcpy(record + 17, connect.address, sizeof(connect.address));
-    MsPut32At(record + 41, connect.key);
-    MsPut32At(record + 45, connect.extra);
+    MissionPut32(record + 41, connect.key);
+    MissionPut32(record + 45, connect.extra);
     memcpy(record + 49, context->characterId, sizeof(context->characterId));
-    MsPut32At(record + 65, TimeGetMinutes());
-    MsPut32At(record + 69, CrcCompute(0, record, MS_RECONNECT_CRC_BYTES));
+    MissionPut32(record + 65, TimeGetMinutes());
+    MissionPut32(record + 69, CrcCompute(0, record, MS_RECONNECT_CRC_BYTES));
     if (HFile file = FileOpenById(MS_RECONNECT_FILE_ID, FILE_OPEN_WRITE, nullptr)) {
         FileWrite(file, record, sizeof(record));
         HandleClose(file);

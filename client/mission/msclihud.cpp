@@ -340,12 +340,7 @@ int MsProgressOnAdd (const void * record, void *) {
     bar->view.id     = msg.id;
     MsProgressSetTexts(bar, msg.title, msg.text);
     MsProgressSetValues(bar, msg.kind, msg.rate, msg.value, msg.wordA, msg.wordB);
-    if (msg.id >= table.byId.Count()) {
-        unsigned count = table.byId.Count();
-        table.byId.SetCount(msg.id + 1);
-        for (unsigned i = count; i <= msg.id; ++i)
-            table.byId[i] = nullptr;
-    }
+    MsGrowNull(&table.byId, msg.id);
     table.byId[msg.id] = bar;
     table.list.Add(bar);
     MsProgressBroadcast(UI_MSG_MISSION_PROGRESS_ADDED, msg.id);
@@ -421,12 +416,7 @@ int MsFeatOnEntry (const void * record, void *) {
         MsFeatFreeEntries(feat);
         feat->complete = false;
     }
-    if (msg.index >= feat->entries.Count()) {
-        unsigned count = feat->entries.Count();
-        feat->entries.SetCount(msg.index + 1);
-        for (unsigned i = count; i <= msg.index; ++i)
-            feat->entries[i] = nullptr;
-    }
+    MsGrowNull(&feat->entries, msg.index);
     if (MsFeatEntry * old = feat->entries[msg.index]) {
         MemFree(old->buffer);
         MemFree(old);

@@ -82,13 +82,11 @@ MissionCliContext * MsManCtx () {
     return MissionCliGetContext();
 }
 
-uint32_t MsGet32 (const uint8_t * p) {
-    return (uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 | (uint32_t) p[3] << 24;
-}
-
 void MsPut32 (TArray<uint8_t> * out, uint32_t value) {
-    for (unsigned i = 0; i < 4; ++i)
-        out->Add((uint8_t) (value >> (8 * i)));
+    uint8_t bytes[4];
+    MissionPut32(bytes, value);
+    for (uint8_t b : bytes)
+        out->Add(b);
 }
 
 void MsVersionsReset (MissionVersionsCache * cache) {
@@ -116,12 +114,12 @@ bool MsVersionsParse (MissionVersionsCache * cache, unsigned bytes, const void *
     const uint8_t * header   = MsChunk(riff, 0, MS_CHUNK_HEADER_BYTES);
     const uint8_t * mask     = MsChunk(riff, 1, MISSION_MASK_BYTES);
     const uint8_t * versions = MsChunk(riff, 2, MISSIONS * 4);
-    bool ok = header && mask && versions && MsGet32(header + 8) == MISSIONS;
+    bool ok = header && mask && versions && MissionGet32(header + 8) == MISSIONS;
     if (ok) {
-        cache->maskTime = (uint64_t) MsGet32(header + 4) << 32 | MsGet32(header);
+        cache->maskTime = MissionGet64(header);
         memcpy(cache->missionMask, mask, MISSION_MASK_BYTES);
         for (unsigned i = 0; i < MISSIONS; ++i)
-            cache->missionVersion[i] = MsGet32(versions + 4 * i);
+            cache->missionVersion[i] = MissionGet32(versions + 4 * i);
     }
     const uint8_t * locked[3] = { header, mask, versions };
     for (uint32_t id = 0; id < 3; ++id)

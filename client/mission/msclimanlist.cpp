@@ -3,14 +3,6 @@
 
 #include "client/mission/msclimanlist.h"
 
-namespace {
-
-uint32_t MsListGet32 (const uint8_t * p) {
-    return (uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 | (uint32_t) p[3] << 24;
-}
-
-} // namespace
-
 bool MissionManifestDecode (unsigned bytes, const uint8_t data[], TArray<uint32_t> * ids) {
     if (bytes < 2)
         return bytes == 0;
@@ -20,7 +12,7 @@ bool MissionManifestDecode (unsigned bytes, const uint8_t data[], TArray<uint32_
     if (bytes < 6)
         return false;
     ids->Reserve(count);
-    uint32_t id = MsListGet32(data + 2);
+    uint32_t id = MissionGet32(data + 2);
     ids->Add(id);
     for (unsigned at = 6; at < bytes;) {
         uint8_t b = data[at++];
@@ -34,7 +26,7 @@ bool MissionManifestDecode (unsigned bytes, const uint8_t data[], TArray<uint32_
         } else {
             if (bytes - at < 4)
                 return false;
-            id += MsListGet32(data + at);
+            id += MissionGet32(data + at);
             at += 4;
         }
         ids->Add(id);

@@ -119,16 +119,6 @@ MsTeamParty * MsTeamInfoTarget (uint32_t msgId, uint32_t partyId, uint32_t flag)
     return party;
 }
 
-template <class T>
-void MsGrowNull (TArray<T *> * array, unsigned index) {
-    unsigned count = array->Count();
-    if (index < count)
-        return;
-    array->SetCount(index + 1);
-    for (unsigned i = count; i <= index; ++i)
-        (*array)[i] = nullptr;
-}
-
 } // namespace
 
 MissionScoreTeamTables::~MissionScoreTeamTables () {

@@ -134,6 +134,17 @@ struct MsClockState {
 // elapsed time itself for a limit of 0.
 uint32_t MsCountdown (uint32_t flags, uint32_t runningFlag, uint32_t base, uint32_t limit);
 
+// Grows an array of pointers to hold index; the new slots are null.
+template <class T>
+void MsGrowNull (TArray<T *> * array, unsigned index) {
+    unsigned count = array->Count();
+    if (index < count)
+        return;
+    array->SetCount(index + 1);
+    for (unsigned i = count; i <= index; ++i)
+        (*array)[i] = nullptr;
+}
+
 // Sends a packed record on the game connection, when there is one.
 void MsSendRecord (unsigned bytes, const void * record);
 

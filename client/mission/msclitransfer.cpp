@@ -116,13 +116,6 @@ MissionCliContext * MsTrCtx () {
     return MissionCliGetContext();
 }
 
-uint64_t MsGet64 (const uint8_t bytes[8]) {
-    uint64_t value = 0;
-    for (unsigned i = 0; i < 8; ++i)
-        value |= (uint64_t) bytes[i] << (8 * i);
-    return value;
-}
-
 unsigned MsKindFlagOf (unsigned mission) {
     if (mission >= MISSIONS)
         return 0;
@@ -261,6 +254,15 @@ void MsOnPostedEvent (const EventRecord *, const void * data) {
     MissionCliOnPostedEvent(posted.code, posted.origin, &posted + 1, posted.bytes);
 }
 
+// A posted result shorter than its record is ignored.
+template <class T>
+bool MsReadPosted (const void * body, unsigned bytes, T * out) {
+    if (bytes < sizeof(T))
+        return false;
+    memcpy(out, body, sizeof(T));
+    return true;
+}
+
 template <class T>
 void MsResetMember (T * member) {
     member->~T();
@@ -272,31 +274,15 @@ void MsResetMember (T * member) {
 void MissionCliOnPostedEvent (unsigned code, unsigned origin, const void * body, unsigned bytes) {
     if (origin != 0)
         return;
-    switch (code) {
-        case NET_EVENT_MAP_TRANSFER:
-            if (bytes >= sizeof(GcMapTransferResult)) {
-                GcMapTransferResult result;
-                memcpy(&result, body, sizeof(result));
-                MsOnTransferResult(result);
-            }
-            break;
-        case NET_EVENT_GAME_CONNECTED:
-            if (bytes >= sizeof(GcConnectGameResult)) {
-                GcConnectGameResult result;
-                memcpy(&result, body, sizeof(result));
-                MsOnConnectResult(result);
-            }
-            break;
-        case NET_EVENT_GAME_CLOSED:
-            if (bytes >= sizeof(uint32_t)) {
-                uint32_t reason;
-                memcpy(&reason, body, sizeof(reason));
-                MsOnGameClosed(reason);
-            }
-            break;
-        default:
-            break;
-    }
+    GcMapTransferResult transfer;
+    GcConnectGameResult connect;
+    uint32_t            reason;
+    if (code == NET_EVENT_MAP_TRANSFER && MsReadPosted(body, bytes, &transfer))
+        MsOnTransferResult(transfer);
+    else if (code == NET_EVENT_GAME_CONNECTED && MsReadPosted(body, bytes, &connect))
+        MsOnConnectResult(connect);
+    else if (code == NET_EVENT_GAME_CLOSED && MsReadPosted(body, bytes, &reason))
+        MsOnGameClosed(reason);
 }
 
 namespace {
@@ -369,24 +355,26 @@ unsigned MissionCliRetryTransfer () {
     return last.kind;
 }
 
-void MissionCliCancelTransfer () {
+namespace {
+
+// Cancels the request of that kind once while it is under way.
+void MsCancelOnce (uint32_t underWay, uint32_t cancelled, unsigned kind) {
     MissionCliContext * context = MsTrCtx();
-    if ((context->stateFlags & MISSION_STATE_TRANSFERRING) && !(context->stateFlags & MISSION_STATE_TRANSFER_CANCELLED)) {
-        context->stateFlags |= MISSION_STATE_TRANSFER_CANCELLED;
-        GcApiCancel(MS_CANCEL_TRANSFER);
-    }
-    if ((context->stateFlags & MISSION_STATE_CONNECTING) && !(context->stateFlags & MISSION_STATE_CONNECT_CANCELLED)) {
-        context->stateFlags |= MISSION_STATE_CONNECT_CANCELLED;
-        GcApiCancel(MS_CANCEL_CONNECT);
-    }
+    if (!(context->stateFlags & underWay) || (context->stateFlags & cancelled))
+        return;
+    context->stateFlags |= cancelled;
+    GcApiCancel(kind);
+}
+
+} // namespace
+
+void MissionCliCancelTransfer () {
+    MsCancelOnce(MISSION_STATE_TRANSFERRING, MISSION_STATE_TRANSFER_CANCELLED, MS_CANCEL_TRANSFER);
+    MsCancelOnce(MISSION_STATE_CONNECTING, MISSION_STATE_CONNECT_CANCELLED, MS_CANCEL_CONNECT);
 }
 
 void MissionCliCancelGameConnect () {
-    MissionCliContext * context = MsTrCtx();
-    if ((context->stateFlags & MISSION_STATE_CONNECTING) && !(context->stateFlags & MISSION_STATE_CONNECT_CANCELLED)) {
-        context->stateFlags |= MISSION_STATE_CONNECT_CANCELLED;
-        GcApiCancel(MS_CANCEL_CONNECT);
-    }
+    MsCancelOnce(MISSION_STATE_CONNECTING, MISSION_STATE_CONNECT_CANCELLED, MS_CANCEL_CONNECT);
     GcGameLeave();
 }
 
@@ -529,7 +517,7 @@ int MsTransferOnRedirect (const void * record, void *) {
 
 int MsTransferOnMapFile (const void * record, void *) {
     const MsMapFileMsg & msg = *(const MsMapFileMsg *) record;
-    MissionCliSetServerTime(MsGet64(msg.serverTime));
+    MissionCliSetServerTime(MissionGet64(msg.serverTime));
     MissionCliMapFileReady(msg.fileId, msg.x, msg.y, MsFacing(msg.rotation), msg.value, true);
     return 1;
 }
@@ -545,7 +533,7 @@ int MsTransferOnInstance (const void * record, void *) {
 int MsTransferOnInstanceMap (const void * record, void *) {
     const MsInstanceMapMsg & msg = *(const MsInstanceMapMsg *) record;
     MsApplyInstance(msg.fields);
-    MissionCliSetServerTime(MsGet64(msg.serverTime));
+    MissionCliSetServerTime(MissionGet64(msg.serverTime));
     MissionCliSetPlayerName(msg.playerName);
     MissionCliMapFileReady(msg.fileId, msg.x, msg.y, MsFacing(msg.rotation), msg.value, false);
     return 1;
