@@ -109,7 +109,7 @@ struct MsInstanceMapMsg {
 };
 #if defined(_M_IX86) || defined(__i386__)
 STATIC_ASSERT(sizeof(MsRedirectMsg) == 48);
-STATIC_ASSERT(sizeof(MsInstanceMapMsg) == 104);
+STATIC_ASSERT(sizeof(MsInstanceMapMsg) == 100);
 #endif
 
 MissionCliContext * MsTrCtx () {
