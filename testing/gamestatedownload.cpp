@@ -21,3 +21,11 @@ void DownloadUnregisterCompletion (FDownloadCompletion proc) {
             return;
         }
 }
+
+void DownloadCancelAll () {
+    ++GameStateAccount().downloadCancels;
+}
+
+bool DownloadIsLoadingScreenActive () {
+    return GameStateAccount().loadingScreen;
+}

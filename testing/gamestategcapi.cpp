@@ -3,6 +3,26 @@
 
 #include "testing/gamestatetest.h"
 #include "client/net/cli/gcapi.h"
+#include "client/net/cli/gcgame.h"
+#include "client/net/cli/gctrans.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+void GsGameCall (const char format[], ...) __attribute__((format(printf, 1, 2)));
+
+void GsGameCall (const char format[], ...) {
+    char    line[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    GameStateAccount().gameCalls.emplace_back(line);
+}
+
+} // namespace
 
 void GcApiForwardText (const wchar_t text[]) {
     GameStateAccount().forwardedTexts.emplace_back(text);
@@ -59,4 +79,41 @@ void GcApiSetOnlineStatus (uint32_t status) {
 int GcApiEnsureAuthConnection () {
     ++GameStateAccount().authEnsured;
     return 0;
+}
+
+void GcApiSetPingStats (float value, uint32_t word) {
+    GsGameCall("GcApiSetPingStats(%g, %u)", value, word);
+}
+
+void GcApiRequestMapTransferDefault () {
+    GsGameCall("GcApiRequestMapTransferDefault()");
+}
+
+void GcApiRequestMapTransfer (int32_t map, uint32_t firstSelector, uint32_t secondSelector, int32_t territory,
+                              const wchar_t[], const uint8_t[16], const uint8_t record[16], uint32_t extra) {
+    GsGameCall("GcApiRequestMapTransfer(%d, %u, %u, %d, %u, %d)", map, firstSelector, secondSelector, territory,
+               (unsigned) record[0], (int32_t) extra);
+}
+
+void GcApiCancel (unsigned kind) {
+    GsGameCall("GcApiCancel(%u)", kind);
+}
+
+void GcApiConnectGame (uint32_t word1, uint32_t word2, const NetAddress & address, uint32_t word4, uint32_t word5,
+                       uint32_t word6) {
+    GsGameCall("GcApiConnectGame(%u, %u, %u, %u, %u, %u)", word1, word2, (unsigned) address.family, word4, word5,
+               word6);
+}
+
+void GcGameLeave () {
+    GsGameCall("GcGameLeave()");
+}
+
+void GcApiSetTerritory (int32_t territory) {
+    GsGameCall("GcApiSetTerritory(%d)", territory);
+}
+
+void GcApiGetClientId (uint8_t guid[16]) {
+    for (unsigned i = 0; i < 16; ++i)
+        guid[i] = (uint8_t) (0xA0 + i);
 }

@@ -50,10 +50,15 @@ struct GameStateAccountState {
     std::vector<uint8_t>      accountData;     // GcApiSetAccountData
     std::vector<GameStateDownloadRequest> downloads;
     std::vector<void (*)()>               completions;  // DownloadRegisterCompletion
+    unsigned downloadCancels = 0;  // DownloadCancelAll calls
+    bool     loadingScreen   = false;  // DownloadIsLoadingScreenActive
     std::vector<GameStateFriendCall>      friendCalls;
     std::vector<uint32_t>                 onlineStatuses;  // GcApiSetOnlineStatus
     unsigned authEnsured = 0;  // GcApiEnsureAuthConnection calls
     int      serverFileState = 0;  // -1: the network client still blocks the game's rule file
+    // The transfer, connect and game-session calls, printed with their
+    // arguments ("GcApiCancel(15)").
+    std::vector<std::string> gameCalls;
 };
 GameStateAccountState & GameStateAccount ();
 

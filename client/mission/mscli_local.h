@@ -4,6 +4,7 @@
 
 #include "client/mission/mscli.h"
 #include "client/mission/mscligame_local.h"
+#include "client/mission/mscliserver_local.h"
 
 #include <cstdint>
 
@@ -32,6 +33,16 @@ enum : uint32_t {
 struct MissionCliContext {
     MissionTournTables  tournTables;
     MissionObserveTable observeTable;
+    MissionConfig       config;
+    MsClockState        clockState;
+    MissionProgressTable progress;
+    MissionFeatTable    feats;
+    MissionScoreTeamTables scoreTeams;
+    TArray<wchar_t>     pendingText;
+    MissionManifestDownload download;
+    MissionVersionsCache versions;
+    TArray<uint32_t>    skillFiles;  // sorted
+    MissionTransferState transfer;
     uint32_t chapterMask[MISSION_MASKS];
     uint8_t  characterId[16];
     wchar_t  playerName[MISSION_PLAYER_NAME_CHARS];

@@ -10,6 +10,7 @@
 #include "base/rtl/str.h"
 #include "base/rtl/mem.h"
 #include "client/mission/mscligame.h"
+#include "client/mission/mscliserver.h"
 #include "client/party/pycli_local.h"
 #include "engine/present/avteam.h"
 #include "net/msg/msg.h"
@@ -879,7 +880,7 @@ constexpr MsgRecvDef RECV_DEFS[] = {
     MSG_RECV_DEF(SMSG_464, OnPlayerToggle),
     MSG_RECV_DEF(SMSG_465, OnAssemblyStart),
     MSG_RECV_DEF(SMSG_466, OnAssemblyEnd),
-    MSG_RECV_DEF(SMSG_467, OnIgnored),
+    MSG_RECV_DEF(SMSG_467, MissionCliOnInfoText),
     MSG_RECV_DEF(SMSG_468, OnObserved),
     MSG_RECV_DEF(SMSG_469, OnCancelRefused),
     MSG_RECV_DEF(SMSG_470, OnMissionList),

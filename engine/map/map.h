@@ -75,3 +75,14 @@ void MapStandInSetRect (const MapRect & rect);
 void MapStandInSetPathMap (bool onPathMap, float altitude);
 // The points that both path queries answer, at most 16.
 void MapStandInSetPath (unsigned count, const MapPoint points[]);
+
+// Map state and environment effects the mission client drives.
+int  MapIsCreated ();
+int  MapIsPathingValid ();
+void MapEnvFade (unsigned from, unsigned to, float seconds);
+// paths: the archive paths of the effect's files; kind: the server's value.
+void MapEnvFireworksStart (unsigned count, const wchar_t * const paths[], unsigned kind);
+void MapEnvFireworksStop ();
+// Stand-in controls of the above; both start at 1.
+void MapStandInSetCreated (bool created);
+void MapStandInSetPathingValid (bool valid);

@@ -75,3 +75,6 @@ void AvItemViewRelease (unsigned agent);
 void AvItemViewSetState (unsigned agent, unsigned state);
 void AvItemViewSetOwner (unsigned agent, unsigned owner);
 void AvViewApplyList (unsigned agent, unsigned list);
+
+// The music state the game server chose for the map.
+void AvMusicSetState (unsigned state);

@@ -24,6 +24,8 @@ void CpsRefreshItem (unsigned itemId);
 void CpsAddManifestFiles (unsigned compositeId, TArray<uint32_t> * fileIds);
 // Appends the model files that the composite items need.
 void CpsAddManifestFiles (unsigned count, const uint32_t itemIds[], TArray<uint32_t> * fileIds);
+// Appends the manifest file ids of every composite.
+void CpsAddAllManifestFiles (TArray<uint32_t> * fileIds);
 
 // ---------------------------------------------------------------------------
 // Player composites: a character body built from a packed appearance word

@@ -406,6 +406,19 @@ void FontRangeSeeds () {
 
 } // namespace
 
+// Mission manifest lists: small and long deltas, an empty list, a cut one.
+void ManifestSeeds () {
+    const Bytes seeds[] = {
+        { 3, 0, 100, 0, 0, 0, 0, 254, 1, 0 },
+        { 0, 0 },
+        { 2, 0, 1, 0, 0, 0, 255, 0x10, 0, 0, 0 },
+        { 2, 0, 1, 0, 0, 0, 254, 1 },
+    };
+    unsigned n = 0;
+    for (const Bytes & seed : seeds)
+        Put("fuzz_msnmanifest", n++, seed);
+}
+
 int main (int argc, char ** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzzseed <folder>\n");
@@ -427,5 +440,6 @@ int main (int argc, char ** argv) {
     SeedPrefBlobs();
     CodeSignSeeds();
     FontRangeSeeds();
+    ManifestSeeds();
     return 0;
 }

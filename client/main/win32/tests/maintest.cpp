@@ -31,9 +31,10 @@ std::vector<std::string> MainTestCalls (const char prefix[]) {
 }
 
 Calls MainTestCreateCalls (bool installed, unsigned clientPort, bool playback) {
-    // The character client of the application's property context registers
-    // its agent owner when the context is made, before the create handler.
-    Calls calls = { "AgentDefRegister(1)", "ModelSetKeepUnused(1)" };
+    // The character and item clients of the application's property context
+    // register their agent owners when the context is made, before the create
+    // handler.
+    Calls calls = { "AgentDefRegister(1)", "AgentDefRegister(4)", "ModelSetKeepUnused(1)" };
     if (playback)
         calls.push_back("ModelDisableImpostors(1)");
     calls.push_back(installed ? "DownloadRunStartup(0, 0, 0, 0, 0)" : "DownloadRunStartup(1, 0, 0, 0, 0)");
