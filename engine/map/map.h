@@ -77,12 +77,10 @@ void MapStandInSetPathMap (bool onPathMap, float altitude);
 void MapStandInSetPath (unsigned count, const MapPoint points[]);
 
 // Map state and environment effects the mission client drives.
-int  MapIsCreated ();
 int  MapIsPathingValid ();
 void MapEnvFade (unsigned from, unsigned to, float seconds);
 // paths: the archive paths of the effect's files; kind: the server's value.
 void MapEnvFireworksStart (unsigned count, const wchar_t * const paths[], unsigned kind);
 void MapEnvFireworksStop ();
-// Stand-in controls of the above; both start at 1.
-void MapStandInSetCreated (bool created);
+// Stand-in control of the above; starts at 1.
 void MapStandInSetPathingValid (bool valid);

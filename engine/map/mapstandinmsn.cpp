@@ -6,15 +6,9 @@
 
 namespace {
 
-bool s_mapStandInCreated      = true;
 bool s_mapStandInPathingValid = true;
 
 } // namespace
-
-int MapIsCreated () {
-    StandInLog("MapIsCreated()");
-    return s_mapStandInCreated ? 1 : 0;
-}
 
 int MapIsPathingValid () {
     StandInLog("MapIsPathingValid()");
@@ -33,10 +27,6 @@ void MapEnvFireworksStart (unsigned count, const wchar_t * const paths[], unsign
 
 void MapEnvFireworksStop () {
     StandInLog("MapEnvFireworksStop()");
-}
-
-void MapStandInSetCreated (bool created) {
-    s_mapStandInCreated = created;
 }
 
 void MapStandInSetPathingValid (bool valid) {
