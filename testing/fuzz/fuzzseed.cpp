@@ -176,6 +176,19 @@ void TextSeeds () {
         seed.insert(seed.end(), wide.begin(), wide.end());
         Put("fuzz_cmdline", n++, seed);
     }
+    // Flag byte, layout width, the markup.
+    const char * const markups[] = {
+        "<c=@Quest>done</c> <b><u>x</b>y</u> <quote=5><b>abc<br>next<brx>more<p>end",
+        "<a=7 text=hello color=#f0e000>Open</a><li size=(12,12)>item</li><indent>deep</indent>",
+        "<img=0 size=(32,40) halign=right textFlow=1>beside the picture that floats<img fileId=5 size=(8,8)>",
+    };
+    n = 0;
+    for (const char * markup : markups) {
+        Bytes seed = { uint8_t(0xb), 60 };
+        Bytes wide = Utf16(markup, false);
+        seed.insert(seed.end(), wide.begin(), wide.end());
+        Put("fuzz_textml", n++, seed);
+    }
 }
 
 void RiffSeeds () {
