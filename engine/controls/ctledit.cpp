@@ -287,23 +287,20 @@ void CtlEditSetMarks (const FrameMsgHdr & hdr, CCtlEdit * edit, const CtlEditCha
     FrameInvalidate(hdr.frameId);
 }
 
-void CtlEditGetTextMsg (const FrameMsgHdr & hdr, const CCtlEdit & edit, unsigned maxChars, wchar_t buffer[]) {
-    CTL_ASSERT_NAMED(buffer, "text");
-    if (!maxChars)
-        return;
-    unsigned chars = edit.Length();
-    if ((hdr.styles & CTL_EDIT_STYLE_MULTIWORD) && chars && CtlEditIsWhiteSpace(edit.m_text[chars - 1]))
-        --chars;
-    chars = std::min(chars, maxChars - 1);
-    MemCopy(buffer, edit.m_text.Ptr(), chars * sizeof(wchar_t));
-    buffer[chars] = 0;
-}
-
 uint32_t CtlEditTextLengthMsg (const FrameMsgHdr & hdr, const CCtlEdit & edit) {
     unsigned chars = edit.Length();
     if ((hdr.styles & CTL_EDIT_STYLE_MULTIWORD) && chars && CtlEditIsWhiteSpace(edit.m_text[chars - 1]))
         --chars;
     return chars;
+}
+
+void CtlEditGetTextMsg (const FrameMsgHdr & hdr, const CCtlEdit & edit, unsigned maxChars, wchar_t buffer[]) {
+    CTL_ASSERT_NAMED(buffer, "text");
+    if (!maxChars)
+        return;
+    const unsigned chars = std::min(CtlEditTextLengthMsg(hdr, edit), maxChars - 1);
+    MemCopy(buffer, edit.m_text.Ptr(), chars * sizeof(wchar_t));
+    buffer[chars] = 0;
 }
 
 void CtlEditClassBase (FrameClassBaseQuery * query) {
