@@ -8,9 +8,13 @@
 #include "engine/frame/tests/frinputtest.h"
 #include "engine/frame/frdraw.h"
 #include "engine/gr/grmodellocal.h"
+#include "engine/text/text.h"
+#include "base/rtl/prop.h"
+#include "testing/qvtest.h"
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -115,4 +119,37 @@ protected:
     // Called for each notification kept, as the parent's answer.
     std::function<void (const FrameNotifyMsg & note)> onNote;
     std::vector<std::string> notes;
+};
+
+// Controls whose coded texts must wait: strings come from a file that never
+// arrives.
+class CtlTextFixture : public CtlFixture {
+protected:
+    void SetUp () override {
+        CtlFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_strings = (std::filesystem::path(TestDataDir()) / L"missing.dat").wstring();
+        InText([&] {
+            const wchar_t * files[] = { m_strings.c_str() };
+            TextSetDownloadFunc(nullptr, 2);
+            TextSetLanguageFiles(TEXT_LANGUAGE_ENGLISH, 1, files);
+        });
+    }
+    void TearDown () override {
+        // Frames still waiting for their text cancel the request as they go.
+        InText([&] {
+            FrameDestroyChildren(parent);
+            TextReleaseBuffers();
+        });
+        CtlFixture::TearDown();
+    }
+    // Text calls outside a delivered event need the context's properties.
+    template <class Call>
+    void InText (Call call) {
+        PropContextSet(m_context->prop);
+        call();
+        PropContextSet(nullptr);
+    }
+    std::wstring m_strings;
 };

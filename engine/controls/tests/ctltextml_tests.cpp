@@ -14,7 +14,7 @@
 
 namespace {
 
-class CtlTextMlCtl : public CtlFixture {
+class CtlTextMlCtl : public CtlTextFixture {
 protected:
     // A control waiting for a string that no file holds, handed the markup
     // as the decoded text the frame system delivers.
@@ -32,34 +32,6 @@ protected:
         FrameMsgSend(FrameLookup(id), FRAME_MSG_TEXT_DECODED, &decoded, nullptr);
         FrameRectLayoutPass();
     }
-    // Strings come from a file that never arrives, so coded texts wait.
-    void SetUp () override {
-        CtlFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_strings = (std::filesystem::path(TestDataDir()) / L"missing.dat").wstring();
-        InText([&] {
-            const wchar_t * files[] = { m_strings.c_str() };
-            TextSetDownloadFunc(nullptr, 2);
-            TextSetLanguageFiles(TEXT_LANGUAGE_ENGLISH, 1, files);
-        });
-    }
-    void TearDown () override {
-        // Frames still waiting for their text cancel the request as they go.
-        InText([&] {
-            FrameDestroyChildren(parent);
-            TextReleaseBuffers();
-        });
-        CtlFixture::TearDown();
-    }
-    // Text calls outside a delivered event need the context's properties.
-    template <class Call>
-    void InText (Call call) {
-        PropContextSet(m_context->prop);
-        call();
-        PropContextSet(nullptr);
-    }
-    std::wstring m_strings;
     static std::wstring Decoded (FrameId id) {
         TArray<wchar_t> text;
         CtlTextMlGetDecodedText(id, &text);

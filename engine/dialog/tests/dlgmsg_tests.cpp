@@ -20,36 +20,8 @@ constexpr unsigned DLGMSGTEST_ESCAPE = 9;
 constexpr unsigned DLGMSGTEST_ENTER  = 20;
 constexpr unsigned DLGMSGTEST_SPACE  = 21;
 
-class DlgMsg : public CtlFixture {
+class DlgMsg : public CtlTextFixture {
 protected:
-    // Strings come from a file that never arrives, so coded texts wait.
-    void SetUp () override {
-        CtlFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_strings = (std::filesystem::path(TestDataDir()) / L"missing.dat").wstring();
-        InText([&] {
-            const wchar_t * files[] = { m_strings.c_str() };
-            TextSetDownloadFunc(nullptr, 2);
-            TextSetLanguageFiles(TEXT_LANGUAGE_ENGLISH, 1, files);
-        });
-    }
-    void TearDown () override {
-        // Frames still waiting for their text cancel the request as they go.
-        InText([&] {
-            FrameDestroyChildren(parent);
-            TextReleaseBuffers();
-        });
-        CtlFixture::TearDown();
-    }
-    // Text calls outside a delivered event need the context's properties.
-    template <class Call>
-    void InText (Call call) {
-        PropContextSet(m_context->prop);
-        call();
-        PropContextSet(nullptr);
-    }
-    std::wstring m_strings;
     FrameId Box (uint32_t styles, const wchar_t coded[] = nullptr) {
         FrameId box = Control("B", DlgMsgProc, styles, { 100, 100 }, { 400, 200 }, coded);
         Run(20);

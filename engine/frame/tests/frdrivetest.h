@@ -45,8 +45,12 @@ protected:
         FrameReleasePendingIds();
         EventSetFrameRate(0);
         EventQuit();
+        // The quit is due at the real clock's now, which a slow test (a few
+        // death tests under load) carries past the test's own clock.
+        const unsigned now  = TimeGetOsMs();
+        const unsigned base = (int) (now - m_start) > 0 ? now : m_start;
         for (unsigned run = 1; EvtContextCount() && run < 100; ++run)
-            EvtSchedulerRun(m_start + 16 * run, 1);
+            EvtSchedulerRun(base + 16 * run, 1);
         EXPECT_EQ(0u, EvtContextCount());
         EvtSchedulerReset();
         EvtSchedulerSetManual(false);
