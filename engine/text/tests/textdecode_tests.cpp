@@ -1,14 +1,21 @@
 #include "engine/text/tests/textcachetest.h"
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
 
 class TextDecodeTest : public TextCacheTest {
 protected:
+    // Each test has its own files: the cache may still be closing the last
+    // test's when the next begins.
+    std::wstring DecodePath (unsigned file) const {
+        const char * test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        return Path(L"decode" + std::wstring(test, test + strlen(test)) + std::to_wstring(file) + L".dat");
+    }
     // File 0 holds strings 0..3, file 1 strings 4..7.
     void Load (const std::vector<std::wstring> & file0, const std::vector<std::wstring> & file1) {
-        std::vector<std::wstring> paths = { Path(L"decode0.dat"), Path(L"decode1.dat") };
+        std::vector<std::wstring> paths = { DecodePath(0), DecodePath(1) };
         const std::vector<std::wstring> * texts[] = { &file0, &file1 };
         for (unsigned f = 0; f < 2; ++f) {
             std::vector<TextBytes> records;
@@ -59,7 +66,7 @@ TEST_F(TextDecodeTest, NestedReferencesWaitForTheirInnerStrings) {
     EXPECT_TRUE(TextGetContext()->cacheEntries.Find({ 2, TEXT_LANGUAGE_ENGLISH }));
     EXPECT_TRUE(results.empty());
 
-    WriteFile(Path(L"decode0.dat"), TextFileBuild({ TextRecordRaw(L""), TextRecordRaw(L""), TextRecordRaw(L"inner"),
+    WriteFile(DecodePath(0), TextFileBuild({ TextRecordRaw(L""), TextRecordRaw(L""), TextRecordRaw(L"inner"),
                                                     TextRecordRaw(L"") }));
     Pump();
     EXPECT_EQ(results, std::vector<std::wstring>{ L"outer(inner)" });
@@ -85,7 +92,7 @@ TEST_F(TextDecodeTest, CancelledRequestsStaySilentAndAreReused) {
     Pump();
     EXPECT_TRUE(results.empty());
 
-    WriteFile(Path(L"decode0.dat"), TextFileBuild({ TextRecordRaw(L"zero"), TextRecordRaw(L"one"),
+    WriteFile(DecodePath(0), TextFileBuild({ TextRecordRaw(L"zero"), TextRecordRaw(L"one"),
                                                     TextRecordRaw(L"two"), TextRecordRaw(L"three") }));
     Pump();
     EXPECT_EQ(results, std::vector<std::wstring>{ L"one" });
