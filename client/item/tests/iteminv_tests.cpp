@@ -227,17 +227,17 @@ TEST_F(ItemInventory, GoldAndEquipSpec) {
     EXPECT_EQ(499u, ItemCliGetGoldStorage());
     EXPECT_EQ(4u, TakeBroadcasts().size());
 
-    ItemCliEquipSpec spec;
+    ItemCliEquipSpec equip;
     ASSERT_TRUE(Receive({ 347, 1, 1, 4, 12, 2, 7, 8, 0, 3 }));
     EXPECT_FALSE(ItemCliHasEquipSpec(1));
     ItemCliRequestEquipSpec(1);
     ASSERT_TRUE(Receive({ 347, 1, 2, 4, 12, 2, 7, 8, 0, 3, 5, 13, 9, 1, 2, 3, 4 }));
-    ASSERT_TRUE(ItemCliGetEquipSpec(1, &spec));
-    EXPECT_EQ(2u, spec.count);
-    EXPECT_EQ(12u, spec.entries[0].pvpItem);
-    EXPECT_EQ(8u, spec.entries[0].unlockIds[1]);
-    EXPECT_EQ(3u, spec.entries[1].unlockCount);  // 9 unlocks are clamped to 3
-    EXPECT_EQ(4u, spec.entries[1].color);
+    ASSERT_TRUE(ItemCliGetEquipSpec(1, &equip));
+    EXPECT_EQ(2u, equip.count);
+    EXPECT_EQ(12u, equip.entries[0].pvpItem);
+    EXPECT_EQ(8u, equip.entries[0].unlockIds[1]);
+    EXPECT_EQ(3u, equip.entries[1].unlockCount);  // 9 unlocks are clamped to 3
+    EXPECT_EQ(4u, equip.entries[1].color);
 }
 
 } // namespace
