@@ -78,6 +78,14 @@ qv_wine_up() {
   # Start Wine's own services now, away from CTest: started by a test they
   # would inherit its output pipe and CTest would wait for them to close it.
   "$QV_WINE64" wineboot </dev/null >/dev/null 2>&1 || true
+  # Wine's desktop too, held for the whole run (see testing/win32/qvtestdesktop.cpp).
+  local holder=$QV_BUILD/x86_64/testing/QvTestDesktop.exe ready
+  if [ -f "$holder" ]; then
+    ready=$(mktemp)
+    "$QV_WINE64" "$holder" </dev/null >"$ready" 2>/dev/null &
+    for _ in $(seq 300); do grep -q ready "$ready" && break; sleep 0.1; done
+    rm -f "$ready"
+  fi
 }
 
 qv_wine_down() {
