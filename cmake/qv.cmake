@@ -83,15 +83,18 @@ function(qv_library target)
   endif()
 endfunction()
 
-# qv_test(<target> SOURCES <files...> [LINKS <...>] [TIMEOUT <seconds>] [NO_UNITY] [DESKTOP])
+# qv_test(<target> SOURCES <files...> [LINKS <...>] [TIMEOUT <seconds>] [COST <seconds>] [NO_UNITY] [DESKTOP])
 # DESKTOP: the test activates windows or moves the cursor of the one desktop,
 # so it never runs at once with another such test.
+# COST: about how long the test runs, for the few that take minutes. CTest
+# starts the costliest first; without it, a fresh build folder (no timings of
+# an earlier run) may start a long test last and wait for it alone.
 # A GoogleTest executable run by CTest under Wine.
 function(qv_test target)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "NO_UNITY;DESKTOP" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY;DESKTOP" "TIMEOUT;COST" "SOURCES;LINKS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 900)
   endif()
@@ -101,6 +104,9 @@ function(qv_test target)
   qv_test_code(${target})
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_COST)
+    set_tests_properties(${target} PROPERTIES COST ${ARG_COST})
+  endif()
   if(ARG_DESKTOP)
     set_tests_properties(${target} PROPERTIES RESOURCE_LOCK qv_desktop)
   endif()
