@@ -48,10 +48,14 @@ cmake --build "$QV_BUILD/x86_64" -j "$QV_JOBS"
 bt_phase "x86_64 tests"
 cmake --build "$QV_BUILD/i686" -j "$QV_JOBS"
 bt_phase i686
+# The parsers under the sanitizers, as tools/test.sh runs them.
+fuzz_status=0
+QV_BUILD=$QV_BUILD QV_JOBS=$QV_JOBS bash "$QV_ROOT/testing/fuzz/campaign.sh" --ci || fuzz_status=$?
+bt_phase "fuzz build and run"
 
 qv_wine_up
 bt_phase "wine start"
-(cd "$QV_BUILD/x86_64" && ctest --output-on-failure --timeout 600 -j "$QV_JOBS" "$@") && status=0 || status=$?
+(cd "$QV_BUILD/x86_64" && ctest --output-on-failure --timeout 600 -j "$QV_JOBS" "$@") && status=$fuzz_status || status=$?
 bt_phase "test run"
 
 echo
@@ -63,8 +67,8 @@ rm -f "$bt_times"
 awk -v a="$bt_start" -v b="$(date +%s.%N)" -v c="$bt_cpu_start" -v d="$bt_cpu_now" \
   'BEGIN { printf "  %-20s %8.1f s %8.1f s\n", "total", b - a, d - c }'
 echo "Slowest translation units (compile time from the build logs):"
-for arch in x86_64 i686; do
-  awk -v arch="$arch" -F'\t' '!/^#/ && $4 ~ /\.(obj|gch)$/ {
+for arch in x86_64 i686 fuzz; do
+  awk -v arch="$arch" -F'\t' '!/^#/ && $4 ~ /\.(obj|o|gch)$/ {
       unit = $4; sub(/CMakeFiles\//, "", unit); sub(/\.dir\//, "/", unit)
       printf "%8.1f s  %-6s %s\n", ($2 - $1) / 1000, arch, unit }' "$QV_BUILD/$arch/.ninja_log"
 done | sort -rn | head -10
