@@ -59,9 +59,9 @@ int NetLoaderProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
 void NetOnCreate (const EventRecord *, const void *) {}
 
 // The leave-game resets of the other modules run through recording wrappers
-// (the link wraps them): each adds its call to the stand-ins' call log, where
-// the cinematic stand-in logs its own, and notes what the mission client
-// showed at that moment; then the real reset runs.
+// (the link wraps them): each notes what the mission client showed at that
+// moment and adds its call to the stand-ins' call log (the cinematic
+// stand-in logs its own); then the real reset runs.
 struct NetLeaveStep {
     std::string name;
     bool        versionsLoaded;
@@ -69,10 +69,14 @@ struct NetLeaveStep {
 };
 std::vector<NetLeaveStep> s_netLeaveSteps;
 
-void NetLeaveRecord (const char name[]) {
-    StandInLog("%s", name);
+void NetLeaveSample (const char name[]) {
     bool versionsLoaded = (MissionCliGetContext()->versions.flags & MISSION_VERSIONS_LOADED) != 0;
     s_netLeaveSteps.push_back({ name, versionsLoaded, MissionCliGetMissionId() });
+}
+
+void NetLeaveRecord (const char name[]) {
+    NetLeaveSample(name);
+    StandInLog("%s", name);
 }
 
 std::vector<unsigned> s_netPosted;
@@ -231,6 +235,7 @@ protected:
 } // namespace
 
 extern "C" {
+void __real__Z12CineCliResetv ();
 void __real__Z19CommCliClearSentLogv ();
 void __real__Z13PartyCliResetv ();
 void __real__Z12CharCliResetv ();
@@ -238,6 +243,10 @@ void __real__Z12ItemCliResetv ();
 void __real__Z16GuildCliResetMapv ();
 void __real__Z13TradeCliResetv ();
 
+void __wrap__Z12CineCliResetv () {
+    NetLeaveSample("CineCliReset()");
+    __real__Z12CineCliResetv();
+}
 void __wrap__Z19CommCliClearSentLogv () {
     NetLeaveRecord("CommCliClearSentLog()");
     __real__Z19CommCliClearSentLogv();
@@ -327,7 +336,7 @@ TEST_F(MissionNet, ClosedGameResetsEveryModuleInOrder) {
 
     // The manifests and the mission context went first: every module reset
     // saw the versions cache dropped and the context empty.
-    ASSERT_EQ(order.size() - 1, s_netLeaveSteps.size());
+    ASSERT_EQ(order.size(), s_netLeaveSteps.size());
     for (const NetLeaveStep & step : s_netLeaveSteps) {
         EXPECT_FALSE(step.versionsLoaded) << step.name;
         EXPECT_EQ(MISSION_NONE, step.missionId) << step.name;
