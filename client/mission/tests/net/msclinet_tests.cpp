@@ -29,8 +29,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <string>
 #include <numbers>
+#include <string>
 #include <thread>
 #include <vector>
 
