@@ -174,16 +174,14 @@ protected:
         return false;
     }
 
-    // Runs the context and flushes the sends until pred holds; false after
-    // NET_WAIT_MS of real time.
+    // Runs the context and flushes the send queue (the game connection's
+    // too) until pred holds; false after NET_WAIT_MS of real time.
     bool Pump (const std::function<bool ()> & pred) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NET_WAIT_MS);
         for (;;) {
             EvtSchedulerRun(m_start + m_clock, 1);
             PropContextSet(m_context->prop);
             MsgQueueFlush(m_queue);
-            if (MsgConn * conn = GcApiGetGameConnection())
-                MsgConnFlush(conn);
             if (pred())
                 return true;
             if (std::chrono::steady_clock::now() > deadline)
