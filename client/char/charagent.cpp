@@ -63,6 +63,15 @@ bool CharAgentInOwnParty (uint32_t agent, const CharCliChar & target) {
     return PartyCliFindDisplayEntryByAgent(0, agent) != nullptr;
 }
 
+template <class T>
+T * CharAgentTableGrow (TArray<T *> * table, uint32_t agent, const char operation[]) {
+    if (agent >= CHAR_AGENT_ID_LIMIT) {
+        LogPrintf(LOG_ERROR, "%s (agent %u): Agent id out of range", operation, agent);
+        return nullptr;
+    }
+    return CharCliTableAt(table, agent);
+}
+
 } // namespace
 
 unsigned CharCliAgentPositionOfSlot (unsigned slot) {
@@ -82,19 +91,11 @@ void CharCliAgentsClear (CharCliAgents * state) {
 }
 
 CharCliAgentRecord * CharCliAgentGrow (CharCliAgents * state, uint32_t agent, const char operation[]) {
-    if (agent >= CHAR_AGENT_ID_LIMIT) {
-        LogPrintf(LOG_ERROR, "%s (agent %u): Agent id out of range", operation, agent);
-        return nullptr;
-    }
-    return CharCliTableAt(&state->agents, agent);
+    return CharAgentTableGrow(&state->agents, agent, operation);
 }
 
 CharCliAgentPools * CharCliAgentPoolsGrow (CharCliAgents * state, uint32_t agent, const char operation[]) {
-    if (agent >= CHAR_AGENT_ID_LIMIT) {
-        LogPrintf(LOG_ERROR, "%s (agent %u): Agent id out of range", operation, agent);
-        return nullptr;
-    }
-    return CharCliTableAt(&state->agentPools, agent);
+    return CharAgentTableGrow(&state->agentPools, agent, operation);
 }
 
 CharCliAgentRecord * CharCliAgentFind (CharCliAgents * state, uint32_t agent) {
