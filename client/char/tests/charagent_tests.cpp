@@ -245,6 +245,21 @@ TEST_F(CharAgent, NameChangesReachTheWindowsOnlyForDisplayedAgents) {
     EXPECT_FALSE(Receive({ 153, CHAR_AGENT_ID_LIMIT, 1 }));
 }
 
+TEST_F(CharAgent, NamesComeFromOverrideRecordOrClassInThatOrder) {
+    MonsterClass(1, 0);
+    MakeControlled(10, 5);
+    MakeMonster(30, 1);
+    EXPECT_EQ(std::wstring(CharCliPlayerGetName(5)), CharCliAgentGetName(10));
+    EXPECT_EQ(std::wstring(L"Wolf"), CharCliAgentGetName(30));
+    EXPECT_EQ(std::wstring(TextEncode(3)), CharCliAgentGetName(999));
+    ASSERT_TRUE(Receive({ 154, 30, (uintptr_t) L"Rex" }));
+    ASSERT_TRUE(Receive({ 154, 10, (uintptr_t) L"Stored" }));
+    EXPECT_EQ(std::wstring(L"Rex"), CharCliAgentGetName(30));
+    EXPECT_EQ(std::wstring(L"Stored"), CharCliAgentGetName(10));
+    ASSERT_TRUE(Receive({ 174, (uintptr_t) L"Hidden" }));
+    EXPECT_EQ(std::wstring(CharCliContextGet()->ownNameDisplay.Ptr()), CharCliAgentGetName(10));
+}
+
 TEST_F(CharAgent, LevelAndVisualWordPreferTheRecord) {
     MonsterClass(1, 0, 12);
     MonsterClass(2, 0, 20);
