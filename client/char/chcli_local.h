@@ -3,11 +3,14 @@
 
 #include "base/rtl/array.h"
 #include "base/rtl/list.h"
+#include "client/char/charagent_local.h"
 #include "client/char/charcli.h"
+#include "client/char/charobj.h"
 #include "engine/agent/agdef.h"
 #include "engine/sound/snd.h"
 
 #include <cstdint>
+#include <limits>
 
 // An owned, terminated UTF-16 text; empty (null) when none.
 using CharCliText = TArray<wchar_t>;
@@ -47,13 +50,9 @@ struct CharCliPosition {
     uint32_t word;
 };
 
-// A character agent that exists: made by the owner of the character agent
-// definition, gone with its agent.
-struct CharCliCharacter {
-    TLink                   link;
-    unsigned                agent   = 0;
-    uint32_t                classId = 0;
-};
+// No position: the next position report is sent whatever it holds.
+constexpr CharCliPosition CHAR_POSITION_NONE = { std::numeric_limits<float>::infinity(),
+                                                 std::numeric_limits<float>::infinity(), 0, 0 };
 
 // The score history: per team index, three words per time slice.
 struct CharScore {
@@ -67,12 +66,13 @@ struct CharCliContext {
     CharCliAcctNameData *         acctNameData = nullptr;
     TArray<uint32_t>              scorePoints{ 64 };
     CharCliPosition               compassMarker = {};
-    TList<CharCliCharacter>       characters{ &CharCliCharacter::link };
+    TList<CharCliChar>            characters{ &CharCliChar::m_link };
     uint32_t                      clientFlags = 0;
     TArray<uint32_t>              requestedFiles{ 64 };
     uint32_t                      pendingAction[CHAR_PENDING_ACTIONS] = {};
+    CharCliAgents                 agentState;
     uint32_t                      ownPlayerId = 0;
-    CharCliCharacter *            playerControlledChar = nullptr;
+    CharCliChar *                 playerControlledChar = nullptr;
     uint32_t                      partyValue = 0;
     uint32_t                      mapValue = 0;
     CharCliText                   ownNameOverride{ 32 };
@@ -102,5 +102,24 @@ bool CharScoreSetHistory (CharScore * score, uint32_t sliceCount, uint32_t teamM
 bool CharScoreAddSlice (CharScore * score, uint32_t timeSlice, uint32_t teamMask, unsigned wordCount,
                         const uint32_t words[]);
 
-// The owner of the character agent definition.
-void CharCliCharacterCreate (unsigned agent, uint32_t classValue, FAgentNotify * notifyProc, void ** userData);
+// A table of records made on first use, indexed by an id: the record at the
+// index, the table grown zero-filled to it.
+template <class T>
+T * CharCliTableAt (TArray<T *> * table, uint32_t index) {
+    if (index >= table->Count()) {
+        unsigned count = table->Count();
+        table->SetCount(index + 1);
+        table->ZeroRange(count, index + 1 - count);
+    }
+    T *& entry = (*table)[index];
+    if (!entry)
+        entry = new T;
+    return entry;
+}
+
+template <class T>
+void CharCliTableClear (TArray<T *> * table) {
+    for (T * entry : *table)
+        delete entry;
+    table->Destroy();
+}

@@ -9,15 +9,11 @@
 #include "client/char/chcliui.h"
 #include "engine/frame/frame.h"
 
-#include <limits>
 #include <new>
 
 namespace {
 
 constexpr unsigned CHAR_SOUND_FADE_MS = 500;
-
-constexpr CharCliPosition CHAR_POSITION_NONE = { std::numeric_limits<float>::infinity(),
-                                                 std::numeric_limits<float>::infinity(), 0, 0 };
 
 void CharCliFreeAcctNameData (CharCliContext * context) {
     delete context->acctNameData;
@@ -36,7 +32,7 @@ void * CharCliContextCreate () {
     CharCliContext * context = new (MEM_ALLOC_ZERO(sizeof(CharCliContext))) CharCliContext();
     context->compassMarker   = CHAR_POSITION_NONE;
     context->lastReportedPos = CHAR_POSITION_NONE;
-    AgentDefRegister(QV_AGENTDEF_CHAR, CharCliCharacterCreate);
+    AgentDefRegister(QV_AGENTDEF_CHAR, CharCliAgentDefCreate);
     return context;
 }
 
@@ -46,9 +42,10 @@ void CharCliContextDestroy (void * value) {
     CharCliMonsterClassesClear(context);
     CharCliStopSounds(context);
     CharScoreClear(&context->score);
+    CharCliAgentsClear(&context->agentState);
     // The agent system owns the character objects; they leave the list as
     // their agents go.
-    while (CharCliCharacter * character = context->characters.Head())
+    while (CharCliChar * character = context->characters.Head())
         context->characters.Unlink(character);
     CharCliFreeAcctNameData(context);
     context->~CharCliContext();
@@ -109,6 +106,7 @@ void CharCliReset () {
     CharCliStopSounds(context);
     CharCliMonsterClassesClear(context);
     CharCliPlayersClear(context);
+    CharCliAgentsClear(&context->agentState);
 }
 
 const CharCliAcctNameData * CharCliGetAcctNameData () {

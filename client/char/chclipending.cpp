@@ -22,10 +22,6 @@ int CharCliRecv51 (const wchar_t []) {
     return 1;
 }
 
-int CharCliRecv53 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
 int CharCliRecv54 (unsigned, unsigned) {
     return 1;
 }
@@ -54,10 +50,6 @@ int CharCliRecv59 (unsigned, unsigned, unsigned, unsigned) {
 }
 
 int CharCliRecv60 (const wchar_t [], const wchar_t [], unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv61 (unsigned) {
     return 1;
 }
 
@@ -94,10 +86,6 @@ int CharCliRecv69 (unsigned, unsigned, unsigned) {
 }
 
 int CharCliRecv70 (unsigned, unsigned, const MapPoint &) {
-    return 1;
-}
-
-int CharCliRecv71 (unsigned, unsigned) {
     return 1;
 }
 
@@ -143,10 +131,6 @@ int CharCliRecv82 (unsigned, const MapPoint &, unsigned) {
 }
 
 int CharCliRecv83 (unsigned, const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv91 (unsigned, unsigned, unsigned) {
     return 1;
 }
 
@@ -203,23 +187,6 @@ int CharCliRecv104 (unsigned) {
 }
 
 int CharCliRecv107 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv108 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv109 (unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned,
-                    unsigned) {
-    return 1;
-}
-
-int CharCliRecv110 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv112 (unsigned) {
     return 1;
 }
 
@@ -335,10 +302,6 @@ int CharCliRecv145 (unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv146 (unsigned, unsigned) {
-    return 1;
-}
-
 int CharCliRecv147 (unsigned, const uint32_t [], unsigned, const uint32_t [], unsigned, const uint32_t [], unsigned,
                     const uint32_t [], unsigned, const uint32_t []) {
     return 1;
@@ -364,19 +327,7 @@ int CharCliRecv152 (unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv153 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv154 (unsigned, const wchar_t []) {
-    return 1;
-}
-
 int CharCliRecv155 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv156 (unsigned, unsigned, unsigned) {
     return 1;
 }
 
@@ -384,53 +335,11 @@ int CharCliRecv157 (unsigned, const wchar_t [], unsigned, const wchar_t []) {
     return 1;
 }
 
-int CharCliRecv159 (uint32_t value, unsigned agent, unsigned agent2, uint32_t value2) {
-    StandInLog("CharCliRecv159(%u, %u, %u, %u)", value, agent, agent2, value2);
-    return 1;
-}
-
-int CharCliRecv160 (const MapPoint &, unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv162 (uint32_t value, unsigned agent, unsigned agent2, uint32_t value2) {
-    StandInLog("CharCliRecv162(%u, %u, %u, %u)", value, agent, agent2, value2);
-    return 1;
-}
-
-int CharCliRecv163 (unsigned, const MapPoint &, unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
 int CharCliRecv164 (unsigned, const wchar_t []) {
     return 1;
 }
 
-int CharCliRecv165 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv166 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv167 (const MapPoint &, unsigned) {
-    return 1;
-}
-
-int CharCliRecv168 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv169 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
 int CharCliRecv170 () {
-    return 1;
-}
-
-int CharCliRecv173 (unsigned, unsigned) {
     return 1;
 }
 
@@ -475,10 +384,6 @@ int CharCliRecv187 (unsigned) {
 }
 
 int CharCliRecv188 (unsigned, const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv189 (unsigned) {
     return 1;
 }
 
@@ -651,14 +556,6 @@ int CharCliRecv238 (unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv239 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv240 (unsigned, unsigned) {
-    return 1;
-}
-
 int CharCliRecv242 (unsigned, unsigned, unsigned, const wchar_t []) {
     return 1;
 }
@@ -671,19 +568,11 @@ int CharCliRecv245 (uint32_t, const uint32_t [8], const wchar_t [], const wchar_
     return 1;
 }
 
-int CharCliRecv247 (unsigned) {
-    return 1;
-}
-
 int CharCliRecv249 (unsigned, const uint32_t []) {
     return 1;
 }
 
 int CharCliRecv250 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv251 (unsigned, unsigned) {
     return 1;
 }
 

@@ -10,6 +10,7 @@
 enum : unsigned {
     UI_MSG_AGENT_CHAR_CREATED                = 0x10000007,  // value: agent
     UI_MSG_CHAR_SPEECH                       = 0x1000000C,  // record
+    UI_MSG_PLAYER_ID_CHANGED                 = 0x10000012,  // record: {player id}
     UI_MSG_CONTROLLED_CHAR_INIT              = 0x10000013,  // none
     UI_MSG_AGENT_MONOLOG                     = 0x10000017,  // record
     UI_MSG_CHAR_RECORD_CHANGED               = 0x1000001E,  // record
@@ -33,6 +34,7 @@ enum : unsigned {
     UI_MSG_REQUEST_ROOT_NOTICE               = 0x10000045,  // record
     UI_MSG_EFFECT_ADDED                      = 0x10000046,  // record
     UI_MSG_AGENT_NAME_CHANGED                = 0x10000048,  // value: player id
+    UI_MSG_CONTROLLED_MOVE_STOPPED           = 0x1000004F,  // none
     UI_MSG_OPEN_SKILL_CAPTURE                = 0x10000052,  // record
     UI_MSG_SKILL_CAPTURE_DONE                = 0x10000053,  // record
     UI_MSG_SKILL_REPLACED                    = 0x10000054,  // value: skill

@@ -206,10 +206,9 @@ TEST_F(CharMsg, EveryReceiveRowIsWired) {
     }
     MsgChannelRelease(channel);
     EXPECT_EQ(202u, rows);
-    // The logging rows show that the messages got through.
+    // Agent event 0 of agents 158 and 159 shows that the messages got through.
     std::vector<std::string> lines = StandInTake();
-    for (const char * line : { "CharCliRecv159(0, 0, 0, 0)", "CharCliRecv162(0, 0, 0, 0)" })
-        EXPECT_EQ(2, std::count(lines.begin(), lines.end(), line)) << line;
+    EXPECT_EQ(2, std::count(lines.begin(), lines.end(), "AvCharUpdateEquipment(0, 0)"));
 }
 
 // The plain rows' template hands the record's words over in order.
@@ -228,14 +227,16 @@ TEST_F(CharMsg, PlainRowsForwardTheirWordsInOrder) {
 
 TEST_F(CharMsg, SharedHandlersGetTheMissingFieldsAsZero) {
     EXPECT_TRUE(Receive({ 114, 3, 20, 1, 2, 5, 6, 7, 1 }));
-    EXPECT_TRUE(Receive({ 158, 4, 31, 9 }));
-    EXPECT_TRUE(Receive({ 159, 4, 31, 32, 9 }));
-    EXPECT_TRUE(Receive({ 161, 5, 33, 8 }));
+    EXPECT_TRUE(Receive({ 158, 20, 31, 9 }));
+    EXPECT_TRUE(Receive({ 159, 20, 31, 32, 9 }));
+    EXPECT_TRUE(Receive({ 161, 52, 33, 0x3F800000 }));
+    EXPECT_TRUE(Receive({ 162, 52, 33, 34, 0x3F800000 }));
     EXPECT_EQ((std::vector<std::string>{
                   "CharCliRecv115(3, 20, 1, 2, 5, 6, 7, 1, look zero, <null>)",
-                  "CharCliRecv159(4, 31, 0, 9)",
-                  "CharCliRecv159(4, 31, 32, 9)",
-                  "CharCliRecv162(5, 33, 0, 8)",
+                  "AvCharEffect9(31, 0, 9)",
+                  "AvCharEffect9(31, 32, 9)",
+                  "AvCharEffect11(33, 0, 0, 1, 0, 0)",
+                  "AvCharEffect11(33, 34, 0, 1, 0, 0)",
               }),
               StandInTake());
 }

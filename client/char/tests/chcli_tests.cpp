@@ -371,10 +371,10 @@ TEST_F(CharCli, CharacterAgentsReachTheirOwner) {
     AgentStandInReset();
     AgentStandInCreate(31, QV_AGENTDEF_CHAR, CHAR_CLASS_PLAYER_BASE + 5);
     AgentStandInCreate(32, 2, 0);
-    const TList<CharCliCharacter> & characters = CharCliContextGet()->characters;
+    const TList<CharCliChar> & characters = CharCliContextGet()->characters;
     ASSERT_TRUE(characters.Head());
-    EXPECT_EQ(31u, characters.Head()->agent);
-    EXPECT_EQ(CHAR_CLASS_PLAYER_BASE + 5, characters.Head()->classId);
+    EXPECT_EQ(31u, characters.Head()->m_agent);
+    EXPECT_EQ(CHAR_CLASS_PLAYER_BASE + 5, characters.Head()->m_classId);
     EXPECT_EQ(characters.Head(), characters.Tail());
     unsigned defId    = 0;
     void *   userData = nullptr;
@@ -385,8 +385,9 @@ TEST_F(CharCli, CharacterAgentsReachTheirOwner) {
     EXPECT_FALSE(characters.Head());
     EXPECT_EQ(0, AgentIsValid(31));
     AgentStandInDestroy(32);
-    EXPECT_EQ((std::vector<std::string>{ "AgentCreate(31, 1, 0x30000005)", "AgentCreate(32, 2, 0x00000000)",
-                                         "AgentDestroy(31)", "AgentDestroy(32)" }),
+    EXPECT_EQ((std::vector<std::string>{ "AgentCreate(31, 1, 0x30000005)", "AvCreateCharViewEx(31, 0x30000005, 5)",
+                                         "AgentCreate(32, 2, 0x00000000)", "AgentDestroy(31)", "AvDestroyView(31)",
+                                         "AgentDestroy(32)" }),
               StandInLines());
 }
 

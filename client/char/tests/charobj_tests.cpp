@@ -1,0 +1,258 @@
+#include "client/char/tests/charagenttest.h"
+
+#include "client/char/chcliui.h"
+#include "client/mission/mscli_local.h"
+#include "engine/present/avchar.h"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+
+namespace {
+
+constexpr float CHAR_TEST_PI = std::numbers::pi_v<float>;
+
+class CharObj : public CharAgentTest {
+protected:
+    void SetUp () override {
+        CharAgentTest::SetUp();
+        m_char = MakeControlled(10, 5);
+    }
+    // The moves the agent was told to make since the log was last taken.
+    static std::vector<std::string> Moves () {
+        std::vector<std::string> moves;
+        for (const std::string & line : StandInTake())
+            if (line.rfind("AgentMoveToPoint(", 0) == 0 || line.rfind("AgentRotateTo(", 0) == 0)
+                moves.push_back(line);
+        return moves;
+    }
+    // The facing reports sent: {angle, speed}.
+    std::vector<std::pair<float, float>> Facings () {
+        std::vector<std::pair<float, float>> facings;
+        for (const GameStateSent & sent : TakeSent())
+            if (sent.id == 62)
+                facings.emplace_back(std::bit_cast<float>(sent.Word(1)), std::bit_cast<float>(sent.Word(2)));
+        return facings;
+    }
+    void Path (std::initializer_list<MapPoint> points) {
+        std::vector<MapPoint> copy(points);
+        MapStandInSetPath((unsigned) copy.size(), copy.data());
+    }
+
+    CharCliChar * m_char = nullptr;
+};
+
+TEST_F(CharObj, WalkingSpeedFollowsTheFacingModeAndTheDirection) {
+    struct {
+        unsigned    mode;
+        float       firstX;
+        const char * speed;
+    } const cases[] = {
+        { 1, 10.0f, "1" },      { 2, 10.0f, "1" },      { 4, 10.0f, "0.66" },  { 6, 10.0f, "0.66" },
+        { 7, 10.0f, "0.75" },   { 8, 10.0f, "0.75" },   { 1, -10.0f, "0.33" }, { 4, -10.0f, "0.2178" },
+    };
+    uint32_t sequence = 0;
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.mode);
+        // The point within distance 1 of the start is dropped.
+        Path({ { 0.5f, 0.0f, 0, 0 }, { c.firstX, 0.0f, 0, 0 }, { 20.0f, 0.0f, 0, 0 } });
+        EXPECT_EQ(1, m_char->CharWalk({ 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 20.0f, 0.0f }, c.mode));
+        ++sequence;
+        char expected[96];
+        snprintf(expected, sizeof(expected), "AgentMoveToPoint(10, %g, 0, 0, %s, 0, %u)", c.firstX, c.speed, sequence);
+        EXPECT_EQ(std::vector<std::string>{ expected }, Moves());
+        EXPECT_EQ(20.0f, m_char->m_path[0].x);
+        EXPECT_TRUE(std::isinf(m_char->m_path[1].x));
+        EXPECT_TRUE(std::isinf(CharCliContextGet()->lastReportedPos.x));
+    }
+}
+
+TEST_F(CharObj, MoveFinishedContinuesThePathOnlyForTheCurrentMove) {
+    Path({ { 10.0f, 0.0f, 0, 0 }, { 10.0f, 10.0f, 0, 0 }, { 20.0f, 10.0f, 0, 0 } });
+    ASSERT_EQ(1, m_char->CharWalk({ 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 20.0f, 0.0f }, 1));
+    StandInLogClear();
+    // The agent reached the first point: the next leg goes straight up, at
+    // the floor of the direction factor.
+    AgentStandInSetPosition(10, { 10.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.0f, 0.0f });
+    AgentStandInNotify(10, AGENT_NOTIFY_MOVE_DONE, 1);
+    EXPECT_EQ(std::vector<std::string>{ "AgentMoveToPoint(10, 10, 10, 0, 0.33, 0, 2)" }, Moves());
+    EXPECT_EQ(20.0f, m_char->m_path[0].x);
+
+    // A token of an older move resets the path.
+    AgentStandInNotify(10, AGENT_NOTIFY_MOVE_DONE, 1);
+    EXPECT_TRUE(Moves().empty());
+    EXPECT_EQ(0u, m_char->m_moveSequence);
+    for (const MapPoint & point : m_char->m_path)
+        EXPECT_TRUE(std::isinf(point.x) && std::isinf(point.y));
+}
+
+TEST_F(CharObj, NoPathReturnsZeroAndTheStopIsBroadcast) {
+    Watch(UI_MSG_CONTROLLED_MOVE_STOPPED, {});
+    Path({ { 0.5f, 0.0f, 0, 0 } });
+    EXPECT_EQ(0, m_char->CharWalk({ 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 20.0f, 0.0f }, 1));
+    EXPECT_EQ(0, m_char->CharMoveToPoint({ 30.0f, 0.0f, 0, 0 }));
+    EXPECT_TRUE(TakeBroadcasts().empty());
+    m_char->CharStopMoving();
+    EXPECT_EQ(1u, TakeBroadcasts().size());
+    // A click next to the agent moves nothing but succeeds.
+    StandInLogClear();
+    EXPECT_EQ(1, m_char->CharMoveToPoint({ 0.5f, 0.0f, 0, 0 }));
+    EXPECT_TRUE(Moves().empty());
+    // A click with a path moves facing the way it goes.
+    Path({ { 10.0f, 0.0f, 0, 0 }, { 30.0f, 0.0f, 0, 0 } });
+    EXPECT_EQ(1, m_char->CharMoveToPoint({ 30.0f, 0.0f, 0, 0 }));
+    EXPECT_EQ(std::vector<std::string>{ "AgentMoveToPoint(10, 10, 0, 0, 1, 1, 1)" }, Moves());
+    EXPECT_EQ(30.0f, m_char->m_path[0].x);
+}
+
+TEST_F(CharObj, FacingCheckTurnsOnlyForAClearDifference) {
+    m_char->CharSetFacingEnabled(true);
+    struct {
+        float angle;
+        float speed;  // 0: no turn
+    } const cases[] = {
+        { 0.04f * CHAR_TURN_RATE, 0.0f },
+        { CHAR_TEST_PI / 6.0f, 0.5f },
+        { CHAR_TEST_PI / 3.0f, 1.0f },
+        { -2.0f * CHAR_TEST_PI / 3.0f, 1.0f },
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.angle);
+        TakeSent();
+        m_char->CharSetMoveDirection({ std::cos(c.angle), std::sin(c.angle) });
+        AgentStandInAdvance(249);
+        EXPECT_TRUE(Facings().empty());
+        AgentStandInAdvance(1);
+        std::vector<std::pair<float, float>> facings = Facings();
+        std::vector<std::string>             moves   = Moves();
+        if (c.speed == 0.0f) {
+            EXPECT_TRUE(facings.empty());
+            EXPECT_TRUE(moves.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, facings.size());
+        EXPECT_NEAR(c.angle, facings[0].first, 1e-5f);
+        EXPECT_FLOAT_EQ(c.speed, facings[0].second);
+        char expected[96];
+        snprintf(expected, sizeof(expected), "AgentRotateTo(10, %g, %g, 0)", facings[0].first,
+                 c.speed * CHAR_TURN_RATE);
+        EXPECT_EQ(std::vector<std::string>{ expected }, moves);
+    }
+    // Not while the agent moves: the check waits for it.
+    AgentStandInSetPosition(10, { 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 1.0f, 0.0f });
+    m_char->CharSetMoveDirection({ 0.0f, 1.0f });
+    AgentStandInAdvance(250);
+    EXPECT_TRUE(Facings().empty());
+    AgentStandInSetPosition(10, { 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.0f, 0.0f });
+    AgentStandInAdvance(250);
+    EXPECT_EQ(1u, Facings().size());
+}
+
+TEST_F(CharObj, TurningReportsEachNewInputOnce) {
+    m_char->CharTurn(0.5f);
+    m_char->CharTurn(0.5f);
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ((std::vector<std::pair<float, float>>{ { inf, 0.5f } }), Facings());
+    m_char->CharTurn(-1.0f);
+    m_char->CharTurn(0.0f);
+    EXPECT_EQ((std::vector<std::pair<float, float>>{ { -inf, 1.0f }, { 0.0f, 1.0f } }), Facings());
+    EXPECT_EQ((std::vector<std::string>{ "AgentRotateTo(10, inf, 1.0472, 0)", "AgentRotateTo(10, inf, 1.0472, 0)",
+                                         "AgentRotateTo(10, -inf, 2.0944, 0)" }),
+              Moves());
+    // A dead agent does not turn.
+    Status(10, 0x10);
+    StandInLogClear();
+    m_char->CharTurn(1.0f);
+    EXPECT_TRUE(Facings().empty());
+    EXPECT_TRUE(Moves().empty());
+}
+
+TEST_F(CharObj, DirectionRefreshRearmsOnlyWithinTwoSecondsAcrossTheClockWrap) {
+    AgentStandInSetTime(0xFFFFFC00);
+    Path({ { 10.0f, 0.0f, 0, 0 } });
+    ASSERT_EQ(1, m_char->CharMoveToPoint({ 10.0f, 0.0f, 0, 0 }));
+    for (unsigned step = 0; step < 19; ++step)
+        AgentStandInAdvance(100);
+    EXPECT_TRUE(m_char->m_timerBits & 2);
+    AgentStandInAdvance(100);  // 2000 ms since the last update
+    EXPECT_FALSE(m_char->m_timerBits & 2);
+    EXPECT_FALSE(m_char->scheduled);
+
+    // While the agent moves each refresh takes its velocity as the direction
+    // and keeps the refresh alive.
+    ASSERT_EQ(1, m_char->CharMoveToPoint({ 10.0f, 0.0f, 0, 0 }));
+    AgentStandInSetPosition(10, { 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.0f, 3.0f });
+    for (unsigned step = 0; step < 30; ++step)
+        AgentStandInAdvance(100);
+    EXPECT_TRUE(m_char->m_timerBits & 2);
+    EXPECT_EQ(3.0f, m_char->m_moveDir.y);
+    EXPECT_EQ(AgentGetSyncTimeMs(), m_char->m_lastDirUpdateMs);
+}
+
+TEST_F(CharObj, ControlledDestroyClearsTheControlledCharacter) {
+    CharCliContextGet()->lastReportedPos = { 1.0f, 2.0f, 0, 0 };
+    StandInLogClear();
+    AgentStandInDestroy(10);
+    EXPECT_FALSE(CharCliContextGet()->playerControlledChar);
+    EXPECT_TRUE(std::isinf(CharCliContextGet()->lastReportedPos.x));
+    EXPECT_EQ((std::vector<std::string>{ "AgentDestroy(10)", "AvDestroyView(10)" }), StandInTake());
+
+    // Another team's player: its record of the views goes too.
+    Player(6, 11);
+    Make(11, CHAR_CLASS_PLAYER_BASE + 6, OTHER_TEAM);
+    StandInLogClear();
+    AgentStandInDestroy(11);
+    EXPECT_EQ((std::vector<std::string>{ "AgentDestroy(11)", "AvCharResetRecord(11)", "AvDestroyView(11)" }),
+              StandInTake());
+}
+
+TEST_F(CharObj, TeamMismatchIsLoggedAndTheAgentStillBecomesControlled) {
+    Watch(UI_MSG_PLAYER_ID_CHANGED, { GsField::WORD });
+    Watch(UI_MSG_CONTROLLED_CHAR_INIT, {});
+    Player(7, 12);
+    CharCliChar * other = Make(12, CHAR_CLASS_PLAYER_BASE + 7, OTHER_TEAM);
+    StandInLogClear();
+    AgentStandInNotify(12, AGENT_NOTIFY_CONTROLLED, 3);
+    EXPECT_EQ(other, CharCliContextGet()->playerControlledChar);
+    EXPECT_EQ(7u, CharCliContextGet()->ownPlayerId);
+    EXPECT_TRUE(other->m_flags & FLAG_CONTROLLED);
+    std::vector<GameStateBroadcast> broadcasts = TakeBroadcasts();
+    ASSERT_EQ(2u, broadcasts.size());
+    EXPECT_EQ(UI_MSG_CONTROLLED_CHAR_INIT, broadcasts[0].msgId);
+    EXPECT_EQ(std::vector<uint32_t>{ 7 }, broadcasts[1].words);
+    EXPECT_EQ((std::vector<std::string>{ "AgentNotify(12, 2, 3)", "AvSetControlledAgent(12)" }), StandInTake());
+}
+
+TEST_F(CharObj, DeathStopsTheAgentAndRevivalArmsTheFacingCheck) {
+    m_char->CharTurn(0.5f);
+    StandInLogClear();
+    Status(10, 0x10);
+    EXPECT_EQ((std::vector<std::string>{ "AvCharSetStatusFlags(10, 16)", "AgentStopMove(10, 0)",
+                                         "AgentStopRotate(10, 0)" }),
+              StandInTake());
+    EXPECT_EQ(0.0f, m_char->m_turnRate);
+    EXPECT_FALSE(m_char->m_timerBits & 1);
+    Status(10, 0);
+    EXPECT_TRUE(m_char->m_timerBits & 1);
+    EXPECT_EQ(AgentGetSyncTimeMs() + 250, m_char->m_facingDueMs);
+}
+
+TEST_F(CharObj, MonsterClassFlagsAndDisplayRecordsReachTheObject) {
+    MissionCliGetContext()->map = MISSION_MAP_GAME;
+    MonsterClass(3, 0x1010);
+    ASSERT_TRUE(Receive({ 169, 40, OWN_TEAM, CHAR_CLASS_MONSTER_BASE + 3 }));
+    CharCliChar * monster = MakeMonster(40, 3);
+    EXPECT_EQ(CHAR_FLAG_NO_TURN | CHAR_FLAG_CLASS_ALLY | CHAR_FLAG_DISPLAYED, monster->m_flags);
+    // Its record stays while its display record does.
+    ASSERT_TRUE(Receive({ 153, 40, 0x01000000 }));
+    AgentStandInDestroy(40);
+    EXPECT_TRUE(CharCliAgentFind(&CharCliContextGet()->agentState, 40));
+    MakeMonster(41, 3);
+    ASSERT_TRUE(Receive({ 153, 41, 0x01000000 }));
+    AgentStandInDestroy(41);
+    EXPECT_FALSE(CharCliAgentFind(&CharCliContextGet()->agentState, 41));
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// The agent views' entry points for one character: actions, effects and
+// settings that the character client hands on from the server's agent events
+// and equipment messages. Stand-in until the presentation module is built:
+// every call is recorded in the stand-in call log.
+
+#include <cstdint>
+
+#include "engine/map/map.h"
+
+void AvCharAction0 (unsigned agent);
+void AvCharAction1 (unsigned agent);
+void AvCharAction2 (unsigned agent);
+void AvCharAction3 (unsigned agent, unsigned source, uint32_t value);
+void AvCharAction5 (unsigned agent, uint32_t value, uint32_t a, uint32_t b);
+void AvCharAction6 (unsigned agent, uint32_t value, uint32_t a);
+void AvCharAction7 (unsigned agent, uint32_t value, uint32_t a);
+void AvCharAction8 (unsigned agent, uint32_t value, uint32_t a);
+// position: 0..8, the view's equipment positions.
+void AvCharAction9 (unsigned agent, unsigned position, uint32_t item);
+void AvCharAction11 (unsigned agent, const MapPoint & point, float value, uint32_t a, uint32_t b);
+void AvCharAction12 (unsigned agent, uint32_t a, uint32_t b);
+void AvCharAction13 (unsigned agent, uint32_t value);
+void AvCharAction15 (unsigned agent);
+void AvCharAction17 (unsigned agent);
+void AvCharAction18 (unsigned agent);
+void AvCharAction19 (unsigned agent);
+void AvCharAction21 (unsigned agent, unsigned source, uint32_t value);
+void AvCharAction22 (unsigned agent);
+void AvCharAction23 (unsigned agent);
+void AvCharAction24 (unsigned agent, float value);
+void AvCharAction25 (unsigned agent, unsigned source, uint32_t value);
+void AvCharAction27 (unsigned agent, unsigned position);
+
+// on: 1 adds the effect, 0 removes it.
+void AvCharEffect0 (unsigned agent, uint32_t effect, unsigned on);
+void AvCharEffect1 (unsigned agent);
+void AvCharEffect2 (unsigned agent, unsigned source, float value, uint32_t pendingSource, unsigned kind);
+void AvCharEffect3 (unsigned agent, uint32_t value);
+void AvCharEffect7 (unsigned agent, unsigned source, uint32_t value);
+// Queues the allegiance update.
+void AvCharEffect8 (unsigned agent, unsigned allegiance);
+void AvCharEffect9 (unsigned agent, unsigned source, uint32_t value);
+void AvCharEffect10 (const MapPoint & point, unsigned agent, unsigned a, unsigned b, unsigned c);
+void AvCharEffect11 (unsigned agent, unsigned source, unsigned kind, float value, uint32_t pendingSource,
+                     unsigned flag);
+void AvCharEffect12 (unsigned agent, unsigned stat, float fraction, float rate);
+void AvCharEffect13 (unsigned agent, unsigned stat, uint32_t value);
+void AvCharEffect14 (unsigned agent, unsigned stat, uint32_t value);
+void AvCharEffect15 (unsigned agent, unsigned stat, float rate);
+void AvCharEffect16 (unsigned agent, unsigned stat, float value);
+void AvCharEffect19 (unsigned agent, float value);
+
+void AvCharSetGlow (unsigned agent, uint32_t glow);
+void AvCharSetModelId (unsigned agent, uint32_t modelId);
+void AvCharForceModelId (unsigned agent, uint32_t modelId);
+void AvCharSetLevel (unsigned agent, uint32_t level);
+void AvCharSetLevelEffect (unsigned agent, uint32_t level);
+void AvCharSetStatValue (unsigned agent, unsigned stat, float fraction);
+void AvCharSetTeam (unsigned agent, uint32_t team);
+void AvCharSetByte7 (unsigned agent, uint32_t value);
+void AvCharSetStatusFlags (unsigned agent, uint32_t flags);
+void AvCharUpdateStatusFlags (unsigned agent, uint32_t flags);
+void AvCharSetAttackTiming (unsigned agent, float base, float modifier);
+void AvCharSetVisible (unsigned agent, unsigned visible);
+void AvCharShowNpcBang (unsigned agent, uint32_t marker);
+void AvCharEndPendingEffects (unsigned agent);
+void AvCharFlagNextAction (unsigned agent);
+void AvCharPlaySound (unsigned agent, const wchar_t path[], unsigned flags);
+void AvCharUpdateEquipment (unsigned agent, uint32_t value);
+
+void AvGadgetAnimate (unsigned agent, const MapPoint & point, float value, uint32_t a, uint32_t b);
+void AvGadgetAction (unsigned agent, uint32_t a, uint32_t b);
+
+// Bit 1 of the agent-view manager's state flags.
+bool AvManagerTestFlag1 ();
+void AvStandInSetManagerFlag1 (bool set);
