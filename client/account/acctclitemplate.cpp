@@ -1,8 +1,7 @@
 // The build template store. Loading a type only lists its folder tree; a
 // template's file is read when the template is first asked for. Names come
 // from the player and from other players' template links, and become paths
-// below the type's folder: cleaning keeps them there (no drive, no dots, no
-// leading or doubled backslash).
+// below the type's folder once cleaned (AccountTemplateCleanName).
 
 #include "client/account/acctcli_local.h"
 
@@ -44,38 +43,6 @@ void AcctSetError (unsigned * error, unsigned code) {
 
 void AcctBroadcastId (unsigned msgId, unsigned id) {
     AcctBroadcast(msgId, FrameMsgFromValue(id));
-}
-
-bool AcctIsNameBlank (wchar_t ch) {
-    return ch <= 32;
-}
-
-bool AcctIsNameDropped (wchar_t ch) {
-    return ch < 32 || (ch && StrChr(L".*:/<>|\"?", ch));
-}
-
-void AcctTrimTrailing (wchar_t name[], unsigned * length) {
-    while (*length && (AcctIsNameBlank(name[*length - 1]) || name[*length - 1] == L'\\'))
-        name[--*length] = 0;
-}
-
-// The name as it may be stored and used as a path: empty when nothing is left.
-void AcctCleanName (wchar_t dest[OS_MAX_PATH], const wchar_t source[]) {
-    while (*source && AcctIsNameBlank(*source))
-        ++source;
-    while (*source == L'.')
-        ++source;
-    unsigned length = 0;
-    for (; *source && length < OS_MAX_PATH - 1; ++source) {
-        if (AcctIsNameDropped(*source))
-            continue;
-        // Empty components would make the name absolute or a share.
-        if (*source == L'\\' && (!length || dest[length - 1] == L'\\'))
-            continue;
-        dest[length++] = *source;
-    }
-    dest[length] = 0;
-    AcctTrimTrailing(dest, &length);
 }
 
 void AcctFolderPath (unsigned type, wchar_t path[OS_MAX_PATH]) {
@@ -178,7 +145,7 @@ template <class F> void AcctScan (unsigned type, unsigned flags, F && onEntry) {
 void AcctScanDirs (unsigned type) {
     AcctScan(type, PATH_FIND_DIRS | PATH_FIND_RECURSE, [type] (const wchar_t relative[]) {
         wchar_t name[OS_MAX_PATH];
-        AcctCleanName(name, relative);
+        AccountTemplateCleanName(name, relative);
         if (!name[0] || AcctHasDir(name, type))
             return;
         AccountTemplateDir * dir = new (MEM_ALLOC_ZERO(sizeof(AccountTemplateDir))) AccountTemplateDir();
@@ -196,7 +163,7 @@ void AcctScanTemplates (unsigned type) {
         wchar_t name[OS_MAX_PATH];
         StrCopy(bare, relative, OS_MAX_PATH);
         bare[PathGetExtension(relative) - relative] = 0;
-        AcctCleanName(name, bare);
+        AccountTemplateCleanName(name, bare);
         if (name[0] && !AcctFindRecord(name, ACCOUNT_TEMPLATE_STORE_LOCAL, type))
             AcctAddRecord(name, ACCOUNT_TEMPLATE_STORE_LOCAL, type);
     });
@@ -253,7 +220,7 @@ bool AcctSave (unsigned store, unsigned type, const wchar_t name[], const Accoun
     ASSERT(name);
     AcctSetError(error, ACCOUNT_TEMPLATE_ERR_NONE);
     wchar_t clean[OS_MAX_PATH];
-    AcctCleanName(clean, name);
+    AccountTemplateCleanName(clean, name);
     if (!clean[0]) {
         AcctSetError(error, ACCOUNT_TEMPLATE_ERR_NAME);
         return false;
