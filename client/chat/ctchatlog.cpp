@@ -148,7 +148,8 @@ void ChatLogSave () {
     TArray<wchar_t> text;
     for (unsigned i = 0; i < CHAT_LOG_LINES; ++i) {
         const ChatLogLine * line = CtLineAt(i);
-        if (!line || ChatIsCommTypeHidden(line->commType))
+        // Lines arrive on whatever channel the chat stream names.
+        if (!line || (line->commType < COMM_TYPES && ChatIsCommTypeHidden(line->commType)))
             continue;
         TextAppendCodedToBuffer(&text, line->text);
         TextAppendToBuffer(&text, CT_STRING_LINE_BREAK);

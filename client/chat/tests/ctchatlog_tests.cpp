@@ -199,7 +199,7 @@ TEST_F(ChatLog, FileNumbersFollowTheHighestOrFillAGap) {
 
 TEST_F(ChatLog, SaveWritesVisibleLinesAsUtf16WithCrLf) {
     ChatLogAdd(TextEncode(CT_TEST_STRING_A), 0);
-    ChatLogAdd(TextEncode(CT_TEST_STRING_B), 2);
+    ChatLogAdd(TextEncode(CT_TEST_STRING_B), 20);
     ChatLogSave();
     std::string first = WaitForFile(Dumps() / "qv001.txt");
     EXPECT_EQ(first, Utf16(std::wstring(L"a\r\n\r\nb\r\n\r\n") + L'\0'));
@@ -208,7 +208,8 @@ TEST_F(ChatLog, SaveWritesVisibleLinesAsUtf16WithCrLf) {
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].first, 10u);
 
-    // Comm type 0 hidden: out of the file, still in the ring.
+    // Comm type 0 hidden: out of the file, still in the ring; a channel
+    // beyond the comm types has no hide flag.
     PrefSetFlag(ChatGetCommTypePrefFlag(0), 1);
     EXPECT_NE(ChatIsCommTypeHidden(0), 0u);
     ChatLogSave();
