@@ -4,6 +4,8 @@
 
 #include "client/account/acctcli_local.h"
 
+#include "base/rtl/str.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -25,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t * data, size_t size) {
         abort();
     for (size_t i = 0; i < length; ++i) {
         wchar_t ch = clean[i];
-        if (ch < 32 || wcschr(L".*:/<>|\"?", ch))
+        if (ch < 32 || StrChr(L".*:/<>|\"?", ch))
             abort();
         if (ch == L'\\' && (i == 0 || i + 1 == length || clean[i - 1] == L'\\'))
             abort();
