@@ -214,6 +214,15 @@ unsigned AcctEnsureRead (AccountTemplateRecord * record) {
     return AcctReadFile(record);
 }
 
+// The template of the type with its data read, or null with the error.
+const AccountTemplateRecord * AcctGetRead (unsigned templateId, unsigned type, unsigned * error) {
+    AccountTemplateRecord * record = AcctGetRecord(templateId);
+    AcctCheckType(record, type);
+    unsigned result = AcctEnsureRead(record);
+    AcctSetError(error, result);
+    return result == ACCOUNT_TEMPLATE_ERR_NONE ? record : nullptr;
+}
+
 bool AcctSave (unsigned store, unsigned type, const wchar_t name[], const AccountTemplateData & data,
                bool allowOverwrite, unsigned * error) {
     AcctCheckStore(store);
@@ -389,28 +398,20 @@ unsigned AccountCliTemplateGetCodeType (const wchar_t codeText[]) {
 
 bool AccountCliTemplateGetSkill (unsigned templateId, AccountTemplateDataSkill * out, unsigned * error) {
     ASSERT(out);
-    AccountTemplateRecord * record = AcctGetRecord(templateId);
-    AcctCheckType(record, ACCOUNT_TEMPLATE_TYPE_SKILL);
     MemZero(out, sizeof(*out));
-    unsigned result = AcctEnsureRead(record);
-    AcctSetError(error, result);
-    if (result != ACCOUNT_TEMPLATE_ERR_NONE)
-        return false;
-    *out = record->data.skill;
-    return true;
+    const AccountTemplateRecord * record = AcctGetRead(templateId, ACCOUNT_TEMPLATE_TYPE_SKILL, error);
+    if (record)
+        *out = record->data.skill;
+    return record != nullptr;
 }
 
 bool AccountCliTemplateGetEquip (unsigned templateId, AccountTemplateDataEquip * out, unsigned * error) {
     ASSERT(out);
-    AccountTemplateRecord * record = AcctGetRecord(templateId);
-    AcctCheckType(record, ACCOUNT_TEMPLATE_TYPE_EQUIP);
     MemZero(out, sizeof(*out));
-    unsigned result = AcctEnsureRead(record);
-    AcctSetError(error, result);
-    if (result != ACCOUNT_TEMPLATE_ERR_NONE)
-        return false;
-    *out = record->data.equip;
-    return true;
+    const AccountTemplateRecord * record = AcctGetRead(templateId, ACCOUNT_TEMPLATE_TYPE_EQUIP, error);
+    if (record)
+        *out = record->data.equip;
+    return record != nullptr;
 }
 
 bool AccountCliTemplateSaveSkill (unsigned store, const wchar_t name[], const AccountTemplateDataSkill & data,
