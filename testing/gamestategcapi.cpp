@@ -8,6 +8,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -116,4 +118,21 @@ void GcApiSetTerritory (int32_t territory) {
 void GcApiGetClientId (uint8_t guid[16]) {
     for (unsigned i = 0; i < 16; ++i)
         guid[i] = (uint8_t) (0xA0 + i);
+}
+
+void GcApiLogin (const wchar_t accountName[], const wchar_t password[], const wchar_t characterName[]) {
+    GsGameCall("GcApiLogin(%s, %s, %s)", accountName ? "name" : "null", password ? "password" : "null",
+               characterName ? "name" : "null");
+}
+
+bool GcApiFindPlayer (const uint8_t playerId[16], GcPlayerInfo * info) {
+    for (const auto & [id, name] : GameStateAccount().knownPlayers) {
+        if (memcmp(id.data(), playerId, 16))
+            continue;
+        *info = {};
+        memcpy(info->playerId, playerId, 16);
+        wcsncpy(info->firstName, name.c_str(), 19);
+        return true;
+    }
+    return false;
 }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct PropContext;
@@ -56,8 +57,10 @@ struct GameStateAccountState {
     std::vector<uint32_t>                 onlineStatuses;  // GcApiSetOnlineStatus
     unsigned authEnsured = 0;  // GcApiEnsureAuthConnection calls
     int      serverFileState = 0;  // -1: the network client still blocks the game's rule file
-    // The transfer, connect and game-session calls, printed with their
-    // arguments ("GcApiCancel(15)").
+    // The players GcApiFindPlayer knows: 16-byte id and name.
+    std::vector<std::pair<std::vector<uint8_t>, std::wstring>> knownPlayers;
+    // The transfer, connect, login and game-session calls, printed with
+    // their arguments ("GcApiCancel(15)").
     std::vector<std::string> gameCalls;
 };
 GameStateAccountState & GameStateAccount ();

@@ -69,6 +69,9 @@ void InstallRegSetChapter (unsigned chapter);
 // Before Vista the executable's folder; later the documents folder joined
 // with the game name, or empty when the documents folder is unknown.
 void InstallGetUserDataPath (wchar_t dest[], unsigned chars);
+// A folder that takes the user data folder's place (tests keep their files
+// out of the player's documents); null or empty restores the usual one.
+void InstallSetUserDataPath (const wchar_t path[]);
 // A special folder by its CSIDL (creation flags pass through); false when
 // none results.
 bool InstallGetFolderPath (int csidl, unsigned chars, wchar_t dest[]);

@@ -3,6 +3,8 @@
 
 #include "client/account/acctclimsg.h"
 
+#include "client/account/acctcli_local.h"
+
 #include "net/msg/msg.h"
 
 #include <iterator>
@@ -30,27 +32,22 @@ constexpr MsgField SMSG_27[] = { 27 };
 constexpr MsgField SMSG_28[] = { 28, MsgFieldInt(2), MsgFieldInt(1) };
 constexpr MsgField SMSG_29[] = { 29, MsgFieldCount(128, 4), MsgFieldVar() };
 
-// A message whose handler the module does not have yet is read and dropped.
-int OnNotHandled (const void *, void *) {
-    return 1;
-}
-
 constexpr MsgRecvDef RECV_DEFS[] = {
-    MSG_RECV_DEF(SMSG_15, OnNotHandled),
-    MSG_RECV_DEF(SMSG_16, OnNotHandled),
-    MSG_RECV_DEF(SMSG_17, OnNotHandled),
-    MSG_RECV_DEF(SMSG_18, OnNotHandled),
-    MSG_RECV_DEF(SMSG_19, OnNotHandled),
-    MSG_RECV_DEF(SMSG_20, OnNotHandled),
-    MSG_RECV_DEF(SMSG_21, OnNotHandled),
-    MSG_RECV_DEF(SMSG_22, OnNotHandled),
-    MSG_RECV_DEF(SMSG_23, OnNotHandled),
-    MSG_RECV_DEF(SMSG_24, OnNotHandled),
-    MSG_RECV_DEF(SMSG_25, OnNotHandled),
-    MSG_RECV_DEF(SMSG_26, OnNotHandled),
-    MSG_RECV_DEF(SMSG_27, OnNotHandled),
-    MSG_RECV_DEF(SMSG_28, OnNotHandled),
-    MSG_RECV_DEF(SMSG_29, OnNotHandled),
+    MSG_RECV_DEF(SMSG_15, AccountCliRecvCounter),
+    MSG_RECV_DEF(SMSG_16, AccountCliRecvUnlockFlagClear),
+    MSG_RECV_DEF(SMSG_17, AccountCliRecvPvpUnlockRemove),
+    MSG_RECV_DEF(SMSG_18, AccountCliRecvSkillLock),
+    MSG_RECV_DEF(SMSG_19, AccountCliRecvPromotionRemove),
+    MSG_RECV_DEF(SMSG_20, AccountCliRecvPromotionSet),
+    MSG_RECV_DEF(SMSG_21, AccountCliRecvPromotionTick),
+    MSG_RECV_DEF(SMSG_22, AccountCliRecvText),
+    MSG_RECV_DEF(SMSG_23, AccountCliRecvUnlockFlagSet),
+    MSG_RECV_DEF(SMSG_24, AccountCliRecvUnlockFlagsSet),
+    MSG_RECV_DEF(SMSG_25, AccountCliRecvPvpUnlockSet),
+    MSG_RECV_DEF(SMSG_26, AccountCliRecvPvpUnlockStage),
+    MSG_RECV_DEF(SMSG_27, AccountCliRecvPvpUnlocksCommit),
+    MSG_RECV_DEF(SMSG_28, AccountCliRecvSkillUnlock),
+    MSG_RECV_DEF(SMSG_29, AccountCliRecvSkillsSet),
 };
 
 } // namespace

@@ -3,8 +3,15 @@
 // lines for recall, the recent whisper partners and the names offered for
 // completion) and the chat filter that cleans a text before it is shown.
 // One state for the process; UI thread only.
+//
+// The chat log keeps the last CHAT_LOG_LINES lines the player has seen with
+// their comm type and time, saves the visible ones as a numbered UTF-16 file
+// below the user data folder, and receives the whispers and account notices
+// that the network client posts: filtered, held while the UI is not ready,
+// then put into the chat stream.
 
 #include "base/rtl/array.h"
+#include "engine/text/text.h"
 
 #include <cstdint>
 
@@ -48,11 +55,41 @@ void ChatEditGetPackedEncodedTextSet (TArray<wchar_t> * set);
 void ChatEditRebuildNameSet ();
 void ChatEditNameSetRefresh ();
 
-// A player's character name without its decorations: cut before the first
-// '(' or '[' and trimmed of spaces.
-void ChatCopyPlayerName (TArray<wchar_t> * dest, const wchar_t name[]);
+// The leading words of source up to a word that starts with '(' or '[',
+// without the white space after the last word; at most destCharCount - 1
+// units and always terminated.
+void ChatCopyPlayerName (wchar_t dest[], const wchar_t source[], unsigned destCharCount);
 
 // Cleans text in place for filter level 0 to 3 (the chat filter mode): the
 // built-in word lists, the player's ChatFilter.ini, then for a level above 0
 // the game's rule file. True when a suppress rule emptied the text.
 bool ChatFilterApply (wchar_t text[], unsigned level);
+
+constexpr unsigned COMM_TYPES           = 15;
+constexpr unsigned CHAT_LOG_LINES       = 512;
+constexpr unsigned CHAT_COMM_NOT_LOGGED = 7;
+
+// Init creates the log (holding whispers) and resets the edit line; reset
+// frees the log, its held whispers and the edit line's state.
+void ChatInit ();
+void ChatReset ();
+// The game view opens (true: the edit line is reset and remembers whisper
+// partners) or closes.
+void ChatSetInGameView (bool inGameView);
+
+void ChatLogHoldWhispers ();
+// Delivers the held whispers in arrival order; the log must exist.
+void ChatLogReleaseWhispers ();
+
+// Every chat line the player sees; nothing before init.
+void      ChatLogAdd (CodedText text, unsigned commType);
+// From *index (start at 0: oldest first) to the next stored line, *index
+// moved past it; null at the end, with commType COMM_TYPES and time 0.
+CodedText ChatLogEnum (unsigned * index, unsigned * commType, uint64_t * time);
+// The value of the comm type's hide preference, 0 when it has none.
+uint32_t  ChatIsCommTypeHidden (unsigned commType);
+// PREF_FLAGS when the comm type cannot be hidden.
+unsigned  ChatGetCommTypePrefFlag (unsigned commType);
+// Writes the visible lines to the next numbered file once they are decoded;
+// the player is told the file's path, or that no number is left.
+void      ChatLogSave ();

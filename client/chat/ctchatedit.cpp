@@ -179,18 +179,3 @@ void ChatEditAddWhisperName (const wchar_t name[]) {
 const wchar_t * ChatEditGetLastWhisperName () {
     return s_ctEdit.whisperNames.Count() ? s_ctEdit.whisperNames[0] : nullptr;
 }
-
-void ChatCopyPlayerName (TArray<wchar_t> * dest, const wchar_t name[]) {
-    unsigned end = 0;
-    while (name && name[end] && name[end] != L'(' && name[end] != L'[')
-        ++end;
-    unsigned begin = 0;
-    while (begin < end && name[begin] == L' ')
-        ++begin;
-    while (end > begin && name[end - 1] == L' ')
-        --end;
-    dest->SetCount(end - begin + 1);
-    if (end > begin)
-        MemCopy(dest->Ptr(), name + begin, (end - begin) * sizeof(wchar_t));
-    (*dest)[end - begin] = 0;
-}

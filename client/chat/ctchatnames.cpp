@@ -7,6 +7,7 @@
 
 #include "client/chat/ctchat_local.h"
 
+#include "base/rtl/error.h"
 #include "base/rtl/mem.h"
 #include "base/rtl/str.h"
 #include "client/char/charcli.h"
@@ -43,8 +44,8 @@ void CtAppendPartyPlayers (TArray<wchar_t> * set, const wchar_t ownName[]) {
     unsigned party = PartyCliGetPartyId();
     if (!party)
         return;
-    unsigned        ownPlayer = MissionCliGetPlayerId();
-    TArray<wchar_t> name(32);
+    unsigned ownPlayer = MissionCliGetPlayerId();
+    wchar_t  name[32];
     for (unsigned n = 0; n < PartyCliGetPlayerCount(party); ++n) {
         const PartyPlayer * player = PartyCliGetPlayer(party, n);
         if (!player || !(player->flags & 1) || player->playerId == ownPlayer)
@@ -52,8 +53,8 @@ void CtAppendPartyPlayers (TArray<wchar_t> * set, const wchar_t ownName[]) {
         const wchar_t * charName = CharCliPlayerGetCharName(player->playerId);
         if (!charName)
             continue;
-        ChatCopyPlayerName(&name, charName);
-        CtAppendName(set, ownName, name.Ptr());
+        ChatCopyPlayerName(name, charName, 32);
+        CtAppendName(set, ownName, name);
     }
 }
 
@@ -129,4 +130,26 @@ void ChatEditGetPackedEncodedTextSet (TArray<wchar_t> * set) {
     set->SetCount(s_ctNameSet.Count());
     if (s_ctNameSet.Count())
         MemCopy(set->Ptr(), s_ctNameSet.Ptr(), s_ctNameSet.Bytes());
+}
+
+void ChatCopyPlayerName (wchar_t dest[], const wchar_t source[], unsigned destCharCount) {
+    ASSERT(dest);
+    ASSERT(source);
+    ASSERT(destCharCount);
+    auto isSpace = [] (wchar_t ch) { return ch == L' ' || (ch >= 9 && ch <= 13); };
+    unsigned copied = 0;
+    while (copied < destCharCount - 1) {
+        const wchar_t * word = source;
+        while (isSpace(*word))
+            ++word;
+        if (!*word || *word == L'(' || *word == L'[')
+            break;
+        const wchar_t * end = word;
+        while (*end && !isSpace(*end))
+            ++end;
+        // The white space before the word goes with it.
+        while (source < end && copied < destCharCount - 1)
+            dest[copied++] = *source++;
+    }
+    dest[copied] = 0;
 }

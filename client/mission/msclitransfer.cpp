@@ -8,6 +8,7 @@
 #include "base/rtl/file.h"
 #include "base/rtl/log.h"
 #include "base/rtl/mem.h"
+#include "client/account/acctcli.h"
 #include "client/char/charcli.h"
 #include "client/cinematic/cinecli.h"
 #include "client/comm/commcli.h"
@@ -453,6 +454,7 @@ void MissionCliLeaveGame () {
     CommCliClearSentLog();
     PartyCliReset();
     CharCliReset();
+    AccountCliReset();
     ItemCliReset();
     GuildCliResetMap();
     TradeCliReset();

@@ -347,6 +347,14 @@ void TemplateSeeds () {
             seed.push_back((uint8_t) code[i]);
         Put("fuzz_template", n++, seed);
     }
+
+    n = 0;
+    for (const wchar_t * name : { L"  ..name: more?  ", L"\\\\host\\share\\x", L"One\\Two\\Three", L"C:\\..\\up" }) {
+        Bytes seed;
+        for (; *name; ++name)
+            seed.insert(seed.end(), { (uint8_t) (*name & 0xff), (uint8_t) (*name >> 8) });
+        Put("fuzz_templatename", n++, seed);
+    }
 }
 
 // Preference blobs: the location byte, then a blob of each version, the

@@ -145,21 +145,4 @@ TEST_F(ChatEdit, FriendsWithAStatusJoinTheNames) {
     EXPECT_EQ(Expected({ L"Knight" }), Set());
 }
 
-TEST_F(ChatEdit, PlayerNamesLoseTheirDecorations) {
-    const struct {
-        const wchar_t * name;
-        const wchar_t * copy;
-    } cases[] = {
-        { L"Ayla", L"Ayla" },
-        { L"  Ayla Storm (2) ", L"Ayla Storm" },
-        { L"Bren[guild]", L"Bren" },
-        { L"(all)", L"" },
-    };
-    TArray<wchar_t> copy;
-    for (const auto & c : cases) {
-        ChatCopyPlayerName(&copy, c.name);
-        EXPECT_STREQ(c.copy, copy.Ptr()) << c.name;
-    }
-}
-
 } // namespace

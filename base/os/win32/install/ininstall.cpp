@@ -198,9 +198,23 @@ void InstallRegSetChapter (unsigned chapter) {
     WriteInstalledValue(name, L"1", nullptr);
 }
 
+namespace {
+
+wchar_t s_inUserDataOverride[OS_MAX_PATH];
+
+} // namespace
+
+void InstallSetUserDataPath (const wchar_t path[]) {
+    StrCopy(s_inUserDataOverride, path ? path : L"", OS_MAX_PATH);
+}
+
 void InstallGetUserDataPath (wchar_t userDataPath[], unsigned chars) {
     ASSERT(userDataPath);
     ASSERT(chars);
+    if (s_inUserDataOverride[0]) {
+        StrCopy(userDataPath, s_inUserDataOverride, chars);
+        return;
+    }
     if (InstallOsMajor() < 6) {
         PathGetProgramDir(userDataPath, chars);
         return;
