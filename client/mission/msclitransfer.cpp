@@ -450,11 +450,11 @@ void MissionCliMapFileReady (uint32_t fileId, float x, float y, float facing, ui
 void MissionCliLeaveGame () {
     MissionManifestCancel();
     MissionCliResetContext();
+    AccountCliReset();
     CineCliReset();
     CommCliClearSentLog();
     PartyCliReset();
     CharCliReset();
-    AccountCliReset();
     ItemCliReset();
     GuildCliResetMap();
     TradeCliReset();

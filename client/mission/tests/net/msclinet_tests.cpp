@@ -233,6 +233,7 @@ protected:
 } // namespace
 
 extern "C" {
+void __real__Z15AccountCliResetv ();
 void __real__Z12CineCliResetv ();
 void __real__Z19CommCliClearSentLogv ();
 void __real__Z13PartyCliResetv ();
@@ -241,6 +242,10 @@ void __real__Z12ItemCliResetv ();
 void __real__Z16GuildCliResetMapv ();
 void __real__Z13TradeCliResetv ();
 
+void __wrap__Z15AccountCliResetv () {
+    NetLeaveRecord("AccountCliReset()");
+    __real__Z15AccountCliResetv();
+}
 void __wrap__Z12CineCliResetv () {
     NetLeaveSample("CineCliReset()");
     __real__Z12CineCliResetv();
@@ -323,7 +328,7 @@ TEST_F(MissionNet, ClosedGameResetsEveryModuleInOrder) {
     ASSERT_TRUE(m_game->Peer().Send({ CMsgTestGameServer::SERVER_ERROR, 77 }));
     ASSERT_TRUE(Pump([] { return !MissionCliIsConnected(); }));
 
-    const std::vector<std::string> order = { "CineCliReset()",    "CommCliClearSentLog()", "PartyCliReset()",
+    const std::vector<std::string> order = { "AccountCliReset()", "CineCliReset()",    "CommCliClearSentLog()", "PartyCliReset()",
                                              "CharCliReset()",    "ItemCliReset()",        "GuildCliResetMap()",
                                              "TradeCliReset()" };
     std::vector<std::string> resets;
