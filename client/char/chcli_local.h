@@ -4,6 +4,7 @@
 #include "base/rtl/array.h"
 #include "base/rtl/list.h"
 #include "client/char/charcli.h"
+#include "client/char/charquest_local.h"
 #include "engine/agent/agdef.h"
 #include "engine/sound/snd.h"
 
@@ -12,6 +13,28 @@
 // An owned, terminated UTF-16 text; empty (null) when none.
 using CharCliText = TArray<wchar_t>;
 void CharCliTextSet (CharCliText * text, const wchar_t value[]);
+
+// Tables of owned records indexed by an id: the record at index, growing the
+// table with empty slots first; and freeing every record.
+template <class T>
+T * CharCliTableAt (TArray<T *> * table, uint32_t index) {
+    if (index >= table->Count()) {
+        unsigned count = table->Count();
+        table->SetCount(index + 1);
+        table->ZeroRange(count, index + 1 - count);
+    }
+    T *& entry = (*table)[index];
+    if (!entry)
+        entry = new T;
+    return entry;
+}
+
+template <class T>
+void CharCliTableClear (TArray<T *> * table) {
+    for (T * entry : *table)
+        delete entry;
+    table->Destroy();
+}
 
 struct CharCliMonsterClass {
     CharCliClassData data = {};
@@ -83,6 +106,7 @@ struct CharCliContext {
     TArray<HSound>                sounds{ 64 };
     TArray<CharCliMonsterClass *> monsterClasses{ 5 };
     TArray<CharCliPlayerRecord *> players{ 3 };
+    CharQuestState                quest;
 };
 
 // The calling thread's context.

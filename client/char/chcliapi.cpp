@@ -109,6 +109,7 @@ void CharCliReset () {
     CharCliStopSounds(context);
     CharCliMonsterClassesClear(context);
     CharCliPlayersClear(context);
+    CharQuestReset(&context->quest);
 }
 
 const CharCliAcctNameData * CharCliGetAcctNameData () {

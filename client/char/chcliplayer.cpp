@@ -15,26 +15,6 @@ namespace {
 
 constexpr unsigned CHAR_NAME_LITERAL_KIND = 7;
 
-template <class T>
-T * CharCliTableAt (TArray<T *> * table, uint32_t index) {
-    if (index >= table->Count()) {
-        unsigned count = table->Count();
-        table->SetCount(index + 1);
-        table->ZeroRange(count, index + 1 - count);
-    }
-    T *& entry = (*table)[index];
-    if (!entry)
-        entry = new T;
-    return entry;
-}
-
-template <class T>
-void CharCliTableClear (TArray<T *> * table) {
-    for (T * entry : *table)
-        delete entry;
-    table->Destroy();
-}
-
 // Player ids never carry a class base; the getters are the program's own.
 void CharCliCheckPlayerId (uint32_t playerId) {
     ASSERT(!(playerId & CHAR_CLASS_BASE_MASK));
