@@ -38,6 +38,16 @@ CharCliMarkerSlot * CharMapSlot (uint32_t markerId) {
                : nullptr;
 }
 
+// Changes one word of a held marker; a slot that does not hold it is left.
+int CharMapSetWord (uint32_t markerId, uint32_t CharCliMarker::*word, uint32_t value) {
+    CharCliMarkerSlot * slot = CharMapSlot(markerId);
+    if (slot) {
+        slot->marker.*word = value;
+        CharCliBroadcastValue(UI_MSG_MAP_MARKER_CHANGED, markerId);
+    }
+    return 1;
+}
+
 void CharMapCopyMarker (const CharCliMarkerSlot & slot, CharCliMarker * out) {
     *out       = slot.marker;
     out->label = CharQuestTextGet(slot.label);
@@ -226,21 +236,11 @@ int CharCliRecv141 (unsigned markerId) {
 }
 
 int CharCliRecv142 (unsigned markerId, unsigned type) {
-    CharCliMarkerSlot * slot = CharMapSlot(markerId);
-    if (!slot)
-        return 1;
-    slot->marker.type = type;
-    CharCliBroadcastValue(UI_MSG_MAP_MARKER_CHANGED, markerId);
-    return 1;
+    return CharMapSetWord(markerId, &CharCliMarker::type, type);
 }
 
 int CharCliRecv143 (unsigned markerId, unsigned b) {
-    CharCliMarkerSlot * slot = CharMapSlot(markerId);
-    if (!slot)
-        return 1;
-    slot->marker.b = b;
-    CharCliBroadcastValue(UI_MSG_MAP_MARKER_CHANGED, markerId);
-    return 1;
+    return CharMapSetWord(markerId, &CharCliMarker::b, b);
 }
 
 int CharCliRecv144 (unsigned kind, uint32_t value, unsigned count, const int32_t knots[][2]) {

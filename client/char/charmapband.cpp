@@ -41,6 +41,8 @@ void CharMapDecodeBands (uint32_t width, uint32_t height, const uint8_t data[], 
     ASSERT(!(width % 32));
     uint64_t words = (uint64_t) width * height / 32;
     ASSERT(words == bits->Count());
+    if (!words)
+        return;
     bits->ZeroRange(0, bits->Count());
 
     uint64_t bandBits = (uint64_t) CHAR_MAP_BAND_ROWS * width;

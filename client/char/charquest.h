@@ -6,6 +6,7 @@
 // their changes (client/char/chcliui.h) are here too.
 
 #include "base/rtl/array.h"
+#include "base/rtl/error.h"
 #include "engine/text/text.h"
 
 #include <cstdint>
@@ -66,6 +67,12 @@ struct CharCliCompletionReport {
     uint32_t                   tail[2];
 };
 
+STATIC_ASSERT(sizeof(CharCliChallengeEvent) == 28);
+STATIC_ASSERT(sizeof(CharCliRewardEntry) == 32);
+#if defined(_M_IX86) || defined(__i386__)
+STATIC_ASSERT(sizeof(CharCliCompletionReport) == 20);
+#endif
+
 // The id at *index (then *index + 1), CHAR_CHALLENGE_NONE at the end.
 uint32_t CharCliEnumChallenges (unsigned * index);
 // The challenge must be stored; a missing text reads as an empty string.
@@ -96,6 +103,10 @@ struct CharCliMarker {
     uint32_t        b;
     const wchar_t * label;
 };
+
+#if defined(_M_IX86) || defined(__i386__)
+STATIC_ASSERT(sizeof(CharCliMarker) == 36);
+#endif
 
 // 1 with the next marker at or after *index (then *index moves past it).
 int CharCliEnumMarkers (unsigned * index, CharCliMarker * out);

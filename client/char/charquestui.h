@@ -6,6 +6,8 @@
 // UI_MSG_HINT_REMOVE, UI_MSG_QUEST_ENTRY_VALUE, UI_MSG_QUEST_ENTRY_TEXT,
 // UI_MSG_MERCHANT_DONE; UI_MSG_OPEN_ANNOUNCEMENT carries UiMsgCharText.
 
+#include "base/rtl/error.h"
+
 #include <cstdint>
 
 struct UiMsgCharWord {
@@ -197,6 +199,8 @@ struct CharCliOfferRecord {
     uint32_t word2;
     uint32_t merchantAgentPending;
 };
+
+STATIC_ASSERT(sizeof(CharCliOfferRecord) == 16);
 
 struct CharCliOfferValue {  // 194
     CharCliOfferRecord head;

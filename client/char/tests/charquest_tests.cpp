@@ -604,6 +604,44 @@ TEST_F(CharQuest, TitlesAndRanks) {
     EXPECT_ASSERT(CharCliGetTitleRank(3), "ptr");
 }
 
+// ---- Reset ---------------------------------------------------------------
+
+TEST_F(CharQuest, ResetForgetsTheMapButKeepsAccountBits) {
+    const uint32_t word[1] = { 0x10 };
+    EXPECT_TRUE(Receive({ 79, 5, 0, (uintptr_t) L"", (uintptr_t) L"", (uintptr_t) L"", 0 }));
+    EXPECT_TRUE(Receive({ 73, 6 }));
+    EXPECT_TRUE(Receive({ 151, 1, 2, 3, 4 }));
+    EXPECT_TRUE(Receive({ 140, 3, 0, 0, 0, 1, 0, 0, (uintptr_t) L"" }));
+    EXPECT_TRUE(Receive({ 138, 32, 16, 0 }));
+    EXPECT_TRUE(Receive({ 138, 32, 16, 8 }));
+    EXPECT_TRUE(Receive({ 148, 9, 1 }));
+    EXPECT_TRUE(Receive({ 249, 1, (uintptr_t) word }));
+    EXPECT_TRUE(Receive({ 237, 2, 5 }));
+    EXPECT_TRUE(Receive({ 233, 5 }));
+    EXPECT_TRUE(Receive({ 238, 1, 0 }));
+    EXPECT_TRUE(Receive({ 245, 7, 1, 2, 3, 4, 5, 6, 7, 8, (uintptr_t) L"N", (uintptr_t) L"D" }));
+    EXPECT_TRUE(Receive({ 92, (uintptr_t) L"x" }));
+    EXPECT_TRUE(Receive({ 127, (uintptr_t) L"x" }));
+    EXPECT_TRUE(Receive({ 184, (uintptr_t) L"b", 1 }));
+    EXPECT_TRUE(Receive({ 186, 1, 1, (uintptr_t) L"e" }));
+    EXPECT_TRUE(Receive({ 131, 1, (uintptr_t) word }));
+    EXPECT_TRUE(Receive({ 215, 1, (uintptr_t) word }));
+    CharCliReset();
+
+    const CharQuestState & state = CharCliContextGet()->quest;
+    EXPECT_TRUE(Ids().empty());
+    EXPECT_EQ(0u, state.activeChallenge);
+    EXPECT_EQ(0u, state.doneChallenges.Count() + state.missionRewards.Count() + state.markers.Count() +
+                      state.accumMapInitData.Count() + state.mapBits.Count() + state.titles.Count() +
+                      state.chatTextAccum.Count() + state.npcTextAccum.Count() + state.blurbs.Count() +
+                      state.questEntries.Count() + state.accumIntList[0].Count() + state.accumIntList[1].Count());
+    EXPECT_EQ(0u, CharCliGetExploredMapDims()->x + CharCliGetExploredMapDims()->y);
+    EXPECT_EQ(0u, CharCliGetStat(2) + CharCliGetFactionValue1() + CharCliGetEquipDisplayFlags());
+    // The server sends the account's mission and bonus bits once.
+    EXPECT_EQ(2u, CharCliGetMissionCompletion(9));
+    EXPECT_TRUE(CharCliGetBonusBits()->BitTest(4));
+}
+
 // ---- Relays --------------------------------------------------------------
 
 TEST_F(CharQuest, ChatFragmentsRelayAsOneCodedText) {
