@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <limits>
 
 namespace {
 
@@ -272,6 +271,8 @@ int CharCliRecv127 (const wchar_t text[]) {
     return CharRelayAppend(&CharCliContextGet()->quest.npcTextAccum, text, 127) ? 1 : 0;
 }
 
+// The controlled character turning toward the agent is the character
+// objects' part.
 int CharCliRecv128 (unsigned agent) {
     TArray<wchar_t> &    accum = CharCliContextGet()->quest.npcTextAccum;
     UiMsgOpenNpcInteract msg   = { 1, agent, accum.Count() > 1 ? accum.Ptr() : nullptr };
@@ -324,8 +325,7 @@ int CharCliRecv164 (unsigned agent, const wchar_t text[]) {
 int CharCliRecv170 () {
     CharCliContext * context = CharCliContextGet();
     CharRelayEntriesClear(&context->quest);
-    context->lastReportedPos = { std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(), 0,
-                                 0 };
+    context->lastReportedPos = CHAR_POSITION_NONE;
     CharCliBroadcast(UI_MSG_CONTROLLED_CHAR_INIT, nullptr);
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "engine/sound/snd.h"
 
 #include <cstdint>
+#include <limits>
 
 // An owned, terminated UTF-16 text; empty (null) when none.
 using CharCliText = TArray<wchar_t>;
@@ -69,6 +70,10 @@ struct CharCliPosition {
     uint32_t plane;
     uint32_t word;
 };
+
+// No position: x and y at +infinity.
+constexpr CharCliPosition CHAR_POSITION_NONE = { std::numeric_limits<float>::infinity(),
+                                                 std::numeric_limits<float>::infinity(), 0, 0 };
 
 // A character agent that exists: made by the owner of the character agent
 // definition, gone with its agent.

@@ -9,15 +9,12 @@
 #include "client/char/chcliui.h"
 #include "engine/frame/frame.h"
 
-#include <limits>
 #include <new>
 
 namespace {
 
 constexpr unsigned CHAR_SOUND_FADE_MS = 500;
 
-constexpr CharCliPosition CHAR_POSITION_NONE = { std::numeric_limits<float>::infinity(),
-                                                 std::numeric_limits<float>::infinity(), 0, 0 };
 
 void CharCliFreeAcctNameData (CharCliContext * context) {
     delete context->acctNameData;
