@@ -6,6 +6,7 @@
 #include "client/char/chcli_local.h"
 
 #include "base/rtl/log.h"
+#include "base/rtl/str.h"
 #include "client/char/chardata.h"
 #include "client/char/charquestui.h"
 #include "client/char/chclirecv.h"
@@ -88,7 +89,7 @@ bool CharRelayAppend (TArray<wchar_t> * accum, const wchar_t fragment[], unsigne
 
 bool CharQuestAccumAppend (TArray<wchar_t> * accum, const wchar_t fragment[]) {
     unsigned have  = accum->Count() ? accum->Count() - 1 : 0;
-    unsigned units = (unsigned) std::char_traits<wchar_t>::length(fragment);
+    unsigned units = StrLen(fragment);
     if (have + units + 1 > CHAR_TEXT_ACCUM_LIMIT)
         return false;
     accum->SetCount(have + units + 1);
