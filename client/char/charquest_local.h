@@ -107,7 +107,8 @@ struct CharQuestState {
     TArray<uint32_t>            accumIntList[2];
 };
 
-// Back to the fresh state, as the context's reset does.
+// What the context's reset clears: all but the mission, unlock and bonus bits
+// and the title ranks, which the server sends once per connection.
 void CharQuestReset (CharQuestState * state);
 void CharQuestClearChallenges (CharQuestState * state);
 void CharMapClear (CharQuestState * state);
