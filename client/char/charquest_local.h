@@ -108,7 +108,7 @@ struct CharQuestState {
 };
 
 // What the context's reset clears: all but the mission, unlock and bonus bits
-// and the title ranks, which the server sends once per connection.
+// and the title ranks, which stay across a change of map.
 void CharQuestReset (CharQuestState * state);
 void CharQuestClearChallenges (CharQuestState * state);
 void CharMapClear (CharQuestState * state);
