@@ -6,6 +6,7 @@
 #include "client/char/charagent_local.h"
 #include "client/char/charcli.h"
 #include "client/char/charobj.h"
+#include "client/char/charquest_local.h"
 #include "engine/agent/agdef.h"
 #include "engine/sound/snd.h"
 
@@ -15,6 +16,28 @@
 // An owned, terminated UTF-16 text; empty (null) when none.
 using CharCliText = TArray<wchar_t>;
 void CharCliTextSet (CharCliText * text, const wchar_t value[]);
+
+// Tables of owned records indexed by an id: the record at index, growing the
+// table with empty slots first; and freeing every record.
+template <class T>
+T * CharCliTableAt (TArray<T *> * table, uint32_t index) {
+    if (index >= table->Count()) {
+        unsigned count = table->Count();
+        table->SetCount(index + 1);
+        table->ZeroRange(count, index + 1 - count);
+    }
+    T *& entry = (*table)[index];
+    if (!entry)
+        entry = new T;
+    return entry;
+}
+
+template <class T>
+void CharCliTableClear (TArray<T *> * table) {
+    for (T * entry : *table)
+        delete entry;
+    table->Destroy();
+}
 
 struct CharCliMonsterClass {
     CharCliClassData data = {};
@@ -83,6 +106,7 @@ struct CharCliContext {
     TArray<HSound>                sounds{ 64 };
     TArray<CharCliMonsterClass *> monsterClasses{ 5 };
     TArray<CharCliPlayerRecord *> players{ 3 };
+    CharQuestState                quest;
 };
 
 // The calling thread's context.
@@ -101,25 +125,3 @@ bool CharScoreSetHistory (CharScore * score, uint32_t sliceCount, uint32_t teamM
                           const uint32_t words[]);
 bool CharScoreAddSlice (CharScore * score, uint32_t timeSlice, uint32_t teamMask, unsigned wordCount,
                         const uint32_t words[]);
-
-// A table of records made on first use, indexed by an id: the record at the
-// index, the table grown zero-filled to it.
-template <class T>
-T * CharCliTableAt (TArray<T *> * table, uint32_t index) {
-    if (index >= table->Count()) {
-        unsigned count = table->Count();
-        table->SetCount(index + 1);
-        table->ZeroRange(count, index + 1 - count);
-    }
-    T *& entry = (*table)[index];
-    if (!entry)
-        entry = new T;
-    return entry;
-}
-
-template <class T>
-void CharCliTableClear (TArray<T *> * table) {
-    for (T * entry : *table)
-        delete entry;
-    table->Destroy();
-}

@@ -107,6 +107,7 @@ void CharCliReset () {
     CharCliMonsterClassesClear(context);
     CharCliPlayersClear(context);
     CharCliAgentsClear(&context->agentState);
+    CharQuestReset(&context->quest);
 }
 
 const CharCliAcctNameData * CharCliGetAcctNameData () {

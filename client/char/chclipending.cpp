@@ -6,22 +6,6 @@
 
 #include "engine/standin/standin.h"
 
-int CharCliRecv48 (const wchar_t [], unsigned, unsigned, unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv49 (const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv50 (unsigned, unsigned, unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv51 (const wchar_t []) {
-    return 1;
-}
-
 int CharCliRecv54 (unsigned, unsigned) {
     return 1;
 }
@@ -49,10 +33,6 @@ int CharCliRecv59 (unsigned, unsigned, unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv60 (const wchar_t [], const wchar_t [], unsigned, unsigned) {
-    return 1;
-}
-
 int CharCliRecv62 (unsigned, unsigned, unsigned, unsigned, unsigned) {
     return 1;
 }
@@ -77,83 +57,6 @@ int CharCliRecv67 (unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv68 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv69 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv70 (unsigned, unsigned, const MapPoint &) {
-    return 1;
-}
-
-int CharCliRecv72 (unsigned, const MapPoint &, unsigned, unsigned, const wchar_t [], const wchar_t [], const wchar_t [],
-                   unsigned) {
-    return 1;
-}
-
-int CharCliRecv73 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv74 (unsigned, const uint32_t []) {
-    return 1;
-}
-
-int CharCliRecv75 (unsigned, const wchar_t [], const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv76 (unsigned, const MapPoint &, unsigned) {
-    return 1;
-}
-
-int CharCliRecv77 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv79 (unsigned, unsigned, const wchar_t [], const wchar_t [], const wchar_t [], unsigned) {
-    return 1;
-}
-
-int CharCliRecv80 (unsigned, const MapPoint &, unsigned) {
-    return 1;
-}
-
-int CharCliRecv81 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv82 (unsigned, const MapPoint &, unsigned) {
-    return 1;
-}
-
-int CharCliRecv83 (unsigned, const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv92 (const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv93 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv94 (unsigned, unsigned, const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv95 (unsigned, const wchar_t [], const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv96 (unsigned, unsigned) {
-    return 1;
-}
-
 int CharCliRecv97 (unsigned, unsigned) {
     return 1;
 }
@@ -174,19 +77,11 @@ int CharCliRecv101 (unsigned, const MapPoint &) {
     return 1;
 }
 
-int CharCliRecv102 (const MapPoint &) {
-    return 1;
-}
-
 int CharCliRecv103 (unsigned, unsigned, unsigned) {
     return 1;
 }
 
 int CharCliRecv104 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv107 (unsigned, unsigned, unsigned) {
     return 1;
 }
 
@@ -216,31 +111,7 @@ int CharCliRecv118 (unsigned) {
     return 1;
 }
 
-int CharCliRecv119 (unsigned, unsigned, const uint32_t (*)[30]) {
-    return 1;
-}
-
 int CharCliRecv120 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv121 (unsigned, const wchar_t [], unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv122 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv125 (const CharCliRecord125 &) {
-    return 1;
-}
-
-int CharCliRecv127 (const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv128 (unsigned) {
     return 1;
 }
 
@@ -248,98 +119,7 @@ int CharCliRecv129 (unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv130 (const CharCliRecord130 &) {
-    return 1;
-}
-
-int CharCliRecv131 (unsigned, const uint32_t []) {
-    return 1;
-}
-
-int CharCliRecv132 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv133 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv137 (unsigned, const uint32_t []) {
-    return 1;
-}
-
-int CharCliRecv138 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv139 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv140 (unsigned, const MapPoint &, unsigned, unsigned, unsigned, const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv141 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv142 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv143 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv144 (unsigned value, uint32_t value2, unsigned count, const int32_t knots[][2]) {
-    for (unsigned i = 0; i < count; ++i)
-        StandInLog("CharCliRecv144(%u, %u, knot %d %d)", value, value2, knots[i][0], knots[i][1]);
-    return 1;
-}
-
-int CharCliRecv145 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv147 (unsigned, const uint32_t [], unsigned, const uint32_t [], unsigned, const uint32_t [], unsigned,
-                    const uint32_t [], unsigned, const uint32_t []) {
-    return 1;
-}
-
-int CharCliRecv148 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv149 (unsigned, unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv150 (unsigned, const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv151 (unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv152 (unsigned, unsigned) {
-    return 1;
-}
-
 int CharCliRecv155 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv157 (unsigned, const wchar_t [], unsigned, const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv164 (unsigned, const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv170 () {
     return 1;
 }
 
@@ -363,78 +143,6 @@ int CharCliRecv182 (unsigned, unsigned, unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv183 () {
-    return 1;
-}
-
-int CharCliRecv184 (const wchar_t [], unsigned) {
-    return 1;
-}
-
-int CharCliRecv185 () {
-    return 1;
-}
-
-int CharCliRecv186 (unsigned, unsigned, const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv187 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv188 (unsigned, const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv194 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv195 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv196 (unsigned, const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv197 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv198 (unsigned, unsigned, unsigned, const uint32_t []) {
-    return 1;
-}
-
-int CharCliRecv199 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv200 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv201 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv202 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv203 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv204 (unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv205 (unsigned, unsigned) {
-    return 1;
-}
-
 int CharCliRecv206 (unsigned, unsigned) {
     return 1;
 }
@@ -455,19 +163,7 @@ int CharCliRecv210 (unsigned, const uint32_t []) {
     return 1;
 }
 
-int CharCliRecv211 () {
-    return 1;
-}
-
-int CharCliRecv212 () {
-    return 1;
-}
-
 int CharCliRecv213 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv215 (unsigned, const uint32_t []) {
     return 1;
 }
 
@@ -495,14 +191,6 @@ int CharCliRecv221 (unsigned) {
     return 1;
 }
 
-int CharCliRecv223 (unsigned, unsigned, const uint32_t []) {
-    return 1;
-}
-
-int CharCliRecv224 (unsigned) {
-    return 1;
-}
-
 int CharCliRecv225 (unsigned, unsigned, uint32_t) {
     return 1;
 }
@@ -527,55 +215,3 @@ int CharCliRecv231 (unsigned, unsigned, unsigned, unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv232 (unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned,
-                    unsigned, unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv233 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv234 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv235 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv236 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv237 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv238 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv242 (unsigned, unsigned, unsigned, const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv244 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv245 (uint32_t, const uint32_t [8], const wchar_t [], const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv249 (unsigned, const uint32_t []) {
-    return 1;
-}
-
-int CharCliRecv250 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv252 (const wchar_t [], unsigned) {
-    return 1;
-}

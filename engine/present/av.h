@@ -19,6 +19,15 @@ void AvCharResetRecord (unsigned agent);
 // Runs the callback at once when no presentation actions are pending.
 using FAvCallback = void (*)();
 void AvCharQueueCallback (FAvCallback callback);
+// The stand-in's pending actions, for tests: while held, queued callbacks
+// wait, in order, until the queue runs.
+void AvStandInHoldQueue (bool hold);
+void AvStandInRunQueue ();
+
+// A stat gain shown over the agent: AvCharEffect4 the first stat's,
+// AvCharEffect5 the others' by kind.
+void AvCharEffect4 (unsigned agent, uint32_t delta);
+void AvCharEffect5 (unsigned agent, unsigned kind, uint32_t delta);
 
 // Mannequin data of receive id 134: the other five words, five 16-bit and
 // five 8-bit values.

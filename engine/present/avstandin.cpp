@@ -44,11 +44,6 @@ void AvCharResetRecord (unsigned agent) {
     StandInLog("AvCharResetRecord(%u)", agent);
 }
 
-void AvCharQueueCallback (FAvCallback callback) {
-    ASSERT(callback);
-    StandInLog("AvCharQueueCallback()");
-    callback();
-}
 
 void AvMannequinCreate (unsigned kind, uint32_t first, uint32_t second, const AvMannequinData & data) {
     StandInLog("AvMannequinCreate(%u, %u, %u, %u %u %u %u %u, %u %u %u %u %u, %u %u %u %u %u)", kind, first, second,

@@ -278,6 +278,17 @@ void CharSummarySeeds () {
     }
 }
 
+// Width in 32-cell columns, height, then bands of {u16 length, run bytes}.
+void CharMapBandSeeds () {
+    const Bytes seeds[] = {
+        { 2, 32, 6, 0, 5, 3, 0xFF, 0xFF, 0xFF, 0xF9 },
+        { 1, 48, 3, 0, 0xFF, 10, 4, 2, 0, 1, 2, 9, 0, 0 },
+        { 4, 16, 0xFF, 0xFF, 7, 7, 7 },
+    };
+    for (unsigned i = 0; i < sizeof(seeds) / sizeof(seeds[0]); ++i)
+        Put("fuzz_charmapband", i, seeds[i]);
+}
+
 void ShaderRecordSeeds () {
     const std::vector<Dx9TestShaderRecordSeed> seeds = {
         { Dx9TestVertexProgram(), { { "grWorldViewProj", 0x40000 }, { "fuzzTint", 0x10004 } } },
@@ -455,6 +466,7 @@ int main (int argc, char ** argv) {
     MessageSeeds();
     EventSeeds();
     CharSummarySeeds();
+    CharMapBandSeeds();
     ShaderRecordSeeds();
     ShaderSetSeeds();
     TemplateSeeds();

@@ -350,6 +350,13 @@ TEST_F(CharCli, EveryRowAcceptsWellFormedData) {
         ASSERT_TRUE(MsgChannelGetRecvDef(channel, id)) << id;
         std::vector<uint32_t> record(MSG_MAX_BUFFER_SIZE / sizeof(uint32_t));
         record[0] = id;
+        // These continue a transfer or close a list, which must exist.
+        const uint32_t word = 1;
+        if (id == 137) {
+            EXPECT_EQ(1, CharCliRecv138(32, 16, 4));
+        } else if (id == 196) {
+            EXPECT_EQ(1, CharCliRecv131(1, &word));
+        }
         EXPECT_EQ(1, Feed((const void *) record.data())) << id;
         ++rows;
     }

@@ -1,0 +1,875 @@
+#include "testing/gamestatetest.h"
+#include "base/rtl/log.h"
+#include "client/char/charmapband.h"
+#include "client/char/charquestui.h"
+#include "client/char/chardata.h"
+#include "client/char/chcli_local.h"
+#include "client/char/chclirecv.h"
+#include "client/char/chcliui.h"
+#include "client/comm/commcli.h"
+#include "client/friend/friend.h"
+#include "client/net/cli/gcapi.h"
+#include "client/net/cli/gctrans.h"
+#include "engine/agent/agdef.h"
+#include "engine/present/av.h"
+#include "testing/standintest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Structured payloads are read by the test's own frame while they live.
+std::function<void(unsigned, const void *)> s_cqSeen;
+
+int CharQuestTestProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if (s_cqSeen)
+        s_cqSeen(hdr.msgId, msg);
+    return FrameDefProc(hdr, msg, reply);
+}
+
+struct CqReport {
+    unsigned                              msgId;
+    std::wstring                          title;
+    bool                                  hasTitle;
+    std::vector<std::vector<uint32_t>>    rewards;
+    uint32_t                              tail[2];
+};
+
+class CharQuest : public GameStateTest {
+protected:
+    void SetUp () override {
+        GameStateTest::SetUp();
+        m_frame = FrameCreate(m_root, 0, 0, CharQuestTestProc, nullptr, nullptr);
+        m_log   = LogQueueCreate(0);
+        StandInLogClear();
+    }
+    void TearDown () override {
+        s_cqSeen = nullptr;
+        AvStandInHoldQueue(false);
+        AvStandInRunQueue();
+        LogQueueDestroy(m_log);
+        GameStateTest::TearDown();
+    }
+
+    // Every later broadcast of the ids reaches seen during the broadcast.
+    void See (std::initializer_list<unsigned> msgIds, std::function<void(unsigned, const void *)> seen) {
+        for (unsigned msgId : msgIds)
+            FrameRegisterMsg(m_frame, msgId);
+        s_cqSeen = std::move(seen);
+    }
+
+    // The completion reports of the ids, copied while they live.
+    std::vector<CqReport> * SeeReports (std::initializer_list<unsigned> msgIds) {
+        See(msgIds, [this] (unsigned msgId, const void * msg) {
+            const CharCliCompletionReport & report = *(const CharCliCompletionReport *) msg;
+            CqReport copy = { msgId, report.title ? report.title : L"", report.title != nullptr, {},
+                              { report.tail[0], report.tail[1] } };
+            for (unsigned i = 0; i < report.rewardCount; ++i)
+                copy.rewards.emplace_back(report.rewards[i].word, report.rewards[i].word + 4);
+            m_reports.push_back(copy);
+        });
+        return &m_reports;
+    }
+
+    std::vector<std::wstring> LogLines () {
+        std::vector<std::wstring> lines;
+        unsigned                  severity;
+        while (const wchar_t * line = LogQueueRead(m_log, &severity))
+            lines.push_back(line);
+        return lines;
+    }
+
+    static std::vector<uint32_t> Ids () {
+        std::vector<uint32_t> ids;
+        unsigned              index = 0;
+        for (uint32_t id; (id = CharCliEnumChallenges(&index)) != CHAR_CHALLENGE_NONE;)
+            ids.push_back(id);
+        return ids;
+    }
+
+    FrameId               m_frame = 0;
+    LogQueueReader *      m_log   = nullptr;
+    std::vector<CqReport> m_reports;
+};
+
+uintptr_t CqFloat (float value) {
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// ---- Challenges ----------------------------------------------------------
+
+TEST_F(CharQuest, ChallengesAreStoredChangedCompletedAndDeleted) {
+    Watch(UI_MSG_QUEST_CHANGED, { GsField::WORD, GsField::WORD, GsField::WORD, GsField::WORD, GsField::WORD,
+                                  GsField::WORD, GsField::WORD });
+    Watch(UI_MSG_QUEST_DELETED, { GsField::WORD });
+    EXPECT_TRUE(Receive({ 79, 30, 0x10, (uintptr_t) L"Name", (uintptr_t) L"", (uintptr_t) L"Sum", 6 }));
+    EXPECT_TRUE(Receive({ 72, 20, CqFloat(1.5f), CqFloat(-2.0f), 3, 101, 0x40, (uintptr_t) L"A", (uintptr_t) L"B",
+                          (uintptr_t) L"C", 9 }));
+    // An existing challenge keeps its flags; the broadcast has the message's.
+    EXPECT_TRUE(Receive({ 72, 30, CqFloat(4.0f), CqFloat(5.0f), 1, 102, 0x80, (uintptr_t) L"N2", (uintptr_t) L"D2",
+                          (uintptr_t) L"S2", 7 }));
+    EXPECT_EQ((std::vector<uint32_t>{ 20, 30 }), Ids());
+    CharCliChallengeInfo info;
+    CharCliGetChallengeInfo(30, &info);
+    EXPECT_STREQ(L"N2", info.name);
+    EXPECT_EQ(0x10u, info.flags);
+    CharCliGetChallengeInfo(20, &info);
+    EXPECT_EQ(0x40u, info.flags);
+    std::vector<GameStateBroadcast> changed = TakeBroadcasts();
+    ASSERT_EQ(3u, changed.size());
+    EXPECT_EQ((std::vector<uint32_t>{ 30, (uint32_t) CqFloat(4.0f), (uint32_t) CqFloat(5.0f), 1, 0, 102, 0x80 }),
+              changed[2].words);
+    // 72 made 30 the active challenge.
+    uint32_t id, missionId;
+    CharCliMarkerPos marker;
+    EXPECT_EQ(1, CharCliGetActiveChallenge(&id, &marker, &missionId));
+    EXPECT_EQ(30u, id);
+    EXPECT_EQ(102u, missionId);
+
+    // Done: the bit is set and the challenge gone from the enumeration.
+    EXPECT_TRUE(Receive({ 73, 20 }));
+    EXPECT_TRUE(CharCliGetDoneChallenges()->BitTest(20));
+    EXPECT_EQ((std::vector<uint32_t>{ 30 }), Ids());
+    // Unknown ids still announce the deletion; the active one leaves none.
+    EXPECT_TRUE(Receive({ 81, 555 }));
+    EXPECT_TRUE(Receive({ 81, 30 }));
+    EXPECT_TRUE(Ids().empty());
+    EXPECT_EQ(0, CharCliGetActiveChallenge(&id, nullptr, nullptr));
+    std::vector<GameStateBroadcast> deleted = TakeBroadcasts();
+    ASSERT_EQ(3u, deleted.size());
+    EXPECT_EQ(20u, deleted[0].words[0]);
+    EXPECT_EQ(555u, deleted[1].words[0]);
+    EXPECT_EQ(30u, deleted[2].words[0]);
+
+    // Row 74 replaces the done set.
+    const uint32_t done[3] = { 0, 0x4, 0 };
+    EXPECT_TRUE(Receive({ 74, 3, (uintptr_t) done }));
+    EXPECT_EQ(2u, CharCliGetDoneChallenges()->Count());
+    EXPECT_TRUE(CharCliGetDoneChallenges()->BitTest(34));
+    EXPECT_FALSE(CharCliGetDoneChallenges()->BitTest(20));
+}
+
+TEST_F(CharQuest, DescriptionsArriveOnlyForHeldChallenges) {
+    Watch(UI_MSG_QUEST_CHALLENGE_CHANGED, { GsField::WORD });
+    EXPECT_TRUE(Receive({ 79, 5, 0, (uintptr_t) L"N", (uintptr_t) L"D", (uintptr_t) L"S", 3 }));
+    CharCliChallengeDescription description;
+    EXPECT_EQ(0, CharCliGetChallengeDescription(5, &description));
+    // Before the description, 83 changes nothing.
+    EXPECT_TRUE(Receive({ 83, 5, (uintptr_t) L"early" }));
+    EXPECT_TRUE(Receive({ 75, 5, (uintptr_t) L"first", (uintptr_t) L"second" }));
+    EXPECT_TRUE(Receive({ 83, 5, (uintptr_t) L"later" }));
+    ASSERT_EQ(1, CharCliGetChallengeDescription(5, &description));
+    EXPECT_STREQ(L"first", description.descriptionA);
+    EXPECT_STREQ(L"later", description.descriptionB);
+    EXPECT_STREQ(L"S", description.summary);
+    EXPECT_EQ(3u, description.value);
+    EXPECT_EQ(2u, TakeBroadcasts().size());
+
+    // Rows for a challenge the client does not hold are dropped, the
+    // connection stays.
+    LogLines();
+    for (std::vector<uintptr_t> row : std::vector<std::vector<uintptr_t>>{
+             { 75, 6, (uintptr_t) L"a", (uintptr_t) L"b" }, { 76, 6, 0, 0, 0, 0 }, { 80, 6, 0, 0, 0, 0 },
+             { 82, 6, 0, 0, 0, 0 }, { 83, 6, (uintptr_t) L"b" } })
+        EXPECT_TRUE(Receive(row)) << row[0];
+    EXPECT_EQ(5u, LogLines().size());
+    EXPECT_TRUE(TakeBroadcasts().empty());
+    EXPECT_EQ((std::vector<uint32_t>{ 5 }), Ids());
+    EXPECT_ASSERT(CharCliGetChallengeInfo(6, nullptr), "ptr");
+}
+
+TEST_F(CharQuest, ADescriptionFlagFromTheServerIsAProtocolError) {
+    EXPECT_FALSE(Receive({ 79, 5, CHAR_CHALLENGE_FLAG_DESC_FILLED, (uintptr_t) L"", (uintptr_t) L"",
+                           (uintptr_t) L"", 0 }));
+    EXPECT_TRUE(Ids().empty());
+}
+
+TEST_F(CharQuest, DoneBitsBeyondWhatTheServerCanListAreAProtocolError) {
+    EXPECT_EQ(1, CharCliRecv73(CHAR_CHALLENGE_ID_LIMIT - 1));
+    EXPECT_EQ(0, CharCliRecv73(CHAR_CHALLENGE_ID_LIMIT));
+    EXPECT_EQ(CHAR_CHALLENGE_ID_LIMIT / 32, CharCliGetDoneChallenges()->Count());
+}
+
+TEST_F(CharQuest, ActiveChallengeIsSetAndClearedThroughTheServer) {
+    Watch(UI_MSG_QUEST_MARKER_MOVED, { GsField::WORD });
+    Watch(UI_MSG_QUEST_ACTIVE_CLEARED, {});
+    EXPECT_TRUE(Receive({ 79, 5, 0, (uintptr_t) L"", (uintptr_t) L"", (uintptr_t) L"", 0 }));
+    EXPECT_TRUE(Receive({ 72, 6, CqFloat(1.0f), CqFloat(2.0f), 0, 100, 0, (uintptr_t) L"", (uintptr_t) L"",
+                          (uintptr_t) L"", 0 }));
+    TakeBroadcasts();
+
+    CharCliSetActiveChallenge(5);  // no marker
+    CharCliSetActiveChallenge(6);
+    CharCliClearActiveChallenge();
+    std::vector<GameStateSent> sent = TakeSent();
+    ASSERT_EQ(3u, sent.size());
+    EXPECT_EQ(18u, sent[0].id);
+    EXPECT_EQ(5u, sent[0].Word(1));
+    EXPECT_EQ(1u, sent[0].Word(2));
+    EXPECT_EQ(6u, sent[1].Word(1));
+    EXPECT_EQ(0u, sent[1].Word(2));
+    EXPECT_EQ(17u, sent[2].id);
+    std::vector<GameStateBroadcast> seen = TakeBroadcasts();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(UI_MSG_QUEST_MARKER_MOVED, seen[0].msgId);
+    EXPECT_EQ(6u, seen[0].words[0]);
+    EXPECT_EQ(UI_MSG_QUEST_ACTIVE_CLEARED, seen[1].msgId);
+
+    EXPECT_EQ(CHAR_CHALLENGE_NONE, CharCliContextGet()->quest.activeChallenge);
+    uint32_t         id = 1, missionId = 1;
+    CharCliMarkerPos marker = {};
+    EXPECT_EQ(0, CharCliGetActiveChallenge(&id, &marker, &missionId));
+    EXPECT_EQ(0u, id);
+    EXPECT_TRUE(std::isinf(marker.x) && marker.x > 0 && std::isinf(marker.y) && marker.y > 0);
+    EXPECT_EQ(0u, marker.plane + marker.w);
+    EXPECT_EQ(CHAR_MISSION_NONE, missionId);
+
+    CharCliChallengeRequest15(5);
+    CharCliChallengeRequest16(6);
+    sent = TakeSent();
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ(15u, sent[0].id);
+    EXPECT_EQ(5u, sent[0].Word(1));
+    EXPECT_EQ(16u, sent[1].id);
+    EXPECT_ASSERT(CharCliChallengeRequest15(7), "context->challengeSortArray.Find(challenge)");
+}
+
+TEST_F(CharQuest, CompletionReportsCarryTheirRewards) {
+    std::vector<CqReport> * reports =
+        SeeReports({ UI_MSG_QUEST_COMPLETE_QUEST, UI_MSG_QUEST_COMPLETE_REWARD, UI_MSG_QUEST_COMPLETE_MISSION_MEDAL,
+                     UI_MSG_QUEST_COMPLETE_MISSION_NON_MEDAL, UI_MSG_QUEST_COMPLETE_BONUS });
+    EXPECT_TRUE(Receive({ 77, 1, 2, 3 }));
+    EXPECT_TRUE(Receive({ 77, 0, 0, 0 }));
+    EXPECT_TRUE(Receive({ 107, 0, 5, 0 }));
+    EXPECT_TRUE(Receive({ 149, 0xF6, 0xF1, 0, 9, 0 }));
+    EXPECT_TRUE(Receive({ 150, 2, (uintptr_t) L"Alone" }));
+    EXPECT_TRUE(Receive({ 151, 1, 10, 11, 12 }));
+    EXPECT_TRUE(Receive({ 151, 2, 20, 21, 22 }));
+    EXPECT_TRUE(Receive({ 150, 3, (uintptr_t) L"Won" }));
+    EXPECT_TRUE(Receive({ 150, 0, (uintptr_t) L"Again" }));
+    EXPECT_TRUE(Receive({ 250, 40, 7, 8 }));
+    ASSERT_EQ(8u, reports->size());
+    const std::vector<CqReport> & r = *reports;
+    EXPECT_EQ(UI_MSG_QUEST_COMPLETE_QUEST, r[0].msgId);
+    EXPECT_FALSE(r[0].hasTitle);
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 4, 1, 3, 2 } }), r[0].rewards);
+    EXPECT_TRUE(r[1].rewards.empty());
+    EXPECT_EQ(UI_MSG_QUEST_COMPLETE_REWARD, r[2].msgId);
+    EXPECT_EQ(1u, r[2].rewards.size());
+    // Only b given: a mission report has no reward without a or c.
+    EXPECT_TRUE(r[3].rewards.empty());
+    EXPECT_EQ(1u, r[3].tail[0]);
+    EXPECT_EQ(2u, r[3].tail[1]);
+    EXPECT_EQ(L"Alone", r[4].title);
+    EXPECT_TRUE(r[4].rewards.empty());
+    EXPECT_EQ(2u, r[4].tail[0]);
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 1, 10, 11, 12 }, { 2, 20, 21, 22 } }), r[5].rewards);
+    EXPECT_TRUE(r[6].rewards.empty());
+    EXPECT_EQ(UI_MSG_QUEST_COMPLETE_BONUS, r[7].msgId);
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 4, 7, 0, 8 } }), r[7].rewards);
+    EXPECT_TRUE(CharCliGetBonusBits()->BitTest(40));
+}
+
+TEST_F(CharQuest, MissionRewardsPastTheirCapAreAProtocolError) {
+    for (unsigned i = 0; i < CHAR_MISSION_REWARD_LIMIT; ++i)
+        ASSERT_EQ(1, CharCliRecv151(1, i, 0, 0));
+    EXPECT_EQ(0, CharCliRecv151(1, 0, 0, 0));
+}
+
+// ---- Explored map --------------------------------------------------------
+
+struct CqBandCase {
+    const char *          name;
+    uint32_t              width;
+    uint32_t              height;
+    std::vector<uint8_t>  data;
+    std::vector<unsigned> explored;  // cell indexes, ascending
+};
+
+std::vector<unsigned> CqExplored (const BitArray & bits) {
+    std::vector<unsigned> cells;
+    for (unsigned i = 0; i < 32 * bits.Count(); ++i)
+        if (bits.BitTest(i))
+            cells.push_back(i);
+    return cells;
+}
+
+std::vector<unsigned> CqRange (unsigned first, unsigned last) {
+    std::vector<unsigned> cells;
+    for (unsigned i = first; i <= last; ++i)
+        cells.push_back(i);
+    return cells;
+}
+
+std::vector<unsigned> CqJoin (std::vector<unsigned> a, const std::vector<unsigned> & b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(CharMapBands, RunsFillBandsAndBrokenDataLeavesCellsClear) {
+    const CqBandCase cases[] = {
+        { "runs of 5, 4 and 1015 fill one band", 64, 32, { 6, 0, 5, 3, 0xFF, 0xFF, 0xFF, 0xF9 }, CqRange(5, 8) },
+        { "255 then 10 is a first run of 265", 32, 16, { 4, 0, 0xFF, 10, 0xFF, 0xFF }, CqRange(265, 511) },
+        { "and a later run of 266", 32, 16, { 5, 0, 0, 0xFF, 10, 0xFF, 0xFF }, CqRange(0, 265) },
+        // 40 explored cells: the word of cells 32-63 is only partly filled.
+        { "a partly filled last word stays clear", 32, 16, { 2, 0, 0, 39 }, CqRange(0, 31) },
+        { "a length past the data is cut", 32, 16, { 0xFF, 0x7F, 0, 0xFF, 0xFF, 1 }, CqRange(0, 511) },
+        { "a run past the band is dropped", 32, 16, { 4, 0, 0, 0xFF, 0xFF, 0xFF }, CqRange(0, 511) },
+        { "each band starts unexplored", 32, 32, { 2, 0, 0, 31, 2, 0, 32, 31 }, CqJoin(CqRange(0, 31), CqRange(544, 575)) },
+        { "bands beyond the height are ignored", 32, 16, { 2, 0, 0, 31, 2, 0, 0, 31 }, CqRange(0, 31) },
+        { "one byte is no band", 32, 16, { 2 }, {} },
+    };
+    for (const CqBandCase & c : cases) {
+        BitArray bits;
+        bits.SetCount(c.width * c.height / 32);
+        CharMapDecodeBands(c.width, c.height, c.data.data(), (unsigned) c.data.size(), &bits);
+        EXPECT_EQ(c.width * c.height / 32, bits.Count()) << c.name;
+        EXPECT_EQ(c.explored, CqExplored(bits)) << c.name;
+    }
+}
+
+TEST_F(CharQuest, ExploredMapArrivesInPiecesAndIsDecodedWhenComplete) {
+    Watch(UI_MSG_EXPLORED_MAP_CHANGED, {});
+    // 138 without data gives a clear map at once.
+    EXPECT_TRUE(Receive({ 138, 64, 32, 0 }));
+    EXPECT_EQ(64u, CharCliGetExploredMapDims()->x);
+    EXPECT_EQ(32u, CharCliGetExploredMapDims()->y);
+    EXPECT_EQ(64u, CharCliGetExploredMapBits()->Count());
+    EXPECT_TRUE(CqExplored(*CharCliGetExploredMapBits()).empty());
+    EXPECT_EQ(1u, TakeBroadcasts().size());
+
+    // Seven bytes in two words, little-endian: the last byte is not taken.
+    EXPECT_TRUE(Receive({ 138, 64, 32, 7 }));
+    const uint32_t first[1]  = { 0x03050006 };
+    const uint32_t second[1] = { 0xF9FFFFFF };
+    EXPECT_TRUE(Receive({ 137, 1, (uintptr_t) first }));
+    EXPECT_TRUE(TakeBroadcasts().empty());
+    EXPECT_TRUE(Receive({ 137, 1, (uintptr_t) second }));
+    EXPECT_EQ(1u, TakeBroadcasts().size());
+    // The band's length runs past the 7 bytes: 5 clear, 4 explored, the rest
+    // clear.
+    EXPECT_EQ(CqRange(5, 8), CqExplored(*CharCliGetExploredMapBits()));
+    EXPECT_TRUE(CharCliContextGet()->quest.accumMapInitData.Count() == 0);
+    // The transfer is over: more data is a protocol error.
+    EXPECT_FALSE(Receive({ 137, 1, (uintptr_t) first }));
+}
+
+TEST_F(CharQuest, ExploredMapOfABadWidthIsAProtocolError) {
+    EXPECT_FALSE(Receive({ 138, 48, 16, 0 }));
+    EXPECT_EQ(0u, CharCliGetExploredMapDims()->x);
+}
+
+TEST_F(CharQuest, ExploredCellsAroundAPointAreSetInsideTheMap) {
+    Watch(UI_MSG_EXPLORED_MAP_CHANGED, {});
+    EXPECT_TRUE(Receive({ 139, 3, 3 }));
+    EXPECT_TRUE(TakeBroadcasts().empty());
+    EXPECT_EQ(0u, CharCliGetExploredMapBits()->Count());
+
+    EXPECT_TRUE(Receive({ 138, 64, 16, 0 }));
+    TakeBroadcasts();
+    EXPECT_TRUE(Receive({ 139, 0, 0 }));
+    EXPECT_EQ((std::vector<unsigned>{ 0, 1, 64, 65 }), CqExplored(*CharCliGetExploredMapBits()));
+    EXPECT_EQ(1u, TakeBroadcasts().size());
+
+    CharCliReset();
+    EXPECT_TRUE(Receive({ 138, 64, 16, 0 }));
+    EXPECT_TRUE(Receive({ 139, 63, 5 }));
+    EXPECT_EQ((std::vector<unsigned>{ 4 * 64 + 62, 4 * 64 + 63, 5 * 64 + 62, 5 * 64 + 63, 6 * 64 + 62,
+                                      6 * 64 + 63 }),
+              CqExplored(*CharCliGetExploredMapBits()));
+
+    // Past the map's last row and column nothing is written beyond it.
+    CharCliReset();
+    EXPECT_TRUE(Receive({ 138, 64, 16, 0 }));
+    EXPECT_TRUE(Receive({ 139, 64, 16 }));
+    EXPECT_TRUE(Receive({ 139, 0xFFFFFFFF, 0xFFFFFFFF }));
+    EXPECT_EQ((std::vector<unsigned>{ 15 * 64 + 63 }), CqExplored(*CharCliGetExploredMapBits()));
+    EXPECT_EQ(32u, CharCliGetExploredMapBits()->Count());
+}
+
+// ---- Markers and mission bits -------------------------------------------
+
+TEST_F(CharQuest, MarkersAreStoredChangedAndRemoved) {
+    Watch(UI_MSG_MAP_MARKER_CHANGED, { GsField::VALUE });
+    CharCliMarker marker;
+    memset(&marker, 0xCC, sizeof(marker));
+    EXPECT_EQ(0, CharCliGetMarker(3, &marker));
+    CharCliMarker zero = {};
+    EXPECT_EQ(0, memcmp(&zero, &marker, sizeof(marker)));
+
+    EXPECT_TRUE(Receive({ 140, 3, CqFloat(1.0f), CqFloat(2.0f), 4, 7, 8, 9, (uintptr_t) L"Camp" }));
+    EXPECT_TRUE(Receive({ 142, 3, 17 }));
+    EXPECT_TRUE(Receive({ 143, 3, 99 }));
+    EXPECT_TRUE(Receive({ 143, 2, 99 }));  // an empty slot
+    ASSERT_EQ(1, CharCliGetMarker(3, &marker));
+    EXPECT_EQ(3u, marker.markerId);
+    EXPECT_EQ(1.0f, marker.x);
+    EXPECT_EQ(4u, marker.plane);
+    EXPECT_EQ(17u, marker.type);
+    EXPECT_EQ(8u, marker.a);
+    EXPECT_EQ(99u, marker.b);
+    EXPECT_STREQ(L"Camp", marker.label);
+    EXPECT_EQ(0, CharCliGetMarker(2, &marker));
+
+    EXPECT_TRUE(Receive({ 140, 6, 0, 0, 0, 1, 0, 0, (uintptr_t) L"" }));
+    unsigned              index = 0;
+    std::vector<uint32_t> enumerated;
+    while (CharCliEnumMarkers(&index, &marker))
+        enumerated.push_back(marker.markerId);
+    EXPECT_EQ((std::vector<uint32_t>{ 3, 6 }), enumerated);
+
+    EXPECT_TRUE(Receive({ 141, 3 }));
+    EXPECT_EQ(0, CharCliGetMarker(3, &marker));
+    std::vector<uint32_t> values;
+    for (const GameStateBroadcast & b : TakeBroadcasts())
+        values.push_back(b.words[0]);
+    EXPECT_EQ((std::vector<uint32_t>{ 3, 3, 3, 6, 3 }), values);
+    EXPECT_EQ(0, CharCliRecv140(CHAR_MARKER_ID_LIMIT, {}, 0, 0, 0, L""));
+}
+
+TEST_F(CharQuest, CompassPingSplitsKnotsSignExtended) {
+    std::vector<int32_t> knots;
+    See({ UI_MSG_COMPASS_PING, UI_MSG_COMPASS_POINT }, [&] (unsigned msgId, const void * msg) {
+        if (msgId == UI_MSG_COMPASS_PING) {
+            const UiMsgCompassPing & ping = *(const UiMsgCompassPing *) msg;
+            for (unsigned i = 0; i < ping.count; ++i)
+                knots.insert(knots.end(), { ping.knots[i][0], ping.knots[i][1] });
+        } else {
+            const UiMsgCompassPoint & point = *(const UiMsgCompassPoint *) msg;
+            knots.insert(knots.end(), { point.x, point.y, (int32_t) point.value });
+        }
+    });
+    const uint32_t words[2] = { 0x0005FFFF, 0xFFFE0010 };
+    EXPECT_TRUE(Receive({ 144, 1, 2, 2, (uintptr_t) words }));
+    EXPECT_TRUE(Receive({ 145, 0x8000FFFF, 6 }));
+    EXPECT_EQ((std::vector<int32_t>{ -1, 5, 16, -2, -1, -32768, 6 }), knots);
+}
+
+TEST_F(CharQuest, MissionBitsGiveCompletionByMode) {
+    Watch(UI_MSG_CHAR_BITS_CHANGED, {});
+    const uint32_t first[1] = { 0x2 }, second[1] = { 0x6 }, none[1] = { 0 };
+    EXPECT_TRUE(Receive({ 147, 1, (uintptr_t) first, 1, (uintptr_t) second, 0, (uintptr_t) none, 1,
+                          (uintptr_t) none, 1, (uintptr_t) first }));
+    EXPECT_EQ(3u, CharCliGetMissionCompletion(1));
+    EXPECT_EQ(1u, CharCliGetMissionCompletion(2));
+    EXPECT_EQ(0u, CharCliGetMissionCompletion(5000));
+    EXPECT_EQ(0u, CharCliGetMissionBitsAltMode2()->Count());  // a zero word is dropped
+    EXPECT_TRUE(CharCliGetUnlockBits()->BitTest(1));
+
+    // Flag 4 writes the alternate pair; bits 1 and 2 set, else clear.
+    EXPECT_TRUE(Receive({ 148, 700, 4 | 2 }));
+    EXPECT_EQ(1u, CharCliGetMissionCompletionAltMode(700));
+    EXPECT_EQ(0u, CharCliGetMissionCompletion(700));
+    EXPECT_TRUE(Receive({ 148, 1, 0 }));
+    EXPECT_EQ(0u, CharCliGetMissionCompletion(1));
+    EXPECT_EQ(0u, CharCliGetMissionBits()->Count());
+    EXPECT_EQ(3u, TakeBroadcasts().size());
+    EXPECT_FALSE(Receive({ 148, CHAR_MISSION_ID_LIMIT, 1 }));
+}
+
+// ---- Stats and titles ----------------------------------------------------
+
+TEST_F(CharQuest, StatIncrementsAreAnnouncedOncePerQueueRun) {
+    Watch(UI_MSG_CHAR_POINTS_CHANGED, { GsField::VALUE });
+    AvStandInHoldQueue(true);
+    for (unsigned i = 0; i < 3; ++i)
+        EXPECT_TRUE(Receive({ 237, 2, 5 }));
+    EXPECT_TRUE(Receive({ 237, 4, 0 }));
+    EXPECT_EQ(0u, CharCliGetStat(2));
+    EXPECT_EQ((std::vector<std::string>{ "AvCharQueueCallback()" }), StandInTake());
+    AvStandInRunQueue();
+    std::vector<GameStateBroadcast> seen = TakeBroadcasts();
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(2u, seen[0].words[0]);
+    EXPECT_EQ(15u, CharCliGetStat(2));
+
+    // A zero increment still queues the step, which finds nothing to tell.
+    EXPECT_TRUE(Receive({ 237, 3, 0 }));
+    EXPECT_EQ((std::vector<std::string>{ "AvCharQueueCallback()" }), StandInTake());
+    AvStandInRunQueue();
+    EXPECT_TRUE(TakeBroadcasts().empty());
+
+    // A reset before the queue runs leaves the step nothing to do.
+    EXPECT_TRUE(Receive({ 237, 3, 4 }));
+    CharCliReset();
+    AvStandInRunQueue();
+    EXPECT_TRUE(TakeBroadcasts().empty());
+    EXPECT_EQ(0u, CharCliGetStat(3));
+    EXPECT_FALSE(Receive({ 237, CHAR_STATS, 1 }));
+}
+
+TEST_F(CharQuest, StatGainsShowOverTheControlledAgent) {
+    CharCliChar controlled(12, 0);
+    CharCliContextGet()->playerControlledChar = &controlled;
+    for (unsigned stat : { 0u, 1u, 2u, 3u, 5u, 11u })
+        EXPECT_TRUE(Receive({ 237, stat, 7 }));
+    EXPECT_TRUE(Receive({ 237, 0, 0xFFFFFFFF }));  // a loss shows nothing
+    CharCliContextGet()->playerControlledChar = nullptr;
+    std::vector<std::string> lines = StandInTake();
+    lines.erase(std::remove(lines.begin(), lines.end(), "AvCharQueueCallback()"), lines.end());
+    EXPECT_EQ((std::vector<std::string>{ "AvCharEffect4(12, 7)", "AvCharEffect5(12, 0, 7)",
+                                         "AvCharEffect5(12, 1, 7)", "AvCharEffect5(12, 3, 7)",
+                                         "AvCharEffect5(12, 2, 7)" }),
+              lines);
+}
+
+TEST_F(CharQuest, Stat9MilestonesArePostedToTheChat) {
+    Watch(UI_MSG_CHAT_MESSAGE, { GsField::WORD, GsField::TEXT });
+    const unsigned steps[][2] = { { 10, 5 }, { 11, 10 }, { 15, 10 }, { 16, 15 } };
+    uint32_t       shown      = 0;
+    for (const auto & [reach, step] : steps) {
+        EXPECT_TRUE(Receive({ 237, 9, reach - shown }));
+        shown = reach;
+        std::vector<GameStateBroadcast> seen = TakeBroadcasts();
+        ASSERT_EQ(1u, seen.size()) << reach;
+        EXPECT_EQ(10u, seen[0].words[0]);
+        EXPECT_EQ(std::wstring(TextEncodeParams(84410, { { 1, reach }, { 2, step } })), seen[0].texts[1]) << reach;
+    }
+}
+
+TEST_F(CharQuest, FullStatSetAnnouncesOnlyChangedKnownValues) {
+    Watch(UI_MSG_CHAR_POINTS_CHANGED, { GsField::VALUE });
+    std::vector<uintptr_t> row = { 232 };
+    for (unsigned i = 0; i < CHAR_STATS; ++i)
+        row.push_back(i + 1);
+    EXPECT_TRUE(Receive(row));
+    EXPECT_TRUE(TakeBroadcasts().empty());
+    row[1 + 4]  = 50;
+    row[1 + 14] = 15;
+    EXPECT_TRUE(Receive(row));
+    std::vector<GameStateBroadcast> seen = TakeBroadcasts();
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(4u, seen[0].words[0]);
+    EXPECT_EQ(50u, CharCliGetStat(4));
+}
+
+TEST_F(CharQuest, FactionValuesAndVisibilityFlags) {
+    Watch(UI_MSG_CHAR_FLAGS_CHANGED, { GsField::WORD, GsField::WORD });
+    EXPECT_TRUE(Receive({ 233, 1 }));
+    EXPECT_TRUE(Receive({ 236, 4 }));
+    EXPECT_EQ(1u, CharCliGetFactionValue1());
+    EXPECT_EQ(4u, CharCliGetFactionValue4());
+    EXPECT_TRUE(Receive({ 238, 0x0F, 0xFF }));
+    EXPECT_TRUE(Receive({ 238, 0x30, 0 }));
+    EXPECT_EQ(0x3Fu, CharCliGetEquipDisplayFlags());
+    EXPECT_TRUE(Receive({ 238, 0x01, 0x03 }));
+    EXPECT_EQ(0x3Du, CharCliGetEquipDisplayFlags());
+    EXPECT_TRUE(CharCliGetStatVisible(0));
+    EXPECT_FALSE(CharCliGetStatVisible(1));
+    std::vector<GameStateBroadcast> seen = TakeBroadcasts();
+    ASSERT_EQ(3u, seen.size());
+    EXPECT_EQ((std::vector<uint32_t>{ 0, 0x3F }), seen[1].words);
+}
+
+TEST_F(CharQuest, TitlesAndRanks) {
+    Watch(UI_MSG_TITLE_CHANGED, { GsField::VALUE });
+    EXPECT_EQ(std::wstring(TextEncodeParams(33145, { { 1, 5u }, { 2, 7u } })),
+              std::wstring(CharCliFormatRankNumber(1, 57)));
+    EXPECT_EQ(std::wstring(TextEncodeParams(4, { { 1, 57u } })), std::wstring(CharCliFormatRankNumber(0, 57)));
+
+    EXPECT_TRUE(Receive({ 245, 5, 1, 0, 3, 4, 5, 6, 7, 8, (uintptr_t) L"Name", (uintptr_t) L"" }));
+    EXPECT_TRUE(Receive({ 244, 5, 9 }));  // no description: nothing
+    EXPECT_EQ(0u, CharCliGetTitleValue(5));
+    EXPECT_TRUE(Receive({ 245, 7, 1, 2, 3, 4, 5, 6, 7, 8, (uintptr_t) L"N7", (uintptr_t) L"D7" }));
+    EXPECT_TRUE(Receive({ 244, 7, 9 }));
+    EXPECT_TRUE(Receive({ 244, 40, 9 }));  // beyond the table
+    EXPECT_EQ(9u, CharCliGetTitleValue(7));
+    EXPECT_EQ(0u, CharCliGetTitleValue(40));
+    EXPECT_STREQ(L"D7", CharCliGetTitleDescription(7));
+    unsigned index = 0;
+    EXPECT_EQ(7, CharCliEnumTitles(&index));
+    EXPECT_EQ(-1, CharCliEnumTitles(&index));
+    std::vector<uint32_t> values;
+    for (const GameStateBroadcast & b : TakeBroadcasts())
+        values.push_back(b.words[0]);
+    EXPECT_EQ((std::vector<uint32_t>{ 5, 7, 7 }), values);
+    EXPECT_FALSE(Receive({ 245, CHAR_TITLE_LIMIT, 1, 2, 3, 4, 5, 6, 7, 8, (uintptr_t) L"", (uintptr_t) L"" }));
+
+    // Rank names are coded texts; a broken one is dropped.
+    std::wstring rank = TextEncode(700);
+    EXPECT_EQ(1, CharCliRecv242(2, 1, 57, rank.c_str()));
+    EXPECT_EQ(1, CharCliRecv242(3, 1, 57, L"plain"));
+    EXPECT_EQ(rank, CharCliGetTitleRankName(2, 1, false));
+    std::wstring sex = TextEncode(11);
+    std::wstring number = CharCliFormatRankNumber(1, 57);
+    EXPECT_EQ(std::wstring(TextAppendParams(sex.c_str(), 33146, { { 10, rank.c_str() }, { 11, number.c_str() } })),
+              std::wstring(CharCliGetTitleRankName(2, 0, true)));
+    EXPECT_ASSERT(CharCliGetTitleRank(3), "ptr");
+}
+
+// ---- Reset ---------------------------------------------------------------
+
+TEST_F(CharQuest, ResetForgetsTheMapButKeepsAccountBits) {
+    const uint32_t word[1] = { 0x10 };
+    EXPECT_TRUE(Receive({ 79, 5, 0, (uintptr_t) L"", (uintptr_t) L"", (uintptr_t) L"", 0 }));
+    EXPECT_TRUE(Receive({ 73, 6 }));
+    EXPECT_TRUE(Receive({ 151, 1, 2, 3, 4 }));
+    EXPECT_TRUE(Receive({ 140, 3, 0, 0, 0, 1, 0, 0, (uintptr_t) L"" }));
+    EXPECT_TRUE(Receive({ 138, 32, 16, 0 }));
+    EXPECT_TRUE(Receive({ 138, 32, 16, 8 }));
+    EXPECT_TRUE(Receive({ 148, 9, 1 }));
+    EXPECT_TRUE(Receive({ 249, 1, (uintptr_t) word }));
+    EXPECT_TRUE(Receive({ 237, 2, 5 }));
+    EXPECT_TRUE(Receive({ 233, 5 }));
+    EXPECT_TRUE(Receive({ 238, 1, 0 }));
+    EXPECT_TRUE(Receive({ 245, 7, 1, 2, 3, 4, 5, 6, 7, 8, (uintptr_t) L"N", (uintptr_t) L"D" }));
+    EXPECT_TRUE(Receive({ 92, (uintptr_t) L"x" }));
+    EXPECT_TRUE(Receive({ 127, (uintptr_t) L"x" }));
+    EXPECT_TRUE(Receive({ 184, (uintptr_t) L"b", 1 }));
+    EXPECT_TRUE(Receive({ 186, 1, 1, (uintptr_t) L"e" }));
+    EXPECT_TRUE(Receive({ 131, 1, (uintptr_t) word }));
+    EXPECT_TRUE(Receive({ 215, 1, (uintptr_t) word }));
+    CharCliReset();
+
+    const CharQuestState & state = CharCliContextGet()->quest;
+    EXPECT_TRUE(Ids().empty());
+    EXPECT_EQ(0u, state.activeChallenge);
+    EXPECT_EQ(0u, state.doneChallenges.Count() + state.missionRewards.Count() + state.markers.Count() +
+                      state.accumMapInitData.Count() + state.mapBits.Count() + state.titles.Count() +
+                      state.chatTextAccum.Count() + state.npcTextAccum.Count() + state.blurbs.Count() +
+                      state.questEntries.Count() + state.accumIntList[0].Count() + state.accumIntList[1].Count());
+    EXPECT_EQ(0u, CharCliGetExploredMapDims()->x + CharCliGetExploredMapDims()->y);
+    EXPECT_EQ(0u, CharCliGetStat(2) + CharCliGetFactionValue1() + CharCliGetEquipDisplayFlags());
+    // The server sends the account's mission and bonus bits once.
+    EXPECT_EQ(2u, CharCliGetMissionCompletion(9));
+    EXPECT_TRUE(CharCliGetBonusBits()->BitTest(4));
+}
+
+// ---- Relays --------------------------------------------------------------
+
+TEST_F(CharQuest, ChatFragmentsRelayAsOneCodedText) {
+    Watch(UI_MSG_CHAT_MESSAGE_FROM, { GsField::WORD, GsField::TEXT, GsField::TEXT, GsField::WORD });
+    std::wstring text = TextEncodeParams(40000, { { 1, 5u } });  // a two-digit id
+    ASSERT_EQ(4u, text.size());
+    EXPECT_TRUE(Receive({ 92, (uintptr_t) text.substr(0, 2).c_str() }));
+    EXPECT_TRUE(Receive({ 92, (uintptr_t) text.substr(2).c_str() }));
+    EXPECT_TRUE(Receive({ 94, 31, 3, (uintptr_t) L"Bob" }));
+    std::vector<GameStateBroadcast> seen = TakeBroadcasts();
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(text, seen[0].texts[1]);
+    EXPECT_EQ(L"Bob", seen[0].texts[2]);
+    EXPECT_EQ(31u, seen[0].words[3]);
+    EXPECT_EQ(0u, CharCliContextGet()->quest.chatTextAccum.Count());
+}
+
+TEST_F(CharQuest, InvalidOrMissingChatTextIsLoggedAndDropped) {
+    Watch(UI_MSG_CHAT_MESSAGE_PLAYER, { GsField::WORD });
+    LogLines();
+    EXPECT_TRUE(Receive({ 92, (uintptr_t) L"plain" }));
+    EXPECT_TRUE(Receive({ 96, 0, 1 }));
+    EXPECT_TRUE(Receive({ 96, 0, 1 }));  // nothing accumulated
+    EXPECT_EQ((std::vector<std::wstring>{ L"Invalid coded string received from server",
+                                          L"Invalid coded string received from server" }),
+              LogLines());
+    EXPECT_TRUE(TakeBroadcasts().empty());
+    EXPECT_EQ(0u, CharCliContextGet()->quest.chatTextAccum.Count());
+}
+
+TEST_F(CharQuest, ChatFromIgnoredPlayersIsDroppedAndPlayerIdsBecomeNames) {
+    Watch(UI_MSG_CHAT_MESSAGE, { GsField::WORD, GsField::TEXT });
+    Watch(UI_MSG_CHAT_MESSAGE_CODED, { GsField::WORD });
+    FriendsStart();
+    GcFriendResult ignored = {};
+    ignored.listKind       = 2;
+    wcsncpy(ignored.characterName, L"Mallory", 19);
+    wcsncpy(ignored.accountName, L"Mal", 19);
+    PostEvent(NET_EVENT_FRIEND_ADDED, 0, &ignored, sizeof(ignored));
+    ASSERT_TRUE(FriendIsIgnored(L"Mallory"));
+    EXPECT_TRUE(Receive({ 87, 4, (uintptr_t) L"Mallory" }));
+    uint32_t appearance = CharDataAppearanceSlotPack(CHAR_APPEARANCE_SEX, 1);
+    EXPECT_TRUE(Receive({ 88, 5, 0, appearance, 1, 2, 0, (uintptr_t) L"Ayla" }));
+
+    std::wstring line = TextEncodeParams(500, { { 13, 5u } });
+    EXPECT_TRUE(Receive({ 92, (uintptr_t) line.c_str() }));
+    EXPECT_TRUE(Receive({ 93, 4, 1 }));
+    EXPECT_TRUE(Receive({ 92, (uintptr_t) line.c_str() }));
+    EXPECT_TRUE(Receive({ 95, 2, (uintptr_t) L"Mallory", (uintptr_t) L"t" }));
+    EXPECT_TRUE(TakeBroadcasts().empty());
+    EXPECT_EQ(0u, CharCliContextGet()->quest.chatTextAccum.Count());
+
+    EXPECT_TRUE(Receive({ 92, (uintptr_t) line.c_str() }));
+    EXPECT_TRUE(Receive({ 93, 5, 1 }));
+    std::vector<GameStateBroadcast> seen = TakeBroadcasts();
+    ASSERT_EQ(1u, seen.size());
+    std::wstring resolved = TextResolveParams(line.c_str(), 13, 15, CharCliPlayerGetName);
+    EXPECT_NE(line, resolved);
+    EXPECT_EQ(std::wstring(TextAppend(resolved.c_str(), 10)), seen[0].texts[1]);
+    FriendsStop();
+}
+
+TEST_F(CharQuest, NpcDialogAndMerchantTurnTheControlledCharacter) {
+    AgentStandInCreate(12, 0, 0);
+    AgentStandInCreate(13, 0, 0);
+    AgentStandInSetPosition(13, { 0.0f, 5.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.0f, 0.0f });
+    EXPECT_TRUE(Receive({ 128, 13 }));  // no controlled character: no turn
+    CharCliChar controlled(12, 0);
+    CharCliContextGet()->playerControlledChar = &controlled;
+    StandInLogClear();
+    EXPECT_TRUE(Receive({ 128, 13 }));
+    EXPECT_TRUE(Receive({ 195, 13 }));
+    CharCliContextGet()->playerControlledChar = nullptr;
+    std::vector<std::string> turns;
+    for (const std::string & line : StandInTake())
+        if (line.rfind("AgentRotateTo(", 0) == 0)
+            turns.push_back(line);
+    EXPECT_EQ((std::vector<std::string>{ "AgentRotateTo(12, 1.5708, 2.0944, 0)", "AgentRotateTo(12, 1.5708, 2.0944, 0)" }),
+              turns);
+}
+
+TEST_F(CharQuest, NpcDialogTextIsAssembledOrNull) {
+    std::vector<std::wstring> texts;
+    See({ UI_MSG_OPEN_NPC_INTERACT }, [&] (unsigned, const void * msg) {
+        const UiMsgOpenNpcInteract & open = *(const UiMsgOpenNpcInteract *) msg;
+        EXPECT_EQ(1u, open.kind);
+        texts.push_back(open.text ? open.text : L"<null>");
+    });
+    EXPECT_TRUE(Receive({ 128, 9 }));
+    EXPECT_TRUE(Receive({ 127, (uintptr_t) L"Hel" }));
+    EXPECT_TRUE(Receive({ 127, (uintptr_t) L"lo" }));
+    EXPECT_TRUE(Receive({ 128, 9 }));
+    EXPECT_TRUE(Receive({ 128, 9 }));
+    EXPECT_EQ((std::vector<std::wstring>{ L"<null>", L"Hello", L"<null>" }), texts);
+}
+
+TEST_F(CharQuest, FragmentsPastTheirCapAreAProtocolError) {
+    std::wstring fragment(100, L'x');
+    unsigned     accepted = 0;
+    while (CharCliRecv127(fragment.c_str()))
+        ++accepted;
+    EXPECT_EQ((CHAR_TEXT_ACCUM_LIMIT - 1) / 100, accepted);
+}
+
+TEST_F(CharQuest, QuestEntriesKeepTheirFirstTextAndBlurbsList) {
+    Watch(UI_MSG_QUEST_ENTRY_CHANGED, { GsField::WORD, GsField::WORD, GsField::TEXT });
+    EXPECT_TRUE(Receive({ 186, 9, 1, (uintptr_t) L"first" }));
+    EXPECT_TRUE(Receive({ 186, 9, 2, (uintptr_t) L"second" }));
+    EXPECT_TRUE(Receive({ 186, 3, 0, (uintptr_t) L"three" }));
+    EXPECT_TRUE(Receive({ 187, 9 }));
+    EXPECT_TRUE(Receive({ 188, 3, (uintptr_t) L"new" }));
+    EXPECT_EQ(2u, TakeBroadcasts().size());
+    CharCliQuestEntry entry;
+    CharCliGetQuestEntry(9, &entry);
+    EXPECT_STREQ(L"first", entry.text);
+    EXPECT_EQ(1u | CHAR_QUEST_ENTRY_FLAG_VALUE, entry.flags);
+    CharCliGetQuestEntry(3, &entry);
+    EXPECT_STREQ(L"new", entry.text);
+    unsigned index = 0;
+    EXPECT_EQ(3u, CharCliEnumQuestEntries(&index));
+    EXPECT_EQ(9u, CharCliEnumQuestEntries(&index));
+    EXPECT_EQ(0xFFFFFFFFu, CharCliEnumQuestEntries(&index));
+
+    EXPECT_TRUE(Receive({ 184, (uintptr_t) L"b1", 1 }));
+    EXPECT_TRUE(Receive({ 184, (uintptr_t) L"b2", 2 }));
+    CharCliBlurb blurb;
+    index = 0;
+    ASSERT_EQ(1, CharCliEnumBlurbs(&index, &blurb));
+    EXPECT_STREQ(L"b1", blurb.text);
+    ASSERT_EQ(1, CharCliEnumBlurbs(&index, &blurb));
+    EXPECT_EQ(0, CharCliEnumBlurbs(&index, &blurb));
+    EXPECT_FALSE(blurb.text);
+
+    // The controlled character's start forgets both.
+    EXPECT_TRUE(Receive({ 170 }));
+    index = 0;
+    EXPECT_EQ(0, CharCliEnumBlurbs(&index, &blurb));
+    EXPECT_EQ(0xFFFFFFFFu, CharCliEnumQuestEntries(&index));
+    EXPECT_ASSERT(CharCliGetQuestEntry(9, &entry), "ptr");
+}
+
+TEST_F(CharQuest, AccountNameDataNeedsItsCreation) {
+    Watch(UI_MSG_ACCT_NAME_DATA_CHANGED, {});
+    Watch(UI_MSG_ACCT_NAME_DATA_VALUES_CHANGED, {});
+    EXPECT_TRUE(Receive({ 49, (uintptr_t) L"x" }));
+    EXPECT_TRUE(Receive({ 50, 1, 2, 3, 4, 5, 6 }));
+    EXPECT_FALSE(CharCliGetAcctNameData());
+    EXPECT_TRUE(TakeBroadcasts().empty());
+    EXPECT_TRUE(Receive({ 48, (uintptr_t) L"Acct", 1, 2, 3, 4, 5, 6 }));
+    EXPECT_TRUE(Receive({ 48, (uintptr_t) L"Other", 0, 0, 0, 0, 0, 0 }));  // dropped
+    EXPECT_TRUE(Receive({ 50, 7, 8, 9, 10, 11, 12 }));
+    const CharCliAcctNameData * data = CharCliGetAcctNameData();
+    ASSERT_TRUE(data);
+    EXPECT_STREQ(L"Acct", data->text.Ptr());
+    EXPECT_EQ(12u, data->values[5]);
+    EXPECT_EQ(1u, TakeBroadcasts().size());
+}
+
+TEST_F(CharQuest, HintsAndLabelsAreRelayed) {
+    Watch(UI_MSG_HINT, { GsField::WORD, GsField::TEXT, GsField::WORD, GsField::WORD, GsField::WORD });
+    EXPECT_TRUE(Receive({ 121, 0x20, (uintptr_t) L"tip", 3, 4, 5 }));
+    std::vector<GameStateBroadcast> seen = TakeBroadcasts();
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(3500u, seen[0].words[3]);
+    EXPECT_FALSE(Receive({ 121, 0x10000020, (uintptr_t) L"tip", 3, 4, 5 }));
+
+    std::vector<bool> present;
+    See({ UI_MSG_SHOW_LABEL }, [&] (unsigned, const void * msg) {
+        const UiMsgShowLabel & label = *(const UiMsgShowLabel *) msg;
+        present = { label.title != nullptr, label.text != nullptr };
+        EXPECT_EQ(-1.0f, label.seconds);
+    });
+    EXPECT_EQ(1, CharCliRecv60(L"", L"body", 1, 2));
+    EXPECT_EQ((std::vector<bool>{ false, true }), present);
+}
+
+// ---- Vendors -------------------------------------------------------------
+
+TEST_F(CharQuest, TraderListsAreDeliveredTogetherAndEmptied) {
+    std::vector<uint32_t> items, prices;
+    See({ UI_MSG_TRADER_QUOTE_LIST }, [&] (unsigned, const void * msg) {
+        const UiMsgTraderQuoteList & list = *(const UiMsgTraderQuoteList *) msg;
+        items.assign(list.items, list.items + list.count);
+        prices.assign(list.prices, list.prices + list.count);
+    });
+    const uint32_t a[3] = { 1, 2, 3 }, b[3] = { 10, 20, 30 };
+    EXPECT_TRUE(Receive({ 131, 3, (uintptr_t) a }));
+    EXPECT_TRUE(Receive({ 215, 3, (uintptr_t) b }));
+    EXPECT_TRUE(Receive({ 133, 4 }));
+    EXPECT_EQ((std::vector<uint32_t>{ 1, 2, 3 }), items);
+    EXPECT_EQ((std::vector<uint32_t>{ 10, 20, 30 }), prices);
+    EXPECT_EQ(0u, CharCliContextGet()->quest.accumIntList[0].Count() +
+                      CharCliContextGet()->quest.accumIntList[1].Count());
+    // Selector 2 of 223 fills the second list: lengths differ now.
+    EXPECT_TRUE(Receive({ 223, 2, 1, (uintptr_t) a }));
+    EXPECT_FALSE(Receive({ 133, 4 }));
+}
+
+TEST_F(CharQuest, OffersCarryTheMerchantAndItsPendingFlagOnce) {
+    std::vector<std::vector<uint32_t>> offers;
+    See({ UI_MSG_CHAR_ACCUM_STAT }, [&] (unsigned, const void * msg) {
+        const CharCliOfferRecord & head = *(const CharCliOfferRecord *) msg;
+        std::vector<uint32_t> words = { head.type, head.merchantAgent, head.word2, head.merchantAgentPending };
+        if (head.type == 10) {
+            const CharCliOfferPairs & pairs = *(const CharCliOfferPairs *) msg;
+            for (unsigned i = 0; i < pairs.count; ++i)
+                words.insert(words.end(), { pairs.pairs[i].value, pairs.pairs[i].flag });
+        }
+        offers.push_back(words);
+    });
+    EXPECT_TRUE(Receive({ 195, 44 }));
+    const uint32_t list[2] = { 0x80000005, 7 };
+    EXPECT_TRUE(Receive({ 131, 2, (uintptr_t) list }));
+    EXPECT_TRUE(Receive({ 202, 3 }));  // not type 10: emptied, nothing told
+    EXPECT_EQ(0u, CharCliContextGet()->quest.accumIntList[0].Count());
+    EXPECT_TRUE(Receive({ 131, 2, (uintptr_t) list }));
+    EXPECT_TRUE(Receive({ 202, 10 }));
+    EXPECT_TRUE(Receive({ 194, 6, 99 }));
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 10, 44, 0, 1, 5, 1, 7, 0 }, { 6, 44, 99, 0 } }), offers);
+    EXPECT_FALSE(Receive({ 196, 1, (uintptr_t) L"empty list" }));
+}
+
+TEST_F(CharQuest, VendorListsPastTheirCapAreAProtocolError) {
+    std::vector<uint32_t> words(16, 1);
+    unsigned              accepted = 0;
+    while (CharCliRecv131(16, words.data()))
+        ++accepted;
+    EXPECT_EQ(CHAR_ACCUM_LIST_LIMIT / 16, accepted);
+}
+
+} // namespace
