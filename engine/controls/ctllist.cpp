@@ -31,8 +31,10 @@ void CtlListClearHover (CCtlList * list) {
     list->m_hoverColumn = CTLLIST_NONE;
 }
 
+// The next layout pass counts the page again and shows or hides the scroll bar.
 void CtlListChanged (CCtlList * list) {
     FrameSizeChanged(list->m_frame);
+    FrameInvalidateLayout(list->m_frame);
     list->Redraw();
 }
 
