@@ -22,10 +22,13 @@ enum : uint32_t {
     AUTOCOMPLETE_KEY_UP   = 31,
 };
 
-constexpr uint32_t AUTOCOMPLETE_LIST_STYLES = CTL_VIEW_STYLE_SCROLL_ON_RIGHT | FRAME_STYLE_EPHEMERAL
-                                            | FRAME_STYLE_POPUP | FRAME_STYLE_PARENT_LAYOUT;
-constexpr uint32_t AUTOCOMPLETE_ITEM_STYLES = FRAME_STYLE_HIDDEN | CTL_TEXTSEL_STYLE_ACTIVATE_ON_UP
-                                            | CTL_TEXTSEL_STYLE_SINGLE_LINE | CTL_TEXTSEL_STYLE_SELECT_ON_HOVER;
+constexpr uint32_t AUTOCOMPLETE_LIST_STYLES = (uint32_t) CTL_VIEW_STYLE_SCROLL_ON_RIGHT
+                                            | (uint32_t) (FRAME_STYLE_EPHEMERAL | FRAME_STYLE_POPUP
+                                                          | FRAME_STYLE_PARENT_LAYOUT);
+constexpr uint32_t AUTOCOMPLETE_ITEM_STYLES = (uint32_t) FRAME_STYLE_HIDDEN
+                                            | (uint32_t) (CTL_TEXTSEL_STYLE_ACTIVATE_ON_UP
+                                                          | CTL_TEXTSEL_STYLE_SINGLE_LINE
+                                                          | CTL_TEXTSEL_STYLE_SELECT_ON_HOVER);
 constexpr float    AUTOCOMPLETE_MAX_HEIGHT  = 100;
 
 struct CAutoCompleteEntry : THashKeyStrCopyI {
