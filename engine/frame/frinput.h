@@ -111,6 +111,11 @@ void FrameUnregisterAllKeys (FrameId frameId);
 // Lists the event keys that the remap table maps to key: start with
 // *enumIndex 0; each true answer stores one in *osKey.
 bool FrameEnumOsKeys (uint32_t key, unsigned * enumIndex, unsigned * osKey);
+// Whether the key is held as the event context last saw it.
+bool FrameIsKeyDown (unsigned key);
+// The system's state of the key right now: KEY_ALT, KEY_CTRL, KEY_SHIFT,
+// KEY_SPACE or KEY_RIGHT only.
+bool FrameIsKeyDownAsync (unsigned key);
 
 // ---------------------------------------------------------------------------
 // Mouse
@@ -167,6 +172,8 @@ void    FrameDragCancel ();
 bool    FrameIsDragging ();
 // Relative mouse mode while the button stays held.
 bool    FrameCaptureMouse (unsigned button);
+// Whether the button (0 left, 1 middle, 2 right) is held as the event context last saw it.
+bool    FrameIsMouseButtonDown (unsigned button);
 
 // ---------------------------------------------------------------------------
 // Non-client elements: titles, moving, sizing and closing
@@ -242,5 +249,7 @@ void FrameSetTooltip (FrameId frameId, uint32_t styles, FrameProc frameProc, con
 void FrameSetTooltipPlacement (FrameId frameId, uint32_t ownerAnchorFlags, uint32_t tooltipAnchorFlags,
                                const MathVec2 & offset);
 void FrameClearTooltip (FrameId frameId);
+// Whether the frame has a tooltip procedure.
+bool FrameHasTooltip (FrameId frameId);
 // The tooltip frame shown, or 0.
 FrameId FrameGetTooltipFrame ();

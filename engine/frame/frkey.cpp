@@ -11,6 +11,7 @@
 #include "engine/frame/frdrive.h"
 #include "engine/event/event.h"
 #include "engine/event/evtinput.h"
+#include "base/os/osinput.h"
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
 
@@ -503,4 +504,12 @@ bool FrameEnumOsKeys (uint32_t key, unsigned * enumIndex, unsigned * osKey) {
             return true;
     }
     return false;
+}
+
+bool FrameIsKeyDown (unsigned key) {
+    return EventIsKeyDown(key);
+}
+
+bool FrameIsKeyDownAsync (unsigned key) {
+    return InputIsKeyDown(key);
 }

@@ -584,3 +584,7 @@ bool FrameIsDragging () {
 bool FrameCaptureMouse (unsigned button) {
     return EventBeginMouseCapture(button);
 }
+
+bool FrameIsMouseButtonDown (unsigned button) {
+    return EventIsButtonDown(button);
+}

@@ -171,3 +171,8 @@ void FrameClearTooltip (FrameId frameId) {
 FrameId FrameGetTooltipFrame () {
     return FrameIsValid(s_tipFrame) ? s_tipFrame : 0;
 }
+
+bool FrameHasTooltip (FrameId frameId) {
+    const FrameTooltipRecord * tip = FrameGet(frameId)->tooltip.m_tip;
+    return tip && tip->proc;
+}

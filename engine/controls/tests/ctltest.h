@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CtlFixture : public FrameInputFixture {
@@ -130,10 +131,12 @@ protected:
         if (HasFatalFailure())
             return;
         m_strings = (std::filesystem::path(TestDataDir()) / L"missing.dat").wstring();
+        if (m_literals)
+            WriteLiteralFile();
         InText([&] {
-            const wchar_t * files[] = { m_strings.c_str() };
+            const wchar_t * files[] = { m_literals ? m_literal.c_str() : m_strings.c_str(), m_strings.c_str() };
             TextSetDownloadFunc(nullptr, 2);
-            TextSetLanguageFiles(TEXT_LANGUAGE_ENGLISH, 1, files);
+            TextSetLanguageFiles(TEXT_LANGUAGE_ENGLISH, m_literals ? 2 : 1, files);
         });
     }
     void TearDown () override {
@@ -151,5 +154,56 @@ protected:
         call();
         PropContextSet(nullptr);
     }
+    // With m_literals set before SetUp, string 0 is "%str1%", so Literal(text)
+    // decodes to text, and Waiting() (string 2) lies in the file that never arrives.
+    std::wstring Literal (const wchar_t text[]) {
+        std::wstring coded;
+        InText([&] { coded = TextEncodeParams(0, { { TEXT_PARAM_LITERAL_FIRST, text } }); });
+        return coded;
+    }
+    std::wstring Waiting () {
+        std::wstring coded;
+        InText([&] { coded = TextEncode(2); });
+        return coded;
+    }
+    // Steps until done() holds: the strings file is read on another thread.
+    void Arrive (const std::function<bool ()> & done) {
+        for (unsigned step = 0; step < 20000 && !done(); ++step) {
+            InText([&] { TextUpdate(32); });
+            Step();
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(done());
+        Step();
+    }
+
     std::wstring m_strings;
+    std::wstring m_literal;
+    bool         m_literals = false;
+
+private:
+    void WriteLiteralFile () {
+        const char16_t       placeholder[] = u"%str1%";
+        std::vector<uint8_t> record        = { 4 + 2 + 12, 0, 0, 0, 16, 0 };
+        for (unsigned i = 0; i < 6; ++i) {
+            record.push_back((uint8_t) placeholder[i]);
+            record.push_back(0);
+        }
+        record.insert(record.end(), { 6, 0, 0, 0, 16, 0 });  // string 1, empty
+        // Each test its own file: the cache may still be closing the previous test's.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_literal = (std::filesystem::path(TestDataDir()) / ("literal" + test + ".dat")).wstring();
+        FILE * file = _wfopen(m_literal.c_str(), L"wb");
+        ASSERT_TRUE(file);
+        fwrite(record.data(), 1, record.size(), file);
+        fclose(file);
+    }
 };
+
+// Controls whose coded texts arrive.
+class CtlDecodeFixture : public CtlTextFixture {
+protected:
+    CtlDecodeFixture () { m_literals = true; }
+};
+
+
