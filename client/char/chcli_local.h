@@ -4,6 +4,9 @@
 #include "base/rtl/array.h"
 #include "base/rtl/list.h"
 #include "client/char/charcli.h"
+#include "client/char/chcliattrib_local.h"
+#include "client/char/chcliprof_local.h"
+#include "client/char/chcliskill_local.h"
 #include "engine/agent/agdef.h"
 #include "engine/sound/snd.h"
 
@@ -83,6 +86,11 @@ struct CharCliContext {
     TArray<HSound>                sounds{ 64 };
     TArray<CharCliMonsterClass *> monsterClasses{ 5 };
     TArray<CharCliPlayerRecord *> players{ 3 };
+    TArray<HotKeyState *>         hotKeyStates{ 16 };  // sorted by agent
+    TArray<uint32_t>              skillAdrenalineUpdateArray{ 16 };  // agents, oldest first
+    SkillInventory                skillInventory;
+    TArray<AttribState *>         attribStates{ 16 };  // sorted by agent
+    TArray<CharProfession>        professions{ 16 };   // sorted by agent
 };
 
 // The calling thread's context.

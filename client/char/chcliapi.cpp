@@ -46,6 +46,8 @@ void CharCliContextDestroy (void * value) {
     CharCliMonsterClassesClear(context);
     CharCliStopSounds(context);
     CharScoreClear(&context->score);
+    CharCliSkillReset(context);
+    CharCliAttribReset(context);
     // The agent system owns the character objects; they leave the list as
     // their agents go.
     while (CharCliCharacter * character = context->characters.Head())
@@ -106,6 +108,9 @@ void CharCliReset () {
     context->ownNameOverride.Destroy();
     context->ownNameDisplay.Destroy();
     CharScoreClear(&context->score);
+    CharCliSkillReset(context);
+    CharCliAttribReset(context);
+    context->professions.Destroy();
     CharCliStopSounds(context);
     CharCliMonsterClassesClear(context);
     CharCliPlayersClear(context);

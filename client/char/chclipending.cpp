@@ -2,6 +2,7 @@
 // each is read and dropped until its sub-module lands. The rows whose glue
 // reshapes its fields log what they were given.
 
+#include "client/char/chcli_local.h"
 #include "client/char/chclirecv.h"
 
 #include "engine/standin/standin.h"
@@ -23,33 +24,6 @@ int CharCliRecv51 (const wchar_t []) {
 }
 
 int CharCliRecv53 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv54 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv55 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv56 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv57 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv58 (unsigned agent, unsigned count, const uint32_t ids[], const uint32_t ranks[],
-                   const uint32_t values[]) {
-    for (unsigned i = 0; i < count; ++i)
-        StandInLog("CharCliRecv58(%u, %u/%u: %u %u %u)", agent, i, count, ids[i], ranks[i], values[i]);
-    return 1;
-}
-
-int CharCliRecv59 (unsigned, unsigned, unsigned, unsigned) {
     return 1;
 }
 
@@ -178,27 +152,11 @@ int CharCliRecv98 (unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv99 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv100 (unsigned, unsigned) {
-    return 1;
-}
-
 int CharCliRecv101 (unsigned, const MapPoint &) {
     return 1;
 }
 
 int CharCliRecv102 (const MapPoint &) {
-    return 1;
-}
-
-int CharCliRecv103 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv104 (unsigned) {
     return 1;
 }
 
@@ -446,14 +404,6 @@ int CharCliRecv179 (unsigned, const wchar_t []) {
     return 1;
 }
 
-int CharCliRecv181 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv182 (unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
 int CharCliRecv183 () {
     return 1;
 }
@@ -530,26 +480,6 @@ int CharCliRecv205 (unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv206 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv207 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv208 (unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv209 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv210 (unsigned, const uint32_t []) {
-    return 1;
-}
-
 int CharCliRecv211 () {
     return 1;
 }
@@ -558,35 +488,7 @@ int CharCliRecv212 () {
     return 1;
 }
 
-int CharCliRecv213 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
 int CharCliRecv215 (unsigned, const uint32_t []) {
-    return 1;
-}
-
-int CharCliRecv216 (unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv217 (unsigned, unsigned, const uint32_t [], unsigned, const uint32_t [], unsigned) {
-    return 1;
-}
-
-int CharCliRecv218 (unsigned, const uint32_t []) {
-    return 1;
-}
-
-int CharCliRecv219 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv220 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv221 (unsigned) {
     return 1;
 }
 
@@ -595,30 +497,6 @@ int CharCliRecv223 (unsigned, unsigned, const uint32_t []) {
 }
 
 int CharCliRecv224 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv225 (unsigned, unsigned, uint32_t) {
-    return 1;
-}
-
-int CharCliRecv227 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv228 (unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv229 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv230 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv231 (unsigned, unsigned, unsigned, unsigned, unsigned) {
     return 1;
 }
 
@@ -671,7 +549,10 @@ int CharCliRecv245 (uint32_t, const uint32_t [8], const wchar_t [], const wchar_
     return 1;
 }
 
-int CharCliRecv247 (unsigned) {
+int CharCliRecv247 (unsigned agent) {
+    CharCliSkillForget(agent);
+    CharCliAttribForget(agent);
+    CharCliProfessionForget(agent);
     return 1;
 }
 

@@ -19,6 +19,10 @@ void AvCharResetRecord (unsigned agent);
 // Runs the callback at once when no presentation actions are pending.
 using FAvCallback = void (*)();
 void AvCharQueueCallback (FAvCallback callback);
+// Stand-in control: while held, queued callbacks wait as behind pending
+// actions; playing runs the waiting ones in queue order and returns how many.
+void     AvStandInHoldCallbacks (bool hold);
+unsigned AvStandInPlayCallbacks ();
 
 // Mannequin data of receive id 134: the other five words, five 16-bit and
 // five 8-bit values.

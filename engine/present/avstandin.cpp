@@ -6,9 +6,13 @@
 #include "base/rtl/error.h"
 #include "engine/standin/standin.h"
 
+#include <vector>
+
 namespace {
 
 unsigned s_avManualTarget;
+bool     s_avHoldCallbacks;
+std::vector<FAvCallback> s_avHeldCallbacks;
 
 } // namespace
 
@@ -47,7 +51,22 @@ void AvCharResetRecord (unsigned agent) {
 void AvCharQueueCallback (FAvCallback callback) {
     ASSERT(callback);
     StandInLog("AvCharQueueCallback()");
-    callback();
+    if (s_avHoldCallbacks)
+        s_avHeldCallbacks.push_back(callback);
+    else
+        callback();
+}
+
+void AvStandInHoldCallbacks (bool hold) {
+    s_avHoldCallbacks = hold;
+}
+
+unsigned AvStandInPlayCallbacks () {
+    std::vector<FAvCallback> callbacks;
+    callbacks.swap(s_avHeldCallbacks);
+    for (FAvCallback callback : callbacks)
+        callback();
+    return (unsigned) callbacks.size();
 }
 
 void AvMannequinCreate (unsigned kind, uint32_t first, uint32_t second, const AvMannequinData & data) {
