@@ -53,7 +53,7 @@ protected:
         for (const GameStateSent & message : TakeSent()) {
             sent.push_back({ message.id });
             for (unsigned i = 0; i < count; ++i)
-                sent.back().push_back(message.Word(i));
+                sent.back().push_back(message.Word(i + 1));
         }
         return sent;
     }
@@ -109,9 +109,9 @@ TEST_F(CharAttrib, AnAcknowledgmentRemovesOnlyTheOldestPrediction) {
     ASSERT_EQ(1u, broadcasts.size());
     EXPECT_EQ((std::vector<uint32_t>{ ATTR_AGENT, 8 }), broadcasts[0].words);
 
-    // Out of order is a protocol error; an unknown agent is ignored.
-    EXPECT_FALSE(Receive({ 54, ATTR_AGENT, 0 }));
+    // An unknown agent is ignored; out of order is a protocol error.
     EXPECT_TRUE(Receive({ 54, ATTR_AGENT + 1, 0 }));
+    EXPECT_FALSE(Receive({ 54, ATTR_AGENT, 0 }));
 }
 
 TEST_F(CharAttrib, FewerPointsClampThePendingRaises) {
@@ -215,7 +215,7 @@ TEST_F(CharAttrib, TheControlledCharacterListsOnlyAllowedChapters) {
     EXPECT_TRUE(Receive({ 88, 5, own, 0, 1, 0, 0, (uintptr_t) L"Own" }));
     uint32_t * masks = MissionCliGetContext()->chapterMask;
     masks[MISSION_MASK_BASE] = masks[MISSION_MASK_C] = 0;
-    masks[MISSION_MASK_ALT] = ~0u;
+    masks[MISSION_MASK_ALT] = 0x7FFFFFFF;
     EXPECT_TRUE(Receive({ 55, own, 10, 10 }));
     EXPECT_TRUE(Receive({ 182, own, ATTR_PRIMARY, 0, 0 }));
     EXPECT_TRUE(Listed(own).empty());

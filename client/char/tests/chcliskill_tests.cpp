@@ -76,7 +76,7 @@ protected:
     static std::vector<uint32_t> Fields (const GameStateSent & sent, unsigned count) {
         std::vector<uint32_t> fields;
         for (unsigned i = 0; i < count; ++i)
-            fields.push_back(sent.Word(i));
+            fields.push_back(sent.Word(i + 1));
         return fields;
     }
     static std::vector<std::vector<uint32_t>> Words (const std::vector<GameStateBroadcast> & broadcasts) {
