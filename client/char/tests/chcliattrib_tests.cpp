@@ -304,3 +304,28 @@ TEST_F(CharAttrib, ResetForgetsStatesAndProfessions) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CharAttrib, TemplateRanksAreSentAsTheyAre) {
+    Create(ATTR_AGENT, 10);
+    const uint32_t ids[]   = { 8, 9 };
+    const uint32_t ranks[] = { 12, 3 };
+    AttribSetRanks(ATTR_AGENT, 2, ids, ranks);
+    std::vector<GameStateSent> sent = TakeSent();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(14u, sent[0].id);
+    EXPECT_EQ(ATTR_AGENT, sent[0].Word(1));
+    EXPECT_EQ(2u, sent[0].Word(2));
+    EXPECT_EQ(8u, sent[0].Word(3));
+    EXPECT_EQ(9u, sent[0].Word(4));
+    EXPECT_EQ(2u, sent[0].Word(3 + 16));  // after the ids' 16 places
+    EXPECT_EQ(12u, sent[0].Word(4 + 16));
+    EXPECT_EQ(3u, sent[0].Word(5 + 16));
+    EXPECT_EQ(0, AttribGet(ATTR_AGENT, 8)->baseValue);
+    EXPECT_ASSERT(AttribGet(ATTR_AGENT + 1, 8), "attribState");
+    const uint32_t many[17] = {};
+    EXPECT_ASSERT(AttribSetRanks(ATTR_AGENT, 17, many, many), "count <= ATTRIB_SET_RANKS_MAX");
+}
+
+} // namespace
