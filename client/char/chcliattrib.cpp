@@ -85,30 +85,18 @@ void AttribListAdd (AttribState * attribState, uint32_t attrib) {
     list.Insert((unsigned) (std::upper_bound(list.begin(), list.end(), attrib) - list.begin()), attrib);
 }
 
-void AttribStateFree (AttribState * attribState) {
-    delete attribState;
-}
-
 } // namespace
 
 AttribState * AttribStateFind (uint32_t agent) {
-    AttribState ** found = CharCliAgentFind(CharCliContextGet()->attribStates, agent);
-    return found ? *found : nullptr;
+    return CharCliAgentFindRecord(CharCliContextGet()->attribStates, agent);
 }
 
 void CharCliAttribReset (CharCliContext * context) {
-    for (AttribState * attribState : context->attribStates)
-        AttribStateFree(attribState);
-    context->attribStates.Destroy();
+    CharCliAgentDeleteAll(context->attribStates);
 }
 
 void CharCliAttribForget (uint32_t agent) {
-    TArray<AttribState *> & states = CharCliContextGet()->attribStates;
-    unsigned index = CharCliAgentLowerBound(states, agent);
-    if (index == states.Count() || states[index]->agent != agent)
-        return;
-    AttribStateFree(states[index]);
-    states.DeleteOrdered(index);
+    CharCliAgentDeleteRecord(CharCliContextGet()->attribStates, agent);
 }
 
 const AttribEntry * AttribEnum (uint32_t agent, unsigned * index) {

@@ -71,15 +71,16 @@ bool HotKeyOldLess (const HotKey & a, const HotKey & b) {
     return (int32_t) a.copy < (int32_t) b.copy;
 }
 
-void HotKeyStateFree (HotKeyState * hotKeyState) {
-    delete hotKeyState;
-}
-
 } // namespace
 
 HotKeyState * HotKeyStateFind (uint32_t agent) {
-    HotKeyState ** found = CharCliAgentFind(CharCliContextGet()->hotKeyStates, agent);
-    return found ? *found : nullptr;
+    return CharCliAgentFindRecord(CharCliContextGet()->hotKeyStates, agent);
+}
+
+void HotKeySlotLoad (HotKey * slot, uint32_t skill, uint32_t copy) {
+    *slot       = HotKey{};
+    slot->skill = skill;
+    slot->copy  = copy;
 }
 
 unsigned HotKeyFindCopy (const HotKeyState & state, uint32_t skill, uint32_t copy) {
@@ -104,9 +105,7 @@ void SkillPreloadEffects (uint32_t skill) {
 }
 
 void CharCliSkillReset (CharCliContext * context) {
-    for (HotKeyState * hotKeyState : context->hotKeyStates)
-        HotKeyStateFree(hotKeyState);
-    context->hotKeyStates.Destroy();
+    CharCliAgentDeleteAll(context->hotKeyStates);
     context->skillAdrenalineUpdateArray.Destroy();
     context->skillInventory.extraBits.Destroy();
     context->skillInventory.owned.Destroy();
@@ -114,12 +113,7 @@ void CharCliSkillReset (CharCliContext * context) {
 }
 
 void CharCliSkillForget (uint32_t agent) {
-    TArray<HotKeyState *> & states = CharCliContextGet()->hotKeyStates;
-    unsigned index = CharCliAgentLowerBound(states, agent);
-    if (index == states.Count() || states[index]->agent != agent)
-        return;
-    HotKeyStateFree(states[index]);
-    states.DeleteOrdered(index);
+    CharCliAgentDeleteRecord(CharCliContextGet()->hotKeyStates, agent);
 }
 
 void HotKeyGetSkill (uint32_t agent, unsigned hotKey, uint32_t * skill, uint32_t * copy) {
@@ -164,9 +158,7 @@ unsigned HotKeySetSkill (uint32_t agent, unsigned hotKey, uint32_t skill, uint32
         return 0;
     ASSERT(hotKey < arrsize(hotKeyState->hotKey));
     CharMsgSend90(agent, hotKey, skill, copy);
-    hotKeyState->hotKey[hotKey]       = HotKey{};
-    hotKeyState->hotKey[hotKey].skill = skill;
-    hotKeyState->hotKey[hotKey].copy  = copy;
+    HotKeySlotLoad(&hotKeyState->hotKey[hotKey], skill, copy);
     hotKeyState->hotKeyFlags &= ~(1u << hotKey);
     HotKeyBroadcastBarChanged(agent);
     return 0;
@@ -182,12 +174,9 @@ unsigned SkillBarSetSkills (uint32_t agent, unsigned count, const uint32_t skill
     ASSERT(!count || skills);
     CharMsgSend91(agent, count, skills);
     for (unsigned i = 0; i < CHAR_SKILL_HOTKEYS; ++i) {
-        HotKey & slot = hotKeyState->hotKey[i];
-        slot          = HotKey{};
-        if (i >= count)
-            continue;
-        slot.skill = skills[i];
-        slot.copy  = (uint32_t) std::count(skills, skills + i, skills[i]);
+        uint32_t skill = i < count ? skills[i] : 0;
+        uint32_t copy  = i < count ? (uint32_t) std::count(skills, skills + i, skill) : 0;
+        HotKeySlotLoad(&hotKeyState->hotKey[i], skill, copy);
     }
     hotKeyState->hotKeyFlags = 0;
     HotKeyBroadcastBarChanged(agent);
@@ -334,10 +323,7 @@ int CharCliRecv216 (unsigned agent, unsigned hotKey, unsigned skill, unsigned co
     HotKeyState * hotKeyState = HotKeyStateFind(agent);
     if (!hotKeyState)
         return 1;
-    HotKey & slot = hotKeyState->hotKey[hotKey];
-    slot          = HotKey{};
-    slot.skill    = skill;
-    slot.copy     = copy;
+    HotKeySlotLoad(&hotKeyState->hotKey[hotKey], skill, copy);
     if (skill && MissionCliGetMap() == MISSION_MAP_GAME)
         SkillPreloadEffects(skill);
     HotKeyBroadcastBarChanged(agent);
@@ -360,7 +346,7 @@ int CharCliRecv217 (unsigned agent, unsigned count, const uint32_t skills[], uns
         hotKeyState->agent = agent;
         states.Insert(CharCliAgentLowerBound(states, agent), hotKeyState);
     }
-    HotKey old[CHAR_SKILL_HOTKEYS];
+    HotKey old[CHAR_SKILL_HOTKEYS] = {};
     if (!reset) {
         std::copy(std::begin(hotKeyState->hotKey), std::end(hotKeyState->hotKey), old);
         std::sort(std::begin(old), std::end(old), HotKeyOldLess);
@@ -370,12 +356,8 @@ int CharCliRecv217 (unsigned agent, unsigned count, const uint32_t skills[], uns
     bool inGame = MissionCliGetMap() == MISSION_MAP_GAME;
     for (unsigned i = 0; i < CHAR_SKILL_HOTKEYS; ++i) {
         HotKey & slot = hotKeyState->hotKey[i];
-        slot          = HotKey{};
-        if (i >= count)
-            continue;
-        slot.skill = skills[i];
-        slot.copy  = i < copyCount ? copies[i] : 0;
-        if (!reset) {
+        HotKeySlotLoad(&slot, i < count ? skills[i] : 0, i < count && i < copyCount ? copies[i] : 0);
+        if (!reset && slot.skill) {
             const HotKey * kept = std::lower_bound(std::begin(old), std::end(old), slot, HotKeyOldLess);
             if (kept != std::end(old) && kept->skill == slot.skill && kept->copy == slot.copy)
                 slot = *kept;

@@ -48,6 +48,8 @@ void CharCliSkillForget (uint32_t agent);
 
 // The agent's bar, null when it has none.
 HotKeyState * HotKeyStateFind (uint32_t agent);
+// Empties the slot and puts the copy on it.
+void HotKeySlotLoad (HotKey * slot, uint32_t skill, uint32_t copy);
 // The lowest hot key holding the copy, CHAR_HOTKEY_NONE when none does.
 unsigned HotKeyFindCopy (const HotKeyState & state, uint32_t skill, uint32_t copy);
 // Starts loading the models of the skill's visual effects; skill < SKILLS.

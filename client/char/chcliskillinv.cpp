@@ -58,12 +58,10 @@ void SkillBarReplaceSkill (uint32_t targetSkill, uint32_t sourceSkill, uint32_t 
     for (HotKey & slot : hotKeyState->hotKey) {
         if (slot.skill != sourceSkill)
             continue;
-        if (slot.copy == sourceCopy) {
-            slot       = HotKey{};
-            slot.skill = targetSkill;
-        } else if (slot.copy > sourceCopy) {
+        if (slot.copy == sourceCopy)
+            HotKeySlotLoad(&slot, targetSkill, 0);
+        else if (slot.copy > sourceCopy)
             --slot.copy;
-        }
     }
     SkillPreloadEffects(targetSkill);
     UiMsgSkillBarChanged msg = { agent };

@@ -34,3 +34,27 @@ T * CharCliAgentFind (TArray<T> & array, uint32_t agent) {
         return nullptr;
     return &array[index];
 }
+
+// Arrays of owned records: the agent's record, null when none.
+template <class T>
+T * CharCliAgentFindRecord (TArray<T *> & array, uint32_t agent) {
+    T ** found = CharCliAgentFind(array, agent);
+    return found ? *found : nullptr;
+}
+
+// Frees the agent's record, if any, and closes the gap.
+template <class T>
+void CharCliAgentDeleteRecord (TArray<T *> & array, uint32_t agent) {
+    unsigned index = CharCliAgentLowerBound(array, agent);
+    if (index == array.Count() || array[index]->agent != agent)
+        return;
+    delete array[index];
+    array.DeleteOrdered(index);
+}
+
+template <class T>
+void CharCliAgentDeleteAll (TArray<T *> & array) {
+    for (T * record : array)
+        delete record;
+    array.Destroy();
+}

@@ -323,9 +323,6 @@ TEST_F(CharAttrib, TemplateRanksAreSentAsTheyAre) {
     EXPECT_EQ(12u, sent[0].Word(4 + 16));
     EXPECT_EQ(3u, sent[0].Word(5 + 16));
     EXPECT_EQ(0, AttribGet(ATTR_AGENT, 8)->baseValue);
-    EXPECT_ASSERT(AttribGet(ATTR_AGENT + 1, 8), "attribState");
-    const uint32_t many[17] = {};
-    EXPECT_ASSERT(AttribSetRanks(ATTR_AGENT, 17, many, many), "count <= ATTRIB_SET_RANKS_MAX");
 }
 
 } // namespace

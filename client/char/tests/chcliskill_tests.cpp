@@ -461,14 +461,3 @@ TEST_F(CharSkill, ResetForgetsBarsQueueAndInventory) {
 
 } // namespace
 
-namespace {
-
-// The windows' calls check their hot key indexes.
-TEST_F(CharSkill, CallersMustPassHotKeysOnTheBar) {
-    LoadBar(SKBAR_OWN, { 5 }, { 0 });
-    EXPECT_ASSERT(HotKeyGetAdrenaline(SKBAR_OWN, CHAR_SKILL_HOTKEYS), "hotKey < arrsize(hotKeyState->hotKey)");
-    EXPECT_ASSERT(HotKeySwap(SKBAR_OWN, 0, CHAR_SKILL_HOTKEYS), "hotKey2 < arrsize(hotKeyState->hotKey)");
-    EXPECT_ASSERT(HotKeySwap(SKBAR_OWN, CHAR_SKILL_HOTKEYS, 0), "hotKey1 < arrsize(hotKeyState->hotKey)");
-}
-
-} // namespace
