@@ -7,6 +7,9 @@
 #include "client/char/charcli.h"
 #include "client/char/charobj.h"
 #include "client/char/charquest_local.h"
+#include "client/char/chcliattrib_local.h"
+#include "client/char/chcliprof_local.h"
+#include "client/char/chcliskill_local.h"
 #include "engine/agent/agdef.h"
 #include "engine/sound/snd.h"
 
@@ -107,6 +110,11 @@ struct CharCliContext {
     TArray<CharCliMonsterClass *> monsterClasses{ 5 };
     TArray<CharCliPlayerRecord *> players{ 3 };
     CharQuestState                quest;
+    TArray<HotKeyState *>         hotKeyStates{ 16 };  // sorted by agent
+    TArray<uint32_t>              skillAdrenalineUpdateArray{ 16 };  // agents, oldest first
+    SkillInventory                skillInventory;
+    TArray<AttribState *>         attribStates{ 16 };  // sorted by agent
+    TArray<CharProfession>        professions{ 16 };   // sorted by agent
 };
 
 // The calling thread's context.

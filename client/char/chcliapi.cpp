@@ -43,6 +43,8 @@ void CharCliContextDestroy (void * value) {
     CharCliStopSounds(context);
     CharScoreClear(&context->score);
     CharCliAgentsClear(&context->agentState);
+    CharCliSkillReset(context);
+    CharCliAttribReset(context);
     // The agent system owns the character objects; they leave the list as
     // their agents go.
     while (CharCliChar * character = context->characters.Head())
@@ -103,6 +105,9 @@ void CharCliReset () {
     context->ownNameOverride.Destroy();
     context->ownNameDisplay.Destroy();
     CharScoreClear(&context->score);
+    CharCliSkillReset(context);
+    CharCliAttribReset(context);
+    context->professions.Destroy();
     CharCliStopSounds(context);
     CharCliMonsterClassesClear(context);
     CharCliPlayersClear(context);

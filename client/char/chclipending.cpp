@@ -6,33 +6,6 @@
 
 #include "engine/standin/standin.h"
 
-int CharCliRecv54 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv55 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv56 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv57 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv58 (unsigned agent, unsigned count, const uint32_t ids[], const uint32_t ranks[],
-                   const uint32_t values[]) {
-    for (unsigned i = 0; i < count; ++i)
-        StandInLog("CharCliRecv58(%u, %u/%u: %u %u %u)", agent, i, count, ids[i], ranks[i], values[i]);
-    return 1;
-}
-
-int CharCliRecv59 (unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
 int CharCliRecv62 (unsigned, unsigned, unsigned, unsigned, unsigned) {
     return 1;
 }
@@ -65,23 +38,7 @@ int CharCliRecv98 (unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv99 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv100 (unsigned, unsigned) {
-    return 1;
-}
-
 int CharCliRecv101 (unsigned, const MapPoint &) {
-    return 1;
-}
-
-int CharCliRecv103 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv104 (unsigned) {
     return 1;
 }
 
@@ -132,86 +89,6 @@ int CharCliRecv178 (unsigned) {
 }
 
 int CharCliRecv179 (unsigned, const wchar_t []) {
-    return 1;
-}
-
-int CharCliRecv181 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv182 (unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv206 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv207 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv208 (unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv209 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv210 (unsigned, const uint32_t []) {
-    return 1;
-}
-
-int CharCliRecv213 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv216 (unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv217 (unsigned, unsigned, const uint32_t [], unsigned, const uint32_t [], unsigned) {
-    return 1;
-}
-
-int CharCliRecv218 (unsigned, const uint32_t []) {
-    return 1;
-}
-
-int CharCliRecv219 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv220 (unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv221 (unsigned) {
-    return 1;
-}
-
-int CharCliRecv225 (unsigned, unsigned, uint32_t) {
-    return 1;
-}
-
-int CharCliRecv227 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv228 (unsigned, unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv229 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv230 (unsigned, unsigned, unsigned) {
-    return 1;
-}
-
-int CharCliRecv231 (unsigned, unsigned, unsigned, unsigned, unsigned) {
     return 1;
 }
 

@@ -20,9 +20,9 @@ void AvCharResetRecord (unsigned agent);
 using FAvCallback = void (*)();
 void AvCharQueueCallback (FAvCallback callback);
 // The stand-in's pending actions, for tests: while held, queued callbacks
-// wait, in order, until the queue runs.
-void AvStandInHoldQueue (bool hold);
-void AvStandInRunQueue ();
+// wait, in order, until the queue runs; running returns how many ran.
+void     AvStandInHoldQueue (bool hold);
+unsigned AvStandInRunQueue ();
 
 // A stat gain shown over the agent: AvCharEffect4 the first stat's,
 // AvCharEffect5 the others' by kind.

@@ -27,13 +27,14 @@ void AvStandInHoldQueue (bool hold) {
 }
 
 // A callback may queue another; it waits for the next run.
-void AvStandInRunQueue () {
+unsigned AvStandInRunQueue () {
     TArray<FAvCallback> queue{ 8 };
     for (FAvCallback callback : s_avQueue)
         queue.Add(callback);
     s_avQueue.Destroy();
     for (FAvCallback callback : queue)
         callback();
+    return queue.Count();
 }
 
 void AvCharEffect4 (unsigned agent, uint32_t delta) {

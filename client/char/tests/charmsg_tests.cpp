@@ -1,6 +1,8 @@
 #include "testing/gamestatetest.h"
 #include "client/char/charmsg_local.h"
 #include "client/char/charmsgsend.h"
+#include "client/char/chcliattrib.h"
+#include "client/char/tests/chclizerorows.h"
 #include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "testing/standintest.h"
@@ -198,7 +200,8 @@ std::vector<uintptr_t> CharMsgZeroArgs (const MsgRecvDef & def) {
     return args;
 }
 
-// Every server message of the channel reaches a handler that takes it.
+// Every server message of the channel reaches a handler that takes it; those
+// whose all-zero record the client has no room for refuse it.
 TEST_F(CharMsg, EveryReceiveRowIsWired) {
     unsigned     maxRecvBytes = 0;
     MsgChannel * channel      = MsgChannelAcquire(MSG_PROTOCOL_GAME, 0, &maxRecvBytes);
@@ -213,6 +216,12 @@ TEST_F(CharMsg, EveryReceiveRowIsWired) {
         ++rows;
         EXPECT_TRUE(def->dispatch) << id;
         EXPECT_TRUE(PrepareRow(id)) << id;
+        if (CharMsgZeroIsBroken(id)) {
+            std::vector<uint32_t> record(MSG_MAX_BUFFER_SIZE / sizeof(uint32_t));
+            record[0] = id;
+            EXPECT_EQ(0, Feed((const void *) record.data())) << id;
+            continue;
+        }
         EXPECT_TRUE(Receive(CharMsgZeroArgs(*def))) << id;
     }
     MsgChannelRelease(channel);
@@ -253,10 +262,14 @@ TEST_F(CharMsg, SharedHandlersGetTheMissingFieldsAsZero) {
 }
 
 TEST_F(CharMsg, AttributeListIsSplitIntoThirds) {
-    const uint32_t words[6] = { 1, 2, 10, 20, 100, 200 };
+    const uint32_t words[6] = { 1, 2, 10, 11, 100, 200 };
+    EXPECT_TRUE(Receive({ 55, 9, 0, 0 }));
     EXPECT_TRUE(Receive({ 58, 9, 6, (uintptr_t) words }));
-    EXPECT_EQ((std::vector<std::string>{ "CharCliRecv58(9, 0/2: 1 10 100)", "CharCliRecv58(9, 1/2: 2 20 200)" }),
-              StandInTake());
+    for (uint32_t attrib : { 1, 2 }) {
+        const AttribEntry * entry = AttribGet(9, attrib);
+        EXPECT_EQ(attrib + 9, (uint32_t) entry->baseValue);
+        EXPECT_EQ(attrib * 100, (uint32_t) entry->value);
+    }
 }
 
 // A record past the engine's count check (fed straight to the handler) is
