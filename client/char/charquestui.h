@@ -68,6 +68,12 @@ struct UiMsgOpenNpcInteract {
     const wchar_t * text;  // null when none
 };
 
+struct UiMsgOpenSkillPlace {
+    uint32_t agent;
+    uint32_t skill;
+    uint32_t owned;  // 1 when the own character owns the skill
+};
+
 struct UiMsgShowLabel {
     const wchar_t * title;  // null when empty
     const wchar_t * text;   // null when empty

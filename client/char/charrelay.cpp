@@ -282,6 +282,12 @@ int CharCliRecv128 (unsigned agent) {
     return 1;
 }
 
+int CharCliRecv129 (unsigned agent, unsigned skill) {
+    UiMsgOpenSkillPlace msg = { agent, skill, CharCliContextGet()->skillInventory.owned.BitTest(skill) ? 1u : 0u };
+    CharCliBroadcast(UI_MSG_OPEN_SKILL_PLACE, &msg);
+    return 1;
+}
+
 int CharCliRecv130 (const CharCliRecord130 & record) {
     UiMsgOpenAgentValue msg = { record.agent, 0, 0 };
     switch (record.value) {

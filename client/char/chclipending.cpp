@@ -72,10 +72,6 @@ int CharCliRecv120 (unsigned, unsigned) {
     return 1;
 }
 
-int CharCliRecv129 (unsigned, unsigned) {
-    return 1;
-}
-
 int CharCliRecv155 (unsigned, unsigned) {
     return 1;
 }

@@ -125,7 +125,7 @@ int CharCliRecv124 (uint32_t value);
 int CharCliRecv125 (const CharCliRecord125 & record);
 int CharCliRecv127 (const wchar_t text[]);
 int CharCliRecv128 (unsigned agent);
-int CharCliRecv129 (unsigned agent, unsigned value);
+int CharCliRecv129 (unsigned agent, unsigned skill);
 // {agent, byte, word}.
 int CharCliRecv130 (const CharCliRecord130 & record);
 // Messages 131 and 214.

@@ -723,6 +723,19 @@ TEST_F(CharQuest, NpcDialogAndMerchantTurnTheControlledCharacter) {
               turns);
 }
 
+TEST_F(CharQuest, SkillPlaceTellsWhetherTheSkillIsOwned) {
+    std::vector<std::vector<uint32_t>> opened;
+    See({ UI_MSG_OPEN_SKILL_PLACE }, [&] (unsigned, const void * msg) {
+        const UiMsgOpenSkillPlace & open = *(const UiMsgOpenSkillPlace *) msg;
+        opened.push_back({ open.agent, open.skill, open.owned });
+    });
+    CharCliContextGet()->skillInventory.owned.SetBit(5);
+    EXPECT_TRUE(Receive({ 129, 9, 5 }));
+    EXPECT_TRUE(Receive({ 129, 9, 6 }));
+    EXPECT_TRUE(Receive({ 129, 9, 0xFFFF }));
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 9, 5, 1 }, { 9, 6, 0 }, { 9, 0xFFFF, 0 } }), opened);
+}
+
 TEST_F(CharQuest, NpcDialogTextIsAssembledOrNull) {
     std::vector<std::wstring> texts;
     See({ UI_MSG_OPEN_NPC_INTERACT }, [&] (unsigned, const void * msg) {
