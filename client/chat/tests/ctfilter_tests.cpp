@@ -2,7 +2,6 @@
 #include "client/chat/ctchat.h"
 
 #include "base/os/install.h"
-#include "base/os/ospath.h"
 #include "base/rtl/file.h"
 #include "base/rtl/path.h"
 #include "base/services/profile.h"
@@ -33,13 +32,19 @@ protected:
         s_archive = nullptr;
     }
 
+    // The player's rule file goes to a user data folder of the test's own.
     void SetUp () override {
         GameStateTest::SetUp();
-        wchar_t folder[260];
-        InstallGetUserDataPath(folder, 260);
-        ASSERT_TRUE(folder[0]);
-        PathCreateDirectory(folder, PATH_CREATE_PARENTS);
-        PathCombine(m_path, folder, L"ChatFilter.ini", 260);
+        std::filesystem::path folder = std::filesystem::path(TestDataDir()) / "chat_filter_user";
+        std::error_code       ignored;
+        std::filesystem::remove_all(folder, ignored);
+        std::filesystem::create_directories(folder);
+        InstallSetUserDataPath(folder.wstring().c_str());
+        PathCombine(m_path, folder.wstring().c_str(), L"ChatFilter.ini", 260);
+    }
+    void TearDown () override {
+        InstallSetUserDataPath(nullptr);
+        GameStateTest::TearDown();
     }
 
     static void Write (const wchar_t path[], const CtRules & rules) {
