@@ -280,12 +280,14 @@ void OnImeEvent (const EventRecord * record, const void * data) {
             constexpr unsigned HEADER = 36;
             if (record->bytes < HEADER)
                 break;
-            const uint32_t textBytes = KeyWord(data, 6);
-            if (textBytes > record->bytes - HEADER || textBytes % 2)
+            const uint32_t textBytes      = KeyWord(data, 6);
+            const uint32_t attributeCount = KeyWord(data, 5);
+            if (textBytes > record->bytes - HEADER || textBytes % 2 ||
+                attributeCount > record->bytes - HEADER - textBytes)
                 break;
             FrameImeCompositionMsg msg;
             memcpy(msg.header, data, sizeof(msg.header));
-            msg.attributeCount = KeyWord(data, 5);
+            msg.attributeCount = attributeCount;
             msg.text           = (const wchar_t *) ((const uint8_t *) data + HEADER);
             msg.chars          = textBytes / 2;
             msg.attributes     = msg.attributeCount ? (const uint8_t *) data + HEADER + textBytes : nullptr;

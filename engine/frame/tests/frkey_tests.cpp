@@ -228,6 +228,10 @@ TEST_F(FrameKey, InputMethodEventsReachOnlyAFocusThatCanTakeKeys) {
     record[6] = 40;
     Deliver(EVENT_IME_COMPOSITION, record, sizeof(record));
     EXPECT_EQ("", Take()) << "a text longer than the record is dropped";
+    record[6] = 4;
+    record[5] = 5;  // four bytes follow the text
+    Deliver(EVENT_IME_COMPOSITION, record, sizeof(record));
+    EXPECT_EQ("", Take()) << "attributes beyond the record are dropped";
 }
 
 } // namespace
