@@ -109,6 +109,16 @@ std::vector<GameStateBroadcast> GameStateTest::TakeBroadcasts () {
     return taken;
 }
 
+std::vector<std::vector<uint32_t>> GameStateTest::TakeBroadcastWords () {
+    std::vector<std::vector<uint32_t>> all;
+    for (const GameStateBroadcast & broadcast : TakeBroadcasts()) {
+        std::vector<uint32_t> line = { broadcast.msgId };
+        line.insert(line.end(), broadcast.words.begin(), broadcast.words.end());
+        all.push_back(line);
+    }
+    return all;
+}
+
 int GameStateTest::Record (const FrameMsgHdr & hdr, void * msg, void * reply) {
     GameStateTest * test = s_gsActive;
     if (test) {

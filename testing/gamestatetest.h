@@ -97,6 +97,8 @@ protected:
     void Watch (unsigned msgId, std::initializer_list<GsField> layout);
     // The broadcasts recorded so far, then forgotten.
     std::vector<GameStateBroadcast> TakeBroadcasts ();
+    // The same, each as its id followed by its words.
+    std::vector<std::vector<uint32_t>> TakeBroadcastWords ();
 
     // The messages the module sent since the last call (flushes first).
     std::vector<GameStateSent> TakeSent ();

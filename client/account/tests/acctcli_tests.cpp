@@ -29,16 +29,6 @@ protected:
         for (unsigned id : { UI_MSG_ACCOUNT_UNLOCK_FLAGS_SET, UI_MSG_ACCOUNT_SKILLS_SET, UI_MSG_PVP_UNLOCKS_LOADED })
             Watch(id, {});
     }
-    // Each broadcast as its id followed by its words.
-    std::vector<W> Taken () {
-        std::vector<W> all;
-        for (const GameStateBroadcast & broadcast : TakeBroadcasts()) {
-            W line = { broadcast.msgId };
-            line.insert(line.end(), broadcast.words.begin(), broadcast.words.end());
-            all.push_back(line);
-        }
-        return all;
-    }
     void Seconds (unsigned seconds) { Advance(seconds * 1000); }
     static AccountUnlocks & Unlocks () { return AccountCliGetContext()->unlocks; }
     // Message 25 or 26 with its modifier words.
@@ -62,7 +52,7 @@ protected:
 TEST_F(AccountCli, CountersStaySortedAndNeverGoNegative) {
     for (W counter : { W{ 9, 2, 6 }, W{ 3, 10, 4 }, W{ 7, 5, 5 } })
         ASSERT_TRUE(Receive({ 15, counter[0], counter[1], counter[2] }));
-    EXPECT_EQ(Taken(), (std::vector<W>{ { UI_MSG_ACCOUNT_COUNTER_CHANGED, 9, 2, 6 },
+    EXPECT_EQ(TakeBroadcastWords(), (std::vector<W>{ { UI_MSG_ACCOUNT_COUNTER_CHANGED, 9, 2, 6 },
                                         { UI_MSG_ACCOUNT_COUNTER_CHANGED, 3, 10, 4 },
                                         { UI_MSG_ACCOUNT_COUNTER_CHANGED, 7, 5, 5 } }));
     const struct {
@@ -83,50 +73,50 @@ TEST_F(AccountCli, CountersStaySortedAndNeverGoNegative) {
 TEST_F(AccountCli, PromotionWarnsOncePerThresholdInOrder) {
     uint32_t start = TimeGetSeconds();
     ASSERT_TRUE(Receive({ 20, 2, 2400, 100000 }));
-    EXPECT_EQ(Taken(), (std::vector<W>{ { UI_MSG_PROMOTION_OFFER, 2, 2400, 100000, start + 100000 } }));
+    EXPECT_EQ(TakeBroadcastWords(), (std::vector<W>{ { UI_MSG_PROMOTION_OFFER, 2, 2400, 100000, start + 100000 } }));
     EXPECT_EQ(AccountCliGetContext()->promotions[0].warnedMask, 1u);  // 45 minutes already passed
     EXPECT_EQ(AccountCliGetActivePromotion(), 2u);
 
     ASSERT_TRUE(Receive({ 21, 2, 1700 }));
-    EXPECT_EQ(Taken(), (std::vector<W>{ { UI_MSG_PROMOTION_POPUP, 2, 1700, 0 } }));
+    EXPECT_EQ(TakeBroadcastWords(), (std::vector<W>{ { UI_MSG_PROMOTION_POPUP, 2, 1700, 0 } }));
     ASSERT_TRUE(Receive({ 21, 2, 1650 }));
-    EXPECT_TRUE(Taken().empty());
+    EXPECT_TRUE(TakeBroadcastWords().empty());
 
     ASSERT_TRUE(Receive({ 21, 2, 50 }));
     W popup = { UI_MSG_PROMOTION_POPUP, 2, 50, 0 };
-    EXPECT_EQ(Taken(), (std::vector<W>{ popup, popup, popup }));
+    EXPECT_EQ(TakeBroadcastWords(), (std::vector<W>{ popup, popup, popup }));
     EXPECT_EQ(AccountCliGetContext()->promotions[0].warnedMask, 0x1fu);
 
     // A longer duration never extends the promotion.
     Seconds(25);
     ASSERT_TRUE(Receive({ 21, 2, 4000 }));
-    EXPECT_EQ(Taken(), (std::vector<W>{ { UI_MSG_PROMOTION_POPUP, 2, 25, 0 } }));
+    EXPECT_EQ(TakeBroadcastWords(), (std::vector<W>{ { UI_MSG_PROMOTION_POPUP, 2, 25, 0 } }));
     ASSERT_TRUE(Receive({ 21, 9, 10 }));
-    EXPECT_TRUE(Taken().empty());
+    EXPECT_TRUE(TakeBroadcastWords().empty());
 }
 
 TEST_F(AccountCli, QueuedPromotionWaitsAndRestartsWhenActive) {
     uint32_t start = TimeGetSeconds();
     ASSERT_TRUE(Receive({ 20, 1, 600, 5000 }));
     ASSERT_TRUE(Receive({ 20, 4, 900, 10000 }));
-    EXPECT_EQ(Taken(), (std::vector<W>{ { UI_MSG_PROMOTION_OFFER, 1, 600, 5000, start + 5000 } }));
+    EXPECT_EQ(TakeBroadcastWords(), (std::vector<W>{ { UI_MSG_PROMOTION_OFFER, 1, 600, 5000, start + 5000 } }));
     EXPECT_EQ(AccountCliGetActivePromotion(), 1u);
 
     Seconds(100);
     ASSERT_TRUE(Receive({ 19, 1 }));
-    EXPECT_EQ(Taken(), (std::vector<W>{ { UI_MSG_PROMOTION_REMOVED, 1 },
+    EXPECT_EQ(TakeBroadcastWords(), (std::vector<W>{ { UI_MSG_PROMOTION_REMOVED, 1 },
                                         { UI_MSG_PROMOTION_OFFER, 4, 900, 9900, start + 10000 } }));
     EXPECT_EQ(AccountCliGetActivePromotion(), 4u);
 
     // Its 900 s run from the removal: 550 s are left 350 s later.
     Seconds(350);
     ASSERT_TRUE(Receive({ 21, 4, 5000 }));
-    EXPECT_EQ(Taken(), (std::vector<W>{ { UI_MSG_PROMOTION_POPUP, 4, 550, 0 } }));
+    EXPECT_EQ(TakeBroadcastWords(), (std::vector<W>{ { UI_MSG_PROMOTION_POPUP, 4, 550, 0 } }));
 
     ASSERT_TRUE(Receive({ 19, 7 }));
-    EXPECT_TRUE(Taken().empty());
+    EXPECT_TRUE(TakeBroadcastWords().empty());
     ASSERT_TRUE(Receive({ 19, 4 }));
-    EXPECT_EQ(Taken(), (std::vector<W>{ { UI_MSG_PROMOTION_REMOVED, 4 } }));
+    EXPECT_EQ(TakeBroadcastWords(), (std::vector<W>{ { UI_MSG_PROMOTION_REMOVED, 4 } }));
     EXPECT_EQ(AccountCliGetActivePromotion(), ACCOUNT_PROMOTIONS);
 
     ASSERT_TRUE(Receive({ 20, 3, 600, 5000 }));
@@ -148,11 +138,11 @@ TEST_F(AccountCli, PvpUnlockSetReusesItsRangeOnlyForTheSameCount) {
     PvpMessage(25, 20, { 0x41, 0x42, 0x43 });
     EXPECT_EQ(Entry(pvp, 1), (W{ 20, 3, 3 }));
     EXPECT_EQ(W(pvp.pool.begin(), pvp.pool.end()), (W{ 0x31, 0x32, 0x21, 0x41, 0x42, 0x43 }));
-    EXPECT_TRUE(Taken().empty());
+    EXPECT_TRUE(TakeBroadcastWords().empty());
 
     ASSERT_TRUE(Receive({ 17, 20 }));
     ASSERT_TRUE(Receive({ 17, 20 }));
-    EXPECT_EQ(Taken(), (std::vector<W>{ { UI_MSG_PVP_UNLOCK_REMOVED, 20 } }));
+    EXPECT_EQ(TakeBroadcastWords(), (std::vector<W>{ { UI_MSG_PVP_UNLOCK_REMOVED, 20 } }));
     EXPECT_EQ(pvp.entries.Count(), 1u);
     EXPECT_FALSE(pvp.bits.BitTest(20));
 }
@@ -182,7 +172,7 @@ TEST_F(AccountCli, CommittedBatchIsSortedAndReplacesTheList) {
         PvpMessage(26, index, { index, index + 1 });
     EXPECT_FALSE(AccountCliArePvpUnlocksLoaded());
     ASSERT_TRUE(Receive({ 27 }));
-    EXPECT_EQ(Taken(), (std::vector<W>{ { UI_MSG_PVP_UNLOCKS_LOADED } }));
+    EXPECT_EQ(TakeBroadcastWords(), (std::vector<W>{ { UI_MSG_PVP_UNLOCKS_LOADED } }));
     EXPECT_TRUE(AccountCliArePvpUnlocksLoaded());
 
     AccountPvpList & pvp = Unlocks().pvp;
@@ -211,7 +201,7 @@ TEST_F(AccountCli, PvpUnlockIndexBeyondTheTableIsDropped) {
     for (uint32_t msgId : { 25u, 26u })
         PvpMessage(msgId, ITEM_PVP_UNLOCK_COUNT, { 1 }, false);
     ASSERT_TRUE(Receive({ 17, 0xffff }));
-    EXPECT_TRUE(Taken().empty());
+    EXPECT_TRUE(TakeBroadcastWords().empty());
     EXPECT_EQ(Unlocks().pvp.bits.Count() + Unlocks().staged.bits.Count(), 0u);
 }
 
@@ -222,7 +212,7 @@ TEST_F(AccountCli, SkillAndFlagUnlocksFollowTheirMessages) {
     ASSERT_TRUE(Receive({ 23, 5, 1, 2, 3, 0 }));
     ASSERT_TRUE(Receive({ 23, 6, 0, 0, 0, 1 }));
     ASSERT_TRUE(Receive({ 16, 6 }));
-    EXPECT_EQ(Taken(), (std::vector<W>{ { UI_MSG_ACCOUNT_SKILL_UNLOCKED, 101, 0 },
+    EXPECT_EQ(TakeBroadcastWords(), (std::vector<W>{ { UI_MSG_ACCOUNT_SKILL_UNLOCKED, 101, 0 },
                                         { UI_MSG_ACCOUNT_SKILL_LOCKED, 100 },
                                         { UI_MSG_ACCOUNT_UNLOCK_ADDED, 5, 1, 2, 3 },
                                         { UI_MSG_ACCOUNT_UNLOCK_FLAG_CLEARED, 6 } }));
@@ -238,7 +228,7 @@ TEST_F(AccountCli, SkillAndFlagUnlocksFollowTheirMessages) {
     const uint32_t words[] = { 0x1, 0, 0x80000000 };
     ASSERT_TRUE(Receive({ 29, 3, (uintptr_t) words }));
     ASSERT_TRUE(Receive({ 24, 1, (uintptr_t) words }));
-    EXPECT_EQ(Taken(), (std::vector<W>{ { UI_MSG_ACCOUNT_SKILLS_SET }, { UI_MSG_ACCOUNT_UNLOCK_FLAGS_SET } }));
+    EXPECT_EQ(TakeBroadcastWords(), (std::vector<W>{ { UI_MSG_ACCOUNT_SKILLS_SET }, { UI_MSG_ACCOUNT_UNLOCK_FLAGS_SET } }));
     EXPECT_EQ(W(skills->begin(), skills->end()), W(words, words + 3));
     EXPECT_EQ(W(flags->begin(), flags->end()), W{ 1 });
 

@@ -52,15 +52,6 @@ protected:
         return Receive({ 290, (uintptr_t) guid.bytes, (uintptr_t) L"Inviting", (uintptr_t) L"INV", (uintptr_t) L"Boss",
                          1, 2, kind });
     }
-    std::vector<W> Taken () {
-        std::vector<W> all;
-        for (const GameStateBroadcast & broadcast : TakeBroadcasts()) {
-            W line = { broadcast.msgId };
-            line.insert(line.end(), broadcast.words.begin(), broadcast.words.end());
-            all.push_back(line);
-        }
-        return all;
-    }
     static std::vector<unsigned> Alliance () {
         std::vector<unsigned> ids;
         for (const GuildAllianceEntry * entry = GuildCliEnumAlliance(nullptr); entry;
@@ -147,7 +138,7 @@ TEST_F(GuildCli, AllianceEntriesReplaceAndTheLeaderGoesFirst) {
     EXPECT_EQ((std::vector<unsigned>{ 3, 2 }), Alliance());
     ASSERT_TRUE(Ally(4, 4, 3));
     EXPECT_EQ((std::vector<unsigned>{ 4, 3, 2 }), Alliance());
-    EXPECT_EQ((std::vector<W>{ { UI_MSG_GUILD_ALLIANCE_REMOVED, 2 }, { UI_MSG_GUILD_ALLIANCE_REMOVED, 1 } }), Taken());
+    EXPECT_EQ((std::vector<W>{ { UI_MSG_GUILD_ALLIANCE_REMOVED, 2 }, { UI_MSG_GUILD_ALLIANCE_REMOVED, 1 } }), TakeBroadcastWords());
     EXPECT_EQ(4u, GuildCliGetAllianceLeader());
     EXPECT_FALSE(GuildCliIsAllianceLeader());
     ASSERT_TRUE(Ally(9, 8, 2));  // no record for the id: logged and dropped
@@ -189,7 +180,7 @@ TEST_F(GuildCli, MessagesForUnknownGuildsAreDropped) {
     ASSERT_TRUE(Own(8, 1, 5));
     EXPECT_EQ(0u, GuildCliGetOwnGuildId());
     EXPECT_EQ(nullptr, GuGuildFind(8));
-    EXPECT_TRUE(Taken().empty());
+    EXPECT_TRUE(TakeBroadcastWords().empty());
 
     ASSERT_TRUE(Brief(8, 1));
     ASSERT_TRUE(Own(8, 1, 5));
@@ -200,7 +191,7 @@ TEST_F(GuildCli, MessagesForUnknownGuildsAreDropped) {
     ASSERT_TRUE(Receive({ 293, 8, 44 }));
     EXPECT_EQ((std::vector<W>{ { UI_MSG_GUILD_VALUE1_CHANGED, 5 }, { UI_MSG_GUILD_FACTION_CHANGED, 3, 77 },
                                { UI_MSG_GUILD_MEMBER_VALUE_CHANGED, 8, 44 } }),
-              Taken());
+              TakeBroadcastWords());
 }
 
 TEST_F(GuildCli, MembersTakeFreedSlotsLastFreedFirst) {
@@ -215,7 +206,7 @@ TEST_F(GuildCli, MembersTakeFreedSlotsLastFreedFirst) {
     ASSERT_TRUE(Member(L"G", 1));
     EXPECT_EQ(5u, GuildCliFindMember(L"F")->slot);
     EXPECT_EQ(3u, GuildCliFindMember(L"G")->slot);
-    EXPECT_EQ((std::vector<W>{ { UI_MSG_GUILD_MEMBER_REMOVED, 3 }, { UI_MSG_GUILD_MEMBER_REMOVED, 5 } }), Taken());
+    EXPECT_EQ((std::vector<W>{ { UI_MSG_GUILD_MEMBER_REMOVED, 3 }, { UI_MSG_GUILD_MEMBER_REMOVED, 5 } }), TakeBroadcastWords());
 
     Watch(UI_MSG_GUILD_MEMBER_ADDED, {});
     ASSERT_TRUE(Member(L"A", 2, L"Alt"));  // the same name again: one record, in the freed slot
@@ -308,7 +299,7 @@ TEST_F(GuildCli, RequestsCheckTheOwnRank) {
     GuildCliRequestValue(0x1234, 79);
     EXPECT_EQ((std::vector<W>{ { UI_MSG_GUILD_REQUEST_DONE, 70, 25 }, { UI_MSG_GUILD_REQUEST_DONE, 72, 25 },
                                { UI_MSG_GUILD_REQUEST_DONE, 75, 17 }, { UI_MSG_GUILD_REQUEST_DONE, 79, 25 } }),
-              Taken());
+              TakeBroadcastWords());
     std::vector<GameStateSent> sent = TakeSent();
     ASSERT_EQ(5u, sent.size());
     EXPECT_EQ(179u, sent[0].id);
@@ -326,7 +317,7 @@ TEST_F(GuildCli, RequestsCheckTheOwnRank) {
     EXPECT_EQ(L"Name", sent[4].Text(12));
 
     ASSERT_TRUE(Receive({ 305, 71, 3 }));
-    EXPECT_EQ((std::vector<W>{ { UI_MSG_GUILD_REQUEST_DONE, 71, 3 } }), Taken());
+    EXPECT_EQ((std::vector<W>{ { UI_MSG_GUILD_REQUEST_DONE, 71, 3 } }), TakeBroadcastWords());
 }
 
 TEST_F(GuildCli, InvitationsBySlotAndKind) {
@@ -361,7 +352,7 @@ TEST_F(GuildCli, InvitationsBySlotAndKind) {
     EXPECT_EQ(0u, GuildCliGetInvitationCount(GUILD_INVITE_ALLIANCE));
     EXPECT_EQ((std::vector<W>{ { UI_MSG_GUILD_INVITATION_REMOVED, 2 }, { UI_MSG_GUILD_INVITATION_REMOVED, 1 },
                                { UI_MSG_GUILD_INVITATION_REMOVED, 3 } }),
-              Taken());
+              TakeBroadcastWords());
     // Leaving a guild keeps the invitations; a full reset drops them.
     ASSERT_TRUE(Receive({ 280 }));
     EXPECT_EQ(1u, GuildCliGetInvitationCount(GUILD_INVITE_GUEST));
@@ -408,7 +399,7 @@ TEST_F(GuildCli, EventsAndClear) {
     EXPECT_EQ(nullptr, GuildCliGetGuildName(2));
     EXPECT_FALSE(GuildCliIsRosterReady());
     EXPECT_EQ(nullptr, GuildCliEnumAlliance(nullptr));
-    EXPECT_EQ((std::vector<W>{ { UI_MSG_GUILD_LEFT } }), Taken());
+    EXPECT_EQ((std::vector<W>{ { UI_MSG_GUILD_LEFT } }), TakeBroadcastWords());
 }
 
 } // namespace

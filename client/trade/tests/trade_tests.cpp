@@ -29,16 +29,6 @@ protected:
         ASSERT_TRUE(TradeCliOfferItem(item, quantity));
         Reply(0);
     }
-    // Each broadcast as its id followed by its words.
-    std::vector<W> Taken () {
-        std::vector<W> all;
-        for (const GameStateBroadcast & broadcast : TakeBroadcasts()) {
-            W line = { broadcast.msgId };
-            line.insert(line.end(), broadcast.words.begin(), broadcast.words.end());
-            all.push_back(line);
-        }
-        return all;
-    }
     std::vector<W> SentWords (unsigned fields) {
         std::vector<W> all;
         for (const GameStateSent & sent : TakeSent()) {
@@ -64,7 +54,7 @@ protected:
 TEST_F(TradeCli, AskedTradeAnswersAtOnceAndOpens) {
     ASSERT_TRUE(Receive({ 0, 31 }));
     EXPECT_EQ((std::vector<W>{ { 0, 31 } }), SentWords(1));
-    EXPECT_EQ((std::vector<W>{ { UI_MSG_TRADE_REQUESTED, 1, 31 } }), Taken());
+    EXPECT_EQ((std::vector<W>{ { UI_MSG_TRADE_REQUESTED, 1, 31 } }), TakeBroadcastWords());
     // Open: a cancel now goes out.
     EXPECT_TRUE(TradeCliCancel());
     EXPECT_EQ((std::vector<W>{ { 1 } }), SentWords(0));
@@ -83,7 +73,7 @@ TEST_F(TradeCli, OneRequestAtATimeAndGoldAfterRefusal) {
     EXPECT_FALSE(TradeCliSubmit());
     EXPECT_EQ((std::vector<W>{ { 3, 500 } }), SentWords(1));
     Reply(1);
-    EXPECT_EQ((std::vector<W>{ { UI_MSG_TRADE_REQUEST_REFUSED } }), Taken());
+    EXPECT_EQ((std::vector<W>{ { UI_MSG_TRADE_REQUEST_REFUSED } }), TakeBroadcastWords());
     EXPECT_EQ(W{ 0 }, Own());
     EXPECT_FALSE(TradeCliRetractGold());  // the refusal took the gold offer back
 
@@ -123,13 +113,13 @@ TEST_F(TradeCli, RemoveItemMatchesTheOfferedEntry) {
     EXPECT_EQ((std::vector<W>{ { 5, 2, 6 } }), SentWords(2));
     Reply(0);
     EXPECT_EQ((W{ 0, 1, 5, 3, 7 }), Own());
-    EXPECT_EQ((std::vector<W>{ { UI_MSG_TRADE_ITEM_REMOVED, 2 }, { UI_MSG_TRADE_REQUEST_ACCEPTED } }), Taken());
+    EXPECT_EQ((std::vector<W>{ { UI_MSG_TRADE_ITEM_REMOVED, 2 }, { UI_MSG_TRADE_REQUEST_ACCEPTED } }), TakeBroadcastWords());
 }
 
 TEST_F(TradeCli, ReplyWithoutOpenTradeChangesNothing) {
     EXPECT_TRUE(TradeCliOfferItem(4, 2));
     Reply(0);
-    EXPECT_TRUE(Taken().empty());
+    EXPECT_TRUE(TakeBroadcastWords().empty());
     EXPECT_EQ(W{ 0 }, Own());
     EXPECT_TRUE(TradeCliIsRequestPending());
 }
@@ -149,7 +139,7 @@ TEST_F(TradeCli, CompletionAndCancellationReportOwnEntriesFirst) {
             Reply(2);
         unsigned last = end == 9 ? UI_MSG_TRADE_COMPLETED : UI_MSG_TRADE_ABORTED;
         EXPECT_EQ((std::vector<W>{ { UI_MSG_TRADE_ITEM_REMOVED, 10 }, { UI_MSG_TRADE_ITEM_REMOVED, 11 }, { last } }),
-                  Taken());
+                  TakeBroadcastWords());
         EXPECT_EQ(W{ 0 }, Own());
         uint32_t gold;
         unsigned count;
@@ -157,7 +147,7 @@ TEST_F(TradeCli, CompletionAndCancellationReportOwnEntriesFirst) {
         EXPECT_EQ(0u, gold);
         EXPECT_EQ(0u, count);
         Reply(3);  // closed now: ignored
-        EXPECT_TRUE(Taken().empty());
+        EXPECT_TRUE(TakeBroadcastWords().empty());
     }
 }
 
@@ -185,7 +175,7 @@ TEST_F(TradeCli, PartnerOfferAndSubmitState) {
     EXPECT_EQ(0u, count);
     EXPECT_EQ((std::vector<W>{ { UI_MSG_TRADE_PARTNER_GOLD_CHANGED }, { UI_MSG_TRADE_STATUS, 6 },
                                { UI_MSG_TRADE_REQUEST_ACCEPTED }, { UI_MSG_TRADE_PARTNER_OFFER_CLEARED } }),
-              Taken());
+              TakeBroadcastWords());
 }
 
 TEST_F(TradeCli, PartnerNameComparesExactly) {
