@@ -691,10 +691,6 @@ int OnAssemblyEnd (const void * record, void *) {
     return 1;
 }
 
-int OnIgnored (const void *, void *) {
-    return 1;
-}
-
 int OnObserved (const void *, void *) {
     Context()->partyFlags |= PARTY_FLAG_OBSERVED;
     PyBroadcast(UI_MSG_OBSERVED_PARTY_CHANGED, nullptr);

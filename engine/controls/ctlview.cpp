@@ -124,7 +124,7 @@ void CtlViewLayout (const FrameMsgHdr & hdr, const CCtlView & view, const FrameM
     const bool bottom = (hdr.styles & CTL_VIEW_STYLE_SCROLL_ON_BOTTOM) != 0;
     CtlViewBar(viewId, view, CTL_VIEW_CHILD_HORZ,
                horzScroll && (always || pageSize.x > margins.x1 - margins.x0 + CTLVIEW_FIT_SLACK),
-               FRAME_STYLE_PARENT_LAYOUT | CTL_SCROLL_STYLE_HORIZONTAL,
+               FRAME_STYLE_PARENT_LAYOUT | (unsigned) CTL_SCROLL_STYLE_HORIZONTAL,
                (bottom ? FRAME_PLACE_BOTTOM : FRAME_PLACE_TOP) | FRAME_PLACE_FILL_H | FRAME_PLACE_CONSUME_H,
                bottom ? FRAME_EDGE_BOTTOM : FRAME_EDGE_TOP, &margins);
     if (hasHeader)

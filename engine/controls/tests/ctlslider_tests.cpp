@@ -67,7 +67,7 @@ TEST_F(CtlSlider, ADragEndsOnAWholeValue) {
 }
 
 TEST_F(CtlSlider, PressingTheTrackPagesTowardsThePointer) {
-    FrameId s = Slider();
+    Slider();
     Down(0, AtFraction(0.53f));
     EXPECT_EQ("S 6, S 7 1", Notes()) << "one value at once";
     Run(240);

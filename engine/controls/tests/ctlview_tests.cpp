@@ -118,7 +118,7 @@ TEST_F(CtlView, WithTheShowFlagOffTheBarsExistHiddenAndTheWheelDoesNothing) {
 }
 
 TEST_F(CtlView, APageSizeChangeIsNotifiedWithTheOldAndNewScrollData) {
-    FrameId view = View(CTL_VIEW_STYLE_SCROLL_ON_RIGHT, { 150, 300 });
+    View(CTL_VIEW_STYLE_SCROLL_ON_RIGHT, { 150, 300 });
     std::string change;
     onNote = [&](const FrameNotifyMsg & note) {
         if (note.notifyId != CTL_VIEW_NOTIFY_PAGE_SIZE)

@@ -186,8 +186,9 @@ bool FcTaskTest::Linked (uint32_t id, uint32_t * lowest, uint32_t * highest) {
 
 void FcTaskTest::Install (uint32_t fileId, uint32_t baseId, const std::vector<uint8_t> & data) {
     Write(fileId, data);
-    if (baseId != fileId)
+    if (baseId != fileId) {
         ASSERT_TRUE(ExeArchiveLinkFile(Exe(m_archive), baseId, fileId));
+    }
 }
 
 unsigned FcTaskTest::InFlight () {

@@ -62,8 +62,9 @@ protected:
         {
             DialogWatcher watcher(TEST_TEXTS[INSTR_INVALID_FOLDER], CloseMessageBox(&seen));
             *passed = InstallCheckFolder(nullptr, MAX_PATH, path);
-            if (!*passed)
+            if (!*passed) {
                 EXPECT_TRUE(watcher.Found());
+            }
         }
         *folder = path;
         return seen.text;
