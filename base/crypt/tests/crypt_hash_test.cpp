@@ -116,13 +116,14 @@ TEST(CryptHash, BlockListEqualsConcatenation) {
     // Splits around every block and padding boundary of a 200-byte message.
     std::vector<uint8_t> data = Pattern(200);
     for (unsigned algorithm : { CRYPT_ALGORITHM_SHA1, CRYPT_ALGORITHM_SHA256 }) {
-        uint8_t whole[CRYPT_SHA256_DIGEST_BYTES];
+        // SHA-1 writes 20 of the 32 bytes: both start zeroed so the rest compares equal.
+        uint8_t whole[CRYPT_SHA256_DIGEST_BYTES] = {};
         CryptHash(algorithm, whole, 200, data.data());
         for (unsigned first = 0; first <= 130; first += 5) {
             for (unsigned second : { 0u, 1u, 55u, 64u }) {
                 const void * parts[] = { data.data(), data.data() + first, data.data() + first + second };
                 const unsigned partSizes[] = { first, second, 200 - first - second };
-                uint8_t split[CRYPT_SHA256_DIGEST_BYTES];
+                uint8_t split[CRYPT_SHA256_DIGEST_BYTES] = {};
                 CryptHashArray(algorithm, split, 3, partSizes, parts);
                 EXPECT_EQ(0, memcmp(split, whole, sizeof(whole))) << algorithm << ": " << first << "+" << second;
             }
