@@ -9,10 +9,11 @@
 #   prefix. A module that cannot yet, passes NO_UNITY to qv_library or qv_test.
 # - Precompiled headers, each built once and reused by every target: the test
 #   framework for test code, <windows.h> for targets wholly in Windows folders.
-# - Test code is compiled with -O1: the libraries it tests keep the release flags.
+# - Test code (and the test framework) is compiled without optimisation, a
+#   third faster to build than -O1: the libraries it tests keep the release flags.
 option(QV_UNITY "Unity (jumbo) builds of libraries and tests" ON)
 set(QV_UNITY_BATCH 8 CACHE STRING "Sources per unity translation unit")
-set(QV_TEST_OPTIONS -O1)
+set(QV_TEST_OPTIONS -O0)
 set(QV_WINDOWS_FOLDER_REGEX "(^|/)(win32|dx9)/")
 
 # qv_precompiled_headers(): the targets that own the shared precompiled
