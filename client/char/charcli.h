@@ -90,7 +90,3 @@ uint32_t CharCliGetClientFlags ();
 uint32_t CharCliGetPartyValue ();
 uint32_t CharCliGetMapValue ();
 uint32_t CharCliGetPlayerTeamToken ();
-
-// Sends the character preference blob in the preference message while a
-// character is present; otherwise does nothing.
-void CharCliSendPreferences (unsigned bytes, const void * data);

@@ -5,7 +5,7 @@
 #include "base/rtl/math.h"
 #include "base/rtl/str.h"
 #include "base/services/bitio.h"
-#include "client/char/charcli.h"
+#include "client/char/chclireq.h"
 #include "client/const/constkey.h"
 #include "client/net/cli/gcapi.h"
 
@@ -472,7 +472,7 @@ void PrefDataBuildAndSend (unsigned location) {
     if (location == PREF_LOCATION_ACCT)
         GcApiSetAccountData(blob.Count(), blob.Ptr());
     else
-        CharCliSendPreferences(blob.Count(), blob.Ptr());
+        CharCliUploadCharacterData(blob.Count(), blob.Ptr());
 }
 
 void PrefDataLoad (unsigned location, unsigned bytes, const void * data) {

@@ -53,6 +53,20 @@ void CpsSetSlotValues (HCompositePlayer composite, unsigned slot, const uint32_t
 void CpsSetItemById (HCompositePlayer composite, unsigned itemId, uint32_t color, unsigned flags);
 void CpsResetTextures (HCompositePlayer composite);
 
+// The appearance summary of a composite: its appearance word and up to five
+// item composites of its equipment with their dyes.
+constexpr unsigned CPS_SUMMARY_ITEMS = 5;
+struct CpsSummary {
+    uint32_t appearance;
+    uint32_t count;
+    uint32_t composites[CPS_SUMMARY_ITEMS];
+    uint32_t dyes[CPS_SUMMARY_ITEMS];
+    uint32_t dyeBytes[CPS_SUMMARY_ITEMS];
+};
+// Null: the controlled player. Without a composite the summary is zeroed and
+// false returned.
+bool CpsGetSummary (HCompositePlayer composite, CpsSummary * summary);
+
 // Composite data and items.
 // The data file list of a kind for a race and profession; count 0 when none.
 const uint32_t * CpsDataGetFiles (unsigned kind, unsigned race, unsigned profession, unsigned * count);

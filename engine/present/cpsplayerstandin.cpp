@@ -131,3 +131,22 @@ void CpsResetTextures (HCompositePlayer composite) {
     CpsPlayerGet(composite);
     StandInLog("CpsResetTextures()");
 }
+
+bool CpsGetSummary (HCompositePlayer composite, CpsSummary * summary) {
+    static constexpr unsigned s_summarySlots[CPS_SUMMARY_ITEMS] = { 4, 2, 6, 3, 5 };
+    *summary = {};
+    if (!composite)
+        composite = s_cpsControlled;
+    if (!composite)
+        return false;
+    const CCompositePlayer * player = CpsPlayerGet(composite);
+    summary->appearance = player->appearance;
+    for (unsigned slot : s_summarySlots) {
+        if (!player->slots[slot][0])
+            continue;
+        summary->composites[summary->count] = player->slots[slot][0];
+        summary->dyes[summary->count]       = player->slots[slot][1];
+        ++summary->count;
+    }
+    return true;
+}

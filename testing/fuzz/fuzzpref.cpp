@@ -5,7 +5,7 @@
 #include "testing/fuzz/fuzzpref.h"
 
 #include "base/os/ossysteminfo.h"
-#include "client/char/charcli.h"
+#include "client/char/chclireq.h"
 #include "client/const/constkey.h"
 #include "client/net/cli/gcapi.h"
 #include "engine/frame/frame.h"
@@ -30,7 +30,7 @@ void FrameBroadcastMsg (unsigned, void *, void *) {}
 void FrameSetKeyRemap (unsigned, const uint32_t[]) {}
 int32_t GcApiGetHomeTerritory () { return 0; }
 bool GcApiSetAccountData (unsigned, const void *) { return true; }
-void CharCliSendPreferences (unsigned, const void *) {}
+void CharCliUploadCharacterData (unsigned, const void *) {}
 const uint32_t * ConstKeyGetDefaultBindings () { return s_fuzzPrefKeys.keys; }
 unsigned OsGetUserLanguage () { return 0; }
 void PrefSetDirty (unsigned, unsigned) {}
