@@ -5,6 +5,7 @@
 
 #include "base/rtl/log.h"
 #include "client/char/chcli_local.h"
+#include "client/const/constchar.h"
 #include "client/item/itcli.h"
 #include "client/party/partycli.h"
 
@@ -61,6 +62,11 @@ bool CharAgentInOwnParty (uint32_t agent, const CharCliChar & target) {
     if (CharAgentIsPlayer(target.m_classId))
         return PartyCliFindPlayer(0, target.m_classId - CHAR_CLASS_PLAYER_BASE, nullptr);
     return PartyCliFindDisplayEntryByAgent(0, agent) != nullptr;
+}
+
+bool CharAgentIsOwnPet (uint32_t agent, uint32_t owner) {
+    CharPet pet;
+    return PetGet(agent, &pet) && pet.owner == owner;
 }
 
 template <class T>
@@ -144,6 +150,10 @@ CodedText CharCliAgentGetName (uint32_t agent) {
     const CharCliAgentRecord * record = CharCliAgentFind(&context->agentState, agent);
     if (record && record->name.Ptr())
         return record->name.Ptr();
+    if (const CharHero * hero = HeroFindActive(agent)) {
+        ASSERT(hero->hero);
+        return TextEncode(ConstHeroGetClientData(hero->hero)->nameTextId);
+    }
     unsigned defId = 0;
     void *   object = nullptr;
     if (!AgentGetDef(agent, &defId, &object))
@@ -281,9 +291,7 @@ unsigned CharCliIsValidSkillTarget (unsigned targetType, uint32_t targetAgent) {
         case 5:
         case 16: valid = hostile && alive; break;
         case 6: valid = !alive && !own && CharAgentInOwnParty(targetAgent, *t); break;
-        // Pets have no records on the client yet: no agent is the
-        // controlled character's pet.
-        case 7: valid = false; break;
+        case 7: valid = alive && CharAgentIsOwnPet(targetAgent, s->m_agent); break;
         case 8:
         case 10: valid = false; break;
         case 9: valid = alive && (flags & CHAR_CLASS_FLAG_CODE6); break;

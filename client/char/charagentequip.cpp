@@ -224,6 +224,9 @@ int CharCliRecv173 (unsigned agent, unsigned classIndex) {
 int CharCliRecv247 (unsigned agent) {
     CharCliSkillForget(agent);
     CharCliAttribForget(agent);
+    BuffStateRemove(agent);
+    HeroRemoveAgent(agent);
+    PetRemoveInternal(agent);
     CharCliProfessionForget(agent);
     TArray<CharCliAgentEffect> & effects = CharCliContextGet()->agentState.agentEffects;
     for (unsigned i = 0; i < effects.Count(); ++i) {

@@ -116,7 +116,11 @@ void CharEventIntPresent (unsigned type, unsigned agent, unsigned source, uint32
         case 32: AvCharEffect15(agent, 1, 0.0f); AvCharSetStatValue(agent, 1, 1.0f); break;
         case 35: AvCharEffect19(agent, 0.4f); break;
         case 36: CharEventRecord(agent)->level = value; AvCharSetLevel(agent, value); break;
-        case 37: CharEventRecord(agent)->level = value; AvCharSetLevelEffect(agent, value); break;
+        case 37:
+            CharEventRecord(agent)->level = value;
+            HeroSetLevel(agent, value);
+            AvCharSetLevelEffect(agent, value);
+            break;
         case 38: AvCharEffect7(agent, source, value); break;
         case 39: AvCharAction13(agent, value); break;
         case 41: AvCharEffect14(agent, 0, value); break;

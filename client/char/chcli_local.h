@@ -8,6 +8,10 @@
 #include "client/char/charobj.h"
 #include "client/char/charquest_local.h"
 #include "client/char/chcliattrib_local.h"
+#include "client/char/chclibuff_local.h"
+#include "client/char/chclihero_local.h"
+#include "client/char/chclimorale_local.h"
+#include "client/char/chcliobserver_local.h"
 #include "client/char/chcliprof_local.h"
 #include "client/char/chcliskill_local.h"
 #include "engine/agent/agdef.h"
@@ -115,6 +119,11 @@ struct CharCliContext {
     SkillInventory                skillInventory;
     TArray<AttribState *>         attribStates{ 16 };  // sorted by agent
     TArray<CharProfession>        professions{ 16 };   // sorted by agent
+    TArray<BuffState *>           buffStates{ 16 };    // sorted by agent
+    CharHeroState                 hero;
+    TArray<CharPetRecord *>       pets{ 8 };           // sorted by agent
+    CharMoraleTable               morale{ &CharMorale::m_link };
+    ObserverTracker               observer;
 };
 
 // The calling thread's context.

@@ -6,6 +6,7 @@
 #include "base/rtl/mem.h"
 #include "base/rtl/prop.h"
 #include "base/rtl/str.h"
+#include "client/char/chclisortedagents.h"
 #include "client/char/chcliui.h"
 #include "engine/frame/frame.h"
 
@@ -28,6 +29,16 @@ void CharCliStopSounds (CharCliContext * context) {
     context->sounds.Destroy();
 }
 
+// Buffs, heroes, pets, morale and the observer.
+void CharCliSubModulesClear (CharCliContext * context) {
+    CharCliAgentDeleteAll(context->buffStates);
+    context->hero.pool.Destroy();
+    context->hero.active.Destroy();
+    CharCliAgentDeleteAll(context->pets);
+    MoraleClear(&context->morale);
+    ObserverReset(&context->observer);
+}
+
 void * CharCliContextCreate () {
     CharCliContext * context = new (MEM_ALLOC_ZERO(sizeof(CharCliContext))) CharCliContext();
     context->compassMarker   = CHAR_POSITION_NONE;
@@ -45,6 +56,7 @@ void CharCliContextDestroy (void * value) {
     CharCliAgentsClear(&context->agentState);
     CharCliSkillReset(context);
     CharCliAttribReset(context);
+    CharCliSubModulesClear(context);
     // The agent system owns the character objects; they leave the list as
     // their agents go.
     while (CharCliChar * character = context->characters.Head())
@@ -108,6 +120,7 @@ void CharCliReset () {
     CharCliSkillReset(context);
     CharCliAttribReset(context);
     context->professions.Destroy();
+    CharCliSubModulesClear(context);
     CharCliStopSounds(context);
     CharCliMonsterClassesClear(context);
     CharCliPlayersClear(context);

@@ -82,18 +82,6 @@ int CharCliRecv136 (unsigned kind, const uint32_t words[3], const MathVec2 & pos
     return 1;
 }
 
-// The observer sub-module is not built yet; the manual target follows now.
-int CharCliRecv171 (unsigned agent, unsigned select) {
-    if (select)
-        AvSelectSetManual(agent);
-    return 1;
-}
-
-int CharCliRecv172 (uint32_t, unsigned) {
-    AvSelectSetManual(0);
-    return 1;
-}
-
 int CharCliRecv180 (unsigned count, const uint8_t data[]) {
     // The preference module takes an empty blob as null.
     PrefSetCharacterData(count, count ? data : nullptr);

@@ -12,6 +12,9 @@ namespace {
 
 constexpr unsigned CHAR_SCORE_COLUMNS = 3;
 constexpr unsigned CHAR_SCORE_GROWTH  = 21;
+// A match's chart holds far fewer slices; the bound keeps a history that a
+// later slice grows to within a few megabytes.
+constexpr uint32_t CHAR_SCORE_SLICE_LIMIT = 0x10000;
 
 TArray<uint32_t> * CharScoreTeam (CharScore * score, unsigned team) {
     if (team >= score->teams.Count()) {
@@ -41,7 +44,7 @@ bool CharScoreSetHistory (CharScore * score, uint32_t sliceCount, uint32_t teamM
     score->teams.Destroy();
     score->timeSliceCount = 0;
     uint64_t needed = (uint64_t) std::popcount(teamMask) * sliceCount * CHAR_SCORE_COLUMNS;
-    if (needed != wordCount) {
+    if (needed != wordCount || sliceCount > CHAR_SCORE_SLICE_LIMIT) {
         LogPrintf(LOG_ERROR, "ScoreSetHistory (slices %u, teams 0x%08x): %u words for %llu", sliceCount, teamMask,
                   wordCount, (unsigned long long) needed);
         return false;
@@ -61,7 +64,7 @@ bool CharScoreSetHistory (CharScore * score, uint32_t sliceCount, uint32_t teamM
 bool CharScoreAddSlice (CharScore * score, uint32_t timeSlice, uint32_t teamMask, unsigned wordCount,
                         const uint32_t words[]) {
     uint64_t needed = (uint64_t) std::popcount(teamMask) * CHAR_SCORE_COLUMNS;
-    if (needed != wordCount || timeSlice != score->timeSliceCount) {
+    if (needed != wordCount || timeSlice != score->timeSliceCount || timeSlice >= CHAR_SCORE_SLICE_LIMIT) {
         LogPrintf(LOG_ERROR, "ScoreAddSlice (slice %u, teams 0x%08x): %u words, %u slices so far", timeSlice,
                   teamMask, wordCount, score->timeSliceCount);
         return false;

@@ -76,6 +76,8 @@ unsigned AvSelectGetManual ();
 // 0 clears the manual target.
 void     AvSelectSetManual (unsigned agent);
 void     AvSetControlledAgent (unsigned agent);
+// The views follow a map marker.
+void     AvSetControlledMarker (unsigned marker);
 
 // Item views of items lying in the world.
 void AvCreateItemView (unsigned agent, unsigned itemId);

@@ -73,3 +73,7 @@ void AvSelectSetManual (unsigned agent) {
 void AvSetControlledAgent (unsigned agent) {
     StandInLog("AvSetControlledAgent(%u)", agent);
 }
+
+void AvSetControlledMarker (unsigned marker) {
+    StandInLog("AvSetControlledMarker(%u)", marker);
+}

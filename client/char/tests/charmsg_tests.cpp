@@ -2,6 +2,7 @@
 #include "client/char/charmsg_local.h"
 #include "client/char/charmsgsend.h"
 #include "client/char/chcliattrib.h"
+#include "client/char/chclihero.h"
 #include "client/char/tests/chclizerorows.h"
 #include "client/param/param.h"
 #include "client/pref/pref.h"
@@ -251,8 +252,14 @@ TEST_F(CharMsg, SharedHandlersGetTheMissingFieldsAsZero) {
     EXPECT_TRUE(Receive({ 159, 20, 31, 32, 9 }));
     EXPECT_TRUE(Receive({ 161, 52, 33, 0x3F800000 }));
     EXPECT_TRUE(Receive({ 162, 52, 33, 34, 0x3F800000 }));
+    const CharHeroData * hero = HeroFindData(3);
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(20u, hero->level);
+    EXPECT_EQ(7u, hero->value2);
+    EXPECT_EQ(HERO_FLAG_DISABLED, hero->flags);
+    EXPECT_EQ(0u, hero->customLook | hero->equipment[0] | hero->equipmentColor[4]);
+    EXPECT_EQ(L'\0', hero->name[0]);
     EXPECT_EQ((std::vector<std::string>{
-                  "CharCliRecv115(3, 20, 1, 2, 5, 6, 7, 1, look zero, <null>)",
                   "AvCharEffect9(31, 0, 9)",
                   "AvCharEffect9(31, 32, 9)",
                   "AvCharEffect11(33, 0, 0, 1, 0, 0)",

@@ -334,7 +334,8 @@ TEST_F(CharCli, MannequinAndTargetRowsReachThePresentation) {
     EXPECT_TRUE(Receive({ 172, 5, 0 }));
     EXPECT_EQ((std::vector<std::string>{ "AvMannequinCreate(2, 10, 11, 12 13 14 15 16, 20 21 22 23 24, 30 31 32 33 34)",
                                          "AvMannequinUpdate(2, 7 8 9, 1.5 -2)", "AvMannequinDestroy(2)",
-                                         "AvSelectSetManual(41)", "AvSelectSetManual(0)" }),
+                                         "AvSetControlledAgent(40)", "AvSetControlledAgent(41)",
+                                         "AvSelectSetManual(41)", "AvSetControlledMarker(5)", "AvSelectSetManual(0)" }),
               StandInLines());
 }
 
