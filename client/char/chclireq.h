@@ -9,11 +9,11 @@
 // chcliattrib.h.
 
 #include "base/rtl/math.h"
+#include "client/char/chclihero.h"
 #include "engine/map/map.h"
 
 #include <cstdint>
 
-constexpr unsigned CHAR_AI_MODES          = 3;
 constexpr unsigned CHAR_VOTES             = 6;
 constexpr unsigned CHAR_GUILD_SERVICE_ITEMS = 4;
 constexpr unsigned CHAR_UPLOAD_DATA_BYTES = 256;
@@ -30,8 +30,8 @@ void CharCliFlagAgentToPoint (uint32_t agent, const MapPoint & point);
 void CharCliFlagAllToPoint (const MapPoint & point);
 void CharCliSelectAgents (uint32_t agentA, uint32_t agentB);
 
-// Heroes: 1 <= hero < CHAR_HEROES (remove also takes CHAR_HEROES, all of
-// them). Sent only in an outpost; the map kind is returned, 0 when sent.
+// Heroes: 1 <= hero < HEROES (remove also takes HEROES, all of them).
+// Sent only in an outpost; the map kind is returned, 0 when sent.
 unsigned CharCliRequestHeroAdd (unsigned hero);
 unsigned CharCliRequestHeroRemove (unsigned hero);
 // Mercenary slots: the hero's look is cleared or taken from the own

@@ -7,7 +7,6 @@
 #include "client/char/chclireq_local.h"
 #include "client/char/chcliskill.h"
 #include "client/char/charmsgsend.h"
-#include "client/const/constchar.h"
 #include "client/const/constsealeddeck.h"
 #include "client/const/constskill.h"
 #include "client/item/itcli.h"
@@ -97,8 +96,8 @@ uint32_t CharCliRequestTransaction (uint32_t type, uint32_t value, unsigned give
 }
 
 unsigned CharCliRequestHeroAdd (unsigned hero) {
-    ASSERT(hero < CHAR_HEROES);
-    ASSERT(hero != 0);
+    ASSERT(hero < HEROES);
+    ASSERT(hero != HERO_UNUSED);
     unsigned map = MissionCliGetMap();
     if (map == MISSION_MAP_OUTPOST)
         CharMsgSend28(hero);
@@ -106,8 +105,8 @@ unsigned CharCliRequestHeroAdd (unsigned hero) {
 }
 
 unsigned CharCliRequestHeroRemove (unsigned hero) {
-    ASSERT(hero <= CHAR_HEROES);
-    ASSERT(hero != 0);
+    ASSERT(hero <= HEROES);
+    ASSERT(hero != HERO_UNUSED);
     unsigned map = MissionCliGetMap();
     if (map == MISSION_MAP_OUTPOST)
         CharMsgSend29(hero);

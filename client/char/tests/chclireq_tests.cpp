@@ -271,13 +271,13 @@ TEST_F(CharReq, HeroesAreAddedAndRemovedOnlyInAnOutpost) {
     EXPECT_TRUE(TakeSent().empty());
     MissionCliGetContext()->map = MISSION_MAP_OUTPOST;
     EXPECT_EQ(0u, CharCliRequestHeroAdd(37));
-    EXPECT_EQ(0u, CharCliRequestHeroRemove(CHAR_HEROES));
+    EXPECT_EQ(0u, CharCliRequestHeroRemove(HEROES));
     EXPECT_EQ((std::vector<ReqWords>{ { 28, 37 }, { 29, 38 } }), Sent(2));
     MissionCliGetContext()->map = MISSION_MAPS;
     EXPECT_EQ(2u, CharCliRequestHeroAdd(1));
     EXPECT_TRUE(TakeSent().empty());
-    EXPECT_ASSERT(CharCliRequestHeroAdd(CHAR_HEROES), "hero < CHAR_HEROES");
-    EXPECT_ASSERT(CharCliRequestHeroRemove(0), "hero != 0");
+    EXPECT_ASSERT(CharCliRequestHeroAdd(HEROES), "hero < HEROES");
+    EXPECT_ASSERT(CharCliRequestHeroRemove(0), "hero != HERO_UNUSED");
 }
 
 TEST_F(CharReq, CallerErrorsAssert) {
