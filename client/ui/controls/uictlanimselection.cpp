@@ -1,7 +1,7 @@
 #include "client/ui/controls/uictlanimselection.h"
 
+#include "client/ui/uiart.h"
 #include "base/rtl/error.h"
-#include "base/rtl/file.h"
 #include "engine/frame/frdraw.h"
 #include "engine/gr/grvert.h"
 #include "engine/gr/grxform.h"
@@ -73,9 +73,7 @@ HGrGeoset UiAnimSelRing (float inset, float v0, float v1) {
 
 void UiCtlAnimSelectionBuild (UiCtlAnimSelection * sel, uint32_t styles) {
     const float inset = (styles & UI_ANIMSEL_STYLE_THIN) ? UI_ANIMSEL_THICKNESS_THIN : UI_ANIMSEL_THICKNESS;
-    wchar_t     art[FILE_ID_MAX_PATH];
-    MakeArchiveFilePath(art, UI_ANIMSEL_ART);
-    HGrTexture     texture = GrTextureLoad(art, UI_ANIMSEL_TEXTURE_FLAGS);
+    HGrTexture     texture = GrTextureLoad(UiArtName(UI_ANIMSEL_ART), UI_ANIMSEL_TEXTURE_FLAGS);
     const unsigned texOp   = UI_ANIMSEL_TEX_OP;
     const uint32_t flags[] = { UI_ANIMSEL_LAYER_FLAGS, UI_ANIMSEL_LAYER_FLAGS | UI_ANIMSEL_LAYER_ADD };
     HGrMaterial    materials[2];

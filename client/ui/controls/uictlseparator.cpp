@@ -1,7 +1,7 @@
 #include "client/ui/controls/uictlseparator.h"
 
+#include "client/ui/uiart.h"
 #include "base/rtl/error.h"
-#include "base/rtl/file.h"
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
 #include "engine/gr/grxform.h"
@@ -27,18 +27,17 @@ void UiSeparatorPaint (const FrameMsgHdr & hdr, const FrameMsgPaint & paint) {
     if (vertical)
         rect = { 0, 0, h, w };
 
-    wchar_t  art[FILE_ID_MAX_PATH];
     HGrModel model = nullptr;
     if (hdr.styles & UI_SEPARATOR_STYLE_GROOVE) {
         rect.x0 -= UI_SEPARATOR_GROOVE_START;
         rect.x1 += UI_SEPARATOR_GROOVE_END;
-        MakeArchiveFilePath(art, UI_SEPARATOR_ART_GROOVE);
-        FrameDrawArtRegion(hdr.frameId, rect, { 5, 0, 5, 0 }, art, { 32, 16 }, 0, 0, 0, &model);
+        FrameDrawArtRegion(hdr.frameId, rect, { 5, 0, 5, 0 }, UiArtName(UI_SEPARATOR_ART_GROOVE), { 32, 16 },
+                           UI_ART_TEX_OP, UI_ART_LAYER_FLAGS, 0, &model);
     }
     else {
-        MakeArchiveFilePath(art, (hdr.styles & UI_SEPARATOR_STYLE_LIGHT) ? UI_SEPARATOR_ART_LIGHT
-                                                                          : UI_SEPARATOR_ART_LINE);
-        FrameDrawArt(hdr.frameId, rect, art, { 32, 4 }, { 0, 0 }, { 32, 1 }, 0, 0, 0, &model);
+        const uint32_t art = (hdr.styles & UI_SEPARATOR_STYLE_LIGHT) ? UI_SEPARATOR_ART_LIGHT : UI_SEPARATOR_ART_LINE;
+        FrameDrawArt(hdr.frameId, rect, UiArtName(art), { 32, 4 }, { 0, 0 }, { 32, 1 }, UI_ART_TEX_OP,
+                     UI_ART_LAYER_FLAGS, 0, &model);
     }
     if (vertical) {
         const float row0[4] = { 0, -1, 0, x0 + w };
