@@ -103,9 +103,9 @@ void UiDlgPaint (const FrameMsgHdr & hdr, const FrameMsgPaint & paint) {
     if (style & UI_DLG_TITLE) {
         const MathRect body = { art.x0, art.y0, art.x1, art.y1 - 32 };
         if (paint.layerMask & UICTL_LAYER_1) {
-            UiCtlDrawArtFrame(hdr.frameId, { art.x0, art.y1 - 32, art.x1, art.y1 }, UIDLG_ART_TITLE, { 128, 32 }, 1,
+            UiArtDrawFrame(hdr.frameId, { art.x0, art.y1 - 32, art.x1, art.y1 }, UIDLG_ART_TITLE, { 128, 32 }, 1,
                               nullptr);
-            UiCtlDrawArtFrame(hdr.frameId, body, UiDlgBodyArt(hdr, style), { 128, 128 }, 1, nullptr);
+            UiArtDrawFrame(hdr.frameId, body, UiDlgBodyArt(hdr, style), { 128, 128 }, 1, nullptr);
         }
         if ((paint.layerMask & UICTL_LAYER_0) && UiCtlHasBackground(hdr)) {
             HGrMaterial material = GrMaterialCreateSolid(UiCtlBackground(hdr), 0x3e0, 0);
@@ -117,7 +117,7 @@ void UiDlgPaint (const FrameMsgHdr & hdr, const FrameMsgPaint & paint) {
             UiDlgDrawTitle(hdr.frameId, style, frame);
     } else if (paint.layerMask & UICTL_LAYER_1) {
         HGrModel model = nullptr;
-        UiCtlDrawArtFrame(hdr.frameId, art, UIDLG_ART_BORDER, { 128, 128 }, 1, &model);
+        UiArtDrawFrame(hdr.frameId, art, UIDLG_ART_BORDER, { 128, 128 }, 1, &model);
         if (model && (style & UI_DLG_TRANSLUCENT)) {
             const Argb color = UIDLG_TRANSLUCENT_COLOR;
             GrModelSetColor(model, &color);

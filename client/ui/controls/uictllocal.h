@@ -5,7 +5,7 @@
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
 #include "client/ui/controls/uictlinstance.h"
-#include "base/rtl/file.h"
+#include "client/ui/uiart.h"
 
 constexpr unsigned UICTL_KEY_ESCAPE = 9;
 // Layer mask bits of the non-client paint.
@@ -14,19 +14,9 @@ constexpr uint32_t UICTL_LAYER_1 = 0x2;
 constexpr uint32_t UICTL_LAYER_2 = 0x4;
 constexpr uint32_t UICTL_LAYER_3 = 0x8;
 
-// A stretched 3 x 3 frame of the art file.
-inline void UiCtlDrawArtFrame (FrameId frameId, const MathRect & rect, uint32_t artId, const Coord2u & artDims,
-                               unsigned layer, HGrModel * out) {
-    wchar_t path[FILE_ID_MAX_PATH];
-    MakeArchiveFilePath(path, artId);
-    FrameDrawArtFrame(frameId, rect, path, artDims, 7, 0, layer, out);
-}
-
 // Close-button images of 16 x 16 in a row of the art file.
 inline HFrameImageList UiCtlCloseImageList (uint32_t artId, const Coord2u & artDims, unsigned images) {
-    wchar_t path[FILE_ID_MAX_PATH];
-    MakeArchiveFilePath(path, artId);
-    return FrameImageListCreateFromArt(0, 7, 18, { 16, 16 }, artDims, path, images);
+    return FrameImageListCreateFromArt(0, UI_ART_TEX_OP, 18, { 16, 16 }, artDims, UiArtName(artId), images);
 }
 
 // 0 normal, 1 hovered, 2 hovered and pressed.

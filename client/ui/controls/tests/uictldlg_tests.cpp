@@ -22,12 +22,7 @@ protected:
         Step();
         return id;
     }
-    std::vector<uint32_t> Arts (FrameId id, unsigned layer) {
-        std::vector<uint32_t> arts;
-        for (HGrModel model : Layer(id, layer))
-            arts.push_back(ArtOf(model, { 134710, 134711, 134712, 134731, 158484, 293020, 293021 }));
-        return arts;
-    }
+    static std::vector<uint32_t> Arts (FrameId id, unsigned layer) { return UiTestLayerArt(id, layer); }
     static unsigned Vertices (HGrModel model) {
         return GrModelFromHandle(model)->m_submodel[0].geoset->m_data->vertexCount;
     }
