@@ -1,0 +1,37 @@
+#pragma once
+// What the game UI's tests share: readers of the art a frame's models draw,
+// by archive file id, on the control fixture (recording back end).
+
+#include "engine/controls/tests/ctltest.h"
+#include "engine/gr/grmatlocal.h"
+#include "engine/gr/grtexlocal.h"
+
+#include <vector>
+
+// The archive file id of the art a model's first texture was loaded from,
+// or 0 for a texture without a file (an image-list page, a solid colour).
+inline uint32_t UiTestArtId (HGrModel model) {
+    const CGrMaterial * material = GrModelFromHandle(model)->m_submodel[0].material;
+    if (!material || !material->m_textureSet || !material->m_textureSet->Count())
+        return 0;
+    const GrTextureData * data = IGrTextureGetData(material->m_textureSet->m_textures[0]);
+    if (!data || !data->m_file)
+        return 0;
+    const wchar_t * path = data->m_file->Name();
+    if (!path[0] || !path[1] || path[2])
+        return 0;
+    return (uint32_t) (path[1] - 0x100) * 0xFF00 + (uint32_t) (path[0] - 0x100) + 1;
+}
+
+// The art ids of the models on a layer, in the order they were added.
+inline std::vector<uint32_t> UiTestLayerArt (FrameId frameId, unsigned layer) {
+    std::vector<uint32_t> ids;
+    const TArray<HGrModel> & models = CtlFixture::Layer(frameId, layer);
+    for (unsigned i = 0; i < models.Count(); ++i)
+        ids.push_back(UiTestArtId(models[i]));
+    return ids;
+}
+
+inline Argb UiTestColor (HGrModel model) {
+    return GrModelFromHandle(model)->m_submodel[0].color;
+}
