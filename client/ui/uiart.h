@@ -19,11 +19,21 @@ enum : uint32_t {
     UI_ART_PANEL                     = 164437,  // 128 x 128
     UI_ART_SMALL_BUTTON              = 151338,  // 64 x 32: three 32 x 16 images
     UI_ART_MARKER                    = 192402,  // 16 x 16
+    UI_ART_HOVER_GLOW                = 134700,  // 32 x 32, over a hovered button or drop list
 };
 
 // Material arguments of plain art: texture operation 7, no layer flags.
 constexpr unsigned UI_ART_TEX_OP      = 7;
 constexpr uint32_t UI_ART_LAYER_FLAGS = 0;
+// The hover glow's: added on top of what lies below.
+constexpr unsigned UI_ART_GLOW_TEX_OP      = 14;
+constexpr uint32_t UI_ART_GLOW_LAYER_FLAGS = 0x100000;
+
+// The game's text colours (ARGB).
+constexpr Argb UI_TEXT_COLOR_NORMAL   = 0xfff0f0f0;
+constexpr Argb UI_TEXT_COLOR_SELECTED = 0xffffeab8;  // also hovered
+constexpr Argb UI_TEXT_COLOR_DISABLED = 0xffa0a0a0;
+constexpr Argb UI_TEXT_COLOR_TITLE    = 0xffdcdcdc;
 
 // The path the frame's art functions take for an archive file id (not 0).
 class UiArtName {

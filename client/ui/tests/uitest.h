@@ -26,7 +26,7 @@ inline uint32_t UiTestArtId (HGrModel model) {
 // The art ids of the models on a layer, in the order they were added.
 inline std::vector<uint32_t> UiTestLayerArt (FrameId frameId, unsigned layer) {
     std::vector<uint32_t> ids;
-    const TArray<HGrModel> & models = CtlFixture::Layer(frameId, layer);
+    const TArray<HGrModel> & models = FrameLookup(frameId)->content.m_layers[layer];
     for (unsigned i = 0; i < models.Count(); ++i)
         ids.push_back(UiTestArtId(models[i]));
     return ids;
