@@ -11,6 +11,7 @@
 #include "base/rtl/str.h"
 #include "base/services/url.h"
 #include "engine/controls/ctltextbtn.h"
+#include "engine/frame/frinput.h"
 #include "engine/text/text.h"
 
 namespace {
