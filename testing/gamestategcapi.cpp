@@ -115,6 +115,10 @@ void GcApiSetTerritory (int32_t territory) {
     GsGameCall("GcApiSetTerritory(%d)", territory);
 }
 
+void GcApiSetFlushInterval (unsigned ms) {
+    GsGameCall("GcApiSetFlushInterval(%u)", ms);
+}
+
 void GcApiGetClientId (uint8_t guid[16]) {
     for (unsigned i = 0; i < 16; ++i)
         guid[i] = (uint8_t) (0xA0 + i);
@@ -156,8 +160,4 @@ uint32_t GcApiGetPaidRenamesUsed () {
 
 void GcApiIncPaidRenamesUsed () {
     ++GameStateAccount().paidRenamesUsed;
-}
-
-void GcApiSetFlushInterval (unsigned ms) {
-    GameStateAccount().flushIntervalMs = ms;
 }

@@ -65,7 +65,6 @@ struct GameStateAccountState {
     std::vector<GameStateRenameCall>      renames;
     std::map<uint16_t, uint16_t>          unlockCounts;     // GcApiGetUnlockCount by kind
     uint32_t                              paidRenamesUsed = 0;
-    unsigned                              flushIntervalMs = 0;  // GcApiSetFlushInterval
     std::vector<uint32_t>                 onlineStatuses;  // GcApiSetOnlineStatus
     unsigned authEnsured = 0;  // GcApiEnsureAuthConnection calls
     int      serverFileState = 0;  // -1: the network client still blocks the game's rule file
