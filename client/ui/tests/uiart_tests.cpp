@@ -128,7 +128,7 @@ TEST_F(UiArt, PanelLookDrawsItsArtAndAnswersItsInsets) {
     FrameSubclass(panel, UiPanelProc, 0);
     FrameInvalidate(panel);
     Step();
-    ASSERT_EQ((std::vector<uint32_t>{ UI_ART_PANEL }), LayerArt(panel, 0));
+    ASSERT_EQ((std::vector<uint32_t>{ UI_ART_PANEL }), UiTestLayerArt(panel, 0));
     EXPECT_EQ("0 0 100 60", Text(Bounds(Layer(panel, 0)[0])));
     EXPECT_EQ("8 10 16 14", Text(FrameGetInsets(panel)));
 }
@@ -138,7 +138,7 @@ TEST_F(UiArt, MarkerSitsLeftOfTheFrameAcrossItsBottomEdge) {
     FrameSubclass(marker, UiMarkerProc, 0);
     FrameInvalidate(marker);
     Step();
-    ASSERT_EQ((std::vector<uint32_t>{ UI_ART_MARKER }), LayerArt(marker, 4));
+    ASSERT_EQ((std::vector<uint32_t>{ UI_ART_MARKER }), UiTestLayerArt(marker, 4));
     EXPECT_EQ("-16 -12 0 4", Text(Bounds(Layer(marker, 4)[0])));
 }
 

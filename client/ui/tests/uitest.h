@@ -25,6 +25,15 @@ inline uint32_t UiTestArtId (HGrModel model) {
     return (uint32_t) (path[1] - 0x100) * 0xFF00 + (uint32_t) (path[0] - 0x100) + 1;
 }
 
+// The art ids of the models on a layer, in the order they were added.
+inline std::vector<uint32_t> UiTestLayerArt (FrameId frameId, unsigned layer) {
+    std::vector<uint32_t> ids;
+    const TArray<HGrModel> & models = FrameLookup(frameId)->content.m_layers[layer];
+    for (unsigned i = 0; i < models.Count(); ++i)
+        ids.push_back(UiTestArtId(models[i]));
+    return ids;
+}
+
 inline Argb UiTestColor (HGrModel model) {
     return GrModelFromHandle(model)->m_submodel[0].color;
 }
@@ -45,14 +54,6 @@ protected:
                 found->second();
             return inner(hdr, msg, reply, result);
         };
-    }
-    // The art ids of the models on a layer, in the order they were added.
-    static std::vector<uint32_t> LayerArt (FrameId frameId, unsigned layer) {
-        std::vector<uint32_t> ids;
-        const TArray<HGrModel> & models = Layer(frameId, layer);
-        for (unsigned i = 0; i < models.Count(); ++i)
-            ids.push_back(UiTestArtId(models[i]));
-        return ids;
     }
     // Runs draw in the frame's next paint, which happens now.
     void Paint (FrameId frameId, std::function<void ()> draw) {

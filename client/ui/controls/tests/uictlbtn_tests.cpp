@@ -69,7 +69,7 @@ TEST_F(UiCtlLook, ButtonBackgroundFollowsStateAndOnlyPushButtonsHaveOne) {
         CtlBtnSetChecked(b, c.checked);
         FrameEnable(b, c.enabled);
         Step();
-        EXPECT_EQ(c.art, LayerArt(b, 0)) << c.name;
+        EXPECT_EQ(c.art, UiTestLayerArt(b, 0)) << c.name;
         EXPECT_EQ(c.insets, Insets(b)) << c.name;
         FrameDestroy(b);
     }
@@ -79,10 +79,10 @@ TEST_F(UiCtlLook, HoverAddsTheGlowOverTheBackground) {
     FrameId b = Look("B", UiCtlBtnProc, CTL_BTN_STYLE_NO_CHECK_ELEMENT);
     MoveTo({ 60, 25 });
     Step();
-    ASSERT_EQ((Art{ 134705, UI_ART_HOVER_GLOW }), LayerArt(b, 0));
+    ASSERT_EQ((Art{ 134705, UI_ART_HOVER_GLOW }), UiTestLayerArt(b, 0));
     MoveTo({ 400, 400 });
     Step();
-    EXPECT_EQ((Art{ 134705 }), LayerArt(b, 0));
+    EXPECT_EQ((Art{ 134705 }), UiTestLayerArt(b, 0));
 }
 
 TEST_F(UiCtlLook, CheckMarksPickTheirImageByCheckedPushedAndEnabled) {
@@ -122,17 +122,17 @@ TEST_F(UiCtlLook, WideClassFlagsSetAMinimumWidth) {
 TEST_F(UiCtlLook, DropListArtFollowsEnabledUntilDropped) {
     FrameId d = Look("D", UiCtlDropListProc, 0);
     Step();
-    EXPECT_EQ((Art{ 134713 }), LayerArt(d, 0));
+    EXPECT_EQ((Art{ 134713 }), UiTestLayerArt(d, 0));
     EXPECT_EQ("14 9 36 11", Insets(d));
     FrameEnable(d, false);
     Step();
-    EXPECT_EQ((Art{ 300838 }), LayerArt(d, 0));
+    EXPECT_EQ((Art{ 300838 }), UiTestLayerArt(d, 0));
     FrameEnable(d, true);
     FrameSendMsg(d, CTL_DROPLIST_MSG_OPEN, nullptr, nullptr);
     FrameInvalidate(d);
     Step();
     ASSERT_TRUE(CtlDropListIsOpen(d));
-    EXPECT_EQ((Art{ 134715 }), LayerArt(d, 0));
+    EXPECT_EQ((Art{ 134715 }), UiTestLayerArt(d, 0));
 
     CtlDropListQuery query = {};
     FrameSendMsg(d, CTL_DROPLIST_MSG_QUERY_LIST, nullptr, &query);
@@ -180,7 +180,7 @@ TEST_F(UiCtlLook, PanelArtAndInsetsFollowTheClassFlags) {
         FrameSubclass(panel, UiCtlPanelProc, c.classFlags);
         FrameInvalidate(panel);
         Step();
-        ASSERT_EQ((Art{ c.art }), LayerArt(panel, c.layer)) << c.classFlags;
+        ASSERT_EQ((Art{ c.art }), UiTestLayerArt(panel, c.layer)) << c.classFlags;
         EXPECT_EQ(c.insets, Insets(panel)) << c.classFlags;
         EXPECT_EQ(c.color, UiTestColor(Layer(panel, c.layer)[0])) << c.classFlags;
         FrameDestroy(panel);
@@ -197,7 +197,7 @@ TEST_F(UiCtlLook, SliderArtFollowsEnabledAndItsMetricsAreFixed) {
     auto art = [&] {
         Art all;
         for (unsigned layer = 0; layer < FRAME_CONTENT_LAYERS; ++layer)
-            for (uint32_t id : LayerArt(s, layer))
+            for (uint32_t id : UiTestLayerArt(s, layer))
                 all.push_back(id);
         std::sort(all.begin(), all.end());
         return all;
