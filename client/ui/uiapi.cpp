@@ -24,10 +24,10 @@ const unsigned s_regionText[TERRITORIES] = { 2576, 2580, 2578, 2581, 2579, 2577,
 
 } // namespace
 
-void UiGetPreferredDistrict (unsigned map, unsigned * outTerritory, unsigned * outLanguage) {
-    ASSERT(MISSIONS != map);
-    ASSERT(outTerritory);
-    ASSERT(outLanguage);
+void UiGetPreferredDistrict (unsigned mission, unsigned * preferredTerritory, unsigned * preferredLanguage) {
+    ASSERT(MISSIONS != mission);
+    ASSERT(preferredTerritory);
+    ASSERT(preferredLanguage);
     unsigned territory = PrefGetValue(API_PREF_LAST_TERRITORY);
     unsigned language  = PrefGetValue(API_PREF_LAST_LANGUAGE);
     if (territory > API_LAST_TERRITORY)
@@ -36,13 +36,13 @@ void UiGetPreferredDistrict (unsigned map, unsigned * outTerritory, unsigned * o
         territory = (unsigned) GcApiGetHomeTerritory();
     if (language > API_LAST_LANGUAGE || TerritoryValidateLanguage(territory, language) != language)
         language = TerritoryValidateLanguage(territory, MissionCliGetDistrictLanguage());
-    if (ConstMissionGetClientData(map).mapType == API_MAP_TYPE_INTERNATIONAL
+    if (ConstMissionGetClientData(mission).mapType == API_MAP_TYPE_INTERNATIONAL
         && TerritoryIsCompatible((unsigned) GcApiGetHomeTerritory(), TERRITORY_INTERNATIONAL)) {
         territory = TERRITORY_INTERNATIONAL;
         language  = TerritoryValidateLanguage(territory, language);
     }
-    *outTerritory = territory;
-    *outLanguage  = language;
+    *preferredTerritory = territory;
+    *preferredLanguage  = language;
 }
 
 unsigned UiGetRegionTextId (int territory) {

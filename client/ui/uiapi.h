@@ -9,7 +9,7 @@
 // current, then the home territory; the language to the current district's.
 // Maps of type 19 open in the international territory when the home
 // territory may play there.
-void UiGetPreferredDistrict (unsigned map, unsigned * outTerritory, unsigned * outLanguage);
+void UiGetPreferredDistrict (unsigned mission, unsigned * preferredTerritory, unsigned * preferredLanguage);
 
 // The text id of the territory's region name; the empty text for others.
 unsigned UiGetRegionTextId (int territory);

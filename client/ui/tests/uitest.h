@@ -6,6 +6,8 @@
 #include "engine/gr/grmatlocal.h"
 #include "engine/gr/grtexlocal.h"
 
+#include <functional>
+#include <map>
 #include <vector>
 
 // The archive file id of the art a model's first texture was loaded from,
@@ -35,3 +37,32 @@ inline std::vector<uint32_t> UiTestLayerArt (FrameId frameId, unsigned layer) {
 inline Argb UiTestColor (HGrModel model) {
     return GrModelFromHandle(model)->m_submodel[0].color;
 }
+
+// The control fixture with scripted paints: a recording frame (FrameTestProc
+// at the bottom of its stack) runs its painter inside its own paint, where
+// drawing calls are allowed.
+class UiFixture : public CtlFixture {
+protected:
+    void SetUp () override {
+        CtlFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        auto inner  = log.handler;
+        log.handler = [this, inner](const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
+            auto found = m_painters.find(hdr.frameId);
+            if (hdr.msgId == FRAME_MSG_PAINT && found != m_painters.end())
+                found->second();
+            return inner(hdr, msg, reply, result);
+        };
+    }
+    // Runs draw in the frame's next paint, which happens now.
+    void Paint (FrameId frameId, std::function<void ()> draw) {
+        m_painters[frameId] = std::move(draw);
+        FrameInvalidate(frameId);
+        Step();
+        m_painters.erase(frameId);
+    }
+
+private:
+    std::map<FrameId, std::function<void ()>> m_painters;
+};

@@ -4,6 +4,8 @@
 #include "client/ui/controls/tests/uictltest.h"
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/controls/uictltip.h"
+#include "client/ui/controls/uictllook.h"
+#include "engine/controls/ctlbtn.h"
 
 namespace {
 
@@ -74,6 +76,32 @@ TEST_F(UiTip, HintLooksAndTheirCloseButton) {
     EXPECT_EQ(99u, Hit(UiCtlHintProc, hint, UI_HINT_CLOSE, { 198, 80 }, { 200, 100 }));
     EXPECT_EQ(99u, Hit(UiCtlHintProc, hint, UI_HINT_CLOSE, { 190, 90 }, { 200, 100 }));
     EXPECT_EQ(99u, Hit(UiCtlHintProc, hint, 0, { 190, 80 }, { 200, 100 }));
+}
+
+TEST_F(UiTip, ATipCheckBoxPassesItsBoxThroughTheWindow) {
+    FrameId window = Control("W", UiCtlTipCheckProc, CTL_BTN_STYLE_CHECKBOX | FRAME_STYLE_HIDDEN, { 50, 50 },
+                             { 120, 30 });
+    FrameShow(window, true);
+    FrameRectLayoutPass();
+    const FrameId box = FrameGetChild(window, 0);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(FrameHasClass(box, UiCtlBtnProc));
+    EXPECT_TRUE(FrameHasClass(window, UiCtlTipProc));
+    EXPECT_TRUE(FrameTestStyles(box, CTL_BTN_STYLE_CHECKBOX));
+    EXPECT_FALSE(FrameTestStyles(box, FRAME_STYLE_HIDDEN)) << "the low 12 style bits stay with the window";
+    EXPECT_EQ("5 7 5 7", Text(FrameGetInsets(window)));
+
+    Step();
+    Click({ 110, 65 });
+    EXPECT_EQ("W 7, W 6", Notes()) << "the box's notifications come from the window";
+    uint32_t checked = 0;
+    FrameSendMsg(window, CTL_BTN_MSG_IS_CHECKED, nullptr, &checked);
+    EXPECT_EQ(1u, checked);
+
+    FrameEnable(window, false);
+    EXPECT_FALSE(FrameIsEnabled(box));
+    FrameEnable(window, true);
+    EXPECT_TRUE(FrameIsEnabled(box));
 }
 
 } // namespace
