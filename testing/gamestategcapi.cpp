@@ -87,6 +87,10 @@ void GcApiSetPingStats (float value, uint32_t word) {
     GsGameCall("GcApiSetPingStats(%g, %u)", value, word);
 }
 
+void GcApiSetFlushInterval (unsigned ms) {
+    GsGameCall("GcApiSetFlushInterval(%u)", ms);
+}
+
 void GcApiRequestMapTransferDefault () {
     GsGameCall("GcApiRequestMapTransferDefault()");
 }
