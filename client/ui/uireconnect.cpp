@@ -5,6 +5,7 @@
 #include "client/ui/uireconnect.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/controls/uictldlg.h"
+#include "client/ui/uiart.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctlimage.h"
 #include "engine/controls/ctlinstance.h"
@@ -13,7 +14,6 @@
 #include "engine/controls/ctlview.h"
 #include "engine/frame/frdraw.h"
 #include "base/rtl/error.h"
-#include "base/rtl/file.h"
 #include "base/rtl/handle.h"
 
 #include <cmath>
@@ -127,9 +127,8 @@ void CUiReconnect::Handle (const FrameMsgHdr & hdr, void * msg, void *) {
 
 void UiReconnectClassInit () {
     CTL_ASSERT_NAMED(!s_imageList, "!s_imageList");
-    wchar_t path[FILE_ID_MAX_PATH];
-    MakeArchiveFilePath(path, UIRECON_ART_ICONS);
-    s_imageList = FrameImageListCreateFromArt(0, 0, 0, { 64, 64 }, { 256, 64 }, path, UIRECON_ICON_COUNT);
+    s_imageList = FrameImageListCreateFromArt(0, 0, 0, { 64, 64 }, { 256, 64 }, UiArtName(UIRECON_ART_ICONS),
+                                              UIRECON_ICON_COUNT);
 }
 
 } // namespace

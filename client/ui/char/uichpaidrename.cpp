@@ -5,6 +5,7 @@
 #include "client/ui/char/uichar_local.h"
 #include "client/net/cli/gcapi.h"
 #include "client/ui/controls/uictlchardlg.h"
+#include "client/ui/uiart.h"
 #include "client/ui/uinamecreator.h"
 #include "engine/controls/ctledit.h"
 #include "engine/controls/ctlimage.h"
@@ -14,7 +15,6 @@
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
 #include "net/gamelib/gmname.h"
-#include "base/rtl/file.h"
 #include "base/rtl/handle.h"
 #include "base/rtl/str.h"
 
@@ -161,10 +161,8 @@ public:
 
 void UiCharPaidRenameClassInit () {
     UI_ASSERT_NAMED(!sm_imageList, "!sm_imageList");
-    wchar_t path[FILE_ID_MAX_PATH];
-    MakeArchiveFilePath(path, UICHPAID_ART_MARKS);
     sm_imageList = FrameImageListCreateFromArt(0, UICHPAID_MARK_TEX_OP, UICHPAID_MARK_FLAGS, { 32, 32 }, { 64, 64 },
-                                               path, UICHPAID_MARK_COUNT);
+                                               UiArtName(UICHPAID_ART_MARKS), UICHPAID_MARK_COUNT);
 }
 
 } // namespace
