@@ -87,6 +87,10 @@ void GcApiSetPingStats (float value, uint32_t word) {
     GsGameCall("GcApiSetPingStats(%g, %u)", value, word);
 }
 
+void GcApiSetFlushInterval (unsigned ms) {
+    GsGameCall("GcApiSetFlushInterval(%u)", ms);
+}
+
 void GcApiRequestMapTransferDefault () {
     GsGameCall("GcApiRequestMapTransferDefault()");
 }
@@ -135,4 +139,25 @@ bool GcApiFindPlayer (const uint8_t playerId[16], GcPlayerInfo * info) {
         return true;
     }
     return false;
+}
+
+void GcApiRenameCharacter (const wchar_t oldName[], const wchar_t newName[]) {
+    GameStateAccount().renames.push_back({ "GcApiRenameCharacter", oldName, newName });
+}
+
+void GcApiRenameCharacterAlt (const wchar_t oldName[], const wchar_t newName[]) {
+    GameStateAccount().renames.push_back({ "GcApiRenameCharacterAlt", oldName, newName });
+}
+
+uint16_t GcApiGetUnlockCount (uint16_t kind) {
+    auto found = GameStateAccount().unlockCounts.find(kind);
+    return found == GameStateAccount().unlockCounts.end() ? 0 : found->second;
+}
+
+uint32_t GcApiGetPaidRenamesUsed () {
+    return GameStateAccount().paidRenamesUsed;
+}
+
+void GcApiIncPaidRenamesUsed () {
+    ++GameStateAccount().paidRenamesUsed;
 }

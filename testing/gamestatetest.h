@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,13 @@ struct GameStateFriendCall {
     uint32_t             listKind;
 };
 
+// A character rename request (GcApiRenameCharacter, GcApiRenameCharacterAlt).
+struct GameStateRenameCall {
+    std::string  function;
+    std::wstring oldName;
+    std::wstring newName;
+};
+
 // What the GcApi* and download stand-ins answer and what they were given;
 // reset by every test's set-up.
 struct GameStateAccountState {
@@ -54,6 +62,9 @@ struct GameStateAccountState {
     unsigned downloadCancels = 0;  // DownloadCancelAll calls
     bool     loadingScreen   = false;  // DownloadIsLoadingScreenActive
     std::vector<GameStateFriendCall>      friendCalls;
+    std::vector<GameStateRenameCall>      renames;
+    std::map<uint16_t, uint16_t>          unlockCounts;     // GcApiGetUnlockCount by kind
+    uint32_t                              paidRenamesUsed = 0;
     std::vector<uint32_t>                 onlineStatuses;  // GcApiSetOnlineStatus
     unsigned authEnsured = 0;  // GcApiEnsureAuthConnection calls
     int      serverFileState = 0;  // -1: the network client still blocks the game's rule file

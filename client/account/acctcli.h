@@ -8,11 +8,10 @@
 #include "base/rtl/array.h"
 #include "client/char/chcliui.h"
 #include "client/account/accttemplate.h"
+#include "client/const/constaccount.h"  // ACCOUNT_PROMOTIONS, also "no promotion"
 #include "engine/text/text.h"
 
 #include <cstdint>
-
-constexpr unsigned ACCOUNT_PROMOTIONS = 10;  // also "no promotion"
 
 enum : unsigned {
     UI_MSG_ACCOUNT_COUNTER_CHANGED    = 0x10000001,  // {featureId, total, used}

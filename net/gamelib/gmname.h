@@ -85,6 +85,9 @@ bool NameIsEmailChar (wchar_t ch, unsigned flags);
 // each word capitalised (ASCII). NAME_RESULT_INCOMPLETE when fewer than two
 // characters remain, else NAME_RESULT_OK.
 unsigned NameNormalizeSpaces (wchar_t name[]);
+// The same without touching the letters: a typed confirmation compares
+// exactly once its white space is tidied.
+void NameCollapseSpaces (wchar_t name[]);
 
 // Account passwords need more than PASSWORD_MIN_CHARS characters.
 constexpr unsigned PASSWORD_MIN_CHARS = 6;

@@ -16,6 +16,29 @@ inline bool IsDigit (wchar_t ch) {
     return ch >= L'0' && ch <= L'9';
 }
 
+// Trims the white space of name and cuts each inner run to one space; with
+// recase, each word is capitalised. Returns the characters kept that are
+// not spaces.
+unsigned NameTidySpaces (wchar_t name[], bool recase) {
+    ASSERT(name);
+    wchar_t * out = name;
+    unsigned letters = 0;
+    bool wordStart = true;
+    for (const wchar_t * in = name; *in; ++in) {
+        if (IsNameSpace(*in)) {
+            wordStart = true;
+            continue;
+        }
+        if (wordStart && out != name)
+            *out++ = L' ';
+        *out++ = !recase ? *in : wordStart ? CharToUpperAscii(*in) : CharToLowerAscii(*in);
+        wordStart = false;
+        ++letters;
+    }
+    *out = 0;
+    return letters;
+}
+
 } // namespace
 
 bool NameIsEmailChar (wchar_t ch, unsigned flags) {
@@ -68,23 +91,11 @@ unsigned NameValidateEmail (wchar_t dst[], const wchar_t src[], unsigned cchMaxD
 }
 
 unsigned NameNormalizeSpaces (wchar_t name[]) {
-    ASSERT(name);
-    wchar_t * out = name;
-    unsigned letters = 0;
-    bool wordStart = true;
-    for (const wchar_t * in = name; *in; ++in) {
-        if (IsNameSpace(*in)) {
-            wordStart = true;
-            continue;
-        }
-        if (wordStart && out != name)
-            *out++ = L' ';
-        *out++ = wordStart ? CharToUpperAscii(*in) : CharToLowerAscii(*in);
-        wordStart = false;
-        ++letters;
-    }
-    *out = 0;
-    return letters < 2 ? NAME_RESULT_INCOMPLETE : NAME_RESULT_OK;
+    return NameTidySpaces(name, true) < 2 ? NAME_RESULT_INCOMPLETE : NAME_RESULT_OK;
+}
+
+void NameCollapseSpaces (wchar_t name[]) {
+    NameTidySpaces(name, false);
 }
 
 bool PasswordIsLongEnough (const wchar_t password[]) {

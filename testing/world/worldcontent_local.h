@@ -3,7 +3,10 @@
 
 #include "base/rtl/file.h"
 
+#include "engine/gr/img/img.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,13 @@ WorldBytes WorldContentStrings (const WorldBytes & utf8);
 // A generated DXT1 texture of 64 x 64 texels with its full mip chain: a
 // checkerboard of the two colours (RGB 565) in squares of cell texels.
 WorldBytes WorldContentTexture (uint16_t colorA, uint16_t colorB, unsigned cell);
+// A DXT1 texture of the dims (powers of two) with its full mip chain: colour
+// B (RGB 565) where isB holds for the level-0 texel, else colour A.
+WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t colorB,
+                                       const std::function<bool (unsigned x, unsigned y)> & isB);
+
+// The UI art source (see content/uiart.txt) as an archive of its own.
+bool WorldContentUiArt (const std::wstring & out, const std::wstring & source);
 
 // A fresh archive at path (an old file is deleted first); null on failure.
 HArchive   WorldContentCreate (const std::wstring & path);

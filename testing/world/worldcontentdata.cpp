@@ -48,23 +48,28 @@ WorldBytes WorldContentStrings (const WorldBytes & utf8) {
 }
 
 WorldBytes WorldContentTexture (uint16_t colorA, uint16_t colorB, unsigned cell) {
-    const Coord2u dims   = { CONTENT_TEXTURE_DIM, CONTENT_TEXTURE_DIM };
+    return WorldContentTexturePattern({ CONTENT_TEXTURE_DIM, CONTENT_TEXTURE_DIM }, colorA, colorB,
+                                      [cell](unsigned x, unsigned y) { return ((x / cell + y / cell) & 1) != 0; });
+}
+
+WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t colorB,
+                                       const std::function<bool (unsigned x, unsigned y)> & isB) {
     unsigned      levels = ImgCalcLevelCount(dims);
     ImgLevelChain chain  = ImgAlloc(GR_FORMAT_DXT1, dims, levels, nullptr);
     uint16_t      high   = colorA > colorB ? colorA : colorB;
     for (unsigned level = 0; level < levels; ++level) {
-        unsigned  side   = CONTENT_TEXTURE_DIM >> level;
-        unsigned  blocks = side < 4 ? 1 : side / 4;
-        uint8_t * out    = ImgLevels(chain)[level];
-        for (unsigned by = 0; by < blocks; ++by)
-            for (unsigned bx = 0; bx < blocks; ++bx) {
+        unsigned  blocksX = (dims.x >> level) < 4 ? 1 : (dims.x >> level) / 4;
+        unsigned  blocksY = (dims.y >> level) < 4 ? 1 : (dims.y >> level) / 4;
+        uint8_t * out     = ImgLevels(chain)[level];
+        for (unsigned by = 0; by < blocksY; ++by)
+            for (unsigned bx = 0; bx < blocksX; ++bx) {
                 // Four-colour mode needs colour 0 above colour 1: texels of
                 // the higher colour take index 0, the others index 1.
                 uint32_t indices = 0;
                 for (unsigned t = 0; t < 16; ++t) {
                     unsigned x = (bx * 4 + t % 4) << level;
                     unsigned y = (by * 4 + t / 4) << level;
-                    uint16_t c = ((x / cell + y / cell) & 1) ? colorB : colorA;
+                    uint16_t c = isB(x, y) ? colorB : colorA;
                     if (c != high)
                         indices |= 1u << (2 * t);
                 }

@@ -9,6 +9,10 @@
 //   Makes a client's archive: the settings profile of a world on
 //   127.0.0.1:N, the portal library and the strings; the world serves the
 //   rest, so every start downloads.
+// QvContent -uiart OUT -art FILE
+//   Writes the game UI's art (content/uiart.txt) into an archive of its own:
+//   flat-coloured, marked textures under their file ids, for the tests that
+//   capture what the UI draws.
 
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
@@ -30,6 +34,8 @@ enum : unsigned {
     CONTENT_ARG_PORTAL,
     CONTENT_ARG_FROM,
     CONTENT_ARG_PORT,
+    CONTENT_ARG_UIART,
+    CONTENT_ARG_ART,
 };
 
 } // namespace
@@ -43,6 +49,8 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"portal", CONTENT_ARG_PORTAL },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"from", CONTENT_ARG_FROM },
         { CMD_KIND_NAMED | CMD_TYPE_UNSIGNED, L"port", CONTENT_ARG_PORT },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"uiart", CONTENT_ARG_UIART },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"art", CONTENT_ARG_ART },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
     bool         parsed  = CmdParserParse(parser, nullptr, nullptr, nullptr, nullptr);
@@ -53,6 +61,8 @@ int main () {
     std::wstring portal  = CmdParserGetValue(parser, CONTENT_ARG_PORTAL).str;
     std::wstring from    = CmdParserGetValue(parser, CONTENT_ARG_FROM).str;
     unsigned     port    = CmdParserGetValue(parser, CONTENT_ARG_PORT).u;
+    std::wstring uiArt   = CmdParserGetValue(parser, CONTENT_ARG_UIART).str;
+    std::wstring art     = CmdParserGetValue(parser, CONTENT_ARG_ART).str;
     HandleClose(parser);
 
     bool done = false;
@@ -60,8 +70,11 @@ int main () {
         done = WorldContentBuild(build, strings, glyphs, portal);
     else if (parsed && !client.empty() && !from.empty() && port)
         done = WorldContentClient(client, from, port);
+    else if (parsed && !uiArt.empty() && !art.empty())
+        done = WorldContentUiArt(uiArt, art);
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -portal FILE\n"
-                        "       QvContent -client OUT -from CONTENT -port N\n");
+                        "       QvContent -client OUT -from CONTENT -port N\n"
+                        "       QvContent -uiart OUT -art FILE\n");
     return done ? 0 : 1;
 }

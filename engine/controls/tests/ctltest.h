@@ -135,7 +135,7 @@ protected:
             WriteLiteralFile();
         InText([&] {
             const wchar_t * files[] = { m_literals ? m_literal.c_str() : m_strings.c_str(), m_strings.c_str() };
-            TextSetDownloadFunc(nullptr, 2);
+            TextSetDownloadFunc(nullptr, m_stringsPerFile);
             TextSetLanguageFiles(TEXT_LANGUAGE_ENGLISH, m_literals ? 2 : 1, files);
         });
     }
@@ -180,6 +180,8 @@ protected:
     std::wstring m_strings;
     std::wstring m_literal;
     bool         m_literals = false;
+    // Set before SetUp: strings per file, so the ids that a test may encode.
+    unsigned     m_stringsPerFile = 2;
 
 private:
     void WriteLiteralFile () {

@@ -239,6 +239,21 @@ TEST(NameNormalize, SpacesAndCapitals) {
     EXPECT_EQ(std::wstring(empty), L"");
 }
 
+TEST(NameCollapseSpaces, TidiesWhiteSpaceAndKeepsEveryLetter) {
+    const struct { const wchar_t * typed; const wchar_t * tidy; } cases[] = {
+        { L"  jOHN \t\r\n sMITH ", L"jOHN sMITH" },
+        { L"McLeod  of\vSkye", L"McLeod of Skye" },
+        { L"\x00C9mile", L"\x00C9mile" },
+        { L" \f ", L"" },
+        { L"", L"" },
+    };
+    for (const auto & c : cases) {
+        std::wstring name = c.typed;
+        NameCollapseSpaces(name.data());
+        EXPECT_EQ(std::wstring(name.c_str()), c.tidy);
+    }
+}
+
 TEST(NamePassword, MoreThanSixCharacters) {
     EXPECT_FALSE(PasswordIsLongEnough(L""));
     EXPECT_FALSE(PasswordIsLongEnough(L"abcdef"));

@@ -116,3 +116,42 @@ TEST_F(WorldContent, TexturesLoadAsTheirCheckerboards) {
         MemFree(chain);
     }
 }
+
+// Every art line becomes a texture of its dims whose top-left block holds the
+// mark (the inverse colour) and whose bottom-right block is the plain colour.
+TEST_F(WorldContent, UiArtLinesBecomeMarkedFlatTextures) {
+    ASSERT_EQ(WorldTestContent(m_folder, L"-uiart uiart.dat -art uiart.txt"), 0u);
+    unsigned arts = 0;
+    for (const std::string & line : WorldTestLines(m_folder + L"uiart.txt")) {
+        uint32_t fileId, color;
+        Coord2u  want;
+        if (line.empty() || line[0] == '#' || sscanf(line.c_str(), "%u %u %u %x", &fileId, &want.x, &want.y, &color) != 4)
+            continue;
+        ++arts;
+        std::vector<uint8_t> file = WorldTestArchiveFile(m_folder + L"uiart.dat", fileId);
+        int                  format;
+        Coord2u              dims;
+        unsigned             levels;
+        ASSERT_TRUE(KtexProbe(file.data(), (unsigned) file.size(), &format, &dims, &levels)) << fileId;
+        EXPECT_EQ(dims.x, want.x) << fileId;
+        EXPECT_EQ(dims.y, want.y) << fileId;
+        ImgLevelChain chain = ImgAlloc(format, dims, levels, nullptr);
+        ASSERT_TRUE(KtexLoad(file.data(), (unsigned) file.size(), format, dims, levels, chain, nullptr));
+        const uint16_t  plain = (uint16_t) ((color >> 8 & 0xF800) | (color >> 5 & 0x07E0) | (color >> 3 & 0x001F));
+        const uint8_t * first = ImgLevels(chain)[0];
+        const uint8_t * last  = first + 8 * ((dims.x / 4) * (dims.y / 4) - 1);
+        auto texel0 = [](const uint8_t * block) {
+            return (uint16_t) (block[4] & 3 ? block[2] | block[3] << 8 : block[0] | block[1] << 8);
+        };
+        EXPECT_EQ(texel0(first), (uint16_t) ~plain) << fileId;
+        EXPECT_EQ(texel0(last), plain) << fileId;
+        MemFree(chain);
+    }
+    EXPECT_GT(arts, 50u);
+
+    FILE * bad = _wfopen((m_folder + L"badart.txt").c_str(), L"wb");
+    ASSERT_TRUE(bad);
+    fputs("134710 128 100 ff000000\n", bad);
+    fclose(bad);
+    EXPECT_NE(WorldTestContent(m_folder, L"-uiart bad.dat -art badart.txt"), 0u) << "a width or height not a power of two";
+}

@@ -79,7 +79,7 @@ std::wstring WorldTestMakeFolder (const char name[]) {
     fs::path exe = WorldTestExeFolder();
     // The build leaves the client and the portal library in their own modules' folders.
     for (const fs::path & file : { exe / "QvWorld.exe", exe / "QvContent.exe", exe / "worldglyphs.range",
-                                   exe / "world.ini", exe / "strings.txt", exe / ".." / ".." / "client" / "main" / "Qv.exe",
+                                   exe / "world.ini", exe / "strings.txt", exe / "uiart.txt", exe / ".." / ".." / "client" / "main" / "Qv.exe",
                                    exe / ".." / ".." / "net" / "portal" / "QvLoginClient.signed" })
         fs::copy_file(file, folder / file.filename());
     return folder.wstring() + L"\\";

@@ -1,0 +1,45 @@
+#pragma once
+// The game's looks for the engine's controls. A look is created as a
+// control's procedure: it answers the base-procedure query with the engine
+// control it skins, so the toolkit pushes that control below it, then draws
+// what the control asks for (draw elements, text requests, insets, metrics)
+// with the game's art and passes everything else on to FrameDefProc.
+// Class-wide image lists live from class init to class shutdown.
+
+#include "engine/frame/frame.h"
+
+// Buttons: with CTL_BTN_STYLE_NO_CHECK_ELEMENT the push button's background
+// art and insets; class flag 1 the check-box look, 2 and 4 minimum widths
+// of 100 and 120.
+enum : uint32_t {
+    UI_CTL_BTN_CLASS_CHECK_LOOK = 0x1,
+    UI_CTL_BTN_CLASS_WIDE       = 0x2,
+    UI_CTL_BTN_CLASS_WIDER      = 0x4,
+};
+int UiCtlBtnProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// A flat button that shows its art only while hovered or pushed.
+int UiCtlToggleBtnProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// A check box acting on mouse-down, drawn as an expand/collapse arrow.
+int UiCtlBtnExpandProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+int UiCtlDropListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlDropListPopupProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// Panel frame art by class flag: 1 the overlay frame (layer 9, no insets),
+// 2, 4, 8 and 0x10 other panel arts, 0x20 half transparent.
+enum : uint32_t {
+    UI_CTL_PANEL_CLASS_OVERLAY     = 0x1,
+    UI_CTL_PANEL_CLASS_LIGHT       = 0x2,
+    UI_CTL_PANEL_CLASS_DARK        = 0x4,
+    UI_CTL_PANEL_CLASS_INSET       = 0x8,
+    UI_CTL_PANEL_CLASS_FLAT        = 0x10,
+    UI_CTL_PANEL_CLASS_TRANSLUCENT = 0x20,
+};
+int UiCtlPanelProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlViewProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlScrollBarProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlSliderProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlPageProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlPageFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlTabBtnProc (const FrameMsgHdr & hdr, void * msg, void * reply);

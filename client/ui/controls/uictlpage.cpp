@@ -1,0 +1,77 @@
+// The tab control looks: the control itself, the area under the tabs and
+// the tab buttons.
+
+#include "client/ui/controls/uictllook.h"
+
+#include "client/ui/uiart.h"
+#include "engine/controls/ctlbtn.h"
+#include "engine/controls/ctlpage.h"
+#include "engine/frame/frtext.h"
+
+namespace {
+
+constexpr Coord2u  PAGE_ART_DIMS      = { 32, 32 };
+constexpr uint32_t PAGE_ART_FRAME     = 134720;
+constexpr uint32_t PAGE_ART_TAB_OPEN  = 134721;
+constexpr uint32_t PAGE_ART_TAB       = 134722;
+constexpr uint32_t PAGE_TEXT_EFFECTS  = 0x40;
+constexpr unsigned PAGE_TEXT_LAYER    = 6;
+
+} // namespace
+
+int UiCtlPageProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    switch (hdr.msgId) {
+        case FRAME_MSG_CLASS_BASE:
+            ((FrameClassBaseQuery *) msg)->baseProc = CtlPageProc;
+            break;
+        case FRAME_MSG_QUERY_INSETS:
+            *(MathRect *) reply = {};
+            return 1;
+        case CTL_PAGE_MSG_QUERY_METRICS:
+            // Tabs shown another way (a nonzero value) get no game look.
+            *(CtlPageMetrics *) reply = FrameMsgValue(msg) ? CtlPageMetrics{}
+                                                           : CtlPageMetrics{ UiCtlPageFrameProc, UiCtlTabBtnProc,
+                                                                             8, 0, -2, 26, 0 };
+            return 1;
+    }
+    return FrameDefProc(hdr, msg, reply);
+}
+
+int UiCtlPageFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    switch (hdr.msgId) {
+        case FRAME_MSG_PAINT: {
+            const FrameMsgPaint & paint = *(const FrameMsgPaint *) msg;
+            if (paint.layerMask & 1)
+                UiArtDrawFrame(hdr.frameId, paint.frameRect, PAGE_ART_FRAME, PAGE_ART_DIMS, 0);
+            break;
+        }
+        case FRAME_MSG_QUERY_INSETS:
+            *(MathRect *) reply = { 8, 8, 8, 12 };
+            return 1;
+    }
+    return FrameDefProc(hdr, msg, reply);
+}
+
+int UiCtlTabBtnProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    switch (hdr.msgId) {
+        case FRAME_MSG_PAINT: {
+            const FrameMsgPaint & paint = *(const FrameMsgPaint *) msg;
+            if (paint.layerMask & 1)
+                UiArtDrawFrame(hdr.frameId, paint.frameRect,
+                               CtlBtnIsChecked(hdr.frameId) ? PAGE_ART_TAB_OPEN : PAGE_ART_TAB, PAGE_ART_DIMS, 0);
+            break;
+        }
+        case FRAME_MSG_QUERY_INSETS:
+            *(MathRect *) reply = CtlBtnIsChecked(hdr.frameId) ? MathRect{ 16, 4, 16, 12 } : MathRect{ 16, 2, 16, 14 };
+            return 1;
+        case CTL_BTN_MSG_DRAW_TEXT: {
+            const FrameMsgText & text = *(const FrameMsgText *) msg;
+            FrameDrawText(hdr.frameId, text.text, text.maxChars, text.rect, text.flags, FRAME_TEXT_STYLE_DEFAULT,
+                          text.wordA | PAGE_TEXT_EFFECTS,
+                          FrameIsEnabled(hdr.frameId) ? 0xffffffff : UI_TEXT_COLOR_DISABLED, text.params,
+                          (TArray<HGrModel> *) text.models, PAGE_TEXT_LAYER);
+            return 1;
+        }
+    }
+    return FrameDefProc(hdr, msg, reply);
+}
