@@ -87,6 +87,10 @@ void GcApiSetPingStats (float value, uint32_t word) {
     GsGameCall("GcApiSetPingStats(%g, %u)", value, word);
 }
 
+void GcApiSetFlushInterval (unsigned ms) {
+    GsGameCall("GcApiSetFlushInterval(%u)", ms);
+}
+
 void GcApiRequestMapTransferDefault () {
     GsGameCall("GcApiRequestMapTransferDefault()");
 }
@@ -113,10 +117,6 @@ void GcGameLeave () {
 
 void GcApiSetTerritory (int32_t territory) {
     GsGameCall("GcApiSetTerritory(%d)", territory);
-}
-
-void GcApiSetFlushInterval (unsigned ms) {
-    GsGameCall("GcApiSetFlushInterval(%u)", ms);
 }
 
 void GcApiGetClientId (uint8_t guid[16]) {

@@ -15,16 +15,16 @@
 
 namespace {
 
-constexpr FrameChildCode UIBOX_CHILD_DIALOG     = 0;
-constexpr uint32_t UIBOX_INNER_STYLE            = DLG_MSG_STYLE_KEEP_OPEN | DLG_MSG_STYLE_ICON_0 | DLG_MSG_STYLE_BTN5;
-constexpr uint32_t UIBOX_INNER_STYLE_NO_ICON    = DLG_MSG_STYLE_KEEP_OPEN | DLG_MSG_STYLE_BTN5;
-constexpr uint32_t UIBOX_YES_NO_STYLE           = DLG_MSG_STYLE_ICON_1 | DLG_MSG_STYLE_BTN5 | DLG_MSG_STYLE_EXTRA_CANCEL;
-constexpr uint32_t UIBOX_RELOGIN_STYLE          = 48;
-constexpr uint32_t UIBOX_DIALOG_STYLE           = 0;
-constexpr unsigned UIBOX_TEXT_BUTTON            = 23;
-constexpr unsigned UIBOX_TEXT_SECOND_BUTTON     = 24;
-constexpr unsigned UIBOX_TEXT_SHOWN_CODE        = 1240;
-constexpr unsigned UIBOX_CODE_CHARS             = 16;
+constexpr FrameChildCode UIBOX_CHILD_DIALOG = 0;
+constexpr uint32_t UIBOX_INNER_STYLE = DLG_MSG_STYLE_KEEP_OPEN | DLG_MSG_STYLE_ICON_0 | DLG_MSG_STYLE_BTN5;
+constexpr uint32_t UIBOX_INNER_STYLE_NO_ICON = DLG_MSG_STYLE_KEEP_OPEN | DLG_MSG_STYLE_BTN5;
+constexpr uint32_t UIBOX_YES_NO_STYLE = DLG_MSG_STYLE_ICON_1 | DLG_MSG_STYLE_BTN5 | DLG_MSG_STYLE_EXTRA_CANCEL;
+constexpr uint32_t UIBOX_RELOGIN_STYLE = 48;
+constexpr uint32_t UIBOX_DIALOG_STYLE = 0;
+constexpr unsigned UIBOX_TEXT_BUTTON = 23;
+constexpr unsigned UIBOX_TEXT_SECOND_BUTTON = 24;
+constexpr unsigned UIBOX_TEXT_SHOWN_CODE = 1240;
+constexpr unsigned UIBOX_CODE_CHARS = 16;
 
 // The page that a link numbered n in a box's text opens; 0: none.
 const unsigned s_uiBoxLinkUrls[] = { 0, 17, 8, 37, 13, 14, 16, 18, 11, 12 };
@@ -96,7 +96,8 @@ int UiYesNoBoxProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     }
     else if (const FrameNotifyMsg * note = UiBoxInnerNote(hdr, msg)) {
         if (note->notifyId == DLG_MSG_NOTIFY_BTN5 || note->notifyId == DLG_MSG_NOTIFY_BTN2) {
-            UiBoxAnswer(hdr.frameId, note->notifyId == DLG_MSG_NOTIFY_BTN5 ? UI_BOX_NOTIFY_OTHER : UI_BOX_NOTIFY_ACCEPT);
+            const bool yes = note->notifyId == DLG_MSG_NOTIFY_BTN5;
+            UiBoxAnswer(hdr.frameId, yes ? UI_BOX_NOTIFY_OTHER : UI_BOX_NOTIFY_ACCEPT);
             return 0;
         }
     }
@@ -109,7 +110,8 @@ int UiReloginBoxProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     }
     else if (const FrameNotifyMsg * note = UiBoxInnerNote(hdr, msg)) {
         if (note->notifyId == UI_BOX_NOTIFY_ACCEPT || note->notifyId == UI_BOX_NOTIFY_OTHER) {
-            UiBoxAnswer(hdr.frameId, note->notifyId == UI_BOX_NOTIFY_ACCEPT ? UI_BOX_NOTIFY_OTHER : UI_BOX_NOTIFY_ACCEPT);
+            const bool loggedIn = note->notifyId == UI_BOX_NOTIFY_ACCEPT;
+            UiBoxAnswer(hdr.frameId, loggedIn ? UI_BOX_NOTIFY_OTHER : UI_BOX_NOTIFY_ACCEPT);
             return 0;
         }
     }

@@ -231,9 +231,10 @@ CodedText UiErrorGetRegionText (int32_t territory, const NetAddress * address, b
     CodedText region = TextEncode(UiGetRegionTextId(territory));
     if (address && UiErrHasAddress(*address)) {
         *addressShown = true;
+        CodedText end = TextEncode(UIERR_TEXT_REGION_END);
         return TextEncodeParams(UIERR_TEXT_REGION_AT, { { TEXT_PARAM_CODED_FIRST, region },
                                                         { TEXT_PARAM_CODED_FIRST + 1, UiErrAddressText(*address) },
-                                                        { TEXT_PARAM_CODED_FIRST + 2, TextEncode(UIERR_TEXT_REGION_END) } });
+                                                        { TEXT_PARAM_CODED_FIRST + 2, end } });
     }
     return TextEncodeParams(UIERR_TEXT_REGION, { { TEXT_PARAM_CODED_FIRST, region },
                                                  { TEXT_PARAM_CODED_FIRST + 1, TextEncode(UIERR_TEXT_REGION_END) } });

@@ -225,7 +225,9 @@ void CtlListSize (CCtlList * list, const MathVec2 & size) {
 
 void CtlListPaint (CCtlList * list, const FrameMsgPaint & paint) {
     const CtlListMetrics metrics = list->Metrics();
-    CTL_ASSERT_NAMED(std::fabs(paint.height - list->m_dims.y - metrics.bottomBorder - metrics.topBorder) < 0.001f,
+    // The list sizes itself from its client rect, which the look's insets may shrink.
+    const float clientHeight = paint.clientRect.y1 - paint.clientRect.y0;
+    CTL_ASSERT_NAMED(std::fabs(clientHeight - list->m_dims.y - metrics.bottomBorder - metrics.topBorder) < 0.001f,
                      "fabs(msg.dims.y - m_dims.y - metrics.bottomBorder - metrics.topBorder) < 0.001f");
     const float    limit = list->m_dims.y + CTLLIST_PAINT_SLACK;
     const unsigned first = list->FirstDataRow() + list->m_topRow;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint32_t DLGNET_STYLES      = (uint32_t) FRAME_STYLE_HIDDEN | DLG_MSG_STYLE_EXTRA_CANCEL | DLG_MSG_STYLE_KEEP_OPEN;
+constexpr uint32_t DLGNET_STYLES = (uint32_t) FRAME_STYLE_HIDDEN | DLG_MSG_STYLE_EXTRA_CANCEL | DLG_MSG_STYLE_KEEP_OPEN;
 constexpr unsigned DLGNET_TEXT_CANCEL = 24;
 constexpr unsigned DLGNET_TEXT_WAIT   = 342;
 constexpr uint32_t DLGNET_TIMER       = 0;

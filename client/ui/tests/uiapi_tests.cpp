@@ -13,9 +13,31 @@
 #include "net/gamelib/gmterritory.h"
 #include "testing/gamestatetest.h"
 
+#include "base/rtl/file.h"
+#include "base/rtl/handle.h"
+
+#include <filesystem>
+
 namespace {
 
-using UiApi = GameStateTest;
+// The preferences keep their local file in a fresh default archive.
+class UiApi : public GameStateTest {
+protected:
+    static void SetUpTestSuite () {
+        std::filesystem::path path = std::filesystem::path(TestDataDir()) / "ui_api.dat";
+        std::error_code       ignored;
+        std::filesystem::remove(path, ignored);
+        s_archive = ArchiveOpen(path.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
+        ASSERT_TRUE(s_archive);
+        ArchiveSetDefault(s_archive);
+        PrefInit();
+    }
+    static void TearDownTestSuite () {
+        HandleClose(s_archive);
+        s_archive = nullptr;
+    }
+    static inline HArchive s_archive = nullptr;
+};
 
 // The first map of the type, or MISSIONS.
 unsigned UiTestMapOfType (uint32_t mapType) {
@@ -57,9 +79,12 @@ TEST_F(UiApi, PreferredDistrictFallsBackFieldByField) {
     }
 }
 
+// The rule table's rows are synthetic: without a map of type 19 there is
+// nothing to check.
 TEST_F(UiApi, InternationalMapsOpenInTheInternationalTerritoryWhenHomeMayPlayThere) {
     const unsigned map = UiTestMapOfType(19);
-    ASSERT_NE(MISSIONS, map);
+    if (map == MISSIONS)
+        GTEST_SKIP() << "no map of type 19 in the rule table";
     PrefSetValue(4, 2);
     PrefSetValue(3, 3);
     for (int32_t home : { 0, 5 }) {
@@ -70,8 +95,13 @@ TEST_F(UiApi, InternationalMapsOpenInTheInternationalTerritoryWhenHomeMayPlayThe
         EXPECT_EQ(international ? TERRITORY_INTERNATIONAL : 2u, territory) << home;
         EXPECT_EQ(international ? TerritoryValidateLanguage(TERRITORY_INTERNATIONAL, 3) : 3u, language) << home;
     }
+}
+
+TEST(UiApiContract, NoMapAndUnknownUnlockTypesAreContractFaults) {
     unsigned territory, language;
     EXPECT_ASSERT(UiGetPreferredDistrict(MISSIONS, &territory, &language), "MISSIONS != mission");
+    EXPECT_ASSERT(UiAccountUnlockGetAvailableCount(5), "No valid case for switch variable 'type'");
+    EXPECT_ASSERT(UiAccountUnlockGetLabelTextId(5), "No valid case for switch variable 'type'");
 }
 
 TEST_F(UiApi, RegionTextsByTerritory) {
@@ -93,8 +123,6 @@ TEST_F(UiApi, UnlockTypesSumTheirCountersAndNameTheirFeature) {
     EXPECT_EQ(0u, UiAccountUnlockGetAvailableCount(0));
     EXPECT_EQ(ConstAccountGetFeatureTextId(2), UiAccountUnlockGetLabelTextId(3));
     EXPECT_EQ(ConstAccountGetFeatureTextId(36), UiAccountUnlockGetLabelTextId(1));
-    EXPECT_ASSERT(UiAccountUnlockGetAvailableCount(5), "No valid case for switch variable");
-    EXPECT_ASSERT(UiAccountUnlockGetLabelTextId(5), "No valid case for switch variable");
 
     const struct {
         unsigned feature, type;

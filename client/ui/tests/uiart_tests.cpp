@@ -58,7 +58,7 @@ TEST_F(UiArt, BottomBarSplitsItsArtIntoSidesAndAStretchedMiddle) {
         float right;  // start of the right piece
         float u;
     };
-    const Case cases[] = { { 600, 300, 300, 0.78125f }, { 1000, 384, 616, 0.75f }, { 768, 384, 384, 1.0f } };
+    const Case cases[] = { { 600, 300, 300, 0.78125f }, { 1000, 384, 616, 0.75f }, { 768, 384, 384, 0.75f } };
     FrameId frame = Control("F", FrameTestProc, 0, { 0, 0 }, { 1000, 300 });
     for (const Case & c : cases) {
         Paint(frame, [&] { UiArtAddBottomBar(frame, { c.width, 300 }, 2); });

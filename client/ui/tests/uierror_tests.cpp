@@ -4,6 +4,8 @@
 #include "client/ui/tests/uitexttest.h"
 #include "client/ui/uierror.h"
 #include "client/ui/account/actedit.h"
+#include "client/ui/uiurl.h"
+#include "base/services/url.h"
 #include "engine/controls/ctltextml.h"
 #include "engine/controls/ctlview.h"
 #include "engine/dialog/dlgmsg.h"
@@ -102,6 +104,32 @@ TEST_F(UiErrorBox, AParentThatDestroysTheBoxOnTheAnswer) {
     Press(UIERRTEST_ENTER);
     EXPECT_EQ(Notes(), "B 6");
     EXPECT_FALSE(FrameIsValid(box));
+}
+
+TEST_F(UiErrorBox, LinksInTheTextOpenTheirPages) {
+    std::vector<std::string> opened;
+    FrameRegisterMsg(parent, UI_MSG_OPEN_URL);
+    auto inner  = log.handler;
+    log.handler = [&](const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
+        if (hdr.msgId == UI_MSG_OPEN_URL)
+            opened.push_back(((const UiMsgOpenUrl *) msg)->url);
+        return inner(hdr, msg, reply, result);
+    };
+    UrlSetLanguage(0);
+    FrameId box = Show("B", 7, Encode(1257, {}));
+    const unsigned pages[] = { 17, 8, 37, 13, 14, 16, 18, 11, 12 };
+    std::vector<std::string> expected;
+    for (unsigned link = 0; link <= 10; ++link) {
+        InText([&] { FrameNotify(Inner(box), DLG_MSG_NOTIFY_ANCHOR, link, nullptr); });
+        if (link >= 1 && link <= 9) {
+            char url[256];
+            UrlBuildNoPage(pages[link - 1], sizeof(url), url);
+            expected.push_back(url);
+        }
+    }
+    EXPECT_EQ(opened, expected);
+    EXPECT_TRUE(FrameIsValid(box));
+    log.handler = inner;
 }
 
 TEST_F(UiErrorBox, MsgBoxStylesChooseTheInnerDialog) {

@@ -20,30 +20,21 @@ namespace {
 
 constexpr uint32_t UIERRTEST_RECONNECT_FILE = 11;
 
-// Code 7 reads the reconnect record from the default archive: every test of
-// this program gets one. A
-// death test's child process runs without, as the parent holds the file.
-class UiErrorArchive : public ::testing::Environment {
-public:
-    void SetUp () override {
-        if (!GTEST_FLAG_GET(internal_run_death_test).empty())
-            return;
+// Code 7 reads the reconnect record from a fresh default archive.
+class UiErrorText : public ::testing::Test {
+protected:
+    static void SetUpTestSuite () {
         std::filesystem::path path = std::filesystem::path(TestDataDir()) / "ui_error_text.dat";
         std::error_code       ignored;
         std::filesystem::remove(path, ignored);
-        m_archive = ArchiveOpen(path.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
-        ASSERT_TRUE(m_archive);
-        ArchiveSetDefault(m_archive);
+        s_archive = ArchiveOpen(path.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
+        ASSERT_TRUE(s_archive);
+        ArchiveSetDefault(s_archive);
     }
-    void TearDown () override { HandleCloseSafe(m_archive); }
-
-private:
-    HArchive m_archive = nullptr;
-};
-::testing::Environment * const s_uiErrorArchive = ::testing::AddGlobalTestEnvironment(new UiErrorArchive);
-
-class UiErrorText : public ::testing::Test {
-protected:
+    static void TearDownTestSuite () {
+        HandleClose(s_archive);
+        s_archive = nullptr;
+    }
     void SetUp () override {
         m_previous = PropContextGet();
         m_context  = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
@@ -92,6 +83,7 @@ protected:
         return { text, code };
     }
 
+    static inline HArchive s_archive = nullptr;
     PropContext * m_previous = nullptr;
     PropContext * m_context  = nullptr;
 };
@@ -286,7 +278,7 @@ TEST_F(UiErrorText, Code7ShowsTheReconnectAddressWhenItDiffers) {
     EXPECT_EQ(Get(22, record).first, T(1241, { { 10, T(1255).c_str() }, { 11, ownAt.c_str() } }));
 }
 
-TEST_F(UiErrorText, AMissingOutCodeAsserts) {
+TEST(UiErrorTextContract, AMissingOutCodeAsserts) {
     UiErrorRecord record = {};
     EXPECT_ASSERT(UiErrorGetText(3, record, nullptr), "errorCode");
 }

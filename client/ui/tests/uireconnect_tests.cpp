@@ -53,8 +53,8 @@ TEST_F(UiReconnect, CountdownFloorsChangesAndFormats) {
             UiCountdown countdown;
             countdown.SetSeconds(c.seconds);
             EXPECT_EQ(countdown.GetSeconds(), c.seconds);
-            EXPECT_EQ(std::wstring(countdown.Format()), std::wstring(TextEncodeParams(1130, { { 7, c.mm }, { 8, c.ss } })))
-                << c.seconds;
+            const std::wstring expected = TextEncodeParams(1130, { { 7, c.mm }, { 8, c.ss } });
+            EXPECT_EQ(std::wstring(countdown.Format()), expected) << c.seconds;
         }
         UiCountdown countdown;
         countdown.SetSeconds(-3);

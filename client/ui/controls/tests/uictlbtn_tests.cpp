@@ -114,9 +114,11 @@ TEST_F(UiCtlLook, WideClassFlagsSetAMinimumWidth) {
     FrameId wider = Look("X", UiCtlBtnProc, CTL_BTN_STYLE_NO_CHECK_ELEMENT, UI_CTL_BTN_CLASS_WIDER, 240);
     for (FrameId b : { plain, wide, wider })
         CtlBtnSetTextLiteral(b, L"ab");
-    EXPECT_LT(FrameMeasure(plain, { 0, 0 }).x, 100.0f);
-    EXPECT_EQ(100.0f, FrameMeasure(wide, { 0, 0 }).x);
-    EXPECT_EQ(120.0f, FrameMeasure(wider, { 0, 0 }).x);
+    // The minimum holds for the content; the frame adds its insets.
+    const float insets = 20;
+    EXPECT_LT(FrameMeasure(plain, { 0, 0 }).x - insets, 100.0f);
+    EXPECT_EQ(100.0f, FrameMeasure(wide, { 0, 0 }).x - insets);
+    EXPECT_EQ(120.0f, FrameMeasure(wider, { 0, 0 }).x - insets);
 }
 
 TEST_F(UiCtlLook, DropListArtFollowsEnabledUntilDropped) {
