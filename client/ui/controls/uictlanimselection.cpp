@@ -26,6 +26,7 @@ constexpr float    UI_ANIMSEL_THICKNESS      = 0.12987f;
 constexpr float    UI_ANIMSEL_THICKNESS_THIN = 0.051948f;
 constexpr unsigned UI_ANIMSEL_RING_VERTICES  = 10;
 constexpr unsigned UI_ANIMSEL_RING_INDICES   = 24;
+constexpr uint32_t UI_ANIMSEL_RING_FVF       = (uint32_t) GR_FVF_POSITION | (uint32_t) GR_FVF_TEXCOORD0;
 
 struct UiAnimSelVertex {
     float x, y, z;
@@ -67,8 +68,7 @@ HGrGeoset UiAnimSelRing (float inset, float v0, float v1) {
         for (unsigned i = 0; i < 6; ++i)
             indices[side * 6 + i] = quad[i];
     }
-    return GrGeosetCreate(UI_ANIMSEL_RING_VERTICES, GR_FVF_POSITION | GR_FVF_TEXCOORD0, vertices,
-                          UI_ANIMSEL_RING_INDICES, indices, 0);
+    return GrGeosetCreate(UI_ANIMSEL_RING_VERTICES, UI_ANIMSEL_RING_FVF, vertices, UI_ANIMSEL_RING_INDICES, indices, 0);
 }
 
 void UiCtlAnimSelectionBuild (UiCtlAnimSelection * sel, uint32_t styles) {

@@ -99,6 +99,8 @@ TEST_F(UiNameCreatorTest, OneOfferedModeHidesTheListAndShowsThatModesRows) {
         << "an empty name is not too long";
     EXPECT_EQ(Coded(FrameGetChild(FrameGetChild(creator, 6), 1)), Encoded(1181, (int) cchMin));
     EXPECT_EQ(Status(creator), Encoded(1171, (int) cchMax)) << "every character still vacant";
+    FrameSetFocus(creator);
+    EXPECT_EQ(FrameGetFocus(), FrameGetChild(creator, NAME_CREATOR_CHILD_EDIT)) << "the focus goes on to the edit box";
 }
 
 TEST_F(UiNameCreatorTest, ChecksOnEveryChangeAndMarksTheRejectedCharacters) {
@@ -112,9 +114,10 @@ TEST_F(UiNameCreatorTest, ChecksOnEveryChangeAndMarksTheRejectedCharacters) {
 
     FrameId edit = FrameGetChild(creator, NAME_CREATOR_CHILD_EDIT);
     InText([&] { CtlEditSetText(edit, L""); });
-    Type(creator, L"Abcde Fghijklmn");
+    Type(creator, L"Abcde Fghijklmno");
     EXPECT_TRUE(Valid(creator));
-    EXPECT_EQ(Status(creator), Encoded(1171, (int) cchMax - 15));
+    ASSERT_EQ(cchMax, 19u);
+    EXPECT_EQ(Status(creator), Encoded(1171, 3)) << "three characters left";
     EXPECT_EQ(std::count(lastMarks.begin(), lastMarks.end(), 1u), 0);
 
     InText([&] { CtlEditSetText(edit, L""); });
