@@ -100,8 +100,9 @@ TEST_F(CharHeroTest, ActivationKeepsTheFirstRecordAndDeactivationClearsThePoolFi
     EXPECT_EQ(0u, HeroFindData(4)->agent);
     EXPECT_EQ(1u, HeroGetActiveCount());
 
-    HeroSetLevel(50, 33);
-    HeroSetLevel(51, 44);
+    // The agent level event reaches the pool through the hero's agent.
+    EXPECT_TRUE(Receive({ 158, 37, 50, 33 }));
+    EXPECT_TRUE(Receive({ 158, 37, 51, 44 }));
     EXPECT_EQ(33u, HeroFindData(3)->level);
     EXPECT_EQ(20u, HeroFindData(4)->level);
 
