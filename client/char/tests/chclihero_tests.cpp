@@ -2,6 +2,8 @@
 #include "client/char/chclihero.h"
 #include "client/char/chclipet.h"
 #include "client/const/constchar.h"
+#include "client/const/constcostume.h"
+#include "client/item/itcli_local.h"
 #include "client/mission/mscli_local.h"
 
 #include <cmath>
@@ -98,8 +100,9 @@ TEST_F(CharHeroTest, ActivationKeepsTheFirstRecordAndDeactivationClearsThePoolFi
     EXPECT_EQ(0u, HeroFindData(4)->agent);
     EXPECT_EQ(1u, HeroGetActiveCount());
 
-    HeroSetLevel(50, 33);
-    HeroSetLevel(51, 44);
+    // The agent level event reaches the pool through the hero's agent.
+    EXPECT_TRUE(Receive({ 158, 37, 50, 33 }));
+    EXPECT_TRUE(Receive({ 158, 37, 51, 44 }));
     EXPECT_EQ(33u, HeroFindData(3)->level);
     EXPECT_EQ(20u, HeroFindData(4)->level);
 
@@ -217,6 +220,49 @@ TEST_F(CharHeroTest, MercenaryLookIsClearedKeepingTheNameOrTakesTheOwnName) {
     HeroUpdateData(9, 1);
     EXPECT_EQ((std::vector<std::wstring>{ L"HeroUpdateData (hero 9, customLook 1): Hero not in hero pool" }),
               Warnings());
+}
+
+// The own inventory's pieces in equip slots 2 to 6, with a shown costume body
+// over entries 0, 1, 3 and 4.
+TEST_F(CharHeroTest, AMercenaryWearsTheOwnEquipmentAndTheShownCostume) {
+    MakeControlled(10, 5);
+    MissionCliGetContext()->playerId = 5;
+    ASSERT_TRUE(Receive({ 55, 10, 0, 0 }));
+    ASSERT_TRUE(Receive({ 182, 10, 3, 0, 0 }));
+    ASSERT_TRUE(Receive({ 323, 1, 0 }));
+    ASSERT_TRUE(Receive({ 318, 1, ITEM_BAG_TYPE_EQUIP, 0, 200, ITEM_EQUIP_SLOTS, 0 }));
+    const uint32_t bodyKey = ConstCostumeGetBody(1, 3, 0);
+    ASSERT_NE(0u, bodyKey);
+    struct {
+        unsigned item, fileId, dyeTint, dye, slot;
+    } const worn[] = { { 30, 0x1234, 5, 0x0203, 4 }, { 31, 0x2345, 6, 0x0304, 2 }, { 32, bodyKey, 9, 0x0707, 7 } };
+    for (const auto & piece : worn) {
+        ASSERT_TRUE(Receive({ 349, piece.item, piece.fileId, 1, piece.dyeTint, piece.dye, 0, 0, 0, 10 }));
+        ASSERT_TRUE(Receive({ 317, 1, piece.item, 200, piece.slot }));
+        ASSERT_EQ(piece.item, ItemCliInventoryGetEquipped(1, piece.slot, nullptr));
+    }
+    AddHero(3);
+
+    HeroUpdateData(3, 0x55);
+    const CharHeroData & data = *HeroFindData(3);
+    EXPECT_EQ(0x1234u | 0x0203u << 16, data.equipment[2]);
+    EXPECT_EQ(5u, data.equipmentColor[2]);
+    // Hidden costume: the pieces themselves.
+    EXPECT_EQ(0x2345u | 0x0304u << 16, data.equipment[0]);
+    EXPECT_EQ(0u, data.equipment[1] | data.equipmentColor[1]);
+    EXPECT_EQ(std::wstring(L"Ayla"), data.name);
+
+    ASSERT_TRUE(Receive({ 238, 0x10, 0x10 }));
+    HeroUpdateData(3, 0x55);
+    const unsigned profession = 2;  // primary 3
+    const unsigned parts[]    = { 3, 1, 0, 2 };
+    const unsigned entries[]  = { 0, 1, 3, 4 };
+    for (unsigned i = 0; i < 4; ++i) {
+        EXPECT_EQ(ConstCostumeGetBody(1, parts[i], profession) | 0x0707u << 16, data.equipment[entries[i]]) << i;
+        EXPECT_EQ(9u, data.equipmentColor[entries[i]]) << i;
+    }
+    EXPECT_EQ(0x1234u | 0x0203u << 16, data.equipment[2]);
+    EXPECT_TRUE(Warnings().empty());
 }
 
 TEST_F(CharHeroTest, AnActivatedHeroIsNamedByItsHeroTable) {
