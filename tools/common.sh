@@ -55,6 +55,8 @@ qv_build() {
   cmake --build "$QV_BUILD/$arch" -j "$QV_JOBS" ${1:+--target "$@"}
 }
 
+# qv_wine_up [client]: the display, the Wine server and Wine's desktop for a
+# test run, or for the client run by hand.
 qv_wine_up() {
   # The display comes first: Wine's desktop takes the display it finds when
   # its server starts, and windows need one for the whole run.
@@ -78,6 +80,15 @@ qv_wine_up() {
   # Start Wine's own services now, away from CTest: started by a test they
   # would inherit its output pipe and CTest would wait for them to close it.
   "$QV_WINE64" wineboot </dev/null >/dev/null 2>&1 || true
+  # Wine hides a window that has a frame by asking the window manager to
+  # withdraw it and, on a display without one, waits 2 s for an answer that
+  # never comes: on every window a test closes. Tests leave their windows to
+  # Wine alone; the client run by hand keeps its frame.
+  if [ "${1:-}" = client ]; then
+    "$QV_WINE64" reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1 || true
+  else
+    "$QV_WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  fi
   # Wine's desktop too, held for the whole run (see testing/win32/qvtestdesktop.cpp).
   local holder=$QV_BUILD/x86_64/testing/QvTestDesktop.exe ready
   if [ -f "$holder" ]; then

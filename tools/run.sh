@@ -6,7 +6,7 @@
 source "$(dirname "$0")/common.sh"
 qv_install_deps
 qv_build x86_64 Qv QvWorld QvContent qv_portal_signed
-qv_wine_up
+qv_wine_up client
 
 world_src=$QV_ROOT/testing/world
 world_bin=$QV_BUILD/x86_64/testing/world
