@@ -43,3 +43,11 @@ int UiCtlSliderProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int UiCtlPageProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int UiCtlPageFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int UiCtlTabBtnProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// Edit boxes: UiCtlEditProc skins the engine's edit box by pushing
+// UiCtlEditBoxProc, which draws the frame, caret, selection and input-method
+// indicator; UiCtlEditAutoCompleteProc does the same for the completing edit
+// box, whose list frame UiCtlCompletionListProc draws upside down when it
+// opens above its edit box.
+int UiCtlEditProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlEditBoxProc (const FrameMsgHdr & hdr, void * msg, void * reply);

@@ -34,6 +34,19 @@ inline std::vector<uint32_t> UiTestLayerArt (FrameId frameId, unsigned layer) {
     return ids;
 }
 
+// The texture rect of an image of a list made from art as a look makes it.
+inline MathRect UiTestImageTexRect (uint32_t layerFlags, uint32_t artId, Coord2u imgDims, Coord2u artDims,
+                                    unsigned count, unsigned index) {
+    wchar_t path[FILE_ID_MAX_PATH];
+    MakeArchiveFilePath(path, artId);
+    HFrameImageList list = FrameImageListCreateFromArt(17, 7, layerFlags, imgDims, artDims, path, count);
+    MathVec2        dims, pos;
+    HGrMaterial     material = FrameImageListGetImage(list, index, &dims, &pos);
+    HandleClose(material);
+    HandleClose(list);
+    return { pos.x, pos.y, pos.x + dims.x, pos.y + dims.y };
+}
+
 inline Argb UiTestColor (HGrModel model) {
     return GrModelFromHandle(model)->m_submodel[0].color;
 }

@@ -30,16 +30,6 @@ protected:
         return id;
     }
     static std::string Insets (FrameId id) { return Text(FrameGetInsets(id)); }
-    // The texture rect of an image of the list the look makes from art.
-    static MathRect ImageTexRect (uint32_t artId, Coord2u imgDims, Coord2u artDims, unsigned count, unsigned index) {
-        HFrameImageList list = FrameImageListCreateFromArt(17, UI_ART_TEX_OP, 18, imgDims, artDims, UiArtName(artId),
-                                                           count);
-        MathVec2    dims, pos;
-        HGrMaterial material = FrameImageListGetImage(list, index, &dims, &pos);
-        HandleClose(material);
-        HandleClose(list);
-        return { pos.x, pos.y, pos.x + dims.x, pos.y + dims.y };
-    }
 };
 
 TEST_F(UiCtlLook, ButtonBackgroundFollowsStateAndOnlyPushButtonsHaveOne) {
@@ -98,7 +88,7 @@ TEST_F(UiCtlLook, CheckMarksPickTheirImageByCheckedPushedAndEnabled) {
         FrameEnable(b, c.enabled);
         Step();
         ASSERT_EQ(1u, Layer(b, 4).Count()) << c.image;
-        EXPECT_EQ(Text(ImageTexRect(134699, { 21, 21 }, { 128, 32 }, 6, c.image)), Text(TexBounds(Layer(b, 4)[0])))
+        EXPECT_EQ(Text(UiTestImageTexRect(18, 134699, { 21, 21 }, { 128, 32 }, 6, c.image)), Text(TexBounds(Layer(b, 4)[0])))
             << c.image;
         CtlBtnCheckMetrics metrics = {};
         FrameSendMsg(b, CTL_BTN_MSG_QUERY_CHECK_METRICS, nullptr, &metrics);
