@@ -64,21 +64,18 @@ void UiDlgInsets (uint32_t style, MathRect * insets) {
 }
 
 void UiDlgHitTest (uint32_t style, const FrameMsgHitTest & hit) {
-    const float x = hit.point.x, y = hit.point.y, w = hit.size.x, h = hit.size.y;
+    const float    w    = hit.size.x, h = hit.size.y;
     const uint32_t size = style & (UI_DLG_SIZE_HEIGHT | UI_DLG_SIZE_WIDTH);
-    if (size && x >= w - 28 && x < w && y >= 0 && y < 24) {
-        *hit.result = size == UI_DLG_SIZE_HEIGHT ? FRAME_ELEMENT_SIZE_RIGHT
-                    : size == UI_DLG_SIZE_WIDTH  ? FRAME_ELEMENT_SIZE_BOTTOM
-                                                 : FRAME_ELEMENT_SIZE_BOTTOM_RIGHT;
+    // The grip moves only the edges the style lets the user size.
+    const unsigned grip = size == UI_DLG_SIZE_HEIGHT ? FRAME_ELEMENT_SIZE_BOTTOM
+                        : size == UI_DLG_SIZE_WIDTH  ? FRAME_ELEMENT_SIZE_RIGHT
+                                                     : FRAME_ELEMENT_SIZE_BOTTOM_RIGHT;
+    if (size && UiCtlHitRect(hit, { w - 28, 0, w, 24 }, grip))
         return;
-    }
-    const MathRect close = UiDlgCloseRect(style, w, h);
-    if ((style & UI_DLG_CLOSE) && x >= close.x0 && x < close.x1 && y >= close.y0 && y < close.y1) {
-        *hit.result = FRAME_ELEMENT_CLOSE;
+    if ((style & UI_DLG_CLOSE) && UiCtlHitRect(hit, UiDlgCloseRect(style, w, h), FRAME_ELEMENT_CLOSE))
         return;
-    }
-    if ((style & UI_DLG_TITLE) && x >= 0 && x < w && y >= h - UIDLG_TITLE_HEIGHT && y < h)
-        *hit.result = FRAME_ELEMENT_CAPTION;
+    if (style & UI_DLG_TITLE)
+        UiCtlHitRect(hit, { 0, h - UIDLG_TITLE_HEIGHT, w, h }, FRAME_ELEMENT_CAPTION);
 }
 
 void UiDlgDrawTitle (FrameId frameId, uint32_t style, const MathRect & frame) {

@@ -58,9 +58,9 @@ int UiCtlHintProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             return 0;
         case FRAME_MSG_NC_HIT_TEST: {
             const FrameMsgHitTest & hit = *(const FrameMsgHitTest *) msg;
-            const float w = hit.size.x, h = hit.size.y;
-            if (close && hit.point.x >= w - 18 && hit.point.x < w - 2 && hit.point.y >= h - 26 && hit.point.y < h - 10)
-                *hit.result = FRAME_ELEMENT_CLOSE;
+            const MathVec2 &        s   = hit.size;
+            if (close)
+                UiCtlHitRect(hit, { s.x - 18, s.y - 26, s.x - 2, s.y - 10 }, FRAME_ELEMENT_CLOSE);
             return 0;
         }
         case FRAME_MSG_NONCLIENT_STATE:

@@ -28,6 +28,15 @@ inline unsigned UiCtlCloseImageIndex (FrameId frameId) {
     return click == FRAME_ELEMENT_CLOSE ? 2 : 1;
 }
 
+// A hit test's answer when its point lies in [x0, x1) x [y0, y1).
+inline bool UiCtlHitRect (const FrameMsgHitTest & hit, const MathRect & rect, unsigned element) {
+    const MathVec2 & p = hit.point;
+    if (p.x < rect.x0 || p.x >= rect.x1 || p.y < rect.y0 || p.y >= rect.y1)
+        return false;
+    *hit.result = element;
+    return true;
+}
+
 inline uint32_t UiCtlBackground (const FrameMsgHdr & hdr) {
     return (uint32_t) (uintptr_t) *hdr.param;
 }

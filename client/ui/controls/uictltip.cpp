@@ -57,9 +57,9 @@ int UiCtlTipProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             return 0;
         case FRAME_MSG_NC_HIT_TEST: {
             const FrameMsgHitTest & hit = *(const FrameMsgHitTest *) msg;
-            const float w = hit.size.x, h = hit.size.y;
-            if (close && hit.point.x >= w - 20 && hit.point.x < w - 4 && hit.point.y >= h - 20 && hit.point.y < h - 4)
-                *hit.result = FRAME_ELEMENT_CLOSE;
+            const MathVec2 &        s   = hit.size;
+            if (close)
+                UiCtlHitRect(hit, { s.x - 20, s.y - 20, s.x - 4, s.y - 4 }, FRAME_ELEMENT_CLOSE);
             return 0;
         }
         case FRAME_MSG_NONCLIENT_STATE:

@@ -67,8 +67,8 @@ TEST_F(UiDlg, StylesChooseInsetsArtAndHitElements) {
     const Case cases[] = {
         { 0x59, "14 16 14 30", { 134731, 134711 }, 6, 2, 12 },
         { 0x41, "14 16 14 30", { 134731, 134712 }, 99, 2, 12 },
-        { 0x08, "14 16 14 30", { 134731, 293020 }, 9, 12, 12 },   // the title is forced on
-        { 0x10, "14 16 14 30", { 134731, 293021 }, 10, 12, 12 },
+        { 0x08, "14 16 14 30", { 134731, 293020 }, 10, 12, 12 },  // the title is forced on; the bottom edge
+        { 0x10, "14 16 14 30", { 134731, 293021 }, 9, 12, 12 },    // the right edge
         { 0x01, "14 16 14 16", { 134710 }, 99, 99, 99 },          // the button 10 in, 2 above the top
         { 0x61, "9 10 9 23", { 134731, 134712 }, 99, 2, 12 },     // thin border
     };

@@ -79,7 +79,7 @@ TEST_F(UiTip, HintLooksAndTheirCloseButton) {
 }
 
 TEST_F(UiTip, ATipCheckBoxPassesItsBoxThroughTheWindow) {
-    FrameId window = Control("W", UiCtlTipCheckProc, CTL_BTN_STYLE_CHECKBOX | FRAME_STYLE_HIDDEN, { 50, 50 },
+    FrameId window = Control("W", UiCtlTipCheckProc, uint32_t{ CTL_BTN_STYLE_CHECKBOX } | FRAME_STYLE_HIDDEN, { 50, 50 },
                              { 120, 30 });
     FrameShow(window, true);
     FrameRectLayoutPass();
