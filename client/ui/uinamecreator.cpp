@@ -277,8 +277,7 @@ CNameCreator::CNameCreator (FrameId frameId, unsigned creatorType) : m_frameId(f
     ASSERT(m_creatorType < NAME_CREATOR_TYPES);
     const uint32_t editStyle = m_creatorType == NAME_CREATOR_TAG ? NAME_CREATOR_TAG_EDIT_STYLE : NAME_CREATOR_EDIT_STYLE;
     FrameCreate(frameId, NAME_CREATOR_CHILD_STYLE, NAME_CREATOR_CHILD_MODES, UiCtlDropListProc, nullptr, nullptr);
-    // The engine's edit box until the game's edit box look exists.
-    FrameCreate(frameId, editStyle, NAME_CREATOR_CHILD_EDIT, CtlEditProc, nullptr, nullptr);
+    FrameCreate(frameId, editStyle, NAME_CREATOR_CHILD_EDIT, UiCtlEditProc, nullptr, nullptr);
     FrameCreate(frameId, NAME_CREATOR_CHILD_STYLE, NAME_CREATOR_CHILD_EXPLANATION, CtlTextProc, nullptr, nullptr);
     FrameCreate(frameId, NAME_CREATOR_CHILD_STYLE, NAME_CREATOR_CHILD_LABEL, CtlTextProc,
                 (void *) TextEncode(NAME_TEXT_LABEL), nullptr);

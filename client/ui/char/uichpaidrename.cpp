@@ -5,6 +5,7 @@
 #include "client/ui/char/uichar_local.h"
 #include "client/net/cli/gcapi.h"
 #include "client/ui/controls/uictlchardlg.h"
+#include "client/ui/controls/uictllook.h"
 #include "client/ui/uiart.h"
 #include "client/ui/uinamecreator.h"
 #include "engine/controls/ctledit.h"
@@ -59,7 +60,7 @@ private:
         CreateButton(UI_CHAR_RENAME_CHILD_CANCEL, UICHPAID_STYLE_CANCEL, UICHPAID_TEXT_CANCEL);
         CreateButton(UI_CHAR_RENAME_CHILD_RENAME, UICHPAID_STYLE_RENAME, UICHPAID_TEXT_RENAME);
         CreateText(UI_CHAR_PAID_CHILD_CONFIRM_LABEL, UICHPAID_STYLE_CHILD, TextEncode(UICHPAID_TEXT_CONFIRM));
-        FrameSetFocus(FrameCreate(m_frameId, UICHPAID_STYLE_EDIT, UI_CHAR_PAID_CHILD_CONFIRM_EDIT, CtlEditProc,
+        FrameSetFocus(FrameCreate(m_frameId, UICHPAID_STYLE_EDIT, UI_CHAR_PAID_CHILD_CONFIRM_EDIT, UiCtlEditProc,
                                   nullptr, nullptr));
         CreateText(UI_CHAR_PAID_CHILD_NEW_LABEL, UICHPAID_STYLE_CHILD, TextEncode(UICHPAID_TEXT_NEW_NAME));
         const NameCreatorCreate creator = { NAME_CREATOR_CHARACTER };
