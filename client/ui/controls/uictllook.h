@@ -51,3 +51,8 @@ int UiCtlTabBtnProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // opens above its edit box.
 int UiCtlEditProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int UiCtlEditBoxProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlEditAutoCompleteProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlCompletionListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// A list entry text: the engine's selectable text with the game's insets.
+int UiCtlTextSelectableProc (const FrameMsgHdr & hdr, void * msg, void * reply);
