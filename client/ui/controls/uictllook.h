@@ -56,3 +56,10 @@ int UiCtlCompletionListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
 // A list entry text: the engine's selectable text with the game's insets.
 int UiCtlTextSelectableProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// A compound's two measures (the labelled edit box: its label's size), or
+// zeros from a frame that does not answer.
+enum : unsigned {
+    UI_CTL_MSG_GET_PAIR = FRAME_MSG_EX + 12,  // reply: MathVec2
+};
+MathVec2 UiCtlGetPair (FrameId frameId);
