@@ -51,3 +51,15 @@ int UiCtlTabBtnProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // opens above its edit box.
 int UiCtlEditProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int UiCtlEditBoxProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlEditAutoCompleteProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlCompletionListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// A list entry text: the engine's selectable text with the game's insets.
+int UiCtlTextSelectableProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// A compound's two measures (the labelled edit box: its label's size), or
+// zeros from a frame that does not answer.
+enum : unsigned {
+    UI_CTL_MSG_GET_PAIR = FRAME_MSG_EX + 12,  // reply: MathVec2
+};
+MathVec2 UiCtlGetPair (FrameId frameId);
