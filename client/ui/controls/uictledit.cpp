@@ -126,8 +126,9 @@ int UiCtlEditBoxProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             break;
         }
         case CTL_EDIT_MSG_QUERY_CHILD_PROCS:
-            ASSERT(reply);
-            ((CtlEditChildProcs *) reply)->scrollBar = UiCtlScrollBarProc;
+            if (!reply)
+                ErrorAssert("param", __FILE__, __LINE__);
+            *(CtlEditChildProcs *) reply = { UiCtlImeCandProc, UiCtlImeReadingProc, UiCtlScrollBarProc };
             break;
     }
     return FrameDefProc(hdr, msg, reply);

@@ -57,6 +57,16 @@ int UiCtlCompletionListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // A list entry text: the engine's selectable text with the game's insets.
 int UiCtlTextSelectableProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
+// The input method's windows, handed out by the edit box look: the candidate
+// window (paging buttons, entries with centred numbers, the page text) and
+// the reading window, both on the dark panel frame.
+int UiCtlImeCandProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlImeReadingProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlImeNextBtnProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlImePrevBtnProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlImeEntryProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlImeTextProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
 // A compound's two measures (the labelled edit box: its label's size), or
 // zeros from a frame that does not answer.
 enum : unsigned {
