@@ -60,7 +60,7 @@ TEST_F(UiCtlIme, ReadingWindowDrawsNoBackgroundOfItsOwn) {
     EXPECT_EQ(nullptr, background);
 }
 
-TEST_F(UiCtlIme, PagingButtonsCarryTheirCaptionAndShiftWhilePushed) {
+TEST_F(UiCtlIme, PagingButtonInsetsShiftOnlyWhilePushed) {
     const FrameId next = Control("N", UiCtlImeNextBtnProc, 0, { 10, 10 }, { 30, 30 });
     const FrameId prev = Control("V", UiCtlImePrevBtnProc, 0, { 50, 10 }, { 30, 30 });
     for (FrameId button : { next, prev }) {
