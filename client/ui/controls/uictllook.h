@@ -63,3 +63,17 @@ enum : unsigned {
     UI_CTL_MSG_GET_PAIR = FRAME_MSG_EX + 12,  // reply: MathVec2
 };
 MathVec2 UiCtlGetPair (FrameId frameId);
+
+// The labelled edit box: messages below UI_CTL_MSG_GET_PAIR go to the edit
+// box, whose notifications the window sends on as its own; UI_CTL_MSG_GET_PAIR
+// answers the label's size.
+struct UiCtlLabelEditParam {
+    uint32_t        editStyles;
+    const wchar_t * codedLabel;
+};
+enum : unsigned {
+    UI_CTL_LABEL_EDIT_CHILD_EDIT          = 0,
+    UI_CTL_LABEL_EDIT_CHILD_LABEL         = 1,
+    UI_CTL_LABEL_EDIT_MSG_SET_LABEL_COLOR = FRAME_MSG_EX + 13,  // const Argb *
+};
+int UiCtlLabelEditProc (const FrameMsgHdr & hdr, void * msg, void * reply);
