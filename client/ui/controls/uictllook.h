@@ -77,3 +77,8 @@ enum : unsigned {
     UI_CTL_LABEL_EDIT_MSG_SET_LABEL_COLOR = FRAME_MSG_EX + 13,  // const Argb *
 };
 int UiCtlLabelEditProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// Texts: the plain text (with CTLTEXT_STYLE_VCENTER half a line of space
+// above and below) and the dialog title text.
+int UiCtlTextProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlTitleTextProc (const FrameMsgHdr & hdr, void * msg, void * reply);
