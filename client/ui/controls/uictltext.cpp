@@ -2,7 +2,9 @@
 
 #include "client/ui/controls/uictllook.h"
 
+#include "client/ui/uiart.h"
 #include "engine/controls/ctltext.h"
+#include "engine/frame/frdraw.h"
 #include "engine/frame/frtext.h"
 
 namespace {
@@ -10,6 +12,9 @@ namespace {
 constexpr int      UITEXT_STYLE        = 8;
 constexpr uintptr_t UITEXT_TITLE_EFFECT = 16;
 constexpr Argb     UITEXT_TITLE_COLOR  = 0xffffffff;
+constexpr uint32_t UITEXT_TITLE_ART    = 164469;
+constexpr Coord2u  UITEXT_TITLE_DIMS   = { 512, 32 };
+constexpr unsigned UITEXT_TITLE_LAYER  = 2;
 
 // Insets are written, then FrameDefProc still hears the query.
 int UiTextInsets (const FrameMsgHdr & hdr, void * msg, void * reply, const MathRect & insets) {
@@ -45,6 +50,13 @@ int UiCtlTitleTextProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             FrameSendMsg(hdr.frameId, CTLTEXT_MSG_SET_EFFECT, FrameMsgFromValue(UITEXT_TITLE_EFFECT), nullptr);
             FrameSetTextStyle(hdr.frameId, UITEXT_STYLE);
             break;
+        case FRAME_MSG_PAINT: {
+            const auto & paint = *(const FrameMsgPaint *) msg;
+            if (paint.layerMask & (1u << UITEXT_TITLE_LAYER))
+                UiArtDrawFrame(hdr.frameId, paint.frameRect, UITEXT_TITLE_ART, UITEXT_TITLE_DIMS, UITEXT_TITLE_LAYER,
+                               nullptr);
+            break;
+        }
         case FRAME_MSG_QUERY_INSETS:
             return UiTextInsets(hdr, msg, reply, { 12, 8, 12, 8 });
     }

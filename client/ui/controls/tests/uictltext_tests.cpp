@@ -1,4 +1,4 @@
-// The text looks' insets and the title's colour.
+// The text looks: insets by look and style, the title's colour and frame art.
 
 #include "client/ui/controls/uictllook.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 class UiCtlTextLook : public UiFixture {};
 
-TEST_F(UiCtlTextLook, InsetsByLookAndStyle) {
+TEST_F(UiCtlTextLook, InsetsTitleColourAndTitleArt) {
     const FrameId plain   = Control("P", UiCtlTextProc, 0, { 10, 10 }, { 200, 30 });
     const FrameId centred = Control("C", UiCtlTextProc, CTLTEXT_STYLE_VCENTER, { 10, 50 }, { 200, 30 });
     const FrameId title   = Control("T", UiCtlTitleTextProc, 0, { 10, 90 }, { 200, 30 });
@@ -22,6 +22,12 @@ TEST_F(UiCtlTextLook, InsetsByLookAndStyle) {
     Argb color = 0;
     FrameSendMsg(title, CTLTEXT_MSG_GET_COLOR, nullptr, &color);
     EXPECT_EQ(0xffffffffu, color);
+
+    FrameInvalidate(title);
+    FrameInvalidate(plain);
+    Step();
+    EXPECT_EQ((std::vector<uint32_t>{ 164469 }), UiTestLayerArt(title, 2)) << "the title's frame art";
+    EXPECT_TRUE(UiTestLayerArt(plain, 2).empty());
 }
 
 } // namespace
