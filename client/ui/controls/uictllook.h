@@ -82,3 +82,10 @@ int UiCtlLabelEditProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // above and below) and the dialog title text.
 int UiCtlTextProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int UiCtlTitleTextProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// The bullet: UI_CTL_BULLET_MSG_SET with a nonzero value shows the first
+// bullet image, with zero the second.
+enum : unsigned {
+    UI_CTL_BULLET_MSG_SET = FRAME_MSG_EX + 4,  // value: the flag
+};
+int UiCtlBulletProc (const FrameMsgHdr & hdr, void * msg, void * reply);
