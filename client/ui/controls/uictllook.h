@@ -73,3 +73,29 @@ enum : unsigned {
     UI_CTL_MSG_GET_PAIR = FRAME_MSG_EX + 12,  // reply: MathVec2
 };
 MathVec2 UiCtlGetPair (FrameId frameId);
+
+// The labelled edit box: messages below UI_CTL_MSG_GET_PAIR go to the edit
+// box, whose notifications the window sends on as its own; UI_CTL_MSG_GET_PAIR
+// answers the label's size.
+struct UiCtlLabelEditParam {
+    uint32_t        editStyles;
+    const wchar_t * codedLabel;
+};
+enum : unsigned {
+    UI_CTL_LABEL_EDIT_CHILD_EDIT          = 0,
+    UI_CTL_LABEL_EDIT_CHILD_LABEL         = 1,
+    UI_CTL_LABEL_EDIT_MSG_SET_LABEL_COLOR = FRAME_MSG_EX + 13,  // const Argb *
+};
+int UiCtlLabelEditProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// Texts: the plain text (with CTLTEXT_STYLE_VCENTER half a line of space
+// above and below) and the dialog title text.
+int UiCtlTextProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int UiCtlTitleTextProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// The bullet: UI_CTL_BULLET_MSG_SET with a nonzero value shows the first
+// bullet image, with zero the second.
+enum : unsigned {
+    UI_CTL_BULLET_MSG_SET = FRAME_MSG_EX + 4,  // value: the flag
+};
+int UiCtlBulletProc (const FrameMsgHdr & hdr, void * msg, void * reply);
