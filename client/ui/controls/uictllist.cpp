@@ -1,6 +1,7 @@
 // The list looks: the drop list, its dropped list and the multi-column list.
 
 #include "client/ui/controls/uictllook.h"
+#include "client/ui/controls/uictllocal.h"
 
 #include "client/ui/uiart.h"
 #include "engine/controls/ctldroplist.h"
@@ -17,15 +18,12 @@ constexpr uint32_t LIST_ART_DROP           = 134713;
 constexpr uint32_t LIST_ART_DROP_DISABLED  = 300838;
 constexpr uint32_t LIST_ART_POPUP          = 134714;
 constexpr float    LIST_GLOW_INSET         = 3;
-constexpr unsigned LIST_TEXT_LAYER         = 6;
 constexpr unsigned LIST_HIGHLIGHT_LAYER    = 4;
 constexpr uint32_t LIST_DROP_TEXT_LAYOUT   = 4;
 constexpr uint32_t LIST_TEXT_EFFECTS       = 0x10;
 
 void ListDrawText (FrameId frameId, const FrameMsgText & text, uint32_t extraLayout, Argb color) {
-    FrameDrawText(frameId, text.text, text.maxChars, text.rect, text.flags | extraLayout, FRAME_TEXT_STYLE_DEFAULT,
-                  text.wordA | LIST_TEXT_EFFECTS, color, text.params, (TArray<HGrModel> *) text.models,
-                  LIST_TEXT_LAYER);
+    UiCtlDrawText(frameId, text, extraLayout, LIST_TEXT_EFFECTS, color);
 }
 
 void ListDrawDropField (FrameId frameId, const FrameMsgDraw & draw) {

@@ -4,6 +4,7 @@
 
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
+#include "engine/frame/frtext.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/uiart.h"
 
@@ -50,6 +51,15 @@ inline void UiCtlSetBackground (const FrameMsgHdr & hdr, const void * msg) {
         return;
     *hdr.param = (void *) (uintptr_t) color;
     FrameInvalidate(hdr.frameId);
+}
+
+// Text that an engine control asks its look to draw, on the looks' text
+// layer, with the look's layout and effect bits added to the request's own.
+constexpr unsigned UICTL_TEXT_LAYER = 6;
+inline void UiCtlDrawText (FrameId frameId, const FrameMsgText & text, uint32_t extraLayout, uint32_t extraEffects,
+                           Argb color) {
+    FrameDrawText(frameId, text.text, text.maxChars, text.rect, text.flags | extraLayout, FRAME_TEXT_STYLE_DEFAULT,
+                  text.wordA | extraEffects, color, text.params, (TArray<HGrModel> *) text.models, UICTL_TEXT_LAYER);
 }
 
 // FRAME_MSG_NONCLIENT_STATE: the close button repaints when its state changed.
