@@ -32,7 +32,11 @@ WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t c
 bool WorldContentUiArt (const std::wstring & out, const std::wstring & source);
 
 // A fresh archive at path (an old file is deleted first); null on failure.
+// It saves only when closed by WorldContentClose, so the same writes give
+// the same bytes however the disk keeps pace.
 HArchive   WorldContentCreate (const std::wstring & path);
+// Saves the archive once, waits until it is on disk and closes it.
+void       WorldContentClose (HArchive archive);
 // Writes the file under its file id and links the base id to it, as the
 // file client stores a download.
 bool       WorldContentPut (HArchive archive, uint32_t fileId, uint32_t baseId, const WorldBytes & bytes);

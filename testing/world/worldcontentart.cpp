@@ -4,8 +4,6 @@
 
 #include "testing/world/worldcontent_local.h"
 
-#include "base/rtl/handle.h"
-
 #include <cstdio>
 #include <sstream>
 
@@ -71,7 +69,7 @@ bool WorldContentUiArt (const std::wstring & out, const std::wstring & source) {
                                                       [mark](unsigned x, unsigned y) { return x < mark && y < mark; });
         good = good && !bytes.empty() && WorldContentPut(archive, art.fileId, 0, bytes);
     }
-    HandleClose(archive);
+    WorldContentClose(archive);
     if (!good)
         fprintf(stderr, "QvContent: the art archive cannot be written\n");
     return good;

@@ -76,6 +76,10 @@ bool ContentWriteSettings (unsigned port) {
     return saved;
 }
 
+ExeArchive * ContentExe (HArchive archive) {
+    return ExeFileBaseGetArchive(ArchiveGetInterface(archive));
+}
+
 } // namespace
 
 bool WorldContentReadDisk (const std::wstring & path, WorldBytes * bytes) {
@@ -89,7 +93,17 @@ bool WorldContentReadDisk (const std::wstring & path, WorldBytes * bytes) {
 HArchive WorldContentCreate (const std::wstring & path) {
     std::error_code error;
     std::filesystem::remove(std::filesystem::path(path), error);
-    return ArchiveOpen(path.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr, nullptr);
+    HArchive archive = ArchiveOpen(path.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr, nullptr);
+    if (archive)
+        ExeArchiveSetAutoFlush(ContentExe(archive), false);
+    return archive;
+}
+
+void WorldContentClose (HArchive archive) {
+    ExeArchive * exe = ContentExe(archive);
+    ExeArchiveSetAutoFlush(exe, true);
+    ExeArchiveWaitSaved(exe);
+    HandleClose(archive);
 }
 
 bool WorldContentPut (HArchive archive, uint32_t fileId, uint32_t baseId, const WorldBytes & bytes) {
@@ -98,8 +112,7 @@ bool WorldContentPut (HArchive archive, uint32_t fileId, uint32_t baseId, const 
         return false;
     FileWrite(file, bytes.data(), (unsigned) bytes.size());
     HandleClose(file);
-    ExeArchive * exe = (ExeArchive *) ArchiveGetInterface(archive);
-    return !baseId || baseId == fileId || ExeArchiveLinkFile(exe, baseId, fileId);
+    return !baseId || baseId == fileId || ExeArchiveLinkFile(ContentExe(archive), baseId, fileId);
 }
 
 bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, const std::wstring & glyphs,
@@ -126,7 +139,7 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
                                 WorldContentTexture(0xFFE0, 0x07E0, 2))
              && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portalImage)
              && WorldContentPut(archive, WORLD_FILE_DEP_TABLE, 0, ContentDependencyTable());
-    HandleClose(archive);
+    WorldContentClose(archive);
     if (!good)
         fprintf(stderr, "QvContent: the archive cannot be written\n");
     return good;
@@ -145,13 +158,13 @@ bool WorldContentClient (const std::wstring & out, const std::wstring & from, un
     if (!archive || portal.empty() || strings.empty()) {
         fprintf(stderr, "QvContent: the client archive cannot be made\n");
         if (archive)
-            HandleClose(archive);
+            WorldContentClose(archive);
         return false;
     }
     ArchiveSetDefault(archive);
     bool good = ContentWriteSettings(port) && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portal)
              && WorldContentPut(archive, WORLD_CONTENT_STRINGS.fileId, WORLD_CONTENT_STRINGS.baseId, strings);
-    HandleClose(archive);
+    WorldContentClose(archive);
     if (!good)
         fprintf(stderr, "QvContent: the client archive cannot be written\n");
     return good;
