@@ -63,7 +63,8 @@ HGrTexture CpsLoadUiTextureDyed (uint32_t iconFileId, uint32_t itemFlags, uint32
 HGrTexture CpsCreateBlitTexture (unsigned resolution) {
     ASSERT(resolution <= 1);
     StandInLog("CpsCreateBlitTexture(%u)", resolution);
-    return GrTextureCreateSolid(0xffffffff);
+    // Modifiable as the blitter's target is: its callers unpack it.
+    return GrTextureCreateSolidEx(0xffffffff, GR_TEXTURE_ENABLE_MODIFICATION);
 }
 
 void CpsBlitTexture (HGrTexture texture, unsigned resolution, const void * tabard, unsigned teamColorId) {

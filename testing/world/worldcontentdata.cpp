@@ -54,26 +54,37 @@ WorldBytes WorldContentTexture (uint16_t colorA, uint16_t colorB, unsigned cell)
 
 WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t colorB,
                                        const std::function<bool (unsigned x, unsigned y)> & isB) {
+    return WorldContentTextureColors(dims, [&](unsigned x, unsigned y) { return isB(x, y) ? colorB : colorA; });
+}
+
+WorldBytes WorldContentTextureColors (Coord2u dims, const std::function<uint16_t (unsigned x, unsigned y)> & colorAt) {
     unsigned      levels = ImgCalcLevelCount(dims);
     ImgLevelChain chain  = ImgAlloc(GR_FORMAT_DXT1, dims, levels, nullptr);
-    uint16_t      high   = colorA > colorB ? colorA : colorB;
+    bool          fits   = true;
     for (unsigned level = 0; level < levels; ++level) {
         unsigned  blocksX = (dims.x >> level) < 4 ? 1 : (dims.x >> level) / 4;
         unsigned  blocksY = (dims.y >> level) < 4 ? 1 : (dims.y >> level) / 4;
         uint8_t * out     = ImgLevels(chain)[level];
         for (unsigned by = 0; by < blocksY; ++by)
             for (unsigned bx = 0; bx < blocksX; ++bx) {
+                uint16_t texels[16];
+                for (unsigned t = 0; t < 16; ++t)
+                    texels[t] = colorAt((bx * 4 + t % 4) << level, (by * 4 + t / 4) << level);
+                uint16_t high = texels[0], low = texels[0];
+                for (uint16_t c : texels) {
+                    high = c > high ? c : high;
+                    low  = c < low ? c : low;
+                }
                 // Four-colour mode needs colour 0 above colour 1: texels of
-                // the higher colour take index 0, the others index 1.
+                // the higher colour take index 0, the others index 1 (in the
+                // smaller levels a block may cover more than two colours).
                 uint32_t indices = 0;
                 for (unsigned t = 0; t < 16; ++t) {
-                    unsigned x = (bx * 4 + t % 4) << level;
-                    unsigned y = (by * 4 + t / 4) << level;
-                    uint16_t c = isB(x, y) ? colorB : colorA;
-                    if (c != high)
+                    fits = fits && (level || texels[t] == high || texels[t] == low);
+                    if (texels[t] != high)
                         indices |= 1u << (2 * t);
                 }
-                uint16_t words[2] = { high, (uint16_t) (colorA ^ colorB ^ high) };
+                uint16_t words[2] = { high, high == low ? (uint16_t) ~high : low };
                 for (unsigned b = 0; b < 2; ++b) {
                     out[2 * b]     = (uint8_t) words[b];
                     out[2 * b + 1] = (uint8_t) (words[b] >> 8);
@@ -82,6 +93,10 @@ WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t c
                     out[4 + b] = (uint8_t) (indices >> (8 * b));
                 out += 8;
             }
+    }
+    if (!fits) {
+        MemFree(chain);
+        return WorldBytes();
     }
     ImgFileData file;
     bool        saved = KtexSave(chain, nullptr, GR_FORMAT_DXT1, dims, levels, &file, KTEX_TAG);
