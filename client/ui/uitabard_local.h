@@ -31,7 +31,9 @@ void        UiTabardRelease (unsigned tabardId);
 // A new handle to the record's material (the caller closes it), built on first use.
 HGrMaterial UiTabardGetMaterial (unsigned tabardId);
 
-// For tests: the live records, a record's key and reference count.
+// For tests: the live records, a record's key and reference count, and a
+// fresh id table (ids from 1 again) once no record lives.
+void                UiTabardRegistryReset ();
 unsigned            UiTabardRecordCount ();
 const UiTabardKey & UiTabardGetKey (unsigned tabardId);
 unsigned            UiTabardGetRefCount (unsigned tabardId);

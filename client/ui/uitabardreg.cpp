@@ -141,6 +141,13 @@ HGrMaterial UiTabardGetMaterial (unsigned tabardId) {
     return (HGrMaterial) HandleDuplicate(record->material);
 }
 
+void UiTabardRegistryReset () {
+    UiTabardRegistry & reg = UiTabardReg();
+    UI_ASSERT_NAMED(!reg.count, "!m_count");
+    reg.m_idMgr.~IdMgr();
+    new (&reg.m_idMgr) IdMgr();
+}
+
 unsigned UiTabardRecordCount () {
     return UiTabardReg().count;
 }

@@ -21,6 +21,7 @@ class UiTabardTest : public UiFixture {
 protected:
     void SetUp () override {
         UiFixture::SetUp();
+        UiTabardRegistryReset();
         StandInLogClear();
     }
     void TearDown () override {
@@ -115,7 +116,7 @@ TEST_F(UiTabardTest, TheSamePictureAgainKeepsRecordAndMaterial) {
     const UiTabardRequest other = { 0, TABARD_CAPE_B };
     FrameSendMsg(tabard, UI_TABARD_MSG_SET, (void *) &other, nullptr);
     EXPECT_EQ(1u, UiTabardRecordCount()) << "the old picture went";
-    EXPECT_EQ(1u, Count(StandInTake(), "CpsBlitTexture(")) << "painted at the next draw";
+    EXPECT_EQ(0u, Count(StandInTake(), "CpsBlitTexture(")) << "painted at the next draw";
     EXPECT_TRUE(MaterialOf(Picture(tabard)));
     EXPECT_EQ(1u, Count(StandInTake(), "CpsBlitTexture("));
 }
@@ -134,8 +135,7 @@ TEST_F(UiTabardTest, AReleasedIdIsTheNextNewRecordsAndUnknownIdsAssert) {
     const unsigned a = UiTabardAcquire(Key(1, nullptr, UI_TABARD_KEY_NO_CAPE));
     const unsigned b = UiTabardAcquire(Key(2, nullptr, UI_TABARD_KEY_NO_CAPE));
     const unsigned c = UiTabardAcquire(Key(3, nullptr, UI_TABARD_KEY_NO_CAPE));
-    EXPECT_NE(0u, a);
-    EXPECT_EQ((std::vector<unsigned>{ a + 1, a + 2 }), (std::vector<unsigned>{ b, c }));
+    EXPECT_EQ((std::vector<unsigned>{ 1, 2, 3 }), (std::vector<unsigned>{ a, b, c })) << "0 means no tabard";
     UiTabardRelease(c);
     UiTabardRelease(b);
     EXPECT_EQ(b, UiTabardAcquire(Key(4, nullptr, UI_TABARD_KEY_NO_CAPE))) << "most recently released first";
