@@ -20,6 +20,7 @@ struct ContentArt {
     Coord2u  dims;
     uint32_t color;  // ARGB
     Coord2u  cell;   // {0, 0}: one picture
+    unsigned rings;  // the first cells are frames, clear inside
 };
 
 // 3 x 5 digits, rows top down, the leftmost column in bit 2.
@@ -45,12 +46,13 @@ bool ContentArtParse (const WorldBytes & source, std::vector<ContentArt> * arts)
             continue;
         ContentArt art = {};
         unsigned   x = 0, y = 0, cx = 0, cy = 0;
-        const int  fields = sscanf(line.c_str(), "%u %u %u %x %ux%u", &art.fileId, &x, &y, &art.color, &cx, &cy);
-        const bool cells  = fields == 6;
+        const int  fields = sscanf(line.c_str(), "%u %u %u %x %ux%u:%u", &art.fileId, &x, &y, &art.color, &cx, &cy,
+                                   &art.rings);
+        const bool cells  = fields == 6 || fields == 7;
         if ((fields != 4 && !cells) || !art.fileId || !ContentArtIsPow2(x) || !ContentArtIsPow2(y)
             || x > CONTENT_ART_MAX_DIM || y > CONTENT_ART_MAX_DIM
             || (cells && (cx < 8 || cy < 8 || cx % 4 || cy % 4 || x % cx || y % cy))) {
-            fprintf(stderr, "QvContent: art line %u is not {file id, width, height, colour[, cells WxH]}\n", number);
+            fprintf(stderr, "QvContent: art line %u is not {file id, width, height, colour[, cells WxH[:rings]]}\n", number);
             return false;
         }
         art.dims = { x, y };
@@ -66,7 +68,8 @@ uint32_t ContentArtCellColor (uint32_t color, unsigned cell) {
 }
 
 // Digit texels are squares of a side of an eighth of the cell, whole blocks
-// of the compressed texture when the cell is 32 wide.
+// of the compressed texture when the cell is 32 wide. A ring cell keeps a
+// border of that side and its digit, and is clear elsewhere.
 WorldBytes ContentArtCells (const ContentArt & art) {
     const unsigned columns = art.dims.x / art.cell.x;
     const unsigned unit    = (art.cell.x < art.cell.y ? art.cell.x : art.cell.y) / 8;
@@ -77,7 +80,10 @@ WorldBytes ContentArtCells (const ContentArt & art) {
         const unsigned dy    = (y % art.cell.y) / unit;
         const bool     mark  = dx >= 1 && dx < 4 && dy >= 1 && dy < 6 &&
                           (CONTENT_ART_DIGITS[cell % 10][dy - 1] >> (3 - dx) & 1);
-        return ContentArtTo565(mark ? ~color : color);
+        const bool     inner = dx && dy && dx < art.cell.x / unit - 1 && dy < art.cell.y / unit - 1;
+        if (cell < art.rings && inner && !mark)
+            return -1;
+        return (int) ContentArtTo565(mark ? ~color : color);
     });
 }
 

@@ -6,6 +6,8 @@
 #include "engine/gr/img/imgktex.h"
 #include "engine/text/tests/textrecordbuild.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr unsigned CONTENT_TEXTURE_DIM = 64;
@@ -54,10 +56,10 @@ WorldBytes WorldContentTexture (uint16_t colorA, uint16_t colorB, unsigned cell)
 
 WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t colorB,
                                        const std::function<bool (unsigned x, unsigned y)> & isB) {
-    return WorldContentTextureColors(dims, [&](unsigned x, unsigned y) { return isB(x, y) ? colorB : colorA; });
+    return WorldContentTextureColors(dims, [&](unsigned x, unsigned y) { return (int) (isB(x, y) ? colorB : colorA); });
 }
 
-WorldBytes WorldContentTextureColors (Coord2u dims, const std::function<uint16_t (unsigned x, unsigned y)> & colorAt) {
+WorldBytes WorldContentTextureColors (Coord2u dims, const std::function<int (unsigned x, unsigned y)> & colorAt) {
     unsigned      levels = ImgCalcLevelCount(dims);
     ImgLevelChain chain  = ImgAlloc(GR_FORMAT_DXT1, dims, levels, nullptr);
     bool          fits   = true;
@@ -67,24 +69,34 @@ WorldBytes WorldContentTextureColors (Coord2u dims, const std::function<uint16_t
         uint8_t * out     = ImgLevels(chain)[level];
         for (unsigned by = 0; by < blocksY; ++by)
             for (unsigned bx = 0; bx < blocksX; ++bx) {
-                uint16_t texels[16];
-                for (unsigned t = 0; t < 16; ++t)
+                int texels[16];
+                int high = -1, low = 0x10000;
+                for (unsigned t = 0; t < 16; ++t) {
                     texels[t] = colorAt((bx * 4 + t % 4) << level, (by * 4 + t / 4) << level);
-                uint16_t high = texels[0], low = texels[0];
-                for (uint16_t c : texels) {
-                    high = c > high ? c : high;
-                    low  = c < low ? c : low;
+                    if (texels[t] >= 0) {
+                        high = texels[t] > high ? texels[t] : high;
+                        low  = texels[t] < low ? texels[t] : low;
+                    }
                 }
+                const bool clear = std::count(texels, texels + 16, -1) > 0;
+                high = high < 0 ? 0 : high;
+                low  = low > 0xffff ? high : low;
                 // Four-colour mode needs colour 0 above colour 1: texels of
                 // the higher colour take index 0, the others index 1 (in the
                 // smaller levels a block may cover more than two colours).
+                // With transparent texels, three-colour mode: colour 0 the
+                // lower, index 3 transparent.
                 uint32_t indices = 0;
                 for (unsigned t = 0; t < 16; ++t) {
-                    fits = fits && (level || texels[t] == high || texels[t] == low);
-                    if (texels[t] != high)
-                        indices |= 1u << (2 * t);
+                    fits = fits && (level || texels[t] < 0 || texels[t] == high || texels[t] == low);
+                    unsigned index = texels[t] == high ? 0 : 1;
+                    if (clear)
+                        index = texels[t] < 0 ? 3 : texels[t] == low ? 0 : 1;
+                    indices |= index << (2 * t);
                 }
-                uint16_t words[2] = { high, high == low ? (uint16_t) ~high : low };
+                uint16_t words[2] = { (uint16_t) high, (uint16_t) (high == low ? ~high : low) };
+                if (clear)
+                    words[0] = (uint16_t) low, words[1] = (uint16_t) high;
                 for (unsigned b = 0; b < 2; ++b) {
                     out[2 * b]     = (uint8_t) words[b];
                     out[2 * b + 1] = (uint8_t) (words[b] >> 8);
