@@ -6,6 +6,7 @@
 
 #include "client/ui/tests/uitest.h"
 #include "engine/gr/grmodellocal.h"
+#include "testing/gamestatetest.h"
 #include "testing/standintest.h"
 
 #include <cstring>
@@ -201,6 +202,48 @@ TEST_F(UiTabardTest, ItMeasuresAtMost64By128AlwaysOneToTwo) {
         const MathVec2 answer = FrameMeasure(tabard, c.available);
         EXPECT_EQ(Text(c.answer), Text(answer)) << Text(c.available);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The own guild's cape, which the guild client learns from the server.
+class UiTabardGuild : public GameStateTest {
+protected:
+    void SetUp () override {
+        GameStateTest::SetUp();
+        UiTabardRegistryReset();
+    }
+    void TearDown () override {
+        FrameDestroyChildren(m_root);
+        EXPECT_EQ(0u, UiTabardRecordCount());
+        GameStateTest::TearDown();
+    }
+};
+
+TEST_F(UiTabardGuild, AGuildResetShowsTheOwnCapeOnceItIsKnown) {
+    const FrameId tabard = FrameCreate(m_root, UI_TABARD_STYLE_OWN_GUILD, 0, UiTabardFrameProc, nullptr, nullptr);
+    EXPECT_EQ(0u, UiTabardRecordCount()) << "no guild yet";
+    FrameBroadcastMsg(UI_MSG_GUILD_RESET, nullptr, nullptr);
+    EXPECT_EQ(0u, UiTabardRecordCount()) << "a reset without a cape leaves the picture alone";
+
+    uint8_t guid[16] = {};
+    ASSERT_TRUE(Receive({ 287, 3, (uintptr_t) guid, (uintptr_t) L"Guild", (uintptr_t) L"TAG", 50, 1, 2, 3, 4, 5, 600,
+                          7, 1, 10, 0 }));
+    ASSERT_TRUE(Receive({ 279, 3, (uintptr_t) guid, 5 }));
+    FrameBroadcastMsg(UI_MSG_GUILD_RESET, nullptr, nullptr);
+    ASSERT_EQ(1u, UiTabardRecordCount());
+    const UiTabardKey key = UiTabardGetKey(1);
+    EXPECT_EQ((std::vector<uint32_t>{ 0, 0, 1, 2, 3, 4, 5, 600, 7 }),
+              (std::vector<uint32_t>{ key.teamColorId, key.flags, key.tabard[0], key.tabard[1], key.tabard[2],
+                                      key.tabard[3], key.tabard[4], key.tabard[5], key.tabard[6] }));
+
+    // A control made now takes the known cape at once, and shares the record.
+    FrameCreate(m_root, UI_TABARD_STYLE_OWN_GUILD, 1, UiTabardFrameProc, nullptr, nullptr);
+    EXPECT_EQ(2u, UiTabardGetRefCount(1));
+    FrameDestroy(tabard);
+    EXPECT_EQ(1u, UiTabardGetRefCount(1));
 }
 
 } // namespace
