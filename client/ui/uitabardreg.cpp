@@ -37,9 +37,9 @@ struct UiTabardRecord : UiTabardKey {
 };
 
 struct UiTabardRegistry {
-    THash<UiTabardRecord, UiTabardKey> hash{ &UiTabardRecord::link };
+    THash<UiTabardRecord, UiTabardKey> m_hash{ &UiTabardRecord::link };
     IdMgr                              m_idMgr;
-    unsigned                           count = 0;
+    unsigned                           m_count = 0;
 };
 
 UiTabardRegistry & UiTabardReg () {
@@ -106,13 +106,13 @@ bool UiTabardKey::operator== (const UiTabardKey & key) const {
 
 unsigned UiTabardAcquire (const UiTabardKey & key) {
     UiTabardRegistry & reg    = UiTabardReg();
-    UiTabardRecord *   record = reg.hash.Find(key);
+    UiTabardRecord *   record = reg.m_hash.Find(key);
     if (!record) {
         record = new (MEM_ALLOC_ZERO(sizeof(UiTabardRecord))) UiTabardRecord();
         static_cast<UiTabardKey &>(*record) = key;
-        reg.hash.Add(record);
+        reg.m_hash.Add(record);
         record->tabardId = reg.m_idMgr.New(record);
-        ++reg.count;
+        ++reg.m_count;
     }
     ++record->refCount;
     return record->tabardId;
@@ -126,8 +126,8 @@ void UiTabardRelease (unsigned tabardId) {
         return;
     reg.m_idMgr.Delete(tabardId);
     HandleCloseSafe(record->material);
-    reg.hash.Remove(record);
-    --reg.count;
+    reg.m_hash.Remove(record);
+    --reg.m_count;
     record->~UiTabardRecord();
     MemFree(record);
 }
@@ -143,13 +143,13 @@ HGrMaterial UiTabardGetMaterial (unsigned tabardId) {
 
 void UiTabardRegistryReset () {
     UiTabardRegistry & reg = UiTabardReg();
-    UI_ASSERT_NAMED(!reg.count, "!m_count");
+    UI_ASSERT_NAMED(!reg.m_count, "!m_count");
     reg.m_idMgr.~IdMgr();
     new (&reg.m_idMgr) IdMgr();
 }
 
 unsigned UiTabardRecordCount () {
-    return UiTabardReg().count;
+    return UiTabardReg().m_count;
 }
 
 const UiTabardKey & UiTabardGetKey (unsigned tabardId) {
