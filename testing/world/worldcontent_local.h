@@ -27,9 +27,6 @@ WorldBytes WorldContentTexture (uint16_t colorA, uint16_t colorB, unsigned cell)
 // B (RGB 565) where isB holds for the level-0 texel, else colour A.
 WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t colorB,
                                        const std::function<bool (unsigned x, unsigned y)> & isB);
-// The same with each texel's colour (RGB 565, or -1 for transparent); empty
-// when a block of 4 x 4 texels of level 0 holds more than two colours.
-WorldBytes WorldContentTextureColors (Coord2u dims, const std::function<int (unsigned x, unsigned y)> & colorAt);
 
 // The UI art source (see content/uiart.txt) as an archive of its own.
 bool WorldContentUiArt (const std::wstring & out, const std::wstring & source);

@@ -6,8 +6,6 @@
 #include "engine/gr/img/imgktex.h"
 #include "engine/text/tests/textrecordbuild.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr unsigned CONTENT_TEXTURE_DIM = 64;
@@ -56,47 +54,26 @@ WorldBytes WorldContentTexture (uint16_t colorA, uint16_t colorB, unsigned cell)
 
 WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t colorB,
                                        const std::function<bool (unsigned x, unsigned y)> & isB) {
-    return WorldContentTextureColors(dims, [&](unsigned x, unsigned y) { return (int) (isB(x, y) ? colorB : colorA); });
-}
-
-WorldBytes WorldContentTextureColors (Coord2u dims, const std::function<int (unsigned x, unsigned y)> & colorAt) {
     unsigned      levels = ImgCalcLevelCount(dims);
     ImgLevelChain chain  = ImgAlloc(GR_FORMAT_DXT1, dims, levels, nullptr);
-    bool          fits   = true;
+    uint16_t      high   = colorA > colorB ? colorA : colorB;
     for (unsigned level = 0; level < levels; ++level) {
         unsigned  blocksX = (dims.x >> level) < 4 ? 1 : (dims.x >> level) / 4;
         unsigned  blocksY = (dims.y >> level) < 4 ? 1 : (dims.y >> level) / 4;
         uint8_t * out     = ImgLevels(chain)[level];
         for (unsigned by = 0; by < blocksY; ++by)
             for (unsigned bx = 0; bx < blocksX; ++bx) {
-                int texels[16];
-                int high = -1, low = 0x10000;
-                for (unsigned t = 0; t < 16; ++t) {
-                    texels[t] = colorAt((bx * 4 + t % 4) << level, (by * 4 + t / 4) << level);
-                    if (texels[t] >= 0) {
-                        high = texels[t] > high ? texels[t] : high;
-                        low  = texels[t] < low ? texels[t] : low;
-                    }
-                }
-                const bool clear = std::count(texels, texels + 16, -1) > 0;
-                high = high < 0 ? 0 : high;
-                low  = low > 0xffff ? high : low;
                 // Four-colour mode needs colour 0 above colour 1: texels of
-                // the higher colour take index 0, the others index 1 (in the
-                // smaller levels a block may cover more than two colours).
-                // With transparent texels, three-colour mode: colour 0 the
-                // lower, index 3 transparent.
+                // the higher colour take index 0, the others index 1.
                 uint32_t indices = 0;
                 for (unsigned t = 0; t < 16; ++t) {
-                    fits = fits && (level || texels[t] < 0 || texels[t] == high || texels[t] == low);
-                    unsigned index = texels[t] == high ? 0 : 1;
-                    if (clear)
-                        index = texels[t] < 0 ? 3 : texels[t] == low ? 0 : 1;
-                    indices |= index << (2 * t);
+                    unsigned x = (bx * 4 + t % 4) << level;
+                    unsigned y = (by * 4 + t / 4) << level;
+                    uint16_t c = isB(x, y) ? colorB : colorA;
+                    if (c != high)
+                        indices |= 1u << (2 * t);
                 }
-                uint16_t words[2] = { (uint16_t) high, (uint16_t) (high == low ? ~high : low) };
-                if (clear)
-                    words[0] = (uint16_t) low, words[1] = (uint16_t) high;
+                uint16_t words[2] = { high, (uint16_t) (colorA ^ colorB ^ high) };
                 for (unsigned b = 0; b < 2; ++b) {
                     out[2 * b]     = (uint8_t) words[b];
                     out[2 * b + 1] = (uint8_t) (words[b] >> 8);
@@ -105,10 +82,6 @@ WorldBytes WorldContentTextureColors (Coord2u dims, const std::function<int (uns
                     out[4 + b] = (uint8_t) (indices >> (8 * b));
                 out += 8;
             }
-    }
-    if (!fits) {
-        MemFree(chain);
-        return WorldBytes();
     }
     ImgFileData file;
     bool        saved = KtexSave(chain, nullptr, GR_FORMAT_DXT1, dims, levels, &file, KTEX_TAG);

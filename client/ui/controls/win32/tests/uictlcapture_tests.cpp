@@ -1,10 +1,47 @@
-// The frame bases as a player sees them, against the reference images in
+// The frame bases as a player sees them: frames drawn by the real Direct3D 9
+// back end with the content tool's UI art, against the reference images in
 // data/.
 
-#include "client/ui/controls/win32/tests/uictlcapture.h"
+#include "client/ui/controls/uictldlg.h"
 #include "client/ui/controls/uictltip.h"
+#include "client/ui/controls/win32/tests/uicapturetest.h"
+
+#include <windows.h>
 
 namespace {
+
+class UiCapture : public UiCaptureFixture {
+protected:
+    static void SetUpTestSuite () {
+        const std::wstring art = std::filesystem::path(TestDataDir()).wstring() + L"\\uiart.dat";
+        std::wstring       cmd = L"\"" + UiCapWinPath(QV_UICAP_CONTENT_TOOL) + L"\" -uiart \"" + art + L"\" -art \"" +
+                           UiCapWinPath(QV_UICAP_ART_SOURCE) + L"\"";
+        STARTUPINFOW        startup = { sizeof(startup) };
+        PROCESS_INFORMATION process = {};
+        ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                   &process));
+        WaitForSingleObject(process.hProcess, 60000);
+        DWORD code = 1;
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        ASSERT_EQ(0u, code) << "the content tool writes the art";
+        s_archive = ArchiveOpen(art.c_str(), FILE_OPEN_READ, nullptr, nullptr);
+        ASSERT_TRUE(s_archive);
+        ArchiveSetDefault(s_archive);
+    }
+    static void TearDownTestSuite () {
+        HandleCloseSafe(s_archive);
+        s_archive = nullptr;
+    }
+
+    void SetUp () override {
+        ASSERT_TRUE(s_archive);
+        UiCaptureFixture::SetUp();
+    }
+
+    static inline HArchive s_archive = nullptr;
+};
 
 // One context for every scene: the frame system starts once per test.
 TEST_F(UiCapture, DialogsAndTooltipsLookAsTheirReferences) {
@@ -29,7 +66,7 @@ TEST_F(UiCapture, DialogsAndTooltipsLookAsTheirReferences) {
     for (const Scene & scene : scenes) {
         const FrameId frame = Framed(scene.base, scene.flags, scene.pos, scene.size, scene.color);
         Capture();
-        ExpectLike(scene.name);
+        ExpectLike(QV_UICAP_REFERENCES, scene.name);
         In([&] { FrameDestroy(frame); });
     }
 }

@@ -1,15 +1,33 @@
-// The game's controls as a player sees them, against the reference images
-// in data/.
+// The colour pick as a player sees it, against its reference image in data/.
 
-#include "client/ui/controls/win32/tests/uictlcapture.h"
+#include "client/ui/controls/win32/tests/uicapturetest.h"
 #include "client/ui/game/controls/gmctlcolorpick.h"
+#include "client/ui/tests/uiarttest.h"
 
 namespace {
 
-// Ten dyes in two rows of five, the fourth chosen: its ring and full size
-// against the others' resting frames, each swatch its own tint of the
-// white picture.
-TEST_F(UiCapture, ATwoRowColourPickLooksAsItsReference) {
+class GmColorPickCapture : public UiCaptureFixture {
+protected:
+    // The swatch sheet: frames 0 to 2 clear inside, picture 3 opaque.
+    static void SetUpTestSuite () {
+        s_archive = UiTestOpenArtArchive("gmcolorcap", { { 175123, { 128, 32 }, { 32, 32 }, 3 } });
+    }
+    static void TearDownTestSuite () {
+        HandleCloseSafe(s_archive);
+        s_archive = nullptr;
+    }
+    void SetUp () override {
+        ASSERT_TRUE(s_archive);
+        UiCaptureFixture::SetUp();
+    }
+
+    static inline HArchive s_archive = nullptr;
+};
+
+// Ten dyes in two rows of five, the fourth chosen: its ring, highlighted
+// frame and full size against the others' resting frames, each swatch its
+// own tint of the picture.
+TEST_F(GmColorPickCapture, ATwoRowColourPickLooksAsItsReference) {
     const uint32_t             colors[10] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
     const GmCtlColorPickCreate create     = { colors, 0, 0, 10, 2, 3 };
     In([&] {
@@ -17,7 +35,7 @@ TEST_F(UiCapture, ATwoRowColourPickLooksAsItsReference) {
         FrameSetRect(pick, { 40, 588 }, { 200, 80 });
     });
     Capture();
-    ExpectLike("colorpick");
+    ExpectLike(QV_GMCAP_REFERENCES, "colorpick");
 }
 
 } // namespace

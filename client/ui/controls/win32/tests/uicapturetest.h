@@ -1,13 +1,12 @@
 #pragma once
-// The capture fixture of the game UI's looks: frames drawn by the real
-// Direct3D 9 back end with the content tool's UI art, the back buffer read
-// back and compared with reference images (made from the same art and looked
-// at once). Set QV_UPDATE_REFERENCES=1 to write the references afresh.
-//
-// A test target defines QV_UICAP_CONTENT_TOOL, QV_UICAP_ART_SOURCE and
-// QV_UICAP_REFERENCES (the folder of its reference images).
+// Frames as a player sees them: the real Direct3D 9 back end draws the frame
+// tree on a window of one UI unit a pixel, the top-left corner of the back
+// buffer is read after the tree is drawn and compared with a reference image
+// (made from the same art and looked at once). Set QV_UPDATE_REFERENCES=1 to
+// write the references afresh. The test suite provides the default archive.
 
 #include "client/ui/controls/uictldlg.h"
+#include "client/ui/controls/uictltip.h"
 #include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "engine/event/event.h"
@@ -31,12 +30,12 @@
 #include <vector>
 
 // A window large enough for one UI unit a pixel; the top-left corner is read.
-inline constexpr int      UICAP_SCREEN_CX = 1024;
-inline constexpr int      UICAP_SCREEN_CY = 768;
-inline constexpr int      UICAP_WIDTH     = 320;
-inline constexpr int      UICAP_HEIGHT    = 240;
-inline constexpr int      UICAP_TOLERANCE = 8;   // per channel
-inline constexpr unsigned UICAP_FRAMES    = 40;  // for the art to load
+constexpr int      UICAP_SCREEN_CX = 1024;
+constexpr int      UICAP_SCREEN_CY = 768;
+constexpr int      UICAP_WIDTH     = 320;
+constexpr int      UICAP_HEIGHT    = 240;
+constexpr int      UICAP_TOLERANCE = 8;   // per channel
+constexpr unsigned UICAP_FRAMES    = 40;  // for the art to load
 
 inline HGrDevice             s_uicapDevice;
 inline std::vector<uint32_t> s_uicapPixels;
@@ -70,33 +69,9 @@ inline std::wstring UiCapWinPath (const char path[]) {
     return out;
 }
 
-class UiCapture : public ::testing::Test {
+class UiCaptureFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite () {
-        const std::wstring art = std::filesystem::path(TestDataDir()).wstring() + L"\\uiart.dat";
-        std::wstring       cmd = L"\"" + UiCapWinPath(QV_UICAP_CONTENT_TOOL) + L"\" -uiart \"" + art + L"\" -art \"" +
-                           UiCapWinPath(QV_UICAP_ART_SOURCE) + L"\"";
-        STARTUPINFOW        startup = { sizeof(startup) };
-        PROCESS_INFORMATION process = {};
-        ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                   &process));
-        WaitForSingleObject(process.hProcess, 60000);
-        DWORD code = 1;
-        GetExitCodeProcess(process.hProcess, &code);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        ASSERT_EQ(0u, code) << "the content tool writes the art";
-        s_archive = ArchiveOpen(art.c_str(), FILE_OPEN_READ, nullptr, nullptr);
-        ASSERT_TRUE(s_archive);
-        ArchiveSetDefault(s_archive);
-    }
-    static void TearDownTestSuite () {
-        HandleCloseSafe(s_archive);
-        s_archive = nullptr;
-    }
-
     void SetUp () override {
-        ASSERT_TRUE(s_archive);
         EvtSchedulerSetManual(true);
         EvtSchedulerReset();
         s_uicapDevice = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
@@ -174,10 +149,10 @@ protected:
         }
         s_uicapArmed = false;
     }
-    // The capture against data/<name>.tga, every pixel within the tolerance.
-    void ExpectLike (const char name[]) {
+    // The capture against <references>/<name>.tga, every pixel within the tolerance.
+    void ExpectLike (const char references[], const char name[]) {
         ASSERT_EQ((size_t) UICAP_WIDTH * UICAP_HEIGHT, s_uicapPixels.size());
-        const std::wstring path = UiCapWinPath(QV_UICAP_REFERENCES) + L"\\" + std::wstring(name, name + strlen(name)) +
+        const std::wstring path = UiCapWinPath(references) + L"\\" + std::wstring(name, name + strlen(name)) +
                                   L".tga";
         if (getenv("QV_UPDATE_REFERENCES")) {
             ImgLevelChain bits = GrImageAlloc(GR_FORMAT_ARGB_8888, { UICAP_WIDTH, UICAP_HEIGHT }, 1, nullptr);
@@ -210,7 +185,7 @@ protected:
         GrImageFree(bits);
     }
 
-    static inline HArchive s_archive = nullptr;
-    EventContext *         m_context = nullptr;
-    unsigned               m_start   = 0;
+    EventContext * m_context = nullptr;
+    unsigned       m_start   = 0;
 };
+
