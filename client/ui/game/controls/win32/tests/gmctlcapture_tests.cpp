@@ -8,9 +8,11 @@ namespace {
 
 class GmColorPickCapture : public UiCaptureFixture {
 protected:
-    // The swatch sheet: frames 0 to 2 clear inside, picture 3 opaque.
+    // The swatch sheet (frames 0 to 2 clear inside, picture 3 opaque) and
+    // the selection ring's art.
     static void SetUpTestSuite () {
-        s_archive = UiTestOpenArtArchive("gmcolorcap", { { 175123, { 128, 32 }, { 32, 32 }, 3 } });
+        s_archive = UiTestOpenArtArchive("gmcolorcap", { { 175123, { 128, 32 }, { 32, 32 }, 3 },
+                                                         { 164397, { 64, 64 }, { 64, 64 } } });
     }
     static void TearDownTestSuite () {
         HandleCloseSafe(s_archive);
