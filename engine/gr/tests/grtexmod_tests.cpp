@@ -219,8 +219,7 @@ TEST_F(GrTextureMods, ChainedChangesWaitingForAMissingFileGoWithTheirTextures) {
     HandleClose(missing);
     HandleClose(middle);
     EXPECT_TRUE(TestData2d(last)->m_modHead) << "still waiting";
-    EXPECT_EXIT({ HandleClose(last); exit(0); }, ::testing::ExitedWithCode(0), "");
-    HandleClose(last);
+    HandleClose(last);  // asserted "!m_modHead" when the middle's data went
 }
 
 TEST_F(GrTextureSheets, RectsArePackedAndGivenBack) {
