@@ -189,3 +189,20 @@ protected:
     unsigned       m_start   = 0;
 };
 
+// A capture fixture whose suite draws from one archive: OPEN makes it (the
+// default archive, null on failure) before the suite; it is closed after.
+template <HArchive (*OPEN) ()>
+class UiCaptureArchiveFixture : public UiCaptureFixture {
+protected:
+    static void SetUpTestSuite () { s_archive = OPEN(); }
+    static void TearDownTestSuite () {
+        HandleCloseSafe(s_archive);
+        s_archive = nullptr;
+    }
+    void SetUp () override {
+        ASSERT_TRUE(s_archive);
+        UiCaptureFixture::SetUp();
+    }
+
+    static inline HArchive s_archive = nullptr;
+};

@@ -10,38 +10,30 @@
 
 namespace {
 
-class UiCapture : public UiCaptureFixture {
-protected:
-    static void SetUpTestSuite () {
-        const std::wstring art = std::filesystem::path(TestDataDir()).wstring() + L"\\uiart.dat";
-        std::wstring       cmd = L"\"" + UiCapWinPath(QV_UICAP_CONTENT_TOOL) + L"\" -uiart \"" + art + L"\" -art \"" +
-                           UiCapWinPath(QV_UICAP_ART_SOURCE) + L"\"";
-        STARTUPINFOW        startup = { sizeof(startup) };
-        PROCESS_INFORMATION process = {};
-        ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                   &process));
-        WaitForSingleObject(process.hProcess, 60000);
-        DWORD code = 1;
-        GetExitCodeProcess(process.hProcess, &code);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        ASSERT_EQ(0u, code) << "the content tool writes the art";
-        s_archive = ArchiveOpen(art.c_str(), FILE_OPEN_READ, nullptr, nullptr);
-        ASSERT_TRUE(s_archive);
-        ArchiveSetDefault(s_archive);
+// The content tool's UI art, written by the tool into the test's folder.
+HArchive UiCapOpenContentArt () {
+    const std::wstring art = std::filesystem::path(TestDataDir()).wstring() + L"\\uiart.dat";
+    std::wstring       cmd = L"\"" + UiCapWinPath(QV_UICAP_CONTENT_TOOL) + L"\" -uiart \"" + art + L"\" -art \"" +
+                       UiCapWinPath(QV_UICAP_ART_SOURCE) + L"\"";
+    STARTUPINFOW        startup = { sizeof(startup) };
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        ADD_FAILURE() << "the content tool starts";
+        return nullptr;
     }
-    static void TearDownTestSuite () {
-        HandleCloseSafe(s_archive);
-        s_archive = nullptr;
-    }
+    WaitForSingleObject(process.hProcess, 60000);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(0u, code) << "the content tool writes the art";
+    HArchive archive = code ? nullptr : ArchiveOpen(art.c_str(), FILE_OPEN_READ, nullptr, nullptr);
+    if (archive)
+        ArchiveSetDefault(archive);
+    return archive;
+}
 
-    void SetUp () override {
-        ASSERT_TRUE(s_archive);
-        UiCaptureFixture::SetUp();
-    }
-
-    static inline HArchive s_archive = nullptr;
-};
+using UiCapture = UiCaptureArchiveFixture<UiCapOpenContentArt>;
 
 // One context for every scene: the frame system starts once per test.
 TEST_F(UiCapture, DialogsAndTooltipsLookAsTheirReferences) {

@@ -6,25 +6,14 @@
 
 namespace {
 
-class GmColorPickCapture : public UiCaptureFixture {
-protected:
-    // The swatch sheet (frames 0 to 2 clear inside, picture 3 opaque) and
-    // the selection ring's art.
-    static void SetUpTestSuite () {
-        s_archive = UiTestOpenArtArchive("gmcolorcap", { { 175123, { 128, 32 }, { 32, 32 }, 3 },
-                                                         { 164397, { 64, 64 }, { 64, 64 } } });
-    }
-    static void TearDownTestSuite () {
-        HandleCloseSafe(s_archive);
-        s_archive = nullptr;
-    }
-    void SetUp () override {
-        ASSERT_TRUE(s_archive);
-        UiCaptureFixture::SetUp();
-    }
+// The swatch sheet (frames 0 to 2 clear inside, picture 3 opaque) and the
+// selection ring's art.
+HArchive GmColorPickOpenArt () {
+    return UiTestOpenArtArchive("gmcolorcap", { { 175123, { 128, 32 }, { 32, 32 }, 3 },
+                                                { 164397, { 64, 64 }, { 64, 64 } } });
+}
 
-    static inline HArchive s_archive = nullptr;
-};
+using GmColorPickCapture = UiCaptureArchiveFixture<GmColorPickOpenArt>;
 
 // Ten dyes in two rows of five, the fourth chosen: its ring, highlighted
 // frame and full size against the others' resting frames, each swatch its

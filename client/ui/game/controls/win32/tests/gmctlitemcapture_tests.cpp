@@ -12,23 +12,16 @@
 
 namespace {
 
-class GmItemCapture : public UiCaptureFixture {
+HArchive GmItemOpenArt () {
+    return UiTestOpenArtArchive("gmitemcap", UiTestIconArt());
+}
+
+class GmItemCapture : public UiCaptureArchiveFixture<GmItemOpenArt> {
 protected:
-    static void SetUpTestSuite () { s_archive = UiTestOpenArtArchive("gmitemcap", UiTestIconArt()); }
-    static void TearDownTestSuite () {
-        HandleCloseSafe(s_archive);
-        s_archive = nullptr;
-    }
-    void SetUp () override {
-        ASSERT_TRUE(s_archive);
-        UiCaptureFixture::SetUp();
-    }
     void TearDown () override {
         UiIconDestroyAll();
         UiCaptureFixture::TearDown();
     }
-
-    static inline HArchive s_archive = nullptr;
 };
 
 TEST_F(GmItemCapture, AStackOf250LooksAsItsReference) {
