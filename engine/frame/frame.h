@@ -602,5 +602,7 @@ typedef struct HGrDevice__ * HGrDevice;
 
 // Hooks the frame system into the active event context: once, from its thread.
 void FrameInit (HGrDevice device);
+// The device given to FrameInit, null outside it; the caller takes no reference.
+HGrDevice FrameGetDevice ();
 // Every frame goes; nothing when not initialised.
 void FrameShutdown ();

@@ -190,6 +190,10 @@ void OnPosted (const EventRecord * record, const void * data) {
 
 } // namespace
 
+HGrDevice FrameGetDevice () {
+    return s_device;
+}
+
 void FrameInit (HGrDevice device) {
     ASSERT(!s_initialized);
     ASSERT(device);

@@ -41,7 +41,12 @@ CIGrTexture2dData::CIGrTexture2dData (uint32_t flags) : GrTextureData(flags) {
 }
 
 CIGrTexture2dData::~CIGrTexture2dData () {
-    ASSERT(!m_modHead);
+    // Data that outlived its owners as another change's source may still
+    // wait for its own source (a file that never loads): nobody sees the
+    // result, so the changes go. Changes reading this data hold a reference,
+    // so only changes to it are left.
+    while (GrTextureMod * mod = m_modHead)
+        GrTextureModDrop(mod);
     ASSERT(s_textureCount);
     --s_textureCount;
     MemFree(m_bits);

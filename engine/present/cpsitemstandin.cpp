@@ -5,7 +5,11 @@
 
 #include "base/rtl/error.h"
 #include "engine/gr/grbuild.h"
+#include "engine/gr/grtex.h"
+#include "engine/gr/img/img.h"
 #include "engine/standin/standin.h"
+
+#include <cstring>
 
 namespace {
 
@@ -63,7 +67,15 @@ HGrTexture CpsLoadUiTextureDyed (uint32_t iconFileId, uint32_t itemFlags, uint32
 HGrTexture CpsCreateBlitTexture (unsigned resolution) {
     ASSERT(resolution <= 1);
     StandInLog("CpsCreateBlitTexture(%u)", resolution);
-    return GrTextureCreateSolid(0xffffffff);
+    // Modifiable and with a full alpha byte, as the blitter's target is: its
+    // callers unpack one of the masks packed in the alpha.
+    constexpr Coord2u  dims   = { 4, 4 };
+    constexpr unsigned levels = 3;
+    ImgLevelChain      bits   = ImgAlloc(GR_FORMAT_ARGB_8888, dims, levels, nullptr);
+    for (unsigned level = 0; level < levels; ++level)
+        memset(ImgLevels(bits)[level], 0xff, 4 * 4 * 4);
+    return GrTextureCreate(bits, GR_FORMAT_ARGB_8888, dims, levels,
+                           GR_TEXTURE_ENABLE_MODIFICATION | GR_TEXTURE_TRANSFER_OWNERSHIP);
 }
 
 void CpsBlitTexture (HGrTexture texture, unsigned resolution, const void * tabard, unsigned teamColorId) {

@@ -204,6 +204,24 @@ TEST_F(GrTextureMods, AChangeToSharedDataCopiesItFirst) {
         HandleClose(texture);
 }
 
+// A copy closed while its own change still waits for a file that never
+// arrives, kept alive only as the source of a third texture's change: the
+// last release drops what waits instead of ending the program.
+TEST_F(GrTextureMods, ChainedChangesWaitingForAMissingFileGoWithTheirTextures) {
+    Create();
+    std::wstring path    = TestArchivePath(0x4322);
+    HGrTexture   missing = GrTextureLoad(path.c_str(), 0);
+    HGrTexture   middle  = Empty({ 4, 4 });
+    HGrTexture   last    = Empty({ 4, 4 });
+    GrTextureBlt(middle, { 0, 0 }, missing, { 0, 0, 4, 4 }, 0, 0);
+    GrTextureAdjustColor(middle, 0, 1, 0, 1, 1);
+    GrTextureBlt(last, { 0, 0 }, middle, { 0, 0, 4, 4 }, 0, 0);
+    HandleClose(missing);
+    HandleClose(middle);
+    EXPECT_TRUE(TestData2d(last)->m_modHead) << "still waiting";
+    HandleClose(last);  // asserted "!m_modHead" when the middle's data went
+}
+
 TEST_F(GrTextureSheets, RectsArePackedAndGivenBack) {
     HGrTextureSheet sheet = GrTextureSheetCreate({ 256, 256 });
     ImgRect         rect;

@@ -1,0 +1,147 @@
+#pragma once
+// Synthetic art for the icon and item image tests: sheets cut into cells,
+// each cell filled with a colour of its own (from the file id and the cell
+// index) and showing the cell's index (mod 10) as a black digit in its
+// middle, so a pixel read or a capture tells which cell was drawn. The files
+// go into an archive of the test's own, which becomes the default archive.
+
+#include "base/rtl/file.h"
+#include "base/rtl/handle.h"
+#include "base/rtl/prop.h"
+#include "engine/gr/grimage.h"
+#include "engine/gr/grtexlocal.h"
+#include "engine/gr/img/img.h"
+#include "testing/qvtest.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Opaque; neighbouring cells and files differ in every channel.
+inline uint32_t UiTestCellColor (uint32_t fileId, unsigned cell) {
+    const uint32_t seed = (fileId * 2654435761u) ^ ((cell + 1) * 0x9e3779b9u);
+    return 0xff000000 | (0x40 + (seed >> 8 & 0x7f)) << 16 | (0x40 + (seed >> 16 & 0x7f)) << 8 |
+           (0x40 + (seed >> 24 & 0x7f));
+}
+
+// A 3 x 5 glyph of the digit, row by row from the top, bit 2 the left column.
+inline bool UiTestDigitPixel (unsigned digit, unsigned x, unsigned y) {
+    static const uint16_t glyphs[10] = { 0x7b6f, 0x2c97, 0x73e7, 0x73cf, 0x5bc9, 0x79cf, 0x79ef, 0x7249, 0x7bef, 0x7bcf };
+    return (glyphs[digit % 10] >> (14 - (y * 3 + x))) & 1;
+}
+
+// ARGB texels of the sheet: cells of cellDims row by row; texels outside
+// every cell get the colour of cell 0xff. The first frameCells cells are
+// frames: clear inside a border of a glyph pixel's width, but for the digit.
+inline std::vector<uint32_t> UiTestSheetTexels (uint32_t fileId, Coord2u dims, Coord2u cellDims,
+                                                unsigned frameCells = 0) {
+    std::vector<uint32_t> texels(dims.x * dims.y);
+    const unsigned        columns = dims.x / cellDims.x, rows = dims.y / cellDims.y;
+    const unsigned        scale   = std::max(1u, std::min(cellDims.x, cellDims.y) / 8);
+    for (unsigned y = 0; y < dims.y; ++y) {
+        for (unsigned x = 0; x < dims.x; ++x) {
+            const unsigned cx = x / cellDims.x, cy = y / cellDims.y;
+            if (cx >= columns || cy >= rows) {
+                texels[y * dims.x + x] = UiTestCellColor(fileId, 0xff);
+                continue;
+            }
+            const unsigned cell = cy * columns + cx;
+            // The glyph sits in the middle of the cell.
+            const int gx = ((int) (x % cellDims.x) - (int) (cellDims.x - 3 * scale) / 2);
+            const int gy = ((int) (y % cellDims.y) - (int) (cellDims.y - 5 * scale) / 2);
+            const bool ink = gx >= 0 && gy >= 0 && gx < (int) (3 * scale) && gy < (int) (5 * scale) &&
+                             UiTestDigitPixel(cell, gx / scale, gy / scale);
+            const unsigned ix    = x % cellDims.x, iy = y % cellDims.y;
+            const bool     inner = ix >= scale && iy >= scale && ix < cellDims.x - scale && iy < cellDims.y - scale;
+            texels[y * dims.x + x] = ink ? 0xff000000 : cell < frameCells && inner ? 0 : UiTestCellColor(fileId, cell);
+        }
+    }
+    return texels;
+}
+
+// One level, as a DDS file.
+inline std::vector<uint8_t> UiTestEncodeSheet (uint32_t fileId, Coord2u dims, Coord2u cellDims,
+                                               unsigned frameCells = 0) {
+    const std::vector<uint32_t> texels = UiTestSheetTexels(fileId, dims, cellDims, frameCells);
+    ImgLevelChain               chain  = ImgAlloc(GR_FORMAT_ARGB_8888, dims, 1, nullptr);
+    memcpy(ImgLevels(chain)[0], texels.data(), texels.size() * 4);
+    ImgFileData data(0x10000);
+    const bool  encoded = GrImageEncode(&data, L"art.dds", chain, nullptr, GR_FORMAT_ARGB_8888, dims, 1);
+    MemFree(chain);
+    EXPECT_TRUE(encoded) << fileId;
+    return std::vector<uint8_t>(data.Ptr(), data.Ptr() + data.Count());
+}
+
+struct UiTestArt {
+    uint32_t fileId;
+    Coord2u  dims;
+    Coord2u  cellDims;
+    unsigned frameCells = 0;  // the first cells are frames, clear inside
+};
+
+// The icon and item image art of the game, as the tests draw it.
+inline const std::vector<UiTestArt> & UiTestIconArt () {
+    static const std::vector<UiTestArt> arts = {
+        { 104946, { 256, 128 }, { 56, 56 } },   // skill decorations
+        { 122685, { 64, 64 }, { 64, 64 } },     // skill placeholder
+        { 300009, { 64, 64 }, { 64, 64 } },     // skill icons
+        { 300012, { 64, 64 }, { 64, 64 } },
+        { 108152, { 128, 128 }, { 52, 64 } },   // item slot backgrounds
+        { 108154, { 128, 128 }, { 52, 64 } },   // item slot overlays
+        { 143031, { 128, 128 }, { 24, 24 } },   // key marks
+        { 107278, { 128, 64 }, { 20, 20 } },    // digits
+        { 337391, { 32, 32 }, { 32, 32 } },     // corner mark
+        { 197730, { 64, 64 }, { 64, 64 } },     // substitute icon
+        { 257172, { 64, 64 }, { 56, 56 } },     // download wait
+    };
+    return arts;
+}
+
+// A fresh archive of the art, made the default archive; closed by the caller.
+inline HArchive UiTestOpenArtArchive (const char name[], const std::vector<UiTestArt> & arts) {
+    const std::filesystem::path path =
+        std::filesystem::path(TestDataDir()) /
+        (name + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".dat");
+    HArchive archive = ArchiveOpen(path.wstring().c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr, nullptr);
+    EXPECT_TRUE(archive);
+    if (!archive)
+        return nullptr;
+    for (const UiTestArt & art : arts) {
+        const std::vector<uint8_t> bytes = UiTestEncodeSheet(art.fileId, art.dims, art.cellDims, art.frameCells);
+        HFile                      file  = ArchiveOpenFile(archive, art.fileId, 0, FILE_OPEN_WRITE, nullptr);
+        EXPECT_TRUE(file) << art.fileId;
+        FileWrite(file, bytes.data(), (unsigned) bytes.size());
+        HandleClose(file);
+    }
+    PropContextSet(nullptr);
+    ArchiveSetDefault(archive);
+    return archive;
+}
+
+// A 2D texture's level 0 as ARGB 8888, from its copy in the core.
+inline std::vector<uint32_t> UiTestTexels (IGrTexture * texture, Coord2u * dims, int * format = nullptr) {
+    auto * data = static_cast<CIGrTexture2dData *>(IGrTextureGetData(texture));
+    *dims       = data->m_dims;
+    if (format)
+        *format = data->m_format;
+    std::vector<uint32_t> texels(dims->x * dims->y);
+    if (!data->m_bits)
+        return texels;
+    uint8_t *       dest   = (uint8_t *) texels.data();
+    unsigned        pitch  = dims->x * 4;
+    const uint8_t * source = ImgLevels(data->m_bits)[0];
+    ImgBltLevels(&dest, nullptr, GR_FORMAT_ARGB_8888, &pitch, &source, nullptr, data->m_format, nullptr, *dims, 1, 0,
+                 nullptr);
+    return texels;
+}
+
+// Whether two colours agree within tolerance in every channel.
+inline bool UiTestNear (uint32_t a, uint32_t b, int tolerance = 8) {
+    for (unsigned shift : { 0u, 8u, 16u, 24u }) {
+        if (std::abs((int) (a >> shift & 0xff) - (int) (b >> shift & 0xff)) > tolerance)
+            return false;
+    }
+    return true;
+}
