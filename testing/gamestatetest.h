@@ -73,6 +73,13 @@ struct GameStateAccountState {
     // The transfer, connect, login and game-session calls, printed with
     // their arguments ("GcApiCancel(15)").
     std::vector<std::string> gameCalls;
+    // What the last GcApiLogin was given; texts the other login calls sent.
+    std::wstring loginAccount;
+    std::wstring loginPassword;
+    std::vector<std::wstring> loginTexts;  // GcApiSendLoginText, GcApiSelectGameAccount
+    // GcApiGetSessionValue: its status and the value (the server's territory).
+    int     sessionStatus = -1;
+    int32_t sessionValue  = -1;
 };
 GameStateAccountState & GameStateAccount ();
 
