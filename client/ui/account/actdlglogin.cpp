@@ -142,7 +142,12 @@ public:
                     LogPrintf(LOG_ERROR, "Login: a result of %u bytes ignored", posted.bytes);
                     return;
                 }
-                OnLoginResult(*(const GcLoginResult *) posted.data);
+                GcLoginResult result;
+                memcpy(&result, posted.data, sizeof(result));
+                // Texts from the network are terminated before anyone reads them.
+                result.accountName[arrsize(result.accountName) - 1]     = 0;
+                result.characterName[arrsize(result.characterName) - 1] = 0;
+                OnLoginResult(result);
                 break;
             case NET_EVENT_EMAIL_STATUS:
                 if (posted.bytes >= sizeof(int32_t) && posted.data)

@@ -233,13 +233,13 @@ void CLoginFrame::OnChildNotify (void * msg) {
             route = ActFrRoute::LOGOUT_BACK;
             break;
         case LOGIN_FRAME_CHILD_DIALOG_FIRST + DLG_EULA:
-            if (note.notifyId == 6) {
+            if (note.notifyId == ACT_EULA_NOTIFY_ACCEPTED) {
                 GcApiSendLoginChoice((uint8_t) note.value);
                 DestroyDialog(DLG_EULA);
                 CheckMatrixCard();
                 return;
             }
-            if (note.notifyId != 7)
+            if (note.notifyId != ACT_EULA_NOTIFY_DECLINED)
                 return;
             DestroyDialog(DLG_EULA);
             route = ActFrRoute::LOGOUT_BACK;
@@ -248,12 +248,12 @@ void CLoginFrame::OnChildNotify (void * msg) {
             OnLoginNotify(note);
             return;
         case LOGIN_FRAME_CHILD_DIALOG_FIRST + DLG_MATRIX_CARD:
-            if (note.notifyId == 7) {
+            if (note.notifyId == ACT_MATRIX_NOTIFY_ANSWERED) {
                 GcApiSendLoginText((const wchar_t *) note.value);
                 FrameEnable(note.childId, false);
                 return;
             }
-            if (note.notifyId != 6)
+            if (note.notifyId != ACT_MATRIX_NOTIFY_CANCELLED)
                 return;
             DestroyDialog(DLG_MATRIX_CARD);
             route = ActFrRoute::LOGOUT_BACK;
@@ -265,18 +265,18 @@ void CLoginFrame::OnChildNotify (void * msg) {
             OnValidationNotify(note);
             return;
         case LOGIN_FRAME_CHILD_DIALOG_FIRST + DLG_CHOOSE_ACCOUNT:
-            if (note.notifyId == 6) {
+            if (note.notifyId == ACT_CHOOSE_NOTIFY_CHOSEN) {
                 GcApiSelectGameAccount((const wchar_t *) note.value);
                 DestroyDialog(DLG_CHOOSE_ACCOUNT);
                 route = ActFrRoute::BACK;
             }
-            else if (note.notifyId == 7) {
+            else if (note.notifyId == ACT_CHOOSE_NOTIFY_CANCELLED) {
                 DestroyDialog(DLG_CHOOSE_ACCOUNT);
                 route = ActFrRoute::CANCEL_BACK;
             }
             break;
         case LOGIN_FRAME_CHILD_DIALOG_FIRST + DLG_SECOND_FACTOR:
-            if (note.notifyId != 6)
+            if (note.notifyId != ACT_SECOND_NOTIFY_CANCELLED)
                 return;
             DestroyDialog(DLG_SECOND_FACTOR);
             route = ActFrRoute::CANCEL_BACK;
@@ -321,17 +321,18 @@ void CLoginFrame::OnLoginNotify (const FrameNotifyMsg & note) {
 }
 
 void CLoginFrame::OnChangeEmailNotify (const FrameNotifyMsg & note) {
-    if (note.notifyId != 6 && note.notifyId != 7)
+    const bool changed = note.notifyId == ACT_EMAIL_NOTIFY_CHANGED;
+    if (!changed && note.notifyId != ACT_EMAIL_NOTIFY_CANCELLED)
         return;
     GcChangeEmailResult change = {};
-    if (note.notifyId == 6 && note.param)
+    if (changed && note.param)
         change = *(const GcChangeEmailResult *) note.param;
     DestroyDialog(DLG_CHANGE_EMAIL);
     GcApiLogout();
-    if (note.notifyId == 6)
+    if (changed)
         FrameSendMsg(Dialog(DLG_LOGIN), LOGIN_DLG_MSG_RESET, nullptr, nullptr);
     ShowLogin();
-    if (note.notifyId != 6)
+    if (!changed)
         return;
     change.accountName[63] = 0;
     change.email[63]       = 0;
@@ -342,21 +343,21 @@ void CLoginFrame::OnChangeEmailNotify (const FrameNotifyMsg & note) {
 
 void CLoginFrame::OnValidationNotify (const FrameNotifyMsg & note) {
     switch (note.notifyId) {
-        case 6:
+        case ACT_VALIDATION_NOTIFY_CHANGE:
             DestroyDialog(DLG_VALIDATION_ERROR);
             HideLogin(false);
             OpenDialog(DLG_CHANGE_EMAIL, nullptr);
             break;
-        case 7:
+        case ACT_VALIDATION_NOTIFY_CANCELLED:
             DestroyDialog(DLG_VALIDATION_ERROR);
             GcApiLogout();
             ShowLogin();
             break;
-        case 8:
+        case ACT_VALIDATION_NOTIFY_CONTINUE:
             DestroyDialog(DLG_VALIDATION_ERROR);
             CheckEula();
             break;
-        case 9:
+        case ACT_VALIDATION_NOTIFY_RESENT:
             // The mail went out again; the login stays.
             DestroyDialog(DLG_VALIDATION_ERROR);
             ShowLogin();

@@ -323,6 +323,20 @@ TEST_F(ActLogin, EmailValidationStep) {
     EXPECT_EQ(Calls(), Strings({ "GcApiLogout()" }));
     ExpectBackToLogin();
 
+    // A changed e-mail: logged out, the fields cleared, both addresses shown.
+    SucceedLogin(Result(0), NET_MAIL_VALIDATION_REJECTED);
+    Send(Dialog(DLG_VALIDATION_ERROR), 6);
+    GcChangeEmailResult change = {};
+    wcscpy(change.accountName, L"user@example.com");
+    wcscpy(change.email, L"new@example.com");
+    Calls();
+    Send(Dialog(DLG_CHANGE_EMAIL), 6, 0, &change);
+    EXPECT_EQ(Calls(), Strings({ "GcApiLogout()" }));
+    EXPECT_FALSE(Dialog(DLG_CHANGE_EMAIL));
+    EXPECT_EQ(CtlEditGetTextLength(Field(LOGIN_CTL_CHILD_ACCOUNT)), 0u);
+    ExpectBackToLogin();
+    EXPECT_TRUE(FrameGetChild(frame, 6));
+
     // 8: on to the end.
     Notes();
     SucceedLogin(Result(0), NET_MAIL_VALIDATION_REJECTED);
