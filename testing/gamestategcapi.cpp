@@ -128,6 +128,31 @@ void GcApiGetClientId (uint8_t guid[16]) {
 void GcApiLogin (const wchar_t accountName[], const wchar_t password[], const wchar_t characterName[]) {
     GsGameCall("GcApiLogin(%s, %s, %s)", accountName ? "name" : "null", password ? "password" : "null",
                characterName ? "name" : "null");
+    GameStateAccount().loginAccount  = accountName ? accountName : L"";
+    GameStateAccount().loginPassword = password ? password : L"";
+}
+
+void GcApiLogout () {
+    GsGameCall("GcApiLogout()");
+}
+
+int GcApiGetSessionValue (int32_t * value) {
+    *value = GameStateAccount().sessionValue;
+    return GameStateAccount().sessionStatus;
+}
+
+void GcApiSendLoginChoice (uint8_t choice) {
+    GsGameCall("GcApiSendLoginChoice(%u)", (unsigned) choice);
+}
+
+void GcApiSendLoginText (const wchar_t text[]) {
+    GsGameCall("GcApiSendLoginText()");
+    GameStateAccount().loginTexts.emplace_back(text ? text : L"");
+}
+
+void GcApiSelectGameAccount (const wchar_t name[]) {
+    GsGameCall("GcApiSelectGameAccount()");
+    GameStateAccount().loginTexts.emplace_back(name ? name : L"");
 }
 
 bool GcApiFindPlayer (const uint8_t playerId[16], GcPlayerInfo * info) {

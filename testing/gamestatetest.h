@@ -72,7 +72,15 @@ struct GameStateAccountState {
     std::vector<std::pair<std::vector<uint8_t>, std::wstring>> knownPlayers;
     // The transfer, connect, login and game-session calls, printed with
     // their arguments ("GcApiCancel(15)").
-    std::vector<std::string> gameCalls;    // The account's character list (GcApiGetCharacter, GcApiFindCharacter);
+    std::vector<std::string> gameCalls;
+    // What the last GcApiLogin was given; texts the other login calls sent.
+    std::wstring loginAccount;
+    std::wstring loginPassword;
+    std::vector<std::wstring> loginTexts;  // GcApiSendLoginText, GcApiSelectGameAccount
+    // GcApiGetSessionValue: its status and the value (the server's territory).
+    int     sessionStatus = -1;
+    int32_t sessionValue  = -1;
+    // The account's character list (GcApiGetCharacter, GcApiFindCharacter);
     // summaryBytes is reported as given, the bytes copied up to the entry's 64.
     struct Character {
         std::wstring         name;

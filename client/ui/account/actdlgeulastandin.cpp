@@ -1,0 +1,11 @@
+// Stand-in until the licence agreement dialog is built: an empty frame that records its
+// creation in the stand-in call log and never answers.
+
+#include "client/ui/account/actsteps.h"
+#include "engine/standin/standin.h"
+
+int ActDlgEulaProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if (hdr.msgId == FRAME_MSG_CREATE)
+        StandInLog("ActDlgEulaProc(create)");
+    return FrameDefProc(hdr, msg, reply);
+}
