@@ -46,3 +46,11 @@ void DownloadSetTrack (bool hold, bool loadingScreen) {
 void DownloadReleaseArchive () {
     GameStateAccount().downloadCalls.push_back("DownloadReleaseArchive()");
 }
+
+void DownloadSetMode (unsigned mode) {
+    GameStateAccount().downloadCalls.push_back("DownloadSetMode(" + std::to_string(mode) + ")");
+}
+
+void DownloadRequestManifests () {
+    GameStateAccount().downloadCalls.push_back("DownloadRequestManifests()");
+}

@@ -1,7 +1,6 @@
-// Placeholder until the UI foundation is built. Until the game frame takes
-// it over, it also logs in when the start-up record names an account, a
-// password and a character, and flushes the network client's send queue
-// every frame as the root frame will.
+// Placeholder until the UI foundation is built. It keeps the start-up
+// record's texts for the game frame, and flushes the network client's send
+// queue every frame as the root frame will.
 
 #include "client/ui/ui.h"
 #include "base/rtl/mem.h"
@@ -21,6 +20,13 @@ void UiStandInUpdate (const EventRecord *, const void *) {
     GcApiSetFlushInterval(UI_STANDIN_FLUSH_MS);
 }
 
+struct UiStandInStartup {
+    wchar_t email[STARTUP_EMAIL_CHARS];
+    wchar_t password[STARTUP_PASSWORD_CHARS];
+    wchar_t character[STARTUP_CHARACTER_CHARS];
+};
+UiStandInStartup s_uiStartup;
+
 // The record's text at offset, cut to chars - 1 units.
 void UiStandInText (const void * record, unsigned offset, unsigned chars, wchar_t dest[]) {
     static_assert(sizeof(wchar_t) == sizeof(uint16_t), "the record holds UTF-16");
@@ -28,24 +34,15 @@ void UiStandInText (const void * record, unsigned offset, unsigned chars, wchar_
     dest[chars - 1] = 0;
 }
 
-void UiStandInAutoLogin (const void * record) {
-    wchar_t email[STARTUP_EMAIL_CHARS];
-    wchar_t password[STARTUP_PASSWORD_CHARS];
-    wchar_t character[STARTUP_CHARACTER_CHARS];
-    UiStandInText(record, STARTUP_EMAIL, STARTUP_EMAIL_CHARS, email);
-    UiStandInText(record, STARTUP_PASSWORD, STARTUP_PASSWORD_CHARS, password);
-    UiStandInText(record, STARTUP_CHARACTER, STARTUP_CHARACTER_CHARS, character);
-    if (email[0] && password[0] && character[0])
-        GcApiLogin(email, password, character);
-    MemZeroSecure(password, sizeof(password));
-}
-
 } // namespace
 
 bool UiInitialize (LogQueueReader **, const void * startupInfo) {
     StandInLog("UiInitialize()");
-    if (startupInfo)
-        UiStandInAutoLogin(startupInfo);
+    if (startupInfo) {
+        UiStandInText(startupInfo, STARTUP_EMAIL, STARTUP_EMAIL_CHARS, s_uiStartup.email);
+        UiStandInText(startupInfo, STARTUP_PASSWORD, STARTUP_PASSWORD_CHARS, s_uiStartup.password);
+        UiStandInText(startupInfo, STARTUP_CHARACTER, STARTUP_CHARACTER_CHARS, s_uiStartup.character);
+    }
     return true;
 }
 
@@ -58,6 +55,23 @@ void UiDestroy () {
     StandInLog("UiDestroy()");
     EventHandlerUnregister(EVENT_UPDATE, UiStandInUpdate);
     s_uiFrameRateLimit = ~0u;
+    MemZeroSecure(&s_uiStartup, sizeof(s_uiStartup));
+}
+
+const wchar_t * UiStartupGetEmail () {
+    return s_uiStartup.email;
+}
+
+const wchar_t * UiStartupGetPassword () {
+    return s_uiStartup.password;
+}
+
+const wchar_t * UiStartupGetCharacter () {
+    return s_uiStartup.character;
+}
+
+void UiStartupWipePassword () {
+    MemZeroSecure(s_uiStartup.password, sizeof(s_uiStartup.password));
 }
 
 void UiSetFrameRateLimit (unsigned fps) {
