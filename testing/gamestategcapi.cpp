@@ -161,3 +161,20 @@ uint32_t GcApiGetPaidRenamesUsed () {
 void GcApiIncPaidRenamesUsed () {
     ++GameStateAccount().paidRenamesUsed;
 }
+
+bool GcApiIsLoggedIn () {
+    return GameStateAccount().loggedIn;
+}
+
+void GcApiRequestDistrictCounts (uint32_t map, uint32_t firstSelector, uint32_t secondSelector) {
+    GsGameCall("GcApiRequestDistrictCounts(%u, %u, %u)", map, firstSelector, secondSelector);
+}
+
+void GcApiSetLanguage (unsigned language) {
+    GameStateAccount().languages.push_back(language);
+}
+
+void GcApiGetPing (unsigned * latest, unsigned * average) {
+    *latest  = GameStateAccount().pingLatest;
+    *average = GameStateAccount().pingAverage;
+}

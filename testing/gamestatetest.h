@@ -73,6 +73,14 @@ struct GameStateAccountState {
     // The transfer, connect, login and game-session calls, printed with
     // their arguments ("GcApiCancel(15)").
     std::vector<std::string> gameCalls;
+    bool                  loggedIn = true;  // GcApiIsLoggedIn
+    unsigned              pingLatest  = 0;  // GcApiGetPing
+    unsigned              pingAverage = 0;
+    std::vector<unsigned> languages;  // GcApiSetLanguage
+    bool                  downloadActive = false;  // DownloadIsActive
+    unsigned              downloadBytes  = 0;      // DownloadUpdateProgress
+    // DownloadSetTrack and DownloadReleaseArchive, printed with their arguments.
+    std::vector<std::string> downloadCalls;
 };
 GameStateAccountState & GameStateAccount ();
 
