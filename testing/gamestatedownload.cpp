@@ -46,3 +46,7 @@ void DownloadSetTrack (bool hold, bool loadingScreen) {
 void DownloadReleaseArchive () {
     GameStateAccount().downloadCalls.push_back("DownloadReleaseArchive()");
 }
+
+void DownloadPoll () {
+    ++GameStateAccount().downloadPolls;
+}

@@ -178,3 +178,12 @@ void GcApiGetPing (unsigned * latest, unsigned * average) {
     *latest  = GameStateAccount().pingLatest;
     *average = GameStateAccount().pingAverage;
 }
+
+int32_t GcApiGetAccountType () {
+    return GameStateAccount().accountType;
+}
+
+void GcApiGetPingStats (float * value, uint32_t * word) {
+    *value = GameStateAccount().pingStatsValue;
+    *word  = GameStateAccount().pingStatsCount;
+}
