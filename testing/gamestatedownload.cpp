@@ -54,3 +54,7 @@ void DownloadSetMode (unsigned mode) {
 void DownloadRequestManifests () {
     GameStateAccount().downloadCalls.push_back("DownloadRequestManifests()");
 }
+
+void DownloadPoll () {
+    ++GameStateAccount().downloadPolls;
+}

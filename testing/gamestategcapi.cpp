@@ -205,3 +205,12 @@ void GcApiSetCharacterSummary (const wchar_t name[], const uint8_t characterId[1
                                              std::vector<uint8_t>((const uint8_t *) summary,
                                                                   (const uint8_t *) summary + bytes) });
 }
+
+int32_t GcApiGetAccountType () {
+    return GameStateAccount().accountType;
+}
+
+void GcApiGetPingStats (float * value, uint32_t * word) {
+    *value = GameStateAccount().pingStatsValue;
+    *word  = GameStateAccount().pingStatsCount;
+}

@@ -92,6 +92,10 @@ struct GameStateAccountState {
     unsigned              downloadBytes  = 0;      // DownloadUpdateProgress
     // DownloadSetTrack and DownloadReleaseArchive, printed with their arguments.
     std::vector<std::string> downloadCalls;
+    unsigned downloadPolls = 0;  // DownloadPoll calls
+    int32_t  accountType   = 0;  // GcApiGetAccountType
+    float    pingStatsValue = 0.0f;  // GcApiGetPingStats
+    uint32_t pingStatsCount = 0;
 };
 GameStateAccountState & GameStateAccount ();
 

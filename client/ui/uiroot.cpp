@@ -160,7 +160,7 @@ void RootCreateArt () {
 
 void RootOnCreate (FrameId root) {
     EventHandlerRegister(EVENT_WINDOW_MOVE, RootOnWindowMove, 0);
-    AppSetName(UI_PRODUCT_NAME, ArchiveFileExists(ROOT_FILE_PRODUCT_FLAG));
+    AppSetName(UI_PRODUCT_NAME, ArchiveFileExists(nullptr, ROOT_FILE_PRODUCT_FLAG, 0));
     RootCreateArt();
     for (const RootKey & key : s_rootKeys)
         FrameRegisterKey(root, key.key, key.flags);
