@@ -47,6 +47,14 @@ void DownloadReleaseArchive () {
     GameStateAccount().downloadCalls.push_back("DownloadReleaseArchive()");
 }
 
+void DownloadSetMode (unsigned mode) {
+    GameStateAccount().downloadCalls.push_back("DownloadSetMode(" + std::to_string(mode) + ")");
+}
+
+void DownloadRequestManifests () {
+    GameStateAccount().downloadCalls.push_back("DownloadRequestManifests()");
+}
+
 void DownloadPoll () {
     ++GameStateAccount().downloadPolls;
 }

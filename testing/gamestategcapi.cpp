@@ -2,6 +2,7 @@
 // from GameStateAccount() and the harness's connection.
 
 #include "testing/gamestatetest.h"
+#include "client/net/cli/gcaccount.h"
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcgame.h"
 #include "client/net/cli/gctrans.h"
@@ -177,6 +178,32 @@ void GcApiSetLanguage (unsigned language) {
 void GcApiGetPing (unsigned * latest, unsigned * average) {
     *latest  = GameStateAccount().pingLatest;
     *average = GameStateAccount().pingAverage;
+}
+
+void GcApiLogout () {
+    GsGameCall("GcApiLogout()");
+}
+
+const void * GcApiGetAccountData (unsigned * bytes) {
+    *bytes = (unsigned) GameStateAccount().accountData.size();
+    return GameStateAccount().accountData.data();
+}
+
+bool GcApiFindCharacter (const wchar_t name[], GcCharacterEntry * out) {
+    memset(out, 0, sizeof(*out));
+    for (const GcCharacterEntry & entry : GameStateAccount().characters)
+        if (!name || !wcscmp(entry.name, name)) {
+            *out = entry;
+            return true;
+        }
+    return false;
+}
+
+void GcApiSetCharacterSummary (const wchar_t name[], const uint8_t characterId[16], unsigned bytes,
+                               const void * summary) {
+    GameStateAccount().summaries.push_back({ name, std::vector<uint8_t>(characterId, characterId + 16),
+                                             std::vector<uint8_t>((const uint8_t *) summary,
+                                                                  (const uint8_t *) summary + bytes) });
 }
 
 int32_t GcApiGetAccountType () {

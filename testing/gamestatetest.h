@@ -14,6 +14,7 @@
 
 #include "testing/qvtest.h"
 #include "engine/frame/frame.h"
+#include "client/net/cli/gcaccount.h"
 #include "net/msg/msg.h"
 
 #include <cstdint>
@@ -48,6 +49,13 @@ struct GameStateRenameCall {
     std::wstring newName;
 };
 
+// A character summary upload (GcApiSetCharacterSummary).
+struct GameStateSummaryUpload {
+    std::wstring         name;
+    std::vector<uint8_t> characterId;
+    std::vector<uint8_t> summary;
+};
+
 // What the GcApi* and download stand-ins answer and what they were given;
 // reset by every test's set-up.
 struct GameStateAccountState {
@@ -70,6 +78,9 @@ struct GameStateAccountState {
     int      serverFileState = 0;  // -1: the network client still blocks the game's rule file
     // The players GcApiFindPlayer knows: 16-byte id and name.
     std::vector<std::pair<std::vector<uint8_t>, std::wstring>> knownPlayers;
+    // GcApiFindCharacter's list; the first is the current character.
+    std::vector<GcCharacterEntry>         characters;
+    std::vector<GameStateSummaryUpload>   summaries;
     // The transfer, connect, login and game-session calls, printed with
     // their arguments ("GcApiCancel(15)").
     std::vector<std::string> gameCalls;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr unsigned UI_SHOT_CHANNEL      = 10;
+constexpr unsigned UI_SHOT_CHANNEL      = COMM_CHANNEL_NOTICE;
 constexpr unsigned UI_SHOT_TEXT_SAVED   = 1862;
 constexpr unsigned UI_SHOT_TEXT_NO_FILE = 1863;
 constexpr unsigned UI_SHOT_NUMBERS      = 1000;  // 1 to 999 are names
