@@ -22,3 +22,8 @@ HGrDevice UiApiChooseDisplayMode (bool resetChord);
 // True when the device may be used: it is not unsuitable, or the player
 // chose to go on. On false the device is still open.
 bool UiApiCheckHardware (HGrDevice device);
+
+// The rate UiSetFrameRateLimit hands the event layer for a request (0: as
+// fast as allowed): under the command line's fps or the FpsLimit preference,
+// within 15 to 400, and 0 where vertical sync paces the frames.
+unsigned UiApiFrameRate (unsigned fps);

@@ -2,6 +2,7 @@
 // between 15 and 400, and lifted where vertical sync already paces frames.
 
 #include "client/ui/ui.h"
+#include "client/ui/uiapi_local.h"
 
 #include "client/param/param.h"
 #include "client/pref/pref.h"
@@ -24,7 +25,7 @@ enum : int {
 
 } // namespace
 
-void UiSetFrameRateLimit (unsigned fps) {
+unsigned UiApiFrameRate (unsigned fps) {
     if (!fps)
         fps = FPS_MAX;
     const bool device  = GrDeviceIsCreated();
@@ -61,5 +62,9 @@ void UiSetFrameRateLimit (unsigned fps) {
     }
     if (device && fps >= refresh && GrDeviceGetMetric(nullptr, GR_METRIC_VSYNC))
         fps = 0;
-    EventSetFrameRate(fps);
+    return fps;
+}
+
+void UiSetFrameRateLimit (unsigned fps) {
+    EventSetFrameRate(UiApiFrameRate(fps));
 }
