@@ -81,8 +81,12 @@ protected:
         });
         return detail;
     }
+    // The settings the shot raises, in a windowed mode of some size to capture.
     void SetDetail () {
         InText([] {
+            GrDeviceSetMode(nullptr, GR_MODE_WINDOWED);
+            GrDeviceSetModeMetric(nullptr, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, 64);
+            GrDeviceSetModeMetric(nullptr, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CY, 48);
             MapPrefSet(MAP_PREF_REFLECTIONS, 1);
             MapPrefSet(MAP_PREF_TERRAIN_QUALITY, 2);
             AvSetShadowPref(0, 1);

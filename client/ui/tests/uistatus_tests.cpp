@@ -6,6 +6,7 @@
 #include "client/ui/uistatus.h"
 #include "client/const/consttime.h"
 #include "client/mission/mscli.h"
+#include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctltextml.h"
@@ -144,6 +145,15 @@ TEST_F(UiStatus, TheAnimationLingersThreeSecondsAfterTheLastProgress) {
 
 class UiClock : public UiTextFixture {
 protected:
+    void SetUp () override {
+        UiTextFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        InText([] {
+            ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
+            PrefInit();
+        });
+    }
     void SetMode (uint32_t mode) {
         InText([&] { PrefSetValue(PREF_VALUE_CLOCK_MODE, mode); });
     }

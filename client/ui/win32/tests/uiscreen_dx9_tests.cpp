@@ -6,6 +6,7 @@
 #include "client/param/param.h"
 #include "base/os/install.h"
 #include "base/rtl/prop.h"
+#include "base/rtl/time.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grddi.h"
 #include "engine/gr/grimage.h"
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -37,6 +40,8 @@ protected:
     void SetUp () override {
         m_prop = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
         PropContextSet(m_prop);
+        TimeUseContextClock();
+        TimeRealSet(TIME_EPOCH_2001 + 1000 * TIME_TICKS_PER_SECOND, 0x10000);
         m_device = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
         ASSERT_TRUE(m_device);
         GrDeviceSetDefault(m_device);
@@ -53,6 +58,7 @@ protected:
         InstallSetUserDataPath(nullptr);
         if (m_device)
             HandleClose(m_device);
+        TimeUseOsClock();
         PropContextSet(nullptr);
         if (m_prop)
             PropContextDestroy(m_prop);
@@ -64,6 +70,18 @@ protected:
         EXPECT_TRUE(UiScreenshotSave(UI_SCREENSHOT_PATH_CHARS, path));
         GrDeviceEndFrame(m_device);
         return path;
+    }
+    // Disk writes finish on the I/O thread: the file opens once they are done.
+    static FILE * ReadWhenWritten (const std::wstring & path) {
+        for (unsigned attempt = 0; attempt < 200; ++attempt) {
+            if (FILE * file = _wfopen(path.c_str(), L"rb")) {
+                if (fseek(file, 0, SEEK_END) == 0 && ftell(file) > 0 && fseek(file, 0, SEEK_SET) == 0)
+                    return file;
+                fclose(file);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return nullptr;
     }
     static bool Near (uint32_t expected, uint32_t actual) {
         for (unsigned shift : { 0u, 8u, 16u })
@@ -80,12 +98,14 @@ protected:
 TEST_F(UiScreenshotDx9, TheJpegAndTheBitmapHoldTheBackBuffer) {
     const std::wstring jpeg = Shoot();
     EXPECT_EQ(std::filesystem::path(jpeg).filename(), L"qv001.jpg");
-    EXPECT_GT(std::filesystem::file_size(jpeg), 0u);
+    FILE * written = ReadWhenWritten(jpeg);
+    ASSERT_TRUE(written);
+    fclose(written);
 
     ParamSetFlag(PARAM_FLAG_BMP, 1);
     const std::wstring bitmap = Shoot();
     EXPECT_EQ(std::filesystem::path(bitmap).filename(), L"qv002.bmp");
-    FILE * file = _wfopen(bitmap.c_str(), L"rb");
+    FILE * file = ReadWhenWritten(bitmap);
     ASSERT_TRUE(file);
     uint8_t header[54] = {};
     ASSERT_EQ(fread(header, 1, sizeof(header), file), sizeof(header));
