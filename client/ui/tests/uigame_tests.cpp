@@ -16,6 +16,7 @@
 #include "client/pref/pref.h"
 #include "client/ui/char/uichsummary.h"
 #include "client/ui/uicontext.h"
+#include "net/gamelib/gmterritory.h"
 #include "client/ui/uireconnect.h"
 #include "engine/controls/ctltextml.h"
 #include "engine/controls/ctlview.h"
@@ -326,6 +327,41 @@ TEST_F(UiGame, CharacterCreationWaitsForTheMapResetAndGoesBackOnClose) {
     // Back out: creation ends, the scene leaves it.
     Notify(UI_GAME_CHILD_CHAR_CREATE, 7);
     EXPECT_EQ(UiGameGetFlags(), (uint32_t) UI_GAME_FLAG_SECOND_KIND);
+}
+
+// The district comes from the server: values out of range are not stored.
+TEST_F(UiGame, TheGameViewRemembersAValidOutpostDistrict) {
+    const unsigned plain = UiGameTestMapOfType(0);
+    ASSERT_NE(plain, MISSIONS);
+    const struct {
+        const char * name;
+        uint32_t     language;
+        int32_t      territory;
+        uint32_t     stored[4];  // preference values 3 to 6
+    } cases[] = {
+        { "local district", 2, 2, { 2, 2, 2, 2 } },
+        { "international district", 3, (int32_t) TERRITORY_INTERNATIONAL, { 3, TERRITORY_INTERNATIONAL, 9, 9 } },
+        { "language beyond the table", 18, 2, { 9, 9, 9, 9 } },
+        { "territory beyond the table", 2, 7, { 9, 9, 9, 9 } },
+    };
+    for (const auto & c : cases) {
+        InText([&] {
+            for (unsigned id = 3; id <= 6; ++id)
+                PrefSetValue(id, 9);
+            MissionCliContext * context = MissionCliGetContext();
+            context->map                = MISSION_MAP_OUTPOST;
+            context->missionId          = plain;
+            context->districtLanguage   = c.language;
+        });
+        GameStateAccount().territory = c.territory;
+        Broadcast(UI_MSG_CONTROLLED_CHAR_INIT, nullptr);
+        EXPECT_EQ(State(), UI_STATE_GAME) << c.name;
+        InText([&] {
+            for (unsigned id = 3; id <= 6; ++id)
+                EXPECT_EQ(PrefGetValue(id), c.stored[id - 3]) << c.name << " " << id;
+        });
+        InText([&] { FrameDestroy(Child(UI_GAME_CHILD_GAME_VIEW)); });
+    }
 }
 
 TEST_F(UiGame, QuitIsOfferedOnlyWhereItMeansSomething) {
