@@ -190,8 +190,12 @@ void UiNoteOnPregame (FrameId game, unsigned notifyId, uintptr_t value, void * p
         case UI_PREGAME_NOTIFY_PLAY: {
             const UiPregamePlay &    play      = *(const UiPregamePlay *) param;
             const GcCharacterEntry & character = *play.character;
+            // The byte count comes from the server: one beyond the record's
+            // summary leaves the character without one.
+            const bool fits = character.summaryBytes <= sizeof(character.summary);
             UiNoteEnterWithCharacter(game, character.characterId, character.name, UI_TRAVEL_MAP_NONE,
-                                     play.friendStatus, character.summaryBytes, character.summary);
+                                     play.friendStatus, fits ? character.summaryBytes : 0,
+                                     fits ? character.summary : nullptr);
             break;
         }
         case UI_PREGAME_NOTIFY_ACCOUNT_NAME:

@@ -205,12 +205,14 @@ TEST_F(UiGame, AnEnteringCharacterTravelsToADestinationMap) {
         uint32_t     createdMap;   // entered from character creation, or
         uint32_t     summaryMap;   // from character select with this summary
         uint32_t     expectedMap;
+        uint32_t     summaryBytes = 0;  // 0: as written
     } cases[] = {
         { "created on a plain map", plain, 0, plain },
         { "created on a map of type 21", excluded, 0, 0 },
         { "created beyond the map table", 900, 0, 0 },
         { "summary on a map of type 21", UI_TRAVEL_MAP_NONE, excluded, 0 },
         { "summary beyond the map table", UI_TRAVEL_MAP_NONE, 1000, 0 },
+        { "summary longer than its record", UI_TRAVEL_MAP_NONE, plain, 0, 1000 },
     };
     for (const auto & c : cases) {
         if (c.createdMap != UI_TRAVEL_MAP_NONE) {
@@ -224,7 +226,7 @@ TEST_F(UiGame, AnEnteringCharacterTravelsToADestinationMap) {
             summary.Write(&bytes);
             GcCharacterEntry character = {};
             wcscpy(character.name, L"Hero");
-            character.summaryBytes = bytes.Count();
+            character.summaryBytes = c.summaryBytes ? c.summaryBytes : bytes.Count();
             memcpy(character.summary, bytes.Ptr(), bytes.Count());
             UiPregamePlay play = { &character, UI_GAME_FRIEND_ENTER };
             Notify(UI_GAME_CHILD_PREGAME, UI_PREGAME_NOTIFY_PLAY, 0, &play);
