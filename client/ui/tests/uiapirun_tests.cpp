@@ -3,20 +3,13 @@
 // of a known vendor is remembered without a warning, and the password lives
 // only until the automatic login has used it.
 
-#include "client/main/main.h"
-#include "client/param/param_local.h"
-#include "client/ui/tests/uipreftest.h"
-#include "testing/gamestatetest.h"
-#include "client/ui/ui.h"
+#include "client/ui/tests/uiruntest.h"
 #include "client/ui/uiroot.h"
-#include "engine/event/event.h"
-#include "engine/event/evtlocal.h"
 #include "engine/frame/frame.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/tests/grddirec.h"
 #include "engine/sound/snd.h"
-#include "base/rtl/prop.h"
-#include "base/rtl/time.h"
+#include "testing/gamestatetest.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,35 +24,18 @@ constexpr char     UI_RUN_ARCHIVE[] = "ui_run_";
 constexpr uint32_t UI_RUN_VENDOR    = 0x10de;
 constexpr uint32_t UI_RUN_DEVICE    = 0x1234;
 
-bool s_uiRunStarted;
-
-void UiRunOnCreate (const EventRecord *, const void * data) {
-    s_uiRunStarted = UiInitialize(nullptr, (const uint8_t *) data + sizeof(EventCreateData));
-    if (s_uiRunStarted)
-        UiCreateRoot();
-}
-
-void UiRunPut (std::vector<uint8_t> & record, unsigned offset, const wchar_t text[]) {
-    for (unsigned i = 0; text[i]; ++i) {
-        record[offset + 2 * i]     = (uint8_t) text[i];
-        record[offset + 2 * i + 1] = (uint8_t) (text[i] >> 8);
-    }
-}
-
-void UiRunPut (std::vector<uint8_t> & record, unsigned offset, uint32_t value) {
-    std::memcpy(&record[offset], &value, sizeof(value));
-}
-
-class UiStartRun : public UiPrefTest<UI_RUN_ARCHIVE, ::testing::Test> {
+class UiStartRun : public UiRunFixture<UI_RUN_ARCHIVE> {
 protected:
     void SetUp () override {
-        ParamParseText(L"");
-        EvtSchedulerSetManual(true);
-        EvtSchedulerReset();
+        UiRunFixture::SetUp();
         DdiRecReset();
         DdiRecSetMetric(17, (int) UI_RUN_DEVICE);
         DdiRecSetMetric(18, (int) UI_RUN_VENDOR);
         GameStateAccount() = GameStateAccountState();
+    }
+    void TearDown () override {
+        UiRunFixture::TearDown();
+        DdiRecReset();
     }
     // With a character named the game frame logs in at once.
     void Start (const wchar_t character[]) {
@@ -71,33 +47,8 @@ protected:
         UiRunPut(record, STARTUP_VOL_MUSIC, 40u);
         UiRunPut(record, STARTUP_TEXTURE_LOD, 1u);
         UiRunPut(record, STARTUP_SOUND_EAX, 1u);
-        m_start   = TimeGetOsMs() + 1000;
-        m_context = EventContextCreate(UiRunOnCreate, STARTUP_INFO_BYTES, record.data(), nullptr);
-        ASSERT_TRUE(m_context);
-        EvtSchedulerRun(m_start, 1);
+        UiRunFixture::Start(record);
     }
-    void TearDown () override {
-        if (m_context) {
-            In([] { UiDestroy(); });
-            EventSetFrameRate(0);
-            EventQuit();
-            for (unsigned run = 1; EvtContextCount() && run < 100; ++run)
-                EvtSchedulerRun(TimeGetOsMs() + 16 * run, 1);
-            EXPECT_EQ(0u, EvtContextCount());
-        }
-        EvtSchedulerReset();
-        EvtSchedulerSetManual(false);
-        DdiRecReset();
-    }
-    template <class Call>
-    void In (Call call) {
-        PropContextSet(m_context->prop);
-        call();
-        PropContextSet(nullptr);
-    }
-
-    EventContext * m_context = nullptr;
-    unsigned       m_start   = 0;
 };
 
 // The frame system keeps its fonts for the process, so each start runs in a
