@@ -85,7 +85,7 @@ void UiScreenshotBegin (bool keepInterface) {
     s_uiShotSaved.reflections    = MapPrefGet(MAP_PREF_REFLECTIONS);
     s_uiShotSaved.terrainQuality = MapPrefGet(MAP_PREF_TERRAIN_QUALITY);
     s_uiShotSaved.shadow         = AvGetShadowPref(0);
-    s_uiShotSaved.textureLod     = GrDeviceGetMetric(nullptr, GR_METRIC_TEXTURE_LOD);
+    s_uiShotSaved.textureLod     = GrDeviceGetModeMetric(nullptr, GrDeviceGetMode(nullptr), GR_METRIC_TEXTURE_LOD);
     UiShotSetDetail(UI_SHOT_DETAIL, UI_SHOT_DETAIL, std::max(s_uiShotSaved.shadow, UI_SHOT_SHADOW_MIN), 0);
     s_waitComplete = true;
 }

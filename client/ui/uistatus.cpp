@@ -63,8 +63,13 @@ bool            s_uiStatusEnabled;
 bool            s_uiStatusTracking;
 HFrameImageList s_uiStatusLights;
 
-// Two line breaks as a literal part of a coded text.
-constexpr wchar_t UI_STATUS_BREAKS[] = { CONCAT_LITERAL, L'\n', L'\n', TERM_INTERMEDIATE, TERM_FINAL };
+// Two line breaks as a literal part at the end of the text, before the
+// reference that the next append joins on.
+void UiStatusAppendBreaks (TArray<wchar_t> * text) {
+    *text->Top() = CONCAT_LITERAL;
+    for (wchar_t word : { L'\n', L'\n', (wchar_t) TERM_INTERMEDIATE, (wchar_t) TERM_FINAL })
+        text->Add(word);
+}
 
 void UiStatusStopTracking () {
     s_uiStatusTracking = false;
@@ -163,7 +168,7 @@ void CUiStatus::BuildTooltip () {
                              { { 1, GrPerfGetCounter(UI_STATUS_FPS_COUNTER, UI_STATUS_FPS_PERIOD) } });
     unsigned light = UI_STATUS_LIGHT_NONE;
     if (m_latestMs || m_averageMs) {
-        TextAppendCodedToBuffer(&text, UI_STATUS_BREAKS);
+        UiStatusAppendBreaks(&text);
         TextAppendParamsToBuffer(&text, UI_STATUS_TEXT_PING, { { 1, m_latestMs }, { 2, m_averageMs } });
         light = UiStatusLightOf(m_latestMs);
     }
@@ -176,11 +181,11 @@ void CUiStatus::BuildTooltip () {
     if (*(const uint8_t *) &server) {
         wchar_t address[32];
         AddrToString(server, address, arrsize(address), ADDR_FORMAT_IP);
-        TextAppendCodedToBuffer(&text, UI_STATUS_BREAKS);
+        UiStatusAppendBreaks(&text);
         TextAppendParamsToBuffer(&text, UI_STATUS_TEXT_SERVER, { { TEXT_PARAM_LITERAL_FIRST, address } });
     }
     if (m_value) {
-        TextAppendCodedToBuffer(&text, UI_STATUS_BREAKS);
+        UiStatusAppendBreaks(&text);
         if (m_value < UI_STATUS_MB)
             TextAppendParamsToBuffer(&text, UI_STATUS_TEXT_KB, { { 1, m_value / UI_STATUS_KB } });
         else

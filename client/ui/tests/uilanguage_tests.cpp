@@ -2,29 +2,40 @@
 // right allows, what setting one tells the rest of the client, the hold-key
 // switch, the box after a login and the string files of every language.
 
-#include "client/ui/tests/uitexttest.h"
+#include "client/ui/tests/uiaccounttest.h"
 #include "client/ui/uilanguage.h"
 #include "client/ui/uigame.h"
 #include "client/const/consttext.h"
 #include "client/lang/langapi.h"
 #include "client/mission/mscli_local.h"
+#include "client/param/param.h"
 #include "client/pref/pref.h"
-#include "base/os/install.h"
 #include "base/os/ossysteminfo.h"
 #include "base/services/url.h"
 #include "engine/text/textlocal.h"
-#include "testing/gamestatetest.h"
 
 namespace {
 
-class UiLanguage : public UiTextFixture {
+class UiLanguage : public UiAccountFixture {
 protected:
+    // The mission client keeps its map versions in the archive whenever the
+    // language changes.
+    static void SetUpTestSuite () {
+        s_archive = UiTestOpenDefaultArchive("ui_language.dat");
+        ASSERT_TRUE(s_archive);
+    }
+    static void TearDownTestSuite () {
+        HandleClose(s_archive);
+        s_archive = nullptr;
+    }
     void SetUp () override {
-        UiTextFixture::SetUp();
+        UiAccountFixture::SetUp();
         if (HasFatalFailure())
             return;
-        GameStateAccount() = GameStateAccountState();
-        m_savedTerritory = InstallRegGetTerritory();
+        InText([] {
+            ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
+            PrefInit();
+        });
         m_state          = Make("S", { 0, 0 }, { 1, 1 });
         FrameRegisterMsg(m_state, UI_MSG_QUERY_UI_STATE);
         auto inner  = log.handler;
@@ -34,14 +45,11 @@ protected:
             return inner(hdr, msg, reply, result);
         };
     }
-    void TearDown () override {
-        InstallRegSetTerritory(m_savedTerritory);
-        UiTextFixture::TearDown();
-    }
-    // The UI state, the installation's and the account's territory, rights.
-    void Place (unsigned state, int installTerritory, int homeTerritory, bool gameMaster = false) {
+    // The UI state, the account's territory and rights. The installation's
+    // territory, which counts before a login, is the registry's
+    // (win32/tests).
+    void Place (unsigned state, int homeTerritory, bool gameMaster = false) {
         m_uiState = state;
-        InstallRegSetTerritory(installTerritory);
         GameStateAccount().homeTerritory = homeTerritory;
         InText([&] {
             MissionCliContext * mission = MissionCliGetContext();
@@ -61,63 +69,54 @@ protected:
         return language;
     }
 
+    static inline HArchive s_archive = nullptr;
     FrameId  m_state   = 0;
     uint32_t m_uiState = UI_STATE_NONE;
-    int      m_savedTerritory = -1;
 };
 
 TEST_F(UiLanguage, TheRuleByStateTerritoryAndRights) {
     const struct {
         unsigned state;
-        int      install, home;
+        int      home;
         bool     gameMaster;
         unsigned language, use;
         bool     allowed;
         unsigned reason;
     } cases[] = {
         // Language 7 is no text language, whatever the place.
-        { UI_STATE_PREGAME_LOGIN, 0, 0, false, 7, 0, false, UI_LANGUAGE_REFUSED_KIND },
-        { UI_STATE_GAME, 0, 5, true, 7, 0, false, UI_LANGUAGE_REFUSED_KIND },
-        { UI_STATE_GAME, 0, 0, false, 18, 0, false, UI_LANGUAGE_REFUSED_KIND },
-        { UI_STATE_GAME, 0, 0, false, 0, 2, false, UI_LANGUAGE_REFUSED_KIND },
-        { UI_STATE_GAME, 0, 0, false, 8, 1, false, UI_LANGUAGE_REFUSED_KIND },
-        // Before a login the installation's territory decides.
-        { UI_STATE_PREGAME_LOGIN, 0, 5, false, 3, 0, true, 0 },
-        { UI_STATE_NONE, 2, 5, false, 17, 0, true, 0 },
-        { UI_STATE_PREGAME_LOGIN, 5, 0, false, 0, 0, false, 0 },
-        { UI_STATE_PREGAME_LOGIN, 6, 0, false, 2, 0, false, 0 },
-        { UI_STATE_PREGAME_LOGIN, 5, 0, false, 0, 1, true, 0 },
-        { UI_STATE_PREGAME_LOGIN, 5, 0, false, 7, 1, true, 0 },
-        { UI_STATE_PREGAME_LOGIN, 5, 0, false, 1, 1, false, 0 },
-        { UI_STATE_PREGAME_LOGIN, 5, 0, true, 0, 0, false, 0 },
-        // A game master anywhere else.
-        { UI_STATE_STORE, 0, 5, true, 6, 0, true, 0 },
-        { UI_STATE_PREGAME_CHAR_SELECT, 5, 0, true, 7, 1, true, 0 },
+        { UI_STATE_PREGAME_LOGIN, 0, false, 7, 0, false, UI_LANGUAGE_REFUSED_KIND },
+        { UI_STATE_GAME, 5, true, 7, 0, false, UI_LANGUAGE_REFUSED_KIND },
+        { UI_STATE_GAME, 0, false, 18, 0, false, UI_LANGUAGE_REFUSED_KIND },
+        { UI_STATE_GAME, 0, false, 0, 2, false, UI_LANGUAGE_REFUSED_KIND },
+        { UI_STATE_GAME, 0, false, 8, 1, false, UI_LANGUAGE_REFUSED_KIND },
+        // A game master anywhere but before the login.
+        { UI_STATE_STORE, 5, true, 6, 0, true, 0 },
+        { UI_STATE_PREGAME_CHAR_SELECT, 0, true, 7, 1, true, 0 },
         // The store.
-        { UI_STATE_STORE, 0, 0, false, 6, 0, false, UI_LANGUAGE_REFUSED_STORE },
-        { UI_STATE_STORE, 0, 0, false, 11, 0, false, UI_LANGUAGE_REFUSED_STORE },
-        { UI_STATE_STORE, 0, 0, false, 10, 0, true, 0 },
+        { UI_STATE_STORE, 0, false, 6, 0, false, UI_LANGUAGE_REFUSED_STORE },
+        { UI_STATE_STORE, 0, false, 11, 0, false, UI_LANGUAGE_REFUSED_STORE },
+        { UI_STATE_STORE, 0, false, 10, 0, true, 0 },
         // The account's home territory.
-        { UI_STATE_GAME, 5, 0, false, 2, 0, true, 0 },
-        { UI_STATE_GAME, 0, 0, false, 7, 1, false, UI_LANGUAGE_REFUSED_REGION },
-        { UI_STATE_GAME, 0, 5, false, 2, 0, false, UI_LANGUAGE_REFUSED_RESTRICTED },
-        { UI_STATE_GAME, 0, 6, false, 0, 0, false, UI_LANGUAGE_REFUSED_RESTRICTED },
-        { UI_STATE_GAME, 0, 5, false, 0, 1, true, 0 },
-        { UI_STATE_GAME, 0, 5, false, 7, 1, true, 0 },
-        { UI_STATE_GAME, 0, 6, false, 3, 1, false, UI_LANGUAGE_REFUSED_RESTRICTED },
+        { UI_STATE_GAME, 0, false, 2, 0, true, 0 },
+        { UI_STATE_GAME, 0, false, 7, 1, false, UI_LANGUAGE_REFUSED_REGION },
+        { UI_STATE_GAME, 5, false, 2, 0, false, UI_LANGUAGE_REFUSED_RESTRICTED },
+        { UI_STATE_GAME, 6, false, 0, 0, false, UI_LANGUAGE_REFUSED_RESTRICTED },
+        { UI_STATE_GAME, 5, false, 0, 1, true, 0 },
+        { UI_STATE_GAME, 5, false, 7, 1, true, 0 },
+        { UI_STATE_GAME, 6, false, 3, 1, false, UI_LANGUAGE_REFUSED_RESTRICTED },
     };
     for (const auto & c : cases) {
-        Place(c.state, c.install, c.home, c.gameMaster);
+        Place(c.state, c.home, c.gameMaster);
         unsigned reason  = 99;
         bool     allowed = false;
         InText([&] { allowed = UiLanguageIsAllowed(c.language, c.use, &reason); });
-        EXPECT_EQ(allowed, c.allowed) << c.state << " " << c.install << " " << c.home << " " << c.language << " " << c.use;
-        EXPECT_EQ(reason, c.reason) << c.state << " " << c.install << " " << c.home << " " << c.language << " " << c.use;
+        EXPECT_EQ(allowed, c.allowed) << c.state << " " << c.home << " " << c.language << " " << c.use;
+        EXPECT_EQ(reason, c.reason) << c.state << " " << c.home << " " << c.language << " " << c.use;
     }
 }
 
 TEST_F(UiLanguage, SettingTellsTheClientAndARefusalChangesNothing) {
-    Place(UI_STATE_GAME, 0, 0);
+    Place(UI_STATE_GAME, 0);
     SetPrimaries(0, 0);
     GameStateAccount().languages.clear();
     unsigned reason = 99;
@@ -144,7 +143,7 @@ TEST_F(UiLanguage, SettingTellsTheClientAndARefusalChangesNothing) {
 }
 
 TEST_F(UiLanguage, TheHoldKeyShowsTheOtherLanguageUntilReleased) {
-    Place(UI_STATE_GAME, 0, 0);
+    Place(UI_STATE_GAME, 0);
     SetPrimaries(3, 3);
     InText(UiLanguageApplyDefaultAlternate);
     EXPECT_EQ(UiLanguageGetCurrent(LANGUAGE_USE_TEXT), 0);
@@ -168,7 +167,7 @@ TEST_F(UiLanguage, TheHoldKeyShowsTheOtherLanguageUntilReleased) {
 }
 
 TEST_F(UiLanguage, TheStoreAlternatePicksTheLanguageNotShownYet) {
-    Place(UI_STATE_STORE, 0, 0);
+    Place(UI_STATE_STORE, 0);
     SetPrimaries(2, 2);
     InText([] { UiLanguageSetAlternate(4, 1, LANGUAGE_USE_TEXT); });
     EXPECT_EQ(UiLanguageGetCurrent(LANGUAGE_USE_TEXT), 4);
@@ -188,14 +187,14 @@ TEST_F(UiLanguage, TheStoreAlternatePicksTheLanguageNotShownYet) {
 
 TEST_F(UiLanguage, ALanguageRefusedAfterALoginGivesWayToTheDefault) {
     const FrameId root = Make("R", { 0, 0 }, { 640, 480 });
-    Place(UI_STATE_GAME, 0, 0);
+    Place(UI_STATE_GAME, 0);
     SetPrimaries(2, 2);
     InText([&] { UiLanguageCheckAfterLogin(root); });
     EXPECT_EQ(UiLanguageGetPrimary(LANGUAGE_USE_TEXT), 2);
 
     // An account of the restricted region may read none of the text
     // languages: the default replaces the choice, and no box is shown.
-    Place(UI_STATE_GAME, 0, 5);
+    Place(UI_STATE_GAME, 5);
     unsigned fallback = 0;
     InText([&] {
         fallback = UiLanguageGetDefault();
@@ -207,7 +206,7 @@ TEST_F(UiLanguage, ALanguageRefusedAfterALoginGivesWayToTheDefault) {
 }
 
 TEST_F(UiLanguage, DefaultAppliesToTextAndAudioFollows) {
-    Place(UI_STATE_GAME, 0, 0);
+    Place(UI_STATE_GAME, 0);
     SetPrimaries(9, 2);
     unsigned fallback = 0;
     InText([&] {
@@ -221,7 +220,7 @@ TEST_F(UiLanguage, DefaultAppliesToTextAndAudioFollows) {
     EXPECT_EQ(UiLanguageGetPrimary(LANGUAGE_USE_AUDIO), (int) audio);
 }
 
-TEST_F(UiLanguage, InvalidIdsAndUsesAreAssertions) {
+TEST(UiLanguageContract, InvalidIdsAndUsesAreAssertions) {
     EXPECT_ASSERT(UiLanguageGetCurrent(2), "(unsigned)use < LANGUAGE_USES");
     EXPECT_ASSERT(UiLanguageGetPrimary(5), "(unsigned)use < LANGUAGE_USES");
     EXPECT_ASSERT(UiLanguageSetPrimary(18, 0), "ValidateLanguage((int) language)");

@@ -3,6 +3,7 @@
 // what the chat is told. The pictures themselves are checked on the real
 // device (win32/tests).
 
+#include "client/ui/tests/uishottest.h"
 #include "client/ui/tests/uitexttest.h"
 #include "client/ui/uiscreen.h"
 #include "client/comm/commcli.h"
@@ -81,8 +82,12 @@ protected:
         });
         return detail;
     }
+    // The settings the shot raises, in a windowed mode of some size to capture.
     void SetDetail () {
         InText([] {
+            GrDeviceSetMode(nullptr, GR_MODE_WINDOWED);
+            GrDeviceSetModeMetric(nullptr, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, 64);
+            GrDeviceSetModeMetric(nullptr, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CY, 48);
             MapPrefSet(MAP_PREF_REFLECTIONS, 1);
             MapPrefSet(MAP_PREF_TERRAIN_QUALITY, 2);
             AvSetShadowPref(0, 1);
@@ -135,7 +140,7 @@ TEST_F(UiScreenshot, TheShotRaisesTheDetailForOneFrameAndRestoresIt) {
     InText(UiScreenshotTake);
     EXPECT_EQ(Current(), before);
     const fs::path shot = Screens() / "qv001.jpg";
-    EXPECT_TRUE(fs::exists(shot));
+    EXPECT_TRUE(UiTestShotWritten(shot));
     ASSERT_EQ(m_chat.size(), 1u);
     EXPECT_EQ(m_chat[0].first, (uint32_t) COMM_CHANNEL_NOTICE);
     EXPECT_EQ(m_chat[0].second, Encode(1862, { { 7, shot.wstring().c_str() } }));
@@ -145,7 +150,7 @@ TEST_F(UiScreenshot, TheShotRaisesTheDetailForOneFrameAndRestoresIt) {
     EXPECT_EQ(Current(), (Detail{ 3, 3, 3, 0, 0, true, true }));
     InText(UiScreenshotTake);
     EXPECT_EQ(Current(), before);
-    EXPECT_TRUE(fs::exists(Screens() / "qv002.jpg"));
+    EXPECT_TRUE(UiTestShotWritten(Screens() / "qv002.jpg"));
 }
 
 TEST_F(UiScreenshot, AFailedShotStillRestoresTheSettings) {

@@ -2,34 +2,33 @@
 // its tooltip figures, and the clock by the ClockMode preference.
 
 #include "client/ui/tests/uitest.h"
-#include "client/ui/tests/uitexttest.h"
+#include "client/ui/tests/uiaccounttest.h"
 #include "client/ui/uistatus.h"
 #include "client/const/consttime.h"
 #include "client/mission/mscli.h"
+#include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctltextml.h"
 #include "engine/frame/frinput.h"
 #include "base/os/ostime.h"
 #include "base/rtl/time.h"
-#include "testing/gamestatetest.h"
 
 namespace {
 
 constexpr uint32_t UISTATUS_TEST_LIGHTS = 277147;
 
-class UiStatus : public UiTextFixture {
+class UiStatus : public UiAccountFixture {
 protected:
     void SetUp () override {
-        UiTextFixture::SetUp();
+        UiAccountFixture::SetUp();
         if (HasFatalFailure())
             return;
-        GameStateAccount() = GameStateAccountState();
         InText([] { UiStatusSetEnabled(true); });
     }
     void TearDown () override {
         InText([] { UiStatusSetEnabled(false); });
-        UiTextFixture::TearDown();
+        UiAccountFixture::TearDown();
     }
     FrameId Status () {
         FrameId id = 0;
@@ -144,6 +143,15 @@ TEST_F(UiStatus, TheAnimationLingersThreeSecondsAfterTheLastProgress) {
 
 class UiClock : public UiTextFixture {
 protected:
+    void SetUp () override {
+        UiTextFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        InText([] {
+            ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
+            PrefInit();
+        });
+    }
     void SetMode (uint32_t mode) {
         InText([&] { PrefSetValue(PREF_VALUE_CLOCK_MODE, mode); });
     }

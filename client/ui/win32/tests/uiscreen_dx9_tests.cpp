@@ -3,9 +3,11 @@
 // QV_UISHOT_DIR for the ImageMagick check that runs after this test.
 
 #include "client/ui/uiscreen.h"
+#include "client/ui/tests/uishottest.h"
 #include "client/param/param.h"
 #include "base/os/install.h"
 #include "base/rtl/prop.h"
+#include "base/rtl/time.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grddi.h"
 #include "engine/gr/grimage.h"
@@ -37,6 +39,8 @@ protected:
     void SetUp () override {
         m_prop = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
         PropContextSet(m_prop);
+        TimeUseContextClock();
+        TimeRealSet(TIME_EPOCH_2001 + 1000 * TIME_TICKS_PER_SECOND, 0x10000);
         m_device = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
         ASSERT_TRUE(m_device);
         GrDeviceSetDefault(m_device);
@@ -53,6 +57,7 @@ protected:
         InstallSetUserDataPath(nullptr);
         if (m_device)
             HandleClose(m_device);
+        TimeUseOsClock();
         PropContextSet(nullptr);
         if (m_prop)
             PropContextDestroy(m_prop);
@@ -80,11 +85,12 @@ protected:
 TEST_F(UiScreenshotDx9, TheJpegAndTheBitmapHoldTheBackBuffer) {
     const std::wstring jpeg = Shoot();
     EXPECT_EQ(std::filesystem::path(jpeg).filename(), L"qv001.jpg");
-    EXPECT_GT(std::filesystem::file_size(jpeg), 0u);
+    EXPECT_TRUE(UiTestShotWritten(jpeg));
 
     ParamSetFlag(PARAM_FLAG_BMP, 1);
     const std::wstring bitmap = Shoot();
     EXPECT_EQ(std::filesystem::path(bitmap).filename(), L"qv002.bmp");
+    ASSERT_TRUE(UiTestShotWritten(bitmap));
     FILE * file = _wfopen(bitmap.c_str(), L"rb");
     ASSERT_TRUE(file);
     uint8_t header[54] = {};
