@@ -56,8 +56,8 @@ constexpr unsigned UIGAME_LANGUAGES                 = 18;
 constexpr uint32_t UIGAME_INFO_DIALOG_STYLE         = 0x288000;
 constexpr uint32_t UIGAME_NOTICE_DIALOG_STYLE       = 0x294000;
 constexpr unsigned UIGAME_TEXT_OK                   = 23;
-constexpr unsigned UIGAME_TEXT_CANCEL               = 25;
-constexpr unsigned UIGAME_TEXT_TRAVEL               = 26;
+constexpr unsigned UIGAME_TEXT_TRAVEL               = 25;
+constexpr unsigned UIGAME_TEXT_CANCEL               = 26;
 
 const unsigned s_uiGameMessages[] = {
     UI_MSG_CONTROLLED_CHAR_INIT, UI_MSG_CAMERA_FOCUS_MARKER,  UI_MSG_CINEMATIC_START,  UI_MSG_CANCEL_GAME_CONNECT,
@@ -294,7 +294,7 @@ int UiGameOnUiMsg (FrameId game, unsigned msgId, void * msg) {
             const UiMsgPartyCodeText & notice = *(const UiMsgPartyCodeText *) msg;
             if (notice.text)
                 UiGameTextDialog(game, UI_GAME_CHILD_PARTY_NOTICE, UIGAME_NOTICE_DIALOG_STYLE, notice.text,
-                                 { { DLG_MSG_SET_BTN4, UIGAME_TEXT_TRAVEL }, { DLG_MSG_SET_BTN6, UIGAME_TEXT_CANCEL } });
+                                 { { DLG_MSG_SET_BTN4, UIGAME_TEXT_CANCEL }, { DLG_MSG_SET_BTN6, UIGAME_TEXT_TRAVEL } });
             return 1;
         }
         case UI_MSG_QUERY_UI_STATE: UiGameQueryState(game, (uint32_t *) msg); return 1;
@@ -344,9 +344,9 @@ void UiGameShowPregame (FrameId game) {
     s_flags = 0;
     UiGameArmDownloadMode(game, UIGAME_DOWNLOAD_PREGAME);
     FrameDestroyChildren(game);
-    wchar_t * account = (wchar_t *) MissionCliGetAccountEmail();
-    const FrameId pregame = FrameCreate(game, UIGAME_SCREEN_STYLE, UI_GAME_CHILD_PREGAME, UiPregameProc, account,
-                                        nullptr);
+    const wchar_t * account = MissionCliGetAccountEmail();
+    const FrameId   pregame = FrameCreate(game, UIGAME_SCREEN_STYLE, UI_GAME_CHILD_PREGAME, UiPregameProc,
+                                          (void *) account, nullptr);
     const wchar_t * password  = UiStartupGetPassword();
     const wchar_t * character = UiStartupGetCharacter();
     if (account[0] && password[0] && character[0]) {

@@ -38,7 +38,6 @@ constexpr uint32_t UINOTE_STYLE_ACCOUNT_EDIT_KIND  = 0x2000;
 constexpr uint32_t UINOTE_STYLE_ACCOUNT_EDIT_FIRST = 0x4000;
 constexpr uint32_t UINOTE_STYLE_STORE              = FRAME_STYLE_UNIT_POINTS;
 constexpr uint32_t UINOTE_STYLE_RECONNECT          = FRAME_STYLE_POPUP;
-constexpr uint32_t UINOTE_PREGAME_STORE_BIT        = FRAME_STATE_CALLER_1000;
 constexpr unsigned UINOTE_DOWNLOAD_PREGAME         = 1;
 constexpr unsigned UINOTE_DOWNLOAD_CREATION        = 2;
 constexpr unsigned UINOTE_URL_ACCOUNT              = 48;

@@ -27,8 +27,8 @@ constexpr uint32_t UIQUIT_OPTIONS_GAME     = 0x20;
 constexpr uint32_t UIQUIT_OPTIONS_KEY_GAME = 0x2020;
 constexpr uint32_t UIQUIT_OPTIONS_DIALOG   = 0x59;
 constexpr unsigned UIQUIT_TEXT_QUESTION    = 1145;
-constexpr unsigned UIQUIT_TEXT_CANCEL      = 25;
-constexpr unsigned UIQUIT_TEXT_QUIT        = 26;
+constexpr unsigned UIQUIT_TEXT_QUIT        = 25;
+constexpr unsigned UIQUIT_TEXT_CANCEL      = 26;
 constexpr unsigned UIQUIT_TEXT_CHARACTERS  = 58772;
 constexpr unsigned UIQUIT_TEXT_OPTIONS     = 1345;
 
@@ -57,12 +57,12 @@ void UiQuitAsk (FrameId root) {
     const FrameId  dialog = FrameCreate(root, styles, UI_ROOT_CHILD_QUIT, UiCharDlgProc, nullptr, nullptr);
     FrameSubclass(dialog, UiCtlDlgProc, 0);
     FrameSendMsg(dialog, DLG_MSG_SET_TEXT, (void *) TextEncode(UIQUIT_TEXT_QUESTION), nullptr);
-    FrameSendMsg(dialog, DLG_MSG_SET_BTN6, (void *) TextEncode(UIQUIT_TEXT_CANCEL), nullptr);
+    FrameSendMsg(dialog, DLG_MSG_SET_BTN6, (void *) TextEncode(UIQUIT_TEXT_QUIT), nullptr);
     if (inGame) {
         FrameSendMsg(dialog, DLG_MSG_SET_BTN4, (void *) TextEncode(UIQUIT_TEXT_CHARACTERS), nullptr);
-        FrameSendMsg(dialog, DLG_MSG_SET_BTN2, (void *) TextEncode(UIQUIT_TEXT_QUIT), nullptr);
+        FrameSendMsg(dialog, DLG_MSG_SET_BTN2, (void *) TextEncode(UIQUIT_TEXT_CANCEL), nullptr);
     } else {
-        FrameSendMsg(dialog, DLG_MSG_SET_BTN4, (void *) TextEncode(UIQUIT_TEXT_QUIT), nullptr);
+        FrameSendMsg(dialog, DLG_MSG_SET_BTN4, (void *) TextEncode(UIQUIT_TEXT_CANCEL), nullptr);
     }
 }
 
