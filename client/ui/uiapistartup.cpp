@@ -57,7 +57,8 @@ struct StartupCopy {
 };
 
 StartupCopy s_startup;
-bool        s_started;
+// Until the frame system is shut down: FrameInit keeps this very handle.
+HGrDevice   s_device;
 
 uint32_t StartWord (unsigned offset) {
     uint32_t value;
@@ -186,13 +187,12 @@ bool UiInitialize (LogQueueReader **, const void * startupInfo) {
     if (ParamGetFlag(PARAM_FLAG_NOSHADERS))
         GrDeviceDisableCaps(device, START_NOSHADERS_CAPS);
     FrameInit(device);
-    s_started = true;
+    s_device = device;
 
     StartLanguages();
     UiLanguageInit();
     FrameSetUiScale(PrefGetEnum(PREF_ENUM_UI_SCALE));
     SndSetWindow(GrDeviceGetWindow(device));
-    HandleClose(device);
 
     if (ParamGetFlag(PARAM_FLAG_NOUI)) {
         FrameShowInterface(false);
@@ -215,13 +215,14 @@ bool UiInitialize (LogQueueReader **, const void * startupInfo) {
 }
 
 void UiDestroy () {
-    if (s_started) {
+    if (s_device) {
         EventHandlerUnregister(EVENT_DEVICE_ERROR, StartOnDriverError);
         SndSetWindow(nullptr);
         PostProcShutdown();
         ModelImpostorsRelease();
         FrameShutdown();
-        s_started = false;
+        HandleClose(s_device);
+        s_device = nullptr;
     }
     UiContextDestroy();
     StartForgetRecord();

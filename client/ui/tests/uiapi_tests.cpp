@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr char UI_API_ARCHIVE[] = "ui_api.dat";
+constexpr char UI_API_ARCHIVE[] = "ui_api_";
 using UiApi = UiPrefTest<UI_API_ARCHIVE>;
 
 // The first map of the type, or MISSIONS.

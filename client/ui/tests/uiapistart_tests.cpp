@@ -18,7 +18,7 @@ constexpr unsigned PREF_FLAG_WINDOWED            = 46;
 constexpr unsigned PREF_FLAG_VERTICAL_SYNC       = 65;
 constexpr unsigned PREF_FLAG_WINDOWED_FULLSCREEN = 83;
 
-constexpr char UI_START_ARCHIVE[] = "ui_start.dat";
+constexpr char UI_START_ARCHIVE[] = "ui_start_";
 
 // Each validation as "mode cx x cy x bits @ refresh", failing as scripted.
 class UiStart : public UiPrefTest<UI_START_ARCHIVE> {

@@ -1,8 +1,10 @@
 // The card plate: a closed-rimmed, consistently wound sheet inside the plate's
-// bounds, beginning with the bottom edge's two ends; and the interface sound.
+// bounds, beginning with the bottom edge's two ends; the interface sound; the
+// start-up values kept for other windows.
 
 #include "client/ui/uiapi.h"
 #include "client/ui/uicardplate.h"
+#include "client/ui/uistartvalues.h"
 #include "engine/gr/grgeo.h"
 #include "engine/gr/grvert.h"
 #include "engine/gr/tests/grtest.h"
@@ -76,6 +78,20 @@ TEST(UiPlaySound, PlaysAnInterfaceSoundWithoutAHandle) {
     EXPECT_FALSE(UiPlaySound(L"a", nullptr));
     EXPECT_FALSE(UiPlaySound(L"b", &alternate));
     EXPECT_EQ(StandInTake(), (std::vector<std::string>{ "SndPlay(a, 0x2042)", "SndPlay(b, 0x2062)" }));
+}
+
+TEST(UiStartValues, TheQuestKeywordsMatchAtTheStartOfAText) {
+    const TokenTable & keywords = UiQuestKeywords();
+    const wchar_t *    cursor   = L"{SC} and more";
+    unsigned           value    = 0;
+    EXPECT_TRUE(TokenTableMatchPrefix(&keywords, &cursor, &value));
+    EXPECT_EQ(value, (unsigned) UI_QUEST_KEYWORD_SC);
+    EXPECT_STREQ(cursor, L" and more");
+    EXPECT_TRUE(TokenTableFind(&keywords, L"{s}", &value));
+    EXPECT_EQ(value, (unsigned) UI_QUEST_KEYWORD_S);
+    EXPECT_FALSE(TokenTableFind(&keywords, L"{x}", &value));
+    EXPECT_EQ(UiStoreColorTable[3], 95.0f);
+    EXPECT_EQ(UiStoreColorTable[UI_STORE_COLOR_VALUES - 1], 43.0f);
 }
 
 } // namespace

@@ -2,22 +2,20 @@
 // answer stored and broadcast through the real event context, failures and
 // strangers' answers, trimming on the context clock, and the contract.
 
-#include "client/ui/tests/uitexttest.h"
+#include "client/ui/tests/uiaccounttest.h"
 #include "client/ui/uidistrictcountscontext.h"
 #include "client/net/cli/gcapi.h"
-#include "testing/gamestatetest.h"
 
 #include <cstring>
 
 namespace {
 
-class UiDistrictCounts : public UiTextFixture {
+class UiDistrictCounts : public UiAccountFixture {
 protected:
     void SetUp () override {
-        UiTextFixture::SetUp();
+        UiAccountFixture::SetUp();
         if (HasFatalFailure())
             return;
-        GameStateAccount() = GameStateAccountState();
         const FrameId listener = Make("L", { 0, 0 }, { 1, 1 });
         FrameRegisterMsg(listener, UI_MSG_DISTRICT_COUNTS_READY);
         auto inner  = log.handler;
@@ -32,7 +30,7 @@ protected:
     }
     void TearDown () override {
         InText(DistrictCountsDestroy);
-        UiTextFixture::TearDown();
+        UiAccountFixture::TearDown();
     }
     void Request (uint32_t map, uint32_t territory) {
         InText([&] { DistrictCountsRequest(map, territory); });

@@ -2,7 +2,7 @@
 // right allows, what setting one tells the rest of the client, the hold-key
 // switch, the box after a login and the string files of every language.
 
-#include "client/ui/tests/uitexttest.h"
+#include "client/ui/tests/uiaccounttest.h"
 #include "client/ui/uilanguage.h"
 #include "client/ui/uigame.h"
 #include "client/const/consttext.h"
@@ -12,36 +12,26 @@
 #include "client/pref/pref.h"
 #include "base/os/ossysteminfo.h"
 #include "base/services/url.h"
-#include "base/rtl/file.h"
-#include "base/rtl/handle.h"
 #include "engine/text/textlocal.h"
-#include "testing/gamestatetest.h"
-
-#include <filesystem>
 
 namespace {
 
-class UiLanguage : public UiTextFixture {
+class UiLanguage : public UiAccountFixture {
 protected:
     // The mission client keeps its map versions in the archive whenever the
     // language changes.
     static void SetUpTestSuite () {
-        const std::filesystem::path path = std::filesystem::path(TestDataDir()) / "ui_language.dat";
-        std::error_code             ignored;
-        std::filesystem::remove(path, ignored);
-        s_archive = ArchiveOpen(path.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
+        s_archive = UiTestOpenDefaultArchive("ui_language.dat");
         ASSERT_TRUE(s_archive);
-        ArchiveSetDefault(s_archive);
     }
     static void TearDownTestSuite () {
         HandleClose(s_archive);
         s_archive = nullptr;
     }
     void SetUp () override {
-        UiTextFixture::SetUp();
+        UiAccountFixture::SetUp();
         if (HasFatalFailure())
             return;
-        GameStateAccount() = GameStateAccountState();
         InText([] {
             ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
             PrefInit();

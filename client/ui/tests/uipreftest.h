@@ -1,6 +1,7 @@
 #pragma once
-// The game-state harness with the preferences kept in a fresh default
-// archive of the suite's own, for tests of what the preferences steer.
+// A fixture (the game-state harness unless told) with the preferences kept
+// in a fresh default archive of the suite's own, for tests of what the
+// preferences steer.
 
 #include "client/pref/pref.h"
 #include "testing/gamestatetest.h"
@@ -8,16 +9,19 @@
 #include "base/rtl/file.h"
 #include "base/rtl/handle.h"
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 
-template <const char * ARCHIVE_NAME>
-class UiPrefTest : public GameStateTest {
+template <const char * ARCHIVE_NAME, class Base = GameStateTest>
+class UiPrefTest : public Base {
 protected:
+    // A file of each process's own: a death test's child runs the suite's
+    // set-up while its parent holds the parent's archive open.
     static void SetUpTestSuite () {
-        std::filesystem::path path = std::filesystem::path(TestDataDir()) / ARCHIVE_NAME;
-        std::error_code       ignored;
-        std::filesystem::remove(path, ignored);
-        s_archive = ArchiveOpen(path.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        s_path    = std::filesystem::path(TestDataDir()) / (std::string(ARCHIVE_NAME) + std::to_string(stamp) + ".dat");
+        s_archive = ArchiveOpen(s_path.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
         ASSERT_TRUE(s_archive);
         ArchiveSetDefault(s_archive);
         PrefInit();
@@ -25,6 +29,9 @@ protected:
     static void TearDownTestSuite () {
         HandleClose(s_archive);
         s_archive = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove(s_path, ignored);
     }
-    static inline HArchive s_archive = nullptr;
+    static inline HArchive              s_archive = nullptr;
+    static inline std::filesystem::path s_path;
 };

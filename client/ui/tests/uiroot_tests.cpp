@@ -2,22 +2,19 @@
 // recording back end: one root at a time, web pages opened at once or
 // confirmed first, and its timers on the context clock.
 
+#include "client/ui/tests/uipreftest.h"
 #include "client/ui/tests/uitexttest.h"
 #include "client/ui/uicontext.h"
 #include "client/ui/uigame.h"
 #include "client/ui/uiroot.h"
 #include "client/ui/uiurl.h"
 
-#include "base/rtl/file.h"
-#include "base/rtl/handle.h"
 #include "client/comm/commcli.h"
 #include "client/pref/pref.h"
 #include "engine/dialog/dlgmsg.h"
 #include "engine/gr/tests/grddirec.h"
 #include "testing/gamestatetest.h"
 
-#include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,26 +25,12 @@ constexpr unsigned ROOT_TEST_PREF_RATING       = 18;
 // Refused by the launcher as no web address: nothing starts a browser.
 constexpr char     ROOT_TEST_URL[]             = "mailto:player@example.org";
 
-class UiRoot : public UiTextFixture {
+constexpr char ROOT_TEST_ARCHIVE[] = "ui_root_";
+
+class UiRoot : public UiPrefTest<ROOT_TEST_ARCHIVE, UiTextFixture> {
 protected:
-    static void SetUpTestSuite () {
-        // A file of its own: a death test's child runs the suite's set-up
-        // while this process holds its archive open.
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        s_path = std::filesystem::path(TestDataDir()) / ("ui_root_" + std::to_string(stamp) + ".dat");
-        s_archive = ArchiveOpen(s_path.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
-        ASSERT_TRUE(s_archive);
-        ArchiveSetDefault(s_archive);
-        PrefInit();
-    }
-    static void TearDownTestSuite () {
-        HandleClose(s_archive);
-        s_archive = nullptr;
-        std::error_code ignored;
-        std::filesystem::remove(s_path, ignored);
-    }
     void SetUp () override {
-        UiTextFixture::SetUp();
+        UiPrefTest::SetUp();
         if (HasFatalFailure())
             return;
         GameStateAccount() = GameStateAccountState();
@@ -73,7 +56,7 @@ protected:
                 FrameDestroy(rootFrame);
             UiContextDestroy();
         });
-        UiTextFixture::TearDown();
+        UiPrefTest::TearDown();
     }
     void OpenUrl (const char url[]) {
         InText([&] { UiOpenUrl(url); });
@@ -84,8 +67,6 @@ protected:
     FrameId                  rootFrame = 0;
     std::vector<std::string> heard;
     std::vector<uint32_t>    chat;
-    static inline HArchive              s_archive = nullptr;
-    static inline std::filesystem::path s_path;
 };
 
 TEST_F(UiRoot, OnlyOneRootAtATime) {

@@ -3,6 +3,7 @@
 // what the chat is told. The pictures themselves are checked on the real
 // device (win32/tests).
 
+#include "client/ui/tests/uishottest.h"
 #include "client/ui/tests/uitexttest.h"
 #include "client/ui/uiscreen.h"
 #include "client/comm/commcli.h"
@@ -139,7 +140,7 @@ TEST_F(UiScreenshot, TheShotRaisesTheDetailForOneFrameAndRestoresIt) {
     InText(UiScreenshotTake);
     EXPECT_EQ(Current(), before);
     const fs::path shot = Screens() / "qv001.jpg";
-    EXPECT_TRUE(fs::exists(shot));
+    EXPECT_TRUE(UiTestShotWritten(shot));
     ASSERT_EQ(m_chat.size(), 1u);
     EXPECT_EQ(m_chat[0].first, (uint32_t) COMM_CHANNEL_NOTICE);
     EXPECT_EQ(m_chat[0].second, Encode(1862, { { 7, shot.wstring().c_str() } }));
@@ -149,7 +150,7 @@ TEST_F(UiScreenshot, TheShotRaisesTheDetailForOneFrameAndRestoresIt) {
     EXPECT_EQ(Current(), (Detail{ 3, 3, 3, 0, 0, true, true }));
     InText(UiScreenshotTake);
     EXPECT_EQ(Current(), before);
-    EXPECT_TRUE(fs::exists(Screens() / "qv002.jpg"));
+    EXPECT_TRUE(UiTestShotWritten(Screens() / "qv002.jpg"));
 }
 
 TEST_F(UiScreenshot, AFailedShotStillRestoresTheSettings) {

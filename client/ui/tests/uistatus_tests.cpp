@@ -2,7 +2,7 @@
 // its tooltip figures, and the clock by the ClockMode preference.
 
 #include "client/ui/tests/uitest.h"
-#include "client/ui/tests/uitexttest.h"
+#include "client/ui/tests/uiaccounttest.h"
 #include "client/ui/uistatus.h"
 #include "client/const/consttime.h"
 #include "client/mission/mscli.h"
@@ -13,24 +13,22 @@
 #include "engine/frame/frinput.h"
 #include "base/os/ostime.h"
 #include "base/rtl/time.h"
-#include "testing/gamestatetest.h"
 
 namespace {
 
 constexpr uint32_t UISTATUS_TEST_LIGHTS = 277147;
 
-class UiStatus : public UiTextFixture {
+class UiStatus : public UiAccountFixture {
 protected:
     void SetUp () override {
-        UiTextFixture::SetUp();
+        UiAccountFixture::SetUp();
         if (HasFatalFailure())
             return;
-        GameStateAccount() = GameStateAccountState();
         InText([] { UiStatusSetEnabled(true); });
     }
     void TearDown () override {
         InText([] { UiStatusSetEnabled(false); });
-        UiTextFixture::TearDown();
+        UiAccountFixture::TearDown();
     }
     FrameId Status () {
         FrameId id = 0;

@@ -3,6 +3,7 @@
 // QV_UISHOT_DIR for the ImageMagick check that runs after this test.
 
 #include "client/ui/uiscreen.h"
+#include "client/ui/tests/uishottest.h"
 #include "client/param/param.h"
 #include "base/os/install.h"
 #include "base/rtl/prop.h"
@@ -17,8 +18,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -71,18 +70,6 @@ protected:
         GrDeviceEndFrame(m_device);
         return path;
     }
-    // Disk writes finish on the I/O thread: the file opens once they are done.
-    static FILE * ReadWhenWritten (const std::wstring & path) {
-        for (unsigned attempt = 0; attempt < 200; ++attempt) {
-            if (FILE * file = _wfopen(path.c_str(), L"rb")) {
-                if (fseek(file, 0, SEEK_END) == 0 && ftell(file) > 0 && fseek(file, 0, SEEK_SET) == 0)
-                    return file;
-                fclose(file);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return nullptr;
-    }
     static bool Near (uint32_t expected, uint32_t actual) {
         for (unsigned shift : { 0u, 8u, 16u })
             if (std::abs(int(expected >> shift & 0xff) - int(actual >> shift & 0xff)) > UISHOT_TOLERANCE)
@@ -98,14 +85,13 @@ protected:
 TEST_F(UiScreenshotDx9, TheJpegAndTheBitmapHoldTheBackBuffer) {
     const std::wstring jpeg = Shoot();
     EXPECT_EQ(std::filesystem::path(jpeg).filename(), L"qv001.jpg");
-    FILE * written = ReadWhenWritten(jpeg);
-    ASSERT_TRUE(written);
-    fclose(written);
+    EXPECT_TRUE(UiTestShotWritten(jpeg));
 
     ParamSetFlag(PARAM_FLAG_BMP, 1);
     const std::wstring bitmap = Shoot();
     EXPECT_EQ(std::filesystem::path(bitmap).filename(), L"qv002.bmp");
-    FILE * file = ReadWhenWritten(bitmap);
+    ASSERT_TRUE(UiTestShotWritten(bitmap));
+    FILE * file = _wfopen(bitmap.c_str(), L"rb");
     ASSERT_TRUE(file);
     uint8_t header[54] = {};
     ASSERT_EQ(fread(header, 1, sizeof(header), file), sizeof(header));
