@@ -7,6 +7,7 @@
 #include "client/net/cli/gcgame.h"
 #include "client/net/cli/gctrans.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -142,6 +143,38 @@ bool GcApiFindPlayer (const uint8_t playerId[16], GcPlayerInfo * info) {
     return false;
 }
 
+namespace {
+
+void GsCharacterEntry (const GameStateAccountState::Character & character, GcCharacterEntry * out) {
+    *out = {};
+    wcsncpy(out->name, character.name.c_str(), GC_NAME_CHARS - 1);
+    out->summaryBytes = character.summaryBytes;
+    memcpy(out->summary, character.summary.data(), std::min(character.summary.size(), sizeof(out->summary)));
+}
+
+} // namespace
+
+bool GcApiGetCharacter (unsigned index, GcCharacterEntry * out) {
+    const auto & characters = GameStateAccount().characters;
+    if (index >= characters.size()) {
+        *out = {};
+        return false;
+    }
+    GsCharacterEntry(characters[index], out);
+    return true;
+}
+
+bool GcApiFindCharacter (const wchar_t name[], GcCharacterEntry * out) {
+    *out = {};
+    for (const auto & character : GameStateAccount().characters) {
+        if (name && character.name == name) {
+            GsCharacterEntry(character, out);
+            return true;
+        }
+    }
+    return false;
+}
+
 void GcApiRenameCharacter (const wchar_t oldName[], const wchar_t newName[]) {
     GameStateAccount().renames.push_back({ "GcApiRenameCharacter", oldName, newName });
 }
@@ -187,16 +220,6 @@ void GcApiLogout () {
 const void * GcApiGetAccountData (unsigned * bytes) {
     *bytes = (unsigned) GameStateAccount().accountData.size();
     return GameStateAccount().accountData.data();
-}
-
-bool GcApiFindCharacter (const wchar_t name[], GcCharacterEntry * out) {
-    memset(out, 0, sizeof(*out));
-    for (const GcCharacterEntry & entry : GameStateAccount().characters)
-        if (!name || !wcscmp(entry.name, name)) {
-            *out = entry;
-            return true;
-        }
-    return false;
 }
 
 void GcApiSetCharacterSummary (const wchar_t name[], const uint8_t characterId[16], unsigned bytes,

@@ -14,7 +14,6 @@
 
 #include "testing/qvtest.h"
 #include "engine/frame/frame.h"
-#include "client/net/cli/gcaccount.h"
 #include "net/msg/msg.h"
 
 #include <cstdint>
@@ -78,9 +77,7 @@ struct GameStateAccountState {
     int      serverFileState = 0;  // -1: the network client still blocks the game's rule file
     // The players GcApiFindPlayer knows: 16-byte id and name.
     std::vector<std::pair<std::vector<uint8_t>, std::wstring>> knownPlayers;
-    // GcApiFindCharacter's list; the first is the current character.
-    std::vector<GcCharacterEntry>         characters;
-    std::vector<GameStateSummaryUpload>   summaries;
+    std::vector<GameStateSummaryUpload> summaries;  // GcApiSetCharacterSummary
     // The transfer, connect, login and game-session calls, printed with
     // their arguments ("GcApiCancel(15)").
     std::vector<std::string> gameCalls;
@@ -90,12 +87,21 @@ struct GameStateAccountState {
     std::vector<unsigned> languages;  // GcApiSetLanguage
     bool                  downloadActive = false;  // DownloadIsActive
     unsigned              downloadBytes  = 0;      // DownloadUpdateProgress
-    // DownloadSetTrack and DownloadReleaseArchive, printed with their arguments.
+    // DownloadSetTrack, DownloadReleaseArchive, DownloadSetMode and
+    // DownloadRequestManifests, printed with their arguments.
     std::vector<std::string> downloadCalls;
     unsigned downloadPolls = 0;  // DownloadPoll calls
     int32_t  accountType   = 0;  // GcApiGetAccountType
     float    pingStatsValue = 0.0f;  // GcApiGetPingStats
     uint32_t pingStatsCount = 0;
+    // The account's character list (GcApiGetCharacter, GcApiFindCharacter);
+    // summaryBytes is reported as given, the bytes copied up to the entry's 64.
+    struct Character {
+        std::wstring         name;
+        std::vector<uint8_t> summary;
+        uint32_t             summaryBytes;
+    };
+    std::vector<Character> characters;
 };
 GameStateAccountState & GameStateAccount ();
 

@@ -2,6 +2,7 @@
 // corrupt program rebuilt, and world bounds.
 
 #include "engine/gr/grgeolocal.h"
+#include "engine/gr/grmodelbound.h"
 #include "engine/gr/tests/grmodeltest.h"
 #include "engine/gr/tests/grgeotest.h"
 #include "engine/gr/fnt/tests/fnttest.h"
@@ -156,6 +157,27 @@ TEST_F(GrCombiner, BoundsFollowTranslationAndBecomeSpheresUnderRotation) {
     EXPECT_NEAR(3 * radius, spheres[0].radius, 0.05f * radius);
     ExpectVecNear({ 0, 5, 0 }, bound.m_center, 1e-3f);
     EXPECT_GE(bound.m_boxExtent.x, spheres[0].radius * 0.99f) << "the box encloses the sphere";
+}
+
+TEST_F(GrCombiner, CylinderAroundModelsReachesEverySphere) {
+    // Boxes of half size h have bound spheres of radius h * sqrt(3).
+    const HGrModel models[] = { Placed(Material(2), { 10, 0, 0 }, 2), Placed(Material(2), { 0, 3, -5 }, 1) };
+    const float    centre[2] = { 0, 3 };
+    float          radius    = 0;
+    float          zRange[2] = {};
+    GrBoundFromModels(2, models, centre, &radius, zRange);
+    const float big   = 2 * std::sqrt(3.0f);
+    const float small = std::sqrt(3.0f);
+    EXPECT_NEAR(std::sqrt(100.0f + 9.0f) + big, radius, 0.05f);
+    EXPECT_NEAR(-5 - small, zRange[0], 0.01f);
+    EXPECT_NEAR(big, zRange[1], 0.01f);
+
+    GrBoundFromModels(1, models + 1, centre, &radius, zRange);
+    EXPECT_NEAR(small, radius, 0.01f);
+    GrBoundFromModels(0, nullptr, centre, &radius, zRange);
+    EXPECT_EQ(0, radius);
+    EXPECT_EQ(INFINITY, zRange[0]);
+    EXPECT_EQ(-INFINITY, zRange[1]);
 }
 
 TEST_F(GrCombiner, DynamicGeometryBoundsAreFollowedAtEveryUpdate) {
