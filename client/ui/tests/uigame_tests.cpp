@@ -3,16 +3,16 @@
 // the first map of a character entering the game, transfer results, closed
 // connections, and the quit and options commands on the root.
 
+#include "client/ui/tests/uipreftest.h"
 #include "client/ui/tests/uitexttest.h"
 #include "client/ui/uigame_local.h"
 
-#include "base/rtl/file.h"
-#include "base/rtl/handle.h"
 #include "client/char/chcliui.h"
 #include "client/const/constmission.h"
 #include "client/mission/mscli_local.h"
 #include "client/mission/mscliserver.h"
 #include "client/mission/mscliserver_local.h"
+#include "client/net/cli/gcaccount.h"
 #include "client/pref/pref.h"
 #include "client/ui/char/uichsummary.h"
 #include "client/ui/uicontext.h"
@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -47,25 +46,14 @@ int UiGameTestBlankProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     return FrameDefProc(hdr, msg, reply);
 }
 
+constexpr char UIGAME_TEST_ARCHIVE[] = "ui_game";
+
 // The test's parent frame stands for the root: the quit and options class is
 // pushed on it, and the game frame is its child 2.
-class UiGame : public UiTextFixture {
+class UiGame : public UiPrefTest<UIGAME_TEST_ARCHIVE, UiTextFixture> {
 protected:
-    static void SetUpTestSuite () {
-        std::filesystem::path path = std::filesystem::path(TestDataDir()) / "ui_game.dat";
-        std::error_code       ignored;
-        std::filesystem::remove(path, ignored);
-        s_archive = ArchiveOpen(path.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
-        ASSERT_TRUE(s_archive);
-        ArchiveSetDefault(s_archive);
-        PrefInit();
-    }
-    static void TearDownTestSuite () {
-        HandleClose(s_archive);
-        s_archive = nullptr;
-    }
     void SetUp () override {
-        UiTextFixture::SetUp();
+        UiPrefTest::SetUp();
         if (HasFatalFailure())
             return;
         GameStateAccount() = GameStateAccountState();
@@ -88,7 +76,7 @@ protected:
                 FrameDestroy(game);
             UiContextDestroy();
         });
-        UiTextFixture::TearDown();
+        UiPrefTest::TearDown();
     }
 
     UiState State () {
@@ -143,7 +131,6 @@ protected:
     }
 
     FrameId game = 0;
-    static inline HArchive s_archive = nullptr;
 };
 
 TEST_F(UiGame, StateFollowsTheScreensInTheirOrder) {
