@@ -40,10 +40,6 @@ namespace {
 
 constexpr uint32_t UIGAME_SCREEN_STYLE      = FRAME_STYLE_FILL_PARENT;
 constexpr unsigned UIGAME_TICKS_TO_MODE     = 2;
-constexpr unsigned UIGAME_DOWNLOAD_PREGAME  = 1;
-constexpr unsigned UIGAME_DOWNLOAD_CREATION = 2;
-constexpr unsigned UIGAME_DOWNLOAD_LOADING  = 3;
-constexpr unsigned UIGAME_DOWNLOAD_MAP      = 4;
 constexpr unsigned UIGAME_SOUND_FADE_MS     = 500;
 constexpr uint32_t UIGAME_CONNECT_LOADING   = 0x1;
 constexpr unsigned UIGAME_MAP_TYPE_HALL     = 4;
@@ -101,7 +97,7 @@ void UiGameOnTick (FrameId game) {
     if (++s_downloadModeFrameCount < UIGAME_TICKS_TO_MODE)
         return;
     DownloadSetMode(s_downloadMode);
-    if (s_downloadMode == UIGAME_DOWNLOAD_PREGAME)
+    if (s_downloadMode == UI_GAME_DOWNLOAD_PREGAME)
         DownloadRequestManifests();
     FrameUnregisterMsg(game, FRAME_MSG_TICK);
 }
@@ -172,7 +168,7 @@ void UiGameCreateView (FrameId game) {
 
 void UiGameOnMapFile (FrameId game, const MissionFileReady & ready) {
     FrameUnregisterMsg(game, FRAME_MSG_TICK);
-    DownloadSetMode(UIGAME_DOWNLOAD_MAP);
+    DownloadSetMode(UI_GAME_DOWNLOAD_MAP);
     SndStopAll(UIGAME_SOUND_FADE_MS);
     *ready.result = MapLoad(ready.path) != nullptr;
     if (!*ready.result)
@@ -209,7 +205,7 @@ void UiGameOnTravelStart (FrameId game, const uint32_t words[3]) {
     const FrameId loading = FrameCreate(game, UIGAME_SCREEN_STYLE, UI_GAME_CHILD_LOADING, LoadingFrameProc, param,
                                         nullptr);
     FrameSetLayer(loading, 0);
-    UiGameArmDownloadMode(game, UIGAME_DOWNLOAD_LOADING);
+    UiGameArmDownloadMode(game, UI_GAME_DOWNLOAD_LOADING);
 }
 
 void UiGameOnMissionReset (FrameId game) {
@@ -217,7 +213,7 @@ void UiGameOnMissionReset (FrameId game) {
     if (!(s_flags & UI_GAME_FLAG_CHAR_CREATE))
         return;
     DownloadCancelAll();
-    UiGameArmDownloadMode(game, UIGAME_DOWNLOAD_CREATION);
+    UiGameArmDownloadMode(game, UI_GAME_DOWNLOAD_CREATION);
     const FrameId pregame = FrameGetChild(game, UI_GAME_CHILD_PREGAME);
     ASSERT(pregame);
     FrameSendMsg(pregame, UI_PREGAME_MSG_START_CHAR_CREATE, nullptr, nullptr);
@@ -342,7 +338,7 @@ void UiGameReplaceChild (FrameId game, FrameChildCode childCode) {
 
 void UiGameShowPregame (FrameId game) {
     s_flags = 0;
-    UiGameArmDownloadMode(game, UIGAME_DOWNLOAD_PREGAME);
+    UiGameArmDownloadMode(game, UI_GAME_DOWNLOAD_PREGAME);
     FrameDestroyChildren(game);
     const wchar_t * account = MissionCliGetAccountEmail();
     const FrameId   pregame = FrameCreate(game, UIGAME_SCREEN_STYLE, UI_GAME_CHILD_PREGAME, UiPregameProc,
@@ -358,12 +354,16 @@ void UiGameShowPregame (FrameId game) {
     FrameBroadcastMsg(UI_MSG_PREGAME_MODELS_READY, nullptr, nullptr);
 }
 
+void UiGameBroadcastSession (uint32_t state) {
+    uint32_t session[2] = { state, 0 };
+    FrameBroadcastMsg(UI_MSG_SESSION_STATE_CHANGED, session, nullptr);
+}
+
 void UiGameBackToPregame (FrameId game) {
     FriendSetStatus(UI_GAME_FRIEND_OFFLINE);
-    uint32_t session[2] = {};
-    FrameBroadcastMsg(UI_MSG_SESSION_STATE_CHANGED, session, nullptr);
+    UiGameBroadcastSession(0);
     s_flags = 0;
-    UiGameArmDownloadMode(game, UIGAME_DOWNLOAD_PREGAME);
+    UiGameArmDownloadMode(game, UI_GAME_DOWNLOAD_PREGAME);
     FrameDestroyChildren(game);
     FrameCreate(game, UIGAME_SCREEN_STYLE, UI_GAME_CHILD_PREGAME, UiPregameProc, nullptr, nullptr);
 }
@@ -372,8 +372,7 @@ void UiGameLogOut (FrameId game) {
     ChatReset();
     FriendSetStatus(UI_GAME_FRIEND_OFFLINE);
     GcApiLogout();
-    uint32_t session[2] = {};
-    FrameBroadcastMsg(UI_MSG_SESSION_STATE_CHANGED, session, nullptr);
+    UiGameBroadcastSession(0);
     UiGameShowPregame(game);
 }
 

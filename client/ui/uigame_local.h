@@ -21,6 +21,14 @@ enum : uint32_t {
     UI_GAME_FRIEND_ENTER   = 4,
 };
 
+// Download modes the game frame arms.
+enum : unsigned {
+    UI_GAME_DOWNLOAD_PREGAME  = 1,
+    UI_GAME_DOWNLOAD_CREATION = 2,  // character creation and the store
+    UI_GAME_DOWNLOAD_LOADING  = 3,
+    UI_GAME_DOWNLOAD_MAP      = 4,  // a map is loaded
+};
+
 // s_flags of the one game frame.
 uint32_t UiGameGetFlags ();
 void     UiGameSetFlags (uint32_t flags);
@@ -28,6 +36,8 @@ void     UiGameSetFlags (uint32_t flags);
 // The mode reaches the download module on the second tick after the last arming.
 void UiGameArmDownloadMode (FrameId game, unsigned mode);
 
+// UI_MSG_SESSION_STATE_CHANGED {state, 0}: 1 entering the game, 0 leaving the account.
+void UiGameBroadcastSession (uint32_t state);
 void UiGameShowPregame (FrameId game);
 void UiGameBackToPregame (FrameId game);
 void UiGameLogOut (FrameId game);

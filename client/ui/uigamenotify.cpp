@@ -6,7 +6,6 @@
 #include "base/os/errdump.h"
 #include "base/os/install.h"
 #include "base/rtl/error.h"
-#include "client/chat/ctchat.h"
 #include "client/download/download.h"
 #include "client/friend/friend.h"
 #include "client/guild/guildcli.h"
@@ -38,8 +37,6 @@ constexpr uint32_t UINOTE_STYLE_ACCOUNT_EDIT_KIND  = 0x2000;
 constexpr uint32_t UINOTE_STYLE_ACCOUNT_EDIT_FIRST = 0x4000;
 constexpr uint32_t UINOTE_STYLE_STORE              = FRAME_STYLE_UNIT_POINTS;
 constexpr uint32_t UINOTE_STYLE_RECONNECT          = FRAME_STYLE_POPUP;
-constexpr unsigned UINOTE_DOWNLOAD_PREGAME         = 1;
-constexpr unsigned UINOTE_DOWNLOAD_CREATION        = 2;
 constexpr unsigned UINOTE_URL_ACCOUNT              = 48;
 constexpr unsigned UINOTE_URL_ACCOUNT_CREATE       = 26;
 constexpr unsigned UINOTE_LANGUAGE_RESTRICTED      = 7;
@@ -125,8 +122,7 @@ void UiNoteOnReconnectAnswer (FrameId game, FrameId child, unsigned notifyId, bo
         GcApiFindCharacter(nullptr, &current);
         MissionCliSetCharacterId(current.characterId);
         MissionCliSetPlayerName(current.name);
-        uint32_t session[2] = { 1, 0 };
-        FrameBroadcastMsg(UI_MSG_SESSION_STATE_CHANGED, session, nullptr);
+        UiGameBroadcastSession(1);
         FriendSetStatus(UI_GAME_FRIEND_ONLINE);
         if (!MissionCliReconnect())
             UiNoteMessageBox(game, UI_GAME_CHILD_BOX, UINOTE_TEXT_RECONNECT_FAILED);
@@ -134,12 +130,7 @@ void UiNoteOnReconnectAnswer (FrameId game, FrameId child, unsigned notifyId, bo
     }
     if (MissionCliReconnect())
         return;
-    ChatReset();
-    FriendSetStatus(UI_GAME_FRIEND_OFFLINE);
-    GcApiLogout();
-    uint32_t session[2] = {};
-    FrameBroadcastMsg(UI_MSG_SESSION_STATE_CHANGED, session, nullptr);
-    UiGameShowPregame(game);
+    UiGameLogOut(game);
     UiNoteMessageBox(game, UI_GAME_CHILD_BOX, UINOTE_TEXT_RECONNECT_FAILED);
 }
 
@@ -177,7 +168,7 @@ void UiNoteOnPregame (FrameId game, unsigned notifyId, uintptr_t value, void * p
         case UI_PREGAME_NOTIFY_EDIT_ACCOUNT_EX: UiGameOpenAccountEdit(game, UINOTE_STYLE_ACCOUNT_EDIT_KIND); break;
         case UI_PREGAME_NOTIFY_OPEN_STORE: {
             DownloadCancelAll();
-            UiGameArmDownloadMode(game, UINOTE_DOWNLOAD_CREATION);
+            UiGameArmDownloadMode(game, UI_GAME_DOWNLOAD_CREATION);
             const FrameId pregame = FrameGetChild(game, UI_GAME_CHILD_PREGAME);
             FrameSetStateBit1000(pregame, false);
             FrameSendMsg(pregame, UI_PREGAME_MSG_SHOW_PAGE, FrameMsgFromValue(0), nullptr);
@@ -326,7 +317,7 @@ void UiGameOnConnectionClosed (FrameId game, uint32_t reason) {
         const FrameId pregameFrame = FrameGetChild(game, UI_GAME_CHILD_PREGAME);
         ASSERT(pregameFrame);
         FrameSendMsg(pregameFrame, UI_PREGAME_MSG_LEAVE_CHAR_CREATE, nullptr, nullptr);
-        UiGameArmDownloadMode(game, UINOTE_DOWNLOAD_PREGAME);
+        UiGameArmDownloadMode(game, UI_GAME_DOWNLOAD_PREGAME);
     } else if (reason == UINOTE_CLOSED_RECONNECTABLE && UiNoteHasReconnect(MissionCliGetCharacterId())) {
         UiNoteReconnectOffer(game, UI_GAME_CHILD_RECONNECT, false, UINOTE_TEXT_RECONNECT_CLOSED);
         return;

@@ -138,8 +138,7 @@ void UiGameTravel (FrameId game, const UiTravelRecord & record, unsigned flag) {
 
 void UiGameEnterGame (FrameId game, uint32_t map, const uint32_t key[4], uint32_t friendStatus, unsigned summaryBytes,
                       const void * summary) {
-    uint32_t session[2] = { 1, 0 };
-    FrameBroadcastMsg(UI_MSG_SESSION_STATE_CHANGED, session, nullptr);
+    UiGameBroadcastSession(1);
     FriendSetStatus(friendStatus == UI_GAME_FRIEND_ENTER ? UI_GAME_FRIEND_ONLINE : friendStatus);
     const bool     parsed = summary && UiGameParseSummary(summaryBytes, summary);
     UiTravelRecord record = UiTravelChoose(map, key, parsed);
