@@ -29,3 +29,32 @@ void DownloadCancelAll () {
 bool DownloadIsLoadingScreenActive () {
     return GameStateAccount().loadingScreen;
 }
+
+bool DownloadIsActive () {
+    return GameStateAccount().downloadActive;
+}
+
+void DownloadUpdateProgress (unsigned * bytes) {
+    *bytes = GameStateAccount().downloadBytes;
+}
+
+void DownloadSetTrack (bool hold, bool loadingScreen) {
+    GameStateAccount().downloadCalls.push_back("DownloadSetTrack(" + std::to_string(hold) + ", "
+                                               + std::to_string(loadingScreen) + ")");
+}
+
+void DownloadReleaseArchive () {
+    GameStateAccount().downloadCalls.push_back("DownloadReleaseArchive()");
+}
+
+void DownloadSetMode (unsigned mode) {
+    GameStateAccount().downloadCalls.push_back("DownloadSetMode(" + std::to_string(mode) + ")");
+}
+
+void DownloadRequestManifests () {
+    GameStateAccount().downloadCalls.push_back("DownloadRequestManifests()");
+}
+
+void DownloadPoll () {
+    ++GameStateAccount().downloadPolls;
+}

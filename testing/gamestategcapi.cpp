@@ -2,6 +2,7 @@
 // from GameStateAccount() and the harness's connection.
 
 #include "testing/gamestatetest.h"
+#include "client/net/cli/gcaccount.h"
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcgame.h"
 #include "client/net/cli/gctrans.h"
@@ -218,4 +219,42 @@ uint32_t GcApiGetPaidRenamesUsed () {
 
 void GcApiIncPaidRenamesUsed () {
     ++GameStateAccount().paidRenamesUsed;
+}
+
+bool GcApiIsLoggedIn () {
+    return GameStateAccount().loggedIn;
+}
+
+void GcApiRequestDistrictCounts (uint32_t map, uint32_t firstSelector, uint32_t secondSelector) {
+    GsGameCall("GcApiRequestDistrictCounts(%u, %u, %u)", map, firstSelector, secondSelector);
+}
+
+void GcApiSetLanguage (unsigned language) {
+    GameStateAccount().languages.push_back(language);
+}
+
+void GcApiGetPing (unsigned * latest, unsigned * average) {
+    *latest  = GameStateAccount().pingLatest;
+    *average = GameStateAccount().pingAverage;
+}
+
+const void * GcApiGetAccountData (unsigned * bytes) {
+    *bytes = (unsigned) GameStateAccount().accountData.size();
+    return GameStateAccount().accountData.data();
+}
+
+void GcApiSetCharacterSummary (const wchar_t name[], const uint8_t characterId[16], unsigned bytes,
+                               const void * summary) {
+    GameStateAccount().summaries.push_back({ name, std::vector<uint8_t>(characterId, characterId + 16),
+                                             std::vector<uint8_t>((const uint8_t *) summary,
+                                                                  (const uint8_t *) summary + bytes) });
+}
+
+int32_t GcApiGetAccountType () {
+    return GameStateAccount().accountType;
+}
+
+void GcApiGetPingStats (float * value, uint32_t * word) {
+    *value = GameStateAccount().pingStatsValue;
+    *word  = GameStateAccount().pingStatsCount;
 }

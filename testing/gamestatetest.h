@@ -48,6 +48,13 @@ struct GameStateRenameCall {
     std::wstring newName;
 };
 
+// A character summary upload (GcApiSetCharacterSummary).
+struct GameStateSummaryUpload {
+    std::wstring         name;
+    std::vector<uint8_t> characterId;
+    std::vector<uint8_t> summary;
+};
+
 // What the GcApi* and download stand-ins answer and what they were given;
 // reset by every test's set-up.
 struct GameStateAccountState {
@@ -70,6 +77,7 @@ struct GameStateAccountState {
     int      serverFileState = 0;  // -1: the network client still blocks the game's rule file
     // The players GcApiFindPlayer knows: 16-byte id and name.
     std::vector<std::pair<std::vector<uint8_t>, std::wstring>> knownPlayers;
+    std::vector<GameStateSummaryUpload> summaries;  // GcApiSetCharacterSummary
     // The transfer, connect, login and game-session calls, printed with
     // their arguments ("GcApiCancel(15)").
     std::vector<std::string> gameCalls;
@@ -80,6 +88,19 @@ struct GameStateAccountState {
     // GcApiGetSessionValue: its status and the value (the server's territory).
     int     sessionStatus = -1;
     int32_t sessionValue  = -1;
+    bool                  loggedIn = true;  // GcApiIsLoggedIn
+    unsigned              pingLatest  = 0;  // GcApiGetPing
+    unsigned              pingAverage = 0;
+    std::vector<unsigned> languages;  // GcApiSetLanguage
+    bool                  downloadActive = false;  // DownloadIsActive
+    unsigned              downloadBytes  = 0;      // DownloadUpdateProgress
+    // DownloadSetTrack, DownloadReleaseArchive, DownloadSetMode and
+    // DownloadRequestManifests, printed with their arguments.
+    std::vector<std::string> downloadCalls;
+    unsigned downloadPolls = 0;  // DownloadPoll calls
+    int32_t  accountType   = 0;  // GcApiGetAccountType
+    float    pingStatsValue = 0.0f;  // GcApiGetPingStats
+    uint32_t pingStatsCount = 0;
     // The account's character list (GcApiGetCharacter, GcApiFindCharacter);
     // summaryBytes is reported as given, the bytes copied up to the entry's 64.
     struct Character {

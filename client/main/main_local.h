@@ -49,6 +49,10 @@ struct MainHooks {
     // The multimedia timer's calls; 0 is success.
     unsigned (*timeBeginPeriod) (unsigned period);
     unsigned (*timeEndPeriod) (unsigned period);
+    // The rest of the UI's calls, beside uiInitialize.
+    void (*uiCreateRoot) ();
+    void (*uiDestroy) ();
+    void (*uiSetFrameRateLimit) (unsigned fps);
 };
 MainHooks & MainGetHooks ();
 // The system's own timer calls, the hooks' defaults.

@@ -44,6 +44,7 @@ MainHooks s_mainHooks = {
     DownloadRunStartup, GcApiInit,          GcApiShutdown,         PrefFlushLocal,     UiInitialize,
     DownloadCloseSplash, InputIsKeyDown,     InstallRegGetPath,  PathGetExeFile,        InstallCheckAdmin,  DownloadRunUpdater,
     OsPatchWriteAndRun, InstallUninstall,   DownloadShutdown,      MainOsTimeBeginPeriod, MainOsTimeEndPeriod,
+    UiCreateRoot,       UiDestroy,          UiSetFrameRateLimit,
 };
 
 void MainStartStub () {

@@ -134,7 +134,7 @@ void MainOnCreate (const EventRecord *, const void * data) {
     SndLoadEaxPresets(path);
     SndInitialize(0);
 
-    UiCreateRoot();
+    hooks.uiCreateRoot();
     if (ParamGetFlag(PARAM_FLAG_LODFULL)) {
         ModelForceFullLod(true);
         ModelDisableImpostors(true);
@@ -147,7 +147,7 @@ void MainSetActive (bool active) {
         return;
     s_appActive = active;
     SndSetAppActive(active);
-    UiSetFrameRateLimit(active ? 0 : MAIN_INACTIVE_FPS);
+    MainGetHooks().uiSetFrameRateLimit(active ? 0 : MAIN_INACTIVE_FPS);
 }
 
 // Activation follows the window only in full-screen mode; windowed, the
@@ -169,13 +169,13 @@ void MainOnBackground (const EventRecord *, const void *) {
 }
 
 void MainOnUpdate (const EventRecord *, const void *) {
-    UiSetFrameRateLimit(s_appActive ? 0 : MAIN_INACTIVE_FPS);
+    MainGetHooks().uiSetFrameRateLimit(s_appActive ? 0 : MAIN_INACTIVE_FPS);
 }
 
 void MainOnShutdown (const EventRecord *, const void *) {
     const MainHooks & hooks = MainGetHooks();
     hooks.prefFlushLocal();
-    UiDestroy();
+    hooks.uiDestroy();
     AgentClearAll(true);
     hooks.gcApiShutdown();
     CpsDestroy();

@@ -19,6 +19,9 @@ constexpr unsigned API_LAST_LANGUAGE         = 10;
 constexpr uint32_t API_MAP_TYPE_INTERNATIONAL = 19;
 constexpr unsigned API_TEXT_EMPTY            = 100298;
 constexpr unsigned API_TEXT_INTERNATIONAL    = 2575;
+// Interface sound type, no handle, and 0x2000; 0x20 for the alternate.
+constexpr unsigned API_SOUND_FLAGS           = 0x2000 | SND_FLAG_NO_HANDLE | 0x2;
+constexpr unsigned API_SOUND_ALTERNATE       = 0x20;
 
 const unsigned s_regionText[TERRITORIES] = { 2576, 2580, 2578, 2581, 2579, 2577, 2577 };
 
@@ -56,4 +59,8 @@ unsigned UiGetRegionTextId (int territory) {
 uint32_t UiGetSkillIconFileId (unsigned skill) {
     const ConstSkillData * data = ConstSkillGetData(skill);
     return MissionCliUsesAlternateContent() && data->iconAlt ? data->iconAlt : data->icon;
+}
+
+HSound UiPlaySound (const wchar_t fileName[], const void * alternate) {
+    return SndPlay(fileName, alternate ? API_SOUND_FLAGS | API_SOUND_ALTERNATE : API_SOUND_FLAGS);
 }

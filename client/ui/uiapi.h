@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/sound/snd.h"
+
 // From the stored last-visited territory and language (preference values 4
 // and 3), each falling back when out of range: the territory to the
 // current, then the home territory; the language to the current district's.
@@ -16,3 +18,7 @@ unsigned UiGetRegionTextId (int territory);
 
 // The skill's icon file, or its alternate icon under alternate content.
 uint32_t UiGetSkillIconFileId (unsigned skill);
+
+// Plays an interface sound and forgets it; a non-null alternate adds the
+// alternate-voice flag. What SndPlay returns (null: no handle is kept).
+HSound UiPlaySound (const wchar_t fileName[], const void * alternate);

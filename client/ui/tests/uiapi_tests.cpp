@@ -9,35 +9,13 @@
 #include "client/const/constaccount.h"
 #include "client/const/constmission.h"
 #include "client/mission/mscli_local.h"
-#include "client/pref/pref.h"
+#include "client/ui/tests/uipreftest.h"
 #include "net/gamelib/gmterritory.h"
-#include "testing/gamestatetest.h"
-
-#include "base/rtl/file.h"
-#include "base/rtl/handle.h"
-
-#include <filesystem>
 
 namespace {
 
-// The preferences keep their local file in a fresh default archive.
-class UiApi : public GameStateTest {
-protected:
-    static void SetUpTestSuite () {
-        std::filesystem::path path = std::filesystem::path(TestDataDir()) / "ui_api.dat";
-        std::error_code       ignored;
-        std::filesystem::remove(path, ignored);
-        s_archive = ArchiveOpen(path.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
-        ASSERT_TRUE(s_archive);
-        ArchiveSetDefault(s_archive);
-        PrefInit();
-    }
-    static void TearDownTestSuite () {
-        HandleClose(s_archive);
-        s_archive = nullptr;
-    }
-    static inline HArchive s_archive = nullptr;
-};
+constexpr char UI_API_ARCHIVE[] = "ui_api_";
+using UiApi = UiPrefTest<UI_API_ARCHIVE>;
 
 // The first map of the type, or MISSIONS.
 unsigned UiTestMapOfType (uint32_t mapType) {

@@ -4,6 +4,7 @@
 // code 7. Texts are compared word by word with the texts built here.
 
 #include "client/ui/uierror.h"
+#include "client/ui/tests/uiaccounttest.h"
 #include "base/rtl/crc.h"
 #include "base/rtl/file.h"
 #include "base/rtl/handle.h"
@@ -24,12 +25,8 @@ constexpr uint32_t UIERRTEST_RECONNECT_FILE = 11;
 class UiErrorText : public ::testing::Test {
 protected:
     static void SetUpTestSuite () {
-        std::filesystem::path path = std::filesystem::path(TestDataDir()) / "ui_error_text.dat";
-        std::error_code       ignored;
-        std::filesystem::remove(path, ignored);
-        s_archive = ArchiveOpen(path.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
+        s_archive = UiTestOpenDefaultArchive("ui_error_text.dat");
         ASSERT_TRUE(s_archive);
-        ArchiveSetDefault(s_archive);
     }
     static void TearDownTestSuite () {
         HandleClose(s_archive);

@@ -38,6 +38,10 @@ struct State {
     // Series counts of the graphs whose description was read.
     std::map<std::pair<unsigned, unsigned>, unsigned> graphSeries;
     uint32_t                   caps = 0;
+    std::vector<DdiRecMode>    modes = { std::begin(DDI_REC_MODES), std::end(DDI_REC_MODES) };
+    int                        metrics[9] = { DDI_REC_METRICS[0], DDI_REC_METRICS[1], DDI_REC_METRICS[2],
+                                              DDI_REC_METRICS[3], DDI_REC_METRICS[4], DDI_REC_METRICS[5],
+                                              DDI_REC_METRICS[6], DDI_REC_METRICS[7], DDI_REC_METRICS[8] };
     BackBuffer                 backBuffer;
     // {device, texture id} of the texture copies made.
     std::map<std::pair<unsigned, unsigned>, DdiRecTexture> textures;
@@ -286,7 +290,7 @@ unsigned Execute (unsigned deviceId, const DdiCommand * cmd, std::vector<std::st
             s.contexts.insert(deviceId);
             for (unsigned mode = 0; mode < 3; ++mode) {
                 for (unsigned i = 0; i < 9; ++i)
-                    s.callbacks.DdiDeviceSetModeMetric(deviceId, mode, 17 + i, DDI_REC_METRICS[i], false);
+                    s.callbacks.DdiDeviceSetModeMetric(deviceId, mode, 17 + i, s.metrics[i], false);
             }
             return p->adapter ? DDI_ERR_NO_DEVICE : DDI_OK;
         }
@@ -330,12 +334,12 @@ unsigned Execute (unsigned deviceId, const DdiCommand * cmd, std::vector<std::st
             lines->push_back(Format("ENUM_MODE %u %u", p->adapter, p->mode));
             if (p->adapter)
                 return DDI_ERR_NO_DEVICE;
-            if (p->mode >= std::size(DDI_REC_MODES))
+            if (p->mode >= s.modes.size())
                 return DDI_ERR_NO_SUCH_MODE;
-            *p->width       = DDI_REC_MODES[p->mode][0];
-            *p->height      = DDI_REC_MODES[p->mode][1];
-            *p->colorBits   = DDI_REC_MODES[p->mode][2];
-            *p->refreshRate = DDI_REC_MODES[p->mode][3];
+            *p->width       = s.modes[p->mode].mode[0];
+            *p->height      = s.modes[p->mode].mode[1];
+            *p->colorBits   = s.modes[p->mode].mode[2];
+            *p->refreshRate = s.modes[p->mode].mode[3];
             return DDI_OK;
         }
         case DDI_CMD_DESTROY_ID: {
@@ -511,6 +515,15 @@ void DdiRecUseId (unsigned deviceId, unsigned type, unsigned id) {
 
 void DdiRecSetAdapterCaps (uint32_t caps) {
     S().caps = caps;
+}
+
+void DdiRecSetModes (std::vector<DdiRecMode> modes) {
+    S().modes = std::move(modes);
+}
+
+void DdiRecSetMetric (unsigned metric, int value) {
+    ASSERT_TRUE(metric >= 17 && metric < 26) << "metric " << metric;
+    S().metrics[metric - 17] = value;
 }
 
 void DdiRecSetBackBuffer (const void * bits, int format, Coord2u size, unsigned pitch) {

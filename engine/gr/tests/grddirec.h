@@ -58,6 +58,15 @@ void DdiRecSetAdapterCaps (uint32_t caps);
 constexpr unsigned DDI_REC_MODES[][4] = { { 640, 480, 32, 60 }, { 800, 600, 32, 60 }, { 1024, 768, 32, 75 } };
 // Metrics 17 to 25 as CREATE_DEVICE writes them in every mode.
 constexpr int DDI_REC_METRICS[9] = { 1, 2, 0x80, 2, 2, 60, 2048, 1024, DDI_REC_VIDMEM };
+// Until DdiRecReset: the modes ENUM_MODE answers in place of DDI_REC_MODES,
+// and one metric of 17 to 25 for later devices.
+struct DdiRecMode {
+    unsigned mode[4];
+    DdiRecMode (const unsigned (&m)[4]) : mode{ m[0], m[1], m[2], m[3] } {}
+    DdiRecMode (unsigned cx, unsigned cy, unsigned bits, unsigned refresh) : mode{ cx, cy, bits, refresh } {}
+};
+void DdiRecSetModes (std::vector<DdiRecMode> modes);
+void DdiRecSetMetric (unsigned metric, int value);
 
 // The back buffer handed to the read-back callback; a null one makes the
 // callback run without a source.

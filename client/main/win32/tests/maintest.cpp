@@ -1,7 +1,8 @@
 #include "client/main/win32/tests/maintest.h"
 
 #include "base/rtl/str.h"
-#include "client/ui/ui.h"
+#include "client/net/cli/gcapi.h"
+#include "engine/event/event.h"
 #include "engine/standin/standin.h"
 
 #include <atomic>
@@ -13,6 +14,15 @@ MainTestHooks s_state;
 MainHooks     s_real;
 bool          s_hooksInstalled;
 std::atomic<bool> s_splashClosed;
+// The UI is out of these tests: its calls are logged, a rate only when it
+// changes (the update handler asks every frame). Like the root frame, the
+// stand-in flushes the network client's send queue every frame.
+unsigned s_frameRateLimit = ~0u;
+constexpr unsigned MAIN_TEST_FLUSH_MS = 16;
+
+void MainTestOnUpdate (const EventRecord *, const void *) {
+    GcApiSetFlushInterval(MAIN_TEST_FLUSH_MS);
+}
 
 void CopyOut (const std::wstring & text, wchar_t dest[], unsigned chars) {
     StrCopy(dest, text.c_str(), chars);
@@ -92,9 +102,24 @@ void MainTestInstallHooks (bool real) {
         StandInLog("PrefFlushLocal()");
         s_real.prefFlushLocal();
     };
-    hooks.uiInitialize = [] (LogQueueReader ** reader, const void * info) {
-        bool placeholder = UiInitialize(reader, info);
-        return placeholder && s_state.uiStartup;
+    hooks.uiInitialize = [] (LogQueueReader **, const void *) {
+        StandInLog("UiInitialize()");
+        return s_state.uiStartup;
+    };
+    hooks.uiCreateRoot = [] {
+        StandInLog("UiCreateRoot()");
+        EventHandlerRegister(EVENT_UPDATE, MainTestOnUpdate, 0);
+    };
+    hooks.uiDestroy = [] {
+        StandInLog("UiDestroy()");
+        EventHandlerUnregister(EVENT_UPDATE, MainTestOnUpdate);
+        s_frameRateLimit = ~0u;
+    };
+    hooks.uiSetFrameRateLimit = [] (unsigned fps) {
+        if (fps == s_frameRateLimit)
+            return;
+        s_frameRateLimit = fps;
+        StandInLog("UiSetFrameRateLimit(%u)", fps);
     };
     hooks.downloadCloseSplash = [] {
         StandInLog("DownloadCloseSplash()");

@@ -1,0 +1,98 @@
+// UiInitialize to UiDestroy in a real application context on the recording
+// back end: the start-up record's settings reach their modules, a new device
+// of a known vendor is remembered without a warning, and the password lives
+// only until the automatic login has used it.
+
+#include "client/ui/tests/uiruntest.h"
+#include "client/ui/uiroot.h"
+#include "engine/frame/frame.h"
+#include "engine/gr/gr.h"
+#include "engine/gr/tests/grddirec.h"
+#include "engine/sound/snd.h"
+#include "testing/gamestatetest.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char     UI_RUN_ARCHIVE[] = "ui_run_";
+constexpr uint32_t UI_RUN_VENDOR    = 0x10de;
+constexpr uint32_t UI_RUN_DEVICE    = 0x1234;
+
+class UiStartRun : public UiRunFixture<UI_RUN_ARCHIVE> {
+protected:
+    void SetUp () override {
+        UiRunFixture::SetUp();
+        DdiRecReset();
+        DdiRecSetMetric(17, (int) UI_RUN_DEVICE);
+        DdiRecSetMetric(18, (int) UI_RUN_VENDOR);
+        GameStateAccount() = GameStateAccountState();
+    }
+    void TearDown () override {
+        UiRunFixture::TearDown();
+        DdiRecReset();
+    }
+    // With a character named the game frame logs in at once.
+    void Start (const wchar_t character[]) {
+        std::vector<uint8_t> record(STARTUP_INFO_BYTES, 0);
+        UiRunPut(record, STARTUP_EMAIL, L"player@example.org");
+        UiRunPut(record, STARTUP_PASSWORD, L"hunter2");
+        UiRunPut(record, STARTUP_CHARACTER, character);
+        UiRunPut(record, STARTUP_VOL_MASTER, 50u);
+        UiRunPut(record, STARTUP_VOL_MUSIC, 40u);
+        UiRunPut(record, STARTUP_TEXTURE_LOD, 1u);
+        UiRunPut(record, STARTUP_SOUND_EAX, 1u);
+        UiRunFixture::Start(record);
+    }
+};
+
+// The frame system keeps its fonts for the process, so each start runs in a
+// fresh child process and reports by its exit code.
+#define UI_RUN_IN_CHILD(body) EXPECT_EXIT({ std::_Exit((body) ? 0 : 1); }, ::testing::ExitedWithCode(0), "")
+
+TEST_F(UiStartRun, TheRecordsSettingsReachTheirModulesAndANewKnownDeviceIsRemembered) {
+    UI_RUN_IN_CHILD([&] {
+        Start(L"");
+        bool ok = s_uiRunStarted;
+        In([&] {
+            const FrameId root = FrameGetChild(0, 0);
+            ok = ok && PrefGetValue(PREF_VALUE_LAST_DEVICE) == UI_RUN_DEVICE && SndGetMasterVolume() == 0.5f
+                 && SndGetTypeVolume(SND_TYPE_MUSIC) == 0.4f && SndGetEaxEnabled()
+                 && GrDeviceGetModeMetric(nullptr, GR_MODE_FULLSCREEN, GR_METRIC_TEXTURE_LOD) == 1
+                 && GrDeviceGetModeMetric(nullptr, GR_MODE_WINDOWED, GR_METRIC_TEXTURE_LOD) == 1 && root
+                 && FrameGetChild(root, UI_ROOT_CHILD_BTN_EXIT);
+        });
+        return ok;
+    }());
+}
+
+TEST_F(UiStartRun, WithoutAnAutomaticLoginThePasswordLastsUntilShutDown) {
+    UI_RUN_IN_CHILD([&] {
+        Start(L"");
+        bool ok = s_uiRunStarted;
+        In([&] {
+            ok = ok && !wcscmp(UiStartupGetEmail(), L"player@example.org")
+                 && !wcscmp(UiStartupGetPassword(), L"hunter2");
+            UiDestroy();
+            ok = ok && !UiStartupGetEmail()[0] && !UiStartupGetPassword()[0];
+        });
+        return ok;
+    }());
+}
+
+TEST_F(UiStartRun, TheAutomaticLoginUsesThePasswordOnce) {
+    UI_RUN_IN_CHILD([&] {
+        Start(L"Ayla Frost");
+        bool ok = s_uiRunStarted;
+        In([&] { ok = ok && !UiStartupGetPassword()[0] && !wcscmp(UiStartupGetCharacter(), L"Ayla Frost"); });
+        const std::vector<std::string> & calls = GameStateAccount().gameCalls;
+        return ok && std::count(calls.begin(), calls.end(), "GcApiLogin(name, password, name)") == 1;
+    }());
+}
+
+} // namespace

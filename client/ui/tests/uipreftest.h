@@ -1,0 +1,37 @@
+#pragma once
+// A fixture (the game-state harness unless told) with the preferences kept
+// in a fresh default archive of the suite's own, for tests of what the
+// preferences steer.
+
+#include "client/pref/pref.h"
+#include "testing/gamestatetest.h"
+
+#include "base/rtl/file.h"
+#include "base/rtl/handle.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+template <const char * ARCHIVE_NAME, class Base = GameStateTest>
+class UiPrefTest : public Base {
+protected:
+    // A file of each process's own: a death test's child runs the suite's
+    // set-up while its parent holds the parent's archive open.
+    static void SetUpTestSuite () {
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        s_path    = std::filesystem::path(TestDataDir()) / (std::string(ARCHIVE_NAME) + std::to_string(stamp) + ".dat");
+        s_archive = ArchiveOpen(s_path.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
+        ASSERT_TRUE(s_archive);
+        ArchiveSetDefault(s_archive);
+        PrefInit();
+    }
+    static void TearDownTestSuite () {
+        HandleClose(s_archive);
+        s_archive = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove(s_path, ignored);
+    }
+    static inline HArchive              s_archive = nullptr;
+    static inline std::filesystem::path s_path;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// What the screenshot tests share. Disk files are written and closed on the
+// I/O thread, after the save has returned: a shot is done once it has bytes
+// and opens for writing (the writer's handle shares no writes).
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+inline bool UiTestShotWritten (const std::filesystem::path & path) {
+    for (unsigned attempt = 0; attempt < 500; ++attempt) {
+        std::error_code error;
+        const bool      open = std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).is_open();
+        if (open && std::filesystem::file_size(path, error) > 0 && !error)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}

@@ -1,0 +1,65 @@
+// Before a login (no game frame answers the state query) the installation's
+// territory, from the registry, decides: the restricted region reads no text
+// language and hears only audio 0 and 7.
+
+#include "client/ui/uilanguage.h"
+#include "base/os/install.h"
+#include "base/os/win32/install/inlocal.h"
+#include "base/rtl/prop.h"
+#include "testing/qvtest.h"
+
+#include <windows.h>
+
+namespace {
+
+class UiLanguageRegion : public ::testing::Test {
+protected:
+    void SetUp () override {
+        m_prop = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
+        PropContextSet(m_prop);
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, InstallGetRegistryFolder(), 0, nullptr, 0,
+                                                 KEY_READ | KEY_WRITE, nullptr, &m_key, nullptr));
+    }
+    void TearDown () override {
+        if (m_key) {
+            RegDeleteValueW(m_key, L"Territory");
+            RegCloseKey(m_key);
+        }
+        PropContextSet(nullptr);
+        PropContextDestroy(m_prop);
+    }
+    void SetTerritory (DWORD territory) {
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(m_key, L"Territory", 0, REG_DWORD, (const BYTE *) &territory,
+                                                sizeof(territory)));
+        ASSERT_EQ((int) territory, InstallRegGetTerritory());
+    }
+
+    PropContext * m_prop = nullptr;
+    HKEY          m_key  = nullptr;
+};
+
+TEST_F(UiLanguageRegion, TheInstallationsTerritoryRulesBeforeALogin) {
+    const struct {
+        DWORD    territory;
+        unsigned language, use;
+        bool     allowed;
+    } cases[] = {
+        { 0, 3, LANGUAGE_USE_TEXT, true },  { 0, 17, LANGUAGE_USE_TEXT, true },
+        { 5, 0, LANGUAGE_USE_TEXT, false }, { 5, 2, LANGUAGE_USE_TEXT, false },
+        { 6, 6, LANGUAGE_USE_TEXT, false }, { 5, 0, LANGUAGE_USE_AUDIO, true },
+        { 6, 7, LANGUAGE_USE_AUDIO, true }, { 5, 1, LANGUAGE_USE_AUDIO, false },
+    };
+    for (const auto & c : cases) {
+        SetTerritory(c.territory);
+        unsigned reason = 99;
+        EXPECT_EQ(UiLanguageIsAllowed(c.language, c.use, &reason), c.allowed)
+            << c.territory << " " << c.language << " " << c.use;
+        EXPECT_EQ(reason, (unsigned) UI_LANGUAGE_REFUSED_NONE) << c.territory << " " << c.language << " " << c.use;
+    }
+    // Language 7 is no text language anywhere.
+    unsigned reason = 99;
+    EXPECT_FALSE(UiLanguageIsAllowed(7, LANGUAGE_USE_TEXT, &reason));
+    EXPECT_EQ(reason, (unsigned) UI_LANGUAGE_REFUSED_KIND);
+}
+
+} // namespace
