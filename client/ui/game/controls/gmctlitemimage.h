@@ -19,7 +19,7 @@ enum : uint32_t {
 
 // Display flags.
 enum : uint32_t {
-    GM_CTL_ITEM_IMAGE_NO_BACKGROUND   = 0x1,    // also 0x2
+    GM_CTL_ITEM_IMAGE_NO_BACKGROUND   = 0x1,    // either one
     GM_CTL_ITEM_IMAGE_NO_BACKGROUND2  = 0x2,
     GM_CTL_ITEM_IMAGE_LOOK_3          = 0x4,    // background and overlay image 3
     GM_CTL_ITEM_IMAGE_FADED           = 0x8,    // overlay 2, icon alpha 192, no tooltip

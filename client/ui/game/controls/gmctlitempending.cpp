@@ -43,10 +43,10 @@ void GmItemPendingCreate (const FrameMsgHdr & hdr, void * msg) {
     const auto * param = (const GmCtlItemPending *) *(void **) msg;
     CTL_ASSERT_NAMED(param, "msg.createParam");
     auto * pending = new GmItemPending{ hdr.frameId, param->itemId, nullptr, param->type };
-    ASSERT(pending->m_itemId);
+    CTL_ASSERT_NAMED(pending->m_itemId, "m_itemId");
     CTL_ASSERT_NAMED(pending->m_type < GM_CTL_ITEM_TYPES, "m_type < GM_CTL_ITEM_TYPES");
     pending->m_material = param->material ? (HGrMaterial) HandleDuplicate(param->material) : nullptr;
-    ASSERT(pending->m_material);
+    CTL_ASSERT_NAMED(pending->m_material, "m_material");
     *hdr.param = pending;
     FrameSetTimer(hdr.frameId, GM_ITEM_PENDING_TIMER, GM_ITEM_PENDING_POLL);
 }

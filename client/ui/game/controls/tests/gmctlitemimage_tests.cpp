@@ -36,8 +36,13 @@ unsigned SlotCell (HGrModel model) {
     return ItemTestCell(model, 128, 128, 52, 64, 0.5f);
 }
 
-class GmCtlItemImage : public UiFixture {
+// Tooltip texts wait for a strings file that never arrives.
+class GmCtlItemImage : public CtlTextFixture {
 protected:
+    void SetUp () override {
+        m_stringsPerFile = 1u << 20;
+        CtlTextFixture::SetUp();
+    }
     static void SetUpTestSuite () {
         s_archive = UiTestOpenArtArchive("gmitem", UiTestIconArt());
         PrefInit();
@@ -47,37 +52,31 @@ protected:
         s_archive = nullptr;
     }
     void TearDown () override {
-        In([] { PrefSetFlag(GM_CTL_ITEM_PREF_TINT, 0); });
+        InText([] { PrefSetFlag(GM_CTL_ITEM_PREF_TINT, 0); });
         UiIconDestroyAll();
         UiIconSetLoadFault(false);
-        UiFixture::TearDown();
+        CtlTextFixture::TearDown();
     }
 
-    template <class Call>
-    void In (Call call) {
-        PropContextSet(m_context->prop);
-        call();
-        PropContextSet(nullptr);
-    }
     // An inventory item whose icon file is there.
     void Item (unsigned id, uint32_t flags, unsigned quantity) {
-        In([&] {
+        InText([&] {
             ItCItem * item = ItItemCreate(id);
             ASSERT_TRUE(item);
             ItItemApplyGeneral(item, ITEM_TEST_SUBSTITUTE, 5, 0, 0, 0, 0, flags, 0);
-            item->quantity = (uint16_t) quantity;
+            ItItemApplyDetails(item, 0, quantity, L"", 0, nullptr);
         });
     }
     FrameId Image (uint32_t flags, uint32_t itemId, uint32_t type = GM_CTL_ITEM_INVENTORY) {
         const GmCtlItemImageCreate param = { flags, 0, itemId, type };
         FrameId                    id    = 0;
-        In([&] { id = Control("I", GmCtlItemImageProc, 0, { 100, 100 }, { 58, 64 }, &param); });
+        InText([&] { id = Control("I", GmCtlItemImageProc, 0, { 100, 100 }, { 58, 64 }, &param); });
         Step();
         return id;
     }
     uint32_t Send (FrameId id, unsigned msgId, uintptr_t value) {
         uint32_t answer = 0;
-        In([&] { FrameSendMsg(id, msgId, FrameMsgFromValue(value), &answer); });
+        InText([&] { FrameSendMsg(id, msgId, FrameMsgFromValue(value), &answer); });
         return answer;
     }
     // "<art>:<cell>" of every model on the layer, the cell by the layer's grid.
@@ -208,7 +207,7 @@ TEST_F(GmCtlItemImage, TheBackgroundTakesTheTintOfTheItemFlags) {
     unsigned itemId = ITEM_TEST_ITEM;
     for (const Case & c : cases) {
         Item(++itemId, c.itemFlags, 1);
-        In([&] { PrefSetFlag(GM_CTL_ITEM_PREF_TINT, c.preference); });
+        InText([&] { PrefSetFlag(GM_CTL_ITEM_PREF_TINT, c.preference); });
         const FrameId id = Image(c.imageFlags, itemId);
         ASSERT_EQ(1u, Layer(id, 1).Count());
         EXPECT_EQ(c.tint, (uint32_t) UiTestColor(Layer(id, 1)[0])) << std::hex << c.itemFlags;
@@ -246,22 +245,58 @@ TEST_F(GmCtlItemImage, TheTooltipFollowsItemKindAndFlags) {
         const FrameId id = Image(flags, ITEM_TEST_ITEM);
         Send(id, GM_CTL_ITEM_IMAGE_MSG_SET_COUNT, 5);
         const GmCtlItemImageItem item = { 0, ITEM_TEST_ITEM, GM_CTL_ITEM_INVENTORY };
-        In([&] { FrameSendMsg(id, GM_CTL_ITEM_IMAGE_MSG_SET_ITEM, (void *) &item, nullptr); });
+        InText([&] { FrameSendMsg(id, GM_CTL_ITEM_IMAGE_MSG_SET_ITEM, (void *) &item, nullptr); });
         EXPECT_FALSE(FrameHasTooltip(id)) << flags;
     }
     const GmCtlItemImageItem none = { 0, 0, GM_CTL_ITEM_INVENTORY };
-    In([&] { FrameSendMsg(plain, GM_CTL_ITEM_IMAGE_MSG_SET_ITEM, (void *) &none, nullptr); });
+    InText([&] { FrameSendMsg(plain, GM_CTL_ITEM_IMAGE_MSG_SET_ITEM, (void *) &none, nullptr); });
     EXPECT_FALSE(FrameHasTooltip(plain)) << "an empty slot clears it";
-    EXPECT_ASSERT(In([&] { FrameSendMsg(plain, GM_CTL_ITEM_IMAGE_MSG_SET_ITEM, nullptr, nullptr); }), "data");
+    EXPECT_ASSERT(InText([&] { FrameSendMsg(plain, GM_CTL_ITEM_IMAGE_MSG_SET_ITEM, nullptr, nullptr); }), "data");
+}
+
+// The tooltip shown on hover: its procedure by kind and override, and where
+// it sits (left of the control with flag 0x100, else right of it).
+TEST_F(GmCtlItemImage, TheTooltipShownOnHoverHasTheKindsProcedureAndPlacement) {
+    struct Case {
+        uint32_t  flags;
+        uint32_t  itemId;
+        uint32_t  type;
+        uint32_t  override;
+        FrameProc proc;
+    };
+    Item(ITEM_TEST_ITEM, 0, 3);
+    const Case cases[] = {
+        { 0, ITEM_TEST_ITEM, GM_CTL_ITEM_INVENTORY, GM_CTL_ITEM_STACK_OWN, GmTipItemGetProc(0) },
+        { GM_CTL_ITEM_IMAGE_TIP_SIDE, ITEM_TEST_ITEM, GM_CTL_ITEM_INVENTORY, 7, GmTipItemStackProc },
+        { 0, 2, GM_CTL_ITEM_PVP_ITEM, GM_CTL_ITEM_STACK_OWN, GmTipItemGetProc(1) },
+        { GM_CTL_ITEM_IMAGE_TIP_SIDE, 4, GM_CTL_ITEM_PVP_UNLOCK, GM_CTL_ITEM_STACK_OWN, GmTipItemGetProc(2) },
+    };
+    for (const Case & c : cases) {
+        const FrameId id = Image(c.flags, c.itemId, c.type);
+        Send(id, GM_CTL_ITEM_IMAGE_MSG_SET_COUNT, c.override);
+        InText([&] { MoveTo({ 129, 132 }); });
+        const FrameId tip = FrameGetTooltipFrame();
+        ASSERT_TRUE(tip) << c.type;
+        EXPECT_EQ(c.proc, FrameLookup(tip)->msg.m_classes[FrameLookup(tip)->msg.m_classes.Count() - 1].proc);
+        MathVec2 pos, size;
+        FrameRectLayoutPass();
+        FrameGetLayoutInfo(tip, &pos, &size, nullptr, nullptr);
+        if (c.flags & GM_CTL_ITEM_IMAGE_TIP_SIDE)
+            EXPECT_NEAR(100, pos.x + size.x, 0.01f) << c.type;
+        else
+            EXPECT_NEAR(158, pos.x, 0.01f) << c.type;
+        InText([&] { MoveTo({ 600, 400 }); });
+        FrameDestroy(id);
+    }
 }
 
 TEST_F(GmCtlItemImage, APvpItemWithoutAnIconFileBecomesAnEmptySlot) {
     const FrameId            id   = Image(0, 0);
     const GmCtlItemImageItem item = { 3, 1, GM_CTL_ITEM_PVP_ITEM };  // composite: no file of its own
-    In([&] { FrameSendMsg(id, GM_CTL_ITEM_IMAGE_MSG_SET_ITEM, (void *) &item, nullptr); });
+    InText([&] { FrameSendMsg(id, GM_CTL_ITEM_IMAGE_MSG_SET_ITEM, (void *) &item, nullptr); });
     EXPECT_EQ(0u, Send(id, GM_CTL_ITEM_IMAGE_MSG_GET_ITEM, 0));
     const GmCtlItemImageItem other = { 3, 2, GM_CTL_ITEM_PVP_ITEM };
-    In([&] { FrameSendMsg(id, GM_CTL_ITEM_IMAGE_MSG_SET_ITEM, (void *) &other, nullptr); });
+    InText([&] { FrameSendMsg(id, GM_CTL_ITEM_IMAGE_MSG_SET_ITEM, (void *) &other, nullptr); });
     EXPECT_EQ(2u, Send(id, GM_CTL_ITEM_IMAGE_MSG_GET_ITEM, 0));
     EXPECT_TRUE(FrameHasTooltip(id));
 }
@@ -292,7 +327,7 @@ TEST_F(GmCtlItemImage, AMessage75RemovesTheWaitingChild) {
     ASSERT_TRUE(FrameGetChild(id, 0));
     Item(ITEM_TEST_ITEM, 0, 1);
     const GmCtlItemImageItem item = { 0, ITEM_TEST_ITEM, GM_CTL_ITEM_INVENTORY };
-    In([&] { FrameSendMsg(id, GM_CTL_ITEM_IMAGE_MSG_SET_ITEM, (void *) &item, nullptr); });
+    InText([&] { FrameSendMsg(id, GM_CTL_ITEM_IMAGE_MSG_SET_ITEM, (void *) &item, nullptr); });
     Step();
     EXPECT_FALSE(FrameGetChild(id, 0)) << "the item's icon file is there";
 }
@@ -315,7 +350,7 @@ TEST_F(GmCtlItemImage, TheMeasureAnswersThePreferredSize) {
     const FrameId  id   = Image(0, 0);
     const MathVec2 size = { 30, 40 };
     EXPECT_EQ("1 1", Text(FrameMeasure(id, { 100, 100 })));
-    In([&] { FrameSendMsg(id, GM_CTL_ITEM_IMAGE_MSG_SET_SIZE, (void *) &size, nullptr); });
+    InText([&] { FrameSendMsg(id, GM_CTL_ITEM_IMAGE_MSG_SET_SIZE, (void *) &size, nullptr); });
     EXPECT_EQ("30 40", Text(FrameMeasure(id, { 100, 100 })));
 }
 
