@@ -11,7 +11,12 @@
 // has read the slot, so each instruction reads raw world transforms.
 
 #include "base/rtl/log.h"
+#include "base/rtl/math.h"
+#include "engine/gr/grmodelbound.h"
 #include "engine/gr/grmodellocal.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -296,4 +301,33 @@ void GrModelGetTransformedBounds (CGrModel * model, unsigned * count, const GrSp
     GrModelUpdateIfNeeded(model);
     *count   = model->m_xf.m_combinedTransformedBound.Count();
     *spheres = model->m_xf.m_combinedTransformedBound.Ptr();
+}
+
+void GrBoundFromModels (unsigned count, const HGrModel models[], const float centre[2], float * outRadius,
+                        float outZRange[2]) {
+    ASSERT(!count || models);
+    ASSERT(centre && outRadius && outZRange);
+    float radius = 0;
+    float zMin   = INFINITY;
+    float zMax   = -INFINITY;
+    for (unsigned i = 0; i < count; ++i) {
+        unsigned         sphereCount;
+        const GrSphere * spheres;
+        GrModelGetTransformedBounds(GrModelFromHandle(models[i]), &sphereCount, &spheres);
+        for (unsigned s = 0; s < sphereCount; ++s) {
+            const GrSphere & sphere = spheres[s];
+            if (sphere.radius == 0)
+                continue;
+            const float dx    = sphere.center.x - centre[0];
+            const float dy    = sphere.center.y - centre[1];
+            float       reach = dx * dx + dy * dy;
+            MathSqrt(&reach);
+            radius = std::max(radius, reach + sphere.radius);
+            zMin           = std::min(zMin, sphere.center.z - sphere.radius);
+            zMax           = std::max(zMax, sphere.center.z + sphere.radius);
+        }
+    }
+    *outRadius   = radius;
+    outZRange[0] = zMin;
+    outZRange[1] = zMax;
 }
