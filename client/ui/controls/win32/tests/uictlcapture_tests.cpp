@@ -3,6 +3,7 @@
 // compared with reference images in data/ (made from the same art and looked
 // at once). Set QV_UPDATE_REFERENCES=1 to write the references afresh.
 
+#include "client/ui/controls/uicardselect.h"
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/controls/uictltip.h"
 #include "client/param/param.h"
@@ -32,14 +33,13 @@ namespace {
 // A window large enough for one UI unit a pixel; the top-left corner is read.
 constexpr int      UICAP_SCREEN_CX = 1024;
 constexpr int      UICAP_SCREEN_CY = 768;
-constexpr int      UICAP_WIDTH     = 320;
-constexpr int      UICAP_HEIGHT    = 240;
 constexpr int      UICAP_TOLERANCE = 8;   // per channel
 constexpr unsigned UICAP_FRAMES    = 40;  // for the art to load
 
 HGrDevice             s_uicapDevice;
 std::vector<uint32_t> s_uicapPixels;
 bool                  s_uicapArmed;
+Coord2u               s_uicapSize = { 320, 240 };
 
 void UiCapInit (const EventRecord *, const void *) {
     FrameInit(s_uicapDevice);
@@ -54,9 +54,8 @@ int UiCapProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         HandleClose(black);
     }
     if (hdr.msgId == FRAME_MSG_POST_RENDER && s_uicapArmed) {
-        s_uicapPixels.assign(UICAP_WIDTH * UICAP_HEIGHT, 0);
-        GrDeviceCaptureScreen(s_uicapDevice, GR_FORMAT_ARGB_8888, { UICAP_WIDTH, UICAP_HEIGHT },
-                              (uint8_t *) s_uicapPixels.data());
+        s_uicapPixels.assign((size_t) s_uicapSize.x * s_uicapSize.y, 0);
+        GrDeviceCaptureScreen(s_uicapDevice, GR_FORMAT_ARGB_8888, s_uicapSize, (uint8_t *) s_uicapPixels.data());
     }
     return FrameDefProc(hdr, msg, reply);
 }
@@ -117,6 +116,7 @@ protected:
         });
     }
     void TearDown () override {
+        s_uicapSize = { 320, 240 };
         if (!m_context)
             return;
         Resize(0, 0);
@@ -164,9 +164,9 @@ protected:
         return id;
     }
     // Runs until the art has loaded, then reads the last frame back.
-    void Capture () {
-        for (unsigned frame = 0; frame < UICAP_FRAMES; ++frame) {
-            s_uicapArmed = frame + 1 == UICAP_FRAMES;
+    void Capture (unsigned frames = UICAP_FRAMES) {
+        for (unsigned frame = 0; frame < frames; ++frame) {
+            s_uicapArmed = frame + 1 == frames;
             unsigned ms  = 16;
             Deliver(EVENT_UPDATE, &ms, sizeof(ms));
             Deliver(EVENT_RENDER, &ms, sizeof(ms));
@@ -175,15 +175,16 @@ protected:
     }
     // The capture against data/<name>.tga, every pixel within the tolerance.
     void ExpectLike (const char name[]) {
-        ASSERT_EQ((size_t) UICAP_WIDTH * UICAP_HEIGHT, s_uicapPixels.size());
+        const unsigned width = s_uicapSize.x, height = s_uicapSize.y;
+        ASSERT_EQ((size_t) width * height, s_uicapPixels.size());
         const std::wstring path = UiCapWinPath(QV_UICAP_REFERENCES) + L"\\" + std::wstring(name, name + strlen(name)) +
                                   L".tga";
         if (getenv("QV_UPDATE_REFERENCES")) {
-            ImgLevelChain bits = GrImageAlloc(GR_FORMAT_ARGB_8888, { UICAP_WIDTH, UICAP_HEIGHT }, 1, nullptr);
+            ImgLevelChain bits = GrImageAlloc(GR_FORMAT_ARGB_8888, { width, height }, 1, nullptr);
             memcpy(ImgLevels(bits)[0], s_uicapPixels.data(), s_uicapPixels.size() * 4);
             for (unsigned i = 0; i < s_uicapPixels.size(); ++i)
                 ((uint32_t *) ImgLevels(bits)[0])[i] |= 0xff000000;
-            ASSERT_TRUE(GrImageSave(path.c_str(), bits, nullptr, GR_FORMAT_ARGB_8888, { UICAP_WIDTH, UICAP_HEIGHT }, 1));
+            ASSERT_TRUE(GrImageSave(path.c_str(), bits, nullptr, GR_FORMAT_ARGB_8888, { width, height }, 1));
             GrImageFree(bits);
         }
         ImgLevelChain bits   = nullptr;
@@ -192,15 +193,15 @@ protected:
         ASSERT_TRUE(GrImageLoad(path.c_str(), &bits, nullptr, &format, &dims, nullptr)) << name;
         ImgLevelChain argb = GrImageAlloc(GR_FORMAT_ARGB_8888, dims, 1, nullptr);
         GrImageBlt(argb, nullptr, GR_FORMAT_ARGB_8888, bits, nullptr, format, dims, 1, 0);
-        ASSERT_EQ(UICAP_WIDTH, (int) dims.x);
-        ASSERT_EQ(UICAP_HEIGHT, (int) dims.y);
+        ASSERT_EQ(width, dims.x);
+        ASSERT_EQ(height, dims.y);
         const uint32_t * want = (const uint32_t *) ImgLevels(argb)[0];
         unsigned         bad  = 0;
         for (size_t i = 0; i < s_uicapPixels.size(); ++i) {
             for (unsigned shift : { 0u, 8u, 16u }) {
                 const int got = int(s_uicapPixels[i] >> shift & 0xff), expected = int(want[i] >> shift & 0xff);
                 if (std::abs(got - expected) > UICAP_TOLERANCE && bad++ < 5)
-                    ADD_FAILURE() << name << ": pixel " << i % UICAP_WIDTH << ", " << i / UICAP_WIDTH << " is "
+                    ADD_FAILURE() << name << ": pixel " << i % width << ", " << i / width << " is "
                                   << std::hex << s_uicapPixels[i] << ", want " << want[i];
             }
         }
@@ -240,6 +241,31 @@ TEST_F(UiCapture, DialogsAndTooltipsLookAsTheirReferences) {
         ExpectLike(scene.name);
         In([&] { FrameDestroy(frame); });
     }
+}
+
+// Three cards faded in, the middle one selected by key (border and grown
+// scale), the right one disabled, on the selector's carousel values.
+TEST_F(UiCapture, ThreeCardCarouselLooksAsItsReference) {
+    s_uicapSize = { 800, 600 };
+    In([] {
+        const UiCardSelectParams params   = { 0.4f, 0.4f, 0, 1.0f, 1.0f, 8 };
+        const FrameId            carousel = FrameCreate(0, 0, 1, UiCardSelectProc, (void *) &params, nullptr);
+        FrameSetRect(carousel, { 0, (float) UICAP_SCREEN_CY - 600 }, { 800, 600 });
+        const uint32_t colours[] = { 0xffc04040, 0xff40c040, 0xff4040c0 };
+        for (uint32_t i = 0; i < 3; ++i) {
+            HGrMaterial         picture = GrMaterialCreateSolid(colours[i], 0x180, 0);
+            UiCardSelectAddCard add     = { i < 2, picture, { 0, 0, 1, 1 } };
+            FrameSendMsg(carousel, UI_CARD_SELECT_MSG_ADD_CARD, &add, nullptr);
+            HandleClose(picture);
+        }
+    });
+    for (unsigned press = 0; press < 2; ++press) {
+        EventKeyData key = { 30, 0, 0 };
+        Deliver(EVENT_KEY_DOWN, &key, sizeof(key));
+        Deliver(EVENT_KEY_UP, &key, sizeof(key));
+    }
+    Capture(150);
+    ExpectLike("cardselect3");
 }
 
 } // namespace
