@@ -6,6 +6,7 @@
 #include "client/net/cli/gcgame.h"
 #include "client/net/cli/gctrans.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -137,6 +138,38 @@ bool GcApiFindPlayer (const uint8_t playerId[16], GcPlayerInfo * info) {
         memcpy(info->playerId, playerId, 16);
         wcsncpy(info->firstName, name.c_str(), 19);
         return true;
+    }
+    return false;
+}
+
+namespace {
+
+void GsCharacterEntry (const GameStateAccountState::Character & character, GcCharacterEntry * out) {
+    *out = {};
+    wcsncpy(out->name, character.name.c_str(), GC_NAME_CHARS - 1);
+    out->summaryBytes = character.summaryBytes;
+    memcpy(out->summary, character.summary.data(), std::min(character.summary.size(), sizeof(out->summary)));
+}
+
+} // namespace
+
+bool GcApiGetCharacter (unsigned index, GcCharacterEntry * out) {
+    const auto & characters = GameStateAccount().characters;
+    if (index >= characters.size()) {
+        *out = {};
+        return false;
+    }
+    GsCharacterEntry(characters[index], out);
+    return true;
+}
+
+bool GcApiFindCharacter (const wchar_t name[], GcCharacterEntry * out) {
+    *out = {};
+    for (const auto & character : GameStateAccount().characters) {
+        if (name && character.name == name) {
+            GsCharacterEntry(character, out);
+            return true;
+        }
     }
     return false;
 }

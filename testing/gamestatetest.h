@@ -72,7 +72,14 @@ struct GameStateAccountState {
     std::vector<std::pair<std::vector<uint8_t>, std::wstring>> knownPlayers;
     // The transfer, connect, login and game-session calls, printed with
     // their arguments ("GcApiCancel(15)").
-    std::vector<std::string> gameCalls;
+    std::vector<std::string> gameCalls;    // The account's character list (GcApiGetCharacter, GcApiFindCharacter);
+    // summaryBytes is reported as given, the bytes copied up to the entry's 64.
+    struct Character {
+        std::wstring         name;
+        std::vector<uint8_t> summary;
+        uint32_t             summaryBytes;
+    };
+    std::vector<Character> characters;
 };
 GameStateAccountState & GameStateAccount ();
 

@@ -22,11 +22,11 @@ const UiCharLightRecord s_charLightRecords[] = {
     { { 134, 164, 209 }, 0.347f, { 0.219465f, -0.845841f, 0.484308f }, { 112, 98, 98 } },
     { { 255, 205, 125 }, 0.323232f, { 0, -1, 0 }, { 0, 0, 0 } },
 };
-constexpr unsigned UI_CHAR_LIGHTS = arrsize(s_charLightRecords);
+STATIC_ASSERT(arrsize(s_charLightRecords) == UI_CHAR_MODEL_LIGHTS);
 
 unsigned     s_charLightRefCount;
 HGrLightZone s_charLightZone;
-HGrLight     s_charLights[UI_CHAR_LIGHTS];
+HGrLight     s_charLights[UI_CHAR_MODEL_LIGHTS];
 unsigned     s_charLightShaderQuality;
 uint32_t     s_charModelFlag;
 
@@ -101,7 +101,7 @@ void UiCharModelAcquireLight () {
         return;
     const float scale = s_charLightShaderQuality ? 0.5f : 1.0f;
     s_charLightZone   = GrLightZoneCreate(GR_LIGHT_ZONE_EXCLUSIVE);
-    for (unsigned i = 0; i < UI_CHAR_LIGHTS; ++i) {
+    for (unsigned i = 0; i < UI_CHAR_MODEL_LIGHTS; ++i) {
         const UiCharLightRecord & record = s_charLightRecords[i];
         s_charLights[i] = GrLightCreateInZone(s_charLightZone, GR_LIGHT_DIRECTIONAL, record.colour,
                                               record.intensity * scale);
@@ -126,6 +126,11 @@ void UiCharModelApplyLight (unsigned count, const HGrModel models[]) {
     ASSERT(s_charLightRefCount);
     ASSERT(count && models);
     GrModelArraySetLightZone(count, models, s_charLightZone);
+}
+
+HGrLight UiCharModelGetLight (unsigned index) {
+    ASSERT(index < UI_CHAR_MODEL_LIGHTS);
+    return s_charLights[index];
 }
 
 void UiCharModelSetItem (HCompositePlayer composite, HModel model, const uint32_t itemIds[], const uint32_t dyes[],

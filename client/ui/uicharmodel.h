@@ -16,6 +16,9 @@ void UiCharModelAcquireLight ();
 void UiCharModelReleaseLight ();
 // Puts the models into the shared light zone; needs a holder.
 void UiCharModelApplyLight (unsigned count, const HGrModel models[]);
+// One of the two shared lights, null while nobody holds them.
+constexpr unsigned UI_CHAR_MODEL_LIGHTS = 2;
+HGrLight UiCharModelGetLight (unsigned index);
 
 // UiCharModelSetItem flags.
 enum : unsigned {

@@ -56,3 +56,6 @@ void     ModelSetBlitTexture (HModel model, unsigned blit, HGrTexture texture);
 
 // Stand-in control: every model answers the key with this one point.
 void ModelStandInSetAttachPoint (uint32_t key, const MathVec3 & position, const MathVec3 & second);
+// Stand-in control: every model carries these sequences, indexed in order
+// (none unless set); a sequence id may repeat in a run.
+void ModelStandInSetSequences (unsigned count, const ModelSequenceData sequences[]);

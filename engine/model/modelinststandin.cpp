@@ -21,8 +21,9 @@ struct ModelAttachPoint {
     MathVec3 second;
 };
 
-bool                     s_modelInstResident = true;
-TArray<ModelAttachPoint> s_modelAttachPoints;
+bool                      s_modelInstResident = true;
+TArray<ModelAttachPoint>  s_modelAttachPoints;
+TArray<ModelSequenceData> s_modelSequences;
 
 CModelInstance * ModelInstGet (HModel model) {
     CModelInstance * instance = (CModelInstance *) HandleGet(model, MODEL_INST_KEY);
@@ -74,16 +75,22 @@ void ModelFindSequences (HModel model, uint32_t sequenceId, unsigned * count, un
     ASSERT(count && first);
     ModelInstGet(model);
     StandInLog("ModelFindSequences(%u)", sequenceId);
-    // The stand-in's models carry no sequences.
     *count = 0;
     *first = 0;
+    for (unsigned i = 0; i < s_modelSequences.Count(); ++i) {
+        if (s_modelSequences[i].sequenceId != sequenceId)
+            continue;
+        if (!*count)
+            *first = i;
+        ++*count;
+    }
 }
 
 void ModelQuerySequence (HModel model, unsigned index, ModelSequenceData * data) {
     ASSERT(data);
     ModelInstGet(model);
     StandInLog("ModelQuerySequence(%u)", index);
-    *data = { 0, 1 };
+    *data = index < s_modelSequences.Count() ? s_modelSequences[index] : ModelSequenceData{ 0, 1 };
 }
 
 void ModelPlaySequenceIndex (HModel model, unsigned index, unsigned flags) {
@@ -157,4 +164,11 @@ void ModelStandInSetAttachPoint (uint32_t key, const MathVec3 & position, const 
         }
     }
     s_modelAttachPoints.Add({ key, position, second });
+}
+
+void ModelStandInSetSequences (unsigned count, const ModelSequenceData sequences[]) {
+    ASSERT(!count || sequences);
+    s_modelSequences.SetCount(count);
+    for (unsigned i = 0; i < count; ++i)
+        s_modelSequences[i] = sequences[i];
 }

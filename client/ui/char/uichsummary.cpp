@@ -59,6 +59,24 @@ bool UiChSumKeepsLocation (uint32_t mapId) {
 
 } // namespace
 
+UiCharSummary & UiCharSummary::operator= (const UiCharSummary & other) {
+    if (this == &other)
+        return *this;
+    appearance = other.appearance;
+    chapter    = other.chapter;
+    memcpy(location, other.location, sizeof(location));
+    items.SetCount(other.items.Count());
+    for (unsigned i = 0; i < other.items.Count(); ++i)
+        items[i] = other.items[i];
+    level               = other.level;
+    mapId               = other.mapId;
+    mapExtra            = other.mapExtra;
+    isPvp               = other.isPvp;
+    secondaryProfession = other.secondaryProfession;
+    showCostume         = other.showCostume;
+    return *this;
+}
+
 void UiCharSummary::ResetLocation () {
     memset(location, 0, sizeof(location));
     mapId    = 0;

@@ -21,6 +21,10 @@ struct UiCharSummaryItem {
 
 class UiCharSummary {
 public:
+    UiCharSummary () = default;
+    UiCharSummary (const UiCharSummary & other) { *this = other; }
+    UiCharSummary & operator= (const UiCharSummary & other);
+
     uint32_t                  appearance = 0;
     uint32_t                  chapter    = 1;
     // The guild hall the character was last in; all zero elsewhere.

@@ -1,0 +1,221 @@
+// The character display model: appearances taken in place against rebuilds
+// (model, animation and controlled player carried over), measuring before
+// and after the model's data, starter items and their colours, the
+// animation sets, and the reference count's contract.
+
+#include "client/ui/char/uichmodel.h"
+
+#include "client/char/chardata.h"
+#include "testing/gamestatetest.h"
+#include "testing/standintest.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Profession 3 in appearance slot 3; body height 0.
+constexpr uint32_t UICHMTEST_APPEARANCE = 3u << 20;
+constexpr uint32_t UICHMTEST_IDLE       = 0x8985FC38;
+
+class UiCharDisplayModelTest : public GameStateTest {
+protected:
+    void SetUp () override {
+        GameStateTest::SetUp();
+        ModelStandInSetResident(true);
+        m_display = new UiCharDisplayModel;
+        m_display->AddRef();
+        StandInLogClear();
+    }
+    void TearDown () override {
+        if (m_display)
+            m_display->Release();
+        ModelStandInSetSequences(0, nullptr);
+        ModelStandInSetResident(true);
+        GameStateTest::TearDown();
+    }
+
+    static uint32_t WithHeight (uint32_t appearance, int height) {
+        return (appearance & ~CharDataAppearanceSlotPack(CHAR_APPEARANCE_HEIGHT, ~0u)) |
+               CharDataAppearanceSlotPack(CHAR_APPEARANCE_HEIGHT, (uint32_t) height);
+    }
+    static std::vector<std::string> Calls (const char prefix[]) {
+        std::vector<std::string> calls;
+        for (const std::string & line : StandInTake()) {
+            if (line.rfind(prefix, 0) == 0)
+                calls.push_back(line);
+        }
+        return calls;
+    }
+
+    UiCharDisplayModel * m_display = nullptr;
+};
+
+TEST_F(UiCharDisplayModelTest, InPlaceAppearanceKeepsModelAndAnimation) {
+    const ModelSequenceData sequences[] = { { 1, 1 }, { UICHMTEST_IDLE, 2.5f } };
+    ModelStandInSetSequences(2, sequences);
+    m_display->SetAppearance(UICHMTEST_APPEARANCE);
+    const HModel model = m_display->GetModel();
+    ASSERT_NE(nullptr, model);
+    EXPECT_EQ(1u, m_display->sequenceIndex);
+    EXPECT_EQ(2.5f, m_display->sequenceLength);
+    EXPECT_EQ((std::vector<std::string>{ "ModelPlaySequenceIndex(1, 0)" }), Calls("ModelPlaySequenceIndex"));
+    m_display->Update(0.75f, nullptr);
+    StandInLogClear();
+
+    m_display->SetAppearance(WithHeight(UICHMTEST_APPEARANCE, 5));
+    EXPECT_EQ(model, m_display->GetModel());
+    EXPECT_EQ(0.75f, m_display->animTime);
+    EXPECT_EQ(WithHeight(UICHMTEST_APPEARANCE, 5), m_display->appearance);
+    EXPECT_TRUE(StandInTake().empty());
+
+    // Another sex needs a new body: the idle set restarts on it at the old time.
+    m_display->SetAppearance(UICHMTEST_APPEARANCE | 1);
+    EXPECT_NE(nullptr, m_display->GetModel());
+    EXPECT_EQ(0.75f, m_display->animTime);
+    const std::vector<std::string> lines = StandInTake();
+    auto logged = [&](const std::string & line) {
+        for (const std::string & entry : lines) {
+            if (entry == line)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(logged("CpsCreatePlayer(3, 0, 0x00300001)"));
+    EXPECT_TRUE(logged("ModelPlaySequenceIndex(1, 2)"));
+    EXPECT_TRUE(logged("ModelDraw(0.75, 0)"));
+    EXPECT_TRUE(m_display->GetDrawModels().Count() == 0);
+}
+
+TEST_F(UiCharDisplayModelTest, ControlledModelFollowsRebuildsAndLeavesWithIt) {
+    m_display->MakeControlled();
+    m_display->SetAppearance(UICHMTEST_APPEARANCE);
+    EXPECT_EQ(m_display->GetComposite(), CpsGetControlledPlayer());
+    m_display->SetAppearance(UICHMTEST_APPEARANCE | 1);
+    EXPECT_EQ(m_display->GetComposite(), CpsGetControlledPlayer());
+    m_display->Release();
+    m_display = nullptr;
+    EXPECT_EQ(nullptr, CpsGetControlledPlayer());
+}
+
+TEST_F(UiCharDisplayModelTest, MeasureWaitsForTheModelsData) {
+    float range[2] = { 1, 1 };
+    float height   = 1;
+    m_display->Measure(range, &height);
+    EXPECT_EQ((std::vector<float>{ 0, 0, 0 }), (std::vector<float>{ range[0], range[1], height }));
+
+    m_display->SetAppearance(UICHMTEST_APPEARANCE);
+    ModelStandInSetResident(false);
+    m_display->Update(0.1f, nullptr);
+    range[0] = range[1] = height = 1;
+    m_display->Measure(range, &height);
+    EXPECT_EQ((std::vector<float>{ 0, 0, 0 }), (std::vector<float>{ range[0], range[1], height }));
+
+    ModelStandInSetResident(true);
+    m_display->Update(0.1f, nullptr);
+    m_display->Measure(range, &height);
+    // The stand-in's body is 180 tall at scale 1, bounded by its sphere.
+    EXPECT_GE(height, 180.0f);
+    EXPECT_LT(height, 200.0f);
+    float smallest = 0;
+    float largest  = 0;
+    float current  = 0;
+    HCompositePlayer composite = m_display->GetComposite();
+    ASSERT_TRUE(CpsQueryPlayer(composite, m_display->appearance, &current));
+    EXPECT_EQ(1.0f, current);
+    ASSERT_TRUE(CpsQueryPlayer(composite, WithHeight(UICHMTEST_APPEARANCE, -8), &smallest));
+    ASSERT_TRUE(CpsQueryPlayer(composite, WithHeight(UICHMTEST_APPEARANCE, 7), &largest));
+    EXPECT_FLOAT_EQ(smallest * height, range[0]);
+    EXPECT_FLOAT_EQ(largest * height, range[1]);
+    EXPECT_LT(range[0], range[1]);
+}
+
+TEST_F(UiCharDisplayModelTest, UpdateHoldsItsDrawModels) {
+    TArray<HGrModel> drawn;
+    m_display->Update(0.1f, &drawn);
+    EXPECT_EQ(0u, drawn.Count());
+    m_display->SetAppearance(UICHMTEST_APPEARANCE);
+    m_display->Update(0.1f, &drawn);
+    ASSERT_EQ(1u, drawn.Count());
+    ASSERT_EQ(1u, m_display->GetDrawModels().Count());
+    EXPECT_EQ(drawn[0], m_display->GetDrawModels()[0]);
+    // The entry is a reference of its own, not the composite's handle.
+    TArray<HGrModel> own;
+    ModelDraw(m_display->GetModel(), 0, &own, 0);
+    ASSERT_EQ(1u, own.Count());
+    EXPECT_NE(own[0], drawn[0]);
+    TArray<HGrModel> appended;
+    m_display->AppendModels(&appended);
+    EXPECT_EQ(1u, appended.Count());
+    EXPECT_ASSERT(m_display->AppendModels(nullptr), "list");
+}
+
+TEST_F(UiCharDisplayModelTest, StarterItemsUseAStarterColour) {
+    m_display->SetAppearance(UICHMTEST_APPEARANCE);
+    StandInLogClear();
+    m_display->DressStarter(1, 5);
+    // The chapter's starters for profession 3, with the second value as flags.
+    EXPECT_EQ((std::vector<std::string>{ "CpsSetItemById(10003, 0x00000005, 10053)",
+                                         "CpsSetItemById(10103, 0x00000005, 10153)",
+                                         "CpsSetItemById(10203, 0x00000005, 10253)",
+                                         "CpsSetItemById(10303, 0x00000005, 10353)" }),
+              Calls("CpsSetItemById"));
+    const std::set<uint32_t> starters = { 9, 2, 3, 4, 5, 6, 7, 8 };
+    std::set<uint32_t>       seen;
+    for (unsigned round = 0; round < 40; ++round) {
+        m_display->DressStarter(2, round % 2 ? 1 : 10);
+        const std::vector<std::string> items = Calls("CpsSetItemById");
+        ASSERT_EQ(4u, items.size());
+        unsigned colour = 0;
+        ASSERT_EQ(1, sscanf(items[0].c_str(), "CpsSetItemById(%*u, 0x%x", &colour));
+        EXPECT_TRUE(starters.count(colour)) << colour;
+        seen.insert(colour);
+    }
+    EXPECT_GT(seen.size(), 1u);
+}
+
+TEST_F(UiCharDisplayModelTest, SequenceSetsAndLinkedItem) {
+    const ModelSequenceData sequences[] = { { 7, 1 }, { 8, 3 }, { 8, 3 }, { UICHMTEST_IDLE, 2 } };
+    ModelStandInSetSequences(4, sequences);
+    m_display->SetAppearance(UICHMTEST_APPEARANCE);
+    const uint32_t set[] = { 8 };
+    m_display->SetSequences(4, 1, set);
+    for (unsigned round = 0; round < 8; ++round) {
+        m_display->PlaySequenceSet(4, 0);
+        EXPECT_TRUE(m_display->sequenceIndex == 1 || m_display->sequenceIndex == 2) << m_display->sequenceIndex;
+        EXPECT_EQ(3.0f, m_display->sequenceLength);
+    }
+    // An empty set falls back to the idle set's first id.
+    m_display->PlaySequenceSet(5, 0);
+    EXPECT_EQ(3u, m_display->sequenceIndex);
+    EXPECT_ASSERT(m_display->SetSequences(UI_CHAR_MODEL_SEQUENCE_SETS, 1, set),
+                  "sequence < arrsize(m_sequence)");
+
+    StandInLogClear();
+    ModelStandInSetResident(false);
+    m_display->LinkItemModel(1234);
+    EXPECT_TRUE(Calls("ModelLink").empty());
+    ModelStandInSetResident(true);
+    m_display->LinkItemModel(1234);
+    m_display->LinkItemModel(1235);
+    EXPECT_EQ((std::vector<std::string>{ "ModelLink(0, 0)" }), Calls("ModelLink"));
+}
+
+TEST_F(UiCharDisplayModelTest, EquipSlotsAndTheReferenceContract) {
+    m_display->SetAppearance(UICHMTEST_APPEARANCE);
+    StandInLogClear();
+    m_display->SetEquipSlot(0, 4);
+    EXPECT_EQ((std::vector<std::string>{ "CpsSetSlotValues(4, 0, 0)" }), Calls("CpsSetSlotValues"));
+    EXPECT_ASSERT(m_display->SetEquipSlot(1, UI_CHAR_MODEL_EQUIP_SLOTS), "slot < UI_CHAR_MODEL_EQUIP_SLOTS");
+    EXPECT_ASSERT(
+        {
+            UiCharDisplayModel * orphan = new UiCharDisplayModel;
+            orphan->Release();
+        },
+        "prevCount");
+    EXPECT_EQ(1.0f, m_display->GetScale());
+}
+
+} // namespace
