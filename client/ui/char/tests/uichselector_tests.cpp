@@ -66,7 +66,9 @@ protected:
 
     // A selector with the device's capability word; names[i] null is an empty slot.
     void Make (uint32_t caps, std::vector<const wchar_t *> names, MathVec2 size = { 600, 400 }) {
-        GrDeviceSetModeMetric(nullptr, GrDeviceGetMode(nullptr), GR_METRIC_CAPS, (int) caps);
+        GrDeviceSetMode(nullptr, GR_MODE_WINDOWED);
+        GrDeviceSetModeMetric(nullptr, GR_MODE_WINDOWED, GR_METRIC_CAPS, (int) caps);
+        ASSERT_EQ(GrDeviceGetMetric(nullptr, GR_METRIC_CAPS), (int) caps);
         m_selector = Control("S", UiCharSelectorProc, 0, { 0, 0 }, size);
         for (unsigned i = 0; i < names.size(); ++i) {
             UiCharSelectorAdd add = {};
