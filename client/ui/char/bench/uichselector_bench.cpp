@@ -1,8 +1,9 @@
 // Per-frame cost of the character selector on the recording back end: ten
 // cards, eight characters in the middle slots whose live portraits are
 // rendered into the render targets each frame while their cards are on
-// screen (the end slots empty and off screen), against the same selector on a device without
-// render targets (the carousel alone, every card on its default picture).
+// screen (the end slots empty and off screen), against the same selector on
+// a device without render targets (the carousel alone, every card on its
+// default picture).
 // A frame is the models' update, the pre-render broadcast, the content
 // update, the cached draw and the send to the back end, whose recorded trace
 // is dropped each frame.
