@@ -49,7 +49,7 @@ TEST(UiCardPlate, IsOneConsistentlyWoundSheet) {
             const unsigned a = UiCardPlateIndices[i + k], b = UiCardPlateIndices[i + (k + 1) % 3];
             ASSERT_LT(a, UI_CARD_PLATE_VERTICES);
             ASSERT_NE(a, b);
-            EXPECT_EQ(++directed[{ a, b }], 1u) << a << "-" << b << " runs twice the same way";
+            EXPECT_EQ((++directed[{ a, b }]), 1u) << a << "-" << b << " runs twice the same way";
         }
     unsigned rim = 0;
     for (const auto & edge : directed)
