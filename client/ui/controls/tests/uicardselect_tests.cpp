@@ -364,10 +364,13 @@ TEST_F(UiCardSelectTest, TitlesAreLaidOutAgainWhenACardIsDisabled) {
         InText([&] { FrameSendMsg(m_carousel, UI_CARD_SELECT_MSG_SET_CARD_TITLE, &set, nullptr); });
     }
     Arrive([&] { return Instance()->m_cards[0]->textModels.Count() && Instance()->m_cards[1]->textModels.Count(); });
-    const HGrModel before = Instance()->m_cards[0]->textModels[0];
+    // Held, so that the new layout cannot reuse its memory.
+    CGrModel * before = GrModelFromHandle(Instance()->m_cards[0]->textModels[0]);
+    before->AddRef();
     InText([&] { FrameSendMsg(m_carousel, UI_CARD_SELECT_MSG_DISABLE_CARD, FrameMsgFromValue(0), nullptr); });
     ASSERT_EQ(Instance()->m_cards[0]->textModels.Count(), 1u);
-    EXPECT_NE(Instance()->m_cards[0]->textModels[0], before);
+    EXPECT_NE(GrModelFromHandle(Instance()->m_cards[0]->textModels[0]), before);
+    before->Release();
     EXPECT_EQ(std::wstring(Instance()->m_cards[0]->text.Ptr() + Instance()->m_cards[0]->decodedStart), L"Warrior");
 }
 
