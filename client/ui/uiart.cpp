@@ -69,28 +69,28 @@ bool UiArtDrawHighlight (FrameId frameId, const MathRect & rect, unsigned layer,
 // art from its first texel column to u, the middle repeats the column at u
 // and the right piece mirrors the left one. The art is stored upside down:
 // its first row is the bar's bottom.
-void UiArtAddBottomBar (FrameId frameId, const MathVec2 & size, unsigned layer) {
-    float left = ART_BAR_SIDE, u = ART_BAR_SIDE_U, right = size.x - ART_BAR_SIDE;
-    if (size.x - ART_BAR_SIDE < ART_BAR_SIDE) {
+void UiArtAddStrip (FrameId frameId, const MathVec2 & size, unsigned layer, const UiArtStrip & strip) {
+    float left = strip.endWidth, u = strip.innerU, right = size.x - strip.endWidth;
+    if (size.x - strip.endWidth < strip.endWidth) {
         left  = size.x / 2;
-        u     = left / ART_BAR_SIDE;
+        u     = strip.narrowU + left * strip.narrowUPerUnit;
         right = left;
     }
     const float xs[4] = { 0, FrameSnapValue(left), FrameSnapValue(right), FrameSnapValue(size.x) };
-    const float us[4] = { 1.0f / 1024, u, u, 0 };
-    const float bottom = FrameSnapValue(0), top = FrameSnapValue(ART_BAR_HEIGHT);
+    const float us[4] = { strip.outerU, u, u, strip.rightU };
+    const float bottom = FrameSnapValue(0), top = FrameSnapValue(strip.height);
     ArtBarVertex vertices[8];
     for (unsigned column = 0; column < 4; ++column) {
-        vertices[column * 2]     = { xs[column], bottom, 0, us[column], 1.0f / 256 };
-        vertices[column * 2 + 1] = { xs[column], top, 0, us[column], 255.0f / 256 };
+        vertices[column * 2]     = { xs[column], bottom, 0, us[column], strip.bottomV };
+        vertices[column * 2 + 1] = { xs[column], top, 0, us[column], strip.topV };
     }
     const uint16_t indices[18] = { 0, 2, 3, 0, 3, 1, 2, 4, 5, 2, 5, 3, 4, 6, 7, 4, 7, 5 };
 
-    HGrTexture  texture    = GrTextureLoad(UiArtName(UI_ART_BOTTOM_BAR), ART_BAR_TEXTURE_FLAGS);
-    unsigned    texOp      = ART_BAR_TEX_OP;
-    uint32_t    layerFlags = ART_BAR_LAYER_FLAGS;
+    HGrTexture  texture    = GrTextureLoad(UiArtName(strip.artId), strip.textureFlags);
+    unsigned    texOp      = strip.texOp;
+    uint32_t    layerFlags = strip.layerFlags;
     HGrMaterial material   = GrMaterialCreate(1, &texture, &texOp, &layerFlags, nullptr, nullptr,
-                                              ART_BAR_MATERIAL_FLAGS, 0);
+                                              strip.materialFlags, 0);
     HGrGeoset   geoset     = GrGeosetCreate(8, GR_FVF_POSITION | GR_FVF_TEXCOORDS(1), vertices, 18, indices, 0);
     HGrGeometry geometry   = GrGeometryHandle(geoset);
     HGrModel    model      = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
@@ -105,6 +105,13 @@ void UiArtAddBottomBar (FrameId frameId, const MathVec2 & size, unsigned layer) 
     GrTransformPop(GR_TRANSFORM_WORLD, 1);
     FrameAddModels(frameId, 1, &model, layer);
     HandleClose(model);
+}
+
+void UiArtAddBottomBar (FrameId frameId, const MathVec2 & size, unsigned layer) {
+    const UiArtStrip bar = { UI_ART_BOTTOM_BAR, ART_BAR_TEXTURE_FLAGS, ART_BAR_TEX_OP, ART_BAR_LAYER_FLAGS,
+                             ART_BAR_MATERIAL_FLAGS, ART_BAR_HEIGHT, ART_BAR_SIDE, 1.0f / 1024, 0, ART_BAR_SIDE_U,
+                             0, 1 / ART_BAR_SIDE, 1.0f / 256, 255.0f / 256 };
+    UiArtAddStrip(frameId, size, layer, bar);
 }
 
 HGrGeoset UiArtCreateIconQuad (const MathVec2 & size, unsigned setCount, const MathVec2 origins[],

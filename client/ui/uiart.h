@@ -59,6 +59,28 @@ bool UiArtDrawHighlight (FrameId frameId, const MathRect & rect, unsigned layer,
 // A bar 128 units high along the bottom edge of size: the art's left part,
 // a middle column stretched to fit and the left part mirrored on the right.
 void UiArtAddBottomBar (FrameId frameId, const MathVec2 & size, unsigned layer);
+
+// A strip of art along the bottom edge: an end piece, a middle column
+// stretched to fit and the end mirrored on the right. When the two ends do
+// not fit, each takes half the width and u at its inner edge becomes
+// narrowU + its width x narrowUPerUnit.
+struct UiArtStrip {
+    uint32_t artId;
+    uint32_t textureFlags;
+    unsigned texOp;
+    uint32_t layerFlags;
+    uint32_t materialFlags;
+    float    height;    // UI units
+    float    endWidth;  // UI units
+    float    outerU;    // u at the left edge
+    float    rightU;    // u at the right edge
+    float    innerU;    // u at the ends' inner edges at full width
+    float    narrowU;
+    float    narrowUPerUnit;
+    float    bottomV;
+    float    topV;
+};
+void UiArtAddStrip (FrameId frameId, const MathVec2 & size, unsigned layer, const UiArtStrip & strip);
 // One quad {0, 0}-size with setCount texture sets: set i maps origins[i] to
 // origins[i] + extents[i]. The caller closes the geoset.
 constexpr unsigned UI_ART_ICON_QUAD_MAX_SETS = 8;

@@ -29,17 +29,19 @@
 #include <string>
 #include <vector>
 
-// A window large enough for one UI unit a pixel; the top-left corner is read.
+// A window large enough for one UI unit a pixel; the top-left corner is read,
+// UICAP_WIDTH x UICAP_HEIGHT unless a test sets s_uicapSize.
 constexpr int      UICAP_SCREEN_CX = 1024;
 constexpr int      UICAP_SCREEN_CY = 768;
-constexpr int      UICAP_WIDTH     = 320;
-constexpr int      UICAP_HEIGHT    = 240;
+constexpr unsigned UICAP_WIDTH     = 320;
+constexpr unsigned UICAP_HEIGHT    = 240;
 constexpr int      UICAP_TOLERANCE = 8;   // per channel
 constexpr unsigned UICAP_FRAMES    = 40;  // for the art to load
 
 inline HGrDevice             s_uicapDevice;
 inline std::vector<uint32_t> s_uicapPixels;
 inline bool                  s_uicapArmed;
+inline Coord2u               s_uicapSize;
 
 inline void UiCapInit (const EventRecord *, const void *) {
     FrameInit(s_uicapDevice);
@@ -54,9 +56,8 @@ inline int UiCapProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         HandleClose(black);
     }
     if (hdr.msgId == FRAME_MSG_POST_RENDER && s_uicapArmed) {
-        s_uicapPixels.assign(UICAP_WIDTH * UICAP_HEIGHT, 0);
-        GrDeviceCaptureScreen(s_uicapDevice, GR_FORMAT_ARGB_8888, { UICAP_WIDTH, UICAP_HEIGHT },
-                              (uint8_t *) s_uicapPixels.data());
+        s_uicapPixels.assign((size_t) s_uicapSize.x * s_uicapSize.y, 0);
+        GrDeviceCaptureScreen(s_uicapDevice, GR_FORMAT_ARGB_8888, s_uicapSize, (uint8_t *) s_uicapPixels.data());
     }
     return FrameDefProc(hdr, msg, reply);
 }
@@ -72,6 +73,7 @@ inline std::wstring UiCapWinPath (const char path[]) {
 class UiCaptureFixture : public ::testing::Test {
 protected:
     void SetUp () override {
+        s_uicapSize = { UICAP_WIDTH, UICAP_HEIGHT };
         EvtSchedulerSetManual(true);
         EvtSchedulerReset();
         s_uicapDevice = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
@@ -140,9 +142,9 @@ protected:
         return id;
     }
     // Runs until the art has loaded, then reads the last frame back.
-    void Capture () {
-        for (unsigned frame = 0; frame < UICAP_FRAMES; ++frame) {
-            s_uicapArmed = frame + 1 == UICAP_FRAMES;
+    void Capture (unsigned frames = UICAP_FRAMES) {
+        for (unsigned frame = 0; frame < frames; ++frame) {
+            s_uicapArmed = frame + 1 == frames;
             unsigned ms  = 16;
             Deliver(EVENT_UPDATE, &ms, sizeof(ms));
             Deliver(EVENT_RENDER, &ms, sizeof(ms));
@@ -151,15 +153,16 @@ protected:
     }
     // The capture against <references>/<name>.tga, every pixel within the tolerance.
     void ExpectLike (const char references[], const char name[]) {
-        ASSERT_EQ((size_t) UICAP_WIDTH * UICAP_HEIGHT, s_uicapPixels.size());
+        const unsigned width = s_uicapSize.x, height = s_uicapSize.y;
+        ASSERT_EQ((size_t) width * height, s_uicapPixels.size());
         const std::wstring path = UiCapWinPath(references) + L"\\" + std::wstring(name, name + strlen(name)) +
                                   L".tga";
         if (getenv("QV_UPDATE_REFERENCES")) {
-            ImgLevelChain bits = GrImageAlloc(GR_FORMAT_ARGB_8888, { UICAP_WIDTH, UICAP_HEIGHT }, 1, nullptr);
+            ImgLevelChain bits = GrImageAlloc(GR_FORMAT_ARGB_8888, { width, height }, 1, nullptr);
             memcpy(ImgLevels(bits)[0], s_uicapPixels.data(), s_uicapPixels.size() * 4);
             for (unsigned i = 0; i < s_uicapPixels.size(); ++i)
                 ((uint32_t *) ImgLevels(bits)[0])[i] |= 0xff000000;
-            ASSERT_TRUE(GrImageSave(path.c_str(), bits, nullptr, GR_FORMAT_ARGB_8888, { UICAP_WIDTH, UICAP_HEIGHT }, 1));
+            ASSERT_TRUE(GrImageSave(path.c_str(), bits, nullptr, GR_FORMAT_ARGB_8888, { width, height }, 1));
             GrImageFree(bits);
         }
         ImgLevelChain bits   = nullptr;
@@ -168,15 +171,15 @@ protected:
         ASSERT_TRUE(GrImageLoad(path.c_str(), &bits, nullptr, &format, &dims, nullptr)) << name;
         ImgLevelChain argb = GrImageAlloc(GR_FORMAT_ARGB_8888, dims, 1, nullptr);
         GrImageBlt(argb, nullptr, GR_FORMAT_ARGB_8888, bits, nullptr, format, dims, 1, 0);
-        ASSERT_EQ(UICAP_WIDTH, (int) dims.x);
-        ASSERT_EQ(UICAP_HEIGHT, (int) dims.y);
+        ASSERT_EQ(width, dims.x);
+        ASSERT_EQ(height, dims.y);
         const uint32_t * want = (const uint32_t *) ImgLevels(argb)[0];
         unsigned         bad  = 0;
         for (size_t i = 0; i < s_uicapPixels.size(); ++i) {
             for (unsigned shift : { 0u, 8u, 16u }) {
                 const int got = int(s_uicapPixels[i] >> shift & 0xff), expected = int(want[i] >> shift & 0xff);
                 if (std::abs(got - expected) > UICAP_TOLERANCE && bad++ < 5)
-                    ADD_FAILURE() << name << ": pixel " << i % UICAP_WIDTH << ", " << i / UICAP_WIDTH << " is "
+                    ADD_FAILURE() << name << ": pixel " << i % width << ", " << i / width << " is "
                                   << std::hex << s_uicapPixels[i] << ", want " << want[i];
             }
         }
