@@ -160,6 +160,9 @@ struct MissionFileReady {
 // The game type of a mission type for a kind flag, GAME_TYPES when none.
 unsigned MissionCliGameKindLookup (unsigned kindFlag, unsigned missionType);
 unsigned MissionCliGetGameKind (unsigned mission, unsigned kindFlag);
+// The kind flag a travel to the mission asks for (1 for map types 2, 14
+// and 18); 0 for a mission outside the table.
+unsigned MissionCliGetMapKindFlag (unsigned mission);
 
 // Transfer requests; each replaces the one before.
 void     MissionCliRequestDefaultMap (unsigned keepFlag);

@@ -117,13 +117,6 @@ MissionCliContext * MsTrCtx () {
     return MissionCliGetContext();
 }
 
-unsigned MsKindFlagOf (unsigned mission) {
-    if (mission >= MISSIONS)
-        return 0;
-    unsigned type = ConstMissionGetClientData(mission).mapType;
-    return type == 2 || type == 14 || type == 18 ? 1 : 0;
-}
-
 void MsRequestTransfer (unsigned gameType, unsigned mission, int32_t territory, uint32_t district, uint32_t extra) {
     static const uint8_t noRecord[16] = {};
     MissionCliContext * context = MsTrCtx();
@@ -197,7 +190,7 @@ void MsOnTransferResult (const GcMapTransferResult & result) {
         MissionConnect connect = {};
         connect.serverWord     = result.words[0];
         connect.mission        = result.words[1];
-        connect.kindFlag       = MsKindFlagOf(result.words[1]);
+        connect.kindFlag       = MissionCliGetMapKindFlag(result.words[1]);
         memcpy(connect.address, &result.address, sizeof(connect.address));
         connect.key   = result.grantWord;
         connect.extra = last.keepFlag;
@@ -318,6 +311,13 @@ unsigned MissionCliGameKindLookup (unsigned kindFlag, unsigned missionType) {
     if (kindFlag > 1 || missionType >= MS_MISSION_TYPES)
         return GAME_TYPES;
     return MS_GAME_KINDS[kindFlag][missionType];
+}
+
+unsigned MissionCliGetMapKindFlag (unsigned mission) {
+    if (mission >= MISSIONS)
+        return 0;
+    const unsigned type = ConstMissionGetClientData(mission).mapType;
+    return type == 2 || type == 14 || type == 18 ? 1 : 0;
 }
 
 unsigned MissionCliGetGameKind (unsigned mission, unsigned kindFlag) {
@@ -487,7 +487,7 @@ void MissionCliResetContext () {
 
 int MsTransferOnErrorRedirect (const void * record, void *) {
     const MsMissionMsg & msg      = *(const MsMissionMsg *) record;
-    unsigned             kindFlag = MsKindFlagOf(msg.mission);
+    unsigned             kindFlag = MissionCliGetMapKindFlag(msg.mission);
     unsigned             gameType = MissionCliGetGameKind(msg.mission, kindFlag);
     if (gameType >= GAME_TYPES) {
         LogPrintf(LOG_ERROR, "OnErrorRedirect: ms%d mp%d", msg.mission, kindFlag);

@@ -9,7 +9,6 @@
 #include "base/rtl/log.h"
 #include "base/rtl/mem.h"
 #include "base/rtl/time.h"
-#include "client/const/constmission.h"
 #include "client/mission/mscliserver.h"
 #include "client/net/cli/gcapi.h"
 #include "engine/event/event.h"
@@ -65,10 +64,7 @@ void DcFreeAll () {
 
 // The game type the rule tables give the map, as a travel there would ask.
 uint32_t DcGameType (uint32_t map) {
-    if (map >= MISSIONS)
-        return GAME_TYPES;
-    const unsigned type = ConstMissionGetClientData(map).mapType;
-    return MissionCliGetGameKind(map, type == 2 || type == 14 || type == 18 ? 1 : 0);
+    return MissionCliGetGameKind(map, MissionCliGetMapKindFlag(map));
 }
 
 void DcOnPosted (const EventRecord * event, const void * data) {

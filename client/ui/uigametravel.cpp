@@ -31,14 +31,6 @@ bool UiTravelKeyIsZero (const uint32_t key[4]) {
     return !(key[0] | key[1] | key[2] | key[3]);
 }
 
-// The second kind of game type a map's type calls for.
-unsigned UiTravelKindFlag (uint32_t map) {
-    if (map >= MISSIONS)
-        return 0;
-    const uint32_t type = ConstMissionGetClientData(map).mapType;
-    return type == 2 || type == 14 || type == 18 ? 1 : 0;
-}
-
 UiTravelRecord UiTravelChoose (uint32_t map, const uint32_t key[4], bool parsed) {
     if (map != UI_TRAVEL_MAP_NONE)
         return UiTravelByMap(map);
@@ -71,7 +63,7 @@ void UiTravelRequestTransfer (const UiTravelRecord & record) {
     switch (record.kind) {
         case UI_TRAVEL_BY_KEY: MissionCliRequestMap(record.map, record.key); break;
         case UI_TRAVEL_BY_DISTRICT:
-            MissionCliRedirect(MissionCliGetGameKind(record.map, UiTravelKindFlag(record.map)), record.map,
+            MissionCliRedirect(MissionCliGetGameKind(record.map, MissionCliGetMapKindFlag(record.map)), record.map,
                                record.territory, record.district, (uint32_t) record.language);
             break;
         case UI_TRAVEL_DEFAULT:
