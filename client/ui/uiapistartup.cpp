@@ -93,8 +93,10 @@ void StartOnDriverError (const EventRecord *, const void *) {
     EventContextRequestShutdown();
 }
 
+// No login follows a failed start: the record, password included, goes now.
 void StartFail (HGrDevice device) {
     HandleCloseSafe(device);
+    StartForgetRecord();
     EventContextRequestShutdown();
 }
 

@@ -101,13 +101,16 @@ protected:
     }
 };
 
+// The failed start forgets the record's password at once.
 TEST_F(UiHardwareRun, NoDisplayModeAlertsAndShutsDown) {
     EXPECT_EXIT(
         {
             DdiRecSetResult(DDI_CMD_APPLY_CHANGES, DDI_ERR_FAILED);
-            CUiHwAnswer ok(true);
-            Start(std::vector<uint8_t>(STARTUP_INFO_BYTES, 0));
-            std::_Exit(ok.Shown() && !s_uiRunStarted && Ended() ? 0 : 1);
+            CUiHwAnswer          ok(true);
+            std::vector<uint8_t> record(STARTUP_INFO_BYTES, 0);
+            UiRunPut(record, STARTUP_PASSWORD, L"hunter2");
+            Start(record);
+            std::_Exit(ok.Shown() && !s_uiRunStarted && !UiStartupGetPassword()[0] && Ended() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
