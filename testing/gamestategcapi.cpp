@@ -133,6 +133,12 @@ void GcApiLogin (const wchar_t accountName[], const wchar_t password[], const wc
     GameStateAccount().loginPassword = password ? password : L"";
 }
 
+void GcApiCreateAccount (const wchar_t accountName[], const wchar_t password[]) {
+    GsGameCall("GcApiCreateAccount()");
+    GameStateAccount().loginAccount  = accountName ? accountName : L"";
+    GameStateAccount().loginPassword = password ? password : L"";
+}
+
 void GcApiLogout () {
     GsGameCall("GcApiLogout()");
 }

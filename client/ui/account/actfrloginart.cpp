@@ -39,20 +39,20 @@ constexpr unsigned ACTART_RATING_TEXT       = 73187;
 constexpr int      ACTART_RATING_TEXT_STYLE = 7;
 constexpr unsigned ACTART_RATING_FONT       = 8;
 
-int LoginBottomBarProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    if (hdr.msgId == FRAME_MSG_PAINT) {
-        const FrameMsgPaint & paint = *(const FrameMsgPaint *) msg;
-        UiArtDrawBanner(hdr.frameId, { paint.width, paint.height }, ACTART_BANNER_ART);
-    }
-    return FrameDefProc(hdr, msg, reply);
-}
-
 HFrameImageList ActArtRatingList (const Coord2u & imageDims, unsigned count) {
     return FrameImageListCreateFromArt(0, UI_ART_TEX_OP, UI_ART_LAYER_FLAGS, imageDims, ACTART_RATING_ART_DIMS,
                                        UiArtName(ACTART_RATING_ART), count);
 }
 
 } // namespace
+
+int ActBottomBarProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if (hdr.msgId == FRAME_MSG_PAINT) {
+        const FrameMsgPaint & paint = *(const FrameMsgPaint *) msg;
+        UiArtDrawBanner(hdr.frameId, { paint.width, paint.height }, ACTART_BANNER_ART);
+    }
+    return FrameDefProc(hdr, msg, reply);
+}
 
 // The logo's language: traditional Chinese in either the text or the user's
 // language wins, then simplified Chinese.
@@ -72,7 +72,7 @@ void CLoginFrame::OnNcDraw (void * msg) {
 }
 
 void LoginFrameCreateBottomBar (FrameId frameId) {
-    const FrameId bar = FrameCreate(frameId, 0, LOGIN_FRAME_CHILD_BOTTOM_BAR, LoginBottomBarProc, nullptr, nullptr);
+    const FrameId bar = FrameCreate(frameId, 0, LOGIN_FRAME_CHILD_BOTTOM_BAR, ActBottomBarProc, nullptr, nullptr);
     FrameSetLayer(bar, -1);
     FrameSetMouseFlags(bar, 0, FRAME_MOUSE_DEFAULT);
 }
