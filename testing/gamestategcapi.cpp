@@ -139,6 +139,22 @@ void GcApiCreateAccount (const wchar_t accountName[], const wchar_t password[]) 
     GameStateAccount().loginPassword = password ? password : L"";
 }
 
+void GcApiChangeEmail (const wchar_t email[], const wchar_t password[]) {
+    GsGameCall("GcApiChangeEmail()");
+    GameStateAccount().loginAccount  = email ? email : L"";
+    GameStateAccount().loginPassword = password ? password : L"";
+}
+
+void GcApiResetPassword (const wchar_t email[]) {
+    GsGameCall("GcApiResetPassword()");
+    GameStateAccount().loginAccount = email ? email : L"";
+}
+
+void GcApiChangePassword (const wchar_t oldPassword[], const wchar_t newPassword[]) {
+    GsGameCall("GcApiChangePassword()");
+    GameStateAccount().loginPassword = std::wstring(oldPassword ? oldPassword : L"") + L"/" + (newPassword ? newPassword : L"");
+}
+
 void GcApiLogout () {
     GsGameCall("GcApiLogout()");
 }

@@ -81,7 +81,8 @@ struct GameStateAccountState {
     // The transfer, connect, login and game-session calls, printed with
     // their arguments ("GcApiCancel(15)").
     std::vector<std::string> gameCalls;
-    // What the last GcApiLogin or GcApiCreateAccount was given; texts the
+    // What the last GcApiLogin or account request (creation, e-mail change,
+    // reset: the address; password change: "old/new") was given; texts the
     // other login calls sent.
     std::wstring loginAccount;
     std::wstring loginPassword;

@@ -1,9 +1,12 @@
 #pragma once
 // What the account screens' tests share: typing into edits as the player
 // does, sending a child's notification, posting a network result as the
-// event context delivers it, and the network client's calls so far.
+// event context delivers it, the network client's calls so far and the web
+// pages asked for.
 
 #include "client/ui/tests/uitexttest.h"
+#include "client/ui/uiurl.h"
+#include "base/services/url.h"
 #include "engine/controls/ctledit.h"
 #include "engine/event/event.h"
 #include "engine/frame/frinput.h"
@@ -44,9 +47,26 @@ protected:
         Step(10);
     }
     void PostWord (unsigned code, int32_t word) { Post(code, &word, sizeof(word)); }
+    // From now on, the web pages asked for are kept in opened.
+    void ListenForUrls () {
+        InText([&] { FrameRegisterMsg(parent, UI_MSG_OPEN_URL); });
+        auto inner  = log.handler;
+        log.handler = [this, inner](const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
+            if (hdr.msgId == UI_MSG_OPEN_URL)
+                opened.push_back(((const UiMsgOpenUrl *) msg)->url);
+            return inner(hdr, msg, reply, result);
+        };
+    }
+    static std::string Url (unsigned urlId) {
+        char url[256];
+        UrlBuildNoPage(urlId, sizeof(url), url);
+        return url;
+    }
     static std::vector<std::string> Calls () {
         std::vector<std::string> calls = GameStateAccount().gameCalls;
         GameStateAccount().gameCalls.clear();
         return calls;
     }
+
+    std::vector<std::string> opened;
 };
