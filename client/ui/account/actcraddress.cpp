@@ -31,6 +31,7 @@ constexpr int      ACTAD_NOTE_TEXT_STYLE = 8;
 constexpr uint32_t ACTAD_BACKGROUND      = 5;
 constexpr uint32_t ACTAD_BORDER_FLAGS    = 16;
 constexpr uint32_t ACTAD_NO_SELECTION    = (uint32_t) -1;
+constexpr unsigned ACTAD_COUNTRY_CHARS   = sizeof(ActAddressRecord::country) / sizeof(wchar_t);
 
 struct ActAdText {
     FrameChildCode  code;
@@ -160,11 +161,11 @@ void CActCrAddress::Fill (const ActAddressRecord & record) {
     const FrameId list  = Child(ACT_ADDRESS_CHILD_COUNTRY);
     uint32_t      count = 0;
     FrameSendMsg(list, CTL_DROPLIST_MSG_GET_COUNT, nullptr, &count);
-    wchar_t country[std::size(record.country)];
-    StrCopy(country, record.country, (unsigned) std::size(country));
+    wchar_t country[ACTAD_COUNTRY_CHARS];
+    StrCopy(country, record.country, ACTAD_COUNTRY_CHARS);
     for (uint32_t i = 0; i < count; ++i) {
-        wchar_t                  text[std::size(record.country)];
-        const CtlDropListTextMsg get = { i, (uint32_t) std::size(text), text };
+        wchar_t                  text[ACTAD_COUNTRY_CHARS];
+        const CtlDropListTextMsg get = { i, ACTAD_COUNTRY_CHARS, text };
         FrameSendMsg(list, CTL_DROPLIST_MSG_GET_ITEM_TEXT, (void *) &get, nullptr);
         if (StrCmpI(text, country) == 0) {
             FrameSendMsg(list, CTL_DROPLIST_MSG_SET_SELECTION, FrameMsgFromValue(i), nullptr);
@@ -206,7 +207,7 @@ bool CActCrAddress::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, i
     FrameSendMsg(list, CTL_DROPLIST_MSG_GET_SELECTION, nullptr, &selection);
     UI_ASSERT_NAMED(selection != ACTAD_NO_SELECTION, "selected != CTL_DROPLIST_INDEX_NULL");
     Read(record);
-    const CtlDropListTextMsg get = { selection, (uint32_t) std::size(record->country), record->country };
+    const CtlDropListTextMsg get = { selection, ACTAD_COUNTRY_CHARS, record->country };
     FrameSendMsg(list, CTL_DROPLIST_MSG_GET_ITEM_TEXT, (void *) &get, nullptr);
     return true;
 }

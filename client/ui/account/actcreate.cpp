@@ -14,6 +14,7 @@
 #include "client/ui/uiart.h"
 #include "client/ui/uierror.h"
 #include "engine/controls/ctlbtn.h"
+#include "engine/controls/ctltext.h"
 #include "engine/dialog/dlgmsg.h"
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"

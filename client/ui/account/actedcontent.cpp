@@ -40,12 +40,13 @@ bool ActEdcBilledApart (int32_t type) {
     return type == 10 || type == 12;
 }
 
-int ActEdcItemProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+// Pushed on each list item.
+int ActEdcItemInsetsProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     if (hdr.msgId == FRAME_MSG_QUERY_INSETS) {
         *(MathRect *) reply = { ACTEDC_ITEM_INSET, ACTEDC_ITEM_INSET, ACTEDC_ITEM_INSET, ACTEDC_ITEM_INSET };
         return 1;
     }
-    return UiCtlTextProc(hdr, msg, reply);
+    return FrameDefProc(hdr, msg, reply);
 }
 
 // A list and the code of its next item.
@@ -55,8 +56,10 @@ struct ActEdcList {
 };
 
 void ActEdcAddItem (ActEdcList * list, const wchar_t * text) {
-    const CtlFrameListItem item = { 0, list->items++, ActEdcItemProc, (void *) text };
-    FrameSendMsg(list->id, CTL_FRAMELIST_MSG_ADD_ITEM, (void *) &item, nullptr);
+    const CtlFrameListItem item = { 0, list->items++, UiCtlTextProc, (void *) text };
+    FrameId                itemId = 0;
+    FrameSendMsg(list->id, CTL_FRAMELIST_MSG_ADD_ITEM, (void *) &item, &itemId);
+    FrameSubclass(itemId, ActEdcItemInsetsProc, 0);
 }
 
 // An owned row shows its alternative text.
@@ -84,8 +87,8 @@ void CActEdContent::CreateHeader (FrameChildCode code, unsigned textId, const wc
 }
 
 FrameId CActEdContent::CreateList (FrameChildCode code, const wchar_t * name) {
-    const CtlViewFrame page = { 0, CtlFrameListProc, nullptr };
-    const FrameId list = FrameCreate(m_frameId, ACTEDC_LIST_STYLES, code, UiCtlViewProc, (void *) &page, name);
+    const FrameId list = FrameCreate(m_frameId, ACTEDC_LIST_STYLES, code, UiCtlViewProc, nullptr, name);
+    CtlViewSetPage(list, 0, CtlFrameListProc, nullptr);
     FrameSubclass(list, UiCtlPanelProc, ACTEDC_LIST_PANEL);
     return list;
 }

@@ -279,7 +279,7 @@ void CActEdit::ChangeOrReset () {
     const wchar_t * second = answer + (state == ACTED_EMAIL ? ACT_PASSWORD_CHARS - 1 : ACT_PASSWORD_CHARS);
     const bool      ready  = answer[0] && (state == ACTED_RESET || second[0]);
     if (!ready) {
-        LogPrintf(LOG_WARNING, "Account editing: nothing to send in state %d", state);
+        LogPrintf(LOG_INFO, "Account editing: nothing to send in state %d", state);
     }
     else if (state == ACTED_RESET) {
         StartRequest(ACT_EDIT_CHILD_WAIT_RESET);

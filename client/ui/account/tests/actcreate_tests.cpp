@@ -252,7 +252,9 @@ TEST_F(ActCrAddress, OneAddressLineAndACountryCompleteThePage) {
     Choose(ActTestCountry(L"FR"));
     EXPECT_EQ(Mark(), ACT_MARK_ACCEPTED);
     EXPECT_EQ(Notes(), "A 6");
-    Type(Child(ACT_ADDRESS_CHILD_LINE2), L"");
+    // The player clears the line.
+    InText([&] { CtlEditSetText(Child(ACT_ADDRESS_CHILD_LINE2), L""); });
+    Send(Child(ACT_ADDRESS_CHILD_LINE2), CTL_EDIT_NOTIFY_CHANGED);
     EXPECT_EQ(Mark(), ACT_MARK_REFUSED);
     Type(Child(ACT_ADDRESS_CHILD_LINE1), L"2 Road");
     EXPECT_EQ(Mark(), ACT_MARK_ACCEPTED);

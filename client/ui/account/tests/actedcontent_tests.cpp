@@ -37,7 +37,6 @@ protected:
     }
     void Open () {
         InText([&] { frame = Control("C", ActEdContentProc, 0, { 0, 0 }, { 600, 500 }); });
-        Run(20);
     }
     std::wstring Text (unsigned id) {
         std::wstring coded;

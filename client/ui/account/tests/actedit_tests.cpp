@@ -140,7 +140,7 @@ TEST_F(ActEdit, ResultsOpenTheirBoxes) {
         FrameChildCode box;
     } cases[] = {
         { NET_EVENT_EMAIL_CHANGED, 0, ACT_EDIT_CHILD_BOX },
-        { NET_EVENT_EMAIL_CHANGED, 7, ACT_EDIT_CHILD_ERROR },
+        { NET_EVENT_EMAIL_CHANGED, 3, ACT_EDIT_CHILD_ERROR },
         { NET_EVENT_EMAIL_CHANGED, 1, 0 },
         { NET_EVENT_PASSWORD_RESET, 0, ACT_EDIT_CHILD_BOX },
         { NET_EVENT_PASSWORD_RESET, 5, ACT_EDIT_CHILD_ERROR },

@@ -8,6 +8,7 @@
 #include "client/ui/uiurl.h"
 #include "base/services/url.h"
 #include "engine/controls/ctledit.h"
+#include "client/net/cli/gcapi.h"
 #include "engine/event/event.h"
 #include "engine/frame/frinput.h"
 #include "testing/gamestatetest.h"
