@@ -23,7 +23,6 @@ protected:
     void SetUp () override {
         ActFixture::SetUp();
         GameStateAccount() = GameStateAccountState();
-        ListenForUrls();
     }
     void Open (uint32_t styles = 0) {
         InText([&] { frame = Control("E", ActEditProc, styles, { 0, 0 }, { 1024, 768 }); });

@@ -1,12 +1,10 @@
 #pragma once
 // What the account screens' tests share: typing into edits as the player
 // does, sending a child's notification, posting a network result as the
-// event context delivers it, the network client's calls so far and the web
-// pages asked for.
+// event context delivers it, and the network client's calls so far; the
+// web pages asked for are kept by the base fixture.
 
-#include "client/ui/tests/uitexttest.h"
-#include "client/ui/uiurl.h"
-#include "base/services/url.h"
+#include "client/ui/controls/tests/uictltexttest.h"
 #include "engine/controls/ctledit.h"
 #include "client/net/cli/gcapi.h"
 #include "engine/event/event.h"
@@ -17,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class ActFixture : public UiTextFixture {
+class ActFixture : public UiCtlTextFixture {
 protected:
     static constexpr unsigned KEY_TYPED = 116;
 
@@ -48,26 +46,9 @@ protected:
         Step(10);
     }
     void PostWord (unsigned code, int32_t word) { Post(code, &word, sizeof(word)); }
-    // From now on, the web pages asked for are kept in opened.
-    void ListenForUrls () {
-        InText([&] { FrameRegisterMsg(parent, UI_MSG_OPEN_URL); });
-        auto inner  = log.handler;
-        log.handler = [this, inner](const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
-            if (hdr.msgId == UI_MSG_OPEN_URL)
-                opened.push_back(((const UiMsgOpenUrl *) msg)->url);
-            return inner(hdr, msg, reply, result);
-        };
-    }
-    static std::string Url (unsigned urlId) {
-        char url[256];
-        UrlBuildNoPage(urlId, sizeof(url), url);
-        return url;
-    }
     static std::vector<std::string> Calls () {
         std::vector<std::string> calls = GameStateAccount().gameCalls;
         GameStateAccount().gameCalls.clear();
         return calls;
     }
-
-    std::vector<std::string> opened;
 };
