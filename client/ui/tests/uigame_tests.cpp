@@ -302,7 +302,7 @@ TEST_F(UiGame, AClosedConnectionOffersReconnectionOrGoesBackWithABox) {
     EXPECT_TRUE(Child(UI_GAME_CHILD_PREGAME));
     EXPECT_TRUE(Child(UI_GAME_CHILD_BOX));
     EXPECT_FALSE(Called("GcApiLogout()"));
-    EXPECT_EQ(State(), UI_STATE_PREGAME_LOGIN);
+    EXPECT_EQ(State(), UI_STATE_PREGAME_CHAR_SELECT) << "still logged in: the scene opens on character select";
 }
 
 TEST_F(UiGame, CharacterCreationWaitsForTheMapResetAndGoesBackOnClose) {
@@ -324,7 +324,8 @@ TEST_F(UiGame, CharacterCreationWaitsForTheMapResetAndGoesBackOnClose) {
     Broadcast(UI_MSG_MISSION_RESET, nullptr);
     EXPECT_FALSE(Child(UI_GAME_CHILD_CREATE_WAIT));
     EXPECT_EQ(State(), UI_STATE_CHAR_CREATE);
-    EXPECT_EQ(StandInTake(), (std::vector<std::string>{ "CharCreateProc(create pvp 1)" }));
+    // The scene's creation model becomes the controlled composite first.
+    EXPECT_EQ(StandInTake(), (std::vector<std::string>{ "CpsSetControlledPlayer(0)", "CharCreateProc(create pvp 1)" }));
 
     // Back out: creation ends, the scene leaves it.
     Notify(UI_GAME_CHILD_CHAR_CREATE, 7);

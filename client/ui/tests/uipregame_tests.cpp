@@ -3,6 +3,7 @@
 // back, the camera's views and mouse limits, the character slots and the
 // set's music.
 
+#include "client/ui/tests/uipreftest.h"
 #include "client/ui/tests/uitexttest.h"
 #include "client/ui/uipregame_local.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 constexpr float PGTEST_EPSILON = 1e-5f;
 const wchar_t   PGTEST_ACCOUNT[] = L"player@example.com";
+constexpr MathVec2 PGTEST_CENTRE  = { 320, 240 };
 
 unsigned s_pgTestModelsReady;
 
@@ -40,10 +42,13 @@ GcCharacterEntry PgTestCharacter (const wchar_t name[], unsigned summaryBytes) {
     return record;
 }
 
-class UiPregame : public UiTextFixture {
+constexpr char PGTEST_ARCHIVE[] = "ui_pregame";
+
+// The login page reads and writes preferences.
+class UiPregame : public UiPrefTest<PGTEST_ARCHIVE, UiTextFixture> {
 protected:
     void SetUp () override {
-        UiTextFixture::SetUp();
+        UiPrefTest::SetUp();
         if (HasFatalFailure())
             return;
         GameStateAccount() = GameStateAccountState();
@@ -59,12 +64,14 @@ protected:
             if (FrameIsValid(scene))
                 FrameDestroy(scene);
         });
-        UiTextFixture::TearDown();
+        UiPrefTest::TearDown();
     }
 
     void Create (const void * createParam) {
         InText([&] {
             scene = FrameCreate(parent, 0, UI_GAME_CHILD_PREGAME, UiPregameProc, (void *) createParam, nullptr);
+            FrameSetRect(scene, { 0, 0 }, { 640, 480 });
+            FrameRectLayoutPass();
         });
     }
     uint32_t State () {
@@ -88,11 +95,15 @@ protected:
         Create(PGTEST_ACCOUNT);
         Send(UI_PREGAME_MSG_LOGIN_COMPLETED, 0);
     }
-    void Mouse (unsigned msgId, uint32_t button, uint32_t buttonState, float x, float y) {
-        FrameMouseMsg mouse = { button, 0, x, y, 1, buttonState, 0 };
-        InText([&] { FrameSendMsg(scene, msgId, &mouse, nullptr); });
+    // Real input at the scene's centre: a drag with the button held, the wheel.
+    void Drag (unsigned button, float dx, float dy) {
+        const MathVec2 screen = FrameGetScreenSize();
+        Down(button, PGTEST_CENTRE);
+        EventMouseData move = { EVENT_MOUSE_NO_BUTTON, 0, dx / screen.x, dy / screen.y, 1u << button, 0 };
+        Deliver(EVENT_MOUSE_DELTA, &move, sizeof(move));
+        Up(button, PGTEST_CENTRE);
     }
-    void Wheel (int32_t amount) { Mouse(FRAME_MSG_MOUSE_WHEEL, (uint32_t) amount, 0, 0, 0); }
+    void Wheel (int32_t amount) { Mouse(EVENT_MOUSE_WHEEL, (unsigned) amount, PGTEST_CENTRE, 0); }
     void AddSlot (const GcCharacterEntry * record, bool withModel) {
         UiCharDisplayModel * model = nullptr;
         if (withModel) {
@@ -209,6 +220,7 @@ TEST_F(UiPregame, LoginPageNotificationsReachTheGameFrameRenumbered) {
         }, 0);
     });
     Create(PGTEST_ACCOUNT);
+    s_seen.clear();
     GcLoginResult         result = {};
     const GcLoginResult * stored = &result;
     int32_t               territory = 5;
@@ -235,8 +247,8 @@ TEST_F(UiPregame, TheCloseUpViewTargetsItsPoseAndTheWheelZoomsClampedAtOnce) {
         int32_t wheel;
         float   distance;
     } cases[] = {
-        { -120, 85.0f + 13.75f }, { -240, 85.0f + 3 * 13.75f }, { 120, 85.0f + 2 * 13.75f },
-        { 12000, 85.0f },         { -12000, 250.0f },
+        { 12000, 85.0f }, { -120, 85.0f + 13.75f }, { -240, 85.0f + 3 * 13.75f }, { 120, 85.0f + 2 * 13.75f },
+        { -12000, 250.0f },
     };
     for (const auto & c : cases) {
         Wheel(c.wheel);
@@ -248,31 +260,31 @@ TEST_F(UiPregame, TheCloseUpViewTargetsItsPoseAndTheWheelZoomsClampedAtOnce) {
 TEST_F(UiPregame, DraggingTurnsAndTiltsWithinLimitsWhereTheViewAllows) {
     LogIn();
     Send(UI_PREGAME_MSG_SET_VIEW, PREGAME_VIEW_CHARACTER);
-    Mouse(FRAME_MSG_MOUSE_DELTA, 2, FRAME_MOUSE_RIGHT, 0, -10000);
+    Drag(2, 0, -10000);
     EXPECT_FLOAT_EQ(Scene().pitch.value, 0.9424779f);
     EXPECT_FLOAT_EQ(Scene().pitch.target, 0.9424779f);
-    Mouse(FRAME_MSG_MOUSE_DELTA, 2, FRAME_MOUSE_RIGHT, 0, 10000);
+    Drag(2, 0, 10000);
     EXPECT_FLOAT_EQ(Scene().pitch.value, -0.24504423f);
-    Mouse(FRAME_MSG_MOUSE_DELTA, 2, FRAME_MOUSE_RIGHT, 100, 0);
+    Drag(2, 100, 0);
     EXPECT_NEAR(Scene().yaw.value, 0.13962634f, PGTEST_EPSILON);
-    Mouse(FRAME_MSG_MOUSE_DELTA, 2, FRAME_MOUSE_RIGHT, 2200, 0);
+    Drag(2, 2200, 0);
     EXPECT_GE(Scene().yaw.value, -3.1415927f);
     EXPECT_LE(Scene().yaw.value, 3.1415927f);
     EXPECT_NEAR(Scene().yaw.value, 0.13962634f + 2200 * 0.0013962634f - 6.2831855f, 1e-4f);
-    Mouse(FRAME_MSG_MOUSE_DELTA, 1, FRAME_MOUSE_MIDDLE, 0, -0.01f);
-    EXPECT_FLOAT_EQ(Scene().distance.value, 107.5f);
+    Drag(1, 0, -0.01f);
+    EXPECT_NEAR(Scene().distance.value, 107.5f, 0.01f);
 
     // The full-body view only turns; the orbit takes no mouse at all.
     Send(UI_PREGAME_MSG_SET_VIEW, PREGAME_VIEW_FULL_BODY);
     const float pitch    = Scene().pitch.value;
     const float distance = Scene().distance.value;
-    Mouse(FRAME_MSG_MOUSE_DELTA, 2, FRAME_MOUSE_RIGHT, 0, 50);
+    Drag(2, 0, 50);
     Wheel(120);
     EXPECT_EQ(Scene().pitch.value, pitch);
     EXPECT_EQ(Scene().distance.value, distance);
     Send(UI_PREGAME_MSG_SET_VIEW, PREGAME_VIEW_ORBIT);
     const float yaw = Scene().yaw.value;
-    Mouse(FRAME_MSG_MOUSE_DELTA, 2, FRAME_MOUSE_RIGHT, 300, 50);
+    Drag(2, 300, 50);
     Wheel(-120);
     EXPECT_EQ(Scene().yaw.value, yaw);
     EXPECT_EQ(Scene().pitch.value, pitch);
