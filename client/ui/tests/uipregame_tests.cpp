@@ -12,6 +12,7 @@
 #include "client/ui/char/uichselect.h"
 #include "client/ui/game/charcreate/charcreate.h"
 #include "client/ui/uigame.h"
+#include "engine/event/event.h"
 #include "engine/frame/frinput.h"
 #include "engine/model/modelinst.h"
 #include "base/rtl/log.h"
@@ -29,9 +30,16 @@ constexpr MathVec2 PGTEST_CENTRE  = { 320, 240 };
 
 unsigned s_pgTestModelsReady;
 
+// Stands for the game frame: counts the models-ready broadcasts and answers
+// a completed login with the scene's message 80, as the game frame does.
 int PgTestParentProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     if (hdr.msgId == UI_MSG_PREGAME_MODELS_READY)
         ++s_pgTestModelsReady;
+    if (hdr.msgId == FRAME_MSG_CHILD_NOTIFY) {
+        const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
+        if (note.notifyId == UI_PREGAME_NOTIFY_LOGIN_COMPLETED)
+            FrameSendMsg(note.childId, UI_PREGAME_MSG_LOGIN_COMPLETED, note.param, nullptr);
+    }
     return FrameDefProc(hdr, msg, reply);
 }
 
@@ -200,6 +208,30 @@ TEST_F(UiPregame, LeavingTheGameWithItsFlagReturnsToLoginAndWithoutItStays) {
     InText([&] { FrameBroadcastMsg(UI_MSG_LEAVE_GAME, &leave, nullptr); });
     EXPECT_EQ(State(), UI_STATE_PREGAME_LOGIN);
     EXPECT_FALSE(Child(UI_PREGAME_CHILD_PVP_CHOICE));
+}
+
+TEST_F(UiPregame, TheAutomaticLoginGoesThroughTheLoginDialogToCharacterSelect) {
+    Create(PGTEST_ACCOUNT);
+    const UiPregameAutoLogin login = { L"demo@example.com", L"demo-password-1", L"Ayla Demo" };
+    InText([&] { FrameSendMsg(scene, UI_PREGAME_MSG_AUTO_LOGIN, (void *) &login, nullptr); });
+    EXPECT_TRUE(GameCalled("GcApiLogin(name, password, name)"));
+    EXPECT_EQ(GameStateAccount().loginAccount, L"demo@example.com");
+    const FrameId dialog = FrameGetChild(Child(UI_PREGAME_CHILD_LOGIN),
+                                         LOGIN_FRAME_CHILD_DIALOG_FIRST + (FrameChildCode) DLG_LOGIN);
+    ASSERT_TRUE(FrameGetChild(dialog, LOGIN_DLG_CHILD_WAIT));
+    EXPECT_EQ(State(), UI_STATE_PREGAME_LOGIN);
+
+    GcLoginResult result = {};
+    wcscpy(result.accountName, L"demo@example.com");
+    result.value8 = 17;  // the licence already accepted: no licence step
+    std::vector<uint8_t>  record(sizeof(EventPostedData) + sizeof(result));
+    const EventPostedData header = { NET_EVENT_LOGIN, 0, sizeof(result) };
+    memcpy(record.data(), &header, sizeof(header));
+    memcpy(record.data() + sizeof(header), &result, sizeof(result));
+    Deliver(EVENT_POSTED, record.data(), (unsigned) record.size());
+    Step(10);
+    EXPECT_EQ(State(), UI_STATE_PREGAME_CHAR_SELECT);
+    EXPECT_FALSE(FrameIsEnabled(Child(UI_PREGAME_CHILD_LOGIN)));
 }
 
 TEST_F(UiPregame, LoginPageNotificationsReachTheGameFrameRenumbered) {
