@@ -44,9 +44,6 @@ constexpr float    PREGAME_FOG_END         = 13503.0f;
 constexpr float    PREGAME_LOGIN_FADE      = 0.25f;
 constexpr uint32_t PREGAME_KEY_FLAGS       = 4;
 constexpr uint32_t PREGAME_KEYS[]          = { 28, 29, 30, 31 };
-constexpr float    PREGAME_FOV             = 1.3089970f;
-constexpr float    PREGAME_DISTANCE        = 100.0f;
-constexpr float    PREGAME_PITCH_VIEW      = 0.0190058f;
 constexpr uint32_t PREGAME_MSG_UI_NOTIFY   = UI_MSG_UI_NOTIFY_171;
 constexpr int      PREGAME_DOWNLOADS_LAYER = 1;
 
@@ -94,28 +91,11 @@ void PregameRegisterKeys (const UiPregameScene & scene) {
         FrameRegisterKey(scene.frameId, key, PREGAME_KEY_FLAGS);
 }
 
-void PregameCharacterTargets (UiPregameScene & scene) {
-    scene.fov.target = PREGAME_FOV;
-    if (scene.viewMode == PREGAME_VIEW_ORBIT) {
-        scene.pitch.target    = PREGAME_PITCH_VIEW;
-        scene.distance.target = PREGAME_DISTANCE;
-        scene.yaw.target      = 0;
-    }
-    scene.viewMode = PREGAME_VIEW_CHARACTER;
-    UiPregameComputeTargets(scene);
-}
-
-void PregameOrbitTargets (UiPregameScene & scene) {
-    UiPregameSetTargets(scene, 0, PREGAME_DISTANCE, PREGAME_FOV);
-    scene.viewMode = PREGAME_VIEW_ORBIT;
-    UiPregameComputeTargets(scene);
-}
-
 void PregameEnterCharSelect (UiPregameScene & scene) {
     FrameBroadcastMsg(UI_MSG_PREGAME_NOTIFY, nullptr, nullptr);
     PregameRegisterKeys(scene);
     FrameCreate(scene.frameId, PREGAME_PAGE_STYLE, UI_PREGAME_CHILD_CHAR_SELECT, UiCharSelectProc, nullptr, nullptr);
-    PregameCharacterTargets(scene);
+    UiPregameSetView(scene, PREGAME_VIEW_CHARACTER);
 }
 
 void PregameReturnToCharSelect (UiPregameScene & scene) {
@@ -130,7 +110,7 @@ void PregameReturnToCharSelect (UiPregameScene & scene) {
         scene.m_charSlots[slot].model->MakeControlled();
     FrameShow(page, true);
     FrameEnable(page, true);
-    PregameCharacterTargets(scene);
+    UiPregameSetView(scene, PREGAME_VIEW_CHARACTER);
 }
 
 void PregameReturnToLogin (UiPregameScene & scene) {
@@ -144,7 +124,7 @@ void PregameReturnToLogin (UiPregameScene & scene) {
     ChatReset();
     GcApiLogout();
     FrameCreate(scene.frameId, PREGAME_PAGE_STYLE, UI_PREGAME_CHILD_LOGIN, LoginFrameProc, nullptr, nullptr);
-    PregameOrbitTargets(scene);
+    UiPregameSetView(scene, PREGAME_VIEW_ORBIT);
     FrameBroadcastMsg(UI_MSG_PREGAME_MODELS_READY, nullptr, nullptr);
 }
 
@@ -155,7 +135,7 @@ void PregameStartNewCharacter (UiPregameScene & scene, uint32_t slot) {
     ASSERT(slot < scene.m_charSlots.Count());
     scene.m_createSlot = slot;
     FrameCreate(scene.frameId, PREGAME_PAGE_STYLE, UI_PREGAME_CHILD_PVP_CHOICE, UiCharPvpChoiceProc, nullptr, nullptr);
-    PregameOrbitTargets(scene);
+    UiPregameSetView(scene, PREGAME_VIEW_ORBIT);
     scene.selectedSlot = UI_PREGAME_NONE;
 }
 
@@ -310,11 +290,7 @@ void PregameCreate (FrameId frameId, void * createParam) {
     ASSERT(!s_scene);
     UiPregameScene & scene = *(s_scene = new UiPregameScene);
     scene.frameId = frameId;
-    for (SmoothFloat * spring : { &scene.pitch, &scene.distance, &scene.fov, &scene.yaw })
-        *spring = SmoothFloat{};
-    scene.offset.value = scene.offset.target = { -50.0f, 75.0f };
-    scene.distance.value = scene.distance.target = PREGAME_DISTANCE;
-    scene.fov.value = scene.fov.target = PREGAME_FOV;
+    UiPregameInitCamera(scene);
     ModelSetShaderQuality(1);
     UiPregameComputeTargets(scene);
 

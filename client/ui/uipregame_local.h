@@ -73,11 +73,12 @@ struct UiPregameScene {
 };
 
 // Camera (uipregamecamera.cpp).
+// At rest in the orbit view's pose.
+void UiPregameInitCamera (UiPregameScene & scene);
 UiPregameCamera UiPregamePose (const UiPregameScene & scene, bool target);
 void UiPregameSetView (UiPregameScene & scene, unsigned view);
 // Views other than the orbit frame the shown character from its measure.
 void UiPregameComputeTargets (UiPregameScene & scene);
-void UiPregameSetTargets (UiPregameScene & scene, float pitch, float distance, float fov);
 void UiPregameMouseDown (UiPregameScene & scene, const void * msg);
 void UiPregameMouseDelta (UiPregameScene & scene, const void * msg);
 void UiPregameMouseWheel (UiPregameScene & scene, const void * msg);

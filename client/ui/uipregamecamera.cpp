@@ -86,7 +86,25 @@ float PgCamVisibleHeight (const UiPregameScene & scene, const UiPregameCamera & 
     return std::fabs(z[1] - z[0]);
 }
 
+void PgCamSetTargets (UiPregameScene & scene, float pitch, float distance, float fov) {
+    scene.pitch.target    = pitch;
+    scene.distance.target = distance;
+    scene.fov.target      = fov;
+}
+
 } // namespace
+
+void UiPregameInitCamera (UiPregameScene & scene) {
+    for (SmoothFloat * spring : { &scene.pitch, &scene.distance, &scene.fov, &scene.yaw })
+        *spring = SmoothFloat{};
+    scene.offset          = SmoothVec2{};
+    scene.offset.value    = PGCAM_ORBIT_OFFSET;
+    scene.offset.target   = PGCAM_ORBIT_OFFSET;
+    scene.distance.value  = PGCAM_DISTANCE;
+    scene.distance.target = PGCAM_DISTANCE;
+    scene.fov.value       = PGCAM_FOV;
+    scene.fov.target      = PGCAM_FOV;
+}
 
 UiPregameCamera UiPregamePose (const UiPregameScene & scene, bool target) {
     const float    y  = target ? scene.yaw.target : scene.yaw.value;
@@ -131,18 +149,12 @@ void UiPregameComputeTargets (UiPregameScene & scene) {
     scene.offset.target = { 0, visible < top ? top - visible / 2 : top / 2 };
 }
 
-void UiPregameSetTargets (UiPregameScene & scene, float pitch, float distance, float fov) {
-    scene.pitch.target    = pitch;
-    scene.distance.target = distance;
-    scene.fov.target      = fov;
-}
-
 void UiPregameSetView (UiPregameScene & scene, unsigned view) {
     switch (view) {
-        case PREGAME_VIEW_ORBIT: UiPregameSetTargets(scene, 0, PGCAM_DISTANCE, PGCAM_FOV); break;
-        case PREGAME_VIEW_FULL_BODY: UiPregameSetTargets(scene, PGCAM_PITCH_VIEW, PGCAM_FULL_BODY, PGCAM_FOV); break;
+        case PREGAME_VIEW_ORBIT: PgCamSetTargets(scene, 0, PGCAM_DISTANCE, PGCAM_FOV); break;
+        case PREGAME_VIEW_FULL_BODY: PgCamSetTargets(scene, PGCAM_PITCH_VIEW, PGCAM_FULL_BODY, PGCAM_FOV); break;
         case PREGAME_VIEW_CLOSE_UP:
-            UiPregameSetTargets(scene, PGCAM_PITCH_VIEW, PGCAM_ZOOM_MIN, PGCAM_FOV_CLOSE);
+            PgCamSetTargets(scene, PGCAM_PITCH_VIEW, PGCAM_ZOOM_MIN, PGCAM_FOV_CLOSE);
             scene.yaw.target = 0;
             break;
         case PREGAME_VIEW_CHARACTER:
