@@ -7,7 +7,9 @@
 #include "client/ui/tests/uitexttest.h"
 #include "client/ui/uipregame_local.h"
 
+#include "client/char/chardata.h"
 #include "client/net/cli/gcapi.h"
+#include "engine/present/cps.h"
 #include "client/ui/account/actlogin.h"
 #include "client/ui/char/uichselect.h"
 #include "client/ui/game/charcreate/charcreate.h"
@@ -15,6 +17,8 @@
 #include "engine/event/event.h"
 #include "engine/frame/frinput.h"
 #include "engine/model/modelinst.h"
+#include "base/rtl/file.h"
+#include "base/rtl/handle.h"
 #include "base/rtl/log.h"
 #include "testing/gamestatetest.h"
 #include "testing/standintest.h"
@@ -355,6 +359,54 @@ TEST_F(UiPregame, SlotsKeepTheirIndexesThroughRenameAndDeletion) {
     models.clear();
 }
 
+// Lines of the log that start with prefix.
+size_t PgTestCount (const std::vector<std::string> & lines, const std::string & prefix) {
+    return std::count_if(lines.begin(), lines.end(), [&] (const std::string & line) { return !line.rfind(prefix, 0); });
+}
+
+TEST_F(UiPregame, MissingEquipmentShowsStarterItemsUntilItsFilesArrive) {
+    constexpr uint32_t item       = 4242;
+    const uint32_t     files[2]   = { 900001, 900002 };
+    CpsStandInSetCompositeItem(item, 2, files);
+    LogIn();
+    UiCharSummary summary;
+    summary.appearance = CharDataAppearanceSlotPack(CHAR_APPEARANCE_PROFESSION, 1);
+    summary.items.Add({ item, 0x00112233, 0 });
+    TArray<uint8_t> bytes;
+    summary.Write(&bytes);
+    GcCharacterEntry record = PgTestCharacter(L"Ayla", bytes.Count());
+    ASSERT_LE(bytes.Count(), sizeof(record.summary));
+    memcpy(record.summary, bytes.Ptr(), bytes.Count());
+    StandInLogClear();
+    AddSlot(&record, true);
+
+    const auto & downloads = GameStateAccount().downloads;
+    ASSERT_FALSE(downloads.empty());
+    EXPECT_EQ(downloads.back().ids, std::vector<uint32_t>(files, files + 2));
+    EXPECT_EQ(downloads.back().flags, 0x10u);
+    std::vector<std::string> lines = StandInTake();
+    EXPECT_GT(PgTestCount(lines, "CpsSetItemById("), 0u) << "dressed in starter items";
+    EXPECT_EQ(PgTestCount(lines, "CpsSetItemById(4242,"), 0u);
+
+    InText([&] {
+        for (uint32_t fileId : files) {
+            HFile file = FileOpenById(fileId, FILE_OPEN_WRITE, nullptr);
+            ASSERT_TRUE(file);
+            FileWrite(file, &fileId, sizeof(fileId));
+            HandleClose(file);
+        }
+    });
+    Run(1100);
+    lines = StandInTake();
+    EXPECT_EQ(PgTestCount(lines, "CpsResetTextures()"), 1u);
+    EXPECT_EQ(PgTestCount(lines, "CpsSetItemById(4242,"), 1u) << "its own equipment within a second";
+    Run(1100);
+    EXPECT_EQ(PgTestCount(StandInTake(), "CpsSetItemById(4242,"), 0u) << "once";
+    CpsStandInClearItems();
+    models[0]->Release();
+    models.clear();
+}
+
 TEST_F(UiPregame, AnUnparsableSummaryIsLoggedAndTheSlotStillWorks) {
     LogIn();
     GcCharacterEntry broken = PgTestCharacter(L"Ayla", 3);
@@ -385,6 +437,27 @@ TEST_F(UiPregame, TheMusicIsRequestedAndPlayedOnceItIsThere) {
     });
     ASSERT_NE(music, downloads.end());
     EXPECT_EQ(music->flags, 0x11u);
+
+    const auto played = [] (const char flags[]) {
+        const std::vector<std::string> lines = StandInLines();
+        return std::count_if(lines.begin(), lines.end(), [&] (const std::string & line) {
+            return !line.rfind("SndPlay(", 0) && line.find(flags) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(played(", 0x41)"), 1) << "the ambience at once";
+    Run(1500);
+    EXPECT_EQ(played(", 0x43)"), 0) << "no music before its file is there";
+    InText([] {
+        HFile file = FileOpenById(134812, FILE_OPEN_WRITE, nullptr);
+        ASSERT_TRUE(file);
+        const uint8_t bytes[4] = { 1, 2, 3, 4 };
+        FileWrite(file, bytes, sizeof(bytes));
+        HandleClose(file);
+    });
+    Run(1500);
+    EXPECT_EQ(played(", 0x43)"), 1);
+    Run(1500);
+    EXPECT_EQ(played(", 0x43)"), 1) << "played once";
 }
 
 } // namespace
