@@ -156,7 +156,7 @@ void PregameLoginCompleted (UiPregameScene & scene) {
     PregameDestroyPage(scene, UI_PREGAME_CHILD_CHAR_SELECT);
     if (const FrameId login = FrameGetChild(scene.frameId, UI_PREGAME_CHILD_LOGIN)) {
         FrameEnable(login, false);
-        FrameFadeOpacity(login, 1, 0, PREGAME_LOGIN_FADE, 1);
+        FrameFadeOpacity(login, 1, 0, PREGAME_LOGIN_FADE, FRAME_FADE_DESTROY);
     }
     PregameEnterCharSelect(scene);
 }
