@@ -26,6 +26,10 @@ void CpsAddManifestFiles (unsigned compositeId, TArray<uint32_t> * fileIds);
 void CpsAddManifestFiles (unsigned count, const uint32_t itemIds[], TArray<uint32_t> * fileIds);
 // Appends the manifest file ids of every composite.
 void CpsAddAllManifestFiles (TArray<uint32_t> * fileIds);
+// Stand-in control: the item becomes a composite item whose model needs
+// these archive files (at most 4); cleared by CpsStandInClearItems.
+void CpsStandInSetCompositeItem (uint32_t itemId, unsigned fileCount, const uint32_t fileIds[]);
+void CpsStandInClearItems ();
 
 // ---------------------------------------------------------------------------
 // Player composites: a character body built from a packed appearance word

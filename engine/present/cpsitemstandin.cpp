@@ -10,6 +10,7 @@
 #include "engine/standin/standin.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -18,11 +19,41 @@ uint32_t CpsIconColor (uint32_t seed) {
     return 0xff000000 | ((seed * 2654435761u) >> 8);
 }
 
+struct CpsStandInItem {
+    uint32_t itemId;
+    unsigned fileCount;
+    uint32_t fileIds[4];
+};
+
+std::vector<CpsStandInItem> s_cpsStandInItems;
+
+const CpsStandInItem * CpsStandInFindItem (uint32_t itemId) {
+    for (const CpsStandInItem & item : s_cpsStandInItems)
+        if (item.itemId == itemId)
+            return &item;
+    return nullptr;
+}
+
 } // namespace
 
-void CpsAddManifestFiles (unsigned count, const uint32_t itemIds[], TArray<uint32_t> *) {
+void CpsStandInSetCompositeItem (uint32_t itemId, unsigned fileCount, const uint32_t fileIds[]) {
+    CpsStandInItem item = { itemId, fileCount, {} };
+    ASSERT(fileCount <= arrsize(item.fileIds));
+    memcpy(item.fileIds, fileIds, fileCount * sizeof(uint32_t));
+    s_cpsStandInItems.push_back(item);
+}
+
+void CpsStandInClearItems () {
+    s_cpsStandInItems.clear();
+}
+
+void CpsAddManifestFiles (unsigned count, const uint32_t itemIds[], TArray<uint32_t> * fileIds) {
     ASSERT(itemIds || !count);
     StandInLog("CpsAddManifestFiles(%u)", count);
+    for (unsigned i = 0; i < count; ++i)
+        if (const CpsStandInItem * item = CpsStandInFindItem(itemIds[i]))
+            for (unsigned f = 0; f < item->fileCount; ++f)
+                fileIds->Add(item->fileIds[f]);
 }
 
 const uint32_t * CpsDataGetFiles (unsigned kind, unsigned race, unsigned profession, unsigned * count) {
@@ -36,8 +67,8 @@ uint32_t CpsGetItemGeometry (uint32_t) {
     return 0;
 }
 
-bool CpsIsItemComposite (uint32_t) {
-    return false;
+bool CpsIsItemComposite (uint32_t itemId) {
+    return CpsStandInFindItem(itemId) != nullptr;
 }
 
 unsigned CpsGetItemClass (uint32_t) {

@@ -3,6 +3,7 @@
 // drawn, and the way down.
 
 #include "base/services/url.h"
+#include "client/download/download.h"
 #include "client/ui/tests/uiruntest.h"
 #include "client/ui/uiroot.h"
 #include "client/ui/win32/tests/uialerttest.h"
@@ -19,6 +20,9 @@ class UiStartDx9 : public UiRunFixture<UI_DX9_ARCHIVE> {};
 TEST_F(UiStartDx9, TheUiComesUpOnTheRealDeviceDrawsAndGoesDown) {
     ParamParseText(L"-windowed");
     UrlSetLanguage(0);
+    // No file server and no download archive here: the pre-game scene's
+    // requests stay unsent.
+    DownloadSetEnabled(false);
     std::vector<uint8_t> record(STARTUP_INFO_BYTES, 0);
     UiRunPut(record, STARTUP_EMAIL, L"player@example.org");
     {
@@ -38,6 +42,7 @@ TEST_F(UiStartDx9, TheUiComesUpOnTheRealDeviceDrawsAndGoesDown) {
     for (unsigned frame = 1; frame <= 3; ++frame)
         EvtSchedulerRun(m_start + 16 * frame, 1);
     In([] { EXPECT_STREQ(UiStartupGetEmail(), L"player@example.org"); });
+    DownloadSetEnabled(true);
 }
 
 } // namespace
