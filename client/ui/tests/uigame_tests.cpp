@@ -262,7 +262,7 @@ TEST_F(UiGame, TransferResultsOfferReconnectionOrReportTheError) {
         }
         if (c.child == UI_GAME_CHILD_ACCOUNT_BOX) {
             EXPECT_TRUE(Child(UI_GAME_CHILD_ACCOUNT_EDIT)) << c.code;
-            EXPECT_EQ(StandInTake(), (std::vector<std::string>{ "ActEditProc(create 0x4000)" }));
+            EXPECT_EQ(FrameTestStyles(Child(UI_GAME_CHILD_ACCOUNT_EDIT), 0x6000), 0x4000u) << c.code;
             EXPECT_FALSE(FrameIsShown(FrameGetChild(Child(UI_GAME_CHILD_PREGAME), UI_PREGAME_CHILD_LOGIN)));
         }
     }
