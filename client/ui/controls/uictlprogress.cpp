@@ -210,6 +210,14 @@ HGrModel UiCtlProgressMakeQuad (FrameId frameId, const MathRect & rect, Argb col
     return model;
 }
 
+HGrModel UiCtlProgressMakeExactQuad (FrameId frameId, const MathRect & rect, Argb color, unsigned layer) {
+    ASSERT(s_progressWhite);
+    HGrModel model = GrBuildQuadModel(rect, 0, 1, s_progressWhite);
+    GrModelSetColor(model, &color);
+    FrameAddModels(frameId, 1, &model, layer);
+    return model;
+}
+
 void UiCtlProgressMakeQuads (FrameId frameId, const MathRect & frameRect, float fraction, Argb filled, Argb rest,
                              unsigned layer, TArray<HGrModel> * models) {
     const bool vertical = CtlProgressRectIsVertical(frameRect);

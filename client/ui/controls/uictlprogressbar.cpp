@@ -58,9 +58,10 @@ void UiCtlBarDraw (CUiCtlProgressBar * bar, const CtlProgressDrawMsg & draw) {
     const float    inner = frame.x1 - frame.x0 - 2 * p;
     const float    fill  = std::max(std::round(inner * UiCtlProgressFraction(draw.current, draw.max) / p) * p,
                                     UICTLBAR_MIN_WIDTH);
-    bar->background = UiCtlProgressMakeQuad(bar->frameId, frame, 0xff000000, UICTLBAR_LAYER);
-    bar->foreground = UiCtlProgressMakeQuad(bar->frameId, { frame.x0 + p, frame.y0 + p, frame.x0 + p + fill,
-                                                            frame.y1 - p }, 0xffffffff, UICTLBAR_LAYER);
+    bar->background = UiCtlProgressMakeExactQuad(bar->frameId, frame, 0xff000000, UICTLBAR_LAYER);
+    // An empty bar keeps a sliver of foreground rather than a degenerate quad.
+    bar->foreground = UiCtlProgressMakeExactQuad(bar->frameId, { frame.x0 + p, frame.y0 + p, frame.x0 + p + fill,
+                                                                 frame.y1 - p }, 0xffffffff, UICTLBAR_LAYER);
     UiCtlBarApplyColors(bar);
 }
 

@@ -53,6 +53,8 @@ void UiCtlProgressMakeStrip (FrameId frameId, const UiCtlFillSource & source, co
                              unsigned layer, TArray<HGrModel> * models);
 // A quad of one colour, or null for an empty rect (a new handle).
 HGrModel UiCtlProgressMakeQuad (FrameId frameId, const MathRect & rect, Argb color, unsigned layer);
+// The same off the pixel grid, however thin.
+HGrModel UiCtlProgressMakeExactQuad (FrameId frameId, const MathRect & rect, Argb color, unsigned layer);
 // The filled part in one colour, the rest in another; vertical rects turned.
 void UiCtlProgressMakeQuads (FrameId frameId, const MathRect & rect, float fraction, Argb filled, Argb rest,
                              unsigned layer, TArray<HGrModel> * models);
