@@ -170,8 +170,8 @@ public:
 
 private:
     void CreateText (FrameChildCode code, int textStyle, uint32_t textId) {
-        const FrameId text = FrameCreate(m_frameId, UICHPUR_TEXT_STYLES, code, UiCtlTextProc,
-                                         (void *) TextEncode(textId), nullptr);
+        const FrameId text = FrameCreate(m_frameId, UICHPUR_TEXT_STYLES, code, UiCtlTextProc, nullptr, nullptr);
+        CtlTextSetCodedText(text, TextEncode(textId));
         FrameSetTextStyle(text, textStyle);
         CtlTextSetColor(text, UICHPUR_TEXT_COLOR);
     }

@@ -8,6 +8,7 @@
 #include "base/os/exeaddr.h"
 #include "base/rtl/error.h"
 #include "base/rtl/handle.h"
+#include "base/rtl/log.h"
 #include "base/rtl/time.h"
 #include "client/const/constmission.h"
 #include "client/download/download.h"
@@ -51,8 +52,10 @@ unsigned s_loadingCount;
 
 FrameId LoadingText (FrameId frameId, uint32_t styles, FrameChildCode code, const wchar_t * form, int layer,
                      const wchar_t coded[]) {
-    const FrameId text = FrameCreate(frameId, styles, code, UiCtlTextProc, (void *) coded, form);
+    const FrameId text = FrameCreate(frameId, styles, code, UiCtlTextProc, nullptr, form);
     FrameSetLayer(text, layer);
+    if (coded)
+        CtlTextSetCodedText(text, coded);
     return text;
 }
 
@@ -70,7 +73,9 @@ void LoadingBuildTopBand (FrameId frameId) {
 
 void LoadingBuildPage (FrameId frameId) {
     const FrameId mission = LoadingText(frameId, 0x24000, LOADING_CHILD_MISSION, L"Mission", 1,
-                                        TextEncode(ConstMissionGetClientData(s_loadingMapId).nameTextId));
+                                        s_loadingMapId < MISSIONS
+                                            ? TextEncode(ConstMissionGetClientData(s_loadingMapId).nameTextId)
+                                            : nullptr);
     FrameSetTextStyle(mission, 8);
     CtlTextSetColor(mission, 0xffffffff);
 
@@ -104,6 +109,10 @@ void LoadingCreate (FrameId frameId, const LoadingCreateParam & param) {
     s_loadingFrame  = frameId;
     s_loadingFading = false;
     s_loadingMapId  = param.mapId;
+    // The destination comes from the server: one beyond the table gets the
+    // default art and no name.
+    if (param.mapId >= MISSIONS)
+        LogPrintf(LOG_ERROR, "Loading screen: map %u is beyond the map table", param.mapId);
     LoadingSetBackground(frameId, param.mapId, param.sameMap != 0);
     FrameRegisterMsg(frameId, FRAME_MSG_TICK);
 

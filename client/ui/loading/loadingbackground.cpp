@@ -104,7 +104,7 @@ void LoadingSetBackground (FrameId frameId, uint32_t mapId, bool sameMap) {
     }
     if (!texture) {
         wchar_t name[3];
-        LoadingRegionFile(ConstMissionGetClientData(mapId).viewStyle, name);
+        LoadingRegionFile(mapId < MISSIONS ? ConstMissionGetClientData(mapId).viewStyle : 0, name);
         texture = GrTextureLoad(name, LOADINGBG_REGION_FLAGS);
         // Half a texel in on each side of the 1024 x 512 art.
         image = { nullptr, { 1 - 1.0f / 1024, 1 - 1.0f / 512 }, { 0.5f / 1024, 0.5f / 512 }, { 1024, 768 } };

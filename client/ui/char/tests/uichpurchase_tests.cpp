@@ -6,9 +6,12 @@
 #include "client/ui/tests/uitest.h"
 #include "client/ui/tests/uitexttest.h"
 #include "engine/controls/ctlbtn.h"
+#include "engine/controls/ctltext.h"
+#include "engine/text/text.h"
 #include "testing/gamestatetest.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,6 +67,11 @@ TEST_F(UiCharPurchaseTest, TheOfferWordPicksTextsAndPictureInItsOrder) {
     EXPECT_EQ(101u, state.offerId);
     EXPECT_EQ(UI_CHAR_PURCHASE_WORD_NONE, state.offerWord);
     EXPECT_EQ(0u, state.artId) << "no picture before the page sets a word";
+    TArray<wchar_t> title;
+    CtlTextGetCodedText(FrameGetChild(banner, UI_CHAR_PURCHASE_CHILD_TITLE), &title);
+    std::wstring expected;
+    InText([&] { expected = TextEncode(96101); });
+    EXPECT_EQ(expected, title.Ptr()) << "the offer's own title at first";
     ASSERT_TRUE(FrameGetChild(banner, UI_CHAR_PURCHASE_CHILD_TITLE));
     ASSERT_TRUE(FrameGetChild(banner, UI_CHAR_PURCHASE_CHILD_BODY));
     ASSERT_TRUE(FrameGetChild(banner, UI_CHAR_PURCHASE_CHILD_BUTTON));
