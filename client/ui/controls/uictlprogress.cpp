@@ -7,6 +7,7 @@
 #include "base/rtl/handle.h"
 #include "client/ui/uiart.h"
 #include "engine/frame/frdraw.h"
+#include "engine/frame/frtext.h"
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grtex.h"
 
@@ -160,6 +161,10 @@ void UiCtlProgressFreeSources (unsigned count, UiCtlFillSource sources[]) {
         HandleCloseSafe(sources[i].material);
         sources[i].material = nullptr;
     }
+}
+
+float UiCtlProgressTextBarHeight (FrameId frameId) {
+    return FrameGetTextHeight(frameId) + 2;
 }
 
 float UiCtlProgressFraction (uint32_t current, uint32_t max) {

@@ -39,6 +39,7 @@ struct CUiCtlProgressAction {
     unsigned            skin       = UICTLACT_NO_SKIN;
     unsigned            flashMode  = UICTLACT_NO_FLASH;
     UiCtlProgressModels models;
+    void Release () { models.ReleaseAll(); }
 };
 
 uint8_t UiCtlActionAlpha (float opacity, float factor) {
@@ -167,45 +168,22 @@ bool UiCtlActionHandle (const FrameMsgHdr & hdr, CUiCtlProgressAction * bar, voi
     return false;
 }
 
+struct UiCtlActionLook {
+    using Bar = CUiCtlProgressAction;
+    static void ClassInit () {
+        for (unsigned i = 0; i < UI_CTL_PROGRESS_ACTION_SKINS; ++i)
+            s_actionSources[i] = { UiCtlProgressArtMaterial(UICTLACT_SKIN_ARTS[i], UICTLACT_ART_ARGS),
+                                   { 0, 0, 1, 1 }, { 256, 16 }, 180, 186 };
+    }
+    static void ClassShutdown () { UiCtlProgressFreeSources(UI_CTL_PROGRESS_ACTION_SKINS, s_actionSources); }
+    static void Insets (const FrameMsgHdr &, MathRect * insets) { *insets = { 4, 2, 4, 2 }; }
+    static float Height (FrameId frameId) { return UiCtlProgressTextBarHeight(frameId); }
+    static bool  Handle (const FrameMsgHdr & hdr, Bar * bar, void * msg) { return UiCtlActionHandle(hdr, bar, msg); }
+};
+
 } // namespace
 
 int UiCtlProgressActionProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    auto * bar = hdr.param ? (CUiCtlProgressAction *) *hdr.param : nullptr;
-    switch (hdr.msgId) {
-        case FRAME_MSG_CLASS_BASE: ((FrameClassBaseQuery *) msg)->baseProc = CtlProgressProc; break;
-        case FRAME_MSG_CLASS_INIT:
-            UiCtlProgressArrowsAcquire();
-            for (unsigned i = 0; i < UI_CTL_PROGRESS_ACTION_SKINS; ++i)
-                s_actionSources[i] = { UiCtlProgressArtMaterial(UICTLACT_SKIN_ARTS[i], UICTLACT_ART_ARGS),
-                                       { 0, 0, 1, 1 }, { 256, 16 }, 180, 186 };
-            break;
-        case FRAME_MSG_CLASS_SHUTDOWN:
-            UiCtlProgressFreeSources(UI_CTL_PROGRESS_ACTION_SKINS, s_actionSources);
-            UiCtlProgressArrowsRelease();
-            break;
-        case FRAME_MSG_CREATE:
-            UI_ASSERT_NAMED(!bar, "!*hdr.param");
-            bar          = new CUiCtlProgressAction;
-            bar->frameId = hdr.frameId;
-            *hdr.param   = bar;
-            break;
-        case FRAME_MSG_DESTROY:
-            if (bar) {
-                bar->models.ReleaseAll();
-                delete bar;
-                *hdr.param = nullptr;
-            }
-            break;
-        case FRAME_MSG_QUERY_INSETS: *(MathRect *) reply = { 4, 2, 4, 2 }; return 1;
-        case FRAME_MSG_MEASURE: {
-            const FrameMsgMeasure & measure = *(const FrameMsgMeasure *) msg;
-            *measure.answer = { measure.availableWidth, FrameGetTextHeight(hdr.frameId) + 2 };
-            return 1;
-        }
-        default:
-            if (bar && UiCtlActionHandle(hdr, bar, msg))
-                return 1;
-            break;
-    }
-    return FrameDefProc(hdr, msg, reply);
+    return UiCtlProgressLookProc<UiCtlActionLook>(hdr, msg, reply);
 }
+

@@ -26,6 +26,7 @@ struct CUiCtlProgressBar {
     Argb     color    = 0xffffffff;
     HGrModel background = nullptr;
     HGrModel foreground = nullptr;
+    void Release ();
 };
 
 void UiCtlBarApplyColors (CUiCtlProgressBar * bar) {
@@ -47,6 +48,10 @@ void UiCtlBarRelease (CUiCtlProgressBar * bar) {
     HandleCloseSafe(bar->foreground);
     bar->background = nullptr;
     bar->foreground = nullptr;
+}
+
+void CUiCtlProgressBar::Release () {
+    UiCtlBarRelease(this);
 }
 
 void UiCtlBarDraw (CUiCtlProgressBar * bar, const CtlProgressDrawMsg & draw) {
@@ -113,37 +118,18 @@ bool UiCtlBarHandle (const FrameMsgHdr & hdr, CUiCtlProgressBar * bar, void * ms
     return false;
 }
 
+struct UiCtlBarLook {
+    using Bar = CUiCtlProgressBar;
+    static void ClassInit () {}
+    static void ClassShutdown () {}
+    static void Insets (const FrameMsgHdr &, MathRect *) {}
+    static float Height (FrameId) { return 3 * FrameGetPixelSize(); }
+    static bool  Handle (const FrameMsgHdr & hdr, Bar * bar, void * msg) { return UiCtlBarHandle(hdr, bar, msg); }
+};
+
 } // namespace
 
 int UiCtlProgressBarProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    auto * bar = hdr.param ? (CUiCtlProgressBar *) *hdr.param : nullptr;
-    switch (hdr.msgId) {
-        case FRAME_MSG_CLASS_BASE: ((FrameClassBaseQuery *) msg)->baseProc = CtlProgressProc; break;
-        case FRAME_MSG_CLASS_INIT: UiCtlProgressArrowsAcquire(); break;
-        case FRAME_MSG_CLASS_SHUTDOWN: UiCtlProgressArrowsRelease(); break;
-        case FRAME_MSG_CREATE:
-            UI_ASSERT_NAMED(!bar, "!*hdr.param");
-            bar          = new CUiCtlProgressBar;
-            bar->frameId = hdr.frameId;
-            *hdr.param   = bar;
-            break;
-        case FRAME_MSG_DESTROY:
-            if (bar) {
-                UiCtlBarRelease(bar);
-                delete bar;
-                *hdr.param = nullptr;
-            }
-            break;
-        case FRAME_MSG_QUERY_INSETS: return 1;
-        case FRAME_MSG_MEASURE: {
-            const FrameMsgMeasure & measure = *(const FrameMsgMeasure *) msg;
-            *measure.answer = { measure.availableWidth, 3 * FrameGetPixelSize() };
-            return 1;
-        }
-        default:
-            if (bar && UiCtlBarHandle(hdr, bar, msg))
-                return 1;
-            break;
-    }
-    return FrameDefProc(hdr, msg, reply);
+    return UiCtlProgressLookProc<UiCtlBarLook>(hdr, msg, reply);
 }
+

@@ -36,6 +36,7 @@ struct CUiCtlProgressFill {
     UiCtlFillFade       border;
     UiCtlFillFade       fill;
     UiCtlProgressModels models;
+    void Release () { models.ReleaseAll(); }
 };
 
 void UiCtlFillApplyColors (CUiCtlProgressFill * bar) {
@@ -112,47 +113,26 @@ bool UiCtlFillHandle (const FrameMsgHdr & hdr, CUiCtlProgressFill * bar, void * 
     return false;
 }
 
+struct UiCtlFillLook {
+    using Bar = CUiCtlProgressFill;
+    static void ClassInit () {
+        s_fillBase   = { UiCtlProgressArtMaterial(UICTLFILL_BASE_ART, UICTLFILL_ART_ARGS), { 0, 0, 1, 1 }, { 16, 16 },
+                         6, 5 };
+        s_fillMarker = { UiCtlProgressArtMaterial(UICTLFILL_MARKER_ART, UICTLFILL_ART_ARGS), { 0, 0, 1, 1 },
+                         { 16, 16 }, 6, 5 };
+    }
+    static void ClassShutdown () {
+        UiCtlProgressFreeSources(1, &s_fillBase);
+        UiCtlProgressFreeSources(1, &s_fillMarker);
+    }
+    static void Insets (const FrameMsgHdr &, MathRect * insets) { *insets = { 2, 2, 2, 2 }; }
+    static float Height (FrameId frameId) { return UiCtlProgressTextBarHeight(frameId); }
+    static bool  Handle (const FrameMsgHdr & hdr, Bar * bar, void * msg) { return UiCtlFillHandle(hdr, bar, msg); }
+};
+
 } // namespace
 
 int UiCtlProgressFillProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    auto * bar = hdr.param ? (CUiCtlProgressFill *) *hdr.param : nullptr;
-    switch (hdr.msgId) {
-        case FRAME_MSG_CLASS_BASE: ((FrameClassBaseQuery *) msg)->baseProc = CtlProgressProc; break;
-        case FRAME_MSG_CLASS_INIT:
-            UiCtlProgressArrowsAcquire();
-            s_fillBase   = { UiCtlProgressArtMaterial(UICTLFILL_BASE_ART, UICTLFILL_ART_ARGS), { 0, 0, 1, 1 },
-                             { 16, 16 }, 6, 5 };
-            s_fillMarker = { UiCtlProgressArtMaterial(UICTLFILL_MARKER_ART, UICTLFILL_ART_ARGS), { 0, 0, 1, 1 },
-                             { 16, 16 }, 6, 5 };
-            break;
-        case FRAME_MSG_CLASS_SHUTDOWN:
-            UiCtlProgressFreeSources(1, &s_fillBase);
-            UiCtlProgressFreeSources(1, &s_fillMarker);
-            UiCtlProgressArrowsRelease();
-            break;
-        case FRAME_MSG_CREATE:
-            UI_ASSERT_NAMED(!bar, "!*hdr.param");
-            bar          = new CUiCtlProgressFill;
-            bar->frameId = hdr.frameId;
-            *hdr.param   = bar;
-            break;
-        case FRAME_MSG_DESTROY:
-            if (bar) {
-                bar->models.ReleaseAll();
-                delete bar;
-                *hdr.param = nullptr;
-            }
-            break;
-        case FRAME_MSG_QUERY_INSETS: *(MathRect *) reply = { 2, 2, 2, 2 }; return 1;
-        case FRAME_MSG_MEASURE: {
-            const FrameMsgMeasure & measure = *(const FrameMsgMeasure *) msg;
-            *measure.answer = { measure.availableWidth, FrameGetTextHeight(hdr.frameId) + 2 };
-            return 1;
-        }
-        default:
-            if (bar && UiCtlFillHandle(hdr, bar, msg))
-                return 1;
-            break;
-    }
-    return FrameDefProc(hdr, msg, reply);
+    return UiCtlProgressLookProc<UiCtlFillLook>(hdr, msg, reply);
 }
+

@@ -65,3 +65,52 @@ void UiCtlProgressArrowsAcquire ();
 void UiCtlProgressArrowsRelease ();
 void UiCtlProgressDrawArrows (FrameId frameId, int count, float arrowHeight, float textWidth, const MathRect & rect,
                               unsigned layer, TArray<HGrModel> * models);
+
+// The frame procedure every look shares, over a description L of the look:
+//   L::Bar, the per-bar record (frameId, Release ()), made on create;
+//   L::ClassInit (), L::ClassShutdown (): the look's class-wide art;
+//   L::Insets (hdr, MathRect *), L::Height (frameId): the insets and measure;
+//   L::Handle (hdr, Bar *, msg): true for a message the look answers alone.
+template <class L>
+int UiCtlProgressLookProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    using Bar = typename L::Bar;
+    auto * bar = hdr.param ? (Bar *) *hdr.param : nullptr;
+    switch (hdr.msgId) {
+        case FRAME_MSG_CLASS_BASE: ((FrameClassBaseQuery *) msg)->baseProc = CtlProgressProc; break;
+        case FRAME_MSG_CLASS_INIT:
+            UiCtlProgressArrowsAcquire();
+            L::ClassInit();
+            break;
+        case FRAME_MSG_CLASS_SHUTDOWN:
+            L::ClassShutdown();
+            UiCtlProgressArrowsRelease();
+            break;
+        case FRAME_MSG_CREATE:
+            UI_ASSERT_NAMED(!bar, "!*hdr.param");
+            bar          = new Bar;
+            bar->frameId = hdr.frameId;
+            *hdr.param   = bar;
+            break;
+        case FRAME_MSG_DESTROY:
+            if (bar) {
+                bar->Release();
+                delete bar;
+                *hdr.param = nullptr;
+            }
+            break;
+        case FRAME_MSG_QUERY_INSETS: L::Insets(hdr, (MathRect *) reply); return 1;
+        case FRAME_MSG_MEASURE: {
+            const FrameMsgMeasure & measure = *(const FrameMsgMeasure *) msg;
+            *measure.answer                 = { measure.availableWidth, L::Height(hdr.frameId) };
+            return 1;
+        }
+        default:
+            if (bar && L::Handle(hdr, bar, msg))
+                return 1;
+            break;
+    }
+    return FrameDefProc(hdr, msg, reply);
+}
+
+// A text line and a unit of room above and below it.
+float UiCtlProgressTextBarHeight (FrameId frameId);

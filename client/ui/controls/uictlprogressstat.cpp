@@ -42,6 +42,7 @@ struct CUiCtlProgressStat {
     float               widestText   = 0;
     uint32_t            flags        = 0;
     UiCtlProgressModels models;
+    void Release () { models.ReleaseAll(); }
 };
 
 void UiCtlStatInitSources () {
@@ -239,46 +240,21 @@ bool UiCtlStatHandle (const FrameMsgHdr & hdr, CUiCtlProgressStat * bar, void * 
     return false;
 }
 
+struct UiCtlStatLook {
+    using Bar = CUiCtlProgressStat;
+    static void ClassInit () { UiCtlStatInitSources(); }
+    static void ClassShutdown () { UiCtlProgressFreeSources(FILL_SOURCE_INDICES, s_statSources); }
+    static void Insets (const FrameMsgHdr & hdr, MathRect * insets) {
+        if (!(hdr.styles & UI_CTL_PROGRESS_STAT_STYLE_LARGE))
+            *insets = { 2, 2, 2, 2 };
+    }
+    static float Height (FrameId frameId) { return UiCtlProgressTextBarHeight(frameId); }
+    static bool  Handle (const FrameMsgHdr & hdr, Bar * bar, void * msg) { return UiCtlStatHandle(hdr, bar, msg); }
+};
+
 } // namespace
 
 int UiCtlProgressStatProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    auto * bar = hdr.param ? (CUiCtlProgressStat *) *hdr.param : nullptr;
-    switch (hdr.msgId) {
-        case FRAME_MSG_CLASS_BASE: ((FrameClassBaseQuery *) msg)->baseProc = CtlProgressProc; break;
-        case FRAME_MSG_CLASS_INIT:
-            UiCtlProgressArrowsAcquire();
-            UiCtlStatInitSources();
-            break;
-        case FRAME_MSG_CLASS_SHUTDOWN:
-            UiCtlProgressFreeSources(FILL_SOURCE_INDICES, s_statSources);
-            UiCtlProgressArrowsRelease();
-            break;
-        case FRAME_MSG_CREATE:
-            UI_ASSERT_NAMED(!bar, "!*hdr.param");
-            bar          = new CUiCtlProgressStat;
-            bar->frameId = hdr.frameId;
-            *hdr.param   = bar;
-            break;
-        case FRAME_MSG_DESTROY:
-            if (bar) {
-                bar->models.ReleaseAll();
-                delete bar;
-                *hdr.param = nullptr;
-            }
-            break;
-        case FRAME_MSG_QUERY_INSETS:
-            if (!(hdr.styles & UI_CTL_PROGRESS_STAT_STYLE_LARGE))
-                *(MathRect *) reply = { 2, 2, 2, 2 };
-            return 1;
-        case FRAME_MSG_MEASURE: {
-            const FrameMsgMeasure & measure = *(const FrameMsgMeasure *) msg;
-            *measure.answer = { measure.availableWidth, FrameGetTextHeight(hdr.frameId) + 2 };
-            return 1;
-        }
-        default:
-            if (bar && UiCtlStatHandle(hdr, bar, msg))
-                return 1;
-            break;
-    }
-    return FrameDefProc(hdr, msg, reply);
+    return UiCtlProgressLookProc<UiCtlStatLook>(hdr, msg, reply);
 }
+
