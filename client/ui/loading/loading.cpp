@@ -42,7 +42,6 @@ constexpr unsigned LOADING_PROGRESS_SKIN      = 1;
 constexpr unsigned LOADING_ADDRESS_CHARS      = 32;
 constexpr wchar_t  LOADING_TOP_BAND_FILE[]    = { 0x268c, 0x0103, 0 };
 
-uint32_t s_loadingFrame;
 uint32_t s_loadingMapId;
 bool     s_loadingFading;
 unsigned s_loadingStamp;
@@ -106,7 +105,6 @@ void LoadingCreate (FrameId frameId, const LoadingCreateParam & param) {
     FrameSetTextStyle(address, 2);
     CtlTextSetColor(address, 0xff7f7f7f);
 
-    s_loadingFrame  = frameId;
     s_loadingFading = false;
     s_loadingMapId  = param.mapId;
     // The destination comes from the server: one beyond the table gets the
@@ -129,7 +127,6 @@ void LoadingDestroy (FrameId frameId) {
     GrDeviceSetModeMetric(nullptr, LOADING_MODE_CURRENT, LOADING_METRIC_FRAME_LIMIT, s_loadingSavedLimit);
     DownloadReleaseArchive();
     FrameUnregisterMsg(frameId, FRAME_MSG_TICK);
-    s_loadingFrame = 0;
     UI_ASSERT_NAMED(!--s_loadingCount, "!--count");
 }
 
