@@ -108,7 +108,7 @@ void DevInitSlider (FrameId dialog, FrameChildCode code, int32_t min, int32_t ma
 // A row of label, slider and value text, placed by the form.
 void DevCreateRow (FrameId dialog, FrameChildCode label, const wchar_t name[], uint32_t labelStyles,
                    FrameFormControl * form, unsigned row) {
-    FrameCreate(dialog, labelStyles, label, UiCtlTextProc, (void *) DevLiteral(name), nullptr);
+    CtlTextSetCodedText(FrameCreate(dialog, labelStyles, label, UiCtlTextProc, nullptr, nullptr), DevLiteral(name));
     FrameCreate(dialog, 0, label + 1, UiCtlSliderProc, nullptr, nullptr);
     FrameCreate(dialog, 0, label + 2, UiCtlTextProc, nullptr, nullptr);
     for (unsigned column = 0; column < 3; ++column)
@@ -137,7 +137,7 @@ void DevCreate (FrameId dialog) {
         DevCreateRow(dialog, label, s_devCategories[k].name, 0, &form[label], row);
     }
     FrameRegisterForm(dialog, DEV_FORM_NAME, { DEV_DIALOG_WIDTH, DEV_DIALOG_HEIGHT }, DLG_DEV_SOUND_CONTROLS, form);
-    FrameSetSize(dialog, { (float) DEV_DIALOG_WIDTH, (float) DEV_DIALOG_HEIGHT });
+    FrameSetDefaultSize(dialog, { DEV_DIALOG_WIDTH, DEV_DIALOG_HEIGHT });
 
     for (const DevSetting & setting : s_devSettings) {
         DevInitSlider(dialog, setting.slider, setting.min, setting.max, setting.value);

@@ -69,8 +69,12 @@ void DevTextAppendEffects (uint32_t flags, TArray<wchar_t> * text) {
         StrPrintfArray(text, L"?)");
 }
 
-FrameId DevTextAddText (FrameId list, FrameChildCode * code, FrameProc proc, CodedText text, int style) {
-    const FrameId item = CtlFrameListAddItem(list, 0, (*code)++, proc, (void *) text);
+using FDevTextSet = void (*)(FrameId frameId, const wchar_t codedText[]);
+
+FrameId DevTextAddText (FrameId list, FrameChildCode * code, FrameProc proc, FDevTextSet set, CodedText text,
+                        int style) {
+    const FrameId item = CtlFrameListAddItem(list, 0, (*code)++, proc, nullptr);
+    set(item, text);
     FrameSetTextStyle(item, style);
     return item;
 }
@@ -81,16 +85,16 @@ void DevTextBuild (FrameId dialog) {
     FrameChildCode  code = 0;
     TArray<wchar_t> description;
     for (unsigned i = 0; i < TEXT_STYLES; ++i) {
-        DevTextAddText(view, &code, UiCtlTextProc, TextEncode(DEVTEXT_SAMPLE), (int) i);
+        DevTextAddText(view, &code, UiCtlTextProc, CtlTextSetCodedText, TextEncode(DEVTEXT_SAMPLE), (int) i);
         description.SetCount(0);
         DlgDevTextDescribe(i, ConstTextStyleGet(i), FrameGetTextStyleHeight((int) i), &description);
-        const FrameId item = DevTextAddText(view, &code, UiCtlTextProc, DevTextLiteral(description.Ptr()), 0);
+        const FrameId item = DevTextAddText(view, &code, UiCtlTextProc, CtlTextSetCodedText, DevTextLiteral(description.Ptr()), 0);
         CtlTextSetColor(item, DEVTEXT_DESC_COLOR);
     }
     for (const wchar_t * color : DEVTEXT_COLORS) {
         wchar_t markup[DEVTEXT_MARKUP_CHARS];
         StrPrintf(markup, DEVTEXT_MARKUP_CHARS, L"<c=%s>%s</c>", color, color);
-        DevTextAddText(view, &code, CtlTextMlProc, DevTextLiteral(markup), DEVTEXT_COLOR_STYLE);
+        DevTextAddText(view, &code, CtlTextMlProc, CtlTextMlSetCodedText, DevTextLiteral(markup), DEVTEXT_COLOR_STYLE);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "client/const/consttext.h"
 #include "client/ui/controls/uictldlg.h"
+#include "client/ui/tests/uipreftest.h"
 #include "client/ui/tests/uitexttest.h"
 #include "engine/controls/ctlslider.h"
 #include "engine/controls/ctltext.h"
@@ -18,11 +19,14 @@
 
 namespace {
 
-class DlgDev : public UiTextFixture {
+constexpr char DLG_DEV_ARCHIVE[] = "dlg_dev_";
+
+// The viewer's dialog frame reads the preferences.
+class DlgDev : public UiPrefTest<DLG_DEV_ARCHIVE, UiTextFixture> {
 protected:
     FrameId Open (FrameProc proc) {
         FrameId id = 0;
-        InText([&] { id = Control("D", proc, 0, { 100, 100 }, { 404, 500 }); });
+        InText([&] { id = FrameCreate(parent, 0, 0, proc, nullptr, nullptr); });
         return id;
     }
     std::wstring Coded (FrameId frame) {
@@ -72,7 +76,7 @@ TEST_F(DlgDev, TheSoundDialogTunesTheDistancesAndKeepsThemBetweenOpenings) {
     EXPECT_ASSERT(Open(DlgDevSoundProc), "!s_instance++");
 
     // Reopened: the last distances, the categories back at 0.
-    FrameDestroy(dialog);
+    InText([&] { FrameDestroy(dialog); });
     dialog = Open(DlgDevSoundProc);
     EXPECT_EQ(LiteralOf(L"DefMinDist: 5.00'"), Text(dialog, DLG_DEV_SOUND_CHILD_DEF_MIN));
     EXPECT_EQ(LiteralOf(L"50%"), Text(dialog, DLG_DEV_SOUND_CHILD_MIN_DISTANCE + 1));
@@ -82,7 +86,7 @@ TEST_F(DlgDev, TheSoundDialogTunesTheDistancesAndKeepsThemBetweenOpenings) {
     EXPECT_EQ(10, value);
     EXPECT_EQ(404, FrameGetDefaultSize(dialog).width);
     EXPECT_EQ(StandInTake(), std::vector<std::string>{});
-    FrameDestroy(dialog);
+    InText([&] { FrameDestroy(dialog); });
 }
 
 TEST_F(DlgDev, TextStyleDescriptionsNameTheStyleFontEffectsAndColour) {

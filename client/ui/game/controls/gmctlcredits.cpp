@@ -67,6 +67,8 @@ void CCreditsList::Fill (unsigned chapter) {
     unsigned cursor = 0;
     while (const ConstCredits * record = ConstCreditsEnum(chapter, &cursor))
         CtlFrameListAddItem(list, 0, (FrameChildCode) cursor, CreditsCategoryProc, (void *) record);
+    // The rolling list's place and end offset follow its new height.
+    FrameInvalidateLayout(m_frameId);
 }
 
 void CCreditsList::Layout (const MathVec2 & size) {

@@ -13,6 +13,11 @@ constexpr float CREDITS_HEADING_HEIGHT = 20;
 } // namespace
 
 int CreditsCategoryProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if (hdr.msgId == FRAME_MSG_MEASURE) {
+        const FrameMsgMeasure & measure = *(const FrameMsgMeasure *) msg;
+        *measure.answer                 = { measure.availableWidth, CREDITS_HEADING_HEIGHT };
+        return 1;
+    }
     if (hdr.msgId == FRAME_MSG_CREATE) {
         const ConstCredits * record = *(const ConstCredits * const *) msg;
         ASSERT(record);

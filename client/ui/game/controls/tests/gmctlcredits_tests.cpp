@@ -8,7 +8,7 @@
 #include "base/rtl/prop.h"
 #include "base/rtl/time.h"
 #include "client/const/consteula.h"
-#include "client/ui/tests/uitest.h"
+#include "client/ui/tests/uitexttest.h"
 #include "engine/controls/ctldroplist.h"
 #include "engine/controls/ctlview.h"
 
@@ -16,8 +16,17 @@
 
 namespace {
 
-class GmCtlCredits : public UiFixture {
+constexpr unsigned GM_CREDITS_TEST_TEXT_IDS = 1u << 23;
+
+class GmCtlCredits : public UiTextFixture {
 protected:
+    // The credits rows' string ids lie far above the other UI texts'.
+    void SetUp () override {
+        UiTextFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        InText([] { TextSetDownloadFunc(nullptr, GM_CREDITS_TEST_TEXT_IDS); });
+    }
     // The item codes of a frame list, in child order.
     static std::vector<FrameChildCode> Codes (FrameId list) {
         std::vector<FrameChildCode> codes;
@@ -35,7 +44,12 @@ protected:
         return codes;
     }
     FrameId Window () {
-        return Control("C", CreditsListProc, CREDITS_LIST_STYLE_WINDOW, { 0, 0 }, { 300, 300 });
+        FrameId credits = 0;
+        InText([&] { credits = Control("C", CreditsListProc, CREDITS_LIST_STYLE_WINDOW, { 0, 0 }, { 300, 300 }); });
+        return credits;
+    }
+    void Show (FrameId credits, unsigned chapter) {
+        InText([&] { FrameSendMsg(credits, CREDITS_LIST_MSG_SHOW_CHAPTER, FrameMsgFromValue(chapter), nullptr); });
     }
     static FrameId Page (FrameId credits) {
         return CtlViewGetPage(FrameGetChild(credits, CREDITS_LIST_CHILD_LIST));
@@ -55,23 +69,23 @@ TEST_F(GmCtlCredits, ChoosingAChapterFillsTheListAndKeepsItSelected) {
         EXPECT_EQ(i + 1, CtlDropListGetItemValue(chapters, i));
 
     ASSERT_FALSE(Rows(3).empty());
-    FrameNotify(chapters, CTL_DROPLIST_NOTIFY_CHANGED, 2, nullptr);
+    InText([&] { FrameNotify(chapters, CTL_DROPLIST_NOTIFY_CHANGED, 2, nullptr); });
     EXPECT_EQ(Rows(3), Codes(Page(credits)));
     EXPECT_EQ(2, CtlDropListGetSelection(chapters));
 
     // By message: the drop list follows, and a chapter shown twice lists
     // each row once.
-    FrameSendMsg(credits, CREDITS_LIST_MSG_SHOW_CHAPTER, FrameMsgFromValue(2), nullptr);
-    FrameSendMsg(credits, CREDITS_LIST_MSG_SHOW_CHAPTER, FrameMsgFromValue(2), nullptr);
+    Show(credits, 2);
+    Show(credits, 2);
     EXPECT_EQ(Rows(2), Codes(Page(credits)));
     EXPECT_EQ(1, CtlDropListGetSelection(chapters));
 
     ASSERT_TRUE(Rows(5).empty());
-    FrameSendMsg(credits, CREDITS_LIST_MSG_SHOW_CHAPTER, FrameMsgFromValue(5), nullptr);
+    Show(credits, 5);
     EXPECT_TRUE(Codes(Page(credits)).empty());
     EXPECT_EQ(4, CtlDropListGetSelection(chapters));
     // A chapter past the list leaves the drop list alone.
-    FrameSendMsg(credits, CREDITS_LIST_MSG_SHOW_CHAPTER, FrameMsgFromValue(0), nullptr);
+    Show(credits, 0);
     EXPECT_EQ(4, CtlDropListGetSelection(chapters));
 }
 
@@ -89,9 +103,11 @@ TEST_F(GmCtlCredits, TheWindowPutsTheChaptersAboveTheList) {
 TEST_F(GmCtlCredits, TheRollingListEndsOnceItHasCrossedTheControlAcrossAClockWrap) {
     for (unsigned start : { 5000000u, 0xFFFFFFFFu - 30000 }) {
         SetClock(start);
-        const FrameId credits = Control("R", CreditsListProc, 0, { 0, 0 }, { 300, 400 });
-        FrameSendMsg(credits, CREDITS_LIST_MSG_SHOW_CHAPTER, FrameMsgFromValue(2), nullptr);
-        Step(0);
+        // Made inside the context, as in an event, so it reads the context clock.
+        FrameId credits = 0;
+        InText([&] { credits = Control("R", CreditsListProc, 0, { 0, 0 }, { 300, 400 }); });
+        Show(credits, 2);
+        FrameRectLayoutPass();
         const FrameId list = FrameGetChild(credits, CREDITS_LIST_CHILD_LIST);
         const float   h    = FrameGetWindowRect(list).y1 - FrameGetWindowRect(list).y0;
         ASSERT_GT(h, 0);

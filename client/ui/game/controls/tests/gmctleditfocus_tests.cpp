@@ -39,7 +39,9 @@ TEST_F(GmCtlEditFocus, EndingNotificationsReleaseTheFocusUnlessTheirFlagKeepsIt)
         Notes();
         FrameNotify(edit, c.notifyId, 0, nullptr);
         EXPECT_EQ(c.keepsFocus ? edit : 0u, FrameGetFocus()) << c.keepFlags << " " << c.notifyId;
-        EXPECT_EQ("E " + std::to_string(c.notifyId), Notes()) << "the parent still hears it";
+        // Losing the focus, the edit box tells of it first.
+        EXPECT_EQ((c.keepsFocus ? "" : "E 8, ") + ("E " + std::to_string(c.notifyId)), Notes())
+            << "the parent still hears it";
         FrameDestroy(edit);
     }
 }
