@@ -227,7 +227,7 @@ void DlgOnChildNotify (UiCtlDistrictDlg * dlg, const FrameNotifyMsg & note) {
     switch (note.childCode) {
         case UI_CTL_DISTRICT_DLG_CHILD_OK:
         case UI_CTL_DISTRICT_DLG_CHILD_CANCEL:
-            if (note.notifyId == FRAME_NOTIFY_CLICK)
+            if (note.notifyId == CTL_NOTIFY_CLICKED)
                 DlgClose(dlg, note.childCode == UI_CTL_DISTRICT_DLG_CHILD_OK ? UI_CTL_DISTRICT_DLG_NOTIFY_OK
                                                                             : UI_CTL_DISTRICT_DLG_NOTIFY_CANCEL);
             return;

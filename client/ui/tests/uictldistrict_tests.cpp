@@ -9,6 +9,7 @@
 #include "client/ui/tests/uidistrictcountstest.h"
 #include "client/ui/tests/uipreftest.h"
 #include "client/ui/uigame.h"
+#include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctldroplist.h"
 #include "engine/dialog/dlgmsg.h"
 
@@ -80,6 +81,9 @@ protected:
     void Notify (FrameId child, unsigned notifyId) {
         InText([&] { FrameNotify(child, notifyId, 0, nullptr); });
     }
+    void Click (FrameId button) {
+        InText([&] { FrameSendMsg(button, CTL_BTN_MSG_CLICK, nullptr, nullptr); });
+    }
     void Broadcast (unsigned msgId, uint32_t word) {
         InText([&] { FrameBroadcastMsg(msgId, &word, nullptr); });
     }
@@ -137,12 +141,14 @@ TEST_F(UiCtlDistrictTest, FromTheInternationalTerritoryTheShortcutLeadsBackToThe
         { 7, 0, 0x00000000 },
     };
     for (const Case & c : cases) {
-        PrefSetValue(6, c.lastTerritory);
-        PrefSetValue(5, c.lastLanguage);
+        InText([&] {
+            PrefSetValue(6, c.lastTerritory);
+            PrefSetValue(5, c.lastLanguage);
+        });
         const FrameId control = Chooser(0, { 10, -2, 0, 0 });
         EXPECT_EQ(ValuesOf(List(control)), (Values{ 0xFE000000, 0xFE003001, c.back, 0x7122000 }))
             << c.lastTerritory << " " << c.lastLanguage;
-        FrameDestroy(control);
+        InText([&] { FrameDestroy(control); });
     }
 }
 
@@ -172,7 +178,7 @@ TEST_F(UiCtlDistrictTest, TravellingAsksFirstAndWaitsForTheTravelToEnd) {
     ASSERT_NE(0u, confirm);
     EXPECT_FALSE(FrameIsEnabled(list));
     Notify(confirm, DLG_MSG_NOTIFY_BTN6);
-    FrameDestroy(confirm);
+    InText([&] { FrameDestroy(confirm); });
     EXPECT_EQ(DistrictTexts(&m_travels), (std::vector<std::string>{ "10 -2 0 0" }));
     EXPECT_TRUE(m_chosen.empty());
     EXPECT_FALSE(FrameIsEnabled(list)) << "until the travel ends";
@@ -188,13 +194,13 @@ TEST_F(UiCtlDistrictTest, TravellingAsksFirstAndWaitsForTheTravelToEnd) {
     EXPECT_TRUE(m_travels.empty());
     EXPECT_TRUE(FrameIsEnabled(list));
     EXPECT_EQ(0x3002u, Selected(list));
-    FrameDestroy(FrameGetChild(control, UI_CTL_DISTRICT_CHILD_CONFIRM));
+    InText([&] { FrameDestroy(FrameGetChild(control, UI_CTL_DISTRICT_CHILD_CONFIRM)); });
 
     // The other travel ends.
     for (unsigned msgId : { (unsigned) UI_MSG_PARTY_NOTICE, (unsigned) UI_MSG_UI_NOTIFY_171 }) {
         Pick(list, 0xFE000000);
         Notify(FrameGetChild(control, UI_CTL_DISTRICT_CHILD_CONFIRM), DLG_MSG_NOTIFY_BTN6);
-        FrameDestroy(FrameGetChild(control, UI_CTL_DISTRICT_CHILD_CONFIRM));
+        InText([&] { FrameDestroy(FrameGetChild(control, UI_CTL_DISTRICT_CHILD_CONFIRM)); });
         EXPECT_FALSE(FrameIsEnabled(list));
         Broadcast(msgId, 0);
         EXPECT_TRUE(FrameIsEnabled(list)) << std::hex << msgId;
@@ -271,7 +277,7 @@ TEST_F(UiCtlDistrictTest, TheDialogOffersRegionsLanguagesAndNumbers) {
     EXPECT_EQ(0x02030000u, Selected(list));
 
     // Cancel restores the current district.
-    Notify(FrameGetChild(dialog, UI_CTL_DISTRICT_DLG_CHILD_CANCEL), FRAME_NOTIFY_CLICK);
+    Click(FrameGetChild(dialog, UI_CTL_DISTRICT_DLG_CHILD_CANCEL));
     EXPECT_FALSE(FrameIsValid(dialog));
     EXPECT_TRUE(FrameIsEnabled(list));
     EXPECT_EQ(0x3001u, Selected(list));
@@ -283,7 +289,7 @@ TEST_F(UiCtlDistrictTest, TheDialogOffersRegionsLanguagesAndNumbers) {
     Pick(FrameGetChild(again, UI_CTL_DISTRICT_DLG_CHILD_REGIONS), 3);
     EXPECT_EQ(ValuesOf(FrameGetChild(again, UI_CTL_DISTRICT_DLG_CHILD_LANGUAGES)), (Values{ 1, 6, 8 }));
     Pick(FrameGetChild(again, UI_CTL_DISTRICT_DLG_CHILD_LANGUAGES), 6);
-    Notify(FrameGetChild(again, UI_CTL_DISTRICT_DLG_CHILD_OK), FRAME_NOTIFY_CLICK);
+    Click(FrameGetChild(again, UI_CTL_DISTRICT_DLG_CHILD_OK));
     EXPECT_FALSE(FrameIsValid(again));
     EXPECT_EQ(DistrictTexts(&m_chosen), (std::vector<std::string>{ "10 3 0 0" }));
     EXPECT_TRUE(FrameIsEnabled(list));

@@ -141,9 +141,10 @@ TEST_F(UiFrameQueue, APanelEnqueuedAgainWaitsBehindItsSiblings) {
     const FrameId a     = Enqueue(queue, "A");
     const FrameId b     = Enqueue(queue, "B");
     const FrameId c     = Enqueue(queue, "C");
-    // Done but visible: it leaves the queue without hiding.
+    TakeShown();
+    // Done but visible: it leaves the queue without hiding, behind its siblings.
     FrameNotify(a, UI_FRAME_QUEUE_NOTIFY_DONE_KEEP_VISIBLE, 0, nullptr);
-    EXPECT_EQ("AB", Shown({ queue }));
+    EXPECT_EQ("BA", Shown({ queue }));
     EXPECT_EQ("1", TakeShown());
     // The active panel is not enqueued again; A is, behind C.
     FrameNotify(b, UI_FRAME_QUEUE_NOTIFY_ENQUEUE_AGAIN, 0, nullptr);
@@ -191,7 +192,7 @@ TEST_F(UiFrameQueue, WithdrawingAsksTheShownPanelAndDestroysAWaitingOne) {
     m_keepOnWithdraw = true;
     FrameSendMsg(queue, UI_FRAME_QUEUE_MSG_WITHDRAW, FrameMsgFromValue(1), nullptr);
     EXPECT_EQ("A 71, B 70", TakePanelMsgs());
-    EXPECT_EQ("AB", Shown({ queue })) << "A cleared the flag and stays visible";
+    EXPECT_EQ("BA", Shown({ queue })) << "A cleared the flag and stays visible";
     // A shown panel out of the queue is left alone.
     FrameSendMsg(queue, UI_FRAME_QUEUE_MSG_WITHDRAW, FrameMsgFromValue(1), nullptr);
     EXPECT_EQ("", TakePanelMsgs());
@@ -205,7 +206,7 @@ TEST_F(UiFrameQueue, WithdrawingAsksTheShownPanelAndDestroysAWaitingOne) {
     FrameId found = 99;
     FrameSendMsg(queue, UI_FRAME_QUEUE_MSG_GET_PANEL, FrameMsgFromValue(1), &found);
     EXPECT_EQ(a, found);
-    FrameSendMsg(queue, UI_FRAME_QUEUE_MSG_GET_PANEL, FrameMsgFromValue(2), &found);
+    FrameSendMsg(queue, UI_FRAME_QUEUE_MSG_GET_PANEL, FrameMsgFromValue(3), &found);
     EXPECT_EQ(0u, found);
 }
 
