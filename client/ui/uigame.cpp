@@ -28,6 +28,7 @@
 #include "engine/agent/agent.h"
 #include "engine/dialog/dlgmsg.h"
 #include "engine/gr/gr.h"
+#include "engine/gr/grfont.h"
 #include "engine/map/map.h"
 #include "engine/model/model.h"
 #include "engine/present/av.h"

@@ -96,7 +96,7 @@ TEST_F(GmWindowsTest, ItemTooltipShowsTheItemsName) {
 }
 
 TEST_F(GmWindowsTest, CreditsCategoryShowsItsHeading) {
-    const CreditsRecord record = { 2, 100301, 0, 100298, 100298 };
+    const ConstCredits  record = { 2, { 100301, 0, 100298, 100298 } };
     const FrameId       item   = Make("C", 0, 0, 0, CreditsCategoryProc, (void *) &record);
     EXPECT_EQ(GmTestCoded(FrameGetChild(item, CREDITS_CATEGORY_CHILD_HEADING)), std::wstring(TextEncode(100301)));
     TextReleaseBuffers();
