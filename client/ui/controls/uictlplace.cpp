@@ -263,9 +263,13 @@ private:
     }
 
     void DrawOutline (FrameId target, const FrameMsgPaint & paint) {
+        // The whole overlay is non-client area: the pointer over it is a
+        // tracked element, not the mouse-over state.
+        unsigned click = 0, track = 0;
+        FrameGetNonClientState(m_frameId, &click, &track);
         const bool focused = FrameHasFocus(m_frameId);
-        const Argb color   = focused ? UIPLACE_COLOR_FOCUS
-                           : FrameIsMouseOver(m_frameId) ? UIPLACE_COLOR_HOVER : UIPLACE_COLOR_IDLE;
+        const bool hovered = track || FrameIsMouseOver(m_frameId);
+        const Argb color   = focused ? UIPLACE_COLOR_FOCUS : hovered ? UIPLACE_COLOR_HOVER : UIPLACE_COLOR_IDLE;
         MathVec2 size;
         FrameGetLayoutInfo(target, nullptr, &size, nullptr, nullptr);
         const MathVec2 corner = FrameMapPoint(target, { 0, 0 }, m_frameId);

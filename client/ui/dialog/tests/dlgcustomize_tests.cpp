@@ -13,6 +13,9 @@
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctlview.h"
 #include "engine/frame/frinput.h"
+#include "engine/gr/grmatlocal.h"
+#include "engine/gr/grtexlocal.h"
+#include "engine/gr/img/img.h"
 
 namespace {
 
@@ -21,6 +24,14 @@ constexpr FrameChildCode CUSTTEST_CODES[]   = { 200, 201, 202 };
 constexpr uint32_t       CUSTTEST_FLAGS[]   = { 0, 1, 0 };
 constexpr unsigned       CUSTTEST_PREFS[]   = { 10, 11, 12 };
 constexpr unsigned       CUSTTEST_KEY_RIGHT = 30;
+
+// The colour of an outline drawn by FrameDrawPatternRect: its pattern
+// texture's first texel, solid patterns being set there.
+Argb CustTestOutlineColor (HGrModel model) {
+    const IGrTexture * texture = GrModelFromHandle(model)->m_submodel[0].material->m_textureSet->m_textures[0];
+    const auto *       data    = static_cast<const CIGrTexture2dData *>(IGrTextureGetData(texture));
+    return ((const uint32_t *) ImgLevels(data->m_bits)[0])[0];
+}
 
 class DlgCustomize : public UiTextFixture {
 protected:
@@ -228,6 +239,27 @@ TEST_F(DlgCustomize, DraggingAnEdgeKeepsTheOppositeEdgeOfAWindowThatSizesItself)
     EXPECT_EQ(Text(size), "60 40");
     Up(0, { 190, 120 });
     Step();
+}
+
+TEST_F(DlgCustomize, OutlinesAreGreyThenWhiteUnderThePointerAndYellowWithHandlesWhenFocused) {
+    Open();
+    ShowOverlays();
+    Step();
+    auto outline = [&]() -> std::string {
+        const TArray<HGrModel> & models = Layer(overlay[0], 0);
+        if (!models.Count())
+            return "none";
+        char text[32];
+        snprintf(text, sizeof(text), "%08x x%u", CustTestOutlineColor(models[0]), models.Count());
+        return text;
+    };
+    EXPECT_EQ(outline(), "ffc8c8c8 x1");
+    MoveTo({ 125, 120 });
+    Step();
+    EXPECT_EQ(outline(), "ffffffff x1");
+    FrameSetFocus(overlay[0]);
+    Step();
+    EXPECT_EQ(outline(), "ffffff00 x9");  // the window's outline and eight handles
 }
 
 TEST_F(DlgCustomize, CheckBoxesAndTheVisibleBitFollowEachOther) {
