@@ -301,7 +301,7 @@ void DlgKeyLayOut (FrameId page, const MathVec2 & size) {
     DlgKeyPlace(page, DLG_KEY_CHILD_KEYS, 0x60, &right);
 
     MathRect left = rect;
-    left.x1       = std::max(rect.x0, std::max(rect.x0, size.x - widest) - H);
+    left.x1       = std::max(rect.x0, right.x0 - H);
     DlgKeyPlace(page, DLG_KEY_CHILD_COMMAND_LABEL, 0x130, &left);
     DlgKeyPlace(page, DLG_KEY_CHILD_DESCRIPTION, 0x121, &left, 0, 4.5f * H);
     FrameMarginsShrink(H, FRAME_EDGE_BOTTOM, &left);

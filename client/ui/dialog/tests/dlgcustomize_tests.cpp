@@ -4,12 +4,10 @@
 // through the real key and mouse paths and must land in the window
 // preferences.
 
-#include "client/ui/tests/uitexttest.h"
+#include "client/ui/dialog/tests/dlgtest.h"
 #include "client/ui/dialog/dlgcustomize.h"
 #include "client/ui/controls/uictlplace.h"
 #include "client/ui/game/gmview.h"
-#include "client/param/param.h"
-#include "client/pref/pref.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctlview.h"
 #include "engine/frame/frinput.h"
@@ -33,16 +31,12 @@ Argb CustTestOutlineColor (HGrModel model) {
     return ((const uint32_t *) ImgLevels(data->m_bits)[0])[0];
 }
 
-class DlgCustomize : public UiTextFixture {
+class DlgCustomize : public DlgPrefFixture {
 protected:
     void SetUp () override {
-        UiTextFixture::SetUp();
+        DlgPrefFixture::SetUp();
         if (HasFatalFailure())
             return;
-        InText([] {
-            ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
-            PrefInit();
-        });
         view = Make("G", { 0, 0 }, { 800, 600 });
         FrameRegisterMsg(view, UI_MSG_HUD_CUSTOMIZE_BEGIN);
         auto inner  = log.handler;
@@ -61,7 +55,7 @@ protected:
     }
     void TearDown () override {
         InText([&] { FrameDestroy(view); });
-        UiTextFixture::TearDown();
+        DlgPrefFixture::TearDown();
     }
 
     FrameId Hud (const std::string & name, unsigned i, MathVec2 pos, MathVec2 size) {

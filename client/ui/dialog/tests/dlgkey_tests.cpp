@@ -3,11 +3,9 @@
 // focused, buttons are clicked, and every change must land in the stored
 // binding table.
 
-#include "client/ui/tests/uitexttest.h"
+#include "client/ui/dialog/tests/dlgtest.h"
 #include "client/ui/dialog/dlgkey.h"
 #include "client/const/constkey.h"
-#include "client/param/param.h"
-#include "client/pref/pref.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctledit.h"
 #include "engine/controls/ctlframelist.h"
@@ -30,17 +28,13 @@ constexpr unsigned DLGKEYTEST_BACKSPACE = 18;
 constexpr unsigned DLGKEYTEST_RETURN    = 20;
 constexpr unsigned DLGKEYTEST_TAB       = 22;
 
-class DlgKey : public UiTextFixture {
+class DlgKey : public DlgPrefFixture {
 protected:
     void SetUp () override {
-        UiTextFixture::SetUp();
+        DlgPrefFixture::SetUp();
         if (HasFatalFailure())
             return;
-        InText([] {
-            ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
-            PrefInit();
-            PrefSetKeys(KEYS, ConstKeyGetDefaultBindings());
-        });
+        InText([] { PrefSetKeys(KEYS, ConstKeyGetDefaultBindings()); });
     }
 
     FrameId Open () {
