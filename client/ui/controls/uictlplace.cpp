@@ -9,6 +9,7 @@
 
 #include "client/pref/pref.h"
 #include "client/ui/controls/uictlinstance.h"
+#include "client/ui/dialog/dlgoptions.h"
 #include "client/ui/uiart.h"
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
@@ -99,7 +100,7 @@ public:
                 FrameDestroy(m_frameId);
                 return true;
             case UI_MSG_HUD_CUSTOMIZE_SHOW:
-                FrameShow(m_frameId, FrameMsgValue(msg) != 0);
+                FrameShow(m_frameId, msg && *(const uint32_t *) msg);
                 return true;
             case UI_MSG_PREF_WINDOW_CHANGED:
                 if (((const PrefWindowChangeMsg *) msg)->id == m_prefId && !m_waitingForClientPosition) {

@@ -8,9 +8,9 @@
 
 #include "engine/frame/frame.h"
 
+// Overlays also show and hide on the options window's UI_MSG_HUD_CUSTOMIZE_SHOW.
 enum : unsigned {
-    UI_MSG_HUD_CUSTOMIZE_END  = 0x10000174,  // no record: every overlay goes
-    UI_MSG_HUD_CUSTOMIZE_SHOW = 0x10000175,  // value: 1 show the overlays, 0 hide them
+    UI_MSG_HUD_CUSTOMIZE_END = 0x10000174,  // no record: every overlay goes
 };
 
 struct UiCtlPlaceCreate {

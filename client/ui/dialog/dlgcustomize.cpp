@@ -6,6 +6,7 @@
 
 #include "client/ui/dialog/dlgcustomize.h"
 #include "client/ui/dialog/dlgcustomize_local.h"
+#include "client/ui/dialog/dlgoptions.h"
 
 #include "client/pref/pref.h"
 #include "client/ui/controls/uictlinstance.h"
@@ -183,6 +184,6 @@ private:
 
 } // namespace
 
-int DlgCustomizeProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+int DlgOptCustomizeProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     return UiCtlInstanceProc<CDlgCustomize>(hdr, msg, reply);
 }

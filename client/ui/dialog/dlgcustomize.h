@@ -4,12 +4,10 @@
 // placement overlay (client/ui/controls/uictlplace.h) that moves and sizes
 // it; the page lists check boxes that show or hide the windows, and buttons
 // that reset all of them to their defaults or restore the placements they
-// had when the page opened.
+// had when the page opened. Its procedure is DlgOptCustomizeProc
+// (dlgoptions.h); the game view answers UI_MSG_HUD_CUSTOMIZE_BEGIN for it.
 
 #include "engine/frame/frame.h"
-
-// Create parameter: none. The game view must answer UI_MSG_HUD_CUSTOMIZE_BEGIN.
-int DlgCustomizeProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
 enum : FrameChildCode {
     DLG_CUSTOMIZE_CHILD_RESET   = 0,

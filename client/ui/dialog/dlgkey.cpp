@@ -6,6 +6,7 @@
 
 #include "client/ui/dialog/dlgkey.h"
 #include "client/ui/dialog/dlgkey_local.h"
+#include "client/ui/dialog/dlgoptions.h"
 
 #include "client/const/constkey.h"
 #include "client/pref/pref.h"
@@ -310,7 +311,7 @@ void DlgKeyLayOut (FrameId page, const MathVec2 & size) {
 
 } // namespace
 
-int DlgKeyProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+int DlgOptKeysProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
         case FRAME_MSG_CREATE:
             DlgKeyCreate(hdr.frameId);

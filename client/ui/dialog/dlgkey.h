@@ -2,12 +2,10 @@
 // The key-binding page of the options window, in the game screen only: the
 // player picks a command, sees its keys, captures a key in a field to see
 // what it does now, and assigns or removes it. Every change is stored in the
-// key-binding preference at once. One page may exist at a time.
+// key-binding preference at once. One page may exist at a time. Its
+// procedure is DlgOptKeysProc (dlgoptions.h).
 
 #include "engine/frame/frame.h"
-
-// Create parameter: none.
-int DlgKeyProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
 enum : FrameChildCode {
     DLG_KEY_CHILD_HEADER        = 0,

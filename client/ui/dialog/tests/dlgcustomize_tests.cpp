@@ -6,6 +6,7 @@
 
 #include "client/ui/dialog/tests/dlgtest.h"
 #include "client/ui/dialog/dlgcustomize.h"
+#include "client/ui/dialog/dlgoptions.h"
 #include "client/ui/controls/uictlplace.h"
 #include "client/ui/game/gmview.h"
 #include "engine/controls/ctlbtn.h"
@@ -68,13 +69,14 @@ protected:
     }
 
     void Open () {
-        InText([&] { page = Control("P5", DlgCustomizeProc, 0, { 0, 0 }, { 500, 300 }); });
+        InText([&] { page = Control("P5", DlgOptCustomizeProc, 0, { 0, 0 }, { 500, 300 }); });
         Step();
         for (unsigned i = 0; i < CUSTTEST_WINDOWS; ++i)
             overlay[i] = FrameGetChild(view, GM_HUD_OVERLAY_CHILD_FIRST + (FrameChildCode) i);
     }
     void ShowOverlays () {
-        FrameBroadcastMsg(UI_MSG_HUD_CUSTOMIZE_SHOW, FrameMsgFromValue(1), nullptr);
+        uint32_t show = 1;
+        FrameBroadcastMsg(UI_MSG_HUD_CUSTOMIZE_SHOW, &show, nullptr);
         Step();
     }
     FrameId Child (FrameChildCode code) { return FrameGetChild(page, code); }
@@ -134,7 +136,8 @@ TEST_F(DlgCustomize, EveryWindowGetsAHiddenOverlayButOnlyOfferedOnesACheckBox) {
 
     ShowOverlays();
     EXPECT_TRUE(FrameIsShown(overlay[0]));
-    FrameBroadcastMsg(UI_MSG_HUD_CUSTOMIZE_SHOW, FrameMsgFromValue(0), nullptr);
+    uint32_t hide = 0;
+    FrameBroadcastMsg(UI_MSG_HUD_CUSTOMIZE_SHOW, &hide, nullptr);
     EXPECT_FALSE(FrameIsShown(overlay[0]));
 
     // Leaving the page takes the overlays along.

@@ -5,6 +5,7 @@
 
 #include "client/ui/dialog/tests/dlgtest.h"
 #include "client/ui/dialog/dlgkey.h"
+#include "client/ui/dialog/dlgoptions.h"
 #include "client/const/constkey.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctledit.h"
@@ -38,7 +39,7 @@ protected:
     }
 
     FrameId Open () {
-        InText([&] { page = Control("K", DlgKeyProc, 0, { 0, 0 }, { 640, 480 }); });
+        InText([&] { page = Control("K", DlgOptKeysProc, 0, { 0, 0 }, { 640, 480 }); });
         // Recorded from above, so that the notes keep what the page hears.
         FrameSubclass(page, FrameTestProc, 0);
         log.Name(Child(DLG_KEY_CHILD_CAPTURE), "F");
