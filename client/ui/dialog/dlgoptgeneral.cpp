@@ -411,9 +411,9 @@ void CDlgOptGeneral::BuildLayout (Ui::CLayout * layout) {
 
     layout->BeginColumn(L::H_FILL, L::V_TOP, true);
     layout->AddChild(DLGGEN_HEADER, L::H_FILL, L::V_TOP, true);
-    layout->AddMargin(DLGGEN_MARGIN, L::H_FILL, L::V_TOP);
+    layout->AddMargin(DLGGEN_MARGIN, L::H_LEFT, L::V_TOP);
     auto addRow = [&](const DlgGenLabelled & row) {
-        layout->AddMargin(DLGGEN_MARGIN, L::H_FILL, L::V_TOP);
+        layout->AddMargin(DLGGEN_MARGIN, L::H_LEFT, L::V_TOP);
         layout->BeginRow(L::H_FILL, L::V_TOP, true);
         layout->AddChild(row.label, L::H_LEFT, L::V_FILL, true)->SetSize({ width, 0 }, L::DIMS_FIXED);
         layout->AddChild(row.control, L::H_FILL, L::V_TOP, true);
@@ -424,7 +424,7 @@ void CDlgOptGeneral::BuildLayout (Ui::CLayout * layout) {
     for (const DlgGenSlider & slider : s_dlgGenSliders)
         addRow(slider.row);
     for (FrameChildCode code : s_dlgGenCheckLayout) {
-        layout->AddMargin(DLGGEN_MARGIN, L::H_FILL, L::V_TOP);
+        layout->AddMargin(DLGGEN_MARGIN, L::H_LEFT, L::V_TOP);
         layout->AddChild(code, L::H_LEFT, L::V_TOP, true);
     }
     layout->End();

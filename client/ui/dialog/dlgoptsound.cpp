@@ -128,26 +128,26 @@ void CDlgOptSound::BuildLayout (Ui::CLayout * layout) {
     layout->BeginColumn(L::H_FILL, L::V_TOP, true);
     layout->AddChild(DLGSND_HEADER, L::H_FILL, L::V_TOP, true);
     for (const DlgSndVolume & row : s_dlgSndVolumes) {
-        layout->AddMargin(margin, L::H_FILL, L::V_TOP);
+        layout->AddMargin(margin, L::H_LEFT, L::V_TOP);
         layout->AddChild(row.label, L::H_FILL, L::V_TOP, true);
         layout->AddChild(row.label + 1, L::H_FILL, L::V_TOP, true);
     }
-    layout->AddMargin(margin, L::H_FILL, L::V_TOP);
+    layout->AddMargin(margin, L::H_LEFT, L::V_TOP);
     layout->AddChild(DLGSND_BACKGROUND, L::H_LEFT, L::V_TOP, true);
-    layout->AddMargin(margin, L::H_FILL, L::V_TOP);
+    layout->AddMargin(margin, L::H_LEFT, L::V_TOP);
     layout->AddChild(DLGSND_QUALITY_LABEL, L::H_FILL, L::V_TOP, true);
     layout->AddChild(DLGSND_QUALITY_LOW, L::H_LEFT, L::V_TOP, false);
     layout->AddChild(DLGSND_QUALITY_HIGH, L::H_RIGHT, L::V_TOP, true);
     layout->AddChild(DLGSND_QUALITY, L::H_FILL, L::V_TOP, true);
-    layout->AddMargin(margin, L::H_FILL, L::V_TOP);
+    layout->AddMargin(margin, L::H_LEFT, L::V_TOP);
     layout->AddChild(DLGSND_HW_ACCEL, L::H_LEFT, L::V_TOP, true);
     layout->BeginRow(L::H_FILL, L::V_TOP, true);
     layout->AddMargin(DLGSND_INDENT, L::H_LEFT, L::V_TOP);
     layout->AddChild(DLGSND_REVERB, L::H_LEFT, L::V_TOP, true);
     layout->End();
-    layout->AddMargin(margin, L::H_FILL, L::V_TOP);
+    layout->AddMargin(margin, L::H_LEFT, L::V_TOP);
     layout->AddChild(DLGSND_STEREO, L::H_LEFT, L::V_TOP, true);
-    layout->AddMargin(margin, L::H_FILL, L::V_TOP);
+    layout->AddMargin(margin, L::H_LEFT, L::V_TOP);
     layout->AddChild(DLGSND_SPEAKERS, L::H_FILL, L::V_TOP, true);
     layout->AddChild(DLGSND_DEFAULTS, L::H_CENTER, L::V_TOP, true);
     layout->AddChild(DLGSND_STATUS, L::H_CENTER, L::V_TOP, true);

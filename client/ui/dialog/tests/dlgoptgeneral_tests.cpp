@@ -49,7 +49,7 @@ protected:
         for (unsigned language = first; language <= last; ++language) {
             const std::wstring       name    = L"native" + std::to_wstring(language);
             const FrameMsgTextDecoded decoded = { language, name.c_str() };
-            InText([&] { FrameSendMsg(page, FRAME_MSG_TEXT_DECODED, (void *) &decoded, nullptr); });
+            System(page, FRAME_MSG_TEXT_DECODED, &decoded);
         }
     }
     // The player picks the list's item with that value.
@@ -94,7 +94,10 @@ TEST_F(DlgOptGeneral, ListsSelectAtMostTheirLastItemAndTheTerritoryDisablesTheFi
         bool ratings;
         bool filterEnabled;
     } cases[] = { { 0, false, true }, { 1, true, true }, { 5, false, false }, { 6, false, false } };
-    InText([] { PrefSetValue(PREF_VALUE_CLOCK_MODE, 2); });
+    InText([] {
+        PrefSetValue(PREF_VALUE_CLOCK_MODE, 2);
+        PrefSetChatFilterMode(1);
+    });
     for (const auto & c : cases) {
         GameStateAccount().homeTerritory = c.territory;
         const FrameId page   = Page();
@@ -102,7 +105,7 @@ TEST_F(DlgOptGeneral, ListsSelectAtMostTheirLastItemAndTheTerritoryDisablesTheFi
         EXPECT_EQ(FrameGetChild(page, DLGGENTEST_RATINGS) != 0, c.ratings) << c.territory;
         EXPECT_EQ(FrameIsEnabled(filter), c.filterEnabled) << c.territory;
         EXPECT_EQ(CtlDropListGetCount(filter), 3u);
-        EXPECT_EQ(CtlDropListGetSelection(filter), c.filterEnabled ? 0 : 2) << "restricted territories filter with 3";
+        EXPECT_EQ(CtlDropListGetSelection(filter), c.filterEnabled ? 1 : 2) << "restricted territories filter with 3";
         EXPECT_EQ(CtlDropListGetSelection(FrameGetChild(page, DLGGENTEST_CLOCK)), 2);
         InText([&] { FrameDestroy(page); });
     }

@@ -6,6 +6,7 @@
 #include "client/ui/controls/uictldlg.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctlpage.h"
+#include "engine/frame/frinput.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ TEST_F(DlgOptions, BeforePlayTheLastTwoPagesAreEmptyAndPlacementGoesTo70) {
     InText([&] {
         FrameSetRect(window, { 100, 50 }, { 300, 200 });
         FrameRectLayoutPass();
-        FrameSendMsg(window, FRAME_MSG_MOVE_END, nullptr, nullptr);
     });
+    System(window, FRAME_MSG_MOVE_END, nullptr);
     EXPECT_EQ(Stored(DLG_OPTIONS_PREF_WINDOW_PREGAME), "12 100 230 400 430");
     EXPECT_EQ(Stored(DLG_OPTIONS_PREF_WINDOW_GAME), game);
     Close(window);
@@ -80,8 +81,8 @@ TEST_F(DlgOptions, BeforePlayTheLastTwoPagesAreEmptyAndPlacementGoesTo70) {
     InText([&] {
         FrameSetRect(inGame, { 20, 10 }, { 300, 200 });
         FrameRectLayoutPass();
-        FrameSendMsg(inGame, FRAME_MSG_RESIZE_END, nullptr, nullptr);
     });
+    System(inGame, FRAME_MSG_RESIZE_END, nullptr);
     EXPECT_EQ(Stored(DLG_OPTIONS_PREF_WINDOW_GAME), "12 20 270 320 470");
 }
 
@@ -90,6 +91,7 @@ TEST_F(DlgOptions, AStoredPlacementCountsOnlyWithFlags12Or13) {
         uint32_t flags;
         bool     placed;
     } cases[] = { { 12, true }, { 13, true }, { 14, false }, { 4, false }, { 0x1c, false } };
+    InText([] { PrefResetWindow(DLG_OPTIONS_PREF_WINDOW_GAME); });
     const FrameId first    = Open(DLGOPTTEST_GAME);
     const std::string byDefault = Placement(first);
     Close(first);
@@ -103,6 +105,7 @@ TEST_F(DlgOptions, AStoredPlacementCountsOnlyWithFlags12Or13) {
 
 TEST_F(DlgOptions, ThePageChosenLastOpensNextButNotFromTheCustomizeCommand) {
     const FrameId window = Open(DLGOPTTEST_GAME);
+    Broadcasts();
     Choose(window, DLG_OPTIONS_PAGE_SOUND);
     EXPECT_EQ(Broadcasts(), "show 0");
     EXPECT_EQ(DlgOptionsGetRememberedPage(), DLG_OPTIONS_PAGE_SOUND);

@@ -1,5 +1,6 @@
 #pragma once
-// The options fixture: the UI text fixture with the preferences fresh in an
+// The options fixture: the UI text fixture (string files for languages 0
+// to 10) with the preferences fresh in an
 // archive of the suite's own, a UI state the test sets, and a recording
 // frame that keeps the broadcasts the options pages cause, as
 // "show 1", "flag 56=0", "value 27=40", "filter 2".
@@ -28,7 +29,12 @@ protected:
         UiAccountFixture::SetUp();
         if (HasFatalFailure())
             return;
-        InText([] {
+        // The general page decodes each language's name in that language:
+        // every one has the strings file that never arrives.
+        InText([&] {
+            const wchar_t * files[] = { m_strings.c_str() };
+            for (unsigned language = TEXT_LANGUAGE_KOREAN; language <= TEXT_LANGUAGE_RUSSIAN; ++language)
+                TextSetLanguageFiles(language, 1, files);
             ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
             PrefInit();
         });
@@ -57,6 +63,11 @@ protected:
     // A child's notification as the child sends it, with the value.
     void Notify (FrameId child, unsigned notifyId, uintptr_t value) {
         InText([&] { FrameNotify(child, notifyId, value, nullptr); });
+    }
+
+    // A frame-system message, as the frame system sends it.
+    void System (FrameId id, unsigned msgId, const void * msg) {
+        InText([&] { FrameMsgSend(FrameLookup(id), msgId, (void *) msg, nullptr); });
     }
 
     static inline HArchive s_archive = nullptr;
