@@ -179,8 +179,10 @@ public:
             measured.x = moved.size.x;
         if (!measured.y)
             measured.y = moved.size.y;
-        const bool    keepRight = m_part == UIPLACE_TOP_LEFT || m_part == UIPLACE_BOTTOM_LEFT || m_part == UIPLACE_LEFT;
-        const bool    keepBottom = m_part == UIPLACE_TOP_LEFT || m_part == UIPLACE_TOP_RIGHT || m_part == UIPLACE_TOP;
+        // A left handle keeps the right edge where it was dragged to, a top
+        // handle the bottom edge; otherwise the left and top edges stay.
+        const bool keepRight  = m_part == UIPLACE_TOP_LEFT || m_part == UIPLACE_BOTTOM_LEFT || m_part == UIPLACE_LEFT;
+        const bool keepBottom = m_part == UIPLACE_TOP_LEFT || m_part == UIPLACE_TOP_RIGHT || m_part == UIPLACE_TOP;
         UiPlaceLayout at;
         at.pos        = { keepRight ? moved.pos.x + moved.size.x - measured.x : moved.pos.x,
                           keepBottom ? moved.pos.y : moved.pos.y + moved.size.y - measured.y };
