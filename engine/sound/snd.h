@@ -114,3 +114,5 @@ void SndSetMusicMode (unsigned mode, unsigned themeId);
 // Stand-in control: the device's hardware 3-D channels, reverb version (0 for
 // none) and speaker mode. The device has none of them until set.
 void SndStandInSetDevice (unsigned hwChannels3d, unsigned reverbVersion, unsigned speakerMode);
+// Stand-in control: the adaptive-music status SndArtistryGetStatus answers (0 until set).
+void SndStandInSetArtistryStatus (unsigned status);

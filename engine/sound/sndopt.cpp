@@ -29,6 +29,7 @@ struct SndOptions {
 
 SndOptions s_sndOptions;
 SndDevice  s_sndDevice;
+unsigned   s_sndArtistryStatus;
 
 float SndClampScale (float scale) {
     return std::clamp(scale, 0.0f, 1.0f);
@@ -134,7 +135,7 @@ unsigned SndGetSpeakerMode () {
 }
 
 unsigned SndArtistryGetStatus () {
-    return 0;
+    return s_sndArtistryStatus;
 }
 
 void SndSet3dSettings (float rollOff, float minDistance, float maxDistance, float defaultDistance) {
@@ -170,4 +171,9 @@ void SndSetMusicMode (unsigned mode, unsigned themeId) {
 void SndStandInSetDevice (unsigned hwChannels3d, unsigned reverbVersion, unsigned speakerMode) {
     ASSERT(speakerMode <= 4);
     s_sndDevice = { hwChannels3d, reverbVersion, speakerMode };
+}
+
+void SndStandInSetArtistryStatus (unsigned status) {
+    ASSERT(status <= 3);
+    s_sndArtistryStatus = status;
 }

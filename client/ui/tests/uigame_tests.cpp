@@ -36,6 +36,8 @@ namespace {
 const uint8_t  UIGAME_TEST_CHARACTER[16] = { 7, 7, 7, 7, 1, 2, 3, 4 };
 constexpr unsigned UIGAME_TEST_QUIT_KEY   = 40;
 constexpr unsigned UIGAME_TEST_KEYS       = 117;
+// The options window's popup, pre-game and customize bits.
+constexpr uint32_t UIGAME_TEST_OPTIONS_STYLES = 0x3020;
 
 unsigned UiGameTestMapOfType (uint32_t mapType) {
     for (unsigned map = 0; map < MISSIONS; ++map)
@@ -396,14 +398,15 @@ TEST_F(UiGame, TheOptionsKeyTogglesTheOptionsWindow) {
     Broadcast(UI_MSG_TOGGLE_OPTIONS, nullptr);
     const FrameId options = FrameGetChild(parent, UI_ROOT_CHILD_OPTIONS);
     ASSERT_TRUE(options);
-    EXPECT_EQ(StandInTake().back(), "DlgOptionsProc(create 0x1020)");
+    EXPECT_EQ(FrameTestStyles(options, ~0u) & UIGAME_TEST_OPTIONS_STYLES, 0x1020u);
     Broadcast(UI_MSG_TOGGLE_OPTIONS, nullptr);
     EXPECT_FALSE(FrameIsValid(options));
 
     Blank(UI_GAME_CHILD_GAME_VIEW);
     Broadcast(UI_MSG_TOGGLE_OPTIONS, nullptr);
-    ASSERT_TRUE(FrameGetChild(parent, UI_ROOT_CHILD_OPTIONS));
-    EXPECT_EQ(StandInTake().back(), "DlgOptionsProc(create 0x20)");
+    const FrameId inGame = FrameGetChild(parent, UI_ROOT_CHILD_OPTIONS);
+    ASSERT_TRUE(inGame);
+    EXPECT_EQ(FrameTestStyles(inGame, ~0u) & UIGAME_TEST_OPTIONS_STYLES, 0x20u);
 
     // A travel start closes it.
     uint32_t travel[3] = { 12, 0, 0 };

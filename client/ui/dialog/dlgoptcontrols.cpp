@@ -1,0 +1,28 @@
+#include "client/ui/dialog/dlgoptlocal.h"
+#include "client/ui/controls/uictllook.h"
+#include "engine/controls/ctlbtn.h"
+#include "engine/controls/ctlslider.h"
+#include "engine/controls/ctltext.h"
+#include "engine/text/text.h"
+
+FrameId DlgOptCreateText (FrameId parent, uint32_t styles, FrameChildCode code, unsigned textId,
+                          const wchar_t formName[]) {
+    const FrameId text = FrameCreate(parent, styles, code, UiCtlTextProc, nullptr, formName);
+    CtlTextSetCodedText(text, TextEncode(textId));
+    return text;
+}
+
+FrameId DlgOptCreateButton (FrameId parent, uint32_t styles, FrameChildCode code, unsigned textId,
+                           const wchar_t formName[]) {
+    const FrameId button = FrameCreate(parent, styles, code, UiCtlBtnProc, nullptr, formName);
+    CtlBtnSetText(button, TextEncode(textId));
+    return button;
+}
+
+FrameId DlgOptCreateSlider (FrameId parent, uint32_t styles, FrameChildCode code, int32_t min, int32_t max,
+                            const wchar_t formName[]) {
+    const FrameId        slider = FrameCreate(parent, styles, code, UiCtlSliderProc, nullptr, formName);
+    const CtlSliderRange range  = { min, max };
+    FrameSendMsg(slider, CTL_SLIDER_MSG_SET_RANGE, (void *) &range, nullptr);
+    return slider;
+}

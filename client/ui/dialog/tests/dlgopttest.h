@@ -1,0 +1,101 @@
+#pragma once
+// The options fixture: the UI text fixture (string files for languages 0
+// to 10) with the preferences fresh in an
+// archive of the suite's own, a UI state the test sets, and a recording
+// frame that keeps the broadcasts the options pages cause, as
+// "show 1", "flag 56=0", "value 27=40", "filter 2".
+
+#include "client/ui/tests/uiaccounttest.h"
+#include "client/param/param.h"
+#include "client/pref/pref.h"
+#include "client/ui/dialog/dlgoptions.h"
+#include "client/ui/uigame.h"
+
+#include <string>
+#include <vector>
+
+template <const char * ARCHIVE_NAME>
+class DlgOptFixture : public UiAccountFixture {
+protected:
+    static void SetUpTestSuite () {
+        s_archive = UiTestOpenDefaultArchive(ARCHIVE_NAME);
+        ASSERT_TRUE(s_archive);
+    }
+    static void TearDownTestSuite () {
+        HandleClose(s_archive);
+        s_archive = nullptr;
+    }
+    void SetUp () override {
+        UiAccountFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The general page decodes each language's name in that language:
+        // every one has the strings file that never arrives.
+        InText([&] {
+            const wchar_t * files[] = { m_strings.c_str() };
+            for (unsigned language = TEXT_LANGUAGE_KOREAN; language <= TEXT_LANGUAGE_RUSSIAN; ++language)
+                TextSetLanguageFiles(language, 1, files);
+            ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
+            PrefInit();
+        });
+        m_recorder = Make("R", { 0, 0 }, { 1, 1 });
+        for (unsigned id : { (unsigned) UI_MSG_HUD_CUSTOMIZE_SHOW, (unsigned) UI_MSG_PREF_FLAG_CHANGED,
+                             (unsigned) UI_MSG_PREF_VALUE_CHANGED, (unsigned) UI_MSG_CHAT_FILTER_CHANGED,
+                             (unsigned) UI_MSG_QUERY_UI_STATE })
+            FrameRegisterMsg(m_recorder, id);
+        auto inner  = log.handler;
+        log.handler = [this, inner](const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
+            if (hdr.frameId == m_recorder)
+                Record(hdr.msgId, msg);
+            return inner(hdr, msg, reply, result);
+        };
+    }
+
+    // The broadcasts so far, joined with ", ", then forgotten.
+    std::string Broadcasts () {
+        std::string joined;
+        for (const std::string & entry : m_broadcasts)
+            joined += (joined.empty() ? "" : ", ") + entry;
+        m_broadcasts.clear();
+        return joined;
+    }
+
+    // A child's notification as the child sends it, with the value.
+    void Notify (FrameId child, unsigned notifyId, uintptr_t value) {
+        InText([&] { FrameNotify(child, notifyId, value, nullptr); });
+    }
+
+    // A frame-system message, as the frame system sends it.
+    void System (FrameId id, unsigned msgId, const void * msg) {
+        InText([&] { FrameMsgSend(FrameLookup(id), msgId, (void *) msg, nullptr); });
+    }
+
+    static inline HArchive s_archive = nullptr;
+    FrameId                  m_recorder = 0;
+    uint32_t                 m_uiState  = UI_STATE_PREGAME_CHAR_SELECT;
+    std::vector<std::string> m_broadcasts;
+
+private:
+    void Record (unsigned msgId, void * msg) {
+        switch (msgId) {
+            case UI_MSG_QUERY_UI_STATE:
+                *(uint32_t *) msg = m_uiState;
+                break;
+            case UI_MSG_HUD_CUSTOMIZE_SHOW:
+                m_broadcasts.push_back("show " + std::to_string(*(const uint32_t *) msg));
+                break;
+            case UI_MSG_CHAT_FILTER_CHANGED:
+                m_broadcasts.push_back("filter " + std::to_string(*(const uint32_t *) msg));
+                break;
+            case UI_MSG_PREF_FLAG_CHANGED:
+            case UI_MSG_PREF_VALUE_CHANGED: {
+                const PrefChangeMsg & change = *(const PrefChangeMsg *) msg;
+                m_broadcasts.push_back(std::string(msgId == UI_MSG_PREF_FLAG_CHANGED ? "flag " : "value ")
+                                       + std::to_string(change.id) + "=" + std::to_string(change.value));
+                break;
+            }
+            default:
+                break;
+        }
+    }
+};
