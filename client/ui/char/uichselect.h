@@ -77,6 +77,7 @@ enum : FrameChildCode {
     UI_CHAR_SELECT_CHILD_SORT            = 23,
     UI_CHAR_SELECT_CHILD_DELETE_WAIT     = 24,
     UI_CHAR_SELECT_CHILD_SELECT_WAIT     = 25,
+    UI_CHAR_SELECT_CHILD_ERROR           = 26,
 };
 
 // The "Sort" frame's drop list.
