@@ -14,6 +14,7 @@
 
 #include "client/net/cli/gcaccount.h"
 #include "client/ui/char/uichar.h"
+#include "client/ui/char/uichmodel.h"
 #include "engine/frame/frame.h"
 
 #include <cstdint>
@@ -29,20 +30,36 @@ int UiCharDeleteProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 enum : unsigned {
     UI_CHAR_SELECT_MSG_GET_SLOT = FRAME_MSG_EX,      // reply: uint32_t, the selected card (0 when none)
     UI_CHAR_SELECT_MSG_PLAY     = FRAME_MSG_EX + 1,  // msg: the name; selects it and presses Play
-    UI_CHAR_SELECT_MSG_SELECT   = FRAME_MSG_EX + 2,  // msg: the name or null; the scene's own change
+    UI_CHAR_SELECT_MSG_SHOWN    = FRAME_MSG_EX + 2,  // msg: the shown character's name, or null
 };
+
+// Asked by the offer's neighbours: reply uint32_t[3] {0, offer word, 0}.
+constexpr unsigned UI_MSG_CHAR_SELECT_OFFER = 0x1000017f;
 
 // Notifications to the scene. Records are valid during the notification.
 enum : unsigned {
     UI_CHAR_SELECT_NOTIFY_EDIT_ACCOUNT = 6,
-    UI_CHAR_SELECT_NOTIFY_ADD_SLOT     = 7,   // param: UiCharSelectorAdd (both null: an empty slot)
-    UI_CHAR_SELECT_NOTIFY_CREATE       = 8,   // value: the slot to create the character in
+    UI_CHAR_SELECT_NOTIFY_ADD_SLOT     = 7,   // param: const UiCharSelectSlot *
+    UI_CHAR_SELECT_NOTIFY_CREATE       = 8,   // value: the slot of the new character
     UI_CHAR_SELECT_NOTIFY_CLEAR_SLOTS  = 9,
-    UI_CHAR_SELECT_NOTIFY_DELETED      = 10,  // param: the name
+    UI_CHAR_SELECT_NOTIFY_DELETED      = 10,  // param: const wchar_t * name
     UI_CHAR_SELECT_NOTIFY_LOGOUT       = 11,
-    UI_CHAR_SELECT_NOTIFY_RENAMED      = 13,  // param: UiCharSelectorRename
-    UI_CHAR_SELECT_NOTIFY_PLAY         = 14,  // param: UiCharPlay
-    UI_CHAR_SELECT_NOTIFY_SELECTION    = 15,  // param: the name, or null for none
+    UI_CHAR_SELECT_NOTIFY_STORE        = 12,  // passed on as the scene's notify 10
+    UI_CHAR_SELECT_NOTIFY_RENAMED      = 13,  // param: const UiCharSelectRename *
+    UI_CHAR_SELECT_NOTIFY_PLAY         = 14,  // param: const UiCharPlay *, passed on
+    UI_CHAR_SELECT_NOTIFY_SELECT       = 15,  // param: const wchar_t * name, or null
+    UI_CHAR_SELECT_NOTIFY_ACCOUNT_NAME = 16,  // passed on as the scene's notify 13
+};
+
+// Both null for an empty slot. The scene takes its own model reference.
+struct UiCharSelectSlot {
+    const GcCharacterEntry * record;
+    UiCharDisplayModel *     model;
+};
+
+struct UiCharSelectRename {
+    wchar_t oldName[UI_CHAR_NAME_CHARS];
+    wchar_t newName[UI_CHAR_NAME_CHARS];
 };
 
 // The delete confirmation's notifications to the page.
