@@ -1,14 +1,28 @@
 #pragma once
-// The loading screen: the game frame's child 0 while a map loads. Stand-in
-// until it is built: an empty frame that records its creation and the
-// map-ready message in the stand-in call log.
+// The loading screen: the game frame's child 0 from the start of a travel
+// until the game view of the new map is ready. It shows a picture of the map
+// loaded now (or the destination region's art), the destination's name, the
+// download progress and the game server's address. The game frame decides
+// when loading ends: LOADING_MSG_MAP_READY fades the screen out over 1.5
+// seconds and destroys it. One loading screen exists at a time.
 
 #include "engine/frame/frame.h"
+
+#include <cstdint>
 
 enum : unsigned {
     LOADING_MSG_MAP_READY = FRAME_MSG_EX,  // the map is loaded: fade out
 };
 
-// Create parameter: three words, the travel start's map id, same-map flag
-// and download track value.
+// The create parameter, the words of the travel start.
+struct LoadingCreateParam {
+    uint32_t mapId;          // the destination mission
+    uint32_t sameMap;        // 1: the destination is the map loaded now
+    uint32_t downloadTrack;  // handed to the download tracker
+};
+
+// Create parameter: const LoadingCreateParam *.
 int LoadingFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// The map that never gets a rendered picture.
+constexpr uint32_t LOADING_MAP_NO_PICTURE = 855;
