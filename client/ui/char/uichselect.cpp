@@ -8,8 +8,10 @@
 #include "client/const/constchar.h"
 #include "client/const/constmission.h"
 #include "client/mission/mscli.h"
+#include "client/mission/mscliserver.h"
 #include "client/net/cli/gcapi.h"
 #include "client/ui/char/uichinfo.h"
+#include "client/ui/char/uichpurchase.h"
 #include "client/ui/char/uichselector.h"
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/controls/uictllook.h"
@@ -44,6 +46,8 @@ constexpr unsigned UICHSEL_URL_PURCHASE   = 48;
 constexpr uint32_t UICHSEL_BANNER_LAYER   = 0;
 constexpr uint32_t UICHSEL_HINT_FLAGS     = 2;
 constexpr uint32_t UICHSEL_STYLE_DIALOG   = 0x30;
+// Account updates the network client may post beside the access change.
+constexpr unsigned UICHSEL_EVENT_ACCOUNT_UPDATE = 20;
 
 // Texts of a character whose chapter the account lacks.
 constexpr unsigned UICHSEL_TEXT_CHAPTER_LATE = 1260;
@@ -163,6 +167,11 @@ FrameId CUiCharSelect::Selector () const {
     return FrameGetChild(m_frameId, UI_CHAR_CHILD_SELECTOR);
 }
 
+void CUiCharSelect::DestroyChild (FrameChildCode code) {
+    if (const FrameId child = FrameGetChild(m_frameId, code))
+        FrameDestroy(child);
+}
+
 void CUiCharSelect::OnNcDraw (void * msg) {
     const FrameMsgPaint & paint = *(const FrameMsgPaint *) msg;
     UiArtDrawBanner(m_frameId, { paint.width, paint.height }, UICHSEL_BANNER_LAYER);
@@ -220,7 +229,7 @@ void CUiCharSelect::Select (const wchar_t name[], bool tellScene) {
     }
     UpdateButtons();
     if (tellScene)
-        FrameNotify(m_frameId, UI_CHAR_SELECT_NOTIFY_SELECTION, 0, m_selectedChar[0] ? m_selectedChar : nullptr);
+        FrameNotify(m_frameId, UI_CHAR_SELECT_NOTIFY_SELECT, 0, m_selectedChar[0] ? m_selectedChar : nullptr);
     FrameSendMsg(Selector(), UI_CHAR_SELECTOR_MSG_SELECT, m_selectedChar[0] ? m_selectedChar : nullptr, nullptr);
 }
 
@@ -336,7 +345,7 @@ void CUiCharSelect::OpenDialog (FrameChildCode code, FrameProc proc) {
 }
 
 void CUiCharSelect::OpenWait (FrameChildCode code) {
-    FrameDestroy(FrameGetChild(m_frameId, code));
+    DestroyChild(code);
     FrameCreate(m_frameId, 0, code, DlgNetCancelProc, nullptr, nullptr);
 }
 
@@ -354,7 +363,7 @@ bool CUiCharSelect::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * re
             Select((const wchar_t *) msg, false);
             PressPlay();
             return true;
-        case UI_CHAR_SELECT_MSG_SELECT:
+        case UI_CHAR_SELECT_MSG_SHOWN:
             Select((const wchar_t *) msg, false);
             return true;
         case UI_MSG_MISSION_CLIENT_INFO:
@@ -422,7 +431,7 @@ void CUiCharSelect::OnClick (const FrameNotifyMsg & note) {
         case UI_CHAR_SELECT_CHILD_EDIT_ACCOUNT:
             FrameNotify(m_frameId, UI_CHAR_SELECT_NOTIFY_EDIT_ACCOUNT, 0, nullptr);
             break;
-        case UI_CHAR_SELECT_CHILD_PURCHASE: UiOpenUrlId(UICHSEL_URL_PURCHASE); break;
+        case UI_CHAR_CHILD_PURCHASE: UiOpenUrlId(UICHSEL_URL_PURCHASE); break;
         case UI_CHAR_SELECT_CHILD_CREATE:
         case UI_CHAR_SELECT_CHILD_CREATE_NO_CHAR: PressCreate(); break;
         case UI_CHAR_SELECT_CHILD_PLAY:
@@ -438,7 +447,11 @@ void CUiCharSelect::OnClick (const FrameNotifyMsg & note) {
 void CUiCharSelect::OnDialogNotify (const FrameNotifyMsg & note) {
     switch (note.notifyId) {
         case FRAME_NOTIFY_CREATED: FrameEnable(m_frameId, false); return;
-        case FRAME_NOTIFY_DESTROYED: FrameEnable(m_frameId, true); return;
+        case FRAME_NOTIFY_DESTROYED:
+            // A confirmed delete keeps the page off until its answer.
+            if (!FrameGetChild(m_frameId, UI_CHAR_SELECT_CHILD_DELETE_WAIT))
+                FrameEnable(m_frameId, true);
+            return;
         default: break;
     }
     if (note.childCode == UI_CHAR_SELECT_CHILD_DELETE_DIALOG) {
@@ -467,8 +480,11 @@ void CUiCharSelect::OnRenamed (const wchar_t oldName[], const wchar_t newName[])
     for (UiCharSelectEntry & entry : m_entries)
         if (!StrCmp(entry.record.name, renamedFrom, UI_CHAR_NAME_CHARS))
             StrCopy(entry.record.name, renamedTo, UI_CHAR_NAME_CHARS);
+    UiCharSelectRename told = {};
+    StrCopy(told.oldName, renamedFrom, UI_CHAR_NAME_CHARS);
+    StrCopy(told.newName, renamedTo, UI_CHAR_NAME_CHARS);
+    FrameNotify(m_frameId, UI_CHAR_SELECT_NOTIFY_RENAMED, 0, (void *) &told);
     const UiCharSelectorRename rename = { renamedFrom, renamedTo };
-    FrameNotify(m_frameId, UI_CHAR_SELECT_NOTIFY_RENAMED, 0, (void *) &rename);
     FrameSendMsg(Selector(), UI_CHAR_SELECTOR_MSG_RENAME, (void *) &rename, nullptr);
     Select(renamedTo, false);
 }
@@ -476,8 +492,8 @@ void CUiCharSelect::OnRenamed (const wchar_t oldName[], const wchar_t newName[])
 void CUiCharSelect::OnPostedEvent (void * msg) {
     const FrameMsgPostedEvent & posted = *(const FrameMsgPostedEvent *) msg;
     switch (posted.code) {
-        case NET_EVENT_ACCOUNT_ACCESS:
-        case NET_EVENT_UNLOCKS: Refresh(); break;
+        case UICHSEL_EVENT_ACCOUNT_UPDATE:
+        case NET_EVENT_ACCESS_CHANGED: Refresh(); break;
         case NET_EVENT_CHARACTER_DELETED: OnDeleteResult(posted.data, posted.bytes); break;
         case NET_EVENT_CHARACTER_SELECTED: OnSelectResult(posted.data, posted.bytes); break;
         case NET_EVENT_SUMMARY_STORED: SortBy(sortMode); break;
@@ -490,7 +506,7 @@ void CUiCharSelect::OnDeleteResult (const void * data, unsigned bytes) {
     const auto * result = UiChSelResult<GcCharacterDeleteResult>(data, bytes, "delete");
     if (!result)
         return;
-    FrameDestroy(FrameGetChild(m_frameId, UI_CHAR_SELECT_CHILD_DELETE_WAIT));
+    DestroyChild(UI_CHAR_SELECT_CHILD_DELETE_WAIT);
     FrameEnable(m_frameId, true);
     if (result->error == 0) {
         wchar_t name[UI_CHAR_NAME_CHARS];
@@ -507,7 +523,7 @@ void CUiCharSelect::OnSelectResult (const void * data, unsigned bytes) {
     const auto * result = UiChSelResult<GcSelectCharacterResult>(data, bytes, "select");
     if (!result)
         return;
-    FrameDestroy(FrameGetChild(m_frameId, UI_CHAR_SELECT_CHILD_SELECT_WAIT));
+    DestroyChild(UI_CHAR_SELECT_CHILD_SELECT_WAIT);
     FrameEnable(m_frameId, true);
     GcCharacterEntry record;
     if (result->error == 0) {
@@ -526,11 +542,11 @@ void CUiCharSelect::OnOfferResult (const void * data, unsigned bytes) {
         return;
     offerValue = result->word;
     if (!offerShown) {
-        FrameCreate(m_frameId, 0, UI_CHAR_SELECT_CHILD_PURCHASE, UiPurchaseOfferProc, nullptr, L"Purchase");
+        FrameCreate(m_frameId, 0, UI_CHAR_CHILD_PURCHASE, UiCharPurchaseProc, nullptr, L"Purchase");
         offerShown = 1;
         FrameSetForm(m_frameId, L"UiCharSelect");
     }
-    FrameSendMsg(FrameGetChild(m_frameId, UI_CHAR_SELECT_CHILD_PURCHASE), UI_PURCHASE_OFFER_MSG_SET_WORD,
+    FrameSendMsg(FrameGetChild(m_frameId, UI_CHAR_CHILD_PURCHASE), UI_CHAR_PURCHASE_MSG_SET_WORD,
                  FrameMsgFromValue(offerValue), nullptr);
 }
 

@@ -64,6 +64,7 @@ private:
     void    OnSelectResult (const void * data, unsigned bytes);
     void    OnOfferResult (const void * data, unsigned bytes);
     FrameId Selector () const;
+    void    DestroyChild (FrameChildCode code);
 
     // uichselectlist.cpp
     void    BuildList ();
