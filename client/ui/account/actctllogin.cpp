@@ -49,6 +49,10 @@ public:
             case LOGIN_MSG_SET_TERRITORY:
                 FrameSendMsg(Child(LOGIN_CTL_CHILD_ACCOUNT), LOGIN_EDIT_MSG_SET_TERRITORY, msg, nullptr);
                 break;
+            case LOGIN_MSG_SET_ACCOUNT:
+                CtlEditSetText(Child(LOGIN_CTL_CHILD_ACCOUNT), (const wchar_t *) msg);
+                NotifyComplete();
+                break;
             default:
                 return false;
         }
@@ -162,7 +166,7 @@ private:
 class CLoginIdentity final : public UiCtlInstance {
 public:
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
-        if (hdr.msgId < LOGIN_MSG_READ_CREDENTIALS || hdr.msgId > LOGIN_MSG_SET_TERRITORY)
+        if (hdr.msgId < LOGIN_MSG_READ_CREDENTIALS || hdr.msgId > LOGIN_MSG_SET_ACCOUNT)
             return false;
         const FrameId page = CurrentPage();
         *result = page ? FrameSendMsg(page, hdr.msgId, msg, reply) : 0;

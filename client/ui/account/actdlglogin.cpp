@@ -79,6 +79,12 @@ public:
             case LOGIN_DLG_MSG_RESET:          ToIdentity(LOGIN_MSG_RESET); return true;
             case LOGIN_DLG_MSG_CLEAR_PASSWORD: ToIdentity(LOGIN_MSG_CLEAR_PASSWORD); return true;
             case LOGIN_DLG_MSG_READ:           ToIdentity(LOGIN_MSG_READ_CREDENTIALS, nullptr, reply); return true;
+            case LOGIN_DLG_MSG_AUTO_LOGIN: {
+                const LoginAutoStart & start = *(const LoginAutoStart *) msg;
+                ToIdentity(LOGIN_MSG_SET_ACCOUNT, (void *) start.accountName);
+                StartLogin(start.password, start.characterName);
+                return true;
+            }
             default:                           return false;
         }
     }
@@ -252,7 +258,7 @@ private:
         FrameShow(Child(LOGIN_DLG_CHILD_TERRITORY_TEXT), shown);
     }
 
-    void StartLogin (const wchar_t password[]) {
+    void StartLogin (const wchar_t password[], const wchar_t character[] = nullptr) {
         LoginCredentials credentials;
         ToIdentity(LOGIN_MSG_READ_CREDENTIALS, nullptr, &credentials);
         if (password)
@@ -274,7 +280,8 @@ private:
         FrameCreate(m_frameId, 0, LOGIN_DLG_CHILD_WAIT, DlgNetCancelProc, nullptr, nullptr);
         FrameRegisterMsg(m_frameId, FRAME_MSG_POSTED_EVENT);
         FriendsClear();
-        const wchar_t * character = ParamGetString(PARAM_STRING_CHARACTER);
+        if (!character)
+            character = ParamGetString(PARAM_STRING_CHARACTER);
         GcApiLogin(credentials.accountName, credentials.password, character && character[0] ? character : nullptr);
         MemZeroSecure(&credentials, sizeof(credentials));
     }

@@ -64,6 +64,15 @@ enum : unsigned {
     LOGIN_DLG_MSG_RESET          = FRAME_MSG_EX + 1,
     LOGIN_DLG_MSG_CLEAR_PASSWORD = FRAME_MSG_EX + 2,
     LOGIN_DLG_MSG_READ           = FRAME_MSG_EX + 3,  // reply: LoginCredentials
+    LOGIN_DLG_MSG_AUTO_LOGIN     = FRAME_MSG_EX + 4,  // value: const LoginAutoStart *
+};
+
+// The start-up's automatic login: the texts stay valid during the message
+// only. A null character name leaves the command line's.
+struct LoginAutoStart {
+    const wchar_t * accountName;
+    const wchar_t * password;
+    const wchar_t * characterName;
 };
 
 // Login dialog notifications to the frame.
@@ -98,6 +107,7 @@ enum : unsigned {
     LOGIN_MSG_FOCUS_ACCOUNT    = 1074,
     LOGIN_MSG_FOCUS            = 1075,
     LOGIN_MSG_SET_TERRITORY    = 1076,  // value: login territory < LOGIN_TERRITORIES
+    LOGIN_MSG_SET_ACCOUNT      = 1077,  // value: const wchar_t * account name
 };
 
 // Messages of the account-name edit.

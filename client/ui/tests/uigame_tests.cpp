@@ -14,7 +14,9 @@
 #include "client/mission/mscliserver_local.h"
 #include "client/net/cli/gcaccount.h"
 #include "client/pref/pref.h"
+#include "client/ui/char/uichselect.h"
 #include "client/ui/char/uichsummary.h"
+#include "client/ui/uipregame.h"
 #include "client/ui/uicontext.h"
 #include "net/gamelib/gmterritory.h"
 #include "client/ui/uireconnect.h"
@@ -260,7 +262,8 @@ TEST_F(UiGame, TransferResultsOfferReconnectionOrReportTheError) {
         }
         if (c.child == UI_GAME_CHILD_ACCOUNT_BOX) {
             EXPECT_TRUE(Child(UI_GAME_CHILD_ACCOUNT_EDIT)) << c.code;
-            EXPECT_EQ(StandInTake(), (std::vector<std::string>{ "UiPregameProc(show page 0)", "ActEditProc(create 0x4000)" }));
+            EXPECT_EQ(StandInTake(), (std::vector<std::string>{ "ActEditProc(create 0x4000)" }));
+            EXPECT_FALSE(FrameIsShown(FrameGetChild(Child(UI_GAME_CHILD_PREGAME), UI_PREGAME_CHILD_LOGIN)));
         }
     }
 }
@@ -299,10 +302,20 @@ TEST_F(UiGame, AClosedConnectionOffersReconnectionOrGoesBackWithABox) {
     EXPECT_TRUE(Child(UI_GAME_CHILD_PREGAME));
     EXPECT_TRUE(Child(UI_GAME_CHILD_BOX));
     EXPECT_FALSE(Called("GcApiLogout()"));
-    EXPECT_EQ(State(), UI_STATE_PREGAME_LOGIN);
+    EXPECT_EQ(State(), UI_STATE_PREGAME_CHAR_SELECT) << "still logged in: the scene opens on character select";
 }
 
 TEST_F(UiGame, CharacterCreationWaitsForTheMapResetAndGoesBackOnClose) {
+    // The scene's road to the PvP or PvM page: logged in, an empty slot chosen.
+    InText([&] {
+        const FrameId pregame = Child(UI_GAME_CHILD_PREGAME);
+        FrameSendMsg(pregame, UI_PREGAME_MSG_LOGIN_COMPLETED, nullptr, nullptr);
+        const FrameId    page  = FrameGetChild(pregame, UI_PREGAME_CHILD_CHAR_SELECT);
+        UiCharSelectSlot empty = {};
+        FrameNotify(page, UI_CHAR_SELECT_NOTIFY_ADD_SLOT, 0, &empty);
+        FrameNotify(page, UI_CHAR_SELECT_NOTIFY_CREATE, 0, nullptr);
+    });
+    ASSERT_EQ(State(), UI_STATE_PREGAME_CHAR_CREATE_PREPARE);
     Notify(UI_GAME_CHILD_PREGAME, UI_PREGAME_NOTIFY_CREATE_CHARACTER, 1);
     EXPECT_TRUE(Child(UI_GAME_CHILD_CREATE_WAIT));
     EXPECT_TRUE(Called("GcApiRequestMapTransferDefault()"));
@@ -311,7 +324,8 @@ TEST_F(UiGame, CharacterCreationWaitsForTheMapResetAndGoesBackOnClose) {
     Broadcast(UI_MSG_MISSION_RESET, nullptr);
     EXPECT_FALSE(Child(UI_GAME_CHILD_CREATE_WAIT));
     EXPECT_EQ(State(), UI_STATE_CHAR_CREATE);
-    EXPECT_EQ(StandInTake(), (std::vector<std::string>{ "UiPregameProc(start creation)", "CharCreateProc(create pvp 1)" }));
+    // The scene's creation model becomes the controlled composite first.
+    EXPECT_EQ(StandInTake(), (std::vector<std::string>{ "CpsSetControlledPlayer(0)", "CharCreateProc(create pvp 1)" }));
 
     // Back out: creation ends, the scene leaves it.
     Notify(UI_GAME_CHILD_CHAR_CREATE, 7);
