@@ -329,10 +329,11 @@ void CUiCharSelect::PressPlay () {
 }
 
 void CUiCharSelect::PlayNow (const GcCharacterEntry & record) {
-    const FrameId  status   = FrameGetChild(m_frameId, UI_CHAR_SELECT_CHILD_STATUS_OVERRIDE);
-    const int32_t  item     = CtlDropListGetSelection(status);
+    const FrameId status = FrameGetChild(m_frameId, UI_CHAR_SELECT_CHILD_STATUS_OVERRIDE);
+    const int32_t item   = CtlDropListGetSelection(status);
     const uint32_t override = item >= 0 ? CtlDropListGetItemValue(status, (unsigned) item) : UICHSEL_STATUS_ITEMS[0].value;
-    const UiCharPlay play   = UiCharPlayFromRecord(record, override);
+    UI_ASSERT_NAMED(override < UI_CHAR_FRIEND_STATUSES, "statusOverride < FRIEND_STATUSES");
+    const UiPregamePlay play = { &record, override };
     FrameNotify(m_frameId, UI_CHAR_SELECT_NOTIFY_PLAY, 0, (void *) &play);
 }
 

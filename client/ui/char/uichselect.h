@@ -46,7 +46,7 @@ enum : unsigned {
     UI_CHAR_SELECT_NOTIFY_LOGOUT       = 11,
     UI_CHAR_SELECT_NOTIFY_STORE        = 12,  // passed on as the scene's notify 10
     UI_CHAR_SELECT_NOTIFY_RENAMED      = 13,  // param: const UiCharSelectRename *
-    UI_CHAR_SELECT_NOTIFY_PLAY         = 14,  // param: const UiCharPlay *, passed on
+    UI_CHAR_SELECT_NOTIFY_PLAY         = 14,  // param: const UiPregamePlay *, passed on
     UI_CHAR_SELECT_NOTIFY_SELECT       = 15,  // param: const wchar_t * name, or null
     UI_CHAR_SELECT_NOTIFY_ACCOUNT_NAME = 16,  // passed on as the scene's notify 13
 };
@@ -108,31 +108,13 @@ enum : uint32_t {
 };
 
 // A character as the network client lists it: kind (only 0 is listed),
-// summary byte count, id, name, summary and play status, 132 bytes on the
-// wire and in memory (GcCharacterEntry).
-constexpr unsigned UI_CHAR_RECORD_BYTES = 132;
+// summary byte count, id, name, summary and play status (GcCharacterEntry,
+// 132 bytes).
+constexpr unsigned UI_CHAR_RECORD_BYTES       = 132;
 constexpr uint32_t UI_CHAR_STATUS_PLAYABLE    = 0;
 constexpr uint32_t UI_CHAR_STATUS_NEEDS_NAME  = 107;
-
-// The character the player enters the game with; the friend status is one
-// of the FRIEND_STATUSES.
-struct UiCharPlay {
-    uint8_t  characterId[16];
-    wchar_t  name[UI_CHAR_NAME_CHARS];
-    uint32_t summaryBytes;
-    uint8_t  summary[64];
-    uint32_t statusOverride;
-};
-constexpr unsigned UI_CHAR_PLAY_BYTES  = 128;
-constexpr uint32_t UI_CHAR_FRIEND_STATUSES = 4;
-
-// The record's fields, read and written one by one (little-endian).
-void UiCharPlayWrite (const UiCharPlay & play, uint8_t out[UI_CHAR_PLAY_BYTES]);
-bool UiCharPlayRead (const uint8_t * data, unsigned bytes, UiCharPlay * play);
-void UiCharRecordWrite (const GcCharacterEntry & record, uint8_t out[UI_CHAR_RECORD_BYTES]);
-bool UiCharRecordRead (const uint8_t * data, unsigned bytes, GcCharacterEntry * record);
-// The play record of a listed character.
-UiCharPlay UiCharPlayFromRecord (const GcCharacterEntry & record, uint32_t statusOverride);
+// The friend statuses a character may enter the game with.
+constexpr uint32_t UI_CHAR_FRIEND_STATUSES    = 4;
 
 // The stored character order: one byte per list position in name order, the
 // 1-based slot of that character. Applied to entries of names (slot -1 =

@@ -1,6 +1,5 @@
-// The character-select page and its delete confirmation: the records field
-// by field, the stored order as outside data, the list and its sorts, the
-// routes to character creation, the buttons' rules, playing, deleting and
+// The character-select page and its delete confirmation: the stored order
+// as outside data, the list and its sorts, the routes to character creation, the buttons' rules, playing, deleting and
 // the offer, against the network client's stand-ins of the game-state
 // harness and posted results as the event context delivers them.
 
@@ -34,72 +33,10 @@
 namespace {
 
 // ---------------------------------------------------------------------------
-// Records and the stored order
+// The stored order
 // ---------------------------------------------------------------------------
 
-TEST(UiCharRecords, CharacterRecordFieldsSitAtTheirOffsets) {
-    GcCharacterEntry record = {};
-    record.status       = 0x01020304;
-    record.summaryBytes = 12;
-    for (unsigned i = 0; i < 16; ++i)
-        record.characterId[i] = (uint8_t) (0xA0 + i);
-    wcscpy(record.name, L"Ab\u0141");
-    for (unsigned i = 0; i < 64; ++i)
-        record.summary[i] = (uint8_t) i;
-    record.word = 107;
-
-    uint8_t bytes[UI_CHAR_RECORD_BYTES];
-    UiCharRecordWrite(record, bytes);
-    EXPECT_EQ(bytes[0], 0x04);
-    EXPECT_EQ(bytes[3], 0x01);
-    EXPECT_EQ(bytes[4], 12);
-    EXPECT_EQ(bytes[8], 0xA0);
-    EXPECT_EQ(bytes[23], 0xAF);
-    EXPECT_EQ(bytes[24], 'A');
-    EXPECT_EQ(bytes[26], 'b');
-    EXPECT_EQ(bytes[28], 0x41);
-    EXPECT_EQ(bytes[29], 0x01);
-    EXPECT_EQ(bytes[64], 0);
-    EXPECT_EQ(bytes[127], 63);
-    EXPECT_EQ(bytes[128], 107);
-
-    GcCharacterEntry back;
-    ASSERT_TRUE(UiCharRecordRead(bytes, sizeof(bytes), &back));
-    EXPECT_EQ(memcmp(&back, &record, sizeof(record)), 0);
-    EXPECT_FALSE(UiCharRecordRead(bytes, sizeof(bytes) - 1, &back)) << "one byte short";
-    bytes[4] = 65;
-    EXPECT_FALSE(UiCharRecordRead(bytes, sizeof(bytes), &back)) << "a summary past its field";
-    // A name without a terminator is cut at its last unit.
-    for (unsigned i = 24; i < 64; ++i)
-        bytes[i] = 'x';
-    bytes[4] = 0;
-    ASSERT_TRUE(UiCharRecordRead(bytes, sizeof(bytes), &back));
-    EXPECT_EQ(wcslen(back.name), 19u);
-}
-
-TEST(UiCharRecords, PlayRecordCarriesTheCharacterAndTheStatus) {
-    GcCharacterEntry record = {};
-    record.characterId[0] = 7;
-    wcscpy(record.name, L"Ayla");
-    record.summaryBytes = 3;
-    record.summary[2]   = 9;
-    const UiCharPlay play = UiCharPlayFromRecord(record, 2);
-    uint8_t bytes[UI_CHAR_PLAY_BYTES];
-    UiCharPlayWrite(play, bytes);
-    EXPECT_EQ(bytes[0], 7);
-    EXPECT_EQ(bytes[16], 'A');
-    EXPECT_EQ(bytes[56], 3);
-    EXPECT_EQ(bytes[62], 9);
-    EXPECT_EQ(bytes[124], 2);
-    UiCharPlay back;
-    ASSERT_TRUE(UiCharPlayRead(bytes, sizeof(bytes), &back));
-    EXPECT_EQ(memcmp(&back, &play, sizeof(play)), 0);
-    bytes[124] = UI_CHAR_FRIEND_STATUSES;
-    EXPECT_FALSE(UiCharPlayRead(bytes, sizeof(bytes), &back)) << "no such friend status";
-    EXPECT_FALSE(UiCharPlayRead(bytes, sizeof(bytes) - 1, &back));
-}
-
-TEST(UiCharRecords, StoredOrderIsCheckedBeforeItPlaces) {
+TEST(UiCharOrder, StoredOrderIsCheckedBeforeItPlaces) {
     struct Case {
         std::vector<uint8_t> stored;
         unsigned             named;
@@ -173,7 +110,8 @@ protected:
             } else if (note.notifyId == UI_CHAR_SELECT_NOTIFY_CLEAR_SLOTS) {
                 m_slots.clear();
             } else if (note.notifyId == UI_CHAR_SELECT_NOTIFY_PLAY) {
-                m_plays.push_back(*(const UiCharPlay *) note.param);
+                const auto & play = *(const UiPregamePlay *) note.param;
+                m_plays.push_back({ play.character->name, play.friendStatus });
             } else if (note.notifyId == UI_CHAR_SELECT_NOTIFY_DELETED) {
                 m_deleted.push_back((const wchar_t *) note.param);
             } else if (note.notifyId == UI_CHAR_SELECT_NOTIFY_CREATE) {
@@ -230,7 +168,11 @@ protected:
 
     FrameId                   m_page = 0;
     std::vector<std::wstring> m_slots;
-    std::vector<UiCharPlay>   m_plays;
+    struct Play {
+        std::wstring name;
+        uint32_t     statusOverride;
+    };
+    std::vector<Play>         m_plays;
     std::vector<uint32_t>     m_creates;
     std::vector<std::wstring> m_deleted;
 };
@@ -352,7 +294,7 @@ TEST_F(UiCharSelectPage, PlayStatusDecides) {
         InText([&] { CtlDropListSetSelection(Child(UI_CHAR_SELECT_CHILD_STATUS_OVERRIDE), (int32_t) i); });
         InText([&] { FrameSendMsg(m_page, UI_CHAR_SELECT_MSG_PLAY, (void *) L"Cid", nullptr); });
         ASSERT_EQ(m_plays.size(), i + 1);
-        EXPECT_EQ(std::wstring(m_plays.back().name), L"Cid");
+        EXPECT_EQ(m_plays.back().name, L"Cid");
         EXPECT_EQ(m_plays.back().statusOverride, statuses[i]);
     }
     EXPECT_EQ(TakeCalls(), std::vector<std::wstring>{});
@@ -390,7 +332,7 @@ TEST_F(UiCharSelectPage, AnotherCharacterIsSelectedOnTheServerFirst) {
     result.error = 0;
     Result(NET_EVENT_CHARACTER_SELECTED, result);
     ASSERT_EQ(m_plays.size(), 1u);
-    EXPECT_EQ(std::wstring(m_plays[0].name), L"Bea");
+    EXPECT_EQ(m_plays[0].name, L"Bea");
     EXPECT_EQ(m_plays[0].statusOverride, 1u);
 
     // A short record is dropped.
