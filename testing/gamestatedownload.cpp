@@ -58,3 +58,18 @@ void DownloadRequestManifests () {
 void DownloadPoll () {
     ++GameStateAccount().downloadPolls;
 }
+
+void DownloadRequestCoreManifest () {
+    GameStateAccount().downloadCalls.push_back("DownloadRequestCoreManifest()");
+}
+
+void DownloadGetProgress (unsigned * change, unsigned * percent, unsigned * phase, unsigned * bytes,
+                          unsigned * bytesPerSecond, int * remaining) {
+    const GameStateAccountState::DownloadProgress & progress = GameStateAccount().downloadProgress;
+    *change         = progress.change;
+    *percent        = progress.percent;
+    *phase          = progress.phase;
+    *bytes          = progress.bytes;
+    *bytesPerSecond = progress.bytesPerSecond;
+    *remaining      = progress.remaining;
+}

@@ -94,10 +94,20 @@ struct GameStateAccountState {
     std::vector<unsigned> languages;  // GcApiSetLanguage
     bool                  downloadActive = false;  // DownloadIsActive
     unsigned              downloadBytes  = 0;      // DownloadUpdateProgress
-    // DownloadSetTrack, DownloadReleaseArchive, DownloadSetMode and
-    // DownloadRequestManifests, printed with their arguments.
+    // DownloadSetTrack, DownloadReleaseArchive, DownloadSetMode,
+    // DownloadRequestManifests and DownloadRequestCoreManifest, printed with
+    // their arguments.
     std::vector<std::string> downloadCalls;
     unsigned downloadPolls = 0;  // DownloadPoll calls
+    // What DownloadGetProgress answers.
+    struct DownloadProgress {
+        unsigned change         = 0;
+        unsigned percent        = 0;
+        unsigned phase          = 0;
+        unsigned bytes          = 0;
+        unsigned bytesPerSecond = 0;
+        int      remaining      = -1;
+    } downloadProgress;
     int32_t  accountType   = 0;  // GcApiGetAccountType
     float    pingStatsValue = 0.0f;  // GcApiGetPingStats
     uint32_t pingStatsCount = 0;

@@ -11,6 +11,7 @@
 // already shown changes nothing and registers no tick.
 
 #include "engine/frame/frame.h"
+#include "base/rtl/math.h"
 #include "engine/gr/grmodel.h"
 
 int UiCtlProgressActionProc (const FrameMsgHdr & hdr, void * msg, void * reply);

@@ -20,6 +20,7 @@ struct LoadingCreateParam {
     uint32_t sameMap;        // 1: the destination is the map loaded now
     uint32_t downloadTrack;  // handed to the download tracker
 };
+static_assert(sizeof(LoadingCreateParam) == 12, "the travel start's three words");
 
 // Create parameter: const LoadingCreateParam *.
 int LoadingFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply);

@@ -174,12 +174,13 @@ TEST_F(UiGame, DownloadModeTakesTheLastArmingOnItsSecondTick) {
     uint32_t travel[3] = { 12, 0, 5 };
     Broadcast(UI_MSG_MISSION_PLAYERS_CHANGED, travel);
     EXPECT_EQ(State(), UI_STATE_LOADING);
-    EXPECT_EQ(StandInTake().back(), "LoadingFrameProc(create 12 0 5)");
+    EXPECT_EQ(Downloads(), (std::vector<std::string>{ "DownloadRequestCoreManifest()", "DownloadSetTrack(1, 1)" }))
+        << "the loading screen's own";
     Step();
     uint32_t reason = 0;
     Broadcast(UI_MSG_GAME_CONNECTION_CLOSED, &reason);
     Step();
-    EXPECT_TRUE(Downloads().empty());
+    EXPECT_EQ(Downloads(), std::vector<std::string>{ "DownloadReleaseArchive()" }) << "the loading screen went";
     Step();
     EXPECT_EQ(Downloads(), (std::vector<std::string>{ "DownloadSetMode(1)", "DownloadRequestManifests()" }));
 }
