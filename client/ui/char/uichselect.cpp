@@ -533,6 +533,7 @@ void CUiCharSelect::OnSelectResult (const void * data, unsigned bytes) {
     } else if (result->error != UICHSEL_ERROR_CANCELLED) {
         UiErrorRecord error = {};
         error.code          = (uint32_t) result->error;
+        error.address       = result->address;
         UiErrorBoxCreate(m_frameId, UI_CHAR_SELECT_CHILD_ERROR, NET_EVENT_CHARACTER_SELECTED, error);
     }
 }
