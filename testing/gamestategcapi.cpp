@@ -195,6 +195,8 @@ namespace {
 void GsCharacterEntry (const GameStateAccountState::Character & character, GcCharacterEntry * out) {
     *out = {};
     wcsncpy(out->name, character.name.c_str(), GC_NAME_CHARS - 1);
+    out->status       = character.kind;
+    out->word         = character.status;
     out->summaryBytes = character.summaryBytes;
     memcpy(out->summary, character.summary.data(), std::min(character.summary.size(), sizeof(out->summary)));
 }
@@ -213,13 +215,28 @@ bool GcApiGetCharacter (unsigned index, GcCharacterEntry * out) {
 
 bool GcApiFindCharacter (const wchar_t name[], GcCharacterEntry * out) {
     *out = {};
+    if (!name && GameStateAccount().selectedCharacter.empty())
+        return false;
+    const std::wstring wanted = name ? name : GameStateAccount().selectedCharacter;
     for (const auto & character : GameStateAccount().characters) {
-        if (name && character.name == name) {
+        if (character.name == wanted) {
             GsCharacterEntry(character, out);
             return true;
         }
     }
     return false;
+}
+
+void GcApiDeleteCharacter (const wchar_t name[]) {
+    GameStateAccount().characterCalls.push_back(std::wstring(L"delete ") + name);
+}
+
+void GcApiSelectCharacter (const wchar_t name[]) {
+    GameStateAccount().characterCalls.push_back(std::wstring(L"select ") + name);
+}
+
+void GcApiShopQueryStatus () {
+    GameStateAccount().characterCalls.push_back(L"offer");
 }
 
 void GcApiRenameCharacter (const wchar_t oldName[], const wchar_t newName[]) {

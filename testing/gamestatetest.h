@@ -119,8 +119,14 @@ struct GameStateAccountState {
         std::wstring         name;
         std::vector<uint8_t> summary;
         uint32_t             summaryBytes;
+        uint32_t             kind   = 0;  // only kind 0 is a listed character
+        uint32_t             status = 0;  // the play status
     };
     std::vector<Character> characters;
+    std::wstring           selectedCharacter;  // GcApiFindCharacter(null); empty: none
+    // GcApiDeleteCharacter, GcApiSelectCharacter and GcApiShopQueryStatus, in
+    // call order, with the name where the call takes one.
+    std::vector<std::wstring> characterCalls;
 };
 GameStateAccountState & GameStateAccount ();
 

@@ -21,8 +21,9 @@ class CMsgTestGameServer;
 class CFileSrvTestPeer;
 
 struct WorldCharacter {
-    std::wstring name;
-    uint8_t      id[16];
+    std::wstring         name;
+    uint8_t              id[16];
+    std::vector<uint8_t> summary;  // as last uploaded; empty: the default one
 };
 
 struct WorldAccount {

@@ -1,7 +1,8 @@
 // The portal service and the authentication server of the demo account.
 // The login redeems the game token that the portal issued; the replies are
 // the character list, the account data, the e-mail state, the login block
-// and the account reply naming the selected character.
+// and the account reply naming the selected character. Deleted characters
+// and uploaded summaries are kept for the next login of the world's run.
 
 #include "testing/world/world.h"
 
@@ -15,6 +16,8 @@ namespace {
 
 enum : unsigned {
     WORLD_AUTH_CLIENT_ID     = 2,
+    WORLD_AUTH_DELETE        = 7,
+    WORLD_AUTH_SUMMARY       = 9,
     WORLD_AUTH_SELECT        = 10,
     WORLD_AUTH_ACCOUNT_PART  = 32,
     WORLD_AUTH_ACCOUNT_HEAD  = 33,
@@ -38,11 +41,14 @@ constexpr uint32_t WORLD_ERROR_NO_CHARACTER  = 10;
 constexpr unsigned WORLD_ACCOUNT_DATA_MAX    = 2048;
 constexpr unsigned WORLD_EMAIL_VALIDATED     = 1;
 constexpr unsigned WORLD_ACCOUNT_TYPE        = 2;
+constexpr unsigned WORLD_SUMMARY_MAX         = 64;
+// The summary of a character that never uploaded one.
+const std::vector<uint8_t> WORLD_DEFAULT_SUMMARY = { 1, 0, 0, 0 };
 
 // What the world keeps of the account between logins, on the auth peer's
 // thread only.
 struct WorldAuthState {
-    const WorldAccount *   account;
+    WorldAccount           account;  // its characters as deleted and summarised so far
     CMsgTestPortalServer * portal;
     NetAddress             gameAddress;
     std::vector<uint8_t>   accountData;
@@ -88,7 +94,7 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
         WorldPrint(L"auth: login refused: the game token was not issued by the portal");
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, WORLD_ERROR_REFUSED });
     }
-    const WorldAccount & account = *state.account;
+    const WorldAccount & account = state.account;
     std::wstring         named   = WorldRecordText(msg, 40, 20);
     int                  index   = WorldFindCharacter(account, named);
     if (index < 0) {
@@ -96,24 +102,30 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, WORLD_ERROR_NO_CHARACTER });
     }
     WorldPrint(L"auth: login of %s with the portal's user id and token", account.email.c_str());
-    static const uint8_t summary[4] = { 1, 0, 0, 0 };
+    // Once every character is deleted the account logs in without one.
+    static const WorldCharacter s_worldNone = {};
+    const WorldCharacter & selected = (size_t) index < account.characters.size() ? account.characters[(size_t) index]
+                                                                                : s_worldNone;
     static const uint8_t block[12]  = {};
     bool sent = true;
-    for (const WorldCharacter & character : account.characters)
+    for (const WorldCharacter & character : account.characters) {
+        const std::vector<uint8_t> & summary = character.summary.empty() ? WORLD_DEFAULT_SUMMARY : character.summary;
         sent = sent && peer.Send({ WORLD_REPLY_CHARACTER, serial, (uintptr_t) character.id, 0,
-                                   (uintptr_t) character.name.c_str(), sizeof(summary), (uintptr_t) summary },
+                                   (uintptr_t) character.name.c_str(), summary.size(), (uintptr_t) summary.data() },
                                  false);
+    }
     sent = sent
         && peer.Send({ WORLD_REPLY_ACCOUNT_DATA, serial, state.accountData.size(),
                        (uintptr_t) state.accountData.data() }, false)
         && peer.Send({ WORLD_REPLY_EMAIL_STATUS, serial, WORLD_EMAIL_VALIDATED }, false)
         && peer.Send({ WORLD_REPLY_BLOCK, serial, (uintptr_t) block }, false)
-        && WorldSendAccountReply(peer, serial, account.characters[(size_t) index])
+        && WorldSendAccountReply(peer, serial, selected)
         && peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, 0 });
     if (sent) {
         state.loggedIn = true;
         WorldPrint(L"auth: login replies sent");
-        WorldPrint(L"auth: character selected: %s", account.characters[(size_t) index].name.c_str());
+        if (!selected.name.empty())
+            WorldPrint(L"auth: character selected: %s", selected.name.c_str());
     }
     return sent;
 }
@@ -121,14 +133,49 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
 bool WorldOnSelect (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
     uintptr_t    serial = msg.Word(1);
     std::wstring name   = WorldRecordText(msg, 8, 20);
-    int          index  = state.loggedIn && !name.empty() ? WorldFindCharacter(*state.account, name) : -1;
+    int          index  = state.loggedIn && !name.empty() ? WorldFindCharacter(state.account, name) : -1;
     if (index < 0) {
         WorldPrint(L"auth: selection of %s refused", name.c_str());
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, WORLD_ERROR_NO_CHARACTER });
     }
     WorldPrint(L"auth: character selected: %s", name.c_str());
-    return WorldSendAccountReply(peer, serial, state.account->characters[(size_t) index])
+    return WorldSendAccountReply(peer, serial, state.account.characters[(size_t) index])
         && peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, 0 });
+}
+
+// The character of that exact name; -1 when there is none or nobody is
+// logged in.
+int WorldNamedCharacter (const WorldAuthState & state, const std::wstring & name) {
+    return state.loggedIn && !name.empty() ? WorldFindCharacter(state.account, name) : -1;
+}
+
+bool WorldOnDelete (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
+    std::wstring name  = WorldRecordText(msg, 8, 20);
+    int          index = WorldNamedCharacter(state, name);
+    if (index < 0) {
+        WorldPrint(L"auth: deletion of %s refused", name.c_str());
+        return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_NO_CHARACTER });
+    }
+    state.account.characters.erase(state.account.characters.begin() + index);
+    WorldPrint(L"auth: character deleted: %s", name.c_str());
+    return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), 0 });
+}
+
+// The record: serial, name (20 units), byte count, bytes. The count comes
+// from the client: bounded by the summary's limit and by the record.
+bool WorldOnSummary (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
+    constexpr size_t WORLD_SUMMARY_AT = 52;
+    std::wstring name  = WorldRecordText(msg, 8, 20);
+    int          index = WorldNamedCharacter(state, name);
+    uint32_t     bytes = msg.record.size() >= WORLD_SUMMARY_AT ? msg.Word(12) : WORLD_SUMMARY_MAX + 1;
+    if (index < 0 || bytes > WORLD_SUMMARY_MAX || bytes > msg.record.size() - WORLD_SUMMARY_AT) {
+        WorldPrint(L"auth: summary of %s refused", name.c_str());
+        return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_REFUSED });
+    }
+    const auto first = msg.record.begin() + WORLD_SUMMARY_AT;
+    state.account.characters[(size_t) index].summary.assign(first, first + bytes);
+    WorldPrint(L"auth: summary of %s stored (%u bytes)", name.c_str(), bytes);
+    return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), 0 });
 }
 
 // The grant points at the world's own client port: the game server is here.
@@ -184,7 +231,7 @@ void WorldPortalSetUp (CMsgTestPortalServer & portal, const WorldAccount & accou
 void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, const WorldAccount & account,
                      unsigned clientPort) {
     auto state     = std::make_shared<WorldAuthState>();
-    state->account = &account;
+    state->account = account;
     state->portal  = &portal;
     AddrFromString(&state->gameAddress, L"127.0.0.1", clientPort);
 
@@ -199,6 +246,12 @@ void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, c
     });
     peer.OnMessage(WORLD_AUTH_SELECT, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return WorldOnSelect(*state, p, msg);
+    });
+    peer.OnMessage(WORLD_AUTH_DELETE, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return WorldOnDelete(*state, p, msg);
+    });
+    peer.OnMessage(WORLD_AUTH_SUMMARY, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return WorldOnSummary(*state, p, msg);
     });
     for (unsigned id : { WORLD_AUTH_TRANSFER, WORLD_AUTH_TRANSFER_REC })
         peer.OnMessage(id, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {

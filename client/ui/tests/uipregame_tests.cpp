@@ -329,6 +329,8 @@ TEST_F(UiPregame, DraggingTurnsAndTiltsWithinLimitsWhereTheViewAllows) {
 
 TEST_F(UiPregame, SlotsKeepTheirIndexesThroughRenameAndDeletion) {
     LogIn();
+    // The page's own empty slots go first.
+    NotifyFrom(UI_PREGAME_CHILD_CHAR_SELECT, UI_CHAR_SELECT_NOTIFY_CLEAR_SLOTS, 0);
     const GcCharacterEntry first  = PgTestCharacter(L"Ayla", 0);
     const GcCharacterEntry second = PgTestCharacter(L"Brin", 0);
     AddSlot(&first, true);
@@ -409,6 +411,7 @@ TEST_F(UiPregame, MissingEquipmentShowsStarterItemsUntilItsFilesArrive) {
 
 TEST_F(UiPregame, AnUnparsableSummaryIsLoggedAndTheSlotStillWorks) {
     LogIn();
+    NotifyFrom(UI_PREGAME_CHILD_CHAR_SELECT, UI_CHAR_SELECT_NOTIFY_CLEAR_SLOTS, 0);
     GcCharacterEntry broken = PgTestCharacter(L"Ayla", 3);
     memset(broken.summary, 0xEE, sizeof(broken.summary));
     LogQueueReader * reader = LogQueueCreate(0);

@@ -107,3 +107,39 @@ TEST_F(WorldGame, AccountDataIsKeptForTheNextLogin) {
     std::vector<std::string> transcript = Transcript();
     EXPECT_NE(std::find(transcript.begin(), transcript.end(), "auth: account data stored (5 bytes)"), transcript.end());
 }
+
+// What the character-select page asks of the world: a character deleted and
+// a summary uploaded stay so for the next login; a name the account does not
+// hold is refused.
+TEST_F(WorldGame, DeletionAndSummaryHoldForTheNextLogin) {
+    Connect();
+    GcApiLogin(L"demo@example.com", L"demo-password-1", L"Brin Demo");
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION));
+    GcCharacterEntry brin;
+    ASSERT_TRUE(GcApiFindCharacter(L"Brin Demo", &brin));
+    const uint8_t summary[6] = { 6, 0, 0x5A, 0x11, 0x22, 0x33 };
+    GcApiSetCharacterSummary(L"Brin Demo", brin.characterId, sizeof(summary), summary);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SUMMARY_STORED));
+    EXPECT_EQ(Results(NET_EVENT_SUMMARY_STORED)[0].Word(0), 0u);
+
+    GcApiDeleteCharacter(L"Nobody Demo");
+    ASSERT_TRUE(WaitForResult(NET_EVENT_CHARACTER_DELETED));
+    EXPECT_NE(Results(NET_EVENT_CHARACTER_DELETED)[0].Word(0), 0u);
+    GcApiDeleteCharacter(L"Ayla Demo");
+    ASSERT_TRUE(WaitForResult(NET_EVENT_CHARACTER_DELETED, 2));
+    EXPECT_EQ(Results(NET_EVENT_CHARACTER_DELETED)[1].Word(0), 0u);
+
+    GcAccountGet().characters.SetCount(0);
+    GcApiLogin(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_LOGIN, 2));
+    ASSERT_EQ(Results(NET_EVENT_LOGIN)[1].Word(0), 0u);
+    GcCharacterEntry entry;
+    EXPECT_FALSE(GcApiFindCharacter(L"Ayla Demo", &entry));
+    ASSERT_TRUE(GcApiFindCharacter(L"Brin Demo", &entry));
+    ASSERT_EQ(entry.summaryBytes, sizeof(summary));
+    EXPECT_EQ(memcmp(entry.summary, summary, sizeof(summary)), 0);
+    std::vector<std::string> transcript = Transcript();
+    for (const char * line : { "auth: deletion of Nobody Demo refused", "auth: character deleted: Ayla Demo",
+                               "auth: summary of Brin Demo stored (6 bytes)" })
+        EXPECT_NE(std::find(transcript.begin(), transcript.end(), line), transcript.end()) << line;
+}

@@ -1,0 +1,131 @@
+// The delete confirmation: Delete is offered only once the typed text, with
+// its white space runs collapsed, is exactly the character's name. The
+// dialog sends nothing itself; the page sends the request for the name it
+// hands back.
+
+#include "client/ui/char/uichselect.h"
+#include "client/ui/controls/uictlinstance.h"
+#include "client/ui/controls/uictllook.h"
+#include "engine/controls/ctlbtn.h"
+#include "engine/controls/ctldef.h"
+#include "engine/controls/ctledit.h"
+#include "engine/controls/ctllayout.h"
+#include "engine/controls/ctltext.h"
+#include "engine/frame/frinput.h"
+#include "engine/frame/frtext.h"
+#include "engine/text/text.h"
+#include "base/rtl/mem.h"
+#include "base/rtl/str.h"
+#include "net/gamelib/gmname.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t UICHDEL_STYLE_TEXT   = 0x300;
+constexpr uint32_t UICHDEL_STYLE_EDIT   = 0x2C300;
+constexpr uint32_t UICHDEL_STYLE_DELETE = 0x24300;
+constexpr uint32_t UICHDEL_STYLE_CANCEL = 0x22300;
+constexpr unsigned UICHDEL_TEXT_QUESTION = 469;
+constexpr unsigned UICHDEL_TEXT_DELETE   = 448;
+constexpr unsigned UICHDEL_TEXT_CANCEL   = 24;
+constexpr int      UICHDEL_TEXT_STYLE    = 8;
+constexpr float    UICHDEL_TEXT_WIDTH    = 300;
+constexpr float    UICHDEL_BUTTON_WIDTH  = 120;
+constexpr float    UICHDEL_MIN_WIDTH     = 2 * UICHDEL_BUTTON_WIDTH;
+
+class CUiCharDelete final : public UiCtlInstance {
+public:
+    ~CUiCharDelete () { MemFree(m_name); }
+
+    static void QueryBase (FrameClassBaseQuery * query) { query->baseProc = CtlDefDlgProc; }
+
+    void OnCreate (void * msg) override {
+        const wchar_t * name = (const wchar_t *) *(void **) msg;
+        UI_ASSERT_NAMED(name, "msg.createParam");
+        m_name = StrDup(name);
+        FrameSetTextStyle(m_frameId, UICHDEL_TEXT_STYLE);
+        FrameCreate(m_frameId, UICHDEL_STYLE_TEXT, UI_CHAR_DELETE_CHILD_TEXT, CtlTextProc,
+                    (void *) TextEncodeParams(UICHDEL_TEXT_QUESTION, { { TEXT_PARAM_LITERAL_FIRST, m_name } }), nullptr);
+        const FrameId edit = FrameCreate(m_frameId, UICHDEL_STYLE_EDIT, UI_CHAR_DELETE_CHILD_EDIT, UiCtlEditProc,
+                                         nullptr, nullptr);
+        const FrameId remove = FrameCreate(m_frameId, UICHDEL_STYLE_DELETE, UI_CHAR_DELETE_CHILD_DELETE,
+                                           UiCtlBtnProc, nullptr, nullptr);
+        CtlBtnSetText(remove, TextEncode(UICHDEL_TEXT_DELETE));
+        FrameEnable(remove, false);
+        const FrameId cancel = FrameCreate(m_frameId, UICHDEL_STYLE_CANCEL, UI_CHAR_DELETE_CHILD_CANCEL,
+                                           UiCtlBtnProc, nullptr, nullptr);
+        CtlBtnSetText(cancel, TextEncode(UICHDEL_TEXT_CANCEL));
+        FrameSetFocus(edit);
+        BuildLayout();
+    }
+
+    void OnChildNotify (void * msg) override {
+        const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
+        if (note.childCode == UI_CHAR_DELETE_CHILD_EDIT && note.notifyId == CTL_EDIT_NOTIFY_CHANGED) {
+            FrameEnable(FrameGetChild(m_frameId, UI_CHAR_DELETE_CHILD_DELETE), TypedNameMatches(note.childId));
+            return;
+        }
+        if (note.notifyId != FRAME_NOTIFY_EX)
+            return;
+        if (note.childCode == UI_CHAR_DELETE_CHILD_DELETE)
+            Close(UI_CHAR_DELETE_NOTIFY_CONFIRMED, m_name);
+        else if (note.childCode == UI_CHAR_DELETE_CHILD_CANCEL)
+            Close(UI_CHAR_DELETE_NOTIFY_CANCEL, nullptr);
+    }
+
+    void OnResize (void * msg) override { m_layout.Apply(((const FrameMsgRectChanged *) msg)->window); }
+
+    void OnMeasure (void * msg) override {
+        const FrameMsgMeasure & measure = *(const FrameMsgMeasure *) msg;
+        const MathVec2 text = FrameMeasure(FrameGetChild(m_frameId, UI_CHAR_DELETE_CHILD_TEXT), { UICHDEL_TEXT_WIDTH, 0 });
+        const MathVec2 edit = FrameMeasure(FrameGetChild(m_frameId, UI_CHAR_DELETE_CHILD_EDIT), { UICHDEL_TEXT_WIDTH, 0 });
+        const MathVec2 parts = m_layout.Measure({ std::max({ text.x, edit.x, UICHDEL_MIN_WIDTH }), measure.availableHeight });
+        *measure.answer = { std::max({ text.x, edit.x, UICHDEL_MIN_WIDTH }), parts.y };
+    }
+
+private:
+    bool TypedNameMatches (FrameId edit) const {
+        const unsigned length = CtlEditGetTextLength(edit);
+        TArray<wchar_t> typed(length + 1);
+        typed.SetCount(length + 1);
+        CtlEditGetText(edit, length + 1, typed.Ptr());
+        typed[length] = 0;
+        NameCollapseSpaces(typed.Ptr());
+        return StrCmp(typed.Ptr(), m_name) == 0;
+    }
+
+    void BuildLayout () {
+        const float gap = FrameGetTextHeight(m_frameId);
+        m_layout.SetFrame(m_frameId);
+        m_layout.BeginColumn(Ui::CLayout::H_FILL, Ui::CLayout::V_FILL, true);
+        m_layout.AddChild(UI_CHAR_DELETE_CHILD_TEXT, Ui::CLayout::H_FILL, Ui::CLayout::V_TOP, true)
+            ->SetSize({ UICHDEL_TEXT_WIDTH, 0 }, Ui::CLayout::DIMS_MAX);
+        m_layout.AddMargin(gap, Ui::CLayout::H_CENTER, Ui::CLayout::V_TOP);
+        m_layout.AddChild(UI_CHAR_DELETE_CHILD_EDIT, Ui::CLayout::H_FILL, Ui::CLayout::V_TOP, true);
+        m_layout.AddMargin(gap, Ui::CLayout::H_CENTER, Ui::CLayout::V_TOP);
+        m_layout.BeginRow(Ui::CLayout::H_CENTER, Ui::CLayout::V_BOTTOM, true);
+        for (FrameChildCode code : { UI_CHAR_DELETE_CHILD_DELETE, UI_CHAR_DELETE_CHILD_CANCEL })
+            m_layout.AddChild(code, Ui::CLayout::H_LEFT, Ui::CLayout::V_BOTTOM, true)
+                ->SetSize({ UICHDEL_BUTTON_WIDTH, 0 }, Ui::CLayout::DIMS_FIXED);
+        m_layout.End();
+        m_layout.End();
+    }
+
+    // The page may destroy the dialog while it is told.
+    void Close (unsigned notifyId, const wchar_t name[]) {
+        const FrameId self = m_frameId;
+        FrameNotify(self, notifyId, 0, (void *) name);
+        if (FrameIsValid(self) && !FrameIsDestroying(self))
+            FrameDestroy(self);
+    }
+
+    wchar_t *   m_name = nullptr;
+    Ui::CLayout m_layout;
+};
+
+} // namespace
+
+int UiCharDeleteProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    return UiCtlInstanceProc<CUiCharDelete>(hdr, msg, reply);
+}
