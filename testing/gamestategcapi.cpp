@@ -156,6 +156,24 @@ void GcApiSelectGameAccount (const wchar_t name[]) {
     GameStateAccount().loginTexts.emplace_back(name ? name : L"");
 }
 
+void GcApiPortalSecondaryAuth (const wchar_t text[], uint32_t word) {
+    GsGameCall("GcApiPortalSecondaryAuth(%u)", word);
+    GameStateAccount().loginTexts.emplace_back(text ? text : L"");
+}
+
+const wchar_t * const * GcApiGetGameAccounts (unsigned * count) {
+    static std::vector<const wchar_t *> s_names;
+    s_names.clear();
+    for (const std::wstring & name : GameStateAccount().gameAccounts)
+        s_names.push_back(name.c_str());
+    *count = (unsigned) s_names.size();
+    return s_names.empty() ? nullptr : s_names.data();
+}
+
+void GcApiRequestValidationMail () {
+    GsGameCall("GcApiRequestValidationMail()");
+}
+
 bool GcApiFindPlayer (const uint8_t playerId[16], GcPlayerInfo * info) {
     for (const auto & [id, name] : GameStateAccount().knownPlayers) {
         if (memcmp(id.data(), playerId, 16))

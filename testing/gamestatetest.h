@@ -84,7 +84,8 @@ struct GameStateAccountState {
     // What the last GcApiLogin was given; texts the other login calls sent.
     std::wstring loginAccount;
     std::wstring loginPassword;
-    std::vector<std::wstring> loginTexts;  // GcApiSendLoginText, GcApiSelectGameAccount
+    std::vector<std::wstring> loginTexts;  // GcApiSendLoginText, GcApiSelectGameAccount, GcApiPortalSecondaryAuth
+    std::vector<std::wstring> gameAccounts;  // GcApiGetGameAccounts
     // GcApiGetSessionValue: its status and the value (the server's territory).
     int     sessionStatus = -1;
     int32_t sessionValue  = -1;

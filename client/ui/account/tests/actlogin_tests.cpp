@@ -7,6 +7,7 @@
 #include "client/ui/tests/uitexttest.h"
 #include "client/ui/tests/uitest.h"
 #include "client/ui/account/actlogin.h"
+#include "client/ui/account/tests/actstepstest.h"
 #include "client/ui/uierror.h"
 #include "client/ui/uigame.h"
 #include "client/param/param.h"
@@ -297,7 +298,7 @@ TEST_F(ActLogin, EmailValidationStep) {
     const FrameId validation = Dialog(DLG_VALIDATION_ERROR);
     ASSERT_TRUE(validation);
     EXPECT_FALSE(FrameIsShown(Dialog()));
-    EXPECT_EQ(StandIns(), Strings({ "ActMotdProc(create)", "ActDlgValidationErrorProc(create)" }));
+    EXPECT_TRUE(FrameIsShown(FrameGetChild(frame, LOGIN_FRAME_CHILD_MOTD)));
     // 9: the mail was sent again, the login stays.
     Calls();
     Send(validation, 9);
@@ -399,7 +400,7 @@ TEST_F(ActLogin, MatrixCardStep) {
     SucceedLogin(result);
     const FrameId matrix = Dialog(DLG_MATRIX_CARD);
     ASSERT_TRUE(matrix);
-    EXPECT_EQ(StandIns(), Strings({ "ActMatrixCardProc(create 12 34 56)" }));
+    EXPECT_EQ(ActTestMatrixCells(matrix), Strings({ "24:1", "48:2", "73:3" }));
     EXPECT_FALSE(FrameIsShown(Dialog()));
     EXPECT_FALSE(FrameIsShown(FrameGetChild(frame, LOGIN_FRAME_CHILD_MOTD)));
 
@@ -435,6 +436,27 @@ TEST_F(ActLogin, MatrixCardStep) {
     Send(Dialog(DLG_MATRIX_CARD), 6);
     EXPECT_EQ(Calls(), Strings({ "GcApiLogout()" }));
     ExpectBackToLogin();
+}
+
+// A challenge cell off the 9 x 9 card fails the login: no dialog, the box
+// whose closing logs out.
+TEST_F(ActLogin, AMatrixChallengeOffTheCardFailsTheLogin) {
+    OpenFrame();
+    GcLoginResult result = Result(0);
+    result.blockFlag     = 1;
+    const uint32_t cells[3] = { 12, 81, 56 };
+    memcpy(result.block, cells, sizeof(cells));
+    ActTestLog logged;
+    SucceedLogin(result);
+    EXPECT_FALSE(Dialog(DLG_MATRIX_CARD));
+    EXPECT_TRUE(logged.Contains(L"matrix card challenge cell 81 is off the card"));
+    const FrameId box = FrameGetChild(frame, LOGIN_FRAME_CHILD_MATRIX_ERROR);
+    ASSERT_TRUE(box);
+    Calls();
+    Send(box, UI_BOX_NOTIFY_ACCEPT);
+    EXPECT_EQ(Calls(), Strings({ "GcApiLogout()" }));
+    ExpectBackToLogin();
+    EXPECT_EQ(Notes().find("F 6"), std::string::npos);
 }
 
 TEST_F(ActLogin, AccountChoiceAndSecondFactorCancelTheLogin) {
