@@ -80,8 +80,9 @@ public:
         const FrameId title = FrameCreate(m_frameId, 0, EULA_CHILD_TITLE, UiCtlTextProc,
                                           (void *) TextEncode(ACTEULA_TEXT_TITLE), L"TxtTitle");
         FrameSetTextStyle(title, ACTEULA_TITLE_STYLE);
-        const CtlViewFrame page = { 0, CtlFrameListProc, nullptr };
-        FrameCreate(m_frameId, ACTEULA_VIEW_STYLES, EULA_CHILD_TEXT, UiCtlViewProc, (void *) &page, L"TxtEula");
+        const FrameId view = FrameCreate(m_frameId, ACTEULA_VIEW_STYLES, EULA_CHILD_TEXT, UiCtlViewProc, nullptr,
+                                         L"TxtEula");
+        CtlViewSetPage(view, 0, CtlFrameListProc, nullptr);
         CreateButton(EULA_CHILD_ACCEPT, ACTEULA_ACCEPT_STYLES, ACTEULA_TEXT_ACCEPT, L"BtnAccept");
         CreateButton(EULA_CHILD_DECLINE, ACTEULA_DECLINE_STYLES, ACTEULA_TEXT_DECLINE, L"BtnDecline");
         FrameSetForm(m_frameId, L"ActDlgEula");
@@ -91,10 +92,13 @@ public:
 
     void OnDestroy () override { Release(); }
 
+    // The lines point into the text: they go before it.
     void OnTextScale (void *) override {
+        CtlFrameListRemoveAll(CtlViewGetPage(Child(EULA_CHILD_TEXT)));
         Release();
         Load();
-        FrameInvalidateLayout(m_frameId);
+        if (m_text)
+            Fill(m_width);
     }
 
     void OnChildNotify (void * msg) override {
@@ -112,9 +116,9 @@ public:
     }
 
     void OnResize (void * msg) override {
-        const FrameMsgRectChanged & rect = *(const FrameMsgRectChanged *) msg;
+        m_width = ((const FrameMsgRectChanged *) msg)->clientSize.x;
         if (m_text)
-            Fill(rect.clientSize.x);
+            Fill(m_width);
     }
 
 private:
@@ -155,9 +159,6 @@ private:
         if (m_file)
             HandleClose(m_file);
         m_file = {};
-        const FrameId list = CtlViewGetPage(Child(EULA_CHILD_TEXT));
-        if (list)
-            CtlFrameListRemoveAll(list);
     }
 
     // One line control per line of the text laid out in the view's width.
@@ -184,6 +185,7 @@ private:
     const wchar_t * m_text      = nullptr;
     uint32_t        m_version   = 0;
     bool            m_answered  = false;
+    float           m_width     = 0;
 };
 
 } // namespace

@@ -504,7 +504,9 @@ TEST_F(ActLogin, SecondFactorThenTheLoginResult) {
     PostWord(NET_EVENT_SECONDARY_AUTH, 5);
     PostLogin(Result(42));
     EXPECT_EQ(Notes(), "");
-    EXPECT_TRUE(Dialog(DLG_SECOND_FACTOR));
+    // Any result closes the code dialog; the login dialog shows the error.
+    EXPECT_FALSE(Dialog(DLG_SECOND_FACTOR));
+    EXPECT_TRUE(FrameIsShown(Dialog()));
     EXPECT_TRUE(Login(LOGIN_DLG_CHILD_BOX));
 }
 

@@ -20,7 +20,9 @@
 #include "engine/controls/ctlview.h"
 #include "engine/dialog/dlgmsg.h"
 #include "engine/event/event.h"
+#include "engine/event/evtinput.h"
 #include "engine/frame/frdraw.h"
+#include "engine/frame/frdrive.h"
 #include "engine/frame/frinput.h"
 #include "base/rtl/prop.h"
 #include "base/rtl/time.h"
@@ -82,6 +84,19 @@ protected:
         Step(10);
     }
     void PostWord (unsigned code, int32_t word) { Post(code, &word, sizeof(word)); }
+    // A press of the left button on the frame's centre.
+    void PressOn (FrameId id, unsigned flags = 0) {
+        const MathRect rect   = FrameGetWindowRect(id);
+        const float    pixel  = FrameGetPixelSize();
+        const MathVec2 at     = { (rect.x0 + rect.x1) / 2 / pixel, (rect.y0 + rect.y1) / 2 / pixel };
+        const MathVec2 screen = FrameGetScreenSize();
+        for (unsigned eventId : { EVENT_MOUSE_DOWN, EVENT_MOUSE_UP }) {
+            const EventMouseData data = { 0, flags, at.x / screen.x, at.y / screen.y,
+                                          eventId == EVENT_MOUSE_DOWN ? 1u : 0u, 0 };
+            Deliver(eventId, &data, sizeof(data));
+        }
+        Step(10);
+    }
     void Type (FrameId edit, const wchar_t text[]) {
         InText([&] { FrameSetFocus(edit); });
         for (const wchar_t * c = text; *c; ++c) {
@@ -114,12 +129,15 @@ protected:
             bytes.insert(bytes.end(), { (uint8_t) c, (uint8_t) (c >> 8) });
         return bytes;
     }
-    // Within InText: the language, its strings in the file that never arrives.
+    // Within InText: the language, its strings in the file that never
+    // arrives, and the broadcast that tells the windows.
     void SetLanguage (unsigned language) {
         const wchar_t * files[] = { m_strings.c_str() };
         if (language != TEXT_LANGUAGE_ENGLISH && m_languages.insert(language).second)
             TextSetLanguageFiles(language, 1, files);
         TextSetLanguage(language);
+        FrameMsgTextScale scale = {};
+        FrameBroadcastSystemMsg(FRAME_MSG_TEXT_SCALE, &scale, nullptr);
     }
 
     FrameId                   dialog = 0;
@@ -156,13 +174,9 @@ protected:
     }
     // The first press selects, the second logs in.
     void DoubleClick (FrameChildCode code) {
-        for (uint32_t second = 0; second < 2; ++second) {
-            InText([&] {
-                FrameMouseMsg mouse = { 0, second, 4, 4, 1, 1, 0 };
-                FrameSendMsg(CtlFrameListGetItemFrameId(List(), code), FRAME_MSG_MOUSE_DOWN, &mouse, nullptr);
-            });
-            Step(10);
-        }
+        const FrameId item = CtlFrameListGetItemFrameId(List(), code);
+        PressOn(item);
+        PressOn(item, 1);
     }
 };
 
@@ -665,11 +679,16 @@ TEST_F(ActMotd, WeeklyRotationsFollowTheClock) {
 TEST_F(ActMotd, TheFirstItemStartsExpanded) {
     WriteProfile(L"[One]\nheader=one\ntext=body one\n[Two]\nheader=two\ntext=body two\n");
     OpenMotd();
+    InText([&] {
+        FrameSetRect(Child(MOTDTEST_LIST), { 0, 0 }, { 380, 560 });
+        FrameRectLayoutPass();
+    });
+    Step(10);
     const FrameId first  = CtlFrameListGetItemFrameId(List(), 0);
     const FrameId second = CtlFrameListGetItemFrameId(List(), 1);
     EXPECT_TRUE(FrameIsShown(FrameGetChild(first, MOTD_ITEM_CHILD_BODY)));
     EXPECT_FALSE(FrameIsShown(FrameGetChild(second, MOTD_ITEM_CHILD_BODY)));
-    Send(FrameGetChild(second, MOTD_ITEM_CHILD_EXPAND), FRAME_NOTIFY_CLICK);
+    PressOn(FrameGetChild(second, MOTD_ITEM_CHILD_EXPAND));
     EXPECT_TRUE(FrameIsShown(FrameGetChild(second, MOTD_ITEM_CHILD_BODY)));
     EXPECT_TRUE(CtlBtnIsChecked(FrameGetChild(second, MOTD_ITEM_CHILD_EXPAND)));
     EXPECT_FLOAT_EQ(FrameGetOpacity(dialog), 1);
