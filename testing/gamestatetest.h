@@ -85,6 +85,8 @@ struct GameStateAccountState {
     std::wstring loginAccount;
     std::wstring loginPassword;
     std::vector<std::wstring> loginTexts;  // GcApiSendLoginText, GcApiSelectGameAccount
+    std::wstring accountName;     // GcApiGetAccountName
+    std::wstring emailChange[2];  // what the last GcApiChangeEmail was given: address, password
     // GcApiGetSessionValue: its status and the value (the server's territory).
     int     sessionStatus = -1;
     int32_t sessionValue  = -1;

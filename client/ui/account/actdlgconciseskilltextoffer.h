@@ -9,6 +9,15 @@
 
 int ActDlgConciseSkillTextOfferProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
+// Children.
+enum : FrameChildCode {
+    ACT_OFFER_CHILD_CONCISE        = 0,
+    ACT_OFFER_CHILD_LONG           = 1,
+    ACT_OFFER_CHILD_INTRO          = 2,
+    ACT_OFFER_CHILD_SAMPLE_CONCISE = 3,
+    ACT_OFFER_CHILD_SAMPLE_LONG    = 4,
+};
+
 // Notifications to the parent.
 enum : unsigned {
     ACT_OFFER_NOTIFY_CONCISE = 6,

@@ -11,6 +11,18 @@
 
 int ActDlgAuthProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
+// Re-login dialog children; the form places them by name.
+enum : FrameChildCode {
+    ACT_AUTH_CHILD_TITLE       = 0,
+    ACT_AUTH_CHILD_IDENTITY    = 1,
+    ACT_AUTH_CHILD_LOGIN       = 2,
+    ACT_AUTH_CHILD_CANCEL      = 3,
+    ACT_AUTH_CHILD_WAIT        = 4,
+    ACT_AUTH_CHILD_BOX_FOCUS   = 5,  // closing it focuses the password
+    ACT_AUTH_CHILD_BOX_RETRY   = 6,
+    ACT_AUTH_CHILD_BOX_ACCOUNT = 7,  // closing it focuses the account field
+};
+
 // The re-login dialog's notifications to its parent.
 enum : unsigned {
     ACT_AUTH_NOTIFY_LOGGED_IN = 6,
