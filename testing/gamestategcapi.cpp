@@ -133,6 +133,21 @@ void GcApiLogin (const wchar_t accountName[], const wchar_t password[], const wc
     GameStateAccount().loginPassword = password ? password : L"";
 }
 
+void GcApiChangeEmail (const wchar_t email[], const wchar_t password[]) {
+    GsGameCall("GcApiChangeEmail()");
+    GameStateAccount().emailChange[0] = email ? email : L"";
+    GameStateAccount().emailChange[1] = password ? password : L"";
+}
+
+void GcApiGetAccountName (wchar_t buffer[], unsigned chars) {
+    if (!chars)
+        return;
+    const std::wstring & name = GameStateAccount().accountName;
+    const size_t         count = std::min(name.size(), (size_t) chars - 1);
+    wmemcpy(buffer, name.c_str(), count);
+    buffer[count] = 0;
+}
+
 void GcApiLogout () {
     GsGameCall("GcApiLogout()");
 }

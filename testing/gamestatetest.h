@@ -86,6 +86,8 @@ struct GameStateAccountState {
     std::wstring loginPassword;
     std::vector<std::wstring> loginTexts;  // GcApiSendLoginText, GcApiSelectGameAccount, GcApiPortalSecondaryAuth
     std::vector<std::wstring> gameAccounts;  // GcApiGetGameAccounts
+    std::wstring accountName;     // GcApiGetAccountName
+    std::wstring emailChange[2];  // what the last GcApiChangeEmail was given: address, password
     // GcApiGetSessionValue: its status and the value (the server's territory).
     int     sessionStatus = -1;
     int32_t sessionValue  = -1;

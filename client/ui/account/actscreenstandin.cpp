@@ -1,8 +1,7 @@
-// Stand-ins until the account screens and the concise text offer are built:
-// empty frames that record their creation in the stand-in call log.
+// Stand-ins until the account screens are built: empty frames that record
+// their creation in the stand-in call log.
 
 #include "client/ui/account/actcreate.h"
-#include "client/ui/account/actdlgconciseskilltextoffer.h"
 #include "client/ui/account/actedit.h"
 #include "engine/standin/standin.h"
 
@@ -15,11 +14,5 @@ int ActCreateProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
 int ActEditProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     if (hdr.msgId == FRAME_MSG_CREATE)
         StandInLog("ActEditProc(create 0x%x)", hdr.styles);
-    return FrameDefProc(hdr, msg, reply);
-}
-
-int ActDlgConciseSkillTextOfferProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    if (hdr.msgId == FRAME_MSG_CREATE)
-        StandInLog("ActDlgConciseSkillTextOfferProc(create)");
     return FrameDefProc(hdr, msg, reply);
 }

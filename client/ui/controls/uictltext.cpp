@@ -22,12 +22,18 @@ int UiTextInsets (const FrameMsgHdr & hdr, void * msg, void * reply, const MathR
     return FrameDefProc(hdr, msg, reply);
 }
 
+// The engine text below, handed the coded text that the look was made with.
+void UiTextBase (FrameClassBaseQuery * query) {
+    query->baseProc        = CtlTextProc;
+    query->baseCreateParam = query->createParam;
+}
+
 } // namespace
 
 int UiCtlTextProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
         case FRAME_MSG_CLASS_BASE:
-            ((FrameClassBaseQuery *) msg)->baseProc = CtlTextProc;
+            UiTextBase((FrameClassBaseQuery *) msg);
             break;
         case FRAME_MSG_CREATE:
             FrameSetTextStyle(hdr.frameId, UITEXT_STYLE);
@@ -43,7 +49,7 @@ int UiCtlTextProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
 int UiCtlTitleTextProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
         case FRAME_MSG_CLASS_BASE:
-            ((FrameClassBaseQuery *) msg)->baseProc = CtlTextProc;
+            UiTextBase((FrameClassBaseQuery *) msg);
             break;
         case FRAME_MSG_CREATE:
             CtlTextSetColor(hdr.frameId, UITEXT_TITLE_COLOR);

@@ -4,7 +4,7 @@
 // driven by sending their notifications), the territory list, the rating
 // marks and the logo.
 
-#include "client/ui/tests/uitexttest.h"
+#include "client/ui/account/tests/acttest.h"
 #include "client/ui/tests/uitest.h"
 #include "client/ui/account/actlogin.h"
 #include "client/ui/account/tests/actstepstest.h"
@@ -32,16 +32,14 @@
 namespace {
 
 constexpr unsigned ACTTEST_PREF_REMEMBER = 45;
-constexpr unsigned ACTTEST_KEY_TYPED     = 116;
 constexpr FrameChildCode ACTTEST_DIALOG  = LOGIN_FRAME_CHILD_DIALOG_FIRST;
 
-class ActLogin : public UiTextFixture {
+class ActLogin : public ActFixture {
 protected:
     void SetUp () override {
-        UiTextFixture::SetUp();
+        ActFixture::SetUp();
         if (HasFatalFailure())
             return;
-        GameStateAccount() = GameStateAccountState();
         InText([this] {
             ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
             PrefInit();
@@ -79,19 +77,6 @@ protected:
     }
     FrameId Field (FrameChildCode code) const { return FrameGetChild(Account(), code); }
 
-    void Type (FrameId edit, const wchar_t text[]) {
-        InText([&] {
-            CtlEditSetText(edit, L"");
-            FrameSetFocus(edit);
-        });
-        ASSERT_EQ(FrameGetFocus(), edit);
-        for (const wchar_t * c = text; *c; ++c) {
-            KeyDown(ACTTEST_KEY_TYPED);
-            Char(*c);
-            KeyUp(ACTTEST_KEY_TYPED);
-        }
-        Step(10);
-    }
     void Credentials (const wchar_t name[], const wchar_t password[]) {
         Type(Field(LOGIN_CTL_CHILD_ACCOUNT), name);
         Type(Field(LOGIN_CTL_CHILD_PASSWORD), password);
@@ -101,20 +86,7 @@ protected:
         InText([&] { FrameSendMsg(Login(LOGIN_DLG_CHILD_LOGIN), CTL_BTN_MSG_CLICK, nullptr, nullptr); });
         Step(10);
     }
-    void Send (FrameId id, unsigned notifyId, uintptr_t value = 0, void * param = nullptr) {
-        InText([&] { FrameNotify(id, notifyId, value, param); });
-        Step(10);
-    }
 
-    // A posted result as the event context hands it to the frames.
-    void Post (unsigned code, const void * data, unsigned bytes) {
-        std::vector<uint8_t> record(sizeof(EventPostedData) + bytes);
-        const EventPostedData header = { code, 0, bytes };
-        memcpy(record.data(), &header, sizeof(header));
-        memcpy(record.data() + sizeof(header), data, bytes);
-        Deliver(EVENT_POSTED, record.data(), (unsigned) record.size());
-        Step(10);
-    }
     void PostWord (unsigned code, int32_t word) { Post(code, &word, sizeof(word)); }
     void PostLogin (const GcLoginResult & result) { Post(NET_EVENT_LOGIN, &result, sizeof(result)); }
     static GcLoginResult Result (int32_t error, const wchar_t account[] = L"user@example.com") {
@@ -136,11 +108,6 @@ protected:
         if (emailStatus)
             PostWord(NET_EVENT_EMAIL_STATUS, emailStatus);
         PostLogin(result);
-    }
-    static std::vector<std::string> Calls () {
-        std::vector<std::string> calls = GameStateAccount().gameCalls;
-        GameStateAccount().gameCalls.clear();
-        return calls;
     }
     static std::vector<std::string> StandIns () {
         std::vector<std::string> lines;
