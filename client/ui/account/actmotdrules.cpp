@@ -150,8 +150,13 @@ bool MotdParseFlags (const wchar_t text[], uint32_t * bits) {
     }
 }
 
+// Only territories and languages with a bit of their own count: the server's
+// territory is not trusted, and languages from 16 on would take territory
+// bits.
 uint32_t MotdPlayerMask (unsigned territory, unsigned language) {
-    return (1u << (MOTD_TERRITORY_SHIFT + territory)) | (1u << language);
+    const uint32_t territoryBit = territory < MOTD_TERRITORY_SHIFT ? 1u << (MOTD_TERRITORY_SHIFT + territory) : 0;
+    const uint32_t languageBit  = language < MOTD_TERRITORY_SHIFT ? 1u << language : 0;
+    return territoryBit | languageBit;
 }
 
 bool MotdMatches (uint32_t exact, uint32_t partial, uint32_t mask) {

@@ -8,8 +8,8 @@
 #include "client/ui/account/actlogin.h"
 #include "client/ui/account/actmotd_local.h"
 #include "client/ui/account/actsteps.h"
+#include "client/ui/account/tests/acttest.h"
 #include "client/ui/account/tests/actstepstest.h"
-#include "client/ui/tests/uiaccounttest.h"
 #include "client/ui/uierror.h"
 #include "client/char/chclirecv.h"
 #include "client/const/consteula.h"
@@ -26,6 +26,7 @@
 #include "engine/frame/frinput.h"
 #include "base/rtl/prop.h"
 #include "base/rtl/time.h"
+#include "base/services/url.h"
 
 #include <cstring>
 #include <cwchar>
@@ -35,11 +36,9 @@
 
 namespace {
 
-constexpr unsigned ACTSTEPS_KEY_TYPED = 116;
-
 using Strings = std::vector<std::string>;
 
-class ActSteps : public UiAccountFixture {
+class ActSteps : public ActFixture {
 protected:
     static void SetUpTestSuite () {
         s_archive = UiTestOpenDefaultArchive("act_steps.dat");
@@ -50,7 +49,7 @@ protected:
         s_archive = nullptr;
     }
     void SetUp () override {
-        UiAccountFixture::SetUp();
+        ActFixture::SetUp();
         if (HasFatalFailure())
             return;
         onNote = [this](const FrameNotifyMsg & note) {
@@ -71,18 +70,6 @@ protected:
         InText([&] { FrameSendMsg(button, CTL_BTN_MSG_CLICK, nullptr, nullptr); });
         Step(10);
     }
-    void Send (FrameId id, unsigned notifyId, uintptr_t value = 0) {
-        InText([&] { FrameNotify(id, notifyId, value, nullptr); });
-        Step(10);
-    }
-    void Post (unsigned code, const void * data, unsigned bytes) {
-        std::vector<uint8_t> record(sizeof(EventPostedData) + bytes);
-        const EventPostedData header = { code, 0, bytes };
-        memcpy(record.data(), &header, sizeof(header));
-        memcpy(record.data() + sizeof(header), data, bytes);
-        Deliver(EVENT_POSTED, record.data(), (unsigned) record.size());
-        Step(10);
-    }
     void PostWord (unsigned code, int32_t word) { Post(code, &word, sizeof(word)); }
     // A press of the left button on the frame's centre.
     void PressOn (FrameId id, unsigned flags = 0) {
@@ -97,24 +84,10 @@ protected:
         }
         Step(10);
     }
-    void Type (FrameId edit, const wchar_t text[]) {
-        InText([&] { FrameSetFocus(edit); });
-        for (const wchar_t * c = text; *c; ++c) {
-            KeyDown(ACTSTEPS_KEY_TYPED);
-            Char(*c);
-            KeyUp(ACTSTEPS_KEY_TYPED);
-        }
-        Step(10);
-    }
     static std::wstring EditText (FrameId edit) {
         wchar_t text[64] = {};
         CtlEditGetText(edit, 64, text);
         return text;
-    }
-    static Strings Calls () {
-        Strings calls = GameStateAccount().gameCalls;
-        GameStateAccount().gameCalls.clear();
-        return calls;
     }
     static void WriteFile (uint32_t fileId, const std::vector<uint8_t> & bytes) {
         HFile file = ArchiveOpenFile(s_archive, fileId, 0, FILE_OPEN_WRITE, nullptr);
@@ -617,6 +590,24 @@ TEST_F(ActMotd, SectionsAreListedByTheirFlags) {
         InText([&] { FrameDestroy(dialog); });
     }
     InText([&] { SetLanguage(TEXT_LANGUAGE_ENGLISH); });
+}
+
+TEST_F(ActMotd, PlayerMaskBitsStayApart) {
+    EXPECT_EQ(MotdPlayerMask(2, TEXT_LANGUAGE_GERMAN), 0x40008u);
+    EXPECT_EQ(MotdPlayerMask(0, 17), 0x10000u) << "language 17 is no territory";
+    EXPECT_EQ(MotdPlayerMask(40, TEXT_LANGUAGE_FRENCH), 0x4u) << "a territory off the table";
+}
+
+// The body's anchors go only to UiOpenUrlW, whose opener refuses what is not
+// a web page.
+TEST_F(ActMotd, TheOpenerRefusesAndLogsAnythingButWebPages) {
+    const wchar_t * addresses[] = { L"file:///C:/Windows/win.ini", L"\\\\host\\share\\run.exe",
+                                    L"C:\\Windows\\notepad.exe" };
+    for (const wchar_t * address : addresses) {
+        ActTestLog logged;
+        EXPECT_EQ(UrlOpenW(address), 0) << std::wstring(address).size();
+        EXPECT_TRUE(logged.Contains(L"Url: refused to open")) << std::wstring(address).size();
+    }
 }
 
 TEST_F(ActMotd, TokensMatchAtTheirStartAndAnUnknownOneIsLogged) {
