@@ -4,6 +4,8 @@
 #include "client/ui/account/actmotd_local.h"
 #include "testing/fuzz/fuzzinput.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t * data, size_t size) {
