@@ -139,12 +139,6 @@ void GcApiCreateAccount (const wchar_t accountName[], const wchar_t password[]) 
     GameStateAccount().loginPassword = password ? password : L"";
 }
 
-void GcApiChangeEmail (const wchar_t email[], const wchar_t password[]) {
-    GsGameCall("GcApiChangeEmail()");
-    GameStateAccount().loginAccount  = email ? email : L"";
-    GameStateAccount().loginPassword = password ? password : L"";
-}
-
 void GcApiResetPassword (const wchar_t email[]) {
     GsGameCall("GcApiResetPassword()");
     GameStateAccount().loginAccount = email ? email : L"";
@@ -153,6 +147,21 @@ void GcApiResetPassword (const wchar_t email[]) {
 void GcApiChangePassword (const wchar_t oldPassword[], const wchar_t newPassword[]) {
     GsGameCall("GcApiChangePassword()");
     GameStateAccount().loginPassword = std::wstring(oldPassword ? oldPassword : L"") + L"/" + (newPassword ? newPassword : L"");
+}
+
+void GcApiChangeEmail (const wchar_t email[], const wchar_t password[]) {
+    GsGameCall("GcApiChangeEmail()");
+    GameStateAccount().emailChange[0] = email ? email : L"";
+    GameStateAccount().emailChange[1] = password ? password : L"";
+}
+
+void GcApiGetAccountName (wchar_t buffer[], unsigned chars) {
+    if (!chars)
+        return;
+    const std::wstring & name = GameStateAccount().accountName;
+    const size_t         count = std::min(name.size(), (size_t) chars - 1);
+    wmemcpy(buffer, name.c_str(), count);
+    buffer[count] = 0;
 }
 
 void GcApiLogout () {
@@ -176,6 +185,24 @@ void GcApiSendLoginText (const wchar_t text[]) {
 void GcApiSelectGameAccount (const wchar_t name[]) {
     GsGameCall("GcApiSelectGameAccount()");
     GameStateAccount().loginTexts.emplace_back(name ? name : L"");
+}
+
+void GcApiPortalSecondaryAuth (const wchar_t text[], uint32_t word) {
+    GsGameCall("GcApiPortalSecondaryAuth(%u)", word);
+    GameStateAccount().loginTexts.emplace_back(text ? text : L"");
+}
+
+const wchar_t * const * GcApiGetGameAccounts (unsigned * count) {
+    static std::vector<const wchar_t *> s_names;
+    s_names.clear();
+    for (const std::wstring & name : GameStateAccount().gameAccounts)
+        s_names.push_back(name.c_str());
+    *count = (unsigned) s_names.size();
+    return s_names.empty() ? nullptr : s_names.data();
+}
+
+void GcApiRequestValidationMail () {
+    GsGameCall("GcApiRequestValidationMail()");
 }
 
 bool GcApiFindPlayer (const uint8_t playerId[16], GcPlayerInfo * info) {

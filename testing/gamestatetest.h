@@ -81,12 +81,15 @@ struct GameStateAccountState {
     // The transfer, connect, login and game-session calls, printed with
     // their arguments ("GcApiCancel(15)").
     std::vector<std::string> gameCalls;
-    // What the last GcApiLogin or account request (creation, e-mail change,
-    // reset: the address; password change: "old/new") was given; texts the
-    // other login calls sent.
+    // What the last GcApiLogin or account request (creation, reset: the
+    // address; password change: "old/new") was given; texts the other login
+    // calls sent.
     std::wstring loginAccount;
     std::wstring loginPassword;
-    std::vector<std::wstring> loginTexts;  // GcApiSendLoginText, GcApiSelectGameAccount
+    std::vector<std::wstring> loginTexts;  // GcApiSendLoginText, GcApiSelectGameAccount, GcApiPortalSecondaryAuth
+    std::vector<std::wstring> gameAccounts;  // GcApiGetGameAccounts
+    std::wstring accountName;     // GcApiGetAccountName
+    std::wstring emailChange[2];  // what the last GcApiChangeEmail was given: address, password
     // GcApiGetSessionValue: its status and the value (the server's territory).
     int     sessionStatus = -1;
     int32_t sessionValue  = -1;

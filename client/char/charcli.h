@@ -55,6 +55,8 @@ struct CharCliPlayerGroupView {
 // and when the game connection opens or ends.
 void CharCliReset ();
 const CharCliAcctNameData * CharCliGetAcctNameData ();
+// The account name the game server reported (message 48), or null.
+const wchar_t * CharCliGetAcctName ();
 
 // A monster class or a player's summary; the index must be inside its table.
 const CharCliClassData * CharCliGetClassData (uint32_t classId);

@@ -132,6 +132,11 @@ const CharCliAcctNameData * CharCliGetAcctNameData () {
     return CharCliContextGet()->acctNameData;
 }
 
+const wchar_t * CharCliGetAcctName () {
+    const CharCliAcctNameData * data = CharCliContextGet()->acctNameData;
+    return data && data->text.Count() ? data->text.Ptr() : nullptr;
+}
+
 uint32_t CharCliGetClientFlags () {
     return CharCliContextGet()->clientFlags;
 }

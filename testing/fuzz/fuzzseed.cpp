@@ -176,6 +176,10 @@ void TextSeeds () {
         seed.insert(seed.end(), wide.begin(), wide.end());
         Put("fuzz_cmdline", n++, seed);
     }
+    const char * const motdFlags[] = { "LangGerman LocEurope", " \tlangfrench\tLocCHN  ", "LangGermanic Lang" };
+    n = 0;
+    for (const char * flags : motdFlags)
+        Put("fuzz_motdflags", n++, Utf16(flags, false));
     // Flag byte, layout width, the markup.
     const char * const markups[] = {
         "<c=@Quest>done</c> <b><u>x</b>y</u> <quote=5><b>abc<br>next<brx>more<p>end",

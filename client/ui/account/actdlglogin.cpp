@@ -143,18 +143,12 @@ public:
     void OnPostedEvent (void * msg) override {
         const FrameMsgPostedEvent & posted = *(const FrameMsgPostedEvent *) msg;
         switch (posted.code) {
-            case NET_EVENT_LOGIN:
-                if (posted.bytes != sizeof(GcLoginResult) || !posted.data) {
-                    LogPrintf(LOG_ERROR, "Login: a result of %u bytes ignored", posted.bytes);
-                    return;
-                }
+            case NET_EVENT_LOGIN: {
                 GcLoginResult result;
-                memcpy(&result, posted.data, sizeof(result));
-                // Texts from the network are terminated before anyone reads them.
-                result.accountName[arrsize(result.accountName) - 1]     = 0;
-                result.characterName[arrsize(result.characterName) - 1] = 0;
-                OnLoginResult(result);
+                if (LoginReadResult(posted, &result))
+                    OnLoginResult(result);
                 break;
+            }
             case NET_EVENT_EMAIL_STATUS:
                 if (posted.bytes >= sizeof(int32_t) && posted.data)
                     memcpy(&m_emailStatus, posted.data, sizeof(m_emailStatus));
@@ -306,7 +300,7 @@ private:
             case ACTDLG_ERROR_RETRY: {
                 // Shown as 247; the dialog is usable behind the box at once.
                 UiErrorBoxCreate(m_frameId, ACTDLG_CHILD_RETRY_BOX, ACTDLG_ERROR_KIND,
-                                 ErrorRecord(result, ACTDLG_ERROR_RETRY_SHOWN));
+                                 LoginErrorRecord(result, ACTDLG_ERROR_RETRY_SHOWN));
                 Reenable();
                 return;
             }
@@ -317,19 +311,7 @@ private:
                 break;
         }
         UiErrorBoxCreate(m_frameId, LOGIN_DLG_CHILD_BOX, ACTDLG_ERROR_KIND,
-                         ErrorRecord(result, (uint32_t) result.error));
-    }
-
-    static UiErrorRecord ErrorRecord (const GcLoginResult & result, uint32_t code) {
-        UiErrorRecord record = {};
-        record.code          = code;
-        record.address       = result.address;
-        record.territory     = result.homeTerritory;
-        record.diag0         = (int16_t) result.portalWords[0];
-        record.diag1         = result.portalWords[1];
-        record.diag2         = result.portalWords[2];
-        record.diag3         = (int16_t) result.portalWords[3];
-        return record;
+                         LoginErrorRecord(result, (uint32_t) result.error));
     }
 
     void Reenable () {

@@ -1,11 +1,29 @@
 #pragma once
 // The account re-login dialog ("ActDlgAuth"): asks the logged-in player for
-// the password again and logs in anew. Answers its parent with notify 6 when
-// the login succeeded and 7 when the player cancels.
+// the password of the same account again and logs in anew. The re-login box
+// of the error boxes hosts it (with the dialog base pushed on it).
 
 #include "engine/frame/frame.h"
 
 int ActDlgAuthProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// Re-login dialog children; the form places them by name.
+enum : FrameChildCode {
+    ACT_AUTH_CHILD_TITLE       = 0,
+    ACT_AUTH_CHILD_IDENTITY    = 1,
+    ACT_AUTH_CHILD_LOGIN       = 2,
+    ACT_AUTH_CHILD_CANCEL      = 3,
+    ACT_AUTH_CHILD_WAIT        = 4,
+    ACT_AUTH_CHILD_BOX_FOCUS   = 5,  // closing it focuses the password
+    ACT_AUTH_CHILD_BOX_RETRY   = 6,
+    ACT_AUTH_CHILD_BOX_ACCOUNT = 7,  // closing it focuses the account field
+};
+
+// The re-login dialog's notifications to its parent.
+enum : unsigned {
+    ACT_AUTH_NOTIFY_LOGGED_IN = 6,
+    ACT_AUTH_NOTIFY_CANCELLED = 7,
+};
 
 // Account editing: the game frame's child 2. The player picks what to change
 // and is sent to the account web page, or sees the account's content. With

@@ -6,6 +6,7 @@
 // cancels the login.
 
 #include "client/ui/account/actfrlogin_local.h"
+#include "client/ui/account/actmatrix_local.h"
 #include "client/const/consteula.h"
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/controls/uictlfade.h"
@@ -34,6 +35,7 @@ constexpr unsigned ACTFR_TEXT_MAIL_SENT  = 338;
 constexpr unsigned ACTFR_BOX_MAIL_SENT   = 6;
 constexpr unsigned ACTFR_CANCEL_LOGIN    = 1;
 constexpr unsigned ACTFR_MATRIX_KIND     = 191;
+constexpr unsigned ACTFR_LOGIN_KIND      = 14;
 
 struct ActFrDialog {
     FrameProc       proc;
@@ -155,6 +157,17 @@ void CLoginFrame::CheckMatrixCard () {
     if (m_result.blockFlag) {
         memcpy(m_matrixCells, m_result.block, sizeof(m_matrixCells));
         HideLogin(true);
+        // A challenge off the card cannot be answered: the login fails as
+        // one the client cannot handle, and the box's accept logs out.
+        for (const uint32_t cell : m_matrixCells) {
+            if (cell >= MATRIX_BODY_CELLS) {
+                LogPrintf(LOG_ERROR, "Login frame: matrix card challenge cell %u is off the card", cell);
+                UiErrorRecord record = {};
+                record.code          = NET_LOGIN_PORTAL_UNHANDLED;
+                UiErrorBoxCreate(m_frameId, LOGIN_FRAME_CHILD_MATRIX_ERROR, ACTFR_LOGIN_KIND, record);
+                return;
+            }
+        }
         OpenDialog(DLG_MATRIX_CARD, m_matrixCells);
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // What the account screens' files share.
 
+#include "client/net/cli/gcapi.h"
+#include "client/ui/uierror.h"
 #include "engine/frame/frame.h"
 #include "engine/frame/frdraw.h"
 
@@ -20,3 +22,9 @@ bool ActMarksClassMsg (const FrameMsgHdr & hdr, HFrameImageList * marks);
 
 // The bottom banner of the account screens.
 int ActBottomBarProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// A posted login result copied to result with its texts terminated; false
+// (logged) when the record is not a whole login result.
+bool LoginReadResult (const FrameMsgPostedEvent & posted, GcLoginResult * result);
+// The error box's record of a failed login, showing code.
+UiErrorRecord LoginErrorRecord (const GcLoginResult & result, uint32_t code);

@@ -11,6 +11,22 @@ int ActDlgEulaProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int ActMatrixCardProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // Change e-mail.
 int ActCtlChangeEmailProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// Change e-mail children; the form places them by name.
+enum : FrameChildCode {
+    ACT_EMAIL_CHILD_TITLE         = 0,
+    ACT_EMAIL_CHILD_EMAIL         = 1,
+    ACT_EMAIL_CHILD_CONFIRM       = 2,
+    ACT_EMAIL_CHILD_PASSWORD      = 3,
+    ACT_EMAIL_CHILD_EMAIL_TEXT    = 4,
+    ACT_EMAIL_CHILD_CONFIRM_TEXT  = 5,
+    ACT_EMAIL_CHILD_PASSWORD_TEXT = 6,
+    ACT_EMAIL_CHILD_SUBMIT        = 7,
+    ACT_EMAIL_CHILD_CANCEL        = 8,
+    ACT_EMAIL_CHILD_WAIT          = 9,   // the network wait dialog
+    ACT_EMAIL_CHILD_BOX           = 10,  // a refusal or the request's error
+};
+
 // E-mail validation error; create parameter: const LoginDone *.
 int ActDlgValidationErrorProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // Game account choice.

@@ -9,7 +9,6 @@
 #include "engine/controls/ctltextml.h"
 #include "engine/controls/ctlview.h"
 #include "engine/dialog/dlgmsg.h"
-#include "engine/standin/standin.h"
 #include "base/rtl/array.h"
 
 namespace {
@@ -50,13 +49,11 @@ TEST_F(UiErrorBox, TheCodeChoosesTheBoxAndItsStyle) {
         { 14, UiReloginBoxProc, UI_RELOGIN_BOX_STYLE },
     };
     for (const auto & c : cases) {
-        StandInLogClear();
         FrameId box = Show("B", c.code, text);
         EXPECT_TRUE(FrameHasClass(box, c.proc)) << c.code;
         EXPECT_EQ(FrameTestStyles(box, 0xFFFF), c.styles) << c.code;
         EXPECT_EQ(FrameGetChildCode(box), 5) << c.code;
         ASSERT_TRUE(Inner(box)) << c.code;
-        EXPECT_EQ(StandInLogCount() == 1, c.code == 14) << c.code;
         EXPECT_EQ(FrameHasClass(Inner(box), ActDlgAuthProc), c.code == 14) << c.code;
         InText([&] { FrameDestroy(box); });
     }

@@ -21,10 +21,6 @@ using Strings = std::vector<std::string>;
 
 class ActCreate : public ActFixture {
 protected:
-    void SetUp () override {
-        ActFixture::SetUp();
-        GameStateAccount() = GameStateAccountState();
-    }
     void Open () {
         const int32_t territory = 2;
         InText([&] { frame = Control("F", ActCreateProc, 0, { 0, 0 }, { 1024, 768 }, &territory); });

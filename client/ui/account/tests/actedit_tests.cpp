@@ -20,10 +20,6 @@ using Strings = std::vector<std::string>;
 
 class ActEdit : public ActFixture {
 protected:
-    void SetUp () override {
-        ActFixture::SetUp();
-        GameStateAccount() = GameStateAccountState();
-    }
     void Open (uint32_t styles = 0) {
         InText([&] { frame = Control("E", ActEditProc, styles, { 0, 0 }, { 1024, 768 }); });
         Run(20);

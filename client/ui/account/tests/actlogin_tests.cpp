@@ -7,6 +7,7 @@
 #include "client/ui/account/tests/acttest.h"
 #include "client/ui/tests/uitest.h"
 #include "client/ui/account/actlogin.h"
+#include "client/ui/account/tests/actstepstest.h"
 #include "client/ui/uierror.h"
 #include "client/ui/uigame.h"
 #include "client/param/param.h"
@@ -39,7 +40,6 @@ protected:
         ActFixture::SetUp();
         if (HasFatalFailure())
             return;
-        GameStateAccount() = GameStateAccountState();
         InText([this] {
             ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
             PrefInit();
@@ -86,6 +86,8 @@ protected:
         InText([&] { FrameSendMsg(Login(LOGIN_DLG_CHILD_LOGIN), CTL_BTN_MSG_CLICK, nullptr, nullptr); });
         Step(10);
     }
+
+    void PostWord (unsigned code, int32_t word) { Post(code, &word, sizeof(word)); }
     void PostLogin (const GcLoginResult & result) { Post(NET_EVENT_LOGIN, &result, sizeof(result)); }
     static GcLoginResult Result (int32_t error, const wchar_t account[] = L"user@example.com") {
         GcLoginResult result = {};
@@ -263,7 +265,7 @@ TEST_F(ActLogin, EmailValidationStep) {
     const FrameId validation = Dialog(DLG_VALIDATION_ERROR);
     ASSERT_TRUE(validation);
     EXPECT_FALSE(FrameIsShown(Dialog()));
-    EXPECT_EQ(StandIns(), Strings({ "ActMotdProc(create)", "ActDlgValidationErrorProc(create)" }));
+    EXPECT_TRUE(FrameIsShown(FrameGetChild(frame, LOGIN_FRAME_CHILD_MOTD)));
     // 9: the mail was sent again, the login stays.
     Calls();
     Send(validation, 9);
@@ -365,7 +367,7 @@ TEST_F(ActLogin, MatrixCardStep) {
     SucceedLogin(result);
     const FrameId matrix = Dialog(DLG_MATRIX_CARD);
     ASSERT_TRUE(matrix);
-    EXPECT_EQ(StandIns(), Strings({ "ActMatrixCardProc(create 12 34 56)" }));
+    EXPECT_EQ(ActTestMatrixCells(matrix), Strings({ "24:1", "48:2", "73:3" }));
     EXPECT_FALSE(FrameIsShown(Dialog()));
     EXPECT_FALSE(FrameIsShown(FrameGetChild(frame, LOGIN_FRAME_CHILD_MOTD)));
 
@@ -401,6 +403,27 @@ TEST_F(ActLogin, MatrixCardStep) {
     Send(Dialog(DLG_MATRIX_CARD), 6);
     EXPECT_EQ(Calls(), Strings({ "GcApiLogout()" }));
     ExpectBackToLogin();
+}
+
+// A challenge cell off the 9 x 9 card fails the login: no dialog, the box
+// whose closing logs out.
+TEST_F(ActLogin, AMatrixChallengeOffTheCardFailsTheLogin) {
+    OpenFrame();
+    GcLoginResult result = Result(0);
+    result.blockFlag     = 1;
+    const uint32_t cells[3] = { 12, 81, 56 };
+    memcpy(result.block, cells, sizeof(cells));
+    ActTestLog logged;
+    SucceedLogin(result);
+    EXPECT_FALSE(Dialog(DLG_MATRIX_CARD));
+    EXPECT_TRUE(logged.Contains(L"matrix card challenge cell 81 is off the card"));
+    const FrameId box = FrameGetChild(frame, LOGIN_FRAME_CHILD_MATRIX_ERROR);
+    ASSERT_TRUE(box);
+    Calls();
+    Send(box, UI_BOX_NOTIFY_ACCEPT);
+    EXPECT_EQ(Calls(), Strings({ "GcApiLogout()" }));
+    ExpectBackToLogin();
+    EXPECT_EQ(Notes().find("F 6"), std::string::npos);
 }
 
 TEST_F(ActLogin, AccountChoiceAndSecondFactorCancelTheLogin) {
@@ -448,7 +471,9 @@ TEST_F(ActLogin, SecondFactorThenTheLoginResult) {
     PostWord(NET_EVENT_SECONDARY_AUTH, 5);
     PostLogin(Result(42));
     EXPECT_EQ(Notes(), "");
-    EXPECT_TRUE(Dialog(DLG_SECOND_FACTOR));
+    // Any result closes the code dialog; the login dialog shows the error.
+    EXPECT_FALSE(Dialog(DLG_SECOND_FACTOR));
+    EXPECT_TRUE(FrameIsShown(Dialog()));
     EXPECT_TRUE(Login(LOGIN_DLG_CHILD_BOX));
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// What the account screens' tests share: typing into edits as the player
-// does, sending a child's notification, posting a network result as the
-// event context delivers it, and the network client's calls so far; the
-// web pages asked for are kept by the base fixture.
+// What the account screens' tests share: the game controls' text fixture
+// (which keeps the web pages asked for) with the network client's stand-in
+// answers reset, typing into an edit box, notifications sent as a child
+// would, and server results posted as the event context hands them to the
+// frames that registered for them.
 
 #include "client/ui/controls/tests/uictltexttest.h"
-#include "engine/controls/ctledit.h"
+#include "client/ui/tests/uiaccounttest.h"
 #include "client/net/cli/gcapi.h"
+#include "engine/controls/ctledit.h"
 #include "engine/event/event.h"
 #include "engine/frame/frinput.h"
 #include "testing/gamestatetest.h"
@@ -15,10 +17,14 @@
 #include <string>
 #include <vector>
 
+constexpr unsigned ACTTEST_KEY_TYPED = 116;
+
 class ActFixture : public UiCtlTextFixture {
 protected:
-    static constexpr unsigned KEY_TYPED = 116;
-
+    void SetUp () override {
+        UiCtlTextFixture::SetUp();
+        GameStateAccount() = GameStateAccountState();
+    }
     void Type (FrameId edit, const wchar_t text[]) {
         InText([&] {
             CtlEditSetText(edit, L"");
@@ -26,9 +32,9 @@ protected:
         });
         ASSERT_EQ(FrameGetFocus(), edit);
         for (const wchar_t * c = text; *c; ++c) {
-            KeyDown(KEY_TYPED);
+            KeyDown(ACTTEST_KEY_TYPED);
             Char(*c);
-            KeyUp(KEY_TYPED);
+            KeyUp(ACTTEST_KEY_TYPED);
         }
         Step(10);
     }
@@ -36,7 +42,6 @@ protected:
         InText([&] { FrameNotify(id, notifyId, value, param); });
         Step(10);
     }
-    // A posted result as the event context hands it to the frames.
     void Post (unsigned code, const void * data, unsigned bytes) {
         std::vector<uint8_t> record(sizeof(EventPostedData) + bytes);
         const EventPostedData header = { code, 0, bytes };
@@ -45,7 +50,7 @@ protected:
         Deliver(EVENT_POSTED, record.data(), (unsigned) record.size());
         Step(10);
     }
-    void PostWord (unsigned code, int32_t word) { Post(code, &word, sizeof(word)); }
+    // The network client's calls since the last look.
     static std::vector<std::string> Calls () {
         std::vector<std::string> calls = GameStateAccount().gameCalls;
         GameStateAccount().gameCalls.clear();

@@ -5,6 +5,7 @@
 #include "client/ui/tests/uitest.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frtext.h"
+#include "base/rtl/array.h"
 
 namespace {
 
@@ -28,6 +29,22 @@ TEST_F(UiCtlTextLook, InsetsTitleColourAndTitleArt) {
     Step();
     EXPECT_EQ((std::vector<uint32_t>{ 164469 }), UiTestLayerArt(title, 2)) << "the title's frame art";
     EXPECT_TRUE(UiTestLayerArt(plain, 2).empty());
+}
+
+class UiCtlTextLookText : public CtlTextFixture {};
+
+TEST_F(UiCtlTextLookText, TheCreateParameterIsTheText) {
+    const std::wstring coded = Literal(L"shown");
+    for (FrameProc proc : { UiCtlTextProc, UiCtlTitleTextProc }) {
+        TArray<wchar_t> held;
+        InText([&] {
+            const FrameId text = Control("X", proc, 0, { 10, 10 }, { 200, 30 }, coded.c_str());
+            CtlTextGetCodedText(text, &held);
+            FrameDestroy(text);
+        });
+        ASSERT_TRUE(held.Count());
+        EXPECT_EQ(std::wstring(held.Ptr()), coded);
+    }
 }
 
 } // namespace
