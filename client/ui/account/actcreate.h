@@ -56,13 +56,13 @@ enum : unsigned {
 };
 
 enum : FrameChildCode {
-    ACT_EMAIL_CHILD_EMAIL           = 4,
-    ACT_EMAIL_CHILD_EMAIL_VERIFY    = 6,
-    ACT_EMAIL_CHILD_PASSWORD        = 8,
-    ACT_EMAIL_CHILD_PASSWORD_VERIFY = 10,
-    ACT_EMAIL_CHILD_BORDER          = 11,
-    ACT_EMAIL_CHILD_MARK_FIRST      = 12,  // one per field, in field order
-    ACT_EMAIL_CHILD_ERROR_FIRST     = 17,  // one per field: a click focuses it
+    ACT_CREMAIL_CHILD_EMAIL           = 4,
+    ACT_CREMAIL_CHILD_EMAIL_VERIFY    = 6,
+    ACT_CREMAIL_CHILD_PASSWORD        = 8,
+    ACT_CREMAIL_CHILD_PASSWORD_VERIFY = 10,
+    ACT_CREMAIL_CHILD_BORDER          = 11,
+    ACT_CREMAIL_CHILD_MARK_FIRST      = 12,  // one per field, in field order
+    ACT_CREMAIL_CHILD_ERROR_FIRST     = 17,  // one per field: a click focuses it
 };
 
 constexpr unsigned ACT_EMAIL_CHARS    = 64;

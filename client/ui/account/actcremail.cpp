@@ -57,7 +57,7 @@ const ActEmField ACTEM_FIELD_NAMES[ACTEM_FIELDS] = {
     { L"PasswordVerifyEdit", L"ErrorPasswordVerifyImg", L"ErrorPasswordVerify", 53 },
 };
 const FrameChildCode ACTEM_EDITS[ACTEM_FIELDS] = {
-    ACT_EMAIL_CHILD_EMAIL, ACT_EMAIL_CHILD_EMAIL_VERIFY, ACT_EMAIL_CHILD_PASSWORD, ACT_EMAIL_CHILD_PASSWORD_VERIFY,
+    ACT_CREMAIL_CHILD_EMAIL, ACT_CREMAIL_CHILD_EMAIL_VERIFY, ACT_CREMAIL_CHILD_PASSWORD, ACT_CREMAIL_CHILD_PASSWORD_VERIFY,
 };
 
 HFrameImageList s_actEmMarks;
@@ -91,15 +91,15 @@ void CActCrEmail::OnCreate (void *) {
                                          nullptr, ACTEM_FIELD_NAMES[i].edit);
         CtlEditSetMaxChars(edit, password ? ACT_PASSWORD_CHARS - 1 : ACT_EMAIL_CHARS);
         const CtlImageListImage mark = { s_actEmMarks, ACT_MARK_REFUSED };
-        FrameCreate(m_frameId, ACTEM_MARK_STYLES, ACT_EMAIL_CHILD_MARK_FIRST + (FrameChildCode) i, CtlImageListProc,
+        FrameCreate(m_frameId, ACTEM_MARK_STYLES, ACT_CREMAIL_CHILD_MARK_FIRST + (FrameChildCode) i, CtlImageListProc,
                     (void *) &mark, ACTEM_FIELD_NAMES[i].mark);
         const unsigned errorText = ACTEM_FIELD_NAMES[i].errorText;
         const wchar_t * error = i == 2 ? TextEncodeParams(errorText, { { TEXT_PARAM_NUMBER_FIRST, ACTEM_PASSWORD_MIN } })
                                        : TextEncode(errorText);
-        FrameCreate(m_frameId, ACTEM_ERROR_STYLES, ACT_EMAIL_CHILD_ERROR_FIRST + (FrameChildCode) i, UiCtlTextProc,
+        FrameCreate(m_frameId, ACTEM_ERROR_STYLES, ACT_CREMAIL_CHILD_ERROR_FIRST + (FrameChildCode) i, UiCtlTextProc,
                     (void *) error, ACTEM_FIELD_NAMES[i].error);
     }
-    const FrameId border = FrameCreate(m_frameId, 0, ACT_EMAIL_CHILD_BORDER, UiCtlPanelProc, nullptr, L"Border");
+    const FrameId border = FrameCreate(m_frameId, 0, ACT_CREMAIL_CHILD_BORDER, UiCtlPanelProc, nullptr, L"Border");
     FrameSetMouseFlags(border, 0, FRAME_MOUSE_DEFAULT);
     FrameSetLayer(border, -1);
     FrameSubclass(border, UiCtlPanelProc, ACTEM_BORDER_FLAGS);
@@ -109,10 +109,10 @@ void CActCrEmail::OnCreate (void *) {
 void CActCrEmail::Evaluate () {
     wchar_t email[ACT_EMAIL_CHARS], emailVerify[ACT_EMAIL_CHARS];
     wchar_t password[ACT_PASSWORD_CHARS], passwordVerify[ACT_PASSWORD_CHARS];
-    Read(ACT_EMAIL_CHILD_EMAIL, ACT_EMAIL_CHARS, email);
-    Read(ACT_EMAIL_CHILD_EMAIL_VERIFY, ACT_EMAIL_CHARS, emailVerify);
-    Read(ACT_EMAIL_CHILD_PASSWORD, ACT_PASSWORD_CHARS, password);
-    Read(ACT_EMAIL_CHILD_PASSWORD_VERIFY, ACT_PASSWORD_CHARS, passwordVerify);
+    Read(ACT_CREMAIL_CHILD_EMAIL, ACT_EMAIL_CHARS, email);
+    Read(ACT_CREMAIL_CHILD_EMAIL_VERIFY, ACT_EMAIL_CHARS, emailVerify);
+    Read(ACT_CREMAIL_CHILD_PASSWORD, ACT_PASSWORD_CHARS, password);
+    Read(ACT_CREMAIL_CHILD_PASSWORD_VERIFY, ACT_PASSWORD_CHARS, passwordVerify);
     wchar_t checked[ACT_EMAIL_CHARS];
     const bool emailMet    = NameValidateEmail(checked, email, ACT_EMAIL_CHARS, 0) == NAME_RESULT_OK;
     const bool passwordMet = wcslen(password) >= ACTEM_PASSWORD_MIN;
@@ -124,7 +124,7 @@ void CActCrEmail::Evaluate () {
     };
     bool all = true;
     for (unsigned i = 0; i < ACTEM_FIELDS; ++i) {
-        CtlImageListSetImage(Child(ACT_EMAIL_CHILD_MARK_FIRST + (FrameChildCode) i), s_actEmMarks,
+        CtlImageListSetImage(Child(ACT_CREMAIL_CHILD_MARK_FIRST + (FrameChildCode) i), s_actEmMarks,
                              met[i] ? ACT_MARK_ACCEPTED : ACT_MARK_REFUSED);
         all = all && met[i];
     }
@@ -138,7 +138,7 @@ void CActCrEmail::OnChildNotify (void * msg) {
     for (unsigned i = 0; i < ACTEM_FIELDS; ++i) {
         if (note.childCode == ACTEM_EDITS[i] && note.notifyId == CTL_EDIT_NOTIFY_CHANGED)
             Evaluate();
-        else if (note.childCode == ACT_EMAIL_CHILD_ERROR_FIRST + (FrameChildCode) i && note.notifyId == FRAME_NOTIFY_CLICK)
+        else if (note.childCode == ACT_CREMAIL_CHILD_ERROR_FIRST + (FrameChildCode) i && note.notifyId == FRAME_NOTIFY_CLICK)
             FrameSetFocus(Child(ACTEM_EDITS[i]));
     }
 }
@@ -147,8 +147,8 @@ bool CActCrEmail::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int
     if (hdr.msgId != ACT_PAGE_MSG_READ || !msg)
         return false;
     auto * record = (ActCrEmailRecord *) msg;
-    Read(ACT_EMAIL_CHILD_EMAIL, ACT_EMAIL_CHARS, record->email);
-    Read(ACT_EMAIL_CHILD_PASSWORD, ACT_PASSWORD_CHARS, record->password);
+    Read(ACT_CREMAIL_CHILD_EMAIL, ACT_EMAIL_CHARS, record->email);
+    Read(ACT_CREMAIL_CHILD_PASSWORD, ACT_PASSWORD_CHARS, record->password);
     *result = 1;
     return true;
 }

@@ -40,15 +40,15 @@ protected:
     std::vector<unsigned> Marks () const {
         std::vector<unsigned> marks;
         for (FrameChildCode i = 0; i < 4; ++i)
-            marks.push_back(CtlImageListGetIndex(Email(ACT_EMAIL_CHILD_MARK_FIRST + i)));
+            marks.push_back(CtlImageListGetIndex(Email(ACT_CREMAIL_CHILD_MARK_FIRST + i)));
         return marks;
     }
     void Fill (const wchar_t email[], const wchar_t emailAgain[], const wchar_t password[],
                const wchar_t passwordAgain[]) {
-        Type(Email(ACT_EMAIL_CHILD_EMAIL), email);
-        Type(Email(ACT_EMAIL_CHILD_EMAIL_VERIFY), emailAgain);
-        Type(Email(ACT_EMAIL_CHILD_PASSWORD), password);
-        Type(Email(ACT_EMAIL_CHILD_PASSWORD_VERIFY), passwordAgain);
+        Type(Email(ACT_CREMAIL_CHILD_EMAIL), email);
+        Type(Email(ACT_CREMAIL_CHILD_EMAIL_VERIFY), emailAgain);
+        Type(Email(ACT_CREMAIL_CHILD_PASSWORD), password);
+        Type(Email(ACT_CREMAIL_CHILD_PASSWORD_VERIFY), passwordAgain);
     }
     // Chosen, moved on and filled in acceptably: ready to create.
     void ToCreate () {
@@ -113,7 +113,7 @@ TEST_F(ActCreate, CreateNeedsAllFourFieldsAcceptable) {
     }
     // Changing the first address after a match un-meets the repetition.
     Fill(L"a@b.com", L"a@b.com", L"seven77", L"seven77");
-    Type(Email(ACT_EMAIL_CHILD_EMAIL), L"c@b.com");
+    Type(Email(ACT_CREMAIL_CHILD_EMAIL), L"c@b.com");
     EXPECT_EQ(Marks(), std::vector<unsigned>({ 1, 3, 1, 1 }));
     EXPECT_FALSE(Usable(ACT_CREATE_CHILD_CREATE));
 }
