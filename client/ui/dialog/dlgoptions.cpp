@@ -18,7 +18,7 @@ namespace {
 constexpr unsigned DLGOPT_TEXT_BUILD      = 1346;
 constexpr wchar_t  DLGOPT_PRODUCT_CODE[]  = L"Qv";
 constexpr uint32_t DLGOPT_BUILD_EFFECT    = 16;
-constexpr uint32_t DLGOPT_PAGES_STYLE     = 0x20000;
+constexpr uint32_t DLGOPT_PAGES_STYLE     = CTL_PAGE_STYLE_MULTI_ROW;
 constexpr uint32_t DLGOPT_PLACE_FLAGS     = 0x105;
 constexpr uint32_t DLGOPT_PLACEMENT       = 12;
 constexpr uint32_t DLGOPT_POSITION_ANCHOR = 0x12;

@@ -1,8 +1,8 @@
 // The sound page applies a volume or the quality while its slider moves, so
 // the player hears the level before letting go; every step is stored too.
-// The controls show what the sound system holds, not the preferences: the
-// sound system is the one that clamps and may refuse (no hardware channels,
-// no reverb).
+// Apart from the master volume the controls show what the sound system
+// holds, not the preferences: the sound system is the one that clamps and may
+// refuse (no hardware channels, no reverb).
 
 #include "client/ui/dialog/dlgoptlocal.h"
 #include "client/pref/pref.h"

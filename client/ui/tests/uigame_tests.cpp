@@ -62,6 +62,8 @@ protected:
             return;
         GameStateAccount() = GameStateAccountState();
         StandInLogClear();
+        // The options window names each language in that language.
+        AddEveryLanguage();
         InText([&] {
             UiContextCreate();
             MissionCliClearReconnect();

@@ -15,4 +15,13 @@ protected:
             return;
         InText([] { TextSetDownloadFunc(nullptr, UI_TEST_TEXT_IDS); });
     }
+    // The file that never arrives for the languages 1 to 10 as well, for
+    // windows that decode texts in other languages than English.
+    void AddEveryLanguage () {
+        InText([&] {
+            const wchar_t * files[] = { m_strings.c_str() };
+            for (unsigned language = TEXT_LANGUAGE_KOREAN; language <= TEXT_LANGUAGE_RUSSIAN; ++language)
+                TextSetLanguageFiles(language, 1, files);
+        });
+    }
 };

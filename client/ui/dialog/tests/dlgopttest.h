@@ -29,12 +29,9 @@ protected:
         UiAccountFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // The general page decodes each language's name in that language:
-        // every one has the strings file that never arrives.
-        InText([&] {
-            const wchar_t * files[] = { m_strings.c_str() };
-            for (unsigned language = TEXT_LANGUAGE_KOREAN; language <= TEXT_LANGUAGE_RUSSIAN; ++language)
-                TextSetLanguageFiles(language, 1, files);
+        // The general page decodes each language's name in that language.
+        AddEveryLanguage();
+        InText([] {
             ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
             PrefInit();
         });
