@@ -1,11 +1,12 @@
 #pragma once
 // The options fixture: the UI text fixture (string files for languages 0
-// to 10) with the preferences fresh in an
-// archive of the suite's own, a UI state the test sets, and a recording
+// to 10) with the preferences fresh in an archive of the suite's own
+// (UiPrefTest), a UI state the test sets, and a recording
 // frame that keeps the broadcasts the options pages cause, as
 // "show 1", "flag 56=0", "value 27=40", "filter 2".
 
 #include "client/ui/tests/uiaccounttest.h"
+#include "client/ui/tests/uipreftest.h"
 #include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "client/ui/dialog/dlgoptions.h"
@@ -15,18 +16,17 @@
 #include <vector>
 
 template <const char * ARCHIVE_NAME>
-class DlgOptFixture : public UiAccountFixture {
+class DlgOptFixture : public UiPrefTest<ARCHIVE_NAME, UiAccountFixture> {
 protected:
-    static void SetUpTestSuite () {
-        s_archive = UiTestOpenDefaultArchive(ARCHIVE_NAME);
-        ASSERT_TRUE(s_archive);
-    }
-    static void TearDownTestSuite () {
-        HandleClose(s_archive);
-        s_archive = nullptr;
-    }
+    using Base = UiPrefTest<ARCHIVE_NAME, UiAccountFixture>;
+    using Base::InText;
+    using Base::Make;
+    using Base::log;
+    using Base::HasFatalFailure;
+    using Base::AddEveryLanguage;
+
     void SetUp () override {
-        UiAccountFixture::SetUp();
+        Base::SetUp();
         if (HasFatalFailure())
             return;
         // The general page decodes each language's name in that language.
@@ -67,7 +67,6 @@ protected:
         InText([&] { FrameMsgSend(FrameLookup(id), msgId, (void *) msg, nullptr); });
     }
 
-    static inline HArchive s_archive = nullptr;
     FrameId                  m_recorder = 0;
     uint32_t                 m_uiState  = UI_STATE_PREGAME_CHAR_SELECT;
     std::vector<std::string> m_broadcasts;
