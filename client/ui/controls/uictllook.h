@@ -92,6 +92,16 @@ int UiCtlLabelEditProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // above and below) and the dialog title text.
 int UiCtlTextProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int UiCtlTitleTextProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// The engine text in text style 3 from its creation on.
+int UiCtlTextStyle3Proc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// A frame with its title drawn in a strip of art along the top edge (top
+// inset 20), over the default procedure.
+constexpr float UI_CTL_TITLED_FRAME_TOP = 20;
+int UiCtlTitledFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// The compact "+" button: the game button, 16 wider than its default.
+int UiCtlPlusBtnProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
 // The bullet: UI_CTL_BULLET_MSG_SET with a nonzero value shows the first
 // bullet image, with zero the second.
