@@ -1,6 +1,6 @@
 #pragma once
-// The graphics options page (DlgOptGraphicsProc in dlgoptions.h) and the
-// advanced graphics panel it hosts as its child 0. The page owns the display
+// The graphics options page (DlgOptGraphicsProc in dlgoptions.h), which
+// hosts the advanced graphics panel (dlgoptgraphicsadv.h) as its child 0. The page owns the display
 // mode, refresh rate, multisampling, interface size and the quality preset;
 // the panel the single detail settings. Both apply a change at once and store
 // it in its preference; each tells the other when it changed something the
@@ -18,16 +18,6 @@ enum : FrameChildCode {
     DLG_OPT_GR_CHILD_MULTISAMPLE = 13,
     DLG_OPT_GR_CHILD_QUALITY    = 14,
     DLG_OPT_GR_CHILD_SCALE      = 15,
-};
-
-// The advanced panel, created by the page with the form name "Advanced".
-int DlgOptGrAdvProc (const FrameMsgHdr & hdr, void * msg, void * reply);
-
-enum : unsigned {
-    // To the panel: show the current settings again (after a quality preset).
-    DLG_OPT_GR_ADV_MSG_REFRESH = FRAME_MSG_EX,
-    // From the panel to the page, value 0: it applied its settings.
-    DLG_OPT_GR_ADV_NOTIFY_APPLIED = FRAME_NOTIFY_EX,
 };
 
 // Preference flags of the graphics settings without a name in pref.h.

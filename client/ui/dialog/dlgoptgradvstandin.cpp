@@ -2,13 +2,13 @@
 // records its creation and every refresh the page asks for in the stand-in
 // call log.
 
-#include "client/ui/dialog/dlgoptgr.h"
+#include "client/ui/dialog/dlgoptgraphicsadv.h"
 #include "engine/standin/standin.h"
 
-int DlgOptGrAdvProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+int DlgOptGraphicsAdvProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     if (hdr.msgId == FRAME_MSG_CREATE)
-        StandInLog("DlgOptGrAdvProc(create)");
-    else if (hdr.msgId == DLG_OPT_GR_ADV_MSG_REFRESH)
-        StandInLog("DlgOptGrAdvProc(refresh)");
+        StandInLog("DlgOptGraphicsAdvProc(create)");
+    else if (hdr.msgId == DLG_OPT_ADV_MSG_REFRESH)
+        StandInLog("DlgOptGraphicsAdvProc(refresh)");
     return FrameDefProc(hdr, msg, reply);
 }

@@ -6,6 +6,7 @@
 // in, and the program ends after a native alert.
 
 #include "client/ui/dialog/dlgoptgr_local.h"
+#include "client/ui/dialog/dlgoptgraphicsadv.h"
 #include "client/ui/dialog/dlgoptions.h"
 #include "client/ui/dialog/dlgoptlocal.h"
 #include "client/alert/alert.h"
@@ -185,7 +186,7 @@ void CDlgOptGraphics::Create (const FrameMsgHdr &, void *) {
     DlgOptCreateText(m_frameId, 0, DLGGR_QUALITY_LOW, 1358, L"TxtQualityLow");
     DlgOptCreateText(m_frameId, DLGGR_STYLE_HIGH, DLGGR_QUALITY_HIGH, 1359, L"TxtQualityHigh");
     DlgOptCreateSlider(m_frameId, 0, DLG_OPT_GR_CHILD_QUALITY, 0, DLG_OPT_GR_QUALITY_MAX, L"SliderQuality");
-    FrameCreate(m_frameId, 0, DLG_OPT_GR_CHILD_ADVANCED, DlgOptGrAdvProc, nullptr, L"Advanced");
+    FrameCreate(m_frameId, 0, DLG_OPT_GR_CHILD_ADVANCED, DlgOptGraphicsAdvProc, nullptr, L"Advanced");
 
     FillMultiSamples();
     FillScales();
@@ -446,7 +447,7 @@ void CDlgOptGraphics::OnChildNotify (const FrameNotifyMsg & note) {
     }
     switch (note.childCode) {
         case DLG_OPT_GR_CHILD_ADVANCED:
-            if (note.notifyId == DLG_OPT_GR_ADV_NOTIFY_APPLIED)
+            if (note.notifyId == DLG_OPT_ADV_NOTIFY_APPLIED)
                 RefreshFromDevice();
             break;
         case DLG_OPT_GR_CHILD_COUNTDOWN:
@@ -469,7 +470,7 @@ void CDlgOptGraphics::OnChildNotify (const FrameNotifyMsg & note) {
         case DLG_OPT_GR_CHILD_QUALITY:
             if (note.notifyId == CTL_SLIDER_NOTIFY_CHANGED) {
                 DlgOptGrApplyQuality((int) note.value);
-                FrameSendMsg(Child(DLG_OPT_GR_CHILD_ADVANCED), DLG_OPT_GR_ADV_MSG_REFRESH, nullptr, nullptr);
+                FrameSendMsg(Child(DLG_OPT_GR_CHILD_ADVANCED), DLG_OPT_ADV_MSG_REFRESH, nullptr, nullptr);
             }
             break;
         case DLG_OPT_GR_CHILD_SCALE:

@@ -235,22 +235,23 @@ TEST_F(DlgOptGraphics, QualitySliderFromTheSettings) {
 TEST_F(DlgOptGraphics, DraggingTheQualityAppliesEveryPresetOnTheWay) {
     InText([] { MapPrefSet(DLG_OPT_GR_MAP_TERRAIN, 1); });
     Page();
+    InText([&] { FrameSubclass(Child(DLG_OPT_GR_CHILD_ADVANCED), DlgGrTestRefreshProc, 0); });
     const FrameId slider = Child(DLG_OPT_GR_CHILD_QUALITY);
     std::vector<std::string> calls;
     for (uintptr_t value = 1; value <= 3; ++value) {
         Notify(slider, CTL_SLIDER_NOTIFY_CHANGED, value);
         for (const std::string & call : StandInTake())
             if (call.rfind("MapPrefSet", 0) == 0 || call.rfind("AvSetShadowPref", 0) == 0
-                || call.rfind("MapApplyTerrainPrefs", 0) == 0 || call.rfind("DlgOptGrAdvProc", 0) == 0)
+                || call.rfind("MapApplyTerrainPrefs", 0) == 0 || call == "panel refresh")
                 calls.push_back(call);
     }
     const std::vector<std::string> expected = {
         "MapPrefSet(2, 2)", "MapPrefSet(1, 1)", "AvSetShadowPref(0, 2)", "MapApplyTerrainPrefs()",
-        "DlgOptGrAdvProc(refresh)",
+        "panel refresh",
         "MapPrefSet(2, 3)", "MapPrefSet(1, 2)", "AvSetShadowPref(0, 3)", "MapApplyTerrainPrefs()",
-        "DlgOptGrAdvProc(refresh)",
+        "panel refresh",
         "MapPrefSet(2, 3)", "MapPrefSet(1, 3)", "AvSetShadowPref(0, 4)", "MapApplyTerrainPrefs()",
-        "DlgOptGrAdvProc(refresh)",
+        "panel refresh",
     };
     EXPECT_EQ(calls, expected);
     // Stored in the order of the preset table: terrain, reflections, shader

@@ -7,6 +7,7 @@
 
 #include "client/ui/dialog/tests/dlgopttest.h"
 #include "client/ui/dialog/dlgoptgr.h"
+#include "client/ui/dialog/dlgoptgraphicsadv.h"
 #include "engine/controls/ctldroplist.h"
 #include "engine/dialog/dlgmsg.h"
 #include "engine/gr/gr.h"
@@ -15,6 +16,7 @@
 #include "engine/present/av.h"
 #include "engine/services/postproc/postproc.h"
 #include "engine/text/text.h"
+#include "engine/standin/standin.h"
 #include "testing/standintest.h"
 
 #include <string>
@@ -29,6 +31,14 @@ inline std::vector<std::wstring> s_dlgGrTestTexts;
 inline int DlgGrTestTextProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     if (hdr.msgId == DLG_MSG_SET_TEXT)
         s_dlgGrTestTexts.emplace_back((const wchar_t *) msg);
+    return FrameDefProc(hdr, msg, reply);
+}
+
+// Pushed on the advanced panel: each refresh the page asks of it, in the
+// stand-in call log among the settings' calls.
+inline int DlgGrTestRefreshProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if (hdr.msgId == DLG_OPT_ADV_MSG_REFRESH)
+        StandInLog("panel refresh");
     return FrameDefProc(hdr, msg, reply);
 }
 
