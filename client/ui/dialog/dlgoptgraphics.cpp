@@ -160,6 +160,8 @@ private:
     void     RefreshFromDevice () const;
     void     FillRefresh (uint32_t entryIndex) const;
     void     SelectMultiSample () const;
+    bool     ScaleAllowed () const;
+    void     SelectScale () const;
     void     UpdateScale () const;
     void     RecordSelections () const;
     unsigned Apply () const;
@@ -211,32 +213,35 @@ void CDlgOptGraphics::FillMultiSamples () {
 void CDlgOptGraphics::FillScales () const {
     const FrameId list = Child(DLG_OPT_GR_CHILD_SCALE);
     CtlDropListClear(list);
-    const int step = FrameUpdateUiScale();
+    FrameEnable(list, ScaleAllowed());
     for (const DlgGrScale & scale : s_dlgGrScales)
         CtlDropListAddItem(list, TextEncode(scale.textId), (uint32_t) scale.step);
+    SelectScale();
+}
+
+void CDlgOptGraphics::SelectScale () const {
+    const int step = FrameUpdateUiScale();
     for (unsigned i = 0; i < std::size(s_dlgGrScales); ++i)
         if (s_dlgGrScales[i].step == step)
-            CtlDropListSetSelection(list, (int32_t) i);
-    UpdateScale();
+            CtlDropListSetSelection(Child(DLG_OPT_GR_CHILD_SCALE), (int32_t) i);
 }
 
 // The interface can only grow where the screen has room beyond the smallest
 // supported size, and not while the frame system picks the size itself.
-void CDlgOptGraphics::UpdateScale () const {
-    const FrameId  list = Child(DLG_OPT_GR_CHILD_SCALE);
+bool CDlgOptGraphics::ScaleAllowed () const {
     const unsigned mode = GrDeviceGetMode(nullptr);
-    const bool     room = DlgGrMetric(mode, GR_METRIC_SCREEN_CX) > (int) DLGGR_MIN_CX
-                   && DlgGrMetric(mode, GR_METRIC_SCREEN_CY) > (int) DLGGR_MIN_CY;
-    if (!room || FrameIsUiScaleAuto()) {
+    return DlgGrMetric(mode, GR_METRIC_SCREEN_CX) > (int) DLGGR_MIN_CX
+        && DlgGrMetric(mode, GR_METRIC_SCREEN_CY) > (int) DLGGR_MIN_CY && !FrameIsUiScaleAuto();
+}
+
+void CDlgOptGraphics::UpdateScale () const {
+    const FrameId list    = Child(DLG_OPT_GR_CHILD_SCALE);
+    const bool    allowed = ScaleAllowed();
+    if (allowed)
+        SelectScale();
+    else
         CtlDropListSetSelection(list, 0);
-        FrameEnable(list, false);
-        return;
-    }
-    const int step = FrameUpdateUiScale();
-    for (unsigned i = 0; i < std::size(s_dlgGrScales); ++i)
-        if (s_dlgGrScales[i].step == step)
-            CtlDropListSetSelection(list, (int32_t) i);
-    FrameEnable(list, true);
+    FrameEnable(list, allowed);
 }
 
 void CDlgOptGraphics::BuildEntries () {

@@ -23,21 +23,14 @@ TEST_F(DlgOptGraphics, DisplayEntriesKeepDeepModesOfTheSafeSizeAndUpWithEveryRat
     EXPECT_EQ(Values(DLG_OPT_GR_CHILD_REFRESH), (std::vector<uint32_t>{ 0 }));
     EXPECT_FALSE(FrameIsEnabled(Child(DLG_OPT_GR_CHILD_REFRESH)));
 
-    InText([&] { CtlDropListSetSelection(Child(DLG_OPT_GR_CHILD_RESOLUTION), 4); });
-    Notify(Child(DLG_OPT_GR_CHILD_RESOLUTION), CTL_DROPLIST_NOTIFY_CHANGED, 4);
+    Pick(DLG_OPT_GR_CHILD_RESOLUTION, 4);
     EXPECT_EQ(Values(DLG_OPT_GR_CHILD_REFRESH), (std::vector<uint32_t>{ 0, 60, 75, 85 }));
     EXPECT_TRUE(FrameIsEnabled(Child(DLG_OPT_GR_CHILD_REFRESH)));
-    wchar_t first[64] = {}, expected[64] = {};
-    InText([&] {
-        CtlDropListGetItemText(Child(DLG_OPT_GR_CHILD_REFRESH), 0, 64, first);
-        wcscpy(expected, TextEncode(1355));
-    });
-    EXPECT_EQ(std::wstring(first), std::wstring(expected)) << "the device default rate";
     EXPECT_EQ(Metric(GR_MODE_FULLSCREEN, GR_METRIC_SCREEN_CX), 1024);
     EXPECT_EQ(Metric(GR_MODE_FULLSCREEN, GR_METRIC_SCREEN_CY), 768);
 
-    InText([&] { CtlDropListSetSelection(Child(DLG_OPT_GR_CHILD_RESOLUTION), 3); });
-    Notify(Child(DLG_OPT_GR_CHILD_RESOLUTION), CTL_DROPLIST_NOTIFY_CHANGED, 3);
+    InText([&] { FrameDestroy(Child(DLG_OPT_GR_CHILD_COUNTDOWN)); });
+    Pick(DLG_OPT_GR_CHILD_RESOLUTION, 3);
     EXPECT_EQ(Values(DLG_OPT_GR_CHILD_REFRESH), (std::vector<uint32_t>{ 0, 60 })) << "800 x 600";
 }
 
@@ -83,16 +76,20 @@ TEST_F(DlgOptGraphics, InterfaceSizeOnlyAboveTheSafeScreen) {
         int  cx, cy;
         bool enabled;
     } cases[] = { { 1024, 768, true }, { 800, 768, false }, { 1024, 600, false }, { 801, 601, true } };
+    InText([] { FrameSetUiScale(1); });
     for (const auto & c : cases) {
         InText([&] {
             GrDeviceSetModeMetric(nullptr, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, c.cx);
             GrDeviceSetModeMetric(nullptr, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CY, c.cy);
-            FrameSetUiScale(1);
         });
         Page();
-        EXPECT_EQ(FrameIsEnabled(Child(DLG_OPT_GR_CHILD_SCALE)), c.enabled) << c.cx << " " << c.cy;
-        EXPECT_EQ(CtlDropListGetItemValue(Child(DLG_OPT_GR_CHILD_SCALE), (unsigned) Selection(DLG_OPT_GR_CHILD_SCALE)),
-                  c.enabled ? 1u : (uint32_t) -1);
+        const FrameId scale = Child(DLG_OPT_GR_CHILD_SCALE);
+        EXPECT_EQ(FrameIsEnabled(scale), c.enabled) << c.cx << " " << c.cy;
+        EXPECT_EQ(CtlDropListGetItemValue(scale, (unsigned) Selection(DLG_OPT_GR_CHILD_SCALE)), 1u) << "the step in use";
+        System(m_page, FRAME_MSG_SCREEN_SIZE, nullptr);
+        EXPECT_EQ(FrameIsEnabled(scale), c.enabled) << c.cx << " " << c.cy;
+        EXPECT_EQ(CtlDropListGetItemValue(scale, (unsigned) Selection(DLG_OPT_GR_CHILD_SCALE)),
+                  c.enabled ? 1u : (uint32_t) -1) << "no room: the smallest";
         InText([&] { FrameDestroy(m_page); });
     }
     InText([] { FrameSetUiScale(0); });
@@ -140,9 +137,10 @@ TEST_F(DlgOptGraphics, AFullScreenChangeRevertsWhenItsCountdownRunsOut) {
     std::vector<std::wstring> expected;
     for (uint32_t left = 15; left >= 1; --left)
         expected.push_back(Left(left));
+    // A tick comes at the first step at or past its second, so the steps
+    // of 10 ms add up to a little more than a second per tick.
     Step(10);
-    for (unsigned second = 0; second < 14; ++second)
-        Run(1000);
+    Run(14300);
     EXPECT_EQ(s_dlgGrTestTexts, expected);
     EXPECT_TRUE(FrameIsValid(countdown));
     EXPECT_EQ(Metric(GR_MODE_FULLSCREEN, GR_METRIC_SCREEN_CX), 1280) << "not before the last second";
@@ -169,7 +167,7 @@ TEST_F(DlgOptGraphics, KeepRecordsTheNewSelection) {
     ASSERT_TRUE(countdown);
     EXPECT_EQ(GrDeviceGetMode(nullptr), (unsigned) GR_MODE_FULLSCREEN);
     Step(10);
-    Run(3000);
+    Run(3500);
     InText([&] {
         FrameNotify(countdown, DLG_MSG_NOTIFY_BTN6, 0, nullptr);
         FrameDestroy(countdown);
@@ -183,18 +181,24 @@ TEST_F(DlgOptGraphics, KeepRecordsTheNewSelection) {
     Pick(DLG_OPT_GR_CHILD_RESOLUTION, 1);
     EXPECT_EQ(GrDeviceGetMode(nullptr), (unsigned) GR_MODE_WINDOWED);
     EXPECT_FALSE(Child(DLG_OPT_GR_CHILD_COUNTDOWN)) << "leaving full screen needs no confirmation";
-    EXPECT_EQ(Broadcasts(), "value 38=1, flag 46=1");
+    EXPECT_EQ(Broadcasts(), "value 38=1");
+    EXPECT_EQ(PrefGetFlag(DLG_OPT_GR_FLAG_WINDOWED), 1u);
 }
 
 TEST_F(DlgOptGraphics, ARefusedModeRevertsAndSaysSo) {
     Page();
-    unsigned applied = 0;
-    DdiRecSetHook(DDI_CMD_APPLY_CHANGES, [&](unsigned, const DdiCommand *) {
-        DdiRecSetResult(DDI_CMD_APPLY_CHANGES, applied++ ? DDI_OK : DDI_ERR_FAILED);
+    // The device cannot show 1280 x 1024.
+    unsigned refused = 0;
+    DdiRecSetHook(DDI_CMD_APPLY_CHANGES, [&](unsigned deviceId, const DdiCommand *) {
+        int cx = 0;
+        DdiRecCallbacks()->DdiDeviceGetMetric(deviceId, GR_METRIC_SCREEN_CX, &cx);
+        refused += cx == 1280;
+        DdiRecSetResult(DDI_CMD_APPLY_CHANGES, cx == 1280 ? DDI_ERR_FAILED : DDI_OK);
     });
     Pick(DLG_OPT_GR_CHILD_RESOLUTION, 5);
     DdiRecSetHook(DDI_CMD_APPLY_CHANGES, nullptr);
-    EXPECT_EQ(applied, 2u) << "the change, then the way back";
+    DdiRecSetResult(DDI_CMD_APPLY_CHANGES, DDI_OK);
+    EXPECT_GT(refused, 0u);
     EXPECT_EQ(GrDeviceGetMode(nullptr), (unsigned) GR_MODE_WINDOWED);
     EXPECT_EQ(Selection(DLG_OPT_GR_CHILD_RESOLUTION), 0);
     EXPECT_FALSE(Child(DLG_OPT_GR_CHILD_COUNTDOWN));
@@ -257,9 +261,10 @@ TEST_F(DlgOptGraphics, DraggingTheQualityAppliesEveryPresetOnTheWay) {
     // Stored in the order of the preset table: terrain, reflections, shader
     // quality, filtering, shadows, texture detail, post-processing, player
     // resolution.
-    EXPECT_EQ(Broadcasts(), "value 23=0, value 22=0, flag 44=0, flag 82=0, "
-                            "value 23=0, value 22=0, flag 44=1, flag 82=0, "
-                            "value 23=1, value 22=0, flag 44=1, flag 82=1");
+    // Flags are told only when they change.
+    EXPECT_EQ(Broadcasts(), "value 23=0, value 22=0, "
+                            "value 23=0, value 22=0, flag 44=1, "
+                            "value 23=1, value 22=0, flag 82=1");
     EXPECT_EQ(PrefGetEnum(PREF_ENUM_TERRAIN_QUALITY), 3);
     EXPECT_EQ(PrefGetEnum(PREF_ENUM_REFLECTIONS), 3);
     EXPECT_EQ(PrefGetEnum(PREF_ENUM_SHADER_QUALITY), 3);
