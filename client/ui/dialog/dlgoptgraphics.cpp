@@ -130,8 +130,9 @@ struct DlgGrEntry {
     uint32_t refreshCount;
 };
 
+// 0 before the device has a mode.
 int DlgGrMetric (unsigned mode, unsigned metric) {
-    return GrDeviceGetModeMetric(nullptr, mode, metric);
+    return mode < GR_MODES ? GrDeviceGetModeMetric(nullptr, mode, metric) : 0;
 }
 
 bool DlgGrMultiSampleLocked (unsigned mode) {

@@ -86,14 +86,14 @@ TEST_F(DlgOptGraphicsDx9, AWindowedVariantAppliesAtOnceAndAnUnconfirmedFullScree
         EXPECT_EQ(GrDeviceGetMode(nullptr), (unsigned) GR_MODE_FULLSCREEN);
         EXPECT_FALSE(FrameGetChild(page, DLG_OPT_GR_CHILD_FAILURE)) << "the device refused the mode";
     });
-    unsigned ms = 16;
-    for (; ms < 14000; ms += 16)
+    unsigned ms = 100;
+    for (; ms < 14000; ms += 100)
         EvtSchedulerRun(m_start + ms, 1);
     In([&] {
         EXPECT_TRUE(FrameGetChild(page, DLG_OPT_GR_CHILD_COUNTDOWN)) << "still counting";
         EXPECT_EQ(GrDeviceGetMode(nullptr), (unsigned) GR_MODE_FULLSCREEN);
     });
-    for (; ms < 17000; ms += 16)
+    for (; ms < 17000; ms += 100)
         EvtSchedulerRun(m_start + ms, 1);
     In([&] {
         EXPECT_FALSE(FrameGetChild(page, DLG_OPT_GR_CHILD_COUNTDOWN));

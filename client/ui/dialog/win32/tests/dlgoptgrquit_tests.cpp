@@ -4,6 +4,7 @@
 // test process, so it runs in a child, which answers the alert from a second
 // thread as a player would.
 
+#include "base/services/url.h"
 #include "client/ui/dialog/tests/dlgoptgrtest.h"
 #include "client/ui/win32/tests/uialerttest.h"
 #include "engine/event/evtlocal.h"
@@ -24,6 +25,7 @@ enum : int {
 };
 
 TEST_F(DlgOptGraphicsQuit, FailingAgainWhileRevertingEndsTheProgramAfterTheAlert) {
+    UrlSetLanguage(0);  // the alert's link
     Page();
     DdiRecSetResult(DDI_CMD_APPLY_CHANGES, DDI_ERR_FAILED);
     EXPECT_EXIT(
