@@ -12,6 +12,11 @@ FrameId DlgOptCreateText (FrameId parent, uint32_t styles, FrameChildCode code, 
     return text;
 }
 
+FrameId DlgOptCreateLabelled (FrameId parent, uint32_t labelStyles, const DlgOptLabelled & row, FrameProc proc) {
+    DlgOptCreateText(parent, labelStyles, row.label, row.textId, row.labelName);
+    return FrameCreate(parent, 0, row.control, proc, nullptr, row.controlName);
+}
+
 FrameId DlgOptCreateButton (FrameId parent, uint32_t styles, FrameChildCode code, unsigned textId,
                            const wchar_t formName[]) {
     const FrameId button = FrameCreate(parent, styles, code, UiCtlBtnProc, nullptr, formName);

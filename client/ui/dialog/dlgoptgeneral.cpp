@@ -64,16 +64,8 @@ enum : unsigned {
 const unsigned s_dlgGenClockItems[DLGGEN_LIST_ITEMS]  = { 78874, 78875, 78876 };
 const unsigned s_dlgGenFilterItems[DLGGEN_LIST_ITEMS] = { 1379, 1380, 1381 };
 
-struct DlgGenLabelled {
-    FrameChildCode  label;
-    unsigned        textId;
-    const wchar_t * labelName;
-    FrameChildCode  control;
-    const wchar_t * controlName;
-};
-
 // The rows of a label and its list, in creation and layout order.
-const DlgGenLabelled s_dlgGenLists[] = {
+const DlgOptLabelled s_dlgGenLists[] = {
     { DLGGEN_LANGUAGE_TEXT, 1377, L"LanguagesText", DLGGEN_LANGUAGE, L"LanguagesDropList" },
     { DLGGEN_AUDIO_TEXT, 56290, L"LanguagesAudioText", DLGGEN_AUDIO, L"LanguagesAudioDropList" },
     { DLGGEN_FILTER_TEXT, 1378, L"FilterText", DLGGEN_FILTER, L"FilterDropList" },
@@ -81,7 +73,7 @@ const DlgGenLabelled s_dlgGenLists[] = {
 };
 
 struct DlgGenSlider {
-    DlgGenLabelled row;
+    DlgOptLabelled row;
     int32_t        min;
     int32_t        max;
     unsigned       pref;
@@ -176,7 +168,6 @@ public:
 
 private:
     FrameId   Child (FrameChildCode code) const { return FrameGetChild(m_frameId, code); }
-    void      CreateRow (const DlgGenLabelled & row, FrameProc proc) const;
     void      RequestNativeNames () const;
     void      StoreNativeName (const FrameMsgTextDecoded & decoded);
     bool      NativeNamesComplete () const;
@@ -191,11 +182,6 @@ private:
     bool            m_relayoutPending = false;
 };
 
-void CDlgOptGeneral::CreateRow (const DlgGenLabelled & row, FrameProc proc) const {
-    DlgOptCreateText(m_frameId, DLGGEN_STYLE_LABEL, row.label, row.textId, row.labelName);
-    FrameCreate(m_frameId, 0, row.control, proc, nullptr, row.controlName);
-}
-
 void CDlgOptGeneral::Create (const FrameMsgHdr &, void * msg) {
     const auto * argument     = (const uint32_t *) *(void **) msg;
     const bool   noFilter     = argument && *argument;
@@ -208,8 +194,8 @@ void CDlgOptGeneral::Create (const FrameMsgHdr &, void * msg) {
         CtlBtnSetChecked(DlgOptCreateButton(m_frameId, DLGGEN_STYLE_CHECK, ratings.code, ratings.textId, ratings.name),
                          PrefGetFlag(ratings.flag) != 0);
     }
-    for (const DlgGenLabelled & row : s_dlgGenLists)
-        CreateRow(row, UiCtlDropListProc);
+    for (const DlgOptLabelled & row : s_dlgGenLists)
+        DlgOptCreateLabelled(m_frameId, DLGGEN_STYLE_LABEL, row, UiCtlDropListProc);
     FrameEnable(Child(DLGGEN_LANGUAGE), false);
     FrameEnable(Child(DLGGEN_AUDIO), false);
     if (noFilter || homeTerritory == 5 || homeTerritory == 6)
@@ -403,7 +389,7 @@ void CDlgOptGeneral::Relayout () {
 void CDlgOptGeneral::BuildLayout (Ui::CLayout * layout) {
     using L = Ui::CLayout;
     float width = 0;
-    for (const DlgGenLabelled & row : s_dlgGenLists)
+    for (const DlgOptLabelled & row : s_dlgGenLists)
         width = std::max(width, FrameGetPreferredSize(Child(row.label)).x);
     for (const DlgGenSlider & slider : s_dlgGenSliders)
         width = std::max(width, FrameGetPreferredSize(Child(slider.row.label)).x);
@@ -412,14 +398,14 @@ void CDlgOptGeneral::BuildLayout (Ui::CLayout * layout) {
     layout->BeginColumn(L::H_FILL, L::V_TOP, true);
     layout->AddChild(DLGGEN_HEADER, L::H_FILL, L::V_TOP, true);
     layout->AddMargin(DLGGEN_MARGIN, L::H_LEFT, L::V_TOP);
-    auto addRow = [&](const DlgGenLabelled & row) {
+    auto addRow = [&](const DlgOptLabelled & row) {
         layout->AddMargin(DLGGEN_MARGIN, L::H_LEFT, L::V_TOP);
         layout->BeginRow(L::H_FILL, L::V_TOP, true);
         layout->AddChild(row.label, L::H_LEFT, L::V_FILL, true)->SetSize({ width, 0 }, L::DIMS_FIXED);
         layout->AddChild(row.control, L::H_FILL, L::V_TOP, true);
         layout->End();
     };
-    for (const DlgGenLabelled & row : s_dlgGenLists)
+    for (const DlgOptLabelled & row : s_dlgGenLists)
         addRow(row);
     for (const DlgGenSlider & slider : s_dlgGenSliders)
         addRow(slider.row);

@@ -91,15 +91,8 @@ const DlgGrScale s_dlgGrScales[] = { { -1, 1397 }, { 0, 1396 }, { 1, 1398 }, { 2
 
 const unsigned s_dlgGrWindowedTexts[] = { 1351, 78864, 100267 };
 
-struct DlgGrLabelled {
-    FrameChildCode  label;
-    unsigned        textId;
-    const wchar_t * labelName;
-    FrameChildCode  control;
-    const wchar_t * controlName;
-};
 // In creation order.
-const DlgGrLabelled s_dlgGrRows[] = {
+const DlgOptLabelled s_dlgGrRows[] = {
     { DLGGR_TXT_RESOLUTION, 1350, L"TxtResolution", DLG_OPT_GR_CHILD_RESOLUTION, L"DropResolution" },
     { DLGGR_TXT_REFRESH, 1353, L"TxtRefresh", DLG_OPT_GR_CHILD_REFRESH, L"DropRefresh" },
     { DLGGR_TXT_MULTISAMPLE, 1364, L"TxtMultiSample", DLG_OPT_GR_CHILD_MULTISAMPLE, L"DropMultiSample" },
@@ -181,10 +174,8 @@ private:
 
 void CDlgOptGraphics::Create (const FrameMsgHdr &, void *) {
     FrameSetTextStyle(DlgOptCreateText(m_frameId, 0, DLGGR_HEADER, 1349, L"TxtHeader"), DLG_OPT_HEADER_TEXT_STYLE);
-    for (const DlgGrLabelled & row : s_dlgGrRows) {
-        DlgOptCreateText(m_frameId, 0, row.label, row.textId, row.labelName);
-        FrameCreate(m_frameId, 0, row.control, UiCtlDropListProc, nullptr, row.controlName);
-    }
+    for (const DlgOptLabelled & row : s_dlgGrRows)
+        DlgOptCreateLabelled(m_frameId, 0, row, UiCtlDropListProc);
     DlgOptCreateText(m_frameId, 0, DLGGR_TXT_QUALITY, 1357, L"TxtQualityLabel");
     DlgOptCreateText(m_frameId, 0, DLGGR_QUALITY_LOW, 1358, L"TxtQualityLow");
     DlgOptCreateText(m_frameId, DLGGR_STYLE_HIGH, DLGGR_QUALITY_HIGH, 1359, L"TxtQualityHigh");

@@ -13,6 +13,17 @@ enum : unsigned {
     DLG_OPT_FLAG_SOUND_STEREO     = 78,
 };
 
+// A label (a text control showing textId) and the control it names.
+struct DlgOptLabelled {
+    FrameChildCode  label;
+    unsigned        textId;
+    const wchar_t * labelName;
+    FrameChildCode  control;
+    const wchar_t * controlName;
+};
+// Creates the label with labelStyles, then the control with proc.
+FrameId DlgOptCreateLabelled (FrameId parent, uint32_t labelStyles, const DlgOptLabelled & row, FrameProc proc);
+
 // A game text control showing the text id.
 FrameId DlgOptCreateText (FrameId parent, uint32_t styles, FrameChildCode code, unsigned textId,
                           const wchar_t formName[] = nullptr);
