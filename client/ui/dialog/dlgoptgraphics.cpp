@@ -27,22 +27,22 @@
 #include "base/services/url.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cwchar>
 #include <iterator>
 #include <vector>
 
 namespace {
 
 enum : FrameChildCode {
-    DLGGR_TXT_RESOLUTION = 1,
-    DLGGR_TXT_REFRESH    = 2,
+    DLGGR_TXT_RESOLUTION  = 1,
+    DLGGR_TXT_REFRESH     = 2,
     DLGGR_TXT_MULTISAMPLE = 3,
-    DLGGR_TXT_QUALITY    = 4,
-    DLGGR_QUALITY_LOW    = 5,
-    DLGGR_QUALITY_HIGH   = 6,
-    DLGGR_TXT_SCALE      = 7,
-    DLGGR_HEADER         = 10,
-    DLGGR_LAST_NOTIFYING = 7,
+    DLGGR_TXT_QUALITY     = 4,
+    DLGGR_QUALITY_LOW     = 5,
+    DLGGR_QUALITY_HIGH    = 6,
+    DLGGR_TXT_SCALE       = 7,
+    DLGGR_HEADER          = 10,
+    DLGGR_LAST_NOTIFYING  = 7,  // children whose size change asks for a relayout
 };
 
 constexpr uint32_t DLGGR_STYLE_HIGH      = CTLTEXT_STYLE_RIGHT;
@@ -64,14 +64,16 @@ constexpr unsigned DLGGR_TEXTEMB_NO_MODE = 60;
 constexpr unsigned DLGGR_COLOR_BITS      = 24;
 constexpr unsigned DLGGR_MIN_CX          = 800;
 constexpr unsigned DLGGR_MIN_CY          = 600;
-constexpr uint32_t DLGGR_INPUT_STATE_NO_MULTISAMPLE_CHECK = 3;
+// The input state that rules multisampling out in full screen.
+constexpr uint32_t DLGGR_INPUT_STATE_NO_MULTISAMPLE = 3;
 
 // Metric of the full-screen mode that rules multisampling out there.
 constexpr unsigned DLGGR_METRIC_NO_MULTISAMPLE = 2;
 
+// What applying the selections did.
 enum : unsigned {
-    DLGGR_APPLY_INVALID     = 1,
-    DLGGR_APPLY_FULLSCREEN  = 2,
+    DLGGR_APPLY_INVALID    = 1,  // the device cannot be validated
+    DLGGR_APPLY_FULLSCREEN = 2,  // the full-screen mode changed
 };
 
 struct DlgGrMultiSample {
@@ -532,7 +534,7 @@ void CDlgOptGraphics::Handle (const FrameMsgHdr & hdr, void * msg, void *) {
             Relayout();
             break;
         case FRAME_MSG_INPUT_STATE:
-            if (((const FrameMsgInputState *) msg)->current == DLGGR_INPUT_STATE_NO_MULTISAMPLE_CHECK)
+            if (((const FrameMsgInputState *) msg)->current == DLGGR_INPUT_STATE_NO_MULTISAMPLE)
                 SelectMultiSample();
             break;
         case FRAME_MSG_SCREEN_SIZE:
