@@ -22,6 +22,8 @@ enum : uint32_t {
 void PostProcDetectSupport ();
 void PostProcShutdown ();
 bool PostProcIsInitialized ();
+// The device passed the support check of the last detection: the effects draw.
+bool PostProcIsSupported ();
 void PostProcClearEffects ();
 void PostProcSetBloomBase (float amount, bool addSmooth);
 void PostProcSetColorRamp (float tintAmount, const uint8_t color[3], float saturation);

@@ -245,6 +245,10 @@ bool PostProcIsInitialized () {
     return s_postProc.initialized;
 }
 
+bool PostProcIsSupported () {
+    return s_postProc.supported;
+}
+
 void PostProcClearEffects () {
     PostProcSettings & s = s_postProc;
     s.fade.value = s.fade.target = 0;
