@@ -5,6 +5,7 @@
 // only sent when their control changed (the pending bits).
 
 #include "client/ui/dialog/dlgoptgraphicsadv.h"
+#include "client/ui/dialog/dlgoptgr.h"
 
 #include "client/param/param.h"
 #include "client/pref/pref.h"
@@ -57,19 +58,6 @@ enum : uint32_t {
     DLGADV_PENDING_ALL     = 0xffffffff,
 };
 
-enum : unsigned {
-    DLGADV_MAP_REFLECTIONS = 1,
-    DLGADV_MAP_TERRAIN     = 2,
-    DLGADV_MAP_NO_LOD      = 3,
-};
-
-enum : unsigned {
-    DLGADV_FLAG_POST_PROCESS = 44,
-    DLGADV_FLAG_VSYNC        = 65,
-    DLGADV_FLAG_PLAYER_RES   = 82,
-    DLGADV_FLAG_NO_LOD       = 84,
-};
-
 // The words of PrefCalcDeviceDefaults.
 enum : unsigned {
     DLGADV_DEFAULT_FORCE_FILTER = 0,
@@ -81,9 +69,6 @@ enum : unsigned {
     DLGADV_DEFAULTS             = 6,
 };
 
-constexpr unsigned DLGADV_MODE_FULLSCREEN = 0;
-constexpr unsigned DLGADV_MODE_WINDOWED   = 2;
-constexpr unsigned DLGADV_MODES[]         = { DLGADV_MODE_WINDOWED, DLGADV_MODE_FULLSCREEN };
 constexpr unsigned DLGADV_INTERFACE_DX9   = 1;
 constexpr unsigned DLGADV_FPS_LIMIT_MAX   = 3;
 constexpr int32_t  DLGADV_GAMMA_DETECTED  = 166;
@@ -157,17 +142,6 @@ const DlgAdvCheck s_dlgAdvChecks[] = {
 
 constexpr FrameChildCode s_dlgAdvCheckLayout[] = { DLGADV_VSYNC, DLGADV_POST_PROCESS, DLGADV_FORCE_FILTER,
                                                    DLGADV_NO_LOD, DLGADV_PLAYER_RES, DLGADV_AUTO_DETECT };
-
-bool DlgAdvPostProcActive () {
-    PostProcValues values;
-    PostProcGetValues(&values);
-    return values.supported;
-}
-
-void DlgAdvSetMetric (unsigned metric, int value) {
-    for (unsigned mode : DLGADV_MODES)
-        GrDeviceSetModeMetric(nullptr, mode, metric, value);
-}
 
 class CDlgOptGraphicsAdv : public CtlInstance::CBase {
 public:
@@ -243,17 +217,17 @@ void CDlgOptGraphicsAdv::Refresh () const {
     SelectValue(DLGADV_FPS, std::min((uint32_t) PrefGetEnum(PREF_ENUM_FPS_LIMIT), DLGADV_FPS_LIMIT_MAX));
     SelectValue(DLGADV_SHADER, (uint32_t) GrDeviceGetMetric(nullptr, GR_METRIC_SHADER_QUALITY));
     SelectValue(DLGADV_SHADOW, AvGetShadowPref(0));
-    SelectValue(DLGADV_TERRAIN, MapPrefGet(DLGADV_MAP_TERRAIN));
-    SelectValue(DLGADV_REFLECT, MapPrefGet(DLGADV_MAP_REFLECTIONS));
+    SelectValue(DLGADV_TERRAIN, MapPrefGet(DLG_OPT_GR_MAP_TERRAIN));
+    SelectValue(DLGADV_REFLECT, MapPrefGet(DLG_OPT_GR_MAP_REFLECTIONS));
     SelectValue(DLGADV_TEXTURE, (uint32_t) GrDeviceGetMetric(nullptr, GR_METRIC_TEXTURE_LOD));
     CtlBtnSetChecked(Child(DLGADV_FORCE_FILTER), GrDeviceGetMetric(nullptr, GR_METRIC_TEXTURE_FILTER) != 0);
-    CtlBtnSetChecked(Child(DLGADV_POST_PROCESS), m_postProcAvailable && DlgAdvPostProcActive());
-    CtlBtnSetChecked(Child(DLGADV_PLAYER_RES), PrefGetFlag(DLGADV_FLAG_PLAYER_RES) != 0);
+    CtlBtnSetChecked(Child(DLGADV_POST_PROCESS), m_postProcAvailable && PostProcIsSupported());
+    CtlBtnSetChecked(Child(DLGADV_PLAYER_RES), PrefGetFlag(DLG_OPT_GR_FLAG_PLAYER_RESOLUTION) != 0);
     const int32_t gamma = DlgOptAdvSliderFromGamma(
-        GrDeviceGetModeMetric(nullptr, DLGADV_MODE_FULLSCREEN, GR_METRIC_GAMMA));
+        GrDeviceGetModeMetric(nullptr, GR_MODE_FULLSCREEN, GR_METRIC_GAMMA));
     FrameSendMsg(Child(DLGADV_GAMMA), CTL_SLIDER_MSG_SET_VALUE, FrameMsgFromValue((uintptr_t) gamma), nullptr);
     CtlBtnSetChecked(Child(DLGADV_VSYNC), GrDeviceGetMetric(nullptr, GR_METRIC_VSYNC) != 0);
-    CtlBtnSetChecked(Child(DLGADV_NO_LOD), PrefGetFlag(DLGADV_FLAG_NO_LOD) != 0);
+    CtlBtnSetChecked(Child(DLGADV_NO_LOD), PrefGetFlag(DLG_OPT_GR_FLAG_NO_LOD) != 0);
 }
 
 // The shader and frame-rate lists keep the player's choice: the device
@@ -276,68 +250,35 @@ void CDlgOptGraphicsAdv::AutoDetect () {
 }
 
 void CDlgOptGraphicsAdv::Apply () {
-    const uint32_t fps = ListValue(DLGADV_FPS);
-    PrefSetEnum(PREF_ENUM_FPS_LIMIT, (int32_t) fps);
+    PrefSetEnum(PREF_ENUM_FPS_LIMIT, (int32_t) ListValue(DLGADV_FPS));
     UiSetFrameRateLimit(0);
-
-    if (m_pending & DLGADV_PENDING_SHADER) {
-        const uint32_t shader = ListValue(DLGADV_SHADER);
-        DlgAdvSetMetric(GR_METRIC_SHADER_QUALITY, (int) shader);
-        PrefSetEnum(PREF_ENUM_SHADER_QUALITY, (int32_t) shader);
-    }
-
-    const uint32_t shadows = ListValue(DLGADV_SHADOW);
-    AvSetShadowPref(0, shadows);
-    PrefSetEnum(PREF_ENUM_SHADOW_QUALITY, (int32_t) shadows);
-    const uint32_t terrain = ListValue(DLGADV_TERRAIN);
-    MapPrefSet(DLGADV_MAP_TERRAIN, terrain);
-    PrefSetEnum(PREF_ENUM_TERRAIN_QUALITY, (int32_t) terrain);
-    const uint32_t reflections = ListValue(DLGADV_REFLECT);
-    MapPrefSet(DLGADV_MAP_REFLECTIONS, reflections);
-    PrefSetEnum(PREF_ENUM_REFLECTIONS, (int32_t) reflections);
-
+    if (m_pending & DLGADV_PENDING_SHADER)
+        DlgOptGrApplySetting(DLG_OPT_GR_SHADER_QUALITY, ListValue(DLGADV_SHADER));
+    DlgOptGrApplySetting(DLG_OPT_GR_SHADOWS, ListValue(DLGADV_SHADOW));
+    DlgOptGrApplySetting(DLG_OPT_GR_TERRAIN, ListValue(DLGADV_TERRAIN));
+    DlgOptGrApplySetting(DLG_OPT_GR_REFLECTIONS, ListValue(DLGADV_REFLECT));
     const bool noLod = Checked(DLGADV_NO_LOD);
-    MapPrefSet(DLGADV_MAP_NO_LOD, noLod);
-    PrefSetFlag(DLGADV_FLAG_NO_LOD, noLod);
-
-    if (m_pending & DLGADV_PENDING_TEXTURE) {
-        const uint32_t texture = ListValue(DLGADV_TEXTURE);
-        DlgAdvSetMetric(GR_METRIC_TEXTURE_LOD, (int) texture);
-        PrefSetValue(PREF_VALUE_TEXTURE_LOD, texture);
-    }
-
-    const bool forceFilter = Checked(DLGADV_FORCE_FILTER);
-    DlgAdvSetMetric(GR_METRIC_TEXTURE_FILTER, forceFilter);
-    PrefSetValue(PREF_VALUE_TEX_FILTER_MODE, forceFilter);
-
-    if (m_postProcAvailable) {
-        const bool postProcess = Checked(DLGADV_POST_PROCESS);
-        if (postProcess)
-            PostProcDetectSupport();
-        else
-            PostProcShutdown();
-        PrefSetFlag(DLGADV_FLAG_POST_PROCESS, postProcess);
-    }
-
+    MapPrefSet(DLG_OPT_GR_MAP_NO_LOD, noLod);
+    PrefSetFlag(DLG_OPT_GR_FLAG_NO_LOD, noLod);
+    if (m_pending & DLGADV_PENDING_TEXTURE)
+        DlgOptGrApplySetting(DLG_OPT_GR_TEXTURE_LOD, ListValue(DLGADV_TEXTURE));
+    DlgOptGrApplySetting(DLG_OPT_GR_TEXTURE_FILTER, Checked(DLGADV_FORCE_FILTER));
+    if (m_postProcAvailable)
+        DlgOptGrApplySetting(DLG_OPT_GR_POST_PROCESS, Checked(DLGADV_POST_PROCESS));
     MapApplyTerrainPrefs();
-
     if (m_pending & DLGADV_PENDING_VSYNC) {
         const bool vsync = Checked(DLGADV_VSYNC);
-        GrDeviceSetModeMetric(nullptr, DLGADV_MODE_FULLSCREEN, GR_METRIC_VSYNC, vsync);
-        GrDeviceSetModeMetric(nullptr, DLGADV_MODE_WINDOWED, GR_METRIC_VSYNC, vsync);
-        PrefSetFlag(DLGADV_FLAG_VSYNC, vsync);
+        DlgOptGrSetModesMetric(GR_METRIC_VSYNC, vsync);
+        PrefSetFlag(DLG_OPT_GR_FLAG_VERTICAL_SYNC, vsync);
     }
-
     if (m_pending & DLGADV_PENDING_GAMMA) {
         int32_t slider = 0;
         FrameSendMsg(Child(DLGADV_GAMMA), CTL_SLIDER_MSG_GET_VALUE, &slider, nullptr);
         const uint32_t gamma = DlgOptAdvGammaFromSlider(slider);
-        GrDeviceSetModeMetric(nullptr, DLGADV_MODE_FULLSCREEN, GR_METRIC_GAMMA, (int) gamma);
-        GrDeviceSetModeMetric(nullptr, DLGADV_MODE_WINDOWED, GR_METRIC_GAMMA, (int) gamma);
+        DlgOptGrSetModesMetric(GR_METRIC_GAMMA, (int) gamma);
         PrefSetValue(PREF_VALUE_FULLSCREEN_GAMMA, gamma);
     }
-
-    PrefSetFlag(DLGADV_FLAG_PLAYER_RES, Checked(DLGADV_PLAYER_RES));
+    DlgOptGrApplySetting(DLG_OPT_GR_PLAYER_RESOLUTION, Checked(DLGADV_PLAYER_RES));
 
     FrameNotify(m_frameId, DLG_OPT_ADV_NOTIFY_APPLIED, 0, nullptr);
     m_pending = 0;
