@@ -1,6 +1,7 @@
 #include "client/ui/dialog/dlgoptlocal.h"
 #include "client/ui/controls/uictllook.h"
 #include "engine/controls/ctlbtn.h"
+#include "engine/controls/ctldroplist.h"
 #include "engine/controls/ctlslider.h"
 #include "engine/controls/ctltext.h"
 #include "engine/text/text.h"
@@ -30,4 +31,12 @@ FrameId DlgOptCreateSlider (FrameId parent, uint32_t styles, FrameChildCode code
     const CtlSliderRange range  = { min, max };
     FrameSendMsg(slider, CTL_SLIDER_MSG_SET_RANGE, (void *) &range, nullptr);
     return slider;
+}
+
+int DlgOptFindValue (FrameId list, uint32_t value) {
+    const unsigned count = CtlDropListGetCount(list);
+    for (unsigned index = 0; index < count; ++index)
+        if (CtlDropListGetItemValue(list, index) == value)
+            return (int) index;
+    return -1;
 }

@@ -128,15 +128,6 @@ const DlgGenCheck * DlgGenFindCheck (FrameChildCode code) {
     return nullptr;
 }
 
-// -1 when no item has the value.
-int DlgGenFindValue (FrameId list, uint32_t value) {
-    const unsigned count = CtlDropListGetCount(list);
-    for (unsigned index = 0; index < count; ++index)
-        if (CtlDropListGetItemValue(list, index) == value)
-            return (int) index;
-    return -1;
-}
-
 CodedText DlgGenLanguageName (unsigned language) {
     return TextEncode(LangGetNameTextId(language));
 }
@@ -278,10 +269,10 @@ void CDlgOptGeneral::FillLanguageLists () const {
         if (LangIsAudioLanguage(language) && UiLanguageIsAllowed(language, LANGUAGE_USE_AUDIO, nullptr))
             CtlDropListAddItem(audioList, ItemText(language), language);
     }
-    CtlDropListSetSelection(textList, DlgGenFindValue(textList, UiLanguageGetPrimary(LANGUAGE_USE_TEXT)));
+    CtlDropListSetSelection(textList, DlgOptFindValue(textList, UiLanguageGetPrimary(LANGUAGE_USE_TEXT)));
     const int audio = PrefGetFlag(DLGGEN_FLAG_AUDIO_FOLLOWS)
                           ? 0
-                          : DlgGenFindValue(audioList, UiLanguageGetPrimary(LANGUAGE_USE_AUDIO));
+                          : DlgOptFindValue(audioList, UiLanguageGetPrimary(LANGUAGE_USE_AUDIO));
     if (audio >= 0)
         CtlDropListSetSelection(audioList, audio);
 }
@@ -296,7 +287,7 @@ void CDlgOptGeneral::ChooseLanguage (unsigned language) const {
         return;
     }
     const FrameId list    = Child(DLGGEN_LANGUAGE);
-    const int     current = DlgGenFindValue(list, UiLanguageGetPrimary(LANGUAGE_USE_TEXT));
+    const int     current = DlgOptFindValue(list, UiLanguageGetPrimary(LANGUAGE_USE_TEXT));
     if (current < 0)
         return;
     CtlDropListSetSelection(list, current);
@@ -323,7 +314,7 @@ void CDlgOptGeneral::ChooseAudio (uint32_t value) const {
         CtlDropListSetSelection(list, 0);
     }
     else {
-        const int current = DlgGenFindValue(list, UiLanguageGetPrimary(LANGUAGE_USE_AUDIO));
+        const int current = DlgOptFindValue(list, UiLanguageGetPrimary(LANGUAGE_USE_AUDIO));
         if (current < 0)
             return;
         CtlDropListSetSelection(list, current);

@@ -34,6 +34,9 @@ FrameId DlgOptCreateButton (FrameId parent, uint32_t styles, FrameChildCode code
 FrameId DlgOptCreateSlider (FrameId parent, uint32_t styles, FrameChildCode code, int32_t min, int32_t max,
                             const wchar_t formName[] = nullptr);
 
+// The index of the drop list's first item with the value, or -1.
+int DlgOptFindValue (FrameId list, uint32_t value);
+
 // The adaptive-music status icon of the sound page, with its tooltip; empty
 // and without size when the module is absent.
 int DlgOptSoundStatusProc (const FrameMsgHdr & hdr, void * msg, void * reply);

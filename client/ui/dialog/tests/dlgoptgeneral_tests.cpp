@@ -52,19 +52,6 @@ protected:
             System(page, FRAME_MSG_TEXT_DECODED, &decoded);
         }
     }
-    // The player picks the list's item with that value.
-    void Pick (FrameId list, uint32_t value) {
-        for (unsigned index = 0; index < CtlDropListGetCount(list); ++index)
-            if (CtlDropListGetItemValue(list, index) == value) {
-                InText([&] { CtlDropListSetSelection(list, (int32_t) index); });
-                Notify(list, CTL_DROPLIST_NOTIFY_CHANGED, index);
-                return;
-            }
-        ADD_FAILURE() << "no item " << value;
-    }
-    static uint32_t Selected (FrameId list) {
-        return CtlDropListGetItemValue(list, (unsigned) CtlDropListGetSelection(list));
-    }
 };
 
 TEST_F(DlgOptGeneral, CheckBoxesShowAndStoreTheirFlagsThreeInverted) {

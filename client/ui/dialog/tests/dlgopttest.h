@@ -11,6 +11,7 @@
 #include "client/pref/pref.h"
 #include "client/ui/dialog/dlgoptions.h"
 #include "client/ui/uigame.h"
+#include "engine/controls/ctldroplist.h"
 
 #include <string>
 #include <vector>
@@ -60,6 +61,20 @@ protected:
     // A child's notification as the child sends it, with the value.
     void Notify (FrameId child, unsigned notifyId, uintptr_t value) {
         InText([&] { FrameNotify(child, notifyId, value, nullptr); });
+    }
+
+    // The player picks the list's item with that value.
+    void Pick (FrameId list, uint32_t value) {
+        for (unsigned index = 0; index < CtlDropListGetCount(list); ++index)
+            if (CtlDropListGetItemValue(list, index) == value) {
+                InText([&] { CtlDropListSetSelection(list, (int32_t) index); });
+                Notify(list, CTL_DROPLIST_NOTIFY_CHANGED, index);
+                return;
+            }
+        ADD_FAILURE() << "no item " << value;
+    }
+    static uint32_t Selected (FrameId list) {
+        return CtlDropListGetItemValue(list, (unsigned) CtlDropListGetSelection(list));
     }
 
     // A frame-system message, as the frame system sends it.
