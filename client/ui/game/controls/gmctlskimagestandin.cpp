@@ -19,3 +19,12 @@ void SkillImageIconCacheTrim (unsigned keep) {
 void SkillImagePreloadIcons (unsigned count, const uint32_t fileIds[]) {
     StandInLog("SkillImagePreloadIcons(%u, %u)", count, count ? fileIds[0] : 0u);
 }
+
+int GmCtlSkillImageProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    return FrameDefProc(hdr, msg, reply);
+}
+
+HGrModel SkillImageDrawQuad (const MathRect &, HGrMaterial, const MathVec2 &, const MathVec2 &) {
+    StandInLog("SkillImageDrawQuad()");
+    return nullptr;
+}
