@@ -5,5 +5,5 @@
 #include <cstdint>
 
 // The agent's item inventory: the controlled character's from the item
-// client; 0 for any other agent.
+// client once it has one; 0 for any other agent.
 unsigned GmItemGetAgentInventory (unsigned agent);

@@ -6,5 +6,6 @@
 #include "client/item/itcli.h"
 
 unsigned GmItemGetAgentInventory (unsigned agent) {
-    return agent && agent == CharCliAgentGetControlled() ? ItemCliGetOwnInventoryId() : 0;
+    const bool own = agent && agent == CharCliAgentGetControlled() && ItemCliHasOwnInventory();
+    return own ? ItemCliGetOwnInventoryId() : 0;
 }

@@ -27,7 +27,7 @@ constexpr uint32_t GM_SKIMG_EFFECT_STYLES  = 0x80;
 constexpr uint32_t GM_SKIMG_KEY_STYLES     = 0x100;
 constexpr uint32_t GM_SKIMG_PICTURE_LAYER  = 5;
 constexpr uint32_t GM_SKIMG_PICTURE_MASK   = 1u << GM_SKIMG_PICTURE_LAYER;
-constexpr uint32_t GM_SKIMG_KEY_PLACEMENT  = 9;  // top right
+constexpr uint32_t GM_SKIMG_KEY_PLACEMENT  = FRAME_EDGE_TOP | FRAME_EDGE_RIGHT;
 constexpr unsigned GM_SKIMG_PROFESSION_TEN = 10;
 
 enum : FrameChildCode {
