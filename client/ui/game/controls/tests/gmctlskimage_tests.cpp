@@ -118,13 +118,13 @@ TEST_F(GmCtlSkillImage, TheCellAndBarColourFollowTheSkillsType) {
     const uint32_t typed = GM_CTL_SKILL_IMAGE_STYLE_TYPE_FRAME;
     const Case cases[] = {
         { 0, typed, 8, 0 },                // no skill, no bar
-        { 3425, 0, 9, 0xFFC3C1BB },        // elite without the style
-        { 3426, 0, 8, 0xFFC3C1BB },
-        { 3425, typed, 11, 0xFFBE9F49 },   // type 6, profession 10, elite
-        { 3426, typed, 2, 0xFFA8D438 },    // type 6
-        { 3427, typed, 4, 0xFFE93DB5 },    // type 4
-        { 3428, typed, 1, 0xFFDFB13E },    // type 8, elite
-        { 3429, typed, 6, 0xFF4E9C49 },    // any other type
+        { 3052, 0, 9, 0xFFC3C1BB },        // elite without the style
+        { 3053, 0, 8, 0xFFC3C1BB },
+        { 3052, typed, 11, 0xFFBE9F49 },   // type 6, profession 10, elite
+        { 3053, typed, 2, 0xFFA8D438 },    // type 6
+        { 3054, typed, 4, 0xFFE93DB5 },    // type 4
+        { 3055, typed, 1, 0xFFDFB13E },    // type 8, elite
+        { 3056, typed, 6, 0xFF4E9C49 },    // any other type
     };
     for (const Case & c : cases) {
         const FrameId id = Image(c.styles | 0x80, c.skill);
@@ -136,7 +136,7 @@ TEST_F(GmCtlSkillImage, TheCellAndBarColourFollowTheSkillsType) {
 }
 
 TEST_F(GmCtlSkillImage, TheIconIsSampledInsideItsMarginAndTheAtlasCellInsetByHalfATexel) {
-    const FrameId id = Image(GM_CTL_SKILL_IMAGE_STYLE_TYPE_FRAME, 3425);
+    const FrameId id = Image(GM_CTL_SKILL_IMAGE_STYLE_TYPE_FRAME, 3052);
     const float * v  = Vertices(id);
     ASSERT_TRUE(v);
     const float expected[4][7] = {
@@ -157,30 +157,30 @@ TEST_F(GmCtlSkillImage, TheIconIsSampledInsideItsMarginAndTheAtlasCellInsetByHal
 }
 
 TEST_F(GmCtlSkillImage, TheIconReferenceFollowsTheSkillAndTheSameSkillRebuildsNothing) {
-    const uint32_t icon = GM_SKILL_TEST_ICON_BASE + 3426;
-    const FrameId  id   = Image(0, 3426);
+    const uint32_t icon = GM_SKILL_TEST_ICON_BASE + 3053;
+    const FrameId  id   = Image(0, 3053);
     EXPECT_EQ(1u, References(icon));
     const HGrModel model = Layer(id, 5)[0];
-    Send(id, GM_CTL_SKILL_IMAGE_MSG_SET_SKILL, 3426);
+    Send(id, GM_CTL_SKILL_IMAGE_MSG_SET_SKILL, 3053);
     Step();
     EXPECT_EQ(model, Layer(id, 5)[0]) << "nothing rebuilt";
     EXPECT_EQ(1u, References(icon));
 
-    Send(id, GM_CTL_SKILL_IMAGE_MSG_SET_SKILL, 3427);
+    Send(id, GM_CTL_SKILL_IMAGE_MSG_SET_SKILL, 3054);
     Step();
     EXPECT_EQ(0u, References(icon)) << "released, still cached";
-    EXPECT_EQ(1u, References(GM_SKILL_TEST_ICON_BASE + 3427));
+    EXPECT_EQ(1u, References(GM_SKILL_TEST_ICON_BASE + 3054));
     Send(id, GM_CTL_SKILL_IMAGE_MSG_SET_DESATURATED, 1);
     Step();
     EXPECT_NE(model, Layer(id, 5)[0]);
-    EXPECT_EQ(1u, References(GM_SKILL_TEST_ICON_BASE + 3427));
+    EXPECT_EQ(1u, References(GM_SKILL_TEST_ICON_BASE + 3054));
     InText([&] { FrameDestroy(id); });
-    EXPECT_EQ(0u, References(GM_SKILL_TEST_ICON_BASE + 3427));
+    EXPECT_EQ(0u, References(GM_SKILL_TEST_ICON_BASE + 3054));
     EXPECT_ASSERT(Send(Image(0), GM_CTL_SKILL_IMAGE_MSG_SET_SKILL, SKILLS), "skillId < SKILLS");
 }
 
 TEST_F(GmCtlSkillImage, TheIconModelMessageAnswersAClone) {
-    const FrameId            id     = Image(0, 3427);
+    const FrameId            id     = Image(0, 3054);
     GmCtlSkillImageIconModel answer = {};
     InText([&] { FrameSendMsg(id, GM_CTL_SKILL_IMAGE_MSG_GET_ICON_MODEL, nullptr, &answer); });
     ASSERT_TRUE(answer.model);
@@ -212,7 +212,7 @@ TEST_F(GmCtlSkillImage, PrecedenceDecidesWhichEffectsShow) {
         { {}, {}, {}, true },
     };
     for (const Case & c : cases) {
-        const FrameId id = Image(0, 3426);
+        const FrameId id = Image(0, 3053);
         Send(id, GM_CTL_SKILL_IMAGE_MSG_SET_IDLE_EFFECT, 1);
         for (unsigned msgId : c.messages) {
             if (msgId == ADRENALINE)
@@ -231,7 +231,7 @@ TEST_F(GmCtlSkillImage, PrecedenceDecidesWhichEffectsShow) {
     }
 
     // The idle effect goes when a competing effect comes, and with its flag.
-    const FrameId id = Image(0, 3426);
+    const FrameId id = Image(0, 3053);
     Send(id, GM_CTL_SKILL_IMAGE_MSG_SET_IDLE_EFFECT, 1);
     ASSERT_TRUE(Child(id, 11));
     Send(id, GM_CTL_SKILL_IMAGE_MSG_SHOW_EFFECT_9, 1);
@@ -244,14 +244,14 @@ TEST_F(GmCtlSkillImage, PrecedenceDecidesWhichEffectsShow) {
     EXPECT_TRUE(Child(id, 2)) << "the capture animation";
     // A failed requirement keeps the idle effect away too.
     ControlAgent();
-    const FrameId warned = Image(GM_CTL_SKILL_IMAGE_STYLE_WARN_ON_FAILED_REQUIREMENTS, 3429);
+    const FrameId warned = Image(GM_CTL_SKILL_IMAGE_STYLE_WARN_ON_FAILED_REQUIREMENTS, 3056);
     Send(warned, GM_CTL_SKILL_IMAGE_MSG_SET_AGENT, SKIMG_TEST_AGENT);
     Send(warned, GM_CTL_SKILL_IMAGE_MSG_SET_IDLE_EFFECT, 1);
     EXPECT_FALSE(Child(warned, 11));
 }
 
 TEST_F(GmCtlSkillImage, TheAdrenalineChargeShowsItsFraction) {
-    const FrameId id = Image(0, 3426);
+    const FrameId id = Image(0, 3053);
     const GmCtlSkillImageAdrenaline quarter = { 1, 4 }, full = { 5, 5 };
     SendPtr(id, GM_CTL_SKILL_IMAGE_MSG_SET_ADRENALINE, &quarter);
     Step();
@@ -291,7 +291,7 @@ TEST_F(GmCtlSkillImage, TheAdrenalineTimerBlinksTheFillAway) {
     const Case cases[] = { { INFINITY, false }, { 10, true }, { 0, false }, { -1, false } };
     const GmCtlSkillImageAdrenaline charge = { 1, 2 };
     for (const Case & c : cases) {
-        const FrameId id = Image(0, 3426);
+        const FrameId id = Image(0, 3053);
         SendPtr(id, GM_CTL_SKILL_IMAGE_MSG_SET_ADRENALINE, &charge);
         Step();
         const FrameId fx = Child(id, 1);
@@ -330,7 +330,7 @@ TEST_F(GmCtlSkillImage, KeysPickTheirHintAndItSitsTopRight) {
     };
     const Case cases[] = { { 49, 0 }, { 57, 8 }, { 96, 0 }, { 104, 8 }, { 48, 9 }, { 95, 9 },
                            { 32, 10 }, { 43, 21 }, { 44, -1 }, { 0, -1 } };
-    const FrameId id = Image(0, 3426, { 80, 80 });
+    const FrameId id = Image(0, 3053, { 80, 80 });
     for (const Case & c : cases) {
         Send(id, GM_CTL_SKILL_IMAGE_MSG_SET_KEY, c.key);
         Step();
@@ -364,7 +364,7 @@ TEST_F(GmCtlSkillImage, TheCountdownBarRunsDownOverTheRemainingTime) {
     };
     const Case cases[] = { { INFINITY, 10, 10000, false }, { 5, 0, 0, false }, { 5, 10, 5000, true } };
     for (const Case & c : cases) {
-        const FrameId             id   = Image(0, 3426);
+        const FrameId             id   = Image(0, 3053);
         const GmCtlSkillImageTime time = { c.remaining, c.total };
         SendPtr(id, GM_CTL_SKILL_IMAGE_MSG_SET_DURATION, &time);
         const FrameId bar = Child(Child(id, 3), 0);
@@ -380,7 +380,7 @@ TEST_F(GmCtlSkillImage, TheCountdownBarRunsDownOverTheRemainingTime) {
         EXPECT_FALSE(Child(id, 3));
         InText([&] { FrameDestroy(id); });
     }
-    const FrameId id = Image(0, 3426, { 100, 50 });
+    const FrameId id = Image(0, 3053, { 100, 50 });
     const GmCtlSkillImageTime time = { 5, 10 };
     SendPtr(id, GM_CTL_SKILL_IMAGE_MSG_SET_DURATION, &time);
     FrameRectLayoutPass();
@@ -400,7 +400,7 @@ TEST_F(GmCtlSkillImage, TheRechargeClockEndsItselfWhenTheTimeIsUp) {
     };
     const Case cases[] = { { 1, 1, 1000 }, { 2, 1, 1000 }, { 0.5f, 1, 500 } };
     for (const Case & c : cases) {
-        const FrameId             id   = Image(0, 3426);
+        const FrameId             id   = Image(0, 3053);
         const GmCtlSkillImageTime time = { c.remaining, c.total };
         SendPtr(id, GM_CTL_SKILL_IMAGE_MSG_SET_RECHARGE, &time);
         Send(id, GM_CTL_SKILL_IMAGE_MSG_SET_IDLE_EFFECT, 1);
@@ -415,7 +415,7 @@ TEST_F(GmCtlSkillImage, TheRechargeClockEndsItselfWhenTheTimeIsUp) {
         EXPECT_TRUE(Child(id, 11)) << "the precedence ran again";
         InText([&] { FrameDestroy(id); });
     }
-    const FrameId id = Image(0, 3426);
+    const FrameId id = Image(0, 3053);
     const GmCtlSkillImageTime time = { 5, 10 };
     SendPtr(id, GM_CTL_SKILL_IMAGE_MSG_SET_RECHARGE, &time);
     ASSERT_TRUE(Child(id, 12));
@@ -473,17 +473,17 @@ TEST_F(GmCtlSkillImage, RequirementsFollowTheSkillTheAgentAndTheStyle) {
     const uint32_t warn = GM_CTL_SKILL_IMAGE_STYLE_WARN_ON_FAILED_REQUIREMENTS;
     const Case cases[] = {
         { 0, warn, true, false, { -1 } },
-        { 3426, 0, true, false, { 3, 6, 9, 0 } },          // type 6 gives link 3
-        { 3427, 0, false, false, { 4, 6, 9, 0 } },         // type 4 gives link 4
-        { 3431, 0, false, false, { 0, 6, 9, 0 } },         // combo byte 3 gives link 0
-        { 3430, 0, true, false, { 6, 2, 9, 0 } },          // no warning: the link is kept, no weapon, no failure
-        { 3430, 0, false, false, { -1 } },                 // not the controlled character
-        { 3429, warn, true, false, { 6, 1, 4, 1 } },       // 0xA: link 1; weapons 0xFF: type 4; nothing held
-        { 3430, warn, true, false, { 6, 2, 5, 1 } },       // 0x46: type 5
-        { 3431, warn, true, false, { 0, 6, 4, 1 } },       // 0xB9: type 4
-        { 3432, warn, true, false, { 6, 6, 1, 1 } },
-        { 3432, warn, true, true, { -1 } },                // an observer has no weapon failure
-        { 3429, warn, true, true, { 6, 1, 9, 1 } },
+        { 3053, 0, true, false, { 3, 6, 9, 0 } },          // type 6 gives link 3
+        { 3054, 0, false, false, { 4, 6, 9, 0 } },         // type 4 gives link 4
+        { 3058, 0, false, false, { 0, 6, 9, 0 } },         // combo byte 3 gives link 0
+        { 3057, 0, true, false, { 6, 2, 9, 0 } },          // no warning: the link is kept, no weapon, no failure
+        { 3057, 0, false, false, { -1 } },                 // not the controlled character
+        { 3056, warn, true, false, { 6, 1, 4, 1 } },       // 0xA: link 1; weapons 0xFF: type 4; nothing held
+        { 3057, warn, true, false, { 6, 2, 5, 1 } },       // 0x46: type 5
+        { 3058, warn, true, false, { 0, 6, 4, 1 } },       // 0xB9: type 4
+        { 3059, warn, true, false, { 6, 6, 1, 1 } },
+        { 3059, warn, true, true, { -1 } },                // an observer has no weapon failure
+        { 3056, warn, true, true, { 6, 1, 9, 1 } },
     };
     for (const Case & c : cases) {
         if (c.controlled)
@@ -514,8 +514,8 @@ TEST_F(GmCtlSkillImage, RequirementsFollowTheSkillTheAgentAndTheStyle) {
 
 TEST_F(GmCtlSkillImage, TheWarningMessagesReachOnlyWarningControls) {
     ControlAgent();
-    const FrameId warned = Image(GM_CTL_SKILL_IMAGE_STYLE_WARN_ON_FAILED_REQUIREMENTS, 3432);
-    const FrameId plain  = Image(0, 3432);
+    const FrameId warned = Image(GM_CTL_SKILL_IMAGE_STYLE_WARN_ON_FAILED_REQUIREMENTS, 3059);
+    const FrameId plain  = Image(0, 3059);
     Send(warned, GM_CTL_SKILL_IMAGE_MSG_SET_AGENT, SKIMG_TEST_AGENT);
     ASSERT_TRUE(Child(warned, 13)) << "no weapon held";
     // An observer has no weapon failure: the next broadcast finds the marks gone.
@@ -536,7 +536,7 @@ TEST_F(GmCtlSkillImage, AMissingIconWaitsUnderTheDownloadMarkUntilItArrives) {
     const FrameId id = Image(0, GM_SKILL_TEST_LAST_SKILL);
     ASSERT_TRUE(Child(id, 7));
     EXPECT_EQ(1u, Layer(id, 5).Count()) << "drawn with whatever the cache loaded";
-    Send(id, GM_CTL_SKILL_IMAGE_MSG_SET_SKILL, 3426);
+    Send(id, GM_CTL_SKILL_IMAGE_MSG_SET_SKILL, 3053);
     EXPECT_FALSE(Child(id, 7)) << "a new skill removes it";
     Send(id, GM_CTL_SKILL_IMAGE_MSG_SET_SKILL, GM_SKILL_TEST_LAST_SKILL);
     Step();
@@ -558,13 +558,13 @@ TEST_F(GmCtlSkillImage, AMissingIconWaitsUnderTheDownloadMarkUntilItArrives) {
 }
 
 TEST_F(GmCtlSkillImage, TheIconCacheLivesWhileAnyHolderHoldsIt) {
-    const uint32_t files[] = { GM_SKILL_TEST_ICON_BASE + 3425, GM_SKILL_TEST_ICON_BASE + 3426 };
+    const uint32_t files[] = { GM_SKILL_TEST_ICON_BASE + 3052, GM_SKILL_TEST_ICON_BASE + 3053 };
     InText([&] {
         SkillImageIconCacheAddRef();
         SkillImagePreloadIcons(2, files);
     });
     EXPECT_EQ(0u, References(files[0]));
-    const FrameId id = Image(0, 3425);
+    const FrameId id = Image(0, 3052);
     const uint32_t held = GmSkillImageIconCacheReferences();
     EXPECT_EQ(2u, held) << "the game frame's and the class's";
     EXPECT_EQ(1u, References(files[0]));
@@ -594,7 +594,7 @@ TEST_F(GmCtlSkillImage, TheMaterialDescriptionsAreValidBlobs) {
         ASSERT_TRUE(KmatReadLayers(view, &layers));
         EXPECT_EQ(desaturated ? 3u : 2u, layers.count);
         EXPECT_EQ(1, layers.Word(KMAT_LAYER_TEXTURE, layers.count - 1)) << "the frame atlas over everything";
-        const FrameId id = Image(0, 3427);
+        const FrameId id = Image(0, 3054);
         Send(id, GM_CTL_SKILL_IMAGE_MSG_SET_DESATURATED, desaturated);
         Step();
         const CGrMaterial * material = GrModelFromHandle(Layer(id, 5)[0])->m_submodel[0].material;

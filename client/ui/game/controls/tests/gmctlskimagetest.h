@@ -2,14 +2,14 @@
 // Synthetic art of the skill pictures: the frame atlas (cells told apart by
 // colour, clear inside their border), the empty-slot icon, the effect
 // sheets, the capture and stat sheets, and the icons of the skill image
-// rows of the skill table (3425 to 3431; 3432's icon is never there).
+// rows of the skill table (3052 to 3058; 3059's icon is never there).
 
 #include "client/ui/tests/uiarttest.h"
 
 constexpr uint32_t GM_SKILL_TEST_ATLAS       = 0x40D54;
 constexpr uint32_t GM_SKILL_TEST_EMPTY_ICON  = 0x40D57;
-constexpr unsigned GM_SKILL_TEST_FIRST_SKILL = 3425;
-constexpr unsigned GM_SKILL_TEST_LAST_SKILL  = 3432;
+constexpr unsigned GM_SKILL_TEST_FIRST_SKILL = 3052;
+constexpr unsigned GM_SKILL_TEST_LAST_SKILL  = 3059;
 constexpr uint32_t GM_SKILL_TEST_ICON_BASE   = 310000;  // + skill id
 constexpr uint32_t GM_SKILL_TEST_MISSING_ICON = GM_SKILL_TEST_ICON_BASE + GM_SKILL_TEST_LAST_SKILL;
 
