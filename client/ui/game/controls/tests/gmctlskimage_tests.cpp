@@ -129,8 +129,10 @@ TEST_F(GmCtlSkillImage, TheCellAndBarColourFollowTheSkillsType) {
     for (const Case & c : cases) {
         const FrameId id = Image(c.styles | 0x80, c.skill);
         EXPECT_EQ(c.cell, Cell(id)) << c.skill << " " << c.styles;
-        if (c.color)
-            EXPECT_TRUE(UiTestNear(c.color, BarColor(id), 2)) << std::hex << BarColor(id) << " " << std::dec << c.skill;
+        if (c.color) {
+            const Argb color = BarColor(id);
+            EXPECT_TRUE(UiTestNear(c.color, color, 2)) << std::hex << color << " " << std::dec << c.skill;
+        }
         InText([&] { FrameDestroy(id); });
     }
 }
