@@ -7,6 +7,8 @@
 
 #include "client/ui/game/controls/gmctlskimagelocal.h"
 
+#include "client/ui/game/controls/gmctlkey.h"
+
 #include "base/rtl/file.h"
 #include "base/rtl/random.h"
 #include "engine/gr/grtex.h"
@@ -62,22 +64,6 @@ void GmSkfxClassShutdown (HFrameImageList * list) {
     CTL_ASSERT_NAMED(*list, "sm_imageList");
     HandleClose(*list);
     *list = nullptr;
-}
-
-// The instance record of an effect class, in *hdr.param.
-template <class Record>
-Record * GmSkfxCreateRecord (const FrameMsgHdr & hdr) {
-    CTL_ASSERT_NAMED(!*hdr.param, "!*hdr.param");
-    auto * record = new Record{};
-    record->frameId = hdr.frameId;
-    *hdr.param      = record;
-    return record;
-}
-
-template <class Record>
-void GmSkfxDestroyRecord (const FrameMsgHdr & hdr) {
-    delete (Record *) *hdr.param;
-    *hdr.param = nullptr;
 }
 
 // 16 pictures a second, starting at a random picture and phase so that
@@ -194,19 +180,6 @@ struct GmSkfxKeyHint {
     uintptr_t key;
 };
 
-// The image of a key id, or -1 for a key without one.
-int GmSkfxKeyImage (uintptr_t key) {
-    if (key >= 49 && key <= 57)
-        return (int) key - 49;
-    if (key >= 96 && key <= 104)
-        return (int) key - 96;
-    if (key == 48 || key == 95)
-        return 9;
-    if (key >= 32 && key <= 43)
-        return (int) key - 32 + 10;
-    return -1;
-}
-
 // ---------------------------------------------------------------------------
 // Pending download and placeholder
 // ---------------------------------------------------------------------------
@@ -275,12 +248,12 @@ struct GmSkfxOverlayClass {
                 GmSkfxClassShutdown(&s_list);
                 break;
             case FRAME_MSG_CREATE:
-                GmSkfxCreateRecord<GmSkfxPlain>(hdr);
+                GmSkillEffectCreateRecord<GmSkfxPlain>(hdr);
                 if (CHILD == GM_SKFX_OVERLAY_HOVER)
                     FrameInvalidate(hdr.frameId);
                 break;
             case FRAME_MSG_DESTROY:
-                GmSkfxDestroyRecord<GmSkfxPlain>(hdr);
+                GmSkillEffectDestroyRecord<GmSkfxPlain>(hdr);
                 break;
             case FRAME_MSG_PAINT: {
                 const auto & paint = *(const FrameMsgPaint *) msg;
@@ -306,7 +279,7 @@ int GmSkillEffectAdrenalineProc (const FrameMsgHdr & hdr, void * msg, void * rep
             GmSkfxClassShutdown(&s_skfxAdrenalineList);
             break;
         case FRAME_MSG_CREATE: {
-            GmSkfxAdrenaline * fx = GmSkfxCreateRecord<GmSkfxAdrenaline>(hdr);
+            GmSkfxAdrenaline * fx = GmSkillEffectCreateRecord<GmSkfxAdrenaline>(hdr);
             fx->fill              = 1;
             fx->timerRemaining    = INFINITY;
             fx->pictures.Start();
@@ -314,7 +287,7 @@ int GmSkillEffectAdrenalineProc (const FrameMsgHdr & hdr, void * msg, void * rep
             break;
         }
         case FRAME_MSG_DESTROY:
-            GmSkfxDestroyRecord<GmSkfxAdrenaline>(hdr);
+            GmSkillEffectDestroyRecord<GmSkfxAdrenaline>(hdr);
             break;
         default:
             if (hdr.param && *hdr.param)
@@ -334,11 +307,11 @@ int GmSkillEffectAnimationProc (const FrameMsgHdr & hdr, void * msg, void * repl
             GmSkfxClassShutdown(&s_skfxAnimationList);
             break;
         case FRAME_MSG_CREATE:
-            GmSkfxCreateRecord<GmSkfxAnimation>(hdr)->pictures.Start();
+            GmSkillEffectCreateRecord<GmSkfxAnimation>(hdr)->pictures.Start();
             FrameRegisterMsg(hdr.frameId, FRAME_MSG_TICK);
             break;
         case FRAME_MSG_DESTROY:
-            GmSkfxDestroyRecord<GmSkfxAnimation>(hdr);
+            GmSkillEffectDestroyRecord<GmSkfxAnimation>(hdr);
             break;
         case FRAME_MSG_TICK:
             if (fx && fx->pictures.Advance(((const FrameMsgUpdate *) msg)->smoothed))
@@ -364,10 +337,10 @@ int GmSkillEffectKeyHintProc (const FrameMsgHdr & hdr, void * msg, void * reply)
             GmSkfxClassShutdown(&s_skfxKeyList);
             break;
         case FRAME_MSG_CREATE:
-            GmSkfxCreateRecord<GmSkfxKeyHint>(hdr)->key = GM_CTL_SKILL_IMAGE_KEYS;
+            GmSkillEffectCreateRecord<GmSkfxKeyHint>(hdr)->key = GM_CTL_SKILL_IMAGE_KEYS;
             break;
         case FRAME_MSG_DESTROY:
-            GmSkfxDestroyRecord<GmSkfxKeyHint>(hdr);
+            GmSkillEffectDestroyRecord<GmSkfxKeyHint>(hdr);
             break;
         case FRAME_MSG_MEASURE: {
             const auto & measure = *(const FrameMsgMeasure *) msg;
@@ -386,7 +359,7 @@ int GmSkillEffectKeyHintProc (const FrameMsgHdr & hdr, void * msg, void * reply)
         }
         case FRAME_MSG_PAINT: {
             const auto & paint = *(const FrameMsgPaint *) msg;
-            const int    image = fx ? GmSkfxKeyImage(fx->key) : -1;
+            const int    image = fx ? GmCtlKeyImage(fx->key) : -1;
             if ((paint.layerMask & 1) && image >= 0)
                 FrameDrawImage(hdr.frameId, paint.frameRect, s_skfxKeyList, (unsigned) image, 0, nullptr);
             break;
@@ -405,14 +378,14 @@ int GmSkillEffectPendingDownloadProc (const FrameMsgHdr & hdr, void * msg, void 
             GmSkfxClassShutdown(&s_skfxPendingList);
             break;
         case FRAME_MSG_CREATE: {
-            GmSkfxPending * pending  = GmSkfxCreateRecord<GmSkfxPending>(hdr);
+            GmSkfxPending * pending  = GmSkillEffectCreateRecord<GmSkfxPending>(hdr);
             pending->m_pendingFileId = (uint32_t) (uintptr_t) *(void **) msg;
             CTL_ASSERT_NAMED(pending->m_pendingFileId, "m_pendingFileId");
             FrameSetTimer(hdr.frameId, GM_SKFX_PENDING_TIMER, GM_SKFX_PENDING_POLL);
             break;
         }
         case FRAME_MSG_DESTROY:
-            GmSkfxDestroyRecord<GmSkfxPending>(hdr);
+            GmSkillEffectDestroyRecord<GmSkfxPending>(hdr);
             break;
         case FRAME_MSG_TIMER:
             if (fx && ((const FrameMsgTimer *) msg)->code == GM_SKFX_PENDING_TIMER)
@@ -437,10 +410,10 @@ int GmSkillEffectPlaceholderProc (const FrameMsgHdr & hdr, void * msg, void * re
             GmSkfxClassShutdown(&s_skfxPlaceholderList);
             break;
         case FRAME_MSG_CREATE:
-            GmSkfxCreateRecord<GmSkfxPlain>(hdr);
+            GmSkillEffectCreateRecord<GmSkfxPlain>(hdr);
             break;
         case FRAME_MSG_DESTROY:
-            GmSkfxDestroyRecord<GmSkfxPlain>(hdr);
+            GmSkillEffectDestroyRecord<GmSkfxPlain>(hdr);
             break;
         case FRAME_MSG_PAINT: {
             const auto & paint = *(const FrameMsgPaint *) msg;

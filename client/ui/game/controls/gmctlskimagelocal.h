@@ -32,6 +32,22 @@ struct GmSkillRequirements {
     uint32_t requirementsFailed;
 };
 
+// An effect's instance record in *hdr.param, beginning with its frame id.
+template <class Record>
+Record * GmSkillEffectCreateRecord (const FrameMsgHdr & hdr) {
+    CTL_ASSERT_NAMED(!*hdr.param, "!*hdr.param");
+    auto * record    = new Record{};
+    record->frameId  = hdr.frameId;
+    *hdr.param       = record;
+    return record;
+}
+
+template <class Record>
+void GmSkillEffectDestroyRecord (const FrameMsgHdr & hdr) {
+    delete (Record *) *hdr.param;
+    *hdr.param = nullptr;
+}
+
 int GmSkillEffectAdrenalineProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GmSkillEffectAnimationProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GmSkillEffectKeyHintProc (const FrameMsgHdr & hdr, void * msg, void * reply);

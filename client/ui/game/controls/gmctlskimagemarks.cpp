@@ -199,15 +199,6 @@ int GmSkmarkRequirementsSet (GmSkmarkRequirements * fx, const GmSkillRequirement
     return 1;
 }
 
-template <class Record>
-Record * GmSkmarkCreateRecord (const FrameMsgHdr & hdr) {
-    CTL_ASSERT_NAMED(!*hdr.param, "!*hdr.param");
-    auto * record    = new Record{};
-    record->frameId  = hdr.frameId;
-    *hdr.param       = record;
-    return record;
-}
-
 } // namespace
 
 int GmSkillEffectCountdownBarProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
@@ -233,15 +224,14 @@ int GmSkillEffectClockProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     auto * fx = hdr.param ? (GmSkmarkClock *) *hdr.param : nullptr;
     switch (hdr.msgId) {
         case FRAME_MSG_CREATE:
-            fx = GmSkmarkCreateRecord<GmSkmarkClock>(hdr);
+            fx = GmSkillEffectCreateRecord<GmSkmarkClock>(hdr);
             GmClockInit(&fx->clock, 0);
             GmClockDraw(&fx->clock, { 0, 0, 1, 1 });
             break;
         case FRAME_MSG_DESTROY:
             if (fx)
                 GmClockFree(&fx->clock);
-            delete fx;
-            *hdr.param = nullptr;
+            GmSkillEffectDestroyRecord<GmSkmarkClock>(hdr);
             break;
         case GM_SKILL_EFFECT_MSG_START_CLOCK:
             CTL_ASSERT_NAMED(msg, "msg");
@@ -269,12 +259,11 @@ int GmSkillEffectRequirementsProc (const FrameMsgHdr & hdr, void * msg, void * r
             GmSkmarkRequirementsClassShutdown();
             break;
         case FRAME_MSG_CREATE:
-            GmSkmarkCreateRecord<GmSkmarkRequirements>(hdr)->marks = { GM_SKILL_COMBO_NONE, GM_SKILL_COMBO_NONE,
+            GmSkillEffectCreateRecord<GmSkmarkRequirements>(hdr)->marks = { GM_SKILL_COMBO_NONE, GM_SKILL_COMBO_NONE,
                                                                        GM_SKILL_WEAPON_NONE, 1 };
             break;
         case FRAME_MSG_DESTROY:
-            delete fx;
-            *hdr.param = nullptr;
+            GmSkillEffectDestroyRecord<GmSkmarkRequirements>(hdr);
             break;
         case GM_SKILL_EFFECT_MSG_GET_FAILED:
             CTL_ASSERT_NAMED(reply, "requirementsFailed");
