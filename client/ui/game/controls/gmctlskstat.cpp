@@ -19,21 +19,21 @@
 
 namespace {
 
-constexpr uint32_t SKSTAT_ART           = 0x23AB;
-constexpr unsigned SKSTAT_ART_IMAGES    = 11;
-constexpr int      SKSTAT_ART_FORMAT    = 19;
-constexpr unsigned SKSTAT_ART_TEX_OP    = 7;
-constexpr uint32_t SKSTAT_ART_FLAGS     = 0x12;
-constexpr uint32_t SKSTAT_ICON_STYLE    = 0x300;
-constexpr uint32_t SKSTAT_TEXT_STYLE    = 0x88300;
-constexpr int      SKSTAT_TEXT_LOOK     = 1;
-constexpr uint32_t SKSTAT_PLACE         = FRAME_PLACE_RIGHT | FRAME_PLACE_CENTER | FRAME_PLACE_CONSUME_W;
-constexpr float    SKSTAT_TEXT_RAISE    = 4;
-constexpr unsigned SKSTAT_TEXT_BLANK    = 3;
-constexpr unsigned SKSTAT_TEXT_NUMBER   = 4;
-constexpr unsigned SKSTAT_TEXT_UPKEEP   = 5;
-constexpr unsigned SKSTAT_TEXT_PERCENT  = 858;
-constexpr unsigned SKSTAT_PERCENT_FIXED = 5;
+constexpr uint32_t SKSTAT_ART               = 0x23AB;
+constexpr unsigned SKSTAT_ART_IMAGES        = 11;
+constexpr int      SKSTAT_ART_FORMAT        = 19;
+constexpr unsigned SKSTAT_ART_TEX_OP        = 7;
+constexpr uint32_t SKSTAT_ART_FLAGS         = 0x12;
+constexpr uint32_t SKSTAT_ICON_STYLE        = 0x300;
+constexpr uint32_t SKSTAT_TEXT_STYLE        = 0x88300;
+constexpr int      SKSTAT_TEXT_LOOK         = 1;
+constexpr uint32_t SKSTAT_PLACE             = FRAME_PLACE_RIGHT | FRAME_PLACE_CENTER | FRAME_PLACE_CONSUME_W;
+constexpr float    SKSTAT_TEXT_RAISE        = 4;
+constexpr unsigned SKSTAT_TEXT_BLANK        = 3;
+constexpr unsigned SKSTAT_TEXT_NUMBER       = 4;
+constexpr unsigned SKSTAT_TEXT_UPKEEP       = 5;
+constexpr unsigned SKSTAT_TEXT_PERCENT      = 858;
+constexpr unsigned SKSTAT_PERCENT_FIXED     = 5;
 constexpr unsigned SKSTAT_ADRENALINE_STRIKE = 25;
 
 struct SkStatKindInfo {
