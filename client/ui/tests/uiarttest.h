@@ -61,17 +61,16 @@ inline std::vector<uint32_t> UiTestSheetTexels (uint32_t fileId, Coord2u dims, C
     return texels;
 }
 
-// One level, as a DDS file.
-inline std::vector<uint8_t> UiTestEncodeSheet (uint32_t fileId, Coord2u dims, Coord2u cellDims,
-                                               unsigned frameCells = 0) {
+// One level, as a DDS file; empty when it does not encode.
+inline std::vector<uint8_t> UiTestEncodeSheetBytes (uint32_t fileId, Coord2u dims, Coord2u cellDims,
+                                                    unsigned frameCells = 0) {
     const std::vector<uint32_t> texels = UiTestSheetTexels(fileId, dims, cellDims, frameCells);
     ImgLevelChain               chain  = ImgAlloc(GR_FORMAT_ARGB_8888, dims, 1, nullptr);
     memcpy(ImgLevels(chain)[0], texels.data(), texels.size() * 4);
     ImgFileData data(0x10000);
     const bool  encoded = GrImageEncode(&data, L"art.dds", chain, nullptr, GR_FORMAT_ARGB_8888, dims, 1);
     MemFree(chain);
-    EXPECT_TRUE(encoded) << fileId;
-    return std::vector<uint8_t>(data.Ptr(), data.Ptr() + data.Count());
+    return encoded ? std::vector<uint8_t>(data.Ptr(), data.Ptr() + data.Count()) : std::vector<uint8_t>();
 }
 
 struct UiTestArt {
@@ -99,24 +98,35 @@ inline const std::vector<UiTestArt> & UiTestIconArt () {
     return arts;
 }
 
-// A fresh archive of the art, made the default archive; closed by the caller.
-inline HArchive UiTestOpenArtArchive (const char name[], const std::vector<UiTestArt> & arts) {
-    const std::filesystem::path path =
-        std::filesystem::path(TestDataDir()) /
-        (name + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".dat");
+// A fresh archive of the art at path, made the default archive; closed by
+// the caller. Null when the archive or a file of it cannot be written.
+inline HArchive UiTestOpenArtArchiveAt (const std::filesystem::path & path, const std::vector<UiTestArt> & arts) {
     HArchive archive = ArchiveOpen(path.wstring().c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr, nullptr);
-    EXPECT_TRUE(archive);
     if (!archive)
         return nullptr;
     for (const UiTestArt & art : arts) {
-        const std::vector<uint8_t> bytes = UiTestEncodeSheet(art.fileId, art.dims, art.cellDims, art.frameCells);
+        const std::vector<uint8_t> bytes = UiTestEncodeSheetBytes(art.fileId, art.dims, art.cellDims, art.frameCells);
         HFile                      file  = ArchiveOpenFile(archive, art.fileId, 0, FILE_OPEN_WRITE, nullptr);
-        EXPECT_TRUE(file) << art.fileId;
+        if (!file || bytes.empty()) {
+            HandleCloseSafe(file);
+            HandleClose(archive);
+            return nullptr;
+        }
         FileWrite(file, bytes.data(), (unsigned) bytes.size());
         HandleClose(file);
     }
     PropContextSet(nullptr);
     ArchiveSetDefault(archive);
+    return archive;
+}
+
+// The same in the test data folder.
+inline HArchive UiTestOpenArtArchive (const char name[], const std::vector<UiTestArt> & arts) {
+    const std::filesystem::path path =
+        std::filesystem::path(TestDataDir()) /
+        (name + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".dat");
+    HArchive archive = UiTestOpenArtArchiveAt(path, arts);
+    EXPECT_TRUE(archive) << name;
     return archive;
 }
 

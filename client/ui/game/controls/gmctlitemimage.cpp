@@ -7,6 +7,8 @@
 
 #include "client/ui/game/controls/gmctlitemlocal.h"
 
+#include "client/ui/game/controls/gmctlkey.h"
+
 #include "base/rtl/file.h"
 #include "base/rtl/log.h"
 #include "client/const/constitem.h"
@@ -179,19 +181,6 @@ void GmItemClassShutdown () {
         HandleClose(sm_iconGeosets[i]);
         sm_iconGeosets[i] = nullptr;
     }
-}
-
-// 0 to 21, or -1 for a key without a mark.
-int GmItemKeyCell (uint32_t key) {
-    if (key >= 49 && key <= 57)
-        return (int) key - 49;
-    if (key >= 96 && key <= 104)
-        return (int) key - 96;
-    if (key == 48 || key == 95)
-        return 9;
-    if (key >= 32 && key <= 43)
-        return (int) key - 32 + 10;
-    return -1;
 }
 
 class CGmItemImage : public CtlInstance::CBase {
@@ -393,7 +382,7 @@ void CGmItemImage::Paint (const FrameMsgPaint & paint) {
         Add(GM_ITEM_MODEL_MARK_B, GM_ITEM_CONTENT_MARKS);
     else if (m_flags & GM_CTL_ITEM_IMAGE_MARK_A)
         Add(GM_ITEM_MODEL_MARK_A, GM_ITEM_CONTENT_MARKS);
-    const int keyCell = GmItemKeyCell(m_key);
+    const int keyCell = GmCtlKeyImage(m_key);
     if (keyCell >= 0) {
         SetCell(GM_ITEM_MODEL_KEY, GM_ITEM_KEY_GRID, (unsigned) keyCell);
         Add(GM_ITEM_MODEL_KEY, GM_ITEM_CONTENT_MARKS);
