@@ -14,8 +14,8 @@
 namespace {
 
 constexpr uint32_t SKFLASH_TIMER_FADE_OUT = 0;
-constexpr uint32_t SKFLASH_FADE_IN_FLAGS  = 4;
-constexpr uint32_t SKFLASH_FADE_OUT_FLAGS = 1;
+constexpr uint32_t SKFLASH_FADE_IN_FLAGS  = FRAME_FADE_FROM_SOURCE;
+constexpr uint32_t SKFLASH_FADE_OUT_FLAGS = FRAME_FADE_DESTROY;
 constexpr uint32_t SKFLASH_LAYER_MASK     = 0x20;
 constexpr unsigned SKFLASH_LAYER          = 5;
 
