@@ -28,6 +28,8 @@ public:
 private:
     friend class CtlTextureCache;
 
+    void Release ();
+
     THashLink  m_link;
     HGrTexture m_texture = nullptr;  // the record's own reference
     uint32_t   m_referenceCount = 0;
