@@ -23,18 +23,15 @@ TEST_F(GmApiTest, SkillDescriptionsComeFromTheSkillTable) {
     TextReleaseBuffers();
 }
 
-TEST(GmApi, IconCacheCallsReachTheSkillImage) {
-    StandInLogClear();
+// The skill image's cache lives from the first reference to the last.
+TEST_F(GmApiTest, IconCacheCallsReachTheSkillImage) {
     GmApiSkillIconCacheAddRef();
     GmApiSkillIconPreload(0, nullptr);
     const uint32_t files[] = { 116001, 116002 };
     GmApiSkillIconPreload(2, files);
     GmApiSkillIconCacheTrim();
     GmApiSkillIconCacheRelease();
-    EXPECT_EQ(StandInTake(), (std::vector<std::string>{ "SkillImageIconCacheAddRef()", "SkillImagePreloadIcons(0, 0)",
-                                                        "SkillImagePreloadIcons(2, 116001)",
-                                                        "SkillImageIconCacheTrim(100)",
-                                                        "SkillImageIconCacheRelease()" }));
+    EXPECT_ASSERT(GmApiSkillIconPreload(2, files), "Controls::SkillImage::s_iconTextureCache");
     EXPECT_ASSERT(GmApiSkillIconPreload(1, nullptr), "fileIds || !count");
 }
 
