@@ -1,5 +1,6 @@
 #include "client/ui/game/gmtipskill.h"
 
+#include "base/rtl/mem.h"
 #include "client/const/constskill.h"
 #include "client/ui/game/gmapi.h"
 #include "client/ui/game/gmtiplocal.h"
