@@ -23,9 +23,6 @@ constexpr float    DROPENTRY_SIDE_MARGIN  = 2;
 constexpr float    DROPENTRY_ICON_GAP     = 4;
 constexpr uint32_t DROPENTRY_PLACE_ICON   = FRAME_PLACE_LEFT | FRAME_PLACE_CENTER | FRAME_PLACE_CONSUME_W;
 constexpr uint32_t DROPENTRY_PLACE_TEXT   = FRAME_PLACE_FILL_H | FRAME_PLACE_FILL_V;
-constexpr Argb     DROPENTRY_COLOR_NORMAL   = 0xfff0f0f0;
-constexpr Argb     DROPENTRY_COLOR_HOVERED  = 0xffffeab8;
-constexpr Argb     DROPENTRY_COLOR_DISABLED = 0xffa0a0a0;
 
 class CUiDropMenuEntry : public UiCtlInstance {
 public:
@@ -118,8 +115,8 @@ void CUiDropMenuEntry::OnMeasure (void * msg) {
 void CUiDropMenuEntry::Update () {
     const bool enabled = FrameIsEnabled(m_frameId);
     if (const FrameId text = FrameGetChild(m_frameId, DROPENTRY_CHILD_TEXT))
-        CtlTextSetColor(text, !enabled ? DROPENTRY_COLOR_DISABLED
-                                       : m_hovered ? DROPENTRY_COLOR_HOVERED : DROPENTRY_COLOR_NORMAL);
+        CtlTextSetColor(text, !enabled ? UI_TEXT_COLOR_DISABLED
+                                       : m_hovered ? UI_TEXT_COLOR_SELECTED : UI_TEXT_COLOR_NORMAL);
     if (const FrameId icon = FrameGetChild(m_frameId, DROPENTRY_CHILD_ICON))
         FrameSendMsg(icon, DROPENTRY_ICON_MSG_HOVER, FrameMsgFromValue(m_hovered && enabled), nullptr);
     FrameInvalidate(m_frameId);

@@ -9,6 +9,7 @@
 #include "client/const/constchar.h"
 #include "client/mission/mscli.h"
 #include "client/party/partycli.h"
+#include "client/ui/controls/uictlinstance.h"
 #include "engine/frame/frame.h"
 
 #include <cstring>
@@ -46,13 +47,13 @@ namespace {
 SkillListUser s_skListUsers[SkillListContext::SKILL_LIST_USERS];
 
 SkListGroupKey SkListMakeKey (unsigned prefType, unsigned sortMethod, uint32_t groupKey) {
-    ASSERT(prefType < GM_CTL_SKILL_LIST_PREF_TYPES);
-    ASSERT(sortMethod < SKILL_LIST_SORT_METHODS);
     SkListGroupKey key;
     memset(&key, 0, sizeof(key));
     key.m_prefType   = prefType;
     key.m_sortMethod = sortMethod;
     key.m_groupKey   = groupKey;
+    UI_ASSERT_NAMED(key.m_prefType < GM_CTL_SKILL_LIST_PREF_TYPES, "m_prefType < GM_CTL_SKILL_LIST_PREF_TYPES");
+    UI_ASSERT_NAMED(key.m_sortMethod < SKILL_LIST_SORT_METHODS, "m_sortMethod < SKILL_LIST_SORT_METHODS");
     return key;
 }
 
