@@ -12,7 +12,6 @@
 #include "net/msg/tests/msgtestpeer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -150,15 +149,10 @@ protected:
     }
     // Until count answers came.
     bool WaitForAnswers (size_t count) {
-        for (unsigned i = 0; i < WAIT_MS / 10; ++i) {
-            {
-                std::lock_guard<std::mutex> lock(s_worldGameLock);
-                if (s_worldGameAnswers.size() >= count)
-                    return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return Pump([&] {
+            std::lock_guard<std::mutex> lock(s_worldGameLock);
+            return s_worldGameAnswers.size() >= count;
+        });
     }
     std::vector<WorldGameAnswer> Answers () {
         std::lock_guard<std::mutex> lock(s_worldGameLock);
@@ -265,8 +259,11 @@ TEST_F(WorldGame, DeletionAndSummaryHoldForTheNextLogin) {
 const uint8_t WORLDGAME_PROFESSION[12] = { 94, 0, 0, 0, 2, 0, 0, 0, 6, 0, 0, 0 };
 const uint8_t WORLDGAME_DYE[12]        = { 130, 0, 0, 0, 4, 0, 0, 0, 9, 0, 0, 0 };
 const uint8_t WORLDGAME_CREATE[52]     = {
-    137, 0, 0, 0, 'M', 0, 'i', 0, 'r', 0, 'a', 0, ' ', 0, 'T', 0, 'a', 0, 'l', 0, 'v', 0, 'e', 0, 's', 0,
-    'k', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x2B, 0x00, 0x61, 0x40, 0, 0, 0, 0
+    137, 0, 0, 0,                                                                                // id
+    'M', 0, 'i', 0, 'r', 0, 'a', 0, ' ', 0, 'T', 0, 'a', 0, 'l', 0, 'v', 0, 'e', 0, 's', 0, 'k', 0,  // name
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                                              // of 20 units
+    0x2B, 0x00, 0x61, 0x40,                                                                      // appearance
+    0, 0, 0, 0,
 };
 
 std::string WorldGameHex (const uint8_t * bytes, size_t count) {
