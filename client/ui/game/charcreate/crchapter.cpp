@@ -25,6 +25,11 @@ void CrPlaySound (uint32_t fileId) {
     UiPlaySound(UiArtName(fileId), nullptr);
 }
 
+void CrDestroyChild (FrameId parent, FrameChildCode code) {
+    if (const FrameId child = FrameGetChild(parent, code))
+        FrameDestroy(child);
+}
+
 bool CrChapterAvailable (uint32_t mask, unsigned chapter) {
     return (mask >> chapter) & 1;
 }
@@ -60,7 +65,7 @@ void CrChapterPage::OnCreate (void * msg) {
 }
 
 void CrChapterPage::Rebuild () {
-    FrameDestroy(FrameGetChild(m_frameId, CR_PAGE_CHILD_CAROUSEL));
+    CrDestroyChild(m_frameId, CR_PAGE_CHILD_CAROUSEL);
     UiCardSelectParams params   = CR_CHAPTER_CAROUSEL;
     const FrameId      carousel = FrameCreate(m_frameId, FRAME_STYLE_FILL_PARENT, CR_PAGE_CHILD_CAROUSEL,
                                               UiCardSelectProc, &params, nullptr);
@@ -94,7 +99,7 @@ void CrChapterPage::OnChildNotify (void * msg) {
         if (select.activate)
             FrameNotify(m_frameId, CR_PAGE_NOTIFY_NEXT, 0, nullptr);
     } else if (note.notifyId == UI_CARD_SELECT_NOTIFY_DISABLED_CLICK) {
-        FrameDestroy(FrameGetChild(m_frameId, CR_CHAPTER_CHILD_AD));
+        CrDestroyChild(m_frameId, CR_CHAPTER_CHILD_AD);
         uint32_t index = (uint32_t) note.value;
         FrameCreate(m_frameId, 0, CR_CHAPTER_CHILD_AD, CrAdProc, &index, L"Advertisement");
         FrameSetForm(m_frameId, L"CharCreate-Chapter");
