@@ -8,6 +8,7 @@
 #include "client/ui/uiart.h"
 #include "client/ui/uipregame.h"
 #include "client/char/charcli.h"
+#include "engine/frame/frtext.h"
 #include "engine/controls/ctlslider.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frdraw.h"

@@ -9,6 +9,7 @@
 #include "client/ui/controls/uicardselect.h"
 #include "client/ui/uiapi.h"
 #include "client/ui/uiart.h"
+#include "engine/frame/frtext.h"
 #include "engine/gr/grtex.h"
 
 namespace {
@@ -100,8 +101,7 @@ void CrChapterPage::OnChildNotify (void * msg) {
             FrameNotify(m_frameId, CR_PAGE_NOTIFY_NEXT, 0, nullptr);
     } else if (note.notifyId == UI_CARD_SELECT_NOTIFY_DISABLED_CLICK) {
         CrDestroyChild(m_frameId, CR_CHAPTER_CHILD_AD);
-        uint32_t index = (uint32_t) note.value;
-        FrameCreate(m_frameId, 0, CR_CHAPTER_CHILD_AD, CrAdProc, &index, L"Advertisement");
+        FrameCreate(m_frameId, 0, CR_CHAPTER_CHILD_AD, CrAdProc, FrameMsgFromValue(note.value), L"Advertisement");
         FrameSetForm(m_frameId, L"CharCreate-Chapter");
     }
 }

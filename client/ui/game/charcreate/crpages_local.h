@@ -5,6 +5,7 @@
 
 #include "client/ui/game/charcreate/crcontext.h"
 #include "client/ui/game/charcreate/crpages.h"
+#include "client/ui/game/charcreate/cradvert.h"
 #include "client/ui/char/uichmodel.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "base/rtl/array.h"
@@ -19,10 +20,6 @@ enum : FrameChildCode {
     CR_PROFESSION_CHILD_NAME = 2,
     CR_DOLL_CHILD_DOWNLOAD   = 0,
 };
-
-// The advertisement of a campaign the account lacks; create param: the card
-// index 0..2.
-int CrAdProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
 // Appearance pickers of the appearance page, by child code.
 enum : FrameChildCode {

@@ -12,13 +12,11 @@
 #include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "engine/gr/gr.h"
-#include "engine/standin/standin.h"
 #include "testing/gamestatetest.h"
 #include "engine/gr/grmatlocal.h"
 #include "engine/gr/grmodellocal.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <string>
 
@@ -41,7 +39,6 @@ protected:
             return;
         GameStateAccount()        = GameStateAccountState();
         GameStateAccount().access = CRTEST_CHAPTER_1 | CRTEST_CHAPTER_2 | CRTEST_CHAPTER_3 | CRTEST_PVP_ALL;
-        StandInLogClear();
         GrDeviceSetMode(nullptr, GR_MODE_WINDOWED);
         GrDeviceSetModeMetric(nullptr, GR_MODE_WINDOWED, GR_METRIC_CAPS, 0);
         InText([&] {
@@ -119,11 +116,9 @@ TEST_F(CrPagesTest, ALackedCampaignIsGreyedAndOpensItsAdvertisement) {
     InText([&] {
         FrameNotify(FrameGetChild(page, CR_PAGE_CHILD_CAROUSEL), UI_CARD_SELECT_NOTIFY_DISABLED_CLICK, 1, nullptr);
     });
-    EXPECT_TRUE(FrameIsValid(FrameGetChild(page, CR_CHAPTER_CHILD_AD)));
-    bool opened = false;
-    for (unsigned i = 0; i < StandInLogCount(); ++i)
-        opened = opened || !strcmp(StandInLogLine(i), "CrAdProc(create card 1)");
-    EXPECT_TRUE(opened);
+    const FrameId ad = FrameGetChild(page, CR_CHAPTER_CHILD_AD);
+    ASSERT_TRUE(FrameIsValid(ad));
+    EXPECT_TRUE(FrameHasClass(ad, CrAdProc));
     EXPECT_EQ(3u, m_context->GetChapter()) << "a greyed card is not chosen";
 
     Choose(page, 0, false);
