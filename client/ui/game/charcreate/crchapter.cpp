@@ -60,7 +60,8 @@ void CrChapterPage::OnCreate (void * msg) {
 }
 
 void CrChapterPage::Rebuild () {
-    FrameDestroy(FrameGetChild(m_frameId, CR_PAGE_CHILD_CAROUSEL));
+    if (const FrameId old = FrameGetChild(m_frameId, CR_PAGE_CHILD_CAROUSEL))
+        FrameDestroy(old);
     UiCardSelectParams params   = CR_CHAPTER_CAROUSEL;
     const FrameId      carousel = FrameCreate(m_frameId, FRAME_STYLE_FILL_PARENT, CR_PAGE_CHILD_CAROUSEL,
                                               UiCardSelectProc, &params, nullptr);
@@ -94,7 +95,8 @@ void CrChapterPage::OnChildNotify (void * msg) {
         if (select.activate)
             FrameNotify(m_frameId, CR_PAGE_NOTIFY_NEXT, 0, nullptr);
     } else if (note.notifyId == UI_CARD_SELECT_NOTIFY_DISABLED_CLICK) {
-        FrameDestroy(FrameGetChild(m_frameId, CR_CHAPTER_CHILD_AD));
+        if (const FrameId old = FrameGetChild(m_frameId, CR_CHAPTER_CHILD_AD))
+            FrameDestroy(old);
         FrameCreate(m_frameId, 0, CR_CHAPTER_CHILD_AD, CrAdProc, FrameMsgFromValue(note.value), L"Advertisement");
         FrameSetForm(m_frameId, L"CharCreate-Chapter");
     }

@@ -75,7 +75,8 @@ void CrProfessionPage::OnCreate (void * msg) {
 }
 
 void CrProfessionPage::Rebuild () {
-    FrameDestroy(FrameGetChild(m_frameId, CR_PAGE_CHILD_CAROUSEL));
+    if (const FrameId old = FrameGetChild(m_frameId, CR_PAGE_CHILD_CAROUSEL))
+        FrameDestroy(old);
     ReleaseCards();
     UiCardSelectParams params   = { 0.33296216f, 1.3f, 0, 0.988989f, 1.0f,
                                     CrProfessionPositions(m_context->GetChapter()) };

@@ -8,6 +8,7 @@
 #include "client/ui/controls/uicardselect.h"
 #include "client/ui/uiart.h"
 #include "client/ui/uicharmodel.h"
+#include "engine/frame/frtext.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grtex.h"
 #include "engine/gr/grvert.h"
