@@ -25,6 +25,11 @@ void CrPlaySound (uint32_t fileId) {
     UiPlaySound(UiArtName(fileId), nullptr);
 }
 
+void CrDestroyChild (FrameId parent, FrameChildCode code) {
+    if (const FrameId child = FrameGetChild(parent, code))
+        FrameDestroy(child);
+}
+
 bool CrChapterAvailable (uint32_t mask, unsigned chapter) {
     return (mask >> chapter) & 1;
 }
@@ -60,8 +65,7 @@ void CrChapterPage::OnCreate (void * msg) {
 }
 
 void CrChapterPage::Rebuild () {
-    if (const FrameId old = FrameGetChild(m_frameId, CR_PAGE_CHILD_CAROUSEL))
-        FrameDestroy(old);
+    CrDestroyChild(m_frameId, CR_PAGE_CHILD_CAROUSEL);
     UiCardSelectParams params   = CR_CHAPTER_CAROUSEL;
     const FrameId      carousel = FrameCreate(m_frameId, FRAME_STYLE_FILL_PARENT, CR_PAGE_CHILD_CAROUSEL,
                                               UiCardSelectProc, &params, nullptr);
@@ -95,8 +99,7 @@ void CrChapterPage::OnChildNotify (void * msg) {
         if (select.activate)
             FrameNotify(m_frameId, CR_PAGE_NOTIFY_NEXT, 0, nullptr);
     } else if (note.notifyId == UI_CARD_SELECT_NOTIFY_DISABLED_CLICK) {
-        if (const FrameId old = FrameGetChild(m_frameId, CR_CHAPTER_CHILD_AD))
-            FrameDestroy(old);
+        CrDestroyChild(m_frameId, CR_CHAPTER_CHILD_AD);
         FrameCreate(m_frameId, 0, CR_CHAPTER_CHILD_AD, CrAdProc, FrameMsgFromValue(note.value), L"Advertisement");
         FrameSetForm(m_frameId, L"CharCreate-Chapter");
     }

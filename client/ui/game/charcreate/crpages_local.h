@@ -61,6 +61,8 @@ constexpr uint32_t CR_SOUND_SCALE     = 175332;
 
 // Plays an archive sound file.
 void CrPlaySound (uint32_t fileId);
+// Destroys the child when there is one.
+void CrDestroyChild (FrameId parent, FrameChildCode code);
 
 // The campaign card to select: the last available one, 0 when none is.
 unsigned CrChapterSelection (uint32_t mask);

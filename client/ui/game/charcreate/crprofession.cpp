@@ -75,8 +75,7 @@ void CrProfessionPage::OnCreate (void * msg) {
 }
 
 void CrProfessionPage::Rebuild () {
-    if (const FrameId old = FrameGetChild(m_frameId, CR_PAGE_CHILD_CAROUSEL))
-        FrameDestroy(old);
+    CrDestroyChild(m_frameId, CR_PAGE_CHILD_CAROUSEL);
     ReleaseCards();
     UiCardSelectParams params   = { 0.33296216f, 1.3f, 0, 0.988989f, 1.0f,
                                     CrProfessionPositions(m_context->GetChapter()) };
