@@ -4,6 +4,7 @@
 // focus and arrow keys.
 
 #include "client/ui/game/charcreate/crappearance_local.h"
+#include "client/ui/game/charcreate/cradvert.h"
 #include "client/ui/controls/uicardselectlocal.h"
 #include "client/ui/tests/uitexttest.h"
 #include "client/ui/tests/uitest.h"
