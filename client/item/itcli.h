@@ -193,8 +193,6 @@ unsigned ItemCliGetCurrentEquipSet ();
 void     ItemCliGetEquipSetItems (unsigned set, unsigned items[2]);
 unsigned ItemCliInventoryGetEquipped (unsigned inventoryId, unsigned equipSlot, unsigned * visibility);
 unsigned ItemCliGetEquipSlot (unsigned itemId);
-// False for an id the client does not hold (the server may name any).
-bool     ItemCliHasItem (unsigned itemId);
 unsigned ItemCliGetItemBagSlot (unsigned itemId);
 unsigned ItemCliGetItemOwnerAgent (unsigned itemId);
 unsigned ItemCliGetBagId (int bagSlot);

@@ -589,10 +589,6 @@ unsigned ItemCliGetEquipSlot (unsigned itemId) {
     return item->parentBag && item->parentBag->bagType == ITEM_BAG_TYPE_EQUIP ? item->slot : ITEM_EQUIP_SLOTS;
 }
 
-bool ItemCliHasItem (unsigned itemId) {
-    return ItItemFind(itemId) != nullptr;
-}
-
 unsigned ItemCliGetItemBagSlot (unsigned itemId) {
     ItCItem * item = ItItemFind(itemId);
     ASSERT(item);

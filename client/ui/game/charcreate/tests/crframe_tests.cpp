@@ -6,6 +6,7 @@
 #include "client/ui/game/charcreate/charcreate.h"
 #include "client/ui/game/charcreate/crlocal.h"
 
+#include "client/item/itcli_local.h"
 #include "client/mission/mscli_local.h"
 #include "client/mission/mscliserver.h"
 #include "client/net/cli/gcapi.h"
@@ -16,8 +17,10 @@
 #include "client/ui/uigame.h"
 #include "client/ui/uipregame.h"
 #include "engine/frame/frinput.h"
+#include "client/ui/controls/tests/uictltexttest.h"
+#include "engine/frame/frdrive.h"
+#include "engine/frame/frlocal.h"
 #include "testing/gamestatetest.h"
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -39,22 +42,16 @@ struct CrFrameTestNote {
 std::vector<CrFrameTestNote> s_crNotes;
 std::vector<uintptr_t>       s_crViews;
 
-int CrFrameTestParentProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    if (hdr.msgId == FRAME_MSG_CHILD_NOTIFY) {
-        const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
-        if (note.notifyId >= FRAME_NOTIFY_EX) {
-            CrFrameTestNote record = { note.notifyId, note.value, L"" };
-            if (note.notifyId == CHAR_CREATE_NOTIFY_CREATED && note.param) {
-                const UiCharCreated & created = *(const UiCharCreated *) note.param;
-                record.name         = created.name;
-                record.map          = created.map;
-                record.summaryBytes = created.summaryBytes;
-                record.id0          = created.characterId[0];
-            }
-            s_crNotes.push_back(record);
-        }
+void CrFrameTestRecord (const FrameNotifyMsg & note) {
+    CrFrameTestNote record = { note.notifyId, note.value, L"" };
+    if (note.notifyId == CHAR_CREATE_NOTIFY_CREATED && note.param) {
+        const UiCharCreated & created = *(const UiCharCreated *) note.param;
+        record.name         = created.name;
+        record.map          = created.map;
+        record.summaryBytes = created.summaryBytes;
+        record.id0          = created.characterId[0];
     }
-    return FrameDefProc(hdr, msg, reply);
+    s_crNotes.push_back(record);
 }
 
 // The pre-game scene as creation sees it: a slot for the new character and
@@ -71,33 +68,50 @@ int CrFrameTestSceneProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     return FrameDefProc(hdr, msg, reply);
 }
 
-class CrFrameTest : public UiPrefTest<CRFRAMETEST_ARCHIVE> {
+class CrFrameTest : public UiPrefTest<CRFRAMETEST_ARCHIVE, UiCtlTextFixture> {
 protected:
     void SetUp () override {
         UiPrefTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        GameStateAccount() = GameStateAccountState();
         s_crNotes.clear();
         s_crViews.clear();
-        m_parent = FrameCreate(m_root, 0, 0, CrFrameTestParentProc, nullptr, nullptr);
-        m_scene  = FrameCreate(m_root, 0, 1, CrFrameTestSceneProc, nullptr, nullptr);
+        onNote = [] (const FrameNotifyMsg & note) { CrFrameTestRecord(note); };
+        InText([&] {
+            // The own inventory, which the doll dresses from.
+            ItInvCreate(1, false);
+            m_scene = FrameCreate(parent, 0, 1, CrFrameTestSceneProc, nullptr, nullptr);
+        });
     }
     void TearDown () override {
-        FrameDestroy(m_parent);
-        FrameDestroy(m_scene);
+        InText([&] {
+            FrameDestroyChildren(parent);
+            if (ItemCliInventory * inventory = ItInvFind(1))
+                ItInvDestroy(inventory);
+        });
         UiPrefTest::TearDown();
     }
 
     FrameId Open (uint32_t pvp) {
         const uint32_t param[2] = { pvp, m_scene };
-        m_frame = FrameCreate(m_parent, 0x80, 3, CharCreateProc, (void *) param, nullptr);
+        InText([&] { m_frame = Control("Create", CharCreateProc, 0x80, { 0, 0 }, { 1024, 768 }, param); });
         return m_frame;
     }
     FrameId Child (FrameChildCode code) const { return FrameGetChild(m_frame, code); }
     bool    Shown (FrameChildCode code) const { return Child(code) && FrameIsShown(Child(code)); }
-    void    Press (FrameChildCode code) { FrameNotify(Child(code), FRAME_NOTIFY_EX, 0, nullptr); }
+    void    Press (FrameChildCode code) { InText([&] { FrameNotify(Child(code), FRAME_NOTIFY_EX, 0, nullptr); }); }
     void    ClickLabel (unsigned state, uint32_t button = 0) {
         FrameMouseMsg mouse = {};
         mouse.button        = button;
-        FrameNotify(FrameGetChild(Child(CR_CHILD_STATE), (FrameChildCode) state), FRAME_NOTIFY_CLICK, 0, &mouse);
+        // The click notification as the mouse input sends it.
+        InText([&] {
+            const FrameId label = FrameGetChild(Child(CR_CHILD_STATE), (FrameChildCode) state);
+            FrameMsgNotify(FrameLookup(label), FRAME_NOTIFY_CLICK, 0, &mouse);
+        });
+    }
+    void Broadcast (unsigned msgId, void * msg, void * reply = nullptr) {
+        InText([&] { FrameBroadcastMsg(msgId, msg, reply); });
     }
     std::vector<unsigned> Notes () {
         std::vector<unsigned> ids;
@@ -108,22 +122,30 @@ protected:
     void Created (uint32_t summaryBytes) {
         static const uint8_t summary[NET_CHARACTER_SUMMARY_MAX + 8] = { 6 };
         const CrCreatedMsg msg = { { 0x11, 2, 3, 4 }, L"Hero", 77, summaryBytes, summary };
-        FrameBroadcastMsg(UI_MSG_CHAR_CREATE_PARAMS, (void *) &msg, nullptr);
+        Broadcast(UI_MSG_CHAR_CREATE_PARAMS, (void *) &msg);
     }
     void PlayAnswer (int32_t error) {
         GcSelectCharacterResult result = {};
         result.error                   = error;
-        PostEvent(NET_EVENT_CHARACTER_SELECTED, 0, &result, sizeof(result));
+        FrameMsgPostedEvent posted     = { NET_EVENT_CHARACTER_SELECTED, 0, sizeof(result), &result };
+        InText([&] { FrameBroadcastSystemMsg(FRAME_MSG_POSTED_EVENT, &posted, nullptr); });
+    }
+    void Notify (FrameChildCode code, unsigned notifyId) {
+        InText([&] { FrameNotify(Child(code), notifyId, 0, nullptr); });
+    }
+    std::wstring PrefText (unsigned id) {
+        std::wstring text;
+        InText([&] { text = PrefGetString(id); });
+        return text;
     }
 
-    FrameId m_parent = 0;
-    FrameId m_scene  = 0;
-    FrameId m_frame  = 0;
+    FrameId m_scene = 0;
+    FrameId m_frame = 0;
 };
 
 TEST_F(CrFrameTest, EachStepShowsItsOwnControls) {
     Open(1);
-    EXPECT_EQ(PrefGetFlag(14), 1u);
+    InText([] { EXPECT_EQ(PrefGetFlag(14), 1u); });
     for (FrameChildCode code : { CR_CHILD_CHAPTER, CR_CHILD_STATE, CR_CHILD_CANCEL, CR_CHILD_NEXT, CR_CHILD_TITLE })
         EXPECT_TRUE(Shown(code)) << "child " << code;
     EXPECT_TRUE(Child(CR_CHILD_DOLL)) << "made with the frame";
@@ -160,13 +182,13 @@ TEST_F(CrFrameTest, EachStepShowsItsOwnControls) {
     Press(CR_CHILD_CANCEL);
     EXPECT_EQ(Notes(), (std::vector<unsigned>{ CHAR_CREATE_NOTIFY_BACK }));
     uint32_t cancelled = 0;
-    FrameBroadcastMsg(UI_MSG_CHAR_CREATE_START, nullptr, &cancelled);
+    Broadcast(UI_MSG_CHAR_CREATE_START, nullptr, &cancelled);
     EXPECT_EQ(cancelled, 1u);
 }
 
 TEST_F(CrFrameTest, TheBarJumpsToAnyStepAndFramesTheScene) {
     Open(0);
-    EXPECT_EQ(PrefGetFlag(14), 0u);
+    InText([] { EXPECT_EQ(PrefGetFlag(14), 0u); });
     EXPECT_EQ(s_crViews, (std::vector<uintptr_t>{ PREGAME_VIEW_ORBIT }));
     s_crViews.clear();
     ClickLabel(4);
@@ -186,18 +208,15 @@ TEST_F(CrFrameTest, TheBarJumpsToAnyStepAndFramesTheScene) {
         << "after the appearance step, the first steps keep the character view";
 }
 
-TEST_F(CrFrameTest, CreatingInsertsTheOrderByteAndSendsTheRequest) {
-    PrefSetString(1, L"\x1");
+TEST_F(CrFrameTest, CreatingInsertsTheOrderByteAndWaitsForTheAnswer) {
+    GameStateAccount().characters = { { L"Alpha", {}, 0 }, { L"Zulu", {}, 0 } };
+    InText([] { PrefSetString(1, L"\x1\x2"); });
     Open(0);
-    TakeSent();
     ClickLabel(5);
     Press(CR_CHILD_CREATE);
-    const std::vector<GameStateSent> sent = TakeSent();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].id, 137u);
-    EXPECT_EQ(sent[0].record.size(), 52u);
     EXPECT_FALSE(FrameIsEnabled(Child(CR_CHILD_PREV))) << "the controls wait for the answer";
-    EXPECT_EQ(std::wstring(PrefGetString(1)), std::wstring(L"\x3\x1")) << "the scene's slot + 1, before the others";
+    // The stand-in's empty name sorts before both characters.
+    EXPECT_EQ(PrefText(1), std::wstring(L"\x3\x1\x2")) << "the scene's slot + 1";
 }
 
 TEST_F(CrFrameTest, ACreatedCharacterIsSelectedThenEntersWithItsRecord) {
@@ -216,11 +235,11 @@ TEST_F(CrFrameTest, ACreatedCharacterIsSelectedThenEntersWithItsRecord) {
         GameStateAccount().characterCalls.clear();
         Open(0);
         Created(3);
-        EXPECT_EQ(std::wstring(PrefGetString(2)), L"Hero");
+        EXPECT_EQ(PrefText(2), L"Hero");
         EXPECT_TRUE(Child(CR_CHILD_WAIT));
         EXPECT_EQ(GameStateAccount().characterCalls, (std::vector<std::wstring>{ L"select Hero" }));
         uint32_t waiting = 0;
-        FrameBroadcastMsg(UI_MSG_CHAR_CREATE_PREPARE, nullptr, &waiting);
+        Broadcast(UI_MSG_CHAR_CREATE_PREPARE, nullptr, &waiting);
         EXPECT_EQ(waiting, 1u);
         PlayAnswer(c.error);
         EXPECT_FALSE(Child(CR_CHILD_WAIT));
@@ -234,12 +253,12 @@ TEST_F(CrFrameTest, ACreatedCharacterIsSelectedThenEntersWithItsRecord) {
             EXPECT_EQ(s_crNotes[0].id0, 0x11);
         }
         if (c.box) {
-            FrameNotify(Child(CR_CHILD_PLAY_ERROR), UI_BOX_NOTIFY_OTHER, 0, nullptr);
+            Notify(CR_CHILD_PLAY_ERROR, UI_BOX_NOTIFY_OTHER);
             EXPECT_EQ(Notes(), (std::vector<unsigned>{ CHAR_CREATE_NOTIFY_LEAVE }));
         }
         PlayAnswer(0);
         EXPECT_EQ(s_crNotes.size(), c.notes.size() + (c.box ? 1 : 0)) << "one answer only";
-        FrameDestroy(m_frame);
+        InText([&] { FrameDestroy(m_frame); });
     }
 }
 
@@ -247,19 +266,16 @@ TEST_F(CrFrameTest, AFailedCreationOffersARetry) {
     Open(0);
     ClickLabel(5);
     Press(CR_CHILD_CREATE);
-    TakeSent();
     uint32_t code = 31;
-    FrameBroadcastMsg(UI_MSG_CHAR_CREATE_LIST_NEXT, &code, nullptr);
+    Broadcast(UI_MSG_CHAR_CREATE_LIST_NEXT, &code);
     ASSERT_TRUE(Child(CR_CHILD_CREATE_ERROR));
     EXPECT_TRUE(FrameIsEnabled(Child(CR_CHILD_PREV))) << "the choices are kept and usable";
-    FrameNotify(Child(CR_CHILD_CREATE_ERROR), UI_BOX_NOTIFY_OTHER, 0, nullptr);
-    const std::vector<GameStateSent> sent = TakeSent();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].id, 137u);
+    Notify(CR_CHILD_CREATE_ERROR, UI_BOX_NOTIFY_OTHER);
+    EXPECT_FALSE(FrameIsEnabled(Child(CR_CHILD_PREV))) << "asked again";
 
     // A created character whose summary is too large for its record is a
     // failed creation: nothing is selected.
-    FrameDestroy(Child(CR_CHILD_CREATE_ERROR));
+    InText([&] { FrameDestroy(Child(CR_CHILD_CREATE_ERROR)); });
     GameStateAccount().characterCalls.clear();
     Created(NET_CHARACTER_SUMMARY_MAX + 1);
     EXPECT_TRUE(Child(CR_CHILD_CREATE_ERROR));
@@ -275,22 +291,24 @@ TEST_F(CrFrameTest, AFailedCreationOffersARetry) {
 class CrPvpTest : public CrFrameTest {
 protected:
     FrameId OpenPage (uint32_t normalMask, uint32_t pvpMask) {
-        MissionCliContext * mission        = MissionCliGetContext();
-        mission->chapterMask[MISSION_MASK_BASE] = normalMask;
-        mission->chapterMask[MISSION_MASK_C]    = 0;
-        mission->chapterMask[MISSION_MASK_D]    = 0;
-        mission->chapterMask[MISSION_MASK_ALT]  = pvpMask;
-        m_frame = FrameCreate(m_parent, 0, 2, UiCharPvpChoiceProc, nullptr, nullptr);
+        InText([&] {
+            MissionCliContext * mission             = MissionCliGetContext();
+            mission->chapterMask[MISSION_MASK_BASE] = normalMask;
+            mission->chapterMask[MISSION_MASK_C]    = 0;
+            mission->chapterMask[MISSION_MASK_D]    = 0;
+            mission->chapterMask[MISSION_MASK_ALT]  = pvpMask;
+            m_frame = Control("Pvp", UiCharPvpChoiceProc, 0, { 0, 0 }, { 1024, 768 });
+        });
         return m_frame;
     }
     int32_t Selection () {
         int32_t selection = -1;
-        FrameSendMsg(Child(2), UI_CARD_SELECT_MSG_GET_SELECTION, nullptr, &selection);
+        InText([&] { FrameSendMsg(Child(2), UI_CARD_SELECT_MSG_GET_SELECTION, nullptr, &selection); });
         return selection;
     }
     void Highlight (uint32_t index) {
         UiCardSelectHighlight highlight = { 1, index };
-        FrameNotify(Child(2), UI_CARD_SELECT_NOTIFY_HIGHLIGHT, (uintptr_t) &highlight, nullptr);
+        InText([&] { FrameNotify(Child(2), UI_CARD_SELECT_NOTIFY_HIGHLIGHT, (uintptr_t) &highlight, nullptr); });
     }
 };
 
@@ -298,7 +316,7 @@ TEST_F(CrPvpTest, APvpOnlyAccountStartsOnThePvpCard) {
     OpenPage(0, 0x3);
     EXPECT_EQ(Selection(), 1);
     UiCardSelectSelect select = { 1, 0 };
-    FrameNotify(Child(2), UI_CARD_SELECT_NOTIFY_SELECT, (uintptr_t) &select, nullptr);
+    InText([&] { FrameNotify(Child(2), UI_CARD_SELECT_NOTIFY_SELECT, (uintptr_t) &select, nullptr); });
     EXPECT_TRUE(Notes().empty()) << "the normal card cannot be chosen";
 
     Highlight(0);

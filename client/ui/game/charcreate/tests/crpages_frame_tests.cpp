@@ -4,6 +4,7 @@
 // focus and arrow keys.
 
 #include "client/ui/game/charcreate/crappearance_local.h"
+#include "client/ui/game/charcreate/cradvert.h"
 #include "client/ui/controls/uicardselectlocal.h"
 #include "client/ui/tests/uitexttest.h"
 #include "client/ui/tests/uitest.h"
@@ -12,11 +13,13 @@
 #include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "engine/gr/gr.h"
+#include "engine/standin/standin.h"
 #include "testing/gamestatetest.h"
 #include "engine/gr/grmatlocal.h"
 #include "engine/gr/grmodellocal.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <string>
 
@@ -39,6 +42,7 @@ protected:
             return;
         GameStateAccount()        = GameStateAccountState();
         GameStateAccount().access = CRTEST_CHAPTER_1 | CRTEST_CHAPTER_2 | CRTEST_CHAPTER_3 | CRTEST_PVP_ALL;
+        StandInLogClear();
         GrDeviceSetMode(nullptr, GR_MODE_WINDOWED);
         GrDeviceSetModeMetric(nullptr, GR_MODE_WINDOWED, GR_METRIC_CAPS, 0);
         InText([&] {
@@ -118,7 +122,7 @@ TEST_F(CrPagesTest, ALackedCampaignIsGreyedAndOpensItsAdvertisement) {
     });
     const FrameId ad = FrameGetChild(page, CR_CHAPTER_CHILD_AD);
     ASSERT_TRUE(FrameIsValid(ad));
-    EXPECT_TRUE(FrameHasClass(ad, CrAdProc));
+    EXPECT_TRUE(FrameGetChild(ad, CHAR_CREATE_AD_CHILD_PICTURE)) << "the advertisement of that card";
     EXPECT_EQ(3u, m_context->GetChapter()) << "a greyed card is not chosen";
 
     Choose(page, 0, false);
