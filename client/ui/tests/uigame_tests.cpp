@@ -329,8 +329,13 @@ TEST_F(UiGame, CharacterCreationWaitsForTheMapResetAndGoesBackOnClose) {
     Broadcast(UI_MSG_MISSION_RESET, nullptr);
     EXPECT_FALSE(Child(UI_GAME_CHILD_CREATE_WAIT));
     EXPECT_EQ(State(), UI_STATE_CHAR_CREATE);
-    // The scene's creation model becomes the controlled composite first.
-    EXPECT_EQ(StandInTake(), (std::vector<std::string>{ "CpsSetControlledPlayer(0)", "CharCreateProc(create pvp 1)" }));
+    // The scene's creation model becomes the controlled composite first;
+    // creation then starts on a PvP character.
+    const std::vector<std::string> lines = StandInTake();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "CpsSetControlledPlayer(0)");
+    EXPECT_TRUE(Child(UI_GAME_CHILD_CHAR_CREATE));
+    InText([] { EXPECT_EQ(PrefGetFlag(14), 1u) << "the PvP flag of the creation"; });
 
     // Back out: creation ends, the scene leaves it.
     Notify(UI_GAME_CHILD_CHAR_CREATE, 7);

@@ -278,7 +278,7 @@ bool CharCreateContext::IsSlotBusy (unsigned slot) const {
 }
 
 void CharCreateContext::OnItemAdded (unsigned itemId) {
-    const unsigned equipSlot = ItemCliGetEquipSlot(itemId);
+    const unsigned equipSlot = ItemCliValidate(itemId) ? ItemCliGetEquipSlot(itemId) : CHAR_CREATE_NO_EQUIP_SLOT;
     for (unsigned slot = 0; slot < EQUIPMENT_SLOTS; ++slot) {
         if (s_crSlotEquipSlots[slot] != equipSlot || equipSlot == CHAR_CREATE_NO_EQUIP_SLOT)
             continue;
