@@ -22,33 +22,24 @@ constexpr unsigned CR_EQUIP_HEAD          = 4;
 
 struct CrFileRecord {
     uint32_t fileId;
-    HFile    file;
     bool     ready;
 };
 
+// A file is asked for once; once found in the archive it stays ready.
 TArray<CrFileRecord> s_crDollFiles{ 32 };
 
-CrFileRecord & CrDollFileRecord (uint32_t fileId) {
-    for (CrFileRecord & record : s_crDollFiles)
-        if (record.fileId == fileId)
-            return record;
-    s_crDollFiles.Add({ fileId, nullptr, false });
-    DownloadRequest(1, &fileId, CR_DOLL_DOWNLOAD_FLAGS);
-    return s_crDollFiles[s_crDollFiles.Count() - 1];
-}
-
 bool CrDollFileReady (uint32_t fileId) {
-    CrFileRecord & record = CrDollFileRecord(fileId);
-    if (record.ready)
-        return true;
-    if (!record.file)
-        record.file = FileOpenById(fileId, FILE_OPEN_READ, nullptr);
-    if (!record.file || !FileIsReady(record.file))
-        return false;
-    HandleClose(record.file);
-    record.file  = nullptr;
-    record.ready = true;
-    return true;
+    for (CrFileRecord & record : s_crDollFiles) {
+        if (record.fileId != fileId)
+            continue;
+        record.ready = record.ready || ArchiveFileExists(nullptr, fileId, 0);
+        return record.ready;
+    }
+    const bool ready = ArchiveFileExists(nullptr, fileId, 0);
+    s_crDollFiles.Add({ fileId, ready });
+    if (!ready)
+        DownloadRequest(1, &fileId, CR_DOLL_DOWNLOAD_FLAGS);
+    return ready;
 }
 
 bool CrDollPreparing () {
@@ -221,9 +212,6 @@ bool CrDollItemReady (unsigned itemId) {
 }
 
 void CrDollFileCacheClear () {
-    for (CrFileRecord & record : s_crDollFiles)
-        if (record.file)
-            HandleClose(record.file);
     s_crDollFiles.ShrinkCount(0);
 }
 

@@ -34,8 +34,9 @@ struct CrDownloadEntry {
 float CrDownloadEntryX (const CrDownloadEntry & entry);
 void  CrDownloadLayout (float textWidth, TArray<CrDownloadEntry> * entries);
 
-// Whether every archive file of an item is present, asking for the missing
-// ones once. The answers are kept for the life of the UI.
+// Whether every archive file of an item is in the archive, asking the
+// download service for a missing one once. The answers are kept for the
+// life of the UI.
 bool CrDollItemReady (unsigned itemId);
 void CrDollFileCacheClear ();
 

@@ -5,6 +5,7 @@
 #include "client/ui/game/charcreate/crcontext.h"
 #include "client/ui/game/charcreate/crpages.h"
 #include "client/ui/controls/win32/tests/uicapturetest.h"
+#include "engine/text/text.h"
 
 #include <windows.h>
 
@@ -38,7 +39,12 @@ TEST_F(CrCapture, TheFirstCampaignsProfessionPageLooksAsItsReference) {
     s_uicapSize                 = { 640, 480 };
     CharCreateContext * context = nullptr;
     FrameId             page    = 0;
+    // Strings from a file that never arrives: the capture shows no text.
+    const std::wstring strings = (std::filesystem::path(TestDataDir()) / L"missing.dat").wstring();
     In([&] {
+        const wchar_t * files[] = { strings.c_str() };
+        TextSetDownloadFunc(nullptr, 1u << 20);
+        TextSetLanguageFiles(TEXT_LANGUAGE_ENGLISH, 1, files);
         context = new (MEM_ALLOC(sizeof(CharCreateContext))) CharCreateContext(0);
         context->SetChapter(1);
         page = FrameCreate(0, 0, 1, CrProfessionProc, context, nullptr);
