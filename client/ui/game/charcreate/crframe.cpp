@@ -118,8 +118,9 @@ private:
     void    OnCreateFailed (uint32_t code);
     void    OnPlayAnswer (const void * data, unsigned bytes);
 
-    CharCreateContext * m_context = nullptr;
-    uint32_t            m_flags   = 0;
+    CharCreateContext * m_context         = nullptr;
+    uint32_t            m_flags           = 0;
+    bool                m_controlsEnabled = true;  // off while a create request is out
     uint32_t            m_id[4]   = {};
     wchar_t             m_name[CR_NAME_CHARS] = {};
     uint32_t            m_value        = 0;
@@ -202,6 +203,7 @@ void CCharCreateFrame::LayOut () {
 }
 
 void CCharCreateFrame::EnableControls (bool enable) {
+    m_controlsEnabled = enable;
     for (FrameChildCode code = 0; code < CR_CHILD_ROWS; ++code)
         if (const FrameId child = Child(code))
             FrameEnable(child, code == CR_CHILD_CREATE ? enable && m_context->CanCreate() : enable);
@@ -225,7 +227,7 @@ bool CCharCreateFrame::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *
         case UI_MSG_CHAR_CREATE_STATE: LayOut(); return true;
         case UI_MSG_CHAR_CREATE_CAN_CREATE:
             if (const FrameId create = Child(CR_CHILD_CREATE))
-                FrameEnable(create, FrameIsEnabled(m_frameId) && m_context->CanCreate());
+                FrameEnable(create, m_controlsEnabled && m_context->CanCreate());
             return true;
         case UI_MSG_PROFESSION_CHANGED: {
             const UiMsgProfessionChanged & change = *(const UiMsgProfessionChanged *) msg;
