@@ -149,6 +149,16 @@ const uint32_t * ConstColorSkinGet (unsigned race, unsigned sex, unsigned profes
     return GetSet(s_skinInfo, lists, race, sex, profession, outCount);
 }
 
+unsigned ConstColorHairGetFirst (unsigned race, unsigned profession) {
+    ASSERT(race < arrsize(s_hairInfo) && profession < arrsize(s_hairInfo[0]));
+    return s_hairInfo[race][profession].first;
+}
+
+unsigned ConstColorSkinGetFirst (unsigned race, unsigned profession) {
+    ASSERT(race < arrsize(s_skinInfo) && profession < arrsize(s_skinInfo[0]));
+    return s_skinInfo[race][profession].first;
+}
+
 uint32_t ConstColorHairGetFlags (unsigned index) {
     ASSERT(index < arrsize(s_hairFlags));
     return s_hairFlags[index];

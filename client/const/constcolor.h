@@ -46,6 +46,9 @@ struct ColorGuild {
 // The first colour of a race's, sex's and profession's set and its count.
 const uint32_t * ConstColorHairGet (unsigned race, unsigned sex, unsigned profession, unsigned * outCount);
 const uint32_t * ConstColorSkinGet (unsigned race, unsigned sex, unsigned profession, unsigned * outCount);
+// The list index of a set's first colour, for the flags of its entries.
+unsigned ConstColorHairGetFirst (unsigned race, unsigned profession);
+unsigned ConstColorSkinGetFirst (unsigned race, unsigned profession);
 // COLOR_FLAG_* of a list entry.
 uint32_t ConstColorHairGetFlags (unsigned index);
 uint32_t ConstColorSkinGetFlags (unsigned index);

@@ -52,6 +52,12 @@ void WorldPrint (const wchar_t format[], ...);
 void WorldPortalSetUp (CMsgTestPortalServer & portal, const WorldAccount & account);
 void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, const WorldAccount & account,
                      unsigned clientPort);
-void WorldGameSetUp (CMsgTestGameServer & game);
+// The game server: the creation map's reset after a transfer to the default
+// map, and the answers to character creation's requests.
+void WorldGameSetUp (CMsgTestGameServer & game, const WorldAccount & account);
+// The auth server tells the game server of each granted transfer.
+void WorldNoteTransfer (uint32_t map);
+// The characters created since the last call, for the account.
+std::vector<WorldCharacter> WorldTakeCreated ();
 // False when the content archive's dependency table or files cannot be read.
 bool WorldFilesSetUp (CFileSrvTestPeer & files, HArchive content);

@@ -88,12 +88,19 @@ bool WorldSendAccountReply (CMsgTestPeer & peer, uintptr_t serial, const WorldCh
                        (uintptr_t) noUnlocks, 0, 0 });
 }
 
+// Characters made on the game server belong to the account from now on.
+void WorldTakeCreatedInto (WorldAuthState & state) {
+    for (WorldCharacter & character : WorldTakeCreated())
+        state.account.characters.push_back(std::move(character));
+}
+
 bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
     uintptr_t serial = msg.Word(1);
     if (msg.record.size() < 40 || !state.portal->Redeem(msg.record.data() + 8, msg.record.data() + 24)) {
         WorldPrint(L"auth: login refused: the game token was not issued by the portal");
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, WORLD_ERROR_REFUSED });
     }
+    WorldTakeCreatedInto(state);
     const WorldAccount & account = state.account;
     std::wstring         named   = WorldRecordText(msg, 40, 20);
     int                  index   = WorldFindCharacter(account, named);
@@ -133,6 +140,7 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
 bool WorldOnSelect (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
     uintptr_t    serial = msg.Word(1);
     std::wstring name   = WorldRecordText(msg, 8, 20);
+    WorldTakeCreatedInto(state);
     int          index  = state.loggedIn && !name.empty() ? WorldFindCharacter(state.account, name) : -1;
     if (index < 0) {
         WorldPrint(L"auth: selection of %s refused", name.c_str());
@@ -183,6 +191,7 @@ bool WorldOnTransfer (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTes
     if (!state.loggedIn)
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_REFUSED });
     WorldPrint(L"auth: map transfer to map %u granted", msg.Word(2));
+    WorldNoteTransfer(msg.Word(2));
     return peer.Send({ WORLD_REPLY_GRANT, msg.Word(1), msg.Word(2), msg.Word(3), (uintptr_t) &state.gameAddress, 0 });
 }
 
@@ -267,10 +276,4 @@ void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, c
         state->loggedIn = false;
         WorldPrint(L"auth: connection");
     });
-}
-
-void WorldGameSetUp (CMsgTestGameServer & game) {
-    CMsgTestPeer & peer = game.Peer();
-    peer.OnConnect([] (CMsgTestPeer &) { WorldPrint(L"game: connection"); });
-    peer.OnEveryMessage([] (const CMsgTestPeer::Message & msg) { WorldPrint(L"game <- %u", msg.id); });
 }

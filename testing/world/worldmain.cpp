@@ -7,6 +7,9 @@
 #include "base/rtl/cmd.h"
 #include "base/rtl/handle.h"
 #include "client/net/cli/gcauth.h"
+#include "client/char/charmsg.h"
+#include "client/item/itclimsg.h"
+#include "client/mission/msclimsg.h"
 #include "client/net/cli/gcgame.h"
 #include "net/msg/tests/filesrvtestpeer.h"
 #include "net/msg/tests/msgtestportal.h"
@@ -109,16 +112,22 @@ int main () {
         return 1;
     }
 
-    // The peers mirror the client's tables, registered only while they are made.
+    // The peers mirror the client's tables, registered only while they are made:
+    // the game server's those of the network client and of the game-state
+    // modules that character creation talks to.
     GcAuthRegister();
     GcGameRegister();
+    CharMsgRegister();
+    ItemCliMsgRegister();
+    MissionCliMsgRegister();
     CMsgTestAuthServer auth;
     CMsgTestGameServer game;
+    // One channel holds every module's tables.
     GcGameUnregister();
     GcAuthUnregister();
     CFileSrvTestPeer files;
     WorldAuthSetUp(auth, portal, config.account, clientPort);
-    WorldGameSetUp(game);
+    WorldGameSetUp(game, config.account);
     bool filesRead = WorldFilesSetUp(files, content);
     // Closed at once: the content tool reads it next to make the client's archive.
     HandleClose(content);

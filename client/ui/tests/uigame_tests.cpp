@@ -8,6 +8,7 @@
 #include "client/ui/uigame_local.h"
 
 #include "client/char/chcliui.h"
+#include "client/item/itcli_local.h"
 #include "client/const/constmission.h"
 #include "client/mission/mscli_local.h"
 #include "client/mission/mscliserver.h"
@@ -325,12 +326,19 @@ TEST_F(UiGame, CharacterCreationWaitsForTheMapResetAndGoesBackOnClose) {
     EXPECT_TRUE(Child(UI_GAME_CHILD_CREATE_WAIT));
     EXPECT_TRUE(Called("GcApiRequestMapTransferDefault()"));
     EXPECT_EQ(UiGameGetFlags(), UI_GAME_FLAG_CHAR_CREATE | UI_GAME_FLAG_SECOND_KIND);
+    // The creation map gave the player an inventory, which creation dresses from.
+    InText([] { ItInvCreate(1, false); });
     StandInLogClear();
     Broadcast(UI_MSG_MISSION_RESET, nullptr);
     EXPECT_FALSE(Child(UI_GAME_CHILD_CREATE_WAIT));
     EXPECT_EQ(State(), UI_STATE_CHAR_CREATE);
-    // The scene's creation model becomes the controlled composite first.
-    EXPECT_EQ(StandInTake(), (std::vector<std::string>{ "CpsSetControlledPlayer(0)", "CharCreateProc(create pvp 1)" }));
+    // The scene's creation model becomes the controlled composite first;
+    // creation then starts on a PvP character.
+    const std::vector<std::string> lines = StandInTake();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "CpsSetControlledPlayer(0)");
+    EXPECT_TRUE(Child(UI_GAME_CHILD_CHAR_CREATE));
+    InText([] { EXPECT_EQ(PrefGetFlag(14), 1u) << "the PvP flag of the creation"; });
 
     // Back out: creation ends, the scene leaves it.
     Notify(UI_GAME_CHILD_CHAR_CREATE, 7);

@@ -1,9 +1,10 @@
 #pragma once
 // Character creation: the game frame's child 3 while a new character is
-// built. Stand-in until it is built: an empty frame that records its
-// creation in the stand-in call log. It answers its parent with notify 6
-// (log out), 7 (back to character select) and 8 with a UiCharCreated record
-// (client/ui/uigame.h) when the character was made.
+// built, in six steps (campaign, profession, sex, appearance, body, name)
+// in front of the pre-game scene, which shows the character. It answers its
+// parent with notify 6 (leave), 7 (back to character select) and 8 with a
+// UiCharCreated record (client/ui/uigame.h) when the character was made and
+// selected for play.
 
 #include "engine/frame/frame.h"
 
@@ -11,10 +12,16 @@
 int CharCreateProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
 // The PvP or PvM choice page "CharCreate-PvpPvm", the pre-game scene's child
-// 2 before character creation. Stand-in until it is built: an empty page that
-// records its creation in the stand-in call log. It notifies its parent 6
-// (back to character select) or 7 with the chosen kind (0 PvM, 1 PvP only).
+// 2 before character creation: a carousel of the two kinds, the kinds the
+// account may not make dimmed. It notifies its parent 6 (back to character
+// select) or 7 with the chosen kind (0 PvM, 1 PvP only).
 int UiCharPvpChoiceProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+enum : unsigned {
+    CHAR_CREATE_NOTIFY_LEAVE   = 6,
+    CHAR_CREATE_NOTIFY_BACK    = 7,
+    CHAR_CREATE_NOTIFY_CREATED = 8,  // param: const UiCharCreated *
+};
 
 enum : unsigned {
     UI_CHAR_PVP_CHOICE_NOTIFY_BACK   = 6,

@@ -12,15 +12,94 @@
 #include "net/msg/tests/msgtestpeer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <mutex>
+#include <string>
 #include <thread>
 
 namespace {
+
+// Character creation's side of the game protocol, described here apart from
+// the game-state modules' tables: the world unpacks what this sends with
+// theirs, and this reads what the world sends field by field.
+constexpr MsgField WORLDGAME_CMSG_94[]  = { 94, MsgFieldInt(1), MsgFieldInt(1) };
+constexpr MsgField WORLDGAME_CMSG_130[] = { 130, MsgFieldInt(1), MsgFieldInt(1) };
+constexpr MsgField WORLDGAME_CMSG_137[] = { 137, MsgFieldStr(20), MsgFieldBytes(8) };
+constexpr MsgField WORLDGAME_SMSG_55[]  = { 55, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1) };
+constexpr MsgField WORLDGAME_SMSG_182[] = { 182, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1) };
+constexpr MsgField WORLDGAME_SMSG_345[] = { 345, MsgFieldInt(4), MsgFieldInt(1) };
+constexpr MsgField WORLDGAME_SMSG_348[] = { 348, MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField WORLDGAME_SMSG_349[] = {
+    349, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(2),
+    MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField WORLDGAME_SMSG_391[] = {
+    391, MsgFieldBytes(16), MsgFieldStr(20), MsgFieldInt(2), MsgFieldCount(1024, 1), MsgFieldVar()
+};
+constexpr MsgField WORLDGAME_SMSG_393[] = { 393 };
+constexpr MsgField WORLDGAME_SMSG_394[] = { 394, MsgFieldInt(4) };
+
+// What the world sent, in order: the id and the record's 32-bit words
+// (the name of 391 as text).
+struct WorldGameAnswer {
+    uint32_t              id;
+    std::vector<uint32_t> words;
+    std::wstring          name;
+};
+std::mutex                   s_worldGameLock;
+std::vector<WorldGameAnswer> s_worldGameAnswers;
+
+uint32_t WorldGameWord (const uint8_t * record, unsigned offset) {
+    return (uint32_t) record[offset] | (uint32_t) record[offset + 1] << 8 | (uint32_t) record[offset + 2] << 16
+         | (uint32_t) record[offset + 3] << 24;
+}
+
+template <unsigned WORDS>
+int WorldGameKeep (const void * record, void *) {
+    const uint8_t * bytes  = (const uint8_t *) record;
+    WorldGameAnswer answer = { WorldGameWord(bytes, 0), {}, {} };
+    for (unsigned i = 1; i < WORDS; ++i)
+        answer.words.push_back(WorldGameWord(bytes, 4 * i));
+    std::lock_guard<std::mutex> lock(s_worldGameLock);
+    s_worldGameAnswers.push_back(answer);
+    return 1;
+}
+
+// 391: id, character id (16 bytes), name (20 units), value, byte count, bytes.
+int WorldGameKeepCreated (const void * record, void *) {
+    const uint8_t * bytes  = (const uint8_t *) record;
+    WorldGameAnswer answer = { 391, {}, {} };
+    for (unsigned i = 0; i < 20 && (bytes[20 + 2 * i] || bytes[21 + 2 * i]); ++i)
+        answer.name += (wchar_t) (bytes[20 + 2 * i] | bytes[21 + 2 * i] << 8);
+    answer.words.push_back(WorldGameWord(bytes, 64));
+    std::lock_guard<std::mutex> lock(s_worldGameLock);
+    s_worldGameAnswers.push_back(answer);
+    return 1;
+}
+
+const MsgSendDef WORLDGAME_SEND_DEFS[] = {
+    MSG_SEND_DEF(WORLDGAME_CMSG_94), MSG_SEND_DEF(WORLDGAME_CMSG_130), MSG_SEND_DEF(WORLDGAME_CMSG_137)
+};
+const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
+    MSG_RECV_DEF(WORLDGAME_SMSG_55, WorldGameKeep<4>),   MSG_RECV_DEF(WORLDGAME_SMSG_182, WorldGameKeep<5>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_345, WorldGameKeep<3>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_348, WorldGameKeep<3>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_349, WorldGameKeep<10>), MSG_RECV_DEF(WORLDGAME_SMSG_391, WorldGameKeepCreated),
+    MSG_RECV_DEF(WORLDGAME_SMSG_393, WorldGameKeep<1>),  MSG_RECV_DEF(WORLDGAME_SMSG_394, WorldGameKeep<2>),
+};
 
 class WorldGame : public NetCli {
 protected:
     void SetUp () override {
         NetCli::SetUp();
+        MsgChannelRegister(MSG_PROTOCOL_GAME, 0, WORLDGAME_SEND_DEFS, (unsigned) std::size(WORLDGAME_SEND_DEFS),
+                           WORLDGAME_RECV_DEFS, (unsigned) std::size(WORLDGAME_RECV_DEFS));
+        {
+            std::lock_guard<std::mutex> lock(s_worldGameLock);
+            s_worldGameAnswers.clear();
+        }
         m_folder = WorldTestMakeFolder("Game");
         ASSERT_EQ(WorldTestBuildContent(m_folder), 0u);
         ASSERT_TRUE(WorldTestStartWorld(m_world, m_folder, L"world.log", &m_port, &m_portalPort));
@@ -51,6 +130,39 @@ protected:
         ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION_VALUE));
     }
     std::vector<std::string> Transcript () { return WorldTestLines(m_folder + L"world.log"); }
+    bool Said (const std::string & line) {
+        std::vector<std::string> transcript = Transcript();
+        return std::find(transcript.begin(), transcript.end(), line) != transcript.end();
+    }
+
+    // Logged in with a character and connected to the game server of a
+    // transfer to the default map: the creation map.
+    void EnterCreationMap () {
+        Connect();
+        GcApiLogin(L"demo@example.com", L"demo-password-1", L"Brin Demo");
+        ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION));
+        GcApiRequestMapTransferDefault();
+        ASSERT_TRUE(WaitForResult(NET_EVENT_MAP_TRANSFER));
+        GcMapTransferResult granted;
+        memcpy(&granted, Results(NET_EVENT_MAP_TRANSFER)[0].data.data(), sizeof(granted));
+        GcApiConnectGame(granted.words[0], granted.words[1], granted.address, 0, 0, 0);
+        ASSERT_TRUE(WaitForResult(NET_EVENT_GAME_CONNECTED));
+        ASSERT_TRUE(WaitForAnswers(2));
+    }
+    // Until count answers came.
+    bool WaitForAnswers (size_t count) {
+        return Pump([&] {
+            std::lock_guard<std::mutex> lock(s_worldGameLock);
+            return s_worldGameAnswers.size() >= count;
+        });
+    }
+    std::vector<WorldGameAnswer> Answers () {
+        std::lock_guard<std::mutex> lock(s_worldGameLock);
+        return s_worldGameAnswers;
+    }
+    void Send (unsigned bytes, const uint8_t * record) {
+        MsgConnSendPacked(GcApiGetGameConnection(), bytes, record);
+    }
 
     std::wstring      m_folder;
     unsigned          m_port       = 0;
@@ -142,4 +254,90 @@ TEST_F(WorldGame, DeletionAndSummaryHoldForTheNextLogin) {
     for (const char * line : { "auth: deletion of Nobody Demo refused", "auth: character deleted: Ayla Demo",
                                "auth: summary of Brin Demo stored (6 bytes)" })
         EXPECT_NE(std::find(transcript.begin(), transcript.end(), line), transcript.end()) << line;
+}
+
+// The records as character creation packs them, byte for byte: what the
+// world unpacks with the game-state modules' descriptions must be the same.
+const uint8_t WORLDGAME_PROFESSION[12] = { 94, 0, 0, 0, 2, 0, 0, 0, 6, 0, 0, 0 };
+const uint8_t WORLDGAME_DYE[12]        = { 130, 0, 0, 0, 4, 0, 0, 0, 9, 0, 0, 0 };
+const uint8_t WORLDGAME_CREATE[52]     = {
+    137, 0, 0, 0,                                                                                // id
+    'M', 0, 'i', 0, 'r', 0, 'a', 0, ' ', 0, 'T', 0, 'a', 0, 'l', 0, 'v', 0, 'e', 0, 's', 0, 'k', 0,  // name
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                                              // of 20 units
+    0x2B, 0x00, 0x61, 0x40,                                                                      // appearance
+    0, 0, 0, 0,
+};
+
+std::string WorldGameHex (const uint8_t * bytes, size_t count) {
+    std::string hex;
+    for (size_t i = 0; i < count; ++i) {
+        char pair[3];
+        snprintf(pair, sizeof(pair), "%02x", bytes[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
+// Every request of character creation gets its answer: the creation map's
+// reset, the profession with its outfit, the dyed item, the character.
+TEST_F(WorldGame, CreationRequestsAreAnsweredAndTheRecordsArriveByteForByte) {
+    EnterCreationMap();
+    ASSERT_EQ(Answers()[0].id, 393u) << "the creation map resets first";
+    EXPECT_EQ(Answers()[1].id, 55u) << "then the creation agent's attributes come";
+    EXPECT_TRUE(Said("game: creation map reset"));
+
+    Send(sizeof(WORLDGAME_PROFESSION), WORLDGAME_PROFESSION);
+    // The profession change, then per outfit piece an item, its profession
+    // and the exchange.
+    ASSERT_TRUE(WaitForAnswers(2 + 1 + 7 * 3));
+    std::vector<WorldGameAnswer> answers = Answers();
+    EXPECT_EQ(answers[2].id, 182u);
+    EXPECT_EQ(answers[2].words[1], 6u) << "the profession asked for";
+    std::vector<uint32_t> outfit;
+    for (size_t i = 3; i + 2 < answers.size(); i += 3) {
+        ASSERT_EQ(answers[i].id, 349u);
+        ASSERT_EQ(answers[i + 1].id, 345u);
+        ASSERT_EQ(answers[i + 2].id, 348u);
+        EXPECT_EQ(answers[i + 1].words, (std::vector<uint32_t>{ answers[i].words[0], 6 }));
+        EXPECT_EQ(answers[i + 2].words[0], answers[i].words[0]) << "the new item replaces";
+        EXPECT_EQ(answers[i + 2].words[1], 0u) << "nothing was worn before";
+        outfit.push_back(answers[i].words[0]);
+    }
+    EXPECT_EQ(outfit.size(), 7u);
+
+    Send(sizeof(WORLDGAME_DYE), WORLDGAME_DYE);
+    ASSERT_TRUE(WaitForAnswers(answers.size() + 3));
+    answers = Answers();
+    const WorldGameAnswer & dyed    = answers[answers.size() - 3];
+    const WorldGameAnswer & replace = answers.back();
+    ASSERT_EQ(dyed.id, 349u);
+    EXPECT_EQ(dyed.words[4], 9u) << "the dye";
+    ASSERT_EQ(replace.id, 348u);
+    EXPECT_EQ(replace.words[0], dyed.words[0]);
+    EXPECT_EQ(replace.words[1], outfit[0]) << "equip slot 4, the head, wore the outfit's first piece";
+
+    Send(sizeof(WORLDGAME_CREATE), WORLDGAME_CREATE);
+    ASSERT_TRUE(WaitForAnswers(answers.size() + 1));
+    EXPECT_EQ(Answers().back().id, 391u);
+    EXPECT_EQ(Answers().back().name, L"Mira Talvesk");
+    EXPECT_TRUE(Said("game: character created: Mira Talvesk"));
+
+    for (const auto & record : { std::make_pair(WORLDGAME_PROFESSION, sizeof(WORLDGAME_PROFESSION)),
+                                 std::make_pair(WORLDGAME_DYE, sizeof(WORLDGAME_DYE)),
+                                 std::make_pair(WORLDGAME_CREATE, sizeof(WORLDGAME_CREATE)) }) {
+        const std::string line = "game: record " + std::to_string(record.first[0]) + " "
+                               + WorldGameHex(record.first, record.second);
+        EXPECT_TRUE(Said(line)) << line;
+    }
+
+    // The next login lists the new character; its name is taken from now on.
+    Send(sizeof(WORLDGAME_CREATE), WORLDGAME_CREATE);
+    ASSERT_TRUE(WaitForAnswers(Answers().size() + 1));
+    EXPECT_EQ(Answers().back().id, 394u);
+    EXPECT_TRUE(Said("game: creation of Mira Talvesk refused (31)"));
+    GcAccountGet().characters.SetCount(0);
+    GcApiLogin(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_LOGIN, 2));
+    GcCharacterEntry entry;
+    EXPECT_TRUE(GcApiFindCharacter(L"Mira Talvesk", &entry));
 }

@@ -11,29 +11,6 @@
 
 namespace {
 
-// The content tool's UI art, written by the tool into the test's folder.
-HArchive UiCapOpenContentArt () {
-    const std::wstring art = std::filesystem::path(TestDataDir()).wstring() + L"\\uiart.dat";
-    std::wstring       cmd = L"\"" + UiCapWinPath(QV_UICAP_CONTENT_TOOL) + L"\" -uiart \"" + art + L"\" -art \"" +
-                       UiCapWinPath(QV_UICAP_ART_SOURCE) + L"\"";
-    STARTUPINFOW        startup = { sizeof(startup) };
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        ADD_FAILURE() << "the content tool starts";
-        return nullptr;
-    }
-    WaitForSingleObject(process.hProcess, 60000);
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    EXPECT_EQ(0u, code) << "the content tool writes the art";
-    HArchive archive = code ? nullptr : ArchiveOpen(art.c_str(), FILE_OPEN_READ, nullptr, nullptr);
-    if (archive)
-        ArchiveSetDefault(archive);
-    return archive;
-}
-
 class UiCapture : public UiCaptureArchiveFixture<UiCapOpenContentArt> {
 protected:
     // Three cards faded in, the middle one selected by key (border and grown

@@ -1,0 +1,209 @@
+// Character creation in the world: the game connection that follows a
+// transfer to the default map is the creation map's, which the world
+// announces with message 393. Every profession preview (94) is answered with
+// the profession change of the creation agent and a preview outfit, every
+// dye request (130) with the dyed item, and the create request (137) with
+// the created character (391), which the account keeps, or with a refusal
+// (394). Each request of the client gets its answer: the client's create
+// button waits for them.
+
+#include "testing/world/world.h"
+
+#include "net/msg/tests/msgtestservers.h"
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace {
+
+enum : unsigned {
+    WORLD_CREATE_MSG_PROFESSION = 94,
+    WORLD_CREATE_MSG_DYE        = 130,
+    WORLD_CREATE_MSG_CREATE     = 137,
+};
+
+enum : unsigned {
+    WORLD_CREATE_REPLY_ATTRIBUTES = 55,
+    WORLD_CREATE_REPLY_PROFESSION = 182,
+    WORLD_CREATE_REPLY_ITEM_PROF  = 345,
+    WORLD_CREATE_REPLY_REPLACE    = 348,
+    WORLD_CREATE_REPLY_ITEM       = 349,
+    WORLD_CREATE_REPLY_CREATED    = 391,
+    WORLD_CREATE_REPLY_RESET      = 393,
+    WORLD_CREATE_REPLY_FAILED     = 394,
+};
+
+constexpr uint32_t WORLD_CREATE_DEFAULT_MAP   = 11;
+constexpr uint32_t WORLD_CREATE_AGENT         = 1;
+constexpr uint32_t WORLD_CREATE_PROFESSIONS   = 11;  // 1..10 offered
+constexpr uint32_t WORLD_CREATE_CHAPTERS      = 4;   // 0 PvP, 1..3
+constexpr uint32_t WORLD_CREATE_EQUIP_SLOTS   = 9;
+constexpr uint32_t WORLD_CREATE_DYES          = 14;
+constexpr unsigned WORLD_CREATE_NAME_CHARS    = 20;
+constexpr unsigned WORLD_CREATE_NAME_MIN      = 3;
+constexpr uint32_t WORLD_CREATE_ITEM_FIRST    = 0x100;
+constexpr uint32_t WORLD_CREATE_ITEM_FILE     = 0x2000;
+constexpr uint32_t WORLD_CREATE_ITEM_TYPE     = 1;
+constexpr uint32_t WORLD_CREATE_SUMMARY_VALUE = 6;
+constexpr uint32_t WORLD_CREATE_NAME_TAKEN    = 31;
+constexpr uint32_t WORLD_CREATE_NAME_INVALID  = 32;
+// The equip slots a preview outfit fills: head, torso, legs, hands, feet,
+// and the two weapons.
+const uint32_t WORLD_CREATE_OUTFIT[] = { 4, 2, 3, 6, 5, 0, 1 };
+
+std::atomic<bool>           s_worldCreationMap{ false };
+// Guarded by the lock: the names taken so far, and the characters made
+// since the authentication server last took them.
+std::mutex                  s_worldCreatedLock;
+std::set<std::wstring>      s_worldNames;
+std::vector<WorldCharacter> s_worldCreated;
+unsigned                    s_worldCreatedCount = 0;
+
+// Per game connection, on the game peer's thread only.
+struct WorldCreateState {
+    uint32_t items[WORLD_CREATE_EQUIP_SLOTS] = {};  // the preview item per equip slot
+    uint32_t nextItem                        = WORLD_CREATE_ITEM_FIRST;
+    uint32_t profession                      = 0;
+};
+
+void WorldCreatePrintRecord (const CMsgTestPeer::Message & msg, size_t bytes) {
+    std::wstring hex;
+    for (size_t i = 0; i < bytes && i < msg.record.size(); ++i) {
+        wchar_t pair[4];
+        swprintf(pair, 4, L"%02x", msg.record[i]);
+        hex += pair;
+    }
+    WorldPrint(L"game: record %u %s", msg.id, hex.c_str());
+}
+
+// A new item of the profession's outfit in the equip slot, with the dye,
+// replacing the one there: its general information, its profession, then
+// the exchange.
+bool WorldCreateSendItem (CMsgTestPeer & peer, WorldCreateState & state, uint32_t equipSlot, uint32_t dye) {
+    const uint32_t item = state.nextItem++;
+    const uint32_t old  = state.items[equipSlot];
+    state.items[equipSlot] = item;
+    return peer.Send({ WORLD_CREATE_REPLY_ITEM, item, WORLD_CREATE_ITEM_FILE + equipSlot, WORLD_CREATE_ITEM_TYPE, 0,
+                       dye, 0, 0, 0, 0 }, false)
+        && peer.Send({ WORLD_CREATE_REPLY_ITEM_PROF, item, state.profession }, false)
+        && peer.Send({ WORLD_CREATE_REPLY_REPLACE, item, old });
+}
+
+bool WorldCreateOnProfession (CMsgTestPeer & peer, WorldCreateState & state, const CMsgTestPeer::Message & msg) {
+    WorldCreatePrintRecord(msg, 12);
+    const uint32_t chapter = msg.Word(1), profession = msg.Word(2);
+    if (chapter >= WORLD_CREATE_CHAPTERS || !profession || profession >= WORLD_CREATE_PROFESSIONS) {
+        WorldPrint(L"game: profession preview %u of chapter %u refused", profession, chapter);
+        return false;
+    }
+    WorldPrint(L"game: profession preview %u of chapter %u", profession, chapter);
+    state.profession = profession;
+    bool sent = peer.Send({ WORLD_CREATE_REPLY_PROFESSION, WORLD_CREATE_AGENT, profession, 0, 0 }, false);
+    for (uint32_t equipSlot : WORLD_CREATE_OUTFIT)
+        sent = sent && WorldCreateSendItem(peer, state, equipSlot, 0);
+    return sent;
+}
+
+bool WorldCreateOnDye (CMsgTestPeer & peer, WorldCreateState & state, const CMsgTestPeer::Message & msg) {
+    WorldCreatePrintRecord(msg, 12);
+    const uint32_t equipSlot = msg.Word(1), dye = msg.Word(2);
+    if (equipSlot >= WORLD_CREATE_EQUIP_SLOTS || dye >= WORLD_CREATE_DYES) {
+        WorldPrint(L"game: dye %u of equip slot %u refused", dye, equipSlot);
+        return false;
+    }
+    WorldPrint(L"game: dye %u for equip slot %u", dye, equipSlot);
+    return WorldCreateSendItem(peer, state, equipSlot, dye);
+}
+
+std::wstring WorldCreateName (const CMsgTestPeer::Message & msg) {
+    std::wstring name;
+    for (unsigned i = 0; i < WORLD_CREATE_NAME_CHARS && 4 + 2 * i + 1 < msg.record.size(); ++i) {
+        const wchar_t unit = (wchar_t) (msg.record[4 + 2 * i] | msg.record[4 + 2 * i + 1] << 8);
+        if (!unit)
+            break;
+        name += unit;
+    }
+    return name;
+}
+
+// The record: id, name (20 units), appearance, a zero word.
+bool WorldCreateOnCreate (CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
+    WorldCreatePrintRecord(msg, 52);
+    const std::wstring name       = WorldCreateName(msg);
+    const uint32_t     appearance = msg.Word(11);
+    WorldCharacter     character;
+    character.name = name;
+    memset(character.id, 0, sizeof(character.id));
+    memcpy(character.id, &appearance, sizeof(appearance));
+    character.summary = { (uint8_t) WORLD_CREATE_SUMMARY_VALUE, 0 };
+    for (unsigned i = 0; i < 4; ++i)
+        character.summary.push_back((uint8_t) (appearance >> 8 * i));
+    uint32_t refusal = name.size() < WORLD_CREATE_NAME_MIN ? WORLD_CREATE_NAME_INVALID : 0;
+    {
+        std::lock_guard<std::mutex> lock(s_worldCreatedLock);
+        if (!refusal && !s_worldNames.insert(name).second)
+            refusal = WORLD_CREATE_NAME_TAKEN;
+        if (!refusal) {
+            character.id[15] = (uint8_t) (0xC0 | (s_worldCreatedCount++ & 0x3F));
+            s_worldCreated.push_back(character);
+        }
+    }
+    if (refusal) {
+        WorldPrint(L"game: creation of %s refused (%u)", name.c_str(), refusal);
+        return peer.Send({ WORLD_CREATE_REPLY_FAILED, refusal });
+    }
+    WorldPrint(L"game: character created: %s", name.c_str());
+    return peer.Send({ WORLD_CREATE_REPLY_CREATED, (uintptr_t) character.id, (uintptr_t) character.name.c_str(), 0,
+                       character.summary.size(), (uintptr_t) character.summary.data() });
+}
+
+} // namespace
+
+void WorldNoteTransfer (uint32_t map) {
+    s_worldCreationMap = map == WORLD_CREATE_DEFAULT_MAP;
+}
+
+std::vector<WorldCharacter> WorldTakeCreated () {
+    std::lock_guard<std::mutex> lock(s_worldCreatedLock);
+    std::vector<WorldCharacter> created;
+    created.swap(s_worldCreated);
+    return created;
+}
+
+void WorldGameSetUp (CMsgTestGameServer & game, const WorldAccount & account) {
+    {
+        std::lock_guard<std::mutex> lock(s_worldCreatedLock);
+        for (const WorldCharacter & character : account.characters)
+            s_worldNames.insert(character.name);
+    }
+    auto state = std::make_shared<WorldCreateState>();
+    CMsgTestPeer & peer = game.Peer();
+    peer.OnConnect([state] (CMsgTestPeer & p) {
+        WorldPrint(L"game: connection");
+        *state = WorldCreateState();
+        if (!s_worldCreationMap.exchange(false))
+            return;
+        // The session starts on the peer's thread once this hook returns. The
+        // creation agent's attributes come first: its profession changes
+        // need them.
+        std::thread([&p] {
+            if (p.WaitForSession() && p.Send({ WORLD_CREATE_REPLY_RESET }, false)
+                && p.Send({ WORLD_CREATE_REPLY_ATTRIBUTES, WORLD_CREATE_AGENT, 0, 0 }))
+                WorldPrint(L"game: creation map reset");
+        }).detach();
+    });
+    peer.OnEveryMessage([] (const CMsgTestPeer::Message & msg) { WorldPrint(L"game <- %u", msg.id); });
+    peer.OnMessage(WORLD_CREATE_MSG_PROFESSION, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return WorldCreateOnProfession(p, *state, msg);
+    });
+    peer.OnMessage(WORLD_CREATE_MSG_DYE, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return WorldCreateOnDye(p, *state, msg);
+    });
+    peer.OnMessage(WORLD_CREATE_MSG_CREATE, [] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return WorldCreateOnCreate(p, msg);
+    });
+}
