@@ -27,6 +27,7 @@ enum : unsigned {
 };
 
 enum : unsigned {
+    WORLD_CREATE_REPLY_ATTRIBUTES = 55,
     WORLD_CREATE_REPLY_PROFESSION = 182,
     WORLD_CREATE_REPLY_ITEM_PROF  = 345,
     WORLD_CREATE_REPLY_REPLACE    = 348,
@@ -186,9 +187,12 @@ void WorldGameSetUp (CMsgTestGameServer & game, const WorldAccount & account) {
         *state = WorldCreateState();
         if (!s_worldCreationMap.exchange(false))
             return;
-        // The session starts on the peer's thread once this hook returns.
+        // The session starts on the peer's thread once this hook returns. The
+        // creation agent's attributes come first: its profession changes
+        // need them.
         std::thread([&p] {
-            if (p.WaitForSession() && p.Send({ WORLD_CREATE_REPLY_RESET }))
+            if (p.WaitForSession() && p.Send({ WORLD_CREATE_REPLY_RESET }, false)
+                && p.Send({ WORLD_CREATE_REPLY_ATTRIBUTES, WORLD_CREATE_AGENT, 0, 0 }))
                 WorldPrint(L"game: creation map reset");
         }).detach();
     });

@@ -8,6 +8,7 @@
 #include "client/ui/uigame_local.h"
 
 #include "client/char/chcliui.h"
+#include "client/item/itcli_local.h"
 #include "client/const/constmission.h"
 #include "client/mission/mscli_local.h"
 #include "client/mission/mscliserver.h"
@@ -325,6 +326,8 @@ TEST_F(UiGame, CharacterCreationWaitsForTheMapResetAndGoesBackOnClose) {
     EXPECT_TRUE(Child(UI_GAME_CHILD_CREATE_WAIT));
     EXPECT_TRUE(Called("GcApiRequestMapTransferDefault()"));
     EXPECT_EQ(UiGameGetFlags(), UI_GAME_FLAG_CHAR_CREATE | UI_GAME_FLAG_SECOND_KIND);
+    // The creation map gave the player an inventory, which creation dresses from.
+    InText([] { ItInvCreate(1, false); });
     StandInLogClear();
     Broadcast(UI_MSG_MISSION_RESET, nullptr);
     EXPECT_FALSE(Child(UI_GAME_CHILD_CREATE_WAIT));

@@ -4,6 +4,7 @@
 // the others fade back.
 
 #include "client/ui/game/charcreate/critemcolor.h"
+#include "client/ui/game/charcreate/crappearance_local.h"
 #include "client/ui/game/charcreate/crcontext.h"
 #include "client/ui/game/charcreate/crpages.h"
 
@@ -55,7 +56,8 @@ void CCrItemColor::OnCreate (void * msg) {
     m_context = (CharCreateContext *) *(void **) msg;
     for (unsigned slot = 0; slot < CR_ITEM_COLOR_PICKERS; ++slot) {
         FrameCreate(m_frameId, 0, slot, CrItemColorPickProc, FrameMsgFromValue(slot), CRCOLOR_PICKER_NAMES[slot]);
-        const FrameId label = FrameCreate(m_frameId, 0, slot + CR_ITEM_COLOR_LABEL_FIRST, CtlTextProc,
+        // The labels wear the appearance pickers' title look.
+        const FrameId label = FrameCreate(m_frameId, 0, slot + CR_ITEM_COLOR_LABEL_FIRST, CrPickTitleProc,
                                           (void *) TextEncode(CRCOLOR_LABEL_TEXTS[slot]), CRCOLOR_LABEL_NAMES[slot]);
         FrameSetTextStyle(label, CRCOLOR_LABEL_FONT);
         CtlTextSetColor(label, CRCOLOR_LABEL_COLOR);

@@ -12,7 +12,6 @@
 #include "net/msg/tests/msgtestpeer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -28,6 +27,7 @@ namespace {
 constexpr MsgField WORLDGAME_CMSG_94[]  = { 94, MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_CMSG_130[] = { 130, MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_CMSG_137[] = { 137, MsgFieldStr(20), MsgFieldBytes(8) };
+constexpr MsgField WORLDGAME_SMSG_55[]  = { 55, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_182[] = { 182, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_345[] = { 345, MsgFieldInt(4), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_348[] = { 348, MsgFieldInt(4), MsgFieldInt(4) };
@@ -83,7 +83,8 @@ const MsgSendDef WORLDGAME_SEND_DEFS[] = {
     MSG_SEND_DEF(WORLDGAME_CMSG_94), MSG_SEND_DEF(WORLDGAME_CMSG_130), MSG_SEND_DEF(WORLDGAME_CMSG_137)
 };
 const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
-    MSG_RECV_DEF(WORLDGAME_SMSG_182, WorldGameKeep<5>),  MSG_RECV_DEF(WORLDGAME_SMSG_345, WorldGameKeep<3>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_55, WorldGameKeep<4>),   MSG_RECV_DEF(WORLDGAME_SMSG_182, WorldGameKeep<5>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_345, WorldGameKeep<3>),
     MSG_RECV_DEF(WORLDGAME_SMSG_348, WorldGameKeep<3>),
     MSG_RECV_DEF(WORLDGAME_SMSG_349, WorldGameKeep<10>), MSG_RECV_DEF(WORLDGAME_SMSG_391, WorldGameKeepCreated),
     MSG_RECV_DEF(WORLDGAME_SMSG_393, WorldGameKeep<1>),  MSG_RECV_DEF(WORLDGAME_SMSG_394, WorldGameKeep<2>),
@@ -146,19 +147,14 @@ protected:
         memcpy(&granted, Results(NET_EVENT_MAP_TRANSFER)[0].data.data(), sizeof(granted));
         GcApiConnectGame(granted.words[0], granted.words[1], granted.address, 0, 0, 0);
         ASSERT_TRUE(WaitForResult(NET_EVENT_GAME_CONNECTED));
-        ASSERT_TRUE(WaitForAnswers(1));
+        ASSERT_TRUE(WaitForAnswers(2));
     }
     // Until count answers came.
     bool WaitForAnswers (size_t count) {
-        for (unsigned i = 0; i < WAIT_MS / 10; ++i) {
-            {
-                std::lock_guard<std::mutex> lock(s_worldGameLock);
-                if (s_worldGameAnswers.size() >= count)
-                    return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return Pump([&] {
+            std::lock_guard<std::mutex> lock(s_worldGameLock);
+            return s_worldGameAnswers.size() >= count;
+        });
     }
     std::vector<WorldGameAnswer> Answers () {
         std::lock_guard<std::mutex> lock(s_worldGameLock);
@@ -265,8 +261,11 @@ TEST_F(WorldGame, DeletionAndSummaryHoldForTheNextLogin) {
 const uint8_t WORLDGAME_PROFESSION[12] = { 94, 0, 0, 0, 2, 0, 0, 0, 6, 0, 0, 0 };
 const uint8_t WORLDGAME_DYE[12]        = { 130, 0, 0, 0, 4, 0, 0, 0, 9, 0, 0, 0 };
 const uint8_t WORLDGAME_CREATE[52]     = {
-    137, 0, 0, 0, 'M', 0, 'i', 0, 'r', 0, 'a', 0, ' ', 0, 'T', 0, 'a', 0, 'l', 0, 'v', 0, 'e', 0, 's', 0,
-    'k', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x2B, 0x00, 0x61, 0x40, 0, 0, 0, 0
+    137, 0, 0, 0,                                                                                // id
+    'M', 0, 'i', 0, 'r', 0, 'a', 0, ' ', 0, 'T', 0, 'a', 0, 'l', 0, 'v', 0, 'e', 0, 's', 0, 'k', 0,  // name
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                                              // of 20 units
+    0x2B, 0x00, 0x61, 0x40,                                                                      // appearance
+    0, 0, 0, 0,
 };
 
 std::string WorldGameHex (const uint8_t * bytes, size_t count) {
@@ -284,17 +283,18 @@ std::string WorldGameHex (const uint8_t * bytes, size_t count) {
 TEST_F(WorldGame, CreationRequestsAreAnsweredAndTheRecordsArriveByteForByte) {
     EnterCreationMap();
     ASSERT_EQ(Answers()[0].id, 393u) << "the creation map resets first";
+    EXPECT_EQ(Answers()[1].id, 55u) << "then the creation agent's attributes come";
     EXPECT_TRUE(Said("game: creation map reset"));
 
     Send(sizeof(WORLDGAME_PROFESSION), WORLDGAME_PROFESSION);
     // The profession change, then per outfit piece an item, its profession
     // and the exchange.
-    ASSERT_TRUE(WaitForAnswers(1 + 1 + 7 * 3));
+    ASSERT_TRUE(WaitForAnswers(2 + 1 + 7 * 3));
     std::vector<WorldGameAnswer> answers = Answers();
-    EXPECT_EQ(answers[1].id, 182u);
-    EXPECT_EQ(answers[1].words[1], 6u) << "the profession asked for";
+    EXPECT_EQ(answers[2].id, 182u);
+    EXPECT_EQ(answers[2].words[1], 6u) << "the profession asked for";
     std::vector<uint32_t> outfit;
-    for (size_t i = 2; i + 2 < answers.size(); i += 3) {
+    for (size_t i = 3; i + 2 < answers.size(); i += 3) {
         ASSERT_EQ(answers[i].id, 349u);
         ASSERT_EQ(answers[i + 1].id, 345u);
         ASSERT_EQ(answers[i + 2].id, 348u);
