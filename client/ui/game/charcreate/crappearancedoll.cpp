@@ -93,7 +93,10 @@ public:
         FrameSendMsg(Scene(), UI_PREGAME_MSG_SET_ITEM, &item, nullptr);
     }
 
+    // Nothing before the creation map has given the character its inventory.
     unsigned EquippedItem (unsigned equipSlot) const {
+        if (!ItemCliHasOwnInventory())
+            return 0;
         unsigned visibility = 0;
         return ItemCliInventoryGetEquipped(ItemCliGetOwnInventoryId(), equipSlot, &visibility);
     }
