@@ -18,6 +18,16 @@ FrameId DlgOptCreateLabelled (FrameId parent, uint32_t labelStyles, const DlgOpt
     return FrameCreate(parent, 0, row.control, proc, nullptr, row.controlName);
 }
 
+void DlgOptAddLabelledRow (Ui::CLayout * layout, FrameChildCode label, FrameChildCode control, float labelWidth,
+                           float margin) {
+    using L = Ui::CLayout;
+    layout->AddMargin(margin, L::H_LEFT, L::V_TOP);
+    layout->BeginRow(L::H_FILL, L::V_TOP, true);
+    layout->AddChild(label, L::H_LEFT, L::V_FILL, true)->SetSize({ labelWidth, 0 }, L::DIMS_FIXED);
+    layout->AddChild(control, L::H_FILL, L::V_TOP, true);
+    layout->End();
+}
+
 FrameId DlgOptCreateButton (FrameId parent, uint32_t styles, FrameChildCode code, unsigned textId,
                            const wchar_t formName[]) {
     const FrameId button = FrameCreate(parent, styles, code, UiCtlBtnProc, nullptr, formName);

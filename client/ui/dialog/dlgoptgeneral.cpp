@@ -46,7 +46,6 @@ constexpr unsigned DLGGEN_FLAG_AUDIO_FOLLOWS = 19;
 constexpr unsigned DLGGEN_FLAG_RATINGS     = 18;
 constexpr uint32_t DLGGEN_STYLE_CHECK      = CTL_BTN_STYLE_CHECKBOX;
 constexpr uint32_t DLGGEN_STYLE_LABEL      = CTLTEXT_STYLE_VCENTER;
-constexpr uint32_t DLGGEN_RELAYOUT_TIMER   = 0;
 constexpr float    DLGGEN_MARGIN           = 3;
 constexpr float    DLGGEN_LABEL_EXTRA      = 10;
 constexpr unsigned DLGGEN_LIST_ITEMS       = 3;
@@ -151,7 +150,7 @@ void DlgGenFillList (FrameId list, const unsigned (&textIds)[DLGGEN_LIST_ITEMS],
     CtlDropListSetSelection(list, (int32_t) std::min(selected, DLGGEN_LIST_ITEMS - 1));
 }
 
-class CDlgOptGeneral : public CtlInstance::CBase {
+class CDlgOptGeneral : public CDlgOptPage<CDlgOptGeneral> {
 public:
     void Create (const FrameMsgHdr & hdr, void * msg);
     void BuildLayout (Ui::CLayout * layout);
@@ -167,10 +166,8 @@ private:
     void      ChooseLanguage (unsigned language) const;
     void      ChooseAudio (uint32_t value) const;
     void      OnChildNotify (const FrameNotifyMsg & note);
-    void      Relayout ();
 
     TArray<wchar_t> m_decodedNativeLanguageNames[DLGGEN_NATIVE_NAMES];
-    bool            m_relayoutPending = false;
 };
 
 void CDlgOptGeneral::Create (const FrameMsgHdr &, void * msg) {
@@ -323,13 +320,8 @@ void CDlgOptGeneral::ChooseAudio (uint32_t value) const {
 }
 
 void CDlgOptGeneral::OnChildNotify (const FrameNotifyMsg & note) {
-    if (note.notifyId == FRAME_NOTIFY_RECT) {
-        if (note.childCode >= 0 && note.childCode <= DLGGEN_LAST_NOTIFYING && !m_relayoutPending) {
-            m_relayoutPending = true;
-            FrameSetTimer(m_frameId, DLGGEN_RELAYOUT_TIMER, 0);
-        }
+    if (RelayoutOnRect(note, 0, DLGGEN_LAST_NOTIFYING))
         return;
-    }
     if (const DlgGenCheck * check = DlgGenFindCheck(note.childCode)) {
         if (note.notifyId == CTL_NOTIFY_CHECKED || note.notifyId == CTL_NOTIFY_UNCHECKED)
             PrefSetFlag(check->flag, (note.notifyId == CTL_NOTIFY_CHECKED) != check->inverted);
@@ -370,13 +362,6 @@ void CDlgOptGeneral::OnChildNotify (const FrameNotifyMsg & note) {
     }
 }
 
-void CDlgOptGeneral::Relayout () {
-    m_layout.Clear();
-    BuildLayout(&m_layout);
-    FrameInvalidateLayout(m_frameId);
-    FrameSizeChanged(m_frameId);
-}
-
 void CDlgOptGeneral::BuildLayout (Ui::CLayout * layout) {
     using L = Ui::CLayout;
     float width = 0;
@@ -389,17 +374,10 @@ void CDlgOptGeneral::BuildLayout (Ui::CLayout * layout) {
     layout->BeginColumn(L::H_FILL, L::V_TOP, true);
     layout->AddChild(DLGGEN_HEADER, L::H_FILL, L::V_TOP, true);
     layout->AddMargin(DLGGEN_MARGIN, L::H_LEFT, L::V_TOP);
-    auto addRow = [&](const DlgOptLabelled & row) {
-        layout->AddMargin(DLGGEN_MARGIN, L::H_LEFT, L::V_TOP);
-        layout->BeginRow(L::H_FILL, L::V_TOP, true);
-        layout->AddChild(row.label, L::H_LEFT, L::V_FILL, true)->SetSize({ width, 0 }, L::DIMS_FIXED);
-        layout->AddChild(row.control, L::H_FILL, L::V_TOP, true);
-        layout->End();
-    };
     for (const DlgOptLabelled & row : s_dlgGenLists)
-        addRow(row);
+        DlgOptAddLabelledRow(layout, row.label, row.control, width, DLGGEN_MARGIN);
     for (const DlgGenSlider & slider : s_dlgGenSliders)
-        addRow(slider.row);
+        DlgOptAddLabelledRow(layout, slider.row.label, slider.row.control, width, DLGGEN_MARGIN);
     for (FrameChildCode code : s_dlgGenCheckLayout) {
         layout->AddMargin(DLGGEN_MARGIN, L::H_LEFT, L::V_TOP);
         layout->AddChild(code, L::H_LEFT, L::V_TOP, true);
@@ -416,8 +394,7 @@ void CDlgOptGeneral::Handle (const FrameMsgHdr & hdr, void * msg, void *) {
             StoreNativeName(*(const FrameMsgTextDecoded *) msg);
             break;
         case FRAME_MSG_TIMER:
-            Relayout();
-            m_relayoutPending = false;
+            OnRelayoutTimer();
             break;
         case FRAME_MSG_TEXT_SCALE:
             FillLanguageLists();

@@ -46,7 +46,6 @@ enum : FrameChildCode {
 };
 
 constexpr uint32_t DLGGR_STYLE_HIGH      = CTLTEXT_STYLE_RIGHT;
-constexpr uint32_t DLGGR_RELAYOUT_TIMER  = 0;
 constexpr float    DLGGR_MARGIN          = 3;
 constexpr float    DLGGR_LABEL_MARGIN    = 1;
 constexpr float    DLGGR_FIRST_WIDTH     = 300;
@@ -140,7 +139,7 @@ int32_t DlgGrSelection (FrameId list, const char expression[]) {
     return index;
 }
 
-class CDlgOptGraphics : public CtlInstance::CBase {
+class CDlgOptGraphics : public CDlgOptPage<CDlgOptGraphics> {
 public:
     void Create (const FrameMsgHdr & hdr, void * msg);
     void BuildLayout (Ui::CLayout * layout);
@@ -166,12 +165,10 @@ private:
     void     OpenCountdown () const;
     void     OpenFailure () const;
     void     OnChildNotify (const FrameNotifyMsg & note);
-    void     Relayout ();
 
     uint32_t                m_multiSampleIndex[std::size(s_dlgGrMultiSamples)] = {};
     std::vector<uint32_t>   m_rates;
     std::vector<DlgGrEntry> m_entries;
-    bool                    m_relayoutPending = false;
 };
 
 void CDlgOptGraphics::Create (const FrameMsgHdr &, void *) {
@@ -437,13 +434,8 @@ void CDlgOptGraphics::OpenFailure () const {
 }
 
 void CDlgOptGraphics::OnChildNotify (const FrameNotifyMsg & note) {
-    if (note.notifyId == FRAME_NOTIFY_RECT) {
-        if (note.childCode >= 0 && note.childCode <= DLGGR_LAST_NOTIFYING && !m_relayoutPending) {
-            m_relayoutPending = true;
-            FrameSetTimer(m_frameId, DLGGR_RELAYOUT_TIMER, 0);
-        }
+    if (RelayoutOnRect(note, 0, DLGGR_LAST_NOTIFYING))
         return;
-    }
     switch (note.childCode) {
         case DLG_OPT_GR_CHILD_ADVANCED:
             if (note.notifyId == DLG_OPT_ADV_NOTIFY_APPLIED)
@@ -490,13 +482,6 @@ void CDlgOptGraphics::OnRectChanged () {
         RecordSelections();
 }
 
-void CDlgOptGraphics::Relayout () {
-    m_layout.Clear();
-    BuildLayout(&m_layout);
-    FrameInvalidateLayout(m_frameId);
-    FrameSizeChanged(m_frameId);
-}
-
 void CDlgOptGraphics::BuildLayout (Ui::CLayout * layout) {
     using L = Ui::CLayout;
     layout->BeginColumn(L::H_FILL, L::V_FILL, true);
@@ -527,8 +512,7 @@ void CDlgOptGraphics::Handle (const FrameMsgHdr & hdr, void * msg, void *) {
             OnChildNotify(*(const FrameNotifyMsg *) msg);
             break;
         case FRAME_MSG_TIMER:
-            Relayout();
-            m_relayoutPending = false;
+            OnRelayoutTimer();
             break;
         case FRAME_MSG_TEXT_SCALE:
             Relayout();

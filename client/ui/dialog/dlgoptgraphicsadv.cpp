@@ -78,7 +78,6 @@ constexpr double   DLGADV_GAMMA_SPAN      = 3;
 constexpr uint32_t DLGADV_STYLE_LABEL     = CTLTEXT_STYLE_VCENTER;
 constexpr uint32_t DLGADV_STYLE_CHECK     = CTL_BTN_STYLE_CHECKBOX;
 constexpr uint32_t DLGADV_STYLE_BUTTON    = 0x220000;
-constexpr uint32_t DLGADV_RELAYOUT_TIMER  = 0;
 constexpr float    DLGADV_MARGIN          = 3;
 constexpr float    DLGADV_GROUP_MARGIN    = 5;
 constexpr float    DLGADV_LABEL_EXTRA     = 25;
@@ -143,7 +142,7 @@ const DlgAdvCheck s_dlgAdvChecks[] = {
 constexpr FrameChildCode s_dlgAdvCheckLayout[] = { DLGADV_VSYNC, DLGADV_POST_PROCESS, DLGADV_FORCE_FILTER,
                                                    DLGADV_NO_LOD, DLGADV_PLAYER_RES, DLGADV_AUTO_DETECT };
 
-class CDlgOptGraphicsAdv : public CtlInstance::CBase {
+class CDlgOptGraphicsAdv : public CDlgOptPage<CDlgOptGraphicsAdv> {
 public:
     void Create (const FrameMsgHdr & hdr, void * msg);
     void BuildLayout (Ui::CLayout * layout);
@@ -158,11 +157,9 @@ private:
     void     AutoDetect ();
     void     Apply ();
     void     OnChildNotify (const FrameNotifyMsg & note);
-    void     Relayout ();
 
     bool     m_postProcAvailable = false;
     uint32_t m_pending           = 0;
-    bool     m_relayoutPending   = false;
 };
 
 void CDlgOptGraphicsAdv::Create (const FrameMsgHdr &, void *) {
@@ -285,13 +282,8 @@ void CDlgOptGraphicsAdv::Apply () {
 }
 
 void CDlgOptGraphicsAdv::OnChildNotify (const FrameNotifyMsg & note) {
-    if (note.notifyId == FRAME_NOTIFY_RECT) {
-        if (note.childCode >= DLGADV_HEADER && note.childCode <= DLGADV_AUTO_DETECT && !m_relayoutPending) {
-            m_relayoutPending = true;
-            FrameSetTimer(m_frameId, DLGADV_RELAYOUT_TIMER, 0);
-        }
+    if (RelayoutOnRect(note, DLGADV_HEADER, DLGADV_AUTO_DETECT))
         return;
-    }
     switch (note.childCode) {
         case DLGADV_AUTO_DETECT:
             if (note.notifyId == FRAME_NOTIFY_EX)
@@ -333,13 +325,6 @@ void CDlgOptGraphicsAdv::OnChildNotify (const FrameNotifyMsg & note) {
     }
 }
 
-void CDlgOptGraphicsAdv::Relayout () {
-    m_layout.Clear();
-    BuildLayout(&m_layout);
-    FrameInvalidateLayout(m_frameId);
-    FrameSizeChanged(m_frameId);
-}
-
 void CDlgOptGraphicsAdv::BuildLayout (Ui::CLayout * layout) {
     using L = Ui::CLayout;
     float width = 0;
@@ -352,13 +337,8 @@ void CDlgOptGraphicsAdv::BuildLayout (Ui::CLayout * layout) {
     layout->AddChild(DLGADV_HEADER, L::H_FILL, L::V_TOP, true);
     layout->BeginColumn(L::H_FILL, L::V_TOP, true)
         ->SetMargins({ DLGADV_GROUP_MARGIN, DLGADV_GROUP_MARGIN, DLGADV_GROUP_MARGIN, DLGADV_GROUP_MARGIN });
-    for (const DlgAdvRow & row : s_dlgAdvRows) {
-        layout->AddMargin(DLGADV_MARGIN, L::H_LEFT, L::V_TOP);
-        layout->BeginRow(L::H_FILL, L::V_TOP, true);
-        layout->AddChild(row.label, L::H_LEFT, L::V_FILL, true)->SetSize({ width, 0 }, L::DIMS_FIXED);
-        layout->AddChild(row.control, L::H_FILL, L::V_TOP, true);
-        layout->End();
-    }
+    for (const DlgAdvRow & row : s_dlgAdvRows)
+        DlgOptAddLabelledRow(layout, row.label, row.control, width, DLGADV_MARGIN);
     layout->End();
     for (FrameChildCode code : s_dlgAdvCheckLayout) {
         layout->AddChild(code, L::H_LEFT, L::V_TOP, true);
@@ -374,8 +354,7 @@ void CDlgOptGraphicsAdv::Handle (const FrameMsgHdr & hdr, void * msg, void *) {
             OnChildNotify(*(const FrameNotifyMsg *) msg);
             break;
         case FRAME_MSG_TIMER:
-            Relayout();
-            m_relayoutPending = false;
+            OnRelayoutTimer();
             break;
         case FRAME_MSG_TEXT_SCALE:
             Relayout();

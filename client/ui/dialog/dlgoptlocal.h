@@ -1,6 +1,7 @@
 #pragma once
 // What the options pages share inside the dialog folder.
 
+#include "engine/controls/ctlinstance.h"
 #include "engine/frame/frame.h"
 
 constexpr int DLG_OPT_HEADER_TEXT_STYLE = 8;
@@ -40,3 +41,37 @@ int DlgOptFindValue (FrameId list, uint32_t value);
 // The adaptive-music status icon of the sound page, with its tooltip; empty
 // and without size when the module is absent.
 int DlgOptSoundStatusProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// An options page whose layout follows its children's sizes: a burst of size
+// changes costs one layout, on the next timer tick. T supplies BuildLayout.
+template <class T>
+class CDlgOptPage : public CtlInstance::CBase {
+protected:
+    // True when the note was a size change; children first to last count.
+    bool RelayoutOnRect (const FrameNotifyMsg & note, FrameChildCode first, FrameChildCode last) {
+        if (note.notifyId != FRAME_NOTIFY_RECT)
+            return false;
+        if (note.childCode >= first && note.childCode <= last && !m_relayoutPending) {
+            m_relayoutPending = true;
+            FrameSetTimer(m_frameId, 0, 0);
+        }
+        return true;
+    }
+    void OnRelayoutTimer () {
+        Relayout();
+        m_relayoutPending = false;
+    }
+    void Relayout () {
+        m_layout.Clear();
+        static_cast<T *>(this)->BuildLayout(&m_layout);
+        FrameInvalidateLayout(m_frameId);
+        FrameSizeChanged(m_frameId);
+    }
+
+private:
+    bool m_relayoutPending = false;
+};
+
+// One labelled row after a margin: the label at labelWidth, the control filling the rest.
+void DlgOptAddLabelledRow (Ui::CLayout * layout, FrameChildCode label, FrameChildCode control, float labelWidth,
+                           float margin);
