@@ -4,8 +4,10 @@
 
 #include "base/rtl/error.h"
 #include "base/rtl/handle.h"
+#include "engine/gr/gr.h"
 #include "engine/gr/grmat.h"
 #include "engine/gr/grmodel.h"
+#include "engine/gr/grvert.h"
 #include "engine/gr/grxform.h"
 
 #include <cmath>
@@ -112,6 +114,29 @@ void UiArtAddBottomBar (FrameId frameId, const MathVec2 & size, unsigned layer) 
                              ART_BAR_MATERIAL_FLAGS, ART_BAR_HEIGHT, ART_BAR_SIDE, 1.0f / 1024, 0, ART_BAR_SIDE_U,
                              0, 1 / ART_BAR_SIDE, 1.0f / 256, 255.0f / 256 };
     UiArtAddStrip(frameId, size, layer, bar);
+}
+
+HGrModel UiArtCreateScreenQuad (HGrMaterial material, float z) {
+    struct Vertex {
+        float x, y, z;
+        float u, v;
+    };
+    const Vertex      vertices[] = { { -1, -1, z, 0, 1 }, { -1, 1, z, 0, 0 }, { 1, -1, z, 1, 1 }, { 1, 1, z, 1, 0 } };
+    const uint16_t    indices[]  = { 0, 1, 2, 2, 1, 3 };
+    HGrGeoset         quad       = GrGeosetCreate(4, GR_FVF_POSITION | GR_FVF_TEXCOORDS(1), vertices, 6, indices, 0);
+    const HGrGeometry geometry   = GrGeometryHandle(quad);
+    HGrModel          model      = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
+    HandleClose(quad);
+    for (unsigned transform : { GR_TRANSFORM_PROJECTION, GR_TRANSFORM_VIEW, GR_TRANSFORM_WORLD }) {
+        GrTransformPush(transform);
+        GrTransformLoadIdentity(transform);
+    }
+    GrTransformMultiplyOrtho(GR_TRANSFORM_PROJECTION, { -1, -1, 1, 1 }, 1);
+    GrModelSetWorldTransform(model, 0);
+    GrModelSetFrustum(model);
+    for (unsigned transform : { GR_TRANSFORM_WORLD, GR_TRANSFORM_VIEW, GR_TRANSFORM_PROJECTION })
+        GrTransformPop(transform, 1);
+    return model;
 }
 
 HGrGeoset UiArtCreateIconQuad (const MathVec2 & size, unsigned setCount, const MathVec2 origins[],

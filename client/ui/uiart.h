@@ -87,6 +87,10 @@ constexpr unsigned UI_ART_ICON_QUAD_MAX_SETS = 8;
 HGrGeoset UiArtCreateIconQuad (const MathVec2 & size, unsigned setCount, const MathVec2 origins[],
                                const MathVec2 extents[]);
 
+// A model of one quad covering the whole -1..1 orthographic view at depth z,
+// with the material (the caller keeps its own handle).
+HGrModel UiArtCreateScreenQuad (HGrMaterial material, float z);
+
 // Anchor bits of a window in its container: per axis the nearer edge (x: 2
 // near, 8 far; y: 4 near, 16 far), or 0 (centre) when the window's centre is
 // closer still, unless noCentre.

@@ -6,7 +6,6 @@
 #include "client/ui/char/uichsummary.h"
 #include "client/ui/uiart.h"
 #include "engine/gr/gr.h"
-#include "engine/gr/grvert.h"
 #include "engine/gr/grxform.h"
 
 #include <cmath>
@@ -32,11 +31,6 @@ constexpr uint32_t s_chselRegionArt[UI_CHSEL_REGIONS] = {
     256670, 256672, 256678, 283980, 283986, 283982, 283984, 293931, 256674, 283984, 164412, 164400, 164400,
 };
 
-struct UiChselVertex {
-    float x, y, z;
-    float u, v;
-};
-
 } // namespace
 
 uint32_t UiCharSelectorRegionArt (const GcCharacterEntry & record) {
@@ -52,30 +46,14 @@ uint32_t UiCharSelectorRegionArt (const GcCharacterEntry & record) {
 
 // A quad over the whole ortho view, world transform identity.
 HGrModel UiCharSelectorBackgroundCreate (const GcCharacterEntry & record) {
-    const float         z          = UI_CHSEL_BACKGROUND_DEPTH;
-    const UiChselVertex vertices[] = { { -1, -1, z, 0, 1 }, { -1, 1, z, 0, 0 }, { 1, -1, z, 1, 1 }, { 1, 1, z, 1, 0 } };
-    const uint16_t      indices[]  = { 0, 1, 2, 2, 1, 3 };
-    HGrGeoset   quad     = GrGeosetCreate(4, GR_FVF_POSITION | GR_FVF_TEXCOORDS(1), vertices, 6, indices, 0);
     HGrTexture  texture  = GrTextureLoad(UiArtName(UiCharSelectorRegionArt(record)), 0);
     unsigned    texOp    = UI_ART_TEX_OP;
     uint32_t    layer    = UI_CHSEL_REGION_LAYER;
     HGrMaterial material = GrMaterialCreate(1, &texture, &texOp, &layer, nullptr, nullptr, UI_CHSEL_REGION_MATERIAL,
                                             UI_CHSEL_REGION_SORT);
-    const HGrGeometry geometry = GrGeometryHandle(quad);
-    HGrModel          model    = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
+    HGrModel    model    = UiArtCreateScreenQuad(material, UI_CHSEL_BACKGROUND_DEPTH);
     HandleClose(material);
     HandleClose(texture);
-    HandleClose(quad);
-
-    for (unsigned transform : { GR_TRANSFORM_PROJECTION, GR_TRANSFORM_VIEW, GR_TRANSFORM_WORLD }) {
-        GrTransformPush(transform);
-        GrTransformLoadIdentity(transform);
-    }
-    GrTransformMultiplyOrtho(GR_TRANSFORM_PROJECTION, { -1, -1, 1, 1 }, 1);
-    GrModelSetWorldTransform(model, 0);
-    GrModelSetFrustum(model);
-    for (unsigned transform : { GR_TRANSFORM_WORLD, GR_TRANSFORM_VIEW, GR_TRANSFORM_PROJECTION })
-        GrTransformPop(transform, 1);
     return model;
 }
 

@@ -11,7 +11,6 @@
 #include "engine/frame/frtext.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grtex.h"
-#include "engine/gr/grvert.h"
 #include "engine/gr/grxform.h"
 
 #include <cmath>
@@ -34,11 +33,6 @@ constexpr float              CR_SEX_FAR            = 1000.0f;
 constexpr unsigned           CR_SEX_CLEAR_DEPTH    = 2;
 constexpr int                CR_SEX_CAROUSEL_TEXT  = 9;
 
-struct CrSexVertex {
-    float x, y, z;
-    float u, v;
-};
-
 HGrTexture  s_crSexTextures[CR_SEXES];
 HGrMaterial s_crSexMaterials[CR_SEXES];
 unsigned    s_crSexResetCount;
@@ -48,27 +42,6 @@ HGrMaterial CrSexMaterial (HGrTexture texture) {
     const unsigned texOp = 0;
     const uint32_t layer = 0x180;
     return GrMaterialCreate(1, &texture, &texOp, &layer, nullptr, nullptr, CR_SEX_CARD_MATERIAL, 0);
-}
-
-// A quad over the whole target behind the character: bound once to its own
-// -1..1 orthographic view with depth 1.
-HGrModel CrSexPlaceholderCreate (HGrMaterial material) {
-    const CrSexVertex vertices[] = { { -1, -1, 0, 0, 1 }, { -1, 1, 0, 0, 0 }, { 1, -1, 0, 1, 1 }, { 1, 1, 0, 1, 0 } };
-    const uint16_t    indices[]  = { 0, 1, 2, 2, 1, 3 };
-    HGrGeoset         quad       = GrGeosetCreate(4, GR_FVF_POSITION | GR_FVF_TEXCOORDS(1), vertices, 6, indices, 0);
-    const HGrGeometry geometry   = GrGeometryHandle(quad);
-    HGrModel          model      = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
-    HandleClose(quad);
-    for (unsigned transform : { GR_TRANSFORM_PROJECTION, GR_TRANSFORM_VIEW, GR_TRANSFORM_WORLD }) {
-        GrTransformPush(transform);
-        GrTransformLoadIdentity(transform);
-    }
-    GrTransformMultiplyOrtho(GR_TRANSFORM_PROJECTION, { -1, -1, 1, 1 }, 1);
-    GrModelSetWorldTransform(model, 0);
-    GrModelSetFrustum(model);
-    for (unsigned transform : { GR_TRANSFORM_WORLD, GR_TRANSFORM_VIEW, GR_TRANSFORM_PROJECTION })
-        GrTransformPop(transform, 1);
-    return model;
 }
 
 } // namespace
@@ -134,7 +107,7 @@ void CrSexPage::OnCreate (void * msg) {
         HGrTexture texture            = GrTextureLoad(UiArtName(CR_SEX_PLACEHOLDER[sex]), 0);
         m_placeholderMaterials[sex]   = CrSexMaterial(texture);
         HandleClose(texture);
-        m_placeholders[sex]           = CrSexPlaceholderCreate(m_placeholderMaterials[sex]);
+        m_placeholders[sex]           = UiArtCreateScreenQuad(m_placeholderMaterials[sex], 0);
         m_models[sex]                 = new UiCharDisplayModel;
         m_models[sex]->AddRef();
         UiCardSelectAddCard add       = { 1, m_targets ? s_crSexMaterials[sex] : m_placeholderMaterials[sex],
