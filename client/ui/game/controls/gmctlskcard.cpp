@@ -31,8 +31,6 @@ constexpr int      SKCARD_TAG_TEXT_STYLE  = 2;
 constexpr unsigned SKCARD_TEXT_NONE     = 1;
 constexpr unsigned SKCARD_TEXT_TAG_A    = 903;
 constexpr unsigned SKCARD_TEXT_TAG_B    = 904;
-constexpr uint32_t SKCARD_ENERGY_UPKEEP = 0x20000;
-constexpr uint32_t SKCARD_FLAG_CARD_STAT = 0x1;
 constexpr float    SKCARD_DRAG_SIDE     = 56;
 
 struct SkCard {
@@ -90,36 +88,21 @@ void SkCardRefreshTexts (const SkCard & card) {
     FrameSetForm(card.frameId, tagText ? SKCARD_FORM_TAG : SKCARD_FORM_NO_TAG);
 }
 
-// The upkeep word is the first of the two words after the recharge.
-bool SkCardHasEnergyUpkeep (const ConstSkillData & skillData) {
-    return skillData.unknown3[0] == SKCARD_ENERGY_UPKEEP;
-}
-
-void SkCardAddStat (const SkCard & card, FrameChildCode code, uint32_t kind, const wchar_t name[]) {
-    const GmCtlSkStatCreate create = { card.skill, kind };
-    FrameCreate(card.frameId, 0, code, GmCtlSkStatProc, (void *) &create, name);
-}
-
 void SkCardCreateStats (const SkCard & card) {
-    const ConstSkillData & skillData  = *ConstSkillGetData(card.skill);
-    const int              energyCost = *ConstSkillGetEnergy(skillData.energyCost);
-    ASSERT(!(energyCost && skillData.adrenaline));
-    if (energyCost)
-        SkCardAddStat(card, GM_CTL_SKILL_CARD_CHILD_COST, GM_CTL_SKSTAT_ENERGY, L"SkillStat2");
-    else if (skillData.adrenaline)
-        SkCardAddStat(card, GM_CTL_SKILL_CARD_CHILD_COST, GM_CTL_SKSTAT_ADRENALINE, L"SkillStat2");
-    if (skillData.activation != 0)
-        SkCardAddStat(card, GM_CTL_SKILL_CARD_CHILD_CAST, GM_CTL_SKSTAT_ACTIVATION, L"SkillStat3");
-    if (skillData.recharge != 0 && skillData.recharge != 0x7FFFFFFF)
-        SkCardAddStat(card, GM_CTL_SKILL_CARD_CHILD_RECH, GM_CTL_SKSTAT_RECHARGE, L"SkillStat4");
-    const bool hasEnergyUpkeep = SkCardHasEnergyUpkeep(skillData);
-    ASSERT(!(hasEnergyUpkeep && skillData.healthSacrifice));
-    if (hasEnergyUpkeep)
-        SkCardAddStat(card, GM_CTL_SKILL_CARD_CHILD_UPKP, GM_CTL_SKSTAT_UPKEEP, L"SkillStat1");
-    else if (skillData.healthSacrifice)
-        SkCardAddStat(card, GM_CTL_SKILL_CARD_CHILD_UPKP, GM_CTL_SKSTAT_SACRIFICE, L"SkillStat1");
-    else if (skillData.cardStat && (skillData.flags & SKCARD_FLAG_CARD_STAT))
-        SkCardAddStat(card, GM_CTL_SKILL_CARD_CHILD_UPKP, GM_CTL_SKSTAT_STAT9, L"SkillStat1");
+    static const FrameChildCode s_skCardStatCodes[GM_CTL_SKSTAT_CELLS] = {
+        GM_CTL_SKILL_CARD_CHILD_COST, GM_CTL_SKILL_CARD_CHILD_CAST, GM_CTL_SKILL_CARD_CHILD_RECH,
+        GM_CTL_SKILL_CARD_CHILD_UPKP };
+    static const wchar_t * const s_skCardStatNames[GM_CTL_SKSTAT_CELLS] = { L"SkillStat2", L"SkillStat3",
+                                                                           L"SkillStat4", L"SkillStat1" };
+    uint32_t kinds[GM_CTL_SKSTAT_CELLS];
+    GmCtlSkStatKinds(card.skill, kinds);
+    for (unsigned cell = 0; cell < GM_CTL_SKSTAT_CELLS; ++cell) {
+        if (kinds[cell] == GM_CTL_SKSTAT_BLANK)
+            continue;
+        const GmCtlSkStatCreate create = { card.skill, kinds[cell] };
+        FrameCreate(card.frameId, 0, s_skCardStatCodes[cell], GmCtlSkStatProc, (void *) &create,
+                    s_skCardStatNames[cell]);
+    }
 }
 
 void SkCardSetSkill (SkCard & card, uint32_t skill) {

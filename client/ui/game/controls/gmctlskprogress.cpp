@@ -13,6 +13,7 @@
 #include "client/ui/uiart.h"
 #include "engine/controls/ctlprogress.h"
 #include "engine/frame/frinput.h"
+#include "engine/text/text.h"
 
 #include <algorithm>
 #include <cmath>

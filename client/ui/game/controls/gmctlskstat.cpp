@@ -181,3 +181,19 @@ int GmCtlSkStatProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     }
     return FrameDefProc(hdr, msg, reply);
 }
+
+void GmCtlSkStatKinds (unsigned skillId, uint32_t kinds[GM_CTL_SKSTAT_CELLS]) {
+    const ConstSkillData & skillData  = *ConstSkillGetData(skillId);
+    const int              energyCost = *ConstSkillGetEnergy(skillData.energyCost);
+    ASSERT(!(energyCost && skillData.adrenaline));
+    kinds[0] = energyCost ? GM_CTL_SKSTAT_ENERGY : skillData.adrenaline ? GM_CTL_SKSTAT_ADRENALINE : GM_CTL_SKSTAT_BLANK;
+    kinds[1] = skillData.activation != 0 ? GM_CTL_SKSTAT_ACTIVATION : GM_CTL_SKSTAT_BLANK;
+    kinds[2] = skillData.recharge != 0 && skillData.recharge != 0x7FFFFFFF ? GM_CTL_SKSTAT_RECHARGE : GM_CTL_SKSTAT_BLANK;
+    // The upkeep word is the first of the two words after the recharge.
+    const bool hasEnergyUpkeep = skillData.unknown3[0] == 0x20000;
+    ASSERT(!(hasEnergyUpkeep && skillData.healthSacrifice));
+    kinds[3] = hasEnergyUpkeep                                  ? GM_CTL_SKSTAT_UPKEEP
+             : skillData.healthSacrifice                        ? GM_CTL_SKSTAT_SACRIFICE
+             : skillData.cardStat && (skillData.flags & 0x1)    ? GM_CTL_SKSTAT_STAT9
+                                                                : GM_CTL_SKSTAT_BLANK;
+}

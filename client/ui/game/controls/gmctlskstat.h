@@ -28,6 +28,12 @@ struct GmCtlSkStatCreate {
     uint32_t kind;
 };
 
+// The cells a skill shows, in the order cost (energy or adrenaline),
+// activation, recharge, and upkeep (energy upkeep, health sacrifice or the
+// card statistic); GM_CTL_SKSTAT_BLANK where it has none.
+constexpr unsigned GM_CTL_SKSTAT_CELLS = 4;
+void GmCtlSkStatKinds (unsigned skillId, uint32_t kinds[GM_CTL_SKSTAT_CELLS]);
+
 int GmCtlSkStatProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
 // The cell's icon: child 0, an image-list image; its text: child 1.
