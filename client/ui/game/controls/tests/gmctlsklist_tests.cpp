@@ -6,13 +6,16 @@
 
 #include "client/const/constchar.h"
 #include "client/const/constmission.h"
+#include "client/const/constskill.h"
 #include "client/pref/pref.h"
 #include "client/ui/controls/tests/uictltexttest.h"
+#include "client/ui/game/controls/gmctlskcard.h"
 #include "client/ui/game/controls/gmctlsklistcontext.h"
 #include "client/ui/game/controls/gmctlsklistgroup.h"
 #include "client/ui/game/controls/gmctlsklistlocal.h"
 #include "client/ui/game/gmsk.h"
 #include "engine/controls/ctlframelist.h"
+#include "engine/controls/ctltext.h"
 #include "engine/controls/ctlview.h"
 
 #include <functional>
@@ -210,7 +213,19 @@ TEST_F(GmCtlSkList, SelectionReachesTheCardAndTheOwner) {
     Add(list, SKLISTTEST_ENERGY, 1);
     Add(list, SKLISTTEST_PLAIN);
     Notes();
+    GmCtlSkillEntry told = {};
+    onNote = [&](const FrameNotifyMsg & note) {
+        if (note.notifyId == GM_CTL_SKILL_LIST_NOTIFY_SELECTION)
+            told = *(const GmCtlSkillEntry *) note.param;
+    };
     Send(list, GM_CTL_SKILL_LIST_MSG_SELECT, SKLISTTEST_ENERGY);
+    EXPECT_EQ(Notes(), "") << "the owner's own choice";
+    TArray<wchar_t> name;
+    CtlTextGetCodedText(FrameGetChild(FrameGetChild(list, GM_CTL_SKILL_LIST_CHILD_CARD), GM_CTL_SKILL_CARD_CHILD_NAME),
+                        &name);
+    std::wstring expected;
+    InText([&] { expected = TextEncode(ConstSkillGetData(SKLISTTEST_ENERGY)->nameTextId); });
+    EXPECT_EQ(std::wstring(name.Ptr()), expected) << "the card shows the choice";
     GmCtlSkillEntry selection = {};
     Send(list, GM_CTL_SKILL_LIST_MSG_GET_SELECTION, 0, &selection);
     EXPECT_EQ(selection.skillId, SKLISTTEST_ENERGY);
@@ -222,6 +237,37 @@ TEST_F(GmCtlSkList, SelectionReachesTheCardAndTheOwner) {
     Send(list, GM_CTL_SKILL_LIST_MSG_GET_SELECTION, 0, &selection);
     EXPECT_EQ(selection.skillId, SKLISTTEST_ENERGY);
     EXPECT_EQ(CtlFrameListGetSelection(Groups(list)).code, 8u);
+
+    // The player's click is told to the owner.
+    const FrameId group = CtlFrameListGetItemFrameId(Groups(list), 0);  // no recharge
+    InText([&] { FrameRectLayoutPass(); });
+    const FrameId  plain  = CtlFrameListGetItemFrameId(FrameGetChild(group, GM_CTL_SKILL_LIST_GROUP_CHILD_ENTRIES),
+                                                       SKLISTTEST_PLAIN);
+    const MathRect rect   = FrameGetClientRect(plain);
+    const MathVec2 centre = FrameMapPoint(plain, { (rect.x1 - rect.x0) / 2, (rect.y1 - rect.y0) / 2 }, 0);
+    Down(0, centre);
+    Up(0, centre);
+    const std::string notes = Notes();
+    EXPECT_NE(notes.find("L 8"), std::string::npos) << notes;
+    EXPECT_EQ(notes.substr(notes.size() - 3), "L 7") << "then the drag query";
+    EXPECT_EQ(told.skillId, SKLISTTEST_PLAIN) << "the last selection told";
+}
+
+// Every group and entry follows the view preference; rows have names.
+TEST_F(GmCtlSkList, TheViewPreferenceReachesEveryEntry) {
+    const FrameId list = List();
+    Add(list, SKLISTTEST_PLAIN);
+    const FrameId entries = FrameGetChild(CtlFrameListGetItemFrameId(Groups(list), CHAR_ATTRIBS),
+                                          GM_CTL_SKILL_LIST_GROUP_CHILD_ENTRIES);
+    const FrameId entry   = CtlFrameListGetItemFrameId(entries, SKLISTTEST_PLAIN);
+    EXPECT_EQ(FrameGetChild(entry, GM_CTL_SKILL_LIST_ENTRY_CHILD_NAME), 0u);
+    SetPref(PREF_VALUE_SKILL_LIST_VIEW_MODE, GM_CTL_SKILL_LIST_VIEW_ROWS);
+    EXPECT_NE(FrameGetChild(entry, GM_CTL_SKILL_LIST_ENTRY_CHILD_NAME), 0u);
+    Add(list, SKLISTTEST_PLAIN);
+    EXPECT_NE(FrameGetChild(CtlFrameListGetItemFrameId(entries, SKLISTTEST_PLAIN + 65536),
+                            GM_CTL_SKILL_LIST_ENTRY_CHILD_NAME),
+              0u)
+        << "a new copy in rows too";
 }
 
 TEST_F(GmCtlSkList, TheCardNeedsStyleAndRoom) {
