@@ -313,6 +313,17 @@ void SkListBroadcastDeckOption (uint32_t chosen) {
     FrameBroadcastMsg(UI_MSG_SKILL_LIST_DECK_OPTION, &option, nullptr);
 }
 
+// The context keeps states only for a character and a list kind; without
+// them the click still opens or closes the group, for this list alone.
+void SkListToggle (const SkList & list, FrameId group, uint32_t key) {
+    if (list.agent && list.prefType < GM_CTL_SKILL_LIST_PREF_TYPES) {
+        SkillListContext::ToggleState(list.agent, list.prefType, list.sortMethod, key);
+        return;
+    }
+    const bool expanded = FrameIsShown(FrameGetChild(group, GM_CTL_SKILL_LIST_GROUP_CHILD_ENTRIES));
+    FrameSendMsg(group, GM_CTL_SKILL_LIST_GROUP_MSG_SET_EXPANDED, FrameMsgFromValue(!expanded), nullptr);
+}
+
 void SkListGroupNotify (const SkList & list, const FrameNotifyMsg & group) {
     switch (group.notifyId) {
         case GM_CTL_SKILL_LIST_GROUP_NOTIFY_DESELECTED: {
@@ -328,7 +339,7 @@ void SkListGroupNotify (const SkList & list, const FrameNotifyMsg & group) {
             FrameNotify(list.frameId, GM_CTL_SKILL_LIST_NOTIFY_DRAG_QUERY, group.value, group.param);
             break;
         case GM_CTL_SKILL_LIST_GROUP_NOTIFY_TOGGLE:
-            SkillListContext::ToggleState(list.agent, list.prefType, list.sortMethod, group.childCode);
+            SkListToggle(list, group.childId, group.childCode);
             break;
         case GM_CTL_SKILL_LIST_GROUP_NOTIFY_HEADER_TEXT:
             CtlFrameListResortItem(SkListGroups(list), group.childCode);

@@ -297,4 +297,17 @@ TEST_F(GmCtlSkList, GroupStateBroadcastsReachMatchingLists) {
     EXPECT_FALSE(FrameIsShown(entries));
 }
 
+// Without a character the context keeps nothing: a header click opens or
+// closes the group for this list alone.
+TEST_F(GmCtlSkList, AHeaderClickWithoutACharacterTogglesOnlyThisGroup) {
+    const FrameId list  = List();
+    Add(list, SKLISTTEST_PLAIN);
+    const FrameId group   = CtlFrameListGetItemFrameId(Groups(list), CHAR_ATTRIBS);
+    const FrameId entries = FrameGetChild(group, GM_CTL_SKILL_LIST_GROUP_CHILD_ENTRIES);
+    InText([&] { FrameNotify(group, GM_CTL_SKILL_LIST_GROUP_NOTIFY_TOGGLE, 0, nullptr); });
+    EXPECT_FALSE(FrameIsShown(entries));
+    InText([&] { FrameNotify(group, GM_CTL_SKILL_LIST_GROUP_NOTIFY_TOGGLE, 0, nullptr); });
+    EXPECT_TRUE(FrameIsShown(entries));
+}
+
 } // namespace
