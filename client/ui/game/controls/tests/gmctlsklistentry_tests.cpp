@@ -327,4 +327,32 @@ TEST_F(GmCtlSkListGroup, SelectionIsReportedWithTheEntry) {
     EXPECT_EQ(Notes(), "G 8");
 }
 
+// A click selects the entry; its drag questions reach the list as the
+// group's own; the header's toggle request is passed on.
+TEST_F(GmCtlSkListGroup, PassesItsChildrensNoticesOn) {
+    const FrameId group = Group(L"Fire");
+    Send(group, GM_CTL_SKILL_LIST_GROUP_MSG_SET_EXPANDED, 1);
+    const uint32_t skill = SkListTestPictured(0);
+    Add(group, skill);
+    Send(group, GM_CTL_SKILL_LIST_GROUP_MSG_SET_VIEW_MODE, GM_CTL_SKILL_LIST_VIEW_LARGE);
+    Notes();
+    const MathRect cell = FrameGetWindowRect(CtlFrameListGetItemFrameId(List(group), skill));
+    const MathVec2 at   = { (cell.x0 + cell.x1) / 2, (cell.y0 + cell.y1) / 2 };
+    onNote = [](const FrameNotifyMsg & note) {
+        if (note.notifyId == GM_CTL_SKILL_LIST_GROUP_NOTIFY_DRAG_QUERY)
+            *(uint32_t *) note.param = 1;
+    };
+    Down(0, at);
+    EXPECT_EQ(Notes(), "G 7, G 13, G 10, G 9");
+    EXPECT_TRUE(FrameIsDragging());
+    FrameDragCancel();
+    Up(0, at);
+
+    const FrameId expand = FrameGetChild(FrameGetChild(group, GM_CTL_SKILL_LIST_GROUP_CHILD_HEADER),
+                                         UI_GROUPHEADER_CHILD_EXPAND);
+    const MathRect button = FrameGetWindowRect(expand);
+    Click({ (button.x0 + button.x1) / 2, (button.y0 + button.y1) / 2 });
+    EXPECT_EQ(Notes(), "G 11");
+}
+
 } // namespace
