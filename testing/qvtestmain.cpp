@@ -3,6 +3,7 @@
 #include "base/rtl/error.h"
 
 #include <filesystem>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -23,6 +24,9 @@ std::string TestDataDir () {
 }
 
 int main (int argc, char ** argv) {
+    // A run that ends abruptly still shows everything it printed, down to
+    // the test it was in.
+    setvbuf(stdout, nullptr, _IONBF, 0);
     std::filesystem::path exe(argv[0]);
     s_dataDir = std::filesystem::temp_directory_path() / "qvtest" / exe.stem();
     std::filesystem::create_directories(s_dataDir);

@@ -80,7 +80,11 @@ void UiArtAddStrip (FrameId frameId, const MathVec2 & size, unsigned layer, cons
     }
     const float xs[4] = { 0, FrameSnapValue(left), FrameSnapValue(right), FrameSnapValue(size.x) };
     const float us[4] = { strip.outerU, u, u, strip.rightU };
-    const float bottom = FrameSnapValue(0), top = FrameSnapValue(strip.height);
+    UiArtAddColumns(frameId, strip, xs, us, FrameSnapValue(0), FrameSnapValue(strip.height), layer);
+}
+
+void UiArtAddColumns (FrameId frameId, const UiArtStrip & strip, const float xs[4], const float us[4], float bottom,
+                      float top, unsigned layer) {
     ArtBarVertex vertices[8];
     for (unsigned column = 0; column < 4; ++column) {
         vertices[column * 2]     = { xs[column], bottom, 0, us[column], strip.bottomV };

@@ -81,6 +81,10 @@ struct UiArtStrip {
     float    topV;
 };
 void UiArtAddStrip (FrameId frameId, const MathVec2 & size, unsigned layer, const UiArtStrip & strip);
+// Three quads of the strip's art between xs[0..3], from bottom to top, with
+// u us[i] at xs[i]; the strip's sizes and u values are not used.
+void UiArtAddColumns (FrameId frameId, const UiArtStrip & strip, const float xs[4], const float us[4], float bottom,
+                      float top, unsigned layer);
 // One quad {0, 0}-size with setCount texture sets: set i maps origins[i] to
 // origins[i] + extents[i]. The caller closes the geoset.
 constexpr unsigned UI_ART_ICON_QUAD_MAX_SETS = 8;

@@ -13,11 +13,6 @@
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frtext.h"
-#include "engine/gr/grgeo.h"
-#include "engine/gr/grmat.h"
-#include "engine/gr/grmodel.h"
-#include "engine/gr/grtex.h"
-#include "engine/gr/grxform.h"
 #include "engine/text/text.h"
 
 namespace {
@@ -64,34 +59,14 @@ struct CrStateLabelCreate {
     uint32_t layoutType;
 };
 
-struct CrStateBarVertex {
-    float x, y, z;
-    float u, v;
-};
-
 // The current step's bar: two 16-unit ends of the texture's outer 1/64,
 // the middle stretched.
 void CrStateAddBar (FrameId frameId, const MathRect & rect) {
+    const UiArtStrip look = { CRSTATE_ART_BAR, CRSTATE_BAR_TEX_FLAGS, CRSTATE_BAR_TEX_OP, 0, CRSTATE_BAR_MATERIAL,
+                              0, 0, 0, 0, 0, 0, 0, 1, 0 };
     const float xs[4] = { rect.x0, rect.x0 + CRSTATE_BAR_END, rect.x1 - CRSTATE_BAR_END, rect.x1 };
     const float us[4] = { 0, CRSTATE_BAR_U_END, 1 - CRSTATE_BAR_U_END, 1 };
-    CrStateBarVertex vertices[8];
-    for (unsigned column = 0; column < 4; ++column) {
-        vertices[column * 2]     = { xs[column], rect.y0, 0, us[column], 1 };
-        vertices[column * 2 + 1] = { xs[column], rect.y1, 0, us[column], 0 };
-    }
-    const uint16_t indices[18] = { 0, 2, 3, 0, 3, 1, 2, 4, 5, 2, 5, 3, 4, 6, 7, 4, 7, 5 };
-    HGrTexture     texture     = GrTextureLoad(UiArtName(CRSTATE_ART_BAR), CRSTATE_BAR_TEX_FLAGS);
-    unsigned       texOp       = CRSTATE_BAR_TEX_OP;
-    uint32_t       layerFlags  = 0;
-    HGrMaterial material = GrMaterialCreate(1, &texture, &texOp, &layerFlags, nullptr, nullptr, CRSTATE_BAR_MATERIAL, 0);
-    HGrGeoset   geoset   = GrGeosetCreate(8, GR_FVF_POSITION | GR_FVF_TEXCOORDS(1), vertices, 18, indices, 0);
-    HGrGeometry geometry = GrGeometryHandle(geoset);
-    HGrModel    model    = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
-    HandleClose(geoset);
-    HandleClose(material);
-    HandleClose(texture);
-    FrameAddModels(frameId, 1, &model, 0);
-    HandleClose(model);
+    UiArtAddColumns(frameId, look, xs, us, rect.y0, rect.y1, 0);
 }
 
 class CCrStateLabel : public UiCtlInstance {
