@@ -256,8 +256,9 @@ Argb CGmSkillImage::TypeColor () const {
 
 void CGmSkillImage::BuildModel () {
     if (!m_material) {
-        if (m_skillId) {
-            CTL_ASSERT_NAMED(m_skillIconFileId, "m_skillIconFileId");
+        // A table row may name no icon: its skill shows the empty picture
+        // in its own frame rather than ending the program.
+        if (m_skillIconFileId) {
             HGrTexture icon = nullptr;
             GmSkillImageIconCache()->GetTexture(m_skillIconFileId, &icon);
             m_material = GmSkillImageMaterialCreate(icon, m_desaturated);
@@ -314,7 +315,8 @@ void CGmSkillImage::SetSkill (unsigned skillId) {
     m_skillIconFileId = 0;
     if (m_skillId) {
         m_skillIconFileId = UiGetSkillIconFileId(m_skillId);
-        GmSkillImageIconCache()->AddRef(m_skillIconFileId);
+        if (m_skillIconFileId)
+            GmSkillImageIconCache()->AddRef(m_skillIconFileId);
     }
     if (const FrameId countdown = Child(GM_SKIMG_CHILD_COUNTDOWN)) {
         const Argb color = TypeColor();

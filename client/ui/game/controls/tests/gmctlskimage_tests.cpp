@@ -559,6 +559,19 @@ TEST_F(GmCtlSkillImage, AMissingIconWaitsUnderTheDownloadMarkUntilItArrives) {
                   "m_pendingFileId");
 }
 
+// Skill 13's row names no icon.
+TEST_F(GmCtlSkillImage, ASkillWithoutAnIconShowsTheEmptyPictureAndWaitsForNothing) {
+    const FrameId  empty    = Image(0);
+    const unsigned textures = GmSkillImageIconCache()->GetTextureCount();
+    const FrameId  id       = Image(0, 13);
+    EXPECT_EQ(1u, Layer(id, 5).Count());
+    EXPECT_FALSE(Child(id, 7)) << "no download to wait for";
+    EXPECT_EQ(textures, GmSkillImageIconCache()->GetTextureCount()) << "no icon loaded";
+    EXPECT_EQ(GrModelFromHandle(Layer(empty, 5)[0])->m_submodel[0].materialId,
+              GrModelFromHandle(Layer(id, 5)[0])->m_submodel[0].materialId);
+    InText([&] { FrameDestroy(id); });
+}
+
 TEST_F(GmCtlSkillImage, TheIconCacheLivesWhileAnyHolderHoldsIt) {
     const uint32_t files[] = { GM_SKILL_TEST_ICON_BASE + 3052, GM_SKILL_TEST_ICON_BASE + 3053 };
     InText([&] {
