@@ -20,6 +20,7 @@ constexpr uint32_t SKGROUP_CODE_LIMIT     = 1u << 16;
 constexpr unsigned SKGROUP_TITLE_CHUNK    = 128;
 constexpr uint32_t SKGROUP_PLACE_HEADER   = FRAME_PLACE_CONSUME_H | FRAME_PLACE_FILL_H | FRAME_PLACE_TOP;
 constexpr uint32_t SKGROUP_PLACE_FILL     = FRAME_PLACE_FILL_H | FRAME_PLACE_FILL_V;
+constexpr uint32_t SKGROUP_MEASURE_LIST   = FRAME_PLACE_CONSUME_H | FRAME_PLACE_FILL_H | FRAME_PLACE_TOP;
 constexpr uint32_t SKGROUP_PLACE_CELL     = FRAME_PLACE_CONSUME_W | FRAME_PLACE_TOP | FRAME_PLACE_LEFT;
 
 struct SkGroup {
@@ -246,15 +247,18 @@ void SkGroupLayout (const SkGroup & group, const FrameMsgRectChanged & rect) {
         FramePlaceInMargins(list, SKGROUP_PLACE_FILL, &margins, nullptr);
 }
 
+// The entries count with their own height, not with the space left: a
+// scroll view measures with no height to give and a filled list would
+// count nothing.
 void SkGroupMeasure (const SkGroup & group, const FrameMsgMeasure & measure) {
-    if (measure.availableWidth == 0 || measure.availableHeight == 0)
+    if (measure.availableWidth == 0)
         return;
     MathVec2 occupied = { 0, 0 };
     MathRect margins  = SkGroupListMargins(group, { 0, 0, measure.availableWidth, measure.availableHeight },
                                            &occupied);
     const FrameId list = SkGroupList(group);
     if (FrameIsShown(list))
-        FrameMeasureInMargins(list, SKGROUP_PLACE_FILL, &margins, &occupied, nullptr);
+        FrameMeasureInMargins(list, SKGROUP_MEASURE_LIST, &margins, &occupied, nullptr);
     *measure.answer = { measure.availableWidth, occupied.y };
 }
 

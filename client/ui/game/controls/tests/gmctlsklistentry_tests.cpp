@@ -300,6 +300,8 @@ TEST_F(GmCtlSkListGroup, IconsMakeACentredGrid) {
     EXPECT_EQ(cells, Text(MathVec2{ 24, 0 }) + "; " + Text(MathVec2{ 108, 0 }) + "; " + Text(MathVec2{ 192, 0 }) + "; "
                          + Text(MathVec2{ 24, 84 }) + "; ");
     EXPECT_EQ(Text(FrameMeasure(List(group), { 300, 0 })), Text(MathVec2{ 252, 168 }));
+    EXPECT_EQ(Text(FrameMeasure(group, { 300, 0 })), Text(MathVec2{ 300, 168 })) << "with no height to give";
+    EXPECT_EQ(Text(FrameMeasure(group, { 300, 100 })), Text(MathVec2{ 300, 168 }));
 }
 
 TEST_F(GmCtlSkListGroup, SelectionIsReportedWithTheEntry) {
