@@ -142,12 +142,16 @@ TEST_F(WorldRun, TheDemoAccountLogsInWithTheFilesItLacksAndAGoneFileComesBack) {
     // The file road: the greeting, then only what the client's archive lacked.
     EXPECT_EQ(Count("file: greeting and hello"), 1u);
     EXPECT_FALSE(Fetched(transcript, WORLD_CONTENT_STRINGS.fileId));
-    for (uint32_t fileId : { WORLD_CONTENT_GLYPHS.fileId, WORLD_CONTENT_TEXTURE_A.fileId, WORLD_CONTENT_TEXTURE_B.fileId })
+    for (uint32_t fileId : { WORLD_CONTENT_GLYPHS.fileId, WORLD_CONTENT_FORMS.fileId, WORLD_CONTENT_TEXTURE_A.fileId,
+                             WORLD_CONTENT_TEXTURE_B.fileId })
         EXPECT_TRUE(Fetched(transcript, fileId)) << fileId;
 
     m_client.End();
-    EXPECT_EQ(WorldTestArchiveFile(m_folder + L"Qv.dat", WORLD_CONTENT_GLYPHS.fileId),
-              WorldTestArchiveFile(m_folder + L"content.dat", WORLD_CONTENT_GLYPHS.fileId));
+    // The UI's forms come with the start-up files: the client's pages have
+    // their layouts from the first start on.
+    for (uint32_t fileId : { WORLD_CONTENT_GLYPHS.fileId, WORLD_CONTENT_FORMS.fileId })
+        EXPECT_EQ(WorldTestArchiveFile(m_folder + L"Qv.dat", fileId),
+                  WorldTestArchiveFile(m_folder + L"content.dat", fileId)) << fileId;
 
     // A file gone from the client's archive comes back, byte for byte.
     HArchive archive = ArchiveOpen((m_folder + L"Qv.dat").c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr, nullptr);
