@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -130,9 +131,15 @@ TEST_F(WorldRun, TheDemoAccountLogsInWithTheFilesItLacksAndAGoneFileComesBack) {
 
     EXPECT_FALSE(WaitForLine("portal: login of demo@example.com").empty());
     EXPECT_FALSE(WaitForLine("auth: session (build 37276)").empty());
-    // The session's first messages, right after the key exchange.
-    size_t first = IndexOf("auth <- 1");
-    EXPECT_EQ(IndexOf("auth <- 2"), first + 1);
+    // The session's first messages, right after the key exchange; the
+    // portal's lines come from its own thread and may fall between them.
+    std::vector<std::string> auth;
+    std::copy_if(transcript.begin(), transcript.end(), std::back_inserter(auth),
+                 [] (const std::string & line) { return !line.rfind("auth", 0); });
+    const auto first = std::find(auth.begin(), auth.end(), "auth <- 1");
+    ASSERT_NE(first, auth.end());
+    ASSERT_NE(first + 1, auth.end());
+    EXPECT_EQ(first[1], "auth <- 2");
     EXPECT_LT(IndexOf("auth <- 35"), transcript.size());
     EXPECT_LT(IndexOf("auth <- 56"), IndexOf("auth: login of demo@example.com with the portal's user id and token"));
     EXPECT_EQ(Count("auth <- 15"), 1u);
