@@ -26,7 +26,7 @@ constexpr unsigned CONTENT_FILE_SERVER_NAMES = 12;
 constexpr unsigned CONTENT_NAME_CHARS        = 128;
 
 const WorldContentFile CONTENT_FILES[] = {
-    WORLD_CONTENT_STRINGS, WORLD_CONTENT_GLYPHS, WORLD_CONTENT_TEXTURE_A, WORLD_CONTENT_TEXTURE_B,
+    WORLD_CONTENT_STRINGS, WORLD_CONTENT_GLYPHS, WORLD_CONTENT_TEXTURE_A, WORLD_CONTENT_TEXTURE_B, WORLD_CONTENT_FORMS,
 };
 
 void ContentPutWord (WorldBytes & bytes, uint32_t value) {
@@ -44,6 +44,7 @@ WorldBytes ContentDependencyTable () {
         if (file.fileId == WORLD_CONTENT_TEXTURE_A.fileId) {
             ContentPutWord(table, WORLD_CONTENT_STRINGS.baseId);
             ContentPutWord(table, WORLD_CONTENT_GLYPHS.baseId);
+            ContentPutWord(table, WORLD_CONTENT_FORMS.baseId);
         }
         ContentPutWord(table, 0);
     }
@@ -116,12 +117,13 @@ bool WorldContentPut (HArchive archive, uint32_t fileId, uint32_t baseId, const 
 }
 
 bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, const std::wstring & glyphs,
-                        const std::wstring & portal) {
+                        const std::wstring & forms, const std::wstring & portal) {
     WorldBytes stringSource;
     WorldBytes glyphRange;
+    WorldBytes formSource;
     WorldBytes portalImage;
     if (!WorldContentReadDisk(strings, &stringSource) || !WorldContentReadDisk(glyphs, &glyphRange)
-        || !WorldContentReadDisk(portal, &portalImage)) {
+        || !WorldContentReadDisk(forms, &formSource) || !WorldContentReadDisk(portal, &portalImage)) {
         fprintf(stderr, "QvContent: a source cannot be read\n");
         return false;
     }
@@ -137,6 +139,7 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
                                 WorldContentTexture(0xF800, 0x001F, 8))
              && WorldContentPut(archive, WORLD_CONTENT_TEXTURE_B.fileId, WORLD_CONTENT_TEXTURE_B.baseId,
                                 WorldContentTexture(0xFFE0, 0x07E0, 2))
+             && WorldContentPut(archive, WORLD_CONTENT_FORMS.fileId, WORLD_CONTENT_FORMS.baseId, formSource)
              && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portalImage)
              && WorldContentPut(archive, WORLD_FILE_DEP_TABLE, 0, ContentDependencyTable());
     WorldContentClose(archive);

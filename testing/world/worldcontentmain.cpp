@@ -1,10 +1,11 @@
 // QvContent.exe, the content tool of the local world.
 //
-// QvContent -build OUT -strings FILE -glyphs FILE -portal FILE
+// QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE
 //   Builds the content archive from its sources: the strings (UTF-8, one
 //   string a line) as a string file, a glyph range file made by the glyph
-//   encoder, two generated textures, the signed portal library and the
-//   dependency table. The same sources give the same bytes.
+//   encoder, the UI forms (content/forms.txt) as they are, two generated
+//   textures, the signed portal library and the dependency table. The same
+//   sources give the same bytes.
 // QvContent -client OUT -from CONTENT -port N
 //   Makes a client's archive: the settings profile of a world on
 //   127.0.0.1:N, the portal library and the strings; the world serves the
@@ -31,6 +32,7 @@ enum : unsigned {
     CONTENT_ARG_CLIENT,
     CONTENT_ARG_STRINGS,
     CONTENT_ARG_GLYPHS,
+    CONTENT_ARG_FORMS,
     CONTENT_ARG_PORTAL,
     CONTENT_ARG_FROM,
     CONTENT_ARG_PORT,
@@ -46,6 +48,7 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"client", CONTENT_ARG_CLIENT },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"strings", CONTENT_ARG_STRINGS },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"glyphs", CONTENT_ARG_GLYPHS },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"forms", CONTENT_ARG_FORMS },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"portal", CONTENT_ARG_PORTAL },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"from", CONTENT_ARG_FROM },
         { CMD_KIND_NAMED | CMD_TYPE_UNSIGNED, L"port", CONTENT_ARG_PORT },
@@ -58,6 +61,7 @@ int main () {
     std::wstring client  = CmdParserGetValue(parser, CONTENT_ARG_CLIENT).str;
     std::wstring strings = CmdParserGetValue(parser, CONTENT_ARG_STRINGS).str;
     std::wstring glyphs  = CmdParserGetValue(parser, CONTENT_ARG_GLYPHS).str;
+    std::wstring forms   = CmdParserGetValue(parser, CONTENT_ARG_FORMS).str;
     std::wstring portal  = CmdParserGetValue(parser, CONTENT_ARG_PORTAL).str;
     std::wstring from    = CmdParserGetValue(parser, CONTENT_ARG_FROM).str;
     unsigned     port    = CmdParserGetValue(parser, CONTENT_ARG_PORT).u;
@@ -66,14 +70,14 @@ int main () {
     HandleClose(parser);
 
     bool done = false;
-    if (parsed && !build.empty() && !strings.empty() && !glyphs.empty() && !portal.empty())
-        done = WorldContentBuild(build, strings, glyphs, portal);
+    if (parsed && !build.empty() && !strings.empty() && !glyphs.empty() && !forms.empty() && !portal.empty())
+        done = WorldContentBuild(build, strings, glyphs, forms, portal);
     else if (parsed && !client.empty() && !from.empty() && port)
         done = WorldContentClient(client, from, port);
     else if (parsed && !uiArt.empty() && !art.empty())
         done = WorldContentUiArt(uiArt, art);
     else
-        fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -portal FILE\n"
+        fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE\n"
                         "       QvContent -client OUT -from CONTENT -port N\n"
                         "       QvContent -uiart OUT -art FILE\n");
     return done ? 0 : 1;

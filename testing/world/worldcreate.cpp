@@ -1,9 +1,11 @@
 // Character creation in the world: the game connection that follows a
 // transfer to the default map is the creation map's, which the world
-// announces with message 393. Every profession preview (94) is answered with
-// the profession change of the creation agent and a preview outfit, every
-// dye request (130) with the dyed item, and the create request (137) with
-// the created character (391), which the account keeps, or with a refusal
+// announces with message 393, then names the player and the creation agent
+// it controls and gives that agent an inventory with an equipment bag. Every
+// profession preview (94) is answered with the profession change of the
+// creation agent and a preview outfit worn in the equipment bag, every dye
+// request (130) with the dyed item, and the create request (137) with the
+// created character (391), which the account keeps, or with a refusal
 // (394). Each request of the client gets its answer: the client's create
 // button waits for them.
 
@@ -28,17 +30,26 @@ enum : unsigned {
 
 enum : unsigned {
     WORLD_CREATE_REPLY_ATTRIBUTES = 55,
+    WORLD_CREATE_REPLY_PLAYER     = 88,
     WORLD_CREATE_REPLY_PROFESSION = 182,
+    WORLD_CREATE_REPLY_ITEM_PUT   = 317,
+    WORLD_CREATE_REPLY_BAG        = 318,
+    WORLD_CREATE_REPLY_INVENTORY  = 323,
     WORLD_CREATE_REPLY_ITEM_PROF  = 345,
     WORLD_CREATE_REPLY_REPLACE    = 348,
     WORLD_CREATE_REPLY_ITEM       = 349,
     WORLD_CREATE_REPLY_CREATED    = 391,
     WORLD_CREATE_REPLY_RESET      = 393,
     WORLD_CREATE_REPLY_FAILED     = 394,
+    WORLD_CREATE_REPLY_INSTANCE   = 408,
 };
 
 constexpr uint32_t WORLD_CREATE_DEFAULT_MAP   = 11;
 constexpr uint32_t WORLD_CREATE_AGENT         = 1;
+constexpr uint32_t WORLD_CREATE_PLAYER        = 1;
+constexpr uint32_t WORLD_CREATE_INVENTORY     = WORLD_CREATE_AGENT;
+constexpr uint32_t WORLD_CREATE_BAG_EQUIP     = 2;  // the bag type
+constexpr uint32_t WORLD_CREATE_BAG_ID        = 200;
 constexpr uint32_t WORLD_CREATE_PROFESSIONS   = 11;  // 1..10 offered
 constexpr uint32_t WORLD_CREATE_CHAPTERS      = 4;   // 0 PvP, 1..3
 constexpr uint32_t WORLD_CREATE_EQUIP_SLOTS   = 9;
@@ -81,8 +92,9 @@ void WorldCreatePrintRecord (const CMsgTestPeer::Message & msg, size_t bytes) {
 }
 
 // A new item of the profession's outfit in the equip slot, with the dye,
-// replacing the one there: its general information, its profession, then
-// the exchange.
+// replacing the one there: its general information and profession; the old
+// item gone, which frees its slot; the new one worn in the equipment bag;
+// then the news of it, which the client takes once the item is worn.
 bool WorldCreateSendItem (CMsgTestPeer & peer, WorldCreateState & state, uint32_t equipSlot, uint32_t dye) {
     const uint32_t item = state.nextItem++;
     const uint32_t old  = state.items[equipSlot];
@@ -90,7 +102,23 @@ bool WorldCreateSendItem (CMsgTestPeer & peer, WorldCreateState & state, uint32_
     return peer.Send({ WORLD_CREATE_REPLY_ITEM, item, WORLD_CREATE_ITEM_FILE + equipSlot, WORLD_CREATE_ITEM_TYPE, 0,
                        dye, 0, 0, 0, 0 }, false)
         && peer.Send({ WORLD_CREATE_REPLY_ITEM_PROF, item, state.profession }, false)
-        && peer.Send({ WORLD_CREATE_REPLY_REPLACE, item, old });
+        && (!old || peer.Send({ WORLD_CREATE_REPLY_REPLACE, 0, old }, false))
+        && peer.Send({ WORLD_CREATE_REPLY_ITEM_PUT, WORLD_CREATE_INVENTORY, item, WORLD_CREATE_BAG_ID, equipSlot }, false)
+        && peer.Send({ WORLD_CREATE_REPLY_REPLACE, item, 0 });
+}
+
+// The creation map's opening: the reset; the player, the creation agent it
+// controls and that agent's attributes, which its profession changes need;
+// the agent's inventory and equipment bag, which the outfit is worn in.
+bool WorldCreateSendReset (CMsgTestPeer & peer) {
+    return peer.Send({ WORLD_CREATE_REPLY_RESET }, false)
+        && peer.Send({ WORLD_CREATE_REPLY_INSTANCE, WORLD_CREATE_PLAYER, WORLD_CREATE_DEFAULT_MAP, 0, 0, 0, 0 }, false)
+        && peer.Send({ WORLD_CREATE_REPLY_PLAYER, WORLD_CREATE_PLAYER, WORLD_CREATE_AGENT, 0, 0, 0, 0,
+                       (uintptr_t) L"" }, false)
+        && peer.Send({ WORLD_CREATE_REPLY_ATTRIBUTES, WORLD_CREATE_AGENT, 0, 0 }, false)
+        && peer.Send({ WORLD_CREATE_REPLY_INVENTORY, WORLD_CREATE_INVENTORY, 0 }, false)
+        && peer.Send({ WORLD_CREATE_REPLY_BAG, WORLD_CREATE_INVENTORY, WORLD_CREATE_BAG_EQUIP, 0, WORLD_CREATE_BAG_ID,
+                       WORLD_CREATE_EQUIP_SLOTS, 0 });
 }
 
 bool WorldCreateOnProfession (CMsgTestPeer & peer, WorldCreateState & state, const CMsgTestPeer::Message & msg) {
@@ -187,12 +215,9 @@ void WorldGameSetUp (CMsgTestGameServer & game, const WorldAccount & account) {
         *state = WorldCreateState();
         if (!s_worldCreationMap.exchange(false))
             return;
-        // The session starts on the peer's thread once this hook returns. The
-        // creation agent's attributes come first: its profession changes
-        // need them.
+        // The session starts on the peer's thread once this hook returns.
         std::thread([&p] {
-            if (p.WaitForSession() && p.Send({ WORLD_CREATE_REPLY_RESET }, false)
-                && p.Send({ WORLD_CREATE_REPLY_ATTRIBUTES, WORLD_CREATE_AGENT, 0, 0 }))
+            if (p.WaitForSession() && WorldCreateSendReset(p))
                 WorldPrint(L"game: creation map reset");
         }).detach();
     });

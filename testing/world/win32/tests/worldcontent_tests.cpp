@@ -4,12 +4,15 @@
 #include "testing/world/win32/tests/worldtest.h"
 #include "testing/world/worldcontent.h"
 
+#include "base/rtl/handle.h"
 #include "base/rtl/mem.h"
+#include "base/services/profile.h"
 #include "engine/gr/fnt/fnt.h"
 #include "engine/gr/img/imgktex.h"
 #include "engine/text/tests/textcachetest.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -37,11 +40,69 @@ struct TextureCase {
 TEST_F(WorldContent, TheSameSourcesGiveTheSameArchive) {
     std::vector<uint8_t> first = WorldTestReadFile(m_folder + L"content.dat");
     ASSERT_EQ(WorldTestContent(m_folder, L"-build again.dat -strings strings.txt -glyphs worldglyphs.range "
-                                         L"-portal QvLoginClient.signed"),
+                                         L"-forms forms.txt -portal QvLoginClient.signed"),
               0u);
     EXPECT_FALSE(first.empty());
     EXPECT_TRUE(first == WorldTestReadFile(m_folder + L"again.dat"));
     EXPECT_EQ(File(WORLD_FILE_PORTAL), WorldTestReadFile(m_folder + L"QvLoginClient.signed"));
+    EXPECT_EQ(File(WORLD_CONTENT_FORMS.fileId), WorldTestReadFile(m_folder + L"forms.txt"));
+}
+
+// The forms that the pages from character select through each creation step
+// bind, with the controls that each shows at once: each control is inside
+// the form's design size and on none of the others, so that a click on one
+// reaches it.
+struct WorldContentFormCase {
+    const wchar_t *              form;
+    std::vector<const wchar_t *> controls;
+};
+
+TEST_F(WorldContent, TheFormsPlaceEachCreationStepsControlsApart) {
+    const WorldContentFormCase cases[] = {
+        { L"UiCharSelect", { L"CharCreateNoChar", L"Play", L"Logout", L"CharDelete" } },
+        { L"CharCreate-PvpPvm", { L"Title", L"Back", L"Next", L"TxtPvmRestrict", L"TxtPvpRestrict" } },
+        { L"CharCreate-StateChapterSelection", { L"State", L"StateTitle", L"Chapter", L"StateCancel", L"StateNext" } },
+        { L"CharCreate-StateProfession", { L"State", L"StateTitle", L"Profession", L"StatePrev", L"StateNext" } },
+        { L"CharCreate-StateSex", { L"State", L"StateTitle", L"Sex", L"StatePrev", L"StateNext" } },
+        { L"CharCreate-StateAppearance",
+          { L"State", L"StateTitle", L"Appearance", L"Doll", L"StatePrev", L"StateNext" } },
+        { L"CharCreate-StateBody",
+          { L"State", L"StateTitle", L"BodyScale", L"ItemColor", L"Doll", L"StatePrev", L"StateNext" } },
+        { L"CharCreate-StateName",
+          { L"State", L"StateTitle", L"Name", L"CameraHelp", L"Doll", L"StatePrev", L"StateCreate" } },
+        { L"CharCreate-AppearanceGroup", { L"HairStyle", L"HairColor", L"FaceType", L"SkinColor" } },
+        { L"CharCreate-AppearanceBodyScale", { L"Label", L"ScaleSlider" } },
+        { L"CharCreate-ItemColorGroup",
+          { L"Head", L"HeadLabel", L"Torso", L"TorsoLabel", L"Legs", L"LegsLabel", L"Hands", L"HandsLabel", L"Feet",
+            L"FeetLabel" } },
+        { L"CharCreate-ItemColorPickHead", { L"ItemIcon", L"Colors", L"ShowHead" } },
+        { L"CharCreate-ItemColorPick", { L"ItemIcon", L"Colors" } },
+    };
+    const std::wstring path = m_folder + L"forms.bin";
+    WriteFile(path, File(WORLD_CONTENT_FORMS.fileId));
+    HProfile profile = ProfileCreate();
+    ASSERT_TRUE(ProfileLoad(profile, path.c_str()));
+    for (const WorldContentFormCase & test : cases) {
+        const int width  = ProfileGetInt(profile, test.form, L"DefSize", 0, 0);
+        const int height = ProfileGetInt(profile, test.form, L"DefSize", 0, 1);
+        EXPECT_GT(width, 0) << test.form;
+        EXPECT_GT(height, 0) << test.form;
+        std::vector<std::array<int, 4>> rects;
+        for (const wchar_t * control : test.controls) {
+            std::array<int, 4> r;
+            for (unsigned i = 0; i < 4; ++i)
+                r[i] = ProfileGetInt(profile, test.form, control, -1, i);
+            EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[2] > 0 && r[3] > 0 && r[0] + r[2] <= width && r[1] + r[3] <= height)
+                << test.form << " " << control;
+            for (size_t other = 0; other < rects.size(); ++other) {
+                const std::array<int, 4> & o = rects[other];
+                EXPECT_FALSE(r[0] < o[0] + o[2] && o[0] < r[0] + r[2] && r[1] < o[1] + o[3] && o[1] < r[1] + r[3])
+                    << test.form << ": " << control << " on " << test.controls[other];
+            }
+            rects.push_back(r);
+        }
+    }
+    HandleClose(profile);
 }
 
 TEST_F(WorldContent, StringsDecodeToTheSourceLines) {

@@ -28,7 +28,15 @@ constexpr MsgField WORLDGAME_CMSG_94[]  = { 94, MsgFieldInt(1), MsgFieldInt(1) }
 constexpr MsgField WORLDGAME_CMSG_130[] = { 130, MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_CMSG_137[] = { 137, MsgFieldStr(20), MsgFieldBytes(8) };
 constexpr MsgField WORLDGAME_SMSG_55[]  = { 55, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1) };
+constexpr MsgField WORLDGAME_SMSG_88[]  = {
+    88, MsgFieldInt(4), MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldStr(32)
+};
 constexpr MsgField WORLDGAME_SMSG_182[] = { 182, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1) };
+constexpr MsgField WORLDGAME_SMSG_317[] = { 317, MsgFieldInt(2), MsgFieldInt(4), MsgFieldInt(2), MsgFieldInt(1) };
+constexpr MsgField WORLDGAME_SMSG_318[] = {
+    318, MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(4)
+};
+constexpr MsgField WORLDGAME_SMSG_323[] = { 323, MsgFieldInt(2), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_345[] = { 345, MsgFieldInt(4), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_348[] = { 348, MsgFieldInt(4), MsgFieldInt(4) };
 constexpr MsgField WORLDGAME_SMSG_349[] = {
@@ -40,6 +48,9 @@ constexpr MsgField WORLDGAME_SMSG_391[] = {
 };
 constexpr MsgField WORLDGAME_SMSG_393[] = { 393 };
 constexpr MsgField WORLDGAME_SMSG_394[] = { 394, MsgFieldInt(4) };
+constexpr MsgField WORLDGAME_SMSG_408[] = {
+    408, MsgFieldWord(5), MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(1)
+};
 
 // What the world sent, in order: the id and the record's 32-bit words
 // (the name of 391 as text).
@@ -83,12 +94,22 @@ const MsgSendDef WORLDGAME_SEND_DEFS[] = {
     MSG_SEND_DEF(WORLDGAME_CMSG_94), MSG_SEND_DEF(WORLDGAME_CMSG_130), MSG_SEND_DEF(WORLDGAME_CMSG_137)
 };
 const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
-    MSG_RECV_DEF(WORLDGAME_SMSG_55, WorldGameKeep<4>),   MSG_RECV_DEF(WORLDGAME_SMSG_182, WorldGameKeep<5>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_55, WorldGameKeep<4>),   MSG_RECV_DEF(WORLDGAME_SMSG_88, WorldGameKeep<7>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_182, WorldGameKeep<5>),  MSG_RECV_DEF(WORLDGAME_SMSG_317, WorldGameKeep<5>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_318, WorldGameKeep<7>),  MSG_RECV_DEF(WORLDGAME_SMSG_323, WorldGameKeep<3>),
     MSG_RECV_DEF(WORLDGAME_SMSG_345, WorldGameKeep<3>),
     MSG_RECV_DEF(WORLDGAME_SMSG_348, WorldGameKeep<3>),
     MSG_RECV_DEF(WORLDGAME_SMSG_349, WorldGameKeep<10>), MSG_RECV_DEF(WORLDGAME_SMSG_391, WorldGameKeepCreated),
     MSG_RECV_DEF(WORLDGAME_SMSG_393, WorldGameKeep<1>),  MSG_RECV_DEF(WORLDGAME_SMSG_394, WorldGameKeep<2>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_408, WorldGameKeep<7>),
 };
+
+// The creation map's opening: reset, instance, player, attributes,
+// inventory, equipment bag.
+constexpr size_t WORLDGAME_OPENING = 6;
+// Per preview item: general, profession, [old gone], worn, news.
+constexpr size_t WORLDGAME_ITEM_FIRST = 4;
+constexpr size_t WORLDGAME_ITEM_AGAIN = 5;
 
 class WorldGame : public NetCli {
 protected:
@@ -147,7 +168,7 @@ protected:
         memcpy(&granted, Results(NET_EVENT_MAP_TRANSFER)[0].data.data(), sizeof(granted));
         GcApiConnectGame(granted.words[0], granted.words[1], granted.address, 0, 0, 0);
         ASSERT_TRUE(WaitForResult(NET_EVENT_GAME_CONNECTED));
-        ASSERT_TRUE(WaitForAnswers(2));
+        ASSERT_TRUE(WaitForAnswers(WORLDGAME_OPENING));
     }
     // Until count answers came.
     bool WaitForAnswers (size_t count) {
@@ -279,42 +300,65 @@ std::string WorldGameHex (const uint8_t * bytes, size_t count) {
 }
 
 // Every request of character creation gets its answer: the creation map's
-// reset, the profession with its outfit, the dyed item, the character.
+// opening, the profession with its outfit worn in the equipment bag, the
+// dyed item in the old one's place, the character.
 TEST_F(WorldGame, CreationRequestsAreAnsweredAndTheRecordsArriveByteForByte) {
     EnterCreationMap();
-    ASSERT_EQ(Answers()[0].id, 393u) << "the creation map resets first";
-    EXPECT_EQ(Answers()[1].id, 55u) << "then the creation agent's attributes come";
+    std::vector<WorldGameAnswer> answers = Answers();
+    std::vector<uint32_t>        ids;
+    for (size_t i = 0; i < WORLDGAME_OPENING; ++i)
+        ids.push_back(answers[i].id);
+    ASSERT_EQ(ids, (std::vector<uint32_t>{ 393, 408, 88, 55, 323, 318 }));
     EXPECT_TRUE(Said("game: creation map reset"));
+    const uint32_t player = answers[1].words[0], agent = answers[2].words[1];
+    EXPECT_NE(player, 0u);
+    EXPECT_EQ(answers[2].words[0], player) << "the instance's player controls";
+    EXPECT_NE(agent, 0u);
+    EXPECT_EQ(answers[3].words[0], agent) << "the attributes are the controlled agent's";
+    const uint32_t inventory = answers[4].words[0];
+    EXPECT_EQ(inventory, agent);
+    EXPECT_EQ(answers[4].words[1], 0u) << "the player's own inventory";
+    const WorldGameAnswer & bag = answers[5];
+    EXPECT_EQ(bag.words[0], inventory);
+    EXPECT_EQ(bag.words[1], 2u) << "an equipment bag";
+    EXPECT_EQ(bag.words[4], 9u) << "with a slot per equip slot";
+    const uint32_t bagId = bag.words[3];
 
     Send(sizeof(WORLDGAME_PROFESSION), WORLDGAME_PROFESSION);
-    // The profession change, then per outfit piece an item, its profession
-    // and the exchange.
-    ASSERT_TRUE(WaitForAnswers(2 + 1 + 7 * 3));
-    std::vector<WorldGameAnswer> answers = Answers();
-    EXPECT_EQ(answers[2].id, 182u);
-    EXPECT_EQ(answers[2].words[1], 6u) << "the profession asked for";
+    ASSERT_TRUE(WaitForAnswers(WORLDGAME_OPENING + 1 + 7 * WORLDGAME_ITEM_FIRST));
+    answers = Answers();
+    EXPECT_EQ(answers[WORLDGAME_OPENING].id, 182u);
+    EXPECT_EQ(answers[WORLDGAME_OPENING].words[0], agent) << "the profession change is the controlled agent's";
+    EXPECT_EQ(answers[WORLDGAME_OPENING].words[1], 6u) << "the profession asked for";
     std::vector<uint32_t> outfit;
-    for (size_t i = 3; i + 2 < answers.size(); i += 3) {
+    std::vector<uint32_t> equipSlots;
+    for (size_t i = WORLDGAME_OPENING + 1; i + 3 < answers.size(); i += WORLDGAME_ITEM_FIRST) {
         ASSERT_EQ(answers[i].id, 349u);
         ASSERT_EQ(answers[i + 1].id, 345u);
-        ASSERT_EQ(answers[i + 2].id, 348u);
-        EXPECT_EQ(answers[i + 1].words, (std::vector<uint32_t>{ answers[i].words[0], 6 }));
-        EXPECT_EQ(answers[i + 2].words[0], answers[i].words[0]) << "the new item replaces";
-        EXPECT_EQ(answers[i + 2].words[1], 0u) << "nothing was worn before";
-        outfit.push_back(answers[i].words[0]);
+        ASSERT_EQ(answers[i + 2].id, 317u) << "nothing was worn before: no item goes";
+        ASSERT_EQ(answers[i + 3].id, 348u);
+        const uint32_t item = answers[i].words[0];
+        EXPECT_EQ(answers[i + 1].words, (std::vector<uint32_t>{ item, 6 }));
+        EXPECT_EQ(answers[i + 2].words[0], inventory);
+        EXPECT_EQ(answers[i + 2].words[1], item);
+        EXPECT_EQ(answers[i + 2].words[2], bagId) << "worn in the equipment bag";
+        equipSlots.push_back(answers[i + 2].words[3]);
+        EXPECT_EQ(answers[i + 3].words, (std::vector<uint32_t>{ item, 0 })) << "news of the worn item";
+        outfit.push_back(item);
     }
-    EXPECT_EQ(outfit.size(), 7u);
+    EXPECT_EQ(equipSlots, (std::vector<uint32_t>{ 4, 2, 3, 6, 5, 0, 1 }));
 
     Send(sizeof(WORLDGAME_DYE), WORLDGAME_DYE);
-    ASSERT_TRUE(WaitForAnswers(answers.size() + 3));
+    ASSERT_TRUE(WaitForAnswers(answers.size() + WORLDGAME_ITEM_AGAIN));
     answers = Answers();
-    const WorldGameAnswer & dyed    = answers[answers.size() - 3];
-    const WorldGameAnswer & replace = answers.back();
-    ASSERT_EQ(dyed.id, 349u);
-    EXPECT_EQ(dyed.words[4], 9u) << "the dye";
-    ASSERT_EQ(replace.id, 348u);
-    EXPECT_EQ(replace.words[0], dyed.words[0]);
-    EXPECT_EQ(replace.words[1], outfit[0]) << "equip slot 4, the head, wore the outfit's first piece";
+    const WorldGameAnswer * dyed = &answers[answers.size() - WORLDGAME_ITEM_AGAIN];
+    ASSERT_EQ(dyed[0].id, 349u);
+    EXPECT_EQ(dyed[0].words[4], 9u) << "the dye";
+    ASSERT_EQ(dyed[2].id, 348u);
+    EXPECT_EQ(dyed[2].words, (std::vector<uint32_t>{ 0, outfit[0] })) << "the head's old piece goes first";
+    ASSERT_EQ(dyed[3].id, 317u);
+    EXPECT_EQ(dyed[3].words, (std::vector<uint32_t>{ inventory, dyed[0].words[0], bagId, 4 })) << "then the dyed one is worn";
+    EXPECT_EQ(dyed[4].words, (std::vector<uint32_t>{ dyed[0].words[0], 0 }));
 
     Send(sizeof(WORLDGAME_CREATE), WORLDGAME_CREATE);
     ASSERT_TRUE(WaitForAnswers(answers.size() + 1));

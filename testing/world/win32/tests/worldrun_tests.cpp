@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -130,9 +131,15 @@ TEST_F(WorldRun, TheDemoAccountLogsInWithTheFilesItLacksAndAGoneFileComesBack) {
 
     EXPECT_FALSE(WaitForLine("portal: login of demo@example.com").empty());
     EXPECT_FALSE(WaitForLine("auth: session (build 37276)").empty());
-    // The session's first messages, right after the key exchange.
-    size_t first = IndexOf("auth <- 1");
-    EXPECT_EQ(IndexOf("auth <- 2"), first + 1);
+    // The session's first messages, right after the key exchange; the
+    // portal's lines come from its own thread and may fall between them.
+    std::vector<std::string> auth;
+    std::copy_if(transcript.begin(), transcript.end(), std::back_inserter(auth),
+                 [] (const std::string & line) { return !line.rfind("auth", 0); });
+    const auto first = std::find(auth.begin(), auth.end(), "auth <- 1");
+    ASSERT_NE(first, auth.end());
+    ASSERT_NE(first + 1, auth.end());
+    EXPECT_EQ(first[1], "auth <- 2");
     EXPECT_LT(IndexOf("auth <- 35"), transcript.size());
     EXPECT_LT(IndexOf("auth <- 56"), IndexOf("auth: login of demo@example.com with the portal's user id and token"));
     EXPECT_EQ(Count("auth <- 15"), 1u);
@@ -142,12 +149,16 @@ TEST_F(WorldRun, TheDemoAccountLogsInWithTheFilesItLacksAndAGoneFileComesBack) {
     // The file road: the greeting, then only what the client's archive lacked.
     EXPECT_EQ(Count("file: greeting and hello"), 1u);
     EXPECT_FALSE(Fetched(transcript, WORLD_CONTENT_STRINGS.fileId));
-    for (uint32_t fileId : { WORLD_CONTENT_GLYPHS.fileId, WORLD_CONTENT_TEXTURE_A.fileId, WORLD_CONTENT_TEXTURE_B.fileId })
+    for (uint32_t fileId : { WORLD_CONTENT_GLYPHS.fileId, WORLD_CONTENT_FORMS.fileId, WORLD_CONTENT_TEXTURE_A.fileId,
+                             WORLD_CONTENT_TEXTURE_B.fileId })
         EXPECT_TRUE(Fetched(transcript, fileId)) << fileId;
 
     m_client.End();
-    EXPECT_EQ(WorldTestArchiveFile(m_folder + L"Qv.dat", WORLD_CONTENT_GLYPHS.fileId),
-              WorldTestArchiveFile(m_folder + L"content.dat", WORLD_CONTENT_GLYPHS.fileId));
+    // The UI's forms come with the start-up files: the client's pages have
+    // their layouts from the first start on.
+    for (uint32_t fileId : { WORLD_CONTENT_GLYPHS.fileId, WORLD_CONTENT_FORMS.fileId })
+        EXPECT_EQ(WorldTestArchiveFile(m_folder + L"Qv.dat", fileId),
+                  WorldTestArchiveFile(m_folder + L"content.dat", fileId)) << fileId;
 
     // A file gone from the client's archive comes back, byte for byte.
     HArchive archive = ArchiveOpen((m_folder + L"Qv.dat").c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr, nullptr);
