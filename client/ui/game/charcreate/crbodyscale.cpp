@@ -52,6 +52,8 @@ int CrScaleSliderProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
                 HGrModel thumb = nullptr;
                 UiArtDrawImage(hdr.frameId, draw.rect, CR_BODY_THUMB_ART, { 32, 32 }, draw.layer, UI_ART_TEX_OP,
                                CR_BODY_THUMB_LAYER_FLAGS, &thumb);
+                if (!thumb)
+                    return 1;
                 if (draw.out)
                     *draw.out = (HGrModel) HandleDuplicate(thumb);
                 FrameSendMsg(FrameGetParent(hdr.frameId), CR_BODY_MSG_MARKER_MODEL, thumb, nullptr);
