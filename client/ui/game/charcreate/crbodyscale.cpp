@@ -1,7 +1,8 @@
 // The body scale page: a vertical slider from -8 to 7 laid along the
 // character in the scene, from its feet to the top of its head; the scene
 // tells where that is in unit coordinates, and a point outside the view
-// hides the slider.
+// hides the slider. The slider's thumb is the marker: the page keeps its
+// model and swings its texture sideways every frame.
 
 #include "client/ui/game/charcreate/crpages_local.h"
 #include "client/ui/controls/uictllook.h"
@@ -12,6 +13,7 @@
 #include "engine/controls/ctlslider.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frdraw.h"
+#include "engine/gr/grxform.h"
 
 #include <cmath>
 
@@ -26,6 +28,9 @@ constexpr uint32_t       CR_BODY_TRACK_ART    = 164461;
 constexpr uint32_t       CR_BODY_MARKER_ART   = 164463;
 constexpr float          CR_BODY_TRACK_WIDTH  = 16;
 constexpr float          CR_BODY_FADE_SECONDS = 1.0f;
+constexpr uint32_t       CR_BODY_THUMB_LAYER_FLAGS = GR_TEXFLAG_TRANSFORM;
+constexpr float          CR_BODY_MARKER_RATE  = 5.737337f;
+constexpr float          CR_BODY_MARKER_SWING = 0.011021f;
 
 bool CrBodyPointsValid (const float points[2]) {
     return !(points[0] == 0 && points[1] == 0) && points[1] <= 1 && points[0] >= -1;
@@ -44,14 +49,22 @@ int CrScaleSliderProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         case FRAME_MSG_DRAW: {
             const auto & draw = *(const FrameMsgDraw *) msg;
             if (draw.element == CTL_SLIDER_ELEMENT_THUMB) {
+                HGrModel thumb = nullptr;
                 UiArtDrawImage(hdr.frameId, draw.rect, CR_BODY_THUMB_ART, { 32, 32 }, draw.layer, UI_ART_TEX_OP,
-                               UI_ART_LAYER_FLAGS, draw.out);
+                               CR_BODY_THUMB_LAYER_FLAGS, &thumb);
+                if (!thumb)
+                    return 1;
+                if (draw.out)
+                    *draw.out = (HGrModel) HandleDuplicate(thumb);
+                FrameSendMsg(FrameGetParent(hdr.frameId), CR_BODY_MSG_MARKER_MODEL, thumb, nullptr);
                 return 1;
             }
             if (draw.element == CTL_SLIDER_ELEMENT_TRACK) {
                 const float    x    = (draw.rect.x0 + draw.rect.x1 - CR_BODY_TRACK_WIDTH) / 2;
                 const MathRect rect = { x, draw.rect.y0, x + CR_BODY_TRACK_WIDTH, draw.rect.y1 };
-                UiArtDrawImage(hdr.frameId, rect, CR_BODY_TRACK_ART, { 16, 128 }, draw.layer, UI_ART_TEX_OP,
+                // The whole texture stretched along the track; art is drawn
+                // with a width of at least its height.
+                UiArtDrawImage(hdr.frameId, rect, CR_BODY_TRACK_ART, { 16, 16 }, draw.layer, UI_ART_TEX_OP,
                                UI_ART_LAYER_FLAGS, draw.out);
                 return 1;
             }
@@ -80,6 +93,8 @@ int CrScaleMarkerProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
 
 class CrBodyScalePage : public UiCtlInstance {
 public:
+    ~CrBodyScalePage () { HandleCloseSafe(m_marker); }
+
     void OnCreate (void * msg) override {
         m_context = *(CharCreateContext **) msg;
         UI_ASSERT_NAMED(m_context, "msg.createParam");
@@ -145,7 +160,7 @@ public:
         ResetSlider();
     }
 
-    void OnPreRender (void *) override {
+    void OnPreRender (void * msg) override {
         float points[2];
         if (!AskScene(points)) {
             ResetSlider();
@@ -156,6 +171,18 @@ public:
             m_points[1] = points[1];
             PlaceSlider();
         }
+        m_markerPhase += ((const FrameMsgPreRender *) msg)->elapsed;
+        if (m_marker)
+            SwingMarker();
+    }
+
+    void SwingMarker () {
+        GrTransformPush(GR_TRANSFORM_TEXTURE);
+        GrTransformLoadIdentity(GR_TRANSFORM_TEXTURE);
+        GrTransformTranslate(GR_TRANSFORM_TEXTURE,
+                             { std::sin(m_markerPhase * CR_BODY_MARKER_RATE) * CR_BODY_MARKER_SWING, 0, 0 });
+        GrModelSetTextureTransform(m_marker, 0);
+        GrTransformPop(GR_TRANSFORM_TEXTURE, 1);
     }
 
     void OnChildNotify (void * msg) override {
@@ -167,8 +194,13 @@ public:
         CrPlaySound(CR_SOUND_SCALE);
     }
 
-    bool OnControlMsg (const FrameMsgHdr & hdr, void *, void *, int * result) {
+    bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int * result) {
         *result = 0;
+        if (hdr.msgId == CR_BODY_MSG_MARKER_MODEL) {
+            HandleCloseSafe(m_marker);
+            m_marker = (HGrModel) msg;
+            return true;
+        }
         if (hdr.msgId != UI_MSG_CHAR_CREATE_APPEARANCE && hdr.msgId != UI_MSG_CHAR_CREATE_SEX &&
             hdr.msgId != UI_MSG_CHAR_CREATE_PROFESSION)
             return false;
@@ -178,6 +210,8 @@ public:
 
     CharCreateContext * m_context     = nullptr;
     float               m_points[2]   = { 1, 1 };
+    HGrModel            m_marker      = nullptr;
+    float               m_markerPhase = 0;
 };
 
 } // namespace

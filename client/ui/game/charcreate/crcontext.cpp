@@ -238,7 +238,7 @@ void CharCreateContext::SetSlotColor (unsigned slot, unsigned color) {
     if (s_crSlotEquipSlots[slot] == CHAR_CREATE_NO_EQUIP_SLOT)
         return;
     // A PvP character's empty slot has nothing the server could dye.
-    if (m_slotItems[slot] || !TestOption(CHAR_CREATE_OPTION_PVP)) {
+    if (record.pvpItem || m_slotItems[slot] || !TestOption(CHAR_CREATE_OPTION_PVP)) {
         if (m_created || m_netRequestPending || IsThrottled(m_lastColorRequest, CRCTX_COLOR_GAP_MS)) {
             m_slotsDeferred |= bit;
             m_lastColorRequest = TimeGetMs();
@@ -258,7 +258,10 @@ void CharCreateContext::SendSlotColor (unsigned slot) {
     m_slotsDeferred &= ~bit;
     m_lastColorRequest = TimeGetMs();
     BeginRequest();
-    CrSendDye(s_crSlotEquipSlots[slot], record.color);
+    if (record.pvpItem)
+        CrSendPvpItem(record.pvpItem, record.color, s_crSlotEquipSlots[slot]);
+    else
+        CrSendDye(s_crSlotEquipSlots[slot], record.color);
     record.flags &= ~CHAR_CREATE_SLOT_CHANGED;
 }
 
@@ -283,6 +286,8 @@ void CharCreateContext::OnItemAdded (unsigned itemId) {
         if (s_crSlotEquipSlots[slot] != equipSlot || equipSlot == CHAR_CREATE_NO_EQUIP_SLOT)
             continue;
         m_slotItems[slot] = itemId;
+        // Kept when the item leaves: the PvP item is what a new colour asks for.
+        m_slotColors[slot].pvpItem = ItemCliGetPvpItemIndex(itemId);
         m_slotsAwaiting &= ~(1u << slot);
         CrBroadcast(UI_MSG_CHAR_CREATE_SLOT, slot);
         break;

@@ -79,8 +79,9 @@ unsigned CharCreateChoiceOf (unsigned property, uint32_t appearance);
 uint32_t CharCreateRandomAppearance (unsigned race, unsigned profession, unsigned sex);
 
 struct CharCreateSlotColor {
-    uint32_t color;  // < ITEM_COLORS
-    uint32_t flags;  // CHAR_CREATE_SLOT_*
+    uint32_t color;    // < ITEM_COLORS
+    uint32_t pvpItem;  // the PvP item the slot's preview is, 0 none: dyed by asking for it again
+    uint32_t flags;    // CHAR_CREATE_SLOT_*
 };
 
 enum : uint32_t {
@@ -114,7 +115,9 @@ public:
     void     SetProfessionConfirmed (unsigned profession);
     bool     IsProfessionAllowed (unsigned profession) const;
 
-    // slot < EQUIPMENT_SLOTS, color < ITEM_COLORS; throttled.
+    // slot < EQUIPMENT_SLOTS, color < ITEM_COLORS; throttled. A slot whose
+    // preview is a PvP item asks for that item in the colour, others for a
+    // dye; a PvP character's slot with neither item nor PvP item asks nothing.
     void     SetSlotColor (unsigned slot, unsigned color);
     unsigned GetSlotColor (unsigned slot) const;
     // 0 for no item.

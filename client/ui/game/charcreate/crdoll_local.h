@@ -9,6 +9,7 @@ constexpr unsigned CR_DOLL_NO_IMAGE    = 8;
 constexpr float    CR_DOWNLOAD_FIRST   = 4;   // past the text's width
 constexpr float    CR_DOWNLOAD_STEP    = 28;
 constexpr float    CR_DOWNLOAD_IMAGE   = 24;
+constexpr FrameChildCode CR_DOWNLOAD_CHILD_IMAGE_FIRST = 1;
 
 enum : unsigned {
     CR_DOWNLOAD_MSG_ADD    = FRAME_MSG_EX,      // value: the item equip slot
@@ -18,8 +19,10 @@ enum : unsigned {
 };
 
 // The list's picture of an item equip slot; CR_DOLL_NO_IMAGE for a slot
-// that is never listed.
-unsigned CrDownloadImage (unsigned equipSlot);
+// that is never listed. Each listed slot's picture is an image-list control,
+// the list's child CrDownloadImageChild (its text is child 0).
+unsigned       CrDownloadImage (unsigned equipSlot);
+FrameChildCode CrDownloadImageChild (unsigned equipSlot);
 
 struct CrDownloadEntry {
     float    from;

@@ -1,9 +1,11 @@
 // The download list beside the creation doll: "downloading" and one small
 // picture per equipment slot whose model files are still on their way,
-// sliding into place as the list changes.
+// sliding into place as the list changes. Each picture is a child image
+// control of its own, so that it fades in and out by itself.
 
 #include "client/ui/game/charcreate/crdoll_local.h"
 #include "client/ui/uiart.h"
+#include "engine/controls/ctlimage.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frdraw.h"
 
@@ -22,6 +24,7 @@ HFrameImageList s_crDownloadImages;
 class CrDownloadList : public UiCtlInstance {
 public:
     FrameId Text () const { return FrameGetChild(m_frameId, CR_DOWNLOAD_CHILD_TEXT); }
+    FrameId Image (unsigned equipSlot) const { return FrameGetChild(m_frameId, CrDownloadImageChild(equipSlot)); }
 
     float TextWidth () const { return FrameGetPreferredSize(Text()).x; }
 
@@ -40,25 +43,20 @@ public:
     }
 
     void OnResize (void * msg) override {
-        const MathVec2 size = ((const FrameMsgRectChanged *) msg)->clientSize;
-        FrameSetRect(Text(), { 0, 0 }, { TextWidth(), size.y });
+        m_size = ((const FrameMsgRectChanged *) msg)->clientSize;
+        FrameSetRect(Text(), { 0, 0 }, { TextWidth(), m_size.y });
+    }
+
+    void Place (const CrDownloadEntry & entry) {
+        FrameSetRect(Image(entry.equipSlot), { CrDownloadEntryX(entry), (m_size.y - CR_DOWNLOAD_IMAGE) / 2 },
+                     { CR_DOWNLOAD_IMAGE, CR_DOWNLOAD_IMAGE });
     }
 
     void OnPreRender (void * msg) override {
         const float elapsed = ((const FrameMsgPreRender *) msg)->elapsed;
-        for (CrDownloadEntry & entry : m_entries)
+        for (CrDownloadEntry & entry : m_entries) {
             entry.progress = entry.progress + elapsed < 1 ? entry.progress + elapsed : 1;
-        if (m_entries.Count())
-            FrameInvalidate(m_frameId);
-    }
-
-    void OnNcDraw (void * msg) override {
-        const auto & paint = *(const FrameMsgPaint *) msg;
-        for (const CrDownloadEntry & entry : m_entries) {
-            const float    x = CrDownloadEntryX(entry);
-            const float    y = (paint.height - CR_DOWNLOAD_IMAGE) / 2;
-            FrameDrawImage(m_frameId, { x, y, x + CR_DOWNLOAD_IMAGE, y + CR_DOWNLOAD_IMAGE }, s_crDownloadImages,
-                           CrDownloadImage(entry.equipSlot), 0, nullptr);
+            Place(entry);
         }
     }
 
@@ -68,22 +66,30 @@ public:
         if (!m_entries.Count())
             FrameFadeOpacity(Text(), 0, 1, CR_DOWNLOAD_FADE, 0);
         m_entries.Add({ 0, 0, 0, equipSlot });
+        // A picture fading out from an earlier wait gives way to the new one.
+        CrDestroyChild(m_frameId, CrDownloadImageChild(equipSlot));
+        const CtlImageListImage image   = { s_crDownloadImages, CrDownloadImage(equipSlot) };
+        const FrameId           picture = FrameCreate(m_frameId, 0, CrDownloadImageChild(equipSlot),
+                                                      CtlImageListProc, (void *) &image, nullptr);
+        FrameFadeOpacity(picture, 0, 1, CR_DOWNLOAD_FADE, FRAME_FADE_FROM_SOURCE);
         CrDownloadLayout(TextWidth(), &m_entries);
         // A new picture appears in its place; the others slide.
         CrDownloadEntry & added = m_entries[m_entries.Count() - 1];
         added.from              = added.to;
-        FrameInvalidate(m_frameId);
+        for (const CrDownloadEntry & entry : m_entries)
+            Place(entry);
     }
 
     void Remove (unsigned equipSlot) {
         const int index = Find(equipSlot);
         if (index < 0)
             return;
+        const FrameId picture = Image(equipSlot);
+        FrameFadeOpacity(picture, FrameGetOpacity(picture), 0, CR_DOWNLOAD_FADE, 0);
         m_entries.DeleteOrdered((unsigned) index);
         CrDownloadLayout(TextWidth(), &m_entries);
         if (!m_entries.Count())
             FrameFadeOpacity(Text(), 1, 0, CR_DOWNLOAD_FADE, 0);
-        FrameInvalidate(m_frameId);
     }
 
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
@@ -102,10 +108,15 @@ public:
         return false;
     }
 
+    MathVec2                m_size = { 0, 0 };
     TArray<CrDownloadEntry> m_entries{ 8 };
 };
 
 } // namespace
+
+FrameChildCode CrDownloadImageChild (unsigned equipSlot) {
+    return (FrameChildCode) equipSlot + CR_DOWNLOAD_CHILD_IMAGE_FIRST;
+}
 
 unsigned CrDownloadImage (unsigned equipSlot) {
     return equipSlot < CR_DOLL_EQUIP_SLOTS ? s_crDownloadImage[equipSlot] : CR_DOLL_NO_IMAGE;

@@ -8,6 +8,9 @@
 void CrSendProfession (uint32_t chapter, uint32_t profession);  // 94, 12 bytes
 void CrSendDye (uint32_t equipSlot, uint32_t color);            // 130, 12 bytes
 void CrSendCreate (const wchar_t name[], uint32_t appearance);  // 137, 52 bytes
+// The PvP item (valid index) made again in a colour in the creation
+// character's inventory, without upgrades; a dye while it has none.
+void CrSendPvpItem (uint32_t pvpItem, uint32_t color, uint32_t equipSlot);
 
 constexpr unsigned CR_SOUND_CLICK = 175328;
 // The UI click sound.

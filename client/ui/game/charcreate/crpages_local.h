@@ -49,6 +49,11 @@ enum : FrameChildCode {
     CR_BODY_CHILD_MARKER = 2,
 };
 
+enum : unsigned {
+    // From the slider's look: msg is its thumb model, whose handle the page takes.
+    CR_BODY_MSG_MARKER_MODEL = FRAME_MSG_EX + 1,
+};
+
 constexpr unsigned CR_CHAPTERS        = 3;   // campaigns 1..3 offer characters
 constexpr unsigned CR_SEXES           = 2;
 constexpr unsigned CR_PICK_CELLS      = 16;

@@ -4,7 +4,10 @@
 
 #include "client/ui/game/charcreate/crlocal.h"
 
+#include "client/char/charcli.h"
+#include "client/item/itcli.h"
 #include "client/net/cli/gcgame.h"
+#include "client/ui/game/gmitem.h"
 #include "client/ui/game/charcreate/crpages.h"
 #include "net/msg/msg.h"
 
@@ -39,6 +42,15 @@ void CrSendProfession (uint32_t chapter, uint32_t profession) {
 
 void CrSendDye (uint32_t equipSlot, uint32_t color) {
     CrSendPair(CRSEND_MSG_DYE, equipSlot, color);
+}
+
+void CrSendPvpItem (uint32_t pvpItem, uint32_t color, uint32_t equipSlot) {
+    // The item request names the inventory that receives the item; without
+    // one the plain dye still gets the preview an answer.
+    if (const unsigned inventory = GmItemGetAgentInventory(CharCliAgentGetControlled()))
+        ItemCliRequestPvpItem(inventory, pvpItem, 0, nullptr, color, equipSlot, 0);
+    else
+        CrSendDye(equipSlot, color);
 }
 
 void CrSendCreate (const wchar_t name[], uint32_t appearance) {

@@ -1,11 +1,15 @@
 // The creation context: the appearance table and its random fill, the
 // chapter's profession rule, the two request throttles and when Create may
-// be pressed, and the requests' records as the server side unpacks them.
+// be pressed, the requests' records as the server side unpacks them, and a
+// PvP item preview dyed by asking for the PvP item again.
 
 #include "client/ui/game/charcreate/crcontext.h"
 #include "client/ui/game/charcreate/crlocal.h"
 
 #include "client/char/charcli.h"
+#include "client/char/chcli_local.h"
+#include "client/item/itcli.h"
+#include "client/mission/mscli_local.h"
 #include "client/const/constcolor.h"
 #include "client/pref/pref.h"
 #include "engine/present/cps.h"
@@ -342,6 +346,56 @@ TEST_F(CrContextTest, TheOrderByteGoesAfterTheNamesThatDoNotSortAfterIt) {
         CrInsertOrderByte(c.stored, c.name, 9, out);
         EXPECT_EQ(std::wstring(out), c.expected) << "new " << std::string(c.name, c.name + wcslen(c.name));
     }
+}
+
+TEST_F(CrContextTest, APvpItemSlotAsksForItsPvpItemInTheNewColour) {
+    Settle();
+    CharCreateContext & context = Context();
+    context.SetOption(CHAR_CREATE_OPTION_PVP);
+    // The creation character, agent 9 of player 3, owns inventory 1: a PvP
+    // head piece (item 5, PvP item 1) and plain legs (item 6).
+    MissionCliGetContext()->playerId = 3;
+    CharCliPlayerGrow(CharCliContextGet(), 3, "test")->agent = 9;
+    ASSERT_TRUE(Receive({ 323, 1, 0 }));
+    ASSERT_TRUE(Receive({ 318, 1, 2, 0, 200, ITEM_EQUIP_SLOTS, 0 }));
+    const uintptr_t pieces[][3] = { { 5, ITEM_FLAG_PVP, 4 }, { 6, 0, 3 } };
+    for (const auto & [item, flags, equipSlot] : pieces) {
+        ASSERT_TRUE(Receive({ 349, item, 0x1000u + item, 0, 0, 0, 0, 0, flags, 10 }));
+        ASSERT_TRUE(Receive({ 351, item, 0, 1, (uintptr_t) L"", 1, (630u << 20) | 1 }));
+        ASSERT_TRUE(Receive({ 317, 1, item, 200, equipSlot }));
+    }
+    ASSERT_EQ(1u, ItemCliGetPvpItemIndex(5));
+    context.OnItemAdded(5);
+    context.OnItemAdded(6);
+    TakeSent();
+
+    Advance(600);
+    context.SetSlotColor(0, 7);
+    std::vector<GameStateSent> sent = TakeSent();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ((std::vector<uint32_t>{ 132, 1, 1, 0, 7, 4, 0 }),
+              (std::vector<uint32_t>{ sent[0].id, sent[0].Word(1), sent[0].Word(2), sent[0].Word(3), sent[0].Word(6),
+                                      sent[0].Word(7), sent[0].Word(8) }))
+        << "inventory, PvP item, no upgrades, colour, equip slot";
+    // The server takes the old piece away before the new one arrives: until
+    // then the slot still asks for the same PvP item.
+    context.OnItemRemoved(5);
+    Advance(600);
+    context.SetSlotColor(0, 8);
+    sent = TakeSent();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(132u, sent[0].id);
+    EXPECT_EQ(8u, sent[0].Word(6));
+    context.OnItemAdded(5);  // the new piece
+
+    Advance(600);
+    context.SetSlotColor(2, 5);
+    EXPECT_EQ(Sent(), (std::vector<std::vector<uint32_t>>{ { 130, 3, 5 } })) << "plain legs get a dye";
+    context.OnItemAdded(0);
+    Advance(600);
+    context.SetSlotColor(3, 5);
+    EXPECT_TRUE(Sent().empty()) << "a PvP character's empty hands ask nothing";
+    EXPECT_FALSE(context.IsSlotBusy(3));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The creation doll against the real item client fed through the in-memory
 // game connection: a preview item whose model file is in the archive is
 // shown at once and never listed, one whose file is missing waits in the
-// download list, and the head item shows only in the body step with the
-// show-head option.
+// download list, where each waiting slot's picture slides into its place
+// and fades out when the file arrives, and the head item shows only in the
+// body step with the show-head option.
 
 #include "client/ui/game/charcreate/crdoll_local.h"
 #include "client/item/itcli.h"
@@ -10,8 +11,12 @@
 #include "client/ui/uipregame.h"
 #include "base/rtl/file.h"
 #include "base/rtl/mem.h"
+#include "engine/controls/ctlimage.h"
+#include "engine/frame/frdraw.h"
+#include "engine/frame/frdrive.h"
 #include "engine/text/text.h"
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -97,6 +102,23 @@ protected:
         FrameSendMsg(FrameGetChild(m_doll, CR_DOLL_CHILD_DOWNLOAD), CR_DOWNLOAD_MSG_COUNT, nullptr, &count);
         return count;
     }
+    FrameId List () const { return FrameGetChild(m_doll, CR_DOLL_CHILD_DOWNLOAD); }
+    // The picture of an equip slot: "x width height image", or "none".
+    std::string Picture (unsigned equipSlot) const {
+        const FrameId picture = FrameGetChild(List(), CrDownloadImageChild(equipSlot));
+        if (!picture)
+            return "none";
+        FramePosition at;
+        FrameGetPosition(picture, &at);
+        char text[64];
+        snprintf(text, sizeof(text), "%g %g %g %u", at.x0, at.x1 - at.x0, std::fabs(at.y1 - at.y0),
+                 CtlImageListGetIndex(picture));
+        return text;
+    }
+    static void PreRender (float elapsed) {
+        FrameMsgPreRender msg = { elapsed };
+        FrameBroadcastSystemMsg(FRAME_MSG_PRE_RENDER, &msg, nullptr);
+    }
     uint32_t Waiting () const {
         uint32_t waiting = 0;
         FrameSendMsg(m_doll, CR_DOLL_MSG_GET_WAITING, nullptr, &waiting);
@@ -154,6 +176,58 @@ TEST_F(CrDollTest, AChangeOfSexEmptiesEverySlotBeforeTheNewAppearance) {
         EXPECT_EQ(0u, s_crDollItems[slot].itemId);
     }
     EXPECT_EQ((int) CRDOLLTEST_TORSO, Shown(2)) << "and dresses again";
+}
+
+TEST_F(CrDollTest, WaitingSlotsArePicturesThatSlideIntoPlaceAndFadeWhenTheFileArrives) {
+    Open();
+    const FrameId list  = List();
+    const float   first = FrameGetPreferredSize(FrameGetChild(list, 0)).x + 4;
+    auto          at    = [](float x, unsigned image) {
+        char text[64];
+        snprintf(text, sizeof(text), "%g 24 24 %u", x, image);
+        return std::string(text);
+    };
+    auto opacity = [&](unsigned equipSlot) {
+        return FrameGetOpacity(FrameGetChild(list, CrDownloadImageChild(equipSlot)));
+    };
+    ASSERT_EQ(at(first, 3), Picture(3)) << "the legs wait, with picture 3";
+    EXPECT_EQ(0, opacity(3)) << "and fade in";
+
+    for (unsigned unlisted : { 0u, 1u, 9u })
+        FrameSendMsg(list, CR_DOWNLOAD_MSG_ADD, FrameMsgFromValue(unlisted), nullptr);
+    for (unsigned unlisted : { 0u, 1u })
+        EXPECT_EQ("none", Picture(unlisted)) << "slots without a picture are not listed";
+    FrameSendMsg(list, CR_DOWNLOAD_MSG_ADD, FrameMsgFromValue(5), nullptr);
+    FrameSendMsg(list, CR_DOWNLOAD_MSG_ADD, FrameMsgFromValue(3), nullptr);
+    EXPECT_EQ(2u, Listed()) << "a slot is listed once";
+    EXPECT_EQ(at(first + 28, 5), Picture(5)) << "the feet start in their place, 28 further";
+    FrameContentUpdate(0.25f);
+    EXPECT_FLOAT_EQ(0.5f, opacity(5)) << "fading in over half a second";
+    FrameContentUpdate(0.25f);
+    EXPECT_FLOAT_EQ(1, opacity(3));
+    EXPECT_FLOAT_EQ(1, opacity(5));
+
+    // The legs' file arrives: their picture fades, the feet slide over.
+    HFile file = ArchiveOpenFile(nullptr, 0x1000u + CRDOLLTEST_LEGS, 0, FILE_OPEN_WRITE, nullptr);
+    ASSERT_TRUE(file);
+    FileWrite(file, "model", 5);
+    HandleClose(file);
+    FrameBroadcastMsg(UI_MSG_CHAR_CREATE_SLOT, FrameMsgFromValue(2), nullptr);
+    EXPECT_EQ(1u, Listed());
+    PreRender(0.25f);
+    EXPECT_EQ(at(first + 28 - 28 * 0.25f, 5), Picture(5));
+    PreRender(0.5f);
+    EXPECT_EQ(at(first + 28 - 28 * 0.75f, 5), Picture(5));
+    PreRender(0.5f);
+    EXPECT_EQ(at(first, 5), Picture(5)) << "the slide ends in the first place";
+    FrameContentUpdate(0.25f);
+    EXPECT_FLOAT_EQ(0.5f, opacity(3)) << "the legs fade out";
+    FrameContentUpdate(0.25f);
+    EXPECT_FLOAT_EQ(0, opacity(3));
+
+    FrameSendMsg(list, CR_DOWNLOAD_MSG_ADD, FrameMsgFromValue(3), nullptr);
+    EXPECT_EQ(at(first + 28, 3), Picture(3)) << "listed again, behind the feet";
+    EXPECT_EQ(0, opacity(3)) << "a new picture fades in";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The creation pages on the real creation context: which campaign and
 // profession cards appear and what choosing one does, the sex cards'
-// pictures with and without render targets, and the appearance pickers'
-// focus and arrow keys.
+// pictures with and without render targets, the appearance pickers' focus
+// and arrow keys, and the body scale marker's swing.
 
 #include "client/ui/game/charcreate/crappearance_local.h"
 #include "client/ui/game/charcreate/cradvert.h"
@@ -12,6 +12,9 @@
 #include "client/mission/mscli.h"
 #include "client/param/param.h"
 #include "client/pref/pref.h"
+#include "client/ui/uipregame.h"
+#include "base/rtl/handle.h"
+#include "engine/frame/frdrive.h"
 #include "engine/gr/gr.h"
 #include "engine/standin/standin.h"
 #include "testing/gamestatetest.h"
@@ -19,6 +22,7 @@
 #include "engine/gr/grmodellocal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <string>
@@ -315,6 +319,100 @@ TEST_F(CrAppearanceTest, AnOpenPickerRebuildsAtOnceAClosedOneWhenOpened) {
     for (unsigned i = 0; i < CR_PICK_CELLS; ++i)
         closedShown += FrameIsShown(FrameGetChild(closed, CR_PICK_CHILD_CELL + i));
     EXPECT_EQ(closedWant, closedShown) << "and rebuilds when it opens";
+}
+
+// ---------------------------------------------------------------------------
+// Body scale page
+// ---------------------------------------------------------------------------
+
+class CrBodyScaleTest : public CrPagesTest {
+protected:
+    void SetUp () override {
+        CrPagesTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The character stands in the middle of the view.
+        auto inner  = log.handler;
+        log.handler = [this, inner](const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
+            if (hdr.frameId == m_scene && hdr.msgId == UI_PREGAME_MSG_SCREEN_HEIGHTS) {
+                ((float *) reply)[0] = -0.5f;
+                ((float *) reply)[1] = 0.5f;
+                *result              = 1;
+                return true;
+            }
+            return inner(hdr, msg, reply, result);
+        };
+    }
+    static float Swing (HGrModel model) {
+        unsigned         count    = 0;
+        const GrMatrix * matrices = nullptr;
+        GrModelGetTextureTransforms(GrModelFromHandle(model), &count, &matrices);
+        return count ? matrices[0].m[0][3] : NAN;
+    }
+    static void PreRender (float elapsed) {
+        FrameMsgPreRender msg = { elapsed };
+        FrameBroadcastSystemMsg(FRAME_MSG_PRE_RENDER, &msg, nullptr);
+    }
+    static unsigned Handles () {
+        unsigned records = 0, chunks = 0;
+        HandleGetCounts(&records, &chunks);
+        return records;
+    }
+    // The thumb the slider of a page drew, null when none.
+    static HGrModel Thumb (FrameId page) {
+        const TArray<HGrModel> & models = Layer(FrameGetChild(page, CR_BODY_CHILD_SLIDER), 5);
+        for (unsigned i = 0; i < models.Count(); ++i)
+            if (UiTestArtId(models[i]) == 164459)
+                return models[i];
+        return nullptr;
+    }
+};
+
+TEST_F(CrBodyScaleTest, TheDrawnThumbIsTheMarkerAndSwingsEveryFrame) {
+    const FrameId page  = Page("BodyScale", CrBodyScaleProc);
+    const HGrModel thumb = Thumb(page);
+    ASSERT_TRUE(thumb) << "the slider drew its thumb";
+    std::vector<float> swings;
+    for (unsigned step = 0; step < 6; ++step) {
+        Step(40);
+        swings.push_back(Swing(thumb));
+        EXPECT_LE(std::fabs(swings.back()), 0.011021f) << step;
+    }
+    EXPECT_NE(swings.front(), swings.back()) << "the marker moves";
+}
+
+TEST_F(CrBodyScaleTest, TheMarkerSwingFollowsTheElapsedTimeAndANewModelReplacesTheOld) {
+    // A thumb to copy from, then a page that has not rendered yet.
+    const HGrModel drawn = Thumb(Page("Drawn", CrBodyScaleProc));
+    ASSERT_TRUE(drawn);
+    FrameId  page   = 0;
+    HGrModel first  = nullptr;
+    HGrModel second = nullptr;
+    InText([&] {
+        page   = Control("BodyScale", CrBodyScaleProc, 0, { 0, 0 }, { 640, 480 }, m_context);
+        first  = GrModelClone(drawn);
+        second = GrModelClone(drawn);
+        FrameSendMsg(page, CR_BODY_MSG_MARKER_MODEL, HandleDuplicate(first), nullptr);
+    });
+    const float k = 5.737337f, a = 0.011021f;
+    float elapsed = 0;
+    for (float step : { 0.25f, 0.5f, 0.125f }) {
+        InText([&] { PreRender(step); });
+        elapsed += step;
+        EXPECT_NEAR(std::sin(elapsed * k) * a, Swing(first), 1e-6f) << elapsed;
+    }
+    const unsigned before = Handles();
+    InText([&] { FrameSendMsg(page, CR_BODY_MSG_MARKER_MODEL, second, nullptr); });
+    EXPECT_EQ(before - 1, Handles()) << "the page closed its handle of the first model";
+    const float firstSwing = Swing(first);
+    InText([&] { PreRender(0.0625f); });
+    elapsed += 0.0625f;
+    EXPECT_NEAR(std::sin(elapsed * k) * a, Swing(second), 1e-6f);
+    EXPECT_EQ(firstSwing, Swing(first)) << "the old model stays where it was";
+    InText([&] {
+        FrameDestroy(page);
+        HandleClose(first);
+    });
 }
 
 } // namespace
