@@ -286,8 +286,9 @@ void CharCreateContext::OnItemAdded (unsigned itemId) {
         if (s_crSlotEquipSlots[slot] != equipSlot || equipSlot == CHAR_CREATE_NO_EQUIP_SLOT)
             continue;
         m_slotItems[slot] = itemId;
-        // Kept when the item leaves: the PvP item is what a new colour asks for.
-        m_slotColors[slot].pvpItem = ItemCliGetPvpItemIndex(itemId);
+        // Kept when the item leaves: the PvP item is what a new colour asks
+        // for. Only an item sent in detail tells whether it is one.
+        m_slotColors[slot].pvpItem = ItemCliIsDetailed(itemId) ? ItemCliGetPvpItemIndex(itemId) : 0;
         m_slotsAwaiting &= ~(1u << slot);
         CrBroadcast(UI_MSG_CHAR_CREATE_SLOT, slot);
         break;
