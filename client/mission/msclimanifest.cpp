@@ -13,6 +13,7 @@
 #include "base/services/riff.h"
 #include "client/const/constskill.h"
 #include "client/download/download.h"
+#include "client/net/cli/gcgame.h"
 #include "engine/frame/frame.h"
 #include "engine/present/cps.h"
 #include "net/msg/msg.h"

@@ -2,6 +2,7 @@
 // for index; a removed character leaves an empty card so the indexes hold.
 
 #include "client/ui/char/uichselector.h"
+#include "client/ui/char/uichar.h"
 #include "client/ui/controls/uicardselect.h"
 #include "client/ui/controls/uictllocal.h"
 #include "base/rtl/str.h"

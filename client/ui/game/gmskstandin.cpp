@@ -3,6 +3,7 @@
 #include "client/ui/game/gmsk.h"
 
 #include "base/rtl/error.h"
+#include "base/rtl/mem.h"
 #include "base/rtl/str.h"
 #include "client/const/constchar.h"
 #include "client/const/constskill.h"

@@ -1,4 +1,5 @@
 #include "client/net/cli/tests/gctest.h"
+#include "client/net/cli/gcapi.h"
 
 #include "base/compress/cmp.h"
 #include "base/os/osmachine.h"

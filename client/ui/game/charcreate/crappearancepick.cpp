@@ -8,6 +8,8 @@
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/gmdoll.h"
 #include "base/rtl/random.h"
+#include "client/char/charcli.h"
+#include "engine/frame/frdraw.h"
 #include "engine/frame/frtext.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frinput.h"

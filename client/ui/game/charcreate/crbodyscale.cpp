@@ -13,6 +13,7 @@
 #include "engine/controls/ctlslider.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frdraw.h"
+#include "engine/frame/frinput.h"
 #include "engine/gr/grxform.h"
 
 #include <cmath>

@@ -10,6 +10,7 @@
 #include "engine/controls/ctlprogress.h"
 #include "engine/gr/grxform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
