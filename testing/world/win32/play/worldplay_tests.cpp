@@ -20,7 +20,6 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -99,14 +98,6 @@ class WorldPlay : public ::testing::Test {
 protected:
     void SetUp () override {
         m_folder = WorldTestMakeFolder("play");
-        // The world's forms place the pages under the root, not the root's
-        // own frames nor the login page: without these they have no size.
-        {
-            std::ofstream forms(std::filesystem::path(m_folder + L"forms.txt"), std::ios::app);
-            forms << "\n[SCREEN]\nDefSize=1024,768\nGame=0,0,1024,768,LRTB\n"
-                     "\n[UiRoot]\nDefSize=1024,768\nGame=0,0,1024,768,LRTB\n"
-                     "\n[ActFrLogin]\nDefSize=1024,768\nLogin=312,200,400,300,\n";
-        }
         ASSERT_EQ(WorldTestBuildContent(m_folder), 0u);
         ASSERT_TRUE(WorldTestStartWorld(m_world, m_folder, L"world.log", &m_port, &m_portalPort));
         ASSERT_EQ(WorldTestContent(m_folder, L"-client Qv.dat -from content.dat -port " + std::to_wstring(m_port)),
