@@ -98,6 +98,17 @@ inline const std::vector<UiTestArt> & UiTestIconArt () {
     return arts;
 }
 
+// The file as a download would leave it in the archive (null: the
+// default); false when it cannot be written.
+inline bool UiTestWriteArchiveFile (HArchive archive, uint32_t fileId, const void * data, unsigned bytes) {
+    HFile file = ArchiveOpenFile(archive, fileId, 0, FILE_OPEN_WRITE, nullptr);
+    if (!file)
+        return false;
+    FileWrite(file, data, bytes);
+    HandleClose(file);
+    return true;
+}
+
 // A fresh archive of the art at path, made the default archive; closed by
 // the caller. Null when the archive or a file of it cannot be written.
 inline HArchive UiTestOpenArtArchiveAt (const std::filesystem::path & path, const std::vector<UiTestArt> & arts) {
@@ -106,14 +117,10 @@ inline HArchive UiTestOpenArtArchiveAt (const std::filesystem::path & path, cons
         return nullptr;
     for (const UiTestArt & art : arts) {
         const std::vector<uint8_t> bytes = UiTestEncodeSheetBytes(art.fileId, art.dims, art.cellDims, art.frameCells);
-        HFile                      file  = ArchiveOpenFile(archive, art.fileId, 0, FILE_OPEN_WRITE, nullptr);
-        if (!file || bytes.empty()) {
-            HandleCloseSafe(file);
+        if (bytes.empty() || !UiTestWriteArchiveFile(archive, art.fileId, bytes.data(), (unsigned) bytes.size())) {
             HandleClose(archive);
             return nullptr;
         }
-        FileWrite(file, bytes.data(), (unsigned) bytes.size());
-        HandleClose(file);
     }
     PropContextSet(nullptr);
     ArchiveSetDefault(archive);

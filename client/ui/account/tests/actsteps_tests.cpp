@@ -10,6 +10,7 @@
 #include "client/ui/account/actsteps.h"
 #include "client/ui/account/tests/acttest.h"
 #include "client/ui/account/tests/actstepstest.h"
+#include "client/ui/tests/uiarttest.h"
 #include "client/ui/uierror.h"
 #include "client/char/chclirecv.h"
 #include "client/const/consteula.h"
@@ -90,10 +91,7 @@ protected:
         return text;
     }
     static void WriteFile (uint32_t fileId, const std::vector<uint8_t> & bytes) {
-        HFile file = ArchiveOpenFile(s_archive, fileId, 0, FILE_OPEN_WRITE, nullptr);
-        ASSERT_TRUE(file);
-        FileWrite(file, bytes.data(), (unsigned) bytes.size());
-        HandleClose(file);
+        ASSERT_TRUE(UiTestWriteArchiveFile(s_archive, fileId, bytes.data(), (unsigned) bytes.size()));
     }
     static void DeleteFile (uint32_t fileId) { ArchiveDeleteFile(s_archive, fileId); }
     static std::vector<uint8_t> Utf16Le (const std::wstring & text) {

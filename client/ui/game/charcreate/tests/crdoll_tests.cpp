@@ -7,6 +7,7 @@
 
 #include "client/ui/game/charcreate/crdoll_local.h"
 #include "client/item/itcli.h"
+#include "client/ui/tests/uiarttest.h"
 #include "client/ui/tests/uipreftest.h"
 #include "client/ui/uipregame.h"
 #include "base/rtl/file.h"
@@ -66,10 +67,7 @@ protected:
             ASSERT_TRUE(Receive({ 317, 1, item, 200, equipSlot }));
         }
         for (unsigned item : { CRDOLLTEST_HEAD, CRDOLLTEST_TORSO }) {
-            HFile file = ArchiveOpenFile(nullptr, 0x1000u + item, 0, FILE_OPEN_WRITE, nullptr);
-            ASSERT_TRUE(file);
-            FileWrite(file, "model", 5);
-            HandleClose(file);
+            ASSERT_TRUE(UiTestWriteArchiveFile(nullptr, 0x1000u + item, "model", 5));
         }
         ArchiveDeleteFile(nullptr, 0x1000u + CRDOLLTEST_LEGS);
         m_scene   = FrameCreate(m_root, 0, 1, CrDollTestSceneProc, nullptr, nullptr);
@@ -143,10 +141,7 @@ TEST_F(CrDollTest, AnItemWhoseFilesArePresentIsShownAndNeverListed) {
     FrameBroadcastMsg(UI_MSG_CHAR_CREATE_SLOT, FrameMsgFromValue(1), nullptr);
     EXPECT_EQ(1u, Listed()) << "a refresh of a present item adds nothing";
 
-    HFile file = ArchiveOpenFile(nullptr, 0x1000u + CRDOLLTEST_LEGS, 0, FILE_OPEN_WRITE, nullptr);
-    ASSERT_TRUE(file);
-    FileWrite(file, "model", 5);
-    HandleClose(file);
+    ASSERT_TRUE(UiTestWriteArchiveFile(nullptr, 0x1000u + CRDOLLTEST_LEGS, "model", 5));
     FrameBroadcastMsg(UI_MSG_CHAR_CREATE_SLOT, FrameMsgFromValue(2), nullptr);
     EXPECT_EQ((int) CRDOLLTEST_LEGS, Shown(3)) << "the file arrived";
     EXPECT_EQ(0u, Waiting());
@@ -208,10 +203,7 @@ TEST_F(CrDollTest, WaitingSlotsArePicturesThatSlideIntoPlaceAndFadeWhenTheFileAr
     EXPECT_FLOAT_EQ(1, opacity(5));
 
     // The legs' file arrives: their picture fades, the feet slide over.
-    HFile file = ArchiveOpenFile(nullptr, 0x1000u + CRDOLLTEST_LEGS, 0, FILE_OPEN_WRITE, nullptr);
-    ASSERT_TRUE(file);
-    FileWrite(file, "model", 5);
-    HandleClose(file);
+    ASSERT_TRUE(UiTestWriteArchiveFile(nullptr, 0x1000u + CRDOLLTEST_LEGS, "model", 5));
     FrameBroadcastMsg(UI_MSG_CHAR_CREATE_SLOT, FrameMsgFromValue(2), nullptr);
     EXPECT_EQ(1u, Listed());
     PreRender(0.25f);

@@ -309,10 +309,7 @@ TEST_F(GmCtlItemImage, TheDownloadChildWaitsForTheIconFileThenFades) {
     Run(1000);
     EXPECT_EQ(child, FrameGetChild(id, 0));
     EXPECT_EQ(1.0f, FrameGetOpacity(child));
-    HFile file = ArchiveOpenFile(s_archive, ITEM_TEST_UNLOCK_ICON, 0, FILE_OPEN_WRITE, nullptr);
-    ASSERT_TRUE(file);
-    FileWrite(file, "icon", 4);
-    HandleClose(file);
+    ASSERT_TRUE(UiTestWriteArchiveFile(s_archive, ITEM_TEST_UNLOCK_ICON, "icon", 4));
     Run(120);
     EXPECT_LT(FrameGetOpacity(child), 1.0f) << "found within a tenth of a second, then fading";
     Run(300);

@@ -546,10 +546,7 @@ TEST_F(GmCtlSkillImage, AMissingIconWaitsUnderTheDownloadMarkUntilItArrives) {
     ASSERT_TRUE(pending);
     Run(1500);
     EXPECT_EQ(1.0f, FrameGetOpacity(pending));
-    HFile file = ArchiveOpenFile(s_archive, GM_SKILL_TEST_MISSING_ICON, 0, FILE_OPEN_WRITE, nullptr);
-    ASSERT_TRUE(file);
-    FileWrite(file, "icon", 4);
-    HandleClose(file);
+    ASSERT_TRUE(UiTestWriteArchiveFile(s_archive, GM_SKILL_TEST_MISSING_ICON, "icon", 4));
     Run(1100);
     EXPECT_LT(FrameGetOpacity(pending), 1.0f) << "found at the next poll, then fading";
     Run(1700);
