@@ -31,6 +31,7 @@ struct WorldAccount {
     std::wstring                password;
     std::wstring                gameAccount;
     std::vector<WorldCharacter> characters;
+    uint32_t                    licenceVersion = 0;  // the licence agreement the account accepted
 };
 
 struct WorldConfig {

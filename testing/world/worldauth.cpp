@@ -23,6 +23,7 @@ enum : unsigned {
     WORLD_AUTH_ACCOUNT_HEAD  = 33,
     WORLD_AUTH_TRANSFER_REC  = 37,
     WORLD_AUTH_TRANSFER      = 41,
+    WORLD_AUTH_SHOP_STATUS   = 53,
     WORLD_AUTH_LOGIN         = 56,
 };
 
@@ -31,7 +32,6 @@ enum : unsigned {
     WORLD_REPLY_GRANT        = 9,
     WORLD_REPLY_EMAIL_STATUS = 20,
     WORLD_REPLY_ACCOUNT_DATA = 22,
-    WORLD_REPLY_BLOCK        = 34,
     WORLD_REPLY_ACCOUNT      = 17,
 };
 
@@ -78,14 +78,15 @@ int WorldFindCharacter (const WorldAccount & account, const std::wstring & name)
     return -1;
 }
 
-bool WorldSendAccountReply (CMsgTestPeer & peer, uintptr_t serial, const WorldCharacter & character) {
+bool WorldSendAccountReply (CMsgTestPeer & peer, uintptr_t serial, const WorldAccount & account,
+                            const WorldCharacter & character) {
     static const uint8_t access[8]    = { 0x0F };
     static const uint8_t features[8]  = {};
     static const uint8_t accountId[16] = { 0xAC, 0xC0, 0x07, 0x17 };
     static const uint8_t noUnlocks[1] = {};
     return peer.Send({ WORLD_REPLY_ACCOUNT, serial, 0, 0, (uintptr_t) access, (uintptr_t) features,
                        (uintptr_t) accountId, (uintptr_t) character.id, WORLD_ACCOUNT_TYPE, 0,
-                       (uintptr_t) noUnlocks, 0, 0 });
+                       (uintptr_t) noUnlocks, account.licenceVersion, 0 });
 }
 
 // Characters made on the game server belong to the account from now on.
@@ -113,7 +114,6 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
     static const WorldCharacter s_worldNone = {};
     const WorldCharacter & selected = (size_t) index < account.characters.size() ? account.characters[(size_t) index]
                                                                                 : s_worldNone;
-    static const uint8_t block[12]  = {};
     bool sent = true;
     for (const WorldCharacter & character : account.characters) {
         const std::vector<uint8_t> & summary = character.summary.empty() ? WORLD_DEFAULT_SUMMARY : character.summary;
@@ -125,8 +125,7 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
         && peer.Send({ WORLD_REPLY_ACCOUNT_DATA, serial, state.accountData.size(),
                        (uintptr_t) state.accountData.data() }, false)
         && peer.Send({ WORLD_REPLY_EMAIL_STATUS, serial, WORLD_EMAIL_VALIDATED }, false)
-        && peer.Send({ WORLD_REPLY_BLOCK, serial, (uintptr_t) block }, false)
-        && WorldSendAccountReply(peer, serial, selected)
+        && WorldSendAccountReply(peer, serial, account, selected)
         && peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, 0 });
     if (sent) {
         state.loggedIn = true;
@@ -147,7 +146,7 @@ bool WorldOnSelect (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestP
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, WORLD_ERROR_NO_CHARACTER });
     }
     WorldPrint(L"auth: character selected: %s", name.c_str());
-    return WorldSendAccountReply(peer, serial, state.account.characters[(size_t) index])
+    return WorldSendAccountReply(peer, serial, state.account, state.account.characters[(size_t) index])
         && peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, 0 });
 }
 
@@ -266,6 +265,12 @@ void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, c
         peer.OnMessage(id, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
             return WorldOnTransfer(*state, p, msg);
         });
+    // The world has no shop: the character select page asks whether it
+    // offers anything, and waits for the answer before any later request.
+    peer.OnMessage(WORLD_AUTH_SHOP_STATUS, [] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        WorldPrint(L"auth: shop status refused: no shop");
+        return p.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_REFUSED });
+    });
     peer.OnMessage(WORLD_AUTH_ACCOUNT_HEAD, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return WorldOnAccountHead(*state, p, msg);
     });

@@ -22,6 +22,7 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
     account.email       = ProfileGetString(profile, WORLD_ACCOUNT, L"Email", L"", 0);
     account.password    = ProfileGetString(profile, WORLD_ACCOUNT, L"Password", L"", 0);
     account.gameAccount = ProfileGetString(profile, WORLD_ACCOUNT, L"GameAccount", L"qv-demo", 0);
+    account.licenceVersion = ProfileGetUnsigned(profile, WORLD_ACCOUNT, L"LicenceVersion", 0, 0);
     for (unsigned i = 0; i < WORLD_CHARACTERS_MAX; ++i) {
         std::wstring name = ProfileGetString(profile, WORLD_ACCOUNT, L"Characters", L"", i);
         if (name.empty())

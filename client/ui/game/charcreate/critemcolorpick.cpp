@@ -107,7 +107,9 @@ void CCrItemColorPick::SetItem (unsigned itemId) {
     const GmCtlItemImageItem item = { 0, itemId, 0 };
     FrameSendMsg(Child(CR_ITEM_COLOR_PICK_CHILD_ICON), GM_CTL_ITEM_IMAGE_MSG_SET_ITEM, (void *) &item, nullptr);
     if (IsHead()) {
-        const bool noColor = itemId && CrItemColorHasNoHeadColor(ItemCliGetProfession(itemId));
+        // Only an item's detail names its profession: a preview item sent
+        // without it keeps the head colours.
+        const bool noColor = itemId && ItemCliIsDetailed(itemId) && CrItemColorHasNoHeadColor(ItemCliGetProfession(itemId));
         FrameShow(Child(CR_ITEM_COLOR_PICK_CHILD_COLORS), !noColor);
         FrameSetForm(m_frameId, noColor ? L"CharCreate-ItemColorNoHelmColor" : L"CharCreate-ItemColorPickHead");
     }

@@ -17,9 +17,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -33,6 +35,8 @@ constexpr auto WORLDPLAY_WAIT = 60s;
 constexpr auto WORLDPLAY_POLL = 100ms;
 // The login dialog's button, which no form names.
 constexpr FrameChildCode WORLDPLAY_LOGIN_BUTTON = 2;
+// The first campaign offered is the last one; its cards start on profession 1.
+constexpr char WORLDPLAY_FIRST_PREVIEW[] = "game: profession preview 1 of chapter 3";
 
 // Calls the test hands to the context's thread, run at its next frame.
 std::mutex                        s_playLock;
@@ -94,10 +98,57 @@ BOOL CALLBACK WorldPlayFindWindow (HWND window, LPARAM param) {
     return FALSE;
 }
 
+// The demo account fills both of its slots; the run keeps its first
+// character only, so that one slot is free for a new one.
+bool WorldPlayKeepOneCharacter (const std::wstring & iniPath) {
+    const std::vector<std::string> lines = WorldTestLines(iniPath);
+    std::ofstream                  out(std::filesystem::path(iniPath), std::ios::binary | std::ios::trunc);
+    for (std::string line : lines) {
+        if (line.rfind("Characters=", 0) == 0)
+            line = line.substr(0, line.find(','));
+        out << line << "\r\n";
+    }
+    return out.good();
+}
+
+// Key presses through the system's keyboard input, as a player's keyboard
+// makes them: each key down and up, with shift held where a character needs it.
+void WorldPlayKeys (const std::vector<SHORT> & keys) {
+    std::vector<INPUT> inputs;
+    auto               key = [&inputs] (WORD vKey, bool up) {
+        INPUT input      = {};
+        input.type       = INPUT_KEYBOARD;
+        input.ki.wVk     = vKey;
+        input.ki.wScan   = (WORD) MapVirtualKeyW(vKey, MAPVK_VK_TO_VSC);
+        // The arrows are the extended keys beside the number pad's.
+        const bool extended = vKey >= VK_LEFT && vKey <= VK_DOWN;
+        input.ki.dwFlags    = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
+        inputs.push_back(input);
+    };
+    for (SHORT keys : keys) {
+        const bool shift = (keys & 0x100) != 0;
+        if (shift)
+            key(VK_SHIFT, false);
+        key(LOBYTE(keys), false);
+        key(LOBYTE(keys), true);
+        if (shift)
+            key(VK_SHIFT, true);
+    }
+    SendInput((UINT) inputs.size(), inputs.data(), sizeof(INPUT));
+}
+
+void WorldPlayType (const std::wstring & text) {
+    std::vector<SHORT> keys;
+    for (wchar_t ch : text)
+        keys.push_back(ch == L'\t' ? VK_TAB : VkKeyScanW(ch));
+    WorldPlayKeys(keys);
+}
+
 class WorldPlay : public ::testing::Test {
 protected:
     void SetUp () override {
-        m_folder = WorldTestMakeFolder("play");
+        m_folder = WorldTestMakeFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_TRUE(WorldPlayKeepOneCharacter(m_folder + L"world.ini"));
         ASSERT_EQ(WorldTestBuildContent(m_folder), 0u);
         ASSERT_TRUE(WorldTestStartWorld(m_world, m_folder, L"world.log", &m_port, &m_portalPort));
         ASSERT_EQ(WorldTestContent(m_folder, L"-client Qv.dat -from content.dat -port " + std::to_wstring(m_port)),
@@ -176,6 +227,38 @@ protected:
         return {};
     }
 
+    // A left click at the frame's centre, posted to the window as the
+    // system posts the mouse's messages.
+    void Click (const WorldPlayFrame & frame) {
+        RECT client = {};
+        HWND window = Window();
+        GetClientRect(window, &client);
+        const float  cx = (frame.rect.x0 + frame.rect.x1) / 2 - frame.screen.x0;
+        const float  cy = (frame.rect.y0 + frame.rect.y1) / 2 - frame.screen.y0;
+        const int    x  = (int) (cx / (frame.screen.x1 - frame.screen.x0) * (float) client.right);
+        // Frames count their heights from the bottom of the window.
+        const int    y  = (int) ((1 - cy / (frame.screen.y1 - frame.screen.y0)) * (float) client.bottom) - 1;
+        const LPARAM at = MAKELPARAM(x, y);
+        // The pointer rests on the frame for a few frames first, as a
+        // player's does before the button goes down.
+        PostMessageW(window, WM_MOUSEMOVE, 0, at);
+        std::this_thread::sleep_for(WORLDPLAY_POLL);
+        PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(window, WM_LBUTTONUP, 0, at);
+    }
+
+    // The named frame once it shows and takes input.
+    WorldPlayFrame WaitForEnabled (const wchar_t name[], FrameChildCode childCode = 0) {
+        auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
+        while (std::chrono::steady_clock::now() < deadline) {
+            WorldPlayFrame frame = WaitForFrame(name, WORLDPLAY_WAIT, childCode);
+            if (frame.enabled)
+                return frame;
+            std::this_thread::sleep_for(WORLDPLAY_POLL);
+        }
+        return {};
+    }
+
     HWND Window () {
         HWND window = nullptr;
         EnumWindows(WorldPlayFindWindow, (LPARAM) &window);
@@ -183,6 +266,19 @@ protected:
     }
 
     std::vector<std::string> Transcript () { return WorldTestLines(m_folder + L"world.log"); }
+    // True once count lines begin with start.
+    bool WaitForLines (const std::string & start, size_t count) {
+        auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::vector<std::string> lines = Transcript();
+            if ((size_t) std::count_if(lines.begin(), lines.end(),
+                                       [&start] (const std::string & line) { return !line.rfind(start, 0); })
+                >= count)
+                return true;
+            std::this_thread::sleep_for(WORLDPLAY_POLL);
+        }
+        return false;
+    }
     bool WaitForLine (const std::string & line) {
         auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -205,25 +301,76 @@ protected:
 
 } // namespace
 
-TEST_F(WorldPlay, TheClientInThisProcessReachesTheWorldAndShowsItsLoginPageOnItsWindow) {
+// Start-up runs once per process: the whole run is one test.
+TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     // The world's side: the file road, then the session on the auth port.
     ASSERT_TRUE(WaitForLine("auth: session (build 37276)"));
     EXPECT_TRUE(WaitForLine("file: greeting and hello"));
 
     // The client's side: the login page laid out on the real window, with
     // its button on the page and waiting for an e-mail and a password.
-    const WorldPlayFrame login = WaitForFrame(L"Login");
-    ASSERT_TRUE(login.id);
+    const WorldPlayFrame page = WaitForFrame(L"Login");
+    ASSERT_TRUE(page.id);
     RECT client = {};
     ASSERT_TRUE(GetClientRect(Window(), &client));
     EXPECT_GT(client.right, 0);
-    EXPECT_GT(login.rect.x1, login.rect.x0);
-    EXPECT_GT(login.rect.y1, login.rect.y0);
-    EXPECT_LE(login.rect.x1, login.screen.x1);
-    EXPECT_LE(login.rect.y1, login.screen.y1);
+    EXPECT_GT(page.rect.x1, page.rect.x0);
+    EXPECT_GT(page.rect.y1, page.rect.y0);
+    EXPECT_LE(page.rect.x1, page.screen.x1);
+    EXPECT_LE(page.rect.y1, page.screen.y1);
     const WorldPlayFrame button = WaitForFrame(L"Login", WORLDPLAY_WAIT, WORLDPLAY_LOGIN_BUTTON);
     ASSERT_TRUE(button.id);
-    EXPECT_GE(button.rect.x0, login.rect.x0);
-    EXPECT_LE(button.rect.x1, login.rect.x1);
+    EXPECT_GE(button.rect.x0, page.rect.x0);
+    EXPECT_LE(button.rect.x1, page.rect.x1);
     EXPECT_FALSE(button.enabled);
+
+    // The account field has the focus, the tab key moves it to the
+    // password, and the button takes the click once both are filled.
+    WorldPlayType(L"demo@example.com\tdemo-password-1");
+    const WorldPlayFrame login = WaitForEnabled(L"Login", WORLDPLAY_LOGIN_BUTTON);
+    ASSERT_TRUE(login.id);
+    Click(login);
+    ASSERT_TRUE(WaitForLine("auth: login replies sent"));
+
+    // Character select, with one character and a free slot.
+    const WorldPlayFrame create = WaitForEnabled(L"CharCreate");
+    ASSERT_TRUE(create.id);
+    Click(create);
+
+    // The PvP or PvM page, then each creation step with its own page shown.
+    const WorldPlayFrame next = WaitForEnabled(L"Next");
+    ASSERT_TRUE(next.id);
+    Click(next);
+    for (const wchar_t * page : { L"Chapter", L"Profession", L"Sex", L"Appearance", L"BodyScale" }) {
+        ASSERT_TRUE(WaitForFrame(page).id) << page;
+        if (!wcscmp(page, L"Profession")) {
+            // The arrow key turns the cards to the next profession, whose
+            // outfit the world is asked for.
+            ASSERT_TRUE(WaitForLine(WORLDPLAY_FIRST_PREVIEW));
+            WorldPlayKeys({ VK_RIGHT });
+            ASSERT_TRUE(WaitForLines("game: profession preview ", 2));
+        }
+        const WorldPlayFrame on = WaitForEnabled(L"StateNext");
+        ASSERT_TRUE(on.id) << page;
+        Click(on);
+    }
+    EXPECT_TRUE(WaitForLine("game: creation map reset"));
+
+    // The name page takes the typed name; Create sends it to the world,
+    // which creates the character and then selects it for play.
+    ASSERT_TRUE(WaitForFrame(L"Name").id);
+    WorldPlayType(L"Cora Quill");
+    const WorldPlayFrame done = WaitForEnabled(L"StateCreate");
+    ASSERT_TRUE(done.id);
+    Click(done);
+    EXPECT_TRUE(WaitForLine("game: character created: Cora Quill"));
+    EXPECT_TRUE(WaitForLine("auth: character selected: Cora Quill"));
+
+    const std::vector<std::string> transcript = Transcript();
+    auto at = [&transcript] (const std::string & line) {
+        return std::find(transcript.begin(), transcript.end(), line) - transcript.begin();
+    };
+    EXPECT_LT(at(WORLDPLAY_FIRST_PREVIEW), at("game <- 137"));
+    EXPECT_LT(at("game <- 137"), at("game: character created: Cora Quill"));
+    EXPECT_LT(at("game: character created: Cora Quill"), at("auth: character selected: Cora Quill"));
 }
