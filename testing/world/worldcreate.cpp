@@ -26,6 +26,7 @@ enum : unsigned {
     WORLD_CREATE_MSG_PROFESSION = 94,
     WORLD_CREATE_MSG_DYE        = 130,
     WORLD_CREATE_MSG_CREATE     = 137,
+    WORLD_CREATE_MSG_TRAVEL     = 175,  // {map, territory, district, language, option}
 };
 
 enum : unsigned {
@@ -230,5 +231,12 @@ void WorldGameSetUp (CMsgTestGameServer & game, const WorldAccount & account) {
     });
     peer.OnMessage(WORLD_CREATE_MSG_CREATE, [] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return WorldCreateOnCreate(p, msg);
+    });
+    // A new character leaves the creation map for the game this way. The
+    // world has no map to send it to: it notes the request and keeps the
+    // connection.
+    peer.OnMessage(WORLD_CREATE_MSG_TRAVEL, [] (CMsgTestPeer &, const CMsgTestPeer::Message & msg) {
+        WorldPrint(L"game: travel to map %u requested", msg.Word(1));
+        return true;
     });
 }

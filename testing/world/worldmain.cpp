@@ -10,6 +10,7 @@
 #include "client/char/charmsg.h"
 #include "client/item/itclimsg.h"
 #include "client/mission/msclimsg.h"
+#include "client/party/pyclimsg.h"
 #include "client/net/cli/gcgame.h"
 #include "net/msg/tests/filesrvtestpeer.h"
 #include "net/msg/tests/msgtestportal.h"
@@ -113,13 +114,15 @@ int main () {
     }
 
     // The peers mirror the client's tables, registered only while they are made:
-    // the game server's those of the network client and of the game-state
-    // modules that character creation talks to.
+    // the game server's those of the network client, of the game-state
+    // modules that character creation talks to, and of the party, through
+    // which a new character travels from the creation map.
     GcAuthRegister();
     GcGameRegister();
     CharMsgRegister();
     ItemCliMsgRegister();
     MissionCliMsgRegister();
+    PartyCliMsgRegister();
     CMsgTestAuthServer auth;
     CMsgTestGameServer game;
     // One channel holds every module's tables.

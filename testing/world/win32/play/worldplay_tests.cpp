@@ -357,7 +357,8 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     EXPECT_TRUE(WaitForLine("game: creation map reset"));
 
     // The name page takes the typed name; Create sends it to the world,
-    // which creates the character and then selects it for play.
+    // which creates the character and selects it for play; the character
+    // then travels from the creation map to its first map.
     ASSERT_TRUE(WaitForFrame(L"Name").id);
     WorldPlayType(L"Cora Quill");
     const WorldPlayFrame done = WaitForEnabled(L"StateCreate");
@@ -365,6 +366,7 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     Click(done);
     EXPECT_TRUE(WaitForLine("game: character created: Cora Quill"));
     EXPECT_TRUE(WaitForLine("auth: character selected: Cora Quill"));
+    EXPECT_TRUE(WaitForLine("game: travel to map 0 requested"));
 
     const std::vector<std::string> transcript = Transcript();
     auto at = [&transcript] (const std::string & line) {
@@ -373,4 +375,5 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     EXPECT_LT(at(WORLDPLAY_FIRST_PREVIEW), at("game <- 137"));
     EXPECT_LT(at("game <- 137"), at("game: character created: Cora Quill"));
     EXPECT_LT(at("game: character created: Cora Quill"), at("auth: character selected: Cora Quill"));
+    EXPECT_LT(at("auth: character selected: Cora Quill"), at("game: travel to map 0 requested"));
 }
