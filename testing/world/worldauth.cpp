@@ -42,8 +42,9 @@ constexpr unsigned WORLD_ACCOUNT_DATA_MAX    = 2048;
 constexpr unsigned WORLD_EMAIL_VALIDATED     = 1;
 constexpr unsigned WORLD_ACCOUNT_TYPE        = 2;
 constexpr unsigned WORLD_SUMMARY_MAX         = 64;
-// The summary of a character that never uploaded one.
-const std::vector<uint8_t> WORLD_DEFAULT_SUMMARY = { 1, 0, 0, 0 };
+// The summary of a character that never uploaded one: the one-byte record
+// of a character that has not played yet.
+const std::vector<uint8_t> WORLD_DEFAULT_SUMMARY = { 0 };
 
 // What the world keeps of the account between logins, on the auth peer's
 // thread only.

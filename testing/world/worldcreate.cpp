@@ -60,7 +60,7 @@ constexpr unsigned WORLD_CREATE_NAME_MIN      = 3;
 constexpr uint32_t WORLD_CREATE_ITEM_FIRST    = 0x100;
 constexpr uint32_t WORLD_CREATE_ITEM_FILE     = 0x2000;
 constexpr uint32_t WORLD_CREATE_ITEM_TYPE     = 1;
-constexpr uint32_t WORLD_CREATE_SUMMARY_VALUE = 6;
+constexpr unsigned WORLD_CREATE_SUMMARY_BYTES = 8;  // the appearance, then a zero word
 constexpr uint32_t WORLD_CREATE_NAME_TAKEN    = 31;
 constexpr uint32_t WORLD_CREATE_NAME_INVALID  = 32;
 // The equip slots a preview outfit fills: head, torso, legs, hands, feet,
@@ -168,9 +168,9 @@ bool WorldCreateOnCreate (CMsgTestPeer & peer, const CMsgTestPeer::Message & msg
     character.name = name;
     memset(character.id, 0, sizeof(character.id));
     memcpy(character.id, &appearance, sizeof(appearance));
-    character.summary = { (uint8_t) WORLD_CREATE_SUMMARY_VALUE, 0 };
+    character.summary.assign(WORLD_CREATE_SUMMARY_BYTES, 0);
     for (unsigned i = 0; i < 4; ++i)
-        character.summary.push_back((uint8_t) (appearance >> 8 * i));
+        character.summary[i] = (uint8_t) (appearance >> 8 * i);
     uint32_t refusal = name.size() < WORLD_CREATE_NAME_MIN ? WORLD_CREATE_NAME_INVALID : 0;
     {
         std::lock_guard<std::mutex> lock(s_worldCreatedLock);
