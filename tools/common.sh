@@ -66,9 +66,12 @@ qv_side_builds_start() {
   QV_SIDE_LOG=$QV_BUILD/side.log
   (
     renice -n 19 -p "$BASHPID" >/dev/null
-    QV_CMAKE_OPTIONS="-DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCHMARKS=OFF" qv_build i686
+    # Both at once: each ends in links that use one core.
+    QV_CMAKE_OPTIONS="-DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCHMARKS=OFF" qv_build i686 &
+    i686=$!
     source "$QV_ROOT/testing/fuzz/fuzzcommon.sh"
-    qv_fuzz_build
+    qv_fuzz_build || { wait "$i686" || true; exit 1; }
+    wait "$i686"
   ) >"$QV_SIDE_LOG" 2>&1 &
   QV_SIDE_PID=$!
 }
