@@ -30,7 +30,9 @@ int main (int argc, char ** argv) {
     std::filesystem::path exe(argv[0]);
     s_dataDir = std::filesystem::temp_directory_path() / "qvtest" / exe.stem();
     std::filesystem::create_directories(s_dataDir);
-    if (!IsDeathTestChild(argc, argv)) {
+    if (IsDeathTestChild(argc, argv)) {
+        ErrDumpEnableTrace(false);
+    } else {
         std::error_code ignored;
         std::filesystem::remove(s_dataDir / "Kellomar.log", ignored);
     }

@@ -46,17 +46,20 @@ cmake --build "$QV_BUILD/x86_64" -j "$QV_JOBS" --target "${libraries[@]}" Qv
 bt_phase "x86_64 libraries"
 cmake --build "$QV_BUILD/x86_64" -j "$QV_JOBS"
 bt_phase "x86_64 tests"
-cmake --build "$QV_BUILD/i686" -j "$QV_JOBS"
-bt_phase i686
-# The parsers under the sanitizers, as tools/test.sh runs them.
-fuzz_status=0
-QV_BUILD=$QV_BUILD QV_JOBS=$QV_JOBS bash "$QV_ROOT/testing/fuzz/campaign.sh" --ci || fuzz_status=$?
-bt_phase "fuzz build and run"
-
+# As tools/test.sh does: the 32-bit and the fuzz builds beside the test run,
+# at the lowest priority.
+qv_side_builds_start
+side_start=$(date +%s.%N)
 qv_wine_up
 bt_phase "wine start"
-(cd "$QV_BUILD/x86_64" && ctest --output-on-failure --timeout 600 -j "$QV_JOBS" "$@") && status=$fuzz_status || status=$?
+status=0
+(cd "$QV_BUILD/x86_64" && ctest --output-on-failure --timeout 600 -j "$QV_JOBS" "$@") || status=$?
 bt_phase "test run"
+qv_side_builds_wait || status=1
+side_end=$(stat -c %Y "$QV_SIDE_LOG")
+bt_phase "i686+fuzz build left"
+QV_BUILD=$QV_BUILD QV_JOBS=$QV_JOBS bash "$QV_ROOT/testing/fuzz/campaign.sh" --ci || status=1
+bt_phase "fuzz run"
 
 echo
 echo "Cold build and test run, $QV_JOBS jobs, compiler cache off:"
@@ -66,6 +69,9 @@ bt_cpu
 rm -f "$bt_times"
 awk -v a="$bt_start" -v b="$(date +%s.%N)" -v c="$bt_cpu_start" -v d="$bt_cpu_now" \
   'BEGIN { printf "  %-20s %8.1f s %8.1f s\n", "total", b - a, d - c }'
+awk -v a="$side_start" -v b="$side_end" \
+  'BEGIN { printf "The i686 and fuzz builds beside the test run took %.0f s of wall time;\n", b - a }'
+echo "their processor time counts in the phase they end in."
 echo "Slowest translation units (compile time from the build logs):"
 for arch in x86_64 i686 fuzz; do
   awk -v arch="$arch" -F'\t' '!/^#/ && $4 ~ /\.(obj|o|gch)$/ {

@@ -55,6 +55,37 @@ qv_build() {
   cmake --build "$QV_BUILD/$arch" -j "$QV_JOBS" ${1:+--target "$@"}
 }
 
+# qv_side_builds_start: the 32-bit build (compiled and linked, not run: its
+# tests are not built) and the sanitizer build of the fuzz targets, in the
+# background at the lowest priority, their output in $QV_BUILD/side.log.
+# Started beside the test run, which mostly waits on Wine (processes, its
+# server, the desktop), they take the processor time the tests leave and
+# hardly slow them. qv_side_builds_wait waits and shows the log on a failure.
+qv_side_builds_start() {
+  mkdir -p "$QV_BUILD"
+  QV_SIDE_LOG=$QV_BUILD/side.log
+  (
+    renice -n 19 -p "$BASHPID" >/dev/null
+    # Both at once: each ends in links that use one core.
+    QV_CMAKE_OPTIONS="-DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCHMARKS=OFF" qv_build i686 &
+    i686=$!
+    source "$QV_ROOT/testing/fuzz/fuzzcommon.sh"
+    qv_fuzz_build || { wait "$i686" || true; exit 1; }
+    wait "$i686"
+  ) >"$QV_SIDE_LOG" 2>&1 &
+  QV_SIDE_PID=$!
+}
+
+qv_side_builds_wait() {
+  local status=0
+  wait "$QV_SIDE_PID" || status=$?
+  if [ "$status" != 0 ]; then
+    cat "$QV_SIDE_LOG"
+    echo "The 32-bit build or the fuzz build failed (exit $status): $QV_SIDE_LOG"
+  fi
+  return "$status"
+}
+
 # qv_wine_up [client]: the display, the Wine server and Wine's desktop for a
 # test run, or for the client run by hand.
 qv_wine_up() {

@@ -3,10 +3,16 @@
 source "$(dirname "$0")/common.sh"
 qv_install_deps
 qv_build x86_64
-# The 32-bit target is compiled and linked, not run: its tests are not built.
-QV_CMAKE_OPTIONS="-DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCHMARKS=OFF" qv_build i686
-# The parsers under the sanitizers: every fuzz target for a few seconds.
-bash "$QV_ROOT/testing/fuzz/campaign.sh" --ci
+# The 32-bit target and the fuzz targets build beside the test run.
+qv_side_builds_start
 qv_wine_up
-cd "$QV_BUILD/x86_64"
-ctest --output-on-failure --timeout 600 -j "$QV_JOBS" "$@"
+status=0
+(cd "$QV_BUILD/x86_64" && ctest --output-on-failure --timeout 600 -j "$QV_JOBS" "$@" | tee "$QV_BUILD/ctest.log") \
+  || status=$?
+qv_side_builds_wait || status=1
+# The parsers under the sanitizers: every fuzz target for a few seconds.
+bash "$QV_ROOT/testing/fuzz/campaign.sh" --ci || status=1
+# The test run's summary once more, as the last lines.
+echo
+sed -n '/tests passed, /,$p' "$QV_BUILD/ctest.log"
+exit "$status"

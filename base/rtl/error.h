@@ -14,6 +14,10 @@
 // The minidump beside the crash log is on by default; test executables turn
 // it off, since writing it takes seconds under emulation.
 void ErrDumpEnableMiniDump (bool enable);
+// The stack walk of the report's trace is on by default; the children of
+// assertion tests turn it off, since under emulation it takes up to a second
+// and those reports are read for their assertion.
+void ErrDumpEnableTrace (bool enable);
 // The crash dialog between the report and the end of the process, which
 // offers to mail the report; on by default, off in test executables.
 void ErrDumpEnableDialog (bool enable);

@@ -4,6 +4,7 @@
 #include "client/ui/game/controls/gmctlsklistlocal.h"
 
 #include "base/rtl/error.h"
+#include "base/rtl/mem.h"
 #include "client/char/chcliprof.h"
 #include "client/const/constchar.h"
 #include "client/const/constmission.h"

@@ -22,6 +22,7 @@ unsigned s_sectionsAlloc;
 SRWLOCK  s_sectionsLock = SRWLOCK_INIT;
 
 FErrDumpLogSource s_logSource;
+bool              s_traceEnabled = true;
 
 bool IsReadable (const void * address, size_t bytes) {
     const char * start = (const char *) address;
@@ -125,6 +126,10 @@ struct StackFrame64 { Address64 pc, ret, frame, stack, bstore; void * funcTableE
 
 void PrintTrace (ErrReport * report, HANDLE thread, const CONTEXT & context) {
     ErrReportTitle(report, "Trace");
+    if (!s_traceEnabled) {
+        ErrReportPrintf(report, "\r\n");
+        return;
+    }
     HMODULE library = LoadLibraryW(L"imagehlp.dll");
     auto symInitialize = library ? (FSymInitialize) (void *) GetProcAddress(library, "SymInitialize") : nullptr;
     auto symCleanup    = library ? (FSymCleanup) (void *) GetProcAddress(library, "SymCleanup") : nullptr;
@@ -376,6 +381,10 @@ void ErrDumpAddSection (const char title[], const char text[]) {
     memcpy(s_sections + s_sectionsBytes + headerBytes + textBytes, "\r\n", 2);
     s_sectionsBytes += (unsigned) need;
     ReleaseSRWLockExclusive(&s_sectionsLock);
+}
+
+void ErrDumpEnableTrace (bool enable) {
+    s_traceEnabled = enable;
 }
 
 void ErrDumpSetLogSource (FErrDumpLogSource source) {

@@ -50,7 +50,7 @@ bool FailedExit (int status) {
 } // namespace
 
 TEST(ErrDumpDeathTest, AssertionReportHasItsSectionsInOrder) {
-    EXPECT_ASSERT(FailWithSection(), "1 + 1 == 3");
+    EXPECT_ASSERT({ ErrDumpEnableTrace(true); FailWithSection(); }, "1 + 1 == 3");
     std::string report = LastReport();
     ASSERT_FALSE(report.empty());
 
