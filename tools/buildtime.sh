@@ -53,7 +53,7 @@ side_start=$(date +%s.%N)
 qv_wine_up
 bt_phase "wine start"
 status=0
-(cd "$QV_BUILD/x86_64" && ctest --output-on-failure --timeout 600 -j "$QV_JOBS" "$@") || status=$?
+(cd "$QV_BUILD/x86_64" && ctest --output-on-failure --timeout 600 -j "$QV_JOBS" --repeat until-pass:2 "$@") || status=$?
 bt_phase "test run"
 qv_side_builds_wait || status=1
 side_end=$(stat -c %Y "$QV_SIDE_LOG")

@@ -111,37 +111,30 @@ bool WorldPlayKeepOneCharacter (const std::wstring & iniPath) {
     return out.good();
 }
 
-// Key presses through the system's keyboard input, as a player's keyboard
-// makes them: each key down and up, with shift held where a character needs it.
-void WorldPlayKeys (const std::vector<SHORT> & keys) {
-    std::vector<INPUT> inputs;
-    auto               key = [&inputs] (WORD vKey, bool up) {
-        INPUT input      = {};
-        input.type       = INPUT_KEYBOARD;
-        input.ki.wVk     = vKey;
-        input.ki.wScan   = (WORD) MapVirtualKeyW(vKey, MAPVK_VK_TO_VSC);
-        // The arrows are the extended keys beside the number pad's.
-        const bool extended = vKey >= VK_LEFT && vKey <= VK_DOWN;
-        input.ki.dwFlags    = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
-        inputs.push_back(input);
-    };
-    for (SHORT keys : keys) {
-        const bool shift = (keys & 0x100) != 0;
-        if (shift)
-            key(VK_SHIFT, false);
-        key(LOBYTE(keys), false);
-        key(LOBYTE(keys), true);
-        if (shift)
-            key(VK_SHIFT, true);
-    }
-    SendInput((UINT) inputs.size(), inputs.data(), sizeof(INPUT));
+// A key's down and up, as the keyboard's messages reach the window: the
+// scan code (and the extended flag of the arrows) in lParam, the character
+// it makes, if any, between the two. Sent to the window procedure, so that
+// another window in the foreground cannot take them.
+void WorldPlayKey (HWND window, SHORT keys, wchar_t ch) {
+    const UINT   vKey     = LOBYTE(keys);
+    const bool   extended = vKey >= VK_LEFT && vKey <= VK_DOWN;
+    const LPARAM down     = 1 | (LPARAM) MapVirtualKeyW(vKey, MAPVK_VK_TO_VSC) << 16 | (extended ? 1 << 24 : 0);
+    const LPARAM up       = down | 3u << 30;
+    const bool   shift    = (keys & 0x100) != 0;
+    const LPARAM shiftKey = 1 | (LPARAM) MapVirtualKeyW(VK_SHIFT, MAPVK_VK_TO_VSC) << 16;
+    if (shift)
+        SendMessageW(window, WM_KEYDOWN, VK_SHIFT, shiftKey);
+    SendMessageW(window, WM_KEYDOWN, vKey, down);
+    if (ch)
+        SendMessageW(window, WM_CHAR, ch, down);
+    SendMessageW(window, WM_KEYUP, vKey, up);
+    if (shift)
+        SendMessageW(window, WM_KEYUP, VK_SHIFT, shiftKey | 3u << 30);
 }
 
-void WorldPlayType (const std::wstring & text) {
-    std::vector<SHORT> keys;
+void WorldPlayType (HWND window, const std::wstring & text) {
     for (wchar_t ch : text)
-        keys.push_back(ch == L'\t' ? VK_TAB : VkKeyScanW(ch));
-    WorldPlayKeys(keys);
+        WorldPlayKey(window, ch == L'\t' ? VK_TAB : VkKeyScanW(ch), ch);
 }
 
 class WorldPlay : public ::testing::Test {
@@ -326,7 +319,7 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
 
     // The account field has the focus, the tab key moves it to the
     // password, and the button takes the click once both are filled.
-    WorldPlayType(L"demo@example.com\tdemo-password-1");
+    WorldPlayType(Window(), L"demo@example.com\tdemo-password-1");
     const WorldPlayFrame login = WaitForEnabled(L"Login", WORLDPLAY_LOGIN_BUTTON);
     ASSERT_TRUE(login.id);
     Click(login);
@@ -347,7 +340,7 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
             // The arrow key turns the cards to the next profession, whose
             // outfit the world is asked for.
             ASSERT_TRUE(WaitForLine(WORLDPLAY_FIRST_PREVIEW));
-            WorldPlayKeys({ VK_RIGHT });
+            WorldPlayKey(Window(), VK_RIGHT, 0);
             ASSERT_TRUE(WaitForLines("game: profession preview ", 2));
         }
         const WorldPlayFrame on = WaitForEnabled(L"StateNext");
@@ -360,7 +353,7 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     // which creates the character and selects it for play; the character
     // then travels from the creation map to its first map.
     ASSERT_TRUE(WaitForFrame(L"Name").id);
-    WorldPlayType(L"Cora Quill");
+    WorldPlayType(Window(), L"Cora Quill");
     const WorldPlayFrame done = WaitForEnabled(L"StateCreate");
     ASSERT_TRUE(done.id);
     Click(done);
