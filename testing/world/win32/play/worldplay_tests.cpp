@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -33,6 +34,8 @@ using namespace std::chrono_literals;
 
 constexpr auto WORLDPLAY_WAIT = 60s;
 constexpr auto WORLDPLAY_POLL = 100ms;
+constexpr auto WORLDPLAY_CLICK_WAIT = 10s;
+constexpr int  WORLDPLAY_CLICKS     = 3;
 // The login dialog's button, which no form names.
 constexpr FrameChildCode WORLDPLAY_LOGIN_BUTTON = 2;
 // The first campaign offered is the last one; its cards start on profession 1.
@@ -240,6 +243,21 @@ protected:
         PostMessageW(window, WM_LBUTTONUP, 0, at);
     }
 
+    // Clicks the button (the named frame, or its child) until the frame named
+    // next shows: as a player clicks again when a click seems lost, which a
+    // click made while the page still fades in may be.
+    bool ClickOnto (const wchar_t button[], FrameChildCode childCode, const wchar_t next[]) {
+        for (int attempt = 0; attempt < WORLDPLAY_CLICKS; ++attempt) {
+            const WorldPlayFrame frame = WaitForEnabled(button, childCode);
+            if (!frame.id)
+                return false;
+            Click(frame);
+            if (WaitForFrame(next, WORLDPLAY_CLICK_WAIT).id)
+                return true;
+        }
+        return false;
+    }
+
     // The named frame once it shows and takes input.
     WorldPlayFrame WaitForEnabled (const wchar_t name[], FrameChildCode childCode = 0) {
         auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
@@ -325,17 +343,13 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     Click(login);
     ASSERT_TRUE(WaitForLine("auth: login replies sent"));
 
-    // Character select, with one character and a free slot.
-    const WorldPlayFrame create = WaitForEnabled(L"CharCreate");
-    ASSERT_TRUE(create.id);
-    Click(create);
-
-    // The PvP or PvM page, then each creation step with its own page shown.
-    const WorldPlayFrame next = WaitForEnabled(L"Next");
-    ASSERT_TRUE(next.id);
-    Click(next);
-    for (const wchar_t * page : { L"Chapter", L"Profession", L"Sex", L"Appearance", L"BodyScale" }) {
-        ASSERT_TRUE(WaitForFrame(page).id) << page;
+    // Character select, with one character and a free slot, then the PvP
+    // or PvM page, then each creation step with its own page shown.
+    ASSERT_TRUE(ClickOnto(L"CharCreate", 0, L"Next"));
+    ASSERT_TRUE(ClickOnto(L"Next", 0, L"Chapter"));
+    const wchar_t * const pages[] = { L"Chapter", L"Profession", L"Sex", L"Appearance", L"BodyScale", L"Name" };
+    for (size_t i = 0; i + 1 < std::size(pages); ++i) {
+        const wchar_t * page = pages[i];
         if (!wcscmp(page, L"Profession")) {
             // The arrow key turns the cards to the next profession, whose
             // outfit the world is asked for.
@@ -343,16 +357,13 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
             WorldPlayKey(Window(), VK_RIGHT, 0);
             ASSERT_TRUE(WaitForLines("game: profession preview ", 2));
         }
-        const WorldPlayFrame on = WaitForEnabled(L"StateNext");
-        ASSERT_TRUE(on.id) << page;
-        Click(on);
+        ASSERT_TRUE(ClickOnto(L"StateNext", 0, pages[i + 1])) << page;
     }
     EXPECT_TRUE(WaitForLine("game: creation map reset"));
 
     // The name page takes the typed name; Create sends it to the world,
     // which creates the character and selects it for play; the character
     // then travels from the creation map to its first map.
-    ASSERT_TRUE(WaitForFrame(L"Name").id);
     WorldPlayType(Window(), L"Cora Quill");
     const WorldPlayFrame done = WaitForEnabled(L"StateCreate");
     ASSERT_TRUE(done.id);
