@@ -7,6 +7,7 @@
 #include "testing/qvtest.h"
 
 #include "base/os/exeio.h"
+#include "base/rtl/log.h"
 #include "base/rtl/str.h"
 #include "client/download/win32/dnlocal.h"
 #include "client/main/main_local.h"
@@ -23,8 +24,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <future>
+#include <iterator>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -143,6 +145,7 @@ void WorldPlayType (HWND window, const std::wstring & text) {
 class WorldPlay : public ::testing::Test {
 protected:
     void SetUp () override {
+        m_log    = LogQueueCreate(0);
         m_folder = WorldTestMakeFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_TRUE(WorldPlayKeepOneCharacter(m_folder + L"world.ini"));
         ASSERT_EQ(WorldTestBuildContent(m_folder), 0u);
@@ -185,6 +188,18 @@ protected:
         m_main = std::async(std::launch::async, [] { ExeQuitWait(); });
     }
     void TearDown () override {
+        // What both sides saw, to tell a lost click from a refused login.
+        if (HasFailure()) {
+            for (const std::string & line : Transcript())
+                printf("world: %s\n", line.c_str());
+            // Calls made every frame are shown a few times only.
+            std::map<std::wstring, unsigned> seen;
+            unsigned                         severity = 0;
+            while (const wchar_t * line = LogQueueRead(m_log, &severity))
+                if (++seen[std::wstring(line, wcscspn(line, L"("))] <= 5)
+                    printf("client: %ls\n", line);
+        }
+        LogQueueDestroy(m_log);
         if (m_main.valid()) {
             EventQuit();
             m_main.wait();
@@ -224,7 +239,10 @@ protected:
     }
 
     // A left click at the frame's centre, posted to the window as the
-    // system posts the mouse's messages.
+    // system posts the mouse's messages. The pointer rests on the frame for
+    // a few frames first, as a player's does before the button goes down,
+    // and the button stays down for a frame: counted in frames, not in
+    // time, which a loaded machine stretches.
     void Click (const WorldPlayFrame & frame) {
         RECT client = {};
         HWND window = Window();
@@ -235,27 +253,33 @@ protected:
         // Frames count their heights from the bottom of the window.
         const int    y  = (int) ((1 - cy / (frame.screen.y1 - frame.screen.y0)) * (float) client.bottom) - 1;
         const LPARAM at = MAKELPARAM(x, y);
-        // The pointer rests on the frame for a few frames first, as a
-        // player's does before the button goes down.
         PostMessageW(window, WM_MOUSEMOVE, 0, at);
-        std::this_thread::sleep_for(WORLDPLAY_POLL);
+        WaitFrames(3);
         PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        WaitFrames(2);
         PostMessageW(window, WM_LBUTTONUP, 0, at);
     }
+    void WaitFrames (int count) {
+        for (int i = 0; i < count; ++i)
+            WorldPlayOnContext<bool>([] { return true; });
+    }
 
-    // Clicks the button (the named frame, or its child) until the frame named
-    // next shows: as a player clicks again when a click seems lost, which a
-    // click made while the page still fades in may be.
-    bool ClickOnto (const wchar_t button[], FrameChildCode childCode, const wchar_t next[]) {
+    // Clicks the button (the named frame, or its child) until done() tells
+    // that the click took: as a player clicks again when a click seems lost,
+    // which a click made while the page still fades in may be.
+    bool ClickUntil (const wchar_t button[], FrameChildCode childCode, const std::function<bool()> & done) {
         for (int attempt = 0; attempt < WORLDPLAY_CLICKS; ++attempt) {
             const WorldPlayFrame frame = WaitForEnabled(button, childCode);
             if (!frame.id)
                 return false;
             Click(frame);
-            if (WaitForFrame(next, WORLDPLAY_CLICK_WAIT).id)
+            if (done())
                 return true;
         }
         return false;
+    }
+    bool ClickOnto (const wchar_t button[], FrameChildCode childCode, const wchar_t next[]) {
+        return ClickUntil(button, childCode, [this, next] { return WaitForFrame(next, WORLDPLAY_CLICK_WAIT).id != 0; });
     }
 
     // The named frame once it shows and takes input.
@@ -290,8 +314,8 @@ protected:
         }
         return false;
     }
-    bool WaitForLine (const std::string & line) {
-        auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
+    bool WaitForLine (const std::string & line, std::chrono::milliseconds wait = WORLDPLAY_WAIT) {
+        auto deadline = std::chrono::steady_clock::now() + wait;
         while (std::chrono::steady_clock::now() < deadline) {
             for (const std::string & seen : Transcript())
                 if (seen == line)
@@ -308,6 +332,7 @@ protected:
     std::future<void> m_main;
     DnHooks           m_savedDn;
     CWorldTestProcess m_world;
+    LogQueueReader *  m_log = nullptr;
 };
 
 } // namespace
@@ -338,10 +363,13 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     // The account field has the focus, the tab key moves it to the
     // password, and the button takes the click once both are filled.
     WorldPlayType(Window(), L"demo@example.com\tdemo-password-1");
-    const WorldPlayFrame login = WaitForEnabled(L"Login", WORLDPLAY_LOGIN_BUTTON);
-    ASSERT_TRUE(login.id);
-    Click(login);
-    ASSERT_TRUE(WaitForLine("auth: login replies sent"));
+    ASSERT_TRUE(WaitForEnabled(L"Login", WORLDPLAY_LOGIN_BUTTON).id);
+    // A second click while the first one's login is under way is not
+    // taken, and the page then changes.
+    const bool loggedIn = ClickUntil(L"Login", WORLDPLAY_LOGIN_BUTTON, [this] {
+        return WaitForLine("auth: login replies sent", WORLDPLAY_CLICK_WAIT);
+    });
+    ASSERT_TRUE(loggedIn || WaitForLine("auth: login replies sent"));
 
     // Character select, with one character and a free slot, then the PvP
     // or PvM page, then each creation step with its own page shown.
@@ -365,9 +393,8 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     // which creates the character and selects it for play; the character
     // then travels from the creation map to its first map.
     WorldPlayType(Window(), L"Cora Quill");
-    const WorldPlayFrame done = WaitForEnabled(L"StateCreate");
-    ASSERT_TRUE(done.id);
-    Click(done);
+    const bool sent = ClickUntil(L"StateCreate", 0, [this] { return WaitForLine("game <- 137", WORLDPLAY_CLICK_WAIT); });
+    ASSERT_TRUE(sent || WaitForLine("game <- 137"));
     EXPECT_TRUE(WaitForLine("game: character created: Cora Quill"));
     EXPECT_TRUE(WaitForLine("auth: character selected: Cora Quill"));
     EXPECT_TRUE(WaitForLine("game: travel to map 0 requested"));
