@@ -101,9 +101,16 @@ protected:
         ExeArchiveWaitSaved(archive);
         ExeArchiveRelease(archive);
     }
+    // The archive closes its file once its last write has ended, which may
+    // be a moment after the release.
     void Lock () {
-        s_record.lock = CreateFileW(m_archivePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                                    nullptr);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            s_record.lock = CreateFileW(m_archivePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        0, nullptr);
+            if (s_record.lock != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION)
+                break;
+            Sleep(50);
+        }
         ASSERT_NE(INVALID_HANDLE_VALUE, s_record.lock);
     }
 

@@ -10,6 +10,7 @@
 #include "base/rtl/time.h"
 #include "engine/event/evtlocal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -63,7 +64,10 @@ uint32_t QueueTestRequest (uint32_t code) {
 }
 
 void NetCli::SetUp () {
-    std::filesystem::path path = std::filesystem::path(TestDataDir()) / "netcli.dat";
+    // Each test its own archive: the previous test's may still be closing.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');  // a parameterised test's name
+    std::filesystem::path path = std::filesystem::path(TestDataDir()) / ("netcli" + test + ".dat");
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
     m_archive = ArchiveOpen(path.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
