@@ -13,6 +13,7 @@
 #include "client/main/main_local.h"
 #include "client/param/param.h"
 #include "client/param/param_local.h"
+#include "client/ui/account/actlogin.h"
 #include "engine/event/event.h"
 #include "engine/frame/frlocal.h"
 
@@ -294,6 +295,29 @@ protected:
         return {};
     }
 
+    // Types the account, Tab and the password. Another test's window may
+    // take the foreground meanwhile, and the dialog forgets the password when
+    // it loses the focus: the player then starts again on an emptied dialog.
+    bool TypeLogin (FrameId dialog, const std::wstring & account, const std::wstring & password) {
+        for (int attempt = 0; attempt < WORLDPLAY_CLICKS; ++attempt) {
+            WorldPlayType(Window(), account + L"\t" + password);
+            const LoginCredentials typed = WorldPlayOnContext<LoginCredentials>([dialog] {
+                LoginCredentials read{};
+                FrameSendMsg(dialog, LOGIN_DLG_MSG_READ, nullptr, &read);
+                return read;
+            });
+            if (account == typed.accountName && password == typed.password)
+                return true;
+            printf("The dialog held \"%ls\" and a password of %u characters: typing again\n", typed.accountName,
+                   (unsigned) wcslen(typed.password));
+            WorldPlayOnContext<bool>([dialog] {
+                FrameSendMsg(dialog, LOGIN_DLG_MSG_RESET, nullptr, nullptr);
+                return true;
+            });
+        }
+        return false;
+    }
+
     HWND Window () {
         HWND window = nullptr;
         EnumWindows(WorldPlayFindWindow, (LPARAM) &window);
@@ -362,7 +386,7 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
 
     // The account field has the focus, the tab key moves it to the
     // password, and the button takes the click once both are filled.
-    WorldPlayType(Window(), L"demo@example.com\tdemo-password-1");
+    ASSERT_TRUE(TypeLogin(page.id, L"demo@example.com", L"demo-password-1"));
     ASSERT_TRUE(WaitForEnabled(L"Login", WORLDPLAY_LOGIN_BUTTON).id);
     // A second click while the first one's login is under way is not
     // taken, and the page then changes.
