@@ -242,8 +242,8 @@ protected:
     // A left click at the frame's centre, posted to the window as the
     // system posts the mouse's messages. The pointer rests on the frame for
     // a few frames first, as a player's does before the button goes down,
-    // and the button stays down for a frame: counted in frames, not in
-    // time, which a loaded machine stretches.
+    // and the button stays down for two: counted in frames, not in time,
+    // which a loaded machine stretches.
     void Click (const WorldPlayFrame & frame) {
         RECT client = {};
         HWND window = Window();
@@ -295,9 +295,10 @@ protected:
         return {};
     }
 
-    // Types the account, Tab and the password. Another test's window may
-    // take the foreground meanwhile, and the dialog forgets the password when
-    // it loses the focus: the player then starts again on an emptied dialog.
+    // Types the account, Tab and the password. On a loaded machine a typed
+    // character has been lost on its way to the field, and the world then
+    // refused the login: the player looks at what the dialog holds and, when
+    // it is not what was meant, starts again on an emptied dialog.
     bool TypeLogin (FrameId dialog, const std::wstring & account, const std::wstring & password) {
         for (int attempt = 0; attempt < WORLDPLAY_CLICKS; ++attempt) {
             WorldPlayType(Window(), account + L"\t" + password);
