@@ -109,7 +109,8 @@ void CCrItemColorPick::SetItem (unsigned itemId) {
     if (IsHead()) {
         // Only an item's detail names its profession: a preview item sent
         // without it keeps the head colours.
-        const bool noColor = itemId && ItemCliIsDetailed(itemId) && CrItemColorHasNoHeadColor(ItemCliGetProfession(itemId));
+        const bool noColor = itemId && ItemCliIsDetailed(itemId)
+                          && CrItemColorHasNoHeadColor(ItemCliGetProfession(itemId));
         FrameShow(Child(CR_ITEM_COLOR_PICK_CHILD_COLORS), !noColor);
         FrameSetForm(m_frameId, noColor ? L"CharCreate-ItemColorNoHelmColor" : L"CharCreate-ItemColorPickHead");
     }

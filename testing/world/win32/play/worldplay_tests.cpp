@@ -158,9 +158,11 @@ protected:
         m_archive = m_folder + L"Qv.dat";
         s_playReal = MainGetHooks();
         MainHooks & hooks = MainGetHooks();
-        hooks.installRegGetPath = [] (unsigned chars, wchar_t dest[]) { StrCopy(dest, L"C:\\Quenmark\\Qv.exe", chars); };
-        hooks.getExeFile        = [] (wchar_t dest[], unsigned chars) { StrCopy(dest, L"C:\\Quenmark\\Qv.exe", chars); };
-        hooks.uiCreateRoot      = [] {
+        hooks.installRegGetPath = [] (unsigned chars, wchar_t dest[]) {
+            StrCopy(dest, L"C:\\Quenmark\\Qv.exe", chars);
+        };
+        hooks.getExeFile = [] (wchar_t dest[], unsigned chars) { StrCopy(dest, L"C:\\Quenmark\\Qv.exe", chars); };
+        hooks.uiCreateRoot = [] {
             s_playReal.uiCreateRoot();
             EventHandlerRegister(EVENT_UPDATE, WorldPlayOnUpdate, 0);
         };
@@ -282,6 +284,13 @@ protected:
     bool ClickOnto (const wchar_t button[], FrameChildCode childCode, const wchar_t next[]) {
         return ClickUntil(button, childCode, [this, next] { return WaitForFrame(next, WORLDPLAY_CLICK_WAIT).id != 0; });
     }
+    // Clicks until the world logs line. A click made while the first one's
+    // request is under way is not taken, and the page then changes: the
+    // line may still come after the last click.
+    bool ClickUntilLine (const wchar_t button[], FrameChildCode childCode, const std::string & line) {
+        return ClickUntil(button, childCode, [this, &line] { return WaitForLine(line, WORLDPLAY_CLICK_WAIT); })
+            || WaitForLine(line);
+    }
 
     // The named frame once it shows and takes input.
     WorldPlayFrame WaitForEnabled (const wchar_t name[], FrameChildCode childCode = 0) {
@@ -389,12 +398,7 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     // password, and the button takes the click once both are filled.
     ASSERT_TRUE(TypeLogin(page.id, L"demo@example.com", L"demo-password-1"));
     ASSERT_TRUE(WaitForEnabled(L"Login", WORLDPLAY_LOGIN_BUTTON).id);
-    // A second click while the first one's login is under way is not
-    // taken, and the page then changes.
-    const bool loggedIn = ClickUntil(L"Login", WORLDPLAY_LOGIN_BUTTON, [this] {
-        return WaitForLine("auth: login replies sent", WORLDPLAY_CLICK_WAIT);
-    });
-    ASSERT_TRUE(loggedIn || WaitForLine("auth: login replies sent"));
+    ASSERT_TRUE(ClickUntilLine(L"Login", WORLDPLAY_LOGIN_BUTTON, "auth: login replies sent"));
 
     // Character select, with one character and a free slot, then the PvP
     // or PvM page, then each creation step with its own page shown.
@@ -418,8 +422,7 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     // which creates the character and selects it for play; the character
     // then travels from the creation map to its first map.
     WorldPlayType(Window(), L"Cora Quill");
-    const bool sent = ClickUntil(L"StateCreate", 0, [this] { return WaitForLine("game <- 137", WORLDPLAY_CLICK_WAIT); });
-    ASSERT_TRUE(sent || WaitForLine("game <- 137"));
+    ASSERT_TRUE(ClickUntilLine(L"StateCreate", 0, "game <- 137"));
     EXPECT_TRUE(WaitForLine("game: character created: Cora Quill"));
     EXPECT_TRUE(WaitForLine("auth: character selected: Cora Quill"));
     EXPECT_TRUE(WaitForLine("game: travel to map 0 requested"));
