@@ -7,12 +7,15 @@
 #   define one file-local name (a static function, a type in an anonymous
 #   namespace, a macro left defined): prefix such names with the file's own
 #   prefix. A module that cannot yet, passes NO_UNITY to qv_library or qv_test.
+#   Large units build a fifth faster than units of 8, where each unit parses
+#   the same headers and instantiates the same templates again; editing one
+#   source rebuilds its whole unit.
 # - Precompiled headers, each built once and reused by every target: the test
 #   framework for test code, <windows.h> for targets wholly in Windows folders.
 # - Test code (and the test framework) is compiled without optimisation, a
 #   third faster to build than -O1: the libraries it tests keep the release flags.
 option(QV_UNITY "Unity (jumbo) builds of libraries and tests" ON)
-set(QV_UNITY_BATCH 8 CACHE STRING "Sources per unity translation unit")
+set(QV_UNITY_BATCH 32 CACHE STRING "Sources per unity translation unit")
 set(QV_TEST_OPTIONS -O0)
 set(QV_WINDOWS_FOLDER_REGEX "(^|/)(win32|dx9)/")
 

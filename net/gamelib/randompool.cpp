@@ -16,7 +16,7 @@
 
 #include <cstring>
 
-static uint8_t s_pool[RANDOM_POOL_BYTES];
+static uint8_t s_randomPool[RANDOM_POOL_BYTES];
 static bool    s_seeded;
 static bool    s_osRandomFailed;
 
@@ -90,14 +90,14 @@ void RandomPoolFill (unsigned bytes, void * data) {
         s_seeded = true;
         GetOsRandom(inputs.osRandom);
         for (unsigned k = 0; k < RANDOM_POOL_BYTES; ++k)
-            s_pool[k] ^= inputs.osRandom[k];
+            s_randomPool[k] ^= inputs.osRandom[k];
     }
     inputs.timeMs      = ExeTimeGetMs();
     inputs.fileTimeLow = (uint32_t)ExeTimeGetFileTime();
     inputs.ioCounter5  = IoPerfCounterGet(5);
     inputs.ioCounter4  = IoPerfCounterGet(4);
     GetOsRandom(inputs.osRandom);
-    RandomPoolMix(s_pool, inputs, bytes, (uint8_t *)data);
+    RandomPoolMix(s_randomPool, inputs, bytes, (uint8_t *)data);
 }
 
 void RandomPoolFill4 (void * data) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool s_narrowMode = (GetVersion() & 0x80000000) != 0;
+bool s_regNarrowMode = (GetVersion() & 0x80000000) != 0;
 
 constexpr unsigned MAX_NAME_BYTES = MAX_PATH;
 
@@ -23,7 +23,7 @@ struct CAnsiName {
 HKEY OpenOrCreate (HKEY key, const wchar_t keyName[], REGSAM access, bool create) {
     HKEY result = nullptr;
     LONG error;
-    if (s_narrowMode) {
+    if (s_regNarrowMode) {
         CAnsiName name(keyName);
         error = create ? RegCreateKeyExA(key, name.text, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
                                          &result, nullptr)
@@ -39,8 +39,8 @@ HKEY OpenOrCreate (HKEY key, const wchar_t keyName[], REGSAM access, bool create
 } // namespace
 
 bool RegSetNarrowMode (bool narrow) {
-    bool previous = s_narrowMode;
-    s_narrowMode  = narrow;
+    bool previous = s_regNarrowMode;
+    s_regNarrowMode  = narrow;
     return previous;
 }
 
@@ -65,7 +65,7 @@ void RegKeyDelete (HKEY key, const wchar_t keyName[]) {
     ASSERT(keyName);
     if (!key)
         return;
-    if (s_narrowMode)
+    if (s_regNarrowMode)
         RegDeleteKeyA(key, CAnsiName(keyName).text);
     else
         RegDeleteKeyW(key, keyName);
@@ -75,7 +75,7 @@ void RegValueDelete (HKEY key, const wchar_t value[]) {
     ASSERT(value);
     if (!key)
         return;
-    if (s_narrowMode)
+    if (s_regNarrowMode)
         RegDeleteValueA(key, CAnsiName(value).text);
     else
         RegDeleteValueW(key, value);
@@ -89,7 +89,7 @@ void RegValueReadString (HKEY key, const wchar_t value[], unsigned chars, wchar_
     if (!key)
         return;
     DWORD type = REG_NONE;
-    if (s_narrowMode) {
+    if (s_regNarrowMode) {
         char * ansi = (char *) MEM_ALLOC(chars);
         DWORD bytes = chars;
         if (RegQueryValueExA(key, CAnsiName(value).text, nullptr, &type, (BYTE *) ansi, &bytes) == ERROR_SUCCESS &&
@@ -116,7 +116,7 @@ bool RegValueReadNumber (HKEY key, const wchar_t value[], uint32_t * result) {
     if (!key)
         return false;
     DWORD type = REG_NONE, number = 0, bytes = sizeof(number);
-    LONG error = s_narrowMode
+    LONG error = s_regNarrowMode
                      ? RegQueryValueExA(key, CAnsiName(value).text, nullptr, &type, (BYTE *) &number, &bytes)
                      : RegQueryValueExW(key, value, nullptr, &type, (BYTE *) &number, &bytes);
     bool found = error == ERROR_SUCCESS && type == REG_DWORD && bytes == sizeof(number);
@@ -129,7 +129,7 @@ void RegValueWriteString (HKEY key, const wchar_t value[], const wchar_t string[
     ASSERT(string);
     if (!key)
         return;
-    if (!s_narrowMode) {
+    if (!s_regNarrowMode) {
         RegSetValueExW(key, value, 0, REG_SZ, (const BYTE *) string, StrBytes(string));
         return;
     }
@@ -146,7 +146,7 @@ void RegValueWriteNumber (HKEY key, const wchar_t value[], uint32_t number) {
     if (!key)
         return;
     DWORD data = number;
-    if (s_narrowMode)
+    if (s_regNarrowMode)
         RegSetValueExA(key, CAnsiName(value).text, 0, REG_DWORD, (const BYTE *) &data, sizeof(data));
     else
         RegSetValueExW(key, value, 0, REG_DWORD, (const BYTE *) &data, sizeof(data));

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr unsigned TEXTEMB_UNABLE_TO_CONNECT = 8;
 constexpr unsigned TEXTEMB_UNABLE_TO_INSTALL = 9;
 constexpr unsigned TEXTEMB_CHANGE            = 12;
 constexpr unsigned TEXTEMB_CONNECTING_DOTS   = 15;

@@ -247,7 +247,6 @@ void DownloadShutdown () {
 //============================================================================
 namespace {
 
-constexpr unsigned TEXTEMB_UNABLE_TO_CONNECT = 8;
 constexpr unsigned TEXTEMB_CONNECTING        = 14;
 constexpr unsigned TEXTEMB_DOWNLOADING_MB    = 17;
 constexpr unsigned TEXTEMB_DOWNLOADING_KB    = 18;

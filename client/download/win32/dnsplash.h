@@ -29,6 +29,9 @@ enum : unsigned {
     DN_INSTALL_BAR      = 5,
 };
 
+// The embedded text both splashes show when the file server cannot be reached.
+constexpr unsigned TEXTEMB_UNABLE_TO_CONNECT = 8;
+
 class DnSplash : public DnDialog {
 public:
     DnSplash ();

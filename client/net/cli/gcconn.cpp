@@ -51,7 +51,7 @@ public:
 namespace {
 
 CCritSect           s_lock;
-EventContext *      s_context;
+EventContext *      s_connContext;
 unsigned            s_port = GC_DEFAULT_PORT;
 RandParkMiller      s_rand;
 unsigned            s_nameIndex = 1;
@@ -75,7 +75,7 @@ uint32_t NextConnectionId () {
 }
 
 void Post (unsigned origin, unsigned code, const void * data, unsigned bytes, bool * posted = nullptr) {
-    bool ok = s_context && EventPost(s_context, origin, code, data, bytes);
+    bool ok = s_connContext && EventPost(s_connContext, origin, code, data, bytes);
     if (posted)
         *posted = ok;
 }
@@ -132,7 +132,7 @@ void OnLookup (void * param, const wchar_t[], unsigned addrCount, const NetAddre
     {
         CLockGuard guard(s_lock);
         s_lookupMask &= ~(1u << index);
-        if (index == s_nameIndex && s_context) {
+        if (index == s_nameIndex && s_connContext) {
             s_addrs.SetCount(0);
             for (unsigned i = 0; i < addrCount; ++i)
                 s_addrs.Add(addrs[i]);
@@ -149,7 +149,7 @@ unsigned OnSocketNotify (IoSocket * sock, unsigned code, IoSocketNotify * notify
         case IO_SOCKET_NOTIFY_FAILED: {
             CGcConnection * conn = (CGcConnection *) notify->connect.argument;
             conn->m_connectId = 0;
-            if (s_context && conn->m_retries) {
+            if (s_connContext && conn->m_retries) {
                 --conn->m_retries;
                 LogPrintf(LOG_ERROR, "Retrying %s server connection",
                           conn->m_protocol == MSG_PROTOCOL_AUTH ? "auth" : "game");
@@ -231,7 +231,7 @@ CGcConnection::~CGcConnection () {
 
 void GcConnInit (unsigned port) {
     CLockGuard guard(s_lock);
-    s_context = EventContextGetActive();
+    s_connContext = EventContextGetActive();
     s_port    = port;
     uint32_t seed;
     RandomPoolFill4(&seed);
@@ -315,7 +315,7 @@ void GcConnShutdown () {
     IoSocketCloseByOwner(OnSocketNotify, 0);
     IoLookupCancel(OnLookup, 0);
     CLockGuard guard(s_lock);
-    s_context = nullptr;
+    s_connContext = nullptr;
     s_pending = nullptr;
     // Connected events that will never be handled give their references back.
     for (CGcConnection * conn = s_records.Head(), * next; conn; conn = next) {
@@ -329,7 +329,7 @@ void GcConnShutdown () {
 }
 
 void GcConnWaitIdle () {
-    ASSERT(!s_context);
+    ASSERT(!s_connContext);
     while (s_busy.load())
         ExeSleep(10);
 }

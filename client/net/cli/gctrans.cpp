@@ -6,7 +6,7 @@
 
 namespace {
 
-TList<CGcTransaction> s_queue(&CGcTransaction::m_link);
+TList<CGcTransaction> s_transQueue(&CGcTransaction::m_link);
 uint32_t              s_lastSerial;
 
 // The authentication or game connection's status: 0 ready, -1 connecting,
@@ -103,17 +103,17 @@ void CGcTransaction::SetAddress (const NetAddress &, uint32_t) {}
 void CGcTransaction::Receive (unsigned, const void *) {}
 
 void GcTransactionQueue (CGcTransaction * trans) {
-    s_queue.LinkTail(trans);
+    s_transQueue.LinkTail(trans);
 }
 
 void GcApiRun () {
-    while (CGcTransaction * head = s_queue.Head())
+    while (CGcTransaction * head = s_transQueue.Head())
         if (!Step(head))
             return;
 }
 
 void GcApiCancelMatching (uint32_t mask) {
-    for (CGcTransaction * trans = s_queue.Head(); trans; trans = s_queue.Next(trans))
+    for (CGcTransaction * trans = s_transQueue.Head(); trans; trans = s_transQueue.Next(trans))
         if ((trans->m_code & mask & 0xFFFF0000) || trans->Kind() == (mask & GC_TRANS_KIND_MASK))
             trans->m_error = NET_ERROR_CANCELLED;
     if (mask & GC_TRANS_MASK_LEAVE_GAME)
@@ -128,12 +128,12 @@ void GcApiCancel (unsigned kind) {
 }
 
 void GcTransactionDestroyAll () {
-    while (CGcTransaction * trans = s_queue.Head())
+    while (CGcTransaction * trans = s_transQueue.Head())
         delete trans;
 }
 
 CGcTransaction * GcTransactionFindWaiting (uint32_t serial) {
-    for (CGcTransaction * trans = s_queue.Head(); trans; trans = s_queue.Next(trans))
+    for (CGcTransaction * trans = s_transQueue.Head(); trans; trans = s_transQueue.Next(trans))
         if (trans->m_serial == serial)
             return trans->m_state == GC_TRANS_STATE_REPLY && !trans->m_error ? trans : nullptr;
     return nullptr;

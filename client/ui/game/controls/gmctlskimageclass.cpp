@@ -52,7 +52,7 @@ HGrTexture        sm_framesTexture;
 HGrTexture        sm_desaturationFallbackTexture;
 HGrMaterial       sm_emptySkillMaterial;
 HGrMaterial       sm_emptySkillDesaturatedMaterial;
-HGrGeoset         sm_iconGeosets[GM_SKILL_IMAGE_CELLS];
+HGrGeoset         sm_skillIconGeosets[GM_SKILL_IMAGE_CELLS];
 
 // ---------------------------------------------------------------------------
 // Material descriptions
@@ -205,7 +205,7 @@ HGrMaterial GmSkillImageEmptyMaterial (bool desaturated) {
 
 HGrModel GmSkillImageModelCreate (unsigned cell, HGrMaterial material) {
     ASSERT(cell < GM_SKILL_IMAGE_CELLS);
-    const HGrGeometry geometry = GrGeometryHandle(sm_iconGeosets[cell]);
+    const HGrGeometry geometry = GrGeometryHandle(sm_skillIconGeosets[cell]);
     HGrModel          model    = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
     GrModelSetLayer(model, GM_SKCLASS_RENDER_LAYER);
     return model;
@@ -230,8 +230,8 @@ void GmSkillImageClassInit () {
     sm_emptySkillMaterial            = GmSkillImageMaterialCreate(empty, false);
     HandleCloseSafe(empty);
     for (unsigned geosetIndex = GM_SKILL_IMAGE_CELLS; geosetIndex-- > 0;) {
-        CTL_ASSERT_NAMED(!sm_iconGeosets[geosetIndex], "!sm_iconGeosets[geosetIndex]");
-        sm_iconGeosets[geosetIndex] = GmSkclassBuildGeoset(geosetIndex);
+        CTL_ASSERT_NAMED(!sm_skillIconGeosets[geosetIndex], "!sm_iconGeosets[geosetIndex]");
+        sm_skillIconGeosets[geosetIndex] = GmSkclassBuildGeoset(geosetIndex);
     }
 }
 
@@ -246,9 +246,9 @@ void GmSkillImageClassShutdown () {
     CTL_ASSERT_NAMED(sm_framesTexture, "sm_framesTexture");
     HandleClose(sm_framesTexture);
     for (unsigned geosetIndex = GM_SKILL_IMAGE_CELLS; geosetIndex-- > 0;) {
-        CTL_ASSERT_NAMED(sm_iconGeosets[geosetIndex], "sm_iconGeosets[geosetIndex]");
-        HandleClose(sm_iconGeosets[geosetIndex]);
-        sm_iconGeosets[geosetIndex] = nullptr;
+        CTL_ASSERT_NAMED(sm_skillIconGeosets[geosetIndex], "sm_iconGeosets[geosetIndex]");
+        HandleClose(sm_skillIconGeosets[geosetIndex]);
+        sm_skillIconGeosets[geosetIndex] = nullptr;
     }
     sm_desaturationFallbackTexture   = nullptr;
     sm_emptySkillDesaturatedMaterial = nullptr;

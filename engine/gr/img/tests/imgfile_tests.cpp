@@ -10,16 +10,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put16 (Bytes & b, size_t at, uint32_t v) {
-    if (b.size() < at + 2)
-        b.resize(at + 2);
-    b[at] = uint8_t(v);
-    b[at + 1] = uint8_t(v >> 8);
-}
-void Put32 (Bytes & b, size_t at, uint32_t v) {
-    Put16(b, at, v);
-    Put16(b, at + 2, v >> 16);
-}
 void PutBe16 (Bytes & b, uint32_t v) {
     b.push_back(uint8_t(v >> 8));
     b.push_back(uint8_t(v));
@@ -54,12 +44,12 @@ Probed Probe (const char reader[], const Bytes & file) {
 Bytes DdsHeader (const char fourCc[4], unsigned width, unsigned height, uint32_t headerSize = 124) {
     Bytes b(headerSize + 4, 0);
     std::memcpy(b.data(), "DDS ", 4);
-    Put32(b, 4, headerSize);
-    Put32(b, 8, 0x1007);
-    Put32(b, 12, height);
-    Put32(b, 16, width);
-    Put32(b, 76, 32);
-    Put32(b, 80, 0x4);
+    TestPut32(b, 4, headerSize);
+    TestPut32(b, 8, 0x1007);
+    TestPut32(b, 12, height);
+    TestPut32(b, 16, width);
+    TestPut32(b, 76, 32);
+    TestPut32(b, 80, 0x4);
     std::memcpy(&b[84], fourCc, 4);
     return b;
 }
@@ -97,7 +87,7 @@ TEST(ImgDds, KindsOfTexture) {
     unsigned levels;
     Bytes cube = DdsHeader("DXT5", 4, 4);
     cube.resize(128 + 6 * 16);
-    Put32(cube, 112, 0x200 | 0xFC00);
+    TestPut32(cube, 112, 0x200 | 0xFC00);
     ASSERT_TRUE(DdsProbe(cube.data(), unsigned(cube.size()), &format, &dims, &levels, &kind));
     EXPECT_EQ(kind, unsigned(DDS_KIND_CUBE));
     CTestImage faces[6] = { { GR_FORMAT_DXT5, { 4, 4 } }, { GR_FORMAT_DXT5, { 4, 4 } }, { GR_FORMAT_DXT5, { 4, 4 } },
@@ -113,9 +103,9 @@ TEST(ImgDds, KindsOfTexture) {
     Bytes cut = cube;
     cut.resize(cut.size() - 1);
     EXPECT_FALSE(DdsProbe(cut.data(), unsigned(cut.size()), &format, &dims, &levels, &kind));
-    Put32(cube, 112, 0x200 | 0x7C00);
+    TestPut32(cube, 112, 0x200 | 0x7C00);
     EXPECT_FALSE(DdsProbe(cube.data(), unsigned(cube.size()), &format, &dims, &levels, &kind));
-    Put32(cube, 112, 0x200000);
+    TestPut32(cube, 112, 0x200000);
     ASSERT_TRUE(DdsProbe(cube.data(), unsigned(cube.size()), &format, &dims, &levels, &kind));
     EXPECT_EQ(kind, unsigned(DDS_KIND_VOLUME));
 }
@@ -127,9 +117,9 @@ TEST(ImgDds, CubeMapFacesKeepTheDeclaredLevels) {
     int format;
     Coord2u dims;
     Bytes cube = DdsHeader("DXT1", 8, 8);
-    Put32(cube, 8, 0x21007);
-    Put32(cube, 28, 2);
-    Put32(cube, 112, 0x200 | 0xFC00);
+    TestPut32(cube, 8, 0x21007);
+    TestPut32(cube, 28, 2);
+    TestPut32(cube, 112, 0x200 | 0xFC00);
     constexpr unsigned FACE = 32 + 8;
     for (unsigned i = 0; i < 6 * FACE; ++i)
         cube.push_back(uint8_t(i / FACE));
@@ -198,27 +188,27 @@ namespace {
 Bytes BmpFile (unsigned bitCount, int32_t width, int32_t height, uint32_t compression, const Bytes & extra,
                const Bytes & pixels) {
     Bytes b(54, 0);
-    Put16(b, 0, 0x4D42);
-    Put32(b, 10, 54 + uint32_t(extra.size()));
-    Put32(b, 14, 40);
-    Put32(b, 18, uint32_t(width));
-    Put32(b, 22, uint32_t(height));
-    Put16(b, 26, 1);
-    Put16(b, 28, bitCount);
-    Put32(b, 30, compression);
+    TestPut16(b, 0, 0x4D42);
+    TestPut32(b, 10, 54 + uint32_t(extra.size()));
+    TestPut32(b, 14, 40);
+    TestPut32(b, 18, uint32_t(width));
+    TestPut32(b, 22, uint32_t(height));
+    TestPut16(b, 26, 1);
+    TestPut16(b, 28, bitCount);
+    TestPut32(b, 30, compression);
     if (bitCount == 8)
-        Put32(b, 46, 256);
+        TestPut32(b, 46, 256);
     b.insert(b.end(), extra.begin(), extra.end());
     b.insert(b.end(), pixels.begin(), pixels.end());
-    Put32(b, 2, uint32_t(b.size()));
+    TestPut32(b, 2, uint32_t(b.size()));
     return b;
 }
 
 Bytes Masks (uint32_t r, uint32_t g, uint32_t b) {
     Bytes m;
-    Put32(m, 0, r);
-    Put32(m, 4, g);
-    Put32(m, 8, b);
+    TestPut32(m, 0, r);
+    TestPut32(m, 4, g);
+    TestPut32(m, 8, b);
     return m;
 }
 
@@ -257,15 +247,15 @@ TEST(ImgBmp, CorruptHeadersAreRejected) {
         void (*change)(Bytes &);
     };
     const Case cases[] = {
-        { "size one more", [](Bytes & b) { Put32(b, 2, uint32_t(b.size() + 1)); } },
-        { "size one less", [](Bytes & b) { Put32(b, 2, uint32_t(b.size() - 1)); } },
-        { "top-down", [](Bytes & b) { Put32(b, 22, uint32_t(-2)); } },
-        { "rows missing", [](Bytes & b) { Put32(b, 22, 3); } },
-        { "zero width", [](Bytes & b) { Put32(b, 18, 0); } },
-        { "huge width", [](Bytes & b) { Put32(b, 18, 0x40000000); } },
-        { "header beyond the data", [](Bytes & b) { Put32(b, 14, uint32_t(b.size())); } },
-        { "RLE8 of 24 bits", [](Bytes & b) { Put32(b, 30, 1); } },
-        { "planes", [](Bytes & b) { Put16(b, 26, 2); } },
+        { "size one more", [](Bytes & b) { TestPut32(b, 2, uint32_t(b.size() + 1)); } },
+        { "size one less", [](Bytes & b) { TestPut32(b, 2, uint32_t(b.size() - 1)); } },
+        { "top-down", [](Bytes & b) { TestPut32(b, 22, uint32_t(-2)); } },
+        { "rows missing", [](Bytes & b) { TestPut32(b, 22, 3); } },
+        { "zero width", [](Bytes & b) { TestPut32(b, 18, 0); } },
+        { "huge width", [](Bytes & b) { TestPut32(b, 18, 0x40000000); } },
+        { "header beyond the data", [](Bytes & b) { TestPut32(b, 14, uint32_t(b.size())); } },
+        { "RLE8 of 24 bits", [](Bytes & b) { TestPut32(b, 30, 1); } },
+        { "planes", [](Bytes & b) { TestPut16(b, 26, 2); } },
     };
     for (const Case & c : cases) {
         Bytes bad = valid;
@@ -363,11 +353,11 @@ Bytes PcxFile (unsigned planes, unsigned width, unsigned height, unsigned palett
     b[1] = 5;
     b[2] = 1;
     b[3] = 8;
-    Put16(b, 8, width - 1);
-    Put16(b, 10, height - 1);
+    TestPut16(b, 8, width - 1);
+    TestPut16(b, 10, height - 1);
     b[65] = uint8_t(planes);
-    Put16(b, 66, width);
-    Put16(b, 68, paletteInfo);
+    TestPut16(b, 66, width);
+    TestPut16(b, 68, paletteInfo);
     b.insert(b.end(), data.begin(), data.end());
     return b;
 }
@@ -382,7 +372,7 @@ TEST(ImgPcx, RunsStopAtEveryPlaneLine) {
     EXPECT_EQ(image.format, GR_FORMAT_RGB_888);
     EXPECT_EQ(LoadedLevel(image), Bytes({ 9, 7, 5, 9, 7, 5 }));
     // Bytes per line padded beyond the width.
-    Put16(file, 66, 3);
+    TestPut16(file, 66, 3);
     EXPECT_FALSE(Probe("PCX", file).ok);
 }
 
@@ -427,18 +417,18 @@ TEST(ImgDcx, PagesAreTheLevels) {
     ImgFileData pcx(0x10000);
     ASSERT_TRUE(PcxSave(page.Bits(), nullptr, GR_FORMAT_L_8, { 4, 4 }, 1, &pcx));
     Bytes wrong = { 0xB1, 0x68, 0xDE, 0x3A };
-    Put32(wrong, 4, 16);
-    Put32(wrong, 8, 16 + pcx.Count());
-    Put32(wrong, 12, 0);
+    TestPut32(wrong, 4, 16);
+    TestPut32(wrong, 8, 16 + pcx.Count());
+    TestPut32(wrong, 12, 0);
     for (unsigned i = 0; i < 2; ++i)
         wrong.insert(wrong.end(), pcx.Ptr(), pcx.Ptr() + pcx.Count());
     EXPECT_FALSE(Probe("DCX", wrong).ok);
-    Put32(wrong, 8, 0);
+    TestPut32(wrong, 8, 0);
     EXPECT_TRUE(Probe("DCX", Bytes(wrong.begin(), wrong.begin() + 16 + pcx.Count())).ok);
     // An offset table that runs off the data.
     Bytes table = { 0xB1, 0x68, 0xDE, 0x3A };
     for (unsigned i = 0; i < 3; ++i)
-        Put32(table, table.size(), 100 + i);
+        TestPut32(table, table.size(), 100 + i);
     EXPECT_FALSE(Probe("DCX", table).ok);
 }
 
@@ -547,8 +537,8 @@ namespace {
 Bytes TgaHeader (unsigned type, unsigned width, unsigned height, unsigned depth, unsigned descriptor) {
     Bytes b(18, 0);
     b[2] = uint8_t(type);
-    Put16(b, 12, width);
-    Put16(b, 14, height);
+    TestPut16(b, 12, width);
+    TestPut16(b, 14, height);
     b[16] = uint8_t(depth);
     b[17] = uint8_t(descriptor);
     return b;
@@ -556,8 +546,8 @@ Bytes TgaHeader (unsigned type, unsigned width, unsigned height, unsigned depth,
 
 void AppendFooter (Bytes & b, uint32_t extension, uint32_t developer) {
     size_t at = b.size();
-    Put32(b, at, extension);
-    Put32(b, at + 4, developer);
+    TestPut32(b, at, extension);
+    TestPut32(b, at + 4, developer);
     const char signature[] = "TRUEVISION-XFILE.";
     b.insert(b.end(), signature, signature + sizeof(signature));
 }

@@ -12,16 +12,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put16 (Bytes & b, size_t at, uint32_t v) {
-    if (b.size() < at + 2)
-        b.resize(at + 2);
-    b[at] = uint8_t(v);
-    b[at + 1] = uint8_t(v >> 8);
-}
-void Put32 (Bytes & b, size_t at, uint32_t v) {
-    Put16(b, at, v);
-    Put16(b, at + 2, v >> 16);
-}
 void PutBe32 (Bytes & b, size_t at, uint32_t v) {
     if (b.size() < at + 4)
         b.resize(at + 4);
@@ -32,8 +22,8 @@ void PutBe32 (Bytes & b, size_t at, uint32_t v) {
 Bytes Tga (unsigned type, unsigned width, unsigned height, unsigned depth) {
     Bytes b(18, 0);
     b[2] = uint8_t(type);
-    Put16(b, 12, width);
-    Put16(b, 14, height);
+    TestPut16(b, 12, width);
+    TestPut16(b, 14, height);
     b[16] = uint8_t(depth);
     b[17] = depth == 32 ? 8 : 0;
     return b;
@@ -42,16 +32,16 @@ Bytes Tga (unsigned type, unsigned width, unsigned height, unsigned depth) {
 // An 8-bit BI_RLE8 file without palette entries, then the stream.
 Bytes BmpRle8 (uint32_t width, uint32_t height, const Bytes & stream) {
     Bytes b(54, 0);
-    Put16(b, 0, 0x4D42);
-    Put32(b, 10, 54);
-    Put32(b, 14, 40);
-    Put32(b, 18, width);
-    Put32(b, 22, height);
-    Put16(b, 26, 1);
-    Put16(b, 28, 8);
-    Put32(b, 30, 1);
+    TestPut16(b, 0, 0x4D42);
+    TestPut32(b, 10, 54);
+    TestPut32(b, 14, 40);
+    TestPut32(b, 18, width);
+    TestPut32(b, 22, height);
+    TestPut16(b, 26, 1);
+    TestPut16(b, 28, 8);
+    TestPut32(b, 30, 1);
     b.insert(b.end(), stream.begin(), stream.end());
-    Put32(b, 2, uint32_t(b.size()));
+    TestPut32(b, 2, uint32_t(b.size()));
     return b;
 }
 
@@ -72,11 +62,11 @@ Bytes Pcx24 (unsigned width, unsigned height) {
     b[1] = 5;
     b[2] = 1;
     b[3] = 8;
-    Put16(b, 8, width - 1);
-    Put16(b, 10, height - 1);
+    TestPut16(b, 8, width - 1);
+    TestPut16(b, 10, height - 1);
     b[65] = 3;
-    Put16(b, 66, width);
-    Put16(b, 68, 1);
+    TestPut16(b, 66, width);
+    TestPut16(b, 68, 1);
     return b;
 }
 
@@ -84,23 +74,23 @@ Bytes Pcx24 (unsigned width, unsigned height) {
 Bytes Ktex (const char fourCc[4], unsigned width, unsigned height) {
     Bytes b = { 'K', 'T', 'E', 'X' };
     b.insert(b.end(), fourCc, fourCc + 4);
-    Put16(b, 8, width);
-    Put16(b, 10, height);
-    Put32(b, 12, 12);
-    Put32(b, 16, 0);
-    Put32(b, 20, 0);
+    TestPut16(b, 8, width);
+    TestPut16(b, 10, height);
+    TestPut32(b, 12, 12);
+    TestPut32(b, 16, 0);
+    TestPut32(b, 20, 0);
     return b;
 }
 
 Bytes Dds (const char fourCc[4], uint32_t width, uint32_t height, unsigned dataBytes) {
     Bytes b(128 + dataBytes, 0);
     std::memcpy(b.data(), "DDS ", 4);
-    Put32(b, 4, 124);
-    Put32(b, 8, 0x1007);
-    Put32(b, 12, height);
-    Put32(b, 16, width);
-    Put32(b, 76, 32);
-    Put32(b, 80, 0x4);
+    TestPut32(b, 4, 124);
+    TestPut32(b, 8, 0x1007);
+    TestPut32(b, 12, height);
+    TestPut32(b, 16, width);
+    TestPut32(b, 76, 32);
+    TestPut32(b, 80, 0x4);
     std::memcpy(&b[84], fourCc, 4);
     return b;
 }

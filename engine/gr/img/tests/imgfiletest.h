@@ -8,6 +8,19 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+// Little-endian fields written into a file image, which grows to hold them.
+inline void TestPut16 (std::vector<uint8_t> & b, size_t at, uint32_t v) {
+    if (b.size() < at + 2)
+        b.resize(at + 2);
+    b[at]     = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+}
+inline void TestPut32 (std::vector<uint8_t> & b, size_t at, uint32_t v) {
+    TestPut16(b, at, v);
+    TestPut16(b, at + 2, v >> 16);
+}
 
 using FTestProbe = bool (*)(const void *, unsigned, int *, Coord2u *, unsigned *);
 using FTestLoad  = bool (*)(const void *, unsigned, int, Coord2u, unsigned, ImgLevelChain, uint32_t *);
