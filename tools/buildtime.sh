@@ -71,7 +71,8 @@ awk -v a="$bt_start" -v b="$(date +%s.%N)" -v c="$bt_cpu_start" -v d="$bt_cpu_no
   'BEGIN { printf "  %-20s %8.1f s %8.1f s\n", "total", b - a, d - c }'
 awk -v a="$side_start" -v b="$side_end" \
   'BEGIN { printf "The i686 and fuzz builds beside the test run took %.0f s of wall time;\n", b - a }'
-echo "their processor time counts in the phase they end in."
+echo "their processor time counts in the phase they end in. The test run's leaves out the Wine"
+echo "server and the processes tests start (death tests' children among them), which Wine detaches."
 echo "Slowest translation units (compile time from the build logs):"
 for arch in x86_64 i686 fuzz; do
   awk -v arch="$arch" -F'\t' '!/^#/ && $4 ~ /\.(obj|o|gch)$/ {
