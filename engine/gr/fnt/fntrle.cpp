@@ -38,6 +38,7 @@ bool FntRleFail (FntRleReader * reader) {
 }
 
 bool FntRleReadNibble (FntRleReader * reader, unsigned * nibble) {
+    *nibble = 0;  // defined after a failure too, which the compiler cannot always follow
     if (reader->m_failed)
         return false;
     if (reader->m_byte >= reader->m_end)
