@@ -40,7 +40,7 @@ HKEY OpenOrCreate (HKEY key, const wchar_t keyName[], REGSAM access, bool create
 
 bool RegSetNarrowMode (bool narrow) {
     bool previous = s_regNarrowMode;
-    s_regNarrowMode  = narrow;
+    s_regNarrowMode = narrow;
     return previous;
 }
 
