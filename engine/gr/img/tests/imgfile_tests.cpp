@@ -36,28 +36,14 @@ Probed Probe (const char reader[], const Bytes & file) {
     return p;
 }
 
+} // namespace
+
 // ---------------------------------------------------------------------------
 // DDS
 // ---------------------------------------------------------------------------
 
-// A DDS header of a FourCC format; headerSize 124 puts the data at 128.
-Bytes DdsHeader (const char fourCc[4], unsigned width, unsigned height, uint32_t headerSize = 124) {
-    Bytes b(headerSize + 4, 0);
-    std::memcpy(b.data(), "DDS ", 4);
-    TestPut32(b, 4, headerSize);
-    TestPut32(b, 8, 0x1007);
-    TestPut32(b, 12, height);
-    TestPut32(b, 16, width);
-    TestPut32(b, 76, 32);
-    TestPut32(b, 80, 0x4);
-    std::memcpy(&b[84], fourCc, 4);
-    return b;
-}
-
-} // namespace
-
 TEST(ImgDds, HeaderOf120BytesPutsTheDataAt124) {
-    Bytes file = DdsHeader("DXT1", 4, 4, 120);
+    Bytes file = TestDdsHeader("DXT1", 4, 4, 120);
     for (uint8_t v : { 1, 2, 3, 4, 5, 6, 7, 8 })
         file.push_back(v);
     CTestDecoded image;
@@ -85,7 +71,7 @@ TEST(ImgDds, KindsOfTexture) {
     int format;
     Coord2u dims;
     unsigned levels;
-    Bytes cube = DdsHeader("DXT5", 4, 4);
+    Bytes cube = TestDdsHeader("DXT5", 4, 4);
     cube.resize(128 + 6 * 16);
     TestPut32(cube, 112, 0x200 | 0xFC00);
     ASSERT_TRUE(DdsProbe(cube.data(), unsigned(cube.size()), &format, &dims, &levels, &kind));
@@ -116,7 +102,7 @@ TEST(ImgDds, CubeMapFacesKeepTheDeclaredLevels) {
     unsigned kind, levels;
     int format;
     Coord2u dims;
-    Bytes cube = DdsHeader("DXT1", 8, 8);
+    Bytes cube = TestDdsHeader("DXT1", 8, 8);
     TestPut32(cube, 8, 0x21007);
     TestPut32(cube, 28, 2);
     TestPut32(cube, 112, 0x200 | 0xFC00);

@@ -70,6 +70,13 @@ Bytes Pcx24 (unsigned width, unsigned height) {
     return b;
 }
 
+// A DDS header followed by dataBytes of zeros.
+Bytes Dds (const char fourCc[4], uint32_t width, uint32_t height, unsigned dataBytes) {
+    Bytes b = TestDdsHeader(fourCc, width, height);
+    b.resize(128 + dataBytes);
+    return b;
+}
+
 // One level record of 4 bytes of section.
 Bytes Ktex (const char fourCc[4], unsigned width, unsigned height) {
     Bytes b = { 'K', 'T', 'E', 'X' };
@@ -79,19 +86,6 @@ Bytes Ktex (const char fourCc[4], unsigned width, unsigned height) {
     TestPut32(b, 12, 12);
     TestPut32(b, 16, 0);
     TestPut32(b, 20, 0);
-    return b;
-}
-
-Bytes Dds (const char fourCc[4], uint32_t width, uint32_t height, unsigned dataBytes) {
-    Bytes b(128 + dataBytes, 0);
-    std::memcpy(b.data(), "DDS ", 4);
-    TestPut32(b, 4, 124);
-    TestPut32(b, 8, 0x1007);
-    TestPut32(b, 12, height);
-    TestPut32(b, 16, width);
-    TestPut32(b, 76, 32);
-    TestPut32(b, 80, 0x4);
-    std::memcpy(&b[84], fourCc, 4);
     return b;
 }
 

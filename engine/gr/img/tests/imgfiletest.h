@@ -6,6 +6,7 @@
 #include "engine/gr/img/imgfile.h"
 #include "engine/gr/img/imgktex.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,22 @@ inline void TestPut16 (std::vector<uint8_t> & b, size_t at, uint32_t v) {
 inline void TestPut32 (std::vector<uint8_t> & b, size_t at, uint32_t v) {
     TestPut16(b, at, v);
     TestPut16(b, at + 2, v >> 16);
+}
+
+// A DDS header of headerSize bytes (124 in a valid file) after the magic,
+// describing a texture of width x height in the given compression.
+inline std::vector<uint8_t> TestDdsHeader (const char fourCc[4], unsigned width, unsigned height,
+                                           uint32_t headerSize = 124) {
+    std::vector<uint8_t> b(headerSize + 4, 0);
+    std::memcpy(b.data(), "DDS ", 4);
+    TestPut32(b, 4, headerSize);
+    TestPut32(b, 8, 0x1007);
+    TestPut32(b, 12, height);
+    TestPut32(b, 16, width);
+    TestPut32(b, 76, 32);
+    TestPut32(b, 80, 0x4);
+    std::memcpy(&b[84], fourCc, 4);
+    return b;
 }
 
 using FTestProbe = bool (*)(const void *, unsigned, int *, Coord2u *, unsigned *);
