@@ -67,6 +67,12 @@ function(_qv_unity target no_unity windows_only_var)
   endif()
 endfunction()
 
+# qv_unity(<target>): unity batches for a target that add_library or
+# add_executable made (test helpers, the local world's programs).
+function(qv_unity target)
+  _qv_unity(${target} FALSE windows_only)
+endfunction()
+
 # Compile options and precompiled header of test code (tests and their helpers).
 function(qv_test_code target)
   target_compile_options(${target} PRIVATE ${QV_TEST_OPTIONS})

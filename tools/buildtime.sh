@@ -36,7 +36,7 @@ bt_phase() {  # bt_phase <name>: ends the phase that began at the last mark
 }
 
 qv_configure x86_64
-QV_CMAKE_OPTIONS="-DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCHMARKS=OFF" qv_configure i686
+QV_CMAKE_OPTIONS=$QV_I686_OPTIONS qv_configure i686
 bt_phase configure
 
 # The program's libraries are what the i686 folder builds; the rest of the

@@ -37,6 +37,10 @@ qv_install_deps() {
   qv_find_wine
 }
 
+# The 32-bit build is compiled and linked, never run: the program's libraries
+# and the program, without the tests, the benchmarks or the local world.
+QV_I686_OPTIONS="-DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCHMARKS=OFF -DQV_BUILD_WORLD=OFF"
+
 # qv_configure <arch>: configure the build folder once.
 # Extra configure options for a new build folder come from QV_CMAKE_OPTIONS.
 qv_configure() {
@@ -67,7 +71,7 @@ qv_side_builds_start() {
   (
     renice -n 19 -p "$BASHPID" >/dev/null
     # Both at once: each ends in links that use one core.
-    QV_CMAKE_OPTIONS="-DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCHMARKS=OFF" qv_build i686 &
+    QV_CMAKE_OPTIONS=$QV_I686_OPTIONS qv_build i686 &
     i686=$!
     source "$QV_ROOT/testing/fuzz/fuzzcommon.sh"
     qv_fuzz_build || { wait "$i686" || true; exit 1; }
@@ -119,6 +123,9 @@ qv_wine_up() {
     "$QV_WINE64" reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1 || true
   else
     "$QV_WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    # Mesa's software renderer draws on the calling thread: the tests' frames
+    # are small, and the workers it would start for every device cost more.
+    export LP_NUM_THREADS=0
   fi
   # Wine's desktop too, held for the whole run (see testing/win32/qvtestdesktop.cpp).
   local holder=$QV_BUILD/x86_64/testing/QvTestDesktop.exe ready

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr unsigned POLL_MS = 20;
+constexpr unsigned FILESRV_POLL_MS = 20;
 
 void PutWord (std::vector<uint8_t> & bytes, uint32_t value) {
     for (unsigned b = 0; b < 4; ++b)
@@ -241,7 +241,7 @@ void CFileSrvTestPeer::Run () {
             if (m_stop)
                 return;
         }
-        MsgTestHandoff  next = MsgTestNextConnection(m_listener, m_inbox, POLL_MS);
+        MsgTestHandoff  next = MsgTestNextConnection(m_listener, m_inbox, FILESRV_POLL_MS);
         MsgTestSocket * sock = next.sock;
         if (!sock)
             continue;
@@ -287,7 +287,7 @@ void CFileSrvTestPeer::Serve (MsgTestSocket * sock, const std::vector<uint8_t> &
                 return;
             Pump();
         }
-        int got = MsgTestRecv(sock, buffer, sizeof(buffer), POLL_MS);
+        int got = MsgTestRecv(sock, buffer, sizeof(buffer), FILESRV_POLL_MS);
         if (!got)
             continue;
         if (got < 0)

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr unsigned POLL_MS = 20;
+constexpr unsigned PEER_POLL_MS = 20;
 
 void StoreWord (uint8_t * p, uint32_t value) {
     for (unsigned b = 0; b < 4; ++b)
@@ -161,7 +161,7 @@ void CMsgTestPeer::Run () {
             if (m_stop)
                 return;
         }
-        MsgTestHandoff  next = MsgTestNextConnection(m_listener, m_inbox, POLL_MS);
+        MsgTestHandoff  next = MsgTestNextConnection(m_listener, m_inbox, PEER_POLL_MS);
         MsgTestSocket * sock = next.sock;
         if (!sock)
             continue;
@@ -202,7 +202,7 @@ void CMsgTestPeer::Serve (MsgTestSocket * sock, const std::vector<uint8_t> & fir
             if (m_stop)
                 return;
         }
-        int got = MsgTestRecv(sock, buffer, sizeof(buffer), POLL_MS);
+        int got = MsgTestRecv(sock, buffer, sizeof(buffer), PEER_POLL_MS);
         if (!got)
             continue;
         if (got < 0)

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr unsigned POLL_MS = 50;
+constexpr unsigned PORTAL_POLL_MS = 50;
 
 std::vector<uint8_t> Body (CPortalFrameWriter & frame) {
     const std::vector<uint8_t> & bytes = frame.Bytes();
@@ -95,7 +95,7 @@ void CMsgTestPortalServer::Run () {
             if (m_stop)
                 return;
         }
-        MsgTestSocket * sock = MsgTestAccept(m_listener, POLL_MS);
+        MsgTestSocket * sock = MsgTestAccept(m_listener, PORTAL_POLL_MS);
         if (!sock)
             continue;
         {
@@ -134,7 +134,7 @@ void CMsgTestPortalServer::Serve (MsgTestSocket * sock) {
 
     for (;;) {
         uint8_t buffer[1024];
-        int     got = MsgTestRecv(sock, buffer, sizeof(buffer), POLL_MS);
+        int     got = MsgTestRecv(sock, buffer, sizeof(buffer), PORTAL_POLL_MS);
         if (got < 0)
             return;
         {
