@@ -78,6 +78,10 @@ void   OsWindowRestore (void * handle);
 void   OsWindowCenter (void * handle);
 // The most recently created OS window that still exists, or null.
 void * OsWindowGetCurrent ();
+// Before a dialog with the system's common controls (a tree view, themed
+// buttons): they are loaded then, not at start, where they would register
+// their window classes in every process, a dialog or not.
+void   OsWindowLoadCommonControls ();
 
 // The precision-control bits of the x87 control word (mask 0x300); setting
 // returns the previous bits.

@@ -8,6 +8,7 @@
 #include "base/rtl/error.h"
 
 #include <windows.h>
+#include <commctrl.h>
 #include <cwchar>
 
 namespace {
@@ -300,6 +301,16 @@ void OsWindowCenter (void * handle) {
 
 void * OsWindowGetCurrent () {
     return s_current;
+}
+
+void OsWindowLoadCommonControls () {
+    // Kept loaded: the dialogs' controls live as long as the process may.
+    static HMODULE s_controls = LoadLibraryW(L"comctl32.dll");
+    using FInitCommonControlsEx = BOOL (WINAPI *)(const INITCOMMONCONTROLSEX *);
+    if (auto init = (FInitCommonControlsEx) (void *) GetProcAddress(s_controls, "InitCommonControlsEx")) {
+        INITCOMMONCONTROLSEX controls = { sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES };
+        init(&controls);
+    }
 }
 
 unsigned FpuGetPrecision () {

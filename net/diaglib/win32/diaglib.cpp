@@ -4,13 +4,13 @@
 #include "net/diaglib/diag.h"
 #include "net/diaglib/win32/diaglocal.h"
 #include "base/os/exethread.h"
+#include "base/os/oswindow.h"
 #include "base/rtl/error.h"
 #include "base/rtl/file.h"
 #include "base/rtl/program.h"
 #include "base/rtl/str.h"
 #include "base/services/url.h"
 
-#include <commctrl.h>
 #include <cstdarg>
 #include <cstring>
 
@@ -398,8 +398,7 @@ void DiagSetCommand (unsigned command, const wchar_t line[]) {
 // ---- the dialog ----
 
 void DiagRun (const wchar_t logPath[]) {
-    INITCOMMONCONTROLSEX controls = { sizeof(controls), ICC_STANDARD_CLASSES };
-    InitCommonControlsEx(&controls);
+    OsWindowLoadCommonControls();
     CTemplate dlg;
     BuildTemplate(&dlg);
     HWND active = GetActiveWindow();

@@ -361,7 +361,7 @@ INT_PTR CALLBACK FolderDialogProc (HWND dialog, UINT message, WPARAM wParam, LPA
 bool InstallFolderDialog (unsigned chars, wchar_t path[]) {
     ASSERT(chars);
     ASSERT(path);
-    InitCommonControls();
+    OsWindowLoadCommonControls();
     FolderDialog request = {};
     request.path  = path;
     request.chars = chars;
