@@ -3,7 +3,7 @@
 // so crash reports written by assertion tests land where the test reads them.
 
 #include <gtest/gtest.h>
-#include <gmock/gmock.h>
+#include <gmock/gmock-more-matchers.h>
 #include <string>
 #include <vector>
 

@@ -1,4 +1,5 @@
 #include "testing/qvtest.h"
+#include <gmock/gmock.h>  // InitGoogleMock; tests use only the matchers
 #include "base/os/oswindow.h"
 #include "base/rtl/error.h"
 

@@ -121,8 +121,13 @@ qv_wine_up() {
   # Wine alone; the client run by hand keeps its frame.
   if [ "${1:-}" = client ]; then
     "$QV_WINE64" reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1 || true
+    "$QV_WINE64" reg delete 'HKCU\Software\Wine\Direct3D' /v csmt /f >/dev/null 2>&1 || true
   else
     "$QV_WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    # Direct3D calls run on the calling thread, not handed to a worker that
+    # the caller then spins on: with two cores and two test processes the
+    # spinning took half the processor time of every device test.
+    "$QV_WINE64" reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0 /f >/dev/null 2>&1
     # Mesa's software renderer draws on the calling thread: the tests' frames
     # are small, and the workers it would start for every device cost more.
     export LP_NUM_THREADS=0
