@@ -18,6 +18,9 @@ else
   seconds=${1:?usage: campaign.sh SECONDS [TARGET...] | --ci}
   shift
 fi
+# libFuzzer counts whole seconds and stops once the count passes its limit:
+# a limit of N runs a target for N + 1 seconds.
+limit=$((seconds > 1 ? seconds - 1 : 1))
 qv_fuzz_build
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(qv_fuzz_targets)
@@ -38,7 +41,7 @@ run_target() {
   mkdir -p "$corpus"
   local status=0
   # -rss_limit_mb: the probes accept chains up to 90 MB; ASan doubles that.
-  "$QV_FUZZ/$target" "$corpus" "$QV_FUZZ/seeds/$target" -max_total_time="$seconds" -timeout=20 \
+  "$QV_FUZZ/$target" "$corpus" "$QV_FUZZ/seeds/$target" -max_total_time="$limit" -timeout=20 \
     -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/" "${extra[@]}" >"$log" 2>&1 || status=$?
   [ "$ci" = 1 ] && rm -rf "$corpus"
   local execs cov ft found slow
@@ -53,7 +56,7 @@ run_target() {
   [ $status = 0 ] && [ "$found" = 0 ]
 }
 export -f run_target
-export QV_FUZZ seconds ci
+export QV_FUZZ seconds limit ci
 
 for target in "${targets[@]}"; do rm -rf "$QV_FUZZ/findings/$target"; done
 printf '%s\n' "${targets[@]}" | xargs -P "$parallel" -I{} bash -c 'run_target "$@"' _ {}
