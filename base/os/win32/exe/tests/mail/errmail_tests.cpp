@@ -38,6 +38,19 @@ std::string MailDir () {
     return Env("QV_SMTP_DIR");
 }
 
+// The relay logs what the client sends as it passes it on, so the last
+// command can reach the transcript after the send has returned.
+std::string ReadTranscriptThrough (const std::string & last) {
+    std::string text;
+    for (auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;) {
+        text = ReadFile(MailDir() + "\\transcript.txt");
+        if (text.find(last) != std::string::npos)
+            break;
+        std::this_thread::sleep_for(20ms);
+    }
+    return text;
+}
+
 unsigned MailCount () {
     return (unsigned) atoi(ReadFile(MailDir() + "\\count").c_str());
 }
@@ -106,7 +119,7 @@ TEST_F(ErrMail, RelayedPortSendsTheServiceByteAndTakesMultiLineReplies) {
               "User notes:\r\ncaf\xc3\xa9\r\n.\r\n\r\n");
 
     // Each command waits for the reply to the one before.
-    TestFindInOrder(ReadFile(MailDir() + "\\transcript.txt"), {
+    TestFindInOrder(ReadTranscriptThrough("C: quit\r\n"), {
         "S: 220 ", "C: helo qv.example\r\n", "S: 250 ", "C: mail from:<noreply@qv.example>\r\n", "S: 250 ",
         "C: rcpt to:<a@one.example>\r\n", "S: 250 ", "C: rcpt to:<b@two.example>\r\n", "S: 250 ",
         "C: data\r\n", "S: 354 ", "C: From: ", "S: 250 ", "C: quit\r\n",
