@@ -46,18 +46,18 @@ cmake --build "$QV_BUILD/x86_64" -j "$QV_JOBS" --target "${libraries[@]}" Qv
 bt_phase "x86_64 libraries"
 cmake --build "$QV_BUILD/x86_64" -j "$QV_JOBS"
 bt_phase "x86_64 tests"
-# As tools/test.sh does: the 32-bit and the fuzz builds beside the test run,
-# at the lowest priority.
+# As tools/test.sh does: the 32-bit and the fuzz builds while Wine starts, at
+# the lowest priority, and the test run after them.
 qv_side_builds_start
 side_start=$(date +%s.%N)
 qv_wine_up
 bt_phase "wine start"
 status=0
-(cd "$QV_BUILD/x86_64" && ctest --output-on-failure --timeout 600 -j "$QV_JOBS" --repeat until-pass:2 "$@") || status=$?
-bt_phase "test run"
 qv_side_builds_wait || status=1
 side_end=$(stat -c %Y "$QV_SIDE_LOG")
 bt_phase "i686+fuzz build left"
+(cd "$QV_BUILD/x86_64" && ctest --output-on-failure --timeout 600 -j "$QV_JOBS" --repeat until-pass:2 "$@") || status=$?
+bt_phase "test run"
 QV_BUILD=$QV_BUILD QV_JOBS=$QV_JOBS bash "$QV_ROOT/testing/fuzz/campaign.sh" --ci || status=1
 bt_phase "fuzz run"
 
@@ -70,7 +70,7 @@ rm -f "$bt_times"
 awk -v a="$bt_start" -v b="$(date +%s.%N)" -v c="$bt_cpu_start" -v d="$bt_cpu_now" \
   'BEGIN { printf "  %-20s %8.1f s %8.1f s\n", "total", b - a, d - c }'
 awk -v a="$side_start" -v b="$side_end" \
-  'BEGIN { printf "The i686 and fuzz builds beside the test run took %.0f s of wall time;\n", b - a }'
+  'BEGIN { printf "The i686 and fuzz builds, Wine starting beside them, took %.0f s of wall time;\n", b - a }'
 echo "their processor time counts in the phase they end in. The test run's leaves out the Wine"
 echo "server and the processes tests start (death tests' children among them), which Wine detaches."
 echo "Slowest translation units (compile time from the build logs):"

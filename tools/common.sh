@@ -62,9 +62,9 @@ qv_build() {
 # qv_side_builds_start: the 32-bit build (compiled and linked, not run: its
 # tests are not built) and the sanitizer build of the fuzz targets, in the
 # background at the lowest priority, their output in $QV_BUILD/side.log.
-# Started beside the test run, which mostly waits on Wine (processes, its
-# server, the desktop), they take the processor time the tests leave and
-# hardly slow them. qv_side_builds_wait waits and shows the log on a failure.
+# They build while Wine starts; the test run waits for them: beside it they
+# took no less time in all and slowed its Wine processes, some past what a
+# test waits for. qv_side_builds_wait waits and shows the log on a failure.
 qv_side_builds_start() {
   mkdir -p "$QV_BUILD"
   QV_SIDE_LOG=$QV_BUILD/side.log

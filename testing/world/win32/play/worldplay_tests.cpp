@@ -138,9 +138,13 @@ void WorldPlayKey (HWND window, SHORT keys, wchar_t ch) {
         SendMessageW(window, WM_KEYUP, VK_SHIFT, shiftKey | 3u << 30);
 }
 
+// One key per client frame, as a player types: keys sent in a burst within
+// one slow frame were sometimes lost on a loaded machine.
 void WorldPlayType (HWND window, const std::wstring & text) {
-    for (wchar_t ch : text)
+    for (wchar_t ch : text) {
         WorldPlayKey(window, ch == L'\t' ? VK_TAB : VkKeyScanW(ch), ch);
+        WorldPlayOnContext<bool>([] { return true; });
+    }
 }
 
 class WorldPlay : public ::testing::Test {
