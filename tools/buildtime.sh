@@ -18,7 +18,8 @@ rm -rf "$QV_BUILD"
 bt_times=$(mktemp)
 bt_cpu() {  # sets bt_cpu_now: processor seconds of the finished child processes
   times >"$bt_times"  # in the shell itself: a subshell would count only its own children
-  bt_cpu_now=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); print u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$bt_times")
+  bt_cpu_now=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/)
+                              print u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$bt_times")
 }
 phases=()
 bt_mark=$(date +%s.%N)
