@@ -1,8 +1,8 @@
 #include "testing/qvtest.h"
-#include <gmock/gmock.h>  // InitGoogleMock; tests use only the matchers
 #include "base/os/oswindow.h"
 #include "base/rtl/error.h"
 
+#include <gmock/gmock.h>  // InitGoogleMock; the tests use only the matchers
 #include <filesystem>
 #include <cstdio>
 #include <cstring>
