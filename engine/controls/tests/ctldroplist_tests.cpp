@@ -121,11 +121,16 @@ TEST_F(CtlDropListTest, NearTheBottomTheListOpensAbove) {
 }
 
 TEST_F(CtlDropListTest, ASortSetBeforeTheTextsSortsAsTheyArrive) {
+    // The literal file comes back once the sort is set: a read that ended
+    // while the items were added would give them their texts at once.
+    const std::wstring later = m_literal + L".later";
+    std::filesystem::rename(m_literal, later);
     FrameId drop = Drop("D", 0, { L"c", L"a", L"b" }, { 100, 300 }, false);
     CtlDropListSetItemValue(drop, 0, 3);
     CtlDropListSetItemValue(drop, 1, 1);
     CtlDropListSetItemValue(drop, -1, 2);
     CtlDropListSetSortFunc(drop, CtlDropTestByText);
+    std::filesystem::rename(later, m_literal);
     EXPECT_EQ(1u, CtlDropListGetItemValue(drop, 0)) << "the middle item swapped to the front, nothing compared";
     EXPECT_EQ(3u, CtlDropListGetItemValue(drop, 1));
     Arrive([&] { return ItemText(drop, 0) == L"a" && ItemText(drop, 2) == L"c"; });

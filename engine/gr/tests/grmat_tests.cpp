@@ -460,13 +460,18 @@ TEST_F(GrMaterials, TextureIdsRefreshWhenTexturesSwitchData) {
 }
 
 TEST_F(GrMaterials, WaitingForTextures) {
-    std::wstring path    = TestWriteImage("wait.tga", { 8, 8 }, 0xff0000ff);
+    // An archive file that is not there yet keeps its texture loading: a
+    // file on disk may finish reading before the load returns.
+    std::wstring path    = TestArchivePath(0x3456);
     HGrTexture   texture = GrTextureLoad(path.c_str(), 0);
     unsigned     ops[1]  = { 0 };
     HGrMaterial  waiting = Keep(GrMaterialCreate(1, &texture, ops, nullptr, nullptr, nullptr, GR_MATERIAL_WAIT_TEXTURES, 0));
     HGrMaterial  plain   = Keep(GrMaterialCreate(1, &texture, ops, nullptr, nullptr, nullptr, 0, 0));
     EXPECT_FALSE(GrMaterialIsLoaded(waiting));
     EXPECT_TRUE(GrMaterialIsLoaded(plain));
+    ImgLevelChain chain = TestSolidChain(GR_FORMAT_ARGB_8888, { 8, 8 }, 1, 0xff0000ff);
+    WriteArchiveFile(0x3456, TestEncode(L"wait.tga", chain, GR_FORMAT_ARGB_8888, { 8, 8 }, 1));
+    MemFree(chain);
     IGrTextureComplete(IGrTextureFromHandle(texture));
     EXPECT_TRUE(GrMaterialIsLoaded(waiting));
     HandleClose(texture);

@@ -84,7 +84,7 @@ protected:
         };
         hooks.waiting = Waiting;
         m_root        = fs::path(TestDataDir()) / "dnarchive";
-        fs::remove_all(m_root);
+        RemoveFolder(m_root);
         fs::create_directories(m_root);
         m_archivePath     = (m_root / "Qv.dat").wstring();
         hooks.archivePath = m_archivePath.c_str();
@@ -102,7 +102,16 @@ protected:
         ExeArchiveRelease(archive);
     }
     // The archive closes its file once its last write has ended, which may
-    // be a moment after the release.
+    // be a moment after the release: the previous test's too.
+    static void RemoveFolder (const fs::path & folder) {
+        std::error_code error;
+        fs::remove_all(folder, error);
+        for (int attempt = 1; error && attempt < 100; ++attempt) {
+            Sleep(50);
+            fs::remove_all(folder, error);
+        }
+        ASSERT_FALSE(error) << error.message();
+    }
     void Lock () {
         for (int attempt = 0; attempt < 100; ++attempt) {
             s_record.lock = CreateFileW(m_archivePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
