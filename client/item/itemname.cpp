@@ -254,7 +254,7 @@ void InmBuilder::DamageLine (unsigned a, unsigned b, unsigned label) {
         Line(0, 1, 2440, { { 10, TextEncode(2382) }, { 1, a }, { 2, b } });
     }
     else {
-        CodedText damage;
+        CodedText damage = nullptr;
         if (!DmgB(m_damageType, &damage))
             return;
         Line(0, (m_flags & INM_DAMAGE_PREFIX) ? 2 : 1, 2441,
@@ -291,7 +291,7 @@ void InmBuilder::SkillLine (unsigned skill, unsigned rank) {
 void InmBuilder::Modifier (uint32_t word) {
     unsigned  id = InmId(word), arg = InmArg(word), byte = InmByte(word), value = InmValue(word);
     int       sarg = InmSarg(word);
-    CodedText t, u;
+    CodedText t = nullptr, u = nullptr;
     switch (id) {
         case 1: case 14:
             if (!Attr(arg, &t))

@@ -113,7 +113,7 @@ bool Acct3To4 (unsigned bytes, const void * data, void *, TArray<uint8_t> * outp
     if (!StartStage(bytes, data, output, &reader))
         return false;
     while (reader.Left()) {
-        uint8_t tag, count;
+        uint8_t tag, count = 0;
         reader.Byte(&tag);
         PrefBlobAddByte(output, tag);
         unsigned lengthAt = output->Count();
@@ -182,7 +182,7 @@ bool Char4To5 (unsigned bytes, const void * data, void *, TArray<uint8_t> * outp
     if (!StartStage(bytes, data, output, &reader))
         return false;
     while (reader.Left()) {
-        uint8_t tag, count;
+        uint8_t tag, count = 0;
         reader.Byte(&tag);
         if (tag == 'f') {
             PrefBlobAddByte(output, 'f');

@@ -317,7 +317,7 @@ bool ParseStrings (unsigned location, PrefBlobReader * reader) {
             return false;
         wchar_t text[PREF_STRING_CHARS];
         for (unsigned i = 0; i < count; ++i) {
-            uint16_t unit;
+            uint16_t unit = 0;
             reader->Word(&unit);
             text[i] = unit;
         }
@@ -363,13 +363,13 @@ bool ParseWindowRecord (PrefBlobReader * reader, PrefWindow * window) {
         const PrdataPair & pair = s_prdataPairs[p];
         int                a, bValue;
         if (b & (0x20 << p)) {
-            uint8_t aByte, bByte;
+            uint8_t aByte = 0, bByte = 0;
             reader->Byte(&aByte);
             reader->Byte(&bByte);
             a      = (int8_t) aByte;
             bValue = bByte;
         } else {
-            uint16_t aWord, bWord;
+            uint16_t aWord = 0, bWord = 0;
             reader->Word(&aWord);
             reader->Word(&bWord);
             a      = (int16_t) aWord;

@@ -371,7 +371,7 @@ void PregameOnLeaveGame (UiPregameScene & scene, const UiMsgLeaveGame & leave) {
 void PregameAutoLogin (UiPregameScene & scene, const UiPregameAutoLogin & login) {
     ASSERT(!FrameGetChild(scene.frameId, UI_PREGAME_CHILD_CHAR_SELECT));
     const FrameId page   = FrameGetChild(scene.frameId, UI_PREGAME_CHILD_LOGIN);
-    const FrameId dialog = FrameGetChild(page, LOGIN_FRAME_CHILD_DIALOG_FIRST + (FrameChildCode) DLG_LOGIN);
+    const FrameId dialog = FrameGetChild(page, LoginDialogChild(DLG_LOGIN));
     const LoginAutoStart start = { login.accountName, login.password, login.characterName };
     FrameSendMsg(dialog, LOGIN_DLG_MSG_AUTO_LOGIN, (void *) &start, nullptr);
 }

@@ -86,7 +86,7 @@ void CLoginFrame::OnCreate (void * msg) {
 
 void CLoginFrame::OpenDialog (unsigned dialog, void * createParam) {
     UI_ASSERT_NAMED(dialog < DIALOGS, "dialog < DIALOGS");
-    const FrameChildCode code = LOGIN_FRAME_CHILD_DIALOG_FIRST + dialog;
+    const FrameChildCode code = LoginDialogChild(dialog);
     UI_ASSERT_NAMED(!FrameGetChild(m_frameId, code), "!FrameGetChild(frame, code)");
     const ActFrDialog & entry = ACTFR_DIALOGS[dialog];
     const FrameId id = FrameCreate(m_frameId, entry.styles, code, entry.proc, createParam, entry.formName);
@@ -99,11 +99,11 @@ void CLoginFrame::OpenDialog (unsigned dialog, void * createParam) {
 }
 
 FrameId CLoginFrame::Dialog (unsigned dialog) const {
-    return FrameGetChild(m_frameId, LOGIN_FRAME_CHILD_DIALOG_FIRST + dialog);
+    return FrameGetChild(m_frameId, LoginDialogChild(dialog));
 }
 
 void CLoginFrame::DestroyDialog (unsigned dialog) {
-    LoginDestroyChild(m_frameId, LOGIN_FRAME_CHILD_DIALOG_FIRST + dialog);
+    LoginDestroyChild(m_frameId, LoginDialogChild(dialog));
 }
 
 void CLoginFrame::HideLogin (bool hideMotd) {
@@ -245,7 +245,7 @@ void CLoginFrame::OnChildNotify (void * msg) {
             DestroyDialog(DLG_MATRIX_CARD);
             route = ActFrRoute::LOGOUT_BACK;
             break;
-        case LOGIN_FRAME_CHILD_DIALOG_FIRST + DLG_EULA:
+        case LoginDialogChild(DLG_EULA):
             if (note.notifyId == ACT_EULA_NOTIFY_ACCEPTED) {
                 GcApiSendLoginChoice((uint8_t) note.value);
                 DestroyDialog(DLG_EULA);
@@ -257,10 +257,10 @@ void CLoginFrame::OnChildNotify (void * msg) {
             DestroyDialog(DLG_EULA);
             route = ActFrRoute::LOGOUT_BACK;
             break;
-        case LOGIN_FRAME_CHILD_DIALOG_FIRST + DLG_LOGIN:
+        case LoginDialogChild(DLG_LOGIN):
             OnLoginNotify(note);
             return;
-        case LOGIN_FRAME_CHILD_DIALOG_FIRST + DLG_MATRIX_CARD:
+        case LoginDialogChild(DLG_MATRIX_CARD):
             if (note.notifyId == ACT_MATRIX_NOTIFY_ANSWERED) {
                 GcApiSendLoginText((const wchar_t *) note.value);
                 FrameEnable(note.childId, false);
@@ -271,13 +271,13 @@ void CLoginFrame::OnChildNotify (void * msg) {
             DestroyDialog(DLG_MATRIX_CARD);
             route = ActFrRoute::LOGOUT_BACK;
             break;
-        case LOGIN_FRAME_CHILD_DIALOG_FIRST + DLG_CHANGE_EMAIL:
+        case LoginDialogChild(DLG_CHANGE_EMAIL):
             OnChangeEmailNotify(note);
             return;
-        case LOGIN_FRAME_CHILD_DIALOG_FIRST + DLG_VALIDATION_ERROR:
+        case LoginDialogChild(DLG_VALIDATION_ERROR):
             OnValidationNotify(note);
             return;
-        case LOGIN_FRAME_CHILD_DIALOG_FIRST + DLG_CHOOSE_ACCOUNT:
+        case LoginDialogChild(DLG_CHOOSE_ACCOUNT):
             if (note.notifyId == ACT_CHOOSE_NOTIFY_CHOSEN) {
                 GcApiSelectGameAccount((const wchar_t *) note.value);
                 DestroyDialog(DLG_CHOOSE_ACCOUNT);
@@ -288,7 +288,7 @@ void CLoginFrame::OnChildNotify (void * msg) {
                 route = ActFrRoute::CANCEL_BACK;
             }
             break;
-        case LOGIN_FRAME_CHILD_DIALOG_FIRST + DLG_SECOND_FACTOR:
+        case LoginDialogChild(DLG_SECOND_FACTOR):
             if (note.notifyId != ACT_SECOND_NOTIFY_CANCELLED)
                 return;
             DestroyDialog(DLG_SECOND_FACTOR);

@@ -58,6 +58,10 @@ enum : unsigned {
     DIALOGS              = 7,
 };
 
+constexpr FrameChildCode LoginDialogChild (unsigned dialog) {
+    return LOGIN_FRAME_CHILD_DIALOG_FIRST + (FrameChildCode) dialog;
+}
+
 // Login dialog messages.
 enum : unsigned {
     LOGIN_DLG_MSG_LOGIN          = FRAME_MSG_EX,      // value: const wchar_t * password

@@ -220,8 +220,7 @@ TEST_F(UiPregame, TheAutomaticLoginGoesThroughTheLoginDialogToCharacterSelect) {
     InText([&] { FrameSendMsg(scene, UI_PREGAME_MSG_AUTO_LOGIN, (void *) &login, nullptr); });
     EXPECT_TRUE(GameCalled("GcApiLogin(name, password, name)"));
     EXPECT_EQ(GameStateAccount().loginAccount, L"demo@example.com");
-    const FrameId dialog = FrameGetChild(Child(UI_PREGAME_CHILD_LOGIN),
-                                         LOGIN_FRAME_CHILD_DIALOG_FIRST + (FrameChildCode) DLG_LOGIN);
+    const FrameId dialog = FrameGetChild(Child(UI_PREGAME_CHILD_LOGIN), LoginDialogChild(DLG_LOGIN));
     ASSERT_TRUE(FrameGetChild(dialog, LOGIN_DLG_CHILD_WAIT));
     EXPECT_EQ(State(), UI_STATE_PREGAME_LOGIN);
 

@@ -79,8 +79,10 @@ TEST(Dx9VsGen, FiveLiteralsTakeTwoPaddedRegisters) {
     unsigned defs = 0;
     for (size_t i = 1; i + 5 < p.tokens.size() && p.tokens[i] == 0x51; i += 6) {
         ++defs;
-        if (defs == 2)
-            EXPECT_EQ((std::vector<uint32_t>{ 0, 0, 0 }), std::vector<uint32_t>(p.tokens.begin() + i + 3, p.tokens.begin() + i + 6));
+        if (defs == 2) {
+            EXPECT_EQ((std::vector<uint32_t>{ 0, 0, 0 }),
+                      std::vector<uint32_t>(p.tokens.begin() + i + 3, p.tokens.begin() + i + 6));
+        }
     }
     EXPECT_EQ(2u, defs);
     EXPECT_EQ(FloatBits(2.0f), p.tokens[3]);

@@ -265,10 +265,12 @@ TEST_F(Diag, RunsTheSixTestsAndWritesTheReport) {
         EXPECT_EQ(count, 3u) << padded;
     }
     for (size_t i = 0; i < report.size(); ++i) {
-        if (report[i] == '\n')
+        if (report[i] == '\n') {
             ASSERT_TRUE(i && report[i - 1] == '\r') << "bare line feed at " << i;
-        if (report[i] == '\r')
+        }
+        if (report[i] == '\r') {
             ASSERT_TRUE(i + 1 < report.size() && report[i + 1] == '\n') << "lone CR at " << i;
+        }
         ASSERT_NE(report[i], 0) << i;
     }
 }

@@ -175,8 +175,9 @@ TEST_F(GmCtlItemImage, FlagsPickCellsMarksAndAlpha) {
     for (const Case & c : cases) {
         const FrameId id = Image(c.flags, ITEM_TEST_ITEM);
         ASSERT_EQ(c.background >= 0 ? 1u : 0u, Layer(id, 1).Count()) << c.flags;
-        if (c.background >= 0)
+        if (c.background >= 0) {
             EXPECT_EQ((unsigned) c.background, SlotCell(Layer(id, 1)[0])) << c.flags;
+        }
         ASSERT_EQ(1u, Layer(id, 4).Count());
         EXPECT_EQ(c.overlay, SlotCell(Layer(id, 4)[0])) << c.flags;
         ASSERT_EQ(1u, Layer(id, 2).Count());
