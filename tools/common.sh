@@ -4,6 +4,9 @@ set -euo pipefail
 QV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QV_BUILD=${QV_BUILD:-$QV_ROOT/build}
 QV_JOBS=${QV_JOBS:-$(nproc)}
+# One test more than there are jobs: tests wait on sockets, files and Wine's
+# server part of the time; on 2 cores 3 at once ran the tests a tenth faster.
+QV_TEST_JOBS=${QV_TEST_JOBS:-$((QV_JOBS + 1))}
 export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/qv/wine64}
 export WINEDEBUG=${WINEDEBUG:--all}
 # The menu builder reads every shortcut saved in a start menu or on a desktop,
