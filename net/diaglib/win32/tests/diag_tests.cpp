@@ -291,15 +291,18 @@ TEST_F(Diag, CancelDuringTheFirstTestClosesWithoutOfferingTheResults) {
     // Waits for input that never comes.
     DiagSetCommand(DIAG_COMMAND_ADAPTERS, L"cmd.exe /c echo waiting&set /p answer=");
     auto start = std::chrono::steady_clock::now();
-    Seen seen = Run([] (HWND dialog) {
+    // The status as the cancel is sent: the dialog may be gone before the
+    // driver's next look at it.
+    std::string statusAtCancel;
+    Seen seen = Run([&] (HWND dialog) {
         HWND status = GetDlgItem(dialog, 3000);
-        for (auto until = std::chrono::steady_clock::now() + 10s;
-             Text(status) != "Testing..." && std::chrono::steady_clock::now() < until;)
+        auto until  = std::chrono::steady_clock::now() + 10s;
+        while ((statusAtCancel = Text(status)) != "Testing..." && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(5ms);
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
-    EXPECT_EQ(seen.rowStatus[0], "Testing...");
+    EXPECT_EQ(statusAtCancel, "Testing...");
     EXPECT_FALSE(seen.firstRowCompleted);
     EXPECT_FALSE(seen.buttonTexts.count("&View results"));
 
