@@ -39,8 +39,9 @@ trap run_stop EXIT
 "$QV_WINE64" QvWorld.exe -config world.ini -content content.dat >world.log 2>&1 </dev/null &
 world_pid=$!
 ports=
+loopback='127\.0\.0\.1'
 for _ in $(seq 300); do
-  ports=$(sed -n 's/^world: listening on 127\.0\.0\.1:\([0-9]*\), portal on 127\.0\.0\.1:\([0-9]*\).*/\1 \2/p' world.log)
+  ports=$(sed -n "s/^world: listening on $loopback:\([0-9]*\), portal on $loopback:\([0-9]*\).*/\1 \2/p" world.log)
   [ -n "$ports" ] && break
   kill -0 "$world_pid" 2>/dev/null || break
   sleep 0.1

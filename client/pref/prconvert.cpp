@@ -122,10 +122,6 @@ bool Acct3To4 (unsigned bytes, const void * data, void *, TArray<uint8_t> * outp
         switch (tag) {
             case 'f':
             case 'k':
-                good = reader.Byte(&count);
-                PrefBlobAddByte(output, count);
-                good = good && CopyBytes(&reader, 2u * count, output);
-                break;
             case 's':
                 good = reader.Byte(&count);
                 PrefBlobAddByte(output, count);

@@ -247,6 +247,7 @@ TEST_F(GrLightPartitionTest, ModelsSeeTheLightsOfTheirCells) {
     GrLightZoneSetPartition(m_zone, m_world, 32);
     EXPECT_EQ(1u, GrLightZoneGetLightCount(GrLightZoneFromHandle(m_zone)));
 
+    // Collecting gives the lights their slots: the slots are read after it.
     uint32_t mask = CollectZone();
     EXPECT_EQ(SlotBit(near) | SlotBit(border) | SlotBit(global), mask);
     EXPECT_EQ(3u, __builtin_popcount(mask));
@@ -256,16 +257,19 @@ TEST_F(GrLightPartitionTest, ModelsSeeTheLightsOfTheirCells) {
     GrLightSetPosition(far, { 150, 150, 0 }, false);
     GrLightSetPosition(near, { 5000, 200, 0 }, false);
     GrLightDisable(border);
-    EXPECT_EQ(SlotBit(far) | SlotBit(global), CollectZone());
+    mask = CollectZone();
+    EXPECT_EQ(SlotBit(far) | SlotBit(global), mask);
     GrLightEnable(border);
     GrLightSetRange(far, UNATTENUATING_NEAR_DIST, UNATTENUATING_NEAR_DIST);  // back to the list
     EXPECT_EQ(2u, GrLightZoneGetLightCount(GrLightZoneFromHandle(m_zone)));
-    EXPECT_EQ(SlotBit(far) | SlotBit(border) | SlotBit(global), CollectZone());
+    mask = CollectZone();
+    EXPECT_EQ(SlotBit(far) | SlotBit(border) | SlotBit(global), mask);
 
     // A closed light leaves its cells.
     HandleClose(border);
     m_lights.erase(std::find(m_lights.begin(), m_lights.end(), border));
-    EXPECT_EQ(SlotBit(far) | SlotBit(global), CollectZone());
+    mask = CollectZone();
+    EXPECT_EQ(SlotBit(far) | SlotBit(global), mask);
 }
 
 // Building the partition again keeps its lights; a clone copies the lights
@@ -274,7 +278,8 @@ TEST_F(GrLightPartitionTest, RebuildAndClone) {
     GrLightZoneSetPartition(m_zone, m_world, 32);
     HGrLight near = AddOmni(200, 200, 50);
     GrLightZoneSetPartition(m_zone, m_world, 4);
-    EXPECT_EQ(SlotBit(near), CollectZone());
+    uint32_t collected = CollectZone();
+    EXPECT_EQ(SlotBit(near), collected);
 
     AddOmni(9000, 9000, UNATTENUATING_NEAR_DIST);
     AddOmni(9000, 9000, 50);

@@ -211,10 +211,13 @@ TEST_F(UiCtlLook, TabLookIsGivenOnlyForTabsShownTheUsualWay) {
     EXPECT_EQ("8 0 -2 26", Text(MathRect{ metrics.rowStart, metrics.tabGap, metrics.pageGap, metrics.tabHeight }));
     EXPECT_EQ(0.0f, metrics.minTabWidth);
 
+    // Field by field: the structure's padding is not part of the answer.
     memset(&metrics, 0xff, sizeof(metrics));
     FrameSendMsg(page, CTL_PAGE_MSG_QUERY_METRICS, FrameMsgFromValue(1), &metrics);
-    CtlPageMetrics zero = {};
-    EXPECT_EQ(0, memcmp(&zero, &metrics, sizeof(metrics)));
+    EXPECT_EQ(nullptr, metrics.pageProc);
+    EXPECT_EQ(nullptr, metrics.tabProc);
+    EXPECT_EQ("0 0 0 0", Text(MathRect{ metrics.rowStart, metrics.tabGap, metrics.pageGap, metrics.tabHeight }));
+    EXPECT_EQ(0.0f, metrics.minTabWidth);
 }
 
 } // namespace
