@@ -282,12 +282,12 @@ bool ParseKeys (unsigned location, PrefBlobReader * reader, bool wide) {
     for (unsigned i = 0; good && i < count; ++i) {
         unsigned index, key;
         if (wide) {
-            uint16_t indexWord, keyWord;
+            uint16_t indexWord = 0, keyWord = 0;
             good  = reader->Word(&indexWord) && reader->Word(&keyWord);
             index = indexWord;
             key   = keyWord;
         } else {
-            uint8_t indexByte, keyByte;
+            uint8_t indexByte = 0, keyByte = 0;
             good  = reader->Byte(&indexByte) && reader->Byte(&keyByte);
             index = indexByte;
             key   = keyByte;
