@@ -60,7 +60,7 @@ function(_qv_unity target no_unity windows_only_var)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
     # Each source is the main file of its own build only: in a unit, the
     # anonymous-namespace types of the files it includes are not in a header.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   if(windows AND NOT portable)
     set(${windows_only_var} TRUE PARENT_SCOPE)

@@ -257,10 +257,11 @@ void AddDigits (TArray<wchar_t> * out, uint32_t value) {
         digits[count++] = (wchar_t) (L'0' + rest % 10);
         rest /= 10;
     } while (rest);
+    static const wchar_t s_sep[] = L"[sep]";
     while (count--) {
         out->Add(digits[count]);
         if (count && !(count % 3))
-            AddWords(out, L"[sep]", L"[sep]" + 5);
+            AddWords(out, s_sep, s_sep + arrsize(s_sep) - 1);
     }
     const wchar_t * tag = value == 1 ? L"[sing]" : L"[plur]";
     AddWords(out, tag, tag + 6);

@@ -99,7 +99,8 @@ int UiCtlInstanceProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     const int result = ptr->Dispatch(hdr, msg, reply);
     if (hdr.msgId == FRAME_MSG_DESTROY) {
         ptr = static_cast<T *>(UiCtlInstance::Ptr(hdr));
-        ptr->~T();
+        // The object is exactly a T (made above), so no virtual call is needed.
+        ptr->T::~T();
         MemFree(ptr);
         *hdr.param = nullptr;
     }
