@@ -457,9 +457,12 @@ unsigned FileCliGetProgress (FileCliProgress * progress) {
     progress->bloatIndex     = s.bloatIndex;
     progress->totalFileCount = s.indexTotal;
     progress->totalBytes     = srv.totalBytes;
+    // A task's files are counted once its base ids are resolved, which takes
+    // the table and then a scheduler pass (after the writer stored the table,
+    // or when a server is current again): until then equal counts mean nothing.
     bool waiting = !s.programFileId;
     for (FileCliTask * task = s.tasks.Head(); task && !waiting; task = s.tasks.Next(task))
-        waiting = task->unresolved && !(s.flags & FILECLI_FLAG_DEPS_LOADED);
+        waiting = task->unresolved;
     progress->waiting = waiting;
     if (s.programFileId && !s.tasks.Head() && !s.reqs.Head()) {
         ASSERT(progress->downloadIndex == s.indexTotal);

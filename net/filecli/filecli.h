@@ -44,7 +44,7 @@ struct FileCliProgress {
     uint32_t bloatIndex;      // files finished
     uint32_t totalFileCount;
     uint32_t totalBytes;      // received since start
-    uint32_t waiting;         // a task waits for the dependency table, or the program file id is unknown
+    uint32_t waiting;         // a task not yet resolved by the table, or the program file id unknown
 };
 
 // Called on the thread of the application event context (or, without one,

@@ -88,6 +88,25 @@ TEST_F(FcTask, ARequestBeforeAnyServerWaitsForTheTable) {
     EXPECT_TRUE(Present(FA, A));
 }
 
+// The table is loaded, but a task's base ids are resolved only by a pass of
+// the scheduler, which needs a current server: until then its files are not
+// counted, so the progress must not look complete.
+TEST_F(FcTask, ATaskNotYetResolvedKeepsTheProgressWaiting) {
+    ServeAbc();
+    Start();
+    BecomeCurrent();
+    uint32_t first[] = { A };
+    ASSERT_TRUE(WaitTask(FileCliRequest(first, 1, 0)));
+    FileCliSetServer(0, 0, 0);
+    uint32_t more[] = { B };
+    unsigned seq    = FileCliRequest(more, 1, 0);
+    FileCliProgress progress;
+    FileCliGetProgress(&progress);
+    EXPECT_EQ(progress.downloadIndex, progress.totalFileCount);
+    EXPECT_EQ(1u, progress.waiting);
+    EXPECT_NE(FILECLI_STATE_DONE, FileCliGetTaskState(seq));
+}
+
 TEST_F(FcTask, SequencesBelongToTheirPropContext) {
     ServeAbc();
     Start();
