@@ -24,8 +24,6 @@ Use:
       OUT holds, per glyph file: base id (u32), byte count (u32), the range.
   fntrender.py check FONT.ttf CONSTTEXT.txt STRINGS.txt PACK
       exit 1 when rendering again does not give PACK's bytes.
-  fntrender.py show FONT.ttf HEIGHT TEXT
-      prints the glyphs of TEXT as rendered for a cell of HEIGHT rows.
 """
 
 import os
@@ -194,18 +192,6 @@ def render_pack(font_path, const_path, strings_path):
     return bytes(out)
 
 
-def show(font_path, height, text):
-    renderer = Renderer(font_path)
-    pixels, baseline = renderer.fit(height)
-    print('pixel size %d, baseline row %d' % (pixels, baseline))
-    shades = ' .:-=+*#%@'
-    for c in text:
-        top, width, rows, cells = renderer.glyph(ord(c), pixels, baseline, height)
-        print('%r top %d, %d x %d' % (c, top, width, rows))
-        for r in range(rows):
-            print('|' + ''.join(shades[cells[r * width + x] * 9 // 255] for x in range(width)) + '|')
-
-
 def main(argv):
     if len(argv) == 6 and argv[1] == 'pack':
         data = render_pack(*argv[2:5])
@@ -216,8 +202,6 @@ def main(argv):
             if f.read() != render_pack(*argv[2:5]):
                 print('%s differs from a new rendering' % argv[5])
                 return 1
-    elif len(argv) == 5 and argv[1] == 'show':
-        show(argv[2], int(argv[3]), argv[4])
     else:
         sys.exit(__doc__)
     return 0

@@ -4,6 +4,7 @@
 // go beside the test executable, where worldglyphs_read.py reads them.
 
 #include "testing/world/win32/tests/worldtest.h"
+#include "testing/world/worldarchive.h"
 #include "testing/world/worldcontent.h"
 
 #include "client/const/consttext.h"
@@ -16,7 +17,6 @@
 #include "base/rtl/handle.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -138,14 +138,10 @@ protected:
 
     // {base id: range} of the renderer's pack.
     void ReadPack () {
-        std::vector<uint8_t> pack = WorldTestReadFile(m_folder + L"worldglyphs.pack");
-        for (size_t at = 0; at + 8 <= pack.size();) {
-            uint32_t header[2];
-            memcpy(header, &pack[at], sizeof(header));
-            ASSERT_LE(at + 8 + header[1], pack.size());
-            m_pack[header[0]].assign(pack.begin() + at + 8, pack.begin() + at + 8 + header[1]);
-            at += 8 + header[1];
-        }
+        std::vector<WorldGlyphRange> pack;
+        ASSERT_TRUE(WorldGlyphPackRead(WorldTestReadFile(m_folder + L"worldglyphs.pack"), &pack));
+        for (WorldGlyphRange & range : pack)
+            m_pack[range.baseId] = std::move(range.bytes);
     }
 
     std::wstring                               m_folder;
