@@ -87,9 +87,9 @@ inline UiCapRect UiCapFromFrame (MathVec2 pos, MathVec2 size) {
     return { (int) pos.x, UICAP_SCREEN_CY - (int) (pos.y + size.y), (int) (pos.x + size.x), UICAP_SCREEN_CY - (int) pos.y };
 }
 
-inline bool UiCapNear (uint32_t a, uint32_t b) {
+inline bool UiCapNear (uint32_t a, uint32_t b, int tolerance = UICAP_TOLERANCE) {
     for (unsigned shift : { 0u, 8u, 16u }) {
-        if (std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff)) > UICAP_TOLERANCE)
+        if (std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff)) > tolerance)
             return false;
     }
     return true;
@@ -236,11 +236,11 @@ protected:
         EXPECT_EQ(0u, bad) << what;
     }
     // The bounds of the pixels near colour inside rect; empty when there are none.
-    UiCapRect Bounds (uint32_t color, const UiCapRect & rect) const {
+    UiCapRect Bounds (uint32_t color, const UiCapRect & rect, int tolerance = UICAP_TOLERANCE) const {
         UiCapRect bounds = { rect.x1, rect.y1, rect.x0, rect.y0 };
         for (int y = rect.y0; y < rect.y1; ++y) {
             for (int x = rect.x0; x < rect.x1; ++x) {
-                if (UiCapNear(At(x, y), color))
+                if (UiCapNear(At(x, y), color, tolerance))
                     bounds = { std::min(bounds.x0, x), std::min(bounds.y0, y), std::max(bounds.x1, x + 1),
                                std::max(bounds.y1, y + 1) };
             }
