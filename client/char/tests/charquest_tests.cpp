@@ -15,6 +15,7 @@
 #include "testing/standintest.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -875,6 +876,82 @@ TEST_F(CharQuest, OffersCarryTheMerchantAndItsPendingFlagOnce) {
     EXPECT_TRUE(Receive({ 194, 6, 99 }));
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 10, 44, 0, 1, 5, 1, 7, 0 }, { 6, 44, 99, 0 } }), offers);
     EXPECT_FALSE(Receive({ 196, 1, (uintptr_t) L"empty list" }));
+}
+
+// Each offer and list row of a merchant, fed its fields: the offer's head
+// with the merchant, pending once after 195, then the words the row names;
+// the lists that 214 (list 0) and 248 (list 1) filled go out and are emptied.
+TEST_F(CharQuest, OfferAndListRowsBroadcastTheirFields) {
+    std::vector<uint32_t> got;
+    unsigned              row = 0, words = 0;
+    See({ UI_MSG_CHAR_ACCUM_STAT, UI_MSG_UNLOCK_ITEM_LIST, UI_MSG_OPEN_SKILL_CAPTURE, UI_MSG_UNLOCK_SKILL_LIST },
+        [&] (unsigned msgId, const void * msg) {
+            got = { msgId };
+            auto add = [&] (unsigned count, const uint32_t * list) {
+                got.push_back(count);
+                got.insert(got.end(), list, list + count);
+            };
+            if (msgId == UI_MSG_UNLOCK_ITEM_LIST) {
+                const UiMsgCharList & m = *(const UiMsgCharList *) msg;
+                got.push_back(m.kind);
+                add(m.count, m.words);
+            } else if (msgId == UI_MSG_OPEN_SKILL_CAPTURE) {
+                const UiMsgOpenSkillCapture & m = *(const UiMsgOpenSkillCapture *) msg;
+                add(m.count, m.words);
+                add(m.count2, m.words2);
+            } else if (msgId == UI_MSG_UNLOCK_SKILL_LIST) {
+                const UiMsgCharTwoLists & m = *(const UiMsgCharTwoLists *) msg;
+                got.push_back(m.kind);
+                add(m.count, m.words);
+                add(m.count2, m.words2);
+            } else {
+                const CharCliOfferRecord & head = *(const CharCliOfferRecord *) msg;
+                got.insert(got.end(), { head.type, head.merchantAgent, head.word2, head.merchantAgentPending });
+                if (row == 198) {
+                    add(((const CharCliOfferList *) msg)->count, ((const CharCliOfferList *) msg)->words);
+                } else if (row == 201) {
+                    const CharCliOfferScaled & m = *(const CharCliOfferScaled *) msg;
+                    got.push_back(std::bit_cast<uint32_t>(m.value));
+                    add(m.count, m.words);
+                } else {
+                    const CharCliOfferWords & m = *(const CharCliOfferWords *) msg;
+                    got.insert(got.end(), m.word, m.word + words);
+                }
+            }
+        });
+    auto receive = [&] (std::vector<uintptr_t> record, unsigned offerWords = 0) {
+        row   = (unsigned) record[0];
+        words = offerWords;
+        got.clear();
+        EXPECT_TRUE(Receive(record)) << row;
+        return got;
+    };
+    using V = std::vector<uint32_t>;
+    const uint32_t A = UI_MSG_CHAR_ACCUM_STAT, half = std::bit_cast<uint32_t>(2.5f);
+    const uint32_t three[3] = { 5, 6, 7 }, two[2] = { 8, 9 };
+    EXPECT_TRUE(Receive({ 195, 44 }));
+    EXPECT_EQ((V{ A, 3, 44, 20, 1, 3, 5, 6, 7 }), receive({ 198, 3, 20, 3, (uintptr_t) three }));
+    EXPECT_EQ((V{ A, 4, 44, 0, 0, 11, 12 }), receive({ 199, 4, 11, 12 }, 2));
+    EXPECT_EQ((V{ A, 5, 44, 0, 0, 13 }), receive({ 200, 5, 13 }, 1));
+    EXPECT_EQ((V{ A, 12, 44, 0, 0, 100, 2, 3 }), receive({ 204, 12, 100, 2, 3 }, 3));
+    EXPECT_EQ((V{ A, 13, 44, 0, 0, 100, 2 }), receive({ 204, 13, 100, 2, 3 }, 2));
+    EXPECT_EQ(V{}, receive({ 204, 14, 100, 2, 3 }, 3)) << "other types tell nothing";
+
+    TArray<uint32_t> * lists = CharCliContextGet()->quest.accumIntList;
+    EXPECT_TRUE(Receive({ 214, 2, (uintptr_t) two }));
+    EXPECT_EQ((V{ A, 6, 44, 0, 0, half, 2, 8, 9 }), receive({ 201, 6, half }));
+    EXPECT_EQ(0u, lists[0].Count());
+    EXPECT_TRUE(Receive({ 214, 3, (uintptr_t) three }));
+    EXPECT_EQ((V{ UI_MSG_UNLOCK_ITEM_LIST, 7, 3, 5, 6, 7 }), receive({ 132, 7 }));
+    EXPECT_EQ(0u, lists[0].Count());
+    EXPECT_TRUE(Receive({ 214, 3, (uintptr_t) three }));
+    EXPECT_TRUE(Receive({ 248, 2, (uintptr_t) two }));
+    EXPECT_EQ((V{ UI_MSG_OPEN_SKILL_CAPTURE, 2, 8, 9, 3, 5, 6, 7 }), receive({ 211 }));
+    EXPECT_EQ(0u, lists[0].Count() + lists[1].Count());
+    EXPECT_TRUE(Receive({ 214, 2, (uintptr_t) two }));
+    EXPECT_TRUE(Receive({ 248, 3, (uintptr_t) three }));
+    EXPECT_EQ((V{ UI_MSG_UNLOCK_SKILL_LIST, 9, 2, 8, 9, 3, 5, 6, 7 }), receive({ 224, 9 }));
+    EXPECT_EQ(0u, lists[0].Count() + lists[1].Count());
 }
 
 TEST_F(CharQuest, VendorListsPastTheirCapAreAProtocolError) {
