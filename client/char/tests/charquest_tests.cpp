@@ -198,6 +198,42 @@ TEST_F(CharQuest, DoneBitsBeyondWhatTheServerCanListAreAProtocolError) {
     EXPECT_EQ(CHAR_CHALLENGE_ID_LIMIT / 32, CharCliGetDoneChallenges()->Count());
 }
 
+// The marker rows of a stored challenge: 76 sets the marker and flag 2 and
+// tells it, 80 moves it silently unless the challenge is the active one, 82
+// makes it active; each event carries {id, marker, mission, flags}.
+TEST_F(CharQuest, MarkerRowsStoreTheMarkerAndTellItByTheirRules) {
+    const std::vector<GsField> event(7, GsField::WORD);
+    for (unsigned msgId : { UI_MSG_QUEST_MARKER_SET, UI_MSG_QUEST_MARKER_MOVED, UI_MSG_QUEST_MARKER_ACTIVATED })
+        Watch(msgId, event);
+    EXPECT_TRUE(Receive({ 79, 20, 0, (uintptr_t) L"", (uintptr_t) L"", (uintptr_t) L"", 0 }));
+    auto told = [&] (std::vector<uintptr_t> record) {
+        EXPECT_TRUE(Receive(record)) << record[0];
+        std::vector<std::vector<uint32_t>> words;
+        for (const GameStateBroadcast & b : TakeBroadcasts()) {
+            words.push_back(b.words);
+            words.back().insert(words.back().begin(), b.msgId);
+        }
+        return words;
+    };
+    using V = std::vector<std::vector<uint32_t>>;
+    const uint32_t f1 = (uint32_t) CqFloat(1.5f), f2 = (uint32_t) CqFloat(-2.0f);
+    EXPECT_EQ((V{ { UI_MSG_QUEST_MARKER_SET, 20, f1, f2, 3, 0, 101, 2 } }), told({ 76, 20, f1, f2, 3, 101 }));
+    EXPECT_EQ(V{}, told({ 80, 20, CqFloat(4.0f), CqFloat(5.0f), 1, 102 })) << "not the active challenge";
+    EXPECT_EQ(0, CharCliGetActiveChallenge(nullptr, nullptr, nullptr));
+    const uint32_t f6 = (uint32_t) CqFloat(6.0f), f7 = (uint32_t) CqFloat(7.0f);
+    EXPECT_EQ((V{ { UI_MSG_QUEST_MARKER_ACTIVATED, 20, f6, f7, 2, 0, 103, 2 } }), told({ 82, 20, f6, f7, 2, 103 }));
+    const uint32_t f8 = (uint32_t) CqFloat(8.0f), f9 = (uint32_t) CqFloat(9.0f);
+    EXPECT_EQ((V{ { UI_MSG_QUEST_MARKER_MOVED, 20, f8, f9, 4, 0, 104, 2 } }), told({ 80, 20, f8, f9, 4, 104 }));
+    uint32_t         id = 0, missionId = 0;
+    CharCliMarkerPos marker = {};
+    EXPECT_EQ(1, CharCliGetActiveChallenge(&id, &marker, &missionId));
+    EXPECT_EQ(20u, id);
+    EXPECT_EQ(8.0f, marker.x);
+    EXPECT_EQ(9.0f, marker.y);
+    EXPECT_EQ(4u, marker.plane);
+    EXPECT_EQ(104u, missionId);
+}
+
 TEST_F(CharQuest, ActiveChallengeIsSetAndClearedThroughTheServer) {
     Watch(UI_MSG_QUEST_MARKER_MOVED, { GsField::WORD });
     Watch(UI_MSG_QUEST_ACTIVE_CLEARED, {});
