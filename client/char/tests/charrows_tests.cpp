@@ -147,4 +147,26 @@ TEST_F(CharRows, MapStatAndVendorRowsStoreAndBroadcast) {
     EXPECT_EQ(666u, context.quest.factionValue[2]);
 }
 
+// Row 232 sets all 15 stats; a stat tells its change only when it held a
+// value before and the value differs.
+TEST_F(CharRows, TheFullStatSetTellsOnlyChangedStatsThatHeldAValue) {
+    Watch(UI_MSG_CHAR_POINTS_CHANGED, { GsField::VALUE });
+    std::vector<uintptr_t> record = { 232 };
+    for (uintptr_t i = 0; i < 15; ++i)
+        record.push_back(i == 4 ? 0 : 100 + i);
+    EXPECT_TRUE(Receive(record));
+    EXPECT_TRUE(TakeBroadcasts().empty()) << "every stat held 0";
+    for (unsigned i = 0; i < 15; ++i)
+        EXPECT_EQ(record[i + 1], CharCliGetStat(i)) << i;
+    record[1 + 2]  = 7;  // changed: told
+    record[1 + 4]  = 8;  // held 0: set without a word
+    record[1 + 12] = 1;  // changed: told
+    std::vector<uint32_t> told;
+    EXPECT_TRUE(Receive(record));
+    for (const GameStateBroadcast & b : TakeBroadcasts())
+        told.push_back(b.words[0]);
+    EXPECT_EQ((std::vector<uint32_t>{ 2, 12 }), told);
+    EXPECT_EQ(8u, CharCliGetStat(4));
+}
+
 } // namespace
