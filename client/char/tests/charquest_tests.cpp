@@ -990,6 +990,26 @@ TEST_F(CharQuest, OfferAndListRowsBroadcastTheirFields) {
     EXPECT_EQ(0u, lists[0].Count() + lists[1].Count());
 }
 
+// Row 119: each entry {a u16, b u8, c, d, e u8} becomes the display record
+// {a, 0, 20, b, 0, c, d, unused, e != 0 ? 2 : 0}.
+TEST_F(CharQuest, TheHeroUnlockRowBuildsADisplayRecordPerEntry) {
+    std::vector<std::vector<uint32_t>> records;
+    uint32_t                           kind = 0;
+    See({ UI_MSG_UNLOCK_HERO_RESULT }, [&] (unsigned, const void * msg) {
+        const UiMsgUnlockHeroResult & result = *(const UiMsgUnlockHeroResult *) msg;
+        kind = result.kind;
+        for (unsigned i = 0; i < result.count; ++i) {
+            const uint32_t * r = result.records[i];
+            records.push_back({ r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[8] });
+        }
+    });
+    EXPECT_TRUE(Receive({ 119, 3, 2, 0x1234, 5, 600, 700, 1, 0x4321, 6, 800, 900, 0 }));
+    EXPECT_EQ(3u, kind);
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 0x1234, 0, 20, 5, 0, 600, 700, 2 },
+                                                   { 0x4321, 0, 20, 6, 0, 800, 900, 0 } }),
+              records);
+}
+
 TEST_F(CharQuest, VendorListsPastTheirCapAreAProtocolError) {
     std::vector<uint32_t> words(16, 1);
     unsigned              accepted = 0;
