@@ -10,6 +10,7 @@
 #include "client/char/chcliui.h"
 #include "client/param/param.h"
 #include "client/pref/pref.h"
+#include "client/pref/pref_local.h"
 #include "testing/standintest.h"
 
 #include <bit>
@@ -167,6 +168,19 @@ TEST_F(CharRows, TheFullStatSetTellsOnlyChangedStatsThatHeldAValue) {
         told.push_back(b.words[0]);
     EXPECT_EQ((std::vector<uint32_t>{ 2, 12 }), told);
     EXPECT_EQ(8u, CharCliGetStat(4));
+}
+
+// Row 180 hands the character's preference data to the preferences: a flag
+// kept with the character (flag 11) takes the value the data holds.
+TEST_F(CharRows, TheCharacterDataRowLoadsTheCharactersPreferences) {
+    PrefSetFlag(11, 0);
+    TArray<uint8_t> blob;
+    PrefDataBuild(PREF_LOCATION_CHAR, &blob);
+    const std::vector<uint8_t> data(blob.Ptr(), blob.Ptr() + blob.Count());
+    ASSERT_LE(data.size(), 256u);
+    PrefSetFlag(11, 1);
+    EXPECT_TRUE(Receive({ 180, data.size(), (uintptr_t) data.data() }));
+    EXPECT_EQ(0, PrefGetFlag(11));
 }
 
 } // namespace
