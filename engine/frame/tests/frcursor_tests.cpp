@@ -61,9 +61,9 @@ protected:
 };
 
 // The arrow as its 64 index words draw it: '#' black, 'o' white, '.' clear.
-// The slanted edge ends at column 10 (11 texels), and the notch's lower edge,
-// the fourth row of the block at column 8 of block row 2 (index byte 0x00,
-// four black texels), reaches column 11: 12 columns in all.
+// The slanted edge ends at column 10 (11 texels wide); the notch's lower
+// edge, the last row of the third block of block row 2 (word 0x00C5F1FC, top
+// byte 0x00: four black texels), reaches column 11, so 12 columns are drawn.
 constexpr const char * FRCURSOR_ARROW[] = {
     "#...........", "##..........", "#o#.........", "#oo#........", "#ooo#.......",
     "#oooo#......", "#ooooo#.....", "#oooooo#....", "#ooooooo#...", "#oooooooo#..",
