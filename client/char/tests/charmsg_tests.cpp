@@ -1,4 +1,4 @@
-#include "testing/gamestatetest.h"
+#include "client/char/tests/chclirowtest.h"
 #include "client/char/charmsg_local.h"
 #include "client/char/charmsgsend.h"
 #include "client/char/chcliattrib.h"
@@ -16,16 +16,8 @@
 
 namespace {
 
-class CharMsg : public GameStateTest {
+class CharMsg : public CharRowTest {
 protected:
-    void SetUp () override {
-        GameStateTest::SetUp();
-        // Rows 180 and 222 write preferences.
-        ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
-        PrefInit();
-        StandInLogClear();
-    }
-
     // The one message the call sent.
     GameStateSent SentBy (const std::function<void()> & call) {
         call();

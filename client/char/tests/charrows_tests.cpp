@@ -3,7 +3,7 @@
 // presentation call its description names. Rows with tests of their own in
 // the other files are not repeated here.
 
-#include "testing/gamestatetest.h"
+#include "client/char/tests/chclirowtest.h"
 #include "client/char/charquest.h"
 #include "client/char/charquestui.h"
 #include "client/char/chcli_local.h"
@@ -40,15 +40,8 @@ struct CharRowCase {
     std::vector<std::string>  standIns;
 };
 
-class CharRows : public GameStateTest {
+class CharRows : public CharRowTest {
 protected:
-    void SetUp () override {
-        GameStateTest::SetUp();
-        ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
-        PrefInit();
-        StandInLogClear();
-    }
-
     void Expect (const CharRowCase & c) {
         const unsigned id = (unsigned) c.record[0];
         if (c.msgId)

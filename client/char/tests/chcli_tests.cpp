@@ -1,4 +1,4 @@
-#include "testing/gamestatetest.h"
+#include "client/char/tests/chclirowtest.h"
 #include "client/char/chcli_local.h"
 #include "client/char/chclirecv.h"
 #include "client/char/chcliui.h"
@@ -17,16 +17,8 @@
 
 namespace {
 
-class CharCli : public GameStateTest {
+class CharCli : public CharRowTest {
 protected:
-    void SetUp () override {
-        GameStateTest::SetUp();
-        // Rows 180 and 222 write preferences.
-        ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
-        PrefInit();
-        StandInLogClear();
-    }
-
     static std::wstring DisplayName (const wchar_t name[]) {
         return TextEncodeParams(CHAR_DISPLAY_NAME_STRING, { { 7, name } });
     }
