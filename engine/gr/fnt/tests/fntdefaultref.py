@@ -12,6 +12,7 @@ Use: fntdefaultref.py fntdefault.txt OUT.inc
 
 import os
 import sys
+from itertools import groupby
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', 'tools'))
 from fntglyph import parse_font, render_glyph  # noqa: E402
@@ -25,16 +26,6 @@ def span_nibbles(length):
     return 1 if length <= 15 else 1 + (length - 16) // 15 + 1
 
 
-def runs(pixels):
-    out = []
-    for p in pixels:
-        if out and out[-1][0] == p:
-            out[-1][1] += 1
-        else:
-            out.append([p, 1])
-    return out
-
-
 def glyph_type(pixels, forced):
     if forced is not None:
         return forced
@@ -45,7 +36,7 @@ def glyph_type(pixels, forced):
 
 def glyph_bytes(top, width, height, pixels, rle_type):
     nibbles = number_nibbles(top) + number_nibbles(width - 1) + number_nibbles(height - 1) + 1
-    for value, count in runs(pixels):
+    for value, count in ((v, len(list(run))) for v, run in groupby(pixels)):
         if rle_type != 1:
             nibbles += span_nibbles(count)
         elif value in (0x00, 0xFF):
