@@ -2,7 +2,7 @@
 // The UI started as the program starts it: UiInitialize and UiCreateRoot in
 // the create handler of a real application context, stepped by the event
 // layer's manual scheduler, with a start-up record built here; UiDestroy and
-// the context's end at tear-down.
+// the context's end by Stop or at tear-down.
 
 #include "client/main/main.h"
 #include "client/param/param_local.h"
@@ -48,18 +48,28 @@ protected:
         m_context = EventContextCreate(UiRunOnCreate, STARTUP_INFO_BYTES, record.data(), nullptr);
         ASSERT_TRUE(m_context);
         EvtSchedulerRun(m_start, 1);
+        ASSERT_EQ(1u, EvtContextCount()) << "the context outlives its first step";
+    }
+    // UiDestroy, then the context's end; the scheduler is ready for the next start.
+    void Stop () {
+        ASSERT_EQ(1u, EvtContextCount()) << "the context lives until it is stopped";
+        In([] { UiDestroy(); });
+        EventSetFrameRate(0);
+        EventQuit();
+        for (unsigned run = 1; EvtContextCount() && run < 100; ++run)
+            EvtSchedulerRun(TimeGetOsMs() + 16 * run, 1);
+        m_context = nullptr;
+        ASSERT_EQ(0u, EvtContextCount());
+        EvtSchedulerReset();
     }
     void TearDown () override {
-        if (m_context) {
-            In([] { UiDestroy(); });
-            EventSetFrameRate(0);
-            EventQuit();
-            for (unsigned run = 1; EvtContextCount() && run < 100; ++run)
-                EvtSchedulerRun(TimeGetOsMs() + 16 * run, 1);
-            EXPECT_EQ(0u, EvtContextCount());
+        if (m_context && EvtContextCount())
+            Stop();
+        m_context = nullptr;
+        if (!EvtContextCount()) {
+            EvtSchedulerReset();
+            EvtSchedulerSetManual(false);
         }
-        EvtSchedulerReset();
-        EvtSchedulerSetManual(false);
     }
     template <class Call>
     void In (Call call) {
