@@ -65,6 +65,7 @@ protected:
             Start(record);
         }
         ASSERT_TRUE(s_uiRunStarted);
+        ASSERT_EQ(1u, EvtContextCount()) << "the context outlives its first step";
     }
 };
 
