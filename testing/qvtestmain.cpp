@@ -29,6 +29,7 @@ int main (int argc, char ** argv) {
     } else {
         std::error_code ignored;
         std::filesystem::remove(s_dataDir / "Kellomar.log", ignored);
+        ErrDumpEnableEcho(true);
     }
     PathSetDataDir(s_dataDir.wstring().c_str());
     ErrDumpEnableMiniDump(false);
