@@ -14,14 +14,14 @@
 
 namespace {
 
-constexpr char     CHILD_FLAG[]  = "--qvtest_child=";
-constexpr DWORD    CHILD_WAIT_MS = 300000;
+constexpr char  CHILD_FLAG[]  = "--qvtest_child=";
+constexpr DWORD CHILD_WAIT_MS = 300000;
 
 // In a child: the number of the check to run; 0 in the parent.
-unsigned                      s_childCheck;
+unsigned                    s_childCheck;
 // The test whose checks are being counted, and the count so far.
-const ::testing::TestInfo *   s_countedTest;
-unsigned                      s_count;
+const ::testing::TestInfo * s_countedTest;
+unsigned                    s_count;
 
 unsigned NextCheck () {
     const ::testing::TestInfo * test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -38,6 +38,10 @@ std::wstring Widen (const std::string & text) {
 
 TestChild RunChild (unsigned check, int * exitCode) {
     const ::testing::TestInfo * test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test) {
+        ADD_FAILURE() << "a child check runs inside a test";
+        return TestChild::SKIP;
+    }
     std::wstring command = std::wstring(GetCommandLineW()) + L" --gtest_filter=" + Widen(test->test_suite_name()) +
                            L"." + Widen(test->name()) + L" " + Widen(CHILD_FLAG) + std::to_wstring(check);
     fflush(stdout);
