@@ -28,9 +28,9 @@ struct UiHeld {
 };
 
 UiHeld UiHeldNow () {
-    UiHeld   held    = { FrameGetLiveCount(), FrameTimerGetCount(), FrameFontGetMadeCount(), GrFontGetCount(),
-                         GrFontGetSheetCount(), GrTextureGetCount() + GrTextureCubeGetCount(), 0 };
-    unsigned chunks  = 0;
+    UiHeld   held   = { FrameGetLiveCount(), FrameTimerGetCount(), FrameFontGetMadeCount(), GrFontGetCount(),
+                        GrFontGetSheetCount(), GrTextureGetCount() + GrTextureCubeGetCount(), 0 };
+    unsigned chunks = 0;
     HandleGetCounts(&held.handles, &chunks);
     return held;
 }
