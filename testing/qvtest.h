@@ -15,13 +15,49 @@ std::string TestDataDir ();
 // after a failure that names the missing piece.
 size_t TestFindInOrder (const std::string & text, const std::vector<std::string> & pieces);
 
+// Child checks: the statement runs in a child process, this executable run
+// again up to the check within the same test. In the parent TestChildCheck
+// starts the child and waits for its end (DONE, with its exit code), or fails
+// the test with a message when it cannot (SKIP); in a child it answers RUN
+// for the check the child was started for and SKIP for the checks before it.
+enum class TestChild { RUN, SKIP, DONE };
+TestChild TestChildCheck (int * exitCode);
+// The exit codes of a child whose statement returned, and of one whose
+// test ended before it reached the check.
+constexpr int TEST_CHILD_RETURNED  = 125;
+constexpr int TEST_CHILD_UNREACHED = 126;
+[[noreturn]] void TestChildReturned ();
+// For the test main: whether this process is a child, from its arguments.
+bool TestChildParseFlag (int argc, char ** argv);
+
+// Runs statement in a child process, whose exit code must satisfy predicate.
+#define EXPECT_CHILD_EXIT(statement, predicate)                                   \
+    do {                                                                          \
+        int qvExit_ = 0;                                                          \
+        switch (TestChildCheck(&qvExit_)) {                                       \
+            case TestChild::RUN: { statement; } TestChildReturned();              \
+            case TestChild::DONE:                                                 \
+                EXPECT_TRUE((predicate)(qvExit_)) << "exit code " << qvExit_;     \
+                break;                                                            \
+            case TestChild::SKIP: break;                                          \
+        }                                                                         \
+    } while (0)
+
 // Runs statement in a child process, which must end through ErrorAssert (exit
 // code 1) with text as the failed expression of the report it appends.
 #define EXPECT_ASSERT(statement, text)                                            \
     do {                                                                          \
         size_t qvLogBefore_ = TestReadCrashLog().size();                          \
-        EXPECT_EXIT({ statement; }, ::testing::ExitedWithCode(1), "");            \
-        std::string qvReport_ = TestReadCrashLog();                               \
-        qvReport_ = qvReport_.size() > qvLogBefore_ ? qvReport_.substr(qvLogBefore_) : ""; \
-        EXPECT_THAT(qvReport_, ::testing::HasSubstr(std::string("Assertion: ") + (text) + "\r\n")); \
+        int    qvExit_      = 0;                                                  \
+        switch (TestChildCheck(&qvExit_)) {                                       \
+            case TestChild::RUN: { statement; } TestChildReturned();              \
+            case TestChild::DONE: {                                               \
+                EXPECT_EQ(1, qvExit_) << "the child ends through the assertion";  \
+                std::string qvReport_ = TestReadCrashLog();                       \
+                qvReport_ = qvReport_.size() > qvLogBefore_ ? qvReport_.substr(qvLogBefore_) : ""; \
+                EXPECT_THAT(qvReport_, ::testing::HasSubstr(std::string("Assertion: ") + (text) + "\r\n")); \
+                break;                                                            \
+            }                                                                     \
+            case TestChild::SKIP: break;                                          \
+        }                                                                         \
     } while (0)

@@ -5,18 +5,10 @@
 #include <gmock/gmock.h>  // InitGoogleMock; the tests use only the matchers
 #include <filesystem>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
 std::filesystem::path s_dataDir;
-
-bool IsDeathTestChild (int argc, char ** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (strstr(argv[i], "internal_run_death_test"))
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -31,18 +23,28 @@ int main (int argc, char ** argv) {
     std::filesystem::path exe(argv[0]);
     s_dataDir = std::filesystem::temp_directory_path() / "qvtest" / exe.stem();
     std::filesystem::create_directories(s_dataDir);
-    if (IsDeathTestChild(argc, argv)) {
+    const bool child = TestChildParseFlag(argc, argv);
+    if (child) {
         ErrDumpEnableTrace(false);
     } else {
         std::error_code ignored;
         std::filesystem::remove(s_dataDir / "Kellomar.log", ignored);
+        ErrDumpEnableEcho(true);
     }
     PathSetDataDir(s_dataDir.wstring().c_str());
     ErrDumpEnableMiniDump(false);
     ErrDumpEnableDialog(false);
 
-    // Children of death tests are started by re-running the executable.
-    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
     ::testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    // A child check's output is its statement's alone.
+    if (child) {
+        ::testing::TestEventListeners & listeners = ::testing::UnitTest::GetInstance()->listeners();
+        delete listeners.Release(listeners.default_result_printer());
+    }
+    const int result = RUN_ALL_TESTS();
+    if (child) {
+        fprintf(stderr, "The child's check was never reached.\n");
+        return TEST_CHILD_UNREACHED;
+    }
+    return result;
 }

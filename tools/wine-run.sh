@@ -5,8 +5,15 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # The menu builder reads every shortcut saved in a start menu or on a desktop,
 # now and then while the test deletes it; and it has no business in a test.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
+# Without address randomisation, which the processes the test starts inherit:
+# a randomised program break may start just below the page Wine maps at a
+# fixed address for every process (0x7ffe0000), and the process then ends
+# before it runs ("failed to map the shared user data: c0000018"), about once
+# in a few thousand starts.
+norandom=()
+setarch "$(uname -m)" -R true 2>/dev/null && norandom=(setarch "$(uname -m)" -R)
 for wine64 in /usr/lib/wine/wine64 /usr/lib/*/wine/wine64; do
-  [ -x "$wine64" ] && exec "$wine64" "$@"
+  [ -x "$wine64" ] && exec "${norandom[@]}" "$wine64" "$@"
 done
 echo "wine64 is not installed" >&2
 exit 127

@@ -21,6 +21,9 @@ void ErrDumpEnableTrace (bool enable);
 // The crash dialog between the report and the end of the process, which
 // offers to mail the report; on by default, off in test executables.
 void ErrDumpEnableDialog (bool enable);
+// The report also written to the error output; off by default. Test runners
+// turn it on, so that one that fails on an assertion or a crash says why.
+void ErrDumpEnableEcho (bool enable);
 
 // Appends a titled section that every later crash report carries at its end.
 void ErrDumpAddSection (const char title[], const char text[]);

@@ -249,7 +249,7 @@ void FrameShutdown () {
         s_captureBits = s_bufferBits = nullptr;
     }
     FrameFreeModelCache();
-    FrameFontRelease();
+    FrameFontReset();
     s_device      = nullptr;
     s_initialized = false;
 }

@@ -19,6 +19,12 @@ void    FrameReleasePendingIds ();
 // fires those that reached their period.
 void    FrameTimerPass (float seconds);
 
+// What the frame system holds, for checks that a shut-down left nothing: the
+// frames alive, the timers set and the fonts made.
+unsigned FrameGetLiveCount ();
+unsigned FrameTimerGetCount ();
+unsigned FrameFontGetMadeCount ();
+
 // FrameBroadcastMsg without the id check, for the frame system's own
 // messages 60-69.
 void    FrameBroadcastSystemMsg (unsigned msgId, void * msg, void * reply);

@@ -4,6 +4,7 @@
 
 #include "engine/frame/frfontlocal.h"
 #include "engine/frame/frlocal.h"
+#include "engine/frame/frdrive.h"
 #include "base/rtl/error.h"
 #include "base/rtl/str.h"
 
@@ -122,6 +123,13 @@ void FrameFontRelease () {
     for (FrFontMade & made : s_frfontMade)
         HandleCloseSafe(made.font);
     s_frfontMade.ShrinkCount(0);
+}
+
+unsigned FrameFontGetMadeCount () {
+    unsigned count = 0;
+    for (const FrFontMade & made : s_frfontMade)
+        count += made.font != nullptr;
+    return count;
 }
 
 void FrameFontSelectSet (unsigned fontSet) {

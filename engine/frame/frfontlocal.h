@@ -8,9 +8,9 @@ void  FrameFontSelectSet (unsigned fontSet);
 void  FrameFontSelectStep (int step);
 // The font scale of the selection, before the screen's own factor.
 float FrameFontSelectionScale ();
-// Closes the fonts made so far (shut-down).
+// Closes the fonts made so far.
 void  FrameFontRelease ();
-// Forgets font data, styles and the selection, for a fresh start in tests.
+// Closes the fonts and forgets font data, styles and the selection (shut-down).
 void  FrameFontReset ();
 // Of the mutually exclusive effect styles (0x01, 0x08, 0x40, 0x10) only the
 // first by that precedence stays.

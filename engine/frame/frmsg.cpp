@@ -125,6 +125,10 @@ void FrameMsgPartInit (CFrame * frame, FrameChildCode childCode) {
     ++s_liveFrames;
 }
 
+unsigned FrameGetLiveCount () {
+    return s_liveFrames;
+}
+
 void FrameMsgPartDestroy (CFrame * frame) {
     FrameId id = frame->msg.m_id;
     ASSERT(s_ids[id] == frame);

@@ -103,6 +103,13 @@ void FrameKillTimer (FrameId frameId, uint32_t code) {
     }
 }
 
+unsigned FrameTimerGetCount () {
+    unsigned count = 0;
+    for (const FrameTimerPart * part = s_timerFrames.Head(); part; part = s_timerFrames.Next(part))
+        count += part->m_count;
+    return count;
+}
+
 void FrameTimerPass (float seconds) {
     FrameTimerPart cursor;
     s_timerFrames.LinkHead(&cursor);

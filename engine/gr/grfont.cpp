@@ -89,6 +89,10 @@ CGrFont::~CGrFont () {
     }
 }
 
+unsigned GrFontGetCount () {
+    return s_fonts.Count();
+}
+
 CGrFont * GrFontFromHandle (HGrFont font) {
     return static_cast<CGrFont *>(HandleGet(font, GR_FONT_KEY));
 }

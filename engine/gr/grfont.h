@@ -58,3 +58,5 @@ void     GrFontReleasePages ();
 void     GrFontEndFrame ();
 // The text sheets alive.
 unsigned GrFontGetSheetCount ();
+// The fonts alive.
+unsigned GrFontGetCount ();

@@ -75,6 +75,8 @@ HGrTexture GrTextureClone (HGrTexture texture);
 unsigned   GrTextureSampleAlpha (HGrTexture texture, unsigned level, ImgUv uv);
 // On: at most GR_TEXTURE_MODIFY_LIMIT units of change per frame; off: no limit.
 void       GrTextureSetModifyLimit (bool on);
+// The 2D texture data alive.
+unsigned   GrTextureGetCount ();
 
 // ---------------------------------------------------------------------------
 // Modifications of GR_TEXTURE_ENABLE_MODIFICATION textures
@@ -118,3 +120,5 @@ bool            GrTextureSheetIsFull (HGrTextureSheet sheet);
 HGrTexture GrTextureCubeCreate (ImgLevelChain bits, int format, Coord2u dims, unsigned levels, uint32_t flags);
 // A DDS cube map, read in the background.
 HGrTexture GrTextureCubeLoad (const wchar_t fileName[], uint32_t flags);
+// The cube texture data alive.
+unsigned   GrTextureCubeGetCount ();

@@ -36,6 +36,10 @@ void AssertCreateArgs (int format, Coord2u dims, unsigned levels) {
 
 } // namespace
 
+unsigned GrTextureGetCount () {
+    return s_textureCount;
+}
+
 CIGrTexture2dData::CIGrTexture2dData (uint32_t flags) : GrTextureData(flags) {
     ++s_textureCount;
 }

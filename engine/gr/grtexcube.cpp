@@ -130,6 +130,10 @@ CIGrTextureCubeData * CubeDataOfId (unsigned textureId) {
 
 } // namespace
 
+unsigned GrTextureCubeGetCount () {
+    return s_textureCubeCount;
+}
+
 HGrTexture GrTextureCubeCreate (ImgLevelChain bits, int format, Coord2u dims, unsigned levels, uint32_t flags) {
     ASSERT(PropIsInteractive());
     ASSERT(bits);

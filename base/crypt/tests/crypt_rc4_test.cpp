@@ -100,7 +100,7 @@ TEST(CryptRc4, KeyContract) {
     HandleRec * other = HandleCreate(new COther, "HOther", HandleKey("othr"), nullptr, nullptr);
     TArray<uint8_t> out;
     size_t logBefore = TestReadCrashLog().size();
-    EXPECT_EXIT(CryptProcess((HCryptKey)other, &out, 3, key), ::testing::ExitedWithCode(1), "");
+    EXPECT_CHILD_EXIT(CryptProcess((HCryptKey)other, &out, 3, key), ::testing::ExitedWithCode(1));
     EXPECT_THAT(TestReadCrashLog().substr(logBefore),
                 ::testing::HasSubstr("Assertion: accessKey (0x63727970) != rec->accessKey (0x6f746872)"));
     HandleClose(other);

@@ -61,7 +61,7 @@ TEST(Handle, GetChecksTheAccessKey) {
     EXPECT_EQ(HandleGet(unchecked, KEY_FILE), object);
     EXPECT_EQ(HandleGet(nullptr, KEY_CMD), nullptr);
 
-    EXPECT_EXIT(HandleGet(checked, KEY_FILE), ::testing::ExitedWithCode(1), "");
+    EXPECT_CHILD_EXIT(HandleGet(checked, KEY_FILE), ::testing::ExitedWithCode(1));
     EXPECT_THAT(TestReadCrashLog(), ::testing::ContainsRegex(
         "Assertion: accessKey \\(0x66696c65\\) != rec->accessKey \\(0x636d64\\),  recObject \\(0x\\w+\\)\r\n"));
 

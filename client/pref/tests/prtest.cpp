@@ -62,7 +62,7 @@ void PrefTest::SetUp () {
 }
 
 void PrefTest::TearDown () {
-    // EventQuit makes the context due at the real clock, which a death test
+    // EventQuit makes the context due at the real clock, which a child check
     // may have carried past the manual one.
     unsigned real = TimeGetOsMs() - m_start + 100;
     if ((int) real > (int) m_lastMs)

@@ -15,9 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -54,67 +51,59 @@ protected:
     }
 };
 
-// The frame system keeps its fonts for the process, so each start runs in a
-// fresh child process and reports by its exit code.
-#define UI_RUN_IN_CHILD(body) EXPECT_EXIT({ std::_Exit((body) ? 0 : 1); }, ::testing::ExitedWithCode(0), "")
-
 TEST_F(UiStartRun, TheRecordsSettingsReachTheirModulesAndANewKnownDeviceIsRemembered) {
-    UI_RUN_IN_CHILD([&] {
-        Start(L"");
-        bool ok = s_uiRunStarted;
-        In([&] {
-            const FrameId root = FrameGetChild(0, 0);
-            ok = ok && PrefGetValue(PREF_VALUE_LAST_DEVICE) == UI_RUN_DEVICE && SndGetMasterVolume() == 0.5f
-                 && SndGetTypeVolume(SND_TYPE_MUSIC) == 0.4f && SndGetEaxEnabled()
-                 && GrDeviceGetModeMetric(nullptr, GR_MODE_FULLSCREEN, GR_METRIC_TEXTURE_LOD) == 1
-                 && GrDeviceGetModeMetric(nullptr, GR_MODE_WINDOWED, GR_METRIC_TEXTURE_LOD) == 1 && root
-                 && FrameGetChild(root, UI_ROOT_CHILD_BTN_EXIT);
-        });
-        return ok;
-    }());
+    Start(L"");
+    ASSERT_TRUE(s_uiRunStarted);
+    In([] {
+        EXPECT_EQ(UI_RUN_DEVICE, PrefGetValue(PREF_VALUE_LAST_DEVICE));
+        EXPECT_EQ(0.5f, SndGetMasterVolume());
+        EXPECT_EQ(0.4f, SndGetTypeVolume(SND_TYPE_MUSIC));
+        EXPECT_TRUE(SndGetEaxEnabled());
+        EXPECT_EQ(1, GrDeviceGetModeMetric(nullptr, GR_MODE_FULLSCREEN, GR_METRIC_TEXTURE_LOD));
+        EXPECT_EQ(1, GrDeviceGetModeMetric(nullptr, GR_MODE_WINDOWED, GR_METRIC_TEXTURE_LOD));
+        const FrameId root = FrameGetChild(0, 0);
+        ASSERT_TRUE(root);
+        EXPECT_TRUE(FrameGetChild(root, UI_ROOT_CHILD_BTN_EXIT));
+    });
 }
 
 // The fonts are defined by font set, size step and font number, so that each
 // text style draws at the cell height of its own font.
 TEST_F(UiStartRun, EachTextStyleHasItsFontsCellHeight) {
-    UI_RUN_IN_CHILD([&] {
-        Start(L"");
-        bool ok = s_uiRunStarted;
-        In([&] {
-            const unsigned step = (unsigned) std::clamp(FrameUpdateUiScale(), 0, (int) FONT_STYLES - 1);
-            auto cell = [step](unsigned style) {
-                return (float) ConstFontGet(step * FONT_SIZE_CLASSES + ConstTextStyleGet(style).font).lineSize;
-            };
-            const float unit = FrameGetTextStyleHeight(0) / cell(0);
-            for (unsigned style = 0; style < TEXT_STYLES; ++style)
-                ok = ok && std::fabs(FrameGetTextStyleHeight((int) style) - unit * cell(style)) < 1e-3f * cell(style);
-        });
-        return ok;
-    }());
+    Start(L"");
+    ASSERT_TRUE(s_uiRunStarted);
+    In([] {
+        const unsigned step = (unsigned) std::clamp(FrameUpdateUiScale(), 0, (int) FONT_STYLES - 1);
+        auto cell = [step](unsigned style) {
+            return (float) ConstFontGet(step * FONT_SIZE_CLASSES + ConstTextStyleGet(style).font).lineSize;
+        };
+        const float unit = FrameGetTextStyleHeight(0) / cell(0);
+        for (unsigned style = 0; style < TEXT_STYLES; ++style)
+            EXPECT_NEAR(FrameGetTextStyleHeight((int) style), unit * cell(style), 1e-3f * cell(style)) << style;
+    });
 }
 
 TEST_F(UiStartRun, WithoutAnAutomaticLoginThePasswordLastsUntilShutDown) {
-    UI_RUN_IN_CHILD([&] {
-        Start(L"");
-        bool ok = s_uiRunStarted;
-        In([&] {
-            ok = ok && !wcscmp(UiStartupGetEmail(), L"player@example.org")
-                 && !wcscmp(UiStartupGetPassword(), L"hunter2");
-            UiDestroy();
-            ok = ok && !UiStartupGetEmail()[0] && !UiStartupGetPassword()[0];
-        });
-        return ok;
-    }());
+    Start(L"");
+    ASSERT_TRUE(s_uiRunStarted);
+    In([] {
+        EXPECT_STREQ(L"player@example.org", UiStartupGetEmail());
+        EXPECT_STREQ(L"hunter2", UiStartupGetPassword());
+    });
+    Stop();
+    EXPECT_FALSE(UiStartupGetEmail()[0]);
+    EXPECT_FALSE(UiStartupGetPassword()[0]);
 }
 
 TEST_F(UiStartRun, TheAutomaticLoginUsesThePasswordOnce) {
-    UI_RUN_IN_CHILD([&] {
-        Start(L"Ayla Frost");
-        bool ok = s_uiRunStarted;
-        In([&] { ok = ok && !UiStartupGetPassword()[0] && !wcscmp(UiStartupGetCharacter(), L"Ayla Frost"); });
-        const std::vector<std::string> & calls = GameStateAccount().gameCalls;
-        return ok && std::count(calls.begin(), calls.end(), "GcApiLogin(name, password, name)") == 1;
-    }());
+    Start(L"Ayla Frost");
+    ASSERT_TRUE(s_uiRunStarted);
+    In([] {
+        EXPECT_FALSE(UiStartupGetPassword()[0]);
+        EXPECT_STREQ(L"Ayla Frost", UiStartupGetCharacter());
+    });
+    const std::vector<std::string> & calls = GameStateAccount().gameCalls;
+    EXPECT_EQ(1, std::count(calls.begin(), calls.end(), "GcApiLogin(name, password, name)"));
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 template <const char * ARCHIVE_NAME, class Base = GameStateTest>
 class UiPrefTest : public Base {
 protected:
-    // A file of each process's own: a death test's child runs the suite's
+    // A file of each process's own: a child check's process runs the suite's
     // set-up while its parent holds the parent's archive open.
     static void SetUpTestSuite () {
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();

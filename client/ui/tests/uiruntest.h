@@ -1,8 +1,8 @@
 #pragma once
 // The UI started as the program starts it: UiInitialize and UiCreateRoot in
 // the create handler of a real application context, stepped by the event
-// layer's manual scheduler, with a start-up record built here; UiDestroy and
-// the context's end at tear-down.
+// layer's manual scheduler, with a start-up record built here; the context's
+// end, with UiDestroy in its shut-down handler, by Stop or at tear-down.
 
 #include "client/main/main.h"
 #include "client/param/param_local.h"
@@ -18,7 +18,13 @@
 
 inline bool s_uiRunStarted;
 
+// As the program's shut-down handler, whether the start succeeded or not.
+inline void UiRunOnShutdown (const EventRecord *, const void *) {
+    UiDestroy();
+}
+
 inline void UiRunOnCreate (const EventRecord *, const void * data) {
+    EventHandlerRegister(EVENT_SHUTDOWN, UiRunOnShutdown, 0);
     s_uiRunStarted = UiInitialize(nullptr, (const uint8_t *) data + sizeof(EventCreateData));
     if (s_uiRunStarted)
         UiCreateRoot();
@@ -49,16 +55,21 @@ protected:
         ASSERT_TRUE(m_context);
         EvtSchedulerRun(m_start, 1);
     }
-    void TearDown () override {
-        if (m_context) {
-            In([] { UiDestroy(); });
-            EventSetFrameRate(0);
+    // The context's end, and with it UiDestroy, unless it has ended already;
+    // the scheduler is ready for the next start.
+    void Stop () {
+        EventSetFrameRate(0);
+        if (EvtContextCount())
             EventQuit();
-            for (unsigned run = 1; EvtContextCount() && run < 100; ++run)
-                EvtSchedulerRun(TimeGetOsMs() + 16 * run, 1);
-            EXPECT_EQ(0u, EvtContextCount());
-        }
+        for (unsigned run = 1; EvtContextCount() && run < 100; ++run)
+            EvtSchedulerRun(TimeGetOsMs() + 16 * run, 1);
+        m_context = nullptr;
+        ASSERT_EQ(0u, EvtContextCount());
         EvtSchedulerReset();
+    }
+    void TearDown () override {
+        if (m_context)
+            Stop();
         EvtSchedulerSetManual(false);
     }
     template <class Call>

@@ -58,7 +58,7 @@ TEST_F(EvtManual, StrayBreakpointInAStepIsSteppedOver) {
 
 TEST(EvtGuardDeathTest, DeliberateBreakInAStepIsReportedWithTheGameContext) {
     size_t before = TestReadCrashLog().size();
-    EXPECT_EXIT(StepOnce(CallsDeliberateBreak), FailedExit, "");
+    EXPECT_CHILD_EXIT(StepOnce(CallsDeliberateBreak), FailedExit);
     std::string report = ReportSince(before);
     EXPECT_THAT(report, ::testing::HasSubstr("Exception: c0000420"));
     EXPECT_THAT(report, ::testing::HasSubstr(
@@ -67,7 +67,7 @@ TEST(EvtGuardDeathTest, DeliberateBreakInAStepIsReportedWithTheGameContext) {
 
 TEST(EvtGuardDeathTest, FaultInAStepIsReportedWithTheGameContext) {
     size_t before = TestReadCrashLog().size();
-    EXPECT_EXIT(StepOnce(WritesThroughNull), FailedExit, "");
+    EXPECT_CHILD_EXIT(StepOnce(WritesThroughNull), FailedExit);
     std::string report = ReportSince(before);
     EXPECT_THAT(report, ::testing::HasSubstr("Exception: c0000005"));
     EXPECT_THAT(report, ::testing::HasSubstr("*--> Game Context <--*\r\nMapId: 12\r\nFlags: 0x41\r\n"));

@@ -132,4 +132,21 @@ TEST_F(FrameDrive, ResizingLaysEverythingOutAgainAndRecordsOfTheWrongSizeAreDrop
     FrameShutdown();
 }
 
+// A second start defines the same fonts and styles as the first.
+TEST_F(FrameDrive, ShutDownForgetsFontsAndStylesSoTheNextStartDefinesThemAgain) {
+    for (unsigned start = 0; start < 2; ++start) {
+        FrameDefineFont(0, 0, 0, 0, { 10, 20 }, 0, nullptr, nullptr);
+        FrameDefineTextStyle(1, 0, 0, 0xff102030, L"Title");
+        EXPECT_EQ(1, FrameFindTextStyle(L"Title"));
+        EXPECT_EQ(20.0f, FrameGetTextStyleHeight(1) / FrameGetPixelSize());
+        EXPECT_EQ(1u, FrameFontGetMadeCount());
+
+        StopContext();
+        EXPECT_EQ(0u, FrameFontGetMadeCount());
+        EXPECT_EQ(-1, FrameFindTextStyle(L"Title"));
+        EXPECT_EQ(0xffffffffu, FrameGetTextStyle(1).color) << "the built-in style";
+        StartContext(0);
+    }
+}
+
 } // namespace

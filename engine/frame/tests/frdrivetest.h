@@ -46,7 +46,7 @@ protected:
         EventSetFrameRate(0);
         EventQuit();
         // The quit is due at the real clock's now, which a slow test (a few
-        // death tests under load) carries past the test's own clock.
+        // child checks under load) carries past the test's own clock.
         const unsigned now  = TimeGetOsMs();
         const unsigned base = (int) (now - m_start) > 0 ? now : m_start;
         for (unsigned run = 1; EvtContextCount() && run < 100; ++run)

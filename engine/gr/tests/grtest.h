@@ -36,7 +36,7 @@ inline unsigned DeviceId (HGrDevice device) {
 // the child exits with 0 when body returns true, without running static
 // destructors under the test's context.
 #define EXPECT_AT_PROGRAM_START(body) \
-    EXPECT_EXIT({ std::_Exit((body) ? 0 : 1); }, ::testing::ExitedWithCode(0), "")
+    EXPECT_CHILD_EXIT({ std::_Exit((body) ? 0 : 1); }, ::testing::ExitedWithCode(0))
 
 class GrTest : public ::testing::Test {
 protected:

@@ -186,7 +186,7 @@ TEST_F(FileApiTest, DiskFilesBehindTheSameHandle) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path)));
 }
 
-// Death tests re-run the test in a child process up to the statement, so
+// Assertion checks re-run the test in a child process up to the statement, so
 // nothing here may hold a file open that the child opens again.
 TEST(FileApiContract, ClosingTheDefaultArchiveClearsIt) {
     std::wstring path = FileTestPath("closed-default.dat");

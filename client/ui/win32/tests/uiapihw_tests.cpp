@@ -12,7 +12,6 @@
 
 #include "client/ui/win32/tests/uialerttest.h"
 
-#include <cstdlib>
 #include <cwchar>
 
 namespace {
@@ -83,8 +82,7 @@ TEST_F(UiHardware, DecliningEndsTheStart) {
 
 constexpr char UI_HW_RUN_ARCHIVE[] = "ui_hw_run_";
 
-// Start-ups that end in an alert, each in a fresh child process (the frame
-// system keeps its fonts for the process), reporting by the exit code.
+// Start-ups that end in an alert.
 class UiHardwareRun : public UiRunFixture<UI_HW_RUN_ARCHIVE> {
 protected:
     void SetUp () override {
@@ -92,6 +90,10 @@ protected:
         UrlSetLanguage(0);
         DdiRecReset();
         DdiRecSetMetric(18, 0x10de);
+    }
+    void TearDown () override {
+        UiRunFixture::TearDown();
+        DdiRecReset();
     }
     // True when the context has ended after a shut-down request.
     bool Ended () {
@@ -103,34 +105,31 @@ protected:
 
 // The failed start forgets the record's password at once.
 TEST_F(UiHardwareRun, NoDisplayModeAlertsAndShutsDown) {
-    EXPECT_EXIT(
-        {
-            DdiRecSetResult(DDI_CMD_APPLY_CHANGES, DDI_ERR_FAILED);
-            CUiHwAnswer          ok(true);
-            std::vector<uint8_t> record(STARTUP_INFO_BYTES, 0);
-            UiRunPut(record, STARTUP_PASSWORD, L"hunter2");
-            Start(record);
-            std::_Exit(ok.Shown() && !s_uiRunStarted && !UiStartupGetPassword()[0] && Ended() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    DdiRecSetResult(DDI_CMD_APPLY_CHANGES, DDI_ERR_FAILED);
+    CUiHwAnswer          ok(true);
+    std::vector<uint8_t> record(STARTUP_INFO_BYTES, 0);
+    UiRunPut(record, STARTUP_PASSWORD, L"hunter2");
+    Start(record);
+    EXPECT_TRUE(ok.Shown());
+    EXPECT_FALSE(s_uiRunStarted);
+    EXPECT_FALSE(UiStartupGetPassword()[0]);
+    EXPECT_TRUE(Ended());
 }
 
 TEST_F(UiHardwareRun, ADriverErrorAlertsLogsAndShutsDown) {
-    EXPECT_EXIT(
-        {
-            Start(std::vector<uint8_t>(STARTUP_INFO_BYTES, 0));
-            LogQueueReader * reader = LogQueueCreate(0);
-            CUiHwAnswer      ok(true);
-            PropContextSet(m_context->prop);
-            EvtDeliver(m_context, EVENT_FLAG_LIVE, EVENT_DEVICE_ERROR, 0, nullptr);
-            PropContextSet(nullptr);
-            bool     logged = false;
-            unsigned severity;
-            while (const wchar_t * line = LogQueueRead(reader, &severity))
-                logged = logged || (severity == LOG_ERROR && !wcscmp(line, L"Driver internal error encountered."));
-            std::_Exit(s_uiRunStarted && ok.Shown() && logged && Ended() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    Start(std::vector<uint8_t>(STARTUP_INFO_BYTES, 0));
+    ASSERT_TRUE(s_uiRunStarted);
+    LogQueueReader * reader = LogQueueCreate(0);
+    CUiHwAnswer      ok(true);
+    In([&] { EvtDeliver(m_context, EVENT_FLAG_LIVE, EVENT_DEVICE_ERROR, 0, nullptr); });
+    EXPECT_TRUE(ok.Shown());
+    bool     logged = false;
+    unsigned severity;
+    while (const wchar_t * line = LogQueueRead(reader, &severity))
+        logged = logged || (severity == LOG_ERROR && !wcscmp(line, L"Driver internal error encountered."));
+    LogQueueDestroy(reader);
+    EXPECT_TRUE(logged);
+    EXPECT_TRUE(Ended());
 }
 
 } // namespace

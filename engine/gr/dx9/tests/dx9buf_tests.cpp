@@ -188,7 +188,7 @@ TEST_F(Dx9Buffer, CreationFallsBackToSystemMemoryAndStopsOnInternalError) {
 
 TEST_F(Dx9Buffer, OutOfMemoryEndsTheProcess) {
     s_bufFaults.result = E_OUTOFMEMORY;
-    EXPECT_EXIT(Vertices(12, 3), [](int status) { return status != 0; }, "");
+    EXPECT_CHILD_EXIT(Vertices(12, 3), [](int status) { return status != 0; });
 }
 
 TEST_F(Dx9Buffer, BindingSkipsTheSameBufferAndDestroyForgetsIt) {

@@ -159,7 +159,7 @@ TEST(Dx9Guard, AFaultInsideTheGuardIsCaughtAndTheRestIsSkipped) {
     EXPECT_EQ(5, progress);
 
     // Outside the guard a fault reaches the crash handler.
-    EXPECT_EXIT(WriteToNull(&progress), [](int code) { return code != 0; }, "");
+    EXPECT_CHILD_EXIT(WriteToNull(&progress), [](int code) { return code != 0; });
 }
 
 TEST(Dx9Guard, AnInnerGuardCatchesItsFaultAndTheOuterOneStaysArmed) {

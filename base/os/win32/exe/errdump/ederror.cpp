@@ -24,6 +24,7 @@ const char ERRDUMP_SOURCE[] = "base/os/win32/exe/errdump/ederror.cpp";
 volatile LONG s_reporting;
 DWORD         s_reportingThread;
 bool          s_miniDumpEnabled = true;
+bool          s_echoEnabled;
 
 struct MiniDumpExceptionInfo {
     DWORD                threadId;
@@ -75,8 +76,16 @@ struct Failure {
     unsigned     line;
 };
 
+void Echo (const ErrReport * report) {
+    if (!s_echoEnabled)
+        return;
+    DWORD written;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), report->text, report->length, &written, nullptr);
+}
+
 void WriteOut (ErrReport * report, EXCEPTION_POINTERS * pointers, const Failure & failure) {
     ErrReportAppendToLog(report);
+    Echo(report);
     OsWindowHideTopMostPopup();
 
     char exePath[MAX_PATH];
@@ -139,6 +148,10 @@ struct CInstallFilter {
 
 void ErrDumpEnableMiniDump (bool enable) {
     s_miniDumpEnabled = enable;
+}
+
+void ErrDumpEnableEcho (bool enable) {
+    s_echoEnabled = enable;
 }
 
 void ErrorAssert (const char expression[], const char file[], int line) {

@@ -101,13 +101,13 @@ TEST(ErrDumpDeathTest, AssertionWritesAMiniDump) {
 }
 
 TEST(ErrDumpDeathTest, AccessViolationsSayWhetherMemoryWasWrittenOrRead) {
-    EXPECT_EXIT(WriteThroughNull(), FailedExit, "");
+    EXPECT_CHILD_EXIT(WriteThroughNull(), FailedExit);
     std::string report = LastReport();
     EXPECT_THAT(report, ::testing::HasSubstr("Exception: c0000005 \r\n"));
     EXPECT_THAT(report, ::testing::HasSubstr("could not be written\r\n"));
     ExpectCrLfOnly(report);
 
-    EXPECT_EXIT(ReadThroughNull(), FailedExit, "");
+    EXPECT_CHILD_EXIT(ReadThroughNull(), FailedExit);
     EXPECT_THAT(LastReport(), ::testing::HasSubstr("could not be read\r\n"));
 }
 

@@ -28,7 +28,7 @@ TEST_F(DlgOptGraphicsQuit, FailingAgainWhileRevertingEndsTheProgramAfterTheAlert
     UrlSetLanguage(0);  // the alert's link
     Page();
     DdiRecSetResult(DDI_CMD_APPLY_CHANGES, DDI_ERR_FAILED);
-    EXPECT_EXIT(
+    EXPECT_CHILD_EXIT(
         {
             CUiHwAnswer ok(true);
             Pick(DLG_OPT_GR_CHILD_RESOLUTION, 5);
@@ -37,7 +37,7 @@ TEST_F(DlgOptGraphicsQuit, FailingAgainWhileRevertingEndsTheProgramAfterTheAlert
             code |= Child(DLG_OPT_GR_CHILD_FAILURE) ? DLGGRQUIT_DIALOG : 0;
             std::_Exit(code);
         },
-        ::testing::ExitedWithCode(DLGGRQUIT_ALERT | DLGGRQUIT_QUITTING), "");
+        ::testing::ExitedWithCode(DLGGRQUIT_ALERT | DLGGRQUIT_QUITTING));
 }
 
 } // namespace

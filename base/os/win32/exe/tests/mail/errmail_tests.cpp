@@ -337,7 +337,7 @@ TEST_F(ErrDialogTest, SendPressedTwiceClosesTheDialog) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
 }
 
-// Runs in the child of a death test; tells what it saw through a file.
+// Runs in the child process of an assertion check; tells what it saw through a file.
 [[noreturn]] void FailWithDialog (const std::string & seen) {
     ErrDumpEnableDialog(true);
     std::thread([seen] {
