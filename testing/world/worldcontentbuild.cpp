@@ -34,8 +34,9 @@ void ContentPutWord (WorldBytes & bytes, uint32_t value) {
         bytes.push_back((uint8_t) (value >> (8 * b)));
 }
 
-// Version 0, then {file id, base id, needed base ids, 0} per file.
-WorldBytes ContentDependencyTable () {
+// Version 0, then {file id, base id, needed base ids, 0} per file. The
+// start-up manifest reaches the art through the first texture too.
+WorldBytes ContentDependencyTable (const std::vector<uint32_t> & artIds) {
     WorldBytes table;
     ContentPutWord(table, 0);
     for (const WorldContentFile & file : CONTENT_FILES) {
@@ -45,7 +46,14 @@ WorldBytes ContentDependencyTable () {
             ContentPutWord(table, WORLD_CONTENT_STRINGS.baseId);
             ContentPutWord(table, WORLD_CONTENT_GLYPHS.baseId);
             ContentPutWord(table, WORLD_CONTENT_FORMS.baseId);
+            for (uint32_t artId : artIds)
+                ContentPutWord(table, artId);
         }
+        ContentPutWord(table, 0);
+    }
+    for (uint32_t artId : artIds) {
+        ContentPutWord(table, artId);
+        ContentPutWord(table, artId);
         ContentPutWord(table, 0);
     }
     return table;
@@ -117,13 +125,15 @@ bool WorldContentPut (HArchive archive, uint32_t fileId, uint32_t baseId, const 
 }
 
 bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, const std::wstring & glyphs,
-                        const std::wstring & forms, const std::wstring & portal) {
+                        const std::wstring & forms, const std::wstring & portal, const std::wstring & art) {
     WorldBytes stringSource;
     WorldBytes glyphRange;
     WorldBytes formSource;
     WorldBytes portalImage;
+    WorldBytes artPack;
     if (!WorldContentReadDisk(strings, &stringSource) || !WorldContentReadDisk(glyphs, &glyphRange)
-        || !WorldContentReadDisk(forms, &formSource) || !WorldContentReadDisk(portal, &portalImage)) {
+        || !WorldContentReadDisk(forms, &formSource) || !WorldContentReadDisk(portal, &portalImage)
+        || !WorldContentReadDisk(art, &artPack)) {
         fprintf(stderr, "QvContent: a source cannot be read\n");
         return false;
     }
@@ -132,6 +142,7 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
         fprintf(stderr, "QvContent: the archive cannot be created\n");
         return false;
     }
+    std::vector<uint32_t> artIds;
     bool good = WorldContentPut(archive, WORLD_CONTENT_STRINGS.fileId, WORLD_CONTENT_STRINGS.baseId,
                                 WorldContentStrings(stringSource))
              && WorldContentPut(archive, WORLD_CONTENT_GLYPHS.fileId, WORLD_CONTENT_GLYPHS.baseId, glyphRange)
@@ -141,7 +152,8 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
                                 WorldContentTexture(0xFFE0, 0x07E0, 2))
              && WorldContentPut(archive, WORLD_CONTENT_FORMS.fileId, WORLD_CONTENT_FORMS.baseId, formSource)
              && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portalImage)
-             && WorldContentPut(archive, WORLD_FILE_DEP_TABLE, 0, ContentDependencyTable());
+             && WorldContentPutDrawnArt(archive, artPack, &artIds)
+             && WorldContentPut(archive, WORLD_FILE_DEP_TABLE, 0, ContentDependencyTable(artIds));
     WorldContentClose(archive);
     if (!good)
         fprintf(stderr, "QvContent: the archive cannot be written\n");
