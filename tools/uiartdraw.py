@@ -845,7 +845,46 @@ DRAW = {
     192400: lambda w, h, i: strip(w, h, 56, 40, upside_down=False).transpose(Image.FLIP_TOP_BOTTOM),
     192406: lambda w, h, i: dialog(w, h),
     282827: lambda w, h, i: frame(w, h, SLATE[0], SLATE[1], border=1, radius=1),
+    104946: lambda w, h, i: cells(w, h, (56, 56), [highlight_cell(GOLD_HI), highlight_cell(BLUE_HI),
+                                                   highlight_cell(GREEN), highlight_cell(RED), highlight_cell(STEEL)]),
+    108152: lambda w, h, i: cells(w, h, (52, 64), [slot(SLATE[1]), slot(SLATE[2]), slot(mix(SLATE[1], BLUE, 0.2)),
+                                                   slot(mix(SLATE[1], RED, 0.2))]),
+    108154: lambda w, h, i: cells(w, h, (52, 64), [highlight_cell(GOLD_HI), highlight_cell(BLUE_HI),
+                                                   highlight_cell(GREEN), highlight_cell(RED)]),
+    143031: lambda w, h, i: cells(w, h, (24, 24), [key_cap(k) for k in range(25)]),
+    107278: lambda w, h, i: cells(w, h, (20, 20), [digit(k) for k in range(10)] + [empty, disc(AMBER, scale=0.6)]),
+    337391: lambda w, h, i: disc(RED, scale=0.9, symbol=bang)(w, h),
+    197730: lambda w, h, i: over(slot(SLATE[2])(w, h), disc(STEEL, scale=0.6, symbol=query)(w, h)),
+    257172: lambda w, h, i: ring(w, h, STEEL),
 }
+
+
+SEGMENTS = {0: 'abcdef', 1: 'bc', 2: 'abdeg', 3: 'abcdg', 4: 'bcfg', 5: 'acdfg', 6: 'acdefg', 7: 'abc', 8: 'abcdefg',
+            9: 'abcdfg'}
+
+
+def digit(k):
+    """A digit of seven segments, light on a dark shadow."""
+    def paint(w, h):
+        def draw(d, s):
+            x0, x1, y0, y1, ym = 0.3 * w, 0.7 * w, 0.15 * h, 0.85 * h, 0.5 * h
+            bars = {'a': ((x0, y0), (x1, y0)), 'b': ((x1, y0), (x1, ym)), 'c': ((x1, ym), (x1, y1)),
+                    'd': ((x0, y1), (x1, y1)), 'e': ((x0, ym), (x0, y1)), 'f': ((x0, y0), (x0, ym)),
+                    'g': ((x0, ym), (x1, ym))}
+            for width, color in ((0.2, INK), (0.11, WHITE)):
+                for seg in SEGMENTS[k]:
+                    (ax, ay), (bx, by) = bars[seg]
+                    d.line([(ax * s, ay * s), (bx * s, by * s)], fill=rgba(color), width=int(width * w * s))
+        return shape(w, h, draw)
+    return paint
+
+
+def key_cap(k):
+    return lambda w, h: over(square(SLATE[3])(w, h), digit(k % 10)(w, h))
+
+
+def slot(color):
+    return lambda w, h: frame(w, h, color, mix(color, INK, 0.5), border=1, radius=2)
 
 
 def slider_track(w, h, color):
