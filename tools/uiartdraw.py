@@ -126,7 +126,7 @@ def frame(w, h, fill_top, fill_bottom, edge=BRONZE, light=GOLD_HI, dark=GOLD_LO,
 
 def button(w, h, state):
     fills = {
-        'up': (SLATE[3], SLATE[1]),
+        'up': (SLATE[4], SLATE[1]),
         'down': (SLATE[0], SLATE[2]),
         'disabled': (SLATE[1], SLATE[1]),
         'default': (mix(SLATE[3], BLUE, 0.35), SLATE[1]),
@@ -416,10 +416,13 @@ def landscape(w, h, sky_top, sky_bottom, hills, seed, sun=None):
     d = ImageDraw.Draw(img)
     if sun:
         cx, cy, r, color = sun
+        halo = blank(w, h)
+        hd = ImageDraw.Draw(halo)
         for i in range(6, 0, -1):
             rr = r * (1 + i * 0.35)
-            d.ellipse([cx * w - rr, cy * h - rr, cx * w + rr, cy * h + rr], fill=rgba(color, 14))
-        d.ellipse([cx * w - r, cy * h - r, cx * w + r, cy * h + r], fill=rgba(color))
+            hd.ellipse([cx * w - rr, cy * h - rr, cx * w + rr, cy * h + rr], fill=rgba(color, 40 - 5 * i))
+        hd.ellipse([cx * w - r, cy * h - r, cx * w + r, cy * h + r], fill=rgba(color))
+        img.alpha_composite(halo)
     for layer, (base, color) in enumerate(hills):
         phase = [rng.uniform(0, 6.28) for _ in range(3)]
         freq = [rng.uniform(1.0, 2.2), rng.uniform(3.0, 5.5), rng.uniform(8.0, 13.0)]
@@ -613,28 +616,42 @@ def ring(w, h, color):
 
 
 def logo(w, h, seed):
-    """The login page's title art: a bronze plate with a gilt diamond crest."""
-    img = blank(w, h)
-    pw, ph = w * 7 // 8, h * 3 // 5
-    x0, y0 = (w - pw) // 2, (h - ph) // 2
-    plate = shape(pw, ph, lambda d, s: (
-        d.rounded_rectangle([0, 0, pw * s - 1, ph * s - 1], ph * s // 2, fill=rgba(GOLD_LO)),
-        d.rounded_rectangle([2 * s, 2 * s, (pw - 2) * s - 1, (ph - 2) * s - 1], ph * s // 2,
-                            fill=rgba(mix(SLATE[2], BRONZE, 0.2))),
-        d.rounded_rectangle([6 * s, 6 * s, (pw - 6) * s - 1, (ph - 6) * s - 1], ph * s // 2,
-                            outline=rgba(GOLD), width=2 * s)))
-    img.alpha_composite(plate, (x0, y0))
-    gem = h // 2
-    crest = shape(gem, gem, lambda d, s: (
-        d.polygon([(gem * s / 2, 0), (gem * s - 1, gem * s / 2), (gem * s / 2, gem * s - 1), (0, gem * s / 2)],
-                  fill=rgba(GOLD_LO)),
-        d.polygon([(gem * s / 2, 4 * s), (gem * s - 4 * s, gem * s / 2), (gem * s / 2, gem * s - 4 * s),
-                   (4 * s, gem * s / 2)], fill=rgba(GOLD)),
-        d.polygon([(gem * s / 2, 10 * s), (gem * s - 10 * s, gem * s / 2), (gem * s / 2, gem * s / 2)],
-                  fill=rgba(GOLD_HI))))
-    for x in (x0 + ph // 2 - gem // 2, x0 + pw - ph // 2 - gem // 2):
-        img.alpha_composite(crest, (x, (h - gem) // 2))
-    return img
+    """The login page's title art: a shield with a gilt star between two
+    swept wings, over a ribbon."""
+    def draw(d, s):
+        cx, cy = w / 2, h * 0.45
+        side = h * 0.36
+        for k in range(5):
+            # Feathers: leaves fanning upwards from the shield's sides,
+            # drawn on the right and mirrored on the left.
+            a = math.radians(8 + 13 * k)
+            length = side * (2.1 - 0.25 * k)
+            width = side * 0.2
+            rx, ry = cx + side * 0.45, cy - side * 0.05 + k * side * 0.06
+            tx, ty = rx + length * math.cos(a), ry - length * math.sin(a)
+            nx, ny = -math.sin(a), -math.cos(a)
+            leaf = [(rx, ry), (rx + (tx - rx) * 0.45 + nx * width, ry + (ty - ry) * 0.45 + ny * width), (tx, ty),
+                    (rx + (tx - rx) * 0.6 - nx * width * 0.5, ry + (ty - ry) * 0.6 - ny * width * 0.5)]
+            for pts in (leaf, [(2 * cx - x, y) for x, y in leaf]):
+                d.polygon([(x * s, y * s) for x, y in pts], fill=rgba(mix(GOLD, GOLD_LO, k / 5)), outline=rgba(INK),
+                          width=s)
+        ribbon = [(cx - side * 1.9, cy + side * 0.55), (cx + side * 1.9, cy + side * 0.55),
+                  (cx + side * 1.7, cy + side * 0.8), (cx + side * 1.9, cy + side * 1.05),
+                  (cx - side * 1.9, cy + side * 1.05), (cx - side * 1.7, cy + side * 0.8)]
+        d.polygon([(x * s, y * s) for x, y in ribbon], fill=rgba(mix(RED, INK, 0.35)), outline=rgba(GOLD), width=2 * s)
+        shield = [(cx - side * 0.7, cy - side), (cx + side * 0.7, cy - side), (cx + side * 0.7, cy + side * 0.1),
+                  (cx, cy + side * 0.95), (cx - side * 0.7, cy + side * 0.1)]
+        d.polygon([(x * s, y * s) for x, y in shield], fill=rgba(GOLD_LO))
+        inner = [(cx + (x - cx) * 0.84, cy - side * 0.06 + (y - cy) * 0.84) for x, y in shield]
+        d.polygon([(x * s, y * s) for x, y in inner], fill=rgba(SLATE[2]))
+        d.line([(x * s, y * s) for x, y in inner + inner[:1]], fill=rgba(GOLD_HI), width=2 * s)
+        pts = []
+        for i in range(10):
+            a = -math.pi / 2 + i * math.pi / 5
+            rr = side * (0.42 if i % 2 == 0 else 0.17)
+            pts.append(((cx + rr * math.cos(a)) * s, (cy - side * 0.2 + rr * math.sin(a)) * s))
+        d.polygon(pts, fill=rgba(GOLD_HI), outline=rgba(GOLD_LO))
+    return shape(w, h, draw)
 
 
 def pack(arts, out):
