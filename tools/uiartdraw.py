@@ -509,7 +509,7 @@ def emblem(kind, color):
     return draw
 
 
-def card(w, h, color, kind, seed, scene=None):
+def card(w, h, color, kind, seed, scene=None, medal=True):
     """A card: a scene or a tinted field, a framed emblem, a bronze border."""
     if scene:
         img = landscape(w, h, scene[0], scene[1], scene[2], seed, scene[3])
@@ -518,11 +518,12 @@ def card(w, h, color, kind, seed, scene=None):
         vgrad(img, (0, 0, w, h), mix(color, WHITE, 0.15), mix(color, INK, 0.7))
         noise(img, 5, seed)
     side = min(w, h) * 3 // 4
-    medal = shape(side, side, lambda d, s: (
+    emblem_disc = shape(side, side, lambda d, s: (
         d.ellipse([0, 0, side * s - 1, side * s - 1], fill=rgba(GOLD_LO)),
         d.ellipse([s * 2, s * 2, (side - 2) * s - 1, (side - 2) * s - 1], fill=rgba(mix(color, INK, 0.35))),
         emblem(kind, mix(color, INK, 0.35))(d, s, side, side)))
-    img.alpha_composite(medal, ((w - side) // 2, (h - side) // 2 - h // 12))
+    if medal:
+        img.alpha_composite(emblem_disc, ((w - side) // 2, (h - side) // 2 - h // 12))
     d = ImageDraw.Draw(img)
     for i, c in enumerate((INK, GOLD_LO, GOLD, GOLD_HI, GOLD, BRONZE, INK)):
         d.rectangle([i, i, w - 1 - i, h - 1 - i], outline=rgba(c))
@@ -605,6 +606,40 @@ def progress_frame(w, h):
     img = round_corners(img, 3)
     # The middle stays clear for the bar below.
     ImageDraw.Draw(img).rectangle([4, 4, w - 5, h - 5], fill=(0, 0, 0, 0)) if b > 4 else None
+    return img
+
+
+def plate(w, h):
+    """The carousel's plate: brushed bronze whose rim sits where the plate's
+    mesh maps its edge (a tenth in from each side) around a dark recess."""
+    img = blank(w, h)
+    vgrad(img, (0, 0, w, h), mix(BRONZE, GOLD_HI, 0.3), mix(BRONZE, INK, 0.5))
+    noise(img, 6, 164307)
+    m = w // 10
+    d = ImageDraw.Draw(img)
+    for i, c in enumerate((GOLD_HI, GOLD, BRONZE, GOLD_LO)):
+        d.rectangle([m + i, m + i, w - 1 - m - i, h - 1 - m - i], outline=rgba(c))
+    vgrad(img, (m + 4 + w // 32, m + 4 + h // 32, w - m - 4 - w // 32, h - m - 4 - h // 32), SLATE[1], INK)
+    return img
+
+
+def glow_band(w, h):
+    """A border band in two halves, both added to what lies below: the upper
+    half sparkles that run along the ring, the lower half the steady glow;
+    within each half the first row is the band's outer edge."""
+    img = blank(w, h)
+    px = img.load()
+    half = h // 2
+    for y in range(h):
+        t = (y % half + 0.5) / half
+        across = math.sin(math.pi * t) ** 2
+        for x in range(w):
+            if y < half:
+                along = max(math.exp(-((x - c) / (w / 14)) ** 2) for c in (w * 0.2, w * 0.7, w * 1.2, w * -0.3))
+                k = across * along
+            else:
+                k = across * 0.7
+            px[x, y] = rgba(mix(INK, GOLD_HI, k), int(255 * k))
     return img
 
 
@@ -698,8 +733,8 @@ DRAW = {
     164426: lambda w, h, i: strip(w, h, 56, 40, upside_down=False).transpose(Image.FLIP_TOP_BOTTOM),
     205455: lambda w, h, i: strip(w, h, 150, 96),
     164437: lambda w, h, i: panel(w, h, SLATE[2], SLATE[0]),
-    164307: lambda w, h, i: card(w, h, (92, 82, 70), 12, i),
-    164398: lambda w, h, i: card(w, h, (60, 80, 120), 4, i),
+    164307: lambda w, h, i: plate(w, h),
+    164398: lambda w, h, i: figure(w, h, (60, 80, 120), False),
     200570: lambda w, h, i: strip(w, h, 200, 132),
     164400: region((46, 70, 112), (168, 168, 150), MEADOW, (0.72, 0.28, 14, (250, 236, 190))),
     164404: region((30, 24, 52), (150, 92, 90), DUSK, (0.3, 0.36, 12, (250, 196, 130))),
@@ -775,7 +810,7 @@ DRAW = {
     294789: lambda w, h, i: groove(w, h),
     329728: lambda w, h, i: line(w, h, GOLD_HI),
     143760: lambda w, h, i: line(w, h, BRONZE),
-    164397: lambda w, h, i: ring(w, h, GOLD_HI),
+    164397: lambda w, h, i: glow_band(w, h),
     205420: lambda w, h, i: progress_fill(w, h, BLUE),
     205424: lambda w, h, i: progress_frame(w, h),
     134761: region((40, 60, 100), (190, 170, 140), MEADOW, (0.7, 0.3, 40, (250, 236, 190))),
@@ -796,9 +831,9 @@ DRAW = {
     205462: lambda w, h, i: card(w, h, PROFESSION_COLORS[9], 9, i),
     164467: lambda w, h, i: figure(w, h, (120, 80, 60), False),
     164465: lambda w, h, i: figure(w, h, (60, 80, 120), True),
-    144533: lambda w, h, i: cells(w, h, (32, 32), [disc(SLATE[3], rim=GOLD_LO, scale=0.6),
-                                                   disc(GOLD, rim=GOLD_LO, scale=0.75),
-                                                   tick(GREEN), disc(STEEL_LO, scale=0.6)]),
+    # Cell 2 is a step's mark, cell 1 the tick laid over a done one.
+    144533: lambda w, h, i: cells(w, h, (32, 32), [disc(STEEL_LO, scale=0.6), tick(GOLD_HI),
+                                                   disc(SLATE[3], rim=GOLD, scale=0.8), disc(STEEL_LO, scale=0.6)]),
     164424: lambda w, h, i: round_corners(progress_fill(w, h, GOLD), 6),
     8957: lambda w, h, i: cursor('arrow'),
     134682: lambda w, h, i: cursor('hand'),
@@ -997,7 +1032,7 @@ def backdrop_panel(w, h, tint, seed):
 
 def figure(w, h, color, second):
     """A silhouette on a card: head, shoulders and a robe or a tunic."""
-    img = card(w, h, color, 12, 7 if second else 3, scene=((40, 50, 70), (110, 110, 120), MEADOW, None))
+    img = card(w, h, color, 12, 7 if second else 3, scene=((40, 50, 70), (110, 110, 120), MEADOW, None), medal=False)
     sil = shape(w, h, lambda d, s: (
         d.ellipse([w * 0.38 * s, h * 0.18 * s, w * 0.62 * s, h * 0.3 * s], fill=rgba(INK, 220)),
         d.polygon([(w * 0.5 * s, h * 0.3 * s), (w * (0.78 if second else 0.72) * s, h * 0.42 * s),
