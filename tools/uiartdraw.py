@@ -589,6 +589,18 @@ def strip(w, h, outer_height, inner_height, upside_down=True, alpha=235):
     return img.transpose(Image.FLIP_TOP_BOTTOM) if upside_down else img
 
 
+def banner(w, h):
+    """A band stretched across a page's foot: a gilt edge over a dark fill."""
+    img = blank(w, h)
+    top = h // 6
+    vgrad(img, (0, top, w, h), SLATE[2], INK, 235)
+    d = ImageDraw.Draw(img)
+    for dy, c in enumerate((GOLD_HI, GOLD, GOLD_LO)):
+        d.line([(0, top + dy), (w - 1, top + dy)], fill=rgba(c))
+    d.line([(0, top + 6), (w - 1, top + 6)], fill=rgba(BRONZE, 140))
+    return img
+
+
 def progress_fill(w, h, color):
     img = blank(w, h)
     vgrad(img, (0, 0, w, h), mix(color, WHITE, 0.45), mix(color, INK, 0.35))
@@ -730,7 +742,7 @@ DRAW = {
     122679: lambda w, h, i: highlight(w, h, GOLD),
     122681: lambda w, h, i: highlight(w, h, BLUE_HI),
     122683: lambda w, h, i: highlight(w, h, GOLD_HI),
-    164426: lambda w, h, i: strip(w, h, 56, 40, upside_down=False).transpose(Image.FLIP_TOP_BOTTOM),
+    164426: lambda w, h, i: banner(w, h),
     205455: lambda w, h, i: strip(w, h, 150, 96),
     164437: lambda w, h, i: panel(w, h, SLATE[2], SLATE[0]),
     164307: lambda w, h, i: plate(w, h),
@@ -739,9 +751,10 @@ DRAW = {
     164400: region((46, 70, 112), (168, 168, 150), MEADOW, (0.72, 0.28, 14, (250, 236, 190))),
     164404: region((30, 24, 52), (150, 92, 90), DUSK, (0.3, 0.36, 12, (250, 196, 130))),
     293931: region((80, 110, 150), (210, 220, 230), FROST, (0.66, 0.24, 10, (255, 255, 240))),
+    # Normal; hovered, checked or pushed; disabled.
     151338: lambda w, h, i: cells(w, h, (32, 16), [lambda cw, ch: button(cw, ch, 'up'),
                                                    lambda cw, ch: button(cw, ch, 'default'),
-                                                   lambda cw, ch: button(cw, ch, 'down')]),
+                                                   lambda cw, ch: button(cw, ch, 'disabled')]),
     192402: lambda w, h, i: disc(GOLD, scale=0.8)(w, h),
     134699: lambda w, h, i: cells(w, h, (21, 21), [check_mark(False, 'normal'), check_mark(False, 'pushed'),
                                                    check_mark(True, 'normal'), check_mark(True, 'pushed'),
@@ -882,19 +895,21 @@ DRAW = {
     205441: lambda w, h, i: highlight(w, h, (230, 120, 210)),
     164471: lambda w, h, i: card(w, h, (60, 90, 120), 8, i, scene=((50, 80, 120), (170, 170, 150), MEADOW, None)),
     164473: lambda w, h, i: card(w, h, (130, 50, 50), 0, i, scene=((30, 24, 52), (150, 92, 90), DUSK, None)),
-    164435: lambda w, h, i: frame(w, h, (0, 0, 0), (0, 0, 0), alpha=0, border=3),
+    164435: lambda w, h, i: swatch_frame(GOLD)(w, h),
     164439: lambda w, h, i: title_strip(w, h),
     164459: lambda w, h, i: disc(GOLD, rim=GOLD_LO, scale=0.8)(w, h),
     164461: lambda w, h, i: slider_track(w, h, GOLD),
     164463: lambda w, h, i: arrow('down', GOLD_HI, box=False)(w, h),
     175120: lambda w, h, i: mouse_help(w, h),
-    175123: lambda w, h, i: cells(w, h, (32, 32), [square(SLATE[3]), highlight_cell(GOLD_HI), highlight_cell(BLUE_HI),
-                                                   square(STEEL_LO)]),
+    # The swatch's frame, a spare cell, the lifted frame and the white
+    # picture that each colour tints.
+    175123: lambda w, h, i: cells(w, h, (32, 32), [swatch_frame(BRONZE), empty, swatch_frame(GOLD_HI),
+                                                   square(WHITE)]),
     205458: lambda w, h, i: card(w, h, (80, 110, 70), 10, i, scene=((50, 80, 120), (170, 170, 150), MEADOW, None)),
     164433: lambda w, h, i: card(w, h, (60, 90, 120), 11, i, scene=((30, 60, 90), (120, 160, 180), FROST, None)),
     205460: lambda w, h, i: card(w, h, (150, 110, 60), 12, i, scene=((90, 70, 60), (220, 180, 120), SAND, None)),
     122641: lambda w, h, i: cells(w, h, (32, 32), [disc(mix(STEEL, INK, k / 8), scale=0.5) for k in range(8)]),
-    192400: lambda w, h, i: strip(w, h, 56, 40, upside_down=False).transpose(Image.FLIP_TOP_BOTTOM),
+    192400: lambda w, h, i: banner(w, h),
     192406: lambda w, h, i: dialog(w, h),
     282827: lambda w, h, i: frame(w, h, SLATE[0], SLATE[1], border=1, radius=1),
     104946: lambda w, h, i: cells(w, h, (56, 56), [highlight_cell(GOLD_HI), highlight_cell(BLUE_HI),
@@ -1014,6 +1029,14 @@ def rating(color):
         over(img, disc(color, scale=0.7)(w, w), (0, (h - w) // 2))
         return img
     return paint
+
+
+def swatch_frame(color):
+    """A rounded frame, clear inside."""
+    return lambda w, h: shape(w, h, lambda d, s: (
+        d.rounded_rectangle([s, s, (w - 1) * s - 1, (h - 1) * s - 1], 3 * s, outline=rgba(INK), width=3 * s),
+        d.rounded_rectangle([s * 1.5, s * 1.5, (w - 1.5) * s - 1, (h - 1.5) * s - 1], 3 * s, outline=rgba(color),
+                            width=2 * s)))
 
 
 def highlight_cell(color):
