@@ -26,7 +26,12 @@ constexpr unsigned CONTENT_FILE_SERVER_NAMES = 12;
 constexpr unsigned CONTENT_NAME_CHARS        = 128;
 
 const WorldContentFile CONTENT_FILES[] = {
-    WORLD_CONTENT_STRINGS, WORLD_CONTENT_GLYPHS, WORLD_CONTENT_TEXTURE_A, WORLD_CONTENT_TEXTURE_B, WORLD_CONTENT_FORMS,
+    WORLD_CONTENT_STRINGS, WORLD_CONTENT_TEXTURE_A, WORLD_CONTENT_TEXTURE_B, WORLD_CONTENT_FORMS,
+};
+
+struct ContentGlyphRange {
+    WorldContentFile file;
+    WorldBytes       bytes;
 };
 
 void ContentPutWord (WorldBytes & bytes, uint32_t value) {
@@ -34,17 +39,29 @@ void ContentPutWord (WorldBytes & bytes, uint32_t value) {
         bytes.push_back((uint8_t) (value >> (8 * b)));
 }
 
+// Each range of the glyph pack under the next glyph file id.
+std::vector<ContentGlyphRange> ContentGlyphFiles (const std::vector<WorldGlyphRange> & pack) {
+    std::vector<ContentGlyphRange> files;
+    for (const WorldGlyphRange & range : pack)
+        files.push_back({ { WORLD_CONTENT_GLYPHS.fileId + (uint32_t) files.size(), range.baseId }, range.bytes });
+    return files;
+}
+
 // Version 0, then {file id, base id, needed base ids, 0} per file. The
 // start-up manifest reaches the art through the first texture too.
-WorldBytes ContentDependencyTable (const std::vector<uint32_t> & artIds) {
+WorldBytes ContentDependencyTable (const std::vector<ContentGlyphRange> & glyphs, const std::vector<uint32_t> & artIds) {
+    std::vector<WorldContentFile> files(std::begin(CONTENT_FILES), std::end(CONTENT_FILES));
+    for (const ContentGlyphRange & range : glyphs)
+        files.push_back(range.file);
     WorldBytes table;
     ContentPutWord(table, 0);
-    for (const WorldContentFile & file : CONTENT_FILES) {
+    for (const WorldContentFile & file : files) {
         ContentPutWord(table, file.fileId);
         ContentPutWord(table, file.baseId);
         if (file.fileId == WORLD_CONTENT_TEXTURE_A.fileId) {
             ContentPutWord(table, WORLD_CONTENT_STRINGS.baseId);
-            ContentPutWord(table, WORLD_CONTENT_GLYPHS.baseId);
+            for (const ContentGlyphRange & range : glyphs)
+                ContentPutWord(table, range.file.baseId);
             ContentPutWord(table, WORLD_CONTENT_FORMS.baseId);
             for (uint32_t artId : artIds)
                 ContentPutWord(table, artId);
@@ -127,16 +144,22 @@ bool WorldContentPut (HArchive archive, uint32_t fileId, uint32_t baseId, const 
 bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, const std::wstring & glyphs,
                         const std::wstring & forms, const std::wstring & portal, const std::wstring & art) {
     WorldBytes stringSource;
-    WorldBytes glyphRange;
+    WorldBytes glyphPack;
     WorldBytes formSource;
     WorldBytes portalImage;
     WorldBytes artPack;
-    if (!WorldContentReadDisk(strings, &stringSource) || !WorldContentReadDisk(glyphs, &glyphRange)
+    if (!WorldContentReadDisk(strings, &stringSource) || !WorldContentReadDisk(glyphs, &glyphPack)
         || !WorldContentReadDisk(forms, &formSource) || !WorldContentReadDisk(portal, &portalImage)
         || !WorldContentReadDisk(art, &artPack)) {
         fprintf(stderr, "QvContent: a source cannot be read\n");
         return false;
     }
+    std::vector<WorldGlyphRange> glyphPackRanges;
+    if (!WorldGlyphPackRead(glyphPack, &glyphPackRanges)) {
+        fprintf(stderr, "QvContent: the glyph pack is damaged\n");
+        return false;
+    }
+    const std::vector<ContentGlyphRange> glyphRanges = ContentGlyphFiles(glyphPackRanges);
     HArchive archive = WorldContentCreate(out);
     if (!archive) {
         fprintf(stderr, "QvContent: the archive cannot be created\n");
@@ -145,7 +168,6 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
     std::vector<uint32_t> artIds;
     bool good = WorldContentPut(archive, WORLD_CONTENT_STRINGS.fileId, WORLD_CONTENT_STRINGS.baseId,
                                 WorldContentStrings(stringSource))
-             && WorldContentPut(archive, WORLD_CONTENT_GLYPHS.fileId, WORLD_CONTENT_GLYPHS.baseId, glyphRange)
              && WorldContentPut(archive, WORLD_CONTENT_TEXTURE_A.fileId, WORLD_CONTENT_TEXTURE_A.baseId,
                                 WorldContentTexture(0xF800, 0x001F, 8))
              && WorldContentPut(archive, WORLD_CONTENT_TEXTURE_B.fileId, WORLD_CONTENT_TEXTURE_B.baseId,
@@ -153,7 +175,9 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
              && WorldContentPut(archive, WORLD_CONTENT_FORMS.fileId, WORLD_CONTENT_FORMS.baseId, formSource)
              && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portalImage)
              && WorldContentPutDrawnArt(archive, artPack, &artIds)
-             && WorldContentPut(archive, WORLD_FILE_DEP_TABLE, 0, ContentDependencyTable(artIds));
+             && WorldContentPut(archive, WORLD_FILE_DEP_TABLE, 0, ContentDependencyTable(glyphRanges, artIds));
+    for (const ContentGlyphRange & range : glyphRanges)
+        good = good && WorldContentPut(archive, range.file.fileId, range.file.baseId, range.bytes);
     WorldContentClose(archive);
     if (!good)
         fprintf(stderr, "QvContent: the archive cannot be written\n");

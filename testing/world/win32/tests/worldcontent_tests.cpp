@@ -2,6 +2,7 @@
 // read back through the text system, the glyph reader and the texture reader.
 
 #include "testing/world/win32/tests/worldtest.h"
+#include "testing/world/worldarchive.h"
 #include "testing/world/worldcontent.h"
 
 #include "base/rtl/handle.h"
@@ -57,7 +58,7 @@ struct TextureCase {
 
 TEST_F(WorldContent, TheSameSourcesGiveTheSameArchive) {
     std::vector<uint8_t> first = WorldTestReadFile(m_folder + L"content.dat");
-    ASSERT_EQ(WorldTestContent(m_folder, L"-build again.dat -strings strings.txt -glyphs worldglyphs.range "
+    ASSERT_EQ(WorldTestContent(m_folder, L"-build again.dat -strings strings.txt -glyphs worldglyphs.pack "
                                          L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack"),
               0u);
     EXPECT_FALSE(first.empty());
@@ -139,26 +140,46 @@ TEST_F(WorldContent, StringsDecodeToTheSourceLines) {
         EXPECT_EQ(results[i], std::wstring(lines[i].begin(), lines[i].end()));
 }
 
-// Our block font, encoded by the glyph encoder: every glyph of the range
-// measures, end to end, and the range is the built-in one.
-TEST_F(WorldContent, GlyphsMeasureAsTheBuiltInRange) {
-    std::vector<uint8_t> range = File(WORLD_CONTENT_GLYPHS.fileId);
-    unsigned             firstChar;
-    const uint8_t *      builtIn;
-    unsigned             builtInBytes;
-    Coord2u              cell;
-    FntGetDefaultRange(&firstChar, &builtIn, &builtInBytes, &cell);
-    ASSERT_EQ(range, std::vector<uint8_t>(builtIn, builtIn + builtInBytes));
-    unsigned glyphs = 0;
-    for (unsigned offset = 0; offset < range.size(); ++glyphs) {
-        FntGlyph record = {};
-        unsigned bytes  = FntGlyphMeasure(&record, range.data(), (unsigned) range.size(), offset, 0);
-        ASSERT_NE(bytes, 0u) << "glyph " << glyphs;
-        Coord2u dims = FntGlyphGetDims(record, range.data(), (unsigned) range.size());
-        EXPECT_TRUE(dims.x && dims.y && dims.x <= cell.x && dims.y <= cell.y) << "glyph " << glyphs;
-        offset += bytes;
+// The glyph renderer's pack lands range by range under the glyph file ids,
+// and every glyph of every range measures, end to end.
+TEST_F(WorldContent, EachRenderedGlyphRangeIsAFileOfWholeGlyphs) {
+    std::vector<WorldGlyphRange> pack;
+    ASSERT_TRUE(WorldGlyphPackRead(WorldTestReadFile(m_folder + L"worldglyphs.pack"), &pack));
+    EXPECT_GE(pack.size(), 5u);
+    for (unsigned file = 0; file < pack.size(); ++file) {
+        const std::vector<uint8_t> range = File(WORLD_CONTENT_GLYPHS.fileId + file);
+        ASSERT_EQ(range, pack[file].bytes) << file;
+        for (unsigned offset = 0, glyph = 0; offset < range.size(); ++glyph) {
+            FntGlyph record = {};
+            unsigned length = FntGlyphMeasure(&record, range.data(), (unsigned) range.size(), offset, 0);
+            ASSERT_NE(length, 0u) << "file " << file << " glyph " << glyph;
+            offset += length;
+            ASSERT_LE(offset, range.size()) << "file " << file << " glyph " << glyph;
+        }
     }
-    EXPECT_EQ(glyphs, 126u - 33u + 1u);
+}
+
+// A pack cut short, with an empty range or a range without base id is
+// refused whole; so is an empty pack.
+TEST(WorldGlyphPack, ADamagedPackIsRefused) {
+    const std::vector<uint8_t> good = { 1, 0, 0, 0, 2, 0, 0, 0, 0xAA, 0xBB };
+    std::vector<WorldGlyphRange> ranges;
+    ASSERT_TRUE(WorldGlyphPackRead(good, &ranges));
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0].baseId, 1u);
+    EXPECT_EQ(ranges[0].bytes, std::vector<uint8_t>({ 0xAA, 0xBB }));
+    const std::vector<std::vector<uint8_t>> damaged = {
+        {},
+        { 1, 0, 0, 0, 2, 0, 0 },
+        { 1, 0, 0, 0, 3, 0, 0, 0, 0xAA, 0xBB },
+        { 1, 0, 0, 0, 0, 0, 0, 0 },
+        { 0, 0, 0, 0, 2, 0, 0, 0, 0xAA, 0xBB },
+        { 1, 0, 0, 0, 2, 0, 0, 0, 0xAA, 0xBB, 1 },
+    };
+    for (const std::vector<uint8_t> & pack : damaged) {
+        std::vector<WorldGlyphRange> read;
+        EXPECT_FALSE(WorldGlyphPackRead(pack, &read)) << pack.size();
+    }
 }
 
 TEST_F(WorldContent, TexturesLoadAsTheirCheckerboards) {
