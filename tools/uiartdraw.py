@@ -169,52 +169,76 @@ def edit_box(w, h, focused):
     return round_corners(img, 2)
 
 
+# A dialog's art reaches past its frame, 3 at the sides, 5 below and 12
+# above, and only the part over the frame shows: the border lies inside.
+DIALOG_MARGINS = (3, 12, 3, 5)  # left, top, right, bottom
+
+
 def dialog(w, h, title_joined=False, grip=None, colored=False):
-    """A dialog's whole look: a thick bronze border with studs at the corners."""
-    img = blank(w, h)
-    top, bottom = (SLATE[2], SLATE[0]) if not colored else (SLATE[1], SLATE[1])
-    vgrad(img, (0, 0, w, h), top, bottom, 245)
-    outline(img, (0, 0, w, h), INK)
-    bevel(img, (1, 1, w - 1, h - 1), GOLD_HI, GOLD_LO)
+    """A dialog's whole look, or its body below a title strip: a thick
+    bronze border with studs at the corners; with a background colour of
+    its own the middle stays clear for it."""
+    left, top, right, bottom = DIALOG_MARGINS
+    if title_joined:
+        top = 0
+    bw, bh = w - left - right, h - top - bottom
+    img = blank(bw, bh)
+    if colored:
+        vgrad(img, (0, 0, bw, 12), SLATE[1], SLATE[1], 245)
+        vgrad(img, (0, bh - 12, bw, bh), SLATE[1], SLATE[1], 245)
+        vgrad(img, (0, 0, 12, bh), SLATE[1], SLATE[1], 245)
+        vgrad(img, (bw - 12, 0, bw, bh), SLATE[1], SLATE[1], 245)
+    else:
+        vgrad(img, (0, 0, bw, bh), SLATE[2], SLATE[0], 245)
+    outline(img, (0, 0, bw, bh), INK)
+    bevel(img, (1, 1, bw - 1, bh - 1), GOLD_HI, GOLD_LO)
     for i in range(3, 7):
-        outline(img, (i - 1, i - 1, w - i + 1, h - i + 1), mix(BRONZE, GOLD, (i - 3) / 4))
-    bevel(img, (6, 6, w - 6, h - 6), GOLD_LO, GOLD_HI)
-    outline(img, (7, 7, w - 7, h - 7), INK, 220)
+        outline(img, (i - 1, i - 1, bw - i + 1, bh - i + 1), mix(BRONZE, GOLD, (i - 3) / 4))
+    bevel(img, (6, 6, bw - 6, bh - 6), GOLD_LO, GOLD_HI)
+    outline(img, (7, 7, bw - 7, bh - 7), INK, 220)
     stud = shape(12, 12, lambda d, s: (d.ellipse([1 * s, 1 * s, 11 * s - 1, 11 * s - 1], fill=rgba(GOLD_LO)),
                                       d.ellipse([2 * s, 2 * s, 10 * s - 1, 10 * s - 1], fill=rgba(GOLD)),
                                       d.ellipse([3 * s, 3 * s, 7 * s, 7 * s], fill=rgba(GOLD_HI))))
-    for x, y in ((1, 1), (w - 13, 1), (1, h - 13), (w - 13, h - 13)):
+    for x, y in ((1, 1), (bw - 13, 1), (1, bh - 13), (bw - 13, bh - 13)):
         if title_joined and y == 1:
             continue
         img.alpha_composite(stud, (x, y))
     if title_joined:
         # The title strip sits on top: the body's upper edge is a plain seam.
-        ImageDraw.Draw(img).rectangle([7, 0, w - 8, 6], fill=rgba(mix(SLATE[2], INK, 0.3), 245))
-        ImageDraw.Draw(img).line([(7, 0), (w - 8, 0)], fill=rgba(GOLD_LO))
+        d = ImageDraw.Draw(img)
+        d.rectangle([7, 0, bw - 8, 6], fill=rgba(mix(SLATE[2], INK, 0.3), 245))
+        d.line([(7, 0), (bw - 8, 0)], fill=rgba(GOLD_LO))
     if grip:
         d = ImageDraw.Draw(img)
         for i in range(3):
             o = 10 + 4 * i
             if grip in ('both', 'height'):
-                d.line([(w - o - 8, h - 10), (w - 10, h - o - 8 + 8)], fill=rgba(GOLD_HI, 160))
+                d.line([(bw - o - 8, bh - 10), (bw - 10, bh - o)], fill=rgba(GOLD_HI, 160))
             if grip == 'width':
-                d.line([(w - 10 - 4 * i, h - 20), (w - 10 - 4 * i, h - 10)], fill=rgba(GOLD_HI, 160))
-    return round_corners(img, 5)
+                d.line([(bw - 10 - 4 * i, bh - 20), (bw - 10 - 4 * i, bh - 10)], fill=rgba(GOLD_HI, 160))
+    out = blank(w, h)
+    out.alpha_composite(round_corners(img, 5), (left, top))
+    return out
 
 
-def title_strip(w, h):
-    img = blank(w, h)
-    vgrad(img, (0, 0, w, h), mix(BRONZE, SLATE[3], 0.55), mix(GOLD_LO, INK, 0.4), 250)
-    outline(img, (0, 0, w, h), INK)
-    bevel(img, (1, 1, w - 1, h - 1), GOLD_HI, GOLD_LO)
+def title_strip(w, h, margins=(0, 0, 0, 0)):
+    """A title bar; margins (left, top, right, bottom) stay clear."""
+    left, top, right, bottom = margins
+    bw, bh = w - left - right, h - top - bottom
+    img = blank(bw, bh)
+    vgrad(img, (0, 0, bw, bh), mix(BRONZE, SLATE[3], 0.55), mix(GOLD_LO, INK, 0.4), 250)
+    outline(img, (0, 0, bw, bh), INK)
+    bevel(img, (1, 1, bw - 1, bh - 1), GOLD_HI, GOLD_LO)
     d = ImageDraw.Draw(img)
-    d.line([(3, h - 3), (w - 4, h - 3)], fill=rgba(GOLD))
-    d.line([(3, 2), (w - 4, 2)], fill=rgba(GOLD, 140))
+    d.line([(3, bh - 3), (bw - 4, bh - 3)], fill=rgba(GOLD))
+    d.line([(3, 2), (bw - 4, 2)], fill=rgba(GOLD, 140))
     img = round_corners(img, 5)
     # The lower corners meet the body square.
     d = ImageDraw.Draw(img)
-    d.line([(0, h - 1), (w - 1, h - 1)], fill=rgba(INK))
-    return img
+    d.line([(0, bh - 1), (bw - 1, bh - 1)], fill=rgba(INK))
+    out = blank(w, h)
+    out.alpha_composite(img, (left, top))
+    return out
 
 
 def tab(w, h, state):
@@ -238,8 +262,10 @@ def tab(w, h, state):
 
 
 def tooltip(w, h, background=False, tint=SLATE[1], edge=STEEL):
+    """A tip's frame; over a background colour of its own the middle is clear."""
     img = blank(w, h)
-    vgrad(img, (0, 0, w, h), tint, mix(tint, INK, 0.5), 240 if background else 228)
+    if not background:
+        vgrad(img, (0, 0, w, h), tint, mix(tint, INK, 0.5), 228)
     outline(img, (0, 0, w, h), INK)
     outline(img, (1, 1, w - 1, h - 1), edge)
     return round_corners(img, 3)
@@ -779,7 +805,7 @@ DRAW = {
     134698: lambda w, h, i: panel(w, h, SLATE[2], SLATE[1]),
     144524: lambda w, h, i: frame(w, h, (0, 0, 0), (0, 0, 0), alpha=0),
     156340: lambda w, h, i: frame(w, h, (10, 12, 16), (20, 24, 30), edge=GOLD_LO, light=GOLD_LO, dark=STEEL, alpha=80),
-    191395: lambda w, h, i: tooltip(w, h, True, SLATE[1], SLATE[2]),
+    191395: lambda w, h, i: tooltip(w, h, False, SLATE[1], SLATE[2]),
     134723: lambda w, h, i: cells(w, h, (16, 16), [arrow('down', GOLD_HI), arrow('up', GOLD_HI),
                                                    arrow('down', GOLD, True), arrow('up', GOLD, True)]),
     134724: lambda w, h, i: cells(w, h, (16, 16), [arrow('left', GOLD_HI), arrow('right', GOLD_HI),
@@ -807,7 +833,7 @@ DRAW = {
     134710: lambda w, h, i: dialog(w, h),
     134711: lambda w, h, i: dialog(w, h, True, grip='both'),
     134712: lambda w, h, i: dialog(w, h, True),
-    134731: lambda w, h, i: title_strip(w, h),
+    134731: lambda w, h, i: title_strip(w, h, DIALOG_MARGINS[:3] + (0,)),
     134733: lambda w, h, i: cells(w, h, (16, 16), [close_x('normal'), close_x('hover'), close_x('pressed')]),
     134732: lambda w, h, i: title_strip(w, h),
     158484: lambda w, h, i: dialog(w, h, True, colored=True),
@@ -1025,7 +1051,7 @@ def title_button(kind, pushed):
 
 def rating(color):
     def paint(w, h):
-        img = tooltip(w, h, True)
+        img = tooltip(w, h)
         over(img, disc(color, scale=0.7)(w, w), (0, (h - w) // 2))
         return img
     return paint
