@@ -60,14 +60,6 @@ def vgrad(img, box, top, bottom, alpha=255):
         draw.line([(x0, y), (x1 - 1, y)], fill=rgba(mix(top, bottom, (y - y0) / span), alpha))
 
 
-def hgrad(img, box, left, right, alpha=255):
-    x0, y0, x1, y1 = box
-    draw = ImageDraw.Draw(img)
-    span = max(1, x1 - x0 - 1)
-    for x in range(x0, x1):
-        draw.line([(x, y0), (x, y1 - 1)], fill=rgba(mix(left, right, (x - x0) / span), alpha))
-
-
 def round_corners(img, radius):
     """Clears the texels outside a rounded outline of the whole image."""
     if radius <= 0:
@@ -408,7 +400,8 @@ def empty(w, h):
 def check_mark(checked, state):
     """A check element's box with or without its tick."""
     def paint(w, h):
-        fill, edge = {'normal': (SLATE[0], GOLD), 'pushed': (SLATE[2], GOLD_HI), 'disabled': (SLATE[1], STEEL_LO)}[state]
+        fill, edge = {'normal': (SLATE[0], GOLD), 'pushed': (SLATE[2], GOLD_HI),
+                      'disabled': (SLATE[1], STEEL_LO)}[state]
         img = shape(w, h, lambda d, s: d.rounded_rectangle([2 * s, 2 * s, (w - 2) * s, (h - 2) * s], 3 * s,
                                                            fill=rgba(fill), outline=rgba(edge), width=s * 2))
         if checked:
@@ -635,16 +628,13 @@ def progress_fill(w, h, color):
 
 
 def progress_frame(w, h):
+    """A bar's sunken frame; the middle stays clear for the bar below."""
     img = blank(w, h)
-    b = w // 2 - 1
-    vgrad(img, (0, 0, w, h), INK, SLATE[0], 200)
     outline(img, (0, 0, w, h), INK)
     bevel(img, (1, 1, w - 1, h - 1), GOLD_LO, GOLD_HI)
     outline(img, (2, 2, w - 2, h - 2), BRONZE)
-    img = round_corners(img, 3)
-    # The middle stays clear for the bar below.
-    ImageDraw.Draw(img).rectangle([4, 4, w - 5, h - 5], fill=(0, 0, 0, 0)) if b > 4 else None
-    return img
+    outline(img, (3, 3, w - 3, h - 3), INK, 160)
+    return round_corners(img, 3)
 
 
 def plate(w, h):
@@ -794,7 +784,8 @@ DRAW = {
     134707: lambda w, h, i: check_box(w, h, 'disabled'),
     134708: lambda w, h, i: check_box(w, h, 'down'),
     134709: lambda w, h, i: check_box(w, h, 'up'),
-    134713: lambda w, h, i: over(frame(w, h, SLATE[3], SLATE[1]), arrow('down', GOLD_HI, box=False)(32, 32), (w - 36, 0)),
+    134713: lambda w, h, i: over(frame(w, h, SLATE[3], SLATE[1]), arrow('down', GOLD_HI, box=False)(32, 32),
+                                 (w - 36, 0)),
     134715: lambda w, h, i: over(frame(w, h, SLATE[1], SLATE[3], light=GOLD_LO, dark=GOLD_HI),
                                  arrow('up', GOLD_HI, box=False)(32, 32), (w - 36, 0)),
     300838: lambda w, h, i: over(frame(w, h, SLATE[1], SLATE[1], edge=STEEL_LO, light=STEEL, dark=INK),
@@ -880,7 +871,8 @@ DRAW = {
     134690: lambda w, h, i: cursor('size'),
     134692: lambda w, h, i: cursor('wait'),
     134694: lambda w, h, i: cursor('cross'),
-    144535: lambda w, h, i: cells(w, h, (64, 64), [disc(RED, scale=0.85, symbol=bang), disc(BLUE, scale=0.85, symbol=query),
+    144535: lambda w, h, i: cells(w, h, (64, 64), [disc(RED, scale=0.85, symbol=bang),
+                                                   disc(BLUE, scale=0.85, symbol=query),
                                                    disc(GOLD_LO, scale=0.85, symbol=info)]),
     143762: lambda w, h, i: cells(w, h, (21, 21), [title_button('close', True), title_button('close', False),
                                                    title_button('restore', True), title_button('restore', False),
@@ -891,7 +883,8 @@ DRAW = {
     106033: lambda w, h, i: cells(w, h, (85, 128), [rating(GREEN), rating(AMBER), rating(RED)]),
     191398: lambda w, h, i: backdrop_panel(w, h, SLATE[1], i),
     191400: lambda w, h, i: backdrop_panel(w, h, mix(SLATE[1], BRONZE, 0.15), i),
-    277147: lambda w, h, i: cells(w, h, (16, 16), [disc(GREEN, scale=0.7), disc(AMBER, scale=0.7), disc(RED, scale=0.7)]),
+    277147: lambda w, h, i: cells(w, h, (16, 16), [disc(GREEN, scale=0.7), disc(AMBER, scale=0.7),
+                                                   disc(RED, scale=0.7)]),
     8976: lambda w, h, i: arrow('down', GREEN)(w, h),
     205453: lambda w, h, i: band(w, h),
     31522: lambda w, h, i: cells(w, h, (10, 16), [arrow('left', STEEL, box=False), arrow('right', GOLD_HI, box=False)]),
@@ -1085,7 +1078,8 @@ def figure(w, h, color, second):
     sil = shape(w, h, lambda d, s: (
         d.ellipse([w * 0.38 * s, h * 0.18 * s, w * 0.62 * s, h * 0.3 * s], fill=rgba(INK, 220)),
         d.polygon([(w * 0.5 * s, h * 0.3 * s), (w * (0.78 if second else 0.72) * s, h * 0.42 * s),
-                   (w * (0.74 if second else 0.64) * s, h * 0.88 * s), (w * (0.26 if second else 0.36) * s, h * 0.88 * s),
+                   (w * (0.74 if second else 0.64) * s, h * 0.88 * s),
+                   (w * (0.26 if second else 0.36) * s, h * 0.88 * s),
                    (w * (0.22 if second else 0.28) * s, h * 0.42 * s)], fill=rgba(INK, 220))))
     return over(img, sil)
 
