@@ -49,7 +49,8 @@ std::vector<ContentGlyphRange> ContentGlyphFiles (const std::vector<WorldGlyphRa
 
 // Version 0, then {file id, base id, needed base ids, 0} per file. The
 // start-up manifest reaches the art through the first texture too.
-WorldBytes ContentDependencyTable (const std::vector<ContentGlyphRange> & glyphs, const std::vector<uint32_t> & artIds) {
+WorldBytes ContentDependencyTable (const std::vector<ContentGlyphRange> & glyphs,
+                                   const std::vector<uint32_t> & artIds) {
     std::vector<WorldContentFile> files(std::begin(CONTENT_FILES), std::end(CONTENT_FILES));
     for (const ContentGlyphRange & range : glyphs)
         files.push_back(range.file);
