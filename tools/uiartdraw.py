@@ -942,7 +942,43 @@ DRAW = {
     337391: lambda w, h, i: disc(RED, scale=0.9, symbol=bang)(w, h),
     197730: lambda w, h, i: over(slot(SLATE[2])(w, h), disc(STEEL, scale=0.6, symbol=query)(w, h)),
     257172: lambda w, h, i: ring(w, h, STEEL),
+    122685: lambda w, h, i: over(slot(SLATE[2])(w, h), disc(STEEL_LO, scale=0.6, symbol=query)(w, h)),
+    164483: region((46, 70, 112), (168, 168, 150), MEADOW, (0.3, 0.3, 10, (250, 236, 190))),
+    107270: lambda w, h, i: folds(w, h),
+    143772: lambda w, h, i: cells(w, h, (64, 64), [fill_frame(k / 15) for k in range(16)]),
+    143774: lambda w, h, i: cells(w, h, (64, 64), [spark_frame(k / 16) for k in range(16)]),
+    143032: lambda w, h, i: cells(w, h, (24, 24), [key_cap(k) for k in range(22)]),
 }
+
+
+def folds(w, h):
+    """Cloth folds as light and shade, grey where the cloth lies flat."""
+    img = blank(w, h)
+    px = img.load()
+    for y in range(h):
+        for x in range(w):
+            k = 0.5 + 0.3 * math.sin(x / w * 6 * math.pi + y / h * 1.5) * (0.6 + 0.4 * y / h)
+            px[x, y] = rgba(mix(INK, WHITE, k), 110)
+    return img
+
+
+def fill_frame(t):
+    """A tile's edge lighting up clockwise as adrenaline fills: t from 0 to 1."""
+    def paint(w, h):
+        return shape(w, h, lambda d, s: d.arc([3 * s, 3 * s, (w - 3) * s, (h - 3) * s], -90, -90 + 360 * max(t, 0.01),
+                                               fill=rgba(AMBER), width=4 * s))
+    return paint
+
+
+def spark_frame(t):
+    """One frame of a burst of light running round a tile."""
+    def paint(w, h):
+        a = 2 * math.pi * t
+        cx, cy = w / 2 + w * 0.36 * math.cos(a), h / 2 + h * 0.36 * math.sin(a)
+        return shape(w, h, lambda d, s: (
+            d.ellipse([(cx - 7) * s, (cy - 7) * s, (cx + 7) * s, (cy + 7) * s], fill=rgba(GOLD_HI, 120)),
+            d.ellipse([(cx - 3) * s, (cy - 3) * s, (cx + 3) * s, (cy + 3) * s], fill=rgba(WHITE))))
+    return paint
 
 
 SEGMENTS = {0: 'abcdef', 1: 'bc', 2: 'abdeg', 3: 'abcdg', 4: 'bcfg', 5: 'acdfg', 6: 'acdefg', 7: 'abc', 8: 'abcdefg',
