@@ -1111,13 +1111,18 @@ def backdrop_panel(w, h, tint, seed):
 def figure(w, h, color, second):
     """A silhouette on a card: head, shoulders and a robe or a tunic."""
     img = card(w, h, color, 12, 7 if second else 3, scene=((40, 50, 70), (110, 110, 120), MEADOW, None), medal=False)
-    sil = shape(w, h, lambda d, s: (
-        d.ellipse([w * 0.38 * s, h * 0.18 * s, w * 0.62 * s, h * 0.3 * s], fill=rgba(INK, 220)),
-        d.polygon([(w * 0.5 * s, h * 0.3 * s), (w * (0.78 if second else 0.72) * s, h * 0.42 * s),
-                   (w * (0.74 if second else 0.64) * s, h * 0.88 * s),
-                   (w * (0.26 if second else 0.36) * s, h * 0.88 * s),
-                   (w * (0.22 if second else 0.28) * s, h * 0.42 * s)], fill=rgba(INK, 220))))
-    return over(img, sil)
+    body = rgba(INK, 225)
+    wide = 0.3 if second else 0.24  # half the shoulders' width
+
+    def draw(d, s):
+        d.ellipse([w * 0.4 * s, h * 0.16 * s, w * 0.6 * s, h * 0.16 * s + w * 0.2 * s], fill=body)
+        top = h * 0.16 * s + w * 0.24 * s
+        d.rounded_rectangle([w * (0.5 - wide) * s, top, w * (0.5 + wide) * s, top + h * 0.22 * s], w * 0.12 * s,
+                            fill=body)
+        hem = (0.36 if second else 0.3)
+        d.polygon([(w * (0.5 - wide) * s, top + h * 0.1 * s), (w * (0.5 + wide) * s, top + h * 0.1 * s),
+                   (w * (0.5 + hem) * s, h * 0.9 * s), (w * (0.5 - hem) * s, h * 0.9 * s)], fill=body)
+    return over(img, shape(w, h, draw))
 
 
 def mouse_help(w, h):
