@@ -427,8 +427,10 @@ def noise(img, amount, seed, alpha_keep=True):
     return img
 
 
-def landscape(w, h, sky_top, sky_bottom, hills, seed, sun=None):
-    """A backdrop: a sky, a sun or moon, layered hills fading into haze."""
+def landscape(w, h, sky_top, sky_bottom, hills, seed, sun=None, stretch=1.0):
+    """A backdrop: a sky, a sun or moon, layered hills fading into haze;
+    stretch is how much taller than wide the art is shown, so that the sun
+    still shows round."""
     img = blank(w, h)
     vgrad(img, (0, 0, w, h), sky_top, sky_bottom)
     rng = random.Random(seed)
@@ -439,8 +441,9 @@ def landscape(w, h, sky_top, sky_bottom, hills, seed, sun=None):
         hd = ImageDraw.Draw(halo)
         for i in range(6, 0, -1):
             rr = r * (1 + i * 0.35)
-            hd.ellipse([cx * w - rr, cy * h - rr, cx * w + rr, cy * h + rr], fill=rgba(color, 40 - 5 * i))
-        hd.ellipse([cx * w - r, cy * h - r, cx * w + r, cy * h + r], fill=rgba(color))
+            hd.ellipse([cx * w - rr, cy * h - rr / stretch, cx * w + rr, cy * h + rr / stretch],
+                       fill=rgba(color, 40 - 5 * i))
+        hd.ellipse([cx * w - r, cy * h - r / stretch, cx * w + r, cy * h + r / stretch], fill=rgba(color))
         img.alpha_composite(halo)
     for layer, (base, color) in enumerate(hills):
         phase = [rng.uniform(0, 6.28) for _ in range(3)]
@@ -737,8 +740,8 @@ def preview(arts, out):
     sheet.save(out)
 
 
-def region(sky_top, sky_bottom, hills, sun):
-    return lambda w, h, i: landscape(w, h, sky_top, sky_bottom, hills, seed=i, sun=sun)
+def region(sky_top, sky_bottom, hills, sun, stretch=1.0):
+    return lambda w, h, i: landscape(w, h, sky_top, sky_bottom, hills, seed=i, sun=sun, stretch=stretch)
 
 
 # The hills of each backdrop: {base height as a share, colour}, far to near.
@@ -843,7 +846,8 @@ DRAW = {
     164397: lambda w, h, i: glow_band(w, h),
     205420: lambda w, h, i: progress_fill(w, h, BLUE),
     205424: lambda w, h, i: progress_frame(w, h),
-    134761: region((40, 60, 100), (190, 170, 140), MEADOW, (0.7, 0.3, 40, (250, 236, 190))),
+    # Shown at 1024 x 768.
+    134761: region((40, 60, 100), (190, 170, 140), MEADOW, (0.7, 0.3, 40, (250, 236, 190)), stretch=1.5),
     296100: lambda w, h, i: card(w, h, (110, 60, 130), 4, i),
     296101: lambda w, h, i: card(w, h, (60, 120, 110), 6, i),
     164429: lambda w, h, i: card(w, h, (80, 110, 70), 10, i, scene=((50, 80, 120), (170, 170, 150), MEADOW, None)),
