@@ -865,9 +865,12 @@ DRAW = {
     205462: lambda w, h, i: card(w, h, PROFESSION_COLORS[9], 9, i),
     164467: lambda w, h, i: figure(w, h, (120, 80, 60), False),
     164465: lambda w, h, i: figure(w, h, (60, 80, 120), True),
-    # Cell 2 is a step's mark, cell 1 the tick laid over a done one.
-    144533: lambda w, h, i: cells(w, h, (32, 32), [disc(STEEL_LO, scale=0.6), tick(GOLD_HI),
-                                                   disc(SLATE[3], rim=GOLD, scale=0.8), disc(STEEL_LO, scale=0.6)]),
+    # Drawn opaque: cell 2 is a step's mark, cell 1 the mark of a done one
+    # laid over it.
+    144533: lambda w, h, i: cells(w, h, (32, 32), [token(disc(STEEL_LO, scale=0.6)),
+                                                   token(disc(SLATE[3], rim=GOLD, scale=0.8), tick(GOLD_HI)),
+                                                   token(disc(SLATE[3], rim=GOLD, scale=0.8)),
+                                                   token(disc(STEEL_LO, scale=0.6))]),
     164424: lambda w, h, i: round_corners(progress_fill(w, h, GOLD), 6),
     8957: lambda w, h, i: cursor('arrow'),
     134682: lambda w, h, i: cursor('hand'),
@@ -875,9 +878,10 @@ DRAW = {
     134690: lambda w, h, i: cursor('size'),
     134692: lambda w, h, i: cursor('wait'),
     134694: lambda w, h, i: cursor('cross'),
-    144535: lambda w, h, i: cells(w, h, (64, 64), [disc(RED, scale=0.85, symbol=bang),
-                                                   disc(BLUE, scale=0.85, symbol=query),
-                                                   disc(GOLD_LO, scale=0.85, symbol=info)]),
+    # Drawn opaque.
+    144535: lambda w, h, i: cells(w, h, (64, 64), [token(disc(RED, scale=0.8, symbol=bang)),
+                                                   token(disc(BLUE, scale=0.8, symbol=query)),
+                                                   token(disc(GOLD_LO, scale=0.8, symbol=info))]),
     143762: lambda w, h, i: cells(w, h, (21, 21), [title_button('close', True), title_button('close', False),
                                                    title_button('restore', True), title_button('restore', False),
                                                    title_button('min', True), title_button('min', False)]),
@@ -923,7 +927,7 @@ DRAW = {
     164459: lambda w, h, i: disc(GOLD, rim=GOLD_LO, scale=0.8)(w, h),
     164461: lambda w, h, i: slider_track(w, h, GOLD),
     164463: lambda w, h, i: arrow('down', GOLD_HI, box=False)(w, h),
-    175120: lambda w, h, i: mouse_help(w, h),
+    175120: lambda w, h, i: token(mouse_help)(w, h),  # drawn opaque
     # The swatch's frame, a spare cell, the lifted frame and the white
     # picture that each colour tints.
     175123: lambda w, h, i: cells(w, h, (32, 32), [swatch_frame(BRONZE), empty, swatch_frame(GOLD_HI),
@@ -1086,6 +1090,20 @@ def rating(color):
     def paint(w, h):
         img = tooltip(w, h)
         over(img, disc(color, scale=0.7)(w, w), (0, (h - w) // 2))
+        return img
+    return paint
+
+
+def token(*painters):
+    """An opaque tile for the art drawn without blending: a slate plate with
+    a bronze rim, the painters' shapes on it."""
+    def paint(w, h):
+        img = blank(w, h, SLATE[1])
+        vgrad(img, (0, 0, w, h), SLATE[2], SLATE[0])
+        outline(img, (0, 0, w, h), GOLD_LO)
+        outline(img, (1, 1, w - 1, h - 1), INK)
+        for painter in painters:
+            over(img, painter(w, h))
         return img
     return paint
 
