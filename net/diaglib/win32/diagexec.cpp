@@ -10,10 +10,31 @@ namespace {
 
 constexpr unsigned READ_BYTES = 8192;
 
+constexpr DWORD READ_POLL_MS = 10;
+
 struct Reader {
     DiagReport * report;
     HANDLE       pipe;
+    HANDLE       process;
 };
+
+// Reads what the pipe holds, waiting while the command runs. The pipe ends
+// when every writer is gone, or once the command has ended and all it wrote
+// is read: a process it leaves behind (a console host among them) may hold
+// the pipe's other end open for good.
+bool ReadSome (const Reader & reader, char buffer[], DWORD room, DWORD * got) {
+    for (bool ended = false;;) {
+        DWORD waiting = 0;
+        if (!PeekNamedPipe(reader.pipe, nullptr, 0, nullptr, &waiting, nullptr))
+            return false;
+        if (waiting)
+            return ReadFile(reader.pipe, buffer, waiting < room ? waiting : room, got, nullptr) && *got;
+        if (ended)
+            return false;
+        // What the command wrote before it ended is in the pipe: one more look.
+        ended = WaitForSingleObject(reader.process, READ_POLL_MS) == WAIT_OBJECT_0;
+    }
+}
 
 // Appends whole lines as they come; a full buffer without a line end goes
 // as it is, and so does what is left when the pipe ends.
@@ -23,7 +44,7 @@ unsigned ReaderProc (ExeThread * thread) {
     unsigned used   = 0;
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(reader->pipe, buffer + used, READ_BYTES - used, &got, nullptr) || !got)
+        if (!ReadSome(*reader, buffer + used, READ_BYTES - used, &got))
             break;
         used += got;
         unsigned lineEnd = used;
@@ -127,7 +148,7 @@ void DiagExec (DiagReport * report, const wchar_t commandLine[], HANDLE cancelEv
     input.childs = output.childs = error.childs = nullptr;
     ResumeThread(process.hThread);
 
-    Reader readers[2] = { { report, output.ours }, { report, error.ours } };
+    Reader readers[2] = { { report, output.ours, process.hProcess }, { report, error.ours, process.hProcess } };
     HThread readerThreads[2];
     for (unsigned i = 0; i < 2; ++i)
         readerThreads[i] = ThreadCreate(ReaderProc, &readers[i], L"Reader");

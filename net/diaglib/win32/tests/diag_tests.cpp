@@ -316,6 +316,18 @@ TEST_F(Diag, CancelDuringTheFirstTestClosesWithoutOfferingTheResults) {
     EXPECT_EQ(report.find("Detecting network connections"), std::string::npos);
 }
 
+TEST_F(Diag, AProcessLeftBehindWithTheOutputPipeDoesNotHoldTheTool) {
+    // The one left behind waits for input that comes only when the tool lets go of its pipes.
+    DiagSetCommand(DIAG_COMMAND_ADAPTERS, L"cmd.exe /c start /b cmd.exe /c set /p answer=&echo adapter one");
+    Seen seen = Run();
+    for (const std::string & status : seen.rowStatus)
+        EXPECT_EQ(status, "Complete");
+    TestFindInOrder(ReadFile(m_log), {
+        Separated("Gathering adapter settings"), "adapter one\r\n", "Completed in ",
+        Separated("Result"), "Test complete\r\n",
+    });
+}
+
 TEST_F(Diag, AProgramPlantedInTheProgramFolderIsNotRun) {
     wchar_t exe[MAX_PATH];
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
