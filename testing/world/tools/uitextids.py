@@ -10,8 +10,14 @@ counted from their first text. Numbers above 0 only (0 is the empty text of
 every table) and within the string files. An id is missing when the string
 source has no line for it; a line may leave a text empty on purpose.
 
+The embedded texts, shown before any string file can be read, are named by
+TEXTEMB constants and by the numbers handed to ConstTextEmbGetString (a
+number plus the loop index counts up to the loop's bound); each must have
+its default (English) variant written out, not a placeholder.
+
   uitextids.py list ROOT             the ids, one a line
-  uitextids.py check ROOT STRINGS    fails on every id without a line
+  uitextids.py check ROOT STRINGS    fails on every id without a line and on
+                                     every embedded text left a placeholder
 """
 
 import pathlib
@@ -140,6 +146,40 @@ def text_ids(root):
     return sorted(i for i in ids if i and i < STRING_IDS)
 
 
+EMBEDDED_DIRS = ('base', 'client', 'engine', 'net')
+EMB_CONSTANT = re.compile(r'\b\w*TEXTEMB_\w+\s*=\s*(\d+)\s*[,;]')
+EMB_CALL = re.compile(r'ConstTextEmbGetString\(\s*(\d+)\s*(?:\+\s*i\s*)?\)')
+EMB_LOOP = re.compile(r'for\s*\(\s*unsigned\s+i\s*=\s*0\s*;\s*i\s*<\s*(\w+)\s*;[^)]*\)\s*\{?\s*[^;]*'
+                      r'ConstTextEmbGetString\(\s*(\d+)\s*\+\s*i\s*\)')
+ENUM_BODY = re.compile(r'enum\s*(?:\w+\s*)?(?::\s*\w+\s*)?\{([^{}]*)\}', re.S)
+EMB_ROW = re.compile(r'^(\d+)\s+\{"([^"\\]*(?:\\.[^"\\]*)*)"', re.M)
+PLACEHOLDER = re.compile(r'^[a-z-]+:text\d+')
+
+
+def embedded_ids(root):
+    texts = [path.read_text(encoding='utf-8', errors='replace')
+             for folder in EMBEDDED_DIRS for path in sorted((root / folder).rglob('*'))
+             if path.suffix in ('.cpp', '.h') and 'tests' not in path.parts]
+    bounds = {}
+    for text in texts:
+        bounds.update((n, int(v, 0)) for n, v in CONSTANT.findall(text))
+        for body in ENUM_BODY.findall(text):
+            names = [item.split('=')[0].strip() for item in body.split(',')]
+            bounds.update((name, at) for at, name in enumerate(n for n in names if n) if name not in bounds)
+    ids = set()
+    for text in texts:
+        text = re.sub(r'//[^\n]*', '', text)
+        ids.update(int(v) for v in EMB_CONSTANT.findall(text) + EMB_CALL.findall(text))
+        for bound, first in EMB_LOOP.findall(text):
+            ids.update(range(int(first), int(first) + bounds.get(bound, 1)))
+    return sorted(ids)
+
+
+def embedded_placeholders(root):
+    rows = dict(EMB_ROW.findall((root / 'client/const/data/consttext.txt').read_text(encoding='utf-8')))
+    return [i for i in embedded_ids(root) if PLACEHOLDER.match(rows.get(str(i), 'none:text0'))]
+
+
 def string_source(path):
     """The texts of the string source (see content/strings.txt) by id."""
     texts = {}
@@ -160,11 +200,15 @@ def main(argv):
         print('\n'.join(str(i) for i in text_ids(pathlib.Path(argv[2]))))
         return 0
     if len(argv) == 4 and argv[1] == 'check':
+        root  = pathlib.Path(argv[2])
         texts = string_source(argv[3])
-        missing = [i for i in text_ids(pathlib.Path(argv[2])) if i not in texts]
+        missing = [i for i in text_ids(root) if i not in texts]
         for i in missing:
             print(f'text {i}: no text in {argv[3]}')
-        return 1 if missing else 0
+        placeholders = embedded_placeholders(root)
+        for i in placeholders:
+            print(f'embedded text {i}: a placeholder in client/const/data/consttext.txt')
+        return 1 if missing or placeholders else 0
     print(__doc__)
     return 2
 
