@@ -3,13 +3,14 @@
 against the local world's string source.
 
 The UI names a text by a number: a constant whose name holds TEXT (or TXT,
-TITLE, DESC), an array of numbers named so (or ITEMS), the number or
-constant handed to a TextEncode call, or the text field of a table row
-(fields named text, nested, ...Text, ...TextId, titleId), runs of a table
-counted from their first text, or the values of the rule tables
-(client/const/data) that a ...TextId getter the UI calls returns. Numbers above 0 only (0 is the empty text of
-every table) and within the string files. An id is missing when the string
-source has no line for it; a line may leave a text empty on purpose.
+TITLE, DESC), an array of numbers named so (or ITEMS) or handed to a
+TextEncode call by element, the number or constant handed to a TextEncode
+call, the text field of a table row (fields named text, nested, ...Text,
+...TextId, titleId), runs of a table counted from their first text, or the
+values of the rule tables (client/const/data) that a ...TextId getter the UI
+calls returns. Numbers above 0 only (0 is the empty text of every table)
+and within the string files. An id is missing when the string source has
+no line for it; a line may leave a text empty on purpose.
 
 The embedded texts, shown before any string file can be read, are named by
 TEXTEMB constants and by the numbers handed to ConstTextEmbGetString (a
@@ -42,7 +43,9 @@ STRUCT = re.compile(r'struct\s+(\w+)\s*(?::[^{;]*)?\{(.*?)\};', re.S)
 MEMBER = re.compile(r'^\s*(?:const\s+)?[\w:<>]+\s*\*?\s*(\w+)\s*(?:\[\w*\])?\s*(?:=[^;]*)?;', re.M)
 TABLE = re.compile(r'\b(\w+)\s+(?:const\s+)?\w+\s*\[\s*\w*\s*\]\s*=\s*\{', re.M)
 UNNAMED_TABLE = re.compile(r'struct\s*\{([^{}]*)\}\s*\w+\s*\[\s*\w*\s*\]\s*=\s*\{', re.S)
-TEXT_ARRAY = re.compile(r'\b(?:unsigned|uint32_t)\s+\w*(?:[Tt][Ee][Xx][Tt]|DESC|[Ii][Tt][Ee][Mm][Ss])\w*\s*\[\s*\w*\s*\]\s*=\s*\{([^{}]*)\}')
+TEXT_ARRAY = re.compile(r'\b(?:unsigned|uint32_t)\s+(\w+)\s*\[\s*\w*\s*\]\s*=\s*\{([^{}]*)\}')
+TEXT_ARRAY_NAME = re.compile(r'[Tt][Ee][Xx][Tt]|DESC|TITLE|[Ii][Tt][Ee][Mm][Ss]')
+ENCODE_ARRAY = re.compile(r'\bText(?:Encode|EncodeParams)\s*\(\s*(\w+)\s*\[')
 
 
 def sources(root):
@@ -174,8 +177,10 @@ def text_ids(root):
         for fields, at in tables:
             if fields:
                 ids.update(table_ids(rows(table_body(text, at)), fields, constants))
-        for body in TEXT_ARRAY.findall(text):
-            ids.update(value(token, constants) for token in split_top(body))
+        encoded = set(ENCODE_ARRAY.findall(text))
+        for name, body in TEXT_ARRAY.findall(text):
+            if TEXT_ARRAY_NAME.search(name) or name in encoded:
+                ids.update(value(token, constants) for token in split_top(body))
     return sorted(i for i in ids if i and i < STRING_IDS)
 
 
