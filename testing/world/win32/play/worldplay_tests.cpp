@@ -299,6 +299,16 @@ protected:
             || WaitForLine(line);
     }
 
+    // True once no frame of the name shows.
+    bool WaitUntilGone (const wchar_t name[]) {
+        auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_CLICK_WAIT;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!WaitForFrame(name, WORLDPLAY_POLL).id)
+                return true;
+        }
+        return false;
+    }
+
     // The named frame once it shows and takes input.
     WorldPlayFrame WaitForEnabled (const wchar_t name[], FrameChildCode childCode = 0) {
         auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
@@ -421,6 +431,10 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     ASSERT_TRUE(ClickOnto(L"BtnCreate", 0, L"TopBarText"));
     ExpectAllPlaced("account creation");
     ASSERT_TRUE(ClickOnto(L"BtnCancel", 0, L"BtnLogin"));
+    // The options window the login page opens, and shut again.
+    ASSERT_TRUE(ClickOnto(L"OptionsBtn", 0, L"Options"));
+    ExpectAllPlaced("options window");
+    ASSERT_TRUE(ClickUntil(L"OptionsBtn", 0, [this] { return WaitUntilGone(L"Options"); }));
 
     // The client's side: the login page laid out on the real window, with
     // its button on the page and waiting for an e-mail and a password.
