@@ -14,6 +14,7 @@
 #include "client/param/param.h"
 #include "client/param/param_local.h"
 #include "client/ui/account/actlogin.h"
+#include "client/ui/char/uichselector.h"
 #include "engine/event/event.h"
 #include "engine/frame/frlocal.h"
 
@@ -39,8 +40,8 @@ constexpr auto WORLDPLAY_WAIT = 60s;
 constexpr auto WORLDPLAY_POLL = 100ms;
 constexpr auto WORLDPLAY_CLICK_WAIT = 10s;
 constexpr int  WORLDPLAY_CLICKS     = 3;
-// The login dialog's button, which no form names.
-constexpr FrameChildCode WORLDPLAY_LOGIN_BUTTON = 2;
+// Clicks across the carousel, close enough for a few on each card.
+constexpr int  WORLDPLAY_CARD_SWEEP = 16;
 // The first campaign offered is the last one; its cards start on profession 1.
 constexpr char WORLDPLAY_FIRST_PREVIEW[] = "game: profession preview 1 of chapter 3";
 
@@ -201,10 +202,10 @@ protected:
                 printf("world: %s\n", line.c_str());
             // Calls made every frame are shown a few times only.
             std::map<std::wstring, unsigned> seen;
-            unsigned                         severity = 0;
-            while (const wchar_t * line = LogQueueRead(m_log, &severity))
-                if (++seen[std::wstring(line, wcscspn(line, L"("))] <= 5)
-                    printf("client: %ls\n", line);
+            ReadLog();
+            for (const std::wstring & line : m_logLines)
+                if (++seen[line.substr(0, line.find(L'('))] <= 5)
+                    printf("client: %ls\n", line.c_str());
         }
         LogQueueDestroy(m_log);
         if (m_main.valid()) {
@@ -250,12 +251,14 @@ protected:
     // a few frames first, as a player's does before the button goes down,
     // and the button stays down for two: counted in frames, not in time,
     // which a loaded machine stretches.
-    void Click (const WorldPlayFrame & frame) {
+    void Click (const WorldPlayFrame & frame) { ClickAt(frame, 0.5f, 0.5f); }
+    // The same at a point of the frame, as shares of its width and height.
+    void ClickAt (const WorldPlayFrame & frame, float across, float up) {
         RECT client = {};
         HWND window = Window();
         GetClientRect(window, &client);
-        const float  cx = (frame.rect.x0 + frame.rect.x1) / 2 - frame.screen.x0;
-        const float  cy = (frame.rect.y0 + frame.rect.y1) / 2 - frame.screen.y0;
+        const float  cx = frame.rect.x0 + (frame.rect.x1 - frame.rect.x0) * across - frame.screen.x0;
+        const float  cy = frame.rect.y0 + (frame.rect.y1 - frame.rect.y0) * up - frame.screen.y0;
         const int    x  = (int) (cx / (frame.screen.x1 - frame.screen.x0) * (float) client.right);
         // Frames count their heights from the bottom of the window.
         const int    y  = (int) ((1 - cy / (frame.screen.y1 - frame.screen.y0)) * (float) client.bottom) - 1;
@@ -294,6 +297,16 @@ protected:
     bool ClickUntilLine (const wchar_t button[], FrameChildCode childCode, const std::string & line) {
         return ClickUntil(button, childCode, [this, &line] { return WaitForLine(line, WORLDPLAY_CLICK_WAIT); })
             || WaitForLine(line);
+    }
+
+    // True once no frame of the name shows.
+    bool WaitUntilGone (const wchar_t name[]) {
+        auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_CLICK_WAIT;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!WaitForFrame(name, WORLDPLAY_POLL).id)
+                return true;
+        }
+        return false;
     }
 
     // The named frame once it shows and takes input.
@@ -338,6 +351,37 @@ protected:
         return window;
     }
 
+    // The carousel card the selector holds selected, -1 for none.
+    int32_t Selection (FrameId selector) {
+        return WorldPlayOnContext<int32_t>([selector] {
+            int32_t card = -1;
+            FrameSendMsg(selector, UI_CHAR_SELECTOR_MSG_SELECTION, nullptr, &card);
+            return card;
+        });
+    }
+
+    void ReadLog () {
+        unsigned severity = 0;
+        while (const wchar_t * line = LogQueueRead(m_log, &severity))
+            m_logLines.emplace_back(line);
+    }
+    // The lines the client logged since the last call for a form or a
+    // control of a form that it looked up and did not find.
+    std::vector<std::wstring> MissingFormLines () {
+        WaitFrames(2);
+        ReadLog();
+        std::vector<std::wstring> missing;
+        for (size_t i = m_logChecked; i < m_logLines.size(); ++i)
+            if (!m_logLines[i].rfind(L"Frame: No form ", 0) || m_logLines[i].find(L"' has no control '") != std::wstring::npos)
+                missing.push_back(m_logLines[i]);
+        m_logChecked = m_logLines.size();
+        return missing;
+    }
+    void ExpectAllPlaced (const char screen[]) {
+        for (const std::wstring & line : MissingFormLines())
+            ADD_FAILURE() << screen << ": " << std::string(line.begin(), line.end());
+    }
+
     std::vector<std::string> Transcript () { return WorldTestLines(m_folder + L"world.log"); }
     // True once count lines begin with start.
     bool WaitForLines (const std::string & start, size_t count) {
@@ -371,6 +415,8 @@ protected:
     DnHooks           m_savedDn;
     CWorldTestProcess m_world;
     LogQueueReader *  m_log = nullptr;
+    std::vector<std::wstring> m_logLines;
+    size_t            m_logChecked = 0;
 };
 
 } // namespace
@@ -380,6 +426,15 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     // The world's side: the file road, then the session on the auth port.
     ASSERT_TRUE(WaitForLine("auth: session (build 37276)"));
     EXPECT_TRUE(WaitForLine("file: greeting and hello"));
+
+    // The account creation the login page leads to, and back.
+    ASSERT_TRUE(ClickOnto(L"BtnCreate", 0, L"TopBarText"));
+    ExpectAllPlaced("account creation");
+    ASSERT_TRUE(ClickOnto(L"BtnCancel", 0, L"BtnLogin"));
+    // The options window the login page opens, and shut again.
+    ASSERT_TRUE(ClickOnto(L"OptionsBtn", 0, L"Options"));
+    ExpectAllPlaced("options window");
+    ASSERT_TRUE(ClickUntil(L"OptionsBtn", 0, [this] { return WaitUntilGone(L"Options"); }));
 
     // The client's side: the login page laid out on the real window, with
     // its button on the page and waiting for an e-mail and a password.
@@ -392,21 +447,48 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     EXPECT_GT(page.rect.y1, page.rect.y0);
     EXPECT_LE(page.rect.x1, page.screen.x1);
     EXPECT_LE(page.rect.y1, page.screen.y1);
-    const WorldPlayFrame button = WaitForFrame(L"Login", WORLDPLAY_WAIT, WORLDPLAY_LOGIN_BUTTON);
+    const WorldPlayFrame button = WaitForFrame(L"BtnLogin");
     ASSERT_TRUE(button.id);
     EXPECT_GE(button.rect.x0, page.rect.x0);
     EXPECT_LE(button.rect.x1, page.rect.x1);
     EXPECT_FALSE(button.enabled);
+    ExpectAllPlaced("login page");
 
     // The account field has the focus, the tab key moves it to the
     // password, and the button takes the click once both are filled.
     ASSERT_TRUE(TypeLogin(page.id, L"demo@example.com", L"demo-password-1"));
-    ASSERT_TRUE(WaitForEnabled(L"Login", WORLDPLAY_LOGIN_BUTTON).id);
-    ASSERT_TRUE(ClickUntilLine(L"Login", WORLDPLAY_LOGIN_BUTTON, "auth: login replies sent"));
+    ASSERT_TRUE(WaitForEnabled(L"BtnLogin").id);
+    ASSERT_TRUE(ClickUntilLine(L"BtnLogin", 0, "auth: login replies sent"));
 
     // Character select, with one character and a free slot, then the PvP
     // or PvM page, then each creation step with its own page shown.
+    ASSERT_TRUE(WaitForFrame(L"CharCreate").id);
+    ExpectAllPlaced("character select");
+
+    // The character's card takes a click: with the carousel's selection
+    // cleared before each, clicks along the middle of the selector pick the
+    // character where its card is, and only there.
+    const WorldPlayFrame selector = WaitForFrame(L"Selector");
+    ASSERT_TRUE(selector.id);
+    std::vector<float> onCard;
+    for (int step = 1; step < WORLDPLAY_CARD_SWEEP; ++step) {
+        const float across = (float) step / WORLDPLAY_CARD_SWEEP;
+        WorldPlayOnContext<bool>([&selector] {
+            return FrameSendMsg(selector.id, UI_CHAR_SELECTOR_MSG_SELECT, nullptr, nullptr) != 0;
+        });
+        ASSERT_EQ(Selection(selector.id), -1);
+        ClickAt(selector, across, 0.5f);
+        WaitFrames(3);
+        if (Selection(selector.id) == 0)
+            onCard.push_back(across);
+    }
+    ASSERT_FALSE(onCard.empty());
+    EXPECT_LT(onCard.size(), (size_t) WORLDPLAY_CARD_SWEEP / 2);
+    ClickAt(selector, onCard[onCard.size() / 2], 0.5f);
+    WaitFrames(3);
+    EXPECT_EQ(Selection(selector.id), 0);
     ASSERT_TRUE(ClickOnto(L"CharCreate", 0, L"Next"));
+    ExpectAllPlaced("PvP or PvM page");
     ASSERT_TRUE(ClickOnto(L"Next", 0, L"Chapter"));
     const wchar_t * const pages[] = { L"Chapter", L"Profession", L"Sex", L"Appearance", L"BodyScale", L"Name" };
     for (size_t i = 0; i + 1 < std::size(pages); ++i) {
@@ -418,8 +500,10 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
             WorldPlayKey(Window(), VK_RIGHT, 0);
             ASSERT_TRUE(WaitForLines("game: profession preview ", 2));
         }
+        ExpectAllPlaced(std::string(page, page + wcslen(page)).c_str());
         ASSERT_TRUE(ClickOnto(L"StateNext", 0, pages[i + 1])) << page;
     }
+    ExpectAllPlaced("Name");
     EXPECT_TRUE(WaitForLine("game: creation map reset"));
 
     // The name page takes the typed name; Create sends it to the world,
