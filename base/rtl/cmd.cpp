@@ -179,11 +179,15 @@ void SetValue (ParseState & state, CmdEntry * entry, const wchar_t text[]) {
     entry->given = true;
 }
 
+// A terminated copy of the first chars characters of text.
+void CopyPart (TArray<wchar_t> * dest, const wchar_t text[], unsigned chars) {
+    dest->SetCount(chars + 1);
+    StrCopy(dest->Ptr(), text, chars + 1);
+}
+
 void SetValue (ParseState & state, CmdEntry * entry, const wchar_t text[], unsigned chars) {
     TArray<wchar_t> value(64);
-    value.SetCount(chars + 1);
-    MemCopy(value.Ptr(), text, chars * sizeof(wchar_t));
-    value[chars] = 0;
+    CopyPart(&value, text, chars);
     SetValue(state, entry, value.Ptr());
 }
 
@@ -210,9 +214,7 @@ bool ParseOption (ParseState & state, const wchar_t option[]) {
             entry = MatchAt(state.parser, entry, p, (unsigned) (subEnd - p), &consumed);
             if (!entry) {
                 TArray<wchar_t> unmatched(64);
-                unmatched.SetCount((unsigned) (subEnd - p) + 1);
-                MemCopy(unmatched.Ptr(), p, (subEnd - p) * sizeof(wchar_t));
-                unmatched[(unsigned) (subEnd - p)] = 0;
+                CopyPart(&unmatched, p, (unsigned) (subEnd - p));
                 ReportError(state, CMD_ERROR_INVALID_ARGUMENT, unmatched.Ptr(), nullptr);
                 return false;
             }
