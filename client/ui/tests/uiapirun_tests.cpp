@@ -4,14 +4,18 @@
 // only until the automatic login has used it.
 
 #include "client/ui/tests/uiruntest.h"
+#include "client/ui/uigame.h"
 #include "client/ui/uiroot.h"
 #include "engine/frame/frame.h"
+#include "engine/frame/frlocal.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/tests/grddirec.h"
 #include "engine/sound/snd.h"
 #include "testing/gamestatetest.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -50,6 +54,10 @@ protected:
         UiRunFixture::Start(record);
     }
 };
+
+// The game frame fills its parent, as the content's forms place it.
+constexpr char UI_RUN_FORMS[] = "[SCREEN]\r\nDefSize=1024,768\r\nGame=0,0,1024,768,LRTB\r\n";
+constexpr uint32_t UI_RUN_FILE_FORMS = 96337;
 
 // The frame system keeps its fonts for the process, so each start runs in a
 // fresh child process and reports by its exit code.
@@ -92,6 +100,40 @@ TEST_F(UiStartRun, TheAutomaticLoginUsesThePasswordOnce) {
         In([&] { ok = ok && !UiStartupGetPassword()[0] && !wcscmp(UiStartupGetCharacter(), L"Ayla Frost"); });
         const std::vector<std::string> & calls = GameStateAccount().gameCalls;
         return ok && std::count(calls.begin(), calls.end(), "GcApiLogin(name, password, name)") == 1;
+    }());
+}
+
+// Every window size the display modes offer, from the smallest the UI
+// shrinks for to a wide one, at every UI scale the options offer.
+TEST_F(UiStartRun, TheGameFrameCoversTheWholeWindowAtEverySizeAndUiScale) {
+    UI_RUN_IN_CHILD([&] {
+        HFile forms = ArchiveOpenFile(s_archive, UI_RUN_FILE_FORMS, 0, FILE_OPEN_WRITE, nullptr);
+        FileWrite(forms, UI_RUN_FORMS, sizeof(UI_RUN_FORMS) - 1);
+        HandleClose(forms);
+        Start(L"");
+        bool ok = s_uiRunStarted;
+        In([&] {
+            const FrameId root = FrameGetChild(0, 0);
+            const FrameId game = FrameGetChild(root, UI_ROOT_CHILD_GAME);
+            const unsigned sizes[][2] = { { 640, 480 }, { 800, 600 }, { 1024, 768 }, { 1280, 1024 }, { 1920, 1080 } };
+            for (const auto & size : sizes)
+                for (int step : { -1, 0, 1, 2 }) {
+                    FrameRectSetScreenSize(size[0], size[1]);
+                    FrameSetUiScale(step);
+                    FrameRectLayoutPass();
+                    const MathRect screen = FrameRectScreen();
+                    for (FrameId frame : { root, game }) {
+                        const MathRect rect = FrameGetWindowRect(frame);
+                        if (std::fabs(rect.x0 - screen.x0) > 0.5f || std::fabs(rect.y0 - screen.y0) > 0.5f
+                            || std::fabs(rect.x1 - screen.x1) > 0.5f || std::fabs(rect.y1 - screen.y1) > 0.5f) {
+                            fprintf(stderr, "%u x %u, step %d: frame %u at %g,%g - %g,%g of %g x %g\n", size[0],
+                                    size[1], step, frame, rect.x0, rect.y0, rect.x1, rect.y1, screen.x1, screen.y1);
+                            ok = false;
+                        }
+                    }
+                }
+        });
+        return ok;
     }());
 }
 
