@@ -11,6 +11,9 @@
 #include "base/services/profile.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,13 @@ constexpr unsigned MAX_CONTROLS = 0xffff;
 
 TArray<FrameDlgSpec> s_dlgSpecs;  // sorted by name hash
 TArray<FrameCtlSpec> s_ctlSpecs;  // each form's controls together, in load order
+
+// The control names frames were created with, by hash, so that a control no
+// form places can be named in the log; sorted by hash.
+std::vector<std::pair<uint32_t, std::wstring>> s_controlNames;
+// The (form, control) pairs already logged as missing: a screen binds its
+// form again on every change, and one line each is enough.
+std::vector<uint64_t> s_missingLogged;
 
 // The index where the hash is or would go.
 unsigned LowerBound (uint32_t hash) {
@@ -153,7 +163,49 @@ void LoadSection (HProfile profile, const wchar_t section[]) {
     FindForm(formHash)->ctlCount = (uint16_t) (s_ctlSpecs.Count() - first);
 }
 
+const wchar_t * ControlName (uint32_t hash) {
+    auto at = std::lower_bound(s_controlNames.begin(), s_controlNames.end(), hash,
+                               [] (const auto & entry, uint32_t h) { return entry.first < h; });
+    return at != s_controlNames.end() && at->first == hash ? at->second.c_str() : L"?";
+}
+
+// True the first time the pair is seen.
+bool FirstMissing (uint32_t formHash, uint32_t controlHash) {
+    const uint64_t pair = (uint64_t) formHash << 32 | controlHash;
+    auto           at   = std::lower_bound(s_missingLogged.begin(), s_missingLogged.end(), pair);
+    if (at != s_missingLogged.end() && *at == pair)
+        return false;
+    s_missingLogged.insert(at, pair);
+    return true;
+}
+
+bool FormPlaces (const FrameDlgSpec & form, uint32_t controlHash) {
+    for (unsigned i = form.firstCtl; i < (unsigned) form.firstCtl + form.ctlCount; ++i)
+        if (!(s_ctlSpecs[i].flags & FORM_FLAG_REGISTERED) && s_ctlSpecs[i].key == controlHash)
+            return true;
+    return false;
+}
+
+// A named child that the file's form does not place collapses to its
+// measured size at the parent's corner: each is logged once.
+void LogUnplacedControls (const CFrame * frame, const FrameDlgSpec & form, const wchar_t formName[]) {
+    const FrameRelationList & children = frame->relation.m_children;
+    for (FrameRelation * child = children.Head(); child; child = children.Next(child)) {
+        const uint32_t hash = child->IsMarker() ? 0 : child->m_keyForm.m_hash;
+        if (hash && !FormPlaces(form, hash) && FirstMissing(form.nameHash, hash))
+            LogPrintfW(LOG_ERROR, L"Frame: Form '%s' has no control '%s'.", formName, ControlName(hash));
+    }
+}
+
 } // namespace
+
+void FrameFormNoteControlName (const wchar_t name[]) {
+    const uint32_t hash = StrHashI(name);
+    auto at = std::lower_bound(s_controlNames.begin(), s_controlNames.end(), hash,
+                               [] (const auto & entry, uint32_t h) { return entry.first < h; });
+    if (at == s_controlNames.end() || at->first != hash)
+        s_controlNames.insert(at, { hash, name });
+}
 
 // ---------------------------------------------------------------------------
 // Placement
@@ -260,9 +312,13 @@ void FrameSetForm (FrameId frameId, const wchar_t formName[]) {
     ASSERT(formName);
     CFrame * frame = frameId ? FrameLookup(frameId) : FrameRelationRoot();
     ASSERT(frame);
-    const FrameDlgSpec * form = FindForm(StrHashI(formName));
-    if (!form)
+    const uint32_t       hash = StrHashI(formName);
+    const FrameDlgSpec * form = FindForm(hash);
+    if (!form) {
+        if (FirstMissing(hash, 0))
+            LogPrintfW(LOG_ERROR, L"Frame: No form '%s'.", formName);
         return;
+    }
     frame->form.m_formHash = form->nameHash;
     const unsigned first = form->firstCtl, count = form->ctlCount;
     for (unsigned i = first; i < first + count; ++i) {
@@ -279,4 +335,7 @@ void FrameSetForm (FrameId frameId, const wchar_t formName[]) {
         child->form.m_ctlSpec = (int) i;
         FrameInvalidateLayout(child->msg.m_id);
     }
+    // Forms registered from tables place children by code, not by name.
+    if (!count || !(s_ctlSpecs[first].flags & FORM_FLAG_REGISTERED))
+        LogUnplacedControls(frame, *form, formName);
 }

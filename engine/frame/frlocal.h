@@ -355,6 +355,8 @@ MathVec2     FrameFormSize (const CFrame * frame, const MathVec2 & reference);
 FrameIntSize FrameFormDefaultSize (const CFrame * frame);
 // The DefSize of the form the frame is bound to; 0, 0 when unbound.
 FrameIntSize FrameFormBoundSize (const CFrame * frame);
+// Keeps the name a frame was created with, for the log's lines.
+void         FrameFormNoteControlName (const wchar_t name[]);
 
 // ---------------------------------------------------------------------------
 // Content layers (frcontent.cpp) and the render cache (frcache.cpp)

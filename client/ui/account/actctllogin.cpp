@@ -65,20 +65,20 @@ public:
         const LoginIdentity * identity = (const LoginIdentity *) *(void **) msg;
         UI_ASSERT_NAMED(identity, "msg.createParam");
         const uint32_t styles = FrameTestStyles(m_frameId, ~0u);
-        CreateText(LOGIN_CTL_CHILD_ACCOUNT_TEXT, ACTCTL_TEXT_ACCOUNT);
+        CreateText(LOGIN_CTL_CHILD_ACCOUNT_TEXT, ACTCTL_TEXT_ACCOUNT, L"TxtAccount");
         const FrameId account = FrameCreate(m_frameId, 0, LOGIN_CTL_CHILD_ACCOUNT, LoginAccountEditProc, nullptr,
-                                            nullptr);
+                                            L"EditAccount");
         if (styles & LOGIN_CTL_STYLE_ACCOUNT_FIXED)
             FrameEnable(account, false);
         if (!(styles & LOGIN_CTL_STYLE_NO_REMEMBER)) {
             const FrameId remember = FrameCreate(m_frameId, CTL_BTN_STYLE_CHECKBOX, LOGIN_CTL_CHILD_REMEMBER,
-                                                 UiCtlBtnProc, nullptr, nullptr);
+                                                 UiCtlBtnProc, nullptr, L"BtnRemember");
             CtlBtnSetText(remember, TextEncode(ACTCTL_TEXT_REMEMBER));
             CtlBtnSetChecked(remember, PrefGetFlag(ACTCTL_PREF_REMEMBER) != 0);
         }
-        CreateText(LOGIN_CTL_CHILD_PASSWORD_TEXT, ACTCTL_TEXT_PASSWORD);
+        CreateText(LOGIN_CTL_CHILD_PASSWORD_TEXT, ACTCTL_TEXT_PASSWORD, L"TxtPassword");
         const FrameId password = FrameCreate(m_frameId, CTL_EDIT_STYLE_PASSWORD, LOGIN_CTL_CHILD_PASSWORD,
-                                             UiCtlEditProc, nullptr, nullptr);
+                                             UiCtlEditProc, nullptr, L"EditPassword");
         CtlEditSetMaxChars(password, LOGIN_PASSWORD_CHARS);
         const bool hasEmail = identity->email && identity->email[0];
         if (hasEmail)
@@ -121,9 +121,9 @@ public:
 private:
     FrameId Child (FrameChildCode code) const { return FrameGetChild(m_frameId, code); }
 
-    void CreateText (FrameChildCode code, unsigned textId) {
+    void CreateText (FrameChildCode code, unsigned textId, const wchar_t name[]) {
         const FrameId text = FrameCreate(m_frameId, ACTCTL_TEXT_STYLES, code, UiCtlTextProc,
-                                         (void *) TextEncode(textId), nullptr);
+                                         (void *) TextEncode(textId), name);
         FrameSetTextStyle(text, ACTCTL_TEXT_STYLE);
     }
 

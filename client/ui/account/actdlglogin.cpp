@@ -91,25 +91,25 @@ public:
 
     void OnCreate (void *) override {
         m_identity = { PrefGetString(PREF_STRING_EMAIL), PrefGetString(PREF_STRING_SECURITY_CHARACTER_NAME) };
-        FrameSetLayer(FrameCreate(m_frameId, 0, LOGIN_DLG_CHILD_IDENTITY, LoginIdentityProc, &m_identity, nullptr),
+        FrameSetLayer(FrameCreate(m_frameId, 0, LOGIN_DLG_CHILD_IDENTITY, LoginIdentityProc, &m_identity, L"Login"),
                       -1);
         const FrameId login = FrameCreate(m_frameId, ACTDLG_LOGIN_BTN_STYLES, LOGIN_DLG_CHILD_LOGIN, UiCtlBtnProc,
-                                          nullptr, nullptr);
+                                          nullptr, L"BtnLogin");
         CtlBtnSetText(login, TextEncode(ACTDLG_TEXT_LOGIN));
         FrameSetTextStyle(login, ACTDLG_LOGIN_BTN_TEXT_STYLE);
-        CreateLink(LOGIN_DLG_CHILD_CREATE, ACTDLG_TEXT_CREATE);
+        CreateLink(LOGIN_DLG_CHILD_CREATE, ACTDLG_TEXT_CREATE, L"BtnCreate");
         const FrameId list = FrameCreate(m_frameId, 0, LOGIN_DLG_CHILD_TERRITORY, UiCtlDropListProc, nullptr,
-                                         nullptr);
+                                         L"DrpTerritory");
         FrameSetLayer(list, 1);
         for (const auto & entry : ACTDLG_TERRITORIES)
             CtlDropListAddItem(list, TextEncode(entry.text), entry.territory);
         CtlDropListSetListHeight(list, ACTDLG_LIST_HEIGHT);
         FrameSetLayer(FrameCreate(m_frameId, 0, LOGIN_DLG_CHILD_TERRITORY_TEXT, UiCtlTextProc,
-                                  (void *) TextEncode(ACTDLG_TEXT_TERRITORY), nullptr),
+                                  (void *) TextEncode(ACTDLG_TEXT_TERRITORY), L"TxtTerritory"),
                       1);
-        CreateLink(LOGIN_DLG_CHILD_FORGOT, ACTDLG_TEXT_FORGOT);
-        FrameCreate(m_frameId, 0, LOGIN_DLG_CHILD_SUPPORT, UiCtlUrlProc, (void *) ACTDLG_URL_SUPPORT, nullptr);
-        CreateLink(LOGIN_DLG_CHILD_NET_DIAG, ACTDLG_TEXT_NET_DIAG);
+        CreateLink(LOGIN_DLG_CHILD_FORGOT, ACTDLG_TEXT_FORGOT, L"BtnForgot");
+        FrameCreate(m_frameId, 0, LOGIN_DLG_CHILD_SUPPORT, UiCtlUrlProc, (void *) ACTDLG_URL_SUPPORT, L"UrlSupport");
+        CreateLink(LOGIN_DLG_CHILD_NET_DIAG, ACTDLG_TEXT_NET_DIAG, L"BtnNetDiag");
         SelectTerritory(TextGetLanguage());
         FrameRegisterMsg(m_frameId, FRAME_MSG_TEXT_SCALE);
         FrameSetForm(m_frameId, L"ActDlgLogin");
@@ -219,8 +219,8 @@ private:
         return identity ? FrameSendMsg(identity, msgId, msg, reply) : 0;
     }
 
-    void CreateLink (FrameChildCode code, unsigned textId) {
-        const FrameId link = FrameCreate(m_frameId, 0, code, CtlTextBtnProc, (void *) TextEncode(textId), nullptr);
+    void CreateLink (FrameChildCode code, unsigned textId, const wchar_t name[]) {
+        const FrameId link = FrameCreate(m_frameId, 0, code, CtlTextBtnProc, (void *) TextEncode(textId), name);
         const Argb color = ACTDLG_LINK_COLOR, hover = ACTDLG_LINK_HOVER_COLOR;
         FrameSendMsg(link, CTL_TEXTBTN_MSG_SET_COLOR, (void *) &color, nullptr);
         FrameSendMsg(link, CTL_TEXTBTN_MSG_SET_HOVER_COLOR, (void *) &hover, nullptr);

@@ -61,14 +61,14 @@ enum class ActFrRoute { NONE, BACK, LOGOUT_BACK, CANCEL_BACK };
 
 void CLoginFrame::OnCreate (void * msg) {
     void * createParam = *(void **) msg;
-    const FrameId hideUi = FrameCreate(m_frameId, 0, LOGIN_FRAME_CHILD_HIDE_UI, UiCtlHideUiProc, nullptr, nullptr);
+    const FrameId hideUi = FrameCreate(m_frameId, 0, LOGIN_FRAME_CHILD_HIDE_UI, UiCtlHideUiProc, nullptr, L"HideUi");
     FrameSubclass(hideUi, UiCtlFadePanelProc, 0);
     FrameSubclass(hideUi, UiCtlPanelProc, ACTFR_HIDE_UI_PANEL);
     if (PrefGetFlag(ACTFR_PREF_AUTO_HIDE))
         CtlBtnSetChecked(hideUi, true);
     OpenDialog(DLG_LOGIN, createParam);
     const FrameId options = FrameCreate(m_frameId, ACTFR_OPTIONS_STYLES, LOGIN_FRAME_CHILD_OPTIONS, UiCtlBtnProc,
-                                        nullptr, nullptr);
+                                        nullptr, L"OptionsBtn");
     CtlBtnSetText(options, TextEncode(ACTFR_TEXT_OPTIONS));
     LoginFrameCreateBottomBar(m_frameId);
     const int region = OsGetRegion();
@@ -125,7 +125,7 @@ void CLoginFrame::ShowMotd () {
         FrameShow(motd, true);
         return;
     }
-    FrameCreate(m_frameId, 0, LOGIN_FRAME_CHILD_MOTD, ActMotdProc, nullptr, nullptr);
+    FrameCreate(m_frameId, 0, LOGIN_FRAME_CHILD_MOTD, ActMotdProc, nullptr, L"Motd");
     FrameSetForm(m_frameId, L"ActFrLogin");
 }
 
@@ -193,7 +193,7 @@ void CLoginFrame::OnPostedEvent (void * msg) {
             break;
         case NET_EVENT_SERVER_FILE:
             if (!FrameGetChild(m_frameId, LOGIN_FRAME_CHILD_MOTD)) {
-                const FrameId motd = FrameCreate(m_frameId, 0, LOGIN_FRAME_CHILD_MOTD, ActMotdProc, nullptr, nullptr);
+                const FrameId motd = FrameCreate(m_frameId, 0, LOGIN_FRAME_CHILD_MOTD, ActMotdProc, nullptr, L"Motd");
                 FrameSetForm(m_frameId, L"ActFrLogin");
                 if (Dialog(DLG_SECOND_FACTOR))
                     FrameShow(motd, false);

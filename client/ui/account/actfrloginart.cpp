@@ -72,7 +72,7 @@ void CLoginFrame::OnNcDraw (void * msg) {
 }
 
 void LoginFrameCreateBottomBar (FrameId frameId) {
-    const FrameId bar = FrameCreate(frameId, 0, LOGIN_FRAME_CHILD_BOTTOM_BAR, ActBottomBarProc, nullptr, nullptr);
+    const FrameId bar = FrameCreate(frameId, 0, LOGIN_FRAME_CHILD_BOTTOM_BAR, ActBottomBarProc, nullptr, L"BottomBar");
     FrameSetLayer(bar, -1);
     FrameSetMouseFlags(bar, 0, FRAME_MOUSE_DEFAULT);
 }
@@ -91,18 +91,19 @@ void LoginFrameUpdateRating (FrameId frameId, int32_t territory) {
     CtlImgImage     reason     = {};
     reason.material    = FrameImageListGetImage(reasonList, 0, &reason.texSize, &reason.texPos);
     reason.naturalSize = { (float) ACTART_RATING_REASON.x, (float) ACTART_RATING_REASON.y };
-    FrameCreate(frameId, 0, LOGIN_FRAME_CHILD_RATING_REASON, CtlImgProc, &reason, nullptr);
+    FrameCreate(frameId, 0, LOGIN_FRAME_CHILD_RATING_REASON, CtlImgProc, &reason, L"RatingKoreaReason");
     HandleClose(reason.material);
     HandleClose(reasonList);
 
     HFrameImageList         marks = ActArtRatingList(ACTART_RATING_IMAGE, ACTART_RATING_IMAGES);
     const CtlImageListImage shown = { marks, ACTART_RATING_SHOWN };
-    const FrameId mark = FrameCreate(frameId, 0, LOGIN_FRAME_CHILD_RATING, CtlImageListProc, (void *) &shown, nullptr);
+    const FrameId mark = FrameCreate(frameId, 0, LOGIN_FRAME_CHILD_RATING, CtlImageListProc, (void *) &shown,
+                                     L"RatingKorea");
     FrameSetUserData(mark, ACTART_RATING_USER);
     HandleClose(marks);
 
     const FrameId text = FrameCreate(frameId, ACTART_RATING_TEXT_STYLES, LOGIN_FRAME_CHILD_RATING_TEXT, UiCtlTextProc,
-                                     (void *) TextEncode(ACTART_RATING_TEXT), nullptr);
+                                     (void *) TextEncode(ACTART_RATING_TEXT), L"RatingKoreaTxt");
     FrameSendMsg(text, CTLTEXT_MSG_SET_EFFECT, FrameMsgFromValue(ACTART_RATING_FONT), nullptr);
     FrameSetTextStyle(text, ACTART_RATING_TEXT_STYLE);
 }

@@ -39,8 +39,6 @@ constexpr auto WORLDPLAY_WAIT = 60s;
 constexpr auto WORLDPLAY_POLL = 100ms;
 constexpr auto WORLDPLAY_CLICK_WAIT = 10s;
 constexpr int  WORLDPLAY_CLICKS     = 3;
-// The login dialog's button, which no form names.
-constexpr FrameChildCode WORLDPLAY_LOGIN_BUTTON = 2;
 // The first campaign offered is the last one; its cards start on profession 1.
 constexpr char WORLDPLAY_FIRST_PREVIEW[] = "game: profession preview 1 of chapter 3";
 
@@ -201,10 +199,10 @@ protected:
                 printf("world: %s\n", line.c_str());
             // Calls made every frame are shown a few times only.
             std::map<std::wstring, unsigned> seen;
-            unsigned                         severity = 0;
-            while (const wchar_t * line = LogQueueRead(m_log, &severity))
-                if (++seen[std::wstring(line, wcscspn(line, L"("))] <= 5)
-                    printf("client: %ls\n", line);
+            ReadLog();
+            for (const std::wstring & line : m_logLines)
+                if (++seen[line.substr(0, line.find(L'('))] <= 5)
+                    printf("client: %ls\n", line.c_str());
         }
         LogQueueDestroy(m_log);
         if (m_main.valid()) {
@@ -338,6 +336,28 @@ protected:
         return window;
     }
 
+    void ReadLog () {
+        unsigned severity = 0;
+        while (const wchar_t * line = LogQueueRead(m_log, &severity))
+            m_logLines.emplace_back(line);
+    }
+    // The lines the client logged since the last call for a form or a
+    // control of a form that it looked up and did not find.
+    std::vector<std::wstring> MissingFormLines () {
+        WaitFrames(2);
+        ReadLog();
+        std::vector<std::wstring> missing;
+        for (size_t i = m_logChecked; i < m_logLines.size(); ++i)
+            if (!m_logLines[i].rfind(L"Frame: No form ", 0) || m_logLines[i].find(L"' has no control '") != std::wstring::npos)
+                missing.push_back(m_logLines[i]);
+        m_logChecked = m_logLines.size();
+        return missing;
+    }
+    void ExpectAllPlaced (const char screen[]) {
+        for (const std::wstring & line : MissingFormLines())
+            ADD_FAILURE() << screen << ": " << std::string(line.begin(), line.end());
+    }
+
     std::vector<std::string> Transcript () { return WorldTestLines(m_folder + L"world.log"); }
     // True once count lines begin with start.
     bool WaitForLines (const std::string & start, size_t count) {
@@ -371,6 +391,8 @@ protected:
     DnHooks           m_savedDn;
     CWorldTestProcess m_world;
     LogQueueReader *  m_log = nullptr;
+    std::vector<std::wstring> m_logLines;
+    size_t            m_logChecked = 0;
 };
 
 } // namespace
@@ -392,21 +414,25 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     EXPECT_GT(page.rect.y1, page.rect.y0);
     EXPECT_LE(page.rect.x1, page.screen.x1);
     EXPECT_LE(page.rect.y1, page.screen.y1);
-    const WorldPlayFrame button = WaitForFrame(L"Login", WORLDPLAY_WAIT, WORLDPLAY_LOGIN_BUTTON);
+    const WorldPlayFrame button = WaitForFrame(L"BtnLogin");
     ASSERT_TRUE(button.id);
     EXPECT_GE(button.rect.x0, page.rect.x0);
     EXPECT_LE(button.rect.x1, page.rect.x1);
     EXPECT_FALSE(button.enabled);
+    ExpectAllPlaced("login page");
 
     // The account field has the focus, the tab key moves it to the
     // password, and the button takes the click once both are filled.
     ASSERT_TRUE(TypeLogin(page.id, L"demo@example.com", L"demo-password-1"));
-    ASSERT_TRUE(WaitForEnabled(L"Login", WORLDPLAY_LOGIN_BUTTON).id);
-    ASSERT_TRUE(ClickUntilLine(L"Login", WORLDPLAY_LOGIN_BUTTON, "auth: login replies sent"));
+    ASSERT_TRUE(WaitForEnabled(L"BtnLogin").id);
+    ASSERT_TRUE(ClickUntilLine(L"BtnLogin", 0, "auth: login replies sent"));
 
     // Character select, with one character and a free slot, then the PvP
     // or PvM page, then each creation step with its own page shown.
+    ASSERT_TRUE(WaitForFrame(L"CharCreate").id);
+    ExpectAllPlaced("character select");
     ASSERT_TRUE(ClickOnto(L"CharCreate", 0, L"Next"));
+    ExpectAllPlaced("PvP or PvM page");
     ASSERT_TRUE(ClickOnto(L"Next", 0, L"Chapter"));
     const wchar_t * const pages[] = { L"Chapter", L"Profession", L"Sex", L"Appearance", L"BodyScale", L"Name" };
     for (size_t i = 0; i + 1 < std::size(pages); ++i) {
@@ -418,8 +444,10 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
             WorldPlayKey(Window(), VK_RIGHT, 0);
             ASSERT_TRUE(WaitForLines("game: profession preview ", 2));
         }
+        ExpectAllPlaced(std::string(page, page + wcslen(page)).c_str());
         ASSERT_TRUE(ClickOnto(L"StateNext", 0, pages[i + 1])) << page;
     }
+    ExpectAllPlaced("Name");
     EXPECT_TRUE(WaitForLine("game: creation map reset"));
 
     // The name page takes the typed name; Create sends it to the world,
