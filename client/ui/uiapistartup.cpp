@@ -156,7 +156,7 @@ void StartFonts () {
                 MakeArchiveFilePath(paths[i], font.files[i]->fileId);
             names[i] = paths[i];
         }
-        FrameDefineFont(font.family, font.sizeClass, font.style, font.flag, { font.size, font.lineSize },
+        FrameDefineFont(font.family, font.style, font.sizeClass, font.flag, { font.size, font.lineSize },
                         FONT_RANGES, names, frameRanges);
     }
     for (unsigned index = 0; index < TEXT_STYLES; ++index) {

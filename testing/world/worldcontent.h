@@ -9,16 +9,18 @@ constexpr uint32_t WORLD_FILE_DEP_TABLE = 0x00510001;
 constexpr uint32_t WORLD_FILE_PORTAL    = 376457;  // the signed portal library, local only
 constexpr uint32_t WORLD_FILE_SETTINGS  = 1;       // the settings profile, made for each run
 
-// The content files: file id, base id. The strings, the glyphs and the UI
-// forms take the base ids of the first string file of language 0, of the
-// first glyph range and of the form file; the start-up manifest reaches them
-// through the first texture, which depends on them.
+// The content files: file id, base id. The strings and the UI forms take the
+// base ids of the first string file of language 0 and of the form file; the
+// glyph ranges take the base ids the font table gives them, the first range
+// of the smallest body font first, and file ids counting up from the first.
+// The start-up manifest reaches them through the first texture, which
+// depends on them.
 struct WorldContentFile {
     uint32_t fileId;
     uint32_t baseId;
 };
 constexpr WorldContentFile WORLD_CONTENT_STRINGS   = { 0x00510101, 400001 };
-constexpr WorldContentFile WORLD_CONTENT_GLYPHS    = { 0x00510102, 500001 };
+constexpr WorldContentFile WORLD_CONTENT_GLYPHS    = { 0x00520000, 500001 };
 constexpr WorldContentFile WORLD_CONTENT_TEXTURE_A = { 0x00510103, 0x10001 };
 constexpr WorldContentFile WORLD_CONTENT_TEXTURE_B = { 0x00510104, 0x10002 };
 constexpr WorldContentFile WORLD_CONTENT_FORMS     = { 0x00510105, 96337 };

@@ -26,7 +26,12 @@ constexpr unsigned CONTENT_FILE_SERVER_NAMES = 12;
 constexpr unsigned CONTENT_NAME_CHARS        = 128;
 
 const WorldContentFile CONTENT_FILES[] = {
-    WORLD_CONTENT_STRINGS, WORLD_CONTENT_GLYPHS, WORLD_CONTENT_TEXTURE_A, WORLD_CONTENT_TEXTURE_B, WORLD_CONTENT_FORMS,
+    WORLD_CONTENT_STRINGS, WORLD_CONTENT_TEXTURE_A, WORLD_CONTENT_TEXTURE_B, WORLD_CONTENT_FORMS,
+};
+
+struct ContentGlyphRange {
+    WorldContentFile file;
+    WorldBytes       bytes;
 };
 
 void ContentPutWord (WorldBytes & bytes, uint32_t value) {
@@ -34,16 +39,46 @@ void ContentPutWord (WorldBytes & bytes, uint32_t value) {
         bytes.push_back((uint8_t) (value >> (8 * b)));
 }
 
+uint32_t ContentGetWord (const WorldBytes & bytes, size_t at) {
+    uint32_t value = 0;
+    for (unsigned b = 0; b < 4; ++b)
+        value |= (uint32_t) bytes[at + b] << (8 * b);
+    return value;
+}
+
+// The glyph pack of the glyph renderer: {base id, byte count, the range} per
+// glyph file, each stored under the next glyph file id. False when the pack
+// is cut short or names no range.
+bool ContentGlyphRanges (const WorldBytes & pack, std::vector<ContentGlyphRange> * ranges) {
+    for (size_t at = 0; at < pack.size();) {
+        if (pack.size() - at < 8)
+            return false;
+        const uint32_t baseId = ContentGetWord(pack, at);
+        const uint32_t bytes  = ContentGetWord(pack, at + 4);
+        at += 8;
+        if (!baseId || !bytes || bytes > pack.size() - at)
+            return false;
+        const uint32_t fileId = WORLD_CONTENT_GLYPHS.fileId + (uint32_t) ranges->size();
+        ranges->push_back({ { fileId, baseId }, WorldBytes(pack.begin() + at, pack.begin() + at + bytes) });
+        at += bytes;
+    }
+    return !ranges->empty();
+}
+
 // Version 0, then {file id, base id, needed base ids, 0} per file.
-WorldBytes ContentDependencyTable () {
+WorldBytes ContentDependencyTable (const std::vector<ContentGlyphRange> & glyphs) {
+    std::vector<WorldContentFile> files(std::begin(CONTENT_FILES), std::end(CONTENT_FILES));
+    for (const ContentGlyphRange & range : glyphs)
+        files.push_back(range.file);
     WorldBytes table;
     ContentPutWord(table, 0);
-    for (const WorldContentFile & file : CONTENT_FILES) {
+    for (const WorldContentFile & file : files) {
         ContentPutWord(table, file.fileId);
         ContentPutWord(table, file.baseId);
         if (file.fileId == WORLD_CONTENT_TEXTURE_A.fileId) {
             ContentPutWord(table, WORLD_CONTENT_STRINGS.baseId);
-            ContentPutWord(table, WORLD_CONTENT_GLYPHS.baseId);
+            for (const ContentGlyphRange & range : glyphs)
+                ContentPutWord(table, range.file.baseId);
             ContentPutWord(table, WORLD_CONTENT_FORMS.baseId);
         }
         ContentPutWord(table, 0);
@@ -119,12 +154,17 @@ bool WorldContentPut (HArchive archive, uint32_t fileId, uint32_t baseId, const 
 bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, const std::wstring & glyphs,
                         const std::wstring & forms, const std::wstring & portal) {
     WorldBytes stringSource;
-    WorldBytes glyphRange;
+    WorldBytes glyphPack;
     WorldBytes formSource;
     WorldBytes portalImage;
-    if (!WorldContentReadDisk(strings, &stringSource) || !WorldContentReadDisk(glyphs, &glyphRange)
+    if (!WorldContentReadDisk(strings, &stringSource) || !WorldContentReadDisk(glyphs, &glyphPack)
         || !WorldContentReadDisk(forms, &formSource) || !WorldContentReadDisk(portal, &portalImage)) {
         fprintf(stderr, "QvContent: a source cannot be read\n");
+        return false;
+    }
+    std::vector<ContentGlyphRange> glyphRanges;
+    if (!ContentGlyphRanges(glyphPack, &glyphRanges)) {
+        fprintf(stderr, "QvContent: the glyph pack is damaged\n");
         return false;
     }
     HArchive archive = WorldContentCreate(out);
@@ -134,14 +174,15 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
     }
     bool good = WorldContentPut(archive, WORLD_CONTENT_STRINGS.fileId, WORLD_CONTENT_STRINGS.baseId,
                                 WorldContentStrings(stringSource))
-             && WorldContentPut(archive, WORLD_CONTENT_GLYPHS.fileId, WORLD_CONTENT_GLYPHS.baseId, glyphRange)
              && WorldContentPut(archive, WORLD_CONTENT_TEXTURE_A.fileId, WORLD_CONTENT_TEXTURE_A.baseId,
                                 WorldContentTexture(0xF800, 0x001F, 8))
              && WorldContentPut(archive, WORLD_CONTENT_TEXTURE_B.fileId, WORLD_CONTENT_TEXTURE_B.baseId,
                                 WorldContentTexture(0xFFE0, 0x07E0, 2))
              && WorldContentPut(archive, WORLD_CONTENT_FORMS.fileId, WORLD_CONTENT_FORMS.baseId, formSource)
              && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portalImage)
-             && WorldContentPut(archive, WORLD_FILE_DEP_TABLE, 0, ContentDependencyTable());
+             && WorldContentPut(archive, WORLD_FILE_DEP_TABLE, 0, ContentDependencyTable(glyphRanges));
+    for (const ContentGlyphRange & range : glyphRanges)
+        good = good && WorldContentPut(archive, range.file.fileId, range.file.baseId, range.bytes);
     WorldContentClose(archive);
     if (!good)
         fprintf(stderr, "QvContent: the archive cannot be written\n");

@@ -2,10 +2,11 @@
 //
 // QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE
 //   Builds the content archive from its sources: the strings (UTF-8, one
-//   string a line) as a string file, a glyph range file made by the glyph
-//   encoder, the UI forms (content/forms.txt) as they are, two generated
-//   textures, the signed portal library and the dependency table. The same
-//   sources give the same bytes.
+//   string a line) as a string file, the glyph ranges of the pack that the
+//   glyph renderer makes (engine/gr/fnt/tools/fntrender.py), the UI forms
+//   (content/forms.txt) as they are, two generated textures, the signed
+//   portal library and the dependency table. The same sources give the same
+//   bytes.
 // QvContent -client OUT -from CONTENT -port N
 //   Makes a client's archive: the settings profile of a world on
 //   127.0.0.1:N, the portal library and the strings; the world serves the

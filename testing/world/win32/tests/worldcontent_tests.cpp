@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -39,7 +40,7 @@ struct TextureCase {
 
 TEST_F(WorldContent, TheSameSourcesGiveTheSameArchive) {
     std::vector<uint8_t> first = WorldTestReadFile(m_folder + L"content.dat");
-    ASSERT_EQ(WorldTestContent(m_folder, L"-build again.dat -strings strings.txt -glyphs worldglyphs.range "
+    ASSERT_EQ(WorldTestContent(m_folder, L"-build again.dat -strings strings.txt -glyphs worldglyphs.pack "
                                          L"-forms forms.txt -portal QvLoginClient.signed"),
               0u);
     EXPECT_FALSE(first.empty());
@@ -121,26 +122,27 @@ TEST_F(WorldContent, StringsDecodeToTheSourceLines) {
         EXPECT_EQ(results[i], std::wstring(lines[i].begin(), lines[i].end()));
 }
 
-// Our block font, encoded by the glyph encoder: every glyph of the range
-// measures, end to end, and the range is the built-in one.
-TEST_F(WorldContent, GlyphsMeasureAsTheBuiltInRange) {
-    std::vector<uint8_t> range = File(WORLD_CONTENT_GLYPHS.fileId);
-    unsigned             firstChar;
-    const uint8_t *      builtIn;
-    unsigned             builtInBytes;
-    Coord2u              cell;
-    FntGetDefaultRange(&firstChar, &builtIn, &builtInBytes, &cell);
-    ASSERT_EQ(range, std::vector<uint8_t>(builtIn, builtIn + builtInBytes));
-    unsigned glyphs = 0;
-    for (unsigned offset = 0; offset < range.size(); ++glyphs) {
-        FntGlyph record = {};
-        unsigned bytes  = FntGlyphMeasure(&record, range.data(), (unsigned) range.size(), offset, 0);
-        ASSERT_NE(bytes, 0u) << "glyph " << glyphs;
-        Coord2u dims = FntGlyphGetDims(record, range.data(), (unsigned) range.size());
-        EXPECT_TRUE(dims.x && dims.y && dims.x <= cell.x && dims.y <= cell.y) << "glyph " << glyphs;
-        offset += bytes;
+// The glyph renderer's pack lands range by range under the glyph file ids,
+// and every glyph of every range measures, end to end.
+TEST_F(WorldContent, EachRenderedGlyphRangeIsAFileOfWholeGlyphs) {
+    std::vector<uint8_t> pack = WorldTestReadFile(m_folder + L"worldglyphs.pack");
+    unsigned             files = 0;
+    for (size_t at = 0; at + 8 <= pack.size(); ++files) {
+        uint32_t bytes = 0;
+        memcpy(&bytes, &pack[at + 4], 4);
+        ASSERT_LE(at + 8 + bytes, pack.size());
+        std::vector<uint8_t> range = File(WORLD_CONTENT_GLYPHS.fileId + files);
+        ASSERT_EQ(range, std::vector<uint8_t>(pack.begin() + at + 8, pack.begin() + at + 8 + bytes)) << files;
+        at += 8 + bytes;
+        for (unsigned offset = 0, glyph = 0; offset < range.size(); ++glyph) {
+            FntGlyph record = {};
+            unsigned length = FntGlyphMeasure(&record, range.data(), (unsigned) range.size(), offset, 0);
+            ASSERT_NE(length, 0u) << "file " << files << " glyph " << glyph;
+            offset += length;
+            ASSERT_LE(offset, range.size()) << "file " << files << " glyph " << glyph;
+        }
     }
-    EXPECT_EQ(glyphs, 126u - 33u + 1u);
+    EXPECT_GE(files, 5u);
 }
 
 TEST_F(WorldContent, TexturesLoadAsTheirCheckerboards) {

@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""Glyph ranges of the game's fonts, rendered from a TrueType font through
+FreeType and written in the run-length range format (fntglyph.py).
+
+The font table (client/const/data/consttext.txt) says which glyph file each
+font uses for each character range, and the font's cell height. Every file
+is rendered once, for the smallest cell that uses it: the largest pixel size whose glyphs of
+the first two ranges fit the cell, on one baseline for the whole file. Ink
+below or above the cell is cut. Letters are cut to their ink (the engine
+spaces them by their profiles); any other glyph keeps its advance as blank
+columns, so blocks stand apart as the font sets them.
+
+Only the ranges the font table gives files for are written, and the
+symbol range only up to the letterlike symbols, or as far as the strings
+need: each character of the string source must fall in a written range.
+
+Output is the same bytes for the same sources: the font file, the FreeType
+version (of the Debian package), the light hinting and the sizes are fixed.
+
+Use:
+  fntrender.py pack FONT.ttf CONSTTEXT.txt STRINGS.txt OUT
+      OUT holds, per glyph file: base id (u32), byte count (u32), the range.
+  fntrender.py check FONT.ttf CONSTTEXT.txt STRINGS.txt PACK
+      exit 1 when rendering again does not give PACK's bytes.
+  fntrender.py show FONT.ttf HEIGHT TEXT
+      prints the glyphs of TEXT as rendered for a cell of HEIGHT rows.
+"""
+
+import os
+import struct
+import sys
+
+import freetype
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', '..',
+                                'client', 'const', 'tools'))
+import constgen  # noqa: E402
+from fntglyph import VALUES, encode_glyph  # noqa: E402
+
+LOAD_FLAGS = freetype.FT_LOAD_RENDER | freetype.FT_LOAD_TARGET_LIGHT
+SIZING_RANGES = ((0x21, 0x7F), (0xA1, 0x100))
+SYMBOLS_FIRST, SYMBOLS_END = 0x2010, 0x2123  # punctuation through the letterlike symbols
+MAX_WIDTH = 128
+
+
+def is_letter(ch):
+    """The characters the engine fits by their profiles."""
+    return 0x41 <= ch <= 0x5A or 0x61 <= ch <= 0x7A or 192 <= ch <= 383
+
+
+# Each 8-bit coverage to the nearest value the format holds.
+QUANTIZE = [min(VALUES, key=lambda v: (abs(v - c), v)) for c in range(256)]
+
+
+class Renderer:
+    def __init__(self, path):
+        self.face = freetype.Face(path)
+
+    def _load(self, ch, pixels):
+        self.face.set_pixel_sizes(0, pixels)
+        index = self.face.get_char_index(ch)
+        if not index:
+            return None
+        self.face.load_glyph(index, LOAD_FLAGS)
+        return self.face.glyph
+
+    def _extent(self, pixels):
+        """Rows above and below the baseline that the sizing ranges use."""
+        above = below = 0
+        for first, end in SIZING_RANGES:
+            for ch in range(first, end):
+                g = self._load(ch, pixels)
+                if g and g.bitmap.rows:
+                    above = max(above, g.bitmap_top)
+                    below = max(below, g.bitmap.rows - g.bitmap_top)
+        return above, below
+
+    def fit(self, height):
+        """(pixel size, baseline row) for a cell of height rows."""
+        low, high = 1, height + 1  # low fits, high does not
+        if sum(self._extent(low)) > height:
+            raise ValueError('no pixel size fits a cell of %d rows' % height)
+        while high - low > 1:
+            middle = (low + high) // 2
+            if sum(self._extent(middle)) <= height:
+                low = middle
+            else:
+                high = middle
+        above, below = self._extent(low)
+        return low, above + (height - above - below) // 2
+
+    def glyph(self, ch, pixels, baseline, height):
+        """(top, width, rows, pixels) of the character in a cell of height rows."""
+        g = self._load(ch, pixels)
+        advance = (g.advance.x + 32) >> 6 if g else 1
+        bitmap = g.bitmap if g else None
+        ink = []  # (cell row, column, coverage)
+        if bitmap and bitmap.rows:
+            left = 0 if is_letter(ch) else max(0, g.bitmap_left)
+            buffer, pitch = bitmap.buffer, bitmap.pitch
+            for r in range(bitmap.rows):
+                row = baseline - g.bitmap_top + r
+                if 0 <= row < height:
+                    for c in range(bitmap.width):
+                        v = QUANTIZE[buffer[r * pitch + c]]
+                        if v:
+                            ink.append((row, left + c, v))
+        if not ink:
+            return 0, max(1, min(advance, MAX_WIDTH)), 1, [0] * max(1, min(advance, MAX_WIDTH))
+        top = min(r for r, _, _ in ink)
+        bottom = max(r for r, _, _ in ink) + 1
+        first_col = min(c for _, c, _ in ink) if is_letter(ch) else 0
+        width = max(c for _, c, _ in ink) + 1 - first_col
+        if not is_letter(ch):
+            width = max(width, advance)
+        width = min(width, MAX_WIDTH)
+        cells = [0] * (width * (bottom - top))
+        for r, c, v in ink:
+            if c - first_col < width:
+                cells[(r - top) * width + c - first_col] = v
+        return top, width, bottom - top, cells
+
+    def range_bytes(self, first, end, height):
+        pixels, baseline = self.fit(height)
+        data = bytearray()
+        for ch in range(first, end):
+            data += encode_glyph(*self.glyph(ch, pixels, baseline, height))
+        return bytes(data)
+
+
+def glyph_files(const_text):
+    """{base id: (cell height, first, end)} from the font table; a file that
+    fonts of several heights share is rendered for the smallest."""
+    tables = {t.name: t for t in constgen.parse(const_text)}
+    ranges = tables['s_fontRanges'].rows
+    files = tables['s_glyphFiles'].rows
+    out = {}
+    for font in tables['s_font'].rows.values():
+        height = int(font['lineSize'], 0)
+        refs = font['files'].strip('{}').split(',')
+        for r, ref in enumerate(refs):
+            ref = ref.strip()
+            if ref == 'nullptr':
+                continue
+            base = int(files[int(ref.split('+')[1])]['fileId'], 0)
+            first, end = int(ranges[r]['first'], 0), int(ranges[r]['end'], 0)
+            known = out.setdefault(base, (height, first, end))
+            if known[1:] != (first, end):
+                raise ValueError('glyph file %d serves two ranges' % base)
+            out[base] = (min(height, known[0]), first, end)
+    return out
+
+
+def clip_symbols(files, used):
+    """The symbol range ends after the letterlike symbols or the last one used;
+    every used character must lie in a range."""
+    out = {}
+    for base, (height, first, end) in files.items():
+        if first == SYMBOLS_FIRST:
+            end = min(end, max([SYMBOLS_END] + [ch + 1 for ch in used if first <= ch < end]))
+        out[base] = (height, first, end)
+    for ch in sorted(used):
+        if not any(first <= ch < end for _, first, end in out.values()):
+            raise ValueError('the strings use U+%04X, which no glyph file holds' % ch)
+    return out
+
+
+def render_pack(font_path, const_path, strings_path):
+    with open(const_path, encoding='utf-8') as f:
+        files = glyph_files(f.read())
+    with open(strings_path, encoding='utf-8') as f:
+        used = {ord(c) for c in f.read() if ord(c) > 0x20}
+    files = clip_symbols(files, used)
+    renderer = Renderer(font_path)
+    out = bytearray()
+    for base in sorted(files):
+        data = renderer.range_bytes(*files[base][1:], files[base][0])
+        out += struct.pack('<II', base, len(data)) + data
+    return bytes(out)
+
+
+def show(font_path, height, text):
+    renderer = Renderer(font_path)
+    pixels, baseline = renderer.fit(height)
+    print('pixel size %d, baseline row %d' % (pixels, baseline))
+    shades = ' .:-=+*#%@'
+    for c in text:
+        top, width, rows, cells = renderer.glyph(ord(c), pixels, baseline, height)
+        print('%r top %d, %d x %d' % (c, top, width, rows))
+        for r in range(rows):
+            print('|' + ''.join(shades[cells[r * width + x] * 9 // 255] for x in range(width)) + '|')
+
+
+def main(argv):
+    if len(argv) == 6 and argv[1] == 'pack':
+        data = render_pack(*argv[2:5])
+        with open(argv[5], 'wb') as f:
+            f.write(data)
+    elif len(argv) == 6 and argv[1] == 'check':
+        with open(argv[5], 'rb') as f:
+            if f.read() != render_pack(*argv[2:5]):
+                print('%s differs from a new rendering' % argv[5])
+                return 1
+    elif len(argv) == 5 and argv[1] == 'show':
+        show(argv[2], int(argv[3]), argv[4])
+    else:
+        sys.exit(__doc__)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
