@@ -12,7 +12,7 @@ world_src=$QV_ROOT/testing/world
 world_bin=$QV_BUILD/x86_64/testing/world
 run=$(mktemp -d "$QV_BUILD/x86_64/run.XXXXXX")
 cp "$QV_BUILD/x86_64/client/main/Qv.exe" "$world_bin/QvWorld.exe" "$world_bin/QvContent.exe" \
-   "$world_bin/worldglyphs.pack" "$QV_BUILD/x86_64/net/portal/QvLoginClient.signed" \
+   "$world_bin/worldglyphs.pack" "$world_bin/uiart.pack" "$QV_BUILD/x86_64/net/portal/QvLoginClient.signed" \
    "$world_src/world.ini" "$world_src/content/strings.txt" "$world_src/content/forms.txt" "$run/"
 cd "$run"
 
@@ -34,7 +34,7 @@ run_stop() {
 trap run_stop EXIT
 
 "$QV_WINE64" QvContent.exe -build content.dat -strings strings.txt -glyphs worldglyphs.pack \
-  -forms forms.txt -portal QvLoginClient.signed
+  -forms forms.txt -portal QvLoginClient.signed -art uiart.pack
 # The world takes ports of the system's choice and names them first.
 "$QV_WINE64" QvWorld.exe -config world.ini -content content.dat >world.log 2>&1 </dev/null &
 world_pid=$!

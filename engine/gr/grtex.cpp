@@ -127,9 +127,14 @@ bool GrTextureFileCache::Poll (GrTextureFile * file, bool wait, unsigned * bytes
     if (!file->m_file) {
         file->m_file = FileOpen(file->Name(), FILE_OPEN_READ, nullptr);
         if (!file->m_file) {
-            // An archive file may still arrive from the file servers.
-            if (ExtractArchiveFileId(file->Name(), nullptr))
+            // An archive file may still arrive from the file servers; its
+            // absence is named once, so that missing content shows in the log.
+            if (ExtractArchiveFileId(file->Name(), nullptr)) {
+                if (!file->m_absenceLogged)
+                    LogPrintfW(LOG_ERROR, data->FileMessage(GR_FILE_NOT_IN_ARCHIVE), key);
+                file->m_absenceLogged = true;
                 return true;
+            }
             LogPrintfW(LOG_ERROR, data->FileMessage(GR_FILE_NOT_FOUND), key);
             file->m_readPending = false;
             file->m_pendingLink.Unlink();

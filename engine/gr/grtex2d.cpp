@@ -59,6 +59,7 @@ bool CIGrTexture2dData::CheckDimsError (Coord2u dims) {
 const wchar_t * CIGrTexture2dData::FileMessage (unsigned message) const {
     switch (message) {
         case GR_FILE_NOT_FOUND: return L"Texture '%s' file not found";
+        case GR_FILE_NOT_IN_ARCHIVE: return L"Texture '%s' not in the archive";
         case GR_FILE_FORMAT_UNRECOGNIZED: return L"Texture '%s' format unrecognized";
         case GR_FILE_TOO_SMALL: return L"Texture '%s' dimensions too small";
         case GR_FILE_NOT_POW2: return L"Texture '%s' dimensions not a power of two";

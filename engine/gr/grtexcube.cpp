@@ -77,6 +77,7 @@ public:
     const wchar_t * FileMessage (unsigned message) const override {
         switch (message) {
             case GR_FILE_NOT_FOUND: return L"Cube texture '%s' file not found";
+            case GR_FILE_NOT_IN_ARCHIVE: return L"Cube texture '%s' not in the archive";
             case GR_FILE_FORMAT_UNRECOGNIZED: return L"Cube texture '%s' format unrecognized";
             case GR_FILE_TOO_SMALL: return L"Cube texture '%s' dimensions too small";
             case GR_FILE_NOT_POW2: return L"Cube texture '%s' dimensions not a power of two";

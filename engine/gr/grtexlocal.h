@@ -60,7 +60,8 @@ public:
     GrTextureData * m_data;
     HFile           m_file = nullptr;
     unsigned        m_lastPoll;
-    bool            m_readPending = true;
+    bool            m_readPending   = true;
+    bool            m_absenceLogged = false;
 };
 
 // The hash and the pending list of one kind of texture (2D or cube).
@@ -94,6 +95,7 @@ private:
 
 enum : unsigned {
     GR_FILE_NOT_FOUND,
+    GR_FILE_NOT_IN_ARCHIVE,  // yet: the file may still arrive from the file servers
     GR_FILE_FORMAT_UNRECOGNIZED,
     GR_FILE_TOO_SMALL,
     GR_FILE_NOT_POW2,

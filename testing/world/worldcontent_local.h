@@ -14,7 +14,7 @@ using WorldBytes = std::vector<uint8_t>;
 
 // Both report their failure on standard error.
 bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, const std::wstring & glyphs,
-                        const std::wstring & forms, const std::wstring & portal);
+                        const std::wstring & forms, const std::wstring & portal, const std::wstring & art);
 bool WorldContentClient (const std::wstring & out, const std::wstring & from, unsigned port);
 
 // The sources turned into files.
@@ -30,6 +30,11 @@ WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t c
 
 // The UI art source (see content/uiart.txt) as an archive of its own.
 bool WorldContentUiArt (const std::wstring & out, const std::wstring & source);
+// The drawn art pack: per art its file id, width and height (32-bit words),
+// then its texels in ARGB 8888, row 0 at the top. Each art goes in as a
+// texture under its file id, which is also its base id; fileIds receives
+// them in pack order. False for a pack that does not parse.
+bool WorldContentPutDrawnArt (HArchive archive, const WorldBytes & pack, std::vector<uint32_t> * fileIds);
 
 // A fresh archive at path (an old file is deleted first); null on failure.
 // It saves only when closed by WorldContentClose, so the same writes give

@@ -1,10 +1,18 @@
-// The UI art archive: each line of the art source becomes a texture of its
-// own colour with a mark in the inverse colour over the top-left quarter
-// side, stored under its archive file id.
+// The UI art: the flat test archive, where each line of the art source
+// becomes a texture of its own colour with a mark in the inverse colour over
+// the top-left quarter side, and the drawn art of the played content, read
+// from the pack that tools/uiartdraw.py makes. Both are stored under the art's
+// archive file id.
 
 #include "testing/world/worldcontent_local.h"
 
+#include "base/rtl/mem.h"
+#include "engine/gr/img/imgblt.h"
+#include "engine/gr/img/imgktex.h"
+#include "engine/gr/img/imgmip.h"
+
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -45,7 +53,48 @@ bool ContentArtParse (const WorldBytes & source, std::vector<ContentArt> * arts)
     return true;
 }
 
+uint32_t ContentArtWord (const WorldBytes & bytes, size_t offset) {
+    return (uint32_t) bytes[offset] | (uint32_t) bytes[offset + 1] << 8 | (uint32_t) bytes[offset + 2] << 16
+         | (uint32_t) bytes[offset + 3] << 24;
+}
+
+// Level 0 in ARGB 8888, row 0 at the top, as a DXT5 texture file with its
+// full mip chain.
+WorldBytes ContentArtDrawnTexture (Coord2u dims, const uint8_t * texels) {
+    unsigned      levels = ImgCalcLevelCount(dims);
+    ImgLevelChain argb   = ImgAlloc(GR_FORMAT_ARGB_8888, dims, levels, nullptr);
+    ImgLevelChain dxt    = ImgAlloc(GR_FORMAT_DXT5, dims, levels, nullptr);
+    memcpy(ImgLevels(argb)[0], texels, (size_t) dims.x * dims.y * 4);
+    ImgMipGenerate(ImgLevels(argb), GR_FORMAT_ARGB_8888, dims, nullptr, 1, levels);
+    ImgBltLevels(ImgLevels(dxt), nullptr, GR_FORMAT_DXT5, nullptr, ImgLevels(argb), nullptr, GR_FORMAT_ARGB_8888,
+                 nullptr, dims, levels, 0, nullptr);
+    ImgFileData file;
+    bool        saved = KtexSave(dxt, nullptr, GR_FORMAT_DXT5, dims, levels, &file, KTEX_TAG);
+    MemFree(dxt);
+    MemFree(argb);
+    return saved ? WorldBytes(file.Ptr(), file.Ptr() + file.Count()) : WorldBytes();
+}
+
 } // namespace
+
+bool WorldContentPutDrawnArt (HArchive archive, const WorldBytes & pack, std::vector<uint32_t> * fileIds) {
+    for (size_t at = 0; at < pack.size();) {
+        if (pack.size() - at < 12)
+            return false;
+        uint32_t fileId = ContentArtWord(pack, at);
+        Coord2u  dims   = { ContentArtWord(pack, at + 4), ContentArtWord(pack, at + 8) };
+        at += 12;
+        if (!fileId || !ContentArtIsPow2(dims.x) || !ContentArtIsPow2(dims.y) || dims.x > CONTENT_ART_MAX_DIM
+            || dims.y > CONTENT_ART_MAX_DIM || pack.size() - at < (size_t) dims.x * dims.y * 4)
+            return false;
+        WorldBytes texture = ContentArtDrawnTexture(dims, pack.data() + at);
+        at += (size_t) dims.x * dims.y * 4;
+        if (texture.empty() || !WorldContentPut(archive, fileId, fileId, texture))
+            return false;
+        fileIds->push_back(fileId);
+    }
+    return true;
+}
 
 bool WorldContentUiArt (const std::wstring & out, const std::wstring & source) {
     WorldBytes              text;

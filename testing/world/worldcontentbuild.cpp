@@ -65,8 +65,9 @@ bool ContentGlyphRanges (const WorldBytes & pack, std::vector<ContentGlyphRange>
     return !ranges->empty();
 }
 
-// Version 0, then {file id, base id, needed base ids, 0} per file.
-WorldBytes ContentDependencyTable (const std::vector<ContentGlyphRange> & glyphs) {
+// Version 0, then {file id, base id, needed base ids, 0} per file. The
+// start-up manifest reaches the art through the first texture too.
+WorldBytes ContentDependencyTable (const std::vector<ContentGlyphRange> & glyphs, const std::vector<uint32_t> & artIds) {
     std::vector<WorldContentFile> files(std::begin(CONTENT_FILES), std::end(CONTENT_FILES));
     for (const ContentGlyphRange & range : glyphs)
         files.push_back(range.file);
@@ -80,7 +81,14 @@ WorldBytes ContentDependencyTable (const std::vector<ContentGlyphRange> & glyphs
             for (const ContentGlyphRange & range : glyphs)
                 ContentPutWord(table, range.file.baseId);
             ContentPutWord(table, WORLD_CONTENT_FORMS.baseId);
+            for (uint32_t artId : artIds)
+                ContentPutWord(table, artId);
         }
+        ContentPutWord(table, 0);
+    }
+    for (uint32_t artId : artIds) {
+        ContentPutWord(table, artId);
+        ContentPutWord(table, artId);
         ContentPutWord(table, 0);
     }
     return table;
@@ -152,13 +160,15 @@ bool WorldContentPut (HArchive archive, uint32_t fileId, uint32_t baseId, const 
 }
 
 bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, const std::wstring & glyphs,
-                        const std::wstring & forms, const std::wstring & portal) {
+                        const std::wstring & forms, const std::wstring & portal, const std::wstring & art) {
     WorldBytes stringSource;
     WorldBytes glyphPack;
     WorldBytes formSource;
     WorldBytes portalImage;
+    WorldBytes artPack;
     if (!WorldContentReadDisk(strings, &stringSource) || !WorldContentReadDisk(glyphs, &glyphPack)
-        || !WorldContentReadDisk(forms, &formSource) || !WorldContentReadDisk(portal, &portalImage)) {
+        || !WorldContentReadDisk(forms, &formSource) || !WorldContentReadDisk(portal, &portalImage)
+        || !WorldContentReadDisk(art, &artPack)) {
         fprintf(stderr, "QvContent: a source cannot be read\n");
         return false;
     }
@@ -172,6 +182,7 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
         fprintf(stderr, "QvContent: the archive cannot be created\n");
         return false;
     }
+    std::vector<uint32_t> artIds;
     bool good = WorldContentPut(archive, WORLD_CONTENT_STRINGS.fileId, WORLD_CONTENT_STRINGS.baseId,
                                 WorldContentStrings(stringSource))
              && WorldContentPut(archive, WORLD_CONTENT_TEXTURE_A.fileId, WORLD_CONTENT_TEXTURE_A.baseId,
@@ -180,7 +191,8 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
                                 WorldContentTexture(0xFFE0, 0x07E0, 2))
              && WorldContentPut(archive, WORLD_CONTENT_FORMS.fileId, WORLD_CONTENT_FORMS.baseId, formSource)
              && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portalImage)
-             && WorldContentPut(archive, WORLD_FILE_DEP_TABLE, 0, ContentDependencyTable(glyphRanges));
+             && WorldContentPutDrawnArt(archive, artPack, &artIds)
+             && WorldContentPut(archive, WORLD_FILE_DEP_TABLE, 0, ContentDependencyTable(glyphRanges, artIds));
     for (const ContentGlyphRange & range : glyphRanges)
         good = good && WorldContentPut(archive, range.file.fileId, range.file.baseId, range.bytes);
     WorldContentClose(archive);

@@ -1,12 +1,12 @@
 // QvContent.exe, the content tool of the local world.
 //
-// QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE
+// QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK
 //   Builds the content archive from its sources: the strings (UTF-8, one
 //   string a line) as a string file, the glyph ranges of the pack that the
 //   glyph renderer makes (engine/gr/fnt/tools/fntrender.py), the UI forms
 //   (content/forms.txt) as they are, two generated textures, the signed
-//   portal library and the dependency table. The same sources give the same
-//   bytes.
+//   portal library, the UI art drawn by tools/uiartdraw.py and the
+//   dependency table. The same sources give the same bytes.
 // QvContent -client OUT -from CONTENT -port N
 //   Makes a client's archive: the settings profile of a world on
 //   127.0.0.1:N, the portal library and the strings; the world serves the
@@ -71,14 +71,15 @@ int main () {
     HandleClose(parser);
 
     bool done = false;
-    if (parsed && !build.empty() && !strings.empty() && !glyphs.empty() && !forms.empty() && !portal.empty())
-        done = WorldContentBuild(build, strings, glyphs, forms, portal);
+    if (parsed && !build.empty() && !strings.empty() && !glyphs.empty() && !forms.empty() && !portal.empty()
+        && !art.empty())
+        done = WorldContentBuild(build, strings, glyphs, forms, portal, art);
     else if (parsed && !client.empty() && !from.empty() && port)
         done = WorldContentClient(client, from, port);
     else if (parsed && !uiArt.empty() && !art.empty())
         done = WorldContentUiArt(uiArt, art);
     else
-        fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE\n"
+        fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
                         "       QvContent -client OUT -from CONTENT -port N\n"
                         "       QvContent -uiart OUT -art FILE\n");
     return done ? 0 : 1;

@@ -88,7 +88,11 @@ TEST_F(GrTextures, AMissingArchiveFileStaysPendingAndIsPolledEveryTenFrames) {
     LogCapture   log;
     HGrTexture   texture = GrTextureLoad(path.c_str(), 0);
     EXPECT_FALSE(TestData(texture)->IsReady());
+    // Named once, however often it is polled or loaded again.
+    HGrTexture again = GrTextureLoad(path.c_str(), 0);
     EndFrames(device, 3);
+    HandleClose(again);
+    EXPECT_EQ(std::vector<std::wstring>{ L"2 Texture '0x001234' not in the archive" }, TestErrors(log));
     ImgLevelChain chain = TestSolidChain(GR_FORMAT_DXT1, { 16, 16 }, 1, 0xffff0000);
     WriteArchiveFile(0x1234, TestEncode(L"ktex", chain, GR_FORMAT_DXT1, { 16, 16 }, 1));
     MemFree(chain);

@@ -17,6 +17,12 @@
 
 namespace {
 
+struct ArtLine {
+    uint32_t fileId;
+    Coord2u  dims;
+    uint32_t color;  // ARGB
+};
+
 class WorldContent : public TextCacheTest {
 protected:
     void SetUp () override {
@@ -25,6 +31,17 @@ protected:
         ASSERT_EQ(WorldTestBuildContent(m_folder), 0u);
     }
     std::vector<uint8_t> File (uint32_t fileId) { return WorldTestArchiveFile(m_folder + L"content.dat", fileId); }
+    // The lines of the art source.
+    std::vector<ArtLine> ArtLines () {
+        std::vector<ArtLine> arts;
+        for (const std::string & line : WorldTestLines(m_folder + L"uiart.txt")) {
+            ArtLine art;
+            if (!line.empty() && line[0] != '#'
+                && sscanf(line.c_str(), "%u %u %u %x", &art.fileId, &art.dims.x, &art.dims.y, &art.color) == 4)
+                arts.push_back(art);
+        }
+        return arts;
+    }
 
     std::wstring m_folder;
 };
@@ -41,7 +58,7 @@ struct TextureCase {
 TEST_F(WorldContent, TheSameSourcesGiveTheSameArchive) {
     std::vector<uint8_t> first = WorldTestReadFile(m_folder + L"content.dat");
     ASSERT_EQ(WorldTestContent(m_folder, L"-build again.dat -strings strings.txt -glyphs worldglyphs.pack "
-                                         L"-forms forms.txt -portal QvLoginClient.signed"),
+                                         L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack"),
               0u);
     EXPECT_FALSE(first.empty());
     EXPECT_TRUE(first == WorldTestReadFile(m_folder + L"again.dat"));
@@ -180,17 +197,62 @@ TEST_F(WorldContent, TexturesLoadAsTheirCheckerboards) {
     }
 }
 
+// The played content holds every art line drawn: a texture of the line's
+// dims whose blocks are not all alike (flat art would be), with its own
+// entry in the dependency table and needed by the first texture, which the
+// start-up manifest fetches.
+TEST_F(WorldContent, EveryArtLineIsADrawnTextureTheStartUpFetches) {
+    std::vector<uint8_t>  table = File(WORLD_FILE_DEP_TABLE);
+    std::vector<uint32_t> words(table.size() / 4);
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = table[4 * i] | table[4 * i + 1] << 8 | table[4 * i + 2] << 16 | (uint32_t) table[4 * i + 3] << 24;
+    std::vector<uint32_t> needed;  // by the first texture
+    std::vector<uint32_t> listed;  // entries whose file id is their base id
+    for (size_t at = 1; at + 2 <= words.size();) {
+        const uint32_t fileId = words[at], baseId = words[at + 1];
+        size_t         end    = at + 2;
+        while (end < words.size() && words[end])
+            ++end;
+        if (fileId == WORLD_CONTENT_TEXTURE_A.fileId)
+            needed.assign(words.begin() + (ptrdiff_t) at + 2, words.begin() + (ptrdiff_t) end);
+        if (fileId == baseId)
+            listed.push_back(fileId);
+        at = end + 1;
+    }
+    const std::vector<ArtLine> arts = ArtLines();
+    for (const ArtLine & art : arts) {
+        const uint32_t fileId = art.fileId;
+        const Coord2u  want   = art.dims;
+        EXPECT_NE(std::find(needed.begin(), needed.end(), fileId), needed.end()) << fileId;
+        EXPECT_NE(std::find(listed.begin(), listed.end(), fileId), listed.end()) << fileId;
+        std::vector<uint8_t> file = File(fileId);
+        int                  format;
+        Coord2u              dims;
+        unsigned             levels;
+        ASSERT_TRUE(KtexProbe(file.data(), (unsigned) file.size(), &format, &dims, &levels)) << fileId;
+        EXPECT_EQ(format, GR_FORMAT_DXT5) << fileId;
+        EXPECT_EQ(dims.x, want.x) << fileId;
+        EXPECT_EQ(dims.y, want.y) << fileId;
+        EXPECT_EQ(levels, ImgCalcLevelCount(dims)) << fileId;
+        ImgLevelChain chain = ImgAlloc(format, dims, levels, nullptr);
+        ASSERT_TRUE(KtexLoad(file.data(), (unsigned) file.size(), format, dims, levels, chain, nullptr)) << fileId;
+        const uint8_t * blocks = ImgLevels(chain)[0];
+        const size_t    count  = (size_t) (dims.x / 4) * (dims.y / 4);
+        bool            varied = false;
+        for (size_t b = 1; b < count && !varied; ++b)
+            varied = memcmp(blocks, blocks + 16 * b, 16) != 0;
+        EXPECT_TRUE(varied) << fileId;
+        MemFree(chain);
+    }
+    EXPECT_GT(arts.size(), 100u);
+}
+
 // Every art line becomes a texture of its dims whose top-left block holds the
 // mark (the inverse colour) and whose bottom-right block is the plain colour.
 TEST_F(WorldContent, UiArtLinesBecomeMarkedFlatTextures) {
     ASSERT_EQ(WorldTestContent(m_folder, L"-uiart uiart.dat -art uiart.txt"), 0u);
-    unsigned arts = 0;
-    for (const std::string & line : WorldTestLines(m_folder + L"uiart.txt")) {
-        uint32_t fileId, color;
-        Coord2u  want;
-        if (line.empty() || line[0] == '#' || sscanf(line.c_str(), "%u %u %u %x", &fileId, &want.x, &want.y, &color) != 4)
-            continue;
-        ++arts;
+    const std::vector<ArtLine> arts = ArtLines();
+    for (const auto & [fileId, want, color] : arts) {
         std::vector<uint8_t> file = WorldTestArchiveFile(m_folder + L"uiart.dat", fileId);
         int                  format;
         Coord2u              dims;
@@ -210,7 +272,7 @@ TEST_F(WorldContent, UiArtLinesBecomeMarkedFlatTextures) {
         EXPECT_EQ(texel0(last), plain) << fileId;
         MemFree(chain);
     }
-    EXPECT_GT(arts, 50u);
+    EXPECT_GT(arts.size(), 50u);
 
     FILE * bad = _wfopen((m_folder + L"badart.txt").c_str(), L"wb");
     ASSERT_TRUE(bad);

@@ -79,7 +79,7 @@ std::wstring WorldTestMakeFolder (const char name[]) {
     fs::path exe = WorldTestExeFolder();
     // The build leaves the client and the portal library in their own modules' folders.
     for (const fs::path & file : { exe / "QvWorld.exe", exe / "QvContent.exe", exe / "worldglyphs.pack",
-                                   exe / "world.ini", exe / "strings.txt", exe / "forms.txt", exe / "uiart.txt", exe / ".." / ".." / "client" / "main" / "Qv.exe",
+                                   exe / "uiart.pack", exe / "world.ini", exe / "strings.txt", exe / "forms.txt", exe / "uiart.txt", exe / ".." / ".." / "client" / "main" / "Qv.exe",
                                    exe / ".." / ".." / "net" / "portal" / "QvLoginClient.signed" })
         fs::copy_file(file, folder / file.filename());
     return folder.wstring() + L"\\";
@@ -123,7 +123,7 @@ std::vector<uint8_t> WorldTestArchiveFile (const std::wstring & archivePath, uin
 
 DWORD WorldTestBuildContent (const std::wstring & folder) {
     return WorldTestContent(folder, L"-build content.dat -strings strings.txt -glyphs worldglyphs.pack "
-                                    L"-forms forms.txt -portal QvLoginClient.signed");
+                                    L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack");
 }
 
 bool WorldTestStartWorld (CWorldTestProcess & world, const std::wstring & folder, const wchar_t log[],

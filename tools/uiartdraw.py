@@ -1,0 +1,995 @@
+#!/usr/bin/env python3
+"""Draws the game UI's art for the local world's content.
+
+    uiartdraw.py SOURCE PACK [PREVIEW.png]
+
+SOURCE is content/uiart.txt: one art a line, {file id, width, height, test
+colour, what it is}. Each art is drawn here in one style (slate panels with
+bronze borders, warm gold highlights, blue focus) at its listed size and laid
+out as the look that names it slices it: nine-part frames use their thirds,
+image lists their cells in row order, strips are stored bottom row first.
+PACK receives, per art in source order, its file id, width and height as
+little-endian 32-bit words, then its texels as ARGB 8888 (B, G, R, A bytes),
+row 0 at the top; QvContent turns the pack into textures. The same source
+gives the same bytes: nothing random is unseeded. PREVIEW, when given, is a
+sheet of every art for a person to look at.
+"""
+
+import math
+import random
+import struct
+import sys
+
+from PIL import Image, ImageDraw, ImageFilter
+
+# The palette.
+INK = (12, 14, 20)
+SLATE = [(24, 28, 38), (34, 40, 54), (46, 54, 72), (64, 74, 96), (88, 100, 126)]
+BRONZE = (150, 112, 56)
+GOLD = (198, 160, 86)
+GOLD_HI = (246, 220, 150)
+GOLD_LO = (96, 70, 34)
+STEEL = (132, 142, 160)
+STEEL_LO = (70, 76, 90)
+BLUE = (62, 118, 196)
+BLUE_HI = (140, 190, 246)
+RED = (176, 50, 42)
+GREEN = (74, 168, 86)
+AMBER = (226, 172, 52)
+WHITE = (240, 240, 236)
+SS = 4  # supersampling of drawn shapes
+
+
+def rgba(color, alpha=255):
+    return tuple(color[:3]) + (alpha,)
+
+
+def mix(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def blank(w, h, color=None):
+    return Image.new('RGBA', (w, h), rgba(color) if color else (0, 0, 0, 0))
+
+
+def vgrad(img, box, top, bottom, alpha=255):
+    x0, y0, x1, y1 = box
+    draw = ImageDraw.Draw(img)
+    span = max(1, y1 - y0 - 1)
+    for y in range(y0, y1):
+        draw.line([(x0, y), (x1 - 1, y)], fill=rgba(mix(top, bottom, (y - y0) / span), alpha))
+
+
+def hgrad(img, box, left, right, alpha=255):
+    x0, y0, x1, y1 = box
+    draw = ImageDraw.Draw(img)
+    span = max(1, x1 - x0 - 1)
+    for x in range(x0, x1):
+        draw.line([(x, y0), (x, y1 - 1)], fill=rgba(mix(left, right, (x - x0) / span), alpha))
+
+
+def round_corners(img, radius):
+    """Clears the texels outside a rounded outline of the whole image."""
+    if radius <= 0:
+        return img
+    w, h = img.size
+    mask = Image.new('L', (w * SS, h * SS), 0)
+    ImageDraw.Draw(mask).rounded_rectangle([0, 0, w * SS - 1, h * SS - 1], radius * SS, fill=255)
+    mask = mask.resize((w, h), Image.BOX)
+    alpha = img.getchannel('A')
+    img.putalpha(Image.composite(alpha, Image.new('L', (w, h), 0), mask))
+    return img
+
+
+def bevel(img, box, light, dark, width=1):
+    """Lines along the edges of box: light at the top and left, dark below and right."""
+    x0, y0, x1, y1 = box
+    draw = ImageDraw.Draw(img)
+    for i in range(width):
+        draw.line([(x0 + i, y1 - 1 - i), (x0 + i, y0 + i), (x1 - 1 - i, y0 + i)], fill=rgba(light))
+        draw.line([(x0 + i + 1, y1 - 1 - i), (x1 - 1 - i, y1 - 1 - i), (x1 - 1 - i, y0 + i + 1)], fill=rgba(dark))
+
+
+def outline(img, box, color, alpha=255):
+    x0, y0, x1, y1 = box
+    ImageDraw.Draw(img).rectangle([x0, y0, x1 - 1, y1 - 1], outline=rgba(color, alpha))
+
+
+def shape(w, h, painter):
+    """A supersampled drawing, painter(draw, s) given coordinates times s."""
+    big = Image.new('RGBA', (w * SS, h * SS), (0, 0, 0, 0))
+    painter(ImageDraw.Draw(big), SS)
+    return big.resize((w, h), Image.BOX)
+
+
+def over(img, top, at=(0, 0)):
+    img.alpha_composite(top, at)
+    return img
+
+
+# ---------------------------------------------------------------------------
+# Frames: nine-part art whose corners are the outer thirds.
+# ---------------------------------------------------------------------------
+
+def frame(w, h, fill_top, fill_bottom, edge=BRONZE, light=GOLD_HI, dark=GOLD_LO, border=2, radius=3, alpha=255,
+          inner=INK):
+    img = blank(w, h)
+    vgrad(img, (0, 0, w, h), fill_top, fill_bottom, alpha)
+    outline(img, (0, 0, w, h), INK)
+    bevel(img, (1, 1, w - 1, h - 1), light, dark)
+    if border > 1:
+        for i in range(2, border + 1):
+            outline(img, (i, i, w - i, h - i), edge)
+    outline(img, (border + 1, border + 1, w - border - 1, h - border - 1), inner, 200)
+    return round_corners(img, radius)
+
+
+def button(w, h, state):
+    fills = {
+        'up': (SLATE[3], SLATE[1]),
+        'down': (SLATE[0], SLATE[2]),
+        'disabled': (SLATE[1], SLATE[1]),
+        'default': (mix(SLATE[3], BLUE, 0.35), SLATE[1]),
+        'default_down': (SLATE[0], mix(SLATE[2], BLUE, 0.35)),
+    }
+    top, bottom = fills[state]
+    if state == 'disabled':
+        img = frame(w, h, top, bottom, edge=STEEL_LO, light=STEEL, dark=INK)
+    elif state in ('down', 'default_down'):
+        img = frame(w, h, top, bottom, light=GOLD_LO, dark=GOLD_HI)
+    elif state == 'default':
+        img = frame(w, h, top, bottom, edge=GOLD, light=WHITE, dark=BRONZE)
+    else:
+        img = frame(w, h, top, bottom)
+    if state in ('up', 'default'):
+        # A soft sheen over the upper half.
+        sheen = blank(w, h)
+        vgrad(sheen, (4, 4, w - 4, h // 2), (255, 255, 255), (255, 255, 255), 28)
+        img.alpha_composite(sheen)
+    return img
+
+
+def check_box(w, h, state):
+    if state == 'disabled':
+        return frame(w, h, SLATE[1], SLATE[1], edge=STEEL_LO, light=STEEL, dark=INK, border=1)
+    if state == 'down':
+        return frame(w, h, SLATE[0], SLATE[1], light=GOLD_LO, dark=GOLD_HI, border=1)
+    return frame(w, h, SLATE[0], SLATE[2], border=1)
+
+
+def panel(w, h, top, bottom, alpha=235, edge=BRONZE, radius=4):
+    return frame(w, h, top, bottom, edge=edge, alpha=alpha, radius=radius)
+
+
+def edit_box(w, h, focused):
+    img = blank(w, h)
+    vgrad(img, (0, 0, w, h), INK, SLATE[0], 240)
+    outline(img, (0, 0, w, h), BLUE_HI if focused else STEEL_LO)
+    bevel(img, (1, 1, w - 1, h - 1), INK, SLATE[2])
+    return round_corners(img, 2)
+
+
+def dialog(w, h, title_joined=False, grip=None, colored=False):
+    """A dialog's whole look: a thick bronze border with studs at the corners."""
+    img = blank(w, h)
+    top, bottom = (SLATE[2], SLATE[0]) if not colored else (SLATE[1], SLATE[1])
+    vgrad(img, (0, 0, w, h), top, bottom, 245)
+    outline(img, (0, 0, w, h), INK)
+    bevel(img, (1, 1, w - 1, h - 1), GOLD_HI, GOLD_LO)
+    for i in range(3, 7):
+        outline(img, (i - 1, i - 1, w - i + 1, h - i + 1), mix(BRONZE, GOLD, (i - 3) / 4))
+    bevel(img, (6, 6, w - 6, h - 6), GOLD_LO, GOLD_HI)
+    outline(img, (7, 7, w - 7, h - 7), INK, 220)
+    stud = shape(12, 12, lambda d, s: (d.ellipse([1 * s, 1 * s, 11 * s - 1, 11 * s - 1], fill=rgba(GOLD_LO)),
+                                      d.ellipse([2 * s, 2 * s, 10 * s - 1, 10 * s - 1], fill=rgba(GOLD)),
+                                      d.ellipse([3 * s, 3 * s, 7 * s, 7 * s], fill=rgba(GOLD_HI))))
+    for x, y in ((1, 1), (w - 13, 1), (1, h - 13), (w - 13, h - 13)):
+        if title_joined and y == 1:
+            continue
+        img.alpha_composite(stud, (x, y))
+    if title_joined:
+        # The title strip sits on top: the body's upper edge is a plain seam.
+        ImageDraw.Draw(img).rectangle([7, 0, w - 8, 6], fill=rgba(mix(SLATE[2], INK, 0.3), 245))
+        ImageDraw.Draw(img).line([(7, 0), (w - 8, 0)], fill=rgba(GOLD_LO))
+    if grip:
+        d = ImageDraw.Draw(img)
+        for i in range(3):
+            o = 10 + 4 * i
+            if grip in ('both', 'height'):
+                d.line([(w - o - 8, h - 10), (w - 10, h - o - 8 + 8)], fill=rgba(GOLD_HI, 160))
+            if grip == 'width':
+                d.line([(w - 10 - 4 * i, h - 20), (w - 10 - 4 * i, h - 10)], fill=rgba(GOLD_HI, 160))
+    return round_corners(img, 5)
+
+
+def title_strip(w, h):
+    img = blank(w, h)
+    vgrad(img, (0, 0, w, h), mix(BRONZE, SLATE[3], 0.55), mix(GOLD_LO, INK, 0.4), 250)
+    outline(img, (0, 0, w, h), INK)
+    bevel(img, (1, 1, w - 1, h - 1), GOLD_HI, GOLD_LO)
+    d = ImageDraw.Draw(img)
+    d.line([(3, h - 3), (w - 4, h - 3)], fill=rgba(GOLD))
+    d.line([(3, 2), (w - 4, 2)], fill=rgba(GOLD, 140))
+    img = round_corners(img, 5)
+    # The lower corners meet the body square.
+    d = ImageDraw.Draw(img)
+    d.line([(0, h - 1), (w - 1, h - 1)], fill=rgba(INK))
+    return img
+
+
+def tab(w, h, state):
+    if state == 'page':
+        return frame(w, h, SLATE[2], SLATE[1], alpha=240, radius=2)
+    img = blank(w, h)
+    top, bottom = ((SLATE[3], SLATE[2]) if state == 'open' else (SLATE[1], SLATE[0]))
+    vgrad(img, (0, 0, w, h), top, bottom, 245)
+    d = ImageDraw.Draw(img)
+    d.line([(0, h - 1), (0, 0), (w - 1, 0), (w - 1, h - 1)], fill=rgba(INK))
+    d.line([(1, h - 1), (1, 1), (w - 2, 1)], fill=rgba(GOLD_HI if state == 'open' else GOLD))
+    d.line([(w - 2, 2), (w - 2, h - 1)], fill=rgba(GOLD_LO))
+    if state != 'open':
+        d.line([(0, h - 1), (w - 1, h - 1)], fill=rgba(GOLD_LO))
+    img = round_corners(img, 4)
+    # Only the upper corners are rounded: the tab stands on the page.
+    d = ImageDraw.Draw(img)
+    for x in (0, w - 1):
+        d.line([(x, h - 4), (x, h - 1)], fill=rgba(INK))
+    return img
+
+
+def tooltip(w, h, background=False, tint=SLATE[1], edge=STEEL):
+    img = blank(w, h)
+    vgrad(img, (0, 0, w, h), tint, mix(tint, INK, 0.5), 240 if background else 228)
+    outline(img, (0, 0, w, h), INK)
+    outline(img, (1, 1, w - 1, h - 1), edge)
+    return round_corners(img, 3)
+
+
+def glow(w, h, color=(128, 128, 128), peak=(196, 182, 150)):
+    """For the modulating glow: 0x80 grey leaves what lies below as it is."""
+    img = blank(w, h)
+    px = img.load()
+    for y in range(h):
+        for x in range(w):
+            dx = (x + 0.5 - w / 2) / (w / 2)
+            dy = (y + 0.5 - h / 2) / (h / 2)
+            t = max(0.0, 1.0 - math.sqrt(dx * dx + dy * dy)) ** 1.2
+            px[x, y] = rgba(mix(color, peak, t))
+    return img
+
+
+def highlight(w, h, color):
+    img = blank(w, h)
+    outline(img, (0, 0, w, h), color, 255)
+    outline(img, (1, 1, w - 1, h - 1), mix(color, WHITE, 0.4), 200)
+    outline(img, (2, 2, w - 2, h - 2), color, 90)
+    return img
+
+
+# ---------------------------------------------------------------------------
+# Cells: image lists of equal cells in row order.
+# ---------------------------------------------------------------------------
+
+def cells(w, h, cell, painters):
+    img = blank(w, h)
+    cw, ch = cell
+    per_row = w // cw
+    for i, paint in enumerate(painters):
+        x, y = (i % per_row) * cw, (i // per_row) * ch
+        img.alpha_composite(paint(cw, ch), (x, y))
+    return img
+
+
+def tick(color, box_alpha=0, box=None):
+    def paint(w, h):
+        def draw(d, s):
+            if box:
+                d.rounded_rectangle([2 * s, 2 * s, (w - 2) * s, (h - 2) * s], 2 * s, fill=rgba(box[0], box_alpha),
+                                    outline=rgba(box[1]), width=s)
+            pts = [(0.22 * w * s, 0.52 * h * s), (0.42 * w * s, 0.74 * h * s), (0.8 * w * s, 0.26 * h * s)]
+            d.line(pts, fill=rgba(INK), width=int(0.2 * w * s), joint='curve')
+            d.line(pts, fill=rgba(color), width=int(0.13 * w * s), joint='curve')
+        return shape(w, h, draw)
+    return paint
+
+
+def cross(color):
+    def paint(w, h):
+        def draw(d, s):
+            a, b = 0.26, 0.74
+            for p, q in (((a, a), (b, b)), ((a, b), (b, a))):
+                line = [(p[0] * w * s, p[1] * h * s), (q[0] * w * s, q[1] * h * s)]
+                d.line(line, fill=rgba(INK), width=int(0.2 * w * s))
+                d.line(line, fill=rgba(color), width=int(0.12 * w * s))
+        return shape(w, h, draw)
+    return paint
+
+
+def disc(color, rim=INK, scale=0.5, symbol=None):
+    def paint(w, h):
+        def draw(d, s):
+            r = scale * min(w, h) / 2
+            cx, cy = w / 2, h / 2
+            d.ellipse([(cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s], fill=rgba(rim))
+            r2 = r - max(1, r * 0.14)
+            d.ellipse([(cx - r2) * s, (cy - r2) * s, (cx + r2) * s, (cy + r2) * s], fill=rgba(color))
+            r3 = r2 * 0.55
+            d.ellipse([(cx - r3 - r2 * 0.25) * s, (cy - r3 - r2 * 0.3) * s, (cx + r3 - r2 * 0.25) * s,
+                       (cy + r3 * 0.2 - r2 * 0.3) * s], fill=rgba(mix(color, WHITE, 0.35), 120))
+            if symbol:
+                symbol(d, s, cx, cy, r2)
+        return shape(w, h, draw)
+    return paint
+
+
+def bang(d, s, cx, cy, r):
+    d.rounded_rectangle([(cx - r * 0.13) * s, (cy - r * 0.62) * s, (cx + r * 0.13) * s, (cy + r * 0.18) * s],
+                        r * 0.1 * s, fill=rgba(WHITE))
+    d.ellipse([(cx - r * 0.14) * s, (cy + r * 0.34) * s, (cx + r * 0.14) * s, (cy + r * 0.62) * s], fill=rgba(WHITE))
+
+
+def query(d, s, cx, cy, r):
+    d.arc([(cx - r * 0.36) * s, (cy - r * 0.64) * s, (cx + r * 0.36) * s, (cy + r * 0.08) * s], 180, 90,
+          fill=rgba(WHITE), width=int(r * 0.2 * s))
+    d.line([(cx * s, (cy + r * 0.06) * s), (cx * s, (cy + r * 0.26) * s)], fill=rgba(WHITE), width=int(r * 0.2 * s))
+    d.ellipse([(cx - r * 0.13) * s, (cy + r * 0.38) * s, (cx + r * 0.13) * s, (cy + r * 0.64) * s], fill=rgba(WHITE))
+
+
+def info(d, s, cx, cy, r):
+    d.ellipse([(cx - r * 0.14) * s, (cy - r * 0.66) * s, (cx + r * 0.14) * s, (cy - r * 0.38) * s], fill=rgba(WHITE))
+    d.rounded_rectangle([(cx - r * 0.13) * s, (cy - r * 0.22) * s, (cx + r * 0.13) * s, (cy + r * 0.64) * s],
+                        r * 0.08 * s, fill=rgba(WHITE))
+
+
+def arrow(direction, color, pressed=False, box=True):
+    """A triangle pointing up, down, left or right, on a small button."""
+    def paint(w, h):
+        def draw(d, s):
+            if box:
+                d.rounded_rectangle([0, 0, w * s - 1, h * s - 1], 2 * s, fill=rgba(SLATE[0] if pressed else SLATE[2]),
+                                    outline=rgba(GOLD_LO if pressed else BRONZE), width=s)
+            m = 0.28
+            pts = {'up': [(0.5, m), (1 - m, 1 - m - 0.06), (m, 1 - m - 0.06)],
+                   'down': [(0.5, 1 - m), (1 - m, m + 0.06), (m, m + 0.06)],
+                   'left': [(m, 0.5), (1 - m - 0.06, m), (1 - m - 0.06, 1 - m)],
+                   'right': [(1 - m, 0.5), (m + 0.06, m), (m + 0.06, 1 - m)]}[direction]
+            off = 0.04 if pressed else 0
+            d.polygon([((x + off) * w * s, (y + off) * h * s) for x, y in pts], fill=rgba(color))
+        return shape(w, h, draw)
+    return paint
+
+
+def close_x(state):
+    def paint(w, h):
+        base = {'normal': SLATE[2], 'hover': mix(RED, SLATE[2], 0.3), 'pressed': mix(RED, INK, 0.4)}[state]
+        img = shape(w, h, lambda d, s: d.rounded_rectangle([s, s, (w - 1) * s - 1, (h - 1) * s - 1], 3 * s,
+                                                           fill=rgba(base), outline=rgba(GOLD), width=s))
+        return over(img, cross(WHITE)(w, h))
+    return paint
+
+
+def square(color):
+    def paint(w, h):
+        return shape(w, h, lambda d, s: d.rounded_rectangle([2 * s, 2 * s, (w - 2) * s, (h - 2) * s], 2 * s,
+                                                            fill=rgba(color), outline=rgba(INK), width=s))
+    return paint
+
+
+def empty(w, h):
+    return blank(w, h)
+
+
+def check_mark(checked, state):
+    """A check element's box with or without its tick."""
+    def paint(w, h):
+        fill, edge = {'normal': (SLATE[0], GOLD), 'pushed': (SLATE[2], GOLD_HI), 'disabled': (SLATE[1], STEEL_LO)}[state]
+        img = shape(w, h, lambda d, s: d.rounded_rectangle([2 * s, 2 * s, (w - 2) * s, (h - 2) * s], 3 * s,
+                                                           fill=rgba(fill), outline=rgba(edge), width=s * 2))
+        if checked:
+            over(img, tick(STEEL if state == 'disabled' else GOLD_HI)(w, h))
+        return img
+    return paint
+
+
+# ---------------------------------------------------------------------------
+# Pictures: cards, icons, backdrops.
+# ---------------------------------------------------------------------------
+
+def noise(img, amount, seed, alpha_keep=True):
+    """Deterministic grain over the colour channels."""
+    rng = random.Random(seed)
+    w, h = img.size
+    px = img.load()
+    for y in range(h):
+        for x in range(w):
+            r, g, b, a = px[x, y]
+            n = rng.randint(-amount, amount)
+            px[x, y] = (max(0, min(255, r + n)), max(0, min(255, g + n)), max(0, min(255, b + n)), a)
+    return img
+
+
+def landscape(w, h, sky_top, sky_bottom, hills, seed, sun=None):
+    """A backdrop: a sky, a sun or moon, layered hills fading into haze."""
+    img = blank(w, h)
+    vgrad(img, (0, 0, w, h), sky_top, sky_bottom)
+    rng = random.Random(seed)
+    d = ImageDraw.Draw(img)
+    if sun:
+        cx, cy, r, color = sun
+        for i in range(6, 0, -1):
+            rr = r * (1 + i * 0.35)
+            d.ellipse([cx * w - rr, cy * h - rr, cx * w + rr, cy * h + rr], fill=rgba(color, 14))
+        d.ellipse([cx * w - r, cy * h - r, cx * w + r, cy * h + r], fill=rgba(color))
+    for layer, (base, color) in enumerate(hills):
+        phase = [rng.uniform(0, 6.28) for _ in range(3)]
+        freq = [rng.uniform(1.0, 2.2), rng.uniform(3.0, 5.5), rng.uniform(8.0, 13.0)]
+        amp = [0.09, 0.04, 0.012]
+        pts = [(0, h)]
+        for x in range(0, w + 1, max(1, w // 256)):
+            t = x / w
+            y = base + sum(a * math.sin(f * t * 6.283 + p) for a, f, p in zip(amp, freq, phase))
+            pts.append((x, y * h))
+        pts.append((w, h))
+        d.polygon(pts, fill=rgba(color))
+    return noise(img, 3, seed)
+
+
+def emblem(kind, color):
+    """A profession's or a campaign's emblem, drawn in white on its colour."""
+    def draw(d, s, w, h):
+        cx, cy, r = w / 2 * s, h / 2 * s, min(w, h) * 0.36 * s
+        c = rgba(WHITE, 230)
+        lw = max(1, int(r * 0.12))
+        if kind == 0:    # sword
+            d.polygon([(cx, cy - r), (cx + r * 0.12, cy + r * 0.5), (cx - r * 0.12, cy + r * 0.5)], fill=c)
+            d.rectangle([cx - r * 0.4, cy + r * 0.45, cx + r * 0.4, cy + r * 0.58], fill=c)
+            d.rectangle([cx - r * 0.07, cy + r * 0.58, cx + r * 0.07, cy + r * 0.95], fill=c)
+        elif kind == 1:  # bow
+            d.arc([cx - r * 1.2, cy - r, cx + r * 0.4, cy + r], -70, 70, fill=c, width=lw)
+            d.line([(cx + r * 0.05, cy - r * 0.94), (cx + r * 0.05, cy + r * 0.94)], fill=c, width=max(1, lw // 3))
+            d.line([(cx - r * 0.8, cy), (cx + r * 0.8, cy)], fill=c, width=max(1, lw // 2))
+            d.polygon([(cx + r * 0.95, cy), (cx + r * 0.7, cy - r * 0.14), (cx + r * 0.7, cy + r * 0.14)], fill=c)
+        elif kind == 2:  # ankh of healing: a cross in a ring
+            d.ellipse([cx - r, cy - r, cx + r, cy + r], outline=c, width=lw)
+            d.rectangle([cx - r * 0.14, cy - r * 0.65, cx + r * 0.14, cy + r * 0.65], fill=c)
+            d.rectangle([cx - r * 0.65, cy - r * 0.14, cx + r * 0.65, cy + r * 0.14], fill=c)
+        elif kind == 3:  # skull-like mask: a circle with two eyes
+            d.ellipse([cx - r * 0.75, cy - r * 0.85, cx + r * 0.75, cy + r * 0.55], fill=c)
+            d.rectangle([cx - r * 0.45, cy + r * 0.3, cx + r * 0.45, cy + r * 0.85], fill=c)
+            for ex in (-0.32, 0.32):
+                d.ellipse([cx + (ex - 0.18) * r, cy - r * 0.3, cx + (ex + 0.18) * r, cy + r * 0.05], fill=rgba(INK))
+        elif kind == 4:  # star of the mind
+            pts = []
+            for i in range(10):
+                a = -math.pi / 2 + i * math.pi / 5
+                rr = r if i % 2 == 0 else r * 0.42
+                pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+            d.polygon(pts, fill=c)
+        elif kind == 5:  # flame
+            d.polygon([(cx, cy - r), (cx + r * 0.6, cy + r * 0.2), (cx + r * 0.35, cy + r * 0.85),
+                       (cx - r * 0.35, cy + r * 0.85), (cx - r * 0.6, cy + r * 0.2)], fill=c)
+            d.polygon([(cx, cy - r * 0.2), (cx + r * 0.28, cy + r * 0.45), (cx, cy + r * 0.8),
+                       (cx - r * 0.28, cy + r * 0.45)], fill=rgba(color))
+        elif kind == 6:  # spirit: three rings
+            for i, (dx, dy) in enumerate(((0, -0.45), (-0.45, 0.35), (0.45, 0.35))):
+                d.ellipse([cx + (dx - 0.42) * r, cy + (dy - 0.42) * r, cx + (dx + 0.42) * r, cy + (dy + 0.42) * r],
+                          outline=c, width=lw)
+        elif kind == 7:  # dagger pair
+            for sgn in (-1, 1):
+                d.line([(cx - sgn * r * 0.8, cy + r * 0.8), (cx + sgn * r * 0.7, cy - r * 0.7)], fill=c, width=lw)
+        elif kind == 8:  # spear and shield
+            d.polygon([(cx, cy - r), (cx + r * 0.75, cy - r * 0.55), (cx + r * 0.6, cy + r * 0.4), (cx, cy + r),
+                       (cx - r * 0.6, cy + r * 0.4), (cx - r * 0.75, cy - r * 0.55)], outline=c, width=lw)
+            d.line([(cx, cy - r * 0.6), (cx, cy + r * 0.6)], fill=c, width=lw)
+        elif kind == 9:  # scythe moon
+            d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=c)
+            d.ellipse([cx - r * 0.55, cy - r * 1.05, cx + r * 1.2, cy + r * 0.7], fill=rgba(color))
+        else:            # campaign marks: a tower, a wave, a sun
+            k = kind - 10
+            if k == 0:
+                d.rectangle([cx - r * 0.35, cy - r * 0.5, cx + r * 0.35, cy + r], fill=c)
+                for i in range(3):
+                    x = cx - r * 0.45 + i * r * 0.36
+                    d.rectangle([x, cy - r * 0.75, x + r * 0.2, cy - r * 0.5], fill=c)
+                d.rectangle([cx - r * 0.1, cy + r * 0.45, cx + r * 0.1, cy + r], fill=rgba(color))
+            elif k == 1:
+                for i in range(3):
+                    y = cy - r * 0.5 + i * r * 0.5
+                    d.arc([cx - r, y - r * 0.3, cx, y + r * 0.3], 180, 360, fill=c, width=lw)
+                    d.arc([cx, y - r * 0.3, cx + r, y + r * 0.3], 0, 180, fill=c, width=lw)
+            else:
+                d.ellipse([cx - r * 0.45, cy - r * 0.45, cx + r * 0.45, cy + r * 0.45], fill=c)
+                for i in range(8):
+                    a = i * math.pi / 4
+                    d.line([(cx + r * 0.6 * math.cos(a), cy + r * 0.6 * math.sin(a)),
+                            (cx + r * math.cos(a), cy + r * math.sin(a))], fill=c, width=lw)
+    return draw
+
+
+def card(w, h, color, kind, seed, scene=None):
+    """A card: a scene or a tinted field, a framed emblem, a bronze border."""
+    if scene:
+        img = landscape(w, h, scene[0], scene[1], scene[2], seed, scene[3])
+    else:
+        img = blank(w, h)
+        vgrad(img, (0, 0, w, h), mix(color, WHITE, 0.15), mix(color, INK, 0.7))
+        noise(img, 5, seed)
+    side = min(w, h) * 3 // 4
+    medal = shape(side, side, lambda d, s: (
+        d.ellipse([0, 0, side * s - 1, side * s - 1], fill=rgba(GOLD_LO)),
+        d.ellipse([s * 2, s * 2, (side - 2) * s - 1, (side - 2) * s - 1], fill=rgba(mix(color, INK, 0.35))),
+        emblem(kind, mix(color, INK, 0.35))(d, s, side, side)))
+    img.alpha_composite(medal, ((w - side) // 2, (h - side) // 2 - h // 12))
+    d = ImageDraw.Draw(img)
+    for i, c in enumerate((INK, GOLD_LO, GOLD, GOLD_HI, GOLD, BRONZE, INK)):
+        d.rectangle([i, i, w - 1 - i, h - 1 - i], outline=rgba(c))
+    return img
+
+
+def cursor(kind):
+    """32 x 32 cursors: an arrow (hot spot at the top left), a hand (8, 0)
+    and four centred ones."""
+    def draw(d, s):
+        def poly(pts, fill, edge=INK):
+            d.polygon([(x * s, y * s) for x, y in pts], fill=rgba(fill))
+            d.line([(x * s, y * s) for x, y in pts + pts[:1]], fill=rgba(edge), width=s)
+        if kind == 'arrow':
+            poly([(0.5, 0.5), (0.5, 20), (5, 15.5), (8.5, 23), (11.5, 21.5), (8, 14.5), (14.5, 14.5)], GOLD_HI)
+        elif kind == 'hand':
+            poly([(6.5, 1), (10, 1), (10, 10), (19, 11), (19, 24), (9, 24), (3, 15), (6.5, 13)], GOLD_HI)
+            for x in (12.5, 15.5):
+                d.line([(x * s, 11.5 * s), (x * s, 16 * s)], fill=rgba(INK), width=s)
+        elif kind == 'move':
+            for a in range(4):
+                c, sn = round(math.cos(a * math.pi / 2)), round(math.sin(a * math.pi / 2))
+                tip = (16 + 13 * c, 16 + 13 * sn)
+                base = (16 + 7 * c, 16 + 7 * sn)
+                poly([tip, (base[0] - 5 * sn, base[1] + 5 * c), (base[0] + 5 * sn, base[1] - 5 * c)], GOLD_HI)
+            d.rectangle([14 * s, 9 * s, 18 * s, 23 * s], fill=rgba(GOLD_HI))
+            d.rectangle([9 * s, 14 * s, 23 * s, 18 * s], fill=rgba(GOLD_HI))
+        elif kind == 'cross':
+            d.rectangle([15 * s, 4 * s, 17 * s, 28 * s], fill=rgba(INK))
+            d.rectangle([4 * s, 15 * s, 28 * s, 17 * s], fill=rgba(INK))
+            d.rectangle([15.5 * s, 5 * s, 16.5 * s, 27 * s], fill=rgba(GOLD_HI))
+            d.rectangle([5 * s, 15.5 * s, 27 * s, 16.5 * s], fill=rgba(GOLD_HI))
+        elif kind == 'wait':
+            d.ellipse([5 * s, 5 * s, 27 * s, 27 * s], fill=rgba(INK))
+            d.ellipse([7 * s, 7 * s, 25 * s, 25 * s], fill=rgba(SLATE[3]))
+            d.pieslice([7 * s, 7 * s, 25 * s, 25 * s], -90, 90, fill=rgba(GOLD_HI))
+        else:  # size: a two-headed diagonal arrow
+            poly([(5, 5), (13, 5), (10, 8), (24, 22), (27, 19), (27, 27), (19, 27), (22, 24), (8, 10), (5, 13)],
+                 GOLD_HI)
+    return shape(32, 32, draw)
+
+
+def strip(w, h, outer_height, inner_height, upside_down=True, alpha=235):
+    """A bar along the bottom: its outer end (x = 0) rises to outer_height,
+    its inner end (the column that stretches) stands at inner_height."""
+    img = blank(w, h)
+    px_top = []
+    for x in range(w):
+        t = min(1.0, x / (w * 0.9))
+        ease = 0.5 - 0.5 * math.cos(math.pi * t)
+        px_top.append(h - (outer_height + (inner_height - outer_height) * ease))
+    d = ImageDraw.Draw(img)
+    for x in range(w):
+        top = int(px_top[x])
+        for y in range(top, h):
+            t = (y - top) / max(1, h - top)
+            d.point((x, y), fill=rgba(mix(SLATE[2], INK, t), alpha))
+        d.point((x, top), fill=rgba(GOLD_HI))
+        d.point((x, top + 1), fill=rgba(GOLD))
+        d.point((x, top + 2), fill=rgba(GOLD_LO))
+        if top + 6 < h:
+            d.point((x, top + 6), fill=rgba(BRONZE, 160))
+    return img.transpose(Image.FLIP_TOP_BOTTOM) if upside_down else img
+
+
+def progress_fill(w, h, color):
+    img = blank(w, h)
+    vgrad(img, (0, 0, w, h), mix(color, WHITE, 0.45), mix(color, INK, 0.35))
+    ImageDraw.Draw(img).line([(0, 0), (w - 1, 0)], fill=rgba(mix(color, WHITE, 0.7)))
+    return img
+
+
+def progress_frame(w, h):
+    img = blank(w, h)
+    b = w // 2 - 1
+    vgrad(img, (0, 0, w, h), INK, SLATE[0], 200)
+    outline(img, (0, 0, w, h), INK)
+    bevel(img, (1, 1, w - 1, h - 1), GOLD_LO, GOLD_HI)
+    outline(img, (2, 2, w - 2, h - 2), BRONZE)
+    img = round_corners(img, 3)
+    # The middle stays clear for the bar below.
+    ImageDraw.Draw(img).rectangle([4, 4, w - 5, h - 5], fill=(0, 0, 0, 0)) if b > 4 else None
+    return img
+
+
+def ring(w, h, color):
+    img = shape(w, h, lambda d, s: (
+        d.ellipse([2 * s, 2 * s, (w - 2) * s, (h - 2) * s], outline=rgba(color), width=3 * s),
+        d.ellipse([6 * s, 6 * s, (w - 6) * s, (h - 6) * s], outline=rgba(color, 110), width=s)))
+    return img.filter(ImageFilter.GaussianBlur(0.6)) if w >= 32 else img
+
+
+def logo(w, h, seed):
+    """The login page's title art: a bronze plate with a gilt diamond crest."""
+    img = blank(w, h)
+    pw, ph = w * 7 // 8, h * 3 // 5
+    x0, y0 = (w - pw) // 2, (h - ph) // 2
+    plate = shape(pw, ph, lambda d, s: (
+        d.rounded_rectangle([0, 0, pw * s - 1, ph * s - 1], ph * s // 2, fill=rgba(GOLD_LO)),
+        d.rounded_rectangle([2 * s, 2 * s, (pw - 2) * s - 1, (ph - 2) * s - 1], ph * s // 2,
+                            fill=rgba(mix(SLATE[2], BRONZE, 0.2))),
+        d.rounded_rectangle([6 * s, 6 * s, (pw - 6) * s - 1, (ph - 6) * s - 1], ph * s // 2,
+                            outline=rgba(GOLD), width=2 * s)))
+    img.alpha_composite(plate, (x0, y0))
+    gem = h // 2
+    crest = shape(gem, gem, lambda d, s: (
+        d.polygon([(gem * s / 2, 0), (gem * s - 1, gem * s / 2), (gem * s / 2, gem * s - 1), (0, gem * s / 2)],
+                  fill=rgba(GOLD_LO)),
+        d.polygon([(gem * s / 2, 4 * s), (gem * s - 4 * s, gem * s / 2), (gem * s / 2, gem * s - 4 * s),
+                   (4 * s, gem * s / 2)], fill=rgba(GOLD)),
+        d.polygon([(gem * s / 2, 10 * s), (gem * s - 10 * s, gem * s / 2), (gem * s / 2, gem * s / 2)],
+                  fill=rgba(GOLD_HI))))
+    for x in (x0 + ph // 2 - gem // 2, x0 + pw - ph // 2 - gem // 2):
+        img.alpha_composite(crest, (x, (h - gem) // 2))
+    return img
+
+
+def pack(arts, out):
+    with open(out, 'wb') as f:
+        for file_id, img in arts:
+            w, h = img.size
+            f.write(struct.pack('<III', file_id, w, h))
+            r, g, b, a = img.split()
+            f.write(Image.merge('RGBA', (b, g, r, a)).tobytes())
+
+
+def preview(arts, out):
+    cols, cell = 10, 136
+    rows = (len(arts) + cols - 1) // cols
+    sheet = Image.new('RGBA', (cols * cell, rows * cell), (80, 80, 80, 255))
+    for i, (_, img) in enumerate(arts):
+        thumb = img.copy()
+        thumb.thumbnail((cell - 8, cell - 8), Image.NEAREST)
+        sheet.alpha_composite(thumb, ((i % cols) * cell + 4, (i // cols) * cell + 4))
+    sheet.save(out)
+
+
+def region(sky_top, sky_bottom, hills, sun):
+    return lambda w, h, i: landscape(w, h, sky_top, sky_bottom, hills, seed=i, sun=sun)
+
+
+# The hills of each backdrop: {base height as a share, colour}, far to near.
+MEADOW = [(0.55, (70, 96, 110)), (0.66, (52, 84, 70)), (0.78, (38, 64, 44)), (0.9, (24, 40, 28))]
+DUSK = [(0.58, (96, 70, 96)), (0.7, (70, 48, 66)), (0.82, (46, 32, 46)), (0.92, (26, 18, 28))]
+FROST = [(0.52, (150, 170, 196)), (0.64, (112, 132, 160)), (0.78, (76, 92, 120)), (0.9, (44, 54, 74))]
+SAND = [(0.6, (170, 130, 84)), (0.72, (140, 100, 62)), (0.84, (104, 72, 44)), (0.94, (70, 48, 30))]
+
+PROFESSION_COLORS = [(150, 60, 50), (70, 130, 60), (60, 90, 170), (90, 70, 110), (140, 60, 150), (190, 90, 40),
+                     (70, 140, 140), (110, 110, 60), (160, 130, 60), (100, 100, 110)]
+
+MARKS_4 = [disc(STEEL), tick(GREEN), disc(AMBER, symbol=bang), cross(RED)]
+
+# Each art by file id: f(width, height, index in the source) -> RGBA image.
+DRAW = {
+    # Highlight frames (nine-part, grown 2 around their rect).
+    122679: lambda w, h, i: highlight(w, h, GOLD),
+    122681: lambda w, h, i: highlight(w, h, BLUE_HI),
+    122683: lambda w, h, i: highlight(w, h, GOLD_HI),
+    164426: lambda w, h, i: strip(w, h, 56, 40, upside_down=False).transpose(Image.FLIP_TOP_BOTTOM),
+    205455: lambda w, h, i: strip(w, h, 150, 96),
+    164437: lambda w, h, i: panel(w, h, SLATE[2], SLATE[0]),
+    164307: lambda w, h, i: card(w, h, (92, 82, 70), 12, i),
+    164398: lambda w, h, i: card(w, h, (60, 80, 120), 4, i),
+    200570: lambda w, h, i: strip(w, h, 200, 132),
+    164400: region((46, 70, 112), (168, 168, 150), MEADOW, (0.72, 0.28, 14, (250, 236, 190))),
+    164404: region((30, 24, 52), (150, 92, 90), DUSK, (0.3, 0.36, 12, (250, 196, 130))),
+    293931: region((80, 110, 150), (210, 220, 230), FROST, (0.66, 0.24, 10, (255, 255, 240))),
+    151338: lambda w, h, i: cells(w, h, (32, 16), [lambda cw, ch: button(cw, ch, 'up'),
+                                                   lambda cw, ch: button(cw, ch, 'default'),
+                                                   lambda cw, ch: button(cw, ch, 'down')]),
+    192402: lambda w, h, i: disc(GOLD, scale=0.8)(w, h),
+    134699: lambda w, h, i: cells(w, h, (21, 21), [check_mark(False, 'normal'), check_mark(False, 'pushed'),
+                                                   check_mark(True, 'normal'), check_mark(True, 'pushed'),
+                                                   check_mark(True, 'disabled'), check_mark(False, 'disabled')]),
+    134700: lambda w, h, i: glow(w, h),
+    134702: lambda w, h, i: button(w, h, 'default'),
+    195338: lambda w, h, i: button(w, h, 'default_down'),
+    134703: lambda w, h, i: button(w, h, 'disabled'),
+    134704: lambda w, h, i: button(w, h, 'down'),
+    134705: lambda w, h, i: button(w, h, 'up'),
+    134707: lambda w, h, i: check_box(w, h, 'disabled'),
+    134708: lambda w, h, i: check_box(w, h, 'down'),
+    134709: lambda w, h, i: check_box(w, h, 'up'),
+    134713: lambda w, h, i: over(frame(w, h, SLATE[3], SLATE[1]), arrow('down', GOLD_HI, box=False)(32, 32), (w - 36, 0)),
+    134715: lambda w, h, i: over(frame(w, h, SLATE[1], SLATE[3], light=GOLD_LO, dark=GOLD_HI),
+                                 arrow('up', GOLD_HI, box=False)(32, 32), (w - 36, 0)),
+    300838: lambda w, h, i: over(frame(w, h, SLATE[1], SLATE[1], edge=STEEL_LO, light=STEEL, dark=INK),
+                                 arrow('down', STEEL, box=False)(32, 32), (w - 36, 0)),
+    134714: lambda w, h, i: panel(w, h, SLATE[1], SLATE[0], alpha=250, radius=2),
+    134696: lambda w, h, i: panel(w, h, SLATE[3], SLATE[2]),
+    134697: lambda w, h, i: panel(w, h, SLATE[1], INK),
+    134698: lambda w, h, i: panel(w, h, SLATE[2], SLATE[1]),
+    144524: lambda w, h, i: frame(w, h, (0, 0, 0), (0, 0, 0), alpha=0),
+    156340: lambda w, h, i: frame(w, h, (10, 12, 16), (20, 24, 30), edge=GOLD_LO, light=GOLD_LO, dark=STEEL, alpha=80),
+    191395: lambda w, h, i: tooltip(w, h, True, SLATE[1], SLATE[2]),
+    134723: lambda w, h, i: cells(w, h, (16, 16), [arrow('down', GOLD_HI), arrow('up', GOLD_HI),
+                                                   arrow('down', GOLD, True), arrow('up', GOLD, True)]),
+    134724: lambda w, h, i: cells(w, h, (16, 16), [arrow('left', GOLD_HI), arrow('right', GOLD_HI),
+                                                   arrow('left', GOLD, True), arrow('right', GOLD, True)]),
+    134725: lambda w, h, i: frame(w, h, SLATE[4], SLATE[2], border=1, radius=2),
+    134726: lambda w, h, i: frame(w, h, SLATE[4], SLATE[2], border=1, radius=2),
+    134727: lambda w, h, i: edit_box(w, h, False),
+    134728: lambda w, h, i: edit_box(w, h, False),
+    134729: lambda w, h, i: slider_track(w, h, GOLD),
+    205451: lambda w, h, i: slider_track(w, h, STEEL_LO),
+    134730: lambda w, h, i: disc(GOLD, rim=GOLD_LO, scale=0.7)(w, h),
+    205452: lambda w, h, i: disc(STEEL, rim=STEEL_LO, scale=0.7)(w, h),
+    134720: lambda w, h, i: tab(w, h, 'page'),
+    134721: lambda w, h, i: tab(w, h, 'open'),
+    134722: lambda w, h, i: tab(w, h, 'closed'),
+    157942: lambda w, h, i: cells(w, h, (32, 32), MARKS_4),
+    193142: lambda w, h, i: cells(w, h, (16, 16), [arrow('right', GOLD, box=False), arrow('right', GOLD_HI, box=False),
+                                                   arrow('down', GOLD, box=False), arrow('down', GOLD_HI, box=False)]),
+    164469: lambda w, h, i: title_strip(w, h),
+    134716: lambda w, h, i: edit_box(w, h, False),
+    134717: lambda w, h, i: edit_box(w, h, True),
+    142998: lambda w, h, i: panel(w, h, SLATE[1], SLATE[0], alpha=250, radius=2),
+    8959: lambda w, h, i: cells(w, h, (17, 17), [ime_mark(k) for k in range(24)]),
+    108147: lambda w, h, i: cells(w, h, (13, 13), [disc(GOLD, scale=0.6), disc(STEEL, scale=0.6)]),
+    134710: lambda w, h, i: dialog(w, h),
+    134711: lambda w, h, i: dialog(w, h, True, grip='both'),
+    134712: lambda w, h, i: dialog(w, h, True),
+    134731: lambda w, h, i: title_strip(w, h),
+    134733: lambda w, h, i: cells(w, h, (16, 16), [close_x('normal'), close_x('hover'), close_x('pressed')]),
+    134732: lambda w, h, i: title_strip(w, h),
+    158484: lambda w, h, i: dialog(w, h, True, colored=True),
+    293020: lambda w, h, i: dialog(w, h, True, grip='height'),
+    293021: lambda w, h, i: dialog(w, h, True, grip='width'),
+    143005: lambda w, h, i: tooltip(w, h),
+    284000: lambda w, h, i: tooltip(w, h, True),
+    151817: lambda w, h, i: tooltip(w, h, False, mix(SLATE[2], BLUE, 0.2), GOLD),
+    151818: lambda w, h, i: cells(w, h, (16, 16), [close_x('normal'), close_x('pressed')]),
+    151819: lambda w, h, i: tooltip(w, h, False, mix(SLATE[1], RED, 0.3), AMBER),
+    151820: lambda w, h, i: cells(w, h, (16, 16), [close_x('hover'), close_x('pressed')]),
+    344369: lambda w, h, i: tooltip(w, h, False, mix(SLATE[1], GREEN, 0.25), GOLD),
+    294789: lambda w, h, i: groove(w, h),
+    329728: lambda w, h, i: line(w, h, GOLD_HI),
+    143760: lambda w, h, i: line(w, h, BRONZE),
+    164397: lambda w, h, i: ring(w, h, GOLD_HI),
+    205420: lambda w, h, i: progress_fill(w, h, BLUE),
+    205424: lambda w, h, i: progress_frame(w, h),
+    134761: region((40, 60, 100), (190, 170, 140), MEADOW, (0.7, 0.3, 40, (250, 236, 190))),
+    296100: lambda w, h, i: card(w, h, (110, 60, 130), 4, i),
+    296101: lambda w, h, i: card(w, h, (60, 120, 110), 6, i),
+    164429: lambda w, h, i: card(w, h, (80, 110, 70), 10, i, scene=((50, 80, 120), (170, 170, 150), MEADOW, None)),
+    164431: lambda w, h, i: card(w, h, (60, 90, 120), 11, i, scene=((30, 60, 90), (120, 160, 180), FROST, None)),
+    205456: lambda w, h, i: card(w, h, (150, 110, 60), 12, i, scene=((90, 70, 60), (220, 180, 120), SAND, None)),
+    164455: lambda w, h, i: card(w, h, PROFESSION_COLORS[0], 0, i),
+    164451: lambda w, h, i: card(w, h, PROFESSION_COLORS[1], 1, i),
+    164447: lambda w, h, i: card(w, h, PROFESSION_COLORS[2], 2, i),
+    164449: lambda w, h, i: card(w, h, PROFESSION_COLORS[3], 3, i),
+    164445: lambda w, h, i: card(w, h, PROFESSION_COLORS[4], 4, i),
+    164443: lambda w, h, i: card(w, h, PROFESSION_COLORS[5], 5, i),
+    164441: lambda w, h, i: card(w, h, PROFESSION_COLORS[6], 6, i),
+    164453: lambda w, h, i: card(w, h, PROFESSION_COLORS[7], 7, i),
+    205464: lambda w, h, i: card(w, h, PROFESSION_COLORS[8], 8, i),
+    205462: lambda w, h, i: card(w, h, PROFESSION_COLORS[9], 9, i),
+    164467: lambda w, h, i: figure(w, h, (120, 80, 60), False),
+    164465: lambda w, h, i: figure(w, h, (60, 80, 120), True),
+    144533: lambda w, h, i: cells(w, h, (32, 32), [disc(SLATE[3], rim=GOLD_LO, scale=0.6),
+                                                   disc(GOLD, rim=GOLD_LO, scale=0.75),
+                                                   tick(GREEN), disc(STEEL_LO, scale=0.6)]),
+    164424: lambda w, h, i: round_corners(progress_fill(w, h, GOLD), 6),
+    8957: lambda w, h, i: cursor('arrow'),
+    134682: lambda w, h, i: cursor('hand'),
+    134688: lambda w, h, i: cursor('move'),
+    134690: lambda w, h, i: cursor('size'),
+    134692: lambda w, h, i: cursor('wait'),
+    134694: lambda w, h, i: cursor('cross'),
+    144535: lambda w, h, i: cells(w, h, (64, 64), [disc(RED, scale=0.85, symbol=bang), disc(BLUE, scale=0.85, symbol=query),
+                                                   disc(GOLD_LO, scale=0.85, symbol=info)]),
+    143762: lambda w, h, i: cells(w, h, (21, 21), [title_button('close', True), title_button('close', False),
+                                                   title_button('restore', True), title_button('restore', False),
+                                                   title_button('min', True), title_button('min', False)]),
+    164309: lambda w, h, i: logo(w, h, i),
+    199311: lambda w, h, i: logo(w, h, i),
+    134737: lambda w, h, i: logo(w, h, i),
+    106033: lambda w, h, i: cells(w, h, (85, 128), [rating(GREEN), rating(AMBER), rating(RED)]),
+    191398: lambda w, h, i: backdrop_panel(w, h, SLATE[1], i),
+    191400: lambda w, h, i: backdrop_panel(w, h, mix(SLATE[1], BRONZE, 0.15), i),
+    277147: lambda w, h, i: cells(w, h, (16, 16), [disc(GREEN, scale=0.7), disc(AMBER, scale=0.7), disc(RED, scale=0.7)]),
+    8976: lambda w, h, i: arrow('down', GREEN)(w, h),
+    205453: lambda w, h, i: band(w, h),
+    31522: lambda w, h, i: cells(w, h, (10, 16), [arrow('left', STEEL, box=False), arrow('right', GOLD_HI, box=False)]),
+    205419: lambda w, h, i: progress_fill(w, h, RED),
+    205421: lambda w, h, i: progress_fill(w, h, GREEN),
+    205422: lambda w, h, i: progress_fill(w, h, AMBER),
+    205423: lambda w, h, i: flash(w, h, WHITE),
+    205425: lambda w, h, i: flash(w, h, GOLD_HI),
+    198581: lambda w, h, i: progress_fill(w, h, RED),
+    198582: lambda w, h, i: progress_fill(w, h, GOLD_HI),
+    198583: lambda w, h, i: progress_frame(w, h),
+    205426: lambda w, h, i: progress_fill(w, h, (192, 48, 48)),
+    205427: lambda w, h, i: progress_fill(w, h, (48, 80, 192)),
+    205428: lambda w, h, i: progress_fill(w, h, (48, 160, 64)),
+    205429: lambda w, h, i: progress_fill(w, h, (192, 160, 48)),
+    205430: lambda w, h, i: progress_fill(w, h, (144, 48, 192)),
+    205431: lambda w, h, i: progress_fill(w, h, (48, 176, 176)),
+    205432: lambda w, h, i: progress_fill(w, h, (192, 96, 48)),
+    205433: lambda w, h, i: progress_fill(w, h, (128, 128, 128)),
+    205434: lambda w, h, i: progress_fill(w, h, (96, 128, 192)),
+    205436: lambda w, h, i: progress_fill(w, h, (192, 128, 144)),
+    205435: lambda w, h, i: progress_fill(w, h, (240, 240, 240)),
+    205437: lambda w, h, i: progress_frame(w, h),
+    205438: lambda w, h, i: progress_frame(w, h),
+    205439: lambda w, h, i: highlight(w, h, GOLD_HI),
+    205440: lambda w, h, i: highlight(w, h, BLUE_HI),
+    205441: lambda w, h, i: highlight(w, h, (230, 120, 210)),
+    164471: lambda w, h, i: card(w, h, (60, 90, 120), 8, i, scene=((50, 80, 120), (170, 170, 150), MEADOW, None)),
+    164473: lambda w, h, i: card(w, h, (130, 50, 50), 0, i, scene=((30, 24, 52), (150, 92, 90), DUSK, None)),
+    164435: lambda w, h, i: frame(w, h, (0, 0, 0), (0, 0, 0), alpha=0, border=3),
+    164439: lambda w, h, i: title_strip(w, h),
+    164459: lambda w, h, i: disc(GOLD, rim=GOLD_LO, scale=0.8)(w, h),
+    164461: lambda w, h, i: slider_track(w, h, GOLD),
+    164463: lambda w, h, i: arrow('down', GOLD_HI, box=False)(w, h),
+    175120: lambda w, h, i: mouse_help(w, h),
+    175123: lambda w, h, i: cells(w, h, (32, 32), [square(SLATE[3]), highlight_cell(GOLD_HI), highlight_cell(BLUE_HI),
+                                                   square(STEEL_LO)]),
+    205458: lambda w, h, i: card(w, h, (80, 110, 70), 10, i, scene=((50, 80, 120), (170, 170, 150), MEADOW, None)),
+    164433: lambda w, h, i: card(w, h, (60, 90, 120), 11, i, scene=((30, 60, 90), (120, 160, 180), FROST, None)),
+    205460: lambda w, h, i: card(w, h, (150, 110, 60), 12, i, scene=((90, 70, 60), (220, 180, 120), SAND, None)),
+    122641: lambda w, h, i: cells(w, h, (32, 32), [disc(mix(STEEL, INK, k / 8), scale=0.5) for k in range(8)]),
+    192400: lambda w, h, i: strip(w, h, 56, 40, upside_down=False).transpose(Image.FLIP_TOP_BOTTOM),
+    192406: lambda w, h, i: dialog(w, h),
+    282827: lambda w, h, i: frame(w, h, SLATE[0], SLATE[1], border=1, radius=1),
+}
+
+
+def slider_track(w, h, color):
+    img = blank(w, h)
+    y0, y1 = h // 2 - 3, h // 2 + 3
+    vgrad(img, (1, y0, w - 1, y1), INK, SLATE[1])
+    d = ImageDraw.Draw(img)
+    d.rectangle([0, y0 - 1, w - 1, y1], outline=rgba(color))
+    return img
+
+
+def groove(w, h):
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    y = h // 2
+    d.line([(0, y - 1), (w - 1, y - 1)], fill=rgba(INK))
+    d.line([(0, y), (w - 1, y)], fill=rgba(BRONZE))
+    d.line([(0, y + 1), (w - 1, y + 1)], fill=rgba(GOLD_HI, 140))
+    return img
+
+
+def line(w, h, color):
+    """A separator's first row, stretched along it: tapered at both ends."""
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    for x in range(w):
+        d.point((x, 0), fill=rgba(color, int(255 * min(1.0, (min(x, w - 1 - x) + 1) / (w / 4)))))
+    return img
+
+
+def flash(w, h, color):
+    img = blank(w, h)
+    outline(img, (0, 0, w, h), color, 230)
+    outline(img, (1, 1, w - 1, h - 1), color, 140)
+    outline(img, (2, 2, w - 2, h - 2), color, 60)
+    return img
+
+
+def band(w, h):
+    """The loading screen's top band: dark, fading out downwards, a gold seam."""
+    img = blank(w, h)
+    for y in range(h):
+        a = int(235 * (1 - y / h) ** 0.7)
+        ImageDraw.Draw(img).line([(0, y), (w - 1, y)], fill=rgba(mix(SLATE[1], INK, y / h), a))
+    ImageDraw.Draw(img).line([(0, h - 3), (w - 1, h - 3)], fill=rgba(GOLD, 120))
+    return img
+
+
+def ime_mark(k):
+    colors = [BLUE, GREEN, AMBER, RED, STEEL, GOLD]
+    return lambda w, h: square(colors[k % len(colors)])(w, h)
+
+
+def title_button(kind, pushed):
+    def paint(w, h):
+        img = shape(w, h, lambda d, s: d.rounded_rectangle(
+            [s, s, (w - 1) * s - 1, (h - 1) * s - 1], 3 * s, fill=rgba(SLATE[0] if pushed else SLATE[2]),
+            outline=rgba(GOLD), width=s))
+        d = ImageDraw.Draw(img)
+        c = rgba(GOLD_HI)
+        if kind == 'close':
+            over(img, cross(WHITE)(w, h))
+        elif kind == 'restore':
+            d.rectangle([6, 8, 13, 14], outline=c)
+            d.rectangle([8, 6, 15, 12], outline=c)
+        else:
+            d.rectangle([6, 13, 14, 14], fill=c)
+        return img
+    return paint
+
+
+def rating(color):
+    def paint(w, h):
+        img = tooltip(w, h, True)
+        over(img, disc(color, scale=0.7)(w, w), (0, (h - w) // 2))
+        return img
+    return paint
+
+
+def highlight_cell(color):
+    return lambda w, h: highlight(w, h, color)
+
+
+def backdrop_panel(w, h, tint, seed):
+    img = blank(w, h)
+    vgrad(img, (0, 0, w, h), mix(tint, WHITE, 0.06), mix(tint, INK, 0.6), 240)
+    noise(img, 4, seed)
+    d = ImageDraw.Draw(img)
+    for i in range(0, w, 32):
+        d.line([(i, 0), (i, h - 1)], fill=rgba(WHITE, 6))
+    return img
+
+
+def figure(w, h, color, second):
+    """A silhouette on a card: head, shoulders and a robe or a tunic."""
+    img = card(w, h, color, 12, 7 if second else 3, scene=((40, 50, 70), (110, 110, 120), MEADOW, None))
+    sil = shape(w, h, lambda d, s: (
+        d.ellipse([w * 0.38 * s, h * 0.18 * s, w * 0.62 * s, h * 0.3 * s], fill=rgba(INK, 220)),
+        d.polygon([(w * 0.5 * s, h * 0.3 * s), (w * (0.78 if second else 0.72) * s, h * 0.42 * s),
+                   (w * (0.74 if second else 0.64) * s, h * 0.88 * s), (w * (0.26 if second else 0.36) * s, h * 0.88 * s),
+                   (w * (0.22 if second else 0.28) * s, h * 0.42 * s)], fill=rgba(INK, 220))))
+    return over(img, sil)
+
+
+def mouse_help(w, h):
+    """The camera help: a mouse with its right button lit."""
+    return shape(w, h, lambda d, s: (
+        d.rounded_rectangle([w * 0.15 * s, h * 0.2 * s, w * 0.85 * s, h * 0.85 * s], w * 0.3 * s,
+                            fill=rgba(SLATE[3]), outline=rgba(GOLD), width=2 * s),
+        d.line([(w * 0.5 * s, h * 0.2 * s), (w * 0.5 * s, h * 0.45 * s)], fill=rgba(GOLD), width=2 * s),
+        d.line([(w * 0.15 * s, h * 0.45 * s), (w * 0.85 * s, h * 0.45 * s)], fill=rgba(GOLD), width=2 * s),
+        d.pieslice([w * 0.5 * s, h * 0.2 * s, w * 0.85 * s, h * 0.6 * s], 270, 360, fill=rgba(GOLD_HI))))
+
+
+def read_source(path):
+    arts = []
+    with open(path, encoding='utf-8') as f:
+        for number, text in enumerate(f, 1):
+            text = text.strip()
+            if not text or text.startswith('#'):
+                continue
+            fields = text.split()
+            arts.append((number, int(fields[0]), int(fields[1]), int(fields[2])))
+    return arts
+
+
+def main(argv):
+    if len(argv) not in (3, 4):
+        sys.exit('usage: uiartdraw.py SOURCE PACK [PREVIEW.png]')
+    drawn, seen = [], set()
+    for number, file_id, w, h in read_source(argv[1]):
+        if file_id in seen:
+            sys.exit(f'{argv[1]}:{number}: art {file_id} listed twice')
+        if file_id not in DRAW:
+            sys.exit(f'{argv[1]}:{number}: art {file_id} has no drawing')
+        seen.add(file_id)
+        img = DRAW[file_id](w, h, file_id)
+        if img.size != (w, h) or img.mode != 'RGBA':
+            sys.exit(f'{argv[1]}:{number}: art {file_id} drawn as {img.size} {img.mode}')
+        drawn.append((file_id, img))
+    pack(drawn, argv[2])
+    if len(argv) == 4:
+        preview(drawn, argv[3])
+
+
+if __name__ == '__main__':
+    main(sys.argv)
