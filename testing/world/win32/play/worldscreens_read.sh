@@ -13,7 +13,7 @@ normal () { tr '[:upper:]' '[:lower:]' | tr -c 'a-z0-9@.\n' ' ' | tr -s ' \n' ' 
 
 passed=0 failed=0
 pngs=()
-while IFS=$'\t' read -r -a fields; do
+while IFS=$'\t' read -r -u 3 -a fields; do
   name=${fields[0]}
   convert "$dir/$name.bmp" "$dir/$name.png"
   rm "$dir/$name.bmp"
@@ -31,7 +31,7 @@ while IFS=$'\t' read -r -a fields; do
     fi
   done
   if [ $bad = 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "$name: read: $text"; fi
-done <"$list"
+done 3<"$list"
 
 montage -label '%t' "${pngs[@]}" -tile 4x -geometry 400x320+6+6 -background '#202020' \
   -fill white -pointsize 14 "$dir/contact.png"

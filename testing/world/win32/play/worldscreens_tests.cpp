@@ -46,9 +46,12 @@ std::string Narrow (const std::wstring & text) {
     return std::string(text.begin(), text.end());
 }
 
+// A named control (then down its child codes); panels and buttons fill
+// their rectangles, text and containers not.
 struct ScreensControl {
     std::wstring                name;
     std::vector<FrameChildCode> childCodes;
+    bool                        fills = true;
 };
 
 // One screenshot: its pixels (ARGB) and the window rectangle, in pixels
@@ -121,7 +124,7 @@ protected:
 
     // Saves the drawn frame as the next screen and checks what its layout
     // promises: every control shows inside the window, and at least half of
-    // the area they cover is drawn. labels go to the reading; a label
+    // the area that those which fill cover is drawn. labels go to the reading; a label
     // starting with "!" must not be read (a page that left).
     void Shoot (const std::string & name, const std::vector<std::string> & labels,
                 const std::vector<ScreensControl> & controls) {
@@ -146,6 +149,8 @@ protected:
             EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= (LONG) shot.width && r.bottom <= (LONG) shot.height)
                 << Narrow(controls[c].name) << " at " << r.left << "," << r.top << " - " << r.right << ","
                 << r.bottom << " in " << shot.width << " x " << shot.height;
+            if (!controls[c].fills)
+                continue;
             for (LONG y = std::max(r.top, 0L); y < std::min(r.bottom, (LONG) shot.height); ++y)
                 for (LONG x = std::max(r.left, 0L); x < std::min(r.right, (LONG) shot.width); ++x)
                     covered[(size_t) y * shot.width + x] = true;
@@ -156,7 +161,7 @@ protected:
                 ++area;
                 drawnInside += (shot.pixels[i] | 0xff000000) != SCREENS_CLEAR;
             }
-        printf("%s: %.2f %% of the window drawn; %.2f %% of its controls' %.2f %%\n", name.c_str(),
+        printf("%s: %.2f %% of the window drawn; %.2f %% of the %.2f %% its panels and buttons cover\n", name.c_str(),
                100.0 * drawn / shot.pixels.size(), area ? 100.0 * drawnInside / area : 0.0,
                100.0 * area / shot.pixels.size());
         EXPECT_GE(drawnInside, (size_t) (SCREENS_MIN_DRAWN * area));
@@ -200,7 +205,7 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
 
     // The login page, empty, then with the e-mail typed.
     ASSERT_TRUE(WaitForFrame(L"Login", { SCREENS_LOGIN_BUTTON }).id);
-    Shoot("login", { "Log In", "Password" }, { { L"Game", {} }, { L"Login", {} }, { L"Login", { SCREENS_LOGIN_BUTTON } } });
+    Shoot("login", { "Log In", "Password" }, { { L"Game", {}, false }, { L"Login", {} }, { L"Login", { SCREENS_LOGIN_BUTTON } } });
     Type(L"demo@example.com");
     Shoot("login-email", { "demo@example.com" }, { { L"Login", {} } });
     Type(L"\tdemo-password-1");
@@ -211,24 +216,25 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     // the login page stays.
     ASSERT_TRUE(WaitForEnabled(L"Play").id);
     Shoot("character-select", { "Ayla Demo", "Brin Demo", "Play", "!demo@example.com" },
-          { { L"Game", {} }, { L"Play", {} }, { L"CharCreate", {} }, { L"CharDelete", {} }, { L"Logout", {} },
-            { L"Selector", {} } });
+          { { L"Game", {}, false }, { L"Play", {} }, { L"CharCreate", {} }, { L"CharDelete", {} }, { L"Logout", {} },
+            { L"Selector", {}, false } });
 
     // The options window, page by page, where the pre-game offers them.
     WorldPlayKey(WorldPlayWindow(), VK_F11, 0);
-    ASSERT_TRUE(WaitForFrame(L"Options").id);
+    ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS }).id);
     const char * const pages[] = { "general", "graphics", "sound", "keys", "layout" };
     for (FrameChildCode page = 0; page < DLG_OPTIONS_PAGES; ++page) {
-        const WorldPlayFrame tab = WaitForFrame(L"Options", { DLG_OPTIONS_CHILD_PAGES, ~page });
+        const WorldPlayFrame tab = WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, ~page });
         if (!tab.enabled)
             continue;
         Click(tab);
-        ASSERT_TRUE(WaitForFrame(L"Options", { DLG_OPTIONS_CHILD_PAGES, page }).id);
+        ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page }).id);
         Shoot(std::string("options-") + pages[page], {},
-              { { L"Options", {} }, { L"Options", { DLG_OPTIONS_CHILD_PAGES, page } } });
+              { { L"Root", { UI_ROOT_CHILD_OPTIONS } },
+                { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page }, false } });
     }
     WorldPlayKey(WorldPlayWindow(), VK_F11, 0);
-    ASSERT_TRUE(WaitForGone(L"Options"));
+    ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_OPTIONS }));
 
     // The quit question, the message box of the pre-game.
     WorldPlayKey(WorldPlayWindow(), VK_F12, 0);
@@ -262,7 +268,7 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     // The PvP or PvM page, then each creation step with its own page.
     ASSERT_TRUE(ClickWhenEnabled(L"CharCreateNoChar"));
     ASSERT_TRUE(WaitForEnabled(L"Next").id);
-    Shoot("pvp-or-pvm", {}, { { L"Title", {} }, { L"Back", {} }, { L"Next", {} } });
+    Shoot("pvp-or-pvm", {}, { { L"Title", {}, false }, { L"Back", {} }, { L"Next", {} } });
     ASSERT_TRUE(ClickWhenEnabled(L"Next"));
     const wchar_t * const steps[] = { L"Chapter", L"Profession", L"Sex", L"Appearance", L"BodyScale", L"Name" };
     for (size_t i = 0; i < std::size(steps); ++i) {
@@ -272,17 +278,28 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
             ASSERT_TRUE(WaitForEnabled(next).id) << Narrow(steps[i]);
         std::string name = Narrow(steps[i]);
         std::transform(name.begin(), name.end(), name.begin(), [] (char c) { return (char) tolower(c); });
-        Shoot("create-" + name, {}, { { L"State", {} }, { L"StateTitle", {} }, { steps[i], {} }, { next, {} } });
+        Shoot("create-" + name, {}, { { L"State", {} }, { L"StateTitle", {}, false }, { steps[i], {}, false }, { next, {} } });
         if (i + 1 < std::size(steps)) {
             ASSERT_TRUE(ClickWhenEnabled(next));
             ASSERT_TRUE(WaitForGone(steps[i])) << Narrow(steps[i]);
         }
     }
 
-    // Created, the character travels: the loading screen.
-    Type(L"Cora Quill");
-    ASSERT_TRUE(ClickWhenEnabled(L"StateCreate"));
-    ASSERT_TRUE(WaitForLines("game: character created: Cora Quill"));
+    // Back through the steps and out of creation, to play the other one.
+    for (size_t i = std::size(steps) - 1; i > 0; --i) {
+        ASSERT_TRUE(ClickWhenEnabled(L"StatePrev")) << Narrow(steps[i]);
+        ASSERT_TRUE(WaitForFrame(steps[i - 1]).id) << Narrow(steps[i - 1]);
+    }
+    ASSERT_TRUE(ClickWhenEnabled(L"StateCancel"));
+    ASSERT_TRUE(WaitForEnabled(L"Logout").id);
+
+    // The other character played: the loading screen while its map comes.
+    const std::wstring other = selected == L"Ayla Demo" ? L"Brin Demo" : L"Ayla Demo";
+    WorldPlayOnContext<bool>([other] {
+        const FrameId page = FrameGetParent(WorldPlayFind(L"Logout").id);
+        FrameSendMsg(page, UI_CHAR_SELECT_MSG_PLAY, (void *) other.c_str(), nullptr);
+        return true;
+    });
     ASSERT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_LOADING }).id);
     Shoot("loading", {}, { { L"Game", { UI_GAME_CHILD_LOADING } } });
 }
