@@ -6,6 +6,7 @@
 #include "client/param/param_local.h"
 #include "engine/event/event.h"
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -15,11 +16,13 @@ namespace {
 std::mutex                        s_playLock;
 std::deque<std::function<void()>> s_playCalls;
 FrameId                           s_playListener;
+std::atomic<unsigned>             s_playFrames;
 MainHooks                         s_playReal;
 
 // Runs the calls the test handed over, after the frame is drawn.
 int WorldPlayListenerProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     if (hdr.msgId == FRAME_MSG_POST_RENDER) {
+        ++s_playFrames;
         std::deque<std::function<void()>> calls;
         {
             std::lock_guard<std::mutex> lock(s_playLock);
@@ -59,6 +62,10 @@ WorldPlayFrame WorldPlayFindOnContext (const wchar_t name[], std::initializer_li
     const std::wstring                copied(name);
     const std::vector<FrameChildCode> codes(childCodes);
     return WorldPlayOnContext<WorldPlayFrame>([copied, codes] { return WorldPlayFind(copied.c_str(), codes); });
+}
+
+unsigned WorldPlayFramesDrawn () {
+    return s_playFrames;
 }
 
 bool WorldPlayAfterFrame (std::function<void()> call) {
@@ -181,12 +188,32 @@ void WorldPlayTest::TearDown () {
     m_world.End();
 }
 
-void WorldPlayTest::PrintClientLog () {
-    std::map<std::wstring, unsigned> seen;
-    unsigned                         severity = 0;
+void WorldPlayTest::ReadLog () {
+    unsigned severity = 0;
     while (const wchar_t * line = LogQueueRead(m_log, &severity))
-        if (++seen[std::wstring(line, wcscspn(line, L"("))] <= 5)
-            printf("client: %ls\n", line);
+        m_logLines.emplace_back(line);
+}
+
+void WorldPlayTest::PrintClientLog () {
+    ReadLog();
+    std::map<std::wstring, unsigned> seen;
+    for (const std::wstring & line : m_logLines)
+        if (++seen[line.substr(0, line.find(L'('))] <= 5)
+            printf("client: %ls\n", line.c_str());
+}
+
+std::vector<std::wstring> WorldPlayTest::MissingContentLines () {
+    ReadLog();
+    std::vector<std::wstring> missing;
+    for (size_t i = m_logChecked; i < m_logLines.size(); ++i) {
+        const std::wstring & line = m_logLines[i];
+        if (!line.rfind(L"Frame: No form ", 0) || line.find(L"' has no control '") != std::wstring::npos
+            || line.find(L"' not in the archive") != std::wstring::npos
+            || !line.rfind(L"Invalid text string file data", 0))
+            missing.push_back(line);
+    }
+    m_logChecked = m_logLines.size();
+    return missing;
 }
 
 bool WorldPlayTest::WaitFor (const std::function<bool()> & done) {

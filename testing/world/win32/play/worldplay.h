@@ -37,6 +37,9 @@ struct WorldPlayFrame {
 // no frame was drawn within WORLDPLAY_WAIT.
 bool WorldPlayAfterFrame (std::function<void()> call);
 
+// Frames drawn since the client started.
+unsigned WorldPlayFramesDrawn ();
+
 // f's answer, computed on the context's thread after the next drawn frame.
 template <class T>
 T WorldPlayOnContext (std::function<T()> f) {
@@ -92,6 +95,9 @@ protected:
     bool WaitForLines (const std::string & start, size_t count = 1);
     // Every client log line, calls made every frame a few times only.
     void PrintClientLog ();
+    // The lines logged since the last call for content the client looked up
+    // and did not find: a form or a form's control, a text, an art file.
+    std::vector<std::wstring> MissingContentLines ();
 
     std::wstring      m_folder;
     unsigned          m_port       = 0;
@@ -100,7 +106,11 @@ protected:
 private:
     bool WaitFor (const std::function<bool()> & done);
 
+    void ReadLog ();
+
     std::wstring      m_archive;
+    std::vector<std::wstring> m_logLines;
+    size_t            m_logChecked = 0;
     std::future<void> m_main;
     DnHooks           m_savedDn;
     MainHooks         m_savedMain;

@@ -23,8 +23,6 @@
 
 namespace {
 
-// The login dialog's button and its e-mail field, which no form names.
-constexpr FrameChildCode SCREENS_LOGIN_BUTTON = 2;
 // Drawn: not the colour every frame starts from.
 constexpr uint32_t SCREENS_CLEAR = 0xff000000;
 // Panels and buttons fill their rectangles; text and borders a part.
@@ -165,6 +163,8 @@ protected:
                100.0 * drawn / shot.pixels.size(), area ? 100.0 * drawnInside / area : 0.0,
                100.0 * area / shot.pixels.size());
         EXPECT_GE(drawnInside, (size_t) (SCREENS_MIN_DRAWN * area));
+        for (const std::wstring & line : MissingContentLines())
+            ADD_FAILURE() << "missing: " << Narrow(line);
         Save(name, bgr.data(), shot.width, shot.height, labels);
     }
 
@@ -204,12 +204,14 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     Save("splash", s_splash.data(), DN_DIALOG_WIDTH, DN_DIALOG_HEIGHT, { "Connecting" });
 
     // The login page, empty, then with the e-mail typed.
-    ASSERT_TRUE(WaitForFrame(L"Login", { SCREENS_LOGIN_BUTTON }).id);
-    Shoot("login", { "Log In", "Password" }, { { L"Game", {}, false }, { L"Login", {} }, { L"Login", { SCREENS_LOGIN_BUTTON } } });
+    ASSERT_TRUE(WaitForFrame(L"BtnLogin").id);
+    Shoot("login", { "Log In", "Password" },
+          { { L"Game", {}, false }, { L"Login", {} }, { L"TxtAccount", {}, false }, { L"EditAccount", {} },
+            { L"TxtPassword", {}, false }, { L"EditPassword", {} }, { L"BtnLogin", {} } });
     Type(L"demo@example.com");
-    Shoot("login-email", { "demo@example.com" }, { { L"Login", {} } });
+    Shoot("login-email", { "demo@example.com" }, { { L"EditAccount", {} } });
     Type(L"\tdemo-password-1");
-    ASSERT_TRUE(ClickWhenEnabled(L"Login", { SCREENS_LOGIN_BUTTON }));
+    ASSERT_TRUE(ClickWhenEnabled(L"BtnLogin"));
     ASSERT_TRUE(WaitForLines("auth: login replies sent"));
 
     // Character select with both of the account's characters; nothing of
