@@ -11,6 +11,7 @@
 
 #include "client/pref/pref.h"
 #include "client/ui/ui.h"
+#include "client/ui/uiapi_local.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,10 +37,10 @@ protected:
         } settings[] = { { 0, "none" }, { 1, "30" }, { 2, "60" }, { 3, "refresh" } };
         for (const auto & setting : settings) {
             // Every update asks for the rate again; the setting steers it.
-            WorldPlayOnContext<bool>([limit = setting.limit] {
+            const unsigned cap = WorldPlayOnContext<unsigned>([limit = setting.limit] {
                 PrefSetEnum(PREF_ENUM_FPS_LIMIT, limit);
                 UiSetFrameRateLimit(0);
-                return true;
+                return UiApiFrameRate(0);
             });
             std::this_thread::sleep_for(std::chrono::seconds(1));
             const unsigned frames  = WorldPlayFramesDrawn();
@@ -47,7 +48,7 @@ protected:
             const auto     started = std::chrono::steady_clock::now();
             std::this_thread::sleep_for(std::chrono::seconds(s_benchSeconds));
             const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            printf("%-16s  %-7s  %8.1f  %6.1f\n", page, setting.name, (WorldPlayFramesDrawn() - frames) / wall,
+            printf("%-16s  %-7s  %3u  %8.1f  %6.1f\n", page, setting.name, cap, (WorldPlayFramesDrawn() - frames) / wall,
                    100 * (WorldIdleProcessSeconds() - cpu) / wall);
         }
     }
@@ -55,7 +56,8 @@ protected:
 
 TEST_F(WorldIdle, TheLoginAndCharacterPages) {
     ASSERT_TRUE(WaitForEnabled(L"EditAccount").id);
-    printf("page              setting  frames/s  processor %% of one core\n");
+    // The cap is the event layer's rate, 0 for none (vertical sync paces).
+    printf("page              setting  cap  frames/s  processor %% of one core\n");
     Measure("login");
     Type(L"demo@example.com\tdemo-password-1");
     const WorldPlayFrame button = WaitForEnabled(L"BtnLogin");
