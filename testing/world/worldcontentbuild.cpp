@@ -39,30 +39,12 @@ void ContentPutWord (WorldBytes & bytes, uint32_t value) {
         bytes.push_back((uint8_t) (value >> (8 * b)));
 }
 
-uint32_t ContentGetWord (const WorldBytes & bytes, size_t at) {
-    uint32_t value = 0;
-    for (unsigned b = 0; b < 4; ++b)
-        value |= (uint32_t) bytes[at + b] << (8 * b);
-    return value;
-}
-
-// The glyph pack of the glyph renderer: {base id, byte count, the range} per
-// glyph file, each stored under the next glyph file id. False when the pack
-// is cut short or names no range.
-bool ContentGlyphRanges (const WorldBytes & pack, std::vector<ContentGlyphRange> * ranges) {
-    for (size_t at = 0; at < pack.size();) {
-        if (pack.size() - at < 8)
-            return false;
-        const uint32_t baseId = ContentGetWord(pack, at);
-        const uint32_t bytes  = ContentGetWord(pack, at + 4);
-        at += 8;
-        if (!baseId || !bytes || bytes > pack.size() - at)
-            return false;
-        const uint32_t fileId = WORLD_CONTENT_GLYPHS.fileId + (uint32_t) ranges->size();
-        ranges->push_back({ { fileId, baseId }, WorldBytes(pack.begin() + at, pack.begin() + at + bytes) });
-        at += bytes;
-    }
-    return !ranges->empty();
+// Each range of the glyph pack under the next glyph file id.
+std::vector<ContentGlyphRange> ContentGlyphFiles (const std::vector<WorldGlyphRange> & pack) {
+    std::vector<ContentGlyphRange> files;
+    for (const WorldGlyphRange & range : pack)
+        files.push_back({ { WORLD_CONTENT_GLYPHS.fileId + (uint32_t) files.size(), range.baseId }, range.bytes });
+    return files;
 }
 
 // Version 0, then {file id, base id, needed base ids, 0} per file. The
@@ -172,11 +154,12 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
         fprintf(stderr, "QvContent: a source cannot be read\n");
         return false;
     }
-    std::vector<ContentGlyphRange> glyphRanges;
-    if (!ContentGlyphRanges(glyphPack, &glyphRanges)) {
+    std::vector<WorldGlyphRange> glyphPackRanges;
+    if (!WorldGlyphPackRead(glyphPack, &glyphPackRanges)) {
         fprintf(stderr, "QvContent: the glyph pack is damaged\n");
         return false;
     }
+    const std::vector<ContentGlyphRange> glyphRanges = ContentGlyphFiles(glyphPackRanges);
     HArchive archive = WorldContentCreate(out);
     if (!archive) {
         fprintf(stderr, "QvContent: the archive cannot be created\n");

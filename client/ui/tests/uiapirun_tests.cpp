@@ -3,11 +3,13 @@
 // of a known vendor is remembered without a warning, and the password lives
 // only until the automatic login has used it.
 
+#include "client/const/consttext.h"
 #include "client/ui/tests/uiruntest.h"
 #include "client/ui/uigame.h"
 #include "client/ui/uiroot.h"
 #include "engine/frame/frame.h"
 #include "engine/frame/frlocal.h"
+#include "engine/frame/frtext.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/tests/grddirec.h"
 #include "engine/sound/snd.h"
@@ -74,6 +76,25 @@ TEST_F(UiStartRun, TheRecordsSettingsReachTheirModulesAndANewKnownDeviceIsRememb
                  && GrDeviceGetModeMetric(nullptr, GR_MODE_FULLSCREEN, GR_METRIC_TEXTURE_LOD) == 1
                  && GrDeviceGetModeMetric(nullptr, GR_MODE_WINDOWED, GR_METRIC_TEXTURE_LOD) == 1 && root
                  && FrameGetChild(root, UI_ROOT_CHILD_BTN_EXIT);
+        });
+        return ok;
+    }());
+}
+
+// The fonts are defined by font set, size step and font number, so that each
+// text style draws at the cell height of its own font.
+TEST_F(UiStartRun, EachTextStyleHasItsFontsCellHeight) {
+    UI_RUN_IN_CHILD([&] {
+        Start(L"");
+        bool ok = s_uiRunStarted;
+        In([&] {
+            const unsigned step = (unsigned) std::clamp(FrameUpdateUiScale(), 0, (int) FONT_STYLES - 1);
+            auto cell = [step](unsigned style) {
+                return (float) ConstFontGet(step * FONT_SIZE_CLASSES + ConstTextStyleGet(style).font).lineSize;
+            };
+            const float unit = FrameGetTextStyleHeight(0) / cell(0);
+            for (unsigned style = 0; style < TEXT_STYLES; ++style)
+                ok = ok && std::fabs(FrameGetTextStyleHeight((int) style) - unit * cell(style)) < 1e-3f * cell(style);
         });
         return ok;
     }());

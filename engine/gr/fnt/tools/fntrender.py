@@ -4,11 +4,13 @@ FreeType and written in the run-length range format (fntglyph.py).
 
 The font table (client/const/data/consttext.txt) says which glyph file each
 font uses for each character range, and the font's cell height. Every file
-is rendered once, for the smallest cell that uses it: the largest pixel size whose glyphs of
-the first two ranges fit the cell, on one baseline for the whole file. Ink
-below or above the cell is cut. Letters are cut to their ink (the engine
-spaces them by their profiles); any other glyph keeps its advance as blank
-columns, so blocks stand apart as the font sets them.
+is rendered once, for the smallest cell that uses it: at the largest pixel
+size whose ASCII glyphs fit the cell, on one baseline for the whole file.
+A taller glyph (a capital with an accent) is drawn as large as fits, down
+to two thirds of that size; past that its ink is cut at the cell's edge.
+Every glyph is cut to its ink: the engine places letters by their ink
+profiles, one spacing apart; any other glyph is a block that the next
+glyph follows directly, so it keeps that spacing as blank columns.
 
 Only the ranges the font table gives files for are written, and the
 symbol range only up to the letterlike symbols, or as far as the strings
@@ -22,8 +24,6 @@ Use:
       OUT holds, per glyph file: base id (u32), byte count (u32), the range.
   fntrender.py check FONT.ttf CONSTTEXT.txt STRINGS.txt PACK
       exit 1 when rendering again does not give PACK's bytes.
-  fntrender.py show FONT.ttf HEIGHT TEXT
-      prints the glyphs of TEXT as rendered for a cell of HEIGHT rows.
 """
 
 import os
@@ -39,9 +39,14 @@ import constgen  # noqa: E402
 from fntglyph import VALUES, encode_glyph  # noqa: E402
 
 LOAD_FLAGS = freetype.FT_LOAD_RENDER | freetype.FT_LOAD_TARGET_LIGHT
-SIZING_RANGES = ((0x21, 0x7F), (0xA1, 0x100))
+SIZING_RANGES = ((0x21, 0x7F),)
 SYMBOLS_FIRST, SYMBOLS_END = 0x2010, 0x2123  # punctuation through the letterlike symbols
 MAX_WIDTH = 128
+
+
+def spacing(height):
+    """The columns the engine keeps between letters in a cell of height rows."""
+    return (height + 23) // 24
 
 
 def is_letter(ch):
@@ -90,35 +95,42 @@ class Renderer:
         above, below = self._extent(low)
         return low, above + (height - above - below) // 2
 
+    def _fitting(self, ch, pixels, baseline, height):
+        """The glyph at the largest size down to two thirds of pixels whose
+        ink stays inside the cell, else at pixels."""
+        for size in range(pixels, max(1, pixels * 2 // 3) - 1, -1):
+            g = self._load(ch, size)
+            if not g or 0 <= baseline - g.bitmap_top and baseline - g.bitmap_top + g.bitmap.rows <= height:
+                return g
+        return self._load(ch, pixels)
+
     def glyph(self, ch, pixels, baseline, height):
         """(top, width, rows, pixels) of the character in a cell of height rows."""
-        g = self._load(ch, pixels)
-        advance = (g.advance.x + 32) >> 6 if g else 1
-        bitmap = g.bitmap if g else None
+        g = self._fitting(ch, pixels, baseline, height)
         ink = []  # (cell row, column, coverage)
-        if bitmap and bitmap.rows:
-            left = 0 if is_letter(ch) else max(0, g.bitmap_left)
-            buffer, pitch = bitmap.buffer, bitmap.pitch
-            for r in range(bitmap.rows):
+        if g and g.bitmap.rows:
+            buffer, pitch = g.bitmap.buffer, g.bitmap.pitch
+            for r in range(g.bitmap.rows):
                 row = baseline - g.bitmap_top + r
                 if 0 <= row < height:
-                    for c in range(bitmap.width):
+                    for c in range(g.bitmap.width):
                         v = QUANTIZE[buffer[r * pitch + c]]
                         if v:
-                            ink.append((row, left + c, v))
+                            ink.append((row, c, v))
         if not ink:
-            return 0, max(1, min(advance, MAX_WIDTH)), 1, [0] * max(1, min(advance, MAX_WIDTH))
+            advance = max(1, min((g.advance.x + 32) >> 6 if g else 1, MAX_WIDTH))
+            return 0, advance, 1, [0] * advance
         top = min(r for r, _, _ in ink)
         bottom = max(r for r, _, _ in ink) + 1
-        first_col = min(c for _, c, _ in ink) if is_letter(ch) else 0
-        width = max(c for _, c, _ in ink) + 1 - first_col
+        left = min(c for _, c, _ in ink)
+        width = max(c for _, c, _ in ink) + 1 - left
         if not is_letter(ch):
-            width = max(width, advance)
+            width += spacing(height)
         width = min(width, MAX_WIDTH)
         cells = [0] * (width * (bottom - top))
         for r, c, v in ink:
-            if c - first_col < width:
-                cells[(r - top) * width + c - first_col] = v
+            if c - left < width:
+                cells[(r - top) * width + c - left] = v
         return top, width, bottom - top, cells
 
     def range_bytes(self, first, end, height):
@@ -180,18 +192,6 @@ def render_pack(font_path, const_path, strings_path):
     return bytes(out)
 
 
-def show(font_path, height, text):
-    renderer = Renderer(font_path)
-    pixels, baseline = renderer.fit(height)
-    print('pixel size %d, baseline row %d' % (pixels, baseline))
-    shades = ' .:-=+*#%@'
-    for c in text:
-        top, width, rows, cells = renderer.glyph(ord(c), pixels, baseline, height)
-        print('%r top %d, %d x %d' % (c, top, width, rows))
-        for r in range(rows):
-            print('|' + ''.join(shades[cells[r * width + x] * 9 // 255] for x in range(width)) + '|')
-
-
 def main(argv):
     if len(argv) == 6 and argv[1] == 'pack':
         data = render_pack(*argv[2:5])
@@ -202,8 +202,6 @@ def main(argv):
             if f.read() != render_pack(*argv[2:5]):
                 print('%s differs from a new rendering' % argv[5])
                 return 1
-    elif len(argv) == 5 and argv[1] == 'show':
-        show(argv[2], int(argv[3]), argv[4])
     else:
         sys.exit(__doc__)
     return 0

@@ -4,6 +4,7 @@
 // go beside the test executable, where worldglyphs_read.py reads them.
 
 #include "testing/world/win32/tests/worldtest.h"
+#include "testing/world/worldarchive.h"
 #include "testing/world/worldcontent.h"
 
 #include "client/const/consttext.h"
@@ -16,7 +17,6 @@
 #include "base/rtl/handle.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -62,11 +62,11 @@ protected:
     }
 
     // The font of a text style as the game's start-up defines it for font
-    // set 0 at size step 0, with a range for every glyph file it names.
-    HGrFont StyleFont (unsigned textStyle) {
-        const ConstFont &      record = ConstFontGet(ConstTextStyleGet(textStyle).font);
+    // set 0 at a size step, with a range for every glyph file it names.
+    HGrFont StyleFont (unsigned textStyle, unsigned sizeStep = 0) {
+        const ConstFont & record = ConstFontGet(sizeStep * FONT_SIZE_CLASSES + ConstTextStyleGet(textStyle).font);
         const ConstFontRange * ranges = ConstFontGetRanges();
-        HGrFont                font   = m_fonts.emplace_back(GrFontCreate({ record.size, record.lineSize }));
+        HGrFont           font   = m_fonts.emplace_back(GrFontCreate({ record.size, record.lineSize }));
         for (unsigned r = 0; r < FONT_RANGES; ++r) {
             if (!record.files[r])
                 continue;
@@ -138,14 +138,10 @@ protected:
 
     // {base id: range} of the renderer's pack.
     void ReadPack () {
-        std::vector<uint8_t> pack = WorldTestReadFile(m_folder + L"worldglyphs.pack");
-        for (size_t at = 0; at + 8 <= pack.size();) {
-            uint32_t header[2];
-            memcpy(header, &pack[at], sizeof(header));
-            ASSERT_LE(at + 8 + header[1], pack.size());
-            m_pack[header[0]].assign(pack.begin() + at + 8, pack.begin() + at + 8 + header[1]);
-            at += 8 + header[1];
-        }
+        std::vector<WorldGlyphRange> pack;
+        ASSERT_TRUE(WorldGlyphPackRead(WorldTestReadFile(m_folder + L"worldglyphs.pack"), &pack));
+        for (WorldGlyphRange & range : pack)
+            m_pack[range.baseId] = std::move(range.bytes);
     }
 
     std::wstring                               m_folder;
@@ -157,18 +153,36 @@ protected:
 
 } // namespace
 
-// Every text style's font finds each of its glyph files in the content: a
-// character of each range is measured, which loads the range.
+// Every text style's font, at every size step, finds each of its glyph
+// files in the content: a character of each range is measured, which loads
+// the range.
 TEST_F(WorldGlyphs, EveryTextStylesFontLoadsTheRangesItNames) {
     const wchar_t probe[] = L"A\u00e9\u0141\u03a9\u2026";
-    for (unsigned style = 0; style < TEXT_STYLES; ++style) {
-        HGrFont font  = StyleFont(style);
-        float   width = 0;
-        GrFontMeasureText(font, probe, ~0u, 1e6f, 12, 0, nullptr, &width);
-        EXPECT_GT(width, 0.0f) << style;
-        for (unsigned r = 0; r < arrsize(probe) - 1; ++r)
-            EXPECT_EQ(GrFontGetRangeState(font, r), (unsigned) FONT_RANGE_LOADED) << "style " << style << " range " << r;
+    for (unsigned sizeStep = 0; sizeStep < FONT_STYLES; ++sizeStep) {
+        for (unsigned style = 0; style < TEXT_STYLES; ++style) {
+            SCOPED_TRACE(testing::Message() << "size step " << sizeStep << " style " << style);
+            HGrFont font  = StyleFont(style, sizeStep);
+            float   width = 0;
+            GrFontMeasureText(font, probe, ~0u, 1e6f, 12, 0, nullptr, &width);
+            EXPECT_GT(width, 0.0f);
+            for (unsigned r = 0; r < arrsize(probe) - 1; ++r)
+                EXPECT_EQ(GrFontGetRangeState(font, r), (unsigned) FONT_RANGE_LOADED) << "range " << r;
+        }
     }
+}
+
+// Letters are fitted by their ink: a pair whose shapes nest is narrower than
+// its letters apart, a pair of straight letters is not.
+TEST_F(WorldGlyphs, LettersThatNestAreKerned) {
+    HGrFont font  = StyleFont(0);
+    auto    width = [font](const wchar_t text[]) {
+        float measured = 0;
+        GrFontMeasureText(font, text, ~0u, 1e6f, (float) GrFontGetCellSize(font).y, 0, nullptr, &measured);
+        return measured;
+    };
+    EXPECT_LT(width(L"AV"), width(L"A") + width(L"V"));
+    EXPECT_LT(width(L"To"), width(L"T") + width(L"o"));
+    EXPECT_GE(width(L"HH"), width(L"H") + width(L"H"));
 }
 
 // Drawn at the cell height, a pixel of the capture is a texel of the glyphs:

@@ -2,6 +2,7 @@
 // read back through the text system, the glyph reader and the texture reader.
 
 #include "testing/world/win32/tests/worldtest.h"
+#include "testing/world/worldarchive.h"
 #include "testing/world/worldcontent.h"
 
 #include "base/rtl/handle.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -142,24 +142,43 @@ TEST_F(WorldContent, StringsDecodeToTheSourceLines) {
 // The glyph renderer's pack lands range by range under the glyph file ids,
 // and every glyph of every range measures, end to end.
 TEST_F(WorldContent, EachRenderedGlyphRangeIsAFileOfWholeGlyphs) {
-    std::vector<uint8_t> pack = WorldTestReadFile(m_folder + L"worldglyphs.pack");
-    unsigned             files = 0;
-    for (size_t at = 0; at + 8 <= pack.size(); ++files) {
-        uint32_t bytes = 0;
-        memcpy(&bytes, &pack[at + 4], 4);
-        ASSERT_LE(at + 8 + bytes, pack.size());
-        std::vector<uint8_t> range = File(WORLD_CONTENT_GLYPHS.fileId + files);
-        ASSERT_EQ(range, std::vector<uint8_t>(pack.begin() + at + 8, pack.begin() + at + 8 + bytes)) << files;
-        at += 8 + bytes;
+    std::vector<WorldGlyphRange> pack;
+    ASSERT_TRUE(WorldGlyphPackRead(WorldTestReadFile(m_folder + L"worldglyphs.pack"), &pack));
+    EXPECT_GE(pack.size(), 5u);
+    for (unsigned file = 0; file < pack.size(); ++file) {
+        const std::vector<uint8_t> range = File(WORLD_CONTENT_GLYPHS.fileId + file);
+        ASSERT_EQ(range, pack[file].bytes) << file;
         for (unsigned offset = 0, glyph = 0; offset < range.size(); ++glyph) {
             FntGlyph record = {};
             unsigned length = FntGlyphMeasure(&record, range.data(), (unsigned) range.size(), offset, 0);
-            ASSERT_NE(length, 0u) << "file " << files << " glyph " << glyph;
+            ASSERT_NE(length, 0u) << "file " << file << " glyph " << glyph;
             offset += length;
-            ASSERT_LE(offset, range.size()) << "file " << files << " glyph " << glyph;
+            ASSERT_LE(offset, range.size()) << "file " << file << " glyph " << glyph;
         }
     }
-    EXPECT_GE(files, 5u);
+}
+
+// A pack cut short, with an empty range or a range without base id is
+// refused whole; so is an empty pack.
+TEST(WorldGlyphPack, ADamagedPackIsRefused) {
+    const std::vector<uint8_t> good = { 1, 0, 0, 0, 2, 0, 0, 0, 0xAA, 0xBB };
+    std::vector<WorldGlyphRange> ranges;
+    ASSERT_TRUE(WorldGlyphPackRead(good, &ranges));
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0].baseId, 1u);
+    EXPECT_EQ(ranges[0].bytes, std::vector<uint8_t>({ 0xAA, 0xBB }));
+    const std::vector<std::vector<uint8_t>> damaged = {
+        {},
+        { 1, 0, 0, 0, 2, 0, 0 },
+        { 1, 0, 0, 0, 3, 0, 0, 0, 0xAA, 0xBB },
+        { 1, 0, 0, 0, 0, 0, 0, 0 },
+        { 0, 0, 0, 0, 2, 0, 0, 0, 0xAA, 0xBB },
+        { 1, 0, 0, 0, 2, 0, 0, 0, 0xAA, 0xBB, 1 },
+    };
+    for (const std::vector<uint8_t> & pack : damaged) {
+        std::vector<WorldGlyphRange> read;
+        EXPECT_FALSE(WorldGlyphPackRead(pack, &read)) << pack.size();
+    }
 }
 
 TEST_F(WorldContent, TexturesLoadAsTheirCheckerboards) {
