@@ -126,7 +126,7 @@ def frame(w, h, fill_top, fill_bottom, edge=BRONZE, light=GOLD_HI, dark=GOLD_LO,
 
 def button(w, h, state):
     fills = {
-        'up': (SLATE[3], SLATE[1]),
+        'up': (SLATE[4], SLATE[1]),
         'down': (SLATE[0], SLATE[2]),
         'disabled': (SLATE[1], SLATE[1]),
         'default': (mix(SLATE[3], BLUE, 0.35), SLATE[1]),
@@ -416,10 +416,13 @@ def landscape(w, h, sky_top, sky_bottom, hills, seed, sun=None):
     d = ImageDraw.Draw(img)
     if sun:
         cx, cy, r, color = sun
+        halo = blank(w, h)
+        hd = ImageDraw.Draw(halo)
         for i in range(6, 0, -1):
             rr = r * (1 + i * 0.35)
-            d.ellipse([cx * w - rr, cy * h - rr, cx * w + rr, cy * h + rr], fill=rgba(color, 14))
-        d.ellipse([cx * w - r, cy * h - r, cx * w + r, cy * h + r], fill=rgba(color))
+            hd.ellipse([cx * w - rr, cy * h - rr, cx * w + rr, cy * h + rr], fill=rgba(color, 40 - 5 * i))
+        hd.ellipse([cx * w - r, cy * h - r, cx * w + r, cy * h + r], fill=rgba(color))
+        img.alpha_composite(halo)
     for layer, (base, color) in enumerate(hills):
         phase = [rng.uniform(0, 6.28) for _ in range(3)]
         freq = [rng.uniform(1.0, 2.2), rng.uniform(3.0, 5.5), rng.uniform(8.0, 13.0)]
@@ -506,7 +509,7 @@ def emblem(kind, color):
     return draw
 
 
-def card(w, h, color, kind, seed, scene=None):
+def card(w, h, color, kind, seed, scene=None, medal=True):
     """A card: a scene or a tinted field, a framed emblem, a bronze border."""
     if scene:
         img = landscape(w, h, scene[0], scene[1], scene[2], seed, scene[3])
@@ -515,11 +518,12 @@ def card(w, h, color, kind, seed, scene=None):
         vgrad(img, (0, 0, w, h), mix(color, WHITE, 0.15), mix(color, INK, 0.7))
         noise(img, 5, seed)
     side = min(w, h) * 3 // 4
-    medal = shape(side, side, lambda d, s: (
+    emblem_disc = shape(side, side, lambda d, s: (
         d.ellipse([0, 0, side * s - 1, side * s - 1], fill=rgba(GOLD_LO)),
         d.ellipse([s * 2, s * 2, (side - 2) * s - 1, (side - 2) * s - 1], fill=rgba(mix(color, INK, 0.35))),
         emblem(kind, mix(color, INK, 0.35))(d, s, side, side)))
-    img.alpha_composite(medal, ((w - side) // 2, (h - side) // 2 - h // 12))
+    if medal:
+        img.alpha_composite(emblem_disc, ((w - side) // 2, (h - side) // 2 - h // 12))
     d = ImageDraw.Draw(img)
     for i, c in enumerate((INK, GOLD_LO, GOLD, GOLD_HI, GOLD, BRONZE, INK)):
         d.rectangle([i, i, w - 1 - i, h - 1 - i], outline=rgba(c))
@@ -605,6 +609,40 @@ def progress_frame(w, h):
     return img
 
 
+def plate(w, h):
+    """The carousel's plate: brushed bronze whose rim sits where the plate's
+    mesh maps its edge (a tenth in from each side) around a dark recess."""
+    img = blank(w, h)
+    vgrad(img, (0, 0, w, h), mix(BRONZE, GOLD_HI, 0.3), mix(BRONZE, INK, 0.5))
+    noise(img, 6, 164307)
+    m = w // 10
+    d = ImageDraw.Draw(img)
+    for i, c in enumerate((GOLD_HI, GOLD, BRONZE, GOLD_LO)):
+        d.rectangle([m + i, m + i, w - 1 - m - i, h - 1 - m - i], outline=rgba(c))
+    vgrad(img, (m + 4 + w // 32, m + 4 + h // 32, w - m - 4 - w // 32, h - m - 4 - h // 32), SLATE[1], INK)
+    return img
+
+
+def glow_band(w, h):
+    """A border band in two halves, both added to what lies below: the upper
+    half sparkles that run along the ring, the lower half the steady glow;
+    within each half the first row is the band's outer edge."""
+    img = blank(w, h)
+    px = img.load()
+    half = h // 2
+    for y in range(h):
+        t = (y % half + 0.5) / half
+        across = math.sin(math.pi * t) ** 2
+        for x in range(w):
+            if y < half:
+                along = max(math.exp(-((x - c) / (w / 14)) ** 2) for c in (w * 0.2, w * 0.7, w * 1.2, w * -0.3))
+                k = across * along
+            else:
+                k = across * 0.7
+            px[x, y] = rgba(mix(INK, GOLD_HI, k), int(255 * k))
+    return img
+
+
 def ring(w, h, color):
     img = shape(w, h, lambda d, s: (
         d.ellipse([2 * s, 2 * s, (w - 2) * s, (h - 2) * s], outline=rgba(color), width=3 * s),
@@ -613,28 +651,42 @@ def ring(w, h, color):
 
 
 def logo(w, h, seed):
-    """The login page's title art: a bronze plate with a gilt diamond crest."""
-    img = blank(w, h)
-    pw, ph = w * 7 // 8, h * 3 // 5
-    x0, y0 = (w - pw) // 2, (h - ph) // 2
-    plate = shape(pw, ph, lambda d, s: (
-        d.rounded_rectangle([0, 0, pw * s - 1, ph * s - 1], ph * s // 2, fill=rgba(GOLD_LO)),
-        d.rounded_rectangle([2 * s, 2 * s, (pw - 2) * s - 1, (ph - 2) * s - 1], ph * s // 2,
-                            fill=rgba(mix(SLATE[2], BRONZE, 0.2))),
-        d.rounded_rectangle([6 * s, 6 * s, (pw - 6) * s - 1, (ph - 6) * s - 1], ph * s // 2,
-                            outline=rgba(GOLD), width=2 * s)))
-    img.alpha_composite(plate, (x0, y0))
-    gem = h // 2
-    crest = shape(gem, gem, lambda d, s: (
-        d.polygon([(gem * s / 2, 0), (gem * s - 1, gem * s / 2), (gem * s / 2, gem * s - 1), (0, gem * s / 2)],
-                  fill=rgba(GOLD_LO)),
-        d.polygon([(gem * s / 2, 4 * s), (gem * s - 4 * s, gem * s / 2), (gem * s / 2, gem * s - 4 * s),
-                   (4 * s, gem * s / 2)], fill=rgba(GOLD)),
-        d.polygon([(gem * s / 2, 10 * s), (gem * s - 10 * s, gem * s / 2), (gem * s / 2, gem * s / 2)],
-                  fill=rgba(GOLD_HI))))
-    for x in (x0 + ph // 2 - gem // 2, x0 + pw - ph // 2 - gem // 2):
-        img.alpha_composite(crest, (x, (h - gem) // 2))
-    return img
+    """The login page's title art: a shield with a gilt star between two
+    swept wings, over a ribbon."""
+    def draw(d, s):
+        cx, cy = w / 2, h * 0.45
+        side = h * 0.36
+        for k in range(5):
+            # Feathers: leaves fanning upwards from the shield's sides,
+            # drawn on the right and mirrored on the left.
+            a = math.radians(8 + 13 * k)
+            length = side * (2.1 - 0.25 * k)
+            width = side * 0.2
+            rx, ry = cx + side * 0.45, cy - side * 0.05 + k * side * 0.06
+            tx, ty = rx + length * math.cos(a), ry - length * math.sin(a)
+            nx, ny = -math.sin(a), -math.cos(a)
+            leaf = [(rx, ry), (rx + (tx - rx) * 0.45 + nx * width, ry + (ty - ry) * 0.45 + ny * width), (tx, ty),
+                    (rx + (tx - rx) * 0.6 - nx * width * 0.5, ry + (ty - ry) * 0.6 - ny * width * 0.5)]
+            for pts in (leaf, [(2 * cx - x, y) for x, y in leaf]):
+                d.polygon([(x * s, y * s) for x, y in pts], fill=rgba(mix(GOLD, GOLD_LO, k / 5)), outline=rgba(INK),
+                          width=s)
+        ribbon = [(cx - side * 1.9, cy + side * 0.55), (cx + side * 1.9, cy + side * 0.55),
+                  (cx + side * 1.7, cy + side * 0.8), (cx + side * 1.9, cy + side * 1.05),
+                  (cx - side * 1.9, cy + side * 1.05), (cx - side * 1.7, cy + side * 0.8)]
+        d.polygon([(x * s, y * s) for x, y in ribbon], fill=rgba(mix(RED, INK, 0.35)), outline=rgba(GOLD), width=2 * s)
+        shield = [(cx - side * 0.7, cy - side), (cx + side * 0.7, cy - side), (cx + side * 0.7, cy + side * 0.1),
+                  (cx, cy + side * 0.95), (cx - side * 0.7, cy + side * 0.1)]
+        d.polygon([(x * s, y * s) for x, y in shield], fill=rgba(GOLD_LO))
+        inner = [(cx + (x - cx) * 0.84, cy - side * 0.06 + (y - cy) * 0.84) for x, y in shield]
+        d.polygon([(x * s, y * s) for x, y in inner], fill=rgba(SLATE[2]))
+        d.line([(x * s, y * s) for x, y in inner + inner[:1]], fill=rgba(GOLD_HI), width=2 * s)
+        pts = []
+        for i in range(10):
+            a = -math.pi / 2 + i * math.pi / 5
+            rr = side * (0.42 if i % 2 == 0 else 0.17)
+            pts.append(((cx + rr * math.cos(a)) * s, (cy - side * 0.2 + rr * math.sin(a)) * s))
+        d.polygon(pts, fill=rgba(GOLD_HI), outline=rgba(GOLD_LO))
+    return shape(w, h, draw)
 
 
 def pack(arts, out):
@@ -681,8 +733,8 @@ DRAW = {
     164426: lambda w, h, i: strip(w, h, 56, 40, upside_down=False).transpose(Image.FLIP_TOP_BOTTOM),
     205455: lambda w, h, i: strip(w, h, 150, 96),
     164437: lambda w, h, i: panel(w, h, SLATE[2], SLATE[0]),
-    164307: lambda w, h, i: card(w, h, (92, 82, 70), 12, i),
-    164398: lambda w, h, i: card(w, h, (60, 80, 120), 4, i),
+    164307: lambda w, h, i: plate(w, h),
+    164398: lambda w, h, i: figure(w, h, (60, 80, 120), False),
     200570: lambda w, h, i: strip(w, h, 200, 132),
     164400: region((46, 70, 112), (168, 168, 150), MEADOW, (0.72, 0.28, 14, (250, 236, 190))),
     164404: region((30, 24, 52), (150, 92, 90), DUSK, (0.3, 0.36, 12, (250, 196, 130))),
@@ -758,7 +810,7 @@ DRAW = {
     294789: lambda w, h, i: groove(w, h),
     329728: lambda w, h, i: line(w, h, GOLD_HI),
     143760: lambda w, h, i: line(w, h, BRONZE),
-    164397: lambda w, h, i: ring(w, h, GOLD_HI),
+    164397: lambda w, h, i: glow_band(w, h),
     205420: lambda w, h, i: progress_fill(w, h, BLUE),
     205424: lambda w, h, i: progress_frame(w, h),
     134761: region((40, 60, 100), (190, 170, 140), MEADOW, (0.7, 0.3, 40, (250, 236, 190))),
@@ -779,9 +831,9 @@ DRAW = {
     205462: lambda w, h, i: card(w, h, PROFESSION_COLORS[9], 9, i),
     164467: lambda w, h, i: figure(w, h, (120, 80, 60), False),
     164465: lambda w, h, i: figure(w, h, (60, 80, 120), True),
-    144533: lambda w, h, i: cells(w, h, (32, 32), [disc(SLATE[3], rim=GOLD_LO, scale=0.6),
-                                                   disc(GOLD, rim=GOLD_LO, scale=0.75),
-                                                   tick(GREEN), disc(STEEL_LO, scale=0.6)]),
+    # Cell 2 is a step's mark, cell 1 the tick laid over a done one.
+    144533: lambda w, h, i: cells(w, h, (32, 32), [disc(STEEL_LO, scale=0.6), tick(GOLD_HI),
+                                                   disc(SLATE[3], rim=GOLD, scale=0.8), disc(STEEL_LO, scale=0.6)]),
     164424: lambda w, h, i: round_corners(progress_fill(w, h, GOLD), 6),
     8957: lambda w, h, i: cursor('arrow'),
     134682: lambda w, h, i: cursor('hand'),
@@ -845,7 +897,46 @@ DRAW = {
     192400: lambda w, h, i: strip(w, h, 56, 40, upside_down=False).transpose(Image.FLIP_TOP_BOTTOM),
     192406: lambda w, h, i: dialog(w, h),
     282827: lambda w, h, i: frame(w, h, SLATE[0], SLATE[1], border=1, radius=1),
+    104946: lambda w, h, i: cells(w, h, (56, 56), [highlight_cell(GOLD_HI), highlight_cell(BLUE_HI),
+                                                   highlight_cell(GREEN), highlight_cell(RED), highlight_cell(STEEL)]),
+    108152: lambda w, h, i: cells(w, h, (52, 64), [slot(SLATE[1]), slot(SLATE[2]), slot(mix(SLATE[1], BLUE, 0.2)),
+                                                   slot(mix(SLATE[1], RED, 0.2))]),
+    108154: lambda w, h, i: cells(w, h, (52, 64), [highlight_cell(GOLD_HI), highlight_cell(BLUE_HI),
+                                                   highlight_cell(GREEN), highlight_cell(RED)]),
+    143031: lambda w, h, i: cells(w, h, (24, 24), [key_cap(k) for k in range(25)]),
+    107278: lambda w, h, i: cells(w, h, (20, 20), [digit(k) for k in range(10)] + [empty, disc(AMBER, scale=0.6)]),
+    337391: lambda w, h, i: disc(RED, scale=0.9, symbol=bang)(w, h),
+    197730: lambda w, h, i: over(slot(SLATE[2])(w, h), disc(STEEL, scale=0.6, symbol=query)(w, h)),
+    257172: lambda w, h, i: ring(w, h, STEEL),
 }
+
+
+SEGMENTS = {0: 'abcdef', 1: 'bc', 2: 'abdeg', 3: 'abcdg', 4: 'bcfg', 5: 'acdfg', 6: 'acdefg', 7: 'abc', 8: 'abcdefg',
+            9: 'abcdfg'}
+
+
+def digit(k):
+    """A digit of seven segments, light on a dark shadow."""
+    def paint(w, h):
+        def draw(d, s):
+            x0, x1, y0, y1, ym = 0.3 * w, 0.7 * w, 0.15 * h, 0.85 * h, 0.5 * h
+            bars = {'a': ((x0, y0), (x1, y0)), 'b': ((x1, y0), (x1, ym)), 'c': ((x1, ym), (x1, y1)),
+                    'd': ((x0, y1), (x1, y1)), 'e': ((x0, ym), (x0, y1)), 'f': ((x0, y0), (x0, ym)),
+                    'g': ((x0, ym), (x1, ym))}
+            for width, color in ((0.2, INK), (0.11, WHITE)):
+                for seg in SEGMENTS[k]:
+                    (ax, ay), (bx, by) = bars[seg]
+                    d.line([(ax * s, ay * s), (bx * s, by * s)], fill=rgba(color), width=int(width * w * s))
+        return shape(w, h, draw)
+    return paint
+
+
+def key_cap(k):
+    return lambda w, h: over(square(SLATE[3])(w, h), digit(k % 10)(w, h))
+
+
+def slot(color):
+    return lambda w, h: frame(w, h, color, mix(color, INK, 0.5), border=1, radius=2)
 
 
 def slider_track(w, h, color):
@@ -941,7 +1032,7 @@ def backdrop_panel(w, h, tint, seed):
 
 def figure(w, h, color, second):
     """A silhouette on a card: head, shoulders and a robe or a tunic."""
-    img = card(w, h, color, 12, 7 if second else 3, scene=((40, 50, 70), (110, 110, 120), MEADOW, None))
+    img = card(w, h, color, 12, 7 if second else 3, scene=((40, 50, 70), (110, 110, 120), MEADOW, None), medal=False)
     sil = shape(w, h, lambda d, s: (
         d.ellipse([w * 0.38 * s, h * 0.18 * s, w * 0.62 * s, h * 0.3 * s], fill=rgba(INK, 220)),
         d.polygon([(w * 0.5 * s, h * 0.3 * s), (w * (0.78 if second else 0.72) * s, h * 0.42 * s),

@@ -73,18 +73,44 @@ def lerp(a, b, t):
 
 
 def header(width, height):
-    # A slate-to-teal band with light diagonal stripes, its corners cut round.
+    # The game's look: a slate sky over dark hills, a bronze rim, its corners
+    # cut round, and a gilt star in the middle.
     radius = min(width, height) // 6
+    star = min(width, height) * 0.22
+
+    def inside(x, y, r):
+        cx = min(x, width - 1 - x) - (radius - r)
+        cy = min(y, height - 1 - y) - (radius - r)
+        return not (cx < r and cy < r and (r - cx) ** 2 + (r - cy) ** 2 > r ** 2)
+
+    points = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        r = star if i % 2 == 0 else star * 0.42
+        points.append((width / 2 + r * math.cos(a), height * 0.42 + r * math.sin(a)))
+
+    def in_star(x, y):
+        # Even-odd rule over the star's ten edges.
+        hit = False
+        for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                hit = not hit
+        return hit
 
     def pixel(x, y):
-        cx = min(x, width - 1 - x)
-        cy = min(y, height - 1 - y)
-        if cx < radius and cy < radius and (radius - cx) ** 2 + (radius - cy) ** 2 > radius ** 2:
+        if not inside(x, y, radius):
             return None
-        colour = lerp((40, 52, 70), (30, 120, 125), x / (width - 1))
-        if (x + y) // 12 % 4 == 0:
-            colour = lerp(colour, (220, 230, 235), 0.25)
-        return colour
+        edge = min(x, y, width - 1 - x, height - 1 - y)
+        if edge < 1 or not inside(x, y, radius - 1):
+            return (12, 14, 20)
+        if edge < 4:
+            return lerp((246, 220, 150), (96, 70, 34), (edge - 1) / 2)
+        hill = height * (0.78 + 0.06 * math.sin(x / width * 9.0) + 0.03 * math.sin(x / width * 23.0 + 1))
+        if y > hill:
+            return lerp((38, 64, 44), (24, 40, 28), (y - hill) / max(1, height - hill))
+        if in_star(x, y):
+            return (246, 220, 150)
+        return lerp((46, 54, 72), (120, 118, 120), y / (height - 1))
     return pixel
 
 
@@ -106,7 +132,7 @@ def corner(width, height):
         d = math.hypot(x - width / 2 + 0.5, y - height / 2 + 0.5)
         if d > height / 2:
             return None
-        return (200, 90, 40) if int(d) // 6 % 2 else (245, 200, 120)
+        return (150, 112, 56) if int(d) // 6 % 2 else (246, 220, 150)
     return pixel
 
 

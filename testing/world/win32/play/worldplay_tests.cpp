@@ -467,4 +467,9 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     EXPECT_LT(at("game <- 137"), at("game: character created: Cora Quill"));
     EXPECT_LT(at("game: character created: Cora Quill"), at("auth: character selected: Cora Quill"));
     EXPECT_LT(at("auth: character selected: Cora Quill"), at("game: travel to map 0 requested"));
+
+    // Every texture the pages asked for was in the content.
+    unsigned severity = 0;
+    while (const wchar_t * line = LogQueueRead(m_log, &severity))
+        EXPECT_FALSE(wcsstr(line, L" not in the archive")) << line;
 }
