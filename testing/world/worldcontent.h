@@ -10,16 +10,23 @@ constexpr uint32_t WORLD_FILE_PORTAL    = 376457;  // the signed portal library,
 constexpr uint32_t WORLD_FILE_SETTINGS  = 1;       // the settings profile, made for each run
 
 // The content files: file id, base id. The strings and the UI forms take the
-// base ids of the first string file of language 0 and of the form file; the
+// base ids of the string files of language 0 and of the form file; the
 // glyph ranges take the base ids the font table gives them, the first range
 // of the smallest body font first, and file ids counting up from the first.
-// The start-up manifest reaches them through the first texture, which
+// The start-up manifest reaches the first string file, the glyphs and the
+// forms through the first texture, which
 // depends on them.
 struct WorldContentFile {
     uint32_t fileId;
     uint32_t baseId;
 };
-constexpr WorldContentFile WORLD_CONTENT_STRINGS   = { 0x00510101, 400001 };
+// String file n holds the strings n * 1024 to n * 1024 + 1023.
+constexpr unsigned WORLD_STRINGS_PER_FILE = 1024;
+constexpr unsigned WORLD_STRING_FILES     = 99;
+constexpr WorldContentFile WorldContentStringFile (unsigned n) {
+    return { 0x00510200 + n, 400001 + n };
+}
+constexpr WorldContentFile WORLD_CONTENT_STRINGS   = WorldContentStringFile(0);
 constexpr WorldContentFile WORLD_CONTENT_GLYPHS    = { 0x00520000, 500001 };
 constexpr WorldContentFile WORLD_CONTENT_TEXTURE_A = { 0x00510103, 0x10001 };
 constexpr WorldContentFile WORLD_CONTENT_TEXTURE_B = { 0x00510104, 0x10002 };

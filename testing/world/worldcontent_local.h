@@ -19,7 +19,10 @@ bool WorldContentClient (const std::wstring & out, const std::wstring & from, un
 
 // The sources turned into files.
 bool       WorldContentReadDisk (const std::wstring & path, WorldBytes * bytes);
-WorldBytes WorldContentStrings (const WorldBytes & utf8);
+// The string source (see content/strings.txt) as WORLD_STRING_FILES string
+// files, empty where a file holds no string; false, with the faulty line on
+// standard error, when a line is not a text.
+bool       WorldContentStrings (const WorldBytes & utf8, std::vector<WorldBytes> * files);
 // A generated DXT1 texture of 64 x 64 texels with its full mip chain: a
 // checkerboard of the two colours (RGB 565) in squares of cell texels.
 WorldBytes WorldContentTexture (uint16_t colorA, uint16_t colorB, unsigned cell);

@@ -26,7 +26,7 @@ constexpr unsigned CONTENT_FILE_SERVER_NAMES = 12;
 constexpr unsigned CONTENT_NAME_CHARS        = 128;
 
 const WorldContentFile CONTENT_FILES[] = {
-    WORLD_CONTENT_STRINGS, WORLD_CONTENT_TEXTURE_A, WORLD_CONTENT_TEXTURE_B, WORLD_CONTENT_FORMS,
+    WORLD_CONTENT_TEXTURE_A, WORLD_CONTENT_TEXTURE_B, WORLD_CONTENT_FORMS,
 };
 
 struct ContentGlyphRange {
@@ -47,10 +47,16 @@ std::vector<ContentGlyphRange> ContentGlyphFiles (const std::vector<WorldGlyphRa
     return files;
 }
 
-// Version 0, then {file id, base id, needed base ids, 0} per file. The
+// Version 0, then {file id, base id, needed base ids, 0} per file: the
+// string files that hold strings, the other files, the glyph ranges. The
 // start-up manifest reaches the art through the first texture too.
-WorldBytes ContentDependencyTable (const std::vector<ContentGlyphRange> & glyphs, const std::vector<uint32_t> & artIds) {
-    std::vector<WorldContentFile> files(std::begin(CONTENT_FILES), std::end(CONTENT_FILES));
+WorldBytes ContentDependencyTable (const std::vector<WorldBytes> & stringFiles,
+                                   const std::vector<ContentGlyphRange> & glyphs, const std::vector<uint32_t> & artIds) {
+    std::vector<WorldContentFile> files;
+    for (unsigned n = 0; n < stringFiles.size(); ++n)
+        if (!stringFiles[n].empty())
+            files.push_back(WorldContentStringFile(n));
+    files.insert(files.end(), std::begin(CONTENT_FILES), std::end(CONTENT_FILES));
     for (const ContentGlyphRange & range : glyphs)
         files.push_back(range.file);
     WorldBytes table;
@@ -160,14 +166,21 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
         return false;
     }
     const std::vector<ContentGlyphRange> glyphRanges = ContentGlyphFiles(glyphPackRanges);
+    std::vector<WorldBytes> stringFiles;
+    if (!WorldContentStrings(stringSource, &stringFiles))
+        return false;
     HArchive archive = WorldContentCreate(out);
     if (!archive) {
         fprintf(stderr, "QvContent: the archive cannot be created\n");
         return false;
     }
     std::vector<uint32_t> artIds;
-    bool good = WorldContentPut(archive, WORLD_CONTENT_STRINGS.fileId, WORLD_CONTENT_STRINGS.baseId,
-                                WorldContentStrings(stringSource))
+    bool good = true;
+    for (unsigned n = 0; good && n < stringFiles.size(); ++n)
+        good = stringFiles[n].empty()
+            || WorldContentPut(archive, WorldContentStringFile(n).fileId, WorldContentStringFile(n).baseId,
+                               stringFiles[n]);
+    good = good
              && WorldContentPut(archive, WORLD_CONTENT_TEXTURE_A.fileId, WORLD_CONTENT_TEXTURE_A.baseId,
                                 WorldContentTexture(0xF800, 0x001F, 8))
              && WorldContentPut(archive, WORLD_CONTENT_TEXTURE_B.fileId, WORLD_CONTENT_TEXTURE_B.baseId,
@@ -175,7 +188,7 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
              && WorldContentPut(archive, WORLD_CONTENT_FORMS.fileId, WORLD_CONTENT_FORMS.baseId, formSource)
              && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portalImage)
              && WorldContentPutDrawnArt(archive, artPack, &artIds)
-             && WorldContentPut(archive, WORLD_FILE_DEP_TABLE, 0, ContentDependencyTable(glyphRanges, artIds));
+             && WorldContentPut(archive, WORLD_FILE_DEP_TABLE, 0, ContentDependencyTable(stringFiles, glyphRanges, artIds));
     for (const ContentGlyphRange & range : glyphRanges)
         good = good && WorldContentPut(archive, range.file.fileId, range.file.baseId, range.bytes);
     WorldContentClose(archive);
@@ -190,19 +203,23 @@ bool WorldContentClient (const std::wstring & out, const std::wstring & from, un
         fprintf(stderr, "QvContent: the content archive cannot be opened\n");
         return false;
     }
-    WorldBytes portal  = WorldArchiveRead(content, WORLD_FILE_PORTAL);
-    WorldBytes strings = WorldArchiveRead(content, WORLD_CONTENT_STRINGS.fileId);
+    WorldBytes              portal = WorldArchiveRead(content, WORLD_FILE_PORTAL);
+    std::vector<WorldBytes> strings;
+    for (unsigned n = 0; n < WORLD_STRING_FILES; ++n)
+        strings.push_back(WorldArchiveRead(content, WorldContentStringFile(n).fileId));
     HandleClose(content);
     HArchive archive = WorldContentCreate(out);
-    if (!archive || portal.empty() || strings.empty()) {
+    if (!archive || portal.empty() || strings[0].empty()) {
         fprintf(stderr, "QvContent: the client archive cannot be made\n");
         if (archive)
             WorldContentClose(archive);
         return false;
     }
     ArchiveSetDefault(archive);
-    bool good = ContentWriteSettings(port) && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portal)
-             && WorldContentPut(archive, WORLD_CONTENT_STRINGS.fileId, WORLD_CONTENT_STRINGS.baseId, strings);
+    bool good = ContentWriteSettings(port) && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portal);
+    for (unsigned n = 0; good && n < strings.size(); ++n)
+        good = strings[n].empty()
+            || WorldContentPut(archive, WorldContentStringFile(n).fileId, WorldContentStringFile(n).baseId, strings[n]);
     WorldContentClose(archive);
     if (!good)
         fprintf(stderr, "QvContent: the client archive cannot be written\n");

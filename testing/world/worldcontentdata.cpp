@@ -1,10 +1,14 @@
 // The content files made from their sources.
 
+#include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
 
 #include "base/rtl/mem.h"
 #include "engine/gr/img/imgktex.h"
 #include "engine/text/tests/textrecordbuild.h"
+
+#include <cstdio>
+#include <map>
 
 namespace {
 
@@ -29,22 +33,82 @@ std::wstring ContentDecodeLine (const uint8_t * p, const uint8_t * end) {
     return text;
 }
 
+// The id or the range of ids before the equals sign: "id" or "first-last".
+bool ContentParseIds (const std::wstring & key, unsigned * first, unsigned * last) {
+    const size_t dash   = key.find(L'-');
+    auto         number = [] (const std::wstring & digits, unsigned * out) {
+        if (digits.empty() || digits.size() > 6 || digits.find_first_not_of(L"0123456789") != std::wstring::npos)
+            return false;
+        *out = (unsigned) std::stoul(digits);
+        return true;
+    };
+    if (!number(key.substr(0, dash), first))
+        return false;
+    if (dash == std::wstring::npos)
+        *last = *first;
+    else if (!number(key.substr(dash + 1), last))
+        return false;
+    return *first <= *last && *last < WORLD_STRING_FILES * WORLD_STRINGS_PER_FILE;
+}
+
+// "\n" is a line feed; any other backslash stays for the text's own
+// escapes, which the decoder reads.
+std::wstring ContentUnescape (const std::wstring & text) {
+    std::wstring out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\\' && i + 1 < text.size() && text[i + 1] == L'n') {
+            out += L'\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 } // namespace
 
-WorldBytes WorldContentStrings (const WorldBytes & utf8) {
-    std::vector<TextBytes> records;
-    const uint8_t *        p   = utf8.data();
-    const uint8_t *        end = p + utf8.size();
-    while (p < end) {
+bool WorldContentStrings (const WorldBytes & utf8, std::vector<WorldBytes> * files) {
+    std::map<unsigned, std::wstring> texts;
+    const uint8_t *                  p   = utf8.data();
+    const uint8_t *                  end = p + utf8.size();
+    for (unsigned lineNumber = 1; p < end; ++lineNumber) {
         const uint8_t * line = p;
         while (p < end && *p != '\n')
             ++p;
-        const uint8_t * lineEnd = p > line && p[-1] == '\r' ? p - 1 : p;
-        records.push_back(TextRecordRaw(ContentDecodeLine(line, lineEnd)));
+        const uint8_t *    lineEnd = p > line && p[-1] == '\r' ? p - 1 : p;
+        const std::wstring text    = ContentDecodeLine(line, lineEnd);
         if (p < end)
             ++p;
+        if (text.empty() || text[0] == L';')
+            continue;
+        const size_t equals = text.find(L'=');
+        unsigned     first = 0, last = 0;
+        bool         good  = equals != std::wstring::npos && ContentParseIds(text.substr(0, equals), &first, &last);
+        for (unsigned id = first; good && id <= last; ++id)
+            good = texts.emplace(id, ContentUnescape(text.substr(equals + 1))).second;
+        if (!good) {
+            fprintf(stderr, "QvContent: strings line %u is not \"id=text\" with a new id below %u\n", lineNumber,
+                    WORLD_STRING_FILES * WORLD_STRINGS_PER_FILE);
+            return false;
+        }
     }
-    return TextFileBuild(records);
+    // A file holds a record for each of its strings, an empty one where the
+    // source has none, so that the records after it are read.
+    files->assign(WORLD_STRING_FILES, {});
+    for (unsigned file = 0; file < WORLD_STRING_FILES; ++file) {
+        const unsigned first = file * WORLD_STRINGS_PER_FILE;
+        auto           from  = texts.lower_bound(first);
+        if (from == texts.end() || from->first >= first + WORLD_STRINGS_PER_FILE)
+            continue;
+        std::vector<TextBytes> records;
+        for (unsigned id = first; id < first + WORLD_STRINGS_PER_FILE; ++id) {
+            auto at = texts.find(id);
+            records.push_back(TextRecordRaw(at == texts.end() ? std::wstring() : at->second));
+        }
+        (*files)[file] = TextFileBuild(records);
+    }
+    return true;
 }
 
 WorldBytes WorldContentTexture (uint16_t colorA, uint16_t colorB, unsigned cell) {

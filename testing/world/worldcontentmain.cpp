@@ -1,16 +1,17 @@
 // QvContent.exe, the content tool of the local world.
 //
 // QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK
-//   Builds the content archive from its sources: the strings (UTF-8, one
-//   string a line) as a string file, the glyph ranges of the pack that the
-//   glyph renderer makes (engine/gr/fnt/tools/fntrender.py), the UI forms
-//   (content/forms.txt) as they are, two generated textures, the signed
-//   portal library, the UI art drawn by tools/uiartdraw.py and the
-//   dependency table. The same sources give the same bytes.
+//   Builds the content archive from its sources: the strings (UTF-8 lines
+//   "id=text", content/strings.txt) as the string files of language 0, the
+//   glyph ranges of the pack that the glyph renderer makes
+//   (engine/gr/fnt/tools/fntrender.py), the UI forms (content/forms.txt) as
+//   they are, two generated textures, the signed portal library, the UI art
+//   drawn by tools/uiartdraw.py and the dependency table. The same sources
+//   give the same bytes.
 // QvContent -client OUT -from CONTENT -port N
 //   Makes a client's archive: the settings profile of a world on
-//   127.0.0.1:N, the portal library and the strings; the world serves the
-//   rest, so every start downloads.
+//   127.0.0.1:N, the portal library and the string files; the world serves
+//   the rest, so every start downloads.
 // QvContent -uiart OUT -art FILE
 //   Writes the game UI's art (content/uiart.txt) into an archive of its own:
 //   flat-coloured, marked textures under their file ids, for the tests that

@@ -3,7 +3,8 @@
 
 Usage: constgen.py SOURCE.txt OUT.inc  (source: `table TYPE NAME COUNT [sparse]`, `fields F...`, `default F=V...`, `columns F...`, rows `I[-J] V...` with `V+` counting up along a range, `list TYPE NAME [COUNT]` then values with `A..B` for a run; `#` starts a comment).
 
-Values are C++ initializers written as they stand. A table without `fields`
+Values are C++ initializers written as they stand; words are split at spaces
+outside double-quoted strings, and a `#` in a string is no comment. A table without `fields`
 has one value per row; several `fields` lines add up. Every index below COUNT needs exactly one row, unless
 the table is `sparse`: missing rows then take the defaults. The output is
 included by the one source file that owns the tables, so every definition is
@@ -110,10 +111,32 @@ def split_assignments(words, line):
     return pairs
 
 
+def split_words(raw):
+    words, word, quoted, escaped = [], '', False, False
+    for ch in raw:
+        if not quoted and ch == '#':
+            break
+        if not quoted and ch.isspace():
+            if word:
+                words.append(word)
+            word = ''
+            continue
+        word += ch
+        if quoted and escaped:
+            escaped = False
+        elif quoted and ch == '\\':
+            escaped = True
+        elif ch == '"':
+            quoted = not quoted
+    if word:
+        words.append(word)
+    return words
+
+
 def parse(text):
     items, current = [], None
     for line, raw in enumerate(text.splitlines(), 1):
-        words = raw.split('#', 1)[0].split()
+        words = split_words(raw)
         if not words:
             continue
         head, rest = words[0], words[1:]

@@ -28,6 +28,10 @@ class ConstGenTest(unittest.TestCase):
         with self.assertRaisesRegex(constgen.SourceError, '4 values, 5 expected'):
             cpp('list short s_l 5\n1..4\n')
 
+    def test_strings_keep_their_spaces_and_hashes(self):
+        out = cpp('table S s_t 1\nfields a b\n0 {"Log in #1","a \\" b"} 7 # comment\n')
+        self.assertIn('    { {"Log in #1","a \\" b"}, 7 },', out)
+
     def test_faults_of_a_source(self):
         faults = {
             'table int s_t 2\n0 1\n': r's_t\[1\] has no row',

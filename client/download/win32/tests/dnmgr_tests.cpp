@@ -2,6 +2,8 @@
 
 #include "base/rtl/exe/exefile.h"
 #include "base/rtl/prop.h"
+#include "base/rtl/str.h"
+#include "client/const/consttext.h"
 #include "client/download/download.h"
 #include "client/download/win32/dnlocal.h"
 #include "client/download/win32/dnmgrlocal.h"
@@ -376,40 +378,42 @@ TEST_F(DnTrackTest, PhasesRemainingRateAndTheChangeWord) {
 
 namespace {
 
-bool EndsWith (const char text[], const std::string & tail) {
-    std::string whole(text);
-    return whole.size() >= tail.size() && whole.compare(whole.size() - tail.size(), tail.size(), tail) == 0;
+// The embedded text of the user's language with the numbers put in.
+std::string Embedded (unsigned textEmb, unsigned a = 0, unsigned b = 0, unsigned c = 0) {
+    char text[256];
+    StrPrintfA(text, sizeof(text), ConstTextEmbGetString(textEmb), a, b, c);
+    return text;
 }
 
 TEST(DnSplashText, StatusLineSwitchesToMegabytesAt1024000Bytes) {
     struct StatusCase {
-        unsigned     phase;
-        unsigned     bytes;
-        unsigned     rate;
-        const char * tail;
+        unsigned    phase;
+        unsigned    bytes;
+        unsigned    rate;
+        std::string expected;
     };
     const StatusCase cases[] = {
-        { DOWNLOAD_PHASE_DOWNLOADING, 1023999, 100000, ":text18:999:98" },
-        { DOWNLOAD_PHASE_DOWNLOADING, 1024000, 511, ":text17:1.0:0" },
-        { DOWNLOAD_PHASE_DOWNLOADING, 2560000, 512, ":text17:2.5:1" },
-        { DOWNLOAD_PHASE_CONNECTING, 0, 0, ":text14" },
-        { DOWNLOAD_PHASE_EXPANDING, 0, 0, ":text19" },
-        { DOWNLOAD_PHASE_DONE, 0, 0, ":text20" },
-        { DOWNLOAD_PHASE_FAILED, 0, 0, ":text21" },
+        { DOWNLOAD_PHASE_DOWNLOADING, 1023999, 100000, Embedded(18, 999, 98) },
+        { DOWNLOAD_PHASE_DOWNLOADING, 1024000, 511, Embedded(17, 1, 0, 0) },
+        { DOWNLOAD_PHASE_DOWNLOADING, 2560000, 512, Embedded(17, 2, 5, 1) },
+        { DOWNLOAD_PHASE_CONNECTING, 0, 0, Embedded(14) },
+        { DOWNLOAD_PHASE_EXPANDING, 0, 0, Embedded(19) },
+        { DOWNLOAD_PHASE_DONE, 0, 0, Embedded(20) },
+        { DOWNLOAD_PHASE_FAILED, 0, 0, Embedded(21) },
     };
     char text[256];
     for (const StatusCase & test : cases) {
         DnSplashStatusText(test.phase, test.bytes, test.rate, text, sizeof(text));
-        EXPECT_TRUE(EndsWith(text, test.tail)) << text;
+        EXPECT_EQ(test.expected, text);
     }
     DnSplashRemainingText(-1, text, sizeof(text));
     EXPECT_STREQ("", text);
     DnSplashRemainingText(1, text, sizeof(text));
-    EXPECT_TRUE(EndsWith(text, ":text22:1")) << text;
+    EXPECT_EQ(Embedded(22, 1), text);
     DnSplashRemainingText(2, text, sizeof(text));
-    EXPECT_TRUE(EndsWith(text, ":text23:2")) << text;
+    EXPECT_EQ(Embedded(23, 2), text);
     DnSplashRemainingText(0, text, sizeof(text));
-    EXPECT_TRUE(EndsWith(text, ":text23:0")) << text;
+    EXPECT_EQ(Embedded(23, 0), text);
 }
 
 TEST(DnSplashText, ConnectBarCreepsSlowingDown) {

@@ -14,6 +14,7 @@
 #include "client/param/param.h"
 #include "client/param/param_local.h"
 #include "client/ui/account/actlogin.h"
+#include "client/ui/char/uichselector.h"
 #include "engine/event/event.h"
 #include "engine/frame/frlocal.h"
 
@@ -39,6 +40,8 @@ constexpr auto WORLDPLAY_WAIT = 60s;
 constexpr auto WORLDPLAY_POLL = 100ms;
 constexpr auto WORLDPLAY_CLICK_WAIT = 10s;
 constexpr int  WORLDPLAY_CLICKS     = 3;
+// Clicks across the carousel, close enough for a few on each card.
+constexpr int  WORLDPLAY_CARD_SWEEP = 16;
 // The first campaign offered is the last one; its cards start on profession 1.
 constexpr char WORLDPLAY_FIRST_PREVIEW[] = "game: profession preview 1 of chapter 3";
 
@@ -248,12 +251,14 @@ protected:
     // a few frames first, as a player's does before the button goes down,
     // and the button stays down for two: counted in frames, not in time,
     // which a loaded machine stretches.
-    void Click (const WorldPlayFrame & frame) {
+    void Click (const WorldPlayFrame & frame) { ClickAt(frame, 0.5f, 0.5f); }
+    // The same at a point of the frame, as shares of its width and height.
+    void ClickAt (const WorldPlayFrame & frame, float across, float up) {
         RECT client = {};
         HWND window = Window();
         GetClientRect(window, &client);
-        const float  cx = (frame.rect.x0 + frame.rect.x1) / 2 - frame.screen.x0;
-        const float  cy = (frame.rect.y0 + frame.rect.y1) / 2 - frame.screen.y0;
+        const float  cx = frame.rect.x0 + (frame.rect.x1 - frame.rect.x0) * across - frame.screen.x0;
+        const float  cy = frame.rect.y0 + (frame.rect.y1 - frame.rect.y0) * up - frame.screen.y0;
         const int    x  = (int) (cx / (frame.screen.x1 - frame.screen.x0) * (float) client.right);
         // Frames count their heights from the bottom of the window.
         const int    y  = (int) ((1 - cy / (frame.screen.y1 - frame.screen.y0)) * (float) client.bottom) - 1;
@@ -334,6 +339,15 @@ protected:
         HWND window = nullptr;
         EnumWindows(WorldPlayFindWindow, (LPARAM) &window);
         return window;
+    }
+
+    // The carousel card the selector holds selected, -1 for none.
+    int32_t Selection (FrameId selector) {
+        return WorldPlayOnContext<int32_t>([selector] {
+            int32_t card = -1;
+            FrameSendMsg(selector, UI_CHAR_SELECTOR_MSG_SELECTION, nullptr, &card);
+            return card;
+        });
     }
 
     void ReadLog () {
@@ -431,6 +445,29 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     // or PvM page, then each creation step with its own page shown.
     ASSERT_TRUE(WaitForFrame(L"CharCreate").id);
     ExpectAllPlaced("character select");
+
+    // The character's card takes a click: with the carousel's selection
+    // cleared before each, clicks along the middle of the selector pick the
+    // character where its card is, and only there.
+    const WorldPlayFrame selector = WaitForFrame(L"Selector");
+    ASSERT_TRUE(selector.id);
+    std::vector<float> onCard;
+    for (int step = 1; step < WORLDPLAY_CARD_SWEEP; ++step) {
+        const float across = (float) step / WORLDPLAY_CARD_SWEEP;
+        WorldPlayOnContext<bool>([&selector] {
+            return FrameSendMsg(selector.id, UI_CHAR_SELECTOR_MSG_SELECT, nullptr, nullptr) != 0;
+        });
+        ASSERT_EQ(Selection(selector.id), -1);
+        ClickAt(selector, across, 0.5f);
+        WaitFrames(3);
+        if (Selection(selector.id) == 0)
+            onCard.push_back(across);
+    }
+    ASSERT_FALSE(onCard.empty());
+    EXPECT_LT(onCard.size(), (size_t) WORLDPLAY_CARD_SWEEP / 2);
+    ClickAt(selector, onCard[onCard.size() / 2], 0.5f);
+    WaitFrames(3);
+    EXPECT_EQ(Selection(selector.id), 0);
     ASSERT_TRUE(ClickOnto(L"CharCreate", 0, L"Next"));
     ExpectAllPlaced("PvP or PvM page");
     ASSERT_TRUE(ClickOnto(L"Next", 0, L"Chapter"));

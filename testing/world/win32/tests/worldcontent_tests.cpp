@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -123,20 +125,47 @@ TEST_F(WorldContent, TheFormsPlaceEachCreationStepsControlsApart) {
     HandleClose(profile);
 }
 
-TEST_F(WorldContent, StringsDecodeToTheSourceLines) {
-    std::vector<std::string> lines = WorldTestLines(m_folder + L"strings.txt");
-    ASSERT_FALSE(lines.empty());
-    std::wstring path = Path(L"worldstrings.bin");
-    WriteFile(path, File(WORLD_CONTENT_STRINGS.fileId));
-    TextSetDownloadFunc(nullptr, (unsigned) lines.size());
-    Register(TEXT_LANGUAGE_ENGLISH, { path });
+// A source with a comment, a range, an escaped line feed, a text left
+// empty on purpose and strings in a later file: each id decodes to its text
+// through the string files the tool writes; ids between them decode empty.
+TEST_F(WorldContent, StringsDecodeByTheirIds) {
+    std::ofstream(std::filesystem::path(m_folder + L"ids.txt"), std::ios::binary)
+        << "; a comment\n1=Log In\r\n3-4=Either\n5=Line one\\nline two \\\\ end\n7=\n1025=Later\n\n2047=Last\n";
+    ASSERT_EQ(WorldTestContent(m_folder, L"-build ids.dat -strings ids.txt -glyphs worldglyphs.range "
+                                         L"-forms forms.txt -portal QvLoginClient.signed"),
+              0u);
+    const std::vector<std::pair<unsigned, std::wstring>> cases = {
+        { 1, L"Log In" }, { 2, L"" }, { 3, L"Either" }, { 4, L"Either" }, { 5, L"Line one\nline two \\ end" },
+        { 7, L"" },       { 1025, L"Later" }, { 2047, L"Last" },
+    };
+    std::vector<std::wstring> paths;
+    for (unsigned n = 0; n < 2; ++n) {
+        paths.push_back(Path(L"ids" + std::to_wstring(n) + L".bin"));
+        WriteFile(paths.back(), WorldTestArchiveFile(m_folder + L"ids.dat", WorldContentStringFile(n).fileId));
+    }
+    EXPECT_TRUE(WorldTestArchiveFile(m_folder + L"ids.dat", WorldContentStringFile(2).fileId).empty());
+    TextSetDownloadFunc(nullptr, WORLD_STRINGS_PER_FILE);
+    Register(TEXT_LANGUAGE_ENGLISH, paths);
     TextSetLanguage(TEXT_LANGUAGE_ENGLISH);
-    for (unsigned id = 0; id < lines.size(); ++id)
-        Decode(TextEncode(id));
+    for (const auto & test : cases)
+        Decode(TextEncode(test.first));
     Pump();
-    ASSERT_EQ(results.size(), lines.size());
-    for (size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(results[i], std::wstring(lines[i].begin(), lines[i].end()));
+    ASSERT_EQ(results.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(results[i], cases[i].second) << cases[i].first;
+}
+
+// A line that is not "id=text" with a new id in range stops the build.
+TEST_F(WorldContent, StringLinesThatAreNoTextsFailTheBuild) {
+    const char * const sources[] = { "no equals sign\n", "x=text\n", "5=one\n5=again\n", "9-3=backwards\n",
+                                     "101376=beyond the files\n" };
+    for (const char * source : sources) {
+        std::ofstream(std::filesystem::path(m_folder + L"bad.txt"), std::ios::binary | std::ios::trunc) << source;
+        EXPECT_EQ(WorldTestContent(m_folder, L"-build bad.dat -strings bad.txt -glyphs worldglyphs.range "
+                                             L"-forms forms.txt -portal QvLoginClient.signed"),
+                  1u)
+            << source;
+    }
 }
 
 // The glyph renderer's pack lands range by range under the glyph file ids,
