@@ -131,8 +131,8 @@ TEST_F(WorldContent, TheFormsPlaceEachCreationStepsControlsApart) {
 TEST_F(WorldContent, StringsDecodeByTheirIds) {
     std::ofstream(std::filesystem::path(m_folder + L"ids.txt"), std::ios::binary)
         << "; a comment\n1=Log In\r\n3-4=Either\n5=Line one\\nline two \\\\ end\n7=\n1025=Later\n\n2047=Last\n";
-    ASSERT_EQ(WorldTestContent(m_folder, L"-build ids.dat -strings ids.txt -glyphs worldglyphs.range "
-                                         L"-forms forms.txt -portal QvLoginClient.signed"),
+    ASSERT_EQ(WorldTestContent(m_folder, L"-build ids.dat -strings ids.txt -glyphs worldglyphs.pack "
+                                         L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack"),
               0u);
     const std::vector<std::pair<unsigned, std::wstring>> cases = {
         { 1, L"Log In" }, { 2, L"" }, { 3, L"Either" }, { 4, L"Either" }, { 5, L"Line one\nline two \\ end" },
@@ -161,8 +161,8 @@ TEST_F(WorldContent, StringLinesThatAreNoTextsFailTheBuild) {
                                      "101376=beyond the files\n" };
     for (const char * source : sources) {
         std::ofstream(std::filesystem::path(m_folder + L"bad.txt"), std::ios::binary | std::ios::trunc) << source;
-        EXPECT_EQ(WorldTestContent(m_folder, L"-build bad.dat -strings bad.txt -glyphs worldglyphs.range "
-                                             L"-forms forms.txt -portal QvLoginClient.signed"),
+        EXPECT_EQ(WorldTestContent(m_folder, L"-build bad.dat -strings bad.txt -glyphs worldglyphs.pack "
+                                             L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack"),
                   1u)
             << source;
     }
