@@ -6,7 +6,8 @@ The UI names a text by a number: a constant whose name holds TEXT (or TXT,
 TITLE, DESC), an array of numbers named so (or ITEMS), the number or
 constant handed to a TextEncode call, or the text field of a table row
 (fields named text, nested, ...Text, ...TextId, titleId), runs of a table
-counted from their first text. Numbers above 0 only (0 is the empty text of
+counted from their first text, or the values of the rule tables
+(client/const/data) that a ...TextId getter the UI calls returns. Numbers above 0 only (0 is the empty text of
 every table) and within the string files. An id is missing when the string
 source has no line for it; a line may leave a text empty on purpose.
 
@@ -124,13 +125,45 @@ def table_ids(table, fields, constants):
     return ids
 
 
+GETTER_CALL = re.compile(r'\b(Const\w+TextId)\s*\(')
+TABLE_READ = re.compile(r'\b(s_\w+)\[[^\]]*\](?:\.(\w+))?')
+
+
+def rule_table_ids(root, getters):
+    """The values of the rule tables that the getters return."""
+    sys.path.insert(0, str(root / 'client/const/tools'))
+    import constgen
+    reads = set()
+    for path in sorted((root / 'client/const').glob('*.cpp')):
+        text = path.read_text(encoding='utf-8', errors='replace')
+        for getter in getters:
+            match = re.search(r'\b' + getter + r'\s*\([^)]*\)\s*\{(.*?)\n\}', text, re.S)
+            if match:
+                reads.update(TABLE_READ.findall(match.group(1)))
+    tables = {}
+    for path in sorted((root / 'client/const/data').glob('*.txt')):
+        for item in constgen.parse(path.read_text(encoding='utf-8')):
+            tables[item.name] = item
+    ids = set()
+    for name, field in reads:
+        item = tables.get(name)
+        if isinstance(item, constgen.List):
+            values = item.values
+        elif item is not None:
+            values = [row.get(field or 'value', '') for row in item.rows.values()]
+        else:
+            values = []
+        ids.update(int(v, 0) for v in values if NUMBER.match(v))
+    return ids
+
+
 def text_ids(root):
     texts = {p: p.read_text(encoding='utf-8', errors='replace') for p in sources(root)}
     structs = {}
     for text in texts.values():
         for name, body in STRUCT.findall(text):
             structs[name] = MEMBER.findall(body)
-    ids = set()
+    ids = rule_table_ids(root, {g for text in texts.values() for g in GETTER_CALL.findall(text)})
     for text in texts.values():
         constants = {n: int(v, 0) for n, v in CONSTANT.findall(text) + ENUMERATOR.findall(text)}
         ids.update(v for n, v in constants.items() if is_text_name(n))

@@ -68,7 +68,7 @@ TEST_F(WorldContent, TheSameSourcesGiveTheSameArchive) {
     EXPECT_EQ(File(WORLD_CONTENT_FORMS.fileId), WorldTestReadFile(m_folder + L"forms.txt"));
 }
 
-// The forms that the pages from character select through each creation step
+// The forms that the pages from the login page through each creation step
 // bind, with the controls that each shows at once: each control is inside
 // the form's design size and on none of the others, so that a click on one
 // reaches it.
@@ -77,9 +77,18 @@ struct WorldContentFormCase {
     std::vector<const wchar_t *> controls;
 };
 
-TEST_F(WorldContent, TheFormsPlaceEachCreationStepsControlsApart) {
+TEST_F(WorldContent, TheFormsPlaceEachScreensControlsApart) {
     const WorldContentFormCase cases[] = {
-        { L"UiCharSelect", { L"CharCreateNoChar", L"Play", L"Logout", L"CharDelete" } },
+        { L"ActFrLogin", { L"Login", L"Motd", L"HideUi", L"OptionsBtn" } },
+        { L"ActDlgLogin",
+          { L"Login", L"BtnLogin", L"BtnCreate", L"BtnForgot", L"UrlSupport", L"BtnNetDiag", L"TxtTerritory",
+            L"DrpTerritory" } },
+        { L"ActCtlLogin", { L"TxtAccount", L"EditAccount", L"TxtPassword", L"EditPassword", L"BtnRemember" } },
+        { L"UiCharSelect",
+          { L"CharCreateNoChar", L"Play", L"Logout", L"CharDelete", L"EditAcct", L"Selector", L"Info",
+            L"StatusOverride", L"SlotCount", L"Sort" } },
+        { L"Loading", { L"Mission", L"ServerIp" } },
+        { L"DlgReconnect", { L"ImgIcon", L"TxtMessage", L"TxtTimer", L"BtnYes", L"BtnNo" } },
         { L"CharCreate-PvpPvm", { L"Title", L"Back", L"Next", L"TxtPvmRestrict", L"TxtPvpRestrict" } },
         { L"CharCreate-StateChapterSelection", { L"State", L"StateTitle", L"Chapter", L"StateCancel", L"StateNext" } },
         { L"CharCreate-StateProfession", { L"State", L"StateTitle", L"Profession", L"StatePrev", L"StateNext" } },
