@@ -93,6 +93,8 @@ protected:
     // True once count lines of the world's transcript begin with start,
     // read once per drawn frame.
     bool WaitForLines (const std::string & start, size_t count = 1);
+    // True once done, asked on this thread after each drawn frame.
+    bool WaitFor (const std::function<bool()> & done);
     // Every client log line, calls made every frame a few times only.
     void PrintClientLog ();
     // The lines logged since the last call for content the client looked up
@@ -104,8 +106,6 @@ protected:
     unsigned          m_portalPort = 0;
 
 private:
-    bool WaitFor (const std::function<bool()> & done);
-
     void ReadLog ();
 
     std::wstring      m_archive;

@@ -12,6 +12,7 @@
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcaccount.h"
 #include "client/ui/char/uichselect.h"
+#include "client/ui/controls/uicardselect.h"
 #include "client/ui/dialog/dlgoptions.h"
 #include "client/ui/uigame.h"
 #include "engine/gr/gr.h"
@@ -23,13 +24,15 @@
 
 namespace {
 
+// The character selector's carousel.
+constexpr FrameChildCode SCREENS_CAROUSEL = 0;
 // Drawn: not the colour every frame starts from.
 constexpr uint32_t SCREENS_CLEAR = 0xff000000;
 // Panels and buttons fill their rectangles; text and borders a part.
 constexpr double SCREENS_MIN_DRAWN = 0.5;
 constexpr char   SCREENS_DIR[]     = QV_SCREENS_DIR;
 
-std::vector<uint8_t> s_splash;  // BGR rows of the splash as it closed
+std::vector<uint8_t> s_splash;  // BGR rows of the splash as it closed, top first
 
 // A build path as the Windows side sees it.
 std::wstring ScreensWinPath (const std::string & path) {
@@ -45,11 +48,13 @@ std::string Narrow (const std::wstring & text) {
 }
 
 // A named control (then down its child codes); panels and buttons fill
-// their rectangles, text and containers not.
+// their rectangles, text and containers not. label: what OCR must read
+// inside it.
 struct ScreensControl {
     std::wstring                name;
     std::vector<FrameChildCode> childCodes;
     bool                        fills = true;
+    std::string                 label;
 };
 
 // One screenshot: its pixels (ARGB) and the window rectangle, in pixels
@@ -99,6 +104,47 @@ bool ScreensSaveBmp (const std::wstring & path, const uint8_t * bgr, unsigned wi
     return saved;
 }
 
+BOOL CALLBACK ScreensFindSplash (HWND window, LPARAM param) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (process != GetCurrentProcessId() || wcscmp(className, L"Kellomar_Dialog_Class") || !IsWindowVisible(window))
+        return TRUE;
+    *(HWND *) param = window;
+    return FALSE;
+}
+
+// The splash window's client area as its device context holds it: BGR rows
+// of DN_DIALOG_WIDTH pixels, top first.
+void ScreensReadSplash () {
+    HWND window = nullptr;
+    EnumWindows(ScreensFindSplash, (LPARAM) &window);
+    if (!window)
+        return;
+    BITMAPINFO info              = {};
+    info.bmiHeader.biSize        = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth       = DN_DIALOG_WIDTH;
+    info.bmiHeader.biHeight      = -(LONG) DN_DIALOG_HEIGHT;
+    info.bmiHeader.biPlanes      = 1;
+    info.bmiHeader.biBitCount    = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC     windowDc = GetDC(window);
+    HDC     memoryDc = CreateCompatibleDC(windowDc);
+    void *  bits     = nullptr;
+    HBITMAP bitmap   = CreateDIBSection(memoryDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memoryDc, bitmap);
+    if (BitBlt(memoryDc, 0, 0, DN_DIALOG_WIDTH, DN_DIALOG_HEIGHT, windowDc, 0, 0, SRCCOPY)) {
+        // Rows of 512 pixels need no padding.
+        static_assert(DN_DIALOG_WIDTH * 3 % 4 == 0);
+        s_splash.assign((const uint8_t *) bits, (const uint8_t *) bits + DN_DIALOG_WIDTH * DN_DIALOG_HEIGHT * 3);
+    }
+    SelectObject(memoryDc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memoryDc);
+    ReleaseDC(window, windowDc);
+}
+
 class WorldScreens : public WorldPlayTest {
 protected:
     void SetUp () override {
@@ -107,23 +153,22 @@ protected:
         WorldPlayTest::SetUp();
     }
     void PrepareHooks (MainHooks & hooks) override {
-        // The splash closes once the interface stands: it is painted as
-        // its window paints it, just before.
+        // The splash closes once the interface stands: its window is read
+        // just before, as it shows.
         static void (*s_close)() = nullptr;
         s_close = hooks.downloadCloseSplash;
         hooks.downloadCloseSplash = [] {
-            if (DnSplash * splash = DnSplashGet()) {
-                s_splash.assign((size_t) splash->Width() * splash->Height() * 3, 0);
-                splash->Paint(s_splash.data(), splash->Width());
-            }
+            if (DnSplashGet())
+                ScreensReadSplash();
             s_close();
         };
     }
 
     // Saves the drawn frame as the next screen and checks what its layout
     // promises: every control shows inside the window, and at least half of
-    // the area that those which fill cover is drawn. labels go to the reading; a label
-    // starting with "!" must not be read (a page that left).
+    // the area that those which fill cover is drawn. labels, for the whole
+    // screen, and the controls' labels, each with its rectangle, go to the
+    // reading; a label starting with "!" must not be read (a page that left).
     void Shoot (const std::string & name, const std::vector<std::string> & labels,
                 const std::vector<ScreensControl> & controls) {
         SCOPED_TRACE(name);
@@ -165,7 +210,14 @@ protected:
         EXPECT_GE(drawnInside, (size_t) (SCREENS_MIN_DRAWN * area));
         for (const std::wstring & line : MissingContentLines())
             ADD_FAILURE() << "missing: " << Narrow(line);
-        Save(name, bgr.data(), shot.width, shot.height, labels);
+        std::vector<std::string> reads = labels;
+        for (size_t c = 0; c < controls.size(); ++c) {
+            const RECT & r = shot.controls[c];
+            if (!controls[c].label.empty() && shot.found[c])
+                reads.push_back("[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right)
+                                + "," + std::to_string(r.bottom) + "]" + controls[c].label);
+        }
+        Save(name, bgr.data(), shot.width, shot.height, reads);
     }
 
     void Save (const std::string & name, const uint8_t * bgr, unsigned width, unsigned height,
@@ -175,11 +227,16 @@ protected:
         ASSERT_TRUE(ScreensSaveBmp(ScreensWinPath(std::string(SCREENS_DIR) + "/" + file + ".bmp"), bgr, width,
                                    height));
         std::ofstream list(std::filesystem::path(ScreensWinPath(std::string(SCREENS_DIR) + "/screens.txt")),
-                           std::ios::app);
+                           std::ios::app | std::ios::binary);
         list << file;
         for (const std::string & label : labels)
             list << '\t' << label;
         list << '\n';
+    }
+
+    // True once done, asked on the context's thread after each drawn frame.
+    bool WaitUntil (const std::function<bool()> & done) {
+        return WaitFor([&done] { return WorldPlayOnContext<bool>(done); });
     }
 
     // Clicks the frame once it takes input; false when it never does.
@@ -198,18 +255,19 @@ protected:
 
 // Start-up runs once per process: the whole run is one test.
 TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
-    // The splash, painted as its window showed it.
+    // The splash, as its window showed it last.
     ASSERT_TRUE(WaitForFrame(L"Login").id);
     ASSERT_FALSE(s_splash.empty());
-    Save("splash", s_splash.data(), DN_DIALOG_WIDTH, DN_DIALOG_HEIGHT, { "Connecting" });
+    Save("splash", s_splash.data(), DN_DIALOG_WIDTH, DN_DIALOG_HEIGHT, { "Loading...", "100%" });
 
     // The login page, empty, then with the e-mail typed.
     ASSERT_TRUE(WaitForFrame(L"BtnLogin").id);
-    Shoot("login", { "Log In", "Password" },
-          { { L"Game", {}, false }, { L"Login", {} }, { L"TxtAccount", {}, false }, { L"EditAccount", {} },
-            { L"TxtPassword", {}, false }, { L"EditPassword", {} }, { L"BtnLogin", {} } });
+    Shoot("login", {},
+          { { L"Game", {}, false }, { L"Login", {} }, { L"TxtAccount", {}, false, "E-mail" }, { L"EditAccount", {} },
+            { L"TxtPassword", {}, false, "Password" }, { L"EditPassword", {} }, { L"BtnLogin", {}, true, "Log In" },
+            { L"BtnCreate", {}, false, "Create Account" }, { L"OptionsBtn", {}, true, "Options" } });
     Type(L"demo@example.com");
-    Shoot("login-email", { "demo@example.com" }, { { L"EditAccount", {} } });
+    Shoot("login-email", {}, { { L"EditAccount", {}, true, "demo@example.com" } });
     Type(L"\tdemo-password-1");
     ASSERT_TRUE(ClickWhenEnabled(L"BtnLogin"));
     ASSERT_TRUE(WaitForLines("auth: login replies sent"));
@@ -217,14 +275,22 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     // Character select with both of the account's characters; nothing of
     // the login page stays.
     ASSERT_TRUE(WaitForEnabled(L"Play").id);
-    Shoot("character-select", { "Ayla Demo", "Brin Demo", "Play", "!demo@example.com" },
-          { { L"Game", {}, false }, { L"Play", {} }, { L"CharCreate", {} }, { L"CharDelete", {} }, { L"Logout", {} },
-            { L"Selector", {}, false } });
+    ASSERT_TRUE(WaitUntil([] {
+        const FrameId carousel = FrameGetChild(WorldPlayFind(L"Selector").id, SCREENS_CAROUSEL);
+        int32_t       shown[2] = {};
+        for (uintptr_t card : { 0u, 1u })
+            FrameSendMsg(carousel, UI_CARD_SELECT_MSG_IS_CARD_VISIBLE, FrameMsgFromValue(card), &shown[card]);
+        return shown[0] && shown[1];
+    }));
+    Shoot("character-select", { "Ayla Demo", "Brin Demo", "!demo@example.com" },
+          { { L"Game", {}, false }, { L"Play", {}, true, "Play" }, { L"CharCreate", {} },
+            { L"CharDelete", {}, true, "Delete" }, { L"Logout", {}, true, "Log Out" }, { L"Selector", {}, false } });
 
     // The options window, page by page, where the pre-game offers them.
     WorldPlayKey(WorldPlayWindow(), VK_F11, 0);
     ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS }).id);
     const char * const pages[] = { "general", "graphics", "sound", "keys", "layout" };
+    const char * const pageLabels[] = { "Language", "Resolution", "Master volume", "", "" };
     for (FrameChildCode page = 0; page < DLG_OPTIONS_PAGES; ++page) {
         const WorldPlayFrame tab = WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, ~page });
         if (!tab.enabled)
@@ -233,7 +299,7 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
         ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page }).id);
         Shoot(std::string("options-") + pages[page], {},
               { { L"Root", { UI_ROOT_CHILD_OPTIONS } },
-                { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page }, false } });
+                { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page }, false, pageLabels[page] } });
     }
     WorldPlayKey(WorldPlayWindow(), VK_F11, 0);
     ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_OPTIONS }));
@@ -241,7 +307,7 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     // The quit question, the message box of the pre-game.
     WorldPlayKey(WorldPlayWindow(), VK_F12, 0);
     ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_QUIT }).id);
-    Shoot("message-box", { "Quit" }, { { L"Root", { UI_ROOT_CHILD_QUIT } } });
+    Shoot("message-box", {}, { { L"Root", { UI_ROOT_CHILD_QUIT }, true, "quit?" } });
     WorldPlayKey(WorldPlayWindow(), VK_ESCAPE, 0);
     ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_QUIT }));
 
@@ -258,11 +324,14 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     Type(selected);
     ASSERT_TRUE(WaitForEnabled(L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG,
                                                 UI_CHAR_DELETE_CHILD_DELETE }).id);
-    Shoot("delete", { "Delete", "Cancel", Narrow(selected) },
-          { { L"CharDelete", deleteDialog },
-            { L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG, UI_CHAR_DELETE_CHILD_EDIT } },
-            { L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG, UI_CHAR_DELETE_CHILD_DELETE } },
-            { L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG, UI_CHAR_DELETE_CHILD_CANCEL } } });
+    Shoot("delete", {},
+          { { L"CharDelete", deleteDialog, true, "cannot be undone" },
+            { L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG, UI_CHAR_DELETE_CHILD_EDIT }, true,
+              Narrow(selected) },
+            { L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG, UI_CHAR_DELETE_CHILD_DELETE }, true,
+              "Delete" },
+            { L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG, UI_CHAR_DELETE_CHILD_CANCEL }, true,
+              "Cancel" } });
     ASSERT_TRUE(ClickWhenEnabled(L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG,
                                                   UI_CHAR_DELETE_CHILD_DELETE }));
     ASSERT_TRUE(WaitForLines("auth: character deleted: " + Narrow(selected)));
@@ -270,27 +339,38 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     // The PvP or PvM page, then each creation step with its own page.
     ASSERT_TRUE(ClickWhenEnabled(L"CharCreateNoChar"));
     ASSERT_TRUE(WaitForEnabled(L"Next").id);
-    Shoot("pvp-or-pvm", {}, { { L"Title", {}, false }, { L"Back", {} }, { L"Next", {} } });
+    Shoot("pvp-or-pvm", {},
+          { { L"Title", {}, false, "Choose how you want" }, { L"Back", {}, true, "Back" }, { L"Next", {}, true, "Next" } });
     ASSERT_TRUE(ClickWhenEnabled(L"Next"));
-    const wchar_t * const steps[] = { L"Chapter", L"Profession", L"Sex", L"Appearance", L"BodyScale", L"Name" };
+    const struct {
+        const wchar_t * page;
+        const char *    title;
+    } steps[] = { { L"Chapter", "Choose a Campaign" },         { L"Profession", "Choose a Profession" },
+                  { L"Sex", "Choose a Sex" },                  { L"Appearance", "Choose an Appearance" },
+                  { L"BodyScale", "Choose Body and Colours" }, { L"Name", "Choose a Name" } };
     for (size_t i = 0; i < std::size(steps); ++i) {
-        ASSERT_TRUE(WaitForFrame(steps[i]).id) << Narrow(steps[i]);
-        const wchar_t * next = i + 1 < std::size(steps) ? L"StateNext" : L"StateCreate";
-        if (i + 1 < std::size(steps))
-            ASSERT_TRUE(WaitForEnabled(next).id) << Narrow(steps[i]);
-        std::string name = Narrow(steps[i]);
+        ASSERT_TRUE(WaitForFrame(steps[i].page).id) << Narrow(steps[i].page);
+        const bool      last = i + 1 == std::size(steps);
+        const wchar_t * next = last ? L"StateCreate" : L"StateNext";
+        if (last)
+            Type(L"Cora Quill");
+        else
+            ASSERT_TRUE(WaitForEnabled(next).id) << Narrow(steps[i].page);
+        std::string name = Narrow(steps[i].page);
         std::transform(name.begin(), name.end(), name.begin(), [] (char c) { return (char) tolower(c); });
-        Shoot("create-" + name, {}, { { L"State", {} }, { L"StateTitle", {}, false }, { steps[i], {}, false }, { next, {} } });
-        if (i + 1 < std::size(steps)) {
+        Shoot("create-" + name, {},
+              { { L"State", {} }, { L"StateTitle", {}, false, steps[i].title },
+                { steps[i].page, {}, false, last ? "Cora Quill" : "" }, { next, {} } });
+        if (!last) {
             ASSERT_TRUE(ClickWhenEnabled(next));
-            ASSERT_TRUE(WaitForGone(steps[i])) << Narrow(steps[i]);
+            ASSERT_TRUE(WaitForGone(steps[i].page)) << Narrow(steps[i].page);
         }
     }
 
     // Back through the steps and out of creation, to play the other one.
     for (size_t i = std::size(steps) - 1; i > 0; --i) {
-        ASSERT_TRUE(ClickWhenEnabled(L"StatePrev")) << Narrow(steps[i]);
-        ASSERT_TRUE(WaitForFrame(steps[i - 1]).id) << Narrow(steps[i - 1]);
+        ASSERT_TRUE(ClickWhenEnabled(L"StatePrev")) << Narrow(steps[i].page);
+        ASSERT_TRUE(WaitForFrame(steps[i - 1].page).id) << Narrow(steps[i - 1].page);
     }
     ASSERT_TRUE(ClickWhenEnabled(L"StateCancel"));
     ASSERT_TRUE(WaitForEnabled(L"Logout").id);
@@ -303,5 +383,5 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
         return true;
     });
     ASSERT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_LOADING }).id);
-    Shoot("loading", {}, { { L"Game", { UI_GAME_CHILD_LOADING } } });
+    Shoot("loading", { "Connecting..." }, { { L"Game", { UI_GAME_CHILD_LOADING } } });
 }
