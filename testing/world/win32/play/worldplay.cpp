@@ -17,10 +17,13 @@ std::mutex                        s_playLock;
 std::deque<std::function<void()>> s_playCalls;
 FrameId                           s_playListener;
 std::atomic<unsigned>             s_playFrames;
+double                            s_playSeconds;  // the client's clock, on its thread
 MainHooks                         s_playReal;
 
 // Runs the calls the test handed over, after the frame is drawn.
 int WorldPlayListenerProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if (hdr.msgId == FRAME_MSG_UPDATE)
+        s_playSeconds += ((const FrameMsgUpdate *) msg)->smoothed;
     if (hdr.msgId == FRAME_MSG_POST_RENDER) {
         ++s_playFrames;
         std::deque<std::function<void()>> calls;
@@ -142,6 +145,7 @@ void WorldPlayTest::SetUp () {
     hooks.uiCreateRoot = [] {
         s_playReal.uiCreateRoot();
         s_playListener = FrameCreate(0, 0, 0, WorldPlayListenerProc, nullptr, nullptr);
+        FrameRegisterMsg(s_playListener, FRAME_MSG_UPDATE);
         FrameRegisterMsg(s_playListener, FRAME_MSG_POST_RENDER);
     };
     hooks.uiDestroy = [] {
@@ -278,6 +282,11 @@ void WorldPlayTest::Type (const std::wstring & text) {
 void WorldPlayTest::WaitFrames (int count) {
     for (int i = 0; i < count; ++i)
         WorldPlayAfterFrame([] {});
+}
+
+bool WorldPlayTest::WaitClientSeconds (double seconds) {
+    const double until = WorldPlayOnContext<double>([] { return s_playSeconds; }) + seconds;
+    return WaitFor([until] { return WorldPlayOnContext<double>([] { return s_playSeconds; }) >= until; });
 }
 
 bool WorldPlayTest::WaitForLines (const std::string & start, size_t count) {

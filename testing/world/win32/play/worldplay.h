@@ -88,6 +88,9 @@ protected:
     // One key per drawn frame, as a player types.
     void           Type (const std::wstring & text);
     void           WaitFrames (int count);
+    // Until the client's clock, which its frames advance, has gone on by
+    // seconds: for what it animates over time.
+    bool           WaitClientSeconds (double seconds);
 
     std::vector<std::string> Transcript () { return WorldTestLines(m_folder + L"world.log"); }
     // True once count lines of the world's transcript begin with start,

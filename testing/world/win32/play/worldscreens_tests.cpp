@@ -26,6 +26,9 @@ namespace {
 
 // The character selector's carousel.
 constexpr FrameChildCode SCREENS_CAROUSEL = 0;
+// Pages fade in and turn their cards in over about a second (the client's
+// time, which its frames advance).
+constexpr double SCREENS_SETTLE_S = 1.5;
 // Drawn: not the colour every frame starts from.
 constexpr uint32_t SCREENS_CLEAR = 0xff000000;
 // Panels and buttons fill their rectangles; text and borders a part.
@@ -172,6 +175,7 @@ protected:
     void Shoot (const std::string & name, const std::vector<std::string> & labels,
                 const std::vector<ScreensControl> & controls) {
         SCOPED_TRACE(name);
+        ASSERT_TRUE(WaitClientSeconds(SCREENS_SETTLE_S));
         const ScreensShot shot = WorldPlayOnContext<ScreensShot>([controls] { return ScreensCapture(controls); });
         ASSERT_GT(shot.width, 0u);
         std::vector<uint8_t> bgr((size_t) shot.width * shot.height * 3);
