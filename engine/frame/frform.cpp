@@ -163,9 +163,14 @@ void LoadSection (HProfile profile, const wchar_t section[]) {
     FindForm(formHash)->ctlCount = (uint16_t) (s_ctlSpecs.Count() - first);
 }
 
+// Where the name of the hash is or would go.
+auto ControlNameAt (uint32_t hash) {
+    return std::lower_bound(s_controlNames.begin(), s_controlNames.end(), hash,
+                            [] (const auto & entry, uint32_t h) { return entry.first < h; });
+}
+
 const wchar_t * ControlName (uint32_t hash) {
-    auto at = std::lower_bound(s_controlNames.begin(), s_controlNames.end(), hash,
-                               [] (const auto & entry, uint32_t h) { return entry.first < h; });
+    auto at = ControlNameAt(hash);
     return at != s_controlNames.end() && at->first == hash ? at->second.c_str() : L"?";
 }
 
@@ -201,8 +206,7 @@ void LogUnplacedControls (const CFrame * frame, const FrameDlgSpec & form, const
 
 void FrameFormNoteControlName (const wchar_t name[]) {
     const uint32_t hash = StrHashI(name);
-    auto at = std::lower_bound(s_controlNames.begin(), s_controlNames.end(), hash,
-                               [] (const auto & entry, uint32_t h) { return entry.first < h; });
+    auto           at   = ControlNameAt(hash);
     if (at == s_controlNames.end() || at->first != hash)
         s_controlNames.insert(at, { hash, name });
 }

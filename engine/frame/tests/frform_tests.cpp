@@ -125,6 +125,29 @@ TEST_F(FrameForm, FileProblemsAreLoggedAndLoadingGoesOn) {
     EXPECT_ASSERT(FrameLoadForms(nullptr), "filename");
 }
 
+// A form that no file holds and a named child that the bound form does not
+// place are each logged once, however often the form is bound; the
+// children of a form registered from a table go by code, not by name.
+TEST_F(FrameForm, WhatABindingDoesNotFindIsLoggedOnce) {
+    std::wstring path = WriteForms("forms_missing.txt", L"[Found]\r\nDefSize=100,100\r\nPlaced=1,2,3,4,LT\r\n");
+    FrameLoadForms(path.c_str());
+    FrameId parent = Parent({ 0, 0 }, { 100, 100 });
+    Control(L"Placed", parent);
+    Control(L"Loose", parent);
+    Control(nullptr, parent, 5);
+    LogLines log;
+    for (int i = 0; i < 2; ++i) {
+        FrameSetForm(parent, L"Found");
+        FrameSetForm(parent, L"Lost");
+    }
+    const std::vector<std::wstring> expected = { L"Frame: Form 'Found' has no control 'Loose'.",
+                                                 L"Frame: No form 'Lost'." };
+    EXPECT_EQ(expected, log.Take());
+    const FrameFormControl controls[] = { { 5, 0, 0, 10, 10, FORM_FLAG_LEFT | FORM_FLAG_TOP, 0, 0 } };
+    FrameRegisterForm(parent, L"Coded", { 100, 100 }, 1, controls);
+    EXPECT_TRUE(log.Take().empty());
+}
+
 TEST_F(FrameForm, BindingTakesOnlyTheChildrenThatExist) {
     const FrameFormControl controls[] = {
         { 7, 10, 20, 100, 30, FORM_FLAG_LEFT | FORM_FLAG_TOP, 0, 0 },

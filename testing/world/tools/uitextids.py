@@ -3,13 +3,15 @@
 against the local world's string source.
 
 The UI names a text by a number: a constant whose name holds TEXT (or TXT,
-TITLE, DESC), an array of numbers named so (or ITEMS), the number or
-constant handed to a TextEncode call, or the text field of a table row
-(fields named text, nested, ...Text, ...TextId, titleId), runs of a table
-counted from their first text, or the values of the rule tables
-(client/const/data) that a ...TextId getter the UI calls returns. Numbers above 0 only (0 is the empty text of
-every table) and within the string files. An id is missing when the string
-source has no line for it; a line may leave a text empty on purpose.
+TITLE, DESC), an array of numbers named so (or ITEMS) or handed to a
+TextEncode call by element, the number or constant handed to a TextEncode
+call, the text field of a table row (fields named text, nested, ...Text,
+...TextId, titleId), runs of a table counted from their first text, or the
+values of the rule tables (client/const/data) that a ...TextId getter the UI
+calls returns (or the ...TextId field of the record a getter returns).
+Numbers above 0 only (0 is the empty text of every table) and within the
+string files. An id is missing when the string source has no line for it;
+a line may leave a text empty on purpose.
 
 The embedded texts, shown before any string file can be read, are named by
 TEXTEMB constants and by the numbers handed to ConstTextEmbGetString (a
@@ -25,7 +27,7 @@ import pathlib
 import re
 import sys
 
-SOURCE_DIRS = ('client/ui', 'engine/dialog', 'engine/controls')
+SOURCE_DIRS = ('client/ui', 'client/lang', 'engine/dialog', 'engine/controls')
 STRING_IDS = 99 * 1024  # the string files of a language hold no more
 # Words of constants that hold TEXT but name a child, a layer, a style or the like.
 NOT_TEXT = {'ANCHOR', 'ART', 'BITS', 'CHANGED', 'CHARS', 'CHILD', 'CHUNK', 'CLOSE', 'COLORS', 'COUNT', 'EFFECT',
@@ -42,7 +44,9 @@ STRUCT = re.compile(r'struct\s+(\w+)\s*(?::[^{;]*)?\{(.*?)\};', re.S)
 MEMBER = re.compile(r'^\s*(?:const\s+)?[\w:<>]+\s*\*?\s*(\w+)\s*(?:\[\w*\])?\s*(?:=[^;]*)?;', re.M)
 TABLE = re.compile(r'\b(\w+)\s+(?:const\s+)?\w+\s*\[\s*\w*\s*\]\s*=\s*\{', re.M)
 UNNAMED_TABLE = re.compile(r'struct\s*\{([^{}]*)\}\s*\w+\s*\[\s*\w*\s*\]\s*=\s*\{', re.S)
-TEXT_ARRAY = re.compile(r'\b(?:unsigned|uint32_t)\s+\w*(?:[Tt][Ee][Xx][Tt]|DESC|[Ii][Tt][Ee][Mm][Ss])\w*\s*\[\s*\w*\s*\]\s*=\s*\{([^{}]*)\}')
+TEXT_ARRAY = re.compile(r'\b(?:unsigned|uint32_t)\s+(\w+)\s*\[\s*\w*\s*\]\s*=\s*\{([^{}]*)\}')
+TEXT_ARRAY_NAME = re.compile(r'[Tt][Ee][Xx][Tt]|DESC|TITLE|[Ii][Tt][Ee][Mm][Ss]')
+ENCODE_ARRAY = re.compile(r'\bText(?:Encode|EncodeParams)\s*\(\s*(\w+)\s*\[')
 
 
 def sources(root):
@@ -126,20 +130,22 @@ def table_ids(table, fields, constants):
 
 
 GETTER_CALL = re.compile(r'\b(Const\w+TextId)\s*\(')
+GETTER_FIELD = re.compile(r'\b(Const\w+)\s*\([^;{}()]*\)\s*\.\s*(\w*TextId)\b')
 TABLE_READ = re.compile(r'\b(s_\w+)\[[^\]]*\](?:\.(\w+))?')
 
 
 def rule_table_ids(root, getters):
-    """The values of the rule tables that the getters return."""
+    """The values of the rule tables that the getters return: getters maps a
+    getter's name to the field of the record it returns, None for a value."""
     sys.path.insert(0, str(root / 'client/const/tools'))
     import constgen
     reads = set()
     for path in sorted((root / 'client/const').glob('*.cpp')):
         text = path.read_text(encoding='utf-8', errors='replace')
-        for getter in getters:
+        for getter, field in getters.items():
             match = re.search(r'\b' + getter + r'\s*\([^)]*\)\s*\{(.*?)\n\}', text, re.S)
             if match:
-                reads.update(TABLE_READ.findall(match.group(1)))
+                reads.update((name, field or read) for name, read in TABLE_READ.findall(match.group(1)))
     tables = {}
     for path in sorted((root / 'client/const/data').glob('*.txt')):
         for item in constgen.parse(path.read_text(encoding='utf-8')):
@@ -163,7 +169,9 @@ def text_ids(root):
     for text in texts.values():
         for name, body in STRUCT.findall(text):
             structs[name] = MEMBER.findall(body)
-    ids = rule_table_ids(root, {g for text in texts.values() for g in GETTER_CALL.findall(text)})
+    getters = {g: None for text in texts.values() for g in GETTER_CALL.findall(text)}
+    getters.update((g, f) for text in texts.values() for g, f in GETTER_FIELD.findall(text))
+    ids = rule_table_ids(root, getters)
     for text in texts.values():
         constants = {n: int(v, 0) for n, v in CONSTANT.findall(text) + ENUMERATOR.findall(text)}
         ids.update(v for n, v in constants.items() if is_text_name(n))
@@ -174,8 +182,10 @@ def text_ids(root):
         for fields, at in tables:
             if fields:
                 ids.update(table_ids(rows(table_body(text, at)), fields, constants))
-        for body in TEXT_ARRAY.findall(text):
-            ids.update(value(token, constants) for token in split_top(body))
+        encoded = set(ENCODE_ARRAY.findall(text))
+        for name, body in TEXT_ARRAY.findall(text):
+            if TEXT_ARRAY_NAME.search(name) or name in encoded:
+                ids.update(value(token, constants) for token in split_top(body))
     return sorted(i for i in ids if i and i < STRING_IDS)
 
 

@@ -417,6 +417,11 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     ASSERT_TRUE(WaitForLine("auth: session (build 37276)"));
     EXPECT_TRUE(WaitForLine("file: greeting and hello"));
 
+    // The account creation the login page leads to, and back.
+    ASSERT_TRUE(ClickOnto(L"BtnCreate", 0, L"TopBarText"));
+    ExpectAllPlaced("account creation");
+    ASSERT_TRUE(ClickOnto(L"BtnCancel", 0, L"BtnLogin"));
+
     // The client's side: the login page laid out on the real window, with
     // its button on the page and waiting for an e-mail and a password.
     const WorldPlayFrame page = WaitForFrame(L"Login");
