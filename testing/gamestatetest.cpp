@@ -99,7 +99,11 @@ void GameStateTest::TearDown () {
 }
 
 void GameStateTest::Watch (unsigned msgId, std::initializer_list<GsField> layout) {
-    m_layouts.push_back({ msgId, std::vector<GsField>(layout) });
+    Watch(msgId, std::vector<GsField>(layout));
+}
+
+void GameStateTest::Watch (unsigned msgId, const std::vector<GsField> & layout) {
+    m_layouts.push_back({ msgId, layout });
     FrameRegisterMsg(m_recorder, msgId);
 }
 

@@ -163,6 +163,7 @@ protected:
 
     // Records every later broadcast of msgId, reading its payload by layout.
     void Watch (unsigned msgId, std::initializer_list<GsField> layout);
+    void Watch (unsigned msgId, const std::vector<GsField> & layout);
     // The broadcasts recorded so far, then forgotten.
     std::vector<GameStateBroadcast> TakeBroadcasts ();
     // The same, each as its id followed by its words.

@@ -60,14 +60,6 @@ def vgrad(img, box, top, bottom, alpha=255):
         draw.line([(x0, y), (x1 - 1, y)], fill=rgba(mix(top, bottom, (y - y0) / span), alpha))
 
 
-def hgrad(img, box, left, right, alpha=255):
-    x0, y0, x1, y1 = box
-    draw = ImageDraw.Draw(img)
-    span = max(1, x1 - x0 - 1)
-    for x in range(x0, x1):
-        draw.line([(x, y0), (x, y1 - 1)], fill=rgba(mix(left, right, (x - x0) / span), alpha))
-
-
 def round_corners(img, radius):
     """Clears the texels outside a rounded outline of the whole image."""
     if radius <= 0:
@@ -169,52 +161,76 @@ def edit_box(w, h, focused):
     return round_corners(img, 2)
 
 
+# A dialog's art reaches past its frame, 3 at the sides, 5 below and 12
+# above, and only the part over the frame shows: the border lies inside.
+DIALOG_MARGINS = (3, 12, 3, 5)  # left, top, right, bottom
+
+
 def dialog(w, h, title_joined=False, grip=None, colored=False):
-    """A dialog's whole look: a thick bronze border with studs at the corners."""
-    img = blank(w, h)
-    top, bottom = (SLATE[2], SLATE[0]) if not colored else (SLATE[1], SLATE[1])
-    vgrad(img, (0, 0, w, h), top, bottom, 245)
-    outline(img, (0, 0, w, h), INK)
-    bevel(img, (1, 1, w - 1, h - 1), GOLD_HI, GOLD_LO)
+    """A dialog's whole look, or its body below a title strip: a thick
+    bronze border with studs at the corners; with a background colour of
+    its own the middle stays clear for it."""
+    left, top, right, bottom = DIALOG_MARGINS
+    if title_joined:
+        top = 0
+    bw, bh = w - left - right, h - top - bottom
+    img = blank(bw, bh)
+    if colored:
+        vgrad(img, (0, 0, bw, 12), SLATE[1], SLATE[1], 245)
+        vgrad(img, (0, bh - 12, bw, bh), SLATE[1], SLATE[1], 245)
+        vgrad(img, (0, 0, 12, bh), SLATE[1], SLATE[1], 245)
+        vgrad(img, (bw - 12, 0, bw, bh), SLATE[1], SLATE[1], 245)
+    else:
+        vgrad(img, (0, 0, bw, bh), SLATE[2], SLATE[0], 245)
+    outline(img, (0, 0, bw, bh), INK)
+    bevel(img, (1, 1, bw - 1, bh - 1), GOLD_HI, GOLD_LO)
     for i in range(3, 7):
-        outline(img, (i - 1, i - 1, w - i + 1, h - i + 1), mix(BRONZE, GOLD, (i - 3) / 4))
-    bevel(img, (6, 6, w - 6, h - 6), GOLD_LO, GOLD_HI)
-    outline(img, (7, 7, w - 7, h - 7), INK, 220)
+        outline(img, (i - 1, i - 1, bw - i + 1, bh - i + 1), mix(BRONZE, GOLD, (i - 3) / 4))
+    bevel(img, (6, 6, bw - 6, bh - 6), GOLD_LO, GOLD_HI)
+    outline(img, (7, 7, bw - 7, bh - 7), INK, 220)
     stud = shape(12, 12, lambda d, s: (d.ellipse([1 * s, 1 * s, 11 * s - 1, 11 * s - 1], fill=rgba(GOLD_LO)),
                                       d.ellipse([2 * s, 2 * s, 10 * s - 1, 10 * s - 1], fill=rgba(GOLD)),
                                       d.ellipse([3 * s, 3 * s, 7 * s, 7 * s], fill=rgba(GOLD_HI))))
-    for x, y in ((1, 1), (w - 13, 1), (1, h - 13), (w - 13, h - 13)):
+    for x, y in ((1, 1), (bw - 13, 1), (1, bh - 13), (bw - 13, bh - 13)):
         if title_joined and y == 1:
             continue
         img.alpha_composite(stud, (x, y))
     if title_joined:
         # The title strip sits on top: the body's upper edge is a plain seam.
-        ImageDraw.Draw(img).rectangle([7, 0, w - 8, 6], fill=rgba(mix(SLATE[2], INK, 0.3), 245))
-        ImageDraw.Draw(img).line([(7, 0), (w - 8, 0)], fill=rgba(GOLD_LO))
+        d = ImageDraw.Draw(img)
+        d.rectangle([7, 0, bw - 8, 6], fill=rgba(mix(SLATE[2], INK, 0.3), 245))
+        d.line([(7, 0), (bw - 8, 0)], fill=rgba(GOLD_LO))
     if grip:
         d = ImageDraw.Draw(img)
         for i in range(3):
             o = 10 + 4 * i
             if grip in ('both', 'height'):
-                d.line([(w - o - 8, h - 10), (w - 10, h - o - 8 + 8)], fill=rgba(GOLD_HI, 160))
+                d.line([(bw - o - 8, bh - 10), (bw - 10, bh - o)], fill=rgba(GOLD_HI, 160))
             if grip == 'width':
-                d.line([(w - 10 - 4 * i, h - 20), (w - 10 - 4 * i, h - 10)], fill=rgba(GOLD_HI, 160))
-    return round_corners(img, 5)
+                d.line([(bw - 10 - 4 * i, bh - 20), (bw - 10 - 4 * i, bh - 10)], fill=rgba(GOLD_HI, 160))
+    out = blank(w, h)
+    out.alpha_composite(round_corners(img, 5), (left, top))
+    return out
 
 
-def title_strip(w, h):
-    img = blank(w, h)
-    vgrad(img, (0, 0, w, h), mix(BRONZE, SLATE[3], 0.55), mix(GOLD_LO, INK, 0.4), 250)
-    outline(img, (0, 0, w, h), INK)
-    bevel(img, (1, 1, w - 1, h - 1), GOLD_HI, GOLD_LO)
+def title_strip(w, h, margins=(0, 0, 0, 0)):
+    """A title bar; margins (left, top, right, bottom) stay clear."""
+    left, top, right, bottom = margins
+    bw, bh = w - left - right, h - top - bottom
+    img = blank(bw, bh)
+    vgrad(img, (0, 0, bw, bh), mix(BRONZE, SLATE[3], 0.55), mix(GOLD_LO, INK, 0.4), 250)
+    outline(img, (0, 0, bw, bh), INK)
+    bevel(img, (1, 1, bw - 1, bh - 1), GOLD_HI, GOLD_LO)
     d = ImageDraw.Draw(img)
-    d.line([(3, h - 3), (w - 4, h - 3)], fill=rgba(GOLD))
-    d.line([(3, 2), (w - 4, 2)], fill=rgba(GOLD, 140))
+    d.line([(3, bh - 3), (bw - 4, bh - 3)], fill=rgba(GOLD))
+    d.line([(3, 2), (bw - 4, 2)], fill=rgba(GOLD, 140))
     img = round_corners(img, 5)
     # The lower corners meet the body square.
     d = ImageDraw.Draw(img)
-    d.line([(0, h - 1), (w - 1, h - 1)], fill=rgba(INK))
-    return img
+    d.line([(0, bh - 1), (bw - 1, bh - 1)], fill=rgba(INK))
+    out = blank(w, h)
+    out.alpha_composite(img, (left, top))
+    return out
 
 
 def tab(w, h, state):
@@ -238,8 +254,10 @@ def tab(w, h, state):
 
 
 def tooltip(w, h, background=False, tint=SLATE[1], edge=STEEL):
+    """A tip's frame; over a background colour of its own the middle is clear."""
     img = blank(w, h)
-    vgrad(img, (0, 0, w, h), tint, mix(tint, INK, 0.5), 240 if background else 228)
+    if not background:
+        vgrad(img, (0, 0, w, h), tint, mix(tint, INK, 0.5), 228)
     outline(img, (0, 0, w, h), INK)
     outline(img, (1, 1, w - 1, h - 1), edge)
     return round_corners(img, 3)
@@ -382,7 +400,8 @@ def empty(w, h):
 def check_mark(checked, state):
     """A check element's box with or without its tick."""
     def paint(w, h):
-        fill, edge = {'normal': (SLATE[0], GOLD), 'pushed': (SLATE[2], GOLD_HI), 'disabled': (SLATE[1], STEEL_LO)}[state]
+        fill, edge = {'normal': (SLATE[0], GOLD), 'pushed': (SLATE[2], GOLD_HI),
+                      'disabled': (SLATE[1], STEEL_LO)}[state]
         img = shape(w, h, lambda d, s: d.rounded_rectangle([2 * s, 2 * s, (w - 2) * s, (h - 2) * s], 3 * s,
                                                            fill=rgba(fill), outline=rgba(edge), width=s * 2))
         if checked:
@@ -408,8 +427,10 @@ def noise(img, amount, seed, alpha_keep=True):
     return img
 
 
-def landscape(w, h, sky_top, sky_bottom, hills, seed, sun=None):
-    """A backdrop: a sky, a sun or moon, layered hills fading into haze."""
+def landscape(w, h, sky_top, sky_bottom, hills, seed, sun=None, stretch=1.0):
+    """A backdrop: a sky, a sun or moon, layered hills fading into haze;
+    stretch is how much taller than wide the art is shown, so that the sun
+    still shows round."""
     img = blank(w, h)
     vgrad(img, (0, 0, w, h), sky_top, sky_bottom)
     rng = random.Random(seed)
@@ -420,8 +441,9 @@ def landscape(w, h, sky_top, sky_bottom, hills, seed, sun=None):
         hd = ImageDraw.Draw(halo)
         for i in range(6, 0, -1):
             rr = r * (1 + i * 0.35)
-            hd.ellipse([cx * w - rr, cy * h - rr, cx * w + rr, cy * h + rr], fill=rgba(color, 40 - 5 * i))
-        hd.ellipse([cx * w - r, cy * h - r, cx * w + r, cy * h + r], fill=rgba(color))
+            hd.ellipse([cx * w - rr, cy * h - rr / stretch, cx * w + rr, cy * h + rr / stretch],
+                       fill=rgba(color, 40 - 5 * i))
+        hd.ellipse([cx * w - r, cy * h - r / stretch, cx * w + r, cy * h + r / stretch], fill=rgba(color))
         img.alpha_composite(halo)
     for layer, (base, color) in enumerate(hills):
         phase = [rng.uniform(0, 6.28) for _ in range(3)]
@@ -589,6 +611,18 @@ def strip(w, h, outer_height, inner_height, upside_down=True, alpha=235):
     return img.transpose(Image.FLIP_TOP_BOTTOM) if upside_down else img
 
 
+def banner(w, h):
+    """A band stretched across a page's foot: a gilt edge over a dark fill."""
+    img = blank(w, h)
+    top = h // 6
+    vgrad(img, (0, top, w, h), SLATE[2], INK, 235)
+    d = ImageDraw.Draw(img)
+    for dy, c in enumerate((GOLD_HI, GOLD, GOLD_LO)):
+        d.line([(0, top + dy), (w - 1, top + dy)], fill=rgba(c))
+    d.line([(0, top + 6), (w - 1, top + 6)], fill=rgba(BRONZE, 140))
+    return img
+
+
 def progress_fill(w, h, color):
     img = blank(w, h)
     vgrad(img, (0, 0, w, h), mix(color, WHITE, 0.45), mix(color, INK, 0.35))
@@ -597,16 +631,13 @@ def progress_fill(w, h, color):
 
 
 def progress_frame(w, h):
+    """A bar's sunken frame; the middle stays clear for the bar below."""
     img = blank(w, h)
-    b = w // 2 - 1
-    vgrad(img, (0, 0, w, h), INK, SLATE[0], 200)
     outline(img, (0, 0, w, h), INK)
     bevel(img, (1, 1, w - 1, h - 1), GOLD_LO, GOLD_HI)
     outline(img, (2, 2, w - 2, h - 2), BRONZE)
-    img = round_corners(img, 3)
-    # The middle stays clear for the bar below.
-    ImageDraw.Draw(img).rectangle([4, 4, w - 5, h - 5], fill=(0, 0, 0, 0)) if b > 4 else None
-    return img
+    outline(img, (3, 3, w - 3, h - 3), INK, 160)
+    return round_corners(img, 3)
 
 
 def plate(w, h):
@@ -709,8 +740,8 @@ def preview(arts, out):
     sheet.save(out)
 
 
-def region(sky_top, sky_bottom, hills, sun):
-    return lambda w, h, i: landscape(w, h, sky_top, sky_bottom, hills, seed=i, sun=sun)
+def region(sky_top, sky_bottom, hills, sun, stretch=1.0):
+    return lambda w, h, i: landscape(w, h, sky_top, sky_bottom, hills, seed=i, sun=sun, stretch=stretch)
 
 
 # The hills of each backdrop: {base height as a share, colour}, far to near.
@@ -730,7 +761,7 @@ DRAW = {
     122679: lambda w, h, i: highlight(w, h, GOLD),
     122681: lambda w, h, i: highlight(w, h, BLUE_HI),
     122683: lambda w, h, i: highlight(w, h, GOLD_HI),
-    164426: lambda w, h, i: strip(w, h, 56, 40, upside_down=False).transpose(Image.FLIP_TOP_BOTTOM),
+    164426: lambda w, h, i: banner(w, h),
     205455: lambda w, h, i: strip(w, h, 150, 96),
     164437: lambda w, h, i: panel(w, h, SLATE[2], SLATE[0]),
     164307: lambda w, h, i: plate(w, h),
@@ -739,9 +770,10 @@ DRAW = {
     164400: region((46, 70, 112), (168, 168, 150), MEADOW, (0.72, 0.28, 14, (250, 236, 190))),
     164404: region((30, 24, 52), (150, 92, 90), DUSK, (0.3, 0.36, 12, (250, 196, 130))),
     293931: region((80, 110, 150), (210, 220, 230), FROST, (0.66, 0.24, 10, (255, 255, 240))),
+    # Normal; hovered, checked or pushed; disabled.
     151338: lambda w, h, i: cells(w, h, (32, 16), [lambda cw, ch: button(cw, ch, 'up'),
                                                    lambda cw, ch: button(cw, ch, 'default'),
-                                                   lambda cw, ch: button(cw, ch, 'down')]),
+                                                   lambda cw, ch: button(cw, ch, 'disabled')]),
     192402: lambda w, h, i: disc(GOLD, scale=0.8)(w, h),
     134699: lambda w, h, i: cells(w, h, (21, 21), [check_mark(False, 'normal'), check_mark(False, 'pushed'),
                                                    check_mark(True, 'normal'), check_mark(True, 'pushed'),
@@ -755,7 +787,8 @@ DRAW = {
     134707: lambda w, h, i: check_box(w, h, 'disabled'),
     134708: lambda w, h, i: check_box(w, h, 'down'),
     134709: lambda w, h, i: check_box(w, h, 'up'),
-    134713: lambda w, h, i: over(frame(w, h, SLATE[3], SLATE[1]), arrow('down', GOLD_HI, box=False)(32, 32), (w - 36, 0)),
+    134713: lambda w, h, i: over(frame(w, h, SLATE[3], SLATE[1]), arrow('down', GOLD_HI, box=False)(32, 32),
+                                 (w - 36, 0)),
     134715: lambda w, h, i: over(frame(w, h, SLATE[1], SLATE[3], light=GOLD_LO, dark=GOLD_HI),
                                  arrow('up', GOLD_HI, box=False)(32, 32), (w - 36, 0)),
     300838: lambda w, h, i: over(frame(w, h, SLATE[1], SLATE[1], edge=STEEL_LO, light=STEEL, dark=INK),
@@ -766,7 +799,7 @@ DRAW = {
     134698: lambda w, h, i: panel(w, h, SLATE[2], SLATE[1]),
     144524: lambda w, h, i: frame(w, h, (0, 0, 0), (0, 0, 0), alpha=0),
     156340: lambda w, h, i: frame(w, h, (10, 12, 16), (20, 24, 30), edge=GOLD_LO, light=GOLD_LO, dark=STEEL, alpha=80),
-    191395: lambda w, h, i: tooltip(w, h, True, SLATE[1], SLATE[2]),
+    191395: lambda w, h, i: tooltip(w, h, False, SLATE[1], SLATE[2]),
     134723: lambda w, h, i: cells(w, h, (16, 16), [arrow('down', GOLD_HI), arrow('up', GOLD_HI),
                                                    arrow('down', GOLD, True), arrow('up', GOLD, True)]),
     134724: lambda w, h, i: cells(w, h, (16, 16), [arrow('left', GOLD_HI), arrow('right', GOLD_HI),
@@ -794,7 +827,7 @@ DRAW = {
     134710: lambda w, h, i: dialog(w, h),
     134711: lambda w, h, i: dialog(w, h, True, grip='both'),
     134712: lambda w, h, i: dialog(w, h, True),
-    134731: lambda w, h, i: title_strip(w, h),
+    134731: lambda w, h, i: title_strip(w, h, DIALOG_MARGINS[:3] + (0,)),
     134733: lambda w, h, i: cells(w, h, (16, 16), [close_x('normal'), close_x('hover'), close_x('pressed')]),
     134732: lambda w, h, i: title_strip(w, h),
     158484: lambda w, h, i: dialog(w, h, True, colored=True),
@@ -813,7 +846,8 @@ DRAW = {
     164397: lambda w, h, i: glow_band(w, h),
     205420: lambda w, h, i: progress_fill(w, h, BLUE),
     205424: lambda w, h, i: progress_frame(w, h),
-    134761: region((40, 60, 100), (190, 170, 140), MEADOW, (0.7, 0.3, 40, (250, 236, 190))),
+    # Shown at 1024 x 768.
+    134761: region((40, 60, 100), (190, 170, 140), MEADOW, (0.7, 0.3, 40, (250, 236, 190)), stretch=1.5),
     296100: lambda w, h, i: card(w, h, (110, 60, 130), 4, i),
     296101: lambda w, h, i: card(w, h, (60, 120, 110), 6, i),
     164429: lambda w, h, i: card(w, h, (80, 110, 70), 10, i, scene=((50, 80, 120), (170, 170, 150), MEADOW, None)),
@@ -831,9 +865,12 @@ DRAW = {
     205462: lambda w, h, i: card(w, h, PROFESSION_COLORS[9], 9, i),
     164467: lambda w, h, i: figure(w, h, (120, 80, 60), False),
     164465: lambda w, h, i: figure(w, h, (60, 80, 120), True),
-    # Cell 2 is a step's mark, cell 1 the tick laid over a done one.
-    144533: lambda w, h, i: cells(w, h, (32, 32), [disc(STEEL_LO, scale=0.6), tick(GOLD_HI),
-                                                   disc(SLATE[3], rim=GOLD, scale=0.8), disc(STEEL_LO, scale=0.6)]),
+    # Drawn opaque: cell 2 is a step's mark, cell 1 the mark of a done one
+    # laid over it.
+    144533: lambda w, h, i: cells(w, h, (32, 32), [token(disc(STEEL_LO, scale=0.6)),
+                                                   token(disc(SLATE[3], rim=GOLD, scale=0.8), tick(GOLD_HI)),
+                                                   token(disc(SLATE[3], rim=GOLD, scale=0.8)),
+                                                   token(disc(STEEL_LO, scale=0.6))]),
     164424: lambda w, h, i: round_corners(progress_fill(w, h, GOLD), 6),
     8957: lambda w, h, i: cursor('arrow'),
     134682: lambda w, h, i: cursor('hand'),
@@ -841,8 +878,10 @@ DRAW = {
     134690: lambda w, h, i: cursor('size'),
     134692: lambda w, h, i: cursor('wait'),
     134694: lambda w, h, i: cursor('cross'),
-    144535: lambda w, h, i: cells(w, h, (64, 64), [disc(RED, scale=0.85, symbol=bang), disc(BLUE, scale=0.85, symbol=query),
-                                                   disc(GOLD_LO, scale=0.85, symbol=info)]),
+    # Drawn opaque.
+    144535: lambda w, h, i: cells(w, h, (64, 64), [token(disc(RED, scale=0.8, symbol=bang)),
+                                                   token(disc(BLUE, scale=0.8, symbol=query)),
+                                                   token(disc(GOLD_LO, scale=0.8, symbol=info))]),
     143762: lambda w, h, i: cells(w, h, (21, 21), [title_button('close', True), title_button('close', False),
                                                    title_button('restore', True), title_button('restore', False),
                                                    title_button('min', True), title_button('min', False)]),
@@ -852,7 +891,8 @@ DRAW = {
     106033: lambda w, h, i: cells(w, h, (85, 128), [rating(GREEN), rating(AMBER), rating(RED)]),
     191398: lambda w, h, i: backdrop_panel(w, h, SLATE[1], i),
     191400: lambda w, h, i: backdrop_panel(w, h, mix(SLATE[1], BRONZE, 0.15), i),
-    277147: lambda w, h, i: cells(w, h, (16, 16), [disc(GREEN, scale=0.7), disc(AMBER, scale=0.7), disc(RED, scale=0.7)]),
+    277147: lambda w, h, i: cells(w, h, (16, 16), [disc(GREEN, scale=0.7), disc(AMBER, scale=0.7),
+                                                   disc(RED, scale=0.7)]),
     8976: lambda w, h, i: arrow('down', GREEN)(w, h),
     205453: lambda w, h, i: band(w, h),
     31522: lambda w, h, i: cells(w, h, (10, 16), [arrow('left', STEEL, box=False), arrow('right', GOLD_HI, box=False)]),
@@ -882,19 +922,21 @@ DRAW = {
     205441: lambda w, h, i: highlight(w, h, (230, 120, 210)),
     164471: lambda w, h, i: card(w, h, (60, 90, 120), 8, i, scene=((50, 80, 120), (170, 170, 150), MEADOW, None)),
     164473: lambda w, h, i: card(w, h, (130, 50, 50), 0, i, scene=((30, 24, 52), (150, 92, 90), DUSK, None)),
-    164435: lambda w, h, i: frame(w, h, (0, 0, 0), (0, 0, 0), alpha=0, border=3),
+    164435: lambda w, h, i: swatch_frame(GOLD)(w, h),
     164439: lambda w, h, i: title_strip(w, h),
     164459: lambda w, h, i: disc(GOLD, rim=GOLD_LO, scale=0.8)(w, h),
     164461: lambda w, h, i: slider_track(w, h, GOLD),
     164463: lambda w, h, i: arrow('down', GOLD_HI, box=False)(w, h),
-    175120: lambda w, h, i: mouse_help(w, h),
-    175123: lambda w, h, i: cells(w, h, (32, 32), [square(SLATE[3]), highlight_cell(GOLD_HI), highlight_cell(BLUE_HI),
-                                                   square(STEEL_LO)]),
+    175120: lambda w, h, i: token(mouse_help)(w, h),  # drawn opaque
+    # The swatch's frame, a spare cell, the lifted frame and the white
+    # picture that each colour tints.
+    175123: lambda w, h, i: cells(w, h, (32, 32), [swatch_frame(BRONZE), empty, swatch_frame(GOLD_HI),
+                                                   square(WHITE)]),
     205458: lambda w, h, i: card(w, h, (80, 110, 70), 10, i, scene=((50, 80, 120), (170, 170, 150), MEADOW, None)),
     164433: lambda w, h, i: card(w, h, (60, 90, 120), 11, i, scene=((30, 60, 90), (120, 160, 180), FROST, None)),
     205460: lambda w, h, i: card(w, h, (150, 110, 60), 12, i, scene=((90, 70, 60), (220, 180, 120), SAND, None)),
     122641: lambda w, h, i: cells(w, h, (32, 32), [disc(mix(STEEL, INK, k / 8), scale=0.5) for k in range(8)]),
-    192400: lambda w, h, i: strip(w, h, 56, 40, upside_down=False).transpose(Image.FLIP_TOP_BOTTOM),
+    192400: lambda w, h, i: banner(w, h),
     192406: lambda w, h, i: dialog(w, h),
     282827: lambda w, h, i: frame(w, h, SLATE[0], SLATE[1], border=1, radius=1),
     104946: lambda w, h, i: cells(w, h, (56, 56), [highlight_cell(GOLD_HI), highlight_cell(BLUE_HI),
@@ -908,7 +950,43 @@ DRAW = {
     337391: lambda w, h, i: disc(RED, scale=0.9, symbol=bang)(w, h),
     197730: lambda w, h, i: over(slot(SLATE[2])(w, h), disc(STEEL, scale=0.6, symbol=query)(w, h)),
     257172: lambda w, h, i: ring(w, h, STEEL),
+    122685: lambda w, h, i: over(slot(SLATE[2])(w, h), disc(STEEL_LO, scale=0.6, symbol=query)(w, h)),
+    164483: region((46, 70, 112), (168, 168, 150), MEADOW, (0.3, 0.3, 10, (250, 236, 190))),
+    107270: lambda w, h, i: folds(w, h),
+    143772: lambda w, h, i: cells(w, h, (64, 64), [fill_frame(k / 15) for k in range(16)]),
+    143774: lambda w, h, i: cells(w, h, (64, 64), [spark_frame(k / 16) for k in range(16)]),
+    143032: lambda w, h, i: cells(w, h, (24, 24), [key_cap(k) for k in range(22)]),
 }
+
+
+def folds(w, h):
+    """Cloth folds as light and shade, grey where the cloth lies flat."""
+    img = blank(w, h)
+    px = img.load()
+    for y in range(h):
+        for x in range(w):
+            k = 0.5 + 0.3 * math.sin(x / w * 6 * math.pi + y / h * 1.5) * (0.6 + 0.4 * y / h)
+            px[x, y] = rgba(mix(INK, WHITE, k), 110)
+    return img
+
+
+def fill_frame(t):
+    """A tile's edge lighting up clockwise as adrenaline fills: t from 0 to 1."""
+    def paint(w, h):
+        return shape(w, h, lambda d, s: d.arc([3 * s, 3 * s, (w - 3) * s, (h - 3) * s], -90, -90 + 360 * max(t, 0.01),
+                                               fill=rgba(AMBER), width=4 * s))
+    return paint
+
+
+def spark_frame(t):
+    """One frame of a burst of light running round a tile."""
+    def paint(w, h):
+        a = 2 * math.pi * t
+        cx, cy = w / 2 + w * 0.36 * math.cos(a), h / 2 + h * 0.36 * math.sin(a)
+        return shape(w, h, lambda d, s: (
+            d.ellipse([(cx - 7) * s, (cy - 7) * s, (cx + 7) * s, (cy + 7) * s], fill=rgba(GOLD_HI, 120)),
+            d.ellipse([(cx - 3) * s, (cy - 3) * s, (cx + 3) * s, (cy + 3) * s], fill=rgba(WHITE))))
+    return paint
 
 
 SEGMENTS = {0: 'abcdef', 1: 'bc', 2: 'abdeg', 3: 'abcdg', 4: 'bcfg', 5: 'acdfg', 6: 'acdefg', 7: 'abc', 8: 'abcdefg',
@@ -1010,10 +1088,32 @@ def title_button(kind, pushed):
 
 def rating(color):
     def paint(w, h):
-        img = tooltip(w, h, True)
+        img = tooltip(w, h)
         over(img, disc(color, scale=0.7)(w, w), (0, (h - w) // 2))
         return img
     return paint
+
+
+def token(*painters):
+    """An opaque tile for the art drawn without blending: a slate plate with
+    a bronze rim, the painters' shapes on it."""
+    def paint(w, h):
+        img = blank(w, h, SLATE[1])
+        vgrad(img, (0, 0, w, h), SLATE[2], SLATE[0])
+        outline(img, (0, 0, w, h), GOLD_LO)
+        outline(img, (1, 1, w - 1, h - 1), INK)
+        for painter in painters:
+            over(img, painter(w, h))
+        return img
+    return paint
+
+
+def swatch_frame(color):
+    """A rounded frame, clear inside."""
+    return lambda w, h: shape(w, h, lambda d, s: (
+        d.rounded_rectangle([s, s, (w - 1) * s - 1, (h - 1) * s - 1], 3 * s, outline=rgba(INK), width=3 * s),
+        d.rounded_rectangle([s * 1.5, s * 1.5, (w - 1.5) * s - 1, (h - 1.5) * s - 1], 3 * s, outline=rgba(color),
+                            width=2 * s)))
 
 
 def highlight_cell(color):
@@ -1033,12 +1133,18 @@ def backdrop_panel(w, h, tint, seed):
 def figure(w, h, color, second):
     """A silhouette on a card: head, shoulders and a robe or a tunic."""
     img = card(w, h, color, 12, 7 if second else 3, scene=((40, 50, 70), (110, 110, 120), MEADOW, None), medal=False)
-    sil = shape(w, h, lambda d, s: (
-        d.ellipse([w * 0.38 * s, h * 0.18 * s, w * 0.62 * s, h * 0.3 * s], fill=rgba(INK, 220)),
-        d.polygon([(w * 0.5 * s, h * 0.3 * s), (w * (0.78 if second else 0.72) * s, h * 0.42 * s),
-                   (w * (0.74 if second else 0.64) * s, h * 0.88 * s), (w * (0.26 if second else 0.36) * s, h * 0.88 * s),
-                   (w * (0.22 if second else 0.28) * s, h * 0.42 * s)], fill=rgba(INK, 220))))
-    return over(img, sil)
+    body = rgba(INK, 225)
+    wide = 0.3 if second else 0.24  # half the shoulders' width
+
+    def draw(d, s):
+        d.ellipse([w * 0.4 * s, h * 0.16 * s, w * 0.6 * s, h * 0.16 * s + w * 0.2 * s], fill=body)
+        top = h * 0.16 * s + w * 0.24 * s
+        d.rounded_rectangle([w * (0.5 - wide) * s, top, w * (0.5 + wide) * s, top + h * 0.22 * s], w * 0.12 * s,
+                            fill=body)
+        hem = (0.36 if second else 0.3)
+        d.polygon([(w * (0.5 - wide) * s, top + h * 0.1 * s), (w * (0.5 + wide) * s, top + h * 0.1 * s),
+                   (w * (0.5 + hem) * s, h * 0.9 * s), (w * (0.5 - hem) * s, h * 0.9 * s)], fill=body)
+    return over(img, shape(w, h, draw))
 
 
 def mouse_help(w, h):

@@ -17,23 +17,19 @@ std::vector<uint8_t> WorldArchiveRead (HArchive archive, uint32_t fileId) {
     return bytes;
 }
 
-namespace {
-
-uint32_t PackWord (const std::vector<uint8_t> & bytes, size_t at) {
+uint32_t WorldArchiveWord (const std::vector<uint8_t> & bytes, size_t at) {
     uint32_t value = 0;
     for (unsigned b = 0; b < 4; ++b)
         value |= (uint32_t) bytes[at + b] << (8 * b);
     return value;
 }
 
-} // namespace
-
 bool WorldGlyphPackRead (const std::vector<uint8_t> & pack, std::vector<WorldGlyphRange> * ranges) {
     for (size_t at = 0; at < pack.size();) {
         if (pack.size() - at < 8)
             return false;
-        const uint32_t baseId = PackWord(pack, at);
-        const uint32_t bytes  = PackWord(pack, at + 4);
+        const uint32_t baseId = WorldArchiveWord(pack, at);
+        const uint32_t bytes  = WorldArchiveWord(pack, at + 4);
         at += 8;
         if (!baseId || !bytes || bytes > pack.size() - at)
             return false;

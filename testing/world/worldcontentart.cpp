@@ -4,6 +4,7 @@
 // from the pack that tools/uiartdraw.py makes. Both are stored under the art's
 // archive file id.
 
+#include "testing/world/worldarchive.h"
 #include "testing/world/worldcontent_local.h"
 
 #include "base/rtl/mem.h"
@@ -53,11 +54,6 @@ bool ContentArtParse (const WorldBytes & source, std::vector<ContentArt> * arts)
     return true;
 }
 
-uint32_t ContentArtWord (const WorldBytes & bytes, size_t offset) {
-    return (uint32_t) bytes[offset] | (uint32_t) bytes[offset + 1] << 8 | (uint32_t) bytes[offset + 2] << 16
-         | (uint32_t) bytes[offset + 3] << 24;
-}
-
 // Level 0 in ARGB 8888, row 0 at the top, as a DXT5 texture file with its
 // full mip chain.
 WorldBytes ContentArtDrawnTexture (Coord2u dims, const uint8_t * texels) {
@@ -81,8 +77,8 @@ bool WorldContentPutDrawnArt (HArchive archive, const WorldBytes & pack, std::ve
     for (size_t at = 0; at < pack.size();) {
         if (pack.size() - at < 12)
             return false;
-        uint32_t fileId = ContentArtWord(pack, at);
-        Coord2u  dims   = { ContentArtWord(pack, at + 4), ContentArtWord(pack, at + 8) };
+        uint32_t fileId = WorldArchiveWord(pack, at);
+        Coord2u  dims   = { WorldArchiveWord(pack, at + 4), WorldArchiveWord(pack, at + 8) };
         at += 12;
         if (!fileId || !ContentArtIsPow2(dims.x) || !ContentArtIsPow2(dims.y) || dims.x > CONTENT_ART_MAX_DIM
             || dims.y > CONTENT_ART_MAX_DIM || pack.size() - at < (size_t) dims.x * dims.y * 4)

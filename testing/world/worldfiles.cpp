@@ -10,15 +10,6 @@
 #include "client/const/constmanifest.h"
 #include "net/msg/tests/filesrvtestpeer.h"
 
-namespace {
-
-uint32_t WorldWord (const std::vector<uint8_t> & bytes, size_t offset) {
-    return (uint32_t) bytes[offset] | (uint32_t) bytes[offset + 1] << 8 | (uint32_t) bytes[offset + 2] << 16
-         | (uint32_t) bytes[offset + 3] << 24;
-}
-
-} // namespace
-
 bool WorldFilesSetUp (CFileSrvTestPeer & files, HArchive content) {
     CFileSrvTestPeer::HelloWords hello;
     hello.exeFileId      = ConstGetBuildId();
@@ -33,16 +24,16 @@ bool WorldFilesSetUp (CFileSrvTestPeer & files, HArchive content) {
     });
 
     std::vector<uint8_t> table = WorldArchiveRead(content, WORLD_FILE_DEP_TABLE);
-    bool                 good  = table.size() >= 4 && !WorldWord(table, 0);
+    bool                 good  = table.size() >= 4 && !WorldArchiveWord(table, 0);
     unsigned             count = 0;
     // Entries: file id, base id, the base ids it needs, 0.
     for (size_t at = 4; good && at < table.size();) {
         good = at + 8 <= table.size();
         if (!good)
             break;
-        uint32_t fileId = WorldWord(table, at);
+        uint32_t fileId = WorldArchiveWord(table, at);
         at += 8;
-        while (at + 4 <= table.size() && WorldWord(table, at))
+        while (at + 4 <= table.size() && WorldArchiveWord(table, at))
             at += 4;
         at += 4;
         std::vector<uint8_t> data = WorldArchiveRead(content, fileId);

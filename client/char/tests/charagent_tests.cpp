@@ -325,3 +325,49 @@ TEST_F(CharAgent, AgentEffectsKeepTheLatestValue) {
 }
 
 } // namespace
+
+namespace {
+
+// Rows that act on an agent by its kind: 91 only for the controlled
+// character (on the second agent), 166 by the agent's definition (character
+// or gadget), 168 plays the archive file's sound, 189 updates the equipment and, for
+// the controlled character, tells that its agent is made.
+TEST_F(CharAgentTest, AgentRowsActByTheAgentsKind) {
+    MakeControlled(40, 5);
+    Make(41, CHAR_CLASS_PLAYER_BASE + 6);
+    AgentStandInCreate(42, 2, 0);  // a gadget
+    m_agents.push_back(42);
+    Watch(UI_MSG_AGENT_CHAR_CREATED, { GsField::VALUE });
+    struct {
+        std::vector<uintptr_t>   record;
+        std::vector<std::string> lines;
+        std::vector<uint32_t>    created;
+    } cases[] = {
+        { { 91, 40, 41, 7 }, { "AvCharEffect3(41, 7)" }, {} },
+        { { 91, 41, 40, 7 }, {}, {} },
+        { { 166, 41, 8, 9 }, { "AvCharAction12(41, 8, 9)" }, {} },
+        { { 166, 42, 8, 9 }, { "AvGadgetAction(42, 8, 9)" }, {} },
+        { { 166, 43, 8, 9 }, {}, {} },
+        { { 168, 41, 0 }, {}, {} },  // no such file
+        { { 189, 41 }, { "AvCharUpdateEquipment(41, 0)" }, {} },
+        { { 189, 40 }, { "AvCharUpdateEquipment(40, 0)" }, { 40 } },
+        { { 189, 0 }, {}, {} },
+    };
+    for (const auto & c : cases) {
+        StandInLogClear();
+        EXPECT_TRUE(Receive(c.record)) << c.record[0];
+        EXPECT_EQ(c.lines, StandInLines()) << c.record[0] << " " << c.record[1];
+        std::vector<uint32_t> created;
+        for (const GameStateBroadcast & b : TakeBroadcasts())
+            created.push_back(b.words[0]);
+        EXPECT_EQ(c.created, created) << c.record[0] << " " << c.record[1];
+    }
+    // The sound of an archive file, on the agent, with the agent's sound flags.
+    EXPECT_TRUE(Receive({ 168, 41, 0x101 }));
+    const std::vector<std::string> lines = StandInLines();
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(0u, lines[0].find("AvCharPlaySound(41, ")) << lines[0];
+    EXPECT_EQ(lines[0].size() - 4, lines[0].rfind(", 4)")) << lines[0];
+}
+
+} // namespace

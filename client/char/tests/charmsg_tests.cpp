@@ -1,4 +1,4 @@
-#include "testing/gamestatetest.h"
+#include "client/char/tests/chclirowtest.h"
 #include "client/char/charmsg_local.h"
 #include "client/char/charmsgsend.h"
 #include "client/char/chcliattrib.h"
@@ -16,26 +16,8 @@
 
 namespace {
 
-class CharMsg : public GameStateTest {
+class CharMsg : public CharRowTest {
 protected:
-    void SetUp () override {
-        GameStateTest::SetUp();
-        // Rows 180 and 222 write preferences.
-        ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
-        PrefInit();
-        StandInLogClear();
-    }
-
-    // Rows that continue a transfer or close a list need it first.
-    bool PrepareRow (unsigned id) {
-        static const uint32_t s_word = 1;
-        if (id == 137)
-            return Receive({ 138, 32, 16, 4 });
-        if (id == 196)
-            return Receive({ 131, 1, (uintptr_t) &s_word });
-        return true;
-    }
-
     // The one message the call sent.
     GameStateSent SentBy (const std::function<void()> & call) {
         call();
@@ -177,32 +159,11 @@ TEST_F(CharMsg, TransactionFormFollowsTheFlagsGiven) {
                   "recvItemCount <= CHAR_MAX_TRANSACT_ITEM_COUNT");
 }
 
-// Arguments for the server side's packer: zero numbers, empty lists and
-// texts, zeroed blocks.
-std::vector<uintptr_t> CharMsgZeroArgs (const MsgRecvDef & def) {
-    static const uint8_t s_zeros[4096] = {};
-    std::vector<uintptr_t> args = { def.cmds[0] };
-    for (unsigned i = 1; i < def.count; ++i) {
-        switch (MSG_FIELD_TYPE_GET(def.cmds[i])) {
-            case MSG_FIELD_VEC2: args.insert(args.end(), 2, 0); break;
-            case MSG_FIELD_VEC3: args.insert(args.end(), 3, 0); break;
-            case MSG_FIELD_BYTES:
-            case MSG_FIELD_XBYTES:
-            case MSG_FIELD_VAR:
-            case MSG_FIELD_XVAR: args.push_back((uintptr_t) s_zeros); break;
-            case MSG_FIELD_STR: args.push_back((uintptr_t) L""); break;
-            case MSG_FIELD_STRUCT:
-                args.push_back(0);
-                i = def.count;
-                break;
-            default: args.push_back(0); break;
-        }
-    }
-    return args;
-}
-
-// Every server message of the channel reaches a handler that takes it; those
-// whose all-zero record the client has no room for refuse it.
+// Every server message of the channel has a row with a handler: ids 48 to
+// 252 but 78, 84 and 126. What each row does is checked with records of its
+// own fields in the tests of its module (charrows_tests.cpp for the rows
+// without one elsewhere); a row whose all-zero record is malformed (skill 0,
+// a skill replacing itself, no copies) refuses it.
 TEST_F(CharMsg, EveryReceiveRowIsWired) {
     unsigned     maxRecvBytes = 0;
     MsgChannel * channel      = MsgChannelAcquire(MSG_PROTOCOL_GAME, 0, &maxRecvBytes);
@@ -216,20 +177,14 @@ TEST_F(CharMsg, EveryReceiveRowIsWired) {
             continue;
         ++rows;
         EXPECT_TRUE(def->dispatch) << id;
-        EXPECT_TRUE(PrepareRow(id)) << id;
         if (CharMsgZeroIsBroken(id)) {
             std::vector<uint32_t> record(MSG_MAX_BUFFER_SIZE / sizeof(uint32_t));
             record[0] = id;
             EXPECT_EQ(0, Feed((const void *) record.data())) << id;
-            continue;
         }
-        EXPECT_TRUE(Receive(CharMsgZeroArgs(*def))) << id;
     }
     MsgChannelRelease(channel);
     EXPECT_EQ(202u, rows);
-    // Agent event 0 of agents 158 and 159 shows that the messages got through.
-    std::vector<std::string> lines = StandInTake();
-    EXPECT_EQ(2, std::count(lines.begin(), lines.end(), "AvCharUpdateEquipment(0, 0)"));
 }
 
 // The plain rows' template hands the record's words over in order.

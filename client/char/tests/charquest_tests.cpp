@@ -15,6 +15,7 @@
 #include "testing/standintest.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -195,6 +196,42 @@ TEST_F(CharQuest, DoneBitsBeyondWhatTheServerCanListAreAProtocolError) {
     EXPECT_EQ(1, CharCliRecv73(CHAR_CHALLENGE_ID_LIMIT - 1));
     EXPECT_EQ(0, CharCliRecv73(CHAR_CHALLENGE_ID_LIMIT));
     EXPECT_EQ(CHAR_CHALLENGE_ID_LIMIT / 32, CharCliGetDoneChallenges()->Count());
+}
+
+// The marker rows of a stored challenge: 76 sets the marker and flag 2 and
+// tells it, 80 moves it silently unless the challenge is the active one, 82
+// makes it active; each event carries {id, marker, mission, flags}.
+TEST_F(CharQuest, MarkerRowsStoreTheMarkerAndTellItByTheirRules) {
+    const std::vector<GsField> event(7, GsField::WORD);
+    for (unsigned msgId : { UI_MSG_QUEST_MARKER_SET, UI_MSG_QUEST_MARKER_MOVED, UI_MSG_QUEST_MARKER_ACTIVATED })
+        Watch(msgId, event);
+    EXPECT_TRUE(Receive({ 79, 20, 0, (uintptr_t) L"", (uintptr_t) L"", (uintptr_t) L"", 0 }));
+    auto told = [&] (std::vector<uintptr_t> record) {
+        EXPECT_TRUE(Receive(record)) << record[0];
+        std::vector<std::vector<uint32_t>> words;
+        for (const GameStateBroadcast & b : TakeBroadcasts()) {
+            words.push_back(b.words);
+            words.back().insert(words.back().begin(), b.msgId);
+        }
+        return words;
+    };
+    using V = std::vector<std::vector<uint32_t>>;
+    const uint32_t f1 = (uint32_t) CqFloat(1.5f), f2 = (uint32_t) CqFloat(-2.0f);
+    EXPECT_EQ((V{ { UI_MSG_QUEST_MARKER_SET, 20, f1, f2, 3, 0, 101, 2 } }), told({ 76, 20, f1, f2, 3, 101 }));
+    EXPECT_EQ(V{}, told({ 80, 20, CqFloat(4.0f), CqFloat(5.0f), 1, 102 })) << "not the active challenge";
+    EXPECT_EQ(0, CharCliGetActiveChallenge(nullptr, nullptr, nullptr));
+    const uint32_t f6 = (uint32_t) CqFloat(6.0f), f7 = (uint32_t) CqFloat(7.0f);
+    EXPECT_EQ((V{ { UI_MSG_QUEST_MARKER_ACTIVATED, 20, f6, f7, 2, 0, 103, 2 } }), told({ 82, 20, f6, f7, 2, 103 }));
+    const uint32_t f8 = (uint32_t) CqFloat(8.0f), f9 = (uint32_t) CqFloat(9.0f);
+    EXPECT_EQ((V{ { UI_MSG_QUEST_MARKER_MOVED, 20, f8, f9, 4, 0, 104, 2 } }), told({ 80, 20, f8, f9, 4, 104 }));
+    uint32_t         id = 0, missionId = 0;
+    CharCliMarkerPos marker = {};
+    EXPECT_EQ(1, CharCliGetActiveChallenge(&id, &marker, &missionId));
+    EXPECT_EQ(20u, id);
+    EXPECT_EQ(8.0f, marker.x);
+    EXPECT_EQ(9.0f, marker.y);
+    EXPECT_EQ(4u, marker.plane);
+    EXPECT_EQ(104u, missionId);
 }
 
 TEST_F(CharQuest, ActiveChallengeIsSetAndClearedThroughTheServer) {
@@ -875,6 +912,102 @@ TEST_F(CharQuest, OffersCarryTheMerchantAndItsPendingFlagOnce) {
     EXPECT_TRUE(Receive({ 194, 6, 99 }));
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 10, 44, 0, 1, 5, 1, 7, 0 }, { 6, 44, 99, 0 } }), offers);
     EXPECT_FALSE(Receive({ 196, 1, (uintptr_t) L"empty list" }));
+}
+
+// Each offer and list row of a merchant, fed its fields: the offer's head
+// with the merchant, pending once after 195, then the words the row names;
+// the lists that 214 (list 0) and 248 (list 1) filled go out and are emptied.
+TEST_F(CharQuest, OfferAndListRowsBroadcastTheirFields) {
+    std::vector<uint32_t> got;
+    unsigned              row = 0, words = 0;
+    See({ UI_MSG_CHAR_ACCUM_STAT, UI_MSG_UNLOCK_ITEM_LIST, UI_MSG_OPEN_SKILL_CAPTURE, UI_MSG_UNLOCK_SKILL_LIST },
+        [&] (unsigned msgId, const void * msg) {
+            got = { msgId };
+            auto add = [&] (unsigned count, const uint32_t * list) {
+                got.push_back(count);
+                got.insert(got.end(), list, list + count);
+            };
+            if (msgId == UI_MSG_UNLOCK_ITEM_LIST) {
+                const UiMsgCharList & m = *(const UiMsgCharList *) msg;
+                got.push_back(m.kind);
+                add(m.count, m.words);
+            } else if (msgId == UI_MSG_OPEN_SKILL_CAPTURE) {
+                const UiMsgOpenSkillCapture & m = *(const UiMsgOpenSkillCapture *) msg;
+                add(m.count, m.words);
+                add(m.count2, m.words2);
+            } else if (msgId == UI_MSG_UNLOCK_SKILL_LIST) {
+                const UiMsgCharTwoLists & m = *(const UiMsgCharTwoLists *) msg;
+                got.push_back(m.kind);
+                add(m.count, m.words);
+                add(m.count2, m.words2);
+            } else {
+                const CharCliOfferRecord & head = *(const CharCliOfferRecord *) msg;
+                got.insert(got.end(), { head.type, head.merchantAgent, head.word2, head.merchantAgentPending });
+                if (row == 198) {
+                    add(((const CharCliOfferList *) msg)->count, ((const CharCliOfferList *) msg)->words);
+                } else if (row == 201) {
+                    const CharCliOfferScaled & m = *(const CharCliOfferScaled *) msg;
+                    got.push_back(std::bit_cast<uint32_t>(m.value));
+                    add(m.count, m.words);
+                } else {
+                    const CharCliOfferWords & m = *(const CharCliOfferWords *) msg;
+                    got.insert(got.end(), m.word, m.word + words);
+                }
+            }
+        });
+    auto receive = [&] (std::vector<uintptr_t> record, unsigned offerWords = 0) {
+        row   = (unsigned) record[0];
+        words = offerWords;
+        got.clear();
+        EXPECT_TRUE(Receive(record)) << row;
+        return got;
+    };
+    using V = std::vector<uint32_t>;
+    const uint32_t A = UI_MSG_CHAR_ACCUM_STAT, half = std::bit_cast<uint32_t>(2.5f);
+    const uint32_t three[3] = { 5, 6, 7 }, two[2] = { 8, 9 };
+    EXPECT_TRUE(Receive({ 195, 44 }));
+    EXPECT_EQ((V{ A, 3, 44, 20, 1, 3, 5, 6, 7 }), receive({ 198, 3, 20, 3, (uintptr_t) three }));
+    EXPECT_EQ((V{ A, 4, 44, 0, 0, 11, 12 }), receive({ 199, 4, 11, 12 }, 2));
+    EXPECT_EQ((V{ A, 5, 44, 0, 0, 13 }), receive({ 200, 5, 13 }, 1));
+    EXPECT_EQ((V{ A, 12, 44, 0, 0, 100, 2, 3 }), receive({ 204, 12, 100, 2, 3 }, 3));
+    EXPECT_EQ((V{ A, 13, 44, 0, 0, 100, 2 }), receive({ 204, 13, 100, 2, 3 }, 2));
+    EXPECT_EQ(V{}, receive({ 204, 14, 100, 2, 3 }, 3)) << "other types tell nothing";
+
+    TArray<uint32_t> * lists = CharCliContextGet()->quest.accumIntList;
+    EXPECT_TRUE(Receive({ 214, 2, (uintptr_t) two }));
+    EXPECT_EQ((V{ A, 6, 44, 0, 0, half, 2, 8, 9 }), receive({ 201, 6, half }));
+    EXPECT_EQ(0u, lists[0].Count());
+    EXPECT_TRUE(Receive({ 214, 3, (uintptr_t) three }));
+    EXPECT_EQ((V{ UI_MSG_UNLOCK_ITEM_LIST, 7, 3, 5, 6, 7 }), receive({ 132, 7 }));
+    EXPECT_EQ(0u, lists[0].Count());
+    EXPECT_TRUE(Receive({ 214, 3, (uintptr_t) three }));
+    EXPECT_TRUE(Receive({ 248, 2, (uintptr_t) two }));
+    EXPECT_EQ((V{ UI_MSG_OPEN_SKILL_CAPTURE, 2, 8, 9, 3, 5, 6, 7 }), receive({ 211 }));
+    EXPECT_EQ(0u, lists[0].Count() + lists[1].Count());
+    EXPECT_TRUE(Receive({ 214, 2, (uintptr_t) two }));
+    EXPECT_TRUE(Receive({ 248, 3, (uintptr_t) three }));
+    EXPECT_EQ((V{ UI_MSG_UNLOCK_SKILL_LIST, 9, 2, 8, 9, 3, 5, 6, 7 }), receive({ 224, 9 }));
+    EXPECT_EQ(0u, lists[0].Count() + lists[1].Count());
+}
+
+// Row 119: each entry {a u16, b u8, c, d, e u8} becomes the display record
+// {a, 0, 20, b, 0, c, d, unused, e != 0 ? 2 : 0}.
+TEST_F(CharQuest, TheHeroUnlockRowBuildsADisplayRecordPerEntry) {
+    std::vector<std::vector<uint32_t>> records;
+    uint32_t                           kind = 0;
+    See({ UI_MSG_UNLOCK_HERO_RESULT }, [&] (unsigned, const void * msg) {
+        const UiMsgUnlockHeroResult & result = *(const UiMsgUnlockHeroResult *) msg;
+        kind = result.kind;
+        for (unsigned i = 0; i < result.count; ++i) {
+            const uint32_t * r = result.records[i];
+            records.push_back({ r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[8] });
+        }
+    });
+    EXPECT_TRUE(Receive({ 119, 3, 2, 0x1234, 5, 600, 700, 1, 0x4321, 6, 800, 900, 0 }));
+    EXPECT_EQ(3u, kind);
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 0x1234, 0, 20, 5, 0, 600, 700, 2 },
+                                                   { 0x4321, 0, 20, 6, 0, 800, 900, 0 } }),
+              records);
 }
 
 TEST_F(CharQuest, VendorListsPastTheirCapAreAProtocolError) {

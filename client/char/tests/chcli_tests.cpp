@@ -1,9 +1,8 @@
-#include "testing/gamestatetest.h"
+#include "client/char/tests/chclirowtest.h"
 #include "client/char/chcli_local.h"
 #include "client/char/chclirecv.h"
 #include "client/char/chcliui.h"
 #include "client/char/chardata.h"
-#include "client/char/tests/chclizerorows.h"
 #include "client/mission/mscli_local.h"
 #include "client/party/partycli.h"
 #include "client/param/param.h"
@@ -18,16 +17,8 @@
 
 namespace {
 
-class CharCli : public GameStateTest {
+class CharCli : public CharRowTest {
 protected:
-    void SetUp () override {
-        GameStateTest::SetUp();
-        // Rows 180 and 222 write preferences.
-        ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
-        PrefInit();
-        StandInLogClear();
-    }
-
     static std::wstring DisplayName (const wchar_t name[]) {
         return TextEncodeParams(CHAR_DISPLAY_NAME_STRING, { { 7, name } });
     }
@@ -337,33 +328,6 @@ TEST_F(CharCli, MannequinAndTargetRowsReachThePresentation) {
                                          "AvSetControlledAgent(40)", "AvSetControlledAgent(41)",
                                          "AvSelectSetManual(41)", "AvSetControlledMarker(5)", "AvSelectSetManual(0)" }),
               StandInLines());
-}
-
-// Every receive row takes a well-formed record: all fields zero, texts and
-// lists empty; the rows that refuse zeros refuse it.
-TEST_F(CharCli, EveryRowAcceptsWellFormedData) {
-    unsigned     maxRecvBytes;
-    MsgChannel * channel = MsgChannelAcquire(MSG_PROTOCOL_GAME, 0, &maxRecvBytes);
-    ASSERT_TRUE(channel);
-    unsigned rows = 0;
-    for (uint32_t id = 48; id <= 252; ++id) {
-        if (id == 78 || id == 84 || id == 126)
-            continue;
-        ASSERT_TRUE(MsgChannelGetRecvDef(channel, id)) << id;
-        std::vector<uint32_t> record(MSG_MAX_BUFFER_SIZE / sizeof(uint32_t));
-        record[0] = id;
-        // These continue a transfer or close a list, which must exist.
-        const uint32_t word = 1;
-        if (id == 137) {
-            EXPECT_EQ(1, CharCliRecv138(32, 16, 4));
-        } else if (id == 196) {
-            EXPECT_EQ(1, CharCliRecv131(1, &word));
-        }
-        EXPECT_EQ(CharMsgZeroIsBroken(id) ? 0 : 1, Feed((const void *) record.data())) << id;
-        ++rows;
-    }
-    MsgChannelRelease(channel);
-    EXPECT_EQ(202u, rows);
 }
 
 class CharCliTimer : public AgentTimer {

@@ -59,6 +59,17 @@ protected:
     }
 };
 
+// Row 57 sets the agent's point total and tells it with the agent.
+TEST_F(CharAttrib, ThePointTotalRowStoresAndTellsTheTotal) {
+    Create(ATTR_AGENT, 10);
+    Watch(UI_MSG_ATTRIB_STATE_VALUE_CHANGED, { GsField::WORD, GsField::WORD });
+    EXPECT_TRUE(Receive({ 57, ATTR_AGENT, 42 }));
+    EXPECT_EQ(42u, AttribGetPointsTotal(ATTR_AGENT));
+    EXPECT_EQ(10, AttribGetPointsAvail(ATTR_AGENT));
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { UI_MSG_ATTRIB_STATE_VALUE_CHANGED, ATTR_AGENT, 42 } }),
+              TakeBroadcastWords());
+}
+
 TEST_F(CharAttrib, RaisesCostByRankAndStopAtTheTop) {
     Create(ATTR_AGENT, 30);
     EXPECT_TRUE(Receive({ 59, ATTR_AGENT, ATTR_RAISED, 11, 11 }));

@@ -8,6 +8,8 @@
 #include "engine/gr/grtexlocal.h"
 #include "engine/gr/img/img.h"
 
+#include <cstring>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -58,30 +60,29 @@ protected:
     }
 };
 
+// The arrow as its 64 index words draw it: '#' black, 'o' white, '.' clear.
+// The slanted edge ends at column 10 (11 texels wide); the notch's lower
+// edge, the last row of the third block of block row 2 (word 0x00C5F1FC, top
+// byte 0x00: four black texels), reaches column 11, so 12 columns are drawn.
+constexpr const char * FRCURSOR_ARROW[] = {
+    "#...........", "##..........", "#o#.........", "#oo#........", "#ooo#.......",
+    "#oooo#......", "#ooooo#.....", "#oooooo#....", "#ooooooo#...", "#oooooooo#..",
+    "#ooooooooo#.", "#oooooo#####", "#ooo#oo#....", "#oo##oo#....", "#o#..#oo#...",
+    "##...#oo#...", "#.....#oo#..", "......#oo#..", ".......#oo#.", ".......#oo#.",
+    "........##..",
+};
+
 TEST_F(FrameCursor, TheBuiltInArrowIsAWhiteArrowWithABlackOutline) {
     auto * data = static_cast<CIGrTexture2dData *>(IGrTextureGetData(IGrTextureFromHandle(FrameCursorSystemTexture(0))));
     ASSERT_EQ(GR_FORMAT_DXT1, data->GetFormat());
     const std::vector<uint32_t> texels = DecodeDxt1(ImgLevels(data->m_bits)[0], 32, 32);
-    unsigned maxX = 0, maxY = 0, white = 0;
     for (unsigned y = 0; y < 32; ++y) {
         for (unsigned x = 0; x < 32; ++x) {
-            const uint32_t t = texels[y * 32 + x];
-            if (!t)
-                continue;
-            ASSERT_TRUE(t == 0xff000000 || t == 0xffffffff) << x << "," << y;
-            maxX = std::max(maxX, x);
-            maxY = std::max(maxY, y);
-            if (t == 0xffffffff) {
-                ++white;
-                EXPECT_TRUE(texels[y * 32 + x - 1] && texels[y * 32 + x + 1] && texels[(y - 1) * 32 + x]
-                            && texels[(y + 1) * 32 + x]) << "the outline is closed around " << x << "," << y;
-            }
+            const char drawn = y < std::size(FRCURSOR_ARROW) && x < strlen(FRCURSOR_ARROW[y]) ? FRCURSOR_ARROW[y][x] : '.';
+            const uint32_t want = drawn == '#' ? 0xff000000 : drawn == 'o' ? 0xffffffff : 0;
+            EXPECT_EQ(want, texels[y * 32 + x]) << x << "," << y;
         }
     }
-    EXPECT_EQ(0xff000000u, texels[0]) << "the tip is black on texel (0, 0)";
-    EXPECT_EQ(11u, maxX) << "11 wide, and the notch's lower edge one texel more";
-    EXPECT_EQ(20u, maxY) << "21 high";
-    EXPECT_GT(white, 30u);
 
     EXPECT_EQ(Shows(0), Uploads()) << "uploaded once";
     const DdiRecTexture * copy = DdiRecTextureCopy(GrDeviceGetDefaultId(), TextureId(FrameCursorSystemTexture(0)));

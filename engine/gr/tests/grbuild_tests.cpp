@@ -5,11 +5,16 @@
 #include "engine/gr/img/img.h"
 #include "engine/gr/tests/grtest.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 using GrBuildTest = GrTest;
 
 // Each block decodes, with the format's codec, to the colour it was made of.
+// The blocks are written to QV_GR_SOLID_BLOCKS as well, where the test
+// gr_solid_blocks_pillow decodes them with Pillow.
 TEST_F(GrBuildTest, SolidBlocks) {
     struct {
         uint32_t color;
@@ -20,12 +25,21 @@ TEST_F(GrBuildTest, SolidBlocks) {
         { 0x80FF0000, GR_FORMAT_DXT5, 0x80FF0000 },
         { 0xFFFF0000, GR_FORMAT_DXT1, 0xFFFF0000 },
         { 0xFF00FF00, GR_FORMAT_DXT1, 0xFF00FF00 },
+        { 0xFFFFFFFF, GR_FORMAT_DXT1, 0xFFFFFFFF },
+        { 0x01FFFFFF, GR_FORMAT_DXT5, 0x01FFFFFF },
+        { 0xFE0000FF, GR_FORMAT_DXT5, 0xFE0000FF },
     };
+    FILE * blocks = fopen((std::string("Z:") + QV_GR_SOLID_BLOCKS).c_str(), "w");
+    ASSERT_TRUE(blocks);
     for (const auto & c : cases) {
         int     format = -1;
         uint8_t block[16];
         GrImageColorToDxtBlock(c.color, &format, block);
         EXPECT_EQ(c.format, format) << std::hex << c.color;
+        fprintf(blocks, "%08X DXT%u ", c.color, format == GR_FORMAT_DXT1 ? 1u : 5u);
+        for (unsigned i = 0; i < (format == GR_FORMAT_DXT1 ? 8u : 16u); ++i)
+            fprintf(blocks, "%02X", block[i]);
+        fprintf(blocks, "\n");
         uint32_t words[4];
         memcpy(words, block, sizeof(words));
         uint32_t pixels[16];
@@ -38,6 +52,7 @@ TEST_F(GrBuildTest, SolidBlocks) {
                 EXPECT_EQ(c.decoded, pixel) << std::hex << c.color;
         }
     }
+    fclose(blocks);
     int     format;
     uint8_t block[16];
     GrImageColorToDxtBlock(0, &format, block);

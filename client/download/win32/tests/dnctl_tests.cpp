@@ -1,12 +1,12 @@
 #include "testing/qvtest.h"
 #include "base/os/osinput.h"
 #include "client/download/win32/dnlocal.h"
-#include "engine/gr/img/img.h"
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
-#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -76,29 +76,67 @@ TEST(DnImage, Dxt1PalettesAndChannelWidening) {
     }
 }
 
-TEST(DnImage, BlocksAgreeWithTheImageLibrarysDecoder) {
-    std::mt19937 random(5);
-    const DxtFormatCodec & codec = g_dxtFormatCodec[0];
-    for (unsigned n = 0; n < 2000; ++n) {
-        uint32_t words[2] = { random(), random() };
-        if (n % 4 == 0)
-            words[0] = (words[0] & 0xFFFF) * 0x10001;  // equal colours
-        uint8_t block[8];
-        memcpy(block, words, 8);
-        uint32_t ours[16], theirs[16];
-        DnDecodeDxt1Block(block, ours);
-        DxtDecodeBlock(theirs, words, codec.alphaEnc, codec.colorEnc);
-        for (unsigned i = 0; i < 16; ++i) {
-            bool oursTransparent   = (ours[i] >> 24) == 0;
-            bool theirsTransparent = (theirs[i] >> 24) == 0;
-            ASSERT_EQ(theirsTransparent, oursTransparent) << n << " texel " << i;
-            if (oursTransparent)
-                continue;
-            for (unsigned shift = 0; shift < 24; shift += 8) {
-                int difference = (int) ((ours[i] >> shift) & 0xFF) - (int) ((theirs[i] >> shift) & 0xFF);
-                ASSERT_LE(abs(difference), 1) << n << " texel " << i << " shift " << shift;
-            }
-        }
+// A picture as Pillow decodes it (written by tests/dnimageref.py at build time).
+struct DnPillowPicture {
+    unsigned              width = 0, height = 0;
+    std::vector<uint8_t>  blocks;
+    std::vector<uint32_t> texels;
+};
+
+std::vector<DnPillowPicture> DnReadPillowPictures () {
+    std::vector<DnPillowPicture> pictures;
+    FILE * file = fopen((std::string("Z:") + QV_DNIMAGE_PILLOW).c_str(), "rb");
+    EXPECT_TRUE(file) << QV_DNIMAGE_PILLOW;
+    for (DnPillowPicture p; file && fread(&p.width, 4, 1, file) == 1 && fread(&p.height, 4, 1, file) == 1;) {
+        p.blocks.resize((size_t) p.width * p.height / 2);
+        p.texels.resize((size_t) p.width * p.height);
+        if (fread(p.blocks.data(), 1, p.blocks.size(), file) != p.blocks.size()
+            || fread(p.texels.data(), 4, p.texels.size(), file) != p.texels.size())
+            break;
+        pictures.push_back(p);
+    }
+    if (file)
+        fclose(file);
+    return pictures;
+}
+
+// Transparency as Pillow's, each colour channel within 1 of it: Pillow
+// truncates the thirds and halves of the palette, this decoder rounds them.
+::testing::AssertionResult DnLikePillow (uint32_t ours, uint32_t pillow) {
+    if ((ours >> 24 == 0) != (pillow >> 24 == 0))
+        return ::testing::AssertionFailure() << std::hex << ours << " against Pillow's " << pillow;
+    for (unsigned shift = 0; ours >> 24 && shift < 24; shift += 8) {
+        if (abs((int) (ours >> shift & 0xFF) - (int) (pillow >> shift & 0xFF)) > 1)
+            return ::testing::AssertionFailure() << std::hex << ours << " against Pillow's " << pillow;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(DnImage, PicturesAndRandomBlocksDecodeAsPillowDecodesThem) {
+    const std::vector<DnPillowPicture> pillow = DnReadPillowPictures();
+    ASSERT_EQ(5u, pillow.size());
+
+    const DnPillowPicture & randomBlocks = pillow[0];  // one row of blocks
+    ASSERT_EQ(4u, randomBlocks.height);
+    for (unsigned block = 0; block < randomBlocks.width / 4; ++block) {
+        uint32_t texels[16];
+        DnDecodeDxt1Block(&randomBlocks.blocks[block * 8], texels);
+        for (unsigned i = 0; i < 16; ++i)
+            ASSERT_TRUE(DnLikePillow(texels[i], randomBlocks.texels[i / 4 * randomBlocks.width + block * 4 + i % 4]))
+                << "block " << block << " texel " << i;
+    }
+
+    const DnImage * images[] = { &DnImageHeader(), &DnImageShade(), &DnImageFolder(), &DnImageCorner() };
+    for (unsigned n = 0; n < 4; ++n) {
+        const DnImage &       image = *images[n];
+        const DnPillowPicture & p     = pillow[n + 1];
+        ASSERT_EQ(p.width, image.width);
+        ASSERT_EQ(p.height, image.height);
+        ASSERT_EQ(p.blocks.size(), image.compressedBytes) << "the blocks are stored";
+        ASSERT_EQ(0, memcmp(p.blocks.data(), image.compressed, p.blocks.size())) << image.width;
+        const std::vector<uint32_t> texels = Decode(image);
+        for (size_t i = 0; i < texels.size(); ++i)
+            ASSERT_TRUE(DnLikePillow(texels[i], p.texels[i])) << image.width << " x " << image.height << " texel " << i;
     }
 }
 

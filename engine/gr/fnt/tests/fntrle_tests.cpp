@@ -3,7 +3,10 @@
 #include "engine/gr/fnt/tests/fnttest.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <numeric>
+#include <string>
 
 using fnttest::Bytes;
 using fnttest::Pack;
@@ -157,39 +160,53 @@ TEST(FntRle, MalformedGlyphsFailCleanly) {
     }
 }
 
+// The built-in font's glyphs as its source designs them: top, width, height,
+// run-length type, byte length and coverage (hex, row by row).
+struct FntDefaultGlyph {
+    unsigned     top, width, height, type, bytes;
+    const char * pixels;
+};
+#include "fntdefault_expected.inc"
+
 TEST(FntRle, BuiltInFontDecodesToItsCharacters) {
     DefaultRange range = GetDefault();
     EXPECT_EQ(range.first, 33u);
     EXPECT_EQ(range.cell.x, 18u);
     EXPECT_EQ(range.cell.y, 21u);
+    ASSERT_EQ(std::size(FNT_DEFAULT_GLYPHS), 94u);
+    const FntDefaultGlyph & bang = FNT_DEFAULT_GLYPHS[0];
+    EXPECT_EQ(std::vector<unsigned>({ 2, 2, 15, 1 }), std::vector<unsigned>({ bang.top, bang.width, bang.height, bang.type }))
+        << "\"!\": top 2, width 2, height 15, type 1";
+    unsigned total = 0;
+    for (const FntDefaultGlyph & glyph : FNT_DEFAULT_GLYPHS)
+        total += glyph.bytes;
+    EXPECT_EQ(range.bytes, total) << "the source's glyphs, counted by the format's rules";
 
     std::vector<unsigned> offsets = MeasureAll(range.data, range.bytes);
     ASSERT_EQ(offsets.size(), 94u);
-    FntGlyph last{};
-    unsigned lastLength = FntGlyphMeasure(&last, range.data, range.bytes, offsets.back(), 0);
-    EXPECT_EQ(offsets.back() + lastLength, range.bytes);
-
-    // "!": top 2, width 2, height 15, type 1 with spans of 0xFF and 0x00.
-    FntRleReader reader;
-    ASSERT_TRUE(FntRleInit(&reader, range.data, range.data + range.bytes));
-    EXPECT_EQ(reader.m_top, 2u);
-    EXPECT_EQ(reader.m_width, 2u);
-    EXPECT_EQ(reader.m_height, 15u);
-    EXPECT_EQ(reader.m_rleType, 1u);
-    std::vector<unsigned> bang = ReadAllPixels(&reader);
-    for (unsigned row = 0; row < 15; ++row) {
-        unsigned expected = row >= 9 && row < 12 ? 0x00 : 0xFF;
-        EXPECT_EQ(bang[row * 2], expected) << row;
-        EXPECT_EQ(bang[row * 2 + 1], expected) << row;
-    }
-
-    // Every glyph fits its cell, and every type occurs.
-    unsigned types[16] = {};
-    for (unsigned offset : offsets) {
-        ASSERT_TRUE(FntRleInit(&reader, range.data + offset, range.data + range.bytes));
-        EXPECT_LE(reader.m_top + reader.m_height, range.cell.y) << offset;
-        EXPECT_LE(reader.m_width, range.cell.x) << offset;
+    unsigned offset = 0, types[16] = {};
+    for (unsigned i = 0; i < 94; ++i) {
+        const FntDefaultGlyph & glyph = FNT_DEFAULT_GLYPHS[i];
+        const char              c     = char(33 + i);
+        EXPECT_EQ(offsets[i], offset) << c;
+        FntRleReader reader;
+        ASSERT_TRUE(FntRleInit(&reader, range.data + offsets[i], range.data + range.bytes)) << c;
+        EXPECT_EQ(reader.m_top, glyph.top) << c;
+        EXPECT_EQ(reader.m_width, glyph.width) << c;
+        EXPECT_EQ(reader.m_height, glyph.height) << c;
+        EXPECT_EQ(reader.m_rleType, glyph.type) << c;
+        EXPECT_LE(reader.m_top + reader.m_height, range.cell.y) << c;
+        EXPECT_LE(reader.m_width, range.cell.x) << c;
         ++types[reader.m_rleType];
+        std::string pixels;
+        for (unsigned value : ReadAllPixels(&reader)) {
+            char hex[3];
+            snprintf(hex, sizeof(hex), "%02X", value);
+            pixels += hex;
+        }
+        EXPECT_EQ(pixels, glyph.pixels) << c;
+        EXPECT_EQ(FntRleEnd(reader) - range.data, offset + glyph.bytes) << c;
+        offset += glyph.bytes;
     }
     EXPECT_GT(types[0], 0u);
     EXPECT_GT(types[1], 0u);

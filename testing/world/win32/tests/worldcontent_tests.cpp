@@ -262,7 +262,7 @@ TEST_F(WorldContent, EveryArtLineIsADrawnTextureTheStartUpFetches) {
     std::vector<uint8_t>  table = File(WORLD_FILE_DEP_TABLE);
     std::vector<uint32_t> words(table.size() / 4);
     for (size_t i = 0; i < words.size(); ++i)
-        words[i] = table[4 * i] | table[4 * i + 1] << 8 | table[4 * i + 2] << 16 | (uint32_t) table[4 * i + 3] << 24;
+        words[i] = WorldArchiveWord(table, 4 * i);
     std::vector<uint32_t> needed;  // by the first texture
     std::vector<uint32_t> listed;  // entries whose file id is their base id
     for (size_t at = 1; at + 2 <= words.size();) {

@@ -1,9 +1,10 @@
 #pragma once
 // Frames as a player sees them: the real Direct3D 9 back end draws the frame
 // tree on a window of one UI unit a pixel, the top-left corner of the back
-// buffer is read after the tree is drawn and compared with a reference image
-// (made from the same art and looked at once). Set QV_UPDATE_REFERENCES=1 to
-// write the references afresh. The test suite provides the default archive.
+// buffer is read after the tree is drawn, and its content is checked: where
+// each art lies, in the colour its source gives it, and which way up (the
+// test art marks its top-left corner in the inverse colour). The test suite
+// provides the default archive.
 
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/controls/uictltip.h"
@@ -24,6 +25,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -70,6 +73,28 @@ inline std::wstring UiCapWinPath (const char path[]) {
     return out;
 }
 
+// Capture pixels from the top-left corner, right and bottom exclusive.
+struct UiCapRect {
+    int x0, y0, x1, y1;
+
+    UiCapRect Inset (int by) const { return { x0 + by, y0 + by, x1 - by, y1 - by }; }
+    bool      Empty () const { return x0 >= x1 || y0 >= y1; }
+};
+
+// The capture rect of a frame rect: the UI's y axis points up from the
+// screen's bottom edge.
+inline UiCapRect UiCapFromFrame (MathVec2 pos, MathVec2 size) {
+    return { (int) pos.x, UICAP_SCREEN_CY - (int) (pos.y + size.y), (int) (pos.x + size.x), UICAP_SCREEN_CY - (int) pos.y };
+}
+
+inline bool UiCapNear (uint32_t a, uint32_t b, int tolerance = UICAP_TOLERANCE) {
+    for (unsigned shift : { 0u, 8u, 16u }) {
+        if (std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff)) > tolerance)
+            return false;
+    }
+    return true;
+}
+
 #ifdef QV_UICAP_CONTENT_TOOL
 // The content tool's UI art, written by the tool into the test's folder and
 // made the default archive; null (with a failure) when the tool fails.
@@ -93,6 +118,25 @@ inline HArchive UiCapOpenContentArt () {
     if (archive)
         ArchiveSetDefault(archive);
     return archive;
+}
+
+// The colour the art source gives an art file (its mark: the inverse), as
+// the device shows the texture's 5-6-5 texels; 0 when the file is not listed.
+inline uint32_t UiCapArtColor (uint32_t fileId, bool mark = false) {
+    FILE * source = _wfopen(UiCapWinPath(QV_UICAP_ART_SOURCE).c_str(), L"r");
+    EXPECT_TRUE(source) << QV_UICAP_ART_SOURCE;
+    uint32_t color = 0;
+    char     line[256];
+    while (source && !color && fgets(line, sizeof(line), source)) {
+        unsigned id, width, height, argb;
+        if (sscanf(line, "%u %u %u %x", &id, &width, &height, &argb) == 4 && id == fileId)
+            color = mark ? ~argb : argb;
+    }
+    if (source)
+        fclose(source);
+    EXPECT_TRUE(color) << fileId << " is in the art source";
+    const unsigned r = color >> 19 & 31, g = color >> 10 & 63, b = color >> 3 & 31;
+    return 0xff000000 | (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
 }
 #endif
 
@@ -177,42 +221,33 @@ protected:
         }
         s_uicapArmed = false;
     }
-    // The capture against <references>/<name>.tga, every pixel within the tolerance.
-    void ExpectLike (const char references[], const char name[]) {
-        const unsigned width = s_uicapSize.x, height = s_uicapSize.y;
-        ASSERT_EQ((size_t) width * height, s_uicapPixels.size());
-        const std::wstring path = UiCapWinPath(references) + L"\\" + std::wstring(name, name + strlen(name)) +
-                                  L".tga";
-        if (getenv("QV_UPDATE_REFERENCES")) {
-            ImgLevelChain bits = GrImageAlloc(GR_FORMAT_ARGB_8888, { width, height }, 1, nullptr);
-            memcpy(ImgLevels(bits)[0], s_uicapPixels.data(), s_uicapPixels.size() * 4);
-            for (unsigned i = 0; i < s_uicapPixels.size(); ++i)
-                ((uint32_t *) ImgLevels(bits)[0])[i] |= 0xff000000;
-            ASSERT_TRUE(GrImageSave(path.c_str(), bits, nullptr, GR_FORMAT_ARGB_8888, { width, height }, 1));
-            GrImageFree(bits);
-        }
-        ImgLevelChain bits   = nullptr;
-        int           format = 0;
-        Coord2u       dims   = {};
-        ASSERT_TRUE(GrImageLoad(path.c_str(), &bits, nullptr, &format, &dims, nullptr)) << name;
-        ImgLevelChain argb = GrImageAlloc(GR_FORMAT_ARGB_8888, dims, 1, nullptr);
-        GrImageBlt(argb, nullptr, GR_FORMAT_ARGB_8888, bits, nullptr, format, dims, 1, 0);
-        ASSERT_EQ(width, dims.x);
-        ASSERT_EQ(height, dims.y);
-        const uint32_t * want = (const uint32_t *) ImgLevels(argb)[0];
-        unsigned         bad  = 0;
-        for (size_t i = 0; i < s_uicapPixels.size(); ++i) {
-            for (unsigned shift : { 0u, 8u, 16u }) {
-                const int got = int(s_uicapPixels[i] >> shift & 0xff), expected = int(want[i] >> shift & 0xff);
-                if (std::abs(got - expected) > UICAP_TOLERANCE && bad++ < 5)
-                    ADD_FAILURE() << name << ": pixel " << i % width << ", " << i / width << " is "
-                                  << std::hex << s_uicapPixels[i] << ", want " << want[i];
+    // The pixel at (x, y) of the capture, from its top-left corner.
+    uint32_t At (int x, int y) const { return s_uicapPixels[(size_t) y * s_uicapSize.x + x] | 0xff000000; }
+    // Every pixel of rect within the tolerance of colour.
+    void ExpectFilled (const char what[], const UiCapRect & rect, uint32_t color) const {
+        unsigned bad = 0;
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            for (int x = rect.x0; x < rect.x1; ++x) {
+                if (!UiCapNear(At(x, y), color) && bad++ < 3)
+                    ADD_FAILURE() << what << ": pixel " << x << ", " << y << " is " << std::hex << At(x, y) << ", want "
+                                  << color;
             }
         }
-        EXPECT_EQ(0u, bad) << name;
-        GrImageFree(argb);
-        GrImageFree(bits);
+        EXPECT_EQ(0u, bad) << what;
     }
+    // The bounds of the pixels near colour inside rect; empty when there are none.
+    UiCapRect Bounds (uint32_t color, const UiCapRect & rect, int tolerance = UICAP_TOLERANCE) const {
+        UiCapRect bounds = { rect.x1, rect.y1, rect.x0, rect.y0 };
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            for (int x = rect.x0; x < rect.x1; ++x) {
+                if (UiCapNear(At(x, y), color, tolerance))
+                    bounds = { std::min(bounds.x0, x), std::min(bounds.y0, y), std::max(bounds.x1, x + 1),
+                               std::max(bounds.y1, y + 1) };
+            }
+        }
+        return bounds;
+    }
+    UiCapRect Whole () const { return { 0, 0, (int) s_uicapSize.x, (int) s_uicapSize.y }; }
 
     EventContext * m_context = nullptr;
     unsigned       m_start   = 0;

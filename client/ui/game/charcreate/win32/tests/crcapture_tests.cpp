@@ -1,6 +1,6 @@
 // Character creation as a player sees it, drawn by the real Direct3D 9 back
-// end with the content tool's UI art, against reference images in data/: the
-// carousel of the first campaign's professions, and the state bar.
+// end with the content tool's UI art: the carousel of the first campaign's
+// professions, and the state bar, each art in its colour and the right way up.
 
 #include "client/ui/game/charcreate/crcontext.h"
 #include "client/ui/game/charcreate/crlocal.h"
@@ -23,8 +23,8 @@ protected:
         });
     }
     // Creates the page of proc on a fresh context of the first campaign, at
-    // step state unless none, captures it and compares it with reference.
-    void ExpectPageLike (FrameProc proc, unsigned state, const Coord2u & size, const char reference[]) {
+    // step state unless none, and captures it.
+    void CapturePage (FrameProc proc, unsigned state, const Coord2u & size) {
         s_uicapSize                 = size;
         CharCreateContext * context = nullptr;
         FrameId             page    = 0;
@@ -40,7 +40,6 @@ protected:
             FrameSetRect(page, { 0, (float) (UICAP_SCREEN_CY - size.y) }, { (float) size.x, (float) size.y });
         });
         Capture(150);
-        ExpectLike(QV_UICAP_REFERENCES, reference);
         In([&] {
             FrameDestroy(page);
             FrameDestroy(scene);
@@ -50,11 +49,36 @@ protected:
     }
 };
 
+constexpr uint32_t CRCAP_ART_PROFESSIONS[] = { 164455, 164451, 164447, 164449, 164445, 164443 };
+constexpr uint32_t CRCAP_ART_BANNER        = 164426;
+constexpr uint32_t CRCAP_ART_STATE_MARKS   = 144533;
+constexpr uint32_t CRCAP_ART_STATE_BAR     = 164424;
+
 // One test: the frame system starts once per process.
-TEST_F(CrCapture, TheProfessionPageAndTheStateBarLookAsTheirReferences) {
-    ExpectPageLike(CrProfessionProc, CHAR_CREATE_STATE_NONE, { 640, 480 }, "crprofession1");
-    // Steps before the current one carry the done mark, the current one the bar.
-    ExpectPageLike(CrStateProc, CHAR_CREATE_STATE_SEX, { 640, 64 }, "crstatebar");
+TEST_F(CrCapture, TheProfessionCardsAndTheStateBarShowTheirArt) {
+    // The six cards of the first campaign from the left in profession order,
+    // each with its mark at its top-left corner.
+    CapturePage(CrProfessionProc, CHAR_CREATE_STATE_NONE, { 640, 480 });
+    int left = 0;
+    for (uint32_t art : CRCAP_ART_PROFESSIONS) {
+        const UiCapRect card = Bounds(UiCapArtColor(art), Whole());
+        ASSERT_FALSE(card.Empty()) << art;
+        EXPECT_GT(card.x0, left) << art << " lies right of the one before";
+        left = card.x0;
+        const UiCapRect mark = Bounds(UiCapArtColor(art, true), card);
+        ASSERT_FALSE(mark.Empty()) << art;
+        EXPECT_LE(mark.x0 - card.x0, 2) << art << ": the mark at the card's left edge";
+        EXPECT_LT(mark.x1, (card.x0 + card.x1) / 2) << art << ": in its left half";
+        EXPECT_LT(mark.y1, card.y0 + (card.y1 - card.y0) / 4) << art << ": in its top quarter";
+    }
+
+    // Steps before the current one carry the done mark, the current one the
+    // bar; the banner (256 x 64) spans the page, its mark 16 texels square.
+    CapturePage(CrStateProc, CHAR_CREATE_STATE_SEX, { 640, 64 });
+    ExpectFilled("banner's mark", UiCapRect{ 0, 0, 16 * 640 / 256, 16 }.Inset(2), UiCapArtColor(CRCAP_ART_BANNER, true));
+    ExpectFilled("banner", UiCapRect{ 16 * 640 / 256, 0, 640, 30 }.Inset(2), UiCapArtColor(CRCAP_ART_BANNER));
+    EXPECT_FALSE(Bounds(UiCapArtColor(CRCAP_ART_STATE_MARKS), { 0, 32, 640, 64 }).Empty()) << "the steps' marks";
+    EXPECT_FALSE(Bounds(UiCapArtColor(CRCAP_ART_STATE_BAR), { 0, 32, 640, 64 }).Empty()) << "the current step's bar";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // A skill list as a player sees it, drawn by the real Direct3D 9 back end
-// from synthetic art against the reference image in data/: large icons
+// from synthetic art whose cells show their index: large icons
 // sorted by elite, so two groups (the elite 3052 and 3055, the other five),
 // a skill selected and shown on the card below them; no text arrives. The
 // card's form is the test's own: the content's forms are not loaded here.
@@ -8,7 +8,7 @@
 #include "client/ui/game/controls/gmctlskcard.h"
 
 #include "client/pref/pref.h"
-#include "client/ui/controls/win32/tests/uicapturetest.h"
+#include "client/ui/game/controls/win32/tests/gmcapturetest.h"
 #include "client/ui/game/controls/tests/gmctlskimagetest.h"
 #include "engine/text/text.h"
 
@@ -37,9 +37,9 @@ HArchive GmSkListCaptureOpenArt () {
     return UiTestOpenArtArchive("gmsklistcap", GmSkillTestArt());
 }
 
-using GmSkillListCapture = UiCaptureArchiveFixture<GmSkListCaptureOpenArt>;
+using GmSkillListCapture = GmCaptureFixture<GmSkListCaptureOpenArt>;
 
-TEST_F(GmSkillListCapture, TwoGroupsAndTheCardLookAsTheirReference) {
+TEST_F(GmSkillListCapture, TwoGroupsInRowsAndTheSelectedSkillOnTheCard) {
     s_uicapSize  = { 480, 400 };
     FrameId list = 0;
     // Strings from a file that never arrives: the capture shows no text.
@@ -60,7 +60,26 @@ TEST_F(GmSkillListCapture, TwoGroupsAndTheCardLookAsTheirReference) {
         FrameSendMsg(list, GM_CTL_SKILL_LIST_MSG_SELECT, FrameMsgFromValue(GM_SKILL_TEST_FIRST_SKILL + 1), nullptr);
     });
     Capture();
-    ExpectLike(QV_GMCAP_REFERENCES, "skilllist");
+    // The elite group's row above the other group's; the selected skill's
+    // icon (under the selection art in the list) on the card below both.
+    auto icon = [&](unsigned skill, const UiCapRect & region) {
+        return FindCell(GM_SKILL_TEST_ICON_BASE + skill, 0, region);
+    };
+    const unsigned  first = GM_SKILL_TEST_FIRST_SKILL, selected = first + 1;
+    const UiCapRect elite = icon(first, Whole());
+    ASSERT_FALSE(elite.Empty());
+    EXPECT_EQ(elite.y0, icon(first + 3, Whole()).y0) << "the elite skills in one row";
+    int otherRow = -1;
+    for (unsigned skill : { first + 2, first + 4, first + 5, first + 6 }) {
+        const UiCapRect at = icon(skill, Whole());
+        ASSERT_FALSE(at.Empty()) << skill;
+        EXPECT_GE(at.y0, elite.y1) << skill << " below the elite group";
+        EXPECT_TRUE(otherRow < 0 || otherRow == at.y0) << skill << " in the other group's row";
+        otherRow = at.y0;
+    }
+    const UiCapRect card = icon(selected, Whole());
+    ASSERT_FALSE(card.Empty()) << "the selected skill on the card";
+    EXPECT_GT(card.y0, otherRow + elite.y1 - elite.y0) << "the card below the list";
     In([&] { FrameDestroy(list); });
 }
 

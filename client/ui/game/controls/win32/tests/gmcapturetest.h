@@ -1,0 +1,49 @@
+#pragma once
+// Captures of the game's controls drawn from the synthetic sheets of
+// uiarttest.h: a cell is found by its colour, and its digit is read back
+// glyph pixel by glyph pixel, so a cell drawn upside down or mirrored fails.
+
+#include "client/ui/controls/win32/tests/uicapturetest.h"
+#include "client/ui/tests/uiarttest.h"
+
+// Sheet art is stored as 8-bit channels: its flat areas come back exact,
+// closer than two cells' colours may lie. Between a digit's strokes the
+// filtering darkens the cell's colour a little.
+constexpr int GMCAP_CELL_TOLERANCE  = 2;
+constexpr int GMCAP_PAPER_TOLERANCE = 32;
+
+template <HArchive (*OPEN) ()>
+class GmCaptureFixture : public UiCaptureArchiveFixture<OPEN> {
+protected:
+    // The bounds of the cell's colour inside region; empty when absent.
+    UiCapRect FindCell (uint32_t fileId, unsigned cell, const UiCapRect & region) const {
+        return this->Bounds(UiTestCellColor(fileId, cell), region, GMCAP_CELL_TOLERANCE);
+    }
+    // The cell drawn inside region with its digit upright: the digit's ink
+    // is split into its 3 x 5 glyph pixels, and the centre of each is black
+    // where the digit has ink and the cell's colour elsewhere.
+    void ExpectCellUpright (const char what[], uint32_t fileId, unsigned cell, const UiCapRect & region) const {
+        const UiCapRect at = FindCell(fileId, cell, region);
+        ASSERT_FALSE(at.Empty()) << what << ": cell " << cell << " of " << fileId << " is drawn";
+        auto dark = [](uint32_t pixel) { return (pixel & 0xc0c0c0) == 0; };
+        UiCapRect ink = { at.x1, at.y1, at.x0, at.y0 };
+        for (int y = at.y0; y < at.y1; ++y) {
+            for (int x = at.x0; x < at.x1; ++x) {
+                if (dark(this->At(x, y)))
+                    ink = { std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x + 1), std::max(ink.y1, y + 1) };
+            }
+        }
+        ASSERT_FALSE(ink.Empty()) << what << ": the digit of cell " << cell;
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                const int      px    = ink.x0 + (2 * x + 1) * (ink.x1 - ink.x0) / 6;
+                const int      py    = ink.y0 + (2 * y + 1) * (ink.y1 - ink.y0) / 10;
+                const bool     inked = UiTestDigitPixel(cell, x, y);
+                const uint32_t pixel = this->At(px, py);
+                EXPECT_TRUE(inked ? dark(pixel) : UiCapNear(pixel, UiTestCellColor(fileId, cell), GMCAP_PAPER_TOLERANCE))
+                    << what << ": glyph pixel " << x << ", " << y << " of digit " << cell % 10 << " at " << px << ", "
+                    << py << " is " << std::hex << pixel << (inked ? ", want ink" : ", want the cell's colour");
+            }
+        }
+    }
+};
