@@ -48,14 +48,20 @@ FrameId WorldPlayFindNamed (FrameId parent, uint32_t nameHash) {
     return 0;
 }
 
-BOOL CALLBACK WorldPlayFindWindow (HWND window, LPARAM param) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
+struct WorldPlayWindowSearch {
+    const wchar_t * className;
+    HWND            window;
+};
+
+BOOL CALLBACK WorldPlayFindClass (HWND window, LPARAM param) {
+    auto &  search  = *(WorldPlayWindowSearch *) param;
+    DWORD   process = 0;
     wchar_t className[64] = {};
+    GetWindowThreadProcessId(window, &process);
     GetClassNameW(window, className, 64);
-    if (process != GetCurrentProcessId() || wcscmp(className, L"Kellomar_Dx_Window_Class"))
+    if (process != GetCurrentProcessId() || wcscmp(className, search.className) || !IsWindowVisible(window))
         return TRUE;
-    *(HWND *) param = window;
+    search.window = window;
     return FALSE;
 }
 
@@ -119,10 +125,14 @@ void WorldPlayKey (HWND window, SHORT keys, wchar_t ch) {
         SendMessageW(window, WM_KEYUP, VK_SHIFT, shiftKey | 3u << 30);
 }
 
+HWND WorldPlayFindWindow (const wchar_t className[]) {
+    WorldPlayWindowSearch search = { className, nullptr };
+    EnumWindows(WorldPlayFindClass, (LPARAM) &search);
+    return search.window;
+}
+
 HWND WorldPlayWindow () {
-    HWND window = nullptr;
-    EnumWindows(WorldPlayFindWindow, (LPARAM) &window);
-    return window;
+    return WorldPlayFindWindow(L"Kellomar_Dx_Window_Class");
 }
 
 void WorldPlayTest::SetUp () {

@@ -64,6 +64,8 @@ WorldPlayFrame WorldPlayFindOnContext (const wchar_t name[], std::initializer_li
 // it makes, if any, between the two.
 void WorldPlayKey (HWND window, SHORT keys, wchar_t ch);
 
+// The visible window of the class in this process, or null.
+HWND WorldPlayFindWindow (const wchar_t className[]);
 // The client's window in this process.
 HWND WorldPlayWindow ();
 

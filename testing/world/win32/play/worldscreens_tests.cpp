@@ -2,7 +2,7 @@
 // back end draws it for a player of the local world: each is read back after
 // its frame is drawn and saved in QV_SCREENS_DIR as NN-name.bmp, with the
 // labels it must show in screens.txt for the reading that runs after this
-// test (worldscreens_check.sh). Here: the share of the screen's controls
+// test (worldscreens_read.sh). Here: the share of the screen's controls
 // that is drawn, and that each control lies inside the window.
 
 #include "testing/world/win32/play/worldplay.h"
@@ -107,22 +107,10 @@ bool ScreensSaveBmp (const std::wstring & path, const uint8_t * bgr, unsigned wi
     return saved;
 }
 
-BOOL CALLBACK ScreensFindSplash (HWND window, LPARAM param) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    wchar_t className[64] = {};
-    GetClassNameW(window, className, 64);
-    if (process != GetCurrentProcessId() || wcscmp(className, L"Kellomar_Dialog_Class") || !IsWindowVisible(window))
-        return TRUE;
-    *(HWND *) param = window;
-    return FALSE;
-}
-
 // The splash window's client area as its device context holds it: BGR rows
 // of DN_DIALOG_WIDTH pixels, top first.
 void ScreensReadSplash () {
-    HWND window = nullptr;
-    EnumWindows(ScreensFindSplash, (LPARAM) &window);
+    const HWND window = WorldPlayFindWindow(L"Kellomar_Dialog_Class");
     if (!window)
         return;
     BITMAPINFO info              = {};
