@@ -11,6 +11,7 @@
 #include "client/download/win32/dnsplash.h"
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcaccount.h"
+#include "client/ui/account/actlogin.h"
 #include "client/ui/char/uichselect.h"
 #include "client/ui/controls/uicardselect.h"
 #include "client/ui/dialog/dlgoptions.h"
@@ -261,6 +262,14 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     Type(L"demo@example.com");
     Shoot("login-email", {}, { { L"EditAccount", {}, true, "demo@example.com" } });
     Type(L"\tdemo-password-1");
+    // What the dialog holds, to tell a lost key from a lost click.
+    const LoginCredentials typed = WorldPlayOnContext<LoginCredentials>([] {
+        LoginCredentials read{};
+        FrameSendMsg(WorldPlayFind(L"Login").id, LOGIN_DLG_MSG_READ, nullptr, &read);
+        return read;
+    });
+    ASSERT_STREQ(L"demo@example.com", typed.accountName);
+    ASSERT_STREQ(L"demo-password-1", typed.password);
     ASSERT_TRUE(ClickWhenEnabled(L"BtnLogin"));
     ASSERT_TRUE(WaitForLines("auth: login replies sent"));
 
