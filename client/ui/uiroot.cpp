@@ -451,5 +451,8 @@ int UiRootProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
 
 void UiCreateRoot () {
     const FrameId root = FrameCreate(0, 0, 0, UiRootProc, nullptr, L"Root");
+    // The whole window, whatever its size and the UI scale: unplaced, the
+    // root would measure to its form's design size.
+    FrameSetPosition(root, { FRAME_ANCHOR_LEFT | FRAME_ANCHOR_RIGHT | FRAME_ANCHOR_BOTTOM | FRAME_ANCHOR_TOP, 0, 0, 0, 0 });
     FrameSetForm(root, L"SCREEN");
 }

@@ -13,6 +13,7 @@
 #include "engine/event/event.h"
 #include "engine/event/evtinput.h"
 #include "engine/gr/gr.h"
+#include "engine/gr/grddi.h"
 #include "engine/gr/grimage.h"
 #include "base/os/osansi.h"
 #include "base/rtl/error.h"
@@ -123,11 +124,11 @@ void OnRender (const EventRecord * record, const void *) {
     FrameBroadcastSystemMsg(FRAME_MSG_PRE_RENDER, &pre, nullptr);
     FrameContentUpdate(renderElapsed);
     FrameCursorUpload();
-    if (s_clearPending) {
-        const uint32_t black = 0;
-        GrDeviceClear(s_device, 2, &black);
-        s_clearPending = false;
-    }
+    // Frames draw only where they are: what a page that left drew must not
+    // stay where no frame draws now.
+    const uint32_t black = 0;
+    GrDeviceClear(s_device, DDI_CLEAR_COLOR | (s_clearPending ? DDI_CLEAR_DEPTH : 0), &black);
+    s_clearPending = false;
     FrameCacheRender(renderElapsed);
     FrameCursorDraw();
     if (s_captureBits)

@@ -5,8 +5,10 @@
 
 #include "client/const/consttext.h"
 #include "client/ui/tests/uiruntest.h"
+#include "client/ui/uigame.h"
 #include "client/ui/uiroot.h"
 #include "engine/frame/frame.h"
+#include "engine/frame/frlocal.h"
 #include "engine/frame/frtext.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/tests/grddirec.h"
@@ -50,6 +52,10 @@ protected:
         UiRunFixture::Start(record);
     }
 };
+
+// The game frame fills its parent, as the content's forms place it.
+constexpr char UI_RUN_FORMS[] = "[SCREEN]\r\nDefSize=1024,768\r\nGame=0,0,1024,768,LRTB\r\n";
+constexpr uint32_t UI_RUN_FILE_FORMS = 96337;
 
 TEST_F(UiStartRun, TheRecordsSettingsReachTheirModulesAndANewKnownDeviceIsRemembered) {
     Start(L"");
@@ -104,6 +110,35 @@ TEST_F(UiStartRun, TheAutomaticLoginUsesThePasswordOnce) {
     });
     const std::vector<std::string> & calls = GameStateAccount().gameCalls;
     EXPECT_EQ(1, std::count(calls.begin(), calls.end(), "GcApiLogin(name, password, name)"));
+}
+
+// Every window size the display modes offer, from the smallest the UI
+// shrinks for to a wide one, at every UI scale the options offer.
+TEST_F(UiStartRun, TheGameFrameCoversTheWholeWindowAtEverySizeAndUiScale) {
+    HFile forms = ArchiveOpenFile(s_archive, UI_RUN_FILE_FORMS, 0, FILE_OPEN_WRITE, nullptr);
+    FileWrite(forms, UI_RUN_FORMS, sizeof(UI_RUN_FORMS) - 1);
+    HandleClose(forms);
+    Start(L"");
+    ASSERT_TRUE(s_uiRunStarted);
+    In([] {
+        const FrameId root = FrameGetChild(0, 0);
+        const FrameId game = FrameGetChild(root, UI_ROOT_CHILD_GAME);
+        const unsigned sizes[][2] = { { 640, 480 }, { 800, 600 }, { 1024, 768 }, { 1280, 1024 }, { 1920, 1080 } };
+        for (const auto & size : sizes)
+            for (int step : { -1, 0, 1, 2 }) {
+                FrameRectSetScreenSize(size[0], size[1]);
+                FrameSetUiScale(step);
+                FrameRectLayoutPass();
+                const MathRect screen = FrameRectScreen();
+                for (FrameId frame : { root, game }) {
+                    const MathRect rect = FrameGetWindowRect(frame);
+                    EXPECT_NEAR(rect.x0, screen.x0, 0.5f) << size[0] << " x " << size[1] << ", step " << step;
+                    EXPECT_NEAR(rect.y0, screen.y0, 0.5f) << size[0] << " x " << size[1] << ", step " << step;
+                    EXPECT_NEAR(rect.x1, screen.x1, 0.5f) << size[0] << " x " << size[1] << ", step " << step;
+                    EXPECT_NEAR(rect.y1, screen.y1, 0.5f) << size[0] << " x " << size[1] << ", step " << step;
+                }
+            }
+    });
 }
 
 } // namespace

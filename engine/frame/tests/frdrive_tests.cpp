@@ -14,6 +14,7 @@
 #include "base/rtl/time.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace {
 
@@ -61,6 +62,31 @@ TEST_F(FrameDrive, SmoothedStepsConvergeAndLongStepsPassThrough) {
         sum += tick;
     EXPECT_NEAR(200 * 0.016f, sum, 0.01f) << "the remainder carries what the smoothing held back";
     EXPECT_EQ(200u, renders.size());
+}
+
+// Frames draw only where they are: each drawn frame starts from a cleared
+// back buffer, and the first after a resize from a cleared depth buffer too.
+TEST_F(FrameDrive, EveryDrawnFrameClearsTheBackBuffer) {
+    auto clears = [] {
+        std::string seen;
+        std::istringstream in(DdiRecTrace());
+        for (std::string line; std::getline(in, line);)
+            if (!line.rfind("CLEAR ", 0))
+                seen += line + "; ";
+        DdiRecClearTrace();
+        return seen;
+    };
+    Step(16);
+    clears();
+    Step(16);
+    Step(16);
+    EXPECT_EQ("CLEAR 1 0x00000000; CLEAR 1 0x00000000; ", clears());
+    Resize(800, 600);
+    Step(16);
+    EXPECT_EQ("CLEAR 3 0x00000000; ", clears());
+    Resize(0, 0);
+    Step(16);
+    EXPECT_EQ("", clears()) << "nothing is drawn in a minimised window";
 }
 
 TEST_F(FrameDrive, ALongStepPassesThroughAndClearsTheRemainder) {

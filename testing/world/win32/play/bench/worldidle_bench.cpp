@@ -1,0 +1,78 @@
+// Processor time of the client left on the login page, for each frame rate
+// setting: the whole client in this process (its window, the real device
+// under Wine, the workers) against the world's process, which is not
+// counted. Each setting runs for a few seconds after a second to settle;
+// the frames drawn and the processor time used are measured over the same
+// span of wall time.
+//
+//   WORLDIDLE_SECONDS=5 worldidle_bench.exe   (seconds per setting, 5 when not given)
+
+#include "testing/world/win32/play/worldplay.h"
+
+#include "client/pref/pref.h"
+#include "client/ui/ui.h"
+#include "client/ui/uiapi_local.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+int s_benchSeconds = 5;
+
+double WorldIdleProcessSeconds () {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    auto seconds = [] (const FILETIME & t) { return (double) ((uint64_t) t.dwHighDateTime << 32 | t.dwLowDateTime) / 1e7; };
+    return seconds(kernel) + seconds(user);
+}
+
+class WorldIdle : public WorldPlayTest {
+protected:
+    void Measure (const char page[]) {
+        const struct {
+            int          limit;
+            const char * name;
+        } settings[] = { { 0, "none" }, { 1, "30" }, { 2, "60" }, { 3, "refresh" } };
+        for (const auto & setting : settings) {
+            // Every update asks for the rate again; the setting steers it.
+            const unsigned cap = WorldPlayOnContext<unsigned>([limit = setting.limit] {
+                PrefSetEnum(PREF_ENUM_FPS_LIMIT, limit);
+                UiSetFrameRateLimit(0);
+                return UiApiFrameRate(0);
+            });
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            const unsigned frames  = WorldPlayFramesDrawn();
+            const double   cpu     = WorldIdleProcessSeconds();
+            const auto     started = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::seconds(s_benchSeconds));
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            printf("%-16s  %-7s  %3u  %8.1f  %6.1f\n", page, setting.name, cap, (WorldPlayFramesDrawn() - frames) / wall,
+                   100 * (WorldIdleProcessSeconds() - cpu) / wall);
+        }
+    }
+};
+
+TEST_F(WorldIdle, TheLoginAndCharacterPages) {
+    ASSERT_TRUE(WaitForEnabled(L"EditAccount").id);
+    // The cap is the event layer's rate, 0 for none (vertical sync paces).
+    printf("page              setting  cap  frames/s  processor %% of one core\n");
+    Measure("login");
+    Type(L"demo@example.com\tdemo-password-1");
+    const WorldPlayFrame button = WaitForEnabled(L"BtnLogin");
+    ASSERT_TRUE(button.id);
+    Click(button);
+    ASSERT_TRUE(WaitForEnabled(L"Logout").id);
+    Measure("character select");
+}
+
+} // namespace
+
+// The test main takes GoogleTest's arguments only.
+struct WorldIdleArgs {
+    WorldIdleArgs () {
+        if (const char * seconds = getenv("WORLDIDLE_SECONDS"))
+            s_benchSeconds = std::max(1, atoi(seconds));
+    }
+} s_worldIdleArgs;

@@ -1,0 +1,309 @@
+#include "testing/world/win32/play/worldplay.h"
+
+#include "base/os/exeio.h"
+#include "base/rtl/str.h"
+#include "client/param/param.h"
+#include "client/param/param_local.h"
+#include "engine/event/event.h"
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <mutex>
+
+namespace {
+
+std::mutex                        s_playLock;
+std::deque<std::function<void()>> s_playCalls;
+FrameId                           s_playListener;
+std::atomic<unsigned>             s_playFrames;
+double                            s_playSeconds;  // the client's clock, on its thread
+MainHooks                         s_playReal;
+
+// Runs the calls the test handed over, after the frame is drawn.
+int WorldPlayListenerProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if (hdr.msgId == FRAME_MSG_UPDATE)
+        s_playSeconds += ((const FrameMsgUpdate *) msg)->smoothed;
+    if (hdr.msgId == FRAME_MSG_POST_RENDER) {
+        ++s_playFrames;
+        std::deque<std::function<void()>> calls;
+        {
+            std::lock_guard<std::mutex> lock(s_playLock);
+            calls.swap(s_playCalls);
+        }
+        for (const std::function<void()> & call : calls)
+            call();
+    }
+    return FrameDefProc(hdr, msg, reply);
+}
+
+FrameId WorldPlayFindNamed (FrameId parent, uint32_t nameHash) {
+    if (CFrame * named = FrameRelationFindControl(FrameLookup(parent), nameHash))
+        if (FrameIsVisible(named->msg.m_id))
+            return named->msg.m_id;
+    for (FrameId child = FrameGetRelative(parent, FRAME_REL_CHILD_FIRST, 0); child;
+         child         = FrameGetRelative(parent, FRAME_REL_CHILD_NEXT, child))
+        if (FrameId found = WorldPlayFindNamed(child, nameHash))
+            return found;
+    return 0;
+}
+
+struct WorldPlayWindowSearch {
+    const wchar_t * className;
+    HWND            window;
+};
+
+BOOL CALLBACK WorldPlayFindClass (HWND window, LPARAM param) {
+    auto &  search  = *(WorldPlayWindowSearch *) param;
+    DWORD   process = 0;
+    wchar_t className[64] = {};
+    GetWindowThreadProcessId(window, &process);
+    GetClassNameW(window, className, 64);
+    if (process != GetCurrentProcessId() || wcscmp(className, search.className) || !IsWindowVisible(window))
+        return TRUE;
+    search.window = window;
+    return FALSE;
+}
+
+} // namespace
+
+WorldPlayFrame WorldPlayFindOnContext (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes) {
+    const std::wstring                copied(name);
+    const std::vector<FrameChildCode> codes(childCodes);
+    return WorldPlayOnContext<WorldPlayFrame>([copied, codes] { return WorldPlayFind(copied.c_str(), codes); });
+}
+
+unsigned WorldPlayFramesDrawn () {
+    return s_playFrames;
+}
+
+bool WorldPlayAfterFrame (std::function<void()> call) {
+    auto task = std::make_shared<std::packaged_task<void()>>(std::move(call));
+    auto done = task->get_future();
+    {
+        std::lock_guard<std::mutex> lock(s_playLock);
+        s_playCalls.push_back([task] { (*task)(); });
+    }
+    return done.wait_for(WORLDPLAY_WAIT) == std::future_status::ready;
+}
+
+WorldPlayFrame WorldPlayFind (const wchar_t name[], const std::vector<FrameChildCode> & childCodes) {
+    WorldPlayFrame found;
+    CFrame *       root = FrameRelationRoot();
+    if (!root)
+        return found;
+    found.id = WorldPlayFindNamed(root->msg.m_id, StrHashI(name));
+    for (FrameChildCode code : childCodes)
+        if (found.id)
+            found.id = code == WORLDPLAY_PARENT ? FrameGetParent(found.id) : FrameGetChild(found.id, code);
+    if (found.id && FrameIsVisible(found.id)) {
+        found.rect    = FrameGetWindowRect(found.id);
+        found.screen  = FrameGetWindowRect(root->msg.m_id);
+        found.enabled = FrameIsTreeEnabled(found.id);
+    } else {
+        found.id = 0;
+    }
+    return found;
+}
+
+void WorldPlayKey (HWND window, SHORT keys, wchar_t ch) {
+    const UINT   vKey     = LOBYTE(keys);
+    const bool   extended = vKey >= VK_LEFT && vKey <= VK_DOWN;
+    const LPARAM down     = 1 | (LPARAM) MapVirtualKeyW(vKey, MAPVK_VK_TO_VSC) << 16 | (extended ? 1 << 24 : 0);
+    const LPARAM up       = down | 3u << 30;
+    const bool   shift    = (keys & 0x100) != 0;
+    const LPARAM shiftKey = 1 | (LPARAM) MapVirtualKeyW(VK_SHIFT, MAPVK_VK_TO_VSC) << 16;
+    // Sent to the window procedure, so that another window in the
+    // foreground cannot take them.
+    if (shift)
+        SendMessageW(window, WM_KEYDOWN, VK_SHIFT, shiftKey);
+    SendMessageW(window, WM_KEYDOWN, vKey, down);
+    if (ch)
+        SendMessageW(window, WM_CHAR, ch, down);
+    SendMessageW(window, WM_KEYUP, vKey, up);
+    if (shift)
+        SendMessageW(window, WM_KEYUP, VK_SHIFT, shiftKey | 3u << 30);
+}
+
+HWND WorldPlayFindWindow (const wchar_t className[]) {
+    WorldPlayWindowSearch search = { className, nullptr };
+    EnumWindows(WorldPlayFindClass, (LPARAM) &search);
+    return search.window;
+}
+
+HWND WorldPlayWindow () {
+    return WorldPlayFindWindow(L"Kellomar_Dx_Window_Class");
+}
+
+void WorldPlayTest::SetUp () {
+    m_log    = LogQueueCreate(0);
+    m_folder = WorldTestMakeFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ASSERT_TRUE(PrepareWorld(m_folder + L"world.ini"));
+    ASSERT_EQ(WorldTestBuildContent(m_folder), 0u);
+    ASSERT_TRUE(WorldTestStartWorld(m_world, m_folder, L"world.log", &m_port, &m_portalPort));
+    ASSERT_EQ(WorldTestContent(m_folder, L"-client Qv.dat -from content.dat -port " + std::to_wstring(m_port)), 0u);
+
+    // This process is the installed copy with its archive in the folder.
+    m_archive         = m_folder + L"Qv.dat";
+    m_savedMain       = MainGetHooks();
+    MainHooks & hooks = MainGetHooks();
+    hooks.installRegGetPath = [] (unsigned chars, wchar_t dest[]) { StrCopy(dest, L"C:\\Quenmark\\Qv.exe", chars); };
+    hooks.getExeFile = [] (wchar_t dest[], unsigned chars) { StrCopy(dest, L"C:\\Quenmark\\Qv.exe", chars); };
+    PrepareHooks(hooks);
+    // The real ones, or those the test put in their place.
+    s_playReal         = hooks;
+    hooks.uiCreateRoot = [] {
+        s_playReal.uiCreateRoot();
+        s_playListener = FrameCreate(0, 0, 0, WorldPlayListenerProc, nullptr, nullptr);
+        FrameRegisterMsg(s_playListener, FRAME_MSG_UPDATE);
+        FrameRegisterMsg(s_playListener, FRAME_MSG_POST_RENDER);
+    };
+    hooks.uiDestroy = [] {
+        if (FrameIsValid(s_playListener))
+            FrameDestroy(s_playListener);
+        s_playReal.uiDestroy();
+    };
+    m_savedDn         = DnGetHooks();
+    DnHooks & dn      = DnGetHooks();
+    dn.archivePath    = m_archive.c_str();
+    dn.patchStartup   = [] { return 1; };
+    dn.singleInstance = [] (const wchar_t[], bool * timedOut) {
+        *timedOut = false;
+        return false;
+    };
+
+    // No account or password given: the login page waits for the player.
+    std::wstring args = L"-authsrv 127.0.0.1:" + std::to_wstring(m_port) + L" -portal 127.0.0.1:"
+                      + std::to_wstring(m_portalPort) + L" -prefresetlocal -nosound -windowed";
+    // Start-up parses the command line only once: these options stay.
+    ParamParse();
+    ParamParseText(args.c_str());
+    // As main: start-up, then the wait that lets the workers step the
+    // context, here beside the test.
+    MainStart();
+    m_main = std::async(std::launch::async, [] { ExeQuitWait(); });
+}
+
+void WorldPlayTest::TearDown () {
+    // What both sides saw, to tell a lost click from a refused request.
+    if (HasFailure()) {
+        for (const std::string & line : Transcript())
+            printf("world: %s\n", line.c_str());
+        PrintClientLog();
+    }
+    LogQueueDestroy(m_log);
+    if (m_main.valid()) {
+        EventQuit();
+        m_main.wait();
+        MainStop();
+    }
+    MainGetHooks() = m_savedMain;
+    DnGetHooks()   = m_savedDn;
+    m_world.End();
+}
+
+void WorldPlayTest::ReadLog () {
+    unsigned severity = 0;
+    while (const wchar_t * line = LogQueueRead(m_log, &severity))
+        m_logLines.emplace_back(line);
+}
+
+void WorldPlayTest::PrintClientLog () {
+    ReadLog();
+    std::map<std::wstring, unsigned> seen;
+    for (const std::wstring & line : m_logLines)
+        if (++seen[line.substr(0, line.find(L'('))] <= 5)
+            printf("client: %ls\n", line.c_str());
+}
+
+std::vector<std::wstring> WorldPlayTest::MissingContentLines () {
+    ReadLog();
+    std::vector<std::wstring> missing;
+    for (size_t i = m_logChecked; i < m_logLines.size(); ++i) {
+        const std::wstring & line = m_logLines[i];
+        if (!line.rfind(L"Frame: No form ", 0) || line.find(L"' has no control '") != std::wstring::npos
+            || line.find(L"' not in the archive") != std::wstring::npos
+            || !line.rfind(L"Invalid text string file data", 0))
+            missing.push_back(line);
+    }
+    m_logChecked = m_logLines.size();
+    return missing;
+}
+
+bool WorldPlayTest::WaitFor (const std::function<bool()> & done) {
+    const auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done())
+            return true;
+        if (!WorldPlayAfterFrame([] {}))
+            return false;
+    }
+    return false;
+}
+
+WorldPlayFrame WorldPlayTest::WaitForFrame (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes) {
+    WorldPlayFrame frame;
+    WaitFor([&] {
+        frame = WorldPlayFindOnContext(name, childCodes);
+        return frame.id != 0;
+    });
+    return frame;
+}
+
+WorldPlayFrame WorldPlayTest::WaitForEnabled (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes) {
+    WorldPlayFrame frame;
+    WaitFor([&] {
+        frame = WorldPlayFindOnContext(name, childCodes);
+        return frame.enabled;
+    });
+    return frame.enabled ? frame : WorldPlayFrame{};
+}
+
+bool WorldPlayTest::WaitForGone (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes) {
+    return WaitFor([&] { return !WorldPlayFindOnContext(name, childCodes).id; });
+}
+
+void WorldPlayTest::Click (const WorldPlayFrame & frame) {
+    RECT client = {};
+    HWND window = WorldPlayWindow();
+    GetClientRect(window, &client);
+    const float  cx = (frame.rect.x0 + frame.rect.x1) / 2 - frame.screen.x0;
+    const float  cy = (frame.rect.y0 + frame.rect.y1) / 2 - frame.screen.y0;
+    const int    x  = (int) (cx / (frame.screen.x1 - frame.screen.x0) * (float) client.right);
+    // Frames count their heights from the bottom of the window.
+    const int    y  = (int) ((1 - cy / (frame.screen.y1 - frame.screen.y0)) * (float) client.bottom) - 1;
+    const LPARAM at = MAKELPARAM(x, y);
+    PostMessageW(window, WM_MOUSEMOVE, 0, at);
+    WaitFrames(3);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    WaitFrames(2);
+    PostMessageW(window, WM_LBUTTONUP, 0, at);
+    WaitFrames(2);
+}
+
+void WorldPlayTest::Type (const std::wstring & text) {
+    const HWND window = WorldPlayWindow();
+    for (wchar_t ch : text) {
+        WorldPlayKey(window, ch == L'\t' ? VK_TAB : VkKeyScanW(ch), ch);
+        WaitFrames(1);
+    }
+}
+
+void WorldPlayTest::WaitFrames (int count) {
+    for (int i = 0; i < count; ++i)
+        WorldPlayAfterFrame([] {});
+}
+
+bool WorldPlayTest::WaitClientSeconds (double seconds) {
+    const double until = WorldPlayOnContext<double>([] { return s_playSeconds; }) + seconds;
+    return WaitFor([until] { return WorldPlayOnContext<double>([] { return s_playSeconds; }) >= until; });
+}
+
+bool WorldPlayTest::WaitForLines (const std::string & start, size_t count) {
+    return WaitFor([&] {
+        size_t seen = 0;
+        for (const std::string & line : Transcript())
+            seen += !line.rfind(start, 0);
+        return seen >= count;
+    });
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The client's whole run in a test's own process against the world's
+// process: start-up and the main loop as main runs them, the real window and
+// device. The test's calls run on the thread that steps the application
+// context, just after a frame is drawn and before it is shown, so that what
+// they read of the frame tree is what that frame drew.
+
+#include "testing/world/win32/tests/worldtest.h"
+#include "testing/qvtest.h"
+
+#include "base/rtl/log.h"
+#include "client/download/win32/dnlocal.h"
+#include "client/main/main_local.h"
+#include "engine/frame/frlocal.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+constexpr auto WORLDPLAY_WAIT = std::chrono::seconds(60);
+
+struct WorldPlayFrame {
+    FrameId  id = 0;
+    MathRect rect{};
+    MathRect screen{};  // the whole window's, in the same units
+    bool     enabled = false;
+};
+
+// Runs call on the context's thread after the next drawn frame; false when
+// no frame was drawn within WORLDPLAY_WAIT.
+bool WorldPlayAfterFrame (std::function<void()> call);
+
+// Frames drawn since the client started.
+unsigned WorldPlayFramesDrawn ();
+
+// f's answer, computed on the context's thread after the next drawn frame.
+template <class T>
+T WorldPlayOnContext (std::function<T()> f) {
+    auto answer = std::make_shared<T>();
+    if (!WorldPlayAfterFrame([answer, f] { *answer = f(); }))
+        return T{};
+    return *answer;
+}
+
+// A step up to the parent among the child codes of WorldPlayFind.
+constexpr FrameChildCode WORLDPLAY_PARENT = INT32_MIN;
+
+// On the context's thread: the first visible frame, depth first, whose form
+// control name is name, then down (or up) the child codes given; with its
+// rectangle in the window.
+WorldPlayFrame WorldPlayFind (const wchar_t name[], const std::vector<FrameChildCode> & childCodes = {});
+// The same from the test's thread.
+WorldPlayFrame WorldPlayFindOnContext (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {});
+
+// A key's down and up, as the keyboard's messages reach the window: the
+// scan code (and the extended flag of the arrows) in lParam, the character
+// it makes, if any, between the two.
+void WorldPlayKey (HWND window, SHORT keys, wchar_t ch);
+
+// The visible window of the class in this process, or null.
+HWND WorldPlayFindWindow (const wchar_t className[]);
+// The client's window in this process.
+HWND WorldPlayWindow ();
+
+class WorldPlayTest : public ::testing::Test {
+protected:
+    void SetUp () override;
+    void TearDown () override;
+    // The world's settings file, before the world starts.
+    virtual bool PrepareWorld (const std::wstring & iniPath) { return !iniPath.empty(); }
+    // The client's hooks, before it starts.
+    virtual void PrepareHooks (MainHooks &) {}
+
+    // The named frame (and child) once it shows; id 0 after WORLDPLAY_WAIT.
+    WorldPlayFrame WaitForFrame (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {});
+    // The same, once it takes input.
+    WorldPlayFrame WaitForEnabled (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {});
+    // Waits until the named frame is gone.
+    bool           WaitForGone (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {});
+    // A left click at the frame's centre, as the system posts the mouse's
+    // messages, counted in frames: the pointer rests on the frame first.
+    void           Click (const WorldPlayFrame & frame);
+    // One key per drawn frame, as a player types.
+    void           Type (const std::wstring & text);
+    void           WaitFrames (int count);
+    // Until the client's clock, which its frames advance, has gone on by
+    // seconds: for what it animates over time.
+    bool           WaitClientSeconds (double seconds);
+
+    std::vector<std::string> Transcript () { return WorldTestLines(m_folder + L"world.log"); }
+    // True once count lines of the world's transcript begin with start,
+    // read once per drawn frame.
+    bool WaitForLines (const std::string & start, size_t count = 1);
+    // True once done, asked on this thread after each drawn frame.
+    bool WaitFor (const std::function<bool()> & done);
+    // Every client log line, calls made every frame a few times only.
+    void PrintClientLog ();
+    // The lines logged since the last call for content the client looked up
+    // and did not find: a form or a form's control, a text, an art file.
+    std::vector<std::wstring> MissingContentLines ();
+
+    std::wstring      m_folder;
+    unsigned          m_port       = 0;
+    unsigned          m_portalPort = 0;
+
+private:
+    void ReadLog ();
+
+    std::wstring      m_archive;
+    std::vector<std::wstring> m_logLines;
+    size_t            m_logChecked = 0;
+    std::future<void> m_main;
+    DnHooks           m_savedDn;
+    MainHooks         m_savedMain;
+    CWorldTestProcess m_world;
+    LogQueueReader *  m_log = nullptr;
+};

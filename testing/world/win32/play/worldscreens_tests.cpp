@@ -1,0 +1,388 @@
+// Every screen from the splash to the loading screen, as the real Direct3D 9
+// back end draws it for a player of the local world: each is read back after
+// its frame is drawn and saved in QV_SCREENS_DIR as NN-name.bmp, with the
+// labels it must show in screens.txt for the reading that runs after this
+// test (worldscreens_read.sh). Here: the share of the screen's controls
+// that is drawn, and that each control lies inside the window.
+
+#include "testing/world/win32/play/worldplay.h"
+
+#include "base/rtl/str.h"
+#include "client/download/win32/dnsplash.h"
+#include "client/net/cli/gcapi.h"
+#include "client/net/cli/gcaccount.h"
+#include "client/ui/account/actlogin.h"
+#include "client/ui/char/uichselect.h"
+#include "client/ui/controls/uicardselect.h"
+#include "client/ui/dialog/dlgoptions.h"
+#include "client/ui/uigame.h"
+#include "engine/gr/gr.h"
+#include "engine/gr/grimage.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// The character selector's carousel.
+constexpr FrameChildCode SCREENS_CAROUSEL = 0;
+// Pages fade in and turn their cards in over about a second (the client's
+// time, which its frames advance).
+constexpr double SCREENS_SETTLE_S = 1.5;
+// Drawn: not the colour every frame starts from.
+constexpr uint32_t SCREENS_CLEAR = 0xff000000;
+// Panels and buttons fill their rectangles; text and borders a part.
+constexpr double SCREENS_MIN_DRAWN = 0.5;
+constexpr char   SCREENS_DIR[]     = QV_SCREENS_DIR;
+
+std::vector<uint8_t> s_splash;  // BGR rows of the splash as it closed, top first
+
+// A build path as the Windows side sees it.
+std::wstring ScreensWinPath (const std::string & path) {
+    std::wstring out = L"Z:";
+    for (char c : path)
+        out += c == '/' ? L'\\' : (wchar_t) c;
+    return out;
+}
+
+// Frame names and the world's names are ASCII.
+std::string Narrow (const std::wstring & text) {
+    return std::string(text.begin(), text.end());
+}
+
+// A named control (then down its child codes); panels and buttons fill
+// their rectangles, text and containers not. label: what OCR must read
+// inside it.
+struct ScreensControl {
+    std::wstring                name;
+    std::vector<FrameChildCode> childCodes;
+    bool                        fills = true;
+    std::string                 label;
+};
+
+// One screenshot: its pixels (ARGB) and the window rectangle, in pixels
+// from the top left, of each control it names.
+struct ScreensShot {
+    unsigned               width = 0, height = 0;
+    std::vector<uint32_t>  pixels;
+    std::vector<RECT>      controls;
+    std::vector<bool>      found;
+};
+
+RECT ScreensPixelRect (const WorldPlayFrame & frame, unsigned width, unsigned height) {
+    const float sx = (float) width / (frame.screen.x1 - frame.screen.x0);
+    const float sy = (float) height / (frame.screen.y1 - frame.screen.y0);
+    // Frames count their heights from the bottom of the window.
+    return { (LONG) std::lround((frame.rect.x0 - frame.screen.x0) * sx),
+             (LONG) std::lround((frame.screen.y1 - frame.rect.y1) * sy),
+             (LONG) std::lround((frame.rect.x1 - frame.screen.x0) * sx),
+             (LONG) std::lround((frame.screen.y1 - frame.rect.y0) * sy) };
+}
+
+// On the context's thread, after a frame is drawn: the back buffer and the
+// controls' rectangles of that frame.
+ScreensShot ScreensCapture (const std::vector<ScreensControl> & controls) {
+    ScreensShot shot;
+    const int width  = GrDeviceGetMetric(nullptr, GR_METRIC_SCREEN_CX);
+    const int height = GrDeviceGetMetric(nullptr, GR_METRIC_SCREEN_CY);
+    if (width <= 0 || height <= 0)
+        return shot;
+    shot.width  = (unsigned) width;
+    shot.height = (unsigned) height;
+    shot.pixels.resize((size_t) width * height);
+    GrDeviceCaptureScreen(nullptr, GR_FORMAT_ARGB_8888, { shot.width, shot.height }, (uint8_t *) shot.pixels.data());
+    for (const ScreensControl & control : controls) {
+        const WorldPlayFrame frame = WorldPlayFind(control.name.c_str(), control.childCodes);
+        shot.found.push_back(frame.id != 0);
+        shot.controls.push_back(frame.id ? ScreensPixelRect(frame, shot.width, shot.height) : RECT{});
+    }
+    return shot;
+}
+
+bool ScreensSaveBmp (const std::wstring & path, const uint8_t * bgr, unsigned width, unsigned height) {
+    ImgLevelChain bits = GrImageAlloc(GR_FORMAT_RGB_888, { width, height }, 1, nullptr);
+    memcpy(ImgLevels(bits)[0], bgr, (size_t) width * height * 3);
+    const bool saved = GrImageSave(path.c_str(), bits, nullptr, GR_FORMAT_RGB_888, { width, height }, 1);
+    GrImageFree(bits);
+    return saved;
+}
+
+// The splash window's client area as its device context holds it: BGR rows
+// of DN_DIALOG_WIDTH pixels, top first.
+void ScreensReadSplash () {
+    const HWND window = WorldPlayFindWindow(L"Kellomar_Dialog_Class");
+    if (!window)
+        return;
+    BITMAPINFO info              = {};
+    info.bmiHeader.biSize        = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth       = DN_DIALOG_WIDTH;
+    info.bmiHeader.biHeight      = -(LONG) DN_DIALOG_HEIGHT;
+    info.bmiHeader.biPlanes      = 1;
+    info.bmiHeader.biBitCount    = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC     windowDc = GetDC(window);
+    HDC     memoryDc = CreateCompatibleDC(windowDc);
+    void *  bits     = nullptr;
+    HBITMAP bitmap   = CreateDIBSection(memoryDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memoryDc, bitmap);
+    if (BitBlt(memoryDc, 0, 0, DN_DIALOG_WIDTH, DN_DIALOG_HEIGHT, windowDc, 0, 0, SRCCOPY)) {
+        // Rows of 512 pixels need no padding.
+        static_assert(DN_DIALOG_WIDTH * 3 % 4 == 0);
+        s_splash.assign((const uint8_t *) bits, (const uint8_t *) bits + DN_DIALOG_WIDTH * DN_DIALOG_HEIGHT * 3);
+    }
+    SelectObject(memoryDc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memoryDc);
+    ReleaseDC(window, windowDc);
+}
+
+class WorldScreens : public WorldPlayTest {
+protected:
+    void SetUp () override {
+        std::filesystem::remove_all(ScreensWinPath(SCREENS_DIR));
+        std::filesystem::create_directories(ScreensWinPath(SCREENS_DIR));
+        WorldPlayTest::SetUp();
+    }
+    void PrepareHooks (MainHooks & hooks) override {
+        // The splash closes once the interface stands: its window is read
+        // just before, as it shows.
+        static void (*s_close)() = nullptr;
+        s_close = hooks.downloadCloseSplash;
+        hooks.downloadCloseSplash = [] {
+            if (DnSplashGet())
+                ScreensReadSplash();
+            s_close();
+        };
+    }
+
+    // Saves the drawn frame as the next screen and checks what its layout
+    // promises: every control shows inside the window, and at least half of
+    // the area that those which fill cover is drawn. labels, for the whole
+    // screen, and the controls' labels, each with its rectangle, go to the
+    // reading; a label starting with "!" must not be read (a page that left).
+    void Shoot (const std::string & name, const std::vector<std::string> & labels,
+                const std::vector<ScreensControl> & controls) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(WaitClientSeconds(SCREENS_SETTLE_S));
+        const ScreensShot shot = WorldPlayOnContext<ScreensShot>([controls] { return ScreensCapture(controls); });
+        ASSERT_GT(shot.width, 0u);
+        std::vector<uint8_t> bgr((size_t) shot.width * shot.height * 3);
+        size_t drawn = 0;
+        for (size_t i = 0; i < shot.pixels.size(); ++i) {
+            memcpy(&bgr[i * 3], &shot.pixels[i], 3);
+            drawn += (shot.pixels[i] | 0xff000000) != SCREENS_CLEAR;
+        }
+
+        std::vector<bool> covered(shot.pixels.size());
+        for (size_t c = 0; c < controls.size(); ++c) {
+            const RECT & r = shot.controls[c];
+            EXPECT_TRUE(shot.found[c]) << Narrow(controls[c].name);
+            if (!shot.found[c])
+                continue;
+            EXPECT_LT(r.left, r.right) << Narrow(controls[c].name);
+            EXPECT_LT(r.top, r.bottom) << Narrow(controls[c].name);
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= (LONG) shot.width && r.bottom <= (LONG) shot.height)
+                << Narrow(controls[c].name) << " at " << r.left << "," << r.top << " - " << r.right << ","
+                << r.bottom << " in " << shot.width << " x " << shot.height;
+            if (!controls[c].fills)
+                continue;
+            for (LONG y = std::max(r.top, 0L); y < std::min(r.bottom, (LONG) shot.height); ++y)
+                for (LONG x = std::max(r.left, 0L); x < std::min(r.right, (LONG) shot.width); ++x)
+                    covered[(size_t) y * shot.width + x] = true;
+        }
+        size_t area = 0, drawnInside = 0;
+        for (size_t i = 0; i < covered.size(); ++i)
+            if (covered[i]) {
+                ++area;
+                drawnInside += (shot.pixels[i] | 0xff000000) != SCREENS_CLEAR;
+            }
+        printf("%s: %.2f %% of the window drawn; %.2f %% of the %.2f %% its panels and buttons cover\n", name.c_str(),
+               100.0 * drawn / shot.pixels.size(), area ? 100.0 * drawnInside / area : 0.0,
+               100.0 * area / shot.pixels.size());
+        EXPECT_GE(drawnInside, (size_t) (SCREENS_MIN_DRAWN * area));
+        for (const std::wstring & line : MissingContentLines())
+            ADD_FAILURE() << "missing: " << Narrow(line);
+        std::vector<std::string> reads = labels;
+        for (size_t c = 0; c < controls.size(); ++c) {
+            const RECT & r = shot.controls[c];
+            if (!controls[c].label.empty() && shot.found[c])
+                reads.push_back("[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right)
+                                + "," + std::to_string(r.bottom) + "]" + controls[c].label);
+        }
+        Save(name, bgr.data(), shot.width, shot.height, reads);
+    }
+
+    void Save (const std::string & name, const uint8_t * bgr, unsigned width, unsigned height,
+               const std::vector<std::string> & labels) {
+        char file[64];
+        snprintf(file, sizeof(file), "%02u-%s", ++m_count, name.c_str());
+        ASSERT_TRUE(ScreensSaveBmp(ScreensWinPath(std::string(SCREENS_DIR) + "/" + file + ".bmp"), bgr, width,
+                                   height));
+        std::ofstream list(std::filesystem::path(ScreensWinPath(std::string(SCREENS_DIR) + "/screens.txt")),
+                           std::ios::app | std::ios::binary);
+        list << file;
+        for (const std::string & label : labels)
+            list << '\t' << label;
+        list << '\n';
+    }
+
+    // True once done, asked on the context's thread after each drawn frame.
+    bool WaitUntil (const std::function<bool()> & done) {
+        return WaitFor([&done] { return WorldPlayOnContext<bool>(done); });
+    }
+
+    // Clicks the frame once it takes input; false when it never does.
+    bool ClickWhenEnabled (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {}) {
+        const WorldPlayFrame frame = WaitForEnabled(name, childCodes);
+        if (!frame.id)
+            return false;
+        Click(frame);
+        return true;
+    }
+
+    unsigned m_count = 0;
+};
+
+} // namespace
+
+// Start-up runs once per process: the whole run is one test.
+TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
+    // The splash, as its window showed it last.
+    ASSERT_TRUE(WaitForFrame(L"Login").id);
+    ASSERT_FALSE(s_splash.empty());
+    Save("splash", s_splash.data(), DN_DIALOG_WIDTH, DN_DIALOG_HEIGHT, { "Loading...", "100%" });
+
+    // The login page, empty, then with the e-mail typed.
+    ASSERT_TRUE(WaitForFrame(L"BtnLogin").id);
+    Shoot("login", {},
+          { { L"Game", {}, false }, { L"Login", {} }, { L"TxtAccount", {}, false, "E-mail" }, { L"EditAccount", {} },
+            { L"TxtPassword", {}, false, "Password" }, { L"EditPassword", {} }, { L"BtnLogin", {}, true, "Log In" },
+            { L"BtnCreate", {}, false, "Create Account" }, { L"OptionsBtn", {}, true, "Options" } });
+    Type(L"demo@example.com");
+    Shoot("login-email", {}, { { L"EditAccount", {}, true, "demo@example.com" } });
+    Type(L"\tdemo-password-1");
+    // What the dialog holds, to tell a lost key from a lost click.
+    const LoginCredentials typed = WorldPlayOnContext<LoginCredentials>([] {
+        LoginCredentials read{};
+        FrameSendMsg(WorldPlayFind(L"Login").id, LOGIN_DLG_MSG_READ, nullptr, &read);
+        return read;
+    });
+    ASSERT_STREQ(L"demo@example.com", typed.accountName);
+    ASSERT_STREQ(L"demo-password-1", typed.password);
+    ASSERT_TRUE(ClickWhenEnabled(L"BtnLogin"));
+    ASSERT_TRUE(WaitForLines("auth: login replies sent"));
+
+    // Character select with both of the account's characters; nothing of
+    // the login page stays.
+    ASSERT_TRUE(WaitForEnabled(L"Play").id);
+    ASSERT_TRUE(WaitUntil([] {
+        const FrameId carousel = FrameGetChild(WorldPlayFind(L"Selector").id, SCREENS_CAROUSEL);
+        int32_t       shown[2] = {};
+        for (uintptr_t card : { 0u, 1u })
+            FrameSendMsg(carousel, UI_CARD_SELECT_MSG_IS_CARD_VISIBLE, FrameMsgFromValue(card), &shown[card]);
+        return shown[0] && shown[1];
+    }));
+    Shoot("character-select", { "Ayla Demo", "Brin Demo", "!demo@example.com" },
+          { { L"Game", {}, false }, { L"Play", {}, true, "Play" }, { L"CharCreate", {} },
+            { L"CharDelete", {}, true, "Delete" }, { L"Logout", {}, true, "Log Out" }, { L"Selector", {}, false } });
+
+    // The options window, page by page, where the pre-game offers them.
+    WorldPlayKey(WorldPlayWindow(), VK_F11, 0);
+    ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS }).id);
+    const char * const pages[] = { "general", "graphics", "sound", "keys", "layout" };
+    const char * const pageLabels[] = { "Language", "Resolution", "Master volume", "", "" };
+    for (FrameChildCode page = 0; page < DLG_OPTIONS_PAGES; ++page) {
+        const WorldPlayFrame tab = WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, ~page });
+        if (!tab.enabled)
+            continue;
+        Click(tab);
+        ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page }).id);
+        Shoot(std::string("options-") + pages[page], {},
+              { { L"Root", { UI_ROOT_CHILD_OPTIONS } },
+                { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page }, false, pageLabels[page] } });
+    }
+    WorldPlayKey(WorldPlayWindow(), VK_F11, 0);
+    ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_OPTIONS }));
+
+    // The quit question, the message box of the pre-game.
+    WorldPlayKey(WorldPlayWindow(), VK_F12, 0);
+    ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_QUIT }).id);
+    Shoot("message-box", {}, { { L"Root", { UI_ROOT_CHILD_QUIT }, true, "quit?" } });
+    WorldPlayKey(WorldPlayWindow(), VK_ESCAPE, 0);
+    ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_QUIT }));
+
+    // The delete dialog for the selected character: its name typed, Delete
+    // frees the slot the creation steps need.
+    const std::wstring selected = WorldPlayOnContext<std::wstring>([] {
+        GcCharacterEntry entry;
+        return GcApiFindCharacter(nullptr, &entry) ? std::wstring(entry.name) : std::wstring();
+    });
+    ASSERT_FALSE(selected.empty());
+    ASSERT_TRUE(ClickWhenEnabled(L"CharDelete"));
+    const std::initializer_list<FrameChildCode> deleteDialog = { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG };
+    ASSERT_TRUE(WaitForFrame(L"CharDelete", deleteDialog).id);
+    Type(selected);
+    ASSERT_TRUE(WaitForEnabled(L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG,
+                                                UI_CHAR_DELETE_CHILD_DELETE }).id);
+    Shoot("delete", {},
+          { { L"CharDelete", deleteDialog, true, "cannot be undone" },
+            { L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG, UI_CHAR_DELETE_CHILD_EDIT }, true,
+              Narrow(selected) },
+            { L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG, UI_CHAR_DELETE_CHILD_DELETE }, true,
+              "Delete" },
+            { L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG, UI_CHAR_DELETE_CHILD_CANCEL }, true,
+              "Cancel" } });
+    ASSERT_TRUE(ClickWhenEnabled(L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG,
+                                                  UI_CHAR_DELETE_CHILD_DELETE }));
+    ASSERT_TRUE(WaitForLines("auth: character deleted: " + Narrow(selected)));
+
+    // The PvP or PvM page, then each creation step with its own page.
+    ASSERT_TRUE(ClickWhenEnabled(L"CharCreateNoChar"));
+    ASSERT_TRUE(WaitForEnabled(L"Next").id);
+    Shoot("pvp-or-pvm", {},
+          { { L"Title", {}, false, "Choose how you want" }, { L"Back", {}, true, "Back" }, { L"Next", {}, true, "Next" } });
+    ASSERT_TRUE(ClickWhenEnabled(L"Next"));
+    const struct {
+        const wchar_t * page;
+        const char *    title;
+    } steps[] = { { L"Chapter", "Choose a Campaign" },         { L"Profession", "Choose a Profession" },
+                  { L"Sex", "Choose a Sex" },                  { L"Appearance", "Choose an Appearance" },
+                  { L"BodyScale", "Choose Body and Colours" }, { L"Name", "Choose a Name" } };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        ASSERT_TRUE(WaitForFrame(steps[i].page).id) << Narrow(steps[i].page);
+        const bool      last = i + 1 == std::size(steps);
+        const wchar_t * next = last ? L"StateCreate" : L"StateNext";
+        if (last)
+            Type(L"Cora Quill");
+        else
+            ASSERT_TRUE(WaitForEnabled(next).id) << Narrow(steps[i].page);
+        std::string name = Narrow(steps[i].page);
+        std::transform(name.begin(), name.end(), name.begin(), [] (char c) { return (char) tolower(c); });
+        Shoot("create-" + name, {},
+              { { L"State", {} }, { L"StateTitle", {}, false, steps[i].title },
+                { steps[i].page, {}, false, last ? "Cora Quill" : "" }, { next, {} } });
+        if (!last) {
+            ASSERT_TRUE(ClickWhenEnabled(next));
+            ASSERT_TRUE(WaitForGone(steps[i].page)) << Narrow(steps[i].page);
+        }
+    }
+
+    // Back through the steps and out of creation, to play the other one.
+    for (size_t i = std::size(steps) - 1; i > 0; --i) {
+        ASSERT_TRUE(ClickWhenEnabled(L"StatePrev")) << Narrow(steps[i].page);
+        ASSERT_TRUE(WaitForFrame(steps[i - 1].page).id) << Narrow(steps[i - 1].page);
+    }
+    ASSERT_TRUE(ClickWhenEnabled(L"StateCancel"));
+    ASSERT_TRUE(WaitForEnabled(L"Logout").id);
+
+    // The other character played: the loading screen while its map comes.
+    const std::wstring other = selected == L"Ayla Demo" ? L"Brin Demo" : L"Ayla Demo";
+    WorldPlayOnContext<bool>([other] {
+        const FrameId page = FrameGetParent(WorldPlayFind(L"Logout").id);
+        FrameSendMsg(page, UI_CHAR_SELECT_MSG_PLAY, (void *) other.c_str(), nullptr);
+        return true;
+    });
+    ASSERT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_LOADING }).id);
+    Shoot("loading", { "Connecting..." }, { { L"Game", { UI_GAME_CHILD_LOADING } } });
+}
