@@ -393,6 +393,27 @@ def square(color):
     return paint
 
 
+def speaker(mark=None, color=STEEL):
+    """A loudspeaker at the left of its tile, then sound waves, a cross or
+    nothing at its right (mark: 'waves', 'cross' or 'slash')."""
+    def paint(w, h):
+        def draw(d, s):
+            d.polygon([(w * 0.14 * s, h * 0.38 * s), (w * 0.3 * s, h * 0.38 * s), (w * 0.5 * s, h * 0.2 * s),
+                       (w * 0.5 * s, h * 0.8 * s), (w * 0.3 * s, h * 0.62 * s), (w * 0.14 * s, h * 0.62 * s)],
+                      fill=rgba(color), outline=rgba(INK), width=s)
+            if mark == 'waves':
+                for r in (0.14, 0.26):
+                    d.arc([(0.5 - r) * w * s, (0.5 - r) * h * s, (0.5 + r) * w * s, (0.5 + r) * h * s], 300, 60,
+                          fill=rgba(GREEN), width=int(0.06 * w * s))
+        img = shape(w, h, draw)
+        if mark in ('cross', 'slash'):
+            half = blank(w, h)
+            half.alpha_composite(cross(RED if mark == 'cross' else AMBER)(w // 2, h // 2), (w // 2, h // 4))
+            over(img, half)
+        return img
+    return paint
+
+
 def empty(w, h):
     return blank(w, h)
 
@@ -893,6 +914,8 @@ DRAW = {
     191400: lambda w, h, i: backdrop_panel(w, h, mix(SLATE[1], BRONZE, 0.15), i),
     277147: lambda w, h, i: cells(w, h, (16, 16), [disc(GREEN, scale=0.7), disc(AMBER, scale=0.7),
                                                    disc(RED, scale=0.7)]),
+    153578: lambda w, h, i: cells(w, h, (64, 64), [speaker('cross'), speaker('waves', GOLD_HI), speaker(),
+                                                   speaker('slash')]),
     8976: lambda w, h, i: arrow('down', GREEN)(w, h),
     205453: lambda w, h, i: band(w, h),
     31522: lambda w, h, i: cells(w, h, (10, 16), [arrow('left', STEEL, box=False), arrow('right', GOLD_HI, box=False)]),
