@@ -14,7 +14,9 @@
 #include "client/param/param.h"
 #include "client/param/param_local.h"
 #include "client/ui/account/actlogin.h"
+#include "engine/controls/ctledit.h"
 #include "engine/event/event.h"
+#include "engine/frame/frinput.h"
 #include "engine/frame/frlocal.h"
 
 #include <windows.h>
@@ -37,8 +39,6 @@ using namespace std::chrono_literals;
 
 constexpr auto WORLDPLAY_WAIT = 60s;
 constexpr auto WORLDPLAY_POLL = 100ms;
-constexpr auto WORLDPLAY_CLICK_WAIT = 10s;
-constexpr int  WORLDPLAY_CLICKS     = 3;
 // The login dialog's button, which no form names.
 constexpr FrameChildCode WORLDPLAY_LOGIN_BUTTON = 2;
 // The first campaign offered is the last one; its cards start on profession 1.
@@ -117,11 +117,17 @@ bool WorldPlayKeepOneCharacter (const std::wstring & iniPath) {
     return out.good();
 }
 
+struct WorldPlayMsg {
+    UINT   message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
 // A key's down and up, as the keyboard's messages reach the window: the
 // scan code (and the extended flag of the arrows) in lParam, the character
-// it makes, if any, between the two. Sent to the window procedure, so that
-// another window in the foreground cannot take them.
-void WorldPlayKey (HWND window, SHORT keys, wchar_t ch) {
+// it makes, if any, between the two, Shift around them when the character
+// needs it.
+void WorldPlayKey (std::vector<WorldPlayMsg> * msgs, SHORT keys, wchar_t ch) {
     const UINT   vKey     = LOBYTE(keys);
     const bool   extended = vKey >= VK_LEFT && vKey <= VK_DOWN;
     const LPARAM down     = 1 | (LPARAM) MapVirtualKeyW(vKey, MAPVK_VK_TO_VSC) << 16 | (extended ? 1 << 24 : 0);
@@ -129,23 +135,60 @@ void WorldPlayKey (HWND window, SHORT keys, wchar_t ch) {
     const bool   shift    = (keys & 0x100) != 0;
     const LPARAM shiftKey = 1 | (LPARAM) MapVirtualKeyW(VK_SHIFT, MAPVK_VK_TO_VSC) << 16;
     if (shift)
-        SendMessageW(window, WM_KEYDOWN, VK_SHIFT, shiftKey);
-    SendMessageW(window, WM_KEYDOWN, vKey, down);
+        msgs->push_back({ WM_KEYDOWN, VK_SHIFT, shiftKey });
+    msgs->push_back({ WM_KEYDOWN, vKey, down });
     if (ch)
-        SendMessageW(window, WM_CHAR, ch, down);
-    SendMessageW(window, WM_KEYUP, vKey, up);
+        msgs->push_back({ WM_CHAR, ch, down });
+    msgs->push_back({ WM_KEYUP, vKey, up });
     if (shift)
-        SendMessageW(window, WM_KEYUP, VK_SHIFT, shiftKey | 3u << 30);
+        msgs->push_back({ WM_KEYUP, VK_SHIFT, shiftKey | 3u << 30 });
 }
 
-// One key per client frame, as a player types: keys sent in a burst within
-// one slow frame were sometimes lost on a loaded machine.
-void WorldPlayType (HWND window, const std::wstring & text) {
-    for (wchar_t ch : text) {
-        WorldPlayKey(window, ch == L'\t' ? VK_TAB : VkKeyScanW(ch), ch);
-        WorldPlayOnContext<bool>([] { return true; });
-    }
+std::vector<WorldPlayMsg> WorldPlayKeys (const std::wstring & text) {
+    std::vector<WorldPlayMsg> msgs;
+    for (wchar_t ch : text)
+        WorldPlayKey(&msgs, ch == L'\t' ? VK_TAB : VkKeyScanW(ch), ch);
+    return msgs;
 }
+
+// Queued for the window's thread without waiting, in order, as a fast
+// typist's keys or a paste arrive. Sent rather than posted: a posted key-down
+// would be translated into its character once more, and no other window in
+// the foreground can take a sent message.
+void WorldPlaySend (HWND window, std::vector<WorldPlayMsg>::const_iterator begin,
+                    std::vector<WorldPlayMsg>::const_iterator end) {
+    for (auto msg = begin; msg != end; ++msg)
+        SendNotifyMessageW(window, msg->message, msg->wParam, msg->lParam);
+}
+
+// Another program's window, shown at the front until destroyed: its own
+// thread creates it and answers its messages.
+class CWorldPlayOtherWindow {
+public:
+    CWorldPlayOtherWindow () {
+        std::promise<void> shown;
+        std::future<void>  answer = shown.get_future();
+        m_thread = std::thread([this, shown = std::move(shown)] () mutable {
+            HWND window = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64, nullptr,
+                                          nullptr, nullptr, nullptr);
+            m_threadId = GetCurrentThreadId();
+            shown.set_value();
+            MSG msg;
+            while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+                DispatchMessageW(&msg);
+            DestroyWindow(window);
+        });
+        answer.wait();
+    }
+    ~CWorldPlayOtherWindow () {
+        PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
+        m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+    DWORD       m_threadId = 0;
+};
 
 class WorldPlay : public ::testing::Test {
 protected:
@@ -271,29 +314,25 @@ protected:
             WorldPlayOnContext<bool>([] { return true; });
     }
 
-    // Clicks the button (the named frame, or its child) until done() tells
-    // that the click took: as a player clicks again when a click seems lost,
-    // which a click made while the page still fades in may be.
-    bool ClickUntil (const wchar_t button[], FrameChildCode childCode, const std::function<bool()> & done) {
-        for (int attempt = 0; attempt < WORLDPLAY_CLICKS; ++attempt) {
-            const WorldPlayFrame frame = WaitForEnabled(button, childCode);
-            if (!frame.id)
-                return false;
-            Click(frame);
-            if (done())
-                return true;
-        }
-        return false;
+    // Clicks the button (the named frame, or its child) once it takes input.
+    bool ClickEnabled (const wchar_t button[], FrameChildCode childCode = 0) {
+        const WorldPlayFrame frame = WaitForEnabled(button, childCode);
+        if (!frame.id)
+            return false;
+        Click(frame);
+        return true;
     }
-    bool ClickOnto (const wchar_t button[], FrameChildCode childCode, const wchar_t next[]) {
-        return ClickUntil(button, childCode, [this, next] { return WaitForFrame(next, WORLDPLAY_CLICK_WAIT).id != 0; });
+    bool ClickOnto (const wchar_t button[], const wchar_t next[]) {
+        return ClickEnabled(button) && WaitForFrame(next).id;
     }
-    // Clicks until the world logs line. A click made while the first one's
-    // request is under way is not taken, and the page then changes: the
-    // line may still come after the last click.
-    bool ClickUntilLine (const wchar_t button[], FrameChildCode childCode, const std::string & line) {
-        return ClickUntil(button, childCode, [this, &line] { return WaitForLine(line, WORLDPLAY_CLICK_WAIT); })
-            || WaitForLine(line);
+
+    // The messages' keys reach the client's frames: a message sent after them
+    // returns once the window's procedure has queued them all, and the frame
+    // after the next has dispatched them.
+    void Type (const std::vector<WorldPlayMsg> & msgs) {
+        WorldPlaySend(Window(), msgs.begin(), msgs.end());
+        SendMessageW(Window(), WM_NULL, 0, 0);
+        WaitFrames(2);
     }
 
     // The named frame once it shows and takes input.
@@ -308,28 +347,12 @@ protected:
         return {};
     }
 
-    // Types the account, Tab and the password. On a loaded machine a typed
-    // character has been lost on its way to the field, and the world then
-    // refused the login: the player looks at what the dialog holds and, when
-    // it is not what was meant, starts again on an emptied dialog.
-    bool TypeLogin (FrameId dialog, const std::wstring & account, const std::wstring & password) {
-        for (int attempt = 0; attempt < WORLDPLAY_CLICKS; ++attempt) {
-            WorldPlayType(Window(), account + L"\t" + password);
-            const LoginCredentials typed = WorldPlayOnContext<LoginCredentials>([dialog] {
-                LoginCredentials read{};
-                FrameSendMsg(dialog, LOGIN_DLG_MSG_READ, nullptr, &read);
-                return read;
-            });
-            if (account == typed.accountName && password == typed.password)
-                return true;
-            printf("The dialog held \"%ls\" and a password of %u characters: typing again\n", typed.accountName,
-                   (unsigned) wcslen(typed.password));
-            WorldPlayOnContext<bool>([dialog] {
-                FrameSendMsg(dialog, LOGIN_DLG_MSG_RESET, nullptr, nullptr);
-                return true;
-            });
-        }
-        return false;
+    LoginCredentials ReadLogin (FrameId dialog) {
+        return WorldPlayOnContext<LoginCredentials>([dialog] {
+            LoginCredentials read{};
+            FrameSendMsg(dialog, LOGIN_DLG_MSG_READ, nullptr, &read);
+            return read;
+        });
     }
 
     HWND Window () {
@@ -398,16 +421,56 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     EXPECT_LE(button.rect.x1, page.rect.x1);
     EXPECT_FALSE(button.enabled);
 
-    // The account field has the focus, the tab key moves it to the
-    // password, and the button takes the click once both are filled.
-    ASSERT_TRUE(TypeLogin(page.id, L"demo@example.com", L"demo-password-1"));
-    ASSERT_TRUE(WaitForEnabled(L"Login", WORLDPLAY_LOGIN_BUTTON).id);
-    ASSERT_TRUE(ClickUntilLine(L"Login", WORLDPLAY_LOGIN_BUTTON, "auth: login replies sent"));
+    // The account field has the focus. Given room for them, it takes 500
+    // characters typed at full speed, every one in order, while another
+    // window comes to the front between a key's press and its character.
+    const FrameId account = WorldPlayOnContext<FrameId>([] { return FrameGetFocus(); });
+    ASSERT_TRUE(account);
+    WorldPlayOnContext<bool>([account] {
+        CtlEditSetMaxChars(account, 501);
+        return true;
+    });
+    const std::wstring keys = L"abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.-_@";
+    std::wstring       burst;
+    for (size_t i = 0; i < 500; ++i)
+        burst += keys[i * 7 % keys.size()];
+    const std::vector<WorldPlayMsg> msgs = WorldPlayKeys(burst);
+    // The other window comes between the 251st character's key-down and
+    // the character.
+    const auto cut = std::find_if(msgs.begin(), msgs.end(), [chars = 0] (const WorldPlayMsg & msg) mutable {
+        return msg.message == WM_CHAR && ++chars == 251;
+    });
+    SetForegroundWindow(Window());
+    WorldPlaySend(Window(), msgs.begin(), cut);
+    {
+        CWorldPlayOtherWindow other;
+        Type({ cut, msgs.end() });
+    }
+    const std::wstring typed = WorldPlayOnContext<std::wstring>([account] {
+        wchar_t text[502] = {};
+        CtlEditGetText(account, 502, text);
+        return std::wstring(text);
+    });
+    EXPECT_EQ(burst, typed);
+    WorldPlayOnContext<bool>([account, dialog = page.id] {
+        CtlEditSetMaxChars(account, LOGIN_ACCOUNT_CHARS);
+        FrameSendMsg(dialog, LOGIN_DLG_MSG_RESET, nullptr, nullptr);
+        return true;
+    });
+
+    // The tab key moves the focus to the password, and the button takes
+    // the click once both are filled.
+    Type(WorldPlayKeys(L"demo@example.com\tdemo-password-1"));
+    const LoginCredentials login = ReadLogin(page.id);
+    EXPECT_STREQ(L"demo@example.com", login.accountName);
+    EXPECT_STREQ(L"demo-password-1", login.password);
+    ASSERT_TRUE(ClickEnabled(L"Login", WORLDPLAY_LOGIN_BUTTON));
+    ASSERT_TRUE(WaitForLine("auth: login replies sent"));
 
     // Character select, with one character and a free slot, then the PvP
     // or PvM page, then each creation step with its own page shown.
-    ASSERT_TRUE(ClickOnto(L"CharCreate", 0, L"Next"));
-    ASSERT_TRUE(ClickOnto(L"Next", 0, L"Chapter"));
+    ASSERT_TRUE(ClickOnto(L"CharCreate", L"Next"));
+    ASSERT_TRUE(ClickOnto(L"Next", L"Chapter"));
     const wchar_t * const pages[] = { L"Chapter", L"Profession", L"Sex", L"Appearance", L"BodyScale", L"Name" };
     for (size_t i = 0; i + 1 < std::size(pages); ++i) {
         const wchar_t * page = pages[i];
@@ -415,18 +478,21 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
             // The arrow key turns the cards to the next profession, whose
             // outfit the world is asked for.
             ASSERT_TRUE(WaitForLine(WORLDPLAY_FIRST_PREVIEW));
-            WorldPlayKey(Window(), VK_RIGHT, 0);
+            std::vector<WorldPlayMsg> right;
+            WorldPlayKey(&right, VK_RIGHT, 0);
+            Type(right);
             ASSERT_TRUE(WaitForLines("game: profession preview ", 2));
         }
-        ASSERT_TRUE(ClickOnto(L"StateNext", 0, pages[i + 1])) << page;
+        ASSERT_TRUE(ClickOnto(L"StateNext", pages[i + 1])) << page;
     }
     EXPECT_TRUE(WaitForLine("game: creation map reset"));
 
     // The name page takes the typed name; Create sends it to the world,
     // which creates the character and selects it for play; the character
     // then travels from the creation map to its first map.
-    WorldPlayType(Window(), L"Cora Quill");
-    ASSERT_TRUE(ClickUntilLine(L"StateCreate", 0, "game <- 137"));
+    Type(WorldPlayKeys(L"Cora Quill"));
+    ASSERT_TRUE(ClickEnabled(L"StateCreate"));
+    ASSERT_TRUE(WaitForLine("game <- 137"));
     EXPECT_TRUE(WaitForLine("game: character created: Cora Quill"));
     EXPECT_TRUE(WaitForLine("auth: character selected: Cora Quill"));
     EXPECT_TRUE(WaitForLine("game: travel to map 0 requested"));
