@@ -38,7 +38,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto WORLDPLAY_WAIT = 60s;
-constexpr auto WORLDPLAY_POLL = 100ms;
 // The login dialog's button, which no form names.
 constexpr FrameChildCode WORLDPLAY_LOGIN_BUTTON = 2;
 // The first campaign offered is the last one; its cards start on profession 1.
@@ -260,11 +259,12 @@ protected:
         m_world.End();
     }
 
-    // The named frame once it shows, with its rectangle in the window.
-    WorldPlayFrame WaitForFrame (const wchar_t name[], std::chrono::milliseconds wait = WORLDPLAY_WAIT,
-                                 FrameChildCode childCode = 0) {
+    // The named frame (or its child) once it shows, and takes input when
+    // enabled is asked, with its rectangle in the window: looked for at each
+    // frame of the context.
+    WorldPlayFrame WaitForFrame (const wchar_t name[], FrameChildCode childCode = 0, bool enabled = false) {
         const uint32_t hash     = StrHashI(name);
-        auto           deadline = std::chrono::steady_clock::now() + wait;
+        auto           deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
         while (std::chrono::steady_clock::now() < deadline) {
             WorldPlayFrame frame = WorldPlayOnContext<WorldPlayFrame>([hash, childCode] {
                 WorldPlayFrame found;
@@ -281,33 +281,53 @@ protected:
                 }
                 return found;
             });
-            if (frame.id)
+            if (frame.id && (frame.enabled || !enabled))
                 return frame;
-            std::this_thread::sleep_for(WORLDPLAY_POLL);
         }
         return {};
     }
 
+    // True once pred, asked on the context's thread at each frame, is.
+    bool WaitOnContext (const std::function<bool()> & pred) {
+        auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
+        while (std::chrono::steady_clock::now() < deadline)
+            if (WorldPlayOnContext<bool>(pred))
+                return true;
+        return false;
+    }
+
     // A left click at the frame's centre, posted to the window as the
-    // system posts the mouse's messages. The pointer rests on the frame for
-    // a few frames first, as a player's does before the button goes down,
-    // and the button stays down for two: counted in frames, not in time,
-    // which a loaded machine stretches.
-    void Click (const WorldPlayFrame & frame) {
+    // system posts the mouse's messages, with the desktop's pointer put
+    // there too: the system reports a pointer move of its own when a window
+    // comes or goes under the pointer, and one from elsewhere would take the
+    // press off the button. The button goes down once the frame is under the
+    // pointer (laid out where it was found, enabled, no page fading out or
+    // dialog above it), and up once the frame holds it down.
+    bool Click (const WorldPlayFrame & frame) {
         RECT client = {};
         HWND window = Window();
         GetClientRect(window, &client);
-        const float  cx = (frame.rect.x0 + frame.rect.x1) / 2 - frame.screen.x0;
-        const float  cy = (frame.rect.y0 + frame.rect.y1) / 2 - frame.screen.y0;
-        const int    x  = (int) (cx / (frame.screen.x1 - frame.screen.x0) * (float) client.right);
+        const float cx = (frame.rect.x0 + frame.rect.x1) / 2 - frame.screen.x0;
+        const float cy = (frame.rect.y0 + frame.rect.y1) / 2 - frame.screen.y0;
         // Frames count their heights from the bottom of the window.
-        const int    y  = (int) ((1 - cy / (frame.screen.y1 - frame.screen.y0)) * (float) client.bottom) - 1;
-        const LPARAM at = MAKELPARAM(x, y);
+        POINT point = { (LONG) (cx / (frame.screen.x1 - frame.screen.x0) * (float) client.right),
+                        (LONG) ((1 - cy / (frame.screen.y1 - frame.screen.y0)) * (float) client.bottom) - 1 };
+        const LPARAM at = MAKELPARAM(point.x, point.y);
+        ClientToScreen(window, &point);
+        SetCursorPos(point.x, point.y);
         PostMessageW(window, WM_MOUSEMOVE, 0, at);
-        WaitFrames(3);
+        const FrameId id = frame.id;
+        if (!WaitOnContext([id] { return FrameGetFrameUnderMouse() == id; })) {
+            ADD_FAILURE() << "the frame never came under the pointer";
+            return false;
+        }
         PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        WaitFrames(2);
+        if (!WaitOnContext([id] { return FrameIsValid(id) && (FrameLookup(id)->mouse.m_buttonState & 1); })) {
+            ADD_FAILURE() << "the frame never held the pressed button";
+            return false;
+        }
         PostMessageW(window, WM_LBUTTONUP, 0, at);
+        return true;
     }
     void WaitFrames (int count) {
         for (int i = 0; i < count; ++i)
@@ -316,11 +336,8 @@ protected:
 
     // Clicks the button (the named frame, or its child) once it takes input.
     bool ClickEnabled (const wchar_t button[], FrameChildCode childCode = 0) {
-        const WorldPlayFrame frame = WaitForEnabled(button, childCode);
-        if (!frame.id)
-            return false;
-        Click(frame);
-        return true;
+        const WorldPlayFrame frame = WaitForFrame(button, childCode, true);
+        return frame.id && Click(frame);
     }
     bool ClickOnto (const wchar_t button[], const wchar_t next[]) {
         return ClickEnabled(button) && WaitForFrame(next).id;
@@ -333,18 +350,6 @@ protected:
         WorldPlaySend(Window(), msgs.begin(), msgs.end());
         SendMessageW(Window(), WM_NULL, 0, 0);
         WaitFrames(2);
-    }
-
-    // The named frame once it shows and takes input.
-    WorldPlayFrame WaitForEnabled (const wchar_t name[], FrameChildCode childCode = 0) {
-        auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
-        while (std::chrono::steady_clock::now() < deadline) {
-            WorldPlayFrame frame = WaitForFrame(name, WORLDPLAY_WAIT, childCode);
-            if (frame.enabled)
-                return frame;
-            std::this_thread::sleep_for(WORLDPLAY_POLL);
-        }
-        return {};
     }
 
     LoginCredentials ReadLogin (FrameId dialog) {
@@ -362,28 +367,36 @@ protected:
     }
 
     std::vector<std::string> Transcript () { return WorldTestLines(m_folder + L"world.log"); }
+    // True once the world's transcript satisfies done: read again each
+    // time the system reports a change in the world's folder.
+    bool WaitForTranscript (const std::function<bool(const std::vector<std::string> &)> & done) {
+        const auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
+        HANDLE     change   = FindFirstChangeNotificationW(m_folder.c_str(), FALSE,
+                                                           FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
+        bool       seen     = false;
+        while (change != INVALID_HANDLE_VALUE && !(seen = done(Transcript()))) {
+            using std::chrono::milliseconds;
+            const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || WaitForSingleObject(change, (DWORD) left.count()) != WAIT_OBJECT_0
+                || !FindNextChangeNotification(change))
+                break;
+        }
+        if (change != INVALID_HANDLE_VALUE)
+            FindCloseChangeNotification(change);
+        return seen;
+    }
     // True once count lines begin with start.
     bool WaitForLines (const std::string & start, size_t count) {
-        auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::vector<std::string> lines = Transcript();
-            if ((size_t) std::count_if(lines.begin(), lines.end(),
-                                       [&start] (const std::string & line) { return !line.rfind(start, 0); })
-                >= count)
-                return true;
-            std::this_thread::sleep_for(WORLDPLAY_POLL);
-        }
-        return false;
+        return WaitForTranscript([&start, count] (const std::vector<std::string> & lines) {
+            return (size_t) std::count_if(lines.begin(), lines.end(),
+                                          [&start] (const std::string & line) { return !line.rfind(start, 0); })
+                >= count;
+        });
     }
-    bool WaitForLine (const std::string & line, std::chrono::milliseconds wait = WORLDPLAY_WAIT) {
-        auto deadline = std::chrono::steady_clock::now() + wait;
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (const std::string & seen : Transcript())
-                if (seen == line)
-                    return true;
-            std::this_thread::sleep_for(WORLDPLAY_POLL);
-        }
-        return false;
+    bool WaitForLine (const std::string & line) {
+        return WaitForTranscript([&line] (const std::vector<std::string> & lines) {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        });
     }
 
     std::wstring      m_folder;
@@ -415,7 +428,7 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     EXPECT_GT(page.rect.y1, page.rect.y0);
     EXPECT_LE(page.rect.x1, page.screen.x1);
     EXPECT_LE(page.rect.y1, page.screen.y1);
-    const WorldPlayFrame button = WaitForFrame(L"Login", WORLDPLAY_WAIT, WORLDPLAY_LOGIN_BUTTON);
+    const WorldPlayFrame button = WaitForFrame(L"Login", WORLDPLAY_LOGIN_BUTTON);
     ASSERT_TRUE(button.id);
     EXPECT_GE(button.rect.x0, page.rect.x0);
     EXPECT_LE(button.rect.x1, page.rect.x1);
