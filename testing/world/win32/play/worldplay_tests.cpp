@@ -160,8 +160,8 @@ void WorldPlaySend (HWND window, std::vector<WorldPlayMsg>::const_iterator begin
         SendNotifyMessageW(window, msg->message, msg->wParam, msg->lParam);
 }
 
-// Another program's window, shown at the front until destroyed: its own
-// thread creates it and answers its messages.
+// A window in place of another program's, shown at the front until
+// destroyed: its own thread creates it and answers its messages.
 class CWorldPlayOtherWindow {
 public:
     CWorldPlayOtherWindow () {
