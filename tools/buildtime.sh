@@ -57,7 +57,7 @@ status=0
 qv_side_builds_wait || status=1
 side_end=$(stat -c %Y "$QV_SIDE_LOG")
 bt_phase "i686+fuzz build left"
-(cd "$QV_BUILD/x86_64" && ctest --output-on-failure --timeout 600 -j "$QV_TEST_JOBS" --repeat until-pass:2 "$@") \
+(cd "$QV_BUILD/x86_64" && ctest --output-on-failure --timeout 600 -j "$QV_TEST_JOBS" "$@") \
   || status=$?
 bt_phase "test run"
 QV_BUILD=$QV_BUILD QV_JOBS=$QV_JOBS bash "$QV_ROOT/testing/fuzz/campaign.sh" --ci || status=1

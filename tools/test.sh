@@ -8,11 +8,8 @@ qv_side_builds_start
 qv_wine_up
 status=0
 qv_side_builds_wait || status=1
-# A test that fails is run once more: a few tests race their own worker
-# threads or Wine's desktop on a loaded machine, and a fault that repeats
-# still fails the run; the first failure stays in the log.
-(cd "$QV_BUILD/x86_64" && ctest --output-on-failure --timeout 600 -j "$QV_TEST_JOBS" --repeat until-pass:2 "$@" \
-   | tee "$QV_BUILD/ctest.log") || status=$?
+(cd "$QV_BUILD/x86_64" && ctest --output-on-failure --timeout 600 -j "$QV_TEST_JOBS" "$@" | tee "$QV_BUILD/ctest.log") \
+  || status=$?
 # The parsers under the sanitizers: every fuzz target for a few seconds.
 bash "$QV_ROOT/testing/fuzz/campaign.sh" --ci || status=1
 # The test run's summary once more, as the last lines.

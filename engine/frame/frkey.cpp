@@ -52,6 +52,10 @@ TArray<KeyReg>   s_regs;
 TArray<uint32_t> s_heldKeys;   // keys whose first press has come and whose release has not
 TArray<KeyHeld>  s_held;
 KeyRemapTable    s_remapTable;
+// The frame the latest first press went to. A key's character may come after
+// the key was released: the window's deactivation releases every held key,
+// and it can arrive between a key-down and the character made from it.
+FrameId          s_pressTarget;
 
 bool KeyIsHeld (uint32_t key, unsigned * index) {
     for (unsigned i = 0; i < s_heldKeys.Count(); ++i) {
@@ -194,12 +198,11 @@ void KeyChar (const EventCharData & data, bool fromIme) {
     }
     if (!KeyFocusCanTakeIme())
         return;
-    for (const KeyHeld & held : s_held) {
-        if (held.frame == s_focus) {
-            FrameMsgSend(FrameLookup(s_focus), FRAME_MSG_CHAR, &msg, nullptr);
-            return;
-        }
-    }
+    bool keyWentToFocus = s_pressTarget == s_focus;
+    for (const KeyHeld & held : s_held)
+        keyWentToFocus |= held.frame == s_focus;
+    if (keyWentToFocus)
+        FrameMsgSend(FrameLookup(s_focus), FRAME_MSG_CHAR, &msg, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -337,6 +340,8 @@ void FrameKeyDown (uint32_t key, uint32_t repeat, uint32_t modifiers) {
         flags  = reg.flags;
         code   = remapped;
     }
+    if (!repeat)
+        s_pressTarget = target;
     if (!target)
         return;
     if (repeat && !(flags & FRAME_KEY_REPEAT) && target != s_focus)
@@ -422,6 +427,8 @@ void FramePartKeyUnregister (CFrame * frame) {
         if (saved == id)
             saved = 0;
     }
+    if (s_pressTarget == id)
+        s_pressTarget = 0;
     FrameUnregisterAllKeys(id);
     KeyReleaseHeld(id);
 }

@@ -96,6 +96,7 @@ private:
 CInputQueue         s_queue;
 const InputMethod * s_method;
 unsigned            s_heldButtons;
+HWND                s_pressWindow;
 bool                s_tracking;
 
 int LowWord (intptr_t value) {
@@ -148,6 +149,7 @@ bool TranslateButton (const OsQueuedMsg & queued, unsigned button, unsigned type
         if (!s_heldButtons)
             SetCapture(window);
         s_heldButtons |= 1u << button;
+        s_pressWindow = window;
     } else {
         s_heldButtons &= ~(1u << button);
         if (!s_heldButtons)
@@ -189,6 +191,10 @@ bool TranslateClosing (unsigned type, OsMsg * osMsg) {
 }
 
 } // namespace
+
+HWND InputPressWindow () {
+    return s_pressWindow;
+}
 
 const InputMethod * InputGetMethod () {
     return s_method;

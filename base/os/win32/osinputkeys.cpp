@@ -83,12 +83,15 @@ struct RelativeMouse {
 };
 RelativeMouse s_relative;
 
-// The basis is the centre of the focus window's client rectangle, and the
-// cursor is put at those same numbers, so every delta is measured from the
-// point the cursor was actually put at.
-void Recentre () {
+// The basis is the centre of the window's client rectangle, and the cursor is
+// put at those same numbers, so every delta is measured from the point the
+// cursor was actually put at. The window is the one that took the button
+// which holds the mode, not the keyboard focus: another program may take
+// the focus at any time, and the moves already on their way would then be
+// measured from the corner of the screen.
+void Recentre (HWND window) {
     RECT rect = {};
-    GetClientRect(GetFocus(), &rect);
+    GetClientRect(window, &rect);
     s_relative.basis.x = (rect.left + rect.right) / 2;
     s_relative.basis.y = (rect.top + rect.bottom) / 2;
     SetCursorPos(s_relative.basis.x, s_relative.basis.y);
@@ -150,7 +153,7 @@ bool InputRelativeMove (HWND window, int x, int y, OsMsg * osMsg) {
     osMsg->type = OS_MSG_MOUSE_MOVE;
     osMsg->x    = point.x - s_relative.basis.x;
     osMsg->y    = point.y - s_relative.basis.y;
-    Recentre();
+    Recentre(window);
     return true;
 }
 
@@ -159,7 +162,7 @@ bool InputCursorHide () {
         return true;
     if (!GetCursorPos(&s_relative.saved))
         return false;
-    Recentre();
+    Recentre(InputPressWindow());
     ShowCursor(FALSE);
     s_relative.on = true;
     return true;

@@ -14,6 +14,9 @@ const InputMethod * InputGetMethod ();
 // key by its scan code on the US layout.
 unsigned InputKeyFromMessage (uintptr_t wParam, intptr_t lParam);
 
+// The window of the latest button press.
+HWND InputPressWindow ();
+
 bool InputIsRelative ();
 // In relative mode: the movement of a client point since the last
 // re-centring, then re-centres. False when the point cannot be converted.

@@ -112,12 +112,13 @@ TEST_F(FrameKey, HeldKeysRepeatsAndDisablingFollowTheFirstPress) {
     EXPECT_EQ("", Take()) << "and the real key-up finds nothing";
 
     Char(L'x');
-    EXPECT_EQ("", Take()) << "no key-down reached the focus";
+    EXPECT_EQ("", Take()) << "the last key-down went to another frame";
     KeyDown(KEY_OTHER);
     Char(L'x');
     KeyUp(KEY_OTHER);
     Char(L'y');
-    EXPECT_EQ("F 30 k50 r0 m0, F 3 cx r0 m0, F 32 k50 r0 m0", Take());
+    EXPECT_EQ("F 30 k50 r0 m0, F 3 cx r0 m0, F 32 k50 r0 m0, F 3 cy r0 m0", Take())
+        << "a character after its key's release, as the window's deactivation releases every held key";
 
     FrameEnable(reg, true);
     FrameRegisterAnyKey(reg, 0);

@@ -343,10 +343,12 @@ TEST_F(InputTest, MouseLeaveIsAZeroRecord) {
 }
 
 TEST_F(InputTest, RelativeModeReportsMovesFromTheCentre) {
-    SetForegroundWindow(m_window);
-    SetFocus(m_window);
-    ASSERT_EQ(m_window, GetFocus());
     ASSERT_TRUE(SetCursorPos(33, 44));
+    // Mouse look starts while a button holds the window. The keyboard focus
+    // is elsewhere, as when another program has just taken it: the window
+    // that took the button is the one measured.
+    SetFocus(nullptr);
+    ASSERT_EQ(1u, Send(WM_RBUTTONDOWN, MK_RBUTTON, PointParam(5, 5)).size());
 
     ASSERT_TRUE(InputCursorHide());
     EXPECT_TRUE(InputCursorHide()) << "already on";
@@ -378,6 +380,7 @@ TEST_F(InputTest, RelativeModeReportsMovesFromTheCentre) {
     records = Send(WM_MOUSEMOVE, 0, PointParam(at.x + 7, at.y - 3));
     ASSERT_EQ(1u, records.size());
     EXPECT_EQ(at.x + 7, records[0].x) << "absolute positions again";
+    Send(WM_RBUTTONUP, 0, PointParam(5, 5));
 }
 
 TEST_F(InputTest, PrivateRecordsOfTheInputMethod) {

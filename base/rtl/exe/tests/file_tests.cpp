@@ -30,12 +30,14 @@ std::string Read (HFile file) {
     return result;
 }
 
-// The default archive for one test.
+// The default archive for one test, a file of its own: the last test's
+// archive may still be closing on the I/O thread.
 class FileApiTest : public ::testing::Test {
 protected:
     void SetUp () override {
-        unsigned error = ~0u;
-        m_archive = ArchiveOpen(FileTestPath("default.dat").c_str(), FILE_OPEN_WRITE, &error, nullptr);
+        unsigned          error = ~0u;
+        const std::string name  = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_archive = ArchiveOpen(FileTestPath((name + ".dat").c_str()).c_str(), FILE_OPEN_WRITE, &error, nullptr);
         ASSERT_TRUE(m_archive) << error;
         ArchiveSetDefault(m_archive);
     }

@@ -94,8 +94,8 @@ TEST_F(Dx9ShdCache, RefusalsReduceLightsThenHazeThenGiveUp) {
     const uint32_t tried[] = { 2 | 3 << 3, 2 | 2 << 3, 2 | 1 << 3, 2, 1, 0, VS_HAZE_NONE << VS_FEATURE_HAZE_SHIFT };
     ASSERT_EQ(arrsize(tried), s_shdRefusals.programs.size());
     for (unsigned i = 0; i < arrsize(tried); ++i)
-        EXPECT_EQ(ShdProgram(base | tried[i], fvf), s_shdRefusals.programs[i]) << "attempt " << i;
-    // The entry keeps the key asked for: no second attempt.
+        EXPECT_EQ(ShdProgram(base | tried[i], fvf), s_shdRefusals.programs[i]) << "program " << i;
+    // The entry keeps the key asked for: nothing is asked again.
     EXPECT_FALSE(Get(base | 2 | 3 << 3, fvf));
     EXPECT_EQ(arrsize(tried), s_shdRefusals.programs.size());
 

@@ -4,8 +4,12 @@
 #include "base/rtl/str.h"
 #include "client/param/param.h"
 #include "client/param/param_local.h"
+#include "client/ui/account/actlogin.h"
+#include "client/ui/char/uichselector.h"
 #include "engine/event/event.h"
+#include "engine/frame/frinput.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <map>
@@ -106,23 +110,37 @@ WorldPlayFrame WorldPlayFind (const wchar_t name[], const std::vector<FrameChild
     return found;
 }
 
-void WorldPlayKey (HWND window, SHORT keys, wchar_t ch) {
+void WorldPlayKey (std::vector<WorldPlayMsg> * msgs, SHORT keys, wchar_t ch) {
     const UINT   vKey     = LOBYTE(keys);
     const bool   extended = vKey >= VK_LEFT && vKey <= VK_DOWN;
     const LPARAM down     = 1 | (LPARAM) MapVirtualKeyW(vKey, MAPVK_VK_TO_VSC) << 16 | (extended ? 1 << 24 : 0);
     const LPARAM up       = down | 3u << 30;
     const bool   shift    = (keys & 0x100) != 0;
     const LPARAM shiftKey = 1 | (LPARAM) MapVirtualKeyW(VK_SHIFT, MAPVK_VK_TO_VSC) << 16;
-    // Sent to the window procedure, so that another window in the
-    // foreground cannot take them.
     if (shift)
-        SendMessageW(window, WM_KEYDOWN, VK_SHIFT, shiftKey);
-    SendMessageW(window, WM_KEYDOWN, vKey, down);
+        msgs->push_back({ WM_KEYDOWN, VK_SHIFT, shiftKey });
+    msgs->push_back({ WM_KEYDOWN, vKey, down });
     if (ch)
-        SendMessageW(window, WM_CHAR, ch, down);
-    SendMessageW(window, WM_KEYUP, vKey, up);
+        msgs->push_back({ WM_CHAR, ch, down });
+    msgs->push_back({ WM_KEYUP, vKey, up });
     if (shift)
-        SendMessageW(window, WM_KEYUP, VK_SHIFT, shiftKey | 3u << 30);
+        msgs->push_back({ WM_KEYUP, VK_SHIFT, shiftKey | 3u << 30 });
+}
+
+std::vector<WorldPlayMsg> WorldPlayKeys (const std::wstring & text) {
+    std::vector<WorldPlayMsg> msgs;
+    for (wchar_t ch : text)
+        WorldPlayKey(&msgs, ch == L'\t' ? VK_TAB : VkKeyScanW(ch), ch);
+    return msgs;
+}
+
+// Sent rather than posted: a posted key-down would be translated into its
+// character once more, and no other window in the foreground can take a
+// sent message.
+void WorldPlaySend (HWND window, std::vector<WorldPlayMsg>::const_iterator begin,
+                    std::vector<WorldPlayMsg>::const_iterator end) {
+    for (auto msg = begin; msg != end; ++msg)
+        SendNotifyMessageW(window, msg->message, msg->wParam, msg->lParam);
 }
 
 HWND WorldPlayFindWindow (const wchar_t className[]) {
@@ -216,18 +234,18 @@ void WorldPlayTest::PrintClientLog () {
             printf("client: %ls\n", line.c_str());
 }
 
-std::vector<std::wstring> WorldPlayTest::MissingContentLines () {
+void WorldPlayTest::ExpectNoMissingContent (const std::string & screen) {
+    // What the page looks up as it lays out and draws its first frames.
+    WaitFrames(2);
     ReadLog();
-    std::vector<std::wstring> missing;
     for (size_t i = m_logChecked; i < m_logLines.size(); ++i) {
         const std::wstring & line = m_logLines[i];
         if (!line.rfind(L"Frame: No form ", 0) || line.find(L"' has no control '") != std::wstring::npos
             || line.find(L"' not in the archive") != std::wstring::npos
             || !line.rfind(L"Invalid text string file data", 0))
-            missing.push_back(line);
+            ADD_FAILURE() << screen << ": missing: " << std::string(line.begin(), line.end());
     }
     m_logChecked = m_logLines.size();
-    return missing;
 }
 
 bool WorldPlayTest::WaitFor (const std::function<bool()> & done) {
@@ -263,30 +281,91 @@ bool WorldPlayTest::WaitForGone (const wchar_t name[], std::initializer_list<Fra
     return WaitFor([&] { return !WorldPlayFindOnContext(name, childCodes).id; });
 }
 
-void WorldPlayTest::Click (const WorldPlayFrame & frame) {
-    RECT client = {};
-    HWND window = WorldPlayWindow();
+bool WorldPlayTest::ClickAt (const WorldPlayFrame & frame, float across, float up) {
+    RECT       client = {};
+    const HWND window = WorldPlayWindow();
     GetClientRect(window, &client);
-    const float  cx = (frame.rect.x0 + frame.rect.x1) / 2 - frame.screen.x0;
-    const float  cy = (frame.rect.y0 + frame.rect.y1) / 2 - frame.screen.y0;
-    const int    x  = (int) (cx / (frame.screen.x1 - frame.screen.x0) * (float) client.right);
+    const float cx = frame.rect.x0 + (frame.rect.x1 - frame.rect.x0) * across - frame.screen.x0;
+    const float cy = frame.rect.y0 + (frame.rect.y1 - frame.rect.y0) * up - frame.screen.y0;
     // Frames count their heights from the bottom of the window.
-    const int    y  = (int) ((1 - cy / (frame.screen.y1 - frame.screen.y0)) * (float) client.bottom) - 1;
-    const LPARAM at = MAKELPARAM(x, y);
+    POINT point = { (LONG) (cx / (frame.screen.x1 - frame.screen.x0) * (float) client.right),
+                    (LONG) ((1 - cy / (frame.screen.y1 - frame.screen.y0)) * (float) client.bottom) - 1 };
+    const LPARAM at = MAKELPARAM(point.x, point.y);
+    ClientToScreen(window, &point);
+    SetCursorPos(point.x, point.y);
     PostMessageW(window, WM_MOUSEMOVE, 0, at);
-    WaitFrames(3);
+    const FrameId id    = frame.id;
+    FrameId       under = 0;
+    if (!WaitOnContext([id, &under] {
+            under = FrameGetFrameUnderMouse();
+            return under && (under == id || FrameIsAncestor(id, under));
+        })) {
+        ADD_FAILURE() << "the frame never came under the pointer";
+        return false;
+    }
     PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    WaitFrames(2);
+    if (!WaitOnContext([under] { return FrameIsValid(under) && (FrameLookup(under)->mouse.m_buttonState & 1); })) {
+        ADD_FAILURE() << "the frame never held the pressed button";
+        return false;
+    }
     PostMessageW(window, WM_LBUTTONUP, 0, at);
+    return true;
+}
+
+bool WorldPlayTest::ClickWhenEnabled (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes) {
+    const WorldPlayFrame frame = WaitForEnabled(name, childCodes);
+    return frame.id && Click(frame);
+}
+
+void WorldPlayTest::Type (const std::vector<WorldPlayMsg> & msgs) {
+    const HWND window = WorldPlayWindow();
+    WorldPlaySend(window, msgs.begin(), msgs.end());
+    SendMessageW(window, WM_NULL, 0, 0);
     WaitFrames(2);
 }
 
-void WorldPlayTest::Type (const std::wstring & text) {
-    const HWND window = WorldPlayWindow();
-    for (wchar_t ch : text) {
-        WorldPlayKey(window, ch == L'\t' ? VK_TAB : VkKeyScanW(ch), ch);
-        WaitFrames(1);
+void WorldPlayTest::Press (SHORT key) {
+    std::vector<WorldPlayMsg> msgs;
+    WorldPlayKey(&msgs, key, 0);
+    Type(msgs);
+}
+
+bool WorldPlayTest::ClickLogin (const std::wstring & account, const std::wstring & password) {
+    const LoginCredentials typed = WorldPlayOnContext<LoginCredentials>([] {
+        LoginCredentials read{};
+        FrameSendMsg(WorldPlayFind(L"Login").id, LOGIN_DLG_MSG_READ, nullptr, &read);
+        return read;
+    });
+    EXPECT_EQ(account, typed.accountName);
+    EXPECT_EQ(password, typed.password);
+    return account == typed.accountName && password == typed.password && ClickWhenEnabled(L"BtnLogin")
+        && WaitForLine("auth: login replies sent");
+}
+
+int32_t WorldPlayTest::Selection (FrameId selector) {
+    return WorldPlayOnContext<int32_t>([selector] {
+        int32_t card = -1;
+        FrameSendMsg(selector, UI_CHAR_SELECTOR_MSG_SELECTION, nullptr, &card);
+        return card;
+    });
+}
+
+std::vector<int32_t> WorldPlayTest::SweepCards (const WorldPlayFrame & selector, int count) {
+    std::vector<int32_t> picked;
+    for (int step = 1; step <= count; ++step) {
+        const FrameId id = selector.id;
+        WorldPlayOnContext<bool>([id] { return FrameSendMsg(id, UI_CHAR_SELECTOR_MSG_SELECT, nullptr, nullptr) != 0; });
+        if (Selection(id) != -1) {
+            ADD_FAILURE() << "the selection was not cleared";
+            return {};
+        }
+        if (!ClickAt(selector, (float) step / (count + 1), 0.5f))
+            return {};
+        // The click is dispatched by the frame after the one that saw it.
+        WaitFrames(2);
+        picked.push_back(Selection(id));
     }
+    return picked;
 }
 
 void WorldPlayTest::WaitFrames (int count) {
@@ -299,11 +378,38 @@ bool WorldPlayTest::WaitClientSeconds (double seconds) {
     return WaitFor([until] { return WorldPlayOnContext<double>([] { return s_playSeconds; }) >= until; });
 }
 
+bool WorldPlayTest::WaitOnContext (const std::function<bool()> & done) {
+    return WaitFor([&done] { return WorldPlayOnContext<bool>(done); });
+}
+
+bool WorldPlayTest::WaitForTranscript (const std::function<bool(const std::vector<std::string> &)> & done) {
+    const auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
+    HANDLE     change   = FindFirstChangeNotificationW(m_folder.c_str(), FALSE,
+                                                       FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
+    bool       seen     = false;
+    while (change != INVALID_HANDLE_VALUE && !(seen = done(Transcript()))) {
+        using std::chrono::milliseconds;
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || WaitForSingleObject(change, (DWORD) left.count()) != WAIT_OBJECT_0
+            || !FindNextChangeNotification(change))
+            break;
+    }
+    if (change != INVALID_HANDLE_VALUE)
+        FindCloseChangeNotification(change);
+    return seen;
+}
+
 bool WorldPlayTest::WaitForLines (const std::string & start, size_t count) {
-    return WaitFor([&] {
+    return WaitForTranscript([&start, count] (const std::vector<std::string> & lines) {
         size_t seen = 0;
-        for (const std::string & line : Transcript())
+        for (const std::string & line : lines)
             seen += !line.rfind(start, 0);
         return seen >= count;
+    });
+}
+
+bool WorldPlayTest::WaitForLine (const std::string & line) {
+    return WaitForTranscript([&line] (const std::vector<std::string> & lines) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
     });
 }

@@ -59,10 +59,23 @@ WorldPlayFrame WorldPlayFind (const wchar_t name[], const std::vector<FrameChild
 // The same from the test's thread.
 WorldPlayFrame WorldPlayFindOnContext (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {});
 
+struct WorldPlayMsg {
+    UINT   message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
 // A key's down and up, as the keyboard's messages reach the window: the
 // scan code (and the extended flag of the arrows) in lParam, the character
-// it makes, if any, between the two.
-void WorldPlayKey (HWND window, SHORT keys, wchar_t ch);
+// it makes, if any, between the two, Shift around them when the character
+// needs it.
+void WorldPlayKey (std::vector<WorldPlayMsg> * msgs, SHORT keys, wchar_t ch);
+// The keys that type text; a tab is the Tab key.
+std::vector<WorldPlayMsg> WorldPlayKeys (const std::wstring & text);
+// Queued for the window's thread without waiting, in order, as a fast
+// typist's keys or a paste arrive.
+void WorldPlaySend (HWND window, std::vector<WorldPlayMsg>::const_iterator begin,
+                    std::vector<WorldPlayMsg>::const_iterator end);
 
 // The visible window of the class in this process, or null.
 HWND WorldPlayFindWindow (const wchar_t className[]);
@@ -84,27 +97,59 @@ protected:
     WorldPlayFrame WaitForEnabled (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {});
     // Waits until the named frame is gone.
     bool           WaitForGone (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {});
-    // A left click at the frame's centre, as the system posts the mouse's
-    // messages, counted in frames: the pointer rests on the frame first.
-    void           Click (const WorldPlayFrame & frame);
-    // One key per drawn frame, as a player types.
-    void           Type (const std::wstring & text);
+    // A left click at the frame's centre (or at a point of it, as shares of
+    // its width and height from its bottom left), posted to the window as
+    // the system posts the mouse's messages, with the desktop's pointer put
+    // there too: the system reports a pointer move of its own when a window
+    // comes or goes under the pointer, and one from elsewhere would take the
+    // press off the button. The button goes down once the frame, or a frame
+    // inside it, is under the pointer (laid out where it was found, enabled,
+    // no page fading out or dialog above it), and up once that frame holds
+    // it down. False, with a failure, when either never comes.
+    bool           Click (const WorldPlayFrame & frame) { return ClickAt(frame, 0.5f, 0.5f); }
+    bool           ClickAt (const WorldPlayFrame & frame, float across, float up);
+    // Clicks the frame once it takes input; false when it never does.
+    bool           ClickWhenEnabled (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {});
+    // The keys reach the client's frames: a message sent after them returns
+    // once the window's procedure has queued them all, and the frame after
+    // the next has dispatched them.
+    void           Type (const std::vector<WorldPlayMsg> & msgs);
+    void           Type (const std::wstring & text) { Type(WorldPlayKeys(text)); }
+    // A key that makes no character, such as an arrow or a function key.
+    void           Press (SHORT key);
     void           WaitFrames (int count);
     // Until the client's clock, which its frames advance, has gone on by
     // seconds: for what it animates over time.
     bool           WaitClientSeconds (double seconds);
 
+    // Clicks Log In once the login dialog holds the account and password
+    // typed (a failure otherwise, to tell a lost key from a lost click); true
+    // once the world has answered the login.
+    bool             ClickLogin (const std::wstring & account, const std::wstring & password);
+    // The carousel card the character selector holds selected, -1 for none.
+    int32_t          Selection (FrameId selector);
+    // The card a click picks at each of count points along the middle of
+    // the character selector, left to right, -1 where it picks none: the
+    // selection is cleared before each click.
+    std::vector<int32_t> SweepCards (const WorldPlayFrame & selector, int count);
+
     std::vector<std::string> Transcript () { return WorldTestLines(m_folder + L"world.log"); }
-    // True once count lines of the world's transcript begin with start,
-    // read once per drawn frame.
+    // True once the world's transcript satisfies done: read again each
+    // time the system reports a change in the world's folder.
+    bool WaitForTranscript (const std::function<bool(const std::vector<std::string> &)> & done);
+    // True once count lines of the world's transcript begin with start.
     bool WaitForLines (const std::string & start, size_t count = 1);
+    bool WaitForLine (const std::string & line);
     // True once done, asked on this thread after each drawn frame.
     bool WaitFor (const std::function<bool()> & done);
+    // The same, asked on the context's thread.
+    bool WaitOnContext (const std::function<bool()> & done);
     // Every client log line, calls made every frame a few times only.
     void PrintClientLog ();
-    // The lines logged since the last call for content the client looked up
-    // and did not find: a form or a form's control, a text, an art file.
-    std::vector<std::wstring> MissingContentLines ();
+    // Fails for each line logged since the last call for content the client
+    // looked up and did not find: a form or a form's control, a text, an
+    // art file.
+    void ExpectNoMissingContent (const std::string & screen);
 
     std::wstring      m_folder;
     unsigned          m_port       = 0;

@@ -11,7 +11,7 @@
 #include "client/download/win32/dnsplash.h"
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcaccount.h"
-#include "client/ui/account/actlogin.h"
+#include "client/ui/char/uichinfo.h"
 #include "client/ui/char/uichselect.h"
 #include "client/ui/controls/uicardselect.h"
 #include "client/ui/dialog/dlgoptions.h"
@@ -27,6 +27,8 @@ namespace {
 
 // The character selector's carousel.
 constexpr FrameChildCode SCREENS_CAROUSEL = 0;
+// Clicks across the carousel, close enough for a few on each card.
+constexpr int SCREENS_CARD_SWEEP = 15;
 // Pages fade in and turn their cards in over about a second (the client's
 // time, which its frames advance).
 constexpr double SCREENS_SETTLE_S = 1.5;
@@ -201,8 +203,7 @@ protected:
                100.0 * drawn / shot.pixels.size(), area ? 100.0 * drawnInside / area : 0.0,
                100.0 * area / shot.pixels.size());
         EXPECT_GE(drawnInside, (size_t) (SCREENS_MIN_DRAWN * area));
-        for (const std::wstring & line : MissingContentLines())
-            ADD_FAILURE() << "missing: " << Narrow(line);
+        ExpectNoMissingContent(name);
         std::vector<std::string> reads = labels;
         for (size_t c = 0; c < controls.size(); ++c) {
             const RECT & r = shot.controls[c];
@@ -227,18 +228,12 @@ protected:
         list << '\n';
     }
 
-    // True once done, asked on the context's thread after each drawn frame.
-    bool WaitUntil (const std::function<bool()> & done) {
-        return WaitFor([&done] { return WorldPlayOnContext<bool>(done); });
-    }
-
-    // Clicks the frame once it takes input; false when it never does.
-    bool ClickWhenEnabled (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {}) {
-        const WorldPlayFrame frame = WaitForEnabled(name, childCodes);
-        if (!frame.id)
-            return false;
-        Click(frame);
-        return true;
+    // The character the account has selected.
+    std::wstring SelectedName () {
+        return WorldPlayOnContext<std::wstring>([] {
+            GcCharacterEntry entry;
+            return GcApiFindCharacter(nullptr, &entry) ? std::wstring(entry.name) : std::wstring();
+        });
     }
 
     unsigned m_count = 0;
@@ -262,33 +257,53 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     Type(L"demo@example.com");
     Shoot("login-email", {}, { { L"EditAccount", {}, true, "demo@example.com" } });
     Type(L"\tdemo-password-1");
-    // What the dialog holds, to tell a lost key from a lost click.
-    const LoginCredentials typed = WorldPlayOnContext<LoginCredentials>([] {
-        LoginCredentials read{};
-        FrameSendMsg(WorldPlayFind(L"Login").id, LOGIN_DLG_MSG_READ, nullptr, &read);
-        return read;
-    });
-    ASSERT_STREQ(L"demo@example.com", typed.accountName);
-    ASSERT_STREQ(L"demo-password-1", typed.password);
-    ASSERT_TRUE(ClickWhenEnabled(L"BtnLogin"));
-    ASSERT_TRUE(WaitForLines("auth: login replies sent"));
+    ASSERT_TRUE(ClickLogin(L"demo@example.com", L"demo-password-1"));
 
     // Character select with both of the account's characters; nothing of
     // the login page stays.
     ASSERT_TRUE(WaitForEnabled(L"Play").id);
-    ASSERT_TRUE(WaitUntil([] {
+    ASSERT_TRUE(WaitOnContext([] {
         const FrameId carousel = FrameGetChild(WorldPlayFind(L"Selector").id, SCREENS_CAROUSEL);
         int32_t       shown[2] = {};
         for (uintptr_t card : { 0u, 1u })
             FrameSendMsg(carousel, UI_CARD_SELECT_MSG_IS_CARD_VISIBLE, FrameMsgFromValue(card), &shown[card]);
         return shown[0] && shown[1];
     }));
-    Shoot("character-select", { "Ayla Demo", "Brin Demo", "!demo@example.com" },
+    // The cards carry no names: the info panel shows the selected
+    // character's, then the other's once its card is clicked, then the
+    // first's again.
+    const std::wstring shown = SelectedName();
+    ASSERT_TRUE(shown == L"Ayla Demo" || shown == L"Brin Demo") << Narrow(shown);
+    const std::wstring other = shown == L"Ayla Demo" ? L"Brin Demo" : L"Ayla Demo";
+    const std::vector<FrameChildCode> infoName = { WORLDPLAY_PARENT, UI_CHAR_CHILD_INFO, UI_CHAR_INFO_CHILD_NAME };
+    Shoot("character-select", { "!demo@example.com", "!" + Narrow(other) },
           { { L"Game", {}, false }, { L"Play", {}, true, "Play" }, { L"CharCreate", {} },
-            { L"CharDelete", {}, true, "Delete" }, { L"Logout", {}, true, "Log Out" }, { L"Selector", {}, false } });
+            { L"CharDelete", {}, true, "Delete" }, { L"Logout", {}, true, "Log Out" }, { L"Selector", {}, false },
+            { L"Logout", infoName, false, Narrow(shown) } });
+    const WorldPlayFrame selector = WaitForFrame(L"Selector");
+    ASSERT_TRUE(selector.id);
+    const int32_t shownCard = Selection(selector.id);
+    ASSERT_TRUE(shownCard == 0 || shownCard == 1) << shownCard;
+    const std::vector<int32_t> picked = SweepCards(selector, SCREENS_CARD_SWEEP);
+    ASSERT_EQ(picked.size(), (size_t) SCREENS_CARD_SWEEP);
+    // Where a click picks the card, the middle of the run of points.
+    auto cardAt = [&picked] (int32_t card) {
+        const auto first = std::find(picked.begin(), picked.end(), card);
+        const auto end   = std::find_if(first, picked.end(), [card] (int32_t at) { return at != card; });
+        EXPECT_EQ(std::count(picked.begin(), picked.end(), card), end - first) << "card " << card;
+        return (float) (first - picked.begin() + (end - first) / 2 + 1) / (SCREENS_CARD_SWEEP + 1);
+    };
+    ASSERT_NE(std::find(picked.begin(), picked.end(), 0), picked.end());
+    ASSERT_NE(std::find(picked.begin(), picked.end(), 1), picked.end());
+    ASSERT_TRUE(ClickAt(selector, cardAt(1 - shownCard), 0.5f));
+    ASSERT_TRUE(WaitFor([&] { return Selection(selector.id) == 1 - shownCard; }));
+    Shoot("character-select-other", { "!" + Narrow(shown) },
+          { { L"Selector", {}, false }, { L"Logout", infoName, false, Narrow(other) } });
+    ASSERT_TRUE(ClickAt(selector, cardAt(shownCard), 0.5f));
+    ASSERT_TRUE(WaitFor([&] { return Selection(selector.id) == shownCard; }));
 
     // The options window, page by page, where the pre-game offers them.
-    WorldPlayKey(WorldPlayWindow(), VK_F11, 0);
+    Press(VK_F11);
     ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS }).id);
     const char * const pages[] = { "general", "graphics", "sound", "keys", "layout" };
     const char * const pageLabels[] = { "Language", "Resolution", "Master volume", "", "" };
@@ -296,29 +311,26 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
         const WorldPlayFrame tab = WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, ~page });
         if (!tab.enabled)
             continue;
-        Click(tab);
+        ASSERT_TRUE(Click(tab));
         ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page }).id);
         Shoot(std::string("options-") + pages[page], {},
               { { L"Root", { UI_ROOT_CHILD_OPTIONS } },
                 { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page }, false, pageLabels[page] } });
     }
-    WorldPlayKey(WorldPlayWindow(), VK_F11, 0);
+    Press(VK_F11);
     ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_OPTIONS }));
 
     // The quit question, the message box of the pre-game.
-    WorldPlayKey(WorldPlayWindow(), VK_F12, 0);
+    Press(VK_F12);
     ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_QUIT }).id);
     Shoot("message-box", {}, { { L"Root", { UI_ROOT_CHILD_QUIT }, true, "quit?" } });
-    WorldPlayKey(WorldPlayWindow(), VK_ESCAPE, 0);
+    Press(VK_ESCAPE);
     ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_QUIT }));
 
     // The delete dialog for the selected character: its name typed, Delete
     // frees the slot the creation steps need.
-    const std::wstring selected = WorldPlayOnContext<std::wstring>([] {
-        GcCharacterEntry entry;
-        return GcApiFindCharacter(nullptr, &entry) ? std::wstring(entry.name) : std::wstring();
-    });
-    ASSERT_FALSE(selected.empty());
+    const std::wstring selected = SelectedName();
+    ASSERT_EQ(selected, shown);
     ASSERT_TRUE(ClickWhenEnabled(L"CharDelete"));
     const std::initializer_list<FrameChildCode> deleteDialog = { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG };
     ASSERT_TRUE(WaitForFrame(L"CharDelete", deleteDialog).id);
@@ -377,7 +389,6 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     ASSERT_TRUE(WaitForEnabled(L"Logout").id);
 
     // The other character played: the loading screen while its map comes.
-    const std::wstring other = selected == L"Ayla Demo" ? L"Brin Demo" : L"Ayla Demo";
     WorldPlayOnContext<bool>([other] {
         const FrameId page = FrameGetParent(WorldPlayFind(L"Logout").id);
         FrameSendMsg(page, UI_CHAR_SELECT_MSG_PLAY, (void *) other.c_str(), nullptr);

@@ -60,9 +60,7 @@ TEST_F(WorldIdle, TheLoginAndCharacterPages) {
     printf("page              setting  cap  frames/s  processor %% of one core\n");
     Measure("login");
     Type(L"demo@example.com\tdemo-password-1");
-    const WorldPlayFrame button = WaitForEnabled(L"BtnLogin");
-    ASSERT_TRUE(button.id);
-    Click(button);
+    ASSERT_TRUE(ClickLogin(L"demo@example.com", L"demo-password-1"));
     ASSERT_TRUE(WaitForEnabled(L"Logout").id);
     Measure("character select");
 }
