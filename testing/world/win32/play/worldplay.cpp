@@ -350,22 +350,31 @@ int32_t WorldPlayTest::Selection (FrameId selector) {
     });
 }
 
-std::vector<int32_t> WorldPlayTest::SweepCards (const WorldPlayFrame & selector, int count) {
+std::vector<int32_t> WorldPlayTest::SweepCards (const WorldPlayFrame & selector) {
     std::vector<int32_t> picked;
-    for (int step = 1; step <= count; ++step) {
+    for (int step = 1; step <= WORLDPLAY_CARD_SWEEP; ++step) {
         const FrameId id = selector.id;
         WorldPlayOnContext<bool>([id] { return FrameSendMsg(id, UI_CHAR_SELECTOR_MSG_SELECT, nullptr, nullptr) != 0; });
         if (Selection(id) != -1) {
             ADD_FAILURE() << "the selection was not cleared";
             return {};
         }
-        if (!ClickAt(selector, (float) step / (count + 1), 0.5f))
+        if (!ClickAt(selector, (float) step / (WORLDPLAY_CARD_SWEEP + 1), 0.5f))
             return {};
         // The click is dispatched by the frame after the one that saw it.
         WaitFrames(2);
         picked.push_back(Selection(id));
     }
     return picked;
+}
+
+float WorldPlayTest::CardPoint (const std::vector<int32_t> & picked, int32_t card) {
+    const auto first = std::find(picked.begin(), picked.end(), card);
+    if (first == picked.end())
+        return -1;
+    const auto end = std::find_if(first, picked.end(), [card] (int32_t at) { return at != card; });
+    EXPECT_EQ(std::count(picked.begin(), picked.end(), card), end - first) << "card " << card;
+    return (float) (first - picked.begin() + (end - first) / 2 + 1) / (WORLDPLAY_CARD_SWEEP + 1);
 }
 
 void WorldPlayTest::WaitFrames (int count) {

@@ -25,6 +25,8 @@
 #include <vector>
 
 constexpr auto WORLDPLAY_WAIT = std::chrono::seconds(60);
+// Clicks across the character carousel, close enough for a few on each card.
+constexpr int  WORLDPLAY_CARD_SWEEP = 15;
 
 struct WorldPlayFrame {
     FrameId  id = 0;
@@ -128,10 +130,14 @@ protected:
     bool             ClickLogin (const std::wstring & account, const std::wstring & password);
     // The carousel card the character selector holds selected, -1 for none.
     int32_t          Selection (FrameId selector);
-    // The card a click picks at each of count points along the middle of
-    // the character selector, left to right, -1 where it picks none: the
-    // selection is cleared before each click.
-    std::vector<int32_t> SweepCards (const WorldPlayFrame & selector, int count);
+    // The card a click picks at each of WORLDPLAY_CARD_SWEEP points along
+    // the middle of the character selector, left to right, -1 where it
+    // picks none: the selection is cleared before each click.
+    std::vector<int32_t> SweepCards (const WorldPlayFrame & selector);
+    // Where across the selector (a share of its width) a click picks the
+    // card: the middle of the points of the sweep that picked it, which
+    // must lie side by side; -1 when none did.
+    float                CardPoint (const std::vector<int32_t> & picked, int32_t card);
 
     std::vector<std::string> Transcript () { return WorldTestLines(m_folder + L"world.log"); }
     // True once the world's transcript satisfies done: read again each

@@ -16,8 +16,6 @@
 
 namespace {
 
-// Clicks across the carousel, close enough for a few on each card.
-constexpr int WORLDPLAY_CARD_SWEEP = 15;
 // The first campaign offered is the last one; its cards start on profession 1.
 constexpr char WORLDPLAY_FIRST_PREVIEW[] = "game: profession preview 1 of chapter 3";
 
@@ -158,16 +156,14 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     // character where its card is, and only there.
     const WorldPlayFrame selector = WaitForFrame(L"Selector");
     ASSERT_TRUE(selector.id);
-    const std::vector<int32_t> picked = SweepCards(selector, WORLDPLAY_CARD_SWEEP);
+    const std::vector<int32_t> picked = SweepCards(selector);
     ASSERT_EQ(picked.size(), (size_t) WORLDPLAY_CARD_SWEEP);
-    const auto first = std::find(picked.begin(), picked.end(), 0);
-    ASSERT_NE(first, picked.end());
-    const auto onCard = std::find_if(first, picked.end(), [] (int32_t card) { return card != 0; }) - first;
-    EXPECT_LT(onCard, WORLDPLAY_CARD_SWEEP / 2);
-    EXPECT_EQ(std::count(picked.begin(), picked.end(), 0), onCard);
-    EXPECT_EQ(std::count(picked.begin(), picked.end(), -1), WORLDPLAY_CARD_SWEEP - onCard);
-    const int middle = (int) (first - picked.begin() + onCard / 2) + 1;
-    ASSERT_TRUE(ClickAt(selector, (float) middle / (WORLDPLAY_CARD_SWEEP + 1), 0.5f));
+    const float onCard = CardPoint(picked, 0);
+    ASSERT_GT(onCard, 0);
+    const auto missed = std::count(picked.begin(), picked.end(), -1);
+    EXPECT_GT(missed, WORLDPLAY_CARD_SWEEP / 2);
+    EXPECT_EQ(missed + std::count(picked.begin(), picked.end(), 0), WORLDPLAY_CARD_SWEEP);
+    ASSERT_TRUE(ClickAt(selector, onCard, 0.5f));
     WaitFrames(2);
     EXPECT_EQ(Selection(selector.id), 0);
     ASSERT_TRUE(ClickOnto(L"CharCreate", L"Next"));

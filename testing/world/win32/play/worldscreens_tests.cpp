@@ -27,8 +27,6 @@ namespace {
 
 // The character selector's carousel.
 constexpr FrameChildCode SCREENS_CAROUSEL = 0;
-// Clicks across the carousel, close enough for a few on each card.
-constexpr int SCREENS_CARD_SWEEP = 15;
 // Pages fade in and turn their cards in over about a second (the client's
 // time, which its frames advance).
 constexpr double SCREENS_SETTLE_S = 1.5;
@@ -284,22 +282,18 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     ASSERT_TRUE(selector.id);
     const int32_t shownCard = Selection(selector.id);
     ASSERT_TRUE(shownCard == 0 || shownCard == 1) << shownCard;
-    const std::vector<int32_t> picked = SweepCards(selector, SCREENS_CARD_SWEEP);
-    ASSERT_EQ(picked.size(), (size_t) SCREENS_CARD_SWEEP);
-    // Where a click picks the card, the middle of the run of points.
-    auto cardAt = [&picked] (int32_t card) {
-        const auto first = std::find(picked.begin(), picked.end(), card);
-        const auto end   = std::find_if(first, picked.end(), [card] (int32_t at) { return at != card; });
-        EXPECT_EQ(std::count(picked.begin(), picked.end(), card), end - first) << "card " << card;
-        return (float) (first - picked.begin() + (end - first) / 2 + 1) / (SCREENS_CARD_SWEEP + 1);
-    };
-    ASSERT_NE(std::find(picked.begin(), picked.end(), 0), picked.end());
-    ASSERT_NE(std::find(picked.begin(), picked.end(), 1), picked.end());
-    ASSERT_TRUE(ClickAt(selector, cardAt(1 - shownCard), 0.5f));
+    const std::vector<int32_t> picked = SweepCards(selector);
+    ASSERT_EQ(picked.size(), (size_t) WORLDPLAY_CARD_SWEEP);
+    const float shownAt = CardPoint(picked, shownCard), otherAt = CardPoint(picked, 1 - shownCard);
+    ASSERT_GT(shownAt, 0);
+    ASSERT_GT(otherAt, 0);
+    // The carousel keeps the account's order, left to right.
+    EXPECT_EQ(shownAt < otherAt, shownCard == 0);
+    ASSERT_TRUE(ClickAt(selector, otherAt, 0.5f));
     ASSERT_TRUE(WaitFor([&] { return Selection(selector.id) == 1 - shownCard; }));
     Shoot("character-select-other", { "!" + Narrow(shown) },
           { { L"Selector", {}, false }, { L"Logout", infoName, false, Narrow(other) } });
-    ASSERT_TRUE(ClickAt(selector, cardAt(shownCard), 0.5f));
+    ASSERT_TRUE(ClickAt(selector, shownAt, 0.5f));
     ASSERT_TRUE(WaitFor([&] { return Selection(selector.id) == shownCard; }));
 
     // The options window, page by page, where the pre-game offers them.
