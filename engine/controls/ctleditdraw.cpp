@@ -160,9 +160,12 @@ uint32_t CtlEditHitChars (FrameId frameId, const wchar_t text[], unsigned chars,
 }
 
 CtlEditVisualFocus CtlEditGetVisualFocus (const FrameMsgHdr & hdr, const CCtlEdit & edit) {
-    CtlEditVisualFocus focus = { edit.m_cursorIndex, edit.m_selectionTermIndex, edit.m_cursorIndex,
-                                 edit.m_cursorIndex, false, !edit.m_readOnly && !edit.HasSelection() };
-    if (edit.HintShown() && FrameGetFocus() == hdr.frameId) {
+    // The caret layer shows whether or not the frame holds the keyboard
+    // focus, so a caret is drawn only with the focus.
+    const bool         focused = FrameGetFocus() == hdr.frameId;
+    CtlEditVisualFocus focus   = { edit.m_cursorIndex, edit.m_selectionTermIndex, edit.m_cursorIndex,
+                                   edit.m_cursorIndex, false, focused && !edit.m_readOnly && !edit.HasSelection() };
+    if (edit.HintShown() && focused) {
         focus.primary = focus.secondary = focus.selection = 0;
         focus.cursor  = StrLen(edit.Hint());
         return focus;

@@ -259,6 +259,11 @@ TEST_F(CtlEditTest, ASingleLineTextScrollsInStepsOf80ToShowTheCaret) {
     EXPECT_EQ(L'|', Text(edit)[30]);
     Press(KEY_BACK);
 
+    FrameSetFocus(parent);
+    Step();
+    EXPECT_EQ(0u, Layer(edit, 7).Count()) << "no caret without the keyboard focus";
+    FrameSetFocus(edit);
+
     Press(KEY_END_, FRAME_MOD_SHIFT);
     Step();
     EXPECT_EQ(0u, Layer(edit, 7).Count()) << "a selection hides the caret";
