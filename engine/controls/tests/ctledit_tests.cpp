@@ -287,6 +287,8 @@ TEST_F(CtlEditTest, AMultiLineTextThatFitsShowsEveryLine) {
     EXPECT_EQ(3u, Layer(edit, 6).Count());
 
     const MathRect before = LayerBounds(edit, 6);
+    EXPECT_EQ(4.0f, before.x0) << "the lines start at the client's left edge";
+    EXPECT_LE(before.y1, 196.0f) << "the first line below the client's top";
     Mouse(EVENT_MOUSE_WHEEL, (unsigned) -1, { 50, 50 }, 0);
     Step();
     EXPECT_EQ(Text(before), Text(LayerBounds(edit, 6))) << "the wheel changes nothing";
