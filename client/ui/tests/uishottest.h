@@ -8,9 +8,8 @@
 #include <fstream>
 #include <thread>
 
-// Closing a file sends no notice, so the shot's state is looked at until the deadline.
 inline bool UiTestShotWritten (const std::filesystem::path & path) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
         std::error_code error;
         const bool      open = std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).is_open();

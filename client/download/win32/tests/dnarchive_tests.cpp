@@ -1,4 +1,5 @@
 #include "testing/qvtest.h"
+#include "testing/win32/qvtestwindow.h"
 #include "base/os/install.h"
 #include "base/os/win32/install/inlocal.h"
 #include "base/os/win32/osreg.h"
@@ -47,7 +48,7 @@ void Arrive (HWND window) {
 }
 
 void Waiting (DnDialog * dialog, unsigned what, unsigned value) {
-    HWND window = FindWindowA("Kellomar_Dialog_Class", nullptr);
+    HWND window = TestFindOwnDialog();
     if (what == DN_WAIT_ERROR) {
         for (CAlertControl * control : dialog->Controls())
             if (dynamic_cast<DnCtlLabel *>(control))
