@@ -160,9 +160,12 @@ uint32_t CtlEditHitChars (FrameId frameId, const wchar_t text[], unsigned chars,
 }
 
 CtlEditVisualFocus CtlEditGetVisualFocus (const FrameMsgHdr & hdr, const CCtlEdit & edit) {
-    CtlEditVisualFocus focus = { edit.m_cursorIndex, edit.m_selectionTermIndex, edit.m_cursorIndex,
-                                 edit.m_cursorIndex, false, !edit.m_readOnly && !edit.HasSelection() };
-    if (edit.HintShown() && FrameGetFocus() == hdr.frameId) {
+    // The caret layer shows whether or not the frame holds the keyboard
+    // focus, so a caret is drawn only with the focus.
+    const bool         focused = FrameGetFocus() == hdr.frameId;
+    CtlEditVisualFocus focus   = { edit.m_cursorIndex, edit.m_selectionTermIndex, edit.m_cursorIndex,
+                                   edit.m_cursorIndex, false, focused && !edit.m_readOnly && !edit.HasSelection() };
+    if (edit.HintShown() && focused) {
         focus.primary = focus.secondary = focus.selection = 0;
         focus.cursor  = StrLen(edit.Hint());
         return focus;
@@ -231,7 +234,7 @@ void CtlEditMeasure (const FrameMsgHdr & hdr, const CCtlEdit & edit, const Frame
 uint32_t CCtlEdit::HitTest (const FrameMsgHdr & hdr, MathVec2 point) {
     if (HintShown())
         return 0;
-    const float x = CtlEditClientToFrame(hdr.frameId, point).x - m_offset;
+    const float x = point.x - m_offset;
     if (x <= 0)
         return 0;
     if (point.x > FrameGetClientRect(hdr.frameId).x1 - FrameGetClientRect(hdr.frameId).x0)
@@ -250,33 +253,37 @@ void CCtlEdit::Paint (const FrameMsgHdr & hdr, const FrameMsgPaint & paint) {
     const unsigned length    = text.Count() - 1;
     const float    textWidth = CtlEditTextWidth(frameId, text.Ptr(), length);
     auto xOf = [&](uint32_t index) { return CtlEditTextWidth(frameId, text.Ptr(), std::min(index, length)); };
+    // The text layers show the client rect only, so the text scrolls within it.
+    const MathRect & area  = paint.clientRect;
+    const float      width = area.x1 - area.x0;
     float s = m_offset;
-    if (textWidth >= paint.width - indicator) {
-        s = CtlEditScrollTo(s, xOf(focus.secondary), paint.width, indicator, true);
-        s = CtlEditScrollTo(s, xOf(focus.primary), paint.width, indicator, false);
-        s = std::min(std::max(s, paint.width - textWidth), indicator);
+    if (textWidth >= width - indicator) {
+        s = CtlEditScrollTo(s, xOf(focus.secondary), width, indicator, true);
+        s = CtlEditScrollTo(s, xOf(focus.primary), width, indicator, false);
+        s = std::min(std::max(s, width - textWidth), indicator);
     } else {
         s = indicator;
     }
     m_offset = s;
+    const float start = area.x0 + s;
 
     if (CtlEditPaints(paint, CTLEDIT_LAYER_TEXT))
-        FrameSendTextMsg(frameId, CTL_EDIT_MSG_DRAW_TEXT, text.Ptr(), -1, { s, 0, paint.width, paint.height },
+        FrameSendTextMsg(frameId, CTL_EDIT_MSG_DRAW_TEXT, text.Ptr(), -1, { start, area.y0, area.x1, area.y1 },
                          CTLEDIT_SINGLE_FLAGS, 0, 0, nullptr, nullptr);
-    const float cursorX = s + xOf(focus.cursor);
+    const float cursorX = start + xOf(focus.cursor);
     const unsigned selectLayer = focus.blinkSelection ? CTLEDIT_LAYER_CARET : CTLEDIT_LAYER_SELECT;
     if (focus.cursor != focus.selection && CtlEditPaints(paint, selectLayer)) {
-        const float a = s + xOf(focus.selection);
-        const float x0 = std::max(0.0f, std::min(a, cursorX)), x1 = std::min(paint.width, std::max(a, cursorX));
+        const float a = start + xOf(focus.selection);
+        const float x0 = std::max(area.x0, std::min(a, cursorX)), x1 = std::min(area.x1, std::max(a, cursorX));
         FrameDrawElement(frameId, CTL_EDIT_ELEMENT_SELECTION, 0, { x0, 0, x1, paint.height }, selectLayer, nullptr);
     }
     if (focus.showCaret && CtlEditPaints(paint, CTLEDIT_LAYER_CARET)) {
         const float p  = FrameGetPixelSize();
         float       x0 = cursorX - p, x1 = cursorX + p;
-        if (x0 < paint.frameRect.x0) {
+        if (x0 < area.x0) {
             x0 += p;
             x1 += p;
-        } else if (x1 > paint.frameRect.x1) {
+        } else if (x1 > area.x1) {
             x0 -= p;
             x1 -= p;
         }
@@ -289,7 +296,7 @@ void CCtlEdit::Paint (const FrameMsgHdr & hdr, const FrameMsgPaint & paint) {
         CtlEditPlaceImeWindows(hdr, this);
     }
     if (CtlEditPaints(paint, CTLEDIT_LAYER_MARKS)) {
-        CtlEditSingleContext context = { text.Ptr(), s, paint.height };
+        CtlEditSingleContext context = { text.Ptr(), start, paint.height };
         CtlEditHighlightRuns(frameId, *this, length, CtlEditSingleHighlight, &context);
     }
 }
@@ -342,15 +349,17 @@ uint32_t CCtlEditMultiLine::HitTest (const FrameMsgHdr & hdr, MathVec2 point) {
 void CCtlEditMultiLine::Paint (const FrameMsgHdr & hdr, const FrameMsgPaint & paint) {
     const FrameId frameId = hdr.frameId;
     const float   h       = FrameGetTextHeight(frameId);
-    const float   H       = paint.height;
+    // The text layers show the client rect only, so the lines are laid out in it.
+    const MathRect & area = paint.clientRect;
+    const float   H       = area.y1 - area.y0;
     const FrameId bar     = FrameGetChild(frameId, CTL_EDIT_CHILD_SCROLL);
-    const float   left    = std::min(CtlEditIndicatorWidth(frameId, *this), paint.width);
-    float         right   = paint.width;
+    const float   left    = area.x0 + std::min(CtlEditIndicatorWidth(frameId, *this), area.x1 - area.x0);
+    float         right   = area.x1;
     if (bar && FrameIsShown(bar)) {
-        right = std::max(left, paint.width - FrameMeasure(bar, { 0, 0 }).x);
+        right = std::max(left, area.x1 - FrameMeasure(bar, { 0, 0 }).x);
         right = std::max(left, right - h / 4);
     }
-    m_textRect = { left, 0, right, H };
+    m_textRect = { left, area.y0, right, area.y1 };
 
     TArray<wchar_t> text;
     CtlEditGetDisplayText(hdr, *this, &text);
@@ -359,8 +368,8 @@ void CCtlEditMultiLine::Paint (const FrameMsgHdr & hdr, const FrameMsgPaint & pa
     FrameTextParams params = {};
     params.fields   = FRAME_TEXT_PARAM_LINES;
     params.lineData = &m_lines;
-    FrameBuildText(frameId, text.Ptr(), -1, { left, H - CTLEDIT_TALL, right, H }, 0, FRAME_TEXT_STYLE_DEFAULT, 0, 0,
-                   &params, nullptr);
+    FrameBuildText(frameId, text.Ptr(), -1, { left, area.y1 - CTLEDIT_TALL, right, area.y1 }, 0,
+                   FRAME_TEXT_STYLE_DEFAULT, 0, 0, &params, nullptr);
     const unsigned n = m_lines.Count();
     // The span from the top of line a to the bottom of line b.
     auto span  = [&](unsigned a, unsigned b) { return m_lines[a].box.y1 - m_lines[b].box.y0; };
@@ -465,7 +474,7 @@ void CCtlEditMultiLine::Paint (const FrameMsgHdr & hdr, const FrameMsgPaint & pa
     }
     if (m_imeOpen) {
         if (CtlEditPaints(paint, CTLEDIT_LAYER_IME))
-            CtlEditDrawIndicator(frameId, paint, H);
+            CtlEditDrawIndicator(frameId, paint, paint.height);
         m_imeAnchor = caretShown ? MathVec2{ left + caretX, CtlEditLineBox(*this, focusLine, shift).y1 - h }
                                  : MathVec2{ left, 0 };
         CtlEditPlaceImeWindows(hdr, this);

@@ -57,14 +57,18 @@ void CacheWalk (CFrame * frame, unsigned level, unsigned * highest) {
         s_frameList.Add(frame);
     }
     *highest = std::max(*highest, level);
-    unsigned  under     = level;
-    bool      first     = true;
-    int       prevLayer = 0;
+    unsigned  under      = level;
+    unsigned  childLevel = level + 1;
+    bool      first      = true;
+    int       prevLayer  = 0;
     const FrameRelationList & depth = frame->relation.m_depth;
     for (FrameRelation * child = depth.Head(); child; child = depth.Next(child)) {
         if (child->IsMarker() || (child->m_frame->styles & (FRAME_STYLE_POPUP | FRAME_STYLE_OVERLAY)))
             continue;
-        unsigned childLevel = first || child->m_layer == prevLayer ? level + 1 : under + 1;
+        // A new z-order layer starts above every earlier sibling's subtree;
+        // the siblings of one layer share its level.
+        if (!first && child->m_layer != prevLayer)
+            childLevel = under + 1;
         first     = false;
         prevLayer = child->m_layer;
         CacheWalk(child->m_frame, childLevel, &under);

@@ -457,7 +457,7 @@ void FcSrvStop () {
     for (;;) {
         {
             CLockGuard guard(s.lock);
-            if (!s.pendingLookups) {
+            if (!s.pendingLookups && !s.unlockedCalls) {
                 FileServer * next;
                 for (FileServer * srv = s.servers.Head(); srv; srv = next) {
                     next = s.servers.Next(srv);

@@ -78,6 +78,7 @@ struct FcSrvState {
     bool                                   transferActive = false;
     bool                                   shuttingDown = false;
     unsigned                               pendingLookups = 0;  // one bit per name
+    unsigned                               unlockedCalls = 0;   // callbacks in FcSrvUnlocked
     unsigned                               lastLookup = 0;
     bool                                   fqdn = false;
     uint8_t                                dns2dc[FCSRV_NUM_NAMES] = {};
@@ -108,11 +109,14 @@ void         FcSrvSendRecord (FileServer * srv, uint8_t type, const void * body,
 void         FcSrvSendWindowIfChanged (FileServer * srv);
 void         FcSrvBumpSerial (FileServer * srv);
 void         FcSrvFreeFile ();
-// Runs fn with the lock released.
+// Runs fn with the lock released. The caller goes on with its server after
+// fn: FcSrvStop waits for it rather than destroy the server under it.
 template <class F> void FcSrvUnlocked (F fn) {
+    ++s_fcSrv.unlockedCalls;
     s_fcSrv.lock.Leave();
     fn();
     s_fcSrv.lock.Enter();
+    --s_fcSrv.unlockedCalls;
 }
 
 // The timer procedure. For tests: with the manual timer set before

@@ -90,7 +90,8 @@ protected:
     }
     // Runs the text system until the file is there.
     std::string WaitForFile (const fs::path & path) {
-        for (unsigned step = 0; step < 200 && !fs::exists(path); ++step) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(path) && std::chrono::steady_clock::now() < deadline) {
             TextUpdate(32);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

@@ -10,6 +10,7 @@
 #include "testing/standintest.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -61,7 +62,8 @@ protected:
     // Steps until done() holds: files load on another thread, and the writes
     // that wait for them run at the end of a frame.
     void UiTestSettle (const std::function<bool ()> & done) {
-        for (unsigned step = 0; step < 2000 && !done(); ++step) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
             Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -242,4 +242,16 @@ TEST_F(UiLoading, TheBarSitsCentredNearTheBottom) {
     EXPECT_EQ(Text(MathVec2{ 640, 62.5f }), Text(size));
 }
 
+// The bar and the status text stand over both bands, which stand over the
+// picture.
+TEST_F(UiLoading, TextsAndTheBarDrawAboveTheBandsAboveThePicture) {
+    Open(10, 0);
+    auto level = [&](FrameChildCode code) { return FrameCacheGetDrawLevel(FrameGetChild(loading, code)); };
+    for (FrameChildCode band : { LOADING_CHILD_ART_BAND, LOADING_CHILD_TOP_BAND }) {
+        EXPECT_LT(level(LOADING_CHILD_BACKGROUND), level(band)) << band;
+        for (FrameChildCode above : { LOADING_CHILD_PROGRESS, LOADING_CHILD_STATUS })
+            EXPECT_LT(level(band), level(above)) << above << " over " << band;
+    }
+}
+
 } // namespace

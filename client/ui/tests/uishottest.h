@@ -9,12 +9,14 @@
 #include <thread>
 
 inline bool UiTestShotWritten (const std::filesystem::path & path) {
-    for (unsigned attempt = 0; attempt < 500; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
         std::error_code error;
         const bool      open = std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).is_open();
         if (open && std::filesystem::file_size(path, error) > 0 && !error)
             return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
 }

@@ -224,33 +224,45 @@ TEST_F(CtlEditTest, FocusSelectsAllUnlessReadOnlyOrKeepingTheSelection) {
     }
 }
 
+// The text scrolls within the client rect, 4 in from each side of the frame.
 TEST_F(CtlEditTest, ASingleLineTextScrollsInStepsOf80ToShowTheCaret) {
     FrameId edit = Edit(0, { 200, 24 });
     Focus(edit);
     Type(L"abc");
     Step();
-    EXPECT_EQ(0.0f, LayerBounds(edit, 6).x0) << "a fitting text starts at the left edge";
+    EXPECT_EQ(4.0f, LayerBounds(edit, 6).x0) << "a fitting text starts at the client's left edge";
     const float caret = (LayerBounds(edit, 7).x0 + LayerBounds(edit, 7).x1) / 2;
-    EXPECT_GT(caret, 0.0f);
+    EXPECT_NEAR(4 + PrefixWidth(edit, 3), caret, 0.01f);
 
     Type(std::wstring(60, L'm'));
     Step();
     EXPECT_LT(LayerBounds(edit, 6).x0, -80.0f) << "the end of a long text stands at the right edge";
-    EXPECT_LE(LayerBounds(edit, 7).x1, 200.0f) << "the caret shows";
+    EXPECT_LE(LayerBounds(edit, 7).x1, 196.0f) << "the caret shows";
     Press(KEY_HOME_);
     Step();
-    EXPECT_EQ(0.0f, LayerBounds(edit, 6).x0) << "Home scrolls back";
+    EXPECT_EQ(4.0f, LayerBounds(edit, 6).x0) << "Home scrolls back";
 
     // The caret just past the right edge: one step of 80 shows it.
     unsigned index = 3;
-    while (PrefixWidth(edit, index) < 210)
+    while (PrefixWidth(edit, index) < 200)
         ++index;
     CtlEditSetSelection(edit, index, index);
     Step();
-    EXPECT_EQ(-80.0f, LayerBounds(edit, 6).x0);
+    EXPECT_EQ(4 - 80.0f, LayerBounds(edit, 6).x0);
     const MathRect bar = LayerBounds(edit, 7);
-    EXPECT_GE(bar.x0, 0.0f);
-    EXPECT_LE(bar.x1, 200.0f);
+    EXPECT_GE(bar.x0, 4.0f);
+    EXPECT_LE(bar.x1, 196.0f);
+
+    // A click (in client units) lands on the character boundary drawn under it.
+    Click(FrameMapPoint(edit, { -80 + PrefixWidth(edit, 30) + 1, 8 }, 0));
+    Type(L"|");
+    EXPECT_EQ(L'|', Text(edit)[30]);
+    Press(KEY_BACK);
+
+    FrameSetFocus(parent);
+    Step();
+    EXPECT_EQ(0u, Layer(edit, 7).Count()) << "no caret without the keyboard focus";
+    FrameSetFocus(edit);
 
     Press(KEY_END_, FRAME_MOD_SHIFT);
     Step();
@@ -275,6 +287,8 @@ TEST_F(CtlEditTest, AMultiLineTextThatFitsShowsEveryLine) {
     EXPECT_EQ(3u, Layer(edit, 6).Count());
 
     const MathRect before = LayerBounds(edit, 6);
+    EXPECT_EQ(4.0f, before.x0) << "the lines start at the client's left edge";
+    EXPECT_LE(before.y1, 196.0f) << "the first line below the client's top";
     Mouse(EVENT_MOUSE_WHEEL, (unsigned) -1, { 50, 50 }, 0);
     Step();
     EXPECT_EQ(Text(before), Text(LayerBounds(edit, 6))) << "the wheel changes nothing";

@@ -234,6 +234,18 @@ void OnWorkerCreate (const EventRecord *, const void *) {
     EventHandlerRegister(EVENT_RENDER, OnWorkerRender, 0);
 }
 
+// Idle procedures run one at a time, in turn: once this one runs after the
+// quit, the scheduler run that signalled it has returned.
+std::atomic<bool> s_quitSeen;
+std::promise<void> s_schedulerRunEnded;
+
+unsigned AfterTheQuit (unsigned, unsigned) {
+    if (!s_quitSeen.exchange(false))
+        return 1;
+    s_schedulerRunEnded.set_value();
+    return EXE_IDLE_NO_WISH;
+}
+
 } // namespace
 
 TEST(EvtScheduler, IoWorkerStepsTheContextUntilItsEndReleasesTheQuitWait) {
@@ -243,6 +255,10 @@ TEST(EvtScheduler, IoWorkerStepsTheContextUntilItsEndReleasesTheQuitWait) {
     ExeQuitSignal();
     ExeQuitWait();
     s_renders = 0;
+    s_threads.clear();
+    s_quitSeen = false;
+    s_schedulerRunEnded = {};
+    ExeIdleProcAdd(AfterTheQuit);
     EventContextCreate(OnWorkerCreate, 0, nullptr, nullptr);
     // As the program's main thread does: the wait wakes the workers.
     auto waiter = std::async(std::launch::async, [] { ExeQuitWait(); });
@@ -250,9 +266,11 @@ TEST(EvtScheduler, IoWorkerStepsTheContextUntilItsEndReleasesTheQuitWait) {
     if (!ended)
         ExeQuitSignal();
     EXPECT_TRUE(ended);
-    // The quit is signalled from inside the last step: let that scheduler
-    // run end before later tests create contexts of their own.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The quit is signalled from inside the last step: that scheduler run
+    // ends before later tests create contexts of their own.
+    s_quitSeen = true;
+    EXPECT_EQ(std::future_status::ready, s_schedulerRunEnded.get_future().wait_for(std::chrono::seconds(10)));
+    ExeIdleProcRemove(AfterTheQuit);
     EXPECT_EQ(EvtContextCount(), 0u);
     EXPECT_EQ(s_renders.load(), 5u);
     std::lock_guard<std::mutex> guard(s_threadsLock);

@@ -270,6 +270,25 @@ TEST_F(FrameContent, PopupsDrawInActivationOrderAndOverlaysAboveThemByLayer) {
     EXPECT_EQ(b, list[3]);
 }
 
+// A screen's children as a loading page orders them: a picture below, a
+// band, then texts and a bar above the band, made before it.
+TEST_F(FrameContent, SiblingsOfOneLayerShareALevelAboveTheLayersBelow) {
+    FrameId page    = Painted("Page", { 10, 10 });
+    FrameId text    = Painted("Text", { 10, 10 }, page);
+    FrameId bar     = Painted("Bar", { 10, 10 }, page);
+    FrameId band    = Painted("Band", { 10, 10 }, page);
+    FrameId picture = Painted("Picture", { 10, 10 }, page);
+    FrameId fill    = Painted("Fill", { 10, 10 }, bar);
+    FrameSetLayer(picture, -1);
+    FrameSetLayer(text, 1);
+    FrameSetLayer(bar, 1);
+    auto level = [](FrameId id) { return FrameCacheGetDrawLevel(id); };
+    EXPECT_LT(level(picture), level(band));
+    EXPECT_LT(level(band), level(text)) << "a text above the band";
+    EXPECT_EQ(level(text), level(bar)) << "one layer, one level";
+    EXPECT_LT(level(bar), level(fill));
+}
+
 TEST_F(FrameContent, RenderSetsEachFramesViewportAndEndsOnTheWholeScreen) {
     Painted("F", { 99, 198 });
     Update();

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <string>
 #include <thread>
@@ -822,7 +823,14 @@ TEST_F(FcSrvTest, StopLeavesNothingBehindAtAnyPoint) {
     FcSrvFilePair pair = { 0x2001, 0 };
     FcSrvSendRequest(1, &pair);
     ASSERT_TRUE(WaitServer([] (FcSrvState & s) { return s.file.fill > 0; }));
-    FcSrvStop();
+    // The lost server's notice still in the task layer: the stop waits for
+    // it, as the closing socket's callback goes on with its server after it.
+    s_taskRecorder.HoldServers(true);
+    auto stop = std::async(std::launch::async, FcSrvStop);
+    ASSERT_TRUE(s_taskRecorder.WaitServerHeld());
+    EXPECT_EQ(std::future_status::timeout, stop.wait_for(std::chrono::milliseconds(200)));
+    s_taskRecorder.HoldServers(false);
+    stop.get();
     EXPECT_EQ((TaskRecorder::Server{ 0, 0, 0 }), s_taskRecorder.Servers().back());
     CLockGuard guard(s_fcSrv.lock);
     EXPECT_FALSE(s_fcSrv.file.data);

@@ -3,6 +3,8 @@
 
 #include "base/rtl/mem.h"
 
+#include <chrono>
+
 TaskRecorder s_taskRecorder;
 
 void TaskRecorder::Reset () {
@@ -11,6 +13,19 @@ void TaskRecorder::Reset () {
     files.clear();
     cancels.clear();
     wanted = true;
+    holdServers = false;
+    serversHeld = 0;
+}
+
+void TaskRecorder::HoldServers (bool hold) {
+    std::lock_guard<std::mutex> guard(lock);
+    holdServers = hold;
+    held.notify_all();
+}
+
+bool TaskRecorder::WaitServerHeld () {
+    std::unique_lock<std::mutex> guard(lock);
+    return held.wait_for(guard, std::chrono::seconds(10), [this] { return serversHeld > 0; });
 }
 
 std::vector<TaskRecorder::Server> TaskRecorder::Servers () {
@@ -29,8 +44,13 @@ std::vector<uint32_t> TaskRecorder::Cancels () {
 }
 
 void FileCliSetServer (uint32_t executableFileId, uint32_t dependencyTableFileId, uint32_t wordA) {
-    std::lock_guard<std::mutex> guard(s_taskRecorder.lock);
-    s_taskRecorder.servers.push_back({ executableFileId, dependencyTableFileId, wordA });
+    TaskRecorder &               r = s_taskRecorder;
+    std::unique_lock<std::mutex> guard(r.lock);
+    ++r.serversHeld;
+    r.held.notify_all();
+    r.held.wait(guard, [&] { return !r.holdServers; });
+    --r.serversHeld;
+    r.servers.push_back({ executableFileId, dependencyTableFileId, wordA });
 }
 
 bool FileCliFileReceived (uint32_t fileId, uint32_t crc, unsigned outputBytes, unsigned compressedBytes, void * data) {

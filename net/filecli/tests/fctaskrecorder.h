@@ -4,6 +4,7 @@
 // drive that layer alone, with requests no task made, and link it without
 // the task layer; filecli_tests run both layers and the writer together.
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -27,8 +28,14 @@ struct TaskRecorder {
     std::vector<File>     files;
     std::vector<uint32_t> cancels;
     bool                  wanted = true;  // the result of FileCliFileReceived
+    // While held, FileCliSetServer waits in the call, as a slow task layer would.
+    std::condition_variable held;
+    bool                  holdServers = false;
+    unsigned              serversHeld = 0;  // calls waiting in the hold
 
     void Reset ();
+    void HoldServers (bool hold);
+    bool WaitServerHeld ();  // until a call waits in the hold; bounded
     std::vector<Server> Servers ();
     std::vector<File>   Files ();
     std::vector<uint32_t> Cancels ();

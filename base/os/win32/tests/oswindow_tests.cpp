@@ -1,4 +1,5 @@
 #include "testing/qvtest.h"
+#include "testing/win32/qvtestwindow.h"
 #include "base/os/osinput.h"
 #include "base/os/ossysteminfo.h"
 #include "base/os/oswindow.h"
@@ -129,7 +130,7 @@ TEST_F(OsWindowTest, RecordsAreReusedAndReleasedWhenAllAreFree) {
     OsWindowDestroy(&b);
     OsWindowCreate(&d, L"D", 40, 40, false);
     EXPECT_EQ(0u, d.m_index) << "fresh storage once every record was free";
-    EXPECT_EQ(OsWindowGetCurrent(), (void *) FindWindowA("Kellomar_Dialog_Class", "D"));
+    EXPECT_EQ(OsWindowGetCurrent(), (void *) TestFindOwnDialog(L"D"));
     OsWindowDestroy(&d);
 
     PostThreadMessageA(GetCurrentThreadId(), WM_USER + 7, 0, 0);

@@ -1,4 +1,5 @@
 #include "testing/qvtest.h"
+#include "testing/win32/qvtestwindow.h"
 #include "base/os/osinput.h"
 #include "base/services/url.h"
 #include "client/alert/alert.h"
@@ -32,7 +33,7 @@ public:
     void Redraw () {
         OsWindowRepaint(this);
     }
-    HWND Handle () const { return FindWindowA("Kellomar_Dialog_Class", nullptr); }
+    HWND Handle () const { return TestFindOwnDialog(); }
 
     unsigned             m_width = 0;
     std::vector<uint8_t> m_pixels;
@@ -233,7 +234,7 @@ TEST_F(AlertTest, HoveringMovesTheFocusAfterTheTimerWhileYesStaysTheDefault) {
 // Posts to the first alert window that appears, from another thread.
 void PostWhenShown (std::vector<std::pair<UINT, WPARAM>> messages, LPARAM lParam) {
     for (unsigned i = 0; i < 2000; ++i) {
-        if (HWND window = FindWindowA("Kellomar_Dialog_Class", nullptr)) {
+        if (HWND window = TestFindOwnDialog()) {
             for (auto [message, wParam] : messages)
                 PostMessageA(window, message, wParam, lParam);
             return;

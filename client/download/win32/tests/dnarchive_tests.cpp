@@ -1,4 +1,5 @@
 #include "testing/qvtest.h"
+#include "testing/win32/qvtestwindow.h"
 #include "base/os/install.h"
 #include "base/os/win32/install/inlocal.h"
 #include "base/os/win32/osreg.h"
@@ -10,6 +11,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -47,7 +49,7 @@ void Arrive (HWND window) {
 }
 
 void Waiting (DnDialog * dialog, unsigned what, unsigned value) {
-    HWND window = FindWindowA("Kellomar_Dialog_Class", nullptr);
+    HWND window = TestFindOwnDialog();
     if (what == DN_WAIT_ERROR) {
         for (CAlertControl * control : dialog->Controls())
             if (dynamic_cast<DnCtlLabel *>(control))
@@ -102,24 +104,32 @@ protected:
         ExeArchiveRelease(archive);
     }
     // The archive closes its file once its last write has ended, which may
-    // be a moment after the release: the previous test's too.
+    // be a moment after the release (the previous test's too), and the close
+    // sends no notice: the file is looked at until a deadline.
+    static HANDLE OpenAlone (const fs::path & path) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION
+                || std::chrono::steady_clock::now() > deadline)
+                return file;
+            Sleep(50);
+        }
+    }
     static void RemoveFolder (const fs::path & folder) {
         std::error_code error;
-        fs::remove_all(folder, error);
-        for (int attempt = 1; error && attempt < 100; ++attempt) {
-            Sleep(50);
-            fs::remove_all(folder, error);
+        for (const fs::directory_entry & entry : fs::recursive_directory_iterator(folder, error)) {
+            if (!entry.is_regular_file())
+                continue;
+            HANDLE file = OpenAlone(entry.path());
+            if (file != INVALID_HANDLE_VALUE)
+                CloseHandle(file);
         }
+        fs::remove_all(folder, error);
         ASSERT_FALSE(error) << error.message();
     }
     void Lock () {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            s_record.lock = CreateFileW(m_archivePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                        0, nullptr);
-            if (s_record.lock != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION)
-                break;
-            Sleep(50);
-        }
+        s_record.lock = OpenAlone(m_archivePath);
         ASSERT_NE(INVALID_HANDLE_VALUE, s_record.lock);
     }
 

@@ -1,4 +1,5 @@
 #include "testing/qvtest.h"
+#include "testing/win32/qvtestwindow.h"
 #include "base/os/osinput.h"
 #include "client/download/win32/dnlocal.h"
 
@@ -32,7 +33,7 @@ public:
         OsWindowRepaint(this);
         return m_pixels;
     }
-    HWND Handle () const { return FindWindowA("Kellomar_Dialog_Class", "Dialog test"); }
+    HWND Handle () const { return TestFindOwnDialog(L"Dialog test"); }
 
     unsigned              m_width = 0;
     std::vector<uint8_t>  m_pixels;

@@ -1,4 +1,5 @@
 #include "net/filecli/tests/fctestenv.h"
+#include "testing/win32/qvtestwindow.h"
 
 #include "base/os/ospatch.h"
 #include "base/rtl/exe/exefile.h"
@@ -57,7 +58,7 @@ void PassSleep (unsigned) {
         for (CAlertControl * control : splash->Controls())
             if (dynamic_cast<DnCtlLabel *>(control) && control->m_rect.top == 184)
                 s_rec.failureText = control->Text();
-        HWND window = FindWindowA("Kellomar_Dialog_Class", nullptr);
+        HWND window = TestFindOwnDialog();
         PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(440, 320));
         PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(440, 320));
     }
@@ -236,7 +237,7 @@ void UpdaterWaiting (DnDialog * dialog, unsigned what, unsigned) {
             s_updater.texts.push_back(control->Text());
             s_updater.colours.push_back(static_cast<DnCtl *>(control)->m_words[0]);
         }
-    HWND window = FindWindowA("Kellomar_Dialog_Class", nullptr);
+    HWND window = TestFindOwnDialog();
     if (!s_updater.clickY) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         return;
@@ -284,7 +285,7 @@ TEST_F(DnUpdaterTest, WithoutRunOnlyTheQuestionAndForACafeThePatchInRed) {
     s_updater.clickY = 276;
     DnGetHooks().waiting = [] (DnDialog * dialog, unsigned what, unsigned value) {
         UpdaterWaiting(dialog, what, value);
-        PostMessageA(FindWindowA("Kellomar_Dialog_Class", nullptr), WM_CLOSE, 0, 0);
+        PostMessageA(TestFindOwnDialog(), WM_CLOSE, 0, 0);
     };
     EXPECT_EQ(DOWNLOAD_UPDATER_CLOSED, DownloadRunUpdater(L"C:\\Q", true, false));
 

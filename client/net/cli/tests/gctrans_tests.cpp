@@ -32,8 +32,10 @@ TEST_F(NetCliQueue, RequestsAreSentOneAtATime) {
     uint32_t serials[3];
     for (uint32_t & serial : serials)
         serial = QueueTestRequest();
-    ASSERT_TRUE(Pump([&] { return server.Requests(VALIDATION_MAIL).size() == 1; }));
     for (unsigned i = 0; i < 3; ++i) {
+        // The next request leaves on the reply to the one before, and no
+        // other follows it while it waits.
+        ASSERT_TRUE(Pump([&] { return server.Requests(VALIDATION_MAIL).size() > i; }));
         Settle();
         ASSERT_EQ(Serials(server.Requests(VALIDATION_MAIL)),
                   std::vector<uint32_t>(serials, serials + i + 1));

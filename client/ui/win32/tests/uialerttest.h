@@ -2,29 +2,34 @@
 // Answers the start-up's native alerts from a second thread, as a player
 // would.
 
-#include <windows.h>
+#include "testing/win32/qvtestwindow.h"
 
 #include <atomic>
 #include <thread>
 
-// Answers the next alert with Yes (Return) or No (closing it); false when
-// none came within about a second.
+// Answers the next alert with Yes (Return) or No (closing it). The alert is
+// modal: once the call that would show it has returned, none is coming.
 class CUiHwAnswer {
 public:
     explicit CUiHwAnswer (bool yes) : m_thread([this, yes] { m_shown = Answer(yes); }) {}
     ~CUiHwAnswer () {
+        m_callReturned = true;
         if (m_thread.joinable())
             m_thread.join();
     }
+    // Whether an alert came; called after the call that would show it.
     bool Shown () {
+        m_callReturned = true;
         m_thread.join();
         return m_shown;
     }
 
 private:
-    static bool Answer (bool yes) {
-        for (unsigned i = 0; i < 200; ++i) {
-            if (HWND window = FindWindowA("Kellomar_Dialog_Class", nullptr)) {
+    bool Answer (bool yes) {
+        for (;;) {
+            // Read first: an alert found after the return came before it.
+            const bool returned = m_callReturned;
+            if (HWND window = TestFindOwnDialog()) {
                 if (yes) {
                     PostMessageA(window, WM_KEYDOWN, VK_RETURN, 1 | 0x1C << 16);
                     PostMessageA(window, WM_KEYUP, VK_RETURN, 1 | 0x1C << 16);
@@ -33,11 +38,13 @@ private:
                 }
                 return true;
             }
+            if (returned)
+                return false;
             Sleep(5);
         }
-        return false;
     }
 
     std::atomic<bool> m_shown{ false };
+    std::atomic<bool> m_callReturned{ false };
     std::thread       m_thread;
 };

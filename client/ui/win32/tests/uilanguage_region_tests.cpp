@@ -10,10 +10,28 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace {
+
+// A product folder of this process: the installation's values are read by
+// tests of other executables running beside this one.
+const char * const TEST_TEXTS[INSTR_COUNT] = {
+    "Ui Test", "&Location", "&Folders", "Select", "Invalid", "Error", "OK", "Cancel", "C:\\Program Files",
+    "Site", "Support", "http://www.example.com/", "http://www.example.com/support/", "%u %u", "Done",
+};
+const uint8_t TEST_GUID[16] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 };
 
 class UiLanguageRegion : public ::testing::Test {
 protected:
+    static void SetUpTestSuite () {
+        static const std::wstring s_product = L"QvUiTest-" + std::to_wstring(GetCurrentProcessId());
+        InstallSetProductStrings(s_product.c_str(), TEST_TEXTS, TEST_GUID);
+    }
+    static void TearDownTestSuite () {
+        RegDeleteKeyW(HKEY_CURRENT_USER, InstallGetRegistryFolder());
+        InstallResetStrings();
+    }
     void SetUp () override {
         m_prop = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
         PropContextSet(m_prop);

@@ -4,10 +4,15 @@ FreeType and written in the run-length range format (fntglyph.py).
 
 The font table (client/const/data/consttext.txt) says which glyph file each
 font uses for each character range, and the font's cell height. Every file
-is rendered once, for the smallest cell that uses it: at the largest pixel
-size whose ASCII glyphs fit the cell, on one baseline for the whole file.
-A taller glyph (a capital with an accent) is drawn as large as fits, down
-to two thirds of that size; past that its ink is cut at the cell's edge.
+is rendered once, for the smallest cell that uses it, on one baseline for
+the whole file. The cell is a line of text, the face's ascent and descent,
+whose room above the capitals keeps the lines of a paragraph apart: the
+pixel size is the smallest whose line fills the cell (the accents of
+capitals may take less than a row beyond it), and the baseline divides the
+cell as it divides the line; both give way as little as keeps every ASCII
+glyph inside the cell. A taller glyph (a capital with an accent) is drawn
+as large as fits, down to two thirds of that size; past that its ink is cut
+at the cell's edge.
 Every glyph is cut to its ink: the engine places letters by their ink
 profiles, one spacing apart; any other glyph is a block that the next
 glyph follows directly, so it keeps that spacing as blank columns.
@@ -83,7 +88,9 @@ class Renderer:
 
     def fit(self, height):
         """(pixel size, baseline row) for a cell of height rows."""
-        low, high = 1, height + 1  # low fits, high does not
+        line = self.face.ascender - self.face.descender  # font units
+        # low fits; high is past the line or puts ASCII ink outside the cell
+        low, high = 1, -(-height * self.face.units_per_EM // line) + 1
         if sum(self._extent(low)) > height:
             raise ValueError('no pixel size fits a cell of %d rows' % height)
         while high - low > 1:
@@ -93,7 +100,8 @@ class Renderer:
             else:
                 high = middle
         above, below = self._extent(low)
-        return low, above + (height - above - below) // 2
+        baseline = (2 * height * self.face.ascender + line) // (2 * line)
+        return low, min(max(baseline, above), height - below)
 
     def _fitting(self, ch, pixels, baseline, height):
         """The glyph at the largest size down to two thirds of pixels whose

@@ -117,6 +117,12 @@ void InstallTest::SetUp () {
     m_saved = *InstallGetSystem();
     InstallResetStrings();
     InstallSetProductStrings(TestProductName().c_str(), TEST_TEXTS, TEST_GUID);
+    // The keys carry the process id, which Wine gives out again: a death
+    // test's child ends without its tear-down and leaves them behind.
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+        DeleteTree(root, TestRegistryFolder());
+        DeleteTree(root, TestUninstallKey());
+    }
     m_root = fs::path(TestDataDir()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::error_code ignored;
     fs::remove_all(m_root, ignored);

@@ -4,8 +4,11 @@
 
 #include "client/ui/controls/uicardselect.h"
 #include "client/ui/controls/uictldlg.h"
+#include "client/ui/controls/uictllook.h"
 #include "client/ui/controls/uictltip.h"
 #include "client/ui/controls/win32/tests/uicapturetest.h"
+#include "engine/controls/ctledit.h"
+#include "engine/frame/frtext.h"
 
 #include <windows.h>
 
@@ -53,6 +56,31 @@ protected:
         EXPECT_NE(0xff000000u, At(cards[1].x1 + 1, middle)) << "the selected card's border";
         EXPECT_EQ(0xff000000u, At(cards[0].x0 - 8, middle)) << "no border on the others";
         In([&] { FrameDestroy(carousel); });
+    }
+
+    // An edit box's text (bright ink on its art) whole inside the box's
+    // client rect, 6 in from its left side: the first letter is not cut.
+    void CaptureEdit () {
+        const MathVec2  pos = { 40, 700 }, size = { 200, 24 };
+        const UiCapRect box = UiCapFromFrame(pos, size);
+        const wchar_t   text[] = L"demo@example.com";
+        FrameId         edit   = 0;
+        float           width  = 0;
+        In([&] {
+            edit = FrameCreate(0, 0, 1, UiCtlEditProc, nullptr, nullptr);
+            FrameSetRect(edit, pos, size);
+            CtlEditSetText(edit, text);
+            width = FrameMeasureText(edit, text, -1, { 0, 0, 1e6f, 1e6f }, FRAME_TEXT_SINGLE_LINE, -1, 0, nullptr).x;
+        });
+        Capture();
+        const UiCapRect ink = Bounds(0xfff0f0f0, box, 0x40);
+        ASSERT_FALSE(ink.Empty()) << "the text is drawn";
+        const int client = box.x0 + 6;
+        EXPECT_GE(ink.x0, client) << "inside the client rect";
+        EXPECT_LE(ink.x0, client + 2) << "from its left edge";
+        EXPECT_GE(ink.x1 - ink.x0, (int) width - 3) << "the whole text shows, " << width << " wide";
+        EXPECT_NEAR(client + width, ink.x1, 2) << "and ends where its width says";
+        In([&] { FrameDestroy(edit); });
     }
 };
 
@@ -131,6 +159,7 @@ TEST_F(UiCapture, DialogsTooltipsAndCarouselShowTheirArt) {
         In([&] { FrameDestroy(frame); });
     }
     CaptureCarousel();
+    CaptureEdit();
 }
 
 } // namespace
