@@ -367,7 +367,7 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
         std::transform(name.begin(), name.end(), name.begin(), [] (char c) { return (char) tolower(c); });
         Shoot("create-" + name, {},
               { { L"State", {} }, { L"StateTitle", {}, false, steps[i].title },
-                { steps[i].page, {}, false, last ? "Cora Quill" : "" }, { next, {} } });
+                { steps[i].page, {}, false, last ? "Name your character" : "" }, { next, {} } });
         if (!last) {
             ASSERT_TRUE(ClickWhenEnabled(next));
             ASSERT_TRUE(WaitForGone(steps[i].page)) << Narrow(steps[i].page);
