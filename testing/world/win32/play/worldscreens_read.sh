@@ -10,8 +10,10 @@ dir=$1
 list=$dir/screens.txt
 [ -s "$list" ] || { echo "no screens in $list"; exit 1; }
 
-# Lower case, letters, digits, "@", "%" and "." only; OCR's spaces do not count.
-normal () { tr '[:upper:]' '[:lower:]' | tr -cd 'a-z0-9@%.'; }
+# Lower case, letters, digits, "@", "%" and "." only; OCR's spaces do not
+# count, nor which of the thin strokes "i", "l", "1" and "|" it took a small
+# glyph for.
+normal () { tr '[:upper:]' '[:lower:]' | tr 'l1|' 'iii' | tr -cd 'a-z0-9@%.'; }
 # Light text on dark panels: grey, enlarged and inverted for OCR; a second
 # reading cuts it to black and white, for small text on lit buttons.
 readable () { convert "$1" "${@:3}" -colorspace Gray -resize "$2" -negate -normalize png:-; }
