@@ -156,12 +156,14 @@ TEST_F(WorldContent, StringsDecodeByTheirIds) {
     TextSetDownloadFunc(nullptr, WORLD_STRINGS_PER_FILE);
     Register(TEXT_LANGUAGE_ENGLISH, paths);
     TextSetLanguage(TEXT_LANGUAGE_ENGLISH);
-    for (const auto & test : cases)
+    // One at a time: the two files' reads may end in either order.
+    for (const auto & test : cases) {
+        results.clear();
         Decode(TextEncode(test.first));
-    Pump();
-    ASSERT_EQ(results.size(), cases.size());
-    for (size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(results[i], cases[i].second) << cases[i].first;
+        Pump();
+        ASSERT_EQ(results.size(), 1u) << test.first;
+        EXPECT_EQ(results[0], test.second) << test.first;
+    }
 }
 
 // A line that is not "id=text" with a new id in range stops the build.
