@@ -63,8 +63,9 @@ float PartitionClampCoord (float value, float low, float high) {
     return value > low ? std::min(value, high) : low;
 }
 
-// The grid cell of the visibility window's first cell, as unsigned: it is
-// negative near the grid's start, and only sums with window cells are used.
+// The grid cell of the visibility window's first cell. Near the grid's start
+// it lies before the grid and wraps below zero: only its sums with window
+// cells are grid cells.
 PartitionCellPos PartitionVisOrigin (const PartitionCellPos & viewerChunk, unsigned visLevel) {
     ASSERT(visLevel < MAP_VIS_MIP_LEVELS);
     const unsigned chunkLog2 = MAP_CHUNK_SIZE_LOG2 - MAP_VIS_TILES_PER_BIT_XY_LOG2 - visLevel;
