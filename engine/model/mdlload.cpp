@@ -19,7 +19,7 @@ namespace {
 
 constexpr unsigned MDL_KEY_CHARS          = 260;
 constexpr unsigned MDL_LINEAGE_DEPTH_MAX  = 8;
-constexpr unsigned MDL_IMPOSTOR_MIN_INDICES = 300;
+constexpr unsigned MDL_IMPOSTOR_MIN_INDICES = 297;
 constexpr float    MDL_IMPOSTOR_MIN_HEIGHT  = 2.0f;
 
 unsigned s_lineageDepth;
@@ -147,7 +147,7 @@ unsigned LoadLineage (ModelSkeleton * skel) {
             ModelFileLoad(path, nullptr, &child, nullptr);
             --s_lineageDepth;
         }
-        if (child && !child->m_loading && child->m_seqCount) {
+        if (child && child != skel && !child->m_loading && child->m_seqCount) {
             ModelDataAddRef(child);
             skel->m_lineage[i] = child;
             continue;
@@ -155,7 +155,7 @@ unsigned LoadLineage (ModelSkeleton * skel) {
         LogPrintf(LOG_ERROR, "Model: load failed on '%S' (%u)", FileKey(child ? child->Name() : skel->Name()).text,
                   MDL_ERR_LINEAGE_CHILD);
         // A skeleton still loading is one of this lineage's own: a loop.
-        if (child && !child->m_loading && !child->m_instanceCount)
+        if (child && child != skel && !child->m_loading && !child->m_instanceCount)
             ModelDataDestroy(child);
         skel->Clear();
         return MDL_ERR_EXTRA;
@@ -338,7 +338,12 @@ unsigned ModelSkeletonLoad (ModelSkeleton * skel, const wchar_t fileName[], HRif
         skel->Clear();
         return result;
     }
-    return LoadLineage(skel);
+    // A lineage that leads back here finds the skeleton loading.
+    const bool loading = skel->m_loading;
+    skel->m_loading    = true;
+    result             = LoadLineage(skel);
+    skel->m_loading    = loading;
+    return result;
 }
 
 void ModelFileLoad (const wchar_t fileName[], ModelGeometry ** geomOut, ModelSkeleton ** skelOut, HFile * fileOut) {
