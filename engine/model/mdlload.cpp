@@ -19,7 +19,7 @@ namespace {
 
 constexpr unsigned MDL_KEY_CHARS          = 260;
 constexpr unsigned MDL_LINEAGE_DEPTH_MAX  = 8;
-constexpr unsigned MDL_IMPOSTOR_MIN_INDICES = 297;
+constexpr unsigned MDL_IMPOSTOR_MIN_INDICES = 300;
 constexpr float    MDL_IMPOSTOR_MIN_HEIGHT  = 2.0f;
 
 unsigned s_lineageDepth;

@@ -588,6 +588,7 @@ bool ReadLine (Model * m, const std::string & line, std::string * error) {
             continue;
         std::string name;
         std::getline(in >> std::ws, name);
+        name.erase(name.find_last_not_of(" \t\r") + 1);
         m->names[k].push_back(NameUnits(name));
         return true;
     }
