@@ -39,7 +39,6 @@ public:
     bool     operator== (const ModelDataKey & key) const {
         return m_kind == key.m_kind && !StrCmpI(m_name, key.m_name);
     }
-    uint32_t        Kind () const { return m_kind; }
     const wchar_t * Name () const { return m_name; }
 
 protected:

@@ -176,7 +176,8 @@ bool ImpostorUnfit (const ModelGeometry & geom, const ModelSkeleton & skel) {
     return indices < MDL_IMPOSTOR_MIN_INDICES && parts <= 1;
 }
 
-// The open expanded file's records; false when it is no model container.
+// A container over the open expanded file's data; null, logged, when the
+// data are no model container.
 HRiff OpenContainer (HFile file, const wchar_t fileName[], const void ** data) {
     unsigned bytes = 0;
     *data          = FileGetData(file, &bytes);
@@ -253,10 +254,11 @@ bool MdlTakeRecords (ModelData * data, MdlCursor * cursor, unsigned count, FMdlM
             return false;
         total += (size + 7) & ~7ull;
     }
-    auto * pointers = (const uint8_t **) data->Alloc((uint64_t) count * sizeof(uint8_t *) + total);
+    const uint64_t pointerBytes = ((uint64_t) count * sizeof(uint8_t *) + 7) & ~7ull;
+    auto *         pointers     = (const uint8_t **) data->Alloc(pointerBytes + total);
     if (!pointers)
         return false;
-    auto *          block = (uint8_t *) (pointers + count);
+    auto *          block = (uint8_t *) pointers + pointerBytes;
     const uint8_t * rec   = start;
     for (unsigned i = 0; i < count; ++i) {
         const uint64_t size = measure(rec, (uint64_t) (cursor->Pos() - rec), param);

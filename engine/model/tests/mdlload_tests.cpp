@@ -57,6 +57,24 @@ TEST_F(ModelLoad, DiskSkeletonOfAnOldVersionRebloatsOnce) {
     EXPECT_TRUE(geom->m_geometryFlags & MODEL_GEOMETRY_FLAG_DISK_FILE);
 }
 
+// An archive model expands its download again and reads stream 2 anew; the
+// expansion is still the stand-in, so the skeleton stays empty.
+TEST_F(ModelLoad, ArchiveSkeletonOfAnOldVersionRebloatsFromTheDownload) {
+    MdlBytes bytes = MdlWrite(SMALL_MODEL);
+    MdlPatch<uint32_t>(&bytes, MdlChunkOffset(bytes, MODEL_CHUNK_SKELETON), 37);
+    const std::wstring name = Archive(0x2400, MODEL_STREAM_EXPANDED, bytes);
+    Archive(0x2400, MODEL_STREAM_COMPRESSED, { 9, 9 });
+    StandInLogClear();
+    Log();
+    ModelGeometry * geom = nullptr;
+    ModelSkeleton * skel = nullptr;
+    Load(name, &geom, &skel);
+    EXPECT_EQ(std::vector<std::string>{ "ModelBloatFile(9216, 2)" }, StandInLines());
+    EXPECT_EQ(1u, CountContaining(Log(), L"Model: rebloating '0x002400'"));
+    EXPECT_EQ(0u, skel->m_seqCount);
+    EXPECT_EQ(1u, geom->m_geoCount) << "read from the stream opened again";
+}
+
 // An archive model reads stream 2; its names must be archive file ids: a
 // disk path is logged once and kept as a missing name.
 TEST_F(ModelLoad, ArchiveModelRefusesDiskNames) {
