@@ -126,3 +126,22 @@ bool MathSegmentsIntersect2 (const MathVec2 & pointA, const MathVec2 & dirA, con
     float tA, tB;
     return MathIntersectLines2(pointA, dirA, pointB, dirB, &tA, &tB) && InUnitRange(tA) && InUnitRange(tB);
 }
+
+float MathMinFloat (const float * a, const float * b) {
+    return *b < *a ? *b : *a;
+}
+
+void MathVec3Lerp (MathVec3 * out, const MathVec3 & a, const MathVec3 & b, float t) {
+    *out = { a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t };
+}
+
+void MathVec3RotateAxis (MathVec3 * out, const MathVec3 & vec, const MathVec3 & axis, float angle) {
+    // Rodrigues: v cos + (k x v) sin + k (k . v)(1 - cos); out may alias vec.
+    const float    c     = std::cos(angle);
+    const float    s     = std::sin(angle);
+    const float    along = Dot(axis, vec) * (1.0f - c);
+    const MathVec3 cross = { axis.y * vec.z - axis.z * vec.y, axis.z * vec.x - axis.x * vec.z,
+                             axis.x * vec.y - axis.y * vec.x };
+    *out = { vec.x * c + cross.x * s + axis.x * along, vec.y * c + cross.y * s + axis.y * along,
+             vec.z * c + cross.z * s + axis.z * along };
+}

@@ -17,13 +17,7 @@ public:
             HandleClose(m_file);
     }
 
-    // The name, or the archive file id it encodes as "%#08x".
-    void GetKey (wchar_t key[], unsigned chars) const {
-        if (uint32_t fileId = ExtractArchiveFileId(GetString(), nullptr))
-            StrPrintf(key, chars, L"%#08x", fileId);
-        else
-            StrCopy(key, GetString(), chars);
-    }
+    void GetKey (wchar_t key[], unsigned chars) const { GrFileKeyInit(key, chars, GetString()); }
     // False when the file is missing; an archive file that does not open
     // ends quietly, leaving the data empty.
     bool Poll (bool wait);

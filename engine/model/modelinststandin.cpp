@@ -15,14 +15,14 @@ public:
     float    scale    = 1;
 };
 
-struct ModelAttachPoint {
+struct StandInAttachPoint {
     uint32_t key;
     MathVec3 position;
     MathVec3 second;
 };
 
 bool                      s_modelInstResident = true;
-TArray<ModelAttachPoint>  s_modelAttachPoints;
+TArray<StandInAttachPoint>  s_modelAttachPoints;
 TArray<ModelSequenceData> s_modelSequences;
 
 CModelInstance * ModelInstGet (HModel model) {
@@ -128,7 +128,7 @@ void ModelRemoveEffect (HModel model, uint32_t effectId) {
 void ModelGetAttachPoints (HModel model, uint32_t key, TArray<MathVec3> * positions, TArray<MathVec3> * seconds) {
     ASSERT(positions && seconds);
     ModelInstGet(model);
-    for (const ModelAttachPoint & point : s_modelAttachPoints) {
+    for (const StandInAttachPoint & point : s_modelAttachPoints) {
         if (point.key == key) {
             positions->Add(point.position);
             seconds->Add(point.second);
@@ -157,7 +157,7 @@ void ModelSetBlitTexture (HModel model, unsigned blit, HGrTexture) {
 }
 
 void ModelStandInSetAttachPoint (uint32_t key, const MathVec3 & position, const MathVec3 & second) {
-    for (ModelAttachPoint & point : s_modelAttachPoints) {
+    for (StandInAttachPoint & point : s_modelAttachPoints) {
         if (point.key == key) {
             point = { key, position, second };
             return;

@@ -16,15 +16,20 @@
 //   Writes the game UI's art (content/uiart.txt) into an archive of its own:
 //   flat-coloured, marked textures under their file ids, for the tests that
 //   capture what the UI draws.
+// QvContent -model TEXT -out FILE -collision FILE
+//   Writes the expanded model file and its collision container that the
+//   model text describes (testing/world/worldmodel.h).
 
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
+#include "testing/world/worldmodel.h"
 
 #include "base/rtl/cmd.h"
 #include "base/rtl/handle.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -40,7 +45,28 @@ enum : unsigned {
     CONTENT_ARG_PORT,
     CONTENT_ARG_UIART,
     CONTENT_ARG_ART,
+    CONTENT_ARG_MODEL,
+    CONTENT_ARG_OUT,
+    CONTENT_ARG_COLLISION,
 };
+
+bool WriteDisk (const std::wstring & path, const WorldBytes & bytes) {
+    std::ofstream out(std::filesystem::path(path), std::ios::binary);
+    out.write((const char *) bytes.data(), (std::streamsize) bytes.size());
+    return (bool) out;
+}
+
+bool WriteModel (const std::wstring & text, const std::wstring & out, const std::wstring & collision) {
+    WorldBytes  source, model, collisionBytes;
+    std::string error;
+    if (!WorldContentReadDisk(text, &source))
+        return false;
+    if (!WorldModelWrite(std::string(source.begin(), source.end()), &model, &collisionBytes, &error)) {
+        fprintf(stderr, "%ls: %s\n", text.c_str(), error.c_str());
+        return false;
+    }
+    return WriteDisk(out, model) && WriteDisk(collision, collisionBytes);
+}
 
 } // namespace
 
@@ -56,6 +82,9 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_UNSIGNED, L"port", CONTENT_ARG_PORT },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"uiart", CONTENT_ARG_UIART },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"art", CONTENT_ARG_ART },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"model", CONTENT_ARG_MODEL },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"out", CONTENT_ARG_OUT },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"collision", CONTENT_ARG_COLLISION },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
     bool         parsed  = CmdParserParse(parser, nullptr, nullptr, nullptr, nullptr);
@@ -69,6 +98,9 @@ int main () {
     unsigned     port    = CmdParserGetValue(parser, CONTENT_ARG_PORT).u;
     std::wstring uiArt   = CmdParserGetValue(parser, CONTENT_ARG_UIART).str;
     std::wstring art     = CmdParserGetValue(parser, CONTENT_ARG_ART).str;
+    std::wstring model   = CmdParserGetValue(parser, CONTENT_ARG_MODEL).str;
+    std::wstring out     = CmdParserGetValue(parser, CONTENT_ARG_OUT).str;
+    std::wstring collide = CmdParserGetValue(parser, CONTENT_ARG_COLLISION).str;
     HandleClose(parser);
 
     bool done = false;
@@ -79,9 +111,12 @@ int main () {
         done = WorldContentClient(client, from, port);
     else if (parsed && !uiArt.empty() && !art.empty())
         done = WorldContentUiArt(uiArt, art);
+    else if (parsed && !model.empty() && !out.empty() && !collide.empty())
+        done = WriteModel(model, out, collide);
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
                         "       QvContent -client OUT -from CONTENT -port N\n"
-                        "       QvContent -uiart OUT -art FILE\n");
+                        "       QvContent -uiart OUT -art FILE\n"
+                        "       QvContent -model TEXT -out FILE -collision FILE\n");
     return done ? 0 : 1;
 }

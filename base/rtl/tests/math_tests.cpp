@@ -155,4 +155,30 @@ TEST(MathGeometry, LinesAndSegments) {
     EXPECT_FALSE(MathSegmentsIntersect2({ 0, 0 }, { 2, 0 }, { 0, 0 }, { 4, 0 }));
 }
 
+TEST(MathVec, RotateAxisLerpAndMin) {
+    MathVec3 v;
+    // A quarter turn about z takes x to y; the axis itself stays put.
+    MathVec3RotateAxis(&v, { 2, 0, 0 }, { 0, 0, 1 }, 1.5707963f);
+    EXPECT_NEAR(v.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(v.y, 2.0f, 1e-6f);
+    EXPECT_NEAR(v.z, 0.0f, 1e-6f);
+    MathVec3RotateAxis(&v, { 0, 0, 3 }, { 0, 0, 1 }, 0.7f);
+    EXPECT_NEAR(v.z, 3.0f, 1e-6f);
+    // A half turn about x flips y and z, in place.
+    v = { 1, 2, 3 };
+    MathVec3RotateAxis(&v, v, { 1, 0, 0 }, 3.14159265f);
+    EXPECT_NEAR(v.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(v.y, -2.0f, 1e-5f);
+    EXPECT_NEAR(v.z, -3.0f, 1e-5f);
+
+    MathVec3Lerp(&v, { 0, 10, -4 }, { 4, 20, 4 }, 0.25f);
+    EXPECT_FLOAT_EQ(v.x, 1.0f);
+    EXPECT_FLOAT_EQ(v.y, 12.5f);
+    EXPECT_FLOAT_EQ(v.z, -2.0f);
+
+    const float a = -1.5f, b = 2.0f;
+    EXPECT_EQ(MathMinFloat(&a, &b), -1.5f);
+    EXPECT_EQ(MathMinFloat(&b, &a), -1.5f);
+}
+
 } // namespace
