@@ -4,7 +4,9 @@
 
 #include "testing/world/win32/play/worldplay.h"
 
+#include "client/ui/account/actdlgeula_local.h"
 #include "client/ui/account/actlogin.h"
+#include "client/ui/account/actmatrix_local.h"
 #include "engine/controls/ctledit.h"
 #include "engine/frame/frinput.h"
 
@@ -18,6 +20,10 @@ namespace {
 
 // The first campaign offered is the last one; its cards start on profession 1.
 constexpr char WORLDPLAY_FIRST_PREVIEW[] = "game: profession preview 1 of chapter 3";
+// The account's matrix card and the digits of its cells 0, 40 and 80.
+constexpr char WORLDPLAY_MATRIX_CARD[] =
+    "314159265358979323846264338327950288419716939937510582097494459230781640628620899";
+constexpr int  WORLDPLAY_MATRIX_ANSWER[] = { 3, 1, 9 };
 
 // A window in place of another program's, shown at the front until
 // destroyed: its own thread creates it and answers its messages.
@@ -51,15 +57,19 @@ private:
 class WorldPlay : public WorldPlayTest {
 protected:
     // The demo account fills both of its slots; the run keeps its first
-    // character only, so that one slot is free for a new one.
+    // character only, so that one slot is free for a new one. The account
+    // has not accepted the current licence agreement and holds a matrix card.
     bool PrepareWorld (const std::wstring & iniPath) override {
         const std::vector<std::string> lines = WorldTestLines(iniPath);
         std::ofstream                  out(std::filesystem::path(iniPath), std::ios::binary | std::ios::trunc);
         for (std::string line : lines) {
             if (line.rfind("Characters=", 0) == 0)
                 line = line.substr(0, line.find(','));
+            if (line.rfind("LicenceVersion=", 0) == 0)
+                line = "LicenceVersion=16";
             out << line << "\r\n";
         }
+        out << "MatrixCard=" << WORLDPLAY_MATRIX_CARD << "\r\nMatrixChallenge=0,40,80\r\n";
         return out.good();
     }
 
@@ -145,6 +155,19 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     // the click once both are filled.
     Type(L"demo@example.com\tdemo-password-1");
     ASSERT_TRUE(ClickLogin(L"demo@example.com", L"demo-password-1"));
+
+    // The world asks for the licence agreement, which is shown and accepted,
+    // and then for the matrix card, answered on its keypad.
+    ASSERT_TRUE(WaitForFrame(L"Eula").id);
+    ExpectNoMissingContent("licence agreement");
+    ASSERT_TRUE(ClickWhenEnabled(L"Eula", { EULA_CHILD_ACCEPT }));
+    EXPECT_TRUE(WaitForLine("auth: licence agreement 17 accepted"));
+    ASSERT_TRUE(WaitForFrame(L"MatrixCard").id);
+    ExpectNoMissingContent("matrix card");
+    for (int digit : WORLDPLAY_MATRIX_ANSWER)
+        ASSERT_TRUE(ClickWhenEnabled(L"MatrixCard", { MATRIX_CARD_CHILD_KEYPAD, digit })) << digit;
+    ASSERT_TRUE(ClickWhenEnabled(L"MatrixCard", { MATRIX_CARD_CHILD_OK }));
+    EXPECT_TRUE(WaitForLine("auth: matrix card answered"));
 
     // Character select, with one character and a free slot, then the PvP
     // or PvM page, then each creation step with its own page shown.
