@@ -567,6 +567,11 @@ TEST_F(Dx9Window, TheFirstWindowHoldsTheInputMethodThatCommand11Drives) {
     EXPECT_EQ(Context(third)->devWindow, ImeGetState().window);
     MSG msg;
     PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    // Last made, first closed: the ids come back in the order a test of one
+    // device leaves them.
+    for (auto device = m_devices.rbegin(); device != m_devices.rend(); ++device)
+        HandleClose(*device);
+    m_devices.clear();
 }
 
 TEST(Dx9Cursor, AlphaBelowHalfIsTransparent) {
