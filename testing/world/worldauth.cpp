@@ -1,8 +1,10 @@
 // The portal service and the authentication server of the demo account.
 // The login redeems the game token that the portal issued; the replies are
 // the character list, the account data, the e-mail state, the login block
-// and the account reply naming the selected character. Deleted characters
-// and uploaded summaries are kept for the next login of the world's run.
+// and the account reply naming the selected character, with a matrix-card
+// challenge before them when the account holds a card. Deleted characters,
+// uploaded summaries and an accepted licence agreement are kept for the next
+// login of the world's run.
 
 #include "testing/world/world.h"
 
@@ -24,8 +26,8 @@ enum : unsigned {
     WORLD_AUTH_TRANSFER_REC  = 37,
     WORLD_AUTH_LICENCE       = 38,
     WORLD_AUTH_TRANSFER      = 41,
-    WORLD_AUTH_SHOP_STATUS   = 53,
     WORLD_AUTH_MATRIX_ANSWER = 50,
+    WORLD_AUTH_SHOP_STATUS   = 53,
     WORLD_AUTH_LOGIN         = 56,
 };
 
