@@ -32,6 +32,11 @@ struct WorldAccount {
     std::wstring                gameAccount;
     std::vector<WorldCharacter> characters;
     uint32_t                    licenceVersion = 0;  // the licence agreement the account accepted
+    // The printed card of a second login factor: the digits of its 9 x 9
+    // cells, row by row, and the three cells a login asks for; no card when
+    // empty.
+    std::wstring                matrixCard;
+    uint32_t                    matrixChallenge[3] = {};
 };
 
 struct WorldConfig {

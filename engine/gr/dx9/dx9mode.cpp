@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "base/os/osime.h"
 #include "base/os/osinput.h"
 #include "base/os/osstr.h"
 #include "base/rtl/mem.h"
@@ -260,6 +261,8 @@ bool Dx9DeviceCreateOrReset (IDx9::DxContext * context) {
     int lockable = 0;
     if (OldWindows())
         Dx9GetMetric(context, 2, &lockable);
+    // Full screen hides the system's own candidate windows behind the device.
+    ImeSetTsfUiEnabled(fullScreen);
 
     const RECT & client = context->clientRect;
     LONG width  = client.right - client.left;
