@@ -1,6 +1,7 @@
 // What the network client's targets put in place of the layers around the
-// client: posted events are recorded, timers never fire, the machine has no
-// names and the game connection goes to no agent.
+// client: posted events are recorded, timers never fire, the event layer
+// plays a recording, the machine has no names and the game connection goes
+// to no agent.
 
 #include "testing/fuzz/fuzzgc.h"
 #include "testing/fuzz/fuzzfile.h"
@@ -67,8 +68,9 @@ void EventTimerSet (float, FEventHandler, unsigned) {}
 
 void EventTimerCancel (FEventHandler, unsigned) {}
 
+// As when a recording plays: the client opens no socket of its own.
 bool EventContextIsPlayback () {
-    return false;
+    return true;
 }
 
 void AgentSetServerConnection (MsgConn *) {}
