@@ -21,10 +21,8 @@ const unsigned WAITING_KINDS[] = {
 };
 
 FuzzGcOutcome ReceiveAll (const std::vector<uint8_t> & cipher, const std::vector<size_t> & splits, unsigned flags) {
-    GcAccountReset();
-    GcTransactionDestroyAll();
     // Serials from 1: the login first, then the others in table order.
-    GcTransactionTestSetSerial(0);
+    FuzzGcReset();
     if (flags & 1)
         new CFuzzGcRequest(GC_KIND_LOGIN, MSG_PROTOCOL_AUTH);
     for (unsigned kind : WAITING_KINDS)
@@ -41,26 +39,14 @@ FuzzGcOutcome ReceiveAll (const std::vector<uint8_t> & cipher, const std::vector
     FUZZ_CHECK(session->conn);
     void * state = session;
 
-    bool   ok   = true;
-    size_t from = 0;
-    for (size_t i = 0; i <= splits.size() && ok; ++i) {
-        size_t to = i < splits.size() ? splits[i] : cipher.size();
-        ok = GcAuthOnConnEvent(NET_CONN_DATA, nullptr, (unsigned) (to - from), cipher.data() + from, &state) != 0;
-        from = to;
-    }
-    MsgConnFlush(session->conn);
-    if (ok)
-        GcAuthOnConnEvent(NET_CONN_CLOSED, nullptr, 0, nullptr, &state);
-    GcAuthOnConnEvent(NET_CONN_DESTROY, nullptr, 0, nullptr, &state);
-    GcTransactionDestroyAll();
-    return { ok, wire.bytes, FuzzGcTakePosted() };
+    bool ok = FuzzGcDeliver(GcAuthOnConnEvent, cipher, splits, &state);
+    return FuzzGcFinish(GcAuthOnConnEvent, session->conn, ok, &state, wire);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int *, char ***) {
-    FuzzStopClock(0x12345678);
-    FuzzGcOpenArchive();
+    FuzzGcInitialize();
     unsigned           sendCount, recvCount;
     const MsgSendDef * sendDefs = GcAuthSendDefs(&sendCount);
     const MsgRecvDef * recvDefs = GcAuthRecvDefs(&recvCount);
@@ -69,15 +55,6 @@ extern "C" int LLVMFuzzerInitialize (int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t * data, size_t size) {
-    FuzzInput             in(data, size);
-    unsigned              flags  = in.U8();
-    std::vector<uint16_t> points = FuzzGcReadPoints(&in);
-    size_t                bytes;
-    const uint8_t *       plain  = in.Rest(&bytes);
-    std::vector<uint8_t>  cipher = Encipher(std::vector<uint8_t>(plain, plain + bytes));
-
-    FuzzGcOutcome whole = ReceiveAll(cipher, {}, flags);
-    FuzzGcOutcome split = ReceiveAll(cipher, FuzzGcSplits(points, cipher.size()), flags);
-    FUZZ_CHECK(split == whole);
+    FuzzGcCompare(data, size, ReceiveAll);
     return 0;
 }

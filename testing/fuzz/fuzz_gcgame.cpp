@@ -14,9 +14,7 @@
 namespace {
 
 FuzzGcOutcome ReceiveAll (const std::vector<uint8_t> & cipher, const std::vector<size_t> & splits, unsigned flags) {
-    GcAccountReset();
-    GcTransactionDestroyAll();
-    GcTransactionTestSetSerial(0);
+    FuzzGcReset();
     uint32_t serial = 0;
     if (flags & 1)
         serial = (new CFuzzGcRequest(GC_TRANS_BIT_GAME | GC_KIND_CONNECT_GAME, MSG_PROTOCOL_GAME))->m_serial;
@@ -32,27 +30,15 @@ FuzzGcOutcome ReceiveAll (const std::vector<uint8_t> & cipher, const std::vector
     CWire wire;
     MsgConnSetOutput(GcApiGetGameConnection(), CWire::Output, &wire);
     std::vector<uint8_t> record = SessionRecord();
-    bool ok = GcGameOnConnEvent(NET_CONN_DATA, nullptr, (unsigned) record.size(), record.data(), &state) != 0;
-    FUZZ_CHECK(ok);
-
-    size_t from = 0;
-    for (size_t i = 0; i <= splits.size() && ok; ++i) {
-        size_t to = i < splits.size() ? splits[i] : cipher.size();
-        ok = GcGameOnConnEvent(NET_CONN_DATA, nullptr, (unsigned) (to - from), cipher.data() + from, &state) != 0;
-        from = to;
-    }
-    MsgConnFlush(GcApiGetGameConnection());
-    GcGameOnConnEvent(NET_CONN_CLOSED, nullptr, 0, nullptr, &state);
-    GcGameOnConnEvent(NET_CONN_DESTROY, nullptr, 0, nullptr, &state);
-    GcTransactionDestroyAll();
-    return { ok, wire.bytes, FuzzGcTakePosted() };
+    FUZZ_CHECK(GcGameOnConnEvent(NET_CONN_DATA, nullptr, (unsigned) record.size(), record.data(), &state));
+    bool ok = FuzzGcDeliver(GcGameOnConnEvent, cipher, splits, &state);
+    return FuzzGcFinish(GcGameOnConnEvent, GcApiGetGameConnection(), ok, &state, wire);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int *, char ***) {
-    FuzzStopClock(0x12345678);
-    FuzzGcOpenArchive();
+    FuzzGcInitialize();
     // Parameters no key exchange accepts: the session record carries the key.
     const uint8_t noKeyParams[MSG_KEY_PARAMS_BYTES] = {};
     MsgConnSetKeyParams(sizeof(noKeyParams), noKeyParams);
@@ -61,15 +47,6 @@ extern "C" int LLVMFuzzerInitialize (int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t * data, size_t size) {
-    FuzzInput             in(data, size);
-    unsigned              flags  = in.U8();
-    std::vector<uint16_t> points = FuzzGcReadPoints(&in);
-    size_t                bytes;
-    const uint8_t *       plain  = in.Rest(&bytes);
-    std::vector<uint8_t>  cipher = Encipher(std::vector<uint8_t>(plain, plain + bytes));
-
-    FuzzGcOutcome whole = ReceiveAll(cipher, {}, flags);
-    FuzzGcOutcome split = ReceiveAll(cipher, FuzzGcSplits(points, cipher.size()), flags);
-    FUZZ_CHECK(split == whole);
+    FuzzGcCompare(data, size, ReceiveAll);
     return 0;
 }

@@ -13,6 +13,8 @@
 #include "engine/event/event.h"
 #include "engine/gr/gr.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <algorithm>
@@ -23,11 +25,18 @@ std::vector<FuzzGcPosted> s_posted;
 
 } // namespace
 
-void FuzzGcOpenArchive () {
+void FuzzGcInitialize () {
+    FuzzStopClock(0x12345678);
     static FuzzFile s_file("archive");
     HArchive archive = ArchiveOpen(s_file.wide.data(), FILE_OPEN_WRITE, nullptr, nullptr);
     FUZZ_CHECK(archive);
     ArchiveSetDefault(archive);
+}
+
+void FuzzGcReset () {
+    GcAccountReset();
+    GcTransactionDestroyAll();
+    GcTransactionTestSetSerial(0);
 }
 
 std::vector<FuzzGcPosted> FuzzGcTakePosted () {
@@ -36,22 +45,46 @@ std::vector<FuzzGcPosted> FuzzGcTakePosted () {
     return posted;
 }
 
-std::vector<uint16_t> FuzzGcReadPoints (FuzzInput * in) {
-    unsigned              count = in->U8() % 8;
-    std::vector<uint16_t> points;
-    for (unsigned i = 0; i < count; ++i)
-        points.push_back((uint16_t) in->U16());
-    return points;
+bool FuzzGcDeliver (FFuzzGcConnEvent onEvent, const std::vector<uint8_t> & stream, const std::vector<size_t> & splits,
+                    void ** state) {
+    size_t from = 0;
+    for (size_t i = 0; i <= splits.size(); ++i) {
+        size_t to = i < splits.size() ? splits[i] : stream.size();
+        if (!onEvent(NET_CONN_DATA, nullptr, (unsigned) (to - from), stream.data() + from, state))
+            return false;
+        from = to;
+    }
+    return true;
 }
 
-std::vector<size_t> FuzzGcSplits (const std::vector<uint16_t> & points, size_t streamBytes) {
+FuzzGcOutcome FuzzGcFinish (FFuzzGcConnEvent onEvent, MsgConn * conn, bool ok, void ** state, const CWire & wire) {
+    MsgConnFlush(conn);
+    if (ok)
+        onEvent(NET_CONN_CLOSED, nullptr, 0, nullptr, state);
+    onEvent(NET_CONN_DESTROY, nullptr, 0, nullptr, state);
+    GcTransactionDestroyAll();
+    return { ok, wire.bytes, FuzzGcTakePosted() };
+}
+
+void FuzzGcCompare (const uint8_t * data, size_t size, FFuzzGcReceive receive) {
+    FuzzInput             in(data, size);
+    unsigned              flags = in.U8();
+    unsigned              count = in.U8() % 8;
+    std::vector<uint16_t> points;
+    for (unsigned i = 0; i < count; ++i)
+        points.push_back((uint16_t) in.U16());
+    size_t               bytes;
+    const uint8_t *      plain  = in.Rest(&bytes);
+    std::vector<uint8_t> cipher = Encipher(std::vector<uint8_t>(plain, plain + bytes));
+
     std::vector<size_t> splits;
     for (uint16_t point : points)
-        if (streamBytes && point % streamBytes)
-            splits.push_back(point % streamBytes);
+        if (cipher.size() && point % cipher.size())
+            splits.push_back(point % cipher.size());
     std::sort(splits.begin(), splits.end());
     splits.erase(std::unique(splits.begin(), splits.end()), splits.end());
-    return splits;
+    FuzzGcOutcome whole = receive(cipher, {}, flags);
+    FUZZ_CHECK(receive(cipher, splits, flags) == whole);
 }
 
 EventContext * EventContextGetActive () {

@@ -24,9 +24,13 @@ struct FuzzGcOutcome {
     bool operator== (const FuzzGcOutcome &) const = default;
 };
 
-// The default archive, where the client keeps its installation's id: a file
-// of the process's own, removed at exit.
-void FuzzGcOpenArchive ();
+// Once per process: the clock stopped, so that both deliveries see the
+// same times, and the default archive, where the client keeps its
+// installation's id (a file of the process's own, removed at exit).
+void FuzzGcInitialize ();
+// Before a delivery: the account as a new run has it, no request queued and
+// request serials from 1.
+void FuzzGcReset ();
 
 // Events posted since the last call, taken.
 std::vector<FuzzGcPosted> FuzzGcTakePosted ();
@@ -43,7 +47,21 @@ public:
     void Complete () override {}
 };
 
-// The input's split points: u8 count and u16 points, each taken modulo the
-// stream's size, sorted and unique, none at 0.
-std::vector<uint16_t> FuzzGcReadPoints (FuzzInput * in);
-std::vector<size_t>   FuzzGcSplits (const std::vector<uint16_t> & points, size_t streamBytes);
+using FFuzzGcConnEvent = unsigned (*)(unsigned code, IoSocket * socket, unsigned bytes, const void * data, void ** state);
+// Hands the stream to the connection's handler in its pieces; false once the
+// handler refused it.
+bool FuzzGcDeliver (FFuzzGcConnEvent onEvent, const std::vector<uint8_t> & stream, const std::vector<size_t> & splits,
+                    void ** state);
+
+// After a delivery: the connection's output flushed, the connection closed
+// (when the handler had not refused it) and destroyed, the requests gone.
+FuzzGcOutcome FuzzGcFinish (FFuzzGcConnEvent onEvent, MsgConn * conn, bool ok, void ** state, const CWire & wire);
+
+// One delivery of the enciphered stream, split where splits say, from a
+// fresh client state; flags come from the input.
+using FFuzzGcReceive = FuzzGcOutcome (*)(const std::vector<uint8_t> & cipher, const std::vector<size_t> & splits,
+                                         unsigned flags);
+// The input is u8 flags, u8 split count and u16 split points, then the plain
+// stream of messages: delivered whole and in those pieces, the client must
+// do the same.
+void FuzzGcCompare (const uint8_t * data, size_t size, FFuzzGcReceive receive);
