@@ -211,7 +211,7 @@ bool GrShaderBlob::GetPass (unsigned pass, unsigned stageCounts[], GrMaterialSta
     layers.texture.SetCount(count);
     for (unsigned i = 0; i < count; ++i) {
         uint32_t flags = KmatConvertLayerFlags((uint32_t) stored.Word(KMAT_LAYER_FLAGS, i));
-        if ((flags & GR_TEXFLAG_TEXTURE_IDENTITY) && !(flags & (GR_TEXFLAG_OP_ARG_MASK | GR_TEXFLAG_DXTL)))
+        if (!KmatLayerFlagsUsable(flags))
             return false;
         int32_t reference = stored.Word(KMAT_LAYER_TRANSFORM, i);
         if (reference < -1 || (reference >= 0 && (unsigned) reference >= m_transforms.Count()))

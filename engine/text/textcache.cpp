@@ -23,6 +23,8 @@ const wchar_t s_packedChars[32] = {
 };
 constexpr unsigned PACKED_CODE_BASE = 32;
 constexpr wchar_t  SCREENED_CHAR    = 0x1A;
+// A record of no characters: raw UTF-16, as bits 16 and base 0 mean.
+constexpr uint8_t  EMPTY_RECORD[TEXT_RECORD_HEADER_BYTES] = { TEXT_RECORD_HEADER_BYTES, 0, 0, 0, 16, 0 };
 
 unsigned ReadU16 (const uint8_t * data) {
     return (unsigned) data[0] | (unsigned) data[1] << 8;
@@ -183,14 +185,21 @@ void TextSetLanguageFiles (unsigned language, unsigned fileCount, const wchar_t 
 void TextCacheRequest (TextContext * context, unsigned language, unsigned index, TextDecodeRequest * request) {
     ASSERT(language < LANGUAGES);
     TExactArray<TextFileSet> & files = context->m_fileArray[language];
-    ASSERT(context->m_stringsPerFile && index / context->m_stringsPerFile < files.Count());
+    ASSERT(context->m_stringsPerFile);
+    unsigned file = index / context->m_stringsPerFile;
 
     TextCacheEntry * entry = TouchEntry(context, language, index, true);
     entry->waiters.Add(request);
+    // A text from outside may name any id: one that no file holds reads as
+    // the empty string.
+    if (file >= files.Count() && !entry->data) {
+        LogPrintf(LOG_ERROR, "Text: string %u is beyond the string files of language %u", index, language);
+        entry->data = (uint8_t *) MEM_DUP(EMPTY_RECORD, sizeof(EMPTY_RECORD));
+    }
     if (entry->data)
         context->cacheReady.LinkTail(entry);
     else
-        context->awaitedFiles.LinkTail(&files[index / context->m_stringsPerFile]);
+        context->awaitedFiles.LinkTail(&files[file]);
 }
 
 void TextUpdate (unsigned elapsedMs) {
@@ -228,8 +237,10 @@ const wchar_t * TextRecordToChars (TextContext * context, const uint8_t record[]
         CryptProcess(cipher, &work, payloadBytes, payload);
         HandleClose(cipher);
     } else {
+        // An empty string has no payload, and its work array no storage yet.
         work.SetCount(payloadBytes);
-        MemCopy(work.Ptr(), payload, payloadBytes);
+        if (payloadBytes)
+            MemCopy(work.Ptr(), payload, payloadBytes);
     }
 
     TArray<wchar_t> & out = context->decodedString;

@@ -141,9 +141,6 @@ TEST_F(TextCacheTest, ProgrammingErrorsAssert) {
     EXPECT_ASSERT(TextSetDownloadFunc(nullptr, 0), "stringsPerFile");
     Register(TEXT_LANGUAGE_ENGLISH, { Path(L"a.dat") });
     EXPECT_ASSERT(Register(TEXT_LANGUAGE_ENGLISH, { Path(L"a.dat") }), "!files.Count()");
-    EXPECT_ASSERT(Decode(TextEncode(STRINGS_PER_FILE)), "context->m_stringsPerFile && index / context->m_stringsPerFile < files.Count()");
-    TextSetLanguage(TEXT_LANGUAGE_KOREAN);
-    EXPECT_ASSERT(Decode(TextEncode(0)), "context->m_stringsPerFile && index / context->m_stringsPerFile < files.Count()");
 }
 
 } // namespace
