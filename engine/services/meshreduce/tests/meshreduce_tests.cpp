@@ -60,27 +60,29 @@ struct Mesh {
     }
 };
 
-// A jittered n x n grid of quads in the plane z = height(x, y), wound
-// counter-clockwise seen from +z; with seamColumn, the vertices of that column
-// are doubled and the quads right of it use copies with other coordinates.
-Mesh Grid (unsigned n, float jitter, unsigned seed, float hill = 0, int seamColumn = -1) {
+// A jittered grid of n x rows quads (rows 0: n) in the plane z = height(x, y),
+// wound counter-clockwise seen from +z; with seamColumn, the vertices of that
+// column are doubled and the quads right of it use copies whose u is shifted.
+Mesh Grid (unsigned n, float jitter, unsigned seed, float hill = 0, int seamColumn = -1, float seamShift = 2,
+           unsigned rows = 0) {
+    rows = rows ? rows : n;
     Mesh                                  mesh;
     std::mt19937                          rng(seed);
     std::uniform_real_distribution<float> d(-jitter, jitter);
-    std::vector<uint16_t>                 id((n + 1) * (n + 1)), copy((n + 1) * (n + 1));
-    for (unsigned y = 0; y <= n; ++y) {
+    std::vector<uint16_t>                 id((n + 1) * (rows + 1)), copy((n + 1) * (rows + 1));
+    for (unsigned y = 0; y <= rows; ++y) {
         for (unsigned x = 0; x <= n; ++x) {
-            float px = (float)x + (x && x < n ? d(rng) : 0), py = (float)y + (y && y < n ? d(rng) : 0);
+            float px = (float)x + (x && x < n ? d(rng) : 0), py = (float)y + (y && y < rows ? d(rng) : 0);
             float pz = hill * std::sin(px * 0.7f) * std::cos(py * 0.5f);
             id[y * (n + 1) + x] = copy[y * (n + 1) + x] = (uint16_t)mesh.verts.size();
             mesh.verts.push_back({ px, py, pz, px / n, py / n });
             if ((int)x == seamColumn) {
                 copy[y * (n + 1) + x] = (uint16_t)mesh.verts.size();
-                mesh.verts.push_back({ px, py, pz, 2 + px / n, py / n });
+                mesh.verts.push_back({ px, py, pz, seamShift + px / n, py / n });
             }
         }
     }
-    for (unsigned y = 0; y < n; ++y) {
+    for (unsigned y = 0; y < rows; ++y) {
         for (unsigned x = 0; x < n; ++x) {
             const std::vector<uint16_t> & ids = (int)x >= seamColumn && seamColumn >= 0 ? copy : id;
             uint16_t a = ids[y * (n + 1) + x], b = ids[y * (n + 1) + x + 1];
@@ -230,24 +232,23 @@ TEST(MeshReduce, AFlipIsNotRefusedButCostsFourTimes) {
     EXPECT_TRUE(flipped);
 }
 
+// Two columns of quads, each its own texture chart, meet at a seam: the two
+// copies of a seam edge cost differently, so the cheaper waits for the dearer.
 TEST(MeshReduce, ASeamCollapsesWithItsCopiesAtTheDearestCost) {
-    Mesh     grid     = Grid(6, 0, 5, 0, 3);
+    Mesh     strip    = Grid(2, 0, 5, 0, 1, 0.05f, 6);
     unsigned requeued = 0;
-    for (unsigned maxCollapses = 1; maxCollapses <= 36; ++maxCollapses) {
-        std::unique_ptr<MeshReducer> reducer(grid.Reducer());
+    for (unsigned maxCollapses = 1; maxCollapses <= 12; ++maxCollapses) {
+        std::unique_ptr<MeshReducer> reducer(strip.Reducer());
         reducer->Reduce(INFINITY, maxCollapses);
-        if (!reducer->Requeues())
-            continue;
         // A re-queued seam edge uses up no collapse.
         EXPECT_EQ(maxCollapses, reducer->Collapses());
-        ++requeued;
+        requeued += reducer->Requeues();
         TArray<uint16_t> out;
         reducer->Output(&out);
         std::set<uint16_t> used(out.begin(), out.end());
-        // Seam vertices leave with their copies (each copy in the seam column
-        // is the vertex right after its original).
+        // Seam vertices leave with their copies (the vertex after each original).
         for (unsigned y = 0; y <= 6; ++y) {
-            uint16_t original = (uint16_t)(y * 8 + 3);
+            uint16_t original = (uint16_t)(y * 4 + 1);
             EXPECT_EQ(used.count(original), used.count((uint16_t)(original + 1))) << y << " after " << maxCollapses;
         }
     }
