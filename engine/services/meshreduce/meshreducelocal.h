@@ -119,6 +119,7 @@ public:
     Vertex * GetVertex (unsigned index) { return &m_verts[index]; }
     void     EdgeCost (Edge * edge);
     bool     CollapseIsValid (Vertex * removed, Vertex * kept);
+    const Face * TriangleFace (unsigned t) const { return m_faceUses[t].alive ? m_faceUses[t].face : nullptr; }
     unsigned Collapses () const { return m_collapses; }
     unsigned Requeues () const { return m_requeues; }
     unsigned PenalizedCollapses () const { return m_penalized; }

@@ -182,22 +182,18 @@ TEST(MeshReduce, LockedVerticesSurviveAndLockedEdgesEndTheLoop) {
 }
 
 TEST(MeshReduce, TrianglesWithTheSameVerticesShareAFate) {
-    Mesh grid = Grid(5, 0.1f, 4, 0.4f);
-    // A second, reversed copy of an inner triangle.
+    Mesh grid = Grid(3, 0.1f, 4, 0.4f);
+    // A second, reversed copy of inner triangle 8.
     grid.indices.insert(grid.indices.end(), { grid.indices[24], grid.indices[26], grid.indices[25] });
-    for (unsigned target = 48; target > 4; target -= 4) {
-        std::vector<uint16_t> out = grid.ToCount(target);
-        std::vector<std::set<uint16_t>> tris;
-        for (size_t i = 0; i < out.size(); i += 3)
-            tris.push_back({ out[i], out[i + 1], out[i + 2] });
-        // Both survive as one vertex triple, or neither does.
-        size_t last = tris.size() - 1;
-        unsigned copies = (unsigned)std::count(tris.begin(), tris.end(), tris[last]);
-        bool lastIsCopy = copies == 2;
-        std::set<uint16_t> original = { grid.indices[24], grid.indices[25], grid.indices[26] };
-        if (!lastIsCopy)
-            EXPECT_EQ(0, std::count(tris.begin(), tris.end(), original)) << target;
+    unsigned died = 0;
+    for (unsigned collapses = 1; collapses < 10; ++collapses) {
+        std::unique_ptr<MeshReducer> reducer(grid.Reducer());
+        ASSERT_EQ(reducer->TriangleFace(8), reducer->TriangleFace(18));
+        reducer->Reduce(INFINITY, collapses);
+        EXPECT_EQ(reducer->TriangleFace(8), reducer->TriangleFace(18)) << collapses;
+        died += !reducer->TriangleFace(8);
     }
+    EXPECT_GT(died, 0u);
 }
 
 // Vertex 0 sits in a ring so bent that every move of it flips a triangle;
