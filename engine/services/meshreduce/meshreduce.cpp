@@ -14,6 +14,7 @@
 #include "engine/services/meshreduce/meshreducelocal.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -137,20 +138,29 @@ MeshReducer::MeshReducer (uint32_t fvf, unsigned vertexCount, const void * verti
     for (unsigned i = 0; i < indexCount; ++i)
         ASSERT(indices[i] < vertexCount);
 
-    unsigned slots = 8;
-    while (slots < HASH_SLOTS && slots < indexCount / 2)
-        slots *= 2;
-    m_edgeTable.SetSlotLimit(HASH_SLOTS);
-    m_edgeTable.SetSlotCount(slots);
-    m_faceTable.SetSlotLimit(HASH_SLOTS);
-    m_faceTable.SetSlotCount(slots);
-    m_scratch.reserve(indexCount + 1);
+    // Tables sized for every record at once and never grown: a collapse
+    // allocates nothing.
+    unsigned edgeSlots = 8, faceSlots = 8;
+    while (edgeSlots < HASH_SLOTS && edgeSlots < indexCount)
+        edgeSlots *= 2;
+    while (faceSlots < HASH_SLOTS && faceSlots < m_triCount)
+        faceSlots *= 2;
+    m_edgeTable.SetSlotCount(edgeSlots);
+    m_edgeTable.SetSlotLimit(edgeSlots);
+    m_faceTable.SetSlotCount(faceSlots);
+    m_faceTable.SetSlotLimit(faceSlots);
+    m_scratch.reserve(m_edgeCapacity);
 
     for (unsigned v = 0; v < vertexCount; ++v) {
         m_verts[v].index = v;
         memcpy(&m_verts[v].pos, m_vertexData + (size_t)v * m_stride, sizeof(MathVec3));
     }
     AttachGroups(adjacency);
+    // Seam copies are distinct edges between two weld groups.
+    size_t largestGroup = 1;
+    for (unsigned v = 0; v < vertexCount; ++v)
+        largestGroup = std::max<size_t>(largestGroup, GroupCount(&m_verts[v]));
+    m_copies.reserve(std::min<size_t>(largestGroup * largestGroup, m_edgeCapacity));
     for (unsigned t = 0; t < m_triCount; ++t)
         BuildTriangle(t, indices + 3 * t, adjacency);
     if (m_hasTex) {

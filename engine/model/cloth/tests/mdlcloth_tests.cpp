@@ -299,6 +299,36 @@ TEST(ModelCloth, RenumberKeepsLocksThenFirstUses) {
     EXPECT_FALSE(ModelClothRenumber(&vertices, &some, &none, &map2, 12, 1));
 }
 
+TEST(ModelCloth, TransitionsTakeTheNearestTriangleAndTheFirstOnTies) {
+    // Positions only: 0-2 and 3-5 are two triangles side by side, 6 lies over
+    // the second and 7 over the edge they share, 8 far under the first.
+    const float points[][3] = { { 0, 0, 0 }, { 10, 0, 0 }, { 0, 10, 0 }, { 10, 0, 0 }, { 10, 10, 0 }, { 0, 10, 0 },
+                                { 8, 8, 0 }, { 5, 5, 1 }, { 2, 1, -30 } };
+    TArray<uint8_t> vertices;
+    for (const auto & p : points) {
+        uint8_t bytes[12];
+        memcpy(bytes, p, 12);
+        for (uint8_t b : bytes)
+            vertices.Add(b);
+    }
+    TArray<uint16_t> reduced;
+    for (uint16_t v : { 0, 1, 2, 3, 4, 5 })
+        reduced.Add(v);
+    TArray<float>    weights;
+    TArray<uint16_t> corners;
+    ASSERT_TRUE(ModelClothTransitions(vertices, reduced, 12, 8, 5, &weights, &corners));
+    ASSERT_EQ(9u, weights.Count());
+    const uint16_t expected[] = { 3, 4, 5, 0, 1, 2, 0, 1, 2 };
+    for (unsigned i = 0; i < 9; ++i)
+        EXPECT_EQ(expected[i], corners[i]) << i;
+    // Over (8, 8) in triangle 3-5: weights give back the point in the plane.
+    EXPECT_NEAR(1.0f, weights[0] + weights[1] + weights[2], 1e-6f);
+    EXPECT_NEAR(8.0f, weights[0] * 10 + weights[1] * 10 + weights[2] * 0, 1e-4f);
+    EXPECT_NEAR(8.0f, weights[0] * 0 + weights[1] * 10 + weights[2] * 10, 1e-4f);
+    // Nothing to place when the reduced mesh reaches past the last vertex.
+    EXPECT_FALSE(ModelClothTransitions(vertices, reduced, 12, 4, 5, &weights, &corners));
+}
+
 // Expanded cloths of random grids: vertices renumbered as the reduced mesh
 // first uses them, transitions on the nearest reduced triangle, every reduced
 // edge hanging from a lock, vertex words moved with their vertices.

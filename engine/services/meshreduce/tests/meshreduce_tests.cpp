@@ -6,6 +6,7 @@
 #include <random>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/gr/grvert.h"
@@ -327,6 +328,30 @@ TEST(MeshReduce, ZeroAreaTrianglesCostInfinityNotNaN) {
     reducer->Output(&out);
     ASSERT_GE(out.Count(), 3u);
     EXPECT_EQ(base, out[out.Count() - 3]);
+}
+
+}  // namespace
+
+namespace {
+
+// Each reduction keeps its own stamps and scratch: reductions that run at once
+// on several threads give what each gives alone.
+TEST(MeshReduce, ReductionsRunOnSeveralThreadsAtOnce) {
+    std::vector<Mesh>                  meshes;
+    std::vector<std::vector<uint16_t>> alone;
+    for (unsigned i = 0; i < 4; ++i) {
+        meshes.push_back(Grid(14, 0.3f, 20 + i, 0.5f, i % 2 ? 7 : -1));
+        alone.push_back(meshes.back().ToCount(60));
+    }
+    for (unsigned round = 0; round < 3; ++round) {
+        std::vector<std::vector<uint16_t>> together(meshes.size());
+        std::vector<std::thread>           threads;
+        for (size_t i = 0; i < meshes.size(); ++i)
+            threads.emplace_back([&, i] { together[i] = meshes[i].ToCount(60); });
+        for (std::thread & thread : threads)
+            thread.join();
+        EXPECT_EQ(alone, together) << round;
+    }
 }
 
 }  // namespace
