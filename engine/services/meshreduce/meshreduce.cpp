@@ -103,6 +103,18 @@ float CostSqrt (float value) {
     return value;
 }
 
+// A recycled record, else the next of the pool, which was sized for the
+// worst case so that records never move.
+template <class T>
+T * TakeRecord (T ** freeList, T * pool, unsigned * used, unsigned capacity) {
+    if (T * record = *freeList) {
+        *freeList = record->nextFree;
+        return record;
+    }
+    ASSERT(*used < capacity);
+    return &pool[(*used)++];
+}
+
 // A unit normal, zero for a zero vector.
 MathVec3 Normalized (const MathVec3 & v) {
     float length = Length(v);
@@ -166,12 +178,12 @@ MeshReducer::MeshReducer (uint32_t fvf, unsigned vertexCount, const void * verti
     if (m_hasTex) {
         for (unsigned v = 0; v < vertexCount; ++v) {
             Vertex &      vert = m_verts[v];
-            const float * uv   = TexCoords(&vert);
+            const MathVec2 uv   = TexCoords(&vert);
             float         w    = vert.quadric[10];
             vert.texQuadric[0] = w;
-            vert.texQuadric[1] = w * uv[0];
-            vert.texQuadric[2] = w * uv[1];
-            vert.texQuadric[3] = w * (uv[0] * uv[0] + uv[1] * uv[1]);
+            vert.texQuadric[1] = w * uv.x;
+            vert.texQuadric[2] = w * uv.y;
+            vert.texQuadric[3] = w * (uv.x * uv.x + uv.y * uv.y);
         }
     }
     AddBorderPlanes(borderWeight, seamWeight);
@@ -297,16 +309,7 @@ Edge * MeshReducer::FindEdge (unsigned a, unsigned b) const {
 Edge * MeshReducer::FindOrCreateEdge (unsigned a, unsigned b) {
     if (Edge * edge = FindEdge(a, b))
         return edge;
-    Edge * edge = m_freeEdges;
-    if (edge) {
-        m_freeEdges = edge->nextFree;
-    } else {
-        Edge * oldPtr = m_edges.get();
-        ASSERT(m_edgesUsed < m_edgeCapacity);
-        edge = &m_edges[m_edgesUsed++];
-        Edge * newPtr = m_edges.get();
-        ASSERT(oldPtr == newPtr);
-    }
+    Edge * edge = TakeRecord(&m_freeEdges, m_edges.get(), &m_edgesUsed, m_edgeCapacity);
     edge->SetValue(a < b ? a << 16 | b : b << 16 | a);
     edge->cost           = 0;
     edge->euPtr          = nullptr;
@@ -334,13 +337,7 @@ Face * MeshReducer::FindOrCreateFace (unsigned a, unsigned b, unsigned c) {
     FaceKey key(c << 16 | a, b << 8);
     if (Face * face = m_faceTable.Find(key))
         return face;
-    Face * face = m_freeFaces;
-    if (face) {
-        m_freeFaces = face->nextFree;
-    } else {
-        ASSERT(m_facesUsed < m_faceCapacity);
-        face = &m_faces[m_facesUsed++];
-    }
+    Face * face = TakeRecord(&m_freeFaces, m_faces.get(), &m_facesUsed, m_faceCapacity);
     static_cast<FaceKey &>(*face) = key;
     face->ring     = nullptr;
     face->nextFree = nullptr;
@@ -364,26 +361,25 @@ bool MeshReducer::Pinned (Vertex * v) {
     return false;
 }
 
-const float * MeshReducer::TexCoords (const Vertex * v) const {
-    return (const float *)(m_vertexData + (size_t)v->index * m_stride + m_texOffset);
+MathVec2 MeshReducer::TexCoords (const Vertex * v) const {
+    MathVec2 uv;
+    memcpy(&uv, m_vertexData + (size_t)v->index * m_stride + m_texOffset, sizeof(uv));
+    return uv;
 }
 
 float MeshReducer::TexArea (Vertex * const corners[3]) const {
     if (!m_hasTex)
         return 0;
-    float t[3][2];
-    for (unsigned k = 0; k < 3; ++k)
-        memcpy(t[k], TexCoords(corners[k]), sizeof(t[k]));
-    return 0.5f * std::fabs((t[1][0] - t[0][0]) * (t[2][1] - t[0][1]) - (t[2][0] - t[0][0]) * (t[1][1] - t[0][1]));
+    const MathVec2 t0 = TexCoords(corners[0]), t1 = TexCoords(corners[1]), t2 = TexCoords(corners[2]);
+    return 0.5f * std::fabs((t1.x - t0.x) * (t2.y - t0.y) - (t2.x - t0.x) * (t1.y - t0.y));
 }
 
 float MeshReducer::TexCost (const float t[4], const Vertex * kept) const {
     if (!m_hasTex)
         return 0;
-    float uv[2];
-    memcpy(uv, TexCoords(kept), sizeof(uv));
-    const float u = uv[0], v = uv[1], tw = t[0];
-    float       r = CostSqrt((tw * (u * u + v * v) - 2 * (u * t[1] + v * t[2]) + t[3]) / tw);
+    const MathVec2 uv = TexCoords(kept);
+    const float    u = uv.x, v = uv.y, tw = t[0];
+    float          r = CostSqrt((tw * (u * u + v * v) - 2 * (u * t[1] + v * t[2]) + t[3]) / tw);
     return CostSqrt(tw * r * 1.4142135f / 6.2831855f) * tw;
 }
 
@@ -606,12 +602,12 @@ void MeshReducer::Reduce (float maxCost, unsigned maxCollapses) {
             Vertex * member = GroupMember(removed, m);
             Vertex * target = kept;
             if (m_hasTex && kept->shared) {
-                const float * uv   = TexCoords(member);
+                const MathVec2 uv   = TexCoords(member);
                 float         best = COST_INFINITE;
                 for (unsigned k = 0; k <= GroupCount(kept); ++k) {
                     Vertex *      candidate = k ? GroupMember(kept, k - 1) : kept;
-                    const float * cuv       = TexCoords(candidate);
-                    float du = uv[0] - cuv[0], dv = uv[1] - cuv[1];
+                    const MathVec2 cuv      = TexCoords(candidate);
+                    float          du = uv.x - cuv.x, dv = uv.y - cuv.y;
                     float distance = du * du + dv * dv;
                     if (distance < best) {
                         best   = distance;

@@ -140,7 +140,7 @@ private:
     unsigned        GroupCount (const Vertex * v) const { return v->shared ? v->shared[0] : 1; }
     Vertex *        GroupMember (Vertex * v, unsigned i) { return v->shared ? &m_verts[v->shared[1 + i]] : v; }
     bool            Pinned (Vertex * v);
-    const float *   TexCoords (const Vertex * v) const;
+    MathVec2        TexCoords (const Vertex * v) const;
     float           TexArea (Vertex * const corners[3]) const;
     float           TexCost (const float t[4], const Vertex * kept) const;
     Vertex *        EdgeVertex (const Edge * edge, unsigned side) { return &m_verts[side ? edge->GetValue() & 0xFFFF : edge->GetValue() >> 16]; }
