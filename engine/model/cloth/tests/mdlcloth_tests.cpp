@@ -158,6 +158,41 @@ std::string GridCloth (unsigned n, const std::string & fields = "") {
     return text.str();
 }
 
+// The writer's compressed header, checked by hand against the format: the
+// expansion reads what the writer writes, so a shared slip would pass the rest.
+TEST(ModelCloth, TheWriterLaysOutTheCompressedHeader) {
+    std::vector<uint8_t> block;
+    std::string          error;
+    ASSERT_TRUE(WorldClothWrite("cloth value=5 flags=0x40 mass=2 rigidness=3 bend=1 sets=1 locks=1 first=9 second=8,7\n"
+                                "v 0 0 0 0 0\nv 10 0 0 1 0\nv 0 0 10 0 1\nf 0 1 2\nsoft 2 200\n"
+                                "collider 1 2 0 0 0 1 1 1 5\n",
+                                &block, &error))
+        << error;
+    const uint8_t header[] = {
+        8, 0, 0, 0, 1, 0, 0, 0,  // block: byte size (patched below), cloth count
+        1, 0, 0, 0,              // first words
+        2, 0, 0, 0,              // second words
+        5, 0, 0, 0,              // cloth value
+        0x40,                    // flags
+        0, 0, 0, 0x40,           // mass 2.0
+        3, 1, 1,                 // rigidness, bend flag, texture sets
+        3, 0,                    // vertices
+        3, 0, 0, 0,              // indices
+        1, 0,                    // locks
+        1,                       // colliders
+        1, 0,                    // soft weights
+    };
+    const size_t bytes = 31 + 4 * (1 + 2 + 3) + 3 * 20 + 3 * 2 + 36 + 3;
+    ASSERT_EQ(8 + bytes, block.size());
+    EXPECT_EQ(bytes, block[0] | block[1] << 8u);
+    for (size_t i = 4; i < sizeof(header); ++i)
+        EXPECT_EQ(header[i], block[i]) << i;
+    // Words, then the soft weight last: vertex 2, weight 200.
+    EXPECT_EQ(9u, block[8 + 31]);
+    EXPECT_EQ(7u, block[8 + 31 + 8]);
+    EXPECT_EQ((std::vector<uint8_t>{ 2, 0, 200 }), std::vector<uint8_t>(block.end() - 3, block.end()));
+}
+
 TEST(ModelCloth, AWhollyLockedClothHasNoReducedMeshAndNoEdges) {
     std::vector<Expanded> cloths;
     ASSERT_TRUE(Expand("cloth locks=3 value=9 first=1,2 second=3\nv 0 0 0\nv 10 0 0\nv 0 0 10\nf 0 1 2\n"

@@ -252,13 +252,15 @@ TEST(MeshReduce, ASeamCollapsesWithItsCopiesAtTheDearestCost) {
     EXPECT_GT(requeued, 0u);
 }
 
+// Without seams a collapse removes one triangle on a border and two inside,
+// so the triangles left bound the collapses the target allowed.
 TEST(MeshReduce, CountModeStopsAtItsCollapses) {
     Mesh grid = Grid(10, 0.2f, 6, 0.5f);
-    for (unsigned target : { 200u, 199u, 150u, 100u, 10u, 0u }) {
-        std::unique_ptr<MeshReducer> reducer(grid.Reducer());
+    for (unsigned target : { 250u, 200u, 199u, 150u, 101u, 10u, 0u }) {
         unsigned allowed = target < 200 ? (200 - target) >> 1 : 0;
-        reducer->Reduce(INFINITY, allowed);
-        EXPECT_EQ(allowed, reducer->Collapses()) << target;
+        unsigned removed = 200 - (unsigned)grid.ToCount(target).size() / 3;
+        EXPECT_LE(allowed, removed) << target;
+        EXPECT_GE(2 * allowed, removed) << target;
     }
 }
 
@@ -268,6 +270,7 @@ TEST(MeshReduce, CountModeStopsAtItsCollapses) {
 // penalized collapse was the cheapest.
 TEST(MeshReduce, RandomMeshesKeepTheInvariants) {
     std::mt19937 rng(11);
+    unsigned     flatChecked = 0;
     for (unsigned round = 0; round < 12; ++round) {
         unsigned n    = 4 + rng() % 8;
         bool     flat = round % 2 == 0;
@@ -285,6 +288,7 @@ TEST(MeshReduce, RandomMeshesKeepTheInvariants) {
         reducer.Output(&arr);
         std::vector<uint16_t> out(arr.begin(), arr.end());
         std::set<uint16_t>    used = Used(out);
+        flatChecked += flat && !reducer.PenalizedCollapses();
 
         for (uint16_t lock : locks)
             EXPECT_TRUE(used.count(lock)) << round;
@@ -307,6 +311,7 @@ TEST(MeshReduce, RandomMeshesKeepTheInvariants) {
                 EXPECT_GT(grid.NormalZ(&out[o]), 0) << round;
         }
     }
+    EXPECT_GT(flatChecked, 0u);
 }
 
 TEST(MeshReduce, ZeroAreaTrianglesCostInfinityNotNaN) {
