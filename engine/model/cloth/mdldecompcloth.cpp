@@ -147,6 +147,11 @@ bool ExpandCloth (const PackedCloth & p, unsigned index, TArray<uint8_t> * outpu
     TArray<uint8_t> vertices;
     vertices.SetCount(vc * vs);
     memcpy(vertices.Ptr(), p.vertices, (size_t)vc * vs);
+    for (unsigned v = 0; v < vc; ++v) {
+        Vec3 pos = Position(vertices.Ptr(), vs, v);
+        if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z))
+            return ClothFail(index, "a vertex position that is not finite");
+    }
 
     uint8_t flags = p.flags;
     if (lc == vc)

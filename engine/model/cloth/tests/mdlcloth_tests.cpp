@@ -484,9 +484,19 @@ TEST(ModelCloth, BrokenClothsFailTheExpansion) {
         ASSERT_EQ(1u, lines.size()) << c.reason;
         EXPECT_NE(std::wstring::npos, lines[0].find(c.reason)) << lines[0];
     }
-    // And a block that ends inside the header.
+    // A position that is not a number, and a block that ends inside the header.
+    std::vector<uint8_t> block;
+    std::string          error;
+    ASSERT_TRUE(WorldClothWrite("cloth locks=1\n" + tri + "f 0 1 2\n", &block, &error));
+    const uint32_t  nan = 0x7FC00000;
+    memcpy(&block[8 + 31 + 4 + 12], &nan, 4);  // vertex 1's x, after the locked vertex's word
     TArray<uint8_t> out;
-    uint8_t         header[30] = {};
+    LogLines        log;
+    EXPECT_FALSE(ModelClothsExpand((uint32_t)block.size() - 8, 1, block.data() + 8, &out));
+    std::vector<std::wstring> lines = log.Take();
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_NE(std::wstring::npos, lines[0].find(L"a vertex position that is not finite"));
+    uint8_t header[30] = {};
     EXPECT_FALSE(ModelClothsExpand(sizeof(header), 1, header, &out));
 }
 
