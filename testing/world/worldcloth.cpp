@@ -188,7 +188,8 @@ bool WorldClothWrite (const std::string & text, std::vector<uint8_t> * block, st
     }
     std::vector<uint8_t> data;
     for (const ClothText & c : cloths) {
-        if (c.vertices.size() / (3 + 2 * c.sets) > 0xFFFF || c.colliders.size() / 36 > 255 || c.soft.size() / 3 > 0xFFFF)
+        const size_t vertices = c.vertices.size() / (3 + 2 * c.sets);
+        if (vertices > 0xFFFF || c.colliders.size() / 36 > 255 || c.soft.size() / 3 > 0xFFFF)
             return fail("a cloth with more records than its counts hold");
         WriteCloth(c, &data);
     }

@@ -21,7 +21,9 @@ constexpr unsigned CLOTH_MAX_TEX_SETS   = 8;
 constexpr unsigned CLOTH_MAX_COUNT16    = 0xFFFF;
 
 uint16_t GetU16 (const uint8_t * p) { return (uint16_t)(p[0] | p[1] << 8); }
-uint32_t GetU32 (const uint8_t * p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24; }
+uint32_t GetU32 (const uint8_t * p) {
+    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
 
 void PutBytes (TArray<uint8_t> * out, const void * data, size_t bytes) {
     const uint8_t * p = (const uint8_t *)data;
@@ -320,7 +322,7 @@ bool ModelClothRenumber (TArray<uint8_t> * vertices, TArray<uint16_t> * fullIndi
     unsigned next = 0;
     for (; next < lockCount && next < vertexCount; ++next)
         map[next] = next;
-    for (const TArray<uint16_t> * list : { (const TArray<uint16_t> *)reducedIndices, (const TArray<uint16_t> *)fullIndices }) {
+    for (TArray<uint16_t> * list : { reducedIndices, fullIndices }) {
         for (uint16_t v : *list) {
             if (v < vertexCount && map[v] == NONE)
                 map[v] = next++;
@@ -355,7 +357,8 @@ bool ModelClothTransitions (const TArray<uint8_t> & vertices, const TArray<uint1
         float      bestWeights[3];
         unsigned   bestTri = ~0u;
         for (unsigned t = 0; t + 2 < reducedIndices.Count(); t += 3) {
-            Vec3  a = Position(data, vertexSize, reducedIndices[t]), b = Position(data, vertexSize, reducedIndices[t + 1]);
+            Vec3  a = Position(data, vertexSize, reducedIndices[t]);
+            Vec3  b = Position(data, vertexSize, reducedIndices[t + 1]);
             Vec3  c = Position(data, vertexSize, reducedIndices[t + 2]);
             float areaA = Area(pos, b, c), areaB = Area(pos, c, a), areaC = Area(pos, a, b);
             float sum   = areaA + areaB + areaC;

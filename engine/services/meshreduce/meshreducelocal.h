@@ -143,7 +143,9 @@ private:
     MathVec2        TexCoords (const Vertex * v) const;
     float           TexArea (Vertex * const corners[3]) const;
     float           TexCost (const float t[4], const Vertex * kept) const;
-    Vertex *        EdgeVertex (const Edge * edge, unsigned side) { return &m_verts[side ? edge->GetValue() & 0xFFFF : edge->GetValue() >> 16]; }
+    Vertex *        EdgeVertex (const Edge * edge, unsigned side) {
+        return &m_verts[side ? edge->GetValue() & 0xFFFF : edge->GetValue() >> 16];
+    }
     static Vertex * Corner (const FaceUse * fu, unsigned k) { return fu->eu[k]->vuPtr[0]->vPtr; }
 
     void SeamEdges (Edge * edge);
