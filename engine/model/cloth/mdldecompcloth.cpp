@@ -19,6 +19,9 @@ constexpr float    CLOTH_REDUCE_WEIGHT  = 100.0f;
 constexpr float    CLOTH_MIN_EDGE       = 1e-3f;
 constexpr unsigned CLOTH_MAX_TEX_SETS   = 8;
 constexpr unsigned CLOTH_MAX_COUNT16    = 0xFFFF;
+// The reduction takes about 200 bytes of records per index: a downloaded count
+// is held to what a cloth of 65535 vertices can sensibly use.
+constexpr unsigned CLOTH_MAX_INDICES    = 1u << 20;
 
 uint16_t GetU16 (const uint8_t * p) { return (uint16_t)(p[0] | p[1] << 8); }
 uint32_t GetU32 (const uint8_t * p) {
@@ -110,6 +113,8 @@ bool ParseCloth (const uint8_t * c, uint64_t left, unsigned index, PackedCloth *
         return ClothFail(index, "lock count above the vertex count");
     if (!p.indexCount || p.indexCount % 3)
         return ClothFail(index, "index count not a positive multiple of 3");
+    if (p.indexCount > CLOTH_MAX_INDICES)
+        return ClothFail(index, "more indices than a cloth may hold");
     if (!p.lockCount)
         return ClothFail(index, "no locked vertex");
     p.vertexSize      = 12 + 8 * p.texSets;

@@ -498,6 +498,14 @@ TEST(ModelCloth, BrokenClothsFailTheExpansion) {
     EXPECT_NE(std::wstring::npos, lines[0].find(L"a vertex position that is not finite"));
     uint8_t header[30] = {};
     EXPECT_FALSE(ModelClothsExpand(sizeof(header), 1, header, &out));
+    log.Take();
+    // An index count beyond the limit fails before anything is allocated for it.
+    const uint32_t many = (1u << 20) + 3;
+    memcpy(&block[8 + 22], &many, 4);
+    EXPECT_FALSE(ModelClothsExpand((uint32_t)block.size() - 8, 1, block.data() + 8, &out));
+    lines = log.Take();
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_NE(std::wstring::npos, lines[0].find(L"more indices than a cloth may hold"));
 }
 
 TEST(ModelCloth, ClothsFollowOneAnother) {
