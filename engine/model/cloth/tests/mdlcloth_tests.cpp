@@ -500,7 +500,7 @@ TEST(ModelCloth, BrokenClothsFailTheExpansion) {
     EXPECT_FALSE(ModelClothsExpand(sizeof(header), 1, header, &out));
     log.Take();
     // An index count beyond the limit fails before anything is allocated for it.
-    const uint32_t many = (1u << 20) + 3;
+    const uint32_t many = 3 * 349526;  // the first multiple of 3 above 1 << 20
     memcpy(&block[8 + 22], &many, 4);
     EXPECT_FALSE(ModelClothsExpand((uint32_t)block.size() - 8, 1, block.data() + 8, &out));
     lines = log.Take();
