@@ -1,6 +1,7 @@
 // The compressed cloth writer.
 
 #include "testing/world/worldcloth.h"
+#include "testing/world/worldput.h"
 
 #include <cstring>
 #include <sstream>
@@ -17,20 +18,6 @@ struct ClothText {
     std::vector<uint8_t>  colliders;  // 36 bytes each
 };
 
-void PutU8 (std::vector<uint8_t> * out, uint32_t value) { out->push_back((uint8_t)value); }
-void PutU16 (std::vector<uint8_t> * out, uint32_t value) {
-    PutU8(out, value);
-    PutU8(out, value >> 8);
-}
-void PutU32 (std::vector<uint8_t> * out, uint32_t value) {
-    PutU16(out, value);
-    PutU16(out, value >> 16);
-}
-void PutF32 (std::vector<uint8_t> * out, float value) {
-    uint32_t bits;
-    memcpy(&bits, &value, sizeof(bits));
-    PutU32(out, bits);
-}
 
 bool ParseList (const std::string & text, std::vector<uint32_t> * values) {
     std::stringstream list(text);
@@ -94,29 +81,29 @@ void WriteCloth (const ClothText & c, std::vector<uint8_t> * out) {
     const unsigned floatsPerVertex = 3 + 2 * c.sets;
     const unsigned vertexCount     = (unsigned)(c.vertices.size() / floatsPerVertex);
     const unsigned wordCount       = (c.flags & 0x40) ? vertexCount : c.locks;
-    PutU32(out, (uint32_t)c.first.size());
-    PutU32(out, (uint32_t)c.second.size());
-    PutU32(out, c.value);
-    PutU8(out, c.flags);
-    PutF32(out, c.mass);
-    PutU8(out, c.rigidness);
-    PutU8(out, c.bend);
-    PutU8(out, c.sets);
-    PutU16(out, vertexCount);
-    PutU32(out, (uint32_t)c.indices.size());
-    PutU16(out, c.locks);
-    PutU8(out, (uint32_t)(c.colliders.size() / 36));
-    PutU16(out, (uint32_t)(c.soft.size() / 3));
+    WorldPutU32(out, (uint32_t)c.first.size());
+    WorldPutU32(out, (uint32_t)c.second.size());
+    WorldPutU32(out, c.value);
+    WorldPutU8(out, c.flags);
+    WorldPutF32(out, c.mass);
+    WorldPutU8(out, c.rigidness);
+    WorldPutU8(out, c.bend);
+    WorldPutU8(out, c.sets);
+    WorldPutU16(out, vertexCount);
+    WorldPutU32(out, (uint32_t)c.indices.size());
+    WorldPutU16(out, c.locks);
+    WorldPutU8(out, (uint32_t)(c.colliders.size() / 36));
+    WorldPutU16(out, (uint32_t)(c.soft.size() / 3));
     for (uint32_t word : c.first)
-        PutU32(out, word);
+        WorldPutU32(out, word);
     for (uint32_t word : c.second)
-        PutU32(out, word);
+        WorldPutU32(out, word);
     for (unsigned i = 0; i < wordCount; ++i)
-        PutU32(out, i < c.words.size() ? c.words[i] : 0);
+        WorldPutU32(out, i < c.words.size() ? c.words[i] : 0);
     for (float f : c.vertices)
-        PutF32(out, f);
+        WorldPutF32(out, f);
     for (uint16_t index : c.indices)
-        PutU16(out, index);
+        WorldPutU16(out, index);
     out->insert(out->end(), c.colliders.begin(), c.colliders.end());
     out->insert(out->end(), c.soft.begin(), c.soft.end());
 }
@@ -171,17 +158,17 @@ bool WorldClothWrite (const std::string & text, std::vector<uint8_t> * block, st
             unsigned vertex, weight;
             if (!(line >> vertex >> weight) || vertex > 0xFFFF || weight > 255)
                 return fail("soft needs a vertex and a weight of 0 to 255");
-            PutU16(&c.soft, vertex);
-            PutU8(&c.soft, weight);
+            WorldPutU16(&c.soft, vertex);
+            WorldPutU8(&c.soft, weight);
         } else if (keyword == "collider") {
             uint32_t a, b;
             float    p[7];
             if (!(line >> a >> b >> p[0] >> p[1] >> p[2] >> p[3] >> p[4] >> p[5] >> p[6]))
                 return fail("a collider needs two words, two points and a value");
-            PutU32(&c.colliders, a);
-            PutU32(&c.colliders, b);
+            WorldPutU32(&c.colliders, a);
+            WorldPutU32(&c.colliders, b);
             for (float f : p)
-                PutF32(&c.colliders, f);
+                WorldPutF32(&c.colliders, f);
         } else {
             return fail("unknown record: " + keyword);
         }
@@ -194,8 +181,8 @@ bool WorldClothWrite (const std::string & text, std::vector<uint8_t> * block, st
         WriteCloth(c, &data);
     }
     block->clear();
-    PutU32(block, (uint32_t)data.size());
-    PutU32(block, (uint32_t)cloths.size());
+    WorldPutU32(block, (uint32_t)data.size());
+    WorldPutU32(block, (uint32_t)cloths.size());
     block->insert(block->end(), data.begin(), data.end());
     return true;
 }
