@@ -208,3 +208,12 @@ int UiCtlBtnExpandProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     }
     return FrameDefProc(hdr, msg, reply);
 }
+
+int UiCtlCheckProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if (hdr.msgId == FRAME_MSG_CLASS_BASE) {
+        auto & query   = *(FrameClassBaseQuery *) msg;
+        query.baseProc = UiCtlBtnProc;
+        *query.styles |= CTL_BTN_STYLE_CHECKBOX;
+    }
+    return FrameDefProc(hdr, msg, reply);
+}
