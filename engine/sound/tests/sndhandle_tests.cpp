@@ -48,12 +48,14 @@ TEST(SoundHandle, OwnKeyOnlyAndClosingNeverStopsOrLogs) {
 
     SndStop(ended, 0);
     StandInLogClear();
+    Drain(reader);
     // A one-shot keeps playing once its handle is closed: nothing is stopped.
     HandleClose(playing);
     HandleClose(ended);
     EXPECT_EQ(OpenHandles(), before);
     EXPECT_TRUE(StandInTake().empty());
-    EXPECT_TRUE(Drain(reader).empty());
+    const std::vector<std::wstring> logged = Drain(reader);
+    EXPECT_TRUE(logged.empty()) << (logged.empty() ? "" : std::string(logged[0].begin(), logged[0].end()));
     LogQueueDestroy(reader);
     SndDestroy();
 }

@@ -7,6 +7,7 @@
 #include "engine/frame/tests/frdrawtest.h"
 #include "engine/text/tests/textrecordbuild.h"
 #include "base/rtl/log.h"
+#include "base/rtl/time.h"
 
 #include <chrono>
 #include <cstring>
@@ -27,6 +28,9 @@ class GmTextTest : public FrameDrawFixture {
 protected:
     void SetUp () override {
         FrameDrawFixture::SetUp();
+        // String files age by the context clock.
+        TimeUseContextClock();
+        TimeRealSet(TIME_EPOCH_2001 + 1000 * TIME_TICKS_PER_SECOND, 0x10000);
         m_strings = (fs::path(TestDataDir()) / "gmtext_strings.dat").wstring();
         std::vector<TextBytes> records(GM_TEXT_TEST_STRINGS, TextRecordRaw(L"-"));
         records[GM_TEXT_TEST_FROM] = TextRecordRaw(L"From %str1%");
@@ -41,6 +45,7 @@ protected:
     void TearDown () override {
         LogQueueDestroy(m_log);
         TextReleaseBuffers();
+        TimeUseOsClock();
         FrameDrawFixture::TearDown();
         std::error_code ignored;
         fs::remove(m_strings, ignored);
