@@ -50,17 +50,17 @@ void ArraySetCount28 (TArray<T> * array, unsigned alloc, unsigned count) {
     array->SetCount(count, alloc);
 }
 
-// Appends length elements from a buffer outside the array; returns the old
+// Appends count elements from a buffer outside the array; returns the old
 // count.
 template <SizedRecord<2> T>
-unsigned ArrayAppendMany2 (TArray<T> * array, const T source[], unsigned length) {
+unsigned ArrayAppendMany2 (TArray<T> * array, const T source[], unsigned count) {
     const unsigned first = array->Count();
-    if (!length)
+    if (!count)
         return first;
-    array->SetCount(first + length);
+    array->SetCount(first + count);
     T * dest = array->Ptr() + first;
-    ASSERT((dest + length <= source) || (source + length <= dest));
-    memcpy(dest, source, (size_t) length * sizeof(T));
+    ASSERT((dest + count <= source) || (source + count <= dest));
+    memcpy(dest, source, (size_t) count * sizeof(T));
     return first;
 }
 
