@@ -1,5 +1,5 @@
-// The button looks: the game button, the flat toggle button and the
-// expand/collapse button.
+// The button looks: the game button, the flat toggle button, the
+// expand/collapse button and the check box class.
 
 #include "client/ui/controls/uictllook.h"
 
