@@ -2,6 +2,10 @@
 // Sound. This is the least layer the rest of the program asks for: it keeps
 // every setting and answers for it, hands out sound handles and records each
 // call in the stand-in call log, but plays no audio.
+//
+// A sound handle is only the caller's hold on a playing sound: closing it
+// releases the hold and never stops the sound, so a one-shot plays to its
+// end; closing a handle whose sound has ended is harmless and silent.
 
 #include <cstdint>
 
