@@ -8,6 +8,7 @@
 #include "base/rtl/file.h"
 #include "base/rtl/log.h"
 #include "base/rtl/str.h"
+#include "engine/gr/grfxlocal.h"
 #include "engine/gr/grxform.h"
 
 #include <cmath>
@@ -18,11 +19,12 @@ unsigned          s_liveInstances;
 bool              s_keepUnused;
 TArray<MathVec3>  s_targetScratch;
 
-// The first action point with the key, or null.
+// The action point of the skeleton's first attach point with the key, or null.
 ModelActionPoint * FindPoint (ModelInstance * inst, uint32_t key) {
-    for (ModelActionPoint & point : inst->m_actionPoints) {
-        if (point.key == key)
-            return &point;
+    const ModelSkeleton * skel = inst->m_skel;
+    for (unsigned i = 0; i < skel->m_attachCount && i < inst->m_actionPoints.Count(); ++i) {
+        if (skel->m_attachPoints[i].key == key)
+            return &inst->m_actionPoints[i];
     }
     return nullptr;
 }
@@ -94,8 +96,9 @@ void ModelInstanceInit (ModelInstance * inst, ModelGeometry * geom, ModelSkeleto
     ++s_liveInstances;
     if (skel->m_attachCount) {
         inst->m_actionPoints.SetCount(skel->m_attachCount);
-        for (ModelActionPoint & point : inst->m_actionPoints)
-            point = { { MODEL_INFINITY, MODEL_INFINITY, MODEL_INFINITY }, {}, 1, 0, nullptr };
+        for (unsigned i = 0; i < skel->m_attachCount; ++i)
+            inst->m_actionPoints[i] = { { MODEL_INFINITY, MODEL_INFINITY, MODEL_INFINITY }, {}, 1,
+                                        skel->m_attachPoints[i].key, nullptr };
     }
     // Until impostors are built no instance has one and all draw in full.
     inst->m_impostorDist2 = MODEL_INFINITY;
@@ -192,9 +195,10 @@ void ModelLinkCloudEmitters (ModelInstance * parent, ModelInstance * child, bool
         const unsigned   owner   = geom->m_emitterOwner[e];
         if (emitter[0] != GR_CLOUD_SHAPE_MODEL || owner >= child->m_iClouds.Count())
             continue;
-        GrCloudSetEmitterModel(child->m_iClouds[owner].cloud, geom->m_emitterRank[e],
-                               attach ? parent->m_grModel : nullptr, attach ? submodels.Count() : 0,
-                               attach ? submodels.Ptr() : nullptr);
+        HGrCloud cloud = child->m_iClouds[owner].cloud;
+        if (geom->m_emitterRank[e] < GrCloudFromHandle(cloud)->m_emitters.Count())
+            GrCloudSetEmitterModel(cloud, geom->m_emitterRank[e], attach ? parent->m_grModel : nullptr,
+                                   submodels.Count(), submodels.Ptr());
     }
 }
 

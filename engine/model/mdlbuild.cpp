@@ -125,29 +125,36 @@ unsigned EmitterShape (uint32_t kind) {
     return kind < 5 ? s_shapes[kind] : GR_CLOUD_SHAPE_BALL;
 }
 
+// The graphics core takes positive lifetimes, periods and masses only: a
+// cloud of the file without them is made but emits nothing.
+bool CloudValid (const uint32_t * c) {
+    return Word(c, CW_LIFETIME) > 0 && Word(c, CW_LIFETIME + 1) >= Word(c, CW_LIFETIME);
+}
+
+bool EmitterValid (const uint32_t * w) {
+    return Word(w, 6) > 0 && Word(w, 18) > 0 && Word(w, 19) >= Word(w, 18);
+}
+
 void BuildClouds (ModelInstance * inst) {
     const ModelGeometry * geom = inst->m_geom;
     const ModelSkeleton * skel = inst->m_skel;
     unsigned              obstacle = 0;
     for (unsigned i = 0; i < geom->m_cloudCount; ++i) {
-        const uint32_t * c = geom->m_sClouds + MODEL_CLOUD_WORDS * i;
-        float            scale = Word(c, CW_SCALE);
-        if (!(scale >= 0))
-            scale = 0;
-        HGrCloud cloud = GrCloudCreate(c[CW_TRANSFORM] == 0xFFFFFFFF ? geom->m_transformCount : c[CW_TRANSFORM],
-                                       scale, Vec(c, CW_FORCE), Vec(c, CW_ACCEL), Word(c, CW_DRAG),
-                                       { Word(c, CW_LIFETIME), Word(c, CW_LIFETIME + 1) }, 0, nullptr,
-                                       c[CW_FLAGS]);
+        const uint32_t * c     = geom->m_sClouds + MODEL_CLOUD_WORDS * i;
+        const float      scale = Word(c, CW_SCALE) >= 0 ? Word(c, CW_SCALE) : 0;
+        const GrRange    life  = CloudValid(c) ? GrRange{ Word(c, CW_LIFETIME), Word(c, CW_LIFETIME + 1) }
+                                               : GrRange{ 1, 1 };
+        const unsigned   matrix = c[CW_TRANSFORM] == 0xFFFFFFFF ? geom->m_transformCount : c[CW_TRANSFORM];
+        HGrCloud cloud = GrCloudCreate(matrix, scale, Vec(c, CW_FORCE), Vec(c, CW_ACCEL), Word(c, CW_DRAG), life, 0,
+                                       nullptr, c[CW_FLAGS]);
         inst->m_iClouds.Add({ 1, cloud });
         if (const uint32_t hash = c[CW_SCALE_HASH]) {
             const uint8_t * track = FindTrack(skel, MODEL_KEY_TRACK_CLOUD_SCALE, hash, nullptr);
-            if (track) {
-                const unsigned keys = MdlU32(track + 4);
+            const unsigned  keys  = track ? MdlU32(track + 4) : 0;
+            if (keys)
                 GrCloudSetScaleRamp(cloud, keys, (const float *) (track + 8), (const float *) (track + 8 + 4 * keys));
-            }
-            else {
+            else
                 LogSkeleton("%S: missing cloud scale anim", skel);
-            }
         }
         const unsigned count = c[CW_OBSTACLES];
         if (count && obstacle + count <= geom->m_obstacleCount) {
@@ -155,15 +162,20 @@ void BuildClouds (ModelInstance * inst) {
                                 geom->obTypes + obstacle, geom->obDrags + obstacle);
             obstacle += count;
         }
-        if (c[CW_FLIPBOOK])
+        if (c[CW_FLIPBOOK] && c[CW_FLIPBOOK + 1])
             GrCloudSetQuadGeometry(cloud, c[CW_FLIPBOOK], c[CW_FLIPBOOK + 1], c[CW_FLIPBOOK + 2],
                                    c[CW_FLIPBOOK + 3], Word(c, CW_FLIPBOOK + 4));
     }
     for (unsigned e = 0; e < geom->m_emitterCount; ++e) {
-        const uint32_t * w = geom->m_emitters + MODEL_CLOUD_EMITTER_WORDS * e;
-        GrCloudAddEmitter(inst->m_iClouds[geom->m_emitterOwner[e]].cloud, EmitterShape(w[0]), Word(w, 6),
-                          { Word(w, 7), Word(w, 8) }, Vec(w, 9), { Word(w, 12), Word(w, 13) },
-                          { Word(w, 14), Word(w, 15) }, { Word(w, 16), Word(w, 17) }, { Word(w, 18), Word(w, 19) });
+        const uint32_t * w     = geom->m_emitters + MODEL_CLOUD_EMITTER_WORDS * e;
+        const unsigned   owner = geom->m_emitterOwner[e];
+        if (!CloudValid(geom->m_sClouds + MODEL_CLOUD_WORDS * owner) || !EmitterValid(w)) {
+            LogSkeleton("%S: cloud emitter refused", skel);
+            continue;
+        }
+        GrCloudAddEmitter(inst->m_iClouds[owner].cloud, EmitterShape(w[0]), Word(w, 6), { Word(w, 7), Word(w, 8) },
+                          Vec(w, 9), { Word(w, 12), Word(w, 13) }, { Word(w, 14), Word(w, 15) },
+                          { Word(w, 16), Word(w, 17) }, { Word(w, 18), Word(w, 19) });
     }
 }
 
@@ -240,6 +252,13 @@ void BuildPlaceholder (ModelInstance * inst) {
     HandleClose(material);
 }
 
+// The owner tag of the instance's graphics model: the file id of an archive
+// skeleton, marked as a full model or a skeleton-only one.
+void SetTag (ModelInstance * inst) {
+    const uint32_t fileId = ExtractArchiveFileId(inst->m_skel->Name(), nullptr);
+    GrModelSetTag(inst->m_grModel, fileId | (inst->m_geom->Name()[0] ? MODEL_TAG_FILE : MODEL_TAG_SKELETON));
+}
+
 uint32_t SubmodelColor (const ModelInstance * inst) {
     const float * rgb = inst->m_colorParams[3];
     return inst->m_alpha << 24 | (uint32_t) (255.0f * rgb[0]) << 16 | (uint32_t) (255.0f * rgb[1]) << 8
@@ -257,6 +276,7 @@ void ModelInstanceBuild (ModelInstance * inst) {
     ModelSkeleton * skel = inst->m_skel;
     if (!HasParts(geom) || !skel->m_seqCount) {
         BuildPlaceholder(inst);
+        SetTag(inst);
         return;
     }
     inst->m_flags |= MODEL_INSTANCE_FLAG_LOADED;
@@ -305,8 +325,7 @@ void ModelInstanceBuild (ModelInstance * inst) {
     inst->m_flags2 = (inst->m_flags2 & ~MODEL_FLAGS2_LOD_MASK) | 1;
     if (inst->m_flags & MODEL_INSTANCE_FLAG_MTLS_CHECKED)
         inst->m_flags2 |= MODEL_FLAGS2_MTLS_READY;
-    const uint32_t fileId = ExtractArchiveFileId(skel->Name(), nullptr);
-    GrModelSetTag(inst->m_grModel, fileId | (geom->Name()[0] ? MODEL_TAG_FILE : MODEL_TAG_SKELETON));
+    SetTag(inst);
 
     const unsigned tracks = skel->m_texTransformCount;
     if (geom->m_geometryFlags & MODEL_GEOMETRY_FLAG_RESERVE_TEX_IDENTITY_TRANSFORM) {

@@ -7,6 +7,7 @@
 #include "engine/model/model.h"
 
 #include "base/os/ospath.h"
+#include "base/rtl/log.h"
 #include "base/rtl/path.h"
 #include "base/rtl/str.h"
 #include "engine/gr/grbuild.h"
@@ -128,6 +129,30 @@ void LoadReference (ModelGeometry * geom, unsigned texWord, unsigned slotWord, u
         geom->m_baseTexs[index] = LoadTexture(geom, index, cube, baseFlags);
 }
 
+// Whether the graphics core takes the layers: their flags come from the file.
+bool LayersValid (unsigned count, const unsigned ops[], const uint32_t flags[], unsigned sortGroup) {
+    if (!count || count >= MODEL_MAX_MTL_LAYERS || sortGroup >= GR_SORTS)
+        return false;
+    bool anyDxtl = false, anyConstant = false;
+    for (unsigned i = 0; i < count; ++i) {
+        const uint32_t f      = flags[i];
+        const bool     opArg  = (f & GR_TEXFLAG_OP_ARG_MASK) != 0;
+        const bool     arg    = (f & GR_TEXFLAG_ARG_MASK) != 0;
+        if (ops[i] >= GR_TEXOP_FIRST_EFFECT || ((f & GR_TEXFLAG_TEXTURE_IDENTITY) && !opArg) || opArg != arg
+            || (f & GR_TEXFLAG_COLOR_ARG_MASK) == GR_TEXFLAG_COLOR_ARG_MASK
+            || (f & GR_TEXFLAG_ALPHA_ARG_MASK) == GR_TEXFLAG_ALPHA_ARG_MASK || ((f & GR_TEXFLAG_DXTL) && opArg))
+            return false;
+        anyDxtl |= (f & GR_TEXFLAG_DXTL) != 0;
+        anyConstant |= (f & 0x18) != 0;
+    }
+    return !(anyDxtl && anyConstant);
+}
+
+HGrMaterial MissingMaterial (const ModelGeometry * geom) {
+    LogPrintfThrottledA(LOG_ERROR, __FILE__, __LINE__, "Model %S: material refused", geom->Name());
+    return (HGrMaterial) HandleDuplicate(Tex().materials[MTL_MISSING_EFFECT]);
+}
+
 // The plain recipe of a layered material; first is its first layer.
 HGrMaterial CreatePlain (const ModelGeometry * geom, const ModelLayeredMtl & mtl, unsigned first, uint32_t flags,
                          const HGrTexture blitTextures[], bool blendOps) {
@@ -152,6 +177,8 @@ HGrMaterial CreatePlain (const ModelGeometry * geom, const ModelLayeredMtl & mtl
             mtlFlags |= 0x2000;
         }
     }
+    if (!LayersValid(count, ops, layerFlags, mtl.blendMode))
+        return MissingMaterial(geom);
     return GrMaterialCreate(count, textures, ops, layerFlags, slots, transforms, mtlFlags, mtl.blendMode);
 }
 
@@ -172,7 +199,7 @@ HGrMaterial CreateBinary (const ModelGeometry * geom, const ModelBinaryMtl & mtl
     const ModelBinaryMtls & binary = geom->m_binaryMtls;
     const wchar_t * name = mtl.nameIndex < geom->m_mtlNames.count ? geom->m_mtlNames.names[mtl.nameIndex] : nullptr;
     if (!name)
-        return nullptr;
+        return MissingMaterial(geom);
     TArray<HGrTexture> textures;
     for (unsigned i = 0; i < mtl.texCount && firstTex + i < binary.texCount; ++i) {
         const unsigned j = firstTex + i;
@@ -185,6 +212,8 @@ HGrMaterial CreateBinary (const ModelGeometry * geom, const ModelBinaryMtl & mtl
     wchar_t path[OS_MAX_PATH];
     ResolvePath(geom, name, path, OS_MAX_PATH);
     StrLower(path);
+    if (!name[0])
+        return MissingMaterial(geom);
     return GrMaterialLoad(path, textures.Count(), textures.Ptr(), transforms.Count(), transforms.Ptr(),
                           flags | mtl.grFlags | (Tex().shaderQuality ? 0 : 0x4000));
 }
