@@ -179,6 +179,102 @@ void BuildClouds (ModelInstance * inst) {
     }
 }
 
+// A material record's colour track as seconds and colours, when the material
+// animates its colour: {hash, count, times in ticks, colours}.
+bool ColorRamp (const ModelGeometry * geom, const ModelSkeleton * skel, unsigned mtlIndex, TArray<float> * times,
+                const uint32_t ** colors) {
+    const unsigned layered = geom->m_layeredMtls.mtlCount;
+    uint32_t       state = 0, track = 0;
+    if (mtlIndex < layered) {
+        state = geom->m_layeredMtls.mtls[mtlIndex].state;
+        track = geom->m_layeredMtls.mtls[mtlIndex].colorTrack;
+    }
+    else if (mtlIndex - layered < geom->m_binaryMtls.mtlCount) {
+        state = geom->m_binaryMtls.mtls[mtlIndex - layered].state;
+        track = geom->m_binaryMtls.mtls[mtlIndex - layered].colorTrack;
+    }
+    const ModelRecords & tracks = skel->m_keyTracks[MODEL_KEY_TRACK_COLOR];
+    if (!(state & 1) || !track || track > tracks.count)
+        return false;
+    const uint8_t * rec   = tracks.records[track - 1];
+    const unsigned  count = MdlU32(rec + 4);
+    if (!count)
+        return false;
+    for (unsigned k = 0; k < count; ++k)
+        times->Add((float) MdlI32(rec + 8 + 4 * k) * MDL_TICKS_TO_SECONDS);
+    *colors = (const uint32_t *) (rec + 8 + 4ull * count);
+    return true;
+}
+
+void SetCloudRamps (ModelInstance * inst) {
+    for (unsigned i = 0; i < inst->m_iClouds.Count(); ++i) {
+        TArray<float>    times;
+        const uint32_t * colors = nullptr;
+        if (ColorRamp(inst->m_geom, inst->m_skel, inst->m_geom->m_sClouds[MODEL_CLOUD_WORDS * i + CW_MATERIAL],
+                      &times, &colors))
+            GrCloudSetColorRamp(inst->m_iClouds[i].cloud, times.Count(), times.Ptr(), colors);
+    }
+}
+
+constexpr unsigned LIGHTNING_SEGMENTS_MAX = 256;
+constexpr unsigned LIGHTNING_TARGETS_MAX  = 32;
+constexpr float    STREAK_SEGMENTS_MAX    = 4096;
+
+// Lightning systems with their sources and targets in order; values the
+// graphics core refuses are brought into its range.
+void BuildLightnings (ModelInstance * inst) {
+    const ModelGeometry * geom = inst->m_geom;
+    unsigned              source = 0, target = 0;
+    for (unsigned i = 0; i < geom->m_lightningSystemCount; ++i) {
+        const auto *   w        = (const uint32_t *) (geom->m_lightningSystems + MODEL_LIGHTNING_BYTES * i);
+        const float    lifeMin  = Word(w, 2) > 0 ? Word(w, 2) : 0;
+        const float    lifeMax  = Word(w, 3) >= lifeMin ? Word(w, 3) : lifeMin;
+        const unsigned segments = w[5] < 1 ? 1 : w[5] > LIGHTNING_SEGMENTS_MAX ? LIGHTNING_SEGMENTS_MAX : w[5];
+        HGrLightning   lightning =
+            GrLightningCreate(geom->m_transformCount, { lifeMin, lifeMax }, Word(w, 4), segments, Word(w, 6),
+                              Word(w, 7), Word(w, 8), Word(w, 9), (w[0] >> 2) & 1);
+        inst->m_iLightnings.Add(lightning);
+        for (uint32_t k = 0; k < w[10] && source < geom->m_lightningSourceCount; ++k, ++source) {
+            const auto * src = (const uint32_t *) (geom->m_lightningSources + MODEL_LIGHTNING_SOURCE_BYTES * source);
+            GrLightningAddSource(lightning, src[1] < 3 ? src[1] : 0, Word(src, 2), { Word(src, 3), Word(src, 4) },
+                                 { -100.0f, 0, 0 }, src[5]);
+        }
+        for (uint32_t k = 0; k < w[11] && target < geom->m_lightningTargetCount; ++k, ++target) {
+            const auto * dst = (const uint32_t *) (geom->m_lightningTargets + MODEL_LIGHTNING_TARGET_BYTES * target);
+            if (k < LIGHTNING_TARGETS_MAX)
+                GrLightningAddTarget(lightning, dst[1] < 3 ? dst[1] : 0, { Word(dst, 2), Word(dst, 3) },
+                                     { 100.0f, 0, 0 });
+        }
+        TArray<float>    times;
+        const uint32_t * colors = nullptr;
+        if (ColorRamp(geom, inst->m_skel, w[1], &times, &colors))
+            GrLightningSetColorRamp(lightning, times.Count(), times.Ptr(), colors);
+    }
+}
+
+// Streak systems and their emitters; each emitter names its system (word 0)
+// and keeps the number of its colour track.
+void BuildStreaks (ModelInstance * inst) {
+    const ModelGeometry * geom = inst->m_geom;
+    for (unsigned i = 0; i < geom->m_streakSystemCount; ++i) {
+        const int32_t transform = MdlI32(geom->m_streakSystems + MODEL_STREAK_BYTES * i + 8);
+        inst->m_iStreaks.Add(GrStreakCreate(transform < 0 ? geom->m_transformCount : (unsigned) transform));
+    }
+    for (unsigned e = 0; e < geom->m_streakCount; ++e) {
+        const auto * w = (const uint32_t *) (geom->m_streakEmitters + MODEL_STREAK_EMITTER_BYTES * e);
+        const float  life = Word(w, 17), period = Word(w, 18);
+        ModelStreakState state = {};
+        if (w[20])
+            FindTrack(inst->m_skel, MODEL_KEY_TRACK_COLOR, w[20], &state.colorTrack);
+        inst->m_streakEmitters.Add(state);
+        if (w[0] >= inst->m_iStreaks.Count() || !(period > 0) || !(life > 0) || life / period > STREAK_SEGMENTS_MAX) {
+            LogSkeleton("%S: streak emitter refused", inst->m_skel);
+            continue;
+        }
+        GrStreakAddEmitter(inst->m_iStreaks[w[0]], life, period, Word(w, 19), w[16] & 7);
+    }
+}
+
 void BuildLights (ModelInstance * inst) {
     const ModelGeometry * geom = inst->m_geom;
     for (unsigned i = 0; i < geom->m_lightCount; ++i) {
@@ -300,9 +396,21 @@ void ModelInstanceBuild (ModelInstance * inst) {
         mtlIndexes.Add(geom->m_geoHdrs[i]->mtlIndex);
     }
     BuildClouds(inst);
+    SetCloudRamps(inst);
     for (unsigned i = 0; i < inst->m_iClouds.Count(); ++i) {
         components.Add(GrGeometryHandle(inst->m_iClouds[i].cloud));
         mtlIndexes.Add(geom->m_sClouds[MODEL_CLOUD_WORDS * i + CW_MATERIAL]);
+    }
+    // Cloths come with the cloth build; their models draw without them.
+    BuildLightnings(inst);
+    for (unsigned i = 0; i < inst->m_iLightnings.Count(); ++i) {
+        components.Add(GrGeometryHandle(inst->m_iLightnings[i]));
+        mtlIndexes.Add(MdlU32(geom->m_lightningSystems + MODEL_LIGHTNING_BYTES * i + 4));
+    }
+    BuildStreaks(inst);
+    for (unsigned i = 0; i < inst->m_iStreaks.Count(); ++i) {
+        components.Add(GrGeometryHandle(inst->m_iStreaks[i]));
+        mtlIndexes.Add(MdlU32(geom->m_streakSystems + MODEL_STREAK_BYTES * i + 4));
     }
 
     ModelLoadTextures(geom, (inst->m_flags & MODEL_INSTANCE_FLAG_MTL_OPTION) != 0, inst->m_blitTextures, inst->m_flags);
@@ -312,14 +420,22 @@ void ModelInstanceBuild (ModelInstance * inst) {
 
     TArray<HGrMaterial> materials;
     TArray<Argb>        colors;
+    // Lightning and streak systems name their materials unchecked by the
+    // loader: one out of range draws with the missing-effect material.
+    HGrMaterial missing = nullptr;
     for (unsigned index : mtlIndexes) {
         HGrMaterial material = ModelMtlSetGet(inst->m_opaqueMtls, index);
-        ASSERT(material);
+        if (!material) {
+            if (!missing)
+                missing = ModelMissingMaterial();
+            material = missing;
+        }
         materials.Add(material);
         colors.Add(SubmodelColor(inst));
     }
     ASSERT(materials.Count() == components.Count());
     inst->m_grModel = GrModelCreate(components.Count(), components.Ptr(), materials.Ptr(), nullptr, colors.Ptr());
+    HandleCloseSafe(missing);
     if (inst->m_alpha != 255)
         ModelApplyMaterials(inst);
     inst->m_flags2 = (inst->m_flags2 & ~MODEL_FLAGS2_LOD_MASK) | 1;

@@ -73,6 +73,10 @@ void ModelGeometry::Clear () {
         HandleCloseSafe(m_baseTexs[i]);
     MemFree(m_baseTexs);
     m_baseTexs = nullptr;
+    for (unsigned i = 0; m_mipTexs && i < m_texNames.count; ++i)
+        HandleCloseSafe(m_mipTexs[i]);
+    MemFree(m_mipTexs);
+    m_mipTexs = nullptr;
     MemFree(m_texTransformIndex);
     m_texTransformIndex = nullptr;
     for (unsigned i = 0; i < MODEL_NUM_TEX_BLITIDS; ++i) {

@@ -259,6 +259,7 @@ public:
     HGrTexture * m_baseTexs       = nullptr;
     HGrTexture   m_blitDefaults[MODEL_NUM_TEX_BLITIDS] = {};
     HGrTexture   m_blitSeconds[MODEL_NUM_TEX_BLITIDS]  = {};
+    HGrTexture * m_mipTexs        = nullptr;  // the mip-level view's, one per texture
     TListBase    m_mtlSets;  // ModelMtlSet, most recently used last
 };
 

@@ -13,6 +13,7 @@
 #include "engine/gr/grlight.h"
 #include "engine/gr/grmodel.h"
 #include "engine/gr/grtex.h"
+#include "engine/gr/img/img.h"
 #include "engine/model/mdldata.h"
 #include "engine/model/modelinst.h"
 #include "engine/sound/snd.h"
@@ -216,5 +217,12 @@ void ModelTexAdvance (int32_t ticks);
 // True when synchronous materials are forced or every geoset's material
 // reports loaded.
 bool ModelMtlsReady (const ModelInstance * inst);
+// A new handle to the material of effects and parts that are missing.
+HGrMaterial ModelMissingMaterial ();
+// A new handle to the white solid texture.
+HGrTexture ModelWhiteTexture ();
+// Paints the colour pairs of the DXT blocks of every level after the first
+// while both sides stay above 0; the number of levels kept.
+unsigned ModelMipPaint (int format, Coord2u dims, unsigned levels, ImgLevelChain bits);
 // Debug tint 2's colour for a model of that many parts.
 Argb ModelDebugTintColor (unsigned components);

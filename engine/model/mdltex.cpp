@@ -129,6 +129,12 @@ void LoadReference (ModelGeometry * geom, unsigned texWord, unsigned slotWord, u
         geom->m_baseTexs[index] = LoadTexture(geom, index, cube, baseFlags);
 }
 
+// The mip-level view texture of a texture word, or the missing texture.
+HGrTexture ViewTexture (const ModelGeometry * geom, unsigned texWord, const HGrTexture viewTexs[]) {
+    const unsigned index = texWord & TEX_INDEX_MASK;
+    return index < geom->m_texNames.count && viewTexs[index] ? viewTexs[index] : Tex().textures[TEX_MISSING];
+}
+
 // Whether the graphics core takes the layers: their flags come from the file.
 bool LayersValid (unsigned count, const unsigned ops[], const uint32_t flags[], unsigned sortGroup) {
     if (!count || count >= MODEL_MAX_MTL_LAYERS || sortGroup >= GR_SORTS)
@@ -155,7 +161,7 @@ HGrMaterial MissingMaterial (const ModelGeometry * geom) {
 
 // The plain recipe of a layered material; first is its first layer.
 HGrMaterial CreatePlain (const ModelGeometry * geom, const ModelLayeredMtl & mtl, unsigned first, uint32_t flags,
-                         const HGrTexture blitTextures[], bool blendOps) {
+                         const HGrTexture blitTextures[], bool blendOps, const HGrTexture viewTexs[] = nullptr) {
     const ModelLayeredMtls & layers = geom->m_layeredMtls;
     HGrTexture textures[MODEL_MAX_MTL_LAYERS];
     unsigned   ops[MODEL_MAX_MTL_LAYERS];
@@ -166,10 +172,11 @@ HGrMaterial CreatePlain (const ModelGeometry * geom, const ModelLayeredMtl & mtl
     uint32_t       mtlFlags = flags | mtl.grFlags;
     for (unsigned i = 0; i < count; ++i) {
         const unsigned j = first + i;
-        textures[i]   = ModelTexSelect(layers.texName[j], layers.uvSource[j], geom->m_baseTexs, geom->m_texNames.count,
-                                       blitTextures);
+        textures[i]   = viewTexs ? ViewTexture(geom, layers.texName[j], viewTexs)
+                                 : ModelTexSelect(layers.texName[j], layers.uvSource[j], geom->m_baseTexs,
+                                                  geom->m_texNames.count, blitTextures);
         ops[i]        = blendOps ? 4 : layers.texOp[j];
-        layerFlags[i] = layers.texFlags[j] | (blendOps ? 0x12 : 0);
+        layerFlags[i] = layers.texFlags[j] | (blendOps ? 0x12 : 0) | (viewTexs ? 0x10000 : 0);
         slots[i]      = layers.texSlot[j];
         transforms[i] = (int) geom->m_texTransformIndex[j];
         if (Tex().shaderQuality && (layerFlags[i] & 0x22) == 0x22) {
@@ -195,7 +202,8 @@ HGrMaterial CreateBlend (const ModelGeometry * geom, const ModelLayeredMtl & mtl
 }
 
 HGrMaterial CreateBinary (const ModelGeometry * geom, const ModelBinaryMtl & mtl, unsigned firstTex,
-                          unsigned firstAnim, uint32_t flags, const HGrTexture blitTextures[]) {
+                          unsigned firstAnim, uint32_t flags, const HGrTexture blitTextures[],
+                          const HGrTexture viewTexs[] = nullptr) {
     const ModelBinaryMtls & binary = geom->m_binaryMtls;
     const wchar_t * name = mtl.nameIndex < geom->m_mtlNames.count ? geom->m_mtlNames.names[mtl.nameIndex] : nullptr;
     if (!name)
@@ -203,8 +211,9 @@ HGrMaterial CreateBinary (const ModelGeometry * geom, const ModelBinaryMtl & mtl
     TArray<HGrTexture> textures;
     for (unsigned i = 0; i < mtl.texCount && firstTex + i < binary.texCount; ++i) {
         const unsigned j = firstTex + i;
-        textures.Add(ModelTexSelect(binary.texName[j], binary.uvSource[j], geom->m_baseTexs, geom->m_texNames.count,
-                                    blitTextures));
+        textures.Add(viewTexs ? ViewTexture(geom, binary.texName[j], viewTexs)
+                              : ModelTexSelect(binary.texName[j], binary.uvSource[j], geom->m_baseTexs,
+                                               geom->m_texNames.count, blitTextures));
     }
     TArray<unsigned> transforms;
     for (unsigned i = 0; i < mtl.uvAnimCount && firstAnim + i < binary.uvAnimCount; ++i)
@@ -214,13 +223,26 @@ HGrMaterial CreateBinary (const ModelGeometry * geom, const ModelBinaryMtl & mtl
     StrLower(path);
     if (!name[0])
         return MissingMaterial(geom);
-    return GrMaterialLoad(path, textures.Count(), textures.Ptr(), transforms.Count(), transforms.Ptr(),
-                          flags | mtl.grFlags | (Tex().shaderQuality ? 0 : 0x4000));
+    const uint32_t loadFlags = viewTexs ? mtl.grFlags : flags | mtl.grFlags | (Tex().shaderQuality ? 0 : 0x4000);
+    return GrMaterialLoad(path, textures.Count(), textures.Ptr(), transforms.Count(), transforms.Ptr(), loadFlags);
+}
+
+// The geometry's mip-level view textures, made on first use.
+const HGrTexture * ViewTextures (ModelGeometry * geom) {
+    if (!geom->m_mipTexs) {
+        geom->m_mipTexs = (HGrTexture *) MEM_ALLOC_ZERO(((size_t) geom->m_texNames.count + 1) * sizeof(HGrTexture));
+        for (unsigned i = 0; i < geom->m_texNames.count; ++i) {
+            if (geom->m_texNames.names[i])
+                geom->m_mipTexs[i] = MdlTex(geom->Name(), geom->m_texNames.names[i]);
+        }
+    }
+    return geom->m_mipTexs;
 }
 
 void FillSet (ModelGeometry * geom, ModelMtlSet * set) {
     const ModelLayeredMtls & layered = geom->m_layeredMtls;
     const ModelBinaryMtls &  binary  = geom->m_binaryMtls;
+    const HGrTexture *       view    = set->key == MODEL_MTL_KEY_MIPVIEW ? ViewTextures(geom) : nullptr;
     unsigned                 first   = 0;
     for (unsigned i = 0; i < layered.mtlCount; ++i) {
         const ModelLayeredMtl & mtl = layered.mtls[i];
@@ -230,8 +252,8 @@ void FillSet (ModelGeometry * geom, ModelMtlSet * set) {
         else if (set->key == MODEL_EFFECT_BLEND)
             material = CreateBlend(geom, mtl, first, set->mtlFlags, set->blitTextures);
         else
-            material = CreatePlain(geom, mtl, first, set->mtlFlags, set->blitTextures, false);
-        set->mtls[i] = material;
+            material = CreatePlain(geom, mtl, first, set->mtlFlags, set->blitTextures, false, view);
+        set->mtls[i] = material ? material : MissingMaterial(geom);
         first += mtl.layerCount;
     }
     unsigned firstTex = 0, firstAnim = 0;
@@ -240,7 +262,9 @@ void FillSet (ModelGeometry * geom, ModelMtlSet * set) {
         set->mtls[layered.mtlCount + i] =
             set->key == MODEL_MTL_KEY_FLAT ? (HGrMaterial) HandleDuplicate(Tex().materials[MTL_FLAT])
                                            : CreateBinary(geom, mtl, firstTex, firstAnim, set->mtlFlags,
-                                                          set->blitTextures);
+                                                          set->blitTextures, view);
+        if (!set->mtls[layered.mtlCount + i])
+            set->mtls[layered.mtlCount + i] = MissingMaterial(geom);
         firstTex += mtl.texCount;
         firstAnim += mtl.uvAnimCount;
     }
@@ -392,6 +416,26 @@ void ModelTexShutdown () {
         material = nullptr;
     }
     tex.initialized = false;
+}
+
+HGrMaterial ModelMissingMaterial () {
+    TexInitialize();
+    return (HGrMaterial) HandleDuplicate(Tex().materials[MTL_MISSING_EFFECT]);
+}
+
+HGrTexture ModelWhiteTexture () {
+    TexInitialize();
+    return (HGrTexture) HandleDuplicate(Tex().textures[TEX_WHITE]);
+}
+
+HGrTexture ModelCreatePlaceholderTexture (uint32_t textureFlags) {
+    constexpr unsigned LEVELS = 3;
+    ImgLevelChain      bits   = ImgAlloc(GR_FORMAT_DXT1, { 4, 4 }, LEVELS, nullptr);
+    const uint8_t      white[8] = { 0xFF, 0xFF, 0xFF, 0xFF, 0xAA, 0xAA, 0xAA, 0xAA };
+    for (unsigned level = 0; level < LEVELS; ++level)
+        memcpy(ImgLevels(bits)[level], white, sizeof(white));
+    return GrTextureCreate(bits, GR_FORMAT_DXT1, { 4, 4 }, LEVELS,
+                           textureFlags | GR_TEXTURE_TRANSFER_OWNERSHIP | GR_TEXTURE_FORCE_MIP_LEVELS);
 }
 
 void ModelForceSimpleMaterials (bool enable) {

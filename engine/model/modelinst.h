@@ -119,5 +119,12 @@ void       ModelSetBlitTexture (HModel model, unsigned blitTexId, HGrTexture tex
 // 0 the model's materials, 1 the mip-level view, 2 flat colours by part count.
 void       ModelSetDebugTint (HModel model, unsigned mode);
 
+// The mip-level view of a model texture: its levels after the first painted
+// red, green, then blue; white when it cannot be read or is not block
+// compressed in power-of-two sizes.
+HGrTexture MdlTex (const wchar_t modelPath[], const wchar_t texPath[]);
+// 4 x 4 white DXT1 in three levels, for a picture that cannot be loaded.
+HGrTexture ModelCreatePlaceholderTexture (uint32_t textureFlags);
+
 void ModelAddEffect (HModel model, uint32_t effectId);
 void ModelRemoveEffect (HModel model, uint32_t effectId);

@@ -8,6 +8,7 @@
 
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grfxlocal.h"
+#include "engine/gr/grimage.h"
 #include "engine/gr/grmodellocal.h"
 #include "engine/gr/grxform.h"
 #include "testing/standintest.h"
@@ -388,6 +389,42 @@ sequence
     EXPECT_EQ(0, ModelIsLoaded(skeletal)) << "until geometry is combined onto it";
 }
 
+// Submodels in order: geosets, clouds, lightning, streaks. The writer's
+// zero numbers are brought into the graphics core's range, and a streak
+// emitter without a period is refused.
+TEST_F(ModelBuild, LightningAndStreaksFollowTheGeosets) {
+    const std::wstring path = File("fx.mdl", R"(
+texture skin.dds
+geometry
+layered
+layer
+geoset vertices=3 lod1=0,1,2
+lightning sources=2 targets=1
+streak transform=0
+streakemitter
+skeleton
+bone
+sequence
+)");
+    Log();
+    HModel          model = Keep(Create(path));
+    ModelInstance * inst  = Inst(model);
+    EXPECT_EQ(1, ModelIsLoaded(model));
+    ASSERT_EQ(1u, inst->m_iLightnings.Count());
+    ASSERT_EQ(1u, inst->m_iStreaks.Count());
+    EXPECT_EQ(1u, inst->m_streakEmitters.Count());
+    const CGrModel * gr = GrModelFromHandle(inst->m_grModel);
+    ASSERT_EQ(3u, gr->m_submodelCount);
+    EXPECT_EQ(GrFxFromHandle(inst->m_iLightnings[0]), gr->m_submodel[1].geometry);
+    EXPECT_EQ(GrFxFromHandle(inst->m_iStreaks[0]), gr->m_submodel[2].geometry);
+    EXPECT_EQ(2u, GrLightningFromHandle(inst->m_iLightnings[0])->m_sources.Count());
+    EXPECT_EQ(1u, GrLightningFromHandle(inst->m_iLightnings[0])->m_targets.Count());
+    unsigned refused = 0;
+    for (const std::wstring & line : Log())
+        refused += line.find(L"fx.mdl: streak emitter refused") != std::wstring::npos;
+    EXPECT_EQ(1u, refused);
+}
+
 TEST_F(ModelBuild, AmbientSoundsStartAtTheirPlaceUnlessTheInstanceIsSilent) {
     const std::wstring path = File("sounds.mdl", MODEL + std::string("sound fire.wav\n"
                                                                      "soundevent seq=0 sound=0 value=2\n"
@@ -514,6 +551,46 @@ TEST_F(ModelMaterials, TintsSimpleMaterialsAndTextureSelection) {
     EXPECT_NE(nullptr, missing);
     HandleClose(base[0]);
     HandleClose(blits[0]);
+}
+
+// The mip view paints every block of levels 1 and on, keeping a DXT1 block's
+// mode, until a side would reach 0.
+TEST(ModelMipView, LevelsArePaintedByDepth) {
+    struct Case {
+        int      format;
+        uint16_t first, second;  // the block's colours before
+        uint16_t level1[2];
+    } cases[] = {
+        { GR_FORMAT_DXT1, 0x1234, 0x0001, { 0xF800, 0xF000 } },
+        { GR_FORMAT_DXT1, 0x0001, 0x1234, { 0xF000, 0xF800 } },
+        { GR_FORMAT_DXT5, 0x0001, 0x1234, { 0xF800, 0xF000 } },
+    };
+    for (const Case & c : cases) {
+        const Coord2u dims   = { 16, 4 };
+        ImgLevelChain bits   = ImgAlloc(c.format, dims, 5, nullptr);
+        const unsigned bytes = c.format == GR_FORMAT_DXT1 ? 8 : 16;
+        const unsigned at    = c.format == GR_FORMAT_DXT1 ? 0 : 8;
+        const unsigned blocks[3] = { 4, 2, 1 };
+        for (unsigned level = 0; level < 3; ++level) {
+            for (unsigned b = 0; b < blocks[level]; ++b) {
+                memcpy(ImgLevels(bits)[level] + bytes * b + at, &c.first, 2);
+                memcpy(ImgLevels(bits)[level] + bytes * b + at + 2, &c.second, 2);
+            }
+        }
+        EXPECT_EQ(3u, ModelMipPaint(c.format, dims, 5, bits)) << "16 x 4, 8 x 2, 4 x 1";
+        auto pair = [&](unsigned level, unsigned block) {
+            uint16_t v[2];
+            memcpy(v, ImgLevels(bits)[level] + bytes * block + at, 4);
+            return std::vector<uint16_t>{ v[0], v[1] };
+        };
+        EXPECT_EQ((std::vector<uint16_t>{ c.first, c.second }), pair(0, 3)) << "the first level stays";
+        EXPECT_EQ((std::vector<uint16_t>{ c.level1[0], c.level1[1] }), pair(1, 0));
+        EXPECT_EQ((std::vector<uint16_t>{ c.level1[0], c.level1[1] }), pair(1, 1));
+        const bool larger = c.level1[0] > c.level1[1];
+        EXPECT_EQ(larger ? (std::vector<uint16_t>{ 0x07E0, 0x07D0 }) : (std::vector<uint16_t>{ 0x07D0, 0x07E0 }),
+                  pair(2, 0));
+        GrImageFree(bits);
+    }
 }
 
 } // namespace
