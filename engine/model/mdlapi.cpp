@@ -119,6 +119,7 @@ void ModelInstanceReleaseBuild (ModelInstance * inst) {
     for (HGrCloth cloth : inst->m_iCloths)
         HandleCloseSafe(cloth);
     inst->m_iCloths.Destroy();
+    inst->m_clothRecords.Destroy();
     for (unsigned i = inst->m_iClouds.Count(); i--;)
         HandleCloseSafe(inst->m_iClouds[i].cloud);
     inst->m_iClouds.Destroy();
@@ -283,6 +284,13 @@ void ModelApplyMaterials (ModelInstance * inst) {
         HGrMaterial material = ModelMtlSetGet(set, geom->m_geoHdrs[i]->mtlIndex);
         ASSERT(material);
         GrModelSetSubmodelMaterial(inst->m_grModel, i, material);
+    }
+    // A cloth's material index is the file's, unchecked: one out of range
+    // keeps the material it has.
+    const unsigned firstCloth = geom->m_geoCount + inst->m_iClouds.Count();
+    for (unsigned j = 0; j < inst->m_iCloths.Count(); ++j) {
+        if (HGrMaterial material = ModelMtlSetGet(set, ModelClothMaterial(geom, inst->m_clothRecords[j])))
+            GrModelSetSubmodelMaterial(inst->m_grModel, firstCloth + j, material);
     }
 }
 

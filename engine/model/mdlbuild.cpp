@@ -401,7 +401,11 @@ void ModelInstanceBuild (ModelInstance * inst) {
         components.Add(GrGeometryHandle(inst->m_iClouds[i].cloud));
         mtlIndexes.Add(geom->m_sClouds[MODEL_CLOUD_WORDS * i + CW_MATERIAL]);
     }
-    // Cloths come with the cloth build; their models draw without them.
+    ModelBuildCloths(inst);
+    for (unsigned j = 0; j < inst->m_iCloths.Count(); ++j) {
+        components.Add(GrGeometryHandle(inst->m_iCloths[j]));
+        mtlIndexes.Add(ModelClothMaterial(geom, inst->m_clothRecords[j]));
+    }
     BuildLightnings(inst);
     for (unsigned i = 0; i < inst->m_iLightnings.Count(); ++i) {
         components.Add(GrGeometryHandle(inst->m_iLightnings[i]));
@@ -420,8 +424,8 @@ void ModelInstanceBuild (ModelInstance * inst) {
 
     TArray<HGrMaterial> materials;
     TArray<Argb>        colors;
-    // Lightning and streak systems name their materials unchecked by the
-    // loader: one out of range draws with the missing-effect material.
+    // Cloths, lightning and streak systems name their materials unchecked by
+    // the loader: one out of range draws with the missing-effect material.
     HGrMaterial missing = nullptr;
     for (unsigned index : mtlIndexes) {
         HGrMaterial material = ModelMtlSetGet(inst->m_opaqueMtls, index);

@@ -141,6 +141,7 @@ public:
     uint32_t         m_linkCount     = 0;
     TArray<ModelCloudSlot>   m_iClouds;
     TArray<HGrCloth>         m_iCloths;
+    TArray<unsigned>         m_clothRecords;  // the geometry's cloth record of each cloth
     TArray<HGrLight>         m_iLights;
     TArray<HGrLightning>     m_iLightnings;
     TArray<HGrStreak>        m_iStreaks;
@@ -184,6 +185,10 @@ unsigned ModelLiveInstances ();
 void ModelInstanceInit (ModelInstance * inst, ModelGeometry * geom, ModelSkeleton * skel, const MathVec3 & position,
                         uint32_t flags);
 void ModelInstanceBuild (ModelInstance * inst);
+// The cloths of the geometry that the graphics core takes, in order.
+void ModelBuildCloths (ModelInstance * inst);
+// The material index a cloth record names (unchecked).
+unsigned ModelClothMaterial (const ModelGeometry * geom, unsigned record);
 // Closes what a build made: material sets, graphics model and effects,
 // lights and ambient sounds.
 void ModelInstanceReleaseBuild (ModelInstance * inst);

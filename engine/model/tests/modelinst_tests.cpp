@@ -425,6 +425,38 @@ sequence
     EXPECT_EQ(1u, refused);
 }
 
+// A cloth whose locked vertex names a group the record does not have is
+// left out; the next one is built after the geosets and follows the
+// material swaps.
+TEST_F(ModelBuild, ClothsTheGraphicsCoreTakes) {
+    const std::wstring path = File("cloth.mdl", R"(
+texture skin.dds
+geometry
+layered
+layer
+geoset vertices=3 lod1=0,1,2
+cloth vertices=3 indices=3 locks=1
+cloth vertices=4 indices=6 edges=2
+skeleton
+bone
+sequence
+)");
+    Log();
+    HModel          model = Keep(Create(path));
+    ModelInstance * inst  = Inst(model);
+    ASSERT_EQ(1u, inst->m_iCloths.Count());
+    EXPECT_EQ(1u, inst->m_clothRecords[0]);
+    unsigned refused = 0;
+    for (const std::wstring & line : Log())
+        refused += line.find(L"cloth 0 refused") != std::wstring::npos;
+    EXPECT_EQ(1u, refused);
+    const CGrModel * gr = GrModelFromHandle(inst->m_grModel);
+    ASSERT_EQ(2u, gr->m_submodelCount);
+    EXPECT_EQ(GrFxFromHandle(inst->m_iCloths[0]), gr->m_submodel[1].geometry);
+    ModelPropagateAlpha(inst, 128, false);
+    EXPECT_EQ(GrMaterialFromHandle(ModelMtlSetGet(inst->m_blendMtls, 0)), gr->m_submodel[1].material);
+}
+
 TEST_F(ModelBuild, AmbientSoundsStartAtTheirPlaceUnlessTheInstanceIsSilent) {
     const std::wstring path = File("sounds.mdl", MODEL + std::string("sound fire.wav\n"
                                                                      "soundevent seq=0 sound=0 value=2\n"
