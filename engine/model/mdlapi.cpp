@@ -5,8 +5,10 @@
 #include "engine/model/mdlintern.h"
 #include "engine/model/model.h"
 
+#include "base/os/ospath.h"
 #include "base/rtl/file.h"
 #include "base/rtl/log.h"
+#include "base/rtl/path.h"
 #include "base/rtl/str.h"
 #include "engine/gr/grfxlocal.h"
 #include "engine/gr/grxform.h"
@@ -39,15 +41,6 @@ void ForEachChild (ModelInstance * inst, F f) {
     }
 }
 
-// The file's archive id formatted, or its name.
-void LogFileName (const char format[], const ModelData * data) {
-    wchar_t        name[32];
-    const uint32_t fileId = ExtractArchiveFileId(data->Name(), nullptr);
-    if (fileId)
-        StrPrintf(name, 32, L"%#08x", fileId);
-    LogPrintf(LOG_ERROR, format, fileId ? name : data->Name());
-}
-
 MathVec3 Cross (const MathVec3 & a, const MathVec3 & b) {
     return { a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x };
 }
@@ -68,6 +61,24 @@ void PlacementRows (const MathVec3 & p, const MathVec3 & f, const MathVec3 & u, 
 // ---------------------------------------------------------------------------
 // Instance life
 // ---------------------------------------------------------------------------
+
+void ModelResolvePath (const wchar_t modelName[], const wchar_t name[], wchar_t path[], unsigned chars) {
+    if (ExtractArchiveFileId(modelName, nullptr) || !PathIsRelative(name)) {
+        StrCopy(path, name, chars);
+        return;
+    }
+    wchar_t folder[OS_MAX_PATH];
+    PathRemoveFileName(folder, modelName, OS_MAX_PATH);
+    PathCombine(path, folder, name, chars);
+}
+
+const wchar_t * ModelLogName (const ModelData * data, wchar_t buffer[], unsigned chars) {
+    const uint32_t fileId = ExtractArchiveFileId(data->Name(), nullptr);
+    if (!fileId)
+        return data->Name();
+    StrPrintf(buffer, chars, L"%#08x", fileId);
+    return buffer;
+}
 
 ModelInstance * ModelResolve (HModel model, const char what[]) {
     auto * inst = static_cast<ModelInstance *>(HandleGet(model, MODEL_KEY));
@@ -214,7 +225,8 @@ void ModelLinkInternal (ModelInstance * parent, uint32_t key, ModelInstance * ch
     if (!point->children)
         point->children = new TArray<ModelInstance *>(64);
     if ((linkFlags & MODEL_LINK_FLAG_ONCE) && !ModelLoaded(child)) {
-        LogFileName("Model %S: invalid model file cannot be linked", child->m_skel);
+        wchar_t name[32];
+        LogPrintf(LOG_ERROR, "Model %S: invalid model file cannot be linked", ModelLogName(child->m_skel, name, 32));
         // Not linked: a list entry without the link's reference would
         // outlive the child's last handle.
         return;

@@ -109,14 +109,12 @@ void BuildLodSets (ModelGeometry * geom) {
     }
 }
 
-// The skeleton's name for the log: its archive id, or the file name.
-void LogSkeleton (const char format[], const ModelSkeleton * skel) {
-    wchar_t        id[32];
-    const uint32_t fileId = ExtractArchiveFileId(skel->Name(), nullptr);
-    if (fileId)
-        StrPrintf(id, 32, L"%#08x", fileId);
-    LogPrintfThrottledA(LOG_ERROR, __FILE__, __LINE__, format, fileId ? id : skel->Name());
-}
+// A line about the skeleton's file, at most one from a caller every 10 s.
+#define LogSkeleton(format, skel)                                                               \
+    do {                                                                                        \
+        wchar_t logName[32];                                                                    \
+        LogPrintfThrottledA(LOG_ERROR, __FILE__, __LINE__, format, ModelLogName(skel, logName, 32)); \
+    } while (0)
 
 // The emitter kinds of the file in the graphics core's order.
 unsigned EmitterShape (uint32_t kind) {
@@ -286,17 +284,6 @@ void BuildLights (ModelInstance * inst) {
     }
 }
 
-// A name of the skeleton's file joined to its folder for a disk model.
-void SkeletonPath (const ModelSkeleton * skel, const wchar_t name[], wchar_t path[], unsigned chars) {
-    if (ExtractArchiveFileId(skel->Name(), nullptr) || !PathIsRelative(name)) {
-        StrCopy(path, name, chars);
-        return;
-    }
-    wchar_t folder[OS_MAX_PATH];
-    PathRemoveFileName(folder, skel->Name(), OS_MAX_PATH);
-    PathCombine(path, folder, name, chars);
-}
-
 void StartAmbientSounds (ModelInstance * inst) {
     const ModelSkeleton * skel = inst->m_skel;
     const unsigned        count = skel->m_soundEventCount;
@@ -312,7 +299,7 @@ void StartAmbientSounds (ModelInstance * inst) {
         if (!name)
             continue;
         wchar_t path[OS_MAX_PATH];
-        SkeletonPath(skel, name, path, OS_MAX_PATH);
+        ModelResolvePath(skel->Name(), name, path, OS_MAX_PATH);
         const MathVec3 local = { (float) (int16_t) MdlU16(entry + 12), (float) (int16_t) MdlU16(entry + 14),
                                  (float) (int16_t) MdlU16(entry + 16) };
         HSound sound = SndPlay3d(path, MODEL_SOUND_AMBIENT, ModelOrientPoint(inst, local), MdlF32(entry + 8));
@@ -332,7 +319,7 @@ void SpawnPermanent (ModelInstance * inst) {
     if (entry.done || entry.nameIndex >= skel->m_spawnNames.count || !skel->m_spawnNames.names[entry.nameIndex])
         return;
     wchar_t path[OS_MAX_PATH];
-    SkeletonPath(skel, skel->m_spawnNames.names[entry.nameIndex], path, OS_MAX_PATH);
+    ModelResolvePath(skel->Name(), skel->m_spawnNames.names[entry.nameIndex], path, OS_MAX_PATH);
     HModel          model = ModelCreateSimple(path, { 0, 0, 0 });
     ModelInstance * child = ModelResolve(model, "iModel");
     if (child->m_skel->m_idWord)
@@ -601,3 +588,5 @@ void ModelAddGeometryById (HModel model, unsigned count, const uint32_t fileIds[
         names.Add(paths.Ptr() + FILE_ID_MAX_PATH * i);
     ModelAddGeometry(model, count, names.Ptr(), work);
 }
+
+#undef LogSkeleton

@@ -175,6 +175,12 @@ inline bool ModelLoaded (const ModelInstance * inst) {
 // handle does not resolve.
 ModelInstance * ModelResolve (HModel model, const char what[]);
 
+// A name a model file gives, joined to that file's folder when the file is
+// on disk and the name relative; archive models' names stand as they are.
+void ModelResolvePath (const wchar_t modelName[], const wchar_t name[], wchar_t path[], unsigned chars);
+// A record's file for the log: its archive file id as "%#08x", or its name.
+const wchar_t * ModelLogName (const ModelData * data, wchar_t buffer[], unsigned chars);
+
 // Shared data life.
 void ModelDataReleaseNow (ModelData * data, bool now);
 void ModelPurgeExpired ();

@@ -84,24 +84,12 @@ void TexInitialize () {
     tex.initialized                   = true;
 }
 
-// A texture or material path of the model: relative paths of a disk model
-// lie in its folder.
-void ResolvePath (const ModelGeometry * geom, const wchar_t name[], wchar_t path[], unsigned chars) {
-    if (ExtractArchiveFileId(geom->Name(), nullptr) || !PathIsRelative(name)) {
-        StrCopy(path, name, chars);
-        return;
-    }
-    wchar_t folder[OS_MAX_PATH];
-    PathRemoveFileName(folder, geom->Name(), OS_MAX_PATH);
-    PathCombine(path, folder, name, chars);
-}
-
 HGrTexture LoadTexture (const ModelGeometry * geom, unsigned index, bool cube, uint32_t flags) {
     const wchar_t * name = index < geom->m_texNames.count ? geom->m_texNames.names[index] : nullptr;
     if (!name)
         return nullptr;
     wchar_t path[OS_MAX_PATH];
-    ResolvePath(geom, name, path, OS_MAX_PATH);
+    ModelResolvePath(geom->Name(), name, path, OS_MAX_PATH);
     return cube ? GrTextureCubeLoad(path, flags) : GrTextureLoad(path, flags);
 }
 
@@ -155,7 +143,8 @@ bool LayersValid (unsigned count, const unsigned ops[], const uint32_t flags[], 
 }
 
 HGrMaterial MissingMaterial (const ModelGeometry * geom) {
-    LogPrintfThrottledA(LOG_ERROR, __FILE__, __LINE__, "Model %S: material refused", geom->Name());
+    wchar_t name[32];
+    LogPrintfThrottledA(LOG_ERROR, __FILE__, __LINE__, "Model %S: material refused", ModelLogName(geom, name, 32));
     return (HGrMaterial) HandleDuplicate(Tex().materials[MTL_MISSING_EFFECT]);
 }
 
@@ -219,7 +208,7 @@ HGrMaterial CreateBinary (const ModelGeometry * geom, const ModelBinaryMtl & mtl
     for (unsigned i = 0; i < mtl.uvAnimCount && firstAnim + i < binary.uvAnimCount; ++i)
         transforms.Add(binary.uvAnims[firstAnim + i].second);
     wchar_t path[OS_MAX_PATH];
-    ResolvePath(geom, name, path, OS_MAX_PATH);
+    ModelResolvePath(geom->Name(), name, path, OS_MAX_PATH);
     StrLower(path);
     if (!name[0])
         return MissingMaterial(geom);

@@ -54,14 +54,7 @@ unsigned ModelMipPaint (int format, Coord2u dims, unsigned levels, ImgLevelChain
 
 HGrTexture MdlTex (const wchar_t modelPath[], const wchar_t texPath[]) {
     wchar_t path[OS_MAX_PATH];
-    if (!ExtractArchiveFileId(modelPath, nullptr) && PathIsRelative(texPath)) {
-        wchar_t folder[OS_MAX_PATH];
-        PathRemoveFileName(folder, modelPath, OS_MAX_PATH);
-        PathCombine(path, folder, texPath, OS_MAX_PATH);
-    }
-    else {
-        StrCopy(path, texPath, OS_MAX_PATH);
-    }
+    ModelResolvePath(modelPath, texPath, path, OS_MAX_PATH);
     ImgLevelChain bits   = nullptr;
     int           format = GR_FORMATS;
     Coord2u       dims   = {};
