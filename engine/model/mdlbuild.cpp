@@ -435,6 +435,7 @@ void ModelInstanceBuild (ModelInstance * inst) {
     SetTag(inst);
 
     const unsigned tracks = skel->m_texTransformCount;
+    GrTransformPush(GR_TRANSFORM_TEXTURE);
     if (geom->m_geometryFlags & MODEL_GEOMETRY_FLAG_RESERVE_TEX_IDENTITY_TRANSFORM) {
         GrTransformLoadIdentity(GR_TRANSFORM_TEXTURE);
         GrModelSetTextureTransform(inst->m_grModel, tracks);
@@ -446,6 +447,7 @@ void ModelInstanceBuild (ModelInstance * inst) {
         const bool identity = (geom->m_geometryFlags & MODEL_GEOMETRY_FLAG_RESERVE_TEX_IDENTITY_TRANSFORM) != 0;
         GrModelSetTextureTransform(inst->m_grModel, tracks + (identity ? 1 : 0));
     }
+    GrTransformPop(GR_TRANSFORM_TEXTURE, 1);
     if (geom->m_geometryFlags & MODEL_GEOMETRY_FLAG_TRANSFORM_NONE) {
         GrTransformPush(GR_TRANSFORM_WORLD);
         GrTransformLoadIdentity(GR_TRANSFORM_WORLD);

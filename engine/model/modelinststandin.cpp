@@ -4,6 +4,7 @@
 #include "engine/model/mdlintern.h"
 
 #include "base/rtl/error.h"
+#include "engine/gr/grxform.h"
 #include "engine/standin/standin.h"
 
 namespace {
@@ -19,6 +20,8 @@ void ModelDraw (HModel model, float elapsedSeconds, TArray<HGrModel> * drawList,
     ASSERT(drawList);
     ModelInstance * instance = ModelResolve(model, "iModel");
     StandInLog("ModelDraw(%g, %u)", elapsedSeconds, flags);
+    // The world stack is the caller's again after the draw.
+    GrTransformPush(GR_TRANSFORM_WORLD);
     TArray<ModelInstance *> pending;
     pending.Add(instance);
     while (pending.Count()) {
@@ -33,6 +36,7 @@ void ModelDraw (HModel model, float elapsedSeconds, TArray<HGrModel> * drawList,
                 pending.Add((*point.children)[i]);
         }
     }
+    GrTransformPop(GR_TRANSFORM_WORLD, 1);
 }
 
 void ModelPlaySequence (HModel model, uint32_t sequenceId, unsigned flags) {

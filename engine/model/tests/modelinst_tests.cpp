@@ -152,16 +152,24 @@ TEST_F(ModelLinks, ChildOutlivesItsHandleUntilUnlinked) {
     EXPECT_EQ(2u, drawn.Count());
     ModelLink(parent, 6, other, 0);
     EXPECT_EQ(1u, Inst(parent)->m_linkCount) << "no attach point has key 6";
+    // The draw leaves the caller's world transform as it was.
+    GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
+    GrTransformTranslate(GR_TRANSFORM_WORLD, { 5, 6, 7 });
+    const GrMatrix before = *GrTransformGetMatrix(GR_TRANSFORM_WORLD);
+    ModelSetPosition(parent, { 1, 2, 3 }, { 1, 0, 0 }, { 0, 0, -1 });
+    drawn.SetCount(0);
+    ModelDraw(parent, 0, &drawn, 0);
+    EXPECT_EQ(0, memcmp(&before, GrTransformGetMatrix(GR_TRANSFORM_WORLD), sizeof(GrMatrix)));
 
-    const uint32_t before = inst->m_flags;
+    const uint32_t flags = inst->m_flags;
     EXPECT_EQ(MODEL_INSTANCE_FLAG_LINKED | MODEL_INSTANCE_FLAG_FOLLOW_OPACITY | MODEL_INSTANCE_FLAG_FOLLOW_PARENT
                   | MODEL_INSTANCE_FLAG_PLACE_AT_POINT | MODEL_INSTANCE_FLAG_IGNORE_POINT_VISIBILITY,
-              before & 0xA8E000);
+              flags & 0xA8E000);
     inst->AddRef();
     ModelUnlink(parent, 5, other);
     EXPECT_EQ(1u, Inst(parent)->m_linkCount) << "not its child";
     ModelUnlinkInternal(Inst(parent), 5, inst);
-    EXPECT_EQ((before & 0xFF771FFF) | MODEL_INSTANCE_FLAG_DIRTY, inst->m_flags);
+    EXPECT_EQ((flags & 0xFF771FFF) | MODEL_INSTANCE_FLAG_DIRTY, inst->m_flags);
     EXPECT_EQ(0u, Inst(parent)->m_linkCount);
     EXPECT_EQ(3u, ModelLiveInstances());
     inst->Release();
