@@ -55,6 +55,13 @@ protected:
         return ModelCreate(path.c_str(), at, flags, nullptr);
     }
     static ModelInstance * Inst (HModel model) { return ModelResolve(model, "iModel"); }
+    // The log lines since the last read that hold the text.
+    unsigned Lines (const wchar_t text[]) {
+        unsigned count = 0;
+        for (const std::wstring & line : Log())
+            count += line.find(text) != std::wstring::npos;
+        return count;
+    }
     static void Advance (unsigned ms) { TimeRealAdvance(ms); }
 
     std::vector<HModel> m_models;
@@ -427,10 +434,7 @@ sequence
     EXPECT_EQ(GrFxFromHandle(inst->m_iStreaks[0]), gr->m_submodel[2].geometry);
     EXPECT_EQ(2u, GrLightningFromHandle(inst->m_iLightnings[0])->m_sources.Count());
     EXPECT_EQ(1u, GrLightningFromHandle(inst->m_iLightnings[0])->m_targets.Count());
-    unsigned refused = 0;
-    for (const std::wstring & line : Log())
-        refused += line.find(L"fx.mdl: streak emitter refused") != std::wstring::npos;
-    EXPECT_EQ(1u, refused);
+    EXPECT_EQ(1u, Lines(L"fx.mdl: streak emitter refused"));
 }
 
 // A cloth whose locked vertex names a group the record does not have is
@@ -454,10 +458,7 @@ sequence
     ModelInstance * inst  = Inst(model);
     ASSERT_EQ(1u, inst->m_iCloths.Count());
     EXPECT_EQ(1u, inst->m_clothRecords[0]);
-    unsigned refused = 0;
-    for (const std::wstring & line : Log())
-        refused += line.find(L"cloth 0 refused") != std::wstring::npos;
-    EXPECT_EQ(1u, refused);
+    EXPECT_EQ(1u, Lines(L"cloth 0 refused"));
     const CGrModel * gr = GrModelFromHandle(inst->m_grModel);
     ASSERT_EQ(2u, gr->m_submodelCount);
     EXPECT_EQ(GrFxFromHandle(inst->m_iCloths[0]), gr->m_submodel[1].geometry);
