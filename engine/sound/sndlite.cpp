@@ -32,7 +32,8 @@ public:
 
 CSound * SndGet (HSound sound) {
     auto * object = static_cast<CSound *>(HandleGet(sound, SND_KEY));
-    ASSERT(object);
+    if (!object)
+        ErrorAssert("handle", __FILE__, __LINE__);
     return object;
 }
 
