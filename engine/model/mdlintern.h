@@ -228,6 +228,19 @@ void ModelTexAdvance (int32_t ticks);
 // True when synchronous materials are forced or every geoset's material
 // reports loaded.
 bool ModelMtlsReady (const ModelInstance * inst);
+// The built-in material blobs of program materials.
+enum : unsigned {
+    MODEL_KMAT_TWO_LOW,        // two layers over an opaque surface, low shader quality
+    MODEL_KMAT_TWO_HIGH,
+    MODEL_KMAT_TWO_BLEND_LOW,  // two layers among the translucent surfaces
+    MODEL_KMAT_TWO_BLEND_HIGH,
+    MODEL_KMAT_THREE,          // three layers, the third modulating twice
+    MODEL_KMAT_BLOBS,
+};
+const uint8_t * ModelBuiltinBlob (unsigned blob, unsigned * bytes);
+// The built-in pixel program and its twelve constant names.
+const uint32_t * ModelBuiltinProgram (unsigned * bytes, const char * const ** constants, unsigned * constantCount);
+
 // A new handle to the material of effects and parts that are missing.
 HGrMaterial ModelMissingMaterial ();
 // A new handle to the white solid texture.

@@ -10,7 +10,11 @@
 #include "base/rtl/log.h"
 #include "base/rtl/path.h"
 #include "base/rtl/str.h"
+#include "engine/gr/gr.h"
 #include "engine/gr/grbuild.h"
+#include "engine/gr/grddi.h"
+
+#include <iterator>
 
 namespace {
 
@@ -33,10 +37,31 @@ enum : unsigned {
     MTL_FLAT, MTL_COUNT,
 };
 
+#include "mdlkmat.inc"
+
+struct BuiltinBlob {
+    const uint8_t * data;
+    unsigned        bytes;
+};
+const BuiltinBlob s_builtinBlobs[MODEL_KMAT_BLOBS] = {
+    { MDL_KMAT_TWO_LOW, sizeof(MDL_KMAT_TWO_LOW) },
+    { MDL_KMAT_TWO_HIGH, sizeof(MDL_KMAT_TWO_HIGH) },
+    { MDL_KMAT_TWO_BLEND_LOW, sizeof(MDL_KMAT_TWO_BLEND_LOW) },
+    { MDL_KMAT_TWO_BLEND_HIGH, sizeof(MDL_KMAT_TWO_BLEND_HIGH) },
+    { MDL_KMAT_THREE, sizeof(MDL_KMAT_THREE) },
+};
+
+// Device capability bits that choose how program materials are made.
+constexpr int      CAPS_PIXEL_SHADERS  = 0x8000;
+constexpr int      CAPS_PIXEL_PROGRAMS = 0x200;
+constexpr uint32_t PROGRAM_MTL_FLAGS   = 0x1800000;
+constexpr unsigned BLEND_SORT_ORDER    = 15;
+
 struct TexState {
-    bool        initialized = false;
-    HGrTexture  textures[TEX_COUNT] = {};
-    HGrMaterial materials[MTL_COUNT] = {};
+    bool               initialized = false;
+    HGrTexture         textures[TEX_COUNT] = {};
+    HGrMaterial        materials[MTL_COUNT] = {};
+    HGrMaterialProgram program = nullptr;
     int32_t     syncMaterials = 0;
     unsigned    shaderQuality = 0;
     int32_t     clock         = 0;
@@ -81,6 +106,8 @@ void TexInitialize () {
     tex.materials[MTL_GREEN_60]       = OneLayer(TEX_GREEN_60, 7, 0, 0x80);
     tex.materials[MTL_BLUE_60]        = OneLayer(TEX_BLUE_60, 7, 0, 0x80);
     tex.materials[MTL_FLAT]           = OneLayer(TEX_WHITE, 7, 0x1A, 0);
+    tex.program = GrMaterialProgramCreate(0, sizeof(MDL_PROGRAM_PIXEL), MDL_PROGRAM_PIXEL,
+                                          std::size(MDL_PROGRAM_PIXEL_CONSTANTS), MDL_PROGRAM_PIXEL_CONSTANTS);
     tex.initialized                   = true;
 }
 
@@ -190,6 +217,59 @@ HGrMaterial CreateBlend (const ModelGeometry * geom, const ModelLayeredMtl & mtl
     return CreatePlain(geom, mtl, first, flags, blitTextures, allAdd);
 }
 
+// A program material for a layered material with pixel shader 1 or 2, made
+// by what the current device can do: a built-in blob, or the built-in pixel
+// program; null when neither applies (explicit passes are not built) and
+// the caller's next recipe follows.
+HGrMaterial CreateProgram (const ModelGeometry * geom, const ModelLayeredMtl & mtl, unsigned first, uint32_t flags,
+                           const HGrTexture blitTextures[], bool blendVariant) {
+    if ((mtl.pixelShader != 1 && mtl.pixelShader != 2) || GrDeviceGetDefaultId() == DDI_INVALID_ID)
+        return nullptr;
+    const int caps = GrDeviceGetMetric(nullptr, GR_METRIC_CAPS);
+    const unsigned count = mtl.layerCount;
+    if (!(caps & CAPS_PIXEL_SHADERS) || count < 2 || count > 3)
+        return nullptr;
+    const ModelLayeredMtls & layers = geom->m_layeredMtls;
+    HGrTexture textures[3];
+    unsigned   ops[3];
+    uint32_t   layerFlags[3];
+    int        slots[3];
+    int        transforms[3];
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned j = first + i;
+        textures[i]   = ModelTexSelect(layers.texName[j], layers.uvSource[j], geom->m_baseTexs, geom->m_texNames.count,
+                                       blitTextures);
+        ops[i]        = layers.texOp[j];
+        layerFlags[i] = layers.texFlags[j];
+        slots[i]      = layers.texSlot[j];
+        transforms[i] = (int) geom->m_texTransformIndex[j];
+    }
+    const unsigned sortGroup = blendVariant ? BLEND_SORT_ORDER : mtl.blendMode;
+    if (!LayersValid(count, ops, layerFlags, sortGroup))
+        return nullptr;
+    const bool opaque = mtl.blendMode == 2 && !blendVariant;
+    const bool high   = Tex().shaderQuality != 0;
+    if (!(caps & CAPS_PIXEL_PROGRAMS)) {
+        unsigned blob = MODEL_KMAT_BLOBS;
+        if (count == 2)
+            blob = opaque ? (high ? MODEL_KMAT_TWO_HIGH : MODEL_KMAT_TWO_LOW)
+                          : (high ? MODEL_KMAT_TWO_BLEND_HIGH : MODEL_KMAT_TWO_BLEND_LOW);
+        else if (ops[2] == 14 && high)
+            blob = MODEL_KMAT_THREE;
+        if (blob == MODEL_KMAT_BLOBS)
+            return nullptr;
+        return GrMaterialCreateFromData(s_builtinBlobs[blob].bytes, s_builtinBlobs[blob].data, count, textures, 0,
+                                        nullptr, flags | mtl.grFlags);
+    }
+    if (count != 2)
+        return nullptr;
+    HGrMaterialProgram program      = Tex().program;
+    const unsigned     perPass[1]   = { count };
+    const unsigned     frameBlend[1] = { opaque ? 0u : 7u };
+    return GrMaterialCreateFromProgram(1, &program, nullptr, perPass, textures, layerFlags, slots, transforms,
+                                       frameBlend, flags | mtl.grFlags | PROGRAM_MTL_FLAGS, sortGroup);
+}
+
 HGrMaterial CreateBinary (const ModelGeometry * geom, const ModelBinaryMtl & mtl, unsigned firstTex,
                           unsigned firstAnim, uint32_t flags, const HGrTexture blitTextures[],
                           const HGrTexture viewTexs[] = nullptr) {
@@ -238,10 +318,16 @@ void FillSet (ModelGeometry * geom, ModelMtlSet * set) {
         HGrMaterial             material;
         if (set->key == MODEL_MTL_KEY_FLAT)
             material = (HGrMaterial) HandleDuplicate(Tex().materials[MTL_FLAT]);
-        else if (set->key == MODEL_EFFECT_BLEND)
-            material = CreateBlend(geom, mtl, first, set->mtlFlags, set->blitTextures);
-        else
-            material = CreatePlain(geom, mtl, first, set->mtlFlags, set->blitTextures, false, view);
+        else if (set->key == MODEL_EFFECT_BLEND) {
+            material = CreateProgram(geom, mtl, first, set->mtlFlags, set->blitTextures, true);
+            if (!material)
+                material = CreateBlend(geom, mtl, first, set->mtlFlags, set->blitTextures);
+        }
+        else {
+            material = view ? nullptr : CreateProgram(geom, mtl, first, set->mtlFlags, set->blitTextures, false);
+            if (!material)
+                material = CreatePlain(geom, mtl, first, set->mtlFlags, set->blitTextures, false, view);
+        }
         set->mtls[i] = material ? material : MissingMaterial(geom);
         first += mtl.layerCount;
     }
@@ -404,7 +490,22 @@ void ModelTexShutdown () {
         HandleCloseSafe(material);
         material = nullptr;
     }
+    HandleCloseSafe(tex.program);
+    tex.program = nullptr;
     tex.initialized = false;
+}
+
+const uint8_t * ModelBuiltinBlob (unsigned blob, unsigned * bytes) {
+    ASSERT(blob < MODEL_KMAT_BLOBS);
+    *bytes = s_builtinBlobs[blob].bytes;
+    return s_builtinBlobs[blob].data;
+}
+
+const uint32_t * ModelBuiltinProgram (unsigned * bytes, const char * const ** constants, unsigned * constantCount) {
+    *bytes         = sizeof(MDL_PROGRAM_PIXEL);
+    *constants     = MDL_PROGRAM_PIXEL_CONSTANTS;
+    *constantCount = std::size(MDL_PROGRAM_PIXEL_CONSTANTS);
+    return MDL_PROGRAM_PIXEL;
 }
 
 HGrMaterial ModelMissingMaterial () {
