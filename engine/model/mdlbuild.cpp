@@ -546,7 +546,13 @@ void ModelAddGeometry (HModel model, unsigned geomCount, const wchar_t * const g
         ErrorAssert("geomFileNames", __FILE__, __LINE__);
     ModelInstance * inst = ModelResolve(model, "iModel");
     ModelSkeleton * skel = inst->m_skel;
-    ASSERT((skel->m_skeletonFlags & MODEL_SKELETON_FLAG_COMPOSITED) || !skel->m_seqCount);
+    // The skeleton's flags are the file's: a model that is not made for parts
+    // is left as it is.
+    if (!(skel->m_skeletonFlags & MODEL_SKELETON_FLAG_COMPOSITED) && skel->m_seqCount) {
+        wchar_t name[32];
+        LogPrintf(LOG_ERROR, "Model %S: geometry added to a model that is not composited", ModelLogName(skel, name, 32));
+        return;
+    }
     ModelInstanceReleaseBuild(inst);
     inst->m_geom->Clear();
     if (inst->m_flags2 & MODEL_FLAGS2_FADE_PENDING)

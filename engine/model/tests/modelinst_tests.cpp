@@ -466,6 +466,42 @@ sequence
     EXPECT_EQ(GrMaterialFromHandle(ModelMtlSetGet(inst->m_blendMtls, 0)), gr->m_submodel[1].material);
 }
 
+// A skeleton-only instance owns its copy of the skeleton; adding geometry
+// reads the files and holds them no longer than the rebuild (nothing
+// combines them yet), keeps its children and draws on layer 1.
+TEST_F(ModelBuild, AddGeometryRebuildsAroundItsChildren) {
+    std::string composited = MODEL;
+    composited.replace(composited.find("skeleton id=77"), 14, "skeleton id=77 flags=0x1");
+    const std::wstring skelPath = File("body.mdl", composited);
+    const std::wstring part     = File("part.mdl", MODEL);
+    const std::wstring plain    = File("plain.mdl", MODEL);
+    HModel          plainBody = Keep(ModelCreateWithSkeleton({ plain.c_str(), { 0, 0, 0 }, 0, nullptr }));
+    const wchar_t * plainNames[1] = { plain.c_str() };
+    Log();
+    ModelAddGeometry(plainBody, 1, plainNames, nullptr);
+    EXPECT_EQ(1u, Lines(L"plain.mdl: geometry added to a model that is not composited"));
+    HModel          body = Keep(ModelCreateWithSkeleton({ skelPath.c_str(), { 0, 0, 0 }, 0, nullptr }));
+    ModelInstance * inst = Inst(body);
+    ModelSkeleton * source = static_cast<ModelSkeleton *>(ModelDataFind(MODEL_DATA_SKELETON, skelPath.c_str()));
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source, inst->m_skel->m_parent);
+    EXPECT_EQ(source->m_attachPoints, inst->m_skel->m_attachPoints) << "the copy shares the arrays";
+    EXPECT_EQ(1u, source->m_instanceCount);
+    HModel child = Create(part);
+    ModelLink(body, 5, child, 0);
+    HandleClose(child);
+
+    const wchar_t * names[1] = { part.c_str() };
+    void *          work[1]  = {};
+    ModelAddGeometry(body, 1, names, work);
+    ASSERT_EQ(ModelDataFind(MODEL_DATA_GEOMETRY, part.c_str()), work[0]);
+    EXPECT_EQ(1u, static_cast<ModelGeometry *>(work[0])->m_instanceCount) << "the child's own use";
+    EXPECT_EQ(0, ModelIsLoaded(body));
+    EXPECT_EQ(1u, inst->m_linkCount);
+    EXPECT_EQ(3u, ModelLiveInstances()) << "both bodies and the child";
+    EXPECT_EQ(1u, GrModelFromHandle(inst->m_grModel)->m_layer);
+}
+
 TEST_F(ModelBuild, AmbientSoundsStartAtTheirPlaceUnlessTheInstanceIsSilent) {
     const std::wstring path = File("sounds.mdl", MODEL + std::string("sound fire.wav\n"
                                                                      "soundevent seq=0 sound=0 value=2\n"
