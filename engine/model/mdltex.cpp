@@ -270,6 +270,49 @@ HGrMaterial CreateProgram (const ModelGeometry * geom, const ModelLayeredMtl & m
                                        frameBlend, flags | mtl.grFlags | PROGRAM_MTL_FLAGS, sortGroup);
 }
 
+// The glow variant drawn by the impostor renderer: the program material, or
+// a load over white with the first layer's operation, or every layer and a
+// last one adding the clear texture.
+HGrMaterial CreateGlow (const ModelGeometry * geom, const ModelLayeredMtl & mtl, unsigned first, uint32_t flags,
+                        const HGrTexture blitTextures[]) {
+    if (HGrMaterial program = CreateProgram(geom, mtl, first, flags, blitTextures, false))
+        return program;
+    const ModelLayeredMtls & layers = geom->m_layeredMtls;
+    const unsigned count = mtl.layerCount < MODEL_MAX_MTL_LAYERS - 1 ? mtl.layerCount : MODEL_MAX_MTL_LAYERS - 2;
+    if (!count)
+        return nullptr;
+    HGrTexture textures[MODEL_MAX_MTL_LAYERS];
+    unsigned   ops[MODEL_MAX_MTL_LAYERS];
+    uint32_t   layerFlags[MODEL_MAX_MTL_LAYERS];
+    int        slots[MODEL_MAX_MTL_LAYERS];
+    int        transforms[MODEL_MAX_MTL_LAYERS];
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned j = first + i;
+        textures[i]   = ModelTexSelect(layers.texName[j], layers.uvSource[j], geom->m_baseTexs, geom->m_texNames.count,
+                                       blitTextures);
+        ops[i]        = layers.texOp[j];
+        layerFlags[i] = layers.texFlags[j];
+        slots[i]      = layers.texSlot[j];
+        transforms[i] = (int) geom->m_texTransformIndex[j];
+    }
+    unsigned used = count + 1;
+    if (ops[0] == GR_TEXOP_LOAD) {
+        textures[0] = Tex().textures[TEX_WHITE];
+        used        = 1;
+    }
+    else {
+        textures[count]   = Tex().textures[TEX_CLEAR];
+        ops[count]        = 1;
+        layerFlags[count] = 0;
+        slots[count]      = -1;
+        transforms[count] = 0;
+    }
+    if (!LayersValid(used, ops, layerFlags, GR_SORT_DEFAULT))
+        return nullptr;
+    return GrMaterialCreate(used, textures, ops, layerFlags, slots, transforms, flags | mtl.grFlags | 0x10,
+                            GR_SORT_DEFAULT);
+}
+
 HGrMaterial CreateBinary (const ModelGeometry * geom, const ModelBinaryMtl & mtl, unsigned firstTex,
                           unsigned firstAnim, uint32_t flags, const HGrTexture blitTextures[],
                           const HGrTexture viewTexs[] = nullptr) {
@@ -318,6 +361,8 @@ void FillSet (ModelGeometry * geom, ModelMtlSet * set) {
         HGrMaterial             material;
         if (set->key == MODEL_MTL_KEY_FLAT)
             material = (HGrMaterial) HandleDuplicate(Tex().materials[MTL_FLAT]);
+        else if (set->key == MODEL_EFFECT_GLOW)
+            material = CreateGlow(geom, mtl, first, set->mtlFlags, set->blitTextures);
         else if (set->key == MODEL_EFFECT_BLEND) {
             material = CreateProgram(geom, mtl, first, set->mtlFlags, set->blitTextures, true);
             if (!material)

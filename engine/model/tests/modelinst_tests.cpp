@@ -9,6 +9,7 @@
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grfxlocal.h"
 #include "engine/gr/grimage.h"
+#include "engine/gr/grmatlocal.h"
 #include "engine/gr/grmodellocal.h"
 #include "engine/gr/grxform.h"
 #include "testing/standintest.h"
@@ -617,6 +618,12 @@ TEST_F(ModelMaterials, TintsSimpleMaterialsAndTextureSelection) {
     EXPECT_TRUE(ModelMtlsReady(inst));
     ModelMtlSetRelease(inst->m_geom, set);
     ModelForceSimpleMaterials(false);
+
+    // The glow variant loads white with the model's first layer.
+    set = nullptr;
+    ModelMtlSetAcquire(inst->m_geom, MODEL_EFFECT_GLOW, none, &set, &flags);
+    EXPECT_TRUE(GrMaterialFromHandle(ModelMtlSetGet(set, 0))->m_flags & 0x10);
+    ModelMtlSetRelease(inst->m_geom, set);
 
     HGrTexture base[1]  = { TestTextureCreate() };
     HGrTexture blits[MODEL_NUM_TEX_BLITIDS] = { TestTextureCreate() };
