@@ -187,18 +187,10 @@ void ModelDataAddRef (ModelData * data) {
 }
 
 void ModelDataRelease (ModelData * data) {
-    ModelDataReleaseNow(data, false);
-}
-
-void ModelDataReleaseNow (ModelData * data, bool now) {
     ASSERT(data->m_instanceCount);
     if (--data->m_instanceCount)
         return;
     ASSERT(!data->m_unusedLink.IsLinked());
-    if (now) {
-        ModelDataDestroy(data);
-        return;
-    }
     Unused().LinkTail(data);
     data->m_expiry = TimeGetMs() + MODEL_UNUSED_GRACE_MS;
 }

@@ -181,10 +181,9 @@ void ModelResolvePath (const wchar_t modelName[], const wchar_t name[], wchar_t 
 // A record's file for the log: its archive file id as "%#08x", or its name.
 const wchar_t * ModelLogName (const ModelData * data, wchar_t buffer[], unsigned chars);
 
-// Shared data life.
-void ModelDataReleaseNow (ModelData * data, bool now);
-void ModelPurgeExpired ();
-void ModelDataDeleteUnused ();
+// Shared data life: unused records go once they expire, or all at once.
+void     ModelPurgeExpired ();
+void     ModelDataDeleteUnused ();
 unsigned ModelLiveInstances ();
 
 // Instances.
