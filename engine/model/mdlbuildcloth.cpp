@@ -8,6 +8,8 @@
 #include "engine/model/mdlloadlocal.h"
 
 #include "base/rtl/log.h"
+#include "engine/gr/gr.h"
+#include "engine/gr/grddi.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ constexpr uint8_t  CLOTH_SOFT_LOCK    = 0x40;
 constexpr unsigned CLOTH_COLLIDER_BYTES = 36;
 constexpr unsigned CLOTH_COLLIDER_TYPES = 3;
 constexpr unsigned CLOTH_MATRICES_MAX   = 256;
+constexpr int      CAPS_NORMALIZED      = 0x100;
 
 // The arrays behind an expanded cloth header, in their order.
 struct ClothView {
@@ -131,14 +134,17 @@ MathVec3 Point (const uint8_t * p) {
 
 void ModelBuildCloths (ModelInstance * inst) {
     const ModelGeometry * geom = inst->m_geom;
+    // A device that normalizes normals itself spares the cloth the work.
+    const int caps = geom->m_clothHdrs.count && GrDeviceGetDefaultId() != DDI_INVALID_ID
+                         ? GrDeviceGetMetric(nullptr, GR_METRIC_CAPS) : 0;
     for (unsigned i = 0; i < geom->m_clothHdrs.count; ++i) {
         const ClothView v = Locate(geom->m_clothHdrs.records[i]);
         if (!Valid(v)) {
             LogPrintf(LOG_ERROR, "Model %S: cloth %u refused", geom->Name(), i);
             continue;
         }
-        // No device to ask here: normals are always normalized.
-        const unsigned flags = ((v.flags & CLOTH_DOUBLE_SIDED) ? GR_CLOTH_DOUBLE_SIDED : 0) | GR_CLOTH_NORMALIZE_NORMALS
+        const unsigned flags = ((v.flags & CLOTH_DOUBLE_SIDED) ? GR_CLOTH_DOUBLE_SIDED : 0)
+                               | ((caps & CAPS_NORMALIZED) ? 0 : GR_CLOTH_NORMALIZE_NORMALS)
                                | ((v.flags & CLOTH_SOFT_LOCK) ? GR_CLOTH_SOFT_LOCK : 0);
         HGrCloth cloth = GrClothCreate(v.sets, v.vertexCount, v.vertices, v.indexCount, v.indices, v.lockCount,
                                        v.vertexWordCount ? v.vertexWords : nullptr, v.groupCount,
