@@ -146,7 +146,10 @@ void ModelInstanceReleaseBuild (ModelInstance * inst) {
     inst->m_grModel = inst->m_grEffectModel = nullptr;
 }
 
-void ModelActionPointsRelease (TArray<ModelActionPoint> * points) {
+namespace {
+
+// Each child loses its link and the link's reference.
+void ReleaseActionPoints (TArray<ModelActionPoint> * points) {
     for (unsigned i = points->Count(); i--;) {
         TArray<ModelInstance *> * children = (*points)[i].children;
         if (!children)
@@ -160,13 +163,15 @@ void ModelActionPointsRelease (TArray<ModelActionPoint> * points) {
     points->Destroy();
 }
 
+} // namespace
+
 ModelInstance::~ModelInstance () {
     ModelInstanceReleaseBuild(this);
     for (HGrTexture & texture : m_blitTextures)
         HandleCloseSafe(texture);
     for (const ModelSound & sound : m_loopSounds)
         HandleCloseSafe(sound.sound);
-    ModelActionPointsRelease(&m_actionPoints);
+    ReleaseActionPoints(&m_actionPoints);
     if (m_geom)
         ModelDataRelease(m_geom);
     if (m_skel)
