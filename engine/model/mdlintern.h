@@ -227,6 +227,24 @@ void ModelTexAdvance (int32_t ticks);
 // True when synchronous materials are forced or every geoset's material
 // reports loaded.
 bool ModelMtlsReady (const ModelInstance * inst);
+// A texture word's index into the geometry's texture list.
+constexpr unsigned MODEL_TEX_INDEX_MASK = 0x7F;
+
+// The process-wide textures, materials and switches the recipes use, built
+// on first use; the handles stay owned.
+struct ModelTexShared {
+    HGrTexture         missing;
+    HGrTexture         white;
+    HGrTexture         clear;
+    HGrMaterial        flat;
+    HGrMaterial        missingEffect;
+    HGrMaterialProgram program;
+    unsigned           shaderQuality;
+};
+ModelTexShared ModelTexGetShared ();
+// Makes every material of a new set by its key.
+void ModelMtlSetFill (ModelGeometry * geom, ModelMtlSet * set);
+
 // The built-in material blobs of program materials.
 enum : unsigned {
     MODEL_KMAT_TWO_LOW,        // two layers over an opaque surface, low shader quality
