@@ -69,34 +69,55 @@ HGrMaterial MissingMaterial (const ModelGeometry * geom) {
     return (HGrMaterial) HandleDuplicate(ModelTexGetShared().missingEffect);
 }
 
+// A layered material's layers as the graphics core takes them, with room
+// for one more; first is the material's first layer.
+struct Layers {
+    unsigned   count = 0;
+    HGrTexture textures[MODEL_MAX_MTL_LAYERS + 1];
+    unsigned   ops[MODEL_MAX_MTL_LAYERS + 1];
+    uint32_t   flags[MODEL_MAX_MTL_LAYERS + 1];
+    int        slots[MODEL_MAX_MTL_LAYERS + 1];
+    int        transforms[MODEL_MAX_MTL_LAYERS + 1];
+};
+
+// Textures come from the mip-level view when viewTexs is given.
+void GatherLayers (const ModelGeometry * geom, const ModelLayeredMtl & mtl, unsigned first,
+                   const HGrTexture blitTextures[], const HGrTexture viewTexs[], Layers * out) {
+    const ModelLayeredMtls & layers = geom->m_layeredMtls;
+    out->count = mtl.layerCount < MODEL_MAX_MTL_LAYERS ? mtl.layerCount : MODEL_MAX_MTL_LAYERS - 1;
+    for (unsigned i = 0; i < out->count; ++i) {
+        const unsigned j   = first + i;
+        out->textures[i]   = viewTexs ? ViewTexture(geom, layers.texName[j], viewTexs)
+                                       : ModelTexSelect(layers.texName[j], layers.uvSource[j], geom->m_baseTexs,
+                                                        geom->m_texNames.count, blitTextures);
+        out->ops[i]        = layers.texOp[j];
+        out->flags[i]      = layers.texFlags[j];
+        out->slots[i]      = layers.texSlot[j];
+        out->transforms[i] = (int) geom->m_texTransformIndex[j];
+    }
+}
+
 // The plain recipe of a layered material; first is its first layer.
 HGrMaterial CreatePlain (const ModelGeometry * geom, const ModelLayeredMtl & mtl, unsigned first, uint32_t flags,
                          const HGrTexture blitTextures[], bool blendOps, const HGrTexture viewTexs[] = nullptr) {
-    const ModelLayeredMtls & layers = geom->m_layeredMtls;
-    HGrTexture textures[MODEL_MAX_MTL_LAYERS];
-    unsigned   ops[MODEL_MAX_MTL_LAYERS];
-    uint32_t   layerFlags[MODEL_MAX_MTL_LAYERS];
-    int        slots[MODEL_MAX_MTL_LAYERS];
-    int        transforms[MODEL_MAX_MTL_LAYERS];
-    const unsigned count = mtl.layerCount < MODEL_MAX_MTL_LAYERS ? mtl.layerCount : MODEL_MAX_MTL_LAYERS - 1;
-    uint32_t       mtlFlags = flags | mtl.grFlags;
-    for (unsigned i = 0; i < count; ++i) {
-        const unsigned j = first + i;
-        textures[i]   = viewTexs ? ViewTexture(geom, layers.texName[j], viewTexs)
-                                 : ModelTexSelect(layers.texName[j], layers.uvSource[j], geom->m_baseTexs,
-                                                  geom->m_texNames.count, blitTextures);
-        ops[i]        = blendOps ? 4 : layers.texOp[j];
-        layerFlags[i] = layers.texFlags[j] | (blendOps ? 0x12 : 0) | (viewTexs ? 0x10000 : 0);
-        slots[i]      = layers.texSlot[j];
-        transforms[i] = (int) geom->m_texTransformIndex[j];
-        if (ModelTexGetShared().shaderQuality && (layerFlags[i] & 0x22) == 0x22) {
-            layerFlags[i] = (layerFlags[i] & ~0x2u) | 0x4;
+    Layers l;
+    GatherLayers(geom, mtl, first, blitTextures, viewTexs, &l);
+    uint32_t mtlFlags = flags | mtl.grFlags;
+    for (unsigned i = 0; i < l.count; ++i) {
+        if (blendOps) {
+            l.ops[i] = 4;
+            l.flags[i] |= 0x12;
+        }
+        if (viewTexs)
+            l.flags[i] |= 0x10000;
+        if (ModelTexGetShared().shaderQuality && (l.flags[i] & 0x22) == 0x22) {
+            l.flags[i] = (l.flags[i] & ~0x2u) | 0x4;
             mtlFlags |= 0x2000;
         }
     }
-    if (!LayersValid(count, ops, layerFlags, mtl.blendMode))
+    if (!LayersValid(l.count, l.ops, l.flags, mtl.blendMode))
         return MissingMaterial(geom);
-    return GrMaterialCreate(count, textures, ops, layerFlags, slots, transforms, mtlFlags, mtl.blendMode);
+    return GrMaterialCreate(l.count, l.textures, l.ops, l.flags, l.slots, l.transforms, mtlFlags, mtl.blendMode);
 }
 
 // The blend variant: layers that all add (operation 3, no argument bits)
@@ -123,23 +144,10 @@ HGrMaterial CreateProgram (const ModelGeometry * geom, const ModelLayeredMtl & m
     const unsigned count = mtl.layerCount;
     if (!(caps & CAPS_PIXEL_SHADERS) || count < 2 || count > 3)
         return nullptr;
-    const ModelLayeredMtls & layers = geom->m_layeredMtls;
-    HGrTexture textures[3];
-    unsigned   ops[3];
-    uint32_t   layerFlags[3];
-    int        slots[3];
-    int        transforms[3];
-    for (unsigned i = 0; i < count; ++i) {
-        const unsigned j = first + i;
-        textures[i]   = ModelTexSelect(layers.texName[j], layers.uvSource[j], geom->m_baseTexs, geom->m_texNames.count,
-                                       blitTextures);
-        ops[i]        = layers.texOp[j];
-        layerFlags[i] = layers.texFlags[j];
-        slots[i]      = layers.texSlot[j];
-        transforms[i] = (int) geom->m_texTransformIndex[j];
-    }
+    Layers l;
+    GatherLayers(geom, mtl, first, blitTextures, nullptr, &l);
     const unsigned sortGroup = blendVariant ? BLEND_SORT_ORDER : mtl.blendMode;
-    if (!LayersValid(count, ops, layerFlags, sortGroup))
+    if (!LayersValid(count, l.ops, l.flags, sortGroup))
         return nullptr;
     const bool opaque = mtl.blendMode == 2 && !blendVariant;
     const bool high   = ModelTexGetShared().shaderQuality != 0;
@@ -148,11 +156,11 @@ HGrMaterial CreateProgram (const ModelGeometry * geom, const ModelLayeredMtl & m
         if (count == 2)
             blob = opaque ? (high ? MODEL_KMAT_TWO_HIGH : MODEL_KMAT_TWO_LOW)
                           : (high ? MODEL_KMAT_TWO_BLEND_HIGH : MODEL_KMAT_TWO_BLEND_LOW);
-        else if (ops[2] == 14 && high)
+        else if (l.ops[2] == 14 && high)
             blob = MODEL_KMAT_THREE;
         if (blob == MODEL_KMAT_BLOBS)
             return nullptr;
-        return GrMaterialCreateFromData(s_builtinBlobs[blob].bytes, s_builtinBlobs[blob].data, count, textures, 0,
+        return GrMaterialCreateFromData(s_builtinBlobs[blob].bytes, s_builtinBlobs[blob].data, count, l.textures, 0,
                                         nullptr, flags | mtl.grFlags);
     }
     if (count != 2)
@@ -160,7 +168,7 @@ HGrMaterial CreateProgram (const ModelGeometry * geom, const ModelLayeredMtl & m
     HGrMaterialProgram program      = ModelTexGetShared().program;
     const unsigned     perPass[1]   = { count };
     const unsigned     frameBlend[1] = { opaque ? 0u : 7u };
-    return GrMaterialCreateFromProgram(1, &program, nullptr, perPass, textures, layerFlags, slots, transforms,
+    return GrMaterialCreateFromProgram(1, &program, nullptr, perPass, l.textures, l.flags, l.slots, l.transforms,
                                        frameBlend, flags | mtl.grFlags | PROGRAM_MTL_FLAGS, sortGroup);
 }
 
@@ -171,39 +179,25 @@ HGrMaterial CreateGlow (const ModelGeometry * geom, const ModelLayeredMtl & mtl,
                         const HGrTexture blitTextures[]) {
     if (HGrMaterial program = CreateProgram(geom, mtl, first, flags, blitTextures, false))
         return program;
-    const ModelLayeredMtls & layers = geom->m_layeredMtls;
-    const unsigned count = mtl.layerCount < MODEL_MAX_MTL_LAYERS - 1 ? mtl.layerCount : MODEL_MAX_MTL_LAYERS - 2;
-    if (!count)
+    Layers l;
+    GatherLayers(geom, mtl, first, blitTextures, nullptr, &l);
+    if (!l.count)
         return nullptr;
-    HGrTexture textures[MODEL_MAX_MTL_LAYERS];
-    unsigned   ops[MODEL_MAX_MTL_LAYERS];
-    uint32_t   layerFlags[MODEL_MAX_MTL_LAYERS];
-    int        slots[MODEL_MAX_MTL_LAYERS];
-    int        transforms[MODEL_MAX_MTL_LAYERS];
-    for (unsigned i = 0; i < count; ++i) {
-        const unsigned j = first + i;
-        textures[i]   = ModelTexSelect(layers.texName[j], layers.uvSource[j], geom->m_baseTexs, geom->m_texNames.count,
-                                       blitTextures);
-        ops[i]        = layers.texOp[j];
-        layerFlags[i] = layers.texFlags[j];
-        slots[i]      = layers.texSlot[j];
-        transforms[i] = (int) geom->m_texTransformIndex[j];
-    }
-    unsigned used = count + 1;
-    if (ops[0] == GR_TEXOP_LOAD) {
-        textures[0] = ModelTexGetShared().white;
-        used        = 1;
+    unsigned used = l.count + 1;
+    if (l.ops[0] == GR_TEXOP_LOAD) {
+        l.textures[0] = ModelTexGetShared().white;
+        used          = 1;
     }
     else {
-        textures[count]   = ModelTexGetShared().clear;
-        ops[count]        = 1;
-        layerFlags[count] = 0;
-        slots[count]      = -1;
-        transforms[count] = 0;
+        l.textures[l.count]   = ModelTexGetShared().clear;
+        l.ops[l.count]        = 1;
+        l.flags[l.count]      = 0;
+        l.slots[l.count]      = -1;
+        l.transforms[l.count] = 0;
     }
-    if (!LayersValid(used, ops, layerFlags, GR_SORT_DEFAULT))
+    if (!LayersValid(used, l.ops, l.flags, GR_SORT_DEFAULT))
         return nullptr;
-    return GrMaterialCreate(used, textures, ops, layerFlags, slots, transforms, flags | mtl.grFlags | 0x10,
+    return GrMaterialCreate(used, l.textures, l.ops, l.flags, l.slots, l.transforms, flags | mtl.grFlags | 0x10,
                             GR_SORT_DEFAULT);
 }
 
