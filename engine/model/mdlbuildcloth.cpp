@@ -6,6 +6,7 @@
 
 #include "engine/model/mdlintern.h"
 #include "engine/model/mdlloadlocal.h"
+#include "engine/model/cloth/mdlcloth.h"
 
 #include "base/rtl/log.h"
 #include "engine/gr/gr.h"
@@ -14,9 +15,7 @@
 namespace {
 
 constexpr uint8_t  CLOTH_DOUBLE_SIDED = 0x1;
-constexpr uint8_t  CLOTH_NO_REDUCED   = 0x2;
 constexpr uint8_t  CLOTH_SOFT_LOCK    = 0x40;
-constexpr unsigned CLOTH_COLLIDER_BYTES = 36;
 constexpr unsigned CLOTH_COLLIDER_TYPES = 3;
 constexpr unsigned CLOTH_MATRICES_MAX   = 256;
 constexpr int      CAPS_NORMALIZED      = 0x100;
@@ -58,9 +57,9 @@ ClothView Locate (const uint8_t * c) {
     v.reducedEdgeCount  = MdlU16(c + 38);
     v.reducedCount      = MdlU16(c + 40);
     v.reducedIndexCount = MdlU32(c + 42);
-    v.transitionCount   = (v.flags & CLOTH_NO_REDUCED) ? 0 : v.vertexCount - v.reducedCount;
+    v.transitionCount   = (v.flags & MODEL_CLOTH_FLAG_NO_REDUCED) ? 0 : v.vertexCount - v.reducedCount;
     v.vertexWordCount   = (v.flags & CLOTH_SOFT_LOCK) ? v.vertexCount : v.lockCount;
-    const uint8_t * at  = c + MODEL_CLOTH_HDR_BYTES;
+    const uint8_t * at  = c + MODEL_CLOTH_EXPANDED_HDR_BYTES;
     auto take = [&at](uint64_t bytes) {
         const uint8_t * here = at;
         at += bytes;
@@ -71,7 +70,7 @@ ClothView Locate (const uint8_t * c) {
     v.vertexWords       = (const uint32_t *) take(4ull * v.vertexWordCount);
     v.vertices          = take((uint64_t) v.vertexCount * (12 + 8ull * v.sets));
     v.indices           = (const uint16_t *) take(2ull * v.indexCount);
-    v.colliders         = take((uint64_t) CLOTH_COLLIDER_BYTES * v.colliderCount);
+    v.colliders         = take((uint64_t) MODEL_CLOTH_COLLIDER_BYTES * v.colliderCount);
     v.softWeights       = (const float *) take(4ull * v.softCount);
     v.edges             = (const uint16_t *) take(4ull * v.edgeCount);
     v.rest              = (const float *) take(4ull * v.edgeCount);
@@ -113,12 +112,12 @@ bool Valid (const ClothView & v) {
             return false;
     }
     for (unsigned i = 0; i < v.colliderCount; ++i) {
-        if (MdlU32(v.colliders + CLOTH_COLLIDER_BYTES * i + 4) >= CLOTH_COLLIDER_TYPES)
+        if (MdlU32(v.colliders + MODEL_CLOTH_COLLIDER_BYTES * i + 4) >= CLOTH_COLLIDER_TYPES)
             return false;
     }
     if (v.softCount && v.softCount != v.vertexCount - v.lockCount)
         return false;
-    if (v.flags & CLOTH_NO_REDUCED)
+    if (v.flags & MODEL_CLOTH_FLAG_NO_REDUCED)
         return true;
     return v.reducedCount >= v.lockCount && v.reducedCount && v.reducedIndexCount % 3 == 0
            && Below(v.reducedIndices, v.reducedIndexCount, v.reducedCount)
@@ -151,14 +150,14 @@ void ModelBuildCloths (ModelInstance * inst) {
                                        v.groupCount ? v.groupCounts : nullptr, v.matrixCount,
                                        v.matrixCount ? v.matrices : nullptr, flags);
         GrClothSetConstraints(cloth, 0, v.edgeCount, (const uint16_t (*)[2]) v.edges, v.rest);
-        if (!(v.flags & CLOTH_NO_REDUCED)) {
+        if (!(v.flags & MODEL_CLOTH_FLAG_NO_REDUCED)) {
             GrClothSetCoarseLod(cloth, v.reducedCount, v.reducedIndexCount, v.reducedIndices,
                                 (const float (*)[3]) v.transitionWeights, (const uint16_t (*)[3]) v.transitionSources);
             GrClothSetConstraints(cloth, 1, v.reducedEdgeCount, (const uint16_t (*)[2]) v.reducedEdges,
                                   v.reducedRest);
         }
         for (unsigned k = 0; k < v.colliderCount; ++k) {
-            const uint8_t * c = v.colliders + CLOTH_COLLIDER_BYTES * k;
+            const uint8_t * c = v.colliders + MODEL_CLOTH_COLLIDER_BYTES * k;
             GrClothAddCollider(cloth, MdlU32(c + 4), MdlU32(c), Point(c + 8), Point(c + 20), MdlF32(c + 32));
         }
         if (v.softCount)
