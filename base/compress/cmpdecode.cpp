@@ -10,6 +10,7 @@
 
 #include "base/compress/cmplocal.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -21,6 +22,9 @@ constexpr unsigned CMP_OUTPUT_MARGIN = CMP_MAX_COPY + 16;
 // Input the unchecked loop keeps: a refill reads 4 bytes, and one step of
 // the loop refills at most 6 times.
 constexpr unsigned CMP_INPUT_MARGIN = 6 * 4;
+// Input bytes a step of the loop consumes at most: a symbol with its length
+// and distance and their extra bits, or two short literals.
+constexpr unsigned CMP_STEP_INPUT = (2 * (CMP_MAX_CODE_BITS + 31) + 7) / 8;
 
 inline void CmpCopy8 (uint8_t * dst, const uint8_t * src) {
     uint64_t chunk;
@@ -149,66 +153,85 @@ private:
     // refill it does not depend on; the others take the general one.
     bool FastSymbols (CmpBitReader * bits, Cursor * cursor, unsigned * budget) {
         uint8_t *& out = cursor->out;
-        auto far = [&] {
-            return *budget && m_outEnd - out >= ptrdiff_t(CMP_OUTPUT_MARGIN) && bits->InputLeft() >= CMP_INPUT_MARGIN;
+        // Steps (a symbol, or two short literals) before the ends are
+        // looked at again: each takes at most CMP_STEP_INPUT bytes of input
+        // and CMP_MAX_COPY + 1 of output.
+        auto steps = [&]() -> size_t {
+            size_t    in  = bits->InputLeft();
+            ptrdiff_t room = m_outEnd - out;
+            if (!*budget || in < CMP_INPUT_MARGIN || room < ptrdiff_t(CMP_OUTPUT_MARGIN))
+                return 0;
+            size_t byInput  = (in - CMP_INPUT_MARGIN) / CMP_STEP_INPUT + 1;
+            size_t byOutput = size_t(room - CMP_OUTPUT_MARGIN) / (CMP_MAX_COPY + 1) + 1;
+            return std::min({ byInput, byOutput, size_t(*budget) });
         };
-        if (!far())
+        size_t left = steps();
+        if (!left)
             return true;
+        unsigned symbols = *budget;
         // Between steps the rack holds the 11 bits the entry was found by.
         bits->RefillUnchecked();
         uint32_t entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
-        do {
-            --*budget;
+        for (;;) {
+            --symbols;
             bits->RefillUnchecked();
             unsigned symbol = CmpEntrySymbol(entry);
             if ((entry & CMP_ENTRY_LONG) || symbol >= CMP_LITERALS + CMP_LENGTH_CODES) {
                 if (!Symbol<true>(bits, cursor))
                     return false;
-                if (!far())
-                    break;
-                bits->RefillUnchecked();
-                entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
-                continue;
             }
-            // At least 33 bits: a short code and its up to 5 extra bits.
-            uint64_t window = bits->Window();
-            unsigned codeBits = CmpEntryBits(entry);
-            unsigned extraBits = CmpEntryExtraBits(entry);
-            bits->Consume(codeBits + extraBits);
-            if (symbol < CMP_LITERALS) {
-                entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
-                *out++ = uint8_t(symbol);
-                if (DELTA)
-                    ++cursor->deltaPos;
-                // The rack still holds 22 bits: a second short literal and
-                // the 11 bits of the entry after it need no refill.
-                symbol = CmpEntrySymbol(entry);
-                if (symbol < CMP_LITERALS && !(entry & CMP_ENTRY_LONG) && *budget) {
-                    --*budget;
-                    bits->Consume(CmpEntryBits(entry));
+            else {
+                // At least 33 bits: a short code and its up to 5 extra bits.
+                uint64_t window = bits->Window();
+                unsigned codeBits = CmpEntryBits(entry);
+                unsigned extraBits = CmpEntryExtraBits(entry);
+                bits->Consume(codeBits + extraBits);
+                if (symbol < CMP_LITERALS) {
                     entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
                     *out++ = uint8_t(symbol);
                     if (DELTA)
                         ++cursor->deltaPos;
+                    // The rack still holds 22 bits: a second short literal
+                    // and the 11 bits of the entry after it need no refill.
+                    symbol = CmpEntrySymbol(entry);
+                    if (symbol < CMP_LITERALS && !(entry & CMP_ENTRY_LONG) && symbols) {
+                        --symbols;
+                        bits->Consume(CmpEntryBits(entry));
+                        entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
+                        *out++ = uint8_t(symbol);
+                        if (DELTA)
+                            ++cursor->deltaPos;
+                    }
+                    if (--left && symbols)
+                        continue;
+                    break;
                 }
-                continue;
+                unsigned extra = uint32_t(((window << codeBits) >> 1) >> (63 - extraBits));
+                unsigned length = m_minWindow + s_lengthBase[symbol - CMP_LITERALS] + extra;
+                auto [distEntry, distExtra] = Decode<true>(m_distWindow, bits);
+                unsigned distCode = CmpEntrySymbol(distEntry);
+                if (distCode >= CMP_DIST_WINDOW_CODES)
+                    return false;
+                uint32_t back = s_magnitudeBase[distCode] + distExtra;
+                if (back >= unsigned(out - m_output))
+                    return false;
+                bits->RefillUnchecked();
+                entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
+                CmpCopyWindow<true>(out, back + 1, length, m_outEnd);
+                out += length;
+                if (DELTA)
+                    cursor->deltaPos += length;
+                if (--left && symbols)
+                    continue;
+                break;
             }
-            unsigned extra = uint32_t(((window << codeBits) >> 1) >> (63 - extraBits));
-            unsigned length = m_minWindow + s_lengthBase[symbol - CMP_LITERALS] + extra;
-            auto [distEntry, distExtra] = Decode<true>(m_distWindow, bits);
-            unsigned distCode = CmpEntrySymbol(distEntry);
-            if (distCode >= CMP_DIST_WINDOW_CODES)
-                return false;
-            uint32_t back = s_magnitudeBase[distCode] + distExtra;
-            if (back >= unsigned(out - m_output))
-                return false;
+            // After the general path the next entry is looked up anew.
+            if (!--left || !symbols)
+                break;
             bits->RefillUnchecked();
             entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
-            CmpCopyWindow<true>(out, back + 1, length, m_outEnd);
-            out += length;
-            if (DELTA)
-                cursor->deltaPos += length;
-        } while (far());
+        }
+        *budget = symbols;
         return true;
     }
 
