@@ -128,7 +128,7 @@ private:
             bits->Refill();
         uint64_t window = bits->Window();
         uint32_t entry = table.m_direct[window >> (64 - CMP_DIRECT_BITS)];
-        if ((entry & CMP_ENTRY_LONG) || CmpEntryExtraBits(entry) > 13) [[unlikely]] {
+        if ((entry & CMP_ENTRY_LONG_BIT) || CmpEntryExtraBits(entry) > 13) [[unlikely]] {
             // A copy, so that the caller's reader never leaves registers.
             CmpBitReader slow = *bits;
             Decoded decoded = DecodeSlow(table, &slow);
@@ -176,7 +176,7 @@ private:
             --symbols;
             bits->RefillUnchecked();
             unsigned symbol = CmpEntrySymbol(entry);
-            if ((entry & CMP_ENTRY_LONG) || symbol >= CMP_LITERALS + CMP_LENGTH_CODES) {
+            if (symbol >= CMP_LITERALS + CMP_LENGTH_CODES) {
                 if (!Symbol<true>(bits, cursor))
                     return false;
             }
@@ -194,7 +194,7 @@ private:
                     // The rack still holds 22 bits: a second short literal
                     // and the 11 bits of the entry after it need no refill.
                     symbol = CmpEntrySymbol(entry);
-                    if (symbol < CMP_LITERALS && !(entry & CMP_ENTRY_LONG) && symbols) {
+                    if (symbol < CMP_LITERALS && symbols) {
                         --symbols;
                         bits->Consume(CmpEntryBits(entry));
                         entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];

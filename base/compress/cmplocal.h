@@ -93,7 +93,10 @@ inline constexpr std::array<uint8_t, CMP_LITLEN_SYMBOLS_DELTA> s_extraBitsLitLen
 // bits that follow the symbol (bits 8-12) and the symbol (bits 16-31), so
 // that one look at the input decodes a symbol with its extra bits.
 constexpr unsigned CMP_DIRECT_BITS      = 11;
-constexpr uint32_t CMP_ENTRY_LONG       = 0x80;         // entry begins a longer code
+constexpr uint32_t CMP_ENTRY_LONG_BIT   = 0x80;         // entry begins a longer code
+// The long marker's entry: its symbol field lies above every alphabet, so a
+// range check of the symbol also sends long codes to the slow path.
+constexpr uint32_t CMP_ENTRY_LONG       = 0xFFFF0000 | CMP_ENTRY_LONG_BIT;
 constexpr unsigned CMP_SYMBOL_INVALID   = 0xFFFF;       // no code matches; above every alphabet
 constexpr unsigned CMP_LIST_INLINE      = CMP_LITLEN_SYMBOLS_DELTA;
 
@@ -137,7 +140,7 @@ uint32_t CmpHuffDecodeLong (const CmpHuffDecoder & decoder, uint32_t peek);
 // The entry of the next symbol from a window of the input (Window).
 inline uint32_t CmpHuffLookup (const CmpHuffDecoder & decoder, uint64_t window) {
     uint32_t entry = decoder.m_direct[window >> (64 - CMP_DIRECT_BITS)];
-    if (entry & CMP_ENTRY_LONG) [[unlikely]]
+    if (entry & CMP_ENTRY_LONG_BIT) [[unlikely]]
         entry = CmpHuffDecodeLong(decoder, uint32_t(window >> 32));
     return entry;
 }
