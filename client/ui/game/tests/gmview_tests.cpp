@@ -42,7 +42,7 @@ TEST_F(GmViewTest, RendersTheCurrentMapEachFrame) {
     EXPECT_TRUE(StandInTake().empty());  // no map, nothing to draw
 
     MapStandInReset();
-    ASSERT_TRUE(MapLoad(L"map.dat"));
+    ASSERT_TRUE(MapLoad(L"(null)", 0, nullptr, 0));
     StandInLogClear();
     Step(16);
     const std::vector<std::string> lines = StandInTake();
