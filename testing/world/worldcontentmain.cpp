@@ -19,9 +19,13 @@
 // QvContent -model TEXT -out FILE -collision FILE
 //   Writes the expanded model file and its collision container that the
 //   model text describes (testing/world/worldmodel.h).
+// QvContent -map TEXT -out FILE
+//   Writes the map file, as downloaded, that the map text describes
+//   (testing/world/worldmap.h).
 
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
+#include "testing/world/worldmap.h"
 #include "testing/world/worldmodel.h"
 
 #include "base/rtl/cmd.h"
@@ -48,6 +52,7 @@ enum : unsigned {
     CONTENT_ARG_MODEL,
     CONTENT_ARG_OUT,
     CONTENT_ARG_COLLISION,
+    CONTENT_ARG_MAP,
 };
 
 bool WriteDisk (const std::wstring & path, const WorldBytes & bytes) {
@@ -68,6 +73,18 @@ bool WriteModel (const std::wstring & text, const std::wstring & out, const std:
     return WriteDisk(out, model) && WriteDisk(collision, collisionBytes);
 }
 
+bool WriteMap (const std::wstring & text, const std::wstring & out) {
+    WorldBytes  source, map;
+    std::string error;
+    if (!WorldContentReadDisk(text, &source))
+        return false;
+    if (!WorldMapWrite(std::string(source.begin(), source.end()), &map, &error)) {
+        fprintf(stderr, "%ls: %s\n", text.c_str(), error.c_str());
+        return false;
+    }
+    return WriteDisk(out, map);
+}
+
 } // namespace
 
 int main () {
@@ -85,6 +102,7 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"model", CONTENT_ARG_MODEL },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"out", CONTENT_ARG_OUT },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"collision", CONTENT_ARG_COLLISION },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"map", CONTENT_ARG_MAP },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
     bool         parsed  = CmdParserParse(parser, nullptr, nullptr, nullptr, nullptr);
@@ -101,6 +119,7 @@ int main () {
     std::wstring model   = CmdParserGetValue(parser, CONTENT_ARG_MODEL).str;
     std::wstring out     = CmdParserGetValue(parser, CONTENT_ARG_OUT).str;
     std::wstring collide = CmdParserGetValue(parser, CONTENT_ARG_COLLISION).str;
+    std::wstring map     = CmdParserGetValue(parser, CONTENT_ARG_MAP).str;
     HandleClose(parser);
 
     bool done = false;
@@ -113,10 +132,13 @@ int main () {
         done = WorldContentUiArt(uiArt, art);
     else if (parsed && !model.empty() && !out.empty() && !collide.empty())
         done = WriteModel(model, out, collide);
+    else if (parsed && !map.empty() && !out.empty())
+        done = WriteMap(map, out);
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
                         "       QvContent -client OUT -from CONTENT -port N\n"
                         "       QvContent -uiart OUT -art FILE\n"
-                        "       QvContent -model TEXT -out FILE -collision FILE\n");
+                        "       QvContent -model TEXT -out FILE -collision FILE\n"
+                        "       QvContent -map TEXT -out FILE\n");
     return done ? 0 : 1;
 }
