@@ -187,7 +187,6 @@ constexpr unsigned MODEL_LIGHTNING_SOURCE_BYTES = 24;
 constexpr unsigned MODEL_LIGHTNING_TARGET_BYTES = 16;
 constexpr unsigned MODEL_STREAK_BYTES         = 16;
 constexpr unsigned MODEL_STREAK_EMITTER_BYTES = 84;
-constexpr unsigned MODEL_CLOTH_HDR_BYTES      = 46;
 
 class ModelGeometry : public ModelData {
 public:
@@ -218,7 +217,7 @@ public:
     uint32_t * obTypes         = nullptr;  // 0 to 3
 
     unsigned      m_clothCount = 0;
-    ModelRecords  m_clothHdrs;  // MODEL_CLOTH_HDR_BYTES and the cloth's data each
+    ModelRecords  m_clothHdrs;  // MODEL_CLOTH_EXPANDED_HDR_BYTES and the cloth's data each
 
     unsigned        m_lightningSystemCount = 0;
     const uint8_t * m_lightningSystems     = nullptr;

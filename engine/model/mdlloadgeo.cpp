@@ -4,6 +4,7 @@
 
 #include "engine/model/mdlload.h"
 #include "engine/model/mdlloadlocal.h"
+#include "engine/model/cloth/mdlcloth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +22,6 @@ constexpr unsigned MDL_GROUP_TRANSFORMS_MAX = 4;
 constexpr uint32_t MDL_TRANSFORMS_MAX       = 0x10000;  // indexes of world transforms stay below
 constexpr uint32_t MDL_FILE_FVF_BITS        = 0x3FFF;
 constexpr unsigned MDL_CLOTH_RIGIDNESS_MAX  = 31;
-constexpr unsigned MDL_CLOTH_ALL_WORDS      = 0x40;
-constexpr unsigned MDL_CLOTH_NO_REDUCED     = 0x2;
 constexpr unsigned MDL_CLOTH_SOFT_FREE      = 0x40;
 constexpr uint32_t MDL_MTL_STATE_CLOUD      = 0x8;
 constexpr uint32_t MDL_BLEND_CLOUD          = 15;
@@ -115,7 +114,7 @@ unsigned ParseLights (ModelGeometry * geom, const MdlGeometryHeader & hdr, MdlCu
 }
 
 uint64_t MeasureCloth (const uint8_t * c, uint64_t left, const void *) {
-    if (left < MODEL_CLOTH_HDR_BYTES)
+    if (left < MODEL_CLOTH_EXPANDED_HDR_BYTES)
         return 0;
     const uint64_t flags       = c[12];
     const uint64_t vertexCount = MdlU16(c + 20);
@@ -124,9 +123,9 @@ uint64_t MeasureCloth (const uint8_t * c, uint64_t left, const void *) {
     if (lockCount > vertexCount || reduced > vertexCount)
         return 0;
     const uint64_t vertexBytes = 12 + 8ull * c[19];
-    const uint64_t transitions = (flags & MDL_CLOTH_NO_REDUCED) ? 0 : vertexCount - reduced;
-    return MODEL_CLOTH_HDR_BYTES + 4ull * MdlU32(c) + 4ull * MdlU32(c + 4)
-           + 4 * ((flags & MDL_CLOTH_ALL_WORDS) ? vertexCount : lockCount) + vertexCount * vertexBytes
+    const uint64_t transitions = (flags & MODEL_CLOTH_FLAG_NO_REDUCED) ? 0 : vertexCount - reduced;
+    return MODEL_CLOTH_EXPANDED_HDR_BYTES + 4ull * MdlU32(c) + 4ull * MdlU32(c + 4)
+           + 4 * ((flags & MODEL_CLOTH_FLAG_ALL_WORDS) ? vertexCount : lockCount) + vertexCount * vertexBytes
            + 2ull * MdlU32(c + 22) + 36ull * MdlU32(c + 30) + 4ull * MdlU16(c + 34) + 8ull * MdlU16(c + 36)
            + 8ull * MdlU16(c + 38) + 2ull * MdlU32(c + 42) + transitions * (12 + 6);
 }

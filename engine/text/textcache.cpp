@@ -75,8 +75,16 @@ void StoreRecord (TextContext * context, unsigned language, unsigned index, cons
 } // namespace
 
 bool TextCacheReadRecords (TextContext * context, const TextFileSet & set, const uint8_t data[], unsigned size) {
+    // The empty string: {bytes 6, base 0, bits 16, no key}.
+    static const uint8_t EMPTY_RECORD[TEXT_RECORD_HEADER_BYTES] = { TEXT_RECORD_HEADER_BYTES, 0, 0, 0, 16, 0 };
     unsigned offset = 0;
     for (unsigned index = set.firstString; index < set.endString; ++index) {
+        // A file whose records end before its range holds empty strings
+        // after them; it is not damaged.
+        if (offset && offset == size) {
+            StoreRecord(context, set.language, index, EMPTY_RECORD);
+            continue;
+        }
         bool valid = size - offset >= TEXT_RECORD_HEADER_BYTES;
         if (valid) {
             unsigned bytes = RecordBytes(data + offset);

@@ -2,6 +2,7 @@
 // out from the format's field tables, little-endian and unpadded.
 
 #include "testing/world/worldmodel.h"
+#include "testing/world/worldput.h"
 #include "base/rtl/file.h"
 
 #include <cstdlib>
@@ -13,22 +14,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void PutU8 (Bytes * b, uint32_t v) {
-    b->push_back((uint8_t) v);
-}
-void PutU16 (Bytes * b, uint32_t v) {
-    PutU8(b, v);
-    PutU8(b, v >> 8);
-}
-void PutU32 (Bytes * b, uint32_t v) {
-    PutU16(b, v);
-    PutU16(b, v >> 16);
-}
-void PutF32 (Bytes * b, float v) {
-    uint32_t u;
-    memcpy(&u, &v, 4);
-    PutU32(b, u);
-}
 void PutZeros (Bytes * b, size_t count) {
     b->insert(b->end(), count, 0);
 }
@@ -166,7 +151,7 @@ struct Model {
 // Key times as u32 ticks, then the values zero-filled.
 void PutKeys (Bytes * b, const std::vector<uint32_t> & times, unsigned valueBytes) {
     for (uint32_t t : times)
-        PutU32(b, t);
+        WorldPutU32(b, t);
     PutZeros(b, times.size() * valueBytes);
 }
 
@@ -185,14 +170,14 @@ bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::s
     }
     else if (kind == "light") {
         Bytes b;
-        PutU8(&b, f.U("type"));
+        WorldPutU8(&b, f.U("type"));
         std::vector<uint32_t> color = f.UList("color");
         color.resize(3);
         for (uint32_t c : color)
-            PutU8(&b, c);
-        PutF32(&b, f.F("intensity", 1));
-        PutF32(&b, f.F("start"));
-        PutF32(&b, f.F("end"));
+            WorldPutU8(&b, c);
+        WorldPutF32(&b, f.F("intensity", 1));
+        WorldPutF32(&b, f.F("start"));
+        WorldPutF32(&b, f.F("end"));
         PutZeros(&b, 12);
         m->lights.push_back(b);
     }
@@ -201,25 +186,25 @@ bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::s
         Bytes b;
         const char * const tracks[4] = { "color", "intensity", "near", "far" };
         std::vector<float> times[4];
-        PutU32(&b, f.U("light", 1));
-        PutU32(&b, 0);
+        WorldPutU32(&b, f.U("light", 1));
+        WorldPutU32(&b, 0);
         for (unsigned t = 0; t < 4; ++t) {
             times[t] = f.FList(tracks[t]);
-            PutU32(&b, (uint32_t) times[t].size());
+            WorldPutU32(&b, (uint32_t) times[t].size());
         }
         for (unsigned t = 0; t < 4; ++t) {
             for (float time : times[t])
-                PutF32(&b, time);
+                WorldPutF32(&b, time);
             PutZeros(&b, times[t].size() * (t ? 4 : 3));
         }
         m->lightAnims.push_back(b);
     }
     else if (kind == "layered") {
         LayeredMtl mtl;
-        PutU8(&mtl.record, f.U("flags"));
-        PutU8(&mtl.record, f.U("blend"));
-        PutU32(&mtl.record, f.U("hash"));
-        PutU8(&mtl.record, f.U("shader"));
+        WorldPutU8(&mtl.record, f.U("flags"));
+        WorldPutU8(&mtl.record, f.U("blend"));
+        WorldPutU32(&mtl.record, f.U("hash"));
+        WorldPutU8(&mtl.record, f.U("shader"));
         m->layered.push_back(mtl);
     }
     else if (kind == "layer") {
@@ -237,9 +222,9 @@ bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::s
     }
     else if (kind == "binary") {
         BinaryMtl mtl;
-        PutU8(&mtl.record, f.U("flags"));
-        PutU8(&mtl.record, f.U("name"));
-        PutU32(&mtl.record, f.U("hash"));
+        WorldPutU8(&mtl.record, f.U("flags"));
+        WorldPutU8(&mtl.record, f.U("name"));
+        WorldPutU32(&mtl.record, f.U("hash"));
         m->binary.push_back(mtl);
     }
     else if (kind == "btexture" || kind == "bconst" || kind == "uvanim") {
@@ -272,23 +257,23 @@ bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::s
         const uint32_t colliders = f.U("colliders"), soft = f.U("softlocks"), edges = f.U("edges");
         const uint32_t reducedEdges = f.U("reducededges"), reducedIndices = f.U("reducedindices");
         Bytes b;
-        PutU32(&b, first);
-        PutU32(&b, second);
-        PutU32(&b, f.U("value"));
-        PutU8(&b, flags);
-        PutF32(&b, f.F("mass", 1));
-        PutU8(&b, f.U("rigidness", 1));
-        PutU8(&b, f.U("bend"));
-        PutU8(&b, sets);
-        PutU16(&b, vertices);
-        PutU32(&b, indices);
-        PutU32(&b, locks);
-        PutU32(&b, colliders);
-        PutU16(&b, soft);
-        PutU16(&b, edges);
-        PutU16(&b, reducedEdges);
-        PutU16(&b, reduced);
-        PutU32(&b, reducedIndices);
+        WorldPutU32(&b, first);
+        WorldPutU32(&b, second);
+        WorldPutU32(&b, f.U("value"));
+        WorldPutU8(&b, flags);
+        WorldPutF32(&b, f.F("mass", 1));
+        WorldPutU8(&b, f.U("rigidness", 1));
+        WorldPutU8(&b, f.U("bend"));
+        WorldPutU8(&b, sets);
+        WorldPutU16(&b, vertices);
+        WorldPutU32(&b, indices);
+        WorldPutU32(&b, locks);
+        WorldPutU32(&b, colliders);
+        WorldPutU16(&b, soft);
+        WorldPutU16(&b, edges);
+        WorldPutU16(&b, reducedEdges);
+        WorldPutU16(&b, reduced);
+        WorldPutU32(&b, reducedIndices);
         const uint32_t transitions = (flags & 0x2) ? 0 : vertices - reduced;
         PutZeros(&b, 4 * (first + second) + 4 * ((flags & 0x40) ? vertices : locks) + vertices * (12 + 8 * sets)
                          + 2 * indices + 36 * colliders + 4 * soft + 8 * edges + 8 * reducedEdges
@@ -299,10 +284,10 @@ bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::s
         Lightning l;
         l.sources = f.U("sources", 1);
         l.targets = f.U("targets", 1);
-        PutU32(&l.record, f.U("flags"));
+        WorldPutU32(&l.record, f.U("flags"));
         PutZeros(&l.record, 36);
-        PutU32(&l.record, l.sources);
-        PutU32(&l.record, l.targets);
+        WorldPutU32(&l.record, l.sources);
+        WorldPutU32(&l.record, l.targets);
         m->lightning.push_back(l);
     }
     else if (kind == "geoset") {
@@ -317,28 +302,28 @@ bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::s
         const size_t counts[3] = { lod[0].size(), lod[1].empty() ? lod[0].size() : lod[1].size(),
                                    lod[2].empty() ? (lod[1].empty() ? lod[0].size() : lod[1].size()) : lod[2].size() };
         Bytes b;
-        PutU16(&b, f.U("material"));
-        PutU16(&b, f.U("flags"));
+        WorldPutU16(&b, f.U("material"));
+        WorldPutU16(&b, f.U("flags"));
         for (size_t c : counts)
-            PutU32(&b, (uint32_t) c);
-        PutU32(&b, vertices);
-        PutU32(&b, fvf);
-        PutU32(&b, (uint32_t) groups.size());
-        PutU32(&b, (uint32_t) transforms.size());
-        PutU32(&b, (uint32_t) seams.size());
+            WorldPutU32(&b, (uint32_t) c);
+        WorldPutU32(&b, vertices);
+        WorldPutU32(&b, fvf);
+        WorldPutU32(&b, (uint32_t) groups.size());
+        WorldPutU32(&b, (uint32_t) transforms.size());
+        WorldPutU32(&b, (uint32_t) seams.size());
         for (unsigned level = 0; level < 3; ++level) {
             if (level && counts[level] == counts[level - 1])
                 continue;
             for (uint32_t i : lod[level])
-                PutU16(&b, i);
+                WorldPutU16(&b, i);
         }
         PutZeros(&b, (size_t) vertices * FileVertexSize(fvf));
         for (uint32_t g : groups)
-            PutU32(&b, g);
+            WorldPutU32(&b, g);
         for (uint32_t t : transforms)
-            PutU32(&b, t);
+            WorldPutU32(&b, t);
         for (uint32_t s : seams) {
-            PutU16(&b, s);
+            WorldPutU16(&b, s);
             PutZeros(&b, 10);
         }
         m->geosets.push_back(b);
@@ -347,18 +332,18 @@ bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::s
         const std::vector<uint32_t> indices = f.UList("indices");
         const std::vector<float>    positions = f.FList("positions");
         Bytes b;
-        PutU32(&b, (uint32_t) indices.size());
-        PutU32(&b, (uint32_t) (positions.size() / 3));
+        WorldPutU32(&b, (uint32_t) indices.size());
+        WorldPutU32(&b, (uint32_t) (positions.size() / 3));
         for (uint32_t i : indices)
-            PutU16(&b, i);
+            WorldPutU16(&b, i);
         for (size_t i = 0; i < positions.size() / 3 * 3; ++i)
-            PutF32(&b, positions[i]);
+            WorldPutF32(&b, positions[i]);
         m->meshes.push_back(b);
     }
     else if (kind == "streak") {
         Bytes b;
         PutZeros(&b, 8);
-        PutU32(&b, f.U("transform"));
+        WorldPutU32(&b, f.U("transform"));
         PutZeros(&b, 4);
         m->streaks.push_back(b);
     }
@@ -368,9 +353,9 @@ bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::s
     else if (kind == "vistable") {
         const std::vector<uint32_t> objects = f.UList("objects");
         Bytes b;
-        PutU32(&b, (uint32_t) (objects.size() / 2));
+        WorldPutU32(&b, (uint32_t) (objects.size() / 2));
         for (size_t i = 0; i < objects.size() / 2 * 2; ++i)
-            PutU32(&b, objects[i]);
+            WorldPutU32(&b, objects[i]);
         m->visTables.push_back(b);
     }
     else if (kind == "cloud") {
@@ -397,9 +382,9 @@ bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::s
         Cloud & c = m->clouds.back();
         if (kind == "emitter") {
             Bytes b;
-            PutU32(&b, f.U("kind"));
+            WorldPutU32(&b, f.U("kind"));
             PutZeros(&b, 12);
-            PutU32(&b, f.U("attach"));
+            WorldPutU32(&b, f.U("attach"));
             PutZeros(&b, 60);
             c.emitters.push_back(b);
         }
@@ -408,7 +393,7 @@ bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::s
             std::vector<float> values = f.FList("plane");
             values.resize(4);
             for (float v : values)
-                PutF32(&plane, v);
+                WorldPutF32(&plane, v);
             c.planes.push_back(plane);
             c.drags.push_back(f.F("drag"));
             c.types.push_back(f.U("type"));
@@ -435,19 +420,19 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
     }
     else if (kind == "cylinder") {
         Bytes b;
-        PutU32(&b, f.U("level"));
-        PutF32(&b, f.F("radius"));
-        PutF32(&b, f.F("top"));
-        PutF32(&b, f.F("bottom"));
+        WorldPutU32(&b, f.U("level"));
+        WorldPutF32(&b, f.F("radius"));
+        WorldPutF32(&b, f.F("top"));
+        WorldPutF32(&b, f.F("bottom"));
         m->cylinders.push_back(b);
     }
     else if (kind == "attach") {
         Bytes b;
-        PutU32(&b, f.U("key"));
+        WorldPutU32(&b, f.U("key"));
         std::vector<float> p = f.FList("position");
         p.resize(3);
         for (float v : p)
-            PutF32(&b, v);
+            WorldPutF32(&b, v);
         PutZeros(&b, 8);
         m->attach.push_back(b);
     }
@@ -456,12 +441,12 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
         std::vector<float> p = f.FList("pivot");
         p.resize(3);
         for (float v : p)
-            PutF32(&b, v);
-        PutU32(&b, f.U("flags"));
+            WorldPutF32(&b, v);
+        WorldPutU32(&b, f.U("flags"));
         const std::vector<uint32_t> a = f.UList("positions"), r = f.UList("rotations"), s = f.UList("scales");
-        PutU16(&track, (uint32_t) a.size());
-        PutU16(&track, (uint32_t) r.size());
-        PutU16(&track, (uint32_t) s.size());
+        WorldPutU16(&track, (uint32_t) a.size());
+        WorldPutU16(&track, (uint32_t) r.size());
+        WorldPutU16(&track, (uint32_t) s.size());
         PutKeys(&track, a, 12);
         PutKeys(&track, r, 16);
         PutKeys(&track, s, 12);
@@ -471,9 +456,9 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
     else if (kind == "vistrack") {
         const std::vector<uint32_t> keys = f.UList("keys");
         Bytes b;
-        PutU32(&b, f.U("id"));
-        PutU32(&b, (uint32_t) keys.size());
-        PutU32(&b, f.U("default"));
+        WorldPutU32(&b, f.U("id"));
+        WorldPutU32(&b, (uint32_t) keys.size());
+        WorldPutU32(&b, f.U("default"));
         PutKeys(&b, keys, 0);
         m->visTracks.push_back(b);
     }
@@ -483,31 +468,31 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
     }
     else if (kind == "sequence") {
         Bytes b;
-        PutU8(&b, f.U("bank"));
-        PutU32(&b, f.U("id"));
-        PutU32(&b, f.U("start"));
-        PutU32(&b, f.U("end"));
-        PutU8(&b, f.U("first"));
-        PutU8(&b, f.U("last"));
-        PutU32(&b, f.U("loop"));
-        PutF32(&b, f.F("value"));
+        WorldPutU8(&b, f.U("bank"));
+        WorldPutU32(&b, f.U("id"));
+        WorldPutU32(&b, f.U("start"));
+        WorldPutU32(&b, f.U("end"));
+        WorldPutU8(&b, f.U("first"));
+        WorldPutU8(&b, f.U("last"));
+        WorldPutU32(&b, f.U("loop"));
+        WorldPutF32(&b, f.F("value"));
         m->seqs.push_back(b);
     }
     else if (kind == "deformer") {
         const std::vector<uint32_t> bones = f.UList("bones");
         Bytes b;
         PutZeros(&b, 12);
-        PutU32(&b, (uint32_t) bones.size());
+        WorldPutU32(&b, (uint32_t) bones.size());
         for (uint32_t bone : bones)
-            PutU32(&b, bone);
+            WorldPutU32(&b, bone);
         m->deformers.push_back(b);
     }
     else if (kind == "soundevent") {
         Bytes b;
         m->soundKeys.push_back(f.U("seq"));
-        PutU32(&b, f.U("time"));
-        PutU32(&b, f.U("sound"));
-        PutF32(&b, f.F("value"));
+        WorldPutU32(&b, f.U("time"));
+        WorldPutU32(&b, f.U("sound"));
+        WorldPutF32(&b, f.F("value"));
         PutZeros(&b, 6);
         m->soundEntries.push_back(b);
     }
@@ -515,10 +500,10 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
         const std::vector<uint32_t> t = f.UList("translations"), s = f.UList("scales");
         Bytes b, keys;
         PutZeros(&b, 12);
-        PutU32(&b, f.U("flags"));
-        PutU32(&b, f.U("hash"));
-        PutU16(&keys, (uint32_t) t.size());
-        PutU16(&keys, (uint32_t) s.size());
+        WorldPutU32(&b, f.U("flags"));
+        WorldPutU32(&b, f.U("hash"));
+        WorldPutU16(&keys, (uint32_t) t.size());
+        WorldPutU16(&keys, (uint32_t) s.size());
         PutKeys(&keys, t, 12);
         PutKeys(&keys, s, 12);
         m->texTracks.push_back(b);
@@ -534,8 +519,8 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
                 continue;
             const std::vector<uint32_t> keys = f.UList("keys");
             Bytes b;
-            PutU32(&b, f.U("hash"));
-            PutU32(&b, (uint32_t) keys.size());
+            WorldPutU32(&b, f.U("hash"));
+            WorldPutU32(&b, (uint32_t) keys.size());
             PutKeys(&b, keys, s_trackValueBytes[k]);
             m->keyTracks[k].push_back(b);
             return true;
@@ -551,14 +536,14 @@ bool ReadCollisionRecord (Model * m, const std::string & kind, Fields & f) {
         std::vector<float> v = f.FList("values");
         v.resize(4);
         for (float x : v)
-            PutF32(&b, x);
+            WorldPutF32(&b, x);
         m->outlines.push_back(b);
     }
     else if (kind == "solid") {
         const uint32_t planes = f.U("planes");
         Bytes b;
-        PutU32(&b, f.U("kind"));
-        PutU32(&b, planes);
+        WorldPutU32(&b, f.U("kind"));
+        WorldPutU32(&b, planes);
         PutZeros(&b, 16 * planes);
         m->solids.push_back(b);
     }
@@ -615,11 +600,11 @@ Bytes NameList (const std::vector<std::wstring> & names) {
     Bytes b;
     if (names.empty())
         return b;
-    PutU32(&b, (uint32_t) names.size());
+    WorldPutU32(&b, (uint32_t) names.size());
     for (const std::wstring & name : names) {
         for (wchar_t c : name)
-            PutU16(&b, c);
-        PutU16(&b, 0);
+            WorldPutU16(&b, c);
+        WorldPutU16(&b, 0);
     }
     return b;
 }
@@ -645,36 +630,36 @@ Bytes Geometry (const Model & m) {
         blockFlags |= 0x80;
 
     Bytes b;
-    PutU32(&b, 38);
-    PutU32(&b, 0);
-    PutU32(&b, blockFlags);
-    PutU32(&b, m.geomSkelSig);
-    PutU32(&b, m.geomVisSig);
-    PutU32(&b, 0);
-    PutU8(&b, (uint32_t) m.layered.size());
-    PutU8(&b, (uint32_t) m.binary.size());
-    PutU16(&b, binConst);
-    PutU8(&b, layers);
-    PutU8(&b, binTex);
-    PutU16(&b, binAnim);
-    PutU32(&b, m.uvSets);
-    PutU32(&b, m.geomClass);
-    PutU32(&b, 0);
-    PutU32(&b, 0);
-    PutU8(&b, (uint32_t) m.lights.size());
-    PutU8(&b, (uint32_t) m.streaks.size());
-    PutU8(&b, (uint32_t) m.streakEmitters.size());
-    PutU8(&b, 0);
-    PutU32(&b, m.clouds.empty() ? 0 : 88 * (uint32_t) m.clouds.size() + 80 * emitters + 24 * obstacles);
-    PutU32(&b, (uint32_t) m.clouds.size());
-    PutU32(&b, emitters);
-    PutU32(&b, obstacles);
-    PutU32(&b, (uint32_t) m.geosets.size());
-    PutU32(&b, (uint32_t) m.visTables.size());
-    PutU16(&b, (uint32_t) m.meshes.size());
-    PutU16(&b, 0);
-    PutU16(&b, (uint32_t) m.lightAnims.size());
-    PutU16(&b, (uint32_t) m.lightning.size());
+    WorldPutU32(&b, 38);
+    WorldPutU32(&b, 0);
+    WorldPutU32(&b, blockFlags);
+    WorldPutU32(&b, m.geomSkelSig);
+    WorldPutU32(&b, m.geomVisSig);
+    WorldPutU32(&b, 0);
+    WorldPutU8(&b, (uint32_t) m.layered.size());
+    WorldPutU8(&b, (uint32_t) m.binary.size());
+    WorldPutU16(&b, binConst);
+    WorldPutU8(&b, layers);
+    WorldPutU8(&b, binTex);
+    WorldPutU16(&b, binAnim);
+    WorldPutU32(&b, m.uvSets);
+    WorldPutU32(&b, m.geomClass);
+    WorldPutU32(&b, 0);
+    WorldPutU32(&b, 0);
+    WorldPutU8(&b, (uint32_t) m.lights.size());
+    WorldPutU8(&b, (uint32_t) m.streaks.size());
+    WorldPutU8(&b, (uint32_t) m.streakEmitters.size());
+    WorldPutU8(&b, 0);
+    WorldPutU32(&b, m.clouds.empty() ? 0 : 88 * (uint32_t) m.clouds.size() + 80 * emitters + 24 * obstacles);
+    WorldPutU32(&b, (uint32_t) m.clouds.size());
+    WorldPutU32(&b, emitters);
+    WorldPutU32(&b, obstacles);
+    WorldPutU32(&b, (uint32_t) m.geosets.size());
+    WorldPutU32(&b, (uint32_t) m.visTables.size());
+    WorldPutU16(&b, (uint32_t) m.meshes.size());
+    WorldPutU16(&b, 0);
+    WorldPutU16(&b, (uint32_t) m.lightAnims.size());
+    WorldPutU16(&b, (uint32_t) m.lightning.size());
 
     for (const Bytes & light : m.lights)
         Append(&b, light);
@@ -683,16 +668,16 @@ Bytes Geometry (const Model & m) {
     if (!m.layered.empty()) {
         for (const LayeredMtl & mtl : m.layered) {
             Append(&b, mtl.record);
-            PutU8(&b, (uint32_t) mtl.flags.size());
+            WorldPutU8(&b, (uint32_t) mtl.flags.size());
         }
         for (const LayeredMtl & mtl : m.layered)
             for (uint32_t v : mtl.flags)
-                PutU16(&b, v);
+                WorldPutU16(&b, v);
         for (const LayeredMtl & mtl : m.layered)
             b.insert(b.end(), mtl.slots.begin(), mtl.slots.end());
         for (const LayeredMtl & mtl : m.layered)
             for (uint32_t v : mtl.hashes)
-                PutU32(&b, v);
+                WorldPutU32(&b, v);
         for (const LayeredMtl & mtl : m.layered)
             b.insert(b.end(), mtl.ops.begin(), mtl.ops.end());
         for (const LayeredMtl & mtl : m.layered)
@@ -705,13 +690,13 @@ Bytes Geometry (const Model & m) {
     if (!m.binary.empty()) {
         for (const BinaryMtl & mtl : m.binary) {
             Append(&b, mtl.record);
-            PutU8(&b, (uint32_t) mtl.texFlags.size());
-            PutU8(&b, (uint32_t) mtl.constFirst.size());
-            PutU8(&b, (uint32_t) mtl.animFirst.size());
+            WorldPutU8(&b, (uint32_t) mtl.texFlags.size());
+            WorldPutU8(&b, (uint32_t) mtl.constFirst.size());
+            WorldPutU8(&b, (uint32_t) mtl.animFirst.size());
         }
         for (const BinaryMtl & mtl : m.binary)
             for (uint32_t v : mtl.texFlags)
-                PutU16(&b, v);
+                WorldPutU16(&b, v);
         for (const BinaryMtl & mtl : m.binary)
             b.insert(b.end(), mtl.texNames.begin(), mtl.texNames.end());
         if (m.uvSets) {
@@ -720,29 +705,29 @@ Bytes Geometry (const Model & m) {
         }
         for (const BinaryMtl & mtl : m.binary)
             for (uint32_t v : mtl.constFirst)
-                PutU32(&b, v);
+                WorldPutU32(&b, v);
         for (const BinaryMtl & mtl : m.binary)
             for (uint32_t v : mtl.constSecond)
-                PutU32(&b, v);
+                WorldPutU32(&b, v);
         for (const BinaryMtl & mtl : m.binary) {
             for (const std::string & name : mtl.constNames) {
                 b.insert(b.end(), name.begin(), name.end());
-                PutU8(&b, 0);
+                WorldPutU8(&b, 0);
             }
         }
         for (const BinaryMtl & mtl : m.binary)
             for (uint32_t v : mtl.animFirst)
-                PutU32(&b, v);
+                WorldPutU32(&b, v);
         for (const BinaryMtl & mtl : m.binary)
             for (uint32_t v : mtl.animSecond)
-                PutU32(&b, v);
+                WorldPutU32(&b, v);
     }
     if (!m.cloths.empty()) {
         Bytes data;
         for (const Bytes & cloth : m.cloths)
             Append(&data, cloth);
-        PutU32(&b, (uint32_t) data.size());
-        PutU32(&b, (uint32_t) m.cloths.size());
+        WorldPutU32(&b, (uint32_t) data.size());
+        WorldPutU32(&b, (uint32_t) m.cloths.size());
         Append(&b, data);
     }
     if (!m.lightning.empty()) {
@@ -773,7 +758,7 @@ Bytes Geometry (const Model & m) {
             words[20] = (uint32_t) c.emitters.size();
             words[21] = (uint32_t) c.types.size();
             for (uint32_t w : words)
-                PutU32(&b, w);
+                WorldPutU32(&b, w);
         }
         for (const Cloud & c : m.clouds)
             for (const Bytes & e : c.emitters)
@@ -783,41 +768,41 @@ Bytes Geometry (const Model & m) {
                 Append(&b, p);
         for (const Cloud & c : m.clouds)
             for (float d : c.drags)
-                PutF32(&b, d);
+                WorldPutF32(&b, d);
         for (const Cloud & c : m.clouds)
             for (uint32_t t : c.types)
-                PutU32(&b, t);
+                WorldPutU32(&b, t);
     }
     return b;
 }
 
 Bytes Skeleton (const Model & m) {
     Bytes b;
-    PutU32(&b, 38);
-    PutU32(&b, 0);
-    PutU32(&b, m.skelFlags);
-    PutU32(&b, m.skelSig);
-    PutU32(&b, m.skelVisSig);
-    PutU32(&b, (uint32_t) m.cylinders.size());
-    PutU32(&b, (uint32_t) m.seqs.size());
-    PutU32(&b, m.skelClass);
-    PutF32(&b, m.impostor);
-    PutU32(&b, m.idWord);
-    PutF32(&b, m.scale);
-    PutU32(&b, (uint32_t) m.bones.size());
-    PutU32(&b, m.restore);
-    PutU32(&b, (uint32_t) m.attach.size());
-    PutU32(&b, (uint32_t) m.visTracks.size());
-    PutU16(&b, (uint32_t) m.eventTimes.size());
-    PutU16(&b, (uint32_t) m.spawnTimes.size());
-    PutU32(&b, (uint32_t) m.soundKeys.size());
-    PutU32(&b, m.soundRecords);
-    PutU32(&b, (uint32_t) m.texTracks.size());
-    PutU32(&b, 0);
-    PutU16(&b, (uint32_t) m.keyTracks[0].size());
-    PutU16(&b, (uint32_t) m.deformers.size());
+    WorldPutU32(&b, 38);
+    WorldPutU32(&b, 0);
+    WorldPutU32(&b, m.skelFlags);
+    WorldPutU32(&b, m.skelSig);
+    WorldPutU32(&b, m.skelVisSig);
+    WorldPutU32(&b, (uint32_t) m.cylinders.size());
+    WorldPutU32(&b, (uint32_t) m.seqs.size());
+    WorldPutU32(&b, m.skelClass);
+    WorldPutF32(&b, m.impostor);
+    WorldPutU32(&b, m.idWord);
+    WorldPutF32(&b, m.scale);
+    WorldPutU32(&b, (uint32_t) m.bones.size());
+    WorldPutU32(&b, m.restore);
+    WorldPutU32(&b, (uint32_t) m.attach.size());
+    WorldPutU32(&b, (uint32_t) m.visTracks.size());
+    WorldPutU16(&b, (uint32_t) m.eventTimes.size());
+    WorldPutU16(&b, (uint32_t) m.spawnTimes.size());
+    WorldPutU32(&b, (uint32_t) m.soundKeys.size());
+    WorldPutU32(&b, m.soundRecords);
+    WorldPutU32(&b, (uint32_t) m.texTracks.size());
+    WorldPutU32(&b, 0);
+    WorldPutU16(&b, (uint32_t) m.keyTracks[0].size());
+    WorldPutU16(&b, (uint32_t) m.deformers.size());
     for (unsigned k = 1; k < 5; ++k)
-        PutU8(&b, (uint32_t) m.keyTracks[k].size());
+        WorldPutU8(&b, (uint32_t) m.keyTracks[k].size());
 
     for (const Bytes & c : m.cylinders)
         Append(&b, c);
@@ -830,15 +815,15 @@ Bytes Skeleton (const Model & m) {
     for (const Bytes & track : m.visTracks)
         Append(&b, track);
     for (uint32_t t : m.eventTimes)
-        PutU32(&b, t);
+        WorldPutU32(&b, t);
     for (uint32_t k : m.eventKinds)
-        PutU8(&b, k);
+        WorldPutU8(&b, k);
     for (const Bytes & seq : m.seqs)
         Append(&b, seq);
     for (const Bytes & d : m.deformers)
         Append(&b, d);
     for (uint32_t key : m.soundKeys)
-        PutU32(&b, key);
+        WorldPutU32(&b, key);
     for (const Bytes & entry : m.soundEntries)
         Append(&b, entry);
     PutZeros(&b, 12 * m.soundRecords);
@@ -850,10 +835,10 @@ Bytes Skeleton (const Model & m) {
         for (const Bytes & t : tracks)
             Append(&b, t);
     for (uint32_t t : m.spawnTimes)
-        PutU32(&b, t);
+        WorldPutU32(&b, t);
     for (uint32_t name : m.spawnNames) {
-        PutU32(&b, 0);
-        PutU32(&b, name);
+        WorldPutU32(&b, 0);
+        WorldPutU32(&b, name);
     }
     return b;
 }
@@ -863,8 +848,8 @@ Bytes Listed (uint32_t version, const std::vector<Bytes> & records) {
     Bytes b;
     if (records.empty())
         return b;
-    PutU32(&b, version);
-    PutU32(&b, (uint32_t) records.size());
+    WorldPutU32(&b, version);
+    WorldPutU32(&b, (uint32_t) records.size());
     for (const Bytes & r : records)
         Append(&b, r);
     return b;
@@ -874,12 +859,12 @@ Bytes Listed (uint32_t version, const std::vector<Bytes> & records) {
 // every chunk that has data.
 Bytes Container (uint32_t type, const std::vector<std::pair<uint32_t, Bytes>> & chunks) {
     Bytes b = { 'f', 'f', 'm', 'k' };
-    PutU8(&b, type);
+    WorldPutU8(&b, type);
     for (const auto & [id, data] : chunks) {
         if (data.empty())
             continue;
-        PutU32(&b, id);
-        PutU32(&b, (uint32_t) data.size());
+        WorldPutU32(&b, id);
+        WorldPutU32(&b, (uint32_t) data.size());
         Append(&b, data);
     }
     return b;
@@ -910,9 +895,9 @@ bool WorldModelWrite (const std::string & text, std::vector<uint8_t> * model, st
         { 4001, m.hasSkeleton ? Skeleton(m) : Bytes() },
     });
     Bytes classFlags;
-    PutU32(&classFlags, 1);
-    PutU32(&classFlags, m.geomClass);
-    PutU32(&classFlags, m.skelClass);
+    WorldPutU32(&classFlags, 1);
+    WorldPutU32(&classFlags, m.geomClass);
+    WorldPutU32(&classFlags, m.skelClass);
     *collision = Container(m.type, {
         { 4004, Listed(2, m.outlines) },
         { 4007, Listed(1, m.cylinders) },

@@ -123,7 +123,6 @@ protected:
         UiCharDisplayModel * model = nullptr;
         if (withModel) {
             model = new UiCharDisplayModel;
-            model->AddRef();
         }
         UiCharSelectSlot slot = { record, model };
         NotifyFrom(UI_PREGAME_CHILD_CHAR_SELECT, UI_CHAR_SELECT_NOTIFY_ADD_SLOT, 0, &slot);

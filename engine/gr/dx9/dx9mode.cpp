@@ -10,7 +10,9 @@
 #include "engine/gr/dx9/dx9shobj.h"
 #include "engine/gr/dx9/dx9tex.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "base/os/osime.h"
 #include "base/os/osinput.h"
@@ -207,7 +209,8 @@ HRESULT Dx9CreateDevice (IDx9::DxContext * context, DWORD flags, D3DPRESENT_PARA
         auto set = [&](unsigned metric, uint32_t value) {
             Core().DdiDeviceSetModeMetric(context->deviceIndex, mode, metric, (int) value, false);
         };
-        set(GR_METRIC_VIDMEM, info.videoMemory);
+        // Readers take the metric as a signed value.
+        set(GR_METRIC_VIDMEM, std::min<uint32_t>(info.videoMemory, INT32_MAX));
         set(20, info.adapterValue1);
         set(21, info.adapterValue2);
         set(17, info.deviceId);

@@ -64,6 +64,19 @@ TEST_F(TextCacheTest, DamagedFileLeavesItsWaitersWaiting) {
     EXPECT_TRUE(LogLines().empty());
 }
 
+// A file may hold fewer records than its range: the strings after its end
+// are empty, delivered at once and without a word in the log.
+TEST_F(TextCacheTest, AShortFileServesEmptyStringsAfterItsEnd) {
+    std::wstring path = Path(L"short.dat");
+    WriteFile(path, TextFileBuild(RawRecords(STRINGS_PER_FILE - 2)));
+    Register(TEXT_LANGUAGE_ENGLISH, { path });
+    Decode(TextEncode(STRINGS_PER_FILE - 3));
+    Decode(TextEncode(STRINGS_PER_FILE - 1));
+    Pump();
+    EXPECT_EQ(results, (std::vector<std::wstring>{ L"s1", L"" }));
+    EXPECT_TRUE(LogLines().empty());
+}
+
 TEST_F(TextCacheTest, MissingFilesArePolledAtSlowingSteps) {
     std::wstring first  = Path(L"late0.dat");
     std::wstring second = Path(L"late1.dat");

@@ -207,6 +207,49 @@ TEST_F(DnSplashTest, ASignedNewExecutableIsWrittenBesideTheTargetAndStarted) {
     EXPECT_EQ(signedChild, ReadFileBytes(m_folder / "Qv.tmp"));
 }
 
+// The splash's clock for the next test: each pass of the flow is 100 ms.
+unsigned               s_splashNow;
+std::vector<std::string> s_statuses;  // the status line's texts, each change once
+CFileSrvTestPeer *     s_helloPeer;   // says hello once the error text shows
+
+void StatusPassSleep (unsigned ms) {
+    PassSleep(ms);
+    s_splashNow += 100;
+    DnSplash * splash = DnSplashGet();
+    if (!splash)
+        return;
+    for (CAlertControl * control : splash->Controls()) {
+        if (control->m_id != DN_SPLASH_STATUS || !dynamic_cast<DnCtlLabel *>(control))
+            continue;
+        if (s_statuses.empty() || s_statuses.back() != control->Text())
+            s_statuses.push_back(control->Text());
+        // After a minute the hello goes out all the same: the flow ends and
+        // the test tells what the status line showed.
+        if (s_helloPeer && (s_statuses.back() == ConstTextEmbGetString(21) || s_splashNow > 60000)) {
+            s_helloPeer->SendHello();
+            s_helloPeer = nullptr;
+        }
+    }
+}
+
+TEST_F(DnSplashTest, WhileNoServerAnswersTheStatusShowsTheErrorText) {
+    ServeExe(ConstGetBuildId());
+    m_peer.SetAnswerHello(false);
+    s_splashNow  = 1000;
+    s_statuses   = {};
+    s_helloPeer  = &m_peer;
+    DnGetHooks().now   = [] { return s_splashNow; };
+    DnGetHooks().sleep = StatusPassSleep;
+    Start();
+    EXPECT_TRUE(DnSplashRun(false, false, false, false));
+    ASSERT_GE(s_statuses.size(), 3u);
+    EXPECT_EQ(ConstTextEmbGetString(14), s_statuses[0]);
+    EXPECT_EQ(ConstTextEmbGetString(21), s_statuses[1]) << "no answer for 10 s";
+    EXPECT_NE(ConstTextEmbGetString(21), s_statuses.back()) << "the progress once the server answered";
+    EXPECT_FALSE(s_helloPeer);
+    EXPECT_TRUE(Exists(0x5101));
+}
+
 TEST_F(DnSplashTest, NoReachableServerShowsTheFailurePageUntilOk) {
     ServeExe(ConstGetBuildId());
     IoLookupSetTestHook(NoAddress);

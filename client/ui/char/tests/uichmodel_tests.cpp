@@ -26,7 +26,6 @@ protected:
         GameStateTest::SetUp();
         ModelStandInSetResident(true);
         m_display = new UiCharDisplayModel;
-        m_display->AddRef();
         StandInLogClear();
     }
     void TearDown () override {
@@ -209,12 +208,10 @@ TEST_F(UiCharDisplayModelTest, EquipSlotsAndTheReferenceContract) {
     m_display->SetEquipSlot(0, 4);
     EXPECT_EQ((std::vector<std::string>{ "CpsSetSlotValues(4, 0, 0)" }), Calls("CpsSetSlotValues"));
     EXPECT_ASSERT(m_display->SetEquipSlot(1, UI_CHAR_MODEL_EQUIP_SLOTS), "slot < UI_CHAR_MODEL_EQUIP_SLOTS");
-    EXPECT_ASSERT(
-        {
-            UiCharDisplayModel * orphan = new UiCharDisplayModel;
-            orphan->Release();
-        },
-        "prevCount");
+    // The creator holds the first reference: its one Release destroys the model.
+    UiCharDisplayModel * created = new UiCharDisplayModel;
+    EXPECT_EQ(1, created->RefCount());
+    created->Release();
     EXPECT_EQ(1.0f, m_display->GetScale());
 }
 

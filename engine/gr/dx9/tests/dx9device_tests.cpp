@@ -243,6 +243,25 @@ TEST_F(Dx9Device, CreationFallsBackFromPureHardwareToSoftwareThenToD16) {
     EXPECT_EQ((int) context->deviceInfo.devCaps, GrDeviceGetMetric(device, GR_METRIC_CAPS));
 }
 
+// The adapter field holds up to 4 GB; the metric is a signed value, which a
+// reading of 2 GB or more would turn negative.
+TEST_F(Dx9Device, TheVideoMemoryMetricSaturatesAtTheLargestSignedValue) {
+    const uint32_t MB = 1u << 20;
+    const struct {
+        uint32_t field;
+        int      metric;
+    } cases[] = { { 0xFFFFFFFFu, 0x7FFFFFFF }, { 2048 * MB, 0x7FFFFFFF }, { 256 * MB, 256 * (int) MB } };
+    for (const auto & c : cases) {
+        HGrDevice device = Open();
+        Context(device)->deviceInfo.videoMemory = c.field;
+        ASSERT_EQ(1u, GrDeviceValidate(device));
+        for (unsigned mode : { GR_MODE_WINDOWED, GR_MODE_FULLSCREEN })
+            EXPECT_EQ(c.metric, GrDeviceGetModeMetric(device, mode, GR_METRIC_VIDMEM)) << c.field / MB << " MB";
+        HandleClose(device);
+        m_devices.pop_back();
+    }
+}
+
 TEST_F(Dx9Device, AllCreationAttemptsRefusedLeaveTheDeviceLostUntilTheCoreRetries) {
     HGrDevice device = Open();
     IDx9::DxContext * context = Context(device);
