@@ -1,28 +1,93 @@
 #pragma once
-// The terrain of a map: a height grid with a flags word per tile.
-// Stand-in until the terrain is built: a terrain is empty when created, a
-// test sets its grid, and no terrain data is read from or built into a map
-// file.
+// The terrain of a map: a height field of (dims.x + 1) x (dims.y + 1)
+// vertices 96 units apart, cut into chunks of 32 x 32 cells, with tile ids,
+// sun intensities and shadows. Created empty from the map rect or imported
+// from the map's bloated terrain data; TrnBloat turns stripped data into
+// bloated data. Data from a file is checked, never asserted on.
 
 #include <cstdint>
 
 #include "base/rtl/array.h"
+#include "base/rtl/math.h"
 #include "engine/map/map.h"
+#include "engine/terrain/trnmap.h"
 
-struct TrnTerrain;
 struct MapProgress;
 
-TrnTerrain * TrnCreateEmpty (const MapRect & rect, uint32_t flags);
-// Null when the data do not make a terrain.
-TrnTerrain * TrnImport (const MapRect & rect, uint32_t flags, unsigned bytes, const void * data,
-                        const wchar_t dependencies[], MapProgress * progress);
-// Appends the bloated data to out; 0 on failure.
-int          TrnBloat (void * context, unsigned bytes, const void * data, MapProgress * progress,
-                       TArray<uint8_t> * out);
-void         TrnDestroy (TrnTerrain * terrain);
-const uint32_t * TrnGetTileFlagsTable (TrnTerrain * terrain, unsigned * count);
+constexpr uint32_t TERRAIN_TYPE_CLIENT     = 0;
+constexpr uint32_t TRN_FLAG_FLOOR_AT_ZERO  = 0x01;
+constexpr uint32_t TRN_FLAG_SHINY_TEXTURE  = 0x08;
+constexpr uint32_t TRN_FLAG_ALT_MATERIALS  = 0x20;
+constexpr float    TRN_RIGHT_ANGLE         = 1.5707964f;
 
-// Stand-in control: heights has (columns + 1) x (rows + 1) vertex values,
-// tileFlags one word per tile kind.
-void TrnStandInSetGrid (TrnTerrain * terrain, unsigned columns, unsigned rows, const float heights[],
-                        unsigned flagCount, const uint32_t tileFlags[]);
+// The light and ground values of the terrain data.
+struct TrnTexturing {
+    float           ambient       = 0.55f;
+    float           diffuse       = 0.7f;
+    float           sunAngle      = 0.6981317f;  // 40 degrees
+    MathVec3        lightDir      = { 0.76604444f, 0.0f, 0.64278761f };
+    uint32_t        lightMapColor = 0;           // RGB565 in both halves
+    float           normalScale   = 1.0f;
+    float           shinyHeight   = 0.0f;
+    float           shinyScale    = 0.0f;
+    float           shinyStrength = 0.0f;
+    uint32_t        altMaterials  = 0;
+    TArray<wchar_t> shinyPath{ 64 };
+    TArray<wchar_t> tilePaths{ 256 };  // zero-terminated paths back to back
+    unsigned        tilePathCount = 0;
+};
+
+struct TerrainRecord {
+    uint32_t     type;
+    TrnCoord     dims;
+    TrnCoord     chunkDims;
+    uint32_t     flags;
+    MapRect      rect;
+    TrnMapMgr    mapMgr;
+    uint32_t     range;  // view range in chunks
+    TrnTexturing texturing;
+
+    TerrainRecord (TrnCoord dims, uint32_t flags, const MapRect & rect);
+};
+
+// Vertex dims from a map rect: the nearest vertex counts raised to multiples
+// of 32, 0 giving 64; the grid hangs from the rect's top-left corner. False
+// for a negative or non-finite extent or dims past 4096.
+bool TrnCalcDims (const MapRect & mapRect, TrnCoord * dims, MapRect * terrainRect);
+
+// Null when the rect gives no valid dims.
+TerrainRecord * TrnCreateEmpty (const MapRect & mapRect, uint32_t flags);
+// dependencies: zero-terminated paths ended by an empty one. Null when the
+// data do not make a terrain (logged).
+TerrainRecord * TrnImport (const MapRect & mapRect, uint32_t flags, unsigned bytes, const void * data,
+                           const wchar_t dependencies[], MapProgress * progress);
+// Appends the bloated form of stripped data to out; 0 on failure, with what
+// was appended before the failing step left in out.
+int             TrnBloat (const MapRect & mapRect, unsigned bytes, const void * data, MapProgress * progress,
+                          TArray<uint8_t> * out);
+void            TrnDestroy (TerrainRecord * terrain);
+
+void TrnSetRange (TerrainRecord * terrain, float farDistance);
+void TrnSetSunAngle (TerrainRecord * terrain, float angle);
+
+const uint32_t * TrnGetTileFlagsTable (TerrainRecord * terrain, unsigned * count);
+uint32_t         TrnGetTileFlags (TerrainRecord * terrain, TrnCoord vertex);
+void             TrnSetTileFlags (TerrainRecord * terrain, unsigned count, const uint32_t values[]);
+void             TrnSetTileTypes (TerrainRecord * terrain, unsigned count, const uint8_t values[]);
+// Rows of dims.x heights for the vertices without the border.
+void             TrnCopyHeightField (TerrainRecord * terrain, TrnCoord * dims, TArray<float> * heights);
+// Over a chunk rect {x0, y0, x1, y1}, x1 and y1 exclusive.
+void             TrnComputeHeightRanges (TerrainRecord * terrain, const MapGridRect & chunks);
+
+constexpr unsigned TRN_SPLIT_BOXES = 341;
+// The error of each splittable box of a chunk, breadth first (children of
+// box b are 4b + 1 .. 4b + 4: north-west, north-east, south-west, south-east).
+void TrnChunkComputeNodeErrors (TerrainRecord * terrain, TrnCoord chunk, uint8_t errors[TRN_SPLIT_BOXES]);
+
+// 0..255 for a vertex from its neighbours' heights; lightDir.y must be 0.
+unsigned TrnVertexIntensity (float above, float left, float centre, float right, float below,
+                             const MathVec3 & lightDir);
+// heights: dims.x x dims.y, row-major; appends one byte a vertex, row-major.
+void     TrnIntensityGrid (TrnCoord dims, const MathVec3 & lightDir, const float heights[], TArray<uint8_t> * out);
+// Clipped to the vertex grid.
+void     TrnIntensityUpdateRect (TerrainRecord * terrain, const MapGridRect & vertices);

@@ -1,0 +1,99 @@
+#include "trntestenc.h"
+
+#include <map>
+#include <stdexcept>
+
+void TrnTestBits::Put (unsigned bits, uint32_t value) {
+    for (unsigned i = bits; i-- > 0;) {
+        if (bitCount % 8 == 0)
+            bytes.push_back(0);
+        if (value >> i & 1)
+            bytes.back() |= (uint8_t) (0x80 >> bitCount % 8);
+        ++bitCount;
+    }
+}
+
+void TrnTestBits::Align () {
+    bitCount = (bitCount + 7) / 8 * 8;
+}
+
+std::vector<uint32_t> TrnTestPutTable (TrnTestBits * out, unsigned widthField, unsigned maxLength,
+                                       unsigned symbolBits, const std::vector<unsigned> & lengths) {
+    std::vector<uint32_t> codes(lengths.size(), 0);
+    out->Put(8, widthField);
+    uint32_t code = 0;
+    std::vector<unsigned> order;
+    for (unsigned length = 1; length <= maxLength; ++length) {
+        unsigned count = 0;
+        for (unsigned s = 0; s < lengths.size(); ++s)
+            if (lengths[s] == length) {
+                codes[s] = code + count++;
+                order.push_back(s);
+            }
+        out->Put(widthField + 1, count);
+        code = (code + count) * 2;
+    }
+    for (unsigned s : order)
+        out->Put(symbolBits, s);
+    return codes;
+}
+
+namespace {
+
+unsigned Symbol (int32_t c) {
+    return c >= -512 && c <= 510 ? (unsigned) (c + 512) : 1023;
+}
+
+} // namespace
+
+void TrnTestPutChunk (TrnTestBits * out, const TrnTestChunk & chunk) {
+    out->Put(16, (uint16_t) chunk.dcBase);
+    out->Put(4, chunk.dcBits - 1);
+    out->Put(16, (uint16_t) chunk.escBase);
+    out->Put(4, chunk.escBits - 1);
+    out->Align();
+    std::map<unsigned, unsigned> used;
+    for (unsigned i = 0; i < chunk.coefficients.size(); ++i)
+        if (i % 16)
+            used[Symbol(chunk.coefficients[i])] = 0;
+    unsigned length = 1;
+    while ((1u << length) < used.size())
+        ++length;
+    std::vector<unsigned> lengths(1024, 0);
+    for (auto & entry : used)
+        lengths[entry.first] = length;
+    std::vector<uint32_t> codes = TrnTestPutTable(out, 10, 18, 10, lengths);
+    for (unsigned block = 0; block < 64; ++block) {
+        const int32_t * c = &chunk.coefficients[block * 16];
+        if (c[0] < chunk.dcBase || (uint64_t) (c[0] - chunk.dcBase) >> chunk.dcBits)
+            throw std::logic_error("DC outside its range");
+        out->Put(chunk.dcBits, (uint32_t) (c[0] - chunk.dcBase));
+        for (unsigned i = 1; i < 16; ++i) {
+            unsigned s = Symbol(c[i]);
+            out->Put(length, codes[s]);
+            if (s == 1023 && (c[i] < chunk.escBase || (uint64_t) (c[i] - chunk.escBase) >> chunk.escBits))
+                throw std::logic_error("escape outside its range");
+            if (s == 1023)
+                out->Put(chunk.escBits, (uint32_t) (c[i] - chunk.escBase));
+        }
+    }
+    out->Align();
+}
+
+std::vector<float> TrnTestChunkHeights (const TrnTestChunk & chunk) {
+    // Row and column basis of the inverse transform: output k of input n.
+    static const int basis[4][4] = { { 1, 1, 1, 1 }, { -1, -1, 1, 1 }, { -1, 1, 0, 0 }, { 0, 0, -1, 1 } };
+    std::vector<float> heights(32 * 32);
+    for (unsigned block = 0; block < 64; ++block) {
+        const int32_t * c = &chunk.coefficients[block * 16];
+        for (unsigned r = 0; r < 4; ++r)
+            for (unsigned k = 0; k < 4; ++k) {
+                int64_t sum = 0;
+                for (unsigned i = 0; i < 4; ++i)
+                    for (unsigned j = 0; j < 4; ++j)
+                        sum += (int64_t) c[i * 4 + j] * basis[i][r] * basis[j][k];
+                heights[(block / 8 * 4 + r) * 32 + block % 8 * 4 + k] = (float) sum;
+            }
+    }
+    return heights;
+}
