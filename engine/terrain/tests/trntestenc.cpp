@@ -97,3 +97,67 @@ std::vector<float> TrnTestChunkHeights (const TrnTestChunk & chunk) {
     }
     return heights;
 }
+
+TrnTestTerrain TrnTestTerrainMake (unsigned chunksX, unsigned chunksY) {
+    TrnTestTerrain t;
+    t.chunksX = chunksX;
+    t.chunksY = chunksY;
+    t.chunks.resize(chunksX * chunksY);
+    for (TrnTestChunk & chunk : t.chunks)
+        chunk.dcBase = 0;
+    for (unsigned c = 0; c < chunksX * chunksY; ++c)
+        for (unsigned i = 0; i < 1024; ++i)
+            t.tileIds.push_back((uint8_t) ((c % chunksX * 32 + i % 32 + c / chunksX * 32 + i / 32) % 3));
+    for (unsigned i = 0; i < chunksX * chunksY * 256; ++i)
+        t.variants.push_back((uint8_t) (i * 7));
+    return t;
+}
+
+std::vector<uint8_t> TrnTestStrip (const TrnTestTerrain & t) {
+    TrnTestBits bits;
+    auto le = [&](unsigned bytes, uint32_t v) {
+        for (unsigned i = 0; i < bytes; ++i)
+            bits.Put(8, v >> (8 * i) & 0xff);
+    };
+    auto raw = [&](const std::vector<uint8_t> & bytes) {
+        for (uint8_t b : bytes)
+            bits.Put(8, b);
+    };
+    auto list = [&](unsigned tag, const std::vector<uint8_t> & values) {
+        bits.Put(8, tag);
+        bits.Put(8, (uint32_t) values.size());
+        if (!values.empty()) {
+            bits.Put(3, t.listWidth);
+            for (uint8_t v : values)
+                bits.Put(t.listWidth, v & ((1u << t.listWidth) - 1));
+        }
+        bits.Align();
+    };
+    le(4, 0x87821134);
+    le(4, 17);
+    bits.Put(8, 0);
+    le(4, (t.range | 0x80 | 96 << 8 | (t.chunksY - 1) << 16 | (t.chunksX - 1) << 24) ^ t.wordFlips);
+    le(1, t.angleCode);
+    le(2, t.colour);
+    le(1, t.ambientCode);
+    le(1, t.diffuseCode);
+    bits.Put(8, 1);
+    for (const TrnTestChunk & chunk : t.chunks)
+        TrnTestPutChunk(&bits, chunk);
+    bits.Put(8, 2);
+    raw(t.tileIds);
+    list(4, t.tileTypes);
+    list(5, t.tileFlags);
+    bits.Put(8, 3);
+    raw(t.variants);
+    if (!t.shadows.empty()) {
+        bits.Put(8, 7);
+        raw(t.shadows);
+    }
+    if (!t.shiny.empty()) {
+        bits.Put(8, 3);
+        raw(t.shiny);
+    }
+    bits.Put(8, 255);
+    return bits.bytes;
+}

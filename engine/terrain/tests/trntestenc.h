@@ -34,3 +34,27 @@ struct TrnTestChunk {
 void TrnTestPutChunk (TrnTestBits * out, const TrnTestChunk & chunk);
 // The chunk's 32 x 32 heights, row-major.
 std::vector<float> TrnTestChunkHeights (const TrnTestChunk & chunk);
+
+// A stripped terrain of chunksX x chunksY chunks.
+struct TrnTestTerrain {
+    unsigned                  chunksX   = 2;
+    unsigned                  chunksY   = 2;
+    uint32_t                  wordFlips = 0;  // XORed into the packed header word
+    unsigned                  range     = 10;
+    unsigned                  angleCode = 254;
+    uint16_t                  colour    = 0xF81F;
+    uint8_t                   ambientCode = 51;
+    uint8_t                   diffuseCode = 102;
+    std::vector<TrnTestChunk> chunks;    // chunksX * chunksY, chunk order
+    std::vector<uint8_t>      tileIds;   // per vertex, chunk order
+    std::vector<uint8_t>      tileTypes = { 0, 2, 1 };
+    std::vector<uint8_t>      tileFlags = { 0x84, 0x08, 0x10 };
+    unsigned                  listWidth = 7;
+    std::vector<uint8_t>      variants;  // the stored grid
+    std::vector<uint8_t>      shadows;   // the stored set; empty: no chunk
+    std::vector<uint8_t>      shiny;     // 17 bytes; empty: no chunk
+};
+
+// Flat chunks of height 0, tile id (x + y) mod 3, variants counting up.
+TrnTestTerrain TrnTestTerrainMake (unsigned chunksX, unsigned chunksY);
+std::vector<uint8_t> TrnTestStrip (const TrnTestTerrain & terrain);
