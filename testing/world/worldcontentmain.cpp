@@ -22,11 +22,15 @@
 // QvContent -cloth TEXT -out FILE
 //   Writes the compressed cloth block that the cloth text describes
 //   (testing/world/worldcloth.h).
+// QvContent -terrain TEXT -out FILE
+//   Writes the stripped terrain data that the terrain text describes
+//   (testing/world/worldterrain.h).
 
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
 #include "testing/world/worldcloth.h"
 #include "testing/world/worldmodel.h"
+#include "testing/world/worldterrain.h"
 
 #include "base/rtl/cmd.h"
 #include "base/rtl/handle.h"
@@ -53,6 +57,7 @@ enum : unsigned {
     CONTENT_ARG_OUT,
     CONTENT_ARG_COLLISION,
     CONTENT_ARG_CLOTH,
+    CONTENT_ARG_TERRAIN,
 };
 
 bool WriteDisk (const std::wstring & path, const WorldBytes & bytes) {
@@ -73,12 +78,14 @@ bool WriteModel (const std::wstring & text, const std::wstring & out, const std:
     return WriteDisk(out, model) && WriteDisk(collision, collisionBytes);
 }
 
-bool WriteCloth (const std::wstring & text, const std::wstring & out) {
+// A block that a writer makes from a text alone.
+bool WriteFromText (bool (*writer)(const std::string &, WorldBytes *, std::string *), const std::wstring & text,
+                    const std::wstring & out) {
     WorldBytes  source, block;
     std::string error;
     if (!WorldContentReadDisk(text, &source))
         return false;
-    if (!WorldClothWrite(std::string(source.begin(), source.end()), &block, &error)) {
+    if (!writer(std::string(source.begin(), source.end()), &block, &error)) {
         fprintf(stderr, "%ls: %s\n", text.c_str(), error.c_str());
         return false;
     }
@@ -103,6 +110,7 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"out", CONTENT_ARG_OUT },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"collision", CONTENT_ARG_COLLISION },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"cloth", CONTENT_ARG_CLOTH },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"terrain", CONTENT_ARG_TERRAIN },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
     bool         parsed  = CmdParserParse(parser, nullptr, nullptr, nullptr, nullptr);
@@ -120,6 +128,7 @@ int main () {
     std::wstring out     = CmdParserGetValue(parser, CONTENT_ARG_OUT).str;
     std::wstring collide = CmdParserGetValue(parser, CONTENT_ARG_COLLISION).str;
     std::wstring cloth   = CmdParserGetValue(parser, CONTENT_ARG_CLOTH).str;
+    std::wstring terrain = CmdParserGetValue(parser, CONTENT_ARG_TERRAIN).str;
     HandleClose(parser);
 
     bool done = false;
@@ -133,12 +142,15 @@ int main () {
     else if (parsed && !model.empty() && !out.empty() && !collide.empty())
         done = WriteModel(model, out, collide);
     else if (parsed && !cloth.empty() && !out.empty())
-        done = WriteCloth(cloth, out);
+        done = WriteFromText(WorldClothWrite, cloth, out);
+    else if (parsed && !terrain.empty() && !out.empty())
+        done = WriteFromText(WorldTerrainWrite, terrain, out);
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
                         "       QvContent -client OUT -from CONTENT -port N\n"
                         "       QvContent -uiart OUT -art FILE\n"
                         "       QvContent -model TEXT -out FILE -collision FILE\n"
-                        "       QvContent -cloth TEXT -out FILE\n");
+                        "       QvContent -cloth TEXT -out FILE\n"
+                        "       QvContent -terrain TEXT -out FILE\n");
     return done ? 0 : 1;
 }

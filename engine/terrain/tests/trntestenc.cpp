@@ -1,5 +1,8 @@
 #include "trntestenc.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 
@@ -160,4 +163,64 @@ std::vector<uint8_t> TrnTestStrip (const TrnTestTerrain & t) {
     }
     bits.Put(8, 255);
     return bits.bytes;
+}
+
+namespace {
+
+// Undoes Inverse4: (a - b - c, a - b + c, a + b - d, a + b + d) -> (a, b, c, d).
+void Forward4 (double * v, unsigned stride) {
+    double o0 = v[0], o1 = v[stride], o2 = v[2 * stride], o3 = v[3 * stride];
+    v[0]          = (o0 + o1 + o2 + o3) / 4;
+    v[stride]     = (o2 + o3 - o0 - o1) / 4;
+    v[2 * stride] = (o1 - o0) / 2;
+    v[3 * stride] = (o3 - o2) / 2;
+}
+
+unsigned RangeBits (int64_t range) {
+    unsigned bits = 1;
+    while (bits < 17 && range >> bits)
+        ++bits;
+    return bits;
+}
+
+} // namespace
+
+bool TrnTestChunkFromHeights (const std::vector<float> & heights, TrnTestChunk * chunk) {
+    if (heights.size() != 1024)
+        return false;
+    int64_t dcMin = INT64_MAX, dcMax = INT64_MIN, escMin = INT64_MAX, escMax = INT64_MIN;
+    for (unsigned block = 0; block < 64; ++block) {
+        double v[16];
+        for (unsigned r = 0; r < 4; ++r)
+            for (unsigned k = 0; k < 4; ++k)
+                v[r * 4 + k] = heights[(block / 8 * 4 + r) * 32 + block % 8 * 4 + k];
+        for (unsigned r = 0; r < 4; ++r)
+            Forward4(v + r * 4, 1);
+        for (unsigned k = 0; k < 4; ++k)
+            Forward4(v + k, 4);
+        for (unsigned i = 0; i < 16; ++i) {
+            int64_t c = (int64_t) std::llround(v[i]);
+            if (c < INT32_MIN || c > INT32_MAX)
+                return false;
+            chunk->coefficients[block * 16 + i] = (int32_t) c;
+            if (!i) {
+                dcMin = std::min(dcMin, c);
+                dcMax = std::max(dcMax, c);
+            } else if (c < -512 || c > 510) {
+                escMin = std::min(escMin, c);
+                escMax = std::max(escMax, c);
+            }
+        }
+    }
+    if (dcMin < INT16_MIN || RangeBits(dcMax - dcMin) > 16)
+        return false;
+    chunk->dcBase = (int32_t) dcMin;
+    chunk->dcBits = RangeBits(dcMax - dcMin);
+    if (escMin != INT64_MAX) {
+        if (escMin < INT16_MIN || escMin > INT16_MAX || RangeBits(escMax - escMin) > 16)
+            return false;
+        chunk->escBase = (int32_t) escMin;
+        chunk->escBits = RangeBits(escMax - escMin);
+    }
+    return true;
 }

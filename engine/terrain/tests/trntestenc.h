@@ -58,3 +58,8 @@ struct TrnTestTerrain {
 // Flat chunks of height 0, tile id (x + y) mod 3, variants counting up.
 TrnTestTerrain TrnTestTerrainMake (unsigned chunksX, unsigned chunksY);
 std::vector<uint8_t> TrnTestStrip (const TrnTestTerrain & terrain);
+
+// The coefficients nearest to a chunk's 32 x 32 heights (row-major) by the
+// forward transform, rounded; DC and escape ranges fitted to them. False
+// when the heights need more than 16 bits of range.
+bool TrnTestChunkFromHeights (const std::vector<float> & heights, TrnTestChunk * chunk);
