@@ -70,6 +70,11 @@ void            TrnDestroy (TerrainRecord * terrain);
 void TrnSetRange (TerrainRecord * terrain, float farDistance);
 void TrnSetSunAngle (TerrainRecord * terrain, float angle);
 
+// Row iterators over a vertex rect {x0, y0, x1, y1}, x1 and y1 exclusive,
+// within the (dims.x + 1) x (dims.y + 1) vertices.
+MapBlockGridIter<float>   TrnHeightIterInit (TerrainRecord * terrain, const MapGridRect & rect);
+MapBlockGridIter<uint8_t> TrnTileIdIterInit (TerrainRecord * terrain, const MapGridRect & rect);
+
 const uint32_t * TrnGetTileFlagsTable (TerrainRecord * terrain, unsigned * count);
 uint32_t         TrnGetTileFlags (TerrainRecord * terrain, TrnCoord vertex);
 void             TrnSetTileFlags (TerrainRecord * terrain, unsigned count, const uint32_t values[]);

@@ -50,7 +50,25 @@ uint8_t BoxError (const float heights[CHUNK_VERTICES][CHUNK_VERTICES], const Box
     return error >= 255.0 ? 255 : (uint8_t) error;
 }
 
+void CheckVertexRect (const TerrainRecord * terrain, const MapGridRect & rect) {
+    ASSERT(terrain && terrain->type == TERRAIN_TYPE_CLIENT);
+    ASSERT(rect.x1 <= terrain->dims.x + 1);
+    ASSERT(rect.y1 <= terrain->dims.y + 1);
+    ASSERT(rect.x0 <= rect.x1);
+    ASSERT(rect.y0 <= rect.y1);
+}
+
 } // namespace
+
+MapBlockGridIter<float> TrnHeightIterInit (TerrainRecord * terrain, const MapGridRect & rect) {
+    CheckVertexRect(terrain, rect);
+    return MapBlockGridIter<float>(terrain->mapMgr.heights, rect);
+}
+
+MapBlockGridIter<uint8_t> TrnTileIdIterInit (TerrainRecord * terrain, const MapGridRect & rect) {
+    CheckVertexRect(terrain, rect);
+    return MapBlockGridIter<uint8_t>(terrain->mapMgr.tileIds, rect);
+}
 
 const uint32_t * TrnGetTileFlagsTable (TerrainRecord * terrain, unsigned * count) {
     ASSERT(terrain && terrain->type == TERRAIN_TYPE_CLIENT && count);
