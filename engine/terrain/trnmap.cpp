@@ -80,7 +80,8 @@ bool TrnShadowRead (TrnShadowSet * set, const uint8_t ** cursor, const uint8_t *
         offsets.Ptr()[i] = set->m_shadowData.Count();
         set->records.Ptr()[i].bytes = bytes;
         set->m_shadowData.SetCount(offsets.Ptr()[i] + bytes);
-        memcpy(set->m_shadowData.Ptr() + offsets.Ptr()[i], p, bytes);
+        if (bytes)
+            memcpy(set->m_shadowData.Ptr() + offsets.Ptr()[i], p, bytes);
         p += bytes;
         memcpy(set->records.Ptr()[i].cellBits, p, TRN_SHADOW_CELL_BYTES);
         p += TRN_SHADOW_CELL_BYTES;
