@@ -12,9 +12,8 @@ struct PathData {
     TArray<MathVec2> startPoints{ 4 };
 };
 
-struct PeWrapper {
-    int hasMesh;
-};
+// Never holds a mesh.
+struct PeWrapper {};
 
 PathData * PathCreate (const uint32_t guid[4], unsigned count, const MathVec2 points[]) {
     ASSERT(guid && (points || !count));
@@ -57,5 +56,5 @@ void PeDestroy (PeWrapper * wrapper) {
 
 int PeHasMesh (const PeWrapper * wrapper) {
     ASSERT(wrapper);
-    return wrapper->hasMesh;
+    return 0;
 }

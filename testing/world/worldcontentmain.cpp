@@ -22,6 +22,9 @@
 // QvContent -cloth TEXT -out FILE
 //   Writes the compressed cloth block that the cloth text describes
 //   (testing/world/worldcloth.h).
+// QvContent -map TEXT -out FILE
+//   Writes the map file, as downloaded, that the map text describes
+//   (testing/world/worldmap.h).
 // QvContent -terrain TEXT -out FILE
 //   Writes the stripped terrain data that the terrain text describes
 //   (testing/world/worldterrain.h).
@@ -29,6 +32,7 @@
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
 #include "testing/world/worldcloth.h"
+#include "testing/world/worldmap.h"
 #include "testing/world/worldmodel.h"
 #include "testing/world/worldterrain.h"
 
@@ -57,6 +61,7 @@ enum : unsigned {
     CONTENT_ARG_OUT,
     CONTENT_ARG_COLLISION,
     CONTENT_ARG_CLOTH,
+    CONTENT_ARG_MAP,
     CONTENT_ARG_TERRAIN,
 };
 
@@ -78,18 +83,19 @@ bool WriteModel (const std::wstring & text, const std::wstring & out, const std:
     return WriteDisk(out, model) && WriteDisk(collision, collisionBytes);
 }
 
-// A block that a writer makes from a text alone.
-bool WriteFromText (bool (*writer)(const std::string &, WorldBytes *, std::string *), const std::wstring & text,
-                    const std::wstring & out) {
-    WorldBytes  source, block;
+// A text that one writer turns into one file.
+using FTextWriter = bool (*)(const std::string & text, std::vector<uint8_t> * out, std::string * error);
+
+bool WriteFromText (FTextWriter writer, const std::wstring & text, const std::wstring & out) {
+    WorldBytes  source, written;
     std::string error;
     if (!WorldContentReadDisk(text, &source))
         return false;
-    if (!writer(std::string(source.begin(), source.end()), &block, &error)) {
+    if (!writer(std::string(source.begin(), source.end()), &written, &error)) {
         fprintf(stderr, "%ls: %s\n", text.c_str(), error.c_str());
         return false;
     }
-    return WriteDisk(out, block);
+    return WriteDisk(out, written);
 }
 
 } // namespace
@@ -110,6 +116,7 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"out", CONTENT_ARG_OUT },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"collision", CONTENT_ARG_COLLISION },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"cloth", CONTENT_ARG_CLOTH },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"map", CONTENT_ARG_MAP },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"terrain", CONTENT_ARG_TERRAIN },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
@@ -128,6 +135,7 @@ int main () {
     std::wstring out     = CmdParserGetValue(parser, CONTENT_ARG_OUT).str;
     std::wstring collide = CmdParserGetValue(parser, CONTENT_ARG_COLLISION).str;
     std::wstring cloth   = CmdParserGetValue(parser, CONTENT_ARG_CLOTH).str;
+    std::wstring map     = CmdParserGetValue(parser, CONTENT_ARG_MAP).str;
     std::wstring terrain = CmdParserGetValue(parser, CONTENT_ARG_TERRAIN).str;
     HandleClose(parser);
 
@@ -143,6 +151,8 @@ int main () {
         done = WriteModel(model, out, collide);
     else if (parsed && !cloth.empty() && !out.empty())
         done = WriteFromText(WorldClothWrite, cloth, out);
+    else if (parsed && !map.empty() && !out.empty())
+        done = WriteFromText(WorldMapWrite, map, out);
     else if (parsed && !terrain.empty() && !out.empty())
         done = WriteFromText(WorldTerrainWrite, terrain, out);
     else
@@ -151,6 +161,7 @@ int main () {
                         "       QvContent -uiart OUT -art FILE\n"
                         "       QvContent -model TEXT -out FILE -collision FILE\n"
                         "       QvContent -cloth TEXT -out FILE\n"
+                        "       QvContent -map TEXT -out FILE\n"
                         "       QvContent -terrain TEXT -out FILE\n");
     return done ? 0 : 1;
 }
