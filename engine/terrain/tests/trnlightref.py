@@ -33,19 +33,10 @@ def faults(colour, values, block):
     return found
 
 
-def main(path):
-    failed = checked = 0
-    with open(path) as lines:
-        for line in lines:
-            colour, values, block = line.split()
-            checked += 1
-            found = faults(int(colour, 16), bytes.fromhex(values), bytes.fromhex(block))
-            for fault in found[:4]:
-                print('%s %s: %s' % (colour, values, fault))
-            failed += bool(found)
-    print('%d blocks, %d wrong' % (checked, failed))
-    return 1 if failed or not checked else 0
+def line_faults(fields):
+    colour, values, block = fields
+    return faults(int(colour, 16), bytes.fromhex(values), bytes.fromhex(block))
 
 
 if __name__ == '__main__':
-    sys.exit(main(sys.argv[1]))
+    sys.exit(dxtpillow.check_lines(sys.argv[1], line_faults))
