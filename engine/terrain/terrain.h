@@ -81,6 +81,13 @@ void             TrnSetTileFlags (TerrainRecord * terrain, unsigned count, const
 void             TrnSetTileTypes (TerrainRecord * terrain, unsigned count, const uint8_t values[]);
 // Rows of dims.x heights for the vertices without the border.
 void             TrnCopyHeightField (TerrainRecord * terrain, TrnCoord * dims, TArray<float> * heights);
+struct TrnChunkBox {
+    float x0, y0, x1, y1;
+    float zmin, zmax;
+};
+
+// The world box of a chunk with its height range.
+void             TrnGetChunkBox (const TerrainRecord * terrain, TrnCoord chunk, TrnChunkBox * box);
 // Over a chunk rect {x0, y0, x1, y1}, x1 and y1 exclusive.
 void             TrnComputeHeightRanges (TerrainRecord * terrain, const MapGridRect & chunks);
 

@@ -78,10 +78,10 @@ const uint32_t * TrnGetTileFlagsTable (TerrainRecord * terrain, unsigned * count
 
 uint32_t TrnGetTileFlags (TerrainRecord * terrain, TrnCoord vertex) {
     ASSERT(terrain && terrain->type == TERRAIN_TYPE_CLIENT);
-    const TrnMapMgr & map    = terrain->mapMgr;
-    const uint8_t     tileId = map.tileIds.Cell(vertex.x, vertex.y);
-    ASSERT(tileId < map.GetTileCount() && tileId < map.tileFlags.Count());
-    return map.tileFlags.Ptr()[tileId];
+    const uint8_t tileId = terrain->mapMgr.tileIds.Cell(vertex.x, vertex.y);
+    ASSERT(tileId < terrain->mapMgr.GetTileCount());
+    ASSERT(tileId < terrain->mapMgr.tileFlags.Count());
+    return terrain->mapMgr.tileFlags.Ptr()[tileId];
 }
 
 void TrnSetTileFlags (TerrainRecord * terrain, unsigned count, const uint32_t values[]) {
@@ -105,6 +105,17 @@ void TrnCopyHeightField (TerrainRecord * terrain, TrnCoord * dims, TArray<float>
     float * out = heights->Ptr();
     for (MapBlockGridIter<float> it(terrain->mapMgr.heights, { 0, 0, dims->x, dims->y }); !it.Done(); it.Next())
         *out++ = *it;
+}
+
+void TrnGetChunkBox (const TerrainRecord * terrain, TrnCoord chunk, TrnChunkBox * box) {
+    ASSERT(terrain && chunk.x < terrain->chunkDims.x && chunk.y < terrain->chunkDims.y && box);
+    const TrnHeightRange & range = terrain->mapMgr.heightRanges.Ptr()[chunk.y * terrain->chunkDims.x + chunk.x];
+    box->x0   = terrain->rect.x0 + TRN_CHUNK_UNITS * (float) chunk.x;
+    box->x1   = box->x0 + TRN_CHUNK_UNITS;
+    box->y1   = terrain->rect.y1 - TRN_CHUNK_UNITS * (float) chunk.y;
+    box->y0   = box->y1 - TRN_CHUNK_UNITS;
+    box->zmin = range.min;
+    box->zmax = range.max;
 }
 
 void TrnComputeHeightRanges (TerrainRecord * terrain, const MapGridRect & chunks) {

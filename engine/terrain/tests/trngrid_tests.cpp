@@ -42,6 +42,19 @@ TEST(TrnGrid, IteratorsWalkRectsRowByRow) {
         EXPECT_TRUE(ids.Done());
         EXPECT_EQ(seen, (r.x1 - r.x0) * (r.y1 - r.y0));
     }
+    TrnComputeHeightRanges(terrain, { 0, 0, 3, 2 });
+    TrnChunkBox box;
+    TrnGetChunkBox(terrain, { 2, 1 }, &box);
+    EXPECT_EQ(box.x0, 3072.0f * 2);
+    EXPECT_EQ(box.x1, 3072.0f * 3);
+    EXPECT_EQ(box.y1, 96.0f * 64 - 3072.0f);
+    EXPECT_EQ(box.y0, 0.0f);
+    EXPECT_EQ(box.zmin, 64.0f + 32000);
+    EXPECT_EQ(box.zmax, 96.0f + 64000);
+    terrain->mapMgr.tileIds.Cell(3, 4) = 0;
+    terrain->mapMgr.tileIds.Cell(4, 4) = 1;  // the tile count
+    EXPECT_EQ(TrnGetTileFlags(terrain, { 3, 4 }), 0u);
+    EXPECT_ASSERT(TrnGetTileFlags(terrain, { 4, 4 }), "tileId < terrain->mapMgr.GetTileCount()");
     TrnCoord      dims;
     TArray<float> field;
     TrnCopyHeightField(terrain, &dims, &field);
