@@ -187,7 +187,8 @@ bool TrnLightStep (const TerrainRecord * terrain, TrnLightState * state, TrnLigh
         task->step        = 0;
         return true;
     }
-    ASSERT(task->step < FILL_PASSES[level]);
+    if (task->step >= FILL_PASSES[level])
+        ASSERT_SWITCH(task->step);
     if (*budget < FILL_COST[level])
         return false;
     *budget -= FILL_COST[level];

@@ -173,4 +173,10 @@ TEST(TrnLight, StepsRunWithinTheBudgetAndSurviveABadShadow) {
     const uint8_t * top = ImgLevels(lit.state->m_lightMap)[0];
     EXPECT_EQ(top[0], 255 - 90);
     EXPECT_EQ(top[1], 255 - 90);
+    task.step = 7;
+    EXPECT_ASSERT(TrnLightStep(lit.terrain, lit.state.get(), &task, &budget),
+                  "No valid case for switch variable 'task->step'");
+    task.step = TRN_LIGHT_STEP_COMPRESS;
+    budget    = 1000;
+    EXPECT_ASSERT(TrnLightStep(lit.terrain, lit.state.get(), &task, &budget), "!state->m_lightMap");
 }
