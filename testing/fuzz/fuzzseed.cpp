@@ -474,6 +474,7 @@ void FontRangeSeeds () {
 } // namespace
 
 void FormatSeeds (void (*put)(const char target[], unsigned index, const Bytes & bytes));
+void TerrainSeeds (void (*put)(const char target[], unsigned index, const Bytes & bytes));
 
 // Mission manifest lists: small and long deltas, an empty list, a cut one.
 void ManifestSeeds () {
@@ -513,5 +514,6 @@ int main (int argc, char ** argv) {
     FontRangeSeeds();
     ManifestSeeds();
     FormatSeeds(Put);
+    TerrainSeeds(Put);
     return 0;
 }

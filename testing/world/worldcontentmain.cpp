@@ -25,12 +25,16 @@
 // QvContent -map TEXT -out FILE
 //   Writes the map file, as downloaded, that the map text describes
 //   (testing/world/worldmap.h).
+// QvContent -terrain TEXT -out FILE
+//   Writes the stripped terrain data that the terrain text describes
+//   (testing/world/worldterrain.h).
 
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
 #include "testing/world/worldcloth.h"
 #include "testing/world/worldmap.h"
 #include "testing/world/worldmodel.h"
+#include "testing/world/worldterrain.h"
 
 #include "base/rtl/cmd.h"
 #include "base/rtl/handle.h"
@@ -58,6 +62,7 @@ enum : unsigned {
     CONTENT_ARG_COLLISION,
     CONTENT_ARG_CLOTH,
     CONTENT_ARG_MAP,
+    CONTENT_ARG_TERRAIN,
 };
 
 bool WriteDisk (const std::wstring & path, const WorldBytes & bytes) {
@@ -112,6 +117,7 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"collision", CONTENT_ARG_COLLISION },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"cloth", CONTENT_ARG_CLOTH },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"map", CONTENT_ARG_MAP },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"terrain", CONTENT_ARG_TERRAIN },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
     bool         parsed  = CmdParserParse(parser, nullptr, nullptr, nullptr, nullptr);
@@ -130,6 +136,7 @@ int main () {
     std::wstring collide = CmdParserGetValue(parser, CONTENT_ARG_COLLISION).str;
     std::wstring cloth   = CmdParserGetValue(parser, CONTENT_ARG_CLOTH).str;
     std::wstring map     = CmdParserGetValue(parser, CONTENT_ARG_MAP).str;
+    std::wstring terrain = CmdParserGetValue(parser, CONTENT_ARG_TERRAIN).str;
     HandleClose(parser);
 
     bool done = false;
@@ -146,12 +153,15 @@ int main () {
         done = WriteFromText(WorldClothWrite, cloth, out);
     else if (parsed && !map.empty() && !out.empty())
         done = WriteFromText(WorldMapWrite, map, out);
+    else if (parsed && !terrain.empty() && !out.empty())
+        done = WriteFromText(WorldTerrainWrite, terrain, out);
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
                         "       QvContent -client OUT -from CONTENT -port N\n"
                         "       QvContent -uiart OUT -art FILE\n"
                         "       QvContent -model TEXT -out FILE -collision FILE\n"
                         "       QvContent -cloth TEXT -out FILE\n"
-                        "       QvContent -map TEXT -out FILE\n");
+                        "       QvContent -map TEXT -out FILE\n"
+                        "       QvContent -terrain TEXT -out FILE\n");
     return done ? 0 : 1;
 }
