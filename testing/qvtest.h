@@ -11,6 +11,8 @@
 std::string TestReadCrashLog ();
 // The data folder of this test executable (UTF-8), ending without a separator.
 std::string TestDataDir ();
+// The memory this process has committed for itself; SIZE_MAX when unknown.
+size_t TestPrivateBytes ();
 // Finds each piece in order; returns the position after the last, or npos
 // after a failure that names the missing piece.
 size_t TestFindInOrder (const std::string & text, const std::vector<std::string> & pieces);
