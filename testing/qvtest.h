@@ -11,8 +11,9 @@
 std::string TestReadCrashLog ();
 // The data folder of this test executable (UTF-8), ending without a separator.
 std::string TestDataDir ();
-// The memory this process has committed for itself; SIZE_MAX when unknown.
-size_t TestPrivateBytes ();
+// The memory this process holds: resident, as the host counts it under
+// Wine; else what it committed for itself.
+size_t TestMemoryBytes ();
 // Finds each piece in order; returns the position after the last, or npos
 // after a failure that names the missing piece.
 size_t TestFindInOrder (const std::string & text, const std::vector<std::string> & pieces);

@@ -32,6 +32,11 @@ struct WorldAccount {
     std::wstring                gameAccount;
     std::vector<WorldCharacter> characters;
     uint32_t                    licenceVersion = 0;  // the licence agreement the account accepted
+    // A hostile server's: each login in turn sends that many more character
+    // entries (the last count for every later login), and the account
+    // claims that many extra slots.
+    std::vector<unsigned>       floodCharacters;
+    uint16_t                    floodSlots = 0;
 };
 
 struct WorldConfig {

@@ -10,6 +10,8 @@
 #include "net/msg/tests/msgtestportal.h"
 #include "net/msg/tests/msgtestservers.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <memory>
 
 namespace {
@@ -56,6 +58,7 @@ struct WorldAuthState {
     std::vector<uint8_t>   incoming;        // account data being received
     uint32_t               incomingBytes = 0;
     bool                   loggedIn      = false;
+    size_t                 floodLogins   = 0;  // logins that sent extra entries
 };
 
 std::wstring WorldRecordText (const CMsgTestPeer::Message & msg, size_t offset, unsigned chars) {
@@ -84,10 +87,29 @@ bool WorldSendAccountReply (CMsgTestPeer & peer, uintptr_t serial, const WorldAc
     static const uint8_t access[8]    = { 0x0F };
     static const uint8_t features[8]  = {};
     static const uint8_t accountId[16] = { 0xAC, 0xC0, 0x07, 0x17 };
-    static const uint8_t noUnlocks[1] = {};
+    // {kind 1 (character slots), count}, when the account claims any.
+    const uint8_t        slots[4]      = { 1, 0, (uint8_t) account.floodSlots, (uint8_t) (account.floodSlots >> 8) };
     return peer.Send({ WORLD_REPLY_ACCOUNT, serial, 0, 0, (uintptr_t) access, (uintptr_t) features,
-                       (uintptr_t) accountId, (uintptr_t) character.id, WORLD_ACCOUNT_TYPE, 0,
-                       (uintptr_t) noUnlocks, account.licenceVersion, 0 });
+                       (uintptr_t) accountId, (uintptr_t) character.id, WORLD_ACCOUNT_TYPE,
+                       account.floodSlots ? sizeof(slots) : 0, (uintptr_t) slots, account.licenceVersion, 0 });
+}
+
+// A hostile server's extra entries, as many as the login's turn asks for.
+bool WorldSendFlood (WorldAuthState & state, CMsgTestPeer & peer, uintptr_t serial) {
+    const std::vector<unsigned> & floods = state.account.floodCharacters;
+    if (floods.empty())
+        return true;
+    const unsigned count = floods[std::min(state.floodLogins++, floods.size() - 1)];
+    static const uint8_t id[16] = { 0xF1 };
+    bool sent = true;
+    for (unsigned i = 0; sent && i < count; ++i) {
+        wchar_t name[20];
+        swprintf(name, 20, L"Flood %u", i);
+        sent = peer.Send({ WORLD_REPLY_CHARACTER, serial, (uintptr_t) id, 0, (uintptr_t) name,
+                           WORLD_DEFAULT_SUMMARY.size(), (uintptr_t) WORLD_DEFAULT_SUMMARY.data() }, false);
+    }
+    WorldPrint(L"auth: %u extra character entries sent", count);
+    return sent;
 }
 
 // Characters made on the game server belong to the account from now on.
@@ -122,6 +144,7 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
                                    (uintptr_t) character.name.c_str(), summary.size(), (uintptr_t) summary.data() },
                                  false);
     }
+    sent = sent && WorldSendFlood(state, peer, serial);
     sent = sent
         && peer.Send({ WORLD_REPLY_ACCOUNT_DATA, serial, state.accountData.size(),
                        (uintptr_t) state.accountData.data() }, false)

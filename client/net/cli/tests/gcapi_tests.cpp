@@ -459,7 +459,7 @@ TEST_F(NetCliLogin, CharacterListFloodKeepsTheFirstEntriesUpToTheCap) {
         EXPECT_EQ(std::wstring(entry.name), L"First One");
         ASSERT_TRUE(GcApiGetCharacter(GC_CHARACTER_SLOTS_MAX - 1, &entry));
         EXPECT_EQ(std::wstring(entry.name), L"Extra " + std::to_wstring(GC_CHARACTER_SLOTS_MAX - 3));
-        EXPECT_LT(TestPrivateBytes(), 400u << 20);
+        EXPECT_LT(TestMemoryBytes(), 400u << 20);
     }
     EXPECT_EQ(log.Count(L"Character list full at 64 entries"), 2u) << "once for each login";
 }

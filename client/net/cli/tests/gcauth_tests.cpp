@@ -246,7 +246,7 @@ TEST_F(NetCliSession, ServerFileFloodEndsTheConnectionAtTheLimit) {
     uint64_t             sent = 0;
     ASSERT_TRUE(Flood([&] {
         // A client that keeps the parts is stopped before it takes the machine.
-        if (sent >= flood || (sent % (1 << 20) == 0 && TestPrivateBytes() > FLOOD_MEMORY_LIMIT)
+        if (sent >= flood || (sent % (1 << 20) == 0 && TestMemoryBytes() > FLOOD_MEMORY_LIMIT)
             || !SendFilePart(server.Peer(), part.data(), part.size()))
             return false;
         sent += part.size();
@@ -255,7 +255,7 @@ TEST_F(NetCliSession, ServerFileFloodEndsTheConnectionAtTheLimit) {
     EXPECT_LT(sent, flood) << "the connection ended first";
     EXPECT_EQ(log.Count(L"Server file over 32768 bytes"), 1u);
     EXPECT_TRUE(Results(NET_EVENT_SERVER_FILE).empty());
-    EXPECT_LT(TestPrivateBytes(), FLOOD_MEMORY_LIMIT);
+    EXPECT_LT(TestMemoryBytes(), FLOOD_MEMORY_LIMIT);
 }
 
 TEST_F(NetCliSession, PlayerCacheKeepsTheNewestRecordsOfAFlood) {
@@ -291,7 +291,7 @@ TEST_F(NetCliSession, PlayerCacheKeepsTheNewestRecordsOfAFlood) {
     EXPECT_TRUE(GcApiFindPlayer(id(flood - kept).data(), &info)) << "the oldest kept";
     EXPECT_FALSE(GcApiFindPlayer(id(flood - kept - 1).data(), &info));
     EXPECT_FALSE(GcApiFindPlayer(id(0).data(), &info));
-    EXPECT_LT(TestPrivateBytes(), FLOOD_MEMORY_LIMIT);
+    EXPECT_LT(TestMemoryBytes(), FLOOD_MEMORY_LIMIT);
 
     ASSERT_TRUE(server.Peer().Send({ 19, 0 }));
     ASSERT_TRUE(WaitForResult(NET_EVENT_PLAYER_COUNT));
