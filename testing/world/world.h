@@ -33,10 +33,14 @@ struct WorldAccount {
     std::vector<WorldCharacter> characters;
     uint32_t                    licenceVersion = 0;  // the licence agreement the account accepted
     // A hostile server's: each login in turn sends that many more character
-    // entries (the last count for every later login), and the account
-    // claims that many extra slots.
+    // entries (the last count for every later login), the account claims
+    // that many extra slots, each login is followed by that many player
+    // records, and the first session gets server-file parts of that many
+    // bytes in all, or until the client ends the connection.
     std::vector<unsigned>       floodCharacters;
     uint16_t                    floodSlots = 0;
+    unsigned                    floodPlayers = 0;
+    uint32_t                    floodFileBytes = 0;
 };
 
 struct WorldConfig {

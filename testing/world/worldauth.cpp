@@ -11,6 +11,7 @@
 #include "net/msg/tests/msgtestservers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 
@@ -23,6 +24,7 @@ enum : unsigned {
     WORLD_AUTH_SELECT        = 10,
     WORLD_AUTH_ACCOUNT_PART  = 32,
     WORLD_AUTH_ACCOUNT_HEAD  = 33,
+    WORLD_AUTH_FILE_CRC      = 35,
     WORLD_AUTH_TRANSFER_REC  = 37,
     WORLD_AUTH_TRANSFER      = 41,
     WORLD_AUTH_SHOP_STATUS   = 53,
@@ -31,6 +33,8 @@ enum : unsigned {
 
 enum : unsigned {
     WORLD_REPLY_CHARACTER    = 7,
+    WORLD_REPLY_PLAYER       = 16,
+    WORLD_REPLY_FILE_PART    = 23,
     WORLD_REPLY_GRANT        = 9,
     WORLD_REPLY_EMAIL_STATUS = 20,
     WORLD_REPLY_ACCOUNT_DATA = 22,
@@ -59,6 +63,7 @@ struct WorldAuthState {
     uint32_t               incomingBytes = 0;
     bool                   loggedIn      = false;
     size_t                 floodLogins   = 0;  // logins that sent extra entries
+    bool                   fileFlooded   = false;
 };
 
 std::wstring WorldRecordText (const CMsgTestPeer::Message & msg, size_t offset, unsigned chars) {
@@ -112,6 +117,36 @@ bool WorldSendFlood (WorldAuthState & state, CMsgTestPeer & peer, uintptr_t seri
     return sent;
 }
 
+// As many player records as the account's flood asks for after a login.
+bool WorldSendPlayers (const WorldAuthState & state, CMsgTestPeer & peer) {
+    const unsigned count = state.account.floodPlayers;
+    bool           sent  = true;
+    for (uint32_t i = 0; sent && i < count; ++i) {
+        uint8_t id[16] = { 0xB0 };
+        memcpy(id + 4, &i, sizeof(i));
+        sent = peer.Send({ WORLD_REPLY_PLAYER, 0, 0, (uintptr_t) id, (uintptr_t) L"Flood", (uintptr_t) L"Player",
+                           (uintptr_t) L"a record of a hostile server" }, i % 64 == 63 || i + 1 == count);
+    }
+    if (count)
+        WorldPrint(L"auth: %u player records sent", count);
+    return sent;
+}
+
+// Server-file parts, the first session only, until the bytes are sent or
+// the client has ended the connection.
+bool WorldSendFileFlood (WorldAuthState & state, CMsgTestPeer & peer) {
+    if (!state.account.floodFileBytes || state.fileFlooded)
+        return true;
+    state.fileFlooded = true;
+    static const std::vector<uint8_t> part(4096, 0x5A);
+    uint64_t sent = 0;
+    while (sent < state.account.floodFileBytes && peer.Send({ WORLD_REPLY_FILE_PART, part.size(), (uintptr_t) part.data() }))
+        sent += part.size();
+    WorldPrint(L"auth: server file parts of %llu bytes sent", (unsigned long long) sent);
+    // The connection is over when the client refused them.
+    return sent >= state.account.floodFileBytes;
+}
+
 // Characters made on the game server belong to the account from now on.
 void WorldTakeCreatedInto (WorldAuthState & state) {
     for (WorldCharacter & character : WorldTakeCreated())
@@ -150,7 +185,8 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
                        (uintptr_t) state.accountData.data() }, false)
         && peer.Send({ WORLD_REPLY_EMAIL_STATUS, serial, WORLD_EMAIL_VALIDATED }, false)
         && WorldSendAccountReply(peer, serial, account, selected)
-        && peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, 0 });
+        && peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, 0 })
+        && WorldSendPlayers(state, peer);
     if (sent) {
         state.loggedIn = true;
         WorldPrint(L"auth: login replies sent");
@@ -275,6 +311,9 @@ void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, c
     });
     peer.OnMessage(WORLD_AUTH_LOGIN, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return WorldOnLogin(*state, p, msg);
+    });
+    peer.OnMessage(WORLD_AUTH_FILE_CRC, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message &) {
+        return WorldSendFileFlood(*state, p);
     });
     peer.OnMessage(WORLD_AUTH_SELECT, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return WorldOnSelect(*state, p, msg);

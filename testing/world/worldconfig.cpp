@@ -47,7 +47,9 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
             break;
         account.floodCharacters.push_back((unsigned) wcstoul(count.c_str(), nullptr, 10));
     }
-    account.floodSlots = (uint16_t) ProfileGetUnsigned(profile, WORLD_HOSTILE, L"ExtraSlots", 0, 0);
+    account.floodSlots     = (uint16_t) ProfileGetUnsigned(profile, WORLD_HOSTILE, L"ExtraSlots", 0, 0);
+    account.floodPlayers   = ProfileGetUnsigned(profile, WORLD_HOSTILE, L"Players", 0, 0);
+    account.floodFileBytes = ProfileGetUnsigned(profile, WORLD_HOSTILE, L"ServerFileBytes", 0, 0);
     HandleClose(profile);
     if (account.email.empty() || account.password.empty() || account.characters.empty()) {
         WorldPrint(L"world: configuration %s needs an account with an e-mail, a password and a character", path);

@@ -1,7 +1,8 @@
 // The whole client against a hostile world: the authentication server
-// floods the character list at each login and claims every slot there is.
-// The client stays logged in, within its memory, with no more cards than
-// its bound.
+// sends 2 GiB of server-file parts to the first session, floods the
+// character list at each login, claims every slot there is and sends
+// 200,000 player records. The client stays logged in, within its memory,
+// with no more cards than its bound.
 
 #include "testing/world/win32/play/worldplay.h"
 
@@ -9,6 +10,7 @@
 #include "client/ui/account/actlogin.h"
 #include "client/ui/char/uichselector.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -16,13 +18,16 @@ namespace {
 
 constexpr size_t WORLDHOSTILE_MEMORY_LIMIT = (size_t) 400 << 20;
 const unsigned   WORLDHOSTILE_FLOODS[]     = { 1000, 50000 };
+constexpr unsigned WORLDHOSTILE_PLAYERS    = 200000;
+constexpr uint64_t WORLDHOSTILE_FILE_BYTES = (uint64_t) 2 << 30;
 
 class WorldHostile : public WorldPlayTest {
 protected:
     bool PrepareWorld (const std::wstring & iniPath) override {
         std::ofstream out(std::filesystem::path(iniPath), std::ios::binary | std::ios::app);
         out << "\r\n[Hostile]\r\nExtraCharacters=" << WORLDHOSTILE_FLOODS[0] << "," << WORLDHOSTILE_FLOODS[1]
-            << "\r\nExtraSlots=65535\r\n";
+            << "\r\nExtraSlots=65535\r\nPlayers=" << WORLDHOSTILE_PLAYERS << "\r\nServerFileBytes=" << WORLDHOSTILE_FILE_BYTES
+            << "\r\n";
         return out.good();
     }
 
@@ -48,6 +53,9 @@ protected:
         ASSERT_TRUE(WaitClientSeconds(5));
         const unsigned kept = WorldPlayOnContext<unsigned>([] { return GcAccountGet().characters.Count(); });
         EXPECT_EQ(kept, GC_CHARACTER_SLOTS_MAX);
+        const unsigned players = WorldPlayOnContext<unsigned>([] { return GcAccountGet().players.Count(); });
+        EXPECT_GT(players, 0u);
+        EXPECT_LE(players, GC_PLAYER_CACHE_MAX);
         EXPECT_TRUE(HasCard(selector, L"Ayla Demo"));
         const unsigned lastKept = GC_CHARACTER_SLOTS_MAX - 3;  // after the account's own two
         EXPECT_TRUE(HasCard(selector, L"Flood " + std::to_wstring(lastKept)));
@@ -63,6 +71,15 @@ protected:
 
 // Start-up runs once per process: the whole run is one test.
 TEST_F(WorldHostile, FloodedCharacterListsLeaveTheClientLoggedInWithinItsMemory) {
+    // The first session ends at the server file's limit, far short of the flood.
+    ASSERT_TRUE(WaitForLines("auth: server file parts of "));
+    for (const std::string & line : Transcript()) {
+        unsigned long long sent = 0;
+        if (sscanf(line.c_str(), "auth: server file parts of %llu bytes sent", &sent) == 1)
+            EXPECT_LT(sent, WORLDHOSTILE_FILE_BYTES);
+    }
+    EXPECT_LT(TestMemoryBytes(), WORLDHOSTILE_MEMORY_LIMIT);
+
     ASSERT_TRUE(WaitForEnabled(L"EditAccount").id);
     Type(L"demo@example.com\tdemo-password-1");
     ASSERT_TRUE(ClickWhenEnabled(L"BtnLogin"));
