@@ -16,15 +16,6 @@ namespace {
 // Wine maps the host's root as drive Z.
 const char TEST_HOST_PROC[] = "Z:\\proc\\";
 
-size_t TestCommittedBytes () {
-    size_t                   total = 0;
-    MEMORY_BASIC_INFORMATION info;
-    for (const char * at = nullptr; VirtualQuery(at, &info, sizeof(info)) == sizeof(info);
-         at = (const char *) info.BaseAddress + info.RegionSize)
-        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE)
-            total += info.RegionSize;
-    return total;
-}
 
 bool TestFileHolds (const std::string & path, const char text[]) {
     FILE * file = fopen(path.c_str(), "r");
@@ -91,6 +82,16 @@ std::string TestHostFolder () {
 }
 
 } // namespace
+
+size_t TestCommittedBytes () {
+    size_t                   total = 0;
+    MEMORY_BASIC_INFORMATION info;
+    for (const char * at = nullptr; VirtualQuery(at, &info, sizeof(info)) == sizeof(info);
+         at = (const char *) info.BaseAddress + info.RegionSize)
+        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE)
+            total += info.RegionSize;
+    return total;
+}
 
 size_t TestMemoryBytes () {
     const std::string folder = TestHostFolder();
