@@ -126,3 +126,23 @@ bool MathSegmentsIntersect2 (const MathVec2 & pointA, const MathVec2 & dirA, con
     float tA, tB;
     return MathIntersectLines2(pointA, dirA, pointB, dirB, &tA, &tB) && InUnitRange(tA) && InUnitRange(tB);
 }
+
+float MathMinFloat (const float * a, const float * b) {
+    return *b < *a ? *b : *a;
+}
+
+void MathVec3Lerp (MathVec3 * out, const MathVec3 & a, const MathVec3 & b, float t) {
+    *out = { a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t };
+}
+
+void MathVec3RotateAxis (MathVec3 * out, const MathVec3 & vec, const MathVec3 & axis, float angle) {
+    // v cos + a (a . v)(1 - cos) + (v x a) sin: v x a, not a x v, so a positive
+    // angle turns clockwise seen from the axis tip. out may alias vec.
+    const float    c     = std::cos(angle);
+    const float    s     = std::sin(angle);
+    const float    along = Dot(axis, vec) * (1.0f - c);
+    const MathVec3 cross = { vec.y * axis.z - vec.z * axis.y, vec.z * axis.x - vec.x * axis.z,
+                             vec.x * axis.y - vec.y * axis.x };
+    *out = { vec.x * c + cross.x * s + axis.x * along, vec.y * c + cross.y * s + axis.y * along,
+             vec.z * c + cross.z * s + axis.z * along };
+}

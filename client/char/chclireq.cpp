@@ -223,9 +223,11 @@ void CharCliViewAction80 (uint32_t agent, uint32_t value) {
         CharMsgSend80(agent, value);
 }
 
-void CharCliSendDialogChoice (uint32_t choice) {
-    if (CharCliReqActing())
-        CharMsgSend57(choice);
+bool CharCliSendDialogChoice (uint32_t choice) {
+    if (!CharCliReqActing())
+        return false;
+    CharMsgSend57(choice);
+    return true;
 }
 
 void CharCliSkillPlaceRequest (uint32_t value) {
@@ -238,46 +240,60 @@ void CharCliNpcRequest81 (uint32_t value) {
         CharMsgSend81(value);
 }
 
-void CharCliRequestQuote (uint32_t value) {
-    if (CharCliReqActing())
-        CharMsgSend73(value);
+bool CharCliRequestQuote (uint32_t transaction, bool priceInfo, uint32_t goldGiven, unsigned giveCount,
+                          const uint32_t give[], uint32_t goldReceived, unsigned recvCount, const uint32_t recv[]) {
+    if (!CharCliReqActing())
+        return false;
+    CharMsgSend74(transaction, priceInfo, goldGiven, giveCount, give, goldReceived, recvCount, recv);
+    return true;
 }
 
-void CharCliGuildService (uint32_t selection, uint32_t value, unsigned count, const uint32_t items[]) {
+bool CharCliCancelQuote (uint32_t transaction) {
+    if (!CharCliReqActing())
+        return false;
+    CharMsgSend73(transaction);
+    return true;
+}
+
+bool CharCliGuildService (uint32_t selection, uint32_t value, unsigned count, const uint32_t items[]) {
     // The message's list holds four items.
     ASSERT(count <= CHAR_GUILD_SERVICE_ITEMS);
-    if (CharCliReqActing())
-        CharMsgSend50(selection, value, count, items);
+    if (!CharCliReqActing())
+        return false;
+    CharMsgSend50(selection, value, count, items);
+    return true;
 }
 
-void CharCliGuildAdjustFaction (uint32_t a, uint32_t b, uint32_t c) {
-    if (CharCliReqActing())
-        CharMsgSend51(a, b, c);
+bool CharCliGuildAdjustFaction (uint32_t a, uint32_t b, uint32_t c) {
+    if (!CharCliReqActing())
+        return false;
+    CharMsgSend51(a, b, c);
+    return true;
 }
 
-void CharCliGuildRegister (uint32_t value, const wchar_t name[], const wchar_t tag[]) {
-    if (CharCliReqActing())
-        CharMsgSend52(value, name, tag);
+bool CharCliGuildRegister (uint32_t value, const wchar_t name[], const wchar_t tag[]) {
+    if (!CharCliReqActing())
+        return false;
+    CharMsgSend52(value, name, tag);
+    return true;
 }
 
-void CharCliGuildTabard (uint32_t value, const uint32_t words[CHAR_TABARD_WORDS]) {
-    if (CharCliReqActing())
-        CharMsgSend54(value, words);
+bool CharCliGuildTabard (uint32_t value, const uint32_t words[CHAR_TABARD_WORDS]) {
+    if (!CharCliReqActing())
+        return false;
+    CharMsgSend54(value, words);
+    return true;
 }
 
-void CharCliSetAccountName (uint32_t value, const wchar_t name[]) {
-    if (CharCliReqActing())
-        CharMsgSend76(value, name);
+bool CharCliSetAccountName (uint32_t value, const wchar_t name[]) {
+    if (!CharCliReqActing())
+        return false;
+    CharMsgSend76(value, name);
+    return true;
 }
 
 void CharCliDrawMinimap (uint32_t value, unsigned count, const int32_t knots[][2]) {
     CharMsgSend41(value, count, knots);
-}
-
-void CharCliTraderTransaction (uint32_t a, bool flag, uint32_t c, unsigned giveCount, const uint32_t give[],
-                               uint32_t d, unsigned recvCount, const uint32_t recv[]) {
-    if (CharCliReqActing())
-        CharMsgSend74(a, flag, c, giveCount, give, d, recvCount, recv);
 }
 
 void CharCliUploadCharacterData (unsigned bytes, const void * data) {

@@ -79,20 +79,28 @@ void CharCliCoreAction61 (uint32_t agent, uint32_t value);
 void CharCliCoreAction71 (uint32_t agent);
 void CharCliCoreAction79 (uint32_t agent, uint32_t value);
 void CharCliViewAction80 (uint32_t agent, uint32_t value);
-void CharCliSendDialogChoice (uint32_t choice);
 void CharCliSkillPlaceRequest (uint32_t value);
 void CharCliNpcRequest81 (uint32_t value);
-void CharCliRequestQuote (uint32_t value);
 
-// Guild services of the acting character. count <= CHAR_GUILD_SERVICE_ITEMS.
-void CharCliGuildService (uint32_t selection, uint32_t value, unsigned count, const uint32_t items[]);
-void CharCliGuildAdjustFaction (uint32_t a, uint32_t b, uint32_t c);
+// The requests of the vendor, dialog, guild, tabard and account-name pages:
+// each returns whether it was sent, so that a page shows a pending request
+// only when one left.
+bool CharCliSendDialogChoice (uint32_t choice);
+// A binding quote (flag 0) or price information (flag 1) for at most
+// CHAR_MAX_TRANSACT_ITEM_COUNT items a side; the cancel drops the open quote
+// of the transaction.
+bool CharCliRequestQuote (uint32_t transaction, bool priceInfo, uint32_t goldGiven, unsigned giveCount,
+                          const uint32_t give[], uint32_t goldReceived, unsigned recvCount, const uint32_t recv[]);
+bool CharCliCancelQuote (uint32_t transaction);
+// Guild services. count <= CHAR_GUILD_SERVICE_ITEMS.
+bool CharCliGuildService (uint32_t selection, uint32_t value, unsigned count, const uint32_t items[]);
+bool CharCliGuildAdjustFaction (uint32_t a, uint32_t b, uint32_t c);
 // The texts are cut to 31 and 5 units.
-void CharCliGuildRegister (uint32_t value, const wchar_t name[], const wchar_t tag[]);
+bool CharCliGuildRegister (uint32_t value, const wchar_t name[], const wchar_t tag[]);
 // words: the tabard record's seven values, the sixth sent as 16 bits and the
 // others as 8.
-void CharCliGuildTabard (uint32_t value, const uint32_t words[CHAR_TABARD_WORDS]);
-void CharCliSetAccountName (uint32_t value, const wchar_t name[]);
+bool CharCliGuildTabard (uint32_t value, const uint32_t words[CHAR_TABARD_WORDS]);
+bool CharCliSetAccountName (uint32_t value, const wchar_t name[]);
 
 // Minimap drawing: count <= CHAR_MAX_DRAW_MINIMAP_KNOT_COUNT knots of {x, y}.
 void CharCliDrawMinimap (uint32_t value, unsigned count, const int32_t knots[][2]);
@@ -117,14 +125,12 @@ void CharCliSetFacingEnabled (bool enabled);
 // recharge time, the missing chapter bit, or another non-zero value).
 uint32_t CharCliUseHotkeySkill (uint32_t agent, unsigned hotKey, uint32_t target, uint32_t flag);
 
-// Merchant transaction of at most CHAR_MAX_TRANSACT_ITEM_COUNT items a side;
-// quantities may be null. 0 when sent or without a controlled character,
-// non-zero when it is dead.
-uint32_t CharCliRequestTransaction (uint32_t type, uint32_t value, unsigned giveCount, const uint32_t giveItems[],
-                                   const uint8_t giveQuantities[], uint32_t recvValue, unsigned recvCount,
-                                   const uint32_t recvItems[], const uint8_t recvQuantities[]);
-void CharCliTraderTransaction (uint32_t a, bool flag, uint32_t c, unsigned giveCount, const uint32_t give[],
-                               uint32_t d, unsigned recvCount, const uint32_t recv[]);
+// Merchant transaction of the acting character, at most
+// CHAR_MAX_TRANSACT_ITEM_COUNT items a side; quantities may be null. Returns
+// whether it was sent.
+bool CharCliRequestTransaction (uint32_t type, uint32_t value, unsigned giveCount, const uint32_t giveItems[],
+                                const uint8_t giveQuantities[], uint32_t recvValue, unsigned recvCount,
+                                const uint32_t recvItems[], const uint8_t recvQuantities[]);
 
 // The preference module's character data, while a character is controlled;
 // bytes <= CHAR_UPLOAD_DATA_BYTES.

@@ -78,21 +78,18 @@ uint32_t CharCliUseHotkeySkill (uint32_t agent, unsigned hotKey, uint32_t target
     return 0;
 }
 
-uint32_t CharCliRequestTransaction (uint32_t type, uint32_t value, unsigned giveCount, const uint32_t giveItems[],
-                                   const uint8_t giveQuantities[], uint32_t recvValue, unsigned recvCount,
-                                   const uint32_t recvItems[], const uint8_t recvQuantities[]) {
+bool CharCliRequestTransaction (uint32_t type, uint32_t value, unsigned giveCount, const uint32_t giveItems[],
+                                const uint8_t giveQuantities[], uint32_t recvValue, unsigned recvCount,
+                                const uint32_t recvItems[], const uint8_t recvQuantities[]) {
     ASSERT(giveCount <= CHAR_MAX_TRANSACT_ITEM_COUNT);
     ASSERT(recvCount <= CHAR_MAX_TRANSACT_ITEM_COUNT);
-    const CharCliChar * character = CharCliContextGet()->playerControlledChar;
-    if (!character)
-        return 0;
-    if (character->m_status & CHAR_STATUS_DEAD)
-        return CHAR_REQ_REFUSED;
+    if (!CharCliReqActing())
+        return false;
     if (giveQuantities && CharReqQuantitiesAreStacks(giveCount, giveItems, giveQuantities))
         giveQuantities = nullptr;
     CharMsgSendTransaction(type, value, giveCount, giveItems, giveQuantities, recvValue, recvCount, recvItems,
                            recvQuantities);
-    return 0;
+    return true;
 }
 
 unsigned CharCliRequestHeroAdd (unsigned hero) {

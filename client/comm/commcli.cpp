@@ -2,6 +2,7 @@
 
 #include "client/comm/commcli.h"
 
+#include "base/rtl/array.h"
 #include "base/rtl/error.h"
 #include "base/rtl/mem.h"
 #include "base/rtl/str.h"
@@ -35,6 +36,12 @@ struct CommSendTextRecord {
 };
 // The record of the send description: id, word, str138.
 STATIC_ASSERT(sizeof(CommSendTextRecord) == 8 + 2 * COMM_SEND_TEXT_CHARS);
+
+struct CommPending {
+    FCommPendingTest test;
+    void *           param;
+};
+TArray<CommPending> s_commPending;
 
 } // namespace
 
@@ -82,4 +89,22 @@ unsigned CommCliGetErrorTextId (unsigned code) {
         if (entry.code == code)
             return entry.stringId;
     return 0;
+}
+
+void CommCliAddPending (FCommPendingTest test, void * param) {
+    ASSERT(test);
+    s_commPending.Add({ test, param });
+}
+
+void CommCliProcessPending () {
+    // A test may add entries: they wait for the next step.
+    for (unsigned i = 0, count = s_commPending.Count(); i < count;) {
+        const CommPending entry = s_commPending[i];
+        if (entry.test(entry.param)) {
+            s_commPending.DeleteOrdered(i);
+            --count;
+        } else {
+            ++i;
+        }
+    }
 }

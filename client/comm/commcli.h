@@ -35,3 +35,10 @@ void CommCliReleaseSentLog ();
 void CommCliForwardSent (unsigned slot);
 // The string id of a chat error code, 0 when the code has none.
 unsigned CommCliGetErrorTextId (unsigned code);
+
+// Work waiting for something to complete: each entry's test runs at every
+// CommCliProcessPending, which drops the entry once its test succeeds. The
+// pre-game scene runs the step every frame and before measuring a model.
+using FCommPendingTest = bool (*) (void * param);
+void CommCliAddPending (FCommPendingTest test, void * param);
+void CommCliProcessPending ();

@@ -129,6 +129,10 @@ const uint8_t * GuildCliGetOwnGuildGuid () {
     return GuildCliGetContext()->ownGuildGuid;
 }
 
+const uint8_t * GuildCliGetHallLocation () {
+    return GuildCliGetOwnGuildGuid();
+}
+
 unsigned GuildCliGetHallMissionId () {
     const GuGuild * guild = GuGuildFind(0);
     return guild && guild->status >= GUILD_STATUS_HALL ? GuildCliGetContext()->hallMissionId : GUILD_HALL_NONE;

@@ -169,6 +169,9 @@ unsigned        GuildCliGetOwnRank ();
 // Null when empty.
 const wchar_t * GuildCliGetOwnMemberName ();
 const uint8_t * GuildCliGetOwnGuildGuid ();
+// The 16-byte record that names the own guild's hall as a travel and summary
+// location: the own guild's GUID.
+const uint8_t * GuildCliGetHallLocation ();
 // GUILD_HALL_NONE unless the own guild's record has a hall.
 unsigned        GuildCliGetHallMissionId ();
 

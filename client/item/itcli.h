@@ -241,6 +241,10 @@ void ItemCliRequestUpgrade (unsigned target, unsigned upgradeItemId);
 void ItemCliRequestUpgradeTarget (unsigned targetInventoryId, unsigned targetItemId);
 void ItemCliRequestUpgradeOpen ();
 void ItemCliRequestUpgradeClose ();
+// The salvage and upgrade windows' names for three of the requests above.
+inline void ItemCliRequestCancelSalvage () { ItemCliRequestActionAccept(); }
+inline void ItemCliRequestCancelUpgrade () { ItemCliRequestUpgradeOpen(); }
+inline void ItemCliRequestApplyUpgrade () { ItemCliRequestUpgradeClose(); }
 void ItemCliRequestColor (unsigned equipSlot, unsigned color);
 void ItemCliRequestEquipSpec (unsigned inventoryId);
 void ItemCliRequestPvpItem (unsigned inventoryId, unsigned pvpItemIndex, unsigned unlockCount,

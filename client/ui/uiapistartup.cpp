@@ -19,8 +19,10 @@
 #include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "client/ui/game/gmapi.h"
+#include "client/ui/uiart.h"
 #include "client/ui/uicontext.h"
 #include "client/ui/uilanguage.h"
+#include "engine/controls/ctltextml.h"
 #include "engine/event/event.h"
 #include "engine/frame/frame.h"
 #include "engine/frame/frtext.h"
@@ -40,6 +42,10 @@ constexpr uint32_t START_NOSHADERS_CAPS        = 0xc08000;
 constexpr unsigned START_KEY_BINDINGS          = 117;
 constexpr uint32_t START_FILE_EFFECTS          = 206255;
 constexpr uint32_t START_FILE_FORMS            = 96337;
+// The image dragged from a marked-up text's anchors.
+constexpr uint32_t START_FILE_DRAG_IMAGE       = 192402;
+constexpr float    START_DRAG_IMAGE_SIZE       = 16;
+constexpr float    START_DRAG_IMAGE_RISE       = 3;
 constexpr char     START_DRIVER_ERROR[]        = "Driver internal error encountered.";
 
 enum : unsigned {
@@ -210,6 +216,9 @@ bool UiInitialize (LogQueueReader **, const void * startupInfo) {
     ModelEffectsLoad(START_FILE_EFFECTS, nullptr);
 
     StartFonts();
+    const UiArtName  dragImage(START_FILE_DRAG_IMAGE);
+    const MathVec2   dragSize = { START_DRAG_IMAGE_SIZE, START_DRAG_IMAGE_SIZE };
+    CtlTextMlSetBulletImage(dragImage, dragSize, { 0, 0 }, dragSize, { 0, START_DRAG_IMAGE_RISE });
     wchar_t forms[FILE_ID_MAX_PATH];
     MakeArchiveFilePath(forms, START_FILE_FORMS);
     FrameLoadForms(forms);
@@ -218,6 +227,7 @@ bool UiInitialize (LogQueueReader **, const void * startupInfo) {
 
 void UiDestroy () {
     if (s_device) {
+        CtlTextMlSetBulletImage(nullptr, {}, {}, {}, {});
         EventHandlerUnregister(EVENT_DEVICE_ERROR, StartOnDriverError);
         SndSetWindow(nullptr);
         PostProcShutdown();

@@ -49,10 +49,10 @@ bool UiSumGuildHallKey (uint8_t key[UI_CHAR_SUMMARY_LOCATION_BYTES]) {
     if (GuildCliGetGuildStatus(UISUM_OWN_GUILD) < UISUM_GUILD_HALL_RANK || GuildCliGetHallMissionId() == GUILD_HALL_NONE
         || GuildCliIsGuildFlag2(UISUM_OWN_GUILD))
         return false;
-    const uint8_t * guid = GuildCliGetOwnGuildGuid();
-    if (!guid)
+    const uint8_t * location = GuildCliGetHallLocation();
+    if (!location)
         return false;
-    memcpy(key, guid, UI_CHAR_SUMMARY_LOCATION_BYTES);
+    memcpy(key, location, UI_CHAR_SUMMARY_LOCATION_BYTES);
     return true;
 }
 

@@ -307,6 +307,7 @@ void PregameCreate (FrameId frameId, void * createParam) {
     }
     PregameCreateLights(scene);
     PostProcClearEffects();
+    PostProcSetBlurLevel(UI_PREGAME_BLUR_LEVEL, UI_PREGAME_BLUR_MODE);
     PregameFindStandPoint(scene);
 
     if (createParam)
@@ -435,6 +436,9 @@ const UiPregameScene * UiPregameGetScene () {
 }
 
 int UiPregameProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    // The scene is a 3D view: the frame cache asks it to draw.
+    if (hdr.msgId == FRAME_MSG_CLASS_BASE)
+        *((FrameClassBaseQuery *) msg)->styles |= FRAME_STYLE_UNIT_POINTS;
     if (hdr.msgId == FRAME_MSG_CREATE) {
         PregameCreate(hdr.frameId, *(void **) msg);
         return FrameDefProc(hdr, msg, reply);

@@ -18,6 +18,9 @@ constexpr unsigned UI_PREGAME_NAME_CHARS  = 20;
 constexpr unsigned UI_PREGAME_MODEL_SKY   = 6;
 constexpr float    UI_PREGAME_FAR         = 48000.0f;
 constexpr float    UI_PREGAME_DEFAULT_HEIGHT = 70.0f;
+// The soft glow over the scene.
+constexpr float    UI_PREGAME_BLUR_LEVEL     = 0.5f;
+constexpr unsigned UI_PREGAME_BLUR_MODE      = 1;
 
 // The scene's timers.
 enum : uint32_t {
@@ -78,7 +81,8 @@ void UiPregameInitCamera (UiPregameScene & scene);
 UiPregameCamera UiPregamePose (const UiPregameScene & scene, bool target);
 void UiPregameSetView (UiPregameScene & scene, unsigned view);
 // Views other than the orbit frame the shown character from its measure.
-void UiPregameComputeTargets (UiPregameScene & scene);
+// processPending: run the comm client's pending-entry step before measuring.
+void UiPregameComputeTargets (UiPregameScene & scene, bool processPending = false);
 void UiPregameMouseDown (UiPregameScene & scene, const void * msg);
 void UiPregameMouseDelta (UiPregameScene & scene, const void * msg);
 void UiPregameMouseWheel (UiPregameScene & scene, const void * msg);

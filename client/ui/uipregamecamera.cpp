@@ -4,6 +4,8 @@
 // head stays in the picture. The world's z axis points down.
 
 #include "client/ui/uipregame_local.h"
+
+#include "client/comm/commcli.h"
 #include "client/ui/uigame.h"
 #include "engine/frame/frinput.h"
 
@@ -123,7 +125,7 @@ uint32_t UiPregameShownSlot (const UiPregameScene & scene) {
     return scene.selectedSlot != UI_PREGAME_NONE ? scene.selectedSlot : scene.m_charCreation;
 }
 
-void UiPregameComputeTargets (UiPregameScene & scene) {
+void UiPregameComputeTargets (UiPregameScene & scene, bool processPending) {
     if (scene.viewMode == PREGAME_VIEW_ORBIT) {
         scene.offset.target = PGCAM_ORBIT_OFFSET;
         return;
@@ -134,6 +136,8 @@ void UiPregameComputeTargets (UiPregameScene & scene) {
     float           visible = PgCamVisibleHeight(scene, pose, fov);
     const uint32_t  shown   = UiPregameShownSlot(scene);
     if (shown < scene.m_charSlots.Count() && scene.m_charSlots[shown].model) {
+        if (processPending)
+            CommCliProcessPending();
         float range[2];
         scene.m_charSlots[shown].model->Measure(range, &scene.heights[0]);
         scene.heights[1] = range[0];

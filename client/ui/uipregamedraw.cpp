@@ -4,6 +4,8 @@
 // camera so it never comes closer.
 
 #include "client/ui/uipregame_local.h"
+
+#include "client/comm/commcli.h"
 #include "client/param/param.h"
 #include "client/ui/uicharmodel.h"
 #include "engine/gr/gr.h"
@@ -58,7 +60,7 @@ void UiPregameUpdate (UiPregameScene & scene, float dt) {
         model.Measure(range, &height);
         if (std::fabs(height - scene.heights[0]) > PGDRAW_REMEASURE) {
             UiPregamePlaceMarker(scene, model);
-            UiPregameComputeTargets(scene);
+            UiPregameComputeTargets(scene, true);
         }
     }
     GrLightSetDirection(scene.light, UiPregameKeyLightDirection(), false);
@@ -76,7 +78,9 @@ void UiPregameUpdate (UiPregameScene & scene, float dt) {
     scene.distance.Update(dt);
     scene.fov.Update(dt);
     scene.yaw.Update(dt);
+    CommCliProcessPending();
     ModelAdvanceTime(dt);
+    PostProcSetBlurLevel(UI_PREGAME_BLUR_LEVEL, UI_PREGAME_BLUR_MODE);
     PostProcUpdate(dt);
     for (const CharSlot & slot : scene.m_charSlots) {
         if (!slot.model)

@@ -202,7 +202,6 @@ void UiPregameStartCreation (UiPregameScene & scene) {
         ASSERT(slot != UI_PREGAME_NONE);
     }
     UiCharDisplayModel * model = new UiCharDisplayModel;
-    model->AddRef();
     model->MakeControlled();
     PgSlotStand(scene, *model);
     scene.m_charSlots[slot] = { model, {} };

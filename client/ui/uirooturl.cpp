@@ -9,6 +9,7 @@
 #include "base/rtl/mem.h"
 #include "base/rtl/str.h"
 #include "base/services/url.h"
+#include "client/mission/mscli.h"
 #include "client/pref/pref.h"
 #include "client/ui/controls/uictlchardlg.h"
 #include "client/ui/controls/uictldlg.h"
@@ -87,6 +88,8 @@ void UrlOnNoticeNotify (const FrameNotifyMsg & note) {
     if (note.notifyId != DLG_MSG_NOTIFY_BTN5)
         return;
     s_noticeFlag = 1;
+    // Character select offers the chapters anew from the account's bits.
+    MissionCliResetChapterMasks();
     UiMsgLeaveGame leave = { 1, 1 };
     FrameBroadcastMsg(UI_MSG_LEAVE_GAME, &leave, nullptr);
 }

@@ -381,8 +381,9 @@ void CCtlEditMultiLine::Paint (const FrameMsgHdr & hdr, const FrameMsgPaint & pa
         m_firstShown = 0;
         m_endShown   = n;
         if (bar) {
-            CtlScrollRange range = { 0, (int32_t) n - 1 };
-            FrameSendMsg(bar, CTL_SCROLL_MSG_SET_PAGE, FrameMsgFromValue(n), nullptr);
+            // An empty text has no line, yet the bar's range keeps one.
+            CtlScrollRange range = { 0, std::max(0, (int32_t) n - 1) };
+            FrameSendMsg(bar, CTL_SCROLL_MSG_SET_PAGE, FrameMsgFromValue(std::max(1u, n)), nullptr);
             FrameSendMsg(bar, CTL_SCROLL_MSG_SET_RANGE, &range, nullptr);
         }
         m_displayedChars = { 0, length };

@@ -215,3 +215,5 @@ HGrPerfGraph GrPerfGraphCreate (const wchar_t title[], unsigned seriesCount, con
                                 const wchar_t * const toggleNames[]);
 // One value per series, queued for the default device's performance overlay.
 void GrPerfGraphAddSample (HGrPerfGraph graph, const float values[]);
+// The toggle states, one bit a toggle, as the overlay shows and flips them.
+void GrPerfGraphSetToggles (HGrPerfGraph graph, uint32_t states);

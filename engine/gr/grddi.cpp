@@ -102,8 +102,8 @@ unsigned CGrDevice::Call (unsigned bytes, const void * packets) const {
 
 bool CGrDevice::Send () {
     ASSERT(m_queueFlushing == GR_QUEUES);
-    GrTextureSendDirtyRects();
     GrIdQueuePreload(GetId());
+    GrTextureSendDirtyRects();
     bool result = true;
     for (unsigned queue = 0; queue < GR_QUEUES; ++queue) {
         m_queueFlushing = queue;

@@ -117,6 +117,9 @@ void     GrGeosetGetGroupBounds (const CGrGeoset * geoset, GrBound bounds[]);
 // current world matrix.
 int  GrGeosetIntersectSegment (HGrGeoset geoset, const MathVec3 & start, const MathVec3 & direction, float radius,
                                float * dist);
+// As Segment, answering on the first hit found rather than the nearest.
+int  GrGeosetIntersectSegmentAny (HGrGeoset geoset, const MathVec3 & start, const MathVec3 & direction, float radius,
+                                  float * dist);
 int  GrGeosetIntersectCylinder (HGrGeoset geoset, const MathVec3 & start, const MathVec3 & direction, float radius,
                                 float * dist);
 int  GrGeosetIntersectGroups (HGrGeoset geoset, const GrMatrix groupMatrices[], const MathVec3 & start,

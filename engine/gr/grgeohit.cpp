@@ -225,9 +225,11 @@ void HitTriangle (unsigned kind, float r, const MathVec3 & a, const MathVec3 & b
         HitVolume(kind, r, a, b, c, dist);
 }
 
-// The query loop; with points, every triangle met is appended instead.
+// The query loop; with points, every triangle met is appended instead; with
+// any, the first hit ends it.
 int HitQuery (const CGrGeoset * geoset, unsigned kind, float r, const MathVec3 & start, const MathVec3 & direction,
-              const GrMatrix * world, const GrMatrix groupMatrices[], float * dist, TArray<MathVec3> * points) {
+              const GrMatrix * world, const GrMatrix groupMatrices[], float * dist, TArray<MathVec3> * points,
+              bool any = false) {
     const GrGeosetData * data = geoset->m_data;
     HitToRaySpace(data, start, direction, world, groupMatrices);
     if (HitOutcodes(kind, r, points ? INFINITY : *dist))
@@ -248,6 +250,8 @@ int HitQuery (const CGrGeoset * geoset, unsigned kind, float r, const MathVec3 &
             continue;
         if (!points) {
             HitTriangle(kind, r, a, b, c, dist);
+            if (any && *dist != before)
+                break;
             continue;
         }
         float triangleDist = INFINITY;
@@ -267,6 +271,12 @@ int GrGeosetIntersectSegment (HGrGeoset geoset, const MathVec3 & start, const Ma
                               float * dist) {
     return HitQuery(GrGeosetFromHandle(geoset), radius > 0 ? GRGEOHIT_CONE : GRGEOHIT_RAY, radius, start, direction,
                     GrTransformGetMatrix(GR_TRANSFORM_WORLD), nullptr, dist, nullptr);
+}
+
+int GrGeosetIntersectSegmentAny (HGrGeoset geoset, const MathVec3 & start, const MathVec3 & direction, float radius,
+                                 float * dist) {
+    return HitQuery(GrGeosetFromHandle(geoset), radius > 0 ? GRGEOHIT_CONE : GRGEOHIT_RAY, radius, start, direction,
+                    GrTransformGetMatrix(GR_TRANSFORM_WORLD), nullptr, dist, nullptr, true);
 }
 
 int GrGeosetIntersectCylinder (HGrGeoset geoset, const MathVec3 & start, const MathVec3 & direction, float radius,

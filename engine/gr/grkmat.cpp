@@ -228,6 +228,10 @@ uint32_t KmatConvertLayerFlags (uint32_t stored) {
     return flags;
 }
 
+bool KmatLayerFlagsUsable (uint32_t flags) {
+    return !(flags & GR_TEXFLAG_TEXTURE_IDENTITY) || (flags & (GR_TEXFLAG_OP_ARG_MASK | GR_TEXFLAG_DXTL));
+}
+
 bool KmatValidateShaderSet (KmatView set) {
     if (set.bytes < KMAT_SHADER_SET_BYTES)
         return false;

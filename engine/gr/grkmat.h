@@ -110,6 +110,9 @@ bool     KmatReadLayers (KmatView blob, KmatLayers * layers);
 unsigned KmatConvertOp (uint32_t stored);
 int      KmatConvertTexArray (int32_t stored);
 uint32_t KmatConvertLayerFlags (uint32_t stored);
+// Whether the combiner can take a layer of these converted flags: a layer
+// that reads no texture needs an argument operation.
+bool     KmatLayerFlagsUsable (uint32_t flags);
 
 // "DX9S": the back end's check before it reads a shader set. Every range the
 // set refers to lies wholly inside the payload, names end inside it, record

@@ -17,13 +17,7 @@ public:
             HandleClose(m_file);
     }
 
-    // The name, or the archive file id it encodes as "%#08x".
-    void GetKey (wchar_t key[], unsigned chars) const {
-        if (uint32_t fileId = ExtractArchiveFileId(GetString(), nullptr))
-            StrPrintf(key, chars, L"%#08x", fileId);
-        else
-            StrCopy(key, GetString(), chars);
-    }
+    void GetKey (wchar_t key[], unsigned chars) const { GrFileKeyInit(key, chars, GetString()); }
     // False when the file is missing; an archive file that does not open
     // ends quietly, leaving the data empty.
     bool Poll (bool wait);
@@ -217,7 +211,7 @@ bool GrShaderBlob::GetPass (unsigned pass, unsigned stageCounts[], GrMaterialSta
     layers.texture.SetCount(count);
     for (unsigned i = 0; i < count; ++i) {
         uint32_t flags = KmatConvertLayerFlags((uint32_t) stored.Word(KMAT_LAYER_FLAGS, i));
-        if ((flags & GR_TEXFLAG_TEXTURE_IDENTITY) && !(flags & (GR_TEXFLAG_OP_ARG_MASK | GR_TEXFLAG_DXTL)))
+        if (!KmatLayerFlagsUsable(flags))
             return false;
         int32_t reference = stored.Word(KMAT_LAYER_TRANSFORM, i);
         if (reference < -1 || (reference >= 0 && (unsigned) reference >= m_transforms.Count()))

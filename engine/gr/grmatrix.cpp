@@ -31,6 +31,10 @@ MathVec3 NormalizeExact (const MathVec3 & v) {
 
 } // namespace
 
+void GrVectorCross (MathVec3 * out, const MathVec3 & a, const MathVec3 & b) {
+    *out = { a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x };
+}
+
 void GrMatrixIdentity (GrMatrix * matrix) {
     *matrix = {};
     matrix->m[0][0] = matrix->m[1][1] = matrix->m[2][2] = 1;

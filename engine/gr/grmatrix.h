@@ -36,6 +36,8 @@ struct GrMatrix {
 STATIC_ASSERT(sizeof(GrMatrix) == 52);
 #endif
 
+// a x b.
+void  GrVectorCross (MathVec3 * out, const MathVec3 & a, const MathVec3 & b);
 void  GrMatrixIdentity (GrMatrix * matrix);
 // Copies the rows and classifies them (flags 0x1, 0x2, 0x4).
 void  GrMatrixFromRows (GrMatrix * matrix, const float row0[4], const float row1[4], const float row2[4]);

@@ -79,6 +79,12 @@ void GrPerfGraphAddSample (HGrPerfGraph graph, const float values[]) {
     ptr->AddSample(values);
 }
 
+void GrPerfGraphSetToggles (HGrPerfGraph graph, uint32_t states) {
+    auto * ptr = GrIdDerefHandleAs<CGrPerfGraph>(graph, GR_PERF_GRAPH_KEY, DDI_ID_PERF_GRAPH);
+    ASSERT(ptr);
+    ptr->m_toggleStates = states;
+}
+
 void DdiPerfGraphGetData (unsigned graphId, const wchar_t ** title, unsigned * seriesCount,
                           const wchar_t * const ** seriesNames, const uint32_t ** seriesColors, float range[2],
                           unsigned * toggleCount, const wchar_t * const ** toggleNames, uint32_t * toggleStates) {

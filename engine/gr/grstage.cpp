@@ -75,10 +75,17 @@ struct SplitState {
     uint32_t identity = 0;
     uint32_t argument = 0;
     uint32_t nonCommutativeColor = 0;
+    // Layers of material data can break what the steps rely on: the split
+    // is then refused, never asserted.
+    bool     refused = false;
 
     unsigned Budget () const { return stageCount[currentPass]; }
     bool     LastSlotNext () const { return currentStage + 1 >= Budget(); }
     bool     GroupEmpty () const { return !(texture | identity | argument | nonCommutativeColor); }
+    bool     Refuse () {
+        refused = true;
+        return false;
+    }
 
     void FormGroup ();
     void Emit (unsigned colorOp, unsigned alphaOp, uint32_t layerFlags, int slot);
@@ -152,8 +159,8 @@ bool SplitState::StageSteps () {
     if (!currentStage && (texture & argument)) {
         uint32_t chosen;
         if (nonCommutativeColor) {
-            ASSERT(!(nonCommutativeColor & (nonCommutativeColor - 1)));
-            ASSERT(nonCommutativeColor & texture);
+            if ((nonCommutativeColor & (nonCommutativeColor - 1)) || !(nonCommutativeColor & texture))
+                return Refuse();
             chosen = nonCommutativeColor;
         } else {
             chosen = 1u << Lowest(texture & argument);
@@ -162,7 +169,8 @@ bool SplitState::StageSteps () {
         bool     take  = true;
         if (layer != start && IsLoadOp(ops[start])) {
             unsigned reversed = ReversedOp(ops[layer]);
-            ASSERT(reversed != GR_TEXOPS);
+            if (reversed == GR_TEXOPS)
+                return Refuse();
             if (reversed >= GR_TEXOP_FIRST_EFFECT && Budget() < 2) {
                 take = false;
             } else {
@@ -190,10 +198,9 @@ bool SplitState::StageSteps () {
                  (texture & bit) ? (int) layer : -1);
         } else {
             unsigned colorOp = ops[layer] == GR_TEXOP_LOAD ? loadReversedOp : ops[layer];
-            if (ops[layer] != GR_TEXOP_LOAD) {
-                SplitState * state = this;
-                ASSERT(CheckLoadOp(colorOp) || state->currentStage != 1 || state->loadReversedOp == GR_TEXOP_LOAD);
-            }
+            if (ops[layer] != GR_TEXOP_LOAD && !CheckLoadOp(colorOp) && currentStage == 1 &&
+                loadReversedOp != GR_TEXOP_LOAD)
+                return Refuse();
             Emit(colorOp, GR_TEXOP_DISABLE, flags[layer], (texture & bit) ? (int) layer : -1);
         }
         if (texture & bit)
@@ -269,6 +276,8 @@ bool GrMaterialStageSplit (unsigned layerCount, const unsigned ops[], const uint
         bool passEnds = false;
         while (!state.GroupEmpty()) {
             bool progress = state.StageSteps();
+            if (state.refused)
+                return false;
             passEnds      = state.PassEnds();
             if (passEnds)
                 break;

@@ -98,11 +98,15 @@ GrTextureFile::~GrTextureFile () {
     MemFree((void *) m_name);
 }
 
-void GrTextureFile::GetKey (wchar_t key[], unsigned chars) const {
-    if (uint32_t fileId = ExtractArchiveFileId(m_name, nullptr))
+void GrFileKeyInit (wchar_t key[], unsigned chars, const wchar_t fileName[]) {
+    if (uint32_t fileId = ExtractArchiveFileId(fileName, nullptr))
         StrPrintf(key, chars, L"%#08x", fileId);
     else
-        StrCopyCount(key, m_name, chars);
+        StrCopyCount(key, fileName, chars);
+}
+
+void GrTextureFile::GetKey (wchar_t key[], unsigned chars) const {
+    GrFileKeyInit(key, chars, m_name);
 }
 
 GrTextureFile * GrTextureFileCache::Add (const wchar_t name[], unsigned keyBit, GrTextureData * data) {

@@ -56,6 +56,9 @@ constexpr unsigned GR_TEXTURE_MODIFY_LIMIT = 60;
 // ---------------------------------------------------------------------------
 
 // Returns at once; the pixels arrive later. Not with TRANSFER_OWNERSHIP.
+// The display name of a file for messages and keys: the archive file id a
+// name encodes as "%#08x", any other name copied.
+void       GrFileKeyInit (wchar_t key[], unsigned chars, const wchar_t fileName[]);
 HGrTexture GrTextureLoad (const wchar_t fileName[], uint32_t flags);
 // bits is a level chain of levels levels (ImgAlloc layout) of an unpaletted
 // format; dims are powers of two, at least 4. Missing levels are generated;

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+// The grid's invariants are reported in the words of its members.
+#define PARTITION_ASSERT_NAMED(expr, name) ((expr) ? (void) 0 : ErrorAssert(name, __FILE__, __LINE__))
 
 namespace {
 
@@ -32,7 +36,7 @@ void PartitionAddTags (Partition * partition, void * object, PartitionEntry * en
             tag->column   = (uint8_t) column;
             tag->row      = (uint8_t) row;
             entry->tags.LinkTail(tag);
-            partition->m_cells[row * partition->m_dims[0] + column].tags.LinkTail(tag);
+            partition->m_cells[row * partition->m_dims.x + column].tags.LinkTail(tag);
         }
     }
 }
@@ -52,6 +56,20 @@ void PartitionRemoveRect (Partition * partition, PartitionEntry * entry, const P
 void PartitionAddRect (Partition * partition, void * object, PartitionEntry * entry, const PartitionCellRect & rect) {
     if (!PartitionRectIsEmpty(rect))
         PartitionAddTags(partition, object, entry, rect);
+}
+
+// A viewer that is not a number stands at the low end.
+float PartitionClampCoord (float value, float low, float high) {
+    return value > low ? std::min(value, high) : low;
+}
+
+// The grid cell of the visibility window's first cell. Near the grid's start
+// it lies before the grid and wraps below zero: only its sums with window
+// cells are grid cells.
+PartitionCellPos PartitionVisOrigin (const PartitionCellPos & viewerChunk, unsigned visLevel) {
+    ASSERT(visLevel < MAP_VIS_MIP_LEVELS);
+    const unsigned chunkLog2 = MAP_CHUNK_SIZE_LOG2 - MAP_VIS_TILES_PER_BIT_XY_LOG2 - visLevel;
+    return { (viewerChunk.column - CAMERA_CHUNK_X) << chunkLog2, (viewerChunk.row - CAMERA_CHUNK_X) << chunkLog2 };
 }
 
 // False when the world rect, clipped to the grid, has no area.
@@ -95,11 +113,10 @@ void PartitionCreate (Partition * partition, const MathRect & worldRect, unsigne
     partition->m_invCellSize = 1.0f / cellSize;
     unsigned columns = (unsigned) std::lround((worldRect.x1 - worldRect.x0) * partition->m_invCellSize);
     unsigned rows    = (unsigned) std::lround((worldRect.y1 - worldRect.y0) * partition->m_invCellSize);
-    partition->m_dims[0]    = columns;
-    partition->m_dims[1]    = rows;
+    partition->m_dims       = { columns, rows };
     partition->m_cellBounds = { 0, 0, columns, rows };
-    ASSERT(partition->m_dims[0] < 256);
-    ASSERT(partition->m_dims[1] < 256);
+    PARTITION_ASSERT_NAMED(partition->m_dims.x < 256, "m_dims.x < 256");
+    PARTITION_ASSERT_NAMED(partition->m_dims.y < 256, "m_dims.y < 256");
 
     partition->m_cells.SetAlloc(columns * rows, columns * rows);
     PartitionCell * cell = partition->m_cells.Ptr();
@@ -143,17 +160,18 @@ PartitionCellRect PartitionGetCellRect (const Partition & partition, const MathR
 }
 
 void PartitionUpdateRect (Partition * partition, void * object, const MathRect & worldRect) {
-    ASSERT(partition->m_created);
+    PARTITION_ASSERT_NAMED(partition->m_created, "m_created");
     PartitionCellRect newRect;
     if (!PartitionCellRectOf(*partition, worldRect, &newRect)) {
         PartitionRemove(partition, object);
         return;
     }
-    PartitionEntry *        entry   = PartitionGetEntry(*partition, object);
-    const uint8_t *         bytes   = entry->cellRect;
-    const PartitionCellRect oldRect = { bytes[0], bytes[1], bytes[2], bytes[3] };
-    if (oldRect.x0 == newRect.x0 && oldRect.y0 == newRect.y0 && oldRect.x1 == newRect.x1 && oldRect.y1 == newRect.y1)
+    PartitionEntry * entry    = PartitionGetEntry(*partition, object);
+    const uint8_t    bytes[4] = { (uint8_t) newRect.x0, (uint8_t) newRect.y0, (uint8_t) newRect.x1, (uint8_t) newRect.y1 };
+    if (!memcmp(bytes, entry->cellRect, sizeof(bytes)))
         return;
+    const uint8_t *         old     = entry->cellRect;
+    const PartitionCellRect oldRect = { old[0], old[1], old[2], old[3] };
 
     const PartitionCellRect both = { std::max(oldRect.x0, newRect.x0), std::max(oldRect.y0, newRect.y0),
                                      std::min(oldRect.x1, newRect.x1), std::min(oldRect.y1, newRect.y1) };
@@ -176,10 +194,7 @@ void PartitionUpdateRect (Partition * partition, void * object, const MathRect &
         PartitionAddRect(partition, object, entry, { both.x0, newRect.y0, both.x1, both.y0 });
         PartitionAddRect(partition, object, entry, { both.x0, both.y1, both.x1, newRect.y1 });
     }
-    entry->cellRect[0] = (uint8_t) newRect.x0;
-    entry->cellRect[1] = (uint8_t) newRect.y0;
-    entry->cellRect[2] = (uint8_t) newRect.x1;
-    entry->cellRect[3] = (uint8_t) newRect.y1;
+    memcpy(entry->cellRect, bytes, sizeof(bytes));
 }
 
 void PartitionUpdateCircle (Partition * partition, void * object, const MathVec2 & center, float radius) {
@@ -188,7 +203,7 @@ void PartitionUpdateCircle (Partition * partition, void * object, const MathVec2
 }
 
 void PartitionRemove (Partition * partition, void * object) {
-    ASSERT(partition->m_created);
+    PARTITION_ASSERT_NAMED(partition->m_created, "m_created");
     PartitionEntry * entry = PartitionGetEntry(*partition, object);
     PartitionEntryLeave(entry);
     while (IPartition::Tag * tag = entry->tags.Head())
@@ -196,7 +211,7 @@ void PartitionRemove (Partition * partition, void * object) {
 }
 
 void PartitionQueryRect (Partition * partition, const PartitionCellRect & rect) {
-    ASSERT(partition->m_created);
+    PARTITION_ASSERT_NAMED(partition->m_created, "m_created");
     const PartitionCellRect & bounds = partition->m_cellBounds;
     const PartitionCellRect   clamp  = { std::max(rect.x0, bounds.x0), std::max(rect.y0, bounds.y0),
                                          std::min(rect.x1, bounds.x1), std::min(rect.y1, bounds.y1) };
@@ -205,22 +220,63 @@ void PartitionQueryRect (Partition * partition, const PartitionCellRect & rect) 
         return;
     for (unsigned row = clamp.y0; row < clamp.y1; ++row) {
         for (unsigned column = clamp.x0; column < clamp.x1; ++column) {
-            PartitionCell & cell = partition->m_cells[row * partition->m_dims[0] + column];
+            PartitionCell & cell = partition->m_cells[row * partition->m_dims.x + column];
             if (cell.tags.Head())
                 partition->m_results.Add(&cell);
         }
     }
 }
 
-void PartitionCollectObjects (Partition * partition, TArray<void *> * objects) {
-    uint32_t stamp = ++partition->m_queryStamp;
-    for (PartitionCell * cell : partition->m_results) {
-        for (IPartition::Tag * tag = cell->tags.Head(); tag; tag = cell->tags.Next(tag)) {
-            PartitionEntry * entry = PartitionGetEntry(*partition, tag->object);
-            if (entry->stamp[0] == stamp)
+PartitionCellRect PartitionClipVisRect (const PartitionCellRect & rect, const PartitionCellPos & viewerChunk,
+                                        unsigned visLevel) {
+    const PartitionCellPos origin = PartitionVisOrigin(viewerChunk, visLevel);
+    const int              size   = (int) (MAP_CX >> visLevel);
+    auto                   clip   = [size](unsigned cell, int start) {
+        return (unsigned) std::clamp((int) cell - start, 0, size);
+    };
+    return { clip(rect.x0, (int) origin.column), clip(rect.y0, (int) origin.row), clip(rect.x1, (int) origin.column),
+             clip(rect.y1, (int) origin.row) };
+}
+
+void PartitionQueryView (PartitionView * partition, const MathVec2 & viewer, const uint32_t * visFirst,
+                         const uint32_t * visSecond) {
+    PARTITION_ASSERT_NAMED(partition->IsCreated(), "this->IsCreated()");
+    partition->m_results.ShrinkCount(0);
+
+    const MathRect & world  = partition->m_worldRect;
+    const float      x      = PartitionClampCoord(viewer.x, world.x0, world.x1 - 1);
+    const float      y      = PartitionClampCoord(viewer.y, world.y0, world.y1 - 1);
+    const unsigned   tileX  = (unsigned) std::floor((x - world.x0) / MAP_TILE_SIZE);
+    const unsigned   tileY  = (unsigned) std::floor((world.y1 - y) / MAP_TILE_SIZE);
+    const unsigned   level  = partition->m_visLevel;
+    const unsigned   cellX  = tileX >> (level + 1);
+    const unsigned   cellY  = tileY >> (level + 1);
+    const unsigned   radius = partition->m_viewRadius;
+    const PartitionCellRect & bounds = partition->m_cellBounds;
+    const PartitionCellRect   window = { std::max(cellX > radius ? cellX - radius : 0, bounds.x0),
+                                         std::max(cellY > radius ? cellY - radius : 0, bounds.y0),
+                                         std::min(cellX + radius, bounds.x1), std::min(cellY + radius, bounds.y1) };
+    if (PartitionRectIsEmpty(window))
+        return;
+
+    // The window clipped to the visibility window: a radius past it reads no
+    // bits outside the grids.
+    const PartitionCellPos  chunk   = { tileX >> MAP_CHUNK_SIZE_LOG2, tileY >> MAP_CHUNK_SIZE_LOG2 };
+    const PartitionCellPos  origin  = PartitionVisOrigin(chunk, level);
+    const PartitionCellRect vis     = PartitionClipVisRect(window, chunk, level);
+    const unsigned          stride  = ((MAP_CX >> level) + 31) >> 5;
+    for (unsigned visY = vis.y0; visY < vis.y1; ++visY) {
+        const uint32_t * first  = visFirst + visY * stride;
+        const uint32_t * second = visSecond + visY * stride;
+        PartitionCell *  row    = partition->m_cells.Ptr() + (visY + origin.row) * partition->m_dims.x;
+        for (unsigned visX = vis.x0; visX < vis.x1; ++visX) {
+            uint32_t flags = (first[visX >> 5] >> (visX & 31) & 1) * PARTITION_VIS_FIRST |
+                             (second[visX >> 5] >> (visX & 31) & 1) * PARTITION_VIS_SECOND;
+            PartitionCell & cell = row[visX + origin.column];
+            if (!flags || !cell.tags.Head())
                 continue;
-            entry->stamp[0] = stamp;
-            objects->Add(tag->object);
+            cell.visFlags = flags;
+            partition->m_results.Add(&cell);
         }
     }
 }

@@ -10,9 +10,14 @@
 // Columns count from the world rect's x0 eastward, rows from its y1
 // downward (row 0 is the row at the largest y).
 //
-// Calling order: set m_entryOffset and m_queryStamp, create, then any mix of
-// updates, removes and queries; clear before destroy. An object's entry is
-// constructed with the object, and the object is removed before it is freed.
+// Calling order: set m_entryOffset (offsetof the entry in the object's
+// record) and m_queryStamp, create, then any mix of updates, removes and
+// queries; clear before destroy. An object's entry is constructed with the
+// object, and the object is removed before it is freed.
+//
+// The view variant also answers which cells around a viewer the map's two
+// visibility grids mark. Those grids cover a window of 25 x 25 map chunks
+// whose middle chunk is the viewer's.
 
 #include <cstdint>
 
@@ -21,12 +26,19 @@
 #include "base/rtl/math.h"
 #include "base/rtl/pool.h"
 
-// A map tile is 96 world units; the smallest cell is 2 tiles, and cells stay
-// below 64 tiles.
+// A map tile is 96 world units and a map chunk 32 tiles; the smallest cell
+// is 2 tiles (one bit of the finest visibility level), and cells stay below
+// 64 tiles.
 constexpr float    MAP_TILE_SIZE                 = 96.0f;
+constexpr unsigned MAP_CHUNK_SIZE_LOG2           = 5;
 constexpr unsigned MAP_VIS_TILES_PER_BIT_XY      = 2;
 constexpr unsigned MAP_VIS_TILES_PER_BIT_XY_LOG2 = 1;
 constexpr unsigned MAP_VIS_MIP_LEVELS            = 5;
+// The visibility window: the viewer's chunk and 12 chunks on each side, 400
+// bits of the finest level a side.
+constexpr unsigned CAMERA_CHUNK_X                = 12;
+constexpr unsigned MAP_VIS_WINDOW_CHUNKS         = 2 * CAMERA_CHUNK_X + 1;
+constexpr unsigned MAP_CX                        = 400;
 
 struct IPartition {
     // One per object and cell it is linked into.
@@ -56,6 +68,15 @@ struct PartitionEntry {
     uint32_t               stamp[2] = { UINT32_MAX, UINT32_MAX };
 };
 
+struct PartitionCellPos {
+    unsigned column;
+    unsigned row;
+};
+
+// Visibility flags of a cell the view query returns: the grids that mark it.
+constexpr uint32_t PARTITION_VIS_FIRST  = 1;
+constexpr uint32_t PARTITION_VIS_SECOND = 2;
+
 struct PartitionCell {
     PartitionCell () = default;
     // Cells move only while the grid is empty: the list is bound afresh.
@@ -63,6 +84,8 @@ struct PartitionCell {
 
     TList<IPartition::Tag> tags { &IPartition::Tag::cellLink };
     MathRect               rect = {};
+    // Written only by the view query, for the cells it returns.
+    uint32_t               visFlags = 0;
 };
 
 struct Partition {
@@ -71,8 +94,13 @@ struct Partition {
     Partition (const Partition &) = delete;
     Partition & operator= (const Partition &) = delete;
 
+    bool IsCreated () const { return m_created != 0; }
+
     uint32_t                     m_created = 0;
-    unsigned                     m_dims[2] = {};
+    struct {
+        unsigned x;  // columns
+        unsigned y;  // rows
+    }                            m_dims = {};
     float                        m_invCellSize = 0;
     PartitionCellRect            m_cellBounds = {};
     MathRect                     m_worldRect = {};
@@ -81,6 +109,12 @@ struct Partition {
     int                          m_entryOffset = 0;
     TArray<PartitionCell *>      m_results { 64 };
     uint32_t                     m_queryStamp = 0;
+};
+
+// The owner sets the view fields after creating the grid.
+struct PartitionView : Partition {
+    unsigned m_viewRadius = 0;  // cells
+    unsigned m_visLevel = 0;    // the visibility level whose bit is one cell: log2(chunkTilesXy) - 1
 };
 
 // Builds the cells of chunkTilesXy x 96 units over the world rect (a power
@@ -102,10 +136,33 @@ void              PartitionUpdateCircle (Partition * partition, void * object, c
 void              PartitionRemove (Partition * partition, void * object);
 // m_results gets the non-empty cells of the rect, row by row.
 void              PartitionQueryRect (Partition * partition, const PartitionCellRect & rect);
-// After a query: raises m_queryStamp and appends each object of the result
-// cells once, in order of first appearance.
-void              PartitionCollectObjects (Partition * partition, TArray<void *> * objects);
+// m_results gets the non-empty cells of the window around the viewer that
+// either visibility grid marks, with their visFlags set. Each grid is a
+// level m_visLevel of the visibility window: (MAP_CX >> m_visLevel) rows of
+// as many bits, each row padded to whole 32-bit words.
+void              PartitionQueryView (PartitionView * partition, const MathVec2 & viewer, const uint32_t * visFirst,
+                                      const uint32_t * visSecond);
+// The grid cell rect in cells of the visibility window of the viewer's chunk,
+// clamped to that window.
+PartitionCellRect PartitionClipVisRect (const PartitionCellRect & rect, const PartitionCellPos & viewerChunk,
+                                        unsigned visLevel);
 
 inline PartitionEntry * PartitionGetEntry (const Partition & partition, void * object) {
     return (PartitionEntry *)((uint8_t *) object + partition.m_entryOffset);
+}
+
+// After a query: raises m_queryStamp and appends each object of the result
+// cells once, in order of first appearance.
+template <class T>
+void PartitionCollectObjects (Partition * partition, TArray<T *> * objects) {
+    uint32_t stamp = ++partition->m_queryStamp;
+    for (PartitionCell * cell : partition->m_results) {
+        for (IPartition::Tag * tag = cell->tags.Head(); tag; tag = cell->tags.Next(tag)) {
+            PartitionEntry * entry = PartitionGetEntry(*partition, tag->object);
+            if (entry->stamp[0] == stamp)
+                continue;
+            entry->stamp[0] = stamp;
+            objects->Add((T *) tag->object);
+        }
+    }
 }

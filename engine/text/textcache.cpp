@@ -23,6 +23,8 @@ const wchar_t s_packedChars[32] = {
 };
 constexpr unsigned PACKED_CODE_BASE = 32;
 constexpr wchar_t  SCREENED_CHAR    = 0x1A;
+// A record of no characters: raw UTF-16, as bits 16 and base 0 mean.
+constexpr uint8_t  EMPTY_RECORD[TEXT_RECORD_HEADER_BYTES] = { TEXT_RECORD_HEADER_BYTES, 0, 0, 0, 16, 0 };
 
 unsigned ReadU16 (const uint8_t * data) {
     return (unsigned) data[0] | (unsigned) data[1] << 8;
@@ -73,8 +75,16 @@ void StoreRecord (TextContext * context, unsigned language, unsigned index, cons
 } // namespace
 
 bool TextCacheReadRecords (TextContext * context, const TextFileSet & set, const uint8_t data[], unsigned size) {
+    // The empty string: {bytes 6, base 0, bits 16, no key}.
+    static const uint8_t EMPTY_RECORD[TEXT_RECORD_HEADER_BYTES] = { TEXT_RECORD_HEADER_BYTES, 0, 0, 0, 16, 0 };
     unsigned offset = 0;
     for (unsigned index = set.firstString; index < set.endString; ++index) {
+        // A file whose records end before its range holds empty strings
+        // after them; it is not damaged.
+        if (offset && offset == size) {
+            StoreRecord(context, set.language, index, EMPTY_RECORD);
+            continue;
+        }
         bool valid = size - offset >= TEXT_RECORD_HEADER_BYTES;
         if (valid) {
             unsigned bytes = RecordBytes(data + offset);
@@ -183,14 +193,21 @@ void TextSetLanguageFiles (unsigned language, unsigned fileCount, const wchar_t 
 void TextCacheRequest (TextContext * context, unsigned language, unsigned index, TextDecodeRequest * request) {
     ASSERT(language < LANGUAGES);
     TExactArray<TextFileSet> & files = context->m_fileArray[language];
-    ASSERT(context->m_stringsPerFile && index / context->m_stringsPerFile < files.Count());
+    ASSERT(context->m_stringsPerFile);
+    unsigned file = index / context->m_stringsPerFile;
 
     TextCacheEntry * entry = TouchEntry(context, language, index, true);
     entry->waiters.Add(request);
+    // A text from outside may name any id: one that no file holds reads as
+    // the empty string.
+    if (file >= files.Count() && !entry->data) {
+        LogPrintf(LOG_ERROR, "Text: string %u is beyond the string files of language %u", index, language);
+        entry->data = (uint8_t *) MEM_DUP(EMPTY_RECORD, sizeof(EMPTY_RECORD));
+    }
     if (entry->data)
         context->cacheReady.LinkTail(entry);
     else
-        context->awaitedFiles.LinkTail(&files[index / context->m_stringsPerFile]);
+        context->awaitedFiles.LinkTail(&files[file]);
 }
 
 void TextUpdate (unsigned elapsedMs) {
@@ -228,8 +245,10 @@ const wchar_t * TextRecordToChars (TextContext * context, const uint8_t record[]
         CryptProcess(cipher, &work, payloadBytes, payload);
         HandleClose(cipher);
     } else {
+        // An empty string has no payload, and its work array no storage yet.
         work.SetCount(payloadBytes);
-        MemCopy(work.Ptr(), payload, payloadBytes);
+        if (payloadBytes)
+            MemCopy(work.Ptr(), payload, payloadBytes);
     }
 
     TArray<wchar_t> & out = context->decodedString;

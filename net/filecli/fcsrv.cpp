@@ -90,6 +90,15 @@ void WriteClientPort (unsigned port) {
 
 void OnLookup (void * param, const wchar_t name[], unsigned addrCount, const NetAddress addrs[]);
 
+// The port of the next attempt after a failed one: the fallback port, and
+// from it back to the port the lookup gave (the default port when that was
+// the fallback), so that a server on any port is tried on it again.
+unsigned OtherPort (const FileServer & srv) {
+    if (AddrGetPort(srv.addr) != FILECLI_FALLBACK_PORT)
+        return FILECLI_FALLBACK_PORT;
+    return srv.lookupPort == FILECLI_FALLBACK_PORT ? FILECLI_DEFAULT_PORT : srv.lookupPort;
+}
+
 // Unless forced, at most one pass per LOOKUP_INTERVAL_MS.
 void Lookup (bool force) {
     FcSrvState & s   = s_fcSrv;
@@ -160,6 +169,7 @@ bool OnConnected (FileServer * srv, IoSocket * sock) {
     --s.connecting;
     unsigned now = FcSrvNow();
     srv->sock           = sock;
+    srv->flags         &= ~FCSRV_FLAG_ANSWERED;
     srv->ackBytes       = 0;
     srv->connectId      = 0;
     srv->fastCount      = 0;
@@ -178,8 +188,11 @@ void OnClosed (FileServer * srv, IoSocket * sock) {
     FcSrvState & s = s_fcSrv;
     IoSocketDelete(sock);
     srv->sock = nullptr;
-    if (!(srv->flags & FCSRV_FLAG_READY))
+    // A server lost after its hello (silent, misbehaving, dropped) keeps
+    // its port: only a connection that never answered tries the other.
+    if (!(srv->flags & FCSRV_FLAG_ANSWERED))
         srv->flags |= FCSRV_FLAG_SWITCH_PORT;
+    srv->flags &= ~FCSRV_FLAG_ANSWERED;
     --s.groupCount[srv->group];
     MemFree(srv->msgAlloc);
     srv->msgAlloc = nullptr;
@@ -238,6 +251,19 @@ void CheckCurrent (unsigned now) {
     }
 }
 
+// A connection whose server has not said hello within the retry delay is
+// given up; its close lets the server be tried again.
+void CloseUnanswered (unsigned now) {
+    FcSrvState & s = s_fcSrv;
+    for (FileServer * srv = s.servers.Head(); srv; srv = s.servers.Next(srv)) {
+        if (!srv->sock || (srv->flags & FCSRV_FLAG_ANSWERED) || Since(now, srv->lastAttempt) < (int) SERVER_RETRY_MS)
+            continue;
+        LogPrintf(LOG_INFO, "FcSrv: server %08x did not answer within %u ms", srv->GetValue(), SERVER_RETRY_MS);
+        IoSocketShutdown(srv->sock, true);
+        srv->lastAttempt = now;
+    }
+}
+
 void DestroyServer (FileServer * srv) {
     ASSERT(srv != s_fcSrv.currSrv);
     ASSERT(!srv->sock);
@@ -250,6 +276,7 @@ void DestroyServer (FileServer * srv) {
 FileServer::FileServer (const NetAddress & address, unsigned grp, unsigned now)
 : THashKeyVal<uint32_t>(address.ip)
 , addr(address)
+, lookupPort(AddrGetPort(address))
 , group(grp)
 , lastAttempt(now - SERVER_RETRY_MS - 1) {
 }
@@ -304,8 +331,7 @@ void FcSrvConnect (unsigned group) {
         chosen->lastAttempt = now;
         if (chosen->flags & FCSRV_FLAG_SWITCH_PORT) {
             chosen->flags &= ~FCSRV_FLAG_SWITCH_PORT;
-            bool fallback = AddrGetPort(chosen->addr) == FILECLI_FALLBACK_PORT;
-            AddrSetPort(&chosen->addr, fallback ? FILECLI_DEFAULT_PORT : FILECLI_FALLBACK_PORT);
+            AddrSetPort(&chosen->addr, OtherPort(*chosen));
         }
         ++s.connecting;
         ++s.groupCount[g];
@@ -398,6 +424,7 @@ int FcSrvOnTimer (void *) {
         CheckCurrent(FcSrvNow());
     }
     else {
+        CloseUnanswered(FcSrvNow());
         Lookup(false);
         FcSrvConnect(FCSRV_ALL_GROUPS);
         FcSrvSelect();

@@ -20,6 +20,7 @@ constexpr int      FCSRV_TICK_MS      = 300;
 // FileServer::flags.
 constexpr unsigned FCSRV_FLAG_READY       = 1;  // hello received
 constexpr unsigned FCSRV_FLAG_SWITCH_PORT = 4;  // switch the port before the next attempt
+constexpr unsigned FCSRV_FLAG_ANSWERED    = 8;  // hello received on this connection, kept past a loss
 
 // One per IPv4 address.
 struct FileServer : THashKeyVal<uint32_t> {
@@ -28,6 +29,7 @@ struct FileServer : THashKeyVal<uint32_t> {
     THashLink  hashLink;
     TLink      groupLink;
     NetAddress addr;
+    unsigned   lookupPort;       // the port the name lookup gave
     unsigned   group;
     unsigned   flags       = 0;
     unsigned   connectId   = 0;  // of a pending connect

@@ -75,7 +75,7 @@ bool OnHello (FileServer * srv, const uint8_t * rec, unsigned length) {
     srv->exeFileId      = FcGet32(rec + 12);
     if (uint32_t exeOverride = FcGet32(rec + 28))
         srv->exeFileId = exeOverride;
-    srv->flags  |= FCSRV_FLAG_READY;
+    srv->flags  |= FCSRV_FLAG_READY | FCSRV_FLAG_ANSWERED;
     srv->latency = FcSrvNow() - srv->lastAttempt;
     return true;
 }

@@ -52,6 +52,10 @@ struct FuzzCopy {
     FuzzCopy & operator= (const FuzzCopy &) = delete;
 };
 
+// Stops the OS stand-in's millisecond clock at ms for good: targets that
+// compare two runs need the same times in both.
+void FuzzStopClock (unsigned ms);
+
 // A check of the code under test that failed: a finding, like a crash.
 #define FUZZ_CHECK(expr) \
     do { if (!(expr)) { fprintf(stderr, "Check failed: %s (%s:%d)\n", #expr, __FILE__, __LINE__); abort(); } } while (0)

@@ -126,9 +126,19 @@ void CritSectLeave (CritSect * cs) {
 // Clocks: starting just before a 32-bit wrap, as the real clock does.
 // ---------------------------------------------------------------------------
 
+static std::atomic<bool>     s_clockStopped;
+static std::atomic<unsigned> s_stoppedMs;
+
+void FuzzStopClock (unsigned ms) {
+    s_stoppedMs    = ms;
+    s_clockStopped = true;
+}
+
 unsigned ExeTimeGetMs () {
     using namespace std::chrono;
     static const steady_clock::time_point s_start = steady_clock::now();
+    if (s_clockStopped)
+        return s_stoppedMs;
     return 0xFFFF0000u + (unsigned) duration_cast<milliseconds>(steady_clock::now() - s_start).count();
 }
 

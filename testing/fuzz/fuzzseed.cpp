@@ -442,6 +442,8 @@ void FontRangeSeeds () {
 
 } // namespace
 
+void FormatSeeds (void (*put)(const char target[], unsigned index, const Bytes & bytes));
+
 // Mission manifest lists: small and long deltas, an empty list, a cut one.
 void ManifestSeeds () {
     const Bytes seeds[] = {
@@ -478,5 +480,6 @@ int main (int argc, char ** argv) {
     CodeSignSeeds();
     FontRangeSeeds();
     ManifestSeeds();
+    FormatSeeds(Put);
     return 0;
 }

@@ -41,6 +41,11 @@ struct WorldAccount {
     uint16_t                    floodSlots = 0;
     unsigned                    floodPlayers = 0;
     uint32_t                    floodFileBytes = 0;
+    // The printed card of a second login factor: the digits of its 9 x 9
+    // cells, row by row, and the three cells a login asks for; no card when
+    // empty.
+    std::wstring                matrixCard;
+    uint32_t                    matrixChallenge[3] = {};
 };
 
 struct WorldConfig {

@@ -1,8 +1,10 @@
 // The portal service and the authentication server of the demo account.
 // The login redeems the game token that the portal issued; the replies are
 // the character list, the account data, the e-mail state, the login block
-// and the account reply naming the selected character. Deleted characters
-// and uploaded summaries are kept for the next login of the world's run.
+// and the account reply naming the selected character, with a matrix-card
+// challenge before them when the account holds a card. Deleted characters,
+// uploaded summaries and an accepted licence agreement are kept for the next
+// login of the world's run.
 
 #include "testing/world/world.h"
 
@@ -26,7 +28,9 @@ enum : unsigned {
     WORLD_AUTH_ACCOUNT_HEAD  = 33,
     WORLD_AUTH_FILE_CRC      = 35,
     WORLD_AUTH_TRANSFER_REC  = 37,
+    WORLD_AUTH_LICENCE       = 38,
     WORLD_AUTH_TRANSFER      = 41,
+    WORLD_AUTH_MATRIX_ANSWER = 50,
     WORLD_AUTH_SHOP_STATUS   = 53,
     WORLD_AUTH_LOGIN         = 56,
 };
@@ -39,6 +43,7 @@ enum : unsigned {
     WORLD_REPLY_EMAIL_STATUS = 20,
     WORLD_REPLY_ACCOUNT_DATA = 22,
     WORLD_REPLY_ACCOUNT      = 17,
+    WORLD_REPLY_MATRIX       = 34,
 };
 
 // Errors of refused requests; the client reports any nonzero one.
@@ -48,6 +53,7 @@ constexpr unsigned WORLD_ACCOUNT_DATA_MAX    = 2048;
 constexpr unsigned WORLD_EMAIL_VALIDATED     = 1;
 constexpr unsigned WORLD_ACCOUNT_TYPE        = 2;
 constexpr unsigned WORLD_SUMMARY_MAX         = 64;
+constexpr unsigned WORLD_MATRIX_ANSWER_CHARS = 10;
 // The summary of a character that never uploaded one: the one-byte record
 // of a character that has not played yet.
 const std::vector<uint8_t> WORLD_DEFAULT_SUMMARY = { 0 };
@@ -173,6 +179,14 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
     const WorldCharacter & selected = (size_t) index < account.characters.size() ? account.characters[(size_t) index]
                                                                                 : s_worldNone;
     bool sent = true;
+    if (!account.matrixCard.empty()) {
+        uint8_t challenge[sizeof(account.matrixChallenge)];
+        for (unsigned i = 0; i < 3; ++i)
+            for (unsigned b = 0; b < 4; ++b)
+                challenge[4 * i + b] = (uint8_t) (account.matrixChallenge[i] >> (8 * b));
+        sent = peer.Send({ WORLD_REPLY_MATRIX, serial, (uintptr_t) challenge }, false);
+        WorldPrint(L"auth: matrix card challenge sent");
+    }
     for (const WorldCharacter & character : account.characters) {
         const std::vector<uint8_t> & summary = character.summary.empty() ? WORLD_DEFAULT_SUMMARY : character.summary;
         sent = sent && peer.Send({ WORLD_REPLY_CHARACTER, serial, (uintptr_t) character.id, 0,
@@ -279,6 +293,22 @@ bool WorldOnAccountPart (WorldAuthState & state, CMsgTestPeer & peer, const CMsg
     return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), 0 });
 }
 
+// The answer is the digits of the challenge's three cells, in order.
+bool WorldOnMatrixAnswer (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
+    const WorldAccount & account = state.account;
+    const std::wstring   answer  = WorldRecordText(msg, 8, WORLD_MATRIX_ANSWER_CHARS);
+    std::wstring         wanted;
+    for (uint32_t cell : account.matrixChallenge)
+        if (cell < account.matrixCard.size())
+            wanted += account.matrixCard[cell];
+    if (!state.loggedIn || account.matrixCard.empty() || answer != wanted) {
+        WorldPrint(L"auth: matrix card answer refused");
+        return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_REFUSED });
+    }
+    WorldPrint(L"auth: matrix card answered");
+    return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), 0 });
+}
+
 } // namespace
 
 void WorldPortalSetUp (CMsgTestPortalServer & portal, const WorldAccount & account) {
@@ -339,6 +369,17 @@ void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, c
     });
     peer.OnMessage(WORLD_AUTH_ACCOUNT_PART, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return WorldOnAccountPart(*state, p, msg);
+    });
+    peer.OnMessage(WORLD_AUTH_MATRIX_ANSWER, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return WorldOnMatrixAnswer(*state, p, msg);
+    });
+    // The accepted agreement is the account's for the rest of the run.
+    peer.OnMessage(WORLD_AUTH_LICENCE, [state] (CMsgTestPeer &, const CMsgTestPeer::Message & msg) {
+        if (!state->loggedIn)
+            return true;
+        state->account.licenceVersion = msg.Word(1);
+        WorldPrint(L"auth: licence agreement %u accepted", state->account.licenceVersion);
+        return true;
     });
     peer.OnConnect([state] (CMsgTestPeer &) {
         state->loggedIn = false;

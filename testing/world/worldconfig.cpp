@@ -12,6 +12,20 @@ const wchar_t WORLD_HOSTILE[] = L"Hostile";
 constexpr unsigned WORLD_CHARACTERS_MAX = 8;
 constexpr unsigned WORLD_FLOODS_MAX     = 8;
 constexpr unsigned WORLD_NAME_CHARS     = 20;  // the character name field, terminator included
+constexpr unsigned WORLD_MATRIX_CELLS   = 81;
+
+// A card of 81 digits and three challenge cells on it, or no card at all.
+bool WorldMatrixValid (const WorldAccount & account) {
+    if (account.matrixCard.empty())
+        return true;
+    if (account.matrixCard.size() != WORLD_MATRIX_CELLS
+        || account.matrixCard.find_first_not_of(L"0123456789") != std::wstring::npos)
+        return false;
+    for (uint32_t cell : account.matrixChallenge)
+        if (cell >= WORLD_MATRIX_CELLS)
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -27,6 +41,9 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
     account.password    = ProfileGetString(profile, WORLD_ACCOUNT, L"Password", L"", 0);
     account.gameAccount = ProfileGetString(profile, WORLD_ACCOUNT, L"GameAccount", L"qv-demo", 0);
     account.licenceVersion = ProfileGetUnsigned(profile, WORLD_ACCOUNT, L"LicenceVersion", 0, 0);
+    account.matrixCard     = ProfileGetString(profile, WORLD_ACCOUNT, L"MatrixCard", L"", 0);
+    for (unsigned i = 0; i < 3; ++i)
+        account.matrixChallenge[i] = ProfileGetUnsigned(profile, WORLD_ACCOUNT, L"MatrixChallenge", 0, i);
     for (unsigned i = 0; i < WORLD_CHARACTERS_MAX; ++i) {
         std::wstring name = ProfileGetString(profile, WORLD_ACCOUNT, L"Characters", L"", i);
         if (name.empty())
@@ -53,6 +70,11 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
     HandleClose(profile);
     if (account.email.empty() || account.password.empty() || account.characters.empty()) {
         WorldPrint(L"world: configuration %s needs an account with an e-mail, a password and a character", path);
+        return false;
+    }
+    if (!WorldMatrixValid(account)) {
+        WorldPrint(L"world: configuration %s needs a matrix card of %u digits and three cells on it", path,
+                   WORLD_MATRIX_CELLS);
         return false;
     }
     return true;

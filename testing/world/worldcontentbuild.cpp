@@ -24,6 +24,13 @@ namespace {
 
 constexpr unsigned CONTENT_FILE_SERVER_NAMES = 12;
 constexpr unsigned CONTENT_NAME_CHARS        = 128;
+// The licence agreement of the home territory in language 0, fetched at
+// start-up like the art; synthetic.
+constexpr uint32_t CONTENT_FILE_LICENCE      = 144741;
+const wchar_t      CONTENT_LICENCE_TEXT[]    =
+    L"Local world licence agreement\r\n\r\n"
+    L"This agreement is a stand-in written for the local test world. "
+    L"Accepting it lets the demo account play on this computer only.\r\n";
 
 const WorldContentFile CONTENT_FILES[] = {
     WORLD_CONTENT_TEXTURE_A, WORLD_CONTENT_TEXTURE_B, WORLD_CONTENT_FORMS,
@@ -37,6 +44,16 @@ struct ContentGlyphRange {
 void ContentPutWord (WorldBytes & bytes, uint32_t value) {
     for (unsigned b = 0; b < 4; ++b)
         bytes.push_back((uint8_t) (value >> (8 * b)));
+}
+
+// UTF-16, little-endian, after its byte order mark.
+WorldBytes ContentLicence () {
+    WorldBytes bytes = { 0xFF, 0xFE };
+    for (const wchar_t * c = CONTENT_LICENCE_TEXT; *c; ++c) {
+        bytes.push_back((uint8_t) *c);
+        bytes.push_back((uint8_t) (*c >> 8));
+    }
+    return bytes;
 }
 
 // Each range of the glyph pack under the next glyph file id.
@@ -188,6 +205,10 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
              && WorldContentPut(archive, WORLD_CONTENT_FORMS.fileId, WORLD_CONTENT_FORMS.baseId, formSource)
              && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portalImage)
              && WorldContentPutDrawnArt(archive, artPack, &artIds)
+             && WorldContentPut(archive, CONTENT_FILE_LICENCE, 0, ContentLicence());
+    // Listed with the art: the start-up manifest reaches it the same way.
+    artIds.push_back(CONTENT_FILE_LICENCE);
+    good = good
              && WorldContentPut(archive, WORLD_FILE_DEP_TABLE, 0, ContentDependencyTable(stringFiles, glyphRanges, artIds));
     for (const ContentGlyphRange & range : glyphRanges)
         good = good && WorldContentPut(archive, range.file.fileId, range.file.baseId, range.bytes);

@@ -16,15 +16,24 @@
 //   Writes the game UI's art (content/uiart.txt) into an archive of its own:
 //   flat-coloured, marked textures under their file ids, for the tests that
 //   capture what the UI draws.
+// QvContent -model TEXT -out FILE -collision FILE
+//   Writes the expanded model file and its collision container that the
+//   model text describes (testing/world/worldmodel.h).
+// QvContent -cloth TEXT -out FILE
+//   Writes the compressed cloth block that the cloth text describes
+//   (testing/world/worldcloth.h).
 
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
+#include "testing/world/worldcloth.h"
+#include "testing/world/worldmodel.h"
 
 #include "base/rtl/cmd.h"
 #include "base/rtl/handle.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -40,7 +49,41 @@ enum : unsigned {
     CONTENT_ARG_PORT,
     CONTENT_ARG_UIART,
     CONTENT_ARG_ART,
+    CONTENT_ARG_MODEL,
+    CONTENT_ARG_OUT,
+    CONTENT_ARG_COLLISION,
+    CONTENT_ARG_CLOTH,
 };
+
+bool WriteDisk (const std::wstring & path, const WorldBytes & bytes) {
+    std::ofstream out(std::filesystem::path(path), std::ios::binary);
+    out.write((const char *) bytes.data(), (std::streamsize) bytes.size());
+    return (bool) out;
+}
+
+bool WriteModel (const std::wstring & text, const std::wstring & out, const std::wstring & collision) {
+    WorldBytes  source, model, collisionBytes;
+    std::string error;
+    if (!WorldContentReadDisk(text, &source))
+        return false;
+    if (!WorldModelWrite(std::string(source.begin(), source.end()), &model, &collisionBytes, &error)) {
+        fprintf(stderr, "%ls: %s\n", text.c_str(), error.c_str());
+        return false;
+    }
+    return WriteDisk(out, model) && WriteDisk(collision, collisionBytes);
+}
+
+bool WriteCloth (const std::wstring & text, const std::wstring & out) {
+    WorldBytes  source, block;
+    std::string error;
+    if (!WorldContentReadDisk(text, &source))
+        return false;
+    if (!WorldClothWrite(std::string(source.begin(), source.end()), &block, &error)) {
+        fprintf(stderr, "%ls: %s\n", text.c_str(), error.c_str());
+        return false;
+    }
+    return WriteDisk(out, block);
+}
 
 } // namespace
 
@@ -56,6 +99,10 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_UNSIGNED, L"port", CONTENT_ARG_PORT },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"uiart", CONTENT_ARG_UIART },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"art", CONTENT_ARG_ART },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"model", CONTENT_ARG_MODEL },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"out", CONTENT_ARG_OUT },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"collision", CONTENT_ARG_COLLISION },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"cloth", CONTENT_ARG_CLOTH },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
     bool         parsed  = CmdParserParse(parser, nullptr, nullptr, nullptr, nullptr);
@@ -69,6 +116,10 @@ int main () {
     unsigned     port    = CmdParserGetValue(parser, CONTENT_ARG_PORT).u;
     std::wstring uiArt   = CmdParserGetValue(parser, CONTENT_ARG_UIART).str;
     std::wstring art     = CmdParserGetValue(parser, CONTENT_ARG_ART).str;
+    std::wstring model   = CmdParserGetValue(parser, CONTENT_ARG_MODEL).str;
+    std::wstring out     = CmdParserGetValue(parser, CONTENT_ARG_OUT).str;
+    std::wstring collide = CmdParserGetValue(parser, CONTENT_ARG_COLLISION).str;
+    std::wstring cloth   = CmdParserGetValue(parser, CONTENT_ARG_CLOTH).str;
     HandleClose(parser);
 
     bool done = false;
@@ -79,9 +130,15 @@ int main () {
         done = WorldContentClient(client, from, port);
     else if (parsed && !uiArt.empty() && !art.empty())
         done = WorldContentUiArt(uiArt, art);
+    else if (parsed && !model.empty() && !out.empty() && !collide.empty())
+        done = WriteModel(model, out, collide);
+    else if (parsed && !cloth.empty() && !out.empty())
+        done = WriteCloth(cloth, out);
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
                         "       QvContent -client OUT -from CONTENT -port N\n"
-                        "       QvContent -uiart OUT -art FILE\n");
+                        "       QvContent -uiart OUT -art FILE\n"
+                        "       QvContent -model TEXT -out FILE -collision FILE\n"
+                        "       QvContent -cloth TEXT -out FILE\n");
     return done ? 0 : 1;
 }

@@ -102,6 +102,7 @@ public:
     bool     Delete (uint32_t fileId);
     bool     GetLinkedIds (uint32_t fileId, uint32_t * lowest, uint32_t * highest) const;
     void     SetAutoFlush (bool on);
+    bool     AutoFlush () const { return m_autoFlush; }
     void     Enumerate (TArray<ArchiveEnumRecord> * records) const;
     void     MarkForRepair ();
     // Completion of an operation the engine asked for: IO_OP_* and its result.

@@ -62,6 +62,7 @@ bool         ExeArchiveDeleteFile (ExeArchive * archive, uint32_t fileId);
 bool         ExeArchiveGetLinkedFileIds (ExeArchive * archive, uint32_t fileId, uint32_t * lowest, uint32_t * highest);
 // With auto-flush off, changes are saved only when it is turned on again.
 void         ExeArchiveSetAutoFlush (ExeArchive * archive, bool on);
+bool         ExeArchiveGetAutoFlush (ExeArchive * archive);
 void         ExeArchiveEnumFiles (ExeArchive * archive, TArray<ArchiveEnumRecord> * records);
 // Copies the listed streams of source raw into destination, relinking each
 // file's ids once its last stream is there. canceled (may be null) tells

@@ -448,6 +448,11 @@ void ExeArchiveSetAutoFlush (ExeArchive * archive, bool on) {
     Checked(archive)->m_engine->SetAutoFlush(on);
 }
 
+bool ExeArchiveGetAutoFlush (ExeArchive * archive) {
+    CLockGuard guard(ExeFileLock());
+    return Checked(archive)->m_engine->AutoFlush();
+}
+
 void ExeArchiveEnumFiles (ExeArchive * archive, TArray<ArchiveEnumRecord> * records) {
     ASSERT(records);
     CLockGuard guard(ExeFileLock());

@@ -71,6 +71,7 @@ TEST_F(CharReq, OperationsSendTheirFieldsAtTheirWireWidths) {
     const uint32_t fx = std::bit_cast<uint32_t>(1.5f), fy = std::bit_cast<uint32_t>(-2.0f);
     const uint32_t tabard[CHAR_TABARD_WORDS] = { 0x101, 2, 3, 4, 5, 0x12345, 0x1FF };
     const uint32_t services[4] = { 7, 8, 9, 10 };
+    static const uint32_t quoted[1] = { 900 };
     const CharReqCase cases[] = {
         { "ai mode", [] { CharCliSetAiMode(3, 2); }, { 19, 3, 2 } },
         { "command target", [] { CharCliCommandAgentTarget(3, 4); }, { 20, 3, 4 } },
@@ -91,7 +92,8 @@ TEST_F(CharReq, OperationsSendTheirFieldsAtTheirWireWidths) {
         { "tabard", [&] { CharCliGuildTabard(9, tabard); }, { 54, 9, 1, 2, 3, 4, 5, 0x2345, 0xFF } },
         { "dialog", [] { CharCliSendDialogChoice(CHAR_DIALOG_LEARN_SKILL + 12); }, { 57, 0x0A00000C } },
         { "template", [] { CharCliTemplateRequest63(2, 0x1FF); }, { 63, 2, 0xFF } },
-        { "quote", [] { CharCliRequestQuote(0x1FF); }, { 73, 0xFF } },
+        { "quote", [] { CharCliRequestQuote(0x1FF, true, 40, 1, quoted, 7, 0, nullptr); }, { 74, 0xFF, 1, 40, 1, 900 } },
+        { "cancel quote", [] { CharCliCancelQuote(0x1FF); }, { 73, 0xFF } },
         { "77", [] { CharCliItemRequest77(0x101, 0x12345, 0x1FF); }, { 77, 1, 0x2345, 0xFF } },
         { "78", [] { CharCliItemRequest78(6, 0x101, 0x12345, 0x1FF); }, { 78, 6, 1, 0x2345, 0xFF } },
         { "view 80", [] { CharCliViewAction80(6, 0x12345); }, { 80, 6, 0x12345 } },
@@ -133,15 +135,29 @@ TEST_F(CharReq, ActingCharacterRequestsNeedALivingControlledCharacter) {
         EXPECT_EQ(1u, TakeBroadcasts().size());
     }
     const std::vector<std::function<void()>> noStop = {
-        [] { CharCliSendRequest38(); },         [] { CharCliSendDialogChoice(1); },
-        [] { CharCliSkillPlaceRequest(1); },    [] { CharCliNpcRequest81(1); },
-        [] { CharCliRequestQuote(1); },         [&] { CharCliGuildService(1, 1, 0, none); },
-        [] { CharCliGuildAdjustFaction(1, 1, 1); }, [] { CharCliGuildRegister(1, L"a", L"b"); },
-        [] { CharCliSetAccountName(1, L"a"); }, [] { CharCliTraderTransaction(1, true, 1, 0, nullptr, 1, 0, nullptr); },
+        [] { CharCliSendRequest38(); },      [] { CharCliSkillPlaceRequest(1); },
+        [] { CharCliNpcRequest81(1); },
     };
     for (const auto & send : noStop) {
         send();
         EXPECT_EQ(1u, TakeSent().size());
+    }
+    // The pages' requests say whether they left, for the pages' pending state.
+    const uint32_t tabard[CHAR_TABARD_WORDS] = {};
+    const std::vector<std::function<bool()>> pages = {
+        [] { return CharCliSendDialogChoice(1); },
+        [] { return CharCliRequestQuote(1, false, 0, 0, nullptr, 0, 0, nullptr); },
+        [] { return CharCliCancelQuote(1); },
+        [&] { return CharCliGuildService(1, 1, 0, none); },
+        [] { return CharCliGuildAdjustFaction(1, 1, 1); },
+        [] { return CharCliGuildRegister(1, L"a", L"b"); },
+        [&] { return CharCliGuildTabard(1, tabard); },
+        [] { return CharCliSetAccountName(1, L"a"); },
+        [] { return CharCliRequestTransaction(1, 0, 0, nullptr, nullptr, 0, 0, nullptr, nullptr); },
+    };
+    for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_TRUE(pages[i]()) << i;
+        EXPECT_EQ(1u, TakeSent().size()) << i;
     }
     EXPECT_TRUE(TakeBroadcasts().empty());
 
@@ -150,6 +166,8 @@ TEST_F(CharReq, ActingCharacterRequestsNeedALivingControlledCharacter) {
         send();
     for (const auto & send : noStop)
         send();
+    for (size_t i = 0; i < pages.size(); ++i)
+        EXPECT_FALSE(pages[i]()) << i;
     EXPECT_TRUE(TakeSent().empty());
     EXPECT_TRUE(TakeBroadcasts().empty());
 

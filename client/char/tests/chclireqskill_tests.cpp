@@ -155,7 +155,7 @@ TEST_F(CharReqTrade, TransactionsDropQuantitiesThatEqualTheStacks) {
     const uint32_t give[2] = { 501, 502 }, recv[1] = { 900 };
     const uint8_t stacks[2] = { 3, 1 }, fewer[2] = { 2, 1 };
 
-    EXPECT_EQ(0u, CharCliRequestTransaction(0x101, 40, 2, give, stacks, 7, 1, recv, nullptr));
+    EXPECT_TRUE(CharCliRequestTransaction(0x101, 40, 2, give, stacks, 7, 1, recv, nullptr));
     std::vector<GameStateSent> sent = TakeSent();
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(72u, sent[0].id);
@@ -166,7 +166,7 @@ TEST_F(CharReqTrade, TransactionsDropQuantitiesThatEqualTheStacks) {
     EXPECT_EQ(7u, sent[0].Word(4 + 16));
     EXPECT_EQ(900u, sent[0].Word(4 + 16 + 2));
 
-    EXPECT_EQ(0u, CharCliRequestTransaction(1, 40, 2, give, fewer, 7, 1, recv, nullptr));
+    EXPECT_TRUE(CharCliRequestTransaction(1, 40, 2, give, fewer, 7, 1, recv, nullptr));
     sent = TakeSent();
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(75u, sent[0].id);
@@ -180,7 +180,7 @@ TEST_F(CharReqTrade, TransactionsDropQuantitiesThatEqualTheStacks) {
 
     // Receive quantities alone make the long form too, the give side all 1.
     const uint8_t recvQuantity[1] = { 5 };
-    EXPECT_EQ(0u, CharCliRequestTransaction(1, 40, 2, give, stacks, 7, 1, recv, recvQuantity));
+    EXPECT_TRUE(CharCliRequestTransaction(1, 40, 2, give, stacks, 7, 1, recv, recvQuantity));
     sent = TakeSent();
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(75u, sent[0].id);
@@ -188,9 +188,10 @@ TEST_F(CharReqTrade, TransactionsDropQuantitiesThatEqualTheStacks) {
     EXPECT_EQ(5u, sent[0].record[recvAt + 4 + 4 + 4 * 16 + 4]);
 
     Kill();
-    EXPECT_NE(0u, CharCliRequestTransaction(1, 40, 2, give, stacks, 7, 1, recv, nullptr));
+    EXPECT_FALSE(CharCliRequestTransaction(1, 40, 2, give, stacks, 7, 1, recv, nullptr));
     AgentStandInDestroy(SKREQ_AGENT);
-    EXPECT_EQ(0u, CharCliRequestTransaction(1, 40, 2, give, stacks, 7, 1, recv, nullptr));
+    EXPECT_FALSE(CharCliRequestTransaction(1, 40, 2, give, stacks, 7, 1, recv, nullptr))
+        << "without a controlled character nothing leaves";
     EXPECT_TRUE(TakeSent().empty());
 }
 

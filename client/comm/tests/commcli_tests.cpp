@@ -117,4 +117,43 @@ TEST_F(CommCli, ErrorCodeTexts) {
         EXPECT_EQ(stringId, CommCliGetErrorTextId(code)) << code;
 }
 
+// Entries leave the list once their test succeeds, in any order; an entry
+// a test adds waits for the next step.
+TEST_F(CommCli, PendingEntriesLeaveOnceTheirTestSucceeds) {
+    struct Entry {
+        bool     done  = false;
+        unsigned tests = 0;
+        Entry *  spawn = nullptr;
+    };
+    static const FCommPendingTest test = [] (void * param) {
+        Entry & entry = *(Entry *) param;
+        ++entry.tests;
+        if (entry.spawn) {
+            CommCliAddPending(test, entry.spawn);
+            entry.spawn = nullptr;
+        }
+        return entry.done;
+    };
+    Entry first, second, added;
+    second.spawn = &added;
+    CommCliAddPending(test, &first);
+    CommCliAddPending(test, &second);
+    CommCliProcessPending();
+    EXPECT_EQ(1u, first.tests);
+    EXPECT_EQ(1u, second.tests);
+    EXPECT_EQ(0u, added.tests) << "added during the step";
+    first.done = true;
+    CommCliProcessPending();
+    EXPECT_EQ(2u, first.tests);
+    EXPECT_EQ(1u, added.tests);
+    CommCliProcessPending();
+    EXPECT_EQ(2u, first.tests) << "dropped";
+    EXPECT_EQ(3u, second.tests);
+    second.done = added.done = true;
+    CommCliProcessPending();
+    CommCliProcessPending();
+    EXPECT_EQ(4u, second.tests);
+    EXPECT_EQ(3u, added.tests);
+}
+
 } // namespace

@@ -11,6 +11,20 @@
 namespace {
 
 constexpr OsWindowRect DN_HEADER_AREA = { 28, 50, 488, 186 };
+// The shimmer's gradient: 64 steps, rising then falling; one step every 8
+// units of position, so a sweep crosses the picture in about a second.
+constexpr unsigned DN_SHIMMER_STEPS = 64;
+constexpr unsigned DN_SHIMMER_SLOW  = 3;
+constexpr unsigned DN_SHIMMER_GAIN  = 4;
+
+bool DnShimmerInRange (uint32_t texel, uint32_t low, uint32_t high) {
+    for (unsigned shift : { 0u, 8u, 16u }) {
+        const uint32_t channel = texel >> shift & 0xFF;
+        if (channel < (low >> shift & 0xFF) || channel > (high >> shift & 0xFF))
+            return false;
+    }
+    return true;
+}
 
 // The decoded texels of a picture or shade control.
 const uint32_t * Texels (const DnCtl & control, unsigned * width, unsigned * height) {
@@ -80,6 +94,36 @@ void DnCtlPicture::Paint (CAlertWindow * window) {
             uint32_t texel = row[(x - m_rect.left) % width];
             if (texel >> 24)
                 window->BlendPixel(x, y, texel);
+        }
+    }
+}
+
+DnCtlShimmer::DnCtlShimmer (unsigned id, const OsWindowRect & rect, const DnImage & image, uint32_t low,
+                            uint32_t high)
+    : DnCtl(id, rect, 0, low, high), m_texels((size_t) image.width * image.height),
+      m_imageWidth(image.width), m_imageHeight(image.height) {
+    DnDecodeImage(image, m_texels.data());
+    uint32_t zero = 0;
+    SetData(&zero, sizeof(zero));
+}
+
+void DnCtlShimmer::Paint (CAlertWindow * window) {
+    if (!m_imageWidth || !m_imageHeight)
+        return;
+    const unsigned phase  = Value() >> DN_SHIMMER_SLOW;
+    const int      right  = std::min(m_rect.right, (int) window->Width());
+    const int      bottom = std::min(m_rect.bottom, (int) window->Height());
+    for (int y = std::max(m_rect.top, 0); y < bottom; ++y) {
+        const uint32_t * row = m_texels.data() + (size_t) ((y - m_rect.top) % m_imageHeight) * m_imageWidth;
+        for (int x = std::max(m_rect.left, 0); x < right; ++x) {
+            const uint32_t texel = row[(x - m_rect.left) % m_imageWidth];
+            if (!(texel >> 24) || !DnShimmerInRange(texel, m_words[0], m_words[1]))
+                continue;
+            const unsigned step = ((unsigned) (x - m_rect.left + y - m_rect.top) - phase) % DN_SHIMMER_STEPS;
+            const unsigned glow = std::min(step, DN_SHIMMER_STEPS - 1 - step) * DN_SHIMMER_GAIN;
+            uint8_t *      pixel = window->Pixel(x, y);
+            for (unsigned c = 0; c < 3; ++c)
+                pixel[c] = (uint8_t) std::min(pixel[c] + glow, 255u);
         }
     }
 }

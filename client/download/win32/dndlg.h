@@ -5,6 +5,7 @@
 // thread that shows a dialog uses it; the code that shows it pumps it.
 
 #include <cstdint>
+#include <vector>
 
 #include "client/alert/win32/alertwin.h"
 
@@ -122,6 +123,21 @@ class DnCtlPicture : public DnCtl {
 public:
     DnCtlPicture (const OsWindowRect & rect, const DnImage & image);
     void Paint (CAlertWindow * window) override;
+};
+
+// Over a picture: its opaque texels whose channels all lie between those of
+// the two colours are brightened along a diagonal 64-step gradient that moves
+// with the position. data: u32 position; words: the range's low and high
+// colours.
+class DnCtlShimmer : public DnCtl {
+public:
+    DnCtlShimmer (unsigned id, const OsWindowRect & rect, const DnImage & image, uint32_t low, uint32_t high);
+    void Paint (CAlertWindow * window) override;
+
+private:
+    std::vector<uint32_t> m_texels;
+    unsigned              m_imageWidth;
+    unsigned              m_imageHeight;
 };
 
 // Multiplies every pixel by the image texel ((pixel x texel + 128) / 255).

@@ -24,6 +24,10 @@ constexpr unsigned DN_INSTALL_DONE_MS        = 500;  // after it showed
 constexpr uint32_t DN_INSTALL_WHITE          = 0xFFFFFFFF;
 constexpr uint32_t DN_INSTALL_FAIL_FILL      = 0xF0804040;
 constexpr uint32_t DN_INSTALL_PATH_FRAME     = 0xFF404040;
+constexpr OsWindowRect DN_INSTALL_CORNER     = { 415, 292, 495, 356 };
+// The corner picture's bronze rings shimmer once the connection shows.
+constexpr uint32_t DN_INSTALL_SHIMMER_LOW    = 0xFF806028;
+constexpr uint32_t DN_INSTALL_SHIMMER_HIGH   = 0xFFB08C50;
 
 enum : unsigned {
     DN_INSTALL_NEW        = 0,
@@ -58,8 +62,7 @@ public:
                         ConnectPage(TEXTEMB_DOWNLOADING_DOTS);
                         m_page = DN_INSTALL_ACCEPTED;
                     } else {
-                        LocationPage();
-                        m_page = DN_INSTALL_LOCATION;
+                        ShowLocation();
                     }
                 }
                 break;
@@ -68,8 +71,7 @@ public:
                     ConnectPage(TEXTEMB_DOWNLOADING_DOTS);
                     m_page = DN_INSTALL_PROGRESS;
                 } else {
-                    LocationPage();
-                    m_page = DN_INSTALL_LOCATION;
+                    ShowLocation();
                 }
                 break;
             case DN_INSTALL_PROGRESS:
@@ -128,7 +130,10 @@ private:
             if (!m_connectSeen) {
                 m_connectSeen = true;
                 m_shownTime   = now;
+                AddControls({ new DnCtlShimmer(DN_SPLASH_SHIMMER, DN_INSTALL_CORNER, DnImageCorner(),
+                                               DN_INSTALL_SHIMMER_LOW, DN_INSTALL_SHIMMER_HIGH) });
             }
+            SetControlValue(DN_SPLASH_SHIMMER, (now - m_shownTime) / 2);
             value = DN_BAR_FULL;
         }
         if (value != m_barValue) {
@@ -144,9 +149,15 @@ private:
             DnNewHeader(),
             new DnCtlBar(DN_INSTALL_BAR, { 80, 330, 404, 334 }, DN_GREY),
             new DnCtlLabel(0, { 60, 298, 502, 326 }, DN_GREY, DN_FORMAT_LARGEST, ConstTextEmbGetString(text)),
-            new DnCtlPicture({ 415, 292, 495, 356 }, DnImageCorner()),
+            new DnCtlPicture(DN_INSTALL_CORNER, DnImageCorner()),
         });
         SetControlValue(DN_INSTALL_BAR, m_barValue);
+    }
+    // The location page waits for the player's choice.
+    void ShowLocation () {
+        LocationPage();
+        m_page = DN_INSTALL_LOCATION;
+        DnGetHooks().waiting(this, DN_WAIT_INSTALL_FOLDER, 0);
     }
     void LocationPage () {
         char folder[OS_MAX_PATH * 2];
@@ -164,7 +175,7 @@ private:
                             ConstTextEmbGetString(TEXTEMB_CHANGE)),
             new DnCtlButton(DN_INSTALL_OK, { 417, 258, 496, 282 }, DN_BUTTON_FACE, DN_BLACK, ALERT_FLAG_DEFAULT,
                             ConstTextEmbGetString(TEXTEMB_OK)),
-            new DnCtlPicture({ 415, 292, 495, 356 }, DnImageCorner()),
+            new DnCtlPicture(DN_INSTALL_CORNER, DnImageCorner()),
         });
     }
     void FailurePage (unsigned text, bool corner) {
@@ -179,7 +190,7 @@ private:
                             ConstTextEmbGetString(TEXTEMB_OK)),
         });
         if (corner)
-            AddControls({ new DnCtlPicture({ 415, 292, 495, 356 }, DnImageCorner()) });
+            AddControls({ new DnCtlPicture(DN_INSTALL_CORNER, DnImageCorner()) });
     }
 
     unsigned m_pageTime    = 0;

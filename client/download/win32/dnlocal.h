@@ -11,6 +11,7 @@ enum : unsigned {
     DN_WAIT_ERROR = 0,  // the error window's OK
     DN_WAIT_DISC  = 1,  // the disc prompt (value: the disc asked for)
     DN_WAIT_UPDATER = 2,  // the updater chooser's choice
+    DN_WAIT_INSTALL_FOLDER = 3,  // the install splash's folder choice
 };
 
 struct DnHooks {

@@ -256,6 +256,9 @@ constexpr unsigned TEXTEMB_DOWNLOAD_FAILED   = 21;
 constexpr unsigned TEXTEMB_FILE_REMAINING    = 22;
 constexpr unsigned TEXTEMB_FILES_REMAINING   = 23;
 constexpr unsigned DN_SPLASH_UPDATE_MS       = 200;
+// A server that answers is current within this time (the file client tries
+// a lost one again after as long).
+constexpr unsigned DN_SPLASH_NO_ANSWER_MS    = 10000;
 constexpr unsigned DN_SPLASH_MB_BYTES        = 1024000;
 constexpr uint32_t DN_SPLASH_TEXT            = 0xFFE0E0E0;
 constexpr uint32_t DN_SPLASH_FAIL_TEXT       = 0xFFFFFFE0;
@@ -307,11 +310,19 @@ private:
         });
         m_lastTime   = DnGetHooks().now();
         m_lastChange = 0;
+        m_answerTime = m_lastTime;
     }
     void ShowProgress (unsigned state, const FileCliProgress & progress) {
         DownloadProgressOut out;
         DownloadTrackGetProgress(state, progress, &out);
         unsigned now = DnGetHooks().now();
+        // Servers are known but none answers: the error text until one does.
+        if (state != FILECLI_STATE_NO_SERVER)
+            m_answerTime = now;
+        else if (now - m_answerTime >= DN_SPLASH_NO_ANSWER_MS && out.phase != DOWNLOAD_PHASE_FAILED) {
+            out.change += (DOWNLOAD_PHASE_FAILED - out.phase) << 22;
+            out.phase   = DOWNLOAD_PHASE_FAILED;
+        }
         if (now - m_lastTime < DN_SPLASH_UPDATE_MS && out.percent != 100)
             return;
         if (out.change == m_lastChange)
@@ -339,6 +350,7 @@ private:
 
     unsigned m_lastTime   = 0;
     unsigned m_lastChange = 0;
+    unsigned m_answerTime = 0;  // when the file client last had a server or was still looking
 };
 
 } // namespace

@@ -105,6 +105,21 @@ TEST_F(ItemRequests, SimpleRequestsAndTheirChecks) {
     EXPECT_EQ(6u, sent[0].Word(3));
     EXPECT_EQ(106u, sent[1].Word(1));
     EXPECT_EQ(1u, sent[4].Word(1));
+    // The bodiless requests under both of their names.
+    const struct {
+        void (*send)();
+        unsigned id;
+    } bare[] = {
+        { ItemCliRequestActionAccept, 118 }, { ItemCliRequestCancelSalvage, 118 }, { ItemCliRequestPromptCancel, 119 },
+        { ItemCliRequestActionCancel, 120 }, { ItemCliRequestUpgradeOpen, 127 },   { ItemCliRequestCancelUpgrade, 127 },
+        { ItemCliRequestUpgradeClose, 128 }, { ItemCliRequestApplyUpgrade, 128 },
+    };
+    for (const auto & c : bare) {
+        c.send();
+        sent = TakeSent();
+        ASSERT_EQ(1u, sent.size()) << c.id;
+        EXPECT_EQ(c.id, sent[0].id);
+    }
     EXPECT_ASSERT(ItemCliRequestDye(5, 0, dyes), "dyeItemCount > 0");
     EXPECT_ASSERT(ItemCliRequestColor(9, 1), "equipSlot < ITEM_EQUIP_SLOTS");
     EXPECT_ASSERT(ItemCliRequestUse(77), "context->itemTable.Get(itemId)");

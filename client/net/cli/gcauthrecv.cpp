@@ -191,7 +191,7 @@ int OnPlayerNames (const void * record, void *) {
         wchar_t  first[20];
         wchar_t  second[20];
         uint32_t word;
-    } event;
+    } event = {};  // names end at their terminator: the rest of each is zeros, not stack bytes
     STATIC_ASSERT(sizeof(event) == 100);
     memcpy(event.playerId, msg.playerId, sizeof(event.playerId));
     StrCopy(event.first, msg.first, GC_NAME_CHARS);
@@ -207,7 +207,7 @@ int OnSenderText (const void * record, void *) {
         uint32_t word;
         wchar_t  sender[20];
         wchar_t  text[256];
-    } event;
+    } event = {};
     event.word = msg.word;
     StrCopy(event.sender, msg.sender, GC_NAME_CHARS);
     StrCopy(event.text, msg.text, GC_TEXT_CHARS);
@@ -266,7 +266,8 @@ int OnAccountData (const void * record, void *) {
         return 1;
     GcAccountState & account = GcAccountGet();
     account.accountData.SetCount(msg.bytes);
-    memcpy(account.accountData.Ptr(), msg.data, msg.bytes);
+    if (msg.bytes)  // empty data leaves the array without storage
+        memcpy(account.accountData.Ptr(), msg.data, msg.bytes);
     account.accountDataState = 0;
     return 1;
 }
@@ -321,7 +322,7 @@ int OnPlayerValues (const void * record, void *) {
         uint32_t value8a;
         uint32_t value8b;
         uint32_t value16;
-    } event;
+    } event = {};
     STATIC_ASSERT(sizeof(event) == 56);
     StrCopy(event.name, msg.name, GC_NAME_CHARS);
     event.word    = msg.word;

@@ -23,7 +23,9 @@
 namespace {
 
 constexpr uint32_t UICHDEL_STYLE_TEXT   = 0x300;
-constexpr uint32_t UICHDEL_STYLE_EDIT   = 0x2C300;
+// Without the case styles: a name may hold a capital inside a word, which
+// the word-capitalising box would turn into a small letter.
+constexpr uint32_t UICHDEL_STYLE_EDIT   = 0x20300;
 constexpr uint32_t UICHDEL_STYLE_DELETE = 0x24300;
 constexpr uint32_t UICHDEL_STYLE_CANCEL = 0x22300;
 constexpr unsigned UICHDEL_TEXT_QUESTION = 469;

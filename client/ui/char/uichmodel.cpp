@@ -51,6 +51,7 @@ uint32_t UiCharDisplayStarterColour (uint32_t wanted) {
 } // namespace
 
 UiCharDisplayModel::UiCharDisplayModel () {
+    AddRef();  // the creator's
     m_sequence[UI_CHAR_MODEL_SET_IDLE].Add(UI_CHAR_DISPLAY_IDLE_SEQUENCE);
 }
 

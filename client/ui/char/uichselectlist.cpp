@@ -213,8 +213,7 @@ void CUiCharSelect::Rebuild () {
         UiCharSelectorAdd add  = {};
         UiCharDisplayModel * model = nullptr;
         if (UiChListNamed(entry)) {
-            model = new UiCharDisplayModel;
-            model->AddRef();  // the page's own, dropped once the scene and the selector took theirs
+            model = new UiCharDisplayModel;  // the page's own, dropped once the scene and the selector took theirs
             UiCharSummary summary;
             if (summary.Parse(entry.record.summaryBytes, entry.record.summary, nullptr))
                 model->SetAppearance(summary.appearance);

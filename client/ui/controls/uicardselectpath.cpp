@@ -9,6 +9,7 @@ constexpr float UI_CARD_VIEW_SPAN        = 2.0f;
 constexpr float UI_CARD_VIEW_FOV         = 1.308997f;  // 75 degrees: 2 units across at depth 0
 constexpr float UI_CARD_VIEW_HALF_TAN    = 0.3836635f;  // half of tan 37.5 degrees
 constexpr float UI_CARD_VIEW_CARD_MARGIN = 1.2f;
+constexpr float UI_CARD_PATH_END_SNAP    = 1e-5f;
 
 MathVec3 UiCardPathCombine (float a, const MathVec3 & p, float b, const MathVec3 & q) {
     return { a * p.x + b * q.x, a * p.y + b * q.y, a * p.z + b * q.z };
@@ -18,7 +19,13 @@ MathVec3 UiCardPathCombine (float a, const MathVec3 & p, float b, const MathVec3
 
 float UiCardSelectCardPos (unsigned count, unsigned visible, unsigned index, float scroll) {
     const float step = 1.0f / (float) (visible - 1);
-    return 0.5f - (float) (count - 1) * 0.5f * step + (float) index * step + scroll;
+    const float t    = 0.5f - (float) (count - 1) * 0.5f * step + (float) index * step + scroll;
+    // Rounding leaves a card meant for an end of the arc a hair outside it.
+    if (std::fabs(t) < UI_CARD_PATH_END_SNAP)
+        return 0;
+    if (std::fabs(t - 1) < UI_CARD_PATH_END_SNAP)
+        return 1;
+    return t;
 }
 
 float UiCardSelectScrollLimit (unsigned count, unsigned visible) {

@@ -75,6 +75,7 @@ constexpr int32_t  DLGADV_GAMMA_DETECTED  = 166;
 constexpr double   DLGADV_GAMMA_ONE       = 65536;
 constexpr double   DLGADV_GAMMA_MIN       = 0.5;
 constexpr double   DLGADV_GAMMA_SPAN      = 3;
+constexpr double   DLGADV_GAMMA_READ_ALLOWANCE = 0.01;
 constexpr uint32_t DLGADV_STYLE_LABEL     = CTLTEXT_STYLE_VCENTER;
 constexpr uint32_t DLGADV_STYLE_CHECK     = CTL_BTN_STYLE_CHECKBOX;
 constexpr uint32_t DLGADV_STYLE_BUTTON    = 0x220000;
@@ -376,7 +377,11 @@ uint32_t DlgOptAdvGammaFromSlider (int32_t slider) {
 
 int32_t DlgOptAdvSliderFromGamma (int32_t metric) {
     const double factor = metric ? metric / DLGADV_GAMMA_ONE : 1.0;
-    const double slider = std::floor((factor - DLGADV_GAMMA_MIN) / DLGADV_GAMMA_SPAN * DLG_OPT_ADV_GAMMA_MAX);
+    // The metric a slider position stores is floored to 1/65536 and reads
+    // back up to half a hundredth of a position low: without the allowance
+    // each reopening of the page would move the slider one step down.
+    const double slider = std::floor((factor - DLGADV_GAMMA_MIN) / DLGADV_GAMMA_SPAN * DLG_OPT_ADV_GAMMA_MAX
+                                     + DLGADV_GAMMA_READ_ALLOWANCE);
     return (int32_t) std::clamp(slider, 0.0, (double) DLG_OPT_ADV_GAMMA_MAX);
 }
 

@@ -3,6 +3,7 @@
 // of a known vendor is remembered without a warning, and the password lives
 // only until the automatic login has used it.
 
+#include "base/rtl/handle.h"
 #include "client/const/consttext.h"
 #include "client/ui/tests/uiruntest.h"
 #include "client/ui/uigame.h"
@@ -87,6 +88,18 @@ TEST_F(UiStartRun, EachTextStyleHasItsFontsCellHeight) {
         for (unsigned style = 0; style < TEXT_STYLES; ++style)
             EXPECT_NEAR(FrameGetTextStyleHeight((int) style), unit * cell(style), 1e-3f * cell(style)) << style;
     });
+}
+
+// Everything start-up made, the marked-up text's drag image among it, is
+// released by the shut-down: no handle outlives the UI.
+TEST_F(UiStartRun, ShutDownReleasesEveryHandleStartUpMade) {
+    unsigned before = 0, after = 0, chunks = 0;
+    HandleGetCounts(&before, &chunks);
+    Start(L"");
+    ASSERT_TRUE(s_uiRunStarted);
+    Stop();
+    HandleGetCounts(&after, &chunks);
+    EXPECT_EQ(before, after);
 }
 
 TEST_F(UiStartRun, WithoutAnAutomaticLoginThePasswordLastsUntilShutDown) {

@@ -8,6 +8,7 @@
 #include "client/ui/uipregame_local.h"
 
 #include "client/char/chardata.h"
+#include "client/comm/commcli.h"
 #include "client/net/cli/gcapi.h"
 #include "engine/present/cps.h"
 #include "client/ui/account/actlogin.h"
@@ -16,7 +17,9 @@
 #include "client/ui/uigame.h"
 #include "engine/event/event.h"
 #include "engine/frame/frinput.h"
+#include "engine/frame/frlocal.h"
 #include "engine/model/modelinst.h"
+#include "engine/services/postproc/postproc.h"
 #include "base/rtl/file.h"
 #include "base/rtl/handle.h"
 #include "base/rtl/log.h"
@@ -120,7 +123,6 @@ protected:
         UiCharDisplayModel * model = nullptr;
         if (withModel) {
             model = new UiCharDisplayModel;
-            model->AddRef();
         }
         UiCharSelectSlot slot = { record, model };
         NotifyFrom(UI_PREGAME_CHILD_CHAR_SELECT, UI_CHAR_SELECT_NOTIFY_ADD_SLOT, 0, &slot);
@@ -144,6 +146,22 @@ TEST_F(UiPregame, ANullCreateArgumentOpensCharacterSelectWithoutTheLoginPage) {
     EXPECT_TRUE(Child(UI_PREGAME_CHILD_DOWNLOADS));
     EXPECT_EQ(Scene().viewMode, (unsigned) PREGAME_VIEW_CHARACTER);
     EXPECT_NEAR(Scene().pitch.target, 0.0190058f, PGTEST_EPSILON);
+}
+
+// The scene is a 3D view that the frame cache draws, glows at its blur
+// level and runs the comm client's pending-entry step every frame.
+TEST_F(UiPregame, TheSceneIsADrawnViewWithItsGlowAndItsPendingStep) {
+    Create(nullptr);
+    unsigned tests = 0;
+    InText([&] {
+        EXPECT_TRUE(FrameGet(Scene().frameId)->styles & FRAME_STYLE_UNIT_POINTS);
+        CommCliAddPending([] (void * count) { return ++*(unsigned *) count == 3; }, &tests);
+    });
+    Run(100);
+    EXPECT_EQ(tests, 3u) << "tested each frame until it succeeds";
+    PostProcValues values = {};
+    InText([&] { PostProcGetValues(&values); });
+    EXPECT_EQ(values.bloom, UI_PREGAME_BLUR_LEVEL);
 }
 
 TEST_F(UiPregame, StateFollowsThePagesFromLoginToCreationAndBack) {
@@ -447,8 +465,17 @@ TEST_F(UiPregame, TheMusicIsRequestedAndPlayedOnceItIsThere) {
         });
     };
     EXPECT_EQ(played(", 0x41)"), 1) << "the ambience at once";
-    Run(1500);
-    EXPECT_EQ(played(", 0x43)"), 0) << "no music before its file is there";
+    // The scene's frames log to the same ring: it is read every few frames.
+    const auto playedDuring = [&] (unsigned ms) {
+        long plays = 0;
+        for (unsigned run = 0; run < ms; run += 100) {
+            StandInLogClear();
+            Run(100);
+            plays += played(", 0x43)");
+        }
+        return plays;
+    };
+    EXPECT_EQ(playedDuring(1500), 0) << "no music before its file is there";
     InText([] {
         HFile file = FileOpenById(134812, FILE_OPEN_WRITE, nullptr);
         ASSERT_TRUE(file);
@@ -456,10 +483,7 @@ TEST_F(UiPregame, TheMusicIsRequestedAndPlayedOnceItIsThere) {
         FileWrite(file, bytes, sizeof(bytes));
         HandleClose(file);
     });
-    Run(1500);
-    EXPECT_EQ(played(", 0x43)"), 1);
-    Run(1500);
-    EXPECT_EQ(played(", 0x43)"), 1) << "played once";
+    EXPECT_EQ(playedDuring(3000), 1) << "played once";
 }
 
 } // namespace

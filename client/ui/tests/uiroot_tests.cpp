@@ -10,6 +10,7 @@
 #include "client/ui/uiurl.h"
 
 #include "client/comm/commcli.h"
+#include "client/mission/mscli_local.h"
 #include "client/pref/pref.h"
 #include "engine/dialog/dlgmsg.h"
 #include "engine/gr/tests/grddirec.h"
@@ -119,6 +120,40 @@ TEST_F(UiRoot, AWarnedPageWaitsForTheConfirmation) {
     uint32_t warn = 1;
     InText([&] { warn = PrefGetFlag(ROOT_TEST_PREF_WARN_GENERIC); });
     EXPECT_EQ(warn, 0u);
+}
+
+// Accepting the notice leaves the game for character select, whose chapter
+// masks are computed again; a refusal changes nothing.
+TEST_F(UiRoot, TheAcceptedNoticeResetsTheChapterMasks) {
+    auto masks = [this] {
+        std::vector<uint32_t> all;
+        InText([&] {
+            for (uint32_t mask : MissionCliGetContext()->chapterMask)
+                all.push_back(mask);
+        });
+        return all;
+    };
+    uint32_t flag = 0;
+    InText([&] {
+        MissionCliGetChapterMask();
+        FrameBroadcastMsg(UI_MSG_ROOT_NOTICE_DIALOG, FrameMsgFromValue(1), nullptr);
+    });
+    const FrameId dialog = Child(UI_ROOT_CHILD_NOTICE);
+    ASSERT_TRUE(dialog);
+    const std::vector<uint32_t> computed = masks();
+    ASSERT_NE(computed, std::vector<uint32_t>(computed.size(), MISSION_MASK_UNSET));
+    InText([&] {
+        FrameNotify(dialog, DLG_MSG_NOTIFY_BTN2, 0, nullptr);
+        FrameBroadcastMsg(UI_MSG_ROOT_NOTICE_QUERY, &flag, nullptr);
+    });
+    EXPECT_EQ(computed, masks());
+    InText([&] {
+        FrameBroadcastMsg(UI_MSG_ROOT_NOTICE_DIALOG, FrameMsgFromValue(0), nullptr);
+        FrameNotify(dialog, DLG_MSG_NOTIFY_BTN5, 0, nullptr);
+        FrameBroadcastMsg(UI_MSG_ROOT_NOTICE_QUERY, &flag, nullptr);
+    });
+    EXPECT_EQ(masks(), std::vector<uint32_t>(computed.size(), MISSION_MASK_UNSET));
+    EXPECT_EQ(flag, 1u);
 }
 
 TEST_F(UiRoot, TheRatingSplashComesASecondAfterThePreGameSceneInOneRegionOnly) {

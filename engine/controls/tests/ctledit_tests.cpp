@@ -306,6 +306,27 @@ TEST_F(CtlEditTest, AMultiLineTextThatFitsShowsEveryLine) {
     EXPECT_EQ("E 6, E 6, E 6, E 9", Notes());
 }
 
+TEST_F(CtlEditTest, AnEmptyMultiLineTextPaintsWithARangeOfOneLine) {
+    FrameId fresh = Edit(CTL_EDIT_STYLE_MULTILINE, { 200, 60 });
+    FrameId emptied = Control("F", CtlEditProc, CTL_EDIT_STYLE_MULTILINE, { 10, 100 }, { 200, 60 });
+    Focus(emptied);
+    Type(L"ab");
+    Press(KEY_RETURN);
+    Type(L"c");
+    Step();
+    ASSERT_EQ(L"ab\nc", Text(emptied));
+    CtlEditSetText(emptied, L"");
+    Step();
+    for (FrameId edit : { fresh, emptied }) {
+        FrameId bar = FrameGetChild(edit, CTL_EDIT_CHILD_SCROLL);
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(0, CtlScrollGetRange(bar).min);
+        EXPECT_EQ(0, CtlScrollGetRange(bar).max);
+        EXPECT_FALSE(CtlScrollCanScroll(bar));
+    }
+    EXPECT_EQ(L"", Text(emptied));
+}
+
 TEST_F(CtlEditTest, TheScrollBarAndPageDownMoveTheWindowOfLines) {
     FrameId edit = Edit(CTL_EDIT_STYLE_MULTILINE, { 200, 60 });
     Focus(edit);

@@ -111,6 +111,7 @@ unsigned ContextCommand (IDx9::DxContext * context, const DdiCommand * cmd) {
         case DDI_CMD_SET_CURSOR:
         case DDI_CMD_DISABLE_CAPS:
         case DDI_CMD_GET_WINDOW:
+        case DDI_CMD_IME:
         case DDI_CMD_SET_FOG:
         case DDI_CMD_SET_FADE_RANGE:
         case DDI_CMD_RESET_DEVICE:
@@ -147,6 +148,8 @@ unsigned ContextCommand (IDx9::DxContext * context, const DdiCommand * cmd) {
             return Dx9CmdDisableCaps(context, *(const DdiCmdValue *) cmd);
         case DDI_CMD_GET_WINDOW:
             return Dx9CmdGetWindow(context, *(const DdiCmdGetWindow *) cmd);
+        case DDI_CMD_IME:
+            return Dx9CmdIme(context, *(const DdiCmdIme *) cmd);
         case DDI_CMD_SET_FOG:
             return Dx9CmdSetFog(context, *(const DdiCmdSetFog *) cmd);
         case DDI_CMD_SET_FADE_RANGE:

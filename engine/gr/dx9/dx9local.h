@@ -454,6 +454,8 @@ void Dx9CursorMask (const uint8_t alpha[DX9_CURSOR_SIZE * DX9_CURSOR_SIZE], void
 unsigned Dx9CmdDestroyWindow (IDx9::DxContext * context);
 unsigned Dx9CmdSetCursor (IDx9::DxContext * context, const DdiCmdSetCursor & cmd);
 unsigned Dx9CmdGetWindow (IDx9::DxContext * context, const DdiCmdGetWindow & cmd);
+// The input-method command of the UI, 0 to 6, for the device window.
+unsigned Dx9CmdIme (IDx9::DxContext * context, const DdiCmdIme & cmd);
 
 // ---------------------------------------------------------------------------
 // Mode changes, frame end and device state (dx9mode.cpp, dx9frame.cpp, dx9state.cpp)

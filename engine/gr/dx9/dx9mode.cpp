@@ -10,8 +10,11 @@
 #include "engine/gr/dx9/dx9shobj.h"
 #include "engine/gr/dx9/dx9tex.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "base/os/osime.h"
 #include "base/os/osinput.h"
 #include "base/os/osstr.h"
 #include "base/rtl/mem.h"
@@ -206,7 +209,8 @@ HRESULT Dx9CreateDevice (IDx9::DxContext * context, DWORD flags, D3DPRESENT_PARA
         auto set = [&](unsigned metric, uint32_t value) {
             Core().DdiDeviceSetModeMetric(context->deviceIndex, mode, metric, (int) value, false);
         };
-        set(GR_METRIC_VIDMEM, info.videoMemory);
+        // Readers take the metric as a signed value.
+        set(GR_METRIC_VIDMEM, std::min<uint32_t>(info.videoMemory, INT32_MAX));
         set(20, info.adapterValue1);
         set(21, info.adapterValue2);
         set(17, info.deviceId);
@@ -260,6 +264,8 @@ bool Dx9DeviceCreateOrReset (IDx9::DxContext * context) {
     int lockable = 0;
     if (OldWindows())
         Dx9GetMetric(context, 2, &lockable);
+    // Full screen hides the system's own candidate windows behind the device.
+    ImeSetTsfUiEnabled(fullScreen);
 
     const RECT & client = context->clientRect;
     LONG width  = client.right - client.left;

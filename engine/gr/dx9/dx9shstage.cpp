@@ -174,7 +174,12 @@ void Dx9shstageShader::Build () {
     DxContext * context = m_context;
     unsigned    maxStages = context->deviceInfo.maxTextureStages;
     for (unsigned pass = 0;; ++pass) {
-        ASSERT(pass < SHADER_MAX_PASSES);
+        // Layers of material data may need more passes than a shader holds:
+        // such a shader stays invalid, as one whose pass cannot be built.
+        if (pass == SHADER_MAX_PASSES) {
+            m_words.SetCount(0);
+            return;
+        }
         m_stageCount[pass]  = maxStages + 1 < SHADER_MAX_STAGES ? maxStages + 1 : SHADER_MAX_STAGES;
         m_stateOffset[pass] = m_words.Count();
         bool isLast = false;

@@ -10,6 +10,7 @@
 #include "engine/gr/dx9/dx9local.h"
 #include "engine/gr/dx9/dx9perf.h"
 
+#include "base/os/osime.h"
 #include "base/os/osinput.h"
 #include "base/os/osstr.h"
 #include "base/os/oswindow.h"
@@ -26,6 +27,10 @@ constexpr unsigned CURSOR_PIXELS = DX9_CURSOR_SIZE * DX9_CURSOR_SIZE;
 // The cursor's bitmaps: one alpha byte, and four or two colour bytes, a pixel.
 uint8_t s_cursorAlpha[CURSOR_PIXELS];
 uint8_t s_cursorColour[CURSOR_PIXELS * 4];
+
+// The input method serves one window of the process: the first device
+// window made takes it and gives it up when it is destroyed.
+HWND s_imeWindow;
 
 IDx9::DxContext * ContextOf (HWND window) {
     return (IDx9::DxContext *) GetWindowLongPtrW(window, GWLP_USERDATA);
@@ -118,7 +123,7 @@ void OnActivateApp (IDx9::DxContext * context, HWND window, bool active) {
     }
 }
 
-void OnDestroy (IDx9::DxContext * context) {
+void OnDestroy (IDx9::DxContext * context, HWND window) {
     if (context->devMode != GR_MODE_HIDDEN) {
         context->devMode = GR_MODE_HIDDEN;
         Dx9VisibleDeviceUncount();
@@ -126,6 +131,10 @@ void OnDestroy (IDx9::DxContext * context) {
             SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
             PostQuitMessage(0);
         }
+    }
+    if (window == s_imeWindow) {
+        ImeShutdown();
+        s_imeWindow = nullptr;
     }
     context->devWindow = nullptr;
     context->monitor   = nullptr;
@@ -167,7 +176,7 @@ bool HandleMessage (IDx9::DxContext * context, HWND window, UINT message, WPARAM
         return false;
     switch (message) {
         case WM_DESTROY:
-            OnDestroy(context);
+            OnDestroy(context, window);
             return false;
         case WM_MOVE:
             OnMove(context, window, lParam);
@@ -250,6 +259,10 @@ bool Dx9CreateDeviceWindow (IDx9::DxContext * context) {
     if (!icon)
         icon = LoadIconW(nullptr, IDI_WINLOGO);
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &context->workArea, 0);
+    // Before the window exists: its creation messages reach the input method.
+    const bool takesIme = !s_imeWindow;
+    if (takesIme)
+        ImeInitialize();
 
     WNDCLASSW windowClass     = {};
     windowClass.style         = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
@@ -268,8 +281,15 @@ bool Dx9CreateDeviceWindow (IDx9::DxContext * context) {
     // A class registered by an earlier device keeps that device's cursor.
     if ((HCURSOR) GetClassLongPtrW(context->devWindow, GCLP_HCURSOR) != blank)
         DestroyCursor(blank);
-    if (!context->devWindow)
+    if (!context->devWindow) {
+        if (takesIme)
+            ImeShutdown();
         return false;
+    }
+    if (takesIme) {
+        s_imeWindow = context->devWindow;
+        ImeSetWindow(s_imeWindow);
+    }
 
     RECT windowRect;
     RECT client;
@@ -490,6 +510,38 @@ unsigned Dx9CmdSetCursor (IDx9::DxContext * context, const DdiCmdSetCursor & cmd
     context->cursorHotX    = cmd.hotX;
     context->cursorHotY    = cmd.hotY;
     Dx9BuildCursor(context);
+    return DDI_OK;
+}
+
+unsigned Dx9CmdIme (IDx9::DxContext * context, const DdiCmdIme & cmd) {
+    HWND window = context->devWindow;
+    if (!window)
+        return DDI_OK;
+    switch (cmd.command) {
+        case 0:
+            ImeDisable(window);
+            break;
+        case 1:
+            ImeEnable(window);
+            break;
+        case 2:
+            ImeCandidateClose();
+            break;
+        case 3:
+            ImeCandidateSelect(cmd.arg1, cmd.arg2);
+            break;
+        case 4:
+            ImeCandidateSelectPage(cmd.arg1, cmd.arg2);
+            break;
+        case 5:
+            ImeCompositionCancel();
+            break;
+        case 6:
+            ImeCompositionComplete();
+            break;
+        default:
+            ASSERT_SWITCH(cmd.command);
+    }
     return DDI_OK;
 }
 

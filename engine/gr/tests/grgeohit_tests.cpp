@@ -162,6 +162,21 @@ TEST_F(GrGeoHitTest, GroupMatricesAndWorld) {
     EXPECT_NEAR(6, dist, 1e-3f);
 }
 
+// The nearest hit against the first one found: the far triangle comes first
+// in the index list.
+TEST_F(GrGeoHitTest, SegmentAnyAnswersOnTheFirstHit) {
+    HGrGeoset stack = Make({ { 0, 0, 9 }, { 0, 1, 9 }, { 1, 0, 9 }, { 0, 0, 5 }, { 0, 1, 5 }, { 1, 0, 5 } });
+    float     dist  = 100;
+    EXPECT_EQ(1, GrGeosetIntersectSegment(stack, { 0.25f, 0.25f, 0 }, { 0, 0, 1 }, 0, &dist));
+    EXPECT_NEAR(5, dist, 1e-3f);
+    dist = 100;
+    EXPECT_EQ(1, GrGeosetIntersectSegmentAny(stack, { 0.25f, 0.25f, 0 }, { 0, 0, 1 }, 0, &dist));
+    EXPECT_NEAR(9, dist, 1e-3f);
+    dist = 4;
+    EXPECT_EQ(0, GrGeosetIntersectSegmentAny(stack, { 0.25f, 0.25f, 0 }, { 0, 0, 1 }, 0, &dist));
+    EXPECT_EQ(4, dist);
+}
+
 // From far below along +z: every triangle facing down over the point, within
 // the radius, in the geoset's own space; the rest are left out.
 TEST_F(GrGeoHitTest, CollectTriangles) {

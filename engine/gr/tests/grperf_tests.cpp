@@ -101,6 +101,10 @@ TEST_F(GrPerf, TheBackEndReadsAGraphOnItsFirstSampleAndDropsItWithItsId) {
     ASSERT_EQ(2u, toggleCount);
     EXPECT_STREQ(L"1", toggleNames[1]);
     EXPECT_EQ(0x2u, toggles);
+    // The program sets the same states the overlay's user flips.
+    GrPerfGraphSetToggles(graph, 0x1);
+    table->DdiPerfGraphGetData(id, &title, &seriesCount, &names, &colors, range, &toggleCount, &toggleNames, &toggles);
+    EXPECT_EQ(0x1u, toggles);
 
     HandleClose(graph);
     GrDeviceSendCommands(device);

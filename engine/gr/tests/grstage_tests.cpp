@@ -111,3 +111,22 @@ TEST(GrStage, LaterPassesReplayTheStageCountsGiven) {
     GrMaterialStage extra[2];
     EXPECT_FALSE(GrMaterialStageSplit(3, ops, flags, 3, more, extra, &isLast));
 }
+
+// Layers from a material blob that no step can take in order (here an
+// argument load whose layer reverses into an effect after a load) are
+// refused, not asserted: the caller falls back to its plain pass.
+TEST(GrStage, LayersTheStepsCannotTakeAreRefused) {
+    const unsigned ops[7]   = { 0, 0, 0, 4, 0, 3, 3 };
+    const uint32_t flags[7] = { 0, 0, 0, 0, 0x4a680, 0x601a4, 0x220009 };
+    unsigned       counts[8];
+    bool           refused = false;
+    for (unsigned pass = 0; pass < 8 && !refused; ++pass) {
+        counts[pass] = 7;
+        GrMaterialStage records[7];
+        bool            isLast = false;
+        refused = !GrMaterialStageSplit(7, ops, flags, pass, counts, records, &isLast);
+        if (isLast)
+            break;
+    }
+    EXPECT_TRUE(refused);
+}

@@ -322,6 +322,29 @@ TEST_F(GrTextures, TheFirstChangeDropsTheCopiesAndLaterOnesMergeIntoOneRect) {
     HandleClose(source);
 }
 
+TEST_F(GrTextures, OneSendPutsThePreloadSetAheadOfTheTextureRects) {
+    HGrDevice  device = Create();
+    HGrTexture dest   = GrTextureCreateEmpty(GR_FORMAT_ARGB_8888, { 64, 64 }, 0, 0);
+    HGrTexture source = GrTextureCreate(TestSolidChain(GR_FORMAT_ARGB_8888, { 8, 8 }, 4, 0xff00ff00),
+                                        GR_FORMAT_ARGB_8888, { 8, 8 }, 4, GR_TEXTURE_TRANSFER_OWNERSHIP);
+    unsigned   id     = TestTextureId(dest);
+    // A copy on the device that has seen its first change, so that the next
+    // ones reach it as rectangles.
+    GrDevicePreloadTextures(device, 1, &dest);
+    GrTextureRemoveLevel(dest, true);
+    GrDeviceSendCommands(device);
+    GrDevicePreloadTextures(device, 1, &dest);
+    ASSERT_TRUE(DdiRecTextureCopy(DeviceId(device), id));
+    DdiRecClearTrace();
+
+    GrTextureBlt(dest, { 4, 4 }, source, { 0, 0, 4, 4 }, 0, 0);
+    GrIdMarkPreload(DeviceId(device), 1, &id, 1, 0);
+    GrDeviceSendCommands(device);
+    EXPECT_EQ("PRELOAD_TEXTURES UPDATE_TEXTURE_RECT", DdiRecOps());
+    HandleClose(dest);
+    HandleClose(source);
+}
+
 TEST_F(GrTextures, DroppedPixelsOfAFileTextureAreReadAgainWhenNeeded) {
     std::wstring path    = TestWriteImage("dropped.tga", { 16, 16 }, 0xff808000);
     HGrTexture   texture = GrTextureLoad(path.c_str(), DDI_TEXTURE_TRANSFER_DEVICE);

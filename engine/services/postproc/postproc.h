@@ -26,6 +26,9 @@ bool PostProcIsInitialized ();
 bool PostProcIsSupported ();
 void PostProcClearEffects ();
 void PostProcSetBloomBase (float amount, bool addSmooth);
+// The bloom base under the name the scenes use: the level is the amount, a
+// nonzero mode the screen blend.
+void PostProcSetBlurLevel (float level, unsigned mode);
 void PostProcSetColorRamp (float tintAmount, const uint8_t color[3], float saturation);
 void PostProcFadeIn (float smoothTime);
 // 0 drops the fade weight at once.

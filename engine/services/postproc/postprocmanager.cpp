@@ -265,6 +265,10 @@ void PostProcSetBloomBase (float amount, bool addSmooth) {
     s_postProc.bloomAddSmooth = addSmooth ? 1 : 0;
 }
 
+void PostProcSetBlurLevel (float level, unsigned mode) {
+    PostProcSetBloomBase(level, mode != 0);
+}
+
 void PostProcSetColorRamp (float tintAmount, const uint8_t color[3], float saturation) {
     s_postProc.gradeBase = { tintAmount, saturation };
     s_postProc.tintBase  = PostProcColor(color);

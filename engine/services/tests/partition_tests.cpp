@@ -1,6 +1,7 @@
 #include "engine/services/partition.h"
 #include "testing/qvtest.h"
 
+#include <cstddef>
 #include <random>
 #include <vector>
 
@@ -25,7 +26,7 @@ MathRect PartTestCells (float x0, float y0, float x1, float y1) {
 class PartitionTest : public ::testing::Test {
 protected:
     void SetUp () override {
-        m_grid.m_entryOffset = (int) LinkOffsetOf(&PartTestObject::entry);
+        m_grid.m_entryOffset = (int) offsetof(PartTestObject, entry);
         PartitionCreate(&m_grid, PARTTEST_WORLD, 2);
         for (unsigned i = 0; i < 4; ++i)
             m_objects[i].id = i;
@@ -39,9 +40,9 @@ protected:
     // the expected rect and into no other cell, and its entry holds the rect.
     void ExpectLinked (PartTestObject & object, PartitionCellRect rect) {
         unsigned tags = 0;
-        for (unsigned row = 0; row < m_grid.m_dims[1]; ++row) {
-            for (unsigned column = 0; column < m_grid.m_dims[0]; ++column) {
-                const PartitionCell & cell   = m_grid.m_cells[row * m_grid.m_dims[0] + column];
+        for (unsigned row = 0; row < m_grid.m_dims.y; ++row) {
+            for (unsigned column = 0; column < m_grid.m_dims.x; ++column) {
+                const PartitionCell & cell   = m_grid.m_cells[row * m_grid.m_dims.x + column];
                 unsigned              inCell = 0;
                 for (IPartition::Tag * tag = cell.tags.Head(); tag; tag = cell.tags.Next(tag)) {
                     if (tag->object != &object)
@@ -88,35 +89,37 @@ TEST(PartitionCreate, RejectsBadCellSizesAndLargeGrids) {
     struct {
         unsigned    tiles;
         float       width;
+        float       height;
         const char *text;
     } cases[] = {
-        { 1, 960, "chunkTilesXy >= MAP_VIS_TILES_PER_BIT_XY" },
-        { 3, 960, "MathIsPow2(chunkTilesXy)" },
-        { 64, 960, "chunkTilesXy < (1 << (MAP_VIS_TILES_PER_BIT_XY_LOG2 + MAP_VIS_MIP_LEVELS))" },
-        { 2, 256 * 192, "partition->m_dims[0] < 256" },
+        { 1, 960, 960, "chunkTilesXy >= MAP_VIS_TILES_PER_BIT_XY" },
+        { 3, 960, 960, "MathIsPow2(chunkTilesXy)" },
+        { 64, 960, 960, "chunkTilesXy < (1 << (MAP_VIS_TILES_PER_BIT_XY_LOG2 + MAP_VIS_MIP_LEVELS))" },
+        { 2, 256 * 192, 960, "m_dims.x < 256" },
+        { 2, 960, 256 * 192, "m_dims.y < 256" },
     };
     for (auto & c : cases) {
         Partition grid;
-        EXPECT_ASSERT(PartitionCreate(&grid, { 0, 0, c.width, 960 }, c.tiles), c.text);
+        EXPECT_ASSERT(PartitionCreate(&grid, { 0, 0, c.width, c.height }, c.tiles), c.text);
     }
     Partition grid;
     PartitionCreate(&grid, { 0, 0, 255 * 3072, 3072 }, 32);
-    EXPECT_EQ(255u, grid.m_dims[0]);
-    EXPECT_EQ(1u, grid.m_dims[1]);
+    EXPECT_EQ(255u, grid.m_dims.x);
+    EXPECT_EQ(1u, grid.m_dims.y);
 }
 
 TEST(PartitionCreate, UncreatedGridRefusesUse) {
     Partition      grid;
     PartTestObject object;
     PartitionClear(&grid);
-    EXPECT_ASSERT(PartitionQueryRect(&grid, { 0, 0, 1, 1 }), "partition->m_created");
-    EXPECT_ASSERT(PartitionUpdateCircle(&grid, &object, { 0, 0 }, 10), "partition->m_created");
-    EXPECT_ASSERT(PartitionRemove(&grid, &object), "partition->m_created");
+    EXPECT_ASSERT(PartitionQueryRect(&grid, { 0, 0, 1, 1 }), "m_created");
+    EXPECT_ASSERT(PartitionUpdateCircle(&grid, &object, { 0, 0 }, 10), "m_created");
+    EXPECT_ASSERT(PartitionRemove(&grid, &object), "m_created");
 }
 
 TEST_F(PartitionTest, CellsRunEastAndDownFromTheTopLeft) {
-    EXPECT_EQ(8u, m_grid.m_dims[0]);
-    EXPECT_EQ(6u, m_grid.m_dims[1]);
+    EXPECT_EQ(8u, m_grid.m_dims.x);
+    EXPECT_EQ(6u, m_grid.m_dims.y);
     EXPECT_EQ(48u, m_grid.m_cells.Alloc());
     const MathRect & cell = m_grid.m_cells[1 * 8 + 2].rect;
     MathRect         want = PartTestCells(2, 1, 3, 2);
@@ -128,8 +131,8 @@ TEST_F(PartitionTest, CellsRunEastAndDownFromTheTopLeft) {
     // Counts round to the nearest whole cell.
     Partition grid;
     PartitionCreate(&grid, { 0, 0, 2.4f * 384, 2.6f * 384 }, 4);
-    EXPECT_EQ(2u, grid.m_dims[0]);
-    EXPECT_EQ(3u, grid.m_dims[1]);
+    EXPECT_EQ(2u, grid.m_dims.x);
+    EXPECT_EQ(3u, grid.m_dims.y);
 }
 
 TEST_F(PartitionTest, CellRectOfWorldRects) {
@@ -154,7 +157,7 @@ TEST_F(PartitionTest, CellRectOfWorldRects) {
 TEST(PartitionEdges, FarEdgeIndexesStayInsideTheGrid) {
     Partition      grid;
     PartTestObject object;
-    grid.m_entryOffset = (int) LinkOffsetOf(&PartTestObject::entry);
+    grid.m_entryOffset = (int) offsetof(PartTestObject, entry);
     PartitionCreate(&grid, { 0, 0, 2.4f * 192, 2.4f * 192 }, 2);
     PartitionCellRect r = PartitionGetCellRect(grid, { 2.2f * 192, 0, 2.4f * 192, 0.1f * 192 });
     EXPECT_TRUE(r.x1 <= r.x0 || r.y1 <= r.y0);
@@ -186,6 +189,29 @@ TEST_F(PartitionTest, SmallMoveWithinCellsChangesNothing) {
         after.push_back(tag);
     EXPECT_EQ(before, after);
     ExpectLinked(object, { 1, 1, 3, 3 });
+}
+
+// Tags return to the pool and results keep their storage: once every object
+// has been everywhere, moving them and querying takes nothing from the heap.
+TEST_F(PartitionTest, SteadyUpdatesAndQueriesAllocateNothing) {
+    auto round = [&](float shift) {
+        for (PartTestObject & object : m_objects) {
+            float x = 0.3f * object.id + shift;
+            PartitionUpdateRect(&m_grid, &object, PartTestCells(x, x, x + 1.5f, x + 2.5f));
+        }
+        PartitionQueryRect(&m_grid, { 0, 0, 8, 6 });
+        TArray<void *> found;
+        PartitionCollectObjects(&m_grid, &found);
+        return found.Count();
+    };
+    for (float shift = 0; shift <= 3; shift += 0.25f)
+        round(shift);
+    const ObjectPoolBlock * blocks  = m_grid.m_tagPool.m_blocks;
+    const PartitionCell * const * results = m_grid.m_results.Ptr();
+    for (float shift = 3; shift > 0; shift -= 0.25f)
+        EXPECT_EQ(4u, round(shift));
+    EXPECT_EQ(blocks, m_grid.m_tagPool.m_blocks);
+    EXPECT_EQ(results, m_grid.m_results.Ptr());
 }
 
 // Every kind of change between two rects (disjoint, overlapping, shrinking

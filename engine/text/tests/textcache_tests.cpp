@@ -59,7 +59,8 @@ TEST_F(TextCacheTest, DamagedFilesKeepTheRecordsBeforeTheDamage) {
         { TextFileBuild({ small, good, good, good }), false, 0 },
         { TextFileBuild({ good, good, good, longer }), false, 3 },           // runs past the end
         { TextFileBuild({ good, good, good, { 8, 0, 0, 0 } }), false, 3 },  // header cut short
-        { TextFileBuild({ good, good }), false, 2 },                        // too few records
+        { TextFileBuild({ good, good }), true, 2 },                         // ends early: the rest are empty
+        { TextBytes{}, false, 0 },                                          // no record at all
     };
     for (const Case & c : cases) {
         TextCacheDestroy(TextGetContext());

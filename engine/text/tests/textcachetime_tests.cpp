@@ -64,6 +64,19 @@ TEST_F(TextCacheTest, DamagedFileLeavesItsWaitersWaiting) {
     EXPECT_TRUE(LogLines().empty());
 }
 
+// A file may hold fewer records than its range: the strings after its end
+// are empty, delivered at once and without a word in the log.
+TEST_F(TextCacheTest, AShortFileServesEmptyStringsAfterItsEnd) {
+    std::wstring path = Path(L"short.dat");
+    WriteFile(path, TextFileBuild(RawRecords(STRINGS_PER_FILE - 2)));
+    Register(TEXT_LANGUAGE_ENGLISH, { path });
+    Decode(TextEncode(STRINGS_PER_FILE - 3));
+    Decode(TextEncode(STRINGS_PER_FILE - 1));
+    Pump();
+    EXPECT_EQ(results, (std::vector<std::wstring>{ L"s1", L"" }));
+    EXPECT_TRUE(LogLines().empty());
+}
+
 TEST_F(TextCacheTest, MissingFilesArePolledAtSlowingSteps) {
     std::wstring first  = Path(L"late0.dat");
     std::wstring second = Path(L"late1.dat");
@@ -141,9 +154,6 @@ TEST_F(TextCacheTest, ProgrammingErrorsAssert) {
     EXPECT_ASSERT(TextSetDownloadFunc(nullptr, 0), "stringsPerFile");
     Register(TEXT_LANGUAGE_ENGLISH, { Path(L"a.dat") });
     EXPECT_ASSERT(Register(TEXT_LANGUAGE_ENGLISH, { Path(L"a.dat") }), "!files.Count()");
-    EXPECT_ASSERT(Decode(TextEncode(STRINGS_PER_FILE)), "context->m_stringsPerFile && index / context->m_stringsPerFile < files.Count()");
-    TextSetLanguage(TEXT_LANGUAGE_KOREAN);
-    EXPECT_ASSERT(Decode(TextEncode(0)), "context->m_stringsPerFile && index / context->m_stringsPerFile < files.Count()");
 }
 
 } // namespace

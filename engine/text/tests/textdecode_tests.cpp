@@ -49,10 +49,36 @@ TEST_F(TextDecodeTest, CachedStringsDecodeBeforeTheCallReturns) {
     EXPECT_EQ(Cached(TextEncodeParams(2, { { 10, TextEncode(3) }, { 8, L"[x]" } })), L"an apple of [x]");
     EXPECT_EQ(Cached(TextConcatCoded(TextEncode(4), TextEncode(7))), L"gold");
     EXPECT_EQ(Cached(TextEncode(5)), L"\u00C4pfel");
+}
 
-    TextSetLanguage(TEXT_LANGUAGE_GERMAN);
+// A text from outside passes validation whatever ids it names; an id that no
+// string file holds reads as the empty string, with a log line.
+TEST_F(TextDecodeTest, StringIdsBeyondTheFilesDecodeEmpty) {
+    Load({ L"a", L"b(%str1%)", L"", L"" }, { L"c" });
     TextSetLanguageFiles(TEXT_LANGUAGE_GERMAN, 0, nullptr);
-    EXPECT_ASSERT(Decode(TextEncode(0)), "context->m_stringsPerFile && index / context->m_stringsPerFile < files.Count()");
+    struct Case {
+        unsigned        language;
+        CodedText       text;
+        const wchar_t * decoded;
+        unsigned        beyond;
+    } cases[] = {
+        { TEXT_LANGUAGE_ENGLISH, TextEncode(8), L"", 8 },
+        { TEXT_LANGUAGE_ENGLISH, TextEncode(0x7FFFFFFF), L"", 0x7FFFFFFF },
+        { TEXT_LANGUAGE_ENGLISH, TextEncodeParams(1, { { 10, TextEncode(9000) } }), L"b()", 9000 },
+        { TEXT_LANGUAGE_ENGLISH, TextConcatCoded(TextEncode(4), TextEncode(12)), L"c", 12 },
+        { TEXT_LANGUAGE_GERMAN, TextEncode(0), L"", 0 },
+    };
+    for (const Case & c : cases) {
+        TextSetLanguage(c.language);
+        ASSERT_TRUE(TextValidateCoded(c.text)) << Hex(c.text);
+        LogLines();
+        EXPECT_EQ(Cached(c.text), c.decoded) << Hex(c.text);
+        std::vector<std::wstring> log = LogLines();
+        EXPECT_EQ(log.size(), 1u) << Hex(c.text);
+        EXPECT_EQ(log.empty() ? L"" : log[0], L"Text: string " + std::to_wstring(c.beyond) +
+                                                   L" is beyond the string files of language " +
+                                                   std::to_wstring(c.language));
+    }
 }
 
 TEST_F(TextDecodeTest, NestedReferencesWaitForTheirInnerStrings) {

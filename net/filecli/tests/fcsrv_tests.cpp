@@ -774,8 +774,8 @@ TEST_F(FcSrvTest, KeepAliveAndIdleLimits) {
     ASSERT_TRUE(m_peer.WaitForClosed(1));
     FcSrvSetTransferActive(false);
 
-    // Without a current server the tick tries again after 10 s; a server
-    // that closed while not ready is tried on the other port.
+    // Without a current server the tick tries again after 10 s, on the same
+    // port: the server had answered, and answers again.
     ASSERT_TRUE(WaitServer([] (FcSrvState & s) { return Only(s) && !Only(s)->sock; }));
     TimeRealAdvance(9999);
     Tick();
@@ -785,9 +785,72 @@ TEST_F(FcSrvTest, KeepAliveAndIdleLimits) {
         EXPECT_NE(FcSrvNow(), Only(s_fcSrv)->lastAttempt);
     }
     Tick();
-    CLockGuard guard(s_fcSrv.lock);
-    EXPECT_EQ(FcSrvNow(), Only(s_fcSrv)->lastAttempt);
-    EXPECT_EQ(FILECLI_FALLBACK_PORT, AddrGetPort(Only(s_fcSrv)->addr));
+    {
+        CLockGuard guard(s_fcSrv.lock);
+        EXPECT_EQ(FcSrvNow(), Only(s_fcSrv)->lastAttempt);
+        EXPECT_EQ(m_peer.Port(), AddrGetPort(Only(s_fcSrv)->addr));
+    }
+    ASSERT_TRUE(WaitServer([] (FcSrvState & s) { return Only(s) && (Only(s)->flags & FCSRV_FLAG_READY); }));
+    Tick();
+    EXPECT_EQ(FILECLI_STATE_SERVER, FcSrvGetState());
+}
+
+// A server on a port of its own that closed at once or never answered is
+// tried again: on the fallback port 10 s later, then on its own port, where
+// it now answers.
+class FcSrvRetryTest : public FcSrvTest {
+protected:
+    static bool Unanswered (FcSrvState & s) {
+        FileServer * srv = Only(s);
+        return srv && !srv->connectId && !srv->sock && (srv->flags & FCSRV_FLAG_SWITCH_PORT);
+    }
+    static unsigned Port () {
+        CLockGuard guard(s_fcSrv.lock);
+        return AddrGetPort(Only(s_fcSrv)->addr);
+    }
+    void ExpectTriedAgainUntilCurrent () {
+        ASSERT_TRUE(WaitServer(Unanswered));
+        EXPECT_EQ(FILECLI_STATE_NO_SERVER, FcSrvGetState());
+        TimeRealAdvance(10000);
+        Tick();
+        EXPECT_EQ(FILECLI_FALLBACK_PORT, Port());
+        ASSERT_TRUE(WaitServer(Unanswered));
+        TimeRealAdvance(10000);
+        Tick();
+        EXPECT_EQ(m_peer.Port(), Port());
+        ASSERT_TRUE(WaitServer([] (FcSrvState & s) { return Only(s) && (Only(s)->flags & FCSRV_FLAG_READY); }));
+        Tick();
+        EXPECT_EQ(FILECLI_STATE_SERVER, FcSrvGetState());
+        EXPECT_EQ(2u, m_peer.Connections());
+    }
+};
+
+TEST_F(FcSrvRetryTest, AServerThatClosesAtOnce) {
+    unsigned greetings = 0;
+    m_peer.OnRecord([&] (CFileSrvTestPeer & peer, const CFileSrvTestPeer::Record &) {
+        if (greetings++)
+            return true;
+        peer.Disconnect();
+        return false;
+    });
+    s_resolve[0] = LOOPBACK;
+    FcSrvStart(false, m_context);
+    ExpectTriedAgainUntilCurrent();
+}
+
+TEST_F(FcSrvRetryTest, AServerThatStaysSilent) {
+    m_peer.SetSilent(true);
+    s_resolve[0] = LOOPBACK;
+    FcSrvStart(false, m_context);
+    ASSERT_TRUE(WaitServer([] (FcSrvState & s) { return Only(s) && Only(s)->sock; }));
+    TimeRealAdvance(9999);
+    Tick();
+    EXPECT_FALSE(m_peer.WaitForClosed(1, 100)) << "given up only after 10 s";
+    TimeRealAdvance(1);
+    Tick();
+    ASSERT_TRUE(m_peer.WaitForClosed(1));
+    m_peer.SetSilent(false);
+    ExpectTriedAgainUntilCurrent();
 }
 
 TEST_F(FcSrvTest, DropCurrentEndsTheConnection) {

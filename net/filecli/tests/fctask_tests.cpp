@@ -1,6 +1,7 @@
 #include "net/filecli/tests/fctestenv.h"
 
 #include "base/rtl/prop.h"
+#include "net/filecli/fcsrvlocal.h"
 
 #include <thread>
 
@@ -154,6 +155,32 @@ TEST_F(FcTask, RequestsGoOutInBatchesWithAtMostThirtyTwoInFlight) {
     // Two full records at once; the rest only once 16 places are free.
     EXPECT_EQ((std::vector<size_t>{ 1, 16, 16, 8 }), RequestSizes());
     EXPECT_EQ(0u, InFlight());
+}
+
+// A file that fails its check twice drops the server; the same server, the
+// only one, is asked again once 10 s have passed and this time serves it well.
+TEST_F(FcTask, AServerThatSendsABadChecksumIsTriedAgain) {
+    ServeAbc();
+    m_peer.SetBadCrcs(2);
+    Start();
+    uint32_t ids[] = { A };
+    unsigned seq   = FileCliRequest(ids, 1, 1);
+    BecomeCurrent();
+    ASSERT_TRUE(m_peer.WaitForClosed(1));
+    ASSERT_TRUE(Wait([] {
+        CLockGuard guard(s_fcSrv.lock);
+        return !s_fcSrv.currSrv && s_fcSrv.servers.Head() && !s_fcSrv.servers.Head()->sock;
+    }));
+    {
+        // The file client's own context runs on the system clock: its 10 s
+        // are taken off the server's last attempt.
+        CLockGuard guard(s_fcSrv.lock);
+        s_fcSrv.servers.Head()->lastAttempt -= 10000;
+    }
+    BecomeCurrent();
+    ASSERT_TRUE(WaitTask(seq));
+    EXPECT_EQ(FcTestPattern(3000, 1), Stream(A));
+    EXPECT_EQ(2u, m_peer.Connections());
 }
 
 } // namespace

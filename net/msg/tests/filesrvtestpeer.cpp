@@ -118,6 +118,11 @@ void CFileSrvTestPeer::SetSilent (bool silent) {
     m_silent = silent;
 }
 
+void CFileSrvTestPeer::SetBadCrcs (unsigned count) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_badCrcs = count;
+}
+
 void CFileSrvTestPeer::SetSerialOffset (int offset) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_serialOffset = offset;
@@ -397,7 +402,12 @@ bool CFileSrvTestPeer::BeginFile (uint32_t fileId, uint32_t deltaBase) {
     PutWord(body, fileId);
     PutWord(body, (uint32_t) data.size());
     PutWord(body, (uint32_t) payload.size());
-    PutWord(body, FileCrc(fileId, data));
+    uint32_t crc = FileCrc(fileId, data);
+    if (m_badCrcs) {
+        --m_badCrcs;
+        crc = ~crc;
+    }
+    PutWord(body, crc);
     if (!SendRecord(FILESRV_MSG_FILE_BEGIN, body))
         return false;
     ++m_filesBegun;

@@ -73,6 +73,7 @@ public:
     // Behaviour. Settings apply from the next record the peer sends.
     void SetAnswerHello (bool answer);        // false: the test sends it (SendHello)
     void SetSilent (bool silent);             // answer nothing at all
+    void SetBadCrcs (unsigned count);         // the next count files announce a wrong CRC
     void SetSerialOffset (int offset);        // added to every echoed serial
     void SetSplitBytes (bool split);          // every byte in a write of its own
     void SetDataRecordBytes (unsigned bytes); // FILE_DATA length, header included (default 32772)
@@ -132,6 +133,7 @@ private:
     HelloWords                  m_hello;
     bool                        m_answerHello = true;
     bool                        m_silent = false;
+    unsigned                    m_badCrcs = 0;
     int                         m_serialOffset = 0;
     bool                        m_splitBytes = false;
     unsigned                    m_dataRecordBytes;

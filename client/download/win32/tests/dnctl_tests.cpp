@@ -262,6 +262,60 @@ TEST(DnControls, PicturesTileAndShadesMultiply) {
     EXPECT_EQ(0x808080u, dialog.At(302, 12)) << "two pixels wide";
 }
 
+// The shimmer lights the picture's texels of its range only, never darker,
+// along a gradient that one step of its position (8 units) moves by one
+// pixel diagonally, and that repeats after 64 steps.
+TEST(DnControls, TheShimmerLightsItsRangeAlongAMovingGradient) {
+    const DnImage &      corner = DnImageCorner();
+    const OsWindowRect   rect   = { 100, 100, 180, 164 };
+    const uint32_t       low = 0xFF806028, high = 0xFFB08C50;
+    TestDialog           dialog;
+    dialog.AddControls({ new DnCtlFill({ 0, 0, 512, 360 }, 0xFF204060), new DnCtlPicture(rect, corner) });
+    dialog.Draw();
+    TestDialog plain;
+    plain.AddControls({ new DnCtlFill({ 0, 0, 512, 360 }, 0xFF204060), new DnCtlPicture(rect, corner) });
+    plain.Draw();
+    dialog.AddControls({ new DnCtlShimmer(1, rect, corner, low, high) });
+    std::vector<uint32_t> texels = Decode(corner);
+    auto inRange = [&](uint32_t texel) {
+        for (unsigned shift : { 0u, 8u, 16u })
+            if ((texel >> shift & 0xFF) < (low >> shift & 0xFF) || (texel >> shift & 0xFF) > (high >> shift & 0xFF))
+                return false;
+        return (texel >> 24) != 0;
+    };
+    // How much brighter than the plain picture, per pixel of the rectangle.
+    auto glow = [&](uint32_t position) {
+        dialog.SetControlValue(1, position);
+        dialog.Draw();
+        std::vector<int> lit;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x)
+                lit.push_back((int) (dialog.At(x, y) & 0xFF) - (int) (plain.At(x, y) & 0xFF));
+        return lit;
+    };
+    const std::vector<int> at0 = glow(0), at8 = glow(8), at512 = glow(512);
+    const int width = rect.right - rect.left;
+    unsigned lit = 0, shifted = 0;
+    for (int y = 0; y < rect.bottom - rect.top; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int i = y * width + x;
+            if (!inRange(texels[y * 80 + x])) {
+                ASSERT_EQ(0, at0[i]) << "out of range: " << x << "," << y;
+                continue;
+            }
+            ASSERT_GE(at0[i], 0);
+            lit += at0[i] > 0;
+            if (x + 1 < width && inRange(texels[y * 80 + x + 1]) && (texels[y * 80 + x] & 0xFF) < 0xC0) {
+                EXPECT_EQ(at0[i], at8[i + 1]) << x << "," << y;
+                ++shifted;
+            }
+        }
+    }
+    EXPECT_GT(lit, 100u);
+    EXPECT_GT(shifted, 100u);
+    EXPECT_EQ(at0, at512);
+}
+
 TEST(DnControls, PressingAndReleasingOverAnotherControlActivatesNothing) {
     TestDialog dialog;
     dialog.AddControls({

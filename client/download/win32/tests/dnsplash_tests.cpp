@@ -1,6 +1,7 @@
 #include "net/filecli/tests/fctestenv.h"
 #include "testing/win32/qvtestwindow.h"
 
+#include "base/os/install.h"
 #include "base/os/ospatch.h"
 #include "base/rtl/exe/exefile.h"
 #include "base/rtl/path.h"
@@ -206,6 +207,49 @@ TEST_F(DnSplashTest, ASignedNewExecutableIsWrittenBesideTheTargetAndStarted) {
     EXPECT_EQ(signedChild, ReadFileBytes(m_folder / "Qv.tmp"));
 }
 
+// The splash's clock for the next test: each pass of the flow is 100 ms.
+unsigned               s_splashNow;
+std::vector<std::string> s_statuses;  // the status line's texts, each change once
+CFileSrvTestPeer *     s_helloPeer;   // says hello once the error text shows
+
+void StatusPassSleep (unsigned ms) {
+    PassSleep(ms);
+    s_splashNow += 100;
+    DnSplash * splash = DnSplashGet();
+    if (!splash)
+        return;
+    for (CAlertControl * control : splash->Controls()) {
+        if (control->m_id != DN_SPLASH_STATUS || !dynamic_cast<DnCtlLabel *>(control))
+            continue;
+        if (s_statuses.empty() || s_statuses.back() != control->Text())
+            s_statuses.push_back(control->Text());
+        // After a minute the hello goes out all the same: the flow ends and
+        // the test tells what the status line showed.
+        if (s_helloPeer && (s_statuses.back() == ConstTextEmbGetString(21) || s_splashNow > 60000)) {
+            s_helloPeer->SendHello();
+            s_helloPeer = nullptr;
+        }
+    }
+}
+
+TEST_F(DnSplashTest, WhileNoServerAnswersTheStatusShowsTheErrorText) {
+    ServeExe(ConstGetBuildId());
+    m_peer.SetAnswerHello(false);
+    s_splashNow  = 1000;
+    s_statuses   = {};
+    s_helloPeer  = &m_peer;
+    DnGetHooks().now   = [] { return s_splashNow; };
+    DnGetHooks().sleep = StatusPassSleep;
+    Start();
+    EXPECT_TRUE(DnSplashRun(false, false, false, false));
+    ASSERT_GE(s_statuses.size(), 3u);
+    EXPECT_EQ(ConstTextEmbGetString(14), s_statuses[0]);
+    EXPECT_EQ(ConstTextEmbGetString(21), s_statuses[1]) << "no answer for 10 s";
+    EXPECT_NE(ConstTextEmbGetString(21), s_statuses.back()) << "the progress once the server answered";
+    EXPECT_FALSE(s_helloPeer);
+    EXPECT_TRUE(Exists(0x5101));
+}
+
 TEST_F(DnSplashTest, NoReachableServerShowsTheFailurePageUntilOk) {
     ServeExe(ConstGetBuildId());
     IoLookupSetTestHook(NoAddress);
@@ -214,6 +258,120 @@ TEST_F(DnSplashTest, NoReachableServerShowsTheFailurePageUntilOk) {
     EXPECT_TRUE(s_rec.failureShown);
     EXPECT_EQ(std::string(ConstTextEmbGetString(8)), s_rec.failureText);
     EXPECT_FALSE(DnSplashGet());
+}
+
+// The install splash on a clock of the test's own: what each pass showed.
+struct DnInstallRecord {
+    std::vector<unsigned> pages;             // each page state once, in order
+    uint32_t              shimmer = 0;       // the last shimmer position
+    bool                  barFull = false;   // the bar full beside the shimmer
+    unsigned              turnedOn = 0;      // clock when the test last turned flushing on
+    int                   firstOff = -1;     // ms until the tracker first turned it off
+    std::vector<std::pair<unsigned, bool>> flushes;  // {ms since, auto-flush} after that
+    unsigned              applied = 0;
+};
+DnInstallRecord       s_install;
+std::atomic<unsigned> s_clock;
+std::atomic<bool>     s_flushChecked;
+constexpr unsigned    DN_INSTALL_TEST_STEP_MS  = 20;
+constexpr unsigned    DN_INSTALL_TEST_FLUSH_MS = 5000;
+
+// Something turns the archive's flushing on while the downloading page
+// shows: the tracker turns it off again at its next five-second tick; turned
+// on right after a tick, it stays on for five seconds.
+void InstallWatchFlush () {
+    ExeArchive * archive = ExeFileBaseGetArchive(ArchiveGetInterface(DnGetArchive()));
+    const bool   on      = ExeArchiveGetAutoFlush(archive);
+    const unsigned since = s_clock - s_install.turnedOn;
+    if (!s_install.turnedOn) {
+        s_install.turnedOn = s_clock;
+        DownloadArchiveSetAutoFlush(true);
+    } else if (s_install.firstOff < 0) {
+        if (!on) {
+            s_install.firstOff = (int) since;
+            s_install.turnedOn = s_clock;
+            DownloadArchiveSetAutoFlush(true);
+        }
+    } else {
+        s_install.flushes.push_back({ since, on });
+        s_flushChecked = since >= DN_INSTALL_TEST_FLUSH_MS + 4 * DN_INSTALL_TEST_STEP_MS;
+    }
+}
+
+void InstallPassSleep (unsigned ms) {
+    PassSleep(ms);
+    s_clock += DN_INSTALL_TEST_STEP_MS;
+    DnSplash * splash = DnSplashGet();
+    if (!splash)
+        return;
+    if (s_install.pages.empty() || s_install.pages.back() != splash->m_page)
+        s_install.pages.push_back(splash->m_page);
+    DnCtl * shimmer = nullptr;
+    DnCtl * bar     = nullptr;
+    for (CAlertControl * control : splash->Controls()) {
+        if (dynamic_cast<DnCtlShimmer *>(control))
+            shimmer = static_cast<DnCtl *>(control);
+        if (dynamic_cast<DnCtlBar *>(control))
+            bar = static_cast<DnCtl *>(control);
+    }
+    if (shimmer && bar) {
+        s_install.shimmer = shimmer->Value();
+        s_install.barFull = bar->Value() == DN_BAR_FULL;
+    }
+    if (splash->m_page == 4 && !s_flushChecked)
+        InstallWatchFlush();
+}
+
+bool RecordApply (const void *, unsigned, const wchar_t[], bool) {
+    ++s_install.applied;
+    return true;
+}
+
+// The flow of a program that installs itself: connecting with the creeping
+// bar and, once connected, the shimmer over the corner picture; the folder
+// choice; downloading, during which the archive's flushing is turned off
+// again every five seconds; then the signed executable is handed to the
+// installer.
+TEST_F(DnSplashTest, TheInstallSplashConnectsAsksForTheFolderAndDownloads) {
+    wchar_t registered[MAX_PATH];
+    InstallRegGetPath(MAX_PATH, registered);
+    ASSERT_FALSE(registered[0]) << "no install registered on this machine";
+    wchar_t dir[MAX_PATH];
+    PathGetProgramDir(dir, MAX_PATH);
+    const std::vector<uint8_t> signedChild = ReadFileBytes(fs::path(dir) / "dnchild.signed");
+    ASSERT_GT(signedChild.size(), CODESIGN_TRAILER_BYTES);
+    ServeExe(FCTEST_PROGRAM_ID);
+    m_peer.AddFile(FCTEST_PROGRAM_ID, signedChild);
+    // The executable arrives once the flushing was watched.
+    s_flushChecked = false;
+    m_peer.OnRecord([] (CFileSrvTestPeer &, const CFileSrvTestPeer::Record & record) {
+        if (record.type == FILECLI_MSG_REQUEST && record.Word(0) == FCTEST_PROGRAM_ID)
+            Wait([] { return s_flushChecked.load(); }, 60000);
+        return true;
+    });
+    s_install = {};
+    s_clock   = 1000;
+    DnHooks & hooks  = DnGetHooks();
+    hooks.now        = [] { return s_clock.load(); };
+    hooks.sleep      = InstallPassSleep;
+    hooks.patchApply = RecordApply;
+    hooks.waiting    = [] (DnDialog *, unsigned what, unsigned) {
+        EXPECT_EQ(DN_WAIT_INSTALL_FOLDER, what);
+        HWND window = TestFindOwnDialog();
+        PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(456, 270));
+        PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(456, 270));
+    };
+    Start();
+    EXPECT_FALSE(DnSplashRun(true, false, false, false)) << "the installed program starts instead";
+    EXPECT_EQ(1u, s_install.applied);
+    EXPECT_EQ((std::vector<unsigned>{ 1, 2, 3, 4 }), s_install.pages) << "connecting, folder, accepted, downloading";
+    EXPECT_GT(s_install.shimmer, 0u) << "the shimmer moved";
+    EXPECT_TRUE(s_install.barFull);
+    EXPECT_GE(s_install.firstOff, 0) << "flushing turned off again";
+    EXPECT_LE(s_install.firstOff, (int) DN_INSTALL_TEST_FLUSH_MS);
+    ASSERT_FALSE(s_install.flushes.empty());
+    for (const auto & [since, on] : s_install.flushes)
+        EXPECT_EQ(since < DN_INSTALL_TEST_FLUSH_MS, on) << since << " ms after flushing was turned on";
 }
 
 } // namespace

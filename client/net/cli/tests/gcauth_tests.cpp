@@ -372,4 +372,21 @@ TEST_F(NetCliSession, ServerNoticesBecomeEvents) {
     EXPECT_EQ(message[0].data[8 + 1024], 'b');
     // Word, sender (20 units), the text with its terminator.
     EXPECT_EQ(Results(NET_EVENT_SENDER_TEXT)[0].data.size(), 46u + 2 * 2);
+
+    // Names end at their terminator: the rest of their slots is zeros, never
+    // bytes of the stack.
+    const uint8_t playerId[16] = { 1, 2, 3 };
+    ASSERT_TRUE(server.Peer().Send({ 11, 9, (uintptr_t) playerId, (uintptr_t) L"Al", (uintptr_t) L"Bo" }));
+    ASSERT_TRUE(server.Peer().Send({ 32, 3, 4, 5, 6, (uintptr_t) L"Cy" }));
+    ASSERT_TRUE(WaitForResult(NET_EVENT_PLAYER_NOTICE_A));
+    std::vector<uint8_t> names  = Results(NET_EVENT_PLAYER_NAMES)[0].data;     // id, first, second, word
+    std::vector<uint8_t> notice = Results(NET_EVENT_PLAYER_NOTICE_A)[0].data;  // name, four words
+    ASSERT_EQ(names.size(), 100u);
+    ASSERT_EQ(notice.size(), 56u);
+    EXPECT_EQ(names[16], 'A');
+    EXPECT_EQ(names[56], 'B');
+    EXPECT_EQ(notice[0], 'C');
+    for (unsigned at : { 16u, 56u })
+        EXPECT_EQ(std::vector<uint8_t>(names.begin() + at + 4, names.begin() + at + 40), std::vector<uint8_t>(36)) << at;
+    EXPECT_EQ(std::vector<uint8_t>(notice.begin() + 4, notice.begin() + 40), std::vector<uint8_t>(36));
 }

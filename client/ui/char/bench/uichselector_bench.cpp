@@ -54,7 +54,6 @@ UiChselBenchRun UiChselBenchMeasure (HGrDevice device, uint32_t caps, unsigned f
             record.summaryBytes = bytes.Count();
             UiCharDisplayModel *& model = models[i - 1];
             model                       = new UiCharDisplayModel;
-            model->AddRef();
             model->SetAppearance(UICHSEL_BENCH_APPEARANCE);
             add = { &record, model };
         }

@@ -407,8 +407,8 @@ TEST_F(UiCharSelectPage, DeleteConfirmationNeedsTheExactName) {
     EXPECT_FALSE(FrameIsEnabled(m_page)) << "until the answer";
 }
 
-// The box capitalises each word as it is typed, so a name with a capital
-// inside a word never matches what can be typed: the comparison is exact.
+// The box keeps the case as typed: a capital inside a word can be typed, and
+// the comparison is exact.
 TEST_F(UiCharSelectPage, DeleteConfirmationComparesTheCaseExactly) {
     Add(L"Abe McLong");
     Open();
@@ -416,16 +416,21 @@ TEST_F(UiCharSelectPage, DeleteConfirmationComparesTheCaseExactly) {
     Click(UI_CHAR_SELECT_CHILD_DELETE);
     const FrameId dialog = Child(UI_CHAR_SELECT_CHILD_DELETE_DIALOG);
     ASSERT_TRUE(dialog);
-    for (const wchar_t * ch = L"Abe McLong"; *ch; ++ch) {
-        KeyDown(116);
-        Char(*ch);
-        KeyUp(116);
+    const FrameId edit = FrameGetChild(dialog, UI_CHAR_DELETE_CHILD_EDIT);
+    for (const wchar_t * text : { L"abe mclong", L"Abe McLong" }) {
+        InText([&] { CtlEditSetText(edit, L""); });
+        for (const wchar_t * ch = text; *ch; ++ch) {
+            KeyDown(116);
+            Char(*ch);
+            KeyUp(116);
+        }
+        Step(10);
+        wchar_t typed[32] = {};
+        CtlEditGetText(edit, 32, typed);
+        EXPECT_STREQ(typed, text);
+        EXPECT_EQ(wcscmp(text, L"Abe McLong") == 0, FrameIsEnabled(FrameGetChild(dialog, UI_CHAR_DELETE_CHILD_DELETE)))
+            << text;
     }
-    Step(10);
-    wchar_t typed[32] = {};
-    CtlEditGetText(FrameGetChild(dialog, UI_CHAR_DELETE_CHILD_EDIT), 32, typed);
-    EXPECT_STREQ(typed, L"Abe Mclong");
-    EXPECT_FALSE(FrameIsEnabled(FrameGetChild(dialog, UI_CHAR_DELETE_CHILD_DELETE)));
 }
 
 TEST_F(UiCharSelectPage, DeleteCancelSendsNothing) {

@@ -76,7 +76,6 @@ protected:
             if (names[i]) {
                 record = UiChselRecord(names[i], i ? 700 : 1);
                 m_models.push_back(new UiCharDisplayModel);
-                m_models.back()->AddRef();
                 add = { &record, m_models.back() };
             }
             FrameSendMsg(m_selector, UI_CHAR_SELECTOR_MSG_ADD, &add, nullptr);

@@ -198,6 +198,25 @@ TEST_F(UiCardSelectTest, FewCardsNeverScroll) {
     }
 }
 
+TEST_F(UiCardSelectTest, EveryPositionOfTheArcHoldsACard) {
+    UiCardSelectParams eight = UICARD_TEST_PARAMS;
+    eight.visibleCards       = 8;
+    for (unsigned count : { 8u, 10u, 12u }) {
+        Make(count, ~0u, eight);
+        Run(50);
+        ASSERT_EQ(Instance()->scroll.value, 0);
+        unsigned shown = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            int32_t visible = 0;
+            FrameSendMsg(m_carousel, UI_CARD_SELECT_MSG_IS_CARD_VISIBLE, FrameMsgFromValue(i), &visible);
+            shown += visible;
+        }
+        EXPECT_EQ(8u, shown) << count << " cards";
+        InText([&] { FrameDestroy(m_carousel); });
+        m_carousel = 0;
+    }
+}
+
 TEST_F(UiCardSelectTest, EdgeScrollingWaitsForTheSpringAndKeepsToTheClamp) {
     Make(12);
     Run(200);

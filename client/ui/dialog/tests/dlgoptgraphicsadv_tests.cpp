@@ -288,6 +288,10 @@ TEST_F(DlgOptGraphicsAdv, GammaSliderAndMetricMapBothWays) {
     } back[] = { { 0, 166 }, { 65536, 166 }, { 131072, 500 }, { 229376, 1000 }, { 1, 0 }, { 0x7fffffff, 1000 } };
     for (const auto & c : back)
         EXPECT_EQ(DlgOptAdvSliderFromGamma(c.metric), c.slider) << c.metric;
+    // A stored position reads back as itself, or the slider creeps down on
+    // each reopening.
+    for (int32_t slider = 0; slider <= DLG_OPT_ADV_GAMMA_MAX; ++slider)
+        ASSERT_EQ(DlgOptAdvSliderFromGamma((int32_t) DlgOptAdvGammaFromSlider(slider)), slider);
 }
 
 TEST_F(DlgOptGraphicsAdv, RefreshShowsTheSettingsMadeElsewhere) {

@@ -4,6 +4,7 @@
 // archive; until then the slot stays empty and the download list shows it.
 
 #include "client/ui/game/charcreate/crdoll_local.h"
+#include "client/comm/commcli.h"
 #include "client/item/itcli.h"
 #include "client/ui/uigame.h"
 #include "client/ui/uipregame.h"
@@ -152,6 +153,7 @@ public:
             else if (CrDollItemReady(itemId))
                 SetEquip(equipSlot, itemId);
         }
+        CommCliProcessPending();
         ModelAdvanceTime(((const FrameMsgPreRender *) msg)->elapsed);
     }
 

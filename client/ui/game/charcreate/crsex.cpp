@@ -109,7 +109,6 @@ void CrSexPage::OnCreate (void * msg) {
         HandleClose(texture);
         m_placeholders[sex]           = UiArtCreateScreenQuad(m_placeholderMaterials[sex], 0);
         m_models[sex]                 = new UiCharDisplayModel;
-        m_models[sex]->AddRef();
         UiCardSelectAddCard add       = { 1, m_targets ? s_crSexMaterials[sex] : m_placeholderMaterials[sex],
                                           { 0, 0, 1, 1 } };
         FrameSendMsg(carousel, UI_CARD_SELECT_MSG_ADD_CARD, &add, nullptr);

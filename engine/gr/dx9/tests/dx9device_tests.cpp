@@ -5,6 +5,7 @@
 #include "engine/gr/dx9/tests/dx9test.h"
 
 #include "base/os/osinput.h"
+#include "base/os/win32/ime/imeinputlocal.h"
 #include "base/rtl/prop.h"
 #include "engine/gr/grlocal.h"
 
@@ -240,6 +241,25 @@ TEST_F(Dx9Device, CreationFallsBackFromPureHardwareToSoftwareThenToD16) {
     EXPECT_EQ(0u, context->softwareVertexProcessing);
     EXPECT_FALSE(GrDeviceGetMetric(device, GR_METRIC_CAPS) & DX9_CAP_STENCIL);
     EXPECT_EQ((int) context->deviceInfo.devCaps, GrDeviceGetMetric(device, GR_METRIC_CAPS));
+}
+
+// The adapter field holds up to 4 GB; the metric is a signed value, which a
+// reading of 2 GB or more would turn negative.
+TEST_F(Dx9Device, TheVideoMemoryMetricSaturatesAtTheLargestSignedValue) {
+    const uint32_t MB = 1u << 20;
+    const struct {
+        uint32_t field;
+        int      metric;
+    } cases[] = { { 0xFFFFFFFFu, 0x7FFFFFFF }, { 2048 * MB, 0x7FFFFFFF }, { 256 * MB, 256 * (int) MB } };
+    for (const auto & c : cases) {
+        HGrDevice device = Open();
+        Context(device)->deviceInfo.videoMemory = c.field;
+        ASSERT_EQ(1u, GrDeviceValidate(device));
+        for (unsigned mode : { GR_MODE_WINDOWED, GR_MODE_FULLSCREEN })
+            EXPECT_EQ(c.metric, GrDeviceGetModeMetric(device, mode, GR_METRIC_VIDMEM)) << c.field / MB << " MB";
+        HandleClose(device);
+        m_devices.pop_back();
+    }
 }
 
 TEST_F(Dx9Device, AllCreationAttemptsRefusedLeaveTheDeviceLostUntilTheCoreRetries) {
@@ -531,6 +551,46 @@ TEST_F(Dx9Window, CursorNeedsAHalDeviceAndFullScreenHitsTheClient) {
     cmd->hotX = 9;
     EXPECT_EQ(DDI_ERR_NULL_INTERFACE, block.Send(Id(device)));
     EXPECT_EQ(3, context->cursorHotX) << "unchanged";
+}
+
+TEST_F(Dx9Window, TheFirstWindowHoldsTheInputMethodThatCommand11Drives) {
+    HGrDevice first  = Create();
+    HGrDevice second = Create();
+    HWND      window = Context(first)->devWindow;
+    EXPECT_EQ(window, ImeGetState().window) << "the second window leaves it to the first";
+    ASSERT_TRUE(ImeGetState().composition) << "initialised";
+
+    auto ime = [&](uint32_t command, HGrDevice device) {
+        PacketBlock block;
+        auto * cmd    = block.Add<DdiCmdIme>(DDI_CMD_IME);
+        cmd->command  = command;
+        return block.Send(Id(device));
+    };
+    EXPECT_EQ(DDI_OK, ime(0, first));
+    EXPECT_FALSE(ImeGetState().enabled);
+    EXPECT_EQ(DDI_OK, ime(1, first));
+    EXPECT_TRUE(ImeGetState().enabled);
+    for (uint32_t command = 2; command <= 6; ++command)
+        EXPECT_EQ(DDI_OK, ime(command, first)) << command;
+    EXPECT_ASSERT(ime(7, first), "No valid case for switch variable 'cmd.command'");
+
+    // The second window's end leaves the input method to the first; the
+    // first's end shuts it down, and a window made later takes it again.
+    EXPECT_EQ(DDI_OK, SendOne(Id(second), DDI_CMD_DESTROY_WINDOW));
+    EXPECT_EQ(window, ImeGetState().window);
+    EXPECT_EQ(DDI_OK, SendOne(Id(first), DDI_CMD_DESTROY_WINDOW));
+    EXPECT_FALSE(ImeGetState().window);
+    EXPECT_FALSE(ImeGetState().composition);
+    EXPECT_EQ(DDI_OK, ime(1, first)) << "without a window nothing happens";
+    HGrDevice third = Create();
+    EXPECT_EQ(Context(third)->devWindow, ImeGetState().window);
+    MSG msg;
+    PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    // Last made, first closed: the ids come back in the order a test of one
+    // device leaves them.
+    for (auto device = m_devices.rbegin(); device != m_devices.rend(); ++device)
+        HandleClose(*device);
+    m_devices.clear();
 }
 
 TEST(Dx9Cursor, AlphaBelowHalfIsTransparent) {

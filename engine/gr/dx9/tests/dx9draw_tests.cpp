@@ -517,6 +517,17 @@ TEST_F(Dx9Stage, AStageTheDeviceCannotDoIsAskedForWithOneFewer) {
     EXPECT_FALSE(m_shader->IsValid());
 }
 
+TEST_F(Dx9Stage, MorePassesThanAShaderHoldsLeaveItInvalid) {
+    std::array<uint32_t, 9> plain = { 0x10, 0, 16, 0, N, N, N, N, N };
+    Build(std::vector<StagetestPass>(9, { { plain, StagetestFinal(0) }, 0 }));
+    EXPECT_EQ(8u, s_stagetestAsked.size()) << "the ninth pass is never asked for";
+    EXPECT_EQ(0u, m_shader->GetPassCount());
+    EXPECT_FALSE(m_shader->IsValid());
+    // Eight passes still fit.
+    Build(std::vector<StagetestPass>(8, { { plain, StagetestFinal(0) }, 0 }));
+    EXPECT_EQ(8u, m_shader->GetPassCount());
+}
+
 TEST_F(Dx9Stage, FrameBlendsSetAlphaTestsAndFogColours) {
     struct Case {
         uint32_t blend;

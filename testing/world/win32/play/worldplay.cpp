@@ -96,17 +96,22 @@ WorldPlayFrame WorldPlayFind (const wchar_t name[], const std::vector<FrameChild
     CFrame *       root = FrameRelationRoot();
     if (!root)
         return found;
-    found.id = WorldPlayFindNamed(root->msg.m_id, StrHashI(name));
+    FrameId id = WorldPlayFindNamed(root->msg.m_id, StrHashI(name));
     for (FrameChildCode code : childCodes)
-        if (found.id)
-            found.id = code == WORLDPLAY_PARENT ? FrameGetParent(found.id) : FrameGetChild(found.id, code);
-    if (found.id && FrameIsVisible(found.id)) {
-        found.rect    = FrameGetWindowRect(found.id);
-        found.screen  = FrameGetWindowRect(root->msg.m_id);
-        found.enabled = FrameIsTreeEnabled(found.id);
-    } else {
-        found.id = 0;
-    }
+        if (id)
+            id = code == WORLDPLAY_PARENT ? FrameGetParent(id) : FrameGetChild(id, code);
+    return WorldPlayFrameOf(id);
+}
+
+WorldPlayFrame WorldPlayFrameOf (FrameId id) {
+    WorldPlayFrame found;
+    CFrame *       root = FrameRelationRoot();
+    if (!root || !id || !FrameIsVisible(id))
+        return found;
+    found.id      = id;
+    found.rect    = FrameGetWindowRect(id);
+    found.screen  = FrameGetWindowRect(root->msg.m_id);
+    found.enabled = FrameIsTreeEnabled(id);
     return found;
 }
 

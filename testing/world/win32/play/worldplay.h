@@ -54,6 +54,9 @@ T WorldPlayOnContext (std::function<T()> f) {
 // A step up to the parent among the child codes of WorldPlayFind.
 constexpr FrameChildCode WORLDPLAY_PARENT = INT32_MIN;
 
+// On the context's thread: the frame with its rectangle in the window; id 0
+// when it is not visible.
+WorldPlayFrame WorldPlayFrameOf (FrameId id);
 // On the context's thread: the first visible frame, depth first, whose form
 // control name is name, then down (or up) the child codes given; with its
 // rectangle in the window.

@@ -4,8 +4,12 @@
 
 #include "testing/world/win32/play/worldplay.h"
 
+#include "base/os/win32/ime/tests/imetest.h"
+#include "client/ui/account/actdlgeula_local.h"
 #include "client/ui/account/actlogin.h"
+#include "client/ui/account/actmatrix_local.h"
 #include "engine/controls/ctledit.h"
+#include "engine/controls/ctlimecand.h"
 #include "engine/frame/frinput.h"
 
 #include <algorithm>
@@ -18,6 +22,16 @@ namespace {
 
 // The first campaign offered is the last one; its cards start on profession 1.
 constexpr char WORLDPLAY_FIRST_PREVIEW[] = "game: profession preview 1 of chapter 3";
+// The account's matrix card and the digits of its cells 0, 40 and 80.
+constexpr char WORLDPLAY_MATRIX_CARD[] =
+    "314159265358979323846264338327950288419716939937510582097494459230781640628620899";
+constexpr int  WORLDPLAY_MATRIX_ANSWER[] = { 3, 1, 9 };
+// A Japanese input method's layout, and what it composes and converts to.
+constexpr uint32_t WORLDPLAY_IME_LAYOUT      = 0xE0010411;
+constexpr uint32_t WORLDPLAY_PLAIN_LAYOUT    = 0x04090409;
+const wchar_t      WORLDPLAY_IME_READING[]   = L"\u304b\u306a";
+const wchar_t      WORLDPLAY_IME_CHOSEN[]    = L"\u4eee\u540d";
+const wchar_t      WORLDPLAY_IME_OTHER[]     = L"\u30ab\u30ca";
 
 // A window in place of another program's, shown at the front until
 // destroyed: its own thread creates it and answers its messages.
@@ -51,15 +65,19 @@ private:
 class WorldPlay : public WorldPlayTest {
 protected:
     // The demo account fills both of its slots; the run keeps its first
-    // character only, so that one slot is free for a new one.
+    // character only, so that one slot is free for a new one. The account
+    // has not accepted the current licence agreement and holds a matrix card.
     bool PrepareWorld (const std::wstring & iniPath) override {
         const std::vector<std::string> lines = WorldTestLines(iniPath);
         std::ofstream                  out(std::filesystem::path(iniPath), std::ios::binary | std::ios::trunc);
         for (std::string line : lines) {
             if (line.rfind("Characters=", 0) == 0)
                 line = line.substr(0, line.find(','));
+            if (line.rfind("LicenceVersion=", 0) == 0)
+                line = "LicenceVersion=16";
             out << line << "\r\n";
         }
+        out << "MatrixCard=" << WORLDPLAY_MATRIX_CARD << "\r\nMatrixChallenge=0,40,80\r\n";
         return out.good();
     }
 
@@ -146,6 +164,19 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     Type(L"demo@example.com\tdemo-password-1");
     ASSERT_TRUE(ClickLogin(L"demo@example.com", L"demo-password-1"));
 
+    // The world asks for the licence agreement, which is shown and accepted,
+    // and then for the matrix card, answered on its keypad.
+    ASSERT_TRUE(WaitForFrame(L"Eula").id);
+    ExpectNoMissingContent("licence agreement");
+    ASSERT_TRUE(ClickWhenEnabled(L"Eula", { EULA_CHILD_ACCEPT }));
+    EXPECT_TRUE(WaitForLine("auth: licence agreement 17 accepted"));
+    ASSERT_TRUE(WaitForFrame(L"MatrixCard").id);
+    ExpectNoMissingContent("matrix card");
+    for (int digit : WORLDPLAY_MATRIX_ANSWER)
+        ASSERT_TRUE(ClickWhenEnabled(L"MatrixCard", { MATRIX_CARD_CHILD_KEYPAD, digit })) << digit;
+    ASSERT_TRUE(ClickWhenEnabled(L"MatrixCard", { MATRIX_CARD_CHILD_OK }));
+    EXPECT_TRUE(WaitForLine("auth: matrix card answered"));
+
     // Character select, with one character and a free slot, then the PvP
     // or PvM page, then each creation step with its own page shown.
     ASSERT_TRUE(WaitForFrame(L"CharCreate").id);
@@ -188,6 +219,79 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     // The name page takes the typed name; Create sends it to the world,
     // which creates the character and selects it for play; the character
     // then travels from the creation map to its first map.
+    // The name box takes a composition from a Japanese input method,
+    // played over IMM32 and driven by the window's input-method messages:
+    // the composed text, its candidate window and, once a candidate is
+    // clicked, the command that reaches the input method through the
+    // graphics back end, then the converted text with the caret after it.
+    const FrameId name = WorldPlayOnContext<FrameId>([] { return FrameGetFocus(); });
+    ASSERT_TRUE(name);
+    const HWND window = WorldPlayWindow();
+    WorldPlayOnContext<bool>([] {
+        ImePlayInstall();
+        g_play             = {};
+        g_play.composition = WORLDPLAY_IME_READING;
+        g_play.cursor      = 2;
+        g_play.candidates  = { WORLDPLAY_IME_CHOSEN, WORLDPLAY_IME_READING, WORLDPLAY_IME_OTHER };
+        g_play.pageSize    = 3;
+        return true;
+    });
+    SendMessageW(window, WM_INPUTLANGCHANGE, 0, (LPARAM) WORLDPLAY_IME_LAYOUT);
+    WorldPlayOnContext<bool>([window] {
+        HIMC context = ImmGetContext(window);
+        ImmSetOpenStatus(context, TRUE);
+        ImmReleaseContext(window, context);
+        return true;
+    });
+    SendMessageW(window, WM_IME_NOTIFY, IMN_SETOPENSTATUS, 0);
+    SendMessageW(window, WM_IME_STARTCOMPOSITION, 0, 0);
+    SendMessageW(window, WM_IME_COMPOSITION, 0, GCS_COMPSTR | GCS_CURSORPOS);
+    SendMessageW(window, WM_IME_NOTIFY, IMN_OPENCANDIDATE, 1);
+    auto nameText = [name] {
+        wchar_t text[32] = {};
+        CtlEditGetText(name, 32, text);
+        return std::wstring(text);
+    };
+    auto candidates = [name] { return FrameGetChild(name, CTL_EDIT_CHILD_IME_CAND); };
+    EXPECT_TRUE(WaitOnContext([&] { return nameText() == WORLDPLAY_IME_READING && candidates(); }));
+    const WorldPlayFrame first = WorldPlayOnContext<WorldPlayFrame>([&] {
+        return WorldPlayFrameOf(FrameGetChild(candidates(), CTL_IMECAND_CHILD_FIRST));
+    });
+    ASSERT_TRUE(first.id) << "the candidate window shows its first candidate";
+    EXPECT_TRUE(WorldPlayOnContext<bool>([&] {
+        const FrameId window = candidates();
+        return FrameIsVisible(FrameGetChild(window, CTL_IMECAND_CHILD_FIRST + 2))
+            && !FrameIsVisible(FrameGetChild(window, CTL_IMECAND_CHILD_FIRST + 3));
+    })) << "one item shown a candidate";
+    ASSERT_TRUE(Click(first));
+    EXPECT_TRUE(WaitOnContext([] {
+        bool selected = false, closed = false;
+        for (const ImePlay::Notice & notice : g_play.notices) {
+            selected = selected || (notice.action == NI_SELECTCANDIDATESTR && notice.index == 0 && notice.value == 0);
+            closed   = closed || notice.action == NI_CLOSECANDIDATE;
+        }
+        return selected && closed;
+    })) << "the click's commands reach the input method";
+    WorldPlayOnContext<bool>([] {
+        g_play.result      = WORLDPLAY_IME_CHOSEN;
+        g_play.composition = L"";
+        return true;
+    });
+    SendMessageW(window, WM_IME_NOTIFY, IMN_CLOSECANDIDATE, 1);
+    SendMessageW(window, WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
+    SendMessageW(window, WM_IME_ENDCOMPOSITION, 0, 0);
+    EXPECT_TRUE(WaitOnContext([&] { return nameText() == WORLDPLAY_IME_CHOSEN && !candidates(); }));
+    // The caret follows the converted text: a typed letter lands after it.
+    Type(L"q");
+    const std::wstring named = WorldPlayOnContext<std::wstring>(nameText);
+    EXPECT_EQ(named.substr(0, 2), WORLDPLAY_IME_CHOSEN);
+    EXPECT_EQ(named.size(), 3u) << "after the converted text";
+    SendMessageW(window, WM_INPUTLANGCHANGE, 0, (LPARAM) WORLDPLAY_PLAIN_LAYOUT);
+    WorldPlayOnContext<bool>([name] {
+        CtlEditSetText(name, L"");
+        return true;
+    });
+
     Type(L"Cora Quill");
     ASSERT_TRUE(ClickWhenEnabled(L"StateCreate"));
     ASSERT_TRUE(WaitForLine("game <- 137"));

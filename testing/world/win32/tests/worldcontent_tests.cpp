@@ -4,6 +4,7 @@
 #include "testing/world/win32/tests/worldtest.h"
 #include "testing/world/worldarchive.h"
 #include "testing/world/worldcontent.h"
+#include "testing/world/worldmodel.h"
 
 #include "base/rtl/handle.h"
 #include "base/rtl/mem.h"
@@ -338,4 +339,23 @@ TEST_F(WorldContent, UiArtLinesBecomeMarkedFlatTextures) {
     fputs("134710 128 100 ff000000\n", bad);
     fclose(bad);
     EXPECT_NE(WorldTestContent(m_folder, L"-uiart bad.dat -art badart.txt"), 0u) << "a width or height not a power of two";
+}
+
+// The model writer as a command: the two files its text gives, or a failure
+// naming the line.
+TEST(WorldContentModel, TextBecomesTheModelAndItsCollision) {
+    const std::wstring folder = WorldTestMakeFolder("ContentModel");
+    const std::string  text   = "texture @0x10\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\n"
+                                "skeleton\ncylinder radius=20 top=40\nbone\nsequence id=3\n";
+    std::ofstream(std::filesystem::path(folder + L"box.txt"), std::ios::binary) << text;
+    ASSERT_EQ(WorldTestContent(folder, L"-model box.txt -out box.mdl -collision box.col"), 0u);
+    std::vector<uint8_t> model, collision;
+    std::string          error;
+    ASSERT_TRUE(WorldModelWrite(text, &model, &collision, &error)) << error;
+    EXPECT_EQ(model, WorldTestReadFile(folder + L"box.mdl"));
+    EXPECT_EQ(collision, WorldTestReadFile(folder + L"box.col"));
+
+    std::ofstream(std::filesystem::path(folder + L"bad.txt"), std::ios::binary) << "geometry\nlayre\n";
+    EXPECT_EQ(WorldTestContent(folder, L"-model bad.txt -out bad.mdl -collision bad.col"), 1u);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder + L"bad.mdl")));
 }

@@ -183,7 +183,7 @@ std::vector<OsMsg> ImeTest::Send (UINT message, WPARAM wParam, LPARAM lParam) {
     return Drain();
 }
 
-std::vector<OsMsg> ImeTest::PlayLayout (uint32_t layout) {
+void ImePlayInstall () {
     ImeLoadImm();
     ImeImmApi * imm = ImeImm();
     if (imm->notifyIME != PlayNotify) {
@@ -196,6 +196,10 @@ std::vector<OsMsg> ImeTest::PlayLayout (uint32_t layout) {
         imm->loadImeFile           = PlayImeFile;
         imm->getFileVersion        = PlayVersion;
     }
+}
+
+std::vector<OsMsg> ImeTest::PlayLayout (uint32_t layout) {
+    ImePlayInstall();
     return Send(WM_INPUTLANGCHANGE, 0, (LPARAM) (uintptr_t) layout);
 }
 

@@ -44,6 +44,10 @@ extern unsigned g_processKeys;
 // The real entry points the wrappers pass on to.
 extern ImeImmApi g_realImm;
 
+// Loads IMM32 and puts the wrappers in place of its entry points; they play
+// g_play for the input context the input method made.
+void ImePlayInstall ();
+
 // The record as UTF-16 text: count units from byte offset at.
 std::wstring RecordText (const void * record, size_t at, unsigned count);
 uint32_t RecordWord (const void * record, unsigned index);

@@ -1,0 +1,44 @@
+// The network and timer entries of the OS stand-in, for targets that link a
+// connection layer whole to reach its parser: nothing connects, no name
+// resolves, no timer fires. Test code only.
+
+#include "base/os/exeaddr.h"
+#include "base/os/exesock.h"
+#include "base/os/exetimer.h"
+
+// Ports are stored in network order.
+unsigned AddrGetPort (const NetAddress & addr) {
+    return (unsigned) (addr.port >> 8 | (addr.port & 0xFF) << 8);
+}
+
+void AddrSetPort (NetAddress * addr, unsigned port) {
+    addr->port = (uint16_t) ((port & 0xFF) << 8 | (port >> 8 & 0xFF));
+}
+
+bool AddrFromString (NetAddress *, const wchar_t[], unsigned) {
+    return false;
+}
+
+void IoLookupStart (unsigned * cancelId, FIoLookup lookupProc, const wchar_t name[], unsigned, void * param) {
+    if (cancelId)
+        *cancelId = 1;
+    lookupProc(param, name, 0, nullptr);
+}
+
+void IoLookupCancel (FIoLookup, unsigned) {}
+
+unsigned IoSocketConnect (unsigned * socketId, const NetAddress &, FIoSocketNotify, void *, const void *, unsigned,
+                          unsigned, unsigned) {
+    *socketId = 0;
+    return 1;
+}
+
+void IoSocketCloseByOwner (FIoSocketNotify, unsigned) {}
+
+void IoSocketShutdown (IoSocket *, bool) {}
+
+void ExeTimerCreate (ExeTimer ** timer, FExeTimerProc, int, void *, PropContext *) {
+    *timer = nullptr;
+}
+
+void ExeTimerDelete (ExeTimer *, unsigned) {}
