@@ -11,6 +11,12 @@
 std::string TestReadCrashLog ();
 // The data folder of this test executable (UTF-8), ending without a separator.
 std::string TestDataDir ();
+// The memory this process holds: resident, as the host counts it under
+// Wine; else what it committed for itself.
+size_t TestMemoryBytes ();
+// What this process committed for itself through the system, its Windows
+// libraries' included; under Wine the host side's own memory is not.
+size_t TestCommittedBytes ();
 // Finds each piece in order; returns the position after the last, or npos
 // after a failure that names the missing piece.
 size_t TestFindInOrder (const std::string & text, const std::vector<std::string> & pieces);

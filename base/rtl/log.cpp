@@ -2,7 +2,9 @@
 // in-memory queue, installed while at least one reader exists. Readers live
 // inside the queue itself, each just before the next message it will read,
 // so a message is freed as soon as every reader has moved past it: trimming
-// deletes messages from the head up to the first reader.
+// deletes messages from the head up to the first reader. A reader that keeps
+// still for the whole run (start-up's, for the crash report) would keep every
+// line of it: past LOG_QUEUE_MAX_MESSAGES the oldest line goes.
 
 #include "base/rtl/log.h"
 #include "base/os/oslock.h"
@@ -48,6 +50,7 @@ struct LogState {
     TList<LogEntry> queue;
     TList<LogRepeat> repeats;
     unsigned        readerCount = 0;
+    unsigned        messages    = 0;  // queued, readers not counted
 };
 
 // Built on first use and never destroyed: any static initializer or
@@ -62,28 +65,20 @@ bool IsReader (const LogEntry * entry) {
     return entry->severity == LOG_NUM_LOGTYPES;
 }
 
+void DeleteMessage (LogState & state, LogEntry * entry) {
+    state.queue.Unlink(entry);
+    entry->~LogEntry();
+    MemFree(entry);
+    --state.messages;
+}
+
 // Deletes messages from the head up to the first reader. Lock held.
 void Trim (LogState & state) {
     while (LogEntry * entry = state.queue.Head()) {
         if (IsReader(entry))
             break;
-        state.queue.Unlink(entry);
-        entry->~LogEntry();
-        MemFree(entry);
+        DeleteMessage(state, entry);
     }
-}
-
-void LogQueueSink (unsigned severity, const wchar_t text[]) {
-    LogState & state = State();
-    unsigned bytes = StrBytes(text);
-    CLockGuard guard(state.lock);
-    // The last reader may have gone after this line was handed out.
-    if (!state.readerCount)
-        return;
-    LogEntry * entry = new (MEM_ALLOC(sizeof(LogEntry) + bytes)) LogEntry;
-    entry->severity = severity;
-    MemCopy(entry->Text(), text, bytes);
-    state.queue.LinkTail(entry);
 }
 
 void Dispatch (unsigned severity, const wchar_t text[]) {
@@ -157,6 +152,42 @@ struct CLogRegister {
 struct LogQueueReader : LogEntry {
     unsigned returned;  // the message after the reader was returned last time
 };
+
+namespace {
+
+// Deletes the oldest message no reader holds, whether or not every reader
+// has read it. Lock held.
+void DropOldest (LogState & state) {
+    bool held = false;  // a reader just before returned the next message
+    for (LogEntry * entry = state.queue.Head(); entry; entry = state.queue.Next(entry)) {
+        if (IsReader(entry)) {
+            held = held || static_cast<const LogQueueReader *>(entry)->returned;
+            continue;
+        }
+        if (!held) {
+            DeleteMessage(state, entry);
+            return;
+        }
+        held = false;
+    }
+}
+
+void LogQueueSink (unsigned severity, const wchar_t text[]) {
+    LogState & state = State();
+    unsigned bytes = StrBytes(text);
+    CLockGuard guard(state.lock);
+    // The last reader may have gone after this line was handed out.
+    if (!state.readerCount)
+        return;
+    LogEntry * entry = new (MEM_ALLOC(sizeof(LogEntry) + bytes)) LogEntry;
+    entry->severity = severity;
+    MemCopy(entry->Text(), text, bytes);
+    state.queue.LinkTail(entry);
+    if (++state.messages > LOG_QUEUE_MAX_MESSAGES)
+        DropOldest(state);
+}
+
+} // namespace
 
 // Narrow messages are formatted narrow, then widened with the system code page.
 static void FormatNarrow (wchar_t text[LOG_LINE_CHARS], const char format[], va_list args) {

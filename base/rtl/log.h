@@ -22,7 +22,9 @@ void LogPrintfThrottled (unsigned severity, const char file[], int line, const w
 void LogThrottleReset ();
 
 struct LogQueueReader;
-constexpr unsigned LOG_QUEUE_FROM_HEAD = 1;  // read every message still queued
+constexpr unsigned LOG_QUEUE_FROM_HEAD    = 1;     // read every message still queued
+// The most messages queued: beyond it the oldest goes, read or not.
+constexpr unsigned LOG_QUEUE_MAX_MESSAGES = 4096;
 LogQueueReader * LogQueueCreate (unsigned flags);
 // The next message and its severity, or null with severity LOG_NUM_LOGTYPES.
 // The text stays valid until the reader's next read or destruction.

@@ -18,6 +18,7 @@
 #include "base/os/oswindow.h"
 #include "base/os/errdump.h"
 #include "base/rtl/log.h"
+#include "base/rtl/mem.h"
 #include "base/rtl/path.h"
 #include "base/services/url.h"
 #include "client/const/consttext.h"
@@ -149,9 +150,13 @@ void MainStart () {
     PrefInit();
     uint8_t record[STARTUP_INFO_BYTES];
     MainFillStartupInfo(record);
+    // The option's last reader was the record, which the login takes it from.
+    ParamWipeString(PARAM_STRING_PASSWORD);
     const wchar_t * recordFile = ParamGetString(PARAM_STRING_RECORD_FILE);
     EventContextCreate(MainOnCreate, STARTUP_INFO_BYTES, record, recordFile[0] ? recordFile : nullptr,
                        STARTUP_PASSWORD, STARTUP_PASSWORD_CHARS * sizeof(uint16_t));
+    // The context took its copy; this thread's stack keeps none of the password.
+    MemZeroSecure(record, sizeof(record));
 }
 
 void MainStop () {

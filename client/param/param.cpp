@@ -126,3 +126,8 @@ bool ParamSetString (unsigned string, const wchar_t text[]) {
     StrCopy(s_strings[string - PARAM_STRING_FIRST], text, PARAM_STRING_CHARS);
     return true;
 }
+
+void ParamWipeString (unsigned string) {
+    ASSERT(string - PARAM_STRING_FIRST < (sizeof(s_strings) / sizeof((s_strings)[0])));
+    MemZeroSecure(s_strings[string - PARAM_STRING_FIRST], sizeof(s_strings[0]));
+}

@@ -66,3 +66,6 @@ unsigned        ParamGetValue (unsigned value);
 bool            ParamSetFlag (unsigned flag, unsigned value);
 // Copies text, cut to 259 units.
 bool            ParamSetString (unsigned string, const wchar_t text[]);
+// Empties the string and zeroes all its units, so that no trace of a secret
+// stays behind.
+void            ParamWipeString (unsigned string);

@@ -32,6 +32,15 @@ struct WorldAccount {
     std::wstring                gameAccount;
     std::vector<WorldCharacter> characters;
     uint32_t                    licenceVersion = 0;  // the licence agreement the account accepted
+    // A hostile server's: each login in turn sends that many more character
+    // entries (the last count for every later login), the account claims
+    // that many extra slots, each login is followed by that many player
+    // records, and the first session gets server-file parts of that many
+    // bytes in all, or until the client ends the connection.
+    std::vector<unsigned>       floodCharacters;
+    uint16_t                    floodSlots = 0;
+    unsigned                    floodPlayers = 0;
+    uint32_t                    floodFileBytes = 0;
     // The printed card of a second login factor: the digits of its 9 x 9
     // cells, row by row, and the three cells a login asks for; no card when
     // empty.

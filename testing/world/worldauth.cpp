@@ -12,6 +12,9 @@
 #include "net/msg/tests/msgtestportal.h"
 #include "net/msg/tests/msgtestservers.h"
 
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
 #include <memory>
 
 namespace {
@@ -23,6 +26,7 @@ enum : unsigned {
     WORLD_AUTH_SELECT        = 10,
     WORLD_AUTH_ACCOUNT_PART  = 32,
     WORLD_AUTH_ACCOUNT_HEAD  = 33,
+    WORLD_AUTH_FILE_CRC      = 35,
     WORLD_AUTH_TRANSFER_REC  = 37,
     WORLD_AUTH_LICENCE       = 38,
     WORLD_AUTH_TRANSFER      = 41,
@@ -33,6 +37,8 @@ enum : unsigned {
 
 enum : unsigned {
     WORLD_REPLY_CHARACTER    = 7,
+    WORLD_REPLY_PLAYER       = 16,
+    WORLD_REPLY_FILE_PART    = 23,
     WORLD_REPLY_GRANT        = 9,
     WORLD_REPLY_EMAIL_STATUS = 20,
     WORLD_REPLY_ACCOUNT_DATA = 22,
@@ -62,6 +68,8 @@ struct WorldAuthState {
     std::vector<uint8_t>   incoming;        // account data being received
     uint32_t               incomingBytes = 0;
     bool                   loggedIn      = false;
+    size_t                 floodLogins   = 0;  // logins that sent extra entries
+    bool                   fileFlooded   = false;
 };
 
 std::wstring WorldRecordText (const CMsgTestPeer::Message & msg, size_t offset, unsigned chars) {
@@ -90,10 +98,59 @@ bool WorldSendAccountReply (CMsgTestPeer & peer, uintptr_t serial, const WorldAc
     static const uint8_t access[8]    = { 0x0F };
     static const uint8_t features[8]  = {};
     static const uint8_t accountId[16] = { 0xAC, 0xC0, 0x07, 0x17 };
-    static const uint8_t noUnlocks[1] = {};
+    // {kind 1 (character slots), count}, when the account claims any.
+    const uint8_t        slots[4]      = { 1, 0, (uint8_t) account.floodSlots, (uint8_t) (account.floodSlots >> 8) };
     return peer.Send({ WORLD_REPLY_ACCOUNT, serial, 0, 0, (uintptr_t) access, (uintptr_t) features,
-                       (uintptr_t) accountId, (uintptr_t) character.id, WORLD_ACCOUNT_TYPE, 0,
-                       (uintptr_t) noUnlocks, account.licenceVersion, 0 });
+                       (uintptr_t) accountId, (uintptr_t) character.id, WORLD_ACCOUNT_TYPE,
+                       account.floodSlots ? sizeof(slots) : 0, (uintptr_t) slots, account.licenceVersion, 0 });
+}
+
+// A hostile server's extra entries, as many as the login's turn asks for.
+bool WorldSendFlood (WorldAuthState & state, CMsgTestPeer & peer, uintptr_t serial) {
+    const std::vector<unsigned> & floods = state.account.floodCharacters;
+    if (floods.empty())
+        return true;
+    const unsigned count = floods[std::min(state.floodLogins++, floods.size() - 1)];
+    static const uint8_t id[16] = { 0xF1 };
+    bool sent = true;
+    for (unsigned i = 0; sent && i < count; ++i) {
+        wchar_t name[20];
+        swprintf(name, 20, L"Flood %u", i);
+        sent = peer.Send({ WORLD_REPLY_CHARACTER, serial, (uintptr_t) id, 0, (uintptr_t) name,
+                           WORLD_DEFAULT_SUMMARY.size(), (uintptr_t) WORLD_DEFAULT_SUMMARY.data() }, false);
+    }
+    WorldPrint(L"auth: %u extra character entries sent", count);
+    return sent;
+}
+
+// As many player records as the account's flood asks for after a login.
+bool WorldSendPlayers (const WorldAuthState & state, CMsgTestPeer & peer) {
+    const unsigned count = state.account.floodPlayers;
+    bool           sent  = true;
+    for (uint32_t i = 0; sent && i < count; ++i) {
+        uint8_t id[16] = { 0xB0 };
+        memcpy(id + 4, &i, sizeof(i));
+        sent = peer.Send({ WORLD_REPLY_PLAYER, 0, 0, (uintptr_t) id, (uintptr_t) L"Flood", (uintptr_t) L"Player",
+                           (uintptr_t) L"a record of a hostile server" }, i % 64 == 63 || i + 1 == count);
+    }
+    if (count)
+        WorldPrint(L"auth: %u player records sent", count);
+    return sent;
+}
+
+// Server-file parts, the first session only, until the bytes are sent or
+// the client has ended the connection.
+bool WorldSendFileFlood (WorldAuthState & state, CMsgTestPeer & peer) {
+    if (!state.account.floodFileBytes || state.fileFlooded)
+        return true;
+    state.fileFlooded = true;
+    static const std::vector<uint8_t> part(4096, 0x5A);
+    uint64_t sent = 0;
+    while (sent < state.account.floodFileBytes && peer.Send({ WORLD_REPLY_FILE_PART, part.size(), (uintptr_t) part.data() }))
+        sent += part.size();
+    WorldPrint(L"auth: server file parts of %llu bytes sent", (unsigned long long) sent);
+    // The connection is over when the client refused them.
+    return sent >= state.account.floodFileBytes;
 }
 
 // Characters made on the game server belong to the account from now on.
@@ -136,12 +193,14 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
                                    (uintptr_t) character.name.c_str(), summary.size(), (uintptr_t) summary.data() },
                                  false);
     }
+    sent = sent && WorldSendFlood(state, peer, serial);
     sent = sent
         && peer.Send({ WORLD_REPLY_ACCOUNT_DATA, serial, state.accountData.size(),
                        (uintptr_t) state.accountData.data() }, false)
         && peer.Send({ WORLD_REPLY_EMAIL_STATUS, serial, WORLD_EMAIL_VALIDATED }, false)
         && WorldSendAccountReply(peer, serial, account, selected)
-        && peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, 0 });
+        && peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, 0 })
+        && WorldSendPlayers(state, peer);
     if (sent) {
         state.loggedIn = true;
         WorldPrint(L"auth: login replies sent");
@@ -282,6 +341,9 @@ void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, c
     });
     peer.OnMessage(WORLD_AUTH_LOGIN, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return WorldOnLogin(*state, p, msg);
+    });
+    peer.OnMessage(WORLD_AUTH_FILE_CRC, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message &) {
+        return WorldSendFileFlood(*state, p);
     });
     peer.OnMessage(WORLD_AUTH_SELECT, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return WorldOnSelect(*state, p, msg);

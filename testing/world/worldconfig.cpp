@@ -3,10 +3,14 @@
 #include "base/rtl/handle.h"
 #include "base/services/profile.h"
 
+#include <cwchar>
+
 namespace {
 
 const wchar_t WORLD_ACCOUNT[] = L"Account";
+const wchar_t WORLD_HOSTILE[] = L"Hostile";
 constexpr unsigned WORLD_CHARACTERS_MAX = 8;
+constexpr unsigned WORLD_FLOODS_MAX     = 8;
 constexpr unsigned WORLD_NAME_CHARS     = 20;  // the character name field, terminator included
 constexpr unsigned WORLD_MATRIX_CELLS   = 81;
 
@@ -54,6 +58,15 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
             character.id[b] = (uint8_t) (0xC0 + 16 * i + b);
         account.characters.push_back(character);
     }
+    for (unsigned i = 0; i < WORLD_FLOODS_MAX; ++i) {
+        std::wstring count = ProfileGetString(profile, WORLD_HOSTILE, L"ExtraCharacters", L"", i);
+        if (count.empty())
+            break;
+        account.floodCharacters.push_back((unsigned) wcstoul(count.c_str(), nullptr, 10));
+    }
+    account.floodSlots     = (uint16_t) ProfileGetUnsigned(profile, WORLD_HOSTILE, L"ExtraSlots", 0, 0);
+    account.floodPlayers   = ProfileGetUnsigned(profile, WORLD_HOSTILE, L"Players", 0, 0);
+    account.floodFileBytes = ProfileGetUnsigned(profile, WORLD_HOSTILE, L"ServerFileBytes", 0, 0);
     HandleClose(profile);
     if (account.email.empty() || account.password.empty() || account.characters.empty()) {
         WorldPrint(L"world: configuration %s needs an account with an e-mail, a password and a character", path);

@@ -99,6 +99,29 @@ TEST(Log, ReturnedTextStaysValidUntilTheNextRead) {
     LogQueueDestroy(reader);
 }
 
+TEST(Log, AReaderThatNeverReadsKeepsOnlyTheNewestLines) {
+    // Start-up's reader keeps still for the whole run.
+    LogQueueReader * keeper = LogQueueCreate(0);
+    LogQueueReader * reader = LogQueueCreate(0);
+    LogPrintfW(LOG_INFO, L"held");
+    unsigned        severity;
+    const wchar_t * held = LogQueueRead(reader, &severity);
+    const unsigned  extra = 10;
+    for (unsigned i = 0; i < LOG_QUEUE_MAX_MESSAGES + extra; ++i)
+        LogPrintf(LOG_DEBUG, "line %u", i);
+    EXPECT_EQ(std::wstring(held), L"held") << "a returned line stays while in use";
+
+    // The oldest lines went, the one in use excepted.
+    const std::vector<Line> kept = ReadAll(keeper);
+    ASSERT_EQ(kept.size(), LOG_QUEUE_MAX_MESSAGES);
+    EXPECT_EQ(kept.front().text, L"held");
+    EXPECT_EQ(kept[1].text, L"line " + std::to_wstring(extra + 1));
+    EXPECT_EQ(kept.back().text, L"line " + std::to_wstring(LOG_QUEUE_MAX_MESSAGES + extra - 1));
+    EXPECT_EQ(ReadAll(reader).size(), LOG_QUEUE_MAX_MESSAGES - 1) << "after the line it held";
+    LogQueueDestroy(reader);
+    LogQueueDestroy(keeper);
+}
+
 TEST(Log, LongLinesAreCut) {
     LogQueueReader * reader = LogQueueCreate(0);
     std::wstring longText(2000, L'x');

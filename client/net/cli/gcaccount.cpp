@@ -102,9 +102,21 @@ GcCharacterEntry * GcAccountAddCharacter (const wchar_t name[]) {
     for (GcCharacterEntry & entry : s_account.characters)
         if (!StrCmp(entry.name, name, GC_NAME_CHARS))
             return &entry;
+    if (s_account.characters.Count() >= GC_CHARACTER_SLOTS_MAX)
+        return nullptr;
     GcCharacterEntry entry = {};
     StrCopy(entry.name, name, GC_NAME_CHARS);
     return &s_account.characters[s_account.characters.Add(entry)];
+}
+
+void GcAccountAddPlayer (const GcPlayerInfo & info) {
+    TArray<GcPlayerInfo> & players = s_account.players;
+    if (players.Count() >= GC_PLAYER_CACHE_MAX) {
+        const unsigned dropped = GC_PLAYER_CACHE_MAX / 4;
+        memmove(players.Ptr(), players.Ptr() + dropped, (players.Count() - dropped) * sizeof(GcPlayerInfo));
+        players.ShrinkCount(players.Count() - dropped);
+    }
+    players.Add(info);
 }
 
 void GcAccountSetAccess (uint64_t access, uint64_t features, unsigned unlockBytes, const void * unlocks) {

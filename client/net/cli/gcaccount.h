@@ -11,6 +11,14 @@
 constexpr unsigned GC_PING_HISTORY    = 10;
 constexpr int      NET_PENDING        = -1;
 constexpr unsigned GC_DELETED_STATUS  = 3600;
+// The server decides the list and the slots (the base ones and those of
+// unlock kind 1); a hostile one must not make the client keep, or character
+// select build, without bound.
+constexpr unsigned GC_CHARACTER_BASE_SLOTS   = 2;
+constexpr uint16_t GC_UNLOCK_CHARACTER_SLOTS = 1;
+constexpr unsigned GC_CHARACTER_SLOTS_MAX    = 64;
+// Each record holds a 256-unit text: some 2.5 MiB when full.
+constexpr unsigned GC_PLAYER_CACHE_MAX     = 4096;
 
 struct GcCharacterEntry {
     uint32_t status;
@@ -73,8 +81,12 @@ void GcAccountReset ();
 void GcAccountClear ();
 void GcAccountClearSelected ();
 bool GcAccountIsCharacterSelected ();
-// The entry of that exact name, added zeroed with the name when missing.
+// The entry of that exact name, added zeroed with the name when missing;
+// null when it is missing and the list already holds GC_CHARACTER_SLOTS_MAX.
 GcCharacterEntry * GcAccountAddCharacter (const wchar_t name[]);
+// Appended; once the cache is full its oldest quarter goes first, so that a
+// flood costs one move per quarter, not one per record.
+void GcAccountAddPlayer (const GcPlayerInfo & info);
 // The bits as sent and as completed for the account type; the unlock list
 // from {uint16 kind, uint16 count} pairs (a trailing part of a pair is ignored).
 void GcAccountSetAccess (uint64_t access, uint64_t features, unsigned unlockBytes, const void * unlocks);

@@ -13,6 +13,7 @@ struct MsgQueue;
 
 constexpr uint32_t GC_FILE_ID_SERVER_FILE    = 10;
 constexpr unsigned GC_SERVER_FILE_MAX_BYTES  = 32768;
+constexpr unsigned GC_SERVER_FILE_HEADER_BYTES = 8;  // size and CRC-32
 constexpr unsigned GC_KEEP_ALIVE_SECONDS     = 120;
 constexpr unsigned GC_LANGUAGES              = 11;
 constexpr unsigned GC_ACCOUNT_DATA_PART      = 512;

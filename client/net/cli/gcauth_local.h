@@ -95,8 +95,9 @@ GcAuthSession * GcAuthCurrent ();
 // Sends a message on the session (or the current one when null); nothing
 // without one.
 void GcAuthSend (GcAuthSession * session, const uintptr_t msg[], unsigned count);
-// The server's message 1 and the end of a server file.
+// The server's message 1 and the parts of a server file; false when the
+// parts outgrow what a file of the limit can be sent in.
 void GcAuthStartSession (GcAuthSession * session, uint32_t nonce, int32_t value);
-void GcAuthServerFilePart (GcAuthSession * session, unsigned bytes, const uint8_t data[]);
+bool GcAuthServerFilePart (GcAuthSession * session, unsigned bytes, const uint8_t data[]);
 // The account reply arrived: message 15 once, then logged in.
 void GcAuthOnAccountReply (GcAuthSession * session);

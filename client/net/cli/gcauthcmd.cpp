@@ -218,24 +218,31 @@ void GcAuthStartSession (GcAuthSession * session, uint32_t nonce, int32_t value)
     GcPostEvent(NET_EVENT_SESSION_VALUE, &value, sizeof(value));
 }
 
-void GcAuthServerFilePart (GcAuthSession * session, unsigned bytes, const uint8_t data[]) {
+bool GcAuthServerFilePart (GcAuthSession * session, unsigned bytes, const uint8_t data[]) {
     TArray<uint8_t> & buffer = session->fileBuffer;
     if (bytes) {
         unsigned at = buffer.Count();
+        // The header and the stored data, which is never longer than the file.
+        if (bytes > GC_SERVER_FILE_HEADER_BYTES + GC_SERVER_FILE_MAX_BYTES - at) {
+            LogPrintf(LOG_ERROR, "Server file over %u bytes", GC_SERVER_FILE_MAX_BYTES);
+            buffer.Destroy();
+            return false;
+        }
         buffer.SetCount(at + bytes);
         memcpy(buffer.Ptr() + at, data, bytes);
-        return;
+        return true;
     }
 
-    if (buffer.Count() >= 8) {
+    if (buffer.Count() >= GC_SERVER_FILE_HEADER_BYTES) {
         const uint8_t * p    = buffer.Ptr();
         uint32_t        size = p[0] | p[1] << 8 | p[2] << 16 | (uint32_t) p[3] << 24;
         uint32_t        crc  = p[4] | p[5] << 8 | p[6] << 16 | (uint32_t) p[7] << 24;
         // A stream never outgrows its data: stored data is as long.
-        if (size <= GC_SERVER_FILE_MAX_BYTES && buffer.Count() - 8 <= size) {
+        if (size <= GC_SERVER_FILE_MAX_BYTES && buffer.Count() - GC_SERVER_FILE_HEADER_BYTES <= size) {
             TArray<uint8_t> file;
             file.SetCount(size);
-            if (CmpDecompress(file.Ptr(), size, p + 8, buffer.Count() - 8, nullptr, 0)
+            const unsigned stored = buffer.Count() - GC_SERVER_FILE_HEADER_BYTES;
+            if (CmpDecompress(file.Ptr(), size, p + GC_SERVER_FILE_HEADER_BYTES, stored, nullptr, 0)
                 && CrcCompute(0, file.Ptr(), size) == crc) {
                 if (size) {
                     if (HFile out = FileOpenById(GC_FILE_ID_SERVER_FILE, FILE_OPEN_WRITE, nullptr)) {
@@ -253,6 +260,7 @@ void GcAuthServerFilePart (GcAuthSession * session, unsigned bytes, const uint8_
     buffer.SetCount(0);
     GcAccountGet().serverFileState = 0;
     GcPostEvent(NET_EVENT_SERVER_FILE, nullptr, 0);
+    return true;
 }
 
 void GcAuthOnAccountReply (GcAuthSession * session) {

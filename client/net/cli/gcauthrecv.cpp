@@ -7,12 +7,15 @@
 #include "client/net/cli/gcauth_local.h"
 
 #include "base/os/ostime.h"
+#include "base/rtl/log.h"
 #include "base/rtl/str.h"
 
 #include <cstring>
 #include <initializer_list>
 
 namespace {
+
+uint32_t s_listFullSerial;  // the login whose list overflowed last
 
 // The records only this protocol receives.
 struct MsgSessionStart { uint32_t id, nonce; int32_t value; uint32_t word3, word4; };
@@ -141,6 +144,13 @@ int OnCharacter (const void * record, void *) {
     if (!Waiting(msg.serial, { GC_KIND_LOGIN }))
         return 1;
     GcCharacterEntry * entry = GcAccountAddCharacter(msg.name);
+    if (!entry) {
+        // Once per login: a flood would fill the log as well.
+        if (s_listFullSerial != msg.serial)
+            LogPrintf(LOG_ERROR, "Character list full at %u entries: more dropped", GC_CHARACTER_SLOTS_MAX);
+        s_listFullSerial = msg.serial;
+        return 1;
+    }
     entry->status       = 0;
     entry->summaryBytes = msg.summaryBytes;
     entry->word         = msg.word;
@@ -215,7 +225,7 @@ int OnPlayer (const void * record, void *) {
     StrCopy(info.secondName, msg.second, GC_NAME_CHARS);
     info.time = TimeFromPackedDate(msg.packedDate);
     StrCopy(info.text, msg.text, GC_TEXT_CHARS);
-    GcAccountGet().players.Add(info);
+    GcAccountAddPlayer(info);
     if ((msg.id & 0xFFFF) == 18)
         GcPostEvent(NET_EVENT_PLAYER_CHANGED, msg.playerId, sizeof(msg.playerId));
     return 1;
@@ -264,8 +274,7 @@ int OnAccountData (const void * record, void *) {
 
 int OnFilePart (const void * record, void * param) {
     const MsgFilePart & msg = As<MsgFilePart>(record);
-    GcAuthServerFilePart(SessionOf(param), msg.bytes, msg.data);
-    return 1;
+    return GcAuthServerFilePart(SessionOf(param), msg.bytes, msg.data) ? 1 : 0;
 }
 
 int OnAccess (const void * record, void *) {

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr uint16_t UICHLIST_UNLOCK_SLOTS = 1;
-constexpr unsigned UICHLIST_BASE_SLOTS   = 2;
 constexpr unsigned UICHLIST_MAX_SLOTS    = 255;  // what one order byte can name
 constexpr unsigned UICHLIST_TEXT_SLOTS   = 41843;
 
@@ -34,6 +32,11 @@ constexpr uint32_t UICHLIST_SORT_LABEL_PLACE  = 0x86;
 constexpr uint32_t UICHLIST_SORT_LIST_PLACE   = 0x94;
 constexpr FrameChildCode UICHLIST_SORT_LABEL  = 1;
 const unsigned UICHLIST_SORT_TEXTS[UI_CHAR_SORTS] = { 33901, 33903, 34767 };
+
+// As the server gives them, within the client's own bound.
+unsigned UiChListSlots () {
+    return std::min(GC_CHARACTER_BASE_SLOTS + GcApiGetUnlockCount(GC_UNLOCK_CHARACTER_SLOTS), GC_CHARACTER_SLOTS_MAX);
+}
 
 bool UiChListNamed (const UiCharSelectEntry & entry) {
     return entry.record.name[0] != 0;
@@ -157,14 +160,15 @@ void CUiCharSelect::CreateSort () {
 
 void CUiCharSelect::BuildList () {
     m_entries.SetCount(0);
+    slotCount = UiChListSlots();
+    // A list longer than the slots is the server's fault: no more are built.
     GcCharacterEntry record;
-    for (unsigned i = 0; GcApiGetCharacter(i, &record); ++i)
+    for (unsigned i = 0; m_entries.Count() < slotCount && GcApiGetCharacter(i, &record); ++i)
         if (record.status == 0) {
             record.name[UI_CHAR_NAME_CHARS - 1] = 0;
             m_entries.Add({ -1, record });
         }
     m_charCount = m_entries.Count();
-    slotCount   = GcApiGetUnlockCount(UICHLIST_UNLOCK_SLOTS) + UICHLIST_BASE_SLOTS;
     std::stable_sort(m_entries.begin(), m_entries.end(), UiChListByName);
     while (m_entries.Count() < slotCount)
         m_entries.Add({ -1, {} });
@@ -272,7 +276,7 @@ void CUiCharSelect::Refresh () {
     } else {
         restrictFlags &= ~UI_CHAR_RESTRICT_ACCOUNT;
     }
-    const uint32_t slots    = GcApiGetUnlockCount(UICHLIST_UNLOCK_SLOTS) + UICHLIST_BASE_SLOTS;
+    const uint32_t slots    = UiChListSlots();
     const FrameId  selector = FrameGetChild(m_frameId, UI_CHAR_CHILD_SELECTOR);
     for (uint32_t added = slotCount; added < slots; ++added) {
         UiCharSelectSlot  slot = {};

@@ -286,6 +286,7 @@ bool CMsgTestPeer::Handshake () {
         return reply.empty() || MsgTestSend(m_sock, reply.data(), (unsigned) reply.size());
     }
 
+    m_outputFailed = false;
     m_conn = MsgConnCreateOwned(nullptr, m_protocol, (uintptr_t) this, nullptr, 0, nullptr, sizeof(m_secret),
                                 m_secret);
     MsgConnSetOutput(m_conn, Output, this);
@@ -323,7 +324,9 @@ int CMsgTestPeer::Dispatch (const void * record, void * param) {
 
 bool CMsgTestPeer::Output (void * param, const void * data, unsigned bytes) {
     CMsgTestPeer * peer = (CMsgTestPeer *) param;
-    return peer->m_sock && MsgTestSend(peer->m_sock, data, bytes);
+    const bool     sent = peer->m_sock && MsgTestSend(peer->m_sock, data, bytes);
+    peer->m_outputFailed = peer->m_outputFailed || !sent;
+    return sent;
 }
 
 bool CMsgTestPeer::Send (std::initializer_list<uintptr_t> words, bool flush) {
@@ -337,7 +340,7 @@ bool CMsgTestPeer::Send (const uintptr_t words[], unsigned count, bool flush) {
     MsgConnSend(m_conn, words, count);
     if (flush)
         MsgConnFlush(m_conn);
-    return true;
+    return !m_outputFailed;
 }
 
 bool CMsgTestPeer::SendPacked (unsigned bytes, const void * record, bool flush) {
@@ -347,7 +350,7 @@ bool CMsgTestPeer::SendPacked (unsigned bytes, const void * record, bool flush) 
     MsgConnSendPacked(m_conn, bytes, record);
     if (flush)
         MsgConnFlush(m_conn);
-    return true;
+    return !m_outputFailed;
 }
 
 bool CMsgTestPeer::Flush () {

@@ -72,8 +72,9 @@ public:
     // block depends only on the program's built-in prime and generator.
     static void ServerKeyParams (uint8_t params[MSG_KEY_PARAMS_BYTES]);
 
-    // Packs and sends a message once the session runs; false before. With
-    // flush false the message waits in the send buffer for the next flush.
+    // Packs and sends a message once the session runs; false before, and
+    // once sending on the connection failed. With flush false the message
+    // waits in the send buffer for the next flush.
     bool Send (std::initializer_list<uintptr_t> words, bool flush = true);
     bool Send (const uintptr_t words[], unsigned count, bool flush = true);
     bool SendPacked (unsigned bytes, const void * record, bool flush = true);
@@ -123,6 +124,7 @@ private:
     std::map<unsigned, FMessage> m_messageHooks;
     std::function<void (const Message & msg)> m_everyHook;
 
+    bool                        m_outputFailed = false;  // on the current connection
     std::recursive_mutex        m_mutex;
     std::condition_variable_any m_changed;
     std::thread                 m_thread;

@@ -383,6 +383,9 @@ PORTAL_EXPORT void PortalLogin (const wchar_t accountName[], const wchar_t passw
     if (!account.empty())
         CharLowerBuffW(account.data(), (DWORD) account.size());
     std::vector<uint8_t> material = PortalUtf16Le(account);
+    // Room for all of it first: a block left behind by growing would keep
+    // part of the password.
+    material.reserve(material.size() + 2 * (password ? wcslen(password) : 0));
     for (const wchar_t * p = password; p && *p; ++p) {
         material.push_back((uint8_t) *p);
         material.push_back((uint8_t) (*p >> 8));

@@ -23,6 +23,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -188,6 +189,10 @@ TEST_F(MainRun, StartUpBringsTheApplicationUpAndTheQuitTakesItDownInOrder) {
     EXPECT_TRUE(reachedAuth);
     EXPECT_EQ(Without(MainTestCalls(), "UiSetFrameRateLimit("), RunCalls(false));
     EXPECT_FALSE(*MainLogReaderSlot());
+
+    // The option was wiped once the record took it, every unit of it.
+    const wchar_t * option = ParamGetString(PARAM_STRING_PASSWORD);
+    EXPECT_TRUE(std::all_of(option, option + PARAM_STRING_CHARS, [] (wchar_t unit) { return unit == 0; }));
 
     // The recording holds the start-up record, but never the password.
     std::ifstream        in(std::filesystem::path(m_recording), std::ios::binary);

@@ -44,9 +44,15 @@ protected:
             static const uint8_t access[8] = { 0x0F };
             static const uint8_t none[200] = {};
             static const uint8_t accountId[16] = { 0xAC };
-            return peer.Send({ 7, serial, (uintptr_t) CHARACTER_ID, 5, (uintptr_t) L"First One", 4,
-                               (uintptr_t) summary })
-                && peer.Send({ 7, serial, (uintptr_t) none, 6, (uintptr_t) L"Second", 0, (uintptr_t) summary })
+            bool sent = peer.Send({ 7, serial, (uintptr_t) CHARACTER_ID, 5, (uintptr_t) L"First One", 4,
+                                    (uintptr_t) summary })
+                     && peer.Send({ 7, serial, (uintptr_t) none, 6, (uintptr_t) L"Second", 0, (uintptr_t) summary });
+            for (unsigned i = 0; sent && i < m_extraCharacters; ++i) {
+                wchar_t name[20];
+                swprintf(name, 20, L"Extra %u", i);
+                sent = peer.Send({ 7, serial, (uintptr_t) none, 0, (uintptr_t) name, 0, (uintptr_t) summary }, false);
+            }
+            return sent
                 && peer.Send({ 22, serial, 3, (uintptr_t) accountData })
                 && peer.Send({ 20, serial, 1 })
                 && peer.Send({ 34, serial, (uintptr_t) block })
@@ -92,6 +98,7 @@ protected:
 
     CMsgTestPortalServer               m_portal;
     std::unique_ptr<CMsgTestAuthServer> m_auth;
+    unsigned                           m_extraCharacters = 0;  // sent after the two, while the login waits
 };
 
 } // namespace
@@ -429,6 +436,32 @@ TEST_F(NetCliLogin, LogoutForgetsTheCharactersAndTheBits) {
     GcCharacterEntry entry;
     EXPECT_FALSE(GcApiGetCharacter(0, &entry));
     EXPECT_EQ(Results(NET_EVENT_SESSION).back().Word(0), 0u);
+}
+
+TEST_F(NetCliLogin, CharacterListFloodKeepsTheFirstEntriesUpToTheCap) {
+    CLogCapture log;
+    const unsigned floods[] = { 1000, 50000 };
+    for (unsigned login = 0; login < 2; ++login) {
+        SCOPED_TRACE(floods[login]);
+        m_extraCharacters = floods[login];
+        if (login == 0) {
+            LogIn();
+        } else {
+            GcApiLogout();
+            GcApiLogin(L"a", L"pw", nullptr);
+            ASSERT_TRUE(WaitForResult(NET_EVENT_LOGIN, 2));
+        }
+        EXPECT_EQ(Results(NET_EVENT_LOGIN).back().Word(0), 0u);
+        EXPECT_TRUE(GcApiIsLoggedIn());
+        ASSERT_EQ(GcAccountGet().characters.Count(), GC_CHARACTER_SLOTS_MAX);
+        GcCharacterEntry entry;
+        ASSERT_TRUE(GcApiGetCharacter(0, &entry));
+        EXPECT_EQ(std::wstring(entry.name), L"First One");
+        ASSERT_TRUE(GcApiGetCharacter(GC_CHARACTER_SLOTS_MAX - 1, &entry));
+        EXPECT_EQ(std::wstring(entry.name), L"Extra " + std::to_wstring(GC_CHARACTER_SLOTS_MAX - 3));
+        EXPECT_LT(TestMemoryBytes(), 400u << 20);
+    }
+    EXPECT_EQ(log.Count(L"Character list full at 64 entries"), 2u) << "once for each login";
 }
 
 TEST(NetCliQueries, PingAverageAndUnlockSearch) {

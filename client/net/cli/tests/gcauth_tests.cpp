@@ -6,9 +6,12 @@
 #include "base/rtl/crc.h"
 #include "base/rtl/program.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -56,8 +59,29 @@ bool SendFilePart (CMsgTestPeer & peer, const uint8_t * data, size_t bytes) {
     return peer.Send({ 23, bytes, (uintptr_t) data });
 }
 
+// What the acceptance of a hostile server's flood allows the client.
+constexpr size_t FLOOD_MEMORY_LIMIT = (size_t) 400 << 20;
+
 class NetCliSession : public NetCli {
 protected:
+    // The peer sends from a thread of its own, while send returns true, and
+    // the client here reads as it would; true once the sending ended and
+    // done holds.
+    bool Flood (const std::function<bool ()> & send, const std::function<bool ()> & done) {
+        std::atomic<bool> sent{ false };
+        std::thread       sender([&] {
+            while (send()) {
+            }
+            sent = true;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        bool       reached  = false;
+        while (!reached && std::chrono::steady_clock::now() < deadline)
+            reached = Pump([&] { return sent && done(); });
+        sender.join();
+        return reached;
+    }
+
     // A current session with the peer.
     void Open (CMsgTestAuthServer & server) {
         ASSERT_TRUE(server.Start());
@@ -188,6 +212,90 @@ TEST_F(NetCliSession, ServerFileEndsInEvent51AndReplacesFile10OnlyWhenSound) {
         EXPECT_EQ(GcAccountGet().serverFileState, 0);
     }
     EXPECT_EQ(GcAuthGetServerFileCrc(), 0u);  // the last sound file was the empty one
+}
+
+TEST_F(NetCliSession, ServerFilePartsEndTheConnectionOnceTheyPassTheLimit) {
+    CLogCapture        log;
+    CMsgTestAuthServer server;
+    Open(server);
+    auto sendFile = [&] (size_t bytes) {
+        std::vector<uint8_t> part(4096, 0xEE);
+        for (size_t at = 0; at < bytes; at += part.size())
+            SendFilePart(server.Peer(), part.data(), std::min(part.size(), bytes - at));
+        SendFilePart(server.Peer(), nullptr, 0);
+    };
+    // As many bytes as a file of the limit: it ends as any other, refused
+    // by its data.
+    const size_t most = GC_SERVER_FILE_HEADER_BYTES + GC_SERVER_FILE_MAX_BYTES;
+    sendFile(most);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SERVER_FILE));
+    EXPECT_FALSE(server.Peer().WaitForClosed(1, 0));
+    // One byte more is a protocol error.
+    sendFile(most + 1);
+    ASSERT_TRUE(Pump([&] { return server.Peer().WaitForClosed(1, 0); }));
+    EXPECT_EQ(log.Count(L"Server file over 32768 bytes"), 1u);
+    EXPECT_EQ(Results(NET_EVENT_SERVER_FILE).size(), 1u);
+}
+
+TEST_F(NetCliSession, ServerFileFloodEndsTheConnectionAtTheLimit) {
+    const uint64_t flood = (uint64_t) 2 << 30;
+    CLogCapture        log;
+    CMsgTestAuthServer server;
+    Open(server);
+    std::vector<uint8_t> part(4096, 0x5A);
+    uint64_t             sent = 0;
+    ASSERT_TRUE(Flood([&] {
+        // A client that keeps the parts is stopped before it takes the machine.
+        if (sent >= flood || (sent % (1 << 20) == 0 && TestMemoryBytes() > FLOOD_MEMORY_LIMIT)
+            || !SendFilePart(server.Peer(), part.data(), part.size()))
+            return false;
+        sent += part.size();
+        return true;
+    }, [&] { return server.Peer().WaitForClosed(1, 0); }));
+    EXPECT_LT(sent, flood) << "the connection ended first";
+    EXPECT_EQ(log.Count(L"Server file over 32768 bytes"), 1u);
+    EXPECT_TRUE(Results(NET_EVENT_SERVER_FILE).empty());
+    EXPECT_LT(TestMemoryBytes(), FLOOD_MEMORY_LIMIT);
+}
+
+TEST_F(NetCliSession, PlayerCacheKeepsTheNewestRecordsOfAFlood) {
+    const uint32_t     flood = 200000;
+    CMsgTestAuthServer server;
+    Open(server);
+    uint32_t sent = 0;
+    auto     id   = [] (uint32_t n) {
+        std::vector<uint8_t> playerId(16, 0);
+        memcpy(playerId.data(), &n, sizeof(n));
+        return playerId;
+    };
+    ASSERT_TRUE(Flood([&] {
+        if (sent == flood)
+            return false;
+        // The last one as a change, so that the end shows in an event.
+        const unsigned       message  = sent + 1 == flood ? 18 : 16;
+        std::vector<uint8_t> playerId = id(sent);
+        if (!server.Peer().Send({ message, 0, 0, (uintptr_t) playerId.data(), (uintptr_t) L"First",
+                                  (uintptr_t) L"Second", (uintptr_t) L"a text of some length" },
+                                sent % 64 == 63 || message == 18))
+            return false;
+        ++sent;
+        return true;
+    }, [&] { return !Results(NET_EVENT_PLAYER_CHANGED).empty(); }));
+    ASSERT_EQ(sent, flood);
+
+    const unsigned kept = GcAccountGet().players.Count();
+    EXPECT_LE(kept, GC_PLAYER_CACHE_MAX);
+    EXPECT_GT(kept, GC_PLAYER_CACHE_MAX * 3 / 4);
+    GcPlayerInfo info;
+    EXPECT_TRUE(GcApiFindPlayer(id(flood - 1).data(), &info));
+    EXPECT_TRUE(GcApiFindPlayer(id(flood - kept).data(), &info)) << "the oldest kept";
+    EXPECT_FALSE(GcApiFindPlayer(id(flood - kept - 1).data(), &info));
+    EXPECT_FALSE(GcApiFindPlayer(id(0).data(), &info));
+    EXPECT_LT(TestMemoryBytes(), FLOOD_MEMORY_LIMIT);
+
+    ASSERT_TRUE(server.Peer().Send({ 19, 0 }));
+    ASSERT_TRUE(WaitForResult(NET_EVENT_PLAYER_COUNT));
+    EXPECT_EQ(Results(NET_EVENT_PLAYER_COUNT)[0].Word(0), kept);
 }
 
 TEST_F(NetCliSession, AccountReplySendsSystemInformationOnceAndLogsIn) {

@@ -208,6 +208,33 @@ TEST_F(UiCharSelectPage, ListsKindZeroCharactersInTheirSlots) {
     EXPECT_EQ(Selected(), L"Cara");
 }
 
+TEST_F(UiCharSelectPage, NoMoreCardsThanSlotsWhateverTheServerSends) {
+    const struct {
+        unsigned characters;
+        uint16_t unlocked;
+        size_t   cards;
+    } cases[] = {
+        { 5, 0, GC_CHARACTER_BASE_SLOTS },
+        { GC_CHARACTER_SLOTS_MAX + 6, 0xFFFF, GC_CHARACTER_SLOTS_MAX },
+    };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.characters);
+        GameStateAccount().characters.clear();
+        std::vector<std::wstring> names;
+        for (unsigned i = 0; i < c.characters; ++i)
+            names.push_back(L"Char " + std::to_wstring(1000 + i));
+        for (const std::wstring & name : names)
+            Add(name.c_str());
+        GameStateAccount().unlockCounts[GC_UNLOCK_CHARACTER_SLOTS] = c.unlocked;
+        Open();
+        // The first the list holds, in name order.
+        EXPECT_EQ(m_slots, std::vector<std::wstring>(names.begin(), names.begin() + (ptrdiff_t) c.cards));
+        Select(names[0].c_str());
+        EXPECT_FALSE(Enabled(UI_CHAR_SELECT_CHILD_CREATE)) << "every slot is taken";
+        InText([&] { FrameDestroy(m_page); });
+    }
+}
+
 TEST_F(UiCharSelectPage, StoredOrderPlacesAndSortsByPvp) {
     Add(L"Abe", 0, 0, UiChSelTestSummary(false));
     Add(L"Bea", 0, 0, { 0xEE, 0xEE });

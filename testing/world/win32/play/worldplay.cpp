@@ -195,9 +195,10 @@ void WorldPlayTest::SetUp () {
         return false;
     };
 
-    // No account or password given: the login page waits for the player.
+    // No account or password given unless the test adds them: the login page
+    // waits for the player.
     std::wstring args = L"-authsrv 127.0.0.1:" + std::to_wstring(m_port) + L" -portal 127.0.0.1:"
-                      + std::to_wstring(m_portalPort) + L" -prefresetlocal -nosound -windowed";
+                      + std::to_wstring(m_portalPort) + L" -prefresetlocal -nosound -windowed" + ClientOptions();
     // Start-up parses the command line only once: these options stay.
     ParamParse();
     ParamParseText(args.c_str());

@@ -95,6 +95,10 @@ protected:
     virtual bool PrepareWorld (const std::wstring & iniPath) { return !iniPath.empty(); }
     // The client's hooks, before it starts.
     virtual void PrepareHooks (MainHooks &) {}
+    // Options the client's command line adds to the test's own.
+    virtual std::wstring ClientOptions () { return {}; }
+    // Ends the world's process now, as the test's end would.
+    void EndWorld () { m_world.End(); }
 
     // The named frame (and child) once it shows; id 0 after WORLDPLAY_WAIT.
     WorldPlayFrame WaitForFrame (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {});

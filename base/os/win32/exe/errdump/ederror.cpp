@@ -16,7 +16,9 @@ namespace {
 constexpr DWORD  EXCEPTION_CODE_BREAKPOINT     = 0x80000003;
 constexpr DWORD  EXCEPTION_CODE_ACCESS         = 0xC0000005;
 constexpr DWORD  EXCEPTION_CODE_STACK_OVERFLOW = 0xC00000FD;
-constexpr DWORD  MINIDUMP_WITH_INDIRECT_MEMORY = 0x40;
+// The threads' stacks and the modules, not the memory the stacks point to:
+// that may hold what the player typed, a password among it.
+constexpr DWORD  MINIDUMP_NORMAL               = 0;
 constexpr SIZE_T FRESH_STACK_BYTES             = 64 * 1024;
 
 const char ERRDUMP_SOURCE[] = "base/os/win32/exe/errdump/ederror.cpp";
@@ -62,7 +64,7 @@ void WriteMiniDump (EXCEPTION_POINTERS * pointers) {
         HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             MiniDumpExceptionInfo info = { GetCurrentThreadId(), pointers, FALSE };
-            writeDump(GetCurrentProcess(), GetCurrentProcessId(), file, MINIDUMP_WITH_INDIRECT_MEMORY,
+            writeDump(GetCurrentProcess(), GetCurrentProcessId(), file, MINIDUMP_NORMAL,
                       pointers ? &info : nullptr, nullptr, nullptr);
             CloseHandle(file);
         }
