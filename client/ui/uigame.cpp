@@ -171,7 +171,7 @@ void UiGameOnMapFile (FrameId game, const MissionFileReady & ready) {
     FrameUnregisterMsg(game, FRAME_MSG_TICK);
     DownloadSetMode(UI_GAME_DOWNLOAD_MAP);
     SndStopAll(UIGAME_SOUND_FADE_MS);
-    *ready.result = MapLoad(ready.path) != nullptr;
+    *ready.result = MapLoad(ready.path, 0, nullptr, 0) != 0;
     if (!*ready.result)
         return;
     s_missionConnectFlags = ready.value;

@@ -1,11 +1,14 @@
 #pragma once
-// The world map: the current map's rectangle, ground and path queries.
-// Stand-in until the map module is built: the answers are the ones a test set
-// with MapStandInSet*, and every call is recorded in the stand-in call log.
+// The world map: the calling thread's current map, its rectangle, ground and
+// path queries. Queries and drawing are still stand-ins: their answers are
+// the ones a test set with MapStandInSet*, and their calls are recorded in
+// the stand-in call log.
 
 #include <cstdint>
 
+#include "base/rtl/array.h"
 #include "base/rtl/math.h"
+#include "engine/map/services/msprogress.h"
 
 // A point on the map: x, y on a plane, with the path trapezoid it was last
 // found in (0 = not looked up).
@@ -23,6 +26,7 @@ struct MapRect {
     float y1;
 };
 
+// The current map's world rect.
 void  MapGetRect (MapRect * rect);
 int   MapIsPointOnPathMap (const MapPoint & point);
 float MapGetAltitude (const MapPoint & point);
@@ -35,11 +39,9 @@ void  MapQueryPathTrace (const MapPoint & start, const MapPoint & goal, float ma
                          unsigned * count, MapPoint points[]);
 
 // ---------------------------------------------------------------------------
-// The current map of the calling thread. The stand-in's map is a flat ground
-// over its rectangle.
+// The current map of the calling thread. It is drawn as a flat ground over
+// its rectangle until its components are built.
 // ---------------------------------------------------------------------------
-
-struct MapData;
 
 // Map preferences.
 enum : unsigned {
@@ -49,12 +51,15 @@ enum : unsigned {
     MAP_PREFS
 };
 
-// Makes the map current; null when it cannot be loaded. The map belongs to
-// this module until MapClose.
-MapData * MapLoad (const wchar_t fileName[]);
+// Makes the map of fileName (an archive file id's path or a disk path; "(null)"
+// for none) the calling thread's current map, replacing the previous one. A
+// file that does not load gives the default empty map, so it returns 1.
+// callback (may be null) hears of the progress.
+int       MapLoad (const wchar_t fileName[], unsigned flags, FMapProgress callback, uintptr_t userData);
 void      MapClose ();
 // 1 when the calling thread has a current map.
 int       MapIsCreated ();
+unsigned  MapGetId ();
 void      MapSetId (unsigned mapId);
 void      MapGetStartCamera (MathVec3 * eye, MathVec3 * target);
 void      MapUpdate (float elapsedSeconds);
@@ -68,10 +73,21 @@ unsigned  MapPrefGet (unsigned pref);
 void      MapPrefSet (unsigned pref, unsigned value);
 void      MapApplyTerrainPrefs ();
 
-// Stand-in controls. A reset map is the rectangle {0, 0, 0, 0} with no path
-// map, altitude 0 and no path points.
+// Visibility debug display: reset when a map loads, released when it closes.
+void MapVisDebugReset ();
+void MapVisDebugRelease ();
+
+// Expands a downloaded map file (stream 0 of fileId) into stream 1; out (may
+// be null) receives the stored form. False when a chunk fails or the stream
+// cannot be written.
+bool MapBloatFile (uint32_t fileId, unsigned bytes, const void * data, TArray<uint8_t> * out,
+                   FMapProgress callback, uintptr_t userData);
+// A downloaded 256 x 256 DXT3 image becomes a terrain texture file in out.
+bool MapBloatTerrainTexture (unsigned bytes, const void * data, TArray<uint8_t> * out);
+
+// Stand-in controls. A reset answers no path map, altitude 0 and no path
+// points.
 void MapStandInReset ();
-void MapStandInSetRect (const MapRect & rect);
 void MapStandInSetPathMap (bool onPathMap, float altitude);
 // The points that both path queries answer, at most 16.
 void MapStandInSetPath (unsigned count, const MapPoint points[]);

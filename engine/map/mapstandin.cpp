@@ -13,7 +13,6 @@ namespace {
 constexpr unsigned MAP_STANDIN_PATH_POINTS = 16;
 
 struct MapStandInState {
-    MapRect  rect;
     bool     onPathMap;
     float    altitude;
     unsigned pathCount;
@@ -29,12 +28,6 @@ void MapStandInCopyPath (unsigned maxCount, unsigned * count, MapPoint points[])
 }
 
 } // namespace
-
-void MapGetRect (MapRect * rect) {
-    ASSERT(rect);
-    StandInLog("MapGetRect()");
-    *rect = s_mapStandIn.rect;
-}
 
 int MapIsPointOnPathMap (const MapPoint & point) {
     StandInLog("MapIsPointOnPathMap(%g, %g, %u)", point.x, point.y, point.plane);
@@ -67,10 +60,6 @@ void MapQueryPathTrace (const MapPoint & start, const MapPoint & goal, float max
 
 void MapStandInReset () {
     s_mapStandIn = {};
-}
-
-void MapStandInSetRect (const MapRect & rect) {
-    s_mapStandIn.rect = rect;
 }
 
 void MapStandInSetPathMap (bool onPathMap, float altitude) {

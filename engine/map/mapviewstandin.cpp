@@ -1,8 +1,8 @@
-// Stand-in of the current map until the map module is built: a flat ground
-// of one colour over the map's rectangle, so that a screen showing the map
-// shows where it is.
+// Stand-in of the current map's drawing until its components are built: a
+// flat ground of one colour over the map's rectangle, so that a screen
+// showing the map shows where it is.
 
-#include "engine/map/map.h"
+#include "engine/map/mapdata.h"
 
 #include "base/rtl/error.h"
 #include "engine/gr/grbuild.h"
@@ -11,16 +11,9 @@
 
 #include <algorithm>
 
-struct MapData {
-    unsigned mapId;
-    HGrModel ground;
-};
-
 namespace {
 
 constexpr uint32_t MAP_GROUND_COLOR = 0xff4a6a3a;
-// A map loaded before any rectangle was given covers this square.
-constexpr MapRect  MAP_STANDIN_DEFAULT_RECT = { -4096, -4096, 4096, 4096 };
 // The start camera looks at the rectangle's centre from its y0 side, above.
 constexpr float    MAP_START_CAMERA_HEIGHT = 1200;
 
@@ -30,12 +23,14 @@ struct MapPrefRange {
 };
 constexpr MapPrefRange MAP_PREF_RANGES[MAP_PREFS] = { { 0, 0 }, { 0, 3 }, { 1, 3 }, { 0, 1 } };
 
-MapData * s_mapCurrent;
-unsigned  s_mapPrefs[MAP_PREFS] = { 0, 0, 2, 0 };
+unsigned s_mapPrefs[MAP_PREFS] = { 0, 0, 2, 0 };
+// The ground of the current map, built when first drawn.
+HGrModel s_ground;
 
-MapData * MapCurrent () {
-    ASSERT(s_mapCurrent);
-    return s_mapCurrent;
+Map * MapCurrent () {
+    Map * map = MapGetCurrent();
+    ASSERT(map);
+    return map;
 }
 
 MapRect MapCurrentRect () {
@@ -45,45 +40,26 @@ MapRect MapCurrentRect () {
 }
 
 void MapRenderGround () {
-    MapData * map = MapCurrent();
-    if (!map->ground) {
+    MapCurrent();
+    if (!s_ground) {
         const MapRect rect     = MapCurrentRect();
         HGrMaterial   material = GrMaterialCreateSolidDefault(MAP_GROUND_COLOR);
-        map->ground            = GrBuildQuadModel({ rect.x0, rect.y0, rect.x1, rect.y1 }, 0, 0, material);
+        s_ground               = GrBuildQuadModel({ rect.x0, rect.y0, rect.x1, rect.y1 }, 0, 0, material);
         HandleClose(material);
     }
-    GrModelSetFrustum(map->ground);
-    GrDeviceRenderModels(nullptr, 1, &map->ground, 0);
+    GrModelSetFrustum(s_ground);
+    GrDeviceRenderModels(nullptr, 1, &s_ground, 0);
 }
 
 } // namespace
 
-MapData * MapLoad (const wchar_t fileName[]) {
-    ASSERT(fileName);
-    ASSERT(!s_mapCurrent);
-    StandInLog("MapLoad(%S)", fileName);
-    const MapRect rect = MapCurrentRect();
-    if (rect.x0 == rect.x1 || rect.y0 == rect.y1)
-        MapStandInSetRect(MAP_STANDIN_DEFAULT_RECT);
-    s_mapCurrent = new MapData{};
-    return s_mapCurrent;
+void MapVisDebugReset () {
+    HandleCloseSafe(s_ground);
+    s_ground = nullptr;
 }
 
-void MapClose () {
-    StandInLog("MapClose()");
-    MapData * map = MapCurrent();
-    HandleCloseSafe(map->ground);
-    delete map;
-    s_mapCurrent = nullptr;
-}
-
-int MapIsCreated () {
-    return s_mapCurrent ? 1 : 0;
-}
-
-void MapSetId (unsigned mapId) {
-    StandInLog("MapSetId(%u)", mapId);
-    MapCurrent()->mapId = mapId;
+void MapVisDebugRelease () {
+    MapVisDebugReset();
 }
 
 void MapGetStartCamera (MathVec3 * eye, MathVec3 * target) {

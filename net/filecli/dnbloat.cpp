@@ -6,7 +6,7 @@
 #include "base/rtl/log.h"
 #include "base/services/riff.h"
 #include "engine/gr/grimage.h"
-#include "engine/map/mapbloat.h"
+#include "engine/map/map.h"
 #include "engine/model/modelbloat.h"
 
 #include <cstring>
@@ -74,7 +74,7 @@ void DownloadBloat (uint32_t fileId, unsigned bytes, const void * data, bool * f
             result = false;
             break;
         case DOWNLOAD_KIND_MAP:
-            result = MapBloatFile(fileId, bytes, data);
+            result = MapBloatFile(fileId, bytes, data, nullptr, nullptr, 0);
             break;
         case DOWNLOAD_KIND_MODEL:
         case DOWNLOAD_KIND_MODEL_B:

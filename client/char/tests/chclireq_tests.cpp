@@ -29,9 +29,14 @@ protected:
         mission->map      = MISSION_MAP_GAME;
         mission->playerId = REQ_OWN_PLAYER;
         m_char = MakeControlled(REQ_OWN_AGENT, REQ_OWN_PLAYER);
-        MapStandInSetRect({ -100.0f, -100.0f, 100.0f, 100.0f });
+        // The default map: -3072 to 3072 on both axes.
+        MapLoad(L"(null)", 0, nullptr, 0);
         Place(0.0f, 0.0f, 0);
         TakeSent();
+    }
+    void TearDown () override {
+        MapClose();
+        CharAgentTest::TearDown();
     }
     void Place (float x, float y, uint32_t plane) {
         AgentStandInSetPosition(REQ_OWN_AGENT, { x, y, plane, 0 }, { 1.0f, 0.0f }, { 0.0f, 0.0f });
@@ -265,15 +270,15 @@ TEST_F(CharReq, AWalkWithoutAPathStopsTheCharacter) {
 
 TEST_F(CharReq, PointsOutsideTheMapRectangleSendNothing) {
     const MapPoint outside[] = {
-        { 100.0f, 0.0f, 0, 0 }, { -100.5f, 0.0f, 0, 0 }, { 0.0f, 100.0f, 0, 0 }, { 0.0f, -101.0f, 0, 0 },
+        { 3072.0f, 0.0f, 0, 0 }, { -3072.5f, 0.0f, 0, 0 }, { 0.0f, 3072.0f, 0, 0 }, { 0.0f, -3073.0f, 0, 0 },
     };
     for (const MapPoint & point : outside) {
         CharCliWalkToPoint(point);
         CharCliMoveToPoint(point);
     }
     EXPECT_TRUE(TakeSent().empty());
-    const MapPoint corner = { -100.0f, -100.0f, 3, 0 };
-    const uint32_t c      = std::bit_cast<uint32_t>(-100.0f);
+    const MapPoint corner = { -3072.0f, -3072.0f, 3, 0 };
+    const uint32_t c      = std::bit_cast<uint32_t>(-3072.0f);
     CharCliWalkToPoint(corner);
     CharCliMoveToPoint(corner);
     EXPECT_EQ((std::vector<ReqWords>{ { 60, c, c, 3 }, { 70, c, c, 3 } }), Sent(4));

@@ -2,6 +2,7 @@
 
 #include "base/compress/cmp.h"
 #include "base/rtl/exe/exefile.h"
+#include "base/services/riff.h"
 #include "net/filecli/dnbloat.h"
 
 #include <atomic>
@@ -18,6 +19,13 @@ std::vector<uint8_t> Riff (uint8_t type, size_t bytes = 40) {
     std::vector<uint8_t> rest = FcTestPattern(bytes, type);
     data.insert(data.end(), rest.begin(), rest.end());
     return data;
+}
+
+// A downloaded map of a header alone: the least map that bloats.
+std::vector<uint8_t> StrippedMap () {
+    return { 'f', 'f', 'm', 'k', 3,                // client map
+             0, 0, 0, 0x10, 8, 0, 0, 0,             // stripped header chunk
+             0x24, 0x11, 0x87, 0x39, 3, 0, 0, 0 };  // signature, version
 }
 
 std::vector<uint8_t> Tagged (const char tag[4], size_t bytes) {
@@ -106,7 +114,8 @@ TEST(FcBloat, ServerMapsInvalidTypesAndBadTexturesFail) {
         bool                 failed;
     } cases[] = {
         { Riff(1), true }, { Riff(4), true }, { Riff(7), true }, { Tagged("KTEX", 64), true },
-        { Riff(8), false }, { Riff(3), false }, { Riff(2), false }, { Tagged("ABCD", 9), false },
+        { Riff(3), true },  // a map that does not bloat
+        { Riff(8), false }, { Riff(2), false }, { Tagged("ABCD", 9), false },
     };
     for (const Case & c : cases) {
         for (bool incremental : { false, true }) {
@@ -405,7 +414,7 @@ TEST_F(FcArchive, ACorruptTableIsDeletedAndTheServerDropped) {
 // Map expansion on the application event context
 //============================================================================
 TEST_F(FcArchive, HeldBackMapsWaitWhileOtherFilesAreStored) {
-    std::vector<uint8_t> map = Riff(3, 500);
+    std::vector<uint8_t> map = StrippedMap();
     m_peer.SetDependencyTable(FCTEST_TABLE_ID, { { FX, X }, { FY, Y } });
     m_peer.AddFile(FX, map);
     m_peer.AddFile(FY, FcTestPattern(100, 7));
@@ -425,6 +434,8 @@ TEST_F(FcArchive, HeldBackMapsWaitWhileOtherFilesAreStored) {
     EXPECT_TRUE(Wait([] { return FileCliPoll(); }));
     EXPECT_EQ(FILECLI_STATE_DONE, FileCliGetTaskState(seqMap));
     EXPECT_EQ(map, Stream(X));
+    const std::vector<uint8_t> bloated = Stream(X, 1);
+    EXPECT_EQ(3u, RiffGetType((unsigned) bloated.size(), bloated.data()));
 }
 
 } // namespace

@@ -46,7 +46,7 @@ TEST(GmApi, CameraSettingsAndTheCameraAtAMapPoint) {
 
     MapStandInReset();
     MapStandInSetPathMap(true, -40);
-    ASSERT_TRUE(MapLoad(L"map.dat"));
+    ASSERT_TRUE(MapLoad(L"(null)", 0, nullptr, 0));
     MathVec3 eye, target;
     GmApiCameraFromMapPoint({ 100, 200, 0, 0 }, 0, &eye, &target);
     // Above the ground (toward -z), behind the point along the angle.

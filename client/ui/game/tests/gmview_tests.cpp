@@ -1,6 +1,7 @@
 #include "client/ui/game/gmview.h"
 
 #include "engine/controls/tests/ctltest.h"
+#include "base/rtl/prop.h"
 #include "engine/map/map.h"
 #include "testing/standintest.h"
 
@@ -42,7 +43,10 @@ TEST_F(GmViewTest, RendersTheCurrentMapEachFrame) {
     EXPECT_TRUE(StandInTake().empty());  // no map, nothing to draw
 
     MapStandInReset();
-    ASSERT_TRUE(MapLoad(L"map.dat"));
+    // The current map is the context's own.
+    PropContextSet(m_context->prop);
+    EXPECT_TRUE(MapLoad(L"(null)", 0, nullptr, 0));
+    PropContextSet(nullptr);
     StandInLogClear();
     Step(16);
     const std::vector<std::string> lines = StandInTake();
@@ -50,7 +54,9 @@ TEST_F(GmViewTest, RendersTheCurrentMapEachFrame) {
                                      [](const std::string & line) { return line.rfind("MapUpdate(", 0) == 0; });
     ASSERT_NE(update, lines.end());
     EXPECT_NE(std::find(update, lines.end(), "MapDraw()"), lines.end());
+    PropContextSet(m_context->prop);
     MapClose();
+    PropContextSet(nullptr);
     MapStandInReset();
 }
 

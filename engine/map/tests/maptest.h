@@ -1,0 +1,103 @@
+#pragma once
+// Map files for the map tests, built chunk by chunk, and the log lines a
+// test provokes.
+
+#include "base/rtl/log.h"
+#include "base/services/riff.h"
+#include "engine/map/mapdata.h"
+#include "engine/map/mapparams.h"
+
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+inline void PutU32 (Bytes * out, uint32_t value) {
+    for (unsigned b = 0; b < 4; ++b)
+        out->push_back((uint8_t) (value >> (8 * b)));
+}
+
+inline void PutF32 (Bytes * out, float value) {
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof(bits));
+    PutU32(out, bits);
+}
+
+inline Bytes HeaderData (uint32_t version = MAP_HEADER_VERSION) {
+    Bytes out;
+    PutU32(&out, MAP_HEADER_SIGNATURE);
+    PutU32(&out, version);
+    return out;
+}
+
+inline Bytes ParamsData (const MapRect & rect, uint32_t flags, const uint32_t guid[4] = nullptr) {
+    Bytes out;
+    PutU32(&out, MAP_PARAMS_SIGNATURE);
+    out.push_back(MAP_PARAMS_VERSION);
+    PutF32(&out, rect.x0);
+    PutF32(&out, rect.y0);
+    PutF32(&out, rect.x1);
+    PutF32(&out, rect.y1);
+    PutU32(&out, flags);
+    for (unsigned i = 0; i < 4; ++i)
+        PutU32(&out, guid ? guid[i] : 0);
+    return out;
+}
+
+inline Bytes DepsData (const std::vector<std::wstring> & names, uint32_t signature = MAP_DEPS_SIGNATURE) {
+    Bytes out;
+    PutU32(&out, signature);
+    out.push_back(MAP_DEPS_VERSION);
+    for (const std::wstring & name : names) {
+        for (wchar_t unit : name) {
+            out.push_back((uint8_t) unit);
+            out.push_back((uint8_t) (unit >> 8));
+        }
+        out.push_back(0);
+        out.push_back(0);
+    }
+    return out;
+}
+
+struct MapFileChunk {
+    uint32_t id;
+    Bytes    data;
+};
+
+inline Bytes MapFile (unsigned riffType, const std::vector<MapFileChunk> & chunks) {
+    HRiff riff = RiffCreate(riffType);
+    for (const MapFileChunk & chunk : chunks) {
+        TArray<uint8_t> * buffer = RiffChunkWriteLock(riff, chunk.id);
+        buffer->SetCount((unsigned) chunk.data.size());
+        memcpy(buffer->Ptr(), chunk.data.data(), chunk.data.size());
+        RiffChunkWriteUnlock(riff, chunk.id);
+    }
+    TArray<uint8_t> saved;
+    RiffSave(riff, &saved);
+    HandleClose(riff);
+    return Bytes(saved.begin(), saved.end());
+}
+
+// A client map as stored: header and parameters at the bloated stage.
+inline Bytes ClientMap (const MapRect & rect = { -3072, -3072, 3072, 3072 }, uint32_t flags = 3u << 24) {
+    return MapFile(MAP_RIFF_TYPE_CLIENT, { { MapChunkId(MAP_CHUNK_HEADER, false, MAP_STAGE_BLOAT), HeaderData() },
+                                           { MapChunkId(MAP_CHUNK_PARAMS, false, MAP_STAGE_BLOAT),
+                                             ParamsData(rect, flags) } });
+}
+
+// Every log line from its construction on, but the stand-ins' calls.
+class MapTestLog {
+public:
+    MapTestLog () : m_reader(LogQueueCreate(0)) {}
+    ~MapTestLog () { LogQueueDestroy(m_reader); }
+    std::vector<std::wstring> Take () {
+        std::vector<std::wstring> lines;
+        unsigned severity = 0;
+        while (const wchar_t * line = LogQueueRead(m_reader, &severity))
+            if (std::wstring(line).rfind(L"stand-in: ", 0) != 0)
+                lines.emplace_back(line);
+        return lines;
+    }
+private:
+    LogQueueReader * m_reader;
+};
