@@ -1,0 +1,26 @@
+// Stand-in of the outside path kit's wrapper: it never has a mesh.
+
+#include "engine/path/path.h"
+
+#include "base/rtl/error.h"
+
+struct PeWrapper {
+    int hasMesh;
+};
+
+PeWrapper * PeCreate () {
+    return new PeWrapper{};
+}
+
+PeWrapper * PeCreateWithMesh (unsigned, const void *) {
+    return nullptr;
+}
+
+void PeDestroy (PeWrapper * wrapper) {
+    delete wrapper;
+}
+
+int PeHasMesh (const PeWrapper * wrapper) {
+    ASSERT(wrapper);
+    return wrapper->hasMesh;
+}
