@@ -38,7 +38,9 @@ sink 0
 )";
 
 // A room of [0, 300] x [0, 300] around the pillar [100, 200] x [100, 200]:
-// trapezoid 0 above the pillar, 1 left and 2 right of it, 3 below.
+// trapezoid 0 above the pillar, 1 left and 2 right of it, 3 below. The graph
+// cuts the room out by its outer walls (nothing beyond them), then by the
+// pillar's levels and sides; inside the pillar it ends in nothing.
 inline const char PATH_ROOM_WITH_PILLAR[] = R"(
 start 10 10
 map
@@ -48,14 +50,22 @@ vertex 100 100
 vertex 100 200
 vertex 200 100
 vertex 200 200
+vertex 0 300
+vertex 0 0
+vertex 300 0
+vertex 300 300
 trap - - 1 2 - - 300 200 0 300 0 300
 trap 0 - 3 - - - 200 100 0 100 0 100
 trap 0 - 3 - - - 200 100 200 300 200 300
 trap 1 2 - - - - 100 0 0 300 0 300
 root 1
-ynode 0 s0 y1
-ynode 1 x0 s3
-xnode 2 3 x1 s1
+ynode 6 - y1
+ynode 7 x0 -
+ynode 0 s0 y3
+ynode 1 x2 s3
+xnode 7 6 x1 -
+xnode 8 9 - y2
+xnode 2 3 x3 s1
 xnode 4 5 s2 -
 sink 0
 sink 1
