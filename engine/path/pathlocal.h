@@ -157,6 +157,18 @@ float TrapezoidDistanceSq (const Trapezoid & trapezoid, float x, float y);
 const Trapezoid * FindTrapezoid (PathState * path, const MapPoint & point);
 const Trapezoid * FindBufferTrapezoid (PathState * path, const MapPoint & point);
 
+// A zone's model placement with its collision radius.
+struct ObstaclePlacement {
+    float x, y, radius;
+};
+
 bool ObstacleGridContains (const ObstacleGrid & grid, const MathRect & mapRect, float x, float y);
+// Files every placement of non-zero radius in each cell its circle, grown by
+// 100 units, reaches.
+void ObstacleGridBuild (const MathRect & mapRect, unsigned count, const ObstaclePlacement placements[],
+                        ObstacleGrid * grid);
+// The grid's tag 13 body; false (logged) when it holds more than a cell's
+// 255 or the form's 65,535 entries.
+bool ObstacleGridWrite (const ObstacleGrid & grid, TArray<uint8_t> * out);
 
 }  // namespace IPath

@@ -3,12 +3,128 @@
 
 #include "engine/path/pathlocal.h"
 
+#include "base/rtl/error.h"
+#include "base/rtl/log.h"
 #include "engine/services/gridwalk.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace IPath {
+namespace {
+
+constexpr float    OBSTACLE_MARGIN        = 100.0f;
+constexpr unsigned CELL_ENTRIES_MAX       = 0xFF;
+constexpr unsigned GRID_ENTRIES_MAX       = 0xFFFF;
+
+unsigned CellsAcross (float length) {
+    return length > 0 ? (unsigned)std::ceil(length / OBSTACLE_CELL_SIZE) : 0;
+}
+
+// The cells {col0, row0, col1, row1} (inclusive) that a placement reaches;
+// false when it reaches none.
+bool PlacementCells (const MathRect & mapRect, const ObstacleGrid & grid, const ObstaclePlacement & p,
+                     unsigned cells[4]) {
+    float    reach = p.radius + OBSTACLE_MARGIN;
+    MathRect box   = { std::max(p.x - reach, mapRect.x0), std::max(p.y - reach, mapRect.y0),
+                       std::min(p.x + reach, mapRect.x1), std::min(p.y + reach, mapRect.y1) };
+    // Wholly outside the map, the clamped box turns inside out.
+    if (!(box.x0 < box.x1 && box.y0 < box.y1))
+        return false;
+    float col0 = std::floor((box.x0 - mapRect.x0) / OBSTACLE_CELL_SIZE);
+    float col1 = std::ceil((box.x1 - mapRect.x0) / OBSTACLE_CELL_SIZE) - 1;
+    float row0 = std::floor((mapRect.y1 - box.y1) / OBSTACLE_CELL_SIZE);
+    float row1 = std::ceil((mapRect.y1 - box.y0) / OBSTACLE_CELL_SIZE) - 1;
+    cells[0]   = (unsigned)std::max(col0, 0.0f);
+    cells[1]   = (unsigned)std::max(row0, 0.0f);
+    cells[2]   = (unsigned)std::clamp(col1, 0.0f, (float)grid.width - 1);
+    cells[3]   = (unsigned)std::clamp(row1, 0.0f, (float)grid.height - 1);
+    return true;
+}
+
+void PutU16 (TArray<uint8_t> * out, unsigned value) {
+    out->Add((uint8_t)value);
+    out->Add((uint8_t)(value >> 8));
+}
+
+void PutF32 (TArray<uint8_t> * out, float value) {
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof(bits));
+    PutU16(out, bits & 0xFFFF);
+    PutU16(out, bits >> 16);
+}
+
+}  // namespace
+
+void ObstacleGridBuild (const MathRect & mapRect, unsigned count, const ObstaclePlacement placements[],
+                        ObstacleGrid * grid) {
+    ASSERT(grid && (placements || !count));
+    grid->width  = CellsAcross(mapRect.x1 - mapRect.x0);
+    grid->height = CellsAcross(mapRect.y1 - mapRect.y0);
+    grid->cells.SetCount(grid->width * grid->height);
+    // Counted first, then filled cell by cell in placement order.
+    TArray<unsigned> fill;
+    fill.SetCount(grid->cells.Count());
+    fill.ZeroRange(0, fill.Count());
+    for (unsigned pass = 0; pass < 2; ++pass) {
+        for (unsigned i = 0; i < count; ++i) {
+            const ObstaclePlacement & p = placements[i];
+            ASSERT(p.radius >= 0);
+            unsigned cells[4];
+            if (p.radius == 0 || !grid->width || !grid->height || !PlacementCells(mapRect, *grid, p, cells))
+                continue;
+            for (unsigned row = cells[1]; row <= cells[3]; ++row) {
+                for (unsigned col = cells[0]; col <= cells[2]; ++col) {
+                    unsigned cell = row * grid->width + col;
+                    if (pass) {
+                        unsigned first = (unsigned)(grid->cells[cell].first - grid->entries.Ptr());
+                        grid->entries[first + fill[cell]] = { p.x, p.y, p.radius };
+                    }
+                    ++fill[cell];
+                }
+            }
+        }
+        if (pass)
+            break;
+        unsigned total = 0;
+        for (unsigned cell = 0; cell < fill.Count(); ++cell)
+            total += fill[cell];
+        grid->entries.SetCount(total);
+        unsigned next = 0;
+        for (unsigned cell = 0; cell < fill.Count(); ++cell) {
+            grid->cells[cell] = { fill[cell], grid->entries.Ptr() + next };
+            next += fill[cell];
+            fill[cell] = 0;
+        }
+    }
+}
+
+bool ObstacleGridWrite (const ObstacleGrid & grid, TArray<uint8_t> * out) {
+    ASSERT(out);
+    bool fits = grid.width <= 0xFFFF && grid.height <= 0xFFFF && grid.entries.Count() <= GRID_ENTRIES_MAX;
+    for (const ObstacleCell & cell : grid.cells)
+        fits = fits && cell.count <= CELL_ENTRIES_MAX;
+    if (!fits) {
+        LogPrintf(LOG_ERROR, "Path: obstacle grid too large (%ux%u cells, %u entries)", grid.width, grid.height,
+                  grid.entries.Count());
+        return false;
+    }
+    PutU16(out, grid.width);
+    PutU16(out, grid.height);
+    PutU16(out, grid.entries.Count());
+    for (const ObstacleCell & cell : grid.cells) {
+        out->Add((uint8_t)cell.count);
+        PutU16(out, (unsigned)(cell.first - grid.entries.Ptr()));
+    }
+    for (const ObstacleCircle & entry : grid.entries) {
+        PutF32(out, entry.x);
+        PutF32(out, entry.y);
+        PutF32(out, entry.radius);
+    }
+    return true;
+}
 
 bool ObstacleGridContains (const ObstacleGrid & grid, const MathRect & mapRect, float x, float y) {
     if (!(x > mapRect.x0 && x < mapRect.x1 && y > mapRect.y0 && y < mapRect.y1))
