@@ -82,3 +82,18 @@ void PathGetProgramDir (wchar_t dst[], unsigned dstChars) {
     PathGetExeFile(exe, OS_MAX_PATH);
     PathRemoveFileName(dst, exe, dstChars);
 }
+
+bool PathIsContained (const wchar_t path[]) {
+    ASSERT(path);
+    if (!PathIsRelative(path) || StrChr(path, L':'))
+        return false;
+    for (const wchar_t * part = path; *part;) {
+        const wchar_t * end = part;
+        while (*end && *end != L'\\' && *end != L'/')
+            ++end;
+        if (end - part == 2 && part[0] == L'.' && part[1] == L'.')
+            return false;
+        part = *end ? end + 1 : end;
+    }
+    return true;
+}

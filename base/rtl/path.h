@@ -15,3 +15,6 @@ void PathReplaceExtension (wchar_t dst[], const wchar_t src[], const wchar_t ext
 void PathAddDefaultExtension (wchar_t dst[], const wchar_t src[], const wchar_t ext[], unsigned dstChars);
 // Drive and directory of the running executable.
 void PathGetProgramDir (wchar_t dst[], unsigned dstChars);
+// True for a relative path without a drive and without a ".." step: a name
+// from downloaded data that stays below the folder it is resolved against.
+bool PathIsContained (const wchar_t path[]);

@@ -51,8 +51,6 @@ struct OrderList {
 };
 
 constexpr unsigned LIST_FLAG_NO_DEPENDENCIES = 1;
-// Output and chunk buffers of a bloat grow by this many bytes.
-constexpr unsigned MAP_BLOAT_GROWTH = 128 * 1024;
 
 const wchar_t * const s_stageText[MAP_STAGES] = { L"Raw", L"Stripped", L"Bloated" };
 const wchar_t * const s_typeText[2]           = { L"Data", L"Dependencies" };

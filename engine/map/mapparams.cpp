@@ -5,6 +5,7 @@
 #include "base/rtl/error.h"
 #include "base/rtl/file.h"
 #include "base/rtl/log.h"
+#include "base/rtl/path.h"
 #include "base/rtl/str.h"
 
 #include <cmath>
@@ -38,21 +39,6 @@ bool IsRectUsable (const MapRect & r) {
         return false;
     const float maxSpan = MAP_GRID_CELLS_MAX * MAP_CHUNK_DIMS;
     return r.x1 - r.x0 <= maxSpan && r.y1 - r.y0 <= maxSpan;
-}
-
-// Relative, without a drive or a ".." step.
-bool IsRelativeName (const wchar_t name[]) {
-    if (name[0] == L'\\' || name[0] == L'/' || StrChr(name, L':'))
-        return false;
-    for (const wchar_t * part = name; *part;) {
-        const wchar_t * end = part;
-        while (*end && *end != L'\\' && *end != L'/')
-            ++end;
-        if (end - part == 2 && part[0] == L'.' && part[1] == L'.')
-            return false;
-        part = *end ? end + 1 : end;
-    }
-    return true;
 }
 
 void LogBadName (const wchar_t name[]) {
@@ -150,7 +136,7 @@ bool MapDepListRead (unsigned bytes, const void * data, bool archive, MapDepList
         }
         name[length <= MAP_DEPS_NAME_MAX ? length : MAP_DEPS_NAME_MAX + 1] = 0;
         valid = length && length <= MAP_DEPS_NAME_MAX
-             && (archive ? ExtractArchiveFileId(name, nullptr) != 0 : IsRelativeName(name));
+             && (archive ? ExtractArchiveFileId(name, nullptr) != 0 : PathIsContained(name));
         if (!valid)
             break;
         for (unsigned i = 0; i <= length; ++i)

@@ -22,10 +22,14 @@
 // QvContent -cloth TEXT -out FILE
 //   Writes the compressed cloth block that the cloth text describes
 //   (testing/world/worldcloth.h).
+// QvContent -map TEXT -out FILE
+//   Writes the map file, as downloaded, that the map text describes
+//   (testing/world/worldmap.h).
 
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
 #include "testing/world/worldcloth.h"
+#include "testing/world/worldmap.h"
 #include "testing/world/worldmodel.h"
 
 #include "base/rtl/cmd.h"
@@ -53,6 +57,7 @@ enum : unsigned {
     CONTENT_ARG_OUT,
     CONTENT_ARG_COLLISION,
     CONTENT_ARG_CLOTH,
+    CONTENT_ARG_MAP,
 };
 
 bool WriteDisk (const std::wstring & path, const WorldBytes & bytes) {
@@ -85,6 +90,18 @@ bool WriteCloth (const std::wstring & text, const std::wstring & out) {
     return WriteDisk(out, block);
 }
 
+bool WriteMap (const std::wstring & text, const std::wstring & out) {
+    WorldBytes  source, map;
+    std::string error;
+    if (!WorldContentReadDisk(text, &source))
+        return false;
+    if (!WorldMapWrite(std::string(source.begin(), source.end()), &map, &error)) {
+        fprintf(stderr, "%ls: %s\n", text.c_str(), error.c_str());
+        return false;
+    }
+    return WriteDisk(out, map);
+}
+
 } // namespace
 
 int main () {
@@ -103,6 +120,7 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"out", CONTENT_ARG_OUT },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"collision", CONTENT_ARG_COLLISION },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"cloth", CONTENT_ARG_CLOTH },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"map", CONTENT_ARG_MAP },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
     bool         parsed  = CmdParserParse(parser, nullptr, nullptr, nullptr, nullptr);
@@ -120,6 +138,7 @@ int main () {
     std::wstring out     = CmdParserGetValue(parser, CONTENT_ARG_OUT).str;
     std::wstring collide = CmdParserGetValue(parser, CONTENT_ARG_COLLISION).str;
     std::wstring cloth   = CmdParserGetValue(parser, CONTENT_ARG_CLOTH).str;
+    std::wstring map     = CmdParserGetValue(parser, CONTENT_ARG_MAP).str;
     HandleClose(parser);
 
     bool done = false;
@@ -134,11 +153,14 @@ int main () {
         done = WriteModel(model, out, collide);
     else if (parsed && !cloth.empty() && !out.empty())
         done = WriteCloth(cloth, out);
+    else if (parsed && !map.empty() && !out.empty())
+        done = WriteMap(map, out);
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
                         "       QvContent -client OUT -from CONTENT -port N\n"
                         "       QvContent -uiart OUT -art FILE\n"
                         "       QvContent -model TEXT -out FILE -collision FILE\n"
-                        "       QvContent -cloth TEXT -out FILE\n");
+                        "       QvContent -cloth TEXT -out FILE\n"
+                        "       QvContent -map TEXT -out FILE\n");
     return done ? 0 : 1;
 }

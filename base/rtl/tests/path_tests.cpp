@@ -73,6 +73,13 @@ TEST(Path, ProgramDirHoldsTheExecutable) {
     EXPECT_EQ(text.back(), L'\\');
 }
 
+TEST(Path, ContainedPathsStayBelowTheirFolder) {
+    for (const wchar_t * path : { L"a.dds", L"sub\\b.wav", L"x/..y/z", L"..a" })
+        EXPECT_TRUE(PathIsContained(path)) << std::string(path, path + wcslen(path));
+    for (const wchar_t * path : { L"..", L"a\\..\\b", L"a/../b", L"\\root", L"/root", L"C:a", L"C:\\a" })
+        EXPECT_FALSE(PathIsContained(path)) << std::string(path, path + wcslen(path));
+}
+
 TEST(OsStr, ConversionsCutAndTerminate) {
     char narrow[4];
     EXPECT_EQ(StrWideToAnsi(narrow, L"0123456789", 4), 3u);

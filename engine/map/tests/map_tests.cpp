@@ -8,6 +8,7 @@
 #include "engine/model/model.h"
 #include "engine/path/path.h"
 #include "testing/qvtest.h"
+#include "testing/world/worldmap.h"
 
 #include <filesystem>
 #include <functional>
@@ -127,23 +128,29 @@ void ExpectRect (const MapRect & expected, const MapRect & rect) {
     EXPECT_EQ(expected.y1, rect.y1);
 }
 
-// A stripped download: the kinds that are copied, each with its own bytes,
-// and Props' dependency list.
+// A stripped download as the content tool writes it: the kinds that are
+// copied, each with bytes of its own, and Water's dependency list.
 Bytes StrippedMap (std::vector<MapFileChunk> * copied) {
-    const unsigned kinds[] = { MAP_CHUNK_HEADER, MAP_CHUNK_WATER, MAP_CHUNK_MISSION, MAP_CHUNK_ENVIRONMENT,
-                               MAP_CHUNK_LIGHT, MAP_CHUNK_SHORE, MAP_CHUNK_SOUND, MAP_CHUNK_CUBEMAP,
-                               MAP_CHUNK_VISDATA, MAP_CHUNK_OCCLUDERS };
-    std::vector<MapFileChunk> chunks;
+    const unsigned kinds[] = { MAP_CHUNK_WATER, MAP_CHUNK_MISSION, MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_LIGHT,
+                               MAP_CHUNK_SHORE, MAP_CHUNK_SOUND, MAP_CHUNK_CUBEMAP, MAP_CHUNK_VISDATA,
+                               MAP_CHUNK_OCCLUDERS };
+    std::string text = "header\nparams rect=0,0,3072,3072 flags=0 guid=1,2,3,4 fileid=0x1234\n";
+    copied->push_back({ MapChunkId(MAP_CHUNK_HEADER, false, MAP_STAGE_BLOAT), HeaderData() });
     for (unsigned kind : kinds) {
-        Bytes data = kind == MAP_CHUNK_HEADER ? HeaderData() : Bytes{ (uint8_t) kind, 0xA5, (uint8_t) ~kind };
-        chunks.push_back({ MapChunkId(kind, false, MAP_STAGE_STRIP), data });
-        copied->push_back({ MapChunkId(kind, false, MAP_STAGE_BLOAT), data });
+        char line[64];
+        snprintf(line, sizeof(line), "chunk kind=%u bytes=%02xa5%02x\n", kind, kind, (uint8_t) ~kind);
+        text += line;
+        copied->push_back({ MapChunkId(kind, false, MAP_STAGE_BLOAT), { (uint8_t) kind, 0xA5, (uint8_t) ~kind } });
     }
-    chunks.push_back({ MapChunkId(MAP_CHUNK_PARAMS, false, MAP_STAGE_STRIP), ParamsData({ 0, 0, 3072, 3072 }, 0) });
-    const Bytes deps = DepsData({ L"\x1234\x100" });
-    chunks.push_back({ MapChunkId(MAP_CHUNK_WATER, true, MAP_STAGE_STRIP), deps });
-    copied->push_back({ MapChunkId(MAP_CHUNK_WATER, true, MAP_STAGE_BLOAT), deps });
-    return MapFile(MAP_RIFF_TYPE_CLIENT, chunks);
+    text += "deps kind=6 names=@0x1234,@0x5678\n";
+    wchar_t paths[2][FILE_ID_MAX_PATH];
+    MakeArchiveFilePath(paths[0], MAP_FILE_ID);
+    MakeArchiveFilePath(paths[1], 0x5678);
+    copied->push_back({ MapChunkId(MAP_CHUNK_WATER, true, MAP_STAGE_BLOAT), DepsData({ paths[0], paths[1] }) });
+    Bytes       map;
+    std::string error;
+    EXPECT_TRUE(WorldMapWrite(text, &map, &error)) << error;
+    return map;
 }
 
 } // namespace
@@ -324,6 +331,8 @@ TEST_F(MapTest, BloatCopiesChunksAndReportsEqualSteps) {
 
     EXPECT_EQ(1, MapLoad(m_path, 0, nullptr, 0));
     ExpectRect({ 0, 0, 3072, 3072 }, Rect());
+    const uint32_t * guid = MapGetCurrent()->params.guid;
+    EXPECT_EQ((std::vector<uint32_t>{ 1, 2, 3, 4 }), std::vector<uint32_t>(guid, guid + 4));
 }
 
 TEST_F(MapTest, AFailedBloatWritesNothing) {
@@ -410,6 +419,19 @@ TEST_F(MapTest, PlaybackLeavesOutTheLoadAndWriteFailures) {
                                        "Map '0x001234' failed to load", "Creating default map" })
                 EXPECT_EQ(playback, lines.find(line) == std::string::npos) << line << " in " << lines;
         });
+    }
+}
+
+TEST(WorldMapWriter, RefusesWhatItCannotWrite) {
+    const char * const texts[] = {
+        "header\nterrain kind=2\n", "header size=3\n", "chunk kind=23 bytes=00\n", "params rect=0,0,1\n",
+        "params rect=0,0,1,1 guid=1,2\n", "deps kind=4 names\n",
+    };
+    for (const char * text : texts) {
+        Bytes       map;
+        std::string error;
+        EXPECT_FALSE(WorldMapWrite(text, &map, &error)) << text;
+        EXPECT_NE(std::string::npos, error.find("line ")) << text;
     }
 }
 

@@ -1,0 +1,186 @@
+// The map writer of the content tool (worldmap.h).
+
+#include "testing/world/worldmap.h"
+
+#include "base/rtl/file.h"
+#include "base/rtl/str.h"
+#include "base/services/riff.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+
+namespace {
+
+constexpr unsigned WORLD_MAP_RIFF_TYPE   = 3;
+constexpr uint32_t WORLD_MAP_STRIPPED    = 1u << 28;
+constexpr uint32_t WORLD_MAP_DEPS        = 1u << 24;
+constexpr uint32_t WORLD_MAP_KIND_HEADER = 0;
+constexpr uint32_t WORLD_MAP_KIND_PARAMS = 12;
+constexpr uint32_t WORLD_MAP_KINDS       = 23;
+constexpr uint32_t WORLD_MAP_HEADER_SIG  = 0x39871124;
+constexpr uint32_t WORLD_MAP_PARAMS_SIG  = 0x5943EEEF;
+constexpr uint32_t WORLD_MAP_DEPS_SIG    = 0x29939830;
+
+using Bytes   = std::vector<uint8_t>;
+using Record  = std::map<std::string, std::string>;
+
+void Put32 (Bytes * out, uint32_t value) {
+    for (unsigned b = 0; b < 4; ++b)
+        out->push_back((uint8_t) (value >> (8 * b)));
+}
+
+std::vector<std::string> Split (const std::string & list) {
+    std::vector<std::string> items;
+    std::istringstream       in(list);
+    for (std::string item; std::getline(in, item, ',');)
+        items.push_back(item);
+    return items;
+}
+
+uint32_t Number (const std::string & text) {
+    return (uint32_t) strtoll(text.c_str(), nullptr, 0);
+}
+
+// The key the map stores its GUID with: that of the file's archive path.
+uint32_t NameKey (uint32_t fileId) {
+    wchar_t path[FILE_ID_MAX_PATH];
+    MakeArchiveFilePath(path, fileId);
+    return StrHashI(path + 1) * 2 ^ StrHashI(path);
+}
+
+class MapWriter {
+public:
+    bool Write (const std::string & keyword, Record & fields, std::string * error) {
+        if (keyword == "header") {
+            Bytes data;
+            Put32(&data, WORLD_MAP_HEADER_SIG);
+            Put32(&data, fields.count("version") ? Number(Take(fields, "version")) : 3);
+            m_chunks[WORLD_MAP_KIND_HEADER | WORLD_MAP_STRIPPED] = data;
+        } else if (keyword == "params") {
+            return Params(fields, error);
+        } else if (keyword == "chunk" || keyword == "deps") {
+            const uint32_t kind = Number(Take(fields, "kind"));
+            if (kind >= WORLD_MAP_KINDS) {
+                *error = "no such chunk kind";
+                return false;
+            }
+            if (keyword == "chunk")
+                m_chunks[kind | WORLD_MAP_STRIPPED] = Hex(Take(fields, "bytes"));
+            else
+                m_chunks[kind | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(Take(fields, "names"));
+        } else {
+            *error = "unknown record " + keyword;
+            return false;
+        }
+        return true;
+    }
+    Bytes Save () const {
+        HRiff riff = RiffCreate(WORLD_MAP_RIFF_TYPE);
+        for (const auto & [id, data] : m_chunks) {
+            TArray<uint8_t> * buffer = RiffChunkWriteLock(riff, id);
+            buffer->SetCount((unsigned) data.size());
+            memcpy(buffer->Ptr(), data.data(), data.size());
+            RiffChunkWriteUnlock(riff, id);
+        }
+        TArray<uint8_t> saved;
+        RiffSave(riff, &saved);
+        HandleClose(riff);
+        return Bytes(saved.begin(), saved.end());
+    }
+    static std::string Take (Record & fields, const char name[]) {
+        auto it = fields.find(name);
+        if (it == fields.end())
+            return {};
+        std::string value = it->second;
+        fields.erase(it);
+        return value;
+    }
+
+private:
+    bool Params (Record & fields, std::string * error) {
+        const std::vector<std::string> rect = Split(Take(fields, "rect"));
+        const std::vector<std::string> guid = Split(Take(fields, "guid"));
+        if (rect.size() != 4 || (!guid.empty() && guid.size() != 4)) {
+            *error = "params need rect=x0,y0,x1,y1 and four guid words";
+            return false;
+        }
+        const uint32_t flags = Number(Take(fields, "flags"));
+        const uint32_t key   = fields.count("fileid") ? NameKey(Number(Take(fields, "fileid"))) : 0;
+        Bytes          data;
+        Put32(&data, WORLD_MAP_PARAMS_SIG);
+        data.push_back(2);
+        for (const std::string & value : rect) {
+            float    f = strtof(value.c_str(), nullptr);
+            uint32_t bits;
+            memcpy(&bits, &f, sizeof(bits));
+            Put32(&data, bits);
+        }
+        Put32(&data, flags);
+        for (unsigned i = 0; i < 4; ++i)
+            Put32(&data, (guid.empty() ? 0 : Number(guid[i])) ^ key);
+        m_chunks[WORLD_MAP_KIND_PARAMS | WORLD_MAP_STRIPPED] = data;
+        return true;
+    }
+    static Bytes Hex (const std::string & text) {
+        Bytes bytes;
+        for (size_t i = 0; i + 1 < text.size(); i += 2)
+            bytes.push_back((uint8_t) strtoul(text.substr(i, 2).c_str(), nullptr, 16));
+        return bytes;
+    }
+    static Bytes Dependencies (const std::string & names) {
+        Bytes data;
+        Put32(&data, WORLD_MAP_DEPS_SIG);
+        data.push_back(1);
+        for (const std::string & name : Split(names)) {
+            std::wstring wide;
+            if (name[0] == '@') {
+                wchar_t path[FILE_ID_MAX_PATH];
+                MakeArchiveFilePath(path, Number(name.substr(1)));
+                wide = path;
+            } else {
+                wide.assign(name.begin(), name.end());
+            }
+            for (wchar_t unit : wide + L'\0') {
+                data.push_back((uint8_t) unit);
+                data.push_back((uint8_t) (unit >> 8));
+            }
+        }
+        return data;
+    }
+
+    std::map<uint32_t, Bytes> m_chunks;
+};
+
+} // namespace
+
+bool WorldMapWrite (const std::string & text, std::vector<uint8_t> * map, std::string * error) {
+    MapWriter          writer;
+    std::istringstream lines(text);
+    unsigned           number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        line = line.substr(0, line.find('#'));
+        std::istringstream in(line);
+        std::string        keyword;
+        if (!(in >> keyword))
+            continue;
+        Record fields;
+        for (std::string token; in >> token;) {
+            const size_t eq = token.find('=');
+            if (eq == std::string::npos || !eq || eq + 1 == token.size()) {
+                *error = "line " + std::to_string(number) + ": field without a value: " + token;
+                return false;
+            }
+            fields[token.substr(0, eq)] = token.substr(eq + 1);
+        }
+        std::string fault;
+        if (!writer.Write(keyword, fields, &fault) || (fault.empty() && !fields.empty())) {
+            *error = "line " + std::to_string(number) + ": " + (fault.empty() ? "unknown field " + fields.begin()->first : fault);
+            return false;
+        }
+    }
+    *map = writer.Save();
+    return true;
+}
