@@ -4,12 +4,18 @@
 #include "engine/path/pathlocal.h"
 
 #include "base/rtl/error.h"
+#include "base/rtl/handle.h"
 #include "base/rtl/log.h"
 
 #include <algorithm>
 #include <cstring>
 
 using namespace IPath;
+
+IPath::PathState::~PathState () {
+    if (debugModel)
+        HandleClose(debugModel);
+}
 
 PathData * PathCreate (const uint32_t guid[4], unsigned startCount, const MathVec2 startPoints[]) {
     ASSERT(guid);

@@ -9,6 +9,7 @@
 #include "base/rtl/array.h"
 #include "base/rtl/hash.h"
 #include "base/services/idcache.h"
+#include "engine/gr/grmodel.h"
 #include "engine/path/path.h"
 
 namespace IPath {
@@ -149,6 +150,9 @@ struct PathState {
     unsigned                    perturbCounter = 0;
     TArray<const QueryNode *>   nodeStack{ 64 };
     TArray<uint8_t>             trapezoidBytes{ 64 };
+    HGrModel                    debugModel = nullptr;
+
+    ~PathState ();
 };
 
 // Point location (on side lines inside, on the upper or lower edge outside).
