@@ -25,12 +25,16 @@
 // QvContent -map TEXT -out FILE
 //   Writes the map file, as downloaded, that the map text describes
 //   (testing/world/worldmap.h).
+// QvContent -path TEXT -out FILE
+//   Writes the bloated path chunk that the path text describes
+//   (testing/world/worldpath.h).
 
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
 #include "testing/world/worldcloth.h"
 #include "testing/world/worldmap.h"
 #include "testing/world/worldmodel.h"
+#include "testing/world/worldpath.h"
 
 #include "base/rtl/cmd.h"
 #include "base/rtl/handle.h"
@@ -58,6 +62,7 @@ enum : unsigned {
     CONTENT_ARG_COLLISION,
     CONTENT_ARG_CLOTH,
     CONTENT_ARG_MAP,
+    CONTENT_ARG_PATH,
 };
 
 bool WriteDisk (const std::wstring & path, const WorldBytes & bytes) {
@@ -102,6 +107,18 @@ bool WriteMap (const std::wstring & text, const std::wstring & out) {
     return WriteDisk(out, map);
 }
 
+bool WritePath (const std::wstring & text, const std::wstring & out) {
+    WorldBytes  source, chunk;
+    std::string error;
+    if (!WorldContentReadDisk(text, &source))
+        return false;
+    if (!WorldPathWrite(std::string(source.begin(), source.end()), &chunk, &error)) {
+        fprintf(stderr, "%ls: %s\n", text.c_str(), error.c_str());
+        return false;
+    }
+    return WriteDisk(out, chunk);
+}
+
 } // namespace
 
 int main () {
@@ -121,6 +138,7 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"collision", CONTENT_ARG_COLLISION },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"cloth", CONTENT_ARG_CLOTH },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"map", CONTENT_ARG_MAP },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"path", CONTENT_ARG_PATH },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
     bool         parsed  = CmdParserParse(parser, nullptr, nullptr, nullptr, nullptr);
@@ -139,6 +157,7 @@ int main () {
     std::wstring collide = CmdParserGetValue(parser, CONTENT_ARG_COLLISION).str;
     std::wstring cloth   = CmdParserGetValue(parser, CONTENT_ARG_CLOTH).str;
     std::wstring map     = CmdParserGetValue(parser, CONTENT_ARG_MAP).str;
+    std::wstring path    = CmdParserGetValue(parser, CONTENT_ARG_PATH).str;
     HandleClose(parser);
 
     bool done = false;
@@ -155,12 +174,15 @@ int main () {
         done = WriteCloth(cloth, out);
     else if (parsed && !map.empty() && !out.empty())
         done = WriteMap(map, out);
+    else if (parsed && !path.empty() && !out.empty())
+        done = WritePath(path, out);
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
                         "       QvContent -client OUT -from CONTENT -port N\n"
                         "       QvContent -uiart OUT -art FILE\n"
                         "       QvContent -model TEXT -out FILE -collision FILE\n"
                         "       QvContent -cloth TEXT -out FILE\n"
-                        "       QvContent -map TEXT -out FILE\n");
+                        "       QvContent -map TEXT -out FILE\n"
+                        "       QvContent -path TEXT -out FILE\n");
     return done ? 0 : 1;
 }
