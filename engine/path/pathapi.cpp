@@ -6,6 +6,7 @@
 #include "base/rtl/error.h"
 #include "base/rtl/handle.h"
 #include "base/rtl/log.h"
+#include "engine/map/map.h"
 
 #include <algorithm>
 #include <cstring>
@@ -66,6 +67,7 @@ void PathGetProp (const PathData * path, unsigned plane, int * propIndex, int * 
     if (plane >= data.map.Count()) {
         LogPrintf(LOG_INFO, "PathGetProp: Map=%d (guid=%08x-%08x-%08x-%08x)", (int)plane, data.guid[0],
                   data.guid[1], data.guid[2], data.guid[3]);
+        LogPrintf(LOG_INFO, "PathGetProp: mission=%d map=%d", (int)MapGetId(), (int)plane);
         ASSERT(plane < data.map.Count());
         return;
     }

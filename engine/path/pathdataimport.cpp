@@ -105,40 +105,33 @@ bool ReadStartPoints (Import *, Reader * reader) {
     return MapChunkSkip(PATH_CHUNK_STAGE, &reader->cursor, reader->end) != 0;
 }
 
+// The offset of count records of T after *end, which moves past them.
 template <class T>
-T * Carve (uint8_t * block, size_t * offset, unsigned count) {
-    *offset = (*offset + alignof(T) - 1) & ~(alignof(T) - 1);
-    T * records = reinterpret_cast<T *>(block + *offset);
-    *offset += (size_t)count * sizeof(T);
-    return records;
+size_t Carve (size_t * end, unsigned count) {
+    size_t offset = (*end + alignof(T) - 1) & ~(alignof(T) - 1);
+    *end          = offset + (size_t)count * sizeof(T);
+    return offset;
 }
 
 // Lays out every array of the path map in one zeroed block.
 void AllocateBlock (PathMap * pathMap) {
-    size_t size = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        uint8_t * block = pass ? pathMap->block.get() : nullptr;
-        size_t    offset = 0;
-        MathVec2 *    seeds  = Carve<MathVec2>(block, &offset, pathMap->seedCount);
-        Trapezoid *   traps  = Carve<Trapezoid>(block, &offset, pathMap->trapezoidCount);
-        XNode *       xNodes = Carve<XNode>(block, &offset, pathMap->xNodeCount);
-        YNode *       yNodes = Carve<YNode>(block, &offset, pathMap->yNodeCount);
-        SinkNode *    sinks  = Carve<SinkNode>(block, &offset, pathMap->sinkNodeCount);
-        Trapezoid **  refs   = Carve<Trapezoid *>(block, &offset, pathMap->trapezoidRefCount);
-        Portal *      portals = Carve<Portal>(block, &offset, pathMap->portalCount);
-        if (!pass) {
-            size = offset;
-            pathMap->block.reset(new uint8_t[size ? size : 1]());
-            continue;
-        }
-        pathMap->seeds         = seeds;
-        pathMap->trapezoids    = traps;
-        pathMap->xNodes        = xNodes;
-        pathMap->yNodes        = yNodes;
-        pathMap->sinkNodes     = sinks;
-        pathMap->trapezoidRefs = refs;
-        pathMap->portals       = portals;
-    }
+    size_t end     = 0;
+    size_t seeds   = Carve<MathVec2>(&end, pathMap->seedCount);
+    size_t traps   = Carve<Trapezoid>(&end, pathMap->trapezoidCount);
+    size_t xNodes  = Carve<XNode>(&end, pathMap->xNodeCount);
+    size_t yNodes  = Carve<YNode>(&end, pathMap->yNodeCount);
+    size_t sinks   = Carve<SinkNode>(&end, pathMap->sinkNodeCount);
+    size_t refs    = Carve<Trapezoid *>(&end, pathMap->trapezoidRefCount);
+    size_t portals = Carve<Portal>(&end, pathMap->portalCount);
+    pathMap->block.reset(new uint8_t[end ? end : 1]());
+    uint8_t * block        = pathMap->block.get();
+    pathMap->seeds         = reinterpret_cast<MathVec2 *>(block + seeds);
+    pathMap->trapezoids    = reinterpret_cast<Trapezoid *>(block + traps);
+    pathMap->xNodes        = reinterpret_cast<XNode *>(block + xNodes);
+    pathMap->yNodes        = reinterpret_cast<YNode *>(block + yNodes);
+    pathMap->sinkNodes     = reinterpret_cast<SinkNode *>(block + sinks);
+    pathMap->trapezoidRefs = reinterpret_cast<Trapezoid **>(block + refs);
+    pathMap->portals       = reinterpret_cast<Portal *>(block + portals);
 }
 
 bool ResolveTrapezoid (const PathMap & pathMap, uint32_t index, Trapezoid ** out) {
@@ -430,6 +423,13 @@ bool ReadCheck (Import * import, Reader * reader) {
     return true;
 }
 
+template <class T>
+void SetCountCleared (TArray<T> * array, unsigned count) {
+    array->SetCount(count);
+    if (count)
+        array->ZeroRange(0, count);
+}
+
 bool ReadEnd (Import *, Reader * reader) {
     Reader body;
     return ReadBody(reader, MAP_CHUNK_TAG_END, 0, 1, &body);
@@ -468,13 +468,10 @@ PathData * PathImport (const uint32_t guid[4], unsigned bloatDataLength, const v
     }
 
     const StaticData & staticData = *path->staticData;
-    path->mapFlags.SetCount(staticData.map.Count());
-    path->mapFlags.ZeroRange(0, path->mapFlags.Count());
-    path->openNodes.SetCount(staticData.trapezoidTotal);
-    path->openNodes.ZeroRange(0, path->openNodes.Count());
+    SetCountCleared(&path->mapFlags, staticData.map.Count());
+    SetCountCleared(&path->openNodes, staticData.trapezoidTotal);
     IdCacheReserve(&path->nodeCache, 512);
-    path->trapezoidBytes.SetCount(staticData.trapezoidTotal);
-    path->trapezoidBytes.ZeroRange(0, path->trapezoidBytes.Count());
+    SetCountCleared(&path->trapezoidBytes, staticData.trapezoidTotal);
     ASSERT(!path->perturbCounter);
     return path.release();
 }

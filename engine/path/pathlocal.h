@@ -168,8 +168,8 @@ struct ObstaclePlacement {
 
 bool ObstacleGridContains (const ObstacleGrid & grid, const MathRect & mapRect, float x, float y);
 // Files every placement of non-zero radius in each cell its circle, grown by
-// 100 units, reaches.
-void ObstacleGridBuild (const MathRect & mapRect, unsigned count, const ObstaclePlacement placements[],
+// 100 units, reaches; false (logged) for a map rect the grid cannot cover.
+bool ObstacleGridBuild (const MathRect & mapRect, unsigned count, const ObstaclePlacement placements[],
                         ObstacleGrid * grid);
 // The grid's tag 13 body; false (logged) when it holds more than a cell's
 // 255 or the form's 65,535 entries.

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace IPath {
 namespace {
@@ -18,9 +19,15 @@ namespace {
 constexpr float    OBSTACLE_MARGIN        = 100.0f;
 constexpr unsigned CELL_ENTRIES_MAX       = 0xFF;
 constexpr unsigned GRID_ENTRIES_MAX       = 0xFFFF;
+constexpr unsigned GRID_SIDE_MAX          = 0xFFFF;      // the chunk form's 16-bit width and height
+constexpr uint64_t GRID_CELLS_MAX         = 1u << 24;    // far beyond any map, far below the memory
 
+// Cells across a side; GRID_SIDE_MAX + 1 for a side the chunk form cannot hold.
 unsigned CellsAcross (float length) {
-    return length > 0 ? (unsigned)std::ceil(length / OBSTACLE_CELL_SIZE) : 0;
+    if (!(length > 0))
+        return 0;
+    float cells = std::ceil(length / OBSTACLE_CELL_SIZE);
+    return cells <= (float)GRID_SIDE_MAX ? (unsigned)cells : GRID_SIDE_MAX + 1;
 }
 
 // The cells {col0, row0, col1, row1} (inclusive) that a placement reaches;
@@ -58,16 +65,20 @@ void PutF32 (TArray<uint8_t> * out, float value) {
 
 }  // namespace
 
-void ObstacleGridBuild (const MathRect & mapRect, unsigned count, const ObstaclePlacement placements[],
+bool ObstacleGridBuild (const MathRect & mapRect, unsigned count, const ObstaclePlacement placements[],
                         ObstacleGrid * grid) {
     ASSERT(grid && (placements || !count));
     grid->width  = CellsAcross(mapRect.x1 - mapRect.x0);
     grid->height = CellsAcross(mapRect.y1 - mapRect.y0);
+    if (grid->width > GRID_SIDE_MAX || grid->height > GRID_SIDE_MAX
+        || (uint64_t)grid->width * grid->height > GRID_CELLS_MAX) {
+        LogPrintf(LOG_ERROR, "Path: map rect too large for the obstacle grid");
+        grid->width = grid->height = 0;
+        return false;
+    }
     grid->cells.SetCount(grid->width * grid->height);
     // Counted first, then filled cell by cell in placement order.
-    TArray<unsigned> fill;
-    fill.SetCount(grid->cells.Count());
-    fill.ZeroRange(0, fill.Count());
+    std::vector<unsigned> fill(grid->cells.Count());
     for (unsigned pass = 0; pass < 2; ++pass) {
         for (unsigned i = 0; i < count; ++i) {
             const ObstaclePlacement & p = placements[i];
@@ -89,21 +100,22 @@ void ObstacleGridBuild (const MathRect & mapRect, unsigned count, const Obstacle
         if (pass)
             break;
         unsigned total = 0;
-        for (unsigned cell = 0; cell < fill.Count(); ++cell)
+        for (unsigned cell = 0; cell < fill.size(); ++cell)
             total += fill[cell];
         grid->entries.SetCount(total);
         unsigned next = 0;
-        for (unsigned cell = 0; cell < fill.Count(); ++cell) {
+        for (unsigned cell = 0; cell < fill.size(); ++cell) {
             grid->cells[cell] = { fill[cell], grid->entries.Ptr() + next };
             next += fill[cell];
             fill[cell] = 0;
         }
     }
+    return true;
 }
 
 bool ObstacleGridWrite (const ObstacleGrid & grid, TArray<uint8_t> * out) {
     ASSERT(out);
-    bool fits = grid.width <= 0xFFFF && grid.height <= 0xFFFF && grid.entries.Count() <= GRID_ENTRIES_MAX;
+    bool fits = grid.width <= GRID_SIDE_MAX && grid.height <= GRID_SIDE_MAX && grid.entries.Count() <= GRID_ENTRIES_MAX;
     for (const ObstacleCell & cell : grid.cells)
         fits = fits && cell.count <= CELL_ENTRIES_MAX;
     if (!fits) {

@@ -92,6 +92,17 @@ TEST(PathObstacle, GridsBeyondTheChunkFormAreRefused) {
     EXPECT_TRUE(ObstacleGridWrite(grid, &body));
 }
 
+TEST(PathObstacle, MapRectsBeyondTheGridFormAreRefused) {
+    ObstacleGrid grid;
+    EXPECT_TRUE(ObstacleGridBuild({ 0, 0, 1024.0f * 65535, 1024 }, 0, nullptr, &grid));
+    EXPECT_EQ(65535u, grid.width);
+    for (MathRect rect : { MathRect{ 0, 0, 1024.0f * 65536 + 1, 1024 }, MathRect{ 0, 0, 1e30f, 1e30f },
+                           MathRect{ 0, 0, 1024.0f * 5000, 1024.0f * 5000 } }) {
+        EXPECT_FALSE(ObstacleGridBuild(rect, 0, nullptr, &grid)) << rect.x1;
+        EXPECT_EQ(0u, grid.width);
+    }
+}
+
 TEST(PathObstacle, PointsInsideObstacles) {
     const ObstaclePlacement placements[] = { { 0, 1000, 100 }, { 2000, 2000, 100 } };
     ObstacleGrid grid;
