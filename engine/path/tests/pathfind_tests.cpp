@@ -122,8 +122,8 @@ namespace {
 // by tests/pathfindref.py at build time): located exactly when inside,
 // moved by that distance (give or take the side inset) when within 50.
 TEST(PathFind, LocationAgreesWithShapely) {
-    FILE * file = fopen((std::string("Z:") + QV_PATH_SHAPELY).c_str(), "rb");
-    ASSERT_TRUE(file) << QV_PATH_SHAPELY;
+    FILE * file = fopen((std::string("Z:") + QV_PATHFIND_SHAPELY).c_str(), "rb");
+    ASSERT_TRUE(file) << QV_PATHFIND_SHAPELY;
     PathPtr path = PathTestImport(PATH_ROOM_WITH_PILLAR);
     ASSERT_TRUE(path);
     uint32_t count = 0, inside = 0, moved = 0, missed = 0;

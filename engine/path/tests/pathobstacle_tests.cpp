@@ -175,8 +175,8 @@ TEST(PathObstacle, FirstCellWithAHitWins) {
 }
 
 TEST(PathObstacle, CollisionTimesAgreeWithShapely) {
-    FILE * file = fopen((std::string("Z:") + QV_PATH_OBSTACLE_SHAPELY).c_str(), "rb");
-    ASSERT_TRUE(file) << QV_PATH_OBSTACLE_SHAPELY;
+    FILE * file = fopen((std::string("Z:") + QV_PATHOBSTACLE_SHAPELY).c_str(), "rb");
+    ASSERT_TRUE(file) << QV_PATHOBSTACLE_SHAPELY;
     const MathRect rect = { 0, 0, 4096, 4096 };
     uint32_t count = 0, hits = 0;
     EXPECT_EQ(1u, fread(&count, 4, 1, file));
