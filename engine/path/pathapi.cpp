@@ -92,8 +92,8 @@ bool PathIsMapEnabled (const PathData * path, unsigned plane) {
 
 int PathIsPointInside (PathData * path, const MathRect & mapRect, const MapPoint & point) {
     ASSERT(path);
-    const Trapezoid * trapezoid = FindTrapezoid(path, point);
-    if (!trapezoid || !TrapezoidContains(*trapezoid, point.x, point.y))
+    // Found by the walk itself: the buffer search would move the point.
+    if (!FindTrapezoid(path, point))
         return 0;
     return ObstacleGridContains(path->staticData->obstacles, mapRect, point.x, point.y) ? 0 : 1;
 }

@@ -99,8 +99,12 @@ TEST(PathFind, UpperEdgeIsOutsideButAtDistanceZero) {
     ASSERT_TRUE(PathLocatePoint(path.get(), { 50, 100, 0, nullptr }, &out));
     EXPECT_EQ(50.0f, out.x);
     EXPECT_EQ(100.0f, out.y);
-    EXPECT_EQ(0, PathIsPointInside(path.get(), { 0, 0, 300, 300 }, { 50, 100, 0, nullptr }));
-    EXPECT_EQ(1, PathIsPointInside(path.get(), { 0, 0, 300, 300 }, { 50, 99, 0, nullptr }));
+    // Inside means found without a move: on the edge between two trapezoids, not off the area.
+    const MathRect rect = { 0, 0, 300, 300 };
+    EXPECT_EQ(1, PathIsPointInside(path.get(), rect, { 50, 100, 0, nullptr }));
+    EXPECT_EQ(1, PathIsPointInside(path.get(), rect, { 50, 99, 0, nullptr }));
+    EXPECT_EQ(0, PathIsPointInside(path.get(), rect, { -10, 50, 0, nullptr }));
+    EXPECT_EQ(0, PathIsPointInside(path.get(), rect, { 150, 150, 0, nullptr }));
 }
 
 TEST(PathFind, DisabledMapStillLocatesItsPoints) {

@@ -119,6 +119,18 @@ TEST(PathObstacle, PointsInsideObstacles) {
         EXPECT_EQ(c.inside, ObstacleGridContains(grid, MAP_RECT, c.point.x, c.point.y)) << c.point.x << ", " << c.point.y;
 }
 
+TEST(PathObstacle, PointInsideNeedsTrapezoidAndNoObstacle) {
+    const ObstaclePlacement placement = { 50, 50, 10 };
+    const MathRect          rect      = { 0, 0, 100, 100 };
+    ObstacleGrid            grid;
+    ASSERT_TRUE(ObstacleGridBuild(rect, 1, &placement, &grid));
+    PathPtr path = ImportGrid(grid);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(0, PathIsPointInside(path.get(), rect, { 50, 55, 0, nullptr }));
+    EXPECT_EQ(1, PathIsPointInside(path.get(), rect, { 50, 65, 0, nullptr }));
+    EXPECT_EQ(0, PathIsPointInside(path.get(), rect, { 50, 65, 1, nullptr })) << "no such plane";
+}
+
 TEST(PathObstacle, CollisionTimes) {
     const ObstaclePlacement placements[] = {
         { 2000, 2000, 100 },  // cell 5
