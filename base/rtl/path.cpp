@@ -85,7 +85,8 @@ void PathGetProgramDir (wchar_t dst[], unsigned dstChars) {
 
 bool PathIsContained (const wchar_t path[]) {
     ASSERT(path);
-    if (!PathIsRelative(path) || StrChr(path, L':'))
+    // No root and no drive, nor a colon anywhere else.
+    if (path[0] == L'\\' || path[0] == L'/' || StrChr(path, L':'))
         return false;
     for (const wchar_t * part = path; *part;) {
         const wchar_t * end = part;

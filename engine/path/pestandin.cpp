@@ -4,9 +4,8 @@
 
 #include "base/rtl/error.h"
 
-struct PeWrapper {
-    int hasMesh;
-};
+// Never holds a mesh.
+struct PeWrapper {};
 
 PeWrapper * PeCreate () {
     return new PeWrapper{};
@@ -22,5 +21,5 @@ void PeDestroy (PeWrapper * wrapper) {
 
 int PeHasMesh (const PeWrapper * wrapper) {
     ASSERT(wrapper);
-    return wrapper->hasMesh;
+    return 0;
 }

@@ -167,10 +167,6 @@ static unsigned WideLen (const wchar_t s[]) {
     return n;
 }
 
-bool PathIsRelative (const wchar_t path[]) {
-    return !path[0] || (!IsSlash(path[0]) && path[1] != L':');
-}
-
 bool PathFromString (wchar_t dst[], const wchar_t src[], unsigned dstChars) {
     wchar_t full[OS_MAX_PATH * 2];
     unsigned n = 0;

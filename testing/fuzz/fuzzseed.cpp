@@ -4,6 +4,7 @@
 #include "base/compress/cmp.h"
 #include "base/services/codesign.h"
 #include "base/services/riff.h"
+#include "testing/world/worldmap.h"
 #include "client/account/accttemplate.h"
 #include "client/char/chardata.h"
 #include "base/rtl/exe/tests/memdisk.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,35 @@ void RiffSeeds () {
         HandleClose(riff);
         Put("fuzz_riff", type, Bytes(saved.Ptr(), saved.Ptr() + saved.Count()));
     }
+}
+
+// A stripped map as downloaded, and the same chunks at the stored stage.
+void MapSeeds () {
+    const std::string stripped = "header\nparams rect=-3072,-3072,3072,3072 flags=0x03000000 guid=1,2,3,4\n"
+                                 "chunk kind=6 bytes=0102\ndeps kind=6 names=water.dds,@0x1234\n";
+    Bytes       map;
+    std::string error;
+    if (!WorldMapWrite(stripped, &map, &error)) {
+        fprintf(stderr, "fuzzseed: %s\n", error.c_str());
+        exit(1);
+    }
+    Put("fuzz_mapfile", 0, map);
+    HRiff riff = RiffOpenMemory(0, (unsigned) map.size(), map.data());
+    HRiff stored = RiffCreate(3);
+    for (uint32_t id : { 0x10000000u, 0x1000000cu, 0x10000006u, 0x11000006u }) {
+        unsigned     bytes = 0;
+        const void * data  = RiffChunkReadLock(riff, id, &bytes);
+        TArray<uint8_t> * chunk = RiffChunkWriteLock(stored, id + 0x10000000u);
+        chunk->SetCount(bytes);
+        memcpy(chunk->Ptr(), data, bytes);
+        RiffChunkWriteUnlock(stored, id + 0x10000000u);
+        RiffChunkReadUnlock(riff, id);
+    }
+    TArray<uint8_t> saved;
+    RiffSave(stored, &saved);
+    HandleClose(stored);
+    HandleClose(riff);
+    Put("fuzz_mapfile", 1, Bytes(saved.Ptr(), saved.Ptr() + saved.Count()));
 }
 
 void ImageSeeds () {
@@ -493,6 +524,7 @@ int main (int argc, char ** argv) {
     ArchiveSeeds();
     TextSeeds();
     RiffSeeds();
+    MapSeeds();
     ImageSeeds();
     MessageSeeds();
     EventSeeds();

@@ -83,40 +83,19 @@ bool WriteModel (const std::wstring & text, const std::wstring & out, const std:
     return WriteDisk(out, model) && WriteDisk(collision, collisionBytes);
 }
 
-bool WriteCloth (const std::wstring & text, const std::wstring & out) {
-    WorldBytes  source, block;
-    std::string error;
-    if (!WorldContentReadDisk(text, &source))
-        return false;
-    if (!WorldClothWrite(std::string(source.begin(), source.end()), &block, &error)) {
-        fprintf(stderr, "%ls: %s\n", text.c_str(), error.c_str());
-        return false;
-    }
-    return WriteDisk(out, block);
-}
+// A text that one writer turns into one file.
+using FTextWriter = bool (*)(const std::string & text, std::vector<uint8_t> * out, std::string * error);
 
-bool WriteMap (const std::wstring & text, const std::wstring & out) {
-    WorldBytes  source, map;
+bool WriteFromText (FTextWriter writer, const std::wstring & text, const std::wstring & out) {
+    WorldBytes  source, written;
     std::string error;
     if (!WorldContentReadDisk(text, &source))
         return false;
-    if (!WorldMapWrite(std::string(source.begin(), source.end()), &map, &error)) {
+    if (!writer(std::string(source.begin(), source.end()), &written, &error)) {
         fprintf(stderr, "%ls: %s\n", text.c_str(), error.c_str());
         return false;
     }
-    return WriteDisk(out, map);
-}
-
-bool WritePath (const std::wstring & text, const std::wstring & out) {
-    WorldBytes  source, chunk;
-    std::string error;
-    if (!WorldContentReadDisk(text, &source))
-        return false;
-    if (!WorldPathWrite(std::string(source.begin(), source.end()), &chunk, &error)) {
-        fprintf(stderr, "%ls: %s\n", text.c_str(), error.c_str());
-        return false;
-    }
-    return WriteDisk(out, chunk);
+    return WriteDisk(out, written);
 }
 
 } // namespace
@@ -171,11 +150,11 @@ int main () {
     else if (parsed && !model.empty() && !out.empty() && !collide.empty())
         done = WriteModel(model, out, collide);
     else if (parsed && !cloth.empty() && !out.empty())
-        done = WriteCloth(cloth, out);
+        done = WriteFromText(WorldClothWrite, cloth, out);
     else if (parsed && !map.empty() && !out.empty())
-        done = WriteMap(map, out);
+        done = WriteFromText(WorldMapWrite, map, out);
     else if (parsed && !path.empty() && !out.empty())
-        done = WritePath(path, out);
+        done = WriteFromText(WorldPathWrite, path, out);
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
                         "       QvContent -client OUT -from CONTENT -port N\n"

@@ -1,6 +1,7 @@
 // The map writer of the content tool (worldmap.h).
 
 #include "testing/world/worldmap.h"
+#include "testing/world/worldput.h"
 
 #include "base/rtl/file.h"
 #include "base/rtl/str.h"
@@ -26,11 +27,6 @@ constexpr uint32_t WORLD_MAP_DEPS_SIG    = 0x29939830;
 using Bytes   = std::vector<uint8_t>;
 using Record  = std::map<std::string, std::string>;
 
-void Put32 (Bytes * out, uint32_t value) {
-    for (unsigned b = 0; b < 4; ++b)
-        out->push_back((uint8_t) (value >> (8 * b)));
-}
-
 std::vector<std::string> Split (const std::string & list) {
     std::vector<std::string> items;
     std::istringstream       in(list);
@@ -55,8 +51,8 @@ public:
     bool Write (const std::string & keyword, Record & fields, std::string * error) {
         if (keyword == "header") {
             Bytes data;
-            Put32(&data, WORLD_MAP_HEADER_SIG);
-            Put32(&data, fields.count("version") ? Number(Take(fields, "version")) : 3);
+            WorldPutU32(&data, WORLD_MAP_HEADER_SIG);
+            WorldPutU32(&data, fields.count("version") ? Number(Take(fields, "version")) : 3);
             m_chunks[WORLD_MAP_KIND_HEADER | WORLD_MAP_STRIPPED] = data;
         } else if (keyword == "params") {
             return Params(fields, error);
@@ -109,17 +105,13 @@ private:
         const uint32_t flags = Number(Take(fields, "flags"));
         const uint32_t key   = fields.count("fileid") ? NameKey(Number(Take(fields, "fileid"))) : 0;
         Bytes          data;
-        Put32(&data, WORLD_MAP_PARAMS_SIG);
+        WorldPutU32(&data, WORLD_MAP_PARAMS_SIG);
         data.push_back(2);
-        for (const std::string & value : rect) {
-            float    f = strtof(value.c_str(), nullptr);
-            uint32_t bits;
-            memcpy(&bits, &f, sizeof(bits));
-            Put32(&data, bits);
-        }
-        Put32(&data, flags);
+        for (const std::string & value : rect)
+            WorldPutF32(&data, strtof(value.c_str(), nullptr));
+        WorldPutU32(&data, flags);
         for (unsigned i = 0; i < 4; ++i)
-            Put32(&data, (guid.empty() ? 0 : Number(guid[i])) ^ key);
+            WorldPutU32(&data, (guid.empty() ? 0 : Number(guid[i])) ^ key);
         m_chunks[WORLD_MAP_KIND_PARAMS | WORLD_MAP_STRIPPED] = data;
         return true;
     }
@@ -131,7 +123,7 @@ private:
     }
     static Bytes Dependencies (const std::string & names) {
         Bytes data;
-        Put32(&data, WORLD_MAP_DEPS_SIG);
+        WorldPutU32(&data, WORLD_MAP_DEPS_SIG);
         data.push_back(1);
         for (const std::string & name : Split(names)) {
             std::wstring wide;

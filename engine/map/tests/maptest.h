@@ -6,47 +6,37 @@
 #include "base/services/riff.h"
 #include "engine/map/mapdata.h"
 #include "engine/map/mapparams.h"
+#include "testing/world/worldput.h"
 
 #include <string>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
 
-inline void PutU32 (Bytes * out, uint32_t value) {
-    for (unsigned b = 0; b < 4; ++b)
-        out->push_back((uint8_t) (value >> (8 * b)));
-}
-
-inline void PutF32 (Bytes * out, float value) {
-    uint32_t bits;
-    memcpy(&bits, &value, sizeof(bits));
-    PutU32(out, bits);
-}
-
 inline Bytes HeaderData (uint32_t version = MAP_HEADER_VERSION) {
     Bytes out;
-    PutU32(&out, MAP_HEADER_SIGNATURE);
-    PutU32(&out, version);
+    WorldPutU32(&out, MAP_HEADER_SIGNATURE);
+    WorldPutU32(&out, version);
     return out;
 }
 
 inline Bytes ParamsData (const MapRect & rect, uint32_t flags, const uint32_t guid[4] = nullptr) {
     Bytes out;
-    PutU32(&out, MAP_PARAMS_SIGNATURE);
+    WorldPutU32(&out, MAP_PARAMS_SIGNATURE);
     out.push_back(MAP_PARAMS_VERSION);
-    PutF32(&out, rect.x0);
-    PutF32(&out, rect.y0);
-    PutF32(&out, rect.x1);
-    PutF32(&out, rect.y1);
-    PutU32(&out, flags);
+    WorldPutF32(&out, rect.x0);
+    WorldPutF32(&out, rect.y0);
+    WorldPutF32(&out, rect.x1);
+    WorldPutF32(&out, rect.y1);
+    WorldPutU32(&out, flags);
     for (unsigned i = 0; i < 4; ++i)
-        PutU32(&out, guid ? guid[i] : 0);
+        WorldPutU32(&out, guid ? guid[i] : 0);
     return out;
 }
 
 inline Bytes DepsData (const std::vector<std::wstring> & names, uint32_t signature = MAP_DEPS_SIGNATURE) {
     Bytes out;
-    PutU32(&out, signature);
+    WorldPutU32(&out, signature);
     out.push_back(MAP_DEPS_VERSION);
     for (const std::wstring & name : names) {
         for (wchar_t unit : name) {

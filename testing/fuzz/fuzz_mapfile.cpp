@@ -1,0 +1,44 @@
+// Map files as downloaded and as stored: the input is the file. A load either
+// fails or gives a map of a usable rect; a bloat either fails or writes a
+// client map that loads again unless a chunk's own content fails it.
+
+#include "engine/map/mapdata.h"
+#include "base/services/riff.h"
+#include "testing/fuzz/fuzzinput.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr wchar_t FUZZ_MAP_NAME[] = L"fuzz.map";
+
+void CheckLoad (unsigned bytes, const uint8_t * data) {
+    MapProgress progress(nullptr, 0);
+    Map *       map = MapDataLoad(MAP_TYPE_CLIENT, FUZZ_MAP_NAME, 0, bytes, data, &progress);
+    if (!map)
+        return;
+    const MapRect & r = map->params.rect;
+    FUZZ_CHECK(std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1));
+    FUZZ_CHECK(r.x1 >= r.x0 && r.y1 >= r.y0);
+    FUZZ_CHECK(map->terrain && map->path && map->pathEngine);
+    MapDataDestroy(map);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t * data, size_t size) {
+    if (!size)
+        return 0;
+    FuzzCopy file(data, size);
+    CheckLoad(file.bytes, file.data);
+
+    MapProgress     progress(nullptr, 0);
+    TArray<uint8_t> out;
+    if (MapDataBloat(FUZZ_MAP_NAME, file.bytes, file.data, MAP_TYPE_CLIENT, MAP_STAGE_BLOAT, &progress, &out)) {
+        FUZZ_CHECK(RiffGetType(out.Count(), out.Ptr()) == MAP_RIFF_TYPE_CLIENT);
+        CheckLoad(out.Count(), out.Ptr());
+    } else {
+        FUZZ_CHECK(!out.Count());
+    }
+    return 0;
+}
