@@ -8,11 +8,6 @@
 
 #include <algorithm>
 
-// The map module is not built here; only the path module's diagnostics ask for its id.
-unsigned MapGetId () {
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t * data, size_t size) {
     static const uint32_t guid[4] = { 1, 2, 3, 4 };
     FuzzCopy              copy(data, size);
