@@ -2,6 +2,7 @@
 #include "engine/path/tests/pathtest.h"
 
 #include "base/rtl/log.h"
+#include "engine/map/services/msprogress.h"
 #include <random>
 
 using namespace IPath;
@@ -59,6 +60,25 @@ TEST(PathImport, ReadsTheRecordsAndTheirLinks) {
     EXPECT_TRUE(map.vertices.empty());
     EXPECT_EQ(1, PathIsDataValid(path.get()));
     EXPECT_EQ(4u, path->openNodes.Count());
+}
+
+// Seven steps, the path maps taking 0.9 of the range and the prop list the rest.
+TEST(PathImport, ReportsProgressPerStep) {
+    const std::vector<uint8_t> chunk = PathTestChunk(PATH_ROOM_WITH_PILLAR);
+    std::vector<float>         values;
+    MapProgress                progress([](unsigned, uintptr_t user, float value) {
+        reinterpret_cast<std::vector<float> *>(user)->push_back(value);
+    }, reinterpret_cast<uintptr_t>(&values));
+    PathPtr path(PathImport(PATH_TEST_GUID, (unsigned)chunk.size(), chunk.data(), &progress));
+    ASSERT_TRUE(path);
+    ASSERT_EQ(7u, values.size());
+    EXPECT_EQ(0.0f, values[1]);
+    EXPECT_FLOAT_EQ(0.9f, values[2]);
+    EXPECT_FLOAT_EQ(1.0f, values[6]);
+    EXPECT_EQ(1u, progress.m_tasks.Count());
+    // A failing step still ends its task.
+    EXPECT_FALSE(PathImport(PATH_TEST_GUID, (unsigned)chunk.size() - 1, chunk.data(), &progress));
+    EXPECT_EQ(1u, progress.m_tasks.Count());
 }
 
 TEST(PathImport, MismatchFlagLoadsAsInvalidData) {
