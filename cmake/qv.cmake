@@ -124,6 +124,26 @@ function(qv_test target)
   endif()
 endfunction()
 
+# qv_test_reference(<test target> <script> <name> <define> <comment>)
+# Reference data a test checks against, written at build time by a Python
+# script of the tree (with Debian's own modules) into gen/<name>.bin; the
+# test gets its path as the define.
+function(qv_test_reference target script name define comment)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  find_program(QV_SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/gen/${name}.bin)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/gen
+    COMMAND ${QV_SYSTEM_PYTHON3} ${script} ${output}
+    DEPENDS ${script}
+    COMMENT "${comment}")
+  add_custom_target(${name} DEPENDS ${output})
+  add_dependencies(${target} ${name})
+  target_compile_definitions(${target} PRIVATE ${define}="${output}")
+endfunction()
+
 # qv_benchmark(<target> SOURCES <files...> [LINKS <...>])
 # A measuring executable: built with the tests, run by hand, never by CTest.
 function(qv_benchmark target)

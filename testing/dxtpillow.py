@@ -1,7 +1,8 @@
 """DXT blocks decoded by Pillow: the reference our own DXT code is checked
 against. The blocks are wrapped in a DDS file and read back as RGBA.
 
-As a module: decode(kind, blocks, width, height).
+As a module: decode(kind, blocks, width, height), and check_lines(path,
+faults) for the scripts that read back blocks a test wrote.
 """
 
 import io
@@ -30,3 +31,20 @@ def decode(kind, blocks, width, height):
             raise ValueError('Pillow read %s' % (image.size,))
         rgba = image.convert('RGBA').tobytes()
     return [a << 24 | r << 16 | g << 8 | b for r, g, b, a in zip(*[iter(rgba)] * 4)]
+
+
+def check_lines(path, faults):
+    """Runs faults(fields) on the fields of every line of a test's block
+    file and prints the first faults of each line; 1 when any line has
+    faults or there are no lines, else 0."""
+    failed = checked = 0
+    with open(path) as lines:
+        for line in lines:
+            fields = line.split()
+            checked += 1
+            found = faults(fields)
+            for fault in found[:4]:
+                print('%s: %s' % (' '.join(fields[:2]), fault))
+            failed += bool(found)
+    print('%d blocks, %d wrong' % (checked, failed))
+    return 1 if failed or not checked else 0

@@ -3,130 +3,312 @@
 // every copy is checked against the output and the old data before it runs,
 // and a block that used bits from past the end of the input fails: zero bits
 // decode as empty tables, whose symbol is a literal taken from no bits.
+//
+// Symbols are decoded in two loops of one body: while the input and the
+// output are far from their ends, reads skip the end check and copies the
+// room check; near the ends every read and copy is checked.
 
 #include "base/compress/cmplocal.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
 namespace {
 
+constexpr unsigned CMP_MAX_COPY = 16 + CMP_MAX_LENGTH_INDEX;  // largest minimum plus index
+// Room the unchecked loop keeps: a copy and the bytes a wide copy may write past it.
+constexpr unsigned CMP_OUTPUT_MARGIN = CMP_MAX_COPY + 16;
+// Input the unchecked loop keeps: a refill reads 4 bytes, and one step of
+// the loop refills at most 6 times.
+constexpr unsigned CMP_INPUT_MARGIN = 6 * 4;
+// Input bytes a step of the loop consumes at most: a symbol with its length
+// and distance and their extra bits, or two short literals.
+constexpr unsigned CMP_STEP_INPUT = (2 * (CMP_MAX_CODE_BITS + 31) + 7) / 8;
+
+inline void CmpCopy8 (uint8_t * dst, const uint8_t * src) {
+    uint64_t chunk;
+    memcpy(&chunk, src, 8);
+    memcpy(dst, &chunk, 8);
+}
+
 // Length 1 to 271 from distance bytes back; an overlapping copy repeats the
-// recent bytes. Wide copies may write up to 7 bytes past the copy, inside
-// the output, which the following symbols overwrite.
-inline void CmpCopyWindow (uint8_t * dst, unsigned distance, unsigned length, const uint8_t * outputEnd) {
+// recent bytes. Wide copies may write up to 15 bytes past the copy, inside
+// the output, which the following symbols overwrite; ROOM says the output
+// has that room.
+template <bool ROOM>
+[[gnu::always_inline]] inline void CmpCopyWindow (uint8_t * dst, unsigned distance, unsigned length, const uint8_t * outputEnd) {
     const uint8_t * src = dst - distance;
-    if (distance >= 8 && outputEnd - dst >= ptrdiff_t(length + 7)) {
-        uint8_t * stop = dst + length;
-        do {
-            uint64_t chunk;
-            memcpy(&chunk, src, 8);
-            memcpy(dst, &chunk, 8);
-            src += 8;
-            dst += 8;
-        } while (dst < stop);
-    }
-    else if (distance == 1) {
-        memset(dst, *src, length);
-    }
-    else {
+    if (!ROOM && outputEnd - dst < ptrdiff_t(length + 15)) {
         for (unsigned i = 0; i < length; ++i)
             dst[i] = src[i];
+        return;
     }
+    if (distance == 1) {
+        uint64_t run = *src * 0x0101010101010101ull;
+        for (unsigned i = 0; i < length; i += 8)
+            memcpy(dst + i, &run, 8);
+        return;
+    }
+    if (distance < 8) {
+        // Any multiple of the distance repeats the same bytes: once the
+        // first bytes are copied one by one, 8-byte chunks come from the
+        // first multiple of 8 or more back, which starts at the source.
+        unsigned stride = distance * ((8 + distance - 1) / distance);
+        unsigned head = stride - distance;
+        for (unsigned i = 0; i < head; ++i)
+            dst[i] = src[i];
+        if (length <= head)
+            return;
+        src = dst + head - stride;
+        dst += head;
+        length -= head;
+    }
+    // Most copies are short: two chunks without a loop.
+    CmpCopy8(dst, src);
+    CmpCopy8(dst + 8, src + 8);
+    for (unsigned i = 16; i < length; i += 8)
+        CmpCopy8(dst + i, src + i);
 }
 
 template <bool DELTA>
-bool CmpDecodeBlocks (CmpBitReader * reader, uint8_t * output, unsigned outputBytes, const uint8_t * oldData, unsigned oldBytes) {
-    const unsigned minWindow = reader->Read(4) + 1;
-    const unsigned minDelta = DELTA ? reader->Read(4) + 1 : 0;
-    if (!outputBytes)
-        return true;
+class CmpBlockDecoder {
+public:
+    CmpBlockDecoder (uint8_t * output, unsigned outputBytes, const uint8_t * oldData, unsigned oldBytes)
+        : m_output(output), m_outEnd(output + outputBytes), m_old(oldData), m_oldBytes(oldBytes) { m_cursor.out = output; }
 
-    constexpr unsigned litLenSymbols = DELTA ? CMP_LITLEN_SYMBOLS_DELTA : CMP_LITLEN_SYMBOLS_PLAIN;
-    CmpHuffDecoder litLen;
-    CmpHuffDecoder distWindow;
-    CmpHuffDecoder distDelta;
-    uint8_t * out = output;
-    uint8_t * const outEnd = output + outputBytes;
-    int64_t deltaPos = 0;    // where in the old data the output is expected to line up
-    int64_t lastSource = 0;  // old position of the last delta copy
+    bool Run (CmpBitReader * reader) {
+        m_minWindow = reader->Read(4) + 1;
+        m_minDelta = DELTA ? reader->Read(4) + 1 : 0;
+        while (m_cursor.out < m_outEnd) {
+            CmpHuffReadTable(reader, &m_litLen, s_extraBitsLitLen.data(), DELTA ? CMP_LITLEN_SYMBOLS_DELTA : CMP_LITLEN_SYMBOLS_PLAIN);
+            CmpHuffReadTable(reader, &m_distWindow, s_extraBitsDistance.data(), CMP_DIST_WINDOW_CODES);
+            if (DELTA)
+                CmpHuffReadTable(reader, &m_distDelta, s_extraBitsDistanceDelta.data(), CMP_DIST_DELTA_CODES);
+            unsigned budget = (reader->Read(4) + 1) * CMP_BLOCK_UNIT;
 
-    while (out < outEnd) {
-        CmpHuffReadTable(reader, &litLen);
-        CmpHuffReadTable(reader, &distWindow);
-        if (DELTA)
-            CmpHuffReadTable(reader, &distDelta);
-        unsigned budget = (reader->Read(4) + 1) * CMP_BLOCK_UNIT;
-
-        // A local copy of the reader stays in registers.
-        CmpBitReader bits = *reader;
-        for (; budget && out < outEnd; --budget) {
-            bits.Refill();
-            unsigned symbol = CmpHuffDecode(litLen, &bits);
-            if (symbol < CMP_LITERALS) {
-                *out++ = uint8_t(symbol);
-                if (DELTA)
-                    ++deltaPos;
-                continue;
-            }
-            if (symbol >= litLenSymbols)
+            // Local copies stay in registers: the output's bytes may alias
+            // anything the decoder keeps in memory.
+            CmpBitReader bits = *reader;
+            Cursor cursor = m_cursor;
+            if (!FastSymbols(&bits, &cursor, &budget))
                 return false;
+            for (; budget && cursor.out < m_outEnd; --budget) {
+                if (!Symbol<false>(&bits, &cursor))
+                    return false;
+            }
+            m_cursor = cursor;
+            *reader = bits;
+            if (reader->Overrun())
+                return false;
+        }
+        return true;
+    }
 
-            unsigned code = symbol - CMP_LITERALS;
-            if (!DELTA || code < CMP_LENGTH_CODES) {
-                bits.Refill();
-                unsigned length = minWindow + s_lengthBase[code] + bits.Take(s_extraBitsLength[code]);
-                bits.Refill();
-                unsigned distCode = CmpHuffDecode(distWindow, &bits);
+private:
+    struct Cursor {
+        uint8_t * out;
+        int64_t   deltaPos = 0;    // where in the old data the output is expected to line up
+        int64_t   lastSource = 0;  // old position of the last delta copy
+    };
+
+    struct Decoded {
+        uint32_t entry;
+        uint32_t extra;  // the value of its extra bits
+    };
+
+    // The next symbol of table. A refilled rack holds at least 33 bits: a
+    // short code with up to 13 extra bits comes from one refill; a long code
+    // or more extra bits take another.
+    template <bool FAST>
+    [[gnu::always_inline]] static Decoded Decode (const CmpHuffDecoder & table, CmpBitReader * bits) {
+        if (FAST)
+            bits->RefillUnchecked();
+        else
+            bits->Refill();
+        uint64_t window = bits->Window();
+        uint32_t entry = table.m_direct[window >> (64 - CMP_DIRECT_BITS)];
+        if ((entry & CMP_ENTRY_LONG_BIT) || CmpEntryExtraBits(entry) > 13) [[unlikely]] {
+            // A copy, so that the caller's reader never leaves registers.
+            CmpBitReader slow = *bits;
+            Decoded decoded = DecodeSlow(table, &slow);
+            *bits = slow;
+            return decoded;
+        }
+        unsigned codeBits = CmpEntryBits(entry);
+        unsigned extraBits = CmpEntryExtraBits(entry);
+        bits->Consume(codeBits + extraBits);
+        return { entry, uint32_t(((window << codeBits) >> 1) >> (63 - extraBits)) };
+    }
+
+    [[gnu::noinline]] static Decoded DecodeSlow (const CmpHuffDecoder & table, CmpBitReader * bits) {
+        uint32_t entry = CmpHuffLookup(table, bits->Window());
+        bits->Consume(CmpEntryBits(entry));
+        return { entry, bits->Read(CmpEntryExtraBits(entry)) };
+    }
+
+    // Symbols while the input and the output are far from their ends. The
+    // common symbols, literals and window copies with short codes, take the
+    // loop's own path, which looks up the next symbol's entry before the
+    // refill it does not depend on; the others take the general one.
+    bool FastSymbols (CmpBitReader * bits, Cursor * cursor, unsigned * budget) {
+        uint8_t *& out = cursor->out;
+        // Steps (a symbol, or two short literals) before the ends are
+        // looked at again: each takes at most CMP_STEP_INPUT bytes of input
+        // and CMP_MAX_COPY + 1 of output.
+        auto steps = [&]() -> size_t {
+            size_t    in  = bits->InputLeft();
+            ptrdiff_t room = m_outEnd - out;
+            if (!*budget || in < CMP_INPUT_MARGIN || room < ptrdiff_t(CMP_OUTPUT_MARGIN))
+                return 0;
+            size_t byInput  = (in - CMP_INPUT_MARGIN) / CMP_STEP_INPUT + 1;
+            size_t byOutput = size_t(room - CMP_OUTPUT_MARGIN) / (CMP_MAX_COPY + 1) + 1;
+            return std::min({ byInput, byOutput, size_t(*budget) });
+        };
+        size_t left = steps();
+        if (!left)
+            return true;
+        unsigned symbols = *budget;
+        // Between steps the rack holds the 11 bits the entry was found by.
+        bits->RefillUnchecked();
+        uint32_t entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
+        for (;;) {
+            --symbols;
+            bits->RefillUnchecked();
+            unsigned symbol = CmpEntrySymbol(entry);
+            if (symbol >= CMP_LITERALS + CMP_LENGTH_CODES) {
+                if (!Symbol<true>(bits, cursor))
+                    return false;
+            }
+            else {
+                // At least 33 bits: a short code and its up to 5 extra bits.
+                uint64_t window = bits->Window();
+                unsigned codeBits = CmpEntryBits(entry);
+                unsigned extraBits = CmpEntryExtraBits(entry);
+                bits->Consume(codeBits + extraBits);
+                if (symbol < CMP_LITERALS) {
+                    entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
+                    *out++ = uint8_t(symbol);
+                    if (DELTA)
+                        ++cursor->deltaPos;
+                    // The rack still holds 22 bits: a second short literal
+                    // and the 11 bits of the entry after it need no refill.
+                    symbol = CmpEntrySymbol(entry);
+                    if (symbol < CMP_LITERALS && symbols) {
+                        --symbols;
+                        bits->Consume(CmpEntryBits(entry));
+                        entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
+                        *out++ = uint8_t(symbol);
+                        if (DELTA)
+                            ++cursor->deltaPos;
+                    }
+                    if (--left && symbols)
+                        continue;
+                    break;
+                }
+                unsigned extra = uint32_t(((window << codeBits) >> 1) >> (63 - extraBits));
+                unsigned length = m_minWindow + s_lengthBase[symbol - CMP_LITERALS] + extra;
+                auto [distEntry, distExtra] = Decode<true>(m_distWindow, bits);
+                unsigned distCode = CmpEntrySymbol(distEntry);
                 if (distCode >= CMP_DIST_WINDOW_CODES)
                     return false;
-                bits.Refill();
-                uint32_t back = s_magnitudeBase[distCode] + bits.Take(s_extraBitsDistance[distCode]);
-                if (length > unsigned(outEnd - out) || back >= unsigned(out - output))
+                uint32_t back = s_magnitudeBase[distCode] + distExtra;
+                if (back >= unsigned(out - m_output))
                     return false;
-                CmpCopyWindow(out, back + 1, length, outEnd);
+                bits->RefillUnchecked();
+                entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
+                CmpCopyWindow<true>(out, back + 1, length, m_outEnd);
                 out += length;
                 if (DELTA)
-                    deltaPos += length;
-                continue;
+                    cursor->deltaPos += length;
+                if (--left && symbols)
+                    continue;
+                break;
             }
-
-            code -= CMP_LENGTH_CODES;
-            bits.Refill();
-            unsigned length = minDelta + s_lengthBase[code] + bits.Take(s_extraBitsLength[code]);
-            bits.Refill();
-            unsigned distCode = CmpHuffDecode(distDelta, &bits);
-            if (distCode >= CMP_DIST_DELTA_CODES)
-                return false;
-            bits.Refill();
-            int64_t offset = s_magnitudeBase[distCode / 2] + bits.Take(s_extraBitsDistanceDelta[distCode]);
-            if (distCode & 1)
-                offset = -offset;
-            int64_t source = deltaPos + offset;
-            if (length > unsigned(outEnd - out) || source < 0 || source + length > oldBytes)
-                return false;
-            memcpy(out, oldData + source, length);
-            out += length;
-            int64_t jump = source - lastSource;
-            if (jump >= -int64_t(minDelta + CMP_MAX_LENGTH_INDEX) && jump <= int64_t(minDelta + CMP_MAX_LENGTH_INDEX))
-                deltaPos = source + length;
-            else
-                deltaPos += length;
-            lastSource = source;
+            // After the general path the next entry is looked up anew.
+            if (!--left || !symbols)
+                break;
+            bits->RefillUnchecked();
+            entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
         }
-        *reader = bits;
-        if (reader->Overrun())
-            return false;
+        *budget = symbols;
+        return true;
     }
-    return true;
-}
+
+    // FAST: the input holds a whole symbol and the output CMP_OUTPUT_MARGIN.
+    template <bool FAST>
+    [[gnu::always_inline]] bool Symbol (CmpBitReader * bits, Cursor * cursor) {
+        uint8_t *& out = cursor->out;
+        auto [entry, extra] = Decode<FAST>(m_litLen, bits);
+        unsigned symbol = CmpEntrySymbol(entry);
+        if (symbol < CMP_LITERALS) {
+            *out++ = uint8_t(symbol);
+            if (DELTA)
+                ++cursor->deltaPos;
+            return true;
+        }
+        constexpr unsigned litLenSymbols = DELTA ? CMP_LITLEN_SYMBOLS_DELTA : CMP_LITLEN_SYMBOLS_PLAIN;
+        if (symbol >= litLenSymbols)
+            return false;
+
+        unsigned code = symbol - CMP_LITERALS;
+        if (!DELTA || code < CMP_LENGTH_CODES) {
+            unsigned length = m_minWindow + s_lengthBase[code] + extra;
+            auto [distEntry, distExtra] = Decode<FAST>(m_distWindow, bits);
+            unsigned distCode = CmpEntrySymbol(distEntry);
+            if (distCode >= CMP_DIST_WINDOW_CODES)
+                return false;
+            uint32_t back = s_magnitudeBase[distCode] + distExtra;
+            if ((!FAST && length > unsigned(m_outEnd - out)) || back >= unsigned(out - m_output))
+                return false;
+            CmpCopyWindow<FAST>(out, back + 1, length, m_outEnd);
+            out += length;
+            if (DELTA)
+                cursor->deltaPos += length;
+            return true;
+        }
+
+        code -= CMP_LENGTH_CODES;
+        unsigned length = m_minDelta + s_lengthBase[code] + extra;
+        auto [distEntry, distExtra] = Decode<FAST>(m_distDelta, bits);
+        unsigned distCode = CmpEntrySymbol(distEntry);
+        if (distCode >= CMP_DIST_DELTA_CODES)
+            return false;
+        int64_t offset = s_magnitudeBase[distCode / 2] + int64_t(distExtra);
+        if (distCode & 1)
+            offset = -offset;
+        int64_t source = cursor->deltaPos + offset;
+        if (length > unsigned(m_outEnd - out) || source < 0 || source + length > m_oldBytes)
+            return false;
+        memcpy(out, m_old + source, length);
+        out += length;
+        int64_t jump = source - cursor->lastSource;
+        if (jump >= -int64_t(m_minDelta + CMP_MAX_LENGTH_INDEX) && jump <= int64_t(m_minDelta + CMP_MAX_LENGTH_INDEX))
+            cursor->deltaPos = source + length;
+        else
+            cursor->deltaPos += length;
+        cursor->lastSource = source;
+        return true;
+    }
+
+    CmpHuffDecoder  m_litLen;
+    CmpHuffDecoder  m_distWindow;
+    CmpHuffDecoder  m_distDelta;
+    uint8_t * const m_output;
+    uint8_t * const m_outEnd;
+    Cursor          m_cursor;
+    const uint8_t * m_old;
+    unsigned        m_oldBytes;
+    unsigned        m_minWindow = 0;
+    unsigned        m_minDelta = 0;
+};
 
 } // namespace
 
 bool CmpDecodePlain (CmpBitReader * reader, uint8_t * output, unsigned outputBytes) {
-    return CmpDecodeBlocks<false>(reader, output, outputBytes, nullptr, 0);
+    return CmpBlockDecoder<false>(output, outputBytes, nullptr, 0).Run(reader);
 }
 
 bool CmpDecodeDelta (CmpBitReader * reader, uint8_t * output, unsigned outputBytes, const uint8_t * oldData, unsigned oldBytes) {
-    return CmpDecodeBlocks<true>(reader, output, outputBytes, oldData, oldBytes);
+    return CmpBlockDecoder<true>(output, outputBytes, oldData, oldBytes).Run(reader);
 }

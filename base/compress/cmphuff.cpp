@@ -82,6 +82,11 @@ STATIC_ASSERT(CmpRecordCodeIsComplete());
 STATIC_ASSERT(s_recordBits[8] == 3 && s_recordCode[8] == 7);
 STATIC_ASSERT(s_recordBits[10] == 3 && s_recordCode[10] == 5);
 
+uint32_t CmpHuffEntry (const CmpHuffDecoder & decoder, unsigned bits, unsigned symbol) {
+    unsigned extra = symbol < decoder.m_extraCount ? decoder.m_extraBits[symbol] : 0;
+    return uint32_t(symbol) << 16 | extra << 8 | bits;
+}
+
 void CmpHuffClear (CmpHuffDecoder * decoder) {
     memset(decoder->m_direct, 0, sizeof(decoder->m_direct));
     decoder->m_rangeCount = 0;
@@ -137,7 +142,7 @@ void CmpHuffBuild (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned c
                 break;
             }
             if (length <= CMP_DIRECT_BITS) {
-                uint32_t entry = length << 16 | symbol;
+                uint32_t entry = CmpHuffEntry(*decoder, length, symbol);
                 uint32_t first = value << (CMP_DIRECT_BITS - length);
                 std::fill_n(decoder->m_direct + first, 1u << (CMP_DIRECT_BITS - length), entry);
             }
@@ -230,12 +235,14 @@ uint32_t CmpHuffDecodeLong (const CmpHuffDecoder & decoder, uint32_t peek) {
         uint32_t index = range.position - ((peek - range.lowest) >> (32 - range.bits));
         if (index >= decoder.m_listCount)
             break;
-        return range.bits << 16 | decoder.m_list[index];
+        return CmpHuffEntry(decoder, range.bits, decoder.m_list[index]);
     }
-    return CMP_SYMBOL_INVALID;
+    return CMP_SYMBOL_INVALID << 16;
 }
 
-void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder) {
+void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, const uint8_t extraBits[], unsigned extraCount) {
+    decoder->m_extraBits = extraBits;
+    decoder->m_extraCount = extraCount;
     unsigned count = reader->Read(16);
     uint8_t lengthsInline[CMP_LIST_INLINE];
     uint8_t * lengths = count <= CMP_LIST_INLINE ? lengthsInline : (uint8_t *)MEM_ALLOC(count);

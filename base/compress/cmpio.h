@@ -4,6 +4,7 @@
 // and codes are sent most significant bit first.
 
 #include "base/rtl/error.h"
+#include <cstddef>
 #include <cstdint>
 
 inline uint32_t CmpLoad32 (const uint8_t * p) {
@@ -24,9 +25,9 @@ public:
     CmpBitReader (const uint8_t * data, unsigned bytes)
         : m_next(data), m_end(data + (bytes & ~3u)) {}
 
-    // Afterwards at least 32 bits can be peeked or taken.
+    // Afterwards at least 33 bits can be looked at (Window).
     void Refill () {
-        if (m_count < 32) {
+        if (m_count <= 32) {
             uint32_t word = 0;
             if (m_next < m_end) {
                 word = CmpLoad32(m_next);
@@ -39,11 +40,22 @@ public:
             m_count += 32;
         }
     }
+    // Refill without branches, while InputLeft is at least 4.
+    void RefillUnchecked () {
+        bool low = m_count <= 32;
+        uint64_t word = CmpLoad32(m_next);
+        m_rack |= low ? word << (32 - m_count) : 0;
+        m_next += low ? 4 : 0;
+        m_count += low ? 32 : 0;
+    }
+    size_t InputLeft () const { return size_t(m_end - m_next); }
 
+    // The next bits, left-aligned; as many as the last Refill made valid.
+    uint64_t Window () const { return m_rack; }
     // The next bits (1 to 32) without consuming them.
     uint32_t Peek (unsigned bits) const { return uint32_t(m_rack >> (64 - bits)); }
     void Consume (unsigned bits) { m_rack <<= bits; m_count -= bits; }
-    // 0 to 31 bits; needs a Refill since the last 32 bits were consumed.
+    // 0 to 31 bits; needs a Refill since the last 33 bits were consumed.
     uint32_t Take (unsigned bits) {
         uint32_t value = uint32_t((m_rack >> 1) >> (63 - bits));
         Consume(bits);

@@ -103,5 +103,6 @@ bool MathSegmentsIntersect2 (const MathVec2 & pointA, const MathVec2 & dirA, con
 float MathMinFloat (const float * a, const float * b);
 // a + (b - a) * t.
 void  MathVec3Lerp (MathVec3 * out, const MathVec3 & a, const MathVec3 & b, float t);
-// vec rotated by angle radians about the unit axis (right-handed).
+// vec rotated by angle radians about the unit axis, clockwise seen from the
+// axis tip for a positive angle.
 void  MathVec3RotateAxis (MathVec3 * out, const MathVec3 & vec, const MathVec3 & axis, float angle);

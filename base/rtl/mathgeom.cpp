@@ -136,12 +136,13 @@ void MathVec3Lerp (MathVec3 * out, const MathVec3 & a, const MathVec3 & b, float
 }
 
 void MathVec3RotateAxis (MathVec3 * out, const MathVec3 & vec, const MathVec3 & axis, float angle) {
-    // Rodrigues: v cos + (k x v) sin + k (k . v)(1 - cos); out may alias vec.
+    // v cos + a (a . v)(1 - cos) + (v x a) sin: v x a, not a x v, so a positive
+    // angle turns clockwise seen from the axis tip. out may alias vec.
     const float    c     = std::cos(angle);
     const float    s     = std::sin(angle);
     const float    along = Dot(axis, vec) * (1.0f - c);
-    const MathVec3 cross = { axis.y * vec.z - axis.z * vec.y, axis.z * vec.x - axis.x * vec.z,
-                             axis.x * vec.y - axis.y * vec.x };
+    const MathVec3 cross = { vec.y * axis.z - vec.z * axis.y, vec.z * axis.x - vec.x * axis.z,
+                             vec.x * axis.y - vec.y * axis.x };
     *out = { vec.x * c + cross.x * s + axis.x * along, vec.y * c + cross.y * s + axis.y * along,
              vec.z * c + cross.z * s + axis.z * along };
 }

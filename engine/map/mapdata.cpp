@@ -105,7 +105,7 @@ int TerrainBloat (unsigned, unsigned type, unsigned bytes, const void * data, co
         return 1;
     const unsigned start = out->Count();
     MapProgressPush(progress, 0.5f);
-    int bloated = TrnBloat(context, bytes, data, progress, out);
+    int bloated = TrnBloat(context->params.rect, bytes, data, progress, out);
     MapProgressPop(progress);
     if (!bloated)
         return 0;

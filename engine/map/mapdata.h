@@ -71,7 +71,7 @@ struct MapParams {
 constexpr unsigned MAP_FLAGS_LEVEL_SHIFT   = 24;
 constexpr uint32_t MAP_FLAG_SHADER_HIGH    = 0x20;
 
-struct TrnTerrain;
+struct TerrainRecord;
 struct PeWrapper;
 
 struct Map {
@@ -82,7 +82,7 @@ struct Map {
     PeWrapper *       pathEngine;
     void *            props;
     void *            sight;
-    TrnTerrain *      terrain;
+    TerrainRecord *   terrain;
     void *            collision;
     uint32_t          id;
     uint32_t          frameCount;
@@ -110,11 +110,11 @@ struct Map {
 // What a bloat builds from the chunks it has just written, for the kinds
 // after them.
 struct MapBloatContext {
-    MapParams    params;
-    void *       props;
-    void *       zones;
-    TrnTerrain * terrain;
-    void *       collision;
+    MapParams       params;
+    void *          props;
+    void *          zones;
+    TerrainRecord * terrain;
+    void *          collision;
 };
 
 // The current map of the calling thread, null when there is none.

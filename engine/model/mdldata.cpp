@@ -2,6 +2,7 @@
 // kind and file name.
 
 #include "engine/model/mdldata.h"
+#include "engine/model/mdlintern.h"
 #include "base/rtl/time.h"
 
 struct ModelBlock {
@@ -14,6 +15,12 @@ namespace {
 THash<ModelData, ModelDataKey> & Cache () {
     static THash<ModelData, ModelDataKey> s_cache(&ModelData::m_cacheLink);
     return s_cache;
+}
+
+// Records without users, oldest first. At exit they are unlinked, not deleted.
+TList<ModelData> & Unused () {
+    static TList<ModelData> s_unused(&ModelData::m_unusedLink);
+    return s_unused;
 }
 
 } // namespace
@@ -29,6 +36,7 @@ void ModelData::operator delete (void * block) {
 ModelData::ModelData (uint32_t kind, const wchar_t name[]) : ModelDataKey(kind, StrDup(name)) {}
 
 ModelData::~ModelData () {
+    m_unusedLink.Unlink();
     FreeBlocks();
     MemFree(const_cast<wchar_t *>(m_name));
 }
@@ -56,6 +64,26 @@ ModelGeometry::~ModelGeometry () {
 void ModelGeometry::Clear () {
     for (unsigned i = 0; i < m_meshCount; ++i)
         HandleCloseSafe(m_meshGeosets[i]);
+    ModelMtlSetsDestroyAll(this);
+    for (unsigned i = 0; m_geosets && i < 3 * m_geoCount; ++i)
+        HandleCloseSafe(m_geosets[i]);
+    MemFree(m_geosets);
+    m_geosets = nullptr;
+    for (unsigned i = 0; m_baseTexs && i < m_texNames.count; ++i)
+        HandleCloseSafe(m_baseTexs[i]);
+    MemFree(m_baseTexs);
+    m_baseTexs = nullptr;
+    for (unsigned i = 0; m_mipTexs && i < m_texNames.count; ++i)
+        HandleCloseSafe(m_mipTexs[i]);
+    MemFree(m_mipTexs);
+    m_mipTexs = nullptr;
+    MemFree(m_texTransformIndex);
+    m_texTransformIndex = nullptr;
+    for (unsigned i = 0; i < MODEL_NUM_TEX_BLITIDS; ++i) {
+        HandleCloseSafe(m_blitDefaults[i]);
+        HandleCloseSafe(m_blitSeconds[i]);
+        m_blitDefaults[i] = m_blitSeconds[i] = nullptr;
+    }
     m_geometryFlags = 0;
     m_skeletonSig = m_visSig = classFlags = m_transformCount = 0;
     m_lightCount = 0;
@@ -96,6 +124,9 @@ void ModelSkeleton::Clear () {
         if (m_lineage[i])
             ModelDataRelease(m_lineage[i]);
     }
+    // A clone shares its parent's arrays and holds the parent.
+    if (m_parent)
+        ModelDataRelease(m_parent);
     m_skeletonFlags = m_skeletonSig = m_visSig = classFlags = 0;
     for (ModelCylinder & bound : m_bounds)
         bound = { 36.0f, 72.0f, 0.0f };
@@ -151,11 +182,29 @@ bool ModelDataIsCached (uint32_t kind, const wchar_t name[]) {
 }
 
 void ModelDataAddRef (ModelData * data) {
+    data->m_unusedLink.Unlink();
     ++data->m_instanceCount;
 }
 
 void ModelDataRelease (ModelData * data) {
     ASSERT(data->m_instanceCount);
-    if (!--data->m_instanceCount)
-        data->m_expiry = TimeGetMs();
+    if (--data->m_instanceCount)
+        return;
+    ASSERT(!data->m_unusedLink.IsLinked());
+    Unused().LinkTail(data);
+    data->m_expiry = TimeGetMs() + MODEL_UNUSED_GRACE_MS;
+}
+
+void ModelPurgeExpired () {
+    const unsigned now = TimeGetMs();
+    while (ModelData * data = Unused().Head()) {
+        if ((int32_t) (now - data->m_expiry) <= 0)
+            break;
+        ModelDataDestroy(data);
+    }
+}
+
+void ModelDataDeleteUnused () {
+    while (ModelData * data = Unused().Head())
+        ModelDataDestroy(data);
 }

@@ -12,6 +12,10 @@
 #include "base/rtl/hash.h"
 #include "base/rtl/list.h"
 #include "engine/gr/grgeo.h"
+#include "engine/gr/grtex.h"
+
+constexpr unsigned MODEL_NUM_TEX_BLITIDS  = 6;
+constexpr unsigned MODEL_TEX_BLITID_SKIN  = 0;
 
 enum : uint32_t {
     MODEL_DATA_SKELETON = 0,
@@ -245,6 +249,17 @@ public:
 
     ModelLayeredMtls m_layeredMtls;
     ModelBinaryMtls  m_binaryMtls;
+
+    // Built by the first instance and kept for every later one: three
+    // graphics geosets per geoset (levels 1, 2 and 4), each layer's texture
+    // transform index, the textures as loaded, and the material sets.
+    HGrGeoset *  m_geosets        = nullptr;
+    uint32_t *   m_texTransformIndex = nullptr;
+    HGrTexture * m_baseTexs       = nullptr;
+    HGrTexture   m_blitDefaults[MODEL_NUM_TEX_BLITIDS] = {};
+    HGrTexture   m_blitSeconds[MODEL_NUM_TEX_BLITIDS]  = {};
+    HGrTexture * m_mipTexs        = nullptr;  // the mip-level view's, one per texture
+    TListBase    m_mtlSets;  // ModelMtlSet, most recently used last
 };
 
 // ---------------------------------------------------------------------------
@@ -374,5 +389,8 @@ ModelData * ModelDataCreate (uint32_t kind, const wchar_t name[]);
 // Takes the record out of the cache and deletes it.
 void        ModelDataDestroy (ModelData * data);
 bool        ModelDataIsCached (uint32_t kind, const wchar_t name[]);
+// A user more: the record leaves the unused list.
 void        ModelDataAddRef (ModelData * data);
+// A user less: at none the record joins the unused list, to be deleted once
+// MODEL_UNUSED_GRACE_MS have passed, by a purge.
 void        ModelDataRelease (ModelData * data);

@@ -1,6 +1,7 @@
 #pragma once
-// Models: the model cache and its switches. Stand-in until the model module is
-// built: calls are recorded in the stand-in call log.
+// Models: the model cache and its switches. The clock, impostors, effects,
+// the view and the wind are stand-ins until their issues land: their calls
+// are recorded in the stand-in call log.
 
 #include <cstdint>
 
@@ -16,7 +17,7 @@ void ModelShutdown ();
 
 // The model clock, shared by every instance's animation.
 void     ModelAdvanceTime (float seconds);
-// 0 simple, 1 full shaders.
+// 0 simple, 1 full shaders; a change destroys the unused material sets.
 void     ModelSetShaderQuality (unsigned quality);
 unsigned ModelGetShaderQuality ();
 void     ModelImpostorsCreate ();

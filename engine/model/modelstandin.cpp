@@ -1,12 +1,9 @@
 // Stand-in until the model module is built.
 
 #include "engine/model/model.h"
+#include "engine/model/mdlintern.h"
 #include "base/rtl/error.h"
 #include "engine/standin/standin.h"
-
-void ModelSetKeepUnused (bool keep) {
-    StandInLog("ModelSetKeepUnused(%d)", keep ? 1 : 0);
-}
 
 void ModelDisableImpostors (bool enable) {
     StandInLog("ModelDisableImpostors(%d)", enable ? 1 : 0);
@@ -16,28 +13,18 @@ void ModelForceFullLod (bool enable) {
     StandInLog("ModelForceFullLod(%d)", enable ? 1 : 0);
 }
 
-void ModelShutdown () {
-    StandInLog("ModelShutdown()");
-}
-
-namespace {
-
-unsigned s_modelShaderQuality = 1;
-
-} // namespace
-
+// The clock of the animation issue: here it only ages unused material sets
+// and purges unused model data every 1,000,000 ticks.
 void ModelAdvanceTime (float seconds) {
+    static int32_t s_purgeTicks;
     StandInLog("ModelAdvanceTime(%g)", seconds);
-}
-
-void ModelSetShaderQuality (unsigned quality) {
-    ASSERT(quality <= 1);
-    s_modelShaderQuality = quality;
-    StandInLog("ModelSetShaderQuality(%u)", quality);
-}
-
-unsigned ModelGetShaderQuality () {
-    return s_modelShaderQuality;
+    const auto ticks = (int32_t) (seconds * 100000.0f);
+    ModelTexAdvance(ticks);
+    s_purgeTicks += ticks > 0 ? ticks : 0;
+    if (s_purgeTicks >= 1000000) {
+        s_purgeTicks = 0;
+        ModelPurgeExpired();
+    }
 }
 
 void ModelImpostorsCreate () {
@@ -50,10 +37,6 @@ void ModelImpostorsRelease () {
 
 void ModelEffectsLoad (uint32_t fileId, const char name[]) {
     StandInLog("ModelEffectsLoad(%u, %s)", fileId, name ? name : "");
-}
-
-void ModelForceSimpleMaterials (bool enable) {
-    StandInLog("ModelForceSimpleMaterials(%d)", enable ? 1 : 0);
 }
 
 void ModelViewSet (const MathVec3 & eye, const MathVec3 & direction) {

@@ -1,19 +1,16 @@
 // Stand-in of the player composites until the presentation module is built:
-// a box for a body, tall as the appearance's body scale makes it, so a
-// screen that shows a character shows where and how tall it stands.
+// a model without a file (the placeholder ring) scaled by the appearance's
+// body scale, so a screen that shows a character shows where and how tall it
+// stands.
 
 #include "engine/present/cps.h"
 
 #include "base/rtl/error.h"
-#include "engine/gr/grbuild.h"
 #include "engine/standin/standin.h"
 
 namespace {
 
 constexpr uint32_t CPS_PLAYER_KEY   = HandleKey("acps");
-constexpr uint32_t CPS_BODY_COLOR   = 0xffb0a080;
-constexpr float    CPS_BODY_WIDTH   = 40;
-constexpr float    CPS_BODY_HEIGHT  = 180;
 // Appearance bits the composite changes in place: the body scale, bits 1-4.
 constexpr uint32_t CPS_SCALE_MASK   = 0x1e;
 constexpr unsigned CPS_SCALE_SHIFT  = 1;
@@ -21,15 +18,10 @@ constexpr float    CPS_SCALE_STEP   = 0.02f;
 
 class CCompositePlayer : public RefObject {
 public:
-    ~CCompositePlayer () override {
-        ModelStandInSetGraphics(model, nullptr);
-        HandleCloseSafe(body);
-        HandleClose(model);
-    }
+    ~CCompositePlayer () override { HandleClose(model); }
 
     uint32_t appearance = 0;
     HModel   model      = nullptr;  // the composite's own handle
-    HGrModel body       = nullptr;
     uint32_t slots[CPS_SLOTS][2] = {};
 };
 
@@ -48,25 +40,8 @@ float CpsBodyScale (uint32_t appearance) {
     return 1 + slot * CPS_SCALE_STEP;
 }
 
-// Up is -z: the box stands on its position.
-HGrGeoset CpsBuildBody (float scale) {
-    const float half = CPS_BODY_WIDTH * scale / 2;
-    return GrBuildBoxGeoset({ -half, -half, -CPS_BODY_HEIGHT * scale }, { half, half, 0 });
-}
-
 void CpsRebuildBody (CCompositePlayer * player) {
-    HGrGeoset geoset = CpsBuildBody(CpsBodyScale(player->appearance));
-    if (player->body) {
-        GrModelSetGeometry(player->body, 0, GrGeometryHandle(geoset));
-        HandleClose(geoset);
-        return;
-    }
-    HGrMaterial material = GrMaterialCreateSolidDefault(CPS_BODY_COLOR);
-    HGrGeometry geometry = GrGeometryHandle(geoset);
-    player->body         = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
-    HandleClose(material);
-    HandleClose(geoset);
-    ModelStandInSetGraphics(player->model, player->body);
+    ModelSetScale(player->model, CpsBodyScale(player->appearance));
 }
 
 void CpsPlayerClose (HandleRec * rec) {

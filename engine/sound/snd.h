@@ -2,6 +2,10 @@
 // Sound. This is the least layer the rest of the program asks for: it keeps
 // every setting and answers for it, hands out sound handles and records each
 // call in the stand-in call log, but plays no audio.
+//
+// A sound handle is only the caller's hold on a playing sound: closing it
+// releases the hold and never stops the sound, so a one-shot plays to its
+// end; closing a handle whose sound has ended is harmless and silent.
 
 #include <cstdint>
 
@@ -46,7 +50,15 @@ void SndDestroy ();
 // The handle, or null with SND_FLAG_NO_HANDLE. The caller closes it with
 // HandleClose.
 HSound SndPlay (const wchar_t path[], unsigned flags);
+// Flags SND_3D_FLAGS_REFUSED are dropped and SND_3D_FLAGS_ADDED added.
 HSound SndPlay3d (const wchar_t path[], unsigned flags, const MathVec3 & position, float distance);
+constexpr unsigned SND_3D_FLAGS_REFUSED = 0xF0000380;
+constexpr unsigned SND_3D_FLAGS_ADDED   = 0x1400;
+// 0 once the sound behind the handle has finished, else 1.
+int    SndSetPosition (HSound sound, const MathVec3 & position);
+void   SndSetScriptVar (HSound sound, uint32_t key, int32_t value);
+// 0.0 to 1.0, clamped.
+void   SndSetVolume (HSound sound, float volume);
 // The handle stays open: the caller closes it.
 void   SndStop (HSound sound, unsigned fadeMs);
 
@@ -114,5 +126,7 @@ void SndSetMusicMode (unsigned mode, unsigned themeId);
 // Stand-in control: the device's hardware 3-D channels, reverb version (0 for
 // none) and speaker mode. The device has none of them until set.
 void SndStandInSetDevice (unsigned hwChannels3d, unsigned reverbVersion, unsigned speakerMode);
+// Stand-in control: the sound behind the handle has finished playing.
+void SndStandInFinish (HSound sound);
 // Stand-in control: the adaptive-music status SndArtistryGetStatus answers (0 until set).
 void SndStandInSetArtistryStatus (unsigned status);

@@ -25,7 +25,17 @@ SndState & Snd () {
     return state;
 }
 
-class CSound : public RefObject {};
+class CSound : public RefObject {
+public:
+    bool finished = false;
+};
+
+CSound * SndGet (HSound sound) {
+    auto * object = static_cast<CSound *>(HandleGet(sound, SND_KEY));
+    if (!object)
+        ErrorAssert("handle", __FILE__, __LINE__);
+    return object;
+}
 
 HSound SndNewHandle (unsigned flags) {
     if (flags & SND_FLAG_NO_HANDLE)
@@ -102,11 +112,33 @@ HSound SndPlay (const wchar_t path[], unsigned flags) {
 }
 
 HSound SndPlay3d (const wchar_t path[], unsigned flags, const MathVec3 & position, float distance) {
+    flags = (flags & ~SND_3D_FLAGS_REFUSED) | SND_3D_FLAGS_ADDED;
     StandInLog("SndPlay3d(%S, 0x%x, %g %g %g, %g)", path, flags, position.x, position.y, position.z, distance);
     return SndNewHandle(flags);
 }
 
+int SndSetPosition (HSound sound, const MathVec3 & position) {
+    CSound * object = SndGet(sound);
+    StandInLog("SndSetPosition(%g %g %g)", position.x, position.y, position.z);
+    return object->finished ? 0 : 1;
+}
+
+void SndSetScriptVar (HSound sound, uint32_t key, int32_t value) {
+    SndGet(sound);
+    StandInLog("SndSetScriptVar(0x%08x, %d)", key, value);
+}
+
+void SndSetVolume (HSound sound, float volume) {
+    SndGet(sound);
+    volume = volume < 0 ? 0 : volume > 1 ? 1 : volume;
+    StandInLog("SndSetVolume(%g)", volume);
+}
+
 void SndStop (HSound sound, unsigned fadeMs) {
-    ASSERT(HandleGet(sound, SND_KEY));
+    SndGet(sound);
     StandInLog("SndStop(%u)", fadeMs);
+}
+
+void SndStandInFinish (HSound sound) {
+    SndGet(sound)->finished = true;
 }

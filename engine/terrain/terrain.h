@@ -1,58 +1,105 @@
 #pragma once
-// The terrain of a map: a height grid with a tile id per tile and a table of
-// tile flags the ids index.
-// Stand-in until the terrain is built: a terrain is empty when created, a
-// test sets its grid, and no terrain data is read from or built into a map
-// file.
-//
-// Grids count columns from the map rect's x0 eastward and rows from its y1
-// downward; a tile is 96 units a side. Heights are z values: z points down,
-// so altitude is -z.
+// The terrain of a map: a height field of (dims.x + 1) x (dims.y + 1)
+// vertices 96 units apart, cut into chunks of 32 x 32 cells, with tile ids,
+// sun intensities and shadows. Created empty from the map rect or imported
+// from the map's bloated terrain data; TrnBloat turns stripped data into
+// bloated data. Data from a file is checked, never asserted on.
 
 #include <cstdint>
 
 #include "base/rtl/array.h"
 #include "base/rtl/math.h"
 #include "engine/map/map.h"
+#include "engine/terrain/trnmap.h"
 
-struct TrnTerrain;
 struct MapProgress;
 
-constexpr float TRN_TILE_DIMS = 96.0f;
+constexpr uint32_t TERRAIN_TYPE_CLIENT     = 0;
+constexpr uint32_t TRN_FLAG_FLOOR_AT_ZERO  = 0x01;
+constexpr uint32_t TRN_FLAG_SHINY_TEXTURE  = 0x08;
+constexpr uint32_t TRN_FLAG_ALT_MATERIALS  = 0x20;
+constexpr float    TRN_RIGHT_ANGLE         = 1.5707964f;
 
-struct TrnCircle {
-    float x;
-    float y;
-    float radius;
+// The light and ground values of the terrain data.
+struct TrnTexturing {
+    float           ambient       = 0.55f;
+    float           diffuse       = 0.7f;
+    float           sunAngle      = 0.6981317f;  // 40 degrees
+    MathVec3        lightDir      = { 0.76604444f, 0.0f, 0.64278761f };
+    uint32_t        lightMapColor = 0;           // RGB565 in both halves
+    float           normalScale   = 1.0f;
+    float           shinyHeight   = 0.0f;
+    float           shinyScale    = 0.0f;
+    float           shinyStrength = 0.0f;
+    uint32_t        altMaterials  = 0;
+    TArray<wchar_t> shinyPath{ 64 };
+    TArray<wchar_t> tilePaths{ 256 };  // zero-terminated paths back to back
+    unsigned        tilePathCount = 0;
 };
 
-// A vertex of the grid, and the tile whose top-left corner it is.
-struct TrnVertexCoord {
-    unsigned column;
-    unsigned row;
+struct TerrainRecord {
+    uint32_t     type;
+    TrnCoord     dims;
+    TrnCoord     chunkDims;
+    uint32_t     flags;
+    MapRect      rect;
+    TrnMapMgr    mapMgr;
+    uint32_t     range;  // view range in chunks
+    TrnTexturing texturing;
+
+    TerrainRecord (TrnCoord dims, uint32_t flags, const MapRect & rect);
 };
 
-TrnTerrain * TrnCreateEmpty (const MapRect & rect, uint32_t flags);
-// Null when the data do not make a terrain.
-TrnTerrain * TrnImport (const MapRect & rect, uint32_t flags, unsigned bytes, const void * data,
-                        const wchar_t dependencies[], MapProgress * progress);
-// Appends the bloated data to out; 0 on failure.
-int          TrnBloat (void * context, unsigned bytes, const void * data, MapProgress * progress,
-                       TArray<uint8_t> * out);
-void         TrnDestroy (TrnTerrain * terrain);
+// Vertex dims from a map rect: the nearest vertex counts raised to multiples
+// of 32, 0 giving 64; the grid hangs from the rect's top-left corner. False
+// for a negative or non-finite extent or dims past 4096.
+bool TrnCalcDims (const MapRect & mapRect, TrnCoord * dims, MapRect * terrainRect);
 
-// 1 when the circle's centre lies on the grid; normal (may be null) points up.
-int              TrnQueryAltitude (TrnTerrain * terrain, const TrnCircle & circle, float * altitude,
-                                   MathVec3 * normal);
-// 1 when the point lies on the grid.
-int              TrnGetVertexCoord (TrnTerrain * terrain, const MathVec2 & point, TrnVertexCoord * coord);
-// The flags of the tile at coord; 0 off the grid or for an id beyond the table.
-uint32_t         TrnGetTileFlags (TrnTerrain * terrain, const TrnVertexCoord & coord);
-const uint32_t * TrnGetTileFlagsTable (TrnTerrain * terrain, unsigned * count);
-// {0, 0, columns + 1, rows + 1}.
-void             TrnGetVertexRect (MapRect * rect, TrnTerrain * terrain);
+// Null when the rect gives no valid dims.
+TerrainRecord * TrnCreateEmpty (const MapRect & mapRect, uint32_t flags);
+// dependencies: zero-terminated paths ended by an empty one. Null when the
+// data do not make a terrain (logged).
+TerrainRecord * TrnImport (const MapRect & mapRect, uint32_t flags, unsigned bytes, const void * data,
+                           const wchar_t dependencies[], MapProgress * progress);
+// Appends the bloated form of stripped data to out; 0 on failure, with what
+// was appended before the failing step left in out.
+int             TrnBloat (const MapRect & mapRect, unsigned bytes, const void * data, MapProgress * progress,
+                          TArray<uint8_t> * out);
+void            TrnDestroy (TerrainRecord * terrain);
 
-// Stand-in control: heights has (columns + 1) x (rows + 1) values, tileIds
-// columns x rows, row by row.
-void TrnStandInSetGrid (TrnTerrain * terrain, unsigned columns, unsigned rows, const float heights[],
-                        const uint8_t tileIds[], unsigned flagCount, const uint32_t tileFlags[]);
+void TrnSetRange (TerrainRecord * terrain, float farDistance);
+void TrnSetSunAngle (TerrainRecord * terrain, float angle);
+
+// Row iterators over a vertex rect {x0, y0, x1, y1}, x1 and y1 exclusive,
+// within the (dims.x + 1) x (dims.y + 1) vertices.
+MapBlockGridIter<float>   TrnHeightIterInit (TerrainRecord * terrain, const MapGridRect & rect);
+MapBlockGridIter<uint8_t> TrnTileIdIterInit (TerrainRecord * terrain, const MapGridRect & rect);
+
+const uint32_t * TrnGetTileFlagsTable (TerrainRecord * terrain, unsigned * count);
+uint32_t         TrnGetTileFlags (TerrainRecord * terrain, TrnCoord vertex);
+void             TrnSetTileFlags (TerrainRecord * terrain, unsigned count, const uint32_t values[]);
+void             TrnSetTileTypes (TerrainRecord * terrain, unsigned count, const uint8_t values[]);
+// Rows of dims.x heights for the vertices without the border.
+void             TrnCopyHeightField (TerrainRecord * terrain, TrnCoord * dims, TArray<float> * heights);
+struct TrnChunkBox {
+    float x0, y0, x1, y1;
+    float zmin, zmax;
+};
+
+// The world box of a chunk with its height range.
+void             TrnGetChunkBox (const TerrainRecord * terrain, TrnCoord chunk, TrnChunkBox * box);
+// Over a chunk rect {x0, y0, x1, y1}, x1 and y1 exclusive.
+void             TrnComputeHeightRanges (TerrainRecord * terrain, const MapGridRect & chunks);
+
+constexpr unsigned TRN_SPLIT_BOXES = 341;
+// The error of each splittable box of a chunk, breadth first (children of
+// box b are 4b + 1 .. 4b + 4: north-west, north-east, south-west, south-east).
+void TrnChunkComputeNodeErrors (TerrainRecord * terrain, TrnCoord chunk, uint8_t errors[TRN_SPLIT_BOXES]);
+
+// 0..255 for a vertex from its neighbours' heights; lightDir.y must be 0.
+unsigned TrnVertexIntensity (float above, float left, float centre, float right, float below,
+                             const MathVec3 & lightDir);
+// heights: dims.x x dims.y, row-major; appends one byte a vertex, row-major.
+void     TrnIntensityGrid (TrnCoord dims, const MathVec3 & lightDir, const float heights[], TArray<uint8_t> * out);
+// Clipped to the vertex grid.
+void     TrnIntensityUpdateRect (TerrainRecord * terrain, const MapGridRect & vertices);

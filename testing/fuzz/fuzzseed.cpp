@@ -475,6 +475,7 @@ void FontRangeSeeds () {
 } // namespace
 
 void FormatSeeds (void (*put)(const char target[], unsigned index, const Bytes & bytes));
+void TerrainSeeds (void (*put)(const char target[], unsigned index, const Bytes & bytes));
 
 // Mission manifest lists: small and long deltas, an empty list, a cut one.
 // Path chunks of the path tests' kinds: a room with a pillar, two planes
@@ -539,5 +540,6 @@ int main (int argc, char ** argv) {
     ManifestSeeds();
     PathSeeds();
     FormatSeeds(Put);
+    TerrainSeeds(Put);
     return 0;
 }

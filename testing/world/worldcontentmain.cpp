@@ -28,6 +28,9 @@
 // QvContent -path TEXT -out FILE
 //   Writes the bloated path chunk that the path text describes
 //   (testing/world/worldpath.h).
+// QvContent -terrain TEXT -out FILE
+//   Writes the stripped terrain data that the terrain text describes
+//   (testing/world/worldterrain.h).
 
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
@@ -35,6 +38,7 @@
 #include "testing/world/worldmap.h"
 #include "testing/world/worldmodel.h"
 #include "testing/world/worldpath.h"
+#include "testing/world/worldterrain.h"
 
 #include "base/rtl/cmd.h"
 #include "base/rtl/handle.h"
@@ -63,6 +67,7 @@ enum : unsigned {
     CONTENT_ARG_CLOTH,
     CONTENT_ARG_MAP,
     CONTENT_ARG_PATH,
+    CONTENT_ARG_TERRAIN,
 };
 
 bool WriteDisk (const std::wstring & path, const WorldBytes & bytes) {
@@ -118,6 +123,7 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"cloth", CONTENT_ARG_CLOTH },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"map", CONTENT_ARG_MAP },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"path", CONTENT_ARG_PATH },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"terrain", CONTENT_ARG_TERRAIN },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
     bool         parsed  = CmdParserParse(parser, nullptr, nullptr, nullptr, nullptr);
@@ -137,6 +143,7 @@ int main () {
     std::wstring cloth   = CmdParserGetValue(parser, CONTENT_ARG_CLOTH).str;
     std::wstring map     = CmdParserGetValue(parser, CONTENT_ARG_MAP).str;
     std::wstring path    = CmdParserGetValue(parser, CONTENT_ARG_PATH).str;
+    std::wstring terrain = CmdParserGetValue(parser, CONTENT_ARG_TERRAIN).str;
     HandleClose(parser);
 
     bool done = false;
@@ -155,6 +162,8 @@ int main () {
         done = WriteFromText(WorldMapWrite, map, out);
     else if (parsed && !path.empty() && !out.empty())
         done = WriteFromText(WorldPathWrite, path, out);
+    else if (parsed && !terrain.empty() && !out.empty())
+        done = WriteFromText(WorldTerrainWrite, terrain, out);
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
                         "       QvContent -client OUT -from CONTENT -port N\n"
@@ -162,6 +171,7 @@ int main () {
                         "       QvContent -model TEXT -out FILE -collision FILE\n"
                         "       QvContent -cloth TEXT -out FILE\n"
                         "       QvContent -map TEXT -out FILE\n"
-                        "       QvContent -path TEXT -out FILE\n");
+                        "       QvContent -path TEXT -out FILE\n"
+                        "       QvContent -terrain TEXT -out FILE\n");
     return done ? 0 : 1;
 }

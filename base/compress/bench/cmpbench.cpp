@@ -1,5 +1,5 @@
 // Measures CmpCompress and CmpDecompress next to zlib (raw deflate, level 6)
-// on a mixed corpus built here: text, game-like records, this executable's
+// and, in the native build, libdeflate (same level), on a mixed corpus built here: text, game-like records, this executable's
 // own machine code, already-compressed data, small files, and an old/new
 // pair of records for delta mode. Throughput is in MB (10^6 bytes) of
 // uncompressed data per second; ratio is compressed / uncompressed size.
@@ -7,6 +7,9 @@
 #include "base/compress/cmp.h"
 
 #include <zlib.h>
+#if defined(QV_BENCH_LIBDEFLATE)
+#include <libdeflate.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -173,6 +176,22 @@ bool ZlibInflate (const Bytes & packed, Bytes * output) {
     return result == Z_STREAM_END;
 }
 
+#if defined(QV_BENCH_LIBDEFLATE)
+Bytes LibdeflateDeflate (const Bytes & source, int level) {
+    libdeflate_compressor * compressor = libdeflate_alloc_compressor(level);
+    Bytes out(libdeflate_deflate_compress_bound(compressor, source.size()));
+    out.resize(libdeflate_deflate_compress(compressor, source.data(), source.size(), out.data(), out.size()));
+    libdeflate_free_compressor(compressor);
+    return out;
+}
+
+// One decompressor for all runs, as a reader of many files would keep it.
+bool LibdeflateInflate (const Bytes & packed, Bytes * output) {
+    static libdeflate_decompressor * s_decompressor = libdeflate_alloc_decompressor();
+    return libdeflate_deflate_decompress(s_decompressor, packed.data(), packed.size(), output->data(), output->size(), nullptr) == LIBDEFLATE_SUCCESS;
+}
+#endif
+
 // Old version with scattered edits: changed fields, inserted and deleted
 // records, and one moved run of records.
 Bytes MakeNewVersion (const Bytes & old, unsigned recordBytes) {
@@ -246,14 +265,21 @@ Result MeasureCmp (const std::vector<Bytes> & files, const Bytes * oldData) {
     return result;
 }
 
-// Stored data costs zlib nothing to decide, like the archive's stored files:
-// a deflate result not 4 bytes shorter counts as stored here too.
-Result MeasureZlib (const std::vector<Bytes> & files) {
+// A deflate codec measured beside CmpCompress/CmpDecompress.
+struct Deflater {
+    const char * name;
+    Bytes (*deflate) (const Bytes & source, int level);
+    bool (*inflate) (const Bytes & packed, Bytes * output);
+};
+
+// Stored data costs the deflater nothing to decide, like the archive's
+// stored files: a result not 4 bytes shorter counts as stored here too.
+Result MeasureDeflater (const Deflater & codec, const std::vector<Bytes> & files) {
     Result result;
     std::vector<Bytes> packed(files.size());
     result.compressSeconds = TimeIt([&] {
         for (size_t i = 0; i < files.size(); ++i)
-            packed[i] = ZlibDeflate(files[i], ZLIB_LEVEL);
+            packed[i] = codec.deflate(files[i], ZLIB_LEVEL);
     });
     std::vector<Bytes> output(files.size());
     for (size_t i = 0; i < files.size(); ++i)
@@ -263,22 +289,68 @@ Result MeasureZlib (const std::vector<Bytes> & files) {
             if (packed[i].size() + 4 > files[i].size())
                 memcpy(output[i].data(), files[i].data(), files[i].size());
             else
-                ZlibInflate(packed[i], &output[i]);
+                codec.inflate(packed[i], &output[i]);
         }
     });
     for (size_t i = 0; i < files.size(); ++i) {
         result.bytes += double(files[i].size());
         result.packed += double(std::min(packed[i].size(), files[i].size()));
         if (output[i] != files[i])
-            printf("!! zlib did not reproduce file %zu\n", i);
+            printf("!! %s did not reproduce file %zu\n", codec.name, i);
     }
     return result;
 }
 
-void PrintRow (const char * name, const Result & cmp, const Result & zlib) {
-    printf("%-22s %9.0f | %6.4f %8.1f %9.1f | %6.4f %8.1f %9.1f\n", name, cmp.bytes,
-        cmp.packed / cmp.bytes, cmp.bytes / 1e6 / cmp.compressSeconds, cmp.bytes / 1e6 / cmp.decompressSeconds,
-        zlib.packed / zlib.bytes, zlib.bytes / 1e6 / zlib.compressSeconds, zlib.bytes / 1e6 / zlib.decompressSeconds);
+const Deflater s_deflaters[] = {
+    { "zlib", ZlibDeflate, ZlibInflate },
+#if defined(QV_BENCH_LIBDEFLATE)
+    { "libdeflate", LibdeflateDeflate, LibdeflateInflate },
+#endif
+};
+constexpr size_t DEFLATERS = std::size(s_deflaters);
+
+struct Row {
+    Result cmp;
+    Result other[DEFLATERS];
+
+    void Add (const Row & row) {
+        cmp.Add(row.cmp);
+        for (size_t i = 0; i < DEFLATERS; ++i)
+            other[i].Add(row.other[i]);
+    }
+};
+
+Row MeasureRow (const std::vector<Bytes> & files, const Bytes * oldData) {
+    Row row;
+    row.cmp = MeasureCmp(files, oldData);
+    for (size_t i = 0; i < DEFLATERS; ++i)
+        row.other[i] = MeasureDeflater(s_deflaters[i], files);
+    return row;
+}
+
+void PrintResult (const Result & result) {
+    printf(" | %6.4f %8.1f %9.1f", result.packed / result.bytes, result.bytes / 1e6 / result.compressSeconds,
+        result.bytes / 1e6 / result.decompressSeconds);
+}
+
+// The decoder's speed as a multiple of each deflater's.
+void PrintRow (const char * name, const Row & row) {
+    printf("%-22s %9.0f", name, row.cmp.bytes);
+    PrintResult(row.cmp);
+    for (const Result & other : row.other)
+        PrintResult(other);
+    for (const Result & other : row.other)
+        printf(" | %5.2fx", other.decompressSeconds / row.cmp.decompressSeconds);
+    printf("\n");
+}
+
+void PrintHeader () {
+    printf("%-22s %9s | %6s %8s %9s", "corpus", "bytes", "ratio", "comp", "decomp");
+    for (const Deflater & codec : s_deflaters)
+        printf(" | %-24s", codec.name);
+    for (const Deflater & codec : s_deflaters)
+        printf(" | %-6.6s", codec.name);
+    printf("\n");
 }
 
 std::vector<Bytes> Split (const Bytes & data, size_t pieceBytes) {
@@ -310,26 +382,25 @@ int main (int, char ** argv) {
         { "small files (4 KB)", Split(text, 4096) },
     };
 
-    printf("CmpCompress/CmpDecompress against zlib %s raw deflate level %d; MB/s of uncompressed data\n", zlibVersion(), ZLIB_LEVEL);
-    printf("%-22s %9s | %6s %8s %9s | %6s %8s %9s\n", "corpus", "bytes", "ratio", "comp", "decomp", "zratio", "zcomp", "zdecomp");
-    Result cmpTotal;
-    Result zlibTotal;
+    printf("CmpCompress/CmpDecompress against zlib %s", zlibVersion());
+#if defined(QV_BENCH_LIBDEFLATE)
+    printf(" and libdeflate %s", LIBDEFLATE_VERSION_STRING);
+#endif
+    printf(", raw deflate level %d; MB/s of uncompressed data;\n"
+           "each deflater's columns: ratio, comp, decomp; last: CmpDecompress's speed as a multiple of each\n", ZLIB_LEVEL);
+    PrintHeader();
+    Row total;
     for (const Item & item : items) {
         if (item.files.empty() || item.files[0].empty())
             continue;
-        Result cmp = MeasureCmp(item.files, nullptr);
-        Result zlib = MeasureZlib(item.files);
-        PrintRow(item.name, cmp, zlib);
-        cmpTotal.Add(cmp);
-        zlibTotal.Add(zlib);
+        Row row = MeasureRow(item.files, nullptr);
+        PrintRow(item.name, row);
+        total.Add(row);
     }
-    PrintRow("mixed corpus total", cmpTotal, zlibTotal);
+    PrintRow("mixed corpus total", total);
 
-    Result deltaPlain = MeasureCmp({ recordsNew }, nullptr);
-    Result delta = MeasureCmp({ recordsNew }, &records);
-    Result deltaZlib = MeasureZlib({ recordsNew });
     printf("\nold/new records: old %zu bytes, new %zu bytes\n", records.size(), recordsNew.size());
-    PrintRow("new, plain", deltaPlain, deltaZlib);
-    PrintRow("new against old, delta", delta, deltaZlib);
+    PrintRow("new, plain", MeasureRow({ recordsNew }, nullptr));
+    PrintRow("new against old, delta", MeasureRow({ recordsNew }, &records));
     return 0;
 }

@@ -63,6 +63,39 @@ TEST(CmpDecompress, OverlappingCopyRepeatsRecentBytes) {
     EXPECT_EQ(output, expected);
 }
 
+TEST(CmpDecompress, ShortDistancesRepeatTheirPatternFarFromTheEnds) {
+    // Copies while the input and the output are far from their ends take
+    // wide steps; those that overlap themselves must still repeat the bytes.
+    const unsigned lengths[] = { 3, 7, 8, 9, 15, 16, 17, 40, 258 };
+    for (unsigned distance = 1; distance <= 17; ++distance) {
+        SCOPED_TRACE(distance);
+        std::vector<unsigned> litLen;
+        for (unsigned byte = 0; byte < 256; ++byte)
+            litLen.push_back(byte);
+        for (unsigned length : lengths)
+            litLen.push_back(TestWindowSymbol(length));
+        TestStreamWriter writer(CMP_METHOD_PLAIN);
+        writer.Block(litLen, { TestWindowCode(distance) });
+        Bytes expected;
+        for (unsigned i = 0; i < distance; ++i) {
+            expected.push_back(uint8_t(0x41 + i));
+            writer.Literal(expected.back());
+        }
+        for (unsigned length : lengths) {
+            writer.Window(length, distance);
+            for (unsigned i = 0; i < length; ++i)
+                expected.push_back(expected[expected.size() - distance]);
+        }
+        for (unsigned i = 0; i < 600; ++i) {
+            expected.push_back(uint8_t(i * 7));
+            writer.Literal(expected.back());
+        }
+        Bytes output;
+        EXPECT_TRUE(TestDecompress(writer.Finish(), expected.size(), &output));
+        EXPECT_EQ(output, expected);
+    }
+}
+
 TEST(CmpDecompress, InputUsedUpBeforeTheOutputIsFullFails) {
     // One block of 4096 symbols from no bits. Past the end the input reads
     // as zero bits, whose tables are empty and decode literal 0 from no

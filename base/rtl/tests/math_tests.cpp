@@ -2,6 +2,8 @@
 #include "base/rtl/math.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -157,13 +159,26 @@ TEST(MathGeometry, LinesAndSegments) {
 
 TEST(MathVec, RotateAxisLerpAndMin) {
     MathVec3 v;
-    // A quarter turn about z takes x to y; the axis itself stays put.
-    MathVec3RotateAxis(&v, { 2, 0, 0 }, { 0, 0, 1 }, 1.5707963f);
+    // A quarter turn about z is clockwise seen from +z: x goes to -y.
+    MathVec3RotateAxis(&v, { 1, 0, 0 }, { 0, 0, 1 }, 1.5707963f);
     EXPECT_NEAR(v.x, 0.0f, 1e-6f);
-    EXPECT_NEAR(v.y, 2.0f, 1e-6f);
+    EXPECT_NEAR(v.y, -1.0f, 1e-6f);
     EXPECT_NEAR(v.z, 0.0f, 1e-6f);
-    MathVec3RotateAxis(&v, { 0, 0, 3 }, { 0, 0, 1 }, 0.7f);
-    EXPECT_NEAR(v.z, 3.0f, 1e-6f);
+    // Angle 0, and a vector along the axis at any angle, stay put.
+    const struct {
+        MathVec3 vec, axis;
+        float    angle;
+    } fixed[] = {
+        { { 0.3f, -2, 5 }, { 0, 1, 0 }, 0 },
+        { { 0, 0, 3 }, { 0, 0, 1 }, 0.7f },
+        { { -0.6f, 0, 0.8f }, { -0.6f, 0, 0.8f }, -2.5f },
+    };
+    for (const auto & c : fixed) {
+        MathVec3RotateAxis(&v, c.vec, c.axis, c.angle);
+        EXPECT_NEAR(v.x, c.vec.x, 1e-6f);
+        EXPECT_NEAR(v.y, c.vec.y, 1e-6f);
+        EXPECT_NEAR(v.z, c.vec.z, 1e-6f);
+    }
     // A half turn about x flips y and z, in place.
     v = { 1, 2, 3 };
     MathVec3RotateAxis(&v, v, { 1, 0, 0 }, 3.14159265f);
@@ -171,6 +186,10 @@ TEST(MathVec, RotateAxisLerpAndMin) {
     EXPECT_NEAR(v.y, -2.0f, 1e-5f);
     EXPECT_NEAR(v.z, -3.0f, 1e-5f);
 
+    MathVec3Lerp(&v, { 0, 10, -4 }, { 4, 20, 4 }, 0.0f);
+    EXPECT_EQ(v.y, 10.0f);
+    MathVec3Lerp(&v, { 0, 10, -4 }, { 4, 20, 4 }, 1.0f);
+    EXPECT_EQ(v.z, 4.0f);
     MathVec3Lerp(&v, { 0, 10, -4 }, { 4, 20, 4 }, 0.25f);
     EXPECT_FLOAT_EQ(v.x, 1.0f);
     EXPECT_FLOAT_EQ(v.y, 12.5f);
@@ -179,6 +198,29 @@ TEST(MathVec, RotateAxisLerpAndMin) {
     const float a = -1.5f, b = 2.0f;
     EXPECT_EQ(MathMinFloat(&a, &b), -1.5f);
     EXPECT_EQ(MathMinFloat(&b, &a), -1.5f);
+}
+
+// Random axes, vectors and angles against SciPy's rotations.
+TEST(MathVec, RotateAxisMatchesScipy) {
+    FILE * file = fopen((std::string("Z:") + QV_MATHROT_SCIPY).c_str(), "rb");
+    ASSERT_TRUE(file) << QV_MATHROT_SCIPY;
+    uint32_t cases = 0;
+    ASSERT_EQ(1u, fread(&cases, 4, 1, file));
+    EXPECT_GE(cases, 100u);
+    for (uint32_t i = 0; i < cases; ++i) {
+        struct {
+            MathVec3 axis, vec;
+            float    angle;
+            MathVec3 rotated;
+        } c;
+        ASSERT_EQ(1u, fread(&c, sizeof(c), 1, file));
+        MathVec3 v;
+        MathVec3RotateAxis(&v, c.vec, c.axis, c.angle);
+        EXPECT_NEAR(v.x, c.rotated.x, 1e-5f) << i;
+        EXPECT_NEAR(v.y, c.rotated.y, 1e-5f) << i;
+        EXPECT_NEAR(v.z, c.rotated.z, 1e-5f) << i;
+    }
+    fclose(file);
 }
 
 } // namespace

@@ -291,7 +291,7 @@ TEST_F(CharAgent, SoundAtAPointPlaysAtTheMapAltitudeUntilReset) {
     std::vector<std::string> lines = StandInTake();
     ASSERT_EQ(2u, lines.size());
     EXPECT_EQ("MapGetAltitude(2, 3, 1)", lines[0]);
-    EXPECT_NE(std::string::npos, lines[1].find(", 0x1, 2 3 7.5, 0)")) << lines[1];
+    EXPECT_NE(std::string::npos, lines[1].find(", 0x1401, 2 3 7.5, 0)")) << lines[1];  // 0x1400 always added
     ASSERT_TRUE(Receive({ 167, 0, 0, 0, 0 }));  // no such file
     EXPECT_EQ(1u, CharCliContextGet()->sounds.Count());
     StandInLogClear();

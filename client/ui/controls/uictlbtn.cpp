@@ -1,5 +1,5 @@
-// The button looks: the game button, the flat toggle button and the
-// expand/collapse button.
+// The button looks: the game button, the flat toggle button, the
+// expand/collapse button and the check box class.
 
 #include "client/ui/controls/uictllook.h"
 
@@ -205,6 +205,15 @@ int UiCtlBtnExpandProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         case FRAME_MSG_QUERY_INSETS:
             *(MathRect *) reply = {};
             return 1;
+    }
+    return FrameDefProc(hdr, msg, reply);
+}
+
+int UiCtlCheckProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if (hdr.msgId == FRAME_MSG_CLASS_BASE) {
+        auto & query   = *(FrameClassBaseQuery *) msg;
+        query.baseProc = UiCtlBtnProc;
+        *query.styles |= CTL_BTN_STYLE_CHECKBOX;
     }
     return FrameDefProc(hdr, msg, reply);
 }

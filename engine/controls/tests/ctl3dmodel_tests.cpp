@@ -1,4 +1,4 @@
-// The 3D model view over the model stand-in and the recording back end: its
+// The 3D model view over a model without its file and the recording back end: its
 // assertions, the light that is not made, the animation clock and what one
 // render does to the device and the transform stacks.
 
@@ -43,7 +43,7 @@ TEST_F(CtlModelView, RenderingNeedsAModelAndALight) {
     FrameMsgHdr again = { view, FRAME_MSG_CREATE, &taken, 0, 0, 0 };
     EXPECT_ASSERT(CtlModelViewProc(again, nullptr, nullptr), "!*hdr.param");
     const std::vector<std::string> calls = StandInTake();
-    EXPECT_EQ(Count(calls, "ModelCreate(hero.mdl, 0 0 0, 50)"), 1u);
+    EXPECT_TRUE(ModelDataIsCached(MODEL_DATA_SKELETON, L"hero.mdl"));
     EXPECT_EQ(Count(calls, "ModelDraw(0, 0)"), 1u);
     FrameDestroy(view);
 }

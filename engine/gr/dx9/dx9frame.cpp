@@ -150,13 +150,19 @@ unsigned Dx9CmdPresent (IDx9::DxContext * context, const DdiCmdValue & cmd) {
         const Dx9Calls & calls = Dx9GetCalls();
         if (calls.present(context->device) == D3DERR_DEVICELOST)
             context->devLost = 1;
-        // Measured present to present, so the sleep counts towards the next frame.
-        if (context->minFrameMs) {
+        // The frame-rate cap is measured present to present, so its sleep
+        // counts towards the next frame. A retrace comes a whole refresh
+        // after the last one, so the hold for it counts from its end.
+        // Presents that wait for the retrace themselves never sleep here.
+        const bool retrace = context->retraceMs > context->minFrameMs;
+        const unsigned floorMs = retrace ? context->retraceMs : context->minFrameMs;
+        if (floorMs) {
             uint64_t now     = calls.now();
-            uint64_t elapsed = (now - context->lastPresentTime) / 10000;
-            if (elapsed < context->minFrameMs)
-                calls.sleep(context->minFrameMs - (unsigned) elapsed);
-            context->lastPresentTime = now;
+            int64_t  elapsed = (int64_t) (now - context->lastPresentTime) / 10000;
+            unsigned sleepMs = elapsed < 0 ? floorMs : elapsed < floorMs ? floorMs - (unsigned) elapsed : 0;
+            if (sleepMs)
+                calls.sleep(sleepMs);
+            context->lastPresentTime = now + (retrace ? sleepMs * 10000ull : 0);
         }
     }
     Dx9BufferFrameEnd(context);

@@ -39,19 +39,10 @@ def faults(color, kind, block):
     return found
 
 
-def main(path):
-    failed = checked = 0
-    with open(path) as lines:
-        for line in lines:
-            color, kind, block = line.split()
-            checked += 1
-            found = faults(int(color, 16), int(kind[3:]), bytes.fromhex(block))
-            for fault in found[:4]:
-                print('%s %s: %s' % (color, kind, fault))
-            failed += bool(found)
-    print('%d blocks, %d wrong' % (checked, failed))
-    return 1 if failed or not checked else 0
+def line_faults(fields):
+    color, kind, block = fields
+    return faults(int(color, 16), int(kind[3:]), bytes.fromhex(block))
 
 
 if __name__ == '__main__':
-    sys.exit(main(sys.argv[1]))
+    sys.exit(dxtpillow.check_lines(sys.argv[1], line_faults))

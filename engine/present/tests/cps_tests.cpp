@@ -19,7 +19,7 @@ uint32_t CpsTestWithScale (uint32_t appearance, int scale) {
     return (appearance & ~0x1eu) | (((unsigned) scale & 0xf) << 1);
 }
 
-// The drawn body's height (up is -z).
+// The drawn body's height (up is -z) at the model's scale.
 float CpsTestHeight (HModel model) {
     TArray<HGrModel> drawList;
     ModelDraw(model, 0, &drawList, 0);
@@ -29,7 +29,7 @@ float CpsTestHeight (HModel model) {
     float top = 0;
     for (unsigned i = 0; i < data->vertexCount; ++i)
         top = std::min(top, v[i].position.z);
-    return -top;
+    return -top * ModelGetScale(model);
 }
 
 TEST_F(CpsStandInTest, BodyScaleGrowsWithTheAppearanceAndTheBoxFollows) {

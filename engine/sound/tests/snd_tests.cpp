@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,46 @@ TEST(Sound, PlayGivesAHandleUnlessAskedNotTo) {
 
     const std::vector<std::string> expected = {
         "SndPlay(ui\\click.wav, 0x0)", "SndPlay(ui\\click.wav, 0x40)",
-        "SndPlay3d(door.wav, 0x1, 1 2.5 -3, 0)", "SndStop(250)",
+        "SndPlay3d(door.wav, 0x1401, 1 2.5 -3, 0)", "SndStop(250)",
+    };
+    EXPECT_EQ(StandInTake(), expected);
+}
+
+// Positioned sounds never take the refused flags and always the added ones.
+TEST(Sound, Play3dFlagRules) {
+    const struct {
+        unsigned given, played;
+    } cases[] = {
+        { 0x811, 0x1C11 },
+        { 0x2801, 0x3C01 },
+        { 0xF0000380, 0x1400 },
+        { 0xFFFFFFFF, 0x0FFFFC7F },
+    };
+    for (const auto & c : cases) {
+        StandInLogClear();
+        HSound sound = SndPlay3d(L"a.wav", c.given, { 0, 0, 0 }, 1);
+        char   line[64];
+        snprintf(line, sizeof(line), "SndPlay3d(a.wav, 0x%x, 0 0 0, 1)", c.played);
+        EXPECT_EQ(StandInTake(), std::vector<std::string>{ line }) << std::hex << c.given;
+        HandleCloseSafe(sound);
+    }
+}
+
+// A sound that has finished answers 0 to a move; volume is clamped.
+TEST(Sound, PositionVolumeAndScriptVariables) {
+    HSound sound = SndPlay3d(L"fire.wav", 0x811, { 1, 2, 3 }, 0);
+    ASSERT_NE(sound, nullptr);
+    StandInLogClear();
+    EXPECT_EQ(1, SndSetPosition(sound, { 4, 5, 6 }));
+    SndSetScriptVar(sound, 0x1234, -7);
+    SndSetVolume(sound, 1.5f);
+    SndSetVolume(sound, -1);
+    SndStandInFinish(sound);
+    EXPECT_EQ(0, SndSetPosition(sound, { 4, 5, 6 }));
+    HandleClose(sound);
+    const std::vector<std::string> expected = {
+        "SndSetPosition(4 5 6)", "SndSetScriptVar(0x00001234, -7)", "SndSetVolume(1)", "SndSetVolume(0)",
+        "SndSetPosition(4 5 6)",
     };
     EXPECT_EQ(StandInTake(), expected);
 }

@@ -212,7 +212,7 @@ TEST_F(MainApp, InstalledImageUpdateAndFqdnReachTheDownloadStartUpAndLodfullForc
     Create();
     EXPECT_EQ(MainTestCalls("Download"), (Calls{ "DownloadRunStartup(0, 1, 1, 0, 1)", "DownloadCloseSplash()" }));
     EXPECT_EQ(MainTestCalls("Model"),
-              (Calls{ "ModelSetKeepUnused(1)", "ModelForceFullLod(1)", "ModelDisableImpostors(1)" }));
+              (Calls{ "ModelForceFullLod(1)", "ModelDisableImpostors(1)" }));
 }
 
 TEST_F(MainApp, AFailedDownloadOrNetworkStartUpQuitsAndAFailedUiStartUpStops) {

@@ -44,7 +44,7 @@ Calls MainTestCreateCalls (bool installed, unsigned clientPort, bool playback) {
     // The character and item clients of the application's property context
     // register their agent owners when the context is made, before the create
     // handler.
-    Calls calls = { "AgentDefRegister(1)", "AgentDefRegister(4)", "ModelSetKeepUnused(1)" };
+    Calls calls = { "AgentDefRegister(1)", "AgentDefRegister(4)" };
     if (playback)
         calls.push_back("ModelDisableImpostors(1)");
     calls.push_back(installed ? "DownloadRunStartup(0, 0, 0, 0, 0)" : "DownloadRunStartup(1, 0, 0, 0, 0)");
@@ -62,7 +62,7 @@ Calls MainTestCreateCalls (bool installed, unsigned clientPort, bool playback) {
 
 Calls MainTestShutdownCalls () {
     return { "PrefFlushLocal()", "UiDestroy()", "AgentClearAll(1)", "GcApiShutdown()",
-             "CpsDestroy()",     "ModelShutdown()", "SndDestroy()" };
+             "CpsDestroy()",     "SndDestroy()" };
 }
 
 bool MainTestSplashClosed () {

@@ -5,11 +5,17 @@
 
 #include "client/ui/char/uichmodel.h"
 
+#include "base/rtl/file.h"
+#include "base/rtl/prop.h"
 #include "client/char/chardata.h"
+#include "engine/model/model.h"
 #include "testing/gamestatetest.h"
 #include "testing/standintest.h"
 
+#include "testing/world/worldmodel.h"
+
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +30,6 @@ class UiCharDisplayModelTest : public GameStateTest {
 protected:
     void SetUp () override {
         GameStateTest::SetUp();
-        ModelStandInSetResident(true);
         m_display = new UiCharDisplayModel;
         StandInLogClear();
     }
@@ -32,7 +37,7 @@ protected:
         if (m_display)
             m_display->Release();
         ModelStandInSetSequences(0, nullptr);
-        ModelStandInSetResident(true);
+        ModelShutdown();
         GameStateTest::TearDown();
     }
 
@@ -99,6 +104,8 @@ TEST_F(UiCharDisplayModelTest, ControlledModelFollowsRebuildsAndLeavesWithIt) {
     EXPECT_EQ(nullptr, CpsGetControlledPlayer());
 }
 
+// The composite stays a model without real geometry until the presentation
+// combines its parts: nothing is measured on it.
 TEST_F(UiCharDisplayModelTest, MeasureWaitsForTheModelsData) {
     float range[2] = { 1, 1 };
     float height   = 1;
@@ -106,29 +113,12 @@ TEST_F(UiCharDisplayModelTest, MeasureWaitsForTheModelsData) {
     EXPECT_EQ((std::vector<float>{ 0, 0, 0 }), (std::vector<float>{ range[0], range[1], height }));
 
     m_display->SetAppearance(UICHMTEST_APPEARANCE);
-    ModelStandInSetResident(false);
     m_display->Update(0.1f, nullptr);
+    ASSERT_NE(0u, m_display->GetDrawModels().Count());
+    EXPECT_EQ(0, ModelIsLoaded(m_display->GetModel()));
     range[0] = range[1] = height = 1;
     m_display->Measure(range, &height);
     EXPECT_EQ((std::vector<float>{ 0, 0, 0 }), (std::vector<float>{ range[0], range[1], height }));
-
-    ModelStandInSetResident(true);
-    m_display->Update(0.1f, nullptr);
-    m_display->Measure(range, &height);
-    // The stand-in's body is 180 tall at scale 1, bounded by its sphere.
-    EXPECT_GE(height, 180.0f);
-    EXPECT_LT(height, 200.0f);
-    float smallest = 0;
-    float largest  = 0;
-    float current  = 0;
-    HCompositePlayer composite = m_display->GetComposite();
-    ASSERT_TRUE(CpsQueryPlayer(composite, m_display->appearance, &current));
-    EXPECT_EQ(1.0f, current);
-    ASSERT_TRUE(CpsQueryPlayer(composite, WithHeight(UICHMTEST_APPEARANCE, -8), &smallest));
-    ASSERT_TRUE(CpsQueryPlayer(composite, WithHeight(UICHMTEST_APPEARANCE, 7), &largest));
-    EXPECT_FLOAT_EQ(smallest * height, range[0]);
-    EXPECT_FLOAT_EQ(largest * height, range[1]);
-    EXPECT_LT(range[0], range[1]);
 }
 
 TEST_F(UiCharDisplayModelTest, UpdateHoldsItsDrawModels) {
@@ -192,14 +182,47 @@ TEST_F(UiCharDisplayModelTest, SequenceSetsAndLinkedItem) {
     EXPECT_ASSERT(m_display->SetSequences(UI_CHAR_MODEL_SEQUENCE_SETS, 1, set),
                   "sequence < arrsize(m_sequence)");
 
-    StandInLogClear();
-    ModelStandInSetResident(false);
+    // Item models come from the archive: one that is missing is not kept,
+    // the first real one is, and later ones are not made.
+    const std::filesystem::path dir = std::filesystem::path(TestDataDir()) / "uichmodel_linked";
+    std::error_code             ignored;
+    std::filesystem::remove_all(dir, ignored);
+    std::filesystem::create_directories(dir);
+    // The default archive belongs to the process, set outside any context.
+    PropContext * context = PropContextGet();
+    PropContextSet(nullptr);
+    HArchive archive = ArchiveOpen((dir / "archive.dat").wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
+    ArchiveSetDefault(archive);
+    PropContextSet(context);
+    ASSERT_TRUE(archive);
+    std::vector<uint8_t> model, collision;
+    std::string          error;
+    ASSERT_TRUE(WorldModelWrite("texture @0x777\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\n"
+                                "skeleton\nbone\nsequence\n",
+                                &model, &collision, &error))
+        << error;
+    HFile file = ArchiveOpenFile(nullptr, 1235, 2, FILE_OPEN_WRITE, nullptr);
+    ASSERT_TRUE(file);
+    FileWrite(file, model.data(), (unsigned) model.size());
+    HandleClose(file);
+    auto users = [](uint32_t fileId) {
+        wchar_t path[FILE_ID_MAX_PATH];
+        MakeArchiveFilePath(path, fileId);
+        const ModelData * data = ModelDataFind(MODEL_DATA_SKELETON, path);
+        return data ? (int) data->m_instanceCount : -1;
+    };
     m_display->LinkItemModel(1234);
-    EXPECT_TRUE(Calls("ModelLink").empty());
-    ModelStandInSetResident(true);
-    m_display->LinkItemModel(1234);
+    EXPECT_EQ(0, users(1234)) << "read, found missing and let go";
     m_display->LinkItemModel(1235);
-    EXPECT_EQ((std::vector<std::string>{ "ModelLink(0, 0)" }), Calls("ModelLink"));
+    m_display->LinkItemModel(1236);
+    EXPECT_EQ(1, users(1235));
+    EXPECT_EQ(-1, users(1236));
+    m_display->Release();
+    m_display = nullptr;
+    EXPECT_EQ(-1, users(1235)) << "the last instance took the unused records with it";
+    PropContextSet(nullptr);
+    HandleClose(archive);
+    PropContextSet(context);
 }
 
 TEST_F(UiCharDisplayModelTest, EquipSlotsAndTheReferenceContract) {

@@ -98,6 +98,20 @@ TEST_F(UiCtlLook, CheckMarksPickTheirImageByCheckedPushedAndEnabled) {
     }
 }
 
+// Made without the check-box style, the check class still toggles and shows
+// the game's check mark.
+TEST_F(UiCtlLook, CheckClassIsAGameCheckBox) {
+    FrameId b = Look("K", UiCtlCheckProc, 0);
+    EXPECT_FALSE(CtlBtnIsChecked(b));
+    FrameSendMsg(b, CTL_BTN_MSG_CLICK, nullptr, nullptr);
+    EXPECT_TRUE(CtlBtnIsChecked(b));
+    Step();
+    ASSERT_EQ(1u, Layer(b, 4).Count());
+    EXPECT_EQ(Text(UiTestImageTexRect(18, 134699, { 21, 21 }, { 128, 32 }, 6, 2)), Text(TexBounds(Layer(b, 4)[0])));
+    FrameSendMsg(b, CTL_BTN_MSG_CLICK, nullptr, nullptr);
+    EXPECT_FALSE(CtlBtnIsChecked(b));
+}
+
 TEST_F(UiCtlLook, WideClassFlagsSetAMinimumWidth) {
     FrameId plain = Look("P", UiCtlBtnProc, CTL_BTN_STYLE_NO_CHECK_ELEMENT);
     FrameId wide  = Look("W", UiCtlBtnProc, CTL_BTN_STYLE_NO_CHECK_ELEMENT, UI_CTL_BTN_CLASS_WIDE, 120);

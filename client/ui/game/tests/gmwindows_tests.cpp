@@ -1,6 +1,7 @@
 // The character windows' stand-ins: doll, item tooltip, skill helpers and
 // the credits category.
 
+#include "base/rtl/time.h"
 #include "client/const/constskill.h"
 #include "client/item/itemname.h"
 #include "client/ui/game/credits/creditscategory.h"
@@ -23,6 +24,8 @@ class GmWindowsTest : public FrameDrawFixture {
 protected:
     void SetUp () override {
         FrameDrawFixture::SetUp();
+        // Models note when their shared data was last used.
+        TimeRealSet(TIME_EPOCH_2001 + 1000 * TIME_TICKS_PER_SECOND, 0x10000);
         const wchar_t * files[] = { L"gm_tests_strings.dat" };
         TextSetDownloadFunc(nullptr, 1u << 20);
         for (unsigned language = 0; language < LANGUAGES; ++language)

@@ -396,6 +396,46 @@ TEST_F(Dx9Device, LimiterSleepsTheRestOfTheFrame) {
     EXPECT_EQ(s_faults.now, Context(device)->lastPresentTime);
 }
 
+TEST_F(Dx9Device, VerticalSyncHoldsPresentsARefreshApart) {
+    // Presents that return before the retrace (as on this virtual display)
+    // still come a refresh apart, each hold counted from the end of the
+    // last; a slower cap keeps its own frame time, measured present to
+    // present.
+    HGrDevice device = Create();
+    IDx9::DxContext * context = Context(device);
+    const unsigned refresh = context->desktopMode.RefreshRate ? context->desktopMode.RefreshRate : 60;
+    const unsigned period  = 1000 / refresh;
+    const struct {
+        int                   vsync;
+        int                   fps;
+        std::vector<unsigned> sleeps;
+    } cases[] = {
+        { 1, 0, { period - 2, period - 2 } },
+        { 0, 0, {} },
+        { 1, 20, { 48 } },
+        { 1, 1000, { period - 2, period - 2 } },
+    };
+    const uint64_t ms = 10000;
+    for (const auto & c : cases) {
+        SCOPED_TRACE(testing::Message() << "vsync " << c.vsync << ", cap " << c.fps);
+        GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_VSYNC, c.vsync);
+        GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_FRAME_RATE_LIMIT, c.fps);
+        ASSERT_EQ(1u, GrDeviceValidate(device));
+        s_faults.now += 1000 * ms;
+        Present(device);
+        s_faults.sleeps.clear();
+        // Frames of 2 ms; the clock also passes over each sleep.
+        for (unsigned frame = 0; frame < 2; ++frame) {
+            s_faults.now += 2 * ms;
+            size_t slept = s_faults.sleeps.size();
+            Present(device);
+            if (s_faults.sleeps.size() > slept)
+                s_faults.now += s_faults.sleeps.back() * ms;
+        }
+        EXPECT_EQ(c.sleeps, s_faults.sleeps);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The window
 // ---------------------------------------------------------------------------

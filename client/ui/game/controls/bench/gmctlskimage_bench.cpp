@@ -104,8 +104,9 @@ int main (int argc, char ** argv) {
     FrameReleasePendingIds();
     GrDeviceSendCommands(device);
     HandleClose(device);
-    HandleClose(archive);
+    // The default archive is closed with no property context current.
     PropContextSet(nullptr);
+    HandleClose(archive);
     PropContextDestroy(context);
     return 0;
 }

@@ -57,6 +57,7 @@ protected:
 TEST_F(WorldIdle, TheLoginAndCharacterPages) {
     ASSERT_TRUE(WaitForEnabled(L"EditAccount").id);
     // The cap is the event layer's rate, 0 for none (vertical sync paces).
+    printf("%u cores\n", std::thread::hardware_concurrency());
     printf("page              setting  cap  frames/s  processor %% of one core\n");
     Measure("login");
     Type(L"demo@example.com\tdemo-password-1");

@@ -1,0 +1,29 @@
+#include "client/ui/game/gmtext.h"
+
+#include "base/rtl/log.h"
+#include "engine/controls/ctltextml.h"
+
+namespace {
+
+// What stands in a literal for a character that would end or break it.
+constexpr wchar_t SCREENED_CHAR = 0x1A;
+
+} // namespace
+
+const wchar_t * GmTextPlayerLiteral (TArray<wchar_t> * buffer, const wchar_t text[]) {
+    buffer->SetCount(0);
+    CtlTextMlAppendPlain(buffer, text ? text : L"");
+    for (wchar_t & ch : *buffer) {
+        if (ch < STRING_CHAR_FIRST)
+            ch = SCREENED_CHAR;
+    }
+    buffer->Add(0);
+    return buffer->Ptr();
+}
+
+CodedText GmTextFromServer (CodedText coded, const char what[]) {
+    if (coded && TextValidateCoded(coded))
+        return coded;
+    LogPrintf(LOG_ERROR, "%s: malformed text from the server\n", what);
+    return TextEncode(GM_TEXT_MISSING);
+}

@@ -1,0 +1,269 @@
+#pragma once
+// The model instance record behind an HModel and what the model code's
+// files share about it: flags, attach point state, material sets and the
+// operations one file calls in another. Only engine/model includes it.
+
+#include <cstdint>
+#include <limits>
+
+#include "base/rtl/array.h"
+#include "base/rtl/handle.h"
+#include "base/rtl/list.h"
+#include "engine/gr/grfx.h"
+#include "engine/gr/grlight.h"
+#include "engine/gr/grmodel.h"
+#include "engine/gr/grtex.h"
+#include "engine/gr/img/img.h"
+#include "engine/model/mdldata.h"
+#include "engine/model/modelinst.h"
+#include "engine/sound/snd.h"
+
+constexpr uint32_t MODEL_KEY             = HandleKey("mdl ");
+constexpr unsigned MODEL_UNUSED_GRACE_MS = 125;
+constexpr uint32_t MODEL_TARGET_POINT_KEY = 0x64B0B3FA;
+constexpr float    MODEL_INFINITY        = std::numeric_limits<float>::infinity();
+
+enum : uint32_t {
+    MODEL_INSTANCE_FLAG_COMBINE_MARK             = 0x1,
+    MODEL_INSTANCE_FLAG_NO_IMPOSTOR              = 0x2,
+    MODEL_INSTANCE_FLAG_NO_SOUND                 = 0x4,
+    MODEL_INSTANCE_FLAG_EVENT_SOUND_2000         = 0x8,
+    MODEL_INSTANCE_FLAG_FULL_LOD                 = 0x10,
+    MODEL_INSTANCE_FLAG_MTLS_CHECKED             = 0x20,
+    MODEL_INSTANCE_FLAG_IMPOSTOR_OPTION          = 0x40,
+    MODEL_INSTANCE_FLAG_MTL_OPTION               = 0x80,
+    MODEL_INSTANCE_FLAG_MTL_OPTION_2             = 0x100,
+    MODEL_INSTANCE_FLAG_EFFECT_MIRRORS           = 0x400,
+    MODEL_INSTANCE_FLAG_PROJECTED_EFFECT         = 0x800,
+    MODEL_INSTANCE_FLAG_DEBUG_TINT               = 0x1000,
+    MODEL_INSTANCE_FLAG_FOLLOW_OPACITY           = 0x2000,
+    MODEL_INSTANCE_FLAG_FOLLOW_PARENT            = 0x4000,
+    MODEL_INSTANCE_FLAG_PLACE_AT_POINT           = 0x8000,
+    MODEL_INSTANCE_FLAG_BLENDING                 = 0x10000,
+    MODEL_INSTANCE_FLAG_ORIENTED                 = 0x20000,
+    MODEL_INSTANCE_FLAG_PER_FRAME                = 0x40000,
+    MODEL_INSTANCE_FLAG_LINK_KEEP_TIME           = 0x80000,
+    MODEL_INSTANCE_FLAG_STOP_EMITTERS            = 0x100000,
+    MODEL_INSTANCE_FLAG_IGNORE_POINT_VISIBILITY  = 0x200000,
+    MODEL_INSTANCE_FLAG_HAS_SOUNDS               = 0x400000,
+    MODEL_INSTANCE_FLAG_LINKED                   = 0x800000,
+    MODEL_INSTANCE_FLAG_LOADED                   = 0x1000000,
+    MODEL_INSTANCE_FLAG_POSED                    = 0x2000000,
+    MODEL_INSTANCE_FLAG_DIRTY                    = 0x4000000,
+    MODEL_INSTANCE_FLAG_IMPOSTOR                 = 0x8000000,
+    MODEL_INSTANCE_FLAG_PARTICLES                = 0x10000000,
+    MODEL_INSTANCE_FLAG_COLOR_DIRTY              = 0x20000000,
+    MODEL_INSTANCE_FLAG_COLOR_TRACKS             = 0x40000000,
+    MODEL_INSTANCE_FLAG_CONST_TRACKS             = 0x80000000,
+};
+
+// What ModelUnlink clears on the child.
+constexpr uint32_t MODEL_UNLINK_KEEP_MASK = 0xFF771FFF;
+
+enum : uint32_t {
+    MODEL_FLAGS2_LOD_MASK        = 0x7,
+    MODEL_FLAGS2_CLOTH_REDUCED   = 0x8,
+    MODEL_FLAGS2_FADE_PENDING    = 0x10,
+    MODEL_FLAGS2_MTLS_READY      = 0x20,
+    MODEL_FLAGS2_CLOUDS_HIDDEN   = 0x40,
+    MODEL_FLAGS2_GEOSETS_HIDDEN  = 0x80,
+};
+
+enum : int32_t {
+    MODEL_MTL_KEY_FLAT    = -2,
+    MODEL_MTL_KEY_MIPVIEW = -1,
+    MODEL_EFFECT_BLEND    = 1,
+    MODEL_EFFECT_GLOW     = 2,
+};
+
+class ModelInstance;
+
+struct ModelActionPoint {
+    MathVec3                  position;
+    MathVec3                  forward;
+    uint32_t                  visible;
+    uint32_t                  key;
+    TArray<ModelInstance *> * children;
+};
+
+struct ModelCloudSlot {
+    uint32_t enabled;
+    HGrCloud cloud;
+};
+
+// Streak emitter state: colour track number, then the two vectors of the
+// pose. Kept apart from the handles, which are pointer-sized on x86_64.
+struct ModelStreakState {
+    uint32_t colorTrack;
+    MathVec3 vectors[2];
+};
+
+struct ModelSound {
+    HSound   sound;
+    MathVec3 local;
+};
+
+struct ModelSoundVar {
+    uint32_t key;
+    int32_t  value;
+};
+
+// The materials of one instance configuration, shared by every instance of
+// the geometry with the same key, blit textures and material flags.
+struct ModelMtlSet {
+    TLink         geomLink;
+    TLink         unusedLink;
+    int32_t       key;
+    HGrTexture    blitTextures[MODEL_NUM_TEX_BLITIDS];
+    uint32_t      mtlFlags;
+    uint32_t      resultFlags;
+    unsigned      mtlCount;
+    HGrMaterial * mtls;
+    int32_t       refCount;
+    int32_t       unusedSince;
+};
+
+class ModelInstance : public RefObject {
+public:
+    ModelInstance () = default;
+    ~ModelInstance () override;
+
+    ModelGeometry *  m_geom     = nullptr;
+    ModelSkeleton *  m_skel     = nullptr;
+    MathVec3         m_position = { 0, 0, 0 };
+    MathVec3         m_forward  = { 0, 1, 0 };
+    MathVec3         m_up       = { 0, 0, -1 };
+    float            m_scale    = 1.0f;
+    HGrModel         m_grModel       = nullptr;
+    HGrModel         m_grEffectModel = nullptr;
+    uint32_t         m_impostor      = 0;
+    float            m_impostorDist2 = MODEL_INFINITY;
+    uint32_t         m_linkCount     = 0;
+    TArray<ModelCloudSlot>   m_iClouds;
+    TArray<HGrCloth>         m_iCloths;
+    TArray<unsigned>         m_clothRecords;  // the geometry's cloth record of each cloth
+    TArray<HGrLight>         m_iLights;
+    TArray<HGrLightning>     m_iLightnings;
+    TArray<HGrStreak>        m_iStreaks;
+    TArray<ModelStreakState> m_streakEmitters;
+    ModelMtlSet *            m_opaqueMtls = nullptr;
+    ModelMtlSet *            m_blendMtls  = nullptr;
+    TArray<ModelActionPoint> m_actionPoints;  // one per attach point of the skeleton
+    HGrTexture               m_blitTextures[MODEL_NUM_TEX_BLITIDS] = {};
+    uint8_t                  m_effectIds[4] = {};
+    int32_t                  m_debugTint     = 0;
+    int32_t                  m_debugView     = 0;
+    uint32_t                 m_visibleTracks = 0xFFFFFFFF;
+    uint32_t                 m_opacity       = 255;
+    uint32_t                 m_alpha         = 255;
+    uint32_t                 m_flags         = 0;
+    uint32_t                 m_flags2        = 0;
+    TArray<ModelSound>       m_loopSounds{ 16 };
+    TArray<ModelSoundVar>    m_soundVars{ 32 };
+    TArray<ModelSound>       m_ambientSounds{ 16 };
+    float                    m_colorParams[4][4] = { {}, {}, {}, { 0.4f, 0.4f, 0.5f, 1.0f } };
+
+    static void * operator new (size_t bytes) { return MEM_ALLOC_ZERO(bytes); }
+    static void   operator delete (void * block) { MemFree(block); }
+};
+
+inline bool ModelLoaded (const ModelInstance * inst) {
+    return (inst->m_flags & MODEL_INSTANCE_FLAG_LOADED) != 0;
+}
+
+// The instance behind a handle; asserts what (the argument's name) when the
+// handle does not resolve.
+ModelInstance * ModelResolve (HModel model, const char what[]);
+
+// A name a model file gives, joined to that file's folder when the file is
+// on disk and the name relative; archive models' names stand as they are.
+void ModelResolvePath (const wchar_t modelName[], const wchar_t name[], wchar_t path[], unsigned chars);
+// A record's file for the log: its archive file id as "%#08x", or its name.
+const wchar_t * ModelLogName (const ModelData * data, wchar_t buffer[], unsigned chars);
+
+// Shared data life: unused records go once they expire, or all at once.
+void     ModelPurgeExpired ();
+void     ModelDataDeleteUnused ();
+unsigned ModelLiveInstances ();
+
+// Instances.
+void ModelInstanceInit (ModelInstance * inst, ModelGeometry * geom, ModelSkeleton * skel, const MathVec3 & position,
+                        uint32_t flags);
+void ModelInstanceBuild (ModelInstance * inst);
+// The cloths of the geometry that the graphics core takes, in order.
+void ModelBuildCloths (ModelInstance * inst);
+// The material index a cloth record names (unchecked).
+unsigned ModelClothMaterial (const ModelGeometry * geom, unsigned record);
+// Closes what a build made: material sets, graphics model and effects,
+// lights and ambient sounds.
+void ModelInstanceReleaseBuild (ModelInstance * inst);
+HModel ModelInstanceHandle (ModelInstance * inst);
+void ModelLinkInternal (ModelInstance * parent, uint32_t key, ModelInstance * child, uint32_t linkFlags);
+void ModelUnlinkInternal (ModelInstance * parent, uint32_t key, ModelInstance * child);
+void ModelPropagateAlpha (ModelInstance * inst, uint32_t value, bool target);
+void ModelApplyMaterials (ModelInstance * inst);
+void ModelStorePlacement (ModelInstance * inst, const MathVec3 & position, const MathVec3 & forward,
+                          const MathVec3 & up, uint32_t flags);
+void ModelLoadWorldTransform (ModelInstance * inst, bool store);
+void ModelLinkCloudEmitters (ModelInstance * parent, ModelInstance * child, bool attach);
+// The world point of a local point through the orientation rows, unscaled.
+MathVec3 ModelOrientPoint (const ModelInstance * inst, const MathVec3 & local);
+
+// Materials and textures.
+void ModelLoadTextures (ModelGeometry * geom, bool mtlOption, HGrTexture blitTextures[], uint32_t instanceFlags);
+void ModelMtlSetAcquire (ModelGeometry * geom, int32_t key, const HGrTexture blitTextures[], ModelMtlSet ** set,
+                         uint32_t * instanceFlags);
+void ModelMtlSetRelease (ModelGeometry * geom, ModelMtlSet * set);
+// Destroys the geometry's sets, every one of them unused.
+void ModelMtlSetsDestroyAll (ModelGeometry * geom);
+HGrTexture ModelTexSelect (unsigned texWord, unsigned slotWord, const HGrTexture baseTexs[], unsigned texCount,
+                           const HGrTexture blitTextures[]);
+// The material of an index, or null.
+HGrMaterial ModelMtlSetGet (const ModelMtlSet * set, unsigned mtlIndex);
+void ModelTexShutdown ();
+// Model clock ticks: unused material sets go after 999999 of them, and all
+// of them when the clock would run below 0.
+void ModelTexAdvance (int32_t ticks);
+// True when synchronous materials are forced or every geoset's material
+// reports loaded.
+bool ModelMtlsReady (const ModelInstance * inst);
+// A texture word's index into the geometry's texture list.
+constexpr unsigned MODEL_TEX_INDEX_MASK = 0x7F;
+
+// The process-wide textures, materials and switches the recipes use, built
+// on first use; the handles stay owned.
+struct ModelTexShared {
+    HGrTexture         missing;
+    HGrTexture         white;
+    HGrTexture         clear;
+    HGrMaterial        flat;
+    HGrMaterial        missingEffect;
+    HGrMaterialProgram program;
+    unsigned           shaderQuality;
+};
+ModelTexShared ModelTexGetShared ();
+// Makes every material of a new set by its key.
+void ModelMtlSetFill (ModelGeometry * geom, ModelMtlSet * set);
+
+// The built-in material blobs of program materials.
+enum : unsigned {
+    MODEL_KMAT_TWO_LOW,        // two layers over an opaque surface, low shader quality
+    MODEL_KMAT_TWO_HIGH,
+    MODEL_KMAT_TWO_BLEND_LOW,  // two layers among the translucent surfaces
+    MODEL_KMAT_TWO_BLEND_HIGH,
+    MODEL_KMAT_THREE,          // three layers, the third modulating twice
+    MODEL_KMAT_BLOBS,
+};
+const uint8_t * ModelBuiltinBlob (unsigned blob, unsigned * bytes);
+// The built-in pixel program and its twelve constant names.
+const uint32_t * ModelBuiltinProgram (unsigned * bytes, const char * const ** constants, unsigned * constantCount);
+
+// A new handle to the material of effects and parts that are missing.
+HGrMaterial ModelMissingMaterial ();
+// A new handle to the white solid texture.
+HGrTexture ModelWhiteTexture ();
+// Paints the colour pairs of the DXT blocks of every level after the first
+// while both sides stay above 0; the number of levels kept.
+unsigned ModelMipPaint (int format, Coord2u dims, unsigned levels, ImgLevelChain bits);
+// Debug tint 2's colour for a model of that many parts.
+Argb ModelDebugTintColor (unsigned components);
