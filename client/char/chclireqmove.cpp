@@ -84,7 +84,7 @@ void CharCliReportPosition () {
     CharCliPosition & last = CharCliContextGet()->lastReportedPos;
     if (std::fabs(position.x - last.x) < 1 && std::fabs(position.y - last.y) < 1 && position.plane == last.plane)
         return;
-    last = { position.x, position.y, position.plane, position.trapezoid };
+    last = { position.x, position.y, position.plane, 0 };
     character->CharStopMove();
     CharMsgSend69(position);
 }

@@ -9,15 +9,8 @@
 #include "base/rtl/array.h"
 #include "base/rtl/math.h"
 #include "engine/map/services/msprogress.h"
+#include "engine/path/path.h"
 
-// A point on the map: x, y on a plane, with the path trapezoid it was last
-// found in (0 = not looked up).
-struct MapPoint {
-    float    x;
-    float    y;
-    uint32_t plane;
-    uint32_t trapezoid;
-};
 
 struct MapRect {
     float x0;

@@ -72,7 +72,6 @@ constexpr unsigned MAP_FLAGS_LEVEL_SHIFT   = 24;
 constexpr uint32_t MAP_FLAG_SHADER_HIGH    = 0x20;
 
 struct TerrainRecord;
-struct PathData;
 struct PeWrapper;
 
 struct Map {

@@ -1,26 +1,68 @@
 #pragma once
-// Path data of a map and the wrapper of the outside path kit.
-// Stand-in until path finding is built: path data hold their start points
-// only, the wrapper never has a mesh, and no path data is read from or built
-// into a map file.
+// Path data of a map: trapezoidal path maps for the ground and for every
+// walkable prop layer, joined by portals, with a query graph per path map for
+// point location and a coarse grid of circular obstacles. Also the wrapper of
+// the outside path kit (still a stand-in).
 
 #include <cstdint>
 
 #include "base/rtl/array.h"
 #include "base/rtl/math.h"
 
-struct PathData;
-struct PeWrapper;
+namespace IPath {
+struct Trapezoid;
+struct PathState;
+}  // namespace IPath
+
 struct MapProgress;
 
-PathData * PathCreate (const uint32_t guid[4], unsigned count, const MathVec2 points[]);
-// Null when the data do not make path data.
-PathData * PathImport (const uint32_t guid[4], unsigned bytes, const void * data, MapProgress * progress);
-// Appends the bloated path data to out; 0 on failure.
+// A point on a plane (0 = the ground's path map) with the trapezoid it was
+// last found in. Queries ignore the trapezoid of their inputs and fill it in
+// their outputs; it stays valid while the path data exist.
+struct MapPoint {
+    float                     x;
+    float                     y;
+    uint32_t                  plane;
+    const IPath::Trapezoid *  trapezoid;
+};
+
+using PathData = IPath::PathState;
+
+constexpr float PATH_BUFFER_DISTANCE = 50.0f;
+
+PathData * PathCreate (const uint32_t guid[4], unsigned startCount, const MathVec2 startPoints[]);
+// The bloated path chunk; null when it is malformed.
+PathData * PathImport (const uint32_t guid[4], unsigned bloatDataLength, const void * bloatData,
+                       MapProgress * progress);
+// Appends the bloated path data to out; 0 on failure. Needs the path build.
 int        PathBloat (unsigned bytes, const void * data, MapProgress * progress, TArray<uint8_t> * out);
 void       PathDestroy (PathData * path);
 unsigned   PathGetStartPoints (const PathData * path, const MathVec2 ** points);
 
+// 0 when the bloat found the data differ from the server's.
+int      PathIsDataValid (const PathData * path);
+// The plane of a prop layer's path map; 0 when it has none.
+unsigned PathGetPropMapIndex (const PathData * path, unsigned propIndex, unsigned layer);
+// -1 and -1 for the ground's path map.
+void     PathGetProp (const PathData * path, unsigned plane, int * propIndex, int * propLayer);
+void     PathDisableMap (PathData * path, unsigned plane);
+void     PathEnableMap (PathData * path, unsigned plane);
+bool     PathIsMapEnabled (const PathData * path, unsigned plane);
+
+// The trapezoid of the point's plane that holds it, or the nearest one within
+// the buffer distance, onto which out is then moved; null when neither.
+const IPath::Trapezoid * PathLocatePoint (PathData * path, const MapPoint & point, MapPoint * out);
+// 1 when the point lies in a trapezoid exactly and not inside an obstacle.
+int   PathIsPointInside (PathData * path, const MathRect & mapRect, const MapPoint & point);
+// 1 when the point lies in or within the buffer distance of a trapezoid.
+int   PathIsPointOnMap (PathData * path, const MapPoint & point);
+// Time, in units of velocity, until a circle first touches an obstacle;
+// +infinity when none.
+float PathQueryObstacle (const PathData * path, const MathRect & mapRect, const MathVec2 & position,
+                         const MathVec2 & velocity, float radius, const MathRect & clipRect,
+                         MathVec2 * obstacleCenter, float * obstacleRadius);
+
+struct PeWrapper;
 PeWrapper * PeCreate ();
 // Null when the data hold no usable mesh.
 PeWrapper * PeCreateWithMesh (unsigned bytes, const void * data);

@@ -1,7 +1,9 @@
-// What the map code calls of the model and event layers, which are not in
-// this build: the switch is kept, and no event stream is played back.
+// What the map and path code call of the map, model and event layers, which
+// are not in this build: the switch is kept, no event stream is played back,
+// and the map's id is 0.
 
 #include "engine/event/event.h"
+#include "engine/map/map.h"
 #include "engine/model/model.h"
 
 namespace {
@@ -16,4 +18,8 @@ void ModelSetShaderQuality (unsigned quality) {
 
 bool EventContextIsPlayback () {
     return false;
+}
+
+unsigned MapGetId () {
+    return 0;
 }

@@ -15,6 +15,7 @@
 #include "engine/gr/img/tests/imgfilefuzz.h"
 #include "net/msg/tests/msgfixture.h"
 #include "testing/fuzz/fuzzpref.h"
+#include "testing/world/worldpath.h"
 
 #include <sys/stat.h>
 
@@ -477,6 +478,30 @@ void FormatSeeds (void (*put)(const char target[], unsigned index, const Bytes &
 void TerrainSeeds (void (*put)(const char target[], unsigned index, const Bytes & bytes));
 
 // Mission manifest lists: small and long deltas, an empty list, a cut one.
+// Path chunks of the path tests' kinds: a room with a pillar, two planes
+// joined by portals, obstacles.
+void PathSeeds () {
+    const char * texts[] = {
+        "start 10 10\nmap\nvertex 0 200\nvertex 0 100\nvertex 100 100\nvertex 100 200\nvertex 200 100\n"
+        "vertex 200 200\ntrap - - 1 2 - - 300 200 0 300 0 300\ntrap 0 - 3 - - - 200 100 0 100 0 100\n"
+        "trap 0 - 3 - - - 200 100 200 300 200 300\ntrap 1 2 - - - - 100 0 0 300 0 300\nroot 1\n"
+        "ynode 0 s0 y1\nynode 1 x0 s3\nxnode 2 3 x1 s1\nxnode 4 5 s2 -\nsink 0\nsink 1\nsink 2\nsink 3\n"
+        "props 0\ngrid 3 2\ncell 1 0\ncell 0 1\ncell 0 1\ncell 0 1\ncell 0 1\ncell 0 1\nobstacle 150 150 40\n",
+        "props 0 5 5\nmap\ntrap - - - - - - 100 0 0 100 0 100\nroot 2\nsink 0\n"
+        "map\ntrap - - - - 0 - 100 0 0 100 0 100\nroot 2\nsink 0\nref 0\nportal 1 0 2 9 4\n"
+        "map\ntrap - - - - - 0 100 0 0 100 0 100\nroot 2\nsink 0\nref 0\nportal 1 0 1 9 0\ncheck 7 1\n",
+    };
+    for (unsigned i = 0; i < sizeof(texts) / sizeof(texts[0]); ++i) {
+        Bytes       chunk;
+        std::string error;
+        if (!WorldPathWrite(texts[i], &chunk, &error)) {
+            fprintf(stderr, "fuzzseed: path seed %u: %s\n", i, error.c_str());
+            exit(1);
+        }
+        Put("fuzz_pathimport", i, chunk);
+    }
+}
+
 void ManifestSeeds () {
     const Bytes seeds[] = {
         { 3, 0, 100, 0, 0, 0, 0, 254, 1, 0 },
@@ -513,6 +538,7 @@ int main (int argc, char ** argv) {
     CodeSignSeeds();
     FontRangeSeeds();
     ManifestSeeds();
+    PathSeeds();
     FormatSeeds(Put);
     TerrainSeeds(Put);
     return 0;

@@ -25,6 +25,9 @@
 // QvContent -map TEXT -out FILE
 //   Writes the map file, as downloaded, that the map text describes
 //   (testing/world/worldmap.h).
+// QvContent -path TEXT -out FILE
+//   Writes the bloated path chunk that the path text describes
+//   (testing/world/worldpath.h).
 // QvContent -terrain TEXT -out FILE
 //   Writes the stripped terrain data that the terrain text describes
 //   (testing/world/worldterrain.h).
@@ -34,6 +37,7 @@
 #include "testing/world/worldcloth.h"
 #include "testing/world/worldmap.h"
 #include "testing/world/worldmodel.h"
+#include "testing/world/worldpath.h"
 #include "testing/world/worldterrain.h"
 
 #include "base/rtl/cmd.h"
@@ -62,6 +66,7 @@ enum : unsigned {
     CONTENT_ARG_COLLISION,
     CONTENT_ARG_CLOTH,
     CONTENT_ARG_MAP,
+    CONTENT_ARG_PATH,
     CONTENT_ARG_TERRAIN,
 };
 
@@ -117,6 +122,7 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"collision", CONTENT_ARG_COLLISION },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"cloth", CONTENT_ARG_CLOTH },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"map", CONTENT_ARG_MAP },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"path", CONTENT_ARG_PATH },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"terrain", CONTENT_ARG_TERRAIN },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
@@ -136,6 +142,7 @@ int main () {
     std::wstring collide = CmdParserGetValue(parser, CONTENT_ARG_COLLISION).str;
     std::wstring cloth   = CmdParserGetValue(parser, CONTENT_ARG_CLOTH).str;
     std::wstring map     = CmdParserGetValue(parser, CONTENT_ARG_MAP).str;
+    std::wstring path    = CmdParserGetValue(parser, CONTENT_ARG_PATH).str;
     std::wstring terrain = CmdParserGetValue(parser, CONTENT_ARG_TERRAIN).str;
     HandleClose(parser);
 
@@ -153,6 +160,8 @@ int main () {
         done = WriteFromText(WorldClothWrite, cloth, out);
     else if (parsed && !map.empty() && !out.empty())
         done = WriteFromText(WorldMapWrite, map, out);
+    else if (parsed && !path.empty() && !out.empty())
+        done = WriteFromText(WorldPathWrite, path, out);
     else if (parsed && !terrain.empty() && !out.empty())
         done = WriteFromText(WorldTerrainWrite, terrain, out);
     else
@@ -162,6 +171,7 @@ int main () {
                         "       QvContent -model TEXT -out FILE -collision FILE\n"
                         "       QvContent -cloth TEXT -out FILE\n"
                         "       QvContent -map TEXT -out FILE\n"
+                        "       QvContent -path TEXT -out FILE\n"
                         "       QvContent -terrain TEXT -out FILE\n");
     return done ? 0 : 1;
 }

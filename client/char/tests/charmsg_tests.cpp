@@ -36,7 +36,7 @@ struct CharMsgSendCase {
 };
 
 TEST_F(CharMsg, BuildersSendTheirArgumentsInFieldOrder) {
-    const MapPoint point = { 1.5f, -2.0f, 7, 99 };
+    const MapPoint point = { 1.5f, -2.0f, 7, nullptr };
     const uint32_t fx = std::bit_cast<uint32_t>(1.5f), fy = std::bit_cast<uint32_t>(-2.0f);
     const uint32_t seven[7] = { 1, 2, 3, 4, 5, 6, 7 };
     const CharMsgSendCase cases[] = {

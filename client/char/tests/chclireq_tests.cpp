@@ -72,7 +72,7 @@ struct CharReqCase {
 // Each operation sends its message with the fields in order; numbers sent as
 // 8 or 16 bits arrive cut to that width.
 TEST_F(CharReq, OperationsSendTheirFieldsAtTheirWireWidths) {
-    const MapPoint point = { 1.5f, -2.0f, 7, 99 };
+    const MapPoint point = { 1.5f, -2.0f, 7, nullptr };
     const uint32_t fx = std::bit_cast<uint32_t>(1.5f), fy = std::bit_cast<uint32_t>(-2.0f);
     const uint32_t tabard[CHAR_TABARD_WORDS] = { 0x101, 2, 3, 4, 5, 0x12345, 0x1FF };
     const uint32_t services[4] = { 7, 8, 9, 10 };
