@@ -33,28 +33,13 @@ bool IsArchiveName (const wchar_t name[]) {
     return ExtractArchiveFileId(name, nullptr) != 0;
 }
 
-// A name inside a disk model: relative, no drive, no ".." step.
-bool IsSafeRelative (const wchar_t name[]) {
-    if (!PathIsRelative(name) || StrChr(name, L':'))
-        return false;
-    for (const wchar_t * part = name; *part;) {
-        const wchar_t * end = part;
-        while (*end && *end != L'\\' && *end != L'/')
-            ++end;
-        if (end - part == 2 && part[0] == L'.' && part[1] == L'.')
-            return false;
-        part = *end ? end + 1 : end;
-    }
-    return true;
-}
-
 // Names an archive model may hold are archive file ids; a disk model's are
 // relative to its folder. Others become missing files.
 void CheckNames (ModelNameList * list, const wchar_t fileName[]) {
     const bool archive = IsArchiveName(fileName);
     for (unsigned i = 0; i < list->count; ++i) {
         const wchar_t * name = list->names[i];
-        if (archive ? IsArchiveName(name) : IsSafeRelative(name))
+        if (archive ? IsArchiveName(name) : PathIsContained(name))
             continue;
         LogPrintf(LOG_ERROR, "Model: name '%S' in '%S' refused", name, FileKey(fileName).text);
         list->names[i] = nullptr;
