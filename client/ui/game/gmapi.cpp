@@ -5,6 +5,7 @@
 #include "client/ui/game/controls/gmctlskimage.h"
 
 #include <cmath>
+#include <cwchar>
 
 namespace {
 
@@ -13,6 +14,9 @@ namespace {
 constexpr float GM_CAMERA_DISTANCE      = 600;
 constexpr float GM_CAMERA_HEIGHT        = 250;
 constexpr float GM_CAMERA_TARGET_HEIGHT = 80;
+
+constexpr float GM_TEXT_SECONDS_BASE     = 1;
+constexpr float GM_TEXT_SECONDS_PER_CHAR = 0.075f;
 
 struct GmCamera {
     float    fov           = GM_CAMERA_FOV_DEFAULT;
@@ -80,4 +84,9 @@ void GmApiSkillIconCacheTrim () {
 void GmApiSkillIconPreload (unsigned count, const uint32_t fileIds[]) {
     ASSERT(fileIds || !count);
     SkillImagePreloadIcons(count, fileIds);
+}
+
+float GmApiGetTextScale (const wchar_t * text) {
+    ASSERT(text);
+    return GM_TEXT_SECONDS_BASE + GM_TEXT_SECONDS_PER_CHAR * (float) std::wcslen(text);
 }

@@ -25,6 +25,9 @@ void  GmApiCameraFromMapPoint (const MapPoint & point, float angle, MathVec3 * e
 // The game camera; up is -z.
 void  GmApiGetCamera (MathVec3 * eye, MathVec3 * target);
 
+// The seconds to show the text: longer texts stay longer.
+float GmApiGetTextScale (const wchar_t * text);
+
 // The skill's concise (1) or long (0) description, an encoder result of the
 // calling thread.
 CodedText GmApiSkillDescription (unsigned skillId, unsigned concise);

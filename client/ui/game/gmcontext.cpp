@@ -2,6 +2,7 @@
 
 #include "base/rtl/error.h"
 #include "client/const/constskill.h"
+#include "client/ui/game/gmsubcontext.h"
 
 #include <algorithm>
 
@@ -22,16 +23,31 @@ void GmContextCreate () {
     ASSERT(!s_gmContext);
     s_gmContext = new GmContext;
     GmContextClear(s_gmContext);
+    AtnContextCreate();
+    GuildContextCreate();
+    HelpGuideContextCreate();
+    ObContextCreate();
+    PersonContextCreate();
 }
 
 void GmContextDestroy () {
     ASSERT(s_gmContext);
+    AtnContextDestroy();
+    GuildContextDestroy();
+    HelpGuideContextDestroy();
+    ObContextDestroy();
+    PersonContextDestroy();
     delete s_gmContext;
     s_gmContext = nullptr;
 }
 
 void GmContextReset () {
     GmContextClear(GmContextGet());
+    AtnContextReset();
+    GuildContextReset();
+    HelpGuideContextReset();
+    ObContextReset();
+    PersonContextReset();
 }
 
 GmContext * GmContextGet () {

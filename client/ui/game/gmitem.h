@@ -1,9 +1,16 @@
 #pragma once
-// Item lookups of the game screen. Stand-in until the game screen's item
-// helpers are built: only the controlled character has an inventory.
+// Item lookups of the game screen: which inventory an agent carries and
+// which agent carries an inventory, and what an equip-slot mask covers.
 
 #include <cstdint>
 
-// The agent's item inventory: the controlled character's from the item
-// client once it has one; 0 for any other agent.
+// The controlled character's own inventory or an activated hero's; 0 for
+// any other agent.
 unsigned GmItemGetAgentInventory (unsigned agent);
+// The agent carrying the inventory (the controlled agent for the own one);
+// 0 when none does.
+unsigned GmItemGetInventoryAgent (unsigned inventory);
+
+// Whether the mask covers any armor slot (2 to 8) or a weapon slot (0, 1).
+bool GmItemEquipMaskHasArmor (uint32_t mask);
+bool GmItemEquipMaskHasWeapon (uint32_t mask);

@@ -64,4 +64,10 @@ TEST(GmApi, CameraSettingsAndTheCameraAtAMapPoint) {
     MapStandInReset();
 }
 
+TEST(GmApi, TextScaleGrowsWithTheTextsLength) {
+    EXPECT_FLOAT_EQ(GmApiGetTextScale(L""), 1);
+    EXPECT_FLOAT_EQ(GmApiGetTextScale(L"twenty characters!!!"), 2.5f);
+    EXPECT_ASSERT(GmApiGetTextScale(nullptr), "text");
+}
+
 } // namespace

@@ -1,7 +1,11 @@
 #include "client/ui/game/gmcontext.h"
 
 #include "client/const/constskill.h"
+#include "engine/standin/standin.h"
 #include "testing/qvtest.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -18,6 +22,29 @@ TEST(GmContext, ResetGivesANewAccountAFreshContext) {
     EXPECT_EQ(context->deckSelectedSkill[3], SKILLS);
     EXPECT_ASSERT(GmContextCreate(), "!s_gmContext");
     GmContextDestroy();
+}
+
+std::vector<std::string> TakeStandInLog () {
+    std::vector<std::string> lines;
+    for (unsigned i = 0; i < StandInLogCount(); ++i)
+        lines.push_back(StandInLogLine(i));
+    StandInLogClear();
+    return lines;
+}
+
+TEST(GmContext, WindowContextsFollowTheGameContextInOrder) {
+    StandInLogClear();
+    const struct {
+        const char * op;
+        void (*call)();
+    } steps[] = { { "Create", GmContextCreate }, { "Reset", GmContextReset }, { "Destroy", GmContextDestroy } };
+    for (const auto & step : steps) {
+        step.call();
+        std::vector<std::string> expected;
+        for (const char * name : { "Atn", "Guild", "HelpGuide", "Ob", "Person" })
+            expected.push_back(std::string(name) + "Context" + step.op);
+        EXPECT_EQ(expected, TakeStandInLog());
+    }
 }
 
 } // namespace
