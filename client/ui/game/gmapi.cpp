@@ -1,6 +1,8 @@
 #include "client/ui/game/gmapi.h"
 
 #include "base/rtl/error.h"
+#include "base/rtl/mem.h"
+#include "client/pref/pref.h"
 #include "client/const/constskill.h"
 #include "client/ui/game/controls/gmctlskimage.h"
 
@@ -14,6 +16,13 @@ namespace {
 constexpr float GM_CAMERA_DISTANCE      = 600;
 constexpr float GM_CAMERA_HEIGHT        = 250;
 constexpr float GM_CAMERA_TARGET_HEIGHT = 80;
+
+// The skill lists' rarity filters, sort methods and view modes are stored
+// as they are.
+constexpr GmIndexMapPair s_gmRarityMap[] = { { 0, 0 }, { 1, 1 }, { 2, 2 } };
+constexpr GmIndexMapPair s_gmSortMap[]   = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 },
+                                             { 4, 4 }, { 5, 5 }, { 6, 6 }, { 7, 7 } };
+constexpr GmIndexMapPair s_gmViewMap[]   = { { 0, 0 }, { 1, 1 }, { 2, 2 } };
 
 constexpr float GM_TEXT_SECONDS_BASE     = 1;
 constexpr float GM_TEXT_SECONDS_PER_CHAR = 0.075f;
@@ -89,4 +98,26 @@ void GmApiSkillIconPreload (unsigned count, const uint32_t fileIds[]) {
 float GmApiGetTextScale (const wchar_t * text) {
     ASSERT(text);
     return GM_TEXT_SECONDS_BASE + GM_TEXT_SECONDS_PER_CHAR * (float) std::wcslen(text);
+}
+
+void GmApiGetIndexMap (unsigned valuePref, const GmIndexMapPair ** table, unsigned * count) {
+    *table = nullptr;
+    *count = 0;
+    switch (valuePref) {
+        case PREF_VALUE_AUTO_TOURN_PARTY_SORT:
+            AtnGetPartySortValueMap(valuePref, table, count);
+            break;
+        case PREF_VALUE_SKILL_LIST_FILTER_RARITY:
+            *table = s_gmRarityMap;
+            *count = arrsize(s_gmRarityMap);
+            break;
+        case PREF_VALUE_SKILL_LIST_SORT_METHOD:
+            *table = s_gmSortMap;
+            *count = arrsize(s_gmSortMap);
+            break;
+        case PREF_VALUE_SKILL_LIST_VIEW_MODE:
+            *table = s_gmViewMap;
+            *count = arrsize(s_gmViewMap);
+            break;
+    }
 }

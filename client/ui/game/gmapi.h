@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/rtl/math.h"
+#include "client/ui/game/atnvaluemap.h"
 #include "engine/map/map.h"
 #include "engine/text/text.h"
 
@@ -27,6 +28,9 @@ void  GmApiGetCamera (MathVec3 * eye, MathVec3 * target);
 
 // The seconds to show the text: longer texts stay longer.
 float GmApiGetTextScale (const wchar_t * text);
+
+// The value map of a mapped value preference; none (null, 0) for another.
+void GmApiGetIndexMap (unsigned valuePref, const GmIndexMapPair ** table, unsigned * count);
 
 // The skill's concise (1) or long (0) description, an encoder result of the
 // calling thread.

@@ -10,6 +10,9 @@
 
 namespace {
 
+const GmIndexMapPair s_unsetPair = { 9, 9 };
+const GmIndexMapPair * const s_unset = &s_unsetPair;
+
 // Text encoding needs the thread's context.
 using GmApiTest = GrTest;
 
@@ -68,6 +71,30 @@ TEST(GmApi, TextScaleGrowsWithTheTextsLength) {
     EXPECT_FLOAT_EQ(GmApiGetTextScale(L""), 1);
     EXPECT_FLOAT_EQ(GmApiGetTextScale(L"twenty characters!!!"), 2.5f);
     EXPECT_ASSERT(GmApiGetTextScale(nullptr), "text");
+}
+
+TEST(GmApi, IndexMapsOfTheMappedValuePreferences) {
+    const struct {
+        unsigned                                   valuePref;
+        std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    } cases[] = {
+        { 0, { { 1, 0 }, { 0, 1 } } },
+        { 5, {} },
+        { 16, { { 0, 0 }, { 1, 1 }, { 2, 2 } } },
+        { 17, { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 }, { 6, 6 }, { 7, 7 } } },
+        { 18, { { 0, 0 }, { 1, 1 }, { 2, 2 } } },
+    };
+    for (const auto & c : cases) {
+        const GmIndexMapPair * table = s_unset;
+        unsigned               count = 99;
+        GmApiGetIndexMap(c.valuePref, &table, &count);
+        std::vector<std::pair<uint32_t, uint32_t>> pairs;
+        for (unsigned i = 0; i < count; ++i)
+            pairs.emplace_back(table[i].value, table[i].mapped);
+        EXPECT_EQ(c.pairs, pairs) << c.valuePref;
+        if (!count)
+            EXPECT_EQ(nullptr, table) << c.valuePref;
+    }
 }
 
 } // namespace
