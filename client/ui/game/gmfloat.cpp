@@ -1,0 +1,89 @@
+#include "client/ui/game/gmfloat.h"
+
+#include "base/rtl/mem.h"
+
+namespace {
+
+// {procedure, name, dialog style, create style, flags, title, key command,
+// start-menu item, preference window}
+const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
+    /*  0 */ { nullptr, L"AgentCommander0", 0x63, 0x20, 1, GM_FLOAT_NONE, 220, GM_FLOAT_NONE, 51 },
+    /*  1 */ { nullptr, L"AgentCommander1", 0x63, 0x20, 1, GM_FLOAT_NONE, 221, GM_FLOAT_NONE, 52 },
+    /*  2 */ { nullptr, L"AgentCommander2", 0x63, 0x20, 1, GM_FLOAT_NONE, 222, GM_FLOAT_NONE, 53 },
+    /*  3 */ { nullptr, L"AgentCommander3", 0x63, 0x20, 1, GM_FLOAT_NONE, 294, GM_FLOAT_NONE, 94 },
+    /*  4 */ { nullptr, L"AgentCommander4", 0x63, 0x20, 1, GM_FLOAT_NONE, 295, GM_FLOAT_NONE, 95 },
+    /*  5 */ { nullptr, L"AgentCommander5", 0x63, 0x20, 1, GM_FLOAT_NONE, 296, GM_FLOAT_NONE, 96 },
+    /*  6 */ { nullptr, L"AgentCommander6", 0x63, 0x20, 1, GM_FLOAT_NONE, 297, GM_FLOAT_NONE, 97 },
+    /*  7 */ { nullptr, L"Announcement", 0x59, 0x20, 0, 823, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /*  8 */ { nullptr, L"Attributes", 0x59, 0x20, 1, 706, 138, 1, 54 },
+    /*  9 */ { nullptr, L"AutoTourn", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 55 },
+    /* 10 */ { nullptr, L"DeckBuilder", 0x59, 0x20, 1, GM_FLOAT_NONE, 143, 2, 56 },
+    /* 11 */ { nullptr, L"Dye", 0x59, 0x20, 0, 56399, GM_FLOAT_NONE, GM_FLOAT_NONE, 57 },
+    /* 12 */ { nullptr, L"FeatBoard", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 13 */ { nullptr, L"Friends", 0x59, 0x20, 1, 1343, 185, 4, 58 },
+    /* 14 */ { nullptr, L"Guild", 0x59, 0x20, 1, 1344, 186, 5, 59 },
+    /* 15 */ { nullptr, L"HairStyle", 0x41, 0x20, 0, 84433, GM_FLOAT_NONE, GM_FLOAT_NONE, 60 },
+    /* 16 */ { nullptr, L"HelpGuide", 0x59, 0x20, 1, 69097, 228, 6, 61 },
+    /* 17 */ { nullptr, L"Inventory", 0x41, 0x20, 1, GM_FLOAT_NONE, 139, 7, 62 },
+    /* 18 */ { nullptr, L"InvAccount", 0x41, 0x20, 0, 795, GM_FLOAT_NONE, GM_FLOAT_NONE, 63 },
+    /* 19 */ { nullptr, L"InvAggregate", 0x59, 0x20, 1, 843, 184, 0, 64 },
+    /* 20 */ { nullptr, L"InvAuxiliary", 0x41, 0, 0x20, 802, GM_FLOAT_NONE, GM_FLOAT_NONE, 65 },
+    /* 21 */ { nullptr, L"InvEquipSet", 0x41, 0x20, 0, 1161, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 22 */ { nullptr, L"InvUpgrade", 0x41, 0x30, 0, 39909, GM_FLOAT_NONE, GM_FLOAT_NONE, 91 },
+    /* 23 */ { nullptr, L"MapWindow", 0x59, 0x20, 1, GM_FLOAT_NONE, 182, 9, 66 },
+    /* 24 */ { nullptr, L"MercenaryRoster", 0x41, 0x20, 0, 93655, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 25 */ { nullptr, L"NPCInteract", 0x1, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 26 */ { nullptr, L"ObserveSelect", 0x59, 0x20, 1, 827, 194, 10, 68 },
+    /* 27 */ {},
+    /* 28 */ {},
+    /* 29 */ {},
+    /* 30 */ { nullptr, L"PetCommanderPlayer", 0x63, 0x20, 0, GM_FLOAT_NONE, 223, GM_FLOAT_NONE, 74 },
+    /* 31 */ { nullptr, L"PetCommanderHero0", 0x63, 0x20, 0, GM_FLOAT_NONE, 224, GM_FLOAT_NONE, 75 },
+    /* 32 */ { nullptr, L"PetCommanderHero1", 0x63, 0x20, 0, GM_FLOAT_NONE, 225, GM_FLOAT_NONE, 76 },
+    /* 33 */ { nullptr, L"PetCommanderHero2", 0x63, 0x20, 0, GM_FLOAT_NONE, 226, GM_FLOAT_NONE, 77 },
+    /* 34 */ { nullptr, L"PetCommanderHero3", 0x63, 0x20, 0, GM_FLOAT_NONE, 254, GM_FLOAT_NONE, 98 },
+    /* 35 */ { nullptr, L"PetCommanderHero4", 0x63, 0x20, 0, GM_FLOAT_NONE, 255, GM_FLOAT_NONE, 99 },
+    /* 36 */ { nullptr, L"PetCommanderHero5", 0x63, 0x20, 0, GM_FLOAT_NONE, 256, GM_FLOAT_NONE, 100 },
+    /* 37 */ { nullptr, L"PetCommanderHero6", 0x63, 0x20, 0, GM_FLOAT_NONE, 257, GM_FLOAT_NONE, 101 },
+    /* 38 */ {},
+    /* 39 */ {},
+    /* 40 */ { nullptr, L"Salvage", 0x41, 0x30, 0, 38526, GM_FLOAT_NONE, GM_FLOAT_NONE, 80 },
+    /* 41 */ { nullptr, L"ScoreChart", 0x59, 0x20, 1, 1151, 189, 16, 81 },
+    /* 42 */ { nullptr, L"SelectMission", 0x59, 0x20, 0, 836, GM_FLOAT_NONE, GM_FLOAT_NONE, 83 },
+    /* 43 */ { nullptr, L"DlgSkillCapture", 0x59, 0x20, 0, 860, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 44 */ { nullptr, L"DlgSkillPlace", 0x1, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 45 */ { nullptr, L"SkillTome", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 84 },
+    /* 46 */ {},
+    /* 47 */ {},
+    /* 48 */ {},
+    /* 49 */ {},
+    /* 50 */ {},
+    /* 51 */ {},
+    /* 52 */ {},
+    /* 53 */ { nullptr, L"DlgTrade", 0x41, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 90 },
+    /* 54 */ {},
+    /* 55 */ {},
+    /* 56 */ { nullptr, L"Vote", 0, 0x30, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+};
+
+} // namespace
+
+const GmFloatingDialog * GmFloatingDialogGet (unsigned row) {
+    if (row >= arrsize(s_floatingDialogs) || !s_floatingDialogs[row].name)
+        return nullptr;
+    return &s_floatingDialogs[row];
+}
+
+FrameChildCode GmFloatingDialogChild (unsigned row) {
+    return GM_FLOAT_CHILD_BASE + row;
+}
+
+unsigned GmFloatingDialogFindKey (unsigned keyCommand) {
+    if (keyCommand == GM_FLOAT_NONE)
+        return GM_FLOAT_NONE;
+    for (unsigned row = 0; row < arrsize(s_floatingDialogs); ++row) {
+        if (s_floatingDialogs[row].name && s_floatingDialogs[row].keyCommand == keyCommand)
+            return row;
+    }
+    return GM_FLOAT_NONE;
+}
