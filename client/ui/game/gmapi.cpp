@@ -32,6 +32,7 @@ struct GmCamera {
     float    rotationSpeed = GM_CAMERA_ROTATION_SPEED_DEFAULT;
     MathVec3 eye           = { 0, -GM_CAMERA_DISTANCE, -GM_CAMERA_HEIGHT };
     MathVec3 target        = { 0, 0, -GM_CAMERA_TARGET_HEIGHT };
+    uint32_t modes         = 0;
 };
 
 GmCamera s_gmCamera;
@@ -120,4 +121,27 @@ void GmApiGetIndexMap (unsigned valuePref, const GmIndexMapPair ** table, unsign
             *count = arrsize(s_gmViewMap);
             break;
     }
+}
+
+void GmCamGetView (MathVec3 * eye, MathVec3 * target, float * fov) {
+    ASSERT(fov);
+    GmApiGetCamera(eye, target);
+    *fov = s_gmCamera.fov;
+}
+
+void GmCamGetViewVector (MathVec3 * vector, unsigned kind) {
+    ASSERT(vector);
+    ASSERT(kind == GM_CAM_VIEW_GAME || kind == GM_CAM_VIEW_OBSERVER);
+    *vector = { s_gmCamera.target.x - s_gmCamera.eye.x, s_gmCamera.target.y - s_gmCamera.eye.y,
+                s_gmCamera.target.z - s_gmCamera.eye.z };
+}
+
+bool GmCamGetMode (unsigned mode) {
+    ASSERT(mode < GM_CAM_MODES);
+    return (s_gmCamera.modes >> mode) & 1;
+}
+
+void GmCamSetMode (unsigned mode, bool on) {
+    ASSERT(mode < GM_CAM_MODES);
+    s_gmCamera.modes = on ? s_gmCamera.modes | (1u << mode) : s_gmCamera.modes & ~(1u << mode);
 }

@@ -32,6 +32,20 @@ float GmApiGetTextScale (const wchar_t * text);
 // The value map of a mapped value preference; none (null, 0) for another.
 void GmApiGetIndexMap (unsigned valuePref, const GmIndexMapPair ** table, unsigned * count);
 
+// The game camera's eye, target and field of view (degrees).
+void GmCamGetView (MathVec3 * eye, MathVec3 * target, float * fov);
+// Target minus eye of the game camera (kind 0) or of the observer's camera
+// (kind 1), which looks through the game camera.
+constexpr unsigned GM_CAM_VIEW_GAME     = 0;
+constexpr unsigned GM_CAM_VIEW_OBSERVER = 1;
+void GmCamGetViewVector (MathVec3 * vector, unsigned kind);
+
+// Camera modes, each on or off; all off at start.
+constexpr unsigned GM_CAM_MODES         = 32;
+constexpr unsigned GM_CAM_MODE_OBSERVER = 8;  // the observer's automatic camera
+bool GmCamGetMode (unsigned mode);
+void GmCamSetMode (unsigned mode, bool on);
+
 // The skill's concise (1) or long (0) description, an encoder result of the
 // calling thread.
 CodedText GmApiSkillDescription (unsigned skillId, unsigned concise);

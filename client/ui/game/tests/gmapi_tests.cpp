@@ -63,8 +63,33 @@ TEST(GmApi, CameraSettingsAndTheCameraAtAMapPoint) {
     GmApiGetCamera(&kept[0], &kept[1]);
     EXPECT_EQ(kept[0].x, eye.x);
     EXPECT_EQ(kept[1].z, target.z);
+    float fov = 0;
+    GmCamGetView(&kept[0], &kept[1], &fov);
+    EXPECT_EQ(kept[0].z, eye.z);
+    EXPECT_EQ(kept[1].x, target.x);
+    EXPECT_EQ(fov, GM_CAMERA_FOV_DEFAULT);
+    for (unsigned kind : { GM_CAM_VIEW_GAME, GM_CAM_VIEW_OBSERVER }) {
+        MathVec3 vector;
+        GmCamGetViewVector(&vector, kind);
+        EXPECT_EQ(vector.x, target.x - eye.x);
+        EXPECT_EQ(vector.y, 0);
+        EXPECT_EQ(vector.z, target.z - eye.z);
+    }
     MapClose();
     MapStandInReset();
+}
+
+TEST(GmApi, CameraModesAreSetOneByOne) {
+    EXPECT_FALSE(GmCamGetMode(GM_CAM_MODE_OBSERVER));
+    GmCamSetMode(GM_CAM_MODE_OBSERVER, true);
+    GmCamSetMode(31, true);
+    EXPECT_TRUE(GmCamGetMode(GM_CAM_MODE_OBSERVER));
+    EXPECT_FALSE(GmCamGetMode(7));
+    GmCamSetMode(GM_CAM_MODE_OBSERVER, false);
+    EXPECT_FALSE(GmCamGetMode(GM_CAM_MODE_OBSERVER));
+    EXPECT_TRUE(GmCamGetMode(31));
+    GmCamSetMode(31, false);
+    EXPECT_ASSERT(GmCamGetMode(GM_CAM_MODES), "mode < GM_CAM_MODES");
 }
 
 TEST(GmApi, TextScaleGrowsWithTheTextsLength) {
