@@ -1,8 +1,10 @@
 #include "engine/terrain/trngeo.h"
 
+#include <cstring>
 #include <limits>
 
 #include "base/rtl/error.h"
+#include "base/services/space.h"
 
 namespace {
 constexpr float INFINITE_Z = std::numeric_limits<float>::infinity();
@@ -33,6 +35,31 @@ void TrnBuildLowVerts (const TerrainRecord * terrain, TrnCoord chunk, TrnLowVert
             vert.u            = g_trnTexCoord[i];
             vert.v            = g_trnTexCoord[j];
         }
+}
+
+void TrnBuildHiVerts (const TerrainRecord * terrain, TrnCoord chunk, TrnHiVert out[TRN_HIRES_VERTS]) {
+    ASSERT(chunk.x < terrain->chunkDims.x && chunk.y < terrain->chunkDims.y);
+    constexpr unsigned SIDE = TRN_CHUNK_SIZE + 1;
+    MathVec3 * normals = (MathVec3 *) SpaceAlloc(SIDE * SIDE * sizeof(MathVec3), false);
+    unsigned   x0 = chunk.x * TRN_CHUNK_SIZE, y0 = chunk.y * TRN_CHUNK_SIZE;
+    for (unsigned j = 0; j < SIDE; ++j)
+        for (unsigned i = 0; i < SIDE; ++i)
+            normals[j * SIDE + i] = TrnVertexNormal(terrain, { x0 + i, y0 + j });
+    float cornerX = terrain->rect.x0 + TRN_CHUNK_UNITS * (float) chunk.x;
+    float cornerY = terrain->rect.y1 - TRN_CHUNK_UNITS * (float) chunk.y;
+    for (unsigned j = 0; j < TRN_CHUNK_SIZE; ++j)
+        for (unsigned i = 0; i < TRN_CHUNK_SIZE; ++i)
+            for (unsigned k = 0; k < 4; ++k) {
+                unsigned    vi = i + (k & 1), vj = j + (k >> 1);
+                TrnHiVert & vert = out[4 * (j * TRN_CHUNK_SIZE + i) + k];
+                vert.pos    = { cornerX + TRN_XY_DIST * (float) vi, cornerY - TRN_XY_DIST * (float) vj,
+                                terrain->mapMgr.heights.Cell(x0 + vi, y0 + vj) };
+                vert.normal = normals[vj * SIDE + vi];
+                memset(vert.blend, 0, sizeof(vert.blend));
+                vert.u = (float) vi / TRN_CHUNK_SIZE;
+                vert.v = (float) vj / TRN_CHUNK_SIZE;
+            }
+    SpaceFree(normals);
 }
 
 void TrnHiResIndexFill (uint16_t buffer[TRN_HIRES_INDICES]) {

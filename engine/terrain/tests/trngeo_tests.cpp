@@ -2,6 +2,8 @@
 #include "engine/terrain/tests/trntesttables.h"
 #include "testing/qvtest.h"
 
+#include <cstring>
+
 namespace {
 
 struct Terrain {
@@ -66,6 +68,30 @@ TEST(TrnGeo, LowVertsStandInVertexNumberOrder) {
     EXPECT_EQ(verts[4].pos.z, (float) (48 * 100 + 48));
     EXPECT_FLOAT_EQ(verts[2].normal.x, 100.0f / 96);
     EXPECT_FLOAT_EQ(verts[4].normal.x, 200.0f / 96);
+}
+
+TEST(TrnGeo, HiVertsRepeatTheCornersOfEachCell) {
+    Terrain t;
+    ASSERT_TRUE(t.record);
+    for (unsigned y = 0; y <= 64; ++y)
+        for (unsigned x = 0; x <= 64; ++x)
+            t.H(x, y) = (float) (x * 100 + y);
+    static TrnHiVert hi[TRN_HIRES_VERTS];
+    static TrnLowVert low[TRN_VERTS];
+    memset(hi, 0x7F, sizeof(hi));
+    TrnBuildHiVerts(t.record, { 1, 0 }, hi);
+    TrnBuildLowVerts(t.record, { 1, 0 }, low);
+    // Each of a cell's corners matches the low-detail vertex at that place.
+    unsigned wrong = 0;
+    for (unsigned cell = 0; cell < 1024; ++cell)
+        for (unsigned k = 0; k < 4; ++k) {
+            unsigned          i = cell % 32 + (k & 1), j = cell / 32 + (k >> 1);
+            const TrnHiVert & v = hi[4 * cell + k];
+            const TrnLowVert & l = low[g_trnVertIndex[j][i]];
+            wrong += v.pos.x != l.pos.x || v.pos.y != l.pos.y || v.pos.z != l.pos.z || v.normal.x != l.normal.x ||
+                     v.normal.y != l.normal.y || v.u != (float) i / 32 || v.v != (float) j / 32 || v.blend[2][1] != 0;
+        }
+    EXPECT_EQ(wrong, 0u);
 }
 
 TEST(TrnGeo, HiResIndexListCoversEveryCell) {
