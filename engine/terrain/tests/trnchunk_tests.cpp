@@ -1,4 +1,5 @@
 #include "engine/terrain/trnchunk.h"
+#include "engine/terrain/trnstack.h"
 #include "engine/terrain/tests/trntesttables.h"
 #include "testing/qvtest.h"
 
@@ -76,4 +77,15 @@ TEST(TrnChunk, NeighboursLinkAndExchangeEdgeBits) {
     TrnChunkRelease(&mgr, { 0, 1 });
     EXPECT_EQ(east->edgeBits, 1u << TRN_DIR_WEST) << "a chunk two away keeps its bits";
     TrnChunkMgrFree(&mgr);
+}
+
+TEST(TrnChunk, ScratchStacksGuardTheirSlots) {
+    TrnStackAlloc(3);
+    char * stack = (char *) TrnStackGet(3);
+    stack[0] = stack[TRN_STACK_BYTES - 1] = 1;
+    EXPECT_ASSERT(TrnStackAlloc(3), "!s_stack[index]");
+    EXPECT_ASSERT(TrnStackGet(2), "s_stack[index]");
+    EXPECT_ASSERT(TrnStackAlloc(4), "index < TRN_STACK_SLOTS");
+    TrnStackFree(3);
+    EXPECT_ASSERT(TrnStackFree(3), "s_stack[index]");
 }
