@@ -1,4 +1,5 @@
 #include "engine/terrain/trngeo.h"
+#include "engine/terrain/trnupdate.h"
 #include "engine/terrain/tests/trntesttables.h"
 #include "testing/qvtest.h"
 
@@ -92,6 +93,26 @@ TEST(TrnGeo, HiVertsRepeatTheCornersOfEachCell) {
                      v.normal.y != l.normal.y || v.u != (float) i / 32 || v.v != (float) j / 32 || v.blend[2][1] != 0;
         }
     EXPECT_EQ(wrong, 0u);
+}
+
+TEST(TrnGeo, StagingSkipsTheChunkAlreadyStaged) {
+    Terrain t;
+    ASSERT_TRUE(t.record);
+    TrnUpdateState * state = new TrnUpdateState;
+    TrnStageLowVerts(state, t.record, { 0, 1 });
+    EXPECT_EQ(state->lowStaging[4].pos.z, 0.0f);
+    t.H(16, 48) = 7;
+    TrnStageLowVerts(state, t.record, { 0, 1 });
+    EXPECT_EQ(state->lowStaging[4].pos.z, 0.0f) << "the same chunk is not refilled";
+    TrnStageLowVerts(state, t.record, { 1, 1 });
+    TrnStageLowVerts(state, t.record, { 0, 1 });
+    EXPECT_EQ(state->lowStaging[4].pos.z, 7.0f);
+    TrnStageHiVerts(state, t.record, { 0, 1 });
+    TrnHiVert * first = state->hiStaging;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first[4 * (16 * 32 + 16)].pos.z, 7.0f);
+    TrnStageHiVerts(state, t.record, { 1, 1 });
+    delete state;
 }
 
 TEST(TrnGeo, HiResIndexListCoversEveryCell) {

@@ -1,5 +1,6 @@
 #include "engine/terrain/trnlod.h"
 #include "engine/terrain/trntri.h"
+#include "engine/terrain/trnupdate.h"
 #include "engine/terrain/tests/trntesttables.h"
 #include "testing/qvtest.h"
 
@@ -16,8 +17,10 @@ struct Lod {
     TrnCoord                           dims;
     TrnChunkMgr                        mgr;
     std::vector<std::vector<uint16_t>> indices;
-    TArray<TrnCoord>                   triangulation, modeling;
-    TArray<TrnSplitSend>               sends;
+    TrnUpdateState                     state;
+    TArray<TrnCoord> &                 triangulation = state.triangulation;
+    TArray<TrnCoord> &                 modeling      = state.modeling;
+    TArray<TrnSplitSend> &             sends         = state.splitsToSend;
     unsigned                           sent = 0;
 
     explicit Lod (TrnCoord d) : dims(d), indices(d.x * d.y) {
