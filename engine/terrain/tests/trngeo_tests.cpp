@@ -19,6 +19,12 @@ struct Terrain {
     }
     ~Terrain () { TrnDestroy(record); }
     float & H (unsigned x, unsigned y) { return record->mapMgr.heights.Cell(x, y); }
+    // Height 100 x + y: every vertex tells where it came from.
+    void Ramp () {
+        for (unsigned y = 0; y <= 64; ++y)
+            for (unsigned x = 0; x <= 64; ++x)
+                H(x, y) = (float) (x * 100 + y);
+    }
 };
 
 }  // namespace
@@ -52,9 +58,7 @@ TEST(TrnGeo, NormalsUseTheVertexItselfAtTheBorders) {
 TEST(TrnGeo, LowVertsStandInVertexNumberOrder) {
     Terrain t;
     ASSERT_TRUE(t.record);
-    for (unsigned y = 0; y <= 64; ++y)
-        for (unsigned x = 0; x <= 64; ++x)
-            t.H(x, y) = (float) (x * 100 + y);
+    t.Ramp();
     static TrnLowVert verts[TRN_VERTS];
     TrnBuildLowVerts(t.record, { 1, 1 }, verts);
     unsigned wrong = 0;
@@ -74,9 +78,7 @@ TEST(TrnGeo, LowVertsStandInVertexNumberOrder) {
 TEST(TrnGeo, HiVertsRepeatTheCornersOfEachCell) {
     Terrain t;
     ASSERT_TRUE(t.record);
-    for (unsigned y = 0; y <= 64; ++y)
-        for (unsigned x = 0; x <= 64; ++x)
-            t.H(x, y) = (float) (x * 100 + y);
+    t.Ramp();
     static TrnHiVert hi[TRN_HIRES_VERTS];
     static TrnLowVert low[TRN_VERTS];
     memset(hi, 0x7F, sizeof(hi));
