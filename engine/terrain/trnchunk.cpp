@@ -208,6 +208,41 @@ void TrnChunkSetPos (TrnChunk * chunk, TrnCoord coord, float rectX0, float rectY
     chunk->cornerY = rectY1 - TRN_CHUNK_UNITS * (float) coord.y;
 }
 
+void TrnChunkSetCorners (TrnChunk * chunk, float nw, float ne, float sw, float se) {
+    chunk->cornerHeights[0] = nw;
+    chunk->cornerHeights[1] = ne;
+    chunk->cornerHeights[2] = sw;
+    chunk->cornerHeights[3] = se;
+}
+
+template <class H>
+static void ReplaceHandle (TrnChunk * chunk, H * slot, H handle) {
+    ASSERT(!chunk->FlagTest(CHUNK_FLAG_DESTROYED));
+    HandleCloseSafe(*slot);
+    *slot = handle ? (H) HandleDuplicate(handle) : nullptr;
+}
+
+static void SetHiresFlag (TrnChunk * chunk, uint32_t flag) {
+    if (chunk->FlagTest(CHUNK_FLAG_HIRES))
+        chunk->flags |= flag;
+    else
+        chunk->flags &= ~flag;
+}
+
+void TrnChunkSetGeoset (TrnChunk * chunk, HGrGeoset geoset) {
+    ReplaceHandle(chunk, &chunk->pendingGeoset, geoset);
+    SetHiresFlag(chunk, CHUNK_FLAG_GEOSET_HIRES);
+}
+
+void TrnChunkSetMaterial (TrnChunk * chunk, HGrMaterial material) {
+    ReplaceHandle(chunk, &chunk->pendingMaterial, material);
+    SetHiresFlag(chunk, CHUNK_FLAG_MATERIAL_HIRES);
+}
+
+void TrnChunkSetLightTexture (TrnChunk * chunk, HGrTexture texture) {
+    ReplaceHandle(chunk, &chunk->lightTexture, texture);
+}
+
 void TrnChunkLinkNeighbors (TrnChunkMgr * mgr, TrnCoord coord) {
     TrnChunk * chunk = TrnChunkGet(mgr, coord);
     ASSERT(chunk);

@@ -101,6 +101,12 @@ TrnChunk * TrnChunkGetOrCreate (TrnChunkMgr * mgr, TrnCoord coord);
 // object goes to the free list with its peak field and box-map blocks.
 void       TrnChunkRelease (TrnChunkMgr * mgr, TrnCoord coord);
 void       TrnChunkSetPos (TrnChunk * chunk, TrnCoord coord, float rectX0, float rectY1);
+void       TrnChunkSetCorners (TrnChunk * chunk, float nw, float ne, float sw, float se);
+// The pending geoset and material: the chunk keeps its own duplicate and
+// notes whether the chunk was high-detail when it got them.
+void       TrnChunkSetGeoset (TrnChunk * chunk, HGrGeoset geoset);
+void       TrnChunkSetMaterial (TrnChunk * chunk, HGrMaterial material);
+void       TrnChunkSetLightTexture (TrnChunk * chunk, HGrTexture texture);
 // Links the built neighbours both ways and exchanges edge bits for the
 // split lists that point across; a direction without one gets null.
 void       TrnChunkLinkNeighbors (TrnChunkMgr * mgr, TrnCoord coord);

@@ -1,5 +1,6 @@
 #include "engine/terrain/trnchunk.h"
 #include "engine/terrain/trnstack.h"
+#include "base/rtl/handle.h"
 #include "engine/terrain/tests/trntesttables.h"
 #include "testing/qvtest.h"
 
@@ -76,6 +77,34 @@ TEST(TrnChunk, NeighboursLinkAndExchangeEdgeBits) {
     east->edgeBits = 1u << TRN_DIR_WEST;
     TrnChunkRelease(&mgr, { 0, 1 });
     EXPECT_EQ(east->edgeBits, 1u << TRN_DIR_WEST) << "a chunk two away keeps its bits";
+    TrnChunkMgrFree(&mgr);
+}
+
+TEST(TrnChunk, PendingGeosetsAreOwnedAndClosedOnRelease) {
+    TrnTestInitTables();
+    TrnChunkMgr mgr;
+    TrnChunkMgrInit(&mgr, { 1, 1 });
+    const float position[3][3] = { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } };
+    HGrGeoset   lo = GrGeosetCreate(3, GR_FVF_POSITION, position, 0, nullptr, 0);
+    HGrGeoset   hi = GrGeosetCreate(3, GR_FVF_POSITION, position, 0, nullptr, 0);
+    ASSERT_TRUE(lo && hi);
+    unsigned handles, chunks;
+    HandleGetCounts(&handles, &chunks);
+    TrnChunk * chunk = TrnChunkGetOrCreate(&mgr, { 0, 0 });
+    TrnChunkSetGeoset(chunk, lo);
+    EXPECT_FALSE(chunk->FlagTest(CHUNK_FLAG_GEOSET_HIRES));
+    chunk->flags |= CHUNK_FLAG_HIRES;
+    TrnChunkSetGeoset(chunk, hi);
+    EXPECT_TRUE(chunk->FlagTest(CHUNK_FLAG_GEOSET_HIRES));
+    EXPECT_EQ(GrGeosetFromHandle(chunk->pendingGeoset), GrGeosetFromHandle(hi));
+    // The caller's handles stay valid after the chunk drops its own.
+    TrnChunkRelease(&mgr, { 0, 0 });
+    unsigned after;
+    HandleGetCounts(&after, &chunks);
+    EXPECT_EQ(after, handles);
+    EXPECT_ASSERT(TrnChunkSetGeoset(chunk, lo), "!chunk->FlagTest(CHUNK_FLAG_DESTROYED)");
+    HandleClose(lo);
+    HandleClose(hi);
     TrnChunkMgrFree(&mgr);
 }
 
