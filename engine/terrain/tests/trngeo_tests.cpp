@@ -1,5 +1,7 @@
 #include "engine/terrain/trngeo.h"
 #include "engine/terrain/trnupdate.h"
+#include "engine/terrain/trndebug.h"
+#include "base/rtl/handle.h"
 #include "engine/terrain/tests/trntesttables.h"
 #include "testing/qvtest.h"
 
@@ -154,4 +156,30 @@ TEST(TrnGeo, PeaksAreTheSmallestZFirstFound) {
     EXPECT_EQ(peaks[3], g_trnVertIndex[20][5]);
     EXPECT_EQ(lowest, 70.0f);
     EXPECT_EQ(highest, -50.0f);
+}
+
+TEST(TrnGeo, DebugFencesFollowTheDisplayFlag) {
+    Terrain t;
+    ASSERT_TRUE(t.record);
+    TrnChunkMgr mgr;
+    TrnChunkMgrInit(&mgr, t.record->chunkDims);
+    TrnChunk * chunk = TrnChunkGetOrCreate(&mgr, { 1, 0 });
+    TrnChunkSetPos(chunk, { 1, 0 }, t.record->rect.x0, t.record->rect.y1);
+    unsigned handles, blocks;
+    HandleGetCounts(&handles, &blocks);
+    TrnChunkUpdateDebug(chunk, t.record);
+    EXPECT_EQ(chunk->debugModel, nullptr);
+    t.record->mapMgr.debugDisplay = 1;
+    TrnChunkUpdateDebug(chunk, t.record);
+    HGrModel model = chunk->debugModel;
+    ASSERT_TRUE(model);
+    TrnChunkUpdateDebug(chunk, t.record);
+    EXPECT_EQ(chunk->debugModel, model) << "kept while the display stays on";
+    t.record->mapMgr.debugDisplay = 0;
+    TrnChunkUpdateDebug(chunk, t.record);
+    EXPECT_EQ(chunk->debugModel, nullptr);
+    unsigned after;
+    HandleGetCounts(&after, &blocks);
+    EXPECT_EQ(after, handles) << "the fences' geosets and materials are closed with the model";
+    TrnChunkMgrFree(&mgr);
 }
