@@ -42,6 +42,11 @@ void Fire (ModelSeqEventSink * sink, const ModelSeqPlayback & pb, int64_t start,
 
 } // namespace
 
+ModelTime ModelSecondsToTicks (float seconds, ModelTime most) {
+    const double ticks = seconds * 100000.0;
+    return ticks > 0 ? (ticks < most ? (ModelTime) ticks : most) : 0;
+}
+
 uint32_t ModelClockTicks () {
     return s_clock;
 }
@@ -57,8 +62,7 @@ void ModelClockReset (uint32_t clock) {
 
 void ModelAdvanceTime (float seconds) {
     // The clock only grows; a bad frame time adds nothing.
-    const double scaled = seconds * 100000.0;
-    const int32_t ticks = scaled > 0 ? (scaled < INT32_MAX ? (int32_t) scaled : INT32_MAX) : 0;
+    const int32_t ticks = ModelSecondsToTicks(seconds, INT32_MAX);
     s_clock += (uint32_t) ticks;
     s_purgeTicks += (uint32_t) ticks;
     if (s_purgeTicks >= MODEL_PURGE_TICKS) {

@@ -37,7 +37,9 @@ protected:
     ~ModelSeqEventSink () = default;
 };
 
-uint32_t ModelClockTicks ();
+// Truncated toward zero into 0..most; negative and NaN give 0.
+ModelTime ModelSecondsToTicks (float seconds, ModelTime most);
+uint32_t  ModelClockTicks ();
 // The clock modulo span on its unsigned value; 0 for a span of 0.
 ModelTime ModelClockModulo (uint32_t span);
 // Tests: the clock and purge counter back to a given state.
