@@ -77,6 +77,9 @@ void ModelUnlink (HModel model, uint32_t attachKey, HModel link);
 // MODEL_LINK_FLAG_OWN_OPACITY follow it.
 void ModelSetOpacity (HModel model, unsigned alpha);
 
+// A value every sound of the model is told, now and when it starts.
+void ModelSetSoundVar (HModel model, uint32_t key, int32_t value);
+
 // Placement. Forward and up are unit vectors; the world's z axis points
 // down, so the default up is (0, 0, -1).
 int   ModelSetPosition (HModel model, const MathVec3 & position, const MathVec3 & forward, const MathVec3 & up);

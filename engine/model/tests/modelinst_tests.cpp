@@ -5,6 +5,8 @@
 #include "engine/model/tests/mdltest.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/model.h"
+#include "engine/model/modelinst.h"
+#include "engine/sound/snd.h"
 
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grfxlocal.h"
@@ -517,6 +519,46 @@ TEST_F(ModelBuild, AmbientSoundsStartAtTheirPlaceUnlessTheInstanceIsSilent) {
     snprintf(line, sizeof(line), "SndPlay3d(%ls, 0x1c11, 1 2 3, 3)", folder.c_str());
     EXPECT_EQ(std::vector<std::string>{ line }, StandInTake()) << "the run of keys past the sequences";
     EXPECT_TRUE(Inst(loud)->m_flags & MODEL_INSTANCE_FLAG_HAS_SOUNDS);
+}
+
+TEST_F(ModelBuild, SoundsFollowTheInstanceTakeScriptValuesAndCloseWhenFinished) {
+    const std::wstring path = File("sounds.mdl", MODEL + std::string("sound fire.wav\n"
+                                                                     "soundevent seq=1 sound=0 value=3\n"));
+    HModel          model = Keep(Create(path, 0, { 1, 2, 3 }));
+    ModelInstance * inst  = Inst(model);
+    ASSERT_EQ(1u, inst->m_ambientSounds.Count());
+    const HSound first  = SndPlay3d(L"a.wav", 0, { 0, 0, 0 }, 1);
+    const HSound second = SndPlay3d(L"b.wav", 0, { 0, 0, 0 }, 1);
+    inst->m_loopSounds.Add({ first, { 0, 0, 0 } });
+    inst->m_loopSounds.Add({ second, { 0, 0, 0 } });
+
+    StandInLogClear();
+    ModelSetSoundVar(model, 7, 1);
+    EXPECT_EQ(3u, StandInTake().size()) << "every sound hears a new value";
+    ModelSetSoundVar(model, 7, 1);
+    EXPECT_TRUE(StandInTake().empty()) << "the same value touches no sound";
+    ModelSetSoundVar(model, 3, -2);
+    ModelSetSoundVar(model, 9, 4);
+    ModelSetSoundVar(model, 7, 5);
+    const std::vector<std::pair<uint32_t, int32_t>> want = { { 3, -2 }, { 7, 5 }, { 9, 4 } };
+    std::vector<std::pair<uint32_t, int32_t>>       vars;
+    for (const ModelSoundVar & var : inst->m_soundVars)
+        vars.emplace_back(var.key, var.value);
+    EXPECT_EQ(want, vars) << "kept sorted by key";
+
+    SndStandInFinish(first);
+    StandInLogClear();
+    ModelUpdateSounds(inst);
+    EXPECT_EQ(3u, StandInTake().size()) << "the sound moved into the hole is placed too";
+    ASSERT_EQ(1u, inst->m_loopSounds.Count());
+    EXPECT_EQ(second, inst->m_loopSounds[0].sound);
+    EXPECT_TRUE(inst->m_flags & MODEL_INSTANCE_FLAG_HAS_SOUNDS);
+
+    SndStandInFinish(second);
+    SndStandInFinish(inst->m_ambientSounds[0].sound);
+    ModelUpdateSounds(inst);
+    EXPECT_EQ(0u, inst->m_loopSounds.Count() + inst->m_ambientSounds.Count());
+    EXPECT_FALSE(inst->m_flags & MODEL_INSTANCE_FLAG_HAS_SOUNDS);
 }
 
 // A spawn at 0x7FFFFFFF is linked at the attach point its skeleton id names,
