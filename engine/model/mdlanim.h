@@ -72,6 +72,16 @@ const unsigned MODEL_VIEW_ABUSE = 10;
 const float    MODEL_LOD_NEAR   = 250000;
 const float    MODEL_LOD_FAR    = 1562500;
 
+enum : unsigned {
+    MODEL_DRAW_FLAG_IMPOSTOR_ONLY = 0x1,
+    MODEL_DRAW_FLAG_KEEP_LOD      = 0x2,
+    MODEL_DRAW_FLAG_NO_CLOUDS     = 0x4,
+    MODEL_DRAW_FLAG_NO_APPEND     = 0x8,
+    MODEL_DRAW_FLAG_NO_GEOSETS    = 0x10,
+};
+
+class ModelInstance;
+
 const ModelView & ModelViewTop ();
 void ModelViewPush ();
 void ModelViewPop ();
@@ -80,3 +90,8 @@ void ModelViewReset ();
 const MathVec3 & ModelWind ();
 // Level 1, 2 or 4 for a model at the squared distance from the eye.
 unsigned ModelLodLevel (float distanceSquared, const ModelCylinder & bounds);
+// Chooses the instance's level for the top view and applies the draw flags
+// that hide clouds and geosets.
+void ModelUpdateLod (ModelInstance * inst, unsigned drawFlags);
+// Calls of ModelForceFullLod (true) not yet undone.
+int  ModelFullLodCount ();

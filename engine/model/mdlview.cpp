@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "base/rtl/error.h"
+#include "engine/gr/grmodel.h"
 #include "engine/model/mdlanim.h"
+#include "engine/model/mdlintern.h"
 #include "engine/model/model.h"
 
 namespace {
@@ -19,6 +21,39 @@ struct ViewStack {
 
 ViewStack s_modelView;
 MathVec3  s_wind;
+int       s_fullLod;
+
+void SetSubmodelsVisible (ModelInstance * inst, unsigned first, unsigned count, bool visible) {
+    for (unsigned i = first; i < first + count; ++i)
+        GrModelSetSubmodelVisible(inst->m_grModel, i, visible);
+}
+
+// Geosets with flag bit 0 carry detail that the farthest level leaves out.
+void SetLevel (ModelInstance * inst, unsigned level) {
+    const ModelGeometry * geom = inst->m_geom;
+    const unsigned        run  = level == 1 ? 0 : level == 2 ? 1 : 2;
+    TArray<HGrGeometry>   sets;
+    for (unsigned i = 0; i < geom->m_geoCount; ++i) {
+        if (geom->m_geoHdrs[i]->flags & 1)
+            GrModelSetSubmodelVisible(inst->m_grModel, i, level != 4);
+        sets.Add(GrGeometryHandle(geom->m_geosets[3 * i + run]));
+    }
+    GrModelSetGeosets(inst->m_grModel, sets.Count(), sets.Ptr());
+    inst->m_flags |= MODEL_INSTANCE_FLAG_DIRTY;
+    inst->m_flags2 = (inst->m_flags2 & ~MODEL_FLAGS2_LOD_MASK) | level;
+}
+
+// Hides a kind of submodel while the draw flag asks for it, and shows it
+// again at the first draw without the flag.
+void HideWhile (ModelInstance * inst, bool hide, uint32_t hiddenBit, unsigned first, unsigned count) {
+    if (hide) {
+        SetSubmodelsVisible(inst, first, count, false);
+        inst->m_flags2 |= hiddenBit;
+    } else if (inst->m_flags2 & hiddenBit) {
+        SetSubmodelsVisible(inst, first, count, true);
+        inst->m_flags2 &= ~hiddenBit;
+    }
+}
 
 } // namespace
 
@@ -82,4 +117,33 @@ unsigned ModelLodLevel (float distanceSquared, const ModelCylinder & bounds) {
         return 4;
     const float v = distanceSquared * (72.0f / h);
     return v < MODEL_LOD_NEAR ? 1 : v < MODEL_LOD_FAR ? 2 : 4;
+}
+
+void ModelForceFullLod (bool enable) {
+    s_fullLod += enable ? 1 : -1;
+}
+
+int ModelFullLodCount () {
+    return s_fullLod;
+}
+
+void ModelUpdateLod (ModelInstance * inst, unsigned drawFlags) {
+    if (!ModelLoaded(inst) || !inst->m_geom || !inst->m_skel || !inst->m_grModel)
+        return;
+    if (!(drawFlags & MODEL_DRAW_FLAG_KEEP_LOD)) {
+        const MathVec3 & eye = ModelViewTop().eye;
+        const MathVec3 & at  = inst->m_position;
+        const float      dx = at.x - eye.x, dy = at.y - eye.y, dz = at.z - eye.z;
+        unsigned level = ModelLodLevel(dx * dx + dy * dy + dz * dz, inst->m_skel->m_bounds[0]);
+        if (s_fullLod > 0 || (inst->m_flags & MODEL_INSTANCE_FLAG_FULL_LOD))
+            level = 1;
+        if (level != (inst->m_flags2 & MODEL_FLAGS2_LOD_MASK))
+            SetLevel(inst, level);
+    }
+    if (inst->m_flags & MODEL_INSTANCE_FLAG_STOP_EMITTERS)
+        drawFlags |= MODEL_DRAW_FLAG_NO_GEOSETS;
+    const unsigned geosets = inst->m_geom->m_geoCount;
+    HideWhile(inst, drawFlags & MODEL_DRAW_FLAG_NO_CLOUDS, MODEL_FLAGS2_CLOUDS_HIDDEN, geosets,
+              inst->m_iClouds.Count());
+    HideWhile(inst, drawFlags & MODEL_DRAW_FLAG_NO_GEOSETS, MODEL_FLAGS2_GEOSETS_HIDDEN, 0, geosets);
 }

@@ -9,10 +9,6 @@ void ModelDisableImpostors (bool enable) {
     StandInLog("ModelDisableImpostors(%d)", enable ? 1 : 0);
 }
 
-void ModelForceFullLod (bool enable) {
-    StandInLog("ModelForceFullLod(%d)", enable ? 1 : 0);
-}
-
 void ModelImpostorsCreate () {
     StandInLog("ModelImpostorsCreate()");
 }

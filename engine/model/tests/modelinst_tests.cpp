@@ -3,6 +3,7 @@
 // material sets.
 
 #include "engine/model/tests/mdltest.h"
+#include "engine/model/mdlanim.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/model.h"
 #include "engine/model/modelinst.h"
@@ -337,6 +338,54 @@ TEST_F(ModelBuild, ModelWithoutPartsOrSequencesIsAWhiteRing) {
 
 // One geoset serves every level when the counts repeat; a second instance
 // builds none of its own.
+// Level 2 begins 500 units from the eye and level 4 at 1250 with the default
+// cylinder; a detail geoset (flag 1) is left out at level 4.
+TEST_F(ModelBuild, LevelOfDetailFollowsTheEyeAndTheDrawFlags) {
+    const std::wstring path = File("lodview.mdl", "texture skin.dds\ngeometry\nlayered\nlayer\n"
+                                                  "geoset vertices=4 lod1=0,1,2,1,2,3 lod2=0,1,2 lod4=0,1,2\n"
+                                                  "geoset flags=1 vertices=3 lod1=0,1,2\n"
+                                                  "skeleton\nbone\nsequence\n");
+    ModelViewReset();
+    ModelViewSet({ 0, 0, 0 }, { 0, 1, 0 });
+    HModel          model = Keep(Create(path));
+    ModelInstance * inst  = Inst(model);
+    CGrModel *      gr    = GrModelFromHandle(inst->m_grModel);
+    HGrGeoset *     sets  = inst->m_geom->m_geosets;
+    const auto Level = [&] (float distance, unsigned drawFlags = 0) {
+        inst->m_position = { 0, distance, 0 };
+        inst->m_flags &= ~MODEL_INSTANCE_FLAG_DIRTY;
+        ModelUpdateLod(inst, drawFlags);
+        return inst->m_flags2 & MODEL_FLAGS2_LOD_MASK;
+    };
+    EXPECT_EQ(1u, Level(499));
+    EXPECT_FALSE(inst->m_flags & MODEL_INSTANCE_FLAG_DIRTY) << "an unchanged level";
+    EXPECT_EQ(4u, Level(1250));
+    EXPECT_TRUE(inst->m_flags & MODEL_INSTANCE_FLAG_DIRTY);
+    EXPECT_FALSE(gr->m_submodel[1].visible);
+    EXPECT_TRUE(gr->m_submodel[0].visible);
+    EXPECT_EQ(GrGeosetFromHandle(sets[2]), gr->m_submodel[0].geoset);
+    EXPECT_EQ(4u, Level(500, MODEL_DRAW_FLAG_KEEP_LOD));
+    EXPECT_EQ(2u, Level(500));
+    EXPECT_TRUE(gr->m_submodel[1].visible) << "the detail comes back at level 2";
+    EXPECT_EQ(GrGeosetFromHandle(sets[1]), gr->m_submodel[0].geoset);
+
+    ModelForceFullLod(true);
+    ModelForceFullLod(true);
+    EXPECT_EQ(1u, Level(1250));
+    ModelForceFullLod(false);
+    EXPECT_EQ(1u, Level(1250));
+    ModelForceFullLod(false);
+    EXPECT_EQ(4u, Level(1250));
+
+    Level(0, MODEL_DRAW_FLAG_NO_GEOSETS);
+    EXPECT_FALSE(gr->m_submodel[0].visible);
+    Level(0, MODEL_DRAW_FLAG_NO_GEOSETS);
+    EXPECT_FALSE(gr->m_submodel[0].visible);
+    Level(0);
+    EXPECT_TRUE(gr->m_submodel[0].visible) << "shown at the first draw without the flag";
+    EXPECT_FALSE(inst->m_flags2 & MODEL_FLAGS2_GEOSETS_HIDDEN);
+}
+
 TEST_F(ModelBuild, LevelGeosetsAreMadeOncePerGeometry) {
     const std::wstring path = File("lod.mdl", "texture skin.dds\ngeometry\nlayered\nlayer\n"
                                               "geoset vertices=4 lod1=0,1,2 lod2=0,1,2 lod4=0,1,2\n"
