@@ -79,6 +79,9 @@ void ModelSetOpacity (HModel model, unsigned alpha);
 
 // A value every sound of the model is told, now and when it starts.
 void ModelSetSoundVar (HModel model, uint32_t key, int32_t value);
+// Removes the particle emitters of the model and its children; the seconds
+// until their last particle dies. stop also keeps geosets hidden from then on.
+float ModelStopEmitters (HModel model, bool stop);
 
 // Placement. Forward and up are unit vectors; the world's z axis points
 // down, so the default up is (0, 0, -1).

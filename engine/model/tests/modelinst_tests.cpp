@@ -3,6 +3,9 @@
 // material sets.
 
 #include "engine/model/tests/mdltest.h"
+
+#include <algorithm>
+
 #include "engine/model/mdlanim.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/model.h"
@@ -454,6 +457,48 @@ sequence
     EXPECT_EQ(0xE0004321u, GrModelGetTag(Inst(skeletal)->m_grModel));
     EXPECT_TRUE(Inst(skeletal)->m_flags & MODEL_INSTANCE_FLAG_NO_IMPOSTOR);
     EXPECT_EQ(0, ModelIsLoaded(skeletal)) << "until geometry is combined onto it";
+}
+
+TEST_F(ModelBuild, StoppingEmittersReachesChildrenAndReportsTheLongestLife) {
+    const std::wstring path = File("smoke.mdl", R"(
+texture skin.dds
+geometry
+layered
+layer
+geoset vertices=3 lod1=0,1,2
+cloud material=0
+emitter kind=0
+skeleton
+bone
+sequence
+attach key=5
+)");
+    ModelGeometry * geom = nullptr;
+    ModelSkeleton * skel = nullptr;
+    Load(path, &geom, &skel);
+    const float one = 1.0f;
+    for (unsigned w : { 13u, 14u })
+        memcpy(geom->m_sClouds + w, &one, 4);
+    for (unsigned w : { 6u, 18u, 19u })
+        memcpy(geom->m_emitters + w, &one, 4);
+    HModel parent = Keep(Create(path));
+    HModel child  = Keep(Create(path));
+    ModelLink(parent, 5, child, 0);
+    const unsigned enabled[1] = { 1 };
+    GrCloudAdvance(Inst(child)->m_iClouds[0].cloud, 2.0f, nullptr, 1, enabled);
+    const CGrCloud * childCloud = GrCloudFromHandle(Inst(child)->m_iClouds[0].cloud);
+    ASSERT_LT(0u, childCloud->m_particleArray.Count()) << "the child's cloud has live particles";
+    float life = 0;
+    for (const GrCloudParticle & p : childCloud->m_particleArray)
+        life = std::max(life, p.lifetime - p.age);
+
+    EXPECT_FLOAT_EQ(life, ModelStopEmitters(parent, false)) << "the child's particles count";
+    EXPECT_EQ(0u, GrCloudFromHandle(Inst(parent)->m_iClouds[0].cloud)->m_emitters.Count());
+    EXPECT_EQ(0u, childCloud->m_emitters.Count());
+    EXPECT_FALSE(Inst(parent)->m_flags & MODEL_INSTANCE_FLAG_STOP_EMITTERS);
+    ModelStopEmitters(parent, true);
+    EXPECT_TRUE(Inst(parent)->m_flags & MODEL_INSTANCE_FLAG_STOP_EMITTERS);
+    EXPECT_TRUE(Inst(child)->m_flags & MODEL_INSTANCE_FLAG_STOP_EMITTERS);
 }
 
 // Submodels in order: geosets, clouds, lightning, streaks. The writer's
