@@ -70,6 +70,23 @@ protected:
         return count;
     }
     static void Advance (unsigned ms) { TimeRealAdvance(ms); }
+    // The writer leaves the emitters' numbers 0: give them a period, a mass
+    // and the cloud a lifetime, as the graphics core wants.
+    ModelGeometry * LoadLiveClouds (const std::wstring & path) {
+        ModelGeometry * geom = nullptr;
+        ModelSkeleton * skel = nullptr;
+        Load(path, &geom, &skel);
+        const float one = 1.0f;
+        for (unsigned c = 0; c < geom->m_cloudCount; ++c) {
+            for (unsigned w : { 13u, 14u })
+                memcpy(geom->m_sClouds + MODEL_CLOUD_WORDS * c + w, &one, 4);
+        }
+        for (unsigned e = 0; e < geom->m_emitterCount; ++e) {
+            for (unsigned w : { 6u, 18u, 19u })
+                memcpy(geom->m_emitters + MODEL_CLOUD_EMITTER_WORDS * e + w, &one, 4);
+        }
+        return geom;
+    }
 
     std::vector<HModel> m_models;
 };
@@ -428,18 +445,7 @@ skeleton
 bone
 sequence
 )"));
-    // The writer leaves the emitters' numbers 0: give them a period, a mass
-    // and the cloud a lifetime, as the graphics core wants.
-    ModelGeometry * geom = nullptr;
-    ModelSkeleton * skel = nullptr;
-    Load(path, &geom, &skel);
-    const float one = 1.0f;
-    for (unsigned w : { 13u, 14u })
-        memcpy(geom->m_sClouds + w, &one, 4);
-    for (unsigned e = 0; e < geom->m_emitterCount; ++e) {
-        for (unsigned w : { 6u, 18u, 19u })
-            memcpy(geom->m_emitters + MODEL_CLOUD_EMITTER_WORDS * e + w, &one, 4);
-    }
+    LoadLiveClouds(path);
     HModel          model = Keep(Create(path));
     ModelInstance * inst  = Inst(model);
     ASSERT_EQ(1u, inst->m_iClouds.Count());
@@ -473,14 +479,7 @@ bone
 sequence
 attach key=5
 )");
-    ModelGeometry * geom = nullptr;
-    ModelSkeleton * skel = nullptr;
-    Load(path, &geom, &skel);
-    const float one = 1.0f;
-    for (unsigned w : { 13u, 14u })
-        memcpy(geom->m_sClouds + w, &one, 4);
-    for (unsigned w : { 6u, 18u, 19u })
-        memcpy(geom->m_emitters + w, &one, 4);
+    LoadLiveClouds(path);
     HModel parent = Keep(Create(path));
     HModel child  = Keep(Create(path));
     ModelLink(parent, 5, child, 0);
