@@ -1,7 +1,7 @@
 #pragma once
-// Models: the model cache and its switches. Impostors, effects and the detail
-// counters are stand-ins until their issues land: their calls are recorded in
-// the stand-in call log.
+// Models: the model cache and its switches. Impostors and effects are
+// stand-ins until their issues land: their calls are recorded in the stand-in
+// call log.
 
 #include <cstdint>
 
