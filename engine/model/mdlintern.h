@@ -208,6 +208,8 @@ void ModelLoadWorldTransform (ModelInstance * inst, bool store);
 void ModelLinkCloudEmitters (ModelInstance * parent, ModelInstance * child, bool attach);
 // The world point of a local point through the orientation rows, unscaled.
 MathVec3 ModelOrientPoint (const ModelInstance * inst, const MathVec3 & local);
+// Moves the sounds along with the instance; finished ones are closed.
+void     ModelUpdateSounds (ModelInstance * inst);
 
 // Materials and textures.
 void ModelLoadTextures (ModelGeometry * geom, bool mtlOption, HGrTexture blitTextures[], uint32_t instanceFlags);

@@ -1,7 +1,7 @@
 #pragma once
-// Models: the model cache and its switches. The clock, impostors, effects,
-// the view and the wind are stand-ins until their issues land: their calls
-// are recorded in the stand-in call log.
+// Models: the model cache and its switches. Impostors and effects are
+// stand-ins until their issues land: their calls are recorded in the stand-in
+// call log.
 
 #include <cstdint>
 

@@ -77,6 +77,12 @@ void ModelUnlink (HModel model, uint32_t attachKey, HModel link);
 // MODEL_LINK_FLAG_OWN_OPACITY follow it.
 void ModelSetOpacity (HModel model, unsigned alpha);
 
+// A value every sound of the model is told, now and when it starts.
+void ModelSetSoundVar (HModel model, uint32_t key, int32_t value);
+// Removes the particle emitters of the model and its children; the seconds
+// until their last particle dies. stop also keeps geosets hidden from then on.
+float ModelStopEmitters (HModel model, bool stop);
+
 // Placement. Forward and up are unit vectors; the world's z axis points
 // down, so the default up is (0, 0, -1).
 int   ModelSetPosition (HModel model, const MathVec3 & position, const MathVec3 & forward, const MathVec3 & up);

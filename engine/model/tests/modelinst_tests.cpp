@@ -3,8 +3,14 @@
 // material sets.
 
 #include "engine/model/tests/mdltest.h"
+
+#include <algorithm>
+
+#include "engine/model/mdlanim.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/model.h"
+#include "engine/model/modelinst.h"
+#include "engine/sound/snd.h"
 
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grfxlocal.h"
@@ -64,6 +70,23 @@ protected:
         return count;
     }
     static void Advance (unsigned ms) { TimeRealAdvance(ms); }
+    // The writer leaves the emitters' numbers 0: give them a period, a mass
+    // and the cloud a lifetime, as the graphics core wants.
+    ModelGeometry * LoadLiveClouds (const std::wstring & path) {
+        ModelGeometry * geom = nullptr;
+        ModelSkeleton * skel = nullptr;
+        Load(path, &geom, &skel);
+        const float one = 1.0f;
+        for (unsigned c = 0; c < geom->m_cloudCount; ++c) {
+            for (unsigned w : { 13u, 14u })
+                memcpy(geom->m_sClouds + MODEL_CLOUD_WORDS * c + w, &one, 4);
+        }
+        for (unsigned e = 0; e < geom->m_emitterCount; ++e) {
+            for (unsigned w : { 6u, 18u, 19u })
+                memcpy(geom->m_emitters + MODEL_CLOUD_EMITTER_WORDS * e + w, &one, 4);
+        }
+        return geom;
+    }
 
     std::vector<HModel> m_models;
 };
@@ -335,6 +358,54 @@ TEST_F(ModelBuild, ModelWithoutPartsOrSequencesIsAWhiteRing) {
 
 // One geoset serves every level when the counts repeat; a second instance
 // builds none of its own.
+// Level 2 begins 500 units from the eye and level 4 at 1250 with the default
+// cylinder; a detail geoset (flag 1) is left out at level 4.
+TEST_F(ModelBuild, LevelOfDetailFollowsTheEyeAndTheDrawFlags) {
+    const std::wstring path = File("lodview.mdl", "texture skin.dds\ngeometry\nlayered\nlayer\n"
+                                                  "geoset vertices=4 lod1=0,1,2,1,2,3 lod2=0,1,2 lod4=0,1,2\n"
+                                                  "geoset flags=1 vertices=3 lod1=0,1,2\n"
+                                                  "skeleton\nbone\nsequence\n");
+    ModelViewReset();
+    ModelViewSet({ 0, 0, 0 }, { 0, 1, 0 });
+    HModel          model = Keep(Create(path));
+    ModelInstance * inst  = Inst(model);
+    CGrModel *      gr    = GrModelFromHandle(inst->m_grModel);
+    HGrGeoset *     sets  = inst->m_geom->m_geosets;
+    const auto Level = [&] (float distance, unsigned drawFlags = 0) {
+        inst->m_position = { 0, distance, 0 };
+        inst->m_flags &= ~MODEL_INSTANCE_FLAG_DIRTY;
+        ModelUpdateLod(inst, drawFlags);
+        return inst->m_flags2 & MODEL_FLAGS2_LOD_MASK;
+    };
+    EXPECT_EQ(1u, Level(499));
+    EXPECT_FALSE(inst->m_flags & MODEL_INSTANCE_FLAG_DIRTY) << "an unchanged level";
+    EXPECT_EQ(4u, Level(1250));
+    EXPECT_TRUE(inst->m_flags & MODEL_INSTANCE_FLAG_DIRTY);
+    EXPECT_FALSE(gr->m_submodel[1].visible);
+    EXPECT_TRUE(gr->m_submodel[0].visible);
+    EXPECT_EQ(GrGeosetFromHandle(sets[2]), gr->m_submodel[0].geoset);
+    EXPECT_EQ(4u, Level(500, MODEL_DRAW_FLAG_KEEP_LOD));
+    EXPECT_EQ(2u, Level(500));
+    EXPECT_TRUE(gr->m_submodel[1].visible) << "the detail comes back at level 2";
+    EXPECT_EQ(GrGeosetFromHandle(sets[1]), gr->m_submodel[0].geoset);
+
+    ModelForceFullLod(true);
+    ModelForceFullLod(true);
+    EXPECT_EQ(1u, Level(1250));
+    ModelForceFullLod(false);
+    EXPECT_EQ(1u, Level(1250));
+    ModelForceFullLod(false);
+    EXPECT_EQ(4u, Level(1250));
+
+    Level(0, MODEL_DRAW_FLAG_NO_GEOSETS);
+    EXPECT_FALSE(gr->m_submodel[0].visible);
+    Level(0, MODEL_DRAW_FLAG_NO_GEOSETS);
+    EXPECT_FALSE(gr->m_submodel[0].visible);
+    Level(0);
+    EXPECT_TRUE(gr->m_submodel[0].visible) << "shown at the first draw without the flag";
+    EXPECT_FALSE(inst->m_flags2 & MODEL_FLAGS2_GEOSETS_HIDDEN);
+}
+
 TEST_F(ModelBuild, LevelGeosetsAreMadeOncePerGeometry) {
     const std::wstring path = File("lod.mdl", "texture skin.dds\ngeometry\nlayered\nlayer\n"
                                               "geoset vertices=4 lod1=0,1,2 lod2=0,1,2 lod4=0,1,2\n"
@@ -374,18 +445,7 @@ skeleton
 bone
 sequence
 )"));
-    // The writer leaves the emitters' numbers 0: give them a period, a mass
-    // and the cloud a lifetime, as the graphics core wants.
-    ModelGeometry * geom = nullptr;
-    ModelSkeleton * skel = nullptr;
-    Load(path, &geom, &skel);
-    const float one = 1.0f;
-    for (unsigned w : { 13u, 14u })
-        memcpy(geom->m_sClouds + w, &one, 4);
-    for (unsigned e = 0; e < geom->m_emitterCount; ++e) {
-        for (unsigned w : { 6u, 18u, 19u })
-            memcpy(geom->m_emitters + MODEL_CLOUD_EMITTER_WORDS * e + w, &one, 4);
-    }
+    LoadLiveClouds(path);
     HModel          model = Keep(Create(path));
     ModelInstance * inst  = Inst(model);
     ASSERT_EQ(1u, inst->m_iClouds.Count());
@@ -403,6 +463,41 @@ sequence
     EXPECT_EQ(0xE0004321u, GrModelGetTag(Inst(skeletal)->m_grModel));
     EXPECT_TRUE(Inst(skeletal)->m_flags & MODEL_INSTANCE_FLAG_NO_IMPOSTOR);
     EXPECT_EQ(0, ModelIsLoaded(skeletal)) << "until geometry is combined onto it";
+}
+
+TEST_F(ModelBuild, StoppingEmittersReachesChildrenAndReportsTheLongestLife) {
+    const std::wstring path = File("smoke.mdl", R"(
+texture skin.dds
+geometry
+layered
+layer
+geoset vertices=3 lod1=0,1,2
+cloud material=0
+emitter kind=0
+skeleton
+bone
+sequence
+attach key=5
+)");
+    LoadLiveClouds(path);
+    HModel parent = Keep(Create(path));
+    HModel child  = Keep(Create(path));
+    ModelLink(parent, 5, child, 0);
+    const unsigned enabled[1] = { 1 };
+    GrCloudAdvance(Inst(child)->m_iClouds[0].cloud, 2.0f, nullptr, 1, enabled);
+    const CGrCloud * childCloud = GrCloudFromHandle(Inst(child)->m_iClouds[0].cloud);
+    ASSERT_LT(0u, childCloud->m_particleArray.Count()) << "the child's cloud has live particles";
+    float life = 0;
+    for (const GrCloudParticle & p : childCloud->m_particleArray)
+        life = std::max(life, p.lifetime - p.age);
+
+    EXPECT_FLOAT_EQ(life, ModelStopEmitters(parent, false)) << "the child's particles count";
+    EXPECT_EQ(0u, GrCloudFromHandle(Inst(parent)->m_iClouds[0].cloud)->m_emitters.Count());
+    EXPECT_EQ(0u, childCloud->m_emitters.Count());
+    EXPECT_FALSE(Inst(parent)->m_flags & MODEL_INSTANCE_FLAG_STOP_EMITTERS);
+    ModelStopEmitters(parent, true);
+    EXPECT_TRUE(Inst(parent)->m_flags & MODEL_INSTANCE_FLAG_STOP_EMITTERS);
+    EXPECT_TRUE(Inst(child)->m_flags & MODEL_INSTANCE_FLAG_STOP_EMITTERS);
 }
 
 // Submodels in order: geosets, clouds, lightning, streaks. The writer's
@@ -517,6 +612,46 @@ TEST_F(ModelBuild, AmbientSoundsStartAtTheirPlaceUnlessTheInstanceIsSilent) {
     snprintf(line, sizeof(line), "SndPlay3d(%ls, 0x1c11, 1 2 3, 3)", folder.c_str());
     EXPECT_EQ(std::vector<std::string>{ line }, StandInTake()) << "the run of keys past the sequences";
     EXPECT_TRUE(Inst(loud)->m_flags & MODEL_INSTANCE_FLAG_HAS_SOUNDS);
+}
+
+TEST_F(ModelBuild, SoundsFollowTheInstanceTakeScriptValuesAndCloseWhenFinished) {
+    const std::wstring path = File("sounds.mdl", MODEL + std::string("sound fire.wav\n"
+                                                                     "soundevent seq=1 sound=0 value=3\n"));
+    HModel          model = Keep(Create(path, 0, { 1, 2, 3 }));
+    ModelInstance * inst  = Inst(model);
+    ASSERT_EQ(1u, inst->m_ambientSounds.Count());
+    const HSound first  = SndPlay3d(L"a.wav", 0, { 0, 0, 0 }, 1);
+    const HSound second = SndPlay3d(L"b.wav", 0, { 0, 0, 0 }, 1);
+    inst->m_loopSounds.Add({ first, { 0, 0, 0 } });
+    inst->m_loopSounds.Add({ second, { 0, 0, 0 } });
+
+    StandInLogClear();
+    ModelSetSoundVar(model, 7, 1);
+    EXPECT_EQ(3u, StandInTake().size()) << "every sound hears a new value";
+    ModelSetSoundVar(model, 7, 1);
+    EXPECT_TRUE(StandInTake().empty()) << "the same value touches no sound";
+    ModelSetSoundVar(model, 3, -2);
+    ModelSetSoundVar(model, 9, 4);
+    ModelSetSoundVar(model, 7, 5);
+    const std::vector<std::pair<uint32_t, int32_t>> want = { { 3, -2 }, { 7, 5 }, { 9, 4 } };
+    std::vector<std::pair<uint32_t, int32_t>>       vars;
+    for (const ModelSoundVar & var : inst->m_soundVars)
+        vars.emplace_back(var.key, var.value);
+    EXPECT_EQ(want, vars) << "kept sorted by key";
+
+    SndStandInFinish(first);
+    StandInLogClear();
+    ModelUpdateSounds(inst);
+    EXPECT_EQ(3u, StandInTake().size()) << "the sound moved into the hole is placed too";
+    ASSERT_EQ(1u, inst->m_loopSounds.Count());
+    EXPECT_EQ(second, inst->m_loopSounds[0].sound);
+    EXPECT_TRUE(inst->m_flags & MODEL_INSTANCE_FLAG_HAS_SOUNDS);
+
+    SndStandInFinish(second);
+    SndStandInFinish(inst->m_ambientSounds[0].sound);
+    ModelUpdateSounds(inst);
+    EXPECT_EQ(0u, inst->m_loopSounds.Count() + inst->m_ambientSounds.Count());
+    EXPECT_FALSE(inst->m_flags & MODEL_INSTANCE_FLAG_HAS_SOUNDS);
 }
 
 // A spawn at 0x7FFFFFFF is linked at the attach point its skeleton id names,

@@ -12,6 +12,7 @@
 #include "engine/gr/gr.h"
 #include "engine/gr/grddi.h"
 #include "engine/gr/tests/grddirec.h"
+#include "engine/model/mdlanim.h"
 #include "engine/standin/standin.h"
 
 #include <windows.h>
@@ -209,10 +210,11 @@ TEST_F(MainApp, InstalledImageUpdateAndFqdnReachTheDownloadStartUpAndLodfullForc
     ParamSetFlag(PARAM_FLAG_REPAIR, 1);
     ParamSetFlag(PARAM_FLAG_FQDN, 1);
     ParamSetFlag(PARAM_FLAG_LODFULL, 1);
+    const int fullLod = ModelFullLodCount();
     Create();
     EXPECT_EQ(MainTestCalls("Download"), (Calls{ "DownloadRunStartup(0, 1, 1, 0, 1)", "DownloadCloseSplash()" }));
-    EXPECT_EQ(MainTestCalls("Model"),
-              (Calls{ "ModelForceFullLod(1)", "ModelDisableImpostors(1)" }));
+    EXPECT_EQ(MainTestCalls("Model"), (Calls{ "ModelDisableImpostors(1)" }));
+    EXPECT_EQ(fullLod + 1, ModelFullLodCount());
 }
 
 TEST_F(MainApp, AFailedDownloadOrNetworkStartUpQuitsAndAFailedUiStartUpStops) {
