@@ -62,6 +62,12 @@ float PathQueryObstacle (const PathData * path, const MathRect & mapRect, const 
                          const MathVec2 & velocity, float radius, const MathRect & clipRect,
                          MathVec2 * obstacleCenter, float * obstacleRadius);
 
+// Walks from start in the unit direction dir for distance: flags 1 stops at
+// the first wall, flags 0 slides along walls. Writes the points passed
+// (portal crossings, wall points, the end), not the start; 0 on failure.
+void  PathQueryDir (PathData * path, const MathRect & mapRect, const MapPoint & start, const MathVec2 & dir,
+                    float distance, unsigned flags, unsigned maxCount, unsigned * pathCount, MapPoint pathArray[]);
+
 struct PeWrapper;
 PeWrapper * PeCreate ();
 // Null when the data hold no usable mesh.

@@ -155,6 +155,22 @@ struct PathState {
     ~PathState ();
 };
 
+inline float Cross (MathVec2 a, MathVec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+inline float Dot (MathVec2 a, MathVec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+inline float LengthSq (MathVec2 a) {
+    return Dot(a, a);
+}
+
+inline MathVec2 Sub (MathVec2 a, MathVec2 b) {
+    return { a.x - b.x, a.y - b.y };
+}
+
 // Point location (on side lines inside, on the upper or lower edge outside).
 bool  TrapezoidContains (const Trapezoid & trapezoid, float x, float y);
 float TrapezoidDistanceSq (const Trapezoid & trapezoid, float x, float y);
