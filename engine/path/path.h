@@ -67,6 +67,12 @@ float PathQueryObstacle (const PathData * path, const MathRect & mapRect, const 
 // (portal crossings, wall points, the end), not the start; 0 on failure.
 void  PathQueryDir (PathData * path, const MathRect & mapRect, const MapPoint & start, const MathVec2 & dir,
                     float distance, unsigned flags, unsigned maxCount, unsigned * pathCount, MapPoint pathArray[]);
+// A route from start to goal within maxDist: its corners and portal
+// crossings, not the start, ending at the goal (moved onto the map when it
+// lies just off it). Without a route, the straight trace toward the goal
+// cut at the first wall or at maxDist. maxCount must not be 0.
+void  PathFindRoute (PathData * path, const MathRect & mapRect, const MapPoint & start, const MapPoint & goal,
+                     float maxDist, unsigned maxCount, unsigned * pathCount, MapPoint pathArray[]);
 
 struct PeWrapper;
 PeWrapper * PeCreate ();

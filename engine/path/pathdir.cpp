@@ -30,12 +30,6 @@ constexpr unsigned NEXT_EDGE[2][EDGES] = { { 3, 0, 1, 2 }, { 1, 2, 3, 0 } };
 
 bool s_loopWarned;
 
-uint32_t Bits (float value) {
-    uint32_t bits;
-    memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
-
 MathVec2 Normalized (MathVec2 a) {
     float length = std::sqrt(Dot(a, a));
     return length > 0 ? MathVec2{ a.x / length, a.y / length } : MathVec2{ 0, 0 };
@@ -107,8 +101,8 @@ private:
 void DirTrace::LogState (unsigned severity, const char * suffix) {
     if (EventContextIsPlayback())
         return;
-    LogPrintf(severity, "PathDir: map=%d (0x%x,0x%x,%d) (0x%08x,0x%08x)%s", CurrentMapId(), Bits(m_start.x),
-              Bits(m_start.y), m_start.plane, Bits(m_dirIn.x), Bits(m_dirIn.y), suffix);
+    LogPrintf(severity, "PathDir: map=%d (0x%x,0x%x,%d) (0x%08x,0x%08x)%s", CurrentMapId(), FloatBits(m_start.x),
+              FloatBits(m_start.y), m_start.plane, FloatBits(m_dirIn.x), FloatBits(m_dirIn.y), suffix);
 }
 
 void DirTrace::LoopWarning (unsigned limit) {

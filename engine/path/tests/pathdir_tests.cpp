@@ -8,8 +8,6 @@ using namespace IPath;
 
 namespace {
 
-const MathRect ROOM_RECT = { 0, 0, 300, 300 };
-
 // Ground [0, 100] x [0, 100] whose right side is a portal to plane 1's
 // trapezoid [100, 200] x [0, 100]; pairId picks the partner (8: none).
 std::string Corridor (unsigned pairId) {
@@ -32,7 +30,7 @@ struct Trace {
 };
 
 Trace Walk (PathData * path, MathVec2 start, MathVec2 dir, float distance, unsigned flags,
-            const MathRect & rect = ROOM_RECT) {
+            const MathRect & rect = PATH_ROOM_RECT) {
     Trace trace;
     PathQueryDir(path, rect, { start.x, start.y, 0, nullptr }, dir, distance, flags,
                  (unsigned)trace.points.size(), &trace.count, trace.points.data());
@@ -44,21 +42,8 @@ MathVec2 Unit (float x, float y) {
     return { x / length, y / length };
 }
 
-struct Expected {
-    float    x, y;
-    unsigned plane;
-};
-
-void ExpectPoints (const char * name, const Trace & trace, std::initializer_list<Expected> expected) {
-    ASSERT_EQ(expected.size(), trace.count) << name;
-    unsigned i = 0;
-    for (const Expected & e : expected) {
-        EXPECT_NEAR(e.x, trace.points[i].x, 0.01f) << name << " point " << i;
-        EXPECT_NEAR(e.y, trace.points[i].y, 0.01f) << name << " point " << i;
-        EXPECT_EQ(e.plane, trace.points[i].plane) << name << " point " << i;
-        EXPECT_NE(nullptr, trace.points[i].trapezoid) << name << " point " << i;
-        ++i;
-    }
+void ExpectPoints (const char * name, const Trace & trace, std::initializer_list<PathExpected> expected) {
+    PathExpectPoints(name, trace.count, trace.points, expected, 0.01f);
 }
 
 TEST(PathDir, AxisDirectionsAreTiltedByTheFixedAmount) {
