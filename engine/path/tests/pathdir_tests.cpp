@@ -3,6 +3,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+
+#include "base/rtl/log.h"
+#include "base/rtl/prop.h"
 
 using namespace IPath;
 
@@ -114,6 +118,32 @@ TEST(PathDir, SlidesAlongWalls) {
     float rest = 150 - 20 * std::sqrt(2.0f) - 70;
     ExpectPoints("convex corner resumes", Walk(l.get(), { 80, 10 }, Unit(1, 1), 150, 0),
                  { { 100, 30, 0 }, { 100, 100, 0 }, { 100 + rest / std::sqrt(2.0f), 100 + rest / std::sqrt(2.0f), 0 } });
+}
+
+// A stack of 600 trapezoids one unit high: a trace up it crosses too many.
+TEST(PathDir, TooManyCrossingsFailWithOneWarning) {
+    std::string text = "map\n";
+    for (unsigned i = 0; i < 600; ++i) {
+        std::string above = i + 1 < 600 ? std::to_string(i + 1) : "-", below = i ? std::to_string(i - 1) : "-";
+        text += "trap " + above + " - " + below + " - - - " + std::to_string(i + 1) + " " + std::to_string(i)
+              + " 0 100 0 100\n";
+    }
+    PathPtr path = PathTestImport(text + "root 2\nsink 0\n");
+    ASSERT_TRUE(path);
+    PropContext * context = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
+    PropContextSet(context);
+    LogQueueReader * reader = LogQueueCreate(0);
+    for (unsigned flags : { 1u, 0u })
+        EXPECT_EQ(0u, Walk(path.get(), { 50, 0.5f }, { 0, 1 }, 1000, flags, { 0, 0, 100, 600 }).count) << flags;
+    ExpectPoints("below the limit", Walk(path.get(), { 50, 0.5f }, { 0, 1 }, 300, 1, { 0, 0, 100, 600 }),
+                 { { 50.3f, 300.5f, 0 } });
+    unsigned warnings = 0, severity;
+    while (const wchar_t * line = LogQueueRead(reader, &severity))
+        warnings += wcsstr(line, L"PathDir: map=") && wcsstr(line, L"  value < 500");
+    LogQueueDestroy(reader);
+    PropContextSet(nullptr);
+    PropContextDestroy(context);
+    EXPECT_EQ(1u, warnings);
 }
 
 }  // namespace

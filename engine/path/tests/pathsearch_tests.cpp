@@ -9,13 +9,13 @@ using namespace IPath;
 namespace {
 
 // Ground [0, 100] x [0, 100] with a portal on its right side into plane 1's
-// [100, 200] x [lower, 100]; plane 2 covers plane 1 but nothing leads there.
-std::string Portals (unsigned lower) {
+// [100, 200] x [lower, 100] (paired when pairId is 9); plane 2 covers plane 1 but nothing leads there.
+std::string Portals (unsigned lower, unsigned pairId = 9) {
     std::string l = std::to_string(lower);
     return "props 0 0 0\n"
            "map\ntrap - - - - - 0 100 0 0 100 0 100\nroot 2\nsink 0\nref 0\nportal 1 0 1 9 0\n"
-           "map\ntrap - - - - 0 - 100 " + l + " 100 200 100 200\nroot 2\nsink 0\nref 0\nportal 1 0 0 9 0\n"
-           "map\ntrap - - - - - - 100 0 100 200 100 200\nroot 2\nsink 0\n";
+           "map\ntrap - - - - 0 - 100 " + l + " 100 200 100 200\nroot 2\nsink 0\nref 0\nportal 1 0 0 " + std::to_string(pairId) + " 0\n"
+         + "map\ntrap - - - - - - 100 0 100 200 100 200\nroot 2\nsink 0\n";
 }
 
 struct Route {
@@ -80,6 +80,10 @@ TEST(PathSearch, RoutesThroughPortals) {
     ASSERT_TRUE(narrow);
     ExpectPoints("corner on the window", Find(narrow.get(), { 50, 10, 0, nullptr }, { 150, 60, 1, nullptr }),
                  { { 100, 50, 1 }, { 150, 60, 1 } });
+    PathPtr unpaired = PathTestImport(Portals(0, 8));
+    ASSERT_TRUE(unpaired);
+    ExpectPoints("unpaired portal: straight trace to the wall",
+                 Find(unpaired.get(), { 50, 50, 0, nullptr }, { 150, 50, 1, nullptr }), { { 100, 50.05f, 0 } });
     PathDisableMap(narrow.get(), 1);
     ExpectPoints("disabled map: straight trace to the wall",
                  Find(narrow.get(), { 50, 50, 0, nullptr }, { 150, 50, 1, nullptr }), { { 100, 50.05f, 0 } });
