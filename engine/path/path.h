@@ -2,7 +2,7 @@
 // Path data of a map: trapezoidal path maps for the ground and for every
 // walkable prop layer, joined by portals, with a query graph per path map for
 // point location and a coarse grid of circular obstacles. Also the wrapper of
-// the outside path kit (still a stand-in).
+// the outside path kit.
 
 #include <cstdint>
 
@@ -80,3 +80,12 @@ PeWrapper * PeCreate ();
 PeWrapper * PeCreateWithMesh (unsigned bytes, const void * data);
 void        PeDestroy (PeWrapper * wrapper);
 int         PeHasMesh (const PeWrapper * wrapper);
+// The queries below need a mesh. Results are on plane 0 without a trapezoid.
+// 1 with the altitude at the point, 0 with 0 when it is off the mesh.
+int         PeQueryAltitude (const PeWrapper * wrapper, const MapPoint & point, float * altitude);
+void        PeFindPath (PeWrapper * wrapper, const MapPoint & start, const MapPoint & goal, unsigned maxCount,
+                        unsigned * count, MapPoint points[]);
+// Up to two legs along dir (a whole displacement): the second slides along
+// the edge the first hit, unless stopAtFirst.
+void        PeQueryDir (PeWrapper * wrapper, const MapPoint & start, const MathVec2 & dir, bool stopAtFirst,
+                        unsigned maxCount, unsigned * count, MapPoint points[]);
