@@ -2,7 +2,7 @@
 // Path data of a map: trapezoidal path maps for the ground and for every
 // walkable prop layer, joined by portals, with a query graph per path map for
 // point location and a coarse grid of circular obstacles. Also the wrapper of
-// the outside path kit (still a stand-in).
+// the outside path kit.
 
 #include <cstdint>
 
@@ -62,9 +62,30 @@ float PathQueryObstacle (const PathData * path, const MathRect & mapRect, const 
                          const MathVec2 & velocity, float radius, const MathRect & clipRect,
                          MathVec2 * obstacleCenter, float * obstacleRadius);
 
+// Walks from start in the unit direction dir for distance: flags 1 stops at
+// the first wall, flags 0 slides along walls. Writes the points passed
+// (portal crossings, wall points, the end), not the start; 0 on failure.
+void  PathQueryDir (PathData * path, const MathRect & mapRect, const MapPoint & start, const MathVec2 & dir,
+                    float distance, unsigned flags, unsigned maxCount, unsigned * pathCount, MapPoint pathArray[]);
+// A route from start to goal within maxDist: its corners and portal
+// crossings, not the start, ending at the goal (moved onto the map when it
+// lies just off it). Without a route, the straight trace toward the goal
+// cut at the first wall or at maxDist. maxCount must not be 0.
+void  PathFindRoute (PathData * path, const MathRect & mapRect, const MapPoint & start, const MapPoint & goal,
+                     float maxDist, unsigned maxCount, unsigned * pathCount, MapPoint pathArray[]);
+
 struct PeWrapper;
 PeWrapper * PeCreate ();
 // Null when the data hold no usable mesh.
 PeWrapper * PeCreateWithMesh (unsigned bytes, const void * data);
 void        PeDestroy (PeWrapper * wrapper);
 int         PeHasMesh (const PeWrapper * wrapper);
+// The queries below need a mesh. Results are on plane 0 without a trapezoid.
+// 1 with the altitude at the point, 0 with 0 when it is off the mesh.
+int         PeQueryAltitude (const PeWrapper * wrapper, const MapPoint & point, float * altitude);
+void        PeFindPath (PeWrapper * wrapper, const MapPoint & start, const MapPoint & goal, unsigned maxCount,
+                        unsigned * count, MapPoint points[]);
+// Up to two legs along dir (a whole displacement): the second slides along
+// the edge the first hit, unless stopAtFirst.
+void        PeQueryDir (PeWrapper * wrapper, const MapPoint & start, const MathVec2 & dir, bool stopAtFirst,
+                        unsigned maxCount, unsigned * count, MapPoint points[]);

@@ -14,6 +14,7 @@
 using namespace IPath;
 
 IPath::PathState::~PathState () {
+    PoolDestroy(&nodePool);
     if (debugModel)
         HandleClose(debugModel);
 }

@@ -19,18 +19,6 @@ constexpr unsigned BUFFER_POP_LIMIT      = 49999;
 constexpr float    BUFFER_DISTANCE_SQ    = PATH_BUFFER_DISTANCE * PATH_BUFFER_DISTANCE;
 constexpr float    SIDE_INSET            = 0.01f;
 
-float Cross (MathVec2 a, MathVec2 b) {
-    return a.x * b.y - a.y * b.x;
-}
-
-MathVec2 Sub (MathVec2 a, MathVec2 b) {
-    return { a.x - b.x, a.y - b.y };
-}
-
-float LengthSq (MathVec2 a) {
-    return a.x * a.x + a.y * a.y;
-}
-
 MathVec2 NearestOnSegment (MathVec2 a, MathVec2 b, MathVec2 p) {
     MathVec2 ab     = Sub(b, a);
     float    length = LengthSq(ab);

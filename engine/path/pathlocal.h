@@ -3,11 +3,14 @@
 // chunk and never copied to or from bytes.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "base/rtl/array.h"
 #include "base/rtl/hash.h"
+#include "base/rtl/pool.h"
+#include "base/rtl/priq.h"
 #include "base/services/idcache.h"
 #include "engine/gr/grmodel.h"
 #include "engine/path/path.h"
@@ -140,12 +143,40 @@ struct StaticData {
     uint8_t                        error = 0;
 };
 
-struct PathNode;
+// One trapezoid reached by the current route search.
+struct PathNode {
+    uint32_t   closed;
+    float      g;
+    TPriQLink  link;
+    float      priority;  // -(g + h): the greatest leaves first
+    MapPoint   entry;
+    PathNode * parent;    // toward the start; toward the goal once a route is built
+};
+
+// A portal crossed between the funnel's apex and the next route point.
+struct PortalWindow {
+    MathVec2          start;
+    MathVec2          vector;
+    uint32_t          plane;
+    const Trapezoid * trapezoid;
+};
+
+inline bool PathNodeBefore (const PathNode & a, const PathNode & b) {
+    return a.priority > b.priority;
+}
 
 struct PathState {
+    PathState () { PoolInit(&nodePool); }
+    PathState (const PathState &) = delete;
+    PathState & operator= (const PathState &) = delete;
+
     std::unique_ptr<StaticData> staticData;
     TArray<uint32_t>            mapFlags{ 4 };
-    TArray<PathNode *>          openNodes{ 64 };
+    TArray<PathNode *>          openNodes{ 64 };  // by trapezoid id
+    ObjectPool                  nodePool;
+    TPriQ<PathNode>             openQueue{ &PathNodeBefore, &PathNode::link };
+    TArray<PathNode *>          nodeList{ 64 };
+    TArray<PortalWindow>        windows{ 16 };
     IdCache                     nodeCache;
     unsigned                    perturbCounter = 0;
     TArray<const QueryNode *>   nodeStack{ 64 };
@@ -154,6 +185,29 @@ struct PathState {
 
     ~PathState ();
 };
+
+// For log lines that must show a float exactly.
+inline uint32_t FloatBits (float value) {
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+inline float Cross (MathVec2 a, MathVec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+inline float Dot (MathVec2 a, MathVec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+inline float LengthSq (MathVec2 a) {
+    return Dot(a, a);
+}
+
+inline MathVec2 Sub (MathVec2 a, MathVec2 b) {
+    return { a.x - b.x, a.y - b.y };
+}
 
 // Point location (on side lines inside, on the upper or lower edge outside).
 bool  TrapezoidContains (const Trapezoid & trapezoid, float x, float y);

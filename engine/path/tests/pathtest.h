@@ -5,7 +5,9 @@
 #include "testing/qvtest.h"
 #include "testing/world/worldpath.h"
 
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 struct PathDeleter {
     void operator() (PathData * path) const { PathDestroy(path); }
@@ -76,3 +78,23 @@ grid 1 1
 cell 0 0
 check 0 0
 )";
+
+inline const MathRect PATH_ROOM_RECT = { 0, 0, 300, 300 };
+
+struct PathExpected {
+    float    x, y;
+    unsigned plane;
+};
+
+inline void PathExpectPoints (const char * name, unsigned count, const std::vector<MapPoint> & points,
+                              std::initializer_list<PathExpected> expected, float tolerance) {
+    ASSERT_EQ(expected.size(), count) << name;
+    unsigned i = 0;
+    for (const PathExpected & e : expected) {
+        EXPECT_NEAR(e.x, points[i].x, tolerance) << name << " point " << i;
+        EXPECT_NEAR(e.y, points[i].y, tolerance) << name << " point " << i;
+        EXPECT_EQ(e.plane, points[i].plane) << name << " point " << i;
+        EXPECT_NE(nullptr, points[i].trapezoid) << name << " point " << i;
+        ++i;
+    }
+}
