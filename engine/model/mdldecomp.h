@@ -1,0 +1,15 @@
+#pragma once
+// Expanding the table chunks of a compressed model container: name lists,
+// the tail, outlines, collision solids and the class flags.
+
+#include <cstdint>
+
+#include "base/services/riff.h"
+
+// The checksum logged with a chunk that failed to expand.
+uint32_t ModelDecompChecksum (const void * data, unsigned bytes);
+
+// Writes the expanded table chunks of src into expanded (the model) and
+// collision. A chunk that fails is logged with name and left empty while
+// the others are still written; false when any failed.
+bool ModelDecompExpandTables (const wchar_t name[], HRiff src, HRiff expanded, HRiff collision);

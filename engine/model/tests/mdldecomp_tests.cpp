@@ -1,0 +1,130 @@
+// The table chunks of compressed models: what each expands to, and a bad
+// chunk failing alone with its two log lines.
+
+#include "testing/qvtest.h"
+#include "base/rtl/handle.h"
+#include "base/rtl/log.h"
+#include "engine/model/mdldecomp.h"
+#include "engine/model/mdlload.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put (HRiff riff, uint32_t id, const Bytes & bytes) {
+    TArray<uint8_t> * out = RiffChunkWriteLock(riff, id);
+    ASSERT_NE(nullptr, out);
+    for (uint8_t b : bytes)
+        out->Add(b);
+    RiffChunkWriteUnlock(riff, id);
+}
+
+Bytes Get (HRiff riff, uint32_t id) {
+    unsigned        bytes = 0;
+    const uint8_t * data  = (const uint8_t *) RiffChunkReadLock(riff, id, &bytes);
+    Bytes           result(data, data + bytes);
+    if (data)
+        RiffChunkReadUnlock(riff, id);
+    return result;
+}
+
+// A compressed container of chunks in, expanded; the log it wrote.
+class Tables : public testing::Test {
+protected:
+    void SetUp () override {
+        LogThrottleReset();
+        m_log       = LogQueueCreate(0);
+        m_src       = RiffCreate(2);
+        m_expanded  = RiffCreate(2);
+        m_collision = RiffCreate(2);
+    }
+    void TearDown () override {
+        HandleClose(m_src);
+        HandleClose(m_expanded);
+        HandleClose(m_collision);
+        LogQueueDestroy(m_log);
+    }
+    std::vector<std::wstring> Log () {
+        std::vector<std::wstring> lines;
+        unsigned                  severity;
+        while (const wchar_t * line = LogQueueRead(m_log, &severity))
+            lines.push_back(line);
+        return lines;
+    }
+    LogQueueReader * m_log = nullptr;
+    HRiff            m_src = nullptr, m_expanded = nullptr, m_collision = nullptr;
+};
+
+TEST_F(Tables, WellFormedChunksExpand) {
+    Put(m_src, 3003, { 1, 0, 0, 0, 'a', 0, 0, 0 });
+    Put(m_src, 3004, {});
+    Put(m_src, 3006, { 1, 0, 0, 0, 7, 8 });
+    Bytes outlines = { 2, 0, 0, 0, 1, 0, 0, 0 };
+    outlines.resize(8 + 16, 5);
+    Put(m_src, 3002, outlines);
+    Bytes solids = { 1, 0, 0, 0, 2, 0, 0, 0, 9, 9, 9, 9, 1, 0, 0, 0 };
+    solids.resize(solids.size() + 16, 3);
+    solids.insert(solids.end(), { 9, 9, 9, 9, 0, 0, 0, 0 });
+    Put(m_src, 3007, solids);
+    Bytes geometry(40, 0), skeleton(32, 0);
+    geometry[36] = 0x21;
+    skeleton[28] = 0x42;
+    Put(m_src, 3000, geometry);
+    Put(m_src, 3001, skeleton);
+
+    EXPECT_TRUE(ModelDecompExpandTables(L"m", m_src, m_expanded, m_collision));
+    EXPECT_EQ(std::vector<std::wstring>{}, Log());
+    EXPECT_EQ((Bytes{ 'a', 0, 0, 0 }), Get(m_expanded, MODEL_CHUNK_TEXTURE_NAMES));
+    EXPECT_EQ(Bytes{}, Get(m_expanded, MODEL_CHUNK_SOUND_NAMES));
+    EXPECT_EQ((Bytes{ 1, 0, 0, 0, 7, 8 }), Get(m_expanded, MODEL_CHUNK_COMPRESSED_TAIL));
+    EXPECT_EQ(outlines, Get(m_collision, MODEL_CHUNK_OUTLINES));
+    EXPECT_EQ(solids, Get(m_collision, MODEL_CHUNK_SOLIDS));
+    EXPECT_EQ((Bytes{ 1, 0, 0, 0, 0x21, 0, 0, 0, 0x42, 0, 0, 0 }), Get(m_collision, MODEL_CHUNK_CLASS_FLAGS));
+}
+
+TEST_F(Tables, BadChunkFailsAlone) {
+    struct Case {
+        uint32_t chunk;
+        Bytes    bytes;
+    };
+    const Case cases[] = {
+        { 3003, { 2, 0, 0, 0 } },                         // name list of version 2
+        { 3008, { 1, 0 } },                               // no whole version
+        { 3006, { 0, 0, 0, 0, 1 } },                      // tail of version 0
+        { 3002, { 2, 0, 0, 0, 1, 0, 0, 0, 1 } },          // outline count past the end
+        { 3002, { 1, 0, 0, 0, 0, 0, 0, 0 } },             // outlines of version 1
+        { 3007, { 1, 0, 0, 0, 0, 0, 0, 0 } },             // no solids
+        { 3007, { 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF } },  // planes past the end
+        { 3007, { 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 } },           // bytes after the last solid
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        TearDown();
+        SetUp();
+        Put(m_src, c.chunk, c.bytes);
+        Put(m_src, 3004, { 1, 0, 0, 0, 'b', 0, 0, 0 });
+        EXPECT_FALSE(ModelDecompExpandTables(L"m", m_src, m_expanded, m_collision));
+        const std::vector<std::wstring> log = Log();
+        ASSERT_EQ(2u, log.size());
+        EXPECT_EQ(L"Model Decomp failed on 'm' chunk " + std::to_wstring(c.chunk) + L" size " +
+                      std::to_wstring(c.bytes.size()) + L" flags 0",
+                  log[0]);
+        EXPECT_EQ(0u, log[1].find(L"checksum "));
+        EXPECT_EQ((Bytes{ 'b', 0, 0, 0 }), Get(m_expanded, MODEL_CHUNK_SOUND_NAMES)) << "the others are written";
+        for (uint32_t id : { MODEL_CHUNK_TEXTURE_NAMES, MODEL_CHUNK_MATERIAL_NAMES, MODEL_CHUNK_COMPRESSED_TAIL })
+            EXPECT_EQ(Bytes{}, Get(m_expanded, id));
+        EXPECT_EQ(Bytes{}, Get(m_collision, MODEL_CHUNK_OUTLINES));
+        EXPECT_EQ(Bytes{}, Get(m_collision, MODEL_CHUNK_SOLIDS));
+    }
+}
+
+TEST(ModelDecomp, ChecksumOfHandComputedBytes) {
+    const uint8_t version2[] = { 2, 0, 0, 0 };
+    EXPECT_EQ(0x20B56FF0u, ModelDecompChecksum(version2, sizeof(version2)));
+    EXPECT_EQ(0xA20B56F5u, ModelDecompChecksum(nullptr, 0));
+}
+
+} // namespace
