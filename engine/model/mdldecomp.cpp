@@ -3,6 +3,8 @@
 
 #include "engine/model/mdldecomp.h"
 
+#include "base/rtl/file.h"
+#include "base/rtl/handle.h"
 #include "base/rtl/log.h"
 #include "engine/model/mdlload.h"
 
@@ -133,6 +135,20 @@ void WriteClassFlags (HRiff src, HRiff collision) {
     RiffChunkWriteUnlock(collision, MODEL_CHUNK_CLASS_FLAGS);
 }
 
+// Writes the chunk's bytes as the whole stream; false without the chunk.
+bool CopyChunkToStream (uint32_t fileId, HRiff src, uint32_t chunk, unsigned stream) {
+    unsigned     bytes = 0;
+    const void * data  = RiffChunkReadLock(src, chunk, &bytes);
+    if (!data)
+        return false;
+    if (HFile file = ArchiveOpenFile(nullptr, fileId, stream, FILE_OPEN_WRITE, nullptr)) {
+        FileWrite(file, data, bytes);
+        HandleClose(file);
+    }
+    RiffChunkReadUnlock(src, chunk);
+    return true;
+}
+
 } // namespace
 
 uint32_t ModelDecompChecksum (const void * data, unsigned bytes) {
@@ -163,4 +179,29 @@ bool ModelDecompExpandTables (const wchar_t name[], HRiff src, HRiff expanded, H
     }
     WriteClassFlags(src, collision);
     return ok;
+}
+
+bool ModelUnpackUiPictures (uint32_t fileId, HRiff src) {
+    const bool first = CopyChunkToStream(fileId, src, MODEL_CHUNK_UI_IMPOSTOR, MODEL_STREAM_UI_IMPOSTOR);
+    CopyChunkToStream(fileId, src, MODEL_CHUNK_UI_IMPOSTOR_2, MODEL_STREAM_UI_IMPOSTOR_2);
+    return first;
+}
+
+bool IMdlDecompUnpackUiImpostor (uint32_t fileId) {
+    HFile file = FileOpenById(fileId, FILE_OPEN_READ, nullptr);
+    if (!file)
+        return false;
+    unsigned     bytes  = 0;
+    const void * data   = FileGetData(file, &bytes);
+    bool         result = false;
+    if (!data || !bytes) {
+        LogPrintf(LOG_ERROR, "IMdlDecompUnpackUiImpostor: unable to lock file %x", fileId);
+    }
+    else if (HRiff src = RiffOpenMemory(RIFF_CREATE_CALLER_DATA, bytes, data)) {
+        result = ModelUnpackUiPictures(fileId, src);
+        HandleClose(src);
+    }
+    FileReleaseData(file, data);
+    HandleClose(file);
+    return result;
 }

@@ -13,3 +13,11 @@ uint32_t ModelDecompChecksum (const void * data, unsigned bytes);
 // collision. A chunk that fails is logged with name and left empty while
 // the others are still written; false when any failed.
 bool ModelDecompExpandTables (const wchar_t name[], HRiff src, HRiff expanded, HRiff collision);
+
+// Copies chunk 4003 of a UI model's compressed container into stream 1 and
+// chunk 4010 into stream 12; false without chunk 4003.
+bool ModelUnpackUiPictures (uint32_t fileId, HRiff src);
+
+// Reads the compressed stream (0) of a UI model and unpacks its pictures;
+// false when it cannot be read.
+bool IMdlDecompUnpackUiImpostor (uint32_t fileId);
