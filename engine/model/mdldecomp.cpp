@@ -6,6 +6,7 @@
 #include "base/rtl/file.h"
 #include "base/rtl/handle.h"
 #include "base/rtl/log.h"
+#include "engine/model/mdldecompio.h"
 #include "engine/model/mdlload.h"
 
 #include <cstring>
@@ -31,20 +32,6 @@ constexpr unsigned OUTLINE_BYTES         = 16;
 constexpr unsigned SOLID_HEADER_BYTES    = 8;
 constexpr unsigned PLANE_BYTES           = 16;
 
-uint32_t ReadU32 (const uint8_t * p) {
-    return (uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 | (uint32_t) p[3] << 24;
-}
-
-void AppendU32 (TArray<uint8_t> * out, uint32_t value) {
-    for (unsigned b = 0; b < 4; ++b)
-        out->Add((uint8_t) (value >> (8 * b)));
-}
-
-void Append (TArray<uint8_t> * out, const uint8_t * data, size_t bytes) {
-    for (size_t i = 0; i < bytes; ++i)
-        out->Add(data[i]);
-}
-
 // An expander appends the expanded form of in to out; false on bad data.
 using FExpand = bool (*)(const uint8_t * in, unsigned bytes, TArray<uint8_t> * out);
 
@@ -52,10 +39,10 @@ using FExpand = bool (*)(const uint8_t * in, unsigned bytes, TArray<uint8_t> * o
 bool ExpandVersioned (const uint8_t * in, unsigned bytes, TArray<uint8_t> * out, bool keepVersion) {
     if (!bytes)
         return true;
-    if (bytes < 4 || ReadU32(in) != 1)
+    if (bytes < 4 || DecompReadU32(in) != 1)
         return false;
     const unsigned skip = keepVersion ? 0 : 4;
-    Append(out, in + skip, bytes - skip);
+    DecompAppend(out, in + skip, bytes - skip);
     return true;
 }
 
@@ -71,9 +58,9 @@ bool ExpandTail (const uint8_t * in, unsigned bytes, TArray<uint8_t> * out) {
 bool ExpandOutlines (const uint8_t * in, unsigned bytes, TArray<uint8_t> * out) {
     if (!bytes)
         return true;
-    if (bytes < 8 || ReadU32(in) != 2 || (uint64_t) ReadU32(in + 4) * OUTLINE_BYTES != bytes - 8)
+    if (bytes < 8 || DecompReadU32(in) != 2 || (uint64_t) DecompReadU32(in + 4) * OUTLINE_BYTES != bytes - 8)
         return false;
-    Append(out, in, bytes);
+    DecompAppend(out, in, bytes);
     return true;
 }
 
@@ -81,20 +68,20 @@ bool ExpandOutlines (const uint8_t * in, unsigned bytes, TArray<uint8_t> * out) 
 bool ExpandSolids (const uint8_t * in, unsigned bytes, TArray<uint8_t> * out) {
     if (!bytes)
         return true;
-    if (bytes < 8 || ReadU32(in) != 1 || !ReadU32(in + 4))
+    if (bytes < 8 || DecompReadU32(in) != 1 || !DecompReadU32(in + 4))
         return false;
-    const uint32_t count = ReadU32(in + 4);
+    const uint32_t count = DecompReadU32(in + 4);
     uint64_t       at    = 8;
     for (uint32_t s = 0; s < count; ++s) {
         if (bytes - at < SOLID_HEADER_BYTES)
             return false;
-        at += SOLID_HEADER_BYTES + (uint64_t) ReadU32(in + at + 4) * PLANE_BYTES;
+        at += SOLID_HEADER_BYTES + (uint64_t) DecompReadU32(in + at + 4) * PLANE_BYTES;
         if (at > bytes)
             return false;
     }
     if (at != bytes)
         return false;
-    Append(out, in, bytes);
+    DecompAppend(out, in, bytes);
     return true;
 }
 
@@ -119,7 +106,7 @@ constexpr TableChunk TABLES[] = {
 uint32_t ChunkWord (HRiff src, uint32_t id, unsigned offset) {
     unsigned        bytes = 0;
     const uint8_t * data  = (const uint8_t *) RiffChunkReadLock(src, id, &bytes);
-    const uint32_t  value = data && bytes >= offset + 4 ? ReadU32(data + offset) : 0;
+    const uint32_t  value = data && bytes >= offset + 4 ? DecompReadU32(data + offset) : 0;
     if (data)
         RiffChunkReadUnlock(src, id);
     return value;
@@ -129,9 +116,9 @@ void WriteClassFlags (HRiff src, HRiff collision) {
     TArray<uint8_t> * out = RiffChunkWriteLock(collision, MODEL_CHUNK_CLASS_FLAGS);
     if (!out)
         return;
-    AppendU32(out, 1);
-    AppendU32(out, ChunkWord(src, COMPRESSED_GEOMETRY, GEOMETRY_CLASS_FLAGS));
-    AppendU32(out, ChunkWord(src, COMPRESSED_SKELETON, SKELETON_CLASS_FLAGS));
+    DecompAppendU32(out, 1);
+    DecompAppendU32(out, ChunkWord(src, COMPRESSED_GEOMETRY, GEOMETRY_CLASS_FLAGS));
+    DecompAppendU32(out, ChunkWord(src, COMPRESSED_SKELETON, SKELETON_CLASS_FLAGS));
     RiffChunkWriteUnlock(collision, MODEL_CHUNK_CLASS_FLAGS);
 }
 

@@ -21,3 +21,11 @@ bool ModelUnpackUiPictures (uint32_t fileId, HRiff src);
 // Reads the compressed stream (0) of a UI model and unpacks its pictures;
 // false when it cannot be read.
 bool IMdlDecompUnpackUiImpostor (uint32_t fileId);
+
+// The sound event block of a compressed skeleton at *in: {u32 event word,
+// u32 record count}, the events and the sound records. Each event is bound
+// to its sequence among seqIds (the final sequences, sorted by id); one of
+// a missing sequence is logged and dropped. Appends the keys, the events
+// and the records to out and advances *in; false on bad data.
+bool ModelExpandSoundEvents (const wchar_t name[], const uint32_t seqIds[], unsigned seqCount, const uint8_t ** in,
+                             const uint8_t * end, TArray<uint8_t> * out, uint32_t * kept, uint32_t * records);

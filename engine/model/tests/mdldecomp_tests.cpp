@@ -121,6 +121,91 @@ TEST_F(Tables, BadChunkFailsAlone) {
     }
 }
 
+// A compressed sound event: time, sequence id, variant (one byte, two when
+// wide), sound name index, value bytes and position words.
+Bytes SoundEvent (int32_t time, uint32_t seqId, uint16_t variant, uint8_t nameIndex, bool wide = false) {
+    Bytes e;
+    for (uint32_t v : { (uint32_t) time, seqId })
+        for (unsigned b = 0; b < 4; ++b)
+            e.push_back((uint8_t) (v >> (8 * b)));
+    e.push_back((uint8_t) variant);
+    if (wide)
+        e.push_back((uint8_t) (variant >> 8));
+    e.push_back(nameIndex);
+    for (uint8_t b = 0; b < 10; ++b)
+        e.push_back((uint8_t) (nameIndex + b));  // value and position
+    return e;
+}
+
+// The expanded 18-byte event.
+Bytes Expanded (int32_t time, uint8_t nameIndex) {
+    Bytes e;
+    for (uint32_t v : { (uint32_t) time, (uint32_t) nameIndex })
+        for (unsigned b = 0; b < 4; ++b)
+            e.push_back((uint8_t) (v >> (8 * b)));
+    for (uint8_t b = 0; b < 10; ++b)
+        e.push_back((uint8_t) (nameIndex + b));
+    return e;
+}
+
+Bytes Block (uint32_t word, uint32_t records, const std::vector<Bytes> & events) {
+    Bytes block;
+    for (uint32_t v : { word, records })
+        for (unsigned b = 0; b < 4; ++b)
+            block.push_back((uint8_t) (v >> (8 * b)));
+    for (const Bytes & e : events)
+        block.insert(block.end(), e.begin(), e.end());
+    for (unsigned b = 0; b < records * 12; ++b)
+        block.push_back((uint8_t) (0xA0 + b));
+    return block;
+}
+
+TEST_F(Tables, SoundEventsBindToFinalSequences) {
+    const uint32_t    seqIds[] = { 3, 7, 7, 9 };
+    const Bytes       block    = Block(6, 1,
+                                       { SoundEvent(50, 7, 1, 1), SoundEvent(10, 7, 0, 2), SoundEvent(99, 0xD3BDF2C9, 0, 3),
+                                         SoundEvent(1, 8, 0, 4), SoundEvent(1, 7, 2, 5), SoundEvent(-5, 7, 1, 6) });
+    const uint8_t *   in       = block.data();
+    TArray<uint8_t>   out;
+    uint32_t          kept = 0, records = 0;
+    ASSERT_TRUE(ModelExpandSoundEvents(L"m", seqIds, 4, &in, block.data() + block.size(), &out, &kept, &records));
+    EXPECT_EQ(block.data() + block.size(), in);
+    EXPECT_EQ(4u, kept) << "the two of missing sequences are not counted";
+    EXPECT_EQ(1u, records);
+    Bytes expected = { 1, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1, 0 };
+    for (const Bytes & e : { Expanded(10, 2), Expanded(-5, 6), Expanded(50, 1), Expanded(0, 3) })
+        expected.insert(expected.end(), e.begin(), e.end());
+    expected.insert(expected.end(), block.end() - 12, block.end());
+    EXPECT_EQ(expected, Bytes(out.Ptr(), out.Ptr() + out.Count()));
+    EXPECT_EQ((std::vector<std::wstring>{ L"Model (m): Sound effect missing sequence 8:0",
+                                          L"Model (m): Sound effect missing sequence 7:2" }),
+              Log());
+}
+
+TEST_F(Tables, SoundEventsWideAndTruncated) {
+    const uint32_t seqIds[] = { 7, 7 };
+    uint32_t       kept = 0, records = 0;
+    {
+        const Bytes     block = Block(0x10002, 0, { SoundEvent(4, 7, 1, 9, true), SoundEvent(4, 7, 0x100, 8, true) });
+        const uint8_t * in    = block.data();
+        TArray<uint8_t> out;
+        ASSERT_TRUE(ModelExpandSoundEvents(L"m", seqIds, 2, &in, block.data() + block.size(), &out, &kept, &records));
+        Bytes expected = { 1, 0, 0, 0 };
+        const Bytes e  = Expanded(4, 9);
+        expected.insert(expected.end(), e.begin(), e.end());
+        EXPECT_EQ(expected, Bytes(out.Ptr(), out.Ptr() + out.Count()));
+        EXPECT_EQ((std::vector<std::wstring>{ L"Model (m): Sound effect missing sequence 7:256" }), Log());
+    }
+    for (const Bytes & block : { Block(2, 0, { SoundEvent(4, 7, 0, 1) }), Block(1, 1, { SoundEvent(4, 7, 0, 1) }),
+                                 Bytes{ 1, 0, 0, 0 } }) {
+        Bytes           cut(block.begin(), block.end() - (block.size() > 8 ? 12 : 0));
+        const uint8_t * in = cut.data();
+        TArray<uint8_t> out;
+        EXPECT_FALSE(ModelExpandSoundEvents(L"m", seqIds, 2, &in, cut.data() + cut.size(), &out, &kept, &records));
+        EXPECT_EQ(cut.data(), in);
+    }
+}
+
 TEST(ModelDecomp, ChecksumOfHandComputedBytes) {
     const uint8_t version2[] = { 2, 0, 0, 0 };
     EXPECT_EQ(0x20B56FF0u, ModelDecompChecksum(version2, sizeof(version2)));
