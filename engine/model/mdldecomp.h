@@ -29,3 +29,19 @@ bool IMdlDecompUnpackUiImpostor (uint32_t fileId);
 // and the records to out and advances *in; false on bad data.
 bool ModelExpandSoundEvents (const wchar_t name[], const uint32_t seqIds[], unsigned seqCount, const uint8_t ** in,
                              const uint8_t * end, TArray<uint8_t> * out, uint32_t * kept, uint32_t * records);
+
+// The sequences (23-byte records) and sequence events (i32 times, kind
+// bytes) of one skeleton source: the model itself, then its animation files.
+struct ModelSeqSource {
+    const uint8_t * seqs;
+    unsigned        seqCount;
+    const uint8_t * eventTimes;
+    const uint8_t * eventKinds;
+    unsigned        eventCount;
+};
+
+// Merges the sources' sequences: of equal ids only those of the earliest
+// source stay, with that source's index as bank; their events are copied
+// into one list and renumbered. False on bad data.
+bool ModelMergeSequences (const ModelSeqSource sources[], unsigned sourceCount, TArray<uint8_t> * seqs,
+                          TArray<uint8_t> * eventTimes, TArray<uint8_t> * eventKinds);

@@ -206,6 +206,50 @@ TEST_F(Tables, SoundEventsWideAndTruncated) {
     }
 }
 
+// A 23-byte sequence record; its start tick is ten times its id.
+Bytes Sequence (uint8_t bank, uint32_t id, uint8_t first, uint8_t end) {
+    Bytes r = { bank };
+    for (uint32_t v : { id, id * 10, id * 10 + 5 })
+        for (unsigned b = 0; b < 4; ++b)
+            r.push_back((uint8_t) (v >> (8 * b)));
+    r.push_back(first);
+    r.push_back(end);
+    r.resize(23, 0x11);
+    return r;
+}
+
+Bytes Concat (const std::vector<Bytes> & parts) {
+    Bytes all;
+    for (const Bytes & p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+TEST(ModelDecomp, MergedSequencesKeepTheEarliestSource) {
+    const Bytes model      = Concat({ Sequence(0, 7, 0, 1), Sequence(0, 2, 1, 2) });
+    const Bytes modelTimes = { 100, 0, 0, 0, 200, 0, 0, 0 }, modelKinds = { 1, 2 };
+    const Bytes anim       = Concat({ Sequence(0, 7, 0, 1), Sequence(0, 5, 1, 3) });
+    const Bytes animTimes = { 44, 1, 0, 0, 144, 1, 0, 0, 244, 1, 0, 0 }, animKinds = { 3, 4, 5 };
+    ModelSeqSource sources[] = {
+        { model.data(), 2, modelTimes.data(), modelKinds.data(), 2 },
+        { anim.data(), 2, animTimes.data(), animKinds.data(), 3 },
+    };
+    TArray<uint8_t> seqs, times, kinds;
+    ASSERT_TRUE(ModelMergeSequences(sources, 2, &seqs, &times, &kinds));
+    EXPECT_EQ(Concat({ Sequence(0, 2, 0, 1), Sequence(1, 5, 1, 3), Sequence(0, 7, 3, 4) }),
+              Bytes(seqs.Ptr(), seqs.Ptr() + seqs.Count()));
+    EXPECT_EQ((Bytes{ 200, 0, 0, 0, 144, 1, 0, 0, 244, 1, 0, 0, 100, 0, 0, 0 }),
+              Bytes(times.Ptr(), times.Ptr() + times.Count()));
+    EXPECT_EQ((Bytes{ 2, 4, 5, 1 }), Bytes(kinds.Ptr(), kinds.Ptr() + kinds.Count()));
+
+    // Event ranges that leave their source's events.
+    for (const Bytes & bad : { Sequence(0, 1, 0, 3), Sequence(0, 1, 2, 1) }) {
+        const ModelSeqSource one = { bad.data(), 1, modelTimes.data(), modelKinds.data(), 2 };
+        TArray<uint8_t>      s, t, k;
+        EXPECT_FALSE(ModelMergeSequences(&one, 1, &s, &t, &k));
+    }
+}
+
 TEST(ModelDecomp, ChecksumOfHandComputedBytes) {
     const uint8_t version2[] = { 2, 0, 0, 0 };
     EXPECT_EQ(0x20B56FF0u, ModelDecompChecksum(version2, sizeof(version2)));
