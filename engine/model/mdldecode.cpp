@@ -189,3 +189,57 @@ bool ModelDecodeRotations (const uint8_t ** in, const uint8_t * end, unsigned co
     }
     return true;
 }
+
+namespace {
+
+constexpr float FRACTION_STEP = 1.5259022e-05f;  // 1 / 65535
+
+uint16_t ReadU16 (const uint8_t * p) {
+    return (uint16_t) (p[0] | p[1] << 8);
+}
+
+// Integer parts that change only from run to run.
+struct Runs {
+    const uint8_t * lengths;
+    const uint8_t * values;
+    unsigned        count;
+    unsigned        run  = 0;
+    unsigned        used = 0;
+
+    // The current run's integer part; false when the runs are exhausted.
+    bool Next (float * value) {
+        if (run >= count)
+            return false;
+        *value = (float) (int16_t) ReadU16(values + 2 * run);
+        if (++used >= ReadU16(lengths + 2 * run)) {
+            ++run;
+            used = 0;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+bool ModelDecodeTexCoords (const uint8_t ** in, const uint8_t * end, unsigned count, float (*uv)[2]) {
+    const uint8_t * p = *in;
+    if (end - p < 4)
+        return false;
+    const unsigned a = ReadU16(p), b = ReadU16(p + 2);
+    p += 4;
+    const uint64_t tableBytes = 4ull * (a + b);
+    if ((uint64_t) (end - p) < tableBytes + 4ull * count)
+        return false;
+    Runs u = { p, p + 2 * (a + b), a };
+    Runs v = { p + 2 * a, p + 2 * (a + b) + 2 * a, b };
+    p += tableBytes;
+    for (unsigned i = 0; i < count; ++i, p += 4) {
+        float whole[2];
+        if (!u.Next(&whole[0]) || !v.Next(&whole[1]))
+            return false;
+        uv[i][0] = whole[0] + ReadU16(p) * FRACTION_STEP;
+        uv[i][1] = whole[1] + ReadU16(p + 2) * FRACTION_STEP;
+    }
+    *in = p;
+    return true;
+}

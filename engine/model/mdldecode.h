@@ -19,3 +19,8 @@ bool ModelDecodeUnitVector (const uint8_t packed[4], float out[3]);
 // count rotation keys of three signed delta coded angle words each, as unit
 // quaternions (x, y, z, w) with continuous signs; false on bad data.
 bool ModelDecodeRotations (const uint8_t ** in, const uint8_t * end, unsigned count, float (*quats)[4]);
+
+// The texture coordinates of a geoset: the run table of integer parts, then
+// count pairs of u16 fractions, as count (u, v) pairs. False when the bytes
+// or the runs run out.
+bool ModelDecodeTexCoords (const uint8_t ** in, const uint8_t * end, unsigned count, float (*uv)[2]);

@@ -132,6 +132,29 @@ TEST(ModelDecode, PackedUnitVectors) {
     }
 }
 
+TEST(ModelDecode, TextureCoordinateRuns) {
+    // u runs: 5 once, then -1 twice; one v run of 2 for all three.
+    const Bytes bytes = { 0x02, 0x00, 0x01, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x05, 0x00, 0xFF, 0xFF,
+                          0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00 };
+    float           uv[4][2];
+    const uint8_t * in = bytes.data();
+    ASSERT_TRUE(ModelDecodeTexCoords(&in, bytes.data() + bytes.size(), 3, uv));
+    EXPECT_EQ(bytes.data() + bytes.size(), in);
+    const float expected[3][2] = { { 5, 2 }, { 0, 2.5f }, { -1, 2 } };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(expected[i][0], uv[i][0], 1e-4f) << i;
+        EXPECT_NEAR(expected[i][1], uv[i][1], 1e-4f) << i;
+    }
+    // A fourth coordinate outruns the runs; fewer bytes than the fractions need.
+    Bytes longer = bytes;
+    longer.resize(bytes.size() + 4, 0);
+    in = longer.data();
+    EXPECT_FALSE(ModelDecodeTexCoords(&in, longer.data() + longer.size(), 4, uv));
+    in = bytes.data();
+    EXPECT_FALSE(ModelDecodeTexCoords(&in, bytes.data() + bytes.size() - 1, 3, uv));
+    EXPECT_EQ(bytes.data(), in);
+}
+
 // Signed delta code of word against prev, the inverse of the decoder.
 void EncodeWord (uint16_t prev, uint16_t word, Bytes * out) {
     const uint16_t d         = (uint16_t) (word - prev);
