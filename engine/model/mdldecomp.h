@@ -45,3 +45,7 @@ struct ModelSeqSource {
 // into one list and renumbered. False on bad data.
 bool ModelMergeSequences (const ModelSeqSource sources[], unsigned sourceCount, TArray<uint8_t> * seqs,
                           TArray<uint8_t> * eventTimes, TArray<uint8_t> * eventKinds);
+
+// count compressed bones at *in: all the expanded 16-byte bone records,
+// then each bone's tracks with decoded times and rotations. False on bad data.
+bool ModelExpandBones (const uint8_t ** in, const uint8_t * end, unsigned count, TArray<uint8_t> * out);

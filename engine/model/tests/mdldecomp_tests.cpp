@@ -7,6 +7,7 @@
 #include "engine/model/mdldecomp.h"
 #include "engine/model/mdlload.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,42 @@ TEST(ModelDecomp, MergedSequencesKeepTheEarliestSource) {
         const ModelSeqSource one = { bad.data(), 1, modelTimes.data(), modelKinds.data(), 2 };
         TArray<uint8_t>      s, t, k;
         EXPECT_FALSE(ModelMergeSequences(&one, 1, &s, &t, &k));
+    }
+}
+
+TEST(ModelDecomp, BonesPutRecordsBeforeTheirTracks) {
+    Bytes bone0(16), bone1(16);
+    for (uint8_t i = 0; i < 16; ++i) {
+        bone0[i] = (uint8_t) (0x10 + i);
+        bone1[i] = (uint8_t) (0x20 + i);
+    }
+    // Two positions at 1 and 3, one rotation at 0 of three mid-range angle words.
+    Bytes in = Concat({ bone0, { 2, 0, 1, 0, 0, 0 }, { 0x41, 0x41 }, Bytes(24, 0x33), { 0x40 },
+                        { 0x80, 0x80, 0x04, 0x80, 0x80, 0x04, 0x80, 0x80, 0x04 } });
+    // One scale at 5.
+    in = Concat({ in, bone1, { 0, 0, 0, 0, 1, 0 }, { 0x45 }, Bytes(12, 0x44) });
+    const uint8_t * at = in.data();
+    TArray<uint8_t> out;
+    ASSERT_TRUE(ModelExpandBones(&at, in.data() + in.size(), 2, &out));
+    EXPECT_EQ(in.data() + in.size(), at);
+    const Bytes got(out.Ptr(), out.Ptr() + out.Count());
+    const Bytes tracks0 = Concat({ { 2, 0, 1, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0 }, Bytes(24, 0x33), { 0, 0, 0, 0 } });
+    const Bytes tracks1 = Concat({ { 0, 0, 0, 0, 1, 0, 5, 0, 0, 0 }, Bytes(12, 0x44) });
+    ASSERT_EQ(32 + tracks0.size() + 16 + tracks1.size(), got.size());
+    EXPECT_EQ(Concat({ bone0, bone1, tracks0 }), Bytes(got.begin(), got.begin() + 32 + (long) tracks0.size()));
+    float quat[4];
+    memcpy(quat, got.data() + 32 + tracks0.size(), 16);
+    EXPECT_NEAR(0, quat[0], 1e-3f);
+    EXPECT_NEAR(0, quat[1], 1e-3f);
+    EXPECT_NEAR(0, quat[2], 1e-3f);
+    EXPECT_NEAR(1, quat[3], 1e-3f);
+    EXPECT_EQ(tracks1, Bytes(got.end() - (long) tracks1.size(), got.end()));
+
+    // Every cut short of the end fails.
+    for (size_t cut = 0; cut < in.size(); ++cut) {
+        const uint8_t * short_at = in.data();
+        TArray<uint8_t> ignored;
+        EXPECT_FALSE(ModelExpandBones(&short_at, in.data() + cut, 2, &ignored)) << cut;
     }
 }
 
