@@ -49,3 +49,7 @@ bool ModelMergeSequences (const ModelSeqSource sources[], unsigned sourceCount, 
 // count compressed bones at *in: all the expanded 16-byte bone records,
 // then each bone's tracks with decoded times and rotations. False on bad data.
 bool ModelExpandBones (const uint8_t ** in, const uint8_t * end, unsigned count, TArray<uint8_t> * out);
+
+// count compressed texture-transform tracks at *in: all the 20-byte track
+// records, then each track's translation and scale keys. False on bad data.
+bool ModelExpandTextureTracks (const uint8_t ** in, const uint8_t * end, unsigned count, TArray<uint8_t> * out);

@@ -1,5 +1,5 @@
-// The bones of compressed skeletons: delta-delta coded key times and
-// rotations coded as angle words.
+// The bones and texture-transform tracks of compressed skeletons:
+// delta-delta coded key times, and rotations coded as angle words.
 
 #include "engine/model/mdldecomp.h"
 
@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr unsigned BONE_HEADER_BYTES = 22;
-constexpr unsigned BONE_RECORD_BYTES = 16;
-constexpr unsigned VECTOR_KEY_BYTES  = 12;
+constexpr unsigned BONE_RECORD_BYTES          = 16;
+constexpr unsigned TEXTURE_TRACK_RECORD_BYTES = 20;
+constexpr unsigned VECTOR_KEY_BYTES           = 12;
 
 void AppendU16 (TArray<uint8_t> * out, unsigned value) {
     const uint8_t bytes[2] = { (uint8_t) value, (uint8_t) (value >> 8) };
@@ -51,28 +51,44 @@ bool ExpandRotations (const uint8_t ** in, const uint8_t * end, unsigned count, 
     return true;
 }
 
-} // namespace
+// Expands count keys of one kind; false on bad data.
+using FExpandKeys = bool (*)(const uint8_t ** in, const uint8_t * end, unsigned count, TArray<uint8_t> * out);
 
-bool ModelExpandBones (const uint8_t ** in, const uint8_t * end, unsigned count, TArray<uint8_t> * out) {
-    const uint8_t * p = *in;
+// Compressed records {record, u16 key counts}, each followed by its tracks
+// of delta-delta coded times and keys: all records first, then the tracks.
+bool ExpandRecords (const uint8_t ** in, const uint8_t * end, unsigned count, unsigned recordBytes,
+                    const FExpandKeys kinds[], unsigned kindCount, TArray<uint8_t> * out) {
+    const uint8_t * p           = *in;
+    const unsigned  headerBytes = recordBytes + 2 * kindCount;
     TArray<uint8_t> records, tracks;
-    for (unsigned b = 0; b < count; ++b) {
-        if ((size_t) (end - p) < BONE_HEADER_BYTES)
+    for (unsigned r = 0; r < count; ++r) {
+        if ((size_t) (end - p) < headerBytes)
             return false;
-        DecompAppend(&records, p, BONE_RECORD_BYTES);
+        DecompAppend(&records, p, recordBytes);
         unsigned keys[3];
-        for (unsigned k = 0; k < 3; ++k) {
-            keys[k] = (unsigned) (p[BONE_RECORD_BYTES + 2 * k] | p[BONE_RECORD_BYTES + 2 * k + 1] << 8);
+        for (unsigned k = 0; k < kindCount; ++k) {
+            keys[k] = (unsigned) (p[recordBytes + 2 * k] | p[recordBytes + 2 * k + 1] << 8);
             AppendU16(&tracks, keys[k]);
         }
-        p += BONE_HEADER_BYTES;
-        if (!ExpandTimes(&p, end, keys[0], &tracks) || !CopyKeys(&p, end, keys[0], &tracks) ||
-            !ExpandTimes(&p, end, keys[1], &tracks) || !ExpandRotations(&p, end, keys[1], &tracks) ||
-            !ExpandTimes(&p, end, keys[2], &tracks) || !CopyKeys(&p, end, keys[2], &tracks))
-            return false;
+        p += headerBytes;
+        for (unsigned k = 0; k < kindCount; ++k)
+            if (!ExpandTimes(&p, end, keys[k], &tracks) || !kinds[k](&p, end, keys[k], &tracks))
+                return false;
     }
     DecompAppend(out, records.Ptr(), records.Count());
     DecompAppend(out, tracks.Ptr(), tracks.Count());
     *in = p;
     return true;
+}
+
+} // namespace
+
+bool ModelExpandBones (const uint8_t ** in, const uint8_t * end, unsigned count, TArray<uint8_t> * out) {
+    static constexpr FExpandKeys KINDS[] = { CopyKeys, ExpandRotations, CopyKeys };
+    return ExpandRecords(in, end, count, BONE_RECORD_BYTES, KINDS, 3, out);
+}
+
+bool ModelExpandTextureTracks (const uint8_t ** in, const uint8_t * end, unsigned count, TArray<uint8_t> * out) {
+    static constexpr FExpandKeys KINDS[] = { CopyKeys, CopyKeys };
+    return ExpandRecords(in, end, count, TEXTURE_TRACK_RECORD_BYTES, KINDS, 2, out);
 }

@@ -287,6 +287,25 @@ TEST(ModelDecomp, BonesPutRecordsBeforeTheirTracks) {
     }
 }
 
+TEST(ModelDecomp, TextureTracksPutRecordsBeforeTheirKeys) {
+    const Bytes track0(20, 0x51), track1(20, 0x52);
+    // One translation at 2; two scales at 1 and 2.
+    const Bytes in = Concat({ track0, { 1, 0, 0, 0 }, { 0x42 }, Bytes(12, 0x61), track1, { 0, 0, 2, 0 }, { 0x41, 0x40 },
+                              Bytes(24, 0x62) });
+    const uint8_t * at = in.data();
+    TArray<uint8_t> out;
+    ASSERT_TRUE(ModelExpandTextureTracks(&at, in.data() + in.size(), 2, &out));
+    EXPECT_EQ(in.data() + in.size(), at);
+    EXPECT_EQ(Concat({ track0, track1, { 1, 0, 0, 0, 2, 0, 0, 0 }, Bytes(12, 0x61), { 0, 0, 2, 0, 1, 0, 0, 0, 2, 0, 0, 0 },
+                       Bytes(24, 0x62) }),
+              Bytes(out.Ptr(), out.Ptr() + out.Count()));
+    for (size_t cut = 0; cut < in.size(); ++cut) {
+        const uint8_t * short_at = in.data();
+        TArray<uint8_t> ignored;
+        EXPECT_FALSE(ModelExpandTextureTracks(&short_at, in.data() + cut, 2, &ignored)) << cut;
+    }
+}
+
 TEST(ModelDecomp, ChecksumOfHandComputedBytes) {
     const uint8_t version2[] = { 2, 0, 0, 0 };
     EXPECT_EQ(0x20B56FF0u, ModelDecompChecksum(version2, sizeof(version2)));
