@@ -53,3 +53,11 @@ bool ModelExpandBones (const uint8_t ** in, const uint8_t * end, unsigned count,
 // count compressed texture-transform tracks at *in: all the 20-byte track
 // records, then each track's translation and scale keys. False on bad data.
 bool ModelExpandTextureTracks (const uint8_t ** in, const uint8_t * end, unsigned count, TArray<uint8_t> * out);
+
+// The lower levels of detail of a geoset, reduced from its level-1 indices
+// (checked against vertexCount) at the geometry's two maximum costs; a
+// geoset flag 0x2 or 0x4 leaves level 2 or 4 unreduced. A reduction is kept
+// only below 0.9 of the level-1 count; the seam vertices stay. False on bad data.
+bool ModelReduceLevels (uint32_t fvf, unsigned vertexCount, const void * vertices, unsigned indexCount,
+                        const uint16_t indices[], uint32_t geosetFlags, float cost2, float cost4, unsigned seamCount,
+                        const uint16_t seams[], TArray<uint16_t> * level2, TArray<uint16_t> * level4);
