@@ -146,6 +146,22 @@ uint32_t ModelDecompChecksum (const void * data, unsigned bytes) {
     return c;
 }
 
+bool ModelCopyTables (const uint8_t ** in, const uint8_t * end, unsigned count, unsigned headerBytes, unsigned countAt,
+                      unsigned entryBytes, TArray<uint8_t> * out) {
+    const uint8_t * p = *in;
+    for (unsigned t = 0; t < count; ++t) {
+        if ((size_t) (end - p) < headerBytes || countAt + 4 > headerBytes)
+            return false;
+        const uint64_t bytes = headerBytes + (uint64_t) DecompReadU32(p + countAt) * entryBytes;
+        if (bytes > (uint64_t) (end - p))
+            return false;
+        p += bytes;
+    }
+    DecompAppend(out, *in, (size_t) (p - *in));
+    *in = p;
+    return true;
+}
+
 bool ModelDecompExpandTables (const wchar_t name[], HRiff src, HRiff expanded, HRiff collision) {
     bool ok = true;
     for (const TableChunk & t : TABLES) {

@@ -61,3 +61,9 @@ bool ModelExpandTextureTracks (const uint8_t ** in, const uint8_t * end, unsigne
 bool ModelReduceLevels (uint32_t fvf, unsigned vertexCount, const void * vertices, unsigned indexCount,
                         const uint16_t indices[], uint32_t geosetFlags, float cost2, float cost4, unsigned seamCount,
                         const uint16_t seams[], TArray<uint16_t> * level2, TArray<uint16_t> * level4);
+
+// count tables at *in, each a header of headerBytes whose u32 at countAt is
+// its entry count m, then m entries of entryBytes; copied to out as they
+// are. False when they run past end.
+bool ModelCopyTables (const uint8_t ** in, const uint8_t * end, unsigned count, unsigned headerBytes, unsigned countAt,
+                      unsigned entryBytes, TArray<uint8_t> * out);

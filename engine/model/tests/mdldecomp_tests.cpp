@@ -306,6 +306,31 @@ TEST(ModelDecomp, TextureTracksPutRecordsBeforeTheirKeys) {
     }
 }
 
+TEST(ModelDecomp, KeyTablesCopiedWhole) {
+    struct Case {
+        Bytes    bytes;
+        unsigned count, headerBytes, countAt, entryBytes;
+        size_t   copied;  // 0: the tables run past the end
+    };
+    const Case cases[] = {
+        { { 7, 0, 0, 0, 2, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 9 }, 1, 8, 4, 8, 24 },
+        { { 0, 0, 0, 0, 1, 0, 0, 0, 5, 6 }, 2, 4, 0, 1, 9 },  // the count at the header's start
+        { { 7, 0, 0, 0, 2, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1 }, 1, 8, 4, 8, 0 },
+        { { 7, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF }, 1, 8, 4, 20, 0 },
+        { { 7, 0, 0, 0, 0, 0, 0, 0 }, 2, 8, 4, 8, 0 },
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        const uint8_t * at = c.bytes.data();
+        TArray<uint8_t> out;
+        const bool      ok =
+            ModelCopyTables(&at, c.bytes.data() + c.bytes.size(), c.count, c.headerBytes, c.countAt, c.entryBytes, &out);
+        EXPECT_EQ(c.copied != 0, ok);
+        EXPECT_EQ(c.copied, (size_t) (at - c.bytes.data()));
+        EXPECT_EQ(Bytes(c.bytes.begin(), c.bytes.begin() + (long) c.copied), Bytes(out.Ptr(), out.Ptr() + out.Count()));
+    }
+}
+
 TEST(ModelDecomp, ChecksumOfHandComputedBytes) {
     const uint8_t version2[] = { 2, 0, 0, 0 };
     EXPECT_EQ(0x20B56FF0u, ModelDecompChecksum(version2, sizeof(version2)));
