@@ -162,6 +162,36 @@ bool ModelCopyTables (const uint8_t ** in, const uint8_t * end, unsigned count, 
     return true;
 }
 
+bool ModelReadAnimFileList (const void * data, unsigned bytes, std::vector<std::wstring> * names) {
+    names->clear();
+    if (!bytes)
+        return true;
+    const uint8_t * p = (const uint8_t *) data;
+    if (bytes < 8 || DecompReadU32(p) != 1)
+        return false;
+    const uint32_t  count = DecompReadU32(p + 4);
+    const uint8_t * end   = p + bytes;
+    p += 8;
+    for (uint32_t n = 0; n < count; ++n) {
+        std::wstring name;
+        for (;; p += 2) {
+            if (end - p < 2) {
+                names->clear();
+                return false;
+            }
+            const wchar_t unit = (wchar_t) (p[0] | p[1] << 8);
+            if (!unit)
+                break;
+            name += unit;
+        }
+        p += 2;
+        names->push_back(name);
+    }
+    if (p != end)
+        names->clear();
+    return p == end;
+}
+
 bool ModelDecompExpandTables (const wchar_t name[], HRiff src, HRiff expanded, HRiff collision) {
     bool ok = true;
     for (const TableChunk & t : TABLES) {

@@ -3,6 +3,8 @@
 // the tail, outlines, collision solids and the class flags.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/services/riff.h"
 
@@ -67,3 +69,8 @@ bool ModelReduceLevels (uint32_t fvf, unsigned vertexCount, const void * vertice
 // are. False when they run past end.
 bool ModelCopyTables (const uint8_t ** in, const uint8_t * end, unsigned count, unsigned headerBytes, unsigned countAt,
                       unsigned entryBytes, TArray<uint8_t> * out);
+
+// The animation file names of a compressed skeleton's list chunk {u32
+// version 1, u32 count, count zero-terminated UTF-16 names}; an empty chunk
+// names none. False when the chunk is malformed.
+bool ModelReadAnimFileList (const void * data, unsigned bytes, std::vector<std::wstring> * names);

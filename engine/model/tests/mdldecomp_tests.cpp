@@ -331,6 +331,30 @@ TEST(ModelDecomp, KeyTablesCopiedWhole) {
     }
 }
 
+TEST(ModelDecomp, AnimationFileLists) {
+    struct Case {
+        Bytes                     bytes;
+        bool                      ok;
+        std::vector<std::wstring> names;
+    };
+    const Case cases[] = {
+        { {}, true, {} },
+        { { 1, 0, 0, 0, 2, 0, 0, 0, 'a', 0, 'b', 0, 0, 0, '@', 0, 0, 0 }, true, { L"ab", L"@" } },
+        { { 1, 0, 0, 0, 0, 0, 0, 0 }, true, {} },
+        { { 2, 0, 0, 0, 0, 0, 0, 0 }, false, {} },                   // version 2
+        { { 1, 0, 0, 0, 1, 0, 0, 0, 'a', 0 }, false, {} },           // no terminator
+        { { 1, 0, 0, 0, 1, 0, 0, 0, 'a', 0, 0 }, false, {} },        // half a unit
+        { { 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0 }, false, {} }, // count past the end
+        { { 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 7 }, false, {} },          // bytes after the names
+    };
+    for (const Case & c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        std::vector<std::wstring> names = { L"stale" };
+        EXPECT_EQ(c.ok, ModelReadAnimFileList(c.bytes.data(), (unsigned) c.bytes.size(), &names));
+        EXPECT_EQ(c.names, names);
+    }
+}
+
 TEST(ModelDecomp, ChecksumOfHandComputedBytes) {
     const uint8_t version2[] = { 2, 0, 0, 0 };
     EXPECT_EQ(0x20B56FF0u, ModelDecompChecksum(version2, sizeof(version2)));
