@@ -1,10 +1,12 @@
-// What the map and path code call of the map, model and event layers, which
-// are not in this build: the switch is kept, no event stream is played back,
-// and the map's id is 0.
+// What the map and path code call of the map, model and event layers and of
+// the path kit's library, which are not in this build: the switch is kept, no
+// event stream is played back, the map's id is 0 and no kit loads (so no map
+// has a kit mesh).
 
 #include "engine/event/event.h"
 #include "engine/map/map.h"
 #include "engine/model/model.h"
+#include "engine/path/pelibrary.h"
 
 namespace {
 
@@ -23,3 +25,19 @@ bool EventContextIsPlayback () {
 unsigned MapGetId () {
     return 0;
 }
+
+bool PeLibraryDefaultPath (wchar_t dst[], unsigned chars) {
+    if (chars)
+        dst[0] = 0;
+    return false;
+}
+
+void * PeLibraryLoad (const wchar_t[]) {
+    return nullptr;
+}
+
+void * PeLibraryOrdinal (void *, unsigned) {
+    return nullptr;
+}
+
+void PeLibraryFree (void *) {}
