@@ -144,6 +144,18 @@ function(qv_test_reference target script name define comment)
   target_compile_definitions(${target} PRIVATE ${define}="${output}")
 endfunction()
 
+# qv_path_kit_beside(<target>): the program loads our path kit's library by
+# full path from its own folder only, so every executable that makes a map
+# gets its own copy beside it.
+function(qv_path_kit_beside target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  add_dependencies(${target} PathEngine)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:PathEngine> $<TARGET_FILE_DIR:${target}>)
+endfunction()
+
 # qv_benchmark(<target> SOURCES <files...> [LINKS <...>])
 # A measuring executable: built with the tests, run by hand, never by CTest.
 function(qv_benchmark target)

@@ -8,6 +8,7 @@
 #include "engine/model/model.h"
 #include "engine/path/path.h"
 #include "testing/qvtest.h"
+#include "testing/world/worldkitmesh.h"
 #include "testing/world/worldmap.h"
 
 #include <filesystem>
@@ -255,6 +256,32 @@ TEST_F(MapTest, ChunkFailuresAreLoggedAndUnwound) {
         for (size_t i = 0; i < lines.size(); ++i)
             EXPECT_NE(std::wstring::npos, lines[i].find(c.lines[i])) << c.what << ": " << i;
     }
+}
+
+// A map's kit mesh loads in the kit library beside the program; a mesh the
+// kit refuses fails the map's load.
+TEST_F(MapTest, AKitMeshLoadsInTheKitBesideTheProgram) {
+    Bytes       mesh;
+    std::string error;
+    ASSERT_TRUE(WorldKitMeshWrite("0  -3072 -3072  -3072 3072  3072 3072  3072 -3072\n", &mesh, &error)) << error;
+    const uint32_t kit  = MapChunkId(MAP_CHUNK_PATHENGINE, false, MAP_STAGE_BLOAT);
+    const auto     file = [&](const Bytes & data) {
+        return MapFile(MAP_RIFF_TYPE_CLIENT,
+                       { { MapChunkId(MAP_CHUNK_HEADER, false, MAP_STAGE_BLOAT), HeaderData() },
+                         { MapChunkId(MAP_CHUNK_PARAMS, false, MAP_STAGE_BLOAT), ParamsData({ -3072, -3072, 3072, 3072 }, 0) },
+                         { kit, data } });
+    };
+    Map * map = Load(file(mesh), m_path);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(1, PeHasMesh(map->pathEngine));
+    MapDataDestroy(map);
+
+    MapTestLog log;
+    EXPECT_EQ(nullptr, Load(file({ 1, 0, 0, 0 }), m_path));
+    const std::vector<std::wstring> lines = log.Take();
+    ASSERT_EQ(2u, lines.size()) << Join(lines);
+    EXPECT_EQ(L"Path error (NonFatal): mesh data are damaged", lines[0]);
+    EXPECT_NE(std::wstring::npos, lines[1].find(L"corrupt chunk 'PathEngine")) << Join(lines);
 }
 
 TEST_F(MapTest, ParametersAreCheckedAndKeyed) {
