@@ -15,9 +15,24 @@
 #include "engine/model/model.h"
 #include "engine/path/path.h"
 #include "engine/terrain/terrain.h"
+#include "engine/terrain/trntable.h"
 
 #include <cstring>
 #include <new>
+
+namespace {
+
+// The map's start-up initialiser: the terrain's static tables exist before
+// any map, so before any terrain.
+struct CMapStartup {
+    CMapStartup () {
+        TrnTableInitBoxes();
+        TrnTableInitLeafOrder();
+        TrnTableInitLevels();
+    }
+} s_mapStartup;
+
+} // namespace
 
 namespace {
 

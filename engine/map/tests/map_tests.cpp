@@ -7,6 +7,7 @@
 #include "engine/map/tests/maptest.h"
 #include "engine/model/model.h"
 #include "engine/path/path.h"
+#include "engine/terrain/trntable.h"
 #include "testing/qvtest.h"
 #include "testing/world/worldkitmesh.h"
 #include "testing/world/worldmap.h"
@@ -213,6 +214,16 @@ TEST_F(MapTest, NullNameCreatesTheDefaultMapWithoutFileOrLog) {
     MapClose();
     EXPECT_EQ(0, MapIsCreated());
     EXPECT_EQ(0u, ModelGetShaderQuality());
+}
+
+// The map's start-up builds the terrain's tables: nothing here fills them.
+TEST(MapStartup, TerrainTablesExistBeforeAnyMap) {
+    EXPECT_EQ(4u, g_trnVertIndex[16][16]);
+    EXPECT_EQ(8u, g_trnVertIndex[32][16]);
+    EXPECT_EQ(4u, g_trnTris[2].baseNeighbor);
+    EXPECT_EQ(13u, g_trnBoxes[3].triPair[1]);
+    EXPECT_EQ(TRN_NO_BOX, g_trnBoxNextSibling[0]);
+    EXPECT_EQ(0.9995117f, g_trnTexCoord[32]);
 }
 
 TEST(MapCreate, RectsFollowTheChunkGrid) {

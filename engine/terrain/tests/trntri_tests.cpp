@@ -1,3 +1,4 @@
+#include "engine/terrain/terrain.h"
 #include "engine/terrain/trnlod.h"
 #include "engine/terrain/trntri.h"
 #include "engine/terrain/trnupdate.h"
@@ -207,4 +208,32 @@ TEST(TrnTri, NoCracksOverRandomErrorsAndEyes) {
         EXPECT_EQ(lod.indices[4].size(), 6u);
     }
     EXPECT_GT(sent, 0u) << "splits crossed chunk borders";
+}
+
+// A terrain's chunks live in its own manager; once the terrain is gone, the
+// split pool keeps only the old lists' count and none of its blocks.
+TEST(TrnTri, ATerrainsEndFreesTheSplitPool) {
+    TrnTestInitTables();
+    ASSERT_EQ(TrnSplitPoolUsers(), TRN_OLD_SPLIT_LISTS);
+    TerrainRecord * terrain = TrnCreateEmpty({ 0, 0, 9216, 9216 }, 0);
+    ASSERT_TRUE(terrain);
+    TrnChunkMgr * mgr = &terrain->chunkMgr;
+    EXPECT_EQ(mgr->dims.x, terrain->chunkDims.x);
+    EXPECT_EQ(mgr->dims.y, terrain->chunkDims.y);
+    const TrnCoord corner = { terrain->chunkDims.x - 1, terrain->chunkDims.y - 1 };
+    TrnChunk *     chunk  = TrnChunkGetOrCreate(mgr, corner);
+    for (uint32_t box = 0; box < 40; ++box)
+        TrnSplitListPush(&chunk->splits[TRN_DIR_WEST], box);
+    EXPECT_GE(TrnSplitPoolBlocks(), 2u);
+    // Its triangulation moves the lists aside and gives them back.
+    chunk->flags |= CHUNK_FLAG_AWAITING_TRIANGULATION | CHUNK_FLAG_NEAR;
+    chunk->boxMaps[0].SplitAll();
+    TrnChunkTriangulate(chunk, &terrain->update.triangulation, &terrain->update.splitsToSend);
+    EXPECT_EQ(chunk->splits[TRN_DIR_WEST].count, 0u);
+    TrnChunkRelease(mgr, corner);
+    EXPECT_EQ(TrnSplitPoolUsers(), TRN_OLD_SPLIT_LISTS + 4) << "a released object still counts";
+    EXPECT_GE(TrnSplitPoolBlocks(), 2u);
+    TrnDestroy(terrain);
+    EXPECT_EQ(TrnSplitPoolUsers(), TRN_OLD_SPLIT_LISTS);
+    EXPECT_EQ(TrnSplitPoolBlocks(), 0u);
 }
