@@ -28,6 +28,9 @@
 // QvContent -path TEXT -out FILE
 //   Writes the bloated path chunk that the path text describes
 //   (testing/world/worldpath.h).
+// QvContent -kitmesh TEXT -out FILE
+//   Writes the path kit's mesh that the mesh text describes
+//   (testing/world/worldkitmesh.h).
 // QvContent -terrain TEXT -out FILE
 //   Writes the stripped terrain data that the terrain text describes
 //   (testing/world/worldterrain.h).
@@ -35,6 +38,7 @@
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
 #include "testing/world/worldcloth.h"
+#include "testing/world/worldkitmesh.h"
 #include "testing/world/worldmap.h"
 #include "testing/world/worldmodel.h"
 #include "testing/world/worldpath.h"
@@ -68,6 +72,7 @@ enum : unsigned {
     CONTENT_ARG_MAP,
     CONTENT_ARG_PATH,
     CONTENT_ARG_TERRAIN,
+    CONTENT_ARG_KITMESH,
 };
 
 bool WriteDisk (const std::wstring & path, const WorldBytes & bytes) {
@@ -124,6 +129,7 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"map", CONTENT_ARG_MAP },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"path", CONTENT_ARG_PATH },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"terrain", CONTENT_ARG_TERRAIN },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"kitmesh", CONTENT_ARG_KITMESH },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
     bool         parsed  = CmdParserParse(parser, nullptr, nullptr, nullptr, nullptr);
@@ -144,6 +150,7 @@ int main () {
     std::wstring map     = CmdParserGetValue(parser, CONTENT_ARG_MAP).str;
     std::wstring path    = CmdParserGetValue(parser, CONTENT_ARG_PATH).str;
     std::wstring terrain = CmdParserGetValue(parser, CONTENT_ARG_TERRAIN).str;
+    std::wstring kitMesh = CmdParserGetValue(parser, CONTENT_ARG_KITMESH).str;
     HandleClose(parser);
 
     bool done = false;
@@ -164,6 +171,8 @@ int main () {
         done = WriteFromText(WorldPathWrite, path, out);
     else if (parsed && !terrain.empty() && !out.empty())
         done = WriteFromText(WorldTerrainWrite, terrain, out);
+    else if (parsed && !kitMesh.empty() && !out.empty())
+        done = WriteFromText(WorldKitMeshWrite, kitMesh, out);
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
                         "       QvContent -client OUT -from CONTENT -port N\n"
@@ -172,6 +181,7 @@ int main () {
                         "       QvContent -cloth TEXT -out FILE\n"
                         "       QvContent -map TEXT -out FILE\n"
                         "       QvContent -path TEXT -out FILE\n"
-                        "       QvContent -terrain TEXT -out FILE\n");
+                        "       QvContent -terrain TEXT -out FILE\n"
+                        "       QvContent -kitmesh TEXT -out FILE\n");
     return done ? 0 : 1;
 }
