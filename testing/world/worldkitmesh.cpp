@@ -19,15 +19,16 @@ bool WorldKitMeshWrite (const std::string & text, std::vector<uint8_t> * mesh, s
     std::string          line;
     for (unsigned number = 1; std::getline(lines, line); ++number) {
         line = line.substr(0, line.find('#'));
-        std::istringstream fields(line);
-        float              height;
-        if (!(fields >> height))
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
             continue;
+        std::istringstream   fields(line);
+        float                height = 0;
         std::vector<int32_t> corners;
-        for (int32_t v; fields >> v;)
+        bool                 read = (bool) (fields >> height);
+        for (int32_t v; read && fields >> v;)
             corners.push_back(v);
-        if (!fields.eof() || corners.size() < 6 || corners.size() % 2) {
-            *error = "line " + std::to_string(number) + ": a polygon needs three corners or more, x and y each";
+        if (!read || !fields.eof() || corners.size() < 6 || corners.size() % 2) {
+            *error = "line " + std::to_string(number) + ": a polygon is a height and three corners or more, x and y each";
             return false;
         }
         uint32_t heightBits;
