@@ -27,7 +27,7 @@ public:
 
 private:
     void Open ();
-    void AddEntry (FrameId list, FrameChildCode code, CodedText text);
+    FrameId AddEntry (FrameId list, FrameChildCode code, CodedText text);
     void ListNotify (const FrameNotifyMsg & note);
 
     uint32_t m_actions = 0;
@@ -42,9 +42,9 @@ void CGmCharAction::Create (const FrameMsgHdr &, void * msg) {
     wmemcpy(m_name, create->name, GM_CHAR_ACTION_NAME_CHARS);
 }
 
-void CGmCharAction::AddEntry (FrameId list, FrameChildCode code, CodedText text) {
+FrameId CGmCharAction::AddEntry (FrameId list, FrameChildCode code, CodedText text) {
     const UiDropMenuEntryCreate entry = { nullptr, nullptr, nullptr, text };
-    CtlFrameListAddItem(list, 0, code, UiCtlDropMenuEntryProc, (void *) &entry);
+    return CtlFrameListAddItem(list, 0, code, UiCtlDropMenuEntryProc, (void *) &entry);
 }
 
 void CGmCharAction::Open () {
@@ -54,9 +54,10 @@ void CGmCharAction::Open () {
         FrameCreate(m_frameId, CHAR_ACTION_LIST_STYLES, GM_CHAR_ACTION_CHILD_LIST, CtlFrameListProc, nullptr, nullptr);
     FrameSubclass(list, UiCtlTipProc, 0);
     FrameSetRectAnchored(list, { 0, 0 }, { 0, 0 }, FRAME_ANCHOR_LEFT | FRAME_ANCHOR_TOP);
-    AddEntry(list, GM_CHAR_ACTION_ITEM_NAME,
-             TextEncodeParams(CHAR_ACTION_TEXT_LITERAL, { { TEXT_PARAM_LITERAL_FIRST, m_name } }));
-    FrameEnable(FrameGetChild(list, GM_CHAR_ACTION_ITEM_NAME), false);
+    const FrameId name = AddEntry(list, GM_CHAR_ACTION_ITEM_NAME,
+                                  TextEncodeParams(CHAR_ACTION_TEXT_LITERAL, { { TEXT_PARAM_LITERAL_FIRST, m_name } }));
+    if (FrameIsValid(name))
+        FrameEnable(name, false);
     for (unsigned action = 0; action < GM_CHAR_ACTIONS; ++action) {
         if (m_actions & (1u << action))
             AddEntry(list, (FrameChildCode) action, TextEncode(CHAR_ACTION_TEXTS[action]));

@@ -152,9 +152,9 @@ void CGmGoldAmountDlg::Create (const FrameMsgHdr & hdr, void * msg) {
 void CGmGoldAmountDlg::BuildLayout (Ui::CLayout * layout) {
     layout->BeginColumn(Ui::CLayout::H_FILL, Ui::CLayout::V_TOP, true);
     layout->AddChild(GM_GOLD_AMOUNT_CHILD_PROMPT, Ui::CLayout::H_FILL, Ui::CLayout::V_TOP, true);
-    layout->AddMargin(GOLD_AMOUNT_GAP, Ui::CLayout::H_FILL, Ui::CLayout::V_TOP);
+    layout->AddMargin(GOLD_AMOUNT_GAP, Ui::CLayout::H_LEFT, Ui::CLayout::V_TOP);
     layout->AddChild(GM_GOLD_AMOUNT_CHILD_EDIT, Ui::CLayout::H_FILL, Ui::CLayout::V_TOP, true);
-    layout->AddMargin(GOLD_AMOUNT_GAP, Ui::CLayout::H_FILL, Ui::CLayout::V_TOP);
+    layout->AddMargin(GOLD_AMOUNT_GAP, Ui::CLayout::H_LEFT, Ui::CLayout::V_TOP);
     layout->BeginRow(Ui::CLayout::H_CENTER, Ui::CLayout::V_TOP, true);
     layout->AddChild(GM_GOLD_AMOUNT_CHILD_OK, Ui::CLayout::H_LEFT, Ui::CLayout::V_TOP, true);
     layout->AddMargin(GOLD_AMOUNT_GAP, Ui::CLayout::H_LEFT, Ui::CLayout::V_TOP);
