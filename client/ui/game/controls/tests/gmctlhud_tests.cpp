@@ -377,7 +377,8 @@ TEST_F(GmHudTest, AmountDialogOffersAtMostWhatMayMove) {
         EXPECT_EQ(std::to_wstring(c.offered), EditText(edit)) << c.styles;
         EXPECT_EQ(c.offered != 0, FrameIsEnabled(ok)) << c.styles;
         EXPECT_EQ(std::wstring(TextEncode(797)), Coded(FrameGetChild(dialog, GM_GOLD_AMOUNT_CHILD_PROMPT)));
-        Type(edit, L"9");
+        CtlEditSetText(edit, L"");
+        Type(edit, L"9999999");
         EXPECT_EQ(std::to_wstring(c.offered), EditText(edit)) << "cut back: " << c.styles;
         FrameSendMsg(ok, CTL_BTN_MSG_CLICK, nullptr, nullptr);
         if (c.offered) {
