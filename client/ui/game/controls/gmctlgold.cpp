@@ -9,16 +9,20 @@
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frinput.h"
 
+#include <cwchar>
+
 namespace {
 
 constexpr uint32_t GOLD_TEXT_STYLES     = (uint32_t) FRAME_STYLE_PARENT_LAYOUT | CTLTEXT_STYLE_SINGLE_LINE | CTLTEXT_STYLE_VCENTER;
-constexpr unsigned GOLD_TEXT_NUMBER     = 4;
 constexpr float    GOLD_GAP             = 4;
 constexpr float    GOLD_DRAG_DISTANCE2  = 9;
 constexpr MathVec2 GOLD_DRAG_FRAME_SIZE = { 80, 16 };
 
-CodedText GoldNumber (unsigned value) {
-    return TextEncodeParams(GOLD_TEXT_NUMBER, { { TEXT_PARAM_NUMBER_FIRST, value } });
+// Digits only: nothing in them needs a language.
+void GoldSetNumber (FrameId text, unsigned value) {
+    wchar_t digits[16];
+    swprintf(digits, sizeof(digits) / sizeof(digits[0]), L"%u", value);
+    CtlTextSetText(text, digits);
 }
 
 class CGmGold : public CtlInstance::CBase {
@@ -71,8 +75,8 @@ void CGmGold::Show (unsigned amount) {
     const Argb    color    = warn ? GM_GOLD_COLOR_WARN : GM_GOLD_COLOR_NORMAL;
     const FrameId platinum = FrameGetChild(m_frameId, GM_GOLD_CHILD_PLATINUM);
     const FrameId gold     = FrameGetChild(m_frameId, GM_GOLD_CHILD_GOLD);
-    CtlTextSetCodedText(platinum, GoldNumber(amount / GM_GOLD_PER_PLATINUM));
-    CtlTextSetCodedText(gold, GoldNumber(amount % GM_GOLD_PER_PLATINUM));
+    GoldSetNumber(platinum, amount / GM_GOLD_PER_PLATINUM);
+    GoldSetNumber(gold, amount % GM_GOLD_PER_PLATINUM);
     CtlTextSetColor(platinum, color);
     CtlTextSetColor(gold, color);
     FrameShow(platinum, amount >= GM_GOLD_PER_PLATINUM);
@@ -102,8 +106,9 @@ void CGmGold::MouseMove (const FrameMouseMsg & mouse) {
     if (dx * dx + dy * dy < GOLD_DRAG_DISTANCE2)
         return;
     m_dragging = true;
-    FrameDragFrameCreate(0, CtlTextProc, (void *) GoldNumber(m_amount), GOLD_DRAG_FRAME_SIZE,
-                         { GOLD_DRAG_FRAME_SIZE.x / 2, GOLD_DRAG_FRAME_SIZE.y / 2 });
+    GoldSetNumber(FrameDragFrameCreate(0, CtlTextProc, nullptr, GOLD_DRAG_FRAME_SIZE,
+                                       { GOLD_DRAG_FRAME_SIZE.x / 2, GOLD_DRAG_FRAME_SIZE.y / 2 }),
+                  m_amount);
     const uint32_t amount = m_amount;
     FrameDragStart(m_frameId, 0, 0, DragType(), &amount, sizeof(amount));
 }

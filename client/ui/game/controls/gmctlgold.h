@@ -62,7 +62,7 @@ enum : uint32_t {
     GM_GOLD_AMOUNT_STYLE_WITHDRAW = 0x2000,
 };
 
-// The required create record.
+// The required create record; either text may be null.
 struct GmGoldAmountCreate {
     CodedText title;
     CodedText prompt;

@@ -137,7 +137,8 @@ void CGmGoldAmountDlg::Create (const FrameMsgHdr & hdr, void * msg) {
     const auto * create = *(const GmGoldAmountCreate * const *) msg;
     CTL_ASSERT_NAMED(create, "msg.createParam");
     const FrameId id = hdr.frameId;
-    FrameSetTitle(id, create->title);
+    if (create->title)
+        FrameSetTitle(id, create->title);
     FrameCreate(id, GOLD_AMOUNT_TEXT_STYLES, GM_GOLD_AMOUNT_CHILD_PROMPT, CtlTextProc, (void *) create->prompt, nullptr);
     const FrameId edit = GoldCreateEdit(id, GM_GOLD_AMOUNT_CHILD_EDIT);
     CtlBtnSetText(FrameCreate(id, GOLD_AMOUNT_BTN_STYLES, GM_GOLD_AMOUNT_CHILD_OK, UiCtlBtnProc, nullptr, nullptr),

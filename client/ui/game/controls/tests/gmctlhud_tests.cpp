@@ -108,6 +108,11 @@ protected:
     static std::wstring Number (unsigned value) {
         return TextEncodeParams(4, { { TEXT_PARAM_NUMBER_FIRST, value } });
     }
+    static std::wstring Plain (FrameId id) {
+        TArray<wchar_t> text;
+        CtlTextGetDecodedText(id, &text);
+        return text.Ptr();
+    }
     static Argb Color (FrameId id) {
         Argb color = 0;
         FrameSendMsg(id, CTLTEXT_MSG_GET_COLOR, nullptr, &color);
@@ -252,8 +257,8 @@ TEST_F(GmHudTest, GoldShowsPlatinumAndGold) {
     };
     for (const Case & c : { Case{ 12345, 12, 345 }, Case{ 999, 0, 999 }, Case{ 1000, 1, 0 }, Case{ 0, 0, 0 } }) {
         FrameSendMsg(gold, GM_GOLD_MSG_SET_AMOUNT, FrameMsgFromValue(c.amount), nullptr);
-        EXPECT_EQ(Number(c.platinum), Coded(platinumText)) << c.amount;
-        EXPECT_EQ(Number(c.gold), Coded(goldText)) << c.amount;
+        EXPECT_EQ(std::to_wstring(c.platinum), Plain(platinumText)) << c.amount;
+        EXPECT_EQ(std::to_wstring(c.gold), Plain(goldText)) << c.amount;
         EXPECT_EQ(c.platinum != 0, FrameIsShown(platinumText)) << c.amount;
         EXPECT_EQ(GM_GOLD_COLOR_NORMAL, Color(goldText)) << c.amount;
     }
@@ -285,7 +290,7 @@ TEST_F(GmHudTest, GoldWarnsOfAnAmountAboveWhatThePlayerHas) {
     EXPECT_EQ(GM_GOLD_COLOR_WARN, Color(FrameGetChild(gold, GM_GOLD_CHILD_GOLD)));
     Gold(600, 1000);
     EXPECT_EQ(GM_GOLD_COLOR_NORMAL, Color(FrameGetChild(gold, GM_GOLD_CHILD_GOLD)));
-    EXPECT_EQ(Number(600), Coded(FrameGetChild(gold, GM_GOLD_CHILD_GOLD))) << "the amount shown stays";
+    EXPECT_EQ(std::to_wstring(600), Plain(FrameGetChild(gold, GM_GOLD_CHILD_GOLD))) << "the amount shown stays";
 }
 
 TEST_F(GmHudTest, GoldDisplaysFollowAndDragTheirGold) {
@@ -300,8 +305,8 @@ TEST_F(GmHudTest, GoldDisplaysFollowAndDragTheirGold) {
     for (const Case & c : cases) {
         const FrameId gold = Make(GmGoldProc, c.styles);
         FrameSubclass(gold, HudDragSourceProc, 0);
-        EXPECT_EQ(Number(c.shown % 1000), Coded(FrameGetChild(gold, GM_GOLD_CHILD_GOLD))) << c.styles;
-        EXPECT_EQ(Number(c.shown / 1000), Coded(FrameGetChild(gold, GM_GOLD_CHILD_PLATINUM))) << c.styles;
+        EXPECT_EQ(std::to_wstring(c.shown % 1000), Plain(FrameGetChild(gold, GM_GOLD_CHILD_GOLD))) << c.styles;
+        EXPECT_EQ(std::to_wstring(c.shown / 1000), Plain(FrameGetChild(gold, GM_GOLD_CHILD_PLATINUM))) << c.styles;
 
         // A press and release in place is a click; a press and a move of 3 a drag.
         Mouse(gold, FRAME_MSG_MOUSE_DOWN, { 10, 10 });
@@ -326,8 +331,8 @@ TEST_F(GmHudTest, GoldDisplaysFollowAndDragTheirGold) {
     // The stored display follows the storage's gold.
     const FrameId stored = Make(GmGoldProc, 0x10300);
     Gold(1234, 2000);
-    EXPECT_EQ(Number(2), Coded(FrameGetChild(stored, GM_GOLD_CHILD_PLATINUM)));
-    EXPECT_EQ(Number(0), Coded(FrameGetChild(stored, GM_GOLD_CHILD_GOLD)));
+    EXPECT_EQ(std::to_wstring(2), Plain(FrameGetChild(stored, GM_GOLD_CHILD_PLATINUM)));
+    EXPECT_EQ(std::to_wstring(0), Plain(FrameGetChild(stored, GM_GOLD_CHILD_GOLD)));
 }
 
 TEST_F(GmHudTest, GoldEntryCutsTheAmountToTheGoldCarried) {
