@@ -135,6 +135,8 @@ protected:
 
 // ---- Trade cart -------------------------------------------------------------
 
+using CellList = std::vector<std::pair<uint32_t, uint32_t>>;
+
 class GmTradeCartTest : public GmHudTest {
 protected:
     void SetUp () override {
@@ -143,8 +145,8 @@ protected:
             Item(id, 2, 0, {}, id - 10);
     }
     // The items of the cells in order, with their counts.
-    static std::vector<std::pair<uint32_t, uint32_t>> Cells (FrameId cart) {
-        std::vector<std::pair<uint32_t, uint32_t>> cells;
+    static CellList Cells (FrameId cart) {
+        CellList cells;
         for (FrameChildCode code = 0; FrameId cell = FrameGetChild(cart, code); ++code) {
             uint32_t item = 0, count = 0;
             FrameSendMsg(cell, GM_CTL_ITEM_IMAGE_MSG_GET_ITEM, nullptr, &item);
@@ -163,32 +165,31 @@ protected:
         Deliver(cart, msgId, &drag);
         return answer;
     }
-    using Cells_ = std::vector<std::pair<uint32_t, uint32_t>>;
 };
 
 TEST_F(GmTradeCartTest, MessagesAddKeepDropAndEmpty) {
     const FrameId cart = Make(GmTradeCartProc, GM_TRADE_CART_STYLE_PARTNER);
     Add(cart, 11, 1);
     Add(cart, 12, 1000);  // beyond a stack: shown as a full one
-    EXPECT_EQ(Cells(cart), (Cells_{ { 11, 1 }, { 12, 250 } }));
+    EXPECT_EQ(Cells(cart), (CellList{ { 11, 1 }, { 12, 250 } }));
     FrameSendMsg(cart, GM_TRADE_CART_MSG_DROP_LAST, nullptr, nullptr);
-    EXPECT_EQ(Cells(cart), (Cells_{ { 11, 1 } }));
+    EXPECT_EQ(Cells(cart), (CellList{ { 11, 1 } }));
     FrameSendMsg(cart, GM_TRADE_CART_MSG_DROP_LAST, nullptr, nullptr);
-    EXPECT_EQ(Cells(cart), (Cells_{ { 11, 1 } })) << "only the last added goes, once";
+    EXPECT_EQ(Cells(cart), (CellList{ { 11, 1 } })) << "only the last added goes, once";
 
     Add(cart, 13, 3);
     FrameSendMsg(cart, GM_TRADE_CART_MSG_KEEP_LAST, nullptr, nullptr);
     FrameSendMsg(cart, GM_TRADE_CART_MSG_DROP_LAST, nullptr, nullptr);
-    EXPECT_EQ(Cells(cart), (Cells_{ { 11, 1 }, { 13, 3 } })) << "kept";
+    EXPECT_EQ(Cells(cart), (CellList{ { 11, 1 }, { 13, 3 } })) << "kept";
 
     Add(cart, 11, 7);   // shown already: a new quantity
     Add(cart, 99, 1);   // unknown to the item client: not shown
-    EXPECT_EQ(Cells(cart), (Cells_{ { 11, 7 }, { 13, 3 } }));
+    EXPECT_EQ(Cells(cart), (CellList{ { 11, 7 }, { 13, 3 } }));
     FrameSendMsg(cart, GM_TRADE_CART_MSG_DROP_LAST, nullptr, nullptr);
-    EXPECT_EQ(Cells(cart), (Cells_{ { 13, 3 } })) << "the one re-added was the last";
+    EXPECT_EQ(Cells(cart), (CellList{ { 13, 3 } })) << "the one re-added was the last";
 
     FrameSendMsg(cart, GM_TRADE_CART_MSG_EMPTY, nullptr, nullptr);
-    EXPECT_EQ(Cells(cart), Cells_{});
+    EXPECT_EQ(Cells(cart), CellList{});
     EXPECT_TRUE(Notes().empty()) << "messages never notify";
 }
 
@@ -201,12 +202,12 @@ TEST_F(GmTradeCartTest, ThePlayerDropsItemsInAndTakesThemOut) {
     Drag(cart, FRAME_MSG_DROP, GM_DRAG_ITEM, 12);
     Drag(cart, FRAME_MSG_DROP, GM_DRAG_ITEM, 13);
     EXPECT_EQ(Notes(), (std::vector<std::string>{ "6 12 12 2", "6 13 13 3" }));
-    EXPECT_EQ(Cells(cart), (Cells_{ { 12, 2 }, { 13, 3 } }));
+    EXPECT_EQ(Cells(cart), (CellList{ { 12, 2 }, { 13, 3 } }));
     EXPECT_EQ(0u, Drag(cart, FRAME_MSG_DRAG_OVER, GM_DRAG_ITEM, 12)) << "in the cart already";
 
     // The trade refuses the last one: it goes again, and nothing is told.
     FrameSendMsg(cart, GM_TRADE_CART_MSG_DROP_LAST, nullptr, nullptr);
-    EXPECT_EQ(Cells(cart), (Cells_{ { 12, 2 } }));
+    EXPECT_EQ(Cells(cart), (CellList{ { 12, 2 } }));
 
     s_hudParamWords = 1;
     const FrameId cell = FrameGetChild(cart, 0);
@@ -214,7 +215,7 @@ TEST_F(GmTradeCartTest, ThePlayerDropsItemsInAndTakesThemOut) {
     EXPECT_TRUE(Notes().empty()) << "a single click leaves it";
     Mouse(cell, FRAME_MSG_MOUSE_DOWN, { 5, 5 }, true);
     EXPECT_EQ(Notes(), (std::vector<std::string>{ "7 12 12" }));
-    EXPECT_EQ(Cells(cart), Cells_{});
+    EXPECT_EQ(Cells(cart), CellList{});
 }
 
 TEST_F(GmTradeCartTest, DisabledLockedAndPartnerCartsRefuseThePlayer) {
@@ -236,7 +237,7 @@ TEST_F(GmTradeCartTest, DisabledLockedAndPartnerCartsRefuseThePlayer) {
         EXPECT_EQ(0u, Drag(cart, FRAME_MSG_DRAG_OVER, GM_DRAG_ITEM, 12)) << c.what;
         Drag(cart, FRAME_MSG_DROP, GM_DRAG_ITEM, 12);
         Mouse(FrameGetChild(cart, 0), FRAME_MSG_MOUSE_DOWN, { 5, 5 }, true);
-        EXPECT_EQ(Cells(cart), (Cells_{ { 11, 1 } })) << c.what;
+        EXPECT_EQ(Cells(cart), (CellList{ { 11, 1 } })) << c.what;
         EXPECT_TRUE(Notes().empty()) << c.what;
         if (c.msgId) {
             FrameSendMsg(cart, c.msgId, FrameMsgFromValue(0), nullptr);
