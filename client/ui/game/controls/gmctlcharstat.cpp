@@ -7,11 +7,12 @@
 
 namespace {
 
-constexpr uint32_t CHAR_STAT_TEXT_STYLES = (uint32_t) FRAME_STYLE_PARENT_LAYOUT | CTLTEXT_STYLE_SINGLE_LINE | CTLTEXT_STYLE_VCENTER;
-constexpr unsigned CHAR_STAT_TEXT_NUMBER = 4;
-constexpr unsigned CHAR_STAT_LABEL_LEVEL = 768;
-constexpr unsigned CHAR_STAT_LABEL_13    = 772;
-constexpr float    CHAR_STAT_GAP         = 4;
+constexpr uint32_t CHAR_STAT_TEXT_STYLES =
+    (uint32_t) FRAME_STYLE_PARENT_LAYOUT | CTLTEXT_STYLE_SINGLE_LINE | CTLTEXT_STYLE_VCENTER;
+constexpr unsigned CHAR_STAT_TEXT_NUMBER       = 4;
+constexpr unsigned CHAR_STAT_TEXT_LEVEL        = 768;
+constexpr unsigned CHAR_STAT_TEXT_SKILL_POINTS = 772;
+constexpr float    CHAR_STAT_GAP               = 4;
 
 class CGmCharStat : public CtlInstance::CBase {
 public:
@@ -27,8 +28,8 @@ private:
 
 void CGmCharStat::Create (const FrameMsgHdr & hdr, void * msg) {
     m_stat = (uint32_t) (uintptr_t) *(void **) msg;
-    CTL_ASSERT_NAMED(m_stat == GM_CHAR_STAT_LEVEL || m_stat == GM_CHAR_STAT_13, "stat");
-    const unsigned label = m_stat == GM_CHAR_STAT_LEVEL ? CHAR_STAT_LABEL_LEVEL : CHAR_STAT_LABEL_13;
+    CTL_ASSERT_NAMED(m_stat == GM_CHAR_STAT_LEVEL || m_stat == GM_CHAR_STAT_SKILL_POINTS, "stat");
+    const unsigned label = m_stat == GM_CHAR_STAT_LEVEL ? CHAR_STAT_TEXT_LEVEL : CHAR_STAT_TEXT_SKILL_POINTS;
     FrameCreate(hdr.frameId, CHAR_STAT_TEXT_STYLES, GM_CHAR_STAT_CHILD_LABEL, CtlTextProc, (void *) TextEncode(label),
                 nullptr);
     FrameCreate(hdr.frameId, CHAR_STAT_TEXT_STYLES, GM_CHAR_STAT_CHILD_VALUE, CtlTextProc, nullptr, nullptr);

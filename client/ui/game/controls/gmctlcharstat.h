@@ -8,8 +8,8 @@
 
 // The create param, as the pointer's value: one of these stats.
 enum : uint32_t {
-    GM_CHAR_STAT_LEVEL = 9,
-    GM_CHAR_STAT_13    = 13,
+    GM_CHAR_STAT_LEVEL        = 9,
+    GM_CHAR_STAT_SKILL_POINTS = 13,  // available
 };
 
 enum : FrameChildCode {

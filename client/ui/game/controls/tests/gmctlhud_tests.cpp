@@ -448,7 +448,7 @@ TEST_F(GmHudTest, CharacterStatShowsItsLabelAndFollowsThePoints) {
         stats.push_back(100 + i);
     ASSERT_TRUE(Receive(stats));
     const FrameId level  = Make(GmCharStatProc, 0x300, (const void *) (uintptr_t) GM_CHAR_STAT_LEVEL);
-    const FrameId second = Make(GmCharStatProc, 0x300, (const void *) (uintptr_t) GM_CHAR_STAT_13);
+    const FrameId second = Make(GmCharStatProc, 0x300, (const void *) (uintptr_t) GM_CHAR_STAT_SKILL_POINTS);
     EXPECT_EQ(std::wstring(TextEncode(768)), Coded(FrameGetChild(level, GM_CHAR_STAT_CHILD_LABEL)));
     EXPECT_EQ(std::wstring(TextEncode(772)), Coded(FrameGetChild(second, GM_CHAR_STAT_CHILD_LABEL)));
     EXPECT_EQ(Number(109), Coded(FrameGetChild(level, GM_CHAR_STAT_CHILD_VALUE)));
