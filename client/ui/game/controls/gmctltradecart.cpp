@@ -46,9 +46,9 @@ private:
     void     TakeOut (FrameChildCode code);
 
     std::vector<GmTradeCartItem> m_items;
-    uint32_t                m_lastAdded = 0;
-    bool                    m_disabled  = false;
-    bool                    m_locked    = false;
+    uint32_t                     m_lastAdded = 0;
+    bool                         m_disabled  = false;
+    bool                         m_locked    = false;
 };
 
 void CGmTradeCart::Create (const FrameMsgHdr & hdr, void *) {
