@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t GM_AGENT_STATUS_BAND = 0xc0202020;
+constexpr uint32_t GM_AGENT_STATUS_BAND = 0xff8c7a5a;
 constexpr uint32_t GM_AGENT_STATUS_TEXT = 0xffffeab8;
 
 uint32_t GmAgentStatusAgent (const FrameMsgHdr & hdr) {
@@ -44,8 +44,12 @@ int GmAgentStatusProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         }
         case FRAME_MSG_PAINT: {
             const FrameMsgPaint & paint = *(const FrameMsgPaint *) msg;
+            // An edge is drawn on the pixel past its line: the band keeps within.
+            const float    px   = FrameGetPixelSize();
+            const MathRect band = { paint.frameRect.x0, paint.frameRect.y0 + px, paint.frameRect.x1 - px,
+                                    paint.frameRect.y1 };
             if (paint.layerMask & 1)
-                FrameDrawPatternRect({ hdr.frameId, &paint.frameRect, GM_AGENT_STATUS_BAND, 0xffffffff, 0, nullptr });
+                FrameDrawPatternRect({ hdr.frameId, &band, GM_AGENT_STATUS_BAND, 0xffffffff, 0, nullptr });
             break;
         }
         case GM_AGENT_STATUS_MSG_SET_AGENT: {
