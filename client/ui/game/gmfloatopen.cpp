@@ -3,6 +3,7 @@
 #include "base/rtl/error.h"
 #include "client/pref/pref.h"
 #include "client/ui/controls/uictldlg.h"
+#include "client/ui/uiart.h"
 #include "engine/frame/frinput.h"
 #include "engine/text/text.h"
 
@@ -111,11 +112,5 @@ void GmFloatingDialogsOnMoved (FrameId view, FrameId dialogId) {
     const unsigned row = GmFloatRowOf(FrameGetChildCode(dialogId));
     if (row == GM_FLOAT_NONE || GmFloatingDialogGet(row)->prefWindow == GM_FLOAT_NONE)
         return;
-    const unsigned prefWindow = GmFloatingDialogGet(row)->prefWindow;
-    FramePosition  position;
-    FrameGetPosition(dialogId, &position);
-    const PrefPlacement placement = { position.anchorFlags, { position.x0, position.y0, position.x1, position.y1 } };
-    PrefWindow          window;
-    PrefPositionToWindow(prefWindow, placement, &window);
-    PrefSetWindow(prefWindow, window);
+    UiPlacementStore(dialogId, GmFloatingDialogGet(row)->prefWindow);
 }

@@ -1,14 +1,11 @@
 #include "client/ui/game/gmposseroster.h"
 
-#include "client/char/chcli_local.h"
-#include "client/mission/mscli_local.h"
-#include "client/ui/game/gmagentdoll.h"
+#include "client/ui/game/tests/gmpossetest.h"
 #include "client/ui/tests/uitexttest.h"
 
 namespace {
 
-// The controlled character is agent 9 of player 3, with heroes as agents
-// 50 and 51; the roster's cells are 60 wide.
+// The roster's cells are 60 wide.
 class GmPosseRosterTest : public UiTextFixture {
 protected:
     void SetUp () override {
@@ -16,13 +13,7 @@ protected:
         if (HasFatalFailure())
             return;
         InText([&] {
-            MissionCliGetContext()->playerId = 3;
-            CharCliPlayerGrow(CharCliContextGet(), 3, "test")->agent = 9;
-            for (uint32_t agent : { 50u, 51u }) {
-                CharHero hero = {};
-                hero.agent    = agent;
-                CharCliContextGet()->hero.active.Add(hero);
-            }
+            GmTestPosse();
             roster = Control("R", GmPosseRosterProc, 0, { 0, 0 }, { 300, 80 });
         });
     }

@@ -1,24 +1,19 @@
 #pragma once
-// The game view's fixture: the game's control fixture over the real
-// preferences, reset to their defaults for every test, with a view maker.
+// The game view's fixture: the option pages' fixture over the real
+// preferences, with every window preference back at its default, and a view
+// maker.
 
-#include "client/param/param.h"
-#include "client/pref/pref.h"
+#include "client/ui/dialog/tests/dlgtest.h"
 #include "client/ui/game/gmview.h"
-#include "client/ui/tests/uitexttest.h"
 
-class GmViewFixture : public UiTextFixture {
+class GmViewFixture : public DlgPrefFixture {
 protected:
     void SetUp () override {
-        UiTextFixture::SetUp();
+        DlgPrefFixture::SetUp();
         if (HasFatalFailure())
             return;
-        InText([] {
-            ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
-            PrefInit();
-            // Windows are account settings, which a new init keeps.
-            PrefResetRemote();
-        });
+        // Windows are account settings, which a new init keeps.
+        InText([] { PrefResetRemote(); });
     }
     // A new view stands for a map load.
     FrameId View () {

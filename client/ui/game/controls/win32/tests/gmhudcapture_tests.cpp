@@ -2,11 +2,10 @@
 // the real Direct3D 9 back end: the selected doll framed by the highlight
 // art (a synthetic sheet), the bar's band round the name.
 
-#include "client/char/chcli_local.h"
-#include "client/mission/mscli_local.h"
 #include "client/ui/game/controls/win32/tests/gmcapturetest.h"
 #include "client/ui/game/gmagentstatus.h"
 #include "client/ui/game/gmposseroster.h"
+#include "client/ui/game/tests/gmpossetest.h"
 #include "client/ui/uiart.h"
 
 namespace {
@@ -31,13 +30,7 @@ TEST_F(GmHudCapture, TheSelectedDollIsFramedAndTheStatusBarBanded) {
         const wchar_t * files[] = { strings.c_str() };
         TextSetDownloadFunc(nullptr, 1u << 20);
         TextSetLanguageFiles(TEXT_LANGUAGE_ENGLISH, 1, files);
-        MissionCliGetContext()->playerId = 3;
-        CharCliPlayerGrow(CharCliContextGet(), 3, "test")->agent = 9;
-        for (uint32_t agent : { 50u, 51u }) {
-            CharHero hero = {};
-            hero.agent    = agent;
-            CharCliContextGet()->hero.active.Add(hero);
-        }
+        GmTestPosse();
         roster = FrameCreate(0, 0, 1, GmPosseRosterProc, nullptr, nullptr);
         FrameSetRect(roster, GMHUDCAP_ROSTER_POS, GMHUDCAP_ROSTER_SIZE);
         status = FrameCreate(0, 0, 2, GmAgentStatusProc, nullptr, nullptr);
