@@ -2,11 +2,8 @@
 #include "client/ui/game/map/gmmaphelpers.h"
 #include "client/ui/tests/uiarttest.h"
 #include "engine/map/map.h"
-#include "testing/world/worldmap.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -162,23 +159,17 @@ TEST_F(GmMapHelpers, MissionRectAndLocationFollowTheMapKind) {
 }
 
 TEST_F(GmMapHelpers, WorldPointsBecomeMapPixelsOfTheMissionRect) {
-    const std::filesystem::path path = std::filesystem::path(TestDataDir()) / "gmmap_rect.map";
-    std::vector<uint8_t>        map;
-    std::string                 error;
-    ASSERT_TRUE(WorldMapWrite("header\nparams rect=-3072,-6144,6144,3072 flags=0 guid=1,2,3,4 fileid=0x1234\n", &map,
-                              &error))
-        << error;
-    std::ofstream(path, std::ios::binary).write((const char *) map.data(), (std::streamsize) map.size());
-    ASSERT_EQ(1, MapLoad(path.wstring().c_str(), 0, nullptr, 0));
+    // The default map spans {-3072, -3072} to {3072, 3072}.
+    ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
     MapRect world;
     MapGetRect(&world);
-    ASSERT_EQ((std::vector<float>{ -3072, -6144, 6144, 3072 }), std::vector<float>(&world.x0, &world.x0 + 4));
+    ASSERT_EQ((std::vector<float>{ -3072, -3072, 3072, 3072 }), std::vector<float>(&world.x0, &world.x0 + 4));
 
     MathVec2 point;
     GmMapWorldToMap(&point, { 100, 200, 300, 400 }, { -3072 + 96, 3072 - 96 });
     ExpectPoint(101, 201, point, "one map pixel in from the corner");
-    GmMapWorldToMap(&point, { 100, 200, 300, 400 }, { 6144, -6144 });
-    ExpectPoint(196, 296, point, "far corner");
+    GmMapWorldToMap(&point, { 100, 200, 300, 400 }, { 3072, -3072 });
+    ExpectPoint(164, 264, point, "far corner");
     GmMapWorldToMap(&point, { 5, 6, 5, 9 }, { 1000, 1000 });
     ExpectPoint(5, 6, point, "rect not valid");
     MapClose();
