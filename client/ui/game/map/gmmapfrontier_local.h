@@ -63,6 +63,14 @@ FrontierSample GmMapFrontierEvaluate (const GmMapFrontierData & data, int32_t fa
 void GmMapFrontierSetControlPoint (GmMapFrontierData * data, uint32_t missionId, int32_t faction,
                                    const MathVec2 & position);
 
+// Samples lie at {x0 + i * spacing, y0 + j * spacing}, i = 1 .. columns,
+// j = 1 .. rows: the control points' box grown by the end distance.
+struct FrontierRaster {
+    float    x0, y0;
+    unsigned columns, rows;
+};
+FrontierRaster GmMapFrontierRaster (const GmMapFrontierData & data);
+
 // The faction's lines over the raster around the control points: one
 // member of each chain (its head; a fixed member of a ring), in address
 // order. The crossings are the caller's: GmMapFrontierFreeChains.

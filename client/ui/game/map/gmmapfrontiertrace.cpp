@@ -174,12 +174,9 @@ void UniqueChains (TArray<FrontierIntercept *> * hooks) {
         hooks->Add(chain);
 }
 
-struct RasterBounds {
-    float    x0, y0;
-    unsigned columns, rows;
-};
+} // namespace
 
-RasterBounds CalculateRasterBounds (const GmMapFrontierData & data) {
+FrontierRaster GmMapFrontierRaster (const GmMapFrontierData & data) {
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (const FrontierControlPoint * point = data.controlPoints.Head(); point;
          point = data.controlPoints.Next(point)) {
@@ -205,6 +202,8 @@ RasterBounds CalculateRasterBounds (const GmMapFrontierData & data) {
     };
     return { x0, y0, count(width), count(height) };
 }
+
+namespace {
 
 uint8_t BandAlpha (const GmMapFrontierData & data, float influence) {
     if (influence <= data.alphaLow)
@@ -233,7 +232,7 @@ void EmitPair (const FrontierIntercept & crossing, const MathVec2 & offset, uint
 void GmMapFrontierTrace (const GmMapFrontierData & data, int32_t faction, TArray<FrontierIntercept *> * chains) {
     ASSERT(chains);
     chains->SetCount(0);
-    const RasterBounds bounds = CalculateRasterBounds(data);
+    const FrontierRaster bounds = GmMapFrontierRaster(data);
     const float        s      = data.spacing;
 
     TArray<RowEntry> row;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -348,6 +349,63 @@ TEST_F(GmMapFrontierTest, RasterOfNoSizeIsLoggedAndTolerated) {
     Place({ { 0, { NAN, 0 } } });
     EXPECT_ASSERT(Trace(0), "!isnan(controlPoint->position.x)");
     Place({});
+}
+
+} // namespace
+
+namespace {
+
+// The sampled field and the traced crossings of a few frontiers, for
+// gmmapcontours.py to compare with an outside contour tracer. The offset d
+// keeps samples away from exactly 0, where the two tracers' rules differ.
+TEST_F(GmMapFrontierTest, SampledFieldsAreWrittenForTheOutsideTracer) {
+    struct Case {
+        const char *                              name;
+        int32_t                                   faction;
+        float                                     d;
+        std::vector<std::pair<int32_t, MathVec2>> points;
+    };
+    const Case cases[] = {
+        { "ring", 1, 0.005f, Ring() },
+        { "saddle", 0, 0.001f,
+          { { 0, { 2810, -3190 } }, { 0, { 3190, -2810 } }, { 1, { 3190, -3190 } }, { 1, { 2810, -2810 } } } },
+        { "three", 0, 0.03f, { { 0, { 1000, -1000 } }, { 1, { 1310, -1040 } }, { 0, { 1150, -1400 } } } },
+    };
+    std::filesystem::create_directories(QV_GMMAP_CONTOURS_DIR);
+    for (const Case & c : cases) {
+        Place(c.points);
+        GmMapFrontierSetFalloff(&m_frontier, 20, 500, 1000, c.d);
+        const FrontierRaster raster = GmMapFrontierRaster(*m_frontier.data);
+        const float          s      = m_frontier.data->spacing;
+        const std::string    path   = std::string(QV_GMMAP_CONTOURS_DIR) + "/" + c.name + ".txt";
+        FILE *               file   = fopen(path.c_str(), "w");
+        ASSERT_TRUE(file) << path;
+        fprintf(file, "%u %u\n", raster.columns, raster.rows);
+        for (unsigned j = 1; j <= raster.rows; ++j) {
+            for (unsigned i = 1; i <= raster.columns; ++i) {
+                const MathVec2 p = { raster.x0 + (float) i * s, raster.y0 + (float) j * s };
+                fprintf(file, "%.9g ", (double) GmMapFrontierEvaluate(*m_frontier.data, c.faction, p).value);
+            }
+            fprintf(file, "\n");
+        }
+        const std::vector<FrontierIntercept *> chains = Trace(c.faction);
+        unsigned                               closed = 0;
+        for (FrontierIntercept * chain : chains)
+            closed += Shape(chain).ring;
+        fprintf(file, "%zu %u\n", chains.size() - closed, closed);
+        // Crossings in sample indexes (row, column), as the tracer gives them.
+        for (FrontierIntercept * chain : chains) {
+            FrontierIntercept * node = chain;
+            do {
+                fprintf(file, "%.9g %.9g\n", (double) ((node->position.y - raster.y0) / s - 1),
+                        (double) ((node->position.x - raster.x0) / s - 1));
+                node = node->next;
+            } while (node && node != chain);
+        }
+        fclose(file);
+        EXPECT_FALSE(chains.empty()) << c.name;
+        FreeChains();
+    }
 }
 
 } // namespace
