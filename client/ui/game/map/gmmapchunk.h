@@ -37,12 +37,12 @@ enum : uint32_t {
 };
 
 struct GmMapChunkCache {
-    HGrTexture                         edgeTexture;
-    THash<GmMapChunk, THashKey8>       chunks { &GmMapChunk::hashLink };
-    TList<GmMapChunk>                  pending;
-    TList<GmMapChunk>                  fading;
-    uint32_t                           m_materialFlags;
-    uint32_t                           world;
+    HGrTexture                   edgeTexture = nullptr;
+    THash<GmMapChunk, THashKey8> chunks { &GmMapChunk::hashLink };
+    TList<GmMapChunk>            pending;
+    TList<GmMapChunk>            fading;
+    uint32_t                     m_materialFlags = GM_MAP_CHUNK_MATERIAL_UNTRIED;
+    uint32_t                     world = 0;
 };
 
 void GmMapChunkCacheInit (GmMapChunkCache * cache, unsigned world);

@@ -75,6 +75,12 @@ void WritePiece (HGrTexture tile, Coord2u tileOrigin, Coord2u piecePos, Coord2u 
 
 } // namespace
 
+GmMapTexelRect GmMapSatellitePiece (const GmMapTexelRect & part, unsigned tileSize) {
+    const Coord2u dims = { PieceSide(part.x1 - part.x0, tileSize), PieceSide(part.y1 - part.y0, tileSize) };
+    const Coord2u pos  = { std::min(part.x0, tileSize - dims.x), std::min(part.y0, tileSize - dims.y) };
+    return { pos.x, pos.y, pos.x + dims.x, pos.y + dims.y };
+}
+
 void GmMapViewUpdateSatelliteAlpha (GmMapView * view, const GmMapTexelRect & updateRect) {
     ASSERT(view);
     if (updateRect.x0 % GM_MAP_DXT_BLOCK_SIZE)
@@ -100,9 +106,10 @@ void GmMapViewUpdateSatelliteAlpha (GmMapView * view, const GmMapTexelRect & upd
             const uint32_t y0 = std::max(updateRect.y0, origin.y), y1 = std::min(updateRect.y1, origin.y + tileSize);
             if (x0 >= x1 || y0 >= y1)
                 continue;
-            const Coord2u dims = { PieceSide(x1 - x0, tileSize), PieceSide(y1 - y0, tileSize) };
-            const Coord2u pos  = { std::min(x0 - origin.x, tileSize - dims.x), std::min(y0 - origin.y, tileSize - dims.y) };
-            WritePiece(view->satelliteTextures[ty * view->satelliteCX + tx], origin, pos, dims);
+            const GmMapTexelRect piece =
+                GmMapSatellitePiece({ x0 - origin.x, y0 - origin.y, x1 - origin.x, y1 - origin.y }, tileSize);
+            WritePiece(view->satelliteTextures[ty * view->satelliteCX + tx], origin, { piece.x0, piece.y0 },
+                       { piece.x1 - piece.x0, piece.y1 - piece.y0 });
         }
     }
 }

@@ -13,18 +13,18 @@ constexpr unsigned GM_MAP_SATELLITE_TEXEL_PIXELS = 8;  // map pixels a satellite
 constexpr unsigned GM_MAP_DXT_BLOCK_SIZE         = 4;  // texels; one explored cell
 
 struct GmMapView {
-    uint32_t           parchmentCX, parchmentCY;
-    uint32_t           satelliteCX, satelliteCY;
-    uint32_t           satelliteTileSize;  // texels a tile side
-    uint32_t           chunkCX, chunkCY;
+    uint32_t           parchmentCX = 0, parchmentCY = 0;
+    uint32_t           satelliteCX = 0, satelliteCY = 0;
+    uint32_t           satelliteTileSize = 0;  // texels a tile side
+    uint32_t           chunkCX = 0, chunkCY = 0;
     GmMapChunkCache    chunkCache;
-    uint32_t           firstFill;  // the first request pass loads at once, without fade
-    uint32_t           visibleColumns, visibleRows;
-    float              clock;  // seconds
-    uint32_t           world;
+    uint32_t           firstFill = 1;  // the first request pass loads at once, without fade
+    uint32_t           visibleColumns = 0, visibleRows = 0;
+    float              clock = 0;  // seconds
+    uint32_t           world = 0;
     TArray<HGrTexture> satelliteTextures;  // row by row
-    HGrModel           satelliteModel;
-    int32_t            firstVisibleX, firstVisibleY;  // chunk
+    HGrModel           satelliteModel = nullptr;
+    int32_t            firstVisibleX = 0, firstVisibleY = 0;  // chunk
 };
 
 // Requests the visible chunks of the grid and marks the cached ones used.

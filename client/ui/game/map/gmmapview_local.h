@@ -12,3 +12,6 @@ struct GmMapTexelRect {
 };
 // Rewrites the explored alpha of the texel rect in the satellite tiles.
 void GmMapViewUpdateSatelliteAlpha (GmMapView * view, const GmMapTexelRect & updateRect);
+// The piece of a tile that an update of part (tile texels) rewrites: its
+// sides raised to powers of two from 4 to the tile size, kept in the tile.
+GmMapTexelRect GmMapSatellitePiece (const GmMapTexelRect & part, unsigned tileSize);
