@@ -4,6 +4,7 @@
 #include "client/ui/tests/uiarttest.h"
 #include "base/rtl/log.h"
 #include "engine/gr/grimage.h"
+#include "testing/world/worldpicture.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -21,20 +22,17 @@ uint32_t ChunkFile (unsigned x, unsigned y) {
     return CHUNK_FILE_FIRST + y * CHUNKS_X + x;
 }
 
-// A picture as the archive holds it, in a block format made from ARGB
-// texels that tell texels apart.
-std::vector<uint8_t> PictureBytes (int format, Coord2u dims, uint32_t seed) {
-    ImgLevelChain argb = GrImageAlloc(GR_FORMAT_ARGB_8888, dims, 1, nullptr);
-    auto *        texels = (uint32_t *) ImgLevels(argb)[0];
-    for (unsigned i = 0; i < dims.x * dims.y; ++i)
-        texels[i] = 0xff000000 | ((i * 2654435761u + seed) & 0xf8f8f8);
-    ImgLevelChain blocks = GrImageAlloc(format, dims, 1, nullptr);
-    GrImageBlt(blocks, nullptr, format, argb, nullptr, GR_FORMAT_ARGB_8888, dims, 1, 0);
-    ImgFileData data(0x10000);
-    const bool  encoded = GrImageEncode(&data, L"picture.dds", blocks, nullptr, format, dims, 1);
-    GrImageFree(argb);
-    GrImageFree(blocks);
-    return encoded ? std::vector<uint8_t>(data.Ptr(), data.Ptr() + data.Count()) : std::vector<uint8_t>();
+// A picture of the content tool's, as the archive holds it.
+std::vector<uint8_t> Picture (const std::string & text) {
+    std::vector<uint8_t> file;
+    std::string          error;
+    EXPECT_TRUE(WorldPictureWrite(text, &file, &error)) << error;
+    return file;
+}
+
+std::string PictureText (const char format[], unsigned side, unsigned seed) {
+    return "picture format=" + std::string(format) + " size=" + std::to_string(side) + "," + std::to_string(side) +
+           " seed=" + std::to_string(seed) + "\n";
 }
 
 HArchive OpenWorldArchive () {
@@ -45,15 +43,19 @@ HArchive OpenWorldArchive () {
     if (!archive)
         return nullptr;
     std::vector<std::pair<uint32_t, std::vector<uint8_t>>> files;
-    files.push_back({ 52024, PictureBytes(GR_FORMAT_ARGB_8888, { 32, 32 }, 1) });
+    // The edge texture, the band textures of the frontier, chunk pictures
+    // of the first 3 x 2 chunks, one chunk file that is no picture, and
+    // every satellite tile.
+    files.push_back({ 52024, Picture(PictureText("argb", 32, 1)) });
+    files.push_back({ 265588, Picture(PictureText("dxt3", 64, 2)) });
+    files.push_back({ 265590, Picture(PictureText("dxt3", 64, 3)) });
     for (unsigned y = 0; y < 2; ++y) {
         for (unsigned x = 0; x < 3; ++x)
-            files.push_back({ ChunkFile(x, y), PictureBytes(GR_FORMAT_DXT1, { 64, 64 }, x + 10 * y) });
+            files.push_back({ ChunkFile(x, y), Picture(PictureText("dxt1", 64, 10 + x + 10 * y)) });
     }
-    const char junk[] = "not a picture";
-    files.push_back({ ChunkFile(3, 0), std::vector<uint8_t>(junk, junk + sizeof(junk)) });
+    files.push_back({ ChunkFile(3, 0), Picture("raw text=not_a_picture\n") });
     for (unsigned tile = 0; tile < 4; ++tile)
-        files.push_back({ SATELLITE_FILE_FIRST + tile, PictureBytes(GR_FORMAT_DXT3, { TILE, TILE }, 7 + tile) });
+        files.push_back({ SATELLITE_FILE_FIRST + tile, Picture(PictureText("dxt3", TILE, 7 + tile)) });
     for (const auto & [fileId, bytes] : files) {
         if (bytes.empty() || !UiTestWriteArchiveFile(archive, fileId, bytes.data(), (unsigned) bytes.size())) {
             HandleClose(archive);
@@ -376,7 +378,7 @@ TEST_F(GmMapChunkTest, SatelliteAlphaIsTheExploredMaskInFourBitBlocks) {
             << row;
     }
     // The satellite file's colours stay: only alpha was copied.
-    const std::vector<uint8_t> file = PictureBytes(GR_FORMAT_DXT3, { TILE, TILE }, 7);
+    const std::vector<uint8_t> file = Picture(PictureText("dxt3", TILE, 7));
     const size_t               header = file.size() - TILE * TILE;
     for (unsigned block = 0; block < TILE * TILE / 16; block += 97)
         ASSERT_EQ(0, memcmp(&file[header + block * 16 + 8], &tile[block * 16 + 8], 8)) << block;
