@@ -5,14 +5,14 @@
 #include "base/rtl/mem.h"
 #include "engine/gr/img/imgblt.h"
 #include "engine/gr/img/imgfile.h"
+#include "testing/world/worldrecords.h"
 
 #include <cstdlib>
 #include <map>
-#include <sstream>
 
 namespace {
 
-using Record = std::map<std::string, std::string>;
+using Record = WorldRecordFields;
 
 bool Picture (Record & fields, std::vector<uint8_t> * file, std::string * error) {
     static const std::map<std::string, int> formats = {
@@ -53,48 +53,25 @@ bool Picture (Record & fields, std::vector<uint8_t> * file, std::string * error)
 } // namespace
 
 bool WorldPictureWrite (const std::string & text, std::vector<uint8_t> * file, std::string * error) {
-    std::istringstream lines(text);
-    unsigned           number = 0, records = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        line = line.substr(0, line.find('#'));
-        std::istringstream in(line);
-        std::string        keyword;
-        if (!(in >> keyword))
-            continue;
-        Record fields;
-        for (std::string token; in >> token;) {
-            const size_t eq = token.find('=');
-            if (eq == std::string::npos || !eq || eq + 1 == token.size()) {
-                *error = "line " + std::to_string(number) + ": field without a value: " + token;
-                return false;
+    unsigned   records = 0;
+    const bool read    = WorldReadRecords(
+        text, [&](const std::string & keyword, WorldRecordFields & fields, std::string * fault) {
+            if (++records > 1) {
+                *fault = "one picture a text";
+            } else if (keyword == "picture") {
+                Picture(fields, file, fault);
+            } else if (keyword == "raw") {
+                std::string bytes = fields["text"];
+                fields.erase("text");
+                for (char & c : bytes)
+                    c = c == '_' ? ' ' : c;
+                file->assign(bytes.begin(), bytes.end());
+            } else {
+                *fault = "unknown record " + keyword;
             }
-            fields[token.substr(0, eq)] = token.substr(eq + 1);
-        }
-        std::string fault;
-        if (++records > 1) {
-            fault = "one picture a text";
-        } else if (keyword == "picture") {
-            Picture(fields, file, &fault);
-        } else if (keyword == "raw") {
-            std::string bytes = fields["text"];
-            fields.erase("text");
-            for (char & c : bytes)
-                c = c == '_' ? ' ' : c;
-            file->assign(bytes.begin(), bytes.end());
-        } else {
-            fault = "unknown record " + keyword;
-        }
-        if (fault.empty() && !fields.empty())
-            fault = "unknown field " + fields.begin()->first;
-        if (!fault.empty()) {
-            *error = "line " + std::to_string(number) + ": " + fault;
-            return false;
-        }
-    }
-    if (!records) {
+        },
+        error);
+    if (read && !records)
         *error = "no picture";
-        return false;
-    }
-    return true;
+    return read && records;
 }

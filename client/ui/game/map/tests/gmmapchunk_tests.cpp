@@ -67,6 +67,24 @@ HArchive OpenWorldArchive () {
     return archive;
 }
 
+TEST(WorldPictureWriter, RefusesWhatItCannotWrite) {
+    const char * const texts[] = {
+        "",
+        "picture format=dxt5 size=8,8 seed=1\n",
+        "picture format=dxt1 size=6,8 seed=1\n",
+        "picture format=dxt1 size=8,8 seed=1 colour=2\n",
+        "picture format=dxt1 size=8,8\npicture format=dxt1 size=8,8\n",
+        "raw text\n",
+        "frame size=8,8\n",
+    };
+    for (const char * text : texts) {
+        std::vector<uint8_t> file;
+        std::string          error;
+        EXPECT_FALSE(WorldPictureWrite(text, &file, &error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
 class GmMapChunkTest : public GmMapTest {
 protected:
     static void SetUpTestSuite () { s_archive = OpenWorldArchive(); }
