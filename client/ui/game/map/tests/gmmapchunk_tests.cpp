@@ -317,11 +317,7 @@ TEST_F(GmMapChunkTest, AfterTheDeviceRefusesTheChunkMaterialNoChunkLoads) {
     EXPECT_EQ((uint32_t) GM_MAP_CHUNK_MATERIAL_REFUSED, m_view.chunkCache.m_materialFlags);
     EXPECT_EQ(nullptr, Chunk(0, 0)->model);
     EXPECT_EQ(nullptr, Chunk(1, 0)->model);
-    unsigned severity;
-    bool     logged = false;
-    while (const wchar_t * line = LogQueueRead(log, &severity))
-        logged |= std::wstring(line).find(L"cannot draw the chunk pictures") != std::wstring::npos;
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(GmMapTestLogged(log, L"cannot draw the chunk pictures"));
     LogQueueDestroy(log);
 
     // Even once the device would draw it, later chunks stay without one.
@@ -435,11 +431,7 @@ TEST_F(GmMapChunkTest, AnExploredGridOfAnotherWidthLeavesTheAlphaAsItIs) {
     LogQueueReader * log = LogQueueCreate(0);
     GmMapViewExploredChanged(&m_view, { 0, 0, 1000, 1000 });
     EXPECT_EQ(before, TileBlocks(m_view.satelliteTextures[0]));
-    unsigned severity;
-    bool     logged = false;
-    while (const wchar_t * line = LogQueueRead(log, &severity))
-        logged |= std::wstring(line).find(L"explored grid 224 cells wide") != std::wstring::npos;
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(GmMapTestLogged(log, L"explored grid 224 cells wide"));
     LogQueueDestroy(log);
 }
 

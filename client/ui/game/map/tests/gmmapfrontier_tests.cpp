@@ -1,7 +1,6 @@
 #include "client/ui/game/map/tests/gmmaptest.h"
 #include "client/ui/game/map/gmmapfrontier_local.h"
 #include "client/ui/game/map/gmmaphelpers.h"
-#include "base/rtl/log.h"
 
 #include <cmath>
 #include <cstdio>
@@ -340,11 +339,7 @@ TEST_F(GmMapFrontierTest, RasterOfNoSizeIsLoggedAndTolerated) {
     LogQueueReader * log = LogQueueCreate(0);
     Place({ { 0, { INFINITY, INFINITY } }, { 1, { INFINITY, INFINITY } } });
     EXPECT_TRUE(Trace(0).empty());
-    bool     found = false;
-    unsigned severity;
-    while (const wchar_t * line = LogQueueRead(log, &severity))
-        found |= std::wstring(line).find(L"NaN from CalculateRasterBounds: ") != std::wstring::npos && severity == 0;
-    EXPECT_TRUE(found);
+    EXPECT_TRUE(GmMapTestLogged(log, L"NaN from CalculateRasterBounds: ", LOG_DEBUG));
     LogQueueDestroy(log);
     Place({ { 0, { NAN, 0 } } });
     EXPECT_ASSERT(Trace(0), "!isnan(controlPoint->position.x)");

@@ -13,8 +13,10 @@
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grmodellocal.h"
 #include "engine/gr/tests/grddirec.h"
+#include "base/rtl/log.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 class GmMapTest : public GameStateTest {
@@ -93,4 +95,15 @@ std::vector<V> GmMapTestVertices (const GrGeosetData & data) {
 
 inline std::vector<uint16_t> GmMapTestIndices (const GrGeosetData & data) {
     return std::vector<uint16_t>(data.indices.Ptr(), data.indices.Ptr() + data.indices.Count());
+}
+
+// Whether a line the reader has not read yet holds the text at the
+// severity (any severity when it is LOG_NUM_LOGTYPES); reads them all.
+inline bool GmMapTestLogged (LogQueueReader * log, const wchar_t text[], unsigned severity = LOG_NUM_LOGTYPES) {
+    bool     found = false;
+    unsigned lineSeverity;
+    while (const wchar_t * line = LogQueueRead(log, &lineSeverity))
+        found |= std::wstring(line).find(text) != std::wstring::npos &&
+                 (severity == LOG_NUM_LOGTYPES || severity == lineSeverity);
+    return found;
 }
