@@ -18,15 +18,16 @@
 
 namespace {
 
-constexpr uint32_t EDGE_TEXTURE_FILE   = 52024;
-constexpr uint32_t EDGE_TEXTURE_FLAGS  = GR_TEXTURE_FULL_DETAIL;
-constexpr unsigned CHUNK_OPEN_FLAGS    = FILE_OPEN_READ;
-constexpr uint32_t CHUNK_TEXTURE_FLAGS = GR_TEXTURE_TRANSFER_OWNERSHIP | GR_TEXTURE_SINGLE_LEVEL;
+constexpr uint32_t EDGE_TEXTURE_FILE    = 52024;
+constexpr uint32_t EDGE_TEXTURE_FLAGS   = GR_TEXTURE_FULL_DETAIL;
+constexpr unsigned CHUNK_OPEN_FLAGS     = FILE_OPEN_READ;
+constexpr uint32_t CHUNK_TEXTURE_FLAGS  = GR_TEXTURE_TRANSFER_OWNERSHIP | GR_TEXTURE_SINGLE_LEVEL;
 constexpr uint32_t CHUNK_MATERIAL_FLAGS = 992;
-constexpr uint32_t FVF_CHUNK           = 769;  // position, two texture sets
-constexpr unsigned CHUNK_QUADS         = GM_MAP_CHUNK_CELLS * GM_MAP_CHUNK_CELLS;
-constexpr float    EXPLORED_MARGIN     = 128;  // map pixels around a change whose chunks are rebuilt
-constexpr uint16_t QUAD_INDICES[]      = { 0, 3, 2, 0, 1, 3 };  // corners top-left, top-right, bottom-left, bottom-right
+constexpr uint32_t FVF_CHUNK            = 769;  // position, two texture sets
+constexpr unsigned CHUNK_QUADS          = GM_MAP_CHUNK_CELLS * GM_MAP_CHUNK_CELLS;
+constexpr float    EXPLORED_MARGIN      = 128;  // map pixels around a change whose chunks are rebuilt
+// A quad's corners: top-left, top-right, bottom-left, bottom-right.
+constexpr uint16_t QUAD_INDICES[] = { 0, 3, 2, 0, 1, 3 };
 
 // The chunk record's list link is where the 32-bit layout keeps it. The
 // record is not standard layout (its key is a base class), but its layout

@@ -18,10 +18,11 @@
 
 namespace {
 
-constexpr float    BAND_OFFSET     = 32;    // map pixels towards the faction's own side
-constexpr float    BAND_U_WRAP     = 1000;
-constexpr uint32_t BAND_COLOR      = 0x00FFFFFF;
-constexpr unsigned BAND_MAX_VERTICES = 0x10000;  // 16-bit indices
+constexpr float    BAND_OFFSET         = 32;  // map pixels towards the faction's own side
+constexpr float    BAND_U_WRAP         = 1000;
+constexpr uint32_t BAND_COLOR          = 0x00FFFFFF;
+constexpr unsigned BAND_MAX_VERTICES   = 0x10000;  // 16-bit indices
+constexpr float    FALLOFF_END_DEFAULT = 1000;
 
 struct RowEntry {
     FrontierIntercept * right;
@@ -187,7 +188,8 @@ FrontierRaster GmMapFrontierRaster (const GmMapFrontierData & data) {
         x1 = std::max(x1, point->position.x);
         y1 = std::max(y1, point->position.y);
     }
-    const float grow = data.falloffEndDistance;
+    // An end distance that is not a number grows the box by the default.
+    const float grow = std::isnan(data.falloffEndDistance) ? FALLOFF_END_DEFAULT : data.falloffEndDistance;
     x0 -= grow, y0 -= grow, x1 += grow, y1 += grow;
     const float width = x1 - x0, height = y1 - y0;
     if (std::isnan(width) || std::isnan(height)) {

@@ -19,10 +19,9 @@
 
 namespace {
 
-constexpr uint32_t PLAYER_FLAG_ANY_CHAPTER_PORT = 0x800;
-constexpr unsigned PORT_WORLD_WITHOUT_PORTS     = 3;
-constexpr unsigned PORT_RESERVE                 = 5;
-constexpr float    MARKER_LIFT                  = 35;  // map pixels from the anchor up to the marker
+constexpr unsigned PORT_WORLD_WITHOUT_PORTS = 3;
+constexpr unsigned PORT_RESERVE             = 5;
+constexpr float    MARKER_LIFT              = 35;  // map pixels from the anchor up to the marker
 
 // Location types with switches of their own.
 constexpr uint32_t LOCATION_TYPE_LABEL_ONLY = 2;
