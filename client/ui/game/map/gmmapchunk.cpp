@@ -92,10 +92,10 @@ bool UsablePicture (int format, Coord2u dims) {
 HGrTexture DecodeChunk (GmMapChunk * chunk) {
     unsigned     bytes = 0;
     const void * data  = FileGetData(chunk->file, &bytes);
-    ImgLevelChain bits   = nullptr;
-    int           format = GR_FORMATS;
-    Coord2u       dims   = {};
-    unsigned      levels = 0;
+    ImgLevelChain bits    = nullptr;
+    int           format  = GR_FORMATS;
+    Coord2u       dims    = {};
+    unsigned      levels  = 0;
     HGrTexture    texture = nullptr;
     if (data && GrImageDecode(bytes, data, &bits, nullptr, &format, &dims, &levels)) {
         if (UsablePicture(format, dims))
@@ -117,14 +117,14 @@ HGrTexture DecodeChunk (GmMapChunk * chunk) {
 HGrMaterial ChunkMaterial (const GmMapChunkCache & cache, HGrTexture texture) {
     if (!cache.m_materialFlags)
         ErrorAssert("m_materialFlags", __FILE__, __LINE__);
-    const unsigned   bufferOps[]   = { 7 };
-    const unsigned   stageCounts[] = { 2 };
-    const uint32_t   arguments[]   = { 9, 514 };
-    const HGrTexture textures[]    = { texture, cache.edgeTexture };
-    const unsigned   colorOps[]    = { 0, 0 };
-    const unsigned   alphaOps[]    = { 16, 13 };
-    const uint32_t   texFlags[]    = { 384, 384 };
-    const int        texArray[]    = { 0, 1 };
+    const unsigned   bufferOps[]    = { 7 };
+    const unsigned   stageCounts[]  = { 2 };
+    const uint32_t   arguments[]    = { 9, 514 };
+    const HGrTexture textures[]     = { texture, cache.edgeTexture };
+    const unsigned   colorOps[]     = { 0, 0 };
+    const unsigned   alphaOps[]     = { 16, 13 };
+    const uint32_t   texFlags[]     = { 384, 384 };
+    const int        texArray[]     = { 0, 1 };
     const int        texTransform[] = { -1, -1 };
     return GrMaterialCreatePasses(1, bufferOps, stageCounts, 2, arguments, textures, colorOps, alphaOps, texFlags,
                                   texArray, texTransform, CHUNK_MATERIAL_FLAGS, 0);
