@@ -314,9 +314,13 @@ TEST_F(GmMapFrontierTest, ModelsAreRebuiltOnlyWhenSomethingMoves) {
     EXPECT_EQ(1, m_frontier.data->controlPoints.Find(THashKeyVal<uint32_t>(382))->faction);
     CloseModels();
     EXPECT_EQ(2u, Build().size());
-    // The same falloff again changes nothing.
-    GmMapFrontierSetFalloff(&m_frontier, 20, 500, 1000, 0);
+    // The same falloff again, or within its tolerances, changes nothing; a
+    // larger change does.
+    GmMapFrontierSetFalloff(&m_frontier, 20.005f, 500, 1000.005f, 0.00005f);
     EXPECT_FALSE(Dirty(0));
+    GmMapFrontierSetFalloff(&m_frontier, 20, 500, 1000, 0.001f);
+    EXPECT_TRUE(Dirty(0));
+    EXPECT_TRUE(Dirty(1));
     CloseModels();
 
     TArray<HGrModel> notEmpty;
