@@ -236,6 +236,44 @@ TEST_F(MapApiTest, AltitudeOffTheMapIsLoggedAndFlatOnAPropLayer) {
     EXPECT_TRUE(log.Take().empty());
 }
 
+TEST_F(MapApiTest, WithAKitMeshTheKitAnswersAndTheGroundIsFlat) {
+    // One clockwise square [0, 1000] x [0, 1000] at height 7.
+    Bytes mesh;
+    WorldPutU32(&mesh, 1);
+    WorldPutU32(&mesh, 4);
+    WorldPutF32(&mesh, 7);
+    for (int32_t v : { 0, 0, 0, 1000, 1000, 1000, 1000, 0 })
+        WorldPutU32(&mesh, (uint32_t) v);
+    PeDestroy(m_map->pathEngine);
+    m_map->pathEngine = PeCreateWithMesh((unsigned) mesh.size(), mesh.data());
+    ASSERT_TRUE(m_map->pathEngine);
+    ASSERT_EQ(1, PeHasMesh(m_map->pathEngine)) << "the kit beside the test";
+    UsePath(PATH_ROOM_WITH_PILLAR);  // the trapezoids, which the kit replaces
+
+    MapTestLog log;
+    float      altitude = 0;
+    MathVec3   normal   = { 1, 1, 1 };
+    EXPECT_EQ(1, MapQueryAltitude({ 150, 150, 0, nullptr }, 0, &altitude, &normal));
+    EXPECT_EQ(-7.0f, altitude);
+    EXPECT_EQ(0.0f, normal.x);
+    EXPECT_EQ(-1.0f, normal.z);
+    // Off the mesh and off the map: the kit's answer, no clamping.
+    EXPECT_EQ(0, MapQueryAltitude({ 5000, 150, 0, nullptr }, 0, &altitude, nullptr));
+    EXPECT_EQ(0.0f, altitude);
+    EXPECT_TRUE(log.Take().empty());
+
+    MapPoint points[8];
+    unsigned count = 0;
+    // Straight through the trapezoids' pillar: the kit knows no pillar.
+    MapQueryPathTrace({ 150, 50, 0, nullptr }, { 150, 250, 0, nullptr }, 2000, 8, &count, points);
+    ASSERT_EQ(2u, count);  // the kit's routes begin at the start
+    EXPECT_EQ(50, points[0].y);
+    EXPECT_EQ(250, points[1].y);
+    MapQueryPathDir({ 150, 50, 0, nullptr }, { 0, 200 }, 0, 8, &count, points);
+    ASSERT_EQ(1u, count);
+    EXPECT_EQ(250, points[0].y);
+}
+
 TEST_F(MapApiTest, ElementsAreChunksAndTiles) {
     MathVec2 dims;
     MapGetElementDims(MAP_ELEMENT_CHUNK, &dims);
