@@ -5,6 +5,8 @@
 #include "testing/world/worldput.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -72,6 +74,15 @@ const uint32_t CUBE_RED[6]  = { 0xffff0000, 0xffff0001, 0xffff0002, 0xffff0003, 
 const uint32_t CUBE_BLUE[6] = { 0xff0000ff, 0xff0000fe, 0xff0000fd, 0xff0000fc, 0xff0000fb, 0xff0000fa };
 
 } // namespace
+
+// The cube our tests write, kept for ImageMagick to read after the test.
+TEST_F(CubeMapTest, OurCubeFileIsACubeForAnotherReader) {
+    const Bytes cube = DdsCube(CUBE_RED);
+    std::filesystem::create_directories(QV_MAP_CUBE_DIR);
+    std::ofstream out(std::filesystem::path(QV_MAP_CUBE_DIR) / "cube.dds", std::ios::binary);
+    out.write((const char *) cube.data(), (std::streamsize) cube.size());
+    ASSERT_TRUE(out.good());
+}
 
 TEST_F(CubeMapTest, AnEmptySetAnswersOneGreyCube) {
     CubeMapSet * set   = CubeMapCreate();
