@@ -46,10 +46,14 @@ struct Level {
     uint32_t * bits;
 };
 
+// 400 rows of 13 words, 200 of 7, 100 of 4, 50 of 2 and 25 of 1.
+constexpr unsigned LEVEL_WORDS = 7125;
+
 Cell         s_grid[MAP_CY][MAP_CX];
 CacheEntry   s_cache[CACHE_CHUNKS][CACHE_CHUNKS];
 uint32_t     s_rays[MAP_VIS_TYPES][MAP_CY][MAP_CX_DWORDS];
 Level        s_level[MAP_VIS_TYPES][MAP_VIS_MIP_LEVELS];
+uint32_t     s_levelBits[MAP_VIS_TYPES][LEVEL_WORDS];
 uint8_t      s_pairOr[65536];
 MapVisWindow s_window;
 float        s_margin      = MAP_VIS_DEFAULT_MARGIN;
@@ -62,14 +66,17 @@ bool         s_useVisData  = true;
 struct LevelStorage {
     LevelStorage () {
         for (unsigned type = 0; type < MAP_VIS_TYPES; ++type) {
+            unsigned used = 0;
             for (unsigned level = 0; level < MAP_VIS_MIP_LEVELS; ++level) {
                 const unsigned cols = MAP_CX >> level;
                 ASSERT(cols << level == MAP_CX);
                 Level & out = s_level[type][level];
                 out.rows    = MAP_CY >> level;
                 out.words   = (cols + 31) / 32;
-                out.bits    = new uint32_t[out.rows * out.words]();
+                out.bits    = s_levelBits[type] + used;
+                used += out.rows * out.words;
             }
+            ASSERT(used == LEVEL_WORDS);
         }
         for (unsigned value = 0; value < 65536; ++value) {
             uint8_t byte = 0;
@@ -183,7 +190,6 @@ struct RayState {
 // False when the ray ends at this cell.
 bool TestCell (RayState * ray, unsigned x, unsigned y) {
     const Cell & cell = s_grid[y][x];
-
     if (!(ray->v > cell.top)) {
         ray->firstHidden = std::min(ray->firstHidden, ray->steps);
         return true;
