@@ -70,9 +70,9 @@ int MapQueryAltitude (const MapPoint & point, float, float * altitude, MathVec3 
         LogPrintf(LOG_ERROR, "MapQueryAltitude() invalid params point=(%f,%f,%u) mapRect=(%f,%f,%f,%f)", point.x,
                   point.y, point.plane, rect.x0, rect.y0, rect.x1, rect.y1);
     }
-    // The terrain's altitude query is not built: the ground is not found and
-    // lies at 0; a higher plane's prop layer comes with the props.
-    if (point.plane && normal)
+    // The terrain's altitude query is not built: the ground is not found,
+    // lies at 0 and is flat; a higher plane's prop layer comes with the props.
+    if (normal)
         *normal = { 0, 0, -1 };
     if (altitude)
         *altitude = 0;

@@ -231,7 +231,10 @@ TEST_F(MapApiTest, AltitudeOffTheMapIsLoggedAndFlatOnAPropLayer) {
     EXPECT_EQ(L"MapQueryAltitude() invalid params point=(4000.000000,-10.000000,0) "
               L"mapRect=(-3072.000000,-3072.000000,3072.000000,3072.000000)",
               lines[0]);
-    MapQueryAltitude({ 0, 0, 2, nullptr }, 0, &altitude, &normal);
+    EXPECT_EQ(0.0f, altitude);
+    EXPECT_EQ(-1.0f, normal.z);
+    normal = { 1, 1, 1 };
+    MapQueryAltitude({ 0, 0, 2, nullptr }, 0, &altitude, &normal);  // a prop layer's plane
     EXPECT_EQ(-1.0f, normal.z);
     EXPECT_TRUE(log.Take().empty());
 }
