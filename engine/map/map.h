@@ -25,10 +25,12 @@ struct MapRect {
 void  MapGetRect (MapRect * rect);
 
 // ---------------------------------------------------------------------------
-// Queries. Points outside the map are logged and clamped onto it.
+// Queries. With the path kit's mesh its answers replace the ground's and the
+// trapezoids'.
 // ---------------------------------------------------------------------------
 
-// 1 when the altitude was found; normal (may be null) points up the ground.
+// 1 when the altitude was found; normal (may be null) points up from the
+// ground. A point outside the map is logged.
 int   MapQueryAltitude (const MapPoint & point, float radius, float * altitude, MathVec3 * normal);
 float MapGetAltitude (const MapPoint & point, float radius = 0);
 // The kind of ground under the point, for footprints and footstep sounds.
