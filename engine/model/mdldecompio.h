@@ -5,6 +5,19 @@
 
 #include "base/rtl/array.h"
 
+enum : uint32_t {
+    DECOMP_CHUNK_GEOMETRY   = 3000,
+    DECOMP_CHUNK_SKELETON   = 3001,
+    DECOMP_CHUNK_ANIM_FILES = 3005,
+};
+
+constexpr unsigned DECOMP_GEOMETRY_CLASS_FLAGS = 36;
+constexpr unsigned DECOMP_SKELETON_CLASS_FLAGS = 28;
+constexpr unsigned DECOMP_SEQ_BYTES            = 23;
+constexpr unsigned DECOMP_MAX_SOURCES          = 256;  // a source's index is a bank byte
+constexpr unsigned DECOMP_CYLINDER_BYTES       = 16;
+constexpr unsigned DECOMP_ATTACH_BYTES         = 24;
+
 inline uint32_t DecompReadU32 (const uint8_t * p) {
     return (uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 | (uint32_t) p[3] << 24;
 }

@@ -5,7 +5,7 @@
 
 #include "engine/model/mdlload.h"
 #include "engine/model/mdlloadlocal.h"
-#include "engine/model/modelbloat.h"
+#include "engine/model/mdldecomp.h"
 
 #include "base/os/ospath.h"
 #include "base/rtl/log.h"
