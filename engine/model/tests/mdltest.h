@@ -26,6 +26,15 @@ inline MdlBytes MdlWrite (const std::string & text, MdlBytes * collision = nullp
     return model;
 }
 
+// The downloaded (compressed) form of a model text.
+inline MdlBytes MdlPack (const std::string & text, const WorldModelPackOptions & options = {}) {
+    MdlBytes    collision, packed;
+    MdlBytes    model = MdlWrite(text, &collision);
+    std::string error;
+    EXPECT_TRUE(WorldModelPack(model, collision, options, &packed, &error)) << error;
+    return packed;
+}
+
 // The offset of a chunk's data in a container, or 0.
 inline size_t MdlChunkOffset (const MdlBytes & file, uint32_t id) {
     for (size_t at = 5; at + 8 <= file.size();) {
