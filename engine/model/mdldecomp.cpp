@@ -25,8 +25,6 @@ enum : uint32_t {
 
 constexpr uint32_t CHECKSUM_SEED         = 0xA20B56F5;
 constexpr unsigned OUTLINE_BYTES         = 16;
-constexpr unsigned SOLID_HEADER_BYTES    = 8;
-constexpr unsigned PLANE_BYTES           = 16;
 
 // An expander appends the expanded form of in to out; false on bad data.
 using FExpand = bool (*)(const uint8_t * in, unsigned bytes, TArray<uint8_t> * out);
@@ -69,9 +67,9 @@ bool ExpandSolids (const uint8_t * in, unsigned bytes, TArray<uint8_t> * out) {
     const uint32_t count = DecompReadU32(in + 4);
     uint64_t       at    = 8;
     for (uint32_t s = 0; s < count; ++s) {
-        if (bytes - at < SOLID_HEADER_BYTES)
+        if (bytes - at < DECOMP_SOLID_HEADER_BYTES)
             return false;
-        at += SOLID_HEADER_BYTES + (uint64_t) DecompReadU32(in + at + 4) * PLANE_BYTES;
+        at += DECOMP_SOLID_HEADER_BYTES + (uint64_t) DecompReadU32(in + at + 4) * DECOMP_PLANE_BYTES;
         if (at > bytes)
             return false;
     }

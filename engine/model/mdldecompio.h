@@ -17,6 +17,8 @@ constexpr unsigned DECOMP_SEQ_BYTES            = 23;
 constexpr unsigned DECOMP_MAX_SOURCES          = 256;  // a source's index is a bank byte
 constexpr unsigned DECOMP_CYLINDER_BYTES       = 16;
 constexpr unsigned DECOMP_ATTACH_BYTES         = 24;
+constexpr unsigned DECOMP_SOLID_HEADER_BYTES   = 8;   // a collision solid: kind byte, n at 4, then n planes
+constexpr unsigned DECOMP_PLANE_BYTES          = 16;
 
 inline uint32_t DecompReadU32 (const uint8_t * p) {
     return (uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 | (uint32_t) p[3] << 24;
