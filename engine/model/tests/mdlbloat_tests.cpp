@@ -7,6 +7,8 @@
 #include "engine/gr/grtex.h"
 #include "engine/model/mdldecomp.h"
 
+#include <algorithm>
+
 namespace {
 
 const char * const PACKED_MODEL = R"(
@@ -249,6 +251,58 @@ TEST_F(Bloat, UiModelOverTwoCalls) {
     EXPECT_TRUE(BloatBytes(0x5501, packed));
     EXPECT_EQ((std::vector<bool>{ true, true, true, true }), exists(0x5501));
     EXPECT_EQ(MODEL_RIFF_TYPE_UI, RiffGetType((unsigned) Stream(0x5501, 2).size(), Stream(0x5501, 2).data()));
+}
+
+// Levels 2 and 4 are reduced from level 1 at the geometry's costs unless
+// the geoset's flags keep them whole; the seam vertices stay at every level.
+TEST_F(Bloat, LevelsOfDetailReducedOnExpansion) {
+    constexpr unsigned SIDE = 9;
+    std::string        positions, indices;
+    for (unsigned y = 0; y < SIDE; ++y)
+        for (unsigned x = 0; x < SIDE; ++x)
+            positions += (positions.empty() ? "" : ",") + std::to_string(x) + "," + std::to_string(y) + ",0";
+    for (unsigned y = 0; y + 1 < SIDE; ++y)
+        for (unsigned x = 0; x + 1 < SIDE; ++x) {
+            const unsigned v = y * SIDE + x;
+            for (unsigned i : { v, v + 1, v + SIDE, v + 1, v + SIDE + 1, v + SIDE })
+                indices += (indices.empty() ? "" : ",") + std::to_string(i);
+        }
+    const unsigned seam  = SIDE * 4 + 4;
+    const std::string grid = "geoset vertices=81 lod1=" + indices + " positions=" + positions + " seams=" +
+                             std::to_string(seam) + "\n";
+    std::string text = "geometry\nlayered\nlayer flags=0x10\n";
+    for (unsigned g = 0; g < 4; ++g)
+        text += grid;
+    WorldModelPackOptions options;
+    options.lodCosts[0]  = 1;
+    options.lodCosts[1]  = 1;
+    options.geosetFlags = { 0, 0x2, 0x4, 0x6 };
+    ASSERT_TRUE(BloatBytes(0x4400, MdlPack(text, options)));
+    wchar_t name[FILE_ID_MAX_PATH];
+    MakeArchiveFilePath(name, 0x4400);
+    ModelGeometry * geom = nullptr;
+    Log();
+    Load(name, &geom, nullptr);
+    EXPECT_EQ(std::vector<std::wstring>{}, Log());
+    ASSERT_EQ(4u, geom->m_geoCount);
+    const unsigned full = 8 * 8 * 6;
+    const bool     reduced[4][2] = { { true, true }, { false, true }, { true, false }, { false, false } };
+    for (unsigned g = 0; g < 4; ++g) {
+        const ModelGeosetHdr * hdr = geom->m_geoHdrs[g];
+        EXPECT_EQ(full, hdr->indexCount[0]) << g;
+        EXPECT_EQ(reduced[g][0], hdr->indexCount[1] < 0.9 * full) << g;
+        if (!reduced[g][1])
+            EXPECT_EQ(hdr->indexCount[1], hdr->indexCount[2]) << g << ": level 4 as level 2";
+        else
+            EXPECT_LT(hdr->indexCount[2], 0.9 * full) << g;
+        ModelGeosetView view;
+        ModelGeosetLocate(hdr, &view);
+        for (unsigned level = 1; level < 3; ++level) {
+            const uint16_t * begin = view.indices[level];
+            EXPECT_NE(begin + hdr->indexCount[level], std::find(begin, begin + hdr->indexCount[level], seam))
+                << g << " level " << level;
+        }
+    }
 }
 
 // Sequences of animation files join the model's: of equal ids the model's
