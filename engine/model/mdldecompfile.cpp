@@ -99,18 +99,21 @@ bool ExpandSkeleton (const wchar_t name[], HRiff src, HRiff expanded, HRiff coll
     return true;
 }
 
-// Saves the container as the whole archive stream.
-void WriteStream (uint32_t fileId, unsigned stream, HRiff riff) {
+// Saves the container as the whole archive stream; false when the stream
+// cannot be opened.
+bool WriteStream (uint32_t fileId, unsigned stream, HRiff riff) {
     HFile file = ArchiveOpenFile(nullptr, fileId, stream, FILE_OPEN_WRITE, nullptr);
     if (!file)
-        return;
+        return false;
     TArray<uint8_t> bytes;
     RiffSave(riff, &bytes);
     FileWrite(file, bytes.Ptr(), bytes.Count());
     HandleClose(file);
+    return true;
 }
 
-// Both containers, expanded and written; false when a chunk failed.
+// Both containers, expanded and written; false when a chunk failed or a
+// stream could not be written.
 bool ExpandFile (uint32_t fileId, unsigned type, HRiff src) {
     wchar_t path[FILE_ID_MAX_PATH], name[BLOAT_KEY_CHARS];
     MakeArchiveFilePath(path, fileId);
@@ -122,8 +125,8 @@ bool ExpandFile (uint32_t fileId, unsigned type, HRiff src) {
         ok = ExpandGeometry(name, src, expanded);
         ok = ModelDecompExpandTables(name, src, expanded, collision) && ok;
         ok = ExpandSkeleton(name, src, expanded, collision) && ok;
-        WriteStream(fileId, MODEL_STREAM_EXPANDED, expanded);
-        WriteStream(fileId, MODEL_STREAM_COLLISION, collision);
+        ok = WriteStream(fileId, MODEL_STREAM_EXPANDED, expanded) && ok;
+        ok = WriteStream(fileId, MODEL_STREAM_COLLISION, collision) && ok;
     }
     HandleCloseSafe(expanded);
     HandleCloseSafe(collision);
