@@ -116,20 +116,6 @@ HFile OpenStream (uint32_t fileId, unsigned stream, unsigned * error) {
     return ArchiveOpenFile(nullptr, fileId, stream, FILE_OPEN_READ, error);
 }
 
-// Expands the download (stream 0) into streams 2 and 11; false without one.
-bool Expand (uint32_t fileId) {
-    HFile compressed = OpenStream(fileId, MODEL_STREAM_COMPRESSED, nullptr);
-    if (!compressed)
-        return false;
-    unsigned     bytes = 0;
-    const void * data  = FileGetData(compressed, &bytes);
-    if (data && bytes)
-        ModelBloatFile(fileId, bytes, data, nullptr);
-    FileReleaseData(compressed, data);
-    HandleClose(compressed);
-    return true;
-}
-
 } // namespace
 
 void ModelGetLayerGeoset (HModel model, const MathVec3 & point, uint32_t layer, float radius, HGrGeoset * geoset,
@@ -212,7 +198,7 @@ HFile ModelOpenCollision (const wchar_t fileName[], unsigned * error) {
     const uint32_t fileId = ExtractArchiveFileId(fileName, nullptr);
     if (fileId) {
         file = OpenStream(fileId, MODEL_STREAM_COLLISION, &code);
-        if (!file && Expand(fileId))
+        if (!file && ModelBloatFromDownload(fileId))
             file = OpenStream(fileId, MODEL_STREAM_COLLISION, &code);
     }
     else {

@@ -19,6 +19,10 @@ struct ModelBloatState;
 // model container or a chunk failed to expand (the others are still written).
 bool ModelBloatFile (uint32_t fileId, unsigned bytes, const void * data, ModelBloatState ** state);
 
+// Expands the archive file's download (stream 0) into streams 2 and 11;
+// false when there is no download.
+bool ModelBloatFromDownload (uint32_t fileId);
+
 // The checksum logged with a chunk that failed to expand.
 uint32_t ModelDecompChecksum (const void * data, unsigned bytes);
 

@@ -173,3 +173,16 @@ bool ModelBloatFile (uint32_t fileId, unsigned bytes, const void * data, ModelBl
     }
     return ok;
 }
+
+bool ModelBloatFromDownload (uint32_t fileId) {
+    HFile compressed = ArchiveOpenFile(nullptr, fileId, MODEL_STREAM_COMPRESSED, FILE_OPEN_READ, nullptr);
+    if (!compressed)
+        return false;
+    unsigned     bytes = 0;
+    const void * data  = FileGetData(compressed, &bytes);
+    if (data && bytes)
+        ModelBloatFile(fileId, bytes, data, nullptr);
+    FileReleaseData(compressed, data);
+    HandleClose(compressed);
+    return true;
+}

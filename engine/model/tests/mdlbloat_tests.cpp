@@ -35,23 +35,6 @@ solid kind=2 planes=1
 
 using Bloat = ModelLoadTest;
 
-// The stream's bytes; missing when it cannot be opened.
-MdlBytes Stream (uint32_t fileId, unsigned stream, bool * exists = nullptr) {
-    HFile    file = ArchiveOpenFile(nullptr, fileId, stream, FILE_OPEN_READ, nullptr);
-    MdlBytes result;
-    if (exists)
-        *exists = file != nullptr;
-    if (!file)
-        return result;
-    unsigned        bytes = 0;
-    const uint8_t * data  = (const uint8_t *) FileGetData(file, &bytes);
-    if (data)
-        result.assign(data, data + bytes);
-    FileReleaseData(file, data);
-    HandleClose(file);
-    return result;
-}
-
 bool BloatBytes (uint32_t fileId, const MdlBytes & packed, ModelBloatState ** state = nullptr) {
     return ModelBloatFile(fileId, (unsigned) packed.size(), packed.data(), state);
 }
@@ -85,7 +68,7 @@ TEST_F(Bloat, PackedModelLoadsAfterExpansion) {
     MdlBytes       collision;
     const MdlBytes expanded = MdlWrite(PACKED_MODEL, &collision);
     ASSERT_TRUE(BloatBytes(0x4100, MdlPack(PACKED_MODEL)));
-    const MdlBytes stream2 = Stream(0x4100, MODEL_STREAM_EXPANDED), stream11 = Stream(0x4100, MODEL_STREAM_COLLISION);
+    const MdlBytes stream2 = MdlStream(0x4100, MODEL_STREAM_EXPANDED), stream11 = MdlStream(0x4100, MODEL_STREAM_COLLISION);
     for (uint32_t id : { MODEL_CHUNK_TEXTURE_NAMES, MODEL_CHUNK_SOUND_NAMES, MODEL_CHUNK_MATERIAL_NAMES,
                          MODEL_CHUNK_SPAWN_NAMES })
         EXPECT_EQ(MdlChunk(expanded, id), MdlChunk(stream2, id)) << id;
@@ -144,7 +127,7 @@ soundevent seq=0 time=2 sound=0
     Log();
     EXPECT_TRUE(BloatBytes(0x4101, packed)) << "a dropped event is no failure";
     EXPECT_EQ(1u, Count(Log(), L"Model (0x004101): Sound effect missing sequence 9:1"));
-    const MdlBytes skel = MdlChunk(Stream(0x4101, MODEL_STREAM_EXPANDED), MODEL_CHUNK_SKELETON);
+    const MdlBytes skel = MdlChunk(MdlStream(0x4101, MODEL_STREAM_EXPANDED), MODEL_CHUNK_SKELETON);
     ASSERT_EQ(2u, U32(skel, 64));
     const size_t keys = 88 + 2 * 23;
     EXPECT_EQ(0u, U32(skel, keys));
@@ -188,12 +171,12 @@ TEST_F(Bloat, ChunkFailuresStayInTheirChunk) {
                                   std::to_wstring(c.chunk)).c_str()))
             << c.name;
         EXPECT_EQ(1u, Count(log, L"checksum ")) << c.name;
-        const MdlBytes stream2 = Stream(fileId, MODEL_STREAM_EXPANDED);
+        const MdlBytes stream2 = MdlStream(fileId, MODEL_STREAM_EXPANDED);
         EXPECT_EQ(MdlBytes(), MdlChunk(stream2, c.emptied)) << c.name;
         for (uint32_t other : { MODEL_CHUNK_GEOMETRY, MODEL_CHUNK_SKELETON, MODEL_CHUNK_SOUND_NAMES })
             if (other != c.emptied)
                 EXPECT_NE(MdlBytes(), MdlChunk(stream2, other)) << c.name << " " << other;
-        EXPECT_NE(MdlBytes(), MdlChunk(Stream(fileId, MODEL_STREAM_COLLISION), MODEL_CHUNK_SOLIDS)) << c.name;
+        EXPECT_NE(MdlBytes(), MdlChunk(MdlStream(fileId, MODEL_STREAM_COLLISION), MODEL_CHUNK_SOLIDS)) << c.name;
     }
 
     // Three bytes of geometry: nothing to expand, and no failure.
@@ -209,13 +192,13 @@ TEST_F(Bloat, ChunkFailuresStayInTheirChunk) {
     EXPECT_TRUE(ModelBloatFile(0x4300, saved.Count(), saved.Ptr(), nullptr));
     EXPECT_EQ(std::vector<std::wstring>{}, Log());
     bool exists = false;
-    EXPECT_EQ(MdlBytes(), MdlChunk(Stream(0x4300, MODEL_STREAM_EXPANDED, &exists), MODEL_CHUNK_GEOMETRY));
+    EXPECT_EQ(MdlBytes(), MdlChunk(MdlStream(0x4300, MODEL_STREAM_EXPANDED, &exists), MODEL_CHUNK_GEOMETRY));
     EXPECT_TRUE(exists);
 
     // Not a model container: nothing written, and false.
     const MdlBytes junk = { 1, 2, 3, 4, 5, 6, 7, 8 };
     EXPECT_FALSE(BloatBytes(0x4301, junk));
-    Stream(0x4301, MODEL_STREAM_EXPANDED, &exists);
+    MdlStream(0x4301, MODEL_STREAM_EXPANDED, &exists);
     EXPECT_FALSE(exists);
 }
 
@@ -234,7 +217,7 @@ TEST_F(Bloat, UiModelOverTwoCalls) {
         std::vector<bool> found;
         for (unsigned s : streams) {
             bool there = false;
-            Stream(fileId, s, &there);
+            MdlStream(fileId, s, &there);
             found.push_back(there);
         }
         return found;
@@ -245,12 +228,12 @@ TEST_F(Bloat, UiModelOverTwoCalls) {
     const MdlBytes copy = packed;  // the second call may get the bytes elsewhere
     EXPECT_TRUE(BloatBytes(0x5500, copy, &state));
     EXPECT_EQ(nullptr, state);
-    EXPECT_EQ((MdlBytes{ 1, 2, 3 }), Stream(0x5500, MODEL_STREAM_UI_IMPOSTOR));
-    EXPECT_EQ((MdlBytes{ 4 }), Stream(0x5500, MODEL_STREAM_UI_IMPOSTOR_2));
+    EXPECT_EQ((MdlBytes{ 1, 2, 3 }), MdlStream(0x5500, MODEL_STREAM_UI_IMPOSTOR));
+    EXPECT_EQ((MdlBytes{ 4 }), MdlStream(0x5500, MODEL_STREAM_UI_IMPOSTOR_2));
 
     EXPECT_TRUE(BloatBytes(0x5501, packed));
     EXPECT_EQ((std::vector<bool>{ true, true, true, true }), exists(0x5501));
-    EXPECT_EQ(MODEL_RIFF_TYPE_UI, RiffGetType((unsigned) Stream(0x5501, 2).size(), Stream(0x5501, 2).data()));
+    EXPECT_EQ(MODEL_RIFF_TYPE_UI, RiffGetType((unsigned) MdlStream(0x5501, 2).size(), MdlStream(0x5501, 2).data()));
 }
 
 // Levels 2 and 4 are reduced from level 1 at the geometry's costs unless
@@ -334,7 +317,7 @@ sequence id=7 end=10
     EXPECT_EQ(2u, Count(log, L"failed to combine skeleton"));
     EXPECT_EQ(1u, Count(log, L"MdlBloat: unable to find anim file 0x6000")) << "it has no download to follow";
 
-    const MdlBytes stream2 = Stream(0x6100, MODEL_STREAM_EXPANDED);
+    const MdlBytes stream2 = MdlStream(0x6100, MODEL_STREAM_EXPANDED);
     const MdlBytes skel    = MdlChunk(stream2, MODEL_CHUNK_SKELETON);
     ASSERT_EQ(2u, U32(skel, 24));
     EXPECT_EQ(1u, U32(skel, 60) & 0xFFFF) << "the event of the borrowed sequence";
@@ -369,7 +352,7 @@ TEST_F(Bloat, AnimationSourcesOutgrowingABankFail) {
     Log();
     EXPECT_FALSE(BloatBytes(0x6201, MdlPack("lineage @0x6200\nskeleton skelsig=5\nbone\nsequence id=4\n")));
     EXPECT_EQ(1u, Count(Log(), L"chunk 3001"));
-    EXPECT_EQ(MdlBytes(), MdlChunk(Stream(0x6201, MODEL_STREAM_EXPANDED), MODEL_CHUNK_SKELETON));
+    EXPECT_EQ(MdlBytes(), MdlChunk(MdlStream(0x6201, MODEL_STREAM_EXPANDED), MODEL_CHUNK_SKELETON));
 }
 
 } // namespace
