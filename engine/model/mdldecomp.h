@@ -10,6 +10,8 @@
 
 #include "base/services/riff.h"
 
+class MdlCursor;
+
 struct ModelBloatState;
 
 // Expands the compressed file into streams 2 and 11 of the archive file id
@@ -91,6 +93,11 @@ bool ModelCopyTables (const uint8_t ** in, const uint8_t * end, unsigned count, 
 // The compressed geometry chunk (3000) as the expanded one (4000); a chunk
 // of at most 4 bytes expands to nothing. False on bad data.
 bool ModelExpandGeometry (const uint8_t * in, unsigned bytes, TArray<uint8_t> * out);
+
+// One compressed geoset at the cursor, expanded: its vertex buffer built,
+// levels 2 and 4 reduced at costs unless its flags keep them whole. False
+// on bad data.
+bool ModelExpandGeoset (MdlCursor * in, uint32_t blockFlags, const float costs[2], TArray<uint8_t> * out);
 
 // A skeleton source's signatures and bone count, and copies of its
 // sequences (23-byte records) and sequence events.

@@ -29,6 +29,11 @@ inline void DecompPutU32 (uint8_t * p, uint32_t value) {
         p[b] = (uint8_t) (value >> (8 * b));
 }
 
+inline void DecompPutU16 (uint8_t * p, uint32_t value) {
+    p[0] = (uint8_t) value;
+    p[1] = (uint8_t) (value >> 8);
+}
+
 inline void DecompAppend (TArray<uint8_t> * out, const uint8_t * data, size_t bytes) {
     for (size_t i = 0; i < bytes; ++i)
         out->Add(data[i]);
