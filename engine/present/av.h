@@ -73,6 +73,8 @@ void     AvDestroyAll ();
 // The manual target, else the automatic one.
 unsigned AvSelectGetCurrent ();
 unsigned AvSelectGetManual ();
+// The target the views chose themselves (0 = none).
+unsigned AvSelectGetAuto ();
 // 0 clears the manual target.
 void     AvSelectSetManual (unsigned agent);
 void     AvSetControlledAgent (unsigned agent);

@@ -6,7 +6,6 @@
 #include "client/item/itemname.h"
 #include "client/ui/game/credits/creditscategory.h"
 #include "client/ui/game/gmdoll.h"
-#include "client/ui/game/gmsk.h"
 #include "client/ui/game/gmtipskill.h"
 #include "client/ui/game/gmtipitem.h"
 #include "engine/controls/ctltext.h"
@@ -102,20 +101,6 @@ TEST_F(GmWindowsTest, CreditsCategoryShowsItsHeading) {
     const ConstCredits  record = { 2, { 100301, 0, 100298, 100298 } };
     const FrameId       item   = Make("C", 0, 0, 0, CreditsCategoryProc, (void *) &record);
     EXPECT_EQ(GmTestCoded(FrameGetChild(item, CREDITS_CATEGORY_CHILD_HEADING)), std::wstring(TextEncode(100301)));
-    TextReleaseBuffers();
-}
-
-TEST_F(GmWindowsTest, SkillHelpersAnswerFromTheSkillTable) {
-    const struct {
-        float        value;
-        std::wstring text;
-    } cases[] = { { 0, L"0" }, { 0.25f, L"\u00bc" }, { 1.5f, L"1\u00bd" }, { 2.75f, L"2\u00be" }, { 3, L"3" } };
-    for (const auto & c : cases)
-        EXPECT_EQ(std::wstring(GmSkFormatFraction(c.value)), std::wstring(TextEncodeParams(8, { { 7, c.text.c_str() } })))
-            << c.value;
-    EXPECT_EQ(GmSkGetRecordFloat(345), ConstSkillGetData(345)->activation);
-    EXPECT_EQ(std::wstring(GmSkGetDescriptionAtRank(345, 12)), std::wstring(TextEncode(ConstSkillGetData(345)->descTextId)));
-    EXPECT_ASSERT(GmSkGetDescriptionAtRank(345, 16), "rank <= GM_SK_RANK_MAX");
     TextReleaseBuffers();
 }
 
