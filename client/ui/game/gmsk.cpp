@@ -159,14 +159,18 @@ unsigned TypeIdFor (const TypeIds & ids, uint8_t never, uint32_t skillFlags) {
 
 unsigned AttackTypeId (const ConstSkillData & skill, uint32_t flags) {
     for (const AttackRow & row : s_attackRows) {
-        if (row.compat == skill.weaponReq && (row.comboState == GM_SK_COMBO_ANY || row.comboState == skill.comboState))
+        const bool combo = row.comboState == GM_SK_COMBO_ANY || row.comboState == skill.comboState;
+        if (row.compat == skill.weaponReq && combo)
             return TypeIdFor(row.ids, row.never, flags);
     }
     if (skill.comboState)
-        LogPrintf(LOG_ERROR, "There is no string to describe an attack skill that provides combo state %u and has attackCompat "
-                     "flags of 0x%04x. (skill %u)", skill.comboState, skill.weaponReq, skill.id);
+        LogPrintf(LOG_ERROR,
+                  "There is no string to describe an attack skill that provides combo state %u and has attackCompat "
+                  "flags of 0x%04x. (skill %u)",
+                  skill.comboState, skill.weaponReq, skill.id);
     else
-        LogPrintf(LOG_ERROR, "There is no string to describe an attack skill with attackCompat flags of 0x%04x. (skill %u)",
+        LogPrintf(LOG_ERROR,
+                  "There is no string to describe an attack skill with attackCompat flags of 0x%04x. (skill %u)",
                   skill.weaponReq, skill.id);
     return GM_SK_TEXT_UNKNOWN;
 }
@@ -178,8 +182,10 @@ unsigned GlobalTypeId (const ConstSkillData & skill, uint32_t flags) {
         if (row.profession == skill.profession)
             return TypeIdFor(row.ids, NEVER_VARIANTS, flags);
     }
-    LogPrintf(LOG_ERROR, "There is no string to describe a global skill that is associated with profession %u and title %u. "
-                 "(skill %u)", skill.profession, skill.title, skill.id);
+    LogPrintf(LOG_ERROR,
+              "There is no string to describe a global skill that is associated with profession %u and title %u. "
+              "(skill %u)",
+              skill.profession, skill.title, skill.id);
     return GM_SK_TEXT_UNKNOWN;
 }
 
@@ -244,7 +250,8 @@ bool IsUsableInDeckMap (const ConstSkillData & skill, uint32_t seed) {
                                 ? skill.alternateSkill : skill.id;
     if (elite && skill.profession != CharCliAgentGetPrimaryProfession(CharCliAgentGetControlled()))
         return false;
-    return ConstSealedDeckContains(tested, seed, skill.profession, elite) || ConstSealedDeckContains(tested, seed, 0, elite);
+    return ConstSealedDeckContains(tested, seed, skill.profession, elite)
+        || ConstSealedDeckContains(tested, seed, 0, elite);
 }
 
 unsigned UseTarget (unsigned targetKind, unsigned agent, bool * autoChosen) {

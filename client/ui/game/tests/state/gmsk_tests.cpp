@@ -187,12 +187,14 @@ TEST_F(GmSkTest, TypesWithoutTextLogAnErrorAndShowText3) {
     const Case cases[] = {
         { 0, 0, 0, 48, 0, L"There is no string to describe skill 77's type." },
         { 30, 0, 0, 48, 0, L"There is no string to describe skill 77's type." },
-        { 14, 8, 0, 48, 0, L"There is no string to describe an attack skill with attackCompat flags of 0x0008. (skill 77)" },
+        { 14, 8, 0, 48, 0,
+          L"There is no string to describe an attack skill with attackCompat flags of 0x0008. (skill 77)" },
         { 14, 4, 2, 48, 0,
           L"There is no string to describe an attack skill that provides combo state 2 and has attackCompat flags of "
           L"0x0004. (skill 77)" },
         { 22, 0, 0, 12, 3,
-          L"There is no string to describe a global skill that is associated with profession 3 and title 12. (skill 77)" },
+          L"There is no string to describe a global skill that is associated with profession 3 and title 12. "
+          L"(skill 77)" },
     };
     for (const Case & c : cases) {
         ConstSkillData skill = SkillRecord(c.type, 0);
@@ -251,10 +253,7 @@ TEST_F(GmSkTest, ValueTextsColourRankDependentNumbers) {
 }
 
 TEST_F(GmSkTest, TheAttributeLineNamesTheTitleOrTheAttribute) {
-    const auto line = [] (const ConstSkillData & skill) {
-        const std::wstring text = Str(GmSkBuildDescriptionOf(skill, 0, 0, false));
-        return text;
-    };
+    const auto line = [] (const ConstSkillData & skill) { return Str(GmSkBuildDescriptionOf(skill, 0, 0, false)); };
     const auto expected = [] (const ConstSkillData & skill, const std::wstring & attribLine) {
         const std::wstring zero = Str(TextEncodeParams(4, { { 1, 0 } }));
         const std::wstring body = Str(TextEncodeParams(skill.descTextId, { { 10, zero.c_str() }, { 11, zero.c_str() },
