@@ -94,9 +94,10 @@ void BuildStackLine (const ItemTip & tip) {
     const uint32_t  itemId = tip.m_itemId[0];
     const unsigned  stacks = ItemCliGetQuantity(itemId) / tip.m_value;
     const CodedText name   = ItemCliGetName(itemId, tip.m_nameFlags, 0);
-    const CodedText line   = stacks
-        ? TextEncodeParams(ITEM_TIP_TEXT_STACKS, { { TEXT_PARAM_CODED_FIRST, name }, { 1, stacks }, { 2, tip.m_value } })
-        : TextEncodeParams(ITEM_TIP_TEXT_STACK_SIZE, { { TEXT_PARAM_CODED_FIRST, name }, { 1, tip.m_value } });
+    const CodedText line =
+        stacks ? TextEncodeParams(ITEM_TIP_TEXT_STACKS,
+                                  { { TEXT_PARAM_CODED_FIRST, name }, { 1, stacks }, { 2, tip.m_value } })
+               : TextEncodeParams(ITEM_TIP_TEXT_STACK_SIZE, { { TEXT_PARAM_CODED_FIRST, name }, { 1, tip.m_value } });
     CtlTextMlSetCodedText(Child(tip, GM_TIP_ITEM_CHILD_SECOND_DESC), line);
 }
 

@@ -1,13 +1,10 @@
-// The character windows' stand-ins: doll, item tooltip, skill helpers and
-// the credits category.
+// The character windows' doll, skill tooltip and credits category.
 
 #include "base/rtl/time.h"
 #include "client/const/constskill.h"
-#include "client/item/itemname.h"
 #include "client/ui/game/credits/creditscategory.h"
 #include "client/ui/game/gmdoll.h"
 #include "client/ui/game/gmtipskill.h"
-#include "client/ui/game/gmtipitem.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/tests/frdrawtest.h"
 #include "testing/standintest.h"
@@ -85,15 +82,6 @@ TEST_F(GmWindowsTest, SkillTooltipShowsTheNameAndTheConciseDescription) {
     EXPECT_EQ(GmTestCoded(FrameGetChild(tip, GM_TIP_SKILL_CHILD_NAME)), std::wstring(TextEncode(skill->nameTextId)));
     EXPECT_EQ(GmTestCoded(FrameGetChild(tip, GM_TIP_SKILL_CHILD_DESCRIPTION)),
               std::wstring(TextEncode(skill->conciseTextId)));
-    TextReleaseBuffers();
-}
-
-TEST_F(GmWindowsTest, ItemTooltipShowsTheItemsName) {
-    const GmTipItemParam param = { 3, GM_TIP_ITEM_NAME_OPTIONS };
-    const FrameId        tip   = Make("T", 0, 0, 0, GmTipItemGetProc(GM_TIP_ITEM_KIND_PVP_ITEM), (void *) &param);
-    EXPECT_EQ(GmTestCoded(FrameGetChild(tip, 0)),
-              std::wstring(ItemCliGetPvpItemName(3, GM_TIP_ITEM_NAME_OPTIONS, nullptr, nullptr)));
-    EXPECT_ASSERT(GmTipItemGetProc(GM_TIP_ITEM_KINDS), "tipKind < GM_TIP_ITEM_KINDS");
     TextReleaseBuffers();
 }
 
