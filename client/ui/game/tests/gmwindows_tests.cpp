@@ -7,12 +7,20 @@
 #include "client/ui/game/gmtipskill.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/tests/frdrawtest.h"
+#include "engine/text/tests/textrecordbuild.h"
 #include "testing/standintest.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Texts are encoded in the fixture's own property context; their decoding
 // waits for a string file that never comes.
@@ -85,11 +93,107 @@ TEST_F(GmWindowsTest, SkillTooltipShowsTheNameAndTheConciseDescription) {
     TextReleaseBuffers();
 }
 
-TEST_F(GmWindowsTest, CreditsCategoryShowsItsHeading) {
-    const ConstCredits  record = { 2, { 100301, 0, 100298, 100298 } };
-    const FrameId       item   = Make("C", 0, 0, 0, CreditsCategoryProc, (void *) &record);
-    EXPECT_EQ(GmTestCoded(FrameGetChild(item, CREDITS_CATEGORY_CHILD_HEADING)), std::wstring(TextEncode(100301)));
-    TextReleaseBuffers();
+// Credits categories over a string file of their own: the names texts of
+// the rows below, in two languages.
+class GmCreditsTest : public FrameDrawFixture {
+protected:
+    static constexpr unsigned NAMES_A = 3, NAMES_B = 4, SOLO = 5, LIST = 6;
+    void SetUp () override {
+        FrameDrawFixture::SetUp();
+        TimeRealSet(TIME_EPOCH_2001 + 1000 * TIME_TICKS_PER_SECOND, 0x10000);
+        TextSetDownloadFunc(nullptr, 8);
+        for (unsigned language : { 0u, 1u }) {
+            std::vector<TextBytes> records(8, TextRecordRaw(L"-"));
+            records[NAMES_A]  = TextRecordRaw(L"Ann;\"Bo; Jr\"");
+            records[NAMES_B]  = TextRecordRaw(L"Cy;Di;Ed;Flo;Gus");
+            records[SOLO]     = TextRecordRaw(L"Solo");
+            records[LIST]     = TextRecordRaw(language ? L"A;B" : L"A;B;C;D");
+            const std::string name = "gmcredits_" + std::to_string(language) + ".dat";
+            m_files[language]      = (fs::path(TestDataDir()) / name).wstring();
+            const TextBytes file = TextFileBuild(records);
+            std::ofstream(fs::path(m_files[language]), std::ios::binary)
+                .write((const char *) file.data(), (std::streamsize) file.size());
+            const wchar_t * files[] = { m_files[language].c_str() };
+            TextSetLanguageFiles(language, 1, files);
+        }
+        TextSetLanguage(0);
+    }
+    void TearDown () override {
+        TextReleaseBuffers();
+        FrameDrawFixture::TearDown();
+        std::error_code ignored;
+        for (const std::wstring & file : m_files)
+            fs::remove(file, ignored);
+    }
+    // Until the frame has the child with code, or has not after a while.
+    static bool WaitFor (FrameId frameId, FrameChildCode code, bool present = true) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((FrameGetChild(frameId, code) != 0) != present && std::chrono::steady_clock::now() < deadline) {
+            TextUpdate(32);
+            std::this_thread::yield();
+        }
+        return (FrameGetChild(frameId, code) != 0) == present;
+    }
+    static std::wstring Plain (FrameId frameId) {
+        TArray<wchar_t> text;
+        CtlTextGetDecodedText(frameId, &text);
+        return text.Count() ? text.Ptr() : L"";
+    }
+    std::wstring m_files[2];
+};
+
+TEST_F(GmCreditsTest, NamesBRunInTwoColumnsUnderTheCentredNames) {
+    const ConstCredits record   = { 2, { 100301, 100298, NAMES_A, NAMES_B } };
+    const FrameId      category = Make("C", 0, 0, 0, CreditsCategoryProc, (void *) &record);
+    EXPECT_EQ(GmTestCoded(FrameGetChild(category, CREDITS_CATEGORY_CHILD_HEADING)), std::wstring(TextEncode(100301)));
+    EXPECT_FALSE(FrameGetChild(category, CREDITS_CATEGORY_CHILD_SUBHEADING));
+    ASSERT_TRUE(WaitFor(category, 3));
+    ASSERT_TRUE(WaitFor(category, 0x1000007));
+    FrameSetRect(category, { 0, 0 }, { 400, 600 });
+    Pass();
+    EXPECT_EQ(L"Bo; Jr", Plain(FrameGetChild(category, 3)));
+    EXPECT_FALSE(FrameGetChild(category, 4));
+    EXPECT_FALSE(FrameGetChild(category, 0x1000008));
+    const float middle = 200;
+    for (FrameChildCode code = 0x1000003; code <= 0x1000007; ++code) {
+        const MathRect rect = FrameGetWindowRect(FrameGetChild(category, code));
+        if (code % 2)
+            EXPECT_LE(rect.x1, middle + 0.5f) << code;
+        else
+            EXPECT_GE(rect.x0, middle - 0.5f) << code;
+    }
+    // The columns start together below the centred names.
+    const MathRect centred = FrameGetWindowRect(FrameGetChild(category, 3));
+    const MathRect left    = FrameGetWindowRect(FrameGetChild(category, 0x1000003));
+    const MathRect right   = FrameGetWindowRect(FrameGetChild(category, 0x1000004));
+    EXPECT_LE(left.y1, centred.y0 + 0.5f);
+    EXPECT_EQ(left.y0, right.y0);
+    EXPECT_EQ(Plain(FrameGetChild(category, 0x1000003)), L"Cy");
+    EXPECT_EQ(Plain(FrameGetChild(category, 0x1000004)), L"Di");
+    FrameDestroy(category);
+}
+
+TEST_F(GmCreditsTest, ALoneNameIsCentredAndAShorterListDropsTheRest) {
+    // No heading, no subheading, one names B name and no names A.
+    const ConstCredits solo     = { 3, { 100298, 100298, 100298, SOLO } };
+    const FrameId      category = Make("C", 0, 0, 0, CreditsCategoryProc, (void *) &solo);
+    EXPECT_FALSE(FrameGetChild(category, CREDITS_CATEGORY_CHILD_HEADING));
+    EXPECT_FALSE(FrameGetChild(category, CREDITS_CATEGORY_CHILD_SUBHEADING));
+    ASSERT_TRUE(WaitFor(category, CREDITS_CATEGORY_CHILD_NAMES_A));
+    EXPECT_EQ(L"Solo", Plain(FrameGetChild(category, CREDITS_CATEGORY_CHILD_NAMES_A)));
+    EXPECT_FALSE(FrameGetChild(category, CREDITS_CATEGORY_CHILD_NAMES_B));
+    FrameDestroy(category);
+
+    // The text-scale change asks again; the other language's list is shorter.
+    const ConstCredits list  = { 3, { 100298, 100298, 100298, LIST } };
+    const FrameId      names = Make("C", 0, 0, 0, CreditsCategoryProc, (void *) &list);
+    ASSERT_TRUE(WaitFor(names, 0x1000006));
+    TextSetLanguage(1);
+    FrameSetTextScale(0, 0);
+    ASSERT_TRUE(WaitFor(names, 0x1000005, false));
+    EXPECT_TRUE(FrameGetChild(names, 0x1000004));
+    EXPECT_FALSE(FrameGetChild(names, 0x1000006));
+    FrameDestroy(names);
 }
 
 } // namespace
