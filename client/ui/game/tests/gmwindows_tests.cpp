@@ -2,10 +2,13 @@
 
 #include "base/rtl/time.h"
 #include "client/const/constskill.h"
+#include "client/const/constitem.h"
 #include "client/ui/game/credits/creditscategory.h"
 #include "client/ui/game/gmdoll.h"
+#include "client/ui/game/gmtipitem.h"
 #include "client/ui/game/gmtipskill.h"
 #include "engine/controls/ctltext.h"
+#include "engine/controls/ctltextml.h"
 #include "engine/frame/tests/frdrawtest.h"
 #include "engine/text/tests/textrecordbuild.h"
 #include "testing/standintest.h"
@@ -194,6 +197,77 @@ TEST_F(GmCreditsTest, ALoneNameIsCentredAndAShorterListDropsTheRest) {
     EXPECT_TRUE(FrameGetChild(names, 0x1000004));
     EXPECT_FALSE(FrameGetChild(names, 0x1000006));
     FrameDestroy(names);
+}
+
+// Element tips over a string file of their own: element 0 has a short name
+// and an empty note, element 1 a name far wider than a tip and a note.
+class GmItemTipMeasureTest : public FrameDrawFixture {
+protected:
+    void SetUp () override {
+        FrameDrawFixture::SetUp();
+        TimeRealSet(TIME_EPOCH_2001 + 1000 * TIME_TICKS_PER_SECOND, 0x10000);
+        const unsigned         count = ConstItemGetElement(0).nameTextId + 1;
+        std::vector<TextBytes> records(count, TextRecordRaw(L"-"));
+        records[ConstItemGetElement(0).nameTextId] = TextRecordRaw(L"Short");
+        records[ConstItemGetElement(1).nameTextId] = TextRecordRaw(std::wstring(150, L'W'));
+        records[2457]                              = TextRecordRaw(L"");
+        records[2458]                              = TextRecordRaw(L"Note");
+        m_file = (fs::path(TestDataDir()) / "gmitemtip.dat").wstring();
+        const TextBytes file = TextFileBuild(records);
+        std::ofstream(fs::path(m_file), std::ios::binary).write((const char *) file.data(), (std::streamsize) file.size());
+        const wchar_t * files[] = { m_file.c_str() };
+        TextSetDownloadFunc(nullptr, count);
+        TextSetLanguageFiles(TextGetLanguage(), 1, files);
+    }
+    void TearDown () override {
+        TextReleaseBuffers();
+        FrameDrawFixture::TearDown();
+        std::error_code ignored;
+        fs::remove(m_file, ignored);
+    }
+    // The element's tip once both texts are decoded.
+    FrameId Tip (unsigned element) {
+        const FrameId tip      = Make("T", 0, 0, 0, ItemTipElementProc, FrameMsgFromValue(element));
+        const auto    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((!Decoded(tip, 0) || !Decoded(tip, 1)) && std::chrono::steady_clock::now() < deadline) {
+            TextUpdate(32);
+            std::this_thread::yield();
+        }
+        EXPECT_TRUE(Decoded(tip, 0) && Decoded(tip, 1)) << element;
+        return tip;
+    }
+    static bool Decoded (FrameId tip, FrameChildCode code) {
+        TArray<wchar_t> text;
+        CtlTextMlGetDecodedText(FrameGetChild(tip, code), &text);
+        return text.Count() > 1 || (code == 0 && text.Count() == 1);
+    }
+    std::wstring m_file;
+};
+
+// The tip frame's own insets come on top of the texts.
+MathVec2 GmTestContent (FrameId tip, const MathVec2 & room) {
+    const MathVec2 size   = FrameMeasure(tip, room);
+    const MathRect insets = FrameGetInsets(tip);
+    return { size.x - insets.x0 - insets.x1, size.y - insets.y0 - insets.y1 };
+}
+
+TEST_F(GmItemTipMeasureTest, TipsStayWithin400AndGapOnlyAboveANote) {
+    const MathVec2 room = { 1000, 1000 };
+    const FrameId  wide = Tip(1);
+    const MathVec2 size = GmTestContent(wide, room);
+    const MathVec2 name = FrameMeasure(FrameGetChild(wide, 1), { 400, 1000 });
+    const MathVec2 note = FrameMeasure(FrameGetChild(wide, 0), { 400, 1000 });
+    EXPECT_LE(size.x, 400);
+    EXPECT_GT(size.x, 300) << "the name wraps, it is not cut short";
+    EXPECT_GT(name.y, 2 * note.y) << "several lines";
+    EXPECT_FLOAT_EQ(name.y + 5 + note.y, size.y);
+
+    const FrameId  small     = Tip(0);
+    const MathVec2 smallSize = GmTestContent(small, room);
+    const MathVec2 smallName = FrameMeasure(FrameGetChild(small, 1), room);
+    EXPECT_EQ(0, FrameMeasure(FrameGetChild(small, 0), room).y);
+    EXPECT_FLOAT_EQ(smallName.y, smallSize.y) << "no gap without a note";
+    EXPECT_FLOAT_EQ(smallName.x, smallSize.x);
 }
 
 } // namespace
