@@ -96,6 +96,14 @@ TEST_F(GmWindowsTest, SkillTooltipShowsTheNameAndTheConciseDescription) {
     TextReleaseBuffers();
 }
 
+// A string file of the records in the test data folder; its path.
+std::wstring GmTestWriteStrings (const std::string & name, const std::vector<TextBytes> & records) {
+    const fs::path  path = fs::path(TestDataDir()) / name;
+    const TextBytes file = TextFileBuild(records);
+    std::ofstream(path, std::ios::binary).write((const char *) file.data(), (std::streamsize) file.size());
+    return path.wstring();
+}
+
 // Credits categories over a string file of their own: the names texts of
 // the rows below, in two languages.
 class GmCreditsTest : public FrameDrawFixture {
@@ -111,11 +119,7 @@ protected:
             records[NAMES_B]  = TextRecordRaw(L"Cy;Di;Ed;Flo;Gus");
             records[SOLO]     = TextRecordRaw(L"Solo");
             records[LIST]     = TextRecordRaw(language ? L"A;B" : L"A;B;C;D");
-            const std::string name = "gmcredits_" + std::to_string(language) + ".dat";
-            m_files[language]      = (fs::path(TestDataDir()) / name).wstring();
-            const TextBytes file = TextFileBuild(records);
-            std::ofstream(fs::path(m_files[language]), std::ios::binary)
-                .write((const char *) file.data(), (std::streamsize) file.size());
+            m_files[language] = GmTestWriteStrings("gmcredits_" + std::to_string(language) + ".dat", records);
             const wchar_t * files[] = { m_files[language].c_str() };
             TextSetLanguageFiles(language, 1, files);
         }
@@ -212,9 +216,7 @@ protected:
         records[ConstItemGetElement(1).nameTextId] = TextRecordRaw(std::wstring(150, L'W'));
         records[2457]                              = TextRecordRaw(L"");
         records[2458]                              = TextRecordRaw(L"Note");
-        m_file = (fs::path(TestDataDir()) / "gmitemtip.dat").wstring();
-        const TextBytes file = TextFileBuild(records);
-        std::ofstream(fs::path(m_file), std::ios::binary).write((const char *) file.data(), (std::streamsize) file.size());
+        m_file                  = GmTestWriteStrings("gmitemtip.dat", records);
         const wchar_t * files[] = { m_file.c_str() };
         TextSetDownloadFunc(nullptr, count);
         TextSetLanguageFiles(TextGetLanguage(), 1, files);
