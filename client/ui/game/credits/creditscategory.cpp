@@ -77,10 +77,11 @@ void FillNames (const CreditsCategory & category, const wchar_t text[], FrameChi
     }
     ASSERT(first < term);
     // The names come from downloaded string files.
-    if (tokens.size() > term - first) {
-        LogPrintf(LOG_ERROR, "Credits: %u names past child code 0x%x dropped",
-                  (unsigned) (tokens.size() - (term - first)), term);
-        tokens.resize(term - first);
+    const size_t room = (size_t) (term - first);
+    if (tokens.size() > room) {
+        LogPrintf(LOG_ERROR, "Credits: %u names past child code 0x%x dropped", (unsigned) (tokens.size() - room),
+                  (unsigned) term);
+        tokens.resize(room);
     }
     FrameChildCode code = first;
     for (const std::wstring & name : tokens) {
