@@ -132,8 +132,13 @@ const AttackRow s_attackRows[] = {
     { 255, 0, NEVER_VARIANTS,           { 911, 912 } },
 };
 
-constexpr unsigned GM_SK_GLOBAL_TITLE = 40;
-const TypeIds s_globalTitle = { { 73526, 73527 } };
+// Global skills: of a title, else of a profession.
+const struct {
+    uint8_t title;
+    TypeIds ids;
+} s_globalTitles[] = {
+    { 40, { { 73526, 73527 } } },
+};
 const struct {
     uint8_t profession;
     TypeIds ids;
@@ -176,8 +181,10 @@ unsigned AttackTypeId (const ConstSkillData & skill, uint32_t flags) {
 }
 
 unsigned GlobalTypeId (const ConstSkillData & skill, uint32_t flags) {
-    if (skill.title == GM_SK_GLOBAL_TITLE)
-        return TypeIdFor(s_globalTitle, NEVER_VARIANTS, flags);
+    for (const auto & row : s_globalTitles) {
+        if (row.title == skill.title)
+            return TypeIdFor(row.ids, NEVER_VARIANTS, flags);
+    }
     for (const auto & row : s_globalProfessions) {
         if (row.profession == skill.profession)
             return TypeIdFor(row.ids, NEVER_VARIANTS, flags);

@@ -348,6 +348,13 @@ TEST_F(GmSkTest, MapsDecideWhichSkillsMayBeUsed) {
     EXPECT_FALSE(GmSkIsUsableInMap(CHAPTER3));
     mission->chapterMask[MISSION_MASK_BASE] = 1u << 3;
     EXPECT_TRUE(GmSkIsUsableInMap(CHAPTER3));
+    // The own player's flag 0x800 makes the alternate mask the one.
+    CharCliPlayerGrow(CharCliContextGet(), SK_PLAYER, "test")->summary.word[CHAR_CLASS_WORD_FLAGS] |=
+        CHAR_CLASS_FLAG_ALT_CHAPTER;
+    mission->chapterMask[MISSION_MASK_ALT] = 0;
+    EXPECT_FALSE(GmSkIsUsableInMap(CHAPTER3));
+    mission->chapterMask[MISSION_MASK_ALT] = 1u << 3;
+    EXPECT_TRUE(GmSkIsUsableInMap(CHAPTER3));
 
     // A sealed-deck map with a seed: elite skills of another primary
     // profession are out; a deck map without a seed follows the chapters.
