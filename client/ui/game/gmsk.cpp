@@ -363,9 +363,13 @@ CodedText GmSkGetAttributeName (unsigned skillId) {
 }
 
 CodedText GmSkGetDescription (unsigned skillId) {
+    return GmSkGetDescriptionAllRanks(skillId, PrefGetFlag(GM_SK_PREF_FLAG_CONCISE) != 0);
+}
+
+CodedText GmSkGetDescriptionAllRanks (unsigned skillId, bool alt) {
     const ConstSkillData & skill = *ConstSkillGetData(skillId);
     const unsigned         high  = skill.title < TITLES ? GM_SK_RANK_MAX : GM_SK_RANK_ATTRIB_MAX;
-    return GmSkBuildDescriptionOf(skill, 0, high, PrefGetFlag(GM_SK_PREF_FLAG_CONCISE) != 0);
+    return GmSkBuildDescriptionOf(skill, 0, high, alt);
 }
 
 CodedText GmSkGetDescriptionAtRank (unsigned skillId, unsigned rank) {

@@ -22,6 +22,8 @@ unsigned  GmSkGetAgentSkillRank (unsigned skillId, unsigned agentId);
 CodedText GmSkGetAttributeName (unsigned skillId);
 // Over every rank the governing attribute (0 to 12) or title (0 to 15) has.
 CodedText GmSkGetDescription (unsigned skillId);
+// The same with the concise form chosen by the caller instead of the preference.
+CodedText GmSkGetDescriptionAllRanks (unsigned skillId, bool alt);
 CodedText GmSkGetDescriptionAtRank (unsigned skillId, unsigned rank);
 // The activation time, in seconds.
 float     GmSkGetRecordFloat (unsigned skillId);

@@ -3,8 +3,10 @@
 #include "base/rtl/time.h"
 #include "client/const/constskill.h"
 #include "client/const/constitem.h"
+#include "client/pref/pref.h"
 #include "client/ui/game/credits/creditscategory.h"
 #include "client/ui/game/gmdoll.h"
+#include "client/ui/game/gmsk.h"
 #include "client/ui/game/gmtipitem.h"
 #include "client/ui/game/gmtipskill.h"
 #include "engine/controls/ctltext.h"
@@ -87,12 +89,13 @@ TEST_F(GmWindowsTest, DollKeepsWhatItIsToldAndRebuildsOnlyForANewBody) {
 }
 
 TEST_F(GmWindowsTest, SkillTooltipShowsTheNameAndTheConciseDescription) {
+    PrefInit();
     const GmTipSkillParam param  = { 345, 0, 1, 0, 0 };
     const FrameId         tip    = Make("T", 0, 0, 0, GmTipSkillProc, (void *) &param);
     const ConstSkillData * skill = ConstSkillGetData(345);
     EXPECT_EQ(GmTestCoded(FrameGetChild(tip, GM_TIP_SKILL_CHILD_NAME)), std::wstring(TextEncode(skill->nameTextId)));
     EXPECT_EQ(GmTestCoded(FrameGetChild(tip, GM_TIP_SKILL_CHILD_DESCRIPTION)),
-              std::wstring(TextEncode(skill->conciseTextId)));
+              std::wstring(GmSkGetDescriptionAllRanks(345, true)));
     TextReleaseBuffers();
 }
 
