@@ -53,7 +53,7 @@ void CreateText (FrameId frameId, unsigned code, uint32_t styles, bool name) {
 }
 
 void SetBlock (const ItemTip & tip, unsigned nameCode, unsigned descCode, CodedText name, CodedText desc) {
-    CtlTextMlSetCodedText(Child(tip, nameCode), name);
+    CtlTextMlSetCodedText(Child(tip, nameCode), name ? name : TextEncode(ITEM_TIP_TEXT_EMPTY));
     CtlTextMlSetCodedText(Child(tip, descCode), desc ? desc : TextEncode(ITEM_TIP_TEXT_EMPTY));
 }
 
@@ -68,6 +68,13 @@ unsigned OwnerLevel (const ItemTip & tip, uint32_t styles) {
     return agent && AvIsCharKnown(agent) ? AvGetCharLevel(agent) : 0;
 }
 
+// Names exist once the server's details of the item have arrived; until then
+// (or for an item the server has dropped) the block stays empty, and the
+// details' item-changed message fills it.
+bool HasNames (uint32_t itemId) {
+    return ItemCliValidate(itemId) && ItemCliIsDetailed(itemId);
+}
+
 void BuildSingle (const ItemTip & tip, uint32_t styles) {
     CodedText name = nullptr;
     CodedText desc = nullptr;
@@ -75,7 +82,7 @@ void BuildSingle (const ItemTip & tip, uint32_t styles) {
         ItemCliGetPvpItemName(tip.m_itemId[0], tip.m_nameFlags, &name, &desc);
     else if (tip.m_mode == GM_TIP_ITEM_KIND_PVP_UNLOCK)
         ItemCliGetPvpUnlockName(tip.m_itemId[0], tip.m_nameFlags, 0, nullptr, &name, &desc);
-    else
+    else if (HasNames(tip.m_itemId[0]))
         ItemCliBuildNameText(tip.m_itemId[0], tip.m_nameFlags, 0, OwnerLevel(tip, styles), &name, &desc);
     SetBlock(tip, GM_TIP_ITEM_CHILD_NAME, GM_TIP_ITEM_CHILD_DESC, name, desc);
 }
@@ -83,7 +90,8 @@ void BuildSingle (const ItemTip & tip, uint32_t styles) {
 void BuildItem (const ItemTip & tip, unsigned block, unsigned quantity) {
     CodedText name = nullptr;
     CodedText desc = nullptr;
-    ItemCliBuildNameText(tip.m_itemId[block], tip.m_nameFlags, quantity, 0, &name, &desc);
+    if (HasNames(tip.m_itemId[block]))
+        ItemCliBuildNameText(tip.m_itemId[block], tip.m_nameFlags, quantity, 0, &name, &desc);
     if (block)
         SetBlock(tip, GM_TIP_ITEM_CHILD_SECOND_NAME, GM_TIP_ITEM_CHILD_SECOND_DESC, name, desc);
     else
@@ -92,6 +100,8 @@ void BuildItem (const ItemTip & tip, unsigned block, unsigned quantity) {
 
 void BuildStackLine (const ItemTip & tip) {
     const uint32_t  itemId = tip.m_itemId[0];
+    if (!HasNames(itemId))
+        return;
     const unsigned  stacks = ItemCliGetQuantity(itemId) / tip.m_value;
     const CodedText name   = ItemCliGetName(itemId, tip.m_nameFlags, 0);
     const CodedText line =

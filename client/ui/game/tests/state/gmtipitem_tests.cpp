@@ -115,6 +115,29 @@ TEST_F(GmTipItemTest, AnItemChangeRebuildsOnlyTheBlockShowingIt) {
     EXPECT_EQ(std::wstring(composed), Text(tips[1], 1));
 }
 
+// The server may show an item before its details, which give it its names:
+// the tips stay empty until the details' change arrives.
+TEST_F(GmTipItemTest, AnItemWithoutItsDetailsHasEmptyTipsUntilTheyArrive) {
+    ItCItem * item = ItItemCreate(44);
+    ItItemApplyGeneral(item, 0, 5, 0, 0, 0, 0, 0, 0);
+    const GmTipItemParam      single = { 44, GM_TIP_ITEM_NAME_OPTIONS };
+    const GmTipItemStackParam count  = { 44, 7, GM_TIP_ITEM_NAME_OPTIONS };
+    const GmTipItemStackParam stack  = { 44, 5, GM_TIP_ITEM_NAME_OPTIONS };
+    const FrameId tips[] = { Tip(ItemTipProc, single), Tip(GmTipItemStackProc, count), Tip(ItemTipStackProc, stack) };
+    const std::wstring empty = TextEncode(1);
+    for (FrameId tip : tips)
+        EXPECT_EQ(empty, Text(tip, 1));
+    EXPECT_EQ(L"", Text(tips[2], 2));
+
+    ItItemApplyDetails(item, 0, 10, L"", 0, nullptr);
+    ItItemNotifyChanged(item);
+    CodedText composed = nullptr;
+    ItemCliBuildNameText(44, GM_TIP_ITEM_NAME_OPTIONS, 0, 0, &composed, nullptr);
+    EXPECT_EQ(std::wstring(composed), Text(tips[0], 1));
+    EXPECT_NE(L"", Text(tips[1], 1));
+    EXPECT_NE(L"", Text(tips[2], 2));
+}
+
 TEST_F(GmTipItemTest, ItemTipsOfTheOwnerStyleComposeWithTheOwnersLevel) {
     // Hero 4 is agent 50 and carries inventory 8, which holds item 43.
     ASSERT_TRUE(Receive({ 114, 4, 20, 1, 2, 5, 6, 7, 0 }));
