@@ -1,6 +1,7 @@
-// Stand-in of model drawing, sequences, effects and preloading until their
+// Stand-in of model drawing, effects and preloading until their
 // issues land: calls are recorded in the stand-in call log.
 
+#include "engine/model/mdlanim.h"
 #include "engine/model/mdlintern.h"
 
 #include "base/rtl/error.h"
@@ -9,8 +10,7 @@
 
 namespace {
 
-bool                      s_modelInstResident = true;
-TArray<ModelSequenceData> s_modelSequences;
+bool s_modelInstResident = true;
 
 } // namespace
 
@@ -39,11 +39,6 @@ void ModelDraw (HModel model, float elapsedSeconds, TArray<HGrModel> * drawList,
     GrTransformPop(GR_TRANSFORM_WORLD, 1);
 }
 
-void ModelPlaySequence (HModel model, uint32_t sequenceId, unsigned flags) {
-    ModelResolve(model, "iModel");
-    StandInLog("ModelPlaySequence(%u, %u)", sequenceId, flags);
-}
-
 int ModelPreload (const wchar_t path[]) {
     ASSERT(path);
     StandInLog("ModelPreload(%S)", path);
@@ -54,31 +49,26 @@ void ModelStandInSetResident (bool resident) {
     s_modelInstResident = resident;
 }
 
-void ModelFindSequences (HModel model, uint32_t sequenceId, unsigned * count, unsigned * first) {
-    ASSERT(count && first);
-    ModelResolve(model, "iModel");
-    StandInLog("ModelFindSequences(%u)", sequenceId);
-    *count = 0;
-    *first = 0;
-    for (unsigned i = 0; i < s_modelSequences.Count(); ++i) {
-        if (s_modelSequences[i].sequenceId != sequenceId)
-            continue;
-        if (!*count)
-            *first = i;
-        ++*count;
+// Until the draw walk lands: an animated instance is drawn at once, and its
+// children are updated where their points are visible.
+void ModelDrawPrepare (ModelInstance * inst, TArray<HGrModel> * drawList, unsigned drawFlags) {
+    if (inst->m_alpha && !(drawFlags & MODEL_DRAW_FLAG_NO_APPEND))
+        drawList->Add(inst->m_grModel);
+}
+
+void ModelAnimateChildren (ModelInstance * inst, ModelTime ticks, TArray<HGrModel> * drawList, unsigned drawFlags) {
+    bool animating = false;
+    for (ModelActionPoint & point : inst->m_actionPoints) {
+        for (unsigned i = 0; point.visible && point.children && i < point.children->Count(); ++i) {
+            ModelInstance * child = (*point.children)[i];
+            if (child->m_flags & MODEL_INSTANCE_FLAG_PLACE_AT_POINT)
+                continue;
+            ModelUpdateLod(child, drawFlags);
+            animating |= ModelAnimate(child, ticks, drawList, drawFlags) > 0x3FFFFFF;
+        }
     }
-}
-
-void ModelQuerySequence (HModel model, unsigned index, ModelSequenceData * data) {
-    ASSERT(data);
-    ModelResolve(model, "iModel");
-    StandInLog("ModelQuerySequence(%u)", index);
-    *data = index < s_modelSequences.Count() ? s_modelSequences[index] : ModelSequenceData{ 0, 1 };
-}
-
-void ModelPlaySequenceIndex (HModel model, unsigned index, unsigned flags) {
-    ModelResolve(model, "iModel");
-    StandInLog("ModelPlaySequenceIndex(%u, %u)", index, flags);
+    if (animating)
+        inst->m_flags |= MODEL_INSTANCE_FLAG_DIRTY;
 }
 
 void ModelAddEffect (HModel model, uint32_t effectId) {
@@ -91,9 +81,3 @@ void ModelRemoveEffect (HModel model, uint32_t effectId) {
     StandInLog("ModelRemoveEffect(%u)", effectId);
 }
 
-void ModelStandInSetSequences (unsigned count, const ModelSequenceData sequences[]) {
-    ASSERT(!count || sequences);
-    s_modelSequences.SetCount(count);
-    for (unsigned i = 0; i < count; ++i)
-        s_modelSequences[i] = sequences[i];
-}
