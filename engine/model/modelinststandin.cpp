@@ -1,6 +1,7 @@
 // Stand-in of model drawing, sequences, effects and preloading until their
 // issues land: calls are recorded in the stand-in call log.
 
+#include "engine/model/mdldraw.h"
 #include "engine/model/mdlintern.h"
 
 #include "base/rtl/error.h"
@@ -37,6 +38,13 @@ void ModelDraw (HModel model, float elapsedSeconds, TArray<HGrModel> * drawList,
         }
     }
     GrTransformPop(GR_TRANSFORM_WORLD, 1);
+}
+
+// Animation stand-in: no playbacks, so nothing moves and nothing stays dirty.
+uint32_t ModelAnimate (ModelInstance * inst, ModelTime, TArray<HGrModel> * list, unsigned) {
+    if (list)
+        inst->m_flags &= ~MODEL_INSTANCE_FLAG_DIRTY;
+    return inst->m_flags;
 }
 
 void ModelPlaySequence (HModel model, uint32_t sequenceId, unsigned flags) {
