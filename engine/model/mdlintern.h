@@ -158,6 +158,7 @@ public:
     uint32_t                 m_alpha         = 255;
     uint32_t                 m_flags         = 0;
     uint32_t                 m_flags2        = 0;
+    uint32_t                 m_fadeStart     = 0;  // model clock when the materials were ready
     TArray<ModelSound>       m_loopSounds{ 16 };
     TArray<ModelSoundVar>    m_soundVars{ 32 };
     TArray<ModelSound>       m_ambientSounds{ 16 };
@@ -205,6 +206,8 @@ void ModelApplyMaterials (ModelInstance * inst);
 void ModelStorePlacement (ModelInstance * inst, const MathVec3 & position, const MathVec3 & forward,
                           const MathVec3 & up, uint32_t flags);
 void ModelLoadWorldTransform (ModelInstance * inst, bool store);
+// The world stack to the instance's position and orientation, unscaled.
+void ModelLoadPlacement (const ModelInstance * inst);
 void ModelLinkCloudEmitters (ModelInstance * parent, ModelInstance * child, bool attach);
 // The world point of a local point through the orientation rows, unscaled.
 MathVec3 ModelOrientPoint (const ModelInstance * inst, const MathVec3 & local);

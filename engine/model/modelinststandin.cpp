@@ -1,11 +1,10 @@
-// Stand-in of model drawing, sequences, effects and preloading until their
+// Stand-in of model animation, sequences, effects and preloading until their
 // issues land: calls are recorded in the stand-in call log.
 
 #include "engine/model/mdldraw.h"
 #include "engine/model/mdlintern.h"
 
 #include "base/rtl/error.h"
-#include "engine/gr/grxform.h"
 #include "engine/standin/standin.h"
 
 namespace {
@@ -14,31 +13,6 @@ bool                      s_modelInstResident = true;
 TArray<ModelSequenceData> s_modelSequences;
 
 } // namespace
-
-// The opacity in force and the placement, then the instance's graphics
-// model and those of its children.
-void ModelDraw (HModel model, float elapsedSeconds, TArray<HGrModel> * drawList, unsigned flags) {
-    ASSERT(drawList);
-    ModelInstance * instance = ModelResolve(model, "iModel");
-    StandInLog("ModelDraw(%g, %u)", elapsedSeconds, flags);
-    // The world stack is the caller's again after the draw.
-    GrTransformPush(GR_TRANSFORM_WORLD);
-    TArray<ModelInstance *> pending;
-    pending.Add(instance);
-    while (pending.Count()) {
-        ModelInstance * inst = pending.Pop();
-        if (inst->m_opacity != inst->m_alpha)
-            ModelPropagateAlpha(inst, inst->m_opacity, false);
-        GrModelSetAlpha(inst->m_grModel, (uint8_t) inst->m_alpha);
-        ModelLoadWorldTransform(inst, true);
-        drawList->Add(inst->m_grModel);
-        for (ModelActionPoint & point : inst->m_actionPoints) {
-            for (unsigned i = 0; point.children && i < point.children->Count(); ++i)
-                pending.Add((*point.children)[i]);
-        }
-    }
-    GrTransformPop(GR_TRANSFORM_WORLD, 1);
-}
 
 // Animation stand-in: no playbacks, so nothing moves and nothing stays dirty.
 uint32_t ModelAnimate (ModelInstance * inst, ModelTime, TArray<HGrModel> * list, unsigned) {
