@@ -4,9 +4,7 @@
 
 #include <cstdint>
 
-#include "base/rtl/array.h"
 #include "base/rtl/math.h"
-#include "engine/gr/grmodel.h"
 #include "engine/model/mdldata.h"
 
 // Ticks of 1/100000 s. The clock wraps past 2^31 after about six hours, so it
@@ -97,15 +95,3 @@ unsigned ModelLodLevel (float distanceSquared, const ModelCylinder & bounds);
 void ModelUpdateLod (ModelInstance * inst, unsigned drawFlags);
 // Calls of ModelForceFullLod (true) not yet undone.
 int  ModelFullLodCount ();
-
-// One instance's step in the draw walk: its sounds, playbacks and their
-// events; with a draw list also ModelDrawPrepare, the pose with every track
-// and effect, then ModelAnimateChildren. An instance that is not loaded, or
-// neither dirty nor per-frame, only puts its models in the list. Returns
-// m_flags after the update.
-uint32_t ModelAnimate (ModelInstance * inst, ModelTime ticks, TArray<HGrModel> * drawList, unsigned drawFlags);
-// The draw walk's steps inside ModelAnimate, with a draw list: readiness of
-// the materials, the fade-in and the instance's own entries in the list;
-// then the updates of the children linked at the attach points.
-void ModelDrawPrepare (ModelInstance * inst, TArray<HGrModel> * drawList, unsigned drawFlags);
-void ModelAnimateChildren (ModelInstance * inst, ModelTime ticks, TArray<HGrModel> * drawList, unsigned drawFlags);

@@ -2,7 +2,7 @@
 // sound events, the pose of the skeleton with the attach points and the
 // children placed on them, and the clouds and cloths that follow.
 
-#include "engine/model/mdlanim.h"
+#include "engine/model/mdldraw.h"
 
 #include <algorithm>
 #include <cstring>
@@ -356,32 +356,19 @@ MathVec3 ModelClothForce (const MathVec3 & wind, float mass) {
     return { wind.x / mass, wind.y / mass, wind.z / mass + 980.0f * mass };
 }
 
-uint32_t ModelAnimate (ModelInstance * inst, ModelTime ticks, TArray<HGrModel> * drawList, unsigned drawFlags) {
-    if (inst->m_flags & MODEL_INSTANCE_FLAG_HAS_SOUNDS)
-        ModelUpdateSounds(inst);
-    if (!ModelLoaded(inst) || !(inst->m_flags & (MODEL_INSTANCE_FLAG_DIRTY | MODEL_INSTANCE_FLAG_PER_FRAME))) {
-        if (drawList) {
-            GrModelSetWorldTransform(inst->m_grModel, 0);
-            if (inst->m_alpha)
-                drawList->Add(inst->m_grModel);
-            if (inst->m_grEffectModel)
-                drawList->Add(inst->m_grEffectModel);
-        }
-        return inst->m_flags;
-    }
-    if (drawList)
+uint32_t ModelAnimate (ModelInstance * inst, ModelTime ticks, TArray<HGrModel> * list, unsigned drawFlags) {
+    if (list)
         inst->m_flags &= ~MODEL_INSTANCE_FLAG_DIRTY;
-    EventSounds  sink(inst);
-    const float  w = ModelAdvanceSequences(&inst->m_seq, &inst->m_flags, ticks, &sink);
+    EventSounds sink(inst);
+    const float w = ModelAdvanceSequences(&inst->m_seq, &inst->m_flags, ticks, &sink);
     if ((inst->m_flags & MODEL_INSTANCE_FLAG_LINK_KEEP_TIME) && !(inst->m_flags & MODEL_INSTANCE_FLAG_DIRTY)) {
         // A one-shot child lives on while its particles do.
         if (ModelStopEmittersInternal(inst, true) == 0)
             return inst->m_flags;
         inst->m_flags |= MODEL_INSTANCE_FLAG_DIRTY;
     }
-    if (!drawList)
+    if (!list)
         return inst->m_flags;
-    ModelDrawPrepare(inst, drawList, drawFlags);
     PoseSkeleton(inst, w);
     inst->m_flags |= MODEL_INSTANCE_FLAG_POSED;
     if (UpdateClouds(inst, ticks))
@@ -389,7 +376,5 @@ uint32_t ModelAnimate (ModelInstance * inst, ModelTime ticks, TArray<HGrModel> *
     else
         inst->m_flags &= ~MODEL_INSTANCE_FLAG_PARTICLES;
     UpdateCloths(inst, ticks, !(drawFlags & MODEL_DRAW_FLAG_KEEP_LOD));
-    if (inst->m_linkCount)
-        ModelAnimateChildren(inst, ticks, drawList, drawFlags);
     return inst->m_flags;
 }

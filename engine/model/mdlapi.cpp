@@ -363,7 +363,7 @@ void ModelStorePlacement (ModelInstance * inst, const MathVec3 & position, const
     inst->m_flags    = flags | (inst->m_flags & ~MODEL_INSTANCE_FLAG_ORIENTED);
 }
 
-void ModelLoadWorldTransform (ModelInstance * inst, bool store) {
+void ModelLoadPlacement (const ModelInstance * inst) {
     GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
     if (inst->m_flags & MODEL_INSTANCE_FLAG_ORIENTED) {
         float rows[3][4];
@@ -373,6 +373,10 @@ void ModelLoadWorldTransform (ModelInstance * inst, bool store) {
     else {
         GrTransformTranslate(GR_TRANSFORM_WORLD, inst->m_position);
     }
+}
+
+void ModelLoadWorldTransform (ModelInstance * inst, bool store) {
+    ModelLoadPlacement(inst);
     if (inst->m_scale != 1.0f)
         GrTransformScale(GR_TRANSFORM_WORLD, inst->m_scale);
     if (!store)

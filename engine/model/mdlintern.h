@@ -159,6 +159,7 @@ public:
     uint32_t                 m_alpha         = 255;
     uint32_t                 m_flags         = 0;
     uint32_t                 m_flags2        = 0;
+    uint32_t                 m_fadeStart     = 0;  // model clock when the materials were ready
     ModelSeqState            m_seq;
     int32_t                  m_cloudTime = 0;  // ticks gathered for the next cloud step
     TArray<ModelSound>       m_loopSounds{ 16 };
@@ -208,6 +209,8 @@ void ModelApplyMaterials (ModelInstance * inst);
 void ModelStorePlacement (ModelInstance * inst, const MathVec3 & position, const MathVec3 & forward,
                           const MathVec3 & up, uint32_t flags);
 void ModelLoadWorldTransform (ModelInstance * inst, bool store);
+// The world stack to the instance's position and orientation, unscaled.
+void ModelLoadPlacement (const ModelInstance * inst);
 void ModelLinkCloudEmitters (ModelInstance * parent, ModelInstance * child, bool attach);
 // The world point of a local point through the orientation rows, unscaled.
 MathVec3 ModelOrientPoint (const ModelInstance * inst, const MathVec3 & local);
