@@ -1,0 +1,134 @@
+// The per-frame animation step of an instance: the pose places its attach
+// points, sound events fire once per pass, clouds gather their time into
+// steps of 5 ms.
+
+#include "engine/model/tests/mdltest.h"
+
+#include "engine/model/mdldraw.h"
+#include "engine/model/mdlintern.h"
+#include "engine/model/model.h"
+#include "engine/gr/grxform.h"
+#include "testing/standintest.h"
+
+namespace {
+
+class ModelAnimateTest : public ModelLoadTest {
+protected:
+    void TearDown () override {
+        for (auto it = m_models.rbegin(); it != m_models.rend(); ++it)
+            HandleClose(*it);
+        ModelShutdown();
+        ModelLoadTest::TearDown();
+    }
+    ModelInstance * Create (const char name[], const std::string & text, ModelGeometry ** geom = nullptr,
+                            ModelSkeleton ** skel = nullptr) {
+        const std::wstring path = Disk(name, MdlWrite(text));
+        ModelGeometry *    g    = nullptr;
+        ModelSkeleton *    s    = nullptr;
+        Load(path, &g, &s);
+        if (geom)
+            *geom = g;
+        if (skel)
+            *skel = s;
+        m_models.push_back(ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr));
+        return ModelResolve(m_models.back(), "iModel");
+    }
+    // One drawn frame's step under an identity world matrix.
+    void Step (ModelInstance * inst, ModelTime ticks) {
+        GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
+        TArray<HGrModel> list;
+        ModelAnimate(inst, ticks, &list, 0);
+    }
+
+    std::vector<HModel> m_models;
+};
+
+TEST_F(ModelAnimateTest, PosePlacesAttachPointsByTheInterpolatedBone) {
+    ModelSkeleton * skel = nullptr;
+    ModelInstance * inst = Create("pose.mdl", R"(
+texture skin.dds
+geometry
+layered
+layer
+geoset vertices=3 lod1=0,1,2
+skeleton
+bone pivot=0,0,0 flags=256 positions=0,100000
+sequence id=1 start=0 end=100000
+sequence id=2 start=100000 end=200000
+attach key=5 position=1,2,3
+)", nullptr, &skel);
+    // The writer leaves key values 0: the second position key moves 10 along x.
+    const float ten = 10;
+    memcpy(const_cast<uint8_t *>(skel->m_boneTracks.records[0]) + 6 + 8 + 12, &ten, 4);
+    Step(inst, 50000);
+    EXPECT_TRUE(inst->m_flags & MODEL_INSTANCE_FLAG_POSED);
+    const MathVec3 & at = inst->m_actionPoints[0].position;
+    EXPECT_NEAR(6.0f, at.x, 1e-4f);
+    EXPECT_NEAR(2.0f, at.y, 1e-4f);
+    EXPECT_NEAR(3.0f, at.z, 1e-4f);
+    EXPECT_NEAR(1.0f, inst->m_actionPoints[0].forward.y, 1e-6f);
+    // Sequence 2 lies past the track's last key: the bone stays at 10. Half
+    // way through the cross-fade the pose is half way between the two.
+    ModelPlaySequence(m_models.back(), 2, 0);
+    Step(inst, 10000);
+    EXPECT_NEAR(1 + 0.5f * 6 + 0.5f * 10, inst->m_actionPoints[0].position.x, 1e-3f);
+}
+
+TEST_F(ModelAnimateTest, SoundEventsFireOncePerPassUnlessSilent) {
+    const std::string text = R"(
+texture skin.dds
+geometry
+layered
+layer
+geoset vertices=3 lod1=0,1,2
+sound step.wav
+skeleton
+bone
+sequence id=1 start=0 end=100000
+soundevent seq=0 time=20000 sound=0 value=2
+)";
+    ModelInstance * inst = Create("steps.mdl", text);
+    StandInLogClear();
+    ModelAnimate(inst, 30000, nullptr, 0);
+    ASSERT_EQ(1u, inst->m_loopSounds.Count()) << "the event at 20000 was passed";
+    EXPECT_TRUE(inst->m_flags & MODEL_INSTANCE_FLAG_HAS_SOUNDS);
+    ModelAnimate(inst, 30000, nullptr, 0);
+    EXPECT_EQ(1u, inst->m_loopSounds.Count());
+    ModelAnimate(inst, 60000, nullptr, 0);
+    EXPECT_EQ(1u, inst->m_loopSounds.Count()) << "wrapped to 20000: the event is not yet passed";
+    ModelAnimate(inst, 1, nullptr, 0);
+    EXPECT_EQ(2u, inst->m_loopSounds.Count()) << "the next pass fires it again";
+
+    m_models.push_back(ModelCreate(m_loaded.back().c_str(), { 0, 0, 0 }, MODEL_INSTANCE_FLAG_NO_SOUND, nullptr));
+    ModelInstance * silent = ModelResolve(m_models.back(), "iModel");
+    ModelAnimate(silent, 30000, nullptr, 0);
+    EXPECT_EQ(0u, silent->m_loopSounds.Count());
+}
+
+TEST_F(ModelAnimateTest, CloudsAdvanceEveryFiveMillisecondsWithTheGatheredTime) {
+    ModelGeometry * geom = nullptr;
+    ModelInstance * inst = Create("smoke.mdl", R"(
+texture skin.dds
+geometry
+layered
+layer
+geoset vertices=3 lod1=0,1,2
+cloud material=0
+emitter kind=0
+skeleton
+bone
+sequence id=1 start=0 end=100000
+)", &geom);
+    ASSERT_EQ(1u, inst->m_iClouds.Count());
+    const struct {
+        ModelTime gathered;
+        bool      particles;
+    } steps[] = { { 200, true }, { 400, true }, { 0, false }, { 200, true } };
+    for (const auto & s : steps) {
+        Step(inst, 200);
+        EXPECT_EQ(s.gathered, inst->m_cloudTime);
+        EXPECT_EQ(s.particles, (inst->m_flags & MODEL_INSTANCE_FLAG_PARTICLES) != 0) << s.gathered;
+    }
+}
+
+} // namespace
