@@ -242,12 +242,12 @@ void PoseSkeleton (ModelInstance * inst, float w) {
     GrTransformPop(GR_TRANSFORM_WORLD, cursor.depth + 1);
 }
 
-// Sound events of the playbacks that the step passes.
+// Sound and spawn events of the playbacks that the step passes.
 class EventSounds : public ModelSeqEventSink {
 public:
     explicit EventSounds (ModelInstance * inst) : m_inst(inst) {}
     void Sounds (const ModelSeqPlayback & playback, ModelTime from, ModelTime to) override;
-    void Spawns (const ModelSeqPlayback &, ModelTime, ModelTime) override {}
+    void Spawns (const ModelSeqPlayback & playback, ModelTime from, ModelTime to) override;
 
 private:
     ModelInstance * m_inst;
@@ -293,6 +293,16 @@ void EventSounds::Sounds (const ModelSeqPlayback & playback, ModelTime from, Mod
         m_inst->m_loopSounds.Add({ sound, local });
         m_inst->m_flags |= MODEL_INSTANCE_FLAG_HAS_SOUNDS;
     }
+}
+
+void EventSounds::Spawns (const ModelSeqPlayback & playback, ModelTime from, ModelTime to) {
+    const ModelSkeleton * skel = ModelSeqOwner(m_inst, playback.seq);
+    if (!skel || !skel->m_spawnCount)
+        return;
+    const ModelTime * times = (const ModelTime *) skel->m_spawnTimes;
+    for (unsigned i = (unsigned) (std::lower_bound(times, times + skel->m_spawnCount, from) - times);
+         i < skel->m_spawnCount && times[i] < to; ++i)
+        ModelSpawnEventModel(m_inst, skel, i);
 }
 
 bool UpdateClouds (ModelInstance * inst, ModelTime ticks) {

@@ -313,18 +313,8 @@ void StartAmbientSounds (ModelInstance * inst) {
 
 void SpawnPermanent (ModelInstance * inst) {
     const ModelSkeleton * skel = inst->m_skel;
-    if (!skel->m_spawnCount || skel->m_spawnTimes[skel->m_spawnCount - 1] != MODEL_SPAWN_PERMANENT)
-        return;
-    const ModelSpawnEntry & entry = skel->m_spawnEntries[skel->m_spawnCount - 1];
-    if (entry.done || entry.nameIndex >= skel->m_spawnNames.count || !skel->m_spawnNames.names[entry.nameIndex])
-        return;
-    wchar_t path[OS_MAX_PATH];
-    ModelResolvePath(skel->Name(), skel->m_spawnNames.names[entry.nameIndex], path, OS_MAX_PATH);
-    HModel          model = ModelCreateSimple(path, { 0, 0, 0 });
-    ModelInstance * child = ModelResolve(model, "iModel");
-    if (child->m_skel->m_idWord)
-        ModelLinkInternal(inst, child->m_skel->m_idWord, child, 0);
-    HandleClose(model);
+    if (skel->m_spawnCount && skel->m_spawnTimes[skel->m_spawnCount - 1] == MODEL_SPAWN_PERMANENT)
+        ModelSpawnEventModel(inst, skel, skel->m_spawnCount - 1);
 }
 
 void BuildPlaceholder (ModelInstance * inst) {
@@ -511,6 +501,20 @@ HModel CreateInstance (ModelGeometry * geom, ModelSkeleton * skel, const MathVec
 }
 
 } // namespace
+
+void ModelSpawnEventModel (ModelInstance * inst, const ModelSkeleton * skel, unsigned event) {
+    const ModelSpawnEntry & entry = skel->m_spawnEntries[event];
+    if (entry.done || entry.nameIndex >= skel->m_spawnNames.count || !skel->m_spawnNames.names[entry.nameIndex])
+        return;
+    wchar_t path[OS_MAX_PATH];
+    ModelResolvePath(skel->Name(), skel->m_spawnNames.names[entry.nameIndex], path, OS_MAX_PATH);
+    HModel          model = ModelCreateSimple(path, { 0, 0, 0 });
+    ModelInstance * child = ModelResolve(model, "iModel");
+    const uint32_t  flags = skel->m_spawnTimes[event] == MODEL_SPAWN_PERMANENT ? 0 : MODEL_LINK_FLAG_ONCE;
+    if (child->m_skel->m_idWord)
+        ModelLinkInternal(inst, child->m_skel->m_idWord, child, flags);
+    HandleClose(model);
+}
 
 HModel ModelCreateWithSkeleton (const ModelSkeletonCreateParams & params) {
     if (!params.skelFileName)

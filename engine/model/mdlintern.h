@@ -194,6 +194,9 @@ unsigned ModelLiveInstances ();
 void ModelInstanceInit (ModelInstance * inst, ModelGeometry * geom, ModelSkeleton * skel, const MathVec3 & position,
                         uint32_t flags);
 void ModelInstanceBuild (ModelInstance * inst);
+// The model of the skeleton's spawn event, linked at the attach point its
+// skeleton id names: once-linked, or for good at the permanent time.
+void ModelSpawnEventModel (ModelInstance * inst, const ModelSkeleton * skel, unsigned event);
 // The cloths of the geometry that the graphics core takes, in order.
 void ModelBuildCloths (ModelInstance * inst);
 // The material index a cloth record names (unchecked).

@@ -105,6 +105,38 @@ soundevent seq=0 time=20000 sound=0 value=2
     EXPECT_EQ(0u, silent->m_loopSounds.Count());
 }
 
+TEST_F(ModelAnimateTest, TimedSpawnsLinkOnceEachPass) {
+    Disk("spawned.mdl", MdlWrite("texture skin.dds\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\n"
+                                 "skeleton id=5\nbone\nsequence\n"));
+    ModelInstance * inst = Create("spawner.mdl", R"(
+texture skin.dds
+geometry
+layered
+layer
+geoset vertices=3 lod1=0,1,2
+spawnname spawned.mdl
+skeleton
+bone
+sequence id=1 start=0 end=100000
+attach key=5
+spawn time=10000 model=0
+spawn time=30000 model=0
+)");
+    auto children = [&] {
+        const TArray<ModelInstance *> * list = inst->m_actionPoints[0].children;
+        return list ? list->Count() : 0u;
+    };
+    ModelAnimate(inst, 20000, nullptr, 0);
+    EXPECT_EQ(1u, children());
+    ModelAnimate(inst, 20000, nullptr, 0);
+    ASSERT_EQ(2u, children());
+    EXPECT_TRUE((*inst->m_actionPoints[0].children)[1]->m_flags & MODEL_INSTANCE_FLAG_LINK_KEEP_TIME);
+    ModelAnimate(inst, 50000, nullptr, 0);
+    EXPECT_EQ(2u, children()) << "nothing more this pass";
+    ModelAnimate(inst, 30000, nullptr, 0);
+    EXPECT_EQ(3u, children()) << "the next pass spawns again";
+}
+
 TEST_F(ModelAnimateTest, CloudsAdvanceEveryFiveMillisecondsWithTheGatheredTime) {
     ModelGeometry * geom = nullptr;
     ModelInstance * inst = Create("smoke.mdl", R"(
