@@ -305,6 +305,86 @@ void EventSounds::Spawns (const ModelSeqPlayback & playback, ModelTime from, Mod
         ModelSpawnEventModel(m_inst, skel, i);
 }
 
+// The material's colour track (1-based, 0 for none) and its state word.
+uint32_t MaterialTrack (const ModelGeometry * geom, unsigned mtlIndex, uint32_t * state) {
+    const unsigned layered = geom->m_layeredMtls.mtlCount;
+    if (mtlIndex < layered) {
+        *state = geom->m_layeredMtls.mtls[mtlIndex].state;
+        return geom->m_layeredMtls.mtls[mtlIndex].colorTrack;
+    }
+    if (mtlIndex - layered < geom->m_binaryMtls.mtlCount) {
+        *state = geom->m_binaryMtls.mtls[mtlIndex - layered].state;
+        return geom->m_binaryMtls.mtls[mtlIndex - layered].colorTrack;
+    }
+    *state = 0;
+    return 0;
+}
+
+// The colour of a track at the main time, or with state bit 2 clear on the
+// model clock; a skeleton without colour tracks gives white.
+Argb TrackColor (const ModelInstance * inst, const ModelSkeleton * skel, uint32_t track, uint32_t state, float x) {
+    const ModelRecords & tracks = skel->m_keyTracks[MODEL_KEY_TRACK_COLOR];
+    if (!tracks.count)
+        return 0xFFFFFFu | (Argb) (x * 255) << 24;
+    if (track > tracks.count)
+        return 0;
+    const uint8_t *   rec   = tracks.records[track - 1];
+    const unsigned    count = Read<uint32_t>(rec + 4);
+    const ModelTime * times = (const ModelTime *) (rec + 8);
+    const uint8_t *   bytes = rec + 8 + 4ull * count;
+    if (!count)
+        return 0;
+    ModelTime time = inst->m_seq.m_mainSeq.time;
+    if (!(state & 4))
+        time = ModelClockModulo((uint32_t) times[count - 1] - (uint32_t) times[0]);
+    unsigned    lo = 0;
+    const float f  = count >= 2 ? ModelKeySearch(times, count, time, &lo) : 0;
+    const uint8_t * a = bytes + 4 * lo;
+    const uint8_t * b = count >= 2 ? a + 4 : a;
+    Argb color = 0;
+    for (unsigned i = 0; i < 4; ++i) {
+        const float v = f * ((float) b[i] - (float) a[i]) + (float) a[i];
+        color |= (Argb) (uint8_t) (i < 3 ? v : x * v) << (8 * i);
+    }
+    return color;
+}
+
+// Colour tracks and the default colour of colour slot 3 with the alpha.
+void UpdateColors (ModelInstance * inst) {
+    if (!(inst->m_flags & (MODEL_INSTANCE_FLAG_COLOR_DIRTY | MODEL_INSTANCE_FLAG_COLOR_TRACKS)))
+        return;
+    const float * rgb   = inst->m_colorParams[3];
+    const Argb    def   = inst->m_alpha << 24 | (Argb) (uint8_t) (255.0f * rgb[0]) << 16
+                          | (Argb) (uint8_t) (255.0f * rgb[1]) << 8 | (Argb) (uint8_t) (255.0f * rgb[2]);
+    const float   x     = (float) inst->m_alpha * 0.003921569f;
+    const bool    dirty = (inst->m_flags & MODEL_INSTANCE_FLAG_COLOR_DIRTY) != 0;
+    inst->m_flags &= ~MODEL_INSTANCE_FLAG_COLOR_DIRTY;
+    if (inst->m_flags & MODEL_INSTANCE_FLAG_DEBUG_TINT)
+        return;
+    const ModelSeq *      main = inst->m_seq.m_mainSeq.seq;
+    const ModelSkeleton * skel = main ? ModelSeqOwner(inst, main) : inst->m_skel;
+    const ModelGeometry * geom = inst->m_geom;
+    auto set = [&] (unsigned submodel, unsigned mtlIndex, bool ramped) {
+        uint32_t       state = 0;
+        const uint32_t track = MaterialTrack(geom, mtlIndex, &state);
+        Argb           color = def;
+        if (skel && track && !(ramped && (state & 1)))
+            color = TrackColor(inst, skel, track, state, x);
+        else if (!dirty)
+            return;
+        GrModelSetSubmodelColor(inst->m_grModel, submodel, &color);
+    };
+    for (unsigned i = 0; i < geom->m_geoCount; ++i)
+        set(i, geom->m_geoHdrs[i]->mtlIndex, false);
+    const unsigned clouds = inst->m_iClouds.Count();
+    for (unsigned i = 0; i < clouds && i < geom->m_cloudCount; ++i)
+        set(geom->m_geoCount + i, geom->m_sClouds[MODEL_CLOUD_WORDS * i + 2], true);
+    for (unsigned i = 0; i < inst->m_iCloths.Count() && i < inst->m_clothRecords.Count(); ++i) {
+        if (inst->m_clothRecords[i] < geom->m_clothHdrs.count)
+            set(geom->m_geoCount + clouds + i, ModelClothMaterial(geom, inst->m_clothRecords[i]), false);
+    }
+}
+
 bool UpdateClouds (ModelInstance * inst, ModelTime ticks) {
     inst->m_cloudTime += ticks;
     if (inst->m_cloudTime < MODEL_CLOUD_STEP_TICKS)
@@ -381,6 +461,7 @@ uint32_t ModelAnimate (ModelInstance * inst, ModelTime ticks, TArray<HGrModel> *
         return inst->m_flags;
     PoseSkeleton(inst, w);
     inst->m_flags |= MODEL_INSTANCE_FLAG_POSED;
+    UpdateColors(inst);
     if (UpdateClouds(inst, ticks))
         inst->m_flags |= MODEL_INSTANCE_FLAG_PARTICLES;
     else

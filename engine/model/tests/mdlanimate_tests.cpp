@@ -7,6 +7,7 @@
 #include "engine/model/mdldraw.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/model.h"
+#include "engine/gr/grmodellocal.h"
 #include "engine/gr/grxform.h"
 #include "testing/standintest.h"
 
@@ -135,6 +136,39 @@ spawn time=30000 model=0
     EXPECT_EQ(2u, children()) << "nothing more this pass";
     ModelAnimate(inst, 30000, nullptr, 0);
     EXPECT_EQ(3u, children()) << "the next pass spawns again";
+}
+
+TEST_F(ModelAnimateTest, ColoursFollowTracksAndTheDefaultOnlyWhenDirty) {
+    const std::string text = R"(
+texture skin.dds
+geometry
+layered flags=16 hash=77
+layer
+geoset vertices=3 lod1=0,1,2
+skeleton
+bone
+sequence id=1 start=0 end=100000
+)";
+    ModelInstance * plain = Create("plain.mdl", text);
+    auto color = [] (ModelInstance * inst) { return GrModelFromHandle(inst->m_grModel)->m_submodel[0].color; };
+    plain->m_flags |= MODEL_INSTANCE_FLAG_COLOR_DIRTY;
+    Step(plain, 1000);
+    EXPECT_FALSE(plain->m_flags & MODEL_INSTANCE_FLAG_COLOR_DIRTY) << "an instance may idle again";
+    EXPECT_EQ(0xFF66667Fu, color(plain)) << "colour slot 3 with the alpha";
+    const Argb marked = 0x12345678;
+    GrModelSetSubmodelColor(plain->m_grModel, 0, &marked);
+    Step(plain, 1000);
+    EXPECT_EQ(marked, color(plain)) << "not dirty: the default is not set again";
+
+    ModelSkeleton * skel   = nullptr;
+    ModelInstance * tinted = Create("tinted.mdl", text + "colortrack hash=77 keys=0,100000\n", nullptr, &skel);
+    const uint8_t   last[4] = { 200, 100, 50, 254 };
+    memcpy(const_cast<uint8_t *>(skel->m_keyTracks[MODEL_KEY_TRACK_COLOR].records[0]) + 8 + 8 + 4, last, 4);
+    ModelSetOpacity(m_models.back(), 128);
+    tinted->m_alpha = 128;
+    Step(tinted, 50000);
+    // Half way at the main time; the alpha byte scaled by the instance's.
+    EXPECT_EQ((Argb) (uint8_t) (128 * 0.003921569f * 127.0f) << 24 | 25u << 16 | 50u << 8 | 100u, color(tinted));
 }
 
 TEST_F(ModelAnimateTest, CloudsAdvanceEveryFiveMillisecondsWithTheGatheredTime) {
