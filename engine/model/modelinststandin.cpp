@@ -14,10 +14,11 @@ TArray<ModelSequenceData> s_modelSequences;
 
 } // namespace
 
-// Animation stand-in: no playbacks, so nothing moves and nothing stays dirty.
+// Animation stand-in: no playbacks, so nothing moves and nothing stays dirty;
+// a drawn frame takes the colours in.
 uint32_t ModelAnimate (ModelInstance * inst, ModelTime, TArray<HGrModel> * list, unsigned) {
     if (list)
-        inst->m_flags &= ~MODEL_INSTANCE_FLAG_DIRTY;
+        inst->m_flags &= ~(MODEL_INSTANCE_FLAG_DIRTY | MODEL_INSTANCE_FLAG_COLOR_DIRTY);
     return inst->m_flags;
 }
 

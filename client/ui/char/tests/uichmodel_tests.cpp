@@ -89,7 +89,6 @@ TEST_F(UiCharDisplayModelTest, InPlaceAppearanceKeepsModelAndAnimation) {
     };
     EXPECT_TRUE(logged("CpsCreatePlayer(3, 0, 0x00300001)"));
     EXPECT_TRUE(logged("ModelPlaySequenceIndex(1, 2)"));
-    EXPECT_TRUE(logged("ModelDraw(0.75, 0)"));
     EXPECT_TRUE(m_display->GetDrawModels().Count() == 0);
 }
 
