@@ -15,6 +15,7 @@
 #include "engine/gr/grtex.h"
 #include "engine/gr/img/img.h"
 #include "engine/model/mdldata.h"
+#include "engine/model/mdlseq.h"
 #include "engine/model/modelinst.h"
 #include "engine/sound/snd.h"
 
@@ -159,6 +160,8 @@ public:
     uint32_t                 m_flags         = 0;
     uint32_t                 m_flags2        = 0;
     uint32_t                 m_fadeStart     = 0;  // model clock when the materials were ready
+    ModelSeqState            m_seq;
+    int32_t                  m_cloudTime = 0;  // ticks gathered for the next cloud step
     TArray<ModelSound>       m_loopSounds{ 16 };
     TArray<ModelSoundVar>    m_soundVars{ 32 };
     TArray<ModelSound>       m_ambientSounds{ 16 };
@@ -211,6 +214,12 @@ void ModelLoadPlacement (const ModelInstance * inst);
 void ModelLinkCloudEmitters (ModelInstance * parent, ModelInstance * child, bool attach);
 // The world point of a local point through the orientation rows, unscaled.
 MathVec3 ModelOrientPoint (const ModelInstance * inst, const MathVec3 & local);
+// Removes the cloud emitters of the instance and its children; the longest
+// remaining particle life in seconds.
+float    ModelStopEmittersInternal (ModelInstance * inst, bool stop);
+// The force on a cloth of that mass in the wind: the wind spread over the
+// mass, and its weight.
+MathVec3 ModelClothForce (const MathVec3 & wind, float mass);
 // Moves the sounds along with the instance; finished ones are closed.
 void     ModelUpdateSounds (ModelInstance * inst);
 

@@ -61,8 +61,8 @@ TEST_F(CtlModelView, ARenderClearsLightsAndRestoresTheDeviceState) {
     CtlModelViewSetEye(view, { 0, -10, 0 });
     CtlModelViewSetModel(view, L"hero.mdl");
     Light(view, 1, 0.5f);
+    // A model without its file has no sequences to play.
     CtlModelViewPlaySequence(view, 3, 1);
-    EXPECT_EQ(Count(StandInTake(), "ModelPlaySequence(3, 1)"), 1u);
 
     DdiRecClearTrace();
     Step(16);
