@@ -13,7 +13,7 @@
 
 namespace {
 
-const int32_t MODEL_FADE_TICKS = 40000;
+const uint32_t MODEL_FADE_TICKS = 40000;
 
 // Flags that always make an instance update: dirty, impostor, particles,
 // colour dirty, colour and constant tracks.
@@ -82,12 +82,12 @@ void ApplyAlpha (ModelInstance * inst) {
     }
     // The clock wraps: the time since the start is its unsigned difference.
     const uint32_t since = ModelClockTicks() - inst->m_fadeStart;
-    float          alpha = inst->m_opacity / 255.0f;
-    if (since < (uint32_t) MODEL_FADE_TICKS)
-        alpha *= (float) since / MODEL_FADE_TICKS;
+    uint32_t       alpha = inst->m_opacity;
+    if (since < MODEL_FADE_TICKS)
+        alpha = (uint32_t) ((uint64_t) alpha * since / MODEL_FADE_TICKS);
     else
         inst->m_flags2 &= ~MODEL_FLAGS2_FADE_PENDING;
-    ModelPropagateAlpha(inst, (uint32_t) (255 * alpha), false);
+    ModelPropagateAlpha(inst, alpha, false);
 }
 
 uint32_t Update (ModelInstance * inst, ModelTime ticks, TArray<HGrModel> * list, unsigned drawFlags);
@@ -99,7 +99,7 @@ void PlaceChild (const ModelInstance * parent, ModelInstance * child) {
     if (child->m_scale != 1.0f)
         GrTransformScale(GR_TRANSFORM_WORLD, child->m_scale);
     child->m_position = parent->m_position;
-    const uint32_t skelFlags = child->m_skel->m_skeletonFlags;
+    const uint32_t skelFlags = child->m_skel->classFlags;
     if (skelFlags & MODEL_SKEL_CHILD_AT_POSITION) {
         GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
         GrTransformTranslate(GR_TRANSFORM_WORLD, parent->m_position);
@@ -121,7 +121,7 @@ bool UpdateChildren (ModelInstance * inst, ModelTime ticks, TArray<HGrModel> * l
         TArray<ModelInstance *> * children = point.children;
         for (unsigned i = 0; children && i < children->Count();) {
             ModelInstance * child     = (*children)[i];
-            const uint32_t  skelFlags = child->m_skel->m_skeletonFlags;
+            const uint32_t  skelFlags = child->m_skel->classFlags;
             const bool      shown     = point.visible || (child->m_flags & MODEL_INSTANCE_FLAG_IGNORE_POINT_VISIBILITY)
                                    || (skelFlags & MODEL_SKEL_CHILD_ALWAYS);
             if (!shown || (child->m_flags & MODEL_INSTANCE_FLAG_PLACE_AT_POINT)) {

@@ -180,7 +180,7 @@ TEST_F(ModelLinks, ChildOutlivesItsHandleUntilUnlinked) {
     EXPECT_EQ(3u, ModelLiveInstances());
     TArray<HGrModel> drawn;
     ModelDraw(parent, 0, &drawn, 0);
-    EXPECT_EQ(2u, drawn.Count());
+    EXPECT_EQ(1u, drawn.Count()) << "a child placed at its point is drawn by its owner";
     ModelLink(parent, 6, other, 0);
     EXPECT_EQ(1u, Inst(parent)->m_linkCount) << "no attach point has key 6";
     // The draw leaves the caller's world transform as it was.

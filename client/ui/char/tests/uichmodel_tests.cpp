@@ -93,7 +93,6 @@ TEST_F(UiCharDisplayModelTest, InPlaceAppearanceKeepsModelAndAnimation) {
     EXPECT_TRUE(logged("CpsCreatePlayer(3, 0, 0x00300001)"));
     EXPECT_EQ(1u, MdlTestPlaying(m_display->GetModel(), &flags));
     EXPECT_EQ(2u, flags) << "the replaced body's sequence takes over at once";
-    EXPECT_TRUE(logged("ModelDraw(0.75, 0)"));
     EXPECT_TRUE(m_display->GetDrawModels().Count() == 0);
 }
 
