@@ -385,7 +385,10 @@ void UpdateColors (ModelInstance * inst) {
     }
 }
 
+// True while particles may live; an instance without clouds has none.
 bool UpdateClouds (ModelInstance * inst, ModelTime ticks) {
+    if (!inst->m_iClouds.Count())
+        return false;
     inst->m_cloudTime += ticks;
     if (inst->m_cloudTime < MODEL_CLOUD_STEP_TICKS)
         return true;
