@@ -12,6 +12,7 @@
 #include "engine/gr/grmatrix.h"
 #include "engine/gr/grxform.h"
 #include "engine/model/mdlintern.h"
+#include "engine/model/mdlloadlocal.h"
 
 namespace {
 
@@ -28,17 +29,11 @@ enum : uint32_t {
     MODEL_BONE_RESTORE_MASK  = 0xFF,
     MODEL_BONE_ATTACH_SHIFT  = 8,
     MODEL_BONE_ATTACH_MASK   = 0x1F,
+    MODEL_BONE_LIGHT         = 0x4000000,
     MODEL_BONE_NO_SLOT       = 0x10000000,
     MODEL_BONE_BILLBOARD     = 0x40000000,
     MODEL_BONE_UPRIGHT       = 0x80000000,
 };
-
-template <class T>
-T Read (const uint8_t * at) {
-    T value;
-    memcpy(&value, at, sizeof(T));
-    return value;
-}
 
 // A bone's key tracks: u16 counts, then each track's times and values.
 struct BoneKeys {
@@ -56,9 +51,9 @@ BoneKeys LocateBone (const ModelSkeleton * skel, unsigned bone) {
     if (!skel || bone >= skel->m_boneTracks.count)
         return keys;
     const uint8_t * at = skel->m_boneTracks.records[bone];
-    keys.posCount      = Read<uint16_t>(at);
-    keys.rotCount      = Read<uint16_t>(at + 2);
-    keys.scaleCount    = Read<uint16_t>(at + 4);
+    keys.posCount      = MdlU16(at);
+    keys.rotCount      = MdlU16(at + 2);
+    keys.scaleCount    = MdlU16(at + 4);
     at += 6;
     keys.posTimes   = (const ModelTime *) at;
     keys.pos        = (const float (*)[3]) (at + 4 * keys.posCount);
@@ -141,6 +136,7 @@ struct PoseCursor {
     unsigned emitter = 0;
     unsigned slot    = 0;
     unsigned depth   = 0;
+    unsigned light   = 0;
 };
 
 void PoseAttachPoints (ModelInstance * inst, unsigned count, PoseCursor * cursor) {
@@ -229,6 +225,8 @@ void PoseSkeleton (ModelInstance * inst, float w) {
             pose = Mix(pose, Sample(LocateBone(skel2, i), seq.m_secondSeq.time), w);
         }
         ApplyBone(bone, pose);
+        if (bone.flags & MODEL_BONE_LIGHT)
+            ModelPlaceLight(inst, cursor.light++);
         if (const unsigned points = (bone.flags >> MODEL_BONE_ATTACH_SHIFT) & MODEL_BONE_ATTACH_MASK)
             PoseAttachPoints(inst, points, &cursor);
         GrTransformTranslate(GR_TRANSFORM_WORLD, { -bone.pivot[0], -bone.pivot[1], -bone.pivot[2] });
@@ -265,29 +263,29 @@ void EventSounds::Sounds (const ModelSeqPlayback & playback, ModelTime from, Mod
     unsigned        lo = 0, hi = count;
     while (lo < hi) {
         const unsigned mid = lo + (hi - lo) / 2;
-        if (Read<uint32_t>(keys + 4 * mid) < k)
+        if (MdlU32(keys + 4 * mid) < k)
             lo = mid + 1;
         else
             hi = mid;
     }
-    for (unsigned i = lo; i < count && Read<uint32_t>(keys + 4 * i) == k; ++i) {
+    for (unsigned i = lo; i < count && MdlU32(keys + 4 * i) == k; ++i) {
         const uint8_t * entry = entries + MODEL_SOUND_EVENT_BYTES * i;
-        const ModelTime time  = Read<ModelTime>(entry);
+        const ModelTime time  = MdlI32(entry);
         if (time >= to)
             break;
         if (time < from)
             continue;
-        const uint32_t  index = Read<uint32_t>(entry + 4);
+        const uint32_t  index = MdlU32(entry + 4);
         const wchar_t * name  = index < skel->m_soundNames.count ? skel->m_soundNames.names[index] : nullptr;
         if (!name)
             continue;
         wchar_t path[OS_MAX_PATH];
         ModelResolvePath(skel->Name(), name, path, OS_MAX_PATH);
-        const MathVec3 local = { (float) Read<int16_t>(entry + 12), (float) Read<int16_t>(entry + 14),
-                                 (float) Read<int16_t>(entry + 16) };
+        const MathVec3 local = { (float) (int16_t) MdlU16(entry + 12), (float) (int16_t) MdlU16(entry + 14),
+                                 (float) (int16_t) MdlU16(entry + 16) };
         const uint32_t flags = (m_inst->m_flags & MODEL_INSTANCE_FLAG_EVENT_SOUND_2000) ? MODEL_EVENT_SOUND_2000_FLAGS
                                                                                        : MODEL_EVENT_SOUND_FLAGS;
-        HSound sound = SndPlay3d(path, flags, ModelOrientPoint(m_inst, local), Read<float>(entry + 8));
+        HSound sound = SndPlay3d(path, flags, ModelOrientPoint(m_inst, local), MdlF32(entry + 8));
         for (const ModelSoundVar & var : m_inst->m_soundVars)
             SndSetScriptVar(sound, var.key, var.value);
         m_inst->m_loopSounds.Add({ sound, local });
@@ -329,7 +327,7 @@ Argb TrackColor (const ModelInstance * inst, const ModelSkeleton * skel, uint32_
     if (track > tracks.count)
         return 0;
     const uint8_t *   rec   = tracks.records[track - 1];
-    const unsigned    count = Read<uint32_t>(rec + 4);
+    const unsigned    count = MdlU32(rec + 4);
     const ModelTime * times = (const ModelTime *) (rec + 8);
     const uint8_t *   bytes = rec + 8 + 4ull * count;
     if (!count)
@@ -429,7 +427,7 @@ void UpdateCloths (ModelInstance * inst, ModelTime ticks, bool maySwitch) {
         if (record >= geom->m_clothHdrs.count)
             continue;
         const uint8_t * hdr       = geom->m_clothHdrs.records[record];
-        const float     mass      = Read<float>(hdr + MODEL_CLOTH_MASS_OFFSET);
+        const float     mass      = MdlF32(hdr + MODEL_CLOTH_MASS_OFFSET);
         const unsigned  rigidness = hdr[MODEL_CLOTH_RIGIDNESS_OFFSET];
         // A file's cloth the simulation cannot take stands still.
         if (rigidness < 1 || rigidness > 31 || !(mass > 0)) {
@@ -463,12 +461,16 @@ uint32_t ModelAnimate (ModelInstance * inst, ModelTime ticks, TArray<HGrModel> *
     if (!list)
         return inst->m_flags;
     PoseSkeleton(inst, w);
+    ModelUpdateTexTransforms(inst, w);
     inst->m_flags |= MODEL_INSTANCE_FLAG_POSED;
     UpdateColors(inst);
+    if (inst->m_skel->m_visTracks.count)
+        ModelUpdateVisibility(inst);
     if (UpdateClouds(inst, ticks))
         inst->m_flags |= MODEL_INSTANCE_FLAG_PARTICLES;
     else
         inst->m_flags &= ~MODEL_INSTANCE_FLAG_PARTICLES;
     UpdateCloths(inst, ticks, !(drawFlags & MODEL_DRAW_FLAG_KEEP_LOD));
+    ModelUpdateLights(inst);
     return inst->m_flags;
 }

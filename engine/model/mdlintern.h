@@ -223,6 +223,13 @@ float    ModelStopEmittersInternal (ModelInstance * inst, bool stop);
 // The force on a cloth of that mass in the wind: the wind spread over the
 // mass, and its weight.
 MathVec3 ModelClothForce (const MathVec3 & wind, float mass);
+// Tracks beside the pose: parts switched by visibility tracks, texture
+// transforms (the second playback weighed in by weight), a light placed by
+// the current world matrix, animated light colours and ranges.
+void     ModelUpdateVisibility (ModelInstance * inst);
+void     ModelUpdateTexTransforms (ModelInstance * inst, float weight);
+void     ModelPlaceLight (ModelInstance * inst, unsigned light);
+void     ModelUpdateLights (ModelInstance * inst);
 // Moves the sounds along with the instance; finished ones are closed.
 void     ModelUpdateSounds (ModelInstance * inst);
 

@@ -171,6 +171,39 @@ sequence id=1 start=0 end=100000
     EXPECT_EQ((Argb) (uint8_t) (128 * 0.003921569f * 127.0f) << 24 | 25u << 16 | 50u << 8 | 100u, color(tinted));
 }
 
+TEST_F(ModelAnimateTest, VisibilityTracksSwitchTheirObjects) {
+    ModelInstance * inst = Create("vis.mdl", R"(
+texture skin.dds
+geometry
+layered
+layer
+geoset vertices=3 lod1=0,1,2
+geoset vertices=3 lod1=0,1,2
+vistable objects=3,0,0,0
+vistable objects=5,1
+skeleton
+bone
+sequence id=1 start=0 end=100000
+attach key=5
+vistrack id=0 default=0
+vistrack id=5 default=0 keys=0,50000
+)");
+    auto shown = [&] (unsigned submodel) {
+        return GrModelFromHandle(inst->m_grModel)->m_submodel[submodel].visible != 0;
+    };
+    ASSERT_TRUE(inst->m_flags & MODEL_INSTANCE_FLAG_LOADED);
+    Step(inst, 10000);
+    // Without keys a track stays at its default: its objects go off at once.
+    EXPECT_EQ(0u, inst->m_actionPoints[0].visible);
+    EXPECT_FALSE(shown(0));
+    EXPECT_FALSE(shown(1)) << "the keyed track is at its default before 50000";
+    EXPECT_EQ(0xFFFFFFFCu, inst->m_visibleTracks);
+    Step(inst, 50000);
+    EXPECT_TRUE(shown(1)) << "past the second key its state differs from the default";
+    EXPECT_FALSE(shown(0));
+    EXPECT_EQ(0xFFFFFFFEu, inst->m_visibleTracks);
+}
+
 TEST_F(ModelAnimateTest, CloudsAdvanceEveryFiveMillisecondsWithTheGatheredTime) {
     ModelGeometry * geom = nullptr;
     ModelInstance * inst = Create("smoke.mdl", R"(
