@@ -181,6 +181,7 @@ void PoseAttachPoints (ModelInstance * inst, unsigned count, PoseCursor * cursor
             GrCloudSetEmitterTransform(inst->m_iClouds[owner].cloud, geom->m_emitterRank[cursor->emitter]);
             GrTransformPop(GR_TRANSFORM_WORLD, 2);
         }
+        ModelPoseStreakVectors(inst, cursor->attach);
         point.forward = Through({ 0, 1, 0 }, true);
     }
 }
@@ -318,9 +319,10 @@ uint32_t MaterialTrack (const ModelGeometry * geom, unsigned mtlIndex, uint32_t 
     return 0;
 }
 
-// The colour of a track at the main time, or with state bit 2 clear on the
-// model clock; a skeleton without colour tracks gives white.
-Argb TrackColor (const ModelInstance * inst, const ModelSkeleton * skel, uint32_t track, uint32_t state, float x) {
+} // namespace
+
+Argb ModelTrackColor (const ModelInstance * inst, const ModelSkeleton * skel, uint32_t track, bool mainTime,
+                      float x) {
     const ModelRecords & tracks = skel->m_keyTracks[MODEL_KEY_TRACK_COLOR];
     if (!tracks.count)
         return 0xFFFFFFu | (Argb) (x * 255) << 24;
@@ -333,7 +335,7 @@ Argb TrackColor (const ModelInstance * inst, const ModelSkeleton * skel, uint32_
     if (!count)
         return 0;
     ModelTime time = inst->m_seq.m_mainSeq.time;
-    if (!(state & 4))
+    if (!mainTime)
         time = ModelClockModulo((uint32_t) times[count - 1] - (uint32_t) times[0]);
     unsigned    lo = 0;
     const float f  = count >= 2 ? ModelKeySearch(times, count, time, &lo) : 0;
@@ -346,6 +348,8 @@ Argb TrackColor (const ModelInstance * inst, const ModelSkeleton * skel, uint32_
     }
     return color;
 }
+
+namespace {
 
 // Colour tracks and the default colour of colour slot 3 with the alpha.
 void UpdateColors (ModelInstance * inst) {
@@ -367,7 +371,7 @@ void UpdateColors (ModelInstance * inst) {
         const uint32_t track = MaterialTrack(geom, mtlIndex, &state);
         Argb           color = def;
         if (skel && track && !(ramped && (state & 1)))
-            color = TrackColor(inst, skel, track, state, x);
+            color = ModelTrackColor(inst, skel, track, (state & 4) != 0, x);
         else if (!dirty)
             return;
         GrModelSetSubmodelColor(inst->m_grModel, submodel, &color);
@@ -471,6 +475,8 @@ uint32_t ModelAnimate (ModelInstance * inst, ModelTime ticks, TArray<HGrModel> *
     else
         inst->m_flags &= ~MODEL_INSTANCE_FLAG_PARTICLES;
     UpdateCloths(inst, ticks, !(drawFlags & MODEL_DRAW_FLAG_KEEP_LOD));
+    ModelUpdateLightnings(inst, ticks);
+    ModelUpdateStreaks(inst, ticks);
     ModelUpdateLights(inst);
     return inst->m_flags;
 }

@@ -262,6 +262,8 @@ void BuildStreaks (ModelInstance * inst) {
         const auto * w = (const uint32_t *) (geom->m_streakEmitters + MODEL_STREAK_EMITTER_BYTES * e);
         const float  life = Word(w, 17), period = Word(w, 18);
         ModelStreakState state = {};
+        state.system  = w[0];
+        state.emitter = ~0u;
         if (w[20])
             FindTrack(inst->m_skel, MODEL_KEY_TRACK_COLOR, w[20], &state.colorTrack);
         inst->m_streakEmitters.Add(state);
@@ -269,7 +271,8 @@ void BuildStreaks (ModelInstance * inst) {
             LogSkeleton("%S: streak emitter refused", inst->m_skel);
             continue;
         }
-        GrStreakAddEmitter(inst->m_iStreaks[w[0]], life, period, Word(w, 19), w[16] & 7);
+        inst->m_streakEmitters[e].emitter = GrStreakAddEmitter(inst->m_iStreaks[w[0]], life, period, Word(w, 19),
+                                                               w[16] & 7);
     }
 }
 

@@ -92,11 +92,14 @@ struct ModelCloudSlot {
     HGrCloud cloud;
 };
 
-// Streak emitter state: colour track number, then the two vectors of the
-// pose. Kept apart from the handles, which are pointer-sized on x86_64.
+// Streak emitter state: colour track number, the two vectors of the pose,
+// and the system and emitter the build gave it (emitter ~0 when refused).
+// Kept apart from the handles, which are pointer-sized on x86_64.
 struct ModelStreakState {
     uint32_t colorTrack;
     MathVec3 vectors[2];
+    uint32_t system;
+    uint32_t emitter;
 };
 
 struct ModelSound {
@@ -230,6 +233,17 @@ void     ModelUpdateVisibility (ModelInstance * inst);
 void     ModelUpdateTexTransforms (ModelInstance * inst, float weight);
 void     ModelPlaceLight (ModelInstance * inst, unsigned light);
 void     ModelUpdateLights (ModelInstance * inst);
+// Lightning sources and targets at their attach points, and streak
+// emitters between theirs; ticks of the step.
+void     ModelUpdateLightnings (ModelInstance * inst, int32_t ticks);
+void     ModelUpdateStreaks (ModelInstance * inst, int32_t ticks);
+// The streak emitters of an attach point take its turn: their vectors
+// through the current world matrix.
+void     ModelPoseStreakVectors (ModelInstance * inst, unsigned attach);
+// A colour track's colour for the instance: at the main time with mainTime,
+// else on the model clock; alpha scaled by x.
+Argb     ModelTrackColor (const ModelInstance * inst, const ModelSkeleton * skel, uint32_t track, bool mainTime,
+                          float x);
 // Moves the sounds along with the instance; finished ones are closed.
 void     ModelUpdateSounds (ModelInstance * inst);
 

@@ -7,6 +7,7 @@
 #include "engine/model/mdldraw.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/model.h"
+#include "engine/gr/grfxlocal.h"
 #include "engine/gr/grmodellocal.h"
 #include "engine/gr/grxform.h"
 #include "testing/standintest.h"
@@ -202,6 +203,43 @@ vistrack id=5 default=0 keys=0,50000
     EXPECT_TRUE(shown(1)) << "past the second key its state differs from the default";
     EXPECT_FALSE(shown(0));
     EXPECT_EQ(0xFFFFFFFEu, inst->m_visibleTracks);
+}
+
+TEST_F(ModelAnimateTest, LightningFollowsItsAttachPointsOrTheColourSlots) {
+    const std::string text = R"(
+texture skin.dds
+geometry
+layered
+layer
+geoset vertices=3 lod1=0,1,2
+lightning flags=FLAGS sources=1 targets=1
+skeleton
+bone flags=256
+sequence id=1 start=0 end=100000
+attach key=5 position=1,2,3
+)";
+    for (uint32_t flags : { 0u, 2u, 3u }) {
+        SCOPED_TRACE(flags);
+        std::string model = text;
+        model.replace(model.find("FLAGS"), 5, std::to_string(flags));
+        ModelInstance * inst = Create(("bolt" + std::to_string(flags) + ".mdl").c_str(), model);
+        ASSERT_EQ(1u, inst->m_iLightnings.Count());
+        inst->m_colorParams[1][0] = 7;
+        inst->m_colorParams[2][2] = 9;
+        Step(inst, 1000);
+        const CGrLightning * bolt   = GrLightningFromHandle(inst->m_iLightnings[0]);
+        const MathVec3       source = bolt->m_sources[0].position;
+        const MathVec3       target = bolt->m_targets[0].position;
+        const MathVec3       point  = { 1, 2, 3 };
+        const MathVec3       slot1  = { 7, 0, 0 };
+        const MathVec3       want[2] = { flags ? slot1 : point,
+                                         flags == 2 ? MathVec3{ 0, 0, 9 } : flags == 3 ? MathVec3{ 1, 2, 9 } : point };
+        EXPECT_EQ(want[0].x, source.x);
+        EXPECT_EQ(want[0].z, source.z);
+        EXPECT_EQ(want[1].x, target.x);
+        EXPECT_EQ(want[1].y, target.y);
+        EXPECT_EQ(want[1].z, target.z);
+    }
 }
 
 TEST_F(ModelAnimateTest, CloudsAdvanceEveryFiveMillisecondsWithTheGatheredTime) {
