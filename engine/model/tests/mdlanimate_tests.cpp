@@ -242,6 +242,41 @@ attach key=5 position=1,2,3
     }
 }
 
+TEST_F(ModelAnimateTest, TextureTracksAtTheMainTimeOrOnTheClock) {
+    ModelSkeleton * skel = nullptr;
+    ModelInstance * inst = Create("scroll.mdl", R"(
+texture skin.dds
+geometry
+layered
+layer
+geoset vertices=3 lod1=0,1,2
+skeleton
+bone
+sequence id=1 start=0 end=100000
+textrack hash=1 translations=0,100000
+textrack hash=2 flags=134217728 translations=0,100000
+textrack hash=3 flags=536870912 scales=0,100000
+)", nullptr, &skel);
+    const float half[3] = { 0.5f, 0, 0 }, twice[3] = { 2, 2, 1 };
+    for (unsigned j : { 0u, 1u })
+        memcpy(const_cast<uint8_t *>(skel->m_texTransformTracks.records[j]) + 24, half, 12);
+    for (unsigned at : { 12u, 24u })
+        memcpy(const_cast<uint8_t *>(skel->m_texTransformTracks.records[2]) + at, twice, 12);
+    ModelClockReset(175000);
+    Step(inst, 50000);
+    ModelClockReset(0);
+    const TArray<GrMatrix> & m = GrModelFromHandle(inst->m_grModel)->m_texture;
+    ASSERT_LE(3u, m.Count());
+    // Centred on the texture: half way at the main time, three quarters on the clock.
+    EXPECT_NEAR(0.25f - 0.5f, m[0].m[0][3], 1e-6f);
+    EXPECT_NEAR(-0.5f, m[0].m[1][3], 1e-6f);
+    EXPECT_NEAR(0.375f - 0.5f, m[1].m[0][3], 1e-6f);
+    // A projection halves and flips its scale and takes the centring back.
+    EXPECT_NEAR(1.0f, m[2].m[0][0], 1e-6f);
+    EXPECT_NEAR(-1.0f, m[2].m[1][1], 1e-6f);
+    EXPECT_NEAR(0.0f, m[2].m[0][3], 1e-6f);
+}
+
 TEST_F(ModelAnimateTest, CloudsAdvanceEveryFiveMillisecondsWithTheGatheredTime) {
     ModelGeometry * geom = nullptr;
     ModelInstance * inst = Create("smoke.mdl", R"(
