@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/os/ospath.h"
 #include "base/rtl/log.h"
 #include "engine/gr/grmatrix.h"
 #include "engine/gr/grxform.h"
@@ -276,20 +275,9 @@ void EventSounds::Sounds (const ModelSeqPlayback & playback, ModelTime from, Mod
             break;
         if (time < from)
             continue;
-        const uint32_t  index = MdlU32(entry + 4);
-        const wchar_t * name  = index < skel->m_soundNames.count ? skel->m_soundNames.names[index] : nullptr;
-        if (!name)
-            continue;
-        wchar_t path[OS_MAX_PATH];
-        ModelResolvePath(skel->Name(), name, path, OS_MAX_PATH);
-        const MathVec3 local = { (float) (int16_t) MdlU16(entry + 12), (float) (int16_t) MdlU16(entry + 14),
-                                 (float) (int16_t) MdlU16(entry + 16) };
         const uint32_t flags = (m_inst->m_flags & MODEL_INSTANCE_FLAG_EVENT_SOUND_2000) ? MODEL_EVENT_SOUND_2000_FLAGS
                                                                                        : MODEL_EVENT_SOUND_FLAGS;
-        HSound sound = SndPlay3d(path, flags, ModelOrientPoint(m_inst, local), MdlF32(entry + 8));
-        for (const ModelSoundVar & var : m_inst->m_soundVars)
-            SndSetScriptVar(sound, var.key, var.value);
-        m_inst->m_loopSounds.Add({ sound, local });
+        ModelStartEventSound(m_inst, skel, entry, flags, &m_inst->m_loopSounds);
         m_inst->m_flags |= MODEL_INSTANCE_FLAG_HAS_SOUNDS;
     }
 }

@@ -244,6 +244,11 @@ void     ModelPoseStreakVectors (ModelInstance * inst, unsigned attach);
 // else on the model clock; alpha scaled by x.
 Argb     ModelTrackColor (const ModelInstance * inst, const ModelSkeleton * skel, uint32_t track, bool mainTime,
                           float x);
+// Starts the sound of a skeleton's sound event entry at its place on the
+// instance, tells it the instance's script values and adds it to sounds; an
+// entry naming no sound starts nothing.
+void     ModelStartEventSound (ModelInstance * inst, const ModelSkeleton * skel, const uint8_t * entry, uint32_t flags,
+                               TArray<ModelSound> * sounds);
 // Moves the sounds along with the instance; finished ones are closed.
 void     ModelUpdateSounds (ModelInstance * inst);
 

@@ -14,6 +14,9 @@
 
 namespace {
 
+// A geometry of one geoset, for the records that follow it.
+const std::string PARTS = "texture skin.dds\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\n";
+
 class ModelAnimateTest : public ModelLoadTest {
 protected:
     void TearDown () override {
@@ -47,12 +50,7 @@ protected:
 
 TEST_F(ModelAnimateTest, PosePlacesAttachPointsByTheInterpolatedBone) {
     ModelSkeleton * skel = nullptr;
-    ModelInstance * inst = Create("pose.mdl", R"(
-texture skin.dds
-geometry
-layered
-layer
-geoset vertices=3 lod1=0,1,2
+    ModelInstance * inst = Create("pose.mdl", PARTS + R"(
 skeleton
 bone pivot=0,0,0 flags=256 positions=0,100000
 sequence id=1 start=0 end=100000
@@ -77,12 +75,7 @@ attach key=5 position=1,2,3
 }
 
 TEST_F(ModelAnimateTest, SoundEventsFireOncePerPassUnlessSilent) {
-    const std::string text = R"(
-texture skin.dds
-geometry
-layered
-layer
-geoset vertices=3 lod1=0,1,2
+    const std::string text = PARTS + R"(
 sound step.wav
 skeleton
 bone
@@ -108,14 +101,8 @@ soundevent seq=0 time=20000 sound=0 value=2
 }
 
 TEST_F(ModelAnimateTest, TimedSpawnsLinkOnceEachPass) {
-    Disk("spawned.mdl", MdlWrite("texture skin.dds\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\n"
-                                 "skeleton id=5\nbone\nsequence\n"));
-    ModelInstance * inst = Create("spawner.mdl", R"(
-texture skin.dds
-geometry
-layered
-layer
-geoset vertices=3 lod1=0,1,2
+    Disk("spawned.mdl", MdlWrite(PARTS + "skeleton id=5\nbone\nsequence\n"));
+    ModelInstance * inst = Create("spawner.mdl", PARTS + R"(
 spawnname spawned.mdl
 skeleton
 bone
@@ -173,12 +160,7 @@ sequence id=1 start=0 end=100000
 }
 
 TEST_F(ModelAnimateTest, VisibilityTracksSwitchTheirObjects) {
-    ModelInstance * inst = Create("vis.mdl", R"(
-texture skin.dds
-geometry
-layered
-layer
-geoset vertices=3 lod1=0,1,2
+    ModelInstance * inst = Create("vis.mdl", PARTS + R"(
 geoset vertices=3 lod1=0,1,2
 vistable objects=3,0,0,0
 vistable objects=5,1
@@ -206,12 +188,7 @@ vistrack id=5 default=0 keys=0,50000
 }
 
 TEST_F(ModelAnimateTest, LightningFollowsItsAttachPointsOrTheColourSlots) {
-    const std::string text = R"(
-texture skin.dds
-geometry
-layered
-layer
-geoset vertices=3 lod1=0,1,2
+    const std::string text = PARTS + R"(
 lightning flags=FLAGS sources=1 targets=1
 skeleton
 bone flags=256
@@ -244,12 +221,7 @@ attach key=5 position=1,2,3
 
 TEST_F(ModelAnimateTest, TextureTracksAtTheMainTimeOrOnTheClock) {
     ModelSkeleton * skel = nullptr;
-    ModelInstance * inst = Create("scroll.mdl", R"(
-texture skin.dds
-geometry
-layered
-layer
-geoset vertices=3 lod1=0,1,2
+    ModelInstance * inst = Create("scroll.mdl", PARTS + R"(
 skeleton
 bone
 sequence id=1 start=0 end=100000
@@ -279,12 +251,7 @@ textrack hash=3 flags=536870912 scales=0,100000
 
 TEST_F(ModelAnimateTest, CloudsAdvanceEveryFiveMillisecondsWithTheGatheredTime) {
     ModelGeometry * geom = nullptr;
-    ModelInstance * inst = Create("smoke.mdl", R"(
-texture skin.dds
-geometry
-layered
-layer
-geoset vertices=3 lod1=0,1,2
+    ModelInstance * inst = Create("smoke.mdl", PARTS + R"(
 cloud material=0
 emitter kind=0
 skeleton
