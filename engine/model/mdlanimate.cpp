@@ -176,9 +176,11 @@ void PoseAttachPoints (ModelInstance * inst, unsigned count, PoseCursor * cursor
             GrTransformTranslate(GR_TRANSFORM_WORLD, local);
             GrTransformPush(GR_TRANSFORM_WORLD);
             GrModelLoadWorldToCombined(inst->m_grModel, matrix < 0 ? geom->m_transformCount : 0);
+            // The inverse takes the place of the level below: the point in
+            // the cloud's space.
             GrTransformInvert(GR_TRANSFORM_WORLD);
             GrCloudSetEmitterTransform(inst->m_iClouds[owner].cloud, geom->m_emitterRank[cursor->emitter]);
-            GrTransformPop(GR_TRANSFORM_WORLD, 2);
+            GrTransformPop(GR_TRANSFORM_WORLD, 1);
         }
         ModelPoseStreakVectors(inst, cursor->attach);
         point.forward = Through({ 0, 1, 0 }, true);

@@ -103,14 +103,16 @@ void ModelUpdateStreaks (ModelInstance * inst, int32_t ticks) {
             continue;
         const uint8_t * w         = geom->m_streakEmitters + MODEL_STREAK_EMITTER_BYTES * e;
         const int32_t   transform = MdlI32(geom->m_streakSystems + MODEL_STREAK_BYTES * state.system + 8);
+        const unsigned  slot      = transform < 0 ? geom->m_transformCount : (unsigned) transform;
         HGrStreak       streak    = inst->m_iStreaks[state.system];
-        if (!streak)
+        // A file's slot beyond the model's transforms leaves the streak still.
+        if (!streak || slot > geom->m_transformCount)
             continue;
         bool            shown;
         MathVec3        points[2]  = { PointAt(inst, MdlU32(w + 12), &shown), PointAt(inst, MdlU32(w + 16), &shown) };
         MathVec3        vectors[2] = { state.vectors[0], state.vectors[1] };
         GrTransformPush(GR_TRANSFORM_WORLD);
-        GrModelLoadWorldToCombined(inst->m_grModel, transform < 0 ? geom->m_transformCount : (unsigned) transform);
+        GrModelLoadWorldToCombined(inst->m_grModel, slot);
         GrTransformPoints(GR_TRANSFORM_WORLD, true, 2, points);
         GrTransformVectors(GR_TRANSFORM_WORLD, true, 2, vectors);
         GrStreakSetEmitter(streak, state.emitter, (float) ticks * 0.00001f, points[0], vectors[0], points[1],

@@ -74,6 +74,45 @@ attach key=5 position=1,2,3
     EXPECT_NEAR(1 + 0.5f * 6 + 0.5f * 10, inst->m_actionPoints[0].position.x, 1e-3f);
 }
 
+TEST_F(ModelAnimateTest, CloudEmittersSitAtTheirAttachPointInTheCloudsSpace) {
+    const std::wstring path = Disk("emit.mdl", MdlWrite(PARTS + R"(
+cloud material=0
+emitter kind=0 attach=0
+skeleton
+bone flags=256
+sequence id=1 start=0 end=100000
+attach key=5 position=1,2,3
+)"));
+    ModelGeometry * geom = nullptr;
+    ModelSkeleton * skel = nullptr;
+    Load(path, &geom, &skel);
+    // The writer leaves the emitter's numbers 0: a period, sizes and masses
+    // the graphics core takes, and a cloud lifetime.
+    const float one = 1.0f;
+    for (unsigned w : { 13u, 14u })
+        memcpy(geom->m_sClouds + w, &one, 4);
+    for (unsigned w : { 6u, 18u, 19u })
+        memcpy(geom->m_emitters + w, &one, 4);
+    m_models.push_back(ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr));
+    ModelInstance * inst = ModelResolve(m_models.back(), "iModel");
+    ASSERT_EQ(1u, GrCloudFromHandle(inst->m_iClouds[0].cloud)->m_emitters.Count());
+
+    // Placed as the draw walk places it; the pose leaves the stack as it
+    // found it.
+    GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
+    GrTransformTranslate(GR_TRANSFORM_WORLD, { 5, 0, 0 });
+    GrTransformPush(GR_TRANSFORM_WORLD);
+    GrModelSetWorldTransform(inst->m_grModel, 0);
+    TArray<HGrModel> list;
+    ModelAnimate(inst, 1000, &list, 0);
+    EXPECT_EQ(5.0f, GrTransformGetMatrix(GR_TRANSFORM_WORLD)->m[0][3]);
+    GrTransformPop(GR_TRANSFORM_WORLD, 1);
+    const GrMatrix & emitter = GrCloudFromHandle(inst->m_iClouds[0].cloud)->m_emitters[0].m_transform;
+    EXPECT_NEAR(1.0f, emitter.m[0][3], 1e-5f);
+    EXPECT_NEAR(2.0f, emitter.m[1][3], 1e-5f);
+    EXPECT_NEAR(3.0f, emitter.m[2][3], 1e-5f);
+}
+
 TEST_F(ModelAnimateTest, SoundEventsFireOncePerPassUnlessSilent) {
     const std::string text = PARTS + R"(
 sound step.wav
