@@ -9,6 +9,7 @@
 
 #include "base/rtl/log.h"
 #include "engine/gr/grmatrix.h"
+#include "engine/gr/grmodellocal.h"
 #include "engine/gr/grxform.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/mdlloadlocal.h"
@@ -120,6 +121,14 @@ void ApplyBone (const ModelBone & bone, const BonePose & pose) {
         GrTransformScaleXyz(GR_TRANSFORM_WORLD, pose.scale);
 }
 
+// Stores the current world matrix as a world transform of the model when
+// the model has that slot; a skeleton from a file may name more bones than
+// its geometry has transforms, and a sheared matrix has no place either.
+void StoreWorld (HGrModel model, unsigned slot) {
+    if (ModelHasWorldSlot(model, slot) && !(GrTransformGetMatrix(GR_TRANSFORM_WORLD)->flags & GR_MATRIX_SHEAR))
+        GrModelSetWorldTransform(model, slot);
+}
+
 MathVec3 Through (const MathVec3 & point, bool vector) {
     MathVec3 out = point;
     if (vector)
@@ -158,7 +167,7 @@ void PoseAttachPoints (ModelInstance * inst, unsigned count, PoseCursor * cursor
             }
             GrTransformPush(GR_TRANSFORM_WORLD);
             GrTransformTranslate(GR_TRANSFORM_WORLD, local);
-            GrModelSetWorldTransform(child->m_grModel, 0);
+            StoreWorld(child->m_grModel, 0);
             GrTransformPop(GR_TRANSFORM_WORLD, 1);
             child->m_position = local;
         }
@@ -171,11 +180,14 @@ void PoseAttachPoints (ModelInstance * inst, unsigned count, PoseCursor * cursor
             const unsigned owner = geom->m_emitterOwner[cursor->emitter];
             if (owner >= inst->m_iClouds.Count())
                 continue;
-            const int32_t matrix = (int32_t) geom->m_sClouds[MODEL_CLOUD_WORDS * owner + 1];
+            const int32_t  matrix = (int32_t) geom->m_sClouds[MODEL_CLOUD_WORDS * owner + 1];
+            const unsigned slot   = matrix < 0 ? geom->m_transformCount : 0;
+            if (!ModelHasWorldSlot(inst->m_grModel, slot))
+                continue;
             GrTransformPush(GR_TRANSFORM_WORLD);
             GrTransformTranslate(GR_TRANSFORM_WORLD, local);
             GrTransformPush(GR_TRANSFORM_WORLD);
-            GrModelLoadWorldToCombined(inst->m_grModel, matrix < 0 ? geom->m_transformCount : 0);
+            GrModelLoadWorldToCombined(inst->m_grModel, slot);
             // The inverse takes the place of the level below: the point in
             // the cloud's space.
             GrTransformInvert(GR_TRANSFORM_WORLD);
@@ -233,9 +245,9 @@ void PoseSkeleton (ModelInstance * inst, float w) {
             PoseAttachPoints(inst, points, &cursor);
         GrTransformTranslate(GR_TRANSFORM_WORLD, { -bone.pivot[0], -bone.pivot[1], -bone.pivot[2] });
         if (!(bone.flags & MODEL_BONE_NO_SLOT)) {
-            GrModelSetWorldTransform(inst->m_grModel, cursor.slot);
+            StoreWorld(inst->m_grModel, cursor.slot);
             if (inst->m_grEffectModel && (inst->m_flags & MODEL_INSTANCE_FLAG_EFFECT_MIRRORS))
-                GrModelSetWorldTransform(inst->m_grEffectModel, cursor.slot);
+                StoreWorld(inst->m_grEffectModel, cursor.slot);
             ++cursor.slot;
         }
     }
@@ -436,6 +448,10 @@ void UpdateCloths (ModelInstance * inst, ModelTime ticks, bool maySwitch) {
 }
 
 } // namespace
+
+bool ModelHasWorldSlot (HGrModel model, unsigned slot) {
+    return slot < GrModelFromHandle(model)->m_xf.m_worldToCombined.Count();
+}
 
 MathVec3 ModelClothForce (const MathVec3 & wind, float mass) {
     return { wind.x / mass, wind.y / mass, wind.z / mass + 980.0f * mass };

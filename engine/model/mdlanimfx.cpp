@@ -106,7 +106,7 @@ void ModelUpdateStreaks (ModelInstance * inst, int32_t ticks) {
         const unsigned  slot      = transform < 0 ? geom->m_transformCount : (unsigned) transform;
         HGrStreak       streak    = inst->m_iStreaks[state.system];
         // A file's slot beyond the model's transforms leaves the streak still.
-        if (!streak || slot > geom->m_transformCount)
+        if (!streak || !ModelHasWorldSlot(inst->m_grModel, slot))
             continue;
         bool            shown;
         MathVec3        points[2]  = { PointAt(inst, MdlU32(w + 12), &shown), PointAt(inst, MdlU32(w + 16), &shown) };

@@ -113,6 +113,14 @@ attach key=5 position=1,2,3
     EXPECT_NEAR(3.0f, emitter.m[2][3], 1e-5f);
 }
 
+// A skeleton may come with more bones than its geometry has transforms.
+TEST_F(ModelAnimateTest, BonesBeyondTheModelsTransformsAreNotStored) {
+    ModelInstance * inst = Create("bones.mdl", PARTS + "skeleton\nbone\nbone\nbone\nbone\nsequence id=1 end=100\n");
+    ASSERT_GT(4u, GrModelFromHandle(inst->m_grModel)->m_xf.m_worldToCombined.Count());
+    Step(inst, 10);
+    EXPECT_TRUE(inst->m_flags & MODEL_INSTANCE_FLAG_POSED);
+}
+
 TEST_F(ModelAnimateTest, SoundEventsFireOncePerPassUnlessSilent) {
     const std::string text = PARTS + R"(
 sound step.wav
