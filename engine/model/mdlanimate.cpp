@@ -393,26 +393,27 @@ void UpdateColors (ModelInstance * inst) {
 bool UpdateClouds (ModelInstance * inst, ModelTime ticks) {
     if (!inst->m_iClouds.Count())
         return false;
-    inst->m_cloudTime += ticks;
+    inst->m_cloudTime = (int32_t) std::min<int64_t>((int64_t) inst->m_cloudTime + ticks, INT32_MAX);
     if (inst->m_cloudTime < MODEL_CLOUD_STEP_TICKS)
         return true;
     const ModelGeometry * geom = inst->m_geom;
     bool                  live = false;
-    TArray<unsigned>      enabled;
+    // Ranks are bytes: a cloud has at most 256 emitters.
+    unsigned enabled[256];
     for (unsigned c = 0; c < inst->m_iClouds.Count(); ++c) {
-        enabled.SetCount(0);
+        unsigned count = 0;
         for (unsigned e = 0; e < geom->m_emitterCount; ++e) {
             if (geom->m_emitterOwner[e] != c)
                 continue;
             const unsigned point = geom->m_emitters[MODEL_CLOUD_EMITTER_WORDS * e + MODEL_EMITTER_ATTACH_WORD] & 0xFF;
             const bool     shown = point >= inst->m_actionPoints.Count() || inst->m_actionPoints[point].visible;
             const unsigned rank  = geom->m_emitterRank[e];
-            if (rank >= enabled.Count())
-                enabled.SetCount(rank + 1, rank + 1);
+            for (; count <= rank; ++count)
+                enabled[count] = 0;
             enabled[rank] = inst->m_iClouds[c].enabled && shown;
         }
-        live |= GrCloudAdvance(inst->m_iClouds[c].cloud, (float) inst->m_cloudTime * 0.00001f, &ModelWind(),
-                               enabled.Count(), enabled.Ptr());
+        live |= GrCloudAdvance(inst->m_iClouds[c].cloud, (float) inst->m_cloudTime * 0.00001f, &ModelWind(), count,
+                               enabled);
     }
     inst->m_cloudTime = 0;
     return live;
