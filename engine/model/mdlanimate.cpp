@@ -92,10 +92,9 @@ BonePose Sample (const BoneKeys & keys, ModelTime time) {
 
 BonePose Mix (const BonePose & a, const BonePose & b, float w) {
     BonePose pose;
-    pose.pos      = { (1 - w) * a.pos.x + w * b.pos.x, (1 - w) * a.pos.y + w * b.pos.y, (1 - w) * a.pos.z + w * b.pos.z };
+    MathVec3Lerp(&pose.pos, a.pos, b.pos, w);
     ModelQuatNlerp(a.rot, b.rot, w, pose.rot);
-    pose.scale    = { (1 - w) * a.scale.x + w * b.scale.x, (1 - w) * a.scale.y + w * b.scale.y,
-                      (1 - w) * a.scale.z + w * b.scale.z };
+    MathVec3Lerp(&pose.scale, a.scale, b.scale, w);
     pose.hasRot   = a.hasRot || b.hasRot;
     pose.hasScale = a.hasScale || b.hasScale;
     return pose;

@@ -86,10 +86,6 @@ MathVec3 SampleVec3 (const Vec3Track & track, ModelTime time, const MathVec3 & m
     return out;
 }
 
-MathVec3 LerpVec3 (const MathVec3 & a, const MathVec3 & b, float w) {
-    return { (1 - w) * a.x + w * b.x, (1 - w) * a.y + w * b.y, (1 - w) * a.z + w * b.z };
-}
-
 float SampleFloat (const uint8_t * times, unsigned count, ModelTime time, float missing) {
     if (!count)
         return missing;
@@ -142,8 +138,8 @@ void ModelUpdateTexTransforms (ModelInstance * inst, float weight) {
         MathVec3 offset = SampleVec3(move, time, { 0, 0, 0 });
         MathVec3 size   = SampleVec3(scale, time, { 1, 1, 1 });
         if (weight != 0 && !(flags & MODEL_TEX_TRACK_CLOCK) && seq.m_secondSeq.seq) {
-            offset = LerpVec3(offset, SampleVec3(move, seq.m_secondSeq.time, { 0, 0, 0 }), weight);
-            size   = LerpVec3(size, SampleVec3(scale, seq.m_secondSeq.time, { 1, 1, 1 }), weight);
+            MathVec3Lerp(&offset, offset, SampleVec3(move, seq.m_secondSeq.time, { 0, 0, 0 }), weight);
+            MathVec3Lerp(&size, size, SampleVec3(scale, seq.m_secondSeq.time, { 1, 1, 1 }), weight);
         }
         GrTransformLoadIdentity(GR_TRANSFORM_TEXTURE);
         GrTransformTranslate(GR_TRANSFORM_TEXTURE, { base.x + offset.x, base.y + offset.y, base.z + offset.z });
