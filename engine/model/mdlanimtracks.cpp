@@ -158,10 +158,12 @@ void ModelPlaceLight (ModelInstance * inst, unsigned light) {
     const ModelGeometry * geom = inst->m_geom;
     if (light >= geom->m_lightCount || light >= inst->m_iLights.Count())
         return;
-    const uint8_t * rec    = geom->m_lights + MODEL_LIGHT_BYTES * light;
-    const uint8_t * v      = rec + MODEL_LIGHT_VECTOR_OFFSET;
+    const uint8_t * v      = geom->m_lights + MODEL_LIGHT_BYTES * light + MODEL_LIGHT_VECTOR_OFFSET;
     const MathVec3  vector = { MdlF32(v), MdlF32(v + 4), MdlF32(v + 8) };
-    if (rec[0])
+    // The light the build made says which it takes, whatever the file's byte.
+    GrLightState state;
+    GrLightGetState(inst->m_iLights[light], &state);
+    if (state.type == GR_LIGHT_DIRECTIONAL)
         GrLightSetDirection(inst->m_iLights[light], vector, true);
     else
         GrLightSetPosition(inst->m_iLights[light], vector, true);
@@ -195,7 +197,10 @@ void ModelUpdateLights (ModelInstance * inst) {
         at += 8ull * keys[2];
         const float farDist = SampleFloat(at, keys[3], time, MdlF32(base + 12));
         GrLightSetColor(inst->m_iLights[light], color, intensity);
-        if (farDist != 0)
+        // Directional lights have no range, whatever the file gives them.
+        GrLightState state;
+        GrLightGetState(inst->m_iLights[light], &state);
+        if (farDist != 0 && state.type != GR_LIGHT_DIRECTIONAL)
             GrLightSetRange(inst->m_iLights[light], nearDist, farDist);
     }
 }

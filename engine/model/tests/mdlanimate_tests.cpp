@@ -4,10 +4,13 @@
 
 #include "engine/model/tests/mdltest.h"
 
+#include <cmath>
+
 #include "engine/model/mdldraw.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/model.h"
 #include "engine/gr/grfxlocal.h"
+#include "engine/gr/grlight.h"
 #include "engine/gr/grmodellocal.h"
 #include "engine/gr/grxform.h"
 #include "testing/standintest.h"
@@ -294,6 +297,40 @@ textrack hash=3 flags=536870912 scales=0,100000
     EXPECT_NEAR(1.0f, m[2].m[0][0], 1e-6f);
     EXPECT_NEAR(-1.0f, m[2].m[1][1], 1e-6f);
     EXPECT_NEAR(0.0f, m[2].m[0][3], 1e-6f);
+}
+
+TEST_F(ModelAnimateTest, LightsTurnWithTheirBoneAndFollowTheirTracks) {
+    const std::wstring path = Disk("lamp.mdl", MdlWrite(PARTS + R"(
+light type=0 color=10,20,30 intensity=2
+lightanim light=1 intensity=0,1 far=0,1
+skeleton
+bone flags=0x4000000
+sequence id=1 start=0 end=100000
+)"));
+    ModelGeometry * geom = nullptr;
+    ModelSkeleton * skel = nullptr;
+    Load(path, &geom, &skel);
+    // The writer leaves the vector and the key values 0: a direction along
+    // y, the intensity rising from 0 to 4 over the second, a far distance.
+    const float up[3] = { 0, 1, 0 }, four = 4, far[2] = { 10, 10 };
+    uint8_t *   anim  = const_cast<uint8_t *>(geom->m_lightAnims.records[0]);
+    memcpy(const_cast<uint8_t *>(geom->m_lights) + 16, up, 12);
+    memcpy(anim + 24 + 8 + 4, &four, 4);
+    memcpy(anim + 24 + 16 + 8, far, 8);
+    m_models.push_back(ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr));
+    ModelInstance * inst = ModelResolve(m_models.back(), "iModel");
+    ASSERT_EQ(1u, inst->m_iLights.Count());
+
+    GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
+    GrTransformRotate(GR_TRANSFORM_WORLD, 1.5707964f, { 0, 0, 1 });
+    TArray<HGrModel> list;
+    ModelAnimate(inst, 50000, &list, 0);
+    GrLightState state;
+    GrLightGetState(inst->m_iLights[0], &state);
+    EXPECT_NEAR(1.0f, std::fabs(state.vector.x), 1e-5f) << "turned a quarter about z with the world";
+    EXPECT_NEAR(0.0f, state.vector.y, 1e-5f);
+    EXPECT_NEAR(10.0f / 255 * 2, state.color[0], 1e-5f) << "half way to 4";
+    EXPECT_TRUE(state.enabled) << "a far track on a directional light sets no range";
 }
 
 TEST_F(ModelAnimateTest, CloudsAdvanceEveryFiveMillisecondsWithTheGatheredTime) {
