@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/gr/grlight.h"
+#include "engine/gr/grmodellocal.h"
 #include "engine/gr/grxform.h"
 #include "engine/model/mdlanim.h"
 #include "engine/model/mdlintern.h"
@@ -26,10 +27,14 @@ enum : uint32_t {
     MODEL_VIS_SUBMODEL_2 = 5,
 };
 
+// A file's index beyond the graphics model's submodels is passed by.
 void ShowSubmodel (ModelInstance * inst, unsigned submodel, bool visible) {
-    GrModelSetSubmodelVisible(inst->m_grModel, submodel, visible);
-    if (inst->m_grEffectModel && (inst->m_flags & MODEL_INSTANCE_FLAG_EFFECT_MIRRORS))
-        GrModelSetSubmodelVisible(inst->m_grEffectModel, submodel, visible);
+    for (HGrModel model : { inst->m_grModel, inst->m_grEffectModel }) {
+        if (model && submodel < GrModelFromHandle(model)->m_submodelCount)
+            GrModelSetSubmodelVisible(model, submodel, visible);
+        if (!(inst->m_flags & MODEL_INSTANCE_FLAG_EFFECT_MIRRORS))
+            break;
+    }
 }
 
 // Indexes come from the file: one naming nothing of the instance is passed by.

@@ -213,7 +213,7 @@ TEST_F(ModelAnimateTest, VisibilityTracksSwitchTheirObjects) {
     ModelInstance * inst = Create("vis.mdl", PARTS + R"(
 geoset vertices=3 lod1=0,1,2
 vistable objects=3,0,0,0
-vistable objects=5,1
+vistable objects=5,1,0,7,1,3,2,4
 skeleton
 bone
 sequence id=1 start=0 end=100000
@@ -232,7 +232,7 @@ vistrack id=5 default=0 keys=0,50000
     EXPECT_FALSE(shown(1)) << "the keyed track is at its default before 50000";
     EXPECT_EQ(0xFFFFFFFCu, inst->m_visibleTracks);
     Step(inst, 50000);
-    EXPECT_TRUE(shown(1)) << "past the second key its state differs from the default";
+    EXPECT_TRUE(shown(1)) << "past the second key its state differs from the default; parts it lacks are passed by";
     EXPECT_FALSE(shown(0));
     EXPECT_EQ(0xFFFFFFFEu, inst->m_visibleTracks);
 }
