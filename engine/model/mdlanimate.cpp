@@ -1,6 +1,7 @@
-// The per-frame update of one instance: its sounds, its playbacks with their
-// sound events, the pose of the skeleton with the attach points and the
-// children placed on them, and the clouds and cloths that follow.
+// The animation step of one instance in the draw walk: its playbacks with
+// their sound and spawn events, the pose of the skeleton with its lights,
+// attach points, children and cloud emitters, then the colours and the
+// effects that follow the pose.
 
 #include "engine/model/mdldraw.h"
 
