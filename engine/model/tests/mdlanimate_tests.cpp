@@ -269,6 +269,40 @@ attach key=5 position=1,2,3
     }
 }
 
+TEST_F(ModelAnimateTest, StreakEmittersRunBetweenTheirAttachPoints) {
+    const std::wstring path = Disk("trail.mdl", MdlWrite(PARTS + R"(
+streak transform=0
+streakemitter
+skeleton
+bone flags=512
+sequence id=1 start=0 end=100000
+attach key=5 position=1,2,3
+attach key=6 position=4,5,6
+)"));
+    ModelGeometry * geom = nullptr;
+    ModelSkeleton * skel = nullptr;
+    Load(path, &geom, &skel);
+    // The writer leaves the emitter 0: from the second point to the first,
+    // with a lifetime and a period the graphics core takes.
+    uint8_t *      w         = const_cast<uint8_t *>(geom->m_streakEmitters);
+    const uint32_t points[2] = { 1, 0 };
+    const float    times[2]  = { 1.0f, 0.1f };
+    memcpy(w + 12, points, 8);
+    memcpy(w + 68, times, 8);
+    m_models.push_back(ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr));
+    ModelInstance * inst = ModelResolve(m_models.back(), "iModel");
+    ASSERT_EQ(0u, inst->m_streakEmitters[0].emitter);
+
+    GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
+    GrModelSetWorldTransform(inst->m_grModel, 0);
+    Step(inst, 1000);
+    const GrStreakEmitter * emitter = GrStreakFromHandle(inst->m_iStreaks[0])->m_emitters[0];
+    EXPECT_EQ(4.0f, emitter->m_prev[0].x);
+    EXPECT_EQ(6.0f, emitter->m_prev[0].z);
+    EXPECT_EQ(1.0f, emitter->m_prev[1].x);
+    EXPECT_EQ(3.0f, emitter->m_prev[1].z);
+}
+
 TEST_F(ModelAnimateTest, TextureTracksAtTheMainTimeOrOnTheClock) {
     ModelSkeleton * skel = nullptr;
     ModelInstance * inst = Create("scroll.mdl", PARTS + R"(
