@@ -36,39 +36,23 @@ std::string LateModel (uint32_t textureId) {
            + "\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\nskeleton\nbone\nsequence id=1 end=0\n";
 }
 
-class ModelDrawTest : public ModelLoadTest {
+class ModelDrawTest : public ModelInstTest {
 protected:
     void SetUp () override {
-        ModelLoadTest::SetUp();
-        ModelSetKeepUnused(true);
+        ModelInstTest::SetUp();
         ModelViewReset();
         ModelViewSet({ 0, 0, 0 }, { 0, 1, 0 });
         ModelClockReset(0);
         m_path = File("drawn.mdl", DRAWN_MODEL);
     }
     void TearDown () override {
-        for (auto it = m_models.rbegin(); it != m_models.rend(); ++it)
-            HandleClose(*it);
-        EXPECT_EQ(0u, ModelLiveInstances());
-        ModelSetKeepUnused(false);
-        ModelShutdown();
+        ModelInstTest::TearDown();
         ModelClockReset(0);
         ModelViewReset();
-        ModelLoadTest::TearDown();
-    }
-    std::wstring File (const char name[], const std::string & text) {
-        const std::wstring path = Disk(name, MdlWrite(text));
-        Forget(path);
-        return path;
-    }
-    HModel Keep (HModel model) {
-        m_models.push_back(model);
-        return model;
     }
     HModel Create (const std::wstring & path, const MathVec3 & at = { 0, 0, 0 }) {
         return Keep(ModelCreate(path.c_str(), at, 0, nullptr));
     }
-    static ModelInstance * Inst (HModel model) { return ModelResolve(model, "iModel"); }
     static bool Has (const TArray<HGrModel> & list, HModel model) {
         return std::find(list.begin(), list.end(), Inst(model)->m_grModel) != list.end();
     }
@@ -101,9 +85,8 @@ protected:
     }
     static void Tick (uint32_t ticks) { ModelClockReset(ModelClockTicks() + ticks); }
 
-    std::wstring        m_path;
-    std::vector<HModel> m_models;
-    TArray<HGrModel>    m_list;
+    std::wstring     m_path;
+    TArray<HGrModel> m_list;
 };
 
 // A changed instance updates and is placed; an idle one only appends its
