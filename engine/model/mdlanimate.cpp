@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/os/ospath.h"
 #include "base/rtl/log.h"
 #include "engine/gr/grmatrix.h"
+#include "engine/gr/grmodellocal.h"
 #include "engine/gr/grxform.h"
 #include "engine/model/mdlintern.h"
+#include "engine/model/mdlloadlocal.h"
 
 namespace {
 
@@ -28,17 +29,11 @@ enum : uint32_t {
     MODEL_BONE_RESTORE_MASK  = 0xFF,
     MODEL_BONE_ATTACH_SHIFT  = 8,
     MODEL_BONE_ATTACH_MASK   = 0x1F,
+    MODEL_BONE_LIGHT         = 0x4000000,
     MODEL_BONE_NO_SLOT       = 0x10000000,
     MODEL_BONE_BILLBOARD     = 0x40000000,
     MODEL_BONE_UPRIGHT       = 0x80000000,
 };
-
-template <class T>
-T Read (const uint8_t * at) {
-    T value;
-    memcpy(&value, at, sizeof(T));
-    return value;
-}
 
 // A bone's key tracks: u16 counts, then each track's times and values.
 struct BoneKeys {
@@ -56,9 +51,9 @@ BoneKeys LocateBone (const ModelSkeleton * skel, unsigned bone) {
     if (!skel || bone >= skel->m_boneTracks.count)
         return keys;
     const uint8_t * at = skel->m_boneTracks.records[bone];
-    keys.posCount      = Read<uint16_t>(at);
-    keys.rotCount      = Read<uint16_t>(at + 2);
-    keys.scaleCount    = Read<uint16_t>(at + 4);
+    keys.posCount      = MdlU16(at);
+    keys.rotCount      = MdlU16(at + 2);
+    keys.scaleCount    = MdlU16(at + 4);
     at += 6;
     keys.posTimes   = (const ModelTime *) at;
     keys.pos        = (const float (*)[3]) (at + 4 * keys.posCount);
@@ -126,6 +121,14 @@ void ApplyBone (const ModelBone & bone, const BonePose & pose) {
         GrTransformScaleXyz(GR_TRANSFORM_WORLD, pose.scale);
 }
 
+// Stores the current world matrix as a world transform of the model when
+// the model has that slot; a skeleton from a file may name more bones than
+// its geometry has transforms, and a sheared matrix has no place either.
+void StoreWorld (HGrModel model, unsigned slot) {
+    if (ModelHasWorldSlot(model, slot) && !(GrTransformGetMatrix(GR_TRANSFORM_WORLD)->flags & GR_MATRIX_SHEAR))
+        GrModelSetWorldTransform(model, slot);
+}
+
 MathVec3 Through (const MathVec3 & point, bool vector) {
     MathVec3 out = point;
     if (vector)
@@ -141,6 +144,7 @@ struct PoseCursor {
     unsigned emitter = 0;
     unsigned slot    = 0;
     unsigned depth   = 0;
+    unsigned light   = 0;
 };
 
 void PoseAttachPoints (ModelInstance * inst, unsigned count, PoseCursor * cursor) {
@@ -163,7 +167,7 @@ void PoseAttachPoints (ModelInstance * inst, unsigned count, PoseCursor * cursor
             }
             GrTransformPush(GR_TRANSFORM_WORLD);
             GrTransformTranslate(GR_TRANSFORM_WORLD, local);
-            GrModelSetWorldTransform(child->m_grModel, 0);
+            StoreWorld(child->m_grModel, 0);
             GrTransformPop(GR_TRANSFORM_WORLD, 1);
             child->m_position = local;
         }
@@ -176,15 +180,21 @@ void PoseAttachPoints (ModelInstance * inst, unsigned count, PoseCursor * cursor
             const unsigned owner = geom->m_emitterOwner[cursor->emitter];
             if (owner >= inst->m_iClouds.Count())
                 continue;
-            const int32_t matrix = (int32_t) geom->m_sClouds[MODEL_CLOUD_WORDS * owner + 1];
+            const int32_t  matrix = (int32_t) geom->m_sClouds[MODEL_CLOUD_WORDS * owner + 1];
+            const unsigned slot   = matrix < 0 ? geom->m_transformCount : 0;
+            if (!ModelHasWorldSlot(inst->m_grModel, slot))
+                continue;
             GrTransformPush(GR_TRANSFORM_WORLD);
             GrTransformTranslate(GR_TRANSFORM_WORLD, local);
             GrTransformPush(GR_TRANSFORM_WORLD);
-            GrModelLoadWorldToCombined(inst->m_grModel, matrix < 0 ? geom->m_transformCount : 0);
+            GrModelLoadWorldToCombined(inst->m_grModel, slot);
+            // The inverse takes the place of the level below: the point in
+            // the cloud's space.
             GrTransformInvert(GR_TRANSFORM_WORLD);
             GrCloudSetEmitterTransform(inst->m_iClouds[owner].cloud, geom->m_emitterRank[cursor->emitter]);
-            GrTransformPop(GR_TRANSFORM_WORLD, 2);
+            GrTransformPop(GR_TRANSFORM_WORLD, 1);
         }
+        ModelPoseStreakVectors(inst, cursor->attach);
         point.forward = Through({ 0, 1, 0 }, true);
     }
 }
@@ -229,25 +239,27 @@ void PoseSkeleton (ModelInstance * inst, float w) {
             pose = Mix(pose, Sample(LocateBone(skel2, i), seq.m_secondSeq.time), w);
         }
         ApplyBone(bone, pose);
+        if (bone.flags & MODEL_BONE_LIGHT)
+            ModelPlaceLight(inst, cursor.light++);
         if (const unsigned points = (bone.flags >> MODEL_BONE_ATTACH_SHIFT) & MODEL_BONE_ATTACH_MASK)
             PoseAttachPoints(inst, points, &cursor);
         GrTransformTranslate(GR_TRANSFORM_WORLD, { -bone.pivot[0], -bone.pivot[1], -bone.pivot[2] });
         if (!(bone.flags & MODEL_BONE_NO_SLOT)) {
-            GrModelSetWorldTransform(inst->m_grModel, cursor.slot);
+            StoreWorld(inst->m_grModel, cursor.slot);
             if (inst->m_grEffectModel && (inst->m_flags & MODEL_INSTANCE_FLAG_EFFECT_MIRRORS))
-                GrModelSetWorldTransform(inst->m_grEffectModel, cursor.slot);
+                StoreWorld(inst->m_grEffectModel, cursor.slot);
             ++cursor.slot;
         }
     }
     GrTransformPop(GR_TRANSFORM_WORLD, cursor.depth + 1);
 }
 
-// Sound events of the playbacks that the step passes.
+// Sound and spawn events of the playbacks that the step passes.
 class EventSounds : public ModelSeqEventSink {
 public:
     explicit EventSounds (ModelInstance * inst) : m_inst(inst) {}
     void Sounds (const ModelSeqPlayback & playback, ModelTime from, ModelTime to) override;
-    void Spawns (const ModelSeqPlayback &, ModelTime, ModelTime) override {}
+    void Spawns (const ModelSeqPlayback & playback, ModelTime from, ModelTime to) override;
 
 private:
     ModelInstance * m_inst;
@@ -265,57 +277,143 @@ void EventSounds::Sounds (const ModelSeqPlayback & playback, ModelTime from, Mod
     unsigned        lo = 0, hi = count;
     while (lo < hi) {
         const unsigned mid = lo + (hi - lo) / 2;
-        if (Read<uint32_t>(keys + 4 * mid) < k)
+        if (MdlU32(keys + 4 * mid) < k)
             lo = mid + 1;
         else
             hi = mid;
     }
-    for (unsigned i = lo; i < count && Read<uint32_t>(keys + 4 * i) == k; ++i) {
+    for (unsigned i = lo; i < count && MdlU32(keys + 4 * i) == k; ++i) {
         const uint8_t * entry = entries + MODEL_SOUND_EVENT_BYTES * i;
-        const ModelTime time  = Read<ModelTime>(entry);
+        const ModelTime time  = MdlI32(entry);
         if (time >= to)
             break;
         if (time < from)
             continue;
-        const uint32_t  index = Read<uint32_t>(entry + 4);
-        const wchar_t * name  = index < skel->m_soundNames.count ? skel->m_soundNames.names[index] : nullptr;
-        if (!name)
-            continue;
-        wchar_t path[OS_MAX_PATH];
-        ModelResolvePath(skel->Name(), name, path, OS_MAX_PATH);
-        const MathVec3 local = { (float) Read<int16_t>(entry + 12), (float) Read<int16_t>(entry + 14),
-                                 (float) Read<int16_t>(entry + 16) };
         const uint32_t flags = (m_inst->m_flags & MODEL_INSTANCE_FLAG_EVENT_SOUND_2000) ? MODEL_EVENT_SOUND_2000_FLAGS
                                                                                        : MODEL_EVENT_SOUND_FLAGS;
-        HSound sound = SndPlay3d(path, flags, ModelOrientPoint(m_inst, local), Read<float>(entry + 8));
-        for (const ModelSoundVar & var : m_inst->m_soundVars)
-            SndSetScriptVar(sound, var.key, var.value);
-        m_inst->m_loopSounds.Add({ sound, local });
+        ModelStartEventSound(m_inst, skel, entry, flags, &m_inst->m_loopSounds);
         m_inst->m_flags |= MODEL_INSTANCE_FLAG_HAS_SOUNDS;
     }
 }
 
+void EventSounds::Spawns (const ModelSeqPlayback & playback, ModelTime from, ModelTime to) {
+    const ModelSkeleton * skel = ModelSeqOwner(m_inst, playback.seq);
+    if (!skel || !skel->m_spawnCount)
+        return;
+    const ModelTime * times = (const ModelTime *) skel->m_spawnTimes;
+    for (unsigned i = (unsigned) (std::lower_bound(times, times + skel->m_spawnCount, from) - times);
+         i < skel->m_spawnCount && times[i] < to; ++i)
+        ModelSpawnEventModel(m_inst, skel, i);
+}
+
+// The material's colour track (1-based, 0 for none) and its state word.
+uint32_t MaterialTrack (const ModelGeometry * geom, unsigned mtlIndex, uint32_t * state) {
+    const unsigned layered = geom->m_layeredMtls.mtlCount;
+    if (mtlIndex < layered) {
+        *state = geom->m_layeredMtls.mtls[mtlIndex].state;
+        return geom->m_layeredMtls.mtls[mtlIndex].colorTrack;
+    }
+    if (mtlIndex - layered < geom->m_binaryMtls.mtlCount) {
+        *state = geom->m_binaryMtls.mtls[mtlIndex - layered].state;
+        return geom->m_binaryMtls.mtls[mtlIndex - layered].colorTrack;
+    }
+    *state = 0;
+    return 0;
+}
+
+} // namespace
+
+Argb ModelTrackColor (const ModelInstance * inst, const ModelSkeleton * skel, uint32_t track, bool mainTime,
+                      float x) {
+    const ModelRecords & tracks = skel->m_keyTracks[MODEL_KEY_TRACK_COLOR];
+    if (!tracks.count)
+        return 0xFFFFFFu | (Argb) (x * 255) << 24;
+    if (track > tracks.count)
+        return 0;
+    const uint8_t *   rec   = tracks.records[track - 1];
+    const unsigned    count = MdlU32(rec + 4);
+    const ModelTime * times = (const ModelTime *) (rec + 8);
+    const uint8_t *   bytes = rec + 8 + 4ull * count;
+    if (!count)
+        return 0;
+    ModelTime time = inst->m_seq.m_mainSeq.time;
+    if (!mainTime)
+        time = ModelClockModulo((uint32_t) times[count - 1] - (uint32_t) times[0]);
+    unsigned    lo = 0;
+    const float f  = count >= 2 ? ModelKeySearch(times, count, time, &lo) : 0;
+    const uint8_t * a = bytes + 4 * lo;
+    const uint8_t * b = count >= 2 ? a + 4 : a;
+    Argb color = 0;
+    for (unsigned i = 0; i < 4; ++i) {
+        const float v = f * ((float) b[i] - (float) a[i]) + (float) a[i];
+        color |= (Argb) (uint8_t) (i < 3 ? v : x * v) << (8 * i);
+    }
+    return color;
+}
+
+namespace {
+
+// Colour tracks and the default colour of colour slot 3 with the alpha.
+void UpdateColors (ModelInstance * inst) {
+    if (!(inst->m_flags & (MODEL_INSTANCE_FLAG_COLOR_DIRTY | MODEL_INSTANCE_FLAG_COLOR_TRACKS)))
+        return;
+    const float * rgb   = inst->m_colorParams[3];
+    const Argb    def   = inst->m_alpha << 24 | (Argb) (uint8_t) (255.0f * rgb[0]) << 16
+                          | (Argb) (uint8_t) (255.0f * rgb[1]) << 8 | (Argb) (uint8_t) (255.0f * rgb[2]);
+    const float   x     = (float) inst->m_alpha * 0.003921569f;
+    const bool    dirty = (inst->m_flags & MODEL_INSTANCE_FLAG_COLOR_DIRTY) != 0;
+    inst->m_flags &= ~MODEL_INSTANCE_FLAG_COLOR_DIRTY;
+    if (inst->m_flags & MODEL_INSTANCE_FLAG_DEBUG_TINT)
+        return;
+    const ModelSeq *      main = inst->m_seq.m_mainSeq.seq;
+    const ModelSkeleton * skel = main ? ModelSeqOwner(inst, main) : inst->m_skel;
+    const ModelGeometry * geom = inst->m_geom;
+    auto set = [&] (unsigned submodel, unsigned mtlIndex, bool ramped) {
+        uint32_t       state = 0;
+        const uint32_t track = MaterialTrack(geom, mtlIndex, &state);
+        Argb           color = def;
+        if (skel && track && !(ramped && (state & 1)))
+            color = ModelTrackColor(inst, skel, track, (state & 4) != 0, x);
+        else if (!dirty)
+            return;
+        GrModelSetSubmodelColor(inst->m_grModel, submodel, &color);
+    };
+    for (unsigned i = 0; i < geom->m_geoCount; ++i)
+        set(i, geom->m_geoHdrs[i]->mtlIndex, false);
+    const unsigned clouds = inst->m_iClouds.Count();
+    for (unsigned i = 0; i < clouds && i < geom->m_cloudCount; ++i)
+        set(geom->m_geoCount + i, geom->m_sClouds[MODEL_CLOUD_WORDS * i + 2], true);
+    for (unsigned i = 0; i < inst->m_iCloths.Count() && i < inst->m_clothRecords.Count(); ++i) {
+        if (inst->m_clothRecords[i] < geom->m_clothHdrs.count)
+            set(geom->m_geoCount + clouds + i, ModelClothMaterial(geom, inst->m_clothRecords[i]), false);
+    }
+}
+
+// True while particles may live; an instance without clouds has none.
 bool UpdateClouds (ModelInstance * inst, ModelTime ticks) {
-    inst->m_cloudTime += ticks;
+    if (!inst->m_iClouds.Count())
+        return false;
+    inst->m_cloudTime = (int32_t) std::min<int64_t>((int64_t) inst->m_cloudTime + ticks, INT32_MAX);
     if (inst->m_cloudTime < MODEL_CLOUD_STEP_TICKS)
         return true;
     const ModelGeometry * geom = inst->m_geom;
     bool                  live = false;
-    TArray<unsigned>      enabled;
+    // Ranks are bytes: a cloud has at most 256 emitters.
+    unsigned enabled[256];
     for (unsigned c = 0; c < inst->m_iClouds.Count(); ++c) {
-        enabled.SetCount(0);
+        unsigned count = 0;
         for (unsigned e = 0; e < geom->m_emitterCount; ++e) {
             if (geom->m_emitterOwner[e] != c)
                 continue;
             const unsigned point = geom->m_emitters[MODEL_CLOUD_EMITTER_WORDS * e + MODEL_EMITTER_ATTACH_WORD] & 0xFF;
             const bool     shown = point >= inst->m_actionPoints.Count() || inst->m_actionPoints[point].visible;
             const unsigned rank  = geom->m_emitterRank[e];
-            if (rank >= enabled.Count())
-                enabled.SetCount(rank + 1, rank + 1);
+            for (; count <= rank; ++count)
+                enabled[count] = 0;
             enabled[rank] = inst->m_iClouds[c].enabled && shown;
         }
-        live |= GrCloudAdvance(inst->m_iClouds[c].cloud, (float) inst->m_cloudTime * 0.00001f, &ModelWind(),
-                               enabled.Count(), enabled.Ptr());
+        live |= GrCloudAdvance(inst->m_iClouds[c].cloud, (float) inst->m_cloudTime * 0.00001f, &ModelWind(), count,
+                               enabled);
     }
     inst->m_cloudTime = 0;
     return live;
@@ -336,7 +434,7 @@ void UpdateCloths (ModelInstance * inst, ModelTime ticks, bool maySwitch) {
         if (record >= geom->m_clothHdrs.count)
             continue;
         const uint8_t * hdr       = geom->m_clothHdrs.records[record];
-        const float     mass      = Read<float>(hdr + MODEL_CLOTH_MASS_OFFSET);
+        const float     mass      = MdlF32(hdr + MODEL_CLOTH_MASS_OFFSET);
         const unsigned  rigidness = hdr[MODEL_CLOTH_RIGIDNESS_OFFSET];
         // A file's cloth the simulation cannot take stands still.
         if (rigidness < 1 || rigidness > 31 || !(mass > 0)) {
@@ -351,6 +449,10 @@ void UpdateCloths (ModelInstance * inst, ModelTime ticks, bool maySwitch) {
 }
 
 } // namespace
+
+bool ModelHasWorldSlot (HGrModel model, unsigned slot) {
+    return slot < GrModelFromHandle(model)->m_xf.m_worldToCombined.Count();
+}
 
 MathVec3 ModelClothForce (const MathVec3 & wind, float mass) {
     return { wind.x / mass, wind.y / mass, wind.z / mass + 980.0f * mass };
@@ -370,11 +472,18 @@ uint32_t ModelAnimate (ModelInstance * inst, ModelTime ticks, TArray<HGrModel> *
     if (!list)
         return inst->m_flags;
     PoseSkeleton(inst, w);
+    ModelUpdateTexTransforms(inst, w);
     inst->m_flags |= MODEL_INSTANCE_FLAG_POSED;
+    UpdateColors(inst);
+    if (inst->m_skel->m_visTracks.count)
+        ModelUpdateVisibility(inst);
     if (UpdateClouds(inst, ticks))
         inst->m_flags |= MODEL_INSTANCE_FLAG_PARTICLES;
     else
         inst->m_flags &= ~MODEL_INSTANCE_FLAG_PARTICLES;
     UpdateCloths(inst, ticks, !(drawFlags & MODEL_DRAW_FLAG_KEEP_LOD));
+    ModelUpdateLightnings(inst, ticks);
+    ModelUpdateStreaks(inst, ticks);
+    ModelUpdateLights(inst);
     return inst->m_flags;
 }

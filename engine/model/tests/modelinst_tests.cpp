@@ -113,6 +113,22 @@ TEST_F(ModelInst, PurgeStopsAtTheFirstUnexpiredRecord) {
     EXPECT_FALSE(ModelDataIsCached(MODEL_DATA_SKELETON, second.c_str()));
 }
 
+// The model clock purges expired records once per 1,000,000 ticks.
+TEST_F(ModelInst, TheClockPurgesEveryTenSeconds) {
+    ModelClockReset(0);
+    const std::wstring path = File("clocked.mdl", MODEL);
+    for (unsigned round = 0; round < 2; ++round) {
+        HandleClose(Create(path));
+        Advance(200);
+        ModelAdvanceTime(5.0f);
+        ModelAdvanceTime(4.99999f);
+        EXPECT_TRUE(ModelDataIsCached(MODEL_DATA_SKELETON, path.c_str())) << round;
+        ModelAdvanceTime(0.0001f);
+        EXPECT_FALSE(ModelDataIsCached(MODEL_DATA_SKELETON, path.c_str())) << round;
+    }
+    ModelClockReset(0);
+}
+
 TEST_F(ModelInst, WithoutKeepUnusedTheLastInstanceDeletesEveryUnusedRecord) {
     ModelSetKeepUnused(false);
     const std::wstring first  = File("first.mdl", MODEL);
