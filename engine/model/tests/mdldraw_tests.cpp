@@ -262,6 +262,33 @@ TEST_F(ModelDrawTest, PerFrameChildrenUpdateEveryFrame) {
     }
 }
 
+// Draw flag 0x10 hides the geosets and 0x4 the clouds; each comes back at
+// the first draw without its flag.
+TEST_F(ModelDrawTest, DrawFlagsHideGeosetsAndCloudsUntilADrawWithout) {
+    const std::wstring cloudy = File("cloudy.mdl", "texture skin.dds\ngeometry\nlayered\nlayer\n"
+                                                   "geoset vertices=3 lod1=0,1,2\ncloud material=0\nemitter kind=0\n"
+                                                   "skeleton\nbone\nsequence id=1 end=0\n");
+    HModel           model = Create(cloudy);
+    const CGrModel * gr    = GrModelFromHandle(Inst(model)->m_grModel);
+    ASSERT_EQ(2u, gr->m_submodelCount);
+    const struct {
+        unsigned drawFlags;
+        bool     geoset, cloud;
+    } frames[] = {
+        { 0, true, true },
+        { MODEL_DRAW_FLAG_NO_GEOSETS, false, true },
+        { MODEL_DRAW_FLAG_NO_GEOSETS | MODEL_DRAW_FLAG_NO_CLOUDS, false, false },
+        { MODEL_DRAW_FLAG_NO_CLOUDS, true, false },
+        { MODEL_DRAW_FLAG_NO_CLOUDS, true, false },
+        { 0, true, true },
+    };
+    for (const auto & frame : frames) {
+        Draw(model, frame.drawFlags);
+        EXPECT_EQ(frame.geoset, gr->m_submodel[0].visible != 0) << frame.drawFlags;
+        EXPECT_EQ(frame.cloud, gr->m_submodel[1].visible != 0) << frame.drawFlags;
+    }
+}
+
 TEST(ModelImpostorCounter, CountsCallsAndAnswersWhatItAdded) {
     const int before = ModelImpostorsDisabled();
     EXPECT_EQ(1, ModelDisableImpostors(true));
