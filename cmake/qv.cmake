@@ -144,6 +144,33 @@ function(qv_test_reference target script name define comment)
   target_compile_definitions(${target} PRIVATE ${define}="${output}")
 endfunction()
 
+# qv_path_kit_beside(<target>): the program loads our path kit's library by
+# full path from its own folder only, so every executable that makes a map
+# gets its own copy beside it.
+function(qv_path_kit_beside target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  add_dependencies(${target} PathEngine)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:PathEngine> $<TARGET_FILE_DIR:${target}>)
+endfunction()
+
+# qv_test_output_check(<test target> <check> <script> <file> <define>)
+# A check of what a test writes: the test gets the file's path as the
+# define, and the check <check> runs the tree's Python script (with Debian's
+# own modules) on the file after the test.
+function(qv_test_output_check target check script file define)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  find_program(QV_SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+  target_compile_definitions(${target} PRIVATE ${define}="${file}")
+  set_tests_properties(${target} PROPERTIES FIXTURES_SETUP ${check}_input)
+  add_test(NAME ${check} COMMAND ${QV_SYSTEM_PYTHON3} ${script} ${file})
+  set_tests_properties(${check} PROPERTIES FIXTURES_REQUIRED ${check}_input)
+endfunction()
+
 # qv_benchmark(<target> SOURCES <files...> [LINKS <...>])
 # A measuring executable: built with the tests, run by hand, never by CTest.
 function(qv_benchmark target)

@@ -11,7 +11,7 @@ qv_wine_up client
 world_src=$QV_ROOT/testing/world
 world_bin=$QV_BUILD/x86_64/testing/world
 run=$(mktemp -d "$QV_BUILD/x86_64/run.XXXXXX")
-cp "$QV_BUILD/x86_64/client/main/Qv.exe" "$world_bin/QvWorld.exe" "$world_bin/QvContent.exe" \
+cp "$QV_BUILD/x86_64/client/main/Qv.exe" "$QV_BUILD/x86_64/client/main/PathEngine.dll" "$world_bin/QvWorld.exe" "$world_bin/QvContent.exe" \
    "$world_bin/worldglyphs.pack" "$world_bin/uiart.pack" "$QV_BUILD/x86_64/net/portal/QvLoginClient.signed" \
    "$world_src/world.ini" "$world_src/content/strings.txt" "$world_src/content/forms.txt" "$run/"
 cd "$run"

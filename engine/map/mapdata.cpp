@@ -11,13 +11,29 @@
 #include "base/rtl/str.h"
 #include "base/services/riff.h"
 #include "engine/event/event.h"
+#include "engine/map/mapcomponents.h"
 #include "engine/map/mapparams.h"
 #include "engine/model/model.h"
 #include "engine/path/path.h"
 #include "engine/terrain/terrain.h"
+#include "engine/terrain/trntable.h"
 
 #include <cstring>
 #include <new>
+
+namespace {
+
+// The map's start-up initialiser: the terrain's static tables exist before
+// any map, so before any terrain.
+struct CMapStartup {
+    CMapStartup () {
+        TrnTableInitBoxes();
+        TrnTableInitLeafOrder();
+        TrnTableInitLevels();
+    }
+} s_mapStartup;
+
+} // namespace
 
 namespace {
 
@@ -179,9 +195,9 @@ const ChunkInfo s_chunkInfo[MAP_CHUNK_KINDS] = {
     { nullptr, nullptr, nullptr, nullptr, L"Shore" },
     { nullptr, nullptr, nullptr, nullptr, L"Sight" },
     { nullptr, nullptr, nullptr, nullptr, L"Sound" },
-    { nullptr, nullptr, nullptr, nullptr, L"CubeMap" },
-    { nullptr, nullptr, nullptr, nullptr, L"VisData" },
-    { nullptr, nullptr, nullptr, nullptr, L"Occluders" },
+    { MapCubeMapCreate, MapCubeMapDestroy, MapCubeMapLoad, nullptr, L"CubeMap" },
+    { MapVisDataCreate, MapVisDataDestroyChunk, MapVisDataLoad, nullptr, L"VisData" },
+    { MapOccludersCreate, MapOccludersDestroy, MapOccludersLoad, nullptr, L"Occluders" },
     { PathEngineCreate, PathEngineDestroy, PathEngineLoad, nullptr, L"PathEngine" },
 };
 

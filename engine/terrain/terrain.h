@@ -10,7 +10,9 @@
 #include "base/rtl/array.h"
 #include "base/rtl/math.h"
 #include "engine/map/map.h"
+#include "engine/terrain/trnchunk.h"
 #include "engine/terrain/trnmap.h"
+#include "engine/terrain/trnupdate.h"
 
 struct MapProgress;
 
@@ -43,11 +45,16 @@ struct TerrainRecord {
     TrnCoord     chunkDims;
     uint32_t     flags;
     MapRect      rect;
-    TrnMapMgr    mapMgr;
-    uint32_t     range;  // view range in chunks
-    TrnTexturing texturing;
+    TrnMapMgr      mapMgr;
+    TrnChunkMgr    chunkMgr;
+    uint32_t       range;  // view range in chunks
+    TrnTexturing   texturing;
+    TrnUpdateState update;
 
     TerrainRecord (TrnCoord dims, uint32_t flags, const MapRect & rect);
+    TerrainRecord (const TerrainRecord &) = delete;
+    TerrainRecord & operator= (const TerrainRecord &) = delete;
+    ~TerrainRecord ();
 };
 
 // Vertex dims from a map rect: the nearest vertex counts raised to multiples

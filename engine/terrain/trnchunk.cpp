@@ -18,7 +18,7 @@ struct SplitBlock {
 // Shared by the split lists of every terrain; used on the map's thread only.
 SplitBlock *   s_splitBlocks;
 TrnSplitNode * s_splitFree;
-unsigned       s_splitUsers;
+unsigned       s_splitUsers = TRN_OLD_SPLIT_LISTS;
 
 void SplitPoolFree () {
     while (s_splitBlocks) {
@@ -92,9 +92,7 @@ void ChunkDelete (TrnChunk * chunk) {
     delete[] (uint8_t *) chunk->m_peakField;
     for (TrnSplitList & list : chunk->splits)
         TrnSplitListClear(&list);
-    s_splitUsers -= 4;
-    if (!s_splitUsers)
-        SplitPoolFree();
+    TrnSplitPoolLeave(4);
     delete chunk;
 }
 
@@ -129,6 +127,25 @@ void TrnSplitListClear (TrnSplitList * list) {
 }
 
 unsigned TrnSplitPoolUsers () { return s_splitUsers; }
+
+unsigned TrnSplitPoolBlocks () {
+    unsigned blocks = 0;
+    for (const SplitBlock * block = s_splitBlocks; block; block = block->next)
+        ++blocks;
+    return blocks;
+}
+
+void TrnSplitPoolLeave (unsigned lists) {
+    ASSERT(s_splitUsers >= lists);
+    s_splitUsers -= lists;
+    if (!s_splitUsers)
+        SplitPoolFree();
+}
+
+void TrnSplitPoolFreeUnused () {
+    if (s_splitUsers == TRN_OLD_SPLIT_LISTS)
+        SplitPoolFree();
+}
 
 void TrnChunkMgrInit (TrnChunkMgr * mgr, TrnCoord chunkDims) {
     mgr->dims     = chunkDims;

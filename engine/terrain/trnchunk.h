@@ -111,7 +111,15 @@ void       TrnChunkSetLightTexture (TrnChunk * chunk, HGrTexture texture);
 // split lists that point across; a direction without one gets null.
 void       TrnChunkLinkNeighbors (TrnChunkMgr * mgr, TrnCoord coord);
 
+// The triangulation's four old lists use the pool from start-up to exit.
+constexpr unsigned TRN_OLD_SPLIT_LISTS = 4;
+
 void TrnSplitListPush (TrnSplitList * list, uint32_t box);
 void TrnSplitListClear (TrnSplitList * list);  // nodes back to the shared pool
 // Lists that exist, across all terrains; the pool's blocks go at 0.
 unsigned TrnSplitPoolUsers ();
+unsigned TrnSplitPoolBlocks ();
+// Lists that no longer exist leave the count.
+void     TrnSplitPoolLeave (unsigned lists);
+// Frees the blocks when only the old lists are left and they are empty.
+void     TrnSplitPoolFreeUnused ();

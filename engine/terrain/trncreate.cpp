@@ -2,6 +2,7 @@
 // terrain-wide settings the data carry.
 
 #include "engine/terrain/terrain.h"
+#include "engine/terrain/trntri.h"
 
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
@@ -41,7 +42,12 @@ void FillFullBlocks (const MapBlockGrid<T> & grid, T value) {
 TerrainRecord::TerrainRecord (TrnCoord dims_, uint32_t flags_, const MapRect & rect_)
     : type(TERRAIN_TYPE_CLIENT), dims(dims_), chunkDims{ dims_.x / TRN_CHUNK_SIZE, dims_.y / TRN_CHUNK_SIZE },
       flags(flags_), rect(rect_), mapMgr(dims_), range(DEFAULT_RANGE) {
+    TrnChunkMgrInit(&chunkMgr, chunkDims);
     texturing.altMaterials = (flags & TRN_FLAG_ALT_MATERIALS) ? 1 : 0;
+}
+
+TerrainRecord::~TerrainRecord () {
+    TrnChunkMgrFree(&chunkMgr);
 }
 
 bool TrnCalcDims (const MapRect & mapRect, TrnCoord * dims, MapRect * terrainRect) {
@@ -78,6 +84,7 @@ TerrainRecord * TrnCreateEmpty (const MapRect & mapRect, uint32_t flags) {
 void TrnDestroy (TerrainRecord * terrain) {
     ASSERT(terrain);
     delete terrain;
+    TrnLodShutdown();
 }
 
 void TrnSetRange (TerrainRecord * terrain, float farDistance) {

@@ -6,8 +6,10 @@
 #include <cstdint>
 
 #include "base/rtl/math.h"
-#include "engine/terrain/terrain.h"
 #include "engine/terrain/trntable.h"
+#include "engine/terrain/trntypes.h"
+
+struct TerrainRecord;
 
 constexpr unsigned TRN_HIRES_VERTS   = 4096;
 constexpr unsigned TRN_HIRES_INDICES = 6144;

@@ -15,6 +15,17 @@ struct WorkItem {
 TArray<WorkItem> s_work;
 TArray<uint16_t> s_indices{ 1024 };
 
+// A chunk's split lists from before its triangulation. They count as users
+// of the split pool until the process ends.
+struct OldSplitLists {
+    TrnSplitList lists[TRN_OLD_SPLIT_LISTS];
+    ~OldSplitLists () {
+        for (TrnSplitList & list : lists)
+            TrnSplitListClear(&list);
+        TrnSplitPoolLeave(TRN_OLD_SPLIT_LISTS);
+    }
+} s_old;
+
 // The side of a box at child position p on which the base neighbour of a
 // triangle t of its level appears when that neighbour's parent is split.
 const uint8_t PROPAGATE_SIDE[8] = { EDGE_LEFT, EDGE_TOP, EDGE_TOP, EDGE_RIGHT, EDGE_BOTTOM, EDGE_LEFT, EDGE_RIGHT, EDGE_BOTTOM };
@@ -247,8 +258,9 @@ void TrnChunkTriangulate (TrnChunk * chunk, TArray<TrnCoord> * triangulation, TA
     ASSERT(chunk->FlagTest(CHUNK_FLAG_AWAITING_TRIANGULATION));
     TrnBoxMap & map = chunk->boxMaps[0];
     map.BuildLeaves();
-    TrnSplitList old[4];
+    TrnSplitList * old = s_old.lists;
     for (unsigned d = 0; d < 4; ++d) {
+        ASSERT(!old[d].count);
         old[d]            = chunk->splits[d];
         chunk->splits[d]  = {};
         if (chunk->neighbors[d])
@@ -343,4 +355,11 @@ void TrnChunkModel (TrnChunk * chunk) {
         highest  = block[i] > highest ? block[i] : highest;
     }
     chunk->newIndices = { count, count ? highest + 1 : 1, block };
+}
+
+void TrnLodShutdown () {
+    for (TrnSplitList & list : s_old.lists)
+        TrnSplitListClear(&list);
+    TrnSplitPoolFreeUnused();
+    s_work.Destroy();
 }

@@ -33,3 +33,7 @@ void TrnChunkRequestResend (TrnChunk * chunk, TArray<TrnSplitSend> * sends);
 void TrnChunkSendSplits (TrnChunk * chunk, TrnChunk * neighbor, unsigned dir, TArray<TrnSplitSend> * sends);
 // Needs the chunk on the modeling list; leaves a new index list in it.
 void TrnChunkModel (TrnChunk * chunk);
+// After a terrain's chunks are gone: the old lists give their nodes back,
+// the pool's blocks go when no chunk object of any terrain is left, and the
+// work list's storage is freed.
+void TrnLodShutdown ();

@@ -22,12 +22,18 @@
 // QvContent -cloth TEXT -out FILE
 //   Writes the compressed cloth block that the cloth text describes
 //   (testing/world/worldcloth.h).
+// QvContent -picture TEXT -out FILE
+//   Writes the image file that the picture text describes
+//   (testing/world/worldpicture.h).
 // QvContent -map TEXT -out FILE
 //   Writes the map file, as downloaded, that the map text describes
 //   (testing/world/worldmap.h).
 // QvContent -path TEXT -out FILE
 //   Writes the bloated path chunk that the path text describes
 //   (testing/world/worldpath.h).
+// QvContent -kitmesh TEXT -out FILE
+//   Writes the path kit's mesh that the mesh text describes
+//   (testing/world/worldkitmesh.h).
 // QvContent -terrain TEXT -out FILE
 //   Writes the stripped terrain data that the terrain text describes
 //   (testing/world/worldterrain.h).
@@ -35,7 +41,9 @@
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
 #include "testing/world/worldcloth.h"
+#include "testing/world/worldkitmesh.h"
 #include "testing/world/worldmap.h"
+#include "testing/world/worldpicture.h"
 #include "testing/world/worldmodel.h"
 #include "testing/world/worldpath.h"
 #include "testing/world/worldterrain.h"
@@ -68,6 +76,8 @@ enum : unsigned {
     CONTENT_ARG_MAP,
     CONTENT_ARG_PATH,
     CONTENT_ARG_TERRAIN,
+    CONTENT_ARG_KITMESH,
+    CONTENT_ARG_PICTURE,
 };
 
 bool WriteDisk (const std::wstring & path, const WorldBytes & bytes) {
@@ -124,6 +134,8 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"map", CONTENT_ARG_MAP },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"path", CONTENT_ARG_PATH },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"terrain", CONTENT_ARG_TERRAIN },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"kitmesh", CONTENT_ARG_KITMESH },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"picture", CONTENT_ARG_PICTURE },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
     bool         parsed  = CmdParserParse(parser, nullptr, nullptr, nullptr, nullptr);
@@ -144,6 +156,8 @@ int main () {
     std::wstring map     = CmdParserGetValue(parser, CONTENT_ARG_MAP).str;
     std::wstring path    = CmdParserGetValue(parser, CONTENT_ARG_PATH).str;
     std::wstring terrain = CmdParserGetValue(parser, CONTENT_ARG_TERRAIN).str;
+    std::wstring kitMesh = CmdParserGetValue(parser, CONTENT_ARG_KITMESH).str;
+    std::wstring picture = CmdParserGetValue(parser, CONTENT_ARG_PICTURE).str;
     HandleClose(parser);
 
     bool done = false;
@@ -164,6 +178,10 @@ int main () {
         done = WriteFromText(WorldPathWrite, path, out);
     else if (parsed && !terrain.empty() && !out.empty())
         done = WriteFromText(WorldTerrainWrite, terrain, out);
+    else if (parsed && !kitMesh.empty() && !out.empty())
+        done = WriteFromText(WorldKitMeshWrite, kitMesh, out);
+    else if (parsed && !picture.empty() && !out.empty())
+        done = WriteFromText(WorldPictureWrite, picture, out);
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
                         "       QvContent -client OUT -from CONTENT -port N\n"
@@ -172,6 +190,8 @@ int main () {
                         "       QvContent -cloth TEXT -out FILE\n"
                         "       QvContent -map TEXT -out FILE\n"
                         "       QvContent -path TEXT -out FILE\n"
-                        "       QvContent -terrain TEXT -out FILE\n");
+                        "       QvContent -terrain TEXT -out FILE\n"
+                        "       QvContent -kitmesh TEXT -out FILE\n"
+                        "       QvContent -picture TEXT -out FILE\n");
     return done ? 0 : 1;
 }

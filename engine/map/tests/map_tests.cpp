@@ -7,7 +7,9 @@
 #include "engine/map/tests/maptest.h"
 #include "engine/model/model.h"
 #include "engine/path/path.h"
+#include "engine/terrain/trntable.h"
 #include "testing/qvtest.h"
+#include "testing/world/worldkitmesh.h"
 #include "testing/world/worldmap.h"
 
 #include <filesystem>
@@ -136,11 +138,23 @@ Bytes StrippedMap (std::vector<MapFileChunk> * copied) {
                                MAP_CHUNK_OCCLUDERS };
     std::string text = "header\nparams rect=0,0,3072,3072 flags=0 guid=1,2,3,4 fileid=0x1234\n";
     copied->push_back({ MapChunkId(MAP_CHUNK_HEADER, false, MAP_STAGE_BLOAT), HeaderData() });
+    // The cube maps and occluders must read for the map to load: empty sets.
+    const Bytes emptyCubeMaps  = { 0x43, 0x55, 0x42, 0x45, 2, 0, 0, 0, 0, 0, 0, 255 };
+    const Bytes emptyOccluders = { 0x42, 0x43, 0x55, 0x46, 1, 0, 0, 0, 0, 0, 0, 255 };
     for (unsigned kind : kinds) {
-        char line[64];
-        snprintf(line, sizeof(line), "chunk kind=%u bytes=%02xa5%02x\n", kind, kind, (uint8_t) ~kind);
-        text += line;
-        copied->push_back({ MapChunkId(kind, false, MAP_STAGE_BLOAT), { (uint8_t) kind, 0xA5, (uint8_t) ~kind } });
+        Bytes bytes = { (uint8_t) kind, 0xA5, (uint8_t) ~kind };
+        if (kind == MAP_CHUNK_CUBEMAP)
+            bytes = emptyCubeMaps;
+        else if (kind == MAP_CHUNK_OCCLUDERS)
+            bytes = emptyOccluders;
+        text += "chunk kind=" + std::to_string(kind) + " bytes=";
+        for (uint8_t byte : bytes) {
+            char hex[3];
+            snprintf(hex, sizeof(hex), "%02x", byte);
+            text += hex;
+        }
+        text += "\n";
+        copied->push_back({ MapChunkId(kind, false, MAP_STAGE_BLOAT), bytes });
     }
     text += "deps kind=6 names=@0x1234,@0x5678\n";
     wchar_t paths[2][FILE_ID_MAX_PATH];
@@ -214,6 +228,16 @@ TEST_F(MapTest, NullNameCreatesTheDefaultMapWithoutFileOrLog) {
     EXPECT_EQ(0u, ModelGetShaderQuality());
 }
 
+// The map's start-up builds the terrain's tables: nothing here fills them.
+TEST(MapStartup, TerrainTablesExistBeforeAnyMap) {
+    EXPECT_EQ(4u, g_trnVertIndex[16][16]);
+    EXPECT_EQ(8u, g_trnVertIndex[32][16]);
+    EXPECT_EQ(4u, g_trnTris[2].baseNeighbor);
+    EXPECT_EQ(13u, g_trnBoxes[3].triPair[1]);
+    EXPECT_EQ(TRN_NO_BOX, g_trnBoxNextSibling[0]);
+    EXPECT_EQ(0.9995117f, g_trnTexCoord[32]);
+}
+
 TEST(MapCreate, RectsFollowTheChunkGrid) {
     MapProgress progress(nullptr, 0);
     Map *       map = MapDataCreate(MAP_TYPE_CLIENT, { 9216, 9216 }, &progress);
@@ -255,6 +279,32 @@ TEST_F(MapTest, ChunkFailuresAreLoggedAndUnwound) {
         for (size_t i = 0; i < lines.size(); ++i)
             EXPECT_NE(std::wstring::npos, lines[i].find(c.lines[i])) << c.what << ": " << i;
     }
+}
+
+// A map's kit mesh loads in the kit library beside the program; a mesh the
+// kit refuses fails the map's load.
+TEST_F(MapTest, AKitMeshLoadsInTheKitBesideTheProgram) {
+    Bytes       mesh;
+    std::string error;
+    ASSERT_TRUE(WorldKitMeshWrite("0  -3072 -3072  -3072 3072  3072 3072  3072 -3072\n", &mesh, &error)) << error;
+    const uint32_t kit  = MapChunkId(MAP_CHUNK_PATHENGINE, false, MAP_STAGE_BLOAT);
+    const auto     file = [&](const Bytes & data) {
+        return MapFile(MAP_RIFF_TYPE_CLIENT,
+                       { { MapChunkId(MAP_CHUNK_HEADER, false, MAP_STAGE_BLOAT), HeaderData() },
+                         { MapChunkId(MAP_CHUNK_PARAMS, false, MAP_STAGE_BLOAT), ParamsData({ -3072, -3072, 3072, 3072 }, 0) },
+                         { kit, data } });
+    };
+    Map * map = Load(file(mesh), m_path);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(1, PeHasMesh(map->pathEngine));
+    MapDataDestroy(map);
+
+    MapTestLog log;
+    EXPECT_EQ(nullptr, Load(file({ 1, 0, 0, 0 }), m_path));
+    const std::vector<std::wstring> lines = log.Take();
+    ASSERT_EQ(2u, lines.size()) << Join(lines);
+    EXPECT_EQ(L"Path error (NonFatal): mesh data are damaged", lines[0]);
+    EXPECT_NE(std::wstring::npos, lines[1].find(L"corrupt chunk 'PathEngine")) << Join(lines);
 }
 
 TEST_F(MapTest, ParametersAreCheckedAndKeyed) {

@@ -29,6 +29,16 @@ struct Polygon {
     float              height;
     std::vector<Point> vertices;
 
+    bool Convex () const {
+        bool negative = false, positive = false;
+        for (size_t i = 0, n = vertices.size(); i < n; ++i) {
+            int64_t c = Cross(vertices[i], vertices[(i + 1) % n], vertices[(i + 2) % n]);
+            negative |= c < 0;
+            positive |= c > 0;
+        }
+        return !(negative && positive);
+    }
+
     bool Contains (Point p) const {
         bool negative = false, positive = false;
         for (size_t i = 0; i < vertices.size(); ++i) {
@@ -260,15 +270,18 @@ public:
             Report("mesh data are damaged");
             return nullptr;
         }
+        // A handler that answers 0 lets the mesh load as it is.
+        for (size_t i = 0; i < polygons.size(); ++i)
+            if (!polygons[i].Convex() && Report(("polygon " + std::to_string(i) + " is not convex").c_str()))
+                return nullptr;
         m_meshes.push_back(std::make_unique<Mesh>(std::move(polygons)));
         return m_meshes.back().get();
     }
     void ReleaseAll () override { delete this; }
 
 private:
-    void Report (const char description[]) {
-        if (m_handler)
-            m_handler->Error("NonFatal", description);
+    int Report (const char description[]) {
+        return m_handler ? m_handler->Error("NonFatal", description) : 0;
     }
 
     PeKitErrorHandler *                 m_handler;

@@ -14,6 +14,7 @@ struct PeKitPosition {
 
 class PeKitErrorHandler {
 public:
+    // Nonzero stops the operation that reports; 0 lets it go on.
     virtual int Error (const char type[], const char description[]) = 0;
 
 protected:

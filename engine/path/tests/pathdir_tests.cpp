@@ -7,6 +7,7 @@
 
 #include "base/rtl/log.h"
 #include "base/rtl/prop.h"
+#include "engine/event/evtlocal.h"
 
 using namespace IPath;
 
@@ -118,6 +119,15 @@ TEST(PathDir, SlidesAlongWalls) {
     float rest = 150 - 20 * std::sqrt(2.0f) - 70;
     ExpectPoints("convex corner resumes", Walk(l.get(), { 80, 10 }, Unit(1, 1), 150, 0),
                  { { 100, 30, 0 }, { 100, 100, 0 }, { 100 + rest / std::sqrt(2.0f), 100 + rest / std::sqrt(2.0f), 0 } });
+    // Beyond the portal a wedge whose tip is the crossing point: the walk is
+    // stopped there. Sliding, it goes back across the portal and its stop
+    // overwrites the crossing with the plane it stopped on.
+    PathPtr wedge = PathTestImport("props 0 0\n"
+                                   "map\ntrap - - - - - 0 100 0 0 100 0 100\nroot 2\nsink 0\nref 0\nportal 1 0 1 9 0\n"
+                                   "map\ntrap - - - - 0 - 60 0 100 100 100 200\nroot 2\nsink 0\nref 0\nportal 1 0 0 9 0\n");
+    ASSERT_TRUE(wedge);
+    ExpectPoints("stop on the crossing", Walk(wedge.get(), { 90, 30 }, { 1, 3 }, 20, 1), { { 100, 60, 1 } });
+    ExpectPoints("slide back to the crossing", Walk(wedge.get(), { 90, 30 }, { 1, 3 }, 20, 0), { { 100, 60, 0 } });
 }
 
 // A stack of 600 trapezoids one unit high: a trace up it crosses too many.
@@ -133,17 +143,24 @@ TEST(PathDir, TooManyCrossingsFailWithOneWarning) {
     PropContext * context = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
     PropContextSet(context);
     LogQueueReader * reader = LogQueueCreate(0);
-    for (unsigned flags : { 1u, 0u })
-        EXPECT_EQ(0u, Walk(path.get(), { 50, 0.5f }, { 0, 1 }, 1000, flags, { 0, 0, 100, 600 }).count) << flags;
-    ExpectPoints("below the limit", Walk(path.get(), { 50, 0.5f }, { 0, 1 }, 300, 1, { 0, 0, 100, 600 }),
-                 { { 50.3f, 300.5f, 0 } });
-    unsigned warnings = 0, severity;
+    // A playback warns of nothing and leaves the one warning of the run.
+    for (bool playback : { true, false, false }) {
+        EventContext * events = EventContextGetActive();
+        events->flags         = playback ? events->flags | EVT_CONTEXT_PLAYBACK : events->flags & ~EVT_CONTEXT_PLAYBACK;
+        for (unsigned flags : { 1u, 0u })
+            EXPECT_EQ(0u, Walk(path.get(), { 50, 0.5f }, { 0, 1 }, 1000, flags, { 0, 0, 100, 600 }).count) << flags;
+        ExpectPoints("below the limit", Walk(path.get(), { 50, 0.5f }, { 0, 1 }, 300, 1, { 0, 0, 100, 600 }),
+                     { { 50.3f, 300.5f, 0 } });
+    }
+    std::vector<bool> warnings;
+    unsigned          severity;
     while (const wchar_t * line = LogQueueRead(reader, &severity))
-        warnings += wcsstr(line, L"PathDir: map=") && wcsstr(line, L"  value < 500");
+        if (wcsstr(line, L"PathDir: map="))
+            warnings.push_back(wcsstr(line, L"  value < 500") != nullptr);
     LogQueueDestroy(reader);
     PropContextSet(nullptr);
     PropContextDestroy(context);
-    EXPECT_EQ(1u, warnings);
+    EXPECT_EQ(std::vector<bool>{ true }, warnings);
 }
 
 }  // namespace

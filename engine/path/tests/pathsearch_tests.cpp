@@ -2,7 +2,14 @@
 #include "engine/path/tests/pathtest.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cwchar>
+#include <functional>
 #include <random>
+
+#include "base/rtl/log.h"
+#include "base/rtl/prop.h"
+#include "engine/event/evtlocal.h"
 
 using namespace IPath;
 
@@ -16,6 +23,37 @@ std::string Portals (unsigned lower, unsigned pairId = 9) {
            "map\ntrap - - - - - 0 100 0 0 100 0 100\nroot 2\nsink 0\nref 0\nportal 1 0 1 9 0\n"
            "map\ntrap - - - - 0 - 100 " + l + " 100 200 100 200\nroot 2\nsink 0\nref 0\nportal 1 0 0 " + std::to_string(pairId) + " 0\n"
          + "map\ntrap - - - - - - 100 0 100 200 100 200\nroot 2\nsink 0\n";
+}
+
+// count trapezoids one unit high stacked from y = 0, [0, 100] wide, found
+// through a balanced graph of Y nodes.
+std::string Stack (unsigned count) {
+    std::string              vertices, traps, sinks;
+    std::vector<std::string> yNodes;
+    unsigned                 vertexCount = 0;
+    std::function<std::string(unsigned, unsigned)> split = [&](unsigned lo, unsigned hi) -> std::string {
+        if (hi - lo == 1)
+            return "s" + std::to_string(lo);
+        unsigned mid = (lo + hi) / 2;
+        vertices += "vertex 0 " + std::to_string(mid) + "\n";
+        unsigned v     = vertexCount++;
+        size_t   index = yNodes.size();
+        yNodes.emplace_back();
+        std::string above = split(mid, hi), below = split(lo, mid);
+        yNodes[index] = "ynode " + std::to_string(v) + " " + above + " " + below + "\n";
+        return "y" + std::to_string(index);
+    };
+    split(0, count);
+    for (unsigned i = 0; i < count; ++i) {
+        std::string above = i + 1 < count ? std::to_string(i + 1) : "-", below = i ? std::to_string(i - 1) : "-";
+        traps += "trap " + above + " - " + below + " - - - " + std::to_string(i + 1) + " " + std::to_string(i)
+               + " 0 100 0 100\n";
+        sinks += "sink " + std::to_string(i) + "\n";
+    }
+    std::string text = "map\n" + vertices + traps + "root 1\n";
+    for (const std::string & node : yNodes)
+        text += node;
+    return text + sinks;
 }
 
 struct Route {
@@ -89,6 +127,39 @@ TEST(PathSearch, RoutesThroughPortals) {
                  Find(narrow.get(), { 50, 50, 0, nullptr }, { 150, 50, 1, nullptr }), { { 100, 50.05f, 0 } });
 }
 
+TEST(PathSearch, AWindowOfOnePointIsEnteredThere) {
+    PathPtr path = PathTestImport("props 0 0\n"
+                                  "map\ntrap - - - - - 0 100 0 0 100 0 100\nroot 2\nsink 0\nref 0\nportal 1 0 1 9 0\n"
+                                  "map\ntrap - - - - 0 - 200 100 100 200 100 200\nroot 2\nsink 0\nref 0\nportal 1 0 0 9 0\n");
+    ASSERT_TRUE(path);
+    ExpectPoints("corner to corner", Find(path.get(), { 50, 50, 0, nullptr }, { 150, 150, 1, nullptr }),
+                 { { 100, 100, 1 }, { 150, 150, 1 } });
+}
+
+// A route of more than 3,000 trapezoids ends with what it wrote (nothing, on
+// a straight way) and one log line, which a playback leaves out.
+TEST(PathSearch, TheCorridorLimitEndsTheRoute) {
+    PathPtr path = PathTestImport(Stack(3100));
+    ASSERT_TRUE(path);
+    PropContext * context = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
+    PropContextSet(context);
+    LogQueueReader * reader = LogQueueCreate(0);
+    for (bool playback : { true, false }) {
+        EventContext * events = EventContextGetActive();
+        events->flags         = playback ? events->flags | EVT_CONTEXT_PLAYBACK : events->flags & ~EVT_CONTEXT_PLAYBACK;
+        EXPECT_EQ(0u, Find(path.get(), { 50, 0.5f, 0, nullptr }, { 50, 3099.5f, 0, nullptr }).count);
+        unsigned lines = 0, severity;
+        while (const wchar_t * line = LogQueueRead(reader, &severity))
+            lines += wcsstr(line, L"PathFind: map=") != nullptr;
+        EXPECT_EQ(playback ? 0u : 1u, lines) << playback;
+        ExpectPoints("below the limit", Find(path.get(), { 50, 0.5f, 0, nullptr }, { 60, 2000.5f, 0, nullptr }),
+                     { { 60, 2000.5f, 0 } });
+    }
+    LogQueueDestroy(reader);
+    PropContextSet(nullptr);
+    PropContextDestroy(context);
+}
+
 // Whether the segment passes through the open square [lo, hi]^2.
 bool CrossesSquare (MathVec2 a, MathVec2 b, float lo, float hi) {
     float t0 = 0, t1 = 1;
@@ -118,9 +189,16 @@ TEST(PathSearch, RandomRoutesStayOffThePillar) {
                 return p;
         }
     };
+    // Shapely checks the routes too (pathroutesref.py): start, then the points.
+    FILE * routes = fopen((std::string("Z:") + QV_PATH_ROUTES).c_str(), "w");
+    ASSERT_TRUE(routes) << QV_PATH_ROUTES;
     for (unsigned i = 0; i < 300; ++i) {
         MathVec2 start = pick(), goal = pick();
         Route    route = Find(room.get(), { start.x, start.y, 0, nullptr }, { goal.x, goal.y, 0, nullptr });
+        fprintf(routes, "%.9g %.9g", start.x, start.y);
+        for (unsigned k = 0; k < route.count; ++k)
+            fprintf(routes, " %.9g %.9g", route.points[k].x, route.points[k].y);
+        fprintf(routes, "\n");
         ASSERT_GE(route.count, 1u) << i;
         EXPECT_NEAR(goal.x, route.points[route.count - 1].x, 0.01f) << i;
         EXPECT_NEAR(goal.y, route.points[route.count - 1].y, 0.01f) << i;
@@ -132,6 +210,7 @@ TEST(PathSearch, RandomRoutesStayOffThePillar) {
             from = to;
         }
     }
+    fclose(routes);
 }
 
 }  // namespace

@@ -4,43 +4,20 @@
 #include "base/rtl/log.h"
 #include "base/rtl/prop.h"
 #include "testing/qvtest.h"
+#include "testing/world/worldkitmesh.h"
 
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The kit's mesh from text: one "height x y x y ..." polygon a line.
 std::vector<uint8_t> KitMesh (const std::string & text) {
-    std::vector<uint8_t> out;
-    auto put = [&](uint32_t v) {
-        for (unsigned i = 0; i < 4; ++i)
-            out.push_back(uint8_t(v >> (8 * i)));
-    };
-    std::istringstream lines(text);
-    std::string        line;
-    std::vector<std::vector<float>> polygons;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::vector<float> values;
-        for (float v; fields >> v;)
-            values.push_back(v);
-        if (!values.empty())
-            polygons.push_back(values);
-    }
-    put((uint32_t)polygons.size());
-    for (const std::vector<float> & polygon : polygons) {
-        put((uint32_t)(polygon.size() - 1) / 2);
-        uint32_t height;
-        memcpy(&height, &polygon[0], 4);
-        put(height);
-        for (size_t i = 1; i < polygon.size(); ++i)
-            put((uint32_t)(int32_t)polygon[i]);
-    }
-    return out;
+    std::vector<uint8_t> mesh;
+    std::string          error;
+    EXPECT_TRUE(WorldKitMeshWrite(text, &mesh, &error)) << error;
+    return mesh;
 }
 
 // An L: two squares below, one above the left, height 7; clockwise.
@@ -118,19 +95,40 @@ TEST(PathKit, QueriesOnOurMesh) {
     EXPECT_EQ(350, points[0].y);
 }
 
+// A kit error is logged; a damaged mesh fails the load, while a concave
+// polygon, which the handler lets pass, leaves a mesh that still answers.
 TEST(PathKit, KitErrorsAreLogged) {
     PropContext * context = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
     PropContextSet(context);
     LogQueueReader * reader = LogQueueCreate(0);
     const uint8_t    damaged[] = { 2, 0, 0, 0, 3 };
-    EXPECT_EQ(nullptr, WithMesh({ damaged, damaged + sizeof(damaged) }));
-    unsigned logged = 0, severity;
-    while (const wchar_t * line = LogQueueRead(reader, &severity))
-        logged += severity == LOG_ERROR && !wcscmp(line, L"Path error (NonFatal): mesh data are damaged");
+    struct Case {
+        std::vector<uint8_t> mesh;
+        const wchar_t *      line;
+        int                  hasMesh;
+    };
+    const Case cases[] = {
+        { { damaged, damaged + sizeof(damaged) }, L"Path error (NonFatal): mesh data are damaged", -1 },
+        { KitMesh(std::string(L_MESH) + "7 2000 0 2000 500 2100 100 2500 500 2500 0\n"),
+          L"Path error (NonFatal): polygon 3 is not convex", 1 },
+    };
+    for (const Case & c : cases) {
+        WrapperPtr wrapper = WithMesh(c.mesh);
+        EXPECT_EQ(c.hasMesh, wrapper ? PeHasMesh(wrapper.get()) : -1) << c.line;
+        unsigned logged = 0, severity;
+        while (const wchar_t * line = LogQueueRead(reader, &severity))
+            logged += severity == LOG_ERROR && !wcscmp(line, c.line);
+        EXPECT_EQ(1u, logged) << c.line;
+        if (!wrapper)
+            continue;
+        MapPoint points[8];
+        unsigned count = 0;
+        PeFindPath(wrapper.get(), At(900, 100), At(200, 900), 8, &count, points);
+        EXPECT_EQ(3u, count);
+    }
     LogQueueDestroy(reader);
     PropContextSet(nullptr);
     PropContextDestroy(context);
-    EXPECT_EQ(1u, logged);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/terrain/terrain.h"
 #include "engine/terrain/trnlod.h"
 #include "engine/terrain/trntri.h"
 #include "engine/terrain/trnupdate.h"
@@ -17,13 +18,14 @@ struct Lod {
     TrnCoord                           dims;
     TrnChunkMgr                        mgr;
     std::vector<std::vector<uint16_t>> indices;
+    std::vector<uint32_t>              vertexCounts;
     TrnUpdateState                     state;
     TArray<TrnCoord> &                 triangulation = state.triangulation;
     TArray<TrnCoord> &                 modeling      = state.modeling;
     TArray<TrnSplitSend> &             sends         = state.splitsToSend;
     unsigned                           sent = 0;
 
-    explicit Lod (TrnCoord d) : dims(d), indices(d.x * d.y) {
+    explicit Lod (TrnCoord d) : dims(d), indices(d.x * d.y), vertexCounts(d.x * d.y) {
         TrnTestInitTables();
         TrnChunkMgrInit(&mgr, d);
         for (uint32_t y = 0; y < d.y; ++y)
@@ -74,6 +76,7 @@ struct Lod {
             TrnChunkModel(c);
             indices[c->coord.y * dims.x + c->coord.x].assign(c->newIndices.indices,
                                                              c->newIndices.indices + c->newIndices.indexCount);
+            vertexCounts[c->coord.y * dims.x + c->coord.x] = c->newIndices.vertexCount;
             delete[] c->newIndices.indices;
             c->newIndices = {};
         }
@@ -149,6 +152,21 @@ Faults Check (const Lod & lod) {
     return faults;
 }
 
+// A terrain of 3 x 3 chunks with random heights within the amplitude.
+TerrainRecord * RandomTerrain (std::mt19937 * rng, float amplitude) {
+    TerrainRecord * terrain = TrnCreateEmpty({ 0, 0, 3 * 3072, 3 * 3072 }, 0);
+    EXPECT_TRUE(terrain && terrain->chunkDims.x == 3 && terrain->chunkDims.y == 3);
+    std::uniform_real_distribution<float> height(-amplitude, amplitude);
+    for (MapBlockGridIter<float> it = TrnHeightIterInit(terrain, { 0, 0, terrain->dims.x + 1, terrain->dims.y + 1 });
+         !it.Done(); it.Next())
+        *it = height(*rng);
+    return terrain;
+}
+
+float HeightAt (TerrainRecord * terrain, unsigned x, unsigned y) {
+    return *TrnHeightIterInit(terrain, { x, y, x + 1, y + 1 });
+}
+
 }  // namespace
 
 TEST(TrnTri, FlatFarChunkIsTwoTriangles) {
@@ -158,7 +176,9 @@ TEST(TrnTri, FlatFarChunkIsTwoTriangles) {
     ASSERT_EQ(centre.size(), 6u);
     std::vector<uint16_t> sorted(centre);
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<uint16_t>{ 0, 0, 1, 2, 2, 3 })) << "vertices 0 to 3, vertex count 4";
+    EXPECT_EQ(sorted, (std::vector<uint16_t>{ 0, 0, 1, 2, 2, 3 }));
+    EXPECT_EQ(lod.vertexCounts[4], 4u);
+    EXPECT_EQ(lod.At(1, 1)->current->m_leafCount, 1u) << "box 0 stays the only leaf";
     EXPECT_EQ(Check(lod).untiled, 0u);
 }
 
@@ -174,18 +194,21 @@ TEST(TrnTri, BorderChunksDropTheMissingSide) {
     EXPECT_EQ(f.tJunctions, 0u);
 }
 
-TEST(TrnTri, NoCracksOverRandomErrorsAndEyes) {
+TEST(TrnTri, NoCracksOverRandomHeightsAndEyes) {
     std::mt19937 rng(129);
     unsigned     sent = 0;
+    const float  amplitudes[] = { 5, 30, 80, 400 };
     for (unsigned round = 0; round < 12; ++round) {
-        Lod lod({ 3, 3 });
-        for (uint32_t i = 0; i < 9; ++i) {
-            TrnChunk * c = lod.mgr.grid[i];
-            for (unsigned b = 0; b < TRN_SPLITTABLE_BOXES; ++b)
-                c->m_errorField[b] = (uint8_t) (rng() % (round % 3 == 0 ? 60 : 30));
-            for (float & hgt : c->cornerHeights)
-                hgt = -(float) (rng() % 2000);
-        }
+        Lod             lod({ 3, 3 });
+        TerrainRecord * terrain = RandomTerrain(&rng, amplitudes[round % 4]);
+        for (uint32_t y = 0; y < 3; ++y)
+            for (uint32_t x = 0; x < 3; ++x) {
+                TrnChunk * c = lod.At(x, y);
+                TrnChunkComputeNodeErrors(terrain, { x, y }, c->m_errorField);
+                TrnChunkSetCorners(c, HeightAt(terrain, 32 * x, 32 * y), HeightAt(terrain, 32 * x + 32, 32 * y),
+                                   HeightAt(terrain, 32 * x, 32 * y + 32), HeightAt(terrain, 32 * x + 32, 32 * y + 32));
+            }
+        TrnDestroy(terrain);
         std::uniform_real_distribution<float> place(-2000.0f, 3 * 3072.0f + 2000.0f);
         MathVec3 eye = { place(rng), place(rng), -(float) (rng() % 3000) };
         lod.Run(eye);
@@ -193,18 +216,49 @@ TEST(TrnTri, NoCracksOverRandomErrorsAndEyes) {
         Faults f = Check(lod);
         EXPECT_EQ(f.untiled, 0u) << "round " << round;
         EXPECT_EQ(f.tJunctions, 0u) << "round " << round;
-        // Coarsening everything re-triangulates the neighbours that had
-        // received splits, and the mesh stays closed.
-        for (uint32_t i = 0; i < 9; ++i)
+        // Coarsening everything re-triangulates the chunks that were split
+        // and the neighbours that had received splits; the mesh stays closed.
+        bool refined = false;
+        for (uint32_t i = 0; i < 9; ++i) {
+            refined = refined || lod.mgr.grid[i]->current->m_leafCount > 1;
             memset(lod.mgr.grid[i]->m_errorField, 0, TRN_SPLITTABLE_BOXES);
+        }
         lod.Choose({ -1e6f, -1e6f, 0 });
         unsigned listed = lod.triangulation.Count();
         lod.Decimate();
         f = Check(lod);
-        EXPECT_GT(listed, 0u);
+        EXPECT_EQ(refined, listed > 0) << "round " << round;
         EXPECT_EQ(f.untiled, 0u) << "coarse, round " << round;
         EXPECT_EQ(f.tJunctions, 0u) << "coarse, round " << round;
         EXPECT_EQ(lod.indices[4].size(), 6u);
     }
     EXPECT_GT(sent, 0u) << "splits crossed chunk borders";
+}
+
+// A terrain's chunks live in its own manager; once the terrain is gone, the
+// split pool keeps only the old lists' count and none of its blocks.
+TEST(TrnTri, ATerrainsEndFreesTheSplitPool) {
+    TrnTestInitTables();
+    ASSERT_EQ(TrnSplitPoolUsers(), TRN_OLD_SPLIT_LISTS);
+    TerrainRecord * terrain = TrnCreateEmpty({ 0, 0, 9216, 9216 }, 0);
+    ASSERT_TRUE(terrain);
+    TrnChunkMgr * mgr = &terrain->chunkMgr;
+    EXPECT_EQ(mgr->dims.x, terrain->chunkDims.x);
+    EXPECT_EQ(mgr->dims.y, terrain->chunkDims.y);
+    const TrnCoord corner = { terrain->chunkDims.x - 1, terrain->chunkDims.y - 1 };
+    TrnChunk *     chunk  = TrnChunkGetOrCreate(mgr, corner);
+    for (uint32_t box = 0; box < 40; ++box)
+        TrnSplitListPush(&chunk->splits[TRN_DIR_WEST], box);
+    EXPECT_GE(TrnSplitPoolBlocks(), 2u);
+    // Its triangulation moves the lists aside and gives them back.
+    chunk->flags |= CHUNK_FLAG_AWAITING_TRIANGULATION | CHUNK_FLAG_NEAR;
+    chunk->boxMaps[0].SplitAll();
+    TrnChunkTriangulate(chunk, &terrain->update.triangulation, &terrain->update.splitsToSend);
+    EXPECT_EQ(chunk->splits[TRN_DIR_WEST].count, 0u);
+    TrnChunkRelease(mgr, corner);
+    EXPECT_EQ(TrnSplitPoolUsers(), TRN_OLD_SPLIT_LISTS + 4) << "a released object still counts";
+    EXPECT_GE(TrnSplitPoolBlocks(), 2u);
+    TrnDestroy(terrain);
+    EXPECT_EQ(TrnSplitPoolUsers(), TRN_OLD_SPLIT_LISTS);
+    EXPECT_EQ(TrnSplitPoolBlocks(), 0u);
 }

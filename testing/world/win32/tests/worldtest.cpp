@@ -77,10 +77,12 @@ std::wstring WorldTestMakeFolder (const char name[]) {
     fs::remove_all(folder, ignored);
     fs::create_directories(folder);
     fs::path exe = WorldTestExeFolder();
-    // The build leaves the client and the portal library in their own modules' folders.
+    // The build leaves the client with its path kit and the portal library in
+    // their own modules' folders.
+    const fs::path client = exe / ".." / ".." / "client" / "main";
     for (const fs::path & file : { exe / "QvWorld.exe", exe / "QvContent.exe", exe / "worldglyphs.pack",
-                                   exe / "uiart.pack", exe / "world.ini", exe / "strings.txt", exe / "forms.txt", exe / "uiart.txt", exe / ".." / ".." / "client" / "main" / "Qv.exe",
-                                   exe / ".." / ".." / "net" / "portal" / "QvLoginClient.signed" })
+                                   exe / "uiart.pack", exe / "world.ini", exe / "strings.txt", exe / "forms.txt", exe / "uiart.txt", client / "Qv.exe",
+                                   client / "PathEngine.dll", exe / ".." / ".." / "net" / "portal" / "QvLoginClient.signed" })
         fs::copy_file(file, folder / file.filename());
     return folder.wstring() + L"\\";
 }
