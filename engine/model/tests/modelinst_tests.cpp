@@ -34,34 +34,11 @@ sequence id=1 end=10
 attach key=5
 )";
 
-class ModelInst : public ModelLoadTest {
+class ModelInst : public ModelInstTest {
 protected:
-    void SetUp () override {
-        ModelLoadTest::SetUp();
-        ModelSetKeepUnused(true);
-    }
-    void TearDown () override {
-        for (auto it = m_models.rbegin(); it != m_models.rend(); ++it)
-            HandleClose(*it);
-        EXPECT_EQ(0u, ModelLiveInstances());
-        ModelSetKeepUnused(false);
-        ModelShutdown();
-        ModelLoadTest::TearDown();
-    }
-    std::wstring File (const char name[], const std::string & text) {
-        const std::wstring path = Disk(name, MdlWrite(text));
-        Forget(path);
-        return path;
-    }
-    // An instance the test closes at its end.
-    HModel Keep (HModel model) {
-        m_models.push_back(model);
-        return model;
-    }
     HModel Create (const std::wstring & path, unsigned flags = 0, const MathVec3 & at = { 0, 0, 0 }) {
         return ModelCreate(path.c_str(), at, flags, nullptr);
     }
-    static ModelInstance * Inst (HModel model) { return ModelResolve(model, "iModel"); }
     // The log lines since the last read that hold the text.
     unsigned Lines (const wchar_t text[]) {
         unsigned count = 0;
@@ -88,7 +65,6 @@ protected:
         return geom;
     }
 
-    std::vector<HModel> m_models;
 };
 
 // Two instances share the records; closed, they wait 125 ms on the unused
@@ -137,6 +113,22 @@ TEST_F(ModelInst, PurgeStopsAtTheFirstUnexpiredRecord) {
     EXPECT_FALSE(ModelDataIsCached(MODEL_DATA_SKELETON, second.c_str()));
 }
 
+// The model clock purges expired records once per 1,000,000 ticks.
+TEST_F(ModelInst, TheClockPurgesEveryTenSeconds) {
+    ModelClockReset(0);
+    const std::wstring path = File("clocked.mdl", MODEL);
+    for (unsigned round = 0; round < 2; ++round) {
+        HandleClose(Create(path));
+        Advance(200);
+        ModelAdvanceTime(5.0f);
+        ModelAdvanceTime(4.99999f);
+        EXPECT_TRUE(ModelDataIsCached(MODEL_DATA_SKELETON, path.c_str())) << round;
+        ModelAdvanceTime(0.0001f);
+        EXPECT_FALSE(ModelDataIsCached(MODEL_DATA_SKELETON, path.c_str())) << round;
+    }
+    ModelClockReset(0);
+}
+
 TEST_F(ModelInst, WithoutKeepUnusedTheLastInstanceDeletesEveryUnusedRecord) {
     ModelSetKeepUnused(false);
     const std::wstring first  = File("first.mdl", MODEL);
@@ -180,7 +172,7 @@ TEST_F(ModelLinks, ChildOutlivesItsHandleUntilUnlinked) {
     EXPECT_EQ(3u, ModelLiveInstances());
     TArray<HGrModel> drawn;
     ModelDraw(parent, 0, &drawn, 0);
-    EXPECT_EQ(2u, drawn.Count());
+    EXPECT_EQ(1u, drawn.Count()) << "a child placed at its point is drawn by its owner";
     ModelLink(parent, 6, other, 0);
     EXPECT_EQ(1u, Inst(parent)->m_linkCount) << "no attach point has key 6";
     // The draw leaves the caller's world transform as it was.
@@ -566,7 +558,7 @@ sequence
 // reads the files and holds them no longer than the rebuild (nothing
 // combines them yet), keeps its children and draws on layer 1.
 TEST_F(ModelBuild, AddGeometryRebuildsAroundItsChildren) {
-    std::string composited = MODEL;
+    std::string composited = MODEL + std::string("deformer seq=1 key=4 bones=0\n");
     composited.replace(composited.find("skeleton id=77"), 14, "skeleton id=77 flags=0x1");
     const std::wstring skelPath = File("body.mdl", composited);
     const std::wstring part     = File("part.mdl", MODEL);
@@ -587,9 +579,17 @@ TEST_F(ModelBuild, AddGeometryRebuildsAroundItsChildren) {
     ModelLink(body, 5, child, 0);
     HandleClose(child);
 
+    ModelPlayDeformerSequence(body, 1, 0.5f, MODEL_SEQ_FLAG_ONCE);
+    ASSERT_EQ(1u, inst->m_seq.m_deformerSeqs.Count());
+    inst->m_seq.m_deformerSeqs[0].playback.time = 7;
+
     const wchar_t * names[1] = { part.c_str() };
     void *          work[1]  = {};
     ModelAddGeometry(body, 1, names, work);
+    ASSERT_EQ(1u, inst->m_seq.m_deformerSeqs.Count()) << "deformers play again on the new build";
+    EXPECT_EQ(0, inst->m_seq.m_deformerSeqs[0].playback.time) << "from their start";
+    EXPECT_EQ(0.5f, inst->m_seq.m_deformerSeqs[0].weight);
+    EXPECT_EQ(MODEL_SEQ_FLAG_ONCE, inst->m_seq.m_deformerSeqs[0].playback.flags);
     ASSERT_EQ(ModelDataFind(MODEL_DATA_GEOMETRY, part.c_str()), work[0]);
     EXPECT_EQ(1u, static_cast<ModelGeometry *>(work[0])->m_instanceCount) << "the child's own use";
     EXPECT_EQ(0, ModelIsLoaded(body));
