@@ -346,6 +346,11 @@ HModel CreateInstance (ModelGeometry * geom, ModelSkeleton * skel, const MathVec
 
 } // namespace
 
+void ModelGeometryBuildGeosets (ModelGeometry * geom) {
+    if (!geom->m_geosets)
+        BuildLodSets(geom);
+}
+
 void ModelInstanceBuild (ModelInstance * inst) {
     ASSERT(!inst->m_grModel);
     ModelGeometry * geom = inst->m_geom;
