@@ -100,6 +100,23 @@ unsigned FileVertexSize (uint32_t fvf) {
     return size;
 }
 
+// Each vertex's floats in turn, its group word after the position when the
+// format has one; what the lists leave out is 0.
+void PutVertices (Bytes * b, uint32_t fvf, uint32_t count, const std::vector<float> & data,
+                  const std::vector<uint32_t> & groups) {
+    const bool     grouped = (fvf & 0x2) != 0;
+    const unsigned floats  = (FileVertexSize(fvf) - (grouped ? 4 : 0)) / 4;
+    size_t         next    = 0;
+    for (uint32_t v = 0; v < count; ++v) {
+        for (unsigned k = 0; k < floats; ++k) {
+            WorldPutF32(b, next < data.size() ? data[next] : 0.0f);
+            ++next;
+            if (grouped && k == 2)
+                WorldPutU32(b, v < groups.size() ? groups[v] : 0);
+        }
+    }
+}
+
 struct LayeredMtl {
     Bytes record;  // 8 bytes, the layer count last
     std::vector<uint32_t> flags, hashes;
@@ -317,14 +334,17 @@ bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::s
             for (uint32_t i : lod[level])
                 WorldPutU16(&b, i);
         }
-        PutZeros(&b, (size_t) vertices * FileVertexSize(fvf));
+        PutVertices(&b, fvf, vertices, f.FList("vdata"), f.UList("vgroups"));
         for (uint32_t g : groups)
             WorldPutU32(&b, g);
         for (uint32_t t : transforms)
             WorldPutU32(&b, t);
-        for (uint32_t s : seams) {
-            WorldPutU16(&b, s);
-            PutZeros(&b, 10);
+        // Seam keys come in pairs, one pair a seam record.
+        const std::vector<uint32_t> keys = f.UList("seamkeys");
+        for (size_t i = 0; i < seams.size(); ++i) {
+            WorldPutU32(&b, seams[i]);
+            WorldPutU32(&b, 2 * i + 1 < keys.size() ? keys[2 * i] : 0);
+            WorldPutU32(&b, 2 * i + 1 < keys.size() ? keys[2 * i + 1] : 0);
         }
         m->geosets.push_back(b);
     }
