@@ -296,21 +296,9 @@ void StartAmbientSounds (ModelInstance * inst) {
     unsigned              first = count;
     while (first && MdlU32(keys + 4 * (first - 1)) >= skel->m_seqCount)
         --first;
-    for (unsigned i = first; i < count; ++i) {
-        const uint8_t * entry = entries + MODEL_SOUND_EVENT_BYTES * i;
-        const unsigned  index = MdlU32(entry + 4);
-        const wchar_t * name  = index < skel->m_soundNames.count ? skel->m_soundNames.names[index] : nullptr;
-        if (!name)
-            continue;
-        wchar_t path[OS_MAX_PATH];
-        ModelResolvePath(skel->Name(), name, path, OS_MAX_PATH);
-        const MathVec3 local = { (float) (int16_t) MdlU16(entry + 12), (float) (int16_t) MdlU16(entry + 14),
-                                 (float) (int16_t) MdlU16(entry + 16) };
-        HSound sound = SndPlay3d(path, MODEL_SOUND_AMBIENT, ModelOrientPoint(inst, local), MdlF32(entry + 8));
-        for (const ModelSoundVar & var : inst->m_soundVars)
-            SndSetScriptVar(sound, var.key, var.value);
-        inst->m_ambientSounds.Add({ sound, local });
-    }
+    for (unsigned i = first; i < count; ++i)
+        ModelStartEventSound(inst, skel, entries + MODEL_SOUND_EVENT_BYTES * i, MODEL_SOUND_AMBIENT,
+                             &inst->m_ambientSounds);
     if (inst->m_ambientSounds.Count())
         inst->m_flags |= MODEL_INSTANCE_FLAG_HAS_SOUNDS;
 }

@@ -225,6 +225,8 @@ MathVec3 ModelOrientPoint (const ModelInstance * inst, const MathVec3 & local);
 // Removes the cloud emitters of the instance and its children; the longest
 // remaining particle life in seconds.
 float    ModelStopEmittersInternal (ModelInstance * inst, bool stop);
+// Whether the graphics model keeps a world transform at the slot.
+bool     ModelHasWorldSlot (HGrModel model, unsigned slot);
 // The force on a cloth of that mass in the wind: the wind spread over the
 // mass, and its weight.
 MathVec3 ModelClothForce (const MathVec3 & wind, float mass);
@@ -246,6 +248,11 @@ void     ModelPoseStreakVectors (ModelInstance * inst, unsigned attach);
 // else on the model clock; alpha scaled by x.
 Argb     ModelTrackColor (const ModelInstance * inst, const ModelSkeleton * skel, uint32_t track, bool mainTime,
                           float x);
+// Starts the sound of a skeleton's sound event entry at its place on the
+// instance, tells it the instance's script values and adds it to sounds; an
+// entry naming no sound starts nothing.
+void     ModelStartEventSound (ModelInstance * inst, const ModelSkeleton * skel, const uint8_t * entry, uint32_t flags,
+                               TArray<ModelSound> * sounds);
 // Moves the sounds along with the instance; finished ones are closed.
 void     ModelUpdateSounds (ModelInstance * inst);
 
