@@ -186,6 +186,39 @@ TEST_F(ModelCombine, PartsOfOneMaterialMakeOneGeosetOverTheUsedTransforms) {
     dest.Clear();
 }
 
+TEST_F(ModelCombine, SetsFollowMaterialAndVisibilityTrack) {
+    ModelInstance * inst = Body();
+    // Material 0 on track 0, material 1 always, material 0 always; the cloud
+    // and the cloth are not combined.
+    const std::wstring a = File("a.mdl", Part({ "a.dds", "b.dds" },
+                                              Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")
+                                                  + Geoset(1, TRIANGLE, "lod1=0,1,2 transforms=2")
+                                                  + Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=4")
+                                                  + "vistable objects=0,0\ncloud material=0\nemitter kind=0 attach=0\n"
+                                                    "cloth vertices=4 indices=6 edges=2\n"));
+    const std::wstring b = File("b.mdl", Part({ "b.dds" }, Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=4")));
+    Add(inst, { a, b });
+    EXPECT_EQ(1u, Lines("combine leaves out the clouds and cloths"));
+    const ModelGeometry * geom = inst->m_geom;
+    ASSERT_EQ(3u, geom->m_geoCount);
+    EXPECT_EQ(0u, geom->m_cloudCount);
+    EXPECT_EQ(0u, geom->m_clothCount);
+    // b's material matches a's second one: same texture, same words.
+    EXPECT_EQ(6u, geom->m_geoHdrs[1]->vertexCount);
+    EXPECT_EQ(2u, geom->m_texNames.count);
+    ASSERT_EQ(1u, geom->m_visObjectTables.count);
+    const uint8_t * table = geom->m_visObjectTables.records[0];
+    ASSERT_EQ(1u, MdlU32(table));
+    EXPECT_EQ(0u, MdlU32(table + 4)) << "a geoset";
+    EXPECT_EQ(0u, MdlU32(table + 8)) << "the first set's";
+    std::vector<uint16_t> mtls;
+    for (unsigned g = 0; g < 3; ++g)
+        mtls.push_back(geom->m_geoHdrs[g]->mtlIndex);
+    EXPECT_EQ((std::vector<uint16_t>{ 0, 1, 2 }), mtls);
+    EXPECT_EQ(3u, geom->m_layeredMtls.mtlCount);
+    EXPECT_EQ((geom->m_layeredMtls.texName[1] & MODEL_TEX_INDEX_MASK), 1u);
+}
+
 TEST_F(ModelCombine, SeamVerticesWeldAcrossSetsAndShareWithinOne) {
     ModelInstance * inst = Body();
     // Part a: set 0 with a seam vertex (keys 1, 2) on bone 2, and in its
