@@ -132,33 +132,22 @@ MtlDesc Describe (Tables * tables, const ModelGeometry & part, unsigned mtlIndex
     const ModelLayeredMtls & layered = part.m_layeredMtls;
     const ModelBinaryMtls &  binary  = part.m_binaryMtls;
     if (mtlIndex < layered.mtlCount) {
-        desc.index = mtlIndex;
-        unsigned first = 0;
-        for (unsigned m = 0; m < mtlIndex; ++m)
-            first += layered.mtls[m].layerCount;
+        desc.index           = mtlIndex;
+        const unsigned first = MtlRunFirst(part, mtlIndex, MtlRun::LAYERS);
         for (unsigned j = first; j < first + layered.mtls[mtlIndex].layerCount && j < layered.layerCount; ++j)
             desc.texPaths.push_back(TexPath(tables, part, layered.texName[j]));
         return desc;
     }
     desc.binary = true;
     desc.index  = mtlIndex - layered.mtlCount;
-    const ModelBinaryMtl & mtl = binary.mtls[desc.index];
-    unsigned first = 0;
-    for (unsigned m = 0; m < desc.index; ++m)
-        first += binary.mtls[m].texCount;
+    const ModelBinaryMtl & mtl   = binary.mtls[desc.index];
+    const unsigned         first = MtlRunFirst(part, desc.index, MtlRun::TEXTURES);
     for (unsigned t = first; t < first + mtl.texCount && t < binary.texCount; ++t)
         desc.texPaths.push_back(TexPath(tables, part, binary.texName[t]));
     desc.mtlPath = mtl.nameIndex < part.m_mtlNames.count
                        ? Resolve(tables, part.Name(), part.m_mtlNames.names[mtl.nameIndex])
                        : nullptr;
     return desc;
-}
-
-unsigned FirstLayer (const ModelGeometry & geom, unsigned mtl) {
-    unsigned first = 0;
-    for (unsigned m = 0; m < mtl; ++m)
-        first += geom.m_layeredMtls.mtls[m].layerCount;
-    return first;
 }
 
 bool SameLayered (const MtlDesc & a, const MtlDesc & b) {
@@ -169,7 +158,7 @@ bool SameLayered (const MtlDesc & a, const MtlDesc & b) {
     if (ma.grFlags != mb.grFlags || ma.state != mb.state || ma.layerCount != mb.layerCount
         || ma.blendMode != mb.blendMode || ma.colorTrackHash != mb.colorTrackHash || ma.pixelShader != mb.pixelShader)
         return false;
-    const unsigned fa = FirstLayer(*a.geom, a.index), fb = FirstLayer(*b.geom, b.index);
+    const unsigned fa = MtlRunFirst(*a.geom, a.index, MtlRun::LAYERS), fb = MtlRunFirst(*b.geom, b.index, MtlRun::LAYERS);
     for (unsigned j = 0; j < a.texPaths.size(); ++j) {
         const unsigned ja = fa + j, jb = fb + j;
         if (la.texFlags[ja] != lb.texFlags[jb] || la.texSlot[ja] != lb.texSlot[jb]
@@ -181,20 +170,6 @@ bool SameLayered (const MtlDesc & a, const MtlDesc & b) {
     return true;
 }
 
-unsigned FirstBinaryTexture (const ModelGeometry & geom, unsigned mtl) {
-    unsigned first = 0;
-    for (unsigned m = 0; m < mtl; ++m)
-        first += geom.m_binaryMtls.mtls[m].texCount;
-    return first;
-}
-
-unsigned FirstUvAnim (const ModelGeometry & geom, unsigned mtl) {
-    unsigned first = 0;
-    for (unsigned m = 0; m < mtl; ++m)
-        first += geom.m_binaryMtls.mtls[m].uvAnimCount;
-    return first;
-}
-
 bool SameBinary (const MtlDesc & a, const MtlDesc & b) {
     const ModelBinaryMtls & ba = a.geom->m_binaryMtls;
     const ModelBinaryMtls & bb = b.geom->m_binaryMtls;
@@ -204,7 +179,7 @@ bool SameBinary (const MtlDesc & a, const MtlDesc & b) {
         || ma.colorTrackHash != mb.colorTrackHash || ma.constEnd - ma.constFirst != mb.constEnd - mb.constFirst
         || ma.uvAnimCount != mb.uvAnimCount || !SameName(a.mtlPath, b.mtlPath))
         return false;
-    const unsigned ta = FirstBinaryTexture(*a.geom, a.index), tb = FirstBinaryTexture(*b.geom, b.index);
+    const unsigned ta = MtlRunFirst(*a.geom, a.index, MtlRun::TEXTURES), tb = MtlRunFirst(*b.geom, b.index, MtlRun::TEXTURES);
     for (unsigned t = 0; t < a.texPaths.size(); ++t) {
         if (ba.texFlags[ta + t] != bb.texFlags[tb + t] || ba.uvSource[ta + t] != bb.uvSource[tb + t]
             || (ba.texName[ta + t] & ~MODEL_TEX_INDEX_MASK) != (bb.texName[tb + t] & ~MODEL_TEX_INDEX_MASK))
@@ -216,7 +191,7 @@ bool SameBinary (const MtlDesc & a, const MtlDesc & b) {
         if (ca.first != cb.first || ca.second != cb.second || ca.constId != cb.constId)
             return false;
     }
-    const unsigned ua = FirstUvAnim(*a.geom, a.index), ub = FirstUvAnim(*b.geom, b.index);
+    const unsigned ua = MtlRunFirst(*a.geom, a.index, MtlRun::UV_ANIMS), ub = MtlRunFirst(*b.geom, b.index, MtlRun::UV_ANIMS);
     for (unsigned u = 0; u < ma.uvAnimCount; ++u) {
         if (ba.uvAnims[ua + u].first != bb.uvAnims[ub + u].first
             || ba.uvAnims[ua + u].second != bb.uvAnims[ub + u].second)

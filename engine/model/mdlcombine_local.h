@@ -25,6 +25,18 @@ constexpr unsigned VERTEX_GROUP_OFFSET  = 12;
 constexpr unsigned VERTEX_NORMAL_OFFSET = 16;
 constexpr uint32_t VIS_GEOSET           = 0;
 
+// Where material mtl's run starts in one of its table's per-material runs.
+enum class MtlRun { LAYERS, TEXTURES, UV_ANIMS };
+inline unsigned MtlRunFirst (const ModelGeometry & geom, unsigned mtl, MtlRun run) {
+    unsigned first = 0;
+    for (unsigned m = 0; m < mtl; ++m) {
+        first += run == MtlRun::LAYERS     ? geom.m_layeredMtls.mtls[m].layerCount
+                 : run == MtlRun::TEXTURES ? geom.m_binaryMtls.mtls[m].texCount
+                                           : geom.m_binaryMtls.mtls[m].uvAnimCount;
+    }
+    return first;
+}
+
 // count zeroed records in the destination's blocks.
 template <class T>
 T * Alloc (ModelGeometry * dest, uint64_t count) {

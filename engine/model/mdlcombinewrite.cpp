@@ -47,13 +47,6 @@ uint8_t NameByte (const Tables & tables, uint8_t byte, const wchar_t * path) {
     return (uint8_t) ((byte & ~MODEL_TEX_INDEX_MASK) | index);
 }
 
-unsigned FirstOf (const ModelGeometry & geom, unsigned mtl, bool binary) {
-    unsigned first = 0;
-    for (unsigned m = 0; m < mtl; ++m)
-        first += binary ? geom.m_binaryMtls.mtls[m].texCount : geom.m_layeredMtls.mtls[m].layerCount;
-    return first;
-}
-
 void WriteLayered (Tables * tables, const std::vector<ComboSet *> & sets) {
     ModelLayeredMtls & out = tables->dest->m_layeredMtls;
     unsigned           layers = 0;
@@ -76,7 +69,7 @@ void WriteLayered (Tables * tables, const std::vector<ComboSet *> & sets) {
         out.mtls[m]            = src.mtls[desc.index];
         out.mtls[m].colorTrack = 0;
         out.mtls[m].layerCount = (uint32_t) desc.texPaths.size();
-        const unsigned first   = FirstOf(*desc.geom, desc.index, false);
+        const unsigned first   = MtlRunFirst(*desc.geom, desc.index, MtlRun::LAYERS);
         for (unsigned k = 0; k < desc.texPaths.size(); ++k, ++j) {
             out.texFlags[j]         = src.texFlags[first + k];
             out.texSlot[j]          = src.texSlot[first + k];
@@ -119,7 +112,7 @@ void WriteBinary (Tables * tables, const std::vector<ComboSet *> & sets, unsigne
         to.colorTrack = 0;
         to.nameIndex  = NameIndexOf(tables->mtlNames, desc.mtlPath);
         to.texCount   = (uint32_t) desc.texPaths.size();
-        const unsigned first = FirstOf(*desc.geom, desc.index, true);
+        const unsigned first = MtlRunFirst(*desc.geom, desc.index, MtlRun::TEXTURES);
         for (unsigned k = 0; k < desc.texPaths.size(); ++k, ++t) {
             out.texFlags[t] = src.texFlags[first + k];
             out.texName[t]  = NameByte(*tables, src.texName[first + k], desc.texPaths[k]);
@@ -135,9 +128,7 @@ void WriteBinary (Tables * tables, const std::vector<ComboSet *> & sets, unsigne
             out.consts[c].name = name;
         }
         to.constEnd = c;
-        unsigned anim = 0;
-        for (unsigned n = 0; n < desc.index; ++n)
-            anim += src.mtls[n].uvAnimCount;
+        const unsigned anim = MtlRunFirst(*desc.geom, desc.index, MtlRun::UV_ANIMS);
         for (unsigned k = 0; k < mtl.uvAnimCount; ++k, ++u)
             out.uvAnims[u] = src.uvAnims[anim + k];
         sets[m]->outMtl = firstMtl + m;

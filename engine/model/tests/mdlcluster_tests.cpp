@@ -19,20 +19,14 @@ std::string ClusterText (const char texture[], const char extra[] = "", unsigned
     return text + "skeleton\nbone\n";
 }
 
-class ModelCluster : public ModelLoadTest {
+class ModelCluster : public ModelInstTest {
 protected:
     void TearDown () override {
         for (HGrGeoset geoset : m_geosets)
             HandleCloseSafe(geoset);
         for (HGrTexture texture : m_textures)
             HandleCloseSafe(texture);
-        ModelShutdown();
-        ModelLoadTest::TearDown();
-    }
-    std::wstring File (const char name[], const std::string & text) {
-        const std::wstring path = Disk(name, MdlWrite(text));
-        Forget(path);
-        return path;
+        ModelInstTest::TearDown();
     }
     void Get (const std::vector<std::wstring> & paths) {
         const size_t n = paths.size();

@@ -74,23 +74,12 @@ std::string Part (const std::vector<std::string> & textures, const std::string &
 
 const std::vector<PartVertex> TRIANGLE = { { 0, 0, 0, 0, 0, 0 }, { 1, 0, 0, 0, 1, 0 }, { 0, 1, 0, 0, 0, 1 } };
 
-class ModelCombine : public ModelLoadTest {
+class ModelCombine : public ModelInstTest {
 protected:
-    void TearDown () override {
-        for (auto it = m_models.rbegin(); it != m_models.rend(); ++it)
-            HandleClose(*it);
-        ModelShutdown();
-        ModelLoadTest::TearDown();
-    }
-    std::wstring File (const char name[], const std::string & text) {
-        const std::wstring path = Disk(name, MdlWrite(text));
-        Forget(path);
-        return path;
-    }
     ModelInstance * Body (const std::string & text = COMBINE_BODY) {
         const std::wstring path = File("body.mdl", text);
         m_models.push_back(ModelCreateWithSkeleton({ path.c_str(), { 0, 0, 0 }, 0, nullptr }));
-        return ModelResolve(m_models.back(), "iModel");
+        return Inst(m_models.back());
     }
     void Add (ModelInstance * inst, const std::vector<std::wstring> & parts) {
         std::vector<const wchar_t *> names;
@@ -134,8 +123,6 @@ protected:
         }
         return out;
     }
-
-    std::vector<HModel> m_models;
 };
 
 TEST_F(ModelCombine, PartsOfOneMaterialMakeOneGeosetOverTheUsedTransforms) {
