@@ -348,11 +348,22 @@ void NumberGroups (Tables * tables) {
 } // namespace
 
 GroupData * FindGroup (Tables * tables, ComboSet * set, unsigned count, const uint32_t ids[]) {
+    ASSERT(count <= MAX_TRANSFORM_IDS);
+    // Ascending and without repeats, by insertion: four ids at the most.
     TransformIds sorted {};
-    std::copy(ids, ids + count, sorted.begin());
-    std::sort(sorted.begin(), sorted.begin() + count);
-    count = (unsigned) (std::unique(sorted.begin(), sorted.begin() + count) - sorted.begin());
-    std::fill(sorted.begin() + count, sorted.end(), 0);
+    unsigned     kept = 0;
+    for (unsigned k = 0; k < count; ++k) {
+        unsigned at = 0;
+        while (at < kept && sorted[at] < ids[k])
+            ++at;
+        if (at < kept && sorted[at] == ids[k])
+            continue;
+        for (unsigned m = kept; m > at; --m)
+            sorted[m] = sorted[m - 1];
+        sorted[at] = ids[k];
+        ++kept;
+    }
+    count = kept;
     const auto key = std::make_pair(count, sorted);
     auto       at  = set->groupIndex.find(key);
     if (at != set->groupIndex.end())
