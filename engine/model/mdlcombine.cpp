@@ -84,10 +84,12 @@ bool GeosetUsable (const ModelGeosetHdr & hdr, const ModelSkeleton & skel, const
     return true;
 }
 
-// The visibility index of each geoset: 0 always shown, else 1 + its track.
+// The visibility index of each geoset and cloth: 0 always shown, else 1 +
+// its track.
 bool VisIndexes (const ModelGeometry & part, const ModelSkeleton & skel, std::vector<unsigned> * visIndex,
-                 const char ** why) {
+                 std::vector<unsigned> * clothVis, const char ** why) {
     visIndex->assign(part.m_geoCount, 0);
+    clothVis->assign(part.m_clothHdrs.count, 0);
     if (part.m_visObjectTables.count > skel.m_visTracks.count) {
         *why = "visibility tracks";
         return false;
@@ -103,6 +105,31 @@ bool VisIndexes (const ModelGeometry & part, const ModelSkeleton & skel, std::ve
             }
             if (type == VIS_GEOSET && index < part.m_geoCount && !(*visIndex)[index])
                 (*visIndex)[index] = t + 1;
+            if (type == VIS_CLOTH && index < part.m_clothHdrs.count && !(*clothVis)[index])
+                (*clothVis)[index] = t + 1;
+        }
+    }
+    return true;
+}
+
+// The cloth's material, transforms and collider transforms.
+bool ClothUsable (const uint8_t * cloth, const ModelGeometry & part, const ModelSkeleton & skel, const char ** why) {
+    if (MdlU32(cloth + CLOTH_MATERIAL) >= part.m_layeredMtls.mtlCount + part.m_binaryMtls.mtlCount) {
+        *why = "cloth material";
+        return false;
+    }
+    const uint8_t * matrices = cloth + MODEL_CLOTH_EXPANDED_HDR_BYTES + 4ull * MdlU32(cloth + CLOTH_GROUP_COUNT);
+    for (uint32_t i = 0, n = MdlU32(cloth + CLOTH_MATRIX_COUNT); i < n; ++i) {
+        if (MdlU32(matrices + 4 * i) >= skel.m_boneCount) {
+            *why = "cloth transform";
+            return false;
+        }
+    }
+    const uint8_t * colliders = cloth + ClothColliders(cloth);
+    for (uint32_t i = 0, n = MdlU32(cloth + CLOTH_COLLIDER_COUNT); i < n; ++i) {
+        if (MdlU32(colliders + MODEL_CLOTH_COLLIDER_BYTES * i) >= skel.m_boneCount) {
+            *why = "cloth collider transform";
+            return false;
         }
     }
     return true;
@@ -232,7 +259,11 @@ ComboSet * FindSet (Tables * tables, const MtlDesc & desc, unsigned visIndex) {
 // What a part added, to take back when it is left out.
 struct Undo {
     size_t                                  sets, texNames, mtlNames;
-    std::vector<std::pair<ComboSet *, size_t>> geosets;
+    struct Sizes {
+        ComboSet * set;
+        size_t     geosets, cloths;
+    };
+    std::vector<Sizes> sizes;
 };
 
 void Rollback (Tables * tables, const Undo & undo) {
@@ -244,11 +275,12 @@ void Rollback (Tables * tables, const Undo & undo) {
         return false;
     };
     // The earliest size of a set is its size before the part.
-    for (auto it = undo.geosets.rbegin(); it != undo.geosets.rend(); ++it) {
-        ComboSet * set = it->first;
+    for (auto it = undo.sizes.rbegin(); it != undo.sizes.rend(); ++it) {
+        ComboSet * set = it->set;
         if (!kept(set))
             continue;
-        set->geosets.resize(it->second);
+        set->geosets.resize(it->geosets);
+        set->cloths.resize(it->cloths);
         set->vertexTotal = 0;
         std::fill(std::begin(set->indexTotals), std::end(set->indexTotals), 0);
         for (const SetGeoset & g : set->geosets) {
@@ -270,18 +302,28 @@ bool GatherPart (Tables * tables, const ModelGeometry & part, const char ** why)
         *why = "lights, lightning or streaks";
         return false;
     }
-    std::vector<unsigned> visIndex;
-    if (!VisIndexes(part, skel, &visIndex, why))
+    std::vector<unsigned> visIndex, clothVis;
+    if (!VisIndexes(part, skel, &visIndex, &clothVis, why))
         return false;
     for (unsigned g = 0; g < part.m_geoCount; ++g) {
         if (!GeosetUsable(*part.m_geoHdrs[g], skel, why))
             return false;
     }
+    for (unsigned c = 0; c < part.m_clothHdrs.count; ++c) {
+        if (!ClothUsable(part.m_clothHdrs.records[c], part, skel, why))
+            return false;
+    }
     Undo undo { tables->sets.size(), tables->texNames.size(), tables->mtlNames.size(), {} };
+    for (unsigned c = 0; c < part.m_clothHdrs.count; ++c) {
+        const uint8_t * cloth = part.m_clothHdrs.records[c];
+        ComboSet *      set   = FindSet(tables, Describe(tables, part, MdlU32(cloth + CLOTH_MATERIAL)), clothVis[c]);
+        undo.sizes.push_back({ set, set->geosets.size(), set->cloths.size() });
+        set->cloths.push_back(cloth);
+    }
     for (unsigned g = 0; g < part.m_geoCount; ++g) {
         const ModelGeosetHdr & hdr = *part.m_geoHdrs[g];
         ComboSet *             set = FindSet(tables, Describe(tables, part, hdr.mtlIndex), visIndex[g]);
-        undo.geosets.push_back({ set, set->geosets.size() });
+        undo.sizes.push_back({ set, set->geosets.size(), set->cloths.size() });
         if (set->geosets.empty()) {
             set->fvf        = hdr.fvf;
             set->vertexSize = GrFvfGetVertexSize(hdr.fvf);
@@ -313,6 +355,14 @@ bool GatherPart (Tables * tables, const ModelGeometry & part, const char ** why)
 // which are then used.
 void MapGroups (Tables * tables) {
     for (const std::unique_ptr<ComboSet> & set : tables->sets) {
+        for (const uint8_t * cloth : set->cloths) {
+            const uint8_t * matrices = cloth + MODEL_CLOTH_EXPANDED_HDR_BYTES + 4ull * MdlU32(cloth + CLOTH_GROUP_COUNT);
+            for (uint32_t i = 0, n = MdlU32(cloth + CLOTH_MATRIX_COUNT); i < n; ++i)
+                tables->used[MdlU32(matrices + 4 * i)] = 1;
+            const uint8_t * colliders = cloth + ClothColliders(cloth);
+            for (uint32_t i = 0, n = MdlU32(cloth + CLOTH_COLLIDER_COUNT); i < n; ++i)
+                tables->used[MdlU32(colliders + MODEL_CLOTH_COLLIDER_BYTES * i)] = 1;
+        }
         for (SetGeoset & geoset : set->geosets) {
             const ModelGeosetHdr & hdr = *geoset.hdr;
             uint32_t               next = 0;
@@ -346,6 +396,15 @@ void NumberGroups (Tables * tables) {
 }
 
 } // namespace
+
+uint64_t ClothColliders (const uint8_t * cloth) {
+    const uint64_t vertices  = MdlU16(cloth + 20);
+    const uint64_t locks     = MdlU32(cloth + 26);
+    const uint64_t words     = (cloth[12] & MODEL_CLOTH_FLAG_ALL_WORDS) ? vertices : locks;
+    const uint64_t vertexBytes = 12 + 8ull * cloth[19];
+    return MODEL_CLOTH_EXPANDED_HDR_BYTES + 4ull * MdlU32(cloth + CLOTH_GROUP_COUNT) + 4ull * MdlU32(cloth + CLOTH_MATRIX_COUNT)
+           + 4 * words + vertices * vertexBytes + 2ull * MdlU32(cloth + 22);
+}
 
 GroupData * FindGroup (Tables * tables, ComboSet * set, unsigned count, const uint32_t ids[]) {
     ASSERT(count <= MAX_TRANSFORM_IDS);
@@ -497,8 +556,8 @@ void MdlCombineGeometry (ModelGeometry * dest, unsigned partCount, const ModelGe
             LogPrintf(LOG_ERROR, "Model: combine leaves out '%S': %s", ModelLogName(part, name, 32), why);
             continue;
         }
-        if (part->m_cloudCount || part->m_clothCount)
-            LogPrintf(LOG_ERROR, "Model: combine leaves out the clouds and cloths of '%S'", ModelLogName(part, name, 32));
+        if (part->m_cloudCount)
+            LogPrintf(LOG_ERROR, "Model: combine leaves out the clouds of '%S'", ModelLogName(part, name, 32));
         dest->m_geometryFlags |= part->m_geometryFlags & ~(uint32_t) MODEL_GEOMETRY_FLAG_ANIMATED;
         dest->classFlags |= part->classFlags;
         dest->m_layeredMtls.uvSetCount = std::max(dest->m_layeredMtls.uvSetCount, part->m_layeredMtls.uvSetCount);

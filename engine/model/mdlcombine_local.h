@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/cloth/mdlcloth.h"
 #include "engine/model/mdlcombine.h"
 
 namespace MdlCombine {
@@ -24,6 +25,16 @@ enum : unsigned {
 constexpr unsigned VERTEX_GROUP_OFFSET  = 12;
 constexpr unsigned VERTEX_NORMAL_OFFSET = 16;
 constexpr uint32_t VIS_GEOSET           = 0;
+constexpr uint32_t VIS_CLOTH            = 4;
+
+// Fields of an expanded cloth record.
+constexpr unsigned CLOTH_GROUP_COUNT    = 0;
+constexpr unsigned CLOTH_MATRIX_COUNT   = 4;
+constexpr unsigned CLOTH_MATERIAL       = 8;
+constexpr unsigned CLOTH_COLLIDER_COUNT = 30;
+
+// The offset of the first collider of a cloth record.
+uint64_t ClothColliders (const uint8_t * cloth);
 
 // Where material mtl's run starts in one of its table's per-material runs.
 enum class MtlRun { LAYERS, TEXTURES, UV_ANIMS };
@@ -106,6 +117,7 @@ struct ComboSet {
     uint64_t                 vertexTotal = 0;
     uint64_t                 indexTotals[3] = {};
     std::vector<SetGeoset>   geosets;
+    std::vector<const uint8_t *> cloths;  // expanded cloth records of the parts
     std::map<std::pair<unsigned, TransformIds>, GroupData *> groupIndex;
     std::vector<GroupData *> groups;  // table order
     std::vector<uint8_t>     verts;

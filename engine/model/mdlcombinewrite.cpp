@@ -219,6 +219,49 @@ ModelGeosetHdr * WriteGeoset (Tables * tables, const ComboSet & set, const std::
     return (ModelGeosetHdr *) block;
 }
 
+// Every set's cloths in one block, their transforms as skin indexes and
+// their material the set's.
+void WriteCloths (Tables * tables, const std::vector<int32_t> & skin) {
+    ModelGeometry * dest  = tables->dest;
+    unsigned        count = 0;
+    uint64_t        bytes = 0;
+    for (const std::unique_ptr<ComboSet> & set : tables->sets) {
+        for (const uint8_t * cloth : set->cloths) {
+            bytes += MdlClothRecordBytes(cloth);
+            ++count;
+        }
+    }
+    if (!count)
+        return;
+    auto *   records = Alloc<const uint8_t *>(dest, count);
+    auto *   block   = (uint8_t *) dest->Alloc(bytes);
+    unsigned index   = 0;
+    const auto toSkin = [&skin](uint8_t * word) {
+        const int32_t skinIndex = skin[MdlU32(word)];
+        ASSERT(skinIndex >= 0);
+        memcpy(word, &skinIndex, 4);
+    };
+    for (const std::unique_ptr<ComboSet> & set : tables->sets) {
+        for (const uint8_t * cloth : set->cloths) {
+            const uint64_t size = MdlClothRecordBytes(cloth);
+            memcpy(block, cloth, size);
+            memcpy(block + CLOTH_MATERIAL, &set->outMtl, 4);
+            uint8_t * matrices = block + MODEL_CLOTH_EXPANDED_HDR_BYTES + 4ull * MdlU32(block + CLOTH_GROUP_COUNT);
+            for (uint32_t i = 0, n = MdlU32(block + CLOTH_MATRIX_COUNT); i < n; ++i)
+                toSkin(matrices + 4 * i);
+            uint8_t * colliders = block + ClothColliders(block);
+            for (uint32_t i = 0, n = MdlU32(block + CLOTH_COLLIDER_COUNT); i < n; ++i)
+                toSkin(colliders + MODEL_CLOTH_COLLIDER_BYTES * i);
+            records[index++] = block;
+            block += size;
+        }
+    }
+    ASSERT(index == count);
+    dest->m_clothCount = count;
+    dest->m_clothHdrs  = { count, records };
+    dest->m_geometryFlags |= MODEL_GEOMETRY_FLAG_ANIMATED;
+}
+
 // One table per visibility track of the skeleton: {n, n pairs {type, index}}.
 void WriteVisTables (Tables * tables, const std::vector<ComboSet *> & written) {
     ModelGeometry * dest   = tables->dest;
@@ -232,6 +275,16 @@ void WriteVisTables (Tables * tables, const std::vector<ComboSet *> & written) {
                 words.push_back(VIS_GEOSET);
                 words.push_back(g);
                 ++words[0];
+            }
+        }
+        unsigned cloth = 0;
+        for (const std::unique_ptr<ComboSet> & set : tables->sets) {
+            for (size_t c = 0; c < set->cloths.size(); ++c, ++cloth) {
+                if (set->visIndex == t + 1) {
+                    words.push_back(VIS_CLOTH);
+                    words.push_back(cloth);
+                    ++words[0];
+                }
             }
         }
         auto * record = Alloc<uint32_t>(dest, words.size());
@@ -261,6 +314,7 @@ void WriteGeometry (Tables * tables, const std::vector<int32_t> & skin) {
     dest->m_geoHdrs  = Alloc<ModelGeosetHdr *>(dest, written.size());
     for (unsigned g = 0; g < written.size(); ++g)
         dest->m_geoHdrs[g] = WriteGeoset(tables, *written[g], skin);
+    WriteCloths(tables, skin);
     WriteVisTables(tables, written);
 }
 

@@ -487,6 +487,10 @@ unsigned ParseGeometryBlocks (ModelGeometry * geom, const MdlGeometryHeader & hd
 
 } // namespace
 
+uint64_t MdlClothRecordBytes (const uint8_t * cloth) {
+    return MeasureCloth(cloth, UINT64_MAX, nullptr);
+}
+
 uint32_t MdlConvertFvf (uint32_t file) {
     return (file & 0xF) | ((file & 0xFF0) << 4) | ((file >> 8) & 0x30);
 }

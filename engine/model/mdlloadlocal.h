@@ -110,6 +110,8 @@ bool MdlKeyTimesValid (const uint8_t * times, unsigned count);
 
 // Field conversions of chunk 4000.
 uint32_t MdlConvertFvf (uint32_t fileFvf);
+// The bytes of one expanded cloth record the loader took.
+uint64_t MdlClothRecordBytes (const uint8_t * cloth);
 uint32_t MdlConvertTexFlags (uint32_t fileFlags);
 uint32_t MdlConvertTexOp (unsigned fileOp);
 uint32_t MdlConvertBlendMode (unsigned fileMode);

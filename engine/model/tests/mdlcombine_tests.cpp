@@ -175,35 +175,42 @@ TEST_F(ModelCombine, PartsOfOneMaterialMakeOneGeosetOverTheUsedTransforms) {
 
 TEST_F(ModelCombine, SetsFollowMaterialAndVisibilityTrack) {
     ModelInstance * inst = Body();
-    // Material 0 on track 0, material 1 always, material 0 always; the cloud
-    // and the cloth are not combined.
+    // Material 0 on track 0 (with the cloth), material 1 always, material 0
+    // always; the cloud is not combined.
     const std::wstring a = File("a.mdl", Part({ "a.dds", "b.dds" },
                                               Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")
                                                   + Geoset(1, TRIANGLE, "lod1=0,1,2 transforms=2")
                                                   + Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=4")
-                                                  + "vistable objects=0,0\ncloud material=0\nemitter kind=0 attach=0\n"
-                                                    "cloth vertices=4 indices=6 edges=2\n"));
+                                                  + "vistable objects=0,0,4,0\ncloud material=0\n"
+                                                    "emitter kind=0 attach=0\n"
+                                                    "cloth vertices=4 indices=6 edges=2 colliders=1\n"));
     const std::wstring b = File("b.mdl", Part({ "b.dds" }, Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=4")));
     Add(inst, { a, b });
-    EXPECT_EQ(1u, Lines("combine leaves out the clouds and cloths"));
+    EXPECT_EQ(1u, Lines("combine leaves out the clouds"));
     const ModelGeometry * geom = inst->m_geom;
     ASSERT_EQ(3u, geom->m_geoCount);
     EXPECT_EQ(0u, geom->m_cloudCount);
-    EXPECT_EQ(0u, geom->m_clothCount);
     // b's material matches a's second one: same texture, same words.
     EXPECT_EQ(6u, geom->m_geoHdrs[1]->vertexCount);
     EXPECT_EQ(2u, geom->m_texNames.count);
-    ASSERT_EQ(1u, geom->m_visObjectTables.count);
-    const uint8_t * table = geom->m_visObjectTables.records[0];
-    ASSERT_EQ(1u, MdlU32(table));
-    EXPECT_EQ(0u, MdlU32(table + 4)) << "a geoset";
-    EXPECT_EQ(0u, MdlU32(table + 8)) << "the first set's";
     std::vector<uint16_t> mtls;
     for (unsigned g = 0; g < 3; ++g)
         mtls.push_back(geom->m_geoHdrs[g]->mtlIndex);
     EXPECT_EQ((std::vector<uint16_t>{ 0, 1, 2 }), mtls);
     EXPECT_EQ(3u, geom->m_layeredMtls.mtlCount);
-    EXPECT_EQ((geom->m_layeredMtls.texName[1] & MODEL_TEX_INDEX_MASK), 1u);
+    EXPECT_EQ(1u, geom->m_layeredMtls.texName[1] & MODEL_TEX_INDEX_MASK);
+    // The cloth joins the first set: its material, its track, and its
+    // collider's bone 0 as skin index 0 ahead of bones 2 and 4.
+    ASSERT_EQ(1u, geom->m_clothCount);
+    const uint8_t * cloth = geom->m_clothHdrs.records[0];
+    EXPECT_EQ(0u, MdlU32(cloth + 8));
+    EXPECT_EQ(3u, geom->m_transformCount);
+    EXPECT_EQ(1u, inst->m_iCloths.Count()) << "the graphics core took it";
+    ASSERT_EQ(1u, geom->m_visObjectTables.count);
+    const uint8_t * table = geom->m_visObjectTables.records[0];
+    ASSERT_EQ(2u, MdlU32(table));
+    EXPECT_EQ((std::vector<uint32_t>{ 0, 0, 4, 0 }),
+              (std::vector<uint32_t>{ MdlU32(table + 4), MdlU32(table + 8), MdlU32(table + 12), MdlU32(table + 16) }));
 }
 
 TEST_F(ModelCombine, SeamVerticesWeldAcrossSetsAndShareWithinOne) {
