@@ -1,8 +1,8 @@
-#include "client/ui/game/gmview.h"
+#include "client/ui/game/tests/gmviewtest.h"
 
-#include "engine/controls/tests/ctltest.h"
 #include "base/rtl/prop.h"
-#include "engine/map/map.h"
+#include "client/ui/game/gmapi.h"
+#include "engine/map/mapdata.h"
 #include "testing/standintest.h"
 
 #include <algorithm>
@@ -10,17 +10,10 @@
 
 namespace {
 
-using GmViewTest = CtlFixture;
-
-FrameId GmTestCreateView (FrameId parent) {
-    FrameId view = FrameCreate(parent, FRAME_STYLE_FILL_PARENT, CONTROL_GAME_VIEW, GmViewProc, FrameMsgFromValue(1),
-                               nullptr);
-    FrameRectLayoutPass();
-    return view;
-}
+using GmViewTest = GmViewFixture;
 
 TEST_F(GmViewTest, AnswersTheLayoutEditorWithItsWindows) {
-    const FrameId view = GmTestCreateView(parent);
+    const FrameId view = View();
     ASSERT_TRUE(view);
     EXPECT_EQ(FrameGetChild(parent, CONTROL_GAME_VIEW), view);
 
@@ -30,34 +23,38 @@ TEST_F(GmViewTest, AnswersTheLayoutEditorWithItsWindows) {
     EXPECT_EQ(record.windowCount, 0u);
     EXPECT_EQ(record.overlayChildFirst, 135);
 
-    FrameDestroy(view);
+    InText([&] { FrameDestroy(view); });
     record = {};
     FrameBroadcastMsg(UI_MSG_HUD_CUSTOMIZE_BEGIN, &record, nullptr);
     EXPECT_EQ(record.frameId, 0u);
 }
 
 TEST_F(GmViewTest, RendersTheCurrentMapEachFrame) {
-    GmTestCreateView(parent);
+    View();
     StandInLogClear();
     Step();
     EXPECT_TRUE(StandInTake().empty());  // no map, nothing to draw
 
-    MapStandInReset();
     // The current map is the context's own.
     PropContextSet(m_context->prop);
     EXPECT_TRUE(MapLoad(L"(null)", 0, nullptr, 0));
+    const Map * map = MapGetCurrent();
     PropContextSet(nullptr);
     StandInLogClear();
     Step(16);
+    // Each frame updates the map from the game camera: the listener follows.
+    EXPECT_GT(map->frameCount, 0u);
+    MathVec3 eye, target;
+    GmApiGetCamera(&eye, &target);
+    EXPECT_EQ(eye.x, map->eye.x);
+    EXPECT_EQ(target.y, map->target.y);
     const std::vector<std::string> lines = StandInTake();
-    const auto update = std::find_if(lines.begin(), lines.end(),
-                                     [](const std::string & line) { return line.rfind("MapUpdate(", 0) == 0; });
-    ASSERT_NE(update, lines.end());
-    EXPECT_NE(std::find(update, lines.end(), "MapDraw()"), lines.end());
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string & line) { return line.rfind("SndSetListener(", 0) == 0; }),
+              lines.end());
     PropContextSet(m_context->prop);
     MapClose();
     PropContextSet(nullptr);
-    MapStandInReset();
 }
 
 } // namespace
