@@ -537,6 +537,14 @@ void MdlCombineGeometry (ModelGeometry * dest, unsigned partCount, const ModelGe
     ASSERT(!dest->m_clothCount && !dest->m_clothHdrs.count);
     ASSERT(!dest->m_lightningSystemCount && !dest->m_lightningSystems);
     (void) texSlots;
+    // The skeleton is rewritten: only an instance's own copy may be.
+    if (!skel->m_parent) {
+        wchar_t name[32];
+        LogPrintf(LOG_ERROR, "Model: combine onto '%S' without a skeleton copy", ModelLogName(skel, name, 32));
+        for (unsigned i = 0; i < partCount; ++i)
+            hdrFlags[i] = 0;
+        return;
+    }
     s_combining = true;
     Tables tables;
     tables.dest = dest;
