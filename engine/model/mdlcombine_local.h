@@ -1,6 +1,6 @@
 #pragma once
 // What the combine's files share: its sets, vertex groups, copy runs and
-// seam records, all owned by one MdlCombine for the length of a combine.
+// seam records, all owned by the one Tables of a combine and freed with it.
 
 #include <array>
 #include <map>
