@@ -598,19 +598,6 @@ void ModelAddGeometry (HModel model, unsigned geomCount, const wchar_t * const g
     for (const ModelDeformerPlayback & deformer : deformers)
         ModelSeqPlayDeformers(inst, deformer.playback.seq, 0, deformer.weight, deformer.playback.flags);
     inst->m_visibleTracks = 0xFFFFFFFF;
-    // The deformers' bones were renumbered: they play again from the start.
-    TArray<ModelDeformerPlayback> deformers;
-    for (const ModelDeformerPlayback & playback : inst->m_seq.m_deformerSeqs)
-        deformers.Add(playback);
-    inst->m_seq.m_deformerSeqs.SetCount(0);
-    for (unsigned i = 0; i < deformers.Count(); ++i) {
-        bool again = false;
-        for (unsigned k = 0; k < i; ++k)
-            again |= deformers[k].playback.seq == deformers[i].playback.seq;
-        if (!again)
-            ModelSeqPlayDeformers(inst, deformers[i].playback.seq, 0, deformers[i].weight,
-                                  deformers[i].playback.flags & ~(uint32_t) MODEL_SEQ_FLAG_KEEP_TIME);
-    }
     inst->m_flags |= MODEL_INSTANCE_FLAG_DIRTY | (inst->m_alpha != 255 ? MODEL_INSTANCE_FLAG_COLOR_DIRTY : 0);
 }
 
