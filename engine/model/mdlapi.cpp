@@ -3,6 +3,7 @@
 // the queries of the model interface.
 
 #include "engine/model/mdlintern.h"
+#include "engine/model/mdlpreload.h"
 #include "engine/model/model.h"
 
 #include "base/os/ospath.h"
@@ -193,6 +194,7 @@ void ModelSetKeepUnused (bool keep) {
 }
 
 void ModelShutdown () {
+    ModelPreloadShutdown();
     ModelDataDeleteUnused();
     ModelTexShutdown();
 }

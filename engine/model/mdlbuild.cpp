@@ -3,6 +3,7 @@
 // graphics model with its clouds, materials, tag and lights, the ambient
 // sounds, the permanent spawn, and the rebuild of a composited instance.
 
+#include "engine/model/mdlcombine.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/mdlload.h"
 #include "engine/model/mdlloadlocal.h"
@@ -334,6 +335,11 @@ HModel CreateInstance (ModelGeometry * geom, ModelSkeleton * skel, const MathVec
 
 } // namespace
 
+void ModelGeometryBuildGeosets (ModelGeometry * geom) {
+    if (!geom->m_geosets)
+        BuildLodSets(geom);
+}
+
 void ModelInstanceBuild (ModelInstance * inst) {
     ASSERT(!inst->m_grModel);
     ModelGeometry * geom = inst->m_geom;
@@ -549,6 +555,8 @@ void ModelAddGeometry (HModel model, unsigned geomCount, const wchar_t * const g
         return;
     }
     ModelInstanceReleaseBuild(inst);
+    // The skeleton copy's tables of the last combine live in the geometry's blocks.
+    MdlCombineResetSkeleton(skel);
     inst->m_geom->Clear();
     // Deformers play again from their start on the new build.
     TArray<ModelDeformerPlayback> deformers(12);
@@ -559,27 +567,32 @@ void ModelAddGeometry (HModel model, unsigned geomCount, const wchar_t * const g
         inst->m_flags &= ~MODEL_INSTANCE_FLAG_MTLS_CHECKED;
     inst->m_flags2 = (inst->m_flags2 & 0x8FFFFFF9) | 1;
 
-    // The combine comes with the combining of model files: until then the
-    // loaded geometries are only held, the instance's stays empty and it
-    // shows the placeholder.
-    TArray<ModelGeometry *> loaded;
+    TArray<ModelGeometry *> parts;
     for (unsigned i = 0; i < geomCount; ++i) {
         ModelGeometry * geom = nullptr;
         if (geomFileNames[i])
             ModelFileLoad(geomFileNames[i], &geom, nullptr, nullptr);
         if (work)
             work[i] = geom;
-        if (geom) {
+        if (geom)
             ModelDataAddRef(geom);
-            loaded.Add(geom);
-        }
+        parts.Add(geom);
     }
-    for (ModelGeometry * geom : loaded)
-        ModelDataRelease(geom);
+    bool slots[MODEL_NUM_TEX_BLITIDS];
+    for (unsigned i = 0; i < MODEL_NUM_TEX_BLITIDS; ++i)
+        slots[i] = inst->m_blitTextures[i] != nullptr;
+    TArray<uint32_t> hdrFlags;
+    hdrFlags.SetCount(geomCount);
+    MdlCombineGeometry(inst->m_geom, geomCount, parts.Ptr(), skel, slots, hdrFlags.Ptr());
+    for (ModelGeometry * geom : parts) {
+        if (geom)
+            ModelDataRelease(geom);
+    }
 
     ModelInstanceBuild(inst);
     GrModelSetLayer(inst->m_grModel, 1);
-    // The skeleton is unchanged: every attach point keeps its children.
+    // Transforms with attach points are always kept: every point keeps its
+    // children, shown until the visibility tracks say otherwise.
     for (ModelActionPoint & point : inst->m_actionPoints)
         point.visible = 1;
     for (const ModelDeformerPlayback & deformer : deformers)

@@ -182,6 +182,8 @@ inline bool ModelLoaded (const ModelInstance * inst) {
 // handle does not resolve.
 ModelInstance * ModelResolve (HModel model, const char what[]);
 
+// The three level geosets of every geoset, made once per geometry.
+void ModelGeometryBuildGeosets (ModelGeometry * geom);
 // A name a model file gives, joined to that file's folder when the file is
 // on disk and the name relative; archive models' names stand as they are.
 void ModelResolvePath (const wchar_t modelName[], const wchar_t name[], wchar_t path[], unsigned chars);

@@ -487,6 +487,10 @@ unsigned ParseGeometryBlocks (ModelGeometry * geom, const MdlGeometryHeader & hd
 
 } // namespace
 
+uint64_t MdlClothRecordBytes (const uint8_t * cloth) {
+    return MeasureCloth(cloth, UINT64_MAX, nullptr);
+}
+
 void ModelGeosetLocate (const ModelGeosetHdr * hdr, ModelGeosetView * view) {
     const uint8_t * at = (const uint8_t *) (hdr + 1);
     const uint32_t * counts = hdr->indexCount;

@@ -113,6 +113,8 @@ bool MdlKeyTimesValid (const uint8_t * times, unsigned count);
 inline uint32_t MdlConvertFvf (uint32_t file) {
     return (file & 0xF) | ((file & 0xFF0) << 4) | ((file >> 8) & 0x30);
 }
+// The bytes of one expanded cloth record the loader took.
+uint64_t MdlClothRecordBytes (const uint8_t * cloth);
 uint32_t MdlConvertTexFlags (uint32_t fileFlags);
 uint32_t MdlConvertTexOp (unsigned fileOp);
 uint32_t MdlConvertBlendMode (unsigned fileMode);

@@ -51,10 +51,9 @@ void   ModelAddGeometryById (HModel model, unsigned count, const uint32_t fileId
 // list; the handles stay owned by the instance.
 void   ModelDraw (HModel model, float elapsedSeconds, TArray<HGrModel> * drawList, unsigned flags);
 void   ModelPlaySequence (HModel model, uint32_t sequenceId, unsigned flags);
-// 1 when the model file is resident; else starts loading it and returns 0.
+// 1 when the model can be shown without waiting; else its read has started
+// (mdlpreload.h) and 0 comes back until it is done.
 int    ModelPreload (const wchar_t path[]);
-// Stand-in control: the files ModelPreload reports resident (all unless set).
-void ModelStandInSetResident (bool resident);
 
 struct ModelSequenceData {
     uint32_t sequenceId;

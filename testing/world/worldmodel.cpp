@@ -100,6 +100,38 @@ unsigned FileVertexSize (uint32_t fvf) {
     return size;
 }
 
+// Each vertex's floats in turn, its group word after the position when the
+// format has one; what the lists leave out is 0.
+void PutVertices (Bytes * b, uint32_t fvf, uint32_t count, const std::vector<float> & data,
+                  const std::vector<uint32_t> & groups) {
+    const bool     grouped = (fvf & 0x2) != 0;
+    const unsigned floats  = (FileVertexSize(fvf) - (grouped ? 4 : 0)) / 4;
+    size_t         next    = 0;
+    for (uint32_t v = 0; v < count; ++v) {
+        for (unsigned k = 0; k < floats; ++k) {
+            WorldPutF32(b, next < data.size() ? data[next] : 0.0f);
+            ++next;
+            if (grouped && k == 2)
+                WorldPutU32(b, v < groups.size() ? groups[v] : 0);
+        }
+    }
+}
+
+// Each vertex's floats (no group word) from the positions and first texture
+// set of the first vertices; the rest are 0.
+std::vector<float> VertexFloats (uint32_t fvf, uint32_t count, const std::vector<float> & positions,
+                                 const std::vector<float> & uvs) {
+    const unsigned group  = (fvf & 0x2) ? 4 : 0;
+    const unsigned floats = (FileVertexSize(fvf) - group) / 4;
+    const unsigned uvAt   = (FileVertexSize(fvf & ~0xFF0u) - group) / 4;
+    std::vector<float> data((size_t) count * floats);
+    for (size_t i = 0; i < positions.size() && i / 3 < count; ++i)
+        data[i / 3 * floats + i % 3] = positions[i];
+    for (size_t i = 0; i < uvs.size() && i / 2 < count && (fvf & 0x10); ++i)
+        data[i / 2 * floats + uvAt + i % 2] = uvs[i];
+    return data;
+}
+
 struct LayeredMtl {
     Bytes record;  // 8 bytes, the layer count last
     std::vector<uint32_t> flags, hashes;
@@ -317,22 +349,20 @@ bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::s
             for (uint32_t i : lod[level])
                 WorldPutU16(&b, i);
         }
-        // Vertices in graphics order: texture sets after every other field.
-        const std::vector<float> positions = f.FList("positions"), uvs = f.FList("uvs");
-        const unsigned stride = FileVertexSize(fvf), uvAt = FileVertexSize(fvf & ~0xFF0u);
-        Bytes vertexBytes((size_t) vertices * stride);
-        for (size_t i = 0; i < positions.size() && i / 3 < vertices; ++i)
-            memcpy(&vertexBytes[i / 3 * stride + 4 * (i % 3)], &positions[i], 4);
-        for (size_t i = 0; i < uvs.size() && i / 2 < vertices && (fvf & 0x10); ++i)
-            memcpy(&vertexBytes[i / 2 * stride + uvAt + 4 * (i % 2)], &uvs[i], 4);
-        Append(&b, vertexBytes);
+        std::vector<float> vdata = f.FList("vdata");
+        if (vdata.empty())
+            vdata = VertexFloats(fvf, vertices, f.FList("positions"), f.FList("uvs"));
+        PutVertices(&b, fvf, vertices, vdata, f.UList("vgroups"));
         for (uint32_t g : groups)
             WorldPutU32(&b, g);
         for (uint32_t t : transforms)
             WorldPutU32(&b, t);
-        for (uint32_t s : seams) {
-            WorldPutU16(&b, s);
-            PutZeros(&b, 10);
+        // Seam keys come in pairs, one pair a seam record.
+        const std::vector<uint32_t> keys = f.UList("seamkeys");
+        for (size_t i = 0; i < seams.size(); ++i) {
+            WorldPutU32(&b, seams[i]);
+            WorldPutU32(&b, 2 * i + 1 < keys.size() ? keys[2 * i] : 0);
+            WorldPutU32(&b, 2 * i + 1 < keys.size() ? keys[2 * i + 1] : 0);
         }
         m->geosets.push_back(b);
     }

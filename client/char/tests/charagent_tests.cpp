@@ -7,6 +7,7 @@
 #include "client/mission/mscli_local.h"
 #include "engine/map/map.h"
 #include "engine/present/avchar.h"
+#include "testing/modelpreloadtest.h"
 
 #include <bit>
 #include <string>
@@ -164,16 +165,15 @@ TEST_F(CharAgent, HatSwapRemovesTheOldAuraBeforeAddingTheNew) {
     uint32_t auraB = ConstCostumeGetHatAura(sets[1]);
     ASSERT_TRUE(Receive({ 110, 30, 8, 1 }));
     StandInLogClear();
+    // The new aura's model starts loading, by its archive path.
+    ModelPreloadProbe preload;
+    preload.Add(ConstAuraGet(auraB)->fileId);
     ASSERT_TRUE(Receive({ 110, 30, 8, 2 }));
-    // The preload names the aura's model by its archive path.
-    std::vector<std::string> lines = StandInTake();
-    ASSERT_EQ(4u, lines.size());
-    EXPECT_EQ(0u, lines[1].rfind("ModelPreload(", 0)) << lines[1];
-    lines[1] = "ModelPreload";
-    EXPECT_EQ((std::vector<std::string>{ "AvCharEffect0(30, " + std::to_string(auraA) + ", 0)", "ModelPreload",
+    EXPECT_EQ(1u, ModelPreloadCount());
+    EXPECT_EQ((std::vector<std::string>{ "AvCharEffect0(30, " + std::to_string(auraA) + ", 0)",
                                          "AvCharEffect0(30, " + std::to_string(auraB) + ", 1)",
                                          "AvCharAction9(30, 8, 2)" }),
-              lines);
+              StandInTake());
     // A hat of no set after one of no set touches no aura.
     ASSERT_TRUE(Receive({ 110, 30, 8, 3 }));
     StandInLogClear();

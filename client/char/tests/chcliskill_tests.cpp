@@ -8,8 +8,10 @@
 #include "client/const/constskill.h"
 #include "client/mission/mscli_local.h"
 #include "engine/present/av.h"
+#include "testing/modelpreloadtest.h"
 #include "testing/standintest.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <string>
@@ -103,7 +105,16 @@ TEST_F(CharSkill, SetSkillsCountsCopiesAndAReplacementClosesThemUp) {
     Watch(UI_MSG_SKILL_INVENTORY_CHANGED, { GsField::WORD, GsField::WORD });
     Watch(UI_MSG_SKILL_BAR_CHANGED, { GsField::WORD });
     Watch(UI_MSG_SKILL_REPLACED, { GsField::VALUE });
-    StandInLogClear();
+    // The new skill's effect models start loading in any map.
+    ModelPreloadProbe      preload;
+    std::vector<uint32_t> models;
+    for (uint32_t effect : ConstSkillGetData(target)->effects) {
+        const uint32_t fileId = effect == SKILL_EFFECT_NONE ? 0 : ConstEffectGet(effect)->fileId;
+        if (fileId && std::find(models.begin(), models.end(), fileId) == models.end()) {
+            models.push_back(fileId);
+            preload.Add(fileId);
+        }
+    }
     EXPECT_TRUE(Receive({ 213, target, 5, 0 }));
     EXPECT_EQ((std::vector<SkBarSlot>{ { target, 0 }, { 5, 0 }, { 7, 0 }, {}, {}, {}, {}, {} }), Bar(SKBAR_OWN));
     std::vector<GameStateBroadcast> broadcasts = TakeBroadcasts();
@@ -113,11 +124,7 @@ TEST_F(CharSkill, SetSkillsCountsCopiesAndAReplacementClosesThemUp) {
     EXPECT_EQ(UI_MSG_SKILL_REPLACED, broadcasts.back().msgId);
     EXPECT_EQ(1u, SkillInventoryGetCopies(5));
     EXPECT_EQ(1u, SkillInventoryGetCopies(target));
-    // The new skill's effect models start loading in any map.
-    bool preloaded = false;
-    for (const std::string & line : StandInLines())
-        preloaded |= line.rfind("ModelPreload(", 0) == 0;
-    EXPECT_TRUE(preloaded);
+    EXPECT_EQ(models.size(), ModelPreloadCount());
 
     // The last copy goes with its owned bit.
     EXPECT_TRUE(Receive({ 213, 9, 5, 0 }));

@@ -555,8 +555,8 @@ sequence
 }
 
 // A skeleton-only instance owns its copy of the skeleton; adding geometry
-// reads the files and holds them no longer than the rebuild (nothing
-// combines them yet), keeps its children and draws on layer 1.
+// reads the files and holds them no longer than the rebuild, keeps its
+// children and draws on layer 1.
 TEST_F(ModelBuild, AddGeometryRebuildsAroundItsChildren) {
     std::string composited = MODEL + std::string("deformer seq=1 key=4 bones=0\n");
     composited.replace(composited.find("skeleton id=77"), 14, "skeleton id=77 flags=0x1");
