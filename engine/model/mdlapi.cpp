@@ -105,6 +105,8 @@ void ModelInstanceInit (ModelInstance * inst, ModelGeometry * geom, ModelSkeleto
     inst->m_position = position;
     inst->m_flags    = flags | MODEL_INSTANCE_FLAG_DIRTY | MODEL_INSTANCE_FLAG_ORIENTED;
     ++s_liveInstances;
+    if (skel->m_seqCount)
+        inst->m_seq.m_mainSeq = { 0, (ModelTime) skel->m_seqs[0].start, &skel->m_seqs[0] };
     if (skel->m_attachCount) {
         inst->m_actionPoints.SetCount(skel->m_attachCount);
         for (unsigned i = 0; i < skel->m_attachCount; ++i)
@@ -248,9 +250,13 @@ void ModelLinkInternal (ModelInstance * parent, uint32_t key, ModelInstance * ch
         child->m_flags |= MODEL_INSTANCE_FLAG_FOLLOW_OPACITY;
         ModelPropagateAlpha(child, parent->m_opacity, true);
     }
-    // Sequences are the sequences issue's: the child only notes that it follows.
-    if (!(linkFlags & MODEL_LINK_FLAG_OWN_SEQUENCE))
+    if (!(linkFlags & MODEL_LINK_FLAG_OWN_SEQUENCE)) {
         child->m_flags |= MODEL_INSTANCE_FLAG_FOLLOW_PARENT;
+        if (const ModelSeq * seq = parent->m_seq.m_mainSeq.seq) {
+            const uint32_t once = (linkFlags & MODEL_LINK_FLAG_ONCE) ? MODEL_SEQ_FLAG_ONCE : 0;
+            ModelSeqPlayById(child, seq->id, MODEL_SEQ_FLAG_NO_BLEND | once);
+        }
+    }
     if (linkFlags & MODEL_LINK_FLAG_PLACE)
         child->m_flags |= MODEL_INSTANCE_FLAG_PLACE_AT_POINT;
     ModelLinkCloudEmitters(parent, child, true);
@@ -357,7 +363,7 @@ void ModelStorePlacement (ModelInstance * inst, const MathVec3 & position, const
     inst->m_flags    = flags | (inst->m_flags & ~MODEL_INSTANCE_FLAG_ORIENTED);
 }
 
-void ModelLoadWorldTransform (ModelInstance * inst, bool store) {
+void ModelLoadPlacement (const ModelInstance * inst) {
     GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
     if (inst->m_flags & MODEL_INSTANCE_FLAG_ORIENTED) {
         float rows[3][4];
@@ -367,6 +373,10 @@ void ModelLoadWorldTransform (ModelInstance * inst, bool store) {
     else {
         GrTransformTranslate(GR_TRANSFORM_WORLD, inst->m_position);
     }
+}
+
+void ModelLoadWorldTransform (ModelInstance * inst, bool store) {
+    ModelLoadPlacement(inst);
     if (inst->m_scale != 1.0f)
         GrTransformScale(GR_TRANSFORM_WORLD, inst->m_scale);
     if (!store)

@@ -262,6 +262,8 @@ void BuildStreaks (ModelInstance * inst) {
         const auto * w = (const uint32_t *) (geom->m_streakEmitters + MODEL_STREAK_EMITTER_BYTES * e);
         const float  life = Word(w, 17), period = Word(w, 18);
         ModelStreakState state = {};
+        state.system  = w[0];
+        state.emitter = ~0u;
         if (w[20])
             FindTrack(inst->m_skel, MODEL_KEY_TRACK_COLOR, w[20], &state.colorTrack);
         inst->m_streakEmitters.Add(state);
@@ -269,7 +271,8 @@ void BuildStreaks (ModelInstance * inst) {
             LogSkeleton("%S: streak emitter refused", inst->m_skel);
             continue;
         }
-        GrStreakAddEmitter(inst->m_iStreaks[w[0]], life, period, Word(w, 19), w[16] & 7);
+        inst->m_streakEmitters[e].emitter = GrStreakAddEmitter(inst->m_iStreaks[w[0]], life, period, Word(w, 19),
+                                                               w[16] & 7);
     }
 }
 
@@ -292,39 +295,17 @@ void StartAmbientSounds (ModelInstance * inst) {
     unsigned              first = count;
     while (first && MdlU32(keys + 4 * (first - 1)) >= skel->m_seqCount)
         --first;
-    for (unsigned i = first; i < count; ++i) {
-        const uint8_t * entry = entries + MODEL_SOUND_EVENT_BYTES * i;
-        const unsigned  index = MdlU32(entry + 4);
-        const wchar_t * name  = index < skel->m_soundNames.count ? skel->m_soundNames.names[index] : nullptr;
-        if (!name)
-            continue;
-        wchar_t path[OS_MAX_PATH];
-        ModelResolvePath(skel->Name(), name, path, OS_MAX_PATH);
-        const MathVec3 local = { (float) (int16_t) MdlU16(entry + 12), (float) (int16_t) MdlU16(entry + 14),
-                                 (float) (int16_t) MdlU16(entry + 16) };
-        HSound sound = SndPlay3d(path, MODEL_SOUND_AMBIENT, ModelOrientPoint(inst, local), MdlF32(entry + 8));
-        for (const ModelSoundVar & var : inst->m_soundVars)
-            SndSetScriptVar(sound, var.key, var.value);
-        inst->m_ambientSounds.Add({ sound, local });
-    }
+    for (unsigned i = first; i < count; ++i)
+        ModelStartEventSound(inst, skel, entries + MODEL_SOUND_EVENT_BYTES * i, MODEL_SOUND_AMBIENT,
+                             &inst->m_ambientSounds);
     if (inst->m_ambientSounds.Count())
         inst->m_flags |= MODEL_INSTANCE_FLAG_HAS_SOUNDS;
 }
 
 void SpawnPermanent (ModelInstance * inst) {
     const ModelSkeleton * skel = inst->m_skel;
-    if (!skel->m_spawnCount || skel->m_spawnTimes[skel->m_spawnCount - 1] != MODEL_SPAWN_PERMANENT)
-        return;
-    const ModelSpawnEntry & entry = skel->m_spawnEntries[skel->m_spawnCount - 1];
-    if (entry.done || entry.nameIndex >= skel->m_spawnNames.count || !skel->m_spawnNames.names[entry.nameIndex])
-        return;
-    wchar_t path[OS_MAX_PATH];
-    ModelResolvePath(skel->Name(), skel->m_spawnNames.names[entry.nameIndex], path, OS_MAX_PATH);
-    HModel          model = ModelCreateSimple(path, { 0, 0, 0 });
-    ModelInstance * child = ModelResolve(model, "iModel");
-    if (child->m_skel->m_idWord)
-        ModelLinkInternal(inst, child->m_skel->m_idWord, child, 0);
-    HandleClose(model);
+    if (skel->m_spawnCount && skel->m_spawnTimes[skel->m_spawnCount - 1] == MODEL_SPAWN_PERMANENT)
+        ModelSpawnEventModel(inst, skel, skel->m_spawnCount - 1);
 }
 
 void BuildPlaceholder (ModelInstance * inst) {
@@ -511,6 +492,20 @@ HModel CreateInstance (ModelGeometry * geom, ModelSkeleton * skel, const MathVec
 }
 
 } // namespace
+
+void ModelSpawnEventModel (ModelInstance * inst, const ModelSkeleton * skel, unsigned event) {
+    const ModelSpawnEntry & entry = skel->m_spawnEntries[event];
+    if (entry.done || entry.nameIndex >= skel->m_spawnNames.count || !skel->m_spawnNames.names[entry.nameIndex])
+        return;
+    wchar_t path[OS_MAX_PATH];
+    ModelResolvePath(skel->Name(), skel->m_spawnNames.names[entry.nameIndex], path, OS_MAX_PATH);
+    HModel          model = ModelCreateSimple(path, { 0, 0, 0 });
+    ModelInstance * child = ModelResolve(model, "iModel");
+    const uint32_t  flags = skel->m_spawnTimes[event] == MODEL_SPAWN_PERMANENT ? 0 : MODEL_LINK_FLAG_ONCE;
+    if (child->m_skel->m_idWord)
+        ModelLinkInternal(inst, child->m_skel->m_idWord, child, flags);
+    HandleClose(model);
+}
 
 HModel ModelCreateWithSkeleton (const ModelSkeletonCreateParams & params) {
     if (!params.skelFileName)

@@ -6,9 +6,7 @@
 #include "engine/model/mdlintern.h"
 #include "engine/model/modelinst.h"
 
-namespace {
-
-float StopEmitters (ModelInstance * inst, bool stop) {
+float ModelStopEmittersInternal (ModelInstance * inst, bool stop) {
     if (stop)
         inst->m_flags |= MODEL_INSTANCE_FLAG_STOP_EMITTERS;
     float longest = 0;
@@ -18,13 +16,11 @@ float StopEmitters (ModelInstance * inst, bool stop) {
         if (!point.children)
             continue;
         for (ModelInstance * child : *point.children)
-            longest = std::max(longest, StopEmitters(child, stop));
+            longest = std::max(longest, ModelStopEmittersInternal(child, stop));
     }
     return longest;
 }
 
-} // namespace
-
 float ModelStopEmitters (HModel model, bool stop) {
-    return StopEmitters(ModelResolve(model, "iModel"), stop);
+    return ModelStopEmittersInternal(ModelResolve(model, "iModel"), stop);
 }

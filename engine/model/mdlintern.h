@@ -15,6 +15,7 @@
 #include "engine/gr/grtex.h"
 #include "engine/gr/img/img.h"
 #include "engine/model/mdldata.h"
+#include "engine/model/mdlseq.h"
 #include "engine/model/modelinst.h"
 #include "engine/sound/snd.h"
 
@@ -91,11 +92,14 @@ struct ModelCloudSlot {
     HGrCloud cloud;
 };
 
-// Streak emitter state: colour track number, then the two vectors of the
-// pose. Kept apart from the handles, which are pointer-sized on x86_64.
+// Streak emitter state: colour track number, the two vectors of the pose,
+// and the system and emitter the build gave it (emitter ~0 when refused).
+// Kept apart from the handles, which are pointer-sized on x86_64.
 struct ModelStreakState {
     uint32_t colorTrack;
     MathVec3 vectors[2];
+    uint32_t system;
+    uint32_t emitter;
 };
 
 struct ModelSound {
@@ -158,6 +162,9 @@ public:
     uint32_t                 m_alpha         = 255;
     uint32_t                 m_flags         = 0;
     uint32_t                 m_flags2        = 0;
+    uint32_t                 m_fadeStart     = 0;  // model clock when the materials were ready
+    ModelSeqState            m_seq;
+    int32_t                  m_cloudTime = 0;  // ticks gathered for the next cloud step
     TArray<ModelSound>       m_loopSounds{ 16 };
     TArray<ModelSoundVar>    m_soundVars{ 32 };
     TArray<ModelSound>       m_ambientSounds{ 16 };
@@ -190,6 +197,9 @@ unsigned ModelLiveInstances ();
 void ModelInstanceInit (ModelInstance * inst, ModelGeometry * geom, ModelSkeleton * skel, const MathVec3 & position,
                         uint32_t flags);
 void ModelInstanceBuild (ModelInstance * inst);
+// The model of the skeleton's spawn event, linked at the attach point its
+// skeleton id names: once-linked, or for good at the permanent time.
+void ModelSpawnEventModel (ModelInstance * inst, const ModelSkeleton * skel, unsigned event);
 // The cloths of the geometry that the graphics core takes, in order.
 void ModelBuildCloths (ModelInstance * inst);
 // The material index a cloth record names (unchecked).
@@ -205,9 +215,40 @@ void ModelApplyMaterials (ModelInstance * inst);
 void ModelStorePlacement (ModelInstance * inst, const MathVec3 & position, const MathVec3 & forward,
                           const MathVec3 & up, uint32_t flags);
 void ModelLoadWorldTransform (ModelInstance * inst, bool store);
+// The world stack to the instance's position and orientation, unscaled.
+void ModelLoadPlacement (const ModelInstance * inst);
 void ModelLinkCloudEmitters (ModelInstance * parent, ModelInstance * child, bool attach);
 // The world point of a local point through the orientation rows, unscaled.
 MathVec3 ModelOrientPoint (const ModelInstance * inst, const MathVec3 & local);
+// Removes the cloud emitters of the instance and its children; the longest
+// remaining particle life in seconds.
+float    ModelStopEmittersInternal (ModelInstance * inst, bool stop);
+// The force on a cloth of that mass in the wind: the wind spread over the
+// mass, and its weight.
+MathVec3 ModelClothForce (const MathVec3 & wind, float mass);
+// Tracks beside the pose: parts switched by visibility tracks, texture
+// transforms (the second playback weighed in by weight), a light placed by
+// the current world matrix, animated light colours and ranges.
+void     ModelUpdateVisibility (ModelInstance * inst);
+void     ModelUpdateTexTransforms (ModelInstance * inst, float weight);
+void     ModelPlaceLight (ModelInstance * inst, unsigned light);
+void     ModelUpdateLights (ModelInstance * inst);
+// Lightning sources and targets at their attach points, and streak
+// emitters between theirs; ticks of the step.
+void     ModelUpdateLightnings (ModelInstance * inst, int32_t ticks);
+void     ModelUpdateStreaks (ModelInstance * inst, int32_t ticks);
+// The streak emitters of an attach point take its turn: their vectors
+// through the current world matrix.
+void     ModelPoseStreakVectors (ModelInstance * inst, unsigned attach);
+// A colour track's colour for the instance: at the main time with mainTime,
+// else on the model clock; alpha scaled by x.
+Argb     ModelTrackColor (const ModelInstance * inst, const ModelSkeleton * skel, uint32_t track, bool mainTime,
+                          float x);
+// Starts the sound of a skeleton's sound event entry at its place on the
+// instance, tells it the instance's script values and adds it to sounds; an
+// entry naming no sound starts nothing.
+void     ModelStartEventSound (ModelInstance * inst, const ModelSkeleton * skel, const uint8_t * entry, uint32_t flags,
+                               TArray<ModelSound> * sounds);
 // Moves the sounds along with the instance; finished ones are closed.
 void     ModelUpdateSounds (ModelInstance * inst);
 

@@ -36,3 +36,19 @@ void  ModelSeqBlend (ModelSeqState * state, uint32_t * instFlags, const ModelSeq
                      float rampOutSeconds, float blendRatio);
 // Returns the second playback's weight.
 float ModelAdvanceSequences (ModelSeqState * state, uint32_t * instFlags, ModelTime ticks, ModelSeqEventSink * sink);
+
+class ModelInstance;
+
+// The skeleton whose animation holds seq: the instance's own or the lineage
+// entry its bank names; null when that entry is missing.
+const ModelSkeleton * ModelSeqOwner (const ModelInstance * inst, const ModelSeq * seq);
+// The first of the skeleton's sequences whose id is not below id.
+unsigned ModelSeqLowerBound (const ModelSkeleton * skel, uint32_t id);
+// The sequence with the id, else its fallback's, else the first one.
+void ModelSeqPlayById (ModelInstance * inst, uint32_t id, uint32_t flags);
+// Starts seq as the main sequence and passes its id on to the children.
+void ModelSeqPlay (ModelInstance * inst, const ModelSeq * seq, uint32_t flags);
+void ModelSeqPlayDeformers (ModelInstance * inst, const ModelSeq * seq, uint32_t key, float weight, uint32_t flags);
+void ModelSeqPropagate (ModelInstance * inst, uint32_t id);
+// Tests: no fallback table again.
+void ModelSeqFallbackReset ();

@@ -2,7 +2,9 @@
 // to them.
 
 #include "base/rtl/handle.h"
+#include "base/os/ospath.h"
 #include "engine/model/mdlintern.h"
+#include "engine/model/mdlloadlocal.h"
 #include "engine/model/modelinst.h"
 #include "engine/sound/snd.h"
 
@@ -39,6 +41,22 @@ void ModelSetSoundVar (HModel model, uint32_t key, int32_t value) {
         for (const ModelSound & sound : sounds)
             SndSetScriptVar(sound.sound, key, value);
     });
+}
+
+void ModelStartEventSound (ModelInstance * inst, const ModelSkeleton * skel, const uint8_t * entry, uint32_t flags,
+                           TArray<ModelSound> * sounds) {
+    const uint32_t  index = MdlU32(entry + 4);
+    const wchar_t * name  = index < skel->m_soundNames.count ? skel->m_soundNames.names[index] : nullptr;
+    if (!name)
+        return;
+    wchar_t path[OS_MAX_PATH];
+    ModelResolvePath(skel->Name(), name, path, OS_MAX_PATH);
+    const MathVec3 local = { (float) (int16_t) MdlU16(entry + 12), (float) (int16_t) MdlU16(entry + 14),
+                             (float) (int16_t) MdlU16(entry + 16) };
+    HSound sound = SndPlay3d(path, flags, ModelOrientPoint(inst, local), MdlF32(entry + 8));
+    for (const ModelSoundVar & var : inst->m_soundVars)
+        SndSetScriptVar(sound, var.key, var.value);
+    sounds->Add({ sound, local });
 }
 
 void ModelUpdateSounds (ModelInstance * inst) {

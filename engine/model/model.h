@@ -10,7 +10,9 @@
 // Keeps unused model data cached after its last instance goes.
 void ModelSetKeepUnused (bool keep);
 // Counters: while above 0 instances draw in full / at level of detail 1.
-void ModelDisableImpostors (bool enable);
+// enable adds 1, else 1 is taken off; the first returns what it added.
+int  ModelDisableImpostors (bool enable);
+int  ModelImpostorsDisabled ();
 void ModelForceFullLod (bool enable);
 // Destroys the cached unused model data and releases the texture tables.
 void ModelShutdown ();

@@ -59,15 +59,31 @@ void ModelStandInSetResident (bool resident);
 struct ModelSequenceData {
     uint32_t sequenceId;
     float    seconds;  // the length of one play
+    float    value;    // the model file's number for the sequence
 };
 
 // The range of the model's sequences carrying the id; count 0 for none.
 void ModelFindSequences (HModel model, uint32_t sequenceId, unsigned * count, unsigned * first);
+// Past the last sequence the first one answers, and a line is logged.
 void ModelQuerySequence (HModel model, unsigned index, ModelSequenceData * data);
 void ModelPlaySequenceIndex (HModel model, unsigned index, unsigned flags);
-// Stand-in control: every model carries these sequences, indexed in order
-// (none unless set); a sequence id may repeat in a run.
-void ModelStandInSetSequences (unsigned count, const ModelSequenceData sequences[]);
+// Weighs a sequence in over the main one: rising over rampIn, blendRatio in
+// the middle, falling to 0 over rampOut at blendTime (seconds). Ignored while
+// an earlier blend runs.
+void ModelBlendSequence (HModel model, unsigned index, float offset, float blendTime, float rampIn, float rampOut,
+                         float blendRatio);
+// Deformers animate the bones of the sequence's deformer set over the main
+// sequence, with a weight of 0 to 1.
+void ModelPlayDeformerSequence (HModel model, uint32_t sequenceId, float weight, unsigned flags);
+void ModelSetSequencePhase (HModel model, uint32_t sequenceId, float fraction);
+void ModelStopSequence (HModel model, uint32_t sequenceId);
+// The sequence's events, or null and count 0 past the last sequence.
+const ModelSeqEvent * ModelGetSequenceEvents (HModel model, unsigned index, unsigned * count);
+// Appends the id of every sequence in index order.
+void ModelListSequences (HModel model, TArray<uint32_t> * sequenceArray);
+// Once per process: ids a model lacks play their fallback id instead;
+// pairs holds count {id, fallback id} pairs.
+void ModelSetFallbackSequences (unsigned count, const uint32_t pairs[][2]);
 
 // Links: a child lives while linked, even with every handle closed.
 void ModelLink (HModel model, uint32_t attachKey, HModel link, unsigned linkFlags);

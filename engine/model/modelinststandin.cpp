@@ -1,48 +1,16 @@
-// Stand-in of model drawing, sequences, effects and preloading until their
-// issues land: calls are recorded in the stand-in call log.
+// Stand-in of model effects and preloading until their issues land: calls
+// are recorded in the stand-in call log.
 
 #include "engine/model/mdlintern.h"
 
 #include "base/rtl/error.h"
-#include "engine/gr/grxform.h"
 #include "engine/standin/standin.h"
 
 namespace {
 
-bool                      s_modelInstResident = true;
-TArray<ModelSequenceData> s_modelSequences;
+bool s_modelInstResident = true;
 
 } // namespace
-
-// The opacity in force and the placement, then the instance's graphics
-// model and those of its children.
-void ModelDraw (HModel model, float elapsedSeconds, TArray<HGrModel> * drawList, unsigned flags) {
-    ASSERT(drawList);
-    ModelInstance * instance = ModelResolve(model, "iModel");
-    StandInLog("ModelDraw(%g, %u)", elapsedSeconds, flags);
-    // The world stack is the caller's again after the draw.
-    GrTransformPush(GR_TRANSFORM_WORLD);
-    TArray<ModelInstance *> pending;
-    pending.Add(instance);
-    while (pending.Count()) {
-        ModelInstance * inst = pending.Pop();
-        if (inst->m_opacity != inst->m_alpha)
-            ModelPropagateAlpha(inst, inst->m_opacity, false);
-        GrModelSetAlpha(inst->m_grModel, (uint8_t) inst->m_alpha);
-        ModelLoadWorldTransform(inst, true);
-        drawList->Add(inst->m_grModel);
-        for (ModelActionPoint & point : inst->m_actionPoints) {
-            for (unsigned i = 0; point.children && i < point.children->Count(); ++i)
-                pending.Add((*point.children)[i]);
-        }
-    }
-    GrTransformPop(GR_TRANSFORM_WORLD, 1);
-}
-
-void ModelPlaySequence (HModel model, uint32_t sequenceId, unsigned flags) {
-    ModelResolve(model, "iModel");
-    StandInLog("ModelPlaySequence(%u, %u)", sequenceId, flags);
-}
 
 int ModelPreload (const wchar_t path[]) {
     ASSERT(path);
@@ -52,33 +20,6 @@ int ModelPreload (const wchar_t path[]) {
 
 void ModelStandInSetResident (bool resident) {
     s_modelInstResident = resident;
-}
-
-void ModelFindSequences (HModel model, uint32_t sequenceId, unsigned * count, unsigned * first) {
-    ASSERT(count && first);
-    ModelResolve(model, "iModel");
-    StandInLog("ModelFindSequences(%u)", sequenceId);
-    *count = 0;
-    *first = 0;
-    for (unsigned i = 0; i < s_modelSequences.Count(); ++i) {
-        if (s_modelSequences[i].sequenceId != sequenceId)
-            continue;
-        if (!*count)
-            *first = i;
-        ++*count;
-    }
-}
-
-void ModelQuerySequence (HModel model, unsigned index, ModelSequenceData * data) {
-    ASSERT(data);
-    ModelResolve(model, "iModel");
-    StandInLog("ModelQuerySequence(%u)", index);
-    *data = index < s_modelSequences.Count() ? s_modelSequences[index] : ModelSequenceData{ 0, 1 };
-}
-
-void ModelPlaySequenceIndex (HModel model, unsigned index, unsigned flags) {
-    ModelResolve(model, "iModel");
-    StandInLog("ModelPlaySequenceIndex(%u, %u)", index, flags);
 }
 
 void ModelAddEffect (HModel model, uint32_t effectId) {
@@ -91,9 +32,3 @@ void ModelRemoveEffect (HModel model, uint32_t effectId) {
     StandInLog("ModelRemoveEffect(%u)", effectId);
 }
 
-void ModelStandInSetSequences (unsigned count, const ModelSequenceData sequences[]) {
-    ASSERT(!count || sequences);
-    s_modelSequences.SetCount(count);
-    for (unsigned i = 0; i < count; ++i)
-        s_modelSequences[i] = sequences[i];
-}

@@ -5,10 +5,6 @@
 #include "base/rtl/error.h"
 #include "engine/standin/standin.h"
 
-void ModelDisableImpostors (bool enable) {
-    StandInLog("ModelDisableImpostors(%d)", enable ? 1 : 0);
-}
-
 void ModelImpostorsCreate () {
     StandInLog("ModelImpostorsCreate()");
 }

@@ -30,6 +30,9 @@ void CpsAddAllManifestFiles (TArray<uint32_t> * fileIds);
 // these archive files (at most 4); cleared by CpsStandInClearItems.
 void CpsStandInSetCompositeItem (uint32_t itemId, unsigned fileCount, const uint32_t fileIds[]);
 void CpsStandInClearItems ();
+// Stand-in control: the model file of every body made from now on; null
+// (the default) gives a body without a file.
+void CpsStandInSetBodyFile (const wchar_t path[]);
 // Stand-in only: count files of the composite data kind for every race and
 // profession (cleared with the items).
 void CpsStandInSetDataFiles (unsigned kind, unsigned count);

@@ -5,7 +5,9 @@
 
 #include "engine/present/cps.h"
 
+#include "base/os/ospath.h"
 #include "base/rtl/error.h"
+#include "base/rtl/str.h"
 #include "engine/standin/standin.h"
 
 namespace {
@@ -26,6 +28,7 @@ public:
 };
 
 HCompositePlayer s_cpsControlled;
+wchar_t          s_cpsBodyFile[OS_MAX_PATH] = L"composite";
 
 CCompositePlayer * CpsPlayerGet (HCompositePlayer composite) {
     CCompositePlayer * player = (CCompositePlayer *) HandleGet(composite, CPS_PLAYER_KEY);
@@ -58,10 +61,14 @@ HCompositePlayer CpsCreatePlayer (unsigned kind, unsigned flags, uint32_t appear
     StandInLog("CpsCreatePlayer(%u, %u, 0x%08x)", kind, flags, appearance);
     CCompositePlayer * player = new CCompositePlayer;
     player->appearance        = appearance;
-    player->model             = ModelCreate(L"composite", position, 0, nullptr);
+    player->model             = ModelCreate(s_cpsBodyFile, position, 0, nullptr);
     CpsRebuildBody(player);
     *model = (HModel) HandleDuplicate(player->model);
     return (HCompositePlayer) HandleCreate(player, "HCompositePlayer", CPS_PLAYER_KEY, CpsPlayerClose, nullptr);
+}
+
+void CpsStandInSetBodyFile (const wchar_t path[]) {
+    StrCopy(s_cpsBodyFile, path ? path : L"composite", OS_MAX_PATH);
 }
 
 bool CpsQueryPlayer (HCompositePlayer composite, uint32_t appearance, float * bodyScale) {

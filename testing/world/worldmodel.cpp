@@ -481,7 +481,9 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
     else if (kind == "deformer") {
         const std::vector<uint32_t> bones = f.UList("bones");
         Bytes b;
-        PutZeros(&b, 12);
+        PutZeros(&b, 4);
+        WorldPutU32(&b, f.U("seq"));
+        WorldPutU32(&b, f.U("key"));
         WorldPutU32(&b, (uint32_t) bones.size());
         for (uint32_t bone : bones)
             WorldPutU32(&b, bone);

@@ -5,6 +5,7 @@
 #include "client/ui/uicharmodel.h"
 
 #include "engine/model/model.h"
+#include "engine/model/tests/mdlseqtest.h"
 #include "testing/gamestatetest.h"
 #include "testing/standintest.h"
 
@@ -33,7 +34,7 @@ protected:
         StandInLogClear();
     }
     void TearDown () override {
-        ModelStandInSetSequences(0, nullptr);
+        HandleCloseSafe(m_bodyModel);
         HandleClose(m_composite);
         HandleClose(m_model);
         GameStateTest::TearDown();
@@ -43,12 +44,23 @@ protected:
     void Item (unsigned id, unsigned type, uint32_t flags = 0) {
         ASSERT_TRUE(Receive({ 349, id, 0x1000u + id, type, 0, 0, 0, 0, flags, 10 }));
     }
-    // The model's sequences, indexed in order, one second each.
-    static void Sequences (std::initializer_list<uint32_t> ids) {
-        std::vector<ModelSequenceData> data;
-        for (uint32_t id : ids)
-            data.push_back({ id, 1 });
-        ModelStandInSetSequences((unsigned) data.size(), data.data());
+    // A body model whose sequences carry the ids (ascending), one second each.
+    HModel Sequences (std::initializer_list<uint32_t> ids) {
+        std::string                  name = "uicm";
+        std::vector<MdlTestSequence> seqs;
+        for (uint32_t id : ids) {
+            name += "_" + std::to_string(id);
+            seqs.push_back({ id, 100000 });
+        }
+        HandleCloseSafe(m_bodyModel);
+        std::wstring path;
+        switch (seqs.size()) {
+            case 1: path = MdlTestSequenceFile(name.c_str(), { seqs[0] }); break;
+            case 2: path = MdlTestSequenceFile(name.c_str(), { seqs[0], seqs[1] }); break;
+            default: path = MdlTestSequenceFile(name.c_str(), { seqs[0], seqs[1], seqs[2] }); break;
+        }
+        m_bodyModel = ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr);
+        return m_bodyModel;
     }
     // The logged lines that start with one of the prefixes.
     static std::vector<std::string> Calls (std::initializer_list<const char *> prefixes) {
@@ -61,10 +73,16 @@ protected:
         }
         return calls;
     }
-    static std::vector<std::string> Played () { return Calls({ "ModelPlaySequenceIndex" }); }
+    // The body's main sequence and its play flags.
+    std::string Played () const {
+        unsigned       flags = 0;
+        const unsigned index = MdlTestPlaying(m_bodyModel, &flags);
+        return std::to_string(index) + ", " + std::to_string(flags);
+    }
 
     HCompositePlayer m_composite = nullptr;
     HModel           m_model     = nullptr;
+    HModel           m_bodyModel = nullptr;
 };
 
 TEST_F(UiCharModelTest, LightsLiveFromFirstAcquireToLastRelease) {
@@ -124,35 +142,38 @@ TEST_F(UiCharModelTest, FullShadersAtTheFirstAcquireHalveBothLights) {
 TEST_F(UiCharModelTest, TwoHandedMainHandEmptiesTheOffHand) {
     Item(5, 2, UICMTEST_TWO_HANDED);
     Item(6, 22);
-    Sequences({ UICMTEST_SEQ_R, UICMTEST_SEQ_W });
+    const HModel body = Sequences({ UICMTEST_SEQ_R, UICMTEST_SEQ_W });
     const uint32_t ids[2]  = { 5, 6 };
     const uint32_t dyes[2] = { 3, 4 };
     for (unsigned slot : { 0u, 1u }) {
         SCOPED_TRACE(slot);
-        UiCharModelSetItem(m_composite, m_model, ids, dyes, slot, UI_CHAR_MODEL_STANCE_FLAG);
+        ModelPlaySequenceIndex(body, 0, 0);
+        UiCharModelSetItem(m_composite, body, ids, dyes, slot, UI_CHAR_MODEL_STANCE_FLAG);
         // Type 2 tries "wstuhcr": w is index 1.
-        EXPECT_EQ((std::vector<std::string>{ "CpsSetSlotValues(1, 0, 0)", "CpsSetSlotValues(0, 5, 3)",
-                                             "ModelPlaySequenceIndex(1, 18)" }),
-                  Calls({ "CpsSetSlotValues", "ModelPlaySequenceIndex" }));
+        EXPECT_EQ((std::vector<std::string>{ "CpsSetSlotValues(1, 0, 0)", "CpsSetSlotValues(0, 5, 3)" }),
+                  Calls({ "CpsSetSlotValues" }));
+        EXPECT_EQ("1, 18", Played());
     }
 }
 
 TEST_F(UiCharModelTest, OffHandSlotPlaysTheMainHandsStanceLast) {
     Item(7, 22);
     Item(8, 5);
-    Sequences({ UICMTEST_SEQ_B, UICMTEST_SEQ_R });
+    const HModel body = Sequences({ UICMTEST_SEQ_B, UICMTEST_SEQ_R });
     const uint32_t ids[2] = { 7, 8 };
-    UiCharModelSetItem(m_composite, m_model, ids, nullptr, 1, 0);
-    EXPECT_EQ((std::vector<std::string>{ "CpsSetSlotValues(1, 8, 0)", "CpsSetSlotValues(0, 7, 0)",
-                                         "ModelPlaySequenceIndex(0, 16)", "ModelPlaySequenceIndex(1, 16)" }),
-              Calls({ "CpsSetSlotValues", "ModelPlaySequenceIndex" }));
+    // The off hand's b comes first, the main hand's r last.
+    UiCharModelSetItem(m_composite, body, ids, nullptr, 1, 0);
+    EXPECT_EQ((std::vector<std::string>{ "CpsSetSlotValues(1, 8, 0)", "CpsSetSlotValues(0, 7, 0)" }),
+              Calls({ "CpsSetSlotValues" }));
+    EXPECT_EQ("1, 16", Played());
 
-    // Setting the main hand plays its own stance once; an unknown off-hand item is emptied.
+    // Setting the main hand plays its own stance; an unknown off-hand item is emptied.
+    ModelPlaySequenceIndex(body, 0, 0);
     const uint32_t unknownOffHand[2] = { 7, 99 };
-    UiCharModelSetItem(m_composite, m_model, unknownOffHand, nullptr, 0, 0);
-    EXPECT_EQ((std::vector<std::string>{ "CpsSetSlotValues(1, 0, 0)", "CpsSetSlotValues(0, 7, 0)",
-                                         "ModelPlaySequenceIndex(1, 16)" }),
-              Calls({ "CpsSetSlotValues", "ModelPlaySequenceIndex" }));
+    UiCharModelSetItem(m_composite, body, unknownOffHand, nullptr, 0, 0);
+    EXPECT_EQ((std::vector<std::string>{ "CpsSetSlotValues(1, 0, 0)", "CpsSetSlotValues(0, 7, 0)" }),
+              Calls({ "CpsSetSlotValues" }));
+    EXPECT_EQ("1, 16", Played());
 }
 
 TEST_F(UiCharModelTest, FlagsEmptyTheirOwnSlotOnly) {
@@ -180,7 +201,7 @@ TEST_F(UiCharModelTest, FlagsEmptyTheirOwnSlotOnly) {
     for (const auto & test : cases) {
         SCOPED_TRACE(test.expected);
         UiCharModelSetItem(m_composite, m_model, ids, dyes, test.slot, test.flags);
-        EXPECT_EQ((std::vector<std::string>{ test.expected }), Calls({ "CpsSetSlotValues", "ModelPlaySequence" }));
+        EXPECT_EQ((std::vector<std::string>{ test.expected }), Calls({ "CpsSetSlotValues" }));
     }
     UiCharModelSetItem(m_composite, m_model, ids, nullptr, 3, 0);
     EXPECT_EQ((std::vector<std::string>{ "CpsSetSlotValues(3, 9, 0)" }), Calls({ "CpsSetSlotValues" }));
@@ -196,20 +217,17 @@ TEST_F(UiCharModelTest, StanceFollowsTheLettersOfTheItemType) {
         bool                            stanceFlag;
         const char *                    expected;
     } cases[] = {
-        { "type 22 takes w before c", 10, { UICMTEST_SEQ_C, UICMTEST_SEQ_W }, false, "ModelPlaySequenceIndex(1, 16)" },
-        { "type 22, r first", 10, { UICMTEST_SEQ_S, UICMTEST_SEQ_R }, true, "ModelPlaySequenceIndex(1, 18)" },
-        { "no item takes t before h", 0, { UICMTEST_SEQ_H, UICMTEST_SEQ_T }, false, "ModelPlaySequenceIndex(1, 16)" },
-        { "a type without row", 11, { UICMTEST_SEQ_H, UICMTEST_SEQ_R, UICMTEST_SEQ_S }, false,
-          "ModelPlaySequenceIndex(2, 16)" },
-        { "the zeros' idle sequence", 0, { UICMTEST_SEQ_W, UICMTEST_SEQ_IDLE }, false,
-          "ModelPlaySequenceIndex(1, 16)" },
-        { "none found", 10, { UICMTEST_SEQ_T }, true, "ModelPlaySequenceIndex(0, 18)" },
+        { "type 22 takes w before c", 10, { UICMTEST_SEQ_C, UICMTEST_SEQ_W }, false, "1, 16" },
+        { "type 22, r first", 10, { UICMTEST_SEQ_H, UICMTEST_SEQ_R, UICMTEST_SEQ_S }, true, "1, 18" },
+        { "no item takes t before h", 0, { UICMTEST_SEQ_H, UICMTEST_SEQ_T }, false, "1, 16" },
+        { "a type without row", 11, { UICMTEST_SEQ_H, UICMTEST_SEQ_R, UICMTEST_SEQ_S }, false, "2, 16" },
+        { "the zeros' idle sequence", 0, { 1, UICMTEST_SEQ_IDLE, UICMTEST_SEQ_W }, false, "1, 16" },
+        { "none found", 10, { UICMTEST_SEQ_T }, true, "0, 18" },
     };
     for (const auto & test : cases) {
         SCOPED_TRACE(test.name);
-        Sequences(test.sequences);
-        UiCharModelPlayStance(m_model, test.itemId, test.stanceFlag);
-        EXPECT_EQ((std::vector<std::string>{ test.expected }), Played());
+        UiCharModelPlayStance(Sequences(test.sequences), test.itemId, test.stanceFlag);
+        EXPECT_EQ(test.expected, Played());
     }
     EXPECT_ASSERT(UiCharModelPlayStance(nullptr, 0, false), "model");
 }

@@ -9,6 +9,8 @@
 
 #include "testing/qvtest.h"
 
+#include <Eigen/Geometry>
+
 namespace {
 
 TEST(ModelClock, SecondsTruncateToTicks) {
@@ -139,6 +141,28 @@ TEST(ModelQuat, RowsMatchAxisAngleRotation) {
             EXPECT_EQ(2.0f, rows[1][3]);
             EXPECT_EQ(3.0f, rows[2][3]);
         }
+    }
+}
+
+TEST(ModelQuat, RowsAreTheTransposeOfAnIndependentRotationMatrix) {
+    const float quats[][4] = {
+        {0, 0, 0, 1}, {0.7071068f, 0, 0, 0.7071068f}, {0.1f, -0.7f, 0.3f, 0.64031f}, {-0.5f, 0.5f, 0.5f, -0.5f},
+        {0.26f, 0.53f, -0.8f, 0.1f},
+    };
+    for (const auto & q : quats) {
+        Eigen::Quaternionf e(q[3], q[0], q[1], q[2]);
+        e.normalize();
+        const float unit[4] = {e.x(), e.y(), e.z(), e.w()};
+        float       rows[3][4];
+        ModelQuatToRows(unit, MathVec3{-4, 5, 6}, rows);
+        // The reference turns column vectors: row vectors take its transpose.
+        const Eigen::Matrix3f m = e.toRotationMatrix();
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j)
+                EXPECT_NEAR(m(i, j), rows[j][i], 1e-6f) << q[0] << " " << i << j;
+        }
+        EXPECT_EQ(-4.0f, rows[0][3]);
+        EXPECT_EQ(6.0f, rows[2][3]);
     }
 }
 

@@ -137,6 +137,22 @@ TEST_F(ModelInst, PurgeStopsAtTheFirstUnexpiredRecord) {
     EXPECT_FALSE(ModelDataIsCached(MODEL_DATA_SKELETON, second.c_str()));
 }
 
+// The model clock purges expired records once per 1,000,000 ticks.
+TEST_F(ModelInst, TheClockPurgesEveryTenSeconds) {
+    ModelClockReset(0);
+    const std::wstring path = File("clocked.mdl", MODEL);
+    for (unsigned round = 0; round < 2; ++round) {
+        HandleClose(Create(path));
+        Advance(200);
+        ModelAdvanceTime(5.0f);
+        ModelAdvanceTime(4.99999f);
+        EXPECT_TRUE(ModelDataIsCached(MODEL_DATA_SKELETON, path.c_str())) << round;
+        ModelAdvanceTime(0.0001f);
+        EXPECT_FALSE(ModelDataIsCached(MODEL_DATA_SKELETON, path.c_str())) << round;
+    }
+    ModelClockReset(0);
+}
+
 TEST_F(ModelInst, WithoutKeepUnusedTheLastInstanceDeletesEveryUnusedRecord) {
     ModelSetKeepUnused(false);
     const std::wstring first  = File("first.mdl", MODEL);
@@ -180,7 +196,7 @@ TEST_F(ModelLinks, ChildOutlivesItsHandleUntilUnlinked) {
     EXPECT_EQ(3u, ModelLiveInstances());
     TArray<HGrModel> drawn;
     ModelDraw(parent, 0, &drawn, 0);
-    EXPECT_EQ(2u, drawn.Count());
+    EXPECT_EQ(1u, drawn.Count()) << "a child placed at its point is drawn by its owner";
     ModelLink(parent, 6, other, 0);
     EXPECT_EQ(1u, Inst(parent)->m_linkCount) << "no attach point has key 6";
     // The draw leaves the caller's world transform as it was.

@@ -13,6 +13,7 @@
 #include "engine/gr/grddi.h"
 #include "engine/gr/tests/grddirec.h"
 #include "engine/model/mdlanim.h"
+#include "engine/model/model.h"
 #include "engine/standin/standin.h"
 
 #include <windows.h>
@@ -210,11 +211,12 @@ TEST_F(MainApp, InstalledImageUpdateAndFqdnReachTheDownloadStartUpAndLodfullForc
     ParamSetFlag(PARAM_FLAG_REPAIR, 1);
     ParamSetFlag(PARAM_FLAG_FQDN, 1);
     ParamSetFlag(PARAM_FLAG_LODFULL, 1);
-    const int fullLod = ModelFullLodCount();
+    const int fullLod           = ModelFullLodCount();
+    const int impostorsDisabled = ModelImpostorsDisabled();
     Create();
     EXPECT_EQ(MainTestCalls("Download"), (Calls{ "DownloadRunStartup(0, 1, 1, 0, 1)", "DownloadCloseSplash()" }));
-    EXPECT_EQ(MainTestCalls("Model"), (Calls{ "ModelDisableImpostors(1)" }));
     EXPECT_EQ(fullLod + 1, ModelFullLodCount());
+    EXPECT_EQ(impostorsDisabled + 1, ModelImpostorsDisabled());
 }
 
 TEST_F(MainApp, AFailedDownloadOrNetworkStartUpQuitsAndAFailedUiStartUpStops) {

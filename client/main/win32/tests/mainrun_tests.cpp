@@ -18,6 +18,7 @@
 #include "client/param/param.h"
 #include "client/pref/pref_local.h"
 #include "engine/event/evtlocal.h"
+#include "engine/model/model.h"
 #include "net/filecli/fcsrvlocal.h"
 #include "net/msg/tests/msgtestservers.h"
 
@@ -137,8 +138,8 @@ protected:
         InstallResetStrings();
     }
     // The whole run's calls: start-up, the quit, shut-down.
-    Calls RunCalls (bool playback) {
-        Calls calls = MainTestCreateCalls(true, m_peer.Port(), playback);
+    Calls RunCalls () {
+        Calls calls = MainTestCreateCalls(true, m_peer.Port());
         for (const std::string & call : MainTestShutdownCalls())
             calls.push_back(call);
         calls.push_back("DownloadShutdown()");
@@ -187,7 +188,7 @@ TEST_F(MainRun, StartUpBringsTheApplicationUpAndTheQuitTakesItDownInOrder) {
     quitter.join();
     ASSERT_TRUE(ended);
     EXPECT_TRUE(reachedAuth);
-    EXPECT_EQ(Without(MainTestCalls(), "UiSetFrameRateLimit("), RunCalls(false));
+    EXPECT_EQ(Without(MainTestCalls(), "UiSetFrameRateLimit("), RunCalls());
     EXPECT_FALSE(*MainLogReaderSlot());
 
     // The option was wiped once the record took it, every unit of it.
@@ -220,8 +221,10 @@ TEST_F(MainRun, APlaybackRunEndsWhenItsRecordingIsUsedUp) {
     EvtSchedulerReset();
     Again();
     ParamSetString(PARAM_STRING_PLAYBACK_FILE, m_recording.c_str());
+    const int impostorsDisabled = ModelImpostorsDisabled();
     ended = RunMain();
     ParamSetString(PARAM_STRING_PLAYBACK_FILE, L"");
     ASSERT_TRUE(ended);
-    EXPECT_EQ(Without(MainTestCalls(), "UiSetFrameRateLimit("), RunCalls(true));
+    EXPECT_EQ(Without(MainTestCalls(), "UiSetFrameRateLimit("), RunCalls());
+    EXPECT_EQ(impostorsDisabled + 1, ModelImpostorsDisabled()) << "a playback draws every model in full";
 }

@@ -40,13 +40,11 @@ std::vector<std::string> MainTestCalls (const char prefix[]) {
     return calls;
 }
 
-Calls MainTestCreateCalls (bool installed, unsigned clientPort, bool playback) {
+Calls MainTestCreateCalls (bool installed, unsigned clientPort) {
     // The character and item clients of the application's property context
     // register their agent owners when the context is made, before the create
     // handler.
     Calls calls = { "AgentDefRegister(1)", "AgentDefRegister(4)" };
-    if (playback)
-        calls.push_back("ModelDisableImpostors(1)");
     calls.push_back(installed ? "DownloadRunStartup(0, 0, 0, 0, 0)" : "DownloadRunStartup(1, 0, 0, 0, 0)");
     calls.push_back("CpsDataLoad()");
     calls.push_back("GcApiInit(" + std::to_string(clientPort) + ")");

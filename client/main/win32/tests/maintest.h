@@ -14,7 +14,7 @@ std::vector<std::string> MainTestCalls (const char prefix[] = nullptr);
 using Calls = std::vector<std::string>;
 
 // The create handler's calls when every start-up succeeds, in order.
-Calls MainTestCreateCalls (bool installed, unsigned clientPort, bool playback = false);
+Calls MainTestCreateCalls (bool installed, unsigned clientPort);
 // The shut-down handler's calls, in order.
 Calls MainTestShutdownCalls ();
 

@@ -9,6 +9,8 @@
 #include "base/rtl/prop.h"
 #include "client/char/chardata.h"
 #include "engine/model/model.h"
+#include "engine/model/tests/mdlseqtest.h"
+#include "engine/present/cps.h"
 #include "testing/gamestatetest.h"
 #include "testing/standintest.h"
 
@@ -36,7 +38,7 @@ protected:
     void TearDown () override {
         if (m_display)
             m_display->Release();
-        ModelStandInSetSequences(0, nullptr);
+        CpsStandInSetBodyFile(nullptr);
         ModelShutdown();
         GameStateTest::TearDown();
     }
@@ -58,14 +60,15 @@ protected:
 };
 
 TEST_F(UiCharDisplayModelTest, InPlaceAppearanceKeepsModelAndAnimation) {
-    const ModelSequenceData sequences[] = { { 1, 1 }, { UICHMTEST_IDLE, 2.5f } };
-    ModelStandInSetSequences(2, sequences);
+    CpsStandInSetBodyFile(MdlTestSequenceFile("uichm_idle", { { 1, 100000 }, { UICHMTEST_IDLE, 250000 } }).c_str());
     m_display->SetAppearance(UICHMTEST_APPEARANCE);
     const HModel model = m_display->GetModel();
     ASSERT_NE(nullptr, model);
     EXPECT_EQ(1u, m_display->sequenceIndex);
     EXPECT_EQ(2.5f, m_display->sequenceLength);
-    EXPECT_EQ((std::vector<std::string>{ "ModelPlaySequenceIndex(1, 0)" }), Calls("ModelPlaySequenceIndex"));
+    unsigned flags = ~0u;
+    EXPECT_EQ(1u, MdlTestPlaying(model, &flags));
+    EXPECT_EQ(0u, flags);
     m_display->Update(0.75f, nullptr);
     StandInLogClear();
 
@@ -88,8 +91,8 @@ TEST_F(UiCharDisplayModelTest, InPlaceAppearanceKeepsModelAndAnimation) {
         return false;
     };
     EXPECT_TRUE(logged("CpsCreatePlayer(3, 0, 0x00300001)"));
-    EXPECT_TRUE(logged("ModelPlaySequenceIndex(1, 2)"));
-    EXPECT_TRUE(logged("ModelDraw(0.75, 0)"));
+    EXPECT_EQ(1u, MdlTestPlaying(m_display->GetModel(), &flags));
+    EXPECT_EQ(2u, flags) << "the replaced body's sequence takes over at once";
     EXPECT_TRUE(m_display->GetDrawModels().Count() == 0);
 }
 
@@ -166,8 +169,9 @@ TEST_F(UiCharDisplayModelTest, StarterItemsUseAStarterColour) {
 }
 
 TEST_F(UiCharDisplayModelTest, SequenceSetsAndLinkedItem) {
-    const ModelSequenceData sequences[] = { { 7, 1 }, { 8, 3 }, { 8, 3 }, { UICHMTEST_IDLE, 2 } };
-    ModelStandInSetSequences(4, sequences);
+    CpsStandInSetBodyFile(
+        MdlTestSequenceFile("uichm_sets", { { 7, 100000 }, { 8, 300000 }, { 8, 300000 }, { UICHMTEST_IDLE, 200000 } })
+            .c_str());
     m_display->SetAppearance(UICHMTEST_APPEARANCE);
     const uint32_t set[] = { 8 };
     m_display->SetSequences(4, 1, set);
@@ -175,6 +179,7 @@ TEST_F(UiCharDisplayModelTest, SequenceSetsAndLinkedItem) {
         m_display->PlaySequenceSet(4, 0);
         EXPECT_TRUE(m_display->sequenceIndex == 1 || m_display->sequenceIndex == 2) << m_display->sequenceIndex;
         EXPECT_EQ(3.0f, m_display->sequenceLength);
+        EXPECT_EQ(m_display->sequenceIndex, MdlTestPlaying(m_display->GetModel()));
     }
     // An empty set falls back to the idle set's first id.
     m_display->PlaySequenceSet(5, 0);
