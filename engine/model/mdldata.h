@@ -255,6 +255,7 @@ public:
     // transform index, the textures as loaded, and the material sets.
     HGrGeoset *  m_geosets        = nullptr;
     uint32_t *   m_texTransformIndex = nullptr;
+    uint32_t     m_effectTexTransform = 0;  // the texture transform of projected effect layers
     HGrTexture * m_baseTexs       = nullptr;
     HGrTexture   m_blitDefaults[MODEL_NUM_TEX_BLITIDS] = {};
     HGrTexture   m_blitSeconds[MODEL_NUM_TEX_BLITIDS]  = {};

@@ -24,8 +24,10 @@ void     ModelSetShaderQuality (unsigned quality);
 unsigned ModelGetShaderQuality ();
 void     ModelImpostorsCreate ();
 void     ModelImpostorsRelease ();
-// The effect definitions of an archive file; name may be null.
-void     ModelEffectsLoad (uint32_t fileId, const char name[]);
+// Empties both material-effects tables, then fills the first from the
+// archive file (unless 0) and the second, for disk models, from path (may be
+// null).
+void     ModelEffectsLoad (uint32_t fileId, const wchar_t path[]);
 // Counter: while above 0 models draw with simple materials.
 void     ModelForceSimpleMaterials (bool enable);
 // The viewer that levels of detail and billboards are chosen for.

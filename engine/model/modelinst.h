@@ -148,5 +148,9 @@ HGrTexture MdlTex (const wchar_t modelPath[], const wchar_t texPath[]);
 // 4 x 4 white DXT1 in three levels, for a picture that cannot be loaded.
 HGrTexture ModelCreatePlaceholderTexture (uint32_t textureFlags);
 
+// Effects: up to four ids 1 to 255 per instance; the largest four stay.
 void ModelAddEffect (HModel model, uint32_t effectId);
 void ModelRemoveEffect (HModel model, uint32_t effectId);
+// Colour slot 0 tints effects, 3 is the default submodel colour; 1 and 2
+// are world points for lightning.
+void ModelSetColorParam (HModel model, unsigned param, const float color[4]);

@@ -1,4 +1,4 @@
-// Stand-in of model effects and preloading until their issues land: calls
+// Stand-in of model preloading until its issue lands: calls
 // are recorded in the stand-in call log.
 
 #include "engine/model/mdlintern.h"
@@ -21,14 +21,3 @@ int ModelPreload (const wchar_t path[]) {
 void ModelStandInSetResident (bool resident) {
     s_modelInstResident = resident;
 }
-
-void ModelAddEffect (HModel model, uint32_t effectId) {
-    ModelResolve(model, "iModel");
-    StandInLog("ModelAddEffect(%u)", effectId);
-}
-
-void ModelRemoveEffect (HModel model, uint32_t effectId) {
-    ModelResolve(model, "iModel");
-    StandInLog("ModelRemoveEffect(%u)", effectId);
-}
-

@@ -13,6 +13,3 @@ void ModelImpostorsRelease () {
     StandInLog("ModelImpostorsRelease()");
 }
 
-void ModelEffectsLoad (uint32_t fileId, const char name[]) {
-    StandInLog("ModelEffectsLoad(%u, %s)", fileId, name ? name : "");
-}
