@@ -92,6 +92,23 @@ const EffectTable & TableOf (const ModelGeometry * geom) {
     return s_tables[(geom->m_geometryFlags & MODEL_GEOMETRY_FLAG_DISK_FILE) ? 1 : 0];
 }
 
+uint8_t Round255 (float value) {
+    const float scaled = value * 255.0f + 0.5f;
+    return scaled <= 0 ? 0 : scaled >= 255 ? 255 : (uint8_t) scaled;
+}
+
+// Slot 0's colour on every geoset and cloth.
+void WriteTint (ModelInstance * inst) {
+    const float *         c    = inst->m_colorParams[0];
+    const Argb            tint = 0xFF000000u | (uint32_t) Round255(c[0]) << 16 | (uint32_t) Round255(c[1]) << 8
+                      | Round255(c[2]);
+    const ModelGeometry * geom = inst->m_geom;
+    for (unsigned i = 0; i < geom->m_geoCount; ++i)
+        GrModelSetSubmodelColor(inst->m_grModel, i, &tint);
+    for (unsigned j = 0; j < inst->m_iCloths.Count(); ++j)
+        GrModelSetSubmodelColor(inst->m_grModel, geom->m_geoCount + inst->m_iClouds.Count() + j, &tint);
+}
+
 void Rebuild (ModelInstance * inst, bool added) {
     ModelGeometry * geom = inst->m_geom;
     ModelMtlSetAcquire(geom, ModelEffectKey(inst), inst->m_blitTextures, &inst->m_opaqueMtls, &inst->m_flags);
@@ -102,7 +119,7 @@ void Rebuild (ModelInstance * inst, bool added) {
         return;
     const uint32_t result = inst->m_opaqueMtls ? inst->m_opaqueMtls->resultFlags : 0;
     if (result & MODEL_INSTANCE_FLAG_DEBUG_TINT)
-        ModelSetColorParam(ModelInstanceHandle(inst), 0, inst->m_colorParams[0]);
+        WriteTint(inst);
     if ((result & MODEL_INSTANCE_FLAG_PROJECTED_EFFECT)
         && !(geom->m_geometryFlags & MODEL_GEOMETRY_FLAG_RESERVE_TEX_PROJECTION_TRANSFORM)) {
         GrTransformPush(GR_TRANSFORM_TEXTURE);
@@ -122,10 +139,6 @@ unsigned Place (const uint8_t ids[], uint32_t id) {
     return i;
 }
 
-uint8_t Round255 (float value) {
-    const float scaled = value * 255.0f + 0.5f;
-    return scaled <= 0 ? 0 : scaled >= 255 ? 255 : (uint8_t) scaled;
-}
 
 } // namespace
 
@@ -172,19 +185,10 @@ void ModelSetColorParam (HModel model, unsigned param, const float color[4]) {
     memmove(inst->m_colorParams[param], color, sizeof(inst->m_colorParams[param]));
     if (!ModelLoaded(inst) || !inst->m_grModel)
         return;
-    if (param == 0 && (inst->m_flags & MODEL_INSTANCE_FLAG_DEBUG_TINT)) {
-        const float * c    = inst->m_colorParams[0];
-        const Argb    tint = 0xFF000000u | (uint32_t) Round255(c[0]) << 16 | (uint32_t) Round255(c[1]) << 8
-                          | Round255(c[2]);
-        const ModelGeometry * geom = inst->m_geom;
-        for (unsigned i = 0; i < geom->m_geoCount; ++i)
-            GrModelSetSubmodelColor(inst->m_grModel, i, &tint);
-        for (unsigned j = 0; j < inst->m_iCloths.Count(); ++j)
-            GrModelSetSubmodelColor(inst->m_grModel, geom->m_geoCount + inst->m_iClouds.Count() + j, &tint);
-    }
-    else if (param == 3) {
+    if (param == 0 && (inst->m_flags & MODEL_INSTANCE_FLAG_DEBUG_TINT))
+        WriteTint(inst);
+    else if (param == 3)
         inst->m_flags |= MODEL_INSTANCE_FLAG_COLOR_DIRTY;
-    }
 }
 
 void ModelEffectsLoad (uint32_t fileId, const wchar_t path[]) {
