@@ -28,8 +28,8 @@ struct ConstMissionClientData {
     uint32_t partyValue1;     // 1..12, party search
     uint32_t rangeValue;      // 1..4
     uint32_t partyValue2;     // 1..12, party search
-    uint32_t worldMapValue;   // 0..18
-    uint32_t smallValue;      // 0..4
+    uint32_t frontierThreshold;  // 0 = none; set for a contested location
+    uint32_t fixedFaction;       // 0 or 1; 4 = contested
     uint32_t oneOrTwenty;     // 1 or 20
     uint32_t levelValue;      // 10..20
     uint32_t locationTag;

@@ -42,6 +42,7 @@ namespace {
 constexpr uint32_t UIGAME_SCREEN_STYLE      = FRAME_STYLE_FILL_PARENT;
 constexpr unsigned UIGAME_TICKS_TO_MODE     = 2;
 constexpr unsigned UIGAME_SOUND_FADE_MS     = 500;
+constexpr MathVec3 UIGAME_CAMERA_UP         = { 0, 0, -1 };
 constexpr uint32_t UIGAME_CONNECT_LOADING   = 0x1;
 constexpr unsigned UIGAME_MAP_TYPE_HALL     = 4;
 constexpr unsigned UIGAME_MAP_TYPE_ARENA    = 19;
@@ -188,10 +189,13 @@ void UiGameOnMapFile (FrameId game, const MissionFileReady & ready) {
     // One pass with simple materials builds the map's draw caches before the
     // first frame the player sees.
     ModelForceSimpleMaterials(true);
-    MapUpdate(0);
-    MapDrawReflection();
-    ModelViewSet(eye, { target.x - eye.x, target.y - eye.y, target.z - eye.z });
-    MapDraw();
+    MathVec3 direction;
+    MapUpdate(0, eye, target, UIGAME_CAMERA_UP, &direction);
+    MapDrawReflection(0, 0, nullptr);
+    ModelViewSet(eye, direction);
+    TArray<HGrModel> models;
+    MapDraw(0, &models, nullptr, nullptr, nullptr);
+    GrDeviceRenderModels(nullptr, models.Count(), models.Ptr(), 0);
     GrDeviceFlush(nullptr);
     ModelForceSimpleMaterials(false);
 }

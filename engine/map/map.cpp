@@ -9,6 +9,7 @@
 #include "base/rtl/prop.h"
 #include "base/rtl/str.h"
 #include "engine/event/event.h"
+#include "engine/map/mapvis.h"
 #include "engine/sound/snd.h"
 
 namespace {
@@ -80,7 +81,7 @@ Map * MapGetCurrent () {
 
 int MapLoad (const wchar_t fileName[], unsigned flags, FMapProgress callback, uintptr_t userData) {
     ASSERT(fileName);
-    MapVisDebugReset();
+    MapVisReset();
     MapProgress progress(callback, userData);
     Map *       map = nullptr;
     if (!StrCmp(fileName, L"(null)")) {
@@ -111,7 +112,6 @@ int MapLoad (const wchar_t fileName[], unsigned flags, FMapProgress callback, ui
 }
 
 void MapClose () {
-    MapVisDebugRelease();
     SndStopAll(MAP_CLOSE_FADE_MS);
     if (Map * map = MapGetCurrent())
         MapDataDestroy(map);

@@ -1,13 +1,15 @@
 #pragma once
 // The world map: the calling thread's current map, its rectangle, ground and
-// path queries. Queries and drawing are still stand-ins: their answers are
-// the ones a test set with MapStandInSet*, and their calls are recorded in
-// the stand-in call log.
+// path queries, its frame and its switches. Components that are not built
+// yet (environment, props, zones, shore, water, sound, sight, overlays) are
+// left out of the frame.
 
 #include <cstdint>
 
 #include "base/rtl/array.h"
 #include "base/rtl/math.h"
+#include "engine/gr/grmodel.h"
+#include "engine/gr/grtex.h"
 #include "engine/map/services/msprogress.h"
 #include "engine/path/path.h"
 
@@ -21,28 +23,53 @@ struct MapRect {
 
 // The current map's world rect.
 void  MapGetRect (MapRect * rect);
-int   MapIsPointOnPathMap (const MapPoint & point);
-float MapGetAltitude (const MapPoint & point);
-// The distance between the points, capped at maxDistance + 1.
+
+// ---------------------------------------------------------------------------
+// Queries. With the path kit's mesh its answers replace the ground's and the
+// trapezoids'.
+// ---------------------------------------------------------------------------
+
+// 1 when the altitude was found; normal (may be null) points up from the
+// ground. A point outside the map is logged.
+int   MapQueryAltitude (const MapPoint & point, float radius, float * altitude, MathVec3 * normal);
+float MapGetAltitude (const MapPoint & point, float radius = 0);
+// The kind of ground under the point, for footprints and footstep sounds.
+unsigned MapQuerySurface (const MapPoint & point);
+// The distance between the points along the path map, the same either way
+// round and capped at maxDistance + 1.
 float MapQueryPathDistance (const MapPoint & a, const MapPoint & b, float maxDistance, bool straight);
-// Path points along a direction / toward a goal; at most maxCount.
+// Path points along a direction (its length the distance) / toward a goal;
+// at most maxCount.
 void  MapQueryPathDir (const MapPoint & start, const MathVec2 & dir, unsigned flags, unsigned maxCount,
                        unsigned * count, MapPoint points[]);
 void  MapQueryPathTrace (const MapPoint & start, const MapPoint & goal, float maxDistance, unsigned maxCount,
                          unsigned * count, MapPoint points[]);
+int   MapIsPointInside (const MapPoint & point);
+int   MapIsPointOnPathMap (const MapPoint & point);
+// 0 when the bloat found the path data differ from the server's.
+int   MapIsPathingValid ();
 
-// ---------------------------------------------------------------------------
-// The current map of the calling thread. It is drawn as a flat ground over
-// its rectangle until its components are built.
-// ---------------------------------------------------------------------------
-
-// Map preferences.
 enum : unsigned {
+    MAP_ELEMENT_CHUNK = 0,
+    MAP_ELEMENT_TILE  = 1,
+    MAP_ELEMENTS      = 2,
+};
+void  MapGetElementDims (unsigned element, MathVec2 * dims);
+
+// ---------------------------------------------------------------------------
+// The current map of the calling thread
+// ---------------------------------------------------------------------------
+
+// Map preferences, process-wide: they outlive maps.
+enum : unsigned {
+    MAP_PREF_VIS_DEBUG       = 0,  // 1: the visibility debug display
     MAP_PREF_REFLECTIONS     = 1,  // 0 to 3
-    MAP_PREF_TERRAIN_QUALITY = 2,  // 1 to 3
-    MAP_PREF_HIGH_DETAIL     = 3,  // 0 or 1: no level-of-detail reduction
+    MAP_PREF_TERRAIN_QUALITY = 2,  // 0 to 4
+    MAP_PREF_HIGH_DETAIL     = 3,  // write only: no level-of-detail reduction
     MAP_PREFS
 };
+constexpr unsigned MAP_PREF_REFLECTIONS_TERM = 4;
+constexpr unsigned MAP_PREF_TEX_QUALITY_TERM = 5;
 
 // Makes the map of fileName (an archive file id's path or a disk path; "(null)"
 // for none) the calling thread's current map, replacing the previous one. A
@@ -55,20 +82,33 @@ int       MapIsCreated ();
 unsigned  MapGetId ();
 void      MapSetId (unsigned mapId);
 void      MapGetStartCamera (MathVec3 * eye, MathVec3 * target);
-void      MapUpdate (float elapsedSeconds);
-// Draw with the device's current transforms.
-void      MapDraw ();
-void      MapDrawReflection ();
-// Renders the whole map once from the view; no models may be queued.
-void      MapRenderView (const MathVec3 & eye, const MathVec3 & target, const MathVec3 & up, unsigned flags);
-// Values are clamped to the preference's range.
+// Once a frame: viewDir receives the unit direction from eye to target.
+void      MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & target, const MathVec3 & up,
+                     MathVec3 * viewDir);
+// Appends the map's models of the frame to models (and models2, may be
+// null). clear (may be null) receives whether the frame must clear its colour
+// to clearColor, which it then requires.
+void      MapDraw (float elapsedSeconds, TArray<HGrModel> * models, TArray<HGrModel> * models2, int * clear,
+                   Argb * clearColor);
+// Renders the water's reflection; models: the caller's own to mirror.
+void      MapDrawReflection (float elapsedSeconds, unsigned count, const HGrModel models[]);
+// One whole picture of the map into renderTarget, or through the screen's
+// post-processing when it is null.
+void      MapRenderView (const MathVec3 & eye, const MathVec3 & target, const MathVec3 & up, HGrTexture renderTarget);
+// Reading the high-detail mode or a pref past it asserts; setting a pref past
+// it does nothing. Prefs 1 and 2 are clamped to their ranges: they come
+// from preference blobs a server keeps.
 unsigned  MapPrefGet (unsigned pref);
 void      MapPrefSet (unsigned pref, unsigned value);
 void      MapApplyTerrainPrefs ();
+void      MapCinematicBegin ();
+void      MapCinematicEnd ();
+void      MapToggleOccluderDebug ();
 
-// Visibility debug display: reset when a map loads, released when it closes.
-void MapVisDebugReset ();
-void MapVisDebugRelease ();
+// The cube texture of the sample nearest the point (the set keeps it), and
+// the first sample's (add-referenced; null without a map).
+HGrTexture MapGetCubeMapAt (const MathVec3 & point);
+HGrTexture MapGetCubeMapTexture (unsigned selector);
 
 // Expands a downloaded map file (stream 0 of fileId) into stream 1; out (may
 // be null) receives the stored form. False when a chunk fails or the stream
@@ -78,18 +118,8 @@ bool MapBloatFile (uint32_t fileId, unsigned bytes, const void * data, TArray<ui
 // A downloaded 256 x 256 DXT3 image becomes a terrain texture file in out.
 bool MapBloatTerrainTexture (unsigned bytes, const void * data, TArray<uint8_t> * out);
 
-// Stand-in controls. A reset answers no path map, altitude 0 and no path
-// points.
-void MapStandInReset ();
-void MapStandInSetPathMap (bool onPathMap, float altitude);
-// The points that both path queries answer, at most 16.
-void MapStandInSetPath (unsigned count, const MapPoint points[]);
-
-// Map state and environment effects the mission client drives.
-int  MapIsPathingValid ();
+// Environment effects the mission client drives.
 void MapEnvFade (unsigned from, unsigned to, float seconds);
 // paths: the archive paths of the effect's files; kind: the server's value.
 void MapEnvFireworksStart (unsigned count, const wchar_t * const paths[], unsigned kind);
 void MapEnvFireworksStop ();
-// Stand-in control of the above; starts at 1.
-void MapStandInSetPathingValid (bool valid);

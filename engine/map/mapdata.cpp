@@ -11,6 +11,7 @@
 #include "base/rtl/str.h"
 #include "base/services/riff.h"
 #include "engine/event/event.h"
+#include "engine/map/mapcomponents.h"
 #include "engine/map/mapparams.h"
 #include "engine/model/model.h"
 #include "engine/path/path.h"
@@ -194,9 +195,9 @@ const ChunkInfo s_chunkInfo[MAP_CHUNK_KINDS] = {
     { nullptr, nullptr, nullptr, nullptr, L"Shore" },
     { nullptr, nullptr, nullptr, nullptr, L"Sight" },
     { nullptr, nullptr, nullptr, nullptr, L"Sound" },
-    { nullptr, nullptr, nullptr, nullptr, L"CubeMap" },
-    { nullptr, nullptr, nullptr, nullptr, L"VisData" },
-    { nullptr, nullptr, nullptr, nullptr, L"Occluders" },
+    { MapCubeMapCreate, MapCubeMapDestroy, MapCubeMapLoad, nullptr, L"CubeMap" },
+    { MapVisDataCreate, MapVisDataDestroyChunk, MapVisDataLoad, nullptr, L"VisData" },
+    { MapOccludersCreate, MapOccludersDestroy, MapOccludersLoad, nullptr, L"Occluders" },
     { PathEngineCreate, PathEngineDestroy, PathEngineLoad, nullptr, L"PathEngine" },
 };
 

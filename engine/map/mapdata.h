@@ -73,6 +73,9 @@ constexpr uint32_t MAP_FLAG_SHADER_HIGH    = 0x20;
 
 struct TerrainRecord;
 struct PeWrapper;
+struct CubeMapSet;
+struct MapVisData;
+struct Occluders;
 
 struct Map {
     uint32_t          type;
@@ -91,16 +94,16 @@ struct Map {
     MathVec3          up;
     uint32_t          cinematic;
     uint32_t          updateFlags;
-    void *            cubeMap;
+    CubeMapSet *      cubeMap;
     uint32_t          pathView;
     void *            environment;
     void *            light;
     uint32_t          drawFlags;
     TArray<HGrModel>  renderModels;
-    void *            occluders;
+    Occluders *       occluders;
     void *            shore;
     void *            sound;
-    void *            visData;
+    MapVisData *      visData;
     void *            water;
     void *            zones;
 

@@ -1,19 +1,8 @@
-// Stand-in of the map state and environment effects the mission client uses.
+// Stand-in of the environment effects the mission client uses.
 
 #include "engine/map/map.h"
 
 #include "engine/standin/standin.h"
-
-namespace {
-
-bool s_mapStandInPathingValid = true;
-
-} // namespace
-
-int MapIsPathingValid () {
-    StandInLog("MapIsPathingValid()");
-    return s_mapStandInPathingValid ? 1 : 0;
-}
 
 void MapEnvFade (unsigned from, unsigned to, float seconds) {
     StandInLog("MapEnvFade(%u, %u, %g)", from, to, seconds);
@@ -27,8 +16,4 @@ void MapEnvFireworksStart (unsigned count, const wchar_t * const paths[], unsign
 
 void MapEnvFireworksStop () {
     StandInLog("MapEnvFireworksStop()");
-}
-
-void MapStandInSetPathingValid (bool valid) {
-    s_mapStandInPathingValid = valid;
 }

@@ -1,6 +1,7 @@
-// The per-frame update of one instance: its sounds, its playbacks with their
-// sound events, the pose of the skeleton with the attach points and the
-// children placed on them, and the clouds and cloths that follow.
+// The animation step of one instance in the draw walk: its playbacks with
+// their sound and spawn events, the pose of the skeleton with its lights,
+// attach points, children and cloud emitters, then the colours and the
+// effects that follow the pose.
 
 #include "engine/model/mdldraw.h"
 
@@ -9,6 +10,7 @@
 
 #include "base/rtl/log.h"
 #include "engine/gr/grmatrix.h"
+#include "engine/gr/grmodellocal.h"
 #include "engine/gr/grxform.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/mdlloadlocal.h"
@@ -91,10 +93,9 @@ BonePose Sample (const BoneKeys & keys, ModelTime time) {
 
 BonePose Mix (const BonePose & a, const BonePose & b, float w) {
     BonePose pose;
-    pose.pos      = { (1 - w) * a.pos.x + w * b.pos.x, (1 - w) * a.pos.y + w * b.pos.y, (1 - w) * a.pos.z + w * b.pos.z };
+    MathVec3Lerp(&pose.pos, a.pos, b.pos, w);
     ModelQuatNlerp(a.rot, b.rot, w, pose.rot);
-    pose.scale    = { (1 - w) * a.scale.x + w * b.scale.x, (1 - w) * a.scale.y + w * b.scale.y,
-                      (1 - w) * a.scale.z + w * b.scale.z };
+    MathVec3Lerp(&pose.scale, a.scale, b.scale, w);
     pose.hasRot   = a.hasRot || b.hasRot;
     pose.hasScale = a.hasScale || b.hasScale;
     return pose;
@@ -118,6 +119,14 @@ void ApplyBone (const ModelBone & bone, const BonePose & pose) {
     }
     if (pose.hasScale)
         GrTransformScaleXyz(GR_TRANSFORM_WORLD, pose.scale);
+}
+
+// Stores the current world matrix as a world transform of the model when
+// the model has that slot; a skeleton from a file may name more bones than
+// its geometry has transforms, and a sheared matrix has no place either.
+void StoreWorld (HGrModel model, unsigned slot) {
+    if (ModelHasWorldSlot(model, slot) && !(GrTransformGetMatrix(GR_TRANSFORM_WORLD)->flags & GR_MATRIX_SHEAR))
+        GrModelSetWorldTransform(model, slot);
 }
 
 MathVec3 Through (const MathVec3 & point, bool vector) {
@@ -158,7 +167,7 @@ void PoseAttachPoints (ModelInstance * inst, unsigned count, PoseCursor * cursor
             }
             GrTransformPush(GR_TRANSFORM_WORLD);
             GrTransformTranslate(GR_TRANSFORM_WORLD, local);
-            GrModelSetWorldTransform(child->m_grModel, 0);
+            StoreWorld(child->m_grModel, 0);
             GrTransformPop(GR_TRANSFORM_WORLD, 1);
             child->m_position = local;
         }
@@ -171,14 +180,19 @@ void PoseAttachPoints (ModelInstance * inst, unsigned count, PoseCursor * cursor
             const unsigned owner = geom->m_emitterOwner[cursor->emitter];
             if (owner >= inst->m_iClouds.Count())
                 continue;
-            const int32_t matrix = (int32_t) geom->m_sClouds[MODEL_CLOUD_WORDS * owner + 1];
+            const int32_t  matrix = (int32_t) geom->m_sClouds[MODEL_CLOUD_WORDS * owner + 1];
+            const unsigned slot   = matrix < 0 ? geom->m_transformCount : 0;
+            if (!ModelHasWorldSlot(inst->m_grModel, slot))
+                continue;
             GrTransformPush(GR_TRANSFORM_WORLD);
             GrTransformTranslate(GR_TRANSFORM_WORLD, local);
             GrTransformPush(GR_TRANSFORM_WORLD);
-            GrModelLoadWorldToCombined(inst->m_grModel, matrix < 0 ? geom->m_transformCount : 0);
+            GrModelLoadWorldToCombined(inst->m_grModel, slot);
+            // The inverse takes the place of the level below: the point in
+            // the cloud's space.
             GrTransformInvert(GR_TRANSFORM_WORLD);
             GrCloudSetEmitterTransform(inst->m_iClouds[owner].cloud, geom->m_emitterRank[cursor->emitter]);
-            GrTransformPop(GR_TRANSFORM_WORLD, 2);
+            GrTransformPop(GR_TRANSFORM_WORLD, 1);
         }
         ModelPoseStreakVectors(inst, cursor->attach);
         point.forward = Through({ 0, 1, 0 }, true);
@@ -231,9 +245,9 @@ void PoseSkeleton (ModelInstance * inst, float w) {
             PoseAttachPoints(inst, points, &cursor);
         GrTransformTranslate(GR_TRANSFORM_WORLD, { -bone.pivot[0], -bone.pivot[1], -bone.pivot[2] });
         if (!(bone.flags & MODEL_BONE_NO_SLOT)) {
-            GrModelSetWorldTransform(inst->m_grModel, cursor.slot);
+            StoreWorld(inst->m_grModel, cursor.slot);
             if (inst->m_grEffectModel && (inst->m_flags & MODEL_INSTANCE_FLAG_EFFECT_MIRRORS))
-                GrModelSetWorldTransform(inst->m_grEffectModel, cursor.slot);
+                StoreWorld(inst->m_grEffectModel, cursor.slot);
             ++cursor.slot;
         }
     }
@@ -379,26 +393,27 @@ void UpdateColors (ModelInstance * inst) {
 bool UpdateClouds (ModelInstance * inst, ModelTime ticks) {
     if (!inst->m_iClouds.Count())
         return false;
-    inst->m_cloudTime += ticks;
+    inst->m_cloudTime = (int32_t) std::min<int64_t>((int64_t) inst->m_cloudTime + ticks, INT32_MAX);
     if (inst->m_cloudTime < MODEL_CLOUD_STEP_TICKS)
         return true;
     const ModelGeometry * geom = inst->m_geom;
     bool                  live = false;
-    TArray<unsigned>      enabled;
+    // Ranks are bytes: a cloud has at most 256 emitters.
+    unsigned enabled[256];
     for (unsigned c = 0; c < inst->m_iClouds.Count(); ++c) {
-        enabled.SetCount(0);
+        unsigned count = 0;
         for (unsigned e = 0; e < geom->m_emitterCount; ++e) {
             if (geom->m_emitterOwner[e] != c)
                 continue;
             const unsigned point = geom->m_emitters[MODEL_CLOUD_EMITTER_WORDS * e + MODEL_EMITTER_ATTACH_WORD] & 0xFF;
             const bool     shown = point >= inst->m_actionPoints.Count() || inst->m_actionPoints[point].visible;
             const unsigned rank  = geom->m_emitterRank[e];
-            if (rank >= enabled.Count())
-                enabled.SetCount(rank + 1, rank + 1);
+            for (; count <= rank; ++count)
+                enabled[count] = 0;
             enabled[rank] = inst->m_iClouds[c].enabled && shown;
         }
-        live |= GrCloudAdvance(inst->m_iClouds[c].cloud, (float) inst->m_cloudTime * 0.00001f, &ModelWind(),
-                               enabled.Count(), enabled.Ptr());
+        live |= GrCloudAdvance(inst->m_iClouds[c].cloud, (float) inst->m_cloudTime * 0.00001f, &ModelWind(), count,
+                               enabled);
     }
     inst->m_cloudTime = 0;
     return live;
@@ -434,6 +449,10 @@ void UpdateCloths (ModelInstance * inst, ModelTime ticks, bool maySwitch) {
 }
 
 } // namespace
+
+bool ModelHasWorldSlot (HGrModel model, unsigned slot) {
+    return slot < GrModelFromHandle(model)->m_xf.m_worldToCombined.Count();
+}
 
 MathVec3 ModelClothForce (const MathVec3 & wind, float mass) {
     return { wind.x / mass, wind.y / mass, wind.z / mass + 980.0f * mass };

@@ -54,8 +54,8 @@ void ModelUpdateLightnings (ModelInstance * inst, int32_t ticks) {
             if (visible && k < 32)
                 sources |= 1u << k;
             const uint32_t kind = MdlU32(src + 4);
-            GrLightningSetSource(system, k, kind < 3 ? kind : 0, MdlF32(src + 8), { MdlF32(src + 12), MdlF32(src + 16) },
-                                 at, MdlU32(src + 20));
+            GrLightningSetSource(system, k, kind < 3 ? kind : 0, MdlF32(src + 8),
+                                 { MdlF32(src + 12), MdlF32(src + 16) }, at, MdlU32(src + 20));
         }
         for (uint32_t k = 0, n = MdlU32(w + 44); k < n && target < geom->m_lightningTargetCount; ++k, ++target) {
             if (k >= MODEL_LIGHTNING_TARGETS_MAX)
@@ -103,23 +103,26 @@ void ModelUpdateStreaks (ModelInstance * inst, int32_t ticks) {
             continue;
         const uint8_t * w         = geom->m_streakEmitters + MODEL_STREAK_EMITTER_BYTES * e;
         const int32_t   transform = MdlI32(geom->m_streakSystems + MODEL_STREAK_BYTES * state.system + 8);
+        const unsigned  slot      = transform < 0 ? geom->m_transformCount : (unsigned) transform;
         HGrStreak       streak    = inst->m_iStreaks[state.system];
-        if (!streak)
+        // A file's slot beyond the model's transforms leaves the streak still.
+        if (!streak || !ModelHasWorldSlot(inst->m_grModel, slot))
             continue;
         bool            shown;
         MathVec3        points[2]  = { PointAt(inst, MdlU32(w + 12), &shown), PointAt(inst, MdlU32(w + 16), &shown) };
         MathVec3        vectors[2] = { state.vectors[0], state.vectors[1] };
         GrTransformPush(GR_TRANSFORM_WORLD);
-        GrModelLoadWorldToCombined(inst->m_grModel, transform < 0 ? geom->m_transformCount : (unsigned) transform);
+        GrModelLoadWorldToCombined(inst->m_grModel, slot);
         GrTransformPoints(GR_TRANSFORM_WORLD, true, 2, points);
         GrTransformVectors(GR_TRANSFORM_WORLD, true, 2, vectors);
         GrStreakSetEmitter(streak, state.emitter, (float) ticks * 0.00001f, points[0], vectors[0], points[1],
                            vectors[1]);
         GrTransformPop(GR_TRANSFORM_WORLD, 1);
-        if (state.colorTrack && skel)
-            GrStreakSetEmitterColor(streak, state.emitter,
-                                    ModelTrackColor(inst, skel, state.colorTrack, (MdlU32(w) & MODEL_STREAK_MAIN_TIME) != 0,
-                                                    (float) inst->m_alpha * 0.003921569f));
+        if (state.colorTrack && skel) {
+            const bool mainTime = (MdlU32(w) & MODEL_STREAK_MAIN_TIME) != 0;
+            GrStreakSetEmitterColor(streak, state.emitter, ModelTrackColor(inst, skel, state.colorTrack, mainTime,
+                                                                           (float) inst->m_alpha * 0.003921569f));
+        }
     }
     for (HGrStreak streak : inst->m_iStreaks) {
         if (streak)

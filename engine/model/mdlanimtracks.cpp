@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/gr/grlight.h"
+#include "engine/gr/grmodellocal.h"
 #include "engine/gr/grxform.h"
 #include "engine/model/mdlanim.h"
 #include "engine/model/mdlintern.h"
@@ -26,10 +27,14 @@ enum : uint32_t {
     MODEL_VIS_SUBMODEL_2 = 5,
 };
 
+// A file's index beyond the graphics model's submodels is passed by.
 void ShowSubmodel (ModelInstance * inst, unsigned submodel, bool visible) {
-    GrModelSetSubmodelVisible(inst->m_grModel, submodel, visible);
-    if (inst->m_grEffectModel && (inst->m_flags & MODEL_INSTANCE_FLAG_EFFECT_MIRRORS))
-        GrModelSetSubmodelVisible(inst->m_grEffectModel, submodel, visible);
+    for (HGrModel model : { inst->m_grModel, inst->m_grEffectModel }) {
+        if (model && submodel < GrModelFromHandle(model)->m_submodelCount)
+            GrModelSetSubmodelVisible(model, submodel, visible);
+        if (!(inst->m_flags & MODEL_INSTANCE_FLAG_EFFECT_MIRRORS))
+            break;
+    }
 }
 
 // Indexes come from the file: one naming nothing of the instance is passed by.
@@ -86,10 +91,6 @@ MathVec3 SampleVec3 (const Vec3Track & track, ModelTime time, const MathVec3 & m
     return out;
 }
 
-MathVec3 LerpVec3 (const MathVec3 & a, const MathVec3 & b, float w) {
-    return { (1 - w) * a.x + w * b.x, (1 - w) * a.y + w * b.y, (1 - w) * a.z + w * b.z };
-}
-
 float SampleFloat (const uint8_t * times, unsigned count, ModelTime time, float missing) {
     if (!count)
         return missing;
@@ -142,8 +143,8 @@ void ModelUpdateTexTransforms (ModelInstance * inst, float weight) {
         MathVec3 offset = SampleVec3(move, time, { 0, 0, 0 });
         MathVec3 size   = SampleVec3(scale, time, { 1, 1, 1 });
         if (weight != 0 && !(flags & MODEL_TEX_TRACK_CLOCK) && seq.m_secondSeq.seq) {
-            offset = LerpVec3(offset, SampleVec3(move, seq.m_secondSeq.time, { 0, 0, 0 }), weight);
-            size   = LerpVec3(size, SampleVec3(scale, seq.m_secondSeq.time, { 1, 1, 1 }), weight);
+            MathVec3Lerp(&offset, offset, SampleVec3(move, seq.m_secondSeq.time, { 0, 0, 0 }), weight);
+            MathVec3Lerp(&size, size, SampleVec3(scale, seq.m_secondSeq.time, { 1, 1, 1 }), weight);
         }
         GrTransformLoadIdentity(GR_TRANSFORM_TEXTURE);
         GrTransformTranslate(GR_TRANSFORM_TEXTURE, { base.x + offset.x, base.y + offset.y, base.z + offset.z });
@@ -162,10 +163,12 @@ void ModelPlaceLight (ModelInstance * inst, unsigned light) {
     const ModelGeometry * geom = inst->m_geom;
     if (light >= geom->m_lightCount || light >= inst->m_iLights.Count())
         return;
-    const uint8_t * rec    = geom->m_lights + MODEL_LIGHT_BYTES * light;
-    const uint8_t * v      = rec + MODEL_LIGHT_VECTOR_OFFSET;
+    const uint8_t * v      = geom->m_lights + MODEL_LIGHT_BYTES * light + MODEL_LIGHT_VECTOR_OFFSET;
     const MathVec3  vector = { MdlF32(v), MdlF32(v + 4), MdlF32(v + 8) };
-    if (rec[0])
+    // The light the build made says which it takes, whatever the file's byte.
+    GrLightState state;
+    GrLightGetState(inst->m_iLights[light], &state);
+    if (state.type == GR_LIGHT_DIRECTIONAL)
         GrLightSetDirection(inst->m_iLights[light], vector, true);
     else
         GrLightSetPosition(inst->m_iLights[light], vector, true);
@@ -199,7 +202,10 @@ void ModelUpdateLights (ModelInstance * inst) {
         at += 8ull * keys[2];
         const float farDist = SampleFloat(at, keys[3], time, MdlF32(base + 12));
         GrLightSetColor(inst->m_iLights[light], color, intensity);
-        if (farDist != 0)
+        // Directional lights have no range, whatever the file gives them.
+        GrLightState state;
+        GrLightGetState(inst->m_iLights[light], &state);
+        if (farDist != 0 && state.type != GR_LIGHT_DIRECTIONAL)
             GrLightSetRange(inst->m_iLights[light], nearDist, farDist);
     }
 }

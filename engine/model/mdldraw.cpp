@@ -182,7 +182,8 @@ uint32_t Update (ModelInstance * inst, ModelTime ticks, TArray<HGrModel> * list,
 void ModelDraw (HModel model, float elapsedSeconds, TArray<HGrModel> * drawList, unsigned drawFlags) {
     ModelInstance * inst  = ModelResolve(model, "iModel");
     const ModelTime ticks = ModelSecondsToTicks(elapsedSeconds, INT32_MAX);
-    // The world stack is the caller's again after the draw.
+    // The world stack is the caller's again after the draw. Impostors are
+    // not drawn yet: every instance draws its full model.
     GrTransformPush(GR_TRANSFORM_WORLD);
     ModelUpdateLod(inst, drawFlags);
     if (NeedsUpdate(inst->m_flags)) {

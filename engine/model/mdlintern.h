@@ -223,6 +223,8 @@ MathVec3 ModelOrientPoint (const ModelInstance * inst, const MathVec3 & local);
 // Removes the cloud emitters of the instance and its children; the longest
 // remaining particle life in seconds.
 float    ModelStopEmittersInternal (ModelInstance * inst, bool stop);
+// Whether the graphics model keeps a world transform at the slot.
+bool     ModelHasWorldSlot (HGrModel model, unsigned slot);
 // The force on a cloth of that mass in the wind: the wind spread over the
 // mass, and its weight.
 MathVec3 ModelClothForce (const MathVec3 & wind, float mass);

@@ -111,7 +111,8 @@ void ModelSeqBlend (ModelSeqState * state, uint32_t * instFlags, const ModelSeq 
     ASSERT(rampInTime+rampOutTime<=blendTime);
     if (*instFlags & MODEL_INSTANCE_FLAG_BLENDING)
         return;
-    ASSERT(seqIndex < seqCount);
+    if (seqIndex >= seqCount)
+        ErrorAssert("seqIndex < m_skel->m_seqCount", __FILE__, __LINE__);
     const ModelSeq & seq   = seqs[seqIndex];
     const int64_t    start = (ModelTime) seq.start + (int64_t) offsetTicks;
     state->m_secondSeq    = { 0, (ModelTime) std::min<int64_t>(start, (ModelTime) seq.end), &seq };

@@ -190,13 +190,14 @@ void ModelPlaySequence (HModel model, uint32_t sequenceId, unsigned flags) {
     ModelSeqPlayById(ModelResolve(model, "iModel"), sequenceId, flags);
 }
 
-void ModelPlaySequenceIndex (HModel model, unsigned index, unsigned flags) {
+void ModelPlaySequenceIndex (HModel model, unsigned seqIndex, unsigned flags) {
     ModelInstance *       inst = ModelResolve(model, "iModel");
     const ModelSkeleton * skel = inst->m_skel;
     if (!skel->m_seqCount)
         return;
-    ASSERT(index < skel->m_seqCount);
-    ModelSeqPlay(inst, &skel->m_seqs[index], flags);
+    if (seqIndex >= skel->m_seqCount)
+        ErrorAssert("seqIndex < m_skel->m_seqCount", __FILE__, __LINE__);
+    ModelSeqPlay(inst, &skel->m_seqs[seqIndex], flags);
 }
 
 void ModelBlendSequence (HModel model, unsigned index, float offset, float blendTime, float rampIn, float rampOut,
@@ -247,15 +248,15 @@ void ModelStopSequence (HModel model, uint32_t sequenceId) {
     }
 }
 
-void ModelFindSequences (HModel model, uint32_t sequenceId, unsigned * count, unsigned * first) {
-    ASSERT(count);
-    ASSERT(first);
+void ModelFindSequences (HModel model, uint32_t sequenceId, unsigned * seqCount, unsigned * seqStartIndex) {
+    ASSERT(seqCount);
+    ASSERT(seqStartIndex);
     const ModelSkeleton * skel = ModelResolve(model, "iModel")->m_skel;
     unsigned              at   = ModelSeqLowerBound(skel, sequenceId);
-    *first                     = at;
+    *seqStartIndex             = at;
     while (at < skel->m_seqCount && skel->m_seqs[at].id == sequenceId)
         ++at;
-    *count = at - *first;
+    *seqCount = at - *seqStartIndex;
 }
 
 void ModelQuerySequence (HModel model, unsigned index, ModelSequenceData * data) {

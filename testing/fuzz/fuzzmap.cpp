@@ -1,10 +1,11 @@
 // What the map and path code call of the map, model and event layers and of
 // the path kit's library, which are not in this build: the switch is kept, no
-// event stream is played back, the map's id is 0 and no kit loads (so no map
-// has a kit mesh).
+// event stream is played back, the map's id is 0, no kit loads (so no map
+// has a kit mesh) and the visibility grids take no VisData margin.
 
 #include "engine/event/event.h"
 #include "engine/map/map.h"
+#include "engine/map/mapvis.h"
 #include "engine/model/model.h"
 #include "engine/path/pelibrary.h"
 
@@ -25,6 +26,8 @@ bool EventContextIsPlayback () {
 unsigned MapGetId () {
     return 0;
 }
+
+void MapVisSetMargin (float) {}
 
 bool PeLibraryDefaultPath (wchar_t dst[], unsigned chars) {
     if (chars)

@@ -244,6 +244,61 @@ void MapSeeds () {
     Put("fuzz_mapfile", 1, Bytes(saved.Ptr(), saved.Ptr() + saved.Count()));
 }
 
+// A VisData block of a 2 x 3-chunk map, an occluder block and a cube-map
+// block with one sample of a 4 x 4 cube.
+void MapChunkSeeds () {
+    Bytes heights;
+    for (uint32_t offset : { 24u, 0xffffffffu, 0xffffffffu, 24u, 0xffffffffu, 0xffffffffu })
+        Append32(&heights, offset);
+    Append32(&heights, 0xc47a0000);  // base -1000
+    Append32(&heights, 0xc1200000);  // step -10
+    for (uint8_t run : { 5, 5, 3, 7, 0, 0, 248 })
+        heights.push_back(run);
+    Bytes visData;
+    Append32(&visData, 0x44534956);
+    Append32(&visData, 0);
+    Append32(&visData, 0x43700000);  // margin 240
+    Append32(&visData, (uint32_t) heights.size());
+    visData.insert(visData.end(), heights.begin(), heights.end());
+    Put("fuzz_mapchunks", 0, visData);
+
+    Bytes occluders;
+    Append32(&occluders, 0x46554342);
+    Append32(&occluders, 1);
+    occluders.push_back(0);
+    Append16(&occluders, 2);
+    for (uint32_t id : { 1u, 2u }) {
+        occluders.push_back(4);
+        Append32(&occluders, id);
+        for (unsigned corner = 0; corner < 4; ++corner)
+            for (uint32_t coordinate : { id == 1 ? 0x447a0000u : 0x44fa0000u, corner & 1 ? 0x42c80000u : 0u, corner & 2 ? 0x42c80000u : 0u })
+                Append32(&occluders, coordinate);
+    }
+    occluders.push_back(255);
+    Put("fuzz_mapchunks", 1, occluders);
+
+    Bytes dds = { 'D', 'D', 'S', ' ' };
+    for (uint32_t word : { 124u, 0x100fu, 4u, 4u, 16u, 0u, 1u })
+        Append32(&dds, word);
+    for (unsigned i = 0; i < 11; ++i)
+        Append32(&dds, 0);
+    for (uint32_t word : { 32u, 0x41u, 0u, 32u, 0xff0000u, 0xff00u, 0xffu, 0xff000000u, 0x1008u, 0xfe00u, 0u, 0u, 0u })
+        Append32(&dds, word);
+    for (unsigned texel = 0; texel < 6 * 16; ++texel)
+        Append32(&dds, 0xff202020 + texel);
+    Bytes cubes;
+    Append32(&cubes, 0x45425543);
+    Append32(&cubes, 2);
+    cubes.push_back(0);
+    Append16(&cubes, 1);
+    Append32(&cubes, (uint32_t) dds.size());
+    for (uint32_t word : { 0x42c80000u, 0u, 0u, 1u })  // at (100, 0, 0), handed out
+        Append32(&cubes, word);
+    cubes.insert(cubes.end(), dds.begin(), dds.end());
+    cubes.push_back(255);
+    Put("fuzz_mapchunks", 2, cubes);
+}
+
 void ImageSeeds () {
     static const char * const s_targets[] = { "fuzz_imgktex", "fuzz_imgdds", "fuzz_imgbmp", "fuzz_imgpcx",
                                               "fuzz_imgdcx", "fuzz_imgpsd", "fuzz_imgtga", "fuzz_ktexexpand" };
@@ -526,6 +581,7 @@ int main (int argc, char ** argv) {
     TextSeeds();
     RiffSeeds();
     MapSeeds();
+    MapChunkSeeds();
     ImageSeeds();
     MessageSeeds();
     EventSeeds();

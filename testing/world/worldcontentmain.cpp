@@ -22,6 +22,9 @@
 // QvContent -cloth TEXT -out FILE
 //   Writes the compressed cloth block that the cloth text describes
 //   (testing/world/worldcloth.h).
+// QvContent -picture TEXT -out FILE
+//   Writes the image file that the picture text describes
+//   (testing/world/worldpicture.h).
 // QvContent -map TEXT -out FILE
 //   Writes the map file, as downloaded, that the map text describes
 //   (testing/world/worldmap.h).
@@ -40,6 +43,7 @@
 #include "testing/world/worldcloth.h"
 #include "testing/world/worldkitmesh.h"
 #include "testing/world/worldmap.h"
+#include "testing/world/worldpicture.h"
 #include "testing/world/worldmodel.h"
 #include "testing/world/worldpath.h"
 #include "testing/world/worldterrain.h"
@@ -73,6 +77,7 @@ enum : unsigned {
     CONTENT_ARG_PATH,
     CONTENT_ARG_TERRAIN,
     CONTENT_ARG_KITMESH,
+    CONTENT_ARG_PICTURE,
 };
 
 bool WriteDisk (const std::wstring & path, const WorldBytes & bytes) {
@@ -130,6 +135,7 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"path", CONTENT_ARG_PATH },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"terrain", CONTENT_ARG_TERRAIN },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"kitmesh", CONTENT_ARG_KITMESH },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"picture", CONTENT_ARG_PICTURE },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
     bool         parsed  = CmdParserParse(parser, nullptr, nullptr, nullptr, nullptr);
@@ -151,6 +157,7 @@ int main () {
     std::wstring path    = CmdParserGetValue(parser, CONTENT_ARG_PATH).str;
     std::wstring terrain = CmdParserGetValue(parser, CONTENT_ARG_TERRAIN).str;
     std::wstring kitMesh = CmdParserGetValue(parser, CONTENT_ARG_KITMESH).str;
+    std::wstring picture = CmdParserGetValue(parser, CONTENT_ARG_PICTURE).str;
     HandleClose(parser);
 
     bool done = false;
@@ -173,6 +180,8 @@ int main () {
         done = WriteFromText(WorldTerrainWrite, terrain, out);
     else if (parsed && !kitMesh.empty() && !out.empty())
         done = WriteFromText(WorldKitMeshWrite, kitMesh, out);
+    else if (parsed && !picture.empty() && !out.empty())
+        done = WriteFromText(WorldPictureWrite, picture, out);
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
                         "       QvContent -client OUT -from CONTENT -port N\n"
@@ -182,6 +191,7 @@ int main () {
                         "       QvContent -map TEXT -out FILE\n"
                         "       QvContent -path TEXT -out FILE\n"
                         "       QvContent -terrain TEXT -out FILE\n"
-                        "       QvContent -kitmesh TEXT -out FILE\n");
+                        "       QvContent -kitmesh TEXT -out FILE\n"
+                        "       QvContent -picture TEXT -out FILE\n");
     return done ? 0 : 1;
 }

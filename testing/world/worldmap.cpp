@@ -2,6 +2,7 @@
 
 #include "testing/world/worldmap.h"
 #include "testing/world/worldput.h"
+#include "testing/world/worldrecords.h"
 
 #include "base/rtl/file.h"
 #include "base/rtl/str.h"
@@ -25,7 +26,7 @@ constexpr uint32_t WORLD_MAP_PARAMS_SIG  = 0x5943EEEF;
 constexpr uint32_t WORLD_MAP_DEPS_SIG    = 0x29939830;
 
 using Bytes   = std::vector<uint8_t>;
-using Record  = std::map<std::string, std::string>;
+using Record  = WorldRecordFields;
 
 std::vector<std::string> Split (const std::string & list) {
     std::vector<std::string> items;
@@ -148,31 +149,13 @@ private:
 } // namespace
 
 bool WorldMapWrite (const std::string & text, std::vector<uint8_t> * map, std::string * error) {
-    MapWriter          writer;
-    std::istringstream lines(text);
-    unsigned           number = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        line = line.substr(0, line.find('#'));
-        std::istringstream in(line);
-        std::string        keyword;
-        if (!(in >> keyword))
-            continue;
-        Record fields;
-        for (std::string token; in >> token;) {
-            const size_t eq = token.find('=');
-            if (eq == std::string::npos || !eq || eq + 1 == token.size()) {
-                *error = "line " + std::to_string(number) + ": field without a value: " + token;
-                return false;
-            }
-            fields[token.substr(0, eq)] = token.substr(eq + 1);
-        }
-        std::string fault;
-        if (!writer.Write(keyword, fields, &fault) || (fault.empty() && !fields.empty())) {
-            *error = "line " + std::to_string(number) + ": " + (fault.empty() ? "unknown field " + fields.begin()->first : fault);
-            return false;
-        }
-    }
-    *map = writer.Save();
-    return true;
+    MapWriter writer;
+    const bool read = WorldReadRecords(
+        text, [&](const std::string & keyword, WorldRecordFields & fields, std::string * fault) {
+            writer.Write(keyword, fields, fault);
+        },
+        error);
+    if (read)
+        *map = writer.Save();
+    return read;
 }

@@ -5,6 +5,7 @@
 #include "client/const/constcostume.h"
 #include "client/const/consteffect.h"
 #include "client/mission/mscli_local.h"
+#include "engine/map/map.h"
 #include "engine/present/avchar.h"
 
 #include <bit>
@@ -285,19 +286,21 @@ TEST_F(CharAgent, LevelAndVisualWordPreferTheRecord) {
 }
 
 TEST_F(CharAgent, SoundAtAPointPlaysAtTheMapAltitudeUntilReset) {
-    MapStandInSetPathMap(true, 7.5f);
+    // The default map: its ground is not found, so the altitude is 0.
+    ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+    StandInLogClear();
     ASSERT_TRUE(Receive({ 167, std::bit_cast<uint32_t>(2.0f), std::bit_cast<uint32_t>(3.0f), 1, 0x101 }));
     ASSERT_EQ(1u, CharCliContextGet()->sounds.Count());
     std::vector<std::string> lines = StandInTake();
-    ASSERT_EQ(2u, lines.size());
-    EXPECT_EQ("MapGetAltitude(2, 3, 1)", lines[0]);
-    EXPECT_NE(std::string::npos, lines[1].find(", 0x1401, 2 3 7.5, 0)")) << lines[1];  // 0x1400 always added
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find(", 0x1401, 2 3 0, 0)")) << lines[0];  // 0x1400 always added
     ASSERT_TRUE(Receive({ 167, 0, 0, 0, 0 }));  // no such file
     EXPECT_EQ(1u, CharCliContextGet()->sounds.Count());
     StandInLogClear();
     CharCliReset();
     EXPECT_EQ((std::vector<std::string>{ "SndStop(500)" }), StandInLines());
     EXPECT_EQ(0u, CharCliContextGet()->sounds.Count());
+    MapClose();
 }
 
 TEST_F(CharAgent, RowsForAgentsThatAreNotThereAreDropped) {

@@ -21,7 +21,6 @@ protected:
     void SetUp () override {
         GameStateTest::SetUp();
         AgentStandInReset();
-        MapStandInReset();
         ASSERT_TRUE(Receive({ 241, OWN_TEAM }));
         StandInLogClear();
     }

@@ -1,4 +1,5 @@
 #include "client/char/tests/charagenttest.h"
+#include "engine/map/tests/mappathtest.h"
 
 #include "client/char/chcliui.h"
 #include "client/mission/mscli_local.h"
@@ -6,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -16,9 +18,17 @@ constexpr float CHAR_TEST_PI = std::numbers::pi_v<float>;
 
 class CharObj : public CharAgentTest {
 protected:
+    // The default map with the ground's path map around the pillar room, or
+    // the square around the origin.
     void SetUp () override {
         CharAgentTest::SetUp();
         m_char = MakeControlled(10, 5);
+        ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+        MapTestUsePath(MAP_TEST_PATH_SQUARE);
+    }
+    void TearDown () override {
+        MapClose();
+        CharAgentTest::TearDown();
     }
     // The moves the agent was told to make since the log was last taken.
     static std::vector<std::string> Moves () {
@@ -36,18 +46,14 @@ protected:
                 facings.emplace_back(std::bit_cast<float>(sent.Word(1)), std::bit_cast<float>(sent.Word(2)));
         return facings;
     }
-    void Path (std::initializer_list<MapPoint> points) {
-        std::vector<MapPoint> copy(points);
-        MapStandInSetPath((unsigned) copy.size(), copy.data());
-    }
 
     CharCliChar * m_char = nullptr;
 };
 
 TEST_F(CharObj, WalkingSpeedFollowsTheFacingModeAndTheDirection) {
     struct {
-        unsigned    mode;
-        float       firstX;
+        unsigned     mode;
+        float        walkX;
         const char * speed;
     } const cases[] = {
         { 1, 10.0f, "1" },      { 2, 10.0f, "1" },      { 4, 10.0f, "0.66" },  { 6, 10.0f, "0.66" },
@@ -56,29 +62,43 @@ TEST_F(CharObj, WalkingSpeedFollowsTheFacingModeAndTheDirection) {
     uint32_t sequence = 0;
     for (const auto & c : cases) {
         SCOPED_TRACE(c.mode);
-        // The point within distance 1 of the start is dropped.
-        Path({ { 0.5f, 0.0f, 0, 0 }, { c.firstX, 0.0f, 0, 0 }, { 20.0f, 0.0f, 0, 0 } });
-        EXPECT_EQ(1, m_char->CharWalk({ 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 20.0f, 0.0f }, c.mode));
+        // Facing +x: the walk ends half a unit past the vector's end (the
+        // path map nudges a walk along its edges off them).
+        EXPECT_EQ(1, m_char->CharWalk({ 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { c.walkX, 0.0f }, c.mode));
         ++sequence;
-        char expected[96];
-        snprintf(expected, sizeof(expected), "AgentMoveToPoint(10, %g, 0, 0, %s, 0, %u)", c.firstX, c.speed, sequence);
-        EXPECT_EQ(std::vector<std::string>{ expected }, Moves());
-        EXPECT_EQ(20.0f, m_char->m_path[0].x);
-        EXPECT_TRUE(std::isinf(m_char->m_path[1].x));
+        const std::vector<std::string> moves = Moves();
+        ASSERT_EQ(1u, moves.size());
+        float    x = 0, y = 1, speed = 0;
+        unsigned token = 0;
+        ASSERT_EQ(4, sscanf(moves[0].c_str(), "AgentMoveToPoint(10, %g, %g, 0, %g, 0, %u)", &x, &y, &speed, &token))
+            << moves[0];
+        EXPECT_EQ(c.walkX + std::copysign(0.5f, c.walkX), x);
+        EXPECT_NEAR(0.0f, y, 0.02f);
+        EXPECT_EQ(std::stof(c.speed), speed);
+        EXPECT_EQ(sequence, token);
+        EXPECT_TRUE(std::isinf(m_char->m_path[0].x));
         EXPECT_TRUE(std::isinf(CharCliContextGet()->lastReportedPos.x));
     }
 }
 
 TEST_F(CharObj, MoveFinishedContinuesThePathOnlyForTheCurrentMove) {
-    Path({ { 10.0f, 0.0f, 0, 0 }, { 10.0f, 10.0f, 0, 0 }, { 20.0f, 10.0f, 0, 0 } });
-    ASSERT_EQ(1, m_char->CharWalk({ 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 20.0f, 0.0f }, 1));
-    StandInLogClear();
-    // The agent reached the first point: the next leg goes straight up, at
-    // the floor of the direction factor.
-    AgentStandInSetPosition(10, { 10.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.0f, 0.0f });
+    // Walking diagonally into the square's east wall: a leg to the wall,
+    // then one sliding north along it.
+    ASSERT_EQ(1, m_char->CharWalk({ 90.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 20.0f, 20.0f }, 1));
+    const std::vector<std::string> first = Moves();
+    ASSERT_EQ(1u, first.size());
+    EXPECT_EQ(0u, first[0].find("AgentMoveToPoint(10, 100, 10, 0, ")) << first[0];
+    const MapPoint slide = m_char->m_path[0];
+    EXPECT_EQ(100.0f, slide.x);
+    EXPECT_GT(slide.y, 10.0f);
+    // The agent reached the wall: the next leg goes straight north, at the
+    // floor of the direction factor.
+    AgentStandInSetPosition(10, { 100.0f, 10.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.0f, 0.0f });
     AgentStandInNotify(10, AGENT_NOTIFY_MOVE_DONE, 1);
-    EXPECT_EQ(std::vector<std::string>{ "AgentMoveToPoint(10, 10, 10, 0, 0.33, 0, 2)" }, Moves());
-    EXPECT_EQ(20.0f, m_char->m_path[0].x);
+    char expected[96];
+    snprintf(expected, sizeof(expected), "AgentMoveToPoint(10, 100, %g, 0, 0.33, 0, 2)", slide.y);
+    EXPECT_EQ(std::vector<std::string>{ expected }, Moves());
+    EXPECT_TRUE(std::isinf(m_char->m_path[0].x));
 
     // A token of an older move resets the path.
     AgentStandInNotify(10, AGENT_NOTIFY_MOVE_DONE, 1);
@@ -90,7 +110,10 @@ TEST_F(CharObj, MoveFinishedContinuesThePathOnlyForTheCurrentMove) {
 
 TEST_F(CharObj, NoPathReturnsZeroAndTheStopIsBroadcast) {
     Watch(UI_MSG_CONTROLLED_MOVE_STOPPED, {});
-    Path({ { 0.5f, 0.0f, 0, 0 } });
+    // A walk that ends within a unit of the start has no path.
+    EXPECT_EQ(0, m_char->CharWalk({ 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.25f, 0.0f }, 1));
+    // The default map has no path map at all.
+    ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
     EXPECT_EQ(0, m_char->CharWalk({ 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 20.0f, 0.0f }, 1));
     EXPECT_EQ(0, m_char->CharMoveToPoint({ 30.0f, 0.0f, 0, 0 }));
     EXPECT_TRUE(TakeBroadcasts().empty());
@@ -100,11 +123,12 @@ TEST_F(CharObj, NoPathReturnsZeroAndTheStopIsBroadcast) {
     StandInLogClear();
     EXPECT_EQ(1, m_char->CharMoveToPoint({ 0.5f, 0.0f, 0, 0 }));
     EXPECT_TRUE(Moves().empty());
-    // A click with a path moves facing the way it goes.
-    Path({ { 10.0f, 0.0f, 0, 0 }, { 30.0f, 0.0f, 0, 0 } });
+    // A click with a path moves facing the way it goes, straight to a goal
+    // in sight.
+    MapTestUsePath(MAP_TEST_PATH_SQUARE);
     EXPECT_EQ(1, m_char->CharMoveToPoint({ 30.0f, 0.0f, 0, 0 }));
-    EXPECT_EQ(std::vector<std::string>{ "AgentMoveToPoint(10, 10, 0, 0, 1, 1, 1)" }, Moves());
-    EXPECT_EQ(30.0f, m_char->m_path[0].x);
+    EXPECT_EQ(std::vector<std::string>{ "AgentMoveToPoint(10, 30, 0, 0, 1, 1, 1)" }, Moves());
+    EXPECT_TRUE(std::isinf(m_char->m_path[0].x));
 }
 
 TEST_F(CharObj, FacingCheckTurnsOnlyForAClearDifference) {
@@ -171,7 +195,6 @@ TEST_F(CharObj, TurningReportsEachNewInputOnce) {
 
 TEST_F(CharObj, DirectionRefreshRearmsOnlyWithinTwoSecondsAcrossTheClockWrap) {
     AgentStandInSetTime(0xFFFFFC00);
-    Path({ { 10.0f, 0.0f, 0, 0 } });
     ASSERT_EQ(1, m_char->CharMoveToPoint({ 10.0f, 0.0f, 0, 0 }));
     for (unsigned step = 0; step < 19; ++step)
         AgentStandInAdvance(100);

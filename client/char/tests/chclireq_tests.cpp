@@ -1,4 +1,5 @@
 #include "client/char/tests/charagenttest.h"
+#include "engine/map/tests/mappathtest.h"
 
 #include "client/char/chclireq.h"
 #include "client/char/chcliskill.h"
@@ -247,11 +248,10 @@ TEST_F(CharReq, WalkDirectionCodesFollowTheSignsOfForwardAndSide) {
     EXPECT_TRUE(TakeSent().empty());
 }
 
-// With no path the character stops; standing off the path map, every agent
-// is put back where the server has it. The server hears of it either way.
+// With no path the character stops; standing off the path map (the default
+// map has none), every agent is put back where the server has it. The server hears of it either way.
 TEST_F(CharReq, AWalkWithoutAPathStopsTheCharacter) {
     Watch(UI_MSG_CONTROLLED_MOVE_STOPPED, {});
-    MapStandInSetPathMap(false, 0.0f);
     StandInLogClear();
     CharCliWalkToPoint({ 30.0f, 0.0f, 0, 0 });
     EXPECT_EQ(1u, TakeBroadcasts().size());
@@ -261,8 +261,9 @@ TEST_F(CharReq, AWalkWithoutAPathStopsTheCharacter) {
     EXPECT_TRUE(resynced);
     EXPECT_EQ((std::vector<ReqWords>{ { 60, std::bit_cast<uint32_t>(30.0f), 0, 0 } }), Sent(4));
 
-    MapStandInSetPathMap(true, 0.0f);
-    CharCliWalkDirection({ 1.0f, 0.0f }, 1.0f, 1, 0, false);
+    // On the path map a walk too short to leave the start stops too.
+    MapTestUsePath(MAP_TEST_PATH_SQUARE);
+    CharCliWalkDirection({ 1.0f, 0.0f }, 0.25f, 1, 0, false);
     EXPECT_EQ(1u, TakeBroadcasts().size());
     for (const std::string & line : StandInTake())
         EXPECT_NE("AgentResyncAll()", line);

@@ -13,6 +13,7 @@
 #include "client/net/cli/gcapi.h"
 #include "client/pref/pref.h"
 #include "engine/map/map.h"
+#include "engine/map/tests/mappathtest.h"
 #include "engine/text/text.h"
 
 #include <bit>
@@ -271,20 +272,23 @@ TEST_F(MissionServer, TeamsShareATokenAndDropUnknownInfo) {
 }
 
 TEST_F(MissionServer, PlayerFlagsKeepConnectionAndObserver) {
+    ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+    StandInLogClear();
     MissionCliGetContext()->playerFlags = PLAYER_FLAG_CONNECTED | PLAYER_FLAG_OBSERVER | PLAYER_FLAG_DEVELOPER
                                         | PLAYER_FLAG_GAMEMASTER | PLAYER_FLAG_MSG_BIT0;
     Watch(UI_MSG_PLAYER_FLAGS_CHANGED, {});
     ASSERT_TRUE(Receive({ 365, 0 }));
     EXPECT_EQ(PLAYER_FLAG_CONNECTED | PLAYER_FLAG_OBSERVER, MissionCliGetContext()->playerFlags);
     EXPECT_EQ(1u, TakeBroadcasts().size());
-    EXPECT_EQ(std::vector<std::string>{ "MapIsPathingValid()" }, StandInTake());
+    EXPECT_TRUE(StandInTake().empty());  // the default map's path data are valid
 
-    MapStandInSetPathingValid(false);
+    // Path data the bloat found to differ from the server's.
+    MapTestUsePath("map\ncheck 0 1\n");
     ASSERT_TRUE(Receive({ 365, 6 }));
-    MapStandInSetPathingValid(true);
     EXPECT_EQ(1, MissionCliIsDeveloper());
     EXPECT_EQ(1, MissionCliIsGameMaster());
-    EXPECT_EQ((std::vector<std::string>{ "MapIsPathingValid()", "AgentDisableSyncWarning()" }), StandInTake());
+    EXPECT_EQ(std::vector<std::string>{ "AgentDisableSyncWarning()" }, StandInTake());
+    MapClose();
 }
 
 TEST_F(MissionServer, ObserverInstanceKeepsThePlayersOwnMap) {

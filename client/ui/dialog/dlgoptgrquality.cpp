@@ -7,6 +7,8 @@
 #include "engine/services/postproc/postproc.h"
 #include "base/rtl/error.h"
 
+#include <algorithm>
+
 namespace {
 
 // Applied in this order, each with its value for the positions 0 to 3.
@@ -40,14 +42,11 @@ void DlgOptGrApplyQuality (int quality) {
 }
 
 int DlgOptGrCurrentQuality () {
-    const unsigned texPref = MapPrefGet(DLG_OPT_GR_MAP_TERRAIN);
-    int            quality = 0;
-    switch (texPref) {
-        case 1: quality = 0; break;
-        case 2: quality = 1; break;
-        case 3: quality = 2; break;
-        default: ASSERT_SWITCH(texPref);
-    }
+    // The terrain quality runs from 0 to 4 (it may come from a preference
+    // blob a server keeps); the presets use 1 to 3, and the ends take the
+    // nearest.
+    const unsigned texPref = std::clamp(MapPrefGet(DLG_OPT_GR_MAP_TERRAIN), 1u, 3u);
+    int            quality = (int) texPref - 1;
     if (quality < 2 && PostProcIsSupported())
         quality = 2;
     if (MapPrefGet(DLG_OPT_GR_MAP_REFLECTIONS) == DLGGR_REFLECTIONS_TOP && AvGetShadowPref(0) == DLGGR_SHADOWS_TOP)

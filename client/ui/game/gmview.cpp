@@ -5,6 +5,7 @@
 #include "client/ui/controls/uictldlg.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frdraw.h"
+#include "engine/gr/grmodel.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
 #include "engine/present/av.h"
@@ -27,8 +28,11 @@ void GmViewRender (FrameId frameId, const FrameMsgRender & render) {
     GmApiGetCamera(&eye, &target);
     GrTransformLoadIdentity(GR_TRANSFORM_VIEW);
     GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, GM_VIEW_UP);
-    MapUpdate(render.elapsed);
-    MapDraw();
+    MathVec3 direction;
+    MapUpdate(render.elapsed, eye, target, GM_VIEW_UP, &direction);
+    TArray<HGrModel> models;
+    MapDraw(render.elapsed, &models, nullptr, nullptr, nullptr);
+    GrDeviceRenderModels(nullptr, models.Count(), models.Ptr(), 0);
 }
 
 // The agent comes from a window's list of views: one that is gone since is

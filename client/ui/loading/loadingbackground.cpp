@@ -52,7 +52,7 @@ HGrTexture LoadingRenderMap (Coord2u screen) {
     GrTransformLoadIdentity(GR_TRANSFORM_VIEW);
     GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, LOADINGBG_UP);
     AvHideAgents();
-    MapRenderView(eye, target, LOADINGBG_UP, 0);
+    MapRenderView(eye, target, LOADINGBG_UP, nullptr);
     GrDeviceFlush(nullptr);
     ImgLevelChain shot = GrImageAlloc(GR_FORMAT_ARGB_8888, screen, 1, nullptr);
     GrDeviceCaptureScreen(nullptr, GR_FORMAT_ARGB_8888, screen, (uint8_t *) ImgLevels(shot)[0]);

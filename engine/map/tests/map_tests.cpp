@@ -138,11 +138,23 @@ Bytes StrippedMap (std::vector<MapFileChunk> * copied) {
                                MAP_CHUNK_OCCLUDERS };
     std::string text = "header\nparams rect=0,0,3072,3072 flags=0 guid=1,2,3,4 fileid=0x1234\n";
     copied->push_back({ MapChunkId(MAP_CHUNK_HEADER, false, MAP_STAGE_BLOAT), HeaderData() });
+    // The cube maps and occluders must read for the map to load: empty sets.
+    const Bytes emptyCubeMaps  = { 0x43, 0x55, 0x42, 0x45, 2, 0, 0, 0, 0, 0, 0, 255 };
+    const Bytes emptyOccluders = { 0x42, 0x43, 0x55, 0x46, 1, 0, 0, 0, 0, 0, 0, 255 };
     for (unsigned kind : kinds) {
-        char line[64];
-        snprintf(line, sizeof(line), "chunk kind=%u bytes=%02xa5%02x\n", kind, kind, (uint8_t) ~kind);
-        text += line;
-        copied->push_back({ MapChunkId(kind, false, MAP_STAGE_BLOAT), { (uint8_t) kind, 0xA5, (uint8_t) ~kind } });
+        Bytes bytes = { (uint8_t) kind, 0xA5, (uint8_t) ~kind };
+        if (kind == MAP_CHUNK_CUBEMAP)
+            bytes = emptyCubeMaps;
+        else if (kind == MAP_CHUNK_OCCLUDERS)
+            bytes = emptyOccluders;
+        text += "chunk kind=" + std::to_string(kind) + " bytes=";
+        for (uint8_t byte : bytes) {
+            char hex[3];
+            snprintf(hex, sizeof(hex), "%02x", byte);
+            text += hex;
+        }
+        text += "\n";
+        copied->push_back({ MapChunkId(kind, false, MAP_STAGE_BLOAT), bytes });
     }
     text += "deps kind=6 names=@0x1234,@0x5678\n";
     wchar_t paths[2][FILE_ID_MAX_PATH];

@@ -4,10 +4,13 @@
 
 #include "engine/model/tests/mdltest.h"
 
+#include <cmath>
+
 #include "engine/model/mdldraw.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/model.h"
 #include "engine/gr/grfxlocal.h"
+#include "engine/gr/grlight.h"
 #include "engine/gr/grmodellocal.h"
 #include "engine/gr/grxform.h"
 #include "testing/standintest.h"
@@ -72,6 +75,53 @@ attach key=5 position=1,2,3
     ModelPlaySequence(m_models.back(), 2, 0);
     Step(inst, 10000);
     EXPECT_NEAR(1 + 0.5f * 6 + 0.5f * 10, inst->m_actionPoints[0].position.x, 1e-3f);
+}
+
+TEST_F(ModelAnimateTest, CloudEmittersSitAtTheirAttachPointInTheCloudsSpace) {
+    const std::wstring path = Disk("emit.mdl", MdlWrite(PARTS + R"(
+cloud material=0
+emitter kind=0 attach=0
+skeleton
+bone flags=256
+sequence id=1 start=0 end=100000
+attach key=5 position=1,2,3
+)"));
+    ModelGeometry * geom = nullptr;
+    ModelSkeleton * skel = nullptr;
+    Load(path, &geom, &skel);
+    // The writer leaves the emitter's numbers 0: a period, sizes and masses
+    // the graphics core takes, and a cloud lifetime.
+    const float one = 1.0f;
+    for (unsigned w : { 13u, 14u })
+        memcpy(geom->m_sClouds + w, &one, 4);
+    for (unsigned w : { 6u, 18u, 19u })
+        memcpy(geom->m_emitters + w, &one, 4);
+    m_models.push_back(ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr));
+    ModelInstance * inst = ModelResolve(m_models.back(), "iModel");
+    ASSERT_EQ(1u, GrCloudFromHandle(inst->m_iClouds[0].cloud)->m_emitters.Count());
+
+    // Placed as the draw walk places it; the pose leaves the stack as it
+    // found it.
+    GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
+    GrTransformTranslate(GR_TRANSFORM_WORLD, { 5, 0, 0 });
+    GrTransformPush(GR_TRANSFORM_WORLD);
+    GrModelSetWorldTransform(inst->m_grModel, 0);
+    TArray<HGrModel> list;
+    ModelAnimate(inst, 1000, &list, 0);
+    EXPECT_EQ(5.0f, GrTransformGetMatrix(GR_TRANSFORM_WORLD)->m[0][3]);
+    GrTransformPop(GR_TRANSFORM_WORLD, 1);
+    const GrMatrix & emitter = GrCloudFromHandle(inst->m_iClouds[0].cloud)->m_emitters[0].m_transform;
+    EXPECT_NEAR(1.0f, emitter.m[0][3], 1e-5f);
+    EXPECT_NEAR(2.0f, emitter.m[1][3], 1e-5f);
+    EXPECT_NEAR(3.0f, emitter.m[2][3], 1e-5f);
+}
+
+// A skeleton may come with more bones than its geometry has transforms.
+TEST_F(ModelAnimateTest, BonesBeyondTheModelsTransformsAreNotStored) {
+    ModelInstance * inst = Create("bones.mdl", PARTS + "skeleton\nbone\nbone\nbone\nbone\nsequence id=1 end=100\n");
+    ASSERT_GT(4u, GrModelFromHandle(inst->m_grModel)->m_xf.m_worldToCombined.Count());
+    Step(inst, 10);
+    EXPECT_TRUE(inst->m_flags & MODEL_INSTANCE_FLAG_POSED);
 }
 
 TEST_F(ModelAnimateTest, SoundEventsFireOncePerPassUnlessSilent) {
@@ -163,7 +213,7 @@ TEST_F(ModelAnimateTest, VisibilityTracksSwitchTheirObjects) {
     ModelInstance * inst = Create("vis.mdl", PARTS + R"(
 geoset vertices=3 lod1=0,1,2
 vistable objects=3,0,0,0
-vistable objects=5,1
+vistable objects=5,1,0,7,1,3,2,4
 skeleton
 bone
 sequence id=1 start=0 end=100000
@@ -182,7 +232,7 @@ vistrack id=5 default=0 keys=0,50000
     EXPECT_FALSE(shown(1)) << "the keyed track is at its default before 50000";
     EXPECT_EQ(0xFFFFFFFCu, inst->m_visibleTracks);
     Step(inst, 50000);
-    EXPECT_TRUE(shown(1)) << "past the second key its state differs from the default";
+    EXPECT_TRUE(shown(1)) << "past the second key its state differs from the default; parts it lacks are passed by";
     EXPECT_FALSE(shown(0));
     EXPECT_EQ(0xFFFFFFFEu, inst->m_visibleTracks);
 }
@@ -219,6 +269,40 @@ attach key=5 position=1,2,3
     }
 }
 
+TEST_F(ModelAnimateTest, StreakEmittersRunBetweenTheirAttachPoints) {
+    const std::wstring path = Disk("trail.mdl", MdlWrite(PARTS + R"(
+streak transform=0
+streakemitter
+skeleton
+bone flags=512
+sequence id=1 start=0 end=100000
+attach key=5 position=1,2,3
+attach key=6 position=4,5,6
+)"));
+    ModelGeometry * geom = nullptr;
+    ModelSkeleton * skel = nullptr;
+    Load(path, &geom, &skel);
+    // The writer leaves the emitter 0: from the second point to the first,
+    // with a lifetime and a period the graphics core takes.
+    uint8_t *      w         = const_cast<uint8_t *>(geom->m_streakEmitters);
+    const uint32_t points[2] = { 1, 0 };
+    const float    times[2]  = { 1.0f, 0.1f };
+    memcpy(w + 12, points, 8);
+    memcpy(w + 68, times, 8);
+    m_models.push_back(ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr));
+    ModelInstance * inst = ModelResolve(m_models.back(), "iModel");
+    ASSERT_EQ(0u, inst->m_streakEmitters[0].emitter);
+
+    GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
+    GrModelSetWorldTransform(inst->m_grModel, 0);
+    Step(inst, 1000);
+    const GrStreakEmitter * emitter = GrStreakFromHandle(inst->m_iStreaks[0])->m_emitters[0];
+    EXPECT_EQ(4.0f, emitter->m_prev[0].x);
+    EXPECT_EQ(6.0f, emitter->m_prev[0].z);
+    EXPECT_EQ(1.0f, emitter->m_prev[1].x);
+    EXPECT_EQ(3.0f, emitter->m_prev[1].z);
+}
+
 TEST_F(ModelAnimateTest, TextureTracksAtTheMainTimeOrOnTheClock) {
     ModelSkeleton * skel = nullptr;
     ModelInstance * inst = Create("scroll.mdl", PARTS + R"(
@@ -247,6 +331,40 @@ textrack hash=3 flags=536870912 scales=0,100000
     EXPECT_NEAR(1.0f, m[2].m[0][0], 1e-6f);
     EXPECT_NEAR(-1.0f, m[2].m[1][1], 1e-6f);
     EXPECT_NEAR(0.0f, m[2].m[0][3], 1e-6f);
+}
+
+TEST_F(ModelAnimateTest, LightsTurnWithTheirBoneAndFollowTheirTracks) {
+    const std::wstring path = Disk("lamp.mdl", MdlWrite(PARTS + R"(
+light type=0 color=10,20,30 intensity=2
+lightanim light=1 intensity=0,1 far=0,1
+skeleton
+bone flags=0x4000000
+sequence id=1 start=0 end=100000
+)"));
+    ModelGeometry * geom = nullptr;
+    ModelSkeleton * skel = nullptr;
+    Load(path, &geom, &skel);
+    // The writer leaves the vector and the key values 0: a direction along
+    // y, the intensity rising from 0 to 4 over the second, a far distance.
+    const float up[3] = { 0, 1, 0 }, four = 4, far[2] = { 10, 10 };
+    uint8_t *   anim  = const_cast<uint8_t *>(geom->m_lightAnims.records[0]);
+    memcpy(const_cast<uint8_t *>(geom->m_lights) + 16, up, 12);
+    memcpy(anim + 24 + 8 + 4, &four, 4);
+    memcpy(anim + 24 + 16 + 8, far, 8);
+    m_models.push_back(ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr));
+    ModelInstance * inst = ModelResolve(m_models.back(), "iModel");
+    ASSERT_EQ(1u, inst->m_iLights.Count());
+
+    GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
+    GrTransformRotate(GR_TRANSFORM_WORLD, 1.5707964f, { 0, 0, 1 });
+    TArray<HGrModel> list;
+    ModelAnimate(inst, 50000, &list, 0);
+    GrLightState state;
+    GrLightGetState(inst->m_iLights[0], &state);
+    EXPECT_NEAR(1.0f, std::fabs(state.vector.x), 1e-5f) << "turned a quarter about z with the world";
+    EXPECT_NEAR(0.0f, state.vector.y, 1e-5f);
+    EXPECT_NEAR(10.0f / 255 * 2, state.color[0], 1e-5f) << "half way to 4";
+    EXPECT_TRUE(state.enabled) << "a far track on a directional light sets no range";
 }
 
 TEST_F(ModelAnimateTest, CloudsAdvanceEveryFiveMillisecondsWithTheGatheredTime) {

@@ -36,39 +36,23 @@ std::string LateModel (uint32_t textureId) {
            + "\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\nskeleton\nbone\nsequence id=1 end=0\n";
 }
 
-class ModelDrawTest : public ModelLoadTest {
+class ModelDrawTest : public ModelInstTest {
 protected:
     void SetUp () override {
-        ModelLoadTest::SetUp();
-        ModelSetKeepUnused(true);
+        ModelInstTest::SetUp();
         ModelViewReset();
         ModelViewSet({ 0, 0, 0 }, { 0, 1, 0 });
         ModelClockReset(0);
         m_path = File("drawn.mdl", DRAWN_MODEL);
     }
     void TearDown () override {
-        for (auto it = m_models.rbegin(); it != m_models.rend(); ++it)
-            HandleClose(*it);
-        EXPECT_EQ(0u, ModelLiveInstances());
-        ModelSetKeepUnused(false);
-        ModelShutdown();
+        ModelInstTest::TearDown();
         ModelClockReset(0);
         ModelViewReset();
-        ModelLoadTest::TearDown();
-    }
-    std::wstring File (const char name[], const std::string & text) {
-        const std::wstring path = Disk(name, MdlWrite(text));
-        Forget(path);
-        return path;
-    }
-    HModel Keep (HModel model) {
-        m_models.push_back(model);
-        return model;
     }
     HModel Create (const std::wstring & path, const MathVec3 & at = { 0, 0, 0 }) {
         return Keep(ModelCreate(path.c_str(), at, 0, nullptr));
     }
-    static ModelInstance * Inst (HModel model) { return ModelResolve(model, "iModel"); }
     static bool Has (const TArray<HGrModel> & list, HModel model) {
         return std::find(list.begin(), list.end(), Inst(model)->m_grModel) != list.end();
     }
@@ -101,9 +85,8 @@ protected:
     }
     static void Tick (uint32_t ticks) { ModelClockReset(ModelClockTicks() + ticks); }
 
-    std::wstring        m_path;
-    std::vector<HModel> m_models;
-    TArray<HGrModel>    m_list;
+    std::wstring     m_path;
+    TArray<HGrModel> m_list;
 };
 
 // A changed instance updates and is placed; an idle one only appends its
@@ -276,6 +259,33 @@ TEST_F(ModelDrawTest, PerFrameChildrenUpdateEveryFrame) {
         ModelViewSet({ 0, -5000, 0 }, { 0, 1, 0 });
         Draw(parent);
         EXPECT_EQ(perFrame ? 4u : 1u, Inst(child)->m_flags2 & MODEL_FLAGS2_LOD_MASK) << perFrame;
+    }
+}
+
+// Draw flag 0x10 hides the geosets and 0x4 the clouds; each comes back at
+// the first draw without its flag.
+TEST_F(ModelDrawTest, DrawFlagsHideGeosetsAndCloudsUntilADrawWithout) {
+    const std::wstring cloudy = File("cloudy.mdl", "texture skin.dds\ngeometry\nlayered\nlayer\n"
+                                                   "geoset vertices=3 lod1=0,1,2\ncloud material=0\nemitter kind=0\n"
+                                                   "skeleton\nbone\nsequence id=1 end=0\n");
+    HModel           model = Create(cloudy);
+    const CGrModel * gr    = GrModelFromHandle(Inst(model)->m_grModel);
+    ASSERT_EQ(2u, gr->m_submodelCount);
+    const struct {
+        unsigned drawFlags;
+        bool     geoset, cloud;
+    } frames[] = {
+        { 0, true, true },
+        { MODEL_DRAW_FLAG_NO_GEOSETS, false, true },
+        { MODEL_DRAW_FLAG_NO_GEOSETS | MODEL_DRAW_FLAG_NO_CLOUDS, false, false },
+        { MODEL_DRAW_FLAG_NO_CLOUDS, true, false },
+        { MODEL_DRAW_FLAG_NO_CLOUDS, true, false },
+        { 0, true, true },
+    };
+    for (const auto & frame : frames) {
+        Draw(model, frame.drawFlags);
+        EXPECT_EQ(frame.geoset, gr->m_submodel[0].visible != 0) << frame.drawFlags;
+        EXPECT_EQ(frame.cloud, gr->m_submodel[1].visible != 0) << frame.drawFlags;
     }
 }
 

@@ -54,7 +54,8 @@ TEST_F(ModelSequences, ExplicitBlendFollowsItsEnvelope) {
     flags = 0;
     EXPECT_ASSERT(ModelSeqBlend(&state, &flags, seqs, 4, 1, 0, 0.5f, 0.25f, 0.2501f, 1.0f),
                   "rampInTime+rampOutTime<=blendTime");
-    EXPECT_ASSERT(ModelSeqBlend(&state, &flags, seqs, 4, 4, 0, 0.5f, 0, 0, 1.0f), "seqIndex < seqCount");
+    EXPECT_ASSERT(ModelSeqBlend(&state, &flags, seqs, 4, 4, 0, 0.5f, 0, 0, 1.0f),
+                  "seqIndex < m_skel->m_seqCount");
     ModelSeqBlend(&state, &flags, seqs, 0, 9, 0, 0.5f, 0, 0, 1.0f);
     EXPECT_FALSE(flags & MODEL_INSTANCE_FLAG_BLENDING) << "no sequences: nothing";
 }

@@ -197,8 +197,9 @@ TEST_F(ModelSeqAsserts, BadIndexesOutPointersAndASecondFallbackTable) {
     HModel model = ModelCreate(MdlTestSequenceFile("asserts", { { 1, 1000 }, { 2, 1000 } }).c_str(), { 0, 0, 0 }, 0,
                                nullptr);
     unsigned first = 0;
-    EXPECT_ASSERT(ModelPlaySequenceIndex(model, 2, 0), "index < skel->m_seqCount");
-    EXPECT_ASSERT(ModelFindSequences(model, 5, nullptr, &first), "count");
+    EXPECT_ASSERT(ModelPlaySequenceIndex(model, 2, 0), "seqIndex < m_skel->m_seqCount");
+    EXPECT_ASSERT(ModelFindSequences(model, 5, nullptr, &first), "seqCount");
+    EXPECT_ASSERT(ModelBlendSequence(model, 2, 0, 0.5f, 0, 0, 1.0f), "seqIndex < m_skel->m_seqCount");
     const uint32_t pairs[][2] = { { 7, 9 } };
     ModelSetFallbackSequences(1, pairs);
     EXPECT_ASSERT(ModelSetFallbackSequences(1, pairs), "!s_fallback");

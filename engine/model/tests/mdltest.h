@@ -1,14 +1,16 @@
 #pragma once
 // What the model loader's tests share: model files made by the content
 // tool's writer, their chunks found and patched, files on disk and in a
-// default archive of the test's own, and the records they load dropped
-// from the cache again.
+// default archive of the test's own, the records they load dropped from the
+// cache again, and the instances made of them closed.
 
 #include "testing/qvtest.h"
 #include "base/rtl/file.h"
 #include "base/rtl/log.h"
 #include "engine/gr/tests/grtest.h"
+#include "engine/model/mdlintern.h"
 #include "engine/model/mdlload.h"
+#include "engine/model/model.h"
 #include "testing/world/worldmodel.h"
 
 #include <cstring>
@@ -118,4 +120,35 @@ protected:
     HArchive                  m_archive = nullptr;
     LogQueueReader *          m_log     = nullptr;
     std::vector<std::wstring> m_loaded;
+};
+
+// Instances of model files the test writes: records stay cached while the
+// test runs, and every instance it keeps is closed at its end.
+class ModelInstTest : public ModelLoadTest {
+protected:
+    void SetUp () override {
+        ModelLoadTest::SetUp();
+        ModelSetKeepUnused(true);
+    }
+    void TearDown () override {
+        for (auto it = m_models.rbegin(); it != m_models.rend(); ++it)
+            HandleClose(*it);
+        EXPECT_EQ(0u, ModelLiveInstances());
+        ModelSetKeepUnused(false);
+        ModelShutdown();
+        ModelLoadTest::TearDown();
+    }
+    std::wstring File (const char name[], const std::string & text) {
+        const std::wstring path = Disk(name, MdlWrite(text));
+        Forget(path);
+        return path;
+    }
+    // An instance the test closes at its end.
+    HModel Keep (HModel model) {
+        m_models.push_back(model);
+        return model;
+    }
+    static ModelInstance * Inst (HModel model) { return ModelResolve(model, "iModel"); }
+
+    std::vector<HModel> m_models;
 };

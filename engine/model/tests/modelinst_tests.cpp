@@ -34,34 +34,11 @@ sequence id=1 end=10
 attach key=5
 )";
 
-class ModelInst : public ModelLoadTest {
+class ModelInst : public ModelInstTest {
 protected:
-    void SetUp () override {
-        ModelLoadTest::SetUp();
-        ModelSetKeepUnused(true);
-    }
-    void TearDown () override {
-        for (auto it = m_models.rbegin(); it != m_models.rend(); ++it)
-            HandleClose(*it);
-        EXPECT_EQ(0u, ModelLiveInstances());
-        ModelSetKeepUnused(false);
-        ModelShutdown();
-        ModelLoadTest::TearDown();
-    }
-    std::wstring File (const char name[], const std::string & text) {
-        const std::wstring path = Disk(name, MdlWrite(text));
-        Forget(path);
-        return path;
-    }
-    // An instance the test closes at its end.
-    HModel Keep (HModel model) {
-        m_models.push_back(model);
-        return model;
-    }
     HModel Create (const std::wstring & path, unsigned flags = 0, const MathVec3 & at = { 0, 0, 0 }) {
         return ModelCreate(path.c_str(), at, flags, nullptr);
     }
-    static ModelInstance * Inst (HModel model) { return ModelResolve(model, "iModel"); }
     // The log lines since the last read that hold the text.
     unsigned Lines (const wchar_t text[]) {
         unsigned count = 0;
@@ -88,7 +65,6 @@ protected:
         return geom;
     }
 
-    std::vector<HModel> m_models;
 };
 
 // Two instances share the records; closed, they wait 125 ms on the unused

@@ -5,6 +5,7 @@
 #include "engine/gr/grgeo.h"
 #include "engine/gr/grmodellocal.h"
 #include "engine/gr/tests/grtest.h"
+#include "engine/map/mapdata.h"
 
 #include <set>
 #include <utility>
@@ -13,7 +14,20 @@ using namespace IPath;
 
 namespace {
 
-using PathDebugTest = GrTest;
+// The walls stand on the ground of the current map, one that holds every
+// test's path maps.
+class PathDebugTest : public GrTest {
+protected:
+    void SetUp () override {
+        GrTest::SetUp();
+        MapProgress progress(nullptr, 0);
+        PropSet(PROP_SLOT_MAP, MapDataCreate(MAP_TYPE_CLIENT, { 20 * MAP_CHUNK_DIMS, 20 * MAP_CHUNK_DIMS }, &progress));
+    }
+    void TearDown () override {
+        MapClose();
+        GrTest::TearDown();
+    }
+};
 
 // Wall quads of a model: each quad's lower-left and lower-right ends.
 std::multiset<std::pair<std::pair<float, float>, std::pair<float, float>>> Quads (const CGrModel * model,

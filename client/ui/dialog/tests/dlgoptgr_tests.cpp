@@ -215,6 +215,8 @@ TEST_F(DlgOptGraphics, QualitySliderFromTheSettings) {
     } cases[] = {
         { 1, 0, 0, false, 0 }, { 2, 0, 0, false, 1 }, { 3, 0, 0, false, 2 },
         { 1, 0, 0, true, 2 },  { 1, 3, 4, false, 3 }, { 2, 3, 3, false, 1 },
+        // Outside the presets' values the nearest one.
+        { 0, 0, 0, false, 0 }, { 4, 0, 0, false, 2 },
     };
     for (const auto & c : cases) {
         InText([&] {
@@ -245,17 +247,16 @@ TEST_F(DlgOptGraphics, DraggingTheQualityAppliesEveryPresetOnTheWay) {
     for (uintptr_t value = 1; value <= 3; ++value) {
         Notify(slider, CTL_SLIDER_NOTIFY_CHANGED, value);
         for (const std::string & call : StandInTake())
-            if (call.rfind("MapPrefSet", 0) == 0 || call.rfind("AvSetShadowPref", 0) == 0
-                || call.rfind("MapApplyTerrainPrefs", 0) == 0 || call == "panel refresh")
+            if (call.rfind("AvSetShadowPref", 0) == 0 || call.rfind("MapApplyTerrainPrefs", 0) == 0
+                || call == "panel refresh")
                 calls.push_back(call);
+        calls.push_back("map terrain " + std::to_string(MapPrefGet(DLG_OPT_GR_MAP_TERRAIN)) + ", reflections "
+                        + std::to_string(MapPrefGet(DLG_OPT_GR_MAP_REFLECTIONS)));
     }
     const std::vector<std::string> expected = {
-        "MapPrefSet(2, 2)", "MapPrefSet(1, 1)", "AvSetShadowPref(0, 2)", "MapApplyTerrainPrefs()",
-        "panel refresh",
-        "MapPrefSet(2, 3)", "MapPrefSet(1, 2)", "AvSetShadowPref(0, 3)", "MapApplyTerrainPrefs()",
-        "panel refresh",
-        "MapPrefSet(2, 3)", "MapPrefSet(1, 3)", "AvSetShadowPref(0, 4)", "MapApplyTerrainPrefs()",
-        "panel refresh",
+        "AvSetShadowPref(0, 2)", "MapApplyTerrainPrefs()", "panel refresh", "map terrain 2, reflections 1",
+        "AvSetShadowPref(0, 3)", "MapApplyTerrainPrefs()", "panel refresh", "map terrain 3, reflections 2",
+        "AvSetShadowPref(0, 4)", "MapApplyTerrainPrefs()", "panel refresh", "map terrain 3, reflections 3",
     };
     EXPECT_EQ(calls, expected);
     // Stored in the order of the preset table: terrain, reflections, shader

@@ -162,10 +162,11 @@ protected:
     FrameId m_panel   = 0;
 };
 
-// The lines of every application that a case does not change.
+// The lines of every application that a case does not change. The map's
+// preferences are read back; switching the high-detail mode on shows in the
+// models' switches.
 using Lines = std::vector<std::string>;
 const Lines s_dlgAdvTestShadows = { "AvSetShadowPref(0, 1)" };
-const Lines s_dlgAdvTestMap     = { "MapPrefSet(2, 2)", "MapPrefSet(1, 1)", "MapPrefSet(3, 0)" };
 
 Lines DlgAdvTestJoin (std::initializer_list<Lines> parts) {
     Lines joined;
@@ -183,44 +184,42 @@ TEST_F(DlgOptGraphicsAdv, EveryChangeAppliesTheSettingsInOneOrderTheCostlyOnesOn
         std::function<void ()>                    change;
         Lines                                     log;
         std::map<std::string, int>                metrics;  // the ones that change
+        unsigned                                  terrain     = 2;
+        unsigned                                  reflections = 1;
     };
     const Case cases[] = {
         { "shadows 3", [this] { Pick(Child(DLGADVTEST_SHADOW), 3); },
-          DlgAdvTestJoin({ { "AvSetShadowPref(0, 3)", "enum 4=3" }, s_dlgAdvTestMap, filter, tail, notify }), {} },
+          DlgAdvTestJoin({ { "AvSetShadowPref(0, 3)", "enum 4=3" }, filter, tail, notify }), {} },
         { "terrain 3", [this] { Pick(Child(DLGADVTEST_TERRAIN), 3); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "MapPrefSet(2, 3)", "enum 5=3", "MapPrefSet(1, 1)", "MapPrefSet(3, 0)" },
-                           filter, tail, notify }),
-          {} },
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "enum 5=3" }, filter, tail, notify }), {}, 3, 1 },
         { "reflections 0", [this] { Pick(Child(DLGADVTEST_REFLECT), 0); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "MapPrefSet(2, 2)", "MapPrefSet(1, 0)", "enum 2=0", "MapPrefSet(3, 0)" },
-                           filter, tail, notify }),
-          {} },
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "enum 2=0" }, filter, tail, notify }), {}, 2, 0 },
         { "frame rate 2", [this] { Pick(Child(DLGADVTEST_FPS), 2); },
-          DlgAdvTestJoin({ { "enum 7=2" }, s_dlgAdvTestShadows, s_dlgAdvTestMap, filter, tail, notify }), {} },
+          DlgAdvTestJoin({ { "enum 7=2" }, s_dlgAdvTestShadows, filter, tail, notify }), {} },
         { "shaders 3", [this] { Pick(Child(DLGADVTEST_SHADER), 3); },
-          DlgAdvTestJoin({ { "enum 3=3" }, s_dlgAdvTestShadows, s_dlgAdvTestMap, filter, tail, notify }),
+          DlgAdvTestJoin({ { "enum 3=3" }, s_dlgAdvTestShadows, filter, tail, notify }),
           { { "9/0", 3 }, { "9/2", 3 } } },
         { "texture detail 2", [this] { Pick(Child(DLGADVTEST_TEXTURE), 2); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, s_dlgAdvTestMap, { "value 22=2" }, filter, tail, notify }),
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "value 22=2" }, filter, tail, notify }),
           { { "13/0", 2 }, { "13/2", 2 } } },
         { "no reduction", [this] { Check(DLGADVTEST_NO_LOD, true); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "MapPrefSet(2, 2)", "MapPrefSet(1, 1)", "MapPrefSet(3, 1)", "flag 84=1" },
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "ModelDisableImpostors(1)", "flag 84=1" },
                            filter, tail, notify }),
           {} },
         { "forced filtering", [this] { Check(DLGADVTEST_FORCE_FILTER, true); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, s_dlgAdvTestMap, { "value 23=1" }, tail, notify }),
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "value 23=1" }, tail, notify }),
           { { "12/0", 1 }, { "12/2", 1 } } },
         { "vertical sync", [this] { Check(DLGADVTEST_VSYNC, true); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, s_dlgAdvTestMap, filter, tail, { "flag 65=1" }, notify }),
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, filter, tail, { "flag 65=1" }, notify }),
           { { "15/0", 1 }, { "15/2", 1 } } },
         { "gamma 166", [this] { Slide(166); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, s_dlgAdvTestMap, filter, tail, { "value 8=65404" }, notify }),
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, filter, tail, { "value 8=65404" }, notify }),
           { { "4/0", 65404 }, { "4/2", 65404 } } },
         { "gamma 0", [this] { Slide(0); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, s_dlgAdvTestMap, filter, tail, { "value 8=32768" }, notify }),
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, filter, tail, { "value 8=32768" }, notify }),
           { { "4/0", 32768 }, { "4/2", 32768 } } },
         { "player resolution", [this] { Check(DLGADVTEST_PLAYER_RES, true); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, s_dlgAdvTestMap, filter, tail, { "flag 82=1" }, notify }), {} },
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, filter, tail, { "flag 82=1" }, notify }), {} },
     };
     for (const Case & c : cases) {
         Start();
@@ -231,6 +230,8 @@ TEST_F(DlgOptGraphicsAdv, EveryChangeAppliesTheSettingsInOneOrderTheCostlyOnesOn
         c.change();
         EXPECT_EQ(StandInTake(), c.log) << c.name;
         EXPECT_EQ(Metrics(), expected) << c.name;
+        EXPECT_EQ(MapPrefGet(2), c.terrain) << c.name;
+        EXPECT_EQ(MapPrefGet(1), c.reflections) << c.name;
     }
 }
 
@@ -252,10 +253,12 @@ TEST_F(DlgOptGraphicsAdv, AutoDetectAppliesTheDeviceDefaultsButKeepsShadersAndFr
 
     Notify(Child(DLGADVTEST_AUTO_DETECT), FRAME_NOTIFY_EX, 0);
     EXPECT_EQ(StandInTake(), (Lines{ "enum 3=2",  // the shader list's own value, stored again
-                                     "AvSetShadowPref(0, 2)", "enum 4=2", "MapPrefSet(2, 3)", "enum 5=3",
-                                     "MapPrefSet(1, 3)", "enum 2=3", "MapPrefSet(3, 0)", "flag 84=0", "value 22=0",
+                                     "AvSetShadowPref(0, 2)", "enum 4=2", "enum 5=3",
+                                     "enum 2=3", "flag 84=0", "value 22=0",
                                      "value 23=1", "flag 44=1", "MapApplyTerrainPrefs()", "flag 65=1",
                                      "value 8=65404", "flag 82=0", "notify 6 0" }));
+    EXPECT_EQ(MapPrefGet(2), 3u);
+    EXPECT_EQ(MapPrefGet(1), 3u);
     EXPECT_EQ(Selected(Child(DLGADVTEST_FPS)), 2u);
     EXPECT_EQ(Selected(Child(DLGADVTEST_SHADER)), 2u);
     EXPECT_EQ(SliderValue(), 166);

@@ -47,15 +47,13 @@ TEST(GmApi, CameraSettingsAndTheCameraAtAMapPoint) {
     GmApiSetCameraFov(GM_CAMERA_FOV_DEFAULT);
     GmApiSetCameraRotationSpeed(GM_CAMERA_ROTATION_SPEED_DEFAULT);
 
-    MapStandInReset();
-    MapStandInSetPathMap(true, -40);
     ASSERT_TRUE(MapLoad(L"(null)", 0, nullptr, 0));
     MathVec3 eye, target;
     GmApiCameraFromMapPoint({ 100, 200, 0, 0 }, 0, &eye, &target);
     // Above the ground (toward -z), behind the point along the angle.
     EXPECT_EQ(target.x, 100);
     EXPECT_EQ(target.y, 200);
-    EXPECT_LT(target.z, -40);
+    EXPECT_LT(target.z, MapGetAltitude({ 100, 200, 0, nullptr }));
     EXPECT_LT(eye.x, target.x);
     EXPECT_EQ(eye.y, target.y);
     EXPECT_LT(eye.z, target.z);
@@ -76,7 +74,6 @@ TEST(GmApi, CameraSettingsAndTheCameraAtAMapPoint) {
         EXPECT_EQ(vector.z, target.z - eye.z);
     }
     MapClose();
-    MapStandInReset();
 }
 
 TEST(GmApi, CameraModesAreSetOneByOne) {

@@ -1,7 +1,8 @@
 #include "client/ui/game/tests/gmviewtest.h"
 
 #include "base/rtl/prop.h"
-#include "engine/map/map.h"
+#include "client/ui/game/gmapi.h"
+#include "engine/map/mapdata.h"
 #include "testing/standintest.h"
 
 #include <algorithm>
@@ -34,22 +35,26 @@ TEST_F(GmViewTest, RendersTheCurrentMapEachFrame) {
     Step();
     EXPECT_TRUE(StandInTake().empty());  // no map, nothing to draw
 
-    MapStandInReset();
     // The current map is the context's own.
     PropContextSet(m_context->prop);
     EXPECT_TRUE(MapLoad(L"(null)", 0, nullptr, 0));
+    const Map * map = MapGetCurrent();
     PropContextSet(nullptr);
     StandInLogClear();
     Step(16);
+    // Each frame updates the map from the game camera: the listener follows.
+    EXPECT_GT(map->frameCount, 0u);
+    MathVec3 eye, target;
+    GmApiGetCamera(&eye, &target);
+    EXPECT_EQ(eye.x, map->eye.x);
+    EXPECT_EQ(target.y, map->target.y);
     const std::vector<std::string> lines = StandInTake();
-    const auto update = std::find_if(lines.begin(), lines.end(),
-                                     [](const std::string & line) { return line.rfind("MapUpdate(", 0) == 0; });
-    ASSERT_NE(update, lines.end());
-    EXPECT_NE(std::find(update, lines.end(), "MapDraw()"), lines.end());
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string & line) { return line.rfind("SndSetListener(", 0) == 0; }),
+              lines.end());
     PropContextSet(m_context->prop);
     MapClose();
     PropContextSet(nullptr);
-    MapStandInReset();
 }
 
 } // namespace

@@ -1,0 +1,195 @@
+// The map's frame: update and draw of the current map, its reflection pass
+// and its single views, the order of its components and the fall-backs the
+// facade adds.
+
+#include "engine/map/mapdata.h"
+
+#include "base/rtl/error.h"
+#include "engine/gr/gr.h"
+#include "engine/gr/grxform.h"
+#include "engine/map/mapcubemap.h"
+#include "engine/map/mapvis.h"
+#include "engine/map/occluders/occluders.h"
+#include "engine/model/model.h"
+#include "engine/path/pathdebug.h"
+#include "engine/services/postproc/postproc.h"
+#include "engine/sound/snd.h"
+
+#include <limits>
+
+namespace {
+
+constexpr float    MAP_LISTENER_DISTANCE = 360.0f;
+constexpr uint32_t UPDATE_FLAG_UPDATED   = 1;
+constexpr uint32_t UPDATE_FLAG_RESET     = 2;
+constexpr uint32_t DRAW_FLAG_OVERLAYS    = 1;
+constexpr uint32_t DRAW_FLAG_WATER       = 2;
+constexpr unsigned MAP_CLEAR_FLAGS       = 3;  // colour and depth
+constexpr unsigned CULL_POINTS_GROWTH    = 21;
+
+Map * Current () {
+    Map * map = MapGetCurrent();
+    ASSERT(map);
+    return map;
+}
+
+// The water plane's z; without the environment's water there is none.
+bool WaterPlane (const Map &, float * plane) {
+    *plane = std::numeric_limits<float>::infinity();
+    return false;
+}
+
+// Cells that see past the map's edge also see mirrored sky: only with water
+// does the picture hold any.
+void UpdateVisibility (Map * map, const MathVec3 & eye) {
+    float      plane;
+    const bool water = WaterPlane(*map, &plane);
+    bool       recomputed  = false;
+    bool       waterInView = false;
+    MapVisUpdate(map, eye, plane, &recomputed, &waterInView);
+    if (water && waterInView)
+        map->drawFlags |= DRAW_FLAG_WATER;
+    else
+        map->drawFlags &= ~DRAW_FLAG_WATER;
+}
+
+// In cinematic mode at the eye; otherwise toward the eye, at most 360 units
+// from the target.
+MathVec3 ListenerPosition (const Map & map, const MathVec3 & eye, const MathVec3 & target) {
+    if (map.cinematic)
+        return eye;
+    const MathVec3 back = { eye.x - target.x, eye.y - target.y, eye.z - target.z };
+    float          length = back.x * back.x + back.y * back.y + back.z * back.z;
+    MathSqrt(&length);
+    if (length <= MAP_LISTENER_DISTANCE)
+        return eye;
+    const float scale = MAP_LISTENER_DISTANCE / length;
+    return { target.x + back.x * scale, target.y + back.y * scale, target.z + back.z * scale };
+}
+
+void SetOccluderCullData (Map * map, const MathVec3 & eye) {
+    TArray<MathVec3> points(CULL_POINTS_GROWTH);
+    unsigned         count = 0;
+    if (map->occluders)
+        OccludersGetCullData(map->occluders, eye, &points, &count);
+    GrTransformSetCullData(count, (const MathVec3 (*)[OCCLUDER_POINTS]) points.Ptr());
+}
+
+} // namespace
+
+void MapUpdate (float, const MathVec3 & eye, const MathVec3 & target, const MathVec3 & up, MathVec3 * viewDir) {
+    ASSERT(viewDir);
+    Map * map = Current();
+    ++map->frameCount;
+    MathVec3 dir    = { target.x - eye.x, target.y - eye.y, target.z - eye.z };
+    float    length = dir.x * dir.x + dir.y * dir.y + dir.z * dir.z;
+    MathSqrt(&length);
+    if (length > 0)
+        dir = { dir.x / length, dir.y / length, dir.z / length };
+    *viewDir = dir;
+
+    UpdateVisibility(map, eye);
+    if (!(map->updateFlags & UPDATE_FLAG_UPDATED))
+        MapVisSetAllVisible();
+    if (!(map->updateFlags & UPDATE_FLAG_RESET)) {
+        GrDeviceReset(nullptr);
+        map->updateFlags |= UPDATE_FLAG_RESET;
+    }
+
+    SndSetListener(ListenerPosition(*map, eye, target), dir);
+    SndUpdate();
+
+    map->eye    = eye;
+    map->target = target;
+    map->up     = up;
+    map->updateFlags |= UPDATE_FLAG_UPDATED;
+}
+
+void MapDraw (float, TArray<HGrModel> * models, TArray<HGrModel> * models2, int * clear, Argb * clearColor) {
+    ASSERT(models);
+    ASSERT(!clear || clearColor);
+    Map * map = Current();
+    if (map->path)
+        PathDrawDebug(map->path, models);
+    if (map->occluders)
+        OccludersDraw(map->occluders, models);
+    SetOccluderCullData(map, map->eye);
+    GrModelArraySetFrustum(models->Count(), models->Ptr());
+    if (models2 && models2->Count())
+        GrModelArraySetFrustum(models2->Count(), models2->Ptr());
+    // Water in view needs the environment's fog colour, which comes with it.
+    if (clear)
+        *clear = 0;
+}
+
+// Only the water reflects, and it renders its reflection itself: without
+// it there is nothing to mirror.
+void MapDrawReflection (float, unsigned count, const HGrModel models[]) {
+    ASSERT(!count || models);
+    Current();
+}
+
+void MapRenderView (const MathVec3 & eye, const MathVec3 & target, const MathVec3 & up, HGrTexture renderTarget) {
+    Map *          map         = Current();
+    const MathVec3 savedEye    = map->eye;
+    const MathVec3 savedTarget = map->target;
+    const MathVec3 savedUp     = map->up;
+    map->updateFlags &= ~UPDATE_FLAG_UPDATED;
+    if (map->renderModels.Count())
+        ErrorAssert("!map->renderModels.Count()", __FILE__, __LINE__);
+
+    MathVec3 dir;
+    MapUpdate(0, eye, target, up, &dir);
+    ModelDisableImpostors(true);
+    ModelForceSimpleMaterials(true);
+    MapDrawReflection(0, 0, nullptr);
+    ModelViewSet(eye, dir);
+    const uint32_t overlays = map->drawFlags & DRAW_FLAG_OVERLAYS;
+    map->drawFlags &= ~DRAW_FLAG_OVERLAYS;
+    int  clear = 0;
+    Argb color = 0;
+    MapDraw(0, &map->renderModels, nullptr, &clear, &color);
+    map->drawFlags |= overlays;
+    ModelForceSimpleMaterials(false);
+    ModelDisableImpostors(false);
+
+    if (renderTarget) {
+        GrDeviceSetRenderTarget(nullptr, renderTarget, true);
+        GrDeviceClear(nullptr, MAP_CLEAR_FLAGS, &color);
+        GrDeviceRenderModels(nullptr, map->renderModels.Count(), map->renderModels.Ptr(), 0);
+        GrDeviceFlush(nullptr);
+        GrDeviceSetRenderTarget(nullptr, nullptr, true);
+    } else {
+        PostProcRender(&map->renderModels, nullptr, clear != 0, &color);
+    }
+
+    map->eye    = savedEye;
+    map->target = savedTarget;
+    map->up     = savedUp;
+    map->updateFlags &= ~UPDATE_FLAG_UPDATED;
+    map->renderModels.SetCount(0);
+    MapUpdate(0, savedEye, savedTarget, savedUp, &dir);
+}
+
+void MapCinematicBegin () {
+    Current()->cinematic = 1;
+}
+
+void MapCinematicEnd () {
+    if (Map * map = MapGetCurrent())
+        map->cinematic = 0;
+}
+
+void MapToggleOccluderDebug () {
+    Current();
+    OccludersToggleDebug();
+}
+
+HGrTexture MapGetCubeMapAt (const MathVec3 & point) {
+    return CubeMapGetNearest(Current()->cubeMap, point.x, point.y, point.z);
+}
+
+HGrTexture MapGetCubeMapTexture (unsigned selector) {
+    const Map * map = MapGetCurrent();
+    return map ? CubeMapGetTexture(map->cubeMap, selector) : nullptr;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The chunk routines of the map's visibility, occluder and cube-map kinds,
+// in the chunk table's shapes.
+
+#include <cstdint>
+
+#include "base/rtl/math.h"
+
+struct Map;
+struct MapProgress;
+
+void MapCubeMapCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
+void MapCubeMapDestroy (unsigned stage, Map * map);
+int  MapCubeMapLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
+                     const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
+
+void MapVisDataCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
+void MapVisDataDestroyChunk (unsigned stage, Map * map);
+// A block that does not read leaves the map without VisData; the load goes on.
+int  MapVisDataLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
+                     const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
+
+void MapOccludersCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
+void MapOccludersDestroy (unsigned stage, Map * map);
+int  MapOccludersLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
+                       const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);

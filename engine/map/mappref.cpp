@@ -1,0 +1,54 @@
+// The map preferences: process-wide, they outlive maps. Their values come
+// from preference blobs a server keeps, so the ranged ones are clamped.
+
+#include "engine/map/map.h"
+
+#include "base/rtl/error.h"
+#include "engine/model/model.h"
+#include "engine/terrain/trnlod.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float MAP_HIGH_DETAIL_LOD_SCALE = 10.0f;
+
+unsigned s_prefs[MAP_PREFS] = { 0, 2, 3, 0 };
+
+void ApplyHighDetail (bool on) {
+    TrnSetLodScale(on ? MAP_HIGH_DETAIL_LOD_SCALE : 1.0f);
+    ModelForceFullLod(on);
+    ModelDisableImpostors(on);
+}
+
+} // namespace
+
+unsigned MapPrefGet (unsigned pref) {
+    switch (pref) {
+        case MAP_PREF_VIS_DEBUG:
+        case MAP_PREF_REFLECTIONS:
+        case MAP_PREF_TERRAIN_QUALITY:
+            return s_prefs[pref];
+    }
+    ASSERT_SWITCH(pref);
+}
+
+void MapPrefSet (unsigned pref, unsigned value) {
+    switch (pref) {
+        case MAP_PREF_VIS_DEBUG:
+            s_prefs[pref] = value;
+            break;
+        case MAP_PREF_REFLECTIONS:
+            s_prefs[pref] = std::min(value, MAP_PREF_REFLECTIONS_TERM - 1);
+            break;
+        case MAP_PREF_TERRAIN_QUALITY:
+            s_prefs[pref] = std::min(value, MAP_PREF_TEX_QUALITY_TERM - 1);
+            break;
+        case MAP_PREF_HIGH_DETAIL:
+            if ((value != 0) != (s_prefs[pref] != 0)) {
+                s_prefs[pref] = value != 0;
+                ApplyHighDetail(value != 0);
+            }
+            break;
+    }
+}

@@ -1,0 +1,208 @@
+// Questions to the current map: altitude, surface and paths. With the path
+// kit's mesh loaded its answers replace the terrain's and the trapezoids'.
+
+#include "engine/map/mapdata.h"
+
+#include "base/rtl/error.h"
+#include "base/rtl/log.h"
+#include "engine/terrain/terrain.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float    MAP_CHUNK_ELEMENT     = 3072.0f;
+constexpr float    MAP_TILE_ELEMENT      = 96.0f;
+constexpr unsigned PATH_DISTANCE_POINTS  = 20;
+constexpr float    PATH_DISTANCE_SLACK   = 500.0f;
+constexpr float    PATH_DIR_SLACK        = 0.5f;
+constexpr float    PATH_TRACE_MIN_SQ     = 1.0f / 8388608.0f;  // 2^-23
+constexpr unsigned PATH_DIR_STOP_AT_WALL = 1;
+constexpr uint32_t SURFACE_TILE_MASK     = 0x3C;
+constexpr unsigned SURFACE_DEFAULT       = 4;
+
+Map * CurrentMap () {
+    Map * map = MapGetCurrent();
+    ASSERT(map);
+    return map;
+}
+
+bool HasKitMesh (const Map & map) {
+    return map.pathEngine && PeHasMesh(map.pathEngine);
+}
+
+MathRect Rect (const Map & map) {
+    const MapRect & r = map.params.rect;
+    return { r.x0, r.y0, r.x1, r.y1 };
+}
+
+float Distance (const MapPoint & a, const MapPoint & b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+// The nearest terrain vertex, when the point lies within half a tile of the
+// vertex grid; rows run from the terrain rect's y1 edge.
+bool TerrainVertex (const TerrainRecord & terrain, const MapPoint & point, TrnCoord * vertex) {
+    const float x = std::round((point.x - terrain.rect.x0) / MAP_TILE_ELEMENT);
+    const float y = std::round((terrain.rect.y1 - point.y) / MAP_TILE_ELEMENT);
+    if (!(x >= 0 && y >= 0 && x <= (float) terrain.dims.x && y <= (float) terrain.dims.y))
+        return false;
+    *vertex = { (uint32_t) x, (uint32_t) y };
+    return true;
+}
+
+} // namespace
+
+int MapQueryAltitude (const MapPoint & point, float, float * altitude, MathVec3 * normal) {
+    Map * map = CurrentMap();
+    if (HasKitMesh(*map)) {
+        if (normal)
+            *normal = { 0, 0, -1 };
+        float      found    = 0;
+        const int  onMesh   = PeQueryAltitude(map->pathEngine, point, &found);
+        if (altitude)
+            *altitude = onMesh ? found : 0;
+        return onMesh;
+    }
+    const MapRect & rect = map->params.rect;
+    if (point.x < rect.x0 || point.x > rect.x1 || point.y < rect.y0 || point.y > rect.y1) {
+        LogPrintf(LOG_ERROR, "MapQueryAltitude() invalid params point=(%f,%f,%u) mapRect=(%f,%f,%f,%f)", point.x,
+                  point.y, point.plane, rect.x0, rect.y0, rect.x1, rect.y1);
+    }
+    // The terrain's altitude query is not built: the ground is not found,
+    // lies at 0 and is flat; a higher plane's prop layer comes with the props.
+    if (normal)
+        *normal = { 0, 0, -1 };
+    if (altitude)
+        *altitude = 0;
+    return 0;
+}
+
+float MapGetAltitude (const MapPoint & point, float radius) {
+    float altitude = 0;
+    MapQueryAltitude(point, radius, &altitude, nullptr);
+    return altitude;
+}
+
+unsigned MapQuerySurface (const MapPoint & point) {
+    Map * map = CurrentMap();
+    // A prop layer's kind comes from the prop's model, with the props.
+    if (point.plane || !map->terrain)
+        return 0;
+    TrnCoord vertex;
+    if (!TerrainVertex(*map->terrain, point, &vertex))
+        return 0;
+    // A tile id past the table (terrain data come from a download) has no
+    // flags.
+    unsigned         count  = 0;
+    const uint32_t * flags  = TrnGetTileFlagsTable(map->terrain, &count);
+    const uint8_t    tileId = *TrnTileIdIterInit(map->terrain, { vertex.x, vertex.y, vertex.x + 1, vertex.y + 1 });
+    const uint32_t   kind   = tileId < count ? flags[tileId] & SURFACE_TILE_MASK : 0;
+    return kind ? kind : SURFACE_DEFAULT;
+}
+
+float MapQueryPathDistance (const MapPoint & a, const MapPoint & b, float maxDistance, bool straight) {
+    Map * map = CurrentMap();
+    // One order either way round, so that the answer is symmetric.
+    const bool swap = b.plane > a.plane || (b.plane == a.plane && (b.y > a.y || (b.y == a.y && b.x > a.x)));
+    const MapPoint & first  = swap ? b : a;
+    const MapPoint & second = swap ? a : b;
+    const float      cap    = maxDistance + 1;
+    const float      dx = second.x - first.x, dy = second.y - first.y;
+    if (straight || (first.plane == second.plane && dx * dx + dy * dy <= 1))
+        return std::min(Distance(first, second), cap);
+    MapPoint points[PATH_DISTANCE_POINTS];
+    unsigned count = 0;
+    PathFindRoute(map->path, Rect(*map), first, second, maxDistance + PATH_DISTANCE_SLACK, PATH_DISTANCE_POINTS,
+                  &count, points);
+    if (!count)
+        return cap;
+    float distance = Distance(first, points[0]);
+    for (unsigned i = 1; i < count; ++i)
+        distance += Distance(points[i - 1], points[i]);
+    distance += Distance(points[count - 1], second);
+    return std::min(distance, cap);
+}
+
+void MapQueryPathDir (const MapPoint & start, const MathVec2 & dir, unsigned flags, unsigned maxCount,
+                      unsigned * count, MapPoint points[]) {
+    if (!maxCount)
+        ErrorAssert("maxCount", __FILE__, __LINE__);
+    if (!count)
+        ErrorAssert("pathCount", __FILE__, __LINE__);
+    if (!points)
+        ErrorAssert("pathArray", __FILE__, __LINE__);
+    Map * map = CurrentMap();
+    if (HasKitMesh(*map)) {
+        PeQueryDir(map->pathEngine, start, dir, (flags & PATH_DIR_STOP_AT_WALL) != 0, maxCount, count, points);
+    } else {
+        const float length = std::hypot(dir.x, dir.y);
+        if (!(length > 0)) {
+            points[0] = start;
+            *count    = 1;
+        } else {
+            PathQueryDir(map->path, Rect(*map), start, { dir.x / length, dir.y / length }, length + PATH_DIR_SLACK,
+                         flags, maxCount, count, points);
+        }
+    }
+    ASSERT(*count <= maxCount);
+}
+
+void MapQueryPathTrace (const MapPoint & start, const MapPoint & goal, float maxDistance, unsigned maxCount,
+                        unsigned * count, MapPoint points[]) {
+    ASSERT(maxCount && count && points);
+    Map *       map = CurrentMap();
+    const float dx = goal.x - start.x, dy = goal.y - start.y;
+    if (dx * dx + dy * dy <= PATH_TRACE_MIN_SQ) {
+        points[0] = goal;
+        *count    = 1;
+        return;
+    }
+    if (HasKitMesh(*map)) {
+        PeFindPath(map->pathEngine, start, goal, maxCount, count, points);
+        return;
+    }
+    const float length = std::hypot(dx, dy);
+    PathQueryDir(map->path, Rect(*map), start, { dx / length, dy / length }, length + PATH_DIR_SLACK,
+                 PATH_DIR_STOP_AT_WALL, maxCount, count, points);
+    if (*count && Distance(start, points[*count - 1]) >= length && points[*count - 1].plane == goal.plane
+        && PathIsPointInside(map->path, Rect(*map), goal)) {
+        // The straight line reaches the goal: earlier points on the goal
+        // fold into it.
+        points[*count - 1] = goal;
+        while (*count > 1 && points[*count - 2].x == goal.x && points[*count - 2].y == goal.y) {
+            --*count;
+            points[*count - 1] = goal;
+        }
+        return;
+    }
+    PathFindRoute(map->path, Rect(*map), start, goal, maxDistance, maxCount, count, points);
+}
+
+int MapIsPointInside (const MapPoint & point) {
+    Map * map = CurrentMap();
+    return PathIsPointInside(map->path, Rect(*map), point);
+}
+
+int MapIsPointOnPathMap (const MapPoint & point) {
+    return PathIsPointOnMap(CurrentMap()->path, point);
+}
+
+int MapIsPathingValid () {
+    return PathIsDataValid(CurrentMap()->path);
+}
+
+void MapGetElementDims (unsigned element, MathVec2 * dims) {
+    ASSERT(dims);
+    switch (element) {
+        case MAP_ELEMENT_CHUNK:
+            *dims = { MAP_CHUNK_ELEMENT, MAP_CHUNK_ELEMENT };
+            return;
+        case MAP_ELEMENT_TILE:
+            *dims = { MAP_TILE_ELEMENT, MAP_TILE_ELEMENT };
+            return;
+    }
+    *dims = { 0, 0 };
+    ErrorAssert("element < MAP_ELEMENTS", __FILE__, __LINE__);
+}

@@ -1,0 +1,329 @@
+#include "engine/map/map.h"
+
+#include "engine/gr/grxformlocal.h"
+#include "engine/gr/tests/grtest.h"
+#include "engine/map/mapdata.h"
+#include "engine/map/occluders/occluders.h"
+#include "engine/map/tests/maptest.h"
+#include "engine/model/mdlanim.h"
+#include "engine/path/tests/pathtest.h"
+#include "engine/terrain/terrain.h"
+#include "engine/terrain/trnlod.h"
+#include "testing/standintest.h"
+#include "testing/world/worldput.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The default map (-3072 to 3072 on both axes) as the thread's current map,
+// over the recording back end.
+class MapApiTest : public GrTest {
+protected:
+    void SetUp () override {
+        GrTest::SetUp();
+        Create();
+        GrTransformLoadIdentity(GR_TRANSFORM_PROJECTION);
+        GrTransformMultiplyPerspective(GR_TRANSFORM_PROJECTION, 1.2f, 40000, 1.0f, GR_PERSPECTIVE_VERTICAL);
+        ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+        m_map = MapGetCurrent();
+        StandInLogClear();
+    }
+    void TearDown () override {
+        MapClose();
+        StandInLogClear();
+        GrTest::TearDown();
+    }
+    void UsePath (const char text[]) {
+        const std::vector<uint8_t> chunk = PathTestChunk(text);
+        PathDestroy(m_map->path);
+        m_map->path = PathImport(PATH_TEST_GUID, (unsigned) chunk.size(), chunk.data(), nullptr);
+        ASSERT_TRUE(m_map->path);
+    }
+    // The listener's position in the stand-in log.
+    static MathVec3 Listener () {
+        MathVec3 at = {};
+        for (const std::string & line : StandInTake())
+            sscanf(line.c_str(), "SndSetListener(%g %g %g", &at.x, &at.y, &at.z);
+        return at;
+    }
+
+    Map * m_map = nullptr;
+};
+
+float Length (const MathVec3 & v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+} // namespace
+
+TEST_F(MapApiTest, TheListenerStandsNearTheTargetOrAtTheEyeInCinematics) {
+    const MathVec3 target = { 100, 200, -50 };
+    const MathVec3 eye    = { 100 + 600, 200, -50 - 800 };  // 1000 away
+    MathVec3       dir;
+    MapUpdate(0.016f, eye, target, { 0, 0, -1 }, &dir);
+    // Lengths come from the fast square root.
+    EXPECT_NEAR(-0.6f, dir.x, 0.003f);
+    EXPECT_NEAR(0.8f, dir.z, 0.003f);
+    MathVec3 at = Listener();
+    EXPECT_NEAR(360, Length({ at.x - target.x, at.y - target.y, at.z - target.z }), 1);
+    EXPECT_NEAR(640, Length({ at.x - eye.x, at.y - eye.y, at.z - eye.z }), 1);
+    EXPECT_EQ(target.y, at.y);
+
+    MapUpdate(0.016f, { 100, 300, -50 }, target, { 0, 0, -1 }, &dir);  // nearer: at the eye
+    at = Listener();
+    EXPECT_EQ(300, at.y);
+
+    MapCinematicBegin();
+    MapUpdate(0.016f, eye, target, { 0, 0, -1 }, &dir);
+    at = Listener();
+    EXPECT_EQ(eye.x, at.x);
+    EXPECT_EQ(eye.z, at.z);
+    MapCinematicEnd();
+    MapUpdate(0.016f, eye, target, { 0, 0, -1 }, &dir);
+    EXPECT_NEAR(360, Length({ Listener().x - target.x, 0, 0 }) / 0.6f, 1);
+    EXPECT_EQ(4u, m_map->frameCount);
+}
+
+TEST_F(MapApiTest, DrawWithoutWaterClearsNothingAndHandsOverTheOccluders) {
+    const std::vector<MathVec3> quad = { { 500, -10, -10 }, { 500, 10, -10 }, { 500, 10, 10 }, { 500, -10, 10 } };
+    Bytes block;
+    WorldPutU32(&block, OCCLUDERS_SIGNATURE);
+    WorldPutU32(&block, OCCLUDERS_VERSION);
+    block.insert(block.end(), { 0, 2, 0 });
+    for (float shift : { 0.0f, 50000.0f }) {  // the second lies out of range
+        block.push_back(4);
+        WorldPutU32(&block, 1);
+        for (const MathVec3 & v : quad) {
+            WorldPutF32(&block, v.x + shift);
+            WorldPutF32(&block, v.y);
+            WorldPutF32(&block, v.z);
+        }
+    }
+    block.push_back(255);
+    OccludersDestroy(m_map->occluders);
+    m_map->occluders = OccludersImport((unsigned) block.size(), block.data());
+    ASSERT_TRUE(m_map->occluders);
+
+    MathVec3 dir;
+    MapUpdate(0, { 0, 0, -300 }, { 500, 0, 0 }, { 0, 0, -1 }, &dir);
+    EXPECT_FALSE(m_map->drawFlags & 2);  // no water
+    TArray<HGrModel> models;
+    int              clear = 7;
+    Argb             color = 0x12345678;
+    MapDraw(0, &models, nullptr, &clear, &color);
+    EXPECT_EQ(0, clear);
+    EXPECT_EQ(0u, models.Count());
+    unsigned         id = 0, planes = 0;
+    const MathPlane * frustum = nullptr, * cull = nullptr;
+    float            depth = 0;
+    GrTransformGetCullInfo(GrTransformGetViewProjection(), &id, &frustum, &depth, &planes, &cull);
+    EXPECT_EQ(5u, planes);  // one occluder, five planes
+    EXPECT_ASSERT(MapDraw(0, &models, nullptr, &clear, nullptr), "!clear || clearColor");
+    EXPECT_ASSERT(MapDraw(0, nullptr, nullptr, nullptr, nullptr), "models");
+}
+
+TEST_F(MapApiTest, RenderViewLeavesNoModelsAndRestoresTheCamera) {
+    MathVec3 dir;
+    const MathVec3 eye = { 10, 20, -500 }, target = { 40, 20, 0 }, up = { 0, 0, -1 };
+    MapUpdate(0, eye, target, up, &dir);
+    HGrTexture picture = GrTextureCreateRenderTarget({ 64, 64 }, false);
+    for (HGrTexture into : { picture, (HGrTexture) nullptr }) {
+        MapRenderView({ -900, 0, -3000 }, { 0, 0, 0 }, up, into);
+        EXPECT_EQ(0u, m_map->renderModels.Count());
+        EXPECT_EQ(eye.x, m_map->eye.x);
+        EXPECT_EQ(target.x, m_map->target.x);
+        EXPECT_EQ(up.z, m_map->up.z);
+        EXPECT_EQ(1u, m_map->updateFlags & 1);
+    }
+    HandleClose(picture);
+    m_map->renderModels.Add(nullptr);
+    EXPECT_ASSERT(MapRenderView(eye, target, up, nullptr), "!map->renderModels.Count()");
+    m_map->renderModels.SetCount(0);
+}
+
+TEST_F(MapApiTest, TheSurfaceOfGroundIsItsTileFlagsOrFour) {
+    TerrainRecord * terrain = m_map->terrain;
+    const uint32_t  flags[] = { 0, 0x3C, 0x1C3, 0x28 };
+    TrnSetTileFlags(terrain, 4, flags);
+    struct {
+        uint8_t  tile;
+        unsigned surface;
+    } const cases[] = { { 0, 4 }, { 1, 0x3C }, { 2, 4 }, { 3, 0x28 } };
+    for (const auto & c : cases) {
+        terrain->mapMgr.tileIds.Cell(10, 10) = c.tile;
+        // Vertex (10, 10) from the terrain rect's top-left corner.
+        const MapPoint point = { terrain->rect.x0 + 10 * 96 + 20, terrain->rect.y1 - 10 * 96 - 30, 0, nullptr };
+        EXPECT_EQ(c.surface, MapQuerySurface(point)) << (unsigned) c.tile;
+    }
+    EXPECT_EQ(0u, MapQuerySurface({ 0, 0, 3, nullptr }));  // a prop layer without props
+    EXPECT_EQ(0u, MapQuerySurface({ 90000, 0, 0, nullptr }));  // off the terrain
+}
+
+TEST_F(MapApiTest, PathDistanceIsTheSameEitherWayAndCapped) {
+    UsePath(PATH_ROOM_WITH_PILLAR);
+    const MapPoint pairs[][2] = {
+        { { 150, 50, 0, nullptr }, { 150, 250, 0, nullptr } },  // around the pillar
+        { { 20, 20, 0, nullptr }, { 280, 20, 0, nullptr } },    // one line of sight
+        { { 50, 150, 0, nullptr }, { 250, 151, 0, nullptr } },
+        { { 10, 10, 0, nullptr }, { 10.5f, 10.5f, 0, nullptr } },
+    };
+    for (const auto & pair : pairs) {
+        for (float maxDistance : { 1000.0f, 150.0f }) {
+            const float ab = MapQueryPathDistance(pair[0], pair[1], maxDistance, false);
+            const float ba = MapQueryPathDistance(pair[1], pair[0], maxDistance, false);
+            EXPECT_EQ(ab, ba) << pair[0].x << " " << pair[0].y;
+            EXPECT_LE(ab, maxDistance + 1);
+            const float straight = std::hypot(pair[1].x - pair[0].x, pair[1].y - pair[0].y);
+            EXPECT_GE(ab, std::min(straight, maxDistance + 1) - 0.01f);
+            EXPECT_EQ(std::min(straight, maxDistance + 1), MapQueryPathDistance(pair[0], pair[1], maxDistance, true));
+        }
+    }
+    // Around the pillar is longer than straight through it.
+    EXPECT_GT(MapQueryPathDistance(pairs[0][0], pairs[0][1], 1000, false), 200.0f + 1);
+    // Into the pillar there is no route.
+    EXPECT_EQ(1001.0f, MapQueryPathDistance({ 20, 20, 0, nullptr }, { 150, 150, 0, nullptr }, 1000, false));
+}
+
+TEST_F(MapApiTest, PathQueriesWalkTheTrapezoids) {
+    UsePath(PATH_ROOM_WITH_PILLAR);
+    MapPoint points[8];
+    unsigned count = 0;
+    // A zero-length direction answers the start alone.
+    MapQueryPathDir({ 20, 20, 0, nullptr }, { 0, 0 }, 0, 8, &count, points);
+    ASSERT_EQ(1u, count);
+    EXPECT_EQ(20, points[0].x);
+    MapQueryPathDir({ 20, 20, 0, nullptr }, { 40, 0 }, 0, 8, &count, points);
+    ASSERT_GE(count, 1u);
+    EXPECT_NEAR(60.5f, points[count - 1].x, 1e-3f);
+    EXPECT_ASSERT(MapQueryPathDir({ 20, 20, 0, nullptr }, { 40, 0 }, 0, 0, &count, points), "maxCount");
+    EXPECT_ASSERT(MapQueryPathDir({ 20, 20, 0, nullptr }, { 40, 0 }, 0, 8, nullptr, points), "pathCount");
+    EXPECT_ASSERT(MapQueryPathDir({ 20, 20, 0, nullptr }, { 40, 0 }, 0, 8, &count, nullptr), "pathArray");
+
+    // A goal in sight ends the trace exactly on it.
+    MapQueryPathTrace({ 20, 20, 0, nullptr }, { 280, 30, 0, nullptr }, 2000, 8, &count, points);
+    ASSERT_EQ(1u, count);
+    EXPECT_EQ(280, points[0].x);
+    EXPECT_EQ(30, points[0].y);
+    // Behind the pillar the route goes round it.
+    MapQueryPathTrace({ 150, 50, 0, nullptr }, { 150, 250, 0, nullptr }, 2000, 8, &count, points);
+    ASSERT_GE(count, 2u);
+    EXPECT_EQ(250, points[count - 1].y);
+    EXPECT_TRUE(points[0].x <= 100 || points[0].x >= 200) << points[0].x;
+    // A goal on the start answers the goal.
+    MapQueryPathTrace({ 20, 20, 0, nullptr }, { 20, 20, 0, nullptr }, 2000, 8, &count, points);
+    EXPECT_EQ(1u, count);
+
+    EXPECT_EQ(1, MapIsPointOnPathMap({ 20, 20, 0, nullptr }));
+    EXPECT_EQ(0, MapIsPointOnPathMap({ 150, 150, 0, nullptr }));
+    EXPECT_EQ(1, MapIsPointInside({ 20, 20, 0, nullptr }));
+    EXPECT_EQ(1, MapIsPathingValid());
+}
+
+TEST_F(MapApiTest, AltitudeOffTheMapIsLoggedAndFlatOnAPropLayer) {
+    MapTestLog log;
+    MathVec3   normal = { 1, 1, 1 };
+    float      altitude = 5;
+    MapQueryAltitude({ 4000, -10, 0, nullptr }, 0, &altitude, &normal);
+    const std::vector<std::wstring> lines = log.Take();
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(L"MapQueryAltitude() invalid params point=(4000.000000,-10.000000,0) "
+              L"mapRect=(-3072.000000,-3072.000000,3072.000000,3072.000000)",
+              lines[0]);
+    EXPECT_EQ(0.0f, altitude);
+    EXPECT_EQ(-1.0f, normal.z);
+    normal = { 1, 1, 1 };
+    MapQueryAltitude({ 0, 0, 2, nullptr }, 0, &altitude, &normal);  // a prop layer's plane
+    EXPECT_EQ(-1.0f, normal.z);
+    EXPECT_TRUE(log.Take().empty());
+}
+
+TEST_F(MapApiTest, WithAKitMeshTheKitAnswersAndTheGroundIsFlat) {
+    // One clockwise square [0, 1000] x [0, 1000] at height 7.
+    Bytes mesh;
+    WorldPutU32(&mesh, 1);
+    WorldPutU32(&mesh, 4);
+    WorldPutF32(&mesh, 7);
+    for (int32_t v : { 0, 0, 0, 1000, 1000, 1000, 1000, 0 })
+        WorldPutU32(&mesh, (uint32_t) v);
+    PeDestroy(m_map->pathEngine);
+    m_map->pathEngine = PeCreateWithMesh((unsigned) mesh.size(), mesh.data());
+    ASSERT_TRUE(m_map->pathEngine);
+    ASSERT_EQ(1, PeHasMesh(m_map->pathEngine)) << "the kit beside the test";
+    UsePath(PATH_ROOM_WITH_PILLAR);  // the trapezoids, which the kit replaces
+
+    MapTestLog log;
+    float      altitude = 0;
+    MathVec3   normal   = { 1, 1, 1 };
+    EXPECT_EQ(1, MapQueryAltitude({ 150, 150, 0, nullptr }, 0, &altitude, &normal));
+    EXPECT_EQ(-7.0f, altitude);
+    EXPECT_EQ(0.0f, normal.x);
+    EXPECT_EQ(-1.0f, normal.z);
+    // Off the mesh and off the map: the kit's answer, no clamping.
+    EXPECT_EQ(0, MapQueryAltitude({ 5000, 150, 0, nullptr }, 0, &altitude, nullptr));
+    EXPECT_EQ(0.0f, altitude);
+    EXPECT_TRUE(log.Take().empty());
+
+    MapPoint points[8];
+    unsigned count = 0;
+    // Straight through the trapezoids' pillar: the kit knows no pillar.
+    MapQueryPathTrace({ 150, 50, 0, nullptr }, { 150, 250, 0, nullptr }, 2000, 8, &count, points);
+    ASSERT_EQ(2u, count);  // the kit's routes begin at the start
+    EXPECT_EQ(50, points[0].y);
+    EXPECT_EQ(250, points[1].y);
+    MapQueryPathDir({ 150, 50, 0, nullptr }, { 0, 200 }, 0, 8, &count, points);
+    ASSERT_EQ(1u, count);
+    EXPECT_EQ(250, points[0].y);
+}
+
+TEST_F(MapApiTest, ElementsAreChunksAndTiles) {
+    MathVec2 dims;
+    MapGetElementDims(MAP_ELEMENT_CHUNK, &dims);
+    EXPECT_EQ(3072.0f, dims.x);
+    MapGetElementDims(MAP_ELEMENT_TILE, &dims);
+    EXPECT_EQ(96.0f, dims.y);
+    EXPECT_ASSERT(MapGetElementDims(MAP_ELEMENTS, &dims), "element < MAP_ELEMENTS");
+}
+
+TEST_F(MapApiTest, TheCubeMapOfAMapWithoutSamplesIsGrey) {
+    HGrTexture grey = MapGetCubeMapAt({ 1, 2, 3 });
+    EXPECT_TRUE(grey);
+    EXPECT_EQ(grey, MapGetCubeMapAt({ 100, 2, 3 }));
+    EXPECT_EQ(nullptr, MapGetCubeMapTexture(1));
+    MapClose();
+    EXPECT_EQ(nullptr, MapGetCubeMapTexture(1));
+    MapCinematicEnd();  // nothing without a map
+    ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+}
+
+TEST(MapPrefs, DefaultsRangesAndTheHighDetailSwitch) {
+    EXPECT_EQ(0u, MapPrefGet(MAP_PREF_VIS_DEBUG));
+    EXPECT_EQ(2u, MapPrefGet(MAP_PREF_REFLECTIONS));
+    EXPECT_EQ(3u, MapPrefGet(MAP_PREF_TERRAIN_QUALITY));
+    // Server blobs may hold anything: ranged prefs are clamped.
+    MapPrefSet(MAP_PREF_REFLECTIONS, 99);
+    MapPrefSet(MAP_PREF_TERRAIN_QUALITY, 0xffffffff);
+    EXPECT_EQ(3u, MapPrefGet(MAP_PREF_REFLECTIONS));
+    EXPECT_EQ(4u, MapPrefGet(MAP_PREF_TERRAIN_QUALITY));
+    MapPrefSet(MAP_PREF_REFLECTIONS, 0);
+    EXPECT_EQ(0u, MapPrefGet(MAP_PREF_REFLECTIONS));
+    MapPrefSet(MAP_PREF_REFLECTIONS, 2);
+    MapPrefSet(MAP_PREF_TERRAIN_QUALITY, 3);
+
+    StandInLogClear();
+    const int lod = ModelFullLodCount();
+    MapPrefSet(MAP_PREF_HIGH_DETAIL, 1);
+    MapPrefSet(MAP_PREF_HIGH_DETAIL, 5);  // still on: applied once
+    EXPECT_NEAR(0.1f, TrnLodScaleReciprocal(), 1e-6f);
+    EXPECT_EQ(lod + 1, ModelFullLodCount());
+    MapPrefSet(MAP_PREF_HIGH_DETAIL, 0);
+    MapPrefSet(MAP_PREF_HIGH_DETAIL, 0);
+    EXPECT_EQ(1.0f, TrnLodScaleReciprocal());
+    EXPECT_EQ(lod, ModelFullLodCount());
+    EXPECT_EQ((std::vector<std::string>{ "ModelDisableImpostors(1)", "ModelDisableImpostors(0)" }), StandInTake());
+
+    MapPrefSet(MAP_PREFS, 1);  // does nothing
+    EXPECT_ASSERT(MapPrefGet(MAP_PREF_HIGH_DETAIL), "No valid case for switch variable 'pref'");
+    EXPECT_ASSERT(MapPrefGet(MAP_PREFS), "No valid case for switch variable 'pref'");
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The line records of the content tool's texts: a keyword, then name=value
+// fields; '#' starts a comment. Every field must be taken by the record's
+// reader, so a misspelt name is an error rather than a silent default.
+
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+using WorldRecordFields = std::map<std::string, std::string>;
+// Reads one record; a fault it leaves in *fault ends the text.
+using FWorldRecordReader = std::function<void(const std::string & keyword, WorldRecordFields & fields,
+                                              std::string * fault)>;
+
+// False, with the line and its fault in *error, when a record is malformed,
+// its reader finds a fault or leaves a field untaken.
+inline bool WorldReadRecords (const std::string & text, const FWorldRecordReader & reader, std::string * error) {
+    std::istringstream lines(text);
+    unsigned           number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        line = line.substr(0, line.find('#'));
+        std::istringstream in(line);
+        std::string        keyword;
+        if (!(in >> keyword))
+            continue;
+        WorldRecordFields fields;
+        std::string       fault;
+        for (std::string token; fault.empty() && in >> token;) {
+            const size_t eq = token.find('=');
+            if (eq == std::string::npos || !eq || eq + 1 == token.size())
+                fault = "field without a value: " + token;
+            else
+                fields[token.substr(0, eq)] = token.substr(eq + 1);
+        }
+        if (fault.empty())
+            reader(keyword, fields, &fault);
+        if (fault.empty() && !fields.empty())
+            fault = "unknown field " + fields.begin()->first;
+        if (!fault.empty()) {
+            *error = "line " + std::to_string(number) + ": " + fault;
+            return false;
+        }
+    }
+    return true;
+}
