@@ -6,6 +6,7 @@
 
 #include "base/rtl/error.h"
 #include "engine/model/mdlintern.h"
+#include "engine/model/mdlimpostor.h"
 #include "engine/model/model.h"
 
 namespace {
@@ -70,6 +71,7 @@ void ModelAdvanceTime (float seconds) {
         ModelPurgeExpired();
     }
     ModelTexAdvance(ticks);
+    ModelImpostorUpdate((ModelTime) s_clock);
 }
 
 float ModelKeySearch (const ModelTime keyTimes[], unsigned keyCount, ModelTime time, unsigned * index) {

@@ -297,6 +297,7 @@ enum : unsigned {
     MODEL_KMAT_TWO_BLEND_LOW,  // two layers among the translucent surfaces
     MODEL_KMAT_TWO_BLEND_HIGH,
     MODEL_KMAT_THREE,          // three layers, the third modulating twice
+    MODEL_KMAT_IMPOSTOR,       // an impostor's picture over its sheet cell
     MODEL_KMAT_BLOBS,
 };
 const uint8_t * ModelBuiltinBlob (unsigned blob, unsigned * bytes);

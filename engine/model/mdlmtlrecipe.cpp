@@ -29,6 +29,7 @@ const BuiltinBlob s_builtinBlobs[MODEL_KMAT_BLOBS] = {
     { MDL_KMAT_TWO_BLEND_LOW, sizeof(MDL_KMAT_TWO_BLEND_LOW) },
     { MDL_KMAT_TWO_BLEND_HIGH, sizeof(MDL_KMAT_TWO_BLEND_HIGH) },
     { MDL_KMAT_THREE, sizeof(MDL_KMAT_THREE) },
+    { MDL_KMAT_IMPOSTOR, sizeof(MDL_KMAT_IMPOSTOR) },
 };
 
 // Device capability bits that choose how program materials are made.

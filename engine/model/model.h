@@ -1,7 +1,5 @@
 #pragma once
-// Models: the model cache and its switches. Impostors and effects are
-// stand-ins until their issues land: their calls are recorded in the stand-in
-// call log.
+// Models: the model cache and its switches.
 
 #include <cstdint>
 
@@ -22,6 +20,8 @@ void     ModelAdvanceTime (float seconds);
 // 0 simple, 1 full shaders; a change destroys the unused material sets.
 void     ModelSetShaderQuality (unsigned quality);
 unsigned ModelGetShaderQuality ();
+// The impostor sheets, made when the user interface starts (on devices that
+// render to textures) and released when it ends.
 void     ModelImpostorsCreate ();
 void     ModelImpostorsRelease ();
 // Empties both material-effects tables, then fills the first from the
