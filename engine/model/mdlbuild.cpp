@@ -446,6 +446,7 @@ void ModelInstanceBuild (ModelInstance * inst) {
                 ModelLinkCloudEmitters(inst, (*point.children)[i], true);
         }
     }
+    ModelDebugViewRebuild(inst);
     SpawnPermanent(inst);
 }
 

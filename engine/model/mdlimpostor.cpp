@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/rtl/error.h"
+#include "base/rtl/file.h"
 #include "base/rtl/log.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grbuild.h"
@@ -312,7 +313,7 @@ void ImpBuildQuad (ImpRecord * imp) {
     imp->quadMtl = ImpMgr().dummyMtl;
     imp->alpha   = 255;
     GrModelSetLayer(imp->quad, QUAD_LAYER);
-    GrModelSetTag(imp->quad, set.skel->m_idWord | QUAD_TAG);
+    GrModelSetTag(imp->quad, ExtractArchiveFileId(set.skel->Name(), nullptr) | QUAD_TAG);
 }
 
 float ImpSignedSquare (float x) {

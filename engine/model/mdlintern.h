@@ -304,6 +304,8 @@ const uint8_t * ModelBuiltinBlob (unsigned blob, unsigned * bytes);
 // The built-in pixel program and its twelve constant names.
 const uint32_t * ModelBuiltinProgram (unsigned * bytes, const char * const ** constants, unsigned * constantCount);
 
+// Closes and builds the instance's debug view again, when it has one.
+void ModelDebugViewRebuild (ModelInstance * inst);
 // Effects. The key of the instance's effect ids (largest id in the low byte).
 int32_t ModelEffectKey (const ModelInstance * inst);
 // Empties both effect tables.

@@ -138,6 +138,10 @@ HGrTexture ModelGetTexture (HModel model, unsigned blitTexId, HGrTexture * blit,
 void       ModelRestoreBlitTexture (HModel model, unsigned blitTexId);
 // Sets (a duplicate) or clears the slot and rebuilds the materials.
 void       ModelSetBlitTexture (HModel model, unsigned blitTexId, HGrTexture texture);
+// A tool's view of hidden data drawn with the model, 0 for none: 5 and 6
+// mirror its surfaces, 7 and 8 its bounds, 9 its lights, 10 its sound
+// positions; views 1 to 4 (collision) build nothing yet.
+void       ModelSetDebugView (HModel model, unsigned view);
 // 0 the model's materials, 1 the mip-level view, 2 flat colours by part count.
 void       ModelSetDebugTint (HModel model, unsigned mode);
 

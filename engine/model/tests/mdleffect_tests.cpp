@@ -1,5 +1,5 @@
 // Model effects: the material-effects table file and its checks, effect ids
-// of an instance, and the materials an effect makes.
+// of an instance, and the materials an effect makes; model debug views.
 
 #include "engine/model/tests/mdltest.h"
 
@@ -8,6 +8,7 @@
 
 #include "base/os/ospath.h"
 #include "engine/gr/grmatlocal.h"
+#include "engine/gr/grmodellocal.h"
 #include "engine/model/mdleffecttable.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/model.h"
@@ -382,6 +383,40 @@ TEST_F(ModelEffects, BinaryMaterialKeyIsTheArtRelativePath) {
     ASSERT_TRUE(ModelEffectBinaryName(L"C:\\art\\a\\b.mdl", L"c.kmat", name, OS_MAX_PATH));
     EXPECT_STREQ(L"a\\c.kmat", name);
     _wputenv_s(L"ArtRoot", L"");
+}
+
+// ---------------------------------------------------------------------------
+// Debug views
+// ---------------------------------------------------------------------------
+
+using ModelDebugViews = ModelEffects;
+
+TEST_F(ModelDebugViews, ViewsBuildTaggedModelsFromTheDataTheyHave) {
+    HModel model = Create("texture skin.dds\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\n"
+                          "skeleton id=77\ncylinder level=0 radius=30 top=100 bottom=0\nbone\nsequence id=1 end=10\n");
+    ModelInstance * inst = Inst(model);
+    for (unsigned view : { 0u, 11u, 1u, 9u, 10u }) {
+        ModelSetDebugView(model, view);
+        EXPECT_EQ(nullptr, inst->m_grEffectModel) << "view " << view << ": no id, no collision, no lights or sounds";
+    }
+
+    inst->m_flags &= ~MODEL_INSTANCE_FLAG_DIRTY;
+    ModelSetDebugView(model, 5);
+    ASSERT_TRUE(inst->m_grEffectModel);
+    EXPECT_TRUE(inst->m_flags & MODEL_INSTANCE_FLAG_EFFECT_MIRRORS);
+    EXPECT_TRUE(inst->m_flags & MODEL_INSTANCE_FLAG_DIRTY);
+    EXPECT_EQ(Material(model), GrModelFromHandle(inst->m_grEffectModel)->m_submodel[0].material) << "own materials";
+    const uint32_t fileId = ExtractArchiveFileId(inst->m_skel->Name(), nullptr);
+    EXPECT_EQ(fileId | 0xD0000000, GrModelGetTag(inst->m_grEffectModel));
+
+    ModelSetDebugView(model, 7);
+    ASSERT_TRUE(inst->m_grEffectModel);
+    EXPECT_FALSE(inst->m_flags & MODEL_INSTANCE_FLAG_EFFECT_MIRRORS);
+    EXPECT_EQ(fileId | 0xD0000000, GrModelGetTag(inst->m_grEffectModel));
+    ModelSetDebugView(model, 8);
+    EXPECT_TRUE(inst->m_grEffectModel) << "the second bounds row copies the first";
+    ModelSetDebugView(model, 0);
+    EXPECT_EQ(nullptr, inst->m_grEffectModel);
 }
 
 } // namespace
