@@ -46,7 +46,8 @@ struct ImpAngle {
     ModelTime   wantedAt;
     unsigned    useCount;
     HGrMaterial mtl;
-    HGrTexture  renderTarget;
+    HGrTexture  sheetCell;     // the cell's place on its sheet
+    HGrTexture  renderTarget;  // what the picture is drawn into
     unsigned    status;
     MathRect    uv;
     int32_t     maxFade;
@@ -215,8 +216,10 @@ void ImpReleasePicture (uint32_t targetId, unsigned angle) {
     ImpShowDummy(targetId, a.mtl);
     HandleCloseSafe(a.mtl);
     HandleCloseSafe(a.renderTarget);
+    HandleCloseSafe(a.sheetCell);
     a.mtl          = nullptr;
     a.renderTarget = nullptr;
+    a.sheetCell    = nullptr;
     a.status       = STATUS_NONE;
     a.useCount     = 0;
     --ImpMgr().cellsInUse;
@@ -261,6 +264,8 @@ void ImpRenderAngle (uint32_t targetId, unsigned angle) {
     if (!glow || !set.noLayered)
         GrDeviceRenderModels(nullptr, models.Count(), models.Ptr(), 0);
     if (glow) {
+        // The queued models may not change until their commands are sent.
+        GrDeviceFlush(nullptr);
         ModelAddEffect(model, MODEL_EFFECT_GLOW);
         models.SetCount(0);
         ModelDraw(model, 0, &models, 0);
@@ -289,9 +294,12 @@ bool ImpAllocateCell (uint32_t targetId, unsigned angle) {
         HGrTexture texture = GrTextureSheetAllocTexture(s.sheet, a.cell, &rect);
         if (!texture)
             continue;
-        const float size = (float) ImpMgr().sheetSize;
-        a.renderTarget   = texture;
-        a.uv             = { rect.x0 / size, rect.y0 / size, rect.x1 / size, rect.y1 / size };
+        // The graphics core renders only into render-target textures, not
+        // into sheet cells: the cell holds the picture's place on the sheet
+        // and the picture is drawn into a target of the cell's size.
+        a.sheetCell    = texture;
+        a.renderTarget = GrTextureCreateRenderTarget(a.cell, true);
+        a.uv           = { 0, 0, 1, 1 };
         a.status         = STATUS_CELL;
         ++ImpMgr().cellsInUse;
         ImpMgr().changed = true;
@@ -499,8 +507,10 @@ void ModelImpostorsRelease () {
         for (ImpAngle & a : m.targets[id].angles) {
             HandleCloseSafe(a.mtl);
             HandleCloseSafe(a.renderTarget);
+            HandleCloseSafe(a.sheetCell);
             a.mtl          = nullptr;
             a.renderTarget = nullptr;
+            a.sheetCell    = nullptr;
             a.status       = STATUS_NONE;
         }
     }
