@@ -131,6 +131,14 @@ void Rebuild (ModelInstance * inst, bool added) {
     }
 }
 
+// The instance whose effect ids change; null when it has no real geometry.
+ModelInstance * EffectInstance (HModel model, uint32_t effectId) {
+    ModelInstance * inst = ModelResolve(model, "iModel");
+    if (effectId > 255)
+        ErrorAssert("id<=255", __FILE__, __LINE__);
+    return ModelLoaded(inst) ? inst : nullptr;
+}
+
 // The first place whose id is not larger than id.
 unsigned Place (const uint8_t ids[], uint32_t id) {
     unsigned i = 0;
@@ -149,10 +157,8 @@ int32_t ModelEffectKey (const ModelInstance * inst) {
 }
 
 void ModelAddEffect (HModel model, uint32_t effectId) {
-    ModelInstance * inst = ModelResolve(model, "iModel");
-    if (effectId > 255)
-        ErrorAssert("id<=255", __FILE__, __LINE__);
-    if (!ModelLoaded(inst))
+    ModelInstance * inst = EffectInstance(model, effectId);
+    if (!inst)
         return;
     uint8_t *      ids   = inst->m_effectIds;
     const unsigned place = Place(ids, effectId);
@@ -164,10 +170,8 @@ void ModelAddEffect (HModel model, uint32_t effectId) {
 }
 
 void ModelRemoveEffect (HModel model, uint32_t effectId) {
-    ModelInstance * inst = ModelResolve(model, "iModel");
-    if (effectId > 255)
-        ErrorAssert("id<=255", __FILE__, __LINE__);
-    if (!ModelLoaded(inst))
+    ModelInstance * inst = EffectInstance(model, effectId);
+    if (!inst)
         return;
     uint8_t *      ids   = inst->m_effectIds;
     const unsigned place = Place(ids, effectId);

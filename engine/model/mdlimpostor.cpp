@@ -208,20 +208,24 @@ void ImpShowDummy (uint32_t targetId, HGrMaterial mtl) {
     }
 }
 
+void ImpClosePicture (ImpAngle * a) {
+    HandleCloseSafe(a->mtl);
+    HandleCloseSafe(a->renderTarget);
+    HandleCloseSafe(a->sheetCell);
+    a->mtl          = nullptr;
+    a->renderTarget = nullptr;
+    a->sheetCell    = nullptr;
+    a->status       = STATUS_NONE;
+}
+
 void ImpReleasePicture (uint32_t targetId, unsigned angle) {
     ImpAngle & a = ImpGetTarget(targetId).angles[angle];
     ASSERT(a.renderTarget);
     ASSERT(ImpMgr().cellsInUse);
     ASSERT(ImpMgr().dummyMtl);
     ImpShowDummy(targetId, a.mtl);
-    HandleCloseSafe(a.mtl);
-    HandleCloseSafe(a.renderTarget);
-    HandleCloseSafe(a.sheetCell);
-    a.mtl          = nullptr;
-    a.renderTarget = nullptr;
-    a.sheetCell    = nullptr;
-    a.status       = STATUS_NONE;
-    a.useCount     = 0;
+    ImpClosePicture(&a);
+    a.useCount = 0;
     --ImpMgr().cellsInUse;
 }
 
@@ -504,15 +508,8 @@ void ModelImpostorsCreate () {
 void ModelImpostorsRelease () {
     ImpManager & m = ImpMgr();
     for (unsigned id = 1; id < m.targets.Count(); ++id) {
-        for (ImpAngle & a : m.targets[id].angles) {
-            HandleCloseSafe(a.mtl);
-            HandleCloseSafe(a.renderTarget);
-            HandleCloseSafe(a.sheetCell);
-            a.mtl          = nullptr;
-            a.renderTarget = nullptr;
-            a.sheetCell    = nullptr;
-            a.status       = STATUS_NONE;
-        }
+        for (ImpAngle & a : m.targets[id].angles)
+            ImpClosePicture(&a);
     }
     for (unsigned id = 1; id < m.impostors.Count(); ++id) {
         HandleCloseSafe(m.impostors[id].quad);

@@ -128,19 +128,8 @@ size_t LayerArray (const MdlBytes & b, unsigned field) {
 
 constexpr uint32_t TABLE_ID = 0x3000;
 
-class ModelEffects : public ModelLoadTest {
+class ModelEffects : public ModelInstTest {
 protected:
-    void SetUp () override {
-        ModelLoadTest::SetUp();
-        ModelSetKeepUnused(true);
-    }
-    void TearDown () override {
-        for (auto it = m_models.rbegin(); it != m_models.rend(); ++it)
-            HandleClose(*it);
-        ModelSetKeepUnused(false);
-        ModelShutdown();
-        ModelLoadTest::TearDown();
-    }
     // The table file in the archive, loaded as the first table.
     void LoadTable (const MdlBytes & bytes, uint32_t fileId = TABLE_ID) {
         Archive(fileId, 0, bytes);
@@ -155,12 +144,12 @@ protected:
     HModel Create (const std::string & text) {
         const std::wstring path = Archive(m_nextId++, MODEL_STREAM_EXPANDED, MdlWrite(text));
         Forget(path);
-        HModel model = ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr);
-        m_models.push_back(model);
+        HModel model = Keep(ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr));
         EXPECT_EQ(1, ModelIsLoaded(model));
         return model;
     }
     static ModelInstance * Inst (HModel model) { return ModelResolve(model, "iModel"); }
+    // The log lines since the last read that hold the text.
     unsigned Lines (const wchar_t text[]) {
         unsigned count = 0;
         for (const std::wstring & line : Log())
@@ -174,9 +163,8 @@ protected:
         return static_cast<GrShaderLayers *>(material->m_shader)->m_layers.ops.Count();
     }
 
-    TArray<uint8_t>     m_bytes;
-    std::vector<HModel> m_models;
-    uint32_t            m_nextId = 0x4000;
+    TArray<uint8_t> m_bytes;
+    uint32_t        m_nextId = 0x4000;
 };
 
 std::string Layered (unsigned layers) {
@@ -357,8 +345,7 @@ TEST_F(ModelEffects, DiskModelsUseTheSecondTable) {
     LoadTable(Kmet({ KMET_FLAG_FILE_IDS, { { 3, 0, { {} }, {} } } }));
     const std::wstring path = Disk("disk.mdl", MdlWrite(Layered(1)));
     Forget(path);
-    HModel model = ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr);
-    m_models.push_back(model);
+    HModel model = Keep(ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr));
     ASSERT_TRUE(Inst(model)->m_geom->m_geometryFlags & MODEL_GEOMETRY_FLAG_DISK_FILE);
     ModelAddEffect(model, 3);
     EXPECT_EQ(1u, Lines(L"no effect found for 0x3"));

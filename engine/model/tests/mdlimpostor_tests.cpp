@@ -20,19 +20,11 @@ std::string Tall (unsigned id) {
          + " flags=2 impostor=500\ncylinder level=0 radius=30 top=100 bottom=0\nbone\nsequence id=1 end=10\n";
 }
 
-class ModelImpostors : public ModelLoadTest {
+class ModelImpostors : public ModelInstTest {
 protected:
-    void SetUp () override {
-        ModelLoadTest::SetUp();
-        ModelSetKeepUnused(true);
-    }
     void TearDown () override {
-        for (auto it = m_models.rbegin(); it != m_models.rend(); ++it)
-            HandleClose(*it);
         ModelImpostorsRelease();
-        ModelSetKeepUnused(false);
-        ModelShutdown();
-        ModelLoadTest::TearDown();
+        ModelInstTest::TearDown();
     }
     // The default device, with or without render-target sheets.
     HGrDevice Device (bool targets) {
@@ -45,12 +37,11 @@ protected:
         return device;
     }
     HModel Instance (const std::wstring & path, const MathVec3 & forward, const MathVec3 & at = { 0, 0, 0 }) {
-        HModel model = ModelCreate(path.c_str(), at, 0, nullptr);
-        m_models.push_back(model);
+        HModel model = Keep(ModelCreate(path.c_str(), at, 0, nullptr));
         ModelSetPosition(model, at, forward, { 0, 0, -1 });
         return model;
     }
-    std::wstring File (const std::string & text) {
+    std::wstring Archived (const std::string & text) {
         const std::wstring path = Archive(m_nextId++, MODEL_STREAM_EXPANDED, MdlWrite(text));
         Forget(path);
         return path;
@@ -63,8 +54,7 @@ protected:
         return ModelImpostorDrawDecision(Id(model), eye, 500.0f * 500.0f, time, flags, &used);
     }
 
-    std::vector<HModel> m_models;
-    uint32_t            m_nextId = 0x6000;
+    uint32_t m_nextId = 0x6000;
 };
 
 constexpr MathVec3 FAR  = { 0, -2000, 0 };  // looks along +y: angle 2
@@ -97,7 +87,7 @@ TEST_F(ModelImpostors, WithoutRenderTargetsTheModelIsAlwaysDrawnInFull) {
     Device(false);
     EXPECT_EQ(0, ModelImpostorsEnabled());
     EXPECT_EQ(0u, ModelImpostorFreeSheets());
-    HModel model = Instance(File(Tall(81)), { 0, 1, 0 });
+    HModel model = Instance(Archived(Tall(81)), { 0, 1, 0 });
     ASSERT_EQ(1, ModelIsLoaded(model));
     EXPECT_EQ(MODEL_SKELETON_FLAG_IMPOSTOR, ModelResolve(model, "iModel")->m_skel->m_skeletonFlags & MODEL_SKELETON_FLAG_IMPOSTOR);
     ASSERT_NE(0u, Id(model));
@@ -113,10 +103,10 @@ TEST_F(ModelImpostors, InstancesShareTheSetOfTheirFacingOctant) {
     Device(true);
     EXPECT_EQ(1, ModelImpostorsEnabled());
     EXPECT_EQ(MODEL_IMPOSTOR_SHEETS, ModelImpostorFreeSheets());
-    const std::wstring path = File(Tall(82));
+    const std::wstring path = Archived(Tall(82));
     HModel a = Instance(path, { 0, 1, 0 });
     HModel b = Instance(path, { 0.6f, 0.8f, 0 }, { 500, 0, 0 });
-    HModel c = Instance(File(Tall(83)), { 0, 1, 0 });
+    HModel c = Instance(Archived(Tall(83)), { 0, 1, 0 });
     EXPECT_EQ(Set(a), Set(b));
     EXPECT_NE(Set(a), Set(c)) << "another model";
     const uint32_t shared = Set(a);
@@ -140,7 +130,7 @@ TEST_F(ModelImpostors, InstancesShareTheSetOfTheirFacingOctant) {
 
 TEST_F(ModelImpostors, FadeTakes150000TicksEachWayAndDrawFlag2HoldsIt) {
     Device(true);
-    HModel         model = Instance(File(Tall(84)), { 0, 1, 0 });
+    HModel         model = Instance(Archived(Tall(84)), { 0, 1, 0 });
     const uint32_t id    = Id(model);
     EXPECT_EQ(-1, ModelImpostorGetFade(id));
     Decide(model, NEAR, 0);
@@ -173,7 +163,7 @@ TEST_F(ModelImpostors, FadeTakes150000TicksEachWayAndDrawFlag2HoldsIt) {
     EXPECT_EQ(200u, full);
 
     // The clock passing 2^31 is a step like any other.
-    HModel         late   = Instance(File(Tall(85)), { 0, 1, 0 });
+    HModel         late   = Instance(Archived(Tall(85)), { 0, 1, 0 });
     const uint32_t lateId = Id(late);
     Decide(late, NEAR, (ModelTime) 0x7FFFFFF0);
     Decide(late, FAR, (ModelTime) (0x7FFFFFF0u + 100));
@@ -182,7 +172,7 @@ TEST_F(ModelImpostors, FadeTakes150000TicksEachWayAndDrawFlag2HoldsIt) {
 
 TEST_F(ModelImpostors, DeviceResetRendersEveryPictureAgain) {
     HGrDevice device = Device(true);
-    HModel    model  = Instance(File(Tall(86)), { 0, 1, 0 });
+    HModel    model  = Instance(Archived(Tall(86)), { 0, 1, 0 });
     ASSERT_EQ(1, Decide(model, FAR, 1000));
     const uint32_t set = Set(model);
     EXPECT_EQ(1u, ModelImpostorGetAngle(set, 2).renders);
@@ -206,7 +196,7 @@ TEST_F(ModelImpostors, FullSheetsLoseThePicturesNotWantedNow) {
                                   { 0.8f, -0.6f, 0 }, { 0.6f, -0.8f, 0 }, { -0.6f, -0.8f, 0 }, { -0.8f, -0.6f, 0 } };
     std::vector<HModel> models;
     for (unsigned file = 0; file < 4; ++file) {
-        const std::wstring path = File(Tall(90 + file));
+        const std::wstring path = Archived(Tall(90 + file));
         for (const MathVec3 & f : octants)
             models.push_back(Instance(path, f));
     }
