@@ -552,6 +552,11 @@ void ModelAddGeometry (HModel model, unsigned geomCount, const wchar_t * const g
     }
     ModelInstanceReleaseBuild(inst);
     inst->m_geom->Clear();
+    // Deformers play again from their start on the new build.
+    TArray<ModelDeformerPlayback> deformers(12);
+    for (const ModelDeformerPlayback & deformer : inst->m_seq.m_deformerSeqs)
+        deformers.Add(deformer);
+    inst->m_seq.m_deformerSeqs.SetCount(0);
     if (inst->m_flags2 & MODEL_FLAGS2_FADE_PENDING)
         inst->m_flags &= ~MODEL_INSTANCE_FLAG_MTLS_CHECKED;
     inst->m_flags2 = (inst->m_flags2 & 0x8FFFFFF9) | 1;
@@ -579,6 +584,8 @@ void ModelAddGeometry (HModel model, unsigned geomCount, const wchar_t * const g
     // The skeleton is unchanged: every attach point keeps its children.
     for (ModelActionPoint & point : inst->m_actionPoints)
         point.visible = 1;
+    for (const ModelDeformerPlayback & deformer : deformers)
+        ModelSeqPlayDeformers(inst, deformer.playback.seq, 0, deformer.weight, deformer.playback.flags);
     inst->m_visibleTracks = 0xFFFFFFFF;
     inst->m_flags |= MODEL_INSTANCE_FLAG_DIRTY | (inst->m_alpha != 255 ? MODEL_INSTANCE_FLAG_COLOR_DIRTY : 0);
 }

@@ -6,6 +6,7 @@
 #include "engine/map/occluders/occluders.h"
 #include "engine/map/tests/maptest.h"
 #include "engine/model/mdlanim.h"
+#include "engine/model/model.h"
 #include "engine/path/tests/pathtest.h"
 #include "engine/terrain/terrain.h"
 #include "engine/terrain/trnlod.h"
@@ -311,17 +312,18 @@ TEST(MapPrefs, DefaultsRangesAndTheHighDetailSwitch) {
     MapPrefSet(MAP_PREF_REFLECTIONS, 2);
     MapPrefSet(MAP_PREF_TERRAIN_QUALITY, 3);
 
-    StandInLogClear();
-    const int lod = ModelFullLodCount();
+    const int lod       = ModelFullLodCount();
+    const int impostors = ModelImpostorsDisabled();
     MapPrefSet(MAP_PREF_HIGH_DETAIL, 1);
     MapPrefSet(MAP_PREF_HIGH_DETAIL, 5);  // still on: applied once
     EXPECT_NEAR(0.1f, TrnLodScaleReciprocal(), 1e-6f);
     EXPECT_EQ(lod + 1, ModelFullLodCount());
+    EXPECT_EQ(impostors + 1, ModelImpostorsDisabled());
     MapPrefSet(MAP_PREF_HIGH_DETAIL, 0);
     MapPrefSet(MAP_PREF_HIGH_DETAIL, 0);
     EXPECT_EQ(1.0f, TrnLodScaleReciprocal());
     EXPECT_EQ(lod, ModelFullLodCount());
-    EXPECT_EQ((std::vector<std::string>{ "ModelDisableImpostors(1)", "ModelDisableImpostors(0)" }), StandInTake());
+    EXPECT_EQ(impostors, ModelImpostorsDisabled());
 
     MapPrefSet(MAP_PREFS, 1);  // does nothing
     EXPECT_ASSERT(MapPrefGet(MAP_PREF_HIGH_DETAIL), "No valid case for switch variable 'pref'");

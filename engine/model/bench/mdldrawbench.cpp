@@ -9,6 +9,7 @@
 #include "base/rtl/prop.h"
 #include "engine/gr/grxform.h"
 #include "engine/model/mdlanim.h"
+#include "engine/model/mdlintern.h"
 #include "engine/model/model.h"
 #include "engine/model/modelinst.h"
 #include "testing/world/worldmodel.h"
@@ -102,8 +103,10 @@ int main (int argc, char ** argv) {
         for (HModel model : models)
             ModelDraw(model, frame, &list, 0);
     };
-    // Warm-up: the draw list and every per-instance array reach their size.
-    for (unsigned i = 0; i < 30; ++i)
+    // Warm-up: the draw list and every per-instance array reach their size,
+    // and the file thread, which shares the heap, finishes its first reads.
+    const auto warm = std::chrono::steady_clock::now();
+    while (Seconds(warm) < 0.5)
         DrawFrame();
 
     const unsigned drawn      = list.Count();
@@ -115,8 +118,13 @@ int main (int argc, char ** argv) {
     const double   seconds = Seconds(start);
     const unsigned updates = frames * count * 3;
     const HeapUse  heapAfter = RuntimeHeap();
-    printf("%u instances with 2 children, %u graphics models a frame: %.0f instance updates/s, %.0f frames/s\n", count,
-           drawn, updates / seconds, frames / seconds);
+    // A playing instance stays dirty, so every frame updated it and its children.
+    unsigned playing = 0;
+    for (HModel model : models)
+        playing += (ModelResolve(model, "iModel")->m_flags & MODEL_INSTANCE_FLAG_DIRTY) != 0;
+    printf("%u instances (%u playing) with 2 children, %u graphics models a frame: %.0f instance updates/s, "
+           "%.0f frames/s\n",
+           count, playing, drawn, updates / seconds, frames / seconds);
     printf("steady frames: heap %zu blocks, %zu bytes -> %zu blocks, %zu bytes; draw list allocation %u -> %u\n",
            heapBefore.blocks, heapBefore.bytes, heapAfter.blocks, heapAfter.bytes, listBefore, list.Alloc());
 

@@ -558,7 +558,7 @@ sequence
 // reads the files and holds them no longer than the rebuild (nothing
 // combines them yet), keeps its children and draws on layer 1.
 TEST_F(ModelBuild, AddGeometryRebuildsAroundItsChildren) {
-    std::string composited = MODEL;
+    std::string composited = MODEL + std::string("deformer seq=1 key=4 bones=0\n");
     composited.replace(composited.find("skeleton id=77"), 14, "skeleton id=77 flags=0x1");
     const std::wstring skelPath = File("body.mdl", composited);
     const std::wstring part     = File("part.mdl", MODEL);
@@ -579,9 +579,17 @@ TEST_F(ModelBuild, AddGeometryRebuildsAroundItsChildren) {
     ModelLink(body, 5, child, 0);
     HandleClose(child);
 
+    ModelPlayDeformerSequence(body, 1, 0.5f, MODEL_SEQ_FLAG_ONCE);
+    ASSERT_EQ(1u, inst->m_seq.m_deformerSeqs.Count());
+    inst->m_seq.m_deformerSeqs[0].playback.time = 7;
+
     const wchar_t * names[1] = { part.c_str() };
     void *          work[1]  = {};
     ModelAddGeometry(body, 1, names, work);
+    ASSERT_EQ(1u, inst->m_seq.m_deformerSeqs.Count()) << "deformers play again on the new build";
+    EXPECT_EQ(0, inst->m_seq.m_deformerSeqs[0].playback.time) << "from their start";
+    EXPECT_EQ(0.5f, inst->m_seq.m_deformerSeqs[0].weight);
+    EXPECT_EQ(MODEL_SEQ_FLAG_ONCE, inst->m_seq.m_deformerSeqs[0].playback.flags);
     ASSERT_EQ(ModelDataFind(MODEL_DATA_GEOMETRY, part.c_str()), work[0]);
     EXPECT_EQ(1u, static_cast<ModelGeometry *>(work[0])->m_instanceCount) << "the child's own use";
     EXPECT_EQ(0, ModelIsLoaded(body));

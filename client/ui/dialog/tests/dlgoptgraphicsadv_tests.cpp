@@ -12,6 +12,7 @@
 #include "engine/controls/ctlslider.h"
 #include "engine/gr/gr.h"
 #include "engine/map/map.h"
+#include "engine/model/model.h"
 #include "engine/present/av.h"
 #include "engine/services/postproc/postproc.h"
 #include "testing/standintest.h"
@@ -202,10 +203,13 @@ TEST_F(DlgOptGraphicsAdv, EveryChangeAppliesTheSettingsInOneOrderTheCostlyOnesOn
         { "texture detail 2", [this] { Pick(Child(DLGADVTEST_TEXTURE), 2); },
           DlgAdvTestJoin({ s_dlgAdvTestShadows, { "value 22=2" }, filter, tail, notify }),
           { { "13/0", 2 }, { "13/2", 2 } } },
-        { "no reduction", [this] { Check(DLGADVTEST_NO_LOD, true); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "ModelDisableImpostors(1)", "flag 84=1" },
-                           filter, tail, notify }),
-          {} },
+        { "no reduction",
+          [this] {
+              const int impostors = ModelImpostorsDisabled();
+              Check(DLGADVTEST_NO_LOD, true);
+              EXPECT_EQ(impostors + 1, ModelImpostorsDisabled()) << "every model drawn in full";
+          },
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "flag 84=1" }, filter, tail, notify }), {} },
         { "forced filtering", [this] { Check(DLGADVTEST_FORCE_FILTER, true); },
           DlgAdvTestJoin({ s_dlgAdvTestShadows, { "value 23=1" }, tail, notify }),
           { { "12/0", 1 }, { "12/2", 1 } } },
