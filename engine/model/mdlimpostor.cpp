@@ -420,6 +420,8 @@ void ImpCreateSheets () {
     for (const ImpSheet & s : m.sheets)
         textures.Add(GrTextureSheetGetTexture(s.sheet));
     GrDevicePreloadTextures(nullptr, textures.Count(), textures.Ptr());
+    for (HGrTexture texture : textures)
+        HandleClose(texture);
     if (!m.dummyMtl)
         m.dummyMtl = GrMaterialCreateSolidDefault(0xFFFFFFFF);
 }
