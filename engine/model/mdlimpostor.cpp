@@ -416,12 +416,9 @@ void ImpCreateSheets () {
     m.sheetSize = MODEL_IMPOSTOR_SHEET_SIZE;
     m.enabled   = true;
     m.changed   = true;
-    TArray<HGrTexture> textures;
-    for (const ImpSheet & s : m.sheets)
-        textures.Add(GrTextureSheetGetTexture(s.sheet));
-    GrDevicePreloadTextures(nullptr, textures.Count(), textures.Ptr());
-    for (HGrTexture texture : textures)
-        HandleClose(texture);
+    // The sheets' own textures are not preloaded: pictures are drawn into
+    // render targets of their own, and preloading the sheets disturbed the
+    // user interface's texts on the real device.
     if (!m.dummyMtl)
         m.dummyMtl = GrMaterialCreateSolidDefault(0xFFFFFFFF);
 }
@@ -501,6 +498,7 @@ Coord2u ModelImpostorCellSize (float radius, float height) {
 }
 
 void ModelImpostorsCreate () {
+
     if (ImpMgr().sheets.Count())
         ErrorAssert("!m_freeSheetCount", __FILE__, __LINE__);
     if (ImpHaveDevice() && (GrDeviceGetMetric(nullptr, GR_METRIC_CAPS) & MODEL_IMPOSTOR_CAPS_TARGETS))
