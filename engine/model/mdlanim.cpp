@@ -7,6 +7,7 @@
 #include "base/rtl/error.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/mdlpreload.h"
+#include "engine/model/mdlimpostor.h"
 #include "engine/model/model.h"
 
 namespace {
@@ -72,6 +73,7 @@ void ModelAdvanceTime (float seconds) {
     }
     ModelTexAdvance(ticks);
     ModelPreloadUpdate();
+    ModelImpostorUpdate((ModelTime) s_clock);
 }
 
 float ModelKeySearch (const ModelTime keyTimes[], unsigned keyCount, ModelTime time, unsigned * index) {

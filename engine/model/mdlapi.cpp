@@ -4,6 +4,7 @@
 
 #include "engine/model/mdlintern.h"
 #include "engine/model/mdlpreload.h"
+#include "engine/model/mdlimpostor.h"
 #include "engine/model/model.h"
 
 #include "base/os/ospath.h"
@@ -114,8 +115,12 @@ void ModelInstanceInit (ModelInstance * inst, ModelGeometry * geom, ModelSkeleto
             inst->m_actionPoints[i] = { { MODEL_INFINITY, MODEL_INFINITY, MODEL_INFINITY }, {}, 1,
                                         skel->m_attachPoints[i].key, nullptr };
     }
-    // Until impostors are built no instance has one and all draw in full.
+    // The draw walk weighs impostors in once it asks for them; until then
+    // every instance draws in full.
     inst->m_impostorDist2 = MODEL_INFINITY;
+    if ((skel->m_skeletonFlags & MODEL_SKELETON_FLAG_IMPOSTOR) && !(flags & MODEL_INSTANCE_FLAG_NO_IMPOSTOR))
+        inst->m_impostor = ModelImpostorCreate(geom, skel, position, inst->m_forward, inst->m_up, MODEL_IMPOSTOR_ANGLES,
+                                               (flags & MODEL_INSTANCE_FLAG_IMPOSTOR_OPTION) ? 1 : 0);
 }
 
 void ModelInstanceReleaseBuild (ModelInstance * inst) {
@@ -170,6 +175,7 @@ void ReleaseActionPoints (TArray<ModelActionPoint> * points) {
 
 ModelInstance::~ModelInstance () {
     ModelInstanceReleaseBuild(this);
+    ModelImpostorRelease(m_impostor);
     for (HGrTexture & texture : m_blitTextures)
         HandleCloseSafe(texture);
     for (const ModelSound & sound : m_loopSounds)
@@ -363,6 +369,8 @@ void ModelStorePlacement (ModelInstance * inst, const MathVec3 & position, const
     inst->m_forward  = forward;
     inst->m_up       = up;
     inst->m_flags    = flags | (inst->m_flags & ~MODEL_INSTANCE_FLAG_ORIENTED);
+    if (inst->m_impostor)
+        ModelImpostorSetPlacement(inst->m_impostor, position, forward.x, forward.y, inst->m_skel, up);
 }
 
 void ModelLoadPlacement (const ModelInstance * inst) {

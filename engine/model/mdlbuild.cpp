@@ -75,6 +75,7 @@ void BuildFirstUse (ModelGeometry * geom, const ModelSkeleton * skel) {
     const unsigned tracks   = skel->m_texTransformCount;
     const bool     identity = (geom->m_geometryFlags & MODEL_GEOMETRY_FLAG_RESERVE_TEX_IDENTITY_TRANSFORM) != 0;
     geom->m_texTransformIndex = (uint32_t *) MEM_ALLOC_ZERO(((size_t) layered.layerCount + 1) * sizeof(uint32_t));
+    geom->m_effectTexTransform = tracks + (identity ? 1 : 0);
     for (unsigned j = 0; j < layered.layerCount; ++j) {
         const uint32_t hash = layered.texTransformHash[j];
         uint32_t       index = 0;
@@ -392,7 +393,7 @@ void ModelInstanceBuild (ModelInstance * inst) {
     }
 
     ModelLoadTextures(geom, (inst->m_flags & MODEL_INSTANCE_FLAG_MTL_OPTION) != 0, inst->m_blitTextures, inst->m_flags);
-    ModelMtlSetAcquire(geom, 0, inst->m_blitTextures, &inst->m_opaqueMtls, &inst->m_flags);
+    ModelMtlSetAcquire(geom, ModelEffectKey(inst), inst->m_blitTextures, &inst->m_opaqueMtls, &inst->m_flags);
     uint32_t blendFlags = inst->m_flags;
     ModelMtlSetAcquire(geom, MODEL_EFFECT_BLEND, inst->m_blitTextures, &inst->m_blendMtls, &blendFlags);
 
@@ -451,6 +452,7 @@ void ModelInstanceBuild (ModelInstance * inst) {
                 ModelLinkCloudEmitters(inst, (*point.children)[i], true);
         }
     }
+    ModelDebugViewRebuild(inst);
     SpawnPermanent(inst);
 }
 

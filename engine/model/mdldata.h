@@ -259,6 +259,7 @@ public:
     unsigned     m_collisionCount    = 0;
     HGrGeoset *  m_collisionGeosets  = nullptr;
     uint32_t *   m_texTransformIndex = nullptr;
+    uint32_t     m_effectTexTransform = 0;  // the texture transform of projected effect layers
     HGrTexture * m_baseTexs       = nullptr;
     HGrTexture   m_blitDefaults[MODEL_NUM_TEX_BLITIDS] = {};
     HGrTexture   m_blitSeconds[MODEL_NUM_TEX_BLITIDS]  = {};

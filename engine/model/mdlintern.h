@@ -299,11 +299,45 @@ enum : unsigned {
     MODEL_KMAT_TWO_BLEND_LOW,  // two layers among the translucent surfaces
     MODEL_KMAT_TWO_BLEND_HIGH,
     MODEL_KMAT_THREE,          // three layers, the third modulating twice
+    MODEL_KMAT_IMPOSTOR,       // an impostor's picture over its sheet cell
     MODEL_KMAT_BLOBS,
 };
 const uint8_t * ModelBuiltinBlob (unsigned blob, unsigned * bytes);
 // The built-in pixel program and its twelve constant names.
 const uint32_t * ModelBuiltinProgram (unsigned * bytes, const char * const ** constants, unsigned * constantCount);
+
+// Closes and builds the instance's debug view again, when it has one.
+void ModelDebugViewRebuild (ModelInstance * inst);
+// Effects. The key of the instance's effect ids (largest id in the low byte).
+int32_t ModelEffectKey (const ModelInstance * inst);
+// Empties both effect tables.
+void    ModelEffectsShutdown ();
+// Whether the table serving the geometry holds data.
+bool    ModelEffectsLoaded (const ModelGeometry * geom);
+constexpr unsigned MODEL_EFFECT_MAX_LAYERS = 16;
+// A layered material's layers as the graphics core takes them, with room
+// for one more.
+struct ModelEffectLayerSet {
+    unsigned   count = 0;
+    HGrTexture textures[MODEL_EFFECT_MAX_LAYERS + 1];
+    unsigned   ops[MODEL_EFFECT_MAX_LAYERS + 1];
+    uint32_t   flags[MODEL_EFFECT_MAX_LAYERS + 1];
+    int        slots[MODEL_EFFECT_MAX_LAYERS + 1];
+    int        transforms[MODEL_EFFECT_MAX_LAYERS + 1];
+};
+// Appends the effect's layers up to MODEL_EFFECT_MAX_LAYERS in all and adds
+// its tint and projection result flags; false (logged) when the key has no
+// effect.
+bool ModelEffectLayers (const ModelGeometry * geom, int32_t key, ModelEffectLayerSet * layers, uint32_t * resultFlags);
+// The binary material as the effect replaces it, or the missing-effect
+// material (logged).
+HGrMaterial ModelEffectBinary (const ModelGeometry * geom, int32_t key, const ModelBinaryMtl & mtl,
+                               const wchar_t mtlName[], unsigned firstTex, const HGrTexture blitTextures[],
+                               const unsigned transforms[], unsigned transformCount, uint32_t flags);
+// The table's name of a disk model's material file: its path relative to
+// the art root, lower-cased, without the leading ".\"; false when it has
+// none.
+bool ModelEffectBinaryName (const wchar_t modelName[], const wchar_t mtlName[], wchar_t name[], unsigned chars);
 
 // A new handle to the material of effects and parts that are missing.
 HGrMaterial ModelMissingMaterial ();

@@ -29,6 +29,7 @@ const BuiltinBlob s_builtinBlobs[MODEL_KMAT_BLOBS] = {
     { MDL_KMAT_TWO_BLEND_LOW, sizeof(MDL_KMAT_TWO_BLEND_LOW) },
     { MDL_KMAT_TWO_BLEND_HIGH, sizeof(MDL_KMAT_TWO_BLEND_HIGH) },
     { MDL_KMAT_THREE, sizeof(MDL_KMAT_THREE) },
+    { MDL_KMAT_IMPOSTOR, sizeof(MDL_KMAT_IMPOSTOR) },
 };
 
 // Device capability bits that choose how program materials are made.
@@ -45,8 +46,9 @@ HGrTexture ViewTexture (const ModelGeometry * geom, unsigned texWord, const HGrT
 }
 
 // Whether the graphics core takes the layers: their flags come from the file.
-bool LayersValid (unsigned count, const unsigned ops[], const uint32_t flags[], unsigned sortGroup) {
-    if (!count || count >= MODEL_MAX_MTL_LAYERS || sortGroup >= GR_SORTS)
+bool LayersValid (unsigned count, const unsigned ops[], const uint32_t flags[], unsigned sortGroup,
+                  unsigned maxCount = MODEL_MAX_MTL_LAYERS - 1) {
+    if (!count || count > maxCount || sortGroup >= GR_SORTS)
         return false;
     bool anyDxtl = false, anyConstant = false;
     for (unsigned i = 0; i < count; ++i) {
@@ -69,16 +71,7 @@ HGrMaterial MissingMaterial (const ModelGeometry * geom) {
     return (HGrMaterial) HandleDuplicate(ModelTexGetShared().missingEffect);
 }
 
-// A layered material's layers as the graphics core takes them, with room
-// for one more; first is the material's first layer.
-struct Layers {
-    unsigned   count = 0;
-    HGrTexture textures[MODEL_MAX_MTL_LAYERS + 1];
-    unsigned   ops[MODEL_MAX_MTL_LAYERS + 1];
-    uint32_t   flags[MODEL_MAX_MTL_LAYERS + 1];
-    int        slots[MODEL_MAX_MTL_LAYERS + 1];
-    int        transforms[MODEL_MAX_MTL_LAYERS + 1];
-};
+using Layers = ModelEffectLayerSet;
 
 // Textures come from the mip-level view when viewTexs is given.
 void GatherLayers (const ModelGeometry * geom, const ModelLayeredMtl & mtl, unsigned first,
@@ -201,8 +194,30 @@ HGrMaterial CreateGlow (const ModelGeometry * geom, const ModelLayeredMtl & mtl,
                             GR_SORT_DEFAULT);
 }
 
+// Keys of effect ids, as opposed to the plain set and the debug views.
+bool IsEffectKey (int32_t key) {
+    return key != 0 && key != MODEL_MTL_KEY_FLAT && key != MODEL_MTL_KEY_MIPVIEW;
+}
+
+// A layered material with the effect's layers after its own; materials that
+// replace what is below them (blend mode 11, or a first layer that adds)
+// keep their own layers.
+HGrMaterial CreateEffect (const ModelGeometry * geom, const ModelLayeredMtl & mtl, unsigned first, ModelMtlSet * set) {
+    if (mtl.blendMode == 11 || (mtl.layerCount && geom->m_layeredMtls.texOp[first] == 3))
+        return CreatePlain(geom, mtl, first, set->mtlFlags, set->blitTextures, false);
+    Layers l;
+    GatherLayers(geom, mtl, first, set->blitTextures, nullptr, &l);
+    if (!ModelEffectLayers(geom, set->key, &l, &set->resultFlags))
+        return ModelMissingMaterial();
+    if (!LayersValid(l.count, l.ops, l.flags, mtl.blendMode, MODEL_MAX_MTL_LAYERS))
+        return MissingMaterial(geom);
+    return GrMaterialCreate(l.count, l.textures, l.ops, l.flags, l.slots, l.transforms, set->mtlFlags | mtl.grFlags,
+                            mtl.blendMode);
+}
+
+// key is the set's for effects, 0 for none.
 HGrMaterial CreateBinary (const ModelGeometry * geom, const ModelBinaryMtl & mtl, unsigned firstTex,
-                          unsigned firstAnim, uint32_t flags, const HGrTexture blitTextures[],
+                          unsigned firstAnim, uint32_t flags, const HGrTexture blitTextures[], int32_t key,
                           const HGrTexture viewTexs[] = nullptr) {
     const ModelBinaryMtls & binary = geom->m_binaryMtls;
     const wchar_t * name = mtl.nameIndex < geom->m_mtlNames.count ? geom->m_mtlNames.names[mtl.nameIndex] : nullptr;
@@ -218,6 +233,9 @@ HGrMaterial CreateBinary (const ModelGeometry * geom, const ModelBinaryMtl & mtl
     TArray<unsigned> transforms;
     for (unsigned i = 0; i < mtl.uvAnimCount && firstAnim + i < binary.uvAnimCount; ++i)
         transforms.Add(binary.uvAnims[firstAnim + i].second);
+    if (key && ModelEffectsLoaded(geom))
+        return ModelEffectBinary(geom, key, mtl, name, firstTex, blitTextures, transforms.Ptr(), transforms.Count(),
+                                 flags);
     wchar_t path[OS_MAX_PATH];
     ModelResolvePath(geom->Name(), name, path, OS_MAX_PATH);
     StrLower(path);
@@ -258,6 +276,9 @@ void ModelMtlSetFill (ModelGeometry * geom, ModelMtlSet * set) {
             if (!material)
                 material = CreateBlend(geom, mtl, first, set->mtlFlags, set->blitTextures);
         }
+        else if (IsEffectKey(set->key)) {
+            material = CreateEffect(geom, mtl, first, set);
+        }
         else {
             material = view ? nullptr : CreateProgram(geom, mtl, first, set->mtlFlags, set->blitTextures, false);
             if (!material)
@@ -272,7 +293,8 @@ void ModelMtlSetFill (ModelGeometry * geom, ModelMtlSet * set) {
         set->mtls[layered.mtlCount + i] =
             set->key == MODEL_MTL_KEY_FLAT ? (HGrMaterial) HandleDuplicate(ModelTexGetShared().flat)
                                            : CreateBinary(geom, mtl, firstTex, firstAnim, set->mtlFlags,
-                                                          set->blitTextures, view);
+                                                          set->blitTextures, IsEffectKey(set->key) ? set->key : 0,
+                                                          view);
         if (!set->mtls[layered.mtlCount + i])
             set->mtls[layered.mtlCount + i] = MissingMaterial(geom);
         firstTex += mtl.texCount;

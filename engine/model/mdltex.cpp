@@ -250,6 +250,7 @@ void ModelTexAdvance (int32_t ticks) {
 void ModelTexShutdown () {
     TexState & tex = Tex();
     DestroyUnusedSets();
+    ModelEffectsShutdown();
     if (!tex.initialized)
         return;
     for (HGrTexture & texture : tex.textures) {
@@ -312,12 +313,6 @@ unsigned ModelGetShaderQuality () {
 
 namespace {
 
-int32_t EffectKey (const ModelInstance * inst) {
-    uint32_t key;
-    memcpy(&key, inst->m_effectIds, 4);
-    return (int32_t) key;
-}
-
 void AcquireMain (ModelInstance * inst, int32_t key) {
     ModelMtlSetAcquire(inst->m_geom, key, inst->m_blitTextures, &inst->m_opaqueMtls, &inst->m_flags);
 }
@@ -352,7 +347,7 @@ void ModelSetBlitTexture (HModel model, unsigned blitTexId, HGrTexture texture) 
     HandleCloseSafe(inst->m_blitTextures[blitTexId]);
     inst->m_blitTextures[blitTexId] = texture ? (HGrTexture) HandleDuplicate(texture) : nullptr;
     ModelLoadTextures(geom, (inst->m_flags & MODEL_INSTANCE_FLAG_MTL_OPTION) != 0, inst->m_blitTextures, inst->m_flags);
-    AcquireMain(inst, EffectKey(inst));
+    AcquireMain(inst, ModelEffectKey(inst));
     uint32_t blendFlags = 0;
     ModelMtlSetAcquire(geom, MODEL_EFFECT_BLEND, inst->m_blitTextures, &inst->m_blendMtls, &blendFlags);
     if (inst->m_grModel && ModelLoaded(inst))
@@ -367,7 +362,7 @@ void ModelSetDebugTint (HModel model, unsigned mode) {
         inst->m_flags &= ~MODEL_INSTANCE_FLAG_DEBUG_TINT;
     if (mode <= 2 && ModelLoaded(inst)) {
         if (mode == 0)
-            AcquireMain(inst, EffectKey(inst));
+            AcquireMain(inst, ModelEffectKey(inst));
         else if (mode == 1)
             AcquireMain(inst, MODEL_MTL_KEY_MIPVIEW);
         else {

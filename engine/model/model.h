@@ -1,7 +1,5 @@
 #pragma once
-// Models: the model cache and its switches. Impostors and effects are
-// stand-ins until their issues land: their calls are recorded in the stand-in
-// call log.
+// Models: the model cache and its switches.
 
 #include <cstdint>
 
@@ -22,10 +20,14 @@ void     ModelAdvanceTime (float seconds);
 // 0 simple, 1 full shaders; a change destroys the unused material sets.
 void     ModelSetShaderQuality (unsigned quality);
 unsigned ModelGetShaderQuality ();
+// The impostor sheets, made when the user interface starts (on devices that
+// render to textures) and released when it ends.
 void     ModelImpostorsCreate ();
 void     ModelImpostorsRelease ();
-// The effect definitions of an archive file; name may be null.
-void     ModelEffectsLoad (uint32_t fileId, const char name[]);
+// Empties both material-effects tables, then fills the first from the
+// archive file (unless 0) and the second, for disk models, from path (may be
+// null).
+void     ModelEffectsLoad (uint32_t fileId, const wchar_t path[]);
 // Counter: while above 0 models draw with simple materials.
 void     ModelForceSimpleMaterials (bool enable);
 // The viewer that levels of detail and billboards are chosen for.

@@ -137,6 +137,10 @@ HGrTexture ModelGetTexture (HModel model, unsigned blitTexId, HGrTexture * blit,
 void       ModelRestoreBlitTexture (HModel model, unsigned blitTexId);
 // Sets (a duplicate) or clears the slot and rebuilds the materials.
 void       ModelSetBlitTexture (HModel model, unsigned blitTexId, HGrTexture texture);
+// A tool's view of hidden data drawn with the model, 0 for none: 5 and 6
+// mirror its surfaces, 7 and 8 its bounds, 9 its lights, 10 its sound
+// positions; views 1 to 4 (collision) build nothing yet.
+void       ModelSetDebugView (HModel model, unsigned view);
 // 0 the model's materials, 1 the mip-level view, 2 flat colours by part count.
 void       ModelSetDebugTint (HModel model, unsigned mode);
 
@@ -147,5 +151,9 @@ HGrTexture MdlTex (const wchar_t modelPath[], const wchar_t texPath[]);
 // 4 x 4 white DXT1 in three levels, for a picture that cannot be loaded.
 HGrTexture ModelCreatePlaceholderTexture (uint32_t textureFlags);
 
+// Effects: up to four ids 1 to 255 per instance; the largest four stay.
 void ModelAddEffect (HModel model, uint32_t effectId);
 void ModelRemoveEffect (HModel model, uint32_t effectId);
+// Colour slot 0 tints effects, 3 is the default submodel colour; 1 and 2
+// are world points for lightning.
+void ModelSetColorParam (HModel model, unsigned param, const float color[4]);

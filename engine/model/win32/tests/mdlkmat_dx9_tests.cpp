@@ -81,7 +81,7 @@ TEST_F(ModelKmatDx9, BlobsDrawTheirLayers) {
     } cases[] = {
         { MODEL_KMAT_TWO_LOW, 2, 0xFF800000 },       { MODEL_KMAT_TWO_HIGH, 2, 0xFFFF0000 },
         { MODEL_KMAT_TWO_BLEND_LOW, 2, 0xFF800000 }, { MODEL_KMAT_TWO_BLEND_HIGH, 2, 0xFFFF0000 },
-        { MODEL_KMAT_THREE, 3, 0xFF800000 },
+        { MODEL_KMAT_THREE, 3, 0xFF800000 },         { MODEL_KMAT_IMPOSTOR, 1, 0xFF808080 },
     };
     for (const auto & c : cases) {
         unsigned        bytes = 0;

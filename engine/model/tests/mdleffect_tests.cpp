@@ -1,0 +1,409 @@
+// Model effects: the material-effects table file and its checks, effect ids
+// of an instance, and the materials an effect makes; model debug views.
+
+#include "engine/model/tests/mdltest.h"
+
+#include <cstdlib>
+#include <functional>
+
+#include "base/os/ospath.h"
+#include "engine/gr/grmatlocal.h"
+#include "engine/gr/grmodellocal.h"
+#include "engine/model/mdleffecttable.h"
+#include "engine/model/mdlintern.h"
+#include "engine/model/model.h"
+#include "engine/model/modelinst.h"
+
+namespace {
+
+// A table file written field by field; offsets are patched once their
+// targets are placed.
+struct KmetLayerSpec {
+    uint32_t op = 1, type = KMET_TEX_COLOR, index = 0, flags = 0;
+    int32_t  slot = 0;
+};
+struct KmetEffectSpec {
+    uint32_t                   key;
+    uint32_t                   flags = 0;
+    std::vector<KmetLayerSpec> layers;
+    std::vector<uint32_t>      binaryMaterials;  // file id per binary key (0 none)
+};
+struct KmetSpec {
+    uint32_t                    flags = KMET_FLAG_FILE_IDS;
+    std::vector<KmetEffectSpec> effects;
+    std::vector<uint32_t>       binaryKeys;
+    std::vector<uint32_t>       textures;
+    std::vector<uint32_t>       colors = { 0xFFFF0000 };
+};
+
+class KmetWriter {
+public:
+    MdlBytes Write (const KmetSpec & spec) {
+        m_b.assign(76, 0);
+        Put(0, 'K' | 'M' << 8 | 'E' << 16 | (uint32_t) 'T' << 24);
+        Put(4, 1);
+        Put(12, spec.flags);
+        Put(16, (uint32_t) spec.effects.size());
+        std::vector<uint32_t> keys;
+        for (const KmetEffectSpec & e : spec.effects)
+            keys.push_back(e.key);
+        Link(20, Words(keys));
+        Put(24, (uint32_t) spec.effects.size());
+        Link(28, Offsets(spec.effects.size(), [&](size_t i) { return Record(spec.effects[i]); }));
+        Put(32, (uint32_t) spec.binaryKeys.size());
+        Link(36, Words(spec.binaryKeys));
+        Link(40, Offsets(spec.effects.size(), [&](size_t i) { return Entries(spec.effects[i], spec.binaryKeys); }));
+        Link(48, Words({}));
+        Put(52, (uint32_t) spec.textures.size());
+        Link(56, Words(spec.textures));
+        Put(60, (uint32_t) spec.colors.size());
+        Link(64, Words(spec.colors));
+        Link(72, Words({}));
+        Put(8, 76);
+        return m_b;
+    }
+
+private:
+    void Put (size_t at, uint32_t value) { memcpy(&m_b[at], &value, 4); }
+    void Link (size_t at, size_t target) { Put(at, (uint32_t) (int32_t) ((int64_t) target - (int64_t) at)); }
+    size_t Words (const std::vector<uint32_t> & words) {
+        const size_t at = m_b.size();
+        for (uint32_t w : words) {
+            m_b.resize(m_b.size() + 4);
+            Put(m_b.size() - 4, w);
+        }
+        return at;
+    }
+    template <class F>
+    size_t Offsets (size_t count, F target) {
+        const size_t at = Words(std::vector<uint32_t>(count));
+        for (size_t i = 0; i < count; ++i)
+            Link(at + 4 * i, target(i));
+        return at;
+    }
+    size_t Record (const KmetEffectSpec & e) {
+        const size_t at = Words({ e.flags, (uint32_t) e.layers.size(), 0, 0, 0, 0, 0 });
+        std::vector<uint32_t> f[5];
+        for (const KmetLayerSpec & l : e.layers) {
+            f[0].push_back(l.op);
+            f[1].push_back(l.type);
+            f[2].push_back(l.index);
+            f[3].push_back(l.flags);
+            f[4].push_back((uint32_t) l.slot);
+        }
+        for (unsigned i = 0; i < 5; ++i)
+            Link(at + 8 + 4 * i, Words(f[i]));
+        return at;
+    }
+    size_t Entries (const KmetEffectSpec & e, const std::vector<uint32_t> & binaryKeys) {
+        const size_t at = m_b.size();
+        m_b.resize(at + 32 * binaryKeys.size());
+        for (size_t j = 0; j < binaryKeys.size(); ++j) {
+            Put(at + 32 * j, j < e.binaryMaterials.size() ? e.binaryMaterials[j] : 0);
+            for (size_t field : { 8, 12, 20, 24, 28 })
+                Link(at + 32 * j + field, at);
+        }
+        return at;
+    }
+
+    MdlBytes m_b;
+};
+
+MdlBytes Kmet (const KmetSpec & spec) {
+    return KmetWriter().Write(spec);
+}
+
+uint32_t U32At (const MdlBytes & b, size_t at) {
+    uint32_t v;
+    memcpy(&v, &b[at], 4);
+    return v;
+}
+
+// The first layer record's array of field (8 ops ... 24 slots).
+size_t LayerArray (const MdlBytes & b, unsigned field) {
+    const size_t record = 28 + (int32_t) U32At(b, 28);
+    const size_t first  = record + (int32_t) U32At(b, record);
+    return first + field + (int32_t) U32At(b, first + field);
+}
+
+constexpr uint32_t TABLE_ID = 0x3000;
+
+class ModelEffects : public ModelInstTest {
+protected:
+    // The table file in the archive, loaded as the first table.
+    void LoadTable (const MdlBytes & bytes, uint32_t fileId = TABLE_ID) {
+        Archive(fileId, 0, bytes);
+        ModelEffectsLoad(fileId, nullptr);
+    }
+    int LoadFile (const MdlBytes & bytes, uint8_t ** data) {
+        const std::wstring path = Archive(TABLE_ID, 0, bytes);
+        m_bytes.SetCount(0);
+        return KmetLoad(path.c_str(), &m_bytes, data);
+    }
+    // An archive model that the test closes at its end.
+    HModel Create (const std::string & text) {
+        const std::wstring path = Archive(m_nextId++, MODEL_STREAM_EXPANDED, MdlWrite(text));
+        Forget(path);
+        HModel model = Keep(ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr));
+        EXPECT_EQ(1, ModelIsLoaded(model));
+        return model;
+    }
+    static ModelInstance * Inst (HModel model) { return ModelResolve(model, "iModel"); }
+    // The log lines since the last read that hold the text.
+    unsigned Lines (const wchar_t text[]) {
+        unsigned count = 0;
+        for (const std::wstring & line : Log())
+            count += line.find(text) != std::wstring::npos;
+        return count;
+    }
+    static CGrMaterial * Material (HModel model, unsigned index = 0) {
+        return GrMaterialFromHandle(ModelMtlSetGet(Inst(model)->m_opaqueMtls, index));
+    }
+    static unsigned LayerCount (CGrMaterial * material) {
+        return static_cast<GrShaderLayers *>(material->m_shader)->m_layers.ops.Count();
+    }
+
+    TArray<uint8_t> m_bytes;
+    uint32_t        m_nextId = 0x4000;
+};
+
+std::string Layered (unsigned layers) {
+    std::string text = "texture skin.dds\ngeometry\nlayered blend=2\n";
+    for (unsigned i = 0; i < layers; ++i)
+        text += i ? "layer op=2\n" : "layer\n";
+    return text + "geoset vertices=3 lod1=0,1,2\nskeleton id=77\nbone\nsequence id=1 end=10\n";
+}
+
+// ---------------------------------------------------------------------------
+// The table file
+// ---------------------------------------------------------------------------
+
+TEST_F(ModelEffects, TableFileIsCheckedBeforeAnythingReadsIt) {
+    const KmetSpec good{ KMET_FLAG_FILE_IDS, { { 7, 0, { {} }, {} } } };
+    uint8_t *      data = nullptr;
+    ASSERT_EQ(1, LoadFile(Kmet(good), &data));
+    EXPECT_EQ(m_bytes.Ptr(), data);
+
+    struct Case {
+        const char *                  what;
+        std::function<void(MdlBytes *)> damage;
+    };
+    const Case cases[] = {
+        { "12 bytes with a valid header", [](MdlBytes * b) { b->resize(12); MdlPatch<uint32_t>(b, 8, 4); } },
+        { "header cut short", [](MdlBytes * b) { b->resize(40); MdlPatch<uint32_t>(b, 8, 4); } },
+        { "wrong tag", [](MdlBytes * b) { (*b)[0] = 'X'; } },
+        { "version 2", [](MdlBytes * b) { MdlPatch<uint32_t>(b, 4, 2); } },
+        { "size word not below the file", [](MdlBytes * b) { MdlPatch<uint32_t>(b, 8, (uint32_t) b->size()); } },
+        { "key array past the end", [](MdlBytes * b) { MdlPatch<uint32_t>(b, 20, (uint32_t) b->size()); } },
+        { "key array before the start", [](MdlBytes * b) { MdlPatch<int32_t>(b, 20, -100); } },
+        { "huge effect count", [](MdlBytes * b) { MdlPatch<uint32_t>(b, 16, 0x40000000); } },
+        { "huge layer count", [](MdlBytes * b) {
+             const size_t record = 28 + (int32_t) U32At(*b, 28);
+             MdlPatch<uint32_t>(b, record + (int32_t) U32At(*b, record) + 4, 0xFFFFFFFF);
+         } },
+        { "colour index out of range", [](MdlBytes * b) { MdlPatch<uint32_t>(b, LayerArray(*b, 16), 1); } },
+        { "texture index out of range", [](MdlBytes * b) {
+             MdlPatch<uint32_t>(b, LayerArray(*b, 12), KMET_TEX_FILE);
+         } },
+        { "unknown texture type", [](MdlBytes * b) { MdlPatch<uint32_t>(b, LayerArray(*b, 12), 3); } },
+        { "slot below -3", [](MdlBytes * b) { MdlPatch<int32_t>(b, LayerArray(*b, 24), -4); } },
+    };
+    for (const Case & c : cases) {
+        MdlBytes bytes = Kmet(good);
+        c.damage(&bytes);
+        data = (uint8_t *) 1;
+        EXPECT_EQ(0, LoadFile(bytes, &data)) << c.what;
+        EXPECT_EQ(nullptr, data) << c.what;
+    }
+
+    // Paths must end inside the file.
+    KmetSpec paths = good;
+    paths.flags    = 0;
+    MdlBytes bytes = Kmet(paths);
+    EXPECT_EQ(1, LoadFile(bytes, &data)) << "no textures, no binary keys";
+    paths.textures = { 0 };
+    bytes          = Kmet(paths);
+    MdlPatch<int32_t>(&bytes, 56 + (int32_t) U32At(bytes, 56), 0);  // points at itself: "\0\0" is empty
+    EXPECT_EQ(1, LoadFile(bytes, &data));
+    bytes.resize(bytes.size() + 2, 'a');
+    MdlPatch<int32_t>(&bytes, 56 + (int32_t) U32At(bytes, 56),
+                      (int32_t) (bytes.size() - 2 - (56 + (int32_t) U32At(bytes, 56))));
+    EXPECT_EQ(0, LoadFile(bytes, &data)) << "a path running off the end";
+}
+
+TEST_F(ModelEffects, ConversionMapsOperationsFlagsAndSlots) {
+    KmetSpec spec{ KMET_FLAG_FILE_IDS, { { 7, 0, {}, {} } } };
+    const struct {
+        uint32_t op, grOp, flags, grFlags;
+        int32_t  slot, grSlot;
+    } cases[] = {
+        { 12, 6, 0, 0, -2, -2 },
+        { 13, 0, 0x40, GR_TEXFLAG_TRANSFORM, 5, 5 },
+        { 0, 0, 0x1 | 0x4, 0x1 | 0x8, -1, -1 },
+        { 8, 1, 0x1, 0, -3, -3 },  // an argument bit alone is cleaned away
+    };
+    for (const auto & c : cases)
+        spec.effects[0].layers.push_back({ c.op, KMET_TEX_NONE, 0, c.flags, c.slot });
+    uint8_t * data = nullptr;
+    ASSERT_EQ(1, LoadFile(Kmet(spec), &data));
+    KmetConvert(data);
+    for (unsigned j = 0; j < std::size(cases); ++j) {
+        const KmetLayer layer = KmetGetLayer(data, 0, j);
+        EXPECT_EQ(cases[j].grOp, layer.op) << j;
+        EXPECT_EQ(cases[j].grFlags, layer.texFlags) << j;
+        EXPECT_EQ(cases[j].grSlot, layer.slot) << j;
+    }
+}
+
+TEST_F(ModelEffects, BrokenTableIsLoggedAndLeftEmpty) {
+    MdlBytes bytes = Kmet({ KMET_FLAG_FILE_IDS, { { 0x20, 0, { {} }, {} } } });
+    MdlPatch<uint32_t>(&bytes, 64, (uint32_t) bytes.size());
+    LoadTable(bytes);
+    EXPECT_EQ(1u, Lines(L"ModelEffectsInitialize() failed on file '0x003000'"));
+    HModel model = Create(Layered(1));
+    ModelAddEffect(model, 0x20);
+    EXPECT_EQ(1u, Lines(L"no effect found for 0x20"));
+    EXPECT_EQ(GrMaterialFromHandle(ModelTexGetShared().missingEffect), Material(model));
+}
+
+// ---------------------------------------------------------------------------
+// Effect ids and layers
+// ---------------------------------------------------------------------------
+
+TEST_F(ModelEffects, EffectIdsStaySortedLargestFirst) {
+    KmetSpec spec;
+    for (uint32_t key : { 0x0Au, 0x0A14u, 0x0A141Eu, 0x142832u, 0x0A141E28u, 0x141E2832u })
+        spec.effects.push_back({ key, 0, { {} }, {} });
+    LoadTable(Kmet(spec));
+    HModel          model = Create(Layered(1));
+    ModelInstance * inst  = Inst(model);
+    for (uint32_t id : { 10, 20, 30, 40 })
+        ModelAddEffect(model, id);
+    EXPECT_EQ(0x0A141E28, ModelEffectKey(inst));
+    ModelAddEffect(model, 50);
+    EXPECT_EQ(0x141E2832, ModelEffectKey(inst));
+    EXPECT_EQ(0x141E2832, inst->m_opaqueMtls->key);
+
+    const struct {
+        bool     add;
+        uint32_t id;
+    } nothing[] = { { true, 5 }, { true, 30 }, { false, 10 }, { false, 7 } };
+    for (const auto & n : nothing) {
+        inst->m_flags &= ~MODEL_INSTANCE_FLAG_DIRTY;
+        const ModelMtlSet * set = inst->m_opaqueMtls;
+        n.add ? ModelAddEffect(model, n.id) : ModelRemoveEffect(model, n.id);
+        EXPECT_EQ(0x141E2832, ModelEffectKey(inst)) << n.id;
+        EXPECT_EQ(set, inst->m_opaqueMtls) << n.id;
+        EXPECT_FALSE(inst->m_flags & MODEL_INSTANCE_FLAG_DIRTY) << n.id;
+    }
+    ModelRemoveEffect(model, 30);
+    EXPECT_EQ(0x00142832, ModelEffectKey(inst)) << "later ids move forward";
+    EXPECT_TRUE(inst->m_flags & MODEL_INSTANCE_FLAG_DIRTY);
+    EXPECT_EQ(0u, Lines(L"no effect found")) << "every key on the way is in the table";
+}
+
+TEST_F(ModelEffects, EffectLayersFollowTheMaterialsOwnUpToSixteen) {
+    KmetSpec spec;
+    spec.textures = { 0x5000 };
+    KmetEffectSpec ten{ 3, 0x3, {}, {} };
+    for (unsigned i = 0; i < 10; ++i)
+        ten.layers.push_back({ 1, i % 2 ? KMET_TEX_FILE : KMET_TEX_COLOR, 0, 0x40, 0 });
+    spec.effects.push_back(ten);
+    LoadTable(Kmet(spec));
+
+    HModel model = Create(Layered(8));
+    ModelAddEffect(model, 3);
+    EXPECT_EQ(16u, LayerCount(Material(model)));
+    EXPECT_TRUE(Inst(model)->m_flags & MODEL_INSTANCE_FLAG_DEBUG_TINT) << "tint";
+    EXPECT_TRUE(Inst(model)->m_flags & MODEL_INSTANCE_FLAG_PROJECTED_EFFECT) << "projected";
+
+    HModel small = Create(Layered(1));
+    ModelAddEffect(small, 3);
+    EXPECT_EQ(11u, LayerCount(Material(small)));
+    const GrMaterialLayers & layers = static_cast<GrShaderLayers *>(Material(small)->m_shader)->m_layers;
+    EXPECT_EQ(3u, layers.ops[1]) << "file operation 1";
+    EXPECT_EQ((int) Inst(small)->m_geom->m_effectTexTransform, layers.transform[1]) << "projected layers";
+
+    // Missing keys draw white with the missing-effect layer flags.
+    ModelAddEffect(small, 9);
+    EXPECT_EQ(1u, Lines(L"no effect found for 0x309"));
+    CGrMaterial * missing = Material(small);
+    EXPECT_EQ(GrMaterialFromHandle(ModelTexGetShared().missingEffect), missing);
+    EXPECT_EQ(0x400062u, static_cast<GrShaderLayers *>(missing->m_shader)->m_layers.flags[0]);
+
+    // Keys 0 and materials that replace what is below keep their own layers.
+    ModelRemoveEffect(small, 9);
+    ModelRemoveEffect(small, 3);
+    EXPECT_EQ(1u, LayerCount(Material(small)));
+    HModel adds = Create("texture skin.dds\ngeometry\nlayered blend=2\nlayer op=1\n"
+                                 "geoset vertices=3 lod1=0,1,2\nskeleton id=77\nbone\nsequence id=1 end=10\n");
+    ModelAddEffect(adds, 3);
+    EXPECT_EQ(1u, LayerCount(Material(adds)));
+}
+
+TEST_F(ModelEffects, DiskModelsUseTheSecondTable) {
+    LoadTable(Kmet({ KMET_FLAG_FILE_IDS, { { 3, 0, { {} }, {} } } }));
+    const std::wstring path = Disk("disk.mdl", MdlWrite(Layered(1)));
+    Forget(path);
+    HModel model = Keep(ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr));
+    ASSERT_TRUE(Inst(model)->m_geom->m_geometryFlags & MODEL_GEOMETRY_FLAG_DISK_FILE);
+    ModelAddEffect(model, 3);
+    EXPECT_EQ(1u, Lines(L"no effect found for 0x3"));
+    EXPECT_EQ(GrMaterialFromHandle(ModelTexGetShared().missingEffect), Material(model));
+}
+
+TEST_F(ModelEffects, BinaryMaterialKeyIsTheArtRelativePath) {
+    const std::wstring root = (m_dir / "art").wstring() + L"\\";
+    _wputenv_s(L"ArtRoot", root.c_str());
+    LoadTable(Kmet({ KMET_FLAG_FILE_IDS, { { 3, 0, { {} }, {} } } }));  // the table sets the art root
+    wchar_t name[OS_MAX_PATH];
+    ASSERT_TRUE(ModelEffectBinaryName((root + L"Models\\Hero.mdl").c_str(), L"Skin\\Metal.KMAT", name,
+                                      OS_MAX_PATH));
+    EXPECT_STREQ(L"models\\skin\\metal.kmat", name);
+    EXPECT_FALSE(ModelEffectBinaryName(L"Z:\\elsewhere\\hero.mdl", L"metal.kmat", name, OS_MAX_PATH))
+        << "outside the art root";
+
+    // An over-long root is refused and the default stands.
+    _wputenv_s(L"ArtRoot", std::wstring(300, L'a').c_str());
+    LoadTable(Kmet({ KMET_FLAG_FILE_IDS, { { 3, 0, { {} }, {} } } }));
+    EXPECT_EQ(1u, Lines(L"ArtRoot is longer than 259 characters"));
+    ASSERT_TRUE(ModelEffectBinaryName(L"C:\\art\\a\\b.mdl", L"c.kmat", name, OS_MAX_PATH));
+    EXPECT_STREQ(L"a\\c.kmat", name);
+    _wputenv_s(L"ArtRoot", L"");
+}
+
+// ---------------------------------------------------------------------------
+// Debug views
+// ---------------------------------------------------------------------------
+
+using ModelDebugViews = ModelEffects;
+
+TEST_F(ModelDebugViews, ViewsBuildTaggedModelsFromTheDataTheyHave) {
+    HModel model = Create("texture skin.dds\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\n"
+                          "skeleton id=77\ncylinder level=0 radius=30 top=100 bottom=0\nbone\nsequence id=1 end=10\n");
+    ModelInstance * inst = Inst(model);
+    for (unsigned view : { 0u, 11u, 1u, 9u, 10u }) {
+        ModelSetDebugView(model, view);
+        EXPECT_EQ(nullptr, inst->m_grEffectModel) << "view " << view << ": no id, no collision, no lights or sounds";
+    }
+
+    inst->m_flags &= ~MODEL_INSTANCE_FLAG_DIRTY;
+    ModelSetDebugView(model, 5);
+    ASSERT_TRUE(inst->m_grEffectModel);
+    EXPECT_TRUE(inst->m_flags & MODEL_INSTANCE_FLAG_EFFECT_MIRRORS);
+    EXPECT_TRUE(inst->m_flags & MODEL_INSTANCE_FLAG_DIRTY);
+    EXPECT_EQ(Material(model), GrModelFromHandle(inst->m_grEffectModel)->m_submodel[0].material) << "own materials";
+    const uint32_t fileId = ExtractArchiveFileId(inst->m_skel->Name(), nullptr);
+    EXPECT_EQ(fileId | 0xD0000000, GrModelGetTag(inst->m_grEffectModel));
+
+    ModelSetDebugView(model, 7);
+    ASSERT_TRUE(inst->m_grEffectModel);
+    EXPECT_FALSE(inst->m_flags & MODEL_INSTANCE_FLAG_EFFECT_MIRRORS);
+    EXPECT_EQ(fileId | 0xD0000000, GrModelGetTag(inst->m_grEffectModel));
+    ModelSetDebugView(model, 8);
+    EXPECT_TRUE(inst->m_grEffectModel) << "the second bounds row copies the first";
+    ModelSetDebugView(model, 0);
+    EXPECT_EQ(nullptr, inst->m_grEffectModel);
+}
+
+} // namespace
