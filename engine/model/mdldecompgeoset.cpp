@@ -24,16 +24,6 @@ enum : uint32_t {
     GEOSET_HIDDEN_LOW = 0x20,
 };
 
-// Vertex format bits of the file encoding.
-enum : uint32_t {
-    FILE_FVF_POSITION  = 0x1,
-    FILE_FVF_GROUP     = 0x2,
-    FILE_FVF_NORMAL    = 0x4,
-    FILE_FVF_TEXCOORD0 = 0x10,
-    FILE_FVF_TANGENT   = 0x1000,
-    FILE_FVF_BITANGENT = 0x2000,
-};
-
 struct Geoset {
     uint32_t        flags, material, indexCount, vertexCount, sets, groups, transforms, seams;
     const uint8_t * indices;
@@ -151,7 +141,7 @@ bool ModelExpandGeoset (MdlCursor * in, uint32_t blockFlags, const float costs[2
     Geoset g;
     if (!ReadGeoset(in, &g))
         return false;
-    uint32_t fileFvf = FILE_FVF_POSITION | FILE_FVF_NORMAL | (((1u << g.sets) - 1) * FILE_FVF_TEXCOORD0);
+    uint32_t fileFvf = FILE_FVF_POSITION | FILE_FVF_NORMAL | (((1u << g.sets) - 1) * FILE_FVF_TEXSET0);
     if (g.tangents)
         fileFvf |= FILE_FVF_TANGENT;
     if (g.bitangents)

@@ -11,15 +11,6 @@
 
 namespace {
 
-enum : uint32_t {
-    FILE_FVF_POSITION  = 0x1,
-    FILE_FVF_GROUP     = 0x2,
-    FILE_FVF_NORMAL    = 0x4,
-    FILE_FVF_TEXSET0   = 0x10,
-    FILE_FVF_TANGENT   = 0x1000,
-    FILE_FVF_BITANGENT = 0x2000,
-};
-
 constexpr float TEX_COORD_TOLERANCE = 1.0f / 256;
 
 // Components sit in ascending bit order: one starts after every lower bit's.

@@ -108,6 +108,16 @@ bool MdlTakeRecords (ModelData * data, MdlCursor * cursor, unsigned count, FMdlM
 // A key track of count u32 times at times: no keys, or two or more rising.
 bool MdlKeyTimesValid (const uint8_t * times, unsigned count);
 
+// Vertex format bits of the file encoding.
+enum : uint32_t {
+    FILE_FVF_POSITION  = 0x1,
+    FILE_FVF_GROUP     = 0x2,
+    FILE_FVF_NORMAL    = 0x4,
+    FILE_FVF_TEXSET0   = 0x10,
+    FILE_FVF_TANGENT   = 0x1000,
+    FILE_FVF_BITANGENT = 0x2000,
+};
+
 // Field conversions of chunk 4000. The vertex format bits: the file's
 // texture sets sit below its tangent and bitangent, the graphics core's above.
 inline uint32_t MdlConvertFvf (uint32_t file) {
