@@ -1,0 +1,350 @@
+#include "engine/map/env/envdata.h"
+#include "engine/map/env/envname.h"
+#include "engine/map/tests/maptest.h"
+#include "testing/qvtest.h"
+
+#include <cmath>
+
+namespace {
+
+const unsigned ENV_ROW_BYTES[8] = { 10, 6, 19, 8, 2, 15, 57, 4 };
+
+Bytes EnvIndexRow (std::initializer_list<unsigned> indexes = {}) {
+    Bytes out;
+    for (unsigned index : indexes)
+        WorldPutU16(&out, index);
+    out.resize(16);
+    return out;
+}
+
+// A block with one zeroed row per table (two for the fog and water tables),
+// a zeroed global row and no placed environments.
+struct EnvBlock {
+    uint32_t           signature = 0x92991030;
+    uint32_t           version   = 16;
+    std::vector<Bytes> rows[8];
+    Bytes              global    = EnvIndexRow();
+    std::vector<Bytes> placed;
+    std::vector<Bytes> tags;
+    std::vector<Bytes> polygons;
+    bool               withPolygons = false;
+    bool               withEnd      = true;
+
+    explicit EnvBlock (uint32_t version_ = 16) : version(version_) {
+        for (unsigned t = 0; t < 8; ++t)
+            rows[t].assign(t == 2 || t == 6 ? 2 : 1, Bytes(RowBytes(t), 0));
+        global.push_back(0);
+    }
+    unsigned RowBytes (unsigned t) const { return t == 5 && (version >> 16) ? 16 : ENV_ROW_BYTES[t]; }
+
+    Bytes Data () const {
+        Bytes out;
+        WorldPutU32(&out, signature);
+        WorldPutU32(&out, version);
+        auto list = [&out] (unsigned tag, const std::vector<Bytes> & items) {
+            out.push_back((uint8_t) tag);
+            WorldPutU16(&out, (uint32_t) items.size());
+            for (const Bytes & item : items)
+                out.insert(out.end(), item.begin(), item.end());
+        };
+        for (unsigned t = 0; t < 8; ++t)
+            list(t, rows[t]);
+        out.push_back(8);
+        out.insert(out.end(), global.begin(), global.end());
+        list(9, placed);
+        list(11, tags);
+        if (withPolygons)
+            list(12, polygons);
+        if (withEnd)
+            out.push_back(255);
+        return out;
+    }
+};
+
+Bytes EnvPlacedRow (const Bytes & indexRow, int32_t x, int32_t y, uint32_t inner, uint32_t outer) {
+    Bytes out = indexRow;
+    WorldPutU32(&out, (uint32_t) x);
+    WorldPutU32(&out, (uint32_t) y);
+    WorldPutU32(&out, inner);
+    WorldPutU32(&out, outer);
+    return out;
+}
+
+Bytes EnvTagRow (unsigned value, unsigned index, unsigned flags = 0) {
+    Bytes out;
+    WorldPutU16(&out, value);
+    WorldPutU16(&out, index);
+    out.push_back((uint8_t) flags);
+    return out;
+}
+
+Bytes EnvPolygonRow (unsigned index, std::initializer_list<MathVec2> points) {
+    Bytes out{ (uint8_t) points.size() };
+    WorldPutU16(&out, index);
+    for (const MathVec2 & p : points) {
+        WorldPutF32(&out, p.x);
+        WorldPutF32(&out, p.y);
+    }
+    return out;
+}
+
+struct EnvDeps : MapDepList {
+    EnvDeps (std::initializer_list<const wchar_t *> names) {
+        for (const wchar_t * name : names) {
+            for (const wchar_t * p = name; *p; ++p)
+                Add(*p);
+            Add(0);
+        }
+        Add(0);
+    }
+};
+
+// Imports a block; the environment is destroyed with the holder, which then
+// checks that every name was released.
+struct EnvImported {
+    Environment * env = EnvDataCreate();
+    bool          ok  = false;
+
+    EnvImported (const EnvBlock & block, const MapDepList & deps = EnvDeps({ L"sky.dds", L"Cloud.dds" })) {
+        const Bytes data = block.Data();
+        ok               = EnvDataImport(env, (unsigned) data.size(), data.data(), deps);
+    }
+    ~EnvImported () {
+        EnvDataDestroy(env);
+        EXPECT_EQ(0u, EnvNameCount());
+    }
+};
+
+}  // namespace
+
+TEST(EnvData, VersionChoosesTheSkyRowAndHazeBase) {
+    for (uint32_t version : { 0x00010010u, 0x00000010u }) {
+        EnvBlock block(version);
+        Bytes &  sky = block.rows[5][0];
+        sky[9]       = 64;  // haze density
+        sky[10] = 0x00, sky[11] = 0xc0;  // scroll speed 1: 0xc000 / 32768 - 1
+        if (sky.size() == 16)
+            sky[15] = 128;
+        EnvImported in(block);
+        ASSERT_TRUE(in.ok) << std::hex << version;
+        const EnvSettings & s = in.env->envGlobal.settings;
+        EXPECT_FLOAT_EQ(0.25f, s.skyHazeDensity);
+        EXPECT_FLOAT_EQ(0.5f, s.skyScrollSpeed1);
+        EXPECT_FLOAT_EQ(version >> 16 ? 0.5f : 0.0f, s.skyHazeBase) << std::hex << version;
+    }
+}
+
+TEST(EnvData, GlobalRowConvertsEveryGroupAndInternsNames) {
+    EnvBlock block;
+    block.rows[0][0] = { 128, 64, 0x40, 0x06, 0, 0, 16, 255, 1, 0 };  // cloud texture: name 1
+    block.rows[2][1] = { 1, 2, 3, 100, 0, 0, 0, 0xe8, 3, 0, 0, 0x9c, 0xff, 0xff, 0xff, 10, 0, 0, 0 };
+    block.rows[3][0] = { 9, 8, 7, 64, 6, 5, 4, 192 };
+    block.rows[4][0] = { 0xff, 0xff };
+    Bytes & water    = block.rows[6][1];
+    water.assign(45, 0);
+    water[0] = 3, water[1] = 0xff;
+    WorldPutU32(&water, 0xc080b0d0);
+    WorldPutU32(&water, 0x60808080);
+    WorldPutU16(&water, 0);      // "sky.dds"
+    WorldPutU16(&water, 0xffff); // no name
+    block.rows[7][0] = { 64, 192, 128, 2 };
+    block.global     = EnvIndexRow({ 0, 0, 1, 0, 0, 0, 1, 0 });
+    block.global.push_back(64);  // light angle
+
+    EnvImported in(block, EnvDeps({ L"sky.dds", L"Cloud.dds" }));
+    ASSERT_TRUE(in.ok);
+    const EnvSettings & s = in.env->envGlobal.settings;
+    EXPECT_EQ(ENV_OVERRIDE_ALL, s.overrideMask);
+    EXPECT_FLOAT_EQ(0.5f, s.cloudOpacity);
+    EXPECT_FLOAT_EQ(0.25f, s.cloudFadeDepth);
+    EXPECT_FLOAT_EQ(1600.0f, s.cloudHeight);
+    EXPECT_FLOAT_EQ(1.0f + 16 * 0.05859375f, s.cloudTextureScale);
+    EXPECT_EQ(0, StrCmpI(L"CLOUD.DDS", s.cloudTexture));
+    EXPECT_EQ(s.cloudTexture, EnvNameAcquire(L"cloud.dds"));  // one shared copy
+    EnvNameRelease(s.cloudTexture);
+    EXPECT_EQ(nullptr, s.auxTexture);
+
+    EXPECT_EQ(1, s.fogColor[0]);
+    EXPECT_EQ(3, s.fogColor[2]);
+    EXPECT_FLOAT_EQ(100.0f, s.fogStart);
+    EXPECT_FLOAT_EQ(1000.0f, s.fogEnd);
+    EXPECT_FLOAT_EQ(-100.0f, s.hazeBottom);
+    EXPECT_FLOAT_EQ(10.0f, s.hazeTop);
+
+    EXPECT_EQ(7, s.lightColor1[2]);
+    EXPECT_FLOAT_EQ(0.25f, s.lightIntensity1);
+    EXPECT_EQ(6, s.lightColor2[0]);
+    EXPECT_FLOAT_EQ(0.75f, s.lightIntensity2);
+    EXPECT_NEAR(1.5707964f, s.lightAngle, 1e-6f);
+
+    EXPECT_EQ(3u, s.waterKind);
+    EXPECT_EQ(7u, s.reflectionMask);
+    EXPECT_EQ(0xc080b0d0u, s.waterColor1);
+    EXPECT_EQ(0x60808080u, s.waterColor2);
+    EXPECT_EQ(0, StrCmpI(L"sky.dds", s.waterTexture[0]));
+    EXPECT_EQ(nullptr, s.waterTexture[1]);
+    EXPECT_EQ(2u, EnvNameCount());
+
+    EXPECT_NEAR(1.5707964f, s.windAzimuth, 1e-6f);
+    EXPECT_NEAR(-1.5707964f, s.windElevation, 1e-6f);
+    EXPECT_FLOAT_EQ(0.5f, s.windGust);
+    EXPECT_FLOAT_EQ(7.8125f, s.windSpeed);
+}
+
+TEST(EnvData, PlacedRowsSetTheirMaskPositionAndRadii) {
+    EnvBlock block;
+    block.placed = { EnvPlacedRow(EnvIndexRow(), -5, 7, 10, 20), EnvPlacedRow(EnvIndexRow({ 0, 0, 1, 0, 0, 0, 1, 0 }), 0, 0, 0, 3) };
+    EnvImported in(block);
+    ASSERT_TRUE(in.ok);
+    ASSERT_EQ(2u, in.env->envArray.Count());
+    const EnvSettings & a = in.env->envArray[0]->settings;
+    EXPECT_EQ(0u, a.overrideMask);
+    EXPECT_FLOAT_EQ(-5.0f, a.posX);
+    EXPECT_FLOAT_EQ(7.0f, a.posY);
+    EXPECT_FLOAT_EQ(100.0f, a.innerRadiusSq);
+    EXPECT_FLOAT_EQ(400.0f, a.outerRadiusSq);
+    EXPECT_EQ(ENV_OVERRIDE_FOG | ENV_OVERRIDE_WATER, in.env->envArray[1]->settings.overrideMask);
+    EXPECT_EQ(nullptr, in.env->envArray[0]->tag);
+}
+
+TEST(EnvData, TagsPointAtTheirEnvironment) {
+    EnvBlock block;
+    block.placed = { EnvPlacedRow(EnvIndexRow(), 0, 0, 1, 2) };
+    block.tags   = { EnvTagRow(7, 0, 1), EnvTagRow(9, 0xffff) };
+    EnvImported in(block);
+    ASSERT_TRUE(in.ok);
+    EnvTag * seven = EnvFindTag(*in.env, 7);
+    EnvTag * nine  = EnvFindTag(*in.env, 9);
+    ASSERT_TRUE(seven && nine);
+    EXPECT_EQ(0, seven->index);
+    EXPECT_EQ(1u, seven->inactive);
+    EXPECT_EQ(seven, in.env->envArray[0]->tag);
+    EXPECT_EQ(-1, nine->index);
+    EXPECT_EQ(0u, nine->inactive);
+    EXPECT_EQ(nine, in.env->envGlobal.tag);
+    EXPECT_EQ(nullptr, EnvFindTag(*in.env, 8));
+}
+
+TEST(EnvData, PolygonsReplaceTheCircle) {
+    EnvBlock block;
+    block.placed       = { EnvPlacedRow(EnvIndexRow(), 0, 0, 0, 5), EnvPlacedRow(EnvIndexRow(), 50, 60, 0, 5) };
+    block.withPolygons = true;
+    block.polygons     = { EnvPolygonRow(0, { { 0, 0 }, { 4000, 0 }, { 4000, 2000 }, { 0, 2000 } }),
+                           EnvPolygonRow(1, { { 0, 0 }, { 10, 0 } }) };
+    MapTestLog log;
+    EnvImported   in(block);
+    ASSERT_TRUE(in.ok);
+    const EnvEntry & poly = *in.env->envArray[0];
+    EXPECT_EQ(4u, poly.polygon.Count());
+    EXPECT_FLOAT_EQ(2000.0f, poly.settings.posX);
+    EXPECT_FLOAT_EQ(1000.0f, poly.settings.posY);
+    EXPECT_FLOAT_EQ(2000.0f * 2000.0f + 1000.0f * 1000.0f, poly.settings.outerRadiusSq);
+    // Two points are no polygon: logged, and the circle stays.
+    const EnvEntry & line = *in.env->envArray[1];
+    EXPECT_EQ(0u, line.polygon.Count());
+    EXPECT_FLOAT_EQ(50.0f, line.settings.posX);
+    EXPECT_FLOAT_EQ(25.0f, line.settings.outerRadiusSq);
+    EXPECT_EQ(1u, log.Take().size());
+}
+
+TEST(EnvData, BrokenBlocksFail) {
+    const struct {
+        const char * name;
+        void (*spoil)(EnvBlock *);
+    } cases[] = {
+        { "signature", [] (EnvBlock * b) { b->signature ^= 1; } },
+        { "version", [] (EnvBlock * b) { b->version = 0x00010011; } },
+        { "water kind 4", [] (EnvBlock * b) { b->rows[6][0][0] = 4; } },
+        { "index beyond its table", [] (EnvBlock * b) { b->placed = { EnvPlacedRow(EnvIndexRow({ 1 }), 0, 0, 1, 2) }; } },
+        { "global index beyond its table", [] (EnvBlock * b) { b->global[14] = 1; } },
+        { "tag index beyond the environments", [] (EnvBlock * b) { b->tags = { EnvTagRow(1, 0) }; } },
+        { "polygon index beyond the environments",
+          [] (EnvBlock * b) {
+              b->withPolygons = true;
+              b->polygons     = { EnvPolygonRow(0, { { 0, 0 }, { 1, 0 }, { 0, 1 } }) };
+          } },
+        { "non-finite point",
+          [] (EnvBlock * b) {
+              b->placed       = { EnvPlacedRow(EnvIndexRow(), 0, 0, 1, 2) };
+              b->withPolygons = true;
+              b->polygons     = { EnvPolygonRow(0, { { 0, 0 }, { NAN, 0 }, { 0, 1 } }) };
+          } },
+        { "no end tag", [] (EnvBlock * b) { b->withEnd = false; } },
+    };
+    for (const auto & c : cases) {
+        EnvBlock block;
+        block.rows[0][0][8] = 1;  // a named cloud texture, so a failure has names to free
+        c.spoil(&block);
+        MapTestLog log;
+        EnvImported   in(block);
+        EXPECT_FALSE(in.ok) << c.name;
+    }
+}
+
+TEST(EnvData, EveryShortenedBlockFails) {
+    EnvBlock block;
+    block.rows[0][0][8] = 1;
+    block.placed        = { EnvPlacedRow(EnvIndexRow({ 0, 0, 1 }), 0, 0, 1, 2) };
+    block.tags          = { EnvTagRow(3, 0) };
+    block.withPolygons  = true;
+    block.polygons      = { EnvPolygonRow(0, { { 0, 0 }, { 1000, 0 }, { 0, 1000 } }) };
+    const Bytes      data = block.Data();
+    const EnvDeps    deps({ L"a.dds", L"b.dds" });
+    for (size_t bytes = 0; bytes <= data.size(); ++bytes) {
+        Environment * env = EnvDataCreate();
+        EXPECT_EQ(bytes == data.size(), EnvDataImport(env, (unsigned) bytes, data.data(), deps)) << bytes;
+        EnvDataDestroy(env);
+        EXPECT_EQ(0u, EnvNameCount()) << bytes;
+    }
+}
+
+TEST(EnvData, WeightsOfCirclesAndPolygons) {
+    EnvEntry circle;
+    circle.settings.posX          = 100;
+    circle.settings.posY          = 0;
+    circle.settings.innerRadiusSq = 100;
+    circle.settings.outerRadiusSq = 400;
+    EnvEntry polygon;
+    for (MathVec2 p : { MathVec2{ 0, 0 }, MathVec2{ 1000, 0 }, MathVec2{ 1000, 1000 }, MathVec2{ 0, 1000 } })
+        polygon.polygon.Add(p);
+    polygon.settings.innerRadiusSq = 0;
+    EnvEntry fading;
+    for (const MathVec2 & p : polygon.polygon)
+        fading.polygon.Add(p);
+    fading.settings.innerRadiusSq = 100;
+
+    const struct {
+        const EnvEntry * entry;
+        MathVec2         point;
+        bool             covered;
+        float            weight;
+    } cases[] = {
+        { &circle, { 105, 0 }, true, 1.0f },           // inside the inner radius
+        { &circle, { 115, 0 }, true, 175.0f / 300.0f },
+        { &circle, { 120, 0 }, true, 0.0f },           // on the outer radius
+        { &circle, { 121, 0 }, false, 0.0f },
+        { &polygon, { 1, 500 }, true, 1.0f },          // inner radius 0: full weight anywhere inside
+        { &polygon, { 500, 500 }, true, 1.0f },
+        { &polygon, { 1500, 500 }, false, 0.0f },
+        { &fading, { 5, 500 }, true, 0.25f },          // fades in from the edge
+        { &fading, { 500, 500 }, true, 1.0f },
+    };
+    for (const auto & c : cases) {
+        float weight = -1.0f;
+        EXPECT_EQ(c.covered, EnvEntryWeight(*c.entry, c.point, &weight)) << c.point.x << "," << c.point.y;
+        if (c.covered)
+            EXPECT_FLOAT_EQ(c.weight, weight) << c.point.x << "," << c.point.y;
+    }
+}
+
+TEST(EnvData, NamesAreSharedWithoutCaseUntilTheLastRelease) {
+    const wchar_t * a = EnvNameAcquire(L"Rain.DDS");
+    const wchar_t * b = EnvNameAcquire(L"rain.dds");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(nullptr, EnvNameAcquire(nullptr));
+    EXPECT_EQ(1u, EnvNameCount());
+    EnvNameRelease(a);
+    EXPECT_EQ(1u, EnvNameCount());
+    EnvNameRelease(b);
+    EXPECT_EQ(0u, EnvNameCount());
+}
