@@ -8,18 +8,15 @@
 
 #include "base/rtl/array.h"
 #include "base/rtl/math.h"
+#include "engine/services/partition.h"  // the visibility window's sizes
 
 struct Map;
 
 constexpr unsigned MAP_CHUNK_SIZE            = 32;   // tiles a chunk side
 constexpr float    MAP_TILE_DIMS             = 96.0f;
-constexpr unsigned MAP_VIS_TILES_PER_BIT_XY  = 2;
 constexpr unsigned BLOCKS_PER_CHUNK_X        = MAP_CHUNK_SIZE / MAP_VIS_TILES_PER_BIT_XY;
-constexpr unsigned MAP_CX                    = 400;
 constexpr unsigned MAP_CY                    = 400;
 constexpr unsigned MAP_CX_DWORDS             = (MAP_CX + 31) / 32;
-constexpr unsigned CAMERA_CHUNK_X            = 12;
-constexpr unsigned MAP_VIS_MIP_LEVELS        = 5;
 constexpr unsigned MAP_VIS_TYPES             = 2;  // 0 seen, 1 seen mirrored in water
 constexpr float    MAP_VIS_DEFAULT_MARGIN    = 240.0f;
 

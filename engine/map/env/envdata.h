@@ -4,7 +4,9 @@
 
 #include "base/rtl/array.h"
 #include "base/rtl/math.h"
+#include "engine/map/env/envlight.h"
 #include "engine/map/env/envsettings.h"
+#include "engine/services/partition.h"
 #include "engine/map/mapparams.h"
 
 #include <cstdint>
@@ -18,14 +20,45 @@ struct EnvTag {
 struct EnvEntry {
     EnvSettings      settings = g_envDefaultSettings;
     int32_t          index    = -1;
+    PartitionEntry   partitionEntry;
     EnvTag *         tag      = nullptr;
     TArray<MathVec2> polygon{ 32 };  // when not empty, covered instead of the circle
 };
 
+// One layer choice of the cloud layers or the sky: an envArray index (-1 the
+// global environment) and its share.
+struct EnvSelection {
+    int32_t index;
+    float   weight;
+};
+
+struct EnvSelectionList {
+    TArray<EnvSelection> items{ 8 };
+    bool                 changed = false;
+};
+
+// What the water surface is given each frame.
+struct EnvWaterInput {
+    float    altitude;
+    float    discRadius;
+    float    floats[ENV_WATER_FLOATS];
+    MathVec2 wind;
+    uint32_t color1;
+    uint32_t color2;
+};
+
 struct Environment {
+    EnvLight           light;
+    EnvSettings        current       = g_envDefaultSettings;
+    float              lastFogScale  = 1.0f;
+    MathVec3           windDirection = { 1.0f, 0.0f, 0.0f };
     EnvEntry           envGlobal;
     TArray<EnvEntry *> envArray{ 64 };
+    Partition          partition;
     TArray<EnvTag *>   tags{ 8 };
+    EnvSelectionList   cloudSelection;
+    EnvSelectionList   skySelection;
+    EnvWaterInput      waterInput{};
 };
 
 // An environment whose global settings are the defaults.

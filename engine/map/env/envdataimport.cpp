@@ -116,7 +116,7 @@ bool EnvFillSettings (const EnvReader & r, const uint8_t * indexRow, EnvSettings
         if (index >= r.tables[t].count)
             return false;
         row[t] = r.tables[t].rows + index * r.tables[t].bytes;
-        if (index || true)
+        if (index)
             s->overrideMask |= s_envOverrideBits[t];
     }
 
@@ -158,10 +158,10 @@ bool EnvFillSettings (const EnvReader & r, const uint8_t * indexRow, EnvSettings
     s->skyScrollSpeed1 = MapReadU16(p + 10) / 32768.0f - 1.0f;
     s->skyScrollSpeed2 = MapReadU16(p + 12) / 32768.0f - 1.0f;
     s->skySunSize      = EnvUnit(p[14]);
-    s->skyHazeBase     = r.tables[TABLE_SKY].bytes > 0 ? EnvUnit(p[15]) : 0.0f;
+    s->skyHazeBase     = r.tables[TABLE_SKY].bytes > 15 ? EnvUnit(p[15]) : 0.0f;
 
     p = row[TABLE_WATER];
-    if (p[0] > ENV_WATER_KINDS)
+    if (p[0] >= ENV_WATER_KINDS)
         return false;
     s->waterKind      = p[0];
     s->reflectionMask = p[1] & 7u;

@@ -1,3 +1,5 @@
+#include "engine/gr/tests/grtest.h"
+#include "engine/map/env/envapi.h"
 #include "engine/map/env/envdata.h"
 #include "engine/map/env/envname.h"
 #include "engine/map/tests/maptest.h"
@@ -347,4 +349,152 @@ TEST(EnvData, NamesAreSharedWithoutCaseUntilTheLastRelease) {
     EXPECT_EQ(1u, EnvNameCount());
     EnvNameRelease(b);
     EXPECT_EQ(0u, EnvNameCount());
+}
+
+namespace {
+
+const MathRect ENV_WORLD = { -3072, -3072, 3072, 3072 };
+const MathVec3 ENV_VIEW  = { 0.0f, 1.0f, 0.0f };
+
+Bytes EnvFogRow (uint32_t start) {
+    Bytes out(19, 0);
+    out[0] = (uint8_t) start;  // blue follows the start, to check colours blend too
+    out[3] = (uint8_t) start, out[4] = (uint8_t) (start >> 8);
+    out[7] = 0x10, out[8] = 0x27;  // end 10000
+    return out;
+}
+
+// Fog rows starting at 0 (global), 100 and 250; two cloud rows; placed A at
+// the origin (radii 100 and 400) and B at (300, 0) (radii 50 and 350, so
+// weighing 0.5 at a distance of 250).
+EnvBlock EnvBlendBlock () {
+    EnvBlock block;
+    block.rows[2]  = { EnvFogRow(0), EnvFogRow(100), EnvFogRow(250) };
+    block.rows[0]  = { Bytes(10, 0), Bytes(10, 0) };
+    block.rows[7]  = { { 0, 0, 0, 2 } };
+    block.global   = EnvIndexRow();
+    block.global.push_back(0);
+    block.placed = { EnvPlacedRow(EnvIndexRow({ 0, 0, 1 }), 0, 0, 100, 400),
+                     EnvPlacedRow(EnvIndexRow({ 1, 0, 2 }), 300, 0, 50, 350) };
+    block.tags   = { EnvTagRow(1, 0), EnvTagRow(2, 1), EnvTagRow(3, 0xffff) };
+    return block;
+}
+
+class EnvTest : public GrTest {
+protected:
+    void SetUp () override {
+        GrTest::SetUp();
+        Create();
+    }
+    void TearDown () override {
+        EnvDestroy(m_env);
+        EXPECT_EQ(0u, EnvNameCount());
+        EnvSetFogScale(1.0f);
+        GrTest::TearDown();
+    }
+    void Load (const EnvBlock & block) {
+        const Bytes   data = block.Data();
+        const EnvDeps deps{ L"a.dds" };
+        m_env = EnvLoad(ENV_WORLD, (unsigned) data.size(), data.data(), deps);
+        ASSERT_TRUE(m_env);
+    }
+    void Update (float x, float y) { EnvUpdate(m_env, 0.1f, { x, y, 0.0f }, ENV_VIEW); }
+    // "index:weight" with two decimals.
+    static std::string Selection (const EnvSelectionList & list) {
+        std::string out;
+        for (const EnvSelection & item : list.items) {
+            char text[32];
+            snprintf(text, sizeof(text), "%s%d:%.2f", out.empty() ? "" : " ", item.index, item.weight);
+            out += text;
+        }
+        return out;
+    }
+
+    Environment * m_env = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EnvTest, BlendingWeighsTheCoveringEnvironments) {
+    EnvBlock block = EnvBlendBlock();
+    Load(block);
+    EXPECT_FLOAT_EQ(1.0f, EnvGetSunDirection(*m_env).x);
+
+    // Nothing covers the target: exactly the global settings.
+    Update(-2000, -2000);
+    EXPECT_FLOAT_EQ(0.0f, m_env->current.fogStart);
+    EXPECT_EQ(0, m_env->current.fogColor[0]);
+    EXPECT_EQ("-1:1.00", Selection(m_env->cloudSelection));
+    EXPECT_EQ("-1:1.00", Selection(m_env->skySelection));
+
+    // A weighs 1 at (50, 0), B (at distance 250) weighs 0.5: divided by 1.5.
+    Update(50, 0);
+    EXPECT_FLOAT_EQ((100.0f + 0.5f * 250.0f) / 1.5f, m_env->current.fogStart);
+    EXPECT_EQ(150, m_env->current.fogColor[0]);
+    EXPECT_EQ("-1:0.67 1:0.33", Selection(m_env->cloudSelection));
+    EXPECT_EQ("-1:1.00", Selection(m_env->skySelection));
+    // A alone under 1 is topped up by the global environment.
+    Update(-250, 0);
+    EXPECT_FLOAT_EQ(65.0f, m_env->current.fogStart);
+    EXPECT_EQ("-1:1.00", Selection(m_env->cloudSelection));
+}
+
+TEST_F(EnvTest, AnInactiveTagNeverCounts) {
+    EnvBlock block = EnvBlendBlock();
+    block.tags[1]  = EnvTagRow(2, 1, 1);
+    Load(block);
+    for (float x : { 50.0f, 300.0f }) {
+        Update(x, 0);
+        EXPECT_FLOAT_EQ(x == 50.0f ? 100.0f : 100.0f * 7.0f / 15.0f, m_env->current.fogStart) << x;
+    }
+}
+
+TEST_F(EnvTest, FadesCopyTaggedSettings) {
+    EnvBlock block = EnvBlendBlock();
+    Load(block);
+    MapTestLog log;
+
+    // A missing to-tag: one line, nothing changes.
+    EnvFade(m_env, 1, 9, 2.0f);
+    EXPECT_EQ(std::vector<std::wstring>{ L"EnvFade() could not find tagged environment 9" }, log.Take());
+    EXPECT_FALSE(m_env->cloudSelection.changed || m_env->skySelection.changed);
+    EXPECT_FLOAT_EQ(100.0f, m_env->envArray[0]->settings.fogStart);
+
+    // A missing from-tag: the global environment takes B's settings, but
+    // keeps its own mask.
+    EnvFade(m_env, 7, 2, 0.0f);
+    EXPECT_FLOAT_EQ(250.0f, m_env->envGlobal.settings.fogStart);
+    EXPECT_EQ(ENV_OVERRIDE_ALL, m_env->envGlobal.settings.overrideMask);
+    EXPECT_TRUE(m_env->cloudSelection.changed && m_env->skySelection.changed);
+    Update(-2000, -2000);
+    EXPECT_FLOAT_EQ(250.0f, m_env->current.fogStart);
+
+    // A to-tag on the global environment: A takes the global settings, in
+    // place but for its circle.
+    EnvFade(m_env, 1, 3, 0.0f);
+    EXPECT_FLOAT_EQ(250.0f, m_env->envArray[0]->settings.fogStart);
+    EXPECT_FLOAT_EQ(0.0f, m_env->envArray[0]->settings.posX);
+    EXPECT_FLOAT_EQ(10000.0f, m_env->envArray[0]->settings.innerRadiusSq);
+    EXPECT_TRUE(log.Take().empty());
+}
+
+TEST_F(EnvTest, FogScalePropRangeWindAndSun) {
+    EnvBlock block = EnvBlendBlock();
+    block.global.back() = 64;  // a quarter turn
+    Load(block);
+    EXPECT_NEAR(0.0f, EnvGetSunDirection(*m_env).x, 1e-6f);
+    EXPECT_NEAR(1.0f, EnvGetSunDirection(*m_env).z, 1e-6f);
+    EnvSetFogScale(0.05f);
+    EXPECT_FLOAT_EQ(0.1f, EnvGetFogScale());
+
+    const struct {
+        float scale;
+        float range;
+    } cases[] = { { 0.05f, 1000.0f }, { 1.0f, 10000.0f }, { 1.55f, 20500.0f } };
+    for (const auto & c : cases) {
+        EnvSetFogScale(c.scale);
+        Update(-2000, -2000);
+        EXPECT_FLOAT_EQ(c.range, EnvGetPropRange(*m_env)) << c.scale;
+    }
+    EXPECT_FLOAT_EQ(7.8125f / 800.0f, EnvGetWindFactor(*m_env));
 }

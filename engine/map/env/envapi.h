@@ -1,0 +1,43 @@
+#pragma once
+// The map's environment: blends the environments around the camera's target
+// into one settings record each frame and hands it to the device fog, the
+// post-processing, the lights and the model wind.
+
+#include "engine/map/env/envdata.h"
+
+// A global environment of the default settings and no placed ones.
+Environment * EnvCreateDefault (const MathRect & worldRect);
+// Reads an environment data block; null when it is broken.
+Environment * EnvLoad (const MathRect & worldRect, unsigned bytes, const void * data, const MapDepList & deps);
+void          EnvDestroy (Environment * env);
+
+// Gives the environment tagged from (or the global one when no placed
+// environment carries that tag) the settings of the one tagged to. The switch
+// is immediate; the blending of the next update shows it.
+void EnvFade (Environment * env, unsigned fromTag, unsigned toTag, float seconds);
+// target: the camera's target point; view: the unit vector from eye to target.
+void EnvUpdate (Environment * env, float elapsedSeconds, const MathVec3 & target, const MathVec3 & view);
+void EnvSelectLightZone (Environment * env, unsigned zone);
+
+// Never below 0.1.
+void  EnvSetFogScale (float scale);
+float EnvGetFogScale ();
+
+float            EnvGetWaterAltitude (const Environment & env);
+unsigned         EnvGetWaterKind (const Environment & env);
+unsigned         EnvGetReflectionMask (const Environment & env);
+const uint8_t *  EnvGetFogColor (const Environment & env);
+float            EnvGetPropRange (const Environment & env);
+float            EnvGetWindFactor (const Environment & env);
+// Colour 1, intensity 1, colour 2, intensity 2 and the angle, of the blended
+// settings or of the global environment's own.
+struct EnvLightParams {
+    uint8_t color1[3];
+    float   intensity1;
+    uint8_t color2[3];
+    float   intensity2;
+    float   angle;
+};
+EnvLightParams   EnvGetLightParams (const Environment & env);
+EnvLightParams   EnvGetGlobalLightParams (const Environment & env);
+const MathVec3 & EnvGetSunDirection (const Environment & env);
