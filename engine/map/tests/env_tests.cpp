@@ -498,3 +498,79 @@ TEST_F(EnvTest, FogScalePropRangeWindAndSun) {
     }
     EXPECT_FLOAT_EQ(7.8125f / 800.0f, EnvGetWindFactor(*m_env));
 }
+
+namespace {
+
+std::vector<std::string> EnvFogTrace (HGrDevice device) {
+    GrDeviceFlush(device);
+    std::vector<std::string> lines;
+    std::string              trace = DdiRecTrace(), line;
+    for (char c : trace) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (line.rfind("SET_F", 0) == 0)
+            lines.push_back(line.substr(0, line.rfind(' ')));  // without the in-frame flag
+        line.clear();
+    }
+    DdiRecClearTrace();
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(EnvTest, FogAndFadeRangeAreSentWhenTheyChange) {
+    EnvBlock block = EnvBlendBlock();
+    block.rows[2][0][11] = 0x9c, block.rows[2][0][12] = 0xff, block.rows[2][0][13] = 0xff, block.rows[2][0][14] = 0xff;
+    Load(block);
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ((Lines{ "SET_FOG 0xff000000 0 10000", "SET_FADE_RANGE 100 -0" }), EnvFogTrace(m_devices[0]));
+
+    Update(-2000, -2000);
+    Update(-2000, -2000);
+    EXPECT_EQ(Lines{}, EnvFogTrace(m_devices[0]));
+    EnvSetFogScale(1.5f);
+    Update(-2000, -2000);
+    EXPECT_EQ(Lines{ "SET_FOG 0xff000000 0 15000" }, EnvFogTrace(m_devices[0]));
+    // Entry A's fog row has no haze.
+    Update(-60, 0);
+    EXPECT_EQ((Lines{ "SET_FOG 0xff000064 100 15000", "SET_FADE_RANGE -0 -0" }), EnvFogTrace(m_devices[0]));
+    Update(-60, 0);
+    EXPECT_EQ(Lines{}, EnvFogTrace(m_devices[0]));
+
+    EnvDestroy(m_env);
+    m_env = nullptr;
+    EXPECT_EQ((Lines{ "SET_FOG 0x00000000 0 0", "SET_FADE_RANGE 0 0" }), EnvFogTrace(m_devices[0]));
+}
+
+TEST_F(EnvTest, ASunIntensityChangeAloneRecoloursAllThreeLights) {
+    EnvLight    light;
+    EnvSettings prev = g_envDefaultSettings;
+    EnvLightSetup(&light, ENV_WORLD, prev);
+    EnvSettings next     = prev;
+    next.lightIntensity2 = 0.4f;
+    EnvLightUpdate(&light, ENV_VIEW, prev, next);
+
+    GrLightState state;
+    for (HGrLight sun : { light.sun, light.zone2Light }) {
+        GrLightGetState(sun, &state);
+        for (unsigned i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(next.lightColor2[i] * 0.4f / 255.0f, state.color[i]) << i;
+            EXPECT_FLOAT_EQ(next.lightColor1[i] * 0.7f / 255.0f, state.color2[i]) << i;
+        }
+    }
+    GrLightGetState(light.camera, &state);
+    EXPECT_FLOAT_EQ(0.4f * 0.35f, state.color[0]);
+    // The camera light looks back along the view, tilted by a third of pi.
+    EXPECT_NEAR(-0.5f, state.vector.y, 1e-5f);
+    EXPECT_NEAR(0.8660254f, std::fabs(state.vector.z), 1e-5f);
+    EnvLightDestroy(&light);
+}
+
+TEST_F(EnvTest, OnlyThreeLightZones) {
+    Load(EnvBlendBlock());
+    EnvSelectLightZone(m_env, 2);
+    EnvSelectLightZone(m_env, 0);
+    EXPECT_ASSERT(EnvSelectLightZone(m_env, 3), "No valid case for switch variable 'zone'");
+}
