@@ -3,6 +3,8 @@
 #include "engine/map/env/envdata.h"
 #include "engine/map/env/envname.h"
 #include "engine/map/tests/maptest.h"
+#include "engine/model/mdlanim.h"
+#include "engine/model/model.h"
 #include "testing/qvtest.h"
 
 #include <cmath>
@@ -573,4 +575,30 @@ TEST_F(EnvTest, OnlyThreeLightZones) {
     EnvSelectLightZone(m_env, 2);
     EnvSelectLightZone(m_env, 0);
     EXPECT_ASSERT(EnvSelectLightZone(m_env, 3), "No valid case for switch variable 'zone'");
+}
+
+TEST_F(EnvTest, WindBlendsDirectionAndGustAtTheWindSpeed) {
+    EnvBlock block = EnvBlendBlock();
+    block.rows[7]  = { { 0, 0, 0, 2 }, { 64, 0, 0, 4 }, { 64, 0, 128, 4 } };
+    block.placed[0][14] = 1;  // A: a quarter turn, no gust
+    block.placed[1][14] = 2;  // B: the same with half gust
+    Load(block);
+    ModelSetWind({ 0, 0, 0 });
+    Update(-2000, -2000);
+    EXPECT_EQ(0.0f, ModelWind().y) << "an unchanged calm wind is not sent";
+
+    Update(-60, 0);
+    EXPECT_NEAR(0.0f, ModelWind().x, 1e-5f);
+    EXPECT_NEAR(15.625f, ModelWind().y, 1e-5f);
+    EXPECT_FLOAT_EQ(15.625f / 800.0f, EnvGetWindFactor(*m_env));
+    EXPECT_NEAR(1.0f, m_env->waterInput.wind.y, 1e-6f);
+
+    // A gust bends the wind but keeps its speed, and is sent every frame.
+    for (int frame = 0; frame < 2; ++frame) {
+        const MathVec3 before = ModelWind();
+        Update(300, 0);
+        const MathVec3 & wind = ModelWind();
+        EXPECT_NEAR(15.625f, std::sqrt(wind.x * wind.x + wind.y * wind.y + wind.z * wind.z), 1e-4f);
+        EXPECT_NE(before.x, wind.x) << frame;
+    }
 }
