@@ -120,6 +120,9 @@ bool MapBloatTerrainTexture (unsigned bytes, const void * data, TArray<uint8_t> 
 
 // Environment effects the mission client drives.
 void MapEnvFade (unsigned from, unsigned to, float seconds);
+// The light zone of what is drawn next: 0 the default, 1 the camera light's,
+// 2 the one the map draws its own models in.
+void MapSetLightZone (unsigned zone);
 // paths: the archive paths of the effect's files; kind: the server's value.
 void MapEnvFireworksStart (unsigned count, const wchar_t * const paths[], unsigned kind);
 void MapEnvFireworksStop ();

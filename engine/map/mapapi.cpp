@@ -7,6 +7,7 @@
 #include "base/rtl/error.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grxform.h"
+#include "engine/map/env/envapi.h"
 #include "engine/map/mapcubemap.h"
 #include "engine/map/mapvis.h"
 #include "engine/map/occluders/occluders.h"
@@ -77,7 +78,7 @@ void SetOccluderCullData (Map * map, const MathVec3 & eye) {
 
 } // namespace
 
-void MapUpdate (float, const MathVec3 & eye, const MathVec3 & target, const MathVec3 & up, MathVec3 * viewDir) {
+void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & target, const MathVec3 & up, MathVec3 * viewDir) {
     ASSERT(viewDir);
     Map * map = Current();
     ++map->frameCount;
@@ -88,6 +89,8 @@ void MapUpdate (float, const MathVec3 & eye, const MathVec3 & target, const Math
         dir = { dir.x / length, dir.y / length, dir.z / length };
     *viewDir = dir;
 
+    if (map->environment)
+        EnvUpdate(map->environment, elapsedSeconds, target, dir);
     UpdateVisibility(map, eye);
     if (!(map->updateFlags & UPDATE_FLAG_UPDATED))
         MapVisSetAllVisible();

@@ -20,6 +20,13 @@ void MapVisDataDestroyChunk (unsigned stage, Map * map);
 int  MapVisDataLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
                      const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
 
+// A map without environment data gets the default environment; a block that
+// does not read fails the load.
+void MapEnvCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
+void MapEnvDestroy (unsigned stage, Map * map);
+int  MapEnvLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
+                 const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
+
 void MapOccludersCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
 void MapOccludersDestroy (unsigned stage, Map * map);
 int  MapOccludersLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,

@@ -185,7 +185,7 @@ const ChunkInfo s_chunkInfo[MAP_CHUNK_KINDS] = {
     { nullptr, nullptr, nullptr, nullptr, L"Water" },
     { nullptr, nullptr, nullptr, nullptr, L"Mission" },
     { PathCreateEmpty, PathDestroyData, PathLoad, PathBloatData, L"Path" },
-    { nullptr, nullptr, nullptr, nullptr, L"Environment" },
+    { MapEnvCreate, MapEnvDestroy, MapEnvLoad, nullptr, L"Environment" },
     { nullptr, nullptr, nullptr, nullptr, L"Locations" },
     { nullptr, nullptr, nullptr, nullptr, L"Obsolete (2)" },
     { ParamsCreate, nullptr, ParamsLoad, ParamsBloat, L"Map Parameters" },

@@ -76,6 +76,7 @@ struct PeWrapper;
 struct CubeMapSet;
 struct MapVisData;
 struct Occluders;
+struct Environment;
 
 struct Map {
     uint32_t          type;
@@ -96,7 +97,7 @@ struct Map {
     uint32_t          updateFlags;
     CubeMapSet *      cubeMap;
     uint32_t          pathView;
-    void *            environment;
+    Environment *     environment;
     void *            light;
     uint32_t          drawFlags;
     TArray<HGrModel>  renderModels;

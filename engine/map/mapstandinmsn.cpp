@@ -4,10 +4,6 @@
 
 #include "engine/standin/standin.h"
 
-void MapEnvFade (unsigned from, unsigned to, float seconds) {
-    StandInLog("MapEnvFade(%u, %u, %g)", from, to, seconds);
-}
-
 void MapEnvFireworksStart (unsigned count, const wchar_t * const paths[], unsigned kind) {
     for (unsigned i = 0; i < count; ++i)
         StandInLog("MapEnvFireworksFile(%u, %S)", i, paths[i]);

@@ -217,7 +217,7 @@ Environment * EnvCreateDefault (const MathRect & worldRect) {
     return env;
 }
 
-Environment * EnvLoad (const MathRect & worldRect, unsigned bytes, const void * data, const MapDepList & deps) {
+Environment * EnvLoad (const MathRect & worldRect, unsigned bytes, const void * data, const wchar_t deps[]) {
     Environment * env = EnvDataCreate();
     if (!EnvDataImport(env, bytes, data, deps)) {
         EnvDataDestroy(env);

@@ -8,7 +8,7 @@
 // A global environment of the default settings and no placed ones.
 Environment * EnvCreateDefault (const MathRect & worldRect);
 // Reads an environment data block; null when it is broken.
-Environment * EnvLoad (const MathRect & worldRect, unsigned bytes, const void * data, const MapDepList & deps);
+Environment * EnvLoad (const MathRect & worldRect, unsigned bytes, const void * data, const wchar_t deps[]);
 void          EnvDestroy (Environment * env);
 
 // Gives the environment tagged from (or the global one when no placed

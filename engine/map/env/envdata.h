@@ -7,7 +7,6 @@
 #include "engine/map/env/envlight.h"
 #include "engine/map/env/envsettings.h"
 #include "engine/services/partition.h"
-#include "engine/map/mapparams.h"
 
 #include <cstdint>
 
@@ -69,9 +68,10 @@ void EnvDataDestroy (Environment * env);
 EnvTag * EnvFindTag (const Environment & env, uint32_t value);
 
 // Reads an environment data block into env, which EnvDataCreate made; the
-// texture names index deps. On failure env holds what was read so far and
-// the caller destroys it.
-bool EnvDataImport (Environment * env, unsigned bytes, const void * data, const MapDepList & deps);
+// texture names index deps, names one after another ended by an empty one
+// (null: none). On failure env holds what was read so far and the caller
+// destroys it.
+bool EnvDataImport (Environment * env, unsigned bytes, const void * data, const wchar_t deps[]);
 
 // The weight of an entry at a point; false when the entry does not cover it.
 bool EnvEntryWeight (const EnvEntry & entry, const MathVec2 & point, float * weight);

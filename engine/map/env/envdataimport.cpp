@@ -5,6 +5,7 @@
 #include "engine/services/geompoly.h"
 
 #include <cmath>
+#include <cwchar>
 
 namespace {
 
@@ -80,18 +81,9 @@ struct EnvReader {
     }
 };
 
-void EnvReadDepNames (const MapDepList & deps, TArray<const wchar_t *> * names) {
-    const wchar_t * p   = deps.Ptr();
-    const wchar_t * end = p + deps.Count();
-    while (p < end && *p) {
-        const wchar_t * name = p;
-        while (p < end && *p)
-            ++p;
-        if (p == end)
-            break;  // an unterminated last name is dropped
-        names->Add(name);
-        ++p;
-    }
+void EnvReadDepNames (const wchar_t deps[], TArray<const wchar_t *> * names) {
+    for (const wchar_t * p = deps; p && *p; p += wcslen(p) + 1)
+        names->Add(p);
 }
 
 float EnvUnit (uint8_t value) {
@@ -299,7 +291,7 @@ bool EnvReadPolygons (EnvReader * r, Environment * env) {
 
 }  // namespace
 
-bool EnvDataImport (Environment * env, unsigned bytes, const void * data, const MapDepList & deps) {
+bool EnvDataImport (Environment * env, unsigned bytes, const void * data, const wchar_t deps[]) {
     EnvReader r;
     r.cursor = (const uint8_t *) data;
     r.end    = r.cursor + bytes;

@@ -1,7 +1,10 @@
+#include "engine/gr/grxform.h"
 #include "engine/gr/tests/grtest.h"
 #include "engine/map/env/envapi.h"
 #include "engine/map/env/envdata.h"
 #include "engine/map/env/envname.h"
+#include "engine/map/map.h"
+#include "engine/map/mapdata.h"
 #include "engine/map/tests/maptest.h"
 #include "engine/model/mdlanim.h"
 #include "engine/model/model.h"
@@ -111,7 +114,7 @@ struct EnvImported {
 
     EnvImported (const EnvBlock & block, const MapDepList & deps = EnvDeps({ L"sky.dds", L"Cloud.dds" })) {
         const Bytes data = block.Data();
-        ok               = EnvDataImport(env, (unsigned) data.size(), data.data(), deps);
+        ok               = EnvDataImport(env, (unsigned) data.size(), data.data(), deps.Ptr());
     }
     ~EnvImported () {
         EnvDataDestroy(env);
@@ -296,7 +299,7 @@ TEST(EnvData, EveryShortenedBlockFails) {
     const EnvDeps    deps({ L"a.dds", L"b.dds" });
     for (size_t bytes = 0; bytes <= data.size(); ++bytes) {
         Environment * env = EnvDataCreate();
-        EXPECT_EQ(bytes == data.size(), EnvDataImport(env, (unsigned) bytes, data.data(), deps)) << bytes;
+        EXPECT_EQ(bytes == data.size(), EnvDataImport(env, (unsigned) bytes, data.data(), deps.Ptr())) << bytes;
         EnvDataDestroy(env);
         EXPECT_EQ(0u, EnvNameCount()) << bytes;
     }
@@ -397,7 +400,7 @@ protected:
     void Load (const EnvBlock & block) {
         const Bytes   data = block.Data();
         const EnvDeps deps{ L"a.dds" };
-        m_env = EnvLoad(ENV_WORLD, (unsigned) data.size(), data.data(), deps);
+        m_env = EnvLoad(ENV_WORLD, (unsigned) data.size(), data.data(), deps.Ptr());
         ASSERT_TRUE(m_env);
     }
     void Update (float x, float y) { EnvUpdate(m_env, 0.1f, { x, y, 0.0f }, ENV_VIEW); }
@@ -601,4 +604,25 @@ TEST_F(EnvTest, WindBlendsDirectionAndGustAtTheWindSpeed) {
         EXPECT_NEAR(15.625f, std::sqrt(wind.x * wind.x + wind.y * wind.y + wind.z * wind.z), 1e-4f);
         EXPECT_NE(before.x, wind.x) << frame;
     }
+}
+
+TEST_F(EnvTest, TheMapUpdatesItsEnvironmentAndForwardsToIt) {
+    GrTransformLoadIdentity(GR_TRANSFORM_PROJECTION);
+    GrTransformMultiplyPerspective(GR_TRANSFORM_PROJECTION, 1.2f, 40000, 1.0f, GR_PERSPECTIVE_VERTICAL);
+    ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+    Environment * env = MapGetCurrent()->environment;
+    ASSERT_TRUE(env);
+    EXPECT_FLOAT_EQ(15000.0f, env->current.fogEnd);
+
+    MathVec3 view;
+    MapUpdate(0.1f, { 0, -100, 100 }, { 0, 0, 0 }, { 0, 0, 1 }, &view);
+    EXPECT_EQ("-1:1.00", Selection(env->cloudSelection));
+
+    MapTestLog log;
+    MapEnvFade(1, 2, 1.0f);
+    EXPECT_EQ(std::vector<std::wstring>{ L"EnvFade() could not find tagged environment 2" }, log.Take());
+    MapSetLightZone(2);
+    MapSetLightZone(0);
+    EXPECT_ASSERT(MapSetLightZone(3), "No valid case for switch variable 'zone'");
+    MapClose();
 }
