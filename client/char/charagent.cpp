@@ -184,6 +184,10 @@ uint32_t CharCliAgentGetVisualWord (uint32_t agent) {
     return CharCliGetClassData(CharAgentShownClass(*character))->word[CHAR_CLASS_WORD_VISUAL];
 }
 
+bool CharCliAgentHasRecord (uint32_t agent) {
+    return CharCliAgentFind(&CharCliContextGet()->agentState, agent) != nullptr;
+}
+
 uint32_t CharCliAgentGetPlayerAppearance (uint32_t agent) {
     return CharAgentRequireRecord(agent).appearance;
 }

@@ -19,6 +19,7 @@ CodedText CharCliAgentGetName (uint32_t agent);
 uint32_t  CharCliAgentGetLevel (uint32_t agent);
 uint32_t  CharCliAgentGetVisualWord (uint32_t agent);
 // These three need the agent's record (agent events 0, 14 and 15); slot < 5.
+bool      CharCliAgentHasRecord (uint32_t agent);
 uint32_t  CharCliAgentGetPlayerAppearance (uint32_t agent);
 uint32_t  CharCliAgentGetEquipmentItem (uint32_t agent, unsigned slot);
 uint32_t  CharCliAgentGetEquipmentColor (uint32_t agent, unsigned slot);

@@ -56,9 +56,9 @@ uint32_t ClampValue (unsigned id, uint32_t value) {
     }
 }
 
-const PrefValueMapPair * MappingTable (unsigned id, unsigned * tableSize) {
-    *tableSize = 0;
-    const PrefValueMapPair * table = s_valueInfo[id].getMappingProc(tableSize);
+const GmIndexMapPair * MappingTable (unsigned id, unsigned * tableSize) {
+    const GmIndexMapPair * table = nullptr;
+    s_valueInfo[id].getMappingProc(id, &table, tableSize);
     if (!table)
         ErrorAssert("mappingPtr", __FILE__, __LINE__);
     if (!*tableSize)
@@ -80,20 +80,20 @@ unsigned FindOverride (uint32_t key, bool * found) {
 }
 
 void UpdateOverride (unsigned id, uint32_t client) {
-    unsigned                 tableSize;
-    const PrefValueMapPair * table = MappingTable(id, &tableSize);
-    const PrefValueMapPair * mappingPtr = table, * mappingTerm = table + tableSize;
-    while (mappingPtr != mappingTerm && mappingPtr->client != client)
+    unsigned               tableSize;
+    const GmIndexMapPair * table = MappingTable(id, &tableSize);
+    const GmIndexMapPair * mappingPtr = table, * mappingTerm = table + tableSize;
+    while (mappingPtr != mappingTerm && mappingPtr->value != client)
         ++mappingPtr;
     ASSERT(mappingPtr != mappingTerm);
     bool     found;
     uint32_t key   = s_valueInfo[id].key;
     unsigned index = FindOverride(key, &found);
-    if (mappingPtr->stored != mappingPtr->client) {
+    if (mappingPtr->mapped != mappingPtr->value) {
         if (found)
-            s_overrides[index].stored = mappingPtr->stored;
+            s_overrides[index].stored = mappingPtr->mapped;
         else
-            s_overrides.Insert(index, { key, mappingPtr->stored });
+            s_overrides.Insert(index, { key, mappingPtr->mapped });
     } else if (found) {
         s_overrides.DeleteOrdered(index);
     }
@@ -165,12 +165,12 @@ void PrefValueSetStored (unsigned id, uint32_t stored) {
     ASSERT(id < PREF_VALUES);
     uint32_t client = stored;
     if (s_valueInfo[id].getMappingProc) {
-        unsigned                 tableSize;
-        const PrefValueMapPair * table = MappingTable(id, &tableSize);
-        client = table[0].client;
+        unsigned               tableSize;
+        const GmIndexMapPair * table = MappingTable(id, &tableSize);
+        client = table[0].value;
         for (unsigned i = 0; i < tableSize; ++i) {
-            if (table[i].stored == stored) {
-                client = table[i].client;
+            if (table[i].mapped == stored) {
+                client = table[i].value;
                 break;
             }
         }

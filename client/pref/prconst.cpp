@@ -40,7 +40,7 @@ const PrefStringInfo s_stringInfo[PREF_STRINGS] = {
 };
 
 const PrefValueInfo s_valueInfo[PREF_VALUES] = {
-    { L"AutoTournPartySort", 0, 27, PRC_ACCT, PREF_CLAMP_NONE, 0, 0, PrefValueMapStandIn },
+    { L"AutoTournPartySort", 0, 27, PRC_ACCT, PREF_CLAMP_NONE, 0, 0, GmApiGetIndexMap },
     { L"ChatState", 0, 16, PRC_LOCAL, PREF_CLAMP_NONE, 0, 0, nullptr },
     { L"ChatTab", 0, 14, PRC_LOCAL, PREF_CLAMP_NONE, 0, 0, nullptr },
     { L"DistrictLastVisitedLanguage", 0, 29, PRC_ACCT, PREF_CLAMP_NONE, 0, 0, nullptr },
@@ -56,9 +56,9 @@ const PrefValueInfo s_valueInfo[PREF_VALUES] = {
     { L"Refresh", 0, 1, PRC_LOCAL, PREF_CLAMP_NONE, 0, 0, nullptr },
     { L"ScreenSizeX", 0, 2, PRC_LOCAL, PREF_CLAMP_RANGE, 640, PRC_NO_MAX, nullptr },
     { L"ScreenSizeY", 0, 3, PRC_LOCAL, PREF_CLAMP_RANGE, 480, PRC_NO_MAX, nullptr },
-    { L"SkillListFilterRarity", 0, 24, PRC_ACCT, PREF_CLAMP_NONE, 0, 0, PrefValueMapStandIn },
-    { L"SkillListSortMethod", 0, 25, PRC_ACCT, PREF_CLAMP_NONE, 0, 0, PrefValueMapStandIn },
-    { L"SkillListViewMode", 0, 26, PRC_ACCT, PREF_CLAMP_NONE, 0, 0, PrefValueMapStandIn },
+    { L"SkillListFilterRarity", 0, 24, PRC_ACCT, PREF_CLAMP_NONE, 0, 0, GmApiGetIndexMap },
+    { L"SkillListSortMethod", 0, 25, PRC_ACCT, PREF_CLAMP_NONE, 0, 0, GmApiGetIndexMap },
+    { L"SkillListViewMode", 0, 26, PRC_ACCT, PREF_CLAMP_NONE, 0, 0, GmApiGetIndexMap },
     { L"SoundQuality", PRC_BIT0, 17, PRC_LOCAL, PREF_CLAMP_RANGE, 0, 4, nullptr },
     { L"StorageBagPage", 0, 23, PRC_LOCAL, PREF_CLAMP_RANGE, 0, 7, nullptr },
     { L"Territory", 0, 22, PRC_LOCAL, PREF_CLAMP_RANGE, 0, 6, nullptr },

@@ -5,6 +5,7 @@
 #include "client/pref/pref.h"
 
 #include "base/rtl/array.h"
+#include "client/ui/game/indexmap/gmindexmap.h"
 
 // Defaults of the table rows that carry one.
 enum : int8_t {
@@ -29,12 +30,9 @@ enum : uint32_t {
     PREF_STRING_FLAG_CASE_SENSITIVE = 0x1,
 };
 
-// Client value -> stored value of a value with a mapping procedure.
-struct PrefValueMapPair {
-    uint32_t client;
-    uint32_t stored;
-};
-using FPrefValueMap = const PrefValueMapPair * (*)(unsigned * tableSize);
+// Client value -> stored value of a value with a mapping procedure: the
+// game UI's value maps, which lie in a leaf of their own.
+using FPrefValueMap = void (*)(unsigned id, const GmIndexMapPair ** table, unsigned * tableSize);
 
 struct PrefEnumInfo {
     const wchar_t * name;
@@ -97,9 +95,6 @@ struct PrefDefaultStep {
 };
 extern const PrefDefaultStep s_localDefaults[];
 extern const unsigned        s_localDefaultCount;
-
-// The stand-in mapping tables of values 0, 16, 17 and 18.
-const PrefValueMapPair * PrefValueMapStandIn (unsigned * tableSize);
 
 // ---------------------------------------------------------------------------
 // State (prapi.cpp)

@@ -112,10 +112,11 @@ void PrefSetAccountDefaults () {
         const PrefValueInfo & info = s_valueInfo[id];
         if (info.location != PREF_LOCATION_ACCT || !info.getMappingProc)
             continue;
-        unsigned                 tableSize = 0;
-        const PrefValueMapPair * table     = info.getMappingProc(&tableSize);
+        unsigned               tableSize = 0;
+        const GmIndexMapPair * table     = nullptr;
+        info.getMappingProc(id, &table, &tableSize);
         ASSERT(table && tableSize);
-        PrefValueSet(id, table[0].client, false);
+        PrefValueSet(id, table[0].value, false);
     }
     PrefValueSet(PREF_VALUE_CLOCK_MODE, 0, false);
     PrefKeysSet(ConstKeyGetDefaultBindings(), false);

@@ -4,6 +4,7 @@
 
 #include "base/rtl/error.h"
 #include "base/rtl/handle.h"
+#include "client/pref/pref.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grmat.h"
 #include "engine/gr/grmodel.h"
@@ -182,4 +183,13 @@ uint32_t UiPlacementChooseAnchor (const MathVec2 & position, const MathVec2 & si
         anchor |= bits;
     }
     return anchor;
+}
+
+void UiPlacementStore (FrameId frameId, unsigned prefWindow) {
+    FramePosition position;
+    FrameGetPosition(frameId, &position);
+    const PrefPlacement placement = { position.anchorFlags, { position.x0, position.y0, position.x1, position.y1 } };
+    PrefWindow          window;
+    PrefPositionToWindow(prefWindow, placement, &window);
+    PrefSetWindow(prefWindow, window);
 }

@@ -107,6 +107,9 @@ enum : uint32_t {
 };
 uint32_t UiPlacementChooseAnchor (const MathVec2 & position, const MathVec2 & size, const MathVec2 & containerSize,
                                   bool noCentre);
+// Stores the frame's anchored position in its window preference, which
+// keeps its open flag.
+void UiPlacementStore (FrameId frameId, unsigned prefWindow);
 
 // Looks other screens push: the panel frame, the marker beside a frame and
 // the small 32 x 16 button (class-wide image list from class init to class

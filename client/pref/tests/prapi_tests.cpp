@@ -307,3 +307,21 @@ TEST_F(PrefApi, IdsOutOfRangeAreAnError) {
     EXPECT_ASSERT(In(0, [] { PrefGetValue(PREF_VALUES); }), "pref < PREF_VALUES");
     EXPECT_ASSERT(In(0, [] { PrefGetWindow(PREF_WINDOWS, nullptr); }), "pref < PREF_WINDOWS");
 }
+
+// The party listing value is stored as its opposite; a stored value the map
+// lacks reads as the first pair's value.
+TEST_F(PrefApi, MappedValuesAreStoredThroughTheGameValueMaps) {
+    In(0, [] {
+        EXPECT_EQ(PrefGetValue(PREF_VALUE_AUTO_TOURN_PARTY_SORT), 1u);
+        EXPECT_EQ(PrefValueGetStored(PREF_VALUE_AUTO_TOURN_PARTY_SORT), 0u);
+        PrefSetValue(PREF_VALUE_AUTO_TOURN_PARTY_SORT, 0);
+        EXPECT_EQ(PrefValueGetStored(PREF_VALUE_AUTO_TOURN_PARTY_SORT), 1u);
+        PrefValueSetStored(PREF_VALUE_AUTO_TOURN_PARTY_SORT, 0);
+        EXPECT_EQ(PrefGetValue(PREF_VALUE_AUTO_TOURN_PARTY_SORT), 1u);
+        PrefValueSetStored(PREF_VALUE_AUTO_TOURN_PARTY_SORT, 7);
+        EXPECT_EQ(PrefGetValue(PREF_VALUE_AUTO_TOURN_PARTY_SORT), 1u);
+        PrefSetValue(PREF_VALUE_SKILL_LIST_SORT_METHOD, 7);
+        EXPECT_EQ(PrefValueGetStored(PREF_VALUE_SKILL_LIST_SORT_METHOD), 7u);
+    });
+    EXPECT_ASSERT(In(0, [] { PrefSetValue(PREF_VALUE_AUTO_TOURN_PARTY_SORT, 2); }), "mappingPtr != mappingTerm");
+}

@@ -257,12 +257,7 @@ private:
         const FrameId target = Target();
         if (!target)
             return;
-        FramePosition position;
-        FrameGetPosition(target, &position);
-        const PrefPlacement placement = { position.anchorFlags, { position.x0, position.y0, position.x1, position.y1 } };
-        PrefWindow          window;
-        PrefPositionToWindow(m_prefId, placement, &window);
-        PrefSetWindow(m_prefId, window);
+        UiPlacementStore(target, m_prefId);
     }
 
     void DrawOutline (FrameId target, const FrameMsgPaint & paint) {

@@ -1,8 +1,8 @@
 #include "client/ui/game/gmapi.h"
 
 #include "base/rtl/error.h"
-#include "base/rtl/mem.h"
-#include "client/pref/pref.h"
+#include "client/char/charquest.h"
+#include "client/const/constmission.h"
 #include "client/const/constskill.h"
 #include "client/ui/game/controls/gmctlskimage.h"
 
@@ -17,12 +17,8 @@ constexpr float GM_CAMERA_DISTANCE      = 600;
 constexpr float GM_CAMERA_HEIGHT        = 250;
 constexpr float GM_CAMERA_TARGET_HEIGHT = 80;
 
-// The skill lists' rarity filters, sort methods and view modes are stored
-// as they are.
-constexpr GmIndexMapPair s_gmRarityMap[] = { { 0, 0 }, { 1, 1 }, { 2, 2 } };
-constexpr GmIndexMapPair s_gmSortMap[]   = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 },
-                                             { 4, 4 }, { 5, 5 }, { 6, 6 }, { 7, 7 } };
-constexpr GmIndexMapPair s_gmViewMap[]   = { { 0, 0 }, { 1, 1 }, { 2, 2 } };
+// Reached by its port, or unlocked by the character.
+constexpr uint32_t GM_MISSION_FLAG_REACHED = 0x10000;
 
 constexpr float GM_TEXT_SECONDS_BASE     = 1;
 constexpr float GM_TEXT_SECONDS_PER_CHAR = 0.075f;
@@ -101,26 +97,12 @@ float GmApiGetTextScale (const wchar_t * text) {
     return GM_TEXT_SECONDS_BASE + GM_TEXT_SECONDS_PER_CHAR * (float) std::wcslen(text);
 }
 
-void GmApiGetIndexMap (unsigned valuePref, const GmIndexMapPair ** table, unsigned * count) {
-    *table = nullptr;
-    *count = 0;
-    switch (valuePref) {
-        case PREF_VALUE_AUTO_TOURN_PARTY_SORT:
-            AtnGetPartySortValueMap(valuePref, table, count);
-            break;
-        case PREF_VALUE_SKILL_LIST_FILTER_RARITY:
-            *table = s_gmRarityMap;
-            *count = arrsize(s_gmRarityMap);
-            break;
-        case PREF_VALUE_SKILL_LIST_SORT_METHOD:
-            *table = s_gmSortMap;
-            *count = arrsize(s_gmSortMap);
-            break;
-        case PREF_VALUE_SKILL_LIST_VIEW_MODE:
-            *table = s_gmViewMap;
-            *count = arrsize(s_gmViewMap);
-            break;
-    }
+unsigned GmApiMissionTravelKind (unsigned missionId) {
+    ASSERT(missionId < MISSIONS);
+    const ConstMissionClientData & mission = ConstMissionGetClientData(missionId);
+    if (!(mission.flags & GM_MISSION_FLAG_REACHED) && !CharCliGetUnlockBits()->BitTest(missionId))
+        return GM_TRAVEL_KIND_LOCKED;
+    return mission.mapType;
 }
 
 void GmCamGetView (MathVec3 * eye, MathVec3 * target, float * fov) {

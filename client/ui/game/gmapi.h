@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "base/rtl/math.h"
-#include "client/ui/game/atnvaluemap.h"
+#include "client/ui/game/indexmap/gmindexmap.h"
 #include "engine/map/map.h"
 #include "engine/text/text.h"
 
@@ -29,8 +29,10 @@ void  GmApiGetCamera (MathVec3 * eye, MathVec3 * target);
 // The seconds to show the text: longer texts stay longer.
 float GmApiGetTextScale (const wchar_t * text);
 
-// The value map of a mapped value preference; none (null, 0) for another.
-void GmApiGetIndexMap (unsigned valuePref, const GmIndexMapPair ** table, unsigned * count);
+// A mission's map type, or GM_TRAVEL_KIND_LOCKED while the own character
+// can travel there neither by its port nor by an unlock. missionId < MISSIONS.
+constexpr unsigned GM_TRAVEL_KIND_LOCKED = 10;
+unsigned GmApiMissionTravelKind (unsigned missionId);
 
 // The game camera's eye, target and field of view (degrees).
 void GmCamGetView (MathVec3 * eye, MathVec3 * target, float * fov);

@@ -1,9 +1,13 @@
 #include "client/ui/game/gmview.h"
 
 #include "client/ui/game/gmapi.h"
+#include "client/ui/game/gmfloat.h"
+#include "client/ui/controls/uictldlg.h"
+#include "engine/frame/frinput.h"
 #include "engine/frame/frdraw.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
+#include "engine/present/av.h"
 
 #include <numbers>
 
@@ -27,6 +31,13 @@ void GmViewRender (FrameId frameId, const FrameMsgRender & render) {
     MapDraw();
 }
 
+// The agent comes from a window's list of views: one that is gone since is
+// not selected.
+void GmViewSelect (const UiMsgGameSelect & select) {
+    if (AvValidate(select.agent))
+        AvSelectSetManual(select.agent);
+}
+
 } // namespace
 
 int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
@@ -37,7 +48,24 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             break;
         case FRAME_MSG_CREATE:
             FrameRegisterMsg(hdr.frameId, UI_MSG_HUD_CUSTOMIZE_BEGIN);
+            FrameRegisterMsg(hdr.frameId, UI_MSG_DIALOG_MOVED);
+            FrameRegisterMsg(hdr.frameId, UI_MSG_GAME_SELECT);
+            GmFloatingDialogsOnViewCreate(hdr.frameId);
             break;
+        case FRAME_MSG_KEY_DOWN:
+            if (!((const FrameKeyMsg *) msg)->repeat && GmFloatingDialogsOnKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key))
+                return 1;
+            break;
+        case FRAME_MSG_CHILD_NOTIFY:
+            if (((const FrameNotifyMsg *) msg)->notifyId == FRAME_NOTIFY_CLOSE)
+                GmFloatingDialogsOnChildClose(((const FrameNotifyMsg *) msg)->childCode);
+            break;
+        case UI_MSG_DIALOG_MOVED:
+            GmFloatingDialogsOnMoved(hdr.frameId, *(const FrameId *) msg);
+            return 1;
+        case UI_MSG_GAME_SELECT:
+            GmViewSelect(*(const UiMsgGameSelect *) msg);
+            return 1;
         case FRAME_MSG_RENDER:
             GmViewRender(hdr.frameId, *(const FrameMsgRender *) msg);
             return 1;

@@ -1,7 +1,7 @@
 #pragma once
 // The game view: the game frame's screen while the player is in a map. It
-// renders the current map from the game camera and will host the heads-up
-// windows, of which there are none yet.
+// renders the current map from the game camera and hosts the floating
+// dialogs (gmfloat.h); created afresh at every map load.
 
 #include "base/rtl/error.h"
 #include "engine/frame/frame.h"
@@ -12,7 +12,13 @@ constexpr FrameChildCode GM_HUD_OVERLAY_CHILD_FIRST = 135;
 constexpr float          GM_VIEW_Z_FAR              = 20000;
 
 enum : unsigned {
+    UI_MSG_GAME_SELECT         = 0x100000b1,  // UiMsgGameSelect: the agent becomes the manual target
     UI_MSG_HUD_CUSTOMIZE_BEGIN = 0x10000169,  // UiMsgHudCustomizeBegin, filled by the game view
+};
+
+struct UiMsgGameSelect {
+    uint32_t selectFlags;
+    uint32_t agent;
 };
 
 // The arrays belong to the game view: read them while the view lives.

@@ -1,6 +1,5 @@
-#include "client/ui/game/gmview.h"
+#include "client/ui/game/tests/gmviewtest.h"
 
-#include "engine/controls/tests/ctltest.h"
 #include "base/rtl/prop.h"
 #include "engine/map/map.h"
 #include "testing/standintest.h"
@@ -10,17 +9,10 @@
 
 namespace {
 
-using GmViewTest = CtlFixture;
-
-FrameId GmTestCreateView (FrameId parent) {
-    FrameId view = FrameCreate(parent, FRAME_STYLE_FILL_PARENT, CONTROL_GAME_VIEW, GmViewProc, FrameMsgFromValue(1),
-                               nullptr);
-    FrameRectLayoutPass();
-    return view;
-}
+using GmViewTest = GmViewFixture;
 
 TEST_F(GmViewTest, AnswersTheLayoutEditorWithItsWindows) {
-    const FrameId view = GmTestCreateView(parent);
+    const FrameId view = View();
     ASSERT_TRUE(view);
     EXPECT_EQ(FrameGetChild(parent, CONTROL_GAME_VIEW), view);
 
@@ -30,14 +22,14 @@ TEST_F(GmViewTest, AnswersTheLayoutEditorWithItsWindows) {
     EXPECT_EQ(record.windowCount, 0u);
     EXPECT_EQ(record.overlayChildFirst, 135);
 
-    FrameDestroy(view);
+    InText([&] { FrameDestroy(view); });
     record = {};
     FrameBroadcastMsg(UI_MSG_HUD_CUSTOMIZE_BEGIN, &record, nullptr);
     EXPECT_EQ(record.frameId, 0u);
 }
 
 TEST_F(GmViewTest, RendersTheCurrentMapEachFrame) {
-    GmTestCreateView(parent);
+    View();
     StandInLogClear();
     Step();
     EXPECT_TRUE(StandInTake().empty());  // no map, nothing to draw

@@ -1,12 +1,7 @@
 #pragma once
 // The party listing preference's value map of the tournament window.
 
-#include <cstdint>
-
-struct GmIndexMapPair {
-    uint32_t value;
-    uint32_t mapped;
-};
+#include "client/ui/game/indexmap/gmindexmap.h"
 
 // Answers only the party listing preference; leaves the outputs of any
 // other untouched.

@@ -1,4 +1,4 @@
-#include "client/ui/game/atnvaluemap.h"
+#include "client/ui/game/indexmap/atnvaluemap.h"
 
 #include "base/rtl/mem.h"
 #include "client/pref/pref.h"

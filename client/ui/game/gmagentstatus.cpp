@@ -1,0 +1,66 @@
+#include "client/ui/game/gmagentstatus.h"
+
+#include "client/char/charagent.h"
+#include "client/char/chcliui.h"
+#include "engine/controls/ctltext.h"
+#include "engine/frame/frdraw.h"
+#include "engine/frame/frinput.h"
+
+namespace {
+
+constexpr uint32_t GM_AGENT_STATUS_BAND = 0xff8c7a5a;
+constexpr uint32_t GM_AGENT_STATUS_TEXT = 0xffffeab8;
+
+uint32_t GmAgentStatusAgent (const FrameMsgHdr & hdr) {
+    return (uint32_t) (uintptr_t) *hdr.param;
+}
+
+void GmAgentStatusShow (FrameId frameId, uint32_t agent) {
+    FrameId name = FrameGetChild(frameId, GM_AGENT_STATUS_CHILD_NAME);
+    if (!agent) {
+        CtlTextSetText(name, L"");
+        return;
+    }
+    CtlTextSetCodedText(name, CharCliAgentGetName(agent));
+}
+
+} // namespace
+
+// The class's own slot holds the agent.
+int GmAgentStatusProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    switch (hdr.msgId) {
+        case FRAME_MSG_CREATE: {
+            const FrameId name = FrameCreate(hdr.frameId, 0, GM_AGENT_STATUS_CHILD_NAME, CtlTextProc, nullptr, nullptr);
+            CtlTextSetColor(name, GM_AGENT_STATUS_TEXT);
+            FrameSetMouseFlags(name, 0, (uint32_t) -1);
+            FrameRegisterMsg(hdr.frameId, UI_MSG_AGENT_NAME_CHANGED);
+            *hdr.param = nullptr;
+            break;
+        }
+        case FRAME_MSG_RECT_CHANGED: {
+            const MathVec2 size = ((const FrameMsgRectChanged *) msg)->clientSize;
+            FrameSetRect(FrameGetChild(hdr.frameId, GM_AGENT_STATUS_CHILD_NAME), { 4, 0 }, { size.x - 8, size.y });
+            break;
+        }
+        case FRAME_MSG_PAINT: {
+            const FrameMsgPaint & paint = *(const FrameMsgPaint *) msg;
+            // An edge is drawn on the pixel past its line: the band keeps within.
+            const float    px   = FrameGetPixelSize();
+            const MathRect band = { paint.frameRect.x0, paint.frameRect.y0 + px, paint.frameRect.x1 - px,
+                                    paint.frameRect.y1 };
+            if (paint.layerMask & 1)
+                FrameDrawPatternRect({ hdr.frameId, &band, GM_AGENT_STATUS_BAND, 0xffffffff, 0, nullptr });
+            break;
+        }
+        case GM_AGENT_STATUS_MSG_SET_AGENT: {
+            const uint32_t agent = *(const uint32_t *) msg;
+            *hdr.param           = (void *) (uintptr_t) agent;
+            GmAgentStatusShow(hdr.frameId, agent);
+            return 1;
+        }
+        case UI_MSG_AGENT_NAME_CHANGED:
+            GmAgentStatusShow(hdr.frameId, GmAgentStatusAgent(hdr));
+            return 1;
+    }
+    return FrameDefProc(hdr, msg, reply);
+}
