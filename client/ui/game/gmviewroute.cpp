@@ -57,9 +57,9 @@ const uint32_t s_routed[] = {
 // The vendor whose services the vendor dialog shows; one game view at a time.
 uint32_t s_vendorAgent;
 
-unsigned GmTemplateRow (uint32_t dialog) {
-    ASSERT(dialog < arrsize(templateToDialogMap));
-    return templateToDialogMap[dialog];
+unsigned GmTemplateRow (uint32_t templatesDialog) {
+    ASSERT(templatesDialog < arrsize(templateToDialogMap));
+    return templateToDialogMap[templatesDialog];
 }
 
 unsigned GmTemplateRowOfType (uint32_t type, TemplatesDialog skill, TemplatesDialog equip) {
