@@ -4,46 +4,22 @@
 #include "client/ui/game/gmviewroute.h"
 
 #include "client/account/acctcli.h"
-#include "client/char/chcli_local.h"
-#include "client/mission/mscli_local.h"
-#include "client/param/param.h"
-#include "client/pref/pref.h"
 #include "client/ui/game/gmcontext.h"
 #include "client/ui/game/gmfloat.h"
-#include "client/ui/game/gmview.h"
+#include "client/ui/game/tests/state/gmwindowtest.h"
 #include "engine/frame/frinput.h"
-#include "engine/present/av.h"
 #include "engine/present/avlocal.h"
-#include "engine/text/text.h"
-#include "testing/gamestatetest.h"
 
 namespace {
 
-constexpr uint32_t GM_TEST_PLAYER = 3;
-constexpr uint32_t GM_TEST_AGENT  = 9;
+constexpr uint32_t GM_TEST_PLAYER = GmWindowFixture::OWN_PLAYER;
+constexpr uint32_t GM_TEST_AGENT  = GmWindowFixture::OWN_AGENT;
 
-// The own player 3 controls agent 9 in an outpost.
-class GmViewRouteTest : public GameStateTest {
+class GmViewRouteTest : public GmWindowFixture {
 protected:
-    void SetUp () override {
-        GameStateTest::SetUp();
-        // Titles wait for strings that never arrive.
-        TextSetDownloadFunc(nullptr, 1u << 20);
-        ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
-        PrefInit();
-        PrefResetRemote();
-        MissionCliGetContext()->playerId = GM_TEST_PLAYER;
-        MissionCliGetContext()->map      = MISSION_MAP_OUTPOST;
-        CharCliPlayerGrow(CharCliContextGet(), GM_TEST_PLAYER, "test")->agent = GM_TEST_AGENT;
-        m_view = FrameCreate(m_root, FRAME_STYLE_FILL_PARENT, CONTROL_GAME_VIEW, GmViewProc, FrameMsgFromValue(1),
-                             nullptr);
-    }
     void TearDown () override {
-        AvSelectSetManual(0);
         AvStandInRemoveView(GM_TEST_AGENT);
-        FrameDestroy(m_view);
-        TextReleaseBuffers();
-        GameStateTest::TearDown();
+        GmWindowFixture::TearDown();
     }
     FrameId Dialog (unsigned row) const {
         return GmFloatingDialogFind(m_view, row);
@@ -59,8 +35,6 @@ protected:
         Send(UI_MSG_TEMPLATE_DIALOG_SHOWN, &shown);
         return shown.isShown;
     }
-
-    FrameId m_view = 0;
 };
 
 TEST_F(GmViewRouteTest, PartyBattleOpensAndClosesByFlagAndPartySearchToggles) {
