@@ -12,7 +12,9 @@ constexpr unsigned GM_SK_PREF_FLAG_CONCISE = 50;
 
 // value >= 0, in quarters with a fraction glyph.
 CodedText GmSkFormatFraction (float value);
-// 0 to 15.
+constexpr unsigned GM_SK_RANK_MAX = 15;
+
+// 0 to GM_SK_RANK_MAX.
 unsigned  GmSkGetAgentSkillRank (unsigned skillId, unsigned agent);
 // Null for a skill that no attribute governs.
 CodedText GmSkGetAttributeName (unsigned skillId);

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr unsigned GM_SK_STRING_LITERAL = 8;  // shows its literal parameter 7
-constexpr unsigned GM_SK_RANK_MAX       = 15;
 // "", "1/4", "1/2" and "3/4" as their glyphs.
 constexpr wchar_t  GM_SK_QUARTERS[]     = { 0, 0x00bc, 0x00bd, 0x00be };
 

@@ -89,6 +89,20 @@ TEST_F(GmWindowsTest, SkillTooltipShowsTheNameAndTheConciseDescription) {
     TextReleaseBuffers();
 }
 
+// A template's summary gives the rank; one past the last, read from a file,
+// shows as the last.
+TEST_F(GmWindowsTest, SkillTooltipAtAnAttributeRankShowsTheDescriptionAtThatRank) {
+    for (uint32_t rank : { 8u, 0xFFFFFFFFu }) {
+        const GmTipSkillParam param = { 345, 0, GM_TIP_SKILL_MODE_RANK, 0, rank };
+        const FrameId         tip   = Make("T", 0, 0, 0, GmTipSkillProc, (void *) &param);
+        EXPECT_EQ(GmTestCoded(FrameGetChild(tip, GM_TIP_SKILL_CHILD_DESCRIPTION)),
+                  std::wstring(GmSkGetDescriptionAtRank(345, std::min<uint32_t>(rank, GM_SK_RANK_MAX))))
+            << rank;
+        FrameDestroy(tip);
+    }
+    TextReleaseBuffers();
+}
+
 TEST_F(GmWindowsTest, ItemTooltipShowsTheItemsName) {
     const GmTipItemParam param = { 3, GM_TIP_ITEM_NAME_OPTIONS };
     const FrameId        tip   = Make("T", 0, 0, 0, GmTipItemGetProc(GM_TIP_ITEM_KIND_PVP_ITEM), (void *) &param);
