@@ -42,6 +42,13 @@ constexpr unsigned  GM_VENDOR_PREF_WINDOW     = 92;
 constexpr unsigned  GM_VENDOR_MSG_SERVICE     = FRAME_MSG_EX;  // the record, to the vendor frame
 constexpr uintptr_t GM_VENDOR_LARGE           = 1;
 
+// The party windows the view keeps as its own children; each opens empty
+// until its window is built.
+constexpr FrameChildCode CONTROL_OBSERVED_PARTIES_HUD = 88;
+constexpr FrameChildCode CONTROL_PARTY_MAIN           = 89;
+constexpr FrameChildCode CONTROL_PARTY_REDIRECT       = 90;
+constexpr int            GM_PARTY_REDIRECT_LAYER      = 2;
+
 const unsigned templateToDialogMap[GM_INT_TEMPLATES_DIALOGS] = { 46, 47, 48, 49, 50, 51, 52 };
 STATIC_ASSERT(arrsize(templateToDialogMap) == 52 - GM_ROW_TEMPLATES_FIRST + 1);
 
@@ -51,7 +58,7 @@ const uint32_t s_routed[] = {
     UI_MSG_HERO_COMMANDER_CLOSE_REQ, UI_MSG_PET_COMMANDER_OPEN_REQ,  UI_MSG_PET_COMMANDER_CLOSE_REQ,
     UI_MSG_CLOSE_TEMPLATE_DIALOG,   UI_MSG_TEMPLATE_DIALOG_SHOWN,    UI_MSG_OPEN_TEMPLATE_LOAD,
     UI_MSG_OPEN_TEMPLATE_MANAGE,    UI_MSG_OPEN_TEMPLATE_SAVE,       UI_MSG_OPEN_TEMPLATE_CODE,
-    UI_MSG_OPEN_VOTE,               UI_MSG_CHAR_ACCUM_STAT,
+    UI_MSG_OPEN_VOTE,               UI_MSG_CHAR_ACCUM_STAT,          UI_MSG_PARTY_REDIRECT,
 };
 
 // The vendor whose services the vendor dialog shows; one game view at a time.
@@ -205,6 +212,9 @@ uint32_t GmViewVendorAgent () {
 void GmViewRouteRegister (FrameId view) {
     for (uint32_t msgId : s_routed)
         FrameRegisterMsg(view, msgId);
+    FrameCreate(view, 0, CONTROL_PARTY_MAIN, FrameDefProc, nullptr, L"Party");
+    if (MissionCliIsObserver())
+        FrameCreate(view, 0, CONTROL_OBSERVED_PARTIES_HUD, FrameDefProc, nullptr, L"ObservedPartiesHud");
 }
 
 bool GmViewRoute (FrameId view, unsigned msgId, void * msg) {
@@ -236,6 +246,12 @@ bool GmViewRoute (FrameId view, unsigned msgId, void * msg) {
             const uint32_t * pet = (const uint32_t *) msg;
             GmViewCommander(view, GmPetCommanderRow(*pet), msgId == UI_MSG_PET_COMMANDER_OPEN_REQ, "Pet", pet);
         } return true;
+        case UI_MSG_PARTY_REDIRECT:
+            if (const FrameId notice = FrameGetChild(view, CONTROL_PARTY_REDIRECT))
+                FrameDestroy(notice);
+            FrameSetLayer(FrameCreate(view, 0, CONTROL_PARTY_REDIRECT, FrameDefProc, nullptr, L"DlgRedirect"),
+                          GM_PARTY_REDIRECT_LAYER);
+            return true;
         case UI_MSG_OPEN_VOTE:
             GmFloatingDialogOpen(view, GM_ROW_VOTE, msg);
             return true;

@@ -6,7 +6,8 @@
 #include "client/ui/game/gmviewmsg.h"
 #include "engine/frame/frame.h"
 
-// At the view's creation: registers the routed messages.
+// At the view's creation: registers the routed messages and creates the
+// party frame (and, for an observer, the observed-parties strip).
 void GmViewRouteRegister (FrameId view);
 // False for a message the routing does not take.
 bool GmViewRoute (FrameId view, unsigned msgId, void * msg);

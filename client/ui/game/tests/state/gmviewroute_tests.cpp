@@ -4,6 +4,7 @@
 #include "client/ui/game/gmviewroute.h"
 
 #include "client/account/acctcli.h"
+#include "client/party/partycli.h"
 #include "client/ui/game/gmcontext.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/tests/state/gmwindowtest.h"
@@ -52,6 +53,19 @@ TEST_F(GmViewRouteTest, PartyBattleOpensAndClosesByFlagAndPartySearchToggles) {
     EXPECT_TRUE(Dialog(29));
     Send(UI_MSG_TOGGLE_PARTY_SEARCH);
     EXPECT_FALSE(Dialog(29));
+}
+
+// The party frame is always there; each redirect offer brings a fresh notice.
+TEST_F(GmViewRouteTest, PartyFrameStandsAndARedirectReplacesItsNotice) {
+    EXPECT_TRUE(FrameGetChild(m_view, 89));
+    EXPECT_FALSE(FrameGetChild(m_view, 88));  // not an observer
+    EXPECT_FALSE(FrameGetChild(m_view, 90));
+    Send(UI_MSG_PARTY_REDIRECT);
+    const FrameId notice = FrameGetChild(m_view, 90);
+    ASSERT_TRUE(notice);
+    Send(UI_MSG_PARTY_REDIRECT);
+    EXPECT_FALSE(FrameIsValid(notice));
+    EXPECT_TRUE(FrameGetChild(m_view, 90));
 }
 
 TEST_F(GmViewRouteTest, TemplateLoadOpensOncePerTypeAndNeverOnAGameMap) {
