@@ -16,10 +16,10 @@
 #include "client/char/charquestui.h"
 #include "client/mission/mscli.h"
 #include "client/party/partycli.h"
-#include "client/pref/pref.h"
 #include "client/ui/game/gmcontext.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmtext.h"
+#include "client/ui/uiart.h"
 #include "engine/frame/frinput.h"
 #include "engine/present/av.h"
 
@@ -168,17 +168,6 @@ void GmViewTemplates (FrameId view, unsigned msgId, void * msg) {
     }
 }
 
-void GmVendorPlace (FrameId dialog) {
-    if (PrefIsWindowDefault(GM_VENDOR_PREF_WINDOW))
-        return;
-    PrefWindow window;
-    PrefGetWindow(GM_VENDOR_PREF_WINDOW, &window);
-    PrefPlacement placement;
-    PrefWindowToPosition(window, &placement);
-    FrameSetPosition(dialog, { placement.flags, placement.coords[0], placement.coords[1], placement.coords[2],
-                               placement.coords[3] });
-}
-
 } // namespace
 
 void GmViewOnVendorService (FrameId view, const CharCliOfferRecord & record) {
@@ -200,7 +189,7 @@ void GmViewOnVendorService (FrameId view, const CharCliOfferRecord & record) {
         FrameSetUserData(dialog, large ? GM_VENDOR_LARGE : 0);
         FrameSetForm(view, large ? L"GmView-Vendor-Big" : L"GmView-Vendor");
         if (!large)
-            GmVendorPlace(dialog);
+            UiPlacementRestore(dialog, GM_VENDOR_PREF_WINDOW);
     }
     FrameSendMsg(dialog, GM_VENDOR_MSG_SERVICE, (void *) &record, nullptr);
 }
