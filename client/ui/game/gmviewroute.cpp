@@ -69,8 +69,12 @@ unsigned GmTemplateRow (uint32_t templatesDialog) {
     return templateToDialogMap[templatesDialog];
 }
 
+// A code's type may come from a chat link: an unknown one is dropped.
 unsigned GmTemplateRowOfType (uint32_t type, TemplatesDialog skill, TemplatesDialog equip) {
-    ASSERT(type < ACCOUNT_TEMPLATE_TYPES);
+    if (type >= ACCOUNT_TEMPLATE_TYPES) {
+        LogPrintf(LOG_ERROR, "Template dialog: type %u unknown\n", type);
+        return GM_FLOAT_NONE;
+    }
     return GmTemplateRow(type == ACCOUNT_TEMPLATE_TYPE_SKILL ? skill : equip);
 }
 
@@ -125,7 +129,7 @@ void GmViewCommander (FrameId view, unsigned row, bool open, const char what[], 
 }
 
 void GmViewOpenUnlessOpen (FrameId view, unsigned row, void * record) {
-    if (!GmFloatingDialogFind(view, row))
+    if (row != GM_FLOAT_NONE && !GmFloatingDialogFind(view, row))
         GmFloatingDialogOpen(view, row, record);
 }
 
@@ -162,6 +166,8 @@ void GmViewTemplates (FrameId view, unsigned msgId, void * msg) {
         case UI_MSG_OPEN_TEMPLATE_CODE: {
             const auto &   open = *(const TemplateCodeOpenMsg *) msg;
             const unsigned row  = GmTemplateRowOfType(open.type, TEMPLATES_DIALOG_CODE_SKILL, TEMPLATES_DIALOG_CODE_EQUIP);
+            if (row == GM_FLOAT_NONE)
+                break;
             GmFloatingDialogClose(view, row);
             GmFloatingDialogOpen(view, row, msg);
         } break;

@@ -99,6 +99,13 @@ TEST_F(GmViewRouteTest, TemplateCodeReplacesTheOpenCodeDialogOfItsType) {
     EXPECT_TRUE(Dialog(47));
     EXPECT_FALSE(FrameIsValid(first));
     EXPECT_FALSE(Dialog(46));
+
+    // A type no template has (a chat link's code): nothing opens or closes.
+    const FrameId shown = Dialog(47);
+    open.type           = ACCOUNT_TEMPLATE_TYPES;
+    Send(UI_MSG_OPEN_TEMPLATE_CODE, &open);
+    EXPECT_EQ(shown, Dialog(47));
+    EXPECT_FALSE(Dialog(46));
 }
 
 TEST_F(GmViewRouteTest, TemplateDialogShownAnswersForEveryIndex) {
