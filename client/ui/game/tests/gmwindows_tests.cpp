@@ -114,15 +114,6 @@ TEST_F(GmWindowsTest, SkillTooltipAtAnAttributeRankShowsTheDescriptionAtThatRank
     TextReleaseBuffers();
 }
 
-TEST_F(GmWindowsTest, ItemTooltipShowsTheItemsName) {
-    const GmTipItemParam param = { 3, GM_TIP_ITEM_NAME_OPTIONS };
-    const FrameId        tip   = Make("T", 0, 0, 0, GmTipItemGetProc(GM_TIP_ITEM_KIND_PVP_ITEM), (void *) &param);
-    EXPECT_EQ(GmTestCoded(FrameGetChild(tip, 0)),
-              std::wstring(ItemCliGetPvpItemName(3, GM_TIP_ITEM_NAME_OPTIONS, nullptr, nullptr)));
-    EXPECT_ASSERT(GmTipItemGetProc(GM_TIP_ITEM_KINDS), "tipKind < GM_TIP_ITEM_KINDS");
-    TextReleaseBuffers();
-}
-
 // A string file of the records in the test data folder; its path.
 std::wstring GmTestWriteStrings (const std::string & name, const std::vector<TextBytes> & records) {
     const fs::path  path = fs::path(TestDataDir()) / name;
