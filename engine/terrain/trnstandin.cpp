@@ -1,6 +1,7 @@
 // Stand-ins of the terrain's frame, preferences and ground queries until its
 // chunk builds and texturing are built: one flat ground of one colour over
-// the terrain rect, and answers read from the height grid at the point.
+// the terrain rect at the height of its centre, and answers read from the
+// height grid at the point.
 
 #include "engine/terrain/terrain.h"
 
@@ -16,12 +17,15 @@ namespace {
 constexpr uint32_t TRN_GROUND_COLOR = 0xff4a6a3a;
 constexpr float    TRN_CELL         = 96.0f;
 
-// The ground last drawn, rebuilt when a terrain of another rect draws.
+// The ground last drawn, rebuilt when a terrain of another rect or height
+// draws.
 HGrModel s_ground;
 MapRect  s_groundRect;
+float    s_groundZ;
 
-bool SameRect (const MapRect & a, const MapRect & b) {
-    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+bool SameGround (const MapRect & rect, float z) {
+    return s_ground && z == s_groundZ && rect.x0 == s_groundRect.x0 && rect.y0 == s_groundRect.y0
+        && rect.x1 == s_groundRect.x1 && rect.y1 == s_groundRect.y1;
 }
 
 // The triangle of the height grid under a point of the terrain rect: its
@@ -71,13 +75,15 @@ void TrnUpdate (TerrainRecord * terrain, const MathVec3 &, const MathVec3 &, int
 void TrnDraw (TerrainRecord * terrain, unsigned, TArray<HGrModel> * models) {
     ASSERT(terrain);
     ASSERT(models);
-    if (!s_ground || !SameRect(s_groundRect, terrain->rect)) {
+    const float z = terrain->mapMgr.heights.Cell(terrain->dims.x / 2, terrain->dims.y / 2);
+    if (!SameGround(terrain->rect, z)) {
         HandleCloseSafe(s_ground);
         const MapRect & r        = terrain->rect;
         HGrMaterial     material = GrMaterialCreateSolidDefault(TRN_GROUND_COLOR);
-        s_ground                 = GrBuildQuadModel({ r.x0, r.y0, r.x1, r.y1 }, 0, 0, material);
+        s_ground                 = GrBuildQuadModel({ r.x0, r.y0, r.x1, r.y1 }, z, 0, material);
         HandleClose(material);
         s_groundRect = r;
+        s_groundZ    = z;
     }
     models->Add(s_ground);
 }
