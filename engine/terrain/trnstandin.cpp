@@ -7,6 +7,7 @@
 
 #include "base/rtl/error.h"
 #include "engine/gr/grbuild.h"
+#include "engine/gr/grxform.h"
 #include "engine/standin/standin.h"
 
 #include <algorithm>
@@ -82,6 +83,11 @@ void TrnDraw (TerrainRecord * terrain, unsigned, TArray<HGrModel> * models) {
         HGrMaterial     material = GrMaterialCreateSolidDefault(TRN_GROUND_COLOR);
         s_ground                 = GrBuildQuadModel({ r.x0, r.y0, r.x1, r.y1 }, z, 0, material);
         HandleClose(material);
+        // The ground lies in world coordinates.
+        GrTransformPush(GR_TRANSFORM_WORLD);
+        GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
+        GrModelSetWorldTransform(s_ground, 0);
+        GrTransformPop(GR_TRANSFORM_WORLD, 1);
         s_groundRect = r;
         s_groundZ    = z;
     }

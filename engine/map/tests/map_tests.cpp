@@ -278,6 +278,9 @@ TEST_F(MapTest, ChunkFailuresAreLoggedAndUnwound) {
           MapFile(3, { { header, HeaderData() }, { params, sound },
                        { MapChunkId(MAP_CHUNK_TERRAIN, true, MAP_STAGE_BLOAT), DepsData({ L"\x1234\x100" }) } }),
           { L"Terrain: Failed to import data.", L"Map '0x001234' corrupt chunk 'Terrain Bloated Data'" } },
+        { "no terrain for the rect",
+          MapFile(3, { { header, HeaderData() }, { params, ParamsData({ 0, 0, 200 * 3072.0f, 3072 }, 0) } }),
+          { L"Terrain: Map rect out of range.", L"Map '0x001234' corrupt chunk 'Terrain Bloated Data'" } },
     };
     for (const Case & c : cases) {
         MapTestLog log;
