@@ -69,6 +69,11 @@ void ModelGeometry::Clear () {
         HandleCloseSafe(m_geosets[i]);
     MemFree(m_geosets);
     m_geosets = nullptr;
+    for (unsigned i = 0; i < m_collisionCount; ++i)
+        HandleCloseSafe(m_collisionGeosets[i]);
+    MemFree(m_collisionGeosets);
+    m_collisionGeosets = nullptr;
+    m_collisionCount   = 0;
     for (unsigned i = 0; m_baseTexs && i < m_texNames.count; ++i)
         HandleCloseSafe(m_baseTexs[i]);
     MemFree(m_baseTexs);

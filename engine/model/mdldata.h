@@ -254,6 +254,10 @@ public:
     // graphics geosets per geoset (levels 1, 2 and 4), each layer's texture
     // transform index, the textures as loaded, and the material sets.
     HGrGeoset *  m_geosets        = nullptr;
+    // The walkable surfaces: one graphics geoset per collision layer,
+    // owned (MemAlloc'd array of handles).
+    unsigned     m_collisionCount    = 0;
+    HGrGeoset *  m_collisionGeosets  = nullptr;
     uint32_t *   m_texTransformIndex = nullptr;
     HGrTexture * m_baseTexs       = nullptr;
     HGrTexture   m_blitDefaults[MODEL_NUM_TEX_BLITIDS] = {};

@@ -14,8 +14,6 @@
 namespace {
 
 enum : uint32_t {
-    COMPRESSED_GEOMETRY       = 3000,
-    COMPRESSED_SKELETON       = 3001,
     COMPRESSED_OUTLINES       = 3002,
     COMPRESSED_TEXTURE_NAMES  = 3003,
     COMPRESSED_SOUND_NAMES    = 3004,
@@ -26,11 +24,7 @@ enum : uint32_t {
 };
 
 constexpr uint32_t CHECKSUM_SEED         = 0xA20B56F5;
-constexpr unsigned GEOMETRY_CLASS_FLAGS  = 36;
-constexpr unsigned SKELETON_CLASS_FLAGS  = 28;
 constexpr unsigned OUTLINE_BYTES         = 16;
-constexpr unsigned SOLID_HEADER_BYTES    = 8;
-constexpr unsigned PLANE_BYTES           = 16;
 
 // An expander appends the expanded form of in to out; false on bad data.
 using FExpand = bool (*)(const uint8_t * in, unsigned bytes, TArray<uint8_t> * out);
@@ -73,9 +67,9 @@ bool ExpandSolids (const uint8_t * in, unsigned bytes, TArray<uint8_t> * out) {
     const uint32_t count = DecompReadU32(in + 4);
     uint64_t       at    = 8;
     for (uint32_t s = 0; s < count; ++s) {
-        if (bytes - at < SOLID_HEADER_BYTES)
+        if (bytes - at < DECOMP_SOLID_HEADER_BYTES)
             return false;
-        at += SOLID_HEADER_BYTES + (uint64_t) DecompReadU32(in + at + 4) * PLANE_BYTES;
+        at += DECOMP_SOLID_HEADER_BYTES + (uint64_t) DecompReadU32(in + at + 4) * DECOMP_PLANE_BYTES;
         if (at > bytes)
             return false;
     }
@@ -117,8 +111,8 @@ void WriteClassFlags (HRiff src, HRiff collision) {
     if (!out)
         return;
     DecompAppendU32(out, 1);
-    DecompAppendU32(out, ChunkWord(src, COMPRESSED_GEOMETRY, GEOMETRY_CLASS_FLAGS));
-    DecompAppendU32(out, ChunkWord(src, COMPRESSED_SKELETON, SKELETON_CLASS_FLAGS));
+    DecompAppendU32(out, ChunkWord(src, DECOMP_CHUNK_GEOMETRY, DECOMP_GEOMETRY_CLASS_FLAGS));
+    DecompAppendU32(out, ChunkWord(src, DECOMP_CHUNK_SKELETON, DECOMP_SKELETON_CLASS_FLAGS));
     RiffChunkWriteUnlock(collision, MODEL_CHUNK_CLASS_FLAGS);
 }
 
@@ -144,6 +138,11 @@ uint32_t ModelDecompChecksum (const void * data, unsigned bytes) {
     for (unsigned i = 0; i < bytes; ++i)
         c = (c ^ (uint32_t) p[i] * 4 ^ p[i]) * 2;
     return c;
+}
+
+void ModelDecompLogFailure (const wchar_t name[], uint32_t chunkId, const void * data, unsigned bytes, uint32_t flags) {
+    LogPrintf(LOG_ERROR, "Model Decomp failed on '%S' chunk %u size %u flags %x", name, chunkId, bytes, flags);
+    LogPrintf(LOG_ERROR, "checksum %x", ModelDecompChecksum(data, bytes));
 }
 
 bool ModelCopyTables (const uint8_t ** in, const uint8_t * end, unsigned count, unsigned headerBytes, unsigned countAt,
@@ -200,8 +199,7 @@ bool ModelDecompExpandTables (const wchar_t name[], HRiff src, HRiff expanded, H
         HRiff             dest  = t.collision ? collision : expanded;
         TArray<uint8_t> * out   = RiffChunkWriteLock(dest, t.to);
         if (out && !t.expand(in, bytes, out)) {
-            LogPrintf(LOG_ERROR, "Model Decomp failed on '%S' chunk %u size %u flags %x", name, t.from, bytes, 0u);
-            LogPrintf(LOG_ERROR, "checksum %x", ModelDecompChecksum(in, bytes));
+            ModelDecompLogFailure(name, t.from, in, bytes, 0);
             out->SetCount(0);
             ok = false;
         }

@@ -5,6 +5,8 @@
 #include "engine/gr/grvert.h"
 #include "engine/services/meshreduce/meshreduce.h"
 
+#include <vector>
+
 namespace {
 
 constexpr uint32_t GEOSET_NO_LEVEL_2  = 0x2;
@@ -41,9 +43,21 @@ bool ModelReduceLevels (uint32_t fvf, unsigned vertexCount, const void * vertice
         Assign(level4, indices, indexCount);
         return true;
     }
+    // Triangles with a corner twice hold up the reducer for good; they
+    // cover nothing, so the reduction leaves them out.
+    std::vector<uint16_t> usable;
+    for (unsigned t = 0; t < indexCount; t += 3) {
+        const uint16_t * corner = indices + t;
+        if (corner[0] != corner[1] && corner[1] != corner[2] && corner[0] != corner[2])
+            usable.insert(usable.end(), corner, corner + 3);
+    }
+    if (usable.empty()) {
+        Assign(level4, indices, indexCount);
+        return true;
+    }
     MeshAdjacency adjacency;
-    MeshReduceBuildAdjacency(GrFvfGetVertexSize(fvf), vertexCount, vertices, indexCount, indices, WELD_TOLERANCE,
-                             &adjacency);
+    MeshReduceBuildAdjacency(GrFvfGetVertexSize(fvf), vertexCount, vertices, (unsigned) usable.size(), usable.data(),
+                             WELD_TOLERANCE, &adjacency);
     TArray<uint16_t> * levels[2] = { level2, level4 };
     for (unsigned l = 0; l < 2; ++l) {
         if (l)
@@ -51,8 +65,8 @@ bool ModelReduceLevels (uint32_t fvf, unsigned vertexCount, const void * vertice
         if (!costs[l])
             continue;
         TArray<uint16_t> reduced;
-        MeshReduceByError(fvf, vertexCount, vertices, indexCount, indices, seamCount, seams, adjacency, costs[l],
-                          BORDER_WEIGHT, SEAM_WEIGHT, &reduced);
+        MeshReduceByError(fvf, vertexCount, vertices, (unsigned) usable.size(), usable.data(), seamCount, seams,
+                          adjacency, costs[l], BORDER_WEIGHT, SEAM_WEIGHT, &reduced);
         if (reduced.Count() > MAX_REDUCED_INDICES)
             return false;
         if (reduced.Count() < KEEP_BELOW * indexCount)

@@ -5,7 +5,7 @@
 
 #include "engine/model/mdlload.h"
 #include "engine/model/mdlloadlocal.h"
-#include "engine/model/modelbloat.h"
+#include "engine/model/mdldecomp.h"
 
 #include "base/os/ospath.h"
 #include "base/rtl/log.h"
@@ -55,27 +55,13 @@ HFile OpenArchiveStream (uint32_t fileId, unsigned stream, unsigned flags, unsig
     return ArchiveOpenFile(nullptr, fileId, stream, flags, error);
 }
 
-// Expands the downloaded stream 0 into stream 2; false when there is none.
-bool Rebloat (uint32_t fileId) {
-    HFile compressed = OpenArchiveStream(fileId, MODEL_STREAM_COMPRESSED, FILE_OPEN_READ, nullptr);
-    if (!compressed)
-        return false;
-    unsigned     bytes = 0;
-    const void * data  = FileGetData(compressed, &bytes);
-    if (data && bytes)
-        ModelBloatFile(fileId, bytes, data, nullptr);
-    FileReleaseData(compressed, data);
-    HandleClose(compressed);
-    return true;
-}
-
 HFile OpenExpanded (const wchar_t fileName[], unsigned flags) {
     unsigned       error  = 0;
     HFile          file   = nullptr;
     const uint32_t fileId = ExtractArchiveFileId(fileName, nullptr);
     if (fileId) {
         file = OpenArchiveStream(fileId, MODEL_STREAM_EXPANDED, flags, &error);
-        if (!file && !(flags & FILE_OPEN_WRITE) && Rebloat(fileId))
+        if (!file && !(flags & FILE_OPEN_WRITE) && ModelBloatFromDownload(fileId))
             file = OpenArchiveStream(fileId, MODEL_STREAM_EXPANDED, flags, &error);
     }
     else {
@@ -193,7 +179,7 @@ void LoadSkeletonOrRebloat (ModelSkeleton * skel, const wchar_t fileName[], HFil
     CloseContainer(*file, riff, data);
     if (const uint32_t fileId = ExtractArchiveFileId(fileName, nullptr)) {
         // The expansion rewrites stream 2: read it anew.
-        Rebloat(fileId);
+        ModelBloatFromDownload(fileId);
         HandleClose(*file);
         *file = OpenArchiveStream(fileId, MODEL_STREAM_EXPANDED, FILE_OPEN_READ, nullptr);
         if (!*file)

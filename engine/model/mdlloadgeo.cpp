@@ -487,10 +487,6 @@ unsigned ParseGeometryBlocks (ModelGeometry * geom, const MdlGeometryHeader & hd
 
 } // namespace
 
-uint32_t MdlConvertFvf (uint32_t file) {
-    return (file & 0xF) | ((file & 0xFF0) << 4) | ((file >> 8) & 0x30);
-}
-
 void ModelGeosetLocate (const ModelGeosetHdr * hdr, ModelGeosetView * view) {
     const uint8_t * at = (const uint8_t *) (hdr + 1);
     const uint32_t * counts = hdr->indexCount;

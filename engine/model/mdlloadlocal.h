@@ -108,8 +108,11 @@ bool MdlTakeRecords (ModelData * data, MdlCursor * cursor, unsigned count, FMdlM
 // A key track of count u32 times at times: no keys, or two or more rising.
 bool MdlKeyTimesValid (const uint8_t * times, unsigned count);
 
-// Field conversions of chunk 4000.
-uint32_t MdlConvertFvf (uint32_t fileFvf);
+// Field conversions of chunk 4000. The vertex format bits: the file's
+// texture sets sit below its tangent and bitangent, the graphics core's above.
+inline uint32_t MdlConvertFvf (uint32_t file) {
+    return (file & 0xF) | ((file & 0xFF0) << 4) | ((file >> 8) & 0x30);
+}
 uint32_t MdlConvertTexFlags (uint32_t fileFlags);
 uint32_t MdlConvertTexOp (unsigned fileOp);
 uint32_t MdlConvertBlendMode (unsigned fileMode);

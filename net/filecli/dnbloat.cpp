@@ -7,7 +7,7 @@
 #include "base/services/riff.h"
 #include "engine/gr/grimage.h"
 #include "engine/map/map.h"
-#include "engine/model/modelbloat.h"
+#include "engine/model/mdldecomp.h"
 
 #include <cstring>
 

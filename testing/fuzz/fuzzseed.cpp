@@ -15,6 +15,7 @@
 #include "engine/gr/img/tests/imgfilefuzz.h"
 #include "net/msg/tests/msgfixture.h"
 #include "testing/fuzz/fuzzpref.h"
+#include "testing/world/worldmodel.h"
 #include "testing/world/worldpath.h"
 
 #include <sys/stat.h>
@@ -583,6 +584,56 @@ void PathSeeds () {
     }
 }
 
+// A chunk of a tagged-chunk container, or nothing.
+Bytes ChunkOf (const Bytes & file, uint32_t id) {
+    for (size_t at = 5; at + 8 <= file.size();) {
+        uint32_t chunk, bytes;
+        memcpy(&chunk, &file[at], 4);
+        memcpy(&bytes, &file[at + 4], 4);
+        if (chunk == id)
+            return Bytes(file.begin() + (long) at + 8, file.begin() + (long) (at + 8 + bytes));
+        at += 8 + (size_t) bytes;
+    }
+    return {};
+}
+
+// Geometry and skeleton chunks of packed models: a geoset with texture
+// coordinates and tangents, lights and meshes; bones with every kind of
+// key, sequences with events and sounds.
+void ModelSeeds () {
+    const char * texts[] = {
+        "geometry\nlight\nlayered\nlayer flags=0x10\ngeoset fvf=0x1015 vertices=4 lod1=0,1,2,0,2,3 "
+        "positions=0,0,0,1,0,0,1,1,0,0,1,0 uvs=0,0,1,0,1,1,0,1 seams=2\nmesh indices=0,1,2 positions=0,0,0,1,0,0,0,1,0\n",
+        "skeleton\ncylinder radius=2 top=3\nattach key=4\nbone positions=0,5 rotations=0,5,9 "
+        "scales=1,2\nevent time=3 kind=1\nsequence id=7 end=10 first=0 last=1\nsequence id=7 end=20\n"
+        "soundevent seq=1 time=4 sound=0\nsoundevent seq=65536 time=4 sound=0\ntextrack hash=3 translations=1,2\n"
+        "colortrack hash=1 keys=1,2\nvistrack id=1 keys=0,4\nspawn time=3 model=0\n",
+    };
+    unsigned n = 0;
+    for (const char * text : texts) {
+        Bytes       model, collision, packed;
+        std::string error;
+        WorldModelPackOptions options;
+        options.lodCosts[0] = 1;
+        if (!WorldModelWrite(text, &model, &collision, &error) ||
+            !WorldModelPack(model, collision, options, &packed, &error)) {
+            fprintf(stderr, "fuzzseed: model seed: %s\n", error.c_str());
+            exit(1);
+        }
+        Bytes geometry = { 0 };
+        const Bytes geometryChunk = ChunkOf(packed, 3000);
+        geometry.insert(geometry.end(), geometryChunk.begin(), geometryChunk.end());
+        if (geometry.size() > 1)
+            Put("fuzz_mdlbloat", n++, geometry);
+        const Bytes skeletonChunk = ChunkOf(packed, 3001);
+        if (skeletonChunk.empty())
+            continue;
+        Bytes skeleton = { 1 };
+        skeleton.insert(skeleton.end(), skeletonChunk.begin(), skeletonChunk.end());
+        Put("fuzz_mdlbloat", n++, skeleton);
+    }
+}
+
 void ManifestSeeds () {
     const Bytes seeds[] = {
         { 3, 0, 100, 0, 0, 0, 0, 254, 1, 0 },
@@ -622,6 +673,7 @@ int main (int argc, char ** argv) {
     FontRangeSeeds();
     ManifestSeeds();
     PathSeeds();
+    ModelSeeds();
     FormatSeeds(Put);
     TerrainSeeds(Put);
     return 0;

@@ -19,6 +19,8 @@
 // QvContent -model TEXT -out FILE -collision FILE
 //   Writes the expanded model file and its collision container that the
 //   model text describes (testing/world/worldmodel.h).
+// QvContent -model TEXT -packed FILE
+//   Writes the same model in its downloaded (compressed) form.
 // QvContent -cloth TEXT -out FILE
 //   Writes the compressed cloth block that the cloth text describes
 //   (testing/world/worldcloth.h).
@@ -78,6 +80,7 @@ enum : unsigned {
     CONTENT_ARG_TERRAIN,
     CONTENT_ARG_KITMESH,
     CONTENT_ARG_PICTURE,
+    CONTENT_ARG_PACKED,
 };
 
 bool WriteDisk (const std::wstring & path, const WorldBytes & bytes) {
@@ -86,15 +89,21 @@ bool WriteDisk (const std::wstring & path, const WorldBytes & bytes) {
     return (bool) out;
 }
 
-bool WriteModel (const std::wstring & text, const std::wstring & out, const std::wstring & collision) {
-    WorldBytes  source, model, collisionBytes;
+// The expanded file and collision container, or the packed file when packed
+// is given.
+bool WriteModel (const std::wstring & text, const std::wstring & out, const std::wstring & collision,
+                 const std::wstring & packed) {
+    WorldBytes  source, model, collisionBytes, packedBytes;
     std::string error;
     if (!WorldContentReadDisk(text, &source))
         return false;
-    if (!WorldModelWrite(std::string(source.begin(), source.end()), &model, &collisionBytes, &error)) {
+    if (!WorldModelWrite(std::string(source.begin(), source.end()), &model, &collisionBytes, &error)
+        || (!packed.empty() && !WorldModelPack(model, collisionBytes, {}, &packedBytes, &error))) {
         fprintf(stderr, "%ls: %s\n", text.c_str(), error.c_str());
         return false;
     }
+    if (!packed.empty())
+        return WriteDisk(packed, packedBytes);
     return WriteDisk(out, model) && WriteDisk(collision, collisionBytes);
 }
 
@@ -136,6 +145,7 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"terrain", CONTENT_ARG_TERRAIN },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"kitmesh", CONTENT_ARG_KITMESH },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"picture", CONTENT_ARG_PICTURE },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"packed", CONTENT_ARG_PACKED },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
     bool         parsed  = CmdParserParse(parser, nullptr, nullptr, nullptr, nullptr);
@@ -158,6 +168,7 @@ int main () {
     std::wstring terrain = CmdParserGetValue(parser, CONTENT_ARG_TERRAIN).str;
     std::wstring kitMesh = CmdParserGetValue(parser, CONTENT_ARG_KITMESH).str;
     std::wstring picture = CmdParserGetValue(parser, CONTENT_ARG_PICTURE).str;
+    std::wstring packed  = CmdParserGetValue(parser, CONTENT_ARG_PACKED).str;
     HandleClose(parser);
 
     bool done = false;
@@ -168,8 +179,8 @@ int main () {
         done = WorldContentClient(client, from, port);
     else if (parsed && !uiArt.empty() && !art.empty())
         done = WorldContentUiArt(uiArt, art);
-    else if (parsed && !model.empty() && !out.empty() && !collide.empty())
-        done = WriteModel(model, out, collide);
+    else if (parsed && !model.empty() && ((!out.empty() && !collide.empty()) || !packed.empty()))
+        done = WriteModel(model, out, collide, packed);
     else if (parsed && !cloth.empty() && !out.empty())
         done = WriteFromText(WorldClothWrite, cloth, out);
     else if (parsed && !map.empty() && !out.empty())
@@ -187,6 +198,7 @@ int main () {
                         "       QvContent -client OUT -from CONTENT -port N\n"
                         "       QvContent -uiart OUT -art FILE\n"
                         "       QvContent -model TEXT -out FILE -collision FILE\n"
+                        "       QvContent -model TEXT -packed FILE\n"
                         "       QvContent -cloth TEXT -out FILE\n"
                         "       QvContent -map TEXT -out FILE\n"
                         "       QvContent -path TEXT -out FILE\n"

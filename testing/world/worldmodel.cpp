@@ -317,7 +317,15 @@ bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::s
             for (uint32_t i : lod[level])
                 WorldPutU16(&b, i);
         }
-        PutZeros(&b, (size_t) vertices * FileVertexSize(fvf));
+        // Vertices in graphics order: texture sets after every other field.
+        const std::vector<float> positions = f.FList("positions"), uvs = f.FList("uvs");
+        const unsigned stride = FileVertexSize(fvf), uvAt = FileVertexSize(fvf & ~0xFF0u);
+        Bytes vertexBytes((size_t) vertices * stride);
+        for (size_t i = 0; i < positions.size() && i / 3 < vertices; ++i)
+            memcpy(&vertexBytes[i / 3 * stride + 4 * (i % 3)], &positions[i], 4);
+        for (size_t i = 0; i < uvs.size() && i / 2 < vertices && (fvf & 0x10); ++i)
+            memcpy(&vertexBytes[i / 2 * stride + uvAt + 4 * (i % 2)], &uvs[i], 4);
+        Append(&b, vertexBytes);
         for (uint32_t g : groups)
             WorldPutU32(&b, g);
         for (uint32_t t : transforms)

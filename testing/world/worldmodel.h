@@ -20,6 +20,7 @@
 //         edges= reducededges= reduced= reducedindices= first= second=
 //   lightning flags= sources= targets=
 //   geoset material= flags= fvf= vertices= lod1=i,... lod2=... lod4=... groups=w,... transforms=t,... seams=v,...
+//          positions=x,y,z,... uvs=u,v,...   (of the first vertices; set 0; the rest are 0)
 //   mesh indices=i,... positions=x,y,z,...
 //   streak transform=                       streakemitter
 //   vistable objects=type,index,...
@@ -42,3 +43,28 @@
 // False, with the line and its fault in *error, for a text it cannot write.
 bool WorldModelWrite (const std::string & text, std::vector<uint8_t> * model, std::vector<uint8_t> * collision,
                       std::string * error);
+
+// What the expanded form does not hold and the downloaded form may.
+struct WorldModelPackOptions {
+    float                 lodCosts[2] = {};  // the maximum reduction costs of levels 2 and 4
+    std::vector<uint32_t> geosetFlags;       // per geoset: 0x2 keeps level 2, 0x4 level 4 unreduced
+    bool                  wideSoundEvents = false;  // 21-byte sound events with u16 variants
+    std::vector<uint8_t>  pictures[2];       // a UI model's impostor pictures (chunks 4003, 4010)
+};
+
+// The downloaded (compressed) model file of an expanded file and its
+// collision container as WorldModelWrite makes them; false, with the fault
+// in *error, for what the compressed form cannot hold (cloths: the cloth
+// writer's; diffuse colours; the second mesh form).
+bool WorldModelPack (const std::vector<uint8_t> & model, const std::vector<uint8_t> & collision,
+                     const WorldModelPackOptions & options, std::vector<uint8_t> * packed, std::string * error);
+
+// The coders, as the downloaded form stores values: delta-delta coded u32
+// runs, one signed delta coded word against a base, a packed unit vector,
+// a rotation's three angle words (X.Y.Z Euler angles), and texture
+// coordinates as runs of integer parts and u16 fractions.
+void WorldPackDeltaDelta (std::vector<uint8_t> * out, const uint32_t values[], unsigned count);
+void WorldPackSignedDelta (std::vector<uint8_t> * out, uint16_t value, uint16_t base);
+void WorldPackUnitVector (std::vector<uint8_t> * out, const float v[3]);
+void WorldPackAngles (const float quat[4], uint16_t words[3]);
+void WorldPackTexCoords (std::vector<uint8_t> * out, const float (*uv)[2], unsigned count);

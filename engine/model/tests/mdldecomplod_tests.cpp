@@ -92,4 +92,18 @@ TEST(ModelLevels, DownloadedIndicesAreChecked) {
                                    1, 0, nullptr, &level2, &level4));
 }
 
+// A triangle that names a corner twice is left out of the reduction (the
+// reducer would not finish); the stored level 1 keeps it.
+TEST(ModelLevels, TrianglesWithACornerTwice) {
+    const float    square[4][3] = { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 1, 0 } };
+    const uint16_t indices[6]   = { 0, 1, 2, 0, 2, 0 };
+    TArray<uint16_t> level2, level4;
+    ASSERT_TRUE(ModelReduceLevels(GR_FVF_POSITION, 4, square, 6, indices, 0, 1, 1, 0, nullptr, &level2, &level4));
+    EXPECT_EQ((std::vector<uint16_t>{ 0, 1, 2 }), std::vector<uint16_t>(level2.begin(), level2.end()))
+        << "the one triangle with an area";
+    const uint16_t flat[6] = { 0, 0, 1, 2, 2, 3 };
+    ASSERT_TRUE(ModelReduceLevels(GR_FVF_POSITION, 4, square, 6, flat, 0, 1, 1, 0, nullptr, &level2, &level4));
+    EXPECT_EQ(6u, level4.Count()) << "nothing to reduce";
+}
+
 } // namespace

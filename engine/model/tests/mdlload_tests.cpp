@@ -2,7 +2,6 @@
 // from the file, the lineage, the rebloat and the impostor decision.
 
 #include "engine/model/tests/mdltest.h"
-#include "testing/standintest.h"
 
 namespace {
 
@@ -57,21 +56,21 @@ TEST_F(ModelLoad, DiskSkeletonOfAnOldVersionRebloatsOnce) {
     EXPECT_TRUE(geom->m_geometryFlags & MODEL_GEOMETRY_FLAG_DISK_FILE);
 }
 
-// An archive model expands its download again and reads stream 2 anew; the
-// expansion is still the stand-in, so the skeleton stays empty.
+// An archive model expands its download again and reads stream 2 anew:
+// the skeleton of the fresh expansion loads.
 TEST_F(ModelLoad, ArchiveSkeletonOfAnOldVersionRebloatsFromTheDownload) {
     MdlBytes bytes = MdlWrite(SMALL_MODEL);
     MdlPatch<uint32_t>(&bytes, MdlChunkOffset(bytes, MODEL_CHUNK_SKELETON), 37);
     const std::wstring name = Archive(0x2400, MODEL_STREAM_EXPANDED, bytes);
-    Archive(0x2400, MODEL_STREAM_COMPRESSED, { 9, 9 });
-    StandInLogClear();
+    Archive(0x2400, MODEL_STREAM_COMPRESSED, MdlPack(SMALL_MODEL));
     Log();
     ModelGeometry * geom = nullptr;
     ModelSkeleton * skel = nullptr;
     Load(name, &geom, &skel);
-    EXPECT_EQ(std::vector<std::string>{ "ModelBloatFile(9216, 2)" }, StandInLines());
-    EXPECT_EQ(1u, CountContaining(Log(), L"Model: rebloating '0x002400'"));
-    EXPECT_EQ(0u, skel->m_seqCount);
+    const std::vector<std::wstring> log = Log();
+    EXPECT_EQ(1u, CountContaining(log, L"Model: rebloating '0x002400'"));
+    EXPECT_EQ(1u, CountContaining(log, L"Model: load failed on '")) << "only the first read";
+    EXPECT_EQ(1u, skel->m_seqCount);
     EXPECT_EQ(1u, geom->m_geoCount) << "read from the stream opened again";
 }
 
@@ -99,26 +98,24 @@ texture @0x777
 }
 
 // Without stream 2 the download (stream 0) is expanded and stream 2 read
-// again; the expansion is still the stand-in that writes none.
+// again; without a download the records stay empty.
 TEST_F(ModelLoad, ArchiveModelWithoutItsExpandedStream) {
-    const std::wstring downloaded = Archive(0x3001, MODEL_STREAM_COMPRESSED, { 1, 2, 3 });
+    const std::wstring downloaded = Archive(0x3001, MODEL_STREAM_COMPRESSED, MdlPack(SMALL_MODEL));
     wchar_t            missing[FILE_ID_MAX_PATH];
     MakeArchiveFilePath(missing, 0x3002);
     for (const std::wstring & name : { downloaded, std::wstring(missing) }) {
-        StandInLogClear();
+        const bool      expands = name == downloaded;
         Log();
         ModelGeometry * geom = nullptr;
         ModelSkeleton * skel = nullptr;
         Load(name, &geom, &skel);
-        const std::vector<std::wstring> log = Log();
-        EXPECT_EQ(1u, CountContaining(log, L"could not be opened")) << log.size();
-        EXPECT_EQ(name == downloaded ? std::vector<std::string>{ "ModelBloatFile(12289, 3)" }
-                                     : std::vector<std::string>{},
-                  StandInLines());
-        EXPECT_EQ(0u, geom->m_geoCount);
-        EXPECT_EQ(0u, skel->m_seqCount);
+        EXPECT_EQ(expands ? 0u : 1u, CountContaining(Log(), L"could not be opened"));
+        EXPECT_EQ(expands ? 1u : 0u, geom->m_geoCount);
+        EXPECT_EQ(expands ? 1u : 0u, skel->m_seqCount);
         EXPECT_TRUE(ModelDataIsCached(MODEL_DATA_GEOMETRY, name.c_str()));
-        EXPECT_EQ(nullptr, ModelFileOpen(name.c_str(), FILE_OPEN_READ));
+        HFile opened = ModelFileOpen(name.c_str(), FILE_OPEN_READ);
+        EXPECT_EQ(expands, opened != nullptr);
+        HandleCloseSafe(opened);
     }
     HFile written = ModelFileOpen(missing, FILE_OPEN_WRITE);
     EXPECT_TRUE(written) << "a write opens the stream whether or not it exists";

@@ -26,6 +26,32 @@ inline MdlBytes MdlWrite (const std::string & text, MdlBytes * collision = nullp
     return model;
 }
 
+// The downloaded (compressed) form of a model text.
+inline MdlBytes MdlPack (const std::string & text, const WorldModelPackOptions & options = {}) {
+    MdlBytes    collision, packed;
+    MdlBytes    model = MdlWrite(text, &collision);
+    std::string error;
+    EXPECT_TRUE(WorldModelPack(model, collision, options, &packed, &error)) << error;
+    return packed;
+}
+
+// An archive stream's bytes; empty, with *exists false, when it cannot be opened.
+inline MdlBytes MdlStream (uint32_t fileId, unsigned stream, bool * exists = nullptr) {
+    HFile    file = ArchiveOpenFile(nullptr, fileId, stream, FILE_OPEN_READ, nullptr);
+    MdlBytes result;
+    if (exists)
+        *exists = file != nullptr;
+    if (!file)
+        return result;
+    unsigned        bytes = 0;
+    const uint8_t * data  = (const uint8_t *) FileGetData(file, &bytes);
+    if (data)
+        result.assign(data, data + bytes);
+    FileReleaseData(file, data);
+    HandleClose(file);
+    return result;
+}
+
 // The offset of a chunk's data in a container, or 0.
 inline size_t MdlChunkOffset (const MdlBytes & file, uint32_t id) {
     for (size_t at = 5; at + 8 <= file.size();) {

@@ -21,38 +21,22 @@ protected:
         HandleClose(riff);
         Archive(fileId, MODEL_STREAM_COMPRESSED, MdlBytes(saved.Ptr(), saved.Ptr() + saved.Count()));
     }
-    // The stream's bytes; missing when it cannot be opened.
-    MdlBytes Stream (uint32_t fileId, unsigned stream, bool * exists = nullptr) {
-        HFile    file = ArchiveOpenFile(nullptr, fileId, stream, FILE_OPEN_READ, nullptr);
-        MdlBytes result;
-        if (exists)
-            *exists = file != nullptr;
-        if (!file)
-            return result;
-        unsigned        bytes = 0;
-        const uint8_t * data  = (const uint8_t *) FileGetData(file, &bytes);
-        if (data)
-            result.assign(data, data + bytes);
-        FileReleaseData(file, data);
-        HandleClose(file);
-        return result;
-    }
 };
 
 TEST_F(UiPictures, BothPicturesReachTheirStreams) {
     Compressed(0x5100, { { MODEL_CHUNK_UI_IMPOSTOR, { 1, 2, 3 } }, { MODEL_CHUNK_UI_IMPOSTOR_2, { 4 } } });
     EXPECT_TRUE(IMdlDecompUnpackUiImpostor(0x5100));
-    EXPECT_EQ((MdlBytes{ 1, 2, 3 }), Stream(0x5100, MODEL_STREAM_UI_IMPOSTOR));
-    EXPECT_EQ((MdlBytes{ 4 }), Stream(0x5100, MODEL_STREAM_UI_IMPOSTOR_2));
+    EXPECT_EQ((MdlBytes{ 1, 2, 3 }), MdlStream(0x5100, MODEL_STREAM_UI_IMPOSTOR));
+    EXPECT_EQ((MdlBytes{ 4 }), MdlStream(0x5100, MODEL_STREAM_UI_IMPOSTOR_2));
 }
 
 TEST_F(UiPictures, WithoutTheFirstPictureTheAnswerIsFalse) {
     Compressed(0x5101, { { MODEL_CHUNK_UI_IMPOSTOR_2, { 4 } } });
     EXPECT_FALSE(IMdlDecompUnpackUiImpostor(0x5101));
     bool exists = true;
-    Stream(0x5101, MODEL_STREAM_UI_IMPOSTOR, &exists);
+    MdlStream(0x5101, MODEL_STREAM_UI_IMPOSTOR, &exists);
     EXPECT_FALSE(exists);
-    EXPECT_EQ((MdlBytes{ 4 }), Stream(0x5101, MODEL_STREAM_UI_IMPOSTOR_2));
+    EXPECT_EQ((MdlBytes{ 4 }), MdlStream(0x5101, MODEL_STREAM_UI_IMPOSTOR_2));
 }
 
 TEST_F(UiPictures, UnreadableDownloads) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -109,13 +110,18 @@ TEST(FcBloat, KindsByTaggedChunkTypeAndSignature) {
 }
 
 TEST(FcBloat, ServerMapsInvalidTypesAndBadTexturesFail) {
+    // Models expand into streams of the default archive.
+    HArchive archive = ArchiveOpen((std::filesystem::path(TestDataDir()) / "fcbloat.dat").wstring().c_str(),
+                                   FILE_OPEN_WRITE, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    ArchiveSetDefault(archive);
     struct Case {
         std::vector<uint8_t> data;
         bool                 failed;
     } cases[] = {
         { Riff(1), true }, { Riff(4), true }, { Riff(7), true }, { Tagged("KTEX", 64), true },
         { Riff(3), true },  // a map that does not bloat
-        { Riff(8), false }, { Riff(2), false }, { Tagged("ABCD", 9), false },
+        { Riff(8), false }, { Riff(2, 0), false }, { Riff(5, 0), false }, { Tagged("ABCD", 9), false },
     };
     for (const Case & c : cases) {
         for (bool incremental : { false, true }) {
@@ -130,6 +136,7 @@ TEST(FcBloat, ServerMapsInvalidTypesAndBadTexturesFail) {
             EXPECT_EQ(0u, newData.Count());
         }
     }
+    HandleClose(archive);
 }
 
 //============================================================================

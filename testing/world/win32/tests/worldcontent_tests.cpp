@@ -341,8 +341,8 @@ TEST_F(WorldContent, UiArtLinesBecomeMarkedFlatTextures) {
     EXPECT_NE(WorldTestContent(m_folder, L"-uiart bad.dat -art badart.txt"), 0u) << "a width or height not a power of two";
 }
 
-// The model writer as a command: the two files its text gives, or a failure
-// naming the line.
+// The model writer as a command: the two files its text gives, or its
+// packed form, or a failure naming the line.
 TEST(WorldContentModel, TextBecomesTheModelAndItsCollision) {
     const std::wstring folder = WorldTestMakeFolder("ContentModel");
     const std::string  text   = "texture @0x10\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\n"
@@ -354,6 +354,10 @@ TEST(WorldContentModel, TextBecomesTheModelAndItsCollision) {
     ASSERT_TRUE(WorldModelWrite(text, &model, &collision, &error)) << error;
     EXPECT_EQ(model, WorldTestReadFile(folder + L"box.mdl"));
     EXPECT_EQ(collision, WorldTestReadFile(folder + L"box.col"));
+    ASSERT_EQ(WorldTestContent(folder, L"-model box.txt -packed box.pak"), 0u);
+    std::vector<uint8_t> packed;
+    ASSERT_TRUE(WorldModelPack(model, collision, {}, &packed, &error)) << error;
+    EXPECT_EQ(packed, WorldTestReadFile(folder + L"box.pak"));
 
     std::ofstream(std::filesystem::path(folder + L"bad.txt"), std::ios::binary) << "geometry\nlayre\n";
     EXPECT_EQ(WorldTestContent(folder, L"-model bad.txt -out bad.mdl -collision bad.col"), 1u);
