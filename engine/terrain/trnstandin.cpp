@@ -36,9 +36,10 @@ struct GroundPoint {
     MathVec3 normal;
 };
 
+// Points come from the server: one that is not a number reads the corner.
 GroundPoint Ground (const TerrainRecord & terrain, float x, float y) {
-    const float    lx  = std::clamp(x - terrain.rect.x0, 0.0f, TRN_CELL * (float) terrain.dims.x);
-    const float    ly  = std::clamp(terrain.rect.y1 - y, 0.0f, TRN_CELL * (float) terrain.dims.y);
+    const float    lx  = std::isnan(x) ? 0 : std::clamp(x - terrain.rect.x0, 0.0f, TRN_CELL * (float) terrain.dims.x);
+    const float    ly  = std::isnan(y) ? 0 : std::clamp(terrain.rect.y1 - y, 0.0f, TRN_CELL * (float) terrain.dims.y);
     const unsigned col = std::min((unsigned) (lx / TRN_CELL), terrain.dims.x - 1);
     const unsigned row = std::min((unsigned) (ly / TRN_CELL), terrain.dims.y - 1);
     const float    fx  = (lx - TRN_CELL * (float) col) / TRN_CELL;

@@ -254,6 +254,15 @@ TEST_F(MapApiTest, AltitudeAndNormalComeFromTheTerrainAndOffTheMapAreClamped) {
         MapQueryTerrainNormal(c.point, 200, &normal);
         EXPECT_NEAR(c.normalX, normal.x, 1e-5f) << c.point.x;
     }
+    // A position from the server that is not a number finds no ground.
+    const float nan      = std::nanf("");
+    MathVec3    normal   = { 1, 1, 1 };
+    float       altitude = 5;
+    EXPECT_EQ(0, MapQueryAltitude({ nan, nan, 0, nullptr }, 0, &altitude, &normal));
+    EXPECT_EQ(0.0f, altitude);
+    MapQueryTerrainNormal({ nan, 0, 0, nullptr }, 0, &normal);
+    EXPECT_LT(normal.z, -0.99f);
+
     MapTestLog log;
     MapQueryAltitude({ 4000, -10, 0, nullptr }, 0, nullptr, nullptr);
     EXPECT_EQ((std::vector<std::wstring>{ L"MapQueryAltitude() invalid params point=(4000.000000,-10.000000,0) "
