@@ -18,7 +18,7 @@ struct ConstEula {
 
 struct ConstCredits {
     uint32_t category;
-    uint32_t strings[4];  // the line's columns; 100298 for an empty one
+    uint32_t strings[4];  // heading, subheading, names A, names B; 100298 for none
 };
 
 const ConstEula * ConstEulaGet (unsigned territory);

@@ -43,8 +43,8 @@ bool ModelReduceLevels (uint32_t fvf, unsigned vertexCount, const void * vertice
         Assign(level4, indices, indexCount);
         return true;
     }
-    // Triangles with a corner twice hold up the reducer for good; they
-    // cover nothing, so the reduction leaves them out.
+    // Triangles with a corner twice cover nothing: the reduction leaves
+    // them out.
     std::vector<uint16_t> usable;
     for (unsigned t = 0; t < indexCount; t += 3) {
         const uint16_t * corner = indices + t;

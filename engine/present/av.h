@@ -56,6 +56,9 @@ unsigned AvGetCharComboState (unsigned agent);
 uint32_t AvGetCharStatusFlags (unsigned agent);
 // Whether the agent has a live view.
 bool     AvValidate (unsigned agent);
+// Whether the views know the character; its level, 0 when unknown.
+bool     AvIsCharKnown (unsigned agent);
+unsigned AvGetCharLevel (unsigned agent);
 // False without a view.
 bool     AvGetCharProfessions (unsigned agent, unsigned * primary, unsigned * secondary);
 
@@ -73,6 +76,8 @@ void     AvDestroyAll ();
 // The manual target, else the automatic one.
 unsigned AvSelectGetCurrent ();
 unsigned AvSelectGetManual ();
+// The target the views chose themselves (0 = none).
+unsigned AvSelectGetAuto ();
 // 0 clears the manual target.
 void     AvSelectSetManual (unsigned agent);
 void     AvSetControlledAgent (unsigned agent);

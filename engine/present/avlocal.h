@@ -1,6 +1,10 @@
 #pragma once
-// Shared by the views' stand-in files: the agents that have views.
+// Shared by the views' stand-in files: the agents that have views, their
+// levels and the automatic selection.
 
 void AvStandInAddView (unsigned agent);
 void AvStandInRemoveView (unsigned agent);
 void AvStandInSetProfessions (unsigned agent, unsigned primary, unsigned secondary);
+// Of an agent that has a view.
+void AvStandInSetLevel (unsigned agent, unsigned level);
+void AvStandInSetAuto (unsigned agent);

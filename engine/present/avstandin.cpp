@@ -9,6 +9,7 @@
 namespace {
 
 unsigned s_avManualTarget;
+unsigned s_avAutoTarget;
 
 } // namespace
 
@@ -63,6 +64,15 @@ void AvMannequinUpdate (unsigned kind, const uint32_t words[3], const MathVec2 &
 
 unsigned AvSelectGetManual () {
     return s_avManualTarget;
+}
+
+unsigned AvSelectGetAuto () {
+    StandInLog("AvSelectGetAuto()");
+    return s_avAutoTarget;
+}
+
+void AvStandInSetAuto (unsigned agent) {
+    s_avAutoTarget = agent;
 }
 
 void AvSelectSetManual (unsigned agent) {

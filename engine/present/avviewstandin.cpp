@@ -17,6 +17,7 @@ struct AvView {
     unsigned agent;
     unsigned primary;
     unsigned secondary;
+    unsigned level;
 };
 
 struct AvStandInState {
@@ -39,7 +40,7 @@ AvView * AvFindView (unsigned agent) {
 
 void AvStandInAddView (unsigned agent) {
     if (!AvFindView(agent))
-        s_avStandIn.views.Add({ agent, 0, 0 });
+        s_avStandIn.views.Add({ agent, 0, 0, 0 });
 }
 
 void AvStandInRemoveView (unsigned agent) {
@@ -68,6 +69,22 @@ unsigned AvGetCharComboState (unsigned) {
 
 uint32_t AvGetCharStatusFlags (unsigned) {
     return 0;
+}
+
+void AvStandInSetLevel (unsigned agent, unsigned level) {
+    if (AvView * view = AvFindView(agent))
+        view->level = level;
+}
+
+bool AvIsCharKnown (unsigned agent) {
+    StandInLog("AvIsCharKnown(%u)", agent);
+    return AvFindView(agent) != nullptr;
+}
+
+unsigned AvGetCharLevel (unsigned agent) {
+    StandInLog("AvGetCharLevel(%u)", agent);
+    const AvView * view = AvFindView(agent);
+    return view ? view->level : 0;
 }
 
 bool AvValidate (unsigned agent) {

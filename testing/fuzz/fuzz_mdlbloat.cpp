@@ -1,8 +1,7 @@
 // Chunks of downloaded model files: the first byte chooses the geometry or
 // the skeleton expansion; the rest is the chunk. No animation-file list:
 // its names are std::wstring, which this build's 16-bit wchar_t cannot share
-// with the C++ library. The geometry's reduction costs are cleared: the mesh
-// reducer does not yet finish on every mesh of nearly coincident vertices.
+// with the C++ library.
 
 #include "engine/model/mdldecomp.h"
 #include "testing/fuzz/fuzzinput.h"
@@ -18,8 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t * data, size_t size) {
         ModelExpandSkeleton(L"fuzz", chunk.data, chunk.bytes, nullptr, 0, &out, &cylinders, &lineage);
     }
     else {
-        if (chunk.bytes >= 48)
-            memset(chunk.data + 40, 0, 8);
         ModelExpandGeometry(chunk.data, chunk.bytes, &out);
     }
     return 0;

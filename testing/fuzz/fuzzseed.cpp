@@ -608,6 +608,9 @@ void ModelSeeds () {
         "scales=1,2\nevent time=3 kind=1\nsequence id=7 end=10 first=0 last=1\nsequence id=7 end=20\n"
         "soundevent seq=1 time=4 sound=0\nsoundevent seq=65536 time=4 sound=0\ntextrack hash=3 translations=1,2\n"
         "colortrack hash=1 keys=1,2\nvistrack id=1 keys=0,4\nspawn time=3 model=0\n",
+        // Three nearly coincident corners, welded into one group that shares sides.
+        "geometry\ngeoset fvf=0x1015 vertices=4 lod1=0,1,2,0,2,3 "
+        "positions=1,0,0,8.9e-16,0,2.6e-23,0,0,0,0,-6.1e-5,0\n",
     };
     unsigned n = 0;
     for (const char * text : texts) {

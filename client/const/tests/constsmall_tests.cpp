@@ -6,6 +6,7 @@
 
 #include "base/rtl/file.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,6 +104,14 @@ TEST_F(ConstSmallTest, CreditsWalkOneCategoryInOrder) {
     EXPECT_EQ(CONST_CREDITS, cursor);
     cursor = 0;
     EXPECT_EQ(nullptr, ConstCreditsEnum(5, &cursor));
+
+    // Rows per chapter.
+    for (const auto & [chapter, rowCount] : { std::pair{ 2u, 41u }, std::pair{ 3u, 85u }, std::pair{ 4u, 83u } }) {
+        unsigned walk = 0, count = 0;
+        while (ConstCreditsEnum(chapter, &walk))
+            ++count;
+        EXPECT_EQ(rowCount, count) << chapter;
+    }
 }
 
 TEST_F(ConstSmallTest, FeatsStreaksAndMusicMatchTheRules) {

@@ -5,6 +5,7 @@
 #include "client/const/constmission.h"
 #include "client/const/constskill.h"
 #include "client/ui/game/controls/gmctlskimage.h"
+#include "client/ui/game/gmsk.h"
 
 #include <cmath>
 #include <cwchar>
@@ -71,8 +72,7 @@ void GmApiGetCamera (MathVec3 * eye, MathVec3 * target) {
 }
 
 CodedText GmApiSkillDescription (unsigned skillId, unsigned concise) {
-    const ConstSkillData * skill = ConstSkillGetData(skillId);
-    return TextEncode(concise ? skill->conciseTextId : skill->descTextId);
+    return GmSkGetDescriptionAllRanks(skillId, concise != 0);
 }
 
 void GmApiSkillIconCacheAddRef () {

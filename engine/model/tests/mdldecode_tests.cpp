@@ -4,6 +4,7 @@
 #include "testing/qvtest.h"
 #include "base/rtl/log.h"
 #include "engine/model/mdldecode.h"
+#include "testing/world/worldmodel.h"
 
 #include <array>
 #include <cmath>
@@ -155,18 +156,6 @@ TEST(ModelDecode, TextureCoordinateRuns) {
     EXPECT_EQ(bytes.data(), in);
 }
 
-// Signed delta code of word against prev, the inverse of the decoder.
-void EncodeWord (uint16_t prev, uint16_t word, Bytes * out) {
-    const uint16_t d         = (uint16_t) (word - prev);
-    const bool     minus     = d > 0x7FFF;
-    const uint32_t magnitude = minus ? 0x10000u - d : d;
-    out->push_back((uint8_t) ((magnitude & 0x3F) | (minus ? 0x40 : 0) | (magnitude >= 0x40 ? 0x80 : 0)));
-    if (magnitude >= 0x40)
-        out->push_back((uint8_t) (((magnitude >> 6) & 0x7F) | (magnitude >= 0x2000 ? 0x80 : 0)));
-    if (magnitude >= 0x2000)
-        out->push_back((uint8_t) (magnitude >> 13));
-}
-
 struct Quat {
     double x, y, z, w;
 };
@@ -201,7 +190,7 @@ TEST(ModelDecode, RotationsMatchEulerProduct) {
     uint16_t prev[3] = {};
     for (const auto & key : keys)
         for (int a = 0; a < 3; ++a) {
-            EncodeWord(prev[a], key[a], &bytes);
+            WorldPackSignedDelta(&bytes, key[a], prev[a]);
             prev[a] = key[a];
         }
     std::vector<std::array<float, 4>> quats(keys.size());

@@ -478,7 +478,8 @@ void MeshReducer::SeamEdges (Edge * edge) {
         Vertex * m0 = GroupMember(v0, i);
         for (unsigned j = 0; j < GroupCount(v1); ++j) {
             Vertex * m1 = GroupMember(v1, j);
-            if (m0 == m1)
+            // A side from a vertex to itself is its own copy.
+            if (m0 == m1 && v0 != v1)
                 continue;
             if (Edge * copy = FindEdge(m0->index, m1->index))
                 m_copies.push_back({ copy->GetValue(), (firstSide ? m0 : m1)->index });
@@ -507,13 +508,18 @@ void MeshReducer::CollapseEdge (Edge * edge, Vertex * removed) {
     ASSERT(!v0->locked);
     Vertex * kept = EdgeVertex(edge, 0) == removed ? EdgeVertex(edge, 1) : EdgeVertex(edge, 0);
     ASSERT(EdgeVertex(edge, 0) == removed || EdgeVertex(edge, 1) == removed);
-    // The edge dies with its last face-use.
-    while (edge->euPtr)
-        RemoveFaceUse(edge->euPtr->faceUse);
     MergeVertex(removed, kept);
 }
 
 void MeshReducer::MergeVertex (Vertex * removed, Vertex * kept) {
+    // The triangles on the side between the two would fold to a line: they
+    // go first, and the side dies with its last one. Besides a collapsed
+    // edge, only welded copies that share a side (nearly coincident
+    // vertices) or a side from a vertex to itself have any.
+    if (Edge * between = FindEdge(removed->index, kept->index)) {
+        while (between->euPtr)
+            RemoveFaceUse(between->euPtr->faceUse);
+    }
     if (removed == kept)
         return;
     while (VertexUse * vu = removed->ring) {

@@ -1,6 +1,9 @@
 #include "client/ui/game/gmapi.h"
 
+#include "client/const/constchar.h"
 #include "client/const/constskill.h"
+#include "client/pref/pref.h"
+#include "client/ui/game/gmsk.h"
 #include "engine/gr/tests/grtest.h"
 #include "testing/qvtest.h"
 #include "testing/standintest.h"
@@ -16,12 +19,15 @@ const GmIndexMapPair * const s_unset = &s_unsetPair;
 // Text encoding needs the thread's context.
 using GmApiTest = GrTest;
 
-TEST_F(GmApiTest, SkillDescriptionsComeFromTheSkillTable) {
+// Descriptions span every rank of what governs the skill, with their numbers.
+TEST_F(GmApiTest, SkillDescriptionsAreTheSkillTextsOverEveryRank) {
+    PrefInit();
     const ConstSkillData * skill   = ConstSkillGetData(345);
+    const unsigned         high    = skill->title < TITLES ? 15 : 12;
     const std::wstring     concise = GmApiSkillDescription(345, 1);
     const std::wstring     full    = GmApiSkillDescription(345, 0);
-    EXPECT_EQ(concise, std::wstring(TextEncode(skill->conciseTextId)));
-    EXPECT_EQ(full, std::wstring(TextEncode(skill->descTextId)));
+    EXPECT_EQ(concise, std::wstring(GmSkBuildDescription(345, 0, high, true)));
+    EXPECT_EQ(full, std::wstring(GmSkBuildDescription(345, 0, high, false)));
     EXPECT_NE(concise, full);
     TextReleaseBuffers();
 }

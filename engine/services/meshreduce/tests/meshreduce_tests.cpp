@@ -335,6 +335,41 @@ TEST(MeshReduce, ZeroAreaTrianglesCostInfinityNotNaN) {
     EXPECT_EQ(base, out[out.Count() - 3]);
 }
 
+// Welded copies that share a side, or a side from a vertex to itself: the
+// collapses must still each remove a triangle and leave no folded one, so
+// the loop ends well within one collapse per triangle.
+TEST(MeshReduce, CopiesSharingASideStillEndTheLoop) {
+    struct {
+        std::vector<TexVertex> verts;
+        std::vector<uint16_t>  indices;
+        const char *           what;
+    } cases[] = {
+        { { { 1, 0, 0, 0, 0 }, { 8.9e-16f, 0, 2.6e-23f, 0, 0 }, { 0, 0, 0, 0, 0 }, { 0, -6.1e-5f, 0, 0, 0 } },
+          { 0, 1, 2, 0, 2, 3 },
+          "three nearly coincident vertices" },
+        { { { 0, 0, 0, 0, 0 }, { 0.02f, 0, 0, 1, 1 }, { 1, 0, 0, 1, 0 }, { 0, 1, 0, 0, 1 } },
+          { 0, 0, 2, 0, 2, 3, 1, 3, 2 },
+          "a triangle with a corner twice" },
+    };
+    for (const auto & c : cases) {
+        Mesh mesh;
+        mesh.verts   = c.verts;
+        mesh.indices = c.indices;
+        const unsigned triangles = (unsigned)c.indices.size() / 3;
+        std::unique_ptr<MeshReducer> reducer(mesh.Reducer());
+        reducer->Reduce(1, 100);
+        ASSERT_LE(reducer->Collapses(), triangles) << c.what;
+        TArray<uint16_t> out;
+        reducer->Output(&out);
+        for (unsigned i = 0; i < out.Count(); i += 3) {
+            EXPECT_TRUE(out[i] != out[i + 1] && out[i + 1] != out[i + 2] && out[i] != out[i + 2])
+                << c.what << " " << out[i] << " " << out[i + 1] << " " << out[i + 2];
+        }
+        // Unbounded, the loop stops by itself where the bounded one did.
+        EXPECT_EQ(std::vector<uint16_t>(out.begin(), out.end()), mesh.ByError(1)) << c.what;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -143,6 +143,8 @@ inline uint32_t UiCapArtColor (uint32_t fileId, bool mark = false) {
 class UiCaptureFixture : public ::testing::Test {
 protected:
     void SetUp () override {
+        // The pointer an earlier program left over a control would show its tooltip.
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
         s_uicapSize = { UICAP_WIDTH, UICAP_HEIGHT };
         EvtSchedulerSetManual(true);
         EvtSchedulerReset();

@@ -5,6 +5,7 @@
 #include "client/ui/game/controls/gmctlskcard.h"
 
 #include "client/char/chcliattrib.h"
+#include "client/char/chclirecv.h"
 #include "client/char/chcliui.h"
 #include "client/pref/pref.h"
 #include "client/ui/controls/tests/uictltexttest.h"
@@ -144,6 +145,7 @@ TEST_F(GmCtlSkCard, BroadcastsRebuildOnlyWhatTheyConcern) {
     EXPECT_EQ(Heard(), "");
 
     Send(GM_CTL_SKILL_CARD_MSG_SET_SKILL, SKCARDTEST_NO_RECH);
+    InText([] { CharCliRecv55(77, 0, 0); });  // the agent's attributes, all at rank 0
     Send(GM_CTL_SKILL_CARD_MSG_SET_AGENT, 77);
     Heard();
     const AttribEntry entry  = { SKCARDTEST_ATTRIBUTE, 3, 3, 0, 1 };
