@@ -14,6 +14,7 @@
 #include "engine/path/pathdebug.h"
 #include "engine/services/postproc/postproc.h"
 #include "engine/sound/snd.h"
+#include "engine/terrain/terrain.h"
 
 #include <limits>
 
@@ -40,8 +41,8 @@ bool WaterPlane (const Map &, float * plane) {
 }
 
 // Cells that see past the map's edge also see mirrored sky: only with water
-// does the picture hold any.
-void UpdateVisibility (Map * map, const MathVec3 & eye) {
+// does the picture hold any. True when the grids were recomputed.
+bool UpdateVisibility (Map * map, const MathVec3 & eye) {
     float      plane;
     const bool water = WaterPlane(*map, &plane);
     bool       recomputed  = false;
@@ -51,6 +52,7 @@ void UpdateVisibility (Map * map, const MathVec3 & eye) {
         map->drawFlags |= DRAW_FLAG_WATER;
     else
         map->drawFlags &= ~DRAW_FLAG_WATER;
+    return recomputed;
 }
 
 // In cinematic mode at the eye; otherwise toward the eye, at most 360 units
@@ -88,13 +90,17 @@ void MapUpdate (float, const MathVec3 & eye, const MathVec3 & target, const Math
         dir = { dir.x / length, dir.y / length, dir.z / length };
     *viewDir = dir;
 
-    UpdateVisibility(map, eye);
+    const bool recomputed = UpdateVisibility(map, eye);
     if (!(map->updateFlags & UPDATE_FLAG_UPDATED))
         MapVisSetAllVisible();
     if (!(map->updateFlags & UPDATE_FLAG_RESET)) {
         GrDeviceReset(nullptr);
         map->updateFlags |= UPDATE_FLAG_RESET;
     }
+    // The light comes from the environment, with it. A frame that recast
+    // the visibility leaves the terrain's work for the next.
+    if (map->terrain)
+        TrnUpdate(map->terrain, eye, target, (map->updateFlags & UPDATE_FLAG_UPDATED) && recomputed ? 0 : 1);
 
     SndSetListener(ListenerPosition(*map, eye, target), dir);
     SndUpdate();
@@ -109,6 +115,8 @@ void MapDraw (float, TArray<HGrModel> * models, TArray<HGrModel> * models2, int 
     ASSERT(models);
     ASSERT(!clear || clearColor);
     Map * map = Current();
+    if (map->terrain)
+        TrnDraw(map->terrain, TRN_PASS_MAIN, models);
     if (map->path)
         PathDrawDebug(map->path, models);
     if (map->occluders)
