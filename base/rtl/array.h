@@ -285,3 +285,8 @@ public:
 private:
     void Grow (unsigned words);
 };
+
+// Grows the set to bit / 32 + 1 words first, the new words zero.
+inline void BitArraySetBit (BitArray * bits, unsigned bit) {
+    bits->SetBit(bit);
+}

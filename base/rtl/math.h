@@ -2,6 +2,7 @@
 // Float rounding, bit scans, table approximations and 2D/3D geometry.
 // Floats are 32-bit.
 
+#include <bit>
 #include <cstdint>
 
 #include "base/rtl/error.h"
@@ -25,6 +26,10 @@ unsigned MathLowBitPos (uint32_t value);
 inline uint32_t MathBitMaskCreate (unsigned count) {
     ASSERT(count <= 8 * sizeof(unsigned));
     return count < 32 ? ((uint32_t) 1 << count) - 1 : 0xFFFFFFFFu;
+}
+
+inline unsigned MathBitCount (uint32_t value) {
+    return (unsigned) std::popcount(value);
 }
 
 inline bool MathIsPow2 (uint32_t value) {
@@ -71,6 +76,15 @@ struct MathRect {
 
 inline bool MathRectIsValid (const MathRect & rect) {
     return rect.x0 <= rect.x1 && rect.y0 <= rect.y1;
+}
+
+inline MathRect MathRectFromPosSize (const MathVec2 & pos, const MathVec2 & size) {
+    return { pos.x, pos.y, pos.x + size.x, pos.y + size.y };
+}
+
+// A rect as a four-float vector: each edge moved by the other's.
+inline MathRect MathVec4Add (const MathRect & a, const MathRect & b) {
+    return { a.x0 + b.x0, a.y0 + b.y0, a.x1 + b.x1, a.y1 + b.y1 };
 }
 
 // A vector whose components are all +0 stays zero.

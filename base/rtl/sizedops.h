@@ -64,6 +64,19 @@ unsigned ArrayAppendMany2 (TArray<T> * array, const T source[], unsigned count) 
     return first;
 }
 
+// Replaces the contents by count units from a buffer outside the array.
+template <SizedRecord<2> T>
+void ArrayAssign2 (TArray<T> * array, const T source[], unsigned count) {
+    array->SetCount(0);
+    ArrayAppendMany2(array, source, count);
+}
+
+// Room for count elements, which become the count; new ones not cleared.
+template <SizedRecord<2> T>
+void ArrayReserve2 (TArray<T> * array, unsigned count) {
+    array->SetCount(count);
+}
+
 // Empties count arrays laid end to end, last first: each block is freed and
 // the record zeroed; the growth step is kept.
 template <class T>

@@ -193,3 +193,14 @@ void UiPlacementStore (FrameId frameId, unsigned prefWindow) {
     PrefPositionToWindow(prefWindow, placement, &window);
     PrefSetWindow(prefWindow, window);
 }
+
+void UiPlacementRestore (FrameId frameId, unsigned prefWindow) {
+    if (PrefIsWindowDefault(prefWindow))
+        return;
+    PrefWindow window;
+    PrefGetWindow(prefWindow, &window);
+    PrefPlacement placement;
+    PrefWindowToPosition(window, &placement);
+    FrameSetPosition(frameId, { placement.flags, placement.coords[0], placement.coords[1], placement.coords[2],
+                                placement.coords[3] });
+}

@@ -110,6 +110,9 @@ uint32_t UiPlacementChooseAnchor (const MathVec2 & position, const MathVec2 & si
 // Stores the frame's anchored position in its window preference, which
 // keeps its open flag.
 void UiPlacementStore (FrameId frameId, unsigned prefWindow);
+// Gives the frame the position stored in its window preference; nothing
+// while the preference holds its default.
+void UiPlacementRestore (FrameId frameId, unsigned prefWindow);
 
 // Looks other screens push: the panel frame, the marker beside a frame and
 // the small 32 x 16 button (class-wide image list from class init to class

@@ -33,6 +33,9 @@ void  MapGetRect (MapRect * rect);
 // ground. A point outside the map is logged.
 int   MapQueryAltitude (const MapPoint & point, float radius, float * altitude, MathVec3 * normal);
 float MapGetAltitude (const MapPoint & point, float radius = 0);
+// The terrain's mean normal under a circle on the map; a higher plane's is
+// straight up.
+void  MapQueryTerrainNormal (const MapPoint & point, float radius, MathVec3 * normal);
 // The kind of ground under the point, for footprints and footstep sounds.
 unsigned MapQuerySurface (const MapPoint & point);
 // The distance between the points along the path map, the same either way

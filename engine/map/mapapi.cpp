@@ -15,6 +15,7 @@
 #include "engine/path/pathdebug.h"
 #include "engine/services/postproc/postproc.h"
 #include "engine/sound/snd.h"
+#include "engine/terrain/terrain.h"
 
 #include <limits>
 
@@ -41,8 +42,8 @@ bool WaterPlane (const Map &, float * plane) {
 }
 
 // Cells that see past the map's edge also see mirrored sky: only with water
-// does the picture hold any.
-void UpdateVisibility (Map * map, const MathVec3 & eye) {
+// does the picture hold any. True when the grids were recomputed.
+bool UpdateVisibility (Map * map, const MathVec3 & eye) {
     float      plane;
     const bool water = WaterPlane(*map, &plane);
     bool       recomputed  = false;
@@ -52,6 +53,7 @@ void UpdateVisibility (Map * map, const MathVec3 & eye) {
         map->drawFlags |= DRAW_FLAG_WATER;
     else
         map->drawFlags &= ~DRAW_FLAG_WATER;
+    return recomputed;
 }
 
 // In cinematic mode at the eye; otherwise toward the eye, at most 360 units
@@ -78,7 +80,8 @@ void SetOccluderCullData (Map * map, const MathVec3 & eye) {
 
 } // namespace
 
-void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & target, const MathVec3 & up, MathVec3 * viewDir) {
+void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & target, const MathVec3 & up,
+                MathVec3 * viewDir) {
     ASSERT(viewDir);
     Map * map = Current();
     ++map->frameCount;
@@ -91,13 +94,17 @@ void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & tar
 
     if (map->environment)
         EnvUpdate(map->environment, elapsedSeconds, target, dir);
-    UpdateVisibility(map, eye);
+    const bool recomputed = UpdateVisibility(map, eye);
     if (!(map->updateFlags & UPDATE_FLAG_UPDATED))
         MapVisSetAllVisible();
     if (!(map->updateFlags & UPDATE_FLAG_RESET)) {
         GrDeviceReset(nullptr);
         map->updateFlags |= UPDATE_FLAG_RESET;
     }
+    // The light comes from the environment, with it. A frame that recast
+    // the visibility leaves the terrain's work for the next.
+    if (map->terrain)
+        TrnUpdate(map->terrain, eye, target, (map->updateFlags & UPDATE_FLAG_UPDATED) && recomputed ? 0 : 1);
 
     SndSetListener(ListenerPosition(*map, eye, target), dir);
     SndUpdate();
@@ -112,6 +119,8 @@ void MapDraw (float, TArray<HGrModel> * models, TArray<HGrModel> * models2, int 
     ASSERT(models);
     ASSERT(!clear || clearColor);
     Map * map = Current();
+    if (map->terrain)
+        TrnDraw(map->terrain, TRN_PASS_MAIN, models);
     if (map->path)
         PathDrawDebug(map->path, models);
     if (map->occluders)

@@ -373,6 +373,8 @@ Map * MapDataLoad (unsigned type, const wchar_t fileName[], unsigned loadFlags, 
                     const MathVec2 dims = { map->params.rect.x1 - map->params.rect.x0,
                                             map->params.rect.y1 - map->params.rect.y0 };
                     info.create(dims, type, list.stage, progress, map);
+                    // The parameters allow rects wider than a terrain can be.
+                    failed = kind == MAP_CHUNK_TERRAIN && type == MAP_TYPE_CLIENT && !map->terrain;
                 } else {
                     missing = failed = true;
                 }

@@ -1,10 +1,11 @@
 // The map preferences: process-wide, they outlive maps. Their values come
 // from preference blobs a server keeps, so the ranged ones are clamped.
 
-#include "engine/map/map.h"
+#include "engine/map/mapdata.h"
 
 #include "base/rtl/error.h"
 #include "engine/model/model.h"
+#include "engine/terrain/terrain.h"
 #include "engine/terrain/trnlod.h"
 
 #include <algorithm>
@@ -40,9 +41,11 @@ void MapPrefSet (unsigned pref, unsigned value) {
             break;
         case MAP_PREF_REFLECTIONS:
             s_prefs[pref] = std::min(value, MAP_PREF_REFLECTIONS_TERM - 1);
+            TrnPrefSet(pref, s_prefs[pref]);
             break;
         case MAP_PREF_TERRAIN_QUALITY:
             s_prefs[pref] = std::min(value, MAP_PREF_TEX_QUALITY_TERM - 1);
+            TrnPrefSet(pref, s_prefs[pref]);
             break;
         case MAP_PREF_HIGH_DETAIL:
             if ((value != 0) != (s_prefs[pref] != 0)) {
@@ -51,4 +54,9 @@ void MapPrefSet (unsigned pref, unsigned value) {
             }
             break;
     }
+}
+
+void MapApplyTerrainPrefs () {
+    if (Map * map = MapGetCurrent(); map && map->terrain)
+        TrnApplyPrefs(map->terrain);
 }

@@ -54,7 +54,7 @@ bool TerrainVertex (const TerrainRecord & terrain, const MapPoint & point, TrnCo
 
 } // namespace
 
-int MapQueryAltitude (const MapPoint & point, float, float * altitude, MathVec3 * normal) {
+int MapQueryAltitude (const MapPoint & point, float radius, float * altitude, MathVec3 * normal) {
     Map * map = CurrentMap();
     if (HasKitMesh(*map)) {
         if (normal)
@@ -66,23 +66,44 @@ int MapQueryAltitude (const MapPoint & point, float, float * altitude, MathVec3 
         return onMesh;
     }
     const MapRect & rect = map->params.rect;
+    MathCircle      circle = { point.x, point.y, radius };
     if (point.x < rect.x0 || point.x > rect.x1 || point.y < rect.y0 || point.y > rect.y1) {
         LogPrintf(LOG_ERROR, "MapQueryAltitude() invalid params point=(%f,%f,%u) mapRect=(%f,%f,%f,%f)", point.x,
                   point.y, point.plane, rect.x0, rect.y0, rect.x1, rect.y1);
+        const float m = std::min(1.0f, rect.x1 - rect.x0);
+        const float n = std::min(1.0f, rect.y1 - rect.y0);
+        circle.x      = std::clamp(point.x, rect.x0 + m, std::max(rect.x0 + m, rect.x1 - m));
+        circle.y      = std::clamp(point.y, rect.y0 + n, std::max(rect.y0 + n, rect.y1 - n));
     }
-    // The terrain's altitude query is not built: the ground is not found,
-    // lies at 0 and is flat; a higher plane's prop layer comes with the props.
+    // Ground that is not found is flat.
     if (normal)
         *normal = { 0, 0, -1 };
+    float     ground = 0;
+    const int found  = map->terrain ? TrnQueryAltitude(map->terrain, circle, &ground, normal) : 0;
     if (altitude)
-        *altitude = 0;
-    return 0;
+        *altitude = ground;
+    if (!point.plane)
+        return found;
+    // A higher plane lies on a prop layer, whose altitude comes with the
+    // props: without them it is not found.
+    if (normal)
+        *normal = { 0, 0, -1 };
+    return altitude ? 0 : found;
 }
 
 float MapGetAltitude (const MapPoint & point, float radius) {
     float altitude = 0;
     MapQueryAltitude(point, radius, &altitude, nullptr);
     return altitude;
+}
+
+void MapQueryTerrainNormal (const MapPoint & point, float radius, MathVec3 * normal) {
+    ASSERT(normal);
+    Map * map = CurrentMap();
+    if (point.plane || !map->terrain)
+        *normal = { 0, 0, -1 };
+    else
+        TrnQueryNormalCircle(map->terrain, { point.x, point.y, radius }, normal);
 }
 
 unsigned MapQuerySurface (const MapPoint & point) {

@@ -1,11 +1,9 @@
-// Stand-ins of what the map's later components answer: the start camera
-// comes with the map's mission data, and the terrain takes its preferences
-// once its own are built.
+// Stand-in of what the map's later components answer: the start camera
+// comes with the map's mission data.
 
 #include "engine/map/mapdata.h"
 
 #include "base/rtl/error.h"
-#include "engine/standin/standin.h"
 
 namespace {
 
@@ -20,8 +18,4 @@ void MapGetStartCamera (MathVec3 * eye, MathVec3 * target) {
     MapGetRect(&rect);
     *target = { (rect.x0 + rect.x1) / 2, (rect.y0 + rect.y1) / 2, 0 };
     *eye    = { target->x, rect.y0, -MAP_START_CAMERA_HEIGHT };
-}
-
-void MapApplyTerrainPrefs () {
-    StandInLog("MapApplyTerrainPrefs()");
 }

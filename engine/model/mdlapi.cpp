@@ -115,12 +115,13 @@ void ModelInstanceInit (ModelInstance * inst, ModelGeometry * geom, ModelSkeleto
             inst->m_actionPoints[i] = { { MODEL_INFINITY, MODEL_INFINITY, MODEL_INFINITY }, {}, 1,
                                         skel->m_attachPoints[i].key, nullptr };
     }
-    // The draw walk weighs impostors in once it asks for them; until then
-    // every instance draws in full.
     inst->m_impostorDist2 = MODEL_INFINITY;
-    if ((skel->m_skeletonFlags & MODEL_SKELETON_FLAG_IMPOSTOR) && !(flags & MODEL_INSTANCE_FLAG_NO_IMPOSTOR))
+    if ((skel->m_skeletonFlags & MODEL_SKELETON_FLAG_IMPOSTOR) && !(flags & MODEL_INSTANCE_FLAG_NO_IMPOSTOR)) {
         inst->m_impostor = ModelImpostorCreate(geom, skel, position, inst->m_forward, inst->m_up, MODEL_IMPOSTOR_ANGLES,
                                                (flags & MODEL_INSTANCE_FLAG_IMPOSTOR_OPTION) ? 1 : 0);
+        inst->m_flags |= MODEL_INSTANCE_FLAG_IMPOSTOR;
+        inst->m_impostorDist2 = skel->m_impostorDist * skel->m_impostorDist;
+    }
 }
 
 void ModelInstanceReleaseBuild (ModelInstance * inst) {

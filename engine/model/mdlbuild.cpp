@@ -252,7 +252,7 @@ void BuildLightnings (ModelInstance * inst) {
     }
 }
 
-// Streak systems and their emitters; each emitter names its system (word 0)
+// Streak systems and their emitters; each emitter names its system (word 1)
 // and keeps the number of its colour track.
 void BuildStreaks (ModelInstance * inst) {
     const ModelGeometry * geom = inst->m_geom;
@@ -264,26 +264,33 @@ void BuildStreaks (ModelInstance * inst) {
         const auto * w = (const uint32_t *) (geom->m_streakEmitters + MODEL_STREAK_EMITTER_BYTES * e);
         const float  life = Word(w, 17), period = Word(w, 18);
         ModelStreakState state = {};
-        state.system  = w[0];
+        state.system  = w[1];
         state.emitter = ~0u;
         if (w[20])
             FindTrack(inst->m_skel, MODEL_KEY_TRACK_COLOR, w[20], &state.colorTrack);
         inst->m_streakEmitters.Add(state);
-        if (w[0] >= inst->m_iStreaks.Count() || !(period > 0) || !(life > 0) || life / period > STREAK_SEGMENTS_MAX) {
+        if (w[1] >= inst->m_iStreaks.Count() || !(period > 0) || !(life > 0) || life / period > STREAK_SEGMENTS_MAX) {
             LogSkeleton("%S: streak emitter refused", inst->m_skel);
             continue;
         }
-        inst->m_streakEmitters[e].emitter = GrStreakAddEmitter(inst->m_iStreaks[w[0]], life, period, Word(w, 19),
-                                                               w[16] & 7);
+        inst->m_streakEmitters[e].emitter = GrStreakAddEmitter(inst->m_iStreaks[w[1]], life, period, Word(w, 19),
+                                                               w[0] & 7);
     }
+}
+
+// The file's type byte: 1 is a directional light, anything else a point light.
+unsigned LightType (uint8_t fileType) {
+    return fileType == 1 ? GR_LIGHT_DIRECTIONAL : GR_LIGHT_OMNI;
 }
 
 void BuildLights (ModelInstance * inst) {
     const ModelGeometry * geom = inst->m_geom;
     for (unsigned i = 0; i < geom->m_lightCount; ++i) {
         const uint8_t * rec   = geom->m_lights + MODEL_LIGHT_BYTES * i;
-        HGrLight        light = GrLightCreate(rec[0], rec + 1, MdlF32(rec + 4));
-        if (MdlF32(rec + 12) != 0)
+        const unsigned  type  = LightType(rec[0]);
+        HGrLight        light = GrLightCreate(type, rec + 1, MdlF32(rec + 4));
+        // Directional lights have no range, whatever the file gives them.
+        if (MdlF32(rec + 12) != 0 && type != GR_LIGHT_DIRECTIONAL)
             GrLightSetRange(light, MdlF32(rec + 8), MdlF32(rec + 12));
         inst->m_iLights.Add(light);
     }
@@ -554,6 +561,14 @@ void ModelAddGeometry (HModel model, unsigned geomCount, const wchar_t * const g
     if (!(skel->m_skeletonFlags & MODEL_SKELETON_FLAG_COMPOSITED) && skel->m_seqCount) {
         wchar_t name[32];
         LogPrintf(LOG_ERROR, "Model %S: geometry added to a model that is not composited", ModelLogName(skel, name, 32));
+        return;
+    }
+    // A file's geometry and skeleton serve every instance of the file: only
+    // an instance made with its own copies may be rebuilt.
+    if (inst->m_geom->Name()[0] || !skel->m_parent) {
+        wchar_t name[32];
+        LogPrintf(LOG_ERROR, "Model %S: geometry added to a model without records of its own",
+                  ModelLogName(skel, name, 32));
         return;
     }
     ModelInstanceReleaseBuild(inst);

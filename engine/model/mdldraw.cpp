@@ -7,7 +7,9 @@
 #include "engine/model/mdldraw.h"
 
 #include "base/rtl/error.h"
+#include "base/rtl/math.h"
 #include "engine/gr/grxform.h"
+#include "engine/model/mdlimpostor.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/model.h"
 
@@ -71,13 +73,19 @@ void CheckMaterials (ModelInstance * inst) {
     }
 }
 
+void ApplyOpacity (ModelInstance * inst) {
+    if (inst->m_opacity != inst->m_alpha)
+        ModelPropagateAlpha(inst, inst->m_opacity, false);
+}
+
 // An instance that waited for its materials comes in from alpha 0 over
-// MODEL_FADE_TICKS; one that did not shows its opacity at once.
+// MODEL_FADE_TICKS; one that did not shows its opacity at once, unless an
+// impostor cross-fade set its alpha.
 void ApplyAlpha (ModelInstance * inst) {
     const uint32_t waited = MODEL_FLAGS2_MTLS_READY | MODEL_FLAGS2_FADE_PENDING;
     if ((inst->m_flags2 & waited) != waited) {
-        if (inst->m_opacity != inst->m_alpha)
-            ModelPropagateAlpha(inst, inst->m_opacity, false);
+        if (!inst->m_impostor || ModelImpostorGetFade(inst->m_impostor) < 0)
+            ApplyOpacity(inst);
         return;
     }
     // The clock wraps: the time since the start is its unsigned difference.
@@ -177,14 +185,56 @@ uint32_t Update (ModelInstance * inst, ModelTime ticks, TArray<HGrModel> * list,
     return inst->m_flags;
 }
 
+// 1 when the impostor quad replaces the full model this frame. While the
+// two cross-fade both are drawn, the model at the alpha the quad leaves it.
+int DrawImpostor (ModelInstance * inst, TArray<HGrModel> * list, unsigned drawFlags) {
+    const ModelView & view = ModelViewTop();
+    float             dx   = inst->m_position.x - view.eye.x;
+    float             dy   = inst->m_position.y - view.eye.y;
+    float             inv  = dx * dx + dy * dy;
+    MathInvSqrt(&inv);
+    const MathVec3 direction = { dx * inv, dy * inv, 0 };
+    int            used      = 0;
+    const int      drawn     = ModelImpostorDrawDecision(inst->m_impostor, view.eye, inst->m_impostorDist2,
+                                                         ModelClockTicks(), drawFlags, &used);
+    const int32_t fade = ModelImpostorGetFade(inst->m_impostor);
+    if (used && fade == 0) {
+        ApplyOpacity(inst);
+        return 0;
+    }
+    if (!drawn || !((inst->m_flags2 & MODEL_FLAGS2_MTLS_READY) || ModelMtlsReady(inst)))
+        return 0;
+    if (!list)
+        return 1;
+    HGrModel quad = ModelImpostorGetQuad(inst->m_impostor);
+    if (!quad)
+        ErrorAssert("impostor", __FILE__, __LINE__);
+    list->Add(quad);
+    ModelImpostorPlaceQuad(inst->m_impostor, view.full, direction, inst->m_scale);
+    if (drawFlags & MODEL_DRAW_FLAG_IMPOSTOR_ONLY)
+        return 1;
+    unsigned modelAlpha = 0;
+    if (ModelImpostorSplitAlpha(inst->m_impostor, inst->m_opacity, &modelAlpha))
+        return 1;
+    ModelPropagateAlpha(inst, modelAlpha, false);
+    return 0;
+}
+
 } // namespace
 
 void ModelDraw (HModel model, float elapsedSeconds, TArray<HGrModel> * drawList, unsigned drawFlags) {
     ModelInstance * inst  = ModelResolve(model, "iModel");
     const ModelTime ticks = ModelSecondsToTicks(elapsedSeconds, INT32_MAX);
-    // The world stack is the caller's again after the draw. Impostors are
-    // not drawn yet: every instance draws its full model.
+    // The world stack is the caller's again after the draw.
     GrTransformPush(GR_TRANSFORM_WORLD);
+    if ((inst->m_flags & MODEL_INSTANCE_FLAG_IMPOSTOR) && ModelImpostorsEnabled()) {
+        if (s_impostorsDisabled > 0) {
+            ApplyOpacity(inst);
+        } else if (DrawImpostor(inst, drawList, drawFlags)) {
+            GrTransformPop(GR_TRANSFORM_WORLD, 1);
+            return;
+        }
+    }
     ModelUpdateLod(inst, drawFlags);
     if (NeedsUpdate(inst->m_flags)) {
         if (drawList)

@@ -169,8 +169,9 @@ unsigned ParseDeformers (ModelSkeleton * skel, const SkeletonHeader & hdr, MdlCu
         return MDL_ERR_DEFORMERS;
     for (unsigned i = 0; i < hdr.deformerCount; ++i) {
         const uint8_t * rec = skel->m_deformerSets.records[i];
+        // Bones are counted from 1; 0 names none.
         for (uint32_t k = 0, n = MdlU32(rec + 12); k < n; ++k) {
-            if (MdlU32(rec + MDL_DEFORMER_HDR_BYTES + 4 * k) >= skel->m_boneCount)
+            if (MdlU32(rec + MDL_DEFORMER_HDR_BYTES + 4 * k) > skel->m_boneCount)
                 return MDL_ERR_DEFORMERS;
         }
     }

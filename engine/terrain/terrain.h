@@ -74,6 +74,27 @@ int             TrnBloat (const MapRect & mapRect, unsigned bytes, const void * 
                           TArray<uint8_t> * out);
 void            TrnDestroy (TerrainRecord * terrain);
 
+// The per-frame update; doWork is 0 on frames the terrain is not to work.
+void TrnUpdate (TerrainRecord * terrain, const MathVec3 & eye, const MathVec3 & target, int doWork);
+constexpr unsigned TRN_PASS_MAIN       = 0;
+constexpr unsigned TRN_PASS_REFLECTION = 1;
+// Appends the models to draw in a pass; the terrain keeps their references.
+void TrnDraw (TerrainRecord * terrain, unsigned pass, TArray<HGrModel> * models);
+
+// Process-wide, with or without a terrain: 1 reflections (below
+// MAP_PREF_REFLECTIONS_TERM), 2 texture quality (below
+// MAP_PREF_TEX_QUALITY_TERM); other prefs are ignored.
+void TrnPrefSet (unsigned pref, unsigned value);
+// Brings a terrain to the stored preferences.
+void TrnApplyPrefs (TerrainRecord * terrain);
+
+// 1 when the circle touches the ground: the highest ground under it (the
+// smallest z) and, when asked, the ground's unit normal, z pointing down.
+// 0 with altitude 0 otherwise.
+int  TrnQueryAltitude (TerrainRecord * terrain, const MathCircle & circle, float * altitude, MathVec3 * normal);
+// The ground's mean normal under a circle that overlaps the terrain.
+void TrnQueryNormalCircle (TerrainRecord * terrain, const MathCircle & circle, MathVec3 * normal);
+
 void TrnSetRange (TerrainRecord * terrain, float farDistance);
 void TrnSetSunAngle (TerrainRecord * terrain, float angle);
 

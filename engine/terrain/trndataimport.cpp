@@ -203,10 +203,13 @@ void TakeDependencies (TerrainRecord * terrain, const wchar_t dependencies[]) {
 
 TerrainRecord * TrnImport (const MapRect & mapRect, uint32_t flags, unsigned bytes, const void * data,
                            const wchar_t dependencies[], MapProgress * progress) {
-    ASSERT(bytes);
-    ASSERT(data);
-    ASSERT(dependencies);
     ASSERT(progress);
+    // A map file may carry the chunk without its data or without its list:
+    // that chunk is corrupt, not the program.
+    if (!bytes || !data || !dependencies) {
+        LogPrintf(LOG_ERROR, "Terrain: Failed to import data.");
+        return nullptr;
+    }
     static bool (* const steps[TRN_DATA_STEPS])(Import *) = {
         ImportSignature, ImportHeader,   ImportHeights, ImportTileIds, ImportTileTypes, ImportTileFlags,
         ImportVariants,  ImportIntensities, ImportShadows, ImportShiny, ImportEnd,

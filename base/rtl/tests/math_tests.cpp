@@ -55,14 +55,16 @@ TEST(MathRound, OutOfRangeAsserts) {
 }
 
 TEST(MathBits, HighAndLowBitPositions) {
-    struct Case { uint32_t value; unsigned high; unsigned low; };
+    struct Case { uint32_t value; unsigned high; unsigned low; unsigned count; };
     const Case cases[] = {
-        { 1, 0, 0 }, { 2, 1, 1 }, { 0x80000000, 31, 31 }, { 0xFFFFFFFF, 31, 0 }, { 0x00F0F000, 23, 12 },
+        { 1, 0, 0, 1 }, { 2, 1, 1, 1 }, { 0x80000000, 31, 31, 1 }, { 0xFFFFFFFF, 31, 0, 32 }, { 0x00F0F000, 23, 12, 8 },
     };
     for (const Case & c : cases) {
         EXPECT_EQ(MathHighBitPos(c.value), c.high);
         EXPECT_EQ(MathLowBitPos(c.value), c.low);
+        EXPECT_EQ(MathBitCount(c.value), c.count);
     }
+    EXPECT_EQ(MathBitCount(0), 0u);
 }
 
 // The tables hold one entry per 1/256 (reciprocal) or 1/128 (roots) of the

@@ -95,6 +95,17 @@ TEST(SizedOps, AppendManyAddsAfterTheCount) {
     EXPECT_STREQ(text.Ptr(), L"abcdefghij");
 }
 
+// A shorter text replaces a longer one whole, tail included.
+TEST(SizedOps, ArrayAssign2ReplacesTheContents) {
+    TArray<wchar_t> text;
+    ArrayAssign2(&text, L"GB option text", 14);
+    ArrayAssign2(&text, L"DE\0", 3);
+    EXPECT_EQ(text.Count(), 3u);
+    EXPECT_STREQ(text.Ptr(), L"DE");
+    ArrayAssign2(&text, L"x", 0);
+    EXPECT_EQ(text.Count(), 0u);
+}
+
 TEST(SizedOps, ArrayOfArraysDestroyFreesEveryBlockAndKeepsGrowth) {
     TArray<uint32_t> arrays[3] = { TArray<uint32_t>(8), TArray<uint32_t>(16), TArray<uint32_t>(32) };
     arrays[0].Add(1);

@@ -286,14 +286,14 @@ TEST_F(CharAgent, LevelAndVisualWordPreferTheRecord) {
 }
 
 TEST_F(CharAgent, SoundAtAPointPlaysAtTheMapAltitudeUntilReset) {
-    // The default map: its ground is not found, so the altitude is 0.
+    // The default map: its empty terrain lies 100 units up (z -100).
     ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
     StandInLogClear();
     ASSERT_TRUE(Receive({ 167, std::bit_cast<uint32_t>(2.0f), std::bit_cast<uint32_t>(3.0f), 1, 0x101 }));
     ASSERT_EQ(1u, CharCliContextGet()->sounds.Count());
     std::vector<std::string> lines = StandInTake();
     ASSERT_EQ(1u, lines.size());
-    EXPECT_NE(std::string::npos, lines[0].find(", 0x1401, 2 3 0, 0)")) << lines[0];  // 0x1400 always added
+    EXPECT_NE(std::string::npos, lines[0].find(", 0x1401, 2 3 -100, 0)")) << lines[0];  // 0x1400 always added
     ASSERT_TRUE(Receive({ 167, 0, 0, 0, 0 }));  // no such file
     EXPECT_EQ(1u, CharCliContextGet()->sounds.Count());
     StandInLogClear();

@@ -1,7 +1,9 @@
 #include "client/ui/game/gmagentstatus.h"
 
 #include "client/char/charagent.h"
+#include "client/char/charcli.h"
 #include "client/char/chcliui.h"
+#include "client/ui/uiart.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
@@ -10,6 +12,19 @@ namespace {
 
 constexpr uint32_t GM_AGENT_STATUS_BAND = 0xff8c7a5a;
 constexpr uint32_t GM_AGENT_STATUS_TEXT = 0xffffeab8;
+constexpr uint32_t GM_AGENT_STATUS_GREY = 0xffa0a0a0;
+
+// The row's marks, kept in the frame's user data.
+constexpr uintptr_t GM_AGENT_STATUS_ABSENT   = 0x1;
+constexpr uintptr_t GM_AGENT_STATUS_SELECTED = 0x2;
+
+void GmAgentStatusMark (FrameId frameId, uintptr_t mark, bool on) {
+    const uintptr_t marks = FrameGetUserData(frameId);
+    FrameSetUserData(frameId, on ? marks | mark : marks & ~mark);
+    CtlTextSetColor(FrameGetChild(frameId, GM_AGENT_STATUS_CHILD_NAME),
+                    (FrameGetUserData(frameId) & GM_AGENT_STATUS_ABSENT) ? GM_AGENT_STATUS_GREY : GM_AGENT_STATUS_TEXT);
+    FrameInvalidate(frameId);
+}
 
 uint32_t GmAgentStatusAgent (const FrameMsgHdr & hdr) {
     return (uint32_t) (uintptr_t) *hdr.param;
@@ -50,6 +65,8 @@ int GmAgentStatusProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
                                     paint.frameRect.y1 };
             if (paint.layerMask & 1)
                 FrameDrawPatternRect({ hdr.frameId, &band, GM_AGENT_STATUS_BAND, 0xffffffff, 0, nullptr });
+            if ((paint.layerMask & 2) && (FrameGetUserData(hdr.frameId) & GM_AGENT_STATUS_SELECTED))
+                UiArtDrawHighlight(hdr.frameId, paint.frameRect, 1, true, false, nullptr);
             break;
         }
         case GM_AGENT_STATUS_MSG_SET_AGENT: {
@@ -58,6 +75,19 @@ int GmAgentStatusProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             GmAgentStatusShow(hdr.frameId, agent);
             return 1;
         }
+        case GM_AGENT_STATUS_MSG_SET_PLAYER: {
+            // A party record's player: one without a character shows none.
+            const uint32_t agent = CharCliPlayerGetAgent(*(const uint32_t *) msg);
+            *hdr.param           = (void *) (uintptr_t) agent;
+            GmAgentStatusShow(hdr.frameId, agent);
+            return 1;
+        }
+        case GM_AGENT_STATUS_MSG_SET_PRESENT:
+            GmAgentStatusMark(hdr.frameId, GM_AGENT_STATUS_ABSENT, !*(const uint32_t *) msg);
+            return 1;
+        case GM_AGENT_STATUS_MSG_SET_SELECTED:
+            GmAgentStatusMark(hdr.frameId, GM_AGENT_STATUS_SELECTED, *(const uint32_t *) msg != 0);
+            return 1;
         case UI_MSG_AGENT_NAME_CHANGED:
             GmAgentStatusShow(hdr.frameId, GmAgentStatusAgent(hdr));
             return 1;

@@ -1,10 +1,14 @@
 #pragma once
-// The agent status bar: the shown agent's name on a plain band.
+// The agent status bar: the shown agent's name on a plain band; a party row
+// greys it for an absent member and highlights it when selected.
 
 #include "engine/frame/frame.h"
 
 enum : unsigned {
-    GM_AGENT_STATUS_MSG_SET_AGENT = 70,  // const uint32_t *: the agent, 0 for none
+    GM_AGENT_STATUS_MSG_SET_AGENT    = 70,  // const uint32_t *: the agent, 0 for none
+    GM_AGENT_STATUS_MSG_SET_PRESENT  = 71,  // const uint32_t *: 0 greys the member as absent
+    GM_AGENT_STATUS_MSG_SET_PLAYER   = 72,  // const uint32_t *: that player's character
+    GM_AGENT_STATUS_MSG_SET_SELECTED = 73,  // const uint32_t *: the selected highlight on or off
 };
 
 constexpr FrameChildCode GM_AGENT_STATUS_CHILD_NAME = 0;

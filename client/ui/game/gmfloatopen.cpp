@@ -25,15 +25,8 @@ unsigned GmFloatRowOf (FrameChildCode childCode) {
 
 // Both placement bits: the stored rectangle is whole, anchors and all.
 void GmFloatRestorePlacement (FrameId dialogId, const GmFloatingDialog & dialog) {
-    if ((dialog.dialogStyle & GM_FLOAT_STYLE_RESTORE) != GM_FLOAT_STYLE_RESTORE || dialog.prefWindow == GM_FLOAT_NONE
-        || PrefIsWindowDefault(dialog.prefWindow))
-        return;
-    PrefWindow window;
-    PrefGetWindow(dialog.prefWindow, &window);
-    PrefPlacement placement;
-    PrefWindowToPosition(window, &placement);
-    FrameSetPosition(dialogId, { placement.flags, placement.coords[0], placement.coords[1], placement.coords[2],
-                                 placement.coords[3] });
+    if ((dialog.dialogStyle & GM_FLOAT_STYLE_RESTORE) == GM_FLOAT_STYLE_RESTORE && dialog.prefWindow != GM_FLOAT_NONE)
+        UiPlacementRestore(dialogId, dialog.prefWindow);
 }
 
 } // namespace

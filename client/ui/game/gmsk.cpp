@@ -36,7 +36,6 @@ constexpr unsigned GM_SK_TEXT_NO_TYPE_LAYOUT = 877;
 constexpr unsigned GM_SK_TEXT_ATTRIBUTE  = 878;
 constexpr unsigned GM_SK_TEXT_TITLE      = 97702;
 
-constexpr unsigned GM_SK_RANK_MAX        = 15;
 constexpr unsigned GM_SK_RANK_ATTRIB_MAX = 12;
 
 constexpr unsigned GM_SK_TYPE_ATTACK     = 14;

@@ -16,7 +16,9 @@ constexpr unsigned GM_SK_PREF_FLAG_CONCISE = 50;
 CodedText GmSkBuildDescription (unsigned skillId, unsigned low, unsigned high, bool alt);
 // value >= 0, in whole units and quarter glyphs.
 CodedText GmSkFormatFraction (float value);
-// 0 to 15.
+constexpr unsigned GM_SK_RANK_MAX = 15;
+
+// 0 to GM_SK_RANK_MAX.
 unsigned  GmSkGetAgentSkillRank (unsigned skillId, unsigned agentId);
 // The empty text for a skill that no attribute governs.
 CodedText GmSkGetAttributeName (unsigned skillId);

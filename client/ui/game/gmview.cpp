@@ -2,6 +2,7 @@
 
 #include "client/ui/game/gmapi.h"
 #include "client/ui/game/gmfloat.h"
+#include "client/ui/game/gmviewroute.h"
 #include "client/ui/controls/uictldlg.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frdraw.h"
@@ -54,6 +55,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             FrameRegisterMsg(hdr.frameId, UI_MSG_HUD_CUSTOMIZE_BEGIN);
             FrameRegisterMsg(hdr.frameId, UI_MSG_DIALOG_MOVED);
             FrameRegisterMsg(hdr.frameId, UI_MSG_GAME_SELECT);
+            GmViewRouteRegister(hdr.frameId);
             GmFloatingDialogsOnViewCreate(hdr.frameId);
             break;
         case FRAME_MSG_KEY_DOWN:
@@ -76,6 +78,10 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         case UI_MSG_HUD_CUSTOMIZE_BEGIN:
             GmViewAnswerCustomize(hdr.frameId, (UiMsgHudCustomizeBegin *) msg);
             return 1;
+        default:
+            if (GmViewRoute(hdr.frameId, hdr.msgId, msg))
+                return 1;
+            break;
     }
     return FrameDefProc(hdr, msg, reply);
 }

@@ -254,8 +254,9 @@ TEST(MapCreate, RectsFollowTheChunkGrid) {
 
 TEST_F(MapTest, ChunkFailuresAreLoggedAndUnwound) {
     const uint32_t header = MapChunkId(MAP_CHUNK_HEADER, false, MAP_STAGE_BLOAT);
-    const uint32_t params = MapChunkId(MAP_CHUNK_PARAMS, false, MAP_STAGE_BLOAT);
-    const Bytes    sound  = ParamsData({ 0, 0, 3072, 3072 }, 0);
+    const uint32_t params  = MapChunkId(MAP_CHUNK_PARAMS, false, MAP_STAGE_BLOAT);
+    const uint32_t terrain = MapChunkId(MAP_CHUNK_TERRAIN, false, MAP_STAGE_BLOAT);
+    const Bytes    sound   = ParamsData({ 0, 0, 3072, 3072 }, 0);
     struct Case {
         const char *              what;
         Bytes                     file;
@@ -270,6 +271,16 @@ TEST_F(MapTest, ChunkFailuresAreLoggedAndUnwound) {
         { "params dependencies", MapFile(3, { { header, HeaderData() }, { params, sound },
                                               { MapChunkId(MAP_CHUNK_PARAMS, true, MAP_STAGE_BLOAT), { 1, 2 } } }),
           { L"MapPath: Invalid size", L"Map '0x001234' corrupt chunk 'Map Parameters Bloated Dependencies'" } },
+        { "terrain without dependencies",
+          MapFile(3, { { header, HeaderData() }, { params, sound }, { terrain, { 1, 2, 3 } } }),
+          { L"Terrain: Failed to import data.", L"Map '0x001234' corrupt chunk 'Terrain Bloated Data'" } },
+        { "terrain dependencies without data",
+          MapFile(3, { { header, HeaderData() }, { params, sound },
+                       { MapChunkId(MAP_CHUNK_TERRAIN, true, MAP_STAGE_BLOAT), DepsData({ L"\x1234\x100" }) } }),
+          { L"Terrain: Failed to import data.", L"Map '0x001234' corrupt chunk 'Terrain Bloated Data'" } },
+        { "no terrain for the rect",
+          MapFile(3, { { header, HeaderData() }, { params, ParamsData({ 0, 0, 200 * 3072.0f, 3072 }, 0) } }),
+          { L"Terrain: Map rect out of range.", L"Map '0x001234' corrupt chunk 'Terrain Bloated Data'" } },
     };
     for (const Case & c : cases) {
         MapTestLog log;

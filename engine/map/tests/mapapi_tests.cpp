@@ -115,7 +115,7 @@ TEST_F(MapApiTest, DrawWithoutWaterClearsNothingAndHandsOverTheOccluders) {
     Argb             color = 0x12345678;
     MapDraw(0, &models, nullptr, &clear, &color);
     EXPECT_EQ(0, clear);
-    EXPECT_EQ(0u, models.Count());
+    EXPECT_EQ(1u, models.Count());  // the terrain's ground alone
     unsigned         id = 0, planes = 0;
     const MathPlane * frustum = nullptr, * cull = nullptr;
     float            depth = 0;
@@ -222,22 +222,53 @@ TEST_F(MapApiTest, PathQueriesWalkTheTrapezoids) {
     EXPECT_EQ(1, MapIsPathingValid());
 }
 
-TEST_F(MapApiTest, AltitudeOffTheMapIsLoggedAndFlatOnAPropLayer) {
-    MapTestLog log;
-    MathVec3   normal = { 1, 1, 1 };
-    float      altitude = 5;
-    MapQueryAltitude({ 4000, -10, 0, nullptr }, 0, &altitude, &normal);
-    const std::vector<std::wstring> lines = log.Take();
-    ASSERT_EQ(1u, lines.size());
-    EXPECT_EQ(L"MapQueryAltitude() invalid params point=(4000.000000,-10.000000,0) "
-              L"mapRect=(-3072.000000,-3072.000000,3072.000000,3072.000000)",
-              lines[0]);
+// Ground rising 10 units a tile eastward: z = -10 per vertex column.
+TEST_F(MapApiTest, AltitudeAndNormalComeFromTheTerrainAndOffTheMapAreClamped) {
+    TerrainRecord * terrain = m_map->terrain;
+    for (unsigned y = 0; y <= terrain->dims.y; ++y)
+        for (unsigned x = 0; x <= terrain->dims.x; ++x)
+            terrain->mapMgr.heights.Cell(x, y) = -10.0f * (float) x;
+    const float slope = std::sqrt(960.0f * 960.0f + 9216.0f * 9216.0f);
+    struct Case {
+        MapPoint point;
+        float    altitude;
+        int      found;
+        float    normalX;
+        bool     logged;
+    };
+    const Case cases[] = {
+        { { -3072 + 48, 100, 0, nullptr }, -5, 1, -960 / slope, false },
+        { { 0, -3000, 0, nullptr }, -320, 1, -960 / slope, false },
+        { { 4000, -10, 0, nullptr }, -10.0f * 6143 / 96, 1, -960 / slope, true },  // clamped to x1 - 1
+        { { -3072 - 5, 0, 0, nullptr }, -10.0f / 96, 1, -960 / slope, true },      // clamped to x0 + 1
+        { { 0, 0, 2, nullptr }, -320, 0, 0, false },  // a prop layer's plane: up, the props not built
+    };
+    for (const Case & c : cases) {
+        MapTestLog log;
+        MathVec3   normal   = { 1, 1, 1 };
+        float      altitude = 5;
+        EXPECT_EQ(c.found, MapQueryAltitude(c.point, 0, &altitude, &normal)) << c.point.x;
+        EXPECT_NEAR(c.altitude, altitude, 1e-3f) << c.point.x;
+        EXPECT_NEAR(c.normalX, normal.x, 1e-5f) << c.point.x;
+        EXPECT_LT(normal.z, -0.99f) << c.point.x;
+        EXPECT_EQ(c.logged ? 1u : 0u, log.Take().size()) << c.point.x;
+        MapQueryTerrainNormal(c.point, 200, &normal);
+        EXPECT_NEAR(c.normalX, normal.x, 1e-5f) << c.point.x;
+    }
+    // A position from the server that is not a number finds no ground.
+    const float nan      = std::nanf("");
+    MathVec3    normal   = { 1, 1, 1 };
+    float       altitude = 5;
+    EXPECT_EQ(0, MapQueryAltitude({ nan, nan, 0, nullptr }, 0, &altitude, &normal));
     EXPECT_EQ(0.0f, altitude);
-    EXPECT_EQ(-1.0f, normal.z);
-    normal = { 1, 1, 1 };
-    MapQueryAltitude({ 0, 0, 2, nullptr }, 0, &altitude, &normal);  // a prop layer's plane
-    EXPECT_EQ(-1.0f, normal.z);
-    EXPECT_TRUE(log.Take().empty());
+    MapQueryTerrainNormal({ nan, 0, 0, nullptr }, 0, &normal);
+    EXPECT_LT(normal.z, -0.99f);
+
+    MapTestLog log;
+    MapQueryAltitude({ 4000, -10, 0, nullptr }, 0, nullptr, nullptr);
+    EXPECT_EQ((std::vector<std::wstring>{ L"MapQueryAltitude() invalid params point=(4000.000000,-10.000000,0) "
+                                          L"mapRect=(-3072.000000,-3072.000000,3072.000000,3072.000000)" }),
+              log.Take());
 }
 
 TEST_F(MapApiTest, WithAKitMeshTheKitAnswersAndTheGroundIsFlat) {
@@ -278,6 +309,11 @@ TEST_F(MapApiTest, WithAKitMeshTheKitAnswersAndTheGroundIsFlat) {
     EXPECT_EQ(250, points[0].y);
 }
 
+TEST_F(MapApiTest, TerrainPrefsApplyToTheCurrentMapsTerrain) {
+    MapApplyTerrainPrefs();
+    EXPECT_EQ((std::vector<std::string>{ "TrnApplyPrefs()" }), StandInTake());
+}
+
 TEST_F(MapApiTest, ElementsAreChunksAndTiles) {
     MathVec2 dims;
     MapGetElementDims(MAP_ELEMENT_CHUNK, &dims);
@@ -303,10 +339,13 @@ TEST(MapPrefs, DefaultsRangesAndTheHighDetailSwitch) {
     EXPECT_EQ(2u, MapPrefGet(MAP_PREF_REFLECTIONS));
     EXPECT_EQ(3u, MapPrefGet(MAP_PREF_TERRAIN_QUALITY));
     // Server blobs may hold anything: ranged prefs are clamped.
+    StandInLogClear();
     MapPrefSet(MAP_PREF_REFLECTIONS, 99);
     MapPrefSet(MAP_PREF_TERRAIN_QUALITY, 0xffffffff);
     EXPECT_EQ(3u, MapPrefGet(MAP_PREF_REFLECTIONS));
     EXPECT_EQ(4u, MapPrefGet(MAP_PREF_TERRAIN_QUALITY));
+    MapApplyTerrainPrefs();  // nothing without a map
+    EXPECT_EQ((std::vector<std::string>{ "TrnPrefSet(1, 3)", "TrnPrefSet(2, 4)" }), StandInTake());
     MapPrefSet(MAP_PREF_REFLECTIONS, 0);
     EXPECT_EQ(0u, MapPrefGet(MAP_PREF_REFLECTIONS));
     MapPrefSet(MAP_PREF_REFLECTIONS, 2);

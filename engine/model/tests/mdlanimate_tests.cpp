@@ -5,6 +5,7 @@
 #include "engine/model/tests/mdltest.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/model/mdldraw.h"
 #include "engine/model/mdlintern.h"
@@ -335,7 +336,7 @@ textrack hash=3 flags=536870912 scales=0,100000
 
 TEST_F(ModelAnimateTest, LightsTurnWithTheirBoneAndFollowTheirTracks) {
     const std::wstring path = Disk("lamp.mdl", MdlWrite(PARTS + R"(
-light type=0 color=10,20,30 intensity=2
+light type=1 color=10,20,30 intensity=2
 lightanim light=1 intensity=0,1 far=0,1
 skeleton
 bone flags=0x4000000
@@ -365,6 +366,30 @@ sequence id=1 start=0 end=100000
     EXPECT_NEAR(0.0f, state.vector.y, 1e-5f);
     EXPECT_NEAR(10.0f / 255 * 2, state.color[0], 1e-5f) << "half way to 4";
     EXPECT_TRUE(state.enabled) << "a far track on a directional light sets no range";
+}
+
+// The file's type byte 1 is a directional light and every other value a
+// point light; only point lights take the record's range (a directional
+// light keeps the graphics core's endless one).
+TEST_F(ModelAnimateTest, LightTypesAndRangesFollowTheFileByte) {
+    const float endless = std::numeric_limits<float>::infinity();
+    const struct {
+        unsigned fileType, type;
+        float    farDist;
+    } cases[] = { { 0, GR_LIGHT_OMNI, 100 }, { 1, GR_LIGHT_DIRECTIONAL, endless }, { 7, GR_LIGHT_OMNI, 100 } };
+    for (const auto & c : cases) {
+        const std::string  type = std::to_string(c.fileType);
+        const std::string  name = "light" + type + ".mdl";
+        const std::wstring path = Disk(name.c_str(), MdlWrite(PARTS + "light type=" + type
+                                                               + " start=10 end=100\nskeleton\nbone\nsequence id=1 end=10\n"));
+        m_models.push_back(ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr));
+        ModelInstance * inst = ModelResolve(m_models.back(), "iModel");
+        ASSERT_EQ(1u, inst->m_iLights.Count()) << type;
+        GrLightState state;
+        GrLightGetState(inst->m_iLights[0], &state);
+        EXPECT_EQ(c.type, state.type) << type;
+        EXPECT_EQ(c.farDist, state.farDist) << type;
+    }
 }
 
 TEST_F(ModelAnimateTest, CloudsAdvanceEveryFiveMillisecondsWithTheGatheredTime) {

@@ -394,17 +394,19 @@ TEST_F(ModelCombine, RebuildKeepsChildrenReplaysDeformersAndShowsEveryTrack) {
 
 namespace {
 
-// An instance of the composited file itself shares its skeleton with every
-// other: the combine leaves that record alone.
+// An instance of the composited file itself shares its skeleton and
+// geometry with every other: adding parts leaves those records alone.
 TEST_F(ModelCombine, TheSharedSkeletonIsNeverRewritten) {
     const std::wstring body = File("shared.mdl", COMBINE_BODY);
     m_models.push_back(ModelCreateSimple(body.c_str(), { 0, 0, 0 }));
-    ModelInstance *    inst = Inst(m_models.back());
-    const std::wstring a    = File("a.mdl", Part({ "a.dds" }, Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")));
+    ModelInstance *       inst  = Inst(m_models.back());
+    const ModelGeometry * geom  = inst->m_geom;
+    const std::wstring    a     = File("a.mdl", Part({ "a.dds" }, Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")));
     Add(inst, { a });
-    EXPECT_EQ(1u, Lines("without a skeleton copy"));
+    EXPECT_EQ(1u, Lines("without records of its own"));
     EXPECT_EQ(7u, inst->m_skel->m_boneCount);
-    EXPECT_EQ(0, ModelIsLoaded(m_models.back()));
+    EXPECT_EQ(geom, inst->m_geom);
+    EXPECT_EQ(0u, geom->m_geoCount) << "nothing combined into the file's geometry";
 }
 
 } // namespace

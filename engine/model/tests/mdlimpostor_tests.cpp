@@ -4,6 +4,7 @@
 #include "engine/model/tests/mdltest.h"
 
 #include "engine/gr/gr.h"
+#include "engine/gr/grmodellocal.h"
 #include "engine/gr/tests/grddirec.h"
 #include "engine/model/mdlimpostor.h"
 #include "engine/model/mdlintern.h"
@@ -23,6 +24,8 @@ std::string Tall (unsigned id) {
 class ModelImpostors : public ModelInstTest {
 protected:
     void TearDown () override {
+        ModelClockReset(0);
+        ModelViewReset();
         ModelImpostorsRelease();
         ModelInstTest::TearDown();
     }
@@ -168,6 +171,57 @@ TEST_F(ModelImpostors, FadeTakes150000TicksEachWayAndDrawFlag2HoldsIt) {
     Decide(late, NEAR, (ModelTime) 0x7FFFFFF0);
     Decide(late, FAR, (ModelTime) (0x7FFFFFF0u + 100));
     EXPECT_EQ(100, ModelImpostorGetFade(lateId));
+}
+
+// Drawn beyond its impostor distance an instance shows the quad alone, at
+// its place; coming nearer both cross-fade, then the full model is alone.
+TEST_F(ModelImpostors, DrawShowsTheQuadBeyondTheDistanceAndCrossFades) {
+    Device(true);
+    const MathVec3  at    = { 100, 0, 0 };
+    HModel          model = Instance(Archived(Tall(87)), { 0, 1, 0 }, at);
+    ModelInstance * inst  = ModelResolve(model, "iModel");
+    ModelViewReset();
+    ModelClockReset(1000);
+    const auto draw = [&](const MathVec3 & eye, unsigned flags = 0) {
+        ModelViewSet(eye, { 0, 1, 0 });
+        TArray<HGrModel> list;
+        ModelDraw(model, 0, &list, flags);
+        return std::vector<HGrModel>(list.Ptr(), list.Ptr() + list.Count());
+    };
+    const HGrModel quad = [&] {
+        const std::vector<HGrModel> far = draw(FAR);
+        EXPECT_EQ(1u, far.size()) << "the quad alone";
+        return far.empty() ? nullptr : far[0];
+    }();
+    ASSERT_EQ(ModelImpostorGetQuad(Id(model)), quad);
+    const CGrModel * gr  = GrModelFromHandle(quad);
+    const GrMatrix & put = gr->m_xf.m_combined[gr->m_xf.m_worldToCombined[0]];
+    EXPECT_NEAR(at.x, put.m[0][3], 1e-3f);
+    EXPECT_NEAR(at.y, put.m[1][3], 1e-3f);
+
+    ModelAdvanceTime(0.75f);
+    const std::vector<HGrModel> half = draw(NEAR);
+    ASSERT_EQ(2u, half.size()) << "both while they cross-fade";
+    EXPECT_EQ(quad, half[0]);
+    EXPECT_EQ(inst->m_grModel, half[1]);
+    EXPECT_EQ(255u - 127u, inst->m_alpha) << "the model takes what the quad leaves";
+
+    ModelAdvanceTime(1.0f);
+    const std::vector<HGrModel> near = draw(NEAR);
+    ASSERT_EQ(1u, near.size());
+    EXPECT_EQ(inst->m_grModel, near[0]);
+    EXPECT_EQ(255u, inst->m_alpha);
+
+    // Disabled impostors leave the full model even far away.
+    ModelDisableImpostors(true);
+    const std::vector<HGrModel> disabled = draw(FAR);
+    ModelDisableImpostors(false);
+    ASSERT_EQ(1u, disabled.size());
+    EXPECT_EQ(inst->m_grModel, disabled[0]);
+    ModelAdvanceTime(1.5f);
+    const std::vector<HGrModel> back = draw(FAR);
+    ASSERT_EQ(1u, back.size());
+    EXPECT_EQ(quad, back[0]);
 }
 
 TEST_F(ModelImpostors, DeviceResetRendersEveryPictureAgain) {

@@ -525,6 +525,62 @@ sequence
     EXPECT_EQ(1u, Lines(L"fx.mdl: streak emitter refused"));
 }
 
+// An emitter record holds its flags in word 0 and names its system in word 1.
+TEST_F(ModelBuild, StreakEmittersJoinTheSystemTheyName) {
+    const std::wstring path = File("streaks.mdl", R"(
+texture skin.dds
+geometry
+layered
+layer
+geoset vertices=3 lod1=0,1,2
+streak transform=0
+streak transform=0
+streakemitter
+skeleton
+bone
+sequence
+)");
+    HModel first = Keep(Create(path));
+    // The writer leaves the record zero: flags 5, system 1, a life of a
+    // second with a drop every tenth; the next instance builds from it.
+    auto *      w    = reinterpret_cast<uint32_t *>(const_cast<uint8_t *>(Inst(first)->m_geom->m_streakEmitters));
+    const float life = 1, period = 0.1f;
+    w[0]             = 5;
+    w[1]             = 1;
+    memcpy(w + 17, &life, 4);
+    memcpy(w + 18, &period, 4);
+    ModelInstance * inst = Inst(Keep(Create(path)));
+    ASSERT_EQ(2u, inst->m_iStreaks.Count());
+    ASSERT_EQ(1u, inst->m_streakEmitters.Count());
+    EXPECT_EQ(1u, inst->m_streakEmitters[0].system);
+    EXPECT_EQ(0u, GrStreakFromHandle(inst->m_iStreaks[0])->m_emitters.Count());
+    const CGrStreak * named = GrStreakFromHandle(inst->m_iStreaks[1]);
+    ASSERT_EQ(1u, named->m_emitters.Count());
+    EXPECT_EQ(5u, named->m_emitters[0]->flags);
+}
+
+// An instance made from a file shares the file's records with every other
+// instance of it: adding geometry is refused and leaves them all whole.
+TEST_F(ModelBuild, AddGeometryLeavesAFilesSharedRecordsAlone) {
+    std::string composited = MODEL;
+    composited.replace(composited.find("skeleton id=77"), 14, "skeleton id=77 flags=0x1");
+    const std::wstring path = File("shared.mdl", composited);
+    const std::wstring part = File("part.mdl", MODEL);
+    HModel             a    = Keep(Create(path));
+    HModel             b    = Keep(Create(path));
+    ModelGeometry *    geom = Inst(a)->m_geom;
+    ASSERT_EQ(geom, Inst(b)->m_geom);
+    ASSERT_EQ(1u, geom->m_geoCount);
+    Log();
+    const wchar_t * names[1] = { part.c_str() };
+    ModelAddGeometry(a, 1, names, nullptr);
+    EXPECT_EQ(1u, Lines(L"shared.mdl: geometry added to a model without records of its own"));
+    EXPECT_EQ(1u, geom->m_geoCount);
+    EXPECT_NE(nullptr, geom->m_geosets);
+    EXPECT_EQ(1, ModelIsLoaded(a));
+    EXPECT_EQ(1, ModelIsLoaded(b));
+}
+
 // A cloth whose locked vertex names a group the record does not have is
 // left out; the next one is built after the geosets and follows the
 // material swaps.

@@ -6,9 +6,10 @@
 #include "base/os/exethread.h"
 #include "base/os/oswindow.h"
 #include "base/rtl/error.h"
-#include "base/rtl/file.h"
+#include "base/rtl/log.h"
 #include "base/rtl/program.h"
 #include "base/rtl/str.h"
+#include "base/rtl/textfile.h"
 #include "base/services/url.h"
 
 #include <cstdarg>
@@ -119,11 +120,10 @@ void WriteHeader () {
                (unsigned) version.dwMinorVersion, (unsigned) version.dwBuildNumber, version.szCSDVersion);
 }
 
-// Every "\n" becomes "\r\n"; zero bytes and the commands' own "\r" go.
+// Every "\n" becomes "\r\n"; zero bytes and the commands' own "\r" go. The
+// write is done before this returns: the dialog closes or offers the file
+// right after.
 void WriteReportFile (const wchar_t path[]) {
-    HFile file = FileOpen(path, FILE_OPEN_WRITE | FILE_OPEN_EXACT_SIZE, nullptr);
-    if (!file)
-        return;
     const char * text  = g_diag.report.text.Ptr();
     unsigned     bytes = DiagLength(&g_diag.report);
     TArray<char> out(4096);
@@ -135,8 +135,8 @@ void WriteReportFile (const wchar_t path[]) {
             out.Add('\r');
         out.Add(text[i]);
     }
-    FileWrite(file, out.Ptr(), out.Count());
-    HandleClose(file);
+    if (!TextFileSave(path, out.Ptr(), out.Count()))
+        LogPrintfW(LOG_ERROR, L"Diag: unable to write the report %s", path);
 }
 
 unsigned DiagThreadProc (ExeThread * thread) {

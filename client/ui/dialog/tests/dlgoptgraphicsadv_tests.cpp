@@ -178,7 +178,6 @@ Lines DlgAdvTestJoin (std::initializer_list<Lines> parts) {
 
 TEST_F(DlgOptGraphicsAdv, EveryChangeAppliesTheSettingsInOneOrderTheCostlyOnesOnlyWhenChanged) {
     const Lines filter = { "value 23=0" };
-    const Lines tail   = { "MapApplyTerrainPrefs()" };
     const Lines notify = { "notify 6 0" };
     struct Case {
         const char *                              name;
@@ -190,18 +189,18 @@ TEST_F(DlgOptGraphicsAdv, EveryChangeAppliesTheSettingsInOneOrderTheCostlyOnesOn
     };
     const Case cases[] = {
         { "shadows 3", [this] { Pick(Child(DLGADVTEST_SHADOW), 3); },
-          DlgAdvTestJoin({ { "AvSetShadowPref(0, 3)", "enum 4=3" }, filter, tail, notify }), {} },
+          DlgAdvTestJoin({ { "AvSetShadowPref(0, 3)", "enum 4=3" }, filter, notify }), {} },
         { "terrain 3", [this] { Pick(Child(DLGADVTEST_TERRAIN), 3); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "enum 5=3" }, filter, tail, notify }), {}, 3, 1 },
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "enum 5=3" }, filter, notify }), {}, 3, 1 },
         { "reflections 0", [this] { Pick(Child(DLGADVTEST_REFLECT), 0); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "enum 2=0" }, filter, tail, notify }), {}, 2, 0 },
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "enum 2=0" }, filter, notify }), {}, 2, 0 },
         { "frame rate 2", [this] { Pick(Child(DLGADVTEST_FPS), 2); },
-          DlgAdvTestJoin({ { "enum 7=2" }, s_dlgAdvTestShadows, filter, tail, notify }), {} },
+          DlgAdvTestJoin({ { "enum 7=2" }, s_dlgAdvTestShadows, filter, notify }), {} },
         { "shaders 3", [this] { Pick(Child(DLGADVTEST_SHADER), 3); },
-          DlgAdvTestJoin({ { "enum 3=3" }, s_dlgAdvTestShadows, filter, tail, notify }),
+          DlgAdvTestJoin({ { "enum 3=3" }, s_dlgAdvTestShadows, filter, notify }),
           { { "9/0", 3 }, { "9/2", 3 } } },
         { "texture detail 2", [this] { Pick(Child(DLGADVTEST_TEXTURE), 2); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "value 22=2" }, filter, tail, notify }),
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "value 22=2" }, filter, notify }),
           { { "13/0", 2 }, { "13/2", 2 } } },
         { "no reduction",
           [this] {
@@ -209,21 +208,21 @@ TEST_F(DlgOptGraphicsAdv, EveryChangeAppliesTheSettingsInOneOrderTheCostlyOnesOn
               Check(DLGADVTEST_NO_LOD, true);
               EXPECT_EQ(impostors + 1, ModelImpostorsDisabled()) << "every model drawn in full";
           },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "flag 84=1" }, filter, tail, notify }), {} },
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "flag 84=1" }, filter, notify }), {} },
         { "forced filtering", [this] { Check(DLGADVTEST_FORCE_FILTER, true); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "value 23=1" }, tail, notify }),
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "value 23=1" }, notify }),
           { { "12/0", 1 }, { "12/2", 1 } } },
         { "vertical sync", [this] { Check(DLGADVTEST_VSYNC, true); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, filter, tail, { "flag 65=1" }, notify }),
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, filter, { "flag 65=1" }, notify }),
           { { "15/0", 1 }, { "15/2", 1 } } },
         { "gamma 166", [this] { Slide(166); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, filter, tail, { "value 8=65404" }, notify }),
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, filter, { "value 8=65404" }, notify }),
           { { "4/0", 65404 }, { "4/2", 65404 } } },
         { "gamma 0", [this] { Slide(0); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, filter, tail, { "value 8=32768" }, notify }),
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, filter, { "value 8=32768" }, notify }),
           { { "4/0", 32768 }, { "4/2", 32768 } } },
         { "player resolution", [this] { Check(DLGADVTEST_PLAYER_RES, true); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, filter, tail, { "flag 82=1" }, notify }), {} },
+          DlgAdvTestJoin({ s_dlgAdvTestShadows, filter, { "flag 82=1" }, notify }), {} },
     };
     for (const Case & c : cases) {
         Start();
@@ -232,7 +231,15 @@ TEST_F(DlgOptGraphicsAdv, EveryChangeAppliesTheSettingsInOneOrderTheCostlyOnesOn
         for (const auto & [metric, value] : c.metrics)
             expected[metric] = value;
         c.change();
-        EXPECT_EQ(StandInTake(), c.log) << c.name;
+        // The terrain is told both preferences on every application.
+        Lines log = StandInTake(), terrain;
+        std::erase_if(log, [&](const std::string & line) {
+            return line.rfind("TrnPrefSet", 0) == 0 && (terrain.push_back(line), true);
+        });
+        EXPECT_EQ(log, c.log) << c.name;
+        EXPECT_EQ(terrain, (Lines{ "TrnPrefSet(2, " + std::to_string(c.terrain) + ")",
+                                   "TrnPrefSet(1, " + std::to_string(c.reflections) + ")" }))
+            << c.name;
         EXPECT_EQ(Metrics(), expected) << c.name;
         EXPECT_EQ(MapPrefGet(2), c.terrain) << c.name;
         EXPECT_EQ(MapPrefGet(1), c.reflections) << c.name;
@@ -257,9 +264,9 @@ TEST_F(DlgOptGraphicsAdv, AutoDetectAppliesTheDeviceDefaultsButKeepsShadersAndFr
 
     Notify(Child(DLGADVTEST_AUTO_DETECT), FRAME_NOTIFY_EX, 0);
     EXPECT_EQ(StandInTake(), (Lines{ "enum 3=2",  // the shader list's own value, stored again
-                                     "AvSetShadowPref(0, 2)", "enum 4=2", "enum 5=3",
-                                     "enum 2=3", "flag 84=0", "value 22=0",
-                                     "value 23=1", "flag 44=1", "MapApplyTerrainPrefs()", "flag 65=1",
+                                     "AvSetShadowPref(0, 2)", "enum 4=2", "TrnPrefSet(2, 3)", "enum 5=3",
+                                     "TrnPrefSet(1, 3)", "enum 2=3", "flag 84=0", "value 22=0",
+                                     "value 23=1", "flag 44=1", "flag 65=1",
                                      "value 8=65404", "flag 82=0", "notify 6 0" }));
     EXPECT_EQ(MapPrefGet(2), 3u);
     EXPECT_EQ(MapPrefGet(1), 3u);

@@ -12,14 +12,16 @@ TEST(GmFloatingDialog, RowsGiveTheirChildrenAndSettings) {
         const wchar_t * name;
         FrameChildCode child;
     } rows[] = { { 0, L"AgentCommander0", 18 }, { 17, L"Inventory", 35 }, { 23, L"MapWindow", 41 },
-                 { 37, L"PetCommanderHero6", 55 }, { 53, L"DlgTrade", 71 }, { 56, L"Vote", 74 } };
+                 { 37, L"PetCommanderHero6", 55 }, { 53, L"DlgTrade", 71 }, { 56, L"Vote", 74 },
+                 { 27, L"PartyBattle", 45 }, { 39, L"Quest", 57 }, { 46, L"TempltCodeEquip", 64 },
+                 { 52, L"TempltSaveSkill", 70 }, { 55, L"NPCInteract", 73 } };
     for (const auto & r : rows) {
         const GmFloatingDialog * dialog = GmFloatingDialogGet(r.row);
         ASSERT_NE(nullptr, dialog) << r.row;
         EXPECT_EQ(std::wstring(r.name), dialog->name);
         EXPECT_EQ(r.child, GmFloatingDialogChild(r.row));
     }
-    for (unsigned gap : { 27u, 38u, 46u, 55u, GM_FLOAT_ROWS, GM_FLOAT_NONE })
+    for (unsigned gap : { GM_FLOAT_ROWS, GM_FLOAT_NONE })
         EXPECT_EQ(nullptr, GmFloatingDialogGet(gap)) << gap;
 
     const GmFloatingDialog & inventory = *GmFloatingDialogGet(17);
@@ -34,7 +36,8 @@ TEST(GmFloatingDialog, RowsGiveTheirChildrenAndSettings) {
 TEST(GmFloatingDialog, KeyCommandsFindTheirRow) {
     const struct {
         unsigned key, row;
-    } keys[] = { { 139, 17 }, { 220, 0 }, { 297, 6 }, { 223, 30 }, { 257, 37 }, { 189, 41 }, { 1, GM_FLOAT_NONE } };
+    } keys[] = { { 139, 17 }, { 220, 0 }, { 297, 6 }, { 223, 30 }, { 257, 37 }, { 189, 41 },
+                 { 142, 39 }, { 218, 38 }, { 253, 28 }, { 1, GM_FLOAT_NONE } };
     for (const auto & k : keys)
         EXPECT_EQ(k.row, GmFloatingDialogFindKey(k.key)) << k.key;
     EXPECT_EQ(GM_FLOAT_NONE, GmFloatingDialogFindKey(GM_FLOAT_NONE));

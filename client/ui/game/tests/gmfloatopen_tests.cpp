@@ -36,7 +36,7 @@ TEST_F(GmFloatOpenTest, RowsOpenAsFramedChildrenOfTheView) {
         EXPECT_EQ(dialog, GmFloatingDialogFind(view, r.row));
         EXPECT_TRUE(FrameHasClass(dialog, UiCtlDlgProc)) << r.row;
     }
-    EXPECT_ASSERT(Open(view, 27), "dialog");
+    EXPECT_ASSERT(Open(view, GM_FLOAT_ROWS), "dialog");
 }
 
 // Only the persisting rows keep their open flag in their preference window.
@@ -57,6 +57,21 @@ TEST_F(GmFloatOpenTest, PersistingDialogsReopenAtMapLoad) {
     EXPECT_FALSE(PrefIsWindowVisible(62));
     view = Reload(view);
     EXPECT_FALSE(GmFloatingDialogFind(view, 17));
+}
+
+// The quest log persists; the party search does not.
+TEST_F(GmFloatOpenTest, QuestLogReopensAtMapLoad) {
+    FrameId view = View();
+    KeyDown(142);
+    KeyUp(142);
+    Open(view, 29);
+    ASSERT_TRUE(GmFloatingDialogFind(view, 39));
+    EXPECT_TRUE(PrefIsWindowVisible(79));
+    view = Reload(view);
+    const FrameId quest = GmFloatingDialogFind(view, 39);
+    ASSERT_TRUE(quest);
+    EXPECT_EQ(quest, FrameGetChild(view, 57));
+    EXPECT_FALSE(GmFloatingDialogFind(view, 29));
 }
 
 TEST_F(GmFloatOpenTest, KeyCommandTogglesItsRow) {

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr unsigned GM_TEXT_TEST_FROM    = 1;  // "From %str1%"
+constexpr unsigned GM_TEXT_TEST_UNLOCK  = 2;  // a summary line with its own colour fragment
 constexpr unsigned GM_TEXT_TEST_STRINGS = 8;
 
 class GmTextTest : public FrameDrawFixture {
@@ -34,6 +36,7 @@ protected:
         m_strings = (fs::path(TestDataDir()) / "gmtext_strings.dat").wstring();
         std::vector<TextBytes> records(GM_TEXT_TEST_STRINGS, TextRecordRaw(L"-"));
         records[GM_TEXT_TEST_FROM] = TextRecordRaw(L"From %str1%");
+        records[GM_TEXT_TEST_UNLOCK] = TextRecordRaw(L"<c=@Quest>Unlocked</c>: %str1%");
         records[GM_TEXT_MISSING]   = TextRecordRaw(L"(missing)");
         const TextBytes file       = TextFileBuild(records);
         std::ofstream(fs::path(m_strings), std::ios::binary).write((const char *) file.data(), (std::streamsize) file.size());
@@ -130,6 +133,39 @@ TEST_F(GmTextTest, PlayerTextAsALiteralShowsAsTypedWithoutAnchors) {
         FrameDestroy(text);
     }
     EXPECT_TRUE(Logged().empty());
+}
+
+// A party description typed by another player beside the text's own colour
+// fragment: the fragment colours, the description stays as typed.
+TEST_F(GmTextTest, DescriptionStaysPlainBesideTheTextsOwnColour) {
+    class Colours : public GmTextRuns {
+    public:
+        void Snippet (const CtlTextMl::State & state, CtlTextMl::Snippet * snippet) override {
+            runs.emplace_back(std::wstring(snippet->text, snippet->chars), state.textColor, state.anchorValue);
+            GmTextRuns::Snippet(state, snippet);
+        }
+        std::vector<std::tuple<std::wstring, uint32_t, int>> runs;
+    } colours;
+    const wchar_t   description[] = L"<c=@Warning>x</c><a=1>y</a>";
+    TArray<wchar_t> literal;
+    const FrameId   text = Show(TextEncodeParams(GM_TEXT_TEST_UNLOCK,
+                                                 { { TEXT_PARAM_LITERAL_FIRST, GmTextPlayerLiteral(&literal, description) } }));
+    EXPECT_EQ(Anchors(text), 0u);
+    const std::wstring    decoded = Decoded(text);
+    const CtlTextMl::Walk walk = { CtlTextMl::BaseState(), 10, { 0, 0, 1000, 100 }, decoded.c_str(), 0, nullptr, &colours };
+    CtlTextMl::Markup(walk);
+    EXPECT_EQ(colours.shown, std::wstring(L"Unlocked: ") + description);
+    ASSERT_FALSE(colours.runs.empty());
+    EXPECT_EQ(std::get<0>(colours.runs.front()), L"Unlocked");
+    EXPECT_EQ(std::get<1>(colours.runs.front()), 0xFF00FF00u);
+    std::wstring plain;
+    for (size_t i = 1; i < colours.runs.size(); ++i) {
+        plain += std::get<0>(colours.runs[i]);
+        EXPECT_EQ(std::get<1>(colours.runs[i]), 0u) << i;
+        EXPECT_EQ(std::get<2>(colours.runs[i]), -1) << i;
+    }
+    EXPECT_EQ(plain, std::wstring(L": ") + description);
+    FrameDestroy(text);
 }
 
 // A control character would end the literal early and let the rest read as

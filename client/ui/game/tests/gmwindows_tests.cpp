@@ -99,6 +99,21 @@ TEST_F(GmWindowsTest, SkillTooltipShowsTheNameAndTheConciseDescription) {
     TextReleaseBuffers();
 }
 
+// A template's summary gives the rank; one past the last, read from a file,
+// shows as the last.
+TEST_F(GmWindowsTest, SkillTooltipAtAnAttributeRankShowsTheDescriptionAtThatRank) {
+    PrefInit();
+    for (uint32_t rank : { 8u, 0xFFFFFFFFu }) {
+        const GmTipSkillParam param = { 345, 0, GM_TIP_SKILL_MODE_RANK, 0, rank };
+        const FrameId         tip   = Make("T", 0, 0, 0, GmTipSkillProc, (void *) &param);
+        EXPECT_EQ(GmTestCoded(FrameGetChild(tip, GM_TIP_SKILL_CHILD_DESCRIPTION)),
+                  std::wstring(GmSkGetDescriptionAtRank(345, std::min<uint32_t>(rank, GM_SK_RANK_MAX))))
+            << rank;
+        FrameDestroy(tip);
+    }
+    TextReleaseBuffers();
+}
+
 // A string file of the records in the test data folder; its path.
 std::wstring GmTestWriteStrings (const std::string & name, const std::vector<TextBytes> & records) {
     const fs::path  path = fs::path(TestDataDir()) / name;

@@ -4,6 +4,7 @@
 #include "testing/qvtest.h"
 #include "net/diaglib/diag.h"
 #include "base/os/exeaddr.h"
+#include "base/rtl/log.h"
 
 #include <winsock2.h>
 #include <windows.h>
@@ -314,6 +315,18 @@ TEST_F(Diag, CancelDuringTheFirstTestClosesWithoutOfferingTheResults) {
     });
     EXPECT_EQ(end, report.size());
     EXPECT_EQ(report.find("Detecting network connections"), std::string::npos);
+}
+
+TEST_F(Diag, AReportThatCannotBeWrittenIsLogged) {
+    m_log = std::filesystem::path(TestDataDir()) / "no such folder" / "NetworkDiag.log";
+    LogQueueReader * reader = LogQueueCreate(0);
+    Run();
+    std::wstring logged;
+    unsigned severity;
+    while (const wchar_t * message = LogQueueRead(reader, &severity))
+        logged += std::wstring(message) + L"\n";
+    LogQueueDestroy(reader);
+    EXPECT_THAT(logged, ::testing::HasSubstr(L"Diag: unable to write the report " + m_log.wstring()));
 }
 
 TEST_F(Diag, AProcessLeftBehindWithTheOutputPipeDoesNotHoldTheTool) {

@@ -1,0 +1,266 @@
+// The game view's answers to the party, commander, template and vendor
+// windows: which floating dialog each of their messages opens or closes.
+// The agents and players in these messages come from the game state and may
+// be gone by the time they arrive: an unknown one is logged and dropped.
+
+#include "client/ui/game/gmviewroute.h"
+
+#include "base/rtl/log.h"
+#include "base/rtl/mem.h"
+#include "client/account/acctcli.h"
+#include "client/char/charagent.h"
+#include "client/char/charcli.h"
+#include "client/char/chclireq.h"
+#include "client/char/chcliquerysub.h"
+#include "client/char/chcliui.h"
+#include "client/char/charquestui.h"
+#include "client/mission/mscli.h"
+#include "client/party/partycli.h"
+#include "client/ui/game/gmcontext.h"
+#include "client/ui/game/gmfloat.h"
+#include "client/ui/game/gmtext.h"
+#include "client/ui/uiart.h"
+#include "engine/frame/frinput.h"
+#include "engine/present/av.h"
+
+namespace {
+
+constexpr unsigned GM_ROW_AGENT_COMMANDER_0 = 0;
+constexpr unsigned GM_ROW_NPC_INTERACT      = 25;
+constexpr unsigned GM_ROW_PARTY_BATTLE      = 27;
+constexpr unsigned GM_ROW_PARTY_SEARCH      = 29;
+constexpr unsigned GM_ROW_PET_COMMANDER     = 30;  // then 31 + a hero's commander slot
+constexpr unsigned GM_ROW_TEMPLATES_FIRST   = 46;
+constexpr unsigned GM_ROW_VENDOR            = 54;
+constexpr unsigned GM_ROW_VENDOR_NPC        = 55;
+constexpr unsigned GM_ROW_VOTE              = 56;
+
+constexpr unsigned  GM_VENDOR_SERVICE_NPC     = 6;
+constexpr unsigned  GM_VENDOR_SERVICE_LARGE_A = 8;  // services shown in the large window
+constexpr unsigned  GM_VENDOR_SERVICE_LARGE_B = 9;
+constexpr unsigned  GM_VENDOR_PREF_WINDOW     = 92;
+constexpr unsigned  GM_VENDOR_MSG_SERVICE     = FRAME_MSG_EX;  // the record, to the vendor frame
+constexpr uintptr_t GM_VENDOR_LARGE           = 1;
+
+// The party windows the view keeps as its own children; each opens empty
+// until its window is built.
+constexpr FrameChildCode CONTROL_OBSERVED_PARTIES_HUD = 88;
+constexpr FrameChildCode CONTROL_PARTY_MAIN           = 89;
+constexpr FrameChildCode CONTROL_PARTY_REDIRECT       = 90;
+constexpr int            GM_PARTY_REDIRECT_LAYER      = 2;
+
+const unsigned templateToDialogMap[GM_INT_TEMPLATES_DIALOGS] = { 46, 47, 48, 49, 50, 51, 52 };
+STATIC_ASSERT(arrsize(templateToDialogMap) == 52 - GM_ROW_TEMPLATES_FIRST + 1);
+
+const uint32_t s_routed[] = {
+    UI_MSG_GAME_SELECT_PLAYER,      UI_MSG_SHOW_PARTY_BATTLE,        UI_MSG_TOGGLE_PARTY_SEARCH,
+    UI_MSG_PARTY_BUTTON_ACTION,     UI_MSG_JOIN_TOURNAMENT_BATTLE,   UI_MSG_HERO_COMMANDER_OPEN_REQ,
+    UI_MSG_HERO_COMMANDER_CLOSE_REQ, UI_MSG_PET_COMMANDER_OPEN_REQ,  UI_MSG_PET_COMMANDER_CLOSE_REQ,
+    UI_MSG_CLOSE_TEMPLATE_DIALOG,   UI_MSG_TEMPLATE_DIALOG_SHOWN,    UI_MSG_OPEN_TEMPLATE_LOAD,
+    UI_MSG_OPEN_TEMPLATE_MANAGE,    UI_MSG_OPEN_TEMPLATE_SAVE,       UI_MSG_OPEN_TEMPLATE_CODE,
+    UI_MSG_OPEN_VOTE,               UI_MSG_CHAR_ACCUM_STAT,          UI_MSG_PARTY_REDIRECT,
+};
+
+// The vendor whose services the vendor dialog shows; one game view at a time.
+uint32_t s_vendorAgent;
+
+unsigned GmTemplateRow (uint32_t templatesDialog) {
+    ASSERT(templatesDialog < arrsize(templateToDialogMap));
+    return templateToDialogMap[templatesDialog];
+}
+
+// A code's type may come from a chat link: an unknown one is dropped.
+unsigned GmTemplateRowOfType (uint32_t type, TemplatesDialog skill, TemplatesDialog equip) {
+    if (type >= ACCOUNT_TEMPLATE_TYPES) {
+        LogPrintf(LOG_ERROR, "Template dialog: type %u unknown\n", type);
+        return GM_FLOAT_NONE;
+    }
+    return GmTemplateRow(type == ACCOUNT_TEMPLATE_TYPE_SKILL ? skill : equip);
+}
+
+void GmViewSelectPlayer (const UiMsgGameSelectPlayer & select) {
+    const uint32_t agent = CharCliPlayerGetAgent(select.playerId);
+    if (!agent) {
+        LogPrintf(LOG_ERROR, "Select player %u: no character\n", select.playerId);
+        return;
+    }
+    if (AvValidate(agent))
+        AvSelectSetManual(agent);
+    if (!(select.selectFlags & GM_SELECT_FLAG_NO_INTERACT))
+        CharCliRequestInteract(select.selectFlags & (GM_SELECT_FLAG_DUE_TO_CLICK | GM_SELECT_FLAG_DBL_CLICK), agent);
+}
+
+// A hero's commander slot; GM_FLOAT_NONE for a hero without one.
+unsigned GmHeroCommanderSlot (uint32_t heroAgent) {
+    const GmHeroCommander * commander = GmContextGet() ? GmHeroCommanderFind(heroAgent) : nullptr;
+    return commander ? commander->slot : GM_FLOAT_NONE;
+}
+
+unsigned GmHeroCommanderRowOfHero (uint32_t heroId) {
+    unsigned iterator = 0;
+    while (const CharHero * hero = CharCliEnumHeroes(&iterator)) {
+        if (hero->hero == heroId) {
+            const unsigned slot = GmHeroCommanderSlot(hero->agent);
+            return slot == GM_FLOAT_NONE ? slot : GM_ROW_AGENT_COMMANDER_0 + slot;
+        }
+    }
+    return GM_FLOAT_NONE;
+}
+
+unsigned GmPetCommanderRow (uint32_t petAgent) {
+    CharPet pet;
+    if (!CharCliGetPetInfo(petAgent, &pet))
+        return GM_FLOAT_NONE;
+    if (pet.owner == CharCliAgentGetControlled())
+        return GM_ROW_PET_COMMANDER;
+    const unsigned slot = GmHeroCommanderSlot(pet.owner);
+    return slot == GM_FLOAT_NONE ? slot : GM_ROW_PET_COMMANDER + 1 + slot;
+}
+
+void GmViewCommander (FrameId view, unsigned row, bool open, const char what[], const uint32_t * id) {
+    if (row == GM_FLOAT_NONE) {
+        LogPrintf(LOG_ERROR, "%s %u: no commander slot\n", what, *id);
+        return;
+    }
+    if (!open)
+        GmFloatingDialogClose(view, row);
+    else if (!GmFloatingDialogFind(view, row))
+        GmFloatingDialogOpen(view, row, (void *) id);
+}
+
+void GmViewOpenUnlessOpen (FrameId view, unsigned row, void * record) {
+    if (row != GM_FLOAT_NONE && !GmFloatingDialogFind(view, row))
+        GmFloatingDialogOpen(view, row, record);
+}
+
+void GmViewTemplates (FrameId view, unsigned msgId, void * msg) {
+    switch (msgId) {
+        case UI_MSG_CLOSE_TEMPLATE_DIALOG: {
+            const unsigned row = GmTemplateRow(*(const uint32_t *) msg);
+            if (!GmFloatingDialogFind(view, row))
+                ErrorAssert("DialogGetFrame(frame, dialog)", __FILE__, __LINE__);
+            GmFloatingDialogClose(view, row);
+        } break;
+        case UI_MSG_TEMPLATE_DIALOG_SHOWN: {
+            UiMsgTemplateDialogShown & shown = *(UiMsgTemplateDialogShown *) msg;
+            shown.isShown = GmFloatingDialogFind(view, GmTemplateRow(shown.dialog)) != 0;
+        } break;
+        case UI_MSG_OPEN_TEMPLATE_LOAD: {
+            const auto & open = *(const TemplateDialogOpenMsg *) msg;
+            if (MissionCliGetMap() == MISSION_MAP_GAME)
+                break;
+            GmViewOpenUnlessOpen(view, GmTemplateRowOfType(open.type, TEMPLATES_DIALOG_LOAD_SKILL, TEMPLATES_DIALOG_LOAD_EQUIP),
+                                 msg);
+        } break;
+        case UI_MSG_OPEN_TEMPLATE_MANAGE: {
+            const unsigned row = GmTemplateRow(TEMPLATES_DIALOG_MANAGE);
+            if (GmFloatingDialogFind(view, row))
+                ErrorAssert("!DialogGetFrame(frame, DLG_TEMPLATES_MANAGE)", __FILE__, __LINE__);
+            GmFloatingDialogOpen(view, row, msg);
+        } break;
+        case UI_MSG_OPEN_TEMPLATE_SAVE: {
+            const auto & open = *(const TemplateSaveOpenMsg *) msg;
+            GmViewOpenUnlessOpen(view, GmTemplateRowOfType(open.type, TEMPLATES_DIALOG_SAVE_SKILL, TEMPLATES_DIALOG_SAVE_EQUIP),
+                                 msg);
+        } break;
+        case UI_MSG_OPEN_TEMPLATE_CODE: {
+            const auto &   open = *(const TemplateCodeOpenMsg *) msg;
+            const unsigned row  = GmTemplateRowOfType(open.type, TEMPLATES_DIALOG_CODE_SKILL, TEMPLATES_DIALOG_CODE_EQUIP);
+            if (row == GM_FLOAT_NONE)
+                break;
+            GmFloatingDialogClose(view, row);
+            GmFloatingDialogOpen(view, row, msg);
+        } break;
+    }
+}
+
+} // namespace
+
+void GmViewOnVendorService (FrameId view, const CharCliOfferRecord & record) {
+    const unsigned row = record.type == GM_VENDOR_SERVICE_NPC ? GM_ROW_VENDOR_NPC : GM_ROW_VENDOR;
+    if (record.merchantAgentPending) {
+        GmFloatingDialogClose(view, GM_ROW_VENDOR);
+        s_vendorAgent = record.merchantAgent;
+        GmFloatingDialogClose(view, GM_ROW_NPC_INTERACT);
+        GmFloatingDialogClose(view, GM_ROW_VENDOR_NPC);
+    }
+    FrameId dialog = GmFloatingDialogFind(view, row);
+    if (!dialog) {
+        dialog = GmFloatingDialogOpen(view, row);
+        if (!dialog)
+            return;
+        const CodedText name = AvValidate(record.merchantAgent) ? CharCliAgentGetName(record.merchantAgent) : nullptr;
+        FrameSetTitle(dialog, name ? name : TextEncode(GM_TEXT_MISSING));
+        const bool large = record.type == GM_VENDOR_SERVICE_LARGE_A || record.type == GM_VENDOR_SERVICE_LARGE_B;
+        FrameSetUserData(dialog, large ? GM_VENDOR_LARGE : 0);
+        FrameSetForm(view, large ? L"GmView-Vendor-Big" : L"GmView-Vendor");
+        if (!large)
+            UiPlacementRestore(dialog, GM_VENDOR_PREF_WINDOW);
+    }
+    FrameSendMsg(dialog, GM_VENDOR_MSG_SERVICE, (void *) &record, nullptr);
+}
+
+uint32_t GmViewVendorAgent () {
+    return s_vendorAgent;
+}
+
+void GmViewRouteRegister (FrameId view) {
+    for (uint32_t msgId : s_routed)
+        FrameRegisterMsg(view, msgId);
+    FrameCreate(view, 0, CONTROL_PARTY_MAIN, FrameDefProc, nullptr, L"Party");
+    if (MissionCliIsObserver())
+        FrameCreate(view, 0, CONTROL_OBSERVED_PARTIES_HUD, FrameDefProc, nullptr, L"ObservedPartiesHud");
+}
+
+bool GmViewRoute (FrameId view, unsigned msgId, void * msg) {
+    switch (msgId) {
+        case UI_MSG_GAME_SELECT_PLAYER:
+            GmViewSelectPlayer(*(const UiMsgGameSelectPlayer *) msg);
+            return true;
+        case UI_MSG_SHOW_PARTY_BATTLE:
+            if (*(const uint32_t *) msg)
+                GmViewOpenUnlessOpen(view, GM_ROW_PARTY_BATTLE, nullptr);
+            else
+                GmFloatingDialogClose(view, GM_ROW_PARTY_BATTLE);
+            return true;
+        case UI_MSG_TOGGLE_PARTY_SEARCH:
+            GmFloatingDialogToggle(view, GM_ROW_PARTY_SEARCH);
+            return true;
+        case UI_MSG_PARTY_BUTTON_ACTION:
+            return true;
+        case UI_MSG_JOIN_TOURNAMENT_BATTLE:
+            PartyCliChallengeTournamentBattle(*(const uint32_t *) msg);
+            return true;
+        case UI_MSG_HERO_COMMANDER_OPEN_REQ:
+        case UI_MSG_HERO_COMMANDER_CLOSE_REQ: {
+            const uint32_t * hero = (const uint32_t *) msg;
+            GmViewCommander(view, GmHeroCommanderRowOfHero(*hero), msgId == UI_MSG_HERO_COMMANDER_OPEN_REQ, "Hero", hero);
+        } return true;
+        case UI_MSG_PET_COMMANDER_OPEN_REQ:
+        case UI_MSG_PET_COMMANDER_CLOSE_REQ: {
+            const uint32_t * pet = (const uint32_t *) msg;
+            GmViewCommander(view, GmPetCommanderRow(*pet), msgId == UI_MSG_PET_COMMANDER_OPEN_REQ, "Pet", pet);
+        } return true;
+        case UI_MSG_PARTY_REDIRECT:
+            if (const FrameId notice = FrameGetChild(view, CONTROL_PARTY_REDIRECT))
+                FrameDestroy(notice);
+            FrameSetLayer(FrameCreate(view, 0, CONTROL_PARTY_REDIRECT, FrameDefProc, nullptr, L"DlgRedirect"),
+                          GM_PARTY_REDIRECT_LAYER);
+            return true;
+        case UI_MSG_OPEN_VOTE:
+            GmFloatingDialogOpen(view, GM_ROW_VOTE, msg);
+            return true;
+        case UI_MSG_CHAR_ACCUM_STAT:
+            GmViewOnVendorService(view, *(const CharCliOfferRecord *) msg);
+            return true;
+        case UI_MSG_CLOSE_TEMPLATE_DIALOG:
+        case UI_MSG_TEMPLATE_DIALOG_SHOWN:
+        case UI_MSG_OPEN_TEMPLATE_LOAD:
+        case UI_MSG_OPEN_TEMPLATE_MANAGE:
+        case UI_MSG_OPEN_TEMPLATE_SAVE:
+        case UI_MSG_OPEN_TEMPLATE_CODE:
+            GmViewTemplates(view, msgId, msg);
+            return true;
+    }
+    return false;
+}
