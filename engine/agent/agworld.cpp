@@ -1,0 +1,46 @@
+// The world rect and the grids of both worlds.
+
+#include "engine/agent/agworld.h"
+
+#include "base/rtl/error.h"
+#include "base/rtl/log.h"
+#include "engine/agent/agent.h"
+
+namespace {
+
+// Agents may stand this far beyond the map's edge.
+constexpr float AGENT_WORLD_MARGIN = 1024.0f;
+
+struct AgWorldState {
+    MapRect   dims = {};
+    AgentGrid grids[WORLDS];
+};
+
+AgWorldState s_agWorld;
+
+} // namespace
+
+const MapRect & AgentGetWorldDims () {
+    return s_agWorld.dims;
+}
+
+AgentGrid & AgentWorldGrid (unsigned world) {
+    ASSERT(world < WORLDS);
+    return s_agWorld.grids[world];
+}
+
+void AgentSetWorldRect (const MapRect & rect) {
+    MapRect & dims = s_agWorld.dims;
+    dims = { rect.x0 - AGENT_WORLD_MARGIN, rect.y0 - AGENT_WORLD_MARGIN, rect.x1 + AGENT_WORLD_MARGIN,
+             rect.y1 + AGENT_WORLD_MARGIN };
+    AgentCellRect cells = { AgentCellOf(dims.x0), AgentCellOf(dims.y0), AgentCellOf(dims.x1) + 1,
+                            AgentCellOf(dims.y1) + 1 };
+    // A map rect read from a file may be inverted: leave no cells rather
+    // than a broken grid.
+    if (cells.x1 < cells.x0 || cells.y1 < cells.y0) {
+        LogPrintf(LOG_ERROR, "Agent world rect is inverted");
+        cells = {};
+    }
+    for (AgentGrid & grid : s_agWorld.grids)
+        grid.SetDims(cells);
+}
