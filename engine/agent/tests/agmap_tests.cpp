@@ -4,6 +4,7 @@
 
 #include "testing/qvtest.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -40,9 +41,17 @@ TEST(AgentGrid, WorldRectWidensTheMapAndCoversItWithCells) {
     AgentSetWorldRect({ 300000.0f, -400000.0f, 365536.0f, -334464.0f });
     ExpectRect({ 145, -196, 179, -162 }, AgentWorldGrid(WORLD_SYNC).GetDims());
 
-    // An inverted rect from a broken map file leaves no cells.
-    AgentSetWorldRect({ 9000.0f, 0.0f, 0.0f, 4096.0f });
-    ExpectRect({}, AgentWorldGrid(WORLD_CLIENT).GetDims());
+    // An inverted or vast rect from a broken map file leaves no cells.
+    const MapRect broken[] = {
+        { 9000.0f, 0.0f, 0.0f, 4096.0f },
+        { 0.0f, -1.0e30f, 4096.0f, 1.0e30f },
+        { 0.0f, 0.0f, 4096.0f, NAN },
+    };
+    for (const MapRect & rect : broken) {
+        AgentSetWorldRect({ 0.0f, 0.0f, 4096.0f, 4096.0f });
+        AgentSetWorldRect(rect);
+        ExpectRect({}, AgentWorldGrid(WORLD_CLIENT).GetDims());
+    }
 }
 
 TEST(AgentGrid, DiscCoversEveryCellItsSquareMeets) {
