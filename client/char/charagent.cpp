@@ -71,7 +71,7 @@ bool CharAgentIsOwnPet (uint32_t agent, uint32_t owner) {
 
 template <class T>
 T * CharAgentTableGrow (TArray<T *> * table, uint32_t agent, const char operation[]) {
-    if (agent >= CHAR_AGENT_ID_LIMIT) {
+    if (agent >= AGENT_ID_LIMIT) {
         LogPrintf(LOG_ERROR, "%s (agent %u): Agent id out of range", operation, agent);
         return nullptr;
     }

@@ -5,16 +5,13 @@
 
 #include "base/rtl/array.h"
 #include "client/char/charpool.h"
+#include "engine/agent/agdef.h"
 
 #include <cstdint>
 
 struct CharCliContext;
 struct CharCliChar;
 struct ItemData;
-
-// Agent ids index the per-agent tables: a larger id from the server is a
-// protocol error.
-constexpr uint32_t CHAR_AGENT_ID_LIMIT = 0x10000;
 
 constexpr unsigned CHAR_AGENT_EQUIPMENT = 5;
 constexpr unsigned CHAR_AGENT_POOLS     = 3;
@@ -65,7 +62,7 @@ struct CharCliAgents {
 void CharCliAgentsClear (CharCliAgents * state);
 
 // The record of an agent, grown to it; null (logged with the operation) for
-// an id beyond CHAR_AGENT_ID_LIMIT.
+// an id beyond AGENT_ID_LIMIT.
 CharCliAgentRecord * CharCliAgentGrow (CharCliAgents * state, uint32_t agent, const char operation[]);
 CharCliAgentPools *  CharCliAgentPoolsGrow (CharCliAgents * state, uint32_t agent, const char operation[]);
 // Null when the agent has no record.

@@ -284,7 +284,7 @@ void CharCliChar::OnExpire () {
             CharArmDirectionRefresh();
     }
     CharReschedule();
-    ASSERT(!scheduled || (int32_t) (time - now) >= 0);
+    ASSERT(!IsLinked() || (int32_t) (GetTargetMs() - now) >= 0);
 }
 
 void CharCliChar::CharFacingUpdate () {

@@ -24,7 +24,6 @@ struct AgDefAgent {
 struct AgDefState {
     FAgentDefCreate      owners[AGENT_DEFS];
     TArray<AgDefAgent>   agents;
-    uint32_t             timeMs;
 };
 
 AgDefState s_agDef;
@@ -100,12 +99,12 @@ uint32_t AgentGetTeamToken (unsigned agent) {
 }
 
 uint32_t AgentGetSyncTimeMs () {
-    return s_agDef.timeMs;
+    return AgentSyncTimerQueue().GetTime();
 }
 
 void AgentStandInReset () {
     s_agDef.agents.Destroy();
-    s_agDef.timeMs = 0;
+    AgentSyncTimerQueue().SetTime(0);
 }
 
 void AgentStandInCreate (unsigned agent, unsigned defId, uint32_t classValue) {
@@ -150,10 +149,9 @@ void AgentStandInSetTeamToken (unsigned agent, uint32_t token) {
 }
 
 void AgentStandInAdvance (uint32_t ms) {
-    s_agDef.timeMs += ms;
-    AgentTimerFireDue(s_agDef.timeMs);
+    AgentSyncTimerQueue().Advance(ms);
 }
 
 void AgentStandInSetTime (uint32_t ms) {
-    s_agDef.timeMs = ms;
+    AgentSyncTimerQueue().SetTime(ms);
 }

@@ -11,6 +11,10 @@
 
 constexpr unsigned AGENT_DEFS = 16;
 
+// Agent ids index the agents' tables: a larger id from the server is a
+// protocol error, refused before it reaches them.
+constexpr uint32_t AGENT_ID_LIMIT = 0x10000;
+
 // Notification codes to a definition's procedure.
 enum : unsigned {
     AGENT_NOTIFY_CREATE     = 0,
@@ -63,4 +67,5 @@ void AgentStandInSetTeamToken (unsigned agent, uint32_t token);
 // Moves the clock on, firing every timer whose time it reaches, earliest
 // first; the clock wraps at 32 bits.
 void AgentStandInAdvance (uint32_t ms);
+// Waiting timers keep their remaining delay.
 void AgentStandInSetTime (uint32_t ms);

@@ -6,7 +6,3 @@
 void AgentClearAll (bool flush) {
     StandInLog("AgentClearAll(%d)", flush ? 1 : 0);
 }
-
-void AgentSetWorldRect (const MapRect & rect) {
-    StandInLog("AgentSetWorldRect(%g, %g, %g, %g)", rect.x0, rect.y0, rect.x1, rect.y1);
-}

@@ -1,22 +1,15 @@
-// Stand-in of the agents' timer queue: few timers, so a plain list.
+// The worlds' timer queues: a binary min-heap on (target, key).
 
 #include "engine/agent/agtimer.h"
 
-#include "base/rtl/array.h"
 #include "base/rtl/error.h"
 
 namespace {
 
-TArray<AgentTimer *> s_agentTimerQueue;
-
-void AgentTimerUnqueue (AgentTimer * timer) {
-    for (unsigned i = 0; i < s_agentTimerQueue.Count(); ++i) {
-        if (s_agentTimerQueue[i] == timer) {
-            s_agentTimerQueue.DeleteUnordered(i);
-            return;
-        }
-    }
-}
+// Past this many expiries at one instant a timer may no longer be put at
+// that instant, and at the hard limit a timer that never moves on is fatal.
+constexpr unsigned AGENT_TIMER_REPS_WARN  = 3072;
+constexpr unsigned AGENT_TIMER_REPS_LIMIT = 0x1000;
 
 } // namespace
 
@@ -24,32 +17,141 @@ AgentTimer::~AgentTimer () {
     AgentTimerCancel(this);
 }
 
-int AgentTimerSchedule (AgentTimer * timer, uint32_t time) {
+AgentTimerQueue::~AgentTimerQueue () {
+    for (AgentTimer * timer : m_heap)
+        timer->queue = nullptr;
+}
+
+bool AgentTimerQueue::Before (const AgentTimer * a, const AgentTimer * b) const {
+    int32_t diff = (int32_t) (a->target - b->target);
+    return diff < 0 || (diff == 0 && a->key < b->key);
+}
+
+void AgentTimerQueue::Place (unsigned index, AgentTimer * timer) {
+    m_heap[index] = timer;
+    timer->index  = index;
+}
+
+void AgentTimerQueue::SiftUp (unsigned index) {
+    AgentTimer * timer = m_heap[index];
+    while (index) {
+        unsigned parent = (index - 1) / 2;
+        if (!Before(timer, m_heap[parent]))
+            break;
+        Place(index, m_heap[parent]);
+        index = parent;
+    }
+    Place(index, timer);
+}
+
+void AgentTimerQueue::SiftDown (unsigned index) {
+    AgentTimer * timer = m_heap[index];
+    unsigned     count = m_heap.Count();
+    for (;;) {
+        unsigned child = index * 2 + 1;
+        if (child >= count)
+            break;
+        if (child + 1 < count && Before(m_heap[child + 1], m_heap[child]))
+            ++child;
+        if (!Before(m_heap[child], timer))
+            break;
+        Place(index, m_heap[child]);
+        index = child;
+    }
+    Place(index, timer);
+}
+
+int AgentTimerQueue::Insert (AgentTimer * timer) {
+    ASSERT(timer && !timer->queue);
+    int delay = (int) (timer->target - m_time);
+    ASSERT(delay >= 0);
+    ASSERT(!m_errorRepsAtTime || delay > 0);
+    timer->queue = this;
+    m_heap.Add(timer);
+    SiftUp(m_heap.Count() - 1);
+    return delay;
+}
+
+void AgentTimerQueue::RemoveAt (unsigned index) {
+    ASSERT(index < m_heap.Count());
+    AgentTimer * timer = m_heap[index];
+    AgentTimer * last  = m_heap.Pop();
+    timer->queue = nullptr;
+    if (last == timer)
+        return;
+    Place(index, last);
+    if (index && Before(last, m_heap[(index - 1) / 2]))
+        SiftUp(index);
+    else
+        SiftDown(index);
+}
+
+int AgentTimerQueue::Advance (uint32_t elapsedMs) {
+    ASSERT((int) elapsedMs >= 0);
+    ASSERT(!m_advancing);
+    m_advancing = true;
+    uint32_t remaining  = elapsedMs;
+    unsigned repsAtTime = 0;
+    for (;;) {
+        if (m_deliver)
+            m_deliver();
+        if (!m_heap.Count())
+            break;
+        AgentTimer * timer = m_heap[0];
+        uint32_t     delay = timer->target - m_time;
+        ASSERT((int) delay >= 0);
+        if (!delay) {
+            ++repsAtTime;
+            m_errorRepsAtTime = repsAtTime >= AGENT_TIMER_REPS_WARN;
+            ASSERT(repsAtTime < AGENT_TIMER_REPS_LIMIT);
+            timer->OnExpire();
+            continue;
+        }
+        if (delay > remaining)
+            break;
+        m_time     += delay;
+        remaining  -= delay;
+        repsAtTime  = 0;
+        timer->OnExpire();
+    }
+    if (remaining) {
+        m_time            += remaining;
+        m_errorRepsAtTime  = false;
+    }
+    int next = -1;
+    if (m_heap.Count()) {
+        next = (int) (m_heap[0]->target - m_time);
+        ASSERT(next > 0);
+    }
+    m_advancing = false;
+    return next;
+}
+
+void AgentTimerQueue::SetTime (uint32_t timeMs) {
+    // A shift keeps every relative order, so the heap stays valid.
+    uint32_t shift = timeMs - m_time;
+    for (AgentTimer * timer : m_heap)
+        timer->target += shift;
+    m_time = timeMs;
+}
+
+AgentTimerQueue & AgentSyncTimerQueue () {
+    static AgentTimerQueue s_queue;
+    return s_queue;
+}
+
+int AgentTimerSchedule (AgentTimer * timer, uint32_t targetMs) {
     ASSERT(timer);
-    if (!timer->scheduled)
-        s_agentTimerQueue.Add(timer);
-    timer->scheduled = true;
-    timer->time      = time;
+    AgentTimerQueue * queue = timer->queue ? timer->queue : &AgentSyncTimerQueue();
+    if (timer->queue)
+        queue->RemoveAt(timer->index);
+    timer->target = targetMs;
+    queue->Insert(timer);
     return 1;
 }
 
 void AgentTimerCancel (AgentTimer * timer) {
     ASSERT(timer);
-    if (timer->scheduled)
-        AgentTimerUnqueue(timer);
-    timer->scheduled = false;
-}
-
-void AgentTimerFireDue (uint32_t now) {
-    // An expiry may schedule or cancel timers: look again after each one.
-    for (;;) {
-        AgentTimer * earliest = nullptr;
-        for (AgentTimer * timer : s_agentTimerQueue)
-            if (!AgentTimeBefore(now, timer->time) && (!earliest || AgentTimeBefore(timer->time, earliest->time)))
-                earliest = timer;
-        if (!earliest)
-            return;
-        AgentTimerCancel(earliest);
-        earliest->OnExpire();
-    }
+    if (timer->queue)
+        timer->queue->RemoveAt(timer->index);
 }

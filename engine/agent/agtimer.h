@@ -1,11 +1,14 @@
 #pragma once
-// Timed objects of the agent system: a timer waits in the timer queue until
-// the agent clock reaches its time, then the queue takes it out and calls
-// its OnExpire. Times compare with 32-bit wrap-around. Stand-in until the
-// agent module is built: AgentStandInAdvance (engine/agent/agdef.h) moves
-// the clock and fires the timers.
+// Timed objects of the agent system. Each world has one timer queue, and its
+// clock moves only through the queue, so every timer runs at exactly its own
+// time: timers due at one instant run in ascending key order. Times are u32
+// ms of the world's clock, compared by signed difference across the wrap.
 
 #include <cstdint>
+
+#include "base/rtl/array.h"
+
+class AgentTimerQueue;
 
 struct AgentTimer {
     AgentTimer () = default;
@@ -13,19 +16,62 @@ struct AgentTimer {
     AgentTimer & operator= (const AgentTimer &) = delete;
     // A destroyed timer leaves its queue.
     virtual ~AgentTimer ();
+    // The target has been reached. On return the timer must have a later
+    // target or be out of the queue, or it runs again at the same instant.
     virtual void OnExpire () {}
 
-    bool     scheduled = false;
-    uint32_t time      = 0;  // ms of the agent clock
+    bool     IsLinked () const { return queue != nullptr; }
+    uint32_t GetTargetMs () const { return target; }
+
+    AgentTimerQueue * queue  = nullptr;
+    unsigned          index  = 0;  // position in the queue's heap
+    uint32_t          target = 0;
+    uint32_t          key    = 0;  // tie-break between equal targets
 };
 
-// Schedules (or moves) the timer to fire at time; returns 1.
-int  AgentTimerSchedule (AgentTimer * timer, uint32_t time);
-// Removes the timer from its queue, if it is in one.
+class AgentTimerQueue {
+public:
+    AgentTimerQueue () = default;
+    AgentTimerQueue (const AgentTimerQueue &) = delete;
+    AgentTimerQueue & operator= (const AgentTimerQueue &) = delete;
+    ~AgentTimerQueue ();
+
+    uint32_t GetTime () const { return m_time; }
+    // Returns the timer's delay, target - clock.
+    int  Insert (AgentTimer * timer);
+    void RemoveAt (unsigned index);
+    // Runs every timer that falls due within elapsedMs, each at its own time,
+    // delivering notifications before each. Returns ms until the next timer,
+    // or -1 when none waits.
+    int  Advance (uint32_t elapsedMs);
+    // Moves the clock; every waiting timer keeps its remaining delay.
+    void SetTime (uint32_t timeMs);
+    // Called before every expiry and at every advance (the world's
+    // notification delivery); may be null.
+    void SetDeliver (void (* deliver) ()) { m_deliver = deliver; }
+
+private:
+    bool Before (const AgentTimer * a, const AgentTimer * b) const;
+    void Place (unsigned index, AgentTimer * timer);
+    void SiftUp (unsigned index);
+    void SiftDown (unsigned index);
+
+    TArray<AgentTimer *> m_heap;
+    uint32_t             m_time            = 0;
+    bool                 m_advancing       = false;
+    bool                 m_errorRepsAtTime = false;
+    void              (* m_deliver) ()     = nullptr;
+};
+
+// The sync world's queue.
+AgentTimerQueue & AgentSyncTimerQueue ();
+
+// Sets the timer's target: an unlinked timer joins the sync world's queue, a
+// linked one is placed again in its own. The target must not be in the past.
+int  AgentTimerSchedule (AgentTimer * timer, uint32_t targetMs);
+// Takes the timer out of its queue, if it is in one.
 void AgentTimerCancel (AgentTimer * timer);
 // True when time a comes before time b on the wrapping clock.
 inline bool AgentTimeBefore (uint32_t a, uint32_t b) {
     return (int32_t) (a - b) < 0;
 }
-// Fires, earliest first, every queued timer whose time is not after now.
-void AgentTimerFireDue (uint32_t now);

@@ -243,7 +243,7 @@ TEST_F(CharAgent, NameChangesReachTheWindowsOnlyForDisplayedAgents) {
     ASSERT_EQ(1u, broadcasts.size());
     EXPECT_EQ(50u, broadcasts[0].words[0]);
     EXPECT_EQ(L"Max", broadcasts[0].texts[1]);
-    EXPECT_FALSE(Receive({ 153, CHAR_AGENT_ID_LIMIT, 1 }));
+    EXPECT_FALSE(Receive({ 153, AGENT_ID_LIMIT, 1 }));
 }
 
 TEST_F(CharAgent, NamesComeFromOverrideRecordOrClassInThatOrder) {

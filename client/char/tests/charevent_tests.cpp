@@ -144,7 +144,7 @@ const CharEventFault s_charEventFaults[] = {
     { "FractionNotANumber", { 161, 33, 70, CharEventBits(std::numeric_limits<float>::quiet_NaN()) } },
     { "FractionInfinite", { 162, 34, 70, 71, CharEventBits(std::numeric_limits<float>::infinity()) } },
     { "PoolRowFraction", { 156, 70, CharEventBits(2.0f), 0 } },
-    { "AgentBeyondTheTables", { 158, 1, CHAR_AGENT_ID_LIMIT, 0 } },
+    { "AgentBeyondTheTables", { 158, 1, AGENT_ID_LIMIT, 0 } },
 };
 
 class CharEventFaults : public CharAgentTest, public ::testing::WithParamInterface<CharEventFault> {};

@@ -201,7 +201,7 @@ TEST_F(CharObj, DirectionRefreshRearmsOnlyWithinTwoSecondsAcrossTheClockWrap) {
     EXPECT_TRUE(m_char->m_timerBits & 2);
     AgentStandInAdvance(100);  // 2000 ms since the last update
     EXPECT_FALSE(m_char->m_timerBits & 2);
-    EXPECT_FALSE(m_char->scheduled);
+    EXPECT_FALSE(m_char->IsLinked());
 
     // While the agent moves each refresh takes its velocity as the direction
     // and keeps the refresh alive.

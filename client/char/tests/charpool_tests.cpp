@@ -1,4 +1,5 @@
 #include "client/char/charpool.h"
+#include "engine/agent/agdef.h"
 #include "engine/agent/agtimer.h"
 
 #include "testing/qvtest.h"
@@ -72,6 +73,7 @@ TEST(CharPool, SetMaximumShiftsTheValue) {
 }
 
 TEST(CharPool, TimerIsScheduledAtTheEarliestSelectedTarget) {
+    AgentStandInSetTime(0xffffff00);  // every target below lies ahead
     AgentTimer timer = {};
     uint32_t targets[34];
     for (unsigned i = 0; i < 34; ++i)
@@ -80,18 +82,19 @@ TEST(CharPool, TimerIsScheduledAtTheEarliestSelectedTarget) {
     targets[32] = 50;          // selected by bit 0 again
     targets[5]  = 0xfffffff0;
     EXPECT_EQ(CharTimerScheduleEarliest(&timer, 0x8, 34, targets), 1);
-    EXPECT_TRUE(timer.scheduled);
-    EXPECT_EQ(timer.time, 100u);
+    EXPECT_TRUE(timer.IsLinked());
+    EXPECT_EQ(timer.GetTargetMs(), 100u);
     CharTimerScheduleEarliest(&timer, 0x9, 34, targets);
-    EXPECT_EQ(timer.time, 50u);
+    EXPECT_EQ(timer.GetTargetMs(), 50u);
     CharTimerScheduleEarliest(&timer, 0x20, 34, targets);
-    EXPECT_EQ(timer.time, 0xfffffff0u);
+    EXPECT_EQ(timer.GetTargetMs(), 0xfffffff0u);
     // A time just before the wrap is earlier than one just after it.
     uint32_t wrapping[2] = { 0x00000010, 0xfffffff0 };
     CharTimerScheduleEarliest(&timer, 0x3, 2, wrapping);
-    EXPECT_EQ(timer.time, 0xfffffff0u);
+    EXPECT_EQ(timer.GetTargetMs(), 0xfffffff0u);
     CharTimerScheduleEarliest(&timer, 0, 34, targets);
-    EXPECT_FALSE(timer.scheduled);
+    EXPECT_FALSE(timer.IsLinked());
+    AgentStandInSetTime(0);
 }
 
 } // namespace

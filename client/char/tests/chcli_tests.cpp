@@ -333,7 +333,10 @@ TEST_F(CharCli, MannequinAndTargetRowsReachThePresentation) {
 class CharCliTimer : public AgentTimer {
 public:
     explicit CharCliTimer (std::vector<std::string> * fired, const char name[]) : m_fired(fired), m_name(name) {}
-    void OnExpire () override { m_fired->push_back(m_name); }
+    void OnExpire () override {
+        AgentTimerCancel(this);
+        m_fired->push_back(m_name);
+    }
 
 private:
     std::vector<std::string> * m_fired;
@@ -381,7 +384,7 @@ TEST_F(CharCli, TimersFireAsTheAgentClockPassesAcrossTheWrap) {
     EXPECT_TRUE(fired.empty());
     AgentStandInAdvance(0x30);  // 0x0000001F: past both, across the wrap
     EXPECT_EQ((std::vector<std::string>{ "before", "after" }), fired);
-    EXPECT_FALSE(before.scheduled || after.scheduled);
+    EXPECT_FALSE(before.IsLinked() || after.IsLinked());
     EXPECT_EQ(0x1Fu, AgentGetSyncTimeMs());
 }
 

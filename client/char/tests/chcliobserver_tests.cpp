@@ -94,7 +94,7 @@ TEST_F(CharObserver, RankingRepeatsEveryFiveSecondsAcrossTheClockWrap) {
     AgentStandInAdvance(5000);
     AgentStandInAdvance(20000);
     EXPECT_TRUE(TakeRankings().empty());
-    EXPECT_FALSE(CharCliContextGet()->observer.scheduled);
+    EXPECT_FALSE(CharCliContextGet()->observer.IsLinked());
 }
 
 TEST_F(CharObserver, AMarkerIsFollowedUntilMarkerZero) {
@@ -115,7 +115,7 @@ TEST_F(CharObserver, AMarkerIsFollowedUntilMarkerZero) {
     AgentStandInAdvance(5000);
     AgentStandInAdvance(5000);
     EXPECT_TRUE(TakeRankings().empty());
-    EXPECT_FALSE(CharCliContextGet()->observer.scheduled);
+    EXPECT_FALSE(CharCliContextGet()->observer.IsLinked());
 }
 
 } // namespace
