@@ -31,7 +31,7 @@ void CpsAddAllManifestFiles (TArray<uint32_t> * fileIds);
 void CpsStandInSetCompositeItem (uint32_t itemId, unsigned fileCount, const uint32_t fileIds[]);
 void CpsStandInClearItems ();
 // Stand-in control: the model file of every body made from now on; null
-// (the default) gives the archive's stand-in body file.
+// (the default) gives a body without a file.
 void CpsStandInSetBodyFile (const wchar_t path[]);
 // Stand-in only: count files of the composite data kind for every race and
 // profession (cleared with the items).

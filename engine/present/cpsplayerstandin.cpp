@@ -1,12 +1,12 @@
 // Stand-in of the player composites until the presentation module is built:
-// one plain body model scaled by the appearance's body scale, so a screen
-// that shows a character shows where and how tall it stands.
+// a model without a file (the placeholder ring) scaled by the appearance's
+// body scale, so a screen that shows a character shows where and how tall it
+// stands.
 
 #include "engine/present/cps.h"
 
 #include "base/os/ospath.h"
 #include "base/rtl/error.h"
-#include "base/rtl/file.h"
 #include "base/rtl/str.h"
 #include "engine/standin/standin.h"
 
@@ -17,9 +17,6 @@ constexpr uint32_t CPS_PLAYER_KEY   = HandleKey("acps");
 constexpr uint32_t CPS_SCALE_MASK   = 0x1e;
 constexpr unsigned CPS_SCALE_SHIFT  = 1;
 constexpr float    CPS_SCALE_STEP   = 0.02f;
-// The archive file of the stand-in body; an archive without it gives the
-// missing-file placeholder.
-constexpr uint32_t CPS_BODY_FILE    = 0x00510106;
 
 class CCompositePlayer : public RefObject {
 public:
@@ -31,7 +28,7 @@ public:
 };
 
 HCompositePlayer s_cpsControlled;
-wchar_t          s_cpsBodyFile[OS_MAX_PATH];  // empty: CPS_BODY_FILE
+wchar_t          s_cpsBodyFile[OS_MAX_PATH] = L"composite";
 
 CCompositePlayer * CpsPlayerGet (HCompositePlayer composite) {
     CCompositePlayer * player = (CCompositePlayer *) HandleGet(composite, CPS_PLAYER_KEY);
@@ -64,16 +61,14 @@ HCompositePlayer CpsCreatePlayer (unsigned kind, unsigned flags, uint32_t appear
     StandInLog("CpsCreatePlayer(%u, %u, 0x%08x)", kind, flags, appearance);
     CCompositePlayer * player = new CCompositePlayer;
     player->appearance        = appearance;
-    wchar_t archived[FILE_ID_MAX_PATH];
-    MakeArchiveFilePath(archived, CPS_BODY_FILE);
-    player->model = ModelCreate(s_cpsBodyFile[0] ? s_cpsBodyFile : archived, position, 0, nullptr);
+    player->model             = ModelCreate(s_cpsBodyFile, position, 0, nullptr);
     CpsRebuildBody(player);
     *model = (HModel) HandleDuplicate(player->model);
     return (HCompositePlayer) HandleCreate(player, "HCompositePlayer", CPS_PLAYER_KEY, CpsPlayerClose, nullptr);
 }
 
 void CpsStandInSetBodyFile (const wchar_t path[]) {
-    StrCopy(s_cpsBodyFile, path ? path : L"", OS_MAX_PATH);
+    StrCopy(s_cpsBodyFile, path ? path : L"composite", OS_MAX_PATH);
 }
 
 bool CpsQueryPlayer (HCompositePlayer composite, uint32_t appearance, float * bodyScale) {
