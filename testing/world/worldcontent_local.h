@@ -14,7 +14,8 @@ using WorldBytes = std::vector<uint8_t>;
 
 // Both report their failure on standard error.
 bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, const std::wstring & glyphs,
-                        const std::wstring & forms, const std::wstring & portal, const std::wstring & art);
+                        const std::wstring & forms, const std::wstring & portal, const std::wstring & art,
+                        const std::wstring & models);
 bool WorldContentClient (const std::wstring & out, const std::wstring & from, unsigned port);
 
 // The sources turned into files.
@@ -30,6 +31,12 @@ WorldBytes WorldContentTexture (uint16_t colorA, uint16_t colorB, unsigned cell)
 // B (RGB 565) where isB holds for the level-0 texel, else colour A.
 WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t colorB,
                                        const std::function<bool (unsigned x, unsigned y)> & isB);
+
+// The model source (see content/models.txt): its flat textures and its
+// models in their downloaded form, each under its file id, which fileIds
+// receives in source order; false, with the fault on standard error, for a
+// line or model it cannot write.
+bool WorldContentPutModels (HArchive archive, const WorldBytes & source, std::vector<uint32_t> * fileIds);
 
 // The UI art source (see content/uiart.txt) as an archive of its own.
 bool WorldContentUiArt (const std::wstring & out, const std::wstring & source);

@@ -165,15 +165,17 @@ bool WorldContentPut (HArchive archive, uint32_t fileId, uint32_t baseId, const 
 }
 
 bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, const std::wstring & glyphs,
-                        const std::wstring & forms, const std::wstring & portal, const std::wstring & art) {
+                        const std::wstring & forms, const std::wstring & portal, const std::wstring & art,
+                        const std::wstring & models) {
     WorldBytes stringSource;
     WorldBytes glyphPack;
     WorldBytes formSource;
     WorldBytes portalImage;
     WorldBytes artPack;
+    WorldBytes modelSource;
     if (!WorldContentReadDisk(strings, &stringSource) || !WorldContentReadDisk(glyphs, &glyphPack)
         || !WorldContentReadDisk(forms, &formSource) || !WorldContentReadDisk(portal, &portalImage)
-        || !WorldContentReadDisk(art, &artPack)) {
+        || !WorldContentReadDisk(art, &artPack) || !WorldContentReadDisk(models, &modelSource)) {
         fprintf(stderr, "QvContent: a source cannot be read\n");
         return false;
     }
@@ -205,8 +207,9 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
              && WorldContentPut(archive, WORLD_CONTENT_FORMS.fileId, WORLD_CONTENT_FORMS.baseId, formSource)
              && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portalImage)
              && WorldContentPutDrawnArt(archive, artPack, &artIds)
-             && WorldContentPut(archive, CONTENT_FILE_LICENCE, 0, ContentLicence());
-    // Listed with the art: the start-up manifest reaches it the same way.
+             && WorldContentPut(archive, CONTENT_FILE_LICENCE, 0, ContentLicence())
+             && WorldContentPutModels(archive, modelSource, &artIds);
+    // Listed with the art: the start-up manifest reaches them the same way.
     artIds.push_back(CONTENT_FILE_LICENCE);
     good = good
              && WorldContentPut(archive, WORLD_FILE_DEP_TABLE, 0, ContentDependencyTable(stringFiles, glyphRanges, artIds));

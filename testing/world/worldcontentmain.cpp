@@ -1,13 +1,13 @@
 // QvContent.exe, the content tool of the local world.
 //
-// QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK
+// QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK -models FILE
 //   Builds the content archive from its sources: the strings (UTF-8 lines
 //   "id=text", content/strings.txt) as the string files of language 0, the
 //   glyph ranges of the pack that the glyph renderer makes
 //   (engine/gr/fnt/tools/fntrender.py), the UI forms (content/forms.txt) as
 //   they are, two generated textures, the signed portal library, the UI art
-//   drawn by tools/uiartdraw.py and the dependency table. The same sources
-//   give the same bytes.
+//   drawn by tools/uiartdraw.py, the models (content/models.txt) and the
+//   dependency table. The same sources give the same bytes.
 // QvContent -client OUT -from CONTENT -port N
 //   Makes a client's archive: the settings profile of a world on
 //   127.0.0.1:N, the portal library and the string files; the world serves
@@ -81,6 +81,7 @@ enum : unsigned {
     CONTENT_ARG_KITMESH,
     CONTENT_ARG_PICTURE,
     CONTENT_ARG_PACKED,
+    CONTENT_ARG_MODELS,
 };
 
 bool WriteDisk (const std::wstring & path, const WorldBytes & bytes) {
@@ -146,6 +147,7 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"kitmesh", CONTENT_ARG_KITMESH },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"picture", CONTENT_ARG_PICTURE },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"packed", CONTENT_ARG_PACKED },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"models", CONTENT_ARG_MODELS },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
     bool         parsed  = CmdParserParse(parser, nullptr, nullptr, nullptr, nullptr);
@@ -169,12 +171,13 @@ int main () {
     std::wstring kitMesh = CmdParserGetValue(parser, CONTENT_ARG_KITMESH).str;
     std::wstring picture = CmdParserGetValue(parser, CONTENT_ARG_PICTURE).str;
     std::wstring packed  = CmdParserGetValue(parser, CONTENT_ARG_PACKED).str;
+    std::wstring models  = CmdParserGetValue(parser, CONTENT_ARG_MODELS).str;
     HandleClose(parser);
 
     bool done = false;
     if (parsed && !build.empty() && !strings.empty() && !glyphs.empty() && !forms.empty() && !portal.empty()
-        && !art.empty())
-        done = WorldContentBuild(build, strings, glyphs, forms, portal, art);
+        && !art.empty() && !models.empty())
+        done = WorldContentBuild(build, strings, glyphs, forms, portal, art, models);
     else if (parsed && !client.empty() && !from.empty() && port)
         done = WorldContentClient(client, from, port);
     else if (parsed && !uiArt.empty() && !art.empty())
@@ -195,6 +198,7 @@ int main () {
         done = WriteFromText(WorldPictureWrite, picture, out);
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
+                        "                  -models FILE\n"
                         "       QvContent -client OUT -from CONTENT -port N\n"
                         "       QvContent -uiart OUT -art FILE\n"
                         "       QvContent -model TEXT -out FILE -collision FILE\n"

@@ -61,7 +61,7 @@ struct TextureCase {
 TEST_F(WorldContent, TheSameSourcesGiveTheSameArchive) {
     std::vector<uint8_t> first = WorldTestReadFile(m_folder + L"content.dat");
     ASSERT_EQ(WorldTestContent(m_folder, L"-build again.dat -strings strings.txt -glyphs worldglyphs.pack "
-                                         L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack"),
+                                         L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack -models models.txt"),
               0u);
     EXPECT_FALSE(first.empty());
     EXPECT_TRUE(first == WorldTestReadFile(m_folder + L"again.dat"));
@@ -142,7 +142,7 @@ TEST_F(WorldContent, StringsDecodeByTheirIds) {
     std::ofstream(std::filesystem::path(m_folder + L"ids.txt"), std::ios::binary)
         << "; a comment\n1=Log In\r\n3-4=Either\n5=Line one\\nline two \\\\ end\n7=\n1025=Later\n\n2047=Last\n";
     ASSERT_EQ(WorldTestContent(m_folder, L"-build ids.dat -strings ids.txt -glyphs worldglyphs.pack "
-                                         L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack"),
+                                         L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack -models models.txt"),
               0u);
     const std::vector<std::pair<unsigned, std::wstring>> cases = {
         { 1, L"Log In" }, { 2, L"" }, { 3, L"Either" }, { 4, L"Either" }, { 5, L"Line one\nline two \\ end" },
@@ -174,7 +174,7 @@ TEST_F(WorldContent, StringLinesThatAreNoTextsFailTheBuild) {
     for (const char * source : sources) {
         std::ofstream(std::filesystem::path(m_folder + L"bad.txt"), std::ios::binary | std::ios::trunc) << source;
         EXPECT_EQ(WorldTestContent(m_folder, L"-build bad.dat -strings bad.txt -glyphs worldglyphs.pack "
-                                             L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack"),
+                                             L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack -models models.txt"),
                   1u)
             << source;
     }

@@ -81,7 +81,8 @@ std::wstring WorldTestMakeFolder (const char name[]) {
     // their own modules' folders.
     const fs::path client = exe / ".." / ".." / "client" / "main";
     for (const fs::path & file : { exe / "QvWorld.exe", exe / "QvContent.exe", exe / "worldglyphs.pack",
-                                   exe / "uiart.pack", exe / "world.ini", exe / "strings.txt", exe / "forms.txt", exe / "uiart.txt", client / "Qv.exe",
+                                   exe / "uiart.pack", exe / "world.ini", exe / "strings.txt", exe / "forms.txt", exe / "uiart.txt",
+                                   exe / "models.txt", client / "Qv.exe",
                                    client / "PathEngine.dll", exe / ".." / ".." / "net" / "portal" / "QvLoginClient.signed" })
         fs::copy_file(file, folder / file.filename());
     return folder.wstring() + L"\\";
@@ -125,7 +126,7 @@ std::vector<uint8_t> WorldTestArchiveFile (const std::wstring & archivePath, uin
 
 DWORD WorldTestBuildContent (const std::wstring & folder) {
     return WorldTestContent(folder, L"-build content.dat -strings strings.txt -glyphs worldglyphs.pack "
-                                    L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack");
+                                    L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack -models models.txt");
 }
 
 bool WorldTestStartWorld (CWorldTestProcess & world, const std::wstring & folder, const wchar_t log[],

@@ -1,0 +1,65 @@
+// The local world's models (content/models.txt): small synthetic shapes for
+// the model files that the screens before the game ask for, so that they
+// show a scene rather than the missing-file placeholder.
+
+#include "testing/world/worldcontent_local.h"
+#include "testing/world/worldmodel.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+// One "file ID" section: its id, its first line and its model text.
+struct ContentModelText {
+    uint32_t    fileId;
+    unsigned    line;
+    std::string text;
+};
+
+bool ContentPutModel (HArchive archive, const ContentModelText & model) {
+    WorldBytes  expanded, collision, packed;
+    std::string error;
+    if (!WorldModelWrite(model.text, &expanded, &collision, &error)
+        || !WorldModelPack(expanded, collision, {}, &packed, &error)) {
+        fprintf(stderr, "QvContent: the model at line %u: %s\n", model.line, error.c_str());
+        return false;
+    }
+    return WorldContentPut(archive, model.fileId, model.fileId, packed);
+}
+
+} // namespace
+
+bool WorldContentPutModels (HArchive archive, const WorldBytes & source, std::vector<uint32_t> * fileIds) {
+    std::istringstream            in(std::string(source.begin(), source.end()));
+    std::string                   line;
+    std::vector<ContentModelText> models;
+    bool                          good = true;
+    for (unsigned number = 1; good && std::getline(in, line); ++number) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string        kind, id, value;
+        words >> kind >> id;
+        char * end = nullptr;
+        const uint32_t fileId = (uint32_t) strtoul(id.c_str(), &end, 0);
+        const bool     named  = !id.empty() && !*end && fileId;
+        if (kind == "flat" && named && (words >> value)) {
+            const uint16_t colour = (uint16_t) strtoul(value.c_str(), nullptr, 0);
+            good = WorldContentPut(archive, fileId, fileId, WorldContentTexture(colour, colour, 1));
+            fileIds->push_back(fileId);
+        }
+        else if (kind == "file" && named)
+            models.push_back({ fileId, number, {} });
+        else if (kind == "flat" || kind == "file" || (models.empty() && !kind.empty())) {
+            fprintf(stderr, "QvContent: models line %u is not a model or texture\n", number);
+            good = false;
+        }
+        else if (!models.empty())
+            models.back().text += line + "\n";
+    }
+    for (const ContentModelText & model : models) {
+        good = good && ContentPutModel(archive, model);
+        fileIds->push_back(model.fileId);
+    }
+    return good;
+}
