@@ -117,7 +117,8 @@ HGrTexture BuildTexture (Map * map, const MapVisWindow & window) {
                            GR_TEXTURE_SINGLE_LEVEL | GR_TEXTURE_TRANSFER_OWNERSHIP);
 }
 
-// A quad over the screen in its own fixed projection.
+// A quad over the screen in its own fixed projection, with the material of
+// the post-processing's own screen quad.
 HGrModel BuildQuad (HGrTexture texture) {
     const unsigned op         = 14;
     const uint32_t layerFlags = 26;
