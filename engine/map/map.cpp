@@ -81,6 +81,7 @@ Map * MapGetCurrent () {
 
 int MapLoad (const wchar_t fileName[], unsigned flags, FMapProgress callback, uintptr_t userData) {
     ASSERT(fileName);
+    MapVisDebugRelease();
     MapVisReset();
     MapProgress progress(callback, userData);
     Map *       map = nullptr;
@@ -112,6 +113,7 @@ int MapLoad (const wchar_t fileName[], unsigned flags, FMapProgress callback, ui
 }
 
 void MapClose () {
+    MapVisDebugRelease();
     SndStopAll(MAP_CLOSE_FADE_MS);
     if (Map * map = MapGetCurrent())
         MapDataDestroy(map);

@@ -113,6 +113,8 @@ void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & tar
     map->target = target;
     map->up     = up;
     map->updateFlags |= UPDATE_FLAG_UPDATED;
+    if (MapPrefGet(MAP_PREF_VIS_DEBUG) == 1)
+        MapVisDebugBuild(map);
 }
 
 void MapDraw (float, TArray<HGrModel> * models, TArray<HGrModel> * models2, int * clear, Argb * clearColor) {
@@ -121,12 +123,17 @@ void MapDraw (float, TArray<HGrModel> * models, TArray<HGrModel> * models2, int 
     Map * map = Current();
     if (map->terrain)
         TrnDraw(map->terrain, TRN_PASS_MAIN, models);
+    const bool visDebug = MapPrefGet(MAP_PREF_VIS_DEBUG) == 1 && MapVisDebugQuad();
+    if (visDebug)
+        MapVisDebugDraw(models);
     if (map->path)
         PathDrawDebug(map->path, models);
     if (map->occluders)
         OccludersDraw(map->occluders, models);
     SetOccluderCullData(map, map->eye);
     GrModelArraySetFrustum(models->Count(), models->Ptr());
+    if (visDebug)
+        models->Add(MapVisDebugQuad());
     if (models2 && models2->Count())
         GrModelArraySetFrustum(models2->Count(), models2->Ptr());
     // Water in view needs the environment's fog colour, which comes with it.

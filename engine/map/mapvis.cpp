@@ -410,6 +410,15 @@ void MapVisSetAllVisible () {
             memset(level.bits, 0xff, level.rows * level.words * sizeof(uint32_t));
 }
 
+float MapVisCellGround (unsigned x, unsigned y) {
+    ASSERT(x < MAP_CX && y < MAP_CY);
+    return s_grid[y][x].ground;
+}
+
+float MapVisWaterPlane () {
+    return s_water;
+}
+
 void MapResetVisDebug () {
     s_useVisData = !s_useVisData;
     MapVisReset();

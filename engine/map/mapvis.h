@@ -8,6 +8,8 @@
 
 #include "base/rtl/array.h"
 #include "base/rtl/math.h"
+#include "engine/gr/grmodel.h"
+#include "engine/gr/grtex.h"
 #include "engine/services/partition.h"  // the visibility window's sizes
 
 struct Map;
@@ -44,6 +46,22 @@ const uint32_t * MapVisGetLevel (unsigned visType, unsigned visLevel, const uint
 const uint32_t * MapVisGetRays (unsigned visType);
 // Switches the use of VisData tops off or on, then resets.
 void MapResetVisDebug ();
+// The lowest ground of a window cell (-FLT_MAX off the map) and the water
+// plane of the last casting.
+float MapVisCellGround (unsigned x, unsigned y);
+float MapVisWaterPlane ();
+
+// The debug picture: the 256 x 256 cells around the camera as a texture
+// drawn over the screen, and the outlines of the cells near the camera.
+constexpr unsigned MAP_VIS_DEBUG_CX = 256;
+void       MapVisDebugBuild (Map * map);
+// Adds the cell outlines; the quad keeps its own projection, so it joins the
+// list after the frustum is set.
+void       MapVisDebugDraw (TArray<HGrModel> * models);
+HGrModel   MapVisDebugQuad ();
+void       MapVisDebugRelease ();
+// RGB565, one texel a cell; null while there is no picture.
+HGrTexture MapVisDebugTexture ();
 
 // The map's VisData: per chunk an offset into heights (-1 none), then the
 // run-length records they point to.

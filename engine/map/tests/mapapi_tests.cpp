@@ -1,8 +1,11 @@
 #include "engine/map/map.h"
 
+#include "engine/gr/grtexlocal.h"
 #include "engine/gr/grxformlocal.h"
+#include "engine/gr/img/img.h"
 #include "engine/gr/tests/grtest.h"
 #include "engine/map/mapdata.h"
+#include "engine/map/mapvis.h"
 #include "engine/map/occluders/occluders.h"
 #include "engine/map/tests/maptest.h"
 #include "engine/model/mdlanim.h"
@@ -331,6 +334,74 @@ TEST_F(MapApiTest, TheCubeMapOfAMapWithoutSamplesIsGrey) {
     MapClose();
     EXPECT_EQ(nullptr, MapGetCubeMapTexture(1));
     MapCinematicEnd();  // nothing without a map
+    ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+}
+
+// A ridge across the map in front of a low camera: the debug picture greys
+// exactly the cells the grids hide, and shows only while preference 0 is 1.
+TEST_F(MapApiTest, TheVisibilityDebugPictureGreysHiddenCellsAndGoesWithTheMap) {
+    ASSERT_TRUE(m_map->terrain);
+    const TrnCoord dims = m_map->terrain->dims;
+    for (uint32_t y = 0; y <= dims.y; ++y)
+        for (uint32_t x = 40; x <= 42; ++x)
+            m_map->terrain->mapMgr.heights.Cell(x, y) = -2000;
+    const MathVec3 eye = { -1536, 0, -100 }, target = { 3000, 0, 0 }, up = { 0, 0, -1 };
+    GrTransformLoadIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, up);
+    MathVec3       dir;
+    TArray<HGrModel> models;
+
+    MapUpdate(0, eye, target, up, &dir);
+    MapUpdate(0, eye, target, up, &dir);
+    EXPECT_FALSE(MapVisDebugTexture());
+    MapDraw(0, &models, nullptr, nullptr, nullptr);
+    const unsigned plain    = models.Count();
+    const unsigned textures = GrTextureGetCount();  // the ground's among them
+
+    MapPrefSet(MAP_PREF_VIS_DEBUG, 1);
+    MapUpdate(0, eye, target, up, &dir);
+    HGrTexture texture = MapVisDebugTexture();
+    ASSERT_TRUE(texture);
+    models.SetCount(0);
+    MapDraw(0, &models, nullptr, nullptr, nullptr);
+    EXPECT_EQ(MapVisDebugQuad(), models[models.Count() - 1]);  // after the frustum, over the screen
+    EXPECT_LT(plain + 1, models.Count());                      // with the cell outlines
+
+    auto * data = static_cast<CIGrTexture2dData *>(IGrTextureGetData(IGrTextureFromHandle(texture)));
+    ASSERT_EQ(GR_FORMAT_RGB_565, data->GetFormat());
+    const auto *         pixels = reinterpret_cast<const uint16_t *>(ImgLevels(data->m_bits)[0]);
+    const MapVisWindow & w      = MapVisGetWindow();
+    const unsigned       x0 = w.cameraX - MAP_VIS_DEBUG_CX / 2, y0 = w.cameraY - MAP_VIS_DEBUG_CX / 2;
+    // Whether the level's cell over window cell (x, y) is in view.
+    auto bit = [](unsigned level, unsigned x, unsigned y) {
+        const unsigned words = ((MAP_CX >> level) + 31) / 32;
+        x >>= level;
+        y >>= level;
+        return (MapVisGetLevel(0, level, nullptr)[y * words + x / 32] >> (x % 32)) & 1;
+    };
+    unsigned shown = 0, greyed = 0;
+    for (int32_t ty = w.intersection[1]; ty < w.intersection[3]; ty += 2) {
+        for (int32_t tx = w.intersection[0]; tx < w.intersection[2]; tx += 2) {
+            const unsigned x = (unsigned) (tx - w.originX) / 2, y = (unsigned) (ty - w.originY) / 2;
+            const uint16_t p = pixels[(y - y0) * MAP_VIS_DEBUG_CX + (x - x0)];
+            const bool     grey = (p >> 11) == (p & 31) && ((p >> 5) & 63) >> 1 == (p >> 11);
+            const bool     seen = bit(0, x, y) && bit(MAP_VIS_MIP_LEVELS - 1, x, y);
+            ASSERT_EQ(!seen, grey) << x << "," << y << " " << p;
+            ++(seen ? shown : greyed);
+        }
+    }
+    EXPECT_LT(0u, shown);
+    EXPECT_LT(0u, greyed);
+    EXPECT_FALSE(bit(0, (unsigned) (48 - w.originX) / 2, w.cameraY)) << "behind the ridge";
+
+    MapPrefSet(MAP_PREF_VIS_DEBUG, 0);
+    models.SetCount(0);
+    MapDraw(0, &models, nullptr, nullptr, nullptr);
+    EXPECT_EQ(plain, models.Count());
+    MapClose();
+    EXPECT_FALSE(MapVisDebugTexture());
+    EXPECT_FALSE(MapVisDebugQuad());
+    EXPECT_EQ(textures, GrTextureGetCount());
     ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
 }
 
