@@ -1,10 +1,12 @@
 // What the map and path code call of the map, model and event layers and of
 // the path kit's library, which are not in this build: the switch is kept, no
 // event stream is played back, the map's id is 0, no kit loads (so no map
-// has a kit mesh) and the visibility grids take no VisData margin.
+// has a kit mesh), the visibility grids take no VisData margin, and with no
+// graphics device the map goes without its environment, as it does headless.
 
 #include "engine/event/event.h"
 #include "engine/map/map.h"
+#include "engine/map/mapcomponents.h"
 #include "engine/map/mapvis.h"
 #include "engine/model/model.h"
 #include "engine/path/pelibrary.h"
@@ -44,3 +46,12 @@ void * PeLibraryOrdinal (void *, unsigned) {
 }
 
 void PeLibraryFree (void *) {}
+
+void MapEnvCreate (const MathVec2 &, unsigned, unsigned, MapProgress *, Map *) {}
+
+void MapEnvDestroy (unsigned, Map *) {}
+
+int MapEnvLoad (unsigned, const wchar_t[], unsigned, unsigned, unsigned, const void *, const wchar_t[], MapProgress *,
+                Map *) {
+    return 1;
+}
