@@ -18,19 +18,19 @@ namespace {
 
 // A table file written field by field; offsets are patched once their
 // targets are placed.
-struct KmetLayerSpec {
+struct KmetTestLayer {
     uint32_t op = 1, type = KMET_TEX_COLOR, index = 0, flags = 0;
     int32_t  slot = 0;
 };
-struct KmetEffectSpec {
+struct KmetTestEffect {
     uint32_t                   key;
     uint32_t                   flags = 0;
-    std::vector<KmetLayerSpec> layers;
+    std::vector<KmetTestLayer> layers;
     std::vector<uint32_t>      binaryMaterials;  // file id per binary key (0 none)
 };
-struct KmetSpec {
+struct KmetTestTable {
     uint32_t                    flags = KMET_FLAG_FILE_IDS;
-    std::vector<KmetEffectSpec> effects;
+    std::vector<KmetTestEffect> effects;
     std::vector<uint32_t>       binaryKeys;
     std::vector<uint32_t>       textures;
     std::vector<uint32_t>       colors = { 0xFFFF0000 };
@@ -38,26 +38,26 @@ struct KmetSpec {
 
 class KmetWriter {
 public:
-    MdlBytes Write (const KmetSpec & spec) {
+    MdlBytes Write (const KmetTestTable & table) {
         m_b.assign(76, 0);
         Put(0, 'K' | 'M' << 8 | 'E' << 16 | (uint32_t) 'T' << 24);
         Put(4, 1);
-        Put(12, spec.flags);
-        Put(16, (uint32_t) spec.effects.size());
+        Put(12, table.flags);
+        Put(16, (uint32_t) table.effects.size());
         std::vector<uint32_t> keys;
-        for (const KmetEffectSpec & e : spec.effects)
+        for (const KmetTestEffect & e : table.effects)
             keys.push_back(e.key);
         Link(20, Words(keys));
-        Put(24, (uint32_t) spec.effects.size());
-        Link(28, Offsets(spec.effects.size(), [&](size_t i) { return Record(spec.effects[i]); }));
-        Put(32, (uint32_t) spec.binaryKeys.size());
-        Link(36, Words(spec.binaryKeys));
-        Link(40, Offsets(spec.effects.size(), [&](size_t i) { return Entries(spec.effects[i], spec.binaryKeys); }));
+        Put(24, (uint32_t) table.effects.size());
+        Link(28, Offsets(table.effects.size(), [&](size_t i) { return Record(table.effects[i]); }));
+        Put(32, (uint32_t) table.binaryKeys.size());
+        Link(36, Words(table.binaryKeys));
+        Link(40, Offsets(table.effects.size(), [&](size_t i) { return Entries(table.effects[i], table.binaryKeys); }));
         Link(48, Words({}));
-        Put(52, (uint32_t) spec.textures.size());
-        Link(56, Words(spec.textures));
-        Put(60, (uint32_t) spec.colors.size());
-        Link(64, Words(spec.colors));
+        Put(52, (uint32_t) table.textures.size());
+        Link(56, Words(table.textures));
+        Put(60, (uint32_t) table.colors.size());
+        Link(64, Words(table.colors));
         Link(72, Words({}));
         Put(8, 76);
         return m_b;
@@ -81,10 +81,10 @@ private:
             Link(at + 4 * i, target(i));
         return at;
     }
-    size_t Record (const KmetEffectSpec & e) {
+    size_t Record (const KmetTestEffect & e) {
         const size_t at = Words({ e.flags, (uint32_t) e.layers.size(), 0, 0, 0, 0, 0 });
         std::vector<uint32_t> f[5];
-        for (const KmetLayerSpec & l : e.layers) {
+        for (const KmetTestLayer & l : e.layers) {
             f[0].push_back(l.op);
             f[1].push_back(l.type);
             f[2].push_back(l.index);
@@ -95,7 +95,7 @@ private:
             Link(at + 8 + 4 * i, Words(f[i]));
         return at;
     }
-    size_t Entries (const KmetEffectSpec & e, const std::vector<uint32_t> & binaryKeys) {
+    size_t Entries (const KmetTestEffect & e, const std::vector<uint32_t> & binaryKeys) {
         const size_t at = m_b.size();
         m_b.resize(at + 32 * binaryKeys.size());
         for (size_t j = 0; j < binaryKeys.size(); ++j) {
@@ -109,8 +109,8 @@ private:
     MdlBytes m_b;
 };
 
-MdlBytes Kmet (const KmetSpec & spec) {
-    return KmetWriter().Write(spec);
+MdlBytes Kmet (const KmetTestTable & table) {
+    return KmetWriter().Write(table);
 }
 
 uint32_t U32At (const MdlBytes & b, size_t at) {
@@ -179,7 +179,7 @@ std::string Layered (unsigned layers) {
 // ---------------------------------------------------------------------------
 
 TEST_F(ModelEffects, TableFileIsCheckedBeforeAnythingReadsIt) {
-    const KmetSpec good{ KMET_FLAG_FILE_IDS, { { 7, 0, { {} }, {} } } };
+    const KmetTestTable good{ KMET_FLAG_FILE_IDS, { { 7, 0, { {} }, {} } } };
     uint8_t *      data = nullptr;
     ASSERT_EQ(1, LoadFile(Kmet(good), &data));
     EXPECT_EQ(m_bytes.Ptr(), data);
@@ -217,7 +217,7 @@ TEST_F(ModelEffects, TableFileIsCheckedBeforeAnythingReadsIt) {
     }
 
     // Paths must end inside the file.
-    KmetSpec paths = good;
+    KmetTestTable paths = good;
     paths.flags    = 0;
     MdlBytes bytes = Kmet(paths);
     EXPECT_EQ(1, LoadFile(bytes, &data)) << "no textures, no binary keys";
@@ -232,7 +232,7 @@ TEST_F(ModelEffects, TableFileIsCheckedBeforeAnythingReadsIt) {
 }
 
 TEST_F(ModelEffects, ConversionMapsOperationsFlagsAndSlots) {
-    KmetSpec spec{ KMET_FLAG_FILE_IDS, { { 7, 0, {}, {} } } };
+    KmetTestTable table{ KMET_FLAG_FILE_IDS, { { 7, 0, {}, {} } } };
     const struct {
         uint32_t op, grOp, flags, grFlags;
         int32_t  slot, grSlot;
@@ -243,9 +243,9 @@ TEST_F(ModelEffects, ConversionMapsOperationsFlagsAndSlots) {
         { 8, 1, 0x1, 0, -3, -3 },  // an argument bit alone is cleaned away
     };
     for (const auto & c : cases)
-        spec.effects[0].layers.push_back({ c.op, KMET_TEX_NONE, 0, c.flags, c.slot });
+        table.effects[0].layers.push_back({ c.op, KMET_TEX_NONE, 0, c.flags, c.slot });
     uint8_t * data = nullptr;
-    ASSERT_EQ(1, LoadFile(Kmet(spec), &data));
+    ASSERT_EQ(1, LoadFile(Kmet(table), &data));
     KmetConvert(data);
     for (unsigned j = 0; j < std::size(cases); ++j) {
         const KmetLayer layer = KmetGetLayer(data, 0, j);
@@ -271,10 +271,10 @@ TEST_F(ModelEffects, BrokenTableIsLoggedAndLeftEmpty) {
 // ---------------------------------------------------------------------------
 
 TEST_F(ModelEffects, EffectIdsStaySortedLargestFirst) {
-    KmetSpec spec;
+    KmetTestTable table;
     for (uint32_t key : { 0x0Au, 0x0A14u, 0x0A141Eu, 0x142832u, 0x0A141E28u, 0x141E2832u })
-        spec.effects.push_back({ key, 0, { {} }, {} });
-    LoadTable(Kmet(spec));
+        table.effects.push_back({ key, 0, { {} }, {} });
+    LoadTable(Kmet(table));
     HModel          model = Create(Layered(1));
     ModelInstance * inst  = Inst(model);
     for (uint32_t id : { 10, 20, 30, 40 })
@@ -303,13 +303,13 @@ TEST_F(ModelEffects, EffectIdsStaySortedLargestFirst) {
 }
 
 TEST_F(ModelEffects, EffectLayersFollowTheMaterialsOwnUpToSixteen) {
-    KmetSpec spec;
-    spec.textures = { 0x5000 };
-    KmetEffectSpec ten{ 3, 0x3, {}, {} };
+    KmetTestTable table;
+    table.textures = { 0x5000 };
+    KmetTestEffect ten{ 3, 0x3, {}, {} };
     for (unsigned i = 0; i < 10; ++i)
         ten.layers.push_back({ 1, i % 2 ? KMET_TEX_FILE : KMET_TEX_COLOR, 0, 0x40, 0 });
-    spec.effects.push_back(ten);
-    LoadTable(Kmet(spec));
+    table.effects.push_back(ten);
+    LoadTable(Kmet(table));
 
     HModel model = Create(Layered(8));
     ModelAddEffect(model, 3);
