@@ -124,8 +124,11 @@ BOOL CALLBACK DiagVisitWindow (HWND window, LPARAM param) {
     return TRUE;
 }
 
-HWND FindDialog () {
-    for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;) {
+// Waits as long as the tool runs: a loaded machine can take Wine many
+// seconds to make the first window, and a driver that gave up would leave
+// the dialog waiting for a click that never comes.
+HWND FindDialog (const std::atomic<bool> & done) {
+    while (!done) {
         HWND found = nullptr;
         EnumWindows(DiagVisitWindow, (LPARAM) &found);
         if (found)
@@ -185,7 +188,7 @@ protected:
         Seen seen;
         std::atomic<bool> done = false;
         std::thread driver([&] {
-            HWND dialog = FindDialog();
+            HWND dialog = FindDialog(done);
             ASSERT_TRUE(dialog);
             seen.caption = Text(dialog);
             if (drive)
