@@ -42,7 +42,9 @@ int StoreFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             StoreDestroy(hdr);
             break;
         case StoreMsgGetContext:
-            *(StoreCart **) reply = (StoreCart *) *hdr.param;
+            // Character creation's broadcasts share the id and carry no slot.
+            if (reply)
+                *(StoreCart **) reply = (StoreCart *) *hdr.param;
             return 1;
         case FRAME_MSG_CHILD_NOTIFY: {
             const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
