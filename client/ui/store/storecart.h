@@ -127,12 +127,12 @@ StorePriceBox StoreCartGetPriceBox (const StoreCart & cart, unsigned entry);
 
 // Purchase rules.
 enum StoreAddResult : unsigned {
-    STORE_ADD_OK              = 0,
-    STORE_ADD_UNAVAILABLE     = 1,
-    STORE_ADD_NEEDS_CHAPTER   = 2,
-    STORE_ADD_NEEDS_FIRST     = 3,  // chapter access bit 0x1
+    STORE_ADD_OK                    = 0,
+    STORE_ADD_UNAVAILABLE           = 1,  // none left, or not sold to this account
+    STORE_ADD_NEEDS_CHAPTER         = 2,  // one the account lacks and the cart does not hold
+    STORE_ADD_NEEDS_FIRST           = 3,  // chapter access bit 0x1
     STORE_ADD_NEEDS_CHAPTER_OR_PACK = 4,  // a chapter or entry 54 in the cart
-    STORE_ADD_CART_FULL       = 5,
+    STORE_ADD_CART_FULL             = 5,  // more than STORE_CART_UNITS_MAX units
 };
 // How many more units the account may buy; considerCart counts the entry's
 // own line against it.
