@@ -123,10 +123,10 @@ const ConstStoreRecord & ConstStoreGetSorted (unsigned position) {
     return *s_storeIndex[position];
 }
 
-unsigned ConstStoreGetLayout (unsigned mode, unsigned type) {
-    if (mode != 2)
+unsigned ConstStoreGetEdition (unsigned homeTerritory, unsigned language) {
+    if (homeTerritory != 2)
         return 1;
-    switch (type) {
+    switch (language) {
         case 2: return 3;
         case 3: return 5;
         case 4: return 4;

@@ -20,19 +20,20 @@ constexpr unsigned OBSERVE_CATEGORIES = 10;
 constexpr unsigned TOURNAMENT_TICKETS = 32;
 constexpr unsigned CHAR_CREATE_ITEM_COLORS = 8;
 
+constexpr unsigned STORE_ART_FILES    = 4;
+
+// Entries with the same product code are editions of one product; edition 0
+// is sold in every edition.
 struct ConstStoreRecord {
     uint32_t id;
     uint8_t  category;
-    uint8_t  value1;  // 1..250
-    uint32_t value2;  // 0..6
-    uint32_t textId0;
-    uint32_t textId1;
-    uint32_t value5;  // 0..3
-    uint32_t textId2;
-    uint32_t fileId0;
-    uint32_t value8;
-    uint32_t fileId1;
-    uint32_t value10;
+    uint8_t  maxQuantity;  // 1, 4, 8, 26 or 250
+    uint32_t edition;      // 0..6
+    uint32_t nameTextId;
+    uint32_t summaryTextId;
+    uint32_t layout;       // 0..3
+    uint32_t descTextId;
+    uint32_t fileIds[STORE_ART_FILES];  // the art: tile first, skill pack picture last; 0 = none
 };
 
 // A run of the store index sorted by category, both ends inclusive.
@@ -65,7 +66,8 @@ const ConstStoreRecord & ConstStoreGet (unsigned index);
 // The run of a category in the sorted index; ConstStoreGetSorted reads it.
 ConstStoreRun ConstStoreGetCategory (unsigned category);
 const ConstStoreRecord & ConstStoreGetSorted (unsigned position);
-unsigned ConstStoreGetLayout (unsigned mode, unsigned type);
+// The edition sold to a home territory: territory 2 follows the text language.
+unsigned ConstStoreGetEdition (unsigned homeTerritory, unsigned language);
 
 void ConstGuildGetService (unsigned service, unsigned * outValue, unsigned * outSecond);
 unsigned ConstGuildGetEmblemCount ();

@@ -33,12 +33,12 @@ TEST_F(ConstAccountTest, StoreCategoriesInSortedOrder) {
     EXPECT_EQ(ConstStoreGet(42).id, 42u);
 }
 
-TEST_F(ConstAccountTest, StoreLayout) {
-    const unsigned mode2[] = { 2, 2, 3, 5, 4, 6, 2, 2 };
-    for (unsigned type = 0; type < 8; ++type) {
-        EXPECT_EQ(ConstStoreGetLayout(2, type), mode2[type]) << type;
-        EXPECT_EQ(ConstStoreGetLayout(0, type), 1u);
-        EXPECT_EQ(ConstStoreGetLayout(3, type), 1u);
+TEST_F(ConstAccountTest, StoreEditionByTerritoryAndLanguage) {
+    const unsigned territory2[] = { 2, 2, 3, 5, 4, 6, 2, 2 };
+    for (unsigned language = 0; language < 8; ++language) {
+        EXPECT_EQ(ConstStoreGetEdition(2, language), territory2[language]) << language;
+        EXPECT_EQ(ConstStoreGetEdition(0, language), 1u);
+        EXPECT_EQ(ConstStoreGetEdition(3, language), 1u);
     }
 }
 

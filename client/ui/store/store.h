@@ -13,7 +13,9 @@ enum : FrameChildCode {
 
 constexpr unsigned STORE_NOTIFY_CLOSED = FRAME_NOTIFY_EX;
 
-// Create parameter: three words, the first passed to the store's open request.
+// Create parameter: three words, the first passed to the store's open
+// request, the second the store flags. It owns the store's cart and answers
+// StoreMsgGetContext.
 int StoreFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // Disables the store, fades it out (destroyed when the fade ends) and
 // notifies the parent once.

@@ -1,4 +1,4 @@
-#include "net/filecli/tests/fctestenv.h"
+#include "client/download/win32/tests/dnmgrtest.h"
 
 #include "base/rtl/exe/exefile.h"
 #include "base/rtl/prop.h"
@@ -17,15 +17,6 @@
 
 namespace {
 
-unsigned s_dnNow = 1000;
-
-struct DnTaskView {
-    unsigned              sequence;
-    unsigned              priority;
-    unsigned              options;
-    std::vector<uint32_t> baseIds;
-};
-
 std::vector<int> s_calls;
 void ProcA () { s_calls.push_back(1); }
 void ProcB () { s_calls.push_back(2); }
@@ -35,61 +26,12 @@ void ProcRegistersC () {
     DownloadRegisterCompletion(ProcC, true);
 }
 
-// The manager on the scratch archive that the download module opened, with
-// a clock the test drives.
-class DnMgrTest : public FcTaskTest {
+class DnMgrTest : public DnMgrFixture {
 protected:
     void SetUp () override {
-        FcTaskTest::SetUp();
-        CloseArchive();
-        m_saved                 = DnGetHooks();
-        DnGetHooks().archivePath = m_path.c_str();
-        DnGetHooks().now         = [] { return s_dnNow; };
-        PropContextSet(nullptr);
-        ASSERT_TRUE(DownloadArchiveOpen(true));
-        PropContextSet(m_context);
-        m_archive = DnGetArchive();
+        DnMgrFixture::SetUp();
         s_calls.clear();
-        DownloadSetEnabled(true);
-        DownloadSetMode(0);
     }
-    void TearDown () override {
-        Stop();
-        DnApiShutdown();
-        DownloadSetEnabled(true);
-        ExeArchiveWaitSaved(ExeFileBaseGetArchive(ArchiveGetInterface(m_archive)));
-        m_archive = nullptr;
-        PropContextSet(nullptr);
-        DownloadArchiveRelease();
-        PropContextSet(m_context);
-        DnGetHooks() = m_saved;
-        FcTaskTest::TearDown();
-    }
-
-    static std::vector<DnTaskView> Tasks () {
-        std::vector<DnTaskView> tasks;
-        CLockGuard guard(s_fcTask.lock);
-        for (FileCliTask * task = s_fcTask.tasks.Head(); task; task = s_fcTask.tasks.Next(task))
-            tasks.push_back({ task->sequence, task->priority, task->options,
-                              std::vector<uint32_t>(task->baseIds.begin(), task->baseIds.end()) });
-        // In the order of their requests.
-        std::sort(tasks.begin(), tasks.end(),
-                  [] (const DnTaskView & a, const DnTaskView & b) { return a.sequence < b.sequence; });
-        return tasks;
-    }
-
-    // Polls the progress until pred holds.
-    bool PollUntil (const std::function<bool ()> & pred) {
-        return Wait([&] {
-            FcSrvOnTimer(nullptr);
-            unsigned change, percent, phase, bytes, rate;
-            int      remaining;
-            DownloadGetProgress(&change, &percent, &phase, &bytes, &rate, &remaining);
-            return pred();
-        });
-    }
-
-    DnHooks m_saved;
 };
 
 constexpr uint32_t A = 0x2101, B = 0x2102, C = 0x2103;

@@ -1,4 +1,5 @@
 #include "client/ui/store/store.h"
+#include "client/ui/store/storecart.h"
 
 #include "engine/controls/tests/ctltest.h"
 
@@ -6,7 +7,19 @@ namespace {
 
 using StoreTest = CtlFixture;
 
-const uint32_t STORE_TEST_PARAM[3] = { 1, 0, 0 };
+const uint32_t STORE_TEST_PARAM[3] = { 1, 0x1010, 0 };
+
+TEST_F(StoreTest, TheStoreHandsItsCartToThePages) {
+    EXPECT_EQ(StoreCartGetContext(), nullptr);
+    const FrameId store = Control("S", StoreFrameProc, 0, { 0, 0 }, { 640, 480 }, STORE_TEST_PARAM);
+    StoreCart * cart = StoreCartGetContext();
+    ASSERT_NE(cart, nullptr);
+    EXPECT_EQ(StoreCartTestFlags(*cart, 0xFFFFFFFF), 0x1010u);
+    EXPECT_EQ(StoreCartGetContext(), cart);
+    FrameDestroy(store);
+    Run(10);
+    EXPECT_EQ(StoreCartGetContext(), nullptr);
+}
 
 TEST_F(StoreTest, EscapeClosesOnceAndTheFadeDestroysIt) {
     const FrameId store = Control("S", StoreFrameProc, 0, { 0, 0 }, { 640, 480 }, STORE_TEST_PARAM);
