@@ -51,19 +51,22 @@ unsigned PackChannel (unsigned value, unsigned max) {
     return (value * max + 128) / 255;
 }
 
-bool ArchivePath (const wchar_t path[]) {
-    return ExtractArchiveFileId(path, nullptr) != 0;
+// Texture paths come with the map's data: only archive files are read, and
+// a disk path is logged.
+bool ArchivePath (const wchar_t path[], const wchar_t what[]) {
+    if (ExtractArchiveFileId(path, nullptr))
+        return true;
+    wchar_t key[TRN_TILE_KEY_CHARS];
+    GrFileKeyInit(key, TRN_TILE_KEY_CHARS, path);
+    LogPrintfW(LOG_ERROR, L"Terrain: %s '%s' is not an archive file.", what, key);
+    return false;
 }
 
 // An archive file open for reading, and for writing when the archive allows.
 HFile OpenTile (const wchar_t path[], bool * canWrite) {
     *canWrite = false;
-    if (!ArchivePath(path)) {
-        wchar_t key[TRN_TILE_KEY_CHARS];
-        GrFileKeyInit(key, TRN_TILE_KEY_CHARS, path);
-        LogPrintfW(LOG_ERROR, L"Terrain: tile texture '%s' is not an archive file.", key);
+    if (!ArchivePath(path, L"tile texture"))
         return nullptr;
-    }
     HFile file = FileOpen(path, FILE_OPEN_READ, nullptr);
     if (!file)
         return nullptr;
@@ -169,8 +172,7 @@ void TrnSetShiny (TerrainRecord * terrain, const wchar_t path[], float strength,
     tex.shinyHeight    = height;
     HandleCloseSafe(tex.shinyTexture);
     tex.shinyTexture = nullptr;
-    // The shiny texture comes with the map's data: only archive files are read.
-    if (path && ArchivePath(path))
+    if (path && PropIsInteractive() && ArchivePath(path, L"shiny texture"))
         tex.shinyTexture = GrTextureLoad(path, 0);
     if (!GrDeviceIsCreated())
         return;

@@ -8,8 +8,6 @@
 #include "engine/terrain/terrain.h"
 #include "engine/terrain/trngeo.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr unsigned ATLAS_BLOCK_BYTES  = 16;
@@ -25,20 +23,12 @@ unsigned Log2 (unsigned n) {
     return m;
 }
 
+// Transparent mid grey: alpha 0, both colours 0x8410, indices 0.
 ImgLevelChain BlankChain () {
-    const Coord2u  dims   = { TRN_ATLAS_TILE_SIDE, TRN_ATLAS_TILE_SIDE };
-    const unsigned levels = GrImageCalcLevelCount(dims);
-    ImgLevelChain  chain  = GrImageAlloc(GR_FORMAT_DXT3, dims, levels, nullptr);
-    uint8_t        block[ATLAS_BLOCK_BYTES] = {};
-    block[8] = 0x10, block[9] = 0x84, block[10] = 0x10, block[11] = 0x84;
-    static_assert(TRN_BLANK_COLOR == 0x84108410, "the blank block's colour words");
-    for (unsigned level = 0; level < levels; ++level) {
-        const Coord2u  d      = GrImageLevelDims(dims, level);
-        const unsigned blocks = ((d.x + 3) / 4) * ((d.y + 3) / 4);
-        for (unsigned i = 0; i < blocks; ++i)
-            memcpy(ImgLevels(chain)[level] + i * ATLAS_BLOCK_BYTES, block, ATLAS_BLOCK_BYTES);
-    }
-    return chain;
+    const Coord2u dims = { TRN_ATLAS_TILE_SIDE, TRN_ATLAS_TILE_SIDE };
+    uint8_t       block[ATLAS_BLOCK_BYTES] = {};
+    TrnPutLe32(block + 8, TRN_BLANK_COLOR);
+    return TrnDxt3ChainFill(dims, GrImageCalcLevelCount(dims), block);
 }
 
 void Advance (TrnTileAtlas * atlas) {

@@ -73,25 +73,25 @@ bool LoadParts (TrnTileTexture * record, unsigned bytes, const uint8_t * data) {
     return fullRes != nullptr;
 }
 
-ImgLevelChain SolidChain (Coord2u dims, unsigned levels) {
-    ImgLevelChain chain = GrImageAlloc(GR_FORMAT_DXT3, dims, levels, nullptr);
-    for (unsigned level = 0; level < levels; ++level) {
-        const Coord2u d      = GrImageLevelDims(dims, level);
-        const unsigned blocks = ((d.x + 3) / 4) * ((d.y + 3) / 4);
-        for (unsigned i = 0; i < blocks; ++i)
-            memcpy(ImgLevels(chain)[level] + i * TILE_BLOCK_BYTES, SOLID_BLOCK, TILE_BLOCK_BYTES);
-    }
-    return chain;
-}
-
 void MakeSolid (TrnTileTexture * record) {
     // Cell order and row order are the same picture for a uniform image.
-    record->loRes   = SolidChain(LO_DIMS, LTILE_LEVELS);
-    record->fullRes = SolidChain(FULL_DIMS, FULL_LEVELS);
+    record->loRes   = TrnDxt3ChainFill(LO_DIMS, LTILE_LEVELS, SOLID_BLOCK);
+    record->fullRes = TrnDxt3ChainFill(FULL_DIMS, FULL_LEVELS, SOLID_BLOCK);
     record->color   = TRN_TILE_SOLID_COLOR;
 }
 
 } // namespace
+
+ImgLevelChain TrnDxt3ChainFill (Coord2u dims, unsigned levels, const uint8_t block[16]) {
+    ImgLevelChain chain = GrImageAlloc(GR_FORMAT_DXT3, dims, levels, nullptr);
+    for (unsigned level = 0; level < levels; ++level) {
+        const Coord2u  d      = GrImageLevelDims(dims, level);
+        const unsigned blocks = ((d.x + 3) / 4) * ((d.y + 3) / 4);
+        for (unsigned i = 0; i < blocks; ++i)
+            memcpy(ImgLevels(chain)[level] + i * TILE_BLOCK_BYTES, block, TILE_BLOCK_BYTES);
+    }
+    return chain;
+}
 
 TrnTileTexture::TrnTileTexture (const wchar_t path[]) : THashKeyStrCopyI(path) {}
 

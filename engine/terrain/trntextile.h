@@ -28,6 +28,9 @@ constexpr uint16_t TRN_TILE_SOLID_COLOR = 0xffff;
 // Paths are logged by their key: an archive file id as "%#08x".
 constexpr unsigned TRN_TILE_KEY_CHARS   = 64;
 
+// A DXT3 chain of one block everywhere.
+ImgLevelChain TrnDxt3ChainFill (Coord2u dims, unsigned levels, const uint8_t block[16]);
+
 // Loads the file (open for reading, and for writing when canWrite) or, when
 // that fails, logs and installs the solid white texture. file may be null.
 TrnTileTexture * TrnTileTextureCreate (const wchar_t path[], HFile file, bool canWrite);

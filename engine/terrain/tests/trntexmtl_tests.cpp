@@ -1,6 +1,7 @@
 #include "engine/gr/grlocal.h"
 #include "engine/gr/grmatlocal.h"
 #include "engine/gr/tests/grtest.h"
+#include "engine/map/map.h"
 #include "engine/terrain/terrain.h"
 #include "engine/terrain/trntexlight.h"
 
@@ -43,6 +44,7 @@ protected:
     // The material the step gives the chunk, and the validations it asked for.
     CGrMaterial * Step (TrnCoord coord, bool hires, unsigned * validations) {
         TrnChunk *                     chunk = TrnChunkGetOrCreate(&m_terrain->chunkMgr, coord);
+        chunk->lowest                        = 100;  // the chunk's lowest ground
         std::unique_ptr<TrnLightState> light(new TrnLightState);
         const unsigned                 level = hires ? 0 : 2;
         memset(light->work, 0, sizeof(light->work));
@@ -152,8 +154,30 @@ TEST_F(TrnTexMaterials, ShinySettingsBecomeDeviceConstants) {
         EXPECT_NEAR(constant("lightDiffusePlusAmbient")[i], wantSum[i], 1e-6) << i;
     }
 
-    // Strength 0 never makes the shiny material, whatever the height.
+}
+
+TEST_F(TrnTexMaterials, ShinyGroundNeedsStrengthHeightAndTheDevice) {
+    Device(CAPS_PROGRAMS | 0x808000);
+    // The default map's cube texture is the shiny ground's reflection.
+    ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
     TrnTexturingSetQuality(&m_terrain->texturing, 4);
-    unsigned validations = 0;
-    EXPECT_EQ(Step({ 0, 0 }, true, &validations)->m_textureSet->Count(), 4u);
+    struct Case {
+        const char * name;
+        float        strength, height;
+        unsigned     quality;
+        unsigned     textures;  // of a near chunk: 4 the plain ground, 5 with the cube, 6 with both
+    };
+    const Case cases[] = {
+        { "strength 0", 0, 1e6f, 4, 4 },
+        { "shiny", 0.5f, 1e6f, 4, 6 },
+        { "the ground above the shiny height", 0.5f, -1e6f, 4, 4 },
+        { "quality 2: the cube alone", 0.5f, 1e6f, 2, 5 },
+    };
+    unsigned validations = 0, x = 0;
+    for (const Case & c : cases) {
+        TrnTexturingSetQuality(&m_terrain->texturing, c.quality);
+        TrnSetShiny(m_terrain, nullptr, c.strength, 1, 1, c.height);
+        EXPECT_EQ(Step({ x++ % 2, 0 }, true, &validations)->m_textureSet->Count(), c.textures) << c.name;
+    }
+    MapClose();
 }
