@@ -12,6 +12,7 @@
 #include "engine/map/map.h"
 #include "engine/terrain/trnchunk.h"
 #include "engine/terrain/trnmap.h"
+#include "engine/terrain/trntex.h"
 #include "engine/terrain/trnupdate.h"
 
 struct MapProgress;
@@ -21,23 +22,6 @@ constexpr uint32_t TRN_FLAG_FLOOR_AT_ZERO  = 0x01;
 constexpr uint32_t TRN_FLAG_SHINY_TEXTURE  = 0x08;
 constexpr uint32_t TRN_FLAG_ALT_MATERIALS  = 0x20;
 constexpr float    TRN_RIGHT_ANGLE         = 1.5707964f;
-
-// The light and ground values of the terrain data.
-struct TrnTexturing {
-    float           ambient       = 0.55f;
-    float           diffuse       = 0.7f;
-    float           sunAngle      = 0.6981317f;  // 40 degrees
-    MathVec3        lightDir      = { 0.76604444f, 0.0f, 0.64278761f };
-    uint32_t        lightMapColor = 0;           // RGB565 in both halves
-    float           normalScale   = 1.0f;
-    float           shinyHeight   = 0.0f;
-    float           shinyScale    = 0.0f;
-    float           shinyStrength = 0.0f;
-    uint32_t        altMaterials  = 0;
-    TArray<wchar_t> shinyPath{ 64 };
-    TArray<wchar_t> tilePaths{ 256 };  // zero-terminated paths back to back
-    unsigned        tilePathCount = 0;
-};
 
 struct TerrainRecord {
     uint32_t     type;
@@ -96,6 +80,7 @@ int  TrnQueryAltitude (TerrainRecord * terrain, const MathCircle & circle, float
 void TrnQueryNormalCircle (TerrainRecord * terrain, const MathCircle & circle, MathVec3 * normal);
 
 void TrnSetRange (TerrainRecord * terrain, float farDistance);
+// Radians; relights the terrain.
 void TrnSetSunAngle (TerrainRecord * terrain, float angle);
 
 // Row iterators over a vertex rect {x0, y0, x1, y1}, x1 and y1 exclusive,

@@ -78,6 +78,7 @@ TerrainRecord * TrnCreateEmpty (const MapRect & mapRect, uint32_t flags) {
     const TrnTexturing & tex = terrain->texturing;
     const float          lit = std::fmin(1.0f, tex.ambient + tex.diffuse * std::sin(tex.sunAngle));
     FillFullBlocks(map.intensity, (uint8_t) std::lround(lit * 255.0f));
+    TrnSetTileTextures(terrain, 0, nullptr);
     return terrain;
 }
 
@@ -93,10 +94,4 @@ void TrnSetRange (TerrainRecord * terrain, float farDistance) {
     const float chunks = std::fmin(farDistance / TRN_CHUNK_UNITS, 65536.0f);
     const long  range  = chunks >= 0.0f ? std::lround(chunks) : 0;
     terrain->range     = range < (long) MIN_RANGE ? MIN_RANGE : (uint32_t) range;
-}
-
-void TrnSetSunAngle (TerrainRecord * terrain, float angle) {
-    ASSERT(terrain && terrain->type == TERRAIN_TYPE_CLIENT);
-    terrain->texturing.sunAngle = angle;
-    terrain->texturing.lightDir = { std::cos(angle), 0.0f, std::sin(angle) };
 }

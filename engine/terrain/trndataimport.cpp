@@ -167,11 +167,7 @@ bool ImportShiny (Import * im) {
     const uint8_t * p     = Body(im, TRN_TAG_VARIANTS, TRN_SHINY_BYTES, nullptr);
     if (!p)
         return false;
-    TrnTexturing & tex = im->terrain->texturing;
-    tex.normalScale    = TrnLeF32(p + 1);
-    tex.shinyHeight    = TrnLeF32(p + 5);
-    tex.shinyScale     = TrnLeF32(p + 9);
-    tex.shinyStrength  = TrnLeF32(p + 13);
+    TrnSetShiny(im->terrain, nullptr, TrnLeF32(p + 13), TrnLeF32(p + 9), TrnLeF32(p + 1), TrnLeF32(p + 5));
     return true;
 }
 
@@ -179,24 +175,25 @@ bool ImportEnd (Import * im) {
     return Body(im, TRN_TAG_END, 0, nullptr) != nullptr;
 }
 
-void AppendPath (TArray<wchar_t> * out, const wchar_t path[]) {
-    const unsigned length = StrLen(path) + 1;
-    const unsigned at     = out->Count();
-    out->SetCount(at + length);
-    StrCopy(out->Ptr() + at, path, length);
-}
-
-void TakeDependencies (TerrainRecord * terrain, const wchar_t dependencies[]) {
-    TrnTexturing &  tex  = terrain->texturing;
-    const wchar_t * path = dependencies;
+// The shiny texture (with flag 0x08) and the tile textures, whose count
+// must cover every tile id.
+bool TakeDependencies (TerrainRecord * terrain, const wchar_t dependencies[]) {
+    const TrnTexturing & tex  = terrain->texturing;
+    const wchar_t *      path = dependencies;
     if ((terrain->flags & TRN_FLAG_SHINY_TEXTURE) && *path) {
-        AppendPath(&tex.shinyPath, path);
+        TrnSetShiny(terrain, path, tex.shinyStrength, tex.shinyScale, tex.normalScale, tex.shinyHeight);
         path += StrLen(path) + 1;
     }
-    for (; *path; path += StrLen(path) + 1) {
-        AppendPath(&tex.tilePaths, path);
-        ++tex.tilePathCount;
-    }
+    TArray<const wchar_t *> paths;
+    for (; *path; path += StrLen(path) + 1)
+        paths.Add(path);
+    const TrnCoord d = terrain->dims;
+    for (MapBlockGridIter<uint8_t> it(terrain->mapMgr.tileIds, { 0, 0, d.x + 1, d.y + 1 }); !it.Done(); it.Next())
+        if (paths.Count() && *it >= paths.Count()) {
+            LogPrintf(LOG_ERROR, "Terrain: tile id %u has no texture.", (unsigned) *it);
+            return false;
+        }
+    return TrnSetTileTextures(terrain, paths.Count(), paths.Ptr());
 }
 
 } // namespace
@@ -222,6 +219,10 @@ TerrainRecord * TrnImport (const MapRect & mapRect, uint32_t flags, unsigned byt
         LogPrintf(LOG_ERROR, "Terrain: Failed to import data.");
         return nullptr;
     }
-    TakeDependencies(im.terrain, dependencies);
+    if (!TakeDependencies(im.terrain, dependencies)) {
+        TrnDestroy(im.terrain);
+        LogPrintf(LOG_ERROR, "Terrain: Failed to import data.");
+        return nullptr;
+    }
     return im.terrain;
 }

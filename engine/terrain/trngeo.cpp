@@ -1,5 +1,7 @@
 #include "engine/terrain/trngeo.h"
 
+#include "engine/terrain/terrain.h"
+
 #include <cstring>
 #include <limits>
 
@@ -37,8 +39,11 @@ void TrnBuildLowVerts (const TerrainRecord * terrain, TrnCoord chunk, TrnLowVert
         }
 }
 
-void TrnBuildHiVerts (const TerrainRecord * terrain, TrnCoord chunk, TrnHiVert out[TRN_HIRES_VERTS]) {
+void TrnBuildHiVerts (TerrainRecord * terrain, TrnCoord chunk, TrnHiVert out[TRN_HIRES_VERTS]) {
     ASSERT(chunk.x < terrain->chunkDims.x && chunk.y < terrain->chunkDims.y);
+    TrnTileCodes(terrain, chunk);
+    // Near and far textures of a chunk choose the same variants.
+    TrnSeedChunk(&terrain->texturing, chunk);
     constexpr unsigned SIDE = TRN_CHUNK_SIZE + 1;
     MathVec3 * normals = (MathVec3 *) SpaceAlloc(SIDE * SIDE * sizeof(MathVec3), false);
     unsigned   x0 = chunk.x * TRN_CHUNK_SIZE, y0 = chunk.y * TRN_CHUNK_SIZE;
@@ -47,18 +52,24 @@ void TrnBuildHiVerts (const TerrainRecord * terrain, TrnCoord chunk, TrnHiVert o
             normals[j * SIDE + i] = TrnVertexNormal(terrain, { x0 + i, y0 + j });
     float cornerX = terrain->rect.x0 + TRN_CHUNK_UNITS * (float) chunk.x;
     float cornerY = terrain->rect.y1 - TRN_CHUNK_UNITS * (float) chunk.y;
+    const MapBlockGrid<uint8_t> & ids = terrain->mapMgr.tileIds;
     for (unsigned j = 0; j < TRN_CHUNK_SIZE; ++j)
-        for (unsigned i = 0; i < TRN_CHUNK_SIZE; ++i)
+        for (unsigned i = 0; i < TRN_CHUNK_SIZE; ++i) {
+            TrnHiVert * cell     = out + 4 * (j * TRN_CHUNK_SIZE + i);
+            uint8_t     tiles[4];
             for (unsigned k = 0; k < 4; ++k) {
                 unsigned    vi = i + (k & 1), vj = j + (k >> 1);
-                TrnHiVert & vert = out[4 * (j * TRN_CHUNK_SIZE + i) + k];
+                TrnHiVert & vert = cell[k];
                 vert.pos    = { cornerX + TRN_XY_DIST * (float) vi, cornerY - TRN_XY_DIST * (float) vj,
                                 terrain->mapMgr.heights.Cell(x0 + vi, y0 + vj) };
                 vert.normal = normals[vj * SIDE + vi];
-                memset(vert.blend, 0, sizeof(vert.blend));
                 vert.u = (float) vi / TRN_CHUNK_SIZE;
                 vert.v = (float) vj / TRN_CHUNK_SIZE;
+                tiles[k] = ids.Cell(x0 + vi, y0 + vj);
             }
+            TrnBlendHiCell(terrain, tiles, terrain->texturing.codes[j * TRN_CHUNK_SIZE + i],
+                           TrnCellVariant(terrain, x0 + i, y0 + j), cell);
+        }
     SpaceFree(normals);
 }
 

@@ -21,7 +21,7 @@ struct TrnLowVert {
 };
 static_assert(sizeof(TrnLowVert) == 32, "low-detail vertex layout");
 
-// Texture sets 0 to 2 belong to the tile blend and stay zero here; set 3
+// Texture sets 0 to 2 are the cell's three tile layers in the atlas; set 3
 // is the vertex's place in the chunk, 0 to 1.
 struct TrnHiVert {
     MathVec3 pos;
@@ -39,8 +39,8 @@ MathVec3 TrnVertexNormal (const TerrainRecord * terrain, TrnCoord vertex);
 void TrnBuildLowVerts (const TerrainRecord * terrain, TrnCoord chunk, TrnLowVert out[TRN_VERTS]);
 
 // Four vertices a cell (north-west, north-east, south-west, south-east),
-// cells row by row from the north-west one.
-void TrnBuildHiVerts (const TerrainRecord * terrain, TrnCoord chunk, TrnHiVert out[TRN_HIRES_VERTS]);
+// cells row by row from the north-west one. Makes the chunk's tile codes.
+void TrnBuildHiVerts (TerrainRecord * terrain, TrnCoord chunk, TrnHiVert out[TRN_HIRES_VERTS]);
 
 // Cell k: {4k, 4k + 1, 4k + 2} and {4k + 2, 4k + 1, 4k + 3}.
 void TrnHiResIndexFill (uint16_t buffer[TRN_HIRES_INDICES]);

@@ -19,22 +19,8 @@ constexpr unsigned CELL_SOURCE_BLOCKS = CELL_SOURCE_DIMS / 4;
 constexpr unsigned CELL_SOURCE_LEVELS = 7;
 constexpr unsigned CELL_DIMS         = 32;
 constexpr unsigned CELLS_PER_SIDE    = 4;
-constexpr unsigned CELLS             = CELLS_PER_SIDE * CELLS_PER_SIDE;
+constexpr unsigned CELLS             = TRN_CELLS;
 constexpr unsigned COLOR_LEVEL       = 8;
-
-// Quadrants of the 64 x 64 level: O0 top-left, O1 top-right, O2 bottom-left,
-// O3 bottom-right; R0 to R3 the same turned by 180 degrees.
-enum : uint8_t { O0, O1, O2, O3, R0, R1, R2, R3, NONE };
-
-struct CellQuads {
-    uint8_t first;
-    uint8_t second;
-};
-
-constexpr CellQuads s_cells[CELLS] = {
-    { R0, O0 },   { R3, NONE }, { O1, NONE }, { R0, NONE }, { R1, NONE }, { O2, NONE }, { R1, O1 }, { O2, O1 },
-    { O3, NONE }, { R3, O3 },   { R2, NONE }, { R0, O3 },   { O0, NONE }, { O0, R3 },   { O0, O1 }, { R2, O2 },
-};
 
 constexpr Coord2u DXT3_SOURCE_DIMS = { CELL_SOURCE_DIMS, CELL_SOURCE_DIMS };
 constexpr Coord2u LTILE_DIMS       = { LTILE_TEXEL_CX, LTILE_TEXEL_CY };
@@ -89,7 +75,7 @@ void BlitQuad (ImgLevelChain dest, unsigned cell, ImgLevelChain plain, ImgLevelC
     const unsigned x0     = (quad % 2) * CELL_DIMS;
     const unsigned y0     = ((quad % 4) / 2) * CELL_DIMS;
     const Coord2u  at     = { (cell % CELLS_PER_SIDE) * CELL_DIMS, (cell / CELLS_PER_SIDE) * CELL_DIMS };
-    ImgLevelChain  source = quad >= R0 ? turned : plain;
+    ImgLevelChain  source = quad >= TRN_QUAD_R0 ? turned : plain;
     GrImageBltRect(dest, nullptr, GR_FORMAT_DXT3, at, LTILE_DIMS, source, nullptr, GR_FORMAT_DXT3,
                    { x0, y0, x0 + CELL_DIMS, y0 + CELL_DIMS }, DXT3_SOURCE_DIMS, LTILE_LEVELS, flags);
 }
@@ -124,15 +110,24 @@ unsigned Pack (unsigned value, unsigned bits) {
 
 } // namespace
 
+const TrnCellQuads g_trnCellQuads[TRN_CELLS] = {
+    { TRN_QUAD_R0, TRN_QUAD_O0 },   { TRN_QUAD_R3, TRN_QUAD_NONE }, { TRN_QUAD_O1, TRN_QUAD_NONE },
+    { TRN_QUAD_R0, TRN_QUAD_NONE }, { TRN_QUAD_R1, TRN_QUAD_NONE }, { TRN_QUAD_O2, TRN_QUAD_NONE },
+    { TRN_QUAD_R1, TRN_QUAD_O1 },   { TRN_QUAD_O2, TRN_QUAD_O1 },   { TRN_QUAD_O3, TRN_QUAD_NONE },
+    { TRN_QUAD_R3, TRN_QUAD_O3 },   { TRN_QUAD_R2, TRN_QUAD_NONE }, { TRN_QUAD_R0, TRN_QUAD_O3 },
+    { TRN_QUAD_O0, TRN_QUAD_NONE }, { TRN_QUAD_O0, TRN_QUAD_R3 },   { TRN_QUAD_O0, TRN_QUAD_O1 },
+    { TRN_QUAD_R2, TRN_QUAD_O2 },
+};
+
 void TrnTexFileWriteImage (HRiff riff, ImgLevelChain chain) {
     ASSERT(riff && chain);
     ImgLevelChain plain  = CopySourceLevels(chain);
     ImgLevelChain turned = MakeTurned(plain);
     ImgLevelChain tile   = GrImageAlloc(GR_FORMAT_DXT3, LTILE_DIMS, LTILE_LEVELS, nullptr);
     for (unsigned cell = 0; cell < CELLS; ++cell) {
-        BlitQuad(tile, cell, plain, turned, s_cells[cell].first, 0);
-        if (s_cells[cell].second != NONE)
-            BlitQuad(tile, cell, plain, turned, s_cells[cell].second, GR_BLT_BLEND);
+        BlitQuad(tile, cell, plain, turned, g_trnCellQuads[cell].first, 0);
+        if (g_trnCellQuads[cell].second != TRN_QUAD_NONE)
+            BlitQuad(tile, cell, plain, turned, g_trnCellQuads[cell].second, GR_BLT_BLEND);
     }
     ImgLevelChain     ordered = ToCellOrder(tile);
     TArray<uint8_t> * out     = RiffChunkWriteLock(riff, TRN_TEX_CHUNK_IMAGE);

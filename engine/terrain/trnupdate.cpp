@@ -7,7 +7,7 @@ void TrnStageLowVerts (TrnUpdateState * state, const TerrainRecord * terrain, Tr
     state->staged = chunk;
 }
 
-void TrnStageHiVerts (TrnUpdateState * state, const TerrainRecord * terrain, TrnCoord chunk) {
+void TrnStageHiVerts (TrnUpdateState * state, TerrainRecord * terrain, TrnCoord chunk) {
     delete[] state->hiStaging;
     state->hiStaging = new TrnHiVert[TRN_HIRES_VERTS];
     TrnBuildHiVerts(terrain, chunk, state->hiStaging);

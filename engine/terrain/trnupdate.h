@@ -24,4 +24,4 @@ struct TrnUpdateState {
 // Fills the low-detail staging buffer; nothing when it holds the chunk already.
 void TrnStageLowVerts (TrnUpdateState * state, const TerrainRecord * terrain, TrnCoord chunk);
 // A new high-detail staging buffer for the chunk, replacing any previous one.
-void TrnStageHiVerts (TrnUpdateState * state, const TerrainRecord * terrain, TrnCoord chunk);
+void TrnStageHiVerts (TrnUpdateState * state, TerrainRecord * terrain, TrnCoord chunk);

@@ -398,10 +398,12 @@ TEST_F(MapApiTest, TheVisibilityDebugPictureGreysHiddenCellsAndGoesWithTheMap) {
     models.SetCount(0);
     MapDraw(0, &models, nullptr, nullptr, nullptr);
     EXPECT_EQ(plain, models.Count());
+    // The terrain's tile atlas and its one tile's texture go with the map.
+    const unsigned terrainTextures = 1 + m_map->terrain->texturing.tiles.tiles.Count();
     MapClose();
     EXPECT_FALSE(MapVisDebugTexture());
     EXPECT_FALSE(MapVisDebugQuad());
-    EXPECT_EQ(textures, GrTextureGetCount());
+    EXPECT_EQ(textures - terrainTextures, GrTextureGetCount());
     ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
 }
 

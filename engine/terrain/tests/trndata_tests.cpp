@@ -229,19 +229,25 @@ TEST(TrnData, ShadowsAndShinyAreOptional) {
 }
 
 TEST(TrnData, DependenciesNameShinyAndTileTextures) {
-    TrnTestTerrain t = TrnTestTerrainMake(2, 2);
+    TrnTestTerrain t = TrnTestTerrainMake(2, 2);  // tile ids 0 to 2
     std::vector<uint8_t> bloated;
     ASSERT_TRUE(Bloat(t, &bloated));
-    const wchar_t deps[] = L"shiny.dds\0tile0.kttx\0tile1.kttx\0";
+    // Disk names: each tile is the solid one, logged.
+    const wchar_t deps[] = L"shiny.dds\0tile0.kttx\0tile1.kttx\0tile2.kttx\0";
     for (uint32_t flags : { 0u, 8u }) {
         TerrainRecord * terrain = Import(bloated, RectFor(2, 2), deps, flags);
         ASSERT_TRUE(terrain);
-        const TrnTexturing & tex = terrain->texturing;
-        EXPECT_EQ(tex.tilePathCount, flags ? 2u : 3u);
-        EXPECT_EQ(std::wstring(tex.tilePaths.Ptr()), flags ? L"tile0.kttx" : L"shiny.dds");
-        EXPECT_EQ(tex.shinyPath.Count() ? std::wstring(tex.shinyPath.Ptr()) : L"", flags ? L"shiny.dds" : L"");
+        unsigned count = 0;
+        TrnGetTileColors(terrain, &count);
+        EXPECT_EQ(count, flags ? 3u : 4u);
         TrnDestroy(terrain);
     }
+    // Two textures for three tile ids, or more than 63, fail the import.
+    EXPECT_FALSE(Import(bloated, RectFor(2, 2), L"tile0.kttx\0tile1.kttx\0"));
+    std::wstring many;
+    for (unsigned i = 0; i < 64; ++i)
+        many += L"t" + std::to_wstring(i) + L'\0';
+    EXPECT_FALSE(Import(bloated, RectFor(2, 2), many.c_str()));
 }
 
 TEST(TrnData, BadStrippedDataFailsTheBloat) {

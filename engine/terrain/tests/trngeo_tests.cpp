@@ -94,7 +94,7 @@ TEST(TrnGeo, HiVertsRepeatTheCornersOfEachCell) {
             const TrnHiVert & v = hi[4 * cell + k];
             const TrnLowVert & l = low[g_trnVertIndex[j][i]];
             wrong += v.pos.x != l.pos.x || v.pos.y != l.pos.y || v.pos.z != l.pos.z || v.normal.x != l.normal.x ||
-                     v.normal.y != l.normal.y || v.u != (float) i / 32 || v.v != (float) j / 32 || v.blend[2][1] != 0;
+                     v.normal.y != l.normal.y || v.u != (float) i / 32 || v.v != (float) j / 32;
         }
     EXPECT_EQ(wrong, 0u);
 }
