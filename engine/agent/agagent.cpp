@@ -40,7 +40,7 @@ uint32_t FloorMs (float ms) {
 }
 
 AgentWorld & World (unsigned world) {
-    ASSERT(world < WORLDS);
+    ASSERT(world < AGENT_WORLDS);
     return AgentContextGet().world[world];
 }
 
@@ -378,7 +378,7 @@ void AgentRemove (unsigned agent) {
 
 void AgentDeleteTwins (unsigned agent) {
     AgentContext & context = AgentContextGet();
-    for (unsigned world = 0; world < WORLDS; ++world) {
+    for (unsigned world = 0; world < AGENT_WORLDS; ++world) {
         Agent & twin = AgentGet(world, agent);
         ASSERT(twin.m_flags & INTERNAL_FLAG_DESTROYING);
         ASSERT(!(twin.m_flags & INTERNAL_FLAG_IN_WORLD));

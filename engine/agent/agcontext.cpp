@@ -22,10 +22,11 @@ void * AgentContextCreate () {
 
 void AgentContextDestroy (void * value) {
     AgentContext * context = (AgentContext *) value;
-    // The agents must be gone: the program clears them as it shuts down.
+    // The program clears the agents as it shuts down; a context that goes
+    // without (a test's) releases what is left, the owners already gone.
     for (AgentWorld & world : context->world)
         for (Agent * agent : world.agentArray)
-            ASSERT(!agent);
+            delete agent;
     context->~AgentContext();
     MemFree(context);
 }

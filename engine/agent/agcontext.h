@@ -60,7 +60,7 @@ struct AgentContext {
     AgentDefEntry    def[AGENT_MAX_DEF_COUNT];
     BitArray         contactSet;
     AgentNotifyQueue notifyQueue;
-    AgentWorld       world[WORLDS];
+    AgentWorld       world[AGENT_WORLDS];
     MapRect          worldDims = {};
     bool             syncWarningOff = false;
 };

@@ -21,7 +21,7 @@ const MapRect & AgentGetWorldDims () {
 }
 
 AgentGrid & AgentWorldGrid (unsigned world) {
-    ASSERT(world < WORLDS);
+    ASSERT(world < AGENT_WORLDS);
     return AgentContextGet().world[world].grid;
 }
 
