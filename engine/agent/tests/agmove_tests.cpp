@@ -58,6 +58,22 @@ TEST_F(AgentMoveTest, MoveEndsAtItsTimeWithTheTokenAndTheSegmentEnd) {
     EXPECT_EQ(100.0f, Sync(1).m_point.x);
 }
 
+TEST_F(AgentMoveTest, MoveEndsOnTimeAcrossTheClockWrap) {
+    AgentContextGet().world[WORLD_CLIENT].timerQueue.SetTime(0xFFFFFF00);
+    AgentMoveToPoint(1, { 250.0f, 100.0f, 0, nullptr }, 1.0f, 0, 5);
+    EXPECT_EQ(0x000004DCu, Client(1).m_timeStopMovement);
+    Update(1000);
+    MapPoint point;
+    AgentGetPosition(&point, 1);
+    EXPECT_EQ(200.0f, point.x);
+    Update(499);
+    EXPECT_TRUE(TakeNotes().empty());
+    Update(1);
+    EXPECT_EQ((Notes{ { AGENT_NOTIFY_MOVE_DONE, 1, 0, 5 } }), TakeNotes());
+    AgentGetPosition(&point, 1);
+    EXPECT_EQ(250.0f, point.x);
+}
+
 TEST_F(AgentMoveTest, TargetWithinOneUnitEndsAtTheNextMillisecond) {
     AgentMoveToPoint(1, { 100.6f, 100.7f, 0, nullptr }, 0.5f, 0, 3);
     Agent & agent = Client(1);
