@@ -61,20 +61,20 @@ void CharCliChar::CharResetPath () {
 }
 
 void CharCliChar::CharNotify (const AgentNotify & notify) {
-    switch (notify.code) {
-        case AGENT_NOTIFY_CREATE:
+    switch (notify.kind) {
+        case AGENT_NOTIFY_CREATED:
             CharCreated();
             break;
-        case AGENT_NOTIFY_DESTROY:
+        case AGENT_NOTIFY_REMOVED:
             CharDestroyed();
             break;
-        case AGENT_NOTIFY_CONTROLLED:
+        case AGENT_NOTIFY_MESSAGE:
             CharSetControlled(notify.value);
             break;
-        case AGENT_NOTIFY_ALLEGIANCE:
+        case AGENT_NOTIFY_TEAM_TOKEN:
             AvCharEffect8(m_agent, CharCliAgentGetAllegiance(m_agent));
             break;
-        case AGENT_NOTIFY_MOVE_STOP:
+        case AGENT_NOTIFY_MOVE_STOPPED:
             CharResetPath();
             CharArmFacing();
             break;
@@ -212,6 +212,6 @@ void CharCliAgentDefCreate (unsigned agent, uint32_t classId, FAgentNotify * not
 void CharCliCharNotify (const AgentNotify & notify) {
     CharCliChar * targetChar = (CharCliChar *) notify.userData;
     ASSERT(targetChar);
-    ASSERT((notify.code == AGENT_NOTIFY_CREATE) || (notify.targetAgent == targetChar->m_agent));
+    ASSERT((notify.kind == AGENT_NOTIFY_CREATED) || (notify.agent == targetChar->m_agent));
     targetChar->CharNotify(notify);
 }

@@ -56,7 +56,7 @@ struct CharCliChar : AgentTimer {
     CharCliChar (unsigned agent, uint32_t classId);
     ~CharCliChar () override;
     // The timer: the facing check and the direction refresh when due.
-    void OnExpire () override;
+    void OnTimer () override;
 
     // Controlled-character movement (FLAG_CONTROLLED only). Walk and
     // MoveToPoint return 0 when there is no path; the caller then stops the

@@ -261,7 +261,7 @@ void CharCliChar::CharReschedule () {
     CharTimerScheduleEarliest(this, m_timerBits, arrsize(targets), targets);
 }
 
-void CharCliChar::OnExpire () {
+void CharCliChar::OnTimer () {
     ASSERT(m_link.IsLinked());
     uint32_t now = AgentGetSyncTimeMs();
     // A check is due once the clock has reached it, so that one expiry after
@@ -284,7 +284,8 @@ void CharCliChar::OnExpire () {
             CharArmDirectionRefresh();
     }
     CharReschedule();
-    ASSERT(!IsLinked() || (int32_t) (GetTargetMs() - now) >= 0);
+    // The queue runs a timer still due now again at once.
+    ASSERT(!IsLinked() || (int32_t) (GetTargetMs() - now) > 0);
 }
 
 void CharCliChar::CharFacingUpdate () {

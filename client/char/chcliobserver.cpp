@@ -125,7 +125,7 @@ void ObserverFollow (uint32_t agent, uint32_t marker) {
 
 } // namespace
 
-void ObserverTracker::OnExpire () {
+void ObserverTracker::OnTimer () {
     if ((timerBits & OBSERVER_RANK_DUE) && !AgentTimeBefore(AgentGetSyncTimeMs(), dueMs)) {
         timerBits &= ~OBSERVER_RANK_DUE;
         ObserverRankTracker(this);

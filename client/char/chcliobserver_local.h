@@ -14,7 +14,7 @@ struct ObserverTeam {
 };
 
 struct ObserverTracker : AgentTimer {
-    void OnExpire () override;
+    void OnTimer () override;
 
     TArray<ObserverTeam> teams{ 8 };  // sorted by team token between rankings
     uint32_t             timerBits    = 0;  // bit 0: a ranking is due

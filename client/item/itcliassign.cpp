@@ -69,9 +69,9 @@ namespace {
 
 void ItOnAgentNotify (const AgentNotify & notify) {
     ItAgentRecord * record = (ItAgentRecord *) notify.userData;
-    switch (notify.code) {
-        case AGENT_NOTIFY_CREATE: {
-            record->agentId = notify.targetAgent;
+    switch (notify.kind) {
+        case AGENT_NOTIFY_CREATED: {
+            record->agentId = notify.agent;
             ItCItem * item  = ItItemFind(record->itemId);
             if (!item) {
                 LogPrintf(LOG_ERROR, "Item agent %u: unknown item %u\n", record->agentId, record->itemId);
@@ -84,7 +84,7 @@ void ItOnAgentNotify (const AgentNotify & notify) {
                     AvItemViewSetState(record->agentId, timer->viewState);
             break;
         }
-        case AGENT_NOTIFY_DESTROY: {
+        case AGENT_NOTIFY_REMOVED: {
             if (ItCItem * item = ItItemFind(record->itemId))
                 if (item->agentId == record->agentId)
                     item->agentId = 0;

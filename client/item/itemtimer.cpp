@@ -51,7 +51,7 @@ void ItemTimer::CancelAll () {
     AgentTimerCancel(this);
 }
 
-void ItemTimer::OnExpire () {
+void ItemTimer::OnTimer () {
     ASSERT(m_events.Count());
     Event event = m_events[0];
     m_events.DeleteOrdered(0);

@@ -22,7 +22,7 @@ public:
     unsigned EventCount () const { return m_events.Count(); }
 
     // The first event is due: it leaves the list, then expires.
-    void OnExpire () override;
+    void OnTimer () override;
 
 protected:
     virtual void Expire (void * object, uint32_t value) = 0;

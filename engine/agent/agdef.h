@@ -1,71 +1,67 @@
 #pragma once
-// Agents: definitions and their owners, notifications, positions, team
-// tokens and the synchronised agent clock. Stand-in until the agent module is
-// built: a test makes agents and moves the clock with AgentStandIn*, and
-// every call is recorded in the stand-in call log.
+// Agents: their definitions and owners, the notifications owners receive, and
+// what the client world says of an agent (position, direction, velocity, team
+// token). Every call works on the calling thread's agent context.
 
 #include <cstdint>
 
 #include "base/rtl/math.h"
 #include "engine/map/map.h"
 
-constexpr unsigned AGENT_DEFS = 16;
+// Definition ids run from 1 to AGENT_MAX_DEF_COUNT - 1; 0 names none.
+constexpr unsigned AGENT_MAX_DEF_COUNT = 9;
 
 // Agent ids index the agents' tables: a larger id from the server is a
 // protocol error, refused before it reaches them.
 constexpr uint32_t AGENT_ID_LIMIT = 0x10000;
 
-// Notification codes to a definition's procedure.
+// Notification kinds to a definition's procedure.
 enum : unsigned {
-    AGENT_NOTIFY_CREATE     = 0,
-    AGENT_NOTIFY_DESTROY    = 1,
-    AGENT_NOTIFY_CONTROLLED = 2,  // value: controlled-state flags
-    AGENT_NOTIFY_ALLEGIANCE = 3,
-    AGENT_NOTIFY_MOVE_STOP  = 4,
-    AGENT_NOTIFY_MOVE_DONE  = 5,  // value: the move's notify token
+    AGENT_NOTIFY_CREATED        = 0,
+    AGENT_NOTIFY_REMOVED        = 1,
+    AGENT_NOTIFY_MESSAGE        = 2,  // other agent: the agent itself; value: the server's
+    AGENT_NOTIFY_TEAM_TOKEN     = 3,  // value: the new token
+    AGENT_NOTIFY_MOVE_STOPPED   = 4,  // value: the move's token
+    AGENT_NOTIFY_MOVE_DONE      = 5,  // value: the move's token; other agent: the target agent touched
+    AGENT_NOTIFY_ROTATE_STOPPED = 6,  // value: the rotation's token
+    AGENT_NOTIFY_ROTATE_DONE    = 7,  // value: the rotation's token
 };
 
 struct AgentNotify {
-    unsigned code;
-    unsigned targetAgent;
+    unsigned kind;
+    unsigned agent;
+    unsigned agentDef;
     void *   userData;
+    unsigned otherAgent;
+    unsigned otherDef;
+    void *   otherUserData;
     uint32_t value;
 };
 
 using FAgentNotify = void (*)(const AgentNotify & notify);
 // The owner of a definition makes its per-agent data when an agent of it
-// appears, and names the procedure that gets the agent's notifications.
-using FAgentDefCreate = void (*)(unsigned agent, uint32_t classValue, FAgentNotify * notifyProc, void ** userData);
+// appears, and names the procedure (never null) that gets the agent's
+// notifications.
+using FAgentDefCreate = void (*)(unsigned agent, uint32_t classData, FAgentNotify * notifyProc, void ** userData);
 
 // A later registration of the same definition replaces the owner.
-void AgentDefRegister (unsigned defId, FAgentDefCreate create);
+void AgentDefRegister (unsigned agentDef, FAgentDefCreate create);
 
-// 1 when the agent exists, with its definition and its owner's data.
-int  AgentGetDef (unsigned agent, unsigned * defId, void ** userData);
-// 1 for an agent that exists and is not being destroyed.
+// 1 with the definition and its owner's data; 0, 0 and null when the agent
+// does not exist.
+int  AgentGetDef (unsigned agent, unsigned * agentDef, void ** userData);
+// 1 for an agent that exists and is not being removed; never fails.
 int  AgentIsValid (unsigned agent);
+// The client world's view of an existing agent, at its current time.
 void AgentGetPosition (MapPoint * point, unsigned agent);
 void AgentGetPositionXY (unsigned agent, float * x, float * y);
 void AgentGetDirection (unsigned agent, MathVec2 * dir);
+// Units per second; zero when standing.
 void AgentGetVelocity (unsigned agent, MathVec2 * velocity);
 uint32_t AgentGetTeamToken (unsigned agent);
+// The sync world's clock, ms.
 uint32_t AgentGetSyncTimeMs ();
 
-// Stand-in controls. Reset forgets every agent and sets the clock to 0; the
-// owners and the timer queue stay.
-void AgentStandInReset ();
-// Makes an agent of a definition: the definition's owner gets it, then its
-// procedure gets AGENT_NOTIFY_CREATE.
-void AgentStandInCreate (unsigned agent, unsigned defId, uint32_t classValue);
-// The procedure gets AGENT_NOTIFY_DESTROY, then the agent is gone.
-void AgentStandInDestroy (unsigned agent);
-// Hands a notification to the agent's procedure.
-void AgentStandInNotify (unsigned agent, unsigned code, uint32_t value);
-void AgentStandInSetPosition (unsigned agent, const MapPoint & point, const MathVec2 & dir,
-                              const MathVec2 & velocity);
-void AgentStandInSetTeamToken (unsigned agent, uint32_t token);
-// Moves the clock on, firing every timer whose time it reaches, earliest
-// first; the clock wraps at 32 bits.
-void AgentStandInAdvance (uint32_t ms);
-// Waiting timers keep their remaining delay.
-void AgentStandInSetTime (uint32_t ms);
+// Advances the client world by the frame time (ms, below 2^31), running the
+// agents' events and delivering notifications. Returns -1.
+int AgentUpdate (uint32_t elapsedMs);

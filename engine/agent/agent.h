@@ -1,10 +1,11 @@
 #pragma once
-// The agents of both worlds. Stand-in until the agent module is built: calls
-// are recorded in the stand-in call log.
+// The agents of both worlds.
 
 #include "engine/map/map.h"
 
-// With flush the agent update runs before and after.
+// Removes every agent of both worlds. With flush the agent update runs before
+// and after, so the owners hear of the removals and the agents are gone on
+// return; without it the removals wait for the next delivery.
 void AgentClearAll (bool flush);
 
 // The rectangle that agents may move in: the current map's.

@@ -1,19 +1,22 @@
 #pragma once
-// Agents: movement, rotation and facing commands. Stand-in until the agent
-// module is built: every call is recorded in the stand-in call log.
+// The player's moves, on the client world's twin of an agent that must exist.
 
 #include <cstdint>
 
 #include "base/rtl/math.h"
 #include "engine/map/map.h"
 
-// speed in [0.01, 1.0].
+// speed in [0.01, 1.0] of the agent's maximum; facing 0..15 turns the agent
+// as each segment starts; the token comes back with the notification that
+// ends the move.
 void AgentMoveToPoint (unsigned agent, const MapPoint & point, float speed, unsigned facing, uint32_t token);
 void AgentStopMove (unsigned agent, uint32_t token);
-// angle in [-pi, pi] or +-infinity; rate in radians per second.
+// angle in [-pi, pi], or +-infinity for a turn without end; rate in radians
+// per second, > 0.
 void AgentRotateTo (unsigned agent, float angle, float rate, uint32_t token);
 void AgentStopRotate (unsigned agent, uint32_t token);
-// facing 0..15.
+// Turns the agent at once: dir changed by the facing code 0..15.
 void AgentSetFacing (unsigned agent, const MathVec2 & dir, unsigned facing);
+// Stand-ins of the agent sync, in agstandinmsn.cpp.
 void AgentClearTrackHistory (unsigned agent);
 void AgentResyncAll ();

@@ -104,7 +104,7 @@ int AgentTimerQueue::Advance (uint32_t elapsedMs) {
             ++repsAtTime;
             m_errorRepsAtTime = repsAtTime >= AGENT_TIMER_REPS_WARN;
             ASSERT(repsAtTime < AGENT_TIMER_REPS_LIMIT);
-            timer->OnExpire();
+            timer->OnTimer();
             continue;
         }
         if (delay > remaining)
@@ -112,7 +112,7 @@ int AgentTimerQueue::Advance (uint32_t elapsedMs) {
         m_time     += delay;
         remaining  -= delay;
         repsAtTime  = 0;
-        timer->OnExpire();
+        timer->OnTimer();
     }
     if (remaining) {
         m_time            += remaining;
@@ -133,11 +133,6 @@ void AgentTimerQueue::SetTime (uint32_t timeMs) {
     for (AgentTimer * timer : m_heap)
         timer->target += shift;
     m_time = timeMs;
-}
-
-AgentTimerQueue & AgentSyncTimerQueue () {
-    static AgentTimerQueue s_queue;
-    return s_queue;
 }
 
 int AgentTimerSchedule (AgentTimer * timer, uint32_t targetMs) {

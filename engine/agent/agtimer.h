@@ -18,7 +18,7 @@ struct AgentTimer {
     virtual ~AgentTimer ();
     // The target has been reached. On return the timer must have a later
     // target or be out of the queue, or it runs again at the same instant.
-    virtual void OnExpire () {}
+    virtual void OnTimer () {}
 
     bool     IsLinked () const { return queue != nullptr; }
     uint32_t GetTargetMs () const { return target; }
@@ -63,7 +63,7 @@ private:
     void              (* m_deliver) ()     = nullptr;
 };
 
-// The sync world's queue.
+// The sync world's queue, whose clock is AgentGetSyncTimeMs.
 AgentTimerQueue & AgentSyncTimerQueue ();
 
 // Sets the timer's target: an unlinked timer joins the sync world's queue, a

@@ -4,6 +4,7 @@
 
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
+#include "engine/agent/agcontext.h"
 #include "engine/agent/agent.h"
 
 namespace {
@@ -13,26 +14,20 @@ constexpr float AGENT_WORLD_MARGIN = 1024.0f;
 // Far beyond the largest map; bounds the grid a broken map rect could ask for.
 constexpr int32_t AGENT_WORLD_MAX_CELLS = 1024;
 
-struct AgWorldState {
-    MapRect   dims = {};
-    AgentGrid grids[WORLDS];
-};
-
-AgWorldState s_agWorld;
-
 } // namespace
 
 const MapRect & AgentGetWorldDims () {
-    return s_agWorld.dims;
+    return AgentContextGet().worldDims;
 }
 
 AgentGrid & AgentWorldGrid (unsigned world) {
-    ASSERT(world < WORLDS);
-    return s_agWorld.grids[world];
+    ASSERT(world < AGENT_WORLDS);
+    return AgentContextGet().world[world].grid;
 }
 
 void AgentSetWorldRect (const MapRect & rect) {
-    MapRect & dims = s_agWorld.dims;
+    AgentContext & context = AgentContextGet();
+    MapRect &      dims    = context.worldDims;
     dims = { rect.x0 - AGENT_WORLD_MARGIN, rect.y0 - AGENT_WORLD_MARGIN, rect.x1 + AGENT_WORLD_MARGIN,
              rect.y1 + AGENT_WORLD_MARGIN };
     AgentCellRect cells = { AgentCellOf(dims.x0), AgentCellOf(dims.y0), AgentCellOf(dims.x1) + 1,
@@ -44,6 +39,6 @@ void AgentSetWorldRect (const MapRect & rect) {
         LogPrintf(LOG_ERROR, "Agent world rect %g, %g, %g, %g is not usable", rect.x0, rect.y0, rect.x1, rect.y1);
         cells = {};
     }
-    for (AgentGrid & grid : s_agWorld.grids)
-        grid.SetDims(cells);
+    for (AgentWorld & world : context.world)
+        world.grid.SetDims(cells);
 }

@@ -8,7 +8,7 @@
 enum : unsigned {
     WORLD_SYNC   = 0,
     WORLD_CLIENT = 1,
-    WORLDS       = 2,
+    AGENT_WORLDS       = 2,
 };
 
 // The map rect widened on every side: every agent's point lies in it.

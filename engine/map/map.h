@@ -48,6 +48,11 @@ void  MapQueryPathDir (const MapPoint & start, const MathVec2 & dir, unsigned fl
 void  MapQueryPathTrace (const MapPoint & start, const MapPoint & goal, float maxDistance, unsigned maxCount,
                          unsigned * count, MapPoint points[]);
 int   MapIsPointInside (const MapPoint & point);
+// Seconds until a disc of the radius moving from the point at the velocity
+// (units per second) first touches an obstacle within bounds, with that
+// obstacle's centre and radius; +infinity when never, 0 when touching now.
+float MapQueryCollisionTime (const MapPoint & point, const MathVec2 & velocity, float radius, const MathRect & bounds,
+                             MathVec2 * obstacleCenter, float * obstacleRadius);
 int   MapIsPointOnPathMap (const MapPoint & point);
 // 0 when the bloat found the path data differ from the server's.
 int   MapIsPathingValid ();

@@ -206,6 +206,13 @@ int MapIsPointInside (const MapPoint & point) {
     return PathIsPointInside(map->path, Rect(*map), point);
 }
 
+float MapQueryCollisionTime (const MapPoint & point, const MathVec2 & velocity, float radius, const MathRect & bounds,
+                             MathVec2 * obstacleCenter, float * obstacleRadius) {
+    Map * map = CurrentMap();
+    return PathQueryObstacle(map->path, Rect(*map), { point.x, point.y }, velocity, radius, bounds, obstacleCenter,
+                             obstacleRadius);
+}
+
 int MapIsPointOnPathMap (const MapPoint & point) {
     return PathIsPointOnMap(CurrentMap()->path, point);
 }

@@ -338,7 +338,7 @@ namespace {
 TEST_F(CharAgentTest, AgentRowsActByTheAgentsKind) {
     MakeControlled(40, 5);
     Make(41, CHAR_CLASS_PLAYER_BASE + 6);
-    AgentStandInCreate(42, 2, 0);  // a gadget
+    AgentTestCreate(42, 2, 0);  // a gadget
     m_agents.push_back(42);
     Watch(UI_MSG_AGENT_CHAR_CREATED, { GsField::VALUE });
     struct {

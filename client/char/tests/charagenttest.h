@@ -1,7 +1,7 @@
 #pragma once
-// The fixture of the character agent tests: character agents of the agent
-// stand-in, monster classes and players sent over the wire, and the own
-// character. Agents made here are destroyed before the context goes, so no
+// The fixture of the character agent tests: character agents made as the
+// server's messages make them, monster classes and players sent over the
+// wire, and the own character. Agents made here are destroyed before the context goes, so no
 // character object outlives its test.
 
 #include "testing/gamestatetest.h"
@@ -9,6 +9,7 @@
 #include "client/char/chcli_local.h"
 #include "engine/agent/agdef.h"
 #include "engine/map/map.h"
+#include "testing/agenttest.h"
 #include "testing/standintest.h"
 
 #include <vector>
@@ -20,14 +21,14 @@ protected:
 
     void SetUp () override {
         GameStateTest::SetUp();
-        AgentStandInReset();
+        AgentTestReset();
         ASSERT_TRUE(Receive({ 241, OWN_TEAM }));
         StandInLogClear();
     }
     void TearDown () override {
         for (unsigned agent : m_agents)
             if (AgentIsValid(agent))
-                AgentStandInDestroy(agent);
+                AgentTestRemove(agent);
         GameStateTest::TearDown();
     }
 
@@ -39,8 +40,7 @@ protected:
         ASSERT_TRUE(Receive({ 88, playerId, agent, 0, 2, 0, 0, (uintptr_t) L"Ayla" }));
     }
     CharCliChar * Make (unsigned agent, uint32_t classId, uint32_t token = OWN_TEAM) {
-        AgentStandInCreate(agent, QV_AGENTDEF_CHAR, classId);
-        AgentStandInSetTeamToken(agent, token);
+        AgentTestCreate(agent, QV_AGENTDEF_CHAR, classId, token);
         m_agents.push_back(agent);
         return CharCliAgentGetChar(agent);
     }
@@ -51,7 +51,7 @@ protected:
     CharCliChar * MakeControlled (unsigned agent, unsigned playerId) {
         Player(playerId, agent);
         CharCliChar * character = Make(agent, CHAR_CLASS_PLAYER_BASE + playerId);
-        AgentStandInNotify(agent, AGENT_NOTIFY_CONTROLLED, 1);
+        AgentTestMessage(agent, 1);
         StandInLogClear();
         TakeBroadcasts();
         return character;

@@ -43,14 +43,14 @@ TEST_F(CharEvent, MaximumGrowthRaisesTheValueOnlyOfTheLiving) {
 }
 
 TEST_F(CharEvent, PoolsRunOnTheAgentClockAcrossItsWrap) {
-    AgentStandInSetTime(0xFFFFFF00);
+    AgentTestSetTime(0xFFFFFF00);
     Hold(70, 100, 400);
     ASSERT_TRUE(Receive({ 161, 43, 70, F(0.25f) }));  // 100 per second
-    AgentStandInSetTime(0x00000100);  // 512 ms later
+    AgentTestSetTime(0x00000100);  // 512 ms later
     EXPECT_NEAR(151.2f, CharPoolGetAt(Pools(70).pool[0], AgentGetSyncTimeMs()), 0.01f);
     // A drain stops at the floor, not below.
     ASSERT_TRUE(Receive({ 161, 43, 70, F(-1.0f) }));
-    AgentStandInAdvance(10000);
+    AgentTestAdvance(10000);
     EXPECT_EQ(0.0f, CharPoolGetAt(Pools(70).pool[0], AgentGetSyncTimeMs()));
     // So does a loss larger than the pool.
     ASSERT_TRUE(Receive({ 161, 34, 70, F(0.5f) }));
@@ -113,14 +113,17 @@ TEST_F(CharEvent, AgentEventsTurnTheCharacterTowardItsSource) {
     MakeMonster(30, 1);
     MakeMonster(31, 1);
     MakeMonster(32, 2);
-    AgentStandInSetPosition(31, { 0.0f, 5.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.0f, 0.0f });
+    AgentTestPlace(31, { 0.0f, 5.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.0f, 0.0f });
     StandInLogClear();
     ASSERT_TRUE(Receive({ 159, 4, 30, 31, 0 }));
     ASSERT_TRUE(Receive({ 159, 4, 32, 31, 0 }));
     ASSERT_TRUE(Receive({ 159, 50, 30, 99, 3 }));  // no such source
-    EXPECT_EQ((std::vector<std::string>{ "AgentRotateTo(30, 1.5708, 2.0944, 0)", "AvCharAction3(30, 31, 0)",
-                                         "AvCharAction3(32, 31, 0)", "AvCharAction21(30, 99, 3)" }),
+    EXPECT_EQ((std::vector<std::string>{ "AvCharAction3(30, 31, 0)", "AvCharAction3(32, 31, 0)",
+                                         "AvCharAction21(30, 99, 3)" }),
               StandInTake());
+    EXPECT_FLOAT_EQ(std::atan2(5.0f, 0.0f), AgentGetClientTwin(30).m_targetAngle);
+    EXPECT_FLOAT_EQ(CHAR_TURN_RATE, AgentGetClientTwin(30).m_rotationRate);
+    EXPECT_FALSE(AgentGetClientTwin(32).IsRotating());
 }
 
 // Each breaks an invariant of the pools or the agent record: the connection

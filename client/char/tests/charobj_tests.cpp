@@ -30,13 +30,25 @@ protected:
         MapClose();
         CharAgentTest::TearDown();
     }
-    // The moves the agent was told to make since the log was last taken.
-    static std::vector<std::string> Moves () {
-        std::vector<std::string> moves;
-        for (const std::string & line : StandInTake())
-            if (line.rfind("AgentMoveToPoint(", 0) == 0 || line.rfind("AgentRotateTo(", 0) == 0)
-                moves.push_back(line);
-        return moves;
+    // The move the agent makes: "x, y, speed, facing, token"; empty when it
+    // stands.
+    static std::string Move () {
+        const Agent & agent = AgentGetClientTwin(10);
+        if (!agent.IsMoving())
+            return {};
+        char text[96];
+        snprintf(text, sizeof(text), "%g, %g, %g, %u, %u", agent.m_targetPoint.x, agent.m_targetPoint.y,
+                 agent.m_moveSpeed, agent.m_facing, agent.m_moveToken);
+        return text;
+    }
+    // The turn the agent makes: "angle, rate"; empty when it does not.
+    static std::string Rotation () {
+        const Agent & agent = AgentGetClientTwin(10);
+        if (!agent.IsRotating())
+            return {};
+        char text[64];
+        snprintf(text, sizeof(text), "%g, %g", agent.m_targetAngle, agent.m_rotationRate);
+        return text;
     }
     // The facing reports sent: {angle, speed}.
     std::vector<std::pair<float, float>> Facings () {
@@ -66,12 +78,10 @@ TEST_F(CharObj, WalkingSpeedFollowsTheFacingModeAndTheDirection) {
         // path map nudges a walk along its edges off them).
         EXPECT_EQ(1, m_char->CharWalk({ 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { c.walkX, 0.0f }, c.mode));
         ++sequence;
-        const std::vector<std::string> moves = Moves();
-        ASSERT_EQ(1u, moves.size());
+        const std::string move = Move();
         float    x = 0, y = 1, speed = 0;
         unsigned token = 0;
-        ASSERT_EQ(4, sscanf(moves[0].c_str(), "AgentMoveToPoint(10, %g, %g, 0, %g, 0, %u)", &x, &y, &speed, &token))
-            << moves[0];
+        ASSERT_EQ(4, sscanf(move.c_str(), "%g, %g, %g, 0, %u", &x, &y, &speed, &token)) << move;
         EXPECT_EQ(c.walkX + std::copysign(0.5f, c.walkX), x);
         EXPECT_NEAR(0.0f, y, 0.02f);
         EXPECT_EQ(std::stof(c.speed), speed);
@@ -85,24 +95,23 @@ TEST_F(CharObj, MoveFinishedContinuesThePathOnlyForTheCurrentMove) {
     // Walking diagonally into the square's east wall: a leg to the wall,
     // then one sliding north along it.
     ASSERT_EQ(1, m_char->CharWalk({ 90.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 20.0f, 20.0f }, 1));
-    const std::vector<std::string> first = Moves();
-    ASSERT_EQ(1u, first.size());
-    EXPECT_EQ(0u, first[0].find("AgentMoveToPoint(10, 100, 10, 0, ")) << first[0];
+    const std::string first = Move();
+    EXPECT_EQ(0u, first.find("100, 10, ")) << first;
     const MapPoint slide = m_char->m_path[0];
     EXPECT_EQ(100.0f, slide.x);
     EXPECT_GT(slide.y, 10.0f);
     // The agent reached the wall: the next leg goes straight north, at the
     // floor of the direction factor.
-    AgentStandInSetPosition(10, { 100.0f, 10.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.0f, 0.0f });
-    AgentStandInNotify(10, AGENT_NOTIFY_MOVE_DONE, 1);
+    AgentTestPlace(10, { 100.0f, 10.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.0f, 0.0f });
+    AgentTestNotify(10, AGENT_NOTIFY_MOVE_DONE, 1);
     char expected[96];
-    snprintf(expected, sizeof(expected), "AgentMoveToPoint(10, 100, %g, 0, 0.33, 0, 2)", slide.y);
-    EXPECT_EQ(std::vector<std::string>{ expected }, Moves());
+    snprintf(expected, sizeof(expected), "100, %g, 0.33, 0, 2", slide.y);
+    EXPECT_EQ(expected, Move());
     EXPECT_TRUE(std::isinf(m_char->m_path[0].x));
 
     // A token of an older move resets the path.
-    AgentStandInNotify(10, AGENT_NOTIFY_MOVE_DONE, 1);
-    EXPECT_TRUE(Moves().empty());
+    AgentTestNotify(10, AGENT_NOTIFY_MOVE_DONE, 1);
+    EXPECT_EQ(expected, Move());
     EXPECT_EQ(0u, m_char->m_moveSequence);
     for (const MapPoint & point : m_char->m_path)
         EXPECT_TRUE(std::isinf(point.x) && std::isinf(point.y));
@@ -122,12 +131,12 @@ TEST_F(CharObj, NoPathReturnsZeroAndTheStopIsBroadcast) {
     // A click next to the agent moves nothing but succeeds.
     StandInLogClear();
     EXPECT_EQ(1, m_char->CharMoveToPoint({ 0.5f, 0.0f, 0, 0 }));
-    EXPECT_TRUE(Moves().empty());
+    EXPECT_EQ("", Move());
     // A click with a path moves facing the way it goes, straight to a goal
     // in sight.
     MapTestUsePath(MAP_TEST_PATH_SQUARE);
     EXPECT_EQ(1, m_char->CharMoveToPoint({ 30.0f, 0.0f, 0, 0 }));
-    EXPECT_EQ(std::vector<std::string>{ "AgentMoveToPoint(10, 30, 0, 0, 1, 1, 1)" }, Moves());
+    EXPECT_EQ("30, 0, 1, 1, 1", Move());
     EXPECT_TRUE(std::isinf(m_char->m_path[0].x));
 }
 
@@ -146,31 +155,29 @@ TEST_F(CharObj, FacingCheckTurnsOnlyForAClearDifference) {
         SCOPED_TRACE(c.angle);
         TakeSent();
         m_char->CharSetMoveDirection({ std::cos(c.angle), std::sin(c.angle) });
-        AgentStandInAdvance(249);
+        AgentTestAdvance(249);
         EXPECT_TRUE(Facings().empty());
-        AgentStandInAdvance(1);
+        AgentTestAdvance(1);
         std::vector<std::pair<float, float>> facings = Facings();
-        std::vector<std::string>             moves   = Moves();
         if (c.speed == 0.0f) {
             EXPECT_TRUE(facings.empty());
-            EXPECT_TRUE(moves.empty());
+            EXPECT_EQ("", Rotation());
             continue;
         }
         ASSERT_EQ(1u, facings.size());
         EXPECT_NEAR(c.angle, facings[0].first, 1e-5f);
         EXPECT_FLOAT_EQ(c.speed, facings[0].second);
         char expected[96];
-        snprintf(expected, sizeof(expected), "AgentRotateTo(10, %g, %g, 0)", facings[0].first,
-                 c.speed * CHAR_TURN_RATE);
-        EXPECT_EQ(std::vector<std::string>{ expected }, moves);
+        snprintf(expected, sizeof(expected), "%g, %g", facings[0].first, c.speed * CHAR_TURN_RATE);
+        EXPECT_EQ(expected, Rotation());
     }
     // Not while the agent moves: the check waits for it.
-    AgentStandInSetPosition(10, { 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 1.0f, 0.0f });
+    AgentTestPlace(10, { 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 1.0f, 0.0f });
     m_char->CharSetMoveDirection({ 0.0f, 1.0f });
-    AgentStandInAdvance(250);
+    AgentTestAdvance(250);
     EXPECT_TRUE(Facings().empty());
-    AgentStandInSetPosition(10, { 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.0f, 0.0f });
-    AgentStandInAdvance(250);
+    AgentTestPlace(10, { 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.0f, 0.0f });
+    AgentTestAdvance(250);
     EXPECT_EQ(1u, Facings().size());
 }
 
@@ -179,36 +186,36 @@ TEST_F(CharObj, TurningReportsEachNewInputOnce) {
     m_char->CharTurn(0.5f);
     const float inf = std::numeric_limits<float>::infinity();
     EXPECT_EQ((std::vector<std::pair<float, float>>{ { inf, 0.5f } }), Facings());
+    EXPECT_EQ("inf, 1.0472", Rotation());
     m_char->CharTurn(-1.0f);
+    EXPECT_EQ("-inf, 2.0944", Rotation());
     m_char->CharTurn(0.0f);
     EXPECT_EQ((std::vector<std::pair<float, float>>{ { -inf, 1.0f }, { 0.0f, 1.0f } }), Facings());
-    EXPECT_EQ((std::vector<std::string>{ "AgentRotateTo(10, inf, 1.0472, 0)", "AgentRotateTo(10, inf, 1.0472, 0)",
-                                         "AgentRotateTo(10, -inf, 2.0944, 0)" }),
-              Moves());
+    EXPECT_EQ("", Rotation());
     // A dead agent does not turn.
     Status(10, 0x10);
-    StandInLogClear();
     m_char->CharTurn(1.0f);
     EXPECT_TRUE(Facings().empty());
-    EXPECT_TRUE(Moves().empty());
+    EXPECT_EQ("", Rotation());
 }
 
 TEST_F(CharObj, DirectionRefreshRearmsOnlyWithinTwoSecondsAcrossTheClockWrap) {
-    AgentStandInSetTime(0xFFFFFC00);
+    AgentTestSetTime(0xFFFFFC00);
     ASSERT_EQ(1, m_char->CharMoveToPoint({ 10.0f, 0.0f, 0, 0 }));
+    AgentUpdate(1000);  // the agent arrives
     for (unsigned step = 0; step < 19; ++step)
-        AgentStandInAdvance(100);
+        AgentTestAdvance(100);
     EXPECT_TRUE(m_char->m_timerBits & 2);
-    AgentStandInAdvance(100);  // 2000 ms since the last update
+    AgentTestAdvance(100);  // 2000 ms since the last update
     EXPECT_FALSE(m_char->m_timerBits & 2);
     EXPECT_FALSE(m_char->IsLinked());
 
     // While the agent moves each refresh takes its velocity as the direction
     // and keeps the refresh alive.
     ASSERT_EQ(1, m_char->CharMoveToPoint({ 10.0f, 0.0f, 0, 0 }));
-    AgentStandInSetPosition(10, { 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.0f, 3.0f });
+    AgentTestPlace(10, { 0.0f, 0.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.0f, 3.0f });
     for (unsigned step = 0; step < 30; ++step)
-        AgentStandInAdvance(100);
+        AgentTestAdvance(100);
     EXPECT_TRUE(m_char->m_timerBits & 2);
     EXPECT_EQ(3.0f, m_char->m_moveDir.y);
     EXPECT_EQ(AgentGetSyncTimeMs(), m_char->m_lastDirUpdateMs);
@@ -217,18 +224,17 @@ TEST_F(CharObj, DirectionRefreshRearmsOnlyWithinTwoSecondsAcrossTheClockWrap) {
 TEST_F(CharObj, ControlledDestroyClearsTheControlledCharacter) {
     CharCliContextGet()->lastReportedPos = { 1.0f, 2.0f, 0, 0 };
     StandInLogClear();
-    AgentStandInDestroy(10);
+    AgentTestRemove(10);
     EXPECT_FALSE(CharCliContextGet()->playerControlledChar);
     EXPECT_TRUE(std::isinf(CharCliContextGet()->lastReportedPos.x));
-    EXPECT_EQ((std::vector<std::string>{ "AgentDestroy(10)", "AvDestroyView(10)" }), StandInTake());
+    EXPECT_EQ((std::vector<std::string>{ "AvDestroyView(10)" }), StandInTake());
 
     // Another team's player: its record of the views goes too.
     Player(6, 11);
     Make(11, CHAR_CLASS_PLAYER_BASE + 6, OTHER_TEAM);
     StandInLogClear();
-    AgentStandInDestroy(11);
-    EXPECT_EQ((std::vector<std::string>{ "AgentDestroy(11)", "AvCharResetRecord(11)", "AvDestroyView(11)" }),
-              StandInTake());
+    AgentTestRemove(11);
+    EXPECT_EQ((std::vector<std::string>{ "AvCharResetRecord(11)", "AvDestroyView(11)" }), StandInTake());
 }
 
 TEST_F(CharObj, TeamMismatchIsLoggedAndTheAgentStillBecomesControlled) {
@@ -237,7 +243,7 @@ TEST_F(CharObj, TeamMismatchIsLoggedAndTheAgentStillBecomesControlled) {
     Player(7, 12);
     CharCliChar * other = Make(12, CHAR_CLASS_PLAYER_BASE + 7, OTHER_TEAM);
     StandInLogClear();
-    AgentStandInNotify(12, AGENT_NOTIFY_CONTROLLED, 3);
+    AgentTestMessage(12, 3);
     EXPECT_EQ(other, CharCliContextGet()->playerControlledChar);
     EXPECT_EQ(7u, CharCliContextGet()->ownPlayerId);
     EXPECT_TRUE(other->m_flags & FLAG_CONTROLLED);
@@ -245,16 +251,17 @@ TEST_F(CharObj, TeamMismatchIsLoggedAndTheAgentStillBecomesControlled) {
     ASSERT_EQ(2u, broadcasts.size());
     EXPECT_EQ(UI_MSG_CONTROLLED_CHAR_INIT, broadcasts[0].msgId);
     EXPECT_EQ(std::vector<uint32_t>{ 7 }, broadcasts[1].words);
-    EXPECT_EQ((std::vector<std::string>{ "AgentNotify(12, 2, 3)", "AvSetControlledAgent(12)" }), StandInTake());
+    EXPECT_EQ((std::vector<std::string>{ "AvSetControlledAgent(12)" }), StandInTake());
 }
 
 TEST_F(CharObj, DeathStopsTheAgentAndRevivalArmsTheFacingCheck) {
     m_char->CharTurn(0.5f);
+    AgentMoveToPoint(10, { 30.0f, 0.0f, 0, 0 }, 1.0f, 0, 0);
     StandInLogClear();
     Status(10, 0x10);
-    EXPECT_EQ((std::vector<std::string>{ "AvCharSetStatusFlags(10, 16)", "AgentStopMove(10, 0)",
-                                         "AgentStopRotate(10, 0)" }),
-              StandInTake());
+    EXPECT_EQ((std::vector<std::string>{ "AvCharSetStatusFlags(10, 16)" }), StandInTake());
+    EXPECT_EQ("", Move());
+    EXPECT_EQ("", Rotation());
     EXPECT_EQ(0.0f, m_char->m_turnRate);
     EXPECT_FALSE(m_char->m_timerBits & 1);
     Status(10, 0);
@@ -270,11 +277,11 @@ TEST_F(CharObj, MonsterClassFlagsAndDisplayRecordsReachTheObject) {
     EXPECT_EQ(CHAR_FLAG_NO_TURN | CHAR_FLAG_CLASS_ALLY | CHAR_FLAG_DISPLAYED, monster->m_flags);
     // Its record stays while its display record does.
     ASSERT_TRUE(Receive({ 153, 40, 0x01000000 }));
-    AgentStandInDestroy(40);
+    AgentTestRemove(40);
     EXPECT_TRUE(CharCliAgentFind(&CharCliContextGet()->agentState, 40));
     MakeMonster(41, 3);
     ASSERT_TRUE(Receive({ 153, 41, 0x01000000 }));
-    AgentStandInDestroy(41);
+    AgentTestRemove(41);
     EXPECT_FALSE(CharCliAgentFind(&CharCliContextGet()->agentState, 41));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/agent/agtimer.h"
 
 #include "testing/qvtest.h"
+#include "testing/agenttest.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(CharPool, SetMaximumShiftsTheValue) {
 }
 
 TEST(CharPool, TimerIsScheduledAtTheEarliestSelectedTarget) {
-    AgentStandInSetTime(0xffffff00);  // every target below lies ahead
+    AgentTestSetTime(0xffffff00);  // every target below lies ahead
     AgentTimer timer = {};
     uint32_t targets[34];
     for (unsigned i = 0; i < 34; ++i)
@@ -94,7 +95,7 @@ TEST(CharPool, TimerIsScheduledAtTheEarliestSelectedTarget) {
     EXPECT_EQ(timer.GetTargetMs(), 0xfffffff0u);
     CharTimerScheduleEarliest(&timer, 0, 34, targets);
     EXPECT_FALSE(timer.IsLinked());
-    AgentStandInSetTime(0);
+    AgentTestSetTime(0);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "engine/agent/agdef.h"
 #include "engine/present/av.h"
 #include "testing/standintest.h"
+#include "testing/agenttest.h"
 
 #include <algorithm>
 #include <bit>
@@ -742,22 +743,20 @@ TEST_F(CharQuest, ChatFromIgnoredPlayersIsDroppedAndPlayerIdsBecomeNames) {
 }
 
 TEST_F(CharQuest, NpcDialogAndMerchantTurnTheControlledCharacter) {
-    AgentStandInCreate(12, 0, 0);
-    AgentStandInCreate(13, 0, 0);
-    AgentStandInSetPosition(13, { 0.0f, 5.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.0f, 0.0f });
+    AgentTestCreate(12, 2, 0);
+    AgentTestCreate(13, 2, 0);
+    AgentTestPlace(13, { 0.0f, 5.0f, 0, 0 }, { 1.0f, 0.0f }, { 0.0f, 0.0f });
     EXPECT_TRUE(Receive({ 128, 13 }));  // no controlled character: no turn
     CharCliChar controlled(12, 0);
+    EXPECT_FALSE(AgentGetClientTwin(12).IsRotating());
     CharCliContextGet()->playerControlledChar = &controlled;
-    StandInLogClear();
-    EXPECT_TRUE(Receive({ 128, 13 }));
-    EXPECT_TRUE(Receive({ 195, 13 }));
+    for (unsigned msg : { 128u, 195u }) {
+        AgentStopRotate(12, 0);
+        EXPECT_TRUE(Receive({ msg, 13 }));
+        EXPECT_FLOAT_EQ(std::atan2(5.0f, 0.0f), AgentGetClientTwin(12).m_targetAngle) << msg;
+        EXPECT_FLOAT_EQ(CHAR_TURN_RATE, AgentGetClientTwin(12).m_rotationRate) << msg;
+    }
     CharCliContextGet()->playerControlledChar = nullptr;
-    std::vector<std::string> turns;
-    for (const std::string & line : StandInTake())
-        if (line.rfind("AgentRotateTo(", 0) == 0)
-            turns.push_back(line);
-    EXPECT_EQ((std::vector<std::string>{ "AgentRotateTo(12, 1.5708, 2.0944, 0)", "AgentRotateTo(12, 1.5708, 2.0944, 0)" }),
-              turns);
 }
 
 TEST_F(CharQuest, SkillPlaceTellsWhetherTheSkillIsOwned) {

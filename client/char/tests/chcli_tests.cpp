@@ -9,6 +9,7 @@
 #include "client/pref/pref.h"
 #include "engine/agent/agtimer.h"
 #include "testing/standintest.h"
+#include "testing/agenttest.h"
 
 #include <bit>
 #include <cmath>
@@ -333,7 +334,7 @@ TEST_F(CharCli, MannequinAndTargetRowsReachThePresentation) {
 class CharCliTimer : public AgentTimer {
 public:
     explicit CharCliTimer (std::vector<std::string> * fired, const char name[]) : m_fired(fired), m_name(name) {}
-    void OnExpire () override {
+    void OnTimer () override {
         AgentTimerCancel(this);
         m_fired->push_back(m_name);
     }
@@ -344,9 +345,9 @@ private:
 };
 
 TEST_F(CharCli, CharacterAgentsReachTheirOwner) {
-    AgentStandInReset();
-    AgentStandInCreate(31, QV_AGENTDEF_CHAR, CHAR_CLASS_PLAYER_BASE + 5);
-    AgentStandInCreate(32, 2, 0);
+    AgentTestReset();
+    AgentTestCreate(31, QV_AGENTDEF_CHAR, CHAR_CLASS_PLAYER_BASE + 5);
+    AgentTestCreate(32, 2, 0);
     const TList<CharCliChar> & characters = CharCliContextGet()->characters;
     ASSERT_TRUE(characters.Head());
     EXPECT_EQ(31u, characters.Head()->m_agent);
@@ -357,19 +358,17 @@ TEST_F(CharCli, CharacterAgentsReachTheirOwner) {
     EXPECT_EQ(1, AgentGetDef(31, &defId, &userData));
     EXPECT_EQ(QV_AGENTDEF_CHAR, defId);
     EXPECT_EQ((void *) characters.Head(), userData);
-    AgentStandInDestroy(31);
+    AgentTestRemove(31);
     EXPECT_FALSE(characters.Head());
     EXPECT_EQ(0, AgentIsValid(31));
-    AgentStandInDestroy(32);
-    EXPECT_EQ((std::vector<std::string>{ "AgentCreate(31, 1, 0x30000005)", "AvCreateCharViewEx(31, 0x30000005, 5)",
-                                         "AgentCreate(32, 2, 0x00000000)", "AgentDestroy(31)", "AvDestroyView(31)",
-                                         "AgentDestroy(32)" }),
+    AgentTestRemove(32);
+    EXPECT_EQ((std::vector<std::string>{ "AvCreateCharViewEx(31, 0x30000005, 5)", "AvDestroyView(31)" }),
               StandInLines());
 }
 
 TEST_F(CharCli, TimersFireAsTheAgentClockPassesAcrossTheWrap) {
-    AgentStandInReset();
-    AgentStandInSetTime(0xFFFFFF00);
+    AgentTestReset();
+    AgentTestSetTime(0xFFFFFF00);
     std::vector<std::string> fired;
     CharCliTimer before(&fired, "before"), after(&fired, "after"), gone(&fired, "gone");
     AgentTimerSchedule(&after, 0x00000010);
@@ -380,9 +379,9 @@ TEST_F(CharCli, TimersFireAsTheAgentClockPassesAcrossTheWrap) {
     }
     AgentTimerSchedule(&gone, 0xFFFFFF90);
     AgentTimerCancel(&gone);
-    AgentStandInAdvance(0xEF);  // 0xFFFFFFEF: nothing due yet
+    AgentTestAdvance(0xEF);  // 0xFFFFFFEF: nothing due yet
     EXPECT_TRUE(fired.empty());
-    AgentStandInAdvance(0x30);  // 0x0000001F: past both, across the wrap
+    AgentTestAdvance(0x30);  // 0x0000001F: past both, across the wrap
     EXPECT_EQ((std::vector<std::string>{ "before", "after" }), fired);
     EXPECT_FALSE(before.IsLinked() || after.IsLinked());
     EXPECT_EQ(0x1Fu, AgentGetSyncTimeMs());

@@ -1,6 +1,7 @@
 #include "client/char/tests/chclisubtest.h"
 #include "client/char/chcliobserver.h"
 #include "engine/present/av.h"
+#include "testing/agenttest.h"
 
 #include <utility>
 
@@ -42,7 +43,7 @@ protected:
     }
     static void Placed (CharCliChar * character, float x, float y) {
         ASSERT_TRUE(character);
-        AgentStandInSetPosition(character->m_agent, MapPoint{ x, y, 0, 0 }, MathVec2{ 1, 0 }, MathVec2{});
+        AgentTestPlace(character->m_agent, MapPoint{ x, y, 0, 0 }, MathVec2{ 1, 0 }, MathVec2{});
     }
     std::vector<std::vector<uint32_t>> TakeRankings () { return std::exchange(m_rankings, {}); }
 
@@ -79,20 +80,20 @@ TEST_F(CharObserver, TeamsRankByTheirCharactersNearTheFollowedAgent) {
 }
 
 TEST_F(CharObserver, RankingRepeatsEveryFiveSecondsAcrossTheClockWrap) {
-    AgentStandInSetTime(0xFFFFF000);
+    AgentTestSetTime(0xFFFFF000);
     EXPECT_TRUE(Receive({ 171, 40, 0 }));
     EXPECT_EQ(1u, TakeRankings().size());
-    AgentStandInAdvance(4999);
+    AgentTestAdvance(4999);
     EXPECT_TRUE(TakeRankings().empty());
-    AgentStandInAdvance(1);
+    AgentTestAdvance(1);
     EXPECT_EQ(1u, TakeRankings().size());
-    AgentStandInAdvance(5000);
+    AgentTestAdvance(5000);
     EXPECT_EQ(1u, TakeRankings().size());
 
     // The followed agent goes: no focus, no ranking, no new timer.
-    AgentStandInDestroy(40);
-    AgentStandInAdvance(5000);
-    AgentStandInAdvance(20000);
+    AgentTestRemove(40);
+    AgentTestAdvance(5000);
+    AgentTestAdvance(20000);
     EXPECT_TRUE(TakeRankings().empty());
     EXPECT_FALSE(CharCliContextGet()->observer.IsLinked());
 }
@@ -106,14 +107,14 @@ TEST_F(CharObserver, AMarkerIsFollowedUntilMarkerZero) {
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { OBS_TEAM_D, OBS_TEAM_C, OBS_TEAM_A, OBS_TEAM_B } }),
               TakeRankings());
     EXPECT_EQ((std::vector<std::string>{ "AvSetControlledMarker(3)", "AvSelectSetManual(0)" }), StandInTake());
-    AgentStandInAdvance(5000);
+    AgentTestAdvance(5000);
     EXPECT_EQ(1u, TakeRankings().size());
 
     EXPECT_TRUE(Receive({ 172, 9, 0 }));
     EXPECT_EQ((std::vector<std::wstring>{ L"ObserverRank (marker 9): Marker not in marker table" }), Warnings());
     EXPECT_TRUE(Receive({ 172, 0, 0 }));
-    AgentStandInAdvance(5000);
-    AgentStandInAdvance(5000);
+    AgentTestAdvance(5000);
+    AgentTestAdvance(5000);
     EXPECT_TRUE(TakeRankings().empty());
     EXPECT_FALSE(CharCliContextGet()->observer.IsLinked());
 }

@@ -105,7 +105,7 @@ TEST_F(CharQuery, ControlledMovementStateReadsZerosWithoutACharacter) {
     CharCliChar * own = MakeControlled(21, 3);
     own->m_moveDir = { 0.5f, -1.0f };
     own->m_flags |= CHAR_FLAG_SUSPENDED;
-    AgentStandInSetTime(10000);
+    AgentTestSetTime(10000);
     own->m_lastDirUpdateMs = 10000 - 2499;
     CharCliGetControlledMoveDir(&direction);
     EXPECT_EQ(0.5f, direction.x);

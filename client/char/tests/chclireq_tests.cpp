@@ -11,6 +11,7 @@
 #include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "client/pref/pref_local.h"
+#include "testing/agenttest.h"
 
 #include <bit>
 #include <functional>
@@ -40,7 +41,7 @@ protected:
         CharAgentTest::TearDown();
     }
     void Place (float x, float y, uint32_t plane) {
-        AgentStandInSetPosition(REQ_OWN_AGENT, { x, y, plane, 0 }, { 1.0f, 0.0f }, { 0.0f, 0.0f });
+        AgentTestPlace(REQ_OWN_AGENT, { x, y, plane, 0 }, { 1.0f, 0.0f }, { 0.0f, 0.0f });
     }
     // The id and the record's slots of each message sent since the last call.
     std::vector<std::vector<uint32_t>> Sent (unsigned slots) {
@@ -212,12 +213,12 @@ TEST_F(CharReq, PositionIsReportedOnlyAfterAUnitOfMovementOrAPlaneChange) {
     CharCliReportPosition();
     EXPECT_EQ((std::vector<ReqWords>{ { 69, half, std::bit_cast<uint32_t>(-0.9f), 2 } }), Sent(4));
     Place(1.5f, -0.9f, 2);
-    StandInLogClear();
+    AgentMoveToPoint(REQ_OWN_AGENT, { 1.5f, 30.0f, 2, 0 }, 1.0f, 0, 0);
     CharCliReportPosition();
     EXPECT_EQ(1u, TakeSent().size());
     EXPECT_EQ(1.5f, CharCliContextGet()->lastReportedPos.x);
     // The agent's own move stops where the report puts it.
-    EXPECT_EQ(std::vector<std::string>{ "AgentStopMove(10, 0)" }, StandInTake());
+    EXPECT_FALSE(AgentGetClientTwin(REQ_OWN_AGENT).IsMoving());
 
     Kill();
     Place(50.0f, 0.0f, 2);
@@ -345,7 +346,7 @@ TEST_F(CharReq, CharacterDataIsUploadedWhileACharacterIsControlled) {
     EXPECT_EQ(67u, sent[0].id);
     EXPECT_EQ(blob.Count(), sent[0].Word(1));
 
-    AgentStandInDestroy(REQ_OWN_AGENT);
+    AgentTestRemove(REQ_OWN_AGENT);
     CharCliUploadCharacterData(3, data);
     EXPECT_TRUE(TakeSent().empty());
 }

@@ -189,7 +189,7 @@ TEST_F(CharReqTrade, TransactionsDropQuantitiesThatEqualTheStacks) {
 
     Kill();
     EXPECT_FALSE(CharCliRequestTransaction(1, 40, 2, give, stacks, 7, 1, recv, nullptr));
-    AgentStandInDestroy(SKREQ_AGENT);
+    AgentTestRemove(SKREQ_AGENT);
     EXPECT_FALSE(CharCliRequestTransaction(1, 40, 2, give, stacks, 7, 1, recv, nullptr))
         << "without a controlled character nothing leaves";
     EXPECT_TRUE(TakeSent().empty());

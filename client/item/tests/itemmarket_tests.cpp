@@ -3,6 +3,7 @@
 #include "client/const/constitem.h"
 #include "client/item/itemtimer.h"
 #include "engine/agent/agdef.h"
+#include "testing/agenttest.h"
 
 #include <cstring>
 
@@ -70,7 +71,7 @@ TEST_F(ItemMarket, CommitHandsOverPendingEntries) {
 }
 
 TEST_F(ItemGround, AssignmentsTimersAndViews) {
-    AgentStandInReset();
+    AgentTestReset();
     Item(5, 2);
     Item(6, 2);
     // An assignment of 0 s ends at once.
@@ -85,12 +86,11 @@ TEST_F(ItemGround, AssignmentsTimersAndViews) {
     ASSERT_TRUE(Receive({ 308, 5, 4, bits }));  // replaces the first timer
     EXPECT_EQ(1u, ItemCliGetContext()->timers.Count());
     StandIns();
-    AgentStandInCreate(40, QV_AGENTDEF_ITEM, 5);
-    EXPECT_EQ(std::vector<std::string>({ "AgentCreate(40, 4, 0x00000005)", "AvCreateItemView(40, 5)",
-                                                "AvItemViewSetState(40, 4)" }), StandIns());
-    AgentStandInAdvance(1499);
+    AgentTestCreate(40, QV_AGENTDEF_ITEM, 5);
+    EXPECT_EQ(std::vector<std::string>({ "AvCreateItemView(40, 5)", "AvItemViewSetState(40, 4)" }), StandIns());
+    AgentTestAdvance(1499);
     EXPECT_TRUE(ItemCliGetContext()->itemTable[5]->IsAssigned());
-    AgentStandInAdvance(1);
+    AgentTestAdvance(1);
     EXPECT_FALSE(ItemCliGetContext()->itemTable[5]->IsAssigned());
     EXPECT_EQ(std::vector<std::string>({ "AvItemViewSetState(40, 0)" }), StandIns());
     EXPECT_EQ(0u, ItemCliGetContext()->timers.Count());
@@ -99,8 +99,8 @@ TEST_F(ItemGround, AssignmentsTimersAndViews) {
     ASSERT_TRUE(Receive({ 344, 5, 77 }));
     EXPECT_EQ(std::vector<std::string>({ "AvItemViewSetState(40, 0)", "AvItemViewSetOwner(40, 77)" }), StandIns());
     EXPECT_EQ(0u, ItemCliGetContext()->timers.Count());
-    AgentStandInDestroy(40);
-    EXPECT_EQ(std::vector<std::string>({ "AgentDestroy(40)", "AvItemViewDestroy(40)" }), StandIns());
+    AgentTestRemove(40);
+    EXPECT_EQ(std::vector<std::string>({ "AvItemViewDestroy(40)" }), StandIns());
     EXPECT_EQ(0u, ItemCliGetContext()->itemTable[5]->agentId);
 }
 
@@ -115,7 +115,7 @@ protected:
 };
 
 TEST_F(ItemGround, TimerFiresEqualDueTimesNewestFirst) {
-    AgentStandInReset();
+    AgentTestReset();
     ItTestTimer timer;
     int         a, b;
     timer.AddEvent(&a, 10, 1);
@@ -125,7 +125,7 @@ TEST_F(ItemGround, TimerFiresEqualDueTimesNewestFirst) {
     EXPECT_EQ(std::vector<uint32_t>({ 4 }), timer.fired);
     timer.RemoveEvent(&a);  // the first event with that object: value 3
     EXPECT_EQ(std::vector<uint32_t>({ 3 }), timer.cancelled);
-    AgentStandInAdvance(10);
+    AgentTestAdvance(10);
     EXPECT_EQ(std::vector<uint32_t>({ 4, 2, 1 }), timer.fired);
     EXPECT_EQ(0u, timer.EventCount());
 }

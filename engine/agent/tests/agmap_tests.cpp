@@ -34,7 +34,7 @@ TEST(AgentGrid, WorldRectWidensTheMapAndCoversItWithCells) {
     EXPECT_EQ(-1024.0f, dims.y0);
     EXPECT_EQ(5120.0f, dims.x1);
     EXPECT_EQ(5120.0f, dims.y1);
-    for (unsigned world = 0; world < WORLDS; ++world)
+    for (unsigned world = 0; world < AGENT_WORLDS; ++world)
         ExpectRect({ -1, -1, 3, 3 }, AgentWorldGrid(world).GetDims());
 
     // A large map far off centre lies beyond what a byte could count.

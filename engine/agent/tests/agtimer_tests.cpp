@@ -13,7 +13,7 @@ unsigned              s_delivers = 0;
 
 struct LogTimer : AgentTimer {
     explicit LogTimer (unsigned k) { key = k; }
-    void OnExpire () override {
+    void OnTimer () override {
         s_runs.push_back(key);
         s_runTimes.push_back(s_queue->GetTime());
         if (repeatMs) {
@@ -141,7 +141,7 @@ TEST_F(AgentTimerTest, MisuseIsFatal) {
 
     // A timer that never moves on stops the world at the limit.
     struct Stuck : AgentTimer {
-        void OnExpire () override {}
+        void OnTimer () override {}
     } stuck;
     stuck.target = 100;
     m_queue.Insert(&stuck);

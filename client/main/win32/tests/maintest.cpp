@@ -41,10 +41,7 @@ std::vector<std::string> MainTestCalls (const char prefix[]) {
 }
 
 Calls MainTestCreateCalls (bool installed, unsigned clientPort) {
-    // The character and item clients of the application's property context
-    // register their agent owners when the context is made, before the create
-    // handler.
-    Calls calls = { "AgentDefRegister(1)", "AgentDefRegister(4)" };
+    Calls calls;
     calls.push_back(installed ? "DownloadRunStartup(0, 0, 0, 0, 0)" : "DownloadRunStartup(1, 0, 0, 0, 0)");
     calls.push_back("CpsDataLoad()");
     calls.push_back("GcApiInit(" + std::to_string(clientPort) + ")");
@@ -59,8 +56,7 @@ Calls MainTestCreateCalls (bool installed, unsigned clientPort) {
 }
 
 Calls MainTestShutdownCalls () {
-    return { "PrefFlushLocal()", "UiDestroy()", "AgentClearAll(1)", "GcApiShutdown()",
-             "CpsDestroy()",     "SndDestroy()" };
+    return { "PrefFlushLocal()", "UiDestroy()", "GcApiShutdown()", "CpsDestroy()", "SndDestroy()" };
 }
 
 bool MainTestSplashClosed () {
