@@ -118,6 +118,9 @@ void InvEquipment::ShowAgent (uint32_t agent) {
         if (const FrameId child = FrameGetChild(m_frameId, code))
             FrameShow(child, own);
     }
+    // The cape toggle stays hidden without a guild cape.
+    if (own)
+        RefreshCape();
     for (unsigned s = 0; s < ITEM_EQUIP_SLOTS; ++s)
         RefreshSlot(s);
     FrameSendMsg(FrameGetChild(m_frameId, INV_EQUIPMENT_CHILD_DOLL), GM_AGENT_DOLL_MSG_SET_AGENT, &agent, nullptr);

@@ -182,7 +182,7 @@ TEST_F(InvWindowTest, ABagKeyWithTheWindowClosedOpensItOnThatBag) {
 }
 
 TEST_F(InvWindowTest, TheEquipmentPaneShowsTheAgentsSlotsAndEquipsDrops) {
-    Item(10, 0);  // chest armour
+    Item(10, 7);  // chest armour
     Put(10, 200, 2);
     const FrameId window = OpenInventory();
     const FrameId pane   = FrameGetChild(window, INV_CHILD_EQUIPMENT);
@@ -238,10 +238,12 @@ TEST_F(InvWindowTest, ChoosingAnotherVisibilityStateAsksTheServer) {
     EXPECT_EQ(85u, sent[0].id);
     EXPECT_EQ(0x2u, sent[0].Word(1));
     EXPECT_EQ(0x3u, sent[0].Word(2));
-    InvVisChoose(INV_VIS_HELM, 3);
+    InvVisChoose(INV_VIS_HELM, 3);  // no helm bits: already hidden
+    EXPECT_TRUE(TakeSent().empty());
+    InvVisChoose(INV_VIS_HELM, 4);
     sent = TakeSent();
     ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ(0u, sent[0].Word(1));
+    EXPECT_EQ(0x8u, sent[0].Word(1));
     EXPECT_EQ(0xcu, sent[0].Word(2));
 }
 
