@@ -128,6 +128,34 @@ TEST_F(InvWindowTest, AShiftDropSplitsOnlyAStackOfTwoOrMore) {
     EXPECT_TRUE(TakeSent().empty());
 }
 
+TEST_F(InvWindowTest, ToolsDroppedOnAnItemAskForTheirUse) {
+    Item(4, ITEM_TYPE_UPGRADE, 0x100000, { Mod(ITEM_MOD_UPGRADE_TYPE, ITEM_TYPE_WEAPON) });
+    Item(5, 29, 0x1000000, { Mod(ITEM_MOD_MODEL, 1) });  // a kit
+    Put(4, 100, 3);
+    Put(5, 100, 4);
+    Watch(UI_MSG_UPGRADE_BEGIN, { GsField::WORD, GsField::WORD, GsField::WORD, GsField::WORD });
+    PrefSetValue(INV_PREF_LAST_BAG, 1);
+    OpenInventory();
+    TakeSounds();
+    EXPECT_EQ(INV_ACCEPT_UPGRADE, DropOn(BagSlot(0, 0), INV_DRAG_UPGRADE, 4));
+    const auto words = TakeBroadcastWords();
+    ASSERT_EQ(1u, words.size());
+    EXPECT_EQ(1u, words[0][2]);  // uncommon
+    EXPECT_EQ(1u, words[0][3]);
+    EXPECT_EQ(4u, words[0][4]);
+    EXPECT_EQ(1u, TakeSounds().size());
+    EXPECT_EQ(INV_ACCEPT_KIT, DropOn(BagSlot(0, 1), INV_DRAG_KIT, 5));
+    std::vector<GameStateSent> sent = TakeSent();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(106u, sent[0].id);
+    EXPECT_EQ(5u, sent[0].Word(1));
+    EXPECT_EQ(2u, sent[0].Word(2));
+    // A kit over an empty slot or itself is refused: nothing is sent.
+    EXPECT_EQ(INV_ACCEPT_NONE, DropOn(BagSlot(0, 6), INV_DRAG_KIT, 5));
+    EXPECT_EQ(INV_ACCEPT_NONE, DropOn(BagSlot(0, 4), INV_DRAG_KIT, 5));
+    EXPECT_TRUE(TakeSent().empty());
+}
+
 TEST_F(InvWindowTest, SelectingTheOpenBagClosesItAndKeepsTheRememberedBag) {
     PrefSetValue(INV_PREF_LAST_BAG, 0);
     const FrameId window = OpenInventory();
