@@ -47,7 +47,7 @@ bool InventoryWindow::AggregateOpen () const {
 void InventoryWindow::SelectBag (unsigned bagSlot, bool remember) {
     if (m_bagSlot != INV_BAG_NONE)
         InvDestroyChild(m_frameId, (FrameChildCode) m_bagSlot);
-    if (bagSlot == m_bagSlot || bagSlot >= INV_CARRIED_BAGS || !ItemCliGetBagItem((int) bagSlot)) {
+    if (bagSlot == m_bagSlot || bagSlot >= INV_CARRIED_BAGS || !InvOwnBagItem(bagSlot)) {
         m_bagSlot = INV_BAG_NONE;
         FrameSendMsg(FrameGetChild(m_frameId, INV_CHILD_BAG_BAR), INV_BAG_BAR_MSG_MARK_OPEN,
                      FrameMsgFromValue(INV_BAG_NONE), nullptr);
@@ -138,7 +138,7 @@ void InvChildNotify (InventoryWindow * window, const FrameNotifyMsg & note) {
                     window->SelectBag(bagSlot);
             }
             else if (note.notifyId == INV_BAG_BAR_NOTIFY_HOVER && bagSlot != window->m_bagSlot &&
-                     ItemCliGetBagItem((int) bagSlot) && !window->AggregateOpen()) {
+                     InvOwnBagItem(bagSlot) && !window->AggregateOpen()) {
                 if (const FrameId open = window->m_bagSlot != INV_BAG_NONE ? FrameGetChild(frameId, (FrameChildCode) window->m_bagSlot) : 0)
                     FrameShow(open, false);
                 window->m_bagSlot = INV_BAG_NONE;
@@ -200,7 +200,7 @@ void InvPlace (const InventoryWindow & window, const MathVec2 & size, MathVec2 *
 
 void InvOnKey (InventoryWindow * window, uint32_t key) {
     const unsigned bagSlot = key - INV_KEY_BAG_FIRST;
-    if (!ItemCliGetBagItem((int) bagSlot))
+    if (!InvOwnBagItem(bagSlot))
         return;
     InvSelectSingleBag(window, bagSlot);
 }

@@ -57,7 +57,7 @@ void InvBagHighlightTraded (const InvBag & bag, uint32_t item, bool on) {
 }
 
 void InvBagBuildSlots (InvBag * bag) {
-    ItemCliEnumBag((int) bag->m_bagSlot, &bag->m_slotItem);
+    InvOwnBagItems(bag->m_bagSlot, &bag->m_slotItem);
     for (unsigned slot = 0; slot < bag->m_slotItem.Count(); ++slot) {
         FrameCreate(bag->m_frameId, 0, INV_BAG_CHILD_SLOT + (FrameChildCode) slot, InvSlotProc, nullptr, nullptr);
         InvBagRefreshSlot(*bag, slot);
@@ -82,7 +82,7 @@ CodedText InvBagKeyName (unsigned bagSlot) {
 }
 
 void InvBagTitle (const InvBag & bag) {
-    const uint32_t item = ItemCliGetBagItem((int) bag.m_bagSlot);
+    const uint32_t item = InvOwnBagItem(bag.m_bagSlot);
     if (item && ItemCliValidate(item))
         FrameSetTitle(bag.m_frameId, ItemCliGetName(item, INV_NAME_FLAGS_TITLE, 0));
     if (bag.m_bagSlot < INV_TITLED_BAG_SLOTS)
@@ -92,7 +92,7 @@ void InvBagTitle (const InvBag & bag) {
 unsigned InvBagSlotsBefore (uint32_t bagSlot) {
     unsigned sum = 0;
     for (uint32_t slot = 0; slot < bagSlot; ++slot)
-        sum += ItemCliGetBagSize((int) slot);
+        sum += InvOwnBagSize(slot);
     return sum;
 }
 
@@ -144,7 +144,7 @@ void InvBagItemMoved (InvBag * bag, const uint32_t * words, bool added) {
 }
 
 void InvBagItemChanged (InvBag * bag, uint32_t item) {
-    ItemCliEnumBag((int) bag->m_bagSlot, &bag->m_slotItem);
+    InvOwnBagItems(bag->m_bagSlot, &bag->m_slotItem);
     const unsigned children = bag->m_slotItem.Count();
     for (unsigned slot = 0; slot < children; ++slot) {
         if (bag->m_slotItem[slot] == item && FrameGetChild(bag->m_frameId, INV_BAG_CHILD_SLOT + (FrameChildCode) slot))
@@ -164,7 +164,7 @@ bool InvBagHandleUi (InvBag * bag, unsigned msgId, void * msg) {
     switch (msgId) {
         case UI_MSG_BAG_COMPACTED:
             if (InvBagIsOwn(words[0]) && words[1] == bag->m_bagSlot) {
-                ItemCliEnumBag((int) bag->m_bagSlot, &bag->m_slotItem);
+                InvOwnBagItems(bag->m_bagSlot, &bag->m_slotItem);
                 for (unsigned slot = 0; slot < bag->m_slotItem.Count(); ++slot)
                     InvBagRefreshSlot(*bag, slot);
             }

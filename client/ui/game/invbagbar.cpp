@@ -48,7 +48,7 @@ void InvBagBarPlace (unsigned i, const InvSlotDrop & drop) {
     const uint32_t item = drop.item;
     if (!item || !ItemCliValidate(item))
         return;
-    const bool slotHoldsBag = ItemCliGetBagItem((int) i) != 0;
+    const bool slotHoldsBag = InvOwnBagItem(i) != 0;
     if (ItemCliGetData(item).type == ITEM_TYPE_BAG) {
         unsigned       held    = 0;
         const unsigned bagSlot = InvBagItemSlot(item, &held);
@@ -85,7 +85,7 @@ void InvBagBarCreate (const FrameMsgHdr & hdr) {
     FrameCreate(hdr.frameId, 0, INV_BAG_BAR_CHILD_TRASH, InvTrashProc, nullptr, L"Trash");
     FrameSetForm(hdr.frameId, L"Inventory-Bags");
     for (unsigned i = 0; i < INV_CARRIED_BAGS; ++i) {
-        bar->m_bagItem[i] = ItemCliGetBagItem((int) i);
+        bar->m_bagItem[i] = InvOwnBagItem(i);
         InvBagBarRefresh(*bar, i);
         FrameSendMsg(InvBagBarSlot(*bar, i), INV_SLOT_MSG_SET_BACKGROUND, FrameMsgFromValue(s_slotBackground[i]), nullptr);
     }

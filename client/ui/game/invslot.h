@@ -4,6 +4,7 @@
 // starts drags of its item, answers which drags it takes and turns drops
 // into notifications to its owner or into item requests.
 
+#include "base/rtl/array.h"
 #include "engine/frame/frinput.h"
 
 #include <cstdint>
@@ -103,6 +104,11 @@ struct InvSlotQuery {
 };
 // *dropItem (may be null) is the item of an accepted move, else 0.
 uint32_t InvSlotAnswerDrag (const InvSlotQuery & query, uint32_t * dropItem);
+// The own inventory's bag item in a bag slot, its slot count and items;
+// 0 and none before the inventory has arrived.
+uint32_t InvOwnBagItem (unsigned bagSlot);
+unsigned InvOwnBagSize (unsigned bagSlot);
+void     InvOwnBagItems (unsigned bagSlot, TArray<uint32_t> * items);
 // The bag slot a bag item fills, ITEM_BAG_SLOTS for none, and the items in it.
 unsigned InvBagItemSlot (uint32_t bagItem, unsigned * itemCount);
 // Whether the item may go into this equip slot mask of a slot with these flags.

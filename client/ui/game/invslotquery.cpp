@@ -89,9 +89,24 @@ bool GmDyeCanDyeItem (uint32_t itemId) {
     return controlled && GmItemGetInventoryAgent(ItemCliGetItemOwnerAgent(itemId)) == controlled;
 }
 
+uint32_t InvOwnBagItem (unsigned bagSlot) {
+    return ItemCliHasOwnInventory() ? ItemCliGetBagItem((int) bagSlot) : 0;
+}
+
+unsigned InvOwnBagSize (unsigned bagSlot) {
+    return ItemCliHasOwnInventory() ? ItemCliGetBagSize((int) bagSlot) : 0;
+}
+
+void InvOwnBagItems (unsigned bagSlot, TArray<uint32_t> * items) {
+    if (ItemCliHasOwnInventory())
+        ItemCliEnumBag((int) bagSlot, items);
+    else
+        items->SetCount(0);
+}
+
 unsigned InvBagItemSlot (uint32_t bagItem, unsigned * itemCount) {
     for (unsigned bagSlot = 0; bagSlot < ITEM_BAG_SLOTS; ++bagSlot) {
-        if (bagItem && ItemCliGetBagItem((int) bagSlot) == bagItem) {
+        if (bagItem && InvOwnBagItem(bagSlot) == bagItem) {
             if (itemCount)
                 *itemCount = ItemCliGetBagItemCount((int) bagSlot);
             return bagSlot;
