@@ -1,6 +1,8 @@
 #include "client/ui/game/gmfloat.h"
 
 #include "base/rtl/mem.h"
+#include "client/ui/game/inv.h"
+#include "client/ui/game/invequipment.h"
 
 namespace {
 
@@ -24,11 +26,11 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 14 */ { nullptr, L"Guild", 0x59, 0x20, 1, 1344, 186, 5, 59 },
     /* 15 */ { nullptr, L"HairStyle", 0x41, 0x20, 0, 84433, GM_FLOAT_NONE, GM_FLOAT_NONE, 60 },
     /* 16 */ { nullptr, L"HelpGuide", 0x59, 0x20, 1, 69097, 228, 6, 61 },
-    /* 17 */ { nullptr, L"Inventory", 0x41, 0x20, 1, GM_FLOAT_NONE, 139, 7, 62 },
+    /* 17 */ { InventoryProc, L"Inventory", 0x41, 0x20, 1, GM_FLOAT_NONE, 139, 7, 62 },
     /* 18 */ { nullptr, L"InvAccount", 0x41, 0x20, 0, 795, GM_FLOAT_NONE, GM_FLOAT_NONE, 63 },
     /* 19 */ { nullptr, L"InvAggregate", 0x59, 0x20, 1, 843, 184, 0, 64 },
     /* 20 */ { nullptr, L"InvAuxiliary", 0x41, 0, 0x20, 802, GM_FLOAT_NONE, GM_FLOAT_NONE, 65 },
-    /* 21 */ { nullptr, L"InvEquipSet", 0x41, 0x20, 0, 1161, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 21 */ { InvEquipSetProc, L"InvEquipSet", 0x41, 0x20, 0, 1161, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 22 */ { nullptr, L"InvUpgrade", 0x41, 0x30, 0, 39909, GM_FLOAT_NONE, GM_FLOAT_NONE, 91 },
     /* 23 */ { nullptr, L"MapWindow", 0x59, 0x20, 1, GM_FLOAT_NONE, 182, 9, 66 },
     /* 24 */ { nullptr, L"MercenaryRoster", 0x41, 0x20, 0, 93655, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },

@@ -40,3 +40,9 @@ bool GmItemEquipMaskHasArmor (uint32_t mask) {
 bool GmItemEquipMaskHasWeapon (uint32_t mask) {
     return (mask & GM_EQUIP_MASK_WEAPON) != 0;
 }
+
+void GmItemMoveToBag (const GmItemMove & move) {
+    if (!ItemCliValidate(move.item))
+        return;
+    ItemCliRequestMoveQuantity(move.item, move.quantity, (int) move.bagSlot, move.slot);
+}

@@ -14,3 +14,17 @@ unsigned GmItemGetInventoryAgent (unsigned inventory);
 // Whether the mask covers any armor slot (2 to 8) or a weapon slot (0, 1).
 bool GmItemEquipMaskHasArmor (uint32_t mask);
 bool GmItemEquipMaskHasWeapon (uint32_t mask);
+
+// A move of quantity of the item into a bag slot's bag (slot 255: any free
+// one).
+struct GmItemMove {
+    uint32_t item;
+    uint32_t quantity;
+    uint32_t bagSlot;
+    uint32_t slot;
+};
+void GmItemMoveToBag (const GmItemMove & move);
+// Equips the item on the agent (the controlled character or a hero).
+void GmItemEquipOnAgent (uint32_t item, uint32_t agent);
+// Moves what the agent wears in the equip slot into a bag slot's bag.
+void GmItemRequestForAgent (uint32_t agent, unsigned equipSlot, unsigned bagSlot, unsigned slot);

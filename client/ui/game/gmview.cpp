@@ -2,6 +2,7 @@
 
 #include "client/ui/game/gmapi.h"
 #include "client/ui/game/gmfloat.h"
+#include "client/ui/game/gmviewinv.h"
 #include "client/ui/game/gmviewroute.h"
 #include "client/ui/controls/uictldlg.h"
 #include "engine/frame/frinput.h"
@@ -56,13 +57,17 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             FrameRegisterMsg(hdr.frameId, UI_MSG_DIALOG_MOVED);
             FrameRegisterMsg(hdr.frameId, UI_MSG_GAME_SELECT);
             GmViewRouteRegister(hdr.frameId);
+            GmViewInventoryRegister(hdr.frameId);
             GmFloatingDialogsOnViewCreate(hdr.frameId);
             break;
         case FRAME_MSG_KEY_DOWN:
-            if (!((const FrameKeyMsg *) msg)->repeat && GmFloatingDialogsOnKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key))
+            if (!((const FrameKeyMsg *) msg)->repeat && (GmViewInventoryKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
+                                                          GmFloatingDialogsOnKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key)))
                 return 1;
             break;
         case FRAME_MSG_CHILD_NOTIFY:
+            if (GmViewInventoryNotify(hdr.frameId, *(const FrameNotifyMsg *) msg))
+                return 1;
             if (((const FrameNotifyMsg *) msg)->notifyId == FRAME_NOTIFY_CLOSE)
                 GmFloatingDialogsOnChildClose(((const FrameNotifyMsg *) msg)->childCode);
             break;
@@ -79,7 +84,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             GmViewAnswerCustomize(hdr.frameId, (UiMsgHudCustomizeBegin *) msg);
             return 1;
         default:
-            if (GmViewRoute(hdr.frameId, hdr.msgId, msg))
+            if (GmViewRoute(hdr.frameId, hdr.msgId, msg) || GmViewInventoryMsg(hdr.frameId, hdr.msgId, msg))
                 return 1;
             break;
     }

@@ -83,7 +83,10 @@ void CGmGold::Show (unsigned amount) {
 }
 
 void CGmGold::Follow () {
-    if (FrameTestStyles(m_frameId, GM_GOLD_STYLE_CARRIED))
+    // Before the own inventory arrives there is no gold to follow.
+    if (!ItemCliHasOwnInventory() && FrameTestStyles(m_frameId, GM_GOLD_STYLE_CARRIED | GM_GOLD_STYLE_STORED))
+        Show(0);
+    else if (FrameTestStyles(m_frameId, GM_GOLD_STYLE_CARRIED))
         Show(ItemCliGetGold());
     else if (FrameTestStyles(m_frameId, GM_GOLD_STYLE_STORED))
         Show(ItemCliGetGoldStorage());

@@ -1,0 +1,111 @@
+// The game view's side of the inventory windows. Items named in the
+// inventory's messages may be gone by the time they arrive: a move of an
+// item that no longer exists is dropped.
+
+#include "client/ui/game/gmviewinv.h"
+
+#include "client/item/itcli.h"
+#include "client/mission/mscli.h"
+#include "client/pref/pref.h"
+#include "client/char/charcli.h"
+#include "client/ui/game/gmfloat.h"
+#include "client/ui/game/gmitem.h"
+#include "client/ui/game/inv.h"
+#include "client/ui/game/invmsg.h"
+#include "engine/frame/frinput.h"
+#include "engine/text/text.h"
+
+namespace {
+
+constexpr unsigned       GM_ROW_INVENTORY      = 17;
+constexpr unsigned       GM_ROW_AGGREGATE      = 19;
+constexpr unsigned       GM_ROW_EQUIP_SET      = 21;
+constexpr unsigned       GM_ROW_PVP_ITEMS      = 38;
+constexpr unsigned       GM_PREF_WINDOW_AGGREGATE = 64;
+constexpr FrameChildCode GM_CHILD_ITEM_SPLIT   = 107;
+constexpr unsigned       GM_TEXT_SPLIT_TITLE   = 32942;
+constexpr unsigned       GM_TEXT_SPLIT_PROMPT  = 32945;
+
+const unsigned s_messages[] = { UI_MSG_INVENTORY_ACTION, UI_MSG_ITEM_DROP_ON_AGENT };
+
+// The split dialog lets the player pick how many go; its window is not
+// built yet, so it opens empty, keeping the destination.
+void GmViewSplitOpen (FrameId view, const UiMsgInventoryAction & action) {
+    if (const FrameId open = FrameGetChild(view, GM_CHILD_ITEM_SPLIT))
+        FrameDestroy(open);
+    const FrameId dialog = FrameCreate(view, 0, GM_CHILD_ITEM_SPLIT, FrameDefProc, nullptr, nullptr);
+    FrameSetTitle(dialog, TextEncodeParams(GM_TEXT_SPLIT_TITLE, { { TEXT_PARAM_CODED_FIRST, TextEncode(GM_TEXT_SPLIT_PROMPT) } }));
+}
+
+void GmViewInventoryAction (FrameId view, const UiMsgInventoryAction & action) {
+    if (!action.item || !ItemCliValidate(action.item))
+        return;
+    if (action.split == 1)
+        GmViewSplitOpen(view, action);
+    else
+        GmItemMoveToBag({ action.item, ItemCliGetQuantity(action.item), action.bagSlot, action.slot });
+}
+
+} // namespace
+
+void GmViewInventoryRegister (FrameId view) {
+    for (unsigned msgId : s_messages)
+        FrameRegisterMsg(view, msgId);
+    for (unsigned key = INV_KEY_BAG_FIRST; key <= INV_KEY_BAG_LAST; ++key)
+        FrameRegisterKey(view, key, 0);
+}
+
+bool GmViewInventoryMsg (FrameId view, unsigned msgId, void * msg) {
+    switch (msgId) {
+        case UI_MSG_INVENTORY_ACTION:
+            GmViewInventoryAction(view, *(const UiMsgInventoryAction *) msg);
+            return true;
+        case UI_MSG_ITEM_DROP_ON_AGENT: {
+            const UiMsgItemDropOnAgent & drop = *(const UiMsgItemDropOnAgent *) msg;
+            if (drop.item && ItemCliValidate(drop.item) && drop.agent)
+                GmItemEquipOnAgent(drop.item, drop.agent);
+        } return true;
+    }
+    return false;
+}
+
+bool GmViewInventoryNotify (FrameId view, const FrameNotifyMsg & note) {
+    const FrameChildCode inventory = GmFloatingDialogChild(GM_ROW_INVENTORY);
+    const FrameChildCode aggregate = GmFloatingDialogChild(GM_ROW_AGGREGATE);
+    if (note.childCode == aggregate && (note.notifyId == FRAME_NOTIFY_CREATED || note.notifyId == FRAME_NOTIFY_DESTROYED)) {
+        if (const FrameId window = GmFloatingDialogFind(view, GM_ROW_INVENTORY))
+            FrameSendMsg(window, note.notifyId == FRAME_NOTIFY_CREATED ? INV_MSG_AGGREGATE_OPENED : INV_MSG_AGGREGATE_CLOSED,
+                         nullptr, nullptr);
+        return false;
+    }
+    if (note.childCode != inventory)
+        return false;
+    switch (note.notifyId) {
+        case INV_NOTIFY_SINGLE_BAG:
+            PrefSetWindowVisible(GM_PREF_WINDOW_AGGREGATE, false);
+            if (const FrameId open = GmFloatingDialogFind(view, GM_ROW_AGGREGATE))
+                FrameDestroy(open);
+            return true;
+        case INV_NOTIFY_AGGREGATE_QUERY:
+            *(uint32_t *) note.param = GmFloatingDialogFind(view, GM_ROW_AGGREGATE) != 0;
+            return true;
+        case INV_NOTIFY_EQUIP_SETS:
+            GmFloatingDialogToggle(view, GM_ROW_EQUIP_SET);
+            return true;
+        case INV_NOTIFY_PVP_ITEMS:
+            if (CharCliOwnPlayerHasFlag800() && MissionCliGetMap() == MISSION_MAP_OUTPOST)
+                GmFloatingDialogToggle(view, GM_ROW_PVP_ITEMS);
+            return true;
+    }
+    return false;
+}
+
+bool GmViewInventoryKey (FrameId view, uint32_t key) {
+    if (key < INV_KEY_BAG_FIRST || key > INV_KEY_BAG_LAST)
+        return false;
+    if (GmFloatingDialogFind(view, GM_ROW_INVENTORY) || MissionCliIsChapter5Mission())
+        return true;
+    if (const FrameId window = GmFloatingDialogOpen(view, GM_ROW_INVENTORY))
+        FrameSendMsg(window, INV_MSG_OPEN_BAG_KEY, FrameMsgFromValue(key - INV_KEY_BAG_FIRST), nullptr);
+    return true;
+}

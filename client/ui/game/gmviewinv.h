@@ -1,0 +1,12 @@
+#pragma once
+// The game view's side of the inventory windows: the inventory window's
+// notifications, its bag keys while it is closed, and the moves and equips
+// that the inventory's slots ask for.
+
+#include "engine/frame/frame.h"
+
+void GmViewInventoryRegister (FrameId view);
+// False for what the inventory part does not take.
+bool GmViewInventoryMsg (FrameId view, unsigned msgId, void * msg);
+bool GmViewInventoryNotify (FrameId view, const FrameNotifyMsg & note);
+bool GmViewInventoryKey (FrameId view, uint32_t key);
