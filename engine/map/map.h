@@ -126,11 +126,22 @@ bool MapBloatFile (uint32_t fileId, unsigned bytes, const void * data, TArray<ui
 // A downloaded 256 x 256 DXT3 image becomes a terrain texture file in out.
 bool MapBloatTerrainTexture (unsigned bytes, const void * data, TArray<uint8_t> * out);
 
-// Environment effects the mission client drives.
+// Environment effects the mission client drives; without a map they do
+// nothing.
 void MapEnvFade (unsigned from, unsigned to, float seconds);
 // The light zone of what is drawn next: 0 the default, 1 the camera light's,
 // 2 the one the map draws its own models in.
 void MapSetLightZone (unsigned zone);
-// paths: the archive paths of the effect's files; kind: the server's value.
+// paths: the six archive paths of the show's files (four particle textures,
+// the sound, the sky texture); kind: 0 or 1, the palette.
 void MapEnvFireworksStart (unsigned count, const wchar_t * const paths[], unsigned kind);
 void MapEnvFireworksStop ();
+
+// The environment's blended water kind (0 to 3).
+unsigned MapGetEnvKind ();
+// type 0: the blended light colours, intensities and angle; 1: the global
+// environment's own (envapi.h).
+struct EnvLightParams;
+EnvLightParams MapGetEnvLightParams (unsigned type);
+// The z of the water's surface.
+float MapGetWaterLevel ();

@@ -35,10 +35,15 @@ Map * Current () {
     return map;
 }
 
-// The water plane's z; without the environment's water there is none.
-bool WaterPlane (const Map &, float * plane) {
-    *plane = std::numeric_limits<float>::infinity();
-    return false;
+// The water plane's z, at the environment's water altitude; without an
+// environment there is no water.
+bool WaterPlane (const Map & map, float * plane) {
+    if (!map.environment) {
+        *plane = std::numeric_limits<float>::infinity();
+        return false;
+    }
+    *plane = -EnvGetWaterAltitude(*map.environment);
+    return true;
 }
 
 // Cells that see past the map's edge also see mirrored sky: only with water
@@ -78,6 +83,25 @@ void SetOccluderCullData (Map * map, const MathVec3 & eye) {
     GrTransformSetCullData(count, (const MathVec3 (*)[OCCLUDER_POINTS]) points.Ptr());
 }
 
+// The sky and what flies in it stay around the eye: they are drawn from a
+// view with the eye at the origin, lit by the map's own light zone. models
+// receives them alone.
+void DrawAbove (Map * map, TArray<HGrModel> * models) {
+    GrTransformPush(GR_TRANSFORM_VIEW);
+    GrTransformLoadIdentity(GR_TRANSFORM_VIEW);
+    const MathVec3 & eye = map->eye;
+    GrTransformLookAt(GR_TRANSFORM_VIEW, { 0, 0, 0 },
+                      { map->target.x - eye.x, map->target.y - eye.y, map->target.z - eye.z }, map->up);
+    EnvDraw(*map->environment, eye, models);
+    if (models->Count()) {
+        GrModelArraySetFrustum(models->Count(), models->Ptr());
+        EnvSelectLightZone(map->environment, 2);
+        GrModelArraySetDefaultLightZone(models->Count(), models->Ptr());
+        EnvSelectLightZone(map->environment, 0);
+    }
+    GrTransformPop(GR_TRANSFORM_VIEW, 1);
+}
+
 } // namespace
 
 void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & target, const MathVec3 & up,
@@ -101,8 +125,9 @@ void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & tar
         GrDeviceReset(nullptr);
         map->updateFlags |= UPDATE_FLAG_RESET;
     }
-    // The light comes from the environment, with it. A frame that recast
-    // the visibility leaves the terrain's work for the next.
+    // The terrain and the shore take their light from the environment once
+    // they draw lit; the terrain lights its light maps itself until then. A
+    // frame that recast the visibility leaves the terrain's work for the next.
     if (map->terrain)
         TrnUpdate(map->terrain, eye, target, (map->updateFlags & UPDATE_FLAG_UPDATED) && recomputed ? 0 : 1);
 
@@ -130,15 +155,27 @@ void MapDraw (float, TArray<HGrModel> * models, TArray<HGrModel> * models2, int 
         PathDrawDebug(map->path, models);
     if (map->occluders)
         OccludersDraw(map->occluders, models);
+    // The view around the eye goes first: changing the view drops the cull
+    // data, which the world's models and the caller's later ones need.
+    TArray<HGrModel> above(8);
+    if (map->environment)
+        DrawAbove(map, &above);
     SetOccluderCullData(map, map->eye);
     GrModelArraySetFrustum(models->Count(), models->Ptr());
-    if (visDebug)
-        models->Add(MapVisDebugQuad());
     if (models2 && models2->Count())
         GrModelArraySetFrustum(models2->Count(), models2->Ptr());
-    // Water in view needs the environment's fog colour, which comes with it.
-    if (clear)
-        *clear = 0;
+    for (HGrModel model : above)
+        models->Add(model);
+    if (visDebug)
+        models->Add(MapVisDebugQuad());
+    // Past the water's edge the picture shows the fog's colour.
+    if (clear) {
+        *clear = (map->drawFlags & DRAW_FLAG_WATER) ? 1 : 0;
+        if (*clear) {
+            const uint8_t * fog = EnvGetFogColor(*map->environment);
+            *clearColor = 0xff000000u | fog[2] << 16 | fog[1] << 8 | fog[0];
+        }
+    }
 }
 
 // Only the water reflects, and it renders its reflection itself: without

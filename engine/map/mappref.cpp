@@ -4,6 +4,7 @@
 #include "engine/map/mapdata.h"
 
 #include "base/rtl/error.h"
+#include "engine/map/env/envapi.h"
 #include "engine/model/model.h"
 #include "engine/terrain/terrain.h"
 #include "engine/terrain/trnlod.h"
@@ -13,10 +14,13 @@
 namespace {
 
 constexpr float MAP_HIGH_DETAIL_LOD_SCALE = 10.0f;
+constexpr float MAP_HIGH_DETAIL_FOG_SCALE = 1.55f;
 
 unsigned s_prefs[MAP_PREFS] = { 0, 2, 3, 0 };
 
+// The scales of props, zones and terrain ranges join once those are built.
 void ApplyHighDetail (bool on) {
+    EnvSetFogScale(on ? MAP_HIGH_DETAIL_FOG_SCALE : 1.0f);
     TrnSetLodScale(on ? MAP_HIGH_DETAIL_LOD_SCALE : 1.0f);
     ModelForceFullLod(on);
     ModelDisableImpostors(on);

@@ -5,6 +5,7 @@
 #include "base/services/codesign.h"
 #include "base/services/riff.h"
 #include "testing/world/worldmap.h"
+#include "testing/world/worldmapenv.h"
 #include "client/account/accttemplate.h"
 #include "client/char/chardata.h"
 #include "base/rtl/exe/tests/memdisk.h"
@@ -243,6 +244,34 @@ void MapSeeds () {
     HandleClose(stored);
     HandleClose(riff);
     Put("fuzz_mapfile", 1, Bytes(saved.Ptr(), saved.Ptr() + saved.Count()));
+}
+
+// An Environment block with a row in every table, two placed environments
+// (one a polygon), tags on both and on the global one.
+void EnvSeeds () {
+    const std::string text = "envrow table=cloud opacity=128 height=1600 texture=Cloud.dds\n"
+                             "envrow table=fog color=0x404060 start=100 end=9000 hazebottom=-200\n"
+                             "envrow table=fog color=0x202020 start=50 end=4000\n"
+                             "envrow table=sky layers=sky.dds,,sky.dds haze=64 hazebase=32\n"
+                             "envrow table=water kind=2 mask=7 altitude=-5 textures=water.dds\n"
+                             "envrow table=wind azimuth=64 elevation=192 gust=128 speed=4\n"
+                             "envglobal angle=32\n"
+                             "envplace rows=0,0,1,0,0,0,0,0 x=100 y=-50 inner=200 outer=800\n"
+                             "envplace rows=0,0,2,0,0,0,0,0 x=0 y=0 inner=100 outer=10\n"
+                             "envtag value=1 env=0\nenvtag value=2 env=1 inactive=1\nenvtag value=3 env=65535\n"
+                             "envpolygon env=1 points=0,0,4000,0,4000,2000,0,2000\n";
+    WorldMapEnv env;
+    std::string error;
+    const bool  written = WorldReadRecords(
+        text, [&env](const std::string & keyword, WorldRecordFields & fields, std::string * fault) {
+            env.Write(keyword, fields, fault);
+        },
+        &error);
+    if (!written) {
+        fprintf(stderr, "fuzzseed: %s\n", error.c_str());
+        exit(1);
+    }
+    Put("fuzz_envdata", 0, env.Block());
 }
 
 // Findings kept as seeds so that every campaign replays them: a terrain
@@ -662,6 +691,7 @@ int main (int argc, char ** argv) {
     RiffSeeds();
     MapSeeds();
     MapFindingSeeds();
+    EnvSeeds();
     MapChunkSeeds();
     ImageSeeds();
     MessageSeeds();

@@ -1,6 +1,7 @@
 // The map writer of the content tool (worldmap.h).
 
 #include "testing/world/worldmap.h"
+#include "testing/world/worldmapenv.h"
 #include "testing/world/worldput.h"
 #include "testing/world/worldrecords.h"
 
@@ -19,6 +20,7 @@ constexpr unsigned WORLD_MAP_RIFF_TYPE   = 3;
 constexpr uint32_t WORLD_MAP_STRIPPED    = 1u << 28;
 constexpr uint32_t WORLD_MAP_DEPS        = 1u << 24;
 constexpr uint32_t WORLD_MAP_KIND_HEADER = 0;
+constexpr uint32_t WORLD_MAP_KIND_ENV    = 9;
 constexpr uint32_t WORLD_MAP_KIND_PARAMS = 12;
 constexpr uint32_t WORLD_MAP_KINDS       = 23;
 constexpr uint32_t WORLD_MAP_HEADER_SIG  = 0x39871124;
@@ -27,14 +29,6 @@ constexpr uint32_t WORLD_MAP_DEPS_SIG    = 0x29939830;
 
 using Bytes   = std::vector<uint8_t>;
 using Record  = WorldRecordFields;
-
-std::vector<std::string> Split (const std::string & list) {
-    std::vector<std::string> items;
-    std::istringstream       in(list);
-    for (std::string item; std::getline(in, item, ',');)
-        items.push_back(item);
-    return items;
-}
 
 uint32_t Number (const std::string & text) {
     return (uint32_t) strtoll(text.c_str(), nullptr, 0);
@@ -57,6 +51,8 @@ public:
             m_chunks[WORLD_MAP_KIND_HEADER | WORLD_MAP_STRIPPED] = data;
         } else if (keyword == "params") {
             return Params(fields, error);
+        } else if (WorldMapEnv::IsRecord(keyword)) {
+            return m_env.Write(keyword, fields, error);
         } else if (keyword == "chunk" || keyword == "deps") {
             const uint32_t kind = Number(Take(fields, "kind"));
             if (kind >= WORLD_MAP_KINDS) {
@@ -73,7 +69,14 @@ public:
         }
         return true;
     }
-    Bytes Save () const {
+    Bytes Save () {
+        if (!m_env.Empty()) {
+            std::string names;
+            for (const std::string & name : m_env.Names())
+                names += (names.empty() ? "" : ",") + name;
+            m_chunks[WORLD_MAP_KIND_ENV | WORLD_MAP_STRIPPED]                  = m_env.Block();
+            m_chunks[WORLD_MAP_KIND_ENV | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(names);
+        }
         HRiff riff = RiffCreate(WORLD_MAP_RIFF_TYPE);
         for (const auto & [id, data] : m_chunks) {
             TArray<uint8_t> * buffer = RiffChunkWriteLock(riff, id);
@@ -86,19 +89,12 @@ public:
         HandleClose(riff);
         return Bytes(saved.begin(), saved.end());
     }
-    static std::string Take (Record & fields, const char name[]) {
-        auto it = fields.find(name);
-        if (it == fields.end())
-            return {};
-        std::string value = it->second;
-        fields.erase(it);
-        return value;
-    }
+    static std::string Take (Record & fields, const char name[]) { return WorldRecordTake(fields, name); }
 
 private:
     bool Params (Record & fields, std::string * error) {
-        const std::vector<std::string> rect = Split(Take(fields, "rect"));
-        const std::vector<std::string> guid = Split(Take(fields, "guid"));
+        const std::vector<std::string> rect = WorldRecordSplit(Take(fields, "rect"));
+        const std::vector<std::string> guid = WorldRecordSplit(Take(fields, "guid"));
         if (rect.size() != 4 || (!guid.empty() && guid.size() != 4)) {
             *error = "params need rect=x0,y0,x1,y1 and four guid words";
             return false;
@@ -126,7 +122,7 @@ private:
         Bytes data;
         WorldPutU32(&data, WORLD_MAP_DEPS_SIG);
         data.push_back(1);
-        for (const std::string & name : Split(names)) {
+        for (const std::string & name : WorldRecordSplit(names)) {
             std::wstring wide;
             if (name[0] == '@') {
                 wchar_t path[FILE_ID_MAX_PATH];
@@ -144,6 +140,7 @@ private:
     }
 
     std::map<uint32_t, Bytes> m_chunks;
+    WorldMapEnv               m_env;
 };
 
 } // namespace

@@ -12,6 +12,9 @@
 //                                            with the name of fileid's archive path
 //   chunk kind= bytes=hex                    a component's stripped data, byte for byte
 //   deps kind= names=NAME,...                a chunk's dependency list; @ID: an archive file id
+//   envrow, envglobal, envplace, envtag, envpolygon
+//                                            the Environment block and its texture names
+//                                            (worldmapenv.h)
 
 #include <cstdint>
 #include <string>

@@ -7,8 +7,28 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using WorldRecordFields = std::map<std::string, std::string>;
+
+// Removes and returns a field's value; empty when the record has none.
+inline std::string WorldRecordTake (WorldRecordFields & fields, const char name[]) {
+    auto it = fields.find(name);
+    if (it == fields.end())
+        return {};
+    std::string value = it->second;
+    fields.erase(it);
+    return value;
+}
+
+// The items of a comma-joined list.
+inline std::vector<std::string> WorldRecordSplit (const std::string & list) {
+    std::vector<std::string> items;
+    std::istringstream       in(list);
+    for (std::string item; std::getline(in, item, ',');)
+        items.push_back(item);
+    return items;
+}
 // Reads one record; a fault it leaves in *fault ends the text.
 using FWorldRecordReader = std::function<void(const std::string & keyword, WorldRecordFields & fields,
                                               std::string * fault)>;

@@ -4,6 +4,8 @@
 #include "base/rtl/list.h"
 #include "base/rtl/log.h"
 #include "engine/gr/gr.h"
+#include "engine/map/env/envfireworks.h"
+#include "engine/map/env/envname.h"
 #include "engine/model/model.h"
 #include "engine/services/postproc/postproc.h"
 
@@ -18,6 +20,11 @@ const float    ENV_QUERY_SIZE      = 16.0f;
 const unsigned ENV_PARTITION_TILES = 16;
 const float    ENV_WIND_FACTOR     = 1.0f / 800.0f;
 const unsigned ENV_GROUP_FLOATS    = 17;
+const float    ENV_SHOW_BLUR       = 0.6f;
+const uint8_t  ENV_SHOW_COLOR1[3]  = { 0x76, 0x74, 0x69 };
+const float    ENV_SHOW_INTENSITY1 = 0.2f;
+const uint8_t  ENV_SHOW_COLOR2[3]  = { 0xff, 0x7f, 0x76 };
+const float    ENV_SHOW_INTENSITY2 = 0.896094f;
 
 float s_envFogScale  = 1.0f;
 float s_envWindClock = 0.0f;
@@ -199,16 +206,6 @@ void EnvUpdateWaterInput (Environment * env, const EnvSettings & s) {
     in.color2 = s.waterColor2;
 }
 
-EnvLightParams EnvLightParamsOf (const EnvSettings & s) {
-    EnvLightParams p;
-    memcpy(p.color1, s.lightColor1, 3);
-    p.intensity1 = s.lightIntensity1;
-    memcpy(p.color2, s.lightColor2, 3);
-    p.intensity2 = s.lightIntensity2;
-    p.angle      = s.lightAngle;
-    return p;
-}
-
 }  // namespace
 
 Environment * EnvCreateDefault (const MathRect & worldRect) {
@@ -230,6 +227,7 @@ Environment * EnvLoad (const MathRect & worldRect, unsigned bytes, const void * 
 void EnvDestroy (Environment * env) {
     if (!env)
         return;
+    EnvFireworksStop(env);
     PartitionClear(&env->partition);
     PartitionDestroy(&env->partition);
     EnvLightDestroy(&env->light);
@@ -269,9 +267,48 @@ void EnvFade (Environment * env, unsigned fromTag, unsigned toTag, float) {
     env->skySelection.changed   = true;
 }
 
+void EnvFireworksStart (Environment * env, const wchar_t * const textures[4], const wchar_t sound[],
+                        const wchar_t *, int32_t palette) {
+    if (env->fireworks)
+        return;
+    env->fireworks = EnvFireworksCreate(textures, sound, palette);
+    env->savedGlobal = env->envGlobal.settings;
+    EnvSettingsAcquire(&env->savedGlobal);
+
+    // A night sky without haze or sun, so that the show lights the scene.
+    EnvSettings & s = env->envGlobal.settings;
+    s.blurLevel     = ENV_SHOW_BLUR;
+    memset(s.fogColor, 0, sizeof(s.fogColor));
+    memcpy(s.lightColor1, ENV_SHOW_COLOR1, 3);
+    s.lightIntensity1 = ENV_SHOW_INTENSITY1;
+    memcpy(s.lightColor2, ENV_SHOW_COLOR2, 3);
+    s.lightIntensity2 = ENV_SHOW_INTENSITY2;
+    s.skyHazeDensity  = 1.0f;
+    s.skySunSize      = 0.0f;
+    for (unsigned layer = 1; layer < 3; ++layer) {
+        EnvNameRelease(s.skyLayerTexture[layer]);
+        s.skyLayerTexture[layer] = nullptr;
+    }
+    // The sky texture joins the sky's texture set once the sky is drawn.
+    env->skySelection.changed = true;
+}
+
+void EnvFireworksStop (Environment * env) {
+    if (env->fireworks) {
+        EnvFireworksDestroy(env->fireworks);
+        env->fireworks = nullptr;
+        EnvSettingsRelease(env->envGlobal.settings);
+        env->envGlobal.settings = env->savedGlobal;
+        env->savedGlobal        = g_envDefaultSettings;
+    }
+    env->skySelection.changed = true;
+}
+
 void EnvUpdate (Environment * env, float elapsedSeconds, const MathVec3 & target, const MathVec3 & view) {
     static TArray<EnvEntry *> s_collected{ 64 };
 
+    if (env->fireworks)
+        EnvFireworksUpdate(env->fireworks, elapsedSeconds, view);
     env->cloudSelection.items.SetCount(0);
     env->skySelection.items.SetCount(0);
     s_collected.SetCount(0);
@@ -357,6 +394,13 @@ void EnvUpdate (Environment * env, float elapsedSeconds, const MathVec3 & target
     env->lastFogScale = s_envFogScale;
 }
 
+// The cloud layers and the sky have no models of their own yet: their
+// selection lists wait for them.
+void EnvDraw (const Environment & env, const MathVec3 &, TArray<HGrModel> * models) {
+    if (env.fireworks)
+        EnvFireworksDraw(*env.fireworks, models);
+}
+
 void EnvSelectLightZone (Environment * env, unsigned zone) {
     EnvLightSelectZone(env->light, zone);
 }
@@ -392,6 +436,16 @@ float EnvGetPropRange (const Environment & env) {
 
 float EnvGetWindFactor (const Environment & env) {
     return env.current.windSpeed * ENV_WIND_FACTOR;
+}
+
+EnvLightParams EnvLightParamsOf (const EnvSettings & s) {
+    EnvLightParams p;
+    memcpy(p.color1, s.lightColor1, 3);
+    p.intensity1 = s.lightIntensity1;
+    memcpy(p.color2, s.lightColor2, 3);
+    p.intensity2 = s.lightIntensity2;
+    p.angle      = s.lightAngle;
+    return p;
 }
 
 EnvLightParams EnvGetLightParams (const Environment & env) {

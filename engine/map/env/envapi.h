@@ -3,6 +3,7 @@
 // into one settings record each frame and hands it to the device fog, the
 // post-processing, the lights and the model wind.
 
+#include "engine/gr/grmodel.h"
 #include "engine/map/env/envdata.h"
 
 // A global environment of the default settings and no placed ones.
@@ -17,7 +18,18 @@ void          EnvDestroy (Environment * env);
 void EnvFade (Environment * env, unsigned fromTag, unsigned toTag, float seconds);
 // target: the camera's target point; view: the unit vector from eye to target.
 void EnvUpdate (Environment * env, float elapsedSeconds, const MathVec3 & target, const MathVec3 & view);
+// Appends what is drawn above the world: the cloud layers, the sky and the
+// fireworks, in a view whose eye is at the origin.
+void EnvDraw (const Environment & env, const MathVec3 & eye, TArray<HGrModel> * models);
 void EnvSelectLightZone (Environment * env, unsigned zone);
+
+// A fireworks show with four particle textures, its sound (may be null) and
+// the sky texture shown behind it; palette 0 or another. The global settings
+// turn to night until the stop restores them. A start during a show does
+// nothing.
+void EnvFireworksStart (Environment * env, const wchar_t * const textures[4], const wchar_t sound[],
+                        const wchar_t skyTexture[], int32_t palette);
+void EnvFireworksStop (Environment * env);
 
 // Never below 0.1.
 void  EnvSetFogScale (float scale);
@@ -38,6 +50,7 @@ struct EnvLightParams {
     float   intensity2;
     float   angle;
 };
+EnvLightParams   EnvLightParamsOf (const EnvSettings & settings);
 EnvLightParams   EnvGetLightParams (const Environment & env);
 EnvLightParams   EnvGetGlobalLightParams (const Environment & env);
 const MathVec3 & EnvGetSunDirection (const Environment & env);

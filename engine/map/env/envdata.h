@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+struct EnvFireworks;
+
 struct EnvTag {
     uint32_t value;
     int32_t  index;  // into envArray, -1 for the global environment
@@ -47,12 +49,14 @@ struct EnvWaterInput {
 };
 
 struct Environment {
+    EnvFireworks *     fireworks = nullptr;  // the running show
     EnvLight           light;
     EnvSettings        current       = g_envDefaultSettings;
     float              lastFogScale  = 1.0f;
     MathVec3           windDirection = { 1.0f, 0.0f, 0.0f };
     EnvEntry           envGlobal;
     TArray<EnvEntry *> envArray{ 64 };
+    EnvSettings        savedGlobal = g_envDefaultSettings;  // what a show overrides
     Partition          partition;
     TArray<EnvTag *>   tags{ 8 };
     EnvSelectionList   cloudSelection;

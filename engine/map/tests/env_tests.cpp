@@ -2,13 +2,16 @@
 #include "engine/gr/tests/grtest.h"
 #include "engine/map/env/envapi.h"
 #include "engine/map/env/envdata.h"
+#include "engine/map/env/envfireworks.h"
 #include "engine/map/env/envname.h"
 #include "engine/map/map.h"
 #include "engine/map/mapdata.h"
 #include "engine/map/tests/maptest.h"
 #include "engine/model/mdlanim.h"
 #include "engine/model/model.h"
+#include "engine/services/postproc/postproc.h"
 #include "testing/qvtest.h"
+#include "testing/world/worldmap.h"
 
 #include <cmath>
 
@@ -549,6 +552,23 @@ TEST_F(EnvTest, FogAndFadeRangeAreSentWhenTheyChange) {
     EXPECT_EQ((Lines{ "SET_FOG 0x00000000 0 0", "SET_FADE_RANGE 0 0" }), EnvFogTrace(m_devices[0]));
 }
 
+TEST_F(EnvTest, PostProcessingIsSentEveryFrame) {
+    EnvBlock block    = EnvBlendBlock();
+    block.rows[1][0]  = { 64, 128, 32, 1, 2, 3 };  // blur, ramp A, ramp B, colour
+    Load(block);
+    for (int frame = 0; frame < 2; ++frame) {
+        const uint8_t grey[3] = { 9, 9, 9 };
+        PostProcSetBlurLevel(0.9f, 1);  // someone else's values, in between
+        PostProcSetColorRamp(0.7f, grey, 0.1f);
+        Update(-2000, -2000);
+        PostProcValues values;
+        PostProcGetValues(&values);
+        EXPECT_FLOAT_EQ(0.25f, values.bloom) << frame;
+        EXPECT_FLOAT_EQ(0.125f, values.grade[0]) << frame;
+        EXPECT_FLOAT_EQ(0.5f, values.grade[1]) << frame;
+    }
+}
+
 TEST_F(EnvTest, ASunIntensityChangeAloneRecoloursAllThreeLights) {
     EnvLight    light;
     EnvSettings prev = g_envDefaultSettings;
@@ -567,9 +587,14 @@ TEST_F(EnvTest, ASunIntensityChangeAloneRecoloursAllThreeLights) {
     }
     GrLightGetState(light.camera, &state);
     EXPECT_FLOAT_EQ(0.4f * 0.35f, state.color[0]);
-    // The camera light looks back along the view, tilted by a third of pi.
+    // The camera light looks back along the view, tilted by a third of pi,
+    // and turns with the view when nothing else changes.
     EXPECT_NEAR(-0.5f, state.vector.y, 1e-5f);
     EXPECT_NEAR(0.8660254f, std::fabs(state.vector.z), 1e-5f);
+    EnvLightUpdate(&light, { 1.0f, 0.0f, 0.0f }, next, next);
+    GrLightGetState(light.camera, &state);
+    EXPECT_NEAR(-0.5f, state.vector.x, 1e-5f);
+    EXPECT_NEAR(0.0f, state.vector.y, 1e-5f);
     EnvLightDestroy(&light);
 }
 
@@ -625,4 +650,213 @@ TEST_F(EnvTest, TheMapUpdatesItsEnvironmentAndForwardsToIt) {
     MapSetLightZone(0);
     EXPECT_ASSERT(MapSetLightZone(3), "No valid case for switch variable 'zone'");
     MapClose();
+}
+
+namespace {
+
+const wchar_t * const ENV_SHOW_TEXTURES[4] = { L"fw0.dds", L"fw1.dds", L"fw2.dds", L"fw3.dds" };
+
+// Sky layers named, so that the show has names to release and restore.
+EnvBlock EnvNamedSkyBlock () {
+    EnvBlock block = EnvBlendBlock();
+    Bytes &  sky   = block.rows[5][0];
+    sky[1] = 0, sky[2] = 0;  // layer 1: "a.dds"
+    sky[3] = 1, sky[4] = 0;  // layer 2: "b.dds"
+    sky[5] = 1, sky[6] = 0;  // layer 3: "b.dds"
+    sky[7] = 0xff, sky[8] = 0xff;
+    return block;
+}
+
+// What a show overrides, names compared as the interned pointers they are.
+bool EnvSameGlobal (const EnvSettings & a, const EnvSettings & b) {
+    return a.blurLevel == b.blurLevel && !memcmp(a.fogColor, b.fogColor, 3) && !memcmp(a.lightColor1, b.lightColor1, 3) &&
+           a.lightIntensity1 == b.lightIntensity1 && !memcmp(a.lightColor2, b.lightColor2, 3) &&
+           a.lightIntensity2 == b.lightIntensity2 && a.skyHazeDensity == b.skyHazeDensity &&
+           a.skySunSize == b.skySunSize && !memcmp(a.skyLayerTexture, b.skyLayerTexture, sizeof(a.skyLayerTexture)) &&
+           a.cloudTexture == b.cloudTexture && a.fogEnd == b.fogEnd;
+}
+
+}  // namespace
+
+TEST_F(EnvTest, AShowTurnsTheGlobalSettingsToNightUntilItStops) {
+    const Bytes   data = EnvNamedSkyBlock().Data();
+    const EnvDeps deps{ L"a.dds", L"b.dds" };
+    m_env = EnvLoad(ENV_WORLD, (unsigned) data.size(), data.data(), deps.Ptr());
+    ASSERT_TRUE(m_env);
+    const EnvSettings before = m_env->envGlobal.settings;
+    ASSERT_TRUE(before.skyLayerTexture[1]);
+
+    EnvFireworksStart(m_env, ENV_SHOW_TEXTURES, nullptr, L"night.dds", 0);
+    ASSERT_TRUE(m_env->fireworks);
+    const EnvSettings & s = m_env->envGlobal.settings;
+    EXPECT_FLOAT_EQ(0.6f, s.blurLevel);
+    EXPECT_EQ(0, s.fogColor[0] | s.fogColor[1] | s.fogColor[2]);
+    EXPECT_EQ(0x69, s.lightColor1[2]);
+    EXPECT_FLOAT_EQ(0.2f, s.lightIntensity1);
+    EXPECT_EQ(0x76, s.lightColor2[2]);
+    EXPECT_FLOAT_EQ(0.896094f, s.lightIntensity2);
+    EXPECT_FLOAT_EQ(1.0f, s.skyHazeDensity);
+    EXPECT_EQ(before.skyLayerTexture[0], s.skyLayerTexture[0]);
+    EXPECT_EQ(nullptr, s.skyLayerTexture[1]);
+    EXPECT_EQ(nullptr, s.skyLayerTexture[2]);
+    EXPECT_TRUE(m_env->skySelection.changed);
+
+    // The blend shows the night, and the show is drawn.
+    Update(-2000, -2000);
+    EXPECT_EQ(0, m_env->current.fogColor[2]);
+    TArray<HGrModel> models;
+    EnvDraw(*m_env, { 0, 0, -100 }, &models);
+    ASSERT_EQ(1u, models.Count());
+    EXPECT_EQ(m_env->fireworks->model, models[0]);
+
+    // A second start changes nothing.
+    EnvFireworks * show = m_env->fireworks;
+    EnvFireworksStart(m_env, ENV_SHOW_TEXTURES, nullptr, L"night.dds", 1);
+    EXPECT_EQ(show, m_env->fireworks);
+    EXPECT_EQ(0, show->palette);
+    EXPECT_FLOAT_EQ(0.6f, s.blurLevel);
+
+    EnvFireworksStop(m_env);
+    EXPECT_EQ(nullptr, m_env->fireworks);
+    EXPECT_TRUE(EnvSameGlobal(before, s));
+    EXPECT_EQ(0u, EnvFireworksLiveEvents());
+    models.SetCount(0);
+    EnvDraw(*m_env, { 0, 0, -100 }, &models);
+    EXPECT_EQ(0u, models.Count());
+
+    // A stop without a show only has the sky rebuilt.
+    m_env->skySelection.changed = false;
+    EnvFireworksStop(m_env);
+    EXPECT_TRUE(m_env->skySelection.changed);
+    EXPECT_TRUE(EnvSameGlobal(before, s));
+}
+
+TEST_F(EnvTest, DestroyingDuringAShowReleasesEveryName) {
+    const Bytes   data = EnvNamedSkyBlock().Data();
+    const EnvDeps deps{ L"a.dds", L"b.dds" };
+    m_env = EnvLoad(ENV_WORLD, (unsigned) data.size(), data.data(), deps.Ptr());
+    ASSERT_TRUE(m_env);
+    EnvFireworksStart(m_env, ENV_SHOW_TEXTURES, nullptr, L"night.dds", 0);
+    for (int frame = 0; frame < 40; ++frame)
+        Update(0, 0);
+    EnvDestroy(m_env);
+    m_env = nullptr;
+    EXPECT_EQ(0u, EnvNameCount());
+    EXPECT_EQ(0u, EnvFireworksLiveEvents());
+}
+
+TEST_F(EnvTest, TheMapAnswersWithItsEnvironmentAndDrawsItsShow) {
+    GrTransformLoadIdentity(GR_TRANSFORM_PROJECTION);
+    GrTransformMultiplyPerspective(GR_TRANSFORM_PROJECTION, 1.2f, 40000, 1.0f, GR_PERSPECTIVE_VERTICAL);
+    ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+    Environment * env = MapGetCurrent()->environment;
+    ASSERT_TRUE(env);
+    env->envGlobal.settings.waterKind     = 3;
+    env->envGlobal.settings.waterAltitude = 40.0f;
+    env->envGlobal.settings.lightAngle    = 0.5f;
+    GrTransformLoadIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, { -2544, 2544, -1000 }, { -2000, 2000, 0 }, { 0, 0, -1 });
+    MathVec3 view;
+    MapUpdate(0.1f, { -2544, 2544, -1000 }, { -2000, 2000, 0 }, { 0, 0, -1 }, &view);
+    EXPECT_EQ(3u, MapGetEnvKind());
+    EXPECT_FLOAT_EQ(-40.0f, MapGetWaterLevel());
+    EXPECT_FLOAT_EQ(0.5f, MapGetEnvLightParams(0).angle);
+    env->envGlobal.settings.lightAngle = 0.25f;  // the global one's own, before a blend
+    EXPECT_FLOAT_EQ(0.5f, MapGetEnvLightParams(0).angle);
+    EXPECT_FLOAT_EQ(0.25f, MapGetEnvLightParams(1).angle);
+    EXPECT_ASSERT(MapGetEnvLightParams(2), "No valid case for switch variable 'type'");
+
+    // The mission client's six files: textures, sound, sky.
+    const wchar_t * const files[6] = { L"fw0.dds", L"fw1.dds", L"fw2.dds", L"fw3.dds", L"fw.wav", L"sky.dds" };
+    MapEnvFireworksStart(6, files, 1);
+    ASSERT_TRUE(env->fireworks);
+    EXPECT_EQ(1, env->fireworks->palette);
+    MapUpdate(0.1f, { -2544, 2544, -1000 }, { -2000, 2000, 0 }, { 0, 0, -1 }, &view);
+
+    // Water lies in view at altitude 40 under an eye at 1000: the picture is
+    // cleared to the fog's colour, black during the show.
+    TArray<HGrModel> models;
+    int              clear = 0;
+    Argb             color = 0x12345678;
+    MapDraw(0.1f, &models, nullptr, &clear, &color);
+    EXPECT_EQ(1, clear);
+    EXPECT_EQ(0xff000000u, color);
+    EXPECT_EQ(env->fireworks->model, models[models.Count() - 1]);
+
+    MapEnvFireworksStop();
+    EXPECT_EQ(nullptr, env->fireworks);
+    MapUpdate(0.1f, { -2544, 2544, -1000 }, { -2000, 2000, 0 }, { 0, 0, -1 }, &view);
+    models.SetCount(0);
+    MapDraw(0.1f, &models, nullptr, &clear, &color);
+    const uint8_t * fog = EnvGetFogColor(*env);
+    EXPECT_EQ(0xff000000u | fog[2] << 16 | fog[1] << 8 | fog[0], color);
+    EXPECT_NE(0xff000000u, color);
+    MapClose();
+
+    // Without a map the show's messages change nothing.
+    MapEnvFireworksStart(6, files, 0);
+    MapEnvFireworksStop();
+}
+
+TEST_F(EnvTest, TheMapWriterWritesTheBlockAndItsTextureNames) {
+    const std::string text = "header\nparams rect=0,0,3072,3072\n"
+                             "envrow table=cloud opacity=128 height=1600 texture=Cloud.dds\n"
+                             "envrow table=fog color=0x604080 start=100 end=9000 hazebottom=-200\n"
+                             "envrow table=fog color=0x202020 start=50 end=4000\n"
+                             "envrow table=sky layers=sky.dds,,night.dds haze=64 hazebase=32\n"
+                             "envrow table=water kind=2 mask=5 altitude=-5 floats=1,2 textures=,water.dds\n"
+                             "envrow table=wind azimuth=64 elevation=192 speed=4\n"
+                             "envglobal angle=64\n"
+                             "envplace rows=0,0,1,0,0,0,0,0 x=-100 y=50 inner=200 outer=800\n"
+                             "envplace x=0 y=0 inner=0 outer=10\n"
+                             "envtag value=7 env=1 inactive=1\nenvtag value=3 env=65535\n"
+                             "envpolygon env=1 points=0,0,400,0,400,200,0,200\n";
+    Bytes       map;
+    std::string error;
+    ASSERT_TRUE(WorldMapWrite(text, &map, &error)) << error;
+    HRiff riff = RiffOpenMemory(0, (unsigned) map.size(), map.data());
+    ASSERT_TRUE(riff);
+    unsigned     bytes = 0, depBytes = 0;
+    const void * data  = RiffChunkReadLock(riff, MapChunkId(MAP_CHUNK_ENVIRONMENT, false, MAP_STAGE_STRIP), &bytes);
+    const void * deps  = RiffChunkReadLock(riff, MapChunkId(MAP_CHUNK_ENVIRONMENT, true, MAP_STAGE_STRIP), &depBytes);
+    ASSERT_TRUE(data && deps);
+    MapDepList names;
+    ASSERT_TRUE(MapDepListRead(depBytes, deps, false, &names));
+    m_env = EnvLoad(ENV_WORLD, bytes, data, names.Ptr());
+    RiffChunkReadUnlock(riff, MapChunkId(MAP_CHUNK_ENVIRONMENT, true, MAP_STAGE_STRIP));
+    RiffChunkReadUnlock(riff, MapChunkId(MAP_CHUNK_ENVIRONMENT, false, MAP_STAGE_STRIP));
+    HandleClose(riff);
+    ASSERT_TRUE(m_env);
+
+    const EnvSettings & global = m_env->envGlobal.settings;
+    EXPECT_EQ(0, StrCmpI(L"cloud.dds", global.cloudTexture));
+    EXPECT_FLOAT_EQ(1600.0f, global.cloudHeight);
+    EXPECT_EQ(0x80, global.fogColor[0]);
+    EXPECT_EQ(0x60, global.fogColor[2]);
+    EXPECT_FLOAT_EQ(9000.0f, global.fogEnd);
+    EXPECT_FLOAT_EQ(-200.0f, global.hazeBottom);
+    EXPECT_EQ(0, StrCmpI(L"sky.dds", global.skyLayerTexture[0]));
+    EXPECT_EQ(nullptr, global.skyLayerTexture[1]);
+    EXPECT_EQ(0, StrCmpI(L"night.dds", global.skyLayerTexture[2]));
+    EXPECT_FLOAT_EQ(0.125f, global.skyHazeBase);
+    EXPECT_EQ(2u, global.waterKind);
+    EXPECT_EQ(5u, global.reflectionMask);
+    EXPECT_FLOAT_EQ(-5.0f, global.waterAltitude);
+    EXPECT_FLOAT_EQ(2.0f, global.waterFloats[1]);
+    EXPECT_EQ(nullptr, global.waterTexture[0]);
+    EXPECT_EQ(0, StrCmpI(L"water.dds", global.waterTexture[1]));
+    EXPECT_NEAR(-1.5707964f, global.windElevation, 1e-6f);
+    EXPECT_NEAR(1.5707964f, global.lightAngle, 1e-6f);
+
+    ASSERT_EQ(2u, m_env->envArray.Count());
+    const EnvEntry & fog = *m_env->envArray[0];
+    EXPECT_EQ(ENV_OVERRIDE_FOG, fog.settings.overrideMask);
+    EXPECT_FLOAT_EQ(50.0f, fog.settings.fogStart);
+    EXPECT_FLOAT_EQ(-100.0f, fog.settings.posX);
+    EXPECT_FLOAT_EQ(640000.0f, fog.settings.outerRadiusSq);
+    const EnvEntry & poly = *m_env->envArray[1];
+    EXPECT_EQ(4u, poly.polygon.Count());
+    EXPECT_FLOAT_EQ(200.0f, poly.settings.posX);
+    EXPECT_EQ(1u, EnvFindTag(*m_env, 7)->inactive);
+    EXPECT_EQ(m_env->envGlobal.tag, EnvFindTag(*m_env, 3));
 }

@@ -4,6 +4,7 @@
 #include "engine/gr/grxformlocal.h"
 #include "engine/gr/img/img.h"
 #include "engine/gr/tests/grtest.h"
+#include "engine/map/env/envapi.h"
 #include "engine/map/mapdata.h"
 #include "engine/map/mapvis.h"
 #include "engine/map/occluders/occluders.h"
@@ -110,6 +111,10 @@ TEST_F(MapApiTest, DrawWithoutWaterClearsNothingAndHandsOverTheOccluders) {
     m_map->occluders = OccludersImport((unsigned) block.size(), block.data());
     ASSERT_TRUE(m_map->occluders);
 
+    // The water comes with the environment; every cell that sees past the
+    // map's edge sees it.
+    EnvDestroy(m_map->environment);
+    m_map->environment = nullptr;
     MathVec3 dir;
     MapUpdate(0, { 0, 0, -300 }, { 500, 0, 0 }, { 0, 0, -1 }, &dir);
     EXPECT_FALSE(m_map->drawFlags & 2);  // no water
@@ -431,11 +436,13 @@ TEST(MapPrefs, DefaultsRangesAndTheHighDetailSwitch) {
     EXPECT_NEAR(0.1f, TrnLodScaleReciprocal(), 1e-6f);
     EXPECT_EQ(lod + 1, ModelFullLodCount());
     EXPECT_EQ(impostors + 1, ModelImpostorsDisabled());
+    EXPECT_FLOAT_EQ(1.55f, EnvGetFogScale());
     MapPrefSet(MAP_PREF_HIGH_DETAIL, 0);
     MapPrefSet(MAP_PREF_HIGH_DETAIL, 0);
     EXPECT_EQ(1.0f, TrnLodScaleReciprocal());
     EXPECT_EQ(lod, ModelFullLodCount());
     EXPECT_EQ(impostors, ModelImpostorsDisabled());
+    EXPECT_EQ(1.0f, EnvGetFogScale());
 
     MapPrefSet(MAP_PREFS, 1);  // does nothing
     EXPECT_ASSERT(MapPrefGet(MAP_PREF_HIGH_DETAIL), "No valid case for switch variable 'pref'");
