@@ -125,9 +125,14 @@ void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & tar
         GrDeviceReset(nullptr);
         map->updateFlags |= UPDATE_FLAG_RESET;
     }
-    // The terrain and the shore take their light from the environment once
-    // they draw lit; the terrain lights its light maps itself until then. A
-    // frame that recast the visibility leaves the terrain's work for the next.
+    // The environment's second light is the sun, its first the ambient light.
+    // The shore is not built: it takes no light yet.
+    if (map->terrain && map->environment) {
+        const EnvLightParams light = EnvGetLightParams(*map->environment);
+        TrnSetLight(map->terrain, light.color2, light.intensity2, light.color1, light.intensity1,
+                    EnvGetSunDirection(*map->environment));
+    }
+    // A frame that recast the visibility leaves the terrain's work for the next.
     if (map->terrain)
         TrnUpdate(map->terrain, eye, target, (map->updateFlags & UPDATE_FLAG_UPDATED) && recomputed ? 0 : 1);
 

@@ -1,3 +1,5 @@
+#include "engine/gr/grlocal.h"
+#include "engine/gr/grmatlocal.h"
 #include "engine/gr/grxform.h"
 #include "engine/gr/tests/grtest.h"
 #include "engine/map/env/envapi.h"
@@ -642,6 +644,13 @@ TEST_F(EnvTest, TheMapUpdatesItsEnvironmentAndForwardsToIt) {
     MathVec3 view;
     MapUpdate(0.1f, { 0, -100, 100 }, { 0, 0, 0 }, { 0, 0, 1 }, &view);
     EXPECT_EQ("-1:1.00", Selection(env->cloudSelection));
+    // The terrain is lit by the environment: its first light is the ambient one.
+    ASSERT_TRUE(MapGetCurrent()->terrain);
+    const EnvLightParams light   = EnvGetLightParams(*env);
+    const GrVector4 &    ambient = GrDeviceFromHandle(nullptr)->m_constants[GrMatConstRegisterSingle("lightAmbient")];
+    ASSERT_GT(light.intensity1 * (light.color1[0] + light.color1[1] + light.color1[2]), 0.0f);
+    for (unsigned ch = 0; ch < 3; ++ch)
+        EXPECT_NEAR(ambient.v[ch], light.intensity1 * light.color1[2 - ch] / 255.0f, 1e-6) << ch;
 
     MapTestLog log;
     MapEnvFade(1, 2, 1.0f);
