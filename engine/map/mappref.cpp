@@ -4,6 +4,7 @@
 #include "engine/map/mapdata.h"
 
 #include "base/rtl/error.h"
+#include "engine/map/props/props.h"
 #include "engine/model/model.h"
 #include "engine/terrain/terrain.h"
 #include "engine/terrain/trnlod.h"
@@ -17,6 +18,7 @@ constexpr float MAP_HIGH_DETAIL_LOD_SCALE = 10.0f;
 unsigned s_prefs[MAP_PREFS] = { 0, 2, 3, 0 };
 
 void ApplyHighDetail (bool on) {
+    PropsSetRangeScale(on ? 2 : 1);
     TrnSetLodScale(on ? MAP_HIGH_DETAIL_LOD_SCALE : 1.0f);
     ModelForceFullLod(on);
     ModelDisableImpostors(on);

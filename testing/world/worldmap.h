@@ -12,6 +12,7 @@
 //                                            with the name of fileid's archive path
 //   chunk kind= bytes=hex                    a component's stripped data, byte for byte
 //   deps kind= names=NAME,...                a chunk's dependency list; @ID: an archive file id
+//   props, prop, propkey, proptexture        the Props block and its names (worldmapprops.h)
 
 #include <cstdint>
 #include <string>
