@@ -28,6 +28,7 @@ namespace {
 
 // A tall wall in a cylinder of radius 100, its one bone swaying.
 const char * const BENCH_PROP = R"(
+texture skin.dds
 geometry
 layered
 layer

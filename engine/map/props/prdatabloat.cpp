@@ -58,7 +58,7 @@ bool BloatRecord (BloatState * state) {
     if (state->end - r < (ptrdiff_t) PROP_STRIPPED_BYTES)
         return false;
     const unsigned vertices = r[19];
-    if (state->end - r - PROP_STRIPPED_BYTES < (ptrdiff_t) (vertices * PROP_STRIPPED_VERTEX))
+    if (state->end - r - (ptrdiff_t) PROP_STRIPPED_BYTES < (ptrdiff_t) (vertices * PROP_STRIPPED_VERTEX))
         return false;
     MathVec3 up, forward;
     AnglesToVectors(r + 14, &up, &forward);

@@ -58,7 +58,7 @@ bool StepProps (ImportState * state) {
         const unsigned nameIndex = MapReadU16(body);
         const unsigned vertices  = body[PROP_RECORD_VERTS];
         if (nameIndex >= state->names.Count()
-            || end - body - PROP_RECORD_BYTES < (ptrdiff_t) (vertices * PROP_VERTEX_BYTES))
+            || end - body - (ptrdiff_t) PROP_RECORD_BYTES < (ptrdiff_t) (vertices * PROP_VERTEX_BYTES))
             return false;
         IProps::Prop * prop = PropAdd(props, i, body, state->names[nameIndex]);
         body += PROP_RECORD_BYTES;

@@ -27,12 +27,14 @@ protected:
         TArray<uint8_t> full;
         FullBlock       block;
         const bool      ok = Bloat(Stripped(records), &full);
-        if (bloated)
+        if (bloated) {
             *bloated = ok;
-        else
+        } else {
             EXPECT_TRUE(ok);
-        if (ok)
+        }
+        if (ok) {
             EXPECT_TRUE(PropsReadFull(full, &block));
+        }
         return block;
     }
 };
