@@ -1,8 +1,8 @@
 #pragma once
 // The world map: the calling thread's current map, its rectangle, ground and
 // path queries, its frame and its switches. Components that are not built
-// yet (environment, props, zones, shore, water, sound, sight, overlays) are
-// left out of the frame.
+// yet (zones, shore, water, sound, sight, overlays) are left out of the
+// frame.
 
 #include <cstdint>
 
@@ -10,6 +10,7 @@
 #include "base/rtl/math.h"
 #include "engine/gr/grmodel.h"
 #include "engine/gr/grtex.h"
+#include "engine/map/props/props.h"
 #include "engine/map/services/msprogress.h"
 #include "engine/path/path.h"
 
@@ -47,6 +48,15 @@ void  MapQueryPathDir (const MapPoint & start, const MathVec2 & dir, unsigned fl
                        unsigned * count, MapPoint points[]);
 void  MapQueryPathTrace (const MapPoint & start, const MapPoint & goal, float maxDistance, unsigned maxCount,
                          unsigned * count, MapPoint points[]);
+// The nearest walkable prop layer along direction (at most 25000 times
+// it): hit receives the point, mapIndex the layer's path map. The terrain's
+// own segment query is not built: only prop layers answer.
+int   MapQueryIntersect (const MathVec3 & start, const MathVec3 & direction, MathVec3 * hit, unsigned * mapIndex);
+// Each prop's bounds, then its drawn models, against the segment; dist (in
+// units of direction) is shortened by each hit.
+int   MapQueryPropIntersect (const MathVec3 & start, const MathVec3 & direction, float * dist, unsigned * propIndex);
+// The prop's model file, null while its model has not been made.
+const wchar_t * MapGetPropName (unsigned propIndex);
 int   MapIsPointInside (const MapPoint & point);
 // Seconds until a disc of the radius moving from the point at the velocity
 // (units per second) first touches an obstacle within bounds, with that
@@ -112,6 +122,15 @@ void      MapApplyTerrainPrefs ();
 void      MapCinematicBegin ();
 void      MapCinematicEnd ();
 void      MapToggleOccluderDebug ();
+
+// Requests for the prop carrying a key; a key no prop carries does nothing.
+void      MapPropPlaySequence (uint32_t key, uint32_t sequenceId, unsigned flags);
+void      MapPropSetColor (uint32_t key, const PropColor & color);
+void      MapPropSetCallback (uint32_t key, uint32_t callbackKey, FPropTextureCallback callback);
+void      MapPropRestoreBlitTexture (uint32_t key, unsigned slot);
+// layer counts from 0.
+void      MapPropSetPathEnabled (uint32_t key, unsigned layer, bool enabled);
+void      MapPropsCycleVisMode ();
 
 // The cube texture of the sample nearest the point (the set keeps it), and
 // the first sample's (add-referenced; null without a map).

@@ -11,6 +11,7 @@
 #include "engine/map/mapcubemap.h"
 #include "engine/map/mapvis.h"
 #include "engine/map/occluders/occluders.h"
+#include "engine/map/props/props.h"
 #include "engine/model/model.h"
 #include "engine/path/pathdebug.h"
 #include "engine/services/postproc/postproc.h"
@@ -135,6 +136,9 @@ void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & tar
     // A frame that recast the visibility leaves the terrain's work for the next.
     if (map->terrain)
         TrnUpdate(map->terrain, eye, target, (map->updateFlags & UPDATE_FLAG_UPDATED) && recomputed ? 0 : 1);
+    if (map->props)
+        PropsUpdate(map->props, eye, target,
+                    map->environment ? EnvGetPropRange(*map->environment) : std::numeric_limits<float>::max());
 
     SndSetListener(ListenerPosition(*map, eye, target), dir);
     SndUpdate();
@@ -147,10 +151,13 @@ void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & tar
         MapVisDebugBuild(map);
 }
 
-void MapDraw (float, TArray<HGrModel> * models, TArray<HGrModel> * models2, int * clear, Argb * clearColor) {
+void MapDraw (float elapsedSeconds, TArray<HGrModel> * models, TArray<HGrModel> * models2, int * clear,
+              Argb * clearColor) {
     ASSERT(models);
     ASSERT(!clear || clearColor);
     Map * map = Current();
+    if (map->props)
+        PropsDraw(map->props, false, elapsedSeconds, map->frameCount, models, models2);
     if (map->terrain)
         TrnDraw(map->terrain, TRN_PASS_MAIN, models);
     const bool visDebug = MapPrefGet(MAP_PREF_VIS_DEBUG) == 1 && MapVisDebugQuad();
@@ -233,12 +240,19 @@ void MapRenderView (const MathVec3 & eye, const MathVec3 & target, const MathVec
 }
 
 void MapCinematicBegin () {
-    Current()->cinematic = 1;
+    Map * map     = Current();
+    map->cinematic = 1;
+    if (map->props)
+        PropsEnableFade(map->props, false);
 }
 
 void MapCinematicEnd () {
-    if (Map * map = MapGetCurrent())
-        map->cinematic = 0;
+    Map * map = MapGetCurrent();
+    if (!map)
+        return;
+    map->cinematic = 0;
+    if (map->props)
+        PropsEnableFade(map->props, true);
 }
 
 void MapToggleOccluderDebug () {

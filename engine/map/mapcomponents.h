@@ -1,12 +1,15 @@
 #pragma once
-// The chunk routines of the map's visibility, occluder and cube-map kinds,
-// in the chunk table's shapes.
+// The chunk routines of the map's visibility, occluder, cube-map and props
+// kinds, in the chunk table's shapes.
 
 #include <cstdint>
 
 #include "base/rtl/math.h"
 
+#include "base/rtl/array.h"
+
 struct Map;
+struct MapBloatContext;
 struct MapProgress;
 
 void MapCubeMapCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
@@ -31,3 +34,12 @@ void MapOccludersCreate (const MathVec2 & dims, unsigned type, unsigned stage, M
 void MapOccludersDestroy (unsigned stage, Map * map);
 int  MapOccludersLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
                        const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
+
+// A client map imports its props; other types leave them out. A bloat keeps
+// the store it imports from its own output in the context.
+void MapPropsCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
+void MapPropsDestroy (unsigned stage, Map * map);
+int  MapPropsLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
+                   const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
+int  MapPropsBloat (unsigned stage, unsigned type, unsigned bytes, const void * data, const wchar_t dependencies[],
+                    MapBloatContext * context, MapProgress * progress, TArray<uint8_t> * out);

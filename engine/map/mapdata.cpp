@@ -13,6 +13,7 @@
 #include "engine/event/event.h"
 #include "engine/map/mapcomponents.h"
 #include "engine/map/mapparams.h"
+#include "engine/map/props/props.h"
 #include "engine/model/model.h"
 #include "engine/path/path.h"
 #include "engine/terrain/terrain.h"
@@ -180,7 +181,7 @@ const ChunkInfo s_chunkInfo[MAP_CHUNK_KINDS] = {
     { nullptr, nullptr, nullptr, nullptr, L"Editor (old)" },
     { TerrainCreate, TerrainDestroy, TerrainLoad, TerrainBloat, L"Terrain" },
     { nullptr, nullptr, nullptr, nullptr, L"Zones" },
-    { nullptr, nullptr, nullptr, nullptr, L"Props" },
+    { MapPropsCreate, MapPropsDestroy, MapPropsLoad, MapPropsBloat, L"Props" },
     { nullptr, nullptr, nullptr, nullptr, L"Obsolete (1)" },
     { nullptr, nullptr, nullptr, nullptr, L"Water" },
     { nullptr, nullptr, nullptr, nullptr, L"Mission" },
@@ -469,6 +470,7 @@ bool MapDataBloat (const wchar_t fileName[], unsigned bytes, const void * data, 
     }
     if (context.terrain)
         TrnDestroy(context.terrain);
+    PropsDestroy(context.props);
     if (succeeded)
         RiffSave(dest, out);
     HandleClose(dest);

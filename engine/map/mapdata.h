@@ -77,6 +77,7 @@ struct CubeMapSet;
 struct MapVisData;
 struct Occluders;
 struct Environment;
+struct Props;
 
 struct Map {
     uint32_t          type;
@@ -84,7 +85,7 @@ struct Map {
     void *            locations;
     PathData *        path;
     PeWrapper *       pathEngine;
-    void *            props;
+    Props *           props;
     void *            sight;
     TerrainRecord *   terrain;
     void *            collision;
@@ -115,7 +116,7 @@ struct Map {
 // after them.
 struct MapBloatContext {
     MapParams       params;
-    void *          props;
+    Props *         props;
     void *          zones;
     TerrainRecord * terrain;
     void *          collision;

@@ -5,6 +5,7 @@
 
 #include "base/rtl/error.h"
 #include "engine/map/env/envapi.h"
+#include "engine/map/props/props.h"
 #include "engine/model/model.h"
 #include "engine/terrain/terrain.h"
 #include "engine/terrain/trnlod.h"
@@ -21,6 +22,7 @@ unsigned s_prefs[MAP_PREFS] = { 0, 2, 3, 0 };
 // The scales of props, zones and terrain ranges join once those are built.
 void ApplyHighDetail (bool on) {
     EnvSetFogScale(on ? MAP_HIGH_DETAIL_FOG_SCALE : 1.0f);
+    PropsSetRangeScale(on ? 2 : 1);
     TrnSetLodScale(on ? MAP_HIGH_DETAIL_LOD_SCALE : 1.0f);
     ModelForceFullLod(on);
     ModelDisableImpostors(on);

@@ -1,10 +1,13 @@
-// Questions to the current map: altitude, surface and paths. With the path
-// kit's mesh loaded its answers replace the terrain's and the trapezoids'.
+// Questions to the current map: altitude, surface, prop layers and paths.
+// With the path kit's mesh loaded its answers replace the terrain's and the
+// trapezoids'.
 
 #include "engine/map/mapdata.h"
 
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
+#include "engine/map/props/props.h"
+#include "engine/model/modelinst.h"
 #include "engine/terrain/terrain.h"
 
 #include <algorithm>
@@ -21,6 +24,14 @@ constexpr float    PATH_TRACE_MIN_SQ     = 1.0f / 8388608.0f;  // 2^-23
 constexpr unsigned PATH_DIR_STOP_AT_WALL = 1;
 constexpr uint32_t SURFACE_TILE_MASK     = 0x3C;
 constexpr unsigned SURFACE_DEFAULT       = 4;
+constexpr float    MAP_INTERSECT_DISTANCE = 25000.0f;
+
+struct SurfaceKind {
+    uint32_t modelFlag;
+    unsigned surface;
+};
+// In order of precedence.
+constexpr SurfaceKind s_propSurfaces[] = { { 0x100, 28 }, { 0x10, 40 }, { 0x80, 12 } };
 
 Map * CurrentMap () {
     Map * map = MapGetCurrent();
@@ -52,7 +63,58 @@ bool TerrainVertex (const TerrainRecord & terrain, const MapPoint & point, TrnCo
     return true;
 }
 
+// The prop and its 0-based layer of a plane; false when the path data name
+// none the props hold (they come from a download).
+bool PlaneProp (const Map & map, unsigned plane, unsigned * propIndex, unsigned * layer) {
+    if (!map.path || !map.props || !PropsGetCount(map.props))
+        return false;
+    int prop = -1, propLayer = -1;
+    PathGetProp(map.path, plane, &prop, &propLayer);
+    if (prop < 0 || propLayer < 0 || (unsigned) prop >= PropsGetCount(map.props))
+        return false;
+    *propIndex = (unsigned) prop;
+    *layer     = (unsigned) propLayer;
+    return true;
+}
+
+bool QueryPropAltitude (const Map & map, const MapPoint & point, float radius, float * altitude) {
+    unsigned prop = 0, layer = 0;
+    return PlaneProp(map, point.plane, &prop, &layer)
+        && PropsQueryAltitude(map.props, prop, layer, { point.x, point.y, 0 }, radius, altitude);
+}
+
+// A prop layer's kind comes from its model's flags.
+unsigned PropSurface (const Map & map, unsigned plane) {
+    unsigned prop = 0, layer = 0;
+    if (!PlaneProp(map, plane, &prop, &layer))
+        return 0;
+    HModel model = PropsGetModel(map.props, prop);
+    if (!model)
+        return 0;
+    const uint32_t flags = ModelGetFlags(model);
+    HandleClose(model);
+    for (const SurfaceKind & kind : s_propSurfaces) {
+        if (flags & kind.modelFlag)
+            return kind.surface;
+    }
+    return 0;
+}
+
 } // namespace
+
+int MapQueryIntersect (const MathVec3 & start, const MathVec3 & direction, MathVec3 * hit, unsigned * mapIndex) {
+    ASSERT(hit && mapIndex);
+    Map *    map  = CurrentMap();
+    float    t    = MAP_INTERSECT_DISTANCE;
+    unsigned prop = 0, layer = 0;
+    *hit          = {};
+    *mapIndex     = 0;
+    if (!map->props || !PropsQueryIntersect(map->props, start, direction, &t, &prop, &layer))
+        return 0;
+    *mapIndex = map->path ? PathGetPropMapIndex(map->path, prop, layer - 1) : 0;
+    *hit      = { start.x + direction.x * t, start.y + direction.y * t, start.z + direction.z * t };
+    return 1;
+}
 
 int MapQueryAltitude (const MapPoint & point, float radius, float * altitude, MathVec3 * normal) {
     Map * map = CurrentMap();
@@ -84,11 +146,16 @@ int MapQueryAltitude (const MapPoint & point, float radius, float * altitude, Ma
         *altitude = ground;
     if (!point.plane)
         return found;
-    // A higher plane lies on a prop layer, whose altitude comes with the
-    // props: without them it is not found.
+    // A higher plane lies on a prop layer: the lower of the two surfaces.
     if (normal)
         *normal = { 0, 0, -1 };
-    return altitude ? 0 : found;
+    if (!altitude)
+        return found;
+    float onProp = 0;
+    if (!QueryPropAltitude(*map, point, radius, &onProp))
+        return 0;
+    *altitude = MathMinFloat(&ground, &onProp);
+    return 1;
 }
 
 float MapGetAltitude (const MapPoint & point, float radius) {
@@ -108,8 +175,9 @@ void MapQueryTerrainNormal (const MapPoint & point, float radius, MathVec3 * nor
 
 unsigned MapQuerySurface (const MapPoint & point) {
     Map * map = CurrentMap();
-    // A prop layer's kind comes from the prop's model, with the props.
-    if (point.plane || !map->terrain)
+    if (point.plane)
+        return PropSurface(*map, point.plane);
+    if (!map->terrain)
         return 0;
     TrnCoord vertex;
     if (!TerrainVertex(*map->terrain, point, &vertex))

@@ -1,13 +1,15 @@
 // What the map and path code call of the map, model and event layers and of
 // the path kit's library, which are not in this build: the switch is kept, no
 // event stream is played back, the map's id is 0, no kit loads (so no map
-// has a kit mesh), the visibility grids take no VisData margin, and with no
-// graphics device the map goes without its environment, as it does headless.
+// has a kit mesh), the visibility grids take no VisData margin, with no
+// graphics device the map goes without its environment, as it does headless,
+// and without the model layer it goes without props.
 
 #include "engine/event/event.h"
 #include "engine/map/map.h"
 #include "engine/map/mapcomponents.h"
 #include "engine/map/mapvis.h"
+#include "engine/map/props/props.h"
 #include "engine/model/model.h"
 #include "engine/path/pelibrary.h"
 
@@ -55,3 +57,20 @@ int MapEnvLoad (unsigned, const wchar_t[], unsigned, unsigned, unsigned, const v
                 Map *) {
     return 1;
 }
+
+// The props need the model layer: the map goes without them here.
+void MapPropsCreate (const MathVec2 &, unsigned, unsigned, MapProgress *, Map *) {}
+
+void MapPropsDestroy (unsigned, Map *) {}
+
+int MapPropsLoad (unsigned, const wchar_t[], unsigned, unsigned, unsigned, const void *, const wchar_t[],
+                  MapProgress *, Map *) {
+    return 1;
+}
+
+int MapPropsBloat (unsigned, unsigned, unsigned, const void *, const wchar_t[], MapBloatContext *, MapProgress *,
+                   TArray<uint8_t> *) {
+    return 1;
+}
+
+void PropsDestroy (Props *) {}

@@ -15,6 +15,7 @@
 //   envrow, envglobal, envplace, envtag, envpolygon
 //                                            the Environment block and its texture names
 //                                            (worldmapenv.h)
+//   props, prop, propkey, proptexture        the Props block and its names (worldmapprops.h)
 
 #include <cstdint>
 #include <string>

@@ -573,8 +573,16 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
 bool ReadCollisionRecord (Model * m, const std::string & kind, Fields & f) {
     if (kind == "outline") {
         Bytes b;
-        std::vector<float> v = f.FList("values");
-        v.resize(4);
+        std::vector<float> v = f.FList("point");
+        if (!v.empty()) {
+            // A prop's outline point: its layer, flag, portal and portal-layer bytes, then x, y, z.
+            for (const char * name : { "layer", "flags", "portal", "portallayer" })
+                b.push_back((uint8_t) f.U(name));
+            v.resize(3);
+        } else {
+            v = f.FList("values");
+            v.resize(4);
+        }
         for (float x : v)
             WorldPutF32(&b, x);
         m->outlines.push_back(b);

@@ -36,6 +36,7 @@
 //   colortrack|scaletrack|scalartrack|bytetrack|vectortrack hash= keys=t,...
 //   spawn time= model=
 //   outline values=a,b,c,d                  solid kind= planes=n
+//   outline layer= flags= portal= portallayer= point=x,y,z   a prop's outline point
 
 #include <cstdint>
 #include <string>

@@ -244,7 +244,8 @@ TEST(MapCreate, RectsFollowTheChunkGrid) {
     ExpectRect({ -3072, -3072, 6144, 6144 }, map->params.rect);
     EXPECT_TRUE(map->terrain && map->path && map->pathEngine);
     EXPECT_EQ(0, PeHasMesh(map->pathEngine));
-    EXPECT_EQ(nullptr, map->props);  // not built yet: left out
+    ASSERT_TRUE(map->props);
+    EXPECT_EQ(0u, PropsGetCount(map->props));
     EXPECT_EQ(0x03000020u, map->params.flags);
     MapDataDestroy(map);
     EXPECT_ASSERT(MapDataCreate(MAP_TYPE_CLIENT, { 5000, 5000 }, &progress), "(float) cx * MAP_CHUNK_DIMS == dims.x");
