@@ -1,0 +1,69 @@
+// The henchman entry: one henchman of the roster's henchman list.
+
+#include "client/ui/game/party/ptentries.h"
+
+#include "client/party/partycli.h"
+#include "client/ui/controls/uictlinstance.h"
+#include "client/ui/game/party/pt_local.h"
+#include "client/ui/game/party/ptutil.h"
+
+namespace {
+
+constexpr uint32_t PT_ROW_CHILD_STYLES = 0x300;
+
+class PtHenchmanEntry : public UiCtlInstance {
+public:
+    void OnCreate (void * msg) override;
+    void OnEnable (void * msg) override { PtEntryEnable(m_frameId, FrameMsgValue(msg) != 0); }
+    void OnChildNotify (void * msg) override;
+    void OnResize (void * msg) override;
+    void OnMeasure (void * msg) override;
+    bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
+
+private:
+    uint32_t m_agentId = 0;
+};
+
+void PtHenchmanEntry::OnCreate (void * msg) {
+    const auto * add = (const UiMsgPartyHenchman *) *(void **) msg;
+    PT_ASSERT_NAMED(add, "msg.createParam");
+    m_agentId = add->henchman.agentId;
+    const FrameId status = FrameCreate(m_frameId, PtAgentTextFlags(m_frameId) | PT_ROW_CHILD_STYLES,
+                                       PT_ENTRY_CHILD_STATUS, PtMemberStatusProc, FrameMsgFromValue(m_agentId), nullptr);
+    FrameEnable(status, FrameIsEnabled(m_frameId));
+}
+
+void PtHenchmanEntry::OnChildNotify (void * msg) {
+    const auto & notify = *(const FrameNotifyMsg *) msg;
+    if (notify.childCode == PT_ENTRY_CHILD_STATUS && notify.notifyId == PT_NOTIFY_VALUE)
+        PtNotifySelect(m_frameId, { PT_MEMBER_HENCHMAN, (uint32_t) notify.value, m_agentId });
+}
+
+bool PtHenchmanEntry::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int * result) {
+    if (hdr.msgId != PT_MSG_SELECTION)
+        return false;
+    const auto & record = *(const PtRosterSelection *) msg;
+    if (record.memberType == PT_MEMBER_HENCHMAN && record.id == m_agentId)
+        PtStatusSetSelected(m_frameId, record.selected);
+    *result = 1;
+    return true;
+}
+
+void PtHenchmanEntry::OnResize (void * msg) {
+    PtPlacer placer = { PtRowMargins(((const FrameMsgRectChanged *) msg)->clientSize), nullptr };
+    placer.Place(FrameGetChild(m_frameId, PT_ENTRY_CHILD_STATUS), 0x60, 0x60);
+}
+
+void PtHenchmanEntry::OnMeasure (void * msg) {
+    const auto & measure  = *(const FrameMsgMeasure *) msg;
+    MathVec2     measured = { 0, 0 };
+    PtPlacer     placer   = { PtMeasureMargins(measure), &measured };
+    placer.Place(FrameGetChild(m_frameId, PT_ENTRY_CHILD_STATUS), 0x30, 0x30);
+    *measure.answer = measured;
+}
+
+} // namespace
+
+int PtHenchmanEntryProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    return UiCtlInstanceProc<PtHenchmanEntry>(hdr, msg, reply);
+}
