@@ -58,6 +58,12 @@ enum : FrameChildCode {
     PT_ENTRY_CHILD_COMMANDER = 1,  // team agent and hero entries
 };
 
+// Styles of a row's children, and the roster's styles its rows take on.
+constexpr uint32_t PT_ROW_CHILD_STYLES       = 0x300;
+constexpr uint32_t PT_ENTRY_STYLES_INHERITED = 0x7fff;
+// The number label of commander buttons: text 4 with the number.
+constexpr unsigned PT_TEXT_NUMBER = 4;
+
 // Mouse flags of an enabled row; a disabled one is transparent.
 constexpr uint32_t PT_MOUSE_ENABLED = 17;
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint32_t PT_ROW_CHILD_STYLES = 0x300;
 
 class PtHenchmanEntry : public UiCtlInstance {
 public:

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr unsigned PT_TEXT_NUMBER          = 4;
-constexpr uint32_t PT_ROW_CHILD_STYLES     = 0x300;
 constexpr uint32_t PT_STATUS_STYLE_IN_GAME = 0x40000;
 constexpr float    PT_HERO_BUTTON_ROOM     = 20;
 constexpr float    PT_HERO_INDENT          = 2;

@@ -26,8 +26,6 @@
 namespace {
 
 constexpr unsigned PT_PLAYER_HEROES            = 7;
-constexpr uint32_t PT_ROW_CHILD_STYLES         = 0x300;
-constexpr uint32_t PT_ENTRY_STYLES_INHERITED   = 0x7fff;
 constexpr uint32_t PT_MISSION_FLAG_NO_HERO_ADD = 0x4000000;
 constexpr uint32_t PT_STATUS_ON                = 1;
 constexpr uint32_t PT_STATUS_OFF               = 2;
@@ -167,7 +165,8 @@ void PtPlayerEntry::UpdateHeroAdd () {
         FrameRegisterMsg(m_frameId, UI_MSG_PARTY_MEMBERSHIP_LOCK_CHANGED);
     }
     else {
-        FrameDestroy(Child(PT_PLAYER_CHILD_HERO_ADD));
+        if (const FrameId selector = Child(PT_PLAYER_CHILD_HERO_ADD))
+            FrameDestroy(selector);
         FrameUnregisterMsg(m_frameId, UI_MSG_PARTY_MEMBERSHIP_LOCK_CHANGED);
     }
 }

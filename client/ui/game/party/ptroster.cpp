@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr uint32_t PT_ENTRY_STYLES_INHERITED = 0x7fff;
 constexpr uint32_t PT_ROSTER_CHILD_STYLES    = 8960;
 constexpr float    PT_ROSTER_NAME_OPACITY    = 0.7f;
 constexpr float    PT_ROSTER_NAME_INDENT     = 8;

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr unsigned PT_TEXT_NUMBER = 4;
-constexpr uint32_t PT_ROW_CHILD_STYLES = 0x300;
 
 class PtTeamAgentEntry : public UiCtlInstance {
 public:

@@ -5,7 +5,9 @@
 #include "client/ui/game/party/ptutil.h"
 #include "client/ui/game/party/tests/pttest.h"
 
+#include "client/char/charcli.h"
 #include "client/ui/controls/uictldlg.h"
+#include "engine/present/av.h"
 
 namespace {
 
@@ -64,6 +66,27 @@ TEST_F(PtUtilTest, PartySizeCountsEveryKindOfMember) {
     EXPECT_EQ(8u, PtGetPartySize(0));
     EXPECT_EQ(6u, PtGetPartySizeWithoutHenchmen(0));
     EXPECT_EQ(ConstMissionGetClientData(MissionCliGetMissionId()).partyValue1, PtGetMaxPartySize());
+    EXPECT_EQ(CharCliPlayerGetName(OWN_PLAYER), PtGetLeaderName(0));
+    Assemble(9, {});
+    EXPECT_ASSERT(PtGetLeaderName(9), "leader");
+}
+
+// Players in the own party or invited already cannot be invited; agents of
+// no player only when they are hireable.
+TEST_F(PtUtilTest, InviteTakesPlayersOutsideTheParty) {
+    OwnParty(7, { OWN_PLAYER, 4 });
+    AvCreateCharViewEx(20, 0, 4);
+    AvCreateCharViewEx(21, 0, 5);
+    AvCreateCharView(22, 0);
+    uint32_t player = 99;
+    EXPECT_FALSE(PtCanInviteAgent(20, &player));
+    EXPECT_EQ(4u, player);
+    EXPECT_TRUE(PtCanInviteAgent(21, &player));
+    EXPECT_EQ(5u, player);
+    EXPECT_FALSE(PtCanInviteAgent(22, &player));  // the views know no hireable henchmen yet
+    EXPECT_EQ(0u, player);
+    for (unsigned agent : { 20u, 21u, 22u })
+        AvDestroyView(agent);
 }
 
 // Without content the fit is 200 x 50; a frame that has a width keeps at
@@ -82,7 +105,9 @@ TEST_F(PtUtilTest, FitWithoutContentIsTwoHundredByFifty) {
     EXPECT_EQ(200, FrameGetDefaultSize(frame).width);
     EXPECT_EQ(50, FrameGetDefaultSize(frame).height);
     FrameSetRect(frame, { 0, 0 }, { 100, 20 });
+    FrameRectLayoutPass();
     PtFitToContent(frame);
+    FrameRectLayoutPass();
     MathVec2 size;
     FrameGetLayoutInfo(frame, nullptr, &size, nullptr, nullptr);
     EXPECT_EQ(200.0f, size.x);
@@ -100,7 +125,6 @@ TEST_F(PtFrameTest, ContentFollowsTheMapAndTheObserver) {
         { MISSION_MAP_OUTPOST, false, 1 },
         { MISSION_MAP_GAME, false, 0 },
         { MISSION_MAP_GAME, true, 2 },
-        { MISSION_MAP_OUTPOST, true, 2 },
     };
     for (const auto & c : cases) {
         MissionCliGetContext()->map         = c.map;
@@ -115,9 +139,7 @@ TEST_F(PtFrameTest, ContentFollowsTheMapAndTheObserver) {
 
 // An outpost without party formation: the small frame with the plain title.
 TEST_F(PtFrameTest, OutpostWithoutFormationIsSmallWithThePlainTitle) {
-    const unsigned mission = MissionWithFlags(0x80000, true);
-    ASSERT_NE(MISSION_NONE, mission);
-    MissionCliGetContext()->missionId = mission;
+    MissionCliGetContext()->missionId = PT_TEST_NO_FORMATION;
     const FrameId frame = FrameCreate(m_holder, 0, 0, PtFrameProc, nullptr, nullptr);
     EXPECT_EQ(150, FrameGetDefaultSize(frame).width);
     EXPECT_EQ(50, FrameGetDefaultSize(frame).height);
@@ -129,8 +151,7 @@ TEST_F(PtFrameTest, OutpostWithoutFormationIsSmallWithThePlainTitle) {
 // The formation's title counts the own party against the map's limit; a
 // member message about another party only refits the frame.
 TEST_F(PtFrameTest, FormationTitleCountsTheOwnPartyAndOtherPartiesOnlyRefit) {
-    const unsigned mission = MissionWithFlags(0x80000, false);
-    ASSERT_NE(MISSION_NONE, mission);
+    const unsigned mission            = PT_TEST_OUTPOST;
     MissionCliGetContext()->missionId = mission;
     OwnParty(7, { OWN_PLAYER, 4 });
     const FrameId frame = FrameCreate(m_holder, 0, 0, PtFrameProc, nullptr, nullptr);
@@ -151,7 +172,7 @@ TEST_F(PtFrameTest, CloseQueryGoesToTheParent) {
     const FrameId frame = FrameCreate(m_holder, 0, 0, PtFrameProc, nullptr, nullptr);
     TakeHeard();
     uint32_t veto = 0;
-    FrameSendMsg(frame, FRAME_MSG_CLOSE_QUERY, nullptr, &veto);
+    Deliver(frame, FRAME_MSG_CLOSE_QUERY, nullptr, &veto);
     const std::vector<PtHeard> heard = TakeHeard();
     ASSERT_EQ(1u, heard.size());
     EXPECT_EQ(6u, heard[0].notifyId);

@@ -198,6 +198,9 @@ TEST_F(PtPlayerTest, RemovingAHeroRenumbersTheLaterOnes) {
         AddHero(0, agent, OWN_PLAYER, agent - 40);
     const FrameId roster = Roster();
     const FrameId player = Item(roster, PT_ROSTER_CHILD_PLAYERS, OWN_PLAYER);
+    ASSERT_TRUE(player);
+    for (uint32_t agent : { 50u, 51u, 52u, 53u })
+        ASSERT_TRUE(Hero(player, agent)) << agent;
     for (uint32_t agent : { 52u, 53u })
         FrameSubclass(Hero(player, agent), PtRecordSlot, 0);
     s_slots.clear();
@@ -261,6 +264,7 @@ TEST_F(PtPlayerTest, HeroEntriesOfOtherPlayersHaveNoButton) {
 // The selector offers the heroes not in use while the party has room and
 // heroes are left; its first item asks for nothing.
 TEST_F(PtPlayerTest, HeroSelectorShowsWhileHeroesCanJoin) {
+    MissionCliGetContext()->missionId = PT_TEST_OUTPOST;
     OwnParty(7, { OWN_PLAYER });
     ASSERT_TRUE(Receive({ 114, 3, 20, 1, 2, 5, 6, 7, 0 }));
     ASSERT_TRUE(Receive({ 114, 4, 20, 2, 1, 5, 6, 7, 0 }));
@@ -269,7 +273,7 @@ TEST_F(PtPlayerTest, HeroSelectorShowsWhileHeroesCanJoin) {
     const FrameId add    = FrameGetChild(player, PT_PLAYER_CHILD_HERO_ADD);
     ASSERT_TRUE(add);
     const FrameId list = FrameGetChild(add, 0);
-    EXPECT_EQ(PtGetPartySize(0) < PtGetMaxPartySize(), FrameIsShown(list));
+    EXPECT_TRUE(FrameIsShown(list));
     ASSERT_EQ(3u, CtlDropListGetCount(list));
     EXPECT_EQ(0u, CtlDropListGetItemValue(list, 0));
     EXPECT_EQ(3u, CtlDropListGetItemValue(list, 1));  // by primary profession
@@ -293,9 +297,12 @@ TEST_F(PtPlayerTest, HeroSelectorShowsWhileHeroesCanJoin) {
 // The party entry of an incoming invitation: its count and tooltip come
 // with the second member; clicks select and target the first player.
 TEST_F(PtRosterTest, PartyEntryCountsAndSelectsItsParty) {
-    const FrameFormControl none[] = { { 2, 0, 0, 10, 10, 0, 0, 0 } };
-    FrameRegisterForm(0, L"PartyEntry", { 200, 40 }, 1, none);
-    FrameRegisterForm(0, L"PartyEntry-NoCount", { 200, 30 }, 1, none);
+    const FrameFormControl count[] = { { 2, 0, 0, 10, 10, 0, 0, 0 } };
+    const FrameId          forms   = FrameCreate(m_root, 0, 0, FrameDefProc, nullptr, nullptr);
+    FrameRegisterForm(forms, L"PartyEntry", { 200, 40 }, 1, count);
+    FrameRegisterForm(forms, L"PartyEntry-NoCount", { 200, 30 }, 1, count);
+    FrameDestroy(forms);
+    auto formHeight = [](FrameId entry) { return FrameFormBoundSize(FrameLookup(entry)).height; };
     OwnParty(7, { OWN_PLAYER });
     Assemble(21, { 30 });
     ASSERT_TRUE(Receive({ 452, 21 }));
@@ -303,21 +310,21 @@ TEST_F(PtRosterTest, PartyEntryCountsAndSelectsItsParty) {
     const FrameId entry  = Item(roster, PT_ROSTER_CHILD_INVITES_IN, 21);
     ASSERT_TRUE(entry);
     EXPECT_FALSE(FrameHasTooltip(entry));
-    EXPECT_EQ(30, FrameGetDefaultSize(entry).height);
+    EXPECT_EQ(30, formHeight(entry));
     ASSERT_TRUE(Receive({ 458, 21, 31, 1 }));
     EXPECT_TRUE(FrameHasTooltip(entry));
-    EXPECT_EQ(40, FrameGetDefaultSize(entry).height);
+    EXPECT_EQ(40, formHeight(entry));
     ASSERT_TRUE(Receive({ 463, 21, 31 }));
     EXPECT_FALSE(FrameHasTooltip(entry));
-    EXPECT_EQ(30, FrameGetDefaultSize(entry).height);
+    EXPECT_EQ(30, formHeight(entry));
 
     Watch(UI_MSG_GAME_SELECT_PLAYER, { GsField::WORD, GsField::WORD });
     FrameMouseMsg click = { 0, 0, 1, 1, 1, 0, 0 };
-    FrameSendMsg(entry, FRAME_MSG_MOUSE_DOWN, &click, nullptr);
+    Deliver(entry, FRAME_MSG_MOUSE_DOWN, &click);
     click.doubleClick = 1;
-    FrameSendMsg(entry, FRAME_MSG_MOUSE_DOWN, &click, nullptr);
+    Deliver(entry, FRAME_MSG_MOUSE_DOWN, &click);
     FrameMouseMsg right = { 1, 0, 1, 1, 1, 0, 0 };
-    FrameSendMsg(entry, FRAME_MSG_MOUSE_DOWN, &right, nullptr);
+    Deliver(entry, FRAME_MSG_MOUSE_DOWN, &right);
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { UI_MSG_GAME_SELECT_PLAYER, 6, 30 },
                                                    { UI_MSG_GAME_SELECT_PLAYER, 3, 30 } }),
               TakeBroadcastWords());

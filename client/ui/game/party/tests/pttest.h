@@ -8,9 +8,15 @@
 #include "client/const/constmission.h"
 #include "client/ui/game/party/pt_local.h"
 #include "client/ui/game/tests/state/gmwindowtest.h"
+#include "engine/frame/frlocal.h"
 
 #include <functional>
 #include <vector>
+
+// Outposts of the rule tables for a party of eight, and of four without
+// party formation.
+constexpr unsigned PT_TEST_OUTPOST      = 724;
+constexpr unsigned PT_TEST_NO_FORMATION = 725;
 
 // A notification a holder heard: its code and value, and the selection
 // record of a PT_NOTIFY_SELECT.
@@ -46,10 +52,10 @@ protected:
         ASSERT_TRUE(Receive({ 466, id }));
     }
     void AddHero (uint32_t party, uint32_t agent, uint32_t owner, uint32_t hero) {
-        ASSERT_TRUE(Receive({ 449, party, agent, owner, hero, 0 }));
+        ASSERT_TRUE(Receive({ 449, party, owner, agent, hero, 0 }));
     }
     void RemoveHero (uint32_t party, uint32_t agent, uint32_t owner) {
-        ASSERT_TRUE(Receive({ 450, party, agent, owner }));
+        ASSERT_TRUE(Receive({ 450, party, owner, agent }));
     }
     void AddHenchman (uint32_t party, uint32_t agent) {
         ASSERT_TRUE(Receive({ 446, party, agent, (uintptr_t) L"Hench", 0, 0 }));
@@ -58,12 +64,9 @@ protected:
     void Player (uint32_t player, uint32_t agent) {
         CharCliPlayerGrow(CharCliContextGet(), player, "bench")->agent = agent;
     }
-    // The first mission of the rule tables whose flags hold (or lack) bits.
-    static unsigned MissionWithFlags (uint32_t bits, bool set) {
-        for (unsigned id = 0; id < MISSIONS; ++id)
-            if (((ConstMissionGetClientData(id).flags & bits) != 0) == set)
-                return id;
-        return MISSION_NONE;
+    // A frame system message, as the toolkit hands it over.
+    static int Deliver (FrameId id, unsigned msgId, void * msg, void * reply = nullptr) {
+        return FrameMsgSend(FrameLookup(id), msgId, msg, reply);
     }
     static std::vector<PtHeard> TakeHeard () {
         std::vector<PtHeard> heard;
@@ -75,7 +78,7 @@ protected:
 
 private:
     static int RecordNotify (const FrameMsgHdr & hdr, void * msg, void * reply) {
-        if (hdr.msgId == FRAME_MSG_CHILD_NOTIFY) {
+        if (hdr.msgId == FRAME_MSG_CHILD_NOTIFY && ((const FrameNotifyMsg *) msg)->notifyId >= FRAME_NOTIFY_EX) {
             const auto & notify = *(const FrameNotifyMsg *) msg;
             PtHeard      heard  = { notify.notifyId, notify.value, {} };
             if (notify.notifyId == PT_NOTIFY_SELECT && notify.param)
