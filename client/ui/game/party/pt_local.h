@@ -4,6 +4,7 @@
 // its entries and the party frame, and the children they look up.
 
 #include "base/rtl/error.h"
+#include "client/ui/controls/uictlinstance.h"
 #include "engine/frame/frame.h"
 
 #include <cstdint>
@@ -67,6 +68,13 @@ constexpr unsigned PT_TEXT_NUMBER = 4;
 // Mouse flags of an enabled row; a disabled one is transparent.
 constexpr uint32_t PT_MOUSE_ENABLED = 17;
 
+// A commander button's click asks the game view to open or close its
+// dialog (the request's word: id); the dialog's own open and closed
+// broadcasts then check or uncheck the button.
+void PtCommanderRelay (const FrameNotifyMsg & notify, unsigned openRequest, unsigned closeRequest, const uint32_t * id);
+// msg: the broadcast's agent; only the button of that agent follows.
+void PtCommanderFollow (FrameId button, uint32_t agent, const void * msg, bool opened, const char buttonName[]);
+
 // Enables or disables a row and its status control alike.
 void PtEntryEnable (FrameId entry, bool enable);
 // A frame whose centre lies at or left of the root's middle.
@@ -109,3 +117,19 @@ int PtAssistButtonProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // The own player's selector of heroes that can still join (child 0: the
 // drop list).
 int PtHeroAddProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// The base of the party rows: enabled with their status control, laid out
+// by one pass that places or measures.
+class PtRow : public UiCtlInstance {
+public:
+    void OnEnable (void * msg) override { PtEntryEnable(m_frameId, FrameMsgValue(msg) != 0); }
+    void OnResize (void * msg) override;
+    void OnMeasure (void * msg) override;
+
+protected:
+    ~PtRow () = default;
+    virtual void Layout (PtPlacer * placer) = 0;
+    // The row's status control for the agent, enabled like the row, with
+    // the row's text flags less the style bits of clear.
+    FrameId CreateStatus (uint32_t agent, uint32_t clear = 0);
+};

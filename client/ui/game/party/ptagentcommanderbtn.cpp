@@ -43,6 +43,20 @@ void PtCommanderClassShutdown () {
 
 } // namespace
 
+void PtCommanderRelay (const FrameNotifyMsg & notify, unsigned openRequest, unsigned closeRequest, const uint32_t * id) {
+    if (notify.notifyId == CTL_NOTIFY_CHECKED)
+        FrameBroadcastMsg(openRequest, (void *) id, nullptr);
+    else if (notify.notifyId == CTL_NOTIFY_UNCHECKED)
+        FrameBroadcastMsg(closeRequest, (void *) id, nullptr);
+}
+
+void PtCommanderFollow (FrameId button, uint32_t agent, const void * msg, bool opened, const char buttonName[]) {
+    if (*(const uint32_t *) msg != agent)
+        return;
+    PT_ASSERT_NAMED(button, buttonName);
+    CtlBtnSetChecked(button, opened);
+}
+
 int PtMemberStatusProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
         case FRAME_MSG_CLASS_BASE: {

@@ -51,7 +51,8 @@ void PtRefreshTitle (FrameId frameId) {
 }
 
 // The formation window and the observe entry are not built yet: their
-// places hold empty frames.
+// places hold empty frames. Without a map (a view made before the map is
+// known) the formation's place is taken.
 void PtCreateContent (FrameId frameId) {
     if (MissionCliIsObserver()) {
         FrameCreate(frameId, PT_CONTENT_STYLES, PT_FRAME_CHILD_OBSERVE, FrameDefProc, nullptr, nullptr);
@@ -136,7 +137,7 @@ CodedText PtFrameTitle (FrameId frameId) {
     CodedText title = nullptr;
     if (const FrameId observe = PtContent(frameId, PT_FRAME_CHILD_OBSERVE))
         title = PtGetPartyDisplayName((uint32_t) FrameGetUserData(observe));
-    else if (PtCanFormParty() && PtContent(frameId, PT_FRAME_CHILD_FORMATION))
+    else if (MissionCliGetMap() == MISSION_MAP_OUTPOST && PtContent(frameId, PT_FRAME_CHILD_FORMATION) && PtCanFormParty())
         title = TextEncodeParams(PT_TEXT_FORMATION_TITLE, { { TEXT_PARAM_NUMBER_FIRST, PtGetPartySize(0) },
                                                             { TEXT_PARAM_NUMBER_FIRST + 1, PtGetMaxPartySize() } });
     return title && title[0] ? title : TextEncode(PT_TEXT_PARTY_TITLE);

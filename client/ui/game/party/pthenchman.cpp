@@ -3,23 +3,23 @@
 #include "client/ui/game/party/ptentries.h"
 
 #include "client/party/partycli.h"
-#include "client/ui/controls/uictlinstance.h"
 #include "client/ui/game/party/pt_local.h"
 #include "client/ui/game/party/ptutil.h"
 
 namespace {
 
 
-class PtHenchmanEntry : public UiCtlInstance {
+class PtHenchmanEntry : public PtRow {
 public:
     void OnCreate (void * msg) override;
-    void OnEnable (void * msg) override { PtEntryEnable(m_frameId, FrameMsgValue(msg) != 0); }
     void OnChildNotify (void * msg) override;
-    void OnResize (void * msg) override;
-    void OnMeasure (void * msg) override;
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
 
 private:
+    void Layout (PtPlacer * placer) override {
+        placer->Place(FrameGetChild(m_frameId, PT_ENTRY_CHILD_STATUS), 0x60, 0x30);
+    }
+
     uint32_t m_agentId = 0;
 };
 
@@ -27,9 +27,7 @@ void PtHenchmanEntry::OnCreate (void * msg) {
     const auto * add = (const UiMsgPartyHenchman *) *(void **) msg;
     PT_ASSERT_NAMED(add, "msg.createParam");
     m_agentId = add->henchman.agentId;
-    const FrameId status = FrameCreate(m_frameId, PtAgentTextFlags(m_frameId) | PT_ROW_CHILD_STYLES,
-                                       PT_ENTRY_CHILD_STATUS, PtMemberStatusProc, FrameMsgFromValue(m_agentId), nullptr);
-    FrameEnable(status, FrameIsEnabled(m_frameId));
+    CreateStatus(m_agentId);
 }
 
 void PtHenchmanEntry::OnChildNotify (void * msg) {
@@ -46,19 +44,6 @@ bool PtHenchmanEntry::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *,
         PtStatusSetSelected(m_frameId, record.selected);
     *result = 1;
     return true;
-}
-
-void PtHenchmanEntry::OnResize (void * msg) {
-    PtPlacer placer = { PtRowMargins(((const FrameMsgRectChanged *) msg)->clientSize), nullptr };
-    placer.Place(FrameGetChild(m_frameId, PT_ENTRY_CHILD_STATUS), 0x60, 0x60);
-}
-
-void PtHenchmanEntry::OnMeasure (void * msg) {
-    const auto & measure  = *(const FrameMsgMeasure *) msg;
-    MathVec2     measured = { 0, 0 };
-    PtPlacer     placer   = { PtMeasureMargins(measure), &measured };
-    placer.Place(FrameGetChild(m_frameId, PT_ENTRY_CHILD_STATUS), 0x30, 0x30);
-    *measure.answer = measured;
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include "client/party/partycli.h"
 #include "client/ui/controls/uictldropmenu.h"
 #include "client/ui/controls/uictlicontoggle.h"
-#include "client/ui/controls/uictlinstance.h"
 #include "client/ui/game/gmagentstatus.h"
 #include "client/ui/game/party/pt_local.h"
 #include "client/ui/game/party/ptutil.h"
@@ -42,14 +41,12 @@ struct PtAssistCall {
     uint32_t clearedPlayer;
 };
 
-class PtPlayerEntry : public UiCtlInstance {
+class PtPlayerEntry : public PtRow {
 public:
     void OnCreate (void * msg) override;
-    void OnEnable (void * msg) override { PtEntryEnable(m_frameId, FrameMsgValue(msg) != 0); }
     void OnChildNotify (void * msg) override;
     void OnPlaced (void * msg) override;
     void OnResize (void * msg) override;
-    void OnMeasure (void * msg) override;
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
 
 private:
@@ -61,6 +58,7 @@ private:
     void    OnStatusMenu (unsigned notifyId, uintptr_t value);
     void    Select (const PtRosterSelection & record);
     void    Stack (PtPlacer * placer);
+    void    Layout (PtPlacer * placer) override;
 
     uint32_t m_partyId                       = 0;
     uint32_t m_playerId                      = 0;
@@ -334,14 +332,12 @@ void PtPlayerEntry::OnResize (void * msg) {
     Stack(&placer);
 }
 
-void PtPlayerEntry::OnMeasure (void * msg) {
-    const auto & measure  = *(const FrameMsgMeasure *) msg;
-    MathVec2     measured = { 0, 0 };
-    PtPlacer     placer   = { PtMeasureMargins(measure), &measured };
-    placer.Place(Child(PT_PLAYER_CHILD_STATUS_MENU), 0x94, 0x94);
-    placer.Place(Child(PT_PLAYER_CHILD_STATUS), 0x130, 0x130);
-    Stack(&placer);
-    *measure.answer = measured;
+// Measuring stacks the rows as placing does; placing also puts the assist
+// button beside the status bar.
+void PtPlayerEntry::Layout (PtPlacer * placer) {
+    placer->Place(Child(PT_PLAYER_CHILD_STATUS_MENU), 0x94, 0x94);
+    placer->Place(Child(PT_PLAYER_CHILD_STATUS), 0x130, 0x130);
+    Stack(placer);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "client/ui/game/party/pt_local.h"
 
 #include "client/ui/game/gmagentstatus.h"
+#include "client/ui/game/party/ptentries.h"
+#include "client/ui/game/party/ptutil.h"
 #include "engine/frame/frinput.h"
 
 namespace {
@@ -62,4 +64,24 @@ const PtRosterSelection & PtNotifiedSelection (const FrameNotifyMsg & notify) {
 
 void PtStatusSetSelected (FrameId entry, uint32_t selected) {
     FrameSendMsg(FrameGetChild(entry, PT_ENTRY_CHILD_STATUS), GM_AGENT_STATUS_MSG_SET_SELECTED, &selected, nullptr);
+}
+
+void PtRow::OnResize (void * msg) {
+    PtPlacer placer = { PtRowMargins(((const FrameMsgRectChanged *) msg)->clientSize), nullptr };
+    Layout(&placer);
+}
+
+void PtRow::OnMeasure (void * msg) {
+    const auto & measure  = *(const FrameMsgMeasure *) msg;
+    MathVec2     measured = { 0, 0 };
+    PtPlacer     placer   = { PtMeasureMargins(measure), &measured };
+    Layout(&placer);
+    *measure.answer = measured;
+}
+
+FrameId PtRow::CreateStatus (uint32_t agent, uint32_t clear) {
+    const FrameId status = FrameCreate(m_frameId, (PtAgentTextFlags(m_frameId) | PT_ROW_CHILD_STYLES) & ~clear,
+                                       PT_ENTRY_CHILD_STATUS, PtMemberStatusProc, FrameMsgFromValue(agent), nullptr);
+    FrameEnable(status, FrameIsEnabled(m_frameId));
+    return status;
 }

@@ -6,7 +6,6 @@
 
 #include "client/char/chcliquerysub.h"
 #include "client/party/partycli.h"
-#include "client/ui/controls/uictlinstance.h"
 #include "client/ui/game/gmviewmsg.h"
 #include "client/ui/game/party/pt_local.h"
 #include "client/ui/game/party/ptutil.h"
@@ -15,19 +14,16 @@
 namespace {
 
 
-class PtTeamAgentEntry : public UiCtlInstance {
+class PtTeamAgentEntry : public PtRow {
 public:
     void OnCreate (void * msg) override;
-    void OnEnable (void * msg) override { PtEntryEnable(m_frameId, FrameMsgValue(msg) != 0); }
     void OnChildNotify (void * msg) override;
-    void OnResize (void * msg) override;
-    void OnMeasure (void * msg) override;
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
 
 private:
     FrameId Button () const { return FrameGetChild(m_frameId, PT_ENTRY_CHILD_COMMANDER); }
     void    Update (bool notify);
-    void    Layout (PtPlacer * placer);
+    void    Layout (PtPlacer * placer) override;
 
     uint32_t m_agentId   = 0;
     uint32_t m_petNumber = 0;
@@ -38,9 +34,7 @@ void PtTeamAgentEntry::OnCreate (void * msg) {
     PT_ASSERT_NAMED(add, "msg.createParam");
     PT_ASSERT_NAMED(add->minion, "uiMsg.teamAgent");
     m_agentId = *add->minion;
-    const FrameId status = FrameCreate(m_frameId, PtAgentTextFlags(m_frameId) | PT_ROW_CHILD_STYLES,
-                                       PT_ENTRY_CHILD_STATUS, PtMemberStatusProc, FrameMsgFromValue(m_agentId), nullptr);
-    FrameEnable(status, FrameIsEnabled(m_frameId));
+    CreateStatus(m_agentId);
     FrameCreate(m_frameId, PT_ROW_CHILD_STYLES | FRAME_STYLE_HIDDEN, PT_ENTRY_CHILD_COMMANDER, PtAgentCommanderBtnProc,
                 nullptr, nullptr);
     FrameRegisterMsg(m_frameId, UI_MSG_PET_ADDED);
@@ -75,12 +69,8 @@ void PtTeamAgentEntry::Update (bool notify) {
 
 void PtTeamAgentEntry::OnChildNotify (void * msg) {
     const auto & notify = *(const FrameNotifyMsg *) msg;
-    if (notify.childCode != PT_ENTRY_CHILD_COMMANDER)
-        return;
-    if (notify.notifyId == CTL_NOTIFY_CHECKED)
-        FrameBroadcastMsg(UI_MSG_PET_COMMANDER_OPEN_REQ, &m_agentId, nullptr);
-    else if (notify.notifyId == CTL_NOTIFY_UNCHECKED)
-        FrameBroadcastMsg(UI_MSG_PET_COMMANDER_CLOSE_REQ, &m_agentId, nullptr);
+    if (notify.childCode == PT_ENTRY_CHILD_COMMANDER)
+        PtCommanderRelay(notify, UI_MSG_PET_COMMANDER_OPEN_REQ, UI_MSG_PET_COMMANDER_CLOSE_REQ, &m_agentId);
 }
 
 bool PtTeamAgentEntry::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int * result) {
@@ -98,10 +88,7 @@ bool PtTeamAgentEntry::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *
         }
         case UI_MSG_PET_COMMANDER_CLOSED:
         case UI_MSG_PET_COMMANDER_OPENED:
-            if (*(const uint32_t *) msg == m_agentId) {
-                PT_ASSERT_NAMED(Button(), "petFrame");
-                CtlBtnSetChecked(Button(), hdr.msgId == UI_MSG_PET_COMMANDER_OPENED);
-            }
+            PtCommanderFollow(Button(), m_agentId, msg, hdr.msgId == UI_MSG_PET_COMMANDER_OPENED, "petFrame");
             return true;
     }
     return false;
@@ -110,19 +97,6 @@ bool PtTeamAgentEntry::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *
 void PtTeamAgentEntry::Layout (PtPlacer * placer) {
     placer->Place(Button(), 0x94, 0x94);
     placer->Place(FrameGetChild(m_frameId, PT_ENTRY_CHILD_STATUS), 0x60, 0x30);
-}
-
-void PtTeamAgentEntry::OnResize (void * msg) {
-    PtPlacer placer = { PtRowMargins(((const FrameMsgRectChanged *) msg)->clientSize), nullptr };
-    Layout(&placer);
-}
-
-void PtTeamAgentEntry::OnMeasure (void * msg) {
-    const auto & measure  = *(const FrameMsgMeasure *) msg;
-    MathVec2     measured = { 0, 0 };
-    PtPlacer     placer   = { PtMeasureMargins(measure), &measured };
-    Layout(&placer);
-    *measure.answer = measured;
 }
 
 } // namespace
