@@ -261,6 +261,35 @@ TEST_F(PtPlayerTest, HeroEntriesOfOtherPlayersHaveNoButton) {
     FrameDestroy(game);
 }
 
+// The assist button sits right of an entry centred on the screen's middle,
+// and moves left once the centre passes it; a call shows it.
+TEST_F(PtPlayerTest, AssistButtonSidesWithTheScreensMiddle) {
+    OwnParty(7, { OWN_PLAYER });
+    FrameSetRect(m_holder, { 0, 0 }, { 1024, 768 });
+    FrameRectLayoutPass();
+    MathVec2 root;  // without a screen the root is empty and its middle at 0
+    FrameGetLayoutInfo(0, nullptr, &root, nullptr, nullptr);
+    const float middle = root.x / 2;
+    UiMsgPartyPlayer add = { 0, { OWN_PLAYER, 0, 1 } };
+    const FrameId entry  = FrameCreate(m_holder, 0, 0, PtPlayerEntryProc, &add, nullptr);
+    const FrameId assist = FrameGetChild(entry, PT_PLAYER_CHILD_ASSIST);
+    EXPECT_FALSE(FrameIsShown(assist));
+    auto isRight = [&](float centre) {
+        FrameSetRect(entry, { centre - 50, 100 }, { 100, 20 });
+        FrameRectLayoutPass();
+        uint32_t right = 7;
+        FrameSendMsg(assist, PT_MSG_ASSIST_SIDE, nullptr, &right);
+        return right;
+    };
+    EXPECT_EQ(1u, isRight(middle));
+    EXPECT_EQ(0u, isRight(middle + 1));
+    EXPECT_EQ(1u, isRight(middle - 1));
+
+    PartyCliCallUpdate(OWN_PLAYER, 77);
+    EXPECT_TRUE(FrameIsShown(assist));
+    FrameDestroy(entry);
+}
+
 // The selector offers the heroes not in use while the party has room and
 // heroes are left; its first item asks for nothing.
 TEST_F(PtPlayerTest, HeroSelectorShowsWhileHeroesCanJoin) {
