@@ -257,7 +257,10 @@ void PtRoster::RemovePlayer (uint32_t playerId) {
 // Pets go to their own list; other team agents whose class marks them as
 // not for the list are left out.
 void PtRoster::AddMinion (const UiMsgPartyMinion & add) {
-    PT_ASSERT_NAMED(add.minion, "uiMsg.teamAgent");
+    if (!add.minion) {
+        LogPrintf(LOG_ERROR, "Party roster: team agent add without its record\n");
+        return;
+    }
     const uint32_t           agent = *add.minion;
     const CharCliClassData * data  = CharCliAgentHasDisplay(agent) ? CharCliAgentGetDisplayClass(agent) : nullptr;
     const uint32_t           flags = data ? data->word[CHAR_CLASS_WORD_FLAGS] : 0;
