@@ -54,6 +54,10 @@ constexpr unsigned AV_SHADOW_PREF_MAX = 4;
 unsigned AvGetCharAllegiance (unsigned agent);
 unsigned AvGetCharComboState (unsigned agent);
 uint32_t AvGetCharStatusFlags (unsigned agent);
+// The player of a player character's view, 0 for other agents.
+unsigned AvGetCharPlayerId (unsigned agent);
+// Bit 4 of the agent's class flags (a hireable henchman), false without a view.
+bool     AvGetCharClassFlag4 (unsigned agent);
 // Whether the agent has a live view.
 bool     AvValidate (unsigned agent);
 // Whether the views know the character; its level, 0 when unknown.

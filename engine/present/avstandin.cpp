@@ -20,7 +20,7 @@ void AvCreateCharView (unsigned agent, uint32_t monsterClassId) {
 
 void AvCreateCharViewEx (unsigned agent, uint32_t classId, unsigned playerId) {
     StandInLog("AvCreateCharViewEx(%u, 0x%08x, %u)", agent, classId, playerId);
-    AvStandInAddView(agent);
+    AvStandInAddView(agent, playerId);
 }
 
 void AvDestroyView (unsigned agent) {

@@ -18,6 +18,7 @@ struct AvView {
     unsigned primary;
     unsigned secondary;
     unsigned level;
+    unsigned playerId;
 };
 
 struct AvStandInState {
@@ -38,9 +39,9 @@ AvView * AvFindView (unsigned agent) {
 
 } // namespace
 
-void AvStandInAddView (unsigned agent) {
+void AvStandInAddView (unsigned agent, unsigned playerId) {
     if (!AvFindView(agent))
-        s_avStandIn.views.Add({ agent, 0, 0, 0 });
+        s_avStandIn.views.Add({ agent, 0, 0, 0, playerId });
 }
 
 void AvStandInRemoveView (unsigned agent) {
@@ -85,6 +86,18 @@ unsigned AvGetCharLevel (unsigned agent) {
     StandInLog("AvGetCharLevel(%u)", agent);
     const AvView * view = AvFindView(agent);
     return view ? view->level : 0;
+}
+
+unsigned AvGetCharPlayerId (unsigned agent) {
+    StandInLog("AvGetCharPlayerId(%u)", agent);
+    const AvView * view = AvFindView(agent);
+    return view ? view->playerId : 0;
+}
+
+// The stand-in's views keep no class flags: no agent is a hireable henchman.
+bool AvGetCharClassFlag4 (unsigned agent) {
+    StandInLog("AvGetCharClassFlag4(%u)", agent);
+    return false;
 }
 
 bool AvValidate (unsigned agent) {

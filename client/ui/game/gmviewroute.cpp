@@ -19,6 +19,7 @@
 #include "client/ui/game/gmcontext.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmtext.h"
+#include "client/ui/game/party/ptframe.h"
 #include "client/ui/uiart.h"
 #include "engine/frame/frinput.h"
 #include "engine/present/av.h"
@@ -42,8 +43,8 @@ constexpr unsigned  GM_VENDOR_PREF_WINDOW     = 92;
 constexpr unsigned  GM_VENDOR_MSG_SERVICE     = FRAME_MSG_EX;  // the record, to the vendor frame
 constexpr uintptr_t GM_VENDOR_LARGE           = 1;
 
-// The party windows the view keeps as its own children; each opens empty
-// until its window is built.
+// The party windows the view keeps as its own children; the observed
+// parties and the redirect notice open empty until their windows are built.
 constexpr FrameChildCode CONTROL_OBSERVED_PARTIES_HUD = 88;
 constexpr FrameChildCode CONTROL_PARTY_MAIN           = 89;
 constexpr FrameChildCode CONTROL_PARTY_REDIRECT       = 90;
@@ -207,7 +208,7 @@ uint32_t GmViewVendorAgent () {
 void GmViewRouteRegister (FrameId view) {
     for (uint32_t msgId : s_routed)
         FrameRegisterMsg(view, msgId);
-    FrameCreate(view, 0, CONTROL_PARTY_MAIN, FrameDefProc, nullptr, L"Party");
+    FrameCreate(view, 0, CONTROL_PARTY_MAIN, PtFrameProc, nullptr, L"Party");
     if (MissionCliIsObserver())
         FrameCreate(view, 0, CONTROL_OBSERVED_PARTIES_HUD, FrameDefProc, nullptr, L"ObservedPartiesHud");
 }

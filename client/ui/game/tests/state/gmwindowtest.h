@@ -26,6 +26,7 @@ class GmWindowFixture : public GameStateTest {
 public:
     static constexpr uint32_t OWN_PLAYER = 3;
     static constexpr uint32_t OWN_AGENT  = 9;
+    static constexpr uint32_t OUTPOST_MISSION = 0;  // a map's rule record, read by the party panel
 
 protected:
     void SetUp () override {
@@ -36,6 +37,7 @@ protected:
         PrefResetRemote();
         MissionCliGetContext()->playerId = OWN_PLAYER;
         MissionCliGetContext()->map      = MISSION_MAP_OUTPOST;
+        MissionCliGetContext()->missionId = OUTPOST_MISSION;
         CharCliPlayerGrow(CharCliContextGet(), OWN_PLAYER, "bench")->agent = OWN_AGENT;
         UrlSetLanguage(0);
         s_urls.clear();
