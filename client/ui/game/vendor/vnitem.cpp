@@ -67,7 +67,7 @@ void VnItem::Refresh (bool) {
         if (IsDetail() && flags != plain)
             ItemCliGetNameText(m_itemId, plain, m_quantity, nullptr, &description);
     }
-    CtlTextMlSetCodedText(FrameGetChild(m_frameId, VN_ITEM_CHILD_NAME), name ? name : L"");
+    CtlTextMlSetCodedText(FrameGetChild(m_frameId, VN_ITEM_CHILD_NAME), name ? name : TextEncode(VN_ITEM_TEXT_EMPTY));
     if (IsDetail())
         CtlTextMlSetCodedText(VnItemDescText(m_frameId),
                               description && *description ? description : TextEncode(VN_ITEM_TEXT_EMPTY));

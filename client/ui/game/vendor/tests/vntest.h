@@ -4,11 +4,13 @@
 // offer, 194 any other service) and answers merchant requests (197 the
 // result, 203 done). Items come with 349 and 351, gold with 319.
 
+#include "client/char/charcli.h"
 #include "client/item/itcli.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmviewroute.h"
 #include "client/ui/game/tests/state/gmwindowtest.h"
 #include "client/ui/game/vendor/vnframe.h"
+#include "engine/agent/agdef.h"
 #include "engine/controls/ctlpage.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctltextml.h"
@@ -31,6 +33,8 @@ protected:
     }
     void TearDown () override {
         FrameDestroyChildren(m_root);
+        if (AgentIsValid(OWN_AGENT))
+            AgentStandInDestroy(OWN_AGENT);
         GmWindowFixture::TearDown();
     }
 
@@ -42,6 +46,14 @@ protected:
     }
     FrameId Page (unsigned code, unsigned row = ROW_VENDOR) const {
         return CtlPageGetPageFrame(Pages(row), (FrameChildCode) code);
+    }
+
+    // The own character in play: it may send requests.
+    void Control () {
+        AgentStandInReset();
+        AgentStandInCreate(OWN_AGENT, QV_AGENTDEF_CHAR, CHAR_CLASS_PLAYER_BASE + OWN_PLAYER);
+        AgentStandInNotify(OWN_AGENT, AGENT_NOTIFY_CONTROLLED, 1);
+        StandInLogClear();
     }
 
     // A new conversation with the vendor.
@@ -63,9 +75,13 @@ protected:
         ASSERT_TRUE(Receive({ 349, id, 0x1000u + id, 5, 0, 0, 0, 0, stackable ? ITEM_FLAG_STACKABLE : 0u, value }));
         ASSERT_TRUE(Receive({ 351, id, 0, 1, (uintptr_t) L"", 0 }));
     }
+    // One change to the gold carried, as the server sends it.
     void Gold (uint32_t carried) {
-        ASSERT_TRUE(Receive({ 334, 1, ItemCliGetGold() }));
-        ASSERT_TRUE(Receive({ 319, 1, carried }));
+        const uint32_t now = ItemCliGetGold();
+        if (carried >= now)
+            ASSERT_TRUE(Receive({ 319, 1, carried - now }));
+        else
+            ASSERT_TRUE(Receive({ 334, 1, now - carried }));
     }
     static void Lay (FrameId frame, MathVec2 size = { 600, 500 }) {
         FrameSetRect(frame, { 0, 0 }, size);
