@@ -29,7 +29,6 @@ constexpr uint32_t VN_ITEM_IMAGE_FLAGS    = GM_CTL_ITEM_IMAGE_NO_BACKGROUND2;
 constexpr uint32_t VN_ITEM_NAME_TEXT_FLAGS = 16;
 constexpr int      VN_ITEM_DETAIL_TEXT_STYLE = 7;
 constexpr int      VN_ITEM_SELECTION_LAYER = -1;
-constexpr unsigned VN_ITEM_NO_EQUIP_SLOT   = 9;
 constexpr unsigned VN_ITEM_TEXT_EMPTY      = 1;
 
 // The description text inside the detail form's scroll view.
@@ -50,7 +49,7 @@ bool VnItem::IsDetail () const {
 void VnItem::RefreshImageFlags () {
     uint32_t flags = VN_ITEM_IMAGE_FLAGS;
     if (m_itemId && ItemCliValidate(m_itemId) && ItemCliIsDetailed(m_itemId) &&
-        (ItemCliGetEquipSetMask(m_itemId) || ItemCliGetEquipSlot(m_itemId) != VN_ITEM_NO_EQUIP_SLOT))
+        (ItemCliGetEquipSetMask(m_itemId) || ItemCliGetEquipSlot(m_itemId) != ITEM_EQUIP_SLOTS))
         flags |= GM_CTL_ITEM_IMAGE_MARK_A;
     FrameSendMsg(FrameGetChild(m_frameId, VN_ITEM_CHILD_IMAGE), GM_CTL_ITEM_IMAGE_MSG_SET_FLAGS,
                  FrameMsgFromValue(flags), nullptr);
