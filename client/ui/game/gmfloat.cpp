@@ -3,6 +3,7 @@
 #include "base/rtl/mem.h"
 #include "client/ui/game/inv.h"
 #include "client/ui/game/invequipment.h"
+#include "client/ui/game/vendor/vnframe.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 51 */ { nullptr, L"TempltSaveEquip", 0x59, 0x20, 0, 50530, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 52 */ { nullptr, L"TempltSaveSkill", 0x59, 0x20, 0, 50531, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 53 */ { nullptr, L"DlgTrade", 0x41, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 90 },
-    /* 54 */ { nullptr, L"Vendor", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 55 */ { nullptr, L"NPCInteract", 0x41, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 54 */ { VnFrameProc, L"Vendor", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 55 */ { VnFrameProc, L"NPCInteract", 0x41, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 56 */ { nullptr, L"Vote", 0, 0x30, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
 };
 

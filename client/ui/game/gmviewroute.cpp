@@ -16,10 +16,12 @@
 #include "client/char/charquestui.h"
 #include "client/mission/mscli.h"
 #include "client/party/partycli.h"
+#include "client/ui/controls/uictldlg.h"
 #include "client/ui/game/gmcontext.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmtext.h"
 #include "client/ui/game/party/ptframe.h"
+#include "client/ui/game/vendor/vnframe.h"
 #include "client/ui/uiart.h"
 #include "engine/frame/frinput.h"
 #include "engine/present/av.h"
@@ -36,12 +38,8 @@ constexpr unsigned GM_ROW_VENDOR            = 54;
 constexpr unsigned GM_ROW_VENDOR_NPC        = 55;
 constexpr unsigned GM_ROW_VOTE              = 56;
 
-constexpr unsigned  GM_VENDOR_SERVICE_NPC     = 6;
-constexpr unsigned  GM_VENDOR_SERVICE_LARGE_A = 8;  // services shown in the large window
-constexpr unsigned  GM_VENDOR_SERVICE_LARGE_B = 9;
-constexpr unsigned  GM_VENDOR_PREF_WINDOW     = 92;
-constexpr unsigned  GM_VENDOR_MSG_SERVICE     = FRAME_MSG_EX;  // the record, to the vendor frame
-constexpr uintptr_t GM_VENDOR_LARGE           = 1;
+constexpr unsigned  GM_VENDOR_PREF_WINDOW = 92;
+constexpr uintptr_t GM_VENDOR_LARGE       = 1;  // the dialog's user data: the large form
 
 // The party windows the view keeps as its own children; the observed
 // parties and the redirect notice open empty until their windows are built.
@@ -178,27 +176,52 @@ void GmViewTemplates (FrameId view, unsigned msgId, void * msg) {
 } // namespace
 
 void GmViewOnVendorService (FrameId view, const CharCliOfferRecord & record) {
-    const unsigned row = record.type == GM_VENDOR_SERVICE_NPC ? GM_ROW_VENDOR_NPC : GM_ROW_VENDOR;
+    if (!VnServiceHasPage(record.type)) {
+        LogPrintf(LOG_ERROR, "Vendor service %u: no page\n", record.type);
+        return;
+    }
+    const bool     npc    = record.type == CHAR_TRANSACTION_GUILD_ADJUST_FACTION;
+    const unsigned row    = npc ? GM_ROW_VENDOR_NPC : GM_ROW_VENDOR;
+    FrameId        dialog = GmFloatingDialogFind(view, row);
     if (record.merchantAgentPending) {
-        GmFloatingDialogClose(view, GM_ROW_VENDOR);
+        GmFloatingDialogClose(view, row);
         s_vendorAgent = record.merchantAgent;
         GmFloatingDialogClose(view, GM_ROW_NPC_INTERACT);
         GmFloatingDialogClose(view, GM_ROW_VENDOR_NPC);
+        dialog = 0;
     }
-    FrameId dialog = GmFloatingDialogFind(view, row);
-    if (!dialog) {
-        dialog = GmFloatingDialogOpen(view, row);
+    bool titled = npc;
+    if (npc) {
+        if (dialog)
+            FrameActivate(dialog);
+        else
+            dialog = GmFloatingDialogOpen(view, row);
+    } else {
+        // Services 8 and 9 need the large window: a normal one is re-placed.
+        const bool large = record.type == CHAR_TRANSACTION_GUILD_REGISTER || record.type == CHAR_TRANSACTION_GUILD_TABARD;
+        if (!dialog) {
+            dialog = GmFloatingDialogOpen(view, row);
+            titled = true;
+        } else if (FrameGetUserData(dialog) == GM_VENDOR_LARGE || !large) {
+            FrameSendMsg(dialog, VN_FRAME_MSG_ADD_SERVICE, (void *) &record, nullptr);
+            return;
+        }
         if (!dialog)
             return;
-        const CodedText name = AvValidate(record.merchantAgent) ? CharCliAgentGetName(record.merchantAgent) : nullptr;
-        FrameSetTitle(dialog, name ? name : TextEncode(GM_TEXT_MISSING));
-        const bool large = record.type == GM_VENDOR_SERVICE_LARGE_A || record.type == GM_VENDOR_SERVICE_LARGE_B;
         FrameSetUserData(dialog, large ? GM_VENDOR_LARGE : 0);
         FrameSetForm(view, large ? L"GmView-Vendor-Big" : L"GmView-Vendor");
-        if (!large)
+        if (large)
+            FrameSetSubclassFlags(dialog, UiCtlDlgProc, UI_DLG_NO_MOVE_REPORT, 0);
+        else
             UiPlacementRestore(dialog, GM_VENDOR_PREF_WINDOW);
     }
-    FrameSendMsg(dialog, GM_VENDOR_MSG_SERVICE, (void *) &record, nullptr);
+    if (!dialog)
+        return;
+    if (titled) {
+        const CodedText name = AvValidate(record.merchantAgent) ? CharCliAgentGetName(record.merchantAgent) : nullptr;
+        FrameSetTitle(dialog, name ? name : TextEncode(GM_TEXT_MISSING));
+    }
+    FrameSendMsg(dialog, VN_FRAME_MSG_ADD_SERVICE, (void *) &record, nullptr);
 }
 
 uint32_t GmViewVendorAgent () {

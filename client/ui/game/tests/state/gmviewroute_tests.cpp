@@ -159,7 +159,7 @@ TEST_F(GmViewRouteTest, SelectPlayerTargetsTheCharacterAndInteractsOnlyWhenAsked
 
 TEST_F(GmViewRouteTest, VendorServicesShareOneDialogPerConversation) {
     // A first service of vendor 70 (not in view: the missing text as title).
-    CharCliOfferRecord service = { 1, 70, 0, 70 };
+    CharCliOfferRecord service = { 2, 70, 0, 70 };
     Send(UI_MSG_CHAR_ACCUM_STAT, &service);
     const FrameId vendor = Dialog(54);
     ASSERT_TRUE(vendor);
@@ -169,7 +169,7 @@ TEST_F(GmViewRouteTest, VendorServicesShareOneDialogPerConversation) {
 
     // The conversation's next service goes to the same dialog; the NPC
     // service opens its own one.
-    service = { 2, 70, 0, 0 };
+    service = { 3, 70, 0, 0 };
     Send(UI_MSG_CHAR_ACCUM_STAT, &service);
     EXPECT_EQ(vendor, Dialog(54));
     service = { 6, 70, 0, 0 };
