@@ -11,6 +11,7 @@
 #include "client/ui/game/tests/state/gmwindowtest.h"
 #include "client/ui/game/vendor/vnframe.h"
 #include "engine/agent/agdef.h"
+#include "testing/agenttest.h"
 #include "engine/controls/ctlpage.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctltextml.h"
@@ -34,7 +35,7 @@ protected:
     void TearDown () override {
         FrameDestroyChildren(m_root);
         if (AgentIsValid(OWN_AGENT))
-            AgentStandInDestroy(OWN_AGENT);
+            AgentTestRemove(OWN_AGENT);
         GmWindowFixture::TearDown();
     }
 
@@ -50,9 +51,9 @@ protected:
 
     // The own character in play: it may send requests.
     void Control () {
-        AgentStandInReset();
-        AgentStandInCreate(OWN_AGENT, QV_AGENTDEF_CHAR, CHAR_CLASS_PLAYER_BASE + OWN_PLAYER);
-        AgentStandInNotify(OWN_AGENT, AGENT_NOTIFY_CONTROLLED, 1);
+        AgentTestReset();
+        AgentTestCreate(OWN_AGENT, QV_AGENTDEF_CHAR, CHAR_CLASS_PLAYER_BASE + OWN_PLAYER);
+        AgentTestMessage(OWN_AGENT, 1);
         StandInLogClear();
     }
 
