@@ -7,6 +7,7 @@
 //   props_bench.exe [props=2000] [frames=600]
 
 #include "base/rtl/prop.h"
+#include "base/rtl/time.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/mapvis.h"
 #include "engine/map/props/props.h"
@@ -90,6 +91,9 @@ int main (int argc, char ** argv) {
     const unsigned frames = argc > 2 ? (unsigned) atoi(argv[2]) : 600;
     PropContext * context = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
     PropContextSet(context);
+    // No event loop runs here to start the context's clock: the models'
+    // release times come from the system clock.
+    TimeUseOsClock();
     for (unsigned transform = 0; transform < GR_TRANSFORMS; ++transform)
         GrTransformLoadIdentity(transform);
 
