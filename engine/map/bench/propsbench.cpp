@@ -13,6 +13,7 @@
 #include "engine/map/props/props.h"
 #include "engine/map/services/msprogress.h"
 #include "engine/model/model.h"
+#include "testing/benchheap.h"
 #include "testing/world/worldmapprops.h"
 #include "testing/world/worldmodel.h"
 
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -44,27 +44,6 @@ constexpr float    MAP_HALF     = 12 * 3072.0f;
 constexpr float    SPACING      = 700.0f;
 constexpr float    CAMERA_ORBIT = 9000.0f;
 constexpr unsigned ORBIT_FRAMES = 240;
-
-struct HeapUse {
-    size_t blocks;
-    size_t bytes;
-};
-
-HeapUse RuntimeHeap () {
-    _HEAPINFO info = {};
-    HeapUse   use  = {};
-    while (_heapwalk(&info) == _HEAPOK) {
-        if (info._useflag == _USEDENTRY) {
-            ++use.blocks;
-            use.bytes += info._size;
-        }
-    }
-    return use;
-}
-
-double Seconds (std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The stripped block of count props in rows around the map's centre.
 std::vector<uint8_t> BenchBlock (unsigned count) {
@@ -139,13 +118,13 @@ int main (int argc, char ** argv) {
     for (unsigned i = 0; i < ORBIT_FRAMES; ++i)
         DrawFrame();
 
-    const HeapUse  heapBefore = RuntimeHeap();
+    const BenchHeapUse heapBefore = BenchRuntimeHeap();
     const unsigned listBefore = models.Alloc() + reflected.Alloc();
     const auto     start      = std::chrono::steady_clock::now();
     for (unsigned i = 0; i < frames; ++i)
         DrawFrame();
-    const double  seconds   = Seconds(start);
-    const HeapUse heapAfter = RuntimeHeap();
+    const double  seconds   = BenchSeconds(start);
+    const BenchHeapUse heapAfter = BenchRuntimeHeap();
     printf("%u props, %u drawn a frame (%u reflected): %.0f frames/s, %.1f us a frame "
            "(PropsUpdate and both passes, the camera circling)\n",
            PropsGetCount(props), models.Count(), reflected.Count(), frames / seconds, 1e6 * seconds / frames);

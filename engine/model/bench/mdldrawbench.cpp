@@ -12,13 +12,13 @@
 #include "engine/model/mdlintern.h"
 #include "engine/model/model.h"
 #include "engine/model/modelinst.h"
+#include "testing/benchheap.h"
 #include "testing/world/worldmodel.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -36,27 +36,6 @@ bone flags=0x100 positions=0,50000,100000
 sequence id=1 end=100000
 attach key=5 position=0,0,10
 )";
-
-struct HeapUse {
-    size_t blocks;
-    size_t bytes;
-};
-
-HeapUse RuntimeHeap () {
-    _HEAPINFO info = {};
-    HeapUse   use  = {};
-    while (_heapwalk(&info) == _HEAPOK) {
-        if (info._useflag == _USEDENTRY) {
-            ++use.blocks;
-            use.bytes += info._size;
-        }
-    }
-    return use;
-}
-
-double Seconds (std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 } // namespace
 
@@ -106,18 +85,18 @@ int main (int argc, char ** argv) {
     // Warm-up: the draw list and every per-instance array reach their size,
     // and the file thread, which shares the heap, finishes its first reads.
     const auto warm = std::chrono::steady_clock::now();
-    while (Seconds(warm) < 0.5)
+    while (BenchSeconds(warm) < 0.5)
         DrawFrame();
 
     const unsigned drawn      = list.Count();
-    const HeapUse  heapBefore = RuntimeHeap();
+    const BenchHeapUse heapBefore = BenchRuntimeHeap();
     const unsigned listBefore = list.Alloc();
     const auto     start      = std::chrono::steady_clock::now();
     for (unsigned i = 0; i < frames; ++i)
         DrawFrame();
-    const double   seconds = Seconds(start);
+    const double   seconds = BenchSeconds(start);
     const unsigned updates = frames * count * 3;
-    const HeapUse  heapAfter = RuntimeHeap();
+    const BenchHeapUse heapAfter = BenchRuntimeHeap();
     // A playing instance stays dirty, so every frame updated it and its children.
     unsigned playing = 0;
     for (HModel model : models)
