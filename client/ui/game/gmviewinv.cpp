@@ -26,7 +26,10 @@ constexpr FrameChildCode GM_CHILD_ITEM_SPLIT   = 107;
 constexpr unsigned       GM_TEXT_SPLIT_TITLE   = 32942;
 constexpr unsigned       GM_TEXT_SPLIT_PROMPT  = 32945;
 
-const unsigned s_messages[] = { UI_MSG_INVENTORY_ACTION, UI_MSG_ITEM_DROP_ON_AGENT };
+const unsigned s_messages[] = { UI_MSG_INVENTORY_ACTION, UI_MSG_ITEM_DROP_ON_AGENT, UI_MSG_UPGRADE_BEGIN };
+
+// The upgrade the server is asked to begin; the confirmation window shows it.
+UiMsgUpgradeBegin s_pendingUpgrade;
 
 // The split dialog lets the player pick how many go; its window is not
 // built yet, so it opens empty, keeping the destination.
@@ -46,7 +49,19 @@ void GmViewInventoryAction (FrameId view, const UiMsgInventoryAction & action) {
         GmItemMoveToBag({ action.item, ItemCliGetQuantity(action.item), action.bagSlot, action.slot });
 }
 
+// Either item may have left since the drop: then nothing is begun.
+void GmViewUpgradeBegin (const UiMsgUpgradeBegin & begin) {
+    if (!begin.target || !ItemCliValidate(begin.target) || !begin.component || !ItemCliValidate(begin.component))
+        return;
+    s_pendingUpgrade = begin;
+    ItemCliRequestUpgrade(begin.rarity, begin.component);
+}
+
 } // namespace
+
+const UiMsgUpgradeBegin & GmViewInventoryPendingUpgrade () {
+    return s_pendingUpgrade;
+}
 
 void GmViewInventoryRegister (FrameId view) {
     for (unsigned msgId : s_messages)
@@ -59,6 +74,9 @@ bool GmViewInventoryMsg (FrameId view, unsigned msgId, void * msg) {
     switch (msgId) {
         case UI_MSG_INVENTORY_ACTION:
             GmViewInventoryAction(view, *(const UiMsgInventoryAction *) msg);
+            return true;
+        case UI_MSG_UPGRADE_BEGIN:
+            GmViewUpgradeBegin(*(const UiMsgUpgradeBegin *) msg);
             return true;
         case UI_MSG_ITEM_DROP_ON_AGENT: {
             const UiMsgItemDropOnAgent & drop = *(const UiMsgItemDropOnAgent *) msg;

@@ -4,6 +4,7 @@
 #include "client/guild/guildcli.h"
 #include "client/pref/pref.h"
 #include "client/ui/game/gmfloat.h"
+#include "client/ui/game/gmviewinv.h"
 #include "client/ui/game/inv.h"
 #include "client/ui/game/invbag.h"
 #include "client/ui/game/invequipment.h"
@@ -144,6 +145,14 @@ TEST_F(InvWindowTest, ToolsDroppedOnAnItemAskForTheirUse) {
     EXPECT_EQ(1u, words[0][3]);
     EXPECT_EQ(4u, words[0][4]);
     EXPECT_EQ(1u, TakeSounds().size());
+    // The game view keeps the upgrade and asks the server to begin it.
+    EXPECT_EQ(1u, GmViewInventoryPendingUpgrade().target);
+    EXPECT_EQ(4u, GmViewInventoryPendingUpgrade().component);
+    std::vector<GameStateSent> begun = TakeSent();
+    ASSERT_EQ(1u, begun.size());
+    EXPECT_EQ(125u, begun[0].id);
+    EXPECT_EQ(1u, begun[0].Word(1));
+    EXPECT_EQ(4u, begun[0].Word(2));
     EXPECT_EQ(INV_ACCEPT_KIT, DropOn(BagSlot(0, 1), INV_DRAG_KIT, 5));
     std::vector<GameStateSent> sent = TakeSent();
     ASSERT_EQ(1u, sent.size());
