@@ -176,6 +176,12 @@ TEST_F(InvWindowTest, ToolsDroppedOnAnItemAskForTheirUse) {
     EXPECT_EQ(125u, begun[0].id);
     EXPECT_EQ(1u, begun[0].Word(1));
     EXPECT_EQ(4u, begun[0].Word(2));
+    // An upgrade whose target has gone begins nothing.
+    UiMsgUpgradeBegin stale = { 0, 1, 99, 4 };
+    FrameBroadcastMsg(UI_MSG_UPGRADE_BEGIN, &stale, nullptr);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(1u, GmViewInventoryPendingUpgrade().target);
+    TakeBroadcasts();
     EXPECT_EQ(INV_ACCEPT_KIT, DropOn(BagSlot(0, 1), INV_DRAG_KIT, 5));
     std::vector<GameStateSent> sent = TakeSent();
     ASSERT_EQ(1u, sent.size());
