@@ -8,6 +8,7 @@
 #include "client/mission/mscli.h"
 #include "client/pref/pref.h"
 #include "client/char/charcli.h"
+#include "client/ui/game/controls/gmctlgold.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmitem.h"
 #include "client/ui/game/inv.h"
@@ -26,15 +27,32 @@ constexpr FrameChildCode GM_CHILD_ITEM_SPLIT   = 107;
 constexpr unsigned       GM_TEXT_SPLIT_TITLE   = 32942;
 constexpr unsigned       GM_TEXT_SPLIT_PROMPT  = 32945;
 
-const unsigned s_messages[] = { UI_MSG_INVENTORY_ACTION, UI_MSG_ITEM_DROP_ON_AGENT };
+const unsigned s_messages[] = { UI_MSG_INVENTORY_ACTION, UI_MSG_ITEM_DROP_ON_AGENT, UI_MSG_UPGRADE_BEGIN };
 
-// The split dialog lets the player pick how many go; its window is not
-// built yet, so it opens empty, keeping the destination.
+// The upgrade the server is asked to begin; the confirmation window shows it.
+UiMsgUpgradeBegin s_pendingUpgrade;
+
+// The move the split dialog is open for; it asks how many of the stack go.
+UiMsgInventoryAction s_pendingSplit;
+
 void GmViewSplitOpen (FrameId view, const UiMsgInventoryAction & action) {
     if (const FrameId open = FrameGetChild(view, GM_CHILD_ITEM_SPLIT))
         FrameDestroy(open);
-    const FrameId dialog = FrameCreate(view, 0, GM_CHILD_ITEM_SPLIT, FrameDefProc, nullptr, nullptr);
-    FrameSetTitle(dialog, TextEncodeParams(GM_TEXT_SPLIT_TITLE, { { TEXT_PARAM_CODED_FIRST, TextEncode(GM_TEXT_SPLIT_PROMPT) } }));
+    s_pendingSplit = action;
+    const GmGoldAmountCreate create = { TextEncode(GM_TEXT_SPLIT_TITLE), TextEncode(GM_TEXT_SPLIT_PROMPT),
+                                        ItemCliGetQuantity(action.item) };
+    FrameCreate(view, 0, GM_CHILD_ITEM_SPLIT, GmGoldAmountDlgProc, (void *) &create, nullptr);
+}
+
+// The stack may have shrunk or gone while the dialog was open; the dialog
+// closes itself once it has told the amount.
+void GmViewSplitChosen (unsigned amount) {
+    const UiMsgInventoryAction action = s_pendingSplit;
+    s_pendingSplit = {};
+    if (!action.item || !ItemCliValidate(action.item))
+        return;
+    const unsigned quantity = ItemCliGetQuantity(action.item);
+    GmItemMoveToBag({ action.item, amount < quantity ? amount : quantity, action.bagSlot, action.slot });
 }
 
 void GmViewInventoryAction (FrameId view, const UiMsgInventoryAction & action) {
@@ -46,7 +64,19 @@ void GmViewInventoryAction (FrameId view, const UiMsgInventoryAction & action) {
         GmItemMoveToBag({ action.item, ItemCliGetQuantity(action.item), action.bagSlot, action.slot });
 }
 
+// Either item may have left since the drop: then nothing is begun.
+void GmViewUpgradeBegin (const UiMsgUpgradeBegin & begin) {
+    if (!begin.target || !ItemCliValidate(begin.target) || !begin.component || !ItemCliValidate(begin.component))
+        return;
+    s_pendingUpgrade = begin;
+    ItemCliRequestUpgrade(begin.rarity, begin.component);
+}
+
 } // namespace
+
+const UiMsgUpgradeBegin & GmViewInventoryPendingUpgrade () {
+    return s_pendingUpgrade;
+}
 
 void GmViewInventoryRegister (FrameId view) {
     for (unsigned msgId : s_messages)
@@ -60,6 +90,9 @@ bool GmViewInventoryMsg (FrameId view, unsigned msgId, void * msg) {
         case UI_MSG_INVENTORY_ACTION:
             GmViewInventoryAction(view, *(const UiMsgInventoryAction *) msg);
             return true;
+        case UI_MSG_UPGRADE_BEGIN:
+            GmViewUpgradeBegin(*(const UiMsgUpgradeBegin *) msg);
+            return true;
         case UI_MSG_ITEM_DROP_ON_AGENT: {
             const UiMsgItemDropOnAgent & drop = *(const UiMsgItemDropOnAgent *) msg;
             if (drop.item && ItemCliValidate(drop.item) && drop.agent)
@@ -70,6 +103,10 @@ bool GmViewInventoryMsg (FrameId view, unsigned msgId, void * msg) {
 }
 
 bool GmViewInventoryNotify (FrameId view, const FrameNotifyMsg & note) {
+    if (note.childCode == GM_CHILD_ITEM_SPLIT && note.notifyId == GM_GOLD_AMOUNT_NOTIFY_CHOSEN) {
+        GmViewSplitChosen((unsigned) note.value);
+        return true;
+    }
     const FrameChildCode inventory = GmFloatingDialogChild(GM_ROW_INVENTORY);
     const FrameChildCode aggregate = GmFloatingDialogChild(GM_ROW_AGGREGATE);
     if (note.childCode == aggregate && (note.notifyId == FRAME_NOTIFY_CREATED || note.notifyId == FRAME_NOTIFY_DESTROYED)) {

@@ -5,8 +5,12 @@
 
 #include "engine/frame/frame.h"
 
+struct UiMsgUpgradeBegin;
+
 void GmViewInventoryRegister (FrameId view);
 // False for what the inventory part does not take.
 bool GmViewInventoryMsg (FrameId view, unsigned msgId, void * msg);
 bool GmViewInventoryNotify (FrameId view, const FrameNotifyMsg & note);
 bool GmViewInventoryKey (FrameId view, uint32_t key);
+// The last upgrade begun: {-, rarity, target item, component}.
+const UiMsgUpgradeBegin & GmViewInventoryPendingUpgrade ();

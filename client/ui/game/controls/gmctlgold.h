@@ -66,6 +66,7 @@ enum : uint32_t {
 struct GmGoldAmountCreate {
     CodedText title;
     CodedText prompt;
+    unsigned  limit;  // the most that may be chosen; 0: by the style, from the gold
 };
 
 enum : FrameChildCode {

@@ -117,9 +117,13 @@ private:
     unsigned Limit () const;
     unsigned Read () const;
     void     Confirm ();
+
+    unsigned m_limit = 0;
 };
 
 unsigned CGmGoldAmountDlg::Limit () const {
+    if (m_limit)
+        return m_limit;
     if (FrameTestStyles(m_frameId, GM_GOLD_AMOUNT_STYLE_DEPOSIT))
         return GmGoldMaxDeposit();
     if (FrameTestStyles(m_frameId, GM_GOLD_AMOUNT_STYLE_WITHDRAW))
@@ -137,6 +141,7 @@ void CGmGoldAmountDlg::Create (const FrameMsgHdr & hdr, void * msg) {
     const auto * create = *(const GmGoldAmountCreate * const *) msg;
     CTL_ASSERT_NAMED(create, "msg.createParam");
     const FrameId id = hdr.frameId;
+    m_limit = create->limit;
     if (create->title)
         FrameSetTitle(id, create->title);
     FrameCreate(id, GOLD_AMOUNT_TEXT_STYLES, GM_GOLD_AMOUNT_CHILD_PROMPT, CtlTextProc, (void *) create->prompt, nullptr);

@@ -4,13 +4,17 @@
 #include "client/guild/guildcli.h"
 #include "client/pref/pref.h"
 #include "client/ui/game/gmfloat.h"
+#include "client/ui/game/gmviewinv.h"
 #include "client/ui/game/inv.h"
 #include "client/ui/game/invbag.h"
 #include "client/ui/game/invequipment.h"
 #include "client/ui/game/invmsg.h"
 #include "client/ui/game/tests/state/invtest.h"
 #include "client/char/charquest.h"
+#include "client/ui/game/controls/gmctlgold.h"
 #include "client/ui/game/controls/gmctlitemimage.h"
+#include "engine/controls/ctlbtn.h"
+#include "engine/controls/ctledit.h"
 #include "engine/frame/frinput.h"
 
 #include <algorithm>
@@ -115,14 +119,34 @@ TEST_F(InvWindowTest, AShiftDropSplitsOnlyAStackOfTwoOrMore) {
     EXPECT_EQ((std::vector<uint32_t>{ UI_MSG_INVENTORY_ACTION, 3, 0, 8, 1 }), words[1]);
     EXPECT_EQ((std::vector<uint32_t>{ UI_MSG_INVENTORY_ACTION, 3, 0, 9, 0 }), words[2]);
     // The game view moved the whole stack where no split was asked for.
-    const std::vector<GameStateSent> sent = TakeSent();
+    std::vector<GameStateSent> sent = TakeSent();
     ASSERT_EQ(2u, sent.size());
     EXPECT_EQ(115u, sent[0].id);
     EXPECT_EQ(2u, sent[0].Word(1));
     EXPECT_EQ(1u, sent[0].Word(2));
     EXPECT_EQ(3u, sent[1].Word(1));
     EXPECT_EQ(2u, sent[1].Word(2));
-    EXPECT_TRUE(FrameGetChild(m_view, 107));  // the split dialog for the stack of two
+    // The split dialog for the stack of two moves as many as chosen, at most the stack.
+    const FrameId split = FrameGetChild(m_view, 107);
+    ASSERT_TRUE(split);
+    const FrameId count = FrameGetChild(split, GM_GOLD_AMOUNT_CHILD_EDIT);
+    CtlEditSetText(count, L"1");
+    FrameSendMsg(FrameGetChild(split, GM_GOLD_AMOUNT_CHILD_OK), CTL_BTN_MSG_CLICK, nullptr, nullptr);
+    EXPECT_FALSE(FrameIsValid(split));
+    sent = TakeSent();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(115u, sent[0].id);
+    EXPECT_EQ(3u, sent[0].Word(1));
+    EXPECT_EQ(1u, sent[0].Word(2));
+    // A count beyond the stack is cut to the stack.
+    InvBroadcastAction(3, 0, 9, 1);
+    const FrameId again = FrameGetChild(m_view, 107);
+    ASSERT_TRUE(again);
+    CtlEditSetText(FrameGetChild(again, GM_GOLD_AMOUNT_CHILD_EDIT), L"9");
+    FrameSendMsg(FrameGetChild(again, GM_GOLD_AMOUNT_CHILD_OK), CTL_BTN_MSG_CLICK, nullptr, nullptr);
+    sent = TakeSent();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(2u, sent[0].Word(2));
     // Dropped back on its own slot: refused, nothing sent.
     EXPECT_EQ(INV_ACCEPT_NONE, DropOn(BagSlot(0, 1), INV_DRAG_ITEM, 2));
     EXPECT_TRUE(TakeSent().empty());
@@ -144,6 +168,20 @@ TEST_F(InvWindowTest, ToolsDroppedOnAnItemAskForTheirUse) {
     EXPECT_EQ(1u, words[0][3]);
     EXPECT_EQ(4u, words[0][4]);
     EXPECT_EQ(1u, TakeSounds().size());
+    // The game view keeps the upgrade and asks the server to begin it.
+    EXPECT_EQ(1u, GmViewInventoryPendingUpgrade().target);
+    EXPECT_EQ(4u, GmViewInventoryPendingUpgrade().component);
+    std::vector<GameStateSent> begun = TakeSent();
+    ASSERT_EQ(1u, begun.size());
+    EXPECT_EQ(125u, begun[0].id);
+    EXPECT_EQ(1u, begun[0].Word(1));
+    EXPECT_EQ(4u, begun[0].Word(2));
+    // An upgrade whose target has gone begins nothing.
+    UiMsgUpgradeBegin stale = { 0, 1, 99, 4 };
+    FrameBroadcastMsg(UI_MSG_UPGRADE_BEGIN, &stale, nullptr);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(1u, GmViewInventoryPendingUpgrade().target);
+    TakeBroadcasts();
     EXPECT_EQ(INV_ACCEPT_KIT, DropOn(BagSlot(0, 1), INV_DRAG_KIT, 5));
     std::vector<GameStateSent> sent = TakeSent();
     ASSERT_EQ(1u, sent.size());
