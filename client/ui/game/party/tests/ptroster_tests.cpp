@@ -177,6 +177,31 @@ TEST_F(PtRosterTest, PetsAreNumberedAfterTheHeroes) {
     FrameDestroy(roster);
 }
 
+// Team agents whose class carries 0x100 or 0x4000 are in no list unless
+// they are pets; other team agents are.
+TEST_F(PtRosterTest, TeamAgentsOfUnlistedClassesAreLeftOutUnlessPets) {
+    OwnParty(7, { OWN_PLAYER });
+    const struct { uint32_t agent, classFlags; bool pet; FrameChildCode list; } cases[] = {
+        { 40, 0x4100, false, 0 },
+        { 41, 0x0100, false, 0 },
+        { 42, 0x4000, false, 0 },
+        { 43, 0x0000, false, PT_ROSTER_CHILD_AGENTS },
+        { 44, 0x4100, true, PT_ROSTER_CHILD_PETS },
+    };
+    const FrameId roster = Roster();
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.agent);
+        ASSERT_TRUE(Receive({ 85, c.agent, 0, 0, 0x01000064, 0, c.classFlags, 0, 1, (uintptr_t) L"Wolf" }));
+        ASSERT_TRUE(Receive({ 169, c.agent, 0, CHAR_CLASS_MONSTER_BASE + c.agent }));
+        if (c.pet)
+            Pet(c.agent);
+        PartyCliAddMinion(0, c.agent);
+        EXPECT_EQ(c.list == PT_ROSTER_CHILD_AGENTS, Item(roster, PT_ROSTER_CHILD_AGENTS, c.agent) != 0);
+        EXPECT_EQ(c.list == PT_ROSTER_CHILD_PETS, Item(roster, PT_ROSTER_CHILD_PETS, c.agent) != 0);
+    }
+    FrameDestroy(roster);
+}
+
 // Records the slots a hero entry is told.
 std::vector<std::pair<FrameId, uintptr_t>> s_slots;
 int PtRecordSlot (const FrameMsgHdr & hdr, void * msg, void * reply) {
