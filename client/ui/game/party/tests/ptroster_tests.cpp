@@ -13,6 +13,8 @@
 #include "engine/controls/ctldroplist.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/frame/frinput.h"
+#include "engine/frame/frinputlocal.h"
+#include "testing/agenttest.h"
 
 namespace {
 
@@ -384,6 +386,25 @@ TEST_F(PtRosterTest, PartyEntryCountsAndSelectsItsParty) {
               TakeBroadcastWords());
     EXPECT_EQ((PtRosterSelection{ 4, 1, 21 }), Selection(roster));
     FrameDestroy(roster);
+}
+
+// The member tooltip lists a party from the server whose players may have
+// no character here: it shows them without their level instead of failing.
+TEST_F(PtRosterTest, PartyEntryTooltipShowsPlayersWithoutACharacter) {
+    OwnParty(7, { OWN_PLAYER });
+    AgentTestReset();
+    Player(30, 60);
+    AgentTestCreate(60, QV_AGENTDEF_CHAR, CHAR_CLASS_PLAYER_BASE + 30);
+    Player(31, 61);  // agent 61 never came, player 32 is unknown
+    Assemble(21, { 30, 31, 32 });
+    const FrameId entry = FrameCreate(m_holder, 0, 0, PtPartyEntryProc, FrameMsgFromValue(21), nullptr);
+    ASSERT_TRUE(FrameHasTooltip(entry));
+    FrameTipActivate(FrameLookup(entry));
+    const FrameId tip = FrameGetTooltipFrame();
+    EXPECT_TRUE(tip);
+    FrameTipActivate(nullptr);
+    FrameDestroy(entry);
+    AgentTestReset();
 }
 
 } // namespace
