@@ -16,6 +16,7 @@
 #include "client/ui/game/gmviewmsg.h"
 #include "client/ui/game/party/pt_local.h"
 #include "client/ui/game/party/ptutil.h"
+#include "engine/agent/agdef.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frinput.h"
 #include "engine/present/av.h"
@@ -72,10 +73,18 @@ private:
     unsigned        m_lines = 0;
 };
 
+// The members come from the server's party lists: a player whose character
+// is not here (yet) shows its professions without the level, which only a
+// present character has.
+CodedText PtMemberProfession (uint32_t agent) {
+    unsigned agentDef = 0;
+    return GmFormatAgentProfession(agent, AgentGetDef(agent, &agentDef, nullptr) && agentDef == QV_AGENTDEF_CHAR);
+}
+
 void PtPartyEntryTipText::AddCodedLine (unsigned textId, uint32_t agent, CodedText name) {
     if (m_lines++)
         TextAppendToBuffer(&m_text, PT_TEXT_TIP_BREAK);
-    TextAppendParamsToBuffer(&m_text, textId, { { TEXT_PARAM_CODED_FIRST, GmFormatAgentProfession(agent, true) },
+    TextAppendParamsToBuffer(&m_text, textId, { { TEXT_PARAM_CODED_FIRST, PtMemberProfession(agent) },
                                                 { TEXT_PARAM_CODED_FIRST + 1, name ? name : TextEncode(PT_TEXT_NO_NAME) } });
 }
 
@@ -87,7 +96,7 @@ void PtPartyEntryTipText::AddPlainLine (unsigned textId, uint32_t agent, const w
     if (m_lines++)
         TextAppendToBuffer(&m_text, PT_TEXT_TIP_BREAK);
     TArray<wchar_t> literal;
-    TextAppendParamsToBuffer(&m_text, textId, { { TEXT_PARAM_CODED_FIRST, GmFormatAgentProfession(agent, true) },
+    TextAppendParamsToBuffer(&m_text, textId, { { TEXT_PARAM_CODED_FIRST, PtMemberProfession(agent) },
                                                 { TEXT_PARAM_LITERAL_FIRST + 1, GmTextPlayerLiteral(&literal, plainName) } });
 }
 

@@ -13,6 +13,8 @@
 #include "engine/controls/ctldroplist.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/frame/frinput.h"
+#include "engine/frame/frinputlocal.h"
+#include "testing/agenttest.h"
 
 namespace {
 
@@ -174,6 +176,31 @@ TEST_F(PtRosterTest, PetsAreNumberedAfterTheHeroes) {
     EXPECT_TRUE(CtlBtnIsChecked(FrameGetChild(moved, PT_ENTRY_CHILD_COMMANDER)));
     FrameBroadcastMsg(UI_MSG_PET_COMMANDER_CLOSED, &open.agent, nullptr);
     EXPECT_FALSE(CtlBtnIsChecked(FrameGetChild(moved, PT_ENTRY_CHILD_COMMANDER)));
+    FrameDestroy(roster);
+}
+
+// Team agents whose class carries 0x100 or 0x4000 are in no list unless
+// they are pets; other team agents are.
+TEST_F(PtRosterTest, TeamAgentsOfUnlistedClassesAreLeftOutUnlessPets) {
+    OwnParty(7, { OWN_PLAYER });
+    const struct { uint32_t agent, classFlags; bool pet; FrameChildCode list; } cases[] = {
+        { 40, 0x4100, false, 0 },
+        { 41, 0x0100, false, 0 },
+        { 42, 0x4000, false, 0 },
+        { 43, 0x0000, false, PT_ROSTER_CHILD_AGENTS },
+        { 44, 0x4100, true, PT_ROSTER_CHILD_PETS },
+    };
+    const FrameId roster = Roster();
+    for (const auto & c : cases) {
+        SCOPED_TRACE(c.agent);
+        ASSERT_TRUE(Receive({ 85, c.agent, 0, 0, 0x01000064, 0, c.classFlags, 0, 1, (uintptr_t) L"Wolf" }));
+        ASSERT_TRUE(Receive({ 169, c.agent, 0, CHAR_CLASS_MONSTER_BASE + c.agent }));
+        if (c.pet)
+            Pet(c.agent);
+        PartyCliAddMinion(0, c.agent);
+        EXPECT_EQ(c.list == PT_ROSTER_CHILD_AGENTS, Item(roster, PT_ROSTER_CHILD_AGENTS, c.agent) != 0);
+        EXPECT_EQ(c.list == PT_ROSTER_CHILD_PETS, Item(roster, PT_ROSTER_CHILD_PETS, c.agent) != 0);
+    }
     FrameDestroy(roster);
 }
 
@@ -359,6 +386,25 @@ TEST_F(PtRosterTest, PartyEntryCountsAndSelectsItsParty) {
               TakeBroadcastWords());
     EXPECT_EQ((PtRosterSelection{ 4, 1, 21 }), Selection(roster));
     FrameDestroy(roster);
+}
+
+// The member tooltip lists a party from the server whose players may have
+// no character here: it shows them without their level instead of failing.
+TEST_F(PtRosterTest, PartyEntryTooltipShowsPlayersWithoutACharacter) {
+    OwnParty(7, { OWN_PLAYER });
+    AgentTestReset();
+    Player(30, 60);
+    AgentTestCreate(60, QV_AGENTDEF_CHAR, CHAR_CLASS_PLAYER_BASE + 30);
+    Player(31, 61);  // agent 61 never came, player 32 is unknown
+    Assemble(21, { 30, 31, 32 });
+    const FrameId entry = FrameCreate(m_holder, 0, 0, PtPartyEntryProc, FrameMsgFromValue(21), nullptr);
+    ASSERT_TRUE(FrameHasTooltip(entry));
+    FrameTipActivate(FrameLookup(entry));
+    const FrameId tip = FrameGetTooltipFrame();
+    EXPECT_TRUE(tip);
+    FrameTipActivate(nullptr);
+    FrameDestroy(entry);
+    AgentTestReset();
 }
 
 } // namespace
