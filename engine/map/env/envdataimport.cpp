@@ -1,11 +1,11 @@
 #include "engine/map/env/envdata.h"
 
 #include "base/rtl/log.h"
+#include "base/rtl/str.h"
 #include "engine/map/services/msread.h"
 #include "engine/services/geompoly.h"
 
 #include <cmath>
-#include <cwchar>
 
 namespace {
 
@@ -82,7 +82,7 @@ struct EnvReader {
 };
 
 void EnvReadDepNames (const wchar_t deps[], TArray<const wchar_t *> * names) {
-    for (const wchar_t * p = deps; p && *p; p += wcslen(p) + 1)
+    for (const wchar_t * p = deps; p && *p; p += StrLen(p) + 1)
         names->Add(p);
 }
 

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <cwchar>
 
 namespace {
 
@@ -44,7 +43,7 @@ const wchar_t * EnvNameAcquire (const wchar_t name[]) {
             return record->text;
         }
     }
-    const size_t length = wcslen(name);
+    const size_t length = StrLen(name);
     EnvName *    record = (EnvName *) MEM_ALLOC(offsetof(EnvName, text) + (length + 1) * sizeof(wchar_t));
     record->refs = 1;
     memcpy(record->text, name, (length + 1) * sizeof(wchar_t));
