@@ -8,10 +8,12 @@
 #include <cstdint>
 
 #include "base/rtl/array.h"
+#include "base/rtl/error.h"
 #include "base/rtl/math.h"
 #include "engine/map/map.h"
 #include "engine/terrain/trnchunk.h"
 #include "engine/terrain/trnmap.h"
+#include "engine/terrain/trntask.h"
 #include "engine/terrain/trntex.h"
 #include "engine/terrain/trnupdate.h"
 
@@ -32,6 +34,7 @@ struct TerrainRecord {
     TrnMapMgr      mapMgr;
     TrnChunkMgr    chunkMgr;
     uint32_t       range;  // view range in chunks
+    TrnTaskMgr     taskMgr;
     TrnTexturing   texturing;
     TrnUpdateState update;
 
@@ -40,6 +43,12 @@ struct TerrainRecord {
     TerrainRecord & operator= (const TerrainRecord &) = delete;
     ~TerrainRecord ();
 };
+
+// Every entry point's check of its terrain.
+inline void TrnValidate (const TerrainRecord * terrain) {
+    ASSERT(terrain && "terrainPtr");
+    ASSERT(terrain->type == TERRAIN_TYPE_CLIENT && "terrainPtr->type == TERRAIN_TYPE_CLIENT");
+}
 
 // Vertex dims from a map rect: the nearest vertex counts raised to multiples
 // of 32, 0 giving 64; the grid hangs from the rect's top-left corner. False
@@ -58,17 +67,20 @@ int             TrnBloat (const MapRect & mapRect, unsigned bytes, const void * 
                           TArray<uint8_t> * out);
 void            TrnDestroy (TerrainRecord * terrain);
 
-// The per-frame update; doWork is 0 on frames the terrain is not to work.
+// The per-frame update: follows the eye, then, unless doWork is 0, runs the
+// frame's share of the queued tasks.
 void TrnUpdate (TerrainRecord * terrain, const MathVec3 & eye, const MathVec3 & target, int doWork);
 constexpr unsigned TRN_PASS_MAIN       = 0;
 constexpr unsigned TRN_PASS_REFLECTION = 1;
-// Appends the models to draw in a pass; the terrain keeps their references.
+// Appends the models of the visible, built chunks of a pass (the map's
+// visibility level 4); the terrain keeps their references.
 void TrnDraw (TerrainRecord * terrain, unsigned pass, TArray<HGrModel> * models);
 
 // Process-wide, with or without a terrain: 1 reflections (below
 // MAP_PREF_REFLECTIONS_TERM), 2 texture quality (below
 // MAP_PREF_TEX_QUALITY_TERM); other prefs are ignored.
-void TrnPrefSet (unsigned pref, unsigned value);
+void     TrnPrefSet (unsigned pref, unsigned value);
+unsigned TrnPrefGet (unsigned pref);
 // Brings a terrain to the stored preferences.
 void TrnApplyPrefs (TerrainRecord * terrain);
 

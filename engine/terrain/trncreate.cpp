@@ -79,11 +79,13 @@ TerrainRecord * TrnCreateEmpty (const MapRect & mapRect, uint32_t flags) {
     const float          lit = std::fmin(1.0f, tex.ambient + tex.diffuse * std::sin(tex.sunAngle));
     FillFullBlocks(map.intensity, (uint8_t) std::lround(lit * 255.0f));
     TrnSetTileTextures(terrain, 0, nullptr);
+    TrnApplyPrefs(terrain);
     return terrain;
 }
 
 void TrnDestroy (TerrainRecord * terrain) {
-    ASSERT(terrain);
+    TrnValidate(terrain);
+    TrnFlushTasks(terrain);
     delete terrain;
     TrnLodShutdown();
 }

@@ -224,5 +224,6 @@ TerrainRecord * TrnImport (const MapRect & mapRect, uint32_t flags, unsigned byt
         LogPrintf(LOG_ERROR, "Terrain: Failed to import data.");
         return nullptr;
     }
+    TrnApplyPrefs(im.terrain);
     return im.terrain;
 }

@@ -23,11 +23,6 @@ constexpr float    SHINY_STEP[4]     = { -0.472f, 17.857141f, -2.0f, 3.0f };
 
 uint32_t s_stageFlags = STAGE_FLAGS;
 
-void ValidateTerrain (const TerrainRecord * terrain) {
-    ASSERT(terrain && "terrainPtr");
-    ASSERT(terrain->type == TERRAIN_TYPE_CLIENT && "terrainPtr->type == TERRAIN_TYPE_CLIENT");
-}
-
 // Chunks outside the visible rect do not exist, so the whole grid is the visible rect's refresh.
 void RefreshVisible (TerrainRecord * terrain, unsigned options) {
     TrnRefreshRect(terrain, { 0, 0, terrain->chunkDims.x, terrain->chunkDims.y }, options);
@@ -111,12 +106,12 @@ uint32_t TrnTexStageFlags () {
 }
 
 void TrnSetTexDisplayMode (TerrainRecord * terrain, uint32_t mode) {
-    ValidateTerrain(terrain);
+    TrnValidate(terrain);
     FlushAndRefresh(terrain, &terrain->texturing.m_displayMode, mode);
 }
 
 void TrnSetOverlayTexture (TerrainRecord * terrain, HGrTexture texture) {
-    ValidateTerrain(terrain);
+    TrnValidate(terrain);
     TrnTexturing & tex = terrain->texturing;
     HandleCloseSafe(tex.m_overlayTexture);
     tex.m_overlayTexture = texture ? (HGrTexture) HandleDuplicate(texture) : nullptr;
@@ -124,31 +119,31 @@ void TrnSetOverlayTexture (TerrainRecord * terrain, HGrTexture texture) {
 }
 
 void TrnSetAltMaterials (TrnTexturing * texturing, TerrainRecord * terrain, uint32_t on) {
-    ValidateTerrain(terrain);
+    TrnValidate(terrain);
     FlushAndRefresh(terrain, &texturing->altMaterials, on);
 }
 
 void TrnSetAmbient (TerrainRecord * terrain, float value) {
-    ValidateTerrain(terrain);
+    TrnValidate(terrain);
     terrain->texturing.ambient = value;
     RefreshVisible(terrain, TRN_REFRESH_RELIGHT);
 }
 
 void TrnSetDiffuse (TerrainRecord * terrain, float value) {
-    ValidateTerrain(terrain);
+    TrnValidate(terrain);
     terrain->texturing.diffuse = value;
     RefreshVisible(terrain, TRN_REFRESH_RELIGHT);
 }
 
 void TrnSetSunAngle (TerrainRecord * terrain, float angle) {
-    ValidateTerrain(terrain);
+    TrnValidate(terrain);
     terrain->texturing.sunAngle = angle;
     terrain->texturing.lightDir = { std::cos(angle), 0.0f, std::sin(angle) };
     RefreshVisible(terrain, TRN_REFRESH_RELIGHT);
 }
 
 void TrnSetLightMapColor565 (TerrainRecord * terrain, uint16_t color) {
-    ValidateTerrain(terrain);
+    TrnValidate(terrain);
     terrain->texturing.lightMapColor = color * 0x10001u;
     RefreshVisible(terrain, TRN_REFRESH_RELIGHT);
 }
@@ -164,7 +159,7 @@ void TrnSetLightMapColor (TerrainRecord * terrain, uint8_t blue, uint8_t green, 
 
 void TrnSetShiny (TerrainRecord * terrain, const wchar_t path[], float strength, float scale, float normalScale,
                   float height) {
-    ValidateTerrain(terrain);
+    TrnValidate(terrain);
     TrnTexturing & tex = terrain->texturing;
     tex.shinyStrength  = strength;
     tex.shinyScale     = scale;
@@ -187,7 +182,7 @@ void TrnSetShiny (TerrainRecord * terrain, const wchar_t path[], float strength,
 
 void TrnSetLight (TerrainRecord * terrain, const uint8_t diffuse[3], float diffuseScale, const uint8_t ambient[3],
                   float ambientScale, const MathVec3 & sunDir) {
-    ValidateTerrain(terrain);
+    TrnValidate(terrain);
     static const unsigned ambientId = GrMatConstRegisterSingle("lightAmbient");
     static const unsigned sumId     = GrMatConstRegisterSingle("lightDiffusePlusAmbient");
     float lightAmbient[4], sum[4];
@@ -203,7 +198,7 @@ void TrnSetLight (TerrainRecord * terrain, const uint8_t diffuse[3], float diffu
 }
 
 bool TrnSetTileTextures (TerrainRecord * terrain, unsigned count, const wchar_t * const paths[]) {
-    ValidateTerrain(terrain);
+    TrnValidate(terrain);
     if (count > MAP_TILE_MAX_COUNT) {
         LogPrintf(LOG_ERROR, "Terrain: %u tile textures, more than %u.", count, MAP_TILE_MAX_COUNT);
         return false;
@@ -245,13 +240,13 @@ bool TrnSetTileTextures (TerrainRecord * terrain, unsigned count, const wchar_t 
 }
 
 const uint16_t * TrnGetTileColors (TerrainRecord * terrain, unsigned * count) {
-    ValidateTerrain(terrain);
+    TrnValidate(terrain);
     ASSERT(count);
     *count = terrain->texturing.tiles.tiles.Count();
     return terrain->texturing.tileColors.Ptr();
 }
 
 void TrnToggleDebug (TerrainRecord * terrain) {
-    ValidateTerrain(terrain);
+    TrnValidate(terrain);
     terrain->mapMgr.debugDisplay ^= 1;
 }

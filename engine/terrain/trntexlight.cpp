@@ -3,6 +3,7 @@
 #include "engine/terrain/trntexlight.h"
 
 #include "base/rtl/error.h"
+#include "engine/terrain/terrain.h"
 #include "base/rtl/log.h"
 #include "engine/gr/grimage.h"
 

@@ -7,8 +7,10 @@
 #include <cstdint>
 
 #include "engine/gr/img/img.h"
-#include "engine/terrain/terrain.h"
 #include "engine/terrain/trncodecshadow.h"
+#include "engine/terrain/trntypes.h"
+
+struct TerrainRecord;
 
 constexpr unsigned TRN_TILE_LEVELS         = 4;
 constexpr unsigned TRN_LIGHT_SIDE          = 256;  // texels of a level-0 light map

@@ -1,5 +1,6 @@
 #include "base/rtl/log.h"
 #include "engine/gr/grimage.h"
+#include "engine/terrain/terrain.h"
 #include "engine/terrain/trntexlight.h"
 #include "testing/qvtest.h"
 

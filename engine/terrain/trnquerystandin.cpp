@@ -1,33 +1,16 @@
-// Stand-ins of the terrain's frame, preferences and ground queries until its
-// chunk builds and texturing are built: one flat ground of one colour over
-// the terrain rect at the height of its centre, and answers read from the
-// height grid at the point.
+// Stand-ins of the terrain's ground queries until they are built: answers
+// read from the height grid under the point.
 
 #include "engine/terrain/terrain.h"
 
 #include "base/rtl/error.h"
-#include "engine/gr/grbuild.h"
-#include "engine/gr/grxform.h"
-#include "engine/standin/standin.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr uint32_t TRN_GROUND_COLOR = 0xff4a6a3a;
-constexpr float    TRN_CELL         = 96.0f;
-
-// The ground last drawn, rebuilt when a terrain of another rect or height
-// draws.
-HGrModel s_ground;
-MapRect  s_groundRect;
-float    s_groundZ;
-
-bool SameGround (const MapRect & rect, float z) {
-    return s_ground && z == s_groundZ && rect.x0 == s_groundRect.x0 && rect.y0 == s_groundRect.y0
-        && rect.x1 == s_groundRect.x1 && rect.y1 == s_groundRect.y1;
-}
+constexpr float TRN_CELL = 96.0f;
 
 // The triangle of the height grid under a point of the terrain rect: its
 // height there and its normal, z pointing down.
@@ -69,40 +52,6 @@ bool Overlaps (const TerrainRecord & terrain, const MathCircle & circle) {
 }
 
 } // namespace
-
-void TrnUpdate (TerrainRecord * terrain, const MathVec3 &, const MathVec3 &, int) {
-    ASSERT(terrain);
-}
-
-void TrnDraw (TerrainRecord * terrain, unsigned, TArray<HGrModel> * models) {
-    ASSERT(terrain);
-    ASSERT(models);
-    const float z = terrain->mapMgr.heights.Cell(terrain->dims.x / 2, terrain->dims.y / 2);
-    if (!SameGround(terrain->rect, z)) {
-        HandleCloseSafe(s_ground);
-        const MapRect & r        = terrain->rect;
-        HGrMaterial     material = GrMaterialCreateSolidDefault(TRN_GROUND_COLOR);
-        s_ground                 = GrBuildQuadModel({ r.x0, r.y0, r.x1, r.y1 }, z, 0, material);
-        HandleClose(material);
-        // The ground lies in world coordinates.
-        GrTransformPush(GR_TRANSFORM_WORLD);
-        GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
-        GrModelSetWorldTransform(s_ground, 0);
-        GrTransformPop(GR_TRANSFORM_WORLD, 1);
-        s_groundRect = r;
-        s_groundZ    = z;
-    }
-    models->Add(s_ground);
-}
-
-void TrnPrefSet (unsigned pref, unsigned value) {
-    StandInLog("TrnPrefSet(%u, %u)", pref, value);
-}
-
-void TrnApplyPrefs (TerrainRecord * terrain) {
-    ASSERT(terrain);
-    StandInLog("TrnApplyPrefs()");
-}
 
 int TrnQueryAltitude (TerrainRecord * terrain, const MathCircle & circle, float * altitude, MathVec3 * normal) {
     ASSERT(terrain && altitude);
