@@ -16,6 +16,9 @@ void * MemAlloc (size_t bytes, unsigned flags, const char file[], int line);
 // otherwise never null. A null block behaves as MemAlloc.
 void * MemRealloc (void * block, size_t bytes, unsigned flags, const char file[], int line);
 void   MemFree (void * block);
+// Blocks handed out by MemAlloc and by MemRealloc without MEM_FLAG_IN_PLACE
+// since start: what a check of allocation-free code counts.
+uint64_t MemAllocCount ();
 void * MemDup (const void * source, size_t bytes, unsigned flags, const char file[], int line);
 size_t MemSize (const void * block);
 [[noreturn]] void MemOutOfMemory (const char file[], int line);

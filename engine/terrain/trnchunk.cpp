@@ -188,6 +188,7 @@ TrnChunk * TrnChunkGetOrCreate (TrnChunkMgr * mgr, TrnCoord coord) {
     }
     chunk->freeNext = nullptr;
     ChunkReset(chunk, mgr);
+    chunk->coord = coord;  // queued work names the chunk before it is built
     slot = chunk;
     return chunk;
 }

@@ -82,7 +82,8 @@ void InstallGeneration (TerrainRecord * terrain) {
     TArray<TrnCoord> & list = terrain->update.awaitingInstall;
     for (unsigned i = 0; i < list.Count(); ++i) {
         TrnChunk * chunk = TrnChunkGet(&terrain->chunkMgr, list[i]);
-        ASSERT(chunk && ChunkIsBuilt(chunk) && chunk->FlagTest(CHUNK_FLAG_AWAITING_INSTALL));
+        ASSERT(chunk);
+        ASSERT(ChunkIsBuilt(chunk) && chunk->FlagTest(CHUNK_FLAG_AWAITING_INSTALL));
         TrnChunkInstall(chunk, terrain);
     }
     list.SetCount(0, list.Count());

@@ -75,6 +75,8 @@ struct TrnTaskMgr {
     uint32_t        m_activeTask = TASK_NONE;
     uint32_t        m_taskCount  = 0;
     TrnLightState * m_light      = nullptr;  // the texture task's light-map work
+    // Chunks since creation, for measurements.
+    uint64_t        m_built = 0, m_triangulated = 0, m_textured = 0;
 
     TrnTaskMgr ();
     TrnTaskMgr (const TrnTaskMgr &) = delete;
@@ -88,7 +90,7 @@ struct TrnTaskMgr {
 
 // Any type but TASK_DECIMATE.
 void     TrnTaskAdd (TrnTaskMgr * mgr, unsigned type, uint32_t key, TrnCoord chunk);
-void     TrnTaskAddDecimate (TrnTaskMgr * mgr, unsigned type, uint32_t key);
+void     TrnTaskAddDecimate (TrnTaskMgr * mgr, unsigned taskType, uint32_t key);
 // Chooses a key when tasks wait and no type is active.
 uint32_t TrnTaskGetActiveKey (TrnTaskMgr * mgr);
 void     TrnTaskChooseNext (TrnTaskMgr * mgr);

@@ -118,9 +118,9 @@ void TrnTaskAdd (TrnTaskMgr * mgr, unsigned type, uint32_t key, TrnCoord chunk) 
     Append(mgr, type, task);
 }
 
-void TrnTaskAddDecimate (TrnTaskMgr * mgr, unsigned type, uint32_t key) {
-    ASSERT(type == TASK_DECIMATE && "taskType == TASK_DECIMATE");
-    Append(mgr, type, NewRecord(mgr, type, key));
+void TrnTaskAddDecimate (TrnTaskMgr * mgr, unsigned taskType, uint32_t key) {
+    ASSERT(taskType == TASK_DECIMATE);
+    Append(mgr, taskType, NewRecord(mgr, taskType, key));
 }
 
 uint32_t TrnTaskGetActiveKey (TrnTaskMgr * mgr) {
@@ -144,7 +144,7 @@ void TrnTaskChooseNext (TrnTaskMgr * mgr) {
             bestKey  = queue.headKey;
         }
     }
-    ASSERT(bestTask != TASK_NONE && "bestTask != TASK_NONE");
+    ASSERT(bestTask != TASK_NONE);
     mgr->m_activeTask = bestTask;
     mgr->m_activeKey  = bestKey;
 }

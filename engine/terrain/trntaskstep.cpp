@@ -63,7 +63,7 @@ float CornerHeight (TerrainRecord * terrain, uint32_t x, uint32_t y) {
 
 bool BuildStart (TerrainRecord * terrain, BuildTask * task, unsigned * units) {
     TrnChunk * chunk = TrnChunkGet(&terrain->chunkMgr, task->chunk);
-    ASSERT(chunk && "chunk");
+    ASSERT(chunk);
     if (!PayUnits(units, chunk->FlagTest(CHUNK_FLAG_HIRES) ? COST_BUILD_START_HI : COST_BUILD_START_LO))
         return false;
     TrnUpdateState & st = terrain->update;
@@ -93,7 +93,7 @@ HGrGeoset MakeGeoset (TerrainRecord * terrain, TrnChunk * chunk) {
         return GrGeosetCreate(TRN_VERTS, CHUNK_FVF_LO, st.lowStaging, 0, nullptr, 0);
     }
     TrnHiVert * vertex = st.hiStaging;
-    ASSERT(vertex && "vertex");
+    ASSERT(vertex);
     uint16_t * indices = (uint16_t *) MEM_ALLOC(sizeof(uint16_t) * TRN_HIRES_INDICES);
     TrnHiResIndexFill(indices);
     st.hiStaging = nullptr;
@@ -103,7 +103,7 @@ HGrGeoset MakeGeoset (TerrainRecord * terrain, TrnChunk * chunk) {
 
 bool BuildFinish (TerrainRecord * terrain, BuildTask * task, unsigned * units) {
     TrnChunk * chunk = TrnChunkGet(&terrain->chunkMgr, task->chunk);
-    ASSERT(chunk && "chunk");
+    ASSERT(chunk);
     ASSERT(ChunkIsBuilt(chunk));
     const bool stale = chunk->FlagTest(CHUNK_FLAG_VERTS_STALE), hires = chunk->FlagTest(CHUNK_FLAG_HIRES);
     const unsigned cost = stale ? (hires ? COST_BUILD_STALE_HI : COST_BUILD_STALE_LO)
@@ -120,6 +120,7 @@ bool BuildFinish (TerrainRecord * terrain, BuildTask * task, unsigned * units) {
     HandleClose(geoset);
     chunk->flags = (chunk->flags & ~CHUNK_FLAG_BUILDING) | CHUNK_FLAG_REBUILT;
     JoinInstall(terrain, chunk);
+    ++terrain->taskMgr.m_built;
     TrnTaskFinish(&terrain->taskMgr, TASK_BUILD);
     return true;
 }
@@ -149,7 +150,7 @@ bool Light (TerrainRecord * terrain, LightTask * task, unsigned * units) {
 }
 
 bool Texture (TerrainRecord * terrain, TextureTask * task, unsigned * units) {
-    ASSERT(task && "task");
+    ASSERT(task);
     TrnLightTask &  work  = task->work;
     TrnLightState * light = terrain->taskMgr.m_light;
     TrnChunk *      chunk = BuiltChunk(terrain, work.chunk);
@@ -180,6 +181,7 @@ bool Texture (TerrainRecord * terrain, TextureTask * task, unsigned * units) {
                 return false;
             JoinInstall(terrain, chunk);
             chunk->flags &= ~CHUNK_FLAG_TEXTURING;
+            ++terrain->taskMgr.m_textured;
             TrnTaskFinish(&terrain->taskMgr, TASK_TEXTURE);
             return true;
         }
@@ -205,6 +207,7 @@ bool Decimate (TerrainRecord * terrain, DecimateTask * task, unsigned * units) {
                     if (!PayUnits(units, LeafCost(chunk->boxMaps[0].m_leafCount)))
                         return false;
                     TrnChunkTriangulate(chunk, &st.triangulation, &st.splitsToSend);
+                    ++terrain->taskMgr.m_triangulated;
                     TrnChunkRequestResend(chunk, &st.splitsToSend);
                     JoinList(chunk, CHUNK_FLAG_AWAITING_MODELING, &st.modeling);
                     JoinInstall(terrain, chunk);
@@ -291,24 +294,17 @@ void InstallIndices (TrnChunk * chunk) {
 }  // namespace
 
 bool TrnRunStep (TerrainRecord * terrain, unsigned type, unsigned * units) {
-    TrnTaskMgr * mgr  = &terrain->taskMgr;
-    Task *       head = TrnTaskHead(mgr, type);
+    Task * task = TrnTaskHead(&terrain->taskMgr, type);
+    ASSERT(task);
     switch (type) {
         case TASK_BUILD: {
-            BuildTask * task = static_cast<BuildTask *>(head);
-            ASSERT(task && "task");
-            return task->phase ? BuildFinish(terrain, task, units) : BuildStart(terrain, task, units);
+            BuildTask * build = static_cast<BuildTask *>(task);
+            return build->phase ? BuildFinish(terrain, build, units) : BuildStart(terrain, build, units);
         }
-        case TASK_PREDECIMATE:
-            ASSERT(head && "task");
-            return Predecimate(terrain, static_cast<PredecimateTask *>(head), units);
-        case TASK_DECIMATE:
-            ASSERT(head && "task");
-            return Decimate(terrain, static_cast<DecimateTask *>(head), units);
-        case TASK_LIGHT:
-            ASSERT(head && "task");
-            return Light(terrain, static_cast<LightTask *>(head), units);
-        case TASK_TEXTURE: return Texture(terrain, static_cast<TextureTask *>(head), units);
+        case TASK_PREDECIMATE: return Predecimate(terrain, static_cast<PredecimateTask *>(task), units);
+        case TASK_DECIMATE: return Decimate(terrain, static_cast<DecimateTask *>(task), units);
+        case TASK_LIGHT: return Light(terrain, static_cast<LightTask *>(task), units);
+        case TASK_TEXTURE: return Texture(terrain, static_cast<TextureTask *>(task), units);
         default: ASSERT_SWITCH(taskType);
     }
 }

@@ -21,6 +21,8 @@ constexpr unsigned BUDGET_UNITS[MAP_TERRAIN_BUDGETS] = { 3, 5, TRN_BOOST_JUMP };
 
 unsigned s_rangeScale = 1;
 
+bool MathRectIsValid (const MapGridRect & r) { return r.x1 >= r.x0 && r.y1 >= r.y0; }
+
 bool RectIsEmpty (const MapGridRect & r) { return r.x0 >= r.x1 || r.y0 >= r.y1; }
 
 uint32_t ClampChunk (int64_t value, uint32_t high) {
@@ -156,10 +158,10 @@ void TrnUpdateRange (TerrainRecord * terrain, int32_t ex, int32_t ey) {
 
 void TrnDraw (TerrainRecord * terrain, unsigned pass, TArray<HGrModel> * models) {
     TrnValidate(terrain);
-    ASSERT(models && "models");
+    ASSERT(models);
     const TrnUpdateState & st   = terrain->update;
     const MapGridRect &    rect = st.visible;
-    ASSERT(rect.x1 >= rect.x0 && rect.y1 >= rect.y0 && "MathRectIsValid(rect)");
+    ASSERT(MathRectIsValid(rect));
     if (RectIsEmpty(rect))
         return;
     models->Reserve(2 * (rect.x1 - rect.x0) * (rect.y1 - rect.y0));

@@ -32,8 +32,11 @@
 // every access past the end; its malloc_usable_size is that exact size.
 // ---------------------------------------------------------------------------
 
+static std::atomic<uint64_t> s_allocCount;
+
 void * MemAlloc (size_t bytes, unsigned flags, const char file[], int line) {
     ASSERT(bytes < MAX_ALLOC);
+    s_allocCount.fetch_add(1, std::memory_order_relaxed);
     void * block = (flags & MEM_FLAG_ZERO) ? calloc(1, bytes ? bytes : 1) : malloc(bytes ? bytes : 1);
     if (!block)
         MemOutOfMemory(file, line);
@@ -46,10 +49,15 @@ void * MemRealloc (void * block, size_t bytes, unsigned flags, const char file[]
         return MemAlloc(bytes, flags, file, line);
     if (flags & MEM_FLAG_IN_PLACE)
         return bytes <= malloc_usable_size(block) ? block : nullptr;
+    s_allocCount.fetch_add(1, std::memory_order_relaxed);
     void * moved = realloc(block, bytes ? bytes : 1);
     if (!moved)
         MemOutOfMemory(file, line);
     return moved;
+}
+
+uint64_t MemAllocCount () {
+    return s_allocCount.load(std::memory_order_relaxed);
 }
 
 void MemFree (void * block) {

@@ -318,8 +318,13 @@ TEST_F(MapApiTest, WithAKitMeshTheKitAnswersAndTheGroundIsFlat) {
 }
 
 TEST_F(MapApiTest, TerrainPrefsApplyToTheCurrentMapsTerrain) {
+    const unsigned quality = MapPrefGet(MAP_PREF_TERRAIN_QUALITY);
+    MapPrefSet(MAP_PREF_TERRAIN_QUALITY, quality ? 0 : 1);
     MapApplyTerrainPrefs();
-    EXPECT_EQ((std::vector<std::string>{ "TrnApplyPrefs()" }), StandInTake());
+    EXPECT_EQ(quality ? 0u : 1u, m_map->terrain->texturing.texQuality);
+    MapPrefSet(MAP_PREF_TERRAIN_QUALITY, quality);
+    MapApplyTerrainPrefs();
+    EXPECT_EQ(quality, m_map->terrain->texturing.texQuality);
 }
 
 TEST_F(MapApiTest, ElementsAreChunksAndTiles) {
@@ -423,7 +428,8 @@ TEST(MapPrefs, DefaultsRangesAndTheHighDetailSwitch) {
     EXPECT_EQ(3u, MapPrefGet(MAP_PREF_REFLECTIONS));
     EXPECT_EQ(4u, MapPrefGet(MAP_PREF_TERRAIN_QUALITY));
     MapApplyTerrainPrefs();  // nothing without a map
-    EXPECT_EQ((std::vector<std::string>{ "TrnPrefSet(1, 3)", "TrnPrefSet(2, 4)" }), StandInTake());
+    EXPECT_EQ(3u, TrnPrefGet(MAP_PREF_REFLECTIONS)) << "passed on to the terrain";
+    EXPECT_EQ(4u, TrnPrefGet(MAP_PREF_TERRAIN_QUALITY));
     MapPrefSet(MAP_PREF_REFLECTIONS, 0);
     EXPECT_EQ(0u, MapPrefGet(MAP_PREF_REFLECTIONS));
     MapPrefSet(MAP_PREF_REFLECTIONS, 2);

@@ -1,5 +1,4 @@
 #include "engine/gr/grtexlocal.h"
-#include "engine/standin/standin.h"
 #include "engine/terrain/trngeo.h"
 #include "engine/terrain/trntex.h"
 #include "engine/terrain/trntexlight.h"
@@ -258,21 +257,26 @@ TEST_F(TrnTexTest, FarBlendStepsThroughTheLevels) {
 }
 
 TEST_F(TrnTexTest, SettingsRefreshOnlyOnChange) {
-    TerrainRecord * terrain = Terrain();
-    StandInLogClear();
+    TerrainRecord *  terrain    = Terrain();
+    TrnTaskMgr &     tasks      = terrain->taskMgr;
+    const uint32_t & generation = terrain->update.generation;
+    const uint32_t   start      = generation;
     TrnSetTexDisplayMode(terrain, 0);
     TrnSetAltMaterials(&terrain->texturing, terrain, 0);
-    EXPECT_EQ(StandInLogCount(), 0u) << "the same mode again";
+    EXPECT_EQ(generation, start) << "the same mode again";
     TrnSetTexDisplayMode(terrain, 1);
-    ASSERT_EQ(StandInLogCount(), 3u);
-    EXPECT_STREQ(StandInLogLine(0), "TrnFlushTasks()");
-    EXPECT_STREQ(StandInLogLine(1), "TrnRefreshRect(0, 0, 2, 2, 1)");
-    EXPECT_STREQ(StandInLogLine(2), "TrnFlushTasks()");
+    EXPECT_EQ(generation, start + 1) << "one refresh";
     EXPECT_EQ(terrain->texturing.m_displayMode, 1u);
-    StandInLogClear();
+    // A built chunk is relit and retextured; one that is not built is left alone.
+    TrnChunkGetOrCreate(&terrain->chunkMgr, { 1, 0 })->flags |= CHUNK_FLAG_BUILT;
+    TrnChunkGetOrCreate(&terrain->chunkMgr, { 0, 1 });
     TrnSetAmbient(terrain, 0.3f);
+    EXPECT_EQ(tasks.m_queue[TASK_LIGHT].count, 1u);
+    EXPECT_EQ(tasks.m_queue[TASK_TEXTURE].count, 1u);
     TrnSetLightMapColor(terrain, 255, 0, 0);  // scaled to 0.15: blue 38
-    EXPECT_STREQ(StandInLogLine(0), "TrnRefreshRect(0, 0, 2, 2, 2)");
+    EXPECT_EQ(tasks.m_queue[TASK_LIGHT].count, 2u) << "refresh lights are not marked";
+    EXPECT_EQ(tasks.m_queue[TASK_TEXTURE].count, 1u) << "one texture task a chunk";
+    TrnTaskFreeAll(&tasks);
     EXPECT_EQ(terrain->texturing.lightMapColor, 0x00050005u);
     TrnSetLightMapColor(terrain, 20, 30, 10);
     EXPECT_EQ(terrain->texturing.lightMapColor, ((10 * 31 + 128) / 255 << 11 | (30 * 63 + 128) / 255 << 5 | (20 * 31 + 128) / 255) * 0x10001u);

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 #include <malloc.h>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -30,6 +31,7 @@ public:
 
 CHeapCliRelease s_heapCli;
 volatile LONG   s_outOfMemory;
+std::atomic<uint64_t> s_allocCount;
 
 
 void HeapReportBlock (void * param, int line, const char file[], size_t bytes, const void * block) {
@@ -76,6 +78,7 @@ CHeapCliRelease::~CHeapCliRelease () {
 
 void * MemAlloc (size_t bytes, unsigned flags, const char file[], int line) {
     ASSERT(bytes < MAX_ALLOC);
+    s_allocCount.fetch_add(1, std::memory_order_relaxed);
     void * block = (flags & MEM_FLAG_ZERO) ? calloc(1, bytes ? bytes : 1) : malloc(bytes ? bytes : 1);
     if (!block)
         MemOutOfMemory(file, line);
@@ -92,10 +95,15 @@ void * MemRealloc (void * block, size_t bytes, unsigned flags, const char file[]
             return nullptr;
         return resized;
     }
+    s_allocCount.fetch_add(1, std::memory_order_relaxed);
     void * moved = realloc(block, bytes ? bytes : 1);
     if (!moved)
         MemOutOfMemory(file, line);
     return moved;
+}
+
+uint64_t MemAllocCount () {
+    return s_allocCount.load(std::memory_order_relaxed);
 }
 
 void MemFree (void * block) {
