@@ -26,6 +26,7 @@ void ApplyHighDetail (bool on) {
     TrnSetLodScale(on ? MAP_HIGH_DETAIL_LOD_SCALE : 1.0f);
     ModelForceFullLod(on);
     ModelDisableImpostors(on);
+    TrnSetRangeScale(on ? 2 : 1);
 }
 
 } // namespace

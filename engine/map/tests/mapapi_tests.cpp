@@ -123,7 +123,7 @@ TEST_F(MapApiTest, DrawWithoutWaterClearsNothingAndHandsOverTheOccluders) {
     Argb             color = 0x12345678;
     MapDraw(0, &models, nullptr, &clear, &color);
     EXPECT_EQ(0, clear);
-    EXPECT_EQ(1u, models.Count());  // the terrain's ground alone
+    EXPECT_EQ(4u, models.Count());  // the terrain's four chunks alone
     unsigned         id = 0, planes = 0;
     const MathPlane * frustum = nullptr, * cull = nullptr;
     float            depth = 0;
@@ -408,8 +408,14 @@ TEST_F(MapApiTest, TheVisibilityDebugPictureGreysHiddenCellsAndGoesWithTheMap) {
     models.SetCount(0);
     MapDraw(0, &models, nullptr, nullptr, nullptr);
     EXPECT_EQ(plain, models.Count());
-    // The terrain's tile atlas and its one tile's texture go with the map.
-    const unsigned terrainTextures = 1 + m_map->terrain->texturing.tiles.tiles.Count();
+    // The terrain's tile atlas, its one tile's texture and its chunks' light
+    // maps and far textures go with the map.
+    const TerrainRecord * terrain         = m_map->terrain;
+    unsigned              terrainTextures = 1 + terrain->texturing.tiles.tiles.Count();
+    for (uint32_t y = 0; y < terrain->chunkDims.y; ++y)
+        for (uint32_t x = 0; x < terrain->chunkDims.x; ++x)
+            if (const TrnChunk * chunk = TrnChunkGet(&terrain->chunkMgr, { x, y }); chunk && chunk->model)
+                terrainTextures += 1 + !chunk->FlagTest(CHUNK_FLAG_MODEL_HIRES);
     MapClose();
     EXPECT_FALSE(MapVisDebugTexture());
     EXPECT_FALSE(MapVisDebugQuad());

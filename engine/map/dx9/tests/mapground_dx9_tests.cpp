@@ -16,7 +16,6 @@ namespace {
 constexpr int      GROUNDTEST_WIDTH  = 64;
 constexpr int      GROUNDTEST_HEIGHT = 48;
 constexpr uint32_t GROUNDTEST_SKY    = 0xFF0000FF;
-constexpr uint32_t GROUNDTEST_GROUND = 0xFF4A6A3A;
 
 class MapGroundDx9 : public Dx9CoreDeviceTest {
 protected:
@@ -69,7 +68,7 @@ TEST_F(MapGroundDx9, AFrameOfTheMapShowsItsGround) {
     GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, up);
     TArray<HGrModel> models;
     MapDraw(0, &models, nullptr, nullptr, nullptr);
-    ASSERT_EQ(1u, models.Count());
+    ASSERT_EQ(4u, models.Count()) << "the terrain's four chunks";
 
     GrDeviceClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, &GROUNDTEST_SKY);
     GrDeviceRenderModels(m_device, models.Count(), models.Ptr(), 0);
@@ -79,7 +78,8 @@ TEST_F(MapGroundDx9, AFrameOfTheMapShowsItsGround) {
     GrDeviceEndFrame(m_device);
     Save(pixels);
     const auto at = [&](int x, int y) { return pixels[y * GROUNDTEST_WIDTH + x]; };
-    EXPECT_TRUE(Near(GROUNDTEST_GROUND, at(GROUNDTEST_WIDTH / 2, GROUNDTEST_HEIGHT / 2))) << std::hex << at(32, 24);
-    EXPECT_TRUE(Near(GROUNDTEST_GROUND, at(2, GROUNDTEST_HEIGHT - 2))) << std::hex << at(2, 46);
+    // The chunks cover the lower half; their colour is the texturing's.
+    EXPECT_FALSE(Near(GROUNDTEST_SKY, at(GROUNDTEST_WIDTH / 2, GROUNDTEST_HEIGHT / 2))) << std::hex << at(32, 24);
+    EXPECT_FALSE(Near(GROUNDTEST_SKY, at(2, GROUNDTEST_HEIGHT - 2))) << std::hex << at(2, 46);
     EXPECT_EQ(GROUNDTEST_SKY, at(GROUNDTEST_WIDTH / 2, 0)) << std::hex << at(32, 0);
 }
