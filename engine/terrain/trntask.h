@@ -89,7 +89,7 @@ struct TrnTaskMgr {
 // ---------------------------------------------------------------------------
 
 // Any type but TASK_DECIMATE.
-void     TrnTaskAdd (TrnTaskMgr * mgr, unsigned type, uint32_t key, TrnCoord chunk);
+void     TrnTaskAdd (TrnTaskMgr * mgr, unsigned taskType, uint32_t key, TrnCoord chunk);
 void     TrnTaskAddDecimate (TrnTaskMgr * mgr, unsigned taskType, uint32_t key);
 // Chooses a key when tasks wait and no type is active.
 uint32_t TrnTaskGetActiveKey (TrnTaskMgr * mgr);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/rtl/error.h"
+#include "engine/gr/grimage.h"
 
 using namespace ITerrain;
 
@@ -66,12 +67,13 @@ bool QueueLeftKey (const TrnTaskMgr * mgr, unsigned type) {
     return !queue.list.Head() || queue.headKey != mgr->m_activeKey;
 }
 
-TrnCoord ChunkOf (unsigned type, const Task * task) {
-    switch (type) {
-        case TASK_BUILD: return static_cast<const BuildTask *>(task)->chunk;
-        case TASK_PREDECIMATE: return static_cast<const PredecimateTask *>(task)->chunk;
-        case TASK_LIGHT: return static_cast<const LightTask *>(task)->chunk;
-        case TASK_TEXTURE: return static_cast<const TextureTask *>(task)->work.chunk;
+// The chunk of a task of any type but TASK_DECIMATE.
+TrnCoord * ChunkOf (unsigned taskType, Task * task) {
+    switch (taskType) {
+        case TASK_BUILD: return &static_cast<BuildTask *>(task)->chunk;
+        case TASK_PREDECIMATE: return &static_cast<PredecimateTask *>(task)->chunk;
+        case TASK_LIGHT: return &static_cast<LightTask *>(task)->chunk;
+        case TASK_TEXTURE: return &static_cast<TextureTask *>(task)->work.chunk;
         default: ASSERT_SWITCH(taskType);
     }
 }
@@ -82,40 +84,24 @@ TrnTaskMgr::TrnTaskMgr () {
     for (ObjectPool & pool : m_pools)
         PoolInit(&pool);
     m_light = new TrnLightState;
-    m_light->m_lightMap = nullptr;
 }
 
 TrnTaskMgr::~TrnTaskMgr () {
     TrnTaskFreeAll(this);
-    for (TrnTaskQueue & queue : m_queue)
-        ASSERT(!queue.list.Head() && "!m_queue.Head()");
     for (ObjectPool & pool : m_pools)
         PoolDestroy(&pool);
+    // A texture task cut short leaves its light map.
+    if (m_light->m_lightMap)
+        GrImageFree(m_light->m_lightMap);
     delete m_light;
 }
 
-void TrnTaskAdd (TrnTaskMgr * mgr, unsigned type, uint32_t key, TrnCoord chunk) {
-    Task * task = nullptr;
-    switch (type) {
-        case TASK_BUILD:
-            task = NewRecord(mgr, type, key);
-            static_cast<BuildTask *>(task)->chunk = chunk;
-            break;
-        case TASK_PREDECIMATE:
-            task = NewRecord(mgr, type, key);
-            static_cast<PredecimateTask *>(task)->chunk = chunk;
-            break;
-        case TASK_LIGHT:
-            task = NewRecord(mgr, type, key);
-            static_cast<LightTask *>(task)->chunk = chunk;
-            break;
-        case TASK_TEXTURE:
-            task = NewRecord(mgr, type, key);
-            static_cast<TextureTask *>(task)->work.chunk = chunk;
-            break;
-        default: ASSERT_SWITCH(taskType);
-    }
-    Append(mgr, type, task);
+void TrnTaskAdd (TrnTaskMgr * mgr, unsigned taskType, uint32_t key, TrnCoord chunk) {
+    if (taskType == TASK_DECIMATE || taskType >= TASKS)
+        ASSERT_SWITCH(taskType);
+    Task * task              = NewRecord(mgr, taskType, key);
+    *ChunkOf(taskType, task) = chunk;
+    Append(mgr, taskType, task);
 }
 
 void TrnTaskAddDecimate (TrnTaskMgr * mgr, unsigned taskType, uint32_t key) {
@@ -180,7 +166,7 @@ void TrnTaskRemoveForChunk (TrnTaskMgr * mgr, unsigned type, TrnCoord chunk) {
     TrnTaskQueue & queue = mgr->m_queue[type];
     for (Task * task = queue.list.Head(); task;) {
         Task *         next = queue.list.Next(task);
-        const TrnCoord c    = ChunkOf(type, task);
+        const TrnCoord c    = *ChunkOf(type, task);
         if (c.x == chunk.x && c.y == chunk.y)
             Unlink(mgr, type, task);
         task = next;
