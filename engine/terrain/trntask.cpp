@@ -2,6 +2,8 @@
 
 #include "engine/terrain/trntask.h"
 
+#include <algorithm>
+
 #include "base/rtl/error.h"
 #include "engine/terrain/terrain.h"
 #include "engine/terrain/trnlod.h"
