@@ -8,6 +8,7 @@
 #include "client/ui/dialog/dlgoptgr_local.h"
 #include "engine/controls/ctlslider.h"
 #include "engine/gr/grddi.h"
+#include "engine/terrain/terrain.h"
 
 namespace {
 
@@ -247,18 +248,17 @@ TEST_F(DlgOptGraphics, DraggingTheQualityAppliesEveryPresetOnTheWay) {
     for (uintptr_t value = 1; value <= 3; ++value) {
         Notify(slider, CTL_SLIDER_NOTIFY_CHANGED, value);
         for (const std::string & call : StandInTake())
-            if (call.rfind("AvSetShadowPref", 0) == 0 || call.rfind("TrnPrefSet", 0) == 0
-                || call == "panel refresh")
+            if (call.rfind("AvSetShadowPref", 0) == 0 || call == "panel refresh")
                 calls.push_back(call);
         calls.push_back("map terrain " + std::to_string(MapPrefGet(DLG_OPT_GR_MAP_TERRAIN)) + ", reflections "
                         + std::to_string(MapPrefGet(DLG_OPT_GR_MAP_REFLECTIONS)));
+        EXPECT_EQ(TrnPrefGet(MAP_PREF_TERRAIN_QUALITY), MapPrefGet(DLG_OPT_GR_MAP_TERRAIN)) << "passed on";
+        EXPECT_EQ(TrnPrefGet(MAP_PREF_REFLECTIONS), MapPrefGet(DLG_OPT_GR_MAP_REFLECTIONS));
     }
     const std::vector<std::string> expected = {
-        "TrnPrefSet(2, 2)", "TrnPrefSet(1, 1)", "AvSetShadowPref(0, 2)", "panel refresh",
-        "map terrain 2, reflections 1",
-        "TrnPrefSet(2, 3)", "TrnPrefSet(1, 2)", "AvSetShadowPref(0, 3)", "panel refresh",
-        "map terrain 3, reflections 2",
-        "TrnPrefSet(2, 3)", "TrnPrefSet(1, 3)", "AvSetShadowPref(0, 4)", "panel refresh",
+        "AvSetShadowPref(0, 2)", "panel refresh", "map terrain 2, reflections 1",
+        "AvSetShadowPref(0, 3)", "panel refresh", "map terrain 3, reflections 2",
+        "AvSetShadowPref(0, 4)", "panel refresh",
         "map terrain 3, reflections 3",
     };
     EXPECT_EQ(calls, expected);

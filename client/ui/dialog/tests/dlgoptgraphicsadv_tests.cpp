@@ -15,6 +15,7 @@
 #include "engine/model/model.h"
 #include "engine/present/av.h"
 #include "engine/services/postproc/postproc.h"
+#include "engine/terrain/terrain.h"
 #include "testing/standintest.h"
 
 #include <functional>
@@ -231,15 +232,10 @@ TEST_F(DlgOptGraphicsAdv, EveryChangeAppliesTheSettingsInOneOrderTheCostlyOnesOn
         for (const auto & [metric, value] : c.metrics)
             expected[metric] = value;
         c.change();
+        EXPECT_EQ(StandInTake(), c.log) << c.name;
         // The terrain is told both preferences on every application.
-        Lines log = StandInTake(), terrain;
-        std::erase_if(log, [&](const std::string & line) {
-            return line.rfind("TrnPrefSet", 0) == 0 && (terrain.push_back(line), true);
-        });
-        EXPECT_EQ(log, c.log) << c.name;
-        EXPECT_EQ(terrain, (Lines{ "TrnPrefSet(2, " + std::to_string(c.terrain) + ")",
-                                   "TrnPrefSet(1, " + std::to_string(c.reflections) + ")" }))
-            << c.name;
+        EXPECT_EQ(TrnPrefGet(MAP_PREF_TERRAIN_QUALITY), c.terrain) << c.name;
+        EXPECT_EQ(TrnPrefGet(MAP_PREF_REFLECTIONS), c.reflections) << c.name;
         EXPECT_EQ(Metrics(), expected) << c.name;
         EXPECT_EQ(MapPrefGet(2), c.terrain) << c.name;
         EXPECT_EQ(MapPrefGet(1), c.reflections) << c.name;
@@ -264,12 +260,13 @@ TEST_F(DlgOptGraphicsAdv, AutoDetectAppliesTheDeviceDefaultsButKeepsShadersAndFr
 
     Notify(Child(DLGADVTEST_AUTO_DETECT), FRAME_NOTIFY_EX, 0);
     EXPECT_EQ(StandInTake(), (Lines{ "enum 3=2",  // the shader list's own value, stored again
-                                     "AvSetShadowPref(0, 2)", "enum 4=2", "TrnPrefSet(2, 3)", "enum 5=3",
-                                     "TrnPrefSet(1, 3)", "enum 2=3", "flag 84=0", "value 22=0",
+                                     "AvSetShadowPref(0, 2)", "enum 4=2", "enum 5=3", "enum 2=3", "flag 84=0", "value 22=0",
                                      "value 23=1", "flag 44=1", "flag 65=1",
                                      "value 8=65404", "flag 82=0", "notify 6 0" }));
     EXPECT_EQ(MapPrefGet(2), 3u);
     EXPECT_EQ(MapPrefGet(1), 3u);
+    EXPECT_EQ(TrnPrefGet(MAP_PREF_TERRAIN_QUALITY), 3u);
+    EXPECT_EQ(TrnPrefGet(MAP_PREF_REFLECTIONS), 3u);
     EXPECT_EQ(Selected(Child(DLGADVTEST_FPS)), 2u);
     EXPECT_EQ(Selected(Child(DLGADVTEST_SHADER)), 2u);
     EXPECT_EQ(SliderValue(), 166);
