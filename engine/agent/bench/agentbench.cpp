@@ -9,6 +9,7 @@
 #include "engine/agent/agmove.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <random>
 
@@ -53,7 +54,14 @@ void Trace (const MapPoint & start, const MathVec2 & dir, unsigned, unsigned, un
     points[0] = { start.x + dir.x, start.y + dir.y, start.plane, nullptr };
     *count    = 1;
 }
-constexpr AgentMapQueries OPEN_MAP = { NoObstacle, Inside, Trace };
+float Straight (const MapPoint & a, const MapPoint & b, float, bool) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+void TraceTo (const MapPoint &, const MapPoint & goal, float, unsigned, unsigned * count, MapPoint points[]) {
+    points[0] = goal;
+    *count    = 1;
+}
+constexpr AgentMapQueries OPEN_MAP = { NoObstacle, Inside, Trace, Straight, TraceTo };
 
 // Agents whose timer falls due within the frame (each counted once).
 unsigned CountDue (uint32_t now, uint32_t frame) {
@@ -68,6 +76,8 @@ double Run (unsigned frames, unsigned * events) {
     double seconds = 0.0;
     for (unsigned frame = 0; frame < frames; ++frame) {
         *events += CountDue(AgentContextGet().world[WORLD_CLIENT].timerQueue.GetTime(), FRAME);
+        // A server time message each frame keeps the client clock unscaled.
+        AgentContextGet().stale = 0;
         Clock::time_point start = Clock::now();
         AgentUpdate(FRAME);
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
