@@ -7,9 +7,9 @@
 #include "engine/agent/agcontext.h"
 #include "engine/agent/agent.h"
 #include "engine/agent/agmove.h"
+#include "engine/agent/bench/agbenchmap.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <random>
 
@@ -43,26 +43,6 @@ void Factory (unsigned, uint32_t, FAgentNotify * notifyProc, void ** userData) {
     *userData   = nullptr;
 }
 
-// An open map: no obstacles, every point pathable.
-float NoObstacle (const MapPoint &, const MathVec2 &, float, const MathRect &, MathVec2 *, float *) {
-    return INFINITY;
-}
-int Inside (const MapPoint &) {
-    return 1;
-}
-void Trace (const MapPoint & start, const MathVec2 & dir, unsigned, unsigned, unsigned * count, MapPoint points[]) {
-    points[0] = { start.x + dir.x, start.y + dir.y, start.plane, nullptr };
-    *count    = 1;
-}
-float Straight (const MapPoint & a, const MapPoint & b, float, bool) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-void TraceTo (const MapPoint &, const MapPoint & goal, float, unsigned, unsigned * count, MapPoint points[]) {
-    points[0] = goal;
-    *count    = 1;
-}
-constexpr AgentMapQueries OPEN_MAP = { NoObstacle, Inside, Trace, Straight, TraceTo };
-
 // Agents whose timer falls due within the frame (each counted once).
 unsigned CountDue (uint32_t now, uint32_t frame) {
     unsigned due = 0;
@@ -88,7 +68,7 @@ double Run (unsigned frames, unsigned * events) {
 } // namespace
 
 int main () {
-    AgentSetMapQueries(&OPEN_MAP);
+    AgentSetMapQueries(&AGENT_BENCH_OPEN_MAP);
     AgentDefRegister(1, Factory);
     AgentSetWorldRect({ 0.0f, 0.0f, SIDE, SIDE });
     for (unsigned id = 1; id <= AGENTS; ++id) {

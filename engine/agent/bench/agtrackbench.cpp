@@ -9,11 +9,11 @@
 #include "engine/agent/agcontext.h"
 #include "engine/agent/agent.h"
 #include "engine/agent/agmsg.h"
+#include "engine/agent/bench/agbenchmap.h"
 #include "net/msg/msg.h"
 
 #include <bit>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -45,25 +45,6 @@ void Factory (unsigned, uint32_t, FAgentNotify * notifyProc, void ** userData) {
     *userData   = nullptr;
 }
 
-float NoObstacle (const MapPoint &, const MathVec2 &, float, const MathRect &, MathVec2 *, float *) {
-    return INFINITY;
-}
-int Inside (const MapPoint &) {
-    return 1;
-}
-void Trace (const MapPoint & start, const MathVec2 & dir, unsigned, unsigned, unsigned * count, MapPoint points[]) {
-    points[0] = { start.x + dir.x, start.y + dir.y, start.plane, nullptr };
-    *count    = 1;
-}
-float Straight (const MapPoint & a, const MapPoint & b, float, bool) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-void TraceTo (const MapPoint &, const MapPoint & goal, float, unsigned, unsigned * count, MapPoint points[]) {
-    points[0] = goal;
-    *count    = 1;
-}
-constexpr AgentMapQueries OPEN_MAP = { NoObstacle, Inside, Trace, Straight, TraceTo };
-
 MsgChannel * s_channel;
 
 void Receive (const std::vector<uint32_t> & record) {
@@ -76,7 +57,7 @@ int main () {
     AgentMsgRegister();
     unsigned maxBytes = 0;
     s_channel = MsgChannelAcquire(MSG_PROTOCOL_GAME, 0, &maxBytes);
-    AgentSetMapQueries(&OPEN_MAP);
+    AgentSetMapQueries(&AGENT_BENCH_OPEN_MAP);
     AgentDefRegister(1, Factory);
     AgentSetWorldRect({ 0.0f, 0.0f, SIDE, SIDE });
     const uint32_t none = Bits(INFINITY);

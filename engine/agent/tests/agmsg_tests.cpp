@@ -3,9 +3,9 @@
 
 #include "engine/agent/tests/agenttest.h"
 
-#include "base/rtl/log.h"
 #include "engine/agent/agmsg.h"
 #include "net/msg/msg.h"
+#include "testing/testlog.h"
 
 #include <cmath>
 #include <sstream>
@@ -90,22 +90,6 @@ protected:
     }
 
     MsgChannel * m_channel = nullptr;
-};
-
-// The lines logged while it lives that hold the text.
-class LogLines {
-public:
-    LogLines () : m_reader(LogQueueCreate(0)) {}
-    ~LogLines () { LogQueueDestroy(m_reader); }
-    unsigned Count (const wchar_t text[]) {
-        unsigned severity, count = 0;
-        while (const wchar_t * line = LogQueueRead(m_reader, &severity))
-            count += std::wstring(line).find(text) != std::wstring::npos;
-        return count;
-    }
-
-private:
-    LogQueueReader * m_reader;
 };
 
 } // namespace
@@ -264,7 +248,7 @@ TEST_F(AgentMsgTest, PositionCheckComparesExactBitsAndWarnsUntilSwitchedOff) {
     const uint32_t checksum = AgentBits(sync.m_point.x) ^ AgentBits(sync.m_point.y) ^ sync.m_point.plane
                             ^ AgentBits(sync.m_velocity.x) ^ AgentBits(sync.m_velocity.y);
     const wchar_t  warning[] = L"Agent 5 position out of sync with server";
-    LogLines       log;
+    CTestLogLines  log;
     ASSERT_EQ(1, Receive({ 35, 5, checksum }));
     EXPECT_EQ(0u, log.Count(warning));
     ASSERT_EQ(1, Receive({ 35, 5, checksum ^ 1 }));  // one bit off
