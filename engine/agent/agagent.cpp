@@ -166,6 +166,7 @@ void Agent::StartSegment (const MapPoint & point, bool detour, bool setFacing) {
     m_velocity           = { unit.x * speed, unit.y * speed };
     if (setFacing)
         ApplyFacing(unit, m_facing);
+    AgentContextGet().tracker.OnMotion(*this);
 }
 
 void Agent::StartMove (const MapPoint & target, unsigned targetAgent, const uint32_t * sourcePlane) {
@@ -195,6 +196,7 @@ void Agent::StopAt (const MapPoint & point) {
     m_timeCellEvent     = 0;
     m_timeObstacleEvent = 0;
     m_timeStopMovement  = 0;
+    AgentContextGet().tracker.OnMotion(*this);
 }
 
 void Agent::StopMove () {
@@ -213,6 +215,7 @@ void Agent::Place (const MapPoint & point) {
     } else {
         BringUpToDate();
         m_point = point;
+        AgentContextGet().tracker.OnMotion(*this);
     }
     const uint32_t now = Now();
     RecalcCells(now);
@@ -331,6 +334,7 @@ Agent & AgentCreateTwin (unsigned world, const AgentCreateInfo & info) {
     ASSERT(!agents[info.agent]);
     Agent * agent = new Agent(world, info);
     agents[info.agent] = agent;
+    context.tracker.AddState(info.agent);
     if (world == WORLD_SYNC) {
         FAgentDefCreate factory = context.def[info.agentDef].classFactoryFunc;
         ASSERT(factory);
@@ -384,6 +388,7 @@ void AgentDeleteTwins (unsigned agent) {
         ASSERT(!(twin.m_flags & INTERNAL_FLAG_IN_WORLD));
         context.notifyQueue.Clear(agent);
         context.world[world].agentArray[agent] = nullptr;
+        context.tracker.RemoveState(agent);
         delete &twin;
     }
 }

@@ -37,6 +37,11 @@ inline bool AgentPointIsValid (const MapPoint & point) {
     return !(point.x == INFINITY && point.y == INFINITY);
 }
 
+// x, y and plane; the cached trapezoid does not count.
+inline bool AgentSamePoint (const MapPoint & a, const MapPoint & b) {
+    return a.x == b.x && a.y == b.y && a.plane == b.plane;
+}
+
 // The values a twin starts with, as the server's create message gives them.
 struct AgentCreateInfo {
     unsigned agent          = 0;

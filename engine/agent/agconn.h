@@ -1,10 +1,9 @@
 #pragma once
-// The game server's message connection, on which the agent module sends its
-// own protocol-0 messages. Stand-in until the agent module is built: it only
-// keeps the connection, recording each change in the stand-in call log.
+// The game server's message connection, on which the agent module reports a
+// stalled or resumed server clock.
 
 struct MsgConn;
 
-// Null takes the connection away.
+// Null takes the connection away: nothing is sent then.
 void      AgentSetServerConnection (MsgConn * conn);
 MsgConn * AgentGetServerConnection ();

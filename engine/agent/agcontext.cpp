@@ -114,7 +114,10 @@ uint32_t AgentGetSyncTimeMs () {
 
 int AgentUpdate (uint32_t elapsedMs) {
     ASSERT((int) elapsedMs >= 0);
-    AgentContextGet().world[WORLD_CLIENT].timerQueue.Advance(elapsedMs);
+    AgentContext & context = AgentContextGet();
+    const uint32_t scaled  = context.tracker.ScaleTime(elapsedMs);
+    context.tracker.Pass();
+    context.world[WORLD_CLIENT].timerQueue.Advance(scaled);
     return -1;
 }
 

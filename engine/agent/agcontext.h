@@ -7,6 +7,7 @@
 #include "engine/agent/agdef.h"
 #include "engine/agent/agmap.h"
 #include "engine/agent/agtimer.h"
+#include "engine/agent/agtrack.h"
 #include "engine/agent/agworld.h"
 
 class Agent;
@@ -62,7 +63,11 @@ struct AgentContext {
     AgentNotifyQueue notifyQueue;
     AgentWorld       world[AGENT_WORLDS];
     MapRect          worldDims = {};
+    int32_t          lag = 0;    // sync minus client time at the last server time message
+    uint32_t         stale = 0;  // frame time since the last server time message
     bool             syncWarningOff = false;
+    bool             speedPending = false;  // a move speed message waits for its move
+    AgentTracker     tracker;
 };
 
 // The calling thread's context; the default thread context makes its own on
@@ -81,6 +86,9 @@ struct AgentMapQueries {
     int   (* isPointInside) (const MapPoint & point);
     void  (* queryPathDir) (const MapPoint & start, const MathVec2 & dir, unsigned flags, unsigned maxCount,
                             unsigned * count, MapPoint points[]);
+    float (* pathDistance) (const MapPoint & a, const MapPoint & b, float maxDistance, bool straight);
+    void  (* pathTrace) (const MapPoint & start, const MapPoint & goal, float maxDistance, unsigned maxCount,
+                         unsigned * count, MapPoint points[]);
 };
 const AgentMapQueries & AgentGetMapQueries ();
 // Null restores the current map's.

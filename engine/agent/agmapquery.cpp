@@ -1,10 +1,12 @@
-// The map's answers for the agents' obstacle and detour tests.
+// The map's answers for the agents' obstacle and detour tests and their
+// tracks.
 
 #include "engine/agent/agcontext.h"
 
 namespace {
 
-constexpr AgentMapQueries AGENT_MAP_QUERIES = { MapQueryCollisionTime, MapIsPointInside, MapQueryPathDir };
+constexpr AgentMapQueries AGENT_MAP_QUERIES = { MapQueryCollisionTime, MapIsPointInside, MapQueryPathDir,
+                                                MapQueryPathDistance, MapQueryPathTrace };
 
 const AgentMapQueries * s_queries = &AGENT_MAP_QUERIES;
 

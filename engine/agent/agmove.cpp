@@ -23,6 +23,7 @@ void AgentMoveToPoint (unsigned agent, const MapPoint & point, float speed, unsi
     const MapRect & dims = AgentContextGet().worldDims;
     ASSERT(point.x >= dims.x0 && point.y >= dims.y0 && point.x <= dims.x1 && point.y <= dims.y1);
     Agent & twin = AgentGetClientTwin(agent);
+    AgentContextGet().tracker.MarkControlled(agent);
     facing &= AGENT_FACING_MASK;
     if (speed != twin.m_moveSpeed || facing != twin.m_facing)
         twin.SetSpeedAndFacing(speed, facing);
@@ -56,5 +57,7 @@ void AgentStopRotate (unsigned agent, uint32_t token) {
 
 void AgentSetFacing (unsigned agent, const MathVec2 & dir, unsigned facing) {
     ASSERT(facing <= AGENT_FACING_MASK);
-    AgentGetClientTwin(agent).SetFacing(dir, facing);
+    Agent & twin = AgentGetClientTwin(agent);
+    AgentContextGet().tracker.MarkControlled(agent);
+    twin.SetFacing(dir, facing);
 }

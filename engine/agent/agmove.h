@@ -17,6 +17,7 @@ void AgentRotateTo (unsigned agent, float angle, float rate, uint32_t token);
 void AgentStopRotate (unsigned agent, uint32_t token);
 // Turns the agent at once: dir changed by the facing code 0..15.
 void AgentSetFacing (unsigned agent, const MathVec2 & dir, unsigned facing);
-// Stand-ins of the agent sync, in agstandinmsn.cpp.
+// The agent's moves are no longer predicted: it follows the server again.
 void AgentClearTrackHistory (unsigned agent);
+// Sets every client twin from its sync twin; no agent stays predicted.
 void AgentResyncAll ();

@@ -1,8 +1,10 @@
 // The agent module's descriptions of the game protocol: requests 10, 11 to the
-// server; messages 30 to 47 from it.
+// server; messages 30 to 47 from it, which drive the sync world.
 
 #include "engine/agent/agmsg.h"
 
+#include "engine/agent/agcontext.h"
+#include "engine/agent/agmsglocal.h"
 #include "net/msg/msg.h"
 
 #include <iterator>
@@ -43,9 +45,13 @@ constexpr MsgField SMSG_45[] = { 45, MsgFieldInt(4) };
 constexpr MsgField SMSG_46[] = { 46, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4) };
 constexpr MsgField SMSG_47[] = { 47, MsgFieldInt(4), MsgFieldInt(4) };
 
-// A message whose handler the module does not have yet is read and dropped.
-int OnNotHandled (const void *, void *) {
-    return 1;
+// Notifications still waiting (the removals of a clear by the server) reach
+// their owners before the next message changes the worlds.
+template <bool (* HANDLER) (AgentMsgReader & msg)>
+int Dispatch (const void * record, void *) {
+    AgentNotifyDeliver();
+    AgentMsgReader msg(record);
+    return HANDLER(msg) ? 1 : 0;
 }
 
 constexpr MsgSendDef SEND_DEFS[] = {
@@ -54,24 +60,24 @@ constexpr MsgSendDef SEND_DEFS[] = {
 };
 
 constexpr MsgRecvDef RECV_DEFS[] = {
-    MSG_RECV_DEF(SMSG_30, OnNotHandled),
-    MSG_RECV_DEF(SMSG_31, OnNotHandled),
-    MSG_RECV_DEF(SMSG_32, OnNotHandled),
-    MSG_RECV_DEF(SMSG_33, OnNotHandled),
-    MSG_RECV_DEF(SMSG_34, OnNotHandled),
-    MSG_RECV_DEF(SMSG_35, OnNotHandled),
-    MSG_RECV_DEF(SMSG_36, OnNotHandled),
-    MSG_RECV_DEF(SMSG_37, OnNotHandled),
-    MSG_RECV_DEF(SMSG_38, OnNotHandled),
-    MSG_RECV_DEF(SMSG_39, OnNotHandled),
-    MSG_RECV_DEF(SMSG_40, OnNotHandled),
-    MSG_RECV_DEF(SMSG_41, OnNotHandled),
-    MSG_RECV_DEF(SMSG_42, OnNotHandled),
-    MSG_RECV_DEF(SMSG_43, OnNotHandled),
-    MSG_RECV_DEF(SMSG_44, OnNotHandled),
-    MSG_RECV_DEF(SMSG_45, OnNotHandled),
-    MSG_RECV_DEF(SMSG_46, OnNotHandled),
-    MSG_RECV_DEF(SMSG_47, OnNotHandled),
+    MSG_RECV_DEF(SMSG_30, Dispatch<AgentMsgTimeAdvance>),
+    MSG_RECV_DEF(SMSG_31, Dispatch<AgentMsgTimeSet>),
+    MSG_RECV_DEF(SMSG_32, Dispatch<AgentMsgCreate>),
+    MSG_RECV_DEF(SMSG_33, Dispatch<AgentMsgRemove>),
+    MSG_RECV_DEF(SMSG_34, Dispatch<AgentMsgNotify>),
+    MSG_RECV_DEF(SMSG_35, Dispatch<AgentMsgPositionCheck>),
+    MSG_RECV_DEF(SMSG_36, Dispatch<AgentMsgClassData>),
+    MSG_RECV_DEF(SMSG_37, Dispatch<AgentMsgFacing>),
+    MSG_RECV_DEF(SMSG_38, Dispatch<AgentMsgFlags>),
+    MSG_RECV_DEF(SMSG_39, Dispatch<AgentMsgMaxSpeed>),
+    MSG_RECV_DEF(SMSG_40, Dispatch<AgentMsgStopMove>),
+    MSG_RECV_DEF(SMSG_41, Dispatch<AgentMsgMoveTo>),
+    MSG_RECV_DEF(SMSG_42, Dispatch<AgentMsgMoveTo>),
+    MSG_RECV_DEF(SMSG_43, Dispatch<AgentMsgMoveSpeed>),
+    MSG_RECV_DEF(SMSG_44, Dispatch<AgentMsgSetPosition>),
+    MSG_RECV_DEF(SMSG_45, Dispatch<AgentMsgStopRotate>),
+    MSG_RECV_DEF(SMSG_46, Dispatch<AgentMsgRotateTo>),
+    MSG_RECV_DEF(SMSG_47, Dispatch<AgentMsgTeamToken>),
 };
 
 } // namespace

@@ -253,21 +253,23 @@ TEST_F(CharReq, WalkDirectionCodesFollowTheSignsOfForwardAndSide) {
 // map has none), every agent is put back where the server has it. The server hears of it either way.
 TEST_F(CharReq, AWalkWithoutAPathStopsTheCharacter) {
     Watch(UI_MSG_CONTROLLED_MOVE_STOPPED, {});
-    StandInLogClear();
+    // The server has the character elsewhere: a resync puts it there.
+    AgentGet(WORLD_SYNC, REQ_OWN_AGENT).Place({ 10.0f, 0.0f, 0, nullptr });
     CharCliWalkToPoint({ 30.0f, 0.0f, 0, 0 });
     EXPECT_EQ(1u, TakeBroadcasts().size());
-    bool resynced = false;
-    for (const std::string & line : StandInTake())
-        resynced |= line == "AgentResyncAll()";
-    EXPECT_TRUE(resynced);
+    MapPoint position;
+    AgentGetPosition(&position, REQ_OWN_AGENT);
+    EXPECT_EQ(10.0f, position.x);
     EXPECT_EQ((std::vector<ReqWords>{ { 60, std::bit_cast<uint32_t>(30.0f), 0, 0 } }), Sent(4));
 
-    // On the path map a walk too short to leave the start stops too.
+    // On the path map a walk too short to leave the start stops too, where
+    // the client has the character.
     MapTestUsePath(MAP_TEST_PATH_SQUARE);
+    AgentGet(WORLD_SYNC, REQ_OWN_AGENT).Place({ 20.0f, 0.0f, 0, nullptr });
     CharCliWalkDirection({ 1.0f, 0.0f }, 0.25f, 1, 0, false);
     EXPECT_EQ(1u, TakeBroadcasts().size());
-    for (const std::string & line : StandInTake())
-        EXPECT_NE("AgentResyncAll()", line);
+    AgentGetPosition(&position, REQ_OWN_AGENT);
+    EXPECT_EQ(10.0f, position.x);
 }
 
 TEST_F(CharReq, PointsOutsideTheMapRectangleSendNothing) {

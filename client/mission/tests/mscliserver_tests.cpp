@@ -12,6 +12,7 @@
 #include "client/const/constmission.h"
 #include "client/net/cli/gcapi.h"
 #include "client/pref/pref.h"
+#include "engine/agent/agcontext.h"
 #include "engine/map/map.h"
 #include "engine/map/tests/mappathtest.h"
 #include "engine/text/text.h"
@@ -273,21 +274,20 @@ TEST_F(MissionServer, TeamsShareATokenAndDropUnknownInfo) {
 
 TEST_F(MissionServer, PlayerFlagsKeepConnectionAndObserver) {
     ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
-    StandInLogClear();
     MissionCliGetContext()->playerFlags = PLAYER_FLAG_CONNECTED | PLAYER_FLAG_OBSERVER | PLAYER_FLAG_DEVELOPER
                                         | PLAYER_FLAG_GAMEMASTER | PLAYER_FLAG_MSG_BIT0;
     Watch(UI_MSG_PLAYER_FLAGS_CHANGED, {});
     ASSERT_TRUE(Receive({ 365, 0 }));
     EXPECT_EQ(PLAYER_FLAG_CONNECTED | PLAYER_FLAG_OBSERVER, MissionCliGetContext()->playerFlags);
     EXPECT_EQ(1u, TakeBroadcasts().size());
-    EXPECT_TRUE(StandInTake().empty());  // the default map's path data are valid
+    EXPECT_FALSE(AgentContextGet().syncWarningOff);  // the default map's path data are valid
 
     // Path data the bloat found to differ from the server's.
     MapTestUsePath("map\ncheck 0 1\n");
     ASSERT_TRUE(Receive({ 365, 6 }));
     EXPECT_EQ(1, MissionCliIsDeveloper());
     EXPECT_EQ(1, MissionCliIsGameMaster());
-    EXPECT_EQ(std::vector<std::string>{ "AgentDisableSyncWarning()" }, StandInTake());
+    EXPECT_TRUE(AgentContextGet().syncWarningOff);
     MapClose();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/agent/agcontext.h"
 #include "engine/agent/agent.h"
 #include "engine/agent/agmove.h"
+#include "engine/agent/bench/agbenchmap.h"
 
 #include <chrono>
 #include <cstdio>
@@ -42,19 +43,6 @@ void Factory (unsigned, uint32_t, FAgentNotify * notifyProc, void ** userData) {
     *userData   = nullptr;
 }
 
-// An open map: no obstacles, every point pathable.
-float NoObstacle (const MapPoint &, const MathVec2 &, float, const MathRect &, MathVec2 *, float *) {
-    return INFINITY;
-}
-int Inside (const MapPoint &) {
-    return 1;
-}
-void Trace (const MapPoint & start, const MathVec2 & dir, unsigned, unsigned, unsigned * count, MapPoint points[]) {
-    points[0] = { start.x + dir.x, start.y + dir.y, start.plane, nullptr };
-    *count    = 1;
-}
-constexpr AgentMapQueries OPEN_MAP = { NoObstacle, Inside, Trace };
-
 // Agents whose timer falls due within the frame (each counted once).
 unsigned CountDue (uint32_t now, uint32_t frame) {
     unsigned due = 0;
@@ -68,6 +56,8 @@ double Run (unsigned frames, unsigned * events) {
     double seconds = 0.0;
     for (unsigned frame = 0; frame < frames; ++frame) {
         *events += CountDue(AgentContextGet().world[WORLD_CLIENT].timerQueue.GetTime(), FRAME);
+        // A server time message each frame keeps the client clock unscaled.
+        AgentContextGet().stale = 0;
         Clock::time_point start = Clock::now();
         AgentUpdate(FRAME);
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
@@ -78,7 +68,7 @@ double Run (unsigned frames, unsigned * events) {
 } // namespace
 
 int main () {
-    AgentSetMapQueries(&OPEN_MAP);
+    AgentSetMapQueries(&AGENT_BENCH_OPEN_MAP);
     AgentDefRegister(1, Factory);
     AgentSetWorldRect({ 0.0f, 0.0f, SIDE, SIDE });
     for (unsigned id = 1; id <= AGENTS; ++id) {

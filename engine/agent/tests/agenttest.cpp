@@ -1,5 +1,6 @@
 #include "engine/agent/tests/agenttest.h"
 
+#include <algorithm>
 #include <cmath>
 
 AgentTestMap             AgentTest::s_map;
@@ -58,7 +59,22 @@ void TestQueryPathDir (const MapPoint & start, const MathVec2 & dir, unsigned, u
     *count    = 1;
 }
 
-constexpr AgentMapQueries TEST_MAP_QUERIES = { TestCollisionTime, TestIsPointInside, TestQueryPathDir };
+// The straight distance, or none where the test cut the map.
+float TestPathDistance (const MapPoint & a, const MapPoint & b, float maxDistance, bool) {
+    if (AgentTest::s_map.noPath)
+        return maxDistance + 1.0f;
+    return std::min(std::hypot(a.x - b.x, a.y - b.y), maxDistance + 1.0f);
+}
+
+void TestPathTrace (const MapPoint &, const MapPoint & goal, float, unsigned maxCount, unsigned * count,
+                    MapPoint points[]) {
+    ASSERT(maxCount);
+    *count = AgentTest::s_map.noPath ? 0 : 1;
+    points[0] = goal;
+}
+
+constexpr AgentMapQueries TEST_MAP_QUERIES = { TestCollisionTime, TestIsPointInside, TestQueryPathDir,
+                                               TestPathDistance, TestPathTrace };
 
 } // namespace
 
@@ -91,6 +107,18 @@ AgentCreateInfo AgentTest::Info (unsigned agent, float x, float y, unsigned def,
     info.boundingRadius = radius;
     info.teamRadius     = radius;
     return info;
+}
+
+void AgentTest::Update (uint32_t ms) {
+    // As under a server that keeps time: the client clock runs unscaled.
+    AgentContext & context = AgentContextGet();
+    do {
+        const uint32_t step = std::min<uint32_t>(ms, 1000);
+        context.stale = 0;
+        context.lag   = 0;
+        AgentUpdate(step);
+        ms -= step;
+    } while (ms);
 }
 
 std::vector<std::vector<unsigned>> AgentTest::TakeNotes () {

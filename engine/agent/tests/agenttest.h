@@ -22,6 +22,7 @@ struct AgentTestMap {
     std::vector<Circle> circles;
     float               wallY = INFINITY;  // a trace crossing it lands on plane 1
     unsigned            collisionQueries = 0;
+    bool                noPath = false;  // no path joins two points
 };
 
 class AgentTest : public testing::Test {
@@ -37,8 +38,8 @@ protected:
     void Make (const AgentCreateInfo & info) { AgentCreate(info); }
     Agent & Sync (unsigned agent) { return AgentGet(WORLD_SYNC, agent); }
     Agent & Client (unsigned agent) { return AgentGet(WORLD_CLIENT, agent); }
-    // Advances the client world.
-    void Update (uint32_t ms) { AgentUpdate(ms); }
+    // Advances the client world by ms, the server's clock fresh all along.
+    void Update (uint32_t ms);
     void AdvanceSync (uint32_t ms) { AgentSyncTimerQueue().Advance(ms); }
     // The notifications delivered so far, as kind, agent, other agent and value.
     std::vector<std::vector<unsigned>> TakeNotes ();

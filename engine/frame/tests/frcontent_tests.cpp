@@ -3,27 +3,11 @@
 
 #include "engine/frame/tests/frdrawtest.h"
 #include "engine/gr/grbuild.h"
-#include "base/rtl/log.h"
+#include "testing/testlog.h"
 
 #include <cmath>
 
 namespace {
-
-class FrameContentLog {
-public:
-    FrameContentLog () : m_reader(LogQueueCreate(0)) {}
-    ~FrameContentLog () { LogQueueDestroy(m_reader); }
-    // Lines read since the last call that contain text.
-    unsigned Count (const wchar_t text[]) {
-        unsigned severity, count = 0;
-        while (const wchar_t * line = LogQueueRead(m_reader, &severity))
-            count += wcsstr(line, text) != nullptr;
-        return count;
-    }
-
-private:
-    LogQueueReader * m_reader;
-};
 
 class FrameContent : public FrameDrawFixture {
 protected:
@@ -63,7 +47,7 @@ TEST_F(FrameContent, ModelsGoOnlyToALayerBeingPainted) {
 }
 
 TEST_F(FrameContent, AFrameInvalidatingItselfIsPaintedAgainInTheSameUpdate) {
-    FrameContentLog lines;
+    CTestLogLines lines;
     FrameId id    = Painted("F", { 10, 10 });
     int     again = 2;
     painters[id]  = [&](FrameId frameId, const FrameMsgPaint &) {
@@ -352,7 +336,7 @@ TEST_F(FrameContent, A3dViewGetsItsRenderMessageInsideItsViewport) {
 
     // Moved off the screen after the list was built: the viewport is refused.
     FrameSetStateBit1000(view, false);
-    FrameContentLog lines;
+    CTestLogLines lines;
     FrameLookup(view)->rect.m_window = { -300, -300, -200, -200 };
     trace = Render();
     EXPECT_EQ(1u, lines.Count(L"FrCache: ignored invalid frame viewport rect (0.000000,0.000000,"));

@@ -1,9 +1,15 @@
 #include "client/net/cli/tests/gctest.h"
 #include "client/net/cli/gcapi.h"
 
+#include "engine/agent/agagent.h"
 #include "engine/agent/agconn.h"
+#include "engine/agent/agcontext.h"
+#include "engine/agent/agent.h"
+#include "engine/agent/agmsg.h"
 #include "engine/gr/gr.h"
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -16,6 +22,7 @@ class NetCliGame : public NetCli {
 protected:
     void SetUp () override {
         NetCli::SetUp();
+        AgentMsgRegister();
         // After the client's tables: the server mirrors them.
         m_server = std::make_unique<CMsgTestGameServer>();
         ASSERT_TRUE(m_server->Start());
@@ -137,4 +144,76 @@ TEST_F(NetCliGame, PingsKeepTheNewestTenUpTo5000Ms) {
     GcApiGetPing(&latest, &average);
     EXPECT_EQ(latest, 300u);
     EXPECT_EQ(average, 200u);
+}
+
+namespace {
+
+void AgentNoteNothing (const AgentNotify &) {}
+
+void AgentOwner (unsigned, uint32_t, FAgentNotify * notifyProc, void **) {
+    *notifyProc = AgentNoteNothing;
+}
+
+// Message 32 for a standing agent at (x, y), as the server sends it.
+std::vector<uintptr_t> AgentCreate (unsigned agent, float x, float y) {
+    const uintptr_t none = std::bit_cast<uint32_t>(INFINITY);
+    return { 32, agent, 0, 1, 0, std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(y), 0,
+             std::bit_cast<uint32_t>(1.0f), 0, 0, 0, std::bit_cast<uint32_t>(1.0f), 0, 0, 0,
+             0, 0, 0, 0, 0, 0, none, none, 0, 0, none, none, 0 };
+}
+
+} // namespace
+
+TEST_F(NetCliGame, AgentClockStallAndResumeEachReachTheServerOnce) {
+    Connect();
+    ASSERT_TRUE(Connected());
+    AgentUpdate(1000);
+    AgentUpdate(250);  // 1250 ms without server time
+    AgentUpdate(16);
+    ASSERT_TRUE(Pump([&] { return m_server->Peer().Messages().size() == 1; }));
+    ASSERT_TRUE(m_server->Peer().Send({ 30, 100 }));
+    ASSERT_TRUE(Pump([&] { return AgentGetSyncTimeMs() == 100; }));
+    AgentUpdate(16);
+    AgentUpdate(16);
+    ASSERT_TRUE(Pump([&] { return m_server->Peer().Messages().size() == 2; }));
+    Settle();
+    const std::vector<CMsgTestPeer::Message> sent = m_server->Peer().Messages();
+    ASSERT_EQ(sent.size(), 2u);
+    for (unsigned i = 0; i < 2; ++i) {
+        EXPECT_EQ(sent[i].id, 10u + i);
+        EXPECT_EQ(sent[i].record.size(), 4u);  // the id alone
+    }
+}
+
+// A broken agent message ends the connection before it changes either world.
+TEST_F(NetCliGame, BrokenAgentMessageIsAProtocolError) {
+    AgentDefRegister(1, AgentOwner);
+    AgentSetWorldRect({ 0.0f, 0.0f, 4096.0f, 4096.0f });
+    std::vector<uintptr_t> nan = AgentCreate(6, 10.0f, 10.0f);
+    nan[5] = std::bit_cast<uint32_t>(std::nanf(""));
+    const std::vector<uintptr_t> cases[] = {
+        { 30, 0xffffffff }, nan, AgentCreate(6, 10.0f, 6000.0f), AgentCreate(AGENT_ID_LIMIT, 10.0f, 10.0f),
+    };
+    unsigned connections = 0;
+    for (const std::vector<uintptr_t> & message : cases) {
+        Connect();
+        ++connections;
+        ASSERT_TRUE(WaitForResult(NET_EVENT_GAME_CONNECTED, connections));
+        ASSERT_EQ(Results(NET_EVENT_GAME_CONNECTED)[connections - 1].Word(0), 0u);
+        if (connections == 1) {
+            const std::vector<uintptr_t> create = AgentCreate(5, 100.0f, 200.0f);
+            ASSERT_TRUE(m_server->Peer().Send(create.data(), (unsigned) create.size()));
+            ASSERT_TRUE(m_server->Peer().Send({ 30, 300 }));
+            ASSERT_TRUE(Pump([&] { return AgentGetSyncTimeMs() == 300; }));
+        }
+        ASSERT_TRUE(m_server->Peer().Send(message.data(), (unsigned) message.size()));
+        ASSERT_TRUE(WaitForResult(NET_EVENT_GAME_CLOSED, connections)) << message[0];
+        ASSERT_TRUE(Pump([&] { return m_server->Peer().WaitForClosed(connections, 0) && !GcGameIsConnecting(); }));
+        EXPECT_EQ(AgentGetSyncTimeMs(), 300u);
+        EXPECT_EQ(AgentContextGet().world[WORLD_CLIENT].timerQueue.GetTime(), 0u);
+        EXPECT_EQ(AgentContextGet().lag, 300);
+        EXPECT_EQ(AgentGet(WORLD_CLIENT, 5).m_point.y, 200.0f);
+        EXPECT_FALSE(AgentFind(WORLD_SYNC, 6));
+        EXPECT_FALSE(AgentFind(WORLD_CLIENT, 6));
+    }
 }
