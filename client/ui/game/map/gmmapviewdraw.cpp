@@ -3,7 +3,7 @@
 // challenge marker. Each group is one device call; the lists keep their
 // storage from frame to frame.
 
-#include "client/ui/game/map/gmmapview.h"
+#include "client/ui/game/map/gmmapview_local.h"
 
 #include "base/rtl/error.h"
 #include "engine/gr/grxform.h"
@@ -142,12 +142,10 @@ bool GmMapViewMarkerPresent (const GmMapViewMarker & marker) {
     return marker.x != std::numeric_limits<float>::infinity() || marker.y != std::numeric_limits<float>::infinity();
 }
 
-void GmMapViewDraw (GmMapView * view) {
+void GmMapViewBuildGroups (GmMapView * view) {
     ASSERT(view);
     if (view->trailShown)
         BuildTrail(view);
-    SetProjection(*view);
-
     const float t = view->m_transparency, a = view->amount;
     if (a == 0)
         SatellitePass(view, 1);
@@ -169,7 +167,11 @@ void GmMapViewDraw (GmMapView * view) {
         Add(view, view->trailModel, AllBytes(a * t));
     Add(view, view->edgeFade, AllBytes(t));
     EndGroup(view);
+}
 
+void GmMapViewDraw (GmMapView * view) {
+    GmMapViewBuildGroups(view);
+    SetProjection(*view);
     GrModelArraySetFrustum(view->drawList.Count(), view->drawList.Ptr());
     for (unsigned g = 0; g + 1 < view->groupStarts.Count(); ++g) {
         const unsigned first = view->groupStarts[g];
