@@ -105,7 +105,7 @@ void GmMapMarkerLayer::AddOrUpdate (unsigned index) {
     else {
         if (m_slotCount % MARKER_PAGE_IMAGE_COUNT == 0) {
             HGrTexture texture = GrTextureCreateEmpty(GR_FORMAT_ARGB_8888,
-                                                      { GM_MAP_MARKER_PAGE_SIDE, GM_MAP_MARKER_PAGE_SIDE }, 1,
+                                                      { GM_MAP_MARKER_PAGE_SIDE, GM_MAP_MARKER_PAGE_SIDE }, 0,
                                                       PAGE_TEXTURE_FLAGS);
             m_pages.Add({ nullptr, GmMapCreateMaterial(texture, PAGE_OP, PAGE_LAYER_FLAGS), texture });
             m_pagesDirty = 1;
@@ -113,6 +113,9 @@ void GmMapMarkerLayer::AddOrUpdate (unsigned index) {
         entry = { index, m_slotCount++, visible };
         ReleaseGeoset(entry.slot / MARKER_PAGE_IMAGE_COUNT);
     }
+    // The icon's id is the server's: a marker without one keeps an empty cell.
+    if (!marker.b)
+        return;
     HGrTexture icon = GmMapLoadTexture(marker.b, ICON_TEXTURE_FLAGS);
     if (marker.type) {
         const ColorTint & tint = ConstColorGetTeamTint(marker.type);
