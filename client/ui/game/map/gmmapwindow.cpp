@@ -333,6 +333,12 @@ int MapWindowProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
                 Destroy(window);
             *hdr.param = nullptr;
             break;
+        case FRAME_MSG_PAINT: {
+            const auto & paint = *(const FrameMsgPaint *) msg;
+            if (window && (hdr.styles & GM_MAP_WINDOW_FIXED) && (paint.layerMask & 1))
+                GmMapBuildCallout(hdr.frameId, paint.frameRect, window->calloutPoint);
+            break;
+        }
         case FRAME_MSG_MOUSE_DOWN:
             OnMouseDown(window, *(const FrameMouseMsg *) msg);
             return 1;

@@ -92,6 +92,12 @@ GmMapWindow * GmMapWindowGet (FrameId frameId);
 // A tooltip with the coded text for the hovered point (frame units), or
 // none with a null text.
 void GmMapSetHoverTip (const GmMapWindowView & view, const FrameMouseMsg & mouse, const wchar_t * codedText);
+// The fixed view's callout to the parent's point (parent units), added to
+// the frame's content layer 0 over the frame's rect.
+void GmMapBuildCallout (FrameId frameId, const MathRect & rect, const MathVec2 & parentPoint);
+// The callout's four corners (frame units) and its triangles' indices; 0 to
+// 6 indices: none with the point inside the narrowed rect.
+unsigned GmMapCalloutTriangles (const MathRect & rect, const MathVec2 & point, float vertices[4][3], uint16_t indices[6]);
 // A quad of format position, colour, uv: four vertices appended at v.
 struct GmMapColorVertex {
     float    x, y, z;

@@ -479,4 +479,28 @@ TEST_F(GmMapWindowTest, ObserverDotPressSelectsTheAgentWithoutRecentringOnTheCha
     AgentTestReset();
 }
 
+TEST(GmMapCallout, PointsAtTheSpotFromTheNearCornerUnlessTheSpotIsInside) {
+    // The rect {0, 0, 100, 80} narrows to {5, 4, 96, 83}.
+    struct Case {
+        MathVec2              point;
+        std::vector<uint16_t> indices;
+        MathVec2              nearCorner;
+    };
+    const Case cases[] = {
+        { { 50, 40 }, {}, { 96, 83 } },                       // inside
+        { { 20, -30 }, { 0, 2, 1 }, { 5, 4 } },               // below the top edge
+        { { 150, 60 }, { 0, 1, 3 }, { 96, 83 } },             // beside the right edge
+        { { -10, 200 }, { 0, 2, 1, 0, 1, 3 }, { 5, 83 } },    // beyond a corner: both
+    };
+    for (const Case & c : cases) {
+        float          vertices[4][3];
+        uint16_t       indices[6];
+        const unsigned count = GmMapCalloutTriangles({ 0, 0, 100, 80 }, c.point, vertices, indices);
+        EXPECT_EQ(c.indices, std::vector<uint16_t>(indices, indices + count)) << c.point.x << ", " << c.point.y;
+        EXPECT_EQ(c.point.x, vertices[0][0]);
+        EXPECT_EQ(c.nearCorner.x, vertices[1][0]) << c.point.x << ", " << c.point.y;
+        EXPECT_EQ(c.nearCorner.y, vertices[1][1]) << c.point.x << ", " << c.point.y;
+    }
+}
+
 } // namespace
