@@ -20,3 +20,6 @@ GmMapTexelRect GmMapSatellitePiece (const GmMapTexelRect & part, unsigned tileSi
 // The footprint trail (when shown), then the draw list and its render
 // groups' starts, each model coloured; the draw renders and empties them.
 void GmMapViewBuildGroups (GmMapView * view);
+// The key of the visible chunk at column, row of the visible grid; false
+// for a place outside the world's chunk grid.
+bool GmMapViewVisibleChunkKey (const GmMapView & view, uint32_t column, uint32_t row, uint32_t key[2]);

@@ -100,11 +100,10 @@ void ChunkPass (GmMapView * view, float k) {
     EndGroup(view);
     for (uint32_t row = 0; row < view->visibleRows; ++row) {
         for (uint32_t column = 0; column < view->visibleColumns; ++column) {
-            const int64_t x = (int64_t) view->firstVisibleX + column, y = (int64_t) view->firstVisibleY + row;
-            if (x < 0 || y < 0 || x >= view->chunkCX || y >= view->chunkCY)
+            uint32_t key[2];
+            if (!GmMapViewVisibleChunkKey(*view, column, row, key))
                 continue;
-            const uint32_t     key[2] = { (uint32_t) x, (uint32_t) y };
-            const GmMapChunk * chunk  = HashFindKey8(view->chunkCache.chunks, key);
+            const GmMapChunk * chunk = HashFindKey8(view->chunkCache.chunks, key);
             if (!chunk || !chunk->model)
                 continue;
             const float fade = chunk->fade > 0 ? 1 - 4 * chunk->fade : 1;

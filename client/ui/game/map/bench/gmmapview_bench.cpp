@@ -5,7 +5,6 @@
 //
 //   QV_BENCH_ROUNDS=N gmmapview_bench.exe   (500 by default)
 
-#include "client/ui/game/map/tests/gmmaptest.h"
 #include "client/ui/game/map/tests/gmmaparchive.h"
 #include "client/const/constmission.h"
 #include "client/ui/game/map/gmmapview.h"
@@ -22,26 +21,19 @@ unsigned BenchRounds () {
     return rounds && atoi(rounds) > 0 ? (unsigned) atoi(rounds) : 500;
 }
 
-// The archive goes first: opening it starts the thread's state afresh.
-class GmMapViewBench : public GmMapTest {
-protected:
-    static void SetUpTestSuite () {
-        std::vector<std::pair<uint32_t, std::string>> files;
-        for (unsigned y = 0; y < 4; ++y) {
-            for (unsigned x = 0; x < 4; ++x)
-                files.push_back({ ConstWorldMapGetChunkFile(2, { x, y })->fileId,
-                                  GmMapTestPictureText("dxt1", 64, 64, 1 + y * 4 + x) });
-        }
-        s_archive = GmMapTestOpenArchive("gmmapviewbench", files);
+HArchive BenchOpenArchive () {
+    std::vector<std::pair<uint32_t, std::string>> files;
+    for (unsigned y = 0; y < 4; ++y) {
+        for (unsigned x = 0; x < 4; ++x)
+            files.push_back({ ConstWorldMapGetChunkFile(2, { x, y })->fileId,
+                              GmMapTestPictureText("dxt1", 64, 64, 1 + y * 4 + x) });
     }
-    static void TearDownTestSuite () { HandleCloseSafe(s_archive); }
-    static HArchive s_archive;
-};
+    return GmMapTestOpenArchive("gmmapviewbench", files);
+}
 
-HArchive GmMapViewBench::s_archive = nullptr;
+using GmMapViewBench = GmMapArchiveTest<BenchOpenArchive>;
 
 TEST_F(GmMapViewBench, OneUpdateAndDraw) {
-    ASSERT_TRUE(s_archive);
     ASSERT_TRUE(Receive({ 138, 256, 192, 0 }));
     // 500 footprints on a grid of 40 x 25 cells.
     std::vector<uint16_t> cells(40 * 25, 0);

@@ -1,7 +1,10 @@
 #pragma once
 // An archive of the world map windows' pictures, written from the content
-// tool's picture texts, made the default archive for a test suite.
+// tool's picture texts, made the default archive for a test suite. It opens
+// before the suite's tests start their state: opening it starts the
+// thread's state afresh.
 
+#include "client/ui/game/map/tests/gmmaptest.h"
 #include "client/ui/tests/uiarttest.h"
 #include "testing/world/worldpicture.h"
 
@@ -42,3 +45,20 @@ inline HArchive GmMapTestOpenArchive (const char name[], const std::vector<std::
     ArchiveSetDefault(archive);
     return archive;
 }
+
+// A suite over the archive that OPEN makes.
+template <HArchive (*OPEN) ()>
+class GmMapArchiveTest : public GmMapTest {
+protected:
+    static void SetUpTestSuite () { s_archive = OPEN(); }
+    static void TearDownTestSuite () {
+        HandleCloseSafe(s_archive);
+        s_archive = nullptr;
+    }
+    void SetUp () override {
+        GmMapTest::SetUp();
+        ASSERT_TRUE(s_archive);
+    }
+
+    static inline HArchive s_archive = nullptr;
+};

@@ -1,4 +1,3 @@
-#include "client/ui/game/map/tests/gmmaptest.h"
 #include "client/ui/game/map/tests/gmmaparchive.h"
 #include "client/const/constmission.h"
 #include "client/ui/game/map/gmmapview_local.h"
@@ -23,26 +22,22 @@ uint32_t ViewColor (HGrModel model) {
     return GrModelFromHandle(model)->m_submodel[0].color;
 }
 
-class GmMapViewTest : public GmMapTest {
+HArchive ViewOpenArchive () {
+    return GmMapTestOpenArchive("gmmapview", { { ViewChunkFile(0, 0), GmMapTestPictureText("dxt1", 64, 64, 3) },
+                                               { ViewChunkFile(1, 0), GmMapTestPictureText("dxt1", 64, 64, 4) } });
+}
+
+class GmMapViewTest : public GmMapArchiveTest<ViewOpenArchive> {
 protected:
-    static void SetUpTestSuite () {
-        s_archive = GmMapTestOpenArchive("gmmapview", { { ViewChunkFile(0, 0), GmMapTestPictureText("dxt1", 64, 64, 3) },
-                                                        { ViewChunkFile(1, 0), GmMapTestPictureText("dxt1", 64, 64, 4) } });
-    }
-    static void TearDownTestSuite () {
-        HandleCloseSafe(s_archive);
-        s_archive = nullptr;
-    }
     void SetUp () override {
-        GmMapTest::SetUp();
-        ASSERT_TRUE(s_archive);
+        GmMapArchiveTest::SetUp();
         ASSERT_TRUE(Receive({ 138, 256, 192, 0 }));
         AvStandInSetFootprintGrid(0, 0, nullptr);
     }
     void TearDown () override {
         if (m_created)
             GmMapViewDestroy(&m_view);
-        GmMapTest::TearDown();
+        GmMapArchiveTest::TearDown();
     }
     void Create (uint32_t flags) {
         GmMapViewCreate(&m_view, VIEW_WORLD, flags);
@@ -82,12 +77,9 @@ protected:
         return HashFindKey8(m_view.chunkCache.chunks, key)->model;
     }
 
-    static HArchive s_archive;
-    GmMapView       m_view;
-    bool            m_created = false;
+    GmMapView m_view;
+    bool      m_created = false;
 };
-
-HArchive GmMapViewTest::s_archive = nullptr;
 
 TEST_F(GmMapViewTest, AmountBlendsParchmentSatelliteAndChunksInTheirGroups) {
     Create(0);

@@ -1,4 +1,3 @@
-#include "client/ui/game/map/tests/gmmaptest.h"
 #include "client/ui/game/map/tests/gmmaparchive.h"
 #include "client/char/charcli.h"
 #include "client/char/chclihero_local.h"
@@ -35,20 +34,15 @@ MathVec2 WinWorld (float mapX, float mapY) {
     return { (mapX - 1000) * 96 - 3072, 3072 - (mapY - 1200) * 96 };
 }
 
-class GmMapWindowTest : public GmMapTest {
+HArchive WinOpenArchive () {
+    return GmMapTestOpenArchive("gmmapwindow", { { MINIMAP_FILE, GmMapTestPictureText("dxt1", 600, 300, 5) },
+                                                 { MINIMAP_DXT3_FILE, GmMapTestPictureText("dxt3", 256, 256, 6) } });
+}
+
+class GmMapWindowTest : public GmMapArchiveTest<WinOpenArchive> {
 protected:
-    static void SetUpTestSuite () {
-        s_archive = GmMapTestOpenArchive("gmmapwindow",
-                                         { { MINIMAP_FILE, GmMapTestPictureText("dxt1", 600, 300, 5) },
-                                           { MINIMAP_DXT3_FILE, GmMapTestPictureText("dxt3", 256, 256, 6) } });
-    }
-    static void TearDownTestSuite () {
-        HandleCloseSafe(s_archive);
-        s_archive = nullptr;
-    }
     void SetUp () override {
-        GmMapTest::SetUp();
-        ASSERT_TRUE(s_archive);
+        GmMapArchiveTest::SetUp();
         // Titles wait for strings that never arrive.
         TextSetDownloadFunc(nullptr, 1u << 20);
         GmContextCreate();
@@ -66,7 +60,7 @@ protected:
         MapClose();
         GmContextDestroy();
         TextReleaseBuffers();
-        GmMapTest::TearDown();
+        GmMapArchiveTest::TearDown();
     }
 
     GmMapWindow * Open (unsigned mission, unsigned mapKind = MISSION_MAP_GAME, MathVec2 size = { 400, 300 }) {
@@ -131,11 +125,8 @@ protected:
             CharCliContextGet()->hero.active.Add({ agent, agent, 0, 0, { WIN_INF, WIN_INF, 0, nullptr }, 0 });
     }
 
-    static HArchive s_archive;
-    FrameId         m_frame = 0;
+    FrameId m_frame = 0;
 };
-
-HArchive GmMapWindowTest::s_archive = nullptr;
 
 void ExpectXy (float x, float y, const MathVec2 & point, const char what[]) {
     EXPECT_FLOAT_EQ(x, point.x) << what;
