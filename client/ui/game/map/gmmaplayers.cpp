@@ -75,7 +75,9 @@ GmMapViewLayer::GmMapViewLayer (GmMapWindowView * view) : GmMapLayer(view) {
     GmMapViewSetMissionRect(&m_map, view->mapRect);
     const MapPixelRect & b = view->bounds;
     GmMapViewSetWorldRect(&m_map, { (float) b.x0, (float) b.y0, (float) b.x1, (float) b.y1 });
-    GmMapViewShowTrail(&m_map, GmMapShowsTrail(MissionCliGetMap(), MissionCliGetMissionFlags()));
+    const unsigned mission = MissionCliGetMissionId();
+    const uint32_t flags   = mission < MISSIONS ? ConstMissionGetClientData(mission).flags : 0;
+    GmMapViewShowTrail(&m_map, GmMapShowsTrail(MissionCliGetMap(), flags));
     GmMapViewSetAmount(&m_map, 1);
     GmMapViewSetTransparency(&m_map, 1);
     uint32_t         id;

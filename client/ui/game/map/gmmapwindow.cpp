@@ -85,9 +85,11 @@ void ZoomChanged (GmMapWindow * window) {
 // place on the world map inside the world's declared area, or the mission's
 // rect where the two do not overlap.
 void SetRects (GmMapWindowView * view, bool wholeMap) {
-    MapRect world;
-    MapGetRect(&world);
     if (wholeMap) {
+        // Without a map (the window opened outside one) the map has no area.
+        MapRect world = {};
+        if (MapIsCreated())
+            MapGetRect(&world);
         const auto side = [](float extent) {
             return extent > 0 ? (uint32_t) std::min(std::floor(extent / GM_MAP_WORLD_UNITS_PER_PIXEL), 4294967040.0f) : 0;
         };
