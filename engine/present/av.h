@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/rtl/array.h"
 #include "base/rtl/math.h"
 
 void AvCreateCharView (unsigned agent, uint32_t monsterClassId);
@@ -87,6 +88,24 @@ void     AvSelectSetManual (unsigned agent);
 void     AvSetControlledAgent (unsigned agent);
 // The views follow a map marker.
 void     AvSetControlledMarker (unsigned marker);
+// The agent whose view the camera follows: 0 when none, when it has no view
+// or while the camera follows a marker.
+unsigned AvGetCameraAgent ();
+// The marker the camera follows in place of an agent, 0 when none.
+unsigned AvGetControlledMarker ();
+// The position of the agent's view; {0, 0, 0} without one.
+void     AvGetPosition (MathVec3 * out, unsigned agent);
+// Appends the agents whose views match the filter (allegiance and life bits).
+void     AvEnumAgents (uint32_t filter, TArray<unsigned> * agents);
+// The colour of the character's name (ARGB); flags 0.
+void     AvGetCharNameColor (uint32_t * out, unsigned agent, unsigned flags);
+
+// The current map's footprints: width x height 16-bit cells, row by row,
+// each AV_FOOTPRINT_CELL world units square; a cell u other than 0 marks a
+// footprint at ((u & 63) / 63, ((u >> 6) & 63) / 63) of the cell. Valid until
+// the grid changes; null with 0 x 0 when there is none.
+constexpr float  AV_FOOTPRINT_CELL = 1152;
+const uint16_t * AvGetFootprintGrid (unsigned * width, unsigned * height);
 
 // Item views of items lying in the world.
 void AvCreateItemView (unsigned agent, unsigned itemId);

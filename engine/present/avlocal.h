@@ -2,6 +2,10 @@
 // Shared by the views' stand-in files: the agents that have views, their
 // levels and the automatic selection.
 
+#include <cstdint>
+
+#include "base/rtl/math.h"
+
 // playerId: the player of a player character's view, else 0.
 void AvStandInAddView (unsigned agent, unsigned playerId = 0);
 void AvStandInRemoveView (unsigned agent);
@@ -9,3 +13,11 @@ void AvStandInSetProfessions (unsigned agent, unsigned primary, unsigned seconda
 // Of an agent that has a view.
 void AvStandInSetLevel (unsigned agent, unsigned level);
 void AvStandInSetAuto (unsigned agent);
+
+// What the stand-in's views answer for the map windows: a view's position,
+// name colour and the enumeration filter it matches exactly (0 matches
+// none), and the current map's footprint grid (copied).
+void AvStandInSetPosition (unsigned agent, const MathVec3 & position);
+void AvStandInSetNameColor (unsigned agent, uint32_t argb);
+void AvStandInSetEnumFilter (unsigned agent, uint32_t filter);
+void AvStandInSetFootprintGrid (unsigned width, unsigned height, const uint16_t cells[]);

@@ -80,10 +80,3 @@ void AvSelectSetManual (unsigned agent) {
     s_avManualTarget = agent;
 }
 
-void AvSetControlledAgent (unsigned agent) {
-    StandInLog("AvSetControlledAgent(%u)", agent);
-}
-
-void AvSetControlledMarker (unsigned marker) {
-    StandInLog("AvSetControlledMarker(%u)", marker);
-}

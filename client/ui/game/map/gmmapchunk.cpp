@@ -237,15 +237,22 @@ void GmMapChunkCacheExpire (GmMapChunkCache * cache, float clock) {
     }
 }
 
+bool GmMapViewVisibleChunkKey (const GmMapView & view, uint32_t column, uint32_t row, uint32_t key[2]) {
+    const int64_t x = (int64_t) view.firstVisibleX + column, y = (int64_t) view.firstVisibleY + row;
+    if (x < 0 || y < 0 || x >= view.chunkCX || y >= view.chunkCY)
+        return false;
+    key[0] = (uint32_t) x, key[1] = (uint32_t) y;
+    return true;
+}
+
 void GmMapViewRequestChunks (GmMapView * view) {
     ASSERT(view);
     GmMapChunkCache * cache = &view->chunkCache;
     for (uint32_t row = 0; row < view->visibleRows; ++row) {
         for (uint32_t column = 0; column < view->visibleColumns; ++column) {
-            const int64_t x = (int64_t) view->firstVisibleX + column, y = (int64_t) view->firstVisibleY + row;
-            if (x < 0 || y < 0 || x >= view->chunkCX || y >= view->chunkCY)
+            uint32_t key[2];
+            if (!GmMapViewVisibleChunkKey(*view, column, row, key))
                 continue;
-            const uint32_t key[2] = { (uint32_t) x, (uint32_t) y };
             if (GmMapChunk * chunk = HashFindKey8(cache->chunks, key)) {
                 chunk->lastUsed = view->clock;
                 continue;

@@ -47,14 +47,8 @@ constexpr uint16_t FADE_INDICES[]      = { 0,  1, 3, 0,  3,  2,  4,  5,  7, 4, 7
                                            10, 11, 7, 10, 7, 2, 12, 0, 2, 12, 2, 14, 13, 15, 5, 5, 15, 7,
                                            12, 13, 5, 12, 5, 0, 14, 2, 15, 2,  7, 15 };
 
-constexpr uint32_t FVF_POSITION_UV = (uint32_t) GR_FVF_POSITION | GR_FVF_TEXCOORD0;  // 257
-constexpr uint16_t TILE_INDICES[]  = { 0, 1, 2, 2, 1, 3 };
-
-struct PositionUv {
-    float x, y, z;
-    float u, v;
-};
-STATIC_ASSERT(sizeof(PositionUv) == 20);
+STATIC_ASSERT(sizeof(GmMapPositionUv) == 20);
+STATIC_ASSERT(GM_MAP_FVF_POSITION_UV == ((uint32_t) GR_FVF_POSITION | GR_FVF_TEXCOORD0));
 
 bool OwnUnlockBit (uint32_t missionId) {
     return CharCliGetUnlockBits()->BitTest(missionId);
@@ -82,7 +76,7 @@ MathVec2 NoPoint () {
 
 HGrGeoset EdgeFadeGeoset (const MathRect & o, float w, const MathRect & c) {
     const float d = FADE_COVERED, e = FADE_OPEN;
-    const PositionUv vertices[FADE_VERTICES] = {
+    const GmMapPositionUv vertices[FADE_VERTICES] = {
         { o.x0, o.y1, 0, d, d },     { o.x0 + w, o.y1, 0, e, e }, { o.x0, o.y0, 0, d, d },
         { o.x0 + w, o.y0, 0, e, e }, { o.x1 - w, o.y1, 0, e, e }, { o.x1, o.y1, 0, d, d },
         { o.x1 - w, o.y0, 0, e, e }, { o.x1, o.y0, 0, d, d },     { o.x0, o.y1 - w, 0, e, e },
@@ -90,7 +84,7 @@ HGrGeoset EdgeFadeGeoset (const MathRect & o, float w, const MathRect & c) {
         { c.x0, c.y1, 0, d, d },     { c.x1, c.y1, 0, d, d },     { c.x0, c.y0, 0, d, d },
         { c.x1, c.y0, 0, d, d },
     };
-    return GrGeosetCreate(FADE_VERTICES, FVF_POSITION_UV, vertices, arrsize(FADE_INDICES), FADE_INDICES, 0);
+    return GrGeosetCreate(FADE_VERTICES, GM_MAP_FVF_POSITION_UV, vertices, arrsize(FADE_INDICES), FADE_INDICES, 0);
 }
 
 HGrMaterial EdgeFadeMaterial () {
@@ -106,11 +100,6 @@ HGrMaterial EdgeFadeMaterial () {
                                                  FADE_MATERIAL_FLAGS, FADE_SORT_ORDER);
     HandleClose(texture);
     return material;
-}
-
-void SetIdentityWorld (HGrModel model) {
-    GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
-    GrModelSetWorldTransform(model, 0);
 }
 
 } // namespace
@@ -252,6 +241,21 @@ bool GmMapShowsTrail (unsigned mapKind, uint32_t missionFlags) {
     return mapKind != MISSION_MAP_OUTPOST && !(missionFlags & GM_MAP_MISSION_NO_TRAIL);
 }
 
+HGrTexture GmMapLoadTexture (uint32_t fileId, uint32_t textureFlags) {
+    wchar_t path[FILE_ID_MAX_PATH];
+    MakeArchiveFilePath(path, fileId);
+    return GrTextureLoad(path, textureFlags);
+}
+
+HGrMaterial GmMapCreateMaterial (HGrTexture texture, unsigned texOp, uint32_t layerFlags, unsigned sortGroup) {
+    return GrMaterialCreate(1, &texture, &texOp, &layerFlags, nullptr, nullptr, 0, sortGroup);
+}
+
+void GmMapSetIdentityWorld (HGrModel model) {
+    GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
+    GrModelSetWorldTransform(model, 0);
+}
+
 HGrModel GmMapCreateEdgeFade (const MathRect & outer, float bandWidth, const MathRect & cover) {
     HGrGeoset   geoset   = EdgeFadeGeoset(outer, bandWidth, cover);
     HGrMaterial material = EdgeFadeMaterial();
@@ -259,7 +263,7 @@ HGrModel GmMapCreateEdgeFade (const MathRect & outer, float bandWidth, const Mat
     HGrModel    model    = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
     HandleClose(material);
     HandleClose(geoset);
-    SetIdentityWorld(model);
+    GmMapSetIdentityWorld(model);
     return model;
 }
 
@@ -285,17 +289,17 @@ HGrModel GmMapCreateTiledModel (const MathRect & rect, Coord2u grid, Coord2u til
     for (unsigned r = 0; r < grid.y; ++r) {
         for (unsigned c = 0; c < grid.x; ++c) {
             const float      left = rect.x0 + (float) c * w, top = rect.y1 - (float) r * h;
-            const PositionUv quad[4] = { { left, top, 0, u0, v0 },
+            const GmMapPositionUv quad[4] = { { left, top, 0, u0, v0 },
                                          { left + w, top, 0, u1, v0 },
                                          { left, top - h, 0, u0, v1 },
                                          { left + w, top - h, 0, u1, v1 } };
             geometries[r * grid.x + c] =
-                GrGeometryHandle(GrGeosetCreate(4, FVF_POSITION_UV, quad, arrsize(TILE_INDICES), TILE_INDICES, 0));
+                GrGeometryHandle(GrGeosetCreate(4, GM_MAP_FVF_POSITION_UV, quad, 6, GM_MAP_QUAD_INDICES, 0));
         }
     }
     HGrModel model = GrModelCreate(count, geometries.Ptr(), materials, nullptr, nullptr);
     for (HGrGeometry geometry : geometries)
         HandleClose(geometry);
-    SetIdentityWorld(model);
+    GmMapSetIdentityWorld(model);
     return model;
 }

@@ -8,6 +8,7 @@
 // them in the x, y plane with scene y = -(map-pixel y).
 
 #include <cstdint>
+#include <limits>
 
 #include "base/rtl/array.h"
 #include "base/rtl/math.h"
@@ -16,6 +17,18 @@
 constexpr float    GM_MAP_WORLD_UNITS_PER_PIXEL = 96.0f;
 constexpr uint32_t GM_MAP_WORLD_FRONTIER        = 2;  // the one world whose locations have factions
 constexpr uint32_t GM_MAP_EXTRA_PORT            = 857;
+constexpr float    GM_MAP_NO_POINT              = std::numeric_limits<float>::infinity();  // x and y of no point
+constexpr unsigned GM_MAP_MODEL_LAYER           = 6;  // the render layer of the windows' map models
+constexpr uint32_t GM_MAP_TILE_LAYER_FLAGS      = 410;
+
+// A vertex of position and one texture set; quads index their corners
+// top-left, top-right, bottom-left, bottom-right with GM_MAP_QUAD_INDICES.
+struct GmMapPositionUv {
+    float x, y, z;
+    float u, v;
+};
+constexpr uint32_t GM_MAP_FVF_POSITION_UV = 257;
+inline constexpr uint16_t GM_MAP_QUAD_INDICES[6] = { 0, 1, 2, 2, 1, 3 };
 
 // Factions; GM_MAP_FACTION_NONE also marks a contested location in the
 // rule tables.
@@ -71,6 +84,14 @@ void     GmMapWorldToMap (MathVec2 * out, const MapPixelRect & missionRect, cons
 // Where the mission's marker stands; {+inf, +inf} when it has none here.
 void     GmMapGetMissionLocation (MathVec2 * out, const MapPixelRect & missionRect, uint32_t missionId);
 bool     GmMapShowsTrail (unsigned mapKind, uint32_t missionFlags);
+
+// An archive texture by file id (a missing file gives the graphics core's
+// stand-in texture).
+HGrTexture GmMapLoadTexture (uint32_t fileId, uint32_t textureFlags);
+// A material of one texture layer; the texture stays the caller's.
+HGrMaterial GmMapCreateMaterial (HGrTexture texture, unsigned texOp, uint32_t layerFlags, unsigned sortGroup = 0);
+// Loads the identity into the world stack and stores it in the model.
+void GmMapSetIdentityWorld (HGrModel model);
 
 // The edge fade hides everything outside outer and fades the map out over
 // a band of bandWidth inside it; cover is the scene rect it must cover.

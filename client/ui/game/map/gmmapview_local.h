@@ -1,5 +1,6 @@
 #pragma once
-// The steps of an explored change, for the view's own files and its tests.
+// The steps of an explored change and of the draw, for the view's own files
+// and its tests.
 
 #include "client/ui/game/map/gmmapview.h"
 
@@ -15,3 +16,10 @@ void GmMapViewUpdateSatelliteAlpha (GmMapView * view, const GmMapTexelRect & upd
 // The piece of a tile that an update of part (tile texels) rewrites: its
 // sides raised to powers of two from 4 to the tile size, kept in the tile.
 GmMapTexelRect GmMapSatellitePiece (const GmMapTexelRect & part, unsigned tileSize);
+
+// The footprint trail (when shown), then the draw list and its render
+// groups' starts, each model coloured; the draw renders and empties them.
+void GmMapViewBuildGroups (GmMapView * view);
+// The key of the visible chunk at column, row of the visible grid; false
+// for a place outside the world's chunk grid.
+bool GmMapViewVisibleChunkKey (const GmMapView & view, uint32_t column, uint32_t row, uint32_t key[2]);

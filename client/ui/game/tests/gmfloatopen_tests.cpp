@@ -1,6 +1,7 @@
 #include "client/ui/game/gmfloat.h"
 
 #include "client/ui/controls/uictldlg.h"
+#include "client/ui/game/gmcontext.h"
 #include "client/ui/game/tests/gmviewtest.h"
 #include "engine/frame/frinput.h"
 #include "engine/present/av.h"
@@ -10,6 +11,15 @@ namespace {
 
 class GmFloatOpenTest : public GmViewFixture {
 protected:
+    // The game UI context lives with the game screen; the map window reads its zoom.
+    void SetUp () override {
+        GmViewFixture::SetUp();
+        InText([] { GmContextCreate(); });
+    }
+    void TearDown () override {
+        InText([] { GmContextDestroy(); });
+        GmViewFixture::TearDown();
+    }
     FrameId Open (FrameId view, unsigned row, void * createParam = nullptr) {
         FrameId id = 0;
         InText([&] { id = GmFloatingDialogOpen(view, row, createParam); });

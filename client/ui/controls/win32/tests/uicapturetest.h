@@ -250,6 +250,25 @@ protected:
         return bounds;
     }
     UiCapRect Whole () const { return { 0, 0, (int) s_uicapSize.x, (int) s_uicapSize.y }; }
+    // With QV_CAPTURE_DUMP set, the capture is written there as a PPM picture.
+    void Dump (const char name[]) const {
+        const char * dir = getenv("QV_CAPTURE_DUMP");
+        if (!dir)
+            return;
+        const std::string path = std::string(dir) + "/" + name + ".ppm";
+        FILE * file = fopen(path.c_str(), "wb");
+        ASSERT_TRUE(file) << path;
+        const UiCapRect whole = Whole();
+        fprintf(file, "P6 %d %d 255\n", whole.x1, whole.y1);
+        for (int y = 0; y < whole.y1; ++y) {
+            for (int x = 0; x < whole.x1; ++x) {
+                const uint32_t pixel  = At(x, y);
+                const uint8_t  rgb[3] = { (uint8_t) (pixel >> 16), (uint8_t) (pixel >> 8), (uint8_t) pixel };
+                fwrite(rgb, 1, 3, file);
+            }
+        }
+        fclose(file);
+    }
 
     EventContext * m_context = nullptr;
     unsigned       m_start   = 0;

@@ -1,4 +1,5 @@
 #include "client/ui/game/map/tests/gmmaptest.h"
+#include "client/ui/game/map/tests/gmmaparchive.h"
 #include "client/ui/game/map/gmmapexplored.h"
 #include "client/ui/game/map/gmmapview_local.h"
 #include "client/ui/tests/uiarttest.h"
@@ -22,49 +23,23 @@ uint32_t ChunkFile (unsigned x, unsigned y) {
     return CHUNK_FILE_FIRST + y * CHUNKS_X + x;
 }
 
-// A picture of the content tool's, as the archive holds it.
-std::vector<uint8_t> Picture (const std::string & text) {
-    std::vector<uint8_t> file;
-    std::string          error;
-    EXPECT_TRUE(WorldPictureWrite(text, &file, &error)) << error;
-    return file;
-}
-
-std::string PictureText (const char format[], unsigned side, unsigned seed) {
-    return "picture format=" + std::string(format) + " size=" + std::to_string(side) + "," + std::to_string(side) +
-           " seed=" + std::to_string(seed) + "\n";
-}
-
 HArchive OpenWorldArchive () {
-    const std::filesystem::path path =
-        std::filesystem::path(TestDataDir()) /
-        ("gmmapchunk" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".dat");
-    HArchive archive = ArchiveOpen(path.wstring().c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr, nullptr);
-    if (!archive)
-        return nullptr;
-    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> files;
     // The edge texture, the band textures of the frontier, chunk pictures
     // of the first 3 x 2 chunks, one chunk file that is no picture, and
     // every satellite tile.
-    files.push_back({ 52024, Picture(PictureText("argb", 32, 1)) });
-    files.push_back({ 265588, Picture(PictureText("dxt3", 64, 2)) });
-    files.push_back({ 265590, Picture(PictureText("dxt3", 64, 3)) });
+    std::vector<std::pair<uint32_t, std::string>> files = {
+        { 52024, GmMapTestPictureText("argb", 32, 32, 1) },
+        { 265588, GmMapTestPictureText("dxt3", 64, 64, 2) },
+        { 265590, GmMapTestPictureText("dxt3", 64, 64, 3) },
+    };
     for (unsigned y = 0; y < 2; ++y) {
         for (unsigned x = 0; x < 3; ++x)
-            files.push_back({ ChunkFile(x, y), Picture(PictureText("dxt1", 64, 10 + x + 10 * y)) });
+            files.push_back({ ChunkFile(x, y), GmMapTestPictureText("dxt1", 64, 64, 10 + x + 10 * y) });
     }
-    files.push_back({ ChunkFile(3, 0), Picture("raw text=not_a_picture\n") });
+    files.push_back({ ChunkFile(3, 0), "raw text=not_a_picture\n" });
     for (unsigned tile = 0; tile < 4; ++tile)
-        files.push_back({ SATELLITE_FILE_FIRST + tile, Picture(PictureText("dxt3", TILE, 7 + tile)) });
-    for (const auto & [fileId, bytes] : files) {
-        if (bytes.empty() || !UiTestWriteArchiveFile(archive, fileId, bytes.data(), (unsigned) bytes.size())) {
-            HandleClose(archive);
-            return nullptr;
-        }
-    }
-    PropContextSet(nullptr);
-    ArchiveSetDefault(archive);
-    return archive;
+        files.push_back({ SATELLITE_FILE_FIRST + tile, GmMapTestPictureText("dxt3", TILE, TILE, 7 + tile) });
+    return GmMapTestOpenArchive("gmmapchunk", files);
 }
 
 TEST(WorldPictureWriter, RefusesWhatItCannotWrite) {
@@ -85,16 +60,10 @@ TEST(WorldPictureWriter, RefusesWhatItCannotWrite) {
     }
 }
 
-class GmMapChunkTest : public GmMapTest {
+class GmMapChunkTest : public GmMapArchiveTest<OpenWorldArchive> {
 protected:
-    static void SetUpTestSuite () { s_archive = OpenWorldArchive(); }
-    static void TearDownTestSuite () {
-        HandleCloseSafe(s_archive);
-        s_archive = nullptr;
-    }
     void SetUp () override {
-        GmMapTest::SetUp();
-        ASSERT_TRUE(s_archive);
+        GmMapArchiveTest::SetUp();
         // An empty explored grid of the world's size.
         ASSERT_TRUE(Receive({ 138, CHUNKS_X * 16, CHUNKS_Y * 16, 0 }));
         m_view.chunkCX = CHUNKS_X, m_view.chunkCY = CHUNKS_Y;
@@ -152,11 +121,8 @@ protected:
         }
     }
 
-    static HArchive s_archive;
-    GmMapView       m_view;
+    GmMapView m_view;
 };
-
-HArchive GmMapChunkTest::s_archive = nullptr;
 
 TEST_F(GmMapChunkTest, CornerCoverageCountsTheExploredCellsThatMeetThere) {
     Explore(10, 10);  // cells 9 .. 11 in both directions
@@ -392,7 +358,7 @@ TEST_F(GmMapChunkTest, SatelliteAlphaIsTheExploredMaskInFourBitBlocks) {
             << row;
     }
     // The satellite file's colours stay: only alpha was copied.
-    const std::vector<uint8_t> file = Picture(PictureText("dxt3", TILE, 7));
+    const std::vector<uint8_t> file = GmMapTestPicture(GmMapTestPictureText("dxt3", TILE, TILE, 7));
     const size_t               header = file.size() - TILE * TILE;
     for (unsigned block = 0; block < TILE * TILE / 16; block += 97)
         ASSERT_EQ(0, memcmp(&file[header + block * 16 + 8], &tile[block * 16 + 8], 8)) << block;

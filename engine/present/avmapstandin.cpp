@@ -1,0 +1,125 @@
+// Stand-in of what the map windows ask of the agent views until the
+// presentation module is built: the camera's agent or marker, the views'
+// positions, name colours and enumeration, and the footprint grid.
+
+#include "engine/present/av.h"
+#include "engine/present/avlocal.h"
+
+#include "base/rtl/array.h"
+#include "base/rtl/error.h"
+#include "engine/standin/standin.h"
+
+namespace {
+
+struct AvMapView {
+    unsigned agent;
+    MathVec3 position;
+    uint32_t nameColor;
+    uint32_t filter;
+};
+
+struct AvMapStandIn {
+    TArray<AvMapView> views;
+    unsigned          controlledAgent  = 0;
+    unsigned          controlledMarker = 0;
+    unsigned          footprintWidth   = 0;
+    unsigned          footprintHeight  = 0;
+    TArray<uint16_t>  footprints;
+};
+
+AvMapStandIn s_avMap;
+
+AvMapView * AvMapFind (unsigned agent) {
+    for (AvMapView & view : s_avMap.views) {
+        if (view.agent == agent)
+            return &view;
+    }
+    return nullptr;
+}
+
+AvMapView * AvMapGrow (unsigned agent) {
+    if (AvMapView * view = AvMapFind(agent))
+        return view;
+    s_avMap.views.Add({ agent, {}, 0xFFFFFFFF, 0 });
+    return &s_avMap.views[s_avMap.views.Count() - 1];
+}
+
+} // namespace
+
+void AvSetControlledAgent (unsigned agent) {
+    StandInLog("AvSetControlledAgent(%u)", agent);
+    s_avMap.controlledAgent  = agent;
+    s_avMap.controlledMarker = 0;
+}
+
+void AvSetControlledMarker (unsigned marker) {
+    StandInLog("AvSetControlledMarker(%u)", marker);
+    s_avMap.controlledMarker = marker;
+}
+
+unsigned AvGetCameraAgent () {
+    StandInLog("AvGetCameraAgent()");
+    if (s_avMap.controlledMarker || !AvValidate(s_avMap.controlledAgent))
+        return 0;
+    return s_avMap.controlledAgent;
+}
+
+unsigned AvGetControlledMarker () {
+    StandInLog("AvGetControlledMarker()");
+    return s_avMap.controlledMarker;
+}
+
+void AvGetPosition (MathVec3 * out, unsigned agent) {
+    ASSERT(out);
+    StandInLog("AvGetPosition(%u)", agent);
+    const AvMapView * view = AvValidate(agent) ? AvMapFind(agent) : nullptr;
+    *out                   = view ? view->position : MathVec3{};
+}
+
+void AvEnumAgents (uint32_t filter, TArray<unsigned> * agents) {
+    ASSERT(agents);
+    StandInLog("AvEnumAgents(0x%08x)", filter);
+    for (const AvMapView & view : s_avMap.views) {
+        if (view.filter && view.filter == filter && AvValidate(view.agent))
+            agents->Add(view.agent);
+    }
+}
+
+void AvGetCharNameColor (uint32_t * out, unsigned agent, unsigned flags) {
+    ASSERT(out);
+    StandInLog("AvGetCharNameColor(%u, %u)", agent, flags);
+    const AvMapView * view = AvMapFind(agent);
+    *out                   = view ? view->nameColor : 0xFFFFFFFF;
+}
+
+const uint16_t * AvGetFootprintGrid (unsigned * width, unsigned * height) {
+    ASSERT(width && height);
+    StandInLog("AvGetFootprintGrid()");
+    *width  = s_avMap.footprintWidth;
+    *height = s_avMap.footprintHeight;
+    return s_avMap.footprints.Count() ? s_avMap.footprints.Ptr() : nullptr;
+}
+
+void AvStandInSetPosition (unsigned agent, const MathVec3 & position) {
+    AvMapGrow(agent)->position = position;
+}
+
+void AvStandInSetNameColor (unsigned agent, uint32_t argb) {
+    AvMapGrow(agent)->nameColor = argb;
+}
+
+void AvStandInSetEnumFilter (unsigned agent, uint32_t filter) {
+    AvMapGrow(agent)->filter = filter;
+}
+
+void AvStandInSetFootprintGrid (unsigned width, unsigned height, const uint16_t cells[]) {
+    s_avMap.footprintWidth  = width;
+    s_avMap.footprintHeight = height;
+    s_avMap.footprints.SetCount(0);
+    if (width && height) {
+        ASSERT(cells);
+        s_avMap.footprints.SetCount(width * height);
+        for (unsigned i = 0; i < width * height; ++i)
+            s_avMap.footprints[i] = cells[i];
+    }
+}
