@@ -12,6 +12,7 @@
 #include "engine/map/mapvis.h"
 #include "engine/map/occluders/occluders.h"
 #include "engine/map/props/props.h"
+#include "engine/map/sound/mapsound.h"
 #include "engine/model/model.h"
 #include "engine/path/pathdebug.h"
 #include "engine/services/postproc/postproc.h"
@@ -110,6 +111,8 @@ void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & tar
     ASSERT(viewDir);
     Map * map = Current();
     ++map->frameCount;
+    if (map->sound)
+        MapSoundUpdate(map->sound, target);
     MathVec3 dir    = { target.x - eye.x, target.y - eye.y, target.z - eye.z };
     float    length = dir.x * dir.x + dir.y * dir.y + dir.z * dir.z;
     MathSqrt(&length);
@@ -244,6 +247,8 @@ void MapCinematicBegin () {
     map->cinematic = 1;
     if (map->props)
         PropsEnableFade(map->props, false);
+    if (map->sound)
+        MapSoundEnable(map->sound, false, true);
 }
 
 void MapCinematicEnd () {
@@ -253,6 +258,8 @@ void MapCinematicEnd () {
     map->cinematic = 0;
     if (map->props)
         PropsEnableFade(map->props, true);
+    if (map->sound)
+        MapSoundEnable(map->sound, true, true);
 }
 
 void MapToggleOccluderDebug () {
