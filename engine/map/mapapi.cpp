@@ -11,6 +11,7 @@
 #include "engine/map/mapcubemap.h"
 #include "engine/map/mapvis.h"
 #include "engine/map/occluders/occluders.h"
+#include "engine/map/overlay/ovlocal.h"
 #include "engine/map/props/props.h"
 #include "engine/map/sound/mapsound.h"
 #include "engine/model/model.h"
@@ -75,6 +76,10 @@ MathVec3 ListenerPosition (const Map & map, const MathVec3 & eye, const MathVec3
         return eye;
     const float scale = MAP_LISTENER_DISTANCE / length;
     return { target.x + back.x * scale, target.y + back.y * scale, target.z + back.z * scale };
+}
+
+bool SameVec3 (const MathVec3 & a, const MathVec3 & b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
 void SetOccluderCullData (Map * map, const MathVec3 & eye) {
@@ -146,6 +151,8 @@ void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & tar
     SndSetListener(ListenerPosition(*map, eye, target), dir);
     SndUpdate();
 
+    if (!SameVec3(eye, map->eye) || !SameVec3(target, map->target) || !SameVec3(up, map->up))
+        map->overlays.cameraMoved = true;
     map->eye    = eye;
     map->target = target;
     map->up     = up;
@@ -161,6 +168,8 @@ void MapDraw (float elapsedSeconds, TArray<HGrModel> * models, TArray<HGrModel> 
     Map * map = Current();
     if (map->props)
         PropsDraw(map->props, false, elapsedSeconds, map->frameCount, models, models2);
+    if (map->drawFlags & DRAW_FLAG_OVERLAYS)
+        MapOverlaysDraw(map, elapsedSeconds, models);
     if (map->terrain)
         TrnDraw(map->terrain, TRN_PASS_MAIN, models);
     const bool visDebug = MapPrefGet(MAP_PREF_VIS_DEBUG) == 1 && MapVisDebugQuad();

@@ -9,6 +9,7 @@
 #include "engine/gr/grmodel.h"
 #include "engine/map/map.h"
 #include "engine/map/mission/mapmission.h"
+#include "engine/map/overlay/ovlocal.h"
 #include "engine/map/services/msprogress.h"
 
 enum : unsigned {
@@ -112,6 +113,7 @@ struct Map {
     MapVisData *      visData;
     void *            water;
     void *            zones;
+    CMapOverlayList   overlays;
 
     Map ();
 };
