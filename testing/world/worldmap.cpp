@@ -75,11 +75,9 @@ public:
     }
     Bytes Save () {
         if (!m_env.Empty()) {
-            std::string names;
-            for (const std::string & name : m_env.Names())
-                names += (names.empty() ? "" : ",") + name;
             m_chunks[WORLD_MAP_KIND_ENV | WORLD_MAP_STRIPPED]                  = m_env.Block();
-            m_chunks[WORLD_MAP_KIND_ENV | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(names);
+            m_chunks[WORLD_MAP_KIND_ENV | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] =
+                Dependencies(WorldRecordJoin(m_env.Names()));
         }
         if (!m_props.Empty()) {
             m_chunks[WORLD_MAP_KIND_PROPS | WORLD_MAP_STRIPPED]                  = m_props.Block();

@@ -37,14 +37,7 @@ void BlockAppend (Bytes * out, const Bytes & data) {
 }  // namespace
 
 unsigned WorldMapBlocks::SoundName (const std::string & name) {
-    if (name.empty())
-        return BLOCK_NO_NAME;
-    for (unsigned i = 0; i < m_soundNames.size(); ++i) {
-        if (m_soundNames[i] == name)
-            return i;
-    }
-    m_soundNames.push_back(name);
-    return (unsigned) m_soundNames.size() - 1;
+    return name.empty() ? BLOCK_NO_NAME : WorldRecordNameIndex(&m_soundNames, name);
 }
 
 bool WorldMapBlocks::Read (const std::string & keyword, WorldRecordFields & fields, std::string * fault) {
@@ -200,8 +193,5 @@ std::vector<WorldMapBlocks::Block> WorldMapBlocks::Blocks () const {
 }
 
 std::string WorldMapBlocks::SoundNames () const {
-    std::string joined;
-    for (const std::string & name : m_soundNames)
-        joined += (joined.empty() ? "" : ",") + name;
-    return joined;
+    return WorldRecordJoin(m_soundNames);
 }
