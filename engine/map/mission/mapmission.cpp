@@ -1,4 +1,5 @@
-// The Mission block's start points and start camera.
+// The Mission block's start points and start camera, and the Light block's
+// records.
 
 #include "engine/map/mission/mapmission.h"
 
@@ -7,10 +8,15 @@
 
 namespace {
 
-constexpr uint32_t MISSION_SIGNATURE = 0x40010020;
-constexpr uint8_t  MISSION_VERSION   = 10;
-constexpr float    MISSION_ANGLE_PI  = 3.1415927f;
-constexpr float    MISSION_ANGLE_MAX = 127.0f;
+constexpr uint32_t MISSION_SIGNATURE     = 0x40010020;
+constexpr uint8_t  MISSION_VERSION       = 10;
+constexpr float    MISSION_ANGLE_PI      = 3.1415927f;
+constexpr float    MISSION_ANGLE_MAX     = 127.0f;
+constexpr uint32_t LIGHT_SIGNATURE       = 0x4554494C;  // 'LITE'
+constexpr uint8_t  LIGHT_VERSION         = 2;
+constexpr size_t   LIGHT_RECORD_BYTES    = 24;
+constexpr float    LIGHT_INTENSITY_STEP  = 0.234375f;  // 60 / 256
+constexpr float    LIGHT_INTENSITY_FLOOR = -30.0f;
 
 bool MissionReadVec3 (MapCursor * cursor, MathVec3 * vec) {
     return cursor->F32(&vec->x) && cursor->F32(&vec->y) && cursor->F32(&vec->z);
@@ -76,4 +82,36 @@ bool MapMissionRead (unsigned bytes, const void * data, MapMission * mission) {
         return false;
     // Older blocks end before the third list.
     return !cursor.Fits(2) || MissionReadPositions(&cursor, &mission->starts[2]);
+}
+
+bool MapLightsRead (unsigned bytes, const void * data, TArray<MapLight> * records) {
+    ASSERT(records);
+    MapCursor cursor(bytes, data);
+    uint32_t  signature;
+    uint8_t   version;
+    uint16_t  count;
+    if (!cursor.U32(&signature) || signature != LIGHT_SIGNATURE || !cursor.U8(&version) || version != LIGHT_VERSION
+        || !cursor.U16(&count) || !cursor.Fits(count * LIGHT_RECORD_BYTES))
+        return false;
+    for (unsigned i = 0; i < count; ++i) {
+        int32_t  x, y, z;
+        uint32_t nearDist, farDist;
+        MapLight light = {};
+        uint8_t  intensity;
+        cursor.I32(&x);
+        cursor.I32(&y);
+        cursor.I32(&z);
+        cursor.U32(&nearDist);
+        cursor.U32(&farDist);
+        cursor.U8(&light.color[0]);
+        cursor.U8(&light.color[1]);
+        cursor.U8(&light.color[2]);
+        cursor.U8(&intensity);
+        light.position  = { (float) x, (float) y, (float) z };
+        light.intensity = intensity * LIGHT_INTENSITY_STEP + LIGHT_INTENSITY_FLOOR;
+        light.nearDist  = (float) nearDist;
+        light.farDist   = (float) farDist;
+        records->Add(light);
+    }
+    return true;
 }

@@ -122,11 +122,6 @@ CMapOverlay::~CMapOverlay () {
     link.Unlink();
 }
 
-CMapOverlayList::~CMapOverlayList () {
-    if (m_list.Head())
-        ErrorAssert("!m_list.Head()", __FILE__, __LINE__);
-}
-
 CMapOverlay * MapOverlayFromHandle (HMapOverlay overlay) {
     auto * object = static_cast<CMapOverlay *>(HandleGet(overlay, OVERLAY_KEY));
     ASSERT(object);

@@ -2,6 +2,7 @@
 // The overlay records and the map's overlay list.
 
 #include "base/rtl/array.h"
+#include "base/rtl/error.h"
 #include "base/rtl/list.h"
 #include "engine/gr/grgeo.h"
 #include "engine/gr/grmat.h"
@@ -45,7 +46,10 @@ public:
 // Embedded in the map.
 class CMapOverlayList {
 public:
-    ~CMapOverlayList ();
+    ~CMapOverlayList () {
+        if (m_list.Head())
+            ErrorAssert("!m_list.Head()", __FILE__, __LINE__);
+    }
 
     double             time = 0;  // seconds drawn while the list was not empty
     TList<CMapOverlay> m_list{ &CMapOverlay::link };
