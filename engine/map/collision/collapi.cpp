@@ -28,8 +28,8 @@ bool CollisionReadPolyline (MapCursor * cursor, unsigned index, unsigned total, 
         return false;
     collision->polylines.Add({ index, count, collision->points.Count() });
     for (unsigned i = 0; i < count; ++i) {
-        int32_t x, y;
-        uint8_t flags;
+        int32_t x = 0, y = 0;
+        uint8_t flags = 0;
         cursor->I32(&x);
         cursor->I32(&y);
         cursor->U8(&flags);

@@ -69,9 +69,9 @@ bool MapLocationsBloat (unsigned bytes, const void * data, TArray<uint8_t> * out
         MapChunkWriteHeader(MAP_STAGE_BLOAT, tag, 0, &lengthPos, out);
         MapAppendU16(out, count);
         for (unsigned i = 0; i < count; ++i) {
-            float    x, y;
-            uint8_t  angle;
-            uint16_t value;
+            float    x = 0, y = 0;
+            uint8_t  angle = 0;
+            uint16_t value = 0;
             cursor.F32(&x);
             cursor.F32(&y);
             cursor.U8(&angle);
@@ -103,7 +103,7 @@ MapLocations * MapLocationsImport (unsigned bytes, const void * data) {
         if (!body.U16(&count) || !body.Fits(count * LOCATION_BLOATED_BYTES))
             break;
         for (unsigned i = 0; i < count; ++i) {
-            MapLocation point;
+            MapLocation point = {};
             body.F32(&point.x);
             body.F32(&point.y);
             body.F32(&point.angle);

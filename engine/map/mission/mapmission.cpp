@@ -29,9 +29,9 @@ bool MissionReadPlaced (MapCursor * cursor, TArray<MapStartPoint> * list) {
     if (!cursor->U16(&count) || !cursor->Fits(count * POINT_BYTES))
         return false;
     for (unsigned i = 0; i < count; ++i) {
-        int32_t  x, y;
-        uint8_t  angle;
-        uint32_t value;
+        int32_t  x = 0, y = 0;
+        uint8_t  angle = 0;
+        uint32_t value = 0;
         cursor->I32(&x);
         cursor->I32(&y);
         cursor->U8(&angle);
@@ -94,10 +94,10 @@ bool MapLightsRead (unsigned bytes, const void * data, TArray<MapLight> * record
         || !cursor.U16(&count) || !cursor.Fits(count * LIGHT_RECORD_BYTES))
         return false;
     for (unsigned i = 0; i < count; ++i) {
-        int32_t  x, y, z;
-        uint32_t nearDist, farDist;
+        int32_t  x = 0, y = 0, z = 0;
+        uint32_t nearDist = 0, farDist = 0;
         MapLight light = {};
-        uint8_t  intensity;
+        uint8_t  intensity = 0;
         cursor.I32(&x);
         cursor.I32(&y);
         cursor.I32(&z);

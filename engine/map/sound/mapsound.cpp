@@ -62,8 +62,8 @@ bool SoundReadSources (MapCursor * cursor, const wchar_t dependencies[], MapSoun
     for (unsigned i = 0; i < count; ++i) {
         const wchar_t * ambient;
         const wchar_t * music;
-        int32_t         x, y;
-        uint32_t        inner, outer, middle;
+        int32_t         x = 0, y = 0;
+        uint32_t        inner = 0, outer = 0, middle = 0;
         if (!SoundReadNames(cursor, dependencies, &ambient, &music))
             return false;
         cursor->I32(&x);
