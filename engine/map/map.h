@@ -1,7 +1,7 @@
 #pragma once
 // The world map: the calling thread's current map, its rectangle, ground and
 // path queries, its frame and its switches. Components that are not built
-// yet (zones, shore, water, sound, sight, overlays) are left out of the
+// yet (zones, shore, water, sight) are left out of the
 // frame.
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "base/rtl/math.h"
 #include "engine/gr/grmodel.h"
 #include "engine/gr/grtex.h"
+#include "engine/map/mission/mapmission.h"
 #include "engine/map/props/props.h"
 #include "engine/map/services/msprogress.h"
 #include "engine/path/path.h"
@@ -99,7 +100,12 @@ void      MapClose ();
 int       MapIsCreated ();
 unsigned  MapGetId ();
 void      MapSetId (unsigned mapId);
+// The loading picture's camera, from the map's start data.
 void      MapGetStartCamera (MathVec3 * eye, MathVec3 * target);
+// type below MAP_MISSION_START_TYPES; null when index is not below the type's
+// count.
+const MapStartPoint * MapGetStartPoint (unsigned type, unsigned index);
+unsigned  MapGetStartPointCount (unsigned type);
 // Once a frame: viewDir receives the unit direction from eye to target.
 void      MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & target, const MathVec3 & up,
                      MathVec3 * viewDir);

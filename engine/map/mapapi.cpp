@@ -11,7 +11,9 @@
 #include "engine/map/mapcubemap.h"
 #include "engine/map/mapvis.h"
 #include "engine/map/occluders/occluders.h"
+#include "engine/map/overlay/ovlocal.h"
 #include "engine/map/props/props.h"
+#include "engine/map/sound/mapsound.h"
 #include "engine/model/model.h"
 #include "engine/path/pathdebug.h"
 #include "engine/services/postproc/postproc.h"
@@ -76,6 +78,10 @@ MathVec3 ListenerPosition (const Map & map, const MathVec3 & eye, const MathVec3
     return { target.x + back.x * scale, target.y + back.y * scale, target.z + back.z * scale };
 }
 
+bool SameVec3 (const MathVec3 & a, const MathVec3 & b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
 void SetOccluderCullData (Map * map, const MathVec3 & eye) {
     TArray<MathVec3> points(CULL_POINTS_GROWTH);
     unsigned         count = 0;
@@ -110,6 +116,8 @@ void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & tar
     ASSERT(viewDir);
     Map * map = Current();
     ++map->frameCount;
+    if (map->sound)
+        MapSoundUpdate(map->sound, target);
     MathVec3 dir    = { target.x - eye.x, target.y - eye.y, target.z - eye.z };
     float    length = dir.x * dir.x + dir.y * dir.y + dir.z * dir.z;
     MathSqrt(&length);
@@ -143,6 +151,8 @@ void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & tar
     SndSetListener(ListenerPosition(*map, eye, target), dir);
     SndUpdate();
 
+    if (!SameVec3(eye, map->eye) || !SameVec3(target, map->target) || !SameVec3(up, map->up))
+        map->overlays.cameraMoved = true;
     map->eye    = eye;
     map->target = target;
     map->up     = up;
@@ -158,6 +168,8 @@ void MapDraw (float elapsedSeconds, TArray<HGrModel> * models, TArray<HGrModel> 
     Map * map = Current();
     if (map->props)
         PropsDraw(map->props, false, elapsedSeconds, map->frameCount, models, models2);
+    if (map->drawFlags & DRAW_FLAG_OVERLAYS)
+        MapOverlaysDraw(map, elapsedSeconds, models);
     if (map->terrain)
         TrnDraw(map->terrain, TRN_PASS_MAIN, models);
     const bool visDebug = MapPrefGet(MAP_PREF_VIS_DEBUG) == 1 && MapVisDebugQuad();
@@ -244,6 +256,8 @@ void MapCinematicBegin () {
     map->cinematic = 1;
     if (map->props)
         PropsEnableFade(map->props, false);
+    if (map->sound)
+        MapSoundEnable(map->sound, false, true);
 }
 
 void MapCinematicEnd () {
@@ -253,6 +267,8 @@ void MapCinematicEnd () {
     map->cinematic = 0;
     if (map->props)
         PropsEnableFade(map->props, true);
+    if (map->sound)
+        MapSoundEnable(map->sound, true, true);
 }
 
 void MapToggleOccluderDebug () {

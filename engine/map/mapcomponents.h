@@ -35,6 +35,39 @@ void MapOccludersDestroy (unsigned stage, Map * map);
 int  MapOccludersLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
                        const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
 
+// Start data, static lights and placed points. A map without a Mission block
+// gets the default start data; the others start empty.
+void MapMissionCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
+int  MapMissionLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
+                     const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
+void MapLightCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
+void MapLightDestroy (unsigned stage, Map * map);
+int  MapLightLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
+                   const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
+void MapLocationsCreateChunk (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
+void MapLocationsDestroyChunk (unsigned stage, Map * map);
+int  MapLocationsLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
+                       const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
+int  MapLocationsBloatChunk (unsigned stage, unsigned type, unsigned bytes, const void * data,
+                             const wchar_t dependencies[], MapBloatContext * context, MapProgress * progress,
+                             TArray<uint8_t> * out);
+
+// A loaded map keeps an empty collision record; a bloat reads the block it
+// copies into the context, for the path build.
+void MapCollisionCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
+void MapCollisionDestroy (unsigned stage, Map * map);
+int  MapCollisionLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
+                       const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
+int  MapCollisionBloat (unsigned stage, unsigned type, unsigned bytes, const void * data,
+                        const wchar_t dependencies[], MapBloatContext * context, MapProgress * progress,
+                        TArray<uint8_t> * out);
+
+// Ambient sound and music sources; a map without them plays nothing.
+void MapSoundCreateChunk (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
+void MapSoundDestroyChunk (unsigned stage, Map * map);
+int  MapSoundLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
+                   const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
+
 // A client map imports its props; other types leave them out. A bloat keeps
 // the store it imports from its own output in the context.
 void MapPropsCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);

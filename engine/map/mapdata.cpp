@@ -11,6 +11,7 @@
 #include "base/rtl/str.h"
 #include "base/services/riff.h"
 #include "engine/event/event.h"
+#include "engine/map/collision/collapi.h"
 #include "engine/map/mapcomponents.h"
 #include "engine/map/mapparams.h"
 #include "engine/map/props/props.h"
@@ -184,18 +185,18 @@ const ChunkInfo s_chunkInfo[MAP_CHUNK_KINDS] = {
     { MapPropsCreate, MapPropsDestroy, MapPropsLoad, MapPropsBloat, L"Props" },
     { nullptr, nullptr, nullptr, nullptr, L"Obsolete (1)" },
     { nullptr, nullptr, nullptr, nullptr, L"Water" },
-    { nullptr, nullptr, nullptr, nullptr, L"Mission" },
+    { MapMissionCreate, nullptr, MapMissionLoad, nullptr, L"Mission" },
     { PathCreateEmpty, PathDestroyData, PathLoad, PathBloatData, L"Path" },
     { MapEnvCreate, MapEnvDestroy, MapEnvLoad, nullptr, L"Environment" },
-    { nullptr, nullptr, nullptr, nullptr, L"Locations" },
+    { MapLocationsCreateChunk, MapLocationsDestroyChunk, MapLocationsLoad, MapLocationsBloatChunk, L"Locations" },
     { nullptr, nullptr, nullptr, nullptr, L"Obsolete (2)" },
     { ParamsCreate, nullptr, ParamsLoad, ParamsBloat, L"Map Parameters" },
     { nullptr, nullptr, nullptr, nullptr, L"Editor" },
-    { nullptr, nullptr, nullptr, nullptr, L"Collision" },
-    { nullptr, nullptr, nullptr, nullptr, L"Light" },
+    { MapCollisionCreate, MapCollisionDestroy, MapCollisionLoad, MapCollisionBloat, L"Collision" },
+    { MapLightCreate, MapLightDestroy, MapLightLoad, nullptr, L"Light" },
     { nullptr, nullptr, nullptr, nullptr, L"Shore" },
     { nullptr, nullptr, nullptr, nullptr, L"Sight" },
-    { nullptr, nullptr, nullptr, nullptr, L"Sound" },
+    { MapSoundCreateChunk, MapSoundDestroyChunk, MapSoundLoad, nullptr, L"Sound" },
     { MapCubeMapCreate, MapCubeMapDestroy, MapCubeMapLoad, nullptr, L"CubeMap" },
     { MapVisDataCreate, MapVisDataDestroyChunk, MapVisDataLoad, nullptr, L"VisData" },
     { MapOccludersCreate, MapOccludersDestroy, MapOccludersLoad, nullptr, L"Occluders" },
@@ -471,6 +472,7 @@ bool MapDataBloat (const wchar_t fileName[], unsigned bytes, const void * data, 
     if (context.terrain)
         TrnDestroy(context.terrain);
     PropsDestroy(context.props);
+    CollisionDestroy(context.collision);
     if (succeeded)
         RiffSave(dest, out);
     HandleClose(dest);

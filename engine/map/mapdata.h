@@ -8,6 +8,8 @@
 #include "base/rtl/file.h"
 #include "engine/gr/grmodel.h"
 #include "engine/map/map.h"
+#include "engine/map/mission/mapmission.h"
+#include "engine/map/overlay/ovlocal.h"
 #include "engine/map/services/msprogress.h"
 
 enum : unsigned {
@@ -78,17 +80,20 @@ struct MapVisData;
 struct Occluders;
 struct Environment;
 struct Props;
+struct Collision;
+struct MapSound;
 
 struct Map {
     uint32_t          type;
     MapParams         params;
-    void *            locations;
+    MapMission        mission;
+    MapLocations *    locations;
     PathData *        path;
     PeWrapper *       pathEngine;
     Props *           props;
     void *            sight;
     TerrainRecord *   terrain;
-    void *            collision;
+    Collision *       collision;
     uint32_t          id;
     uint32_t          frameCount;
     MathVec3          eye;
@@ -99,15 +104,16 @@ struct Map {
     CubeMapSet *      cubeMap;
     uint32_t          pathView;
     Environment *     environment;
-    void *            light;
+    MapLights *       light;
     uint32_t          drawFlags;
     TArray<HGrModel>  renderModels;
     Occluders *       occluders;
     void *            shore;
-    void *            sound;
+    MapSound *        sound;
     MapVisData *      visData;
     void *            water;
     void *            zones;
+    CMapOverlayList   overlays;
 
     Map ();
 };
@@ -119,7 +125,7 @@ struct MapBloatContext {
     Props *         props;
     void *          zones;
     TerrainRecord * terrain;
-    void *          collision;
+    Collision *     collision;
 };
 
 // The current map of the calling thread, null when there is none.

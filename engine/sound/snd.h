@@ -128,5 +128,10 @@ void SndSetMusicMode (unsigned mode, unsigned themeId);
 void SndStandInSetDevice (unsigned hwChannels3d, unsigned reverbVersion, unsigned speakerMode);
 // Stand-in control: the sound behind the handle has finished playing.
 void SndStandInFinish (HSound sound);
+// Stand-in control: SndPlay of path (compared without case) fails from now
+// on; null lets every sound start again.
+void SndStandInRefuse (const wchar_t path[]);
+// Stand-in control: the volume last set on the handle's sound (1 at the start).
+float SndStandInGetVolume (HSound sound);
 // Stand-in control: the adaptive-music status SndArtistryGetStatus answers (0 until set).
 void SndStandInSetArtistryStatus (unsigned status);

@@ -2,6 +2,7 @@
 
 #include "base/rtl/array.h"
 #include "base/rtl/error.h"
+#include "base/rtl/str.h"
 #include "engine/standin/standin.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct SndState {
     bool           initialized = false;
     bool           appActive   = true;
     TArray<SndVar> vars;
+    TArray<wchar_t> refused{ 64 };  // a path SndPlay fails, empty for none
 };
 
 SndState & Snd () {
@@ -27,7 +29,8 @@ SndState & Snd () {
 
 class CSound : public RefObject {
 public:
-    bool finished = false;
+    bool  finished = false;
+    float volume   = 1;
 };
 
 CSound * SndGet (HSound sound) {
@@ -108,6 +111,8 @@ void SndDestroy () {
 
 HSound SndPlay (const wchar_t path[], unsigned flags) {
     StandInLog("SndPlay(%S, 0x%x)", path, flags);
+    if (Snd().refused.Count() && !StrCmpI(Snd().refused.Ptr(), path))
+        return nullptr;
     return SndNewHandle(flags);
 }
 
@@ -129,14 +134,25 @@ void SndSetScriptVar (HSound sound, uint32_t key, int32_t value) {
 }
 
 void SndSetVolume (HSound sound, float volume) {
-    SndGet(sound);
+    CSound * object = SndGet(sound);
     volume = volume < 0 ? 0 : volume > 1 ? 1 : volume;
+    object->volume = volume;
     StandInLog("SndSetVolume(%g)", volume);
 }
 
 void SndStop (HSound sound, unsigned fadeMs) {
     SndGet(sound);
     StandInLog("SndStop(%u)", fadeMs);
+}
+
+void SndStandInRefuse (const wchar_t path[]) {
+    Snd().refused.SetCount(0);
+    if (path)
+        Snd().refused.Attach(StrDup(path), StrLen(path) + 1);
+}
+
+float SndStandInGetVolume (HSound sound) {
+    return SndGet(sound)->volume;
 }
 
 void SndStandInFinish (HSound sound) {

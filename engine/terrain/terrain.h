@@ -10,6 +10,7 @@
 #include "base/rtl/array.h"
 #include "base/rtl/error.h"
 #include "base/rtl/math.h"
+#include "engine/gr/grgeo.h"
 #include "engine/map/map.h"
 #include "engine/terrain/trnchunk.h"
 #include "engine/terrain/trnmap.h"
@@ -90,6 +91,16 @@ void TrnApplyPrefs (TerrainRecord * terrain);
 int  TrnQueryAltitude (TerrainRecord * terrain, const MathCircle & circle, float * altitude, MathVec3 * normal);
 // The ground's mean normal under a circle that overlaps the terrain.
 void TrnQueryNormalCircle (TerrainRecord * terrain, const MathCircle & circle, MathVec3 * normal);
+
+// The ground's triangles under a circle, or under a quad (four corners in
+// order), in world space as a geoset of their own: *geoset and *checksum are
+// kept when the triangles are those of the checksum (*changed 0); else the
+// geoset is replaced, or removed (null, checksum 0) when there are none, and
+// *changed is 1.
+void TrnGetCircleGeoset (TerrainRecord * terrain, const MathCircle & circle, HGrGeoset * geoset, uint32_t * checksum,
+                         uint32_t * changed);
+void TrnGetQuadGeoset (TerrainRecord * terrain, const MathVec2 corners[4], HGrGeoset * geoset, uint32_t * checksum,
+                       uint32_t * changed);
 
 void TrnSetRange (TerrainRecord * terrain, float farDistance);
 // Radians; relights the terrain.

@@ -1,6 +1,7 @@
 // The map writer of the content tool (worldmap.h).
 
 #include "testing/world/worldmap.h"
+#include "testing/world/worldmapblocks.h"
 #include "testing/world/worldmapenv.h"
 #include "testing/world/worldmapprops.h"
 #include "testing/world/worldput.h"
@@ -24,6 +25,7 @@ constexpr uint32_t WORLD_MAP_KIND_HEADER = 0;
 constexpr uint32_t WORLD_MAP_KIND_ENV    = 9;
 constexpr uint32_t WORLD_MAP_KIND_PROPS  = 4;
 constexpr uint32_t WORLD_MAP_KIND_PARAMS = 12;
+constexpr uint32_t WORLD_MAP_KIND_SOUND  = 18;
 constexpr uint32_t WORLD_MAP_KINDS       = 23;
 constexpr uint32_t WORLD_MAP_HEADER_SIG  = 0x39871124;
 constexpr uint32_t WORLD_MAP_PARAMS_SIG  = 0x5943EEEF;
@@ -65,7 +67,7 @@ public:
                 m_chunks[kind | WORLD_MAP_STRIPPED] = Hex(Take(fields, "bytes"));
             else
                 m_chunks[kind | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(Take(fields, "names"));
-        } else if (!m_props.Read(keyword, fields, error)) {
+        } else if (!m_props.Read(keyword, fields, error) && !m_blocks.Read(keyword, fields, error)) {
             *error = "unknown record " + keyword;
             return false;
         }
@@ -73,16 +75,18 @@ public:
     }
     Bytes Save () {
         if (!m_env.Empty()) {
-            std::string names;
-            for (const std::string & name : m_env.Names())
-                names += (names.empty() ? "" : ",") + name;
             m_chunks[WORLD_MAP_KIND_ENV | WORLD_MAP_STRIPPED]                  = m_env.Block();
-            m_chunks[WORLD_MAP_KIND_ENV | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(names);
+            m_chunks[WORLD_MAP_KIND_ENV | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] =
+                Dependencies(WorldRecordJoin(m_env.Names()));
         }
         if (!m_props.Empty()) {
             m_chunks[WORLD_MAP_KIND_PROPS | WORLD_MAP_STRIPPED]                  = m_props.Block();
             m_chunks[WORLD_MAP_KIND_PROPS | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(m_props.Names());
         }
+        for (const WorldMapBlocks::Block & block : m_blocks.Blocks())
+            m_chunks[block.kind | WORLD_MAP_STRIPPED] = block.data;
+        if (!m_blocks.SoundNames().empty())
+            m_chunks[WORLD_MAP_KIND_SOUND | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(m_blocks.SoundNames());
         HRiff riff = RiffCreate(WORLD_MAP_RIFF_TYPE);
         for (const auto & [id, data] : m_chunks) {
             TArray<uint8_t> * buffer = RiffChunkWriteLock(riff, id);
@@ -148,6 +152,7 @@ private:
     std::map<uint32_t, Bytes> m_chunks;
     WorldMapEnv               m_env;
     WorldMapProps             m_props;
+    WorldMapBlocks            m_blocks;
 };
 
 } // namespace

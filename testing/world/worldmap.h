@@ -16,6 +16,9 @@
 //                                            the Environment block and its texture names
 //                                            (worldmapenv.h)
 //   props, prop, propkey, proptexture        the Props block and its names (worldmapprops.h)
+//   mission, start, light, location, collision, collisiontotal, sound, soundsource
+//                                            the Mission, Light, Locations, Collision and
+//                                            Sound blocks (worldmapblocks.h)
 
 #include <cstdint>
 #include <string>

@@ -47,14 +47,7 @@ bool WorldMapEnv::IsRecord (const std::string & keyword) {
 }
 
 unsigned WorldMapEnv::NameIndex (const std::string & name) {
-    if (name.empty())
-        return WORLD_ENV_NO_NAME;
-    for (unsigned i = 0; i < m_names.size(); ++i) {
-        if (m_names[i] == name)
-            return i;
-    }
-    m_names.push_back(name);
-    return (unsigned) m_names.size() - 1;
+    return name.empty() ? WORLD_ENV_NO_NAME : WorldRecordNameIndex(&m_names, name);
 }
 
 bool WorldMapEnv::Write (const std::string & keyword, WorldRecordFields & fields, std::string * error) {

@@ -39,12 +39,7 @@ std::vector<std::string> PropsItems (const std::string & list) {
 } // namespace
 
 unsigned WorldMapProps::NameIndex (const std::string & name) {
-    for (unsigned i = 0; i < m_names.size(); ++i) {
-        if (m_names[i] == name)
-            return i;
-    }
-    m_names.push_back(name);
-    return (unsigned) m_names.size() - 1;
+    return WorldRecordNameIndex(&m_names, name);
 }
 
 bool WorldMapProps::Read (const std::string & keyword, WorldRecordFields & fields, std::string * fault) {
@@ -105,8 +100,5 @@ std::vector<uint8_t> WorldMapProps::Block () const {
 }
 
 std::string WorldMapProps::Names () const {
-    std::string joined;
-    for (const std::string & name : m_names)
-        joined += (joined.empty() ? "" : ",") + name;
-    return joined;
+    return WorldRecordJoin(m_names);
 }

@@ -29,6 +29,25 @@ inline std::vector<std::string> WorldRecordSplit (const std::string & list) {
         items.push_back(item);
     return items;
 }
+// The index of name in a block's name list, appended at its end when new:
+// the list keeps the order of first use.
+inline unsigned WorldRecordNameIndex (std::vector<std::string> * names, const std::string & name) {
+    for (unsigned i = 0; i < names->size(); ++i) {
+        if ((*names)[i] == name)
+            return i;
+    }
+    names->push_back(name);
+    return (unsigned) names->size() - 1;
+}
+
+// The names joined by commas.
+inline std::string WorldRecordJoin (const std::vector<std::string> & names) {
+    std::string joined;
+    for (const std::string & name : names)
+        joined += (joined.empty() ? "" : ",") + name;
+    return joined;
+}
+
 // Reads one record; a fault it leaves in *fault ends the text.
 using FWorldRecordReader = std::function<void(const std::string & keyword, WorldRecordFields & fields,
                                               std::string * fault)>;

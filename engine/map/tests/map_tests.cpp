@@ -138,15 +138,25 @@ Bytes StrippedMap (std::vector<MapFileChunk> * copied) {
                                MAP_CHUNK_OCCLUDERS };
     std::string text = "header\nparams rect=0,0,3072,3072 flags=0 guid=1,2,3,4 fileid=0x1234\n";
     copied->push_back({ MapChunkId(MAP_CHUNK_HEADER, false, MAP_STAGE_BLOAT), HeaderData() });
-    // The cube maps and occluders must read for the map to load: empty sets.
+    // The blocks that are read must read for the map to load: empty sets.
     const Bytes emptyCubeMaps  = { 0x43, 0x55, 0x42, 0x45, 2, 0, 0, 0, 0, 0, 0, 255 };
     const Bytes emptyOccluders = { 0x42, 0x43, 0x55, 0x46, 1, 0, 0, 0, 0, 0, 0, 255 };
+    Bytes emptyMission = { 0x20, 0x00, 0x01, 0x40, 10 };
+    emptyMission.resize(emptyMission.size() + 24 + 2 + 2);
+    const Bytes noLights = { 0x4c, 0x49, 0x54, 0x45, 2, 0, 0 };
+    const Bytes noSounds = { 0x64, 0x6e, 0x73, 0x6d, 2, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 0, 0, 255 };
     for (unsigned kind : kinds) {
         Bytes bytes = { (uint8_t) kind, 0xA5, (uint8_t) ~kind };
         if (kind == MAP_CHUNK_CUBEMAP)
             bytes = emptyCubeMaps;
         else if (kind == MAP_CHUNK_OCCLUDERS)
             bytes = emptyOccluders;
+        else if (kind == MAP_CHUNK_MISSION)
+            bytes = emptyMission;
+        else if (kind == MAP_CHUNK_LIGHT)
+            bytes = noLights;
+        else if (kind == MAP_CHUNK_SOUND)
+            bytes = noSounds;
         text += "chunk kind=" + std::to_string(kind) + " bytes=";
         for (uint8_t byte : bytes) {
             char hex[3];
