@@ -12,6 +12,7 @@
 #include "engine/map/mapvis.h"
 #include "engine/map/occluders/occluders.h"
 #include "engine/map/props/props.h"
+#include "engine/map/zones/zones.h"
 #include "engine/model/model.h"
 #include "engine/path/pathdebug.h"
 #include "engine/services/postproc/postproc.h"
@@ -139,6 +140,8 @@ void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & tar
     if (map->props)
         PropsUpdate(map->props, eye, target,
                     map->environment ? EnvGetPropRange(*map->environment) : std::numeric_limits<float>::max());
+    if (map->zones)
+        ZonesUpdate(map->zones, eye, target);
 
     SndSetListener(ListenerPosition(*map, eye, target), dir);
     SndUpdate();
@@ -158,6 +161,8 @@ void MapDraw (float elapsedSeconds, TArray<HGrModel> * models, TArray<HGrModel> 
     Map * map = Current();
     if (map->props)
         PropsDraw(map->props, false, elapsedSeconds, map->frameCount, models, models2);
+    if (map->zones)
+        ZonesDraw(map->zones, ZONES_PASS_NORMAL, elapsedSeconds, map->frameCount, models);
     if (map->terrain)
         TrnDraw(map->terrain, TRN_PASS_MAIN, models);
     const bool visDebug = MapPrefGet(MAP_PREF_VIS_DEBUG) == 1 && MapVisDebugQuad();
@@ -244,6 +249,8 @@ void MapCinematicBegin () {
     map->cinematic = 1;
     if (map->props)
         PropsEnableFade(map->props, false);
+    if (map->zones)
+        ZonesSetOcclusionFade(map->zones, false);
 }
 
 void MapCinematicEnd () {
@@ -253,6 +260,8 @@ void MapCinematicEnd () {
     map->cinematic = 0;
     if (map->props)
         PropsEnableFade(map->props, true);
+    if (map->zones)
+        ZonesSetOcclusionFade(map->zones, true);
 }
 
 void MapToggleOccluderDebug () {

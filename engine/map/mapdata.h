@@ -78,6 +78,7 @@ struct MapVisData;
 struct Occluders;
 struct Environment;
 struct Props;
+struct Zones;
 
 struct Map {
     uint32_t          type;
@@ -107,7 +108,7 @@ struct Map {
     void *            sound;
     MapVisData *      visData;
     void *            water;
-    void *            zones;
+    Zones *           zones;
 
     Map ();
 };
@@ -117,7 +118,7 @@ struct Map {
 struct MapBloatContext {
     MapParams       params;
     Props *         props;
-    void *          zones;
+    Zones *         zones;
     TerrainRecord * terrain;
     void *          collision;
 };

@@ -3,6 +3,7 @@
 #include "testing/world/worldmap.h"
 #include "testing/world/worldmapenv.h"
 #include "testing/world/worldmapprops.h"
+#include "testing/world/worldmapzones.h"
 #include "testing/world/worldput.h"
 #include "testing/world/worldrecords.h"
 
@@ -23,6 +24,7 @@ constexpr uint32_t WORLD_MAP_DEPS        = 1u << 24;
 constexpr uint32_t WORLD_MAP_KIND_HEADER = 0;
 constexpr uint32_t WORLD_MAP_KIND_ENV    = 9;
 constexpr uint32_t WORLD_MAP_KIND_PROPS  = 4;
+constexpr uint32_t WORLD_MAP_KIND_ZONES  = 3;
 constexpr uint32_t WORLD_MAP_KIND_PARAMS = 12;
 constexpr uint32_t WORLD_MAP_KINDS       = 23;
 constexpr uint32_t WORLD_MAP_HEADER_SIG  = 0x39871124;
@@ -65,7 +67,7 @@ public:
                 m_chunks[kind | WORLD_MAP_STRIPPED] = Hex(Take(fields, "bytes"));
             else
                 m_chunks[kind | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(Take(fields, "names"));
-        } else if (!m_props.Read(keyword, fields, error)) {
+        } else if (!m_props.Read(keyword, fields, error) && !m_zones.Read(keyword, fields, error)) {
             *error = "unknown record " + keyword;
             return false;
         }
@@ -82,6 +84,10 @@ public:
         if (!m_props.Empty()) {
             m_chunks[WORLD_MAP_KIND_PROPS | WORLD_MAP_STRIPPED]                  = m_props.Block();
             m_chunks[WORLD_MAP_KIND_PROPS | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(m_props.Names());
+        }
+        if (!m_zones.Empty()) {
+            m_chunks[WORLD_MAP_KIND_ZONES | WORLD_MAP_STRIPPED]                  = m_zones.Block();
+            m_chunks[WORLD_MAP_KIND_ZONES | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(m_zones.Names());
         }
         HRiff riff = RiffCreate(WORLD_MAP_RIFF_TYPE);
         for (const auto & [id, data] : m_chunks) {
@@ -148,6 +154,7 @@ private:
     std::map<uint32_t, Bytes> m_chunks;
     WorldMapEnv               m_env;
     WorldMapProps             m_props;
+    WorldMapZones             m_zones;
 };
 
 } // namespace

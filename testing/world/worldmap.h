@@ -16,6 +16,7 @@
 //                                            the Environment block and its texture names
 //                                            (worldmapenv.h)
 //   props, prop, propkey, proptexture        the Props block and its names (worldmapprops.h)
+//   zonedef, zonelayer, zonemodels, zone     the Zones block and its names (worldmapzones.h)
 
 #include <cstdint>
 #include <string>
