@@ -15,7 +15,7 @@
 // A tree: a level-1 cylinder of radius 30 and height 200 (so it can hide the
 // camera's target) over the props' wall.
 constexpr uint32_t ZONE_TREE = 0x5500;
-// A stone without cylinders: radius 0.
+// A stone with a level-0 cylinder alone: radius 0.
 constexpr uint32_t ZONE_STONE = 0x5501;
 
 struct ZonesText {
@@ -29,7 +29,7 @@ protected:
         PropsTest::SetUp();
         ZonesSetRangeScale(1);
         ArchiveModel(ZONE_TREE, PropWallModel("cylinder level=1 radius=30 top=200 bottom=0\n"));
-        ArchiveModel(ZONE_STONE, "geometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\nskeleton\nbone\n");
+        ArchiveModel(ZONE_STONE, PropWallModel());
         m_terrain = TrnCreateEmpty({ m_rect.x0, m_rect.y0, m_rect.x1, m_rect.y1 }, 0);
     }
     void TearDown () override {
