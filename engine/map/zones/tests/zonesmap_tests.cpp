@@ -148,6 +148,19 @@ TEST_F(ZonesMap, TreesThatHideTheTargetFade) {
     ZonesSetOcclusionFade(zones, false);
     Run(12, true);
     EXPECT_EQ(1.0f, tree->opacity) << "back while still in the way";
+
+    // A model whose file says so never fades.
+    std::string flagged = PropWallModel("cylinder level=1 radius=30 top=200 bottom=0\n");
+    flagged.replace(flagged.find("geometry\n"), 9, "geometry class=0x40\n");
+    ArchiveModel(0x5510, flagged);
+    std::string text = TREES;
+    text.replace(text.find("@0x5500"), 7, "@0x5510");
+    zones = Load(text);
+    ASSERT_TRUE(zones);
+    Run(40, true);
+    tree = Near(zones, at.x, at.y);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(1.0f, tree->opacity);
 }
 
 // A fixed zone set's placements, as both builds must reproduce them: the
