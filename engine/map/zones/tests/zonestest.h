@@ -49,19 +49,7 @@ protected:
             },
             &error);
         EXPECT_TRUE(read) << error;
-        ZonesText result = { writer.Block(), {} };
-        for (const std::string & name : WorldRecordSplit(writer.Names())) {
-            if (name[0] == '@') {
-                wchar_t path[FILE_ID_MAX_PATH];
-                MakeArchiveFilePath(path, (uint32_t) strtoul(name.c_str() + 1, nullptr, 0));
-                result.names += path;
-            } else {
-                result.names += std::wstring(name.begin(), name.end());
-            }
-            result.names += L'\0';
-        }
-        result.names += L'\0';
-        return result;
+        return { writer.Block(), DependencyNames(writer.Names()) };
     }
     bool Bloat (const ZonesText & text, TArray<uint8_t> * full) const {
         return ZonesBloat(m_rect, 0, (unsigned) text.block.size(), text.block.data(), full);
