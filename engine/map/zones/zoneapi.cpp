@@ -98,9 +98,12 @@ unsigned ZonesGetRangeScale () {
 }
 
 Zones * ZonesCreateRecord (const MathRect & rect, uint32_t mapFlags, bool partition) {
+    // The rect comes from the map's parameters: its cells must fit 32 bits.
     const float cellSize = (float) ZONE_PARTITION_TILES * ZONE_CELL_SIZE;
     if (!(rect.x0 <= rect.x1 && rect.y0 <= rect.y1 && (rect.x1 - rect.x0) / cellSize < ZONE_PARTITION_CELLS - 0.5f
-          && (rect.y1 - rect.y0) / cellSize < ZONE_PARTITION_CELLS - 0.5f))
+          && (rect.y1 - rect.y0) / cellSize < ZONE_PARTITION_CELLS - 0.5f && std::fabs(rect.x0) < ZONE_WORLD_LIMIT
+          && std::fabs(rect.y0) < ZONE_WORLD_LIMIT && std::fabs(rect.x1) < ZONE_WORLD_LIMIT
+          && std::fabs(rect.y1) < ZONE_WORLD_LIMIT))
         return nullptr;
     Zones * zones          = new Zones;
     zones->map.rangeScale  = s_rangeScale;

@@ -27,6 +27,7 @@ constexpr unsigned ZONE_DRAW_LAYER    = 8;
 constexpr unsigned ZONE_MODEL_IMPOSTOR_OPTION = 0x40;  // creation flag of a fully lit model
 constexpr unsigned ZONE_PARTITION_TILES = 16;
 constexpr unsigned ZONE_PARTITION_CELLS = 256;  // a side, at most
+constexpr float    ZONE_WORLD_LIMIT     = 16777216.0f;
 
 // Chunk tags of the zone data block.
 constexpr unsigned ZONES_TAG_DEFS      = 1;

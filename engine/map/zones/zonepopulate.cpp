@@ -117,7 +117,10 @@ bool OverlapsCoarser (Zones * zones, const MathVec2 & p, float r, unsigned level
             if (hits(props[k]))
                 return true;
         }
-        // Slots 0 and 1 reach into the northern and eastern neighbours.
+        // Slots 0 and 1 reach into the northern and eastern neighbours. A cell
+        // keeps its props in order of creation, not of slots; the lookup
+        // counts the occupied slots below, which is exact while one layer
+        // fills the cell and keeps placements those of every other client.
         const ZoneCellRect & bounds = map->levels[i].bounds;
         if (q == 1 && cy - 1 >= bounds.y0) {
             const uint32_t n    = ZoneCellWord(*map, i, cx, cy - 1);

@@ -158,6 +158,13 @@ TEST_F(ZonesData, BrokenBlocksFailTheImport) {
     const unsigned offsetAt = 8 + 5 + MapReadU32(full.Ptr() + 9) + 6 + 5 + 4 + 13 + 4 * 8;
     full[offsetAt] = 200;
     EXPECT_FALSE(Import(full, text)) << "a coverage grid past the bytes";
+    // Map rects from the parameters that the zones cannot hold.
+    for (const MathRect & rect : { MathRect{ -200000, 0, 200000, 3072 }, MathRect{ 1e30f, 0, 1e30f, 3072 },
+                                   MathRect{ 0, 0, -3072, 3072 } }) {
+        EXPECT_FALSE(ZonesCreate(rect, 0)) << rect.x0;
+        TArray<uint8_t> out;
+        EXPECT_FALSE(ZonesBloat(rect, 0, (unsigned) text.block.size(), text.block.data(), &out)) << rect.x0;
+    }
 }
 
 TEST_F(ZonesData, GroundcoverSizeCodes) {
