@@ -1,7 +1,7 @@
 #pragma once
 // The world map: the calling thread's current map, its rectangle, ground and
 // path queries, its frame and its switches. Components that are not built
-// yet (zones, shore, water, sight) are left out of the
+// yet (shore, water, sight) are left out of the
 // frame.
 
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include "engine/map/overlay/ovlocal.h"
 #include "engine/map/props/props.h"
 #include "engine/map/sound/mapsound.h"
+#include "engine/map/zones/zones.h"
 #include "engine/model/model.h"
 #include "engine/path/pathdebug.h"
 #include "engine/services/postproc/postproc.h"
@@ -147,6 +148,8 @@ void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & tar
     if (map->props)
         PropsUpdate(map->props, eye, target,
                     map->environment ? EnvGetPropRange(*map->environment) : std::numeric_limits<float>::max());
+    if (map->zones)
+        ZonesUpdate(map->zones, eye, target);
 
     SndSetListener(ListenerPosition(*map, eye, target), dir);
     SndUpdate();
@@ -170,6 +173,8 @@ void MapDraw (float elapsedSeconds, TArray<HGrModel> * models, TArray<HGrModel> 
         PropsDraw(map->props, false, elapsedSeconds, map->frameCount, models, models2);
     if (map->drawFlags & DRAW_FLAG_OVERLAYS)
         MapOverlaysDraw(map, elapsedSeconds, models);
+    if (map->zones)
+        ZonesDraw(map->zones, ZONES_PASS_NORMAL, elapsedSeconds, map->frameCount, models);
     if (map->terrain)
         TrnDraw(map->terrain, TRN_PASS_MAIN, models);
     const bool visDebug = MapPrefGet(MAP_PREF_VIS_DEBUG) == 1 && MapVisDebugQuad();
@@ -258,6 +263,8 @@ void MapCinematicBegin () {
         PropsEnableFade(map->props, false);
     if (map->sound)
         MapSoundEnable(map->sound, false, true);
+    if (map->zones)
+        ZonesSetOcclusionFade(map->zones, false);
 }
 
 void MapCinematicEnd () {
@@ -269,6 +276,8 @@ void MapCinematicEnd () {
         PropsEnableFade(map->props, true);
     if (map->sound)
         MapSoundEnable(map->sound, true, true);
+    if (map->zones)
+        ZonesSetOcclusionFade(map->zones, true);
 }
 
 void MapToggleOccluderDebug () {

@@ -76,3 +76,13 @@ int  MapPropsLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsi
                    const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
 int  MapPropsBloat (unsigned stage, unsigned type, unsigned bytes, const void * data, const wchar_t dependencies[],
                     MapBloatContext * context, MapProgress * progress, TArray<uint8_t> * out);
+
+// A client map imports its zones; other types leave them out. A bloat keeps
+// the zones it imports from its own output, and the terrain once it exists,
+// for the path and sight builds.
+void MapZonesCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
+void MapZonesDestroy (unsigned stage, Map * map);
+int  MapZonesLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
+                   const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
+int  MapZonesBloat (unsigned stage, unsigned type, unsigned bytes, const void * data, const wchar_t dependencies[],
+                    MapBloatContext * context, MapProgress * progress, TArray<uint8_t> * out);

@@ -15,6 +15,7 @@
 #include "engine/map/mapcomponents.h"
 #include "engine/map/mapparams.h"
 #include "engine/map/props/props.h"
+#include "engine/map/zones/zones.h"
 #include "engine/model/model.h"
 #include "engine/path/path.h"
 #include "engine/terrain/terrain.h"
@@ -101,6 +102,8 @@ int ParamsBloat (unsigned, unsigned, unsigned bytes, const void * data, const wc
 void TerrainCreate (const MathVec2 &, unsigned type, unsigned, MapProgress *, Map * map) {
     if (type == MAP_TYPE_CLIENT)
         map->terrain = TrnCreateEmpty(map->params.rect, map->params.flags);
+    if (map->zones)
+        ZonesSetTerrain(map->zones, map->terrain);
 }
 
 void TerrainDestroy (unsigned, Map * map) {
@@ -114,6 +117,8 @@ int TerrainLoad (unsigned, const wchar_t[], unsigned type, unsigned, unsigned by
     if (type != MAP_TYPE_CLIENT)
         return 1;
     map->terrain = TrnImport(map->params.rect, map->params.flags, bytes, data, dependencies, progress);
+    if (map->zones)
+        ZonesSetTerrain(map->zones, map->terrain);
     return map->terrain ? 1 : 0;
 }
 
@@ -131,6 +136,8 @@ int TerrainBloat (unsigned, unsigned type, unsigned bytes, const void * data, co
     context->terrain = TrnImport(context->params.rect, context->params.flags, out->Count() - start,
                                  out->Ptr() + start, dependencies, progress);
     MapProgressPop(progress);
+    if (context->zones)
+        ZonesSetTerrain(context->zones, context->terrain);
     return context->terrain ? 1 : 0;
 }
 
@@ -181,7 +188,7 @@ const ChunkInfo s_chunkInfo[MAP_CHUNK_KINDS] = {
     { nullptr, nullptr, HeaderLoad, nullptr, L"Header" },
     { nullptr, nullptr, nullptr, nullptr, L"Editor (old)" },
     { TerrainCreate, TerrainDestroy, TerrainLoad, TerrainBloat, L"Terrain" },
-    { nullptr, nullptr, nullptr, nullptr, L"Zones" },
+    { MapZonesCreate, MapZonesDestroy, MapZonesLoad, MapZonesBloat, L"Zones" },
     { MapPropsCreate, MapPropsDestroy, MapPropsLoad, MapPropsBloat, L"Props" },
     { nullptr, nullptr, nullptr, nullptr, L"Obsolete (1)" },
     { nullptr, nullptr, nullptr, nullptr, L"Water" },
@@ -469,6 +476,8 @@ bool MapDataBloat (const wchar_t fileName[], unsigned bytes, const void * data, 
         if (succeeded)
             MapProgressPop(progress);
     }
+    if (context.zones)
+        ZonesDestroy(context.zones);
     if (context.terrain)
         TrnDestroy(context.terrain);
     PropsDestroy(context.props);

@@ -82,6 +82,7 @@ struct Environment;
 struct Props;
 struct Collision;
 struct MapSound;
+struct Zones;
 
 struct Map {
     uint32_t          type;
@@ -112,7 +113,7 @@ struct Map {
     MapSound *        sound;
     MapVisData *      visData;
     void *            water;
-    void *            zones;
+    Zones *           zones;
     CMapOverlayList   overlays;
 
     Map ();
@@ -123,7 +124,7 @@ struct Map {
 struct MapBloatContext {
     MapParams       params;
     Props *         props;
-    void *          zones;
+    Zones *         zones;
     TerrainRecord * terrain;
     Collision *     collision;
 };

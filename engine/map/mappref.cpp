@@ -6,6 +6,7 @@
 #include "base/rtl/error.h"
 #include "engine/map/env/envapi.h"
 #include "engine/map/props/props.h"
+#include "engine/map/zones/zones.h"
 #include "engine/model/model.h"
 #include "engine/terrain/terrain.h"
 #include "engine/terrain/trnlod.h"
@@ -19,10 +20,11 @@ constexpr float MAP_HIGH_DETAIL_FOG_SCALE = 1.55f;
 
 unsigned s_prefs[MAP_PREFS] = { 0, 2, 3, 0 };
 
-// The scales of props, zones and terrain ranges join once those are built.
+// The terrain's range scale joins once it is built.
 void ApplyHighDetail (bool on) {
     EnvSetFogScale(on ? MAP_HIGH_DETAIL_FOG_SCALE : 1.0f);
     PropsSetRangeScale(on ? 2 : 1);
+    ZonesSetRangeScale(on ? 2 : 1);
     TrnSetLodScale(on ? MAP_HIGH_DETAIL_LOD_SCALE : 1.0f);
     ModelForceFullLod(on);
     ModelDisableImpostors(on);

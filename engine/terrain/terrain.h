@@ -91,6 +91,8 @@ void TrnApplyPrefs (TerrainRecord * terrain);
 int  TrnQueryAltitude (TerrainRecord * terrain, const MathCircle & circle, float * altitude, MathVec3 * normal);
 // The ground's mean normal under a circle that overlaps the terrain.
 void TrnQueryNormalCircle (TerrainRecord * terrain, const MathCircle & circle, MathVec3 * normal);
+// True when the light map under the point is fully lit.
+bool TrnIsPointFullyLit (TerrainRecord * terrain, const MathVec2 & point);
 
 // The ground's triangles under a circle, or under a quad (four corners in
 // order), in world space as a geoset of their own: *geoset and *checksum are

@@ -3,13 +3,14 @@
 // event stream is played back, the map's id is 0, no kit loads (so no map
 // has a kit mesh), the visibility grids take no VisData margin, with no
 // graphics device the map goes without its environment, as it does headless,
-// and without the model layer it goes without props.
+// and without the model layer it goes without props and zones.
 
 #include "engine/event/event.h"
 #include "engine/map/map.h"
 #include "engine/map/mapcomponents.h"
 #include "engine/map/mapvis.h"
 #include "engine/map/props/props.h"
+#include "engine/map/zones/zones.h"
 #include "engine/model/model.h"
 #include "engine/path/pelibrary.h"
 
@@ -74,3 +75,23 @@ int MapPropsBloat (unsigned, unsigned, unsigned, const void *, const wchar_t[], 
 }
 
 void PropsDestroy (Props *) {}
+
+// The zones need the model layer and the terrain's queries: the map goes
+// without them here.
+void MapZonesCreate (const MathVec2 &, unsigned, unsigned, MapProgress *, Map *) {}
+
+void MapZonesDestroy (unsigned, Map *) {}
+
+int MapZonesLoad (unsigned, const wchar_t[], unsigned, unsigned, unsigned, const void *, const wchar_t[],
+                  MapProgress *, Map *) {
+    return 1;
+}
+
+int MapZonesBloat (unsigned, unsigned, unsigned, const void *, const wchar_t[], MapBloatContext *, MapProgress *,
+                   TArray<uint8_t> *) {
+    return 1;
+}
+
+void ZonesSetTerrain (Zones *, TerrainRecord *) {}
+
+void ZonesDestroy (Zones *) {}

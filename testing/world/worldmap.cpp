@@ -4,6 +4,7 @@
 #include "testing/world/worldmapblocks.h"
 #include "testing/world/worldmapenv.h"
 #include "testing/world/worldmapprops.h"
+#include "testing/world/worldmapzones.h"
 #include "testing/world/worldput.h"
 #include "testing/world/worldrecords.h"
 
@@ -24,6 +25,7 @@ constexpr uint32_t WORLD_MAP_DEPS        = 1u << 24;
 constexpr uint32_t WORLD_MAP_KIND_HEADER = 0;
 constexpr uint32_t WORLD_MAP_KIND_ENV    = 9;
 constexpr uint32_t WORLD_MAP_KIND_PROPS  = 4;
+constexpr uint32_t WORLD_MAP_KIND_ZONES  = 3;
 constexpr uint32_t WORLD_MAP_KIND_PARAMS = 12;
 constexpr uint32_t WORLD_MAP_KIND_SOUND  = 18;
 constexpr uint32_t WORLD_MAP_KINDS       = 23;
@@ -67,7 +69,8 @@ public:
                 m_chunks[kind | WORLD_MAP_STRIPPED] = Hex(Take(fields, "bytes"));
             else
                 m_chunks[kind | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(Take(fields, "names"));
-        } else if (!m_props.Read(keyword, fields, error) && !m_blocks.Read(keyword, fields, error)) {
+        } else if (!m_props.Read(keyword, fields, error) && !m_blocks.Read(keyword, fields, error)
+                   && !m_zones.Read(keyword, fields, error)) {
             *error = "unknown record " + keyword;
             return false;
         }
@@ -87,6 +90,10 @@ public:
             m_chunks[block.kind | WORLD_MAP_STRIPPED] = block.data;
         if (!m_blocks.SoundNames().empty())
             m_chunks[WORLD_MAP_KIND_SOUND | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(m_blocks.SoundNames());
+        if (!m_zones.Empty()) {
+            m_chunks[WORLD_MAP_KIND_ZONES | WORLD_MAP_STRIPPED]                  = m_zones.Block();
+            m_chunks[WORLD_MAP_KIND_ZONES | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(m_zones.Names());
+        }
         HRiff riff = RiffCreate(WORLD_MAP_RIFF_TYPE);
         for (const auto & [id, data] : m_chunks) {
             TArray<uint8_t> * buffer = RiffChunkWriteLock(riff, id);
@@ -153,6 +160,7 @@ private:
     WorldMapEnv               m_env;
     WorldMapProps             m_props;
     WorldMapBlocks            m_blocks;
+    WorldMapZones             m_zones;
 };
 
 } // namespace

@@ -19,6 +19,7 @@
 //   mission, start, light, location, collision, collisiontotal, sound, soundsource
 //                                            the Mission, Light, Locations, Collision and
 //                                            Sound blocks (worldmapblocks.h)
+//   zonedef, zonelayer, zonemodels, zone     the Zones block and its names (worldmapzones.h)
 
 #include <cstdint>
 #include <string>

@@ -5,6 +5,7 @@
 
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
+#include "engine/map/services/msfade.h"
 #include "engine/model/mdlanim.h"
 #include "engine/services/postproc/postproc.h"
 
@@ -15,11 +16,7 @@ namespace {
 constexpr float    PROP_RATE_FACTORS[] = { 1.0f, 1.04f, 1.01f, 1.05f, 1.02f, 1.06f, 1.03f };
 constexpr unsigned PROP_RATES          = sizeof(PROP_RATE_FACTORS) / sizeof(PROP_RATE_FACTORS[0]);
 
-constexpr float PROP_FADE_OUT_SPEED = 2.0f;
-constexpr float PROP_FADE_FLOOR     = 0.2f;
-constexpr float PROP_FADE_IN_SPEED  = 4.0f;
-constexpr float PROP_FADE_IN_DELAY  = 0.5f;
-constexpr float PROP_FADE_MIN_TOP   = 36.0f;
+constexpr float PROP_FADE_MIN_TOP = 36.0f;
 
 void RefreshRenderTarget (Props * props) {
     HGrTexture target = PostProcGetRenderTarget(PROPS_RENDER_TARGET);
@@ -93,29 +90,9 @@ bool Occludes (const Props * props, const IProps::Prop * prop) {
 } // namespace
 
 void PropsUpdateOpacity (Props * props, float elapsed, IProps::Prop * prop) {
-    const bool  occluding = Occludes(props, prop);
-    const float before    = prop->opacity;
-    float &     o         = prop->opacity;
-    float &     t         = prop->fadeTimer;
-    if (occluding && t == 0) {
-        o -= PROP_FADE_OUT_SPEED * elapsed;
-        if (o <= PROP_FADE_FLOOR)
-            o = PROP_FADE_FLOOR;
-    } else if (occluding) {
-        t -= elapsed;
-        if (t < 0)
-            t = 0;
-    } else if (t < PROP_FADE_IN_DELAY) {
-        t += elapsed;
-        if (t > PROP_FADE_IN_DELAY)
-            t = PROP_FADE_IN_DELAY;
-    } else {
-        o += PROP_FADE_IN_SPEED * elapsed;
-        if (o >= 1.0f) {
-            o = 1.0f;
-            t = PROP_FADE_TIMER_FULL;
-        }
-    }
+    const float before = prop->opacity;
+    MapFadeStep(Occludes(props, prop), elapsed, &prop->opacity, &prop->fadeTimer);
+    const float o = prop->opacity;
     if (o != before)
         ModelSetOpacity(prop->model, MathRoundUnsigned(o * 255.0f));
 }

@@ -4,6 +4,7 @@
 #include "engine/map/props/props.h"
 
 #include "base/rtl/hash.h"
+#include "engine/map/services/msfade.h"
 #include "engine/services/partition.h"
 
 constexpr float    PROPS_RANGE          = 21504.0f;
@@ -14,7 +15,6 @@ constexpr unsigned PROPS_VIS_LEVEL      = 3;  // log2(PROPS_CHUNK_TILES) - 1
 constexpr unsigned PROPS_VIS_MODE_NORMAL = 6;
 constexpr unsigned PROPS_VIS_MODES      = 7;
 constexpr unsigned PROPS_RENDER_TARGET  = 3;
-constexpr float    PROP_FADE_TIMER_FULL = 1.5f;
 
 // PropModelFile flags.
 constexpr uint32_t PROP_MODEL_EXTENT_READ = 1;
@@ -65,7 +65,7 @@ struct Prop {
     uint32_t        sequenceFlags = 0;
     uint32_t        flags = 0;
     float           opacity = 1;
-    float           fadeTimer = PROP_FADE_TIMER_FULL;
+    float           fadeTimer = MAP_FADE_TIMER_FULL;
     uint32_t        footprintCount = 0;
     uint32_t        footprintStart = 0;
     PropKeyRecord * keyRecord = nullptr;

@@ -318,7 +318,7 @@ TEST_F(PropsFade, ShortFlaggedAndCinematicPropsNeverFade) {
         ASSERT_TRUE(props);
         Run(props, 40, true);
         EXPECT_EQ(1.0f, Prop(props, 0).opacity) << model;
-        EXPECT_EQ(PROP_FADE_TIMER_FULL, Prop(props, 0).fadeTimer) << model;
+        EXPECT_EQ(MAP_FADE_TIMER_FULL, Prop(props, 0).fadeTimer) << model;
     }
     Props * props = Load("prop model=@0x5400 pos=0,0,0\n");
     ASSERT_TRUE(props);

@@ -105,6 +105,24 @@ inline bool PropsReadFull (const TArray<uint8_t> & data, FullBlock * full) {
     return MapChunkReadExpect(MAP_STAGE_BLOAT, &p, end, 255, &bytes) && !bytes && p == end;
 }
 
+// A map writer's comma-joined names as a dependency list: @ID becomes the
+// archive path of the file id; double-zero terminated.
+inline std::wstring DependencyNames (const std::string & joined) {
+    std::wstring       names;
+    std::istringstream in(joined);
+    for (std::string name; std::getline(in, name, ',');) {
+        if (name[0] == '@') {
+            wchar_t path[FILE_ID_MAX_PATH];
+            MakeArchiveFilePath(path, (uint32_t) strtoul(name.c_str() + 1, nullptr, 0));
+            names += path;
+        } else {
+            names += std::wstring(name.begin(), name.end());
+        }
+        names += L'\0';
+    }
+    return names + L'\0';
+}
+
 class PropsTest : public ModelInstTest {
 protected:
     void SetUp () override {
@@ -140,20 +158,7 @@ protected:
             },
             &error);
         EXPECT_TRUE(read) << error;
-        PropsText result = { writer.Block(), {} };
-        std::istringstream names(writer.Names());
-        for (std::string name; std::getline(names, name, ',');) {
-            if (name[0] == '@') {
-                wchar_t path[FILE_ID_MAX_PATH];
-                MakeArchiveFilePath(path, (uint32_t) strtoul(name.c_str() + 1, nullptr, 0));
-                result.names += path;
-            } else {
-                result.names += std::wstring(name.begin(), name.end());
-            }
-            result.names += L'\0';
-        }
-        result.names += L'\0';
-        return result;
+        return { writer.Block(), DependencyNames(writer.Names()) };
     }
     static bool Bloat (const PropsText & text, TArray<uint8_t> * full, MapProgress * progress = nullptr) {
         MapProgress own(nullptr, 0);
