@@ -16,6 +16,7 @@
 #include "engine/sound/snd.h"
 #include "base/rtl/handle.h"
 
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -133,7 +134,7 @@ void StoreFrame::OnRender (void * msg) {
     FrameSet3dView(m_frameId, STORE_FOV, STORE_FAR, 0);
     GrTransformLookAt(GR_TRANSFORM_VIEW, STORE_EYE, { 0, 0, 0 }, STORE_UP);
     GrDeviceSetViewport(nullptr, render.viewport);
-    const auto     channel = [](float value) { return (uint32_t) (value < 0 ? 0 : value > 255 ? 255 : value); };
+    const auto     channel = [](float value) { return (uint32_t) std::lround(value < 0 ? 0 : value > 255 ? 255 : value); };
     const uint32_t colour  = 0xFF000000u | channel(m_backColour.value.z) << 16 | channel(m_backColour.value.y) << 8
                           | channel(m_backColour.value.x);
     GrDeviceClear(nullptr, STORE_CLEAR_COLOUR, &colour);
@@ -167,6 +168,7 @@ void StoreFrame::DrawBackQuad (const MathRect & rect) {
         GrTransformLoadIdentity(transform);
     }
     GrTransformMultiplyOrtho(GR_TRANSFORM_PROJECTION, { 0, 0, rect.x1 - rect.x0, rect.y1 - rect.y0 }, 1);
+    GrModelArraySetFrustum(1, &m_backQuad);
     GrDeviceRenderModels(nullptr, 1, &m_backQuad, 0);
     GrTransformPop(GR_TRANSFORM_WORLD, 1);
     GrTransformPop(GR_TRANSFORM_VIEW, 1);

@@ -104,7 +104,7 @@ int StoreCategoryHeaderProc (const FrameMsgHdr & hdr, void * msg, void * reply) 
             icon.inputMask = FrameMarginsParams::WIDTH_GIVEN | FrameMarginsParams::HEIGHT_GIVEN;
             icon.width     = STORE_ICON_SIZE.x;
             icon.height    = STORE_ICON_SIZE.y;
-            FramePlaceInMargins(FrameGetChild(hdr.frameId, HEADER_CHILD_ICON), FRAME_PLACE_LEFT | FRAME_PLACE_CONSUME_W,
+            FramePlaceInMargins(FrameGetChild(hdr.frameId, HEADER_CHILD_ICON), FRAME_PLACE_LEFT | FRAME_PLACE_CENTER | FRAME_PLACE_CONSUME_W,
                                 &margins, &icon);
             FramePlaceInMargins(FrameGetChild(hdr.frameId, HEADER_CHILD_NAME), FRAME_PLACE_LEFT | FRAME_PLACE_FILL_V,
                                 &margins, nullptr);
@@ -128,18 +128,13 @@ int StoreCategoryHeaderProc (const FrameMsgHdr & hdr, void * msg, void * reply) 
     return FrameDefProc(hdr, msg, reply);
 }
 
-int StoreTileOrder (FrameId p, FrameId q) {
-    return StoreOrderKey((unsigned) FrameGetChildCode(q)) < StoreOrderKey((unsigned) FrameGetChildCode(p));
-}
-
 class StoreEntryList final : public UiCtlInstance {
 public:
     void OnCreate (void *) override {
-        const CtlViewFrame page = { 0, CtlFrameListProc, nullptr };
-        const FrameId view = FrameCreate(m_frameId, STORE_VIEW_STYLES, LIST_CHILD_VIEW, UiCtlViewProc, (void *) &page,
-                                         nullptr);
+        const FrameId view = FrameCreate(m_frameId, STORE_VIEW_STYLES, LIST_CHILD_VIEW, UiCtlViewProc, nullptr, nullptr);
+        CtlViewSetPage(view, 0, CtlFrameListProc, nullptr);
         CtlViewSetHeader(view, 0, StoreCategoryHeaderProc, nullptr);
-        FrameSendMsg(List(), CTL_FRAMELIST_MSG_SET_SORT_FUNC, (void *) StoreTileOrder, nullptr);
+        FrameSendMsg(List(), CTL_FRAMELIST_MSG_SET_SORT_FUNC, (void *) StoreEntryTileOrder, nullptr);
         for (unsigned msgId : { (unsigned) FRAME_MSG_PRE_RENDER, (unsigned) UI_MSG_MISSION_CLIENT_INFO,
                                 (unsigned) StoreMsgCartAdded, (unsigned) StoreMsgCategoryChanged,
                                 (unsigned) StoreMsgEntrySelected, (unsigned) StoreMsgCartRemoved,
@@ -332,6 +327,10 @@ private:
 
 unsigned StoreOrderKey (unsigned entry) {
     return entry < STORE_ORDER_KEYS ? s_storeOrder[entry] : STORE_ORDER_KEYS;
+}
+
+int StoreEntryTileOrder (FrameId p, FrameId q) {
+    return StoreOrderKey((unsigned) FrameGetChildCode(q)) < StoreOrderKey((unsigned) FrameGetChildCode(p));
 }
 
 MathVec2 StoreTileArtSize (unsigned entry) {

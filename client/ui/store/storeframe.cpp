@@ -37,6 +37,14 @@ constexpr unsigned STORE_NAV_MSG_CHECKOUT   = 73;
 constexpr unsigned STORE_PAGE_MSG_RESET     = 70;
 constexpr unsigned STORE_PAGE_MSG_REFRESH   = 71;
 constexpr unsigned STORE_FRAME_MSG_CLOSE    = FRAME_MSG_EX;
+constexpr unsigned STORE_NAV_NOTIFY_CHECKOUT = 70;
+
+// Pages are made when a state first shows them: a message to one not made yet
+// has nothing to reset or refresh.
+void StoreSendToPage (FrameId store, FrameChildCode code, unsigned msgId, uintptr_t value) {
+    if (const FrameId page = FrameGetChild(store, code))
+        FrameSendMsg(page, msgId, FrameMsgFromValue(value), nullptr);
+}
 
 void StoreDestroyChild (FrameId parent, FrameChildCode code) {
     if (const FrameId child = FrameGetChild(parent, code))
@@ -92,7 +100,6 @@ void StoreFrame::OnDestroy () {
     StoreFileReleaseAll();
     GcApiShopClose();
     SndSetMusicMode(4, STORE_THEME_DEFAULT);
-    StoreCartClear(&m_cart);
 }
 
 void StoreFrame::OnTextScale (void *) {
@@ -147,6 +154,10 @@ bool StoreFrame::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply
             FrameBroadcastMsg(StoreMsgCategoryChanged, FrameMsgFromValue(category), nullptr);
             return true;
         }
+        case StoreMsgBuyNow:
+            m_directBuy = 1;
+            Checkout(STORE_STATE_PHONE_PAYMENT);
+            return true;
         case StoreMsgShowPromo:
             m_state.SetState(STORE_STATE_PROMO);
             m_state.SetBackStateOf(STORE_STATE_PROMO, STORE_STATE_START);
@@ -164,8 +175,6 @@ void StoreFrame::RefreshNavigation () {
     bool          complete = m_cart.m_lines.Count() != 0;
     for (const StoreCartLine * line = StoreCartLinesBegin(m_cart); line != StoreCartLinesEnd(m_cart); ++line)
         complete = complete && line->quantity;
-    const FrameId checkout = FrameGetChild(m_frameId, STORE_CHILD_CHECKOUT);
-    const FrameId navBar   = FrameGetChild(m_frameId, STORE_CHILD_NAV_BAR);
     if (!complete) {
         if (state == STORE_STATE_CHECKOUT) {
             if (!m_cart.m_lines.Count()) {
@@ -173,29 +182,44 @@ void StoreFrame::RefreshNavigation () {
                 if (m_state.GetState() >= STORE_STATE_STORE_START)
                     RefreshNavigation();
             }
-            FrameSendMsg(checkout, STORE_PAGE_MSG_REFRESH, nullptr, nullptr);
+            StoreSendToPage(m_frameId, STORE_CHILD_CHECKOUT, STORE_PAGE_MSG_REFRESH, 0);
         }
         else if (!catalog) {
             return;
         }
         ClearNext();
-        FrameSendMsg(navBar, STORE_NAV_MSG_CHECKOUT, FrameMsgFromValue(0), nullptr);
+        StoreSendToPage(m_frameId, STORE_CHILD_NAV_BAR, STORE_NAV_MSG_CHECKOUT, 0);
         return;
     }
     if (state == STORE_STATE_CHECKOUT) {
-        FrameSendMsg(checkout, STORE_PAGE_MSG_REFRESH, nullptr, nullptr);
+        StoreSendToPage(m_frameId, STORE_CHILD_CHECKOUT, STORE_PAGE_MSG_REFRESH, 0);
     }
     else if (catalog) {
-        FrameSendMsg(navBar, STORE_NAV_MSG_CHECKOUT, FrameMsgFromValue(1), nullptr);
+        StoreSendToPage(m_frameId, STORE_CHILD_NAV_BAR, STORE_NAV_MSG_CHECKOUT, 1);
         if (m_accountPhase == STORE_PHASE_LINKED) {
             SetNext(STORE_STATE_CHECKOUT);
         }
         else {
             m_loginReady = 0;
-            FrameSendMsg(FrameGetChild(m_frameId, STORE_CHILD_LINK_EXISTING), STORE_PAGE_MSG_RESET, nullptr, nullptr);
+            StoreSendToPage(m_frameId, STORE_CHILD_LINK_EXISTING, STORE_PAGE_MSG_RESET, 0);
             SetNext(STORE_STATE_LINK);
         }
     }
+}
+
+// Linked accounts go straight to the payment page; the others first link an
+// account, whose page starts afresh.
+void StoreFrame::Checkout (int32_t linkedTarget) {
+    int32_t target = linkedTarget;
+    if (m_accountPhase != STORE_PHASE_LINKED) {
+        m_loginReady = 0;
+        if (m_directBuy)
+            StoreSendToPage(m_frameId, STORE_CHILD_LINK_EXISTING, STORE_PAGE_MSG_RESET, 0);
+        target = STORE_STATE_LINK;
+    }
+    SetNext(target);
+    m_state.GoNext();
+    ApplyState();
 }
 
 void StoreFrame::GoBack () {
@@ -311,6 +335,18 @@ void StoreFrame::OnChildNotify (void * msg) {
             if (note.notifyId == CTL_NOTIFY_CLICKED) {
                 Switch(STORE_STATE_START);
                 StorePlayClick();
+            }
+            break;
+        case STORE_CHILD_CHECKOUT:
+            if (state == STORE_STATE_CHECKOUT && note.notifyId == CTL_NOTIFY_CLICKED)
+                SetNext(note.value ? STORE_STATES : -1);
+            break;
+        case STORE_CHILD_NAV_BAR:
+            if (note.notifyId == STORE_NAV_NOTIFY_CHECKOUT) {
+                m_directBuy = 0;
+                Checkout(STORE_STATE_CHECKOUT);
+                if (m_state.GetState() == STORE_STATE_CHECKOUT)
+                    StoreSendToPage(m_frameId, STORE_CHILD_CHECKOUT, STORE_PAGE_MSG_REFRESH, 0);
             }
             break;
         case STORE_CHILD_LOGO:

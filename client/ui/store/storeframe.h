@@ -104,6 +104,7 @@ public:
     void Switch (int32_t state);
     void SetNext (int32_t state);
     void ClearNext () { SetNext(-1); }
+    void Checkout (int32_t linkedTarget);
 
     HModel           m_models[STORE_MODELS] = {};
     MathSmoothVec3   m_backColour;

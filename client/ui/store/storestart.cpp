@@ -127,13 +127,12 @@ FrameId StoreCreateText (FrameId parent, FrameChildCode code, unsigned textId, i
     const FrameId text = FrameCreate(parent, 0, code, CtlTextMlProc, (void *) TextEncode(textId), nullptr);
     FrameSetTextStyle(text, style);
     CtlTextMlSetFlags(text, START_TEXT_EFFECT);
-    FrameSendMsg(text, CTLTEXT_MSG_SET_COLOR, (void *) &START_WHITE, nullptr);
+    CtlTextMlSetColor3(text, START_WHITE);
     return text;
 }
 
 // The section header.
 int StoreSectionHeaderProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    const unsigned section = (unsigned) FrameGetUserData(hdr.frameId);
     switch (hdr.msgId) {
         case FRAME_MSG_CREATE: {
             const unsigned index = (unsigned) (uintptr_t) *(void **) msg;
@@ -147,8 +146,10 @@ int StoreSectionHeaderProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         }
         case FRAME_MSG_RECT_CHANGED: {
             MathRect margins = FrameGetClientRect(hdr.frameId);
-            FramePlaceInMargins(FrameGetChild(hdr.frameId, HEADER_CHILD_TEXT), FRAME_PLACE_LEFT, &margins, nullptr);
-            FramePlaceInMargins(FrameGetChild(hdr.frameId, HEADER_CHILD_LINK), FRAME_PLACE_RIGHT, &margins, nullptr);
+            FramePlaceInMargins(FrameGetChild(hdr.frameId, HEADER_CHILD_TEXT), FRAME_PLACE_LEFT | FRAME_PLACE_CENTER, &margins,
+                                nullptr);
+            FramePlaceInMargins(FrameGetChild(hdr.frameId, HEADER_CHILD_LINK), FRAME_PLACE_RIGHT | FRAME_PLACE_CENTER, &margins,
+                                nullptr);
             break;
         }
         case FRAME_MSG_PAINT: {
@@ -160,14 +161,14 @@ int StoreSectionHeaderProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         }
         case FRAME_MSG_MOUSE_DOWN:
             if (((const FrameMouseMsg *) msg)->button == 0) {
-                StoreSelectSection(section);
+                StoreSelectSection((unsigned) FrameGetUserData(hdr.frameId));
                 return 1;
             }
             break;
         case FRAME_MSG_CHILD_NOTIFY: {
             const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
             if (note.childCode == HEADER_CHILD_LINK && note.notifyId == CTL_TEXTML_NOTIFY_ANCHOR) {
-                StoreSelectSection(section);
+                StoreSelectSection((unsigned) FrameGetUserData(hdr.frameId));
                 return 1;
             }
             break;
@@ -265,9 +266,9 @@ public:
         const uint32_t    flags = cart ? cart->m_storeFlags : 0;
         FrameCreate(m_frameId, 0, START_CHILD_BANNER, StoreBannerProc,
                     (void *) (uintptr_t) StoreBannerKind(flags, GcApiGetAccountFeatures(false)), nullptr);
-        const CtlViewFrame page = { 0, CtlFrameListProc, nullptr };
-        const FrameId      view = FrameCreate(m_frameId, 0, START_CHILD_VIEW, UiCtlViewProc, (void *) &page, nullptr);
-        const FrameId      list = CtlViewGetPage(view);
+        const FrameId view = FrameCreate(m_frameId, 0, START_CHILD_VIEW, UiCtlViewProc, nullptr, nullptr);
+        CtlViewSetPage(view, 0, CtlFrameListProc, nullptr);
+        const FrameId list = CtlViewGetPage(view);
         for (unsigned section = 0; section < STORE_SECTIONS; ++section) {
             const CtlFrameListItem item = { 0, (FrameChildCode) section, StoreSectionProc, (void *) (uintptr_t) section };
             FrameSendMsg(list, CTL_FRAMELIST_MSG_ADD_ITEM, (void *) &item, nullptr);
@@ -318,7 +319,7 @@ public:
             const FrameId body  = StoreCreateText(m_frameId, BANNER_CHILD_BODY, texts.body,
                                                   small ? STORE_BANNER_SMALL_STYLE : STORE_BANNER_TEXT_STYLE);
             if (m_kind >= 13 && m_kind <= 18)
-                FrameSendMsg(body, CTLTEXT_MSG_SET_COLOR, (void *) &STORE_BANNER_BODY_GOLD, nullptr);
+                CtlTextMlSetColor3(body, STORE_BANNER_BODY_GOLD);
         }
         if (m_kind == 2 || m_kind == 3) {
             const FrameId caption = FrameCreate(m_frameId, CTLTEXT_STYLE_CENTER | CTLTEXT_STYLE_VCENTER,

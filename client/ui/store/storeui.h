@@ -32,6 +32,8 @@ constexpr uint64_t STORE_FEATURE_BANNER = 0x20000;
 // Entry tiles: the display key and the part of the 256 x 256 art that the
 // entry's picture covers.
 unsigned StoreOrderKey (unsigned entry);
+// The entry list's order of two tiles: non-zero when p belongs after q.
+int      StoreEntryTileOrder (FrameId p, FrameId q);
 MathVec2 StoreTileArtSize (unsigned entry);
 // A one-layer material of an art file; grey dims it.
 HGrMaterial StoreArtMaterial (const wchar_t path[], bool grey);
