@@ -48,7 +48,7 @@ constexpr uint32_t START_TEXT_EFFECT       = 64;
 constexpr Argb     START_WHITE             = 0xFFFFFFFF;
 constexpr uint32_t START_ITEM_STYLES[STORE_SECTIONS] = { 0x6300, 0x2300 };
 constexpr float    START_LIST_RAISE        = 3;
-constexpr uint32_t START_HEADER_ART        = 200578;
+constexpr uint32_t START_HEADER_ART        = 200618;
 constexpr Coord2u  START_HEADER_ART_DIMS   = { 64, 64 };
 constexpr unsigned START_FRAME_LAYER       = 1;
 
@@ -96,8 +96,8 @@ unsigned StoreFlagLookup (const StoreFlagRow (&rows)[N], uint32_t flags, uint64_
 
 // Banner texts by kind: title, body; 0 = none.
 struct StoreBannerText {
-    unsigned title;
-    unsigned body;
+    unsigned titleId;
+    unsigned bodyText;
 };
 constexpr unsigned STORE_BANNER_KINDS = 22;
 const StoreBannerText s_storeBannerTexts[STORE_BANNER_KINDS] = {
@@ -106,9 +106,9 @@ const StoreBannerText s_storeBannerTexts[STORE_BANNER_KINDS] = {
     { 0, 94066 },     { 0, 94706 },     { 0, 94706 },     { 0, 94706 },     { 94703, 94699 }, { 94704, 94699 },
     { 94705, 94699 }, { 0, 96305 },     { 0, 97690 },     { 0, 97841 },
 };
-constexpr uint32_t STORE_BANNER_ART_FIRST   = 200580;  // one art per kind
+constexpr uint32_t STORE_BANNER_ART_FIRST   = 200620;  // one art per kind
 constexpr Coord2u  STORE_BANNER_ART_DIMS    = { 512, 128 };
-constexpr uint32_t STORE_BANNER_CAPTION_ART = 200602;  // two images: normal, under the mouse
+constexpr uint32_t STORE_BANNER_CAPTION_ART = 200642;  // two images: normal, under the mouse
 constexpr Coord2u  STORE_BANNER_CAPTION_DIMS = { 128, 32 };
 constexpr Coord2u  STORE_BANNER_CAPTION_ART_DIMS = { 128, 64 };
 constexpr unsigned STORE_BANNER_TEXT_CAPTION = 80950;
@@ -312,11 +312,11 @@ public:
         m_kind = (unsigned) (uintptr_t) *(void **) msg;
         UI_ASSERT_NAMED(m_kind < STORE_BANNER_KINDS, "kind < STORE_BANNER_KINDS");
         const StoreBannerText & texts = s_storeBannerTexts[m_kind];
-        if (texts.title)
-            StoreCreateText(m_frameId, BANNER_CHILD_TITLE, texts.title, STORE_BANNER_TEXT_STYLE);
-        if (texts.body) {
+        if (texts.titleId)
+            StoreCreateText(m_frameId, BANNER_CHILD_TITLE, texts.titleId, STORE_BANNER_TEXT_STYLE);
+        if (texts.bodyText) {
             const bool    small = m_kind == 4 || m_kind == 10;
-            const FrameId body  = StoreCreateText(m_frameId, BANNER_CHILD_BODY, texts.body,
+            const FrameId body  = StoreCreateText(m_frameId, BANNER_CHILD_BODY, texts.bodyText,
                                                   small ? STORE_BANNER_SMALL_STYLE : STORE_BANNER_TEXT_STYLE);
             if (m_kind >= 13 && m_kind <= 18)
                 CtlTextMlSetColor3(body, STORE_BANNER_BODY_GOLD);

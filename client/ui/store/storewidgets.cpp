@@ -61,7 +61,7 @@ public:
 
 // The store button.
 constexpr unsigned STORE_BUTTON_LOOKS       = 5;
-constexpr uint32_t STORE_BUTTON_ARTS[STORE_BUTTON_LOOKS] = { 200570, 200571, 200572, 200573, 200574 };
+constexpr uint32_t STORE_BUTTON_ARTS[STORE_BUTTON_LOOKS] = { 200610, 200611, 200612, 200613, 200614 };
 constexpr Coord2u  STORE_BUTTON_IMAGE       = { 128, 32 };
 constexpr Coord2u  STORE_BUTTON_ART_DIMS    = { 128, 128 };
 constexpr unsigned STORE_BUTTON_IMAGES      = 3;
@@ -197,11 +197,11 @@ private:
 };
 
 // The decorators.
-constexpr uint32_t STORE_SELECTION_ARTS[2] = { 200575, 200576 };
+constexpr uint32_t STORE_SELECTION_ARTS[2] = { 200615, 200616 };
 constexpr Coord2u  STORE_SELECTION_DIMS    = { 128, 128 };
 constexpr MathRect STORE_SELECTION_GROW    = { -13, -16, 11, 26 };
 constexpr float    STORE_SELECTION_PADDING = 5;
-constexpr uint32_t STORE_HOVER_ART         = 200577;
+constexpr uint32_t STORE_HOVER_ART         = 200617;
 constexpr Coord2u  STORE_HOVER_DIMS        = { 32, 32 };
 constexpr float    STORE_HOVER_GROW        = 4;
 constexpr unsigned STORE_SELECTION_LAYER   = 1;

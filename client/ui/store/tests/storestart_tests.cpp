@@ -1,8 +1,10 @@
-// The start page's choices by store flags, the price text, and the entry
-// tiles and list: order, art region, late art, selection and the slide.
+// The start page's choices by store flags, the price text, the edit filter,
+// and the entry tiles and list: order, art region, late art, selection and
+// the slide.
 
 #include "client/ui/store/storeui.h"
 
+#include "engine/controls/ctledit.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctlview.h"
@@ -74,6 +76,17 @@ TEST_F(StoreStartTest, PricesPrintPerCurrency) {
     const std::wstring expected = TextEncodeParams(78936, { { TEXT_PARAM_CODED_FIRST, regular.c_str() },
                                                            { TEXT_PARAM_CODED_FIRST + 1, sale.c_str() } });
     EXPECT_EQ(std::wstring(StorePriceFormat(box)), expected);
+}
+
+TEST_F(StoreStartTest, TheEditFilterSwallowsAngleBrackets) {
+    const FrameId edit = Control("E", CtlEditProc, 0, { 0, 0 }, { 200, 24 });
+    FrameSubclass(edit, StoreEditFilterProc, 0);
+    FrameSetFocus(edit);
+    for (wchar_t ch : std::wstring(L"a<b>c"))
+        Char(ch);
+    wchar_t text[16] = {};
+    CtlEditGetText(edit, 16, text);
+    EXPECT_STREQ(text, L"abc");
 }
 
 TEST_F(StoreStartTest, TileArtRegions) {
