@@ -79,11 +79,16 @@ TEST_F(StoreStartTest, PricesPrintPerCurrency) {
 }
 
 TEST_F(StoreStartTest, TheEditFilterSwallowsAngleBrackets) {
-    const FrameId edit = Control("E", CtlEditProc, 0, { 0, 0 }, { 200, 24 });
+    const FrameId edit = Control("E", CtlEditProc, 0, { 10, 10 }, { 200, 24 });
     FrameSubclass(edit, StoreEditFilterProc, 0);
-    FrameSetFocus(edit);
-    for (wchar_t ch : std::wstring(L"a<b>c"))
+    Click({ 12, 12 });
+    // Characters reach the focus while one of its keys is held.
+    for (wchar_t ch : std::wstring(L"a<b>c")) {
+        KeyDown(116);
         Char(ch);
+        KeyUp(116);
+    }
+    PropContextSet(m_context->prop);
     wchar_t text[16] = {};
     CtlEditGetText(edit, 16, text);
     EXPECT_STREQ(text, L"abc");

@@ -5,6 +5,7 @@
 // promotion state: a scene of its own and no background picture). The
 // screen is also left as a bitmap in QV_STORE_SHOT_DIR.
 
+#include "client/net/cli/gcconn.h"
 #include "client/net/cli/gcshop.h"
 #include "client/ui/store/store.h"
 #include "client/ui/store/storecart.h"
@@ -40,9 +41,12 @@ protected:
         ParamParseText(L"-windowed");
         UrlSetLanguage(0);
         DownloadSetEnabled(false);
+        // No server answers: the store's requests wait on a refused connection.
+        GcApiSetAuthServer(L"127.0.0.1:1");
     }
     void TearDown () override {
         UiRunFixture::TearDown();
+        GcApiSetAuthServer(nullptr);
         MSG quit;
         PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
         DownloadSetEnabled(true);
