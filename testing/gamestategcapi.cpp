@@ -5,6 +5,7 @@
 #include "client/net/cli/gcaccount.h"
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcgame.h"
+#include "client/net/cli/gcshop.h"
 #include "client/net/cli/gctrans.h"
 
 #include <algorithm>
@@ -264,6 +265,22 @@ void GcApiSelectCharacter (const wchar_t name[]) {
 
 void GcApiShopQueryStatus () {
     GameStateAccount().characterCalls.push_back(L"offer");
+}
+
+void GcApiShopSendValue (uint32_t word) {
+    GsGameCall("GcApiShopSendValue(%u)", word);
+}
+
+void GcApiShopRequestCatalog () {
+    GsGameCall("GcApiShopRequestCatalog()");
+}
+
+void GcApiShopRequestCatalogAlt () {
+    GsGameCall("GcApiShopRequestCatalogAlt()");
+}
+
+void GcApiShopClose () {
+    GsGameCall("GcApiShopClose()");
 }
 
 void GcApiRenameCharacter (const wchar_t oldName[], const wchar_t newName[]) {

@@ -78,7 +78,7 @@ struct GameStateAccountState {
     // The players GcApiFindPlayer knows: 16-byte id and name.
     std::vector<std::pair<std::vector<uint8_t>, std::wstring>> knownPlayers;
     std::vector<GameStateSummaryUpload> summaries;  // GcApiSetCharacterSummary
-    // The transfer, connect, login and game-session calls, printed with
+    // The transfer, connect, login, game-session and store calls, printed with
     // their arguments ("GcApiCancel(15)").
     std::vector<std::string> gameCalls;
     // What the last GcApiLogin or account request (creation, reset: the

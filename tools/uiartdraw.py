@@ -979,6 +979,24 @@ DRAW = {
     143772: lambda w, h, i: cells(w, h, (64, 64), [fill_frame(k / 15) for k in range(16)]),
     143774: lambda w, h, i: cells(w, h, (64, 64), [spark_frame(k / 16) for k in range(16)]),
     143032: lambda w, h, i: cells(w, h, (24, 24), [key_cap(k) for k in range(22)]),
+    # The in-game store: background, top bar, button looks (normal, under
+    # the mouse, latched), selection and hover frames, section header, icon,
+    # a banner per kind and the banner's caption.
+    200556: lambda w, h, i: panel(w, h, SLATE[1], SLATE[0]),
+    200563: lambda w, h, i: banner(w, h),
+    **{200610 + k: (lambda w, h, i: cells(w, h, (128, 32), [lambda cw, ch: button(cw, ch, 'up'),
+                                                             lambda cw, ch: button(cw, ch, 'default'),
+                                                             lambda cw, ch: button(cw, ch, 'down')]))
+       for k in range(5)},
+    200615: lambda w, h, i: highlight(w, h, GOLD),
+    200616: lambda w, h, i: highlight(w, h, BLUE_HI),
+    200617: lambda w, h, i: highlight(w, h, GOLD_HI),
+    200618: lambda w, h, i: panel(w, h, SLATE[3], SLATE[1]),
+    200619: lambda w, h, i: disc(GOLD, scale=0.8)(w, h),
+    **{200620 + k: (lambda w, h, i, k=k: panel(w, h, mix(SLATE[3], BLUE, k / 42), mix(SLATE[0], BRONZE, k / 63)))
+       for k in range(22)},
+    200642: lambda w, h, i: cells(w, h, (128, 32), [lambda cw, ch: button(cw, ch, 'up'),
+                                                     lambda cw, ch: button(cw, ch, 'default')]),
 }
 
 

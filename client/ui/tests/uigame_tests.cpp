@@ -21,6 +21,9 @@
 #include "client/ui/uicontext.h"
 #include "net/gamelib/gmterritory.h"
 #include "client/ui/uireconnect.h"
+#include "client/ui/store/store.h"
+#include "client/ui/uilanguage.h"
+#include "client/lang/langapi.h"
 #include "engine/controls/ctltextml.h"
 #include "engine/controls/ctlview.h"
 #include "engine/dialog/dlgmsg.h"
@@ -158,6 +161,38 @@ TEST_F(UiGame, StateFollowsTheScreensInTheirOrder) {
     }
     InText([&] { FrameDestroy(game); });
     EXPECT_EQ(State(), UI_STATE_NONE);
+}
+
+// The store opens over the pre-game screen, waits for its server, names a
+// text language it cannot show, and gives the screen back when it closes.
+TEST_F(UiGame, TheStoreOpensFromThePregameScreenAndGivesItBack) {
+    InText([] { UiLanguageSetPrimary(TEXT_LANGUAGE_CHINESE_TRAD, 0); });
+    uint32_t words[3] = { 5, 0, 0 };
+    Notify(UI_GAME_CHILD_PREGAME, UI_PREGAME_NOTIFY_OPEN_STORE, 0, words);
+    const FrameId store = Child(UI_GAME_CHILD_STORE);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(State(), UI_STATE_STORE);
+    EXPECT_TRUE(Called("GcApiShopSendValue(5)"));
+    EXPECT_TRUE(FrameGetChild(store, 25));
+    const FrameId box = FrameGetChild(store, 21);
+    ASSERT_TRUE(box);
+    std::wstring expected;
+    InText([&] {
+        const std::wstring name = TextEncode(LangGetNameTextId(TEXT_LANGUAGE_CHINESE_TRAD));
+        expected = TextEncodeParams(40930, { { TEXT_PARAM_CODED_FIRST, name.c_str() } });
+    });
+    TArray<wchar_t> text;
+    InText([&] { CtlTextMlGetText(CtlViewGetPage(FrameGetChild(FrameGetChild(box, 0), DLG_MSG_CHILD_TEXT)), &text); });
+    EXPECT_EQ(std::wstring(text.Count() ? text.Ptr() : L""), expected);
+
+    const FrameId pregame = Child(UI_GAME_CHILD_PREGAME);
+    InText([&] { StoreFrameClose(store); });
+    EXPECT_TRUE(FrameLookup(pregame)->state.Test(FRAME_STATE_CALLER_1000));
+    for (int step = 0; step < 40 && FrameIsValid(store); ++step)
+        Step(20);
+    EXPECT_FALSE(FrameIsValid(store));
+    EXPECT_TRUE(Called("GcApiShopClose()"));
+    EXPECT_EQ(State(), UI_STATE_PREGAME_LOGIN);
 }
 
 TEST_F(UiGame, LeavingTheGameIsItsOwnState) {
