@@ -12,8 +12,6 @@
 #include "client/ui/game/controls/win32/tests/gmcapturetest.h"
 #include "client/ui/uiicon.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -43,24 +41,6 @@ protected:
         });
         UiIconDestroyAll();
         UiCaptureFixture::TearDown();
-    }
-    void Dump (const char name[]) const {
-        const char * dir = getenv("QV_CAPTURE_DUMP");
-        if (!dir)
-            return;
-        const std::string path = std::string(dir) + "/" + name + ".ppm";
-        FILE * file = fopen(path.c_str(), "wb");
-        ASSERT_TRUE(file) << path;
-        const UiCapRect whole = Whole();
-        fprintf(file, "P6 %d %d 255\n", whole.x1, whole.y1);
-        for (int y = 0; y < whole.y1; ++y) {
-            for (int x = 0; x < whole.x1; ++x) {
-                const uint32_t pixel = At(x, y);
-                const uint8_t  rgb[3] = { (uint8_t) (pixel >> 16), (uint8_t) (pixel >> 8), (uint8_t) pixel };
-                fwrite(rgb, 1, 3, file);
-            }
-        }
-        fclose(file);
     }
 
     std::vector<FrameId> m_frames;
