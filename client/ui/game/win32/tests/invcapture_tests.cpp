@@ -42,10 +42,7 @@ protected:
         GmCaptureFixture<InvCapOpenArt>::SetUp();
         s_uicapSize = { 480, 720 };
         In([] {
-            const wchar_t * files[] = { L"invcap_strings.dat" };
-            TextSetDownloadFunc(nullptr, 1u << 20);
-            for (unsigned language = 0; language < LANGUAGES; ++language)
-                TextSetLanguageFiles(language, 1, files);
+            NoStrings(L"invcap_strings.dat");
             MissionCliGetContext()->playerId  = 3;
             MissionCliGetContext()->map       = MISSION_MAP_OUTPOST;
             MissionCliGetContext()->missionId = 1;

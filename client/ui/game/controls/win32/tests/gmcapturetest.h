@@ -5,6 +5,7 @@
 
 #include "client/ui/controls/win32/tests/uicapturetest.h"
 #include "client/ui/tests/uiarttest.h"
+#include "engine/text/text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,14 @@ constexpr int GMCAP_PAPER_TOLERANCE = 32;
 template <HArchive (*OPEN) ()>
 class GmCaptureFixture : public UiCaptureArchiveFixture<OPEN> {
 protected:
+    // Coded texts wait for a string file (named, never written) that never
+    // comes; plain ones show. Call inside the context.
+    static void NoStrings (const wchar_t file[]) {
+        const wchar_t * files[] = { file };
+        TextSetDownloadFunc(nullptr, 1u << 20);
+        for (unsigned language = 0; language < LANGUAGES; ++language)
+            TextSetLanguageFiles(language, 1, files);
+    }
     // With QV_CAPTURE_DUMP set, the capture is written there as name.ppm
     // for a person to look at.
     void Dump (const char name[]) const {

@@ -36,10 +36,7 @@ protected:
     void SetUp () override {
         GmCaptureFixture<PtCapOpenArt>::SetUp();
         In([] {
-            const wchar_t * files[] = { L"ptcap_strings.dat" };
-            TextSetDownloadFunc(nullptr, 1u << 20);
-            for (unsigned language = 0; language < LANGUAGES; ++language)
-                TextSetLanguageFiles(language, 1, files);
+            NoStrings(L"ptcap_strings.dat");
             MissionCliGetContext()->playerId = PTCAP_PLAYER;
             MissionCliGetContext()->map      = MISSION_MAP_OUTPOST;
             MissionCliGetContext()->missionId = 0;  // an outpost of the rule tables
