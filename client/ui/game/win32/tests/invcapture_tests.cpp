@@ -20,10 +20,17 @@ constexpr uint32_t INVCAP_SLOTS     = 157728;  // 20 backgrounds of 52 x 64
 constexpr uint32_t INVCAP_TRASH     = 122676;
 constexpr uint32_t INVCAP_EQUIPMENT = 134757;  // the own character's background
 constexpr uint32_t INVCAP_ICON      = 197730;
+constexpr uint32_t INVCAP_OVERLAYS  = 108154;
+constexpr uint32_t INVCAP_EMPTY_SLOT = 108152;  // the item image's empty background
 constexpr uint32_t INVCAP_BAG_FRAME = 134698;  // a frame art: clear inside its border
 
 HArchive InvCapOpenArt () {
+    // The item image's overlays as frames, clear inside, so that the slot
+    // backgrounds and icons under them show.
     std::vector<UiTestArt> arts = UiTestIconArt();
+    for (UiTestArt & art : arts)
+        if (art.fileId == INVCAP_OVERLAYS)
+            art.frameCells = 4;
     arts.insert(arts.end(), { { INVCAP_SLOTS, { 260, 256 }, { 52, 64 } },
                               { 157726, { 260, 256 }, { 52, 64 } },
                               { INVCAP_TRASH, { 32, 32 }, { 32, 32 } },
@@ -102,6 +109,12 @@ TEST_F(InvCapture, TheWindowShowsItsBagBarEquipmentAndOpenBag) {
     ASSERT_FALSE(bag.Empty()) << "the open bag's frame";
     EXPECT_NEAR(5 * 41 + 6, bag.x1 - bag.x0, 2);
     EXPECT_NEAR(2 * 50 + 6, bag.y1 - bag.y0, 2);
+    // Items lie in slots 0, 2 and 4 of the top row: their icons cover the
+    // empty slot's background, which the slots between them show.
+    for (int slot = 0; slot < 5; ++slot) {
+        const UiCapRect at = { bag.x0 + 3 + 41 * slot, bag.y0 + 3, bag.x0 + 3 + 41 * slot + 39, bag.y0 + 51 };
+        EXPECT_EQ(slot % 2 == 0, FindCell(INVCAP_EMPTY_SLOT, 0, at).Empty()) << "slot " << slot;
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The own player's row of the party panel in an outpost as a player sees it,
 // drawn by the real Direct3D 9 back end from synthetic sheets whose cells
-// show their index: the status menu's background and face, the assist button
-// of the latest caller on the side towards the screen's middle, the own
-// hero's commander button, and the open menu's two entries. With
+// show their index: the status menu's face, the assist button of the latest
+// caller on the side towards the screen's middle, the own hero's commander
+// button with its label's colours, and the open menu's two entries. With
 // QV_CAPTURE_DUMP set the capture is also written there as a PPM picture.
 
 #include "client/ui/game/party/ptentries.h"
@@ -14,6 +14,7 @@
 #include "client/ui/controls/uictlicontoggle.h"
 #include "client/ui/game/controls/win32/tests/gmcapturetest.h"
 #include "client/ui/game/party/pt_local.h"
+#include "engine/controls/ctlbtn.h"
 
 namespace {
 
@@ -89,6 +90,21 @@ TEST_F(PtCapture, TheOwnRowShowsItsStatusMenuAssistAndCommander) {
     const UiCapRect heroRow = { row.x0, row.y0 + 16, row.x0 + 60, row.y1 + 4 };
     ExpectCellUpright("commander", PTCAP_COMMANDER, 0, heroRow);
     EXPECT_TRUE(FindCell(PTCAP_COMMANDER, 0, { row.x0, row.y0, row.x1, row.y0 + 16 }).Empty()) << "rows overlap";
+
+    // The commander's number in white, grey while the button is disabled.
+    const UiCapRect commander = FindCell(PTCAP_COMMANDER, 0, heroRow);
+    FrameId         button    = 0;
+    In([&] {
+        const FrameId hero = FrameGetChild(m_entry, (FrameChildCode) (PT_PLAYER_CHILD_HERO_FIRST + 50));
+        button             = FrameGetChild(hero, PT_ENTRY_CHILD_COMMANDER);
+        CtlBtnSetTextLiteral(button, L"1");
+    });
+    Capture();
+    EXPECT_FALSE(Bounds(0xffffffff, commander, 16).Empty()) << "a white label";
+    In([&] { FrameEnable(button, false); });
+    Capture();
+    EXPECT_TRUE(Bounds(0xffffffff, commander, 16).Empty());
+    EXPECT_FALSE(Bounds(0xffa0a0a0, commander, 16).Empty()) << "a grey label";
 
     // Opened, the menu lists its two states by their faces.
     In([&] {
