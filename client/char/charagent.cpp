@@ -156,9 +156,11 @@ CodedText CharCliAgentGetName (uint32_t agent) {
     }
     unsigned defId = 0;
     void *   object = nullptr;
-    if (!AgentGetDef(agent, &defId, &object))
+    // Agent ids come from the server: one naming another kind of agent is
+    // no character either.
+    if (!AgentGetDef(agent, &defId, &object) || defId != QV_AGENTDEF_CHAR)
         return TextEncode(CHAR_TEXT_NO_AGENT);
-    const CharCliChar * character = CharAgentRequire(agent);
+    const CharCliChar * character = (const CharCliChar *) object;
     uint32_t            classId   = character->m_classId;
     uint32_t            index     = classId & ~CHAR_CLASS_BASE_MASK;
     if (CharAgentIsPlayer(classId)) {

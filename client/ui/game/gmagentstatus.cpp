@@ -7,12 +7,14 @@
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
+#include "engine/frame/frtext.h"
 
 namespace {
 
 constexpr uint32_t GM_AGENT_STATUS_BAND = 0xff8c7a5a;
 constexpr uint32_t GM_AGENT_STATUS_TEXT = 0xffffeab8;
 constexpr uint32_t GM_AGENT_STATUS_GREY = 0xffa0a0a0;
+constexpr float    GM_AGENT_STATUS_PAD  = 2;  // above and below the name
 
 // The row's marks, kept in the frame's user data.
 constexpr uintptr_t GM_AGENT_STATUS_ABSENT   = 0x1;
@@ -68,6 +70,18 @@ int GmAgentStatusProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             if ((paint.layerMask & 2) && (FrameGetUserData(hdr.frameId) & GM_AGENT_STATUS_SELECTED))
                 UiArtDrawHighlight(hdr.frameId, paint.frameRect, 1, true, false, nullptr);
             break;
+        }
+        case FRAME_MSG_MEASURE: {
+            const auto &  measure = *(const FrameMsgMeasure *) msg;
+            const FrameId name    = FrameGetChild(hdr.frameId, GM_AGENT_STATUS_CHILD_NAME);
+            *measure.answer = { measure.availableWidth, FrameGetTextHeight(name) + 2 * GM_AGENT_STATUS_PAD };
+            return 1;
+        }
+        case FRAME_MSG_MOUSE_DOWN: {
+            const auto & mouse = *(const FrameMouseMsg *) msg;
+            if (mouse.button == 0 && mouse.value)
+                FrameNotify(hdr.frameId, GM_AGENT_STATUS_NOTIFY_CLICKED, 1, nullptr);
+            return 1;
         }
         case GM_AGENT_STATUS_MSG_SET_AGENT: {
             const uint32_t agent = *(const uint32_t *) msg;

@@ -54,7 +54,7 @@ void InvSlotImageListOpen () {
         return;
     CpsSummary summary;
     const bool dyed = CpsGetSummary(nullptr, &summary) && CharCliAppearanceSlotUnpack(INV_APPEARANCE_SLOT, summary.appearance);
-    s_backgroundImageList = FrameImageListCreateFromArt(19, UI_ART_TEX_OP, 7, { 52, 64 }, { 260, 256 },
+    s_backgroundImageList = FrameImageListCreateFromArt(19, UI_ART_TEX_OP, UI_ART_LAYER_FLAGS, { 52, 64 }, { 260, 256 },
                                                         UiArtName(dyed ? INV_ART_SLOTS_DYED : INV_ART_SLOTS),
                                                         INV_SLOT_IMAGES);
 }

@@ -5,7 +5,6 @@
 
 #include "base/rtl/error.h"
 #include "base/rtl/mem.h"
-#include "base/rtl/str.h"
 #include "client/char/charquestui.h"
 #include "client/char/charquest.h"
 #include "client/char/chclireq.h"
@@ -121,16 +120,34 @@ FrameId InvVisMenu (const InvVisToggle & toggle) {
     return FrameGetChild(toggle.m_frameId, 0);
 }
 
-// The part's title with its state; refreshed when the flags change.
-void InvVisTooltip (const InvVisToggle & toggle, uint32_t state) {
-    const CodedText tip = TextEncodeParams(s_partTitle[toggle.m_part],
-                                           { { TEXT_PARAM_CODED_FIRST, TextEncode(InvVisStateText(state)) } });
-    FrameSetTooltip(InvVisMenu(toggle), 0, UiTipTextProc, tip, (unsigned) ((StrLen(tip) + 1) * sizeof(wchar_t)));
+// The tooltip's provider: the part's title with its current state, built
+// again when the part's display flags change.
+class InvVisTipText : public UiTipContent {
+public:
+    explicit InvVisTipText (uint32_t part) : m_part(part) {}
+    const wchar_t * GetText () override {
+        const uint32_t state = InvVisState(m_part, CharCliGetEquipDisplayFlags());
+        TextEncodeParamsToBuffer(&m_text, s_partTitle[m_part],
+                                 { { TEXT_PARAM_CODED_FIRST, TextEncode(InvVisStateText(state)) } });
+        return m_text.Ptr();
+    }
+    int OnMsg (const FrameMsgHdr & hdr, void * msg, void *) override {
+        return hdr.msgId == UI_MSG_CHAR_FLAGS_CHANGED &&
+               (((const UiMsgCharFlagsChanged *) msg)->mask & InvVisPartMask(m_part)) != 0;
+    }
+    void GetMsgIds (TArray<uint32_t> * ids) override { ids->Add(UI_MSG_CHAR_FLAGS_CHANGED); }
+
+private:
+    uint32_t        m_part;
+    TArray<wchar_t> m_text;
+};
+
+UiTipContent * InvVisTipFactory (const UiTipCreateParam * param) {
+    return new InvVisTipText(param->arg);
 }
 
 void InvVisShow (const InvVisToggle & toggle, uint32_t state) {
     FrameSendMsg(InvVisMenu(toggle), UI_DROPMENU_MSG_SET_IMAGE, FrameMsgFromValue(state), nullptr);
-    InvVisTooltip(toggle, state);
 }
 
 void InvVisFill (const InvVisToggle & toggle) {
@@ -150,6 +167,8 @@ void InvVisCreate (const FrameMsgHdr & hdr, uint32_t part) {
     UiDropMenuCreate create = { InvVisibilityIconProc, nullptr };
     FrameCreate(hdr.frameId, INV_VIS_MENU_STYLE, 0, UiCtlDropMenuProc, &create, nullptr);
     FrameRegisterMsg(hdr.frameId, UI_MSG_CHAR_FLAGS_CHANGED);
+    const UiTipCreateParam tip = { InvVisTipFactory, part };
+    FrameSetTooltip(InvVisMenu(*toggle), 0, UiTipProc, &tip, sizeof(tip));
     InvVisShow(*toggle, InvVisState(part, CharCliGetEquipDisplayFlags()));
 }
 

@@ -112,6 +112,16 @@ enum : FrameChildCode {
     PT_PLAYER_CHILD_HERO_FIRST  = 4,  // + the hero's agent id
 };
 
+// The own status flag: the status menu's entry values, its button's state
+// offsets, and their texts.
+constexpr uint32_t PT_STATUS_ON       = 1;
+constexpr uint32_t PT_STATUS_OFF      = 2;
+constexpr unsigned PT_TEXT_STATUS_ON  = 65933;
+constexpr unsigned PT_TEXT_STATUS_OFF = 68603;
+// The status menu's pictures: the lower class of its button and entry icons
+// (create param: the state offset).
+int PtStatusMenuDraw (const FrameMsgHdr & hdr, void * msg, void * reply);
+
 // The player's assist button: it selects the agent the player called.
 int PtAssistButtonProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // The own player's selector of heroes that can still join (child 0: the

@@ -21,6 +21,10 @@ constexpr uint32_t PT_HIGHLIGHT_ART           = 134700;
 constexpr int      PT_HIGHLIGHT_ART_FORMAT    = 21;
 constexpr uint32_t PT_HIGHLIGHT_ART_FLAGS     = 0x100000;
 constexpr unsigned PT_COMMANDER_LAYER_HOVER   = 2;
+constexpr unsigned PT_COMMANDER_LAYER_LABEL   = 6;
+constexpr Argb     PT_COMMANDER_LABEL_DISABLED = 0xffa0a0a0;
+constexpr Argb     PT_COMMANDER_LABEL_HOVER    = 0xffffff00;
+constexpr Argb     PT_COMMANDER_LABEL_NORMAL   = 0xffffffff;
 
 HFrameImageList s_imageList;
 HFrameImageList s_highlightImageList;
@@ -39,6 +43,19 @@ void PtCommanderClassShutdown () {
     HandleCloseSafe(s_highlightImageList);
     s_imageList          = nullptr;
     s_highlightImageList = nullptr;
+}
+
+// The number, inset by one at the right and bottom, in the button's state
+// colour; a flashing label's hidden phase draws nothing.
+void PtCommanderDrawLabel (FrameId frameId, const FrameMsgText & text) {
+    if (text.wordB == 1)
+        return;
+    const Argb color = !FrameIsEnabled(frameId)  ? PT_COMMANDER_LABEL_DISABLED
+                       : FrameIsMouseOver(frameId) ? PT_COMMANDER_LABEL_HOVER
+                                                   : PT_COMMANDER_LABEL_NORMAL;
+    const MathRect rect = { text.rect.x0, text.rect.y0 + 1, text.rect.x1 - 1, text.rect.y1 };
+    FrameDrawText(frameId, text.text, text.maxChars, rect, text.flags, FRAME_TEXT_STYLE_DEFAULT, text.wordA, color,
+                  nullptr, nullptr, PT_COMMANDER_LAYER_LABEL);
 }
 
 } // namespace
@@ -107,6 +124,9 @@ int PtAgentCommanderBtnProc (const FrameMsgHdr & hdr, void * msg, void * reply) 
                 FrameDrawImage(hdr.frameId, draw.rect, s_highlightImageList, 0, PT_COMMANDER_LAYER_HOVER, nullptr);
             return 1;
         }
+        case CTL_BTN_MSG_DRAW_TEXT:
+            PtCommanderDrawLabel(hdr.frameId, *(const FrameMsgText *) msg);
+            return 1;
         case FRAME_MSG_QUERY_INSETS:
             *(MathRect *) reply = {};
             return 1;

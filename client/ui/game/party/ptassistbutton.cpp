@@ -23,6 +23,7 @@ constexpr unsigned PT_TEXT_NO_KEY       = 1;
 constexpr float    PT_ASSIST_WIDTH      = 32;
 constexpr float    PT_ASSIST_HEIGHT     = 16;
 constexpr float    PT_ASSIST_HOVER_GROW = 0.1f;
+constexpr float    PT_ASSIST_FLASH_S    = 0.5f;  // the latest caller's key label blinks
 
 constexpr uint32_t PT_ASSIST_LATEST = 0x1;
 constexpr uint32_t PT_ASSIST_RIGHT  = 0x2;
@@ -48,6 +49,7 @@ private:
 };
 
 void PtAssistButton::OnCreate (void *) {
+    FrameSendMsg(m_frameId, CTL_BTN_MSG_FLASH, (void *) &PT_ASSIST_FLASH_S, nullptr);
     SetLabel();
     FrameRegisterMsg(m_frameId, FRAME_MSG_KEYMAP_CHANGED);
 }

@@ -12,7 +12,6 @@
 #include "client/mission/mscli.h"
 #include "client/party/partycli.h"
 #include "client/ui/controls/uictldropmenu.h"
-#include "client/ui/controls/uictlicontoggle.h"
 #include "client/ui/game/gmagentstatus.h"
 #include "client/ui/game/party/pt_local.h"
 #include "client/ui/game/party/ptutil.h"
@@ -26,10 +25,6 @@ namespace {
 
 constexpr unsigned PT_PLAYER_HEROES            = 7;
 constexpr uint32_t PT_MISSION_FLAG_NO_HERO_ADD = 0x4000000;
-constexpr uint32_t PT_STATUS_ON                = 1;
-constexpr uint32_t PT_STATUS_OFF               = 2;
-constexpr unsigned PT_TEXT_STATUS_ON           = 65933;
-constexpr unsigned PT_TEXT_STATUS_OFF          = 68603;
 
 constexpr unsigned s_playerMsgs[] = { UI_MSG_HERO_DATA_ADDED,   UI_MSG_PARTY_HERO_ADDED,     UI_MSG_PARTY_HERO_REMOVED,
                                       UI_MSG_PARTY_TARGET_CALL, UI_MSG_PARTY_PLAYER_CHANGED, UI_MSG_PARTY_PLAYER_VALUE };
@@ -75,7 +70,7 @@ void PtPlayerEntry::OnCreate (void * msg) {
     const uint32_t agent = CharCliPlayerGetAgent(m_playerId);
     if (agent && agent == CharCliAgentGetControlled() && MissionCliGetMap() == MISSION_MAP_OUTPOST
         && !MissionCliIsObserver()) {
-        UiDropMenuCreate create = { UiCtlIconToggleProc, nullptr };
+        UiDropMenuCreate create = { PtStatusMenuDraw, nullptr };
         FrameCreate(m_frameId, PT_ROW_CHILD_STYLES, PT_PLAYER_CHILD_STATUS_MENU, UiCtlDropMenuProc, &create, nullptr);
     }
     FrameCreate(m_frameId, FRAME_STYLE_HIDDEN, PT_PLAYER_CHILD_ASSIST, PtAssistButtonProc, nullptr, nullptr);
@@ -192,7 +187,8 @@ void PtPlayerEntry::OnStatusMenu (unsigned notifyId, uintptr_t value) {
     if (notifyId == UI_DROPMENU_NOTIFY_OPENED) {
         for (auto [entryValue, textId] : { std::pair{ PT_STATUS_ON, PT_TEXT_STATUS_ON },
                                            std::pair{ PT_STATUS_OFF, PT_TEXT_STATUS_OFF } }) {
-            const UiDropMenuEntry entry = { entryValue, { nullptr, nullptr, nullptr, TextEncode(textId) } };
+            const UiDropMenuEntry entry = { entryValue, { nullptr, PtStatusMenuDraw, FrameMsgFromValue(entryValue),
+                                                          TextEncode(textId) } };
             FrameSendMsg(menu, UI_DROPMENU_MSG_ADD_ENTRY, (void *) &entry, nullptr);
         }
         return;

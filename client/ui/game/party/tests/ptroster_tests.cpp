@@ -14,7 +14,10 @@
 #include "engine/controls/ctlframelist.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frinputlocal.h"
+#include "client/item/itcli.h"
 #include "testing/agenttest.h"
+
+#include <string>
 
 namespace {
 
@@ -266,6 +269,51 @@ TEST_F(PtPlayerTest, AnEighthHeroIsLoggedAndLeftOut) {
     FrameDestroy(roster);
 }
 
+// A click on a row's bar asks the roster to select its member; a hero's row
+// stacks below its player's bar.
+TEST_F(PtPlayerTest, BarsSelectTheirMemberAndStack) {
+    OwnParty(7, { OWN_PLAYER });
+    AddHero(0, 50, OWN_PLAYER, 10);
+    const FrameId roster = Roster();
+    const FrameId player = Item(roster, PT_ROSTER_CHILD_PLAYERS, OWN_PLAYER);
+    FrameMouseMsg click  = { 0, 0, 1, 1, 1, 0, 0 };
+    Deliver(FrameGetChild(player, PT_PLAYER_CHILD_STATUS), FRAME_MSG_MOUSE_DOWN, &click);
+    EXPECT_EQ((PtRosterSelection{ PT_MEMBER_PLAYER, 1, OWN_PLAYER }), Selection(roster));
+    Deliver(FrameGetChild(Hero(player, 50), PT_ENTRY_CHILD_STATUS), FRAME_MSG_MOUSE_DOWN, &click);
+    EXPECT_EQ((PtRosterSelection{ PT_MEMBER_HERO, 1, PtPackHeroKey(OWN_PLAYER, 50) }), Selection(roster));
+
+    const float bar = FrameMeasure(FrameGetChild(player, PT_PLAYER_CHILD_STATUS), { 200, 0 }).y;
+    EXPECT_GT(bar, 0);
+    EXPECT_GE(FrameMeasure(player, { 200, 0 }).y, 2 * bar);
+    FrameDestroy(roster);
+}
+
+// Records the coded labels a button is given.
+std::vector<std::wstring> s_labels;
+int PtRecordLabel (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if (hdr.msgId == CTL_BTN_MSG_SET_TEXT)
+        s_labels.emplace_back((const wchar_t *) msg);
+    return FrameDefProc(hdr, msg, reply);
+}
+
+// A hero's button shows its 1-based slot, and follows a renumbering.
+TEST_F(PtPlayerTest, HeroButtonsShowTheirSlotFromOne) {
+    OwnParty(7, { OWN_PLAYER });
+    AddHero(0, 50, OWN_PLAYER, 10);
+    AddHero(0, 51, OWN_PLAYER, 11);
+    const FrameId roster = Roster();
+    const FrameId player = Item(roster, PT_ROSTER_CHILD_PLAYERS, OWN_PLAYER);
+    FrameSubclass(FrameGetChild(Hero(player, 51), PT_ENTRY_CHILD_COMMANDER), PtRecordLabel, 0);
+    s_labels.clear();
+    FrameSendMsg(Hero(player, 51), PT_MSG_SLOT, FrameMsgFromValue(1), nullptr);
+    RemoveHero(0, 50, OWN_PLAYER);
+    auto label = [](uint32_t number) {
+        return std::wstring(TextEncodeParams(PT_TEXT_NUMBER, { { TEXT_PARAM_NUMBER_FIRST, number } }));
+    };
+    EXPECT_EQ((std::vector<std::wstring>{ label(2), label(1) }), s_labels);
+    FrameDestroy(roster);
+}
+
 // Another player's hero has no commander button; in an outpost the status
 // bar goes without the game style bit.
 TEST_F(PtPlayerTest, HeroEntriesOfOtherPlayersHaveNoButton) {
@@ -399,12 +447,41 @@ TEST_F(PtRosterTest, PartyEntryTooltipShowsPlayersWithoutACharacter) {
     Assemble(21, { 30, 31, 32 });
     const FrameId entry = FrameCreate(m_holder, 0, 0, PtPartyEntryProc, FrameMsgFromValue(21), nullptr);
     ASSERT_TRUE(FrameHasTooltip(entry));
+    AgentTestCreate(62, QV_AGENTDEF_ITEM, 0);  // a hero id naming an item
+    AddHero(21, 62, 30, 10);
+    AddHero(21, 63, 30, 11);  // a hero whose agent never came
     FrameTipActivate(FrameLookup(entry));
     const FrameId tip = FrameGetTooltipFrame();
     EXPECT_TRUE(tip);
     FrameTipActivate(nullptr);
     FrameDestroy(entry);
     AgentTestReset();
+}
+
+// An entry right of the screen's middle opens its tooltip to its left, one
+// at or left of the middle to its right.
+TEST_F(PtRosterTest, PartyEntryTooltipOpensTowardsTheMiddle) {
+    FrameRectSetScreenSize(1024, 768);
+    OwnParty(7, { OWN_PLAYER });
+    Assemble(21, { 30, 31 });
+    FrameSetRect(m_holder, { 0, 0 }, { 1024, 768 });
+    const FrameId entry = FrameCreate(m_holder, 0, 0, PtPartyEntryProc, FrameMsgFromValue(21), nullptr);
+    auto tipAt = [&](float x) {
+        FrameSetRect(entry, { x, 300 }, { 200, 20 });
+        FrameRectLayoutPass();
+        FrameTipActivate(FrameLookup(entry));
+        FrameRectLayoutPass();
+        const FrameId tip = FrameGetTooltipFrame();
+        EXPECT_TRUE(tip);
+        const MathRect rect = tip ? FrameGetWindowRect(tip) : MathRect{};
+        FrameTipActivate(nullptr);
+        return rect;
+    };
+    EXPECT_EQ(500, tipAt(500).x1);  // centre 600
+    EXPECT_EQ(612, tipAt(412).x0);  // centre 512, the middle
+    EXPECT_EQ(300, tipAt(100).x0);
+    FrameDestroy(entry);
+    FrameRectSetScreenSize(0, 0);
 }
 
 } // namespace

@@ -5,6 +5,11 @@
 
 #include "client/ui/controls/win32/tests/uicapturetest.h"
 #include "client/ui/tests/uiarttest.h"
+#include "engine/text/text.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 // Sheet art is stored as 8-bit channels: its flat areas come back exact,
 // closer than two cells' colours may lie. Between a digit's strokes the
@@ -15,6 +20,34 @@ constexpr int GMCAP_PAPER_TOLERANCE = 32;
 template <HArchive (*OPEN) ()>
 class GmCaptureFixture : public UiCaptureArchiveFixture<OPEN> {
 protected:
+    // Coded texts wait for a string file (named, never written) that never
+    // comes; plain ones show. Call inside the context.
+    static void NoStrings (const wchar_t file[]) {
+        const wchar_t * files[] = { file };
+        TextSetDownloadFunc(nullptr, 1u << 20);
+        for (unsigned language = 0; language < LANGUAGES; ++language)
+            TextSetLanguageFiles(language, 1, files);
+    }
+    // With QV_CAPTURE_DUMP set, the capture is written there as name.ppm
+    // for a person to look at.
+    void Dump (const char name[]) const {
+        const char * dir = getenv("QV_CAPTURE_DUMP");
+        if (!dir)
+            return;
+        const std::string path = std::string(dir) + "/" + name + ".ppm";
+        FILE * file = fopen(path.c_str(), "wb");
+        ASSERT_TRUE(file) << path;
+        const UiCapRect whole = this->Whole();
+        fprintf(file, "P6 %d %d 255\n", whole.x1, whole.y1);
+        for (int y = 0; y < whole.y1; ++y) {
+            for (int x = 0; x < whole.x1; ++x) {
+                const uint32_t pixel = this->At(x, y);
+                const uint8_t  rgb[3] = { (uint8_t) (pixel >> 16), (uint8_t) (pixel >> 8), (uint8_t) pixel };
+                fwrite(rgb, 1, 3, file);
+            }
+        }
+        fclose(file);
+    }
     // The bounds of the cell's colour inside region; empty when absent.
     UiCapRect FindCell (uint32_t fileId, unsigned cell, const UiCapRect & region) const {
         return this->Bounds(UiTestCellColor(fileId, cell), region, GMCAP_CELL_TOLERANCE);

@@ -12,8 +12,6 @@
 #include "client/ui/game/controls/win32/tests/gmcapturetest.h"
 #include "client/ui/uiicon.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -28,10 +26,7 @@ protected:
     void SetUp () override {
         GmCaptureFixture<GmHudOpenArt>::SetUp();
         In([] {
-            const wchar_t * files[] = { L"gmhudcap_strings.dat" };
-            TextSetDownloadFunc(nullptr, 1u << 20);
-            for (unsigned language = 0; language < LANGUAGES; ++language)
-                TextSetLanguageFiles(language, 1, files);
+            NoStrings(L"gmhudcap_strings.dat");
         });
     }
     // Frames waiting for a text cancel the request as they go, in the context.
