@@ -232,11 +232,14 @@ bool Dx9shstageShader::BuildStage (unsigned stage, const uint32_t * def, bool * 
         }
         uint32_t a = Dx9shstageArg(args, shift, false);
         uint32_t b = Dx9shstageArg(args, shift, true);
-        // Stage 0 has no previous result; an argument the operation ignores may name it.
-        bool readsA = op.op != D3DTOP_SELECTARG2 || op.swap;
-        bool readsB = op.op != D3DTOP_SELECTARG1 || op.swap;
-        if (!stage && ((readsA && a == D3DTA_CURRENT) || (readsB && b == D3DTA_CURRENT)))
-            ErrorAssert("stage", __FILE__, __LINE__);
+        // Stage 0 has no previous result: the device reads the diffuse colour there,
+        // and materials of the game's own (the map's frontier bands) rely on it.
+        if (!stage) {
+            if (a == D3DTA_CURRENT)
+                a = D3DTA_DIFFUSE;
+            if (b == D3DTA_CURRENT)
+                b = D3DTA_DIFFUSE;
+        }
         if (((args >> shift & 0x40) != 0) != op.complement)
             a |= D3DTA_COMPLEMENT;
         if (args >> shift & 0x1000)

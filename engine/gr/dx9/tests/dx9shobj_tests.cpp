@@ -108,3 +108,20 @@ TEST_F(Dx9ShaderObjects, PassesBeginInOrderAndTheLastIsMarked) {
     EXPECT_EQ(nullptr, m_context->shaderList.Head());
     EXPECT_EQ(nullptr, m_context->shaderArray[id]);
 }
+
+TEST_F(Dx9ShaderObjects, AFirstStageReadingThePreviousResultTakesTheDiffuseColour) {
+    // The map's frontier bands: stage 0 modulates the texture by the previous result.
+    m_texture                      = GrTextureCreateEmpty(GR_FORMAT_ARGB_8888, { 8, 8 }, 0, 0);
+    const unsigned   bufferOps[]   = { 7 };
+    const unsigned   stageCounts[] = { 2 };
+    const uint32_t   arguments[]   = { 35, 8 };
+    const HGrTexture textures[]    = { m_texture, nullptr };
+    const unsigned   colorOps[]    = { 0, 16 };
+    const unsigned   alphaOps[]    = { 13, 13 };
+    const uint32_t   texFlags[]    = { 256, 0 };
+    const int        texArray[]    = { 0, -1 };
+    m_material = GrMaterialCreatePasses(1, bufferOps, stageCounts, 2, arguments, textures, colorOps, alphaOps,
+                                        texFlags, texArray, nullptr, 0, 0);
+    ASSERT_TRUE(m_material);
+    EXPECT_EQ(1u, GrDeviceValidateMaterial(m_device, m_material));
+}
