@@ -2,6 +2,7 @@
 
 #include "testing/world/worldmap.h"
 #include "testing/world/worldmapenv.h"
+#include "testing/world/worldmapwater.h"
 #include "testing/world/worldmapprops.h"
 #include "testing/world/worldput.h"
 #include "testing/world/worldrecords.h"
@@ -24,6 +25,8 @@ constexpr uint32_t WORLD_MAP_KIND_HEADER = 0;
 constexpr uint32_t WORLD_MAP_KIND_ENV    = 9;
 constexpr uint32_t WORLD_MAP_KIND_PROPS  = 4;
 constexpr uint32_t WORLD_MAP_KIND_PARAMS = 12;
+constexpr uint32_t WORLD_MAP_KIND_WATER  = 6;
+constexpr uint32_t WORLD_MAP_KIND_SHORE  = 16;
 constexpr uint32_t WORLD_MAP_KINDS       = 23;
 constexpr uint32_t WORLD_MAP_HEADER_SIG  = 0x39871124;
 constexpr uint32_t WORLD_MAP_PARAMS_SIG  = 0x5943EEEF;
@@ -55,6 +58,8 @@ public:
             return Params(fields, error);
         } else if (WorldMapEnv::IsRecord(keyword)) {
             return m_env.Write(keyword, fields, error);
+        } else if (WorldMapWater::IsRecord(keyword)) {
+            return m_water.Write(keyword, fields, error);
         } else if (keyword == "chunk" || keyword == "deps") {
             const uint32_t kind = Number(Take(fields, "kind"));
             if (kind >= WORLD_MAP_KINDS) {
@@ -73,16 +78,14 @@ public:
     }
     Bytes Save () {
         if (!m_env.Empty()) {
-            std::string names;
-            for (const std::string & name : m_env.Names())
-                names += (names.empty() ? "" : ",") + name;
             m_chunks[WORLD_MAP_KIND_ENV | WORLD_MAP_STRIPPED]                  = m_env.Block();
-            m_chunks[WORLD_MAP_KIND_ENV | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(names);
+            m_chunks[WORLD_MAP_KIND_ENV | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(Joined(m_env.Names()));
         }
         if (!m_props.Empty()) {
             m_chunks[WORLD_MAP_KIND_PROPS | WORLD_MAP_STRIPPED]                  = m_props.Block();
             m_chunks[WORLD_MAP_KIND_PROPS | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(m_props.Names());
         }
+        SaveWater();
         HRiff riff = RiffCreate(WORLD_MAP_RIFF_TYPE);
         for (const auto & [id, data] : m_chunks) {
             TArray<uint8_t> * buffer = RiffChunkWriteLock(riff, id);
@@ -98,6 +101,22 @@ public:
     static std::string Take (Record & fields, const char name[]) { return WorldRecordTake(fields, name); }
 
 private:
+    static std::string Joined (const std::vector<std::string> & names) {
+        std::string joined;
+        for (const std::string & name : names)
+            joined += (joined.empty() ? "" : ",") + name;
+        return joined;
+    }
+    void SaveWater () {
+        if (m_water.HasWater()) {
+            m_chunks[WORLD_MAP_KIND_WATER | WORLD_MAP_STRIPPED]                  = m_water.WaterBlock();
+            m_chunks[WORLD_MAP_KIND_WATER | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(Joined(m_water.WaterNames()));
+        }
+        if (m_water.HasShore()) {
+            m_chunks[WORLD_MAP_KIND_SHORE | WORLD_MAP_STRIPPED]                  = m_water.ShoreBlock();
+            m_chunks[WORLD_MAP_KIND_SHORE | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(Joined(m_water.ShoreNames()));
+        }
+    }
     bool Params (Record & fields, std::string * error) {
         const std::vector<std::string> rect = WorldRecordSplit(Take(fields, "rect"));
         const std::vector<std::string> guid = WorldRecordSplit(Take(fields, "guid"));
@@ -147,6 +166,7 @@ private:
 
     std::map<uint32_t, Bytes> m_chunks;
     WorldMapEnv               m_env;
+    WorldMapWater             m_water;
     WorldMapProps             m_props;
 };
 

@@ -16,6 +16,8 @@
 //                                            the Environment block and its texture names
 //                                            (worldmapenv.h)
 //   props, prop, propkey, proptexture        the Props block and its names (worldmapprops.h)
+//   water, shore, shorechain                 the Water and Shore blocks and their names
+//                                            (worldmapwater.h)
 
 #include <cstdint>
 #include <string>

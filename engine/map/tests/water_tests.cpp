@@ -4,9 +4,13 @@
 
 #include "testing/qvtest.h"
 
+#include "base/rtl/str.h"
+#include "engine/map/tests/maptest.h"
 #include "engine/map/water/watercalc.h"
+#include "testing/world/worldmapwater.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -145,4 +149,48 @@ TEST(WaterColours, AlphasDecideVisibleAndReflective) {
     EXPECT_FALSE(WaterIsReflective(4, 0x80FFFFFF, 0xFF000000));
     EXPECT_TRUE(WaterIsReflective(1, 0x80FFFFFF, 0x80000000));
     EXPECT_FALSE(WaterIsReflective(0, 0x80FFFFFF, 0x80000000));
+}
+
+TEST(WaterData, QualityAndPatternNamesFromTheMapWriter) {
+    auto load = [](std::vector<std::string> lines, int32_t * quality, unsigned * nameCount) {
+        WorldMapWater writer;
+        std::string   error;
+        for (const std::string & line : lines)
+            ASSERT_TRUE(WorldReadRecords(line, [&](const std::string & keyword, WorldRecordFields & fields,
+                                                   std::string * fault) { writer.Write(keyword, fields, fault); },
+                                         &error)) << error;
+        std::wstring deps;
+        for (const std::string & name : writer.WaterNames())
+            deps += std::wstring(name.begin(), name.end()) + L'\0';
+        deps += L'\0';
+        const std::vector<uint8_t> block = writer.WaterBlock();
+        TArray<wchar_t>            names;
+        WaterLoadData((unsigned) block.size(), block.data(), deps.c_str(), quality, &names);
+        *nameCount = 0;
+        for (unsigned at = 0; at < names.Count(); at += StrLen(names.Ptr() + at) + 1)
+            ++*nameCount;
+    };
+    std::string patterns = "patterns=";
+    for (unsigned i = 0; i < 32; ++i)
+        patterns += (i ? ",frame" : "frame") + std::to_string(i);
+    int32_t  quality = -1;
+    unsigned count   = 0;
+    load({ "water quality=0 " + patterns }, &quality, &count);
+    EXPECT_EQ(0, quality);
+    EXPECT_EQ(32u, count);
+    load({ "water quality=7 " + patterns }, &quality, &count);
+    EXPECT_EQ(1, quality);
+    load({ "water version=2 " + patterns }, &quality, &count);
+    EXPECT_EQ(0, quality);
+    // Fewer than 32 names, or none: no pattern names, one log line.
+    for (const char * few : { "water patterns=a,b,c", "water" }) {
+        MapTestLog log;
+        load({ few }, &quality, &count);
+        EXPECT_EQ(0u, count) << few;
+        EXPECT_EQ(1u, log.Take().size()) << few;
+    }
+    // No block at all: quality 1.
+    TArray<wchar_t> names;
+    WaterLoadData(0, nullptr, nullptr, &quality, &names);
+    EXPECT_EQ(1, quality);
 }

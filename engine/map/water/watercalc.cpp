@@ -5,7 +5,11 @@
 #include <cmath>
 
 #include "base/rtl/error.h"
+#include "base/rtl/log.h"
 #include "base/rtl/math.h"
+#include "base/rtl/mem.h"
+#include "base/rtl/str.h"
+#include "engine/map/services/msread.h"
 
 namespace {
 
@@ -121,4 +125,26 @@ bool WaterIsVisible (uint32_t color1, uint32_t color2) {
 
 bool WaterIsReflective (unsigned technique, uint32_t color1, uint32_t color2) {
     return WaterUsesReflection(technique) && (color1 >> 24) != 0 && (color2 >> 24) != 0xFF;
+}
+
+void WaterLoadData (unsigned bytes, const void * data, const wchar_t deps[], int32_t * quality,
+                    TArray<wchar_t> * patternNames) {
+    const uint8_t * block = (const uint8_t *) data;
+    if (!block || !bytes)
+        *quality = 1;
+    else
+        *quality = bytes >= 5 && MapReadU32(block) == 1 && block[4] ? 1 : 0;
+
+    patternNames->SetCount(0);
+    const wchar_t * name = deps;
+    unsigned        count = 0;
+    for (; name && *name && count < WATER_PATTERN_FRAMES; ++count)
+        name += StrLen(name) + 1;
+    if (count < WATER_PATTERN_FRAMES) {
+        LogPrintf(2, "Water has %u of its %u pattern names: drawn without a pattern.\n", count,
+                  WATER_PATTERN_FRAMES);
+        return;
+    }
+    patternNames->SetCount((unsigned) (name - deps));
+    MemCopy(patternNames->Ptr(), deps, patternNames->Count() * sizeof(wchar_t));
 }

@@ -84,3 +84,11 @@ inline float WaterSurfaceHeight (float wave, float amplitude, float altitude) {
 // colour 1 has alpha and colour 2 is not opaque.
 bool WaterIsVisible (uint32_t color1, uint32_t color2);
 bool WaterIsReflective (unsigned technique, uint32_t color1, uint32_t color2);
+
+// The Water block and its dependency list (names one after another, ended
+// by an empty one): the reflection quality (1 without data; the block's
+// byte, as 0 or 1, for version 1 of at least 5 bytes; else 0) and the 32
+// pattern frame names. A list of fewer than 32 names, or with an empty one,
+// gives no names (the frames are solid grey), logged once.
+void WaterLoadData (unsigned bytes, const void * data, const wchar_t deps[], int32_t * quality,
+                    TArray<wchar_t> * patternNames);
