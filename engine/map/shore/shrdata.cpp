@@ -147,6 +147,10 @@ void ShoreBuildStrip (const MathRect & cell, const ShoreChain & chain, uint32_t 
             continue;
         const unsigned b    = vertices->Count();
         const bool     open = !chain.loop;
+        // 16-bit indexes: a cell of a chain with tens of thousands of points
+        // ends its strip where they would run out.
+        if (b + 4 > 0xFFFF)
+            break;
         add(i, false, 1.0f);
         add(i, open && i == 0, 0.0f);
         const MathVec2 & q      = chain.points[(i + 1) % n];

@@ -28,10 +28,11 @@ struct ShoreChain {
     ~ShoreChain ();
 };
 
-// The chains of a Shore block; deps are the chunk's names one after another,
-// ended by an empty one. Null (logged) for a block that is cut short, has
+// Appends the chains of a Shore block; deps are the chunk's names one after
+// another, ended by an empty one. False (logged) for a block that is cut short, has
 // another signature or version, an opacity outside [0, 1], a chain of fewer
-// than two points or a texture index beyond the names.
+// than two points or a texture index beyond the names; the chains read so
+// far are left in chains for the caller to free.
 bool ShoreImportChains (unsigned bytes, const void * data, const wchar_t deps[], TArray<ShoreChain *> * chains);
 
 // The strip vertex: position, Argb colour, uv (vertex format 0x109).

@@ -5,7 +5,7 @@
 
 #include "engine/map/shore/shrdata.h"
 #include "engine/map/tests/maptest.h"
-#include "testing/world/worldmapwater.h"
+#include "engine/map/tests/watertest.h"
 
 #include <cmath>
 #include <memory>
@@ -26,16 +26,8 @@ struct ShoreImported {
 // The records given to the map writer, imported with its names.
 void ShoreImportText (const std::vector<std::string> & lines, ShoreImported * out) {
     WorldMapWater writer;
-    std::string   error;
-    for (const std::string & line : lines) {
-        ASSERT_TRUE(WorldReadRecords(line, [&](const std::string & keyword, WorldRecordFields & fields,
-                                               std::string * fault) { writer.Write(keyword, fields, fault); },
-                                     &error)) << error;
-    }
-    std::wstring deps;
-    for (const std::string & name : writer.ShoreNames())
-        deps += std::wstring(name.begin(), name.end()) + L'\0';
-    deps += L'\0';
+    WaterTestWrite(lines, &writer);
+    const std::wstring deps = WaterTestDeps(writer.ShoreNames());
     const std::vector<uint8_t> block = writer.ShoreBlock();
     out->ok = ShoreImportChains((unsigned) block.size(), block.data(), deps.c_str(), &out->chains);
 }

@@ -6,8 +6,8 @@
 
 #include "base/rtl/str.h"
 #include "engine/map/tests/maptest.h"
+#include "engine/map/tests/watertest.h"
 #include "engine/map/water/watercalc.h"
-#include "testing/world/worldmapwater.h"
 
 #include <cmath>
 #include <string>
@@ -154,15 +154,8 @@ TEST(WaterColours, AlphasDecideVisibleAndReflective) {
 TEST(WaterData, QualityAndPatternNamesFromTheMapWriter) {
     auto load = [](std::vector<std::string> lines, int32_t * quality, unsigned * nameCount) {
         WorldMapWater writer;
-        std::string   error;
-        for (const std::string & line : lines)
-            ASSERT_TRUE(WorldReadRecords(line, [&](const std::string & keyword, WorldRecordFields & fields,
-                                                   std::string * fault) { writer.Write(keyword, fields, fault); },
-                                         &error)) << error;
-        std::wstring deps;
-        for (const std::string & name : writer.WaterNames())
-            deps += std::wstring(name.begin(), name.end()) + L'\0';
-        deps += L'\0';
+        WaterTestWrite(lines, &writer);
+        const std::wstring deps = WaterTestDeps(writer.WaterNames());
         const std::vector<uint8_t> block = writer.WaterBlock();
         TArray<wchar_t>            names;
         WaterLoadData((unsigned) block.size(), block.data(), deps.c_str(), quality, &names);

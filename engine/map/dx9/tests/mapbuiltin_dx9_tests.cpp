@@ -7,6 +7,7 @@
 // device's capability word has bit 0x200.
 
 #include "engine/gr/dx9/tests/dx9test.h"
+#include "engine/gr/dx9/tests/dx9baredevice.h"
 #include "engine/gr/dx9/tests/dx9shdrecbuild.h"
 
 #include "base/rtl/time.h"
@@ -164,19 +165,7 @@ TEST_F(MapBuiltinDx9, WaterSpecularPassShowsTheFogFactor) {
         m_dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
         m_dev->EndScene();
 
-        IDirect3DSurface9 * target = nullptr, * copy = nullptr;
-        m_dev->GetRenderTarget(0, &target);
-        m_dev->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-        uint32_t pixelValue = 0xDEADBEEF;
-        if (target && copy && m_dev->GetRenderTargetData(target, copy) == D3D_OK
-            && copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-            pixelValue = ((const uint32_t *) ((const uint8_t *) locked.pBits + locked.Pitch * (kSize / 2)))[kSize / 2];
-            copy->UnlockRect();
-        }
-        if (copy)
-            copy->Release();
-        if (target)
-            target->Release();
+        const uint32_t pixelValue = Dx9TestCentrePixel(m_dev, kSize);
         for (unsigned shift : { 0u, 8u, 16u })
             EXPECT_NEAR(c.level, (int) (pixelValue >> shift & 0xFF), 3) << c.haze << std::hex << " 0x" << pixelValue;
     }
