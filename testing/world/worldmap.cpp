@@ -3,6 +3,7 @@
 #include "testing/world/worldmap.h"
 #include "testing/world/worldmapblocks.h"
 #include "testing/world/worldmapenv.h"
+#include "testing/world/worldmapwater.h"
 #include "testing/world/worldmapprops.h"
 #include "testing/world/worldmapzones.h"
 #include "testing/world/worldput.h"
@@ -28,6 +29,8 @@ constexpr uint32_t WORLD_MAP_KIND_PROPS  = 4;
 constexpr uint32_t WORLD_MAP_KIND_ZONES  = 3;
 constexpr uint32_t WORLD_MAP_KIND_PARAMS = 12;
 constexpr uint32_t WORLD_MAP_KIND_SOUND  = 18;
+constexpr uint32_t WORLD_MAP_KIND_WATER  = 6;
+constexpr uint32_t WORLD_MAP_KIND_SHORE  = 16;
 constexpr uint32_t WORLD_MAP_KINDS       = 23;
 constexpr uint32_t WORLD_MAP_HEADER_SIG  = 0x39871124;
 constexpr uint32_t WORLD_MAP_PARAMS_SIG  = 0x5943EEEF;
@@ -59,6 +62,8 @@ public:
             return Params(fields, error);
         } else if (WorldMapEnv::IsRecord(keyword)) {
             return m_env.Write(keyword, fields, error);
+        } else if (WorldMapWater::IsRecord(keyword)) {
+            return m_water.Write(keyword, fields, error);
         } else if (keyword == "chunk" || keyword == "deps") {
             const uint32_t kind = Number(Take(fields, "kind"));
             if (kind >= WORLD_MAP_KINDS) {
@@ -94,6 +99,7 @@ public:
             m_chunks[WORLD_MAP_KIND_ZONES | WORLD_MAP_STRIPPED]                  = m_zones.Block();
             m_chunks[WORLD_MAP_KIND_ZONES | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(m_zones.Names());
         }
+        SaveWater();
         HRiff riff = RiffCreate(WORLD_MAP_RIFF_TYPE);
         for (const auto & [id, data] : m_chunks) {
             TArray<uint8_t> * buffer = RiffChunkWriteLock(riff, id);
@@ -109,6 +115,16 @@ public:
     static std::string Take (Record & fields, const char name[]) { return WorldRecordTake(fields, name); }
 
 private:
+    void SaveWater () {
+        if (m_water.HasWater()) {
+            m_chunks[WORLD_MAP_KIND_WATER | WORLD_MAP_STRIPPED]                  = m_water.WaterBlock();
+            m_chunks[WORLD_MAP_KIND_WATER | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(WorldRecordJoin(m_water.WaterNames()));
+        }
+        if (m_water.HasShore()) {
+            m_chunks[WORLD_MAP_KIND_SHORE | WORLD_MAP_STRIPPED]                  = m_water.ShoreBlock();
+            m_chunks[WORLD_MAP_KIND_SHORE | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(WorldRecordJoin(m_water.ShoreNames()));
+        }
+    }
     bool Params (Record & fields, std::string * error) {
         const std::vector<std::string> rect = WorldRecordSplit(Take(fields, "rect"));
         const std::vector<std::string> guid = WorldRecordSplit(Take(fields, "guid"));
@@ -158,6 +174,7 @@ private:
 
     std::map<uint32_t, Bytes> m_chunks;
     WorldMapEnv               m_env;
+    WorldMapWater             m_water;
     WorldMapProps             m_props;
     WorldMapBlocks            m_blocks;
     WorldMapZones             m_zones;

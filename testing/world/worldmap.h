@@ -20,6 +20,8 @@
 //                                            the Mission, Light, Locations, Collision and
 //                                            Sound blocks (worldmapblocks.h)
 //   zonedef, zonelayer, zonemodels, zone     the Zones block and its names (worldmapzones.h)
+//   water, shore, shorechain                 the Water and Shore blocks and their names
+//                                            (worldmapwater.h)
 
 #include <cstdint>
 #include <string>

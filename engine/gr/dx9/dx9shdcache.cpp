@@ -5,6 +5,8 @@
 
 #include "engine/gr/dx9/dx9shd.h"
 
+#include <algorithm>
+
 #include "base/rtl/error.h"
 #include "base/rtl/handle.h"
 #include "base/rtl/hash.h"
@@ -91,6 +93,7 @@ struct DxPixelShaderData : DxShaderData {
 
 struct DxVertexShaderData : DxShaderData {
     TList<DxVsEntry> entries{&DxVsEntry::dataLink};
+    bool             fogDirective = false;  // one shader per haze mode
 
     using DxShaderData::DxShaderData;
 };
@@ -99,6 +102,7 @@ using DxShaderDataTable = THash<DxShaderData, DxShaderDataKey>;
 
 struct DxShaderCache {
     TArray<uint32_t>          tokens{64};
+    TArray<uint32_t>          expanded{64};
     IDirect3DDevice9 *        device = nullptr;
     THash<DxVsEntry, DxVsKey> vsTable{&DxVsEntry::hashLink};
     TArray<DxShaderData *>    m_shaderData{64};
@@ -146,8 +150,8 @@ bool ShdCacheReduce (uint32_t * features) {
     return true;
 }
 
-// Pairs {constant id, register word} in record order, then sorted by id.
-void ShdCacheBuildMap (TArray<uint32_t> * map, const Dx9ShaderRecordView & view) {
+// Pairs {constant id, register word} in record order.
+void ShdCacheAddRecordPairs (TArray<uint32_t> * map, const Dx9ShaderRecordView & view) {
     for (unsigned i = 0; i < view.constCount; ++i) {
         const char * name = Dx9ShaderRecordName(view, i);
         uint32_t     word = Dx9ShaderRecordRegister(view, i);
@@ -157,6 +161,19 @@ void ShdCacheBuildMap (TArray<uint32_t> * map, const Dx9ShaderRecordView & view)
         map->Add(id);
         map->Add(word);
     }
+}
+
+// One past the last register the record's constants name.
+unsigned ShdCacheRecordConstTop (const Dx9ShaderRecordView & view) {
+    unsigned top = 0;
+    for (unsigned i = 0; i < view.constCount; ++i) {
+        uint32_t word = Dx9ShaderRecordRegister(view, i);
+        top           = std::max(top, (word & 0xFFFF) + (word >> 16));
+    }
+    return top;
+}
+
+void ShdCacheSortMap (TArray<uint32_t> * map) {
     uint32_t * pairs = map->Ptr();
     for (unsigned i = 2; i < map->Count(); i += 2) {
         uint32_t id = pairs[i], word = pairs[i + 1];
@@ -204,8 +221,12 @@ uint32_t DxShaderCache::AddData (const Dx9ShaderRecordView & record) {
         }
         if (isPixel)
             data = new DxPixelShaderData(key, id, true);
-        else
-            data = new DxVertexShaderData(key, id, false);
+        else {
+            auto * vsData         = new DxVertexShaderData(key, id, false);
+            CopyTokens(vsData->view);
+            vsData->fogDirective = Dx9ShaderHasFogDirective(tokens.Ptr(), tokens.Count());
+            data                 = vsData;
+        }
         m_shaderData[id] = data;
         table.Add(data, key.contentHash);
     }
@@ -238,7 +259,8 @@ IDirect3DPixelShader9 * DxShaderCache::GetPixelShader (const TArray<uint32_t> **
     DxPixelShaderData * data = static_cast<DxPixelShaderData *>(ptr);
     if (!data->shader) {
         if (!data->mapBuilt) {
-            ShdCacheBuildMap(&data->constMap, data->view);
+            ShdCacheAddRecordPairs(&data->constMap, data->view);
+            ShdCacheSortMap(&data->constMap);
             data->mapBuilt = true;
         }
         if (FAILED(createPixelShader(device, CopyTokens(data->view), &data->shader)))
@@ -254,11 +276,24 @@ IDirect3DVertexShader9 * DxShaderCache::GetPrecompiled (DxVsEntry * entry, uint3
     ASSERT(data->id == vertexShaderId);
     const DxShaderData * vsData = data;
     ASSERT(!vsData->isPixelShader);
-    static_cast<DxVertexShaderData *>(data)->entries.LinkTail(entry);
-    ShdCacheBuildMap(&entry->constMap, data->view);
+    auto * vertexData = static_cast<DxVertexShaderData *>(data);
+    vertexData->entries.LinkTail(entry);
+    ShdCacheAddRecordPairs(&entry->constMap, data->view);
+    const DWORD * program = CopyTokens(data->view);
+    if (vertexData->fogDirective) {
+        uint32_t haze = (entry->features & VS_FEATURE_HAZE_MASK) >> VS_FEATURE_HAZE_SHIFT;
+        if (!Dx9ShaderExpandFog(&expanded, &entry->constMap, tokens.Ptr(), tokens.Count(),
+                                ShdCacheRecordConstTop(data->view), haze)) {
+            entry->constMap.SetCount(0);
+            LogPrintf(2, "Precompiled vertex program %u refused.\n", vertexShaderId);
+            return nullptr;
+        }
+        program = (const DWORD *) expanded.Ptr();
+    }
+    ShdCacheSortMap(&entry->constMap);
     // The program comes from downloaded material data: a refusal is that
     // material's fault, and the draw code falls back without a shader.
-    HRESULT result = createVertexShader(device, CopyTokens(data->view), &entry->shader);
+    HRESULT result = createVertexShader(device, program, &entry->shader);
     if (FAILED(result)) {
         entry->shader = nullptr;
         LogPrintf(2, "Precompiled vertex program %u refused, result = 0x%x.\n", vertexShaderId, (unsigned) result);
@@ -328,7 +363,12 @@ IDirect3DVertexShader9 * Dx9ShaderCacheGetVertexShader (DxShaderCache * cache, c
                                                         unsigned boneCount) {
     DxVsKey key = {};
     key.vertexShaderId = vertexShaderId;
-    if (vertexShaderId == DX9_VS_GENERATED) {
+    if (vertexShaderId != DX9_VS_GENERATED) {
+        DxShaderData * data = vertexShaderId < cache->m_shaderData.Count() ? cache->m_shaderData[vertexShaderId] : nullptr;
+        if (data && !data->isPixelShader && static_cast<DxVertexShaderData *>(data)->fogDirective)
+            key.features = features & VS_FEATURE_HAZE_MASK;
+    }
+    else {
         ASSERT(texGenCount < arrsize(key.texGen));
         key.features    = features;
         key.fvf         = fvf;

@@ -60,3 +60,17 @@ enum : uint32_t {
 // caller treats it like a program Direct3D refused.
 bool Dx9ShaderGenVertex (TArray<uint32_t> * tokens, TArray<uint32_t> * constMap, uint32_t features,
                          uint32_t fvf, unsigned texGenCount, const uint32_t texGen[], unsigned boneCount);
+
+// The fog-factor directive of precompiled programs: this token, the operand
+// count 2 and the destination oD0.a or oD0 (write mask alpha or all).
+constexpr uint32_t VS_FOG_DIRECTIVE = 0x0000F000;
+
+// Whether a program (version token to end token) holds the directive.
+bool Dx9ShaderHasFogDirective (const uint32_t tokens[], unsigned count);
+// Copies the program into out with every directive replaced by the
+// instructions that write the fog factor of hazeMode (VS_HAZE_*), and adds
+// the constant pairs they need, placed from firstFreeConst up, to constMap.
+// A program without the directive is copied unchanged. False (logged) when
+// a directive is malformed or the program leaves no room for it.
+bool Dx9ShaderExpandFog (TArray<uint32_t> * out, TArray<uint32_t> * constMap, const uint32_t tokens[],
+                         unsigned count, unsigned firstFreeConst, uint32_t hazeMode);

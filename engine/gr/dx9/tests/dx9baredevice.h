@@ -5,6 +5,8 @@
 
 #include "testing/qvtest.h"
 
+#include <cstdint>
+
 #include <windows.h>
 #include <d3d9.h>
 
@@ -49,3 +51,23 @@ protected:
     HWND               m_window  = nullptr;
     IDirect3DDevice9 * m_device  = nullptr;
 };
+
+// The RGB of the pixel at the centre of the device's size x size back
+// buffer; 0xDEADBEEF's low bytes when it cannot be read.
+inline uint32_t Dx9TestCentrePixel (IDirect3DDevice9 * device, unsigned size) {
+    IDirect3DSurface9 * target = nullptr, * copy = nullptr;
+    device->GetRenderTarget(0, &target);
+    device->CreateOffscreenPlainSurface(size, size, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+    uint32_t       pixel = 0xDEADBEEF;
+    D3DLOCKED_RECT locked;
+    if (target && copy && device->GetRenderTargetData(target, copy) == D3D_OK
+        && copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+        pixel = ((const uint32_t *) ((const uint8_t *) locked.pBits + locked.Pitch * (size / 2)))[size / 2];
+        copy->UnlockRect();
+    }
+    if (copy)
+        copy->Release();
+    if (target)
+        target->Release();
+    return pixel & 0xFFFFFF;
+}

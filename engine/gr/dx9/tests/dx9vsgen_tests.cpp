@@ -209,22 +209,7 @@ protected:
         m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, stride);
         m_device->EndScene();
 
-        IDirect3DSurface9 * target = nullptr, * copy = nullptr;
-        m_device->GetRenderTarget(0, &target);
-        m_device->CreateOffscreenPlainSurface(kSize, kSize, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-        uint32_t pixel = 0xDEADBEEF;
-        if (target && copy && m_device->GetRenderTargetData(target, copy) == D3D_OK) {
-            D3DLOCKED_RECT locked;
-            if (copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
-                pixel = ((const uint32_t *) ((const uint8_t *) locked.pBits + locked.Pitch * (kSize / 2)))[kSize / 2];
-                copy->UnlockRect();
-            }
-        }
-        if (copy)
-            copy->Release();
-        if (target)
-            target->Release();
-        return pixel & 0xFFFFFF;
+        return Dx9TestCentrePixel(m_device, kSize);
     }
 
     static constexpr int kSize = 16;
