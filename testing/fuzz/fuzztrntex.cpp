@@ -1,8 +1,11 @@
-// What the terrain's data code calls of its texturing, which needs the
-// graphics layer this build leaves out: no texture loads, so there is
-// nothing to release, and the import keeps its rule on the texture count.
+// What the terrain's data code calls of its texturing and its task
+// scheduler, which need the graphics layer this build leaves out: no texture
+// loads and no task runs, so there is nothing to release, and the import
+// keeps its rule on the texture count.
 
 #include "engine/terrain/terrain.h"
+#include "engine/terrain/trntask.h"
+#include "engine/terrain/trnupdate.h"
 
 TrnTexturing::TrnTexturing () {}
 
@@ -15,3 +18,15 @@ bool TrnSetTileTextures (TerrainRecord *, unsigned count, const wchar_t * const[
 void TrnSetSunAngle (TerrainRecord *, float) {}
 
 void TrnSetShiny (TerrainRecord *, const wchar_t[], float, float, float, float) {}
+
+TrnTaskMgr::TrnTaskMgr () {}
+
+TrnTaskMgr::~TrnTaskMgr () {}
+
+TrnUpdateState::~TrnUpdateState () {
+    MemFree(hiStaging);
+}
+
+void TrnApplyPrefs (TerrainRecord *) {}
+
+void TrnFlushTasks (TerrainRecord *) {}
