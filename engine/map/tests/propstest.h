@@ -25,10 +25,12 @@ inline std::string PropWallModel (const std::string & extra = {}) {
         + extra;
 }
 
-struct PropsText {
+// A map writer's stripped block with its dependency names.
+struct BlockText {
     std::vector<uint8_t> block;
     std::wstring         names;  // double-zero terminated
 };
+using PropsText = BlockText;
 
 struct FullProp {
     unsigned                     nameIndex;
@@ -123,6 +125,22 @@ inline std::wstring DependencyNames (const std::string & joined) {
     return names + L'\0';
 }
 
+// The block one map writer makes of the records in text.
+template <class Writer>
+BlockText StrippedBlock (const std::string & text, const char notOurs[]) {
+    Writer      writer;
+    std::string error;
+    const bool  read = WorldReadRecords(
+        text,
+        [&](const std::string & keyword, WorldRecordFields & fields, std::string * fault) {
+            if (!writer.Read(keyword, fields, fault))
+                *fault = notOurs;
+        },
+        &error);
+    EXPECT_TRUE(read) << error;
+    return { writer.Block(), DependencyNames(writer.Names()) };
+}
+
 class PropsTest : public ModelInstTest {
 protected:
     void SetUp () override {
@@ -148,17 +166,7 @@ protected:
     }
     // The map writer's stripped block of prop records.
     static PropsText Stripped (const std::string & text) {
-        WorldMapProps writer;
-        std::string   error;
-        const bool    read = WorldReadRecords(
-            text,
-            [&](const std::string & keyword, WorldRecordFields & fields, std::string * fault) {
-                if (!writer.Read(keyword, fields, fault))
-                    *fault = "not a props record";
-            },
-            &error);
-        EXPECT_TRUE(read) << error;
-        return { writer.Block(), DependencyNames(writer.Names()) };
+        return StrippedBlock<WorldMapProps>(text, "not a props record");
     }
     static bool Bloat (const PropsText & text, TArray<uint8_t> * full, MapProgress * progress = nullptr) {
         MapProgress own(nullptr, 0);

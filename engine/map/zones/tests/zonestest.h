@@ -18,10 +18,7 @@ constexpr uint32_t ZONE_TREE = 0x5500;
 // A stone with a level-0 cylinder alone: radius 0.
 constexpr uint32_t ZONE_STONE = 0x5501;
 
-struct ZonesText {
-    std::vector<uint8_t> block;
-    std::wstring         names;  // double-zero terminated
-};
+using ZonesText = BlockText;
 
 class ZonesTest : public PropsTest {
 protected:
@@ -39,17 +36,7 @@ protected:
         PropsTest::TearDown();
     }
     static ZonesText Stripped (const std::string & text) {
-        WorldMapZones writer;
-        std::string   error;
-        const bool    read = WorldReadRecords(
-            text,
-            [&](const std::string & keyword, WorldRecordFields & fields, std::string * fault) {
-                if (!writer.Read(keyword, fields, fault))
-                    *fault = "not a zones record";
-            },
-            &error);
-        EXPECT_TRUE(read) << error;
-        return { writer.Block(), DependencyNames(writer.Names()) };
+        return StrippedBlock<WorldMapZones>(text, "not a zones record");
     }
     bool Bloat (const ZonesText & text, TArray<uint8_t> * full) const {
         return ZonesBloat(m_rect, 0, (unsigned) text.block.size(), text.block.data(), full);
