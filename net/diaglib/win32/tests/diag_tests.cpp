@@ -349,7 +349,9 @@ TEST_F(Diag, AProgramPlantedInTheProgramFolderIsNotRun) {
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
     std::filesystem::path folder = std::filesystem::path(exe).parent_path();
     std::filesystem::path planted = folder / "ipconfig.exe";
-    std::filesystem::copy_file(folder / "diag_planted.exe", planted, std::filesystem::copy_options::overwrite_existing);
+    // A run cut short leaves its copy, which the runtime will not overwrite under Wine.
+    std::filesystem::remove(planted);
+    std::filesystem::copy_file(folder / "diag_planted.exe", planted);
     std::filesystem::path marker = std::filesystem::path(TestDataDir()) / "planted-ran";
     std::filesystem::remove(marker);
     SetEnvironmentVariableW(L"QV_DIAG_PLANTED_MARKER", marker.wstring().c_str());
