@@ -125,6 +125,10 @@ protected:
         ASSERT_TRUE(m_context && m_context->device);
     }
     void TearDown () override {
+        if (m_device && !m_handles.empty())
+            GrDeviceSendCommands(m_device);
+        for (void * handle : m_handles)
+            HandleClose(handle);
         if (m_device)
             HandleClose(m_device);
         PropContextSet(nullptr);
@@ -133,7 +137,15 @@ protected:
         Dx9Test::TearDown();
     }
     unsigned DeviceId () const { return GrDeviceFromHandle(m_device)->GetId(); }
+    // A handle the test closes at its end, after the queued commands and
+    // before the device.
+    template <class H>
+    H Keep (H handle) {
+        m_handles.push_back(handle);
+        return handle;
+    }
 
+    std::vector<void *> m_handles;
     PropContext *     m_prop    = nullptr;
     HGrDevice         m_device  = nullptr;
     IDx9::DxContext * m_context = nullptr;

@@ -49,16 +49,7 @@ protected:
     void TearDown () override {
         for (uint32_t id : m_ids)
             Dx9ShaderCacheReleaseData(m_cache, id);
-        if (m_device)
-            GrDeviceSendCommands(m_device);
-        for (void * handle : m_handles)
-            HandleClose(handle);
         Dx9CoreDeviceTest::TearDown();
-    }
-    template <class H>
-    H Keep (H handle) {
-        m_handles.push_back(handle);
-        return handle;
     }
     // A vertex program registered as material data carries it.
     uint32_t Register (const MapBuiltinCode & code) {
@@ -78,7 +69,6 @@ protected:
     IDx9::DxShaderCache * m_cache       = nullptr;
     HGrTexture            m_textures[4] = {};
     std::vector<uint32_t> m_ids;
-    std::vector<void *>   m_handles;
 };
 
 } // namespace

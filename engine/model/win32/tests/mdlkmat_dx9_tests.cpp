@@ -28,18 +28,6 @@ protected:
         GrTransformMultiplyPerspective(GR_TRANSFORM_PROJECTION, 1.1f, 1000, 1, GR_PERSPECTIVE_VERTICAL);
         GrTransformLookAt(GR_TRANSFORM_VIEW, { 0, -50, 0 }, { 0, 0, 0 }, { 0, 0, 1 });
     }
-    void TearDown () override {
-        if (m_device)
-            GrDeviceSendCommands(m_device);
-        for (void * handle : m_handles)
-            HandleClose(handle);
-        Dx9CoreDeviceTest::TearDown();
-    }
-    template <class H>
-    H Keep (H handle) {
-        m_handles.push_back(handle);
-        return handle;
-    }
     // The colour at the centre of a box drawn with the material.
     uint32_t Centre (HGrMaterial material) {
         HGrGeoset   geoset   = GrBuildBoxGeoset({ -5, -5, -5 }, { 5, 5, 5 });
@@ -65,8 +53,6 @@ protected:
         }
         return true;
     }
-
-    std::vector<void *> m_handles;
 };
 
 // Grey loaded, red modulated once (low quality) or twice (high); the
