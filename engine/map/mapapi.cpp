@@ -13,7 +13,9 @@
 #include "engine/map/occluders/occluders.h"
 #include "engine/map/overlay/ovlocal.h"
 #include "engine/map/props/props.h"
+#include "engine/map/shore/shore.h"
 #include "engine/map/sound/mapsound.h"
+#include "engine/map/water/water.h"
 #include "engine/map/zones/zones.h"
 #include "engine/model/model.h"
 #include "engine/path/pathdebug.h"
@@ -93,14 +95,15 @@ void SetOccluderCullData (Map * map, const MathVec3 & eye) {
 
 // The sky and what flies in it stay around the eye: they are drawn from a
 // view with the eye at the origin, lit by the map's own light zone. models
-// receives them alone.
-void DrawAbove (Map * map, TArray<HGrModel> * models) {
+// receives them alone; the water joins them when asked for and in view.
+void DrawAbove (Map * map, const MathVec3 & eye, const MathVec3 & target, const MathVec3 & up, bool water,
+                TArray<HGrModel> * models) {
     GrTransformPush(GR_TRANSFORM_VIEW);
     GrTransformLoadIdentity(GR_TRANSFORM_VIEW);
-    const MathVec3 & eye = map->eye;
-    GrTransformLookAt(GR_TRANSFORM_VIEW, { 0, 0, 0 },
-                      { map->target.x - eye.x, map->target.y - eye.y, map->target.z - eye.z }, map->up);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, { 0, 0, 0 }, { target.x - eye.x, target.y - eye.y, target.z - eye.z }, up);
     EnvDraw(*map->environment, eye, models);
+    if (water && (map->drawFlags & DRAW_FLAG_WATER) && map->environment->water)
+        WaterDraw(*map->environment->water, eye, models);
     if (models->Count()) {
         GrModelArraySetFrustum(models->Count(), models->Ptr());
         EnvSelectLightZone(map->environment, 2);
@@ -128,6 +131,8 @@ void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & tar
 
     if (map->environment)
         EnvUpdate(map->environment, elapsedSeconds, target, dir);
+    if (map->shore)
+        ShoreUpdate(map->shore, elapsedSeconds, MapGetWaterLevel(), eye);
     const bool recomputed = UpdateVisibility(map, eye);
     if (!(map->updateFlags & UPDATE_FLAG_UPDATED))
         MapVisSetAllVisible();
@@ -136,11 +141,13 @@ void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & tar
         map->updateFlags |= UPDATE_FLAG_RESET;
     }
     // The environment's second light is the sun, its first the ambient light.
-    // The shore is not built: it takes no light yet.
-    if (map->terrain && map->environment) {
+    if (map->environment) {
         const EnvLightParams light = EnvGetLightParams(*map->environment);
-        TrnSetLight(map->terrain, light.color2, light.intensity2, light.color1, light.intensity1,
-                    EnvGetSunDirection(*map->environment));
+        const MathVec3 &     sun   = EnvGetSunDirection(*map->environment);
+        if (map->terrain)
+            TrnSetLight(map->terrain, light.color2, light.intensity2, light.color1, light.intensity1, sun);
+        if (map->shore)
+            ShoreSetLight(map->shore, sun, light.color2, light.intensity2, light.color1, light.intensity1);
     }
     // A frame that recast the visibility leaves the terrain's work for the next.
     if (map->terrain)
@@ -177,6 +184,8 @@ void MapDraw (float elapsedSeconds, TArray<HGrModel> * models, TArray<HGrModel> 
         ZonesDraw(map->zones, ZONES_PASS_NORMAL, elapsedSeconds, map->frameCount, models);
     if (map->terrain)
         TrnDraw(map->terrain, TRN_PASS_MAIN, models);
+    if (map->shore && (map->drawFlags & DRAW_FLAG_WATER))
+        ShoreDraw(map->shore, models);
     const bool visDebug = MapPrefGet(MAP_PREF_VIS_DEBUG) == 1 && MapVisDebugQuad();
     if (visDebug)
         MapVisDebugDraw(models);
@@ -188,7 +197,7 @@ void MapDraw (float elapsedSeconds, TArray<HGrModel> * models, TArray<HGrModel> 
     // data, which the world's models and the caller's later ones need.
     TArray<HGrModel> above(8);
     if (map->environment)
-        DrawAbove(map, &above);
+        DrawAbove(map, map->eye, map->target, map->up, true, &above);
     SetOccluderCullData(map, map->eye);
     GrModelArraySetFrustum(models->Count(), models->Ptr());
     if (models2 && models2->Count())
@@ -207,11 +216,50 @@ void MapDraw (float elapsedSeconds, TArray<HGrModel> * models, TArray<HGrModel> 
     }
 }
 
-// Only the water reflects, and it renders its reflection itself: without
-// it there is nothing to mirror.
-void MapDrawReflection (float, unsigned count, const HGrModel models[]) {
+// The world seen from the eye mirrored in the water, rendered by the water
+// into its reflection target; the preference and the environment's mask
+// choose what is mirrored.
+void MapDrawReflection (float elapsedSeconds, unsigned count, const HGrModel models[]) {
     ASSERT(!count || models);
-    Current();
+    Map * map = Current();
+    if (!(map->drawFlags & DRAW_FLAG_WATER) || !map->environment || !map->environment->water ||
+        !EnvIsWaterReflective(*map->environment))
+        return;
+    if (map->renderModels.Count())
+        ErrorAssert("!map->renderModels.Count()", __FILE__, __LINE__);
+    const float    level  = map->environment->water->surfaceHeight;
+    const MathVec3 eye    = { map->eye.x, map->eye.y, 2 * level - map->eye.z };
+    const MathVec3 target = { map->target.x, map->target.y, 2 * level - map->target.z };
+    GrTransformPush(GR_TRANSFORM_VIEW);
+    GrTransformLoadIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, { 0, 0, -1 });
+    ModelViewSet(eye, GrTransformScreenToWorldDir(0, 0));
+
+    const unsigned   r    = MapPrefGet(MAP_PREF_REFLECTIONS);
+    const unsigned   mask = EnvGetReflectionMask(*map->environment);
+    TArray<HGrModel> & out = map->renderModels;
+    if (r >= 2) {
+        if ((mask & 1) || r == 3)
+            for (unsigned i = 0; i < count; ++i)
+                out.Add(models[i]);
+        if ((mask & 2) || r == 3) {
+            if (map->props)
+                PropsDraw(map->props, true, elapsedSeconds, map->frameCount, &out, nullptr);
+            if (map->zones)
+                ZonesDraw(map->zones, ZONES_PASS_REFLECTION, elapsedSeconds, map->frameCount, &out);
+        }
+    }
+    if (map->terrain && ((r > 0 && (mask & 4)) || r == 3))
+        TrnDraw(map->terrain, TRN_PASS_REFLECTION, &out);
+    SetOccluderCullData(map, eye);
+    GrModelArraySetFrustum(out.Count(), out.Ptr());
+    TArray<HGrModel> above(8);
+    DrawAbove(map, eye, target, { 0, 0, -1 }, false, &above);
+    for (HGrModel model : above)
+        out.Add(model);
+    WaterRenderReflection(map->environment->water, out.Count(), out.Ptr());
+    out.SetCount(0);
+    GrTransformPop(GR_TRANSFORM_VIEW, 1);
 }
 
 void MapRenderView (const MathVec3 & eye, const MathVec3 & target, const MathVec3 & up, HGrTexture renderTarget) {

@@ -30,6 +30,20 @@ void MapEnvDestroy (unsigned stage, Map * map);
 int  MapEnvLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
                  const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
 
+// A map without a Water block gets a water of the creation values; without
+// a device there is none.
+void MapWaterCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
+void MapWaterDestroy (unsigned stage, Map * map);
+int  MapWaterLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
+                   const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
+
+// A map without a Shore block has no shore lines; a block that does not
+// read fails the load.
+void MapShoreCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
+void MapShoreDestroy (unsigned stage, Map * map);
+int  MapShoreLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
+                   const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
+
 void MapOccludersCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
 void MapOccludersDestroy (unsigned stage, Map * map);
 int  MapOccludersLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,

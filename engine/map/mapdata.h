@@ -83,6 +83,8 @@ struct Props;
 struct Collision;
 struct MapSound;
 struct Zones;
+struct Water;
+struct Shore;
 
 struct Map {
     uint32_t          type;
@@ -109,10 +111,10 @@ struct Map {
     uint32_t          drawFlags;
     TArray<HGrModel>  renderModels;
     Occluders *       occluders;
-    void *            shore;
+    Shore *           shore;
     MapSound *        sound;
     MapVisData *      visData;
-    void *            water;
+    Water *           water;
     Zones *           zones;
     CMapOverlayList   overlays;
 

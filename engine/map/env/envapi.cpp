@@ -6,6 +6,8 @@
 #include "engine/gr/gr.h"
 #include "engine/map/env/envfireworks.h"
 #include "engine/map/env/envname.h"
+#include "engine/map/sky/sky.h"
+#include "engine/map/water/water.h"
 #include "engine/model/model.h"
 #include "engine/services/postproc/postproc.h"
 
@@ -154,11 +156,23 @@ void EnvApplyFadeRange (const EnvSettings & s) {
     GrDeviceSetFadeRange(nullptr, -s.hazeBottom, -s.hazeTop);
 }
 
-void EnvSetup (Environment * env, const MathRect & worldRect) {
+void EnvSetup (Environment * env, const MathRect & worldRect, TerrainRecord * terrain, Water * water) {
     env->windDirection = { 1.0f, 0.0f, 0.0f };
+    env->water         = water;
     env->current       = env->envGlobal.settings;
     env->lastFogScale  = s_envFogScale;
     EnvLightSetup(&env->light, worldRect, env->envGlobal.settings);
+    env->clouds         = new CloudLayers;
+    env->sky            = new Sky;
+    env->sky->m_farDist = ENV_FAR_DISTANCE;
+    CloudLayersSetup(env->clouds, *env, terrain, worldRect);
+    if (water) {
+        const EnvSettings & global = env->envGlobal.settings;
+        if (global.waterTexture[0])
+            WaterSetBaseTexture(water, global.waterTexture[0]);
+        if (global.waterTexture[1])
+            WaterSetPerturbationTexture(water, global.waterTexture[1]);
+    }
 
     Partition & partition   = env->partition;
     partition.m_entryOffset = (int) LinkOffsetOf(&EnvEntry::partitionEntry);
@@ -194,6 +208,14 @@ void EnvUpdateWind (Environment * env, float elapsedSeconds, const EnvSettings &
     ModelSetWind({ v.x * s.windSpeed, v.y * s.windSpeed, v.z * s.windSpeed });
 }
 
+// The water takes a texture name when it changes, an empty one for none.
+void EnvUpdateWaterNames (Water * water, const EnvSettings & current, const EnvSettings & result) {
+    if (result.waterTexture[0] != current.waterTexture[0])
+        WaterSetBaseTexture(water, result.waterTexture[0] ? result.waterTexture[0] : L"");
+    if (result.waterTexture[1] != current.waterTexture[1])
+        WaterSetPerturbationTexture(water, result.waterTexture[1] ? result.waterTexture[1] : L"");
+}
+
 void EnvUpdateWaterInput (Environment * env, const EnvSettings & s) {
     EnvWaterInput & in = env->waterInput;
     in.altitude        = s.waterAltitude;
@@ -210,17 +232,18 @@ void EnvUpdateWaterInput (Environment * env, const EnvSettings & s) {
 
 Environment * EnvCreateDefault (const MathRect & worldRect) {
     Environment * env = EnvDataCreate();
-    EnvSetup(env, worldRect);
+    EnvSetup(env, worldRect, nullptr, nullptr);
     return env;
 }
 
-Environment * EnvLoad (const MathRect & worldRect, unsigned bytes, const void * data, const wchar_t deps[]) {
+Environment * EnvLoad (const MathRect & worldRect, unsigned bytes, const void * data, const wchar_t deps[],
+                       TerrainRecord * terrain, Water * water) {
     Environment * env = EnvDataCreate();
     if (!EnvDataImport(env, bytes, data, deps)) {
         EnvDataDestroy(env);
         return nullptr;
     }
-    EnvSetup(env, worldRect);
+    EnvSetup(env, worldRect, terrain, water);
     return env;
 }
 
@@ -230,6 +253,12 @@ void EnvDestroy (Environment * env) {
     EnvFireworksStop(env);
     PartitionClear(&env->partition);
     PartitionDestroy(&env->partition);
+    if (env->clouds)
+        CloudLayersDestroy(env->clouds);
+    if (env->sky)
+        SkyDestroy(env->sky);
+    delete env->clouds;
+    delete env->sky;
     EnvLightDestroy(&env->light);
     EnvDataDestroy(env);
 
@@ -268,7 +297,7 @@ void EnvFade (Environment * env, unsigned fromTag, unsigned toTag, float) {
 }
 
 void EnvFireworksStart (Environment * env, const wchar_t * const textures[4], const wchar_t sound[],
-                        const wchar_t *, int32_t palette) {
+                        const wchar_t skyTexture[], int32_t palette) {
     if (env->fireworks)
         return;
     env->fireworks = EnvFireworksCreate(textures, sound, palette);
@@ -289,8 +318,8 @@ void EnvFireworksStart (Environment * env, const wchar_t * const textures[4], co
         EnvNameRelease(s.skyLayerTexture[layer]);
         s.skyLayerTexture[layer] = nullptr;
     }
-    // The sky texture joins the sky's texture set once the sky is drawn.
     env->skySelection.changed = true;
+    SkyAddTexture(env->sky, *env, skyTexture);
 }
 
 void EnvFireworksStop (Environment * env) {
@@ -387,16 +416,26 @@ void EnvUpdate (Environment * env, float elapsedSeconds, const MathVec3 & target
     if (result.windGust > 0.0f || !EnvSameWind(result, current))
         EnvUpdateWind(env, elapsedSeconds, result);
 
+    CloudLayersAdvance(env->clouds, env, elapsedSeconds, env->windDirection);
     EnvLightUpdate(&env->light, view, current, result);
+    SkyUpdate(env->sky, env, elapsedSeconds, result);
     EnvUpdateWaterInput(env, result);
+    if (env->water) {
+        EnvUpdateWaterNames(env->water, current, result);
+        uint8_t sun[3];
+        for (unsigned i = 0; i < 3; ++i)
+            sun[i] = (uint8_t) std::fmin(255.0f, result.lightColor2[i] * result.lightIntensity2);
+        WaterUpdate(env->water, elapsedSeconds, target, env->light.sunDirection, sun, env->waterInput,
+                    &env->waterReflective);
+    }
 
     env->current      = result;
     env->lastFogScale = s_envFogScale;
 }
 
-// The cloud layers and the sky have no models of their own yet: their
-// selection lists wait for them.
-void EnvDraw (const Environment & env, const MathVec3 &, TArray<HGrModel> * models) {
+void EnvDraw (const Environment & env, const MathVec3 & eye, TArray<HGrModel> * models) {
+    CloudLayersDraw(*env.clouds, env, eye, models);
+    SkyDraw(env.sky, env.current, models);
     if (env.fireworks)
         EnvFireworksDraw(*env.fireworks, models);
 }
@@ -423,6 +462,10 @@ unsigned EnvGetWaterKind (const Environment & env) {
 
 unsigned EnvGetReflectionMask (const Environment & env) {
     return env.current.reflectionMask;
+}
+
+bool EnvIsWaterReflective (const Environment & env) {
+    return env.waterReflective != 0;
 }
 
 const uint8_t * EnvGetFogColor (const Environment & env) {

@@ -6,10 +6,16 @@
 #include "engine/gr/grmodel.h"
 #include "engine/map/env/envdata.h"
 
+struct TerrainRecord;
+struct Water;
+
 // A global environment of the default settings and no placed ones.
 Environment * EnvCreateDefault (const MathRect & worldRect);
-// Reads an environment data block; null when it is broken.
-Environment * EnvLoad (const MathRect & worldRect, unsigned bytes, const void * data, const wchar_t deps[]);
+// Reads an environment data block; null when it is broken. The terrain (may
+// be null) gives the cloud layers their masks; the water (may be null) is
+// updated with the blended water settings every frame.
+Environment * EnvLoad (const MathRect & worldRect, unsigned bytes, const void * data, const wchar_t deps[],
+                       TerrainRecord * terrain = nullptr, Water * water = nullptr);
 void          EnvDestroy (Environment * env);
 
 // Gives the environment tagged from (or the global one when no placed
@@ -38,6 +44,7 @@ float EnvGetFogScale ();
 float            EnvGetWaterAltitude (const Environment & env);
 unsigned         EnvGetWaterKind (const Environment & env);
 unsigned         EnvGetReflectionMask (const Environment & env);
+bool             EnvIsWaterReflective (const Environment & env);
 const uint8_t *  EnvGetFogColor (const Environment & env);
 float            EnvGetPropRange (const Environment & env);
 float            EnvGetWindFactor (const Environment & env);

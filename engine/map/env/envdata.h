@@ -11,6 +11,9 @@
 #include <cstdint>
 
 struct EnvFireworks;
+struct CloudLayers;
+struct Sky;
+struct Water;
 
 struct EnvTag {
     uint32_t value;
@@ -62,6 +65,10 @@ struct Environment {
     EnvSelectionList   cloudSelection;
     EnvSelectionList   skySelection;
     EnvWaterInput      waterInput{};
+    CloudLayers *      clouds = nullptr;
+    Sky *              sky    = nullptr;
+    Water *            water  = nullptr;  // the map's, when it has one
+    int32_t            waterReflective = 0;
 };
 
 // An environment whose global settings are the defaults.

@@ -50,7 +50,7 @@ int MapEnvLoad (unsigned, const wchar_t[], unsigned, unsigned, unsigned bytes, c
                 const wchar_t dependencies[], MapProgress *, Map * map) {
     if (!EnvHasDevice())
         return 1;
-    map->environment = EnvLoad(EnvWorldRect(*map), bytes, data, dependencies);
+    map->environment = EnvLoad(EnvWorldRect(*map), bytes, data, dependencies, map->terrain, map->water);
     return map->environment ? 1 : 0;
 }
 
@@ -88,10 +88,4 @@ EnvLightParams MapGetEnvLightParams (unsigned type) {
         case 1: return env ? EnvGetGlobalLightParams(*env) : EnvLightParamsOf(g_envDefaultSettings);
     }
     ASSERT_SWITCH(type);
-}
-
-// The water's surface without its waves, which come with the water.
-float MapGetWaterLevel () {
-    const Environment * env = CurrentEnv();
-    return -(env ? EnvGetWaterAltitude(*env) : g_envDefaultSettings.waterAltitude);
 }

@@ -8,6 +8,7 @@
 #include "engine/map/env/envname.h"
 #include "engine/map/map.h"
 #include "engine/map/mapdata.h"
+#include "engine/map/sky/sky.h"
 #include "engine/map/tests/maptest.h"
 #include "engine/model/mdlanim.h"
 #include "engine/model/model.h"
@@ -15,7 +16,9 @@
 #include "testing/qvtest.h"
 #include "testing/world/worldmap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 namespace {
 
@@ -478,6 +481,7 @@ TEST_F(EnvTest, FadesCopyTaggedSettings) {
     EXPECT_TRUE(m_env->cloudSelection.changed && m_env->skySelection.changed);
     Update(-2000, -2000);
     EXPECT_FLOAT_EQ(250.0f, m_env->current.fogStart);
+    log.Take();  // the update's sky rebuild: its texture file does not exist
 
     // A to-tag on the global environment: A takes the global settings, in
     // place but for its circle.
@@ -485,7 +489,7 @@ TEST_F(EnvTest, FadesCopyTaggedSettings) {
     EXPECT_FLOAT_EQ(250.0f, m_env->envArray[0]->settings.fogStart);
     EXPECT_FLOAT_EQ(0.0f, m_env->envArray[0]->settings.posX);
     EXPECT_FLOAT_EQ(10000.0f, m_env->envArray[0]->settings.innerRadiusSq);
-    EXPECT_TRUE(log.Take().empty());
+    EXPECT_EQ(std::vector<std::wstring>{}, log.Take());
 }
 
 TEST_F(EnvTest, FogScalePropRangeWindAndSun) {
@@ -697,6 +701,10 @@ TEST_F(EnvTest, AShowTurnsTheGlobalSettingsToNightUntilItStops) {
 
     EnvFireworksStart(m_env, ENV_SHOW_TEXTURES, nullptr, L"night.dds", 0);
     ASSERT_TRUE(m_env->fireworks);
+    const TArray<SkyTexture> & skyTextures = m_env->sky->textures;
+    EXPECT_TRUE(std::any_of(skyTextures.begin(), skyTextures.end(),
+                            [] (const SkyTexture & t) { return !wcscmp(t.name, L"night.dds"); }))
+        << "the show's sky joins the sky's textures";
     const EnvSettings & s = m_env->envGlobal.settings;
     EXPECT_FLOAT_EQ(0.6f, s.blurLevel);
     EXPECT_EQ(0, s.fogColor[0] | s.fogColor[1] | s.fogColor[2]);
@@ -715,8 +723,8 @@ TEST_F(EnvTest, AShowTurnsTheGlobalSettingsToNightUntilItStops) {
     EXPECT_EQ(0, m_env->current.fogColor[2]);
     TArray<HGrModel> models;
     EnvDraw(*m_env, { 0, 0, -100 }, &models);
-    ASSERT_EQ(1u, models.Count());
-    EXPECT_EQ(m_env->fireworks->model, models[0]);
+    ASSERT_EQ(2u, models.Count()) << "the sky's dome, then the show";
+    EXPECT_EQ(m_env->fireworks->model, models[1]);
 
     // A second start changes nothing.
     EnvFireworks * show = m_env->fireworks;
@@ -731,7 +739,7 @@ TEST_F(EnvTest, AShowTurnsTheGlobalSettingsToNightUntilItStops) {
     EXPECT_EQ(0u, EnvFireworksLiveEvents());
     models.SetCount(0);
     EnvDraw(*m_env, { 0, 0, -100 }, &models);
-    EXPECT_EQ(0u, models.Count());
+    EXPECT_EQ(1u, models.Count()) << "the sky's dome alone";
 
     // A stop without a show only has the sky rebuilt.
     m_env->skySelection.changed = false;

@@ -366,7 +366,7 @@ TEST_F(MapApiTest, TheVisibilityDebugPictureGreysHiddenCellsAndGoesWithTheMap) {
     EXPECT_FALSE(MapVisDebugTexture());
     MapDraw(0, &models, nullptr, nullptr, nullptr);
     const unsigned plain    = models.Count();
-    const unsigned textures = GrTextureGetCount();  // the ground's among them
+    const unsigned textures = GrTextureGetCount();  // the ground's and the sky's among them
 
     MapPrefSet(MAP_PREF_VIS_DEBUG, 1);
     MapUpdate(0, eye, target, up, &dir);
@@ -409,9 +409,9 @@ TEST_F(MapApiTest, TheVisibilityDebugPictureGreysHiddenCellsAndGoesWithTheMap) {
     MapDraw(0, &models, nullptr, nullptr, nullptr);
     EXPECT_EQ(plain, models.Count());
     // The terrain's tile atlas, its one tile's texture and its chunks' light
-    // maps and far textures go with the map.
+    // maps and far textures go with the map, as does the sky's placeholder.
     const TerrainRecord * terrain         = m_map->terrain;
-    unsigned              terrainTextures = 1 + terrain->texturing.tiles.tiles.Count();
+    unsigned              terrainTextures = 2 + terrain->texturing.tiles.tiles.Count();
     for (uint32_t y = 0; y < terrain->chunkDims.y; ++y)
         for (uint32_t x = 0; x < terrain->chunkDims.x; ++x)
             if (const TrnChunk * chunk = TrnChunkGet(&terrain->chunkMgr, { x, y }); chunk && chunk->model)

@@ -68,7 +68,7 @@ TEST_F(MapGroundDx9, AFrameOfTheMapShowsItsGround) {
     GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, up);
     TArray<HGrModel> models;
     MapDraw(0, &models, nullptr, nullptr, nullptr);
-    ASSERT_EQ(4u, models.Count()) << "the terrain's four chunks";
+    ASSERT_EQ(5u, models.Count()) << "the terrain's four chunks and the sky's dome";
 
     GrDeviceClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, &GROUNDTEST_SKY);
     GrDeviceRenderModels(m_device, models.Count(), models.Ptr(), 0);
