@@ -16,7 +16,6 @@
 namespace {
 
 constexpr uint32_t SHORE_FVF          = GR_FVF_POSITION | GR_FVF_DIFFUSE | GR_FVF_TEXCOORDS(1);
-constexpr unsigned SHORE_GEOSET_FLAGS = 3;
 constexpr uint32_t SHORE_MATERIAL     = 64;
 constexpr unsigned SHORE_SORT         = 6;
 constexpr uint32_t SHORE_UNTESTED     = 0x1;
@@ -121,7 +120,7 @@ void BuildCell (Shore * shore, int32_t x, int32_t y) {
         if (!vertices.Count())
             continue;
         HGrGeoset geoset = GrGeosetCreate(vertices.Count(), SHORE_FVF, vertices.Ptr(), indexes.Count(),
-                                          indexes.Ptr(), SHORE_GEOSET_FLAGS);
+                                          indexes.Ptr(), 0);
         HGrTexture texture = GrTextureLoad(chain->m_texture, 0);
         materials.Add(StripMaterial(shore, texture, (int) geosets.Count()));
         HandleClose(texture);

@@ -92,6 +92,12 @@ void WaterRelease (HGrTexture * texture) {
     *texture = nullptr;
 }
 
+// Without a reflection target (a screen too small for one) the base texture
+// stands in: there is nothing to reflect.
+HGrTexture WaterReflectionTexture (const Water & water) {
+    return water.target ? water.target : water.m_texturePattern;
+}
+
 HGrMaterial WaterBaseMaterial (const Water & water) {
     const unsigned op = 0;
     return GrMaterialCreate(1, &water.m_texturePattern, &op, nullptr, nullptr, nullptr, 0, WATER_SORT);
@@ -120,7 +126,7 @@ HGrMaterial WaterTwoPasses (const unsigned stageCounts[2], const HGrTexture text
 HGrMaterial WaterProgramMaterial (const Water & water, unsigned technique) {
     const unsigned     passes      = technique == 4 ? 2 : 1;
     const unsigned     counts[2]   = { 4, 3 };
-    const HGrTexture   textures[7] = { water.m_texturePerturbation, water.target, water.m_textureFresnel,
+    const HGrTexture   textures[7] = { water.m_texturePerturbation, WaterReflectionTexture(water), water.m_textureFresnel,
                                        water.m_texturePattern, water.m_texturePerturbation, water.m_textureSpecular,
                                        water.m_textureFresnel };
     const int          transforms[7] = { 2, 1, -1, 0, 2, 3, -1 };
@@ -197,7 +203,8 @@ bool WaterUpdateTarget (Water * water) {
     WaterTargetSize((uint32_t) GrDeviceGetMetric(nullptr, GR_METRIC_SCREEN_CX),
                     (uint32_t) GrDeviceGetMetric(nullptr, GR_METRIC_SCREEN_CY), &water->m_reflectQuality,
                     (uint32_t) GrDeviceGetMetric(nullptr, GR_METRIC_VIDMEM), &width, &height);
-    if (water->target && width == water->targetWidth && height == water->targetHeight)
+    const bool same = width == water->targetWidth && height == water->targetHeight;
+    if (same && (water->target || !width || !height))
         return false;
     WaterRelease(&water->target);
     water->targetWidth  = width;
@@ -215,7 +222,7 @@ HGrMaterial WaterBuildMaterial (Water * water, unsigned technique, unsigned fram
             return WaterBaseMaterial(*water);
         case 1: {
             const unsigned   counts[2]     = { 2, 2 };
-            const HGrTexture textures[4]   = { water->target, water->absorption, water->m_texturePattern,
+            const HGrTexture textures[4]   = { WaterReflectionTexture(*water), water->absorption, water->m_texturePattern,
                                                water->m_textureNoise[frame] };
             const int        transforms[4] = { 1, -1, 0, 2 };
             const uint32_t   flags[4]      = { WATER_PROJECTED, 0, 0, 0 };
@@ -223,7 +230,7 @@ HGrMaterial WaterBuildMaterial (Water * water, unsigned technique, unsigned fram
         }
         case 2: {
             const unsigned   counts[2]     = { 3, 2 };
-            const HGrTexture textures[5]   = { water->m_texturePerturbation, water->target, water->absorption,
+            const HGrTexture textures[5]   = { water->m_texturePerturbation, WaterReflectionTexture(*water), water->absorption,
                                                water->m_texturePerturbation, water->m_texturePattern };
             const int        transforms[5] = { 2, 1, -1, 2, 0 };
             const uint32_t   flags[5]      = { 0, WATER_PROJECTED, 0, 0, 0 };
@@ -234,7 +241,7 @@ HGrMaterial WaterBuildMaterial (Water * water, unsigned technique, unsigned fram
             if ((uint32_t) GrDeviceGetMetric(nullptr, GR_METRIC_CAPS) & WATER_CAPS_PROGRAMS)
                 return WaterProgramMaterial(*water, technique);
             const MapBuiltinBlob blob        = WaterBlob();
-            const HGrTexture     textures[4] = { water->m_texturePerturbation, water->target,
+            const HGrTexture     textures[4] = { water->m_texturePerturbation, WaterReflectionTexture(*water),
                                                  water->m_textureFresnel, water->m_texturePattern };
             return GrMaterialCreateFromData(blob.bytes, blob.data, blob.textureCount, textures, 0, nullptr, 0);
         }
