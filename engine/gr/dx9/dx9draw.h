@@ -44,6 +44,12 @@ void     Dx9SetPsConst (IDx9::DxContext * context, unsigned reg, const float val
 bool     Dx9ShaderBindVertex (IDx9::DxContext * context, unsigned shaderId, uint32_t itemFlags, unsigned pass,
                               uint32_t fvf, unsigned dirCount, unsigned omniCount, const DdiConstant * constants,
                               unsigned constantCount);
+// Material constants named for matrix rows (dx9drawnamed.cpp): the parse of
+// a name, and the rows set from the item's matrices.
+enum : uint8_t { DX9_ROW_WORLD_VIEW_PROJ, DX9_ROW_WORLD_VIEW, DX9_ROW_WORLD, DX9_ROW_TEXTURE };
+bool     Dx9NamedRowParse (const char name[], IDx9::DxNamedRow * row);
+void     Dx9DrawSetNamedRows (IDx9::DxContext * context, const DdiCmdBatchDraw * item, const float world[16],
+                              const float worldView[16], const float worldViewProj[16]);
 void     Dx9DrawGatherLights (IDx9::DxContext * context, const DdiCmdBatchDraw * item);
 void     Dx9DrawSetLightConstants (IDx9::DxContext * context);
 void     Dx9DrawSetItemConstants (IDx9::DxContext * context, const DdiCmdBatchDraw * item);

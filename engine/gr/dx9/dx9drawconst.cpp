@@ -155,12 +155,21 @@ bool Dx9ShaderBindVertex (DxContext * context, unsigned shaderId, uint32_t itemF
     }
     for (int32_t & word : selected.registerMap)
         word = -1;
+    selected.namedRowCount = 0;
+    const auto getName     = Dx9Callbacks().DdiMatConstGetName;
     unsigned pairs = map ? map->Count() / 2 : 0;
     for (unsigned i = 0; i < pairs; ++i) {
         uint32_t id   = (*map)[2 * i];
         uint32_t word = (*map)[2 * i + 1];
         if (id < DX9_CONST_PREDEFINED) {
             selected.registerMap[id] = (int32_t) word;
+            continue;
+        }
+        IDx9::DxNamedRow row;
+        if (getName && selected.namedRowCount < IDx9::DX9_NAMED_ROWS &&
+            Dx9NamedRowParse(getName(id - DX9_CONST_PREDEFINED), &row)) {
+            row.registerWord                                  = word;
+            selected.namedRows[selected.namedRowCount++] = row;
             continue;
         }
         if (const float * value = Dx9constMaterialValue(context, id - DX9_CONST_PREDEFINED, constants, constantCount))
@@ -300,12 +309,14 @@ void Dx9DrawSetTransforms (DxContext * context, const Dx9DrawRecord & record) {
         }
     }
     Dx9constSet(context, grCameraPosition, selected.cameraPosition);
-    float m[16];
+    float worldView[16], worldViewProj[16];
     Dx9constSetMatrix(context, grWorld, world);
-    Dx9MatrixMultiply(m, world, selected.view);
-    Dx9constSetMatrix(context, grWorldView, m);
-    Dx9MatrixMultiply(m, world, selected.viewProjection);
-    Dx9constSetMatrix(context, grWorldViewProj, m);
+    Dx9MatrixMultiply(worldView, world, selected.view);
+    Dx9constSetMatrix(context, grWorldView, worldView);
+    Dx9MatrixMultiply(worldViewProj, world, selected.viewProjection);
+    Dx9constSetMatrix(context, grWorldViewProj, worldViewProj);
+    if (selected.namedRowCount)
+        Dx9DrawSetNamedRows(context, item, world, worldView, worldViewProj);
 
     Dx9constSet(context, grHazeColor, context->fogColor);
     Dx9constSet(context, grHazeHeight, context->fadeParams);

@@ -243,6 +243,16 @@ struct DxTexture {
     TLink                   link;
 };
 
+// A material constant named for one row of a matrix the back end knows
+// ("grWorldViewProjT0", "grTexTrans1T2"...), with the register it goes to.
+struct DxNamedRow {
+    uint8_t  source;     // DX9_ROW_*
+    uint8_t  transform;  // the model's texture transform, for DX9_ROW_TEXTURE
+    uint8_t  row;
+    uint32_t registerWord;
+};
+constexpr unsigned DX9_NAMED_ROWS = 32;
+
 // What the device holds while a batch draws, so that unchanged state is not
 // set again (dx9draw.cpp, dx9drawconst.cpp).
 struct DxSelected {
@@ -272,6 +282,8 @@ struct DxSelected {
     uint32_t                  texCoordCount;
     IDirect3DVertexShader9 *  vertexShader;
     int32_t                   registerMap[54];
+    DxNamedRow                namedRows[DX9_NAMED_ROWS];
+    uint32_t                  namedRowCount;
 };
 
 // Everything the back end knows about one core device. Fields that other

@@ -158,8 +158,13 @@ void WaterFrameValues (Water * water, float seconds, const MathVec3 & target, co
                                              { 0, 0, 1, 1 }, WATER_NO_OFFSET, WATER_UNIT_SCALE, true);
         GrModelSetTextureTransform(water->m_model, 1);
     }
+    // The surface's vertex programs read transform 3 in both techniques.
     if (t == 4)
         WaterSpecularTransform(*water, target, sunDirection, in.floats[WATER_SPECULAR_SIZE]);
+    else if (t == 3) {
+        GrTransformLoadIdentity(GR_TRANSFORM_TEXTURE);
+        GrModelSetTextureTransform(water->m_model, 3);
+    }
     GrTransformLoadIdentity(GR_TRANSFORM_TEXTURE);
     if (t >= 2) {
         const float step     = seconds * 0.02f * in.floats[WATER_PERTURB_SPEED];

@@ -671,6 +671,36 @@ Dx9TestShaderSet DrawtestConstantSet (const char constant[]) {
 
 } // namespace
 
+// Names of single matrix rows that precompiled programs read; anything else
+// stays a material constant.
+TEST(Dx9DrawConst, NamedRowsOfTheDrawsMatrices) {
+    const struct {
+        const char * name;
+        bool         named;
+        uint8_t      source, transform, row;
+    } cases[] = {
+        { "grWorldViewProjT3", true, DX9_ROW_WORLD_VIEW_PROJ, 0, 3 },
+        { "grWorldViewT2", true, DX9_ROW_WORLD_VIEW, 0, 2 },
+        { "grWorldT0", true, DX9_ROW_WORLD, 0, 0 },
+        { "grTexTrans3T1", true, DX9_ROW_TEXTURE, 3, 1 },
+        { "grWorldViewT3", false, 0, 0, 0 },      // world-view has three rows
+        { "grWorldViewProjT12", false, 0, 0, 0 },
+        { "grTexTrans1", false, 0, 0, 0 },
+        { "grWorldViewProj", false, 0, 0, 0 },
+        { "skyHazeScale", false, 0, 0, 0 },
+    };
+    for (const auto & c : cases) {
+        IDx9::DxNamedRow row = {};
+        ASSERT_EQ(c.named, Dx9NamedRowParse(c.name, &row)) << c.name;
+        if (!c.named)
+            continue;
+        EXPECT_EQ(c.source, row.source) << c.name;
+        EXPECT_EQ(c.transform, row.transform) << c.name;
+        EXPECT_EQ(c.row, row.row) << c.name;
+    }
+    EXPECT_FALSE(Dx9NamedRowParse(nullptr, nullptr));
+}
+
 TEST_F(Dx9Draw, BlobMaterialDrawsItsPixelProgramWithADeviceConstant) {
     // ps.1.1 / mov r0, c0, where c0 is the material constant "drawtestTint".
     unsigned tint = GrMatConstRegister("drawtestTint", 1);
