@@ -1,8 +1,7 @@
 #pragma once
 // The world map: the calling thread's current map, its rectangle, ground and
-// path queries, its frame and its switches. Components that are not built
-// yet (shore, water, sight) are left out of the
-// frame.
+// path queries, its frame and its switches. The sight data, not built yet,
+// is left out of the frame.
 
 #include <cstdint>
 
