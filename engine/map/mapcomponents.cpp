@@ -7,6 +7,17 @@
 #include "engine/map/mapvis.h"
 #include "engine/map/occluders/occluders.h"
 
+#include "engine/gr/gr.h"
+
+bool MapHasDevice () {
+    return GrDeviceGetDefaultId() != DDI_INVALID_ID;
+}
+
+MathRect MapWorldRect (const Map & map) {
+    const MapRect & r = map.params.rect;
+    return { r.x0, r.y0, r.x1, r.y1 };
+}
+
 void MapCubeMapCreate (const MathVec2 &, unsigned, unsigned, MapProgress *, Map * map) {
     map->cubeMap = CubeMapCreate();
 }

@@ -12,6 +12,12 @@ struct Map;
 struct MapBloatContext;
 struct MapProgress;
 
+// The parts that are only drawn (environment, water, shore) go without on a
+// map loaded with no device (tools, headless tests).
+bool     MapHasDevice ();
+// The map's rect as floats.
+MathRect MapWorldRect (const Map & map);
+
 void MapCubeMapCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
 void MapCubeMapDestroy (unsigned stage, Map * map);
 int  MapCubeMapLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,

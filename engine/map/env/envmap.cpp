@@ -10,12 +10,6 @@
 
 namespace {
 
-// The environment only changes what is drawn: a map loaded with no device to
-// draw on (tools, headless tests) goes without.
-bool EnvHasDevice () {
-    return GrDeviceGetDefaultId() != DDI_INVALID_ID;
-}
-
 // The mission client's six files: the particle textures, the sound and the
 // sky texture, in that order.
 const unsigned ENV_SHOW_FILES = 6;
@@ -29,16 +23,11 @@ Environment * CurrentEnv () {
     return map ? map->environment : nullptr;
 }
 
-MathRect EnvWorldRect (const Map & map) {
-    const MapRect & r = map.params.rect;
-    return { r.x0, r.y0, r.x1, r.y1 };
-}
-
 }  // namespace
 
 void MapEnvCreate (const MathVec2 &, unsigned, unsigned, MapProgress *, Map * map) {
-    if (EnvHasDevice())
-        map->environment = EnvCreateDefault(EnvWorldRect(*map));
+    if (MapHasDevice())
+        map->environment = EnvCreateDefault(MapWorldRect(*map));
 }
 
 void MapEnvDestroy (unsigned, Map * map) {
@@ -48,9 +37,9 @@ void MapEnvDestroy (unsigned, Map * map) {
 
 int MapEnvLoad (unsigned, const wchar_t[], unsigned, unsigned, unsigned bytes, const void * data,
                 const wchar_t dependencies[], MapProgress *, Map * map) {
-    if (!EnvHasDevice())
+    if (!MapHasDevice())
         return 1;
-    map->environment = EnvLoad(EnvWorldRect(*map), bytes, data, dependencies, map->terrain, map->water);
+    map->environment = EnvLoad(MapWorldRect(*map), bytes, data, dependencies, map->terrain, map->water);
     return map->environment ? 1 : 0;
 }
 

@@ -1,25 +1,14 @@
 // The water as a component of the map: its chunk routines and the surface
 // height the map interface answers.
 
-#include "engine/gr/gr.h"
 #include "engine/map/env/envapi.h"
 #include "engine/map/map.h"
 #include "engine/map/mapcomponents.h"
 #include "engine/map/mapdata.h"
 #include "engine/map/water/water.h"
 
-namespace {
-
-// Only what is drawn needs the water: a map loaded with no device (tools,
-// headless tests) goes without.
-bool WaterHasDevice () {
-    return GrDeviceGetDefaultId() != DDI_INVALID_ID;
-}
-
-} // namespace
-
 void MapWaterCreate (const MathVec2 &, unsigned, unsigned, MapProgress *, Map * map) {
-    if (WaterHasDevice())
+    if (MapHasDevice())
         map->water = WaterCreate();
 }
 
@@ -30,7 +19,7 @@ void MapWaterDestroy (unsigned, Map * map) {
 
 int MapWaterLoad (unsigned, const wchar_t[], unsigned, unsigned, unsigned bytes, const void * data,
                   const wchar_t dependencies[], MapProgress *, Map * map) {
-    if (WaterHasDevice())
+    if (MapHasDevice())
         map->water = WaterLoad(bytes, data, dependencies);
     return 1;
 }
