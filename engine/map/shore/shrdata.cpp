@@ -35,7 +35,7 @@ const wchar_t * ShoreDependency (const wchar_t deps[], uint32_t index) {
 
 bool ShoreReadChain (const uint8_t ** cursor, const uint8_t * end, const wchar_t deps[], ShoreChain * chain) {
     const uint8_t * p = *cursor;
-    if (end - p < SHORE_CHAIN_FIXED)
+    if (end - p < (ptrdiff_t) SHORE_CHAIN_FIXED)
         return ShoreFail("chain cut short");
     chain->loop          = MapReadU32(p) & 1;
     chain->level         = MapReadF32(p + 4);
