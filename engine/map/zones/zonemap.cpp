@@ -122,6 +122,11 @@ void ZoneMapInit (ZoneMap * map, const MathRect & rect, uint32_t flags) {
         level.cells.ZeroRange(0, level.cells.Count());
         level.active = {};
     }
+    // Blocks of level 0: one more than its side holds, for a window off the 4-cell grid.
+    map->blockSide = (map->levels[0].sideX + ZONE_BLOCK_CELLS - 1) / ZONE_BLOCK_CELLS + 1;
+    map->clusters.SetCount(map->blockSide * map->blockSide);
+    for (ZoneCluster & cluster : map->clusters)
+        cluster = {};
     for (int32_t & head : map->freeGroup)
         head = ZONE_NO_GROUP;
     // The default viewer stands west and north of the map, looking at the origin.
@@ -171,6 +176,8 @@ void ZoneLevelSetRect (Zones * zones, unsigned level, const ZoneCellRect & rect)
     l.active = now;
     map->m_propsInvalid = 1;
     ForDifference(now, both, [&](int32_t x, int32_t y) { ZonePopulateCell(zones, level, x, y); });
+    if (level == 0 && !zones->collector)
+        ZoneClustersRefresh(zones, old, now);
 }
 
 void ZoneLevelSetWindow (Zones * zones, unsigned level, int32_t cx, int32_t cy) {
