@@ -5,6 +5,7 @@
 #include "engine/map/zones/tests/zonestest.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grgeo.h"
+#include "engine/gr/grvert.h"
 #include "engine/gr/grmatrix.h"
 #include "engine/gr/grmodellocal.h"
 #include "engine/gr/grlocal.h"
@@ -23,6 +24,8 @@ constexpr uint32_t ZONE_TUFT = 0x5600;
 constexpr char     TUFT_MODEL[] = "texture @0x5601\ngeometry\nlayered flags=1\nlayer op=4 name=0\n"
                                   "geoset fvf=0x15 vertices=3 lod1=0,1,2 positions=0,0,0,4,0,-8,-4,0,-8\n"
                                   "skeleton\nbone\n";
+// The same, swaying in the wind (class flag 0x1000).
+constexpr uint32_t ZONE_SWAY = 0x5602;
 // The tuft (32 × 16, code 3) and "grass", which has no model file (512 × 256, code 11),
 // over the square (0, 0) to (768, 768).
 constexpr char GRASS[] = "zonedef id=1\n"
@@ -46,6 +49,17 @@ protected:
     void SetUp () override {
         ZonesTest::SetUp();
         ArchiveModel(ZONE_TUFT, TUFT_MODEL);
+        std::string sway = TUFT_MODEL;
+        sway.replace(sway.find("geometry"), 8, "geometry class=0x1000");
+        ArchiveModel(ZONE_SWAY, sway);
+    }
+    // A light texture on the terrain chunk that holds cell (0, 0): map rect
+    // -12288..12288, so chunk column 4 spans x 0 to 3072, row 3 y 0 to 3072.
+    void Light () {
+        TrnChunk * chunk = TrnChunkGetOrCreate(&m_terrain->chunkMgr, { 4, 3 });
+        HGrTexture light = GrTextureCreateEmpty(GR_FORMAT_DXT5, { 64, 64 }, 0, GR_TEXTURE_ENABLE_MODIFICATION);
+        TrnChunkSetLightTexture(chunk, light);
+        HandleClose(light);
     }
     // The default device on the recording back end with this capability word.
     void Device (uint32_t caps) {
@@ -262,11 +276,7 @@ TEST_F(ZonesCluster, FadeByDistance) {
 // with them and a light texture the blob, and texture transform 0 maps
 // world positions onto the chunk's light texture, u east and v south.
 TEST_F(ZonesCluster, DevicePathsAndTheLightTransform) {
-    TrnChunk * chunk = TrnChunkGetOrCreate(&m_terrain->chunkMgr, { 4, 3 });
-    HGrTexture light = GrTextureCreateEmpty(GR_FORMAT_DXT5, { 64, 64 }, 0, GR_TEXTURE_ENABLE_MODIFICATION);
-    TrnChunkSetLightTexture(chunk, light);
-    HandleClose(light);
-    // Map rect -12288..12288: chunk column 4 spans x 0 to 3072, row 3 y 0 to 3072.
+    Light();
     const struct {
         uint32_t caps;
         bool     multi;
@@ -302,6 +312,58 @@ TEST_F(ZonesCluster, DevicePathsAndTheLightTransform) {
             EXPECT_NEAR(p.u, uv.x, 1e-5f) << p.x << "," << p.y;
             EXPECT_NEAR(p.v, uv.y, 1e-5f) << p.x << "," << p.y;
         }
+    }
+}
+
+// A swaying model gets the wind blob: its parts carry texture set 2, their
+// place, for the program; a still one only the atlas's set.
+TEST_F(ZonesCluster, WindClustersCarryThePartsPlace) {
+    Light();
+    Device(CAPS_PIXEL_11 | CAPS_VERTEX_11);
+    std::string text = GRASS;
+    for (size_t at; (at = text.find("@0x5600")) != std::string::npos;)
+        text.replace(at, 7, "@0x5602");
+    Zones * swaying = Load(text);
+    Zones * still   = Load(GRASS);
+    ASSERT_TRUE(swaying && still);
+    for (Zones * zones : { swaying, still }) {
+        ZoneClusterInit(zones);
+        ZoneLevelSetRect(zones, 0, { 0, 0, 4, 4 });
+        const ZoneCluster * cluster = ZoneClusterAt(&zones->map, 0, 0);
+        ASSERT_TRUE(cluster->model);
+        const bool wind = zones == swaying;
+        EXPECT_EQ(wind, (cluster->flags & CLUSTER_FLAG_WIND) != 0);
+        EXPECT_TRUE(cluster->flags & CLUSTER_FLAG_MULTITEXTURED);
+        const GrGeosetData & combined = *GrModelFromHandle(cluster->model)->m_submodel[0].geoset->m_data;
+        ASSERT_EQ(wind ? 3u : 1u, GR_FVF_TEXCOORD_COUNT(combined.fvf));
+        if (!wind)
+            continue;
+        const ZoneProp * first = nullptr;
+        for (int32_t y = 0; y < 4 && !first; ++y)
+            for (int32_t x = 0; x < 4 && !first; ++x)
+                first = ZoneCellProps(&zones->map, ZoneCellWord(zones->map, 0, x, y));
+        ASSERT_TRUE(first);
+        const float * set2 = Vertex(combined, 0) + combined.vertexSize / 4 - 2;
+        EXPECT_EQ(first->position.x, set2[0]);
+        EXPECT_EQ(first->position.y, set2[1]);
+    }
+}
+
+// Shaders without the blobs (bit 9): the program variant is tried once per
+// zone map, and its constants are set only when the device validates it.
+TEST_F(ZonesCluster, ProgramProbeSetsItsConstantsWhenValid) {
+    Light();
+    Device(CAPS_PIXEL_11 | CAPS_VERTEX_11 | 0x200);
+    const unsigned id = GrMatConstRegisterSingle("znConst1");
+    for (bool valid : { false, true }) {
+        DdiRecSetResult(DDI_CMD_VALIDATE_SHADER, valid ? DDI_OK : DDI_ERR_FAILED);
+        Zones * zones = Grass({ 0, 0, 8, 4 });
+        ASSERT_TRUE(zones);
+        EXPECT_TRUE(zones->map.programProbed);
+        EXPECT_FALSE(ZoneClusterAt(&zones->map, 0, 0)->flags & CLUSTER_FLAG_MULTITEXTURED);
+        const TArray<GrVector4> & constants = GrDeviceFromHandle(nullptr)->m_constants;
+        const float               value     = id < constants.Count() ? constants[id].v[0] : 0.0f;
+        EXPECT_EQ(valid ? 6.2831855f : 0.0f, value) << valid;
     }
 }
 

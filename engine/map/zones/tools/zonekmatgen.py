@@ -7,7 +7,8 @@ arrays by offsets relative to the field that holds them.
 
 Source format, one statement a line, "#" starts a comment:
     constants NAME=REGISTERS ...   more constants of the blobs below, from c0 up
-    blob NAME sort=KIND textures=N transforms=N vs=PROGRAM ps=PROGRAM
+    blob NAME sort=KIND sets=N textures=N transforms=N vs=PROGRAM ps=PROGRAM
+                                   sets: the texture coordinate sets the vertices carry
 Usage: zonekmatgen.py SOURCE PROGRAMS OUTPUT PREFIX"""
 
 import os
@@ -114,7 +115,7 @@ def blob_bytes(blob, constants, programs):
     w.put(24)
     textures, transforms = blob['textures'], blob['transforms']
     every = (1 << textures) - 1
-    w.put(textures << 8 | transforms << 16 | blob['sort'] << 24)
+    w.put(blob['sets'] | textures << 8 | transforms << 16 | blob['sort'] << 24)
     w.put(0)
     for usage in (0, 0, every, every):
         w.put(usage)
@@ -175,6 +176,7 @@ def parse(text, source_name):
             constants += [(name, int(count)) for name, count in fields.items()]
         elif words[0] == 'blob':
             blobs.append({'name': words[1], 'constants': list(constants), 'sort': int(fields.get('sort', 1)),
+                          'sets': int(fields.get('sets', 1)),
                           'textures': int(fields['textures']), 'transforms': int(fields.get('transforms', 0)),
                           'vs': fields['vs'], 'ps': fields['ps']})
         else:
