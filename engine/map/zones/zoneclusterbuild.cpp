@@ -16,14 +16,14 @@
 
 namespace {
 
-constexpr float    CLUSTER_CHUNK_SIZE         = ZONE_CELL_SIZE * ZONE_CHUNK_CELLS;
-constexpr float    ZONE_BLOCK_HALF         = ZONE_CELL_SIZE * ZONE_BLOCK_CELLS / 2;
-constexpr float    ZONE_FADE_BAND          = 768.0f;
-constexpr uint32_t ZONE_CLUSTER_WIND_SETS  = 0x120;  // texture set 1 zeroed, set 2 the part's x, y
-constexpr unsigned ZONE_COMBINED_VERTICES  = 0x10000;
-constexpr Argb     ZONE_CLUSTER_WHITE      = 0xffffffff;
-constexpr float    CLUSTER_TWO_PI             = 6.2831855f;
-constexpr float    ZONE_WIND_CONSTANT[3]   = { 16.0f, 0.2f, 0.0f };
+constexpr float    CLUSTER_CHUNK_SIZE     = ZONE_CELL_SIZE * ZONE_CHUNK_CELLS;
+constexpr float    CLUSTER_BLOCK_HALF     = ZONE_CELL_SIZE * ZONE_BLOCK_CELLS / 2;
+constexpr float    CLUSTER_FADE_BAND      = 768.0f;
+constexpr uint32_t CLUSTER_WIND_SETS      = 0x120;  // texture set 1 zeroed, set 2 the part's x, y
+constexpr unsigned CLUSTER_VERTEX_LIMIT   = 0x10000;  // the combined model's 16-bit indices
+constexpr Argb     CLUSTER_WHITE          = 0xffffffff;
+constexpr float    CLUSTER_TWO_PI         = 6.2831855f;
+constexpr float    CLUSTER_WIND_CONSTANT[3] = { 16.0f, 0.2f, 0.0f };
 
 // The build's prop list, shared by every zone map and emptied per build.
 TArray<const ZoneProp *> s_clusterProps(64);
@@ -33,14 +33,10 @@ int32_t BlockWrap (int32_t value, uint32_t side) {
     return m < 0 ? m + (int32_t) side : m;
 }
 
-ZoneCellRect Intersect (const ZoneCellRect & a, int32_t x0, int32_t y0) {
-    const ZoneCellRect r = { std::max(a.x0, x0), std::max(a.y0, y0), std::min(a.x1, x0 + (int32_t) ZONE_BLOCK_CELLS),
-                             std::min(a.y1, y0 + (int32_t) ZONE_BLOCK_CELLS) };
-    return r.x0 < r.x1 && r.y0 < r.y1 ? r : ZoneCellRect{};
-}
-
-bool SameRect (const ZoneCellRect & a, const ZoneCellRect & b) {
-    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+// The part of the rect inside the block of cells from (x0, y0).
+ZoneCellRect InBlock (const ZoneCellRect & r, int32_t x0, int32_t y0) {
+    const int32_t side = (int32_t) ZONE_BLOCK_CELLS;
+    return ZoneRectClip(r, { x0, y0, x0 + side, y0 + side });
 }
 
 // Calls f(x0, y0) for the low cell of every block the rect touches.
@@ -84,7 +80,7 @@ void ZoneClusterScratchFree () {
 void ZoneClustersRefresh (Zones * zones, const ZoneCellRect & old, const ZoneCellRect & now) {
     ZoneMap * map = &zones->map;
     // A block whose part inside the window changed is built again.
-    auto touched = [&](int32_t x0, int32_t y0) { return !SameRect(Intersect(old, x0, y0), Intersect(now, x0, y0)); };
+    auto touched = [&](int32_t x0, int32_t y0) { return !ZoneRectEqual(InBlock(old, x0, y0), InBlock(now, x0, y0)); };
     ForBlocks(old, [&](int32_t x0, int32_t y0) {
         ZoneCluster * cluster = ZoneClusterAt(map, x0, y0);
         if (touched(x0, y0) && cluster->x0 == x0 && cluster->y0 == y0)
@@ -117,7 +113,7 @@ void ZoneClusterBuild (Zones * zones, int32_t x0, int32_t y0, ZoneCluster * clus
                     continue;
                 const HGrGeoset geoset = map->groundcoverTable[(unsigned) props[i].word].geoset;
                 const unsigned  count  = IGrGeosetGetVertexCount(GrGeosetFromHandle(geoset));
-                if (vertices + count >= ZONE_COMBINED_VERTICES)
+                if (vertices + count >= CLUSTER_VERTEX_LIMIT)
                     continue;
                 vertices += count;
                 altitude += props[i].position.z;
@@ -130,8 +126,8 @@ void ZoneClusterBuild (Zones * zones, int32_t x0, int32_t y0, ZoneCluster * clus
         return;
 
     const ZoneLevel & l = map->levels[0];
-    cluster->centreX    = ZONE_CELL_SIZE * (float) x0 + ZONE_BLOCK_HALF;
-    cluster->centreY    = ZONE_CELL_SIZE * (float) y0 + ZONE_BLOCK_HALF;
+    cluster->centreX    = ZONE_CELL_SIZE * (float) x0 + CLUSTER_BLOCK_HALF;
+    cluster->centreY    = ZONE_CELL_SIZE * (float) y0 + CLUSTER_BLOCK_HALF;
     cluster->altitude   = altitude / (float) count;
     const int32_t chunkX = (x0 - l.bounds.x0) / (int32_t) ZONE_CHUNK_CELLS;
     const int32_t chunkY = (l.bounds.y1 - (y0 + (int32_t) ZONE_BLOCK_CELLS)) / (int32_t) ZONE_CHUNK_CELLS;
@@ -160,10 +156,10 @@ void ZoneClusterBuild (Zones * zones, int32_t x0, int32_t y0, ZoneCluster * clus
     HGrMaterial material = ZoneClusterMaterial(map, light, (flags & ZONE_GROUNDCOVER_WIND) != 0, &cluster->flags);
     cluster->model = GrModelCreateCombined(count, geosets.data(), material, worldRows(0), worldRows(1), worldRows(2),
                                            texRows(0), texRows(1),
-                                           (cluster->flags & CLUSTER_FLAG_WIND) ? ZONE_CLUSTER_WIND_SETS : 0);
+                                           (cluster->flags & CLUSTER_FLAG_WIND) ? CLUSTER_WIND_SETS : 0);
     HandleCloseSafe(light);
     HandleCloseSafe(material);
-    const Argb white = ZONE_CLUSTER_WHITE;
+    const Argb white = CLUSTER_WHITE;
     GrModelSetSubmodelColor(cluster->model, 0, &white);
     GrTransformPush(GR_TRANSFORM_WORLD);
     GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
@@ -176,7 +172,7 @@ void ZoneClusterFadeRange (unsigned rangeScale, float * end, float * start) {
     const unsigned reach = rangeScale < 2 ? 1920 * rangeScale : 3840 * rangeScale;
     const unsigned cells = reach / (unsigned) ZONE_CELL_SIZE + 3;
     *end   = ZONE_CELL_SIZE * (float) cells;
-    *start = *end - ZONE_FADE_BAND;
+    *start = *end - CLUSTER_FADE_BAND;
 }
 
 void ZoneClusterFade (const ZoneMap & map, ZoneCluster * cluster) {
@@ -213,6 +209,6 @@ void ZoneWindUpdate (ZoneMap * map, float elapsedSeconds, float windRate) {
         return;
     if (map->windConstant < 0)
         map->windConstant = (int32_t) GrMatConstRegisterSingle("znAfs");
-    const float value[4] = { ZONE_WIND_CONSTANT[0], ZONE_WIND_CONSTANT[1], ZONE_WIND_CONSTANT[2], map->windPhase };
+    const float value[4] = { CLUSTER_WIND_CONSTANT[0], CLUSTER_WIND_CONSTANT[1], CLUSTER_WIND_CONSTANT[2], map->windPhase };
     GrDeviceSetConstant(nullptr, (unsigned) map->windConstant, value);
 }

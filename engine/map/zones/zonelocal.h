@@ -328,12 +328,18 @@ ZoneProp * ZoneCellProps (ZoneMap * map, uint32_t word);
 // Stores count props as one group in a cell of the active window.
 void       ZoneCellStore (ZoneMap * map, unsigned level, int32_t x, int32_t y, uint32_t slotMask, unsigned count,
                           const ZoneProp props[]);
+// The part of r inside bounds; all zero when empty.
+ZoneCellRect ZoneRectClip (const ZoneCellRect & r, const ZoneCellRect & bounds);
+bool         ZoneRectEqual (const ZoneCellRect & a, const ZoneCellRect & b);
 // Sets a level's active window to the rect, clearing and filling the difference.
 void       ZoneLevelSetRect (Zones * zones, unsigned level, const ZoneCellRect & rect);
 // The window of radius W(L) around the cell, clipped to the level's bounds.
 void       ZoneLevelSetWindow (Zones * zones, unsigned level, int32_t cx, int32_t cy);
 
 void       ZonePopulateCell (Zones * zones, unsigned level, int32_t x, int32_t y);
+// Opacity by distance alone: the start of a new prop.
+float      ZoneDistanceOpacity (const ZoneMap & map, const ZoneProp & prop, float * dist2, float * fadeStart);
+
 // ---------------------------------------------------------------------------
 // Groundcover clusters (zoneatlas.cpp, zonecluster*.cpp)
 // ---------------------------------------------------------------------------
@@ -364,8 +370,6 @@ void          ZoneWindUpdate (ZoneMap * map, float elapsedSeconds, float windRat
 // D and F of the fade, in units.
 void          ZoneClusterFadeRange (unsigned rangeScale, float * end, float * start);
 // The block's material; sets CLUSTER_FLAG_MULTITEXTURED in *flags when it
-// takes the light texture (may be null).
+// takes the light texture (may be null), and CLUSTER_FLAG_WIND with it for
+// the wind variant.
 HGrMaterial   ZoneClusterMaterial (ZoneMap * map, HGrTexture light, bool wind, uint8_t * flags);
-
-// Opacity by distance alone: the start of a new prop.
-float      ZoneDistanceOpacity (const ZoneMap & map, const ZoneProp & prop, float * dist2, float * fadeStart);

@@ -40,16 +40,6 @@ bool IsEmpty (const ZoneCellRect & r) {
     return r.x1 <= r.x0 || r.y1 <= r.y0;
 }
 
-ZoneCellRect Clip (const ZoneCellRect & r, const ZoneCellRect & bounds) {
-    ZoneCellRect clipped = { std::max(r.x0, bounds.x0), std::max(r.y0, bounds.y0), std::min(r.x1, bounds.x1),
-                             std::min(r.y1, bounds.y1) };
-    return IsEmpty(clipped) ? ZoneCellRect{} : clipped;
-}
-
-bool Equal (const ZoneCellRect & a, const ZoneCellRect & b) {
-    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
-}
-
 void FreeGroup (ZoneMap * map, uint32_t word) {
     const unsigned count = word >> ZONE_CELL_COUNT_SHIFT;
     const uint32_t index = word & ZONE_CELL_INDEX_MASK;
@@ -98,6 +88,16 @@ void ClearCell (ZoneMap * map, unsigned level, int32_t x, int32_t y) {
 }
 
 } // namespace
+
+ZoneCellRect ZoneRectClip (const ZoneCellRect & r, const ZoneCellRect & bounds) {
+    ZoneCellRect clipped = { std::max(r.x0, bounds.x0), std::max(r.y0, bounds.y0), std::min(r.x1, bounds.x1),
+                             std::min(r.y1, bounds.y1) };
+    return IsEmpty(clipped) ? ZoneCellRect{} : clipped;
+}
+
+bool ZoneRectEqual (const ZoneCellRect & a, const ZoneCellRect & b) {
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
 
 unsigned ZoneWindowRadius (unsigned level, unsigned rangeScale) {
     const unsigned size = (unsigned) CellSize(level);
@@ -157,10 +157,10 @@ void ZoneLevelSetRect (Zones * zones, unsigned level, const ZoneCellRect & rect)
     ZoneLevel &        l   = map->levels[level];
     const ZoneCellRect old = l.active;
     const ZoneCellRect now = IsEmpty(rect) ? ZoneCellRect{} : rect;
-    if (Equal(old, now))
+    if (ZoneRectEqual(old, now))
         return;
     ASSERT((unsigned) (now.x1 - now.x0) <= l.sideX && (unsigned) (now.y1 - now.y0) <= l.sideY);
-    const ZoneCellRect both = Clip(old, now);
+    const ZoneCellRect both = ZoneRectClip(old, now);
     ForDifference(old, both, [&](int32_t x, int32_t y) { ClearCell(map, level, x, y); });
     if (IsEmpty(both)) {
         l.originX = now.x0;
@@ -183,7 +183,7 @@ void ZoneLevelSetRect (Zones * zones, unsigned level, const ZoneCellRect & rect)
 void ZoneLevelSetWindow (Zones * zones, unsigned level, int32_t cx, int32_t cy) {
     ZoneLevel &   l = zones->map.levels[level];
     const int32_t w = (int32_t) (l.sideX / 2);
-    ZoneLevelSetRect(zones, level, Clip({ cx - w, cy - w, cx + w, cy + w }, l.bounds));
+    ZoneLevelSetRect(zones, level, ZoneRectClip({ cx - w, cy - w, cx + w, cy + w }, l.bounds));
 }
 
 void ZoneMapClearAll (Zones * zones) {
