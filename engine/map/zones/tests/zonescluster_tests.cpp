@@ -26,6 +26,8 @@ constexpr char     TUFT_MODEL[] = "texture @0x5601\ngeometry\nlayered flags=1\nl
                                   "skeleton\nbone\n";
 // The same, swaying in the wind (class flag 0x1000).
 constexpr uint32_t ZONE_SWAY = 0x5602;
+// The same with 4000 vertices.
+constexpr uint32_t ZONE_BIG_TUFT = 0x5603;
 // The tuft (32 × 16, code 3) and "grass", which has no model file (512 × 256, code 11),
 // over the square (0, 0) to (768, 768).
 constexpr char GRASS[] = "zonedef id=1\n"
@@ -214,6 +216,29 @@ TEST_F(ZonesCluster, BlockModelPlacesEveryProp) {
     ZoneCellStore(&zones->map, 0, 40, 40, 1, 1, &blank);
     ZoneClusterBuild(zones, 40, 40, ZoneClusterAt(&zones->map, 40, 40));
     EXPECT_FALSE(ZoneClusterAt(&zones->map, 40, 40)->model);
+}
+
+// The combined model's indices are 16-bit: props whose vertices would pass
+// 65535 in all are left out of the block, the others still drawn.
+TEST_F(ZonesCluster, BlockStaysWithinSixteenBitIndices) {
+    std::string big = TUFT_MODEL;
+    big.replace(big.find("vertices=3"), 10, "vertices=4000");
+    ArchiveModel(ZONE_BIG_TUFT, big);
+    std::string text = GRASS;
+    text.replace(text.find("files=@0x5600:0.5:1,grass:1:1"), 29, "files=@0x5603:1:1");
+    text.replace(text.find("names=@0x5600,grass sizes=3,11"), 30, "names=@0x5603 sizes=3");
+    Zones * zones = Load(text);
+    ASSERT_TRUE(zones);
+    ZoneClusterInit(zones);
+    ZoneLevelSetRect(zones, 0, { 0, 0, 4, 4 });
+    unsigned props = 0;
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+            props += ZoneCellWord(zones->map, 0, x, y) >> ZONE_CELL_COUNT_SHIFT;
+    ASSERT_GT(props, 16u) << "more vertices than 16-bit indices reach";
+    const ZoneCluster * cluster = ZoneClusterAt(&zones->map, 0, 0);
+    ASSERT_TRUE(cluster->model);
+    EXPECT_EQ(16u * 4000u, GrModelFromHandle(cluster->model)->m_submodel[0].geoset->m_data->vertexCount);
 }
 
 // A slide of level 0 rebuilds only the blocks at its edges; the visible pass
