@@ -181,7 +181,8 @@ void MapDraw (float elapsedSeconds, TArray<HGrModel> * models, TArray<HGrModel> 
     if (map->drawFlags & DRAW_FLAG_OVERLAYS)
         MapOverlaysDraw(map, elapsedSeconds, models);
     if (map->zones)
-        ZonesDraw(map->zones, ZONES_PASS_NORMAL, elapsedSeconds, map->frameCount, models);
+        ZonesDraw(map->zones, ZONES_PASS_NORMAL, elapsedSeconds,
+                  map->environment ? EnvGetWindFactor(*map->environment) : 0.0f, map->frameCount, models);
     if (map->terrain)
         TrnDraw(map->terrain, TRN_PASS_MAIN, models);
     if (map->shore && (map->drawFlags & DRAW_FLAG_WATER))

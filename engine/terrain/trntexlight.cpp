@@ -4,6 +4,8 @@
 
 #include "base/rtl/error.h"
 #include "engine/terrain/terrain.h"
+#include "engine/terrain/trnchunk.h"
+#include "base/rtl/handle.h"
 #include "base/rtl/log.h"
 #include "engine/gr/grimage.h"
 
@@ -198,4 +200,15 @@ bool TrnLightStep (const TerrainRecord * terrain, TrnLightState * state, TrnLigh
                       state->work);
     task->step = task->step + 1 == FILL_PASSES[level] ? TRN_LIGHT_STEP_COMPRESS : task->step + 1;
     return true;
+}
+
+HGrTexture TrnGetLightTexture (TerrainRecord * terrain, TrnCoord vertex, unsigned * level) {
+    TrnValidate(terrain);
+    ASSERT(vertex.x < terrain->dims.x && vertex.y < terrain->dims.y);
+    const TrnChunk * chunk = TrnChunkGet(&terrain->chunkMgr, { vertex.x / TRN_CHUNK_SIZE, vertex.y / TRN_CHUNK_SIZE });
+    if (level)
+        *level = chunk ? (unsigned) chunk->textureClass : 0;
+    if (!chunk || !chunk->lightTexture)
+        return nullptr;
+    return (HGrTexture) HandleDuplicate(chunk->lightTexture);
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr unsigned ZONE_CHUNK_CELLS = 32;
 
 unsigned s_rangeScale = 1;
 
@@ -36,6 +35,38 @@ void MoveWindows (Zones * zones, int32_t ox, int32_t oy, int32_t nx, int32_t ny)
         ZoneLevelSetWindow(zones, 0, nx / 4 * 4, ny / 4 * 4);
 }
 
+// The clusters with a model whose blocks the visibility grids of level 1
+// mark: one bit per 4 × 4 block of level 0.
+void CollectVisibleClusters (ZoneMap * map, int32_t chunkX, int32_t chunkY) {
+    constexpr int32_t  k     = (int32_t) (ZONE_CHUNK_CELLS / ZONE_BLOCK_CELLS);
+    constexpr int32_t  bits  = (int32_t) MAP_VIS_WINDOW_CHUNKS * k;
+    constexpr unsigned words = (unsigned) (bits + 31) / 32;
+    constexpr int32_t  side  = (int32_t) ZONE_BLOCK_CELLS;
+    const ZoneLevel &  l     = map->levels[0];
+    const uint32_t *   nrmEnd = nullptr, * refEnd = nullptr;
+    const uint32_t *   nrm = MapVisGetLevel(0, 1, &nrmEnd);
+    const uint32_t *   ref = MapVisGetLevel(1, 1, &refEnd);
+    if (l.active.x1 <= l.active.x0 || l.active.y1 <= l.active.y0)
+        return;
+    for (int32_t y0 = ZoneBlockOf(l.active.y1 - 1) * side; y0 >= ZoneBlockOf(l.active.y0) * side; y0 -= side) {
+        const int32_t row = (l.bounds.y1 - (y0 + side)) / side - (chunkY - (int32_t) CAMERA_CHUNK_X) * k;
+        for (int32_t x0 = ZoneBlockOf(l.active.x0) * side; x0 < l.active.x1; x0 += side) {
+            ZoneCluster * cluster = ZoneClusterAt(map, x0, y0);
+            if (!cluster->model || cluster->x0 != x0 || cluster->y0 != y0)
+                continue;
+            const int32_t col = (x0 - l.bounds.x0) / side - (chunkX - (int32_t) CAMERA_CHUNK_X) * k;
+            ASSERT(row >= 0 && row < bits && col >= 0 && col < bits);
+            const unsigned at  = (unsigned) row * words + (unsigned) col / 32;
+            const uint32_t bit = 1u << (col % 32);
+            ASSERT(nrm + at < nrmEnd && ref + at < refEnd);
+            if (nrm[at] & bit)
+                map->normalClusters.Add(cluster);
+            if (ref[at] & bit)
+                map->reflectClusters.Add(cluster);
+        }
+    }
+}
+
 // The props of levels 1 to 4 whose cells the map's visibility grids of level
 // L - 1 mark: k = 32 >> L bits a chunk side, 25 chunks around the eye's chunk.
 void CollectVisible (ZoneMap * map) {
@@ -43,6 +74,7 @@ void CollectVisible (ZoneMap * map) {
     const float      ex = std::clamp(map->eye.x, r.x0, r.x1), ey = std::clamp(map->eye.y, r.y0, r.y1);
     const int32_t    chunkX = (int32_t) std::floor((ex - r.x0) / ZONE_CELL_SIZE) / (int32_t) ZONE_CHUNK_CELLS;
     const int32_t    chunkY = (int32_t) std::floor((r.y1 - ey) / ZONE_CELL_SIZE) / (int32_t) ZONE_CHUNK_CELLS;
+    CollectVisibleClusters(map, chunkX, chunkY);
     for (unsigned level = 1; level < ZONE_LEVEL_COUNT; ++level) {
         const unsigned visLevel = level - 1;
         ASSERT(visLevel < MAP_VIS_MIP_LEVELS);
@@ -123,6 +155,7 @@ Zones * ZonesCreate (const MathRect & rect, uint32_t mapFlags) {
 void ZonesDestroy (Zones * zones) {
     ASSERT(zones);
     ZoneMapClearAll(zones);
+    ZoneClustersRelease(&zones->map);
     ZonesReleaseAll(zones);
     if (zones->partition.IsCreated())
         PartitionDestroy(&zones->partition);
@@ -151,6 +184,8 @@ void ZonesUpdate (Zones * zones, const MathVec3 & eye, const MathVec3 & target) 
         const int32_t nx = EyeCell(eye.x), ny = EyeCell(eye.y);
         map->eye            = eye;
         map->m_propsInvalid = 1;
+        if (!map->groundcoverReady)
+            ZoneClusterInit(zones);
         if (nx != ox || ny != oy)
             MoveWindows(zones, ox, oy, nx, ny);
     }
@@ -167,6 +202,8 @@ void ZonesUpdate (Zones * zones, const MathVec3 & eye, const MathVec3 & target) 
     map->direction = length > 0 ? MathVec3{ d.x / length, d.y / length, d.z / length } : MathVec3{};
     map->normalList.SetCount(0);
     map->reflectList.SetCount(0);
+    map->normalClusters.SetCount(0);
+    map->reflectClusters.SetCount(0);
     CollectVisible(map);
     map->m_propsInvalid = 0;
 }

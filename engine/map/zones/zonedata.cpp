@@ -385,6 +385,11 @@ Zones * ZonesImport (const MathRect & rect, uint32_t mapFlags, unsigned bytes, c
             return nullptr;
         }
     }
+    // A groundcover model without a texture size is broken data like any other.
+    if (!ZoneGroundcoverNamesKnown(state.zones)) {
+        ZonesDestroy(state.zones);
+        return nullptr;
+    }
     return state.zones;
 }
 

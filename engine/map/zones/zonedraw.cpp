@@ -72,7 +72,8 @@ float ZoneDistanceOpacity (const ZoneMap & map, const ZoneProp & prop, float * d
     return std::clamp((c - d) / (c - f), 0.0f, 1.0f);
 }
 
-void ZonesDraw (Zones * zones, unsigned pass, float elapsedSeconds, uint32_t frame, TArray<HGrModel> * models) {
+void ZonesDraw (Zones * zones, unsigned pass, float elapsedSeconds, float windRate, uint32_t frame,
+                TArray<HGrModel> * models) {
     ASSERT(zones);
     ASSERT(models);
     ZoneMap * map = &zones->map;
@@ -100,6 +101,14 @@ void ZonesDraw (Zones * zones, unsigned pass, float elapsedSeconds, uint32_t fra
         }
         prop->frameStamp = (int32_t) frame;
     }
+    for (ZoneCluster * cluster : reflection ? map->reflectClusters : map->normalClusters) {
+        ZoneClusterFade(*map, cluster);
+        if (cluster->flags & CLUSTER_FLAG_MULTITEXTURED)
+            ZoneClusterLightTransform(cluster);
+        if (cluster->alpha)
+            models->Add(cluster->model);
+    }
+    ZoneWindUpdate(map, elapsedSeconds, windRate);
 }
 
 void ZonesSetOcclusionFade (Zones * zones, bool on) {

@@ -5,12 +5,14 @@
 
 #include "base/rtl/hash.h"
 #include "base/rtl/random.h"
+#include "engine/gr/grtex.h"
 #include "engine/model/modelinst.h"
 #include "engine/services/partition.h"
 
 #include <unordered_set>
 
 constexpr float    ZONE_CELL_SIZE     = 96.0f;
+constexpr unsigned ZONE_CHUNK_CELLS   = 32;  // a terrain chunk's side
 constexpr float    ZONE_COVERAGE_SIZE = 192.0f;
 constexpr unsigned ZONE_MAX_VERTICES  = 100;
 constexpr unsigned ZONE_MAX_FILES     = 256;   // a prop keeps its file index in a byte
@@ -151,6 +153,40 @@ struct ZoneProp {
     int32_t           frameStamp;
 };
 
+// Groundcover: one combined model (a cluster) per 4 × 4 block of level-0
+// cells, every groundcover model's texture packed into one atlas.
+constexpr unsigned ZONE_ATLAS_CLASSES = 17;
+constexpr unsigned ZONE_BLOCK_CELLS   = 4;
+
+enum : uint8_t {
+    CLUSTER_FLAG_WIND          = 0x1,
+    CLUSTER_FLAG_MULTITEXTURED = 0x2,
+};
+constexpr uint32_t ZONE_GROUNDCOVER_WIND = 0x1;  // a model's cluster flag: it sways
+
+// The block of a level-0 cell, rounded toward minus infinity.
+inline int32_t ZoneBlockOf (int32_t cell) {
+    constexpr int32_t side = (int32_t) ZONE_BLOCK_CELLS;
+    return cell >= 0 ? cell / side : -((-cell + side - 1) / side);
+}
+
+// Entry k of the groundcover table: the model with id k (entry 0 empty).
+struct ZoneGroundcoverEntry {
+    HGrGeoset geoset;
+    float     texRows[2][3];  // (w / W, 0, x / W) and (0, h / H, y / H)
+    uint32_t  flags;
+};
+
+struct ZoneCluster {
+    float    centreX, centreY;
+    float    altitude;
+    float    lightOffsetX, lightOffsetY;
+    HGrModel model;  // null without groundcover
+    uint8_t  alpha;
+    uint8_t  flags;
+    int32_t  x0, y0;  // the block's low cell
+};
+
 struct ZoneCellRect {
     int32_t x0, y0, x1, y1;  // half open; all zero when empty
 };
@@ -182,6 +218,18 @@ struct ZoneMap {
     TArray<ZoneProp *>   normalList{ 64 };
     TArray<ZoneProp *>   reflectList{ 64 };
     TArray<HGrModel>     drawn{ 16 };  // the graphics models of the prop being drawn
+
+    // Groundcover clusters: a ring of blocks indexed by block coordinates.
+    TArray<ZoneCluster>          clusters{ 64 };
+    uint32_t                     blockSide = 0;
+    TArray<ZoneCluster *>        normalClusters{ 64 };
+    TArray<ZoneCluster *>        reflectClusters{ 64 };
+    TArray<ZoneGroundcoverEntry> groundcoverTable{ 16 };
+    HGrTexture                   atlas = nullptr;
+    float                        windPhase = 0;
+    int32_t                      windConstant = -1;
+    bool                         programProbed = false;
+    bool                         groundcoverReady = false;
 };
 
 // A zone that covers a cell, with one of its definition's layers.
@@ -280,6 +328,9 @@ ZoneProp * ZoneCellProps (ZoneMap * map, uint32_t word);
 // Stores count props as one group in a cell of the active window.
 void       ZoneCellStore (ZoneMap * map, unsigned level, int32_t x, int32_t y, uint32_t slotMask, unsigned count,
                           const ZoneProp props[]);
+// The part of r inside bounds; all zero when empty.
+ZoneCellRect ZoneRectClip (const ZoneCellRect & r, const ZoneCellRect & bounds);
+bool         ZoneRectEqual (const ZoneCellRect & a, const ZoneCellRect & b);
 // Sets a level's active window to the rect, clearing and filling the difference.
 void       ZoneLevelSetRect (Zones * zones, unsigned level, const ZoneCellRect & rect);
 // The window of radius W(L) around the cell, clipped to the level's bounds.
@@ -288,3 +339,37 @@ void       ZoneLevelSetWindow (Zones * zones, unsigned level, int32_t cx, int32_
 void       ZonePopulateCell (Zones * zones, unsigned level, int32_t x, int32_t y);
 // Opacity by distance alone: the start of a new prop.
 float      ZoneDistanceOpacity (const ZoneMap & map, const ZoneProp & prop, float * dist2, float * fadeStart);
+
+// ---------------------------------------------------------------------------
+// Groundcover clusters (zoneatlas.cpp, zonecluster*.cpp)
+// ---------------------------------------------------------------------------
+
+Coord2u ZoneAtlasClassSize (unsigned sizeClass);
+// Places the textures of these sizes in one atlas. Over budget: logged,
+// every place (0, 0), a 2048 × 2048 atlas, false.
+bool    ZoneAtlasPack (unsigned count, const Coord2u sizes[], Coord2u places[], Coord2u * atlasSize);
+
+// Whether every groundcover name of the definitions in use has a record of
+// its texture size; logs the first that has none.
+bool          ZoneGroundcoverNamesKnown (Zones * zones);
+// The groundcover table and atlas, once, before level 0 first fills. Only on
+// the drawing thread: a bloat's zones never draw and never make them.
+void          ZoneClusterInit (Zones * zones);
+void          ZoneClustersRelease (ZoneMap * map);
+// Frees the storage of the build's process-wide prop list.
+void          ZoneClusterScratchFree ();
+// The ring entry of the block that holds cell (x, y) of level 0.
+ZoneCluster * ZoneClusterAt (ZoneMap * map, int32_t x, int32_t y);
+// Rebuilds the blocks that a change of level 0's window from old to now
+// touched, after the fill; the blocks it left lose their models.
+void          ZoneClustersRefresh (Zones * zones, const ZoneCellRect & old, const ZoneCellRect & now);
+void          ZoneClusterBuild (Zones * zones, int32_t x0, int32_t y0, ZoneCluster * cluster);
+void          ZoneClusterFade (const ZoneMap & map, ZoneCluster * cluster);
+void          ZoneClusterLightTransform (ZoneCluster * cluster);
+void          ZoneWindUpdate (ZoneMap * map, float elapsedSeconds, float windRate);
+// D and F of the fade, in units.
+void          ZoneClusterFadeRange (unsigned rangeScale, float * end, float * start);
+// The block's material; sets CLUSTER_FLAG_MULTITEXTURED in *flags when it
+// takes the light texture (may be null), and CLUSTER_FLAG_WIND with it for
+// the wind variant.
+HGrMaterial   ZoneClusterMaterial (ZoneMap * map, HGrTexture light, bool wind, uint8_t * flags);

@@ -40,16 +40,6 @@ bool IsEmpty (const ZoneCellRect & r) {
     return r.x1 <= r.x0 || r.y1 <= r.y0;
 }
 
-ZoneCellRect Clip (const ZoneCellRect & r, const ZoneCellRect & bounds) {
-    ZoneCellRect clipped = { std::max(r.x0, bounds.x0), std::max(r.y0, bounds.y0), std::min(r.x1, bounds.x1),
-                             std::min(r.y1, bounds.y1) };
-    return IsEmpty(clipped) ? ZoneCellRect{} : clipped;
-}
-
-bool Equal (const ZoneCellRect & a, const ZoneCellRect & b) {
-    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
-}
-
 void FreeGroup (ZoneMap * map, uint32_t word) {
     const unsigned count = word >> ZONE_CELL_COUNT_SHIFT;
     const uint32_t index = word & ZONE_CELL_INDEX_MASK;
@@ -99,6 +89,16 @@ void ClearCell (ZoneMap * map, unsigned level, int32_t x, int32_t y) {
 
 } // namespace
 
+ZoneCellRect ZoneRectClip (const ZoneCellRect & r, const ZoneCellRect & bounds) {
+    ZoneCellRect clipped = { std::max(r.x0, bounds.x0), std::max(r.y0, bounds.y0), std::min(r.x1, bounds.x1),
+                             std::min(r.y1, bounds.y1) };
+    return IsEmpty(clipped) ? ZoneCellRect{} : clipped;
+}
+
+bool ZoneRectEqual (const ZoneCellRect & a, const ZoneCellRect & b) {
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+
 unsigned ZoneWindowRadius (unsigned level, unsigned rangeScale) {
     const unsigned size = (unsigned) CellSize(level);
     return ZoneLevelRange(level, rangeScale) / size + ZONE_EXTRA_CELLS[level];
@@ -122,6 +122,11 @@ void ZoneMapInit (ZoneMap * map, const MathRect & rect, uint32_t flags) {
         level.cells.ZeroRange(0, level.cells.Count());
         level.active = {};
     }
+    // Blocks of level 0: one more than its side holds, for a window off the 4-cell grid.
+    map->blockSide = (map->levels[0].sideX + ZONE_BLOCK_CELLS - 1) / ZONE_BLOCK_CELLS + 1;
+    map->clusters.SetCount(map->blockSide * map->blockSide);
+    for (ZoneCluster & cluster : map->clusters)
+        cluster = {};
     for (int32_t & head : map->freeGroup)
         head = ZONE_NO_GROUP;
     // The default viewer stands west and north of the map, looking at the origin.
@@ -152,10 +157,10 @@ void ZoneLevelSetRect (Zones * zones, unsigned level, const ZoneCellRect & rect)
     ZoneLevel &        l   = map->levels[level];
     const ZoneCellRect old = l.active;
     const ZoneCellRect now = IsEmpty(rect) ? ZoneCellRect{} : rect;
-    if (Equal(old, now))
+    if (ZoneRectEqual(old, now))
         return;
     ASSERT((unsigned) (now.x1 - now.x0) <= l.sideX && (unsigned) (now.y1 - now.y0) <= l.sideY);
-    const ZoneCellRect both = Clip(old, now);
+    const ZoneCellRect both = ZoneRectClip(old, now);
     ForDifference(old, both, [&](int32_t x, int32_t y) { ClearCell(map, level, x, y); });
     if (IsEmpty(both)) {
         l.originX = now.x0;
@@ -171,12 +176,14 @@ void ZoneLevelSetRect (Zones * zones, unsigned level, const ZoneCellRect & rect)
     l.active = now;
     map->m_propsInvalid = 1;
     ForDifference(now, both, [&](int32_t x, int32_t y) { ZonePopulateCell(zones, level, x, y); });
+    if (level == 0 && !zones->collector)
+        ZoneClustersRefresh(zones, old, now);
 }
 
 void ZoneLevelSetWindow (Zones * zones, unsigned level, int32_t cx, int32_t cy) {
     ZoneLevel &   l = zones->map.levels[level];
     const int32_t w = (int32_t) (l.sideX / 2);
-    ZoneLevelSetRect(zones, level, Clip({ cx - w, cy - w, cx + w, cy + w }, l.bounds));
+    ZoneLevelSetRect(zones, level, ZoneRectClip({ cx - w, cy - w, cx + w, cy + w }, l.bounds));
 }
 
 void ZoneMapClearAll (Zones * zones) {

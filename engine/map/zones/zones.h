@@ -6,8 +6,8 @@
 // the same placements. Five levels of cells (96 to 1536 units) keep the
 // populated cells in windows around the viewer that slide as it moves.
 //
-// Level-0 cells (groundcover) are populated but not drawn: their clusters
-// are not built yet.
+// Level-0 cells hold groundcover, drawn as one combined model (a cluster)
+// per 4 × 4 block of cells with every groundcover texture in one atlas.
 //
 // Zone data come from a download: every count, index and size is checked;
 // data that break the definitions' invariants fail the import.
@@ -64,9 +64,11 @@ void ZonesSetTerrain (Zones * zones, TerrainRecord * terrain);
 // Once a frame: slides the windows with the eye and rebuilds the visible
 // lists from the map's visibility grids.
 void ZonesUpdate (Zones * zones, const MathVec3 & eye, const MathVec3 & target);
-// Appends the graphics models of a pass; frame: the map's frame counter.
-// Requires an update since the last change.
-void ZonesDraw (Zones * zones, unsigned pass, float elapsedSeconds, uint32_t frame, TArray<HGrModel> * models);
+// Appends the graphics models of a pass; windRate: the environment's wind
+// factor; frame: the map's frame counter. Requires an update since the last
+// change.
+void ZonesDraw (Zones * zones, unsigned pass, float elapsedSeconds, float windRate, uint32_t frame,
+                TArray<HGrModel> * models);
 // Off in cinematic mode: models that hide the camera's target stay opaque.
 void ZonesSetOcclusionFade (Zones * zones, bool on);
 

@@ -4,7 +4,8 @@
 // water's fog-factor directive for each haze mode; the water's specular pass
 // is drawn and shows the factor in its colour. The blobs make materials the
 // device takes, and the program materials are taken exactly when the
-// device's capability word has bit 0x200.
+// device's capability word has bit 0x200. The groundcover's programs and
+// blobs are taken too.
 
 #include "engine/gr/dx9/tests/dx9test.h"
 #include "engine/gr/dx9/tests/dx9baredevice.h"
@@ -18,6 +19,7 @@
 #include "engine/gr/grxform.h"
 #include "engine/map/sky/skybuiltin.h"
 #include "engine/map/water/waterbuiltin.h"
+#include "engine/map/zones/zonebuiltin.h"
 
 #include <cmath>
 #include <cstdio>
@@ -204,5 +206,28 @@ TEST_F(MapBuiltinDx9, SkyProgramMaterialsFollowTheCapabilityWord) {
                                                                 nullptr, nullptr, nullptr, blend, 0, 2));
         ASSERT_TRUE(material) << c.pixel;
         EXPECT_EQ((caps & 0x200) ? 1u : 0u, GrDeviceValidateMaterial(m_device, material)) << c.pixel;
+    }
+}
+
+// The groundcover clusters' program variant and their four blobs, whose
+// shader sets carry their own vertex and pixel programs.
+TEST_F(MapBuiltinDx9, DeviceTakesTheGroundcoverProgramsAndBlobs) {
+    const MapBuiltinCode    pixelCode = ZoneProbePixelProgram();
+    IDirect3DPixelShader9 * shader    = nullptr;
+    EXPECT_EQ(D3D_OK, m_dev->CreatePixelShader((const DWORD *) pixelCode.tokens, &shader));
+    if (shader)
+        shader->Release();
+    const uint32_t id = Register(ZoneProbeVertexProgram());
+    ASSERT_NE(DX9_SHADER_ID_NONE, id);
+    const TArray<uint32_t> * map = nullptr;
+    EXPECT_TRUE(Vertex(id, VS_HAZE_NONE, &map));
+
+    const unsigned transform = 0;
+    for (unsigned i = 0; i < ZONE_BLOBS; ++i) {
+        const MapBuiltinBlob blob     = ZoneClusterBlob(i);
+        HGrMaterial          material = Keep(GrMaterialCreateFromData(blob.bytes, blob.data, blob.textureCount,
+                                                                      m_textures, 1, &transform, 0));
+        ASSERT_TRUE(material) << i;
+        EXPECT_EQ(1u, GrDeviceValidateMaterial(m_device, material)) << i;
     }
 }

@@ -35,7 +35,7 @@ protected:
         ++m_frame;
         ZonesUpdate(zones, eye, target);
         m_models.SetCount(0);
-        ZonesDraw(zones, ZONES_PASS_NORMAL, elapsed, m_frame, &m_models);
+        ZonesDraw(zones, ZONES_PASS_NORMAL, elapsed, 0, m_frame, &m_models);
     }
     // The visible prop nearest the point.
     static ZoneProp * Near (Zones * zones, float x, float y) {
@@ -95,18 +95,18 @@ TEST_F(ZonesMap, PassesCullAndStepOnce) {
     ZoneProp * far = Near(zones, 574.4f, 574.4f);
     ASSERT_TRUE(far);
     far->position = { 12288, 0, far->position.z };  // exactly at level 3's cull distance
-    ZonesDraw(zones, ZONES_PASS_NORMAL, 0.1f, 1, &m_models);
+    ZonesDraw(zones, ZONES_PASS_NORMAL, 0.1f, 0, 1, &m_models);
     EXPECT_EQ(-1, far->frameStamp) << "skipped";
     TArray<HGrModel> reflected;
-    ZonesDraw(zones, ZONES_PASS_REFLECTION, 0.1f, 2, &reflected);
+    ZonesDraw(zones, ZONES_PASS_REFLECTION, 0.1f, 0, 2, &reflected);
     EXPECT_EQ(2, far->frameStamp) << "drawn in the reflection";
     EXPECT_GE(reflected.Count(), zones->map.reflectList.Count());
 
     ZoneProp * prop = Near(zones, 0, 0);
     ModelPlaySequence(prop->model, 1, 0);
     const ModelTime before = Inst(prop->model)->m_seq.m_mainSeq.time;
-    ZonesDraw(zones, ZONES_PASS_REFLECTION, 0.1f, 3, &reflected);
-    ZonesDraw(zones, ZONES_PASS_NORMAL, 0.1f, 3, &m_models);
+    ZonesDraw(zones, ZONES_PASS_REFLECTION, 0.1f, 0, 3, &reflected);
+    ZonesDraw(zones, ZONES_PASS_NORMAL, 0.1f, 0, 3, &m_models);
     const double step = (double) (Inst(prop->model)->m_seq.m_mainSeq.time - before);
     EXPECT_NEAR(0.1 * 100000, step, 0.1 * 100000 * 0.011) << "one step, jittered";
 }
