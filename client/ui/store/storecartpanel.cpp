@@ -149,7 +149,7 @@ public:
         FramePlaceInMargins(FrameGetChild(m_frameId, ROW_CHILD_NAME), FRAME_PLACE_TOP | FRAME_PLACE_LEFT
                             | (compact ? FRAME_PLACE_CONSUME_W : FRAME_PLACE_CONSUME_H), &margins, nullptr);
         if (!compact)
-            margins.y1 -= half;
+            FrameMarginsShrink(half, FRAME_EDGE_TOP, &margins);
         FrameMarginsParams quantity = {};
         quantity.inputMask          = FrameMarginsParams::WIDTH_GIVEN;
         quantity.width              = UiCtlGetPair(FrameGetChild(m_frameId, ROW_CHILD_QUANTITY)).x
@@ -238,11 +238,11 @@ public:
             MathRect buttons = margins;
             FramePlaceInMargins(FrameGetChild(m_frameId, PANEL_CHILD_CHECKOUT), FRAME_PLACE_BOTTOM
                                 | FRAME_PLACE_RIGHT | FRAME_PLACE_CONSUME_W, &buttons, nullptr);
-            buttons.x1 -= PANEL_MARGIN;
+            FrameMarginsShrink(PANEL_MARGIN, FRAME_EDGE_RIGHT, &buttons);
             FramePlaceInMargins(FrameGetChild(m_frameId, PANEL_CHILD_CLOSE), FRAME_PLACE_BOTTOM
                                 | FRAME_PLACE_RIGHT, &buttons, nullptr);
             const MathVec2 used = FrameGetPreferredSize(FrameGetChild(m_frameId, PANEL_CHILD_CHECKOUT));
-            margins.y0 += used.y + PANEL_MARGIN;
+            FrameMarginsShrink(used.y + PANEL_MARGIN, FRAME_EDGE_BOTTOM, &margins);
         }
         FramePlaceInMargins(FrameGetChild(m_frameId, PANEL_CHILD_VIEW), FRAME_PLACE_FILL_H | FRAME_PLACE_FILL_V,
                             &margins, nullptr);
@@ -319,7 +319,7 @@ public:
                                 &line, nullptr);
             FramePlaceInMargins(price, FRAME_PLACE_TOP | FRAME_PLACE_RIGHT | FRAME_PLACE_CONSUME_H, &margins,
                                 nullptr);
-            margins.y1 -= half;
+            FrameMarginsShrink(half, FRAME_EDGE_TOP, &margins);
         }
     }
 

@@ -133,7 +133,7 @@ public:
         for (FrameChildCode code : { NAV_CHILD_CLOSE, NAV_CHILD_CART, NAV_CHILD_CHECKOUT }) {
             FramePlaceInMargins(Child(code), FRAME_PLACE_TOP | FRAME_PLACE_RIGHT | FRAME_PLACE_CONSUME_W, &margins,
                                 nullptr);
-            margins.x1 -= half;
+            FrameMarginsShrink(half, FRAME_EDGE_RIGHT, &margins);
         }
     }
     void OnMeasure (void * msg) override {
@@ -179,7 +179,7 @@ public:
     void OnResize (void *) override {
         MathRect margins = FrameGetClientRect(m_frameId);
         for (FrameChildCode tab = 0; tab < STORE_TABS; ++tab) {
-            margins.x1 -= TAB_GAP;
+            FrameMarginsShrink(TAB_GAP, FRAME_EDGE_RIGHT, &margins);
             FramePlaceInMargins(FrameGetChild(m_frameId, tab), FRAME_PLACE_RIGHT | FRAME_PLACE_FILL_V
                                 | FRAME_PLACE_CONSUME_W, &margins, nullptr);
         }
