@@ -122,7 +122,7 @@ void WorldShopSetUp (CMsgTestPeer & peer, const WorldShop & shop) {
             WorldPrint(L"auth: shop purchase refused with %u", shop.purchaseError);
             return WorldReplyDone(p, msg.Word(1), shop.purchaseError);
         }
-        WorldPrint(L"auth: shop purchase of %u lines", msg.Word(2));
+        WorldPrint(L"auth: shop purchase");
         return WorldSendTotals(p, msg.Word(1), 1001) && WorldReplyDone(p, msg.Word(1), 0);
     });
     peer.OnMessage(WORLD_SHOP_PHONE_REQUEST, [] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
