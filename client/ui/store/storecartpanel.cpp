@@ -120,7 +120,7 @@ public:
     }
     void OnChildNotify (void * msg) override {
         const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
-        if (note.childCode == ROW_CHILD_QUANTITY && note.notifyId == CTL_NOTIFY_CLICKED) {
+        if (note.childCode == ROW_CHILD_QUANTITY && note.notifyId == CTL_EDIT_NOTIFY_CHANGED) {
             wchar_t text[ROW_QUANTITY_CHARS + 1] = {};
             CtlEditGetText(note.childId, ROW_QUANTITY_CHARS + 1, text);
             const unsigned quantity = ParseQuantity(text);

@@ -34,7 +34,6 @@ constexpr unsigned STORE_ERROR_KIND_CAT    = 56;
 constexpr unsigned STORE_ERROR_KIND_BUY    = 59;
 constexpr unsigned STORE_ERROR_KIND_PHONE  = 190;
 constexpr unsigned STORE_TEXT_WAIT         = 41250;
-constexpr uint32_t STORE_WAIT_STYLE        = 0x30;
 constexpr uint32_t STORE_WAIT_STYLE_CREATE = 0x8030;
 constexpr uint32_t STORE_CLEAR_STYLE       = 0x254030;
 constexpr unsigned STORE_TEXT_CLEAR        = 38537;

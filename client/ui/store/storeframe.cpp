@@ -142,6 +142,10 @@ bool StoreFrame::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply
             m_directBuy = 1;
             Checkout(STORE_STATE_PHONE_PAYMENT);
             return true;
+        case StoreMsgPhoneSubmitted:
+            FrameEnable(m_frameId, false);
+            OpenWait(STORE_CHILD_PURCHASE_WAIT, STORE_WAIT_STYLE);
+            return true;
         case StoreMsgShowPromo:
             m_state.SetState(STORE_STATE_PROMO);
             m_state.SetBackStateOf(STORE_STATE_PROMO, STORE_STATE_START);

@@ -65,6 +65,9 @@ enum : FrameChildCode {
     STORE_CHILD_PHONE_ERROR   = 31,
 };
 
+// The wait dialogs' styles: purchase and login, account creation.
+constexpr uint32_t STORE_WAIT_STYLE = 0x30;
+
 // The store frame's messages to its pages.
 enum : unsigned {
     STORE_PAGE_MSG_FILL      = 70,  // a record to fill; to the link page: reset

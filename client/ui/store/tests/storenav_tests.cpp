@@ -53,7 +53,7 @@ protected:
     void Commit (FrameId row, const wchar_t text[]) {
         const FrameId box = FrameGetChild(row, 1);
         FrameSendMsg(box, CTL_EDIT_MSG_SET_TEXT, (void *) text, nullptr);
-        FrameNotify(box, CTL_NOTIFY_CLICKED, 0, nullptr);
+        FrameNotify(box, CTL_EDIT_NOTIFY_CHANGED, 0, nullptr);
         Run(20);
     }
 
