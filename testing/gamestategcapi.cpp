@@ -283,6 +283,51 @@ void GcApiShopClose () {
     GsGameCall("GcApiShopClose()");
 }
 
+namespace {
+
+// Fields of a recorded request, joined by "|"; texts as plain characters.
+std::string GsJoin (const std::vector<std::string> & fields) {
+    std::string line;
+    for (const std::string & field : fields)
+        line += (line.empty() ? "" : "|") + field;
+    return line;
+}
+
+std::string GsText (const wchar_t text[]) {
+    std::string out;
+    for (const wchar_t * p = text; p && *p; ++p)
+        out += (char) *p;
+    return out;
+}
+
+} // namespace
+
+void GcApiShopPurchase (const GcShopPurchase & purchase) {
+    std::vector<std::string> fields = { std::to_string(purchase.count) };
+    for (unsigned i = 0; i < purchase.count; ++i)
+        fields.push_back(std::to_string(purchase.productIds[i]) + "x" + std::to_string(purchase.secondWords[i]));
+    for (uint32_t word : purchase.words)
+        fields.push_back(std::to_string(word));
+    fields.push_back(GsText(purchase.cardNumber));
+    fields.push_back(GsText(purchase.cardCode));
+    for (const wchar_t * text : purchase.texts)
+        fields.push_back(GsText(text));
+    GameStateAccount().gameCalls.push_back("GcApiShopPurchase(" + GsJoin(fields) + ")");
+}
+
+void GcApiShopSendText (const wchar_t text64[], const wchar_t text16[]) {
+    GameStateAccount().gameCalls.push_back("GcApiShopSendText(" + GsJoin({ GsText(text64), GsText(text16) }) + ")");
+}
+
+void GcApiShopSendBilling (const uint32_t words[5], const wchar_t * const texts[16]) {
+    std::vector<std::string> fields;
+    for (unsigned i = 0; i < 5; ++i)
+        fields.push_back(std::to_string(words[i]));
+    for (unsigned i = 0; i < 16; ++i)
+        fields.push_back(GsText(texts[i]));
+    GameStateAccount().gameCalls.push_back("GcApiShopSendBilling(" + GsJoin(fields) + ")");
+}
+
 void GcApiRenameCharacter (const wchar_t oldName[], const wchar_t newName[]) {
     GameStateAccount().renames.push_back({ "GcApiRenameCharacter", oldName, newName });
 }

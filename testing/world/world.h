@@ -18,12 +18,23 @@
 class CMsgTestPortalServer;
 class CMsgTestAuthServer;
 class CMsgTestGameServer;
+class CMsgTestPeer;
 class CFileSrvTestPeer;
 
 struct WorldCharacter {
     std::wstring         name;
     uint8_t              id[16];
     std::vector<uint8_t> summary;  // as last uploaded; empty: the default one
+};
+
+// The shop's answers: the open request's error (0 linked, 176 unlinked),
+// errors of the catalogue and of purchases (0: none), and the offer word
+// of the shop-status query (0: the query is refused, no offer).
+struct WorldShop {
+    uint32_t openError     = 0;
+    uint32_t catalogError  = 0;
+    uint32_t purchaseError = 0;
+    uint32_t offer         = 0;
 };
 
 struct WorldAccount {
@@ -46,6 +57,7 @@ struct WorldAccount {
     // empty.
     std::wstring                matrixCard;
     uint32_t                    matrixChallenge[3] = {};
+    WorldShop                   shop;
 };
 
 struct WorldConfig {
@@ -67,6 +79,8 @@ void WorldPrint (const wchar_t format[], ...);
 void WorldPortalSetUp (CMsgTestPortalServer & portal, const WorldAccount & account);
 void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, const WorldAccount & account,
                      unsigned clientPort);
+// The shop transactions of the auth server.
+void WorldShopSetUp (CMsgTestPeer & peer, const WorldShop & shop);
 // The game server: the creation map's reset after a transfer to the default
 // map, and the answers to character creation's requests.
 void WorldGameSetUp (CMsgTestGameServer & game, const WorldAccount & account);

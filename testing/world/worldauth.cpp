@@ -31,7 +31,6 @@ enum : unsigned {
     WORLD_AUTH_LICENCE       = 38,
     WORLD_AUTH_TRANSFER      = 41,
     WORLD_AUTH_MATRIX_ANSWER = 50,
-    WORLD_AUTH_SHOP_STATUS   = 53,
     WORLD_AUTH_LOGIN         = 56,
 };
 
@@ -358,12 +357,7 @@ void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, c
         peer.OnMessage(id, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
             return WorldOnTransfer(*state, p, msg);
         });
-    // The world has no shop: the character select page asks whether it
-    // offers anything, and waits for the answer before any later request.
-    peer.OnMessage(WORLD_AUTH_SHOP_STATUS, [] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-        WorldPrint(L"auth: shop status refused: no shop");
-        return p.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_REFUSED });
-    });
+    WorldShopSetUp(peer, account.shop);
     peer.OnMessage(WORLD_AUTH_ACCOUNT_HEAD, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return WorldOnAccountHead(*state, p, msg);
     });

@@ -9,6 +9,7 @@ namespace {
 
 const wchar_t WORLD_ACCOUNT[] = L"Account";
 const wchar_t WORLD_HOSTILE[] = L"Hostile";
+const wchar_t WORLD_SHOP[]    = L"Shop";
 constexpr unsigned WORLD_CHARACTERS_MAX = 8;
 constexpr unsigned WORLD_FLOODS_MAX     = 8;
 constexpr unsigned WORLD_NAME_CHARS     = 20;  // the character name field, terminator included
@@ -67,6 +68,10 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
     account.floodSlots     = (uint16_t) ProfileGetUnsigned(profile, WORLD_HOSTILE, L"ExtraSlots", 0, 0);
     account.floodPlayers   = ProfileGetUnsigned(profile, WORLD_HOSTILE, L"Players", 0, 0);
     account.floodFileBytes = ProfileGetUnsigned(profile, WORLD_HOSTILE, L"ServerFileBytes", 0, 0);
+    account.shop.openError     = ProfileGetUnsigned(profile, WORLD_SHOP, L"OpenError", 0, 0);
+    account.shop.catalogError  = ProfileGetUnsigned(profile, WORLD_SHOP, L"CatalogError", 0, 0);
+    account.shop.purchaseError = ProfileGetUnsigned(profile, WORLD_SHOP, L"PurchaseError", 0, 0);
+    account.shop.offer         = ProfileGetUnsigned(profile, WORLD_SHOP, L"Offer", 0, 0);
     HandleClose(profile);
     if (account.email.empty() || account.password.empty() || account.characters.empty()) {
         WorldPrint(L"world: configuration %s needs an account with an e-mail, a password and a character", path);

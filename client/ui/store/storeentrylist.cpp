@@ -77,11 +77,6 @@ int StoreIconProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     return FrameDefProc(hdr, msg, reply);
 }
 
-FrameId StoreCreateIcon (FrameId parent, FrameChildCode code) {
-    const FrameId icon = FrameCreate(parent, 0, code, StoreIconProc, nullptr, nullptr);
-    FrameSetMouseFlags(icon, 0, FRAME_MOUSE_DEFAULT);
-    return icon;
-}
 
 // The category header: the store icon and the category's name, faded.
 int StoreCategoryHeaderProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
@@ -324,6 +319,12 @@ private:
 };
 
 } // namespace
+
+FrameId StoreCreateIcon (FrameId parent, FrameChildCode code) {
+    const FrameId icon = FrameCreate(parent, 0, code, StoreIconProc, nullptr, nullptr);
+    FrameSetMouseFlags(icon, 0, FRAME_MOUSE_DEFAULT);
+    return icon;
+}
 
 unsigned StoreOrderKey (unsigned entry) {
     return entry < STORE_ORDER_KEYS ? s_storeOrder[entry] : STORE_ORDER_KEYS;

@@ -25,33 +25,19 @@ namespace {
 constexpr uint32_t STORE_STYLE_CLASS     = 0x80;
 constexpr float    STORE_FADE_SECONDS    = 0.25f;
 constexpr unsigned STORE_TEXT_LANGUAGE   = 40930;
-constexpr int32_t  STORE_ERROR_UNLINKED  = 176;
-constexpr int32_t  STORE_ERROR_LINK      = 11;
-constexpr unsigned STORE_ERROR_KIND_OPEN = 55;
-constexpr unsigned STORE_ERROR_KIND_CAT  = 56;
-constexpr int      STORE_PHASE_UNLINKED  = 0;
-constexpr int      STORE_PHASE_PENDING   = 1;
-constexpr int      STORE_PHASE_LINKED    = 2;
-// Messages of the navigation bar and the pages.
-constexpr unsigned STORE_NAV_MSG_CHECKOUT   = 73;
-constexpr unsigned STORE_PAGE_MSG_RESET     = 70;
-constexpr unsigned STORE_PAGE_MSG_REFRESH   = 71;
-constexpr unsigned STORE_FRAME_MSG_CLOSE    = FRAME_MSG_EX;
-constexpr unsigned STORE_NAV_NOTIFY_CHECKOUT = 70;
+constexpr unsigned STORE_FRAME_MSG_CLOSE = FRAME_MSG_EX;
 
-// Pages are made when a state first shows them: a message to one not made yet
-// has nothing to reset or refresh.
-void StoreSendToPage (FrameId store, FrameChildCode code, unsigned msgId, uintptr_t value) {
+} // namespace
+
+void StoreSendToPage (FrameId store, FrameChildCode code, unsigned msgId, void * msg) {
     if (const FrameId page = FrameGetChild(store, code))
-        FrameSendMsg(page, msgId, FrameMsgFromValue(value), nullptr);
+        FrameSendMsg(page, msgId, msg, nullptr);
 }
 
 void StoreDestroyChild (FrameId parent, FrameChildCode code) {
     if (const FrameId child = FrameGetChild(parent, code))
         FrameDestroy(child);
 }
-
-} // namespace
 
 void StoreFrame::QueryBase (FrameClassBaseQuery * query) {
     *query->styles |= STORE_STYLE_CLASS;
@@ -77,9 +63,7 @@ void StoreFrame::OnCreate (void * msg) {
                             StoreMsgSelectCategory, StoreMsgShowPromo })
         FrameRegisterMsg(m_frameId, msgId);
 
-    StoreDestroyChild(m_frameId, STORE_CHILD_NET_WAIT);
-    FrameCreate(m_frameId, 0, STORE_CHILD_NET_WAIT, DlgNetCancelProc, nullptr, nullptr);
-    GcApiShopSendValue(m_openArg);
+    RetryOpen();
 
     const int primary = UiLanguageGetPrimary(0);
     unsigned  reason  = 0;
@@ -158,6 +142,10 @@ bool StoreFrame::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply
             m_directBuy = 1;
             Checkout(STORE_STATE_PHONE_PAYMENT);
             return true;
+        case StoreMsgPhoneSubmitted:
+            FrameEnable(m_frameId, false);
+            OpenWait(STORE_CHILD_PURCHASE_WAIT, STORE_WAIT_STYLE);
+            return true;
         case StoreMsgShowPromo:
             m_state.SetState(STORE_STATE_PROMO);
             m_state.SetBackStateOf(STORE_STATE_PROMO, STORE_STATE_START);
@@ -172,9 +160,7 @@ bool StoreFrame::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply
 void StoreFrame::RefreshNavigation () {
     const int32_t state    = m_state.GetState();
     const bool    catalog  = state >= STORE_STATE_START && state <= STORE_STATE_STORE_LAST;
-    bool          complete = m_cart.m_lines.Count() != 0;
-    for (const StoreCartLine * line = StoreCartLinesBegin(m_cart); line != StoreCartLinesEnd(m_cart); ++line)
-        complete = complete && line->quantity;
+    const bool    complete = StoreCartReadyForCheckout(m_cart);
     if (!complete) {
         if (state == STORE_STATE_CHECKOUT) {
             if (!m_cart.m_lines.Count()) {
@@ -182,26 +168,26 @@ void StoreFrame::RefreshNavigation () {
                 if (m_state.GetState() >= STORE_STATE_STORE_START)
                     RefreshNavigation();
             }
-            StoreSendToPage(m_frameId, STORE_CHILD_CHECKOUT, STORE_PAGE_MSG_REFRESH, 0);
+            StoreSendToPage(m_frameId, STORE_CHILD_CHECKOUT, STORE_PAGE_MSG_REFRESH, nullptr);
         }
         else if (!catalog) {
             return;
         }
         ClearNext();
-        StoreSendToPage(m_frameId, STORE_CHILD_NAV_BAR, STORE_NAV_MSG_CHECKOUT, 0);
+        StoreSendToPage(m_frameId, STORE_CHILD_NAV_BAR, STORE_NAV_MSG_CHECKOUT, FrameMsgFromValue(0));
         return;
     }
     if (state == STORE_STATE_CHECKOUT) {
-        StoreSendToPage(m_frameId, STORE_CHILD_CHECKOUT, STORE_PAGE_MSG_REFRESH, 0);
+        StoreSendToPage(m_frameId, STORE_CHILD_CHECKOUT, STORE_PAGE_MSG_REFRESH, nullptr);
     }
     else if (catalog) {
-        StoreSendToPage(m_frameId, STORE_CHILD_NAV_BAR, STORE_NAV_MSG_CHECKOUT, 1);
+        StoreSendToPage(m_frameId, STORE_CHILD_NAV_BAR, STORE_NAV_MSG_CHECKOUT, FrameMsgFromValue(1));
         if (m_accountPhase == STORE_PHASE_LINKED) {
             SetNext(STORE_STATE_CHECKOUT);
         }
         else {
             m_loginReady = 0;
-            StoreSendToPage(m_frameId, STORE_CHILD_LINK_EXISTING, STORE_PAGE_MSG_RESET, 0);
+            StoreSendToPage(m_frameId, STORE_CHILD_LINK_EXISTING, STORE_PAGE_MSG_FILL, nullptr);
             SetNext(STORE_STATE_LINK);
         }
     }
@@ -214,7 +200,7 @@ void StoreFrame::Checkout (int32_t linkedTarget) {
     if (m_accountPhase != STORE_PHASE_LINKED) {
         m_loginReady = 0;
         if (m_directBuy)
-            StoreSendToPage(m_frameId, STORE_CHILD_LINK_EXISTING, STORE_PAGE_MSG_RESET, 0);
+            StoreSendToPage(m_frameId, STORE_CHILD_LINK_EXISTING, STORE_PAGE_MSG_FILL, nullptr);
         target = STORE_STATE_LINK;
     }
     SetNext(target);
@@ -239,144 +225,6 @@ void StoreFrame::SetNext (int32_t state) {
         return;
     m_state.SetNextState(state);
     ApplyState();
-}
-
-void StoreFrame::OnPostedEvent (void * msg) {
-    const FrameMsgPostedEvent & posted = *(const FrameMsgPostedEvent *) msg;
-    if (posted.code == NET_EVENT_SHOP_RESULT)
-        OnShopResult(posted.data, posted.bytes);
-    else if (posted.code == NET_EVENT_SHOP_CATALOG)
-        OnCatalog(posted.data, posted.bytes);
-}
-
-void StoreFrame::OnShopResult (const void * data, unsigned bytes) {
-    if (!data || bytes < sizeof(int32_t)) {
-        LogPrintf(LOG_ERROR, "Store: a shop result of %u bytes ignored", bytes);
-        return;
-    }
-    int32_t error = 0;
-    memcpy(&error, data, sizeof(error));
-    StoreDestroyChild(m_frameId, STORE_CHILD_NET_WAIT);
-    if (!error) {
-        GcApiShopRequestCatalog();
-        if (m_accountPhase != STORE_PHASE_PENDING)
-            m_accountPhase = STORE_PHASE_LINKED;
-        return;
-    }
-    if (error == STORE_ERROR_UNLINKED) {
-        GcApiShopRequestCatalogAlt();
-        m_accountPhase = STORE_PHASE_UNLINKED;
-        return;
-    }
-    UiErrorRecord record = {};
-    record.code          = (uint32_t) error;
-    if (bytes >= sizeof(GcShopWordResult)) {
-        GcShopWordResult result;
-        memcpy(&result, data, sizeof(result));
-        record.subCode = result.word;
-    }
-    FrameEnable(m_frameId, false);
-    UiErrorBoxCreate(m_frameId, error == STORE_ERROR_LINK ? STORE_CHILD_LINK_ERROR : STORE_CHILD_OPEN_ERROR,
-                     STORE_ERROR_KIND_OPEN, record);
-}
-
-void StoreFrame::OnCatalog (const void * data, unsigned bytes) {
-    if (!data || bytes < sizeof(GcShopCatalog)) {
-        LogPrintf(LOG_ERROR, "Store: a catalogue of %u bytes ignored", bytes);
-        return;
-    }
-    const GcShopCatalog & reply = *(const GcShopCatalog *) data;
-    if (reply.error) {
-        UiErrorRecord record = {};
-        record.code          = (uint32_t) reply.error;
-        FrameEnable(m_frameId, false);
-        UiErrorBoxCreate(m_frameId, STORE_CHILD_CATALOG_ERROR, STORE_ERROR_KIND_CAT, record);
-        return;
-    }
-    // The cart logs and refuses a catalogue outside its limits.
-    if (!StoreCartSetCatalog(&m_cart, reply))
-        return;
-    if (m_accountPhase == STORE_PHASE_PENDING) {
-        const int32_t target = m_directBuy ? STORE_STATE_PHONE_PAYMENT : STORE_STATE_CHECKOUT;
-        Switch(target);
-        m_state.SetBackStateOf(target, STORE_STATE_START);
-        m_accountPhase = STORE_PHASE_LINKED;
-    }
-    else {
-        Switch(STORE_STATE_START);
-    }
-    if (m_promoOnOpen == 1) {
-        FrameBroadcastMsg(StoreMsgShowPromo, nullptr, nullptr);
-        m_promoOnOpen = 0;
-    }
-    FrameEnable(m_frameId, true);
-    RefreshNavigation();
-}
-
-void StoreFrame::OnChildNotify (void * msg) {
-    const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
-    const int32_t          state = m_state.GetState();
-    switch (note.childCode) {
-        case STORE_CHILD_BTN_CANCEL:
-        case STORE_CHILD_BTN_PREV:
-            if (note.notifyId == CTL_NOTIFY_CLICKED) {
-                GoBack();
-                StorePlayClick();
-            }
-            break;
-        case STORE_CHILD_BTN_NEXT:
-            if (note.notifyId == CTL_NOTIFY_CLICKED) {
-                m_state.GoNext();
-                ApplyState();
-                StorePlayClick();
-            }
-            break;
-        case STORE_CHILD_BTN_SHOP_PREV:
-            if (note.notifyId == CTL_NOTIFY_CLICKED) {
-                Switch(STORE_STATE_START);
-                StorePlayClick();
-            }
-            break;
-        case STORE_CHILD_CHECKOUT:
-            if (state == STORE_STATE_CHECKOUT && note.notifyId == CTL_NOTIFY_CLICKED)
-                SetNext(note.value ? STORE_STATES : -1);
-            break;
-        case STORE_CHILD_NAV_BAR:
-            if (note.notifyId == STORE_NAV_NOTIFY_CHECKOUT) {
-                m_directBuy = 0;
-                Checkout(STORE_STATE_CHECKOUT);
-                if (m_state.GetState() == STORE_STATE_CHECKOUT)
-                    StoreSendToPage(m_frameId, STORE_CHILD_CHECKOUT, STORE_PAGE_MSG_REFRESH, 0);
-            }
-            break;
-        case STORE_CHILD_LOGO:
-        case STORE_CHILD_PROMO:
-            if (note.notifyId != CTL_NOTIFY_CLICKED)
-                break;
-            if (state == STORE_STATE_PROMO)
-                GoBack();
-            else if (state >= STORE_STATE_STORE_START)
-                Switch(STORE_STATE_START);
-            break;
-        case STORE_CHILD_NET_WAIT:
-            if (note.notifyId == DLG_MSG_NOTIFY_BTN2)
-                StoreFrameClose(m_frameId);
-            break;
-        case STORE_CHILD_OPEN_ERROR:
-        case STORE_CHILD_CATALOG_ERROR:
-        case STORE_CHILD_LINK_ERROR:
-            if (note.notifyId != UI_BOX_NOTIFY_ACCEPT)
-                break;
-            FrameDestroy(note.childId);
-            if (note.childCode == STORE_CHILD_LINK_ERROR || (note.childCode == STORE_CHILD_OPEN_ERROR
-                                                             && state != STORE_STATE_LINK && state != STORE_STATE_LOGIN))
-                FrameEnable(m_frameId, true);
-            else
-                StoreFrameClose(m_frameId);
-            break;
-        default:
-            break;
-    }
 }
 
 int StoreFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply) {

@@ -5,6 +5,8 @@
 
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/store/storecart.h"
+#include "client/ui/store/storecartpanel.h"
+#include "client/ui/uierror.h"
 #include "client/ui/uiinterfacestate.h"
 #include "engine/gr/grmodel.h"
 #include "engine/model/modelinst.h"
@@ -51,10 +53,33 @@ enum : FrameChildCode {
     STORE_CHILD_WARNING       = 20,
     STORE_PAGES               = 21,
     STORE_CHILD_LANGUAGE_BOX  = 21,
+    STORE_CHILD_CLEAR_CART    = 22,
+    STORE_CHILD_PURCHASE_WAIT = 23,
+    STORE_CHILD_ACCOUNT_WAIT  = 24,
     STORE_CHILD_NET_WAIT      = 25,
+    STORE_CHILD_TIMEOUT       = 26,
     STORE_CHILD_OPEN_ERROR    = 27,
     STORE_CHILD_CATALOG_ERROR = 28,
+    STORE_CHILD_PURCHASE_ERROR = 29,
     STORE_CHILD_LINK_ERROR    = 30,
+    STORE_CHILD_PHONE_ERROR   = 31,
+};
+
+// The wait dialogs' styles: purchase and login, account creation.
+constexpr uint32_t STORE_WAIT_STYLE = 0x30;
+
+// The store frame's messages to its pages.
+enum : unsigned {
+    STORE_PAGE_MSG_FILL      = 70,  // a record to fill; to the link page: reset
+    STORE_PAGE_MSG_REFRESH   = 71,  // checkout: refresh prices; link page: fill a login record
+};
+
+// The account's link to the store: the catalogue came unlinked, a login or
+// account creation is pending, or linked.
+enum : int {
+    STORE_PHASE_UNLINKED = 0,
+    STORE_PHASE_PENDING  = 1,
+    STORE_PHASE_LINKED   = 2,
 };
 
 constexpr unsigned STORE_MODELS = 5;
@@ -105,6 +130,10 @@ public:
     void SetNext (int32_t state);
     void ClearNext () { SetNext(-1); }
     void Checkout (int32_t linkedTarget);
+    void Purchase ();
+    void CreateAccount ();
+    void Login ();
+    void RetryOpen ();
 
     HModel           m_models[STORE_MODELS] = {};
     MathSmoothVec3   m_backColour;
@@ -118,6 +147,7 @@ public:
     int              m_directBuy     = 0;
     int              m_promoOnOpen   = 0;
     bool             m_closing       = false;
+    unsigned         m_purchaseEvent = 0;  // the reply code behind the purchase error box
     UiInterfaceState m_state{ STORE_STATES, STORE_STATE_LINK };
     TArray<HGrModel> m_drawList{ 64 };
 
@@ -128,10 +158,19 @@ private:
     void ApplyPages (int32_t state);
     void OnShopResult (const void * data, unsigned bytes);
     void OnCatalog (const void * data, unsigned bytes);
+    void OnPurchaseReply (unsigned code, const void * data, unsigned bytes);
+    void OnDialogNotify (const FrameNotifyMsg & note);
+    void ShowError (FrameChildCode code, unsigned kind, const UiErrorRecord & record);
+    void OpenWait (FrameChildCode code, uint32_t styles);
     void BuildBackQuad (const MathRect & rect);
     void DrawBackQuad (const MathRect & rect);
     void ReleaseBackQuad ();
 };
+
+// Pages are made when a state first shows them: a message to one not made yet
+// has nothing to reset or refresh.
+void StoreSendToPage (FrameId store, FrameChildCode code, unsigned msgId, void * msg);
+void StoreDestroyChild (FrameId parent, FrameChildCode code);
 
 // The backdrop's part of the record: models, springs and drawing.
 void StoreBackdropCreate (StoreFrame * store);

@@ -49,6 +49,9 @@ int StoreBannerProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int StorePriceTextProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int StoreButtonProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int StoreFlyingImageProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// The store icon, 16 x 16, transparent to the mouse.
+FrameId StoreCreateIcon (FrameId parent, FrameChildCode code);
+
 // Subclasses: the selection frame (draw flag 0x2; bit 0 of the user data
 // picks its art), the hover frame (draw flag 0x20), and the edit filter that
 // swallows "<" and ">".

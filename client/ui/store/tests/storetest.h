@@ -7,11 +7,18 @@
 #include "client/ui/tests/uitexttest.h"
 #include "testing/gamestatetest.h"
 
+#include "client/net/cli/gcshop.h"
+#include "client/ui/store/store.h"
+#include "client/ui/store/storeframe.h"
+#include "testing/standintest.h"
+
 #include "base/rtl/file.h"
 #include "base/rtl/handle.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 class StoreFixture : public UiTextFixture {
@@ -47,4 +54,71 @@ protected:
 
     static inline HArchive              s_archive = nullptr;
     static inline std::filesystem::path s_path;
+};
+
+// A store frame over the fixture: its creation, the server's replies posted
+// to it, and what its pages show.
+class StoreTest : public StoreFixture {
+protected:
+    void SetUp () override {
+        StoreFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        StandInLogClear();
+        // The store's page messages as "<id - 0x20000000> <value>", seen by a watcher.
+        watcher    = Make("W", { 0, 0 }, { 1, 1 });
+        for (unsigned msgId : { StoreMsgCategoryChanged, StoreMsgSelectCategory, StoreMsgEntrySelected })
+            FrameRegisterMsg(watcher, msgId);
+        auto inner = log.handler;
+        log.handler = [this, inner](const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
+            if (hdr.frameId == watcher && hdr.msgId >= FRAME_MSG_PRIVATE_FIRST)
+                pageMsgs.push_back(std::to_string(hdr.msgId - FRAME_MSG_PRIVATE_FIRST) + " "
+                                   + std::to_string((intptr_t) FrameMsgValue(msg)));
+            return inner(hdr, msg, reply, result);
+        };
+    }
+
+    FrameId Open (uint32_t flags = 0, uint32_t openArg = 7) {
+        const uint32_t params[3] = { openArg, flags, 0 };
+        store = Control("S", StoreFrameProc, FRAME_STYLE_UNIT_POINTS, { 0, 0 }, { 640, 480 }, params);
+        return store;
+    }
+    void Post (unsigned code, const void * data, unsigned bytes) {
+        FrameMsgPostedEvent posted = { code, 0, bytes, data };
+        FrameMsgSend(FrameLookup(store), FRAME_MSG_POSTED_EVENT, &posted, nullptr);
+    }
+    // The open reply (0: linked) and an empty catalogue.
+    void Reply (int32_t openError = 0) {
+        Post(NET_EVENT_SHOP_RESULT, &openError, sizeof(openError));
+        auto catalog = std::make_unique<GcShopCatalog>();
+        *catalog     = {};
+        Post(NET_EVENT_SHOP_CATALOG, catalog.get(), sizeof(GcShopCatalog));
+        Run(400);
+    }
+    void Broadcast (unsigned msgId, uintptr_t value) {
+        FrameBroadcastMsg(msgId, FrameMsgFromValue(value), nullptr);
+        Run(20);
+    }
+    // The pages at full opacity, and those of them enabled.
+    std::string Pages (bool enabledOnly = false) {
+        std::string codes;
+        for (FrameChildCode code = 0; code < STORE_PAGES; ++code) {
+            const FrameId page = FrameGetChild(store, code);
+            if (page && FrameGetOpacity(page) > 0.99f && (!enabledOnly || FrameIsEnabled(page)))
+                codes += (codes.empty() ? "" : " ") + std::to_string(code);
+        }
+        return codes;
+    }
+    static std::vector<std::string> Calls () {
+        std::vector<std::string> calls;
+        calls.swap(GameStateAccount().gameCalls);
+        return calls;
+    }
+    static size_t Count (const std::vector<std::string> & lines, const std::string & line) {
+        return (size_t) std::count(lines.begin(), lines.end(), line);
+    }
+
+    FrameId                  store   = 0;
+    FrameId                  watcher = 0;
+    std::vector<std::string> pageMsgs;
 };

@@ -8,6 +8,7 @@
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcapi_local.h"
 #include "client/net/cli/gcportal.h"
+#include "client/net/cli/gcshop.h"
 #include "client/net/cli/tests/gctest.h"
 #include "net/msg/tests/msgtestpeer.h"
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -384,4 +386,53 @@ TEST_F(WorldGame, CreationRequestsAreAnsweredAndTheRecordsArriveByteForByte) {
     ASSERT_TRUE(WaitForResult(NET_EVENT_LOGIN, 2));
     GcCharacterEntry entry;
     EXPECT_TRUE(GcApiFindCharacter(L"Mira Talvesk", &entry));
+}
+
+// The store's requests against the world's shop: a linked open, a catalogue
+// of its products priced in four currencies, a purchase and the close.
+TEST_F(WorldGame, TheShopOpensListsItsProductsAndSells) {
+    Connect();
+    GcApiLogin(L"demo@example.com", L"demo-password-1", L"Brin Demo");
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION));
+
+    GcApiShopSendValue(7);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SHOP_RESULT));
+    EXPECT_EQ(Results(NET_EVENT_SHOP_RESULT)[0].Word(0), 0u);
+
+    GcApiShopRequestCatalog();
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SHOP_CATALOG));
+    const PostedResult posted = Results(NET_EVENT_SHOP_CATALOG)[0];
+    ASSERT_EQ(posted.data.size(), sizeof(GcShopCatalog));
+    auto catalog = std::make_unique<GcShopCatalog>();
+    memcpy(catalog.get(), posted.data.data(), sizeof(GcShopCatalog));
+    EXPECT_EQ(catalog->error, 0);
+    EXPECT_EQ(catalog->words[0], 0u);  // currency
+    EXPECT_EQ(catalog->words[1], 0u);  // discount mode
+    ASSERT_EQ(catalog->itemCount, 5u);
+    EXPECT_EQ(catalog->prices[0], 1u);  // the first product's code
+    float price;
+    memcpy(&price, &catalog->fields[0][2][0], sizeof(price));
+    EXPECT_FLOAT_EQ(price, 39.99f);
+    memcpy(&price, &catalog->fields[1][2][0], sizeof(price));
+    EXPECT_FLOAT_EQ(price, 39.99f / 2);
+
+    const uint32_t ids[2]        = { 1, 38 };
+    const uint32_t quantities[2] = { 1, 2 };
+    GcShopPurchase purchase      = {};
+    purchase.count               = 2;
+    purchase.productIds          = ids;
+    purchase.secondWords         = quantities;
+    GcApiShopPurchase(purchase);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SHOP_PURCHASE));
+    GcShopTotals totals;
+    ASSERT_EQ(Results(NET_EVENT_SHOP_PURCHASE)[0].data.size(), sizeof(totals));
+    memcpy(&totals, Results(NET_EVENT_SHOP_PURCHASE)[0].data.data(), sizeof(totals));
+    EXPECT_EQ(totals.error, 0);
+    EXPECT_EQ(totals.words[2], 1001u);  // the order number
+
+    GcApiShopClose();
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SHOP_CLOSED));
+    EXPECT_EQ(Results(NET_EVENT_SHOP_CLOSED)[0].Word(0), 0u);
+    EXPECT_TRUE(Said("auth: shop purchase"));
+    EXPECT_TRUE(Said("auth: shop closed"));
 }
