@@ -145,14 +145,14 @@ TEST_F(GmFloatOpenTest, OpeningAnOpenRowAgainReplacesIt) {
 TEST_F(GmFloatOpenTest, SelectionMakesALiveAgentTheManualTarget) {
     View();
     AvSelectSetManual(0);
-    AvStandInAddView(12);
+    AvCreateCharView(12, 0);
     UiMsgGameSelect select = { 6, 12 };
     FrameBroadcastMsg(UI_MSG_GAME_SELECT, &select, nullptr);
     EXPECT_EQ(12u, AvSelectGetManual());
     select.agent = 13;
     FrameBroadcastMsg(UI_MSG_GAME_SELECT, &select, nullptr);
     EXPECT_EQ(12u, AvSelectGetManual());
-    AvStandInRemoveView(12);
+    AvDestroyView(12);
     AvSelectSetManual(0);
 }
 

@@ -19,7 +19,7 @@ constexpr uint32_t GM_TEST_AGENT  = GmWindowFixture::OWN_AGENT;
 class GmViewRouteTest : public GmWindowFixture {
 protected:
     void TearDown () override {
-        AvStandInRemoveView(GM_TEST_AGENT);
+        AvDestroyView(GM_TEST_AGENT);
         GmWindowFixture::TearDown();
     }
     FrameId Dialog (unsigned row) const {
@@ -132,7 +132,7 @@ TEST_F(GmViewRouteTest, TemplateDialogShownAnswersForEveryIndex) {
 
 // Flags 6 come from a single click on a party row, 3 from a double click.
 TEST_F(GmViewRouteTest, SelectPlayerTargetsTheCharacterAndInteractsOnlyWhenAsked) {
-    AvStandInAddView(GM_TEST_AGENT);
+    AvCreateCharView(GM_TEST_AGENT, 0);
     TakeSent();
     UiMsgGameSelectPlayer select = { 6, GM_TEST_PLAYER };
     Send(UI_MSG_GAME_SELECT_PLAYER, &select);
