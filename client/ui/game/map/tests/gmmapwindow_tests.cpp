@@ -109,7 +109,10 @@ protected:
     // The camera follows the player's agent, standing at the map point.
     void Player (float mapX, float mapY) {
         const MathVec2 world = WinWorld(mapX, mapY);
-        AgentTestCreate(PLAYER, GM_TEST_AGENT_DEF, 0, 0, { world.x, world.y, 0, nullptr });
+        if (AgentIsValid(PLAYER))
+            AgentTestPlace(PLAYER, { world.x, world.y, 0, nullptr }, { 1, 0 });
+        else
+            AgentTestCreate(PLAYER, GM_TEST_AGENT_DEF, 0, 0, { world.x, world.y, 0, nullptr });
         AvCreateCharView(PLAYER, 0);
         AvSetControlledAgent(PLAYER);
         AvStandInSetPosition(PLAYER, { world.x, world.y, 0 });
