@@ -236,10 +236,8 @@ void CAgentData::SetAlignGround (bool on) {
 }
 
 void CAgentData::UpdateFade () {
-    const MathVec3 & eye = AvManagerGet().eye;
-    const float      dx = m_position.x - eye.x, dy = m_position.y - eye.y, dz = m_position.z - eye.z;
-    const float      distance = sqrtf(dx * dx + dy * dy + dz * dz);
-    int              alpha    = 0;
+    const float distance = AvDistanceToEye(m_position);
+    int         alpha    = 0;
     if (distance <= AV_VIEW_DISTANCE) {
         const bool cinematic = (AvManagerGet().flags & AV_MANAGER_FLAG_CINEMATIC) && !(m_flags & AV_FLAG_FADED);
         const int  wanted    = cinematic ? 255 : m_baseAlpha;

@@ -130,9 +130,7 @@ void CAgentData::CreateSelectRing (bool selected) {
 bool CAgentData::TextAllowed () const {
     if (!AvAgentsShown() || m_baseAlpha < 2)
         return false;
-    const MathVec3 & eye = AvManagerGet().eye;
-    const float      dx = m_position.x - eye.x, dy = m_position.y - eye.y, dz = m_position.z - eye.z;
-    return dx * dx + dy * dy + dz * dz <= AV_VIEW_DISTANCE * AV_VIEW_DISTANCE;
+    return AvDistanceToEye(m_position) <= AV_VIEW_DISTANCE;
 }
 
 void CAgentData::ShowText (unsigned kind, const wchar_t * text, uint32_t valueWord, uint32_t a, uint32_t b) {

@@ -151,6 +151,30 @@ TEST_F(AvViewTest, TheRingFollowsHoverAndSelection) {
     AvShowAgents();
 }
 
+// Texts over an agent go only to agents shown, near enough and not faded out.
+TEST_F(AvViewTest, FloatingTextsNeedAShownNearViewWithSomeOpacity) {
+    CAvTestView * view = AvTestAddView(2);
+    const struct {
+        float   eyeX;
+        uint8_t base;
+        bool    hidden;
+        bool    sent;
+    } cases[] = { { 4000, 255, false, true }, { 5001, 255, false, false }, { 100, 1, false, false },
+                  { 100, 2, false, true },    { 100, 255, true, false } };
+    for (const auto & c : cases) {
+        AvSetCamera({ c.eyeX, 0, 0 }, { c.eyeX + 1, 0, 0 });
+        view->SetBaseAlpha(c.base);
+        if (c.hidden)
+            AvHideAgents();
+        Take();
+        view->FloatText(L"hit", 1, 2, 3);
+        EXPECT_EQ(c.sent ? 1u : 0u, Take().size()) << c.eyeX << " base " << (int) c.base << " hidden " << c.hidden;
+        if (c.hidden)
+            AvShowAgents();
+    }
+    EXPECT_ASSERT(view->ShowText(1, nullptr, 0, 0, 0), "text");
+}
+
 TEST_F(AvViewTest, RaysHitTheCylinderBetweenItsTopAndItsFoot) {
     struct Case {
         MathVec3 origin;
