@@ -196,8 +196,9 @@ TEST_F(AvViewTest, RaysHitTheCylinderBetweenItsTopAndItsFoot) {
         float distance = c.limit;
         EXPECT_EQ(c.hit, AvRayCylinder({ 0, 0, 10 }, 0, 100, c.origin, c.direction, &distance))
             << c.origin.x << " " << c.origin.y << " " << c.origin.z;
-        if (c.hit)
+        if (c.hit) {
             EXPECT_NEAR(c.distance, distance, 0.01f);
+        }
     }
 }
 
