@@ -7,8 +7,9 @@
 
 #include <cstdint>
 
+#include "engine/present/av.h"
+
 enum : unsigned {
-    UI_MSG_AGENT_CHAR_CREATED                = 0x10000007,  // value: agent
     UI_MSG_CHAR_SPEECH                       = 0x1000000C,  // record
     UI_MSG_PLAYER_ID_CHANGED                 = 0x10000012,  // record: {player id}
     UI_MSG_CONTROLLED_CHAR_INIT              = 0x10000013,  // none

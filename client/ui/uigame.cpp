@@ -182,7 +182,7 @@ void UiGameOnMapFile (FrameId game, const MissionFileReady & ready) {
     MapRect rect;
     MapGetRect(&rect);
     AgentSetWorldRect(rect);
-    AvLevelUnload();
+    AvLevelLoad();
     MathVec3       eye, target;
     const MapPoint point = { ready.x, ready.y, 0, 0 };
     GmApiCameraFromMapPoint(point, ready.facing, &eye, &target);

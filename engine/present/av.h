@@ -1,17 +1,75 @@
 #pragma once
-// Agent presentation: the views of characters, the mannequins of characters
-// without an agent, and the manual target. Stand-in until the presentation
-// module is built: calls are recorded in the stand-in call log; the manual
-// target is kept.
+// Agent presentation: one view per agent the client shows, kept by the
+// agent-view manager, and the mannequins of characters without an agent.
+// Built: the manager (views by id, lookups, hiding, display filters, the
+// controlled agent, the camera, the per-frame update, model collection,
+// picking) and the base view. The character, gadget and item views behind
+// it, the selection, the character forwards and the mannequins are still
+// stand-ins (their calls are recorded in the stand-in call log).
 
 #include <cstdint>
 
 #include "base/rtl/array.h"
 #include "base/rtl/math.h"
+#include "engine/gr/grmodel.h"
 
+// View kinds; filters are masks over them (character views refine them).
+enum : uint32_t {
+    AV_KIND_CHAR   = 219,
+    AV_KIND_GADGET = 512,
+    AV_KIND_ITEM   = 1024,
+};
+
+// Per map: after the map is loaded and the agents' world rect set, before
+// its first frame; and when it closes (every view goes, and every agent).
+void AvLevelLoad ();
+void AvDestroyAll ();
+// Once a frame: advances the agents and the views; nothing for 0 seconds.
+void AvUpdate (float seconds);
+// Appends the views' models to draw: *first is the count before them and
+// *count their number. The handles stay valid until the next collection.
+void AvCollectModels (float seconds, TArray<HGrModel> * models, unsigned * first, unsigned * count);
+
+// Creation and removal. Creating a view for an agent that has one replaces
+// it. AvDestroyView removes a character view (other kinds stay) and always
+// broadcasts UI_MSG_AGENT_VIEW_REMOVED.
 void AvCreateCharView (unsigned agent, uint32_t monsterClassId);
 void AvCreateCharViewEx (unsigned agent, uint32_t classId, unsigned playerId);
+void AvCreateGadgetView (unsigned agent, unsigned gadgetDef);
 void AvDestroyView (unsigned agent);
+
+// Views of any kind; a missing view is an assertion ("agent").
+void     AvGetFacing (MathVec2 * out, unsigned agent);
+float    AvGetHeight (unsigned agent);
+void     AvGetVelocity (MathVec3 * out, unsigned agent);
+void     AvSetBaseAlpha (unsigned agent, uint8_t alpha);
+// 0 without a view.
+uint32_t AvGetViewKind (unsigned agent);
+bool     AvMatchesFilter (unsigned agent, uint32_t filter);
+void     AvEnumAgentsInArea (const MathRect & rect, uint32_t filter, TArray<unsigned> * agents);
+// The agent under the screen point (pixels), 0 for none.
+unsigned AvPickAgent (uint32_t filter, const MathVec2 & screenPoint);
+// The controlled agent when it has a view, else 0.
+unsigned AvGetControlledAgent ();
+// Views matching filter A or B carry AV_FLAG_FILTER_A or _B (0: none).
+void     AvSetDisplayFilterA (uint32_t filter);
+void     AvSetDisplayFilterB (uint32_t filter);
+// Scripted scenes: views draw at full opacity unless a script faded them,
+// and agents are hidden once more.
+void     AvCinematicBegin ();
+void     AvCinematicEnd ();
+bool     AvManagerTestFlag1 ();  // in a scripted scene
+void     AvSetCamera (const MathVec3 & eye, const MathVec3 & target);
+MathVec3 AvGetCameraEye ();
+MathVec2 AvGetCameraDir2 ();
+float    AvDistanceToEye (const MathVec3 & point);
+void     AvSetFloatTextStyle (bool flag);
+bool     AvGetFloatTextStyle ();
+// Own-side characters in combat stance; releasing below 0 is an assertion.
+void     AvAlertAddRef ();
+void     AvAlertRelease ();
+bool     AvIsAlert ();
+void     AvLogSaved ();
 void AvCharSetProfessions (unsigned agent, unsigned primary, unsigned secondary);
 void AvCharLoadModel (unsigned agent);
 void AvCharUpdateComposite (unsigned agent);
@@ -41,12 +99,46 @@ void AvMannequinCreate (unsigned kind, uint32_t first, uint32_t second, const Av
 void AvMannequinDestroy (unsigned kind);
 void AvMannequinUpdate (unsigned kind, const uint32_t words[3], const MathVec2 & pos);
 
-// UI messages of the agent views.
+// UI messages of the agent views. "value": the agent id itself in place of
+// the payload pointer.
 enum : unsigned {
+    UI_MSG_AGENT_CHAR_CREATED        = 0x10000007,  // value
+    UI_MSG_AGENT_VIEW_REMOVED        = 0x10000008,  // value
+    UI_MSG_AGENT_TEXT_CREATE         = 0x1000000d,  // AvTextMsg
+    UI_MSG_AGENT_FLOAT_NUMBER        = 0x1000000f,  // AvFloatNumberMsg
+    UI_MSG_AGENT_FLOAT_TEXT          = 0x10000011,  // AvFloatTextMsg
+    UI_MSG_AGENT_NAME_SHOW           = 0x10000019,  // AvNameLabelMsg
+    UI_MSG_AGENT_VIEW_DESTROYED      = 0x1000001a,  // value: the name label is gone
+    UI_MSG_AGENT_NAME_UPDATE         = 0x1000001b,  // AvNameLabelMsg
+    UI_MSG_CONTROLLED_AGENT_CHANGED  = 0x10000022,  // value
     UI_MSG_AGENT_FLAGS_CHANGED       = 0x10000009,  // {agent, status flags, changed bits}
     UI_MSG_AGENT_COMBO_STATE_CHANGED = 0x1000000a,  // {agent, state}
     UI_MSG_TARGET_CHANGED            = 0x10000020,  // {target agent, flag}
 };
+
+struct AvTextMsg {
+    unsigned        agent;
+    unsigned        kind;
+    const wchar_t * text;
+    uint32_t        valueWord;
+    uint32_t        values[2];
+};
+
+struct AvFloatNumberMsg {
+    unsigned agent;
+    unsigned kind;
+    uint32_t values[2];
+};
+
+struct AvFloatTextMsg {
+    unsigned        agent;
+    const wchar_t * text;
+    uint32_t        values[3];
+    uint32_t        zero[3];
+};
+
+// Broadcasts a message whose payload is the agent id itself.
+void AvBroadcastAgent (unsigned msgId, unsigned agent);
 
 constexpr unsigned AV_ALLEGIANCE_NONE = 7;  // no character view
 constexpr unsigned AV_SHADOW_PREF_MAX = 4;
@@ -59,7 +151,7 @@ uint32_t AvGetCharStatusFlags (unsigned agent);
 unsigned AvGetCharPlayerId (unsigned agent);
 // Bit 4 of the agent's class flags (a hireable henchman), false without a view.
 bool     AvGetCharClassFlag4 (unsigned agent);
-// Whether the agent has a live view.
+// Whether the agent has a view and the client world holds it.
 bool     AvValidate (unsigned agent);
 // Whether the views know the character; its level, 0 when unknown.
 bool     AvIsCharKnown (unsigned agent);
@@ -70,13 +162,11 @@ bool     AvGetCharProfessions (unsigned agent, unsigned * primary, unsigned * se
 // pref 0: shadow quality 0 to AV_SHADOW_PREF_MAX.
 unsigned AvGetShadowPref (unsigned pref);
 void     AvSetShadowPref (unsigned pref, unsigned value);
-// Counted: agents draw while every hide has been matched by a show.
+// Hiding nests: agents show while the shows have caught up with the hides.
+// A show without its hide is counted too, so the next hide does not hide.
 void     AvHideAgents ();
 void     AvShowAgents ();
 bool     AvAgentsShown ();
-// The views of the map go (before the map does).
-void     AvLevelUnload ();
-void     AvDestroyAll ();
 
 // The manual target, else the automatic one.
 unsigned AvSelectGetCurrent ();
@@ -85,11 +175,11 @@ unsigned AvSelectGetManual ();
 unsigned AvSelectGetAuto ();
 // 0 clears the manual target.
 void     AvSelectSetManual (unsigned agent);
+// Broadcasts UI_MSG_CONTROLLED_AGENT_CHANGED.
 void     AvSetControlledAgent (unsigned agent);
-// The views follow a map marker.
+// The views follow a map marker in place of an agent.
 void     AvSetControlledMarker (unsigned marker);
-// The agent whose view the camera follows: 0 when none, when it has no view
-// or while the camera follows a marker.
+// The agent whose view the camera follows: AvGetControlledAgent.
 unsigned AvGetCameraAgent ();
 // The marker the camera follows in place of an agent, 0 when none.
 unsigned AvGetControlledMarker ();

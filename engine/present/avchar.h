@@ -72,6 +72,3 @@ void AvCharUpdateEquipment (unsigned agent, uint32_t value);
 void AvGadgetAnimate (unsigned agent, const MapPoint & point, float value, uint32_t a, uint32_t b);
 void AvGadgetAction (unsigned agent, uint32_t a, uint32_t b);
 
-// Bit 1 of the agent-view manager's state flags.
-bool AvManagerTestFlag1 ();
-void AvStandInSetManagerFlag1 (bool set);

@@ -5,12 +5,6 @@
 
 #include "engine/standin/standin.h"
 
-namespace {
-
-bool s_avManagerFlag1;
-
-} // namespace
-
 void AvCharAction0 (unsigned agent) {
     StandInLog("AvCharAction0(%u)", agent);
 }
@@ -234,12 +228,4 @@ void AvGadgetAnimate (unsigned agent, const MapPoint & point, float value, uint3
 
 void AvGadgetAction (unsigned agent, uint32_t a, uint32_t b) {
     StandInLog("AvGadgetAction(%u, %u, %u)", agent, a, b);
-}
-
-bool AvManagerTestFlag1 () {
-    return s_avManagerFlag1;
-}
-
-void AvStandInSetManagerFlag1 (bool set) {
-    s_avManagerFlag1 = set;
 }

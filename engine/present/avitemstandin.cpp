@@ -5,10 +5,6 @@
 #include "engine/present/cps.h"
 #include "engine/standin/standin.h"
 
-void AvCreateItemView (unsigned agent, unsigned itemId) {
-    StandInLog("AvCreateItemView(%u, %u)", agent, itemId);
-}
-
 void AvItemViewDestroy (unsigned agent) {
     StandInLog("AvItemViewDestroy(%u)", agent);
 }
@@ -23,10 +19,6 @@ void AvItemViewSetState (unsigned agent, unsigned state) {
 
 void AvItemViewSetOwner (unsigned agent, unsigned owner) {
     StandInLog("AvItemViewSetOwner(%u, %u)", agent, owner);
-}
-
-void AvViewApplyList (unsigned agent, unsigned list) {
-    StandInLog("AvViewApplyList(%u, %u)", agent, list);
 }
 
 void CpsRefreshItem (unsigned itemId) {

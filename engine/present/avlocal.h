@@ -1,18 +1,17 @@
 #pragma once
-// Shared by the views' stand-in files: the agents that have views, their
-// levels and the automatic selection.
+// Shared by the views' stand-in files: what the stand-in character views
+// keep, the item drops and the automatic selection.
 
 #include <cstdint>
 
 #include "base/rtl/math.h"
 
-// playerId: the player of a player character's view, else 0.
-void AvStandInAddView (unsigned agent, unsigned playerId = 0);
-void AvStandInRemoveView (unsigned agent);
 void AvStandInSetProfessions (unsigned agent, unsigned primary, unsigned secondary);
 // Of an agent that has a view.
 void AvStandInSetLevel (unsigned agent, unsigned level);
 void AvStandInSetAuto (unsigned agent);
+// The item leaves its dropper's hands.
+void AvStandInDropItem (unsigned agent, unsigned dropper);
 
 // What the stand-in's views answer for the map windows: a view's position,
 // name colour and the enumeration filter it matches exactly (0 matches

@@ -1,6 +1,6 @@
 // Stand-in of what the map windows ask of the agent views until the
-// presentation module is built: the camera's agent or marker, the views'
-// positions, name colours and enumeration, and the footprint grid.
+// character views are built: the views' positions, name colours and
+// enumeration by filter, and the footprint grid.
 
 #include "engine/present/av.h"
 #include "engine/present/avlocal.h"
@@ -20,8 +20,6 @@ struct AvMapView {
 
 struct AvMapStandIn {
     TArray<AvMapView> views;
-    unsigned          controlledAgent  = 0;
-    unsigned          controlledMarker = 0;
     unsigned          footprintWidth   = 0;
     unsigned          footprintHeight  = 0;
     TArray<uint16_t>  footprints;
@@ -45,29 +43,6 @@ AvMapView * AvMapGrow (unsigned agent) {
 }
 
 } // namespace
-
-void AvSetControlledAgent (unsigned agent) {
-    StandInLog("AvSetControlledAgent(%u)", agent);
-    s_avMap.controlledAgent  = agent;
-    s_avMap.controlledMarker = 0;
-}
-
-void AvSetControlledMarker (unsigned marker) {
-    StandInLog("AvSetControlledMarker(%u)", marker);
-    s_avMap.controlledMarker = marker;
-}
-
-unsigned AvGetCameraAgent () {
-    StandInLog("AvGetCameraAgent()");
-    if (s_avMap.controlledMarker || !AvValidate(s_avMap.controlledAgent))
-        return 0;
-    return s_avMap.controlledAgent;
-}
-
-unsigned AvGetControlledMarker () {
-    StandInLog("AvGetControlledMarker()");
-    return s_avMap.controlledMarker;
-}
 
 void AvGetPosition (MathVec3 * out, unsigned agent) {
     ASSERT(out);

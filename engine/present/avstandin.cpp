@@ -13,21 +13,6 @@ unsigned s_avAutoTarget;
 
 } // namespace
 
-void AvCreateCharView (unsigned agent, uint32_t monsterClassId) {
-    StandInLog("AvCreateCharView(%u, 0x%08x)", agent, monsterClassId);
-    AvStandInAddView(agent);
-}
-
-void AvCreateCharViewEx (unsigned agent, uint32_t classId, unsigned playerId) {
-    StandInLog("AvCreateCharViewEx(%u, 0x%08x, %u)", agent, classId, playerId);
-    AvStandInAddView(agent, playerId);
-}
-
-void AvDestroyView (unsigned agent) {
-    StandInLog("AvDestroyView(%u)", agent);
-    AvStandInRemoveView(agent);
-}
-
 void AvCharSetProfessions (unsigned agent, unsigned primary, unsigned secondary) {
     StandInLog("AvCharSetProfessions(%u, %u, %u)", agent, primary, secondary);
     AvStandInSetProfessions(agent, primary, secondary);

@@ -223,18 +223,21 @@ TEST_F(CharObj, DirectionRefreshRearmsOnlyWithinTwoSecondsAcrossTheClockWrap) {
 
 TEST_F(CharObj, ControlledDestroyClearsTheControlledCharacter) {
     CharCliContextGet()->lastReportedPos = { 1.0f, 2.0f, 0, 0 };
+    EXPECT_EQ(AV_KIND_CHAR, AvGetViewKind(10));
     StandInLogClear();
     AgentTestRemove(10);
     EXPECT_FALSE(CharCliContextGet()->playerControlledChar);
     EXPECT_TRUE(std::isinf(CharCliContextGet()->lastReportedPos.x));
-    EXPECT_EQ((std::vector<std::string>{ "AvDestroyView(10)" }), StandInTake());
+    EXPECT_TRUE(StandInTake().empty());
+    EXPECT_EQ(0u, AvGetViewKind(10));
 
     // Another team's player: its record of the views goes too.
     Player(6, 11);
     Make(11, CHAR_CLASS_PLAYER_BASE + 6, OTHER_TEAM);
     StandInLogClear();
     AgentTestRemove(11);
-    EXPECT_EQ((std::vector<std::string>{ "AvCharResetRecord(11)", "AvDestroyView(11)" }), StandInTake());
+    EXPECT_EQ((std::vector<std::string>{ "AvCharResetRecord(11)" }), StandInTake());
+    EXPECT_EQ(0u, AvGetViewKind(11));
 }
 
 TEST_F(CharObj, TeamMismatchIsLoggedAndTheAgentStillBecomesControlled) {
@@ -251,7 +254,8 @@ TEST_F(CharObj, TeamMismatchIsLoggedAndTheAgentStillBecomesControlled) {
     ASSERT_EQ(2u, broadcasts.size());
     EXPECT_EQ(UI_MSG_CONTROLLED_CHAR_INIT, broadcasts[0].msgId);
     EXPECT_EQ(std::vector<uint32_t>{ 7 }, broadcasts[1].words);
-    EXPECT_EQ((std::vector<std::string>{ "AvSetControlledAgent(12)" }), StandInTake());
+    EXPECT_TRUE(StandInTake().empty());
+    EXPECT_EQ(12u, AvGetControlledAgent());
 }
 
 TEST_F(CharObj, DeathStopsTheAgentAndRevivalArmsTheFacingCheck) {

@@ -318,6 +318,7 @@ TEST_F(CharCli, ScoreHistoryFromCollectedPoints) {
 }
 
 TEST_F(CharCli, MannequinAndTargetRowsReachThePresentation) {
+    Watch(UI_MSG_CONTROLLED_AGENT_CHANGED, { GsField::VALUE });
     EXPECT_TRUE(Receive({ 134, 2, 10, 11, 12, 13, 14, 15, 16, 20, 21, 22, 23, 24, 30, 31, 32, 33, 34 }));
     EXPECT_TRUE(Receive({ 136, 2, 7, 8, 9, std::bit_cast<uint32_t>(1.5f), std::bit_cast<uint32_t>(-2.0f) }));
     EXPECT_TRUE(Receive({ 135, 2 }));
@@ -326,9 +327,12 @@ TEST_F(CharCli, MannequinAndTargetRowsReachThePresentation) {
     EXPECT_TRUE(Receive({ 172, 5, 0 }));
     EXPECT_EQ((std::vector<std::string>{ "AvMannequinCreate(2, 10, 11, 12 13 14 15 16, 20 21 22 23 24, 30 31 32 33 34)",
                                          "AvMannequinUpdate(2, 7 8 9, 1.5 -2)", "AvMannequinDestroy(2)",
-                                         "AvSetControlledAgent(40)", "AvSetControlledAgent(41)",
-                                         "AvSelectSetManual(41)", "AvSetControlledMarker(5)", "AvSelectSetManual(0)" }),
+                                         "AvSelectSetManual(41)", "AvSelectSetManual(0)" }),
               StandInLines());
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { UI_MSG_CONTROLLED_AGENT_CHANGED, 40 },
+                                                   { UI_MSG_CONTROLLED_AGENT_CHANGED, 41 } }),
+              TakeBroadcastWords());
+    EXPECT_EQ(5u, AvGetControlledMarker());
 }
 
 class CharCliTimer : public AgentTimer {
@@ -346,6 +350,8 @@ private:
 
 TEST_F(CharCli, CharacterAgentsReachTheirOwner) {
     AgentTestReset();
+    Watch(UI_MSG_AGENT_CHAR_CREATED, { GsField::VALUE });
+    Watch(UI_MSG_AGENT_VIEW_REMOVED, { GsField::VALUE });
     AgentTestCreate(31, QV_AGENTDEF_CHAR, CHAR_CLASS_PLAYER_BASE + 5);
     AgentTestCreate(32, 2, 0);
     const TList<CharCliChar> & characters = CharCliContextGet()->characters;
@@ -362,8 +368,10 @@ TEST_F(CharCli, CharacterAgentsReachTheirOwner) {
     EXPECT_FALSE(characters.Head());
     EXPECT_EQ(0, AgentIsValid(31));
     AgentTestRemove(32);
-    EXPECT_EQ((std::vector<std::string>{ "AvCreateCharViewEx(31, 0x30000005, 5)", "AvDestroyView(31)" }),
-              StandInLines());
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { UI_MSG_AGENT_CHAR_CREATED, 31 },
+                                                   { UI_MSG_AGENT_VIEW_REMOVED, 31 } }),
+              TakeBroadcastWords());
+    EXPECT_EQ(0u, AvGetViewKind(31));
 }
 
 TEST_F(CharCli, TimersFireAsTheAgentClockPassesAcrossTheWrap) {

@@ -54,7 +54,8 @@ TEST_F(CharObserver, TeamsRankByTheirCharactersNearTheFollowedAgent) {
     EXPECT_TRUE(Receive({ 171, 40, 1 }));
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { OBS_TEAM_A, OBS_TEAM_C, OBS_TEAM_B, OBS_TEAM_D } }),
               TakeRankings());
-    EXPECT_EQ((std::vector<std::string>{ "AvSetControlledAgent(40)", "AvSelectSetManual(40)" }), StandInTake());
+    EXPECT_EQ((std::vector<std::string>{ "AvSelectSetManual(40)" }), StandInTake());
+    EXPECT_EQ(40u, AvGetControlledAgent());
     // Between rankings the teams are kept by token.
     const TArray<ObserverTeam> & teams = CharCliContextGet()->observer.teams;
     ASSERT_EQ(4u, teams.Count());
@@ -66,7 +67,8 @@ TEST_F(CharObserver, TeamsRankByTheirCharactersNearTheFollowedAgent) {
 
     // Asked by the window, without the select flag.
     EXPECT_TRUE(Receive({ 171, 42, 0 }));
-    EXPECT_EQ((std::vector<std::string>{ "AvSetControlledAgent(42)" }), StandInTake());
+    EXPECT_TRUE(StandInTake().empty());
+    EXPECT_EQ(42u, AvGetControlledAgent());
     std::vector<std::vector<uint32_t>> rankings = TakeRankings();
     ASSERT_EQ(1u, rankings.size());
     ASSERT_EQ(4u, rankings[0].size());
@@ -106,7 +108,9 @@ TEST_F(CharObserver, AMarkerIsFollowedUntilMarkerZero) {
     // The manual target counts in the ranking the message starts, then goes.
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { OBS_TEAM_D, OBS_TEAM_C, OBS_TEAM_A, OBS_TEAM_B } }),
               TakeRankings());
-    EXPECT_EQ((std::vector<std::string>{ "AvSetControlledMarker(3)", "AvSelectSetManual(0)" }), StandInTake());
+    EXPECT_EQ((std::vector<std::string>{ "AvSelectSetManual(0)" }), StandInTake());
+    EXPECT_EQ(3u, AvGetControlledMarker());
+    EXPECT_EQ(0u, AvGetControlledAgent());
     AgentTestAdvance(5000);
     EXPECT_EQ(1u, TakeRankings().size());
 

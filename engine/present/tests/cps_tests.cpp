@@ -72,28 +72,4 @@ TEST_F(CpsStandInTest, IconsAreSolidTexturesAndTheBlitNeedsAColourOrATabard) {
     HandleClose(target);
 }
 
-TEST(AvStandIn, ViewsShadowsAndHiding) {
-    EXPECT_FALSE(AvValidate(12));
-    EXPECT_EQ(AV_ALLEGIANCE_NONE, AvGetCharAllegiance(12));
-    AvCreateCharView(12, 0);
-    AvCharSetProfessions(12, 3, 5);
-    unsigned primary = 0, secondary = 0;
-    EXPECT_TRUE(AvValidate(12));
-    EXPECT_TRUE(AvGetCharProfessions(12, &primary, &secondary));
-    EXPECT_EQ(3u, primary);
-    EXPECT_EQ(5u, secondary);
-    AvDestroyAll();
-    EXPECT_FALSE(AvValidate(12));
-
-    AvSetShadowPref(0, 9);
-    EXPECT_EQ(AV_SHADOW_PREF_MAX, AvGetShadowPref(0));
-    AvHideAgents();
-    AvHideAgents();
-    AvShowAgents();
-    EXPECT_FALSE(AvAgentsShown());
-    AvShowAgents();
-    EXPECT_TRUE(AvAgentsShown());
-    EXPECT_ASSERT(AvShowAgents(), "s_avStandIn.hidden");
-}
-
 } // namespace

@@ -30,7 +30,6 @@ constexpr uint32_t RING_SHOWN           = 0xFFFFFF00;
 constexpr float    DOT_HALF             = 7;  // screen pixels; also the pick radius
 constexpr float    DOT_V1               = 0.484375f;
 constexpr unsigned DOTS_MAX             = 65536 / 4;  // 16-bit indices
-constexpr unsigned UI_MSG_CONTROLLED_AGENT_CHANGED = 0x10000022;
 constexpr uint32_t SELECT_CLICK         = 3;  // by a click, as a double click
 constexpr uint32_t SELECT_NO_INTERACT   = 6;  // as a double click, without interacting
 constexpr uint32_t MODE_DIM             = 0x1;

@@ -6,6 +6,7 @@
 #include "engine/frame/frinput.h"
 #include "engine/present/av.h"
 #include "engine/present/avlocal.h"
+#include "testing/agenttest.h"
 
 namespace {
 
@@ -145,14 +146,16 @@ TEST_F(GmFloatOpenTest, OpeningAnOpenRowAgainReplacesIt) {
 TEST_F(GmFloatOpenTest, SelectionMakesALiveAgentTheManualTarget) {
     View();
     AvSelectSetManual(0);
-    AvStandInAddView(12);
+    AgentTestCreate(12, 8, 0);  // a definition no module owns here
+    AvCreateCharView(12, 0);
     UiMsgGameSelect select = { 6, 12 };
     FrameBroadcastMsg(UI_MSG_GAME_SELECT, &select, nullptr);
     EXPECT_EQ(12u, AvSelectGetManual());
     select.agent = 13;
     FrameBroadcastMsg(UI_MSG_GAME_SELECT, &select, nullptr);
     EXPECT_EQ(12u, AvSelectGetManual());
-    AvStandInRemoveView(12);
+    AvDestroyView(12);
+    AgentTestRemove(12);
     AvSelectSetManual(0);
 }
 

@@ -39,6 +39,9 @@ HArchive WinOpenArchive () {
                                                  { MINIMAP_DXT3_FILE, GmMapTestPictureText("dxt3", 256, 256, 6) } });
 }
 
+// The player's agent: a definition no module owns in these tests.
+constexpr unsigned GM_TEST_AGENT_DEF = 8;
+
 class GmMapWindowTest : public GmMapArchiveTest<WinOpenArchive> {
 protected:
     void SetUp () override {
@@ -57,6 +60,7 @@ protected:
         MissionCliGetContext()->playerFlags = 0;
         CharCliContextGet()->hero.active.SetCount(0);
         AvDestroyAll();
+        AgentTestReset();
         MapClose();
         GmContextDestroy();
         TextReleaseBuffers();
@@ -104,9 +108,13 @@ protected:
     void Wheel (int delta) { Mouse(FRAME_MSG_MOUSE_WHEEL, {}, 0, (uint32_t) delta); }
     // The camera follows the player's agent, standing at the map point.
     void Player (float mapX, float mapY) {
-        AvStandInAddView(PLAYER);
-        AvSetControlledAgent(PLAYER);
         const MathVec2 world = WinWorld(mapX, mapY);
+        if (AgentIsValid(PLAYER))
+            AgentTestPlace(PLAYER, { world.x, world.y, 0, nullptr }, { 1, 0 });
+        else
+            AgentTestCreate(PLAYER, GM_TEST_AGENT_DEF, 0, 0, { world.x, world.y, 0, nullptr });
+        AvCreateCharView(PLAYER, 0);
+        AvSetControlledAgent(PLAYER);
         AvStandInSetPosition(PLAYER, { world.x, world.y, 0 });
     }
     // Frame units of a map point in the window's view.
@@ -439,7 +447,7 @@ TEST_F(GmMapWindowTest, ObserverDotPressSelectsTheAgentWithoutRecentringOnTheCha
     AgentTestReset();
     // Agent 60 at map pixel (20, 20) of the whole map.
     AgentTestCreate(60, QV_AGENTDEF_CHAR, 0, 0, { 20 * 96 - 3072.0f, 3072 - 20 * 96.0f, 0, nullptr });
-    AvStandInAddView(60);
+    AvCreateCharView(60, 0);
     AvStandInSetEnumFilter(60, 0x00FC0008);
     AvStandInSetNameColor(60, 0xFF80FF40);
     Player(1040, 1240);  // (40, 40)

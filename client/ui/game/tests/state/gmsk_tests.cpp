@@ -385,7 +385,7 @@ TEST_F(GmSkTest, HotKeysPickTheirTarget) {
     // A fitting automatic selection is used and becomes the manual one.
     MonsterClass(1, 0);
     MakeMonster(61, 1, OTHER_TEAM);
-    AvStandInAddView(61);
+    AvCreateCharView(61, 0);
     AvStandInSetAuto(61);
     EXPECT_EQ(0u, GmSkUseHotkey(SK_AGENT, 2));
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 68, SK_OTHER, 61, 0 } }), Uses());
@@ -393,7 +393,7 @@ TEST_F(GmSkTest, HotKeysPickTheirTarget) {
 
     // A live manual selection comes first.
     MakeMonster(62, 1, OTHER_TEAM);
-    AvStandInAddView(62);
+    AvCreateCharView(62, 0);
     AvSelectSetManual(62);
     EXPECT_EQ(0u, GmSkUseHotkey(SK_AGENT, 2));
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 68, SK_OTHER, 62, 0 } }), Uses());
@@ -401,8 +401,8 @@ TEST_F(GmSkTest, HotKeysPickTheirTarget) {
     EXPECT_ASSERT(GmSkUseHotkey(SK_AGENT, 8), "hotkeyIndex < CHAR_SKILL_HOTKEYS");
     EXPECT_ASSERT(GmSkUseHotkey(0, 1), "agentId");
     AvStandInSetAuto(0);
-    AvStandInRemoveView(61);
-    AvStandInRemoveView(62);
+    AvDestroyView(61);
+    AvDestroyView(62);
 }
 
 } // namespace

@@ -145,7 +145,7 @@ TEST_F(GmTipItemTest, ItemTipsOfTheOwnerStyleComposeWithTheOwnersLevel) {
     ASSERT_TRUE(ItInvFind(8) || ItInvCreate(8, true));
     ASSERT_TRUE(ItBagCreate(ItInvFind(8), 1, 1, 20, 10, 0));
     ASSERT_TRUE(ItItemPut(Item(43, 1), ItBagFind(20), 0));
-    AvStandInAddView(50);
+    AvCreateCharView(50, 0);
     AvStandInSetLevel(50, 12);
     const GmTipItemParam param = { 43, GM_TIP_ITEM_NAME_OPTIONS };
     StandInLogClear();
@@ -153,7 +153,7 @@ TEST_F(GmTipItemTest, ItemTipsOfTheOwnerStyleComposeWithTheOwnersLevel) {
     EXPECT_TRUE(StandInTake().empty()) << "without the style";
     FrameDestroy(Tip(ItemTipProc, param, GM_TIP_ITEM_STYLE_OWNER_LEVEL));
     EXPECT_EQ((std::vector<std::string>{ "AvIsCharKnown(50)", "AvGetCharLevel(50)" }), StandInTake());
-    AvStandInRemoveView(50);
+    AvDestroyView(50);
 }
 
 TEST_F(GmTipItemTest, ElementTipsShowTheNameAndTheFlaggedNote) {

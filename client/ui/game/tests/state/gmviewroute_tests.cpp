@@ -10,6 +10,7 @@
 #include "client/ui/game/tests/state/gmwindowtest.h"
 #include "engine/frame/frinput.h"
 #include "engine/present/avlocal.h"
+#include "testing/agenttest.h"
 
 namespace {
 
@@ -19,7 +20,9 @@ constexpr uint32_t GM_TEST_AGENT  = GmWindowFixture::OWN_AGENT;
 class GmViewRouteTest : public GmWindowFixture {
 protected:
     void TearDown () override {
-        AvStandInRemoveView(GM_TEST_AGENT);
+        AvDestroyView(GM_TEST_AGENT);
+        if (AgentIsValid(GM_TEST_AGENT))
+            AgentTestRemove(GM_TEST_AGENT);
         GmWindowFixture::TearDown();
     }
     FrameId Dialog (unsigned row) const {
@@ -132,7 +135,8 @@ TEST_F(GmViewRouteTest, TemplateDialogShownAnswersForEveryIndex) {
 
 // Flags 6 come from a single click on a party row, 3 from a double click.
 TEST_F(GmViewRouteTest, SelectPlayerTargetsTheCharacterAndInteractsOnlyWhenAsked) {
-    AvStandInAddView(GM_TEST_AGENT);
+    AgentTestCreate(GM_TEST_AGENT, 8, 0);  // a definition no module owns here
+    AvCreateCharView(GM_TEST_AGENT, 0);
     TakeSent();
     UiMsgGameSelectPlayer select = { 6, GM_TEST_PLAYER };
     Send(UI_MSG_GAME_SELECT_PLAYER, &select);

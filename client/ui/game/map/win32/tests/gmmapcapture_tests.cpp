@@ -14,6 +14,7 @@
 #include "engine/map/map.h"
 #include "engine/present/av.h"
 #include "engine/present/avlocal.h"
+#include "testing/agenttest.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,7 @@ protected:
             FrameDestroy(m_window);
             TextReleaseBuffers();
             AvDestroyAll();
+            AgentTestReset();
             MapClose();
             GmContextDestroy();
         });
@@ -70,7 +72,8 @@ TEST_F(GmMapCapture, TheMapShowsAroundThePlayerWithItsArrowAndAMarker) {
         MissionCliGetContext()->map       = MISSION_MAP_GAME;
         // The player at world (0, 0), map pixel (1032, 1232); a marker 68
         // map pixels right of it and 18 below.
-        AvStandInAddView(GMMAPCAP_PLAYER);
+        AgentTestCreate(GMMAPCAP_PLAYER, 8, 0);  // a definition no module owns here
+        AvCreateCharView(GMMAPCAP_PLAYER, 0);
         AvSetControlledAgent(GMMAPCAP_PLAYER);
         AvStandInSetPosition(GMMAPCAP_PLAYER, { 0, 0, 0 });
         CharCliRecv140(3, { 68 * 96, -18 * 96, 0, nullptr }, 0, 1, GMMAPCAP_ICON, L"Marker");

@@ -1,0 +1,231 @@
+// The agent views' interface: the only entry for the rest of the program.
+// Operations that need a view assert "agent" when it is missing.
+
+#include "engine/present/av.h"
+#include "engine/present/avlocal.h"
+#include "engine/present/avmgr.h"
+
+#include <cmath>
+
+#include "base/rtl/error.h"
+#include "base/rtl/log.h"
+#include "engine/agent/agdef.h"
+#include "engine/agent/agent.h"
+#include "engine/frame/frame.h"
+
+namespace {
+
+CAgentView * AvRequireView (unsigned agent) {
+    CAgentView * view = ManagerFindAgent(agent);
+    if (!view)
+        ErrorAssert("agent", __FILE__, __LINE__);
+    return view;
+}
+
+} // namespace
+
+void AvBroadcastAgent (unsigned msgId, unsigned agent) {
+    FrameBroadcastMsg(msgId, (void *) (uintptr_t) agent, nullptr);
+}
+
+void AvLevelLoad () {
+    ManagerCreate();
+}
+
+void AvDestroyAll () {
+    AgentClearAll(false);
+    ManagerDestroy();
+}
+
+void AvUpdate (float seconds) {
+    if (seconds == 0)
+        return;
+    AgentUpdate(MathRoundUnsigned(seconds * 1000));
+    ManagerUpdate(seconds);
+}
+
+void AvCreateCharView (unsigned agent, uint32_t monsterClassId) {
+    AvCreateCharViewEx(agent, monsterClassId, 0);
+}
+
+void AvCreateCharViewEx (unsigned agent, uint32_t classId, unsigned playerId) {
+    ManagerAddView(AvStandInNewCharView(agent, classId, playerId));
+    AvBroadcastAgent(UI_MSG_AGENT_CHAR_CREATED, agent);
+}
+
+void AvCreateGadgetView (unsigned agent, unsigned gadgetDef) {
+    if (ManagerFindAgent(agent))
+        ErrorAssert("!ManagerFindAgent(agent)", __FILE__, __LINE__);
+    ManagerAddView(AvStandInNewGadgetView(agent, gadgetDef));
+}
+
+void AvCreateItemView (unsigned agent, unsigned itemId) {
+    if (CAgentView * old = ManagerFindAgent(agent)) {
+        LogPrintf(LOG_ERROR, "Agentview type %d replaced by item", (int) old->m_kind);
+        ManagerRemoveView(old);
+    }
+    ManagerAddView(AvStandInNewItemView(agent, itemId));
+}
+
+void AvDestroyView (unsigned agent) {
+    if (CAgentView * view = ManagerFindChar(agent))
+        ManagerRemoveView(view);
+    AvBroadcastAgent(UI_MSG_AGENT_VIEW_REMOVED, agent);
+}
+
+bool AvValidate (unsigned agent) {
+    return ManagerFindAgent(agent) && AgentIsValid(agent);
+}
+
+void AvGetFacing (MathVec2 * out, unsigned agent) {
+    *out = AvRequireView(agent)->m_facing;
+}
+
+float AvGetHeight (unsigned agent) {
+    return AvRequireView(agent)->Height();
+}
+
+void AvGetVelocity (MathVec3 * out, unsigned agent) {
+    AvRequireView(agent)->GetVelocity(out);
+}
+
+void AvSetBaseAlpha (unsigned agent, uint8_t alpha) {
+    AvRequireView(agent)->SetBaseAlpha(alpha);
+}
+
+uint32_t AvGetViewKind (unsigned agent) {
+    const CAgentView * view = ManagerFindAgent(agent);
+    return view ? view->m_kind : 0;
+}
+
+bool AvMatchesFilter (unsigned agent, uint32_t filter) {
+    CAgentView * view = ManagerFindAgent(agent);
+    float        bias;
+    return view && view->MatchFilter(filter, &bias);
+}
+
+void AvEnumAgentsInArea (const MathRect & rect, uint32_t filter, TArray<unsigned> * agents) {
+    ASSERT(agents);
+    ManagerEnumViewsInRect(rect, filter, agents);
+}
+
+unsigned AvPickAgent (uint32_t filter, const MathVec2 & screenPoint) {
+    return ManagerPickView(filter, screenPoint);
+}
+
+// The item goes with the dropper's release; the drop itself belongs to the
+// item views (still a stand-in).
+void AvViewApplyList (unsigned agent, unsigned dropper) {
+    if (ManagerFindAgent(dropper))
+        AvStandInDropItem(agent, dropper);
+}
+
+unsigned AvGetControlledAgent () {
+    const unsigned agent = AvManagerGet().controlledAgent;
+    return ManagerFindAgent(agent) ? agent : 0;
+}
+
+unsigned AvGetCameraAgent () {
+    return AvGetControlledAgent();
+}
+
+unsigned AvGetControlledMarker () {
+    return AvManagerGet().controlledMarker;
+}
+
+void AvSetControlledAgent (unsigned agent) {
+    ManagerSetControlledAgent(agent);
+    AvBroadcastAgent(UI_MSG_CONTROLLED_AGENT_CHANGED, agent);
+}
+
+// The focus on the marker's point and UiMsgCameraFocusMarker wait for the
+// character client's marker records to be reachable from here.
+void AvSetControlledMarker (unsigned marker) {
+    AvManager &    m   = AvManagerGet();
+    const unsigned old = m.controlledAgent;
+    m.flags |= AV_MANAGER_FLAG_SPECTATING;
+    m.controlledAgent  = 0;
+    m.controlledMarker = marker;
+    if (CAgentView * view = ManagerFindAgent(old))
+        ManagerApplyDisplayFilters(view);
+}
+
+void AvHideAgents () {
+    ManagerHideAgents();
+}
+
+void AvShowAgents () {
+    ManagerShowAgents();
+}
+
+bool AvAgentsShown () {
+    return ManagerAgentsShown();
+}
+
+void AvCinematicBegin () {
+    AvManager & m = AvManagerGet();
+    m.flags |= AV_MANAGER_FLAG_CINEMATIC;
+    ManagerHideAgents();
+    m.savedShadowPref = AvGetShadowPref(0);
+    AvSetShadowPref(0, 1);
+}
+
+void AvCinematicEnd () {
+    AvManager & m = AvManagerGet();
+    m.flags &= ~AV_MANAGER_FLAG_CINEMATIC;
+    ManagerShowAgents();
+    AvSetShadowPref(0, m.savedShadowPref);
+}
+
+bool AvManagerTestFlag1 () {
+    return (AvManagerGet().flags & AV_MANAGER_FLAG_CINEMATIC) != 0;
+}
+
+void AvSetCamera (const MathVec3 & eye, const MathVec3 & target) {
+    AvManager & m = AvManagerGet();
+    m.eye         = eye;
+    m.target      = target;
+    MathNormalize3To(&m.cameraDir3, { target.x - eye.x, target.y - eye.y, target.z - eye.z });
+    MathNormalize2To(&m.cameraDir2, { target.x - eye.x, target.y - eye.y });
+}
+
+MathVec3 AvGetCameraEye () {
+    return AvManagerGet().eye;
+}
+
+MathVec2 AvGetCameraDir2 () {
+    return AvManagerGet().cameraDir2;
+}
+
+float AvDistanceToEye (const MathVec3 & point) {
+    const MathVec3 & eye = AvManagerGet().eye;
+    const float      dx = point.x - eye.x, dy = point.y - eye.y, dz = point.z - eye.z;
+    return sqrtf(dx * dx + dy * dy + dz * dz);
+}
+
+void AvSetFloatTextStyle (bool flag) {
+    AvManagerGet().floatTextStyle = flag;
+}
+
+bool AvGetFloatTextStyle () {
+    return AvManagerGet().floatTextStyle;
+}
+
+void AvAlertAddRef () {
+    ++AvManagerGet().alertRefs;
+}
+
+void AvAlertRelease () {
+    int & refs = AvManagerGet().alertRefs;
+    if (refs <= 0)
+        ErrorAssert("s_refCountAlert", __FILE__, __LINE__);
+    --refs;
+}
+
+bool AvIsAlert () {
+    return AvManagerGet().alertRefs > 0;
+}
+
+void AvLogSaved () {
+    LogPrintf(LOG_ERROR, "AgentView log saved to disk");
+}

@@ -1,0 +1,236 @@
+// The agent-view manager's table, lists and partition, hiding, display
+// filters and the controlled agent. One set per process, rebuilt for every
+// map between AvLevelLoad and AvDestroyAll; a view table without a
+// partition (no map yet) still answers lookups.
+
+#include "engine/present/avmgr.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/rtl/error.h"
+#include "engine/agent/agdef.h"
+#include "engine/present/av.h"
+
+namespace {
+
+AvManager s_avManager;
+
+constexpr float AV_PARTITION_CELL = AV_PARTITION_TILES * MAP_TILE_SIZE;
+
+template <class F>
+void AvForEachView (F func) {
+    AvManager & m = s_avManager;
+    for (CAgentView * view = m.charList.Head(); view; view = m.charList.Next(view))
+        func(view);
+    for (CAgentView * view = m.otherList.Head(); view; view = m.otherList.Next(view))
+        func(view);
+}
+
+// A view without a model yet (radius 0) still stands on its cell: an empty
+// rect would leave the partition.
+constexpr float AV_PARTITION_MIN_RADIUS = 1.0f;
+
+void AvPlaceView (AvManager & m, CAgentView * view) {
+    if (m.partition.IsCreated())
+        PartitionUpdateCircle(&m.partition, view, { view->m_position.x, view->m_position.y },
+                              std::max(view->Radius(), AV_PARTITION_MIN_RADIUS));
+}
+
+void AvApplyFilter (CAgentView * view, uint32_t filter, uint32_t flag) {
+    float bias;
+    view->SetFlag(flag, filter && view->MatchFilter(filter, &bias));
+}
+
+} // namespace
+
+AvManager & AvManagerGet () {
+    return s_avManager;
+}
+
+void ManagerCreate () {
+    AvManager & m = s_avManager;
+    if (m.partition.IsCreated())
+        PartitionDestroy(&m.partition);
+    MapRect rect;
+    MapGetRect(&rect);
+    m.partition.m_entryOffset = (int) LinkOffsetOf(&CAgentView::m_partition);
+    PartitionCreate(&m.partition, { rect.x0, rect.y0, rect.x1, rect.y1 }, AV_PARTITION_TILES);
+    m.partition.m_viewRadius = (unsigned) ceilf(AV_VIEW_DISTANCE / AV_PARTITION_CELL);
+    m.partition.m_visLevel   = AV_PARTITION_VIS_LEVEL;
+    m.focus            = {};
+    m.controlledAgent  = 0;
+    m.controlledMarker = 0;
+    m.filterA          = 0;
+    m.filterB          = 0;
+    m.alertRefs        = 0;
+    m.flags            = 0;
+    m.hideCounter      = 0;
+}
+
+void ManagerDestroy () {
+    AvManager & m = s_avManager;
+    while (m.table.Count()) {
+        CAgentView * view = m.table[m.table.Count() - 1];
+        ASSERT(view);
+        ManagerRemoveView(view);
+    }
+    for (HModel model : m.releaseQueue)
+        HandleClose(model);
+    for (HGrModel model : m.collected)
+        HandleClose(model);
+    m.table.Destroy();
+    m.nearPointer.Destroy();
+    m.releaseQueue.Destroy();
+    m.collected.Destroy();
+    if (m.partition.IsCreated()) {
+        PartitionClear(&m.partition);
+        PartitionDestroy(&m.partition);
+    }
+}
+
+CAgentView * ManagerFindAgent (unsigned agent) {
+    const AvManager & m = s_avManager;
+    return agent < m.table.Count() ? m.table[agent] : nullptr;
+}
+
+static CAgentView * ManagerFindKind (unsigned agent, uint32_t kind) {
+    CAgentView * view = ManagerFindAgent(agent);
+    return view && view->m_kind == kind ? view : nullptr;
+}
+
+CAgentView * ManagerFindChar (unsigned agent) {
+    return ManagerFindKind(agent, AV_KIND_CHAR);
+}
+
+CAgentView * ManagerFindGadget (unsigned agent) {
+    return ManagerFindKind(agent, AV_KIND_GADGET);
+}
+
+CAgentView * ManagerFindItem (unsigned agent) {
+    return ManagerFindKind(agent, AV_KIND_ITEM);
+}
+
+// Agent ids are below AGENT_ID_LIMIT, so the table stays bounded.
+void ManagerAddView (CAgentView * view) {
+    AvManager &    m     = s_avManager;
+    const unsigned agent = view->m_agentId;
+    ASSERT(agent < AGENT_ID_LIMIT);
+    if (CAgentView * old = ManagerFindAgent(agent))
+        ManagerRemoveView(old);
+    if (agent >= m.table.Count()) {
+        const unsigned oldCount = m.table.Count();
+        m.table.SetCount(agent + 1);
+        m.table.ZeroRange(oldCount, agent + 1 - oldCount);
+    }
+    m.table[agent] = view;
+    (view->m_kind == AV_KIND_CHAR ? m.charList : m.otherList).LinkTail(view);
+    AvPlaceView(m, view);
+    ManagerApplyDisplayFilters(view);
+}
+
+void ManagerRemoveView (CAgentView * view) {
+    AvManager & m = s_avManager;
+    if (view->m_selectLink.IsLinked())
+        view->m_selectLink.Unlink();
+    if (view->m_flags & AV_FLAG_NEAR_POINTER) {
+        for (unsigned i = 0; i < m.nearPointer.Count(); ++i) {
+            if (m.nearPointer[i] == view) {
+                m.nearPointer.DeleteOrdered(i);
+                break;
+            }
+        }
+    }
+    view->Flush();
+    view->m_managerLink.Unlink();
+    const unsigned agent = view->m_agentId;
+    ASSERT(agent < m.table.Count() && m.table[agent] == view);
+    m.table[agent] = nullptr;
+    unsigned count = m.table.Count();
+    while (count && !m.table[count - 1])
+        --count;
+    m.table.ShrinkCount(count);
+    if (m.partition.IsCreated())
+        PartitionRemove(&m.partition, view);
+    delete view;
+}
+
+void ManagerApplyDisplayFilters (CAgentView * view) {
+    AvApplyFilter(view, s_avManager.filterA, AV_FLAG_FILTER_A);
+    AvApplyFilter(view, s_avManager.filterB, AV_FLAG_FILTER_B);
+}
+
+static void ManagerSetDisplayFilter (uint32_t * stored, uint32_t filter, uint32_t flag) {
+    if (filter == *stored)
+        return;
+    AvForEachView([&](CAgentView * view) { AvApplyFilter(view, filter, flag); });
+    *stored = filter;
+}
+
+void AvSetDisplayFilterA (uint32_t filter) {
+    ManagerSetDisplayFilter(&s_avManager.filterA, filter, AV_FLAG_FILTER_A);
+}
+
+void AvSetDisplayFilterB (uint32_t filter) {
+    ManagerSetDisplayFilter(&s_avManager.filterB, filter, AV_FLAG_FILTER_B);
+}
+
+// Hiding nests: an unbalanced show leaves the counter above 0, and as many
+// hides then pass before agents hide.
+void ManagerHideAgents () {
+    AvManager & m = s_avManager;
+    if (!m.hideCounter)
+        AvForEachView([](CAgentView * view) { view->SetFlag(AV_FLAG_HIDDEN, true); });
+    --m.hideCounter;
+}
+
+void ManagerShowAgents () {
+    AvManager & m = s_avManager;
+    if (++m.hideCounter == 0)
+        AvForEachView([](CAgentView * view) { view->SetFlag(AV_FLAG_HIDDEN, false); });
+}
+
+bool ManagerAgentsShown () {
+    return s_avManager.hideCounter >= 0;
+}
+
+void ManagerSetControlledAgent (unsigned agent) {
+    AvManager &    m   = s_avManager;
+    const unsigned old = m.controlledAgent;
+    m.controlledAgent  = agent;
+    m.controlledMarker = 0;
+    for (unsigned id : { old, agent }) {
+        if (CAgentView * view = ManagerFindAgent(id))
+            ManagerApplyDisplayFilters(view);
+    }
+}
+
+void ManagerSetFocusPoint (const MathVec3 & point) {
+    s_avManager.focus = point;
+}
+
+bool ManagerViewVisible (const CAgentView & view) {
+    const AvManager & m = s_avManager;
+    if (!m.partition.IsCreated())
+        return false;
+    const uint32_t stamp = m.partition.m_queryStamp;
+    return view.m_partition.stamp[0] == stamp || view.m_partition.stamp[1] == stamp;
+}
+
+void ManagerQueueRelease (HModel model) {
+    s_avManager.releaseQueue.Add(model);
+}
+
+void ManagerUpdate (float seconds) {
+    AvManager & m = s_avManager;
+    for (HModel model : m.releaseQueue)
+        HandleClose(model);
+    m.releaseQueue.SetCount(0);
+    for (unsigned agent = 0; agent < m.table.Count(); ++agent) {
+        CAgentView * view = m.table[agent];
+        if (!view)
+            continue;
+        view->Update(seconds);
+        AvPlaceView(m, view);
+    }
+}

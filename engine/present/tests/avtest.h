@@ -1,0 +1,126 @@
+#pragma once
+// The agent views' tests: the default map, real agents in the client world,
+// the manager set up for that map, the recording graphics back end, and one
+// recorder of the views' broadcasts.
+
+#include "engine/present/av.h"
+#include "engine/present/avmgr.h"
+
+#include "engine/frame/frame.h"
+#include "engine/frame/frdrive.h"
+#include "engine/gr/tests/grtest.h"
+#include "engine/map/map.h"
+#include "engine/map/mapvis.h"
+#include "testing/agenttest.h"
+
+#include <cstring>
+#include <vector>
+
+// A broadcast as delivered: the payload pointer (the agent id for "value"
+// messages) and, for the name-label messages, a copy of the record.
+struct AvTestBroadcast {
+    unsigned       msgId;
+    uintptr_t      payload;
+    AvNameLabelMsg label;
+};
+
+class AvTest : public GrTest {
+protected:
+    void SetUp () override {
+        GrTest::SetUp();
+        FrameRootCreate();
+        m_recorder = FrameCreate(0, 0, 0, Record, nullptr, nullptr);
+        s_active   = this;
+        for (unsigned msgId : { UI_MSG_AGENT_CHAR_CREATED, UI_MSG_AGENT_VIEW_REMOVED, UI_MSG_AGENT_NAME_SHOW,
+                                UI_MSG_AGENT_VIEW_DESTROYED, UI_MSG_AGENT_NAME_UPDATE, UI_MSG_CONTROLLED_AGENT_CHANGED,
+                                UI_MSG_AGENT_FLOAT_TEXT })
+            FrameRegisterMsg(m_recorder, msgId);
+        ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+        MapVisSetAllVisible();
+        AgentTestReset();
+        MapRect rect;
+        MapGetRect(&rect);
+        AgentSetWorldRect(rect);
+        AvLevelLoad();
+        AvSetCamera({ 0, 0, -1000 }, { 0, 1, -1000 });
+    }
+
+    void TearDown () override {
+        AvDestroyAll();
+        AgentTestReset();
+        MapClose();
+        s_active = nullptr;
+        FrameRootDestroy();
+        FrameReleasePendingIds();
+        GrTest::TearDown();
+    }
+
+    // A real agent standing at (x, y) facing +x.
+    static void Agent (unsigned agent, float x = 0, float y = 0) {
+        AgentTestCreate(agent, 1, 0, 0, { x, y, 0, nullptr });
+    }
+
+    std::vector<AvTestBroadcast> Take () {
+        std::vector<AvTestBroadcast> taken;
+        taken.swap(m_broadcasts);
+        return taken;
+    }
+
+    FrameId                      m_recorder = 0;
+    std::vector<AvTestBroadcast> m_broadcasts;
+
+private:
+    static int Record (const FrameMsgHdr & hdr, void * msg, void *) {
+        if (!s_active)
+            return 0;
+        AvTestBroadcast broadcast = { hdr.msgId, (uintptr_t) msg, {} };
+        if (hdr.msgId == UI_MSG_AGENT_NAME_SHOW || hdr.msgId == UI_MSG_AGENT_NAME_UPDATE)
+            memcpy(&broadcast.label, msg, sizeof(broadcast.label));
+        s_active->m_broadcasts.push_back(broadcast);
+        return 1;
+    }
+
+    static inline AvTest * s_active = nullptr;
+};
+
+// A view of a given kind whose label record, ring art and models the test
+// decides.
+class CAvTestView : public CAgentView {
+public:
+    CAvTestView (unsigned agent, uint32_t kind = AV_KIND_CHAR) : CAgentView(agent, kind) {}
+    ~CAvTestView () override { HandleCloseSafe(pickModel); }
+
+    unsigned GetSelectArt (bool selected, AvSelectArt * out) override {
+        ringArts.push_back(selected);
+        *out = { 0xFF00FF00, selected ? 1u : 2u };
+        return 0;
+    }
+
+    void GetNameInfo (AvNameInfo * record, AvNameInfo * extra) override {
+        *record = name;
+        if (extra)
+            *extra = { { 9, 0, 8, 0, 7 } };
+    }
+
+    bool CollectModels (bool culled, float seconds, TArray<HGrModel> * models) override {
+        collected.push_back(!culled);
+        if (culled)
+            return false;
+        if (m_model)
+            ModelDraw(m_model, seconds, models, 0);
+        if (pickModel)
+            models->Add(pickModel);
+        return m_model || pickModel;
+    }
+
+    AvNameInfo        name = { { 0x1234, 0, 0xFFFFFFFF, 0xFF808080, 5 } };
+    std::vector<bool> ringArts;   // the selected argument of every ring made
+    std::vector<bool> collected;  // per collection: not culled
+    HGrModel          pickModel = nullptr;  // drawn with the view
+};
+
+inline CAvTestView * AvTestAddView (unsigned agent, uint32_t kind = AV_KIND_CHAR) {
+    auto * view = new CAvTestView(agent, kind);
+    ManagerAddView(view);
+    return view;
+}
