@@ -8,11 +8,6 @@
 
 namespace IPath {
 
-struct BspNode {
-    DVec2     start, end, vector;
-    BspNode * child[2];  // where (p - start) x vector is < 0, > 0
-};
-
 namespace {
 
 double CrossD (DVec2 a, DVec2 b) {

@@ -116,7 +116,10 @@ struct SplitEntry {
     bool   isNew;
 };
 
-struct BspNode;
+struct BspNode {
+    DVec2     start, end, vector;
+    BspNode * child[2];  // where (p - start) x vector is < 0, > 0
+};
 
 // Tells where a new segment meets the segments stored before it and stores
 // it; stored segments are never cut.
