@@ -18,13 +18,6 @@ Segment Seg (double x0, double y0, double x1, double y1, int16_t portal = NO_SEG
     return { a, b, { b.x - a.x, b.y - a.y }, map, portal };
 }
 
-std::vector<std::pair<double, bool>> Entries (const std::vector<SplitEntry> & splits) {
-    std::vector<std::pair<double, bool>> entries;
-    for (const SplitEntry & e : splits)
-        entries.push_back({ e.t, e.isNew });
-    return entries;
-}
-
 TEST(PathBsp, CutsANewSegmentWhereItMeetsTheStoredOnes) {
     using Entries_ = std::vector<std::pair<double, bool>>;
     struct Case {
