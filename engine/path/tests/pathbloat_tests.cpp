@@ -173,6 +173,21 @@ TEST(PathBloat, BuildsTheSameBytesEveryTimeAndImportsThem) {
     }
     EXPECT_TRUE(PathLocatePoint(path.get(), { 150, 150, 1, nullptr }, &out));
     EXPECT_FALSE(PathLocatePoint(path.get(), { 300, 300, 1, nullptr }, &out));
+
+    // The debug tile map: 0 on tiles the ground's trapezoids reach.
+    unsigned        dims[2];
+    TArray<uint8_t> tiles(64);
+    PathBuildTileMap(path.get(), map.rect, dims, &tiles);
+    ASSERT_EQ(32u, dims[0]);
+    ASSERT_EQ(32u, dims[1]);
+    auto tile = [&](float x, float y) {
+        return tiles[(unsigned)((map.rect.y1 - y) / 96) * dims[0] + (unsigned)((x - map.rect.x0) / 96)];
+    };
+    EXPECT_EQ(0, tile(-400, 400));
+    EXPECT_EQ(0, tile(400, -400));
+    EXPECT_EQ(1, tile(-1000, 0));
+    EXPECT_EQ(1, tile(0, 1000));
+    EXPECT_EQ(1, tile(480, 480));
 }
 
 TEST(PathBloat, FailsOnShortOrUnbuildableData) {
