@@ -13,6 +13,7 @@
 #include "engine/map/zones/zones.h"
 #include "engine/terrain/terrain.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace IPath {
@@ -46,15 +47,25 @@ void Put (TArray<uint8_t> * out, uint32_t value, unsigned bytes) {
         out->Add((uint8_t)(value >> (8 * i)));
 }
 
+bool Finite (float x, float y) {
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+// Points from the map file that are no numbers are left out, logged.
 void PathVerticesToSegments (const TArray<PropCollisionPoint> & vertices, BuildInputs * inputs) {
     unsigned base = 0;
     for (unsigned i = 0; i < vertices.Count(); ++i) {
         const PropCollisionPoint & v = vertices[i];
         if (!i || v.layer != vertices[i - 1].layer)
             base = inputs->portals.Count();
+        const bool last = (v.flags & VERTEX_CHAIN_END) || i + 1 == vertices.Count();
+        if (!Finite(v.x, v.y) || (!(v.flags & VERTEX_SEED) && !last && !Finite(vertices[i + 1].x, vertices[i + 1].y))) {
+            LogPrintf(LOG_ERROR, "Path build: path vertex %u of path map %u is no point", i, v.layer);
+            continue;
+        }
         if (v.flags & VERTEX_SEED)
             inputs->seeds.Add({ v.x, v.y, (uint16_t)v.layer });
-        else if (!(v.flags & VERTEX_CHAIN_END) && i + 1 < vertices.Count())
+        else if (!last)
             PathAddVertexSegment(v, vertices[i + 1], base, &inputs->segments, &inputs->portals);
     }
 }
@@ -68,9 +79,22 @@ bool PathBuildMaps (unsigned slopeProfile, const MathRect & rect, uint32_t flags
     TArray<float> heights(1024);
     TrnCopyHeightField(terrain, &dims, &heights);
     TArray<PropCollisionPoint> vertices(10);
-    TArray<PropPortalPoint>    lines(32);
-    CollisionGetSegments(collision, &vertices, &lines);
-    PropsGetCollisionPoints(props, &vertices, &lines);
+    TArray<PropPortalPoint>    points(32), lines(32);
+    CollisionGetSegments(collision, &vertices, &points);
+    PropsGetCollisionPoints(props, &vertices, &points);
+    for (unsigned i = 0; i + 1 < points.Count(); i += 2) {
+        if (Finite(points[i].x, points[i].y) && Finite(points[i + 1].x, points[i + 1].y)) {
+            lines.Add(points[i]);
+            lines.Add(points[i + 1]);
+        }
+    }
+    for (unsigned i = 0; i < startCount; ++i) {
+        const MathVec2 & p = starts[i];
+        if (!(p.x < SEED_LIMIT && p.x > -SEED_LIMIT && p.y < SEED_LIMIT && p.y > -SEED_LIMIT)) {
+            LogPrintf(LOG_ERROR, "Path build: start point (%g, %g) lies off the map", p.x, p.y);
+            return false;
+        }
+    }
 
     const FloodInput flood = { slopeProfile, dims.x, dims.y, heights.Ptr(), { rect.x0, rect.y1 }, flags,
                                startCount, starts, lines.Count(), lines.Ptr() };
@@ -82,10 +106,6 @@ bool PathBuildMaps (unsigned slopeProfile, const MathRect & rect, uint32_t flags
     }
     for (unsigned i = 0; i < startCount; ++i) {
         const MathVec2 & p = starts[i];
-        if (!(p.x < SEED_LIMIT && p.x > -SEED_LIMIT && p.y < SEED_LIMIT && p.y > -SEED_LIMIT)) {
-            LogPrintf(LOG_ERROR, "Path build: start point (%g, %g) lies off the map", p.x, p.y);
-            return false;
-        }
         inputs->seeds.Add({ (double)(MathRoundInt(p.x) / 4 * 4), (double)(MathRoundInt(p.y) / 4 * 4), 0 });
     }
     PathVerticesToSegments(vertices, inputs);

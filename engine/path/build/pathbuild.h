@@ -222,6 +222,7 @@ public:
     MapBuilder (const MapBuilder &) = delete;
     MapBuilder & operator= (const MapBuilder &) = delete;
 
+    // Fails the path map (logged) should the map's links break.
     void                   Decompose (unsigned count, const Segment segments[]);
     BuildTrapezoid *       LocatePoint (DVec2 point) const;
     // Splits at the point; the upper piece and the lower piece.
@@ -261,9 +262,10 @@ private:
     void             ThreadSubsegment (const Segment * sub, const Segment & trimmed);
     BuildTrapezoid * FindStart (const Segment & sub);
     BuildTrapezoid * FindEnd (const Segment & sub);
-    void             FillChain (const Segment * sub);
-    void             FixAboveLinks (const Crossing & c);
-    void             FixBelowLinks (const Crossing & c);
+    void             Broken (const char what[]);
+    bool             FillChain (const Segment * sub);
+    bool             FixAboveLinks (const Crossing & c);
+    bool             FixBelowLinks (const Crossing & c);
     void             FinishChain (const Segment & trimmed);
     void             Merge (BuildTrapezoid * lower, BuildTrapezoid * upper);
 

@@ -4,6 +4,7 @@
 #include "engine/path/build/pathbuild.h"
 
 #include "base/rtl/error.h"
+#include "base/rtl/log.h"
 
 #include <cmath>
 #include <limits>
@@ -228,7 +229,17 @@ void MapBuilder::Decompose (unsigned count, const Segment segments[]) {
     m_bsp = nullptr;
 }
 
+// The map's invariants hold for any segments; should the arithmetic of
+// downloaded geometry break one all the same, the path map fails.
+void MapBuilder::Broken (const char what[]) {
+    if (!m_error)
+        LogPrintf(LOG_ERROR, "Path build: broken trapezoidal map of path map %u (%s)", m_mapIndex, what);
+    m_error = true;
+}
+
 void MapBuilder::InsertSegment (const Segment & segment) {
+    if (m_error)
+        return;
     Segment trimmed;
     m_bsp->Split(segment, &trimmed, &m_splits);
     if (m_splits.empty())
@@ -240,7 +251,7 @@ void MapBuilder::InsertSegment (const Segment & segment) {
         if (e.isNew)
             VertexAdd(p);
     }
-    for (size_t i = 0; i + 1 < m_splitPoints.size(); ++i) {
+    for (size_t i = 0; i + 1 < m_splitPoints.size() && !m_error; ++i) {
         const DVec2 a = m_splitPoints[i], b = m_splitPoints[i + 1];
         m_subsegments.push_back({ a, b, { b.x - a.x, b.y - a.y }, segment.map, segment.portal });
         ThreadSubsegment(&m_subsegments.back(), trimmed);
@@ -249,7 +260,10 @@ void MapBuilder::InsertSegment (const Segment & segment) {
 
 BuildTrapezoid * MapBuilder::FindStart (const Segment & s) {
     BuildTrapezoid * t = LocatePoint({ s.start.x + 0.1 * s.vector.x, s.start.y + 0.1 * s.vector.y });
-    ASSERT(t);
+    if (!t) {
+        Broken("no trapezoid at a start");
+        return nullptr;
+    }
     for (;;) {
         BuildTrapezoid * a0 = t->above[0], * a1 = t->above[1], * next = nullptr;
         if (a0 && !a1) {
@@ -287,7 +301,10 @@ BuildTrapezoid * MapBuilder::FindStart (const Segment & s) {
 
 BuildTrapezoid * MapBuilder::FindEnd (const Segment & s) {
     BuildTrapezoid * t = LocatePoint({ s.end.x - 0.1 * s.vector.x, s.end.y - 0.1 * s.vector.y });
-    ASSERT(t);
+    if (!t) {
+        Broken("no trapezoid at an end");
+        return nullptr;
+    }
     for (;;) {
         BuildTrapezoid * b0 = t->below[0], * b1 = t->below[1], * next = nullptr;
         if (b0 && !b1) {
@@ -323,23 +340,29 @@ BuildTrapezoid * MapBuilder::FindEnd (const Segment & s) {
 }
 
 void MapBuilder::ThreadSubsegment (const Segment * sub, const Segment & trimmed) {
-    FindStart(*sub);
-    BuildTrapezoid * t = FindEnd(*sub);
+    BuildTrapezoid * t = FindStart(*sub) ? FindEnd(*sub) : nullptr;
+    if (!t)
+        return;
     m_crossings.clear();
     for (;;) {
-        BuildTrapezoid * left  = NewTrapezoid();
-        BuildTrapezoid * right = NewTrapezoid();
-        m_crossings.push_back({ t, left, right });
+        m_crossings.push_back({ t, nullptr, nullptr });
         if (PathNearlyEqual(t->top.y, sub->start.y) && t->top.x >= sub->start.x)
             break;
-        ASSERT(t->above[0]);
+        if (!t->above[0]) {
+            Broken("trapezoid->above[0]");
+            return;
+        }
         t = PathCrossesBottom(trimmed, *t->above[0]) || !t->above[1] ? t->above[0] : t->above[1];
     }
-    FillChain(sub);
-    FinishChain(trimmed);
+    for (Crossing & c : m_crossings) {
+        c.left  = NewTrapezoid();
+        c.right = NewTrapezoid();
+    }
+    if (FillChain(sub))
+        FinishChain(trimmed);
 }
 
-void MapBuilder::FillChain (const Segment * sub) {
+bool MapBuilder::FillChain (const Segment * sub) {
     const size_t n = m_crossings.size();
     for (size_t i = 0; i < n; ++i) {
         const Crossing & c = m_crossings[i];
@@ -351,7 +374,8 @@ void MapBuilder::FillChain (const Segment * sub) {
         NewSink(l);
         NewSink(r);
         if (i + 1 == n) {
-            FixAboveLinks(c);
+            if (!FixAboveLinks(c))
+                return false;
         } else {
             const Crossing & next = m_crossings[i + 1];
             if (o->above[0] == next.orig) {
@@ -360,8 +384,10 @@ void MapBuilder::FillChain (const Segment * sub) {
                 r->above[1] = o->above[1];
                 if (o->above[1])
                     o->above[1]->below[0] = r;
+            } else if (o->above[1] != next.orig) {
+                Broken("orig->above[1] == next.orig");
+                return false;
             } else {
-                ASSERT(o->above[1] == next.orig);
                 l->above[0] = o->above[0];
                 l->above[1] = next.left;
                 r->above[0] = next.right;
@@ -370,7 +396,8 @@ void MapBuilder::FillChain (const Segment * sub) {
             }
         }
         if (i == 0) {
-            FixBelowLinks(c);
+            if (!FixBelowLinks(c))
+                return false;
         } else {
             const Crossing & prev = m_crossings[i - 1];
             if (o->below[0] == prev.orig) {
@@ -379,8 +406,10 @@ void MapBuilder::FillChain (const Segment * sub) {
                 r->below[1] = o->below[1];
                 if (o->below[1])
                     o->below[1]->above[0] = r;
+            } else if (o->below[1] != prev.orig) {
+                Broken("orig->below[1] == prev.orig");
+                return false;
             } else {
-                ASSERT(o->below[1] == prev.orig);
                 l->below[0] = o->below[0];
                 l->below[1] = prev.left;
                 r->below[0] = prev.right;
@@ -389,96 +418,85 @@ void MapBuilder::FillChain (const Segment * sub) {
             }
         }
     }
+    return true;
 }
 
-void MapBuilder::FixAboveLinks (const Crossing & c) {
-    BuildTrapezoid * o = c.orig, * l = c.left, * r = c.right;
-    const bool lPoint = EdgeIsPoint(l->xL0, l->xR0), rPoint = EdgeIsPoint(r->xL0, r->xR0);
-    BuildTrapezoid * u0 = o->above[0], * u1 = o->above[1];
-    l->above[0] = l->above[1] = r->above[0] = r->above[1] = nullptr;
+namespace {
+
+using Links = BuildTrapezoid * [2];
+
+// The pieces' links across one edge of the crossed trapezoid o: out are the
+// links across that edge, in the neighbours' links back; a piece whose edge
+// there is a point gets none.
+// Null, or the link that was not as it must be.
+const char * FixEdgeLinks (BuildTrapezoid * o, BuildTrapezoid * l, BuildTrapezoid * r, bool lPoint, bool rPoint,
+                           Links BuildTrapezoid::* out, Links BuildTrapezoid::* in) {
+    BuildTrapezoid * n0 = (o->*out)[0], * n1 = (o->*out)[1];
+    Links &          lOut = l->*out, & rOut = r->*out;
+    lOut[0] = lOut[1] = rOut[0] = rOut[1] = nullptr;
     if (lPoint && rPoint) {
     } else if (lPoint) {
-        r->above[0] = u0;
-        r->above[1] = u1;
+        rOut[0] = n0;
+        rOut[1] = n1;
     } else if (rPoint) {
-        l->above[0] = u0;
-        l->above[1] = u1;
+        lOut[0] = n0;
+        lOut[1] = n1;
     } else {
-        l->above[0] = u0;
-        r->above[0] = u1 ? u1 : u0;
+        lOut[0] = n0;
+        rOut[0] = n1 ? n1 : n0;
     }
-    if (u0 && u1) {
-        for (BuildTrapezoid * n : l->above) {
+    if (n0 && n1) {
+        for (BuildTrapezoid * n : lOut) {
             if (n)
-                n->below[0] = l;
+                (n->*in)[0] = l;
         }
-        for (BuildTrapezoid * n : r->above) {
+        for (BuildTrapezoid * n : rOut) {
             if (n)
-                n->below[0] = r;
+                (n->*in)[0] = r;
         }
-    } else if (u0) {
-        ASSERT(u0->below[0]);
-        if (!u0->below[1]) {
-            ASSERT(u0->below[0] == o);
-            u0->below[0] = lPoint ? (rPoint ? nullptr : r) : l;
-            u0->below[1] = !lPoint && !rPoint ? r : nullptr;
-        } else if (u0->below[0] == o) {
+    } else if (n0) {
+        Links & back = n0->*in;
+        if (!back[0])
+            return "neighbour->back[0]";
+        if (!back[1]) {
+            if (back[0] != o)
+                return "neighbour->back[0] == orig";
+            back[0] = lPoint ? (rPoint ? nullptr : r) : l;
+            back[1] = !lPoint && !rPoint ? r : nullptr;
+        } else if (back[0] == o) {
             if (!lPoint) {
-                u0->below[0] = l;
+                back[0] = l;
             } else {
-                u0->below[0] = u0->below[1];
-                u0->below[1] = nullptr;
+                back[0] = back[1];
+                back[1] = nullptr;
             }
+        } else if (back[1] != o) {
+            return "neighbour->back[1] == orig";
         } else {
-            ASSERT(u0->below[1] == o);
-            u0->below[1] = rPoint ? nullptr : r;
+            back[1] = rPoint ? nullptr : r;
         }
     }
+    return nullptr;
 }
 
-void MapBuilder::FixBelowLinks (const Crossing & c) {
-    BuildTrapezoid * o = c.orig, * l = c.left, * r = c.right;
-    const bool lPoint = EdgeIsPoint(l->xL1, l->xR1), rPoint = EdgeIsPoint(r->xL1, r->xR1);
-    BuildTrapezoid * d0 = o->below[0], * d1 = o->below[1];
-    l->below[0] = l->below[1] = r->below[0] = r->below[1] = nullptr;
-    if (lPoint && rPoint) {
-    } else if (lPoint) {
-        r->below[0] = d0;
-        r->below[1] = d1;
-    } else if (rPoint) {
-        l->below[0] = d0;
-        l->below[1] = d1;
-    } else {
-        l->below[0] = d0;
-        r->below[0] = d1 ? d1 : d0;
-    }
-    if (d0 && d1) {
-        for (BuildTrapezoid * n : l->below) {
-            if (n)
-                n->above[0] = l;
-        }
-        for (BuildTrapezoid * n : r->below) {
-            if (n)
-                n->above[0] = r;
-        }
-    } else if (d0) {
-        ASSERT(d0->above[0]);
-        if (!d0->above[1]) {
-            ASSERT(d0->above[0] == o);
-            d0->above[0] = lPoint ? (rPoint ? nullptr : r) : l;
-            d0->above[1] = !lPoint && !rPoint ? r : nullptr;
-        } else if (d0->above[0] == o) {
-            if (!lPoint) {
-                d0->above[0] = l;
-            } else {
-                d0->above[0] = d0->above[1];
-                d0->above[1] = nullptr;
-            }
-        } else {
-            ASSERT(d0->above[1] == o);
-            d0->above[1] = rPoint ? nullptr : r;
-        }
-    }
+}  // namespace
+
+bool MapBuilder::FixAboveLinks (const Crossing & c) {
+    const char * broken = FixEdgeLinks(c.orig, c.left, c.right, EdgeIsPoint(c.left->xL0, c.left->xR0),
+                                       EdgeIsPoint(c.right->xL0, c.right->xR0), &BuildTrapezoid::above,
+                                       &BuildTrapezoid::below);
+    if (broken)
+        Broken(broken);
+    return !broken;
+}
+
+bool MapBuilder::FixBelowLinks (const Crossing & c) {
+    const char * broken = FixEdgeLinks(c.orig, c.left, c.right, EdgeIsPoint(c.left->xL1, c.left->xR1),
+                                       EdgeIsPoint(c.right->xL1, c.right->xR1), &BuildTrapezoid::below,
+                                       &BuildTrapezoid::above);
+    if (broken)
+        Broken(broken);
+    return !broken;
 }
 
 void MapBuilder::Merge (BuildTrapezoid * lower, BuildTrapezoid * upper) {

@@ -225,6 +225,8 @@ bool BuildWriteMap (unsigned mapIndex, PortalSpanTable * spans, const BuildInput
     PathProgressPush(progress, 0.8f);
     builder.Decompose(segmentCount, segments);
     PathProgressPop(progress);
+    if (builder.Failed())
+        return false;
     PathProgressPush(progress, 0.1f);
     const bool cleaned = builder.CleanUp(seedCount, seeds);
     PathProgressPop(progress);

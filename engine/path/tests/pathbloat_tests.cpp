@@ -7,6 +7,7 @@
 #include "engine/terrain/terrain.h"
 #include "testing/testlog.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -200,8 +201,17 @@ TEST(PathBloat, FailsOnShortOrUnbuildableData) {
     badSignature[0] ^= 1;
     EXPECT_EQ(0, map.Bloat(badSignature, &out));
 
-    // A plane the props announce that no path vertex builds.
+    // Points that are no numbers: a path vertex is left out, a start point
+    // fails the bloat.
     CTestLogLines log;
+    map.props->collisionPoints.Add({ NAN, 0, 0, 1, 0, 0, 0 });
+    map.props->collisionPoints.Add({ 0, 0, 0, 1, PROP_POINT_END_OF_CHAIN, 0, 0 });
+    EXPECT_EQ(1, map.Bloat(Stripped(map.starts, 0, 2), &out));
+    EXPECT_EQ(1u, log.Count(L"Path build: path vertex 14 of path map 1 is no point"));
+    EXPECT_EQ(0, map.Bloat(Stripped({ { NAN, 0 } }, 0, 1), &out));
+    EXPECT_EQ(1u, log.Count(L"lies off the map"));
+
+    // A plane the props announce that no path vertex builds.
     map.props->pathLayers.Add(6);
     EXPECT_EQ(0, map.Bloat(Stripped(map.starts, 0, 2), &out));
     EXPECT_EQ(1u, log.Count(L"This map has 3 pathable props but only 2 pathing maps were built."));
