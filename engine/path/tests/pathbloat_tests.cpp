@@ -166,11 +166,13 @@ TEST(PathBloat, BuildsTheSameBytesEveryTimeAndImportsThem) {
     MapPoint                              out;
     for (unsigned i = 0; i < 300; ++i) {
         const float x = inside(rng), y = inside(rng);
-        if (std::fabs(x) > 0.5f && (x < 190 || y < 290))
+        if (std::fabs(x) > 0.5f && (x < 190 || y < 290)) {
             EXPECT_TRUE(PathLocatePoint(path.get(), { x, y, 0, nullptr }, &out)) << x << ", " << y;
+        }
         const float fx = around(rng), fy = around(rng);
-        if (std::fabs(fx) > 560 || std::fabs(fy) > 560)
+        if (std::fabs(fx) > 560 || std::fabs(fy) > 560) {
             EXPECT_FALSE(PathLocatePoint(path.get(), { fx, fy, 0, nullptr }, &out)) << fx << ", " << fy;
+        }
     }
     EXPECT_TRUE(PathLocatePoint(path.get(), { 150, 150, 1, nullptr }, &out));
     EXPECT_FALSE(PathLocatePoint(path.get(), { 300, 300, 1, nullptr }, &out));

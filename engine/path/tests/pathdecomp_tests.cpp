@@ -166,12 +166,14 @@ TEST(PathDecompose, RandomSegmentsGiveAConsistentMap) {
         ASSERT_EQ(b.map.TrapezoidCount(), all.size());
         for (const BuildTrapezoid * t : all) {
             for (const BuildTrapezoid * n : t->above) {
-                if (n)
+                if (n) {
                     EXPECT_TRUE(Linked(n->below, t)) << "round " << round;
+                }
             }
             for (const BuildTrapezoid * n : t->below) {
-                if (n)
+                if (n) {
                     EXPECT_TRUE(Linked(n->above, t)) << "round " << round;
+                }
             }
         }
         for (unsigned i = 0; i < 200; ++i) {
