@@ -163,7 +163,10 @@ int PathBloatData (unsigned, unsigned type, unsigned bytes, const void * data, c
     ASSERT(type != MAP_TYPE_SERVER);
     if (!context->terrain || !context->props)
         return 0;
-    return PathBloat(bytes, data, progress, out);
+    const MapParams & params = context->params;
+    const MathRect    rect   = { params.rect.x0, params.rect.y0, params.rect.x1, params.rect.y1 };
+    return PathBloat(params.flags >> 24, rect, params.flags, bytes, data, context->terrain, context->props,
+                     context->zones, context->collision, progress, out);
 }
 
 void PathEngineCreate (const MathVec2 &, unsigned, unsigned, MapProgress *, Map * map) {

@@ -15,6 +15,10 @@ struct PathState;
 }  // namespace IPath
 
 struct MapProgress;
+struct TerrainRecord;
+struct Props;
+struct Zones;
+struct Collision;
 
 // A point on a plane (0 = the ground's path map) with the trapezoid it was
 // last found in. Queries ignore the trapezoid of their inputs and fill it in
@@ -34,8 +38,17 @@ PathData * PathCreate (const uint32_t guid[4], unsigned startCount, const MathVe
 // The bloated path chunk; null when it is malformed.
 PathData * PathImport (const uint32_t guid[4], unsigned bloatDataLength, const void * bloatData,
                        MapProgress * progress);
-// Appends the bloated path data to out; 0 on failure. Needs the path build.
-int        PathBloat (unsigned bytes, const void * data, MapProgress * progress, TArray<uint8_t> * out);
+// Builds the path maps of the stripped chunk's map from its terrain, props and
+// collision, the obstacle grid from its zones (null: none), and appends the
+// bloated chunk to buffer; 0 on failure (logged when the map's data do not
+// build), with what was appended until then left there.
+int        PathBloat (unsigned slopeProfile, const MathRect & mapRect, uint32_t flags, unsigned stripDataLength,
+                      const void * stripData, TerrainRecord * terrain, const Props * props, Zones * zones,
+                      const Collision * collision, MapProgress * progress, TArray<uint8_t> * buffer);
+// The ground's walkable tiles of 96 units over the map rect, row 0 along its
+// upper edge: 0 where a trapezoid of the ground reaches, else 1.
+void       PathBuildTileMap (const PathData * path, const MathRect & mapRect, unsigned tileDims[2],
+                             TArray<uint8_t> * tileMap);
 void       PathDestroy (PathData * path);
 unsigned   PathGetStartPoints (const PathData * path, const MathVec2 ** points);
 

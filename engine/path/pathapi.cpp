@@ -30,10 +30,6 @@ PathData * PathCreate (const uint32_t guid[4], unsigned startCount, const MathVe
     return path;
 }
 
-int PathBloat (unsigned, const void *, MapProgress *, TArray<uint8_t> *) {
-    return 0;
-}
-
 void PathDestroy (PathData * path) {
     ASSERT(path);
     delete path;

@@ -15,8 +15,6 @@ namespace IPath {
 namespace {
 
 constexpr unsigned PATH_CHUNK_STAGE         = 2;  // the map's bloated stage
-constexpr uint32_t PATH_SIGNATURE           = 0xEEFE704C;
-constexpr uint32_t PATH_VERSION             = 12;
 constexpr uint32_t PATH_SEQUENCE_FAST_SAVE  = 0xFFFFFFFF;
 constexpr unsigned TRAPEZOID_RECORD_BYTES   = 44;
 constexpr unsigned X_NODE_RECORD_BYTES      = 16;

@@ -17,6 +17,8 @@
 
 namespace IPath {
 
+constexpr uint32_t PATH_SIGNATURE        = 0xEEFE704C;
+constexpr uint32_t PATH_VERSION          = 12;
 constexpr uint32_t NONE_INDEX            = 0xFFFFFFFF;
 constexpr uint16_t NO_PORTAL             = 0xFFFF;
 constexpr uint32_t FIRST_X_NODE_INDEX    = 0;
@@ -185,6 +187,23 @@ struct PathState {
 
     ~PathState ();
 };
+
+// Little-endian fields of the chunks the path module writes.
+inline void PathPutU16 (TArray<uint8_t> * out, unsigned value) {
+    out->Add((uint8_t)value);
+    out->Add((uint8_t)(value >> 8));
+}
+
+inline void PathPutU32 (TArray<uint8_t> * out, uint32_t value) {
+    PathPutU16(out, value & 0xFFFF);
+    PathPutU16(out, value >> 16);
+}
+
+inline void PathPutF32 (TArray<uint8_t> * out, float value) {
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof(bits));
+    PathPutU32(out, bits);
+}
 
 // For log lines that must show a float exactly.
 inline uint32_t FloatBits (float value) {

@@ -51,18 +51,6 @@ bool PlacementCells (const MathRect & mapRect, const ObstacleGrid & grid, const 
     return true;
 }
 
-void PutU16 (TArray<uint8_t> * out, unsigned value) {
-    out->Add((uint8_t)value);
-    out->Add((uint8_t)(value >> 8));
-}
-
-void PutF32 (TArray<uint8_t> * out, float value) {
-    uint32_t bits;
-    memcpy(&bits, &value, sizeof(bits));
-    PutU16(out, bits & 0xFFFF);
-    PutU16(out, bits >> 16);
-}
-
 }  // namespace
 
 bool ObstacleGridBuild (const MathRect & mapRect, unsigned count, const ObstaclePlacement placements[],
@@ -123,17 +111,17 @@ bool ObstacleGridWrite (const ObstacleGrid & grid, TArray<uint8_t> * out) {
                   grid.entries.Count());
         return false;
     }
-    PutU16(out, grid.width);
-    PutU16(out, grid.height);
-    PutU16(out, grid.entries.Count());
+    PathPutU16(out, grid.width);
+    PathPutU16(out, grid.height);
+    PathPutU16(out, grid.entries.Count());
     for (const ObstacleCell & cell : grid.cells) {
         out->Add((uint8_t)cell.count);
-        PutU16(out, (unsigned)(cell.first - grid.entries.Ptr()));
+        PathPutU16(out, (unsigned)(cell.first - grid.entries.Ptr()));
     }
     for (const ObstacleCircle & entry : grid.entries) {
-        PutF32(out, entry.x);
-        PutF32(out, entry.y);
-        PutF32(out, entry.radius);
+        PathPutF32(out, entry.x);
+        PathPutF32(out, entry.y);
+        PathPutF32(out, entry.radius);
     }
     return true;
 }

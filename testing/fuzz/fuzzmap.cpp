@@ -95,3 +95,10 @@ int MapZonesBloat (unsigned, unsigned, unsigned, const void *, const wchar_t[], 
 void ZonesSetTerrain (Zones *, TerrainRecord *) {}
 
 void ZonesDestroy (Zones *) {}
+
+// Without props a map never bloats its path chunk, so the path build is left
+// out here.
+int PathBloat (unsigned, const MathRect &, uint32_t, unsigned, const void *, TerrainRecord *, const Props *, Zones *,
+               const Collision *, MapProgress *, TArray<uint8_t> *) {
+    return 0;
+}
