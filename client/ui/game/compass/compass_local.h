@@ -22,8 +22,8 @@ constexpr unsigned COMPASS_RENDER_LAYER   = 6;
 // Radar geometry (compassgeom.cpp)
 // ---------------------------------------------------------------------------
 
-// The radar square of a frame of width x height: the bottom of the frame,
-// below the strip that holds the ring of buttons.
+// The radar square of a frame of width x height: y from height - side to
+// height; the strip from y = 0 to it holds the ring of buttons.
 MathRect CompassRadarRect (float width, float height);
 // The size the frame keeps: width : height = 1 : COMPASS_ASPECT.
 MathVec2 CompassMeasure (const MathVec2 & size);

@@ -1,4 +1,4 @@
-// The ring of command-flag buttons along the top of the compass: flag 0
+// The ring of command-flag buttons along the edge of the compass: flag 0
 // (every hero and henchman), flags 1..3 (the first three heroes) and the
 // clear button. It draws them by state, tells which one lies under a point
 // of the arc, and shows their tooltips. Only available buttons take the
@@ -30,7 +30,8 @@ constexpr unsigned LAYER_CLEAR      = 2;
 constexpr unsigned CLEAR_BUTTON     = COMPASS_RING_FLAGS;
 constexpr float    BUTTON_ART_SIDE  = 256;  // the button geometry is given for a ring this wide
 
-// The arc: a band of squared radius above the centre, cut by the cosine.
+// The arc: a band of squared radius on the ring's side of the centre (y
+// below it), cut by the cosine.
 constexpr float ARC_R2_MIN   = 0.129150390625f;
 constexpr float ARC_R2_MAX   = 0.234619140625f;
 constexpr float ARC_BOUNDS[] = { -0.520667f, -0.251113f, 0.0528229f, 0.337979f, 0.619561f, 0.887481f };

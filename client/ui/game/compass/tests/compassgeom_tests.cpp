@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(CompassGeometry, RadarRectTakesTheBottomSquareOfTheFrame) {
+TEST(CompassGeometry, RadarRectTakesTheSquareBeyondTheRingStrip) {
     struct Case {
         MathVec2 frame;
         MathRect rect;
@@ -71,7 +71,7 @@ TEST(CompassGeometry, WorldToRadarAndBackReturnsThePoint) {
     }
 }
 
-TEST(CompassGeometry, NorthUpMapsAPointBelowTheCentreInTheFrameToALargerWorldY) {
+TEST(CompassGeometry, NorthUpMapsAPointAboveTheCentreToALargerWorldY) {
     const MathRect rect   = CompassRadarRect(100, 110);
     const MathVec2 centre = { 50, 50 };
     const MathVec2 world  = CompassRadarToWorld(rect, centre, { 0, 1 }, { 50, 80 });

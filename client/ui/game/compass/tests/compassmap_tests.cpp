@@ -108,7 +108,7 @@ TEST_F(CompassMapTest, StandingStillKeepsTheTextureAndABandEastFillsOneBand) {
 
 TEST_F(CompassMapTest, AChunkOfTheWrongSizeIsLoggedAndFilled) {
     LogQueueReader * log = LogQueueCreate(0);
-    StandAt(-3072, 3072);  // the map's top-left corner
+    StandAt(-3072, 3072);  // the map's corner at texel (0, 0)
     Open();
     ExpectRect({ -64, -64, 64, 64 }, Map().filled);
     // Game rect origin {1000, 1200}: texels 0..23 lie in chunk (1, 2), the rest in (2, 2).

@@ -11,12 +11,12 @@ namespace {
 
 using CompassRingTest = CompassTest;
 
-// A point of a 256-wide ring at squared radius r2 and cosine q, above the
-// centre (or below it).
-MathVec2 ArcPoint (float r2, float q, bool above = true) {
+// A point of a 256-wide ring at squared radius r2 and cosine q, on the
+// ring's side of the centre (or the other).
+MathVec2 ArcPoint (float r2, float q, bool ringSide = true) {
     const float r = std::sqrt(r2);
     const float y = r * std::sqrt(1 - q * q);
-    return { (0.5f + r * q) * 256, (0.5f + (above ? -y : y)) * 256 };
+    return { (0.5f + r * q) * 256, (0.5f + (ringSide ? -y : y)) * 256 };
 }
 
 void ExpectRect (const MathRect & want, const MathRect & got, unsigned button) {
