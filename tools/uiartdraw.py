@@ -777,6 +777,56 @@ PROFESSION_COLORS = [(150, 60, 50), (70, 130, 60), (60, 90, 170), (90, 70, 110),
 MARKS_4 = [disc(STEEL), tick(GREEN), disc(AMBER, symbol=bang), cross(RED)]
 
 # Each art by file id: f(width, height, index in the source) -> RGBA image.
+# ---------------------------------------------------------------------------
+# The compass: flag buttons and icons, the rings, the carried-flag cursors.
+# ---------------------------------------------------------------------------
+
+FLAG_COLORS = [GOLD_HI, BLUE_HI, GREEN, RED]
+
+
+def pennant(color, edge=INK):
+    """A flag on a pole, its tip at the top left (the cursors' hot spot)."""
+    def paint(w, h):
+        def draw(d, s):
+            d.line([(0.12 * w * s, 0.06 * h * s), (0.12 * w * s, 0.94 * h * s)], fill=rgba(edge), width=max(1, w // 10) * s)
+            d.polygon([(0.16 * w * s, 0.08 * h * s), (0.9 * w * s, 0.3 * h * s), (0.16 * w * s, 0.52 * h * s)],
+                      fill=rgba(color), outline=rgba(edge))
+        return shape(w, h, draw)
+    return paint
+
+
+def compass_button(state, flag):
+    """State 0 plain, 1 hovered, 2 placed, 3 hovered placed, 4 selected, 5 unavailable."""
+    back = [SLATE[2], SLATE[4], BRONZE, GOLD, BLUE, SLATE[0]][state]
+    color = STEEL_LO if state == 5 else FLAG_COLORS[flag]
+    def paint(w, h):
+        img = disc(back, scale=0.9)(w, h)
+        img.alpha_composite(pennant(color)(w // 2, h // 2), (w // 4, h // 4))
+        return img
+    return paint
+
+
+def compass_clear(state):
+    """0 some flag placed, 1 hovered, 2 nothing placed."""
+    return lambda w, h: over(disc([SLATE[2], SLATE[4], SLATE[0]][state], scale=0.9)(w, h),
+                             cross(STEEL_LO if state == 2 else RED)(w, h))
+
+
+def annulus(color, inner, outer=1.0, alpha=255):
+    def paint(w, h):
+        return shape(w, h, lambda d, s: (
+            d.ellipse([(1 - outer) * w / 2 * s, (1 - outer) * h / 2 * s, (1 + outer) * w / 2 * s,
+                       (1 + outer) * h / 2 * s], fill=rgba(color, alpha)),
+            d.ellipse([(1 - inner) * w / 2 * s, (1 - inner) * h / 2 * s, (1 + inner) * w / 2 * s,
+                       (1 + inner) * h / 2 * s], fill=(0, 0, 0, 0))))
+    return paint
+
+
+def north_mark(w, h):
+    return shape(w, h, lambda d, s: d.polygon([(0.5 * w * s, 0.08 * h * s), (0.44 * w * s, 0.2 * h * s),
+                                                (0.56 * w * s, 0.2 * h * s)], fill=rgba(RED)))
+
+
 DRAW = {
     # Highlight frames (nine-part, grown 2 around their rect).
     122679: lambda w, h, i: highlight(w, h, GOLD),
@@ -997,6 +1047,19 @@ DRAW = {
        for k in range(22)},
     200642: lambda w, h, i: cells(w, h, (128, 32), [lambda cw, ch: button(cw, ch, 'up'),
                                                      lambda cw, ch: button(cw, ch, 'default')]),
+    # The compass.
+    256681: lambda w, h, i: cells(w, h, (64, 64), [compass_button(k // 4, k % 4) for k in range(24)] +
+                                  [compass_clear(k) for k in range(3)]),
+    256682: lambda w, h, i: cells(w, h, (32, 32), [pennant(FLAG_COLORS[k % 4], INK if k < 4 else WHITE)
+                                                   for k in range(8)]),
+    256680: lambda w, h, i: annulus(BRONZE, 0.62, 0.98)(w, h),
+    143015: lambda w, h, i: north_mark(w, h),
+    143016: lambda w, h, i: annulus(GOLD_LO, 0.8)(w, h),
+    143017: lambda w, h, i: annulus(GOLD, 0.78, 0.84, 160)(w, h),
+    111831: lambda w, h, i: annulus(WHITE, 0.7)(w, h),
+    9153: lambda w, h, i: noise(panel(w, h, SLATE[2], SLATE[1], alpha=255), 12, i),
+    **{265536 + 2 * k: (lambda w, h, i, k=k: pennant(FLAG_COLORS[k])(w, h)) for k in range(4)},
+    89820: lambda w, h, i: cross(RED)(w, h),
 }
 
 

@@ -12,6 +12,13 @@ constexpr unsigned CONST_KEY_FIRST = 128;
 constexpr unsigned CONST_KEY_TERM  = 298;  // the last command is 297
 constexpr unsigned CONST_KEY_NONE  = 298;  // no key, where a table needs one
 
+// Commands the game view hands to the compass.
+constexpr unsigned CONST_KEY_ACTION_CANCEL        = 175;  // bound to Escape by default
+constexpr unsigned CONST_KEY_COMMAND_HENCHMEN     = 209;
+constexpr unsigned CONST_KEY_COMMAND_HERO1        = 210;  // to HERO3 = 212
+constexpr unsigned CONST_KEY_COMMAND_PARTY_CANCEL = 213;
+constexpr unsigned CONST_KEY_COMMAND_HERO4        = 254;  // to HERO7 = 257
+
 // KEYS entries: the command bound to each input key, or a value below
 // CONST_KEY_FIRST when none is.
 const uint32_t * ConstKeyGetDefaultBindings ();

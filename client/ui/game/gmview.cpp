@@ -2,9 +2,9 @@
 
 #include "client/ui/game/gmapi.h"
 #include "client/ui/game/gmfloat.h"
+#include "client/ui/game/gmviewcompass.h"
 #include "client/ui/game/gmviewinv.h"
 #include "client/ui/game/gmviewroute.h"
-#include "client/ui/game/map/gmmapwindow.h"
 #include "client/ui/controls/uictldlg.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frdraw.h"
@@ -38,21 +38,6 @@ void GmViewRender (FrameId frameId, const FrameMsgRender & render) {
     GrDeviceRenderModels(nullptr, models.Count(), models.Ptr(), 0);
 }
 
-constexpr FrameChildCode CONTROL_COMPASS       = 13;
-constexpr unsigned       COMPASS_MSG_MAP_POINT = 71;  // MathVec2: a world point a window picked
-constexpr unsigned       GM_FLOAT_ROW_MAP      = 23;
-
-// The map window's pick of a world point goes on to the compass, which
-// draws it; without a compass the point is dropped.
-bool GmViewForwardMapPoint (FrameId frameId, const FrameNotifyMsg & note) {
-    if (note.childCode != GmFloatingDialogChild(GM_FLOAT_ROW_MAP) || note.notifyId != GM_MAP_WINDOW_NOTIFY_POINT ||
-        !note.param)
-        return false;
-    if (FrameId compass = FrameGetChild(frameId, CONTROL_COMPASS))
-        FrameSendMsg(compass, COMPASS_MSG_MAP_POINT, note.param, nullptr);
-    return true;
-}
-
 // The agent comes from a window's list of views: one that is gone since is
 // not selected.
 void GmViewSelect (const UiMsgGameSelect & select) {
@@ -75,15 +60,21 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             GmViewRouteRegister(hdr.frameId);
             GmViewInventoryRegister(hdr.frameId);
             GmFloatingDialogsOnViewCreate(hdr.frameId);
+            GmViewCompassCreate(hdr.frameId);
             break;
         case FRAME_MSG_KEY_DOWN:
             if (!((const FrameKeyMsg *) msg)->repeat && (GmViewInventoryKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
-                                                          GmFloatingDialogsOnKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key)))
+                                                          GmFloatingDialogsOnKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
+                                                          GmViewCompassKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key)))
+                return 1;
+            break;
+        case FRAME_MSG_MOUSE_DOWN:
+            if (GmViewCompassPress(hdr.frameId, *(const FrameMouseMsg *) msg))
                 return 1;
             break;
         case FRAME_MSG_CHILD_NOTIFY:
             if (GmViewInventoryNotify(hdr.frameId, *(const FrameNotifyMsg *) msg) ||
-                GmViewForwardMapPoint(hdr.frameId, *(const FrameNotifyMsg *) msg))
+                GmViewCompassMapPoint(hdr.frameId, *(const FrameNotifyMsg *) msg))
                 return 1;
             if (((const FrameNotifyMsg *) msg)->notifyId == FRAME_NOTIFY_CLOSE)
                 GmFloatingDialogsOnChildClose(((const FrameNotifyMsg *) msg)->childCode);

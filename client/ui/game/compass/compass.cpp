@@ -1,0 +1,325 @@
+// The compass frame: its record, the content build that makes and places
+// the layers, the pre-render that moves them with the camera, and the
+// routing of mouse, drag and compass messages. The layers are created on
+// the first content build; a message whose layer does not exist does
+// nothing. The flag selection rules live in compassflag.cpp.
+
+#include "client/ui/game/compass/compass_local.h"
+
+#include "base/rtl/mem.h"
+#include "client/char/charquest.h"
+#include "client/char/chcliquerysub.h"
+#include "client/mission/mscli.h"
+#include "client/party/partycli.h"
+#include "client/pref/pref.h"
+#include "client/ui/game/gmapi.h"
+#include "client/ui/uiart.h"
+#include "engine/frame/frinput.h"
+#include "engine/map/map.h"
+#include "engine/present/av.h"
+#include "engine/text/text.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr unsigned TITLE_TEXT   = 735;
+constexpr int      FRAME_LAYER  = -1;
+constexpr uint32_t MOUSE_FLAGS  = FRAME_MOUSE_DRAG_TARGET;
+constexpr unsigned PREF_NORTH_UP = 92;
+constexpr float    CENTRE_SMOOTH_SECS = 0.5f;
+constexpr unsigned LAYER_MODEL  = 5;
+constexpr unsigned LAYER_MAP    = 4;
+constexpr float    DISC_R2      = COMPASS_DISC_RADIUS * COMPASS_DISC_RADIUS;
+
+struct ImageArt {
+    int      format;
+    Coord2u  imageDims;
+    Coord2u  artDims;
+    uint32_t fileId;
+    unsigned count;
+};
+constexpr unsigned IMAGE_TEX_OP      = 7;
+constexpr uint32_t IMAGE_LAYER_FLAGS = 0x12;
+constexpr ImageArt BUTTON_ART = { GR_FORMAT_ARGB_4444, { 64, 64 }, { 256, 512 }, 256681, 27 };
+constexpr ImageArt FLAG_ART   = { GR_FORMAT_DXT3, { 32, 32 }, { 128, 64 }, 256682, 8 };
+
+// The cursor that carries each flag; the no-drop cursor over a refusing target.
+constexpr uint32_t CURSOR_ART[AI_COMMAND_FLAGS + 1] = { 265536, 265538, 265540, 265542, 265538,
+                                                        265538, 265538, 265538, 265536 };
+constexpr uint32_t CURSOR_NO_DROP   = 89820;
+constexpr FrameHotSpot CURSOR_HOT_SPOT = { 0, 0 };
+
+// The ring's buttons and their availability follow the party.
+constexpr unsigned INVALIDATING_MSGS[] = {
+    UI_MSG_PARTY_MEMBER_ADDED, UI_MSG_PARTY_MEMBER_REMOVED, UI_MSG_PARTY_HERO_ADDED,
+    UI_MSG_PARTY_HERO_REMOVED, UI_MSG_PARTY_FLAGS_CHANGED,
+};
+
+HFrameImageList CreateImages (const ImageArt & art) {
+    return FrameImageListCreateFromArt(art.format, IMAGE_TEX_OP, IMAGE_LAYER_FLAGS, art.imageDims, art.artDims,
+                                       UiArtName(art.fileId), art.count);
+}
+
+void Create (const FrameMsgHdr & hdr) {
+    auto * compass         = new Compass;
+    *hdr.param             = compass;
+    compass->frameId       = hdr.frameId;
+    compass->centre.smoothTime = CENTRE_SMOOTH_SECS;
+    compass->buttonImages  = CreateImages(BUTTON_ART);
+    compass->flagImages    = CreateImages(FLAG_ART);
+    FrameRegisterMsg(hdr.frameId, FRAME_MSG_PRE_RENDER);
+    for (unsigned msgId : INVALIDATING_MSGS)
+        FrameRegisterMsg(hdr.frameId, msgId);
+    FrameSetMouseFlags(hdr.frameId, MOUSE_FLAGS, 0);
+}
+
+void Destroy (Compass * compass) {
+    if (compass->model)
+        CompassModelDestroy(compass->model);
+    if (compass->map)
+        CompassMapDestroy(compass->map);
+    if (compass->aiControl)
+        CompassAiControlDestroy(compass->aiControl);
+    HandleClose(compass->buttonImages);
+    HandleClose(compass->flagImages);
+    delete compass;
+}
+
+bool RingWanted () {
+    if (MissionCliGetMap() == MISSION_MAP_OUTPOST)
+        return false;
+    const unsigned party = PartyCliGetPartyId();
+    return (PartyCliIsLeader() && (PartyCliGetHenchmanCount(party) || PartyCliGetHeroCount(party))) ||
+           CharCliGetHeroCount();
+}
+
+void ContentBuild (Compass * compass, const FrameMsgPaint & paint) {
+    compass->rect    = CompassRadarRect(paint.width, paint.height);
+    const float side = compass->rect.y1 - compass->rect.y0;
+    if (compass->aiControl)
+        CompassAiControlSetSize(compass->aiControl, side);
+    else if (RingWanted())
+        compass->aiControl = CompassAiControlCreate(side, (HFrameImageList) HandleDuplicate(compass->buttonImages));
+    if (compass->model)
+        CompassModelSetRect(compass->model, compass->rect);
+    else
+        compass->model = CompassModelCreate(compass->rect);
+    if (compass->map)
+        CompassMapSetRect(compass->map, compass->rect);
+    else
+        compass->map = CompassMapCreate(compass->rect);
+
+    if (compass->aiControl)
+        CompassAiControlDraw(compass->aiControl, compass->frameId, paint.layerMask);
+    if (paint.layerMask & 1u << LAYER_MODEL)
+        FrameAddModels(compass->frameId, 1, &compass->model->model, LAYER_MODEL);
+    if (paint.layerMask & 1u << LAYER_MAP)
+        FrameAddModels(compass->frameId, 1, &compass->map->disc, LAYER_MAP);
+    CompassPreRender(compass, 0);
+}
+
+// The agent the camera follows, else the marker it follows; neither keeps
+// the last target.
+void UpdateCentre (Compass * compass, float seconds) {
+    const unsigned agent = AvGetCameraAgent();
+    if (agent && AvValidate(agent)) {
+        MathVec3 position;
+        AvGetPosition(&position, agent);
+        compass->centre.target = { position.x, position.y };
+    }
+    else if (const unsigned markerId = AvGetControlledMarker()) {
+        CharCliMarker marker;
+        if (CharCliGetMarker(markerId, &marker))
+            compass->centre.target = { marker.x, marker.y };
+    }
+    if (MissionCliIsObserver())
+        compass->centre.Update(seconds);
+    else {
+        compass->centre.value    = compass->centre.target;
+        compass->centre.velocity = {};
+    }
+}
+
+MathVec2 Rotation (const Compass & compass) {
+    return PrefGetFlag(PREF_NORTH_UP) ? MathVec2{ 0, 1 } : compass.direction;
+}
+
+bool OnDisc (const Compass & compass, const MathVec2 & point) {
+    const MathRect & rect = compass.rect;
+    if (rect.x1 <= rect.x0 || rect.y1 <= rect.y0)
+        return false;
+    const float nx = point.x / (rect.x1 - rect.x0) - 0.5f;
+    const float ny = (point.y - rect.y0) / (rect.y1 - rect.y0) - 0.5f;
+    return nx * nx + ny * ny < DISC_R2;
+}
+
+void HitTest (const Compass & compass, const FrameMsgHitTest & hit) {
+    const bool ring = compass.aiControl && CompassAiControlHitTest(*compass.aiControl, hit.point);
+    if (!ring && !OnDisc(compass, hit.point))
+        *hit.result = FRAME_ELEMENT_NONE;
+}
+
+void DragCursor (const Compass & compass, const FrameDragMsg & drag) {
+    const unsigned flag = compass.selectedFlag < AI_COMMAND_FLAGS ? compass.selectedFlag : AI_COMMAND_FLAGS;
+    FrameSetCursorArt(compass.frameId, UiArtName(CURSOR_ART[flag]), CURSOR_HOT_SPOT);
+    if (!drag.result)
+        FrameSetCursorFile(compass.frameId, UiArtName(CURSOR_NO_DROP));
+}
+
+void DragEnd (Compass * compass, const FrameDragMsg & drag) {
+    if (drag.type != 0)
+        return;
+    FrameClearCursor(compass->frameId);
+    if (!drag.result)
+        CompassDeselect(compass);
+}
+
+void Hover (Compass * compass, const MathVec2 & point) {
+    if (compass->aiControl)
+        CompassAiControlUpdateHover(compass->aiControl, compass->frameId, point);
+}
+
+bool Finite (float x, float y) {
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+// The compass's own messages; false for any other.
+bool CompassMsg (Compass * compass, unsigned msgId, void * msg, void * reply) {
+    switch (msgId) {
+        case COMPASS_MSG_PLACE_FLAG_AT_SCREEN:
+            *(uint32_t *) reply = compass->selectedFlag != COMPASS_FLAG_NONE;
+            CompassDeselect(compass);
+            return true;
+        case COMPASS_MSG_PLACE_FLAG_AT_POINT:
+            if (compass->selectedFlag != COMPASS_FLAG_NONE)
+                CompassDeselect(compass);
+            return true;
+        case COMPASS_MSG_IS_FLAG_SELECTED:
+            *(uint32_t *) reply = compass->selectedFlag != COMPASS_FLAG_NONE;
+            return true;
+        case COMPASS_MSG_FLAG_KEY:
+            CompassOnFlagKey(compass, (unsigned) FrameMsgValue(msg));
+            return true;
+        case COMPASS_MSG_CLEAR_FLAGS:
+            CompassDeselect(compass);
+            FrameDragCancel();
+            return true;
+        case COMPASS_MSG_GET_SELECTED_FLAG:
+            *(uint32_t *) reply = compass->selectedFlag;
+            return true;
+        case COMPASS_MSG_IS_FLAG_PLACED:
+            ASSERT(FrameMsgValue(msg) < AI_COMMAND_FLAGS);
+            *(uint32_t *) reply = CompassIsFlagPlaced((unsigned) FrameMsgValue(msg));
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Compass * CompassGet (FrameId frameId) {
+    Compass * compass = nullptr;
+    FrameSendMsg(frameId, FRAME_MSG_PRIVATE_FIRST, nullptr, &compass);
+    return compass;
+}
+
+void CompassPreRender (Compass * compass, float seconds) {
+    if (compass->startDrag) {
+        FrameDragStart(compass->frameId, 0, 1, 0, nullptr, 0);
+        FrameInvalidate(compass->frameId);
+        compass->startDrag = false;
+    }
+    // Without a current map there is no ground and nobody to follow.
+    if (!compass->map || !MapIsCreated())
+        return;
+    UpdateCentre(compass, seconds);
+    MathVec3 view;
+    GmCamGetViewVector(&view, GM_CAM_VIEW_GAME);
+    CompassUpdateDirection(&compass->direction, view);
+    const MathVec2 rotation = Rotation(*compass);
+    CompassModelUpdate(compass->model, rotation);
+    CompassMapUpdate(compass->map, compass->centre.value, rotation);
+}
+
+FrameId CompassCreate (FrameId gameView) {
+    const FrameId compass = FrameCreate(gameView, 0, CONTROL_COMPASS, CompassProc, nullptr, L"Compass");
+    FrameSetTitle(compass, TextEncode(TITLE_TEXT));
+    FrameSetLayer(compass, FRAME_LAYER);
+    return compass;
+}
+
+int CompassProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if (hdr.msgId == FRAME_MSG_CREATE) {
+        Create(hdr);
+        return FrameDefProc(hdr, msg, reply);
+    }
+    auto * compass = hdr.param ? (Compass *) *hdr.param : nullptr;
+    if (!compass)
+        return FrameDefProc(hdr, msg, reply);
+    switch (hdr.msgId) {
+        case FRAME_MSG_DESTROY:
+            Destroy(compass);
+            *hdr.param = nullptr;
+            break;
+        case FRAME_MSG_PAINT:
+            ContentBuild(compass, *(const FrameMsgPaint *) msg);
+            return 1;
+        case FRAME_MSG_HIT_TEST:
+            HitTest(*compass, *(const FrameMsgHitTest *) msg);
+            return 1;
+        case FRAME_MSG_MOUSE_HOVER:
+            if (!FrameMsgValue(msg) && compass->aiControl)
+                CompassAiControlLeave(compass->aiControl, hdr.frameId);
+            return 1;
+        case FRAME_MSG_DRAG_END:
+            DragEnd(compass, *(const FrameDragMsg *) msg);
+            return 1;
+        case FRAME_MSG_DRAG_FEEDBACK:
+            DragCursor(*compass, *(const FrameDragMsg *) msg);
+            return 1;
+        case FRAME_MSG_DROP:
+            CompassOnDrop(compass, *(const FrameDragMsg *) msg);
+            return 1;
+        case FRAME_MSG_DRAG_OVER: {
+            const auto & drag = *(const FrameDragMsg *) msg;
+            if (drag.type == 0) {
+                *(uint32_t *) drag.result = 1;
+                Hover(compass, { drag.x, drag.y });
+            }
+        } return 1;
+        case FRAME_MSG_MOUSE_MOVE: {
+            const auto & mouse = *(const FrameMouseMsg *) msg;
+            if (Finite(mouse.x, mouse.y))
+                Hover(compass, { mouse.x, mouse.y });
+        } return 1;
+        case FRAME_MSG_MOUSE_UP: {
+            const auto & mouse = *(const FrameMouseMsg *) msg;
+            if (Finite(mouse.x, mouse.y))
+                CompassOnMouseUp(compass, { mouse.x, mouse.y });
+        } return 1;
+        case FRAME_MSG_MEASURE: {
+            const auto & measure = *(const FrameMsgMeasure *) msg;
+            *measure.answer      = CompassMeasure({ measure.availableWidth, measure.availableHeight });
+        } return 1;
+        case FRAME_MSG_TIMER:
+            if (((const FrameMsgTimer *) msg)->code == COMPASS_TIMER_FLAG_KEY)
+                CompassOnFlagTimer(compass);
+            return 1;
+        case FRAME_MSG_PRE_RENDER:
+            CompassPreRender(compass, ((const FrameMsgPreRender *) msg)->elapsed);
+            break;
+        case FRAME_MSG_PRIVATE_FIRST:
+            *(Compass **) reply = compass;
+            return 1;
+        default:
+            if (CompassMsg(compass, hdr.msgId, msg, reply))
+                return 1;
+            for (unsigned msgId : INVALIDATING_MSGS) {
+                if (hdr.msgId == msgId)
+                    FrameInvalidate(hdr.frameId);
+            }
+            break;
+    }
+    return FrameDefProc(hdr, msg, reply);
+}
