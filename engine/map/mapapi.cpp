@@ -247,7 +247,8 @@ void MapDrawReflection (float elapsedSeconds, unsigned count, const HGrModel mod
             if (map->props)
                 PropsDraw(map->props, true, elapsedSeconds, map->frameCount, &out, nullptr);
             if (map->zones)
-                ZonesDraw(map->zones, ZONES_PASS_REFLECTION, elapsedSeconds, map->frameCount, &out);
+                ZonesDraw(map->zones, ZONES_PASS_REFLECTION, elapsedSeconds,
+                          EnvGetWindFactor(*map->environment), map->frameCount, &out);
         }
     }
     if (map->terrain && ((r > 0 && (mask & 4)) || r == 3))
