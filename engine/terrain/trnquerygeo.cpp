@@ -223,6 +223,11 @@ void GeosetUnder (TerrainRecord * terrain, const Area & area, float x0, float y0
                   HGrGeoset * geoset, uint32_t * checksum, uint32_t * changed) {
     ASSERT(geoset && checksum && changed);
     const MapRect & rect = terrain->rect;
+    // Corners that are not numbers give nothing; fmax would drop them.
+    if (!(x0 <= x1 && y0 <= y1)) {
+        SetEmpty(geoset, checksum, changed);
+        return;
+    }
     x0 = std::fmax(x0, rect.x0);
     y0 = std::fmax(y0, rect.y0);
     x1 = std::fmin(x1, rect.x1);

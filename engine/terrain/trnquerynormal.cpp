@@ -63,6 +63,10 @@ void TrnQueryNormalCircle (TerrainRecord * terrain, const MathCircle & circle, M
         return;
     }
     const MapRect & rect = terrain->rect;
+    if (std::isnan(circle.x) || std::isnan(circle.y)) {
+        *normal = FLAT;
+        return;
+    }
     const float     x0 = std::fmax(rect.x0, circle.x - radius), x1 = std::fmin(rect.x1, circle.x + radius);
     const float     y0 = std::fmax(rect.y0, circle.y - radius), y1 = std::fmin(rect.y1, circle.y + radius);
     if (!(x0 < x1 && y0 < y1)) {

@@ -142,11 +142,13 @@ bool TrnTriCircleTouch (const MathVec3 tri[3], float radius) {
 }
 
 bool TrnCircleVertexRect (const TerrainRecord & terrain, const MathCircle & circle, TrnFootprint * footprint) {
+    // A centre that is not a number (from a server) misses; fmax would drop it.
+    if (std::isnan(circle.x) || std::isnan(circle.y))
+        return false;
     const MapRect & rect = terrain.rect;
     const float     r    = std::fmax(circle.radius, 1.0f);
     const float     x0 = std::fmax(circle.x - r, rect.x0), x1 = std::fmin(circle.x + r, rect.x1);
     const float     y0 = std::fmax(circle.y - r, rect.y0), y1 = std::fmin(circle.y + r, rect.y1);
-    // Written so that a centre that is not a number misses.
     if (!(x0 < x1 && y0 < y1))
         return false;
     const auto cell = [](float v, uint32_t limit) { return (uint32_t) std::fmin(std::fmax(v, 0.0f), (float) limit); };

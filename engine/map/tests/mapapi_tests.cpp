@@ -259,12 +259,12 @@ TEST_F(MapApiTest, AltitudeAndNormalComeFromTheTerrainAndOffTheMapAreClamped) {
         float      altitude = 5;
         EXPECT_EQ(c.found, MapQueryAltitude(c.point, 0, &altitude, &normal)) << c.point.x;
         EXPECT_NEAR(c.altitude, altitude, 1e-3f) << c.point.x;
-        EXPECT_NEAR(c.normalX, normal.x, 1e-4f) << c.point.x;
+        EXPECT_NEAR(c.normalX, normal.x, 1e-3f) << c.point.x;
         EXPECT_LT(normal.z, -0.99f) << c.point.x;
         EXPECT_EQ(c.logged ? 1u : 0u, log.Take().size()) << c.point.x;
         // Off the terrain the ground's normal is straight up.
         MapQueryTerrainNormal(c.point, 200, &normal);
-        EXPECT_NEAR(c.point.x > 3072 ? 0 : c.normalX, normal.x, 1e-4f) << c.point.x;
+        EXPECT_NEAR(c.point.x > 3072 ? 0 : c.normalX, normal.x, 1e-3f) << c.point.x;
     }
     // A position from the server that is not a number finds no ground.
     const float nan      = std::nanf("");

@@ -85,6 +85,14 @@ TEST(TrnQueryAltitude, TheFloorAtZeroAndCirclesOffTheRect) {
         ExpectNearVec(normal, { 9, 9, 9 }, 0, "untouched");
         EXPECT_EQ(0, TrnQueryAltitudeLod(terrain, { -20, 3000, 10 }, &altitude));
     }
+    // A centre from a server that is not a number finds nothing, even with the floor.
+    const float nan = std::nanf("");
+    for (TerrainRecord * terrain : { deep.get(), plain.get() }) {
+        float altitude = -1;
+        EXPECT_EQ(0, TrnQueryAltitude(terrain, { nan, 3000, 10 }, &altitude, nullptr));
+        EXPECT_EQ(0.0f, altitude);
+        EXPECT_EQ(0, TrnQueryAltitudeLod(terrain, { 3000, nan, 10 }, &altitude));
+    }
     EXPECT_ASSERT(TrnQueryAltitude(plain.get(), { 0, 0, -1 }, nullptr, nullptr), "circle.radius >= 0");
 }
 

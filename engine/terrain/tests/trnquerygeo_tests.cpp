@@ -116,6 +116,9 @@ TEST_F(TrnQueryTest, EmptyAndUnchangedOverlays) {
         EXPECT_EQ(1u, changed);
         EXPECT_EQ(open - 1, Handles());
     }
+    // A centre that is not a number.
+    TrnGetCircleGeoset(terrain, { std::nanf(""), 5000, 150 }, &geoset, &checksum, &changed);
+    EXPECT_EQ(nullptr, geoset);
     // A quad whose box has no width, and one off the terrain.
     const MathVec2 line[4] = { { 1000, 1000 }, { 1000, 1100 }, { 1000, 1100 }, { 1000, 1000 } };
     const MathVec2 off[4]  = { { -900, 100 }, { -900, 300 }, { -700, 300 }, { -700, 100 } };
