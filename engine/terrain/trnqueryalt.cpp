@@ -49,14 +49,15 @@ bool AltitudeNodeRows (const TerrainRecord & terrain, const TrnChunk & chunk, un
     stack[depth++]   = 0;
     while (depth) {
         const unsigned row = stack[--depth];
-        if (TrnRowIsSplit(chunk, node, row)) {
+        MathVec3       tri[3];
+        TrnRowTriangle(terrain, chunk, node, row, circle.x, circle.y, tri);
+        if (!TrnRowIsSplit(chunk, node, row)) {
+            found |= TrnTriCircleContact(contact, tri);
+        } else if (TrnTriCircleTouch(tri, circle.radius)) {
+            // The children lie within their parent: one that misses skips them.
             stack[depth++] = (uint16_t) (2 * row + 3);
             stack[depth++] = (uint16_t) (2 * row + 2);
-            continue;
         }
-        MathVec3 tri[3];
-        TrnRowTriangle(terrain, chunk, node, row, circle.x, circle.y, tri);
-        found |= TrnTriCircleContact(contact, tri);
     }
     return found;
 }

@@ -136,30 +136,10 @@ void CollectLeafRows (const TerrainRecord & terrain, const TrnChunk & chunk, uns
     }
 }
 
-void CollectBuilt (const TerrainRecord & terrain, const TrnChunk & chunk, const Area & area) {
-    if (!TrnNodeIsSplit(chunk, 0)) {
-        CollectLeafRows(terrain, chunk, 0, area);
-        return;
-    }
-    uint16_t stack[4 * TRN_CHUNK_SIZE_LOG2 + 4];
-    unsigned depth = 0;
-    for (unsigned n = 4; n >= 1; --n)
-        stack[depth++] = (uint16_t) n;
-    while (depth) {
-        const unsigned node = stack[--depth];
-        if (!NodeTouches(area, TrnNodeSquareOf(chunk, node)))
-            continue;
-        if (TrnNodeIsSplit(chunk, node)) {
-            for (unsigned child = 4 * node + 4; child > 4 * node; --child)
-                stack[depth++] = (uint16_t) child;
-        } else {
-            CollectLeafRows(terrain, chunk, node, area);
-        }
-    }
-}
-
-// Whole cells, both triangles, of a chunk without triangles of its own.
-void CollectCells (const TerrainRecord & terrain, TrnCoord chunk, const Area & area) {
+// The quadtree below the root, node 1 first: touched nodes that split are
+// descended, the others handed to leaf.
+template <typename Split, typename Leaf>
+void WalkNodes (const TerrainRecord & terrain, TrnCoord chunk, const Area & area, Split split, Leaf leaf) {
     const float x0 = terrain.rect.x0 + TRN_CHUNK_UNITS * (float) chunk.x;
     const float y1 = terrain.rect.y1 - TRN_CHUNK_UNITS * (float) chunk.y;
     uint16_t    stack[4 * TRN_CHUNK_SIZE_LOG2 + 4];
@@ -167,25 +147,45 @@ void CollectCells (const TerrainRecord & terrain, TrnCoord chunk, const Area & a
     for (unsigned n = 4; n >= 1; --n)
         stack[depth++] = (uint16_t) n;
     while (depth) {
-        const unsigned     node = stack[--depth];
-        const TrnBoxInfo & box  = g_trnBoxes[node];
-        const TrnNodeSquare sq  = { x0 + TRN_XY_DIST * box.x, y1 - TRN_XY_DIST * box.y, TRN_XY_DIST * box.size };
+        const unsigned      node = stack[--depth];
+        const TrnBoxInfo &  box  = g_trnBoxes[node];
+        const TrnNodeSquare sq   = { x0 + TRN_XY_DIST * box.x, y1 - TRN_XY_DIST * box.y, TRN_XY_DIST * box.size };
         if (!NodeTouches(area, sq))
             continue;
-        if (box.size > 1) {
+        if (split(node)) {
             for (unsigned child = 4 * node + 4; child > 4 * node; --child)
                 stack[depth++] = (uint16_t) child;
-            continue;
+        } else {
+            leaf(node, sq);
         }
-        const unsigned col = chunk.x * TRN_CHUNK_SIZE + box.x, row = chunk.y * TRN_CHUNK_SIZE + box.y;
-        const MathVec3 p00 = { sq.west, sq.north, TrnHeight(terrain, col, row) };
-        const MathVec3 p10 = { sq.west + sq.side, sq.north, TrnHeight(terrain, col + 1, row) };
-        const MathVec3 p01 = { sq.west, sq.north - sq.side, TrnHeight(terrain, col, row + 1) };
-        const MathVec3 p11 = { sq.west + sq.side, sq.north - sq.side, TrnHeight(terrain, col + 1, row + 1) };
-        const MathVec3 cell[6] = { p00, p10, p01, p11, p10, p01 };
-        AppendTri(cell);
-        AppendTri(cell + 3);
     }
+}
+
+void CollectBuilt (const TerrainRecord & terrain, const TrnChunk & chunk, const Area & area) {
+    if (!TrnNodeIsSplit(chunk, 0)) {
+        CollectLeafRows(terrain, chunk, 0, area);
+        return;
+    }
+    WalkNodes(
+        terrain, chunk.coord, area, [&chunk](unsigned node) { return TrnNodeIsSplit(chunk, node); },
+        [&](unsigned node, const TrnNodeSquare &) { CollectLeafRows(terrain, chunk, node, area); });
+}
+
+// Whole cells, both triangles, of a chunk without triangles of its own.
+void CollectCells (const TerrainRecord & terrain, TrnCoord chunk, const Area & area) {
+    WalkNodes(
+        terrain, chunk, area, [](unsigned node) { return g_trnBoxes[node].size > 1; },
+        [&](unsigned node, const TrnNodeSquare & sq) {
+            const TrnBoxInfo & box = g_trnBoxes[node];
+            const unsigned     col = chunk.x * TRN_CHUNK_SIZE + box.x, row = chunk.y * TRN_CHUNK_SIZE + box.y;
+            const MathVec3     p00 = { sq.west, sq.north, TrnHeight(terrain, col, row) };
+            const MathVec3     p10 = { sq.west + sq.side, sq.north, TrnHeight(terrain, col + 1, row) };
+            const MathVec3     p01 = { sq.west, sq.north - sq.side, TrnHeight(terrain, col, row + 1) };
+            const MathVec3     p11 = { sq.west + sq.side, sq.north - sq.side, TrnHeight(terrain, col + 1, row + 1) };
+            const MathVec3     cell[6] = { p00, p10, p01, p11, p10, p01 };
+            AppendTri(cell);
+            AppendTri(cell + 3);
+        });
 }
 
 void SetEmpty (HGrGeoset * geoset, uint32_t * checksum, uint32_t * changed) {
