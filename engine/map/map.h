@@ -48,9 +48,9 @@ void  MapQueryPathDir (const MapPoint & start, const MathVec2 & dir, unsigned fl
                        unsigned * count, MapPoint points[]);
 void  MapQueryPathTrace (const MapPoint & start, const MapPoint & goal, float maxDistance, unsigned maxCount,
                          unsigned * count, MapPoint points[]);
-// The nearest walkable prop layer along direction (at most 25000 times
-// it): hit receives the point, mapIndex the layer's path map. The terrain's
-// own segment query is not built: only prop layers answer.
+// The nearest walkable prop layer or ground along direction (at most 25000
+// times it): hit receives the point, mapIndex the layer's path map (0 for
+// the ground).
 int   MapQueryIntersect (const MathVec3 & start, const MathVec3 & direction, MathVec3 * hit, unsigned * mapIndex);
 // Each prop's bounds, then its drawn models, against the segment; dist (in
 // units of direction) is shortened by each hit.

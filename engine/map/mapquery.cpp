@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr float    MAP_CHUNK_ELEMENT     = 3072.0f;
-constexpr float    MAP_TILE_ELEMENT      = 96.0f;
 constexpr unsigned PATH_DISTANCE_POINTS  = 20;
 constexpr float    PATH_DISTANCE_SLACK   = 500.0f;
 constexpr float    PATH_DIR_SLACK        = 0.5f;
@@ -50,17 +48,6 @@ MathRect Rect (const Map & map) {
 
 float Distance (const MapPoint & a, const MapPoint & b) {
     return std::hypot(b.x - a.x, b.y - a.y);
-}
-
-// The nearest terrain vertex, when the point lies within half a tile of the
-// vertex grid; rows run from the terrain rect's y1 edge.
-bool TerrainVertex (const TerrainRecord & terrain, const MapPoint & point, TrnCoord * vertex) {
-    const float x = std::round((point.x - terrain.rect.x0) / MAP_TILE_ELEMENT);
-    const float y = std::round((terrain.rect.y1 - point.y) / MAP_TILE_ELEMENT);
-    if (!(x >= 0 && y >= 0 && x <= (float) terrain.dims.x && y <= (float) terrain.dims.y))
-        return false;
-    *vertex = { (uint32_t) x, (uint32_t) y };
-    return true;
 }
 
 // The prop and its 0-based layer of a plane; false when the path data name
@@ -107,12 +94,21 @@ int MapQueryIntersect (const MathVec3 & start, const MathVec3 & direction, MathV
     Map *    map  = CurrentMap();
     float    t    = MAP_INTERSECT_DISTANCE;
     unsigned prop = 0, layer = 0;
+    bool     any  = false;
     *hit          = {};
     *mapIndex     = 0;
-    if (!map->props || !PropsQueryIntersect(map->props, start, direction, &t, &prop, &layer))
+    if (map->props && PropsQueryIntersect(map->props, start, direction, &t, &prop, &layer)) {
+        *mapIndex = map->path ? PathGetPropMapIndex(map->path, prop, layer - 1) : 0;
+        any       = true;
+    }
+    // The ground in front of the prop layer: the terrain's path map.
+    if (map->terrain && TrnQueryIntersect(map->terrain, start, direction, &t)) {
+        *mapIndex = 0;
+        any       = true;
+    }
+    if (!any)
         return 0;
-    *mapIndex = map->path ? PathGetPropMapIndex(map->path, prop, layer - 1) : 0;
-    *hit      = { start.x + direction.x * t, start.y + direction.y * t, start.z + direction.z * t };
+    *hit = { start.x + direction.x * t, start.y + direction.y * t, start.z + direction.z * t };
     return 1;
 }
 
@@ -180,7 +176,7 @@ unsigned MapQuerySurface (const MapPoint & point) {
     if (!map->terrain)
         return 0;
     TrnCoord vertex;
-    if (!TerrainVertex(*map->terrain, point, &vertex))
+    if (!TrnGetVertexCoord(map->terrain, { point.x, point.y }, &vertex))
         return 0;
     // A tile id past the table (terrain data come from a download) has no
     // flags.
@@ -291,13 +287,9 @@ int MapIsPathingValid () {
 
 void MapGetElementDims (unsigned element, MathVec2 * dims) {
     ASSERT(dims);
-    switch (element) {
-        case MAP_ELEMENT_CHUNK:
-            *dims = { MAP_CHUNK_ELEMENT, MAP_CHUNK_ELEMENT };
-            return;
-        case MAP_ELEMENT_TILE:
-            *dims = { MAP_TILE_ELEMENT, MAP_TILE_ELEMENT };
-            return;
+    if (element < MAP_ELEMENTS) {
+        TrnGetElementDims(dims, element);
+        return;
     }
     *dims = { 0, 0 };
     ErrorAssert("element < MAP_ELEMENTS", __FILE__, __LINE__);

@@ -85,24 +85,65 @@ unsigned TrnPrefGet (unsigned pref);
 // Brings a terrain to the stored preferences.
 void TrnApplyPrefs (TerrainRecord * terrain);
 
-// 1 when the circle touches the ground: the highest ground under it (the
-// smallest z) and, when asked, the ground's unit normal, z pointing down.
-// 0 with altitude 0 otherwise.
-int  TrnQueryAltitude (TerrainRecord * terrain, const MathCircle & circle, float * altitude, MathVec3 * normal);
-// The ground's mean normal under a circle that overlaps the terrain.
-void TrnQueryNormalCircle (TerrainRecord * terrain, const MathCircle & circle, MathVec3 * normal);
-// True when the light map under the point is fully lit.
-bool TrnIsPointFullyLit (TerrainRecord * terrain, const MathVec2 & point);
+// Ground queries. Circles are footprints {x, y, radius} in world units,
+// radius at least 0 and taken as at least 1 by the altitude queries;
+// normals are unit vectors with z pointing down (up from the ground). With
+// TRN_FLAG_FLOOR_AT_ZERO the plane z = 0 bounds the ground from below. The
+// queries share scratch memory and do not nest; those that read drawn
+// triangles may first run a chunk's queued tasks.
 
-// The ground's triangles under a circle, or under a quad (four corners in
-// order), in world space as a geoset of their own: *geoset and *checksum are
-// kept when the triangles are those of the checksum (*changed 0); else the
-// geoset is replaced, or removed (null, checksum 0) when there are none, and
-// *changed is 1.
+// 1 when the circle touches the ground: the highest ground under it (the
+// smallest z) and, when asked, the mean normal of the triangles touched.
+// 0 with altitude 0 otherwise; the normal is left alone when the circle's
+// square misses the terrain rect.
+int  TrnQueryAltitude (TerrainRecord * terrain, const MathCircle & circle, float * altitude, MathVec3 * normal);
+// The same on the triangles drawn; chunks without them read the full grid.
+int  TrnQueryAltitudeLod (TerrainRecord * terrain, const MathCircle & circle, float * altitude);
+// The normal of the full-grid triangle under the point; (0, 0, -1) off the terrain.
+void TrnQueryNormal (TerrainRecord * terrain, const MathVec2 & point, MathVec3 * normal);
+// The weighted mean of the vertex normals within a radius of 96 or more,
+// else TrnQueryNormal at the centre; (0, 0, -1) off the terrain.
+void TrnQueryNormalCircle (TerrainRecord * terrain, const MathCircle & circle, MathVec3 * normal);
+
+// The ground's triangles under a circle, or under a quad (four corners
+// clockwise), in world space as a geoset of their own, from the chunks of
+// the visible rect: *geoset and *checksum are kept when the triangles are
+// those of the checksum (*changed 0); else the geoset is replaced, or
+// removed (null, checksum 0) when there are none or too many for one index
+// list (logged), and *changed is 1.
 void TrnGetCircleGeoset (TerrainRecord * terrain, const MathCircle & circle, HGrGeoset * geoset, uint32_t * checksum,
                          uint32_t * changed);
 void TrnGetQuadGeoset (TerrainRecord * terrain, const MathVec2 corners[4], HGrGeoset * geoset, uint32_t * checksum,
                        uint32_t * changed);
+
+// 1 on a hit at start + t x dir; on entry t is the largest factor wanted,
+// capped at 40000. On a miss t is left alone.
+int TrnQueryIntersect (TerrainRecord * terrain, const MathVec3 & start, const MathVec3 & dir, float * t);
+// 1 on a hit at start + t x (end - start), t in [0, 1].
+int TrnQueryIntersectSimple (TerrainRecord * terrain, const MathVec3 & start, const MathVec3 & end, float * t);
+// Appends the points where the segment a -> b crosses the drawn triangles
+// (at least two points: the ends at z = 0 when nothing else); 1 when the
+// segment meets the terrain rect.
+int TrnQueryLineVertices (TerrainRecord * terrain, const MathVec2 & a, const MathVec2 & b,
+                          TArray<MathVec3> * lineVertices);
+
+// Element 0 a chunk (3072 units a side), 1 a cell (96).
+void TrnGetElementDims (MathVec2 * size, unsigned element);
+// 1 with the nearest vertex when the point lies within half a cell of the grid.
+int  TrnGetVertexCoord (const TerrainRecord * terrain, const MathVec2 & point, TrnCoord * coord);
+// {0, 0, dims.x + 1, dims.y + 1}.
+void TrnGetVertexRect (MapGridRect * rect, const TerrainRecord * terrain);
+// The vertices (end exclusive) of a world rect moved to centre on a vertex,
+// clipped to the terrain; an alignment above 1 (a power of two) widens them
+// to its multiples within dims. centre and size (may be null): the centre's
+// vertex and the vertex counts across before clipping. 1 when not empty.
+int  TrnQueryVertexRect (const TerrainRecord * terrain, const MapRect & worldRect, unsigned alignment,
+                         MapGridRect * vertexRect, TrnCoord * centre, TrnCoord * size);
+// The light map of the vertex's chunk, a new reference (null when it has
+// none), with its detail class (may be null).
+HGrTexture TrnGetLightTexture (TerrainRecord * terrain, TrnCoord coord, unsigned * level);
+// True when the light map under the point is fully lit.
+bool TrnIsPointFullyLit (TerrainRecord * terrain, const MathVec2 & point);
 
 void TrnSetRange (TerrainRecord * terrain, float farDistance);
 // Radians; relights the terrain.

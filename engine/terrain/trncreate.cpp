@@ -2,6 +2,7 @@
 // terrain-wide settings the data carry.
 
 #include "engine/terrain/terrain.h"
+#include "engine/terrain/trnquery.h"
 #include "engine/terrain/trntri.h"
 
 #include "base/rtl/error.h"
@@ -88,6 +89,8 @@ void TrnDestroy (TerrainRecord * terrain) {
     TrnFlushTasks(terrain);
     delete terrain;
     TrnLodShutdown();
+    TrnGeoFreeScratch();
+    TrnLineFreeScratch();
 }
 
 void TrnSetRange (TerrainRecord * terrain, float farDistance) {

@@ -207,7 +207,7 @@ HGrTexture TrnGetLightTexture (TerrainRecord * terrain, TrnCoord vertex, unsigne
     ASSERT(vertex.x < terrain->dims.x && vertex.y < terrain->dims.y);
     const TrnChunk * chunk = TrnChunkGet(&terrain->chunkMgr, { vertex.x / TRN_CHUNK_SIZE, vertex.y / TRN_CHUNK_SIZE });
     if (level)
-        *level = chunk ? (unsigned) chunk->textureClass : 0;
+        *level = chunk && chunk->textureClass > 0 ? (unsigned) chunk->textureClass : 0;
     if (!chunk || !chunk->lightTexture)
         return nullptr;
     return (HGrTexture) HandleDuplicate(chunk->lightTexture);

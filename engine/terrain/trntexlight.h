@@ -45,8 +45,3 @@ ImgLevelChain TrnLightCompress (unsigned level, uint8_t work[], uint32_t colour)
 // Each returns whether its work is done; work that does not fit the budget waits.
 bool TrnShadowStep (const TerrainRecord * terrain, TrnLightState * state, TrnLightTask * task, unsigned * budget);
 bool TrnLightStep (const TerrainRecord * terrain, TrnLightState * state, TrnLightTask * task, unsigned * budget);
-
-// A new reference to the light texture of the chunk that holds the vertex,
-// null when the chunk is not loaded or has none; *level (may be null) its
-// texture class, 0 without a chunk.
-HGrTexture TrnGetLightTexture (TerrainRecord * terrain, TrnCoord vertex, unsigned * level);

@@ -1,9 +1,10 @@
-// What the terrain's data code calls of its texturing and its task
-// scheduler, which need the graphics layer this build leaves out: no texture
-// loads and no task runs, so there is nothing to release, and the import
-// keeps its rule on the texture count.
+// What the terrain's data code calls of its texturing, its task scheduler
+// and its queries, which need the graphics layer this build leaves out: no
+// texture loads, no task runs and no query fills scratch, so there is
+// nothing to release, and the import keeps its rule on the texture count.
 
 #include "engine/terrain/terrain.h"
+#include "engine/terrain/trnquery.h"
 #include "engine/terrain/trntask.h"
 #include "engine/terrain/trnupdate.h"
 
@@ -30,3 +31,7 @@ TrnUpdateState::~TrnUpdateState () {
 void TrnApplyPrefs (TerrainRecord *) {}
 
 void TrnFlushTasks (TerrainRecord *) {}
+
+void TrnGeoFreeScratch () {}
+
+void TrnLineFreeScratch () {}

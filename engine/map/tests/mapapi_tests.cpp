@@ -244,12 +244,14 @@ TEST_F(MapApiTest, AltitudeAndNormalComeFromTheTerrainAndOffTheMapAreClamped) {
         float    normalX;
         bool     logged;
     };
+    // The ground rises eastward: a footprint (radius at least 1) rests on
+    // its east rim.
     const Case cases[] = {
-        { { -3072 + 48, 100, 0, nullptr }, -5, 1, -960 / slope, false },
-        { { 0, -3000, 0, nullptr }, -320, 1, -960 / slope, false },
-        { { 4000, -10, 0, nullptr }, -10.0f * 6143 / 96, 1, -960 / slope, true },  // clamped to x1 - 1
-        { { -3072 - 5, 0, 0, nullptr }, -10.0f / 96, 1, -960 / slope, true },      // clamped to x0 + 1
-        { { 0, 0, 2, nullptr }, -320, 0, 0, false },  // a prop layer's plane: up, the props not built
+        { { -3072 + 48, 100, 0, nullptr }, -10.0f * 49 / 96, 1, -960 / slope, false },
+        { { 0, -3000, 0, nullptr }, -10.0f * 3073 / 96, 1, -960 / slope, false },
+        { { 4000, -10, 0, nullptr }, -10.0f * 6144 / 96, 1, -960 / slope, true },  // clamped to x1 - 1
+        { { -3072 - 5, 0, 0, nullptr }, -10.0f * 2 / 96, 1, -960 / slope, true },  // clamped to x0 + 1
+        { { 0, 0, 2, nullptr }, -10.0f * 3073 / 96, 0, 0, false },  // a prop layer's plane: up, the props not built
     };
     for (const Case & c : cases) {
         MapTestLog log;
@@ -257,11 +259,12 @@ TEST_F(MapApiTest, AltitudeAndNormalComeFromTheTerrainAndOffTheMapAreClamped) {
         float      altitude = 5;
         EXPECT_EQ(c.found, MapQueryAltitude(c.point, 0, &altitude, &normal)) << c.point.x;
         EXPECT_NEAR(c.altitude, altitude, 1e-3f) << c.point.x;
-        EXPECT_NEAR(c.normalX, normal.x, 1e-5f) << c.point.x;
+        EXPECT_NEAR(c.normalX, normal.x, 1e-3f) << c.point.x;
         EXPECT_LT(normal.z, -0.99f) << c.point.x;
         EXPECT_EQ(c.logged ? 1u : 0u, log.Take().size()) << c.point.x;
+        // Off the terrain the ground's normal is straight up.
         MapQueryTerrainNormal(c.point, 200, &normal);
-        EXPECT_NEAR(c.normalX, normal.x, 1e-5f) << c.point.x;
+        EXPECT_NEAR(c.point.x > 3072 ? 0 : c.normalX, normal.x, 1e-3f) << c.point.x;
     }
     // A position from the server that is not a number finds no ground.
     const float nan      = std::nanf("");
@@ -325,6 +328,24 @@ TEST_F(MapApiTest, TerrainPrefsApplyToTheCurrentMapsTerrain) {
     MapPrefSet(MAP_PREF_TERRAIN_QUALITY, quality);
     MapApplyTerrainPrefs();
     EXPECT_EQ(quality, m_map->terrain->texturing.texQuality);
+}
+
+TEST_F(MapApiTest, IntersectionsFindTheGroundOfThePathMapZero) {
+    TerrainRecord * terrain = m_map->terrain;
+    for (unsigned y = 0; y <= terrain->dims.y; ++y)
+        for (unsigned x = 0; x <= terrain->dims.x; ++x)
+            terrain->mapMgr.heights.Cell(x, y) = 40;
+    TrnComputeHeightRanges(terrain, { 0, 0, terrain->chunkDims.x, terrain->chunkDims.y });
+    MathVec3 hit;
+    unsigned mapIndex = 7;
+    ASSERT_EQ(1, MapQueryIntersect({ 100, 200, -960 }, { 0.1f, 0, 1 }, &hit, &mapIndex));
+    EXPECT_NEAR(200, hit.x, 0.05f);
+    EXPECT_NEAR(40, hit.z, 0.05f);
+    EXPECT_EQ(0u, mapIndex);
+    // Upward, or the ground out of reach (25000 steps).
+    EXPECT_EQ(0, MapQueryIntersect({ 100, 200, -960 }, { 0, 0, -1 }, &hit, &mapIndex));
+    EXPECT_EQ(0, MapQueryIntersect({ 100, 200, -960 }, { 0, 0, 0.01f }, &hit, &mapIndex));
+    EXPECT_EQ(0.0f, hit.z);
 }
 
 TEST_F(MapApiTest, ElementsAreChunksAndTiles) {

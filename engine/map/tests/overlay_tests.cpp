@@ -25,6 +25,9 @@ protected:
         ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
         m_map     = MapGetCurrent();
         m_texture = TestTextureCreate();
+        // The ground under overlays comes from the chunks around the camera.
+        MathVec3 dir;
+        MapUpdate(0, { 30, -400, -900 }, { 0, 0, 0 }, { 0, 0, -1 }, &dir);
     }
     void TearDown () override {
         for (HMapOverlay overlay : m_overlays)

@@ -8,7 +8,6 @@
 #include "engine/gr/gr.h"
 #include "engine/gr/grxform.h"
 #include "engine/terrain/terrain.h"
-#include "engine/terrain/trntexlight.h"
 
 #include <algorithm>
 #include <cmath>

@@ -198,8 +198,8 @@ TEST_F(ZonesMap, PlacementsDigest) {
         mix(1, &p.up, sizeof(p.up));
     }
     EXPECT_EQ(7065u, placements.Count());
-    EXPECT_EQ(0xbc3387fef3e44cecull, hash[0]) << "placements 0x" << std::hex << hash[0];
-    EXPECT_EQ(0x8157605e375630beull, hash[1]) << "orientations 0x" << std::hex << hash[1];
+    EXPECT_EQ(0x38c1098ede46a8d6ull, hash[0]) << "placements 0x" << std::hex << hash[0];
+    EXPECT_EQ(0x9dbe8872efca9bebull, hash[1]) << "orientations 0x" << std::hex << hash[1];
 }
 
 // A downloaded map's zones bloat and load with the map; the terrain reaches them.
