@@ -22,7 +22,7 @@ protected:
     }
     // The camera follows the player's agent, standing at the world point.
     void StandAt (float x, float y) {
-        AvStandInAddView(PLAYER);
+        AvCreateCharView(PLAYER, 0);
         AvSetControlledAgent(PLAYER);
         AvStandInSetPosition(PLAYER, { x, y, 0 });
     }
