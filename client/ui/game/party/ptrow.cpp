@@ -37,13 +37,13 @@ MathRect PtMeasureMargins (const FrameMsgMeasure & measure) {
              measure.availableHeight > 0 ? measure.availableHeight : PT_UNLIMITED };
 }
 
-void PtPlacer::Place (FrameId child, uint32_t placeFlags, uint32_t measureFlags) {
+void PtPlacer::Place (FrameId child, uint32_t placeFlags, uint32_t measureFlags, FrameMarginsParams * params) {
     if (!child || !FrameIsShown(child))
         return;
     if (measured)
-        FrameMeasureInMargins(child, measureFlags, &margins, measured, nullptr);
+        FrameMeasureInMargins(child, measureFlags, &margins, measured, params);
     else
-        FramePlaceInMargins(child, placeFlags, &margins, nullptr);
+        FramePlaceInMargins(child, placeFlags, &margins, params);
 }
 
 void PtPlacer::Shrink (float amount, uint32_t edgeFlags) {
@@ -66,12 +66,12 @@ void PtStatusSetSelected (FrameId entry, uint32_t selected) {
     FrameSendMsg(FrameGetChild(entry, PT_ENTRY_CHILD_STATUS), GM_AGENT_STATUS_MSG_SET_SELECTED, &selected, nullptr);
 }
 
-void PtRow::OnResize (void * msg) {
+void PtLaidOut::OnResize (void * msg) {
     PtPlacer placer = { PtRowMargins(((const FrameMsgRectChanged *) msg)->clientSize), nullptr };
     Layout(&placer);
 }
 
-void PtRow::OnMeasure (void * msg) {
+void PtLaidOut::OnMeasure (void * msg) {
     const auto & measure  = *(const FrameMsgMeasure *) msg;
     MathVec2     measured = { 0, 0 };
     PtPlacer     placer   = { PtMeasureMargins(measure), &measured };
