@@ -80,6 +80,9 @@ void PtCommanderRelay (const FrameNotifyMsg & notify, unsigned openRequest, unsi
 // msg: the broadcast's agent; only the button of that agent follows.
 void PtCommanderFollow (FrameId button, uint32_t agent, const void * msg, bool opened, const char buttonName[]);
 
+// A plain text tooltip of the string.
+void PtSetTooltipText (FrameId frameId, unsigned textId);
+
 // Enables or disables a row and its status control alike.
 void PtEntryEnable (FrameId entry, bool enable);
 // A frame whose centre lies at or left of the root's middle.

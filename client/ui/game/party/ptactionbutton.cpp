@@ -6,14 +6,12 @@
 #include "client/ui/game/party/pt_local.h"
 
 #include "base/rtl/log.h"
-#include "base/rtl/str.h"
 #include "client/char/chclihero.h"
 #include "client/char/chclireq.h"
 #include "client/char/chcliquerysub.h"
 #include "client/mission/mscli.h"
 #include "client/party/partycli.h"
 #include "client/ui/controls/uictllook.h"
-#include "client/ui/controls/uitip.h"
 #include "client/ui/game/gmviewmsg.h"
 #include "client/ui/game/party/ptutil.h"
 #include "engine/controls/ctlbtn.h"
@@ -103,9 +101,8 @@ void PtActionButton::Show (bool show) {
 void PtActionButton::SetTooltip (unsigned textId) {
     if (textId == m_tooltip)
         return;
-    m_tooltip            = textId;
-    const CodedText text = TextEncode(textId);
-    FrameSetTooltip(m_frameId, 0, UiTipTextProc, text, (unsigned) ((StrLen(text) + 1) * sizeof(wchar_t)));
+    m_tooltip = textId;
+    PtSetTooltipText(m_frameId, textId);
 }
 
 // Heroes only the own player's; another player only for the leader; the

@@ -3,8 +3,6 @@
 
 #include "client/ui/game/party/pt_local.h"
 
-#include "base/rtl/str.h"
-#include "client/ui/controls/uitip.h"
 #include "client/ui/uiart.h"
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
@@ -40,8 +38,7 @@ private:
 };
 
 void PtImageButton::OnCreate (void *) {
-    const CodedText text = TextEncode(PT_TEXT_INVITE);
-    FrameSetTooltip(m_frameId, 0, UiTipTextProc, text, (unsigned) ((StrLen(text) + 1) * sizeof(wchar_t)));
+    PtSetTooltipText(m_frameId, PT_TEXT_INVITE);
 }
 
 void PtImageButton::SetPushed (bool pushed) {

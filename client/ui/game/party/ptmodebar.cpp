@@ -5,9 +5,7 @@
 
 #include "client/ui/game/party/pt_local.h"
 
-#include "base/rtl/str.h"
 #include "client/party/partycli.h"
-#include "client/ui/controls/uitip.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
@@ -47,9 +45,8 @@ private:
 };
 
 void PtModeButton::OnCreate (void * msg) {
-    m_mode               = FrameMsgValue(*(void **) msg) != 0;
-    const CodedText text = TextEncode(PtModeText(m_mode));
-    FrameSetTooltip(m_frameId, 0, UiTipTextProc, text, (unsigned) ((StrLen(text) + 1) * sizeof(wchar_t)));
+    m_mode = FrameMsgValue(*(void **) msg) != 0;
+    PtSetTooltipText(m_frameId, PtModeText(m_mode));
     FrameRegisterMsg(m_frameId, UI_MSG_PARTY_MEMBERSHIP_LOCK_CHANGED);
 }
 

@@ -1,8 +1,10 @@
-// What the party rows share: enabling, the side of the screen they are on
-// and their layout steps.
+// What the party rows and buttons share: enabling, the side of the screen
+// they are on, their layout steps and text tooltips.
 
 #include "client/ui/game/party/pt_local.h"
 
+#include "base/rtl/str.h"
+#include "client/ui/controls/uitip.h"
 #include "client/ui/game/gmagentstatus.h"
 #include "client/ui/game/party/ptentries.h"
 #include "client/ui/game/party/ptutil.h"
@@ -51,6 +53,11 @@ void PtPlacer::Shrink (float amount, uint32_t edgeFlags) {
         FrameMarginsShrinkOccupied(amount, edgeFlags, &margins, measured);
     else
         FrameMarginsShrink(amount, edgeFlags, &margins);
+}
+
+void PtSetTooltipText (FrameId frameId, unsigned textId) {
+    const CodedText text = TextEncode(textId);
+    FrameSetTooltip(frameId, 0, UiTipTextProc, text, (unsigned) ((StrLen(text) + 1) * sizeof(wchar_t)));
 }
 
 void PtNotifySelect (FrameId frameId, const PtRosterSelection & record) {
