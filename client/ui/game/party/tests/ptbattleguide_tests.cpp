@@ -44,8 +44,9 @@ protected:
     void Tournament (uint32_t index, uint32_t ticket, bool battle) {
         ASSERT_TRUE(Receive({ 368, index, 0, 5000 + index, 3, 0, 5, 6, 600, 8, 9, 10, 1, 12, 13, 40, 2, ticket, 17, 18,
                               19, 20, 21, 1 }));
-        if (battle)
+        if (battle) {
             ASSERT_TRUE(Receive({ 372, index, 1, 0, (uintptr_t) L"Cup" }));
+        }
     }
     void Battle (uint32_t index, uint32_t type, uint32_t tournament = 0, const wchar_t name[] = L"Rivals") {
         ASSERT_TRUE(Receive({ 434, index, type, (uintptr_t) name, 25, 0, tournament }));
