@@ -1060,6 +1060,15 @@ DRAW = {
     9153: lambda w, h, i: noise(panel(w, h, SLATE[2], SLATE[1], alpha=255), 12, i),
     **{265536 + 2 * k: (lambda w, h, i, k=k: pennant(FLAG_COLORS[k])(w, h)) for k in range(4)},
     89820: lambda w, h, i: cross(RED)(w, h),
+    # The battle guide's icons: a battle, a match, a tournament sign-up, a cup.
+    283989: lambda w, h, i: cells(w, h, (64, 64), [square(RED), disc(STEEL), square(AMBER), disc(GOLD, scale=0.8)]),
+    # Party modes off, current, locked, then on, current, locked.
+    293027: lambda w, h, i: cells(w, h, (22, 22), [disc(STEEL), disc(GOLD), disc(STEEL_LO),
+                                                   square(STEEL), square(GOLD), square(STEEL_LO)]),
+    # The invite button from its seventh cell: normal, pushed, disabled.
+    301079: lambda w, h, i: cells(w, h, (22, 22), [square(SLATE[3])] * 6 + [square(GREEN), square(GOLD),
+                                                                             square(STEEL_LO)]),
+    152636: lambda w, h, i: highlight(w, h, GOLD_HI),
 }
 
 

@@ -19,6 +19,9 @@ void GmContextClear (GmContext * context) {
     std::fill_n(context->deckSelectedSkill, GM_DECK_AGENTS, SKILLS);
     for (unsigned slot = 0; slot < GM_HERO_COMMANDERS; ++slot)
         context->heroCommanders[slot] = { slot, 0 };
+    context->battleType = GM_BATTLE_TYPE_NONE;
+    for (wchar_t * name : context->battleNames)
+        name[0] = 0;
 }
 
 } // namespace

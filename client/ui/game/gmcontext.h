@@ -6,6 +6,9 @@
 
 constexpr unsigned GM_DECK_AGENTS     = 8;  // the controlled character, then seven heroes
 constexpr unsigned GM_HERO_COMMANDERS = 7;
+constexpr unsigned GM_BATTLE_TYPE_NONE    = 11;
+constexpr unsigned GM_BATTLE_NAME_CHARS   = 33;  // the longest party name, 32, with the terminator
+constexpr unsigned GM_BATTLE_NAME_OUTPOSTS = 2;  // battle outposts of mission type 4 and 15
 
 enum : unsigned {
     UI_MSG_HERO_COMMANDER_SLOT = 0x10000184,  // UiMsgHeroCommanderSlot
@@ -26,6 +29,10 @@ struct GmContext {
     float           mapZoom;
     unsigned        deckSelectedSkill[GM_DECK_AGENTS];  // SKILLS = none
     GmHeroCommander heroCommanders[GM_HERO_COMMANDERS];
+    // The battle guide's last chosen battle type and its party names by
+    // outpost type.
+    unsigned        battleType;
+    wchar_t         battleNames[GM_BATTLE_NAME_OUTPOSTS][GM_BATTLE_NAME_CHARS];
 };
 
 void        GmContextCreate ();

@@ -21,6 +21,7 @@
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmtext.h"
 #include "client/ui/game/party/ptframe.h"
+#include "client/ui/game/party/ptoutpost.h"
 #include "client/ui/game/vendor/vnframe.h"
 #include "client/ui/uiart.h"
 #include "engine/frame/frinput.h"
@@ -42,7 +43,7 @@ constexpr unsigned  GM_VENDOR_PREF_WINDOW = 92;
 constexpr uintptr_t GM_VENDOR_LARGE       = 1;  // the dialog's user data: the large form
 
 // The party windows the view keeps as its own children; the observed
-// parties and the redirect notice open empty until their windows are built.
+// parties open empty until their window is built.
 constexpr FrameChildCode CONTROL_OBSERVED_PARTIES_HUD = 88;
 constexpr FrameChildCode CONTROL_PARTY_MAIN           = 89;
 constexpr FrameChildCode CONTROL_PARTY_REDIRECT       = 90;
@@ -53,7 +54,7 @@ STATIC_ASSERT(arrsize(templateToDialogMap) == 52 - GM_ROW_TEMPLATES_FIRST + 1);
 
 const uint32_t s_routed[] = {
     UI_MSG_GAME_SELECT_PLAYER,      UI_MSG_SHOW_PARTY_BATTLE,        UI_MSG_TOGGLE_PARTY_SEARCH,
-    UI_MSG_PARTY_BUTTON_ACTION,     UI_MSG_JOIN_TOURNAMENT_BATTLE,   UI_MSG_HERO_COMMANDER_OPEN_REQ,
+    UI_MSG_PARTY_BUTTON_ACTION,     UI_MSG_HERO_COMMANDER_OPEN_REQ,
     UI_MSG_HERO_COMMANDER_CLOSE_REQ, UI_MSG_PET_COMMANDER_OPEN_REQ,  UI_MSG_PET_COMMANDER_CLOSE_REQ,
     UI_MSG_CLOSE_TEMPLATE_DIALOG,   UI_MSG_TEMPLATE_DIALOG_SHOWN,    UI_MSG_OPEN_TEMPLATE_LOAD,
     UI_MSG_OPEN_TEMPLATE_MANAGE,    UI_MSG_OPEN_TEMPLATE_SAVE,       UI_MSG_OPEN_TEMPLATE_CODE,
@@ -252,9 +253,6 @@ bool GmViewRoute (FrameId view, unsigned msgId, void * msg) {
             return true;
         case UI_MSG_PARTY_BUTTON_ACTION:
             return true;
-        case UI_MSG_JOIN_TOURNAMENT_BATTLE:
-            PartyCliChallengeTournamentBattle(*(const uint32_t *) msg);
-            return true;
         case UI_MSG_HERO_COMMANDER_OPEN_REQ:
         case UI_MSG_HERO_COMMANDER_CLOSE_REQ: {
             const uint32_t * hero = (const uint32_t *) msg;
@@ -268,7 +266,7 @@ bool GmViewRoute (FrameId view, unsigned msgId, void * msg) {
         case UI_MSG_PARTY_REDIRECT:
             if (const FrameId notice = FrameGetChild(view, CONTROL_PARTY_REDIRECT))
                 FrameDestroy(notice);
-            FrameSetLayer(FrameCreate(view, 0, CONTROL_PARTY_REDIRECT, FrameDefProc, nullptr, L"DlgRedirect"),
+            FrameSetLayer(FrameCreate(view, 0, CONTROL_PARTY_REDIRECT, PtRedirectProc, nullptr, L"DlgRedirect"),
                           GM_PARTY_REDIRECT_LAYER);
             return true;
         case UI_MSG_OPEN_VOTE:

@@ -6,6 +6,8 @@
 #include "base/rtl/error.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "engine/frame/frame.h"
+#include "engine/frame/frdraw.h"
+#include "engine/text/text.h"
 
 #include <cstdint>
 
@@ -38,6 +40,9 @@ enum : unsigned {
     PT_MSG_ASSIST_SET_RIGHT  = 82,  // value
     PT_MSG_ASSIST_SET_LATEST = 83,  // value
 };
+
+// A scroll view's notification that its page's content changed.
+constexpr unsigned PT_VIEW_CONTENT_CHANGED = 0x7fffffff;
 
 // Notifications of the party windows.
 enum : unsigned {
@@ -75,6 +80,9 @@ void PtCommanderRelay (const FrameNotifyMsg & notify, unsigned openRequest, unsi
 // msg: the broadcast's agent; only the button of that agent follows.
 void PtCommanderFollow (FrameId button, uint32_t agent, const void * msg, bool opened, const char buttonName[]);
 
+// A plain text tooltip of the string.
+void PtSetTooltipText (FrameId frameId, unsigned textId);
+
 // Enables or disables a row and its status control alike.
 void PtEntryEnable (FrameId entry, bool enable);
 // A frame whose centre lies at or left of the root's middle.
@@ -87,7 +95,7 @@ struct PtPlacer {
     MathRect   margins;
     MathVec2 * measured;  // null: placing
 
-    void Place (FrameId child, uint32_t placeFlags, uint32_t measureFlags);
+    void Place (FrameId child, uint32_t placeFlags, uint32_t measureFlags, FrameMarginsParams * params = nullptr);
     void Shrink (float amount, uint32_t edgeFlags);
 };
 // Margins of a row's layout pass: its client size, or the measure's
@@ -128,18 +136,72 @@ int PtAssistButtonProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // drop list).
 int PtHeroAddProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
-// The base of the party rows: enabled with their status control, laid out
-// by one pass that places or measures.
-class PtRow : public UiCtlInstance {
+// A party window laid out by one pass that places or measures.
+class PtLaidOut : public UiCtlInstance {
 public:
-    void OnEnable (void * msg) override { PtEntryEnable(m_frameId, FrameMsgValue(msg) != 0); }
     void OnResize (void * msg) override;
     void OnMeasure (void * msg) override;
 
 protected:
-    ~PtRow () = default;
+    ~PtLaidOut () = default;
     virtual void Layout (PtPlacer * placer) = 0;
+};
+
+// The base of the party rows: enabled with their status control.
+class PtRow : public PtLaidOut {
+public:
+    void OnEnable (void * msg) override { PtEntryEnable(m_frameId, FrameMsgValue(msg) != 0); }
+
+protected:
+    ~PtRow () = default;
     // The row's status control for the agent, enabled like the row, with
     // the row's text flags less the style bits of clear.
     FrameId CreateStatus (uint32_t agent, uint32_t clear = 0);
 };
+
+// The party buttons of the formation window, by their create param.
+enum : uint32_t {
+    PT_BUTTON_SELECTION = 0,  // removes the selected member or cancels the selected invitation
+    PT_BUTTON_LEAVE     = 1,
+    PT_BUTTON_ACTION    = 2,
+    PT_BUTTON_SEARCH    = 3,  // toggles the party search window
+    PT_BUTTON_TYPES     = 4,  // PARTY_BUTTON_TYPES
+};
+enum : unsigned {
+    PT_MSG_MODE_REFRESH     = 70,  // to the mode bar
+    PT_MSG_BUTTON_SELECTION = 81,  // to an action button: const PtRosterSelection *
+    PT_MSG_BUTTON_CLICK     = 82,  // to an action or image button
+};
+enum : unsigned {
+    PT_NOTIFY_CLICKING  = 9,   // a button's click is about to be carried out
+    PT_NOTIFY_SHOWN     = 10,  // a button was shown or hidden
+    PT_NOTIFY_CONFIRMED = 11,  // a confirmation box's first button
+};
+
+// A party button class's images: its 22 x 22 pictures from the art file and
+// the hover highlight, from the class's first frame to its last.
+struct PtButtonImages {
+    HFrameImageList buttons;
+    HFrameImageList highlight;
+};
+void PtButtonImagesInit (PtButtonImages * images, uint32_t art, const Coord2u & page, unsigned count);
+void PtButtonImagesRelease (PtButtonImages * images);
+
+// Create param: the button type as value.
+int PtActionButtonProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// The party-wide mode flag's two buttons and the current mode's name.
+int PtModeBarProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// The invite button of the members panel.
+int PtImageButtonProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// The incoming invitations with accept and decline; notifies PT_NOTIFY_VALUE
+// with the roster's value.
+int PtJoinPanelProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// The own party's roster with the invite controls; notifies PT_NOTIFY_VALUE
+// with the roster's selection record (param) and PT_NOTIFY_SELECT when the
+// roster's content changed.
+int PtMembersPanelProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// Opens a confirmation box (a game message dialog with the given text) as
+// the child code of the parent, replacing one open there; its confirm
+// notifies PT_NOTIFY_CONFIRMED. Returns the box.
+FrameId PtConfirmOpen (FrameId parent, FrameChildCode code, CodedText text);

@@ -9,6 +9,7 @@
 #include "engine/controls/ctlbtn.h"
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
+#include "engine/frame/frtext.h"
 
 namespace {
 

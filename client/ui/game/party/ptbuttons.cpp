@@ -5,11 +5,9 @@
 
 #include "client/ui/game/party/pt_local.h"
 
-#include "base/rtl/str.h"
 #include "client/mission/mscli.h"
 #include "client/party/partycli.h"
 #include "client/ui/controls/uictlicontoggle.h"
-#include "client/ui/controls/uitip.h"
 #include "client/ui/uiart.h"
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
@@ -47,8 +45,7 @@ bool PtOwnStatusSet () {
 // The button's tooltip names the own flag's state; kept in step with the
 // flag rather than set while drawing, where it would rebuild a shown tooltip.
 void PtStatusMenuTooltip (FrameId frameId) {
-    const CodedText tip = TextEncode(PtOwnStatusSet() ? PT_TEXT_STATUS_ON : PT_TEXT_STATUS_OFF);
-    FrameSetTooltip(frameId, 0, UiTipTextProc, tip, (unsigned) ((StrLen(tip) + 1) * sizeof(wchar_t)));
+    PtSetTooltipText(frameId, PtOwnStatusSet() ? PT_TEXT_STATUS_ON : PT_TEXT_STATUS_OFF);
 }
 
 // The face of state offset 0 follows the own flag; entries show theirs.

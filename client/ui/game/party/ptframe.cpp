@@ -2,6 +2,7 @@
 // and the observed party id in child 2's user data, say everything.
 
 #include "client/ui/game/party/ptframe.h"
+#include "client/ui/game/party/ptoutpost.h"
 
 #include "base/rtl/log.h"
 #include "client/const/constcolor.h"
@@ -30,7 +31,6 @@ constexpr uint32_t PT_TEAM_ALPHA              = 0xBE000000;
 constexpr unsigned PT_TEXT_FORMATION_TITLE    = 52068;
 constexpr unsigned PT_TEXT_PARTY_TITLE        = 1207;
 constexpr uint32_t PT_PARTY_KEY               = 191;
-constexpr unsigned PT_VIEW_CONTENT_CHANGED    = 0x7fffffff;
 
 FrameId PtContent (FrameId frameId, FrameChildCode code) {
     return FrameGetChild(frameId, code);
@@ -50,9 +50,9 @@ void PtRefreshTitle (FrameId frameId) {
         FrameSetHotkeyText(frameId, ConstKeyGetName(osKey));
 }
 
-// The formation window and the observe entry are not built yet: their
-// places hold empty frames. Without a map (a view made before the map is
-// known) the formation's place is taken.
+// The observe entry is not built yet: its place holds an empty frame.
+// Without a map (a view made before the map is known) an empty frame takes
+// the formation's place, as the formation reads the map's rules.
 void PtCreateContent (FrameId frameId) {
     if (MissionCliIsObserver()) {
         FrameCreate(frameId, PT_CONTENT_STYLES, PT_FRAME_CHILD_OBSERVE, FrameDefProc, nullptr, nullptr);
@@ -63,7 +63,9 @@ void PtCreateContent (FrameId frameId) {
         CtlViewSetPage(view, 0, PtRosterProc, nullptr);
     }
     else {
-        FrameCreate(frameId, PT_CONTENT_STYLES, PT_FRAME_CHILD_FORMATION, FrameDefProc, nullptr, nullptr);
+        const bool outpost = MissionCliGetMap() == MISSION_MAP_OUTPOST;
+        FrameCreate(frameId, PT_CONTENT_STYLES, PT_FRAME_CHILD_FORMATION, outpost ? PtFormationProc : FrameDefProc,
+                    nullptr, nullptr);
     }
 }
 
@@ -169,11 +171,11 @@ int PtFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             return 1;
         }
         case PT_FRAME_MSG_MISSION:
-            return FrameSendMsg(PtContent(hdr.frameId, PT_FRAME_CHILD_FORMATION), 72, msg, reply);
+            return FrameSendMsg(PtContent(hdr.frameId, PT_FRAME_CHILD_FORMATION), PT_FORMATION_MSG_MISSION, msg, reply);
         case PT_FRAME_MSG_PARTY:
             return FrameSendMsg(PtContent(hdr.frameId, PT_FRAME_CHILD_OBSERVE), 71, msg, reply);
         case PT_FRAME_MSG_WAITING:
-            return FrameSendMsg(PtContent(hdr.frameId, PT_FRAME_CHILD_FORMATION), 73, msg, reply);
+            return FrameSendMsg(PtContent(hdr.frameId, PT_FRAME_CHILD_FORMATION), PT_FORMATION_MSG_WAITING, msg, reply);
     }
     if (PtIsPartyMemberMsg(hdr.msgId)) {
         if (msg && *(const uint32_t *) msg == 0)

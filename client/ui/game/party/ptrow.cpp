@@ -1,8 +1,10 @@
-// What the party rows share: enabling, the side of the screen they are on
-// and their layout steps.
+// What the party rows and buttons share: enabling, the side of the screen
+// they are on, their layout steps and text tooltips.
 
 #include "client/ui/game/party/pt_local.h"
 
+#include "base/rtl/str.h"
+#include "client/ui/controls/uitip.h"
 #include "client/ui/game/gmagentstatus.h"
 #include "client/ui/game/party/ptentries.h"
 #include "client/ui/game/party/ptutil.h"
@@ -37,13 +39,13 @@ MathRect PtMeasureMargins (const FrameMsgMeasure & measure) {
              measure.availableHeight > 0 ? measure.availableHeight : PT_UNLIMITED };
 }
 
-void PtPlacer::Place (FrameId child, uint32_t placeFlags, uint32_t measureFlags) {
+void PtPlacer::Place (FrameId child, uint32_t placeFlags, uint32_t measureFlags, FrameMarginsParams * params) {
     if (!child || !FrameIsShown(child))
         return;
     if (measured)
-        FrameMeasureInMargins(child, measureFlags, &margins, measured, nullptr);
+        FrameMeasureInMargins(child, measureFlags, &margins, measured, params);
     else
-        FramePlaceInMargins(child, placeFlags, &margins, nullptr);
+        FramePlaceInMargins(child, placeFlags, &margins, params);
 }
 
 void PtPlacer::Shrink (float amount, uint32_t edgeFlags) {
@@ -51,6 +53,11 @@ void PtPlacer::Shrink (float amount, uint32_t edgeFlags) {
         FrameMarginsShrinkOccupied(amount, edgeFlags, &margins, measured);
     else
         FrameMarginsShrink(amount, edgeFlags, &margins);
+}
+
+void PtSetTooltipText (FrameId frameId, unsigned textId) {
+    const CodedText text = TextEncode(textId);
+    FrameSetTooltip(frameId, 0, UiTipTextProc, text, (unsigned) ((StrLen(text) + 1) * sizeof(wchar_t)));
 }
 
 void PtNotifySelect (FrameId frameId, const PtRosterSelection & record) {
@@ -66,12 +73,12 @@ void PtStatusSetSelected (FrameId entry, uint32_t selected) {
     FrameSendMsg(FrameGetChild(entry, PT_ENTRY_CHILD_STATUS), GM_AGENT_STATUS_MSG_SET_SELECTED, &selected, nullptr);
 }
 
-void PtRow::OnResize (void * msg) {
+void PtLaidOut::OnResize (void * msg) {
     PtPlacer placer = { PtRowMargins(((const FrameMsgRectChanged *) msg)->clientSize), nullptr };
     Layout(&placer);
 }
 
-void PtRow::OnMeasure (void * msg) {
+void PtLaidOut::OnMeasure (void * msg) {
     const auto & measure  = *(const FrameMsgMeasure *) msg;
     MathVec2     measured = { 0, 0 };
     PtPlacer     placer   = { PtMeasureMargins(measure), &measured };

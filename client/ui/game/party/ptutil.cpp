@@ -48,7 +48,7 @@ bool PtHasEnterButton () {
 
 bool PtIsBattleOutpost () {
     const unsigned type = MissionCliGetMissionType();
-    return (type == 4 || type == 15) && MissionCliGetMap() == MISSION_MAP_OUTPOST;
+    return (type == PT_MISSION_TYPE_BATTLE || type == PT_MISSION_TYPE_TOURNAMENT) && MissionCliGetMap() == MISSION_MAP_OUTPOST;
 }
 
 bool PtInTerritory2 () {
@@ -64,8 +64,16 @@ unsigned PtGetPartySizeWithoutHenchmen (unsigned partyIndex) {
          + PartyCliGetExtraMemberCount(partyIndex);
 }
 
+unsigned PtGetMinPartySize () {
+    return ConstMissionGetClientData(MissionCliGetMissionId()).partyValue0;
+}
+
 unsigned PtGetMaxPartySize () {
     return ConstMissionGetClientData(MissionCliGetMissionId()).partyValue1;
+}
+
+unsigned PtGetMaxPlayers () {
+    return ConstMissionGetClientData(MissionCliGetMissionId()).partyValue2;
 }
 
 CodedText PtGetLeaderName (unsigned partyIndex) {
@@ -128,6 +136,12 @@ bool PtIsHeroKeyId (uint32_t id) {
 
 bool PtIsPartyMemberMsg (unsigned msgId) {
     return std::find(std::begin(s_partyMemberMsgs), std::end(s_partyMemberMsgs), msgId) != std::end(s_partyMemberMsgs);
+}
+
+void PtRegisterMemberChangeMsgs (FrameId frameId) {
+    for (unsigned msgId : { UI_MSG_PARTY_MEMBER_ADDED, UI_MSG_PARTY_MEMBER_REMOVED, UI_MSG_PARTY_HERO_ADDED,
+                            UI_MSG_PARTY_HERO_REMOVED, UI_MSG_PARTY_PLAYER_ADDED, UI_MSG_PARTY_PLAYER_REMOVED })
+        FrameRegisterMsg(frameId, msgId);
 }
 
 void PtRegisterPartyMemberMsgs (FrameId frameId) {

@@ -12,6 +12,10 @@
 constexpr int      PT_SEARCH_CATEGORY_ABSENT = -1;
 constexpr unsigned PT_SEARCH_CATEGORY_OTHER  = 5;  // every position past the ordered ones
 
+// Mission types of the battle outposts.
+constexpr unsigned PT_MISSION_TYPE_BATTLE     = 4;
+constexpr unsigned PT_MISSION_TYPE_TOURNAMENT = 15;
+
 bool PtCanFormParty ();
 bool PtHasEnterButton ();
 bool PtIsBattleOutpost ();
@@ -20,7 +24,10 @@ bool PtInTerritory2 ();
 // Players, heroes, henchmen and the extra members the server counts.
 unsigned PtGetPartySize (unsigned partyIndex);
 unsigned PtGetPartySizeWithoutHenchmen (unsigned partyIndex);
+// The current map's party limits.
+unsigned PtGetMinPartySize ();
 unsigned PtGetMaxPartySize ();
+unsigned PtGetMaxPlayers ();
 // The party must have a player.
 CodedText PtGetPartyDisplayName (unsigned partyId);
 CodedText PtGetLeaderName (unsigned partyIndex);
@@ -39,6 +46,8 @@ void     PtUnpackHeroKey (uint32_t key, uint32_t * playerId, uint32_t * heroAgen
 bool     PtIsHeroKeyId (uint32_t id);
 
 bool     PtIsPartyMemberMsg (unsigned msgId);
+// The additions and removals of henchmen, heroes and players.
+void     PtRegisterMemberChangeMsgs (FrameId frameId);
 void     PtRegisterPartyMemberMsgs (FrameId frameId);
 // Text flags of an agent status bar in the frame.
 uint32_t PtAgentTextFlags (FrameId frameId);

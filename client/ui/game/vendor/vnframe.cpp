@@ -4,6 +4,7 @@
 
 #include "client/ui/game/vendor/vnframe.h"
 
+#include "client/char/chcliui.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/vendor/vnlocal.h"

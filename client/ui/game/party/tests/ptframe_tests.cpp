@@ -162,7 +162,7 @@ TEST_F(PtFrameTest, FormationTitleCountsTheOwnPartyAndOtherPartiesOnlyRefit) {
     Assemble(9, { 20 });
     ASSERT_TRUE(Receive({ 458, 9, 21, 1 }));
     EXPECT_EQ(200, FrameGetDefaultSize(frame).width);
-    EXPECT_EQ(100, FrameGetDefaultSize(frame).height);  // the empty formation place and its frame
+    EXPECT_LT(100, FrameGetDefaultSize(frame).height);  // the formation's buttons over its frame
     FrameDestroy(frame);
 }
 

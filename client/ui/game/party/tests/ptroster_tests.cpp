@@ -288,14 +288,6 @@ TEST_F(PtPlayerTest, BarsSelectTheirMemberAndStack) {
     FrameDestroy(roster);
 }
 
-// Records the coded labels a button is given.
-std::vector<std::wstring> s_labels;
-int PtRecordLabel (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    if (hdr.msgId == CTL_BTN_MSG_SET_TEXT)
-        s_labels.emplace_back((const wchar_t *) msg);
-    return FrameDefProc(hdr, msg, reply);
-}
-
 // A hero's button shows its 1-based slot, and follows a renumbering.
 TEST_F(PtPlayerTest, HeroButtonsShowTheirSlotFromOne) {
     OwnParty(7, { OWN_PLAYER });

@@ -8,15 +8,33 @@
 #include "client/const/constmission.h"
 #include "client/ui/game/party/pt_local.h"
 #include "client/ui/game/tests/state/gmwindowtest.h"
+#include "engine/controls/ctlbtn.h"
 #include "engine/frame/frlocal.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // Outposts of the rule tables for a party of eight, and of four without
 // party formation.
 constexpr unsigned PT_TEST_OUTPOST      = 724;
 constexpr unsigned PT_TEST_NO_FORMATION = 725;
+// Outposts of the formation's choices: battle outposts of types 4 and 15, a
+// type-9 map, the mission choice, the other enter text, a least size of four.
+constexpr unsigned PT_TEST_BATTLE_4  = 740;
+constexpr unsigned PT_TEST_BATTLE_15 = 741;
+constexpr unsigned PT_TEST_TYPE_9    = 742;
+constexpr unsigned PT_TEST_CHOICE    = 743;
+constexpr unsigned PT_TEST_ALT_TEXT  = 744;
+constexpr unsigned PT_TEST_MIN_FOUR  = 745;
+
+// Records the coded labels a button is given, pushed onto it.
+inline std::vector<std::wstring> s_labels;
+inline int PtRecordLabel (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if (hdr.msgId == CTL_BTN_MSG_SET_TEXT)
+        s_labels.emplace_back((const wchar_t *) msg);
+    return FrameDefProc(hdr, msg, reply);
+}
 
 // A notification a holder heard: its code and value, and the selection
 // record of a PT_NOTIFY_SELECT.
@@ -39,6 +57,11 @@ protected:
         GmWindowFixture::TearDown();
     }
 
+    // The game view's own party frame answers the same broadcasts: tests of
+    // a single party window take it away first.
+    void QuietGameView () {
+        FrameDestroy(FrameGetChild(m_view, 89));
+    }
     // Assembles party id with the players (flag 1: present) and makes it
     // the own party.
     void OwnParty (uint32_t id, std::initializer_list<uint32_t> players) {

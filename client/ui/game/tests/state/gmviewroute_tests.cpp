@@ -42,6 +42,7 @@ protected:
 };
 
 TEST_F(GmViewRouteTest, PartyBattleOpensAndClosesByFlagAndPartySearchToggles) {
+    GmContextCreate();  // the battle guide keeps its choices there
     SendWord(UI_MSG_SHOW_PARTY_BATTLE, 1);
     const FrameId battle = Dialog(27);
     ASSERT_TRUE(battle);
@@ -50,6 +51,7 @@ TEST_F(GmViewRouteTest, PartyBattleOpensAndClosesByFlagAndPartySearchToggles) {
     EXPECT_EQ(battle, Dialog(27));  // already open: kept
     SendWord(UI_MSG_SHOW_PARTY_BATTLE, 0);
     EXPECT_FALSE(Dialog(27));
+    GmContextDestroy();
 
     Send(UI_MSG_TOGGLE_PARTY_SEARCH);
     EXPECT_EQ(Dialog(29), FrameGetChild(m_view, 47));
