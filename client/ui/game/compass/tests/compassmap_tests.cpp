@@ -4,13 +4,15 @@
 #include "client/ui/game/compass/tests/compasstest.h"
 #include "client/ui/game/gmapi.h"
 #include "engine/map/mapdata.h"
+#include "testing/agenttest.h"
 
 #include <array>
 #include <cstring>
 
 namespace {
 
-constexpr unsigned PLAYER = 50;
+constexpr unsigned PLAYER           = 50;
+constexpr unsigned PLAYER_AGENT_DEF = 8;  // a definition no module owns here
 const std::array<uint8_t, 8> FILL_BLOCK = { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
 
 class CompassMapTest : public CompassTest {
@@ -22,6 +24,10 @@ protected:
     }
     // The camera follows the player's agent, standing at the world point.
     void StandAt (float x, float y) {
+        if (AgentIsValid(PLAYER))
+            AgentTestPlace(PLAYER, { x, y, 0, nullptr }, { 1, 0 });
+        else
+            AgentTestCreate(PLAYER, PLAYER_AGENT_DEF, 0, 0, { x, y, 0, nullptr });
         AvCreateCharView(PLAYER, 0);
         AvSetControlledAgent(PLAYER);
         AvStandInSetPosition(PLAYER, { x, y, 0 });
