@@ -2,10 +2,13 @@
 // the path kit's library, which are not in this build: the switch is kept, no
 // event stream is played back, the map's id is 0, no kit loads (so no map
 // has a kit mesh), the visibility grids take no VisData margin, with no
-// graphics device the map goes without its environment, as it does headless,
-// and without the model layer it goes without props and zones.
+// graphics device the map goes without its environment, water and shore, as
+// it does headless, and without the model layer it goes without props and
+// zones.
 
 #include "engine/event/event.h"
+#include "engine/gr/gr.h"
+#include "engine/gr/grddi.h"
 #include "engine/map/map.h"
 #include "engine/map/mapcomponents.h"
 #include "engine/map/mapvis.h"
@@ -50,12 +53,34 @@ void * PeLibraryOrdinal (void *, unsigned) {
 
 void PeLibraryFree (void *) {}
 
+unsigned GrDeviceGetDefaultId () {
+    return DDI_INVALID_ID;
+}
+
 void MapEnvCreate (const MathVec2 &, unsigned, unsigned, MapProgress *, Map *) {}
 
 void MapEnvDestroy (unsigned, Map *) {}
 
 int MapEnvLoad (unsigned, const wchar_t[], unsigned, unsigned, unsigned, const void *, const wchar_t[], MapProgress *,
                 Map *) {
+    return 1;
+}
+
+void MapWaterCreate (const MathVec2 &, unsigned, unsigned, MapProgress *, Map *) {}
+
+void MapWaterDestroy (unsigned, Map *) {}
+
+int MapWaterLoad (unsigned, const wchar_t[], unsigned, unsigned, unsigned, const void *, const wchar_t[],
+                  MapProgress *, Map *) {
+    return 1;
+}
+
+void MapShoreCreate (const MathVec2 &, unsigned, unsigned, MapProgress *, Map *) {}
+
+void MapShoreDestroy (unsigned, Map *) {}
+
+int MapShoreLoad (unsigned, const wchar_t[], unsigned, unsigned, unsigned, const void *, const wchar_t[],
+                  MapProgress *, Map *) {
     return 1;
 }
 
