@@ -1,7 +1,6 @@
 #pragma once
 // The world map: the calling thread's current map, its rectangle, ground and
-// path queries, its frame and its switches. The sight data, not built yet,
-// is left out of the frame.
+// path and line-of-sight queries, its frame and its switches.
 
 #include <cstdint>
 
@@ -58,6 +57,12 @@ int   MapQueryPropIntersect (const MathVec3 & start, const MathVec3 & direction,
 // The prop's model file, null while its model has not been made.
 const wchar_t * MapGetPropName (unsigned propIndex);
 int   MapIsPointInside (const MapPoint & point);
+// 1 when the segment, or the sphere of the radius swept along it, is blocked
+// by the map's solids (flags as SightQuery's) or, with flag 0x10, by the
+// ground, with the nearer hit's fraction; 0 when start equals end.
+int   MapQuerySight (const MathVec3 & start, const MathVec3 & end, unsigned flags, float * fraction, float radius);
+// The state (0 to 2) of the solids of the placement with the prop's key.
+void  MapSightSetKeyState (int32_t key, uint32_t state);
 // Seconds until a disc of the radius moving from the point at the velocity
 // (units per second) first touches an obstacle within bounds, with that
 // obstacle's centre and radius; +infinity when never, 0 when touching now.

@@ -106,3 +106,13 @@ int  MapZonesLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsi
                    const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
 int  MapZonesBloat (unsigned stage, unsigned type, unsigned bytes, const void * data, const wchar_t dependencies[],
                     MapBloatContext * context, MapProgress * progress, TArray<uint8_t> * out);
+
+// Line of sight. A map without a Sight block answers no query; a bloat
+// builds the block from the props and zones it keeps, and fails without
+// props.
+void MapSightCreate (const MathVec2 & dims, unsigned type, unsigned stage, MapProgress * progress, Map * map);
+void MapSightDestroy (unsigned stage, Map * map);
+int  MapSightLoad (unsigned stage, const wchar_t fileName[], unsigned type, unsigned loadFlags, unsigned bytes,
+                   const void * data, const wchar_t dependencies[], MapProgress * progress, Map * map);
+int  MapSightBloat (unsigned stage, unsigned type, unsigned bytes, const void * data, const wchar_t dependencies[],
+                    MapBloatContext * context, MapProgress * progress, TArray<uint8_t> * out);

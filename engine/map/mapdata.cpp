@@ -205,7 +205,7 @@ const ChunkInfo s_chunkInfo[MAP_CHUNK_KINDS] = {
     { MapCollisionCreate, MapCollisionDestroy, MapCollisionLoad, MapCollisionBloat, L"Collision" },
     { MapLightCreate, MapLightDestroy, MapLightLoad, nullptr, L"Light" },
     { MapShoreCreate, MapShoreDestroy, MapShoreLoad, nullptr, L"Shore" },
-    { nullptr, nullptr, nullptr, nullptr, L"Sight" },
+    { MapSightCreate, MapSightDestroy, MapSightLoad, MapSightBloat, L"Sight" },
     { MapSoundCreateChunk, MapSoundDestroyChunk, MapSoundLoad, nullptr, L"Sound" },
     { MapCubeMapCreate, MapCubeMapDestroy, MapCubeMapLoad, nullptr, L"CubeMap" },
     { MapVisDataCreate, MapVisDataDestroyChunk, MapVisDataLoad, nullptr, L"VisData" },

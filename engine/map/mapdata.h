@@ -85,6 +85,7 @@ struct MapSound;
 struct Zones;
 struct Water;
 struct Shore;
+struct Sight;
 
 struct Map {
     uint32_t          type;
@@ -94,7 +95,7 @@ struct Map {
     PathData *        path;
     PeWrapper *       pathEngine;
     Props *           props;
-    void *            sight;
+    Sight *           sight;
     TerrainRecord *   terrain;
     Collision *       collision;
     uint32_t          id;

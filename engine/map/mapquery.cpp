@@ -1,4 +1,4 @@
-// Questions to the current map: altitude, surface, prop layers and paths.
+// Questions to the current map: altitude, surface, prop layers, paths and sight.
 // With the path kit's mesh loaded its answers replace the terrain's and the
 // trapezoids'.
 
@@ -7,6 +7,7 @@
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
 #include "engine/map/props/props.h"
+#include "engine/map/sight/sight.h"
 #include "engine/model/modelinst.h"
 #include "engine/terrain/terrain.h"
 
@@ -293,4 +294,19 @@ void MapGetElementDims (unsigned element, MathVec2 * dims) {
     }
     *dims = { 0, 0 };
     ErrorAssert("element < MAP_ELEMENTS", __FILE__, __LINE__);
+}
+
+int MapQuerySight (const MathVec3 & start, const MathVec3 & end, unsigned flags, float * fraction, float radius) {
+    ASSERT(fraction);
+    Map * map = CurrentMap();
+    if (start.x == end.x && start.y == end.y && start.z == end.z)
+        return 0;
+    int   blocked = map->sight ? SightQuery(map->sight, start, end, flags, fraction, radius) : 0;
+    float ground = 1.0f;
+    if ((flags & 0x10) && map->terrain && TrnQueryIntersectSimple(map->terrain, start, end, &ground)
+        && (!blocked || ground < *fraction)) {
+        *fraction = ground;
+        blocked   = 1;
+    }
+    return blocked;
 }

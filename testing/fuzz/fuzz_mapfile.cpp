@@ -3,6 +3,7 @@
 // client map that loads again unless a chunk's own content fails it.
 
 #include "engine/map/mapdata.h"
+#include "engine/map/sight/sight.h"
 #include "base/services/riff.h"
 #include "testing/fuzz/fuzzinput.h"
 
@@ -20,7 +21,13 @@ void CheckLoad (unsigned bytes, const uint8_t * data) {
     const MapRect & r = map->params.rect;
     FUZZ_CHECK(std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1));
     FUZZ_CHECK(r.x1 >= r.x0 && r.y1 >= r.y0);
-    FUZZ_CHECK(map->terrain && map->path && map->pathEngine);
+    FUZZ_CHECK(map->terrain && map->path && map->pathEngine && map->sight);
+    // The import checked the tables the queries read in place.
+    for (const float radius : { 0.0f, 8.0f }) {
+        float fraction = 2.0f;
+        if (SightQuery(map->sight, { r.x0, r.y0, 0 }, { r.x1, r.y1, 0 }, 0, &fraction, radius))
+            FUZZ_CHECK(fraction >= 0 && fraction < 1);
+    }
     MapDataDestroy(map);
 }
 

@@ -4,7 +4,7 @@
 // has a kit mesh), the visibility grids take no VisData margin, with no
 // graphics device the map goes without its environment, water and shore, as
 // it does headless, and without the model layer it goes without props and
-// zones.
+// zones, so its bloat builds no sight data.
 
 #include "engine/event/event.h"
 #include "engine/gr/gr.h"
@@ -13,6 +13,7 @@
 #include "engine/map/mapcomponents.h"
 #include "engine/map/mapvis.h"
 #include "engine/map/props/props.h"
+#include "engine/map/sight/sight.h"
 #include "engine/map/zones/zones.h"
 #include "engine/model/model.h"
 #include "engine/path/pelibrary.h"
@@ -120,6 +121,11 @@ int MapZonesBloat (unsigned, unsigned, unsigned, const void *, const wchar_t[], 
 void ZonesSetTerrain (Zones *, TerrainRecord *) {}
 
 void ZonesDestroy (Zones *) {}
+
+// Without props a map never builds its sight data either.
+int SightBloat (Props *, Zones *, const MathRect &, unsigned, const void *, TArray<uint8_t> *) {
+    return 0;
+}
 
 // Without props a map never bloats its path chunk, so the path build is left
 // out here.

@@ -588,11 +588,14 @@ bool ReadCollisionRecord (Model * m, const std::string & kind, Fields & f) {
         m->outlines.push_back(b);
     }
     else if (kind == "solid") {
-        const uint32_t planes = f.U("planes");
+        const uint32_t     planes = f.U("planes");
+        std::vector<float> values = f.FList("values");
+        values.resize(4 * planes);
         Bytes b;
         WorldPutU32(&b, f.U("kind"));
         WorldPutU32(&b, planes);
-        PutZeros(&b, 16 * planes);
+        for (float x : values)
+            WorldPutF32(&b, x);
         m->solids.push_back(b);
     }
     else {

@@ -35,7 +35,7 @@
 //   textrack hash= flags= translations=t,... scales=t,...
 //   colortrack|scaletrack|scalartrack|bytetrack|vectortrack hash= keys=t,...
 //   spawn time= model=
-//   outline values=a,b,c,d                  solid kind= planes=n
+//   outline values=a,b,c,d                  solid kind= planes=n values=nx,ny,nz,d,... (0 when left out)
 //   outline layer= flags= portal= portallayer= point=x,y,z   a prop's outline point
 
 #include <cstdint>

@@ -1,0 +1,118 @@
+#pragma once
+// Sight blocks for the sight tests: models' solids on disk or in the
+// archive, builds from placements or a props store, and the block's tables
+// taken apart and framed again.
+
+#include "engine/map/sight/stlocal.h"
+#include "engine/map/services/msread.h"
+#include "engine/map/tests/propstest.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct SightTables {
+    Bytes nodes, placements, models;
+};
+
+struct SightNode {
+    uint32_t              child[2];
+    float                 split;
+    std::vector<uint32_t> indexes;
+};
+
+inline Bytes SightStripped () {
+    Bytes out;
+    WorldPutU32(&out, SIGHT_SIGNATURE);
+    WorldPutU32(&out, SIGHT_VERSION);
+    out.push_back(MAP_CHUNK_TAG_END);
+    return out;
+}
+
+inline void SightPutTag (Bytes * out, unsigned tag, const Bytes & body) {
+    out->push_back((uint8_t) tag);
+    WorldPutU32(out, (uint32_t) body.size());
+    out->insert(out->end(), body.begin(), body.end());
+}
+
+inline Bytes SightFrame (const SightTables & t, uint32_t signature = SIGHT_SIGNATURE, uint32_t version = SIGHT_VERSION) {
+    Bytes out;
+    WorldPutU32(&out, signature);
+    WorldPutU32(&out, version);
+    SightPutTag(&out, SIGHT_TAG_NODES, t.nodes);
+    SightPutTag(&out, SIGHT_TAG_PLACEMENTS, t.placements);
+    SightPutTag(&out, SIGHT_TAG_MODELS, t.models);
+    SightPutTag(&out, MAP_CHUNK_TAG_END, {});
+    return out;
+}
+
+// The tables of a full block as SightBloat writes it.
+inline SightTables SightSplit (const TArray<uint8_t> & full) {
+    SightTables     t;
+    Bytes *         bodies[3] = { &t.nodes, &t.placements, &t.models };
+    const uint8_t * p         = full.Ptr() + SIGHT_HEADER_BYTES;
+    for (Bytes * body : bodies) {
+        const uint32_t bytes = MapReadU32(p + 1);
+        body->assign(p + 5, p + 5 + bytes);
+        p += 5 + bytes;
+    }
+    return t;
+}
+
+inline SightNode SightReadNode (const Bytes & nodes, uint32_t offset) {
+    const uint8_t * p = nodes.data() + offset;
+    SightNode       node{ { MapReadU32(p), MapReadU32(p + 4) }, MapReadF32(p + 8), {} };
+    for (uint32_t i = 0; i < MapReadU32(p + 12); ++i)
+        node.indexes.push_back(MapReadU32(p + 16 + 4 * i));
+    return node;
+}
+
+// A box solid of the collision kind (0 to 4) centred on the model's origin.
+inline std::string SightBox (unsigned kind, float hx, float hy, float hz) {
+    char text[256];
+    snprintf(text, sizeof(text),
+             "solid kind=%u planes=6 values=1,0,0,%g,-1,0,0,%g,0,1,0,%g,0,-1,0,%g,0,0,1,%g,0,0,-1,%g\n", kind, -hx,
+             -hx, -hy, -hy, -hz, -hz);
+    return text;
+}
+
+class SightTest : public PropsTest {
+protected:
+    void TearDown () override {
+        for (Sight * sight : m_sights)
+            SightDestroy(sight);
+        PropsTest::TearDown();
+    }
+    // A model file on disk holding only its collision container.
+    std::wstring DiskModel (const char name[], const std::string & solids) {
+        MdlBytes collision;
+        MdlWrite(solids, &collision);
+        return Disk(name, collision);
+    }
+    Sight * Import (const Bytes & block) {
+        Sight * sight = SightImport(m_rect, m_rect, (unsigned) block.size(), block.data());
+        if (sight)
+            m_sights.push_back(sight);
+        return sight;
+    }
+    static SightTables Build (const MathRect & rect, const std::vector<SightSource> & sources) {
+        TArray<uint8_t> nodes, placements, models;
+        SightBuild(rect, sources.data(), (unsigned) sources.size(), &nodes, &placements, &models);
+        return { Bytes(nodes.begin(), nodes.end()), Bytes(placements.begin(), placements.end()),
+                 Bytes(models.begin(), models.end()) };
+    }
+    // The full block a map bloat writes of the prop records.
+    bool Bloat (const std::string & records, TArray<uint8_t> * full) {
+        Props * props = Load(records);
+        EXPECT_TRUE(props);
+        const Bytes strip = SightStripped();
+        return props && SightBloat(props, nullptr, m_rect, (unsigned) strip.size(), strip.data(), full);
+    }
+    Sight * FromProps (const std::string & records) {
+        TArray<uint8_t> full;
+        EXPECT_TRUE(Bloat(records, &full));
+        return Import(Bytes(full.begin(), full.end()));
+    }
+
+    std::vector<Sight *> m_sights;
+};
