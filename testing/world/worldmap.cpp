@@ -5,6 +5,7 @@
 #include "testing/world/worldmapenv.h"
 #include "testing/world/worldmapwater.h"
 #include "testing/world/worldmapprops.h"
+#include "testing/world/worldmapsight.h"
 #include "testing/world/worldmapzones.h"
 #include "testing/world/worldput.h"
 #include "testing/world/worldrecords.h"
@@ -31,6 +32,7 @@ constexpr uint32_t WORLD_MAP_KIND_PARAMS = 12;
 constexpr uint32_t WORLD_MAP_KIND_SOUND  = 18;
 constexpr uint32_t WORLD_MAP_KIND_WATER  = 6;
 constexpr uint32_t WORLD_MAP_KIND_SHORE  = 16;
+constexpr uint32_t WORLD_MAP_KIND_SIGHT  = 17;
 constexpr uint32_t WORLD_MAP_KINDS       = 23;
 constexpr uint32_t WORLD_MAP_HEADER_SIG  = 0x39871124;
 constexpr uint32_t WORLD_MAP_PARAMS_SIG  = 0x5943EEEF;
@@ -64,6 +66,8 @@ public:
             return m_env.Write(keyword, fields, error);
         } else if (WorldMapWater::IsRecord(keyword)) {
             return m_water.Write(keyword, fields, error);
+        } else if (WorldMapSight::IsRecord(keyword)) {
+            return m_sight.Write(keyword, fields, error);
         } else if (keyword == "chunk" || keyword == "deps") {
             const uint32_t kind = Number(Take(fields, "kind"));
             if (kind >= WORLD_MAP_KINDS) {
@@ -100,6 +104,8 @@ public:
             m_chunks[WORLD_MAP_KIND_ZONES | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(m_zones.Names());
         }
         SaveWater();
+        if (m_sight.HasSight())
+            m_chunks[WORLD_MAP_KIND_SIGHT | WORLD_MAP_STRIPPED] = m_sight.Block();
         HRiff riff = RiffCreate(WORLD_MAP_RIFF_TYPE);
         for (const auto & [id, data] : m_chunks) {
             TArray<uint8_t> * buffer = RiffChunkWriteLock(riff, id);
@@ -175,6 +181,7 @@ private:
     std::map<uint32_t, Bytes> m_chunks;
     WorldMapEnv               m_env;
     WorldMapWater             m_water;
+    WorldMapSight             m_sight;
     WorldMapProps             m_props;
     WorldMapBlocks            m_blocks;
     WorldMapZones             m_zones;

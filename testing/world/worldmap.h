@@ -22,6 +22,7 @@
 //   zonedef, zonelayer, zonemodels, zone     the Zones block and its names (worldmapzones.h)
 //   water, shore, shorechain                 the Water and Shore blocks and their names
 //                                            (worldmapwater.h)
+//   sight                                    the Sight block's header (worldmapsight.h)
 
 #include <cstdint>
 #include <string>

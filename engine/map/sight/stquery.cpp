@@ -17,6 +17,9 @@ constexpr uint32_t SIGHT_QUERY_KIND = SIGHT_BLOCK_A | SIGHT_BLOCK_B;
 
 struct Query {
     Sight *  sight;
+    MathVec3 start;  // every placement is tested against the whole segment:
+    MathVec3 end;    // the descent's cuts only choose the nodes
+
     unsigned flags;
     float    radius;
     float    fraction;
@@ -97,7 +100,7 @@ bool SweptHit (const uint8_t * planes, uint32_t count, const MathVec3 & a, const
     return true;
 }
 
-void TestPlacement (Query * query, uint32_t k, const MathVec3 & worldA, const MathVec3 & worldB) {
+void TestPlacement (Query * query, uint32_t k) {
     Sight *           sight = query->sight;
     const SightData * data  = sight->data;
     ASSERT(k < data->placements.Count());
@@ -105,8 +108,8 @@ void TestPlacement (Query * query, uint32_t k, const MathVec3 & worldA, const Ma
         return;
     sight->stamps[k]                = sight->counter;
     const StPlacement & placement   = data->placements[k];
-    const MathVec3      a           = Transform(placement.rows, worldA);
-    const MathVec3      b           = Transform(placement.rows, worldB);
+    const MathVec3      a           = Transform(placement.rows, query->start);
+    const MathVec3      b           = Transform(placement.rows, query->end);
     const uint8_t *     models      = data->models.Ptr();
     const uint32_t      solidCount  = MapReadU32(models + placement.model);
     const uint32_t      state       = sight->states[k];
@@ -135,17 +138,17 @@ struct NodeView {
     float    split;
 };
 
-NodeView TestNode (Query * query, uint32_t offset, const MathVec3 & a, const MathVec3 & b) {
+NodeView TestNode (Query * query, uint32_t offset) {
     const uint8_t * node  = query->sight->data->nodes.Ptr() + offset;
     const uint32_t  count = MapReadU32(node + 12);
     for (uint32_t i = 0; i < count; ++i)
-        TestPlacement(query, MapReadU32(node + SIGHT_NODE_BYTES + 4 * i), a, b);
+        TestPlacement(query, MapReadU32(node + SIGHT_NODE_BYTES + 4 * i));
     return { { MapReadU32(node), MapReadU32(node + 4) }, MapReadF32(node + 8) };
 }
 
 void PlainDescent (Query * query, uint32_t offset, const MathVec3 & a, const MathVec3 & b, unsigned axis) {
     for (;;) {
-        const NodeView node = TestNode(query, offset, a, b);
+        const NodeView node = TestNode(query, offset);
         if (!node.child[0])
             return;
         const float t = Axis(a, axis) - node.split;
@@ -166,7 +169,7 @@ void PlainDescent (Query * query, uint32_t offset, const MathVec3 & a, const Mat
 void SweptDescent (Query * query, uint32_t offset, const MathVec3 & a, const MathVec3 & b, unsigned axis) {
     const float r = query->radius;
     for (;;) {
-        const NodeView node = TestNode(query, offset, a, b);
+        const NodeView node = TestNode(query, offset);
         if (!node.child[0])
             return;
         const float t = Axis(a, axis) - node.split;
@@ -204,7 +207,7 @@ int SightQuery (Sight * sight, const MathVec3 & start, const MathVec3 & end, uns
         sight->stamps.ZeroRange(0, sight->stamps.Count());
         sight->counter = 1;
     }
-    Query query = { sight, flags ? flags : SIGHT_BLOCK_B, radius, 1.0f };
+    Query query = { sight, start, end, flags ? flags : SIGHT_BLOCK_B, radius, 1.0f };
     if (radius > 0)
         SweptDescent(&query, 0, start, end, 0);
     else

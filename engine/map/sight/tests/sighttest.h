@@ -5,6 +5,7 @@
 
 #include "engine/map/sight/stlocal.h"
 #include "engine/map/services/msread.h"
+#include "engine/map/tests/maptest.h"
 #include "engine/map/tests/propstest.h"
 
 #include <cstdio>
