@@ -31,14 +31,14 @@ zone def=1 seed=7 altitude=0 points=96,96,96,672,672,672,672,96
 envrow table=fog color=0x604080 start=100 end=9000
 envrow table=wind azimuth=64 elevation=192 speed=4
 water quality=1
-shorechain loop=1 level=-40 opacity=0.75 frequency=0.5 points=100,100,200,100,200,200 texture=foam
+shorechain loop=1 level=-40 opacity=0.75 frequency=0.5 points=100,100,200,100,200,200 texture=@0x5530
 mission eye=1000,900,-500 target=1000,1000,0
 start type=0 x=1000 y=800 angle=0 value=0
 light pos=1000,1000,-200 near=10 far=400 color=0xffc080 intensity=200
 location list=0 x=1200 y=1200 angle=0 value=1
 collision points=100,100,0,400,100,2
-sound ambient=wind.wav music=theme.mp3
-soundsource ambient=birds.wav x=1000 y=1000 inner=100 middle=200 outer=400
+sound ambient=@0x5531 music=@0x5532
+soundsource ambient=@0x5533 x=1000 y=1000 inner=100 middle=200 outer=400
 chunk kind=19 bytes=4355424502000000000000ff
 chunk kind=21 bytes=4243554601000000000000ff
 sight
@@ -53,6 +53,7 @@ protected:
         ArchiveModel(SIGHT_GATE, PropWallModel(outline + SightBox(2, 50, 50, 50)));
         ArchiveModel(SIGHT_WALL, PropWallModel(outline + SightBox(0, 50, 50, 50)));
         ArchiveModel(SIGHT_TREE, PropWallModel(SightBox(4, 20, 20, 60)));
+        Create();
         GrTransformLoadIdentity(GR_TRANSFORM_PROJECTION);
         GrTransformMultiplyPerspective(GR_TRANSFORM_PROJECTION, 1.2f, 40000, 1.0f, GR_PERSPECTIVE_VERTICAL);
         MakeArchiveFilePath(m_path, SIGHT_MAP_ID);
