@@ -8,20 +8,14 @@
 
 namespace {
 
-MathRect SightRect (const MapParams & params) {
+MathRect BloatRect (const MapParams & params) {
     return { params.rect.x0, params.rect.y0, params.rect.x1, params.rect.y1 };
-}
-
-Map * SightMap () {
-    Map * map = MapGetCurrent();
-    ASSERT(map);
-    return map;
 }
 
 } // namespace
 
 void MapSightCreate (const MathVec2 &, unsigned, unsigned, MapProgress *, Map * map) {
-    map->sight = SightCreate(SightRect(map->params), SightRect(map->params));
+    map->sight = SightCreate(MapWorldRect(*map), MapWorldRect(*map));
 }
 
 void MapSightDestroy (unsigned, Map * map) {
@@ -31,7 +25,7 @@ void MapSightDestroy (unsigned, Map * map) {
 
 int MapSightLoad (unsigned, const wchar_t[], unsigned, unsigned, unsigned bytes, const void * data, const wchar_t[],
                   MapProgress *, Map * map) {
-    map->sight = SightImport(SightRect(map->params), SightRect(map->params), bytes, data);
+    map->sight = SightImport(MapWorldRect(*map), MapWorldRect(*map), bytes, data);
     return map->sight ? 1 : 0;
 }
 
@@ -40,10 +34,12 @@ int MapSightBloat (unsigned, unsigned, unsigned bytes, const void * data, const 
                    MapProgress *, TArray<uint8_t> * out) {
     if (!context->props)
         return 0;
-    return SightBloat(context->props, context->zones, SightRect(context->params), bytes, data, out);
+    return SightBloat(context->props, context->zones, BloatRect(context->params), bytes, data, out);
 }
 
 void MapSightSetKeyState (int32_t key, uint32_t state) {
-    if (Map * map = SightMap(); map->sight)
+    Map * map = MapGetCurrent();
+    ASSERT(map);
+    if (map->sight)
         SightSetKeyState(map->sight, key, state);
 }

@@ -146,28 +146,10 @@ NodeView TestNode (Query * query, uint32_t offset) {
     return { { MapReadU32(node), MapReadU32(node + 4) }, MapReadF32(node + 8) };
 }
 
-void PlainDescent (Query * query, uint32_t offset, const MathVec3 & a, const MathVec3 & b, unsigned axis) {
-    for (;;) {
-        const NodeView node = TestNode(query, offset);
-        if (!node.child[0])
-            return;
-        const float t = Axis(a, axis) - node.split;
-        const float v = Axis(b, axis) - node.split;
-        axis ^= 1;
-        if ((t > 0) == (v > 0)) {
-            offset = node.child[t > 0 ? 1 : 0];
-            continue;
-        }
-        // The segment crosses the split: the part on a's side first.
-        const MathVec3 c = Lerp(a, b, t / (t - v));
-        PlainDescent(query, node.child[t < v ? 0 : 1], a, c, axis);
-        PlainDescent(query, node.child[t < v ? 1 : 0], c, b, axis);
-        return;
-    }
-}
-
-void SweptDescent (Query * query, uint32_t offset, const MathVec3 & a, const MathVec3 & b, unsigned axis) {
-    const float r = query->radius;
+// Visits every node whose region the segment crosses (a sphere's reaches
+// across a split within its radius), each cut part in the child on its side.
+// A sphere's descent goes on plain once it has split the segment.
+void Descent (Query * query, uint32_t offset, const MathVec3 & a, const MathVec3 & b, unsigned axis, float r) {
     for (;;) {
         const NodeView node = TestNode(query, offset);
         if (!node.child[0])
@@ -180,15 +162,15 @@ void SweptDescent (Query * query, uint32_t offset, const MathVec3 & a, const Mat
         } else if (-r >= t && -r >= v) {
             offset = node.child[0];
         } else if ((t > 0) == (v > 0)) {
-            // Both ends on one side, but within the radius of the split: no
-            // cut lies inside the segment.
-            PlainDescent(query, node.child[0], a, b, axis);
-            PlainDescent(query, node.child[1], a, b, axis);
+            // A sphere's ends on one side, within its radius of the split:
+            // no cut lies inside the segment.
+            Descent(query, node.child[0], a, b, axis, 0);
+            Descent(query, node.child[1], a, b, axis, 0);
             return;
         } else {
             const MathVec3 c = Lerp(a, b, t / (t - v));
-            PlainDescent(query, node.child[0], t < v ? a : c, t < v ? c : b, axis);
-            PlainDescent(query, node.child[1], t < v ? c : a, t < v ? b : c, axis);
+            Descent(query, node.child[0], t < v ? a : c, t < v ? c : b, axis, 0);
+            Descent(query, node.child[1], t < v ? c : a, t < v ? b : c, axis, 0);
             return;
         }
     }
@@ -208,10 +190,7 @@ int SightQuery (Sight * sight, const MathVec3 & start, const MathVec3 & end, uns
         sight->counter = 1;
     }
     Query query = { sight, start, end, flags ? flags : SIGHT_BLOCK_B, radius, 1.0f };
-    if (radius > 0)
-        SweptDescent(&query, 0, start, end, 0);
-    else
-        PlainDescent(&query, 0, start, end, 0);
+    Descent(&query, 0, start, end, 0, std::max(radius, 0.0f));
     *fraction = query.fraction;
     return query.fraction < 1.0f ? 1 : 0;
 }

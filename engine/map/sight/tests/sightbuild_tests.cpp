@@ -176,6 +176,28 @@ TEST_F(SightBuilds, BloatNeedsTheStrippedHeaderAndEndTag) {
     EXPECT_EQ(0, SightBloat(props, nullptr, m_rect, 8, strip.data(), &out)) << "no end tag";
 }
 
+// A sphere whose path runs beside the root's split, both ends on one side
+// within its radius, reaches a solid on the other side only.
+TEST_F(SightBuilds, ASphereBesideASplitReachesAcrossIt) {
+    std::vector<SightSource> sources = { Place(m_small, 530, 300) };
+    for (float x : { 100.0f, 200.0f, 300.0f, 400.0f })
+        sources.push_back(Place(m_small, x, 900));
+    Sight * sight = Import(SightFrame(Build(SIGHT_RECT, sources)));
+    ASSERT_TRUE(sight);
+    const SightNode root = SightReadNode(Bytes(sight->data->nodes.begin(), sight->data->nodes.end()), 0);
+    ASSERT_TRUE(root.child[0] && root.indexes.empty()) << "the box lies in child 1 alone";
+    struct Case {
+        float x, radius;
+        int   blocked;
+    };
+    for (const Case & c : { Case{ 505, 20, 1 }, Case{ 505, 10, 0 }, Case{ 519, 0, 0 }, Case{ 525, 0, 1 } }) {
+        float fraction = 2;
+        EXPECT_EQ(c.blocked, SightQuery(sight, { c.x, 0, 0 }, { c.x, 600, 0 }, 0, &fraction, c.radius)) << c.x;
+        if (c.blocked)
+            EXPECT_NEAR((290 - c.radius) / 600, fraction, 0.02f) << c.x;
+    }
+}
+
 // For the independent check: each solid's planes and vertices, each
 // placement's rows and bounds, and the inverse rows a build writes.
 TEST_F(SightBuilds, SolidsAndRowsForTheReferenceCheck) {
