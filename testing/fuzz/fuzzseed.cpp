@@ -217,7 +217,48 @@ void RiffSeeds () {
     }
 }
 
-// A stripped map as downloaded, and the same chunks at the stored stage.
+void PutU32 (Bytes * out, uint32_t value) {
+    for (unsigned i = 0; i < 4; ++i)
+        out->push_back((uint8_t) (value >> (8 * i)));
+}
+
+void PutF32 (Bytes * out, float value) {
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof(bits));
+    PutU32(out, bits);
+}
+
+// A full Sight block: a root holding one placement of a box model.
+Bytes SightBlock () {
+    Bytes block;
+    PutU32(&block, 0x53474854);
+    PutU32(&block, 2);
+    const uint32_t node[]      = { 0, 0, 0, 1, 0 };
+    const float    rows[12]    = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0 };
+    const float    planes[24]  = { 1, 0, 0, -50, -1, 0, 0, -50, 0, 1, 0, -50, 0, -1, 0, -50, 0, 0, 1, -50, 0, 0, -1, -50 };
+    Bytes          bodies[3];
+    for (uint32_t word : node)
+        PutU32(&bodies[0], word);
+    PutU32(&bodies[1], 0);
+    for (float value : rows)
+        PutF32(&bodies[1], value);
+    PutU32(&bodies[1], 7);
+    for (uint32_t word : { 1u, 8u, 8u, 6u })
+        PutU32(&bodies[2], word);
+    for (float value : planes)
+        PutF32(&bodies[2], value);
+    for (unsigned tag = 0; tag < 3; ++tag) {
+        block.push_back((uint8_t) tag);
+        PutU32(&block, (uint32_t) bodies[tag].size());
+        block.insert(block.end(), bodies[tag].begin(), bodies[tag].end());
+    }
+    block.push_back(255);
+    PutU32(&block, 0);
+    return block;
+}
+
+// A stripped map as downloaded, and the same chunks at the stored stage with
+// a Sight block.
 void MapSeeds () {
     const std::string stripped = "header\nparams rect=-3072,-3072,3072,3072 flags=0x03000000 guid=1,2,3,4\n"
                                  "chunk kind=6 bytes=0102\ndeps kind=6 names=water.dds,@0x1234\n";
@@ -230,6 +271,11 @@ void MapSeeds () {
     Put("fuzz_mapfile", 0, map);
     HRiff riff = RiffOpenMemory(0, (unsigned) map.size(), map.data());
     HRiff stored = RiffCreate(3);
+    TArray<uint8_t> * sight = RiffChunkWriteLock(stored, 0x20000011u);
+    const Bytes       block = SightBlock();
+    sight->SetCount((unsigned) block.size());
+    memcpy(sight->Ptr(), block.data(), block.size());
+    RiffChunkWriteUnlock(stored, 0x20000011u);
     for (uint32_t id : { 0x10000000u, 0x1000000cu, 0x10000006u, 0x11000006u }) {
         unsigned     bytes = 0;
         const void * data  = RiffChunkReadLock(riff, id, &bytes);

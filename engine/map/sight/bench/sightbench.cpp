@@ -54,7 +54,8 @@ Sight * Import (const TArray<uint8_t> & nodes, const TArray<uint8_t> & placement
     PutTag(&block, SIGHT_TAG_NODES, nodes);
     PutTag(&block, SIGHT_TAG_PLACEMENTS, placements);
     PutTag(&block, SIGHT_TAG_MODELS, models);
-    PutTag(&block, 255, {});
+    const TArray<uint8_t> end;
+    PutTag(&block, 255, end);
     const MathRect rect = { -BENCH_HALF, -BENCH_HALF, BENCH_HALF, BENCH_HALF };
     return SightImport(rect, rect, block.Count(), block.Ptr());
 }
@@ -122,11 +123,11 @@ int main (int argc, char ** argv) {
 
     std::vector<Segment> segments;
     for (unsigned i = 0; i < queries; ++i) {
-        const MathVec3 a   = { coord(random), coord(random), -100 };
+        const MathVec3 a   = { coord(random), coord(random), 100 };
         MathVec3       dir = { unit(random), unit(random), 0 };
         MathNormalize3(&dir);
         const float    len = length(random);
-        segments.push_back({ a, { a.x + dir.x * len, a.y + dir.y * len, -100 }, i % 2 ? 8.0f : 0.0f });
+        segments.push_back({ a, { a.x + dir.x * len, a.y + dir.y * len, 100 }, i % 2 ? 8.0f : 0.0f });
     }
     unsigned       treeBlocked = 0, listBlocked = 0;
     const double   treeRate    = QueriesPerSecond(tree, segments, &treeBlocked);
