@@ -125,7 +125,6 @@ void AddKeys (Sight * sight) {
         keys += placement.key != -1;
     // Sized once: the hash links into the records.
     data->keyRecords.SetCount(keys);
-    data->keys.SetSlotLimit(HASH_SLOT_LIMIT);
     unsigned next = 0;
     for (unsigned i = 0; i < data->placements.Count(); ++i) {
         if (data->placements[i].key == -1)

@@ -9,9 +9,9 @@
 
 // A record of the tag 1 table, read and written field by field.
 struct StPlacement {
-    uint32_t model;    // byte offset of its model record in the model table
+    uint32_t model;       // byte offset of its model record in the model table
     float    rows[3][4];  // world to model
-    int32_t  key;      // -1 for none
+    int32_t  key;         // -1 for none
 };
 constexpr unsigned SIGHT_PLACEMENT_BYTES = 56;
 STATIC_ASSERT(sizeof(StPlacement) == SIGHT_PLACEMENT_BYTES);
@@ -31,14 +31,15 @@ struct SightKey : THashKeyVal<uint32_t> {
     THashLink link;
 };
 
+// The two rects are the map's, kept for its callers; queries do not read them.
 struct SightData {
-    MathRect                            rect;
-    MathRect                            rect2;
-    TArray<uint8_t>                     nodes;
-    TArray<StPlacement>                 placements;
-    TArray<uint8_t>                     models;
-    TArray<SightKey>                    keyRecords;
-    THash<SightKey, THashKeyVal<uint32_t>> keys{ &SightKey::link };
+    MathRect                               rect;
+    MathRect                               rect2;
+    TArray<uint8_t>                        nodes;
+    TArray<StPlacement>                    placements;
+    TArray<uint8_t>                        models;
+    TArray<SightKey>                       keyRecords;
+    THash<SightKey, THashKeyVal<uint32_t>> keys{ &SightKey::link };  // links into keyRecords
 };
 
 struct Sight {
