@@ -208,7 +208,9 @@ private:
     void PassDown (BuildNode * node, BuildPlacement * p, unsigned axis) {
         const float lo = axis ? p->bounds.y0 : p->bounds.x0;
         const float hi = axis ? p->bounds.y1 : p->bounds.x1;
-        if (node->split <= lo) {
+        // A placement touching the split from above goes to both sides: a
+        // segment along the split descends below it.
+        if (node->split < lo) {
             Insert(node->child[1], p, axis ^ 1);
             return;
         }

@@ -19,7 +19,6 @@ struct Query {
     Sight *  sight;
     MathVec3 start;  // every placement is tested against the whole segment:
     MathVec3 end;    // the descent's cuts only choose the nodes
-
     unsigned flags;
     float    radius;
     float    fraction;

@@ -176,6 +176,22 @@ TEST_F(SightBuilds, BloatNeedsTheStrippedHeaderAndEndTag) {
     EXPECT_EQ(0, SightBloat(props, nullptr, m_rect, 8, strip.data(), &out)) << "no end tag";
 }
 
+// Flat solids standing on one point have bounds of no area: halving the
+// node around them would never make them large, so the tree stops deepening.
+TEST_F(SightBuilds, FlatPlacementsOnOnePointStopAtTheDepthLimit) {
+    const std::wstring flat = DiskModel("flat.mdl", "solid kind=4 planes=6 values=1,0,0,0,-1,0,0,0,0,1,0,0,0,-1,0,0,"
+                                                    "0,0,1,-10,0,0,-1,-10\n");
+    const std::vector<SightSource> sources(6, Place(flat, 300, 300));
+    const SightTables              t = Build(SIGHT_RECT, sources);
+    EXPECT_EQ(6 * SIGHT_PLACEMENT_BYTES, t.placements.size());
+    EXPECT_EQ(2 * SIGHT_MAX_DEPTH + 1, Nodes(t).size());
+    Sight * sight = Import(SightFrame(t));
+    ASSERT_TRUE(sight);
+    float fraction = 2;
+    EXPECT_EQ(1, SightQuery(sight, { 300, 300, -100 }, { 300, 300, 100 }, 0, &fraction, 0));
+    EXPECT_NEAR(0.45f, fraction, 1e-3f);
+}
+
 // A sphere whose path runs beside the root's split, both ends on one side
 // within its radius, reaches a solid on the other side only.
 TEST_F(SightBuilds, ASphereBesideASplitReachesAcrossIt) {
