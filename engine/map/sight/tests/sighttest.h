@@ -4,11 +4,11 @@
 // taken apart and framed again.
 
 #include "engine/map/sight/stlocal.h"
+#include "engine/map/sight/tests/sightmaptext.h"
 #include "engine/map/services/msread.h"
 #include "engine/map/tests/maptest.h"
 #include "engine/map/tests/propstest.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -66,15 +66,6 @@ inline SightNode SightReadNode (const Bytes & nodes, uint32_t offset) {
     for (uint32_t i = 0; i < MapReadU32(p + 12); ++i)
         node.indexes.push_back(MapReadU32(p + 16 + 4 * i));
     return node;
-}
-
-// A box solid of the collision kind (0 to 4) centred on the model's origin.
-inline std::string SightBox (unsigned kind, float hx, float hy, float hz) {
-    char text[256];
-    snprintf(text, sizeof(text),
-             "solid kind=%u planes=6 values=1,0,0,%g,-1,0,0,%g,0,1,0,%g,0,-1,0,%g,0,0,1,%g,0,0,-1,%g\n", kind, -hx,
-             -hx, -hy, -hy, -hz, -hz);
-    return text;
 }
 
 class SightTest : public PropsTest {

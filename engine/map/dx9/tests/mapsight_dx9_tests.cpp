@@ -1,0 +1,117 @@
+// The sight tests' synthetic map on the real Direct3D 9 device: bloated,
+// loaded and drawn as the game view draws it, read back from the screen.
+
+#include "engine/gr/dx9/tests/dx9test.h"
+
+#include "base/rtl/file.h"
+#include "base/rtl/time.h"
+#include "engine/gr/grxform.h"
+#include "engine/map/map.h"
+#include "engine/map/sight/tests/sightmaptext.h"
+#include "engine/model/mdlload.h"
+#include "testing/qvtest.h"
+#include "testing/world/worldmap.h"
+#include "testing/world/worldmodel.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+constexpr int      SIGHTSHOT_WIDTH  = 64;
+constexpr int      SIGHTSHOT_HEIGHT = 48;
+constexpr uint32_t SIGHTSHOT_CLEAR  = 0xFF0000FF;
+
+class MapSightDx9 : public Dx9CoreDeviceTest {
+protected:
+    void SetUp () override {
+        const std::filesystem::path dir = std::filesystem::path(TestDataDir()) / "mapsight_dx9";
+        std::error_code             ignored;
+        std::filesystem::remove_all(dir, ignored);
+        std::filesystem::create_directories(dir);
+        m_archive = ArchiveOpen((dir / "archive.dat").wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
+        ASSERT_TRUE(m_archive);
+        ArchiveSetDefault(m_archive);
+        OpenDevice(SIGHTSHOT_WIDTH, SIGHTSHOT_HEIGHT);
+        TimeRealSet(TIME_EPOCH_2001 + 1000 * TIME_TICKS_PER_SECOND, 0x10000);
+        for (unsigned transform = 0; transform < GR_TRANSFORMS; ++transform)
+            GrTransformLoadIdentity(transform);
+        GrTransformMultiplyPerspective(GR_TRANSFORM_PROJECTION, 1.2f, 40000, 1, GR_PERSPECTIVE_VERTICAL);
+    }
+    void TearDown () override {
+        if (MapIsCreated())
+            MapClose();
+        if (m_device)
+            GrDeviceSendCommands(m_device);
+        Dx9CoreDeviceTest::TearDown();
+        ArchiveSetDefault(nullptr);
+        if (m_archive)
+            HandleClose(m_archive);
+    }
+    static void Put (uint32_t fileId, unsigned stream, const std::vector<uint8_t> & bytes) {
+        HFile file = ArchiveOpenFile(nullptr, fileId, stream, FILE_OPEN_WRITE, nullptr);
+        ASSERT_TRUE(file);
+        FileWrite(file, bytes.data(), (unsigned) bytes.size());
+        HandleClose(file);
+    }
+    static void Save (const std::vector<uint32_t> & pixels) {
+        FILE * f = fopen(QV_MAP_SIGHT_SHOT, "wb");
+        ASSERT_TRUE(f);
+        fprintf(f, "P6 %d %d 255\n", SIGHTSHOT_WIDTH, SIGHTSHOT_HEIGHT);
+        for (uint32_t p : pixels) {
+            const unsigned char rgb[3] = { (unsigned char) (p >> 16), (unsigned char) (p >> 8), (unsigned char) p };
+            fwrite(rgb, 1, 3, f);
+        }
+        fclose(f);
+    }
+
+    HArchive m_archive = nullptr;
+};
+
+} // namespace
+
+// From the south-west over the first wall: the frame is drawn, not the
+// clear colour alone, and the map is ours, not the default one.
+TEST_F(MapSightDx9, TheSyntheticMapDrawsAFrame) {
+    for (const SightMapModel & model : SightMapModels()) {
+        std::vector<uint8_t> bytes, collision;
+        std::string          error;
+        ASSERT_TRUE(WorldModelWrite(model.text, &bytes, &collision, &error)) << error;
+        Put(model.fileId, 0, bytes);
+        Put(model.fileId, MODEL_STREAM_COLLISION, collision);
+        Put(model.fileId, MODEL_STREAM_EXPANDED, bytes);
+    }
+    std::vector<uint8_t> stripped;
+    std::string          error;
+    ASSERT_TRUE(WorldMapWrite(SIGHT_MAP, &stripped, &error)) << error;
+    ASSERT_TRUE(MapBloatFile(SIGHT_MAP_ID, (unsigned) stripped.size(), stripped.data(), nullptr, nullptr, 0));
+    wchar_t path[FILE_ID_MAX_PATH];
+    MakeArchiveFilePath(path, SIGHT_MAP_ID);
+    ASSERT_EQ(1, MapLoad(path, 0, nullptr, 0));
+    MapRect rect;
+    MapGetRect(&rect);
+    ASSERT_EQ(3072.0f, rect.x1) << "our map, not the default one";
+
+    // Props make their models on their first draw: the third frame shows them.
+    const MathVec3   eye = { 700, 1000, -150 }, target = { 1000, 1000, 0 }, up = { 0, 0, -1 };
+    TArray<HGrModel> models;
+    for (unsigned frame = 0; frame < 3; ++frame) {
+        MathVec3 dir;
+        MapUpdate(0.05f, eye, target, up, &dir);
+        GrTransformLoadIdentity(GR_TRANSFORM_VIEW);
+        GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, up);
+        models.SetCount(0);
+        MapDraw(0.05f, &models, nullptr, nullptr, nullptr);
+    }
+    ASSERT_GT(models.Count(), 0u);
+    GrDeviceClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, &SIGHTSHOT_CLEAR);
+    GrDeviceRenderModels(m_device, models.Count(), models.Ptr(), 0);
+    std::vector<uint32_t> pixels(SIGHTSHOT_WIDTH * SIGHTSHOT_HEIGHT, 0);
+    GrDeviceCaptureScreen(m_device, GR_FORMAT_ARGB_8888, { SIGHTSHOT_WIDTH, SIGHTSHOT_HEIGHT },
+                          (uint8_t *) pixels.data());
+    GrDeviceEndFrame(m_device);
+    Save(pixels);
+    EXPECT_NE(SIGHTSHOT_CLEAR, pixels[(SIGHTSHOT_HEIGHT / 2) * SIGHTSHOT_WIDTH + SIGHTSHOT_WIDTH / 2]) << "the ground";
+    EXPECT_GT(std::set<uint32_t>(pixels.begin(), pixels.end()).size(), 2u) << "more than ground and clear colour";
+}
