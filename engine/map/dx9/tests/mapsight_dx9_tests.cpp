@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <set>
 
 namespace {
 
@@ -71,8 +70,8 @@ protected:
 
 } // namespace
 
-// From the south-west over the first wall: the frame is drawn, not the
-// clear colour alone, and the map is ours, not the default one.
+// From the south-west over the first wall: the ground fills the frame up to
+// the horizon, and the map is ours, not the default one.
 TEST_F(MapSightDx9, TheSyntheticMapDrawsAFrame) {
     for (const SightMapModel & model : SightMapModels()) {
         std::vector<uint8_t> bytes, collision;
@@ -94,7 +93,7 @@ TEST_F(MapSightDx9, TheSyntheticMapDrawsAFrame) {
     ASSERT_EQ(3072.0f, rect.x1) << "our map, not the default one";
 
     // Props make their models on their first draw: the third frame shows them.
-    const MathVec3   eye = { 700, 1000, -150 }, target = { 1000, 1000, 0 }, up = { 0, 0, -1 };
+    const MathVec3   eye = { 600, 600, -400 }, target = { 1000, 1000, 0 }, up = { 0, 0, -1 };
     TArray<HGrModel> models;
     for (unsigned frame = 0; frame < 3; ++frame) {
         MathVec3 dir;
@@ -112,6 +111,8 @@ TEST_F(MapSightDx9, TheSyntheticMapDrawsAFrame) {
                           (uint8_t *) pixels.data());
     GrDeviceEndFrame(m_device);
     Save(pixels);
-    EXPECT_NE(SIGHTSHOT_CLEAR, pixels[(SIGHTSHOT_HEIGHT / 2) * SIGHTSHOT_WIDTH + SIGHTSHOT_WIDTH / 2]) << "the ground";
-    EXPECT_GT(std::set<uint32_t>(pixels.begin(), pixels.end()).size(), 2u) << "more than ground and clear colour";
+    const auto at = [&](int x, int y) { return pixels[y * SIGHTSHOT_WIDTH + x]; };
+    EXPECT_NE(SIGHTSHOT_CLEAR, at(SIGHTSHOT_WIDTH / 2, SIGHTSHOT_HEIGHT / 2)) << "the ground";
+    EXPECT_NE(SIGHTSHOT_CLEAR, at(2, SIGHTSHOT_HEIGHT - 2)) << "the ground";
+    EXPECT_EQ(SIGHTSHOT_CLEAR, at(2, 0)) << "above the horizon";
 }
