@@ -1,13 +1,8 @@
 // The current map's ground on the real Direct3D 9 device: a frame of the
 // default map, drawn as the game view draws it, read back from the screen.
 
-#include "engine/gr/dx9/tests/dx9test.h"
+#include "engine/map/dx9/tests/mapdx9test.h"
 
-#include "base/rtl/time.h"
-#include "engine/gr/grxform.h"
-#include "engine/map/map.h"
-
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -17,23 +12,9 @@ constexpr int      GROUNDTEST_WIDTH  = 64;
 constexpr int      GROUNDTEST_HEIGHT = 48;
 constexpr uint32_t GROUNDTEST_SKY    = 0xFF0000FF;
 
-class MapGroundDx9 : public Dx9CoreDeviceTest {
+class MapGroundDx9 : public MapDx9Test {
 protected:
-    void SetUp () override {
-        OpenDevice(GROUNDTEST_WIDTH, GROUNDTEST_HEIGHT);
-        // The map's sound and effects read the context's clock.
-        TimeRealSet(TIME_EPOCH_2001 + 1000 * TIME_TICKS_PER_SECOND, 0x10000);
-        for (unsigned transform = 0; transform < GR_TRANSFORMS; ++transform)
-            GrTransformLoadIdentity(transform);
-        GrTransformMultiplyPerspective(GR_TRANSFORM_PROJECTION, 1.2f, 40000, 1, GR_PERSPECTIVE_VERTICAL);
-    }
-    void TearDown () override {
-        if (MapIsCreated())
-            MapClose();
-        if (m_device)
-            GrDeviceSendCommands(m_device);
-        Dx9CoreDeviceTest::TearDown();
-    }
+    void SetUp () override { OpenMapDevice(GROUNDTEST_WIDTH, GROUNDTEST_HEIGHT); }
     // Colour channels may be a few steps off through 16-bit textures.
     static bool Near (uint32_t expected, uint32_t actual) {
         for (unsigned shift = 0; shift < 32; shift += 8) {
@@ -41,17 +22,6 @@ protected:
                 return false;
         }
         return true;
-    }
-    // A picture to look at beside the test.
-    static void Save (const std::vector<uint32_t> & pixels) {
-        FILE * f = fopen(QV_MAP_GROUND_SHOT, "wb");
-        ASSERT_TRUE(f);
-        fprintf(f, "P6 %d %d 255\n", GROUNDTEST_WIDTH, GROUNDTEST_HEIGHT);
-        for (uint32_t p : pixels) {
-            const unsigned char rgb[3] = { (unsigned char) (p >> 16), (unsigned char) (p >> 8), (unsigned char) p };
-            fwrite(rgb, 1, 3, f);
-        }
-        fclose(f);
     }
 };
 
@@ -76,7 +46,7 @@ TEST_F(MapGroundDx9, AFrameOfTheMapShowsItsGround) {
     GrDeviceCaptureScreen(m_device, GR_FORMAT_ARGB_8888, { GROUNDTEST_WIDTH, GROUNDTEST_HEIGHT },
                           (uint8_t *) pixels.data());
     GrDeviceEndFrame(m_device);
-    Save(pixels);
+    SavePicture(QV_MAP_GROUND_SHOT, GROUNDTEST_WIDTH, GROUNDTEST_HEIGHT, pixels);
     const auto at = [&](int x, int y) { return pixels[y * GROUNDTEST_WIDTH + x]; };
     // The chunks cover the lower half; their colour is the texturing's.
     EXPECT_FALSE(Near(GROUNDTEST_SKY, at(GROUNDTEST_WIDTH / 2, GROUNDTEST_HEIGHT / 2))) << std::hex << at(32, 24);

@@ -1,19 +1,15 @@
 // The sight tests' synthetic map on the real Direct3D 9 device: bloated,
 // loaded and drawn as the game view draws it, read back from the screen.
 
-#include "engine/gr/dx9/tests/dx9test.h"
+#include "engine/map/dx9/tests/mapdx9test.h"
 
 #include "base/rtl/file.h"
-#include "base/rtl/time.h"
-#include "engine/gr/grxform.h"
-#include "engine/map/map.h"
 #include "engine/map/sight/tests/sightmaptext.h"
 #include "engine/model/mdlload.h"
 #include "testing/qvtest.h"
 #include "testing/world/worldmap.h"
 #include "testing/world/worldmodel.h"
 
-#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -22,7 +18,7 @@ constexpr int      SIGHTSHOT_WIDTH  = 64;
 constexpr int      SIGHTSHOT_HEIGHT = 48;
 constexpr uint32_t SIGHTSHOT_CLEAR  = 0xFF0000FF;
 
-class MapSightDx9 : public Dx9CoreDeviceTest {
+class MapSightDx9 : public MapDx9Test {
 protected:
     void SetUp () override {
         const std::filesystem::path dir = std::filesystem::path(TestDataDir()) / "mapsight_dx9";
@@ -32,18 +28,10 @@ protected:
         m_archive = ArchiveOpen((dir / "archive.dat").wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
         ASSERT_TRUE(m_archive);
         ArchiveSetDefault(m_archive);
-        OpenDevice(SIGHTSHOT_WIDTH, SIGHTSHOT_HEIGHT);
-        TimeRealSet(TIME_EPOCH_2001 + 1000 * TIME_TICKS_PER_SECOND, 0x10000);
-        for (unsigned transform = 0; transform < GR_TRANSFORMS; ++transform)
-            GrTransformLoadIdentity(transform);
-        GrTransformMultiplyPerspective(GR_TRANSFORM_PROJECTION, 1.2f, 40000, 1, GR_PERSPECTIVE_VERTICAL);
+        OpenMapDevice(SIGHTSHOT_WIDTH, SIGHTSHOT_HEIGHT);
     }
     void TearDown () override {
-        if (MapIsCreated())
-            MapClose();
-        if (m_device)
-            GrDeviceSendCommands(m_device);
-        Dx9CoreDeviceTest::TearDown();
+        MapDx9Test::TearDown();
         ArchiveSetDefault(nullptr);
         if (m_archive)
             HandleClose(m_archive);
@@ -53,16 +41,6 @@ protected:
         ASSERT_TRUE(file);
         FileWrite(file, bytes.data(), (unsigned) bytes.size());
         HandleClose(file);
-    }
-    static void Save (const std::vector<uint32_t> & pixels) {
-        FILE * f = fopen(QV_MAP_SIGHT_SHOT, "wb");
-        ASSERT_TRUE(f);
-        fprintf(f, "P6 %d %d 255\n", SIGHTSHOT_WIDTH, SIGHTSHOT_HEIGHT);
-        for (uint32_t p : pixels) {
-            const unsigned char rgb[3] = { (unsigned char) (p >> 16), (unsigned char) (p >> 8), (unsigned char) p };
-            fwrite(rgb, 1, 3, f);
-        }
-        fclose(f);
     }
 
     HArchive m_archive = nullptr;
@@ -110,7 +88,7 @@ TEST_F(MapSightDx9, TheSyntheticMapDrawsAFrame) {
     GrDeviceCaptureScreen(m_device, GR_FORMAT_ARGB_8888, { SIGHTSHOT_WIDTH, SIGHTSHOT_HEIGHT },
                           (uint8_t *) pixels.data());
     GrDeviceEndFrame(m_device);
-    Save(pixels);
+    SavePicture(QV_MAP_SIGHT_SHOT, SIGHTSHOT_WIDTH, SIGHTSHOT_HEIGHT, pixels);
     const auto at = [&](int x, int y) { return pixels[y * SIGHTSHOT_WIDTH + x]; };
     EXPECT_NE(SIGHTSHOT_CLEAR, at(SIGHTSHOT_WIDTH / 2, SIGHTSHOT_HEIGHT / 2)) << "the ground";
     EXPECT_NE(SIGHTSHOT_CLEAR, at(2, SIGHTSHOT_HEIGHT - 2)) << "the ground";
