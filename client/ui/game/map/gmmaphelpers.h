@@ -70,6 +70,8 @@ inline bool MapPixelRectIsValid (const MapPixelRect & rect) {
 // the extra port.
 void GmMapGetPortList (unsigned sourceWorld, TArray<uint32_t> * portList);
 GmMapLocationFlags GmMapGetLocationFlags (uint32_t missionId);
+// The successor of a mission that stands for it, else the mission itself.
+uint32_t GmMapSuccessorMission (uint32_t missionId);
 uint32_t GmMapGetMissionFaction (uint32_t missionId);
 // The team colour id of a faction.
 uint32_t GmMapFactionToTeamColor (uint32_t faction);
