@@ -46,6 +46,9 @@ enum : uint32_t {
     GM_MAP_MISSION_SUCCESSOR = 0x8000000,  // stands for its successor
 };
 
+// The mission type of guild halls.
+constexpr uint32_t GM_MAP_MISSION_TYPE_HALL = 4;
+
 // GmMapGetLocationFlags bits.
 using GmMapLocationFlags = uint64_t;
 constexpr GmMapLocationFlags GM_MAP_LOCATION_TRAVEL = 0x1;

@@ -47,10 +47,9 @@ constexpr unsigned TEXT_HELD        = 692;  // parameter 10: text 510 of the gui
 constexpr unsigned TEXT_GUILD       = 510;  // parameters 7 and 8: the guild's name and tag
 constexpr unsigned TEXT_FACTION     = 694;  // parameter 11: the faction's name, 1: the value
 constexpr unsigned TEXT_UNHELD      = 693;
-constexpr unsigned TEXT_SEPARATOR   = 2;
+constexpr unsigned TEXT_INFO_SEPARATOR   = 2;
 constexpr unsigned TEXT_NO_FACTION  = 3;
 constexpr unsigned TEXT_PARAGRAPH   = 7;
-constexpr uint32_t MISSION_TYPE_HALL = 4;
 constexpr uint32_t CLASS_FLAGS      = 0x28;
 constexpr uint32_t CANCEL_STYLES    = 0x222000;
 constexpr uint32_t TRAVEL_STYLES    = 0x224000;
@@ -105,7 +104,7 @@ private:
     MathVec2 m_callout{};
 };
 
-FrameId CreateButton (FrameId parent, FrameChildCode code, uint32_t styles, unsigned text, const wchar_t name[]) {
+FrameId CreateInfoButton (FrameId parent, FrameChildCode code, uint32_t styles, unsigned text, const wchar_t name[]) {
     const FrameId button = FrameCreate(parent, styles, code, UiCtlBtnProc, nullptr, name);
     CtlBtnSetText(button, TextEncode(text));
     return button;
@@ -115,9 +114,9 @@ void MapInfo::CreateChildren (uint32_t mission, bool ported) {
     const FrameId f      = m_frameId;
     const FrameId border = FrameCreate(f, 0, CHILD_BORDER, UiCtlPageFrameProc, nullptr, L"BorderThumb");
     FrameSetLayer(border, 2);
-    CreateButton(f, CHILD_CANCEL, CANCEL_STYLES, TEXT_CANCEL, L"BtnCancel");
-    CreateButton(f, CHILD_TRAVEL, TRAVEL_STYLES, TEXT_TRAVEL, L"BtnTravel");
-    if (ConstMissionGetClientData(mission).mapType != MISSION_TYPE_HALL)
+    CreateInfoButton(f, CHILD_CANCEL, CANCEL_STYLES, TEXT_CANCEL, L"BtnCancel");
+    CreateInfoButton(f, CHILD_TRAVEL, TRAVEL_STYLES, TEXT_TRAVEL, L"BtnTravel");
+    if (ConstMissionGetClientData(mission).mapType != GM_MAP_MISSION_TYPE_HALL)
         FrameCreate(f, DISTRICT_STYLES, CHILD_DISTRICT, UiCtlDistrictProc, nullptr, L"District");
     const FrameId picture = FrameCreate(f, PICTURE_STYLES, CHILD_PICTURE, UiMissionPictureProc,
                                         (void *) (uintptr_t) MISSIONS, L"ImgThumb");
@@ -155,9 +154,9 @@ void MapInfo::OnCreate (void * msg) {
     const ConstMissionClientData & data   = ConstMissionGetClientData(create->mission);
     const bool                     ported = (data.flags & GM_MAP_MISSION_PORTED) != 0;
     // A guild hall is never reached through a port.
-    ASSERT(!(ported && data.mapType == MISSION_TYPE_HALL));
+    ASSERT(!(ported && data.mapType == GM_MAP_MISSION_TYPE_HALL));
     CreateChildren(create->mission, ported);
-    FrameSetForm(m_frameId, data.mapType == MISSION_TYPE_HALL ? L"GmMapInfo-GuildHall"
+    FrameSetForm(m_frameId, data.mapType == GM_MAP_MISSION_TYPE_HALL ? L"GmMapInfo-GuildHall"
                             : ported                          ? L"GmMapInfo-UsingPortList"
                                                               : L"GmMapInfo");
     m_callout = { create->x, create->y };
@@ -188,7 +187,7 @@ void MapInfo::SetDescription (const ConstMissionClientData & data, const GuildLo
         const wchar_t * guild = TextEncodeParams(TEXT_GUILD, { { TEXT_PARAM_LITERAL_FIRST, location->guildName },
                                                               { TEXT_PARAM_LITERAL_FIRST + 1, location->tag } });
         TextEncodeParamsToBuffer(&text, TEXT_HELD, { { TEXT_PARAM_CODED_FIRST, guild } });
-        TextAppendToBuffer(&text, TEXT_SEPARATOR);
+        TextAppendToBuffer(&text, TEXT_INFO_SEPARATOR);
         const unsigned faction = location->side <= 1 ? ConstCharGetFactionTextId(location->side) : TEXT_NO_FACTION;
         TextAppendParamsToBuffer(&text, TEXT_FACTION, { { TEXT_PARAM_CODED_FIRST + 1, TextEncode(faction) },
                                                         { TEXT_PARAM_NUMBER_FIRST, location->value } });

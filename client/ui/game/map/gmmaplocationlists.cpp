@@ -17,7 +17,7 @@
 
 namespace {
 
-struct Layout {
+struct ListLayout {
     Coord2u art;
     Coord2u image;
     unsigned count;
@@ -26,14 +26,14 @@ struct Layout {
 };
 
 // The layouts the descriptions use; the others stay empty.
-constexpr Layout ICON      = { { 64, 32 }, { 32, 32 }, 2, { 4, 4, 4, 4 }, { 16, 16 } };  // highlighted second
-constexpr Layout MARK      = { { 64, 32 }, { 32, 32 }, 2, { 8, 8, 8, 8 }, { 16, 16 } };  // over an icon
-constexpr Layout DOTS      = { { 64, 64 }, { 16, 16 }, 16, { 4, 4, 4, 4 }, { 8, 8 } };   // the overview's
-constexpr Layout LARGE     = { { 128, 64 }, { 64, 64 }, 2, { 8, 8, 8, 8 }, { 32, 32 } };
-constexpr Layout FILL      = { { 64, 32 }, { 32, 32 }, 2, { 2, 2, 2, 2 }, { 16, 16 } };
-constexpr Layout SMALL     = { { 128, 64 }, { 32, 32 }, 2, { 8, 8, 8, 8 }, { 16, 16 } };  // cut from a large sheet
-constexpr Layout NONE      = {};
-constexpr Layout LAYOUTS[23] = { ICON, MARK, DOTS, LARGE, NONE, NONE, FILL,  NONE, NONE, NONE, NONE, NONE,
+constexpr ListLayout ICON      = { { 64, 32 }, { 32, 32 }, 2, { 4, 4, 4, 4 }, { 16, 16 } };  // highlighted second
+constexpr ListLayout MARK      = { { 64, 32 }, { 32, 32 }, 2, { 8, 8, 8, 8 }, { 16, 16 } };  // over an icon
+constexpr ListLayout DOTS      = { { 64, 64 }, { 16, 16 }, 16, { 4, 4, 4, 4 }, { 8, 8 } };   // the overview's
+constexpr ListLayout LARGE     = { { 128, 64 }, { 64, 64 }, 2, { 8, 8, 8, 8 }, { 32, 32 } };
+constexpr ListLayout FILL      = { { 64, 32 }, { 32, 32 }, 2, { 2, 2, 2, 2 }, { 16, 16 } };
+constexpr ListLayout SMALL     = { { 128, 64 }, { 32, 32 }, 2, { 8, 8, 8, 8 }, { 16, 16 } };  // cut from a large sheet
+constexpr ListLayout NONE      = {};
+constexpr ListLayout LAYOUTS[23] = { ICON, MARK, DOTS, LARGE, NONE, NONE, FILL,  NONE, NONE, NONE, NONE, NONE,
                                  NONE, NONE, NONE, NONE,  NONE, LARGE, SMALL, NONE, NONE, NONE, NONE };
 
 struct Description {
@@ -70,7 +70,7 @@ constexpr Description DESCRIPTIONS[LOCATION_IMAGE_LISTS] = {
 
 constexpr uint32_t SOLID_COLOR              = 0xFFB000B0;
 constexpr uint32_t SOLID_COLOR_HIGHLIGHTED  = 0xFFFF00FF;
-constexpr uint32_t SOLID_MATERIAL_FLAGS     = 992;
+constexpr uint32_t SOLID_SQUARE_MATERIAL_FLAGS     = 992;
 constexpr float    SOLID_SIZE               = 64;
 constexpr unsigned FILL_LIST                = 14;
 constexpr unsigned FILL_TEX_OP              = 7;
@@ -140,7 +140,7 @@ void FillEmblem (uint32_t mission, const LocationImageToken & token, LocationIma
 void LocationImageListsCreate () {
     UI_ASSERT_NAMED(!sm_locationImageLists.Count(), "!sm_locationImageLists.Count()");
     for (const Description & d : DESCRIPTIONS) {
-        const Layout & layout = LAYOUTS[d.layout];
+        const ListLayout & layout = LAYOUTS[d.layout];
         ASSERT(layout.count);
         const unsigned count = d.single ? 1 : layout.count;
         LocationImageList entry = { layout.anchor, count, layout.image, nullptr, {} };
@@ -182,7 +182,7 @@ void LocationTokenGetProperties (uint32_t mission, const LocationImageToken & to
         case IMAGE_TOKEN_TYPE_SOLID: {
             if (withMaterial)
                 properties->material = GrMaterialCreateSolid(
-                    token.imageIndex == 1 ? SOLID_COLOR_HIGHLIGHTED : SOLID_COLOR, SOLID_MATERIAL_FLAGS, 0);
+                    token.imageIndex == 1 ? SOLID_COLOR_HIGHLIGHTED : SOLID_COLOR, SOLID_SQUARE_MATERIAL_FLAGS, 0);
             const uint32_t none[4] = {};
             SetLayout(properties, { 32, 32 }, { (unsigned) SOLID_SIZE, (unsigned) SOLID_SIZE }, none);
             properties->texSize = { 1, 1 };

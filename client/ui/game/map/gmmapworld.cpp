@@ -33,34 +33,31 @@ constexpr unsigned TEXT_HALL         = 512;
 constexpr unsigned TEXT_INSET        = 699;
 constexpr unsigned TEXT_CAPTION      = 688;  // parameter 10: the mission's name
 constexpr unsigned TEXT_OBSERVING    = 689;
-constexpr unsigned TEXT_SEPARATOR    = 2;
+constexpr unsigned TEXT_CAPTION_SEPARATOR    = 2;
 constexpr unsigned TEXT_CAPTION_HINT = 698;
 constexpr uint32_t CLOSE_STYLES      = 0x22100;
 constexpr uint32_t BUTTON_STYLES     = 0x20100;
 constexpr uint32_t CAPTION_STYLES    = 0x4100;
 constexpr int      CAPTION_TEXT_STYLE = 8;
-constexpr uint32_t ARROW_FILE        = 23867;
-constexpr uint32_t ARROW_TEXTURE_FLAGS = 16;
+constexpr uint32_t WORLD_ARROW_FILE        = 23867;
+constexpr uint32_t WORLD_ARROW_TEXTURE_FLAGS = 16;
 constexpr unsigned ARROW_TEX_OP      = 7;
-constexpr uint32_t ARROW_LAYER_FLAGS = 1225;
+constexpr uint32_t WORLD_ARROW_LAYER_FLAGS = 1225;
 constexpr float    ARROW_SIZE        = 32;
 constexpr uint32_t CURSOR_DETAIL     = 52795;  // a click zooms out
 constexpr uint32_t CURSOR_OVERVIEW   = 52793;  // a click zooms in
 constexpr uint32_t DRAG_CURSOR       = 89821;
 constexpr FrameHotSpot ZOOM_HOT_SPOT = { 11, 11 };
-constexpr FrameHotSpot DRAG_HOT_SPOT = { 6, 6 };
+constexpr FrameHotSpot WORLD_DRAG_HOT_SPOT = { 6, 6 };
 constexpr float    ZOOMABLE_SIDE     = 2048;
 constexpr float    KNOWN_EPSILON     = 0.0001f;
-constexpr uint32_t MISSION_TYPE_HALL = 4;
 constexpr uint32_t KEY_MOVE          = 84;
 constexpr uint32_t KEY_MOVE_FLAGS    = 41;
 constexpr uint32_t KEY_MOVE_MODS     = FRAME_MOD_CTRL | FRAME_MOD_SHIFT;
 constexpr uint32_t KEY_INSET         = 182;
 constexpr uint32_t KEY_INSET_FLAGS   = 4;
-constexpr unsigned PREF_INSET        = 70;
-constexpr uint32_t CLASS_UNIT_POINTS = 0x40;
+constexpr uint32_t WORLD_UNIT_POINTS = 0x40;
 constexpr uint32_t MOUSE_FLAGS_SHOWN = 21;
-constexpr unsigned TIMER_CLOSE       = 0;
 constexpr unsigned TIMER_ZOOM_OUT    = 1;
 constexpr float    ZOOM_OUT_DELAY    = 0.2f;
 constexpr float    DRAG_DISTANCE2    = 9;
@@ -98,17 +95,17 @@ bool Known (const MathVec2 & p) {
     return std::fabs(p.x) >= KNOWN_EPSILON && std::fabs(p.y) >= KNOWN_EPSILON;
 }
 
-FrameId CreateButton (FrameId frameId, FrameChildCode code, uint32_t styles, unsigned text) {
+FrameId CreateWorldButton (FrameId frameId, FrameChildCode code, uint32_t styles, unsigned text) {
     const FrameId button = FrameCreate(frameId, styles, code, UiCtlBtnProc, nullptr, nullptr);
     CtlBtnSetText(button, TextEncode(text));
     FrameSetLayer(button, 2);
     return button;
 }
 
-void CreateArrow (GmMapWorld * w) {
+void CreateWorldArrow (GmMapWorld * w) {
     const FrameId arrow   = FrameCreate(w->frameId, 0, GM_MAP_WORLD_CHILD_ARROW, CtlImgProc, nullptr, nullptr);
-    HGrTexture    texture = GmMapLoadTexture(ARROW_FILE, ARROW_TEXTURE_FLAGS);
-    HGrMaterial   material = GmMapCreateMaterial(texture, ARROW_TEX_OP, ARROW_LAYER_FLAGS);
+    HGrTexture    texture = GmMapLoadTexture(WORLD_ARROW_FILE, WORLD_ARROW_TEXTURE_FLAGS);
+    HGrMaterial   material = GmMapCreateMaterial(texture, ARROW_TEX_OP, WORLD_ARROW_LAYER_FLAGS);
     CtlImgSetImage(arrow, material, { ARROW_SIZE, ARROW_SIZE }, { 1, 1 }, { 0, 0 });
     HandleClose(material);
     HandleClose(texture);
@@ -124,7 +121,7 @@ void CreateCaption (const GmMapWorld & w, const ConstMissionClientData * data) {
         TextEncodeToBuffer(&text, TEXT_OBSERVING);
     else
         TextEncodeParamsToBuffer(&text, TEXT_CAPTION, { { TEXT_PARAM_CODED_FIRST, TextEncode(data->nameTextId) } });
-    TextAppendToBuffer(&text, TEXT_SEPARATOR);
+    TextAppendToBuffer(&text, TEXT_CAPTION_SEPARATOR);
     TextAppendToBuffer(&text, TEXT_CAPTION_HINT);
     const FrameId caption = FrameCreate(w.frameId, CAPTION_STYLES, GM_MAP_WORLD_CHILD_CAPTION, CtlTextProc,
                                         (void *) text.Ptr(), nullptr);
@@ -177,19 +174,19 @@ void Create (GmMapWorld * w) {
     if (CharCliGetActiveChallenge(&quest.id, &quest.marker, &quest.missionId))
         SetQuestMarker(w, quest);
 
-    CreateArrow(w);
+    CreateWorldArrow(w);
     CreateCaption(*w, data);
-    CreateButton(w->frameId, GM_MAP_WORLD_CHILD_CLOSE, CLOSE_STYLES, TEXT_CLOSE);
-    if (MissionCliGetMissionType() == MISSION_TYPE_HALL)
-        CreateButton(w->frameId, GM_MAP_WORLD_CHILD_HALL, BUTTON_STYLES, TEXT_HALL);
+    CreateWorldButton(w->frameId, GM_MAP_WORLD_CHILD_CLOSE, CLOSE_STYLES, TEXT_CLOSE);
+    if (MissionCliGetMissionType() == GM_MAP_MISSION_TYPE_HALL)
+        CreateWorldButton(w->frameId, GM_MAP_WORLD_CHILD_HALL, BUTTON_STYLES, TEXT_HALL);
     if (MissionCliIsGameMaster())
         FrameRegisterKey(w->frameId, KEY_MOVE, KEY_MOVE_FLAGS);
     for (unsigned msgId : WORLD_UI_MSGS)
         FrameRegisterMsg(w->frameId, msgId);
     if (inset) {
         FrameRegisterKey(w->frameId, KEY_INSET, KEY_INSET_FLAGS);
-        CreateButton(w->frameId, GM_MAP_WORLD_CHILD_INSET_BUTTON, BUTTON_STYLES, TEXT_INSET);
-        if (PrefGetFlag(PREF_INSET))
+        CreateWorldButton(w->frameId, GM_MAP_WORLD_CHILD_INSET_BUTTON, BUTTON_STYLES, TEXT_INSET);
+        if (PrefGetFlag(GM_MAP_WORLD_PREF_INSET))
             GmMapWorldOpenInset(w);
     }
 }
@@ -235,7 +232,7 @@ void StartDrag (GmMapWorld * w) {
     if (const FrameId info = FrameGetChild(w->frameId, GM_MAP_WORLD_CHILD_INFO))
         FrameDestroy(info);
     SetState(w, GM_MAP_WORLD_DRAGGING);
-    SetCursor(w->frameId, DRAG_CURSOR, DRAG_HOT_SPOT);
+    SetCursor(w->frameId, DRAG_CURSOR, WORLD_DRAG_HOT_SPOT);
 }
 
 void ShowInsetChildren (const GmMapWorld & w, bool show) {
@@ -390,7 +387,7 @@ void MouseMove (GmMapWorld * w, const FrameMouseMsg & mouse) {
         Drag(w, point);
 }
 
-void Layout (GmMapWorld * w, const MathVec2 & size) {
+void LayOut (GmMapWorld * w, const MathVec2 & size) {
     if (size.x == 0 || size.y == 0)
         return;
     const bool upToDetail = w->state <= GM_MAP_WORLD_DETAIL;
@@ -495,7 +492,7 @@ int MapWorldProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     auto * w = hdr.param ? (GmMapWorld *) *hdr.param : nullptr;
     switch (hdr.msgId) {
         case FRAME_MSG_CLASS_BASE:
-            *((FrameClassBaseQuery *) msg)->styles |= CLASS_UNIT_POINTS;
+            *((FrameClassBaseQuery *) msg)->styles |= WORLD_UNIT_POINTS;
             break;
         case FRAME_MSG_CREATE: {
             const uintptr_t world = (uintptr_t) *(void **) msg;
@@ -537,7 +534,7 @@ int MapWorldProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             GmMapViewDrawMarker(&w->map);
             return 1;
         case FRAME_MSG_RECT_CHANGED:
-            Layout(w, ((const FrameMsgRectChanged *) msg)->clientSize);
+            LayOut(w, ((const FrameMsgRectChanged *) msg)->clientSize);
             break;
         case FRAME_MSG_MEASURE: {
             const auto & measure = *(const FrameMsgMeasure *) msg;
@@ -545,7 +542,7 @@ int MapWorldProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             return 1;
         }
         case FRAME_MSG_TIMER:
-            if (((const FrameMsgTimer *) msg)->code == TIMER_CLOSE) {
+            if (((const FrameMsgTimer *) msg)->code == GM_MAP_WORLD_TIMER_CLOSE) {
                 if (const FrameId close = FrameGetChild(hdr.frameId, GM_MAP_WORLD_CHILD_CLOSE))
                     FrameSendMsg(close, CTL_BTN_MSG_CLICK, nullptr, nullptr);
             }

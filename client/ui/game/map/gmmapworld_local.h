@@ -12,7 +12,9 @@
 #include "client/ui/game/map/gmmapworld.h"
 #include "engine/services/mathsmooth.h"
 
-constexpr float GM_MAP_WORLD_NO_POINT = GM_MAP_NO_POINT;
+constexpr float    GM_MAP_WORLD_NO_POINT    = GM_MAP_NO_POINT;
+constexpr unsigned GM_MAP_WORLD_PREF_INSET  = 70;  // the inset's open flag
+constexpr unsigned GM_MAP_WORLD_TIMER_CLOSE = 0;
 
 enum : uint32_t {
     GM_MAP_WORLD_DRAGGING = 0,

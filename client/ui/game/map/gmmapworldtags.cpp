@@ -27,15 +27,12 @@
 namespace {
 
 constexpr uint32_t TAG_STYLES         = 256;
-constexpr uint32_t MISSION_TYPE_HALL  = 4;
 constexpr unsigned WORLD_HALLS_ONLY   = 3;
 constexpr float    AREA_MARGIN_X      = 200;  // frame pixels
 constexpr float    AREA_MARGIN_Y      = 100;
 constexpr float    TRAVEL_CLOSE_DELAY = 0.5f;
-constexpr unsigned TIMER_CLOSE        = 0;
 constexpr float    BESIDE             = 28;  // frame or map pixels between an anchor and what opens beside it
 constexpr float    ARROW_HALF         = 16;
-constexpr unsigned PREF_INSET         = 70;
 constexpr uint32_t INSET_STYLES       = 0x1300;
 constexpr uint32_t INSET_DIALOG_STYLE = 7;
 
@@ -47,7 +44,7 @@ bool TagsEnabled (const GmMapWorld & w) {
     return w.state != GM_MAP_WORLD_DRAGGING && w.state != GM_MAP_WORLD_ZOOM_IN && w.state != GM_MAP_WORLD_ZOOM_OUT;
 }
 
-bool RectIsZero (const uint32_t * values, unsigned count) {
+bool ValuesAreZero (const uint32_t * values, unsigned count) {
     for (unsigned i = 0; i < count; ++i) {
         if (values[i])
             return false;
@@ -55,7 +52,7 @@ bool RectIsZero (const uint32_t * values, unsigned count) {
     return true;
 }
 
-void PlaceTag (GmMapWorld * w, FrameId tag) {
+void PlaceWorldTag (GmMapWorld * w, FrameId tag) {
     ASSERT(tag);
     uint32_t mission = MISSIONS;
     FrameSendMsg(tag, GM_MAP_LOCATION_MSG_MISSION, nullptr, &mission);
@@ -68,13 +65,13 @@ void PlaceTag (GmMapWorld * w, FrameId tag) {
 
 bool Wanted (uint32_t mission, bool hallsOnly, uint32_t ownHall, bool havePorts, const MathRect * area) {
     const ConstMissionClientData & data = ConstMissionGetClientData(mission);
-    if (RectIsZero(data.mapPos, 2) && RectIsZero(data.mapRects, 8))
+    if (ValuesAreZero(data.mapPos, 2) && ValuesAreZero(data.mapRects, 8))
         return false;
     if ((data.flags & GM_MAP_MISSION_PORTED) && !havePorts)
         return false;
-    if (hallsOnly && data.mapType != MISSION_TYPE_HALL)
+    if (hallsOnly && data.mapType != GM_MAP_MISSION_TYPE_HALL)
         return false;
-    if (data.mapType == MISSION_TYPE_HALL && mission != ownHall)
+    if (data.mapType == GM_MAP_MISSION_TYPE_HALL && mission != ownHall)
         return false;
     if (!(GmMapGetLocationFlags(mission) & (GM_MAP_LOCATION_ICON | GM_MAP_LOCATION_LABEL)))
         return false;
@@ -128,7 +125,7 @@ void GmMapWorldRefreshTags (GmMapWorld * w, bool limited) {
         FrameSetLayer(tag, 0);
         FrameSendMsg(tag, GM_MAP_LOCATION_MSG_LOOK, FrameMsgFromValue(GmMapWorldOverviewLook(*w)), nullptr);
         FrameEnable(tag, TagsEnabled(*w));
-        PlaceTag(w, tag);
+        PlaceWorldTag(w, tag);
     }
     for (uint32_t mission = 0; mission < MISSIONS; ++mission) {
         if (wanted[mission])
@@ -141,7 +138,7 @@ void GmMapWorldRefreshTags (GmMapWorld * w, bool limited) {
 void GmMapWorldPlaceTags (GmMapWorld * w) {
     for (uint32_t mission = 0; mission < MISSIONS; ++mission) {
         if (const FrameId tag = FrameGetChild(w->frameId, GM_MAP_WORLD_CHILD_TAG_FIRST + mission))
-            PlaceTag(w, tag);
+            PlaceWorldTag(w, tag);
     }
 }
 
@@ -168,13 +165,13 @@ void GmMapWorldTravel (GmMapWorld * w, const GmMapTravelRecord & travel) {
     // Such a location is reached through a port.
     if (data.flags & GM_MAP_MISSION_PORTED)
         return;
-    if (data.mapType == MISSION_TYPE_HALL)
+    if (data.mapType == GM_MAP_MISSION_TYPE_HALL)
         FrameBroadcastMsg(UI_MSG_TRAVEL_GUILD_HALL, (void *) GuildCliGetOwnGuildGuid(), nullptr);
     else {
         UiMsgTravelRequest request = { travel.language, travel.territory, travel.mission, travel.district };
         FrameBroadcastMsg(UI_MSG_TRAVEL_REQUEST, &request, nullptr);
     }
-    FrameSetTimer(w->frameId, TIMER_CLOSE, TRAVEL_CLOSE_DELAY);
+    FrameSetTimer(w->frameId, GM_MAP_WORLD_TIMER_CLOSE, TRAVEL_CLOSE_DELAY);
 }
 
 void GmMapWorldOpenInfo (GmMapWorld * w, uint32_t mission) {
@@ -215,7 +212,7 @@ void GmMapWorldOpenInset (GmMapWorld * w) {
     FrameSubclass(inset, UiCtlDlgProc, INSET_DIALOG_STYLE);
     FrameSetLayer(inset, 1);
     GmMapWorldPlaceInset(w);
-    PrefSetFlag(PREF_INSET, 1);
+    PrefSetFlag(GM_MAP_WORLD_PREF_INSET, 1);
     const MapPixelRect r      = GmMapWorldInsetRect(*w);
     const MathVec2     centre = { ((float) r.x0 + (float) r.x1) / 2, ((float) r.y0 + (float) r.y1) / 2 };
     const MathRect &   v      = w->view.Visible();
@@ -229,7 +226,7 @@ void GmMapWorldCloseInset (GmMapWorld * w, bool destroy) {
     if (destroy)
         FrameDestroy(FrameGetChild(w->frameId, GM_MAP_WORLD_CHILD_INSET));
     ShowArrow(*w, true);
-    PrefSetFlag(PREF_INSET, 0);
+    PrefSetFlag(GM_MAP_WORLD_PREF_INSET, 0);
 }
 
 void GmMapWorldPlaceInset (GmMapWorld * w) {

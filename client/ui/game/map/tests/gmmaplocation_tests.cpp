@@ -11,6 +11,8 @@
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frdrive.h"
 #include "engine/frame/frinput.h"
+#include "engine/frame/frlocal.h"
+#include "engine/text/text.h"
 
 #include <ostream>
 
@@ -94,23 +96,35 @@ HArchive LocOpenArchive () {
     return GmMapTestOpenArchive("gmmaplocation", {});
 }
 
-constexpr uint32_t MISSION_UNFINISHED = 401, MISSION_UNKNOWN_KIND = 403, MISSION_PORTED = 394;
+constexpr uint32_t LOC_UNFINISHED = 401, LOC_UNKNOWN_KIND = 403, LOC_PORTED = 394;
 
 class GmMapLocationTest : public GmMapArchiveTest<LocOpenArchive> {
 protected:
     void SetUp () override {
         GmMapArchiveTest::SetUp();
-        Unlock({ MISSION_UNFINISHED, MISSION_UNKNOWN_KIND });
+        TextSetDownloadFunc(nullptr, 1u << 20);
+        Unlock({ LOC_UNFINISHED, LOC_UNKNOWN_KIND });
     }
     void TearDown () override {
         if (m_tag)
             FrameDestroy(m_tag);
         PartyCliSetAltModeActive(false);
+        TextReleaseBuffers();
         GmMapArchiveTest::TearDown();
     }
     FrameId Tag (uint32_t mission) {
         m_tag = FrameCreate(m_root, 0, 1, MapLocationTagProc, FrameMsgFromValue(mission), nullptr);
         return m_tag;
+    }
+    // The first and second mission bits of the mission: completion 3.
+    void Complete (uint32_t mission) {
+        uint32_t done[(MISSIONS + 31) / 32] = {}, unlocked[(MISSIONS + 31) / 32] = {};
+        done[mission / 32] |= 1u << (mission % 32);
+        for (uint32_t m : { LOC_UNFINISHED, LOC_UNKNOWN_KIND })
+            unlocked[m / 32] |= 1u << (m % 32);
+        const uint32_t none[1] = { 0 };
+        ASSERT_TRUE(Receive({ 147, std::size(done), (uintptr_t) done, std::size(done), (uintptr_t) done, 1,
+                              (uintptr_t) none, 1, (uintptr_t) none, std::size(unlocked), (uintptr_t) unlocked }));
     }
     FrameId Icon () { return FrameGetChild(m_tag, GM_MAP_LOCATION_CHILD_ICON); }
     std::vector<FrameId> Images () {
@@ -123,7 +137,7 @@ protected:
 };
 
 TEST_F(GmMapLocationTest, ARebuildResetsOnlyTheImagesThatChanged) {
-    Tag(MISSION_UNFINISHED);
+    Tag(LOC_UNFINISHED);
     ASSERT_TRUE(Icon());
     ASSERT_TRUE(FrameGetChild(m_tag, GM_MAP_LOCATION_CHILD_LABEL)) << "a location with a label";
     const std::vector<FrameId> detail = Images();
@@ -136,17 +150,22 @@ TEST_F(GmMapLocationTest, ARebuildResetsOnlyTheImagesThatChanged) {
     EXPECT_EQ(detail, Images());
     EXPECT_FALSE(FrameIsShown(FrameGetChild(m_tag, GM_MAP_LOCATION_CHILD_LABEL))) << "no label in the overview";
 
-    // The alternate mode's stack has one image and no pulse: the first
-    // child stays, the second goes, and so does the pulse's timer.
+    // All three steps done: the icon keeps its first child, resets the
+    // second in place (no pulse any more) and adds two marks; the pulse's
+    // timer goes.
     FrameSendMsg(m_tag, GM_MAP_LOCATION_MSG_LOOK, FrameMsgFromValue(0), nullptr);
-    PartyCliSetAltModeActive(true);
+    Complete(LOC_UNFINISHED);
     FrameBroadcastMsg(UI_MSG_PARTY_LOCATION_CHANGED, nullptr, nullptr);
-    EXPECT_EQ(std::vector<FrameId>{ detail[0] }, Images());
+    const std::vector<FrameId> done = Images();
+    ASSERT_EQ(4u, done.size());
+    EXPECT_EQ(detail[0], done[0]);
+    EXPECT_EQ(detail[1], done[1]);
+    EXPECT_FLOAT_EQ(1.0f, FrameGetOpacity(done[1]));
     EXPECT_EQ(0u, FrameTimerGetCount());
 }
 
 TEST_F(GmMapLocationTest, PulsingImagesFadeUpQuicklyAndDownSlowly) {
-    Tag(MISSION_UNFINISHED);
+    Tag(LOC_UNFINISHED);
     const FrameId pulse = Images().at(1);
     FrameTimerPass(1.3f);  // the first timer falls within 1.3 s
     FrameContentUpdate(0.1f);
@@ -159,12 +178,12 @@ TEST_F(GmMapLocationTest, PulsingImagesFadeUpQuicklyAndDownSlowly) {
 }
 
 TEST_F(GmMapLocationTest, OverviewIconsTakeClicksOnlyForSuccessorsAndPortedLocations) {
-    for (const auto & [mission, clickable] : { std::pair{ MISSION_UNFINISHED, false }, std::pair{ MISSION_PORTED, true } }) {
+    for (const auto & [mission, clickable] : { std::pair{ LOC_UNFINISHED, false }, std::pair{ LOC_PORTED, true } }) {
         Tag(mission);
         FrameSendMsg(m_tag, GM_MAP_LOCATION_MSG_LOOK, FrameMsgFromValue(1), nullptr);
         unsigned           result = FRAME_ELEMENT_NONE + 1;
         FrameMsgHitTest    hit    = { { 1, 1 }, { 2, 2 }, &result };
-        FrameSendMsg(Icon(), FRAME_MSG_HIT_TEST, &hit, nullptr);
+        FrameMsgSend(FrameGet(Icon()), FRAME_MSG_HIT_TEST, &hit, nullptr);
         EXPECT_EQ(clickable, result != FRAME_ELEMENT_NONE) << mission;
         FrameDestroy(m_tag);
         m_tag = 0;
@@ -172,8 +191,8 @@ TEST_F(GmMapLocationTest, OverviewIconsTakeClicksOnlyForSuccessorsAndPortedLocat
 }
 
 TEST_F(GmMapLocationTest, TheActiveChallengesLocationHasAGreenLabelUntilTheMarkerChanges) {
-    SetChallenge(MISSION_UNFINISHED);
-    Tag(MISSION_UNFINISHED);
+    SetChallenge(LOC_UNFINISHED);
+    Tag(LOC_UNFINISHED);
     const FrameId label = FrameGetChild(m_tag, GM_MAP_LOCATION_CHILD_LABEL);
     Argb          color = 0;
     FrameSendMsg(label, CTLTEXT_MSG_GET_COLOR, nullptr, &color);

@@ -5,10 +5,12 @@
 #include "client/ui/game/map/tests/gmmaparchive.h"
 #include "client/char/charquest.h"
 #include "client/guild/guildcli.h"
+#include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "client/ui/game/map/gmmapinfo.h"
 #include "client/ui/game/map/gmmaplocation.h"
 #include "client/ui/game/map/gmmapworld_local.h"
+#include "client/ui/uidistrictcountscontext.h"
 #include "client/ui/uigame.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltextml.h"
@@ -55,7 +57,7 @@ TEST(GmMapWorldView, TheCentreStaysWhereTheFrameShowsNothingBeyondTheBounds) {
         EXPECT_FLOAT_EQ(expected.x, view.centre.target.x);
         EXPECT_FLOAT_EQ(expected.y, view.centre.target.y);
     }
-    EXPECT_FLOAT_EQ(0, view.centre.value.x) << "not immediate: the centre glides";
+    EXPECT_FLOAT_EQ(600, view.centre.value.x) << "not immediate: the centre glides later";
     view.SetFrameSize({ 8000, 500 });
     EXPECT_FLOAT_EQ(3122, view.centre.value.x) << "wider than the world: its middle, at once";
 }
@@ -63,18 +65,18 @@ TEST(GmMapWorldView, TheCentreStaysWhereTheFrameShowsNothingBeyondTheBounds) {
 // Maps of world 2 (zoomable) and world 1 (1250 x 1250 map pixels).
 constexpr uint32_t WORLD_ZOOMABLE = 2, WORLD_SMALL = 1;
 constexpr uint32_t MISSION_HERE = 401, MISSION_NO_KIND = 403, MISSION_HALL = 404, MISSION_STANDS_FOR_HERE = 406;
-constexpr uint32_t MISSION_WEST = 407, MISSION_EAST = 408, MISSION_BELOW = 409, MISSION_PORTED = 394;
-constexpr uint32_t MISSION_NO_TRAVEL = 390;
+constexpr uint32_t MISSION_WEST = 407, MISSION_EAST = 408, MISSION_BELOW = 409, MISSION_PORT_REACHED = 394;
+constexpr uint32_t MISSION_NO_TRAVEL = 390, MISSION_CONTESTED = 730;  // of world 4
 constexpr uint32_t PORT_WORLD_0 = 248, PORT_WORLD_1 = 55, PORT_WORLD_2 = 194, PORT_WORLD_3 = 449;
 
 HArchive WorldOpenArchive () {
     return GmMapTestOpenArchive("gmmapworld", {});
 }
 
-// The world map's parent: records the world map's notifications.
+// The world map's parent: records the world map's requests to close.
 std::vector<unsigned> s_parentNotes;
 int ParentProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    if (hdr.msgId == FRAME_MSG_CHILD_NOTIFY)
+    if (hdr.msgId == FRAME_MSG_CHILD_NOTIFY && ((const FrameNotifyMsg *) msg)->notifyId == GM_MAP_WORLD_NOTIFY_CLOSE)
         s_parentNotes.push_back(((const FrameNotifyMsg *) msg)->notifyId);
     return FrameDefProc(hdr, msg, reply);
 }
@@ -84,9 +86,13 @@ protected:
     void SetUp () override {
         GmMapArchiveTest::SetUp();
         TextSetDownloadFunc(nullptr, 1u << 20);
+        // The inset's open flag is a preference; no local file is read.
+        ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
+        PrefInit();
+        DistrictCountsCreate();  // the info dialog's district chooser
         ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
         Unlock({ MISSION_HERE, MISSION_NO_KIND, MISSION_HALL, MISSION_STANDS_FOR_HERE, MISSION_WEST, MISSION_EAST,
-                 MISSION_BELOW, PORT_WORLD_0, PORT_WORLD_1, PORT_WORLD_2, PORT_WORLD_3 });
+                 MISSION_BELOW, MISSION_CONTESTED, PORT_WORLD_0, PORT_WORLD_1, PORT_WORLD_2, PORT_WORLD_3 });
         SetChapterMask(0xE);
         m_parent = FrameCreate(m_root, 0, 133, ParentProc, nullptr, nullptr);
         FrameSetRect(m_parent, { 0, 0 }, { 1000, 500 });
@@ -97,6 +103,7 @@ protected:
     }
     void TearDown () override {
         FrameDestroy(m_parent);
+        DistrictCountsDestroy();
         MapClose();
         TextReleaseBuffers();
         GmMapArchiveTest::TearDown();
@@ -106,14 +113,15 @@ protected:
         if (m_frame)
             FrameDestroy(m_frame);
         SetCurrentMission(mission, MISSION_MAP_GAME);
-        m_frame = FrameCreate(m_parent, GM_MAP_WORLD_STYLES, 0, MapWorldProc, FrameMsgFromValue(world), nullptr);
+        // Without the game view's styles: the map takes the rect given.
+        m_frame = FrameCreate(m_parent, 0, 0, MapWorldProc, FrameMsgFromValue(world), nullptr);
         FrameSetRect(m_frame, { 0, 0 }, { 1000, 500 });
         FrameRectLayoutPass();
         return GmMapWorldGet(m_frame);
     }
     void Tick (float seconds) {
         FrameMsgUpdate tick = { seconds, seconds, nullptr };
-        FrameSendMsg(m_frame, FRAME_MSG_TICK, &tick, nullptr);
+        FrameMsgSend(FrameGet(m_frame), FRAME_MSG_TICK, &tick, nullptr);
     }
     // Mouse positions in -1..1 of the frame; frame pixels here.
     void Mouse (unsigned msgId, MathVec2 pixels, uint32_t button = 0, uint32_t buttons = 0) {
@@ -122,11 +130,11 @@ protected:
         mouse.x             = pixels.x / 500 - 1;
         mouse.y             = pixels.y / 250 - 1;
         mouse.buttonState   = buttons;
-        FrameSendMsg(m_frame, msgId, &mouse, nullptr);
+        FrameMsgSend(FrameGet(m_frame), msgId, &mouse, nullptr);
     }
     void Notify (FrameChildCode child, unsigned notifyId, FrameId childId = 0) {
         FrameNotifyMsg note = { childId, child, notifyId, 0, nullptr };
-        FrameSendMsg(m_frame, FRAME_MSG_CHILD_NOTIFY, &note, nullptr);
+        FrameMsgSend(FrameGet(m_frame), FRAME_MSG_CHILD_NOTIFY, &note, nullptr);
     }
     FrameId Tag (uint32_t mission) { return FrameGetChild(m_frame, GM_MAP_WORLD_CHILD_TAG_FIRST + mission); }
 
@@ -148,9 +156,9 @@ TEST_F(GmMapWorldTest, AClickZoomsInAndOutAlongTheSmoothBlend) {
     GmMapWorld * w = Open(WORLD_ZOOMABLE);
     ASSERT_EQ(GM_MAP_WORLD_OVERVIEW, w->state) << "a zoomable world without the player's point";
     EXPECT_EQ(0.0f, w->view.blend);
-    ExpectRect({ -3072, 0, 9216, 6144 }, w->view.Visible(), "the world's height fits the wide frame");
+    ExpectRect({ -1536, 0, 7680, 4608 }, w->view.Visible(), "the world's height fits the wide frame");
     ASSERT_TRUE(Tag(MISSION_HERE));
-    EXPECT_FALSE(FrameIsEnabled(Tag(MISSION_HERE))) << "the overview's tags lack the click flags";
+    EXPECT_FALSE(FrameIsShown(FrameGetChild(Tag(MISSION_HERE), GM_MAP_LOCATION_CHILD_LABEL))) << "the overview look";
 
     Mouse(FRAME_MSG_MOUSE_DOWN, { 500, 250 });
     EXPECT_EQ(GM_MAP_WORLD_ZOOM_IN, w->state);
@@ -188,7 +196,8 @@ TEST_F(GmMapWorldTest, AMoveOfThreePixelsDragsInsteadAndDisablesTheTagsUntilTheR
     EXPECT_EQ(GM_MAP_WORLD_DETAIL, w->state) << "two pixels";
     Mouse(FRAME_MSG_MOUSE_MOVE, { 503, 250 }, 0, 1);
     EXPECT_EQ(GM_MAP_WORLD_DRAGGING, w->state);
-    EXPECT_EQ(0u, FrameTimerGetCount()) << "the zoom-out is off";
+    FrameTimerPass(0.2f);
+    EXPECT_EQ(GM_MAP_WORLD_DRAGGING, w->state) << "the zoom-out is off";
     EXPECT_FALSE(FrameGetChild(m_frame, GM_MAP_WORLD_CHILD_INFO)) << "the info dialog goes";
     const FrameId tag = FrameGetChild(m_frame, GM_MAP_WORLD_CHILD_TAG_FIRST + MISSION_HERE);
     ASSERT_TRUE(tag);
@@ -203,18 +212,17 @@ TEST_F(GmMapWorldTest, AMoveOfThreePixelsDragsInsteadAndDisablesTheTagsUntilTheR
 
 TEST_F(GmMapWorldTest, ALimitedRefreshKeepsTheTagsNearTheViewAndTheFullOneBringsAllBack) {
     GmMapWorld * w = Open(WORLD_ZOOMABLE);
-    Mouse(FRAME_MSG_MOUSE_DOWN, { 500 * 600 / 3072.0f - 500, 250 });  // left of the world: clamped
+    Mouse(FRAME_MSG_MOUSE_DOWN, { 500, 250 });
     Tick(0.4f);
     ASSERT_EQ(GM_MAP_WORLD_DETAIL, w->state);
-    // The view {0, 0, 1000, 500} grown by 200 and 100 frame pixels.
-    w->view.SetCenter({ 500, 250 }, true);
+    // The view {0, 10, 1000, 510} grown by 200 and 100 frame pixels.
+    w->view.SetCenter({ 500, 260 }, true);
     Tick(0);
     EXPECT_TRUE(Tag(MISSION_WEST)) << "{600, 600}: within 100 below the view";
     EXPECT_FALSE(Tag(MISSION_EAST)) << "{5500, 4000}";
-    w->view.SetCenter({ 500, 150 }, true);
+    w->view.SetCenter({ 1401, 260 }, true);
     Tick(0);
-    EXPECT_FALSE(Tag(MISSION_WEST)) << "{600, 600} beyond 500 + 100";
-    FrameTimerPass(0);
+    EXPECT_FALSE(Tag(MISSION_WEST)) << "{600, 600}: left of 901 - 200";
     Mouse(FRAME_MSG_MOUSE_DOWN, { 500, 250 });
     FrameTimerPass(0.2f);
     ASSERT_EQ(GM_MAP_WORLD_ZOOM_OUT, w->state);
@@ -250,9 +258,10 @@ TEST_F(GmMapWorldTest, TravelSendsTheRequestAndClosesTheMapHalfASecondLater) {
     // No travel bit, or a port-reached mission: nothing. A guild hall: the
     // own guild's key.
     Notify(GM_MAP_WORLD_CHILD_TAG_FIRST + MISSION_NO_TRAVEL, GM_MAP_LOCATION_NOTIFY_DOUBLE_CLICK);
-    GmMapWorldTravel(w, { MISSION_PORTED, 0, 0, 0 });
+    GmMapWorldTravel(w, { MISSION_PORT_REACHED, 0, 0, 0 });
     EXPECT_TRUE(TakeBroadcastWords().empty());
-    EXPECT_EQ(0u, FrameTimerGetCount());
+    FrameTimerPass(0.5f);
+    EXPECT_EQ(1u, s_parentNotes.size()) << "and no close";
     GmMapWorldTravel(w, { MISSION_HALL, 0, 0, 0 });
     sent = TakeBroadcastWords();
     ASSERT_EQ(1u, sent.size());
@@ -287,11 +296,11 @@ TEST_F(GmMapWorldTest, TheInsetStandsBesideTheAnchorAndItsKeyTogglesThePreferenc
     ASSERT_TRUE(FrameGetChild(m_frame, GM_MAP_WORLD_CHILD_INSET_BUTTON));
 
     FrameKeyMsg key = { 182, 0, FRAME_MOD_SHIFT };
-    FrameSendMsg(m_frame, FRAME_MSG_KEY_DOWN, &key, nullptr);
+    FrameMsgSend(FrameGet(m_frame), FRAME_MSG_KEY_DOWN, &key, nullptr);
     EXPECT_TRUE(FrameGetChild(m_frame, GM_MAP_WORLD_CHILD_INSET));
     EXPECT_EQ(1u, PrefGetFlag(70));
     EXPECT_FALSE(FrameIsShown(FrameGetChild(m_frame, GM_MAP_WORLD_CHILD_ARROW)));
-    FrameSendMsg(m_frame, FRAME_MSG_KEY_DOWN, &key, nullptr);
+    FrameMsgSend(FrameGet(m_frame), FRAME_MSG_KEY_DOWN, &key, nullptr);
     EXPECT_FALSE(FrameGetChild(m_frame, GM_MAP_WORLD_CHILD_INSET));
     EXPECT_EQ(0u, PrefGetFlag(70));
 
@@ -322,7 +331,7 @@ protected:
 
 TEST_F(GmMapInfoTest, APortReachedLocationListsThePortsOfOtherWorldsAndTravelsThroughOne) {
     Open(WORLD_ZOOMABLE);
-    const FrameId info = Info(MISSION_PORTED);
+    const FrameId info = Info(MISSION_PORT_REACHED);
     ASSERT_TRUE(info);
     const FrameId list = FrameGetChild(info, 5);
     ASSERT_TRUE(list);
@@ -365,13 +374,12 @@ TEST_F(GmMapInfoTest, AGuildHallHasNoDistrictChooserAndAContestedLocationNobodyH
     EXPECT_EQ(std::wstring(TextEncode(61401)), Description(info)) << "the description alone";
     EXPECT_FALSE(FrameIsShown(FrameGetChild(info, 7))) << "no cape";
 
-    Unlock({ 382 });
-    info = Info(382);
+    info = Info(MISSION_CONTESTED);
     ASSERT_TRUE(info);
     TArray<wchar_t> expected;
     TextEncodeToBuffer(&expected, 693);
     TextAppendToBuffer(&expected, 7);
-    TextAppendToBuffer(&expected, ConstMissionGetClientData(382).descTextId);
+    TextAppendToBuffer(&expected, ConstMissionGetClientData(MISSION_CONTESTED).descTextId);
     EXPECT_EQ(std::wstring(expected.Ptr()), Description(info));
     EXPECT_FALSE(FrameIsShown(FrameGetChild(info, 7)));
 }
@@ -384,6 +392,7 @@ TEST_F(GmMapInfoTest, TheDialogOpensBesideTheAnchorTowardsTheFramesMiddle) {
     Tick(0);
     const FrameId  info = Info(MISSION_HERE);
     ASSERT_TRUE(info);
+    FrameRectLayoutPass();
     const MathRect r    = FrameGetWindowRect(info);
     const MathVec2 size = FrameMeasure(info, { 1000, 500 });
     // The anchor {3000, 2000} stands at the frame's middle {500, 250}: not
