@@ -369,8 +369,9 @@ int MapLocationTagProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             break;
         case FRAME_MSG_CHILD_NOTIFY: {
             const auto & note = *(const FrameNotifyMsg *) msg;
-            if (note.value == 0 && (note.notifyId == GM_MAP_LOCATION_NOTIFY_CLICK ||
-                                    note.notifyId == GM_MAP_LOCATION_NOTIFY_DOUBLE_CLICK)) {
+            // The label's decoded text arrives as notification 6 too.
+            if (note.childCode == GM_MAP_LOCATION_CHILD_ICON && note.value == 0 &&
+                (note.notifyId == GM_MAP_LOCATION_NOTIFY_CLICK || note.notifyId == GM_MAP_LOCATION_NOTIFY_DOUBLE_CLICK)) {
                 FrameNotify(hdr.frameId, note.notifyId, 0, nullptr);
                 return 1;
             }

@@ -189,6 +189,8 @@ void Create (GmMapWorld * w) {
         if (PrefGetFlag(GM_MAP_WORLD_PREF_INSET))
             GmMapWorldOpenInset(w);
     }
+    // Tags made by a layout during creation get the look of the state it chose.
+    GmMapWorldTagLook(w);
 }
 
 void SetQuestMarker (GmMapWorld * w, const CharCliChallengeEvent & quest) {

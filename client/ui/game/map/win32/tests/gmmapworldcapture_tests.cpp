@@ -15,6 +15,7 @@
 #include "engine/frame/frlocal.h"
 #include "engine/map/map.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -58,19 +59,23 @@ protected:
         });
         UiCaptureFixture::TearDown();
     }
+    uint32_t UiCapture (int x, int y) const { return UiCaptureFixture::At(x, y); }
     // Where a map pixel stands in the capture.
     std::pair<int, int> At (MathVec2 point) {
         MathVec2 frame;
         In([&] { frame = GmMapWorldMapToFrame(GmMapWorldGet(m_map), point); });
-        const UiCapRect whole = UiCapFromFrame({ 0, 0 }, WCAP_SIZE);
+        const UiCapRect whole = UiCapFromFrame(m_pos, WCAP_SIZE);
         return { whole.x0 + (int) frame.x, whole.y1 - (int) frame.y };
     }
     UiCapRect Around (MathVec2 point, int reach) {
-        const auto [x, y] = At(point);
-        return { x - reach, y - reach, x + reach, y + reach };
+        const auto [x, y]     = At(point);
+        const UiCapRect whole = Whole();
+        return { std::max(whole.x0, x - reach), std::max(whole.y0, y - reach), std::min(whole.x1, x + reach),
+                 std::min(whole.y1, y + reach) };
     }
 
-    FrameId m_map = 0;
+    FrameId  m_map = 0;
+    MathVec2 m_pos{};
 };
 
 TEST_F(GmMapWorldCapture, TagsShowAsDotsInTheOverviewAndAsIconsInTheDetail) {
@@ -81,8 +86,10 @@ TEST_F(GmMapWorldCapture, TagsShowAsDotsInTheOverviewAndAsIconsInTheDetail) {
         BitArray & unlocks = CharCliContextGet()->quest.missionBits[CHAR_MISSION_BITS_UNLOCK];
         unlocks.SetBit(WCAP_HERE);
         unlocks.SetBit(WCAP_UNKNOWN);
-        m_map = FrameCreate(0, GM_MAP_WORLD_STYLES, 1, MapWorldProc, FrameMsgFromValue(WCAP_WORLD), nullptr);
-        FrameSetRect(m_map, { 0, 0 }, WCAP_SIZE);
+        // The game view's styles would fill the screen; here the map takes the captured rect.
+        m_map = FrameCreate(0, 0, 1, MapWorldProc, FrameMsgFromValue(WCAP_WORLD), nullptr);
+        m_pos = { 0, FrameGetScreenSize().y - WCAP_SIZE.y };  // the captured top-left corner
+        FrameSetRect(m_map, m_pos, WCAP_SIZE);
     });
     Capture();
     Dump("gmmapworld_overview");
@@ -90,7 +97,10 @@ TEST_F(GmMapWorldCapture, TagsShowAsDotsInTheOverviewAndAsIconsInTheDetail) {
     const UiCapRect dot = Bounds(UiTestCellColor(WCAP_DOTS, 1), Around({ 3000, 2000 }, 20), 12);
     ASSERT_FALSE(dot.Empty()) << "the overview's dot";
     EXPECT_LE(dot.x1 - dot.x0, 16);
-    EXPECT_TRUE(Bounds(WCAP_SOLID, Whole(), 12).Empty()) << "a kind without a dot shows nothing in the overview";
+    // 406 stands for 401, as no named mission: the solid square in both looks.
+    const UiCapRect standIn = Bounds(WCAP_SOLID, Whole(), 12);
+    ASSERT_FALSE(standIn.Empty());
+    EXPECT_NEAR(At({ 3500, 2000 }).first, (standIn.x0 + standIn.x1) / 2, 2);
 
     // A click on the location zooms in around it.
     In([&] {
@@ -102,7 +112,16 @@ TEST_F(GmMapWorldCapture, TagsShowAsDotsInTheOverviewAndAsIconsInTheDetail) {
     Capture(40);
     Dump("gmmapworld_detail");
     ASSERT_EQ(GM_MAP_WORLD_DETAIL, GmMapWorldGet(m_map)->state);
-    const UiCapRect icon = Bounds(UiTestCellColor(WCAP_ICON, 0), Around({ 3000, 2000 }, 40), 12);
+    // List 16's icon under the pulse of list 17: whatever is not parchment.
+    const UiCapRect around   = Around({ 3000, 2000 }, 40);
+    const uint32_t  ground = UiCapture(around.x0, around.y0);
+    UiCapRect       icon   = { around.x1, around.y1, around.x0, around.y0 };
+    for (int y = around.y0; y < around.y1; ++y) {
+        for (int x = around.x0; x < around.x1; ++x) {
+            if (!UiCapNear(UiCapture(x, y), ground))
+                icon = { std::min(icon.x0, x), std::min(icon.y0, y), std::max(icon.x1, x + 1), std::max(icon.y1, y + 1) };
+        }
+    }
     ASSERT_FALSE(icon.Empty()) << "list 16's icon";
     EXPECT_NEAR(32, icon.x1 - icon.x0, 2) << "one map pixel a screen pixel";
     const UiCapRect square = Bounds(WCAP_SOLID, Around({ 3200, 2000 }, 40), 12);
