@@ -1270,6 +1270,36 @@ def mouse_help(w, h):
         d.pieslice([w * 0.5 * s, h * 0.2 * s, w * 0.85 * s, h * 0.6 * s], 270, 360, fill=rgba(GOLD_HI))))
 
 
+# The world map's location image lists: a hue per list, cells in row order,
+# the highlighted cell lighter, so that captures tell lists and images apart.
+LOCATION_LIST_ARTS = {79517: 1, 175153: 14, 329775: 45, **{975000 + n: n for n in range(58)}}
+LOCATION_LIST_CELLS = {1: 16, 2: 16, 3: 64, 11: 64, 21: 64, 25: 64, 26: 64, 34: 64, 45: 64}
+
+
+def location_list(w, h, index):
+    hue = index * 360 / 58
+    cell = LOCATION_LIST_CELLS.get(index, 32)
+    count = (w // cell) * (h // cell)
+
+    def tone(k):
+        light = 0.45 + 0.4 * k / max(1, count - 1)
+        c = [max(0.0, min(1.0, abs((hue / 60 + o) % 6 - 3) - 1)) for o in (0, 4, 2)]
+        return tuple(int(255 * (light * v + (1 - light) * 0.15)) for v in c)
+    return cells(w, h, (cell, cell), [disc(tone(k), scale=0.9) for k in range(count)])
+
+
+DRAW.update({art: (lambda w, h, i, n=n: location_list(w, h, n)) for art, n in LOCATION_LIST_ARTS.items()
+             if art not in (975001, 975014, 975045, 975046)})
+DRAW.update({
+    36880: lambda w, h, i: cursor('hand'),      # travel to a location
+    52793: lambda w, h, i: cursor('cross'),     # the overview: a click zooms in
+    52795: lambda w, h, i: cursor('move'),      # the detail view: a click zooms out
+    89821: lambda w, h, i: cursor('move'),      # dragging the map
+    23867: lambda w, h, i: arrow('up', GOLD_HI, box=False)(w, h),  # the player's arrow
+    175175: lambda w, h, i: frame(w, h, SLATE[2], SLATE[1]),       # the holder's cape frame
+})
+
+
 def read_source(path):
     arts = []
     with open(path, encoding='utf-8') as f:

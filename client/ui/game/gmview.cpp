@@ -5,6 +5,7 @@
 #include "client/ui/game/gmviewcompass.h"
 #include "client/ui/game/gmviewinv.h"
 #include "client/ui/game/gmviewroute.h"
+#include "client/ui/game/gmviewworldmap.h"
 #include "client/ui/controls/uictldlg.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frdraw.h"
@@ -74,7 +75,8 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             break;
         case FRAME_MSG_CHILD_NOTIFY:
             if (GmViewInventoryNotify(hdr.frameId, *(const FrameNotifyMsg *) msg) ||
-                GmViewCompassMapPoint(hdr.frameId, *(const FrameNotifyMsg *) msg))
+                GmViewCompassMapPoint(hdr.frameId, *(const FrameNotifyMsg *) msg) ||
+                GmViewWorldMapNotify(hdr.frameId, *(const FrameNotifyMsg *) msg))
                 return 1;
             if (((const FrameNotifyMsg *) msg)->notifyId == FRAME_NOTIFY_CLOSE)
                 GmFloatingDialogsOnChildClose(((const FrameNotifyMsg *) msg)->childCode);

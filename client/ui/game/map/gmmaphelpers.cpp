@@ -137,14 +137,18 @@ void GmMapGetPortList (unsigned sourceWorld, TArray<uint32_t> * portList) {
     }
 }
 
+uint32_t GmMapSuccessorMission (uint32_t missionId) {
+    const ConstMissionClientData & data = ConstMissionGetClientData(missionId);
+    if (!(data.flags & GM_MAP_MISSION_SUCCESSOR))
+        return missionId;
+    if (data.parentMission == MISSIONS)
+        ErrorAssert("MISSIONS != testMissionData.successor", __FILE__, __LINE__);
+    return data.parentMission;
+}
+
 GmMapLocationFlags GmMapGetLocationFlags (uint32_t missionId) {
+    missionId                           = GmMapSuccessorMission(missionId);
     const ConstMissionClientData * data = &ConstMissionGetClientData(missionId);
-    if (data->flags & GM_MAP_MISSION_SUCCESSOR) {
-        if (data->parentMission == MISSIONS)
-            ErrorAssert("MISSIONS != testMissionData.successor", __FILE__, __LINE__);
-        missionId = data->parentMission;
-        data      = &ConstMissionGetClientData(missionId);
-    }
 
     bool travel = true, icon = true, label = true;
     switch (data->mapType) {

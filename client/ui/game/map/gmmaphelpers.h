@@ -46,6 +46,9 @@ enum : uint32_t {
     GM_MAP_MISSION_SUCCESSOR = 0x8000000,  // stands for its successor
 };
 
+// The mission type of guild halls.
+constexpr uint32_t GM_MAP_MISSION_TYPE_HALL = 4;
+
 // GmMapGetLocationFlags bits.
 using GmMapLocationFlags = uint64_t;
 constexpr GmMapLocationFlags GM_MAP_LOCATION_TRAVEL = 0x1;
@@ -70,6 +73,8 @@ inline bool MapPixelRectIsValid (const MapPixelRect & rect) {
 // the extra port.
 void GmMapGetPortList (unsigned sourceWorld, TArray<uint32_t> * portList);
 GmMapLocationFlags GmMapGetLocationFlags (uint32_t missionId);
+// The successor of a mission that stands for it, else the mission itself.
+uint32_t GmMapSuccessorMission (uint32_t missionId);
 uint32_t GmMapGetMissionFaction (uint32_t missionId);
 // The team colour id of a faction.
 uint32_t GmMapFactionToTeamColor (uint32_t faction);
