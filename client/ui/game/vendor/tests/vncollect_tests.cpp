@@ -77,6 +77,8 @@ TEST_F(VnCollectTest, ExchangeHandsOverTheCountFromTheSmallestStacks) {
     EXPECT_TRUE(Child(VN_COLLECT_CHILD_TROPHY));
     EXPECT_EQ(std::wstring(TextEncodeParams(4, { { TEXT_PARAM_NUMBER_FIRST, 5u } })), Coded(Child(VN_COLLECT_CHILD_COUNT)));
     EXPECT_FALSE(FrameIsShown(Child(VN_COLLECT_CHILD_NEEDED))) << "8 of 5";
+    EXPECT_TRUE(FrameIsEnabled(Exchange())) << "the first reward starts selected";
+    FrameSendMsg(CtlViewGetPage(Child(VN_COLLECT_CHILD_LIST)), CTL_FRAMELIST_MSG_CLEAR_SELECTION, nullptr, nullptr);
     EXPECT_FALSE(FrameIsEnabled(Exchange())) << "enough, but no reward chosen";
     Reward(REWARD + 1);
     EXPECT_TRUE(FrameIsEnabled(Exchange()));
@@ -146,6 +148,7 @@ TEST_F(VnCollectTest, ACollectorWithoutATrophyGivesForNothing) {
     Collector(0);
     for (FrameChildCode code : { VN_COLLECT_CHILD_TROPHY, VN_COLLECT_CHILD_COUNT, VN_COLLECT_CHILD_NEEDED })
         EXPECT_FALSE(Child(code)) << code;
+    FrameSendMsg(CtlViewGetPage(Child(VN_COLLECT_CHILD_LIST)), CTL_FRAMELIST_MSG_CLEAR_SELECTION, nullptr, nullptr);
     EXPECT_FALSE(FrameIsEnabled(Exchange()));
     Reward(REWARD);
     EXPECT_TRUE(FrameIsEnabled(Exchange()));

@@ -84,8 +84,8 @@ protected:
         return text.Count() ? text.Ptr() : L"";
     }
     // The merchant transaction the peer recorded: type, gold given, the items
-    // given with their quantities (empty: whole stacks), gold received and
-    // the items received.
+    // given with their quantities (empty: whole stacks, sent as message 72
+    // without quantity lists), gold received and the items received.
     struct Transaction {
         uint32_t              type, goldGiven;
         std::vector<uint32_t> given;
@@ -96,17 +96,21 @@ protected:
     Transaction TakeTransaction () {
         std::vector<GameStateSent> sent = TakeSent();
         EXPECT_EQ(1u, sent.size());
-        if (sent.size() != 1 || sent[0].id != 75)
+        if (sent.size() != 1 || (sent[0].id != 72 && sent[0].id != 75)) {
+            ADD_FAILURE() << "no transaction";
             return {};
-        const GameStateSent & s = sent[0];
-        Transaction t = { s.Word(1), s.Word(2), {}, {}, 0, {} };
+        }
+        const GameStateSent & s      = sent[0];
+        const bool            counts = s.id == 75;
+        // Fixed arrays of 16: the quantity lists add a count word and 16 bytes.
+        const unsigned recvAt = counts ? 25 : 20;
+        Transaction    t      = { s.Word(1), s.Word(2), {}, {}, s.Word(recvAt), {} };
         for (unsigned i = 0; i < s.Word(3); ++i)
             t.given.push_back(s.Word(4 + i));
-        for (unsigned i = 0; i < s.Word(20); ++i)
+        for (unsigned i = 0; counts && i < s.Word(20); ++i)
             t.quantities.push_back(s.record.at(84 + i));
-        t.goldReceived = s.Word(25);
-        for (unsigned i = 0; i < s.Word(26); ++i)
-            t.received.push_back(s.Word(27 + i));
+        for (unsigned i = 0; i < s.Word(recvAt + 1); ++i)
+            t.received.push_back(s.Word(recvAt + 2 + i));
         return t;
     }
 };
