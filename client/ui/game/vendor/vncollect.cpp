@@ -297,22 +297,26 @@ void VnCollect::OnChildNotify (void * msg) {
 }
 
 void VnCollect::OnResize (void * msg) {
-    const MathVec2 size  = ((const FrameMsgRectChanged *) msg)->clientSize;
-    MathRect       strip = { 0, 0, size.x, VN_COLLECT_STRIP_HEIGHT };
+    // A page smaller than its strips lays them out as if it held them.
+    const MathVec2 client = ((const FrameMsgRectChanged *) msg)->clientSize;
+    const MathVec2 size   = { std::max(client.x, 2 * VN_COLLECT_BTN_WIDTH + VN_COLLECT_TROPHY_WIDTH + VN_COLLECT_COUNT_WIDTH),
+                              std::max(client.y, VN_COLLECT_STRIP_HEIGHT + VN_COLLECT_BTN_HEIGHT) };
+    // Rects are {left, bottom, right, top}: the frame's y axis points up.
+    MathRect       strip = { 0, size.y - VN_COLLECT_STRIP_HEIGHT, size.x, size.y };
     if (const FrameId count = Child(VN_COLLECT_CHILD_COUNT))
         VnCollectPlace(count, VN_COLLECT_PLACE_STRIP, &strip, VN_COLLECT_COUNT_WIDTH, VN_COLLECT_STRIP_HEIGHT);
     if (const FrameId trophy = Child(VN_COLLECT_CHILD_TROPHY))
         VnCollectPlace(trophy, VN_COLLECT_PLACE_STRIP, &strip, VN_COLLECT_TROPHY_WIDTH, VN_COLLECT_STRIP_HEIGHT);
     VnCollectPlace(Child(VN_COLLECT_CHILD_TEXT), VN_COLLECT_PLACE_TEXT, &strip, 0, VN_COLLECT_STRIP_HEIGHT);
 
-    MathRect bottom = { 0, size.y - VN_COLLECT_BTN_HEIGHT, size.x, size.y };
+    MathRect bottom = { 0, 0, size.x, VN_COLLECT_BTN_HEIGHT };
     VnCollectPlace(Child(VN_COLLECT_CHILD_EXIT), VN_COLLECT_PLACE_BTN, &bottom, VN_COLLECT_BTN_WIDTH, VN_COLLECT_BTN_HEIGHT);
     VnCollectPlace(Child(VN_COLLECT_CHILD_EXCHANGE), VN_COLLECT_PLACE_BTN, &bottom, VN_COLLECT_BTN_WIDTH,
             VN_COLLECT_BTN_HEIGHT);
     if (const FrameId needed = Child(VN_COLLECT_CHILD_NEEDED))
         VnCollectPlace(needed, VN_COLLECT_PLACE_NEEDED, &bottom, 0, VN_COLLECT_BTN_HEIGHT);
 
-    MathRect      rest   = { 0, VN_COLLECT_STRIP_HEIGHT, size.x, size.y - VN_COLLECT_BTN_HEIGHT };
+    MathRect      rest   = { 0, VN_COLLECT_BTN_HEIGHT, size.x, size.y - VN_COLLECT_STRIP_HEIGHT };
     const FrameId detail = Child(VN_COLLECT_CHILD_DETAIL);
     const bool    room   = rest.y1 - rest.y0 - VN_COLLECT_DETAIL_HEIGHT >= VN_COLLECT_LIST_MIN;
     FrameShow(detail, room);

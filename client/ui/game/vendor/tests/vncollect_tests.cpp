@@ -4,6 +4,7 @@
 
 #include "client/ui/game/vendor/tests/vnowntest.h"
 #include "client/ui/game/vendor/vncollect.h"
+#include "client/ui/game/vendor/vnlocal.h"
 #include "client/item/itemname.h"
 
 namespace {
@@ -159,6 +160,34 @@ TEST_F(VnCollectTest, ACollectorWithoutATrophyGivesForNothing) {
     const Transaction t = TakeTransaction();
     EXPECT_TRUE(t.given.empty());
     EXPECT_EQ(std::vector<uint32_t>{ REWARD }, t.received);
+}
+
+TEST_F(VnCollectTest, ThePageLaysItsChildrenOutInStrips) {
+    Bags({ 0 });
+    Trophy(5);
+    Stack(REWARD);
+    // The page alone, sized by the test.
+    const uint32_t         rewards[] = { REWARD };
+    const CharCliOfferText record    = { { CHAR_TRANSACTION_COLLECT, 0, 0, 0 }, 1.0f, 1, rewards, TextEncode(965), TROPHY };
+    const FrameId          page      = FrameCreate(m_root, 0, 9, VnCollectProc, (void *) &record, nullptr);
+    auto rect = [&](FrameChildCode code) { return FrameGetWindowRect(FrameGetChild(page, code)); };
+    Lay(page, { 600, 460 });
+    const MathRect trophy = rect(VN_COLLECT_CHILD_TROPHY), count = rect(VN_COLLECT_CHILD_COUNT);
+    const MathRect exit = rect(VN_COLLECT_CHILD_EXIT), exchange = rect(VN_COLLECT_CHILD_EXCHANGE);
+    const MathRect list = rect(VN_COLLECT_CHILD_LIST), detail = rect(VN_COLLECT_CHILD_DETAIL);
+    EXPECT_FLOAT_EQ(39, trophy.x1 - trophy.x0);
+    EXPECT_FLOAT_EQ(48, trophy.y1 - trophy.y0);
+    EXPECT_FLOAT_EQ(count.x1, trophy.x0) << "the count, then the trophy";
+    EXPECT_GE(rect(VN_COLLECT_CHILD_TEXT).x0, trophy.x1);
+    EXPECT_FLOAT_EQ(100, exit.x1 - exit.x0);
+    EXPECT_FLOAT_EQ(exchange.x1, exit.x0) << "Exchange left of Exit";
+    EXPECT_LT(exit.y1, detail.y1) << "the buttons along the bottom";
+    EXPECT_FLOAT_EQ(104, detail.y1 - detail.y0);
+    EXPECT_FLOAT_EQ(detail.y1, list.y0) << "the list above the detail";
+    EXPECT_FLOAT_EQ(trophy.y0, list.y1) << "and under the top strip";
+    EXPECT_TRUE(FrameIsShown(FrameGetChild(page, VN_COLLECT_CHILD_DETAIL)));
+    Lay(page, { 600, 260 });
+    EXPECT_FALSE(FrameIsShown(FrameGetChild(page, VN_COLLECT_CHILD_DETAIL))) << "less than 90 would be left to the list";
 }
 
 TEST_F(VnCollectTest, MoreStacksThanOneTransactionTakesShowAMessage) {
