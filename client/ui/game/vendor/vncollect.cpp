@@ -154,7 +154,10 @@ void VnCollect::OnCreate (void * msg) {
 
     const FrameId text = FrameCreate(m_frameId, VN_COLLECT_TEXT_STYLES, VN_COLLECT_CHILD_TEXT, CtlTextMlProc, nullptr,
                                      nullptr);
-    CtlTextMlSetCodedText(text, record->text ? record->text : TextEncode(VN_COLLECT_TEXT_EMPTY));
+    const bool textValid = record->text && TextValidateCoded(record->text);
+    if (!textValid)
+        LogPrintf(LOG_ERROR, "Collector: its text is no coded text\n");
+    CtlTextMlSetCodedText(text, textValid ? record->text : TextEncode(VN_COLLECT_TEXT_EMPTY));
     const FrameId exchange = FrameCreate(m_frameId, VN_COLLECT_BTN_STYLES, VN_COLLECT_CHILD_EXCHANGE, UiCtlBtnProc,
                                          nullptr, nullptr);
     CtlBtnSetText(exchange, TextEncode(m_trophyItemId ? VN_COLLECT_TEXT_EXCHANGE : VN_COLLECT_TEXT_TAKE));

@@ -18,14 +18,15 @@ protected:
     FrameId Child (FrameChildCode code) const { return FrameGetChild(Page(0), code); }
     FrameId Exchange () const { return Child(VN_COLLECT_CHILD_EXCHANGE); }
     // The collector of trophy (0: none) offering the rewards.
-    void Collector (uint32_t trophy, std::vector<uint32_t> rewards = { REWARD, REWARD + 1 }) {
+    void Collector (uint32_t trophy, std::vector<uint32_t> rewards = { REWARD, REWARD + 1 },
+                    const wchar_t * text = TextEncode(965)) {
         for (uint32_t reward : rewards)
             Stack(reward);
         Talk();
         std::vector<uint32_t> list = { trophy };
         list.insert(list.end(), rewards.begin(), rewards.end());
         ASSERT_TRUE(Receive({ 131, list.size(), (uintptr_t) list.data() }));
-        ASSERT_TRUE(Receive({ 196, CHAR_TRANSACTION_COLLECT, (uintptr_t) TextEncode(965) }));
+        ASSERT_TRUE(Receive({ 196, CHAR_TRANSACTION_COLLECT, (uintptr_t) text }));
         ASSERT_TRUE(Page(0));
     }
     // A trophy record needing count, matched by loot definition or not.
@@ -146,7 +147,8 @@ TEST_F(VnCollectTest, LootAndItemDefinitionKeysNeverMix) {
 TEST_F(VnCollectTest, ACollectorWithoutATrophyGivesForNothing) {
     Control();
     Bags({ 0 });
-    Collector(0);
+    Collector(0, { REWARD, REWARD + 1 }, L"not a coded text");
+    EXPECT_EQ(std::wstring(TextEncode(1)), CodedMl(Child(VN_COLLECT_CHILD_TEXT))) << "the server's text is checked";
     for (FrameChildCode code : { VN_COLLECT_CHILD_TROPHY, VN_COLLECT_CHILD_COUNT, VN_COLLECT_CHILD_NEEDED })
         EXPECT_FALSE(Child(code)) << code;
     FrameSendMsg(CtlViewGetPage(Child(VN_COLLECT_CHILD_LIST)), CTL_FRAMELIST_MSG_CLEAR_SELECTION, nullptr, nullptr);
