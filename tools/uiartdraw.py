@@ -393,6 +393,17 @@ def square(color):
     return paint
 
 
+def bag_toggle(color, state):
+    """A vendor bag toggle's cell: state 0 off, 1 disabled (or pressed off),
+    2 on, 3 pressed on."""
+    def paint(w, h):
+        img = check_box(w, h, 'disabled' if state == 1 else 'down' if state == 3 else 'up')
+        fill = STEEL_LO if state == 1 else color if state >= 2 else mix(color, SLATE[1], 0.6)
+        img.alpha_composite(square(fill)(w - 12, h - 12), (6, 6))
+        return img
+    return paint
+
+
 def speaker(mark=None, color=STEEL):
     """A loudspeaker at the left of its tile, then sound waves, a cross or
     nothing at its right (mark: 'waves', 'cross' or 'slash')."""
@@ -850,6 +861,8 @@ DRAW = {
                                                    check_mark(True, 'normal'), check_mark(True, 'pushed'),
                                                    check_mark(True, 'disabled'), check_mark(False, 'disabled')]),
     134700: lambda w, h, i: glow(w, h),
+    116978: lambda w, h, i: cells(w, h, (32, 32), [bag_toggle(c, k) for c in (GOLD, GREEN, BLUE, RED, WHITE)
+                                                   for k in range(4)]),
     134702: lambda w, h, i: button(w, h, 'default'),
     195338: lambda w, h, i: button(w, h, 'default_down'),
     134703: lambda w, h, i: button(w, h, 'disabled'),

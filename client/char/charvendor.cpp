@@ -11,9 +11,12 @@
 #include "client/char/chcliui.h"
 
 #include <bit>
+#include <type_traits>
 
 namespace {
 
+constexpr uint32_t CHAR_OFFER_BUY        = 1;
+constexpr uint32_t CHAR_OFFER_COLLECT    = 2;
 constexpr uint32_t CHAR_OFFER_PAIRS      = 10;
 constexpr uint32_t CHAR_OFFER_GIFT       = 12;
 constexpr uint32_t CHAR_OFFER_GIFT_SHORT = 13;
@@ -27,10 +30,25 @@ CharCliOfferRecord CharVendorOfferHead (uint32_t type, uint32_t word2) {
     return { type, s_charMerchantAgent, word2, s_charMerchantAgentPending };
 }
 
+// The vendor pages of these services read the words of one record kind: a
+// server announcing them by another message would have them read past it.
+template <class T>
+bool CharVendorOfferFits (uint32_t type) {
+    if (type == CHAR_OFFER_BUY)
+        return std::is_same_v<T, CharCliOfferScaled>;
+    if (type == CHAR_OFFER_COLLECT)
+        return std::is_same_v<T, CharCliOfferText>;
+    return true;
+}
+
 // Broadcasts an offer record; the next offer is no longer the merchant's
 // first.
 template <class T>
 void CharVendorOffer (const T & record) {
+    if (!CharVendorOfferFits<T>(record.head.type)) {
+        LogPrintf(LOG_ERROR, "Vendor service %u: announced by a message that cannot carry it", record.head.type);
+        return;
+    }
     CharCliBroadcast(UI_MSG_CHAR_ACCUM_STAT, &record);
     s_charMerchantAgentPending = 0;
 }

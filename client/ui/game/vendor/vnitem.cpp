@@ -117,6 +117,12 @@ VnItemTipPlacement VnItemTipPlacementAt (float centreX, float rootX0, float root
     return { 5, 10 };
 }
 
+const wchar_t * VnItemNameOf (uint32_t itemId, unsigned options, unsigned quantity) {
+    if (!itemId || !ItemCliValidate(itemId) || !ItemCliIsDetailed(itemId))
+        return nullptr;
+    return ItemCliGetName(itemId, options, quantity);
+}
+
 void VnItem::Handle (const FrameMsgHdr & hdr, void * msg, void * reply) {
     const FrameId selection = FrameGetChild(m_frameId, VN_ITEM_CHILD_SELECTION);
     switch (hdr.msgId) {

@@ -91,6 +91,10 @@ struct VnItemTipPlacement {
 };
 VnItemTipPlacement VnItemTipPlacementAt (float centreX, float rootX0, float rootX1);
 
+// An item's display name with those options, or null while the item is
+// unknown or not detailed (the server's ids are not trusted).
+const wchar_t * VnItemNameOf (uint32_t itemId, unsigned options, unsigned quantity = 0);
+
 void     FrameSendMsg72NoArg (FrameId frameId);
 // The int the frame writes for message 74.
 int      FrameQueryMsg74 (FrameId frameId);

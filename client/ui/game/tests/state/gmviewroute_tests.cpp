@@ -165,7 +165,7 @@ TEST_F(GmViewRouteTest, SelectPlayerTargetsTheCharacterAndInteractsOnlyWhenAsked
 
 TEST_F(GmViewRouteTest, VendorServicesShareOneDialogPerConversation) {
     // A first service of vendor 70 (not in view: the missing text as title).
-    CharCliOfferRecord service = { 2, 70, 0, 70 };
+    CharCliOfferRecord service = { 3, 70, 0, 70 };  // no page yet: the test has no own inventory
     Send(UI_MSG_CHAR_ACCUM_STAT, &service);
     const FrameId vendor = Dialog(54);
     ASSERT_TRUE(vendor);

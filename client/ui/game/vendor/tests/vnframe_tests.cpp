@@ -152,6 +152,11 @@ TEST_F(VnFrameTest, ServicesWithoutAPageNeverReachTheWindow) {
         Offer(service);
     EXPECT_TRUE(s_added.empty());
     EXPECT_TRUE(log.Has(L"Vendor service 7: no page"));
+    // A page that reads another message's record is not opened by this one.
+    for (uint32_t service : { CHAR_TRANSACTION_BUY, CHAR_TRANSACTION_COLLECT })
+        Offer(service);
+    EXPECT_TRUE(s_added.empty());
+    EXPECT_TRUE(log.Has(L"Vendor service 2: announced by a message that cannot carry it"));
     FrameDestroy(Dialog());
     Talk();
     Offer(7);
@@ -160,7 +165,7 @@ TEST_F(VnFrameTest, ServicesWithoutAPageNeverReachTheWindow) {
 
 TEST_F(VnFrameTest, ANewConversationReplacesTheWindow) {
     Talk();
-    Offer(CHAR_TRANSACTION_COLLECT);
+    Offer(CHAR_TRANSACTION_CUSTOMIZE);
     Offer(CHAR_TRANSACTION_SELL);
     const FrameId old = Dialog();
     ASSERT_TRUE(Page(1));
@@ -181,7 +186,7 @@ TEST_F(VnFrameTest, RegistrationTurnsANormalWindowLargeBeforeItsTab) {
         FrameRegisterForm(0, form, { 1024, 768 }, 1, place);
     auto form = [&] { return FrameLookup(m_view)->form.m_formHash; };
     Talk();
-    Offer(CHAR_TRANSACTION_COLLECT);
+    Offer(CHAR_TRANSACTION_CUSTOMIZE);
     const FrameId dialog = Dialog();
     EXPECT_EQ(StrHashI(L"GmView-Vendor"), form());
     EXPECT_EQ(0u, FrameGetUserData(dialog));
@@ -207,7 +212,7 @@ TEST_F(VnFrameTest, RegistrationTurnsANormalWindowLargeBeforeItsTab) {
 
 TEST_F(VnFrameTest, TheFactionServiceHasItsOwnDialog) {
     Talk();
-    Offer(CHAR_TRANSACTION_COLLECT);
+    Offer(CHAR_TRANSACTION_CUSTOMIZE);
     Offer(CHAR_TRANSACTION_GUILD_ADJUST_FACTION);
     const FrameId npc = Dialog(ROW_NPC);
     ASSERT_TRUE(npc);
