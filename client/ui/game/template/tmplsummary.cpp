@@ -48,7 +48,7 @@ bool TemplatesSameText (const TArray<wchar_t> & stored, CodedText text) {
     return stored.Count() && !StrCmp(stored.Ptr(), text);
 }
 
-class TemplatesSummary final : public UiCtlInstance {
+class TemplatesSummary final : public TemplatesSummaryPart {
 public:
     void OnCreate (void *) override {
         UI_ASSERT_NAMED(!(Tooltip() && FrameTestStyles(m_frameId, TEMPLATES_SUMMARY_STYLE_CODE_BUTTON)),
@@ -61,16 +61,6 @@ public:
             OpenCode();
     }
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
-    void OnResize (void * msg) override {
-        const FrameMsgRectChanged & changed = *(const FrameMsgRectChanged *) msg;
-        Place({ 0, 0, changed.clientSize.x, changed.clientSize.y }, nullptr);
-    }
-    void OnMeasure (void * msg) override {
-        const FrameMsgMeasure & measure  = *(const FrameMsgMeasure *) msg;
-        MathVec2                occupied = { 0, 0 };
-        Place({ 0, 0, measure.availableWidth, measure.availableHeight }, &occupied);
-        *measure.answer = occupied;
-    }
 
 private:
     bool    Tooltip () const { return FrameTestStyles(m_frameId, TEMPLATES_SUMMARY_STYLE_TOOLTIP) != 0; }
@@ -86,7 +76,7 @@ private:
     void Refresh ();
     void SetLine (FrameChildCode code, CodedText text);
     void OpenCode ();
-    void Place (MathRect margins, MathVec2 * occupied);
+    void Place (MathRect margins, MathVec2 * occupied) override;
 
     uint32_t                 m_targetAgentId     = 0;
     unsigned                 m_activeSummaryType = ACCOUNT_TEMPLATE_TYPES;
@@ -308,6 +298,18 @@ public:
 };
 
 } // namespace
+
+void TemplatesSummaryPart::OnResize (void * msg) {
+    const FrameMsgRectChanged & changed = *(const FrameMsgRectChanged *) msg;
+    Place({ 0, 0, changed.clientSize.x, changed.clientSize.y }, nullptr);
+}
+
+void TemplatesSummaryPart::OnMeasure (void * msg) {
+    const FrameMsgMeasure & measure  = *(const FrameMsgMeasure *) msg;
+    MathVec2                occupied = { 0, 0 };
+    Place({ 0, 0, measure.availableWidth, measure.availableHeight }, &occupied);
+    *measure.answer = occupied;
+}
 
 CodedText TemplatesSummaryWarningText (CodedText codedText) {
     UI_ASSERT_NAMED(codedText, "codedText");

@@ -1,6 +1,7 @@
 #pragma once
 // The summary's two content views and what the host asks of them.
 
+#include "client/ui/controls/uictlinstance.h"
 #include "engine/frame/frame.h"
 #include "engine/text/text.h"
 
@@ -11,6 +12,47 @@ enum : unsigned {
 
 // The tooltip look of a view: images in cells of 32, no skill tooltips.
 constexpr uint32_t TEMPLATES_VIEW_STYLE_TOOLTIP = 0x1000;
+
+// A part of the summary whose one Place serves layout (occupied null) and
+// measure (occupied gets the size it takes).
+class TemplatesSummaryPart : public UiCtlInstance {
+public:
+    void OnResize (void * msg) override;
+    void OnMeasure (void * msg) override;
+
+protected:
+    virtual void Place (MathRect margins, MathVec2 * occupied) = 0;
+};
+
+// A content view: the target agent it checks against and the data it shows.
+template <class Data>
+class TemplatesSummaryView : public TemplatesSummaryPart {
+public:
+    bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
+        switch (hdr.msgId) {
+            case TEMPLATES_VIEW_MSG_SET_AGENT:
+                if ((uint32_t) FrameMsgValue(msg) != m_targetAgentId) {
+                    m_targetAgentId = (uint32_t) FrameMsgValue(msg);
+                    Recheck();
+                }
+                break;
+            case TEMPLATES_VIEW_MSG_SET_DATA:
+                SetData(*(const Data *) msg);
+                break;
+            default:
+                return OnViewMsg(hdr, msg, reply, result);
+        }
+        *result = 1;
+        return true;
+    }
+
+protected:
+    virtual void Recheck () = 0;
+    virtual void SetData (const Data & data) = 0;
+    virtual bool OnViewMsg (const FrameMsgHdr &, void *, void *, int *) { return false; }
+
+    uint32_t m_targetAgentId = 0;
+};
 
 int TemplatesSummarySkillProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int TemplatesSummaryEquipProc (const FrameMsgHdr & hdr, void * msg, void * reply);

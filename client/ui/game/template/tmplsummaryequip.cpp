@@ -8,7 +8,6 @@
 #include "base/rtl/mem.h"
 #include "client/account/accttemplate.h"
 #include "client/char/charcli.h"
-#include "client/ui/controls/uictlinstance.h"
 #include "client/ui/game/controls/gmctlitemimage.h"
 #include "client/ui/game/template/tmplhelpers.h"
 #include "engine/controls/ctltextml.h"
@@ -35,7 +34,7 @@ FrameChildCode TemplatesUpgradeCode (unsigned position, unsigned upgrade) {
     return (FrameChildCode) (position + TMPL_EQUIP_UPGRADE_CODES[upgrade]);
 }
 
-class TemplatesSummaryEquip final : public UiCtlInstance {
+class TemplatesSummaryEquip final : public TemplatesSummaryView<AccountTemplateDataEquip> {
 public:
     void OnCreate (void *) override {
         FrameCreate(m_frameId, TMPL_EQUIP_TEXT_STYLES, TMPL_EQUIP_CHILD_PROFESSION, CtlTextMlProc, nullptr,
@@ -47,34 +46,6 @@ public:
                 MakeImage(TemplatesUpgradeCode(i, u), cell);
         }
     }
-    bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int * result) {
-        switch (hdr.msgId) {
-            case TEMPLATES_VIEW_MSG_SET_AGENT:
-                if ((uint32_t) FrameMsgValue(msg) == m_targetAgentId)
-                    break;
-                m_targetAgentId = (uint32_t) FrameMsgValue(msg);
-                Recheck();
-                break;
-            case TEMPLATES_VIEW_MSG_SET_DATA:
-                SetData(*(const AccountTemplateDataEquip *) msg);
-                break;
-            default:
-                return false;
-        }
-        *result = 1;
-        return true;
-    }
-    void OnResize (void * msg) override {
-        const FrameMsgRectChanged & changed = *(const FrameMsgRectChanged *) msg;
-        Place({ 0, 0, changed.clientSize.x, changed.clientSize.y }, nullptr);
-    }
-    void OnMeasure (void * msg) override {
-        const FrameMsgMeasure & measure  = *(const FrameMsgMeasure *) msg;
-        MathVec2                occupied = { 0, 0 };
-        Place({ 0, 0, measure.availableWidth, measure.availableHeight }, &occupied);
-        *measure.answer = occupied;
-    }
-
 private:
     void MakeImage (FrameChildCode code, const MathVec2 & cell) {
         const GmCtlItemImageCreate create = { 0, 0, 0, GM_CTL_ITEM_PVP_ITEM };
@@ -90,7 +61,7 @@ private:
         FrameShow(image, true);
     }
 
-    void Recheck () {
+    void Recheck () override {
         const uint32_t agent      = m_targetAgentId ? m_targetAgentId : CharCliAgentGetControlled();
         uint32_t       flags      = 0;
         uint32_t       profession = TMPL_EQUIP_ANY_PROFESSION;
@@ -107,7 +78,7 @@ private:
     }
 
     // Ids outside the tables are left out: the data may come from a code.
-    void SetData (const AccountTemplateDataEquip & data) {
+    void SetData (const AccountTemplateDataEquip & data) override {
         if (!memcmp(&data, &m_data, sizeof(data)))
             return;
         m_data = data;
@@ -134,7 +105,7 @@ private:
     }
 
     // The profession line over one column of images per shown piece.
-    void Place (MathRect margins, MathVec2 * occupied) {
+    void Place (MathRect margins, MathVec2 * occupied) override {
         const FrameId line = FrameGetChild(m_frameId, TMPL_EQUIP_CHILD_PROFESSION);
         float         textHeight = 0;
         if (FrameIsShown(line)) {
@@ -168,8 +139,7 @@ private:
             *occupied = { TMPL_EQUIP_CELL * (float) columns, TMPL_EQUIP_CELL * (float) tallest + textHeight };
     }
 
-    AccountTemplateDataEquip m_data          = {};
-    uint32_t                 m_targetAgentId = 0;
+    AccountTemplateDataEquip m_data = {};
 };
 
 } // namespace

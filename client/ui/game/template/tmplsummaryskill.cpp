@@ -13,7 +13,6 @@
 #include "client/const/constsealeddeck.h"
 #include "client/const/constskill.h"
 #include "client/mission/mscli.h"
-#include "client/ui/controls/uictlinstance.h"
 #include "client/ui/game/controls/gmctlskimage.h"
 #include "client/ui/game/gmtipskill.h"
 #include "client/ui/game/template/tmplhelpers.h"
@@ -57,7 +56,7 @@ uint32_t TemplatesShownSkill (uint32_t skill) {
 
 namespace {
 
-class TemplatesSummarySkill final : public UiCtlInstance {
+class TemplatesSummarySkill final : public TemplatesSummaryView<AccountTemplateDataSkill> {
 public:
     void OnCreate (void *) override {
         FrameRegisterMsg(m_frameId, UI_MSG_PROFESSION_SECONDARY_BITS);
@@ -69,37 +68,40 @@ public:
         FrameCreate(m_frameId, TMPL_SKILL_TEXT_STYLES, TMPL_SKILL_CHILD_PROFESSIONS, CtlTextMlProc, nullptr,
                     L"Professions");
     }
-    bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int * result) {
-        switch (hdr.msgId) {
-            case TEMPLATES_VIEW_MSG_SET_AGENT:
-                if ((uint32_t) FrameMsgValue(msg) == m_targetAgentId)
-                    break;
-                m_targetAgentId = (uint32_t) FrameMsgValue(msg);
-                Recheck();
-                break;
-            case TEMPLATES_VIEW_MSG_SET_DATA:
-                SetData(*(const AccountTemplateDataSkill *) msg);
-                break;
-            case UI_MSG_PROFESSION_SECONDARY_BITS:
-                if (m_targetAgentId && ((const UiMsgProfessionSecondaryBits *) msg)->agent == m_targetAgentId)
-                    Recheck();
-                break;
-            default:
-                return false;
-        }
+    bool OnViewMsg (const FrameMsgHdr & hdr, void * msg, void *, int * result) override {
+        if (hdr.msgId != UI_MSG_PROFESSION_SECONDARY_BITS)
+            return false;
+        if (m_targetAgentId && ((const UiMsgProfessionSecondaryBits *) msg)->agent == m_targetAgentId)
+            Recheck();
         *result = 1;
         return true;
     }
-    void OnResize (void * msg) override {
-        const FrameMsgRectChanged & changed = *(const FrameMsgRectChanged *) msg;
-        MathRect margins = { 0, 0, changed.clientSize.x, changed.clientSize.y };
-        FramePlaceInMargins(Child(TMPL_SKILL_CHILD_PROFESSIONS), TMPL_SKILL_PLACE_LINE, &margins, nullptr);
+
+    // The professions line, the attributes line when shown, then the eight
+    // images in one row of square cells.
+    void Place (MathRect margins, MathVec2 * occupied) override {
+        const float   width   = margins.x1 - margins.x0;
         const FrameId attribs = Child(TMPL_SKILL_CHILD_ATTRIBS);
+        auto line = [&](FrameId child) {
+            if (occupied)
+                FrameMeasureInMargins(child, TMPL_SKILL_PLACE_LINE, &margins, occupied, nullptr);
+            else
+                FramePlaceInMargins(child, TMPL_SKILL_PLACE_LINE, &margins, nullptr);
+        };
+        line(Child(TMPL_SKILL_CHILD_PROFESSIONS));
         if (FrameIsShown(attribs)) {
-            FrameMarginsShrink(TMPL_SKILL_GAP, FRAME_EDGE_TOP, &margins);
-            FramePlaceInMargins(attribs, TMPL_SKILL_PLACE_LINE, &margins, nullptr);
+            if (occupied)
+                FrameMarginsShrinkOccupied(TMPL_SKILL_GAP, FRAME_EDGE_TOP, &margins, occupied);
+            else
+                FrameMarginsShrink(TMPL_SKILL_GAP, FRAME_EDGE_TOP, &margins);
+            line(attribs);
         }
-        const float cell = Cell(changed.clientSize.x);
+        const float cell = FrameTestStyles(m_frameId, TEMPLATES_VIEW_STYLE_TOOLTIP) ? TMPL_SKILL_TIP_CELL
+                                                                                   : width / TEMPLATE_SKILLS;
+        if (occupied) {
+            *occupied = { cell * TEMPLATE_SKILLS, occupied->y + cell };
+            return;
+        }
         for (unsigned slot = 0; slot < TEMPLATE_SKILLS; ++slot) {
             MathRect square = margins;
             square.x0       = margins.x0 + cell * (float) slot;
@@ -107,24 +109,11 @@ public:
             FramePlaceInMargins(Child((FrameChildCode) slot), TMPL_SKILL_PLACE_IMAGE, &square, nullptr);
         }
     }
-    void OnMeasure (void * msg) override {
-        const FrameMsgMeasure & measure = *(const FrameMsgMeasure *) msg;
-        const float             width   = measure.availableWidth > 0 ? measure.availableWidth
-                                                                      : TMPL_SKILL_TIP_CELL * TEMPLATE_SKILLS;
-        float height = FrameMeasure(Child(TMPL_SKILL_CHILD_PROFESSIONS), { width, 0 }).y;
-        if (FrameIsShown(Child(TMPL_SKILL_CHILD_ATTRIBS)))
-            height += TMPL_SKILL_GAP + FrameMeasure(Child(TMPL_SKILL_CHILD_ATTRIBS), { width, 0 }).y;
-        const float cell = Cell(width);
-        *measure.answer  = { cell * TEMPLATE_SKILLS, height + cell };
-    }
 
 private:
     FrameId Child (FrameChildCode code) const { return FrameGetChild(m_frameId, code); }
-    float   Cell (float width) const {
-        return FrameTestStyles(m_frameId, TEMPLATES_VIEW_STYLE_TOOLTIP) ? TMPL_SKILL_TIP_CELL : width / TEMPLATE_SKILLS;
-    }
 
-    void Recheck () {
+    void Recheck () override {
         uint32_t flags = 0;
         if (m_targetAgentId) {
             const bool canApply = TemplatesSkillsCanApply(m_targetAgentId, m_data, &flags);
@@ -145,7 +134,7 @@ private:
         CtlTextMlSetCodedText(Child(TMPL_SKILL_CHILD_PROFESSIONS), line);
     }
 
-    void SetData (const AccountTemplateDataSkill & data) {
+    void SetData (const AccountTemplateDataSkill & data) override {
         if (!memcmp(&data, &m_data, sizeof(data)))
             return;
         m_data = data;
@@ -204,8 +193,7 @@ private:
         FrameShow(attribs, line != nullptr);
     }
 
-    AccountTemplateDataSkill m_data          = {};
-    uint32_t                 m_targetAgentId = 0;
+    AccountTemplateDataSkill m_data = {};
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "client/const/constchar.h"
 #include "client/ui/game/template/tmplsummary.h"
 #include "client/ui/game/template/tmplsummary_local.h"
+#include "client/ui/game/gmviewmsg.h"
+#include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctltextml.h"
 #include "engine/gr/tests/grddirec.h"
@@ -131,6 +133,37 @@ TEST_F(TemplateSummary, AttributesFromTheLowestRankAndProfessionWarnings) {
     FrameSendMsg(summary, TEMPLATES_SUMMARY_MSG_SHOW_EQUIP, (void *) &bound, nullptr);
     EXPECT_EQ(std::wstring(TemplatesSummaryWarningText(TextEncode(ConstCharGetProfessionTextId(5)))),
               MlText(FrameGetChild(equipView, 0)));
+}
+
+std::vector<std::pair<uint32_t, std::wstring>> s_opened;
+
+int RecordOpen (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if (hdr.msgId == UI_MSG_OPEN_TEMPLATE_CODE) {
+        const TemplateCodeOpenMsg & open = *(const TemplateCodeOpenMsg *) msg;
+        s_opened.emplace_back(open.type, open.code->Ptr());
+        return 1;
+    }
+    return FrameDefProc(hdr, msg, reply);
+}
+
+TEST_F(TemplateSummary, TheCodeButtonOpensTheShownDataAsCode) {
+    s_opened.clear();
+    FrameRegisterMsg(FrameCreate(m_root, 0, 0, RecordOpen, nullptr, nullptr), UI_MSG_OPEN_TEMPLATE_CODE);
+    const FrameId summary = Make();
+    EXPECT_FALSE(FrameGetChild(summary, TEMPLATES_SUMMARY_CHILD_CODE_BUTTON)) << "nothing shown yet";
+    const AccountTemplateDataEquip equip = Equip({ Piece(3, PVP_ITEM_ANY, { UNLOCK_ANY }, 4) });
+    FrameSendMsg(summary, TEMPLATES_SUMMARY_MSG_SHOW_EQUIP, (void *) &equip, nullptr);
+    const FrameId button = FrameGetChild(summary, TEMPLATES_SUMMARY_CHILD_CODE_BUTTON);
+    ASSERT_TRUE(button);
+    FrameSendMsg(button, CTL_BTN_MSG_CLICK, nullptr, nullptr);
+    TArray<wchar_t> code;
+    AccountCliTemplateEncodeEquip(equip, &code);
+    ASSERT_EQ(1u, s_opened.size());
+    EXPECT_EQ(ACCOUNT_TEMPLATE_TYPE_EQUIP, s_opened[0].first);
+    EXPECT_EQ(std::wstring(code.Ptr()), s_opened[0].second);
+    // A tooltip's summary has no button.
+    EXPECT_ASSERT(Make(TEMPLATES_SUMMARY_STYLE_CODE_BUTTON | TEMPLATES_SUMMARY_STYLE_TOOLTIP),
+                  "!FrameTestStyles(m_frameId, TEMPLATES_SUMMARY_STYLE_CODE_BUTTON)");
 }
 
 TEST_F(TemplateSummary, SkillsShownAsTheMapShowsThem) {
