@@ -166,6 +166,24 @@ TEST_F(TemplateSummary, TheCodeButtonOpensTheShownDataAsCode) {
                   "!FrameTestStyles(m_frameId, TEMPLATES_SUMMARY_STYLE_CODE_BUTTON)");
 }
 
+TEST_F(TemplateSummary, TheTooltipSummarisesTheStoredTemplateForItsAgent) {
+    const uint32_t stored = SaveSkills(L"tip", Skills(7, 0, {}, { { 35, 4 } }));
+    const TemplatesTipCreate create = { stored, OWN_AGENT };
+    const FrameId tip     = FrameCreate(m_root, 0, 0, TemplatesTipProc, (void *) &create, L"Tip");
+    const FrameId summary = FrameGetChild(tip, 0);
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(FrameTestStyles(summary, TEMPLATES_SUMMARY_STYLE_TOOLTIP));
+    EXPECT_EQ(Literal(L"tip"), Title(summary));
+    const FrameId view = FrameGetChild(summary, TEMPLATES_SUMMARY_CHILD_SKILLS);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(std::wstring(TemplatesSummaryWarningText(TextEncode(ConstCharGetProfessionTextId(7)))),
+              MlText(FrameGetChild(view, 10)))
+        << "checked against the own character of profession 4";
+    EXPECT_FALSE(FrameGetChild(summary, TEMPLATES_SUMMARY_CHILD_CODE_BUTTON));
+    const TemplatesTipCreate none = { 0, OWN_AGENT };
+    EXPECT_ASSERT(FrameCreate(m_root, 0, 0, TemplatesTipProc, (void *) &none, nullptr), "createParam.templateId");
+}
+
 TEST_F(TemplateSummary, SkillsShownAsTheMapShowsThem) {
     struct Case {
         const char * what;
