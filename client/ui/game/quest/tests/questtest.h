@@ -16,6 +16,7 @@
 #include "engine/controls/ctltextml.h"
 #include "engine/controls/ctlview.h"
 #include "engine/frame/frinput.h"
+#include "engine/frame/frlocal.h"
 #include "engine/text/tests/textrecordbuild.h"
 
 #include <bit>
@@ -156,7 +157,7 @@ protected:
     // A press of the left button on the entry, as the player clicks it.
     static void Click (FrameId entry) {
         FrameMouseMsg mouse = { 0, 0, 1, 1, 1, 1, 0 };
-        FrameSendMsg(entry, FRAME_MSG_MOUSE_DOWN, &mouse, nullptr);
+        FrameMsgSend(FrameGet(entry), FRAME_MSG_MOUSE_DOWN, &mouse, nullptr);
     }
     // The quest requests sent since the last call, {id, fields...}: drops
     // (15) and the active quest (17, 18), with details requests (16) when asked.
@@ -182,10 +183,9 @@ protected:
     };
     static std::vector<Task> Tasks (FrameId list) {
         std::vector<Task> tasks;
-        FrameId           item = 0;
-        FrameChildCode    code = 0;
-        for (bool more = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_FIRST, 0, &item, &code); more;
-             more      = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_NEXT, code, &item, &code)) {
+        // The challenge page's lines all have code 0: walked as children.
+        for (FrameId item = FrameGetRelative(list, FRAME_REL_CHILD_FIRST, 0); item;
+             item         = FrameGetRelative(list, FRAME_REL_CHILD_NEXT, item)) {
             TArray<wchar_t> coded{ 16 };
             CtlTextMlGetText(FrameGetChild(item, QUEST_TASK_CHILD_TEXT), &coded);
             coded.Add(0);
