@@ -145,6 +145,25 @@ enum : FrameChildCode {
 
 constexpr FrameChildCode QUEST_LIST_CHILD_GROUPS = 0;
 
+// A window laid out top to bottom by one pass that places its children in
+// the margins, or only measures them: the height it used.
+class QuestLaidOut : public UiCtlInstance {
+public:
+    void OnResize (void * msg) override {
+        const MathVec2 size = ((const FrameMsgRectChanged *) msg)->clientSize;
+        Layout({ 0, 0, size.x, size.y }, false);
+    }
+    void OnMeasure (void * msg) override {
+        const auto & measure = *(const FrameMsgMeasure *) msg;
+        *measure.answer      = { measure.availableWidth,
+                                 Layout({ 0, 0, measure.availableWidth, measure.availableHeight }, true) };
+    }
+
+protected:
+    ~QuestLaidOut () = default;
+    virtual float Layout (MathRect margins, bool measuring) = 0;
+};
+
 // The character client's challenge record as the log reads it: a category
 // (may be empty) and a name, both coded.
 struct QuestChallengeInfo {

@@ -19,20 +19,18 @@ constexpr unsigned QUEST_TEXT_FROM         = 1126;
 constexpr unsigned QUEST_TEXT_FROM_IN      = 1127;
 constexpr uint32_t QUEST_PLACE_ROW         = FRAME_PLACE_CONSUME_H | FRAME_PLACE_FILL_H | FRAME_PLACE_TOP;
 
-class QuestChallengePage : public UiCtlInstance {
+class QuestChallengePage : public QuestLaidOut {
 public:
     void OnCreate (void * msg) override;
     void OnTextScale (void * msg) override;
     void OnTextDecoded (void * msg) override;
-    void OnResize (void * msg) override;
-    void OnMeasure (void * msg) override;
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
 
 private:
     FrameId Child (FrameChildCode code) const { return FrameGetChild(m_frameId, code); }
     bool    Fill ();
     void    SetLocation (CodedText origin, CodedText map);
-    float   Layout (MathRect margins, bool measuring);
+    float   Layout (MathRect margins, bool measuring) override;
 
     uint32_t m_challengeCode = 0;
 };
@@ -119,16 +117,6 @@ float QuestChallengePage::Layout (MathRect margins, bool measuring) {
     }
     row(Child(QUEST_CHALLENGE_PAGE_CHILD_DESCRIPTION));
     return occupied.y;
-}
-
-void QuestChallengePage::OnResize (void * msg) {
-    const MathVec2 size = ((const FrameMsgRectChanged *) msg)->clientSize;
-    Layout({ 0, 0, size.x, size.y }, false);
-}
-
-void QuestChallengePage::OnMeasure (void * msg) {
-    const auto & measure = *(const FrameMsgMeasure *) msg;
-    *measure.answer = { measure.availableWidth, Layout({ 0, 0, measure.availableWidth, 0 }, true) };
 }
 
 bool QuestChallengePage::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {

@@ -77,12 +77,10 @@ int QuestEntrySort (FrameId a, FrameId b) {
     return StrCmp(nameA.Ptr(), nameB.Ptr()) > 0;
 }
 
-class QuestEntryGroup : public UiCtlInstance {
+class QuestEntryGroup : public QuestLaidOut {
 public:
     void OnCreate (void * msg) override;
     void OnChildNotify (void * msg) override;
-    void OnResize (void * msg) override;
-    void OnMeasure (void * msg) override;
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
 
 private:
@@ -92,7 +90,7 @@ private:
     void    SelectFirst ();
     void    OnEntries (const FrameNotifyMsg & note);
     void    SetOpen (uint32_t open);
-    float   Layout (MathRect margins, bool measuring);
+    float   Layout (MathRect margins, bool measuring) override;
 
     TArray<wchar_t> m_name{ QUEST_GROUP_NAME_CHUNK };
     uint32_t        m_sortCode = 0;
@@ -188,17 +186,6 @@ float QuestEntryGroup::Layout (MathRect margins, bool measuring) {
     if (FrameIsShown(entries))
         FramePlaceInMargins(entries, QUEST_GROUP_PLACE_FILL, &margins, nullptr);
     return 0;
-}
-
-void QuestEntryGroup::OnResize (void * msg) {
-    const MathVec2 size = ((const FrameMsgRectChanged *) msg)->clientSize;
-    Layout({ 0, 0, size.x, size.y }, false);
-}
-
-void QuestEntryGroup::OnMeasure (void * msg) {
-    const auto & measure = *(const FrameMsgMeasure *) msg;
-    *measure.answer      = { measure.availableWidth,
-                             Layout({ 0, 0, measure.availableWidth, measure.availableHeight }, true) };
 }
 
 bool QuestEntryGroup::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {

@@ -98,12 +98,10 @@ int QuestLogConfirmProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     return FrameDefProc(hdr, msg, reply);
 }
 
-class QuestLog : public UiCtlInstance {
+class QuestLog : public QuestLaidOut {
 public:
     void OnCreate (void * msg) override;
     void OnChildNotify (void * msg) override;
-    void OnResize (void * msg) override;
-    void OnMeasure (void * msg) override;
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
 
 private:
@@ -117,7 +115,7 @@ private:
     void     OnListNotify (const FrameNotifyMsg & note);
     void     Confirm ();
     void     Drop (FrameId confirm);
-    float    Layout (MathRect margins, bool measuring);
+    float   Layout (MathRect margins, bool measuring) override;
 };
 
 void QuestLog::OnCreate (void *) {
@@ -296,12 +294,13 @@ bool QuestLog::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int * 
         case UI_MSG_QUEST_CHANGED:
         case UI_MSG_QUEST_MARKER_ACTIVATED: {
             const uint32_t id = ((const CharCliChallengeEvent *) msg)->id;
-            if (!QuestCodeListable(id) || !QuestChallengeHeld(id))
+            if (!QuestChallengeHeld(id))
                 return true;
             const QuestTag tag = { QUEST_TYPE_CHALLENGE, id };
             if (hdr.msgId == UI_MSG_QUEST_CHANGED)
                 Add(tag);
-            ShowPage(tag, true);
+            if (QuestCodeListable(id))
+                ShowPage(tag, true);
         } return true;
         case UI_MSG_QUEST_DELETED: {
             const uint32_t id = ((const UiMsgCharWord *) msg)->value;
@@ -371,17 +370,6 @@ float QuestLog::Layout (MathRect margins, bool measuring) {
         return used + FrameMeasure(page, { margins.x1 - margins.x0, 0 }).y;
     FramePlaceInMargins(page, FRAME_PLACE_FILL_H | FRAME_PLACE_FILL_V, &margins, nullptr);
     return used;
-}
-
-void QuestLog::OnResize (void * msg) {
-    const MathVec2 size = ((const FrameMsgRectChanged *) msg)->clientSize;
-    Layout({ 0, 0, size.x, size.y }, false);
-}
-
-void QuestLog::OnMeasure (void * msg) {
-    const auto & measure = *(const FrameMsgMeasure *) msg;
-    *measure.answer      = { measure.availableWidth,
-                             Layout({ 0, 0, measure.availableWidth, measure.availableHeight }, true) };
 }
 
 } // namespace

@@ -273,10 +273,13 @@ TEST_F(QuestLogTest, ChallengeIdsBeyondTheEntryCodesAreLoggedAndLeftOut) {
     EXPECT_FALSE(Group(CategoryCode(category)));
     EXPECT_EQ(QUEST_TAG_NONE, Selected());
     unsigned severity = 0;
-    bool     logged   = false;
-    while (const wchar_t * text = LogQueueRead(reader, &severity))
-        logged = logged || std::wstring(text).find(L"2147483647 out of range") != std::wstring::npos;
-    EXPECT_TRUE(logged);
+    bool     listed = false, arrived = false;
+    while (const wchar_t * text = LogQueueRead(reader, &severity)) {
+        listed  = listed || std::wstring(text).find(L"2147483647 out of range") != std::wstring::npos;
+        arrived = arrived || std::wstring(text).find(L"4294967294 out of range") != std::wstring::npos;
+    }
+    EXPECT_TRUE(listed) << "held when the log opened";
+    EXPECT_TRUE(arrived) << "arrived while it was open";
     LogQueueDestroy(reader);
 }
 
