@@ -75,6 +75,16 @@ TEST_F(GuildInviteTest, GuestLineShowsTheTimeLeftAndItsAcceptTravels) {
     EXPECT_EQ(std::wstring(TextEncodeParams(519, { { 1, 2u } })),
               Coded(FrameGetChild(Line(guests, first + 1), GUILD_INVITATION_CHILD_TIME)));
 
+    // The 30-second timer counts down; it runs on, and stops at 0.
+    const FrameId time = FrameGetChild(Line(guests, first), GUILD_INVITATION_CHILD_TIME);
+    FrameMsgTimer tick = { 0, 30 };
+    ClockAdvance(4 * 60000);
+    FrameMsgSend(FrameLookup(Line(guests, first)), FRAME_MSG_TIMER, &tick, nullptr);
+    EXPECT_EQ(std::wstring(TextEncodeParams(520, { { 1, 6u } })), Coded(time));
+    ClockAdvance(20 * 60000);
+    FrameMsgSend(FrameLookup(Line(guests, first)), FRAME_MSG_TIMER, &tick, nullptr);
+    EXPECT_EQ(std::wstring(TextEncodeParams(520, { { 1, 0u } })), Coded(time));
+
     // Guests accept by travelling to the hall; nothing is sent, no decline.
     Select(guests, first);
     EXPECT_EQ((std::vector<bool>{ true, true, false, false }), Buttons(guests));
