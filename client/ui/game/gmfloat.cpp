@@ -1,6 +1,7 @@
 #include "client/ui/game/gmfloat.h"
 
 #include "base/rtl/mem.h"
+#include "client/ui/game/guild/guild.h"
 #include "client/ui/game/inv.h"
 #include "client/ui/game/invequipment.h"
 #include "client/ui/game/map/gmmapwindow.h"
@@ -27,7 +28,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 11 */ { nullptr, L"Dye", 0x59, 0x20, 0, 56399, GM_FLOAT_NONE, GM_FLOAT_NONE, 57 },
     /* 12 */ { nullptr, L"FeatBoard", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 13 */ { nullptr, L"Friends", 0x59, 0x20, 1, 1343, 185, 4, 58 },
-    /* 14 */ { nullptr, L"Guild", 0x59, 0x20, 1, 1344, 186, 5, 59 },
+    /* 14 */ { GuildProc, L"Guild", 0x59, 0x20, 1, 1344, 186, 5, 59 },
     /* 15 */ { nullptr, L"HairStyle", 0x41, 0x20, 0, 84433, GM_FLOAT_NONE, GM_FLOAT_NONE, 60 },
     /* 16 */ { nullptr, L"HelpGuide", 0x59, 0x20, 1, 69097, 228, 6, 61 },
     /* 17 */ { InventoryProc, L"Inventory", 0x41, 0x20, 1, GM_FLOAT_NONE, 139, 7, 62 },

@@ -11,7 +11,6 @@
     void name##ContextDestroy () { StandInLog(#name "ContextDestroy"); }
 
 GM_CONTEXT_STANDIN(Atn)
-GM_CONTEXT_STANDIN(Guild)
 GM_CONTEXT_STANDIN(HelpGuide)
 GM_CONTEXT_STANDIN(Ob)
 GM_CONTEXT_STANDIN(Person)
