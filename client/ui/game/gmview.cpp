@@ -5,6 +5,7 @@
 #include "client/ui/game/gmviewcompass.h"
 #include "client/ui/game/gmviewinv.h"
 #include "client/ui/game/gmviewroute.h"
+#include "client/ui/game/tourn/atn.h"
 #include "client/ui/controls/uictldlg.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frdraw.h"
@@ -61,6 +62,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             GmViewInventoryRegister(hdr.frameId);
             GmFloatingDialogsOnViewCreate(hdr.frameId);
             GmViewCompassCreate(hdr.frameId);
+            AtnViewRegister(hdr.frameId);
             break;
         case FRAME_MSG_KEY_DOWN:
             if (!((const FrameKeyMsg *) msg)->repeat && (GmViewInventoryKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
@@ -92,7 +94,8 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             GmViewAnswerCustomize(hdr.frameId, (UiMsgHudCustomizeBegin *) msg);
             return 1;
         default:
-            if (GmViewRoute(hdr.frameId, hdr.msgId, msg) || GmViewInventoryMsg(hdr.frameId, hdr.msgId, msg))
+            if (GmViewRoute(hdr.frameId, hdr.msgId, msg) || GmViewInventoryMsg(hdr.frameId, hdr.msgId, msg) ||
+                AtnViewRoute(hdr.frameId, hdr.msgId, msg))
                 return 1;
             break;
     }
