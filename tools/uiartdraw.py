@@ -1084,6 +1084,12 @@ DRAW = {
     301079: lambda w, h, i: cells(w, h, (22, 22), [square(SLATE[3])] * 6 + [square(GREEN), square(GOLD),
                                                                              square(STEEL_LO)]),
     152636: lambda w, h, i: highlight(w, h, GOLD_HI),
+    # The tournament listing modes: matches pressed and released, list pressed
+    # and released; the mode button's backgrounds; the bracket of a pair.
+    293024: lambda w, h, i: cells(w, h, (24, 24), [disc(GOLD), disc(STEEL), square(GOLD), square(STEEL)]),
+    293022: lambda w, h, i: cells(w, h, (24, 24), [square(SLATE[3]), square(STEEL_LO), square(SLATE[2])]),
+    294240: lambda w, h, i: shape(w, h, lambda d, s: d.line([(20 * s, 6 * s), (30 * s, 6 * s), (30 * s, 58 * s),
+                                                             (20 * s, 58 * s)], fill=rgba(GOLD), width=3 * s)),
 }
 
 

@@ -195,6 +195,12 @@ unsigned ConstTournamentGetTicketNameTextId (unsigned ticketType) {
     return s_ticketName[ticketType];
 }
 
+CodedText ConstTournamentGetProgressText (unsigned progressKind, unsigned progressTotal, unsigned progressDone) {
+    static constexpr unsigned PROGRESS_TEXTS[] = { 73504, 73499, 73500, 73501, 73497 };
+    const unsigned textId = progressKind < arrsize(PROGRESS_TEXTS) ? PROGRESS_TEXTS[progressKind] : 73496;
+    return TextEncodeParams(textId, { { TEXT_PARAM_NUMBER_FIRST, progressTotal }, { TEXT_PARAM_NUMBER_FIRST + 1, progressDone } });
+}
+
 unsigned ConstCharCreateGetItemColor (unsigned index) {
     return index < CHAR_CREATE_ITEM_COLORS ? s_charCreateItemColor[index] : 0;
 }

@@ -82,5 +82,7 @@ unsigned ConstObserveGetCategoryNameTextId (unsigned category);
 unsigned ConstObserveGetMatchKindTextId (unsigned kind);
 CodedText ConstObserveFormatMatchResult (const ConstObserveMatchResult & record);
 unsigned ConstTournamentGetTicketNameTextId (unsigned ticketType);
+// A tournament's progress by its kind, with its total and done counts.
+CodedText ConstTournamentGetProgressText (unsigned progressKind, unsigned progressTotal, unsigned progressDone);
 
 unsigned ConstCharCreateGetItemColor (unsigned index);  // 0 past the list

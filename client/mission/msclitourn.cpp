@@ -8,6 +8,7 @@
 #include "base/rtl/mem.h"
 #include "base/rtl/str.h"
 #include "base/rtl/time.h"
+#include "client/const/constaccount.h"
 #include "client/const/constmission.h"
 #include "client/net/cli/gcapi.h"
 #include "client/party/partycli.h"
@@ -180,11 +181,9 @@ void MsTournStore (const MsTournMsg & msg) {
     record.start          = TimeGetSeconds() - f[4];
 }
 
+// f11 is the progress kind, f10 and f12 its total and done counts.
 CodedText MissionTournFormatState (const MissionTournament & tourn) {
-    static constexpr unsigned STATE_TEXTS[] = { 73504, 73499, 73500, 73501, 73497 };
-    uint32_t state  = tourn.f8to18[3];  // f11
-    unsigned string = state < 5 ? STATE_TEXTS[state] : 73496;
-    return TextEncodeParams(string, { { 1, tourn.f8to18[2] }, { 2, tourn.f8to18[4] } });
+    return ConstTournamentGetProgressText(tourn.f8to18[3], tourn.f8to18[2], tourn.f8to18[4]);
 }
 
 // The countdown text of a tournament and its style; null when its state has

@@ -7,6 +7,7 @@
 #include "client/ui/game/map/gmmapwindow.h"
 #include "client/ui/game/party/ptoutpost.h"
 #include "client/ui/game/quest/questlog.h"
+#include "client/ui/game/tourn/atn.h"
 #include "client/ui/game/vendor/vnframe.h"
 
 namespace {
@@ -23,7 +24,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /*  6 */ { nullptr, L"AgentCommander6", 0x63, 0x20, 1, GM_FLOAT_NONE, 297, GM_FLOAT_NONE, 97 },
     /*  7 */ { nullptr, L"Announcement", 0x59, 0x20, 0, 823, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /*  8 */ { nullptr, L"Attributes", 0x59, 0x20, 1, 706, 138, 1, 54 },
-    /*  9 */ { nullptr, L"AutoTourn", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 55 },
+    /*  9 */ { AutoTournProc, L"AutoTourn", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 55 },
     /* 10 */ { nullptr, L"DeckBuilder", 0x59, 0x20, 1, GM_FLOAT_NONE, 143, 2, 56 },
     /* 11 */ { nullptr, L"Dye", 0x59, 0x20, 0, 56399, GM_FLOAT_NONE, GM_FLOAT_NONE, 57 },
     /* 12 */ { nullptr, L"FeatBoard", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },

@@ -10,7 +10,6 @@
     void name##ContextReset () { StandInLog(#name "ContextReset"); }   \
     void name##ContextDestroy () { StandInLog(#name "ContextDestroy"); }
 
-GM_CONTEXT_STANDIN(Atn)
 GM_CONTEXT_STANDIN(HelpGuide)
 GM_CONTEXT_STANDIN(Ob)
 GM_CONTEXT_STANDIN(Person)

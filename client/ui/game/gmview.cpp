@@ -6,6 +6,7 @@
 #include "client/ui/game/gmviewinv.h"
 #include "client/ui/game/gmviewroute.h"
 #include "client/ui/game/gmviewworldmap.h"
+#include "client/ui/game/tourn/atn.h"
 #include "client/ui/controls/uictldlg.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frdraw.h"
@@ -62,6 +63,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             GmViewInventoryRegister(hdr.frameId);
             GmFloatingDialogsOnViewCreate(hdr.frameId);
             GmViewCompassCreate(hdr.frameId);
+            AtnViewRegister(hdr.frameId);
             break;
         case FRAME_MSG_KEY_DOWN:
             if (!((const FrameKeyMsg *) msg)->repeat && (GmViewInventoryKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
@@ -94,7 +96,8 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             GmViewAnswerCustomize(hdr.frameId, (UiMsgHudCustomizeBegin *) msg);
             return 1;
         default:
-            if (GmViewRoute(hdr.frameId, hdr.msgId, msg) || GmViewInventoryMsg(hdr.frameId, hdr.msgId, msg))
+            if (GmViewRoute(hdr.frameId, hdr.msgId, msg) || GmViewInventoryMsg(hdr.frameId, hdr.msgId, msg) ||
+                AtnViewRoute(hdr.frameId, hdr.msgId, msg))
                 return 1;
             break;
     }

@@ -41,7 +41,7 @@ TEST(GmContext, WindowContextsFollowTheGameContextInOrder) {
     for (const auto & step : steps) {
         step.call();
         std::vector<std::string> expected;
-        for (const char * name : { "Atn", "HelpGuide", "Ob", "Person" })
+        for (const char * name : { "HelpGuide", "Ob", "Person" })
             expected.push_back(std::string(name) + "Context" + step.op);
         EXPECT_EQ(expected, TakeStandInLog());
     }

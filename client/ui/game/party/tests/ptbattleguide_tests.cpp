@@ -214,6 +214,7 @@ TEST_F(PtBattleGuideTest, CloseAndLeaveEndTheBattleMode) {
     Select(6);
     FrameSendMsg(Child(GUIDE_DETAILS), CTL_BTN_MSG_CLICK, nullptr, nullptr);
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { UI_MSG_BATTLE_SELECTION, 5 } }), TakeBroadcastWords());
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 148, 5 } }), Sent());  // the tournament window asks for its parties
 
     uint32_t veto = 9;
     Deliver(m_guide, FRAME_MSG_CLOSE_QUERY, nullptr, &veto);
