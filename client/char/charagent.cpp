@@ -14,7 +14,6 @@
 namespace {
 
 constexpr unsigned CHAR_TEXT_NO_AGENT = 3;
-constexpr unsigned CHAR_CLASS_WORD_LEVEL = 7;
 
 // Team tokens of the world's own sides.
 constexpr uint32_t CHAR_TEAM_ANIMALS    = 0x616E696D;  // "anim"

@@ -6,6 +6,7 @@
 #include "client/const/consteffect.h"
 #include "client/mission/mscli_local.h"
 #include "engine/map/map.h"
+#include "engine/present/av.h"
 #include "engine/present/avchar.h"
 #include "testing/modelpreloadtest.h"
 
@@ -210,8 +211,9 @@ TEST_F(CharAgent, MessageSlotsShowAtTheirViewPositions) {
 
 TEST_F(CharAgent, AgentLeavingWithoutRecordOnlyResetsItsView) {
     Watch(UI_MSG_CHAR_LIST_REMOVED, { GsField::WORD });
+    AvCharSetLevel(40, 9);
     ASSERT_TRUE(Receive({ 61, 40 }));
-    EXPECT_EQ((std::vector<std::string>{ "AvCharResetRecord(40)" }), StandInTake());
+    EXPECT_FALSE(AvIsCharKnown(40));
     EXPECT_TRUE(TakeBroadcasts().empty());
 
     // A listed agent with a record, a name and a display record in a game map.
@@ -280,9 +282,8 @@ TEST_F(CharAgent, LevelAndVisualWordPreferTheRecord) {
     ASSERT_TRUE(Receive({ 173, 30, 9 }));  // a class never sent: dropped
     ASSERT_TRUE(Receive({ 173, 30, 0 }));
     EXPECT_EQ(0u, character->m_displayClass);
-    EXPECT_EQ((std::vector<std::string>{ "AvCharLoadModel(30)", "AvCharSetLevel(30, 33)",
-                                         "AvCharUpdateComposite(30)" }),
-              StandInTake());
+    EXPECT_EQ((std::vector<std::string>{ "AvCharLoadModel(30)", "AvCharUpdateComposite(30)" }), StandInTake());
+    EXPECT_EQ(33u, AvGetCharLevel(30));
 }
 
 TEST_F(CharAgent, SoundAtAPointPlaysAtTheMapAltitudeUntilReset) {

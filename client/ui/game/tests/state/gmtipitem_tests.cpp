@@ -7,7 +7,8 @@
 #include "client/mission/mscli_local.h"
 #include "client/char/chcli_local.h"
 #include "engine/controls/ctltextml.h"
-#include "engine/present/avlocal.h"
+#include "engine/present/av.h"
+#include "engine/present/avchar.h"
 #include "testing/gamestatetest.h"
 #include "testing/standintest.h"
 
@@ -144,16 +145,30 @@ TEST_F(GmTipItemTest, ItemTipsOfTheOwnerStyleComposeWithTheOwnersLevel) {
     ASSERT_TRUE(Receive({ 113, 4, 50, 8, 1 }));
     ASSERT_TRUE(ItInvFind(8) || ItInvCreate(8, true));
     ASSERT_TRUE(ItBagCreate(ItInvFind(8), 1, 1, 20, 10, 0));
-    ASSERT_TRUE(ItItemPut(Item(43, 1), ItBagFind(20), 0));
-    AvCreateCharView(50, 0);
-    AvStandInSetLevel(50, 12);
+    ItCItem * item = Item(43, 1);
+    ASSERT_TRUE(ItItemPut(item, ItBagFind(20), 0));
+    // A modifier whose line scales with the owner's level: 10 + level x (20 - 10) / 20.
+    const uint32_t scaled = 573u << 20 | 20u << 8 | 10u;
+    ItItemApplyDetails(item, 0, 1, L"", 1, &scaled);
+    const auto described = [] (unsigned level) {
+        CodedText desc = nullptr;
+        ItemCliBuildNameText(43, GM_TIP_ITEM_NAME_OPTIONS, 0, level, nullptr, &desc);
+        return std::wstring(desc ? desc : L"");
+    };
+    const std::wstring plain = described(0), atLevel12 = described(12);
+    ASSERT_NE(plain, atLevel12);
+    AvCharSetLevel(50, 12);
     const GmTipItemParam param = { 43, GM_TIP_ITEM_NAME_OPTIONS };
-    StandInLogClear();
-    FrameDestroy(Tip(ItemTipProc, param));
-    EXPECT_TRUE(StandInTake().empty()) << "without the style";
-    FrameDestroy(Tip(ItemTipProc, param, GM_TIP_ITEM_STYLE_OWNER_LEVEL));
-    EXPECT_EQ((std::vector<std::string>{ "AvIsCharKnown(50)", "AvGetCharLevel(50)" }), StandInTake());
-    AvDestroyView(50);
+    FrameId tip = Tip(ItemTipProc, param);
+    EXPECT_EQ(plain, Text(tip, GM_TIP_ITEM_CHILD_DESC)) << "without the style";
+    FrameDestroy(tip);
+    tip = Tip(ItemTipProc, param, GM_TIP_ITEM_STYLE_OWNER_LEVEL);
+    EXPECT_EQ(atLevel12, Text(tip, GM_TIP_ITEM_CHILD_DESC));
+    FrameDestroy(tip);
+    AvCharResetRecord(50);  // the level is unknown again
+    tip = Tip(ItemTipProc, param, GM_TIP_ITEM_STYLE_OWNER_LEVEL);
+    EXPECT_EQ(plain, Text(tip, GM_TIP_ITEM_CHILD_DESC));
+    FrameDestroy(tip);
 }
 
 TEST_F(GmTipItemTest, ElementTipsShowTheNameAndTheFlaggedNote) {
