@@ -14,7 +14,7 @@ unsigned AvHostNoPlayer () {
 }
 
 bool AvHostNoClass (uint32_t, AvCharClassInfo * out) {
-    *out = {};
+    *out = { 0, 0, AV_LEVEL_UNKNOWN };
     return false;
 }
 

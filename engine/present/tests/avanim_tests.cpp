@@ -1,7 +1,7 @@
 #include "engine/present/tests/avchartest.h"
 
-#include "base/rtl/log.h"
 #include "engine/present/avseq.h"
+#include "testing/testlog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +14,6 @@ using AvAnimTest = AvCharTest;
 
 uint32_t Letter (int64_t group, char letter) {
     return AvSeqLetterVariant((uint32_t) group, letter);
-}
-
-std::vector<std::wstring> DrainLog (LogQueueReader * reader) {
-    std::vector<std::wstring> lines;
-    unsigned                  severity;
-    while (const wchar_t * line = LogQueueRead(reader, &severity))
-        lines.emplace_back(line);
-    return lines;
 }
 
 // Stance b prefers s before h; the answer is kept per stance and animation.
@@ -153,18 +145,14 @@ TEST_F(AvAnimTest, MissingSequencesAndExcessiveSpeedsAreTamed) {
     EXPECT_EQ(playing, MdlTestPlaying(model)) << "nothing started";
     EXPECT_TRUE(view->m_stateFlags & AV_ANIM_ATTACK);
 
-    LogQueueReader * reader = LogQueueCreate(0);
-    const float      length = SeqLength(model, 0);
+    CTestLogLines log;
+    const float   length = SeqLength(model, 0);
     view->PlayAnimation(2, stand, 0, length / 40);
     EXPECT_FLOAT_EQ(40.0f, view->m_animSpeed);
     EXPECT_FALSE(view->m_stateFlags & AV_ANIM_ATTACK) << "animation 2 clears the attack bit";
     view->PlayAnimation(2, stand, 0, length / 60);
     EXPECT_EQ(1.0f, view->m_animSpeed);
-    const std::vector<std::wstring> lines = DrainLog(reader);
-    LogQueueDestroy(reader);
-    EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [] (const std::wstring & line) {
-                  return line.find(L"Animation scale limit exceeded") != std::wstring::npos;
-              }));
+    EXPECT_EQ(1u, log.Count(L"Animation scale limit exceeded"));
     HandleClose(model);
 }
 

@@ -1,8 +1,8 @@
 #include "engine/present/tests/avchartest.h"
 
-#include "base/rtl/log.h"
 #include "engine/present/avchar.h"
 #include "engine/present/avteam.h"
+#include "testing/testlog.h"
 
 #include <algorithm>
 #include <string>
@@ -221,16 +221,13 @@ TEST_F(AvCharViewTest, AHugeFrameIsClampedAndLoggedOnce) {
     CCharView *      view   = Char(17);
     HModel           model  = Model("avcharstep", { { 1, 100 } });
     view->SetBaseModel(model);
-    LogQueueReader * reader = LogQueueCreate(0);
+    CTestLogLines    log;
     TArray<HGrModel> models;
-    for (float seconds : { 10800.0f, 10800.0f, -1.0f, 0.02f })
+    EXPECT_TRUE(view->CollectModels(false, 10800, &models));
+    EXPECT_EQ(1u, log.Count(L"scale=1 elapsed=10800"));
+    for (float seconds : { 10800.0f, -1.0f, 0.02f })
         EXPECT_TRUE(view->CollectModels(false, seconds, &models));
-    unsigned  severity;
-    unsigned  clamped = 0;
-    while (const wchar_t * line = LogQueueRead(reader, &severity))
-        clamped += std::wstring(line).find(L"scale=1 elapsed=10800") != std::wstring::npos;
-    LogQueueDestroy(reader);
-    EXPECT_EQ(1u, clamped);
+    EXPECT_EQ(0u, log.Count(L"scale=")) << "once per view";
     HandleClose(model);
 }
 
