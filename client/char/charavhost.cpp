@@ -23,26 +23,16 @@ unsigned CharAvGetOwnPlayer () {
 // A class the server has not sent (yet) is unknown, not an assertion.
 // Players have no class level: theirs comes with their events.
 bool CharAvGetClass (uint32_t classId, AvCharClassInfo * out) {
-    *out                     = { 0, 0, AV_LEVEL_UNKNOWN };
-    CharCliContext * context = CharCliContextGet();
-    const uint32_t   index   = classId & ~CHAR_CLASS_BASE_MASK;
-    switch (classId & CHAR_CLASS_BASE_MASK) {
-        case CHAR_CLASS_MONSTER_BASE: {
-            if (index >= context->monsterClasses.Count())
-                return false;
-            const CharCliClassData & data = CharCliTableAt(&context->monsterClasses, index)->data;
-            *out = { data.word[0], data.word[CHAR_CLASS_WORD_FLAGS], (uint8_t) data.word[CHAR_CLASS_WORD_LEVEL] };
-            return true;
-        }
-        case CHAR_CLASS_PLAYER_BASE: {
-            if (index >= context->players.Count())
-                return false;
-            out->flags = CharCliTableAt(&context->players, index)->summary.word[CHAR_CLASS_WORD_FLAGS];
-            return true;
-        }
-        default:
-            return false;
+    *out                          = { 0, 0, AV_LEVEL_UNKNOWN };
+    const CharCliClassData * data = CharCliFindClassData(classId);
+    if (!data)
+        return false;
+    out->flags = data->word[CHAR_CLASS_WORD_FLAGS];
+    if ((classId & CHAR_CLASS_BASE_MASK) == CHAR_CLASS_MONSTER_BASE) {
+        out->modelFileId  = data->word[0];
+        out->defaultLevel = (uint8_t) data->word[CHAR_CLASS_WORD_LEVEL];
     }
+    return true;
 }
 
 bool CharAvPartyHasPlayer (unsigned playerId) {

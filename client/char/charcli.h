@@ -61,6 +61,8 @@ const wchar_t * CharCliGetAcctName ();
 
 // A monster class or a player's summary; the index must be inside its table.
 const CharCliClassData * CharCliGetClassData (uint32_t classId);
+// The same, or null for a class the server has not sent.
+const CharCliClassData * CharCliFindClassData (uint32_t classId);
 
 // Player getters grow the player table to the id and answer zeros for a
 // player not sent; the name getters answer null beyond the table.

@@ -366,12 +366,14 @@ TEST_F(CharAgentTest, AgentRowsActByTheAgentsKind) {
             created.push_back(b.words[0]);
         EXPECT_EQ(c.created, created) << c.record[0] << " " << c.record[1];
     }
-    // The sound of an archive file, on the agent, with the agent's sound flags.
+    // The sound of an archive file, at the agent's view, with the agent's
+    // sound flags and a player's voice flag.
     EXPECT_TRUE(Receive({ 168, 41, 0x101 }));
     const std::vector<std::string> lines = StandInLines();
     ASSERT_EQ(1u, lines.size());
-    EXPECT_EQ(0u, lines[0].find("AvCharPlaySound(41, ")) << lines[0];
-    EXPECT_EQ(lines[0].size() - 4, lines[0].rfind(", 4)")) << lines[0];
+    EXPECT_EQ(0u, lines[0].find("SndPlay3d(")) << lines[0];
+    const std::string flags = ", 0x3404, 0 0 0, 0)";
+    EXPECT_EQ(lines[0].size() - flags.size(), lines[0].rfind(flags)) << lines[0];
 }
 
 } // namespace
