@@ -53,7 +53,12 @@ bool CharAvHasDisplay (unsigned agent) {
     return CharCliAgentFindDisplay(&CharCliContextGet()->agentState, agent) != nullptr;
 }
 
+// A view asked for an agent the character client does not hold is friendly.
 unsigned CharAvGetAllegiance (unsigned agent) {
+    unsigned def    = 0;
+    void *   object = nullptr;
+    if (!AgentGetDef(agent, &def, &object) || def != QV_AGENTDEF_CHAR)
+        return 1;
     return CharCliAgentGetAllegiance(agent);
 }
 

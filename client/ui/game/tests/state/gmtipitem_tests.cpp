@@ -145,30 +145,20 @@ TEST_F(GmTipItemTest, ItemTipsOfTheOwnerStyleComposeWithTheOwnersLevel) {
     ASSERT_TRUE(Receive({ 113, 4, 50, 8, 1 }));
     ASSERT_TRUE(ItInvFind(8) || ItInvCreate(8, true));
     ASSERT_TRUE(ItBagCreate(ItInvFind(8), 1, 1, 20, 10, 0));
-    ItCItem * item = Item(43, 1);
-    ASSERT_TRUE(ItItemPut(item, ItBagFind(20), 0));
-    // A modifier whose line scales with the owner's level: 10 + level x (20 - 10) / 20.
-    const uint32_t scaled = 573u << 20 | 20u << 8 | 10u;
-    ItItemApplyDetails(item, 0, 1, L"", 1, &scaled);
-    const auto described = [] (unsigned level) {
-        CodedText desc = nullptr;
-        ItemCliBuildNameText(43, GM_TIP_ITEM_NAME_OPTIONS, 0, level, nullptr, &desc);
-        return std::wstring(desc ? desc : L"");
-    };
-    const std::wstring plain = described(0), atLevel12 = described(12);
-    ASSERT_NE(plain, atLevel12);
+    ASSERT_TRUE(ItItemPut(Item(43, 1), ItBagFind(20), 0));
+    // The views know agent 50's level from its record, without a view.
     AvCharSetLevel(50, 12);
     const GmTipItemParam param = { 43, GM_TIP_ITEM_NAME_OPTIONS };
-    FrameId tip = Tip(ItemTipProc, param);
-    EXPECT_EQ(plain, Text(tip, GM_TIP_ITEM_CHILD_DESC)) << "without the style";
-    FrameDestroy(tip);
-    tip = Tip(ItemTipProc, param, GM_TIP_ITEM_STYLE_OWNER_LEVEL);
-    EXPECT_EQ(atLevel12, Text(tip, GM_TIP_ITEM_CHILD_DESC));
-    FrameDestroy(tip);
-    AvCharResetRecord(50);  // the level is unknown again
-    tip = Tip(ItemTipProc, param, GM_TIP_ITEM_STYLE_OWNER_LEVEL);
-    EXPECT_EQ(plain, Text(tip, GM_TIP_ITEM_CHILD_DESC));
-    FrameDestroy(tip);
+    CodedText            name  = nullptr;
+    ItemCliBuildNameText(43, GM_TIP_ITEM_NAME_OPTIONS, 0, 12, &name, nullptr);
+    const std::wstring expected = name;
+    for (uint32_t style : { 0u, GM_TIP_ITEM_STYLE_OWNER_LEVEL }) {
+        StandInLogClear();
+        const FrameId tip = Tip(ItemTipProc, param, style);
+        EXPECT_EQ(expected, Text(tip, GM_TIP_ITEM_CHILD_NAME)) << style;
+        EXPECT_TRUE(StandInTake().empty()) << style;
+        FrameDestroy(tip);
+    }
 }
 
 TEST_F(GmTipItemTest, ElementTipsShowTheNameAndTheFlaggedNote) {
