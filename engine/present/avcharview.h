@@ -26,10 +26,8 @@ enum : uint32_t {
     AV_CHAR_FLAG_IN_WATER     = 0x4000,
     AV_CHAR_FLAG_DEEP_WATER   = 0x8000,
     AV_CHAR_FLAG_OWN_SIDE     = 0x20000,
-    AV_CHAR_FLAG_POSE         = 0x40000,
     AV_CHAR_FLAG_SEQ_RESTART  = 0x100000,
     AV_CHAR_FLAG_SEQ_NEW      = 0x200000,
-    AV_CHAR_FLAG_CONTROLLED   = 0x400000,
 };
 
 enum : uint32_t {
