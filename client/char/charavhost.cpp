@@ -4,6 +4,7 @@
 
 #include "client/char/chcli_local.h"
 
+#include "base/rtl/prop.h"
 #include "client/char/charagent.h"
 #include "client/char/charagent_local.h"
 #include "client/mission/mscli.h"
@@ -12,19 +13,25 @@
 
 namespace {
 
+// The views may ask on a thread or in a state without the game-state
+// clients (a context swapped out): they then see an empty world.
+bool CharAvReady () {
+    return PropGet(PROP_SLOT_CHARACTER) && PropGet(PROP_SLOT_MISSION) && PropGet(PROP_SLOT_PARTY);
+}
+
 unsigned CharAvGetMap () {
-    return MissionCliGetMap();
+    return CharAvReady() ? MissionCliGetMap() : AV_MAP_NONE;
 }
 
 unsigned CharAvGetOwnPlayer () {
-    return MissionCliGetPlayerId();
+    return CharAvReady() ? MissionCliGetPlayerId() : 0;
 }
 
 // A class the server has not sent (yet) is unknown, not an assertion.
 // Players have no class level: theirs comes with their events.
 bool CharAvGetClass (uint32_t classId, AvCharClassInfo * out) {
     *out                          = { 0, 0, AV_LEVEL_UNKNOWN };
-    const CharCliClassData * data = CharCliFindClassData(classId);
+    const CharCliClassData * data = CharAvReady() ? CharCliFindClassData(classId) : nullptr;
     if (!data)
         return false;
     out->flags = data->word[CHAR_CLASS_WORD_FLAGS];
@@ -37,27 +44,27 @@ bool CharAvGetClass (uint32_t classId, AvCharClassInfo * out) {
 
 bool CharAvPartyHasPlayer (unsigned playerId) {
     unsigned index;
-    return PartyCliFindPlayer(0, playerId, &index);
+    return CharAvReady() && PartyCliFindPlayer(0, playerId, &index);
 }
 
 bool CharAvPartyHasHenchman (unsigned agent) {
     unsigned index;
-    return PartyCliFindHenchman(0, agent, &index);
+    return CharAvReady() && PartyCliFindHenchman(0, agent, &index);
 }
 
 bool CharAvPartyHasHero (unsigned agent) {
-    return PartyCliFindHero(0, agent, nullptr);
+    return CharAvReady() && PartyCliFindHero(0, agent, nullptr);
 }
 
 bool CharAvHasDisplay (unsigned agent) {
-    return CharCliAgentFindDisplay(&CharCliContextGet()->agentState, agent) != nullptr;
+    return CharAvReady() && CharCliAgentFindDisplay(&CharCliContextGet()->agentState, agent) != nullptr;
 }
 
 // A view asked for an agent the character client does not hold is friendly.
 unsigned CharAvGetAllegiance (unsigned agent) {
     unsigned def    = 0;
     void *   object = nullptr;
-    if (!AgentGetDef(agent, &def, &object) || def != QV_AGENTDEF_CHAR)
+    if (!CharAvReady() || !AgentGetDef(agent, &def, &object) || def != QV_AGENTDEF_CHAR)
         return 1;
     return CharCliAgentGetAllegiance(agent);
 }

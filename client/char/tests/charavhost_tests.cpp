@@ -36,11 +36,19 @@ TEST_F(CharAvHost, TheOwnPartyDecidesWhoseRecordsOutliveTheirViews) {
     ASSERT_TRUE(Receive({ 458, 7, 4, 0 }));
     ASSERT_TRUE(Receive({ 466, 7 }));
     ASSERT_TRUE(Receive({ 433, 7, 1 }));
+    // A henchman class joins when the party lists its agent.
+    MonsterClass(2, 0x10, 9);
+    MakeMonster(22, 2);
+    AvCharSetLevel(22, 17);
+    ASSERT_TRUE(Receive({ 446, 7, 22, (uintptr_t) L"Henchman", 1, 2 }));
     AgentTestRemove(20);
     AgentTestRemove(21);
+    AgentTestRemove(22);
     EXPECT_FALSE(AvIsCharKnown(20));
     EXPECT_EQ(16u, AvGetCharLevel(21));
+    EXPECT_EQ(17u, AvGetCharLevel(22));
     AvCharResetRecord(21);
+    AvCharResetRecord(22);
 }
 
 } // namespace
