@@ -14,7 +14,6 @@
 namespace {
 
 constexpr unsigned CHAR_TEXT_NO_AGENT = 3;
-constexpr unsigned CHAR_CLASS_WORD_LEVEL = 7;
 
 // Team tokens of the world's own sides.
 constexpr uint32_t CHAR_TEAM_ANIMALS    = 0x616E696D;  // "anim"
@@ -259,7 +258,9 @@ unsigned CharCliAgentGetAllegiance (uint32_t agent) {
             return 6;
         return CHAR_ALLEGIANCE_HOSTILE;
     }
-    uint32_t flags = CharCliGetClassData(character->m_classId)->word[CHAR_CLASS_WORD_FLAGS];
+    // The views ask as the agent appears, maybe before the server sent its class.
+    const CharCliClassData * data  = CharCliFindClassData(character->m_classId);
+    const uint32_t           flags = data ? data->word[CHAR_CLASS_WORD_FLAGS] : 0;
     if (CharAgentIsPlayer(character->m_classId) || (flags & CHAR_CLASS_FLAG_CODE1))
         return 1;
     if (flags & CHAR_CLASS_FLAG_CODE6)

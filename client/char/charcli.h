@@ -29,12 +29,13 @@ constexpr unsigned CHAR_CLIENT_FLAG_SYNTH    = 2;
 
 // Words of a class: 2 visual word (bits 24-31 scale in percent), 3 packed
 // appearance (players), 4 flags, 5 primary and 6 secondary profession
-// (players).
+// (players), 7 level (monsters).
 constexpr unsigned CHAR_CLASS_WORD_VISUAL     = 2;
 constexpr unsigned CHAR_CLASS_WORD_APPEARANCE = 3;
 constexpr unsigned CHAR_CLASS_WORD_FLAGS      = 4;
 constexpr unsigned CHAR_CLASS_WORD_PRIMARY    = 5;
 constexpr unsigned CHAR_CLASS_WORD_SECONDARY  = 6;
+constexpr unsigned CHAR_CLASS_WORD_LEVEL      = 7;
 constexpr uint32_t CHAR_CLASS_FLAG_PLAYER     = 0x8;
 constexpr uint32_t CHAR_CLASS_FLAG_ALT_CHAPTER = 0x800;
 
@@ -60,6 +61,8 @@ const wchar_t * CharCliGetAcctName ();
 
 // A monster class or a player's summary; the index must be inside its table.
 const CharCliClassData * CharCliGetClassData (uint32_t classId);
+// The same, or null for a class the server has not sent.
+const CharCliClassData * CharCliFindClassData (uint32_t classId);
 
 // Player getters grow the player table to the id and answer zeros for a
 // player not sent; the name getters answer null beyond the table.

@@ -134,6 +134,9 @@ CharCliContext * CharCliContextGet ();
 CharCliPlayerRecord * CharCliPlayerGrow (CharCliContext * context, uint32_t playerId, const char operation[]);
 void CharCliPlayersClear (CharCliContext * context);
 void CharCliMonsterClassesClear (CharCliContext * context);
+// The character views ask the character client through these answers while
+// its context exists.
+void CharCliAvHostRegister (bool on);
 
 void CharScoreClear (CharScore * score);
 // False when the words do not fill the slices exactly or the slice is not

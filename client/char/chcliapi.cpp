@@ -44,6 +44,7 @@ void * CharCliContextCreate () {
     context->compassMarker   = CHAR_POSITION_NONE;
     context->lastReportedPos = CHAR_POSITION_NONE;
     AgentDefRegister(QV_AGENTDEF_CHAR, CharCliAgentDefCreate);
+    CharCliAvHostRegister(true);
     return context;
 }
 
@@ -62,6 +63,7 @@ void CharCliContextDestroy (void * value) {
     while (CharCliChar * character = context->characters.Head())
         context->characters.Unlink(character);
     CharCliFreeAcctNameData(context);
+    CharCliAvHostRegister(false);
     context->~CharCliContext();
     MemFree(context);
 }

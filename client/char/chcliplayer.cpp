@@ -91,6 +91,19 @@ const CharCliClassData * CharCliGetClassData (uint32_t classId) {
     }
 }
 
+const CharCliClassData * CharCliFindClassData (uint32_t classId) {
+    CharCliContext * context = CharCliContextGet();
+    const uint32_t   index   = classId & ~CHAR_CLASS_BASE_MASK;
+    switch (classId & CHAR_CLASS_BASE_MASK) {
+        case CHAR_CLASS_MONSTER_BASE:
+            return index < context->monsterClasses.Count() ? CharCliGetClassData(classId) : nullptr;
+        case CHAR_CLASS_PLAYER_BASE:
+            return index < context->players.Count() ? CharCliGetClassData(classId) : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
 uint32_t CharCliPlayerGetAgent (uint32_t playerId) {
     return CharCliPlayerAt(playerId)->agent;
 }

@@ -3,9 +3,10 @@
 // agent-view manager, and the mannequins of characters without an agent.
 // Built: the manager (views by id, lookups, hiding, display filters, the
 // controlled agent, the camera, the per-frame update, model collection,
-// picking) and the base view. The character, gadget and item views behind
-// it, the selection, the character forwards and the mannequins are still
-// stand-ins (their calls are recorded in the stand-in call log).
+// picking), the base view and the character view with its records and
+// animations. The gadget and item views, the selection, the character
+// actions and effects and the mannequins are still stand-ins (their calls
+// are recorded in the stand-in call log).
 
 #include <cstdint>
 
@@ -70,10 +71,12 @@ void     AvAlertAddRef ();
 void     AvAlertRelease ();
 bool     AvIsAlert ();
 void     AvLogSaved ();
+// The agent's character record, with or without a view; a view created
+// later starts from it. Reset: the defaults (level unknown, full bars).
 void AvCharSetProfessions (unsigned agent, unsigned primary, unsigned secondary);
+void AvCharResetRecord (unsigned agent);
 void AvCharLoadModel (unsigned agent);
 void AvCharUpdateComposite (unsigned agent);
-void AvCharResetRecord (unsigned agent);
 
 // Runs the callback at once when no presentation actions are pending.
 using FAvCallback = void (*)();
@@ -114,6 +117,19 @@ enum : unsigned {
     UI_MSG_AGENT_FLAGS_CHANGED       = 0x10000009,  // {agent, status flags, changed bits}
     UI_MSG_AGENT_COMBO_STATE_CHANGED = 0x1000000a,  // {agent, state}
     UI_MSG_TARGET_CHANGED            = 0x10000020,  // {target agent, flag}
+    UI_MSG_AGENT_LEVEL_CHANGED       = 0x10000014,  // AvLevelMsg
+    UI_MSG_AGENT_PROFESSIONS_CHANGED = 0x1000001d,  // AvProfessionsMsg
+};
+
+struct AvLevelMsg {
+    unsigned agent;
+    unsigned level;
+};
+
+struct AvProfessionsMsg {
+    unsigned agent;
+    unsigned primary;
+    unsigned secondary;
 };
 
 struct AvTextMsg {
@@ -143,7 +159,9 @@ void AvBroadcastAgent (unsigned msgId, unsigned agent);
 constexpr unsigned AV_ALLEGIANCE_NONE = 7;  // no character view
 constexpr unsigned AV_SHADOW_PREF_MAX = 4;
 
-// The character views' answers; stand-in views are neutral and calm.
+// The character views' answers: a view's visible record, else the agent's
+// record. Without a view: allegiance AV_ALLEGIANCE_NONE, combo state 0
+// (logged).
 unsigned AvGetCharAllegiance (unsigned agent);
 unsigned AvGetCharComboState (unsigned agent);
 uint32_t AvGetCharStatusFlags (unsigned agent);
@@ -153,10 +171,10 @@ unsigned AvGetCharPlayerId (unsigned agent);
 bool     AvGetCharClassFlag4 (unsigned agent);
 // Whether the agent has a view and the client world holds it.
 bool     AvValidate (unsigned agent);
-// Whether the views know the character; its level, 0 when unknown.
+// Whether the views know the character's level; its level, 255 unknown.
 bool     AvIsCharKnown (unsigned agent);
 unsigned AvGetCharLevel (unsigned agent);
-// False without a view.
+// False without a record.
 bool     AvGetCharProfessions (unsigned agent, unsigned * primary, unsigned * secondary);
 
 // pref 0: shadow quality 0 to AV_SHADOW_PREF_MAX.

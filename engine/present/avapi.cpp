@@ -3,6 +3,7 @@
 
 #include "engine/present/av.h"
 #include "engine/present/avlocal.h"
+#include "engine/present/avcharview.h"
 #include "engine/present/avmgr.h"
 
 #include <cmath>
@@ -35,12 +36,15 @@ void AvLevelLoad () {
 void AvDestroyAll () {
     AgentClearAll(false);
     ManagerDestroy();
+    AvCharDestroyRecords();
+    AvCharAnimDestroyAll();
 }
 
 void AvUpdate (float seconds) {
     if (seconds == 0)
         return;
     AgentUpdate(MathRoundUnsigned(seconds * 1000));
+    AvCharAdvanceRecords(seconds);
     ManagerUpdate(seconds);
 }
 
@@ -49,7 +53,7 @@ void AvCreateCharView (unsigned agent, uint32_t monsterClassId) {
 }
 
 void AvCreateCharViewEx (unsigned agent, uint32_t classId, unsigned playerId) {
-    ManagerAddView(AvStandInNewCharView(agent, classId, playerId));
+    ManagerAddView(new CCharView(agent, classId, AvCharGetHost().getAllegiance(agent), playerId));
     AvBroadcastAgent(UI_MSG_AGENT_CHAR_CREATED, agent);
 }
 

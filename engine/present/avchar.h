@@ -1,8 +1,9 @@
 #pragma once
 // The agent views' entry points for one character: actions, effects and
 // settings that the character client hands on from the server's agent events
-// and equipment messages. Stand-in until the presentation module is built:
-// every call is recorded in the stand-in call log.
+// and equipment messages. The actions, effects and model settings are still
+// a stand-in (every call is recorded in the stand-in call log); the record
+// setters and the view settings at the end are built.
 
 #include <cstdint>
 
@@ -54,20 +55,27 @@ void AvCharEffect19 (unsigned agent, float value);
 void AvCharSetGlow (unsigned agent, uint32_t glow);
 void AvCharSetModelId (unsigned agent, uint32_t modelId);
 void AvCharForceModelId (unsigned agent, uint32_t modelId);
-void AvCharSetLevel (unsigned agent, uint32_t level);
 void AvCharSetLevelEffect (unsigned agent, uint32_t level);
-void AvCharSetStatValue (unsigned agent, unsigned stat, float fraction);
-void AvCharSetTeam (unsigned agent, uint32_t team);
-void AvCharSetByte7 (unsigned agent, uint32_t value);
 void AvCharSetStatusFlags (unsigned agent, uint32_t flags);
 void AvCharUpdateStatusFlags (unsigned agent, uint32_t flags);
-void AvCharSetAttackTiming (unsigned agent, float base, float modifier);
-void AvCharSetVisible (unsigned agent, unsigned visible);
 void AvCharShowNpcBang (unsigned agent, uint32_t marker);
 void AvCharEndPendingEffects (unsigned agent);
 void AvCharFlagNextAction (unsigned agent);
-void AvCharPlaySound (unsigned agent, const wchar_t path[], unsigned flags);
 void AvCharUpdateEquipment (unsigned agent, uint32_t value);
+
+// The agent's record (with or without a view; an agent id beyond the
+// agents' cap is logged and dropped). stat: 0 energy, 1 health; byte 7: the
+// pose.
+void AvCharSetLevel (unsigned agent, uint32_t level);
+void AvCharSetStatValue (unsigned agent, unsigned stat, float fraction);
+void AvCharSetTeam (unsigned agent, uint32_t team);
+void AvCharSetByte7 (unsigned agent, uint32_t value);
+// The view's; nothing without one. base and modifier must not be 0.
+void AvCharSetAttackTiming (unsigned agent, float base, float modifier);
+void AvCharSetVisible (unsigned agent, unsigned visible);
+// A voice at the character: nothing while its last voice still plays; flag
+// 0x10000 also moves its mouth with the sound.
+void AvCharPlaySound (unsigned agent, const wchar_t path[], unsigned flags);
 
 void AvGadgetAnimate (unsigned agent, const MapPoint & point, float value, uint32_t a, uint32_t b);
 void AvGadgetAction (unsigned agent, uint32_t a, uint32_t b);

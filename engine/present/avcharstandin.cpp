@@ -166,24 +166,8 @@ void AvCharForceModelId (unsigned agent, uint32_t modelId) {
     StandInLog("AvCharForceModelId(%u, %u)", agent, modelId);
 }
 
-void AvCharSetLevel (unsigned agent, uint32_t level) {
-    StandInLog("AvCharSetLevel(%u, %u)", agent, level);
-}
-
 void AvCharSetLevelEffect (unsigned agent, uint32_t level) {
     StandInLog("AvCharSetLevelEffect(%u, %u)", agent, level);
-}
-
-void AvCharSetStatValue (unsigned agent, unsigned stat, float fraction) {
-    StandInLog("AvCharSetStatValue(%u, %u, %g)", agent, stat, fraction);
-}
-
-void AvCharSetTeam (unsigned agent, uint32_t team) {
-    StandInLog("AvCharSetTeam(%u, %u)", agent, team);
-}
-
-void AvCharSetByte7 (unsigned agent, uint32_t value) {
-    StandInLog("AvCharSetByte7(%u, %u)", agent, value);
 }
 
 void AvCharSetStatusFlags (unsigned agent, uint32_t flags) {
@@ -192,14 +176,6 @@ void AvCharSetStatusFlags (unsigned agent, uint32_t flags) {
 
 void AvCharUpdateStatusFlags (unsigned agent, uint32_t flags) {
     StandInLog("AvCharUpdateStatusFlags(%u, %u)", agent, flags);
-}
-
-void AvCharSetAttackTiming (unsigned agent, float base, float modifier) {
-    StandInLog("AvCharSetAttackTiming(%u, %g, %g)", agent, base, modifier);
-}
-
-void AvCharSetVisible (unsigned agent, unsigned visible) {
-    StandInLog("AvCharSetVisible(%u, %u)", agent, visible);
 }
 
 void AvCharShowNpcBang (unsigned agent, uint32_t marker) {
@@ -212,10 +188,6 @@ void AvCharEndPendingEffects (unsigned agent) {
 
 void AvCharFlagNextAction (unsigned agent) {
     StandInLog("AvCharFlagNextAction(%u)", agent);
-}
-
-void AvCharPlaySound (unsigned agent, const wchar_t path[], unsigned flags) {
-    StandInLog("AvCharPlaySound(%u, %S, %u)", agent, path, flags);
 }
 
 void AvCharUpdateEquipment (unsigned agent, uint32_t value) {

@@ -1,14 +1,10 @@
 #pragma once
-// Shared by the views' stand-in files: what the stand-in character views
-// keep, the item drops and the automatic selection.
+// Shared by the views' stand-in files: the item drops and the automatic selection.
 
 #include <cstdint>
 
 #include "base/rtl/math.h"
 
-void AvStandInSetProfessions (unsigned agent, unsigned primary, unsigned secondary);
-// Of an agent that has a view.
-void AvStandInSetLevel (unsigned agent, unsigned level);
 void AvStandInSetAuto (unsigned agent);
 // The item leaves its dropper's hands.
 void AvStandInDropItem (unsigned agent, unsigned dropper);

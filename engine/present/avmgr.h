@@ -72,8 +72,7 @@ bool         ManagerViewVisible (const CAgentView & view);
 // The handle is closed at the next manager update.
 void         ManagerQueueRelease (HModel model);
 
-// The stand-in character, gadget and item views until those are built.
-CAgentView * AvStandInNewCharView (unsigned agent, uint32_t classId, unsigned playerId);
+// The stand-in gadget and item views until those are built.
 CAgentView * AvStandInNewGadgetView (unsigned agent, unsigned gadgetDef);
 CAgentView * AvStandInNewItemView (unsigned agent, unsigned itemId);
 // The ring of the selection art under a view, and its colour.

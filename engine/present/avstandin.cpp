@@ -13,21 +13,12 @@ unsigned s_avAutoTarget;
 
 } // namespace
 
-void AvCharSetProfessions (unsigned agent, unsigned primary, unsigned secondary) {
-    StandInLog("AvCharSetProfessions(%u, %u, %u)", agent, primary, secondary);
-    AvStandInSetProfessions(agent, primary, secondary);
-}
-
 void AvCharLoadModel (unsigned agent) {
     StandInLog("AvCharLoadModel(%u)", agent);
 }
 
 void AvCharUpdateComposite (unsigned agent) {
     StandInLog("AvCharUpdateComposite(%u)", agent);
-}
-
-void AvCharResetRecord (unsigned agent) {
-    StandInLog("AvCharResetRecord(%u)", agent);
 }
 
 

@@ -1,7 +1,7 @@
 #pragma once
-// Team states of the agent views: the party and team marks shown on agents.
-// Stand-in until the agent presentation is built: calls are recorded in the
-// stand-in call log.
+// Team states of the character views: whether a character counts for the
+// own side (the own party, its henchmen and heroes), which keeps its record
+// past its view.
 
 // The agent's membership changed.
 void AvCharRefreshTeamState (unsigned agentId);

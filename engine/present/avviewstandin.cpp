@@ -1,7 +1,6 @@
-// Stand-in of the character, gadget and item views behind the manager until
-// they are built: base views of their kind that keep what the character
-// forwards set (professions, level, player) and draw their model, if any.
-// Also the shadow preference and the selection ring's art.
+// Stand-in of the gadget and item views behind the manager until they are
+// built: base views of their kind that draw their model, if any. Also the
+// shadow preference and the selection ring's art.
 
 #include "engine/present/av.h"
 #include "engine/present/avlocal.h"
@@ -26,28 +25,11 @@ public:
         ModelDraw(m_model, seconds, models, 0);
         return true;
     }
-
-    uint32_t m_classId   = 0;
-    unsigned m_playerId  = 0;
-    unsigned m_primary   = 0;
-    unsigned m_secondary = 0;
-    unsigned m_level     = 0;
 };
 
 unsigned s_avShadowPref;
 
-CAvStandInView * AvStandInChar (unsigned agent) {
-    return static_cast<CAvStandInView *>(ManagerFindChar(agent));
-}
-
 } // namespace
-
-CAgentView * AvStandInNewCharView (unsigned agent, uint32_t classId, unsigned playerId) {
-    auto * view       = new CAvStandInView(agent, AV_KIND_CHAR);
-    view->m_classId  = classId;
-    view->m_playerId = playerId;
-    return view;
-}
 
 CAgentView * AvStandInNewGadgetView (unsigned agent, unsigned gadgetDef) {
     StandInLog("AvCreateGadgetView(%u, %u)", agent, gadgetDef);
@@ -71,61 +53,6 @@ HMapOverlay AvStandInCreateSelectRing (float radius, unsigned art) {
     HMapOverlay ring  = MapOverlayCreateCircle(radius, 1, &white, nullptr);
     HandleClose(white);
     return ring;
-}
-
-void AvStandInSetProfessions (unsigned agent, unsigned primary, unsigned secondary) {
-    if (CAvStandInView * view = AvStandInChar(agent)) {
-        view->m_primary   = primary;
-        view->m_secondary = secondary;
-    }
-}
-
-void AvStandInSetLevel (unsigned agent, unsigned level) {
-    if (CAvStandInView * view = AvStandInChar(agent))
-        view->m_level = level;
-}
-
-unsigned AvGetCharAllegiance (unsigned agent) {
-    return AvStandInChar(agent) ? 0 : AV_ALLEGIANCE_NONE;
-}
-
-unsigned AvGetCharComboState (unsigned) {
-    return 0;
-}
-
-uint32_t AvGetCharStatusFlags (unsigned) {
-    return 0;
-}
-
-bool AvIsCharKnown (unsigned agent) {
-    StandInLog("AvIsCharKnown(%u)", agent);
-    return AvStandInChar(agent) != nullptr;
-}
-
-unsigned AvGetCharLevel (unsigned agent) {
-    StandInLog("AvGetCharLevel(%u)", agent);
-    const CAvStandInView * view = AvStandInChar(agent);
-    return view ? view->m_level : 0;
-}
-
-unsigned AvGetCharPlayerId (unsigned agent) {
-    StandInLog("AvGetCharPlayerId(%u)", agent);
-    const CAvStandInView * view = AvStandInChar(agent);
-    return view ? view->m_playerId : 0;
-}
-
-// The stand-in's views keep no class flags: no agent is a hireable henchman.
-bool AvGetCharClassFlag4 (unsigned agent) {
-    StandInLog("AvGetCharClassFlag4(%u)", agent);
-    return false;
-}
-
-bool AvGetCharProfessions (unsigned agent, unsigned * primary, unsigned * secondary) {
-    ASSERT(primary && secondary);
-    const CAvStandInView * view = AvStandInChar(agent);
-    *primary                    = view ? view->m_primary : 0;
-    *secondary                  = view ? view->m_secondary : 0;
-    return view != nullptr;
 }
 
 unsigned AvGetShadowPref (unsigned pref) {

@@ -59,8 +59,14 @@ int    SndSetPosition (HSound sound, const MathVec3 & position);
 void   SndSetScriptVar (HSound sound, uint32_t key, int32_t value);
 // 0.0 to 1.0, clamped.
 void   SndSetVolume (HSound sound, float volume);
-// The handle stays open: the caller closes it.
+// The handle stays open: the caller closes it. The sound is no longer active.
 void   SndStop (HSound sound, unsigned fadeMs);
+// The sound plays to its end once its handle is closed.
+void   SndDetach (HSound sound);
+// The current output level 0 to 1; 0 once the sound is no longer active.
+float  SndGetLevel (HSound sound);
+// True until the sound finishes or is stopped.
+bool   SndIsActive (HSound sound);
 
 // ---------------------------------------------------------------------------
 // Options. Kept whether or not sound is initialized, and answered by their
@@ -121,7 +127,16 @@ void SndUpdate ();
 void SndStopAll (unsigned fadeMs);
 void SndSetMusicMapId (unsigned mapId);
 // mode 4 plays the theme themeId.
-void SndSetMusicMode (unsigned mode, unsigned themeId);
+void     SndSetMusicMode (unsigned mode, unsigned themeId);
+// 0 normal, 1 and 3 adaptive, 2 combat, 4 map theme; 0 until set.
+unsigned SndGetMusicMode ();
+// Fades the type's scale (clamped to 0 to 1) over fadeMs.
+void     SndSetTypeScale (unsigned type, float scale, unsigned fadeMs);
+// A callback of the sound scripts: registering a key again replaces its
+// callback; unregistering an unknown key does nothing.
+using FSndCallback = void (*)(uint32_t key, uint32_t value);
+void     SndRegisterCallback (FSndCallback callback, uint32_t key, uint32_t value);
+void     SndUnregisterCallback (uint32_t key);
 
 // Stand-in control: the device's hardware 3-D channels, reverb version (0 for
 // none) and speaker mode. The device has none of them until set.
@@ -131,6 +146,12 @@ void SndStandInFinish (HSound sound);
 // Stand-in control: SndPlay of path (compared without case) fails from now
 // on; null lets every sound start again.
 void SndStandInRefuse (const wchar_t path[]);
+// Stand-in control: the output level SndGetLevel answers while the sound is
+// active (0 at the start), clamped to 0 to 1.
+void SndStandInSetLevel (HSound sound, float level);
+// Stand-in control: runs every registered callback with its key and value,
+// as a script reaching them would.
+void SndStandInRunCallbacks ();
 // Stand-in control: the volume last set on the handle's sound (1 at the start).
 float SndStandInGetVolume (HSound sound);
 // Stand-in control: the adaptive-music status SndArtistryGetStatus answers (0 until set).

@@ -31,7 +31,12 @@ class CSound : public RefObject {
 public:
     bool  finished = false;
     float volume   = 1;
+    float level    = 0;
 };
+
+float SndClamp01 (float value) {
+    return value < 0 ? 0 : value > 1 ? 1 : value;
+}
 
 CSound * SndGet (HSound sound) {
     auto * object = static_cast<CSound *>(HandleGet(sound, SND_KEY));
@@ -135,14 +140,32 @@ void SndSetScriptVar (HSound sound, uint32_t key, int32_t value) {
 
 void SndSetVolume (HSound sound, float volume) {
     CSound * object = SndGet(sound);
-    volume = volume < 0 ? 0 : volume > 1 ? 1 : volume;
+    volume = SndClamp01(volume);
     object->volume = volume;
     StandInLog("SndSetVolume(%g)", volume);
 }
 
 void SndStop (HSound sound, unsigned fadeMs) {
-    SndGet(sound);
+    SndGet(sound)->finished = true;
     StandInLog("SndStop(%u)", fadeMs);
+}
+
+void SndDetach (HSound sound) {
+    SndGet(sound);
+    StandInLog("SndDetach()");
+}
+
+float SndGetLevel (HSound sound) {
+    const CSound * object = SndGet(sound);
+    return object->finished ? 0 : object->level;
+}
+
+bool SndIsActive (HSound sound) {
+    return !SndGet(sound)->finished;
+}
+
+void SndStandInSetLevel (HSound sound, float level) {
+    SndGet(sound)->level = SndClamp01(level);
 }
 
 void SndStandInRefuse (const wchar_t path[]) {

@@ -3,6 +3,7 @@
 
 #include "engine/sound/snd.h"
 
+#include "base/rtl/array.h"
 #include "base/rtl/error.h"
 #include "engine/standin/standin.h"
 
@@ -27,9 +28,17 @@ struct SndOptions {
     bool  playInBackground          = false;
 };
 
-SndOptions s_sndOptions;
-SndDevice  s_sndDevice;
-unsigned   s_sndArtistryStatus;
+struct SndCallback {
+    FSndCallback callback;
+    uint32_t     key;
+    uint32_t     value;
+};
+
+SndOptions           s_sndOptions;
+SndDevice            s_sndDevice;
+unsigned             s_sndArtistryStatus;
+unsigned             s_sndMusicMode;
+TArray<SndCallback>  s_sndCallbacks;
 
 float SndClampScale (float scale) {
     return std::clamp(scale, 0.0f, 1.0f);
@@ -165,7 +174,37 @@ void SndSetMusicMapId (unsigned mapId) {
 }
 
 void SndSetMusicMode (unsigned mode, unsigned themeId) {
+    s_sndMusicMode = mode;
     StandInLog("SndSetMusicMode(%u, %u)", mode, themeId);
+}
+
+unsigned SndGetMusicMode () {
+    return s_sndMusicMode;
+}
+
+void SndSetTypeScale (unsigned type, float scale, unsigned fadeMs) {
+    ASSERT(type < SND_TYPES);
+    StandInLog("SndSetTypeScale(%u, %g, %u)", type, SndClampScale(scale), fadeMs);
+}
+
+void SndRegisterCallback (FSndCallback callback, uint32_t key, uint32_t value) {
+    ASSERT(callback);
+    SndUnregisterCallback(key);
+    s_sndCallbacks.Add({ callback, key, value });
+}
+
+void SndUnregisterCallback (uint32_t key) {
+    for (unsigned i = 0; i < s_sndCallbacks.Count(); ++i) {
+        if (s_sndCallbacks[i].key == key) {
+            s_sndCallbacks.DeleteOrdered(i);
+            return;
+        }
+    }
+}
+
+void SndStandInRunCallbacks () {
+    for (const SndCallback & entry : s_sndCallbacks)
+        entry.callback(entry.key, entry.value);
 }
 
 void SndStandInSetDevice (unsigned hwChannels3d, unsigned reverbVersion, unsigned speakerMode) {

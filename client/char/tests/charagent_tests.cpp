@@ -6,6 +6,7 @@
 #include "client/const/consteffect.h"
 #include "client/mission/mscli_local.h"
 #include "engine/map/map.h"
+#include "engine/present/av.h"
 #include "engine/present/avchar.h"
 #include "testing/modelpreloadtest.h"
 
@@ -210,8 +211,9 @@ TEST_F(CharAgent, MessageSlotsShowAtTheirViewPositions) {
 
 TEST_F(CharAgent, AgentLeavingWithoutRecordOnlyResetsItsView) {
     Watch(UI_MSG_CHAR_LIST_REMOVED, { GsField::WORD });
+    AvCharSetLevel(40, 9);
     ASSERT_TRUE(Receive({ 61, 40 }));
-    EXPECT_EQ((std::vector<std::string>{ "AvCharResetRecord(40)" }), StandInTake());
+    EXPECT_FALSE(AvIsCharKnown(40));
     EXPECT_TRUE(TakeBroadcasts().empty());
 
     // A listed agent with a record, a name and a display record in a game map.
@@ -280,9 +282,8 @@ TEST_F(CharAgent, LevelAndVisualWordPreferTheRecord) {
     ASSERT_TRUE(Receive({ 173, 30, 9 }));  // a class never sent: dropped
     ASSERT_TRUE(Receive({ 173, 30, 0 }));
     EXPECT_EQ(0u, character->m_displayClass);
-    EXPECT_EQ((std::vector<std::string>{ "AvCharLoadModel(30)", "AvCharSetLevel(30, 33)",
-                                         "AvCharUpdateComposite(30)" }),
-              StandInTake());
+    EXPECT_EQ((std::vector<std::string>{ "AvCharLoadModel(30)", "AvCharUpdateComposite(30)" }), StandInTake());
+    EXPECT_EQ(33u, AvGetCharLevel(30));
 }
 
 TEST_F(CharAgent, SoundAtAPointPlaysAtTheMapAltitudeUntilReset) {
@@ -365,12 +366,14 @@ TEST_F(CharAgentTest, AgentRowsActByTheAgentsKind) {
             created.push_back(b.words[0]);
         EXPECT_EQ(c.created, created) << c.record[0] << " " << c.record[1];
     }
-    // The sound of an archive file, on the agent, with the agent's sound flags.
+    // The sound of an archive file, at the agent's view, with the agent's
+    // sound flags and a player's voice flag.
     EXPECT_TRUE(Receive({ 168, 41, 0x101 }));
     const std::vector<std::string> lines = StandInLines();
     ASSERT_EQ(1u, lines.size());
-    EXPECT_EQ(0u, lines[0].find("AvCharPlaySound(41, ")) << lines[0];
-    EXPECT_EQ(lines[0].size() - 4, lines[0].rfind(", 4)")) << lines[0];
+    EXPECT_EQ(0u, lines[0].find("SndPlay3d(")) << lines[0];
+    const std::string flags = ", 0x3404, 0 0 0, 0)";
+    EXPECT_EQ(lines[0].size() - flags.size(), lines[0].rfind(flags)) << lines[0];
 }
 
 } // namespace

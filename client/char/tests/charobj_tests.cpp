@@ -3,6 +3,7 @@
 
 #include "client/char/chcliui.h"
 #include "client/mission/mscli_local.h"
+#include "engine/present/av.h"
 #include "engine/present/avchar.h"
 
 #include <bit>
@@ -234,9 +235,10 @@ TEST_F(CharObj, ControlledDestroyClearsTheControlledCharacter) {
     // Another team's player: its record of the views goes too.
     Player(6, 11);
     Make(11, CHAR_CLASS_PLAYER_BASE + 6, OTHER_TEAM);
-    StandInLogClear();
+    AvCharSetLevel(11, 20);
+    ASSERT_TRUE(AvIsCharKnown(11));
     AgentTestRemove(11);
-    EXPECT_EQ((std::vector<std::string>{ "AvCharResetRecord(11)" }), StandInTake());
+    EXPECT_FALSE(AvIsCharKnown(11));
     EXPECT_EQ(0u, AvGetViewKind(11));
 }
 

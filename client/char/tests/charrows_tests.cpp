@@ -11,6 +11,7 @@
 #include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "client/pref/pref_local.h"
+#include "engine/present/av.h"
 #include "testing/standintest.h"
 
 #include <bit>
@@ -109,13 +110,17 @@ TEST_F(CharRows, TheOpenRowPicksItsWindowByKind) {
 TEST_F(CharRows, AgentRowsCallThePresentationWithTheirFields) {
     const uintptr_t a = CharRowsFloat(1.5f), b = CharRowsFloat(0.5f);
     ExpectAll({
-        { { 53, 12, a, b }, 0, {}, {}, {}, { "AvCharSetAttackTiming(12, 1.5, 0.5)" } },
-        { { 71, 12, 1 }, 0, {}, {}, {}, { "AvCharSetVisible(12, 1)" } },
+        { { 53, 12, a, b }, 0, {}, {}, {}, {} },
+        { { 71, 12, 1 }, 0, {}, {}, {}, {} },
         { { 160, CharRowsFloat(-4.5f), a, 3, 12, 0x1234, 5, 6 }, 0, {}, {}, {},
           { "AvCharEffect10(-4.5, 1.5, 3, 12, 4660, 5, 6)" } },
-        { { 165, 12, 3, 4 }, 0, {}, {}, {}, { "AvCharSetProfessions(12, 3, 4)" } },
+        { { 165, 12, 3, 4 }, 0, {}, {}, {}, {} },
         { { 240, 12, 0x4 }, 0, {}, {}, {}, { "AvCharUpdateStatusFlags(12, 4)" } },
     });
+    unsigned primary = 0, secondary = 0;
+    EXPECT_TRUE(AvGetCharProfessions(12, &primary, &secondary));
+    EXPECT_EQ(3u, primary);
+    EXPECT_EQ(4u, secondary);
 }
 
 TEST_F(CharRows, MapStatAndVendorRowsStoreAndBroadcast) {

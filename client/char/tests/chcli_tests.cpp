@@ -8,6 +8,7 @@
 #include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "engine/agent/agtimer.h"
+#include "engine/present/av.h"
 #include "testing/standintest.h"
 #include "testing/agenttest.h"
 
@@ -85,7 +86,12 @@ TEST_F(CharCli, PlayerRowsFillTheTableOverTheWire) {
     EXPECT_EQ(CharCliPlayerGetSummary(5), CharCliGetClassData(CHAR_CLASS_PLAYER_BASE + 5));
     EXPECT_EQ(DisplayName(L"Ayla"), Text(CharCliPlayerGetName(5)));
     EXPECT_TRUE(Receive({ 88, 6, 0, appearance, 2, 0, 0, (uintptr_t) L"Bren" }));
-    EXPECT_EQ((std::vector<std::string>{ "AvCharSetProfessions(1234, 4, 7)" }), StandInLines());
+    // Only a player with an agent hands its professions to the agent's record.
+    EXPECT_TRUE(StandInLines().empty());
+    unsigned primary = 0, secondary = 0;
+    EXPECT_TRUE(AvGetCharProfessions(1234, &primary, &secondary));
+    EXPECT_EQ(4u, primary);
+    EXPECT_EQ(7u, secondary);
 
     // 89 forgets the agent and summary and keeps the names.
     EXPECT_TRUE(Receive({ 89, 5 }));

@@ -91,8 +91,6 @@ TEST_F(PartyCli, PartyIdZeroNamesTheOwnParty) {
     EXPECT_EQ(3u, index);
     EXPECT_FALSE(PartyCliFindPlayer(9, 4, &index));
     EXPECT_EQ(0u, index);
-    // Each assembly and the own party's change refresh every team state.
-    EXPECT_EQ(std::vector<std::string>(3, "AvCharRefreshAllTeamStates()"), StandInTake());
 }
 
 TEST_F(PartyCli, BattleListFiltersTournamentTypes) {
@@ -331,8 +329,6 @@ TEST_F(PartyCli, HeroOfAnUnlistedOwnerHasNoDisplayEntry) {
     ASSERT_TRUE(Receive({ 447, 0, 400 }));
     EXPECT_EQ(nullptr, PartyCliFindDisplayEntryByAgent(0, 400));
     EXPECT_EQ(500u, PartyCliGetDisplayEntry(0, 3)->id);
-    std::vector<std::string> calls = StandInTake();
-    EXPECT_EQ("AvCharRefreshTeamState(400)", calls.back());
 }
 
 TEST_F(PartyCli, ClearingTheNewestCallNamesTheNextNewest) {
@@ -390,9 +386,6 @@ TEST_F(PartyCli, MinionsAndInvitations) {
     PartyCliRemoveMinion(13, 600);  // unknown party
     PartyCliRemoveMinion(12, 600);
     EXPECT_EQ((std::vector<W>{ { 12 }, { 12, 600 } }), AllWords(TakeBroadcasts()));
-    EXPECT_EQ((std::vector<std::string>{ "AvCharRefreshTeamState(600)", "AvCharRefreshTeamState(601)",
-                                         "AvCharRefreshTeamState(600)" }),
-              StandInTake());
 
     Assemble(20, { 70 });
     ASSERT_TRUE(Receive({ 451, 12 }));

@@ -18,8 +18,10 @@ struct MdlTestSequence {
 };
 
 // The file's path; sequences lie one after the other, ids ascending as
-// model files keep them. Each distinct name is a distinct cached model.
-inline std::wstring MdlTestSequenceFile (const char name[], std::initializer_list<MdlTestSequence> sequences) {
+// model files keep them; extra lines (deformers, attach points) follow
+// them. Each distinct name is a distinct cached model.
+inline std::wstring MdlTestSequenceFile (const char name[], std::initializer_list<MdlTestSequence> sequences,
+                                         const std::string & extra = {}) {
     std::string text = "texture skin.dds\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\nskeleton\nbone\n";
     uint32_t    start = 0;
     for (const MdlTestSequence & seq : sequences) {
@@ -27,6 +29,7 @@ inline std::wstring MdlTestSequenceFile (const char name[], std::initializer_lis
                 + std::to_string(start + seq.ticks) + " value=" + std::to_string(seq.value) + "\n";
         start += seq.ticks;
     }
+    text += extra;
     std::vector<uint8_t> model, collision;
     std::string          error;
     EXPECT_TRUE(WorldModelWrite(text, &model, &collision, &error)) << error;

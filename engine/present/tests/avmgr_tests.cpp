@@ -218,16 +218,19 @@ TEST_F(AvManagerTest, CollectionCullsByCellAndKeepsHandlesForOneFrame) {
     EXPECT_EQ((std::vector<bool>{ false }), away->collected);
 }
 
-TEST_F(AvManagerTest, StandInCharacterViewsKeepProfessionsAndTheShadowPreferenceIsCapped) {
+TEST_F(AvManagerTest, CharacterAnswersFallBackWithoutAViewAndTheShadowPreferenceIsCapped) {
     EXPECT_EQ(AV_ALLEGIANCE_NONE, AvGetCharAllegiance(12));
+    EXPECT_EQ(0u, AvGetCharComboState(12));
+    unsigned primary = 9, secondary = 9;
+    EXPECT_FALSE(AvGetCharProfessions(12, &primary, &secondary)) << "no record yet";
+    EXPECT_EQ(0u, primary);
     AvCreateCharView(12, 0);
+    EXPECT_EQ(1u, AvGetCharAllegiance(12));
     AvCharSetProfessions(12, 3, 5);
-    unsigned primary = 0, secondary = 0;
-    EXPECT_TRUE(AvGetCharProfessions(12, &primary, &secondary));
-    EXPECT_EQ(3u, primary);
-    EXPECT_EQ(5u, secondary);
     AvDestroyView(12);
-    EXPECT_FALSE(AvGetCharProfessions(12, &primary, &secondary));
+    EXPECT_TRUE(AvGetCharProfessions(12, &primary, &secondary));
+    EXPECT_EQ(0u, primary) << "outside the own side the record is reset";
+    EXPECT_EQ(0u, secondary);
 
     AvSetShadowPref(0, 9);
     EXPECT_EQ(AV_SHADOW_PREF_MAX, AvGetShadowPref(0));

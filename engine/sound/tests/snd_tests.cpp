@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/sound/snd.h"
+#include "testing/qvtest.h"
 #include "testing/standintest.h"
 
 namespace {
@@ -105,6 +106,62 @@ TEST(Sound, CallLogKeepsTheNewestLinesAndCutsLongOnes) {
     StandInLog("%s", std::string(2 * STANDIN_LINE_CHARS, 'x').c_str());
     EXPECT_EQ(std::string(StandInLogLine(0)), std::string(STANDIN_LINE_CHARS - 1, 'x'));
     StandInLogClear();
+}
+
+// A stopped or finished sound is inactive and silent; while it plays its
+// level is the scripted one, clamped.
+TEST(Sound, LevelAndActivityFollowTheSound) {
+    HSound voice = SndPlay3d(L"voice.wav", 0, { 0, 0, 0 }, 0);
+    HSound other = SndPlay(L"other.wav", 0);
+    ASSERT_TRUE(voice && other);
+    EXPECT_TRUE(SndIsActive(voice));
+    EXPECT_EQ(0.0f, SndGetLevel(voice));
+    SndStandInSetLevel(voice, 0.4f);
+    EXPECT_EQ(0.4f, SndGetLevel(voice));
+    SndStandInSetLevel(voice, 3);
+    EXPECT_EQ(1.0f, SndGetLevel(voice));
+    SndStop(voice, 0);
+    EXPECT_FALSE(SndIsActive(voice));
+    EXPECT_EQ(0.0f, SndGetLevel(voice));
+    SndStandInSetLevel(other, 0.5f);
+    SndStandInFinish(other);
+    EXPECT_FALSE(SndIsActive(other));
+    EXPECT_EQ(0.0f, SndGetLevel(other));
+    HandleClose(voice);
+    HandleClose(other);
+}
+
+unsigned s_sndCallbackRuns[3];
+
+void SndTestCallback (uint32_t key, uint32_t value) {
+    ASSERT_LT(key, 3u);
+    s_sndCallbackRuns[key] += value;
+}
+
+// Registering a key again replaces its callback's value; an unregistered key
+// is no longer called; the music mode and type scales are kept and logged.
+TEST(Sound, CallbacksMusicModeAndTypeScale) {
+    SndRegisterCallback(SndTestCallback, 0, 1);
+    SndRegisterCallback(SndTestCallback, 1, 10);
+    SndRegisterCallback(SndTestCallback, 2, 100);
+    SndRegisterCallback(SndTestCallback, 1, 20);
+    SndUnregisterCallback(2);
+    SndUnregisterCallback(7);
+    SndStandInRunCallbacks();
+    EXPECT_EQ(1u, s_sndCallbackRuns[0]);
+    EXPECT_EQ(20u, s_sndCallbackRuns[1]);
+    EXPECT_EQ(0u, s_sndCallbackRuns[2]);
+    SndUnregisterCallback(0);
+    SndUnregisterCallback(1);
+
+    SndSetMusicMode(2, 0);
+    EXPECT_EQ(2u, SndGetMusicMode());
+    SndSetMusicMode(0, 0);
+    StandInLogClear();
+    SndSetTypeScale(SND_TYPE_MUSIC, 1.5f, 300);
+    SndSetTypeScale(SND_TYPE_EFFECTS, 0.25f, 0);
+    EXPECT_EQ(StandInTake(), (std::vector<std::string>{ "SndSetTypeScale(3, 1, 300)", "SndSetTypeScale(1, 0.25, 0)" }));
+    EXPECT_ASSERT(SndSetTypeScale(SND_TYPES, 1, 0), "type < SND_TYPES");
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include "client/mission/mscli_local.h"
 #include "client/char/chcli_local.h"
 #include "engine/controls/ctltextml.h"
-#include "engine/present/avlocal.h"
+#include "engine/present/av.h"
+#include "engine/present/avchar.h"
 #include "testing/gamestatetest.h"
 #include "testing/standintest.h"
 
@@ -145,15 +146,19 @@ TEST_F(GmTipItemTest, ItemTipsOfTheOwnerStyleComposeWithTheOwnersLevel) {
     ASSERT_TRUE(ItInvFind(8) || ItInvCreate(8, true));
     ASSERT_TRUE(ItBagCreate(ItInvFind(8), 1, 1, 20, 10, 0));
     ASSERT_TRUE(ItItemPut(Item(43, 1), ItBagFind(20), 0));
-    AvCreateCharView(50, 0);
-    AvStandInSetLevel(50, 12);
+    // The views know agent 50's level from its record, without a view.
+    AvCharSetLevel(50, 12);
     const GmTipItemParam param = { 43, GM_TIP_ITEM_NAME_OPTIONS };
-    StandInLogClear();
-    FrameDestroy(Tip(ItemTipProc, param));
-    EXPECT_TRUE(StandInTake().empty()) << "without the style";
-    FrameDestroy(Tip(ItemTipProc, param, GM_TIP_ITEM_STYLE_OWNER_LEVEL));
-    EXPECT_EQ((std::vector<std::string>{ "AvIsCharKnown(50)", "AvGetCharLevel(50)" }), StandInTake());
-    AvDestroyView(50);
+    CodedText            name  = nullptr;
+    ItemCliBuildNameText(43, GM_TIP_ITEM_NAME_OPTIONS, 0, 12, &name, nullptr);
+    const std::wstring expected = name;
+    for (uint32_t style : { 0u, GM_TIP_ITEM_STYLE_OWNER_LEVEL }) {
+        StandInLogClear();
+        const FrameId tip = Tip(ItemTipProc, param, style);
+        EXPECT_EQ(expected, Text(tip, GM_TIP_ITEM_CHILD_NAME)) << style;
+        EXPECT_TRUE(StandInTake().empty()) << style;
+        FrameDestroy(tip);
+    }
 }
 
 TEST_F(GmTipItemTest, ElementTipsShowTheNameAndTheFlaggedNote) {

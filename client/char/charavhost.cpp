@@ -1,0 +1,81 @@
+// The character client's answers to the character views: the map kind and
+// the own player from the mission client, a class's model, flags and level,
+// and the own party's members.
+
+#include "client/char/chcli_local.h"
+
+#include "base/rtl/prop.h"
+#include "client/char/charagent.h"
+#include "client/char/charagent_local.h"
+#include "client/mission/mscli.h"
+#include "client/party/partycli.h"
+#include "engine/present/avcharhost.h"
+
+namespace {
+
+// The views may ask on a thread or in a state without the game-state
+// clients (a context swapped out): they then see an empty world.
+bool CharAvReady () {
+    return PropGet(PROP_SLOT_CHARACTER) && PropGet(PROP_SLOT_MISSION) && PropGet(PROP_SLOT_PARTY);
+}
+
+unsigned CharAvGetMap () {
+    return CharAvReady() ? MissionCliGetMap() : AV_MAP_NONE;
+}
+
+unsigned CharAvGetOwnPlayer () {
+    return CharAvReady() ? MissionCliGetPlayerId() : 0;
+}
+
+// A class the server has not sent (yet) is unknown, not an assertion.
+// Players have no class level: theirs comes with their events.
+bool CharAvGetClass (uint32_t classId, AvCharClassInfo * out) {
+    *out                          = { 0, 0, AV_LEVEL_UNKNOWN };
+    const CharCliClassData * data = CharAvReady() ? CharCliFindClassData(classId) : nullptr;
+    if (!data)
+        return false;
+    out->flags = data->word[CHAR_CLASS_WORD_FLAGS];
+    if ((classId & CHAR_CLASS_BASE_MASK) == CHAR_CLASS_MONSTER_BASE) {
+        out->modelFileId  = data->word[0];
+        out->defaultLevel = (uint8_t) data->word[CHAR_CLASS_WORD_LEVEL];
+    }
+    return true;
+}
+
+bool CharAvPartyHasPlayer (unsigned playerId) {
+    unsigned index;
+    return CharAvReady() && PartyCliFindPlayer(0, playerId, &index);
+}
+
+bool CharAvPartyHasHenchman (unsigned agent) {
+    unsigned index;
+    return CharAvReady() && PartyCliFindHenchman(0, agent, &index);
+}
+
+bool CharAvPartyHasHero (unsigned agent) {
+    return CharAvReady() && PartyCliFindHero(0, agent, nullptr);
+}
+
+bool CharAvHasDisplay (unsigned agent) {
+    return CharAvReady() && CharCliAgentFindDisplay(&CharCliContextGet()->agentState, agent) != nullptr;
+}
+
+// A view asked for an agent the character client does not hold is friendly.
+unsigned CharAvGetAllegiance (unsigned agent) {
+    unsigned def    = 0;
+    void *   object = nullptr;
+    if (!CharAvReady() || !AgentGetDef(agent, &def, &object) || def != QV_AGENTDEF_CHAR)
+        return 1;
+    return CharCliAgentGetAllegiance(agent);
+}
+
+constexpr AvCharHost CHAR_AV_HOST = {
+    CharAvGetMap,         CharAvGetOwnPlayer,  CharAvGetClass,   CharAvPartyHasPlayer,
+    CharAvPartyHasHenchman, CharAvPartyHasHero, CharAvHasDisplay, CharAvGetAllegiance,
+};
+
+} // namespace
+
+void CharCliAvHostRegister (bool on) {
+    AvCharSetHost(on ? &CHAR_AV_HOST : nullptr);
+}

@@ -1,0 +1,224 @@
+// The character view's animations: which one it shows while it stands or
+// moves, how a chosen one starts its sequence, and which one follows when a
+// sequence ends.
+
+#include "engine/present/avcharview.h"
+
+#include <cmath>
+
+#include "base/rtl/error.h"
+#include "base/rtl/log.h"
+#include "base/rtl/random.h"
+#include "engine/present/av.h"
+#include "engine/present/avseq.h"
+
+namespace {
+
+constexpr float    AV_SPEED_MAX        = 50;
+constexpr float    AV_COS_22_5         = 0.92388f;
+constexpr float    AV_COS_67_5         = 0.382683f;
+constexpr float    AV_RUN_SQ           = 22500;   // speed 150
+constexpr float    AV_SPRINT_SQ        = 99225;   // speed 315
+constexpr uint32_t AV_STATUS_LIMP      = 0x8;
+constexpr uint32_t AV_STATUS_IDLE_A    = 0x4000;
+constexpr uint32_t AV_STATUS_IDLE_B    = 0x2000;
+constexpr unsigned AV_PLAY_NOT_DRAWN   = 0x2;
+
+// Animation by movement sector (0 ahead, then around through 4 behind).
+constexpr uint8_t AV_LOCOMOTION[5][8] = {
+    { 29, 29, 29, 20, 18, 19, 29, 29 },  // limping
+    { 30, 30, 26, 20, 18, 19, 25, 30 },  // a player sprinting
+    { 21, 23, 26, 20, 18, 19, 25, 22 },  // running in combat stance
+    { 24, 28, 26, 20, 18, 19, 25, 27 },  // running
+    { 17, 17, 17, 20, 18, 19, 17, 17 },  // walking
+};
+
+unsigned AvPriority (unsigned animation) {
+    return animation < AV_ANIMS ? g_avAnimRows[animation].priority : 0;
+}
+
+bool AvChance (unsigned in, unsigned of) {
+    return RandomNext() % of < in;
+}
+
+} // namespace
+
+namespace IAgentView {
+
+unsigned CCharData::LocomotionChoice () const {
+    const float vx = m_velocity.x, vy = m_velocity.y;
+    const float sq = vx * vx + vy * vy;
+    if (sq == 0)
+        return (m_flags & AV_FLAG_TURN_LEFT) ? 31 : (m_flags & AV_FLAG_TURN_RIGHT) ? 32 : AV_ANIM_NONE;
+    const float    length = sqrtf(sq);
+    const float    ux = vx / length, uy = vy / length;
+    const float    c    = m_facing.x * ux + m_facing.y * uy;
+    const bool     left = m_facing.x * uy - m_facing.y * ux >= 0;
+    unsigned       sector;
+    if (c > AV_COS_22_5)
+        sector = 0;
+    else if (c < -AV_COS_22_5)
+        sector = 4;
+    else if (c > AV_COS_67_5)
+        sector = left ? 7 : 1;
+    else if (c > -AV_COS_67_5)
+        sector = left ? 6 : 2;
+    else
+        sector = left ? 5 : 3;
+    unsigned row;
+    if (m_dataVisible.status & AV_STATUS_LIMP)
+        row = 0;
+    else if (IsPlayer() && sq >= AV_SPRINT_SQ)
+        row = 1;
+    else if (sq >= AV_RUN_SQ)
+        row = (m_charFlags & AV_CHAR_FLAG_COMBAT) ? 2 : 3;
+    else
+        row = 4;
+    return AV_LOCOMOTION[row][sector];
+}
+
+unsigned CCharData::IdleChoice () const {
+    if (IsDead())
+        return 61;
+    if (m_dataVisible.status & AV_STATUS_IDLE_A)
+        return 0;
+    if (m_dataVisible.status & AV_STATUS_IDLE_B)
+        return 1;
+    if ((m_charFlags & AV_CHAR_FLAG_COMBAT) || ((m_class.flags & AV_CLASS_FLAG_RESTLESS) && AvChance(1, 4)))
+        return AvChance(5, 8) ? 7 : 3;
+    return 2;
+}
+
+unsigned CCharData::StanceAnimation () const {
+    if (IsDead())
+        return 61;
+    const unsigned moving = LocomotionChoice();
+    return moving == AV_ANIM_NONE ? IdleChoice() : moving;
+}
+
+// A model without the animation plays nothing (index -1), timed as a second.
+void CCharData::PlayAnim (unsigned animation) {
+    uint32_t seqId    = AV_SEQ_NONE;
+    int      seqIndex = 0;
+    if (!AnimData() || !AnimLookup(AnimData(), m_stance, animation, &seqId, &seqIndex))
+        seqIndex = -1;
+    PlayAnimation(animation, seqId, seqIndex, 0);
+}
+
+void CCharData::PlayAnimation (unsigned animation, uint32_t seqId, int seqIndex, float duration) {
+    ASSERT(animation < AV_ANIMS);
+    const AvAnimRow & row = g_avAnimRows[animation];
+    if (m_animation < AV_ANIMS)
+        m_stateFlags &= ~(uint32_t) g_avAnimRows[m_animation].state;
+    if (!(row.keep & AV_ANIM_ATTACK))
+        m_stateFlags &= ~AV_STATE_FLAG_ATTACK;
+    m_stateFlags |= row.state | row.attack;
+    m_animation = animation;
+    BeginSequence(seqId, seqIndex, duration);
+}
+
+// A looping sequence chosen again keeps running; any other one restarts.
+void CCharData::BeginSequence (uint32_t seqId, int seqIndex, float duration) {
+    m_charFlags |= AV_CHAR_FLAG_SEQ_NEW;
+    if (seqIndex != m_seqIndex || !(m_stateFlags & AV_STATE_FLAG_LOOPING))
+        m_charFlags |= AV_CHAR_FLAG_SEQ_RESTART;
+    float speed = 1;
+    if (seqIndex < 0) {
+        m_seqLength = 1;
+    } else {
+        m_seqLength = SeqLength(m_model, seqIndex);
+        if (duration > 0)
+            speed = m_seqLength / duration;
+    }
+    if (speed > AV_SPEED_MAX) {
+        LogPrintf(LOG_ERROR, "Animation scale limit exceeded (agent %u, speed %g)", m_agentId, speed);
+        speed = 1;
+    }
+    m_animSpeed = speed;
+    m_seqIndex  = seqIndex;
+    m_seqId     = seqId;
+}
+
+// The footstep triggers and the performer's music wait for the actions and
+// the agent sounds.
+void CCharData::ApplySequence () {
+    const unsigned play = m_animation < AV_ANIMS ? g_avAnimRows[m_animation].play : 0;
+    if ((m_charFlags & AV_CHAR_FLAG_SEQ_RESTART) && m_seqIndex >= 0 && m_model)
+        ModelPlaySequenceIndex(m_model, (unsigned) m_seqIndex, play | ((m_flags & AV_FLAG_DRAWN) ? 0 : AV_PLAY_NOT_DRAWN));
+    if (m_charFlags & AV_CHAR_FLAG_SEQ_NEW) {
+        if (play & AV_ANIM_PLAY_ONCE)
+            m_stateFlags &= ~AV_STATE_FLAG_LOOPING;
+        else
+            m_stateFlags |= AV_STATE_FLAG_LOOPING;
+        m_followUpIn = m_seqLength / (m_animSpeed ? m_animSpeed : 1);
+    }
+    m_charFlags &= ~(AV_CHAR_FLAG_SEQ_RESTART | AV_CHAR_FLAG_SEQ_NEW);
+}
+
+void CCharData::UpdateFollowUp (float seconds) {
+    if (std::isinf(m_followUpIn))
+        return;
+    m_followUpIn -= seconds;
+    if (m_followUpIn > 0)
+        return;
+    m_followUpIn = INFINITY;
+    FollowUp(m_animation);
+}
+
+void CCharData::FollowUp (unsigned ended) {
+    switch (ended) {
+        case 0: case 1: case 2: case 35: case 36: case 37: case 38: case 39: case 40:
+            PlayAnim(ended);
+            break;
+        case 3:
+            PlayAnim((m_charFlags & AV_CHAR_FLAG_COMBAT) ? (AvChance(5, 8) ? 7 : 3) : IdleChoice());
+            break;
+        case 4: case 5: case 6: case 7:
+            PlayAnim(ended - 4);
+            break;
+        case 12: case 58: case 59:
+            PlayAnim(IdleChoice());
+            break;
+        case 13: case 60:
+            PlayAnimation(ended, m_seqId, m_seqIndex, 0);
+            break;
+        case 17: case 18: case 19: case 20: case 24: case 25: case 26: case 27: case 28: case 29: case 30:
+            BeginSequence(m_seqId, m_seqIndex, 0);
+            break;
+        case 41: case 42: case 43: case 44: case 45: case 46: case 47: case 48: case 49: case 50: case 51: case 52:
+            if (!(m_charFlags & AV_CHAR_FLAG_COMBAT) && (m_charFlags & AV_CHAR_FLAG_OWN_SIDE))
+                AvAlertAddRef();
+            m_charFlags |= AV_CHAR_FLAG_COMBAT;
+            PlayAnim(StanceAnimation());
+            break;
+        case 8: case 9: case 10: case 11: case 14: case 15: case 16: case 33: case 34: case 55:
+            PlayAnim(StanceAnimation());
+            break;
+        case 56: {
+            uint32_t id;
+            int      index;
+            if (AvPriority(m_animation) <= 512 && AnimData() && AnimLookup(AnimData(), m_stance, 57, &id, &index))
+                PlayAnimation(57, id, index, 0);
+            break;
+        }
+        case 57:
+            PlayAnim(57);
+            break;
+        default:
+            break;
+    }
+}
+
+// The idle timer of players and the water-effect ghost wait for the actions
+// and the ghosts.
+void CCharData::UpdateMovement () {
+    const unsigned moving = LocomotionChoice();
+    if (moving == AV_ANIM_NONE) {
+        if (m_stateFlags & AV_STATE_FLAG_MOVING)
+            PlayAnim(IdleChoice());
+    } else if (moving != m_animation && AvPriority(moving) >= AvPriority(m_animation)) {
+        PlayAnim(moving);
+    }
+}
+
+} // namespace IAgentView

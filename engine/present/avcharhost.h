@@ -1,0 +1,39 @@
+#pragma once
+// What the character views ask of the game-state clients above them: the
+// kind of the current map, the own player, a class's record and the own
+// party. The character client registers its answers at start-up; without
+// them the views see no map, no own player, no class and an empty party.
+
+#include <cstdint>
+
+// The map kinds of the mission client.
+enum : unsigned {
+    AV_MAP_OUTPOST = 0,
+    AV_MAP_GAME    = 1,
+    AV_MAP_NONE    = 2,
+};
+
+constexpr uint8_t AV_LEVEL_UNKNOWN = 255;
+
+struct AvCharClassInfo {
+    uint32_t modelFileId;   // 0: the model comes from elsewhere (player composites)
+    uint32_t flags;
+    uint8_t  defaultLevel;  // AV_LEVEL_UNKNOWN: none
+};
+
+struct AvCharHost {
+    unsigned (*getMap) ();
+    unsigned (*getOwnPlayer) ();
+    // False for a class the client does not know.
+    bool     (*getClass) (uint32_t classId, AvCharClassInfo * out);
+    bool     (*ownPartyHasPlayer) (unsigned playerId);
+    bool     (*ownPartyHasHenchman) (unsigned agent);
+    bool     (*ownPartyHasHero) (unsigned agent);
+    bool     (*hasDisplay) (unsigned agent);
+    // The allegiance 1 to 6 a new view of the character takes.
+    unsigned (*getAllegiance) (unsigned agent);
+};
+
+// Null restores the empty answers.
+void AvCharSetHost (const AvCharHost * host);
+const AvCharHost & AvCharGetHost ();

@@ -1,0 +1,258 @@
+// Character records: what the character client tells the views about each
+// character agent, kept by agent id whether or not a view exists, and their
+// energy and health bars, which run on every frame.
+
+#include "engine/present/avcharview.h"
+
+#include <algorithm>
+
+#include "base/rtl/log.h"
+#include "engine/agent/agdef.h"
+#include "engine/frame/frame.h"
+#include "engine/present/av.h"
+#include "engine/present/avchar.h"
+#include "engine/present/avteam.h"
+
+namespace IAgentView {
+
+float CharAddAndClamp (float a, float d) {
+    const float r = a + d;
+    if (r > 1)
+        return 1;
+    if (r < std::min(a, 0.0f))
+        return a > 0 ? 0 : a;
+    return r;
+}
+
+void CharBar::Advance (float seconds) {
+    if (rateB != 0)
+        fillB = CharAddAndClamp(fillB, rateB * seconds);
+    if (rateA != 0)
+        fillA = CharAddAndClamp(fillA, rateA * seconds);
+}
+
+void CharBar::ApplyDelta (float delta) {
+    fillB = CharAddAndClamp(std::min(fillA, fillB), delta);
+}
+
+// The absolute value moves by the change of the maximum, and the rates
+// keep their absolute speed.
+void CharBar::SetMaximum (uint32_t newMaximum) {
+    if (!newMaximum) {
+        *this = {};
+        return;
+    }
+    if (maximum) {
+        const float o = (float) maximum, m = (float) newMaximum;
+        for (auto [fill, rate] : { std::pair{ &fillB, &rateB }, std::pair{ &fillA, &rateA } }) {
+            const float v = *fill * o;
+            float       g = m - o;
+            if (g > 0)
+                g = std::min(g, m - v);
+            *fill = CharAddAndClamp((v + g) / m, 0);
+            *rate *= o / m;
+        }
+    }
+    maximum = newMaximum;
+}
+
+float CharBar::Fraction () const {
+    return std::clamp(std::min(fillA, fillB), 0.0f, 1.0f);
+}
+
+} // namespace IAgentView
+
+using IAgentView::CharRecord;
+
+namespace {
+
+TArray<CharRecord *> s_avCharRecords;
+
+CharRecord * AvCharRecordOrLog (unsigned agent, const char operation[]) {
+    CharRecord * record = AvCharGetRecord(agent);
+    if (!record)
+        LogPrintf(LOG_ERROR, "%s: agent %u beyond the agents' cap", operation, agent);
+    return record;
+}
+
+const CharRecord * AvCharFindRecord (unsigned agent) {
+    return agent < s_avCharRecords.Count() ? s_avCharRecords[agent] : nullptr;
+}
+
+// A view answers from its visible copy, an agent without one from its record.
+const CharRecord * AvCharShownRecord (unsigned agent) {
+    if (const CCharView * view = AvFindCharView(agent))
+        return &view->m_dataVisible;
+    return AvCharFindRecord(agent);
+}
+
+template <class T>
+void AvBroadcast (unsigned msgId, T msg) {
+    FrameBroadcastMsg(msgId, &msg, nullptr);
+}
+
+} // namespace
+
+CharRecord * AvCharGetRecord (unsigned agent) {
+    if (agent >= AGENT_ID_LIMIT)
+        return nullptr;
+    if (agent >= s_avCharRecords.Count()) {
+        const unsigned old = s_avCharRecords.Count();
+        s_avCharRecords.SetCount(agent + 1);
+        s_avCharRecords.ZeroRange(old, agent + 1 - old);
+    }
+    CharRecord *& record = s_avCharRecords[agent];
+    if (!record)
+        record = new CharRecord;
+    return record;
+}
+
+void AvCharAdvanceRecords (float seconds) {
+    for (CharRecord * record : s_avCharRecords) {
+        if (!record)
+            continue;
+        for (IAgentView::CharBar & bar : record->bars)
+            bar.Advance(seconds);
+    }
+}
+
+void AvCharDestroyRecords () {
+    for (CharRecord * record : s_avCharRecords)
+        delete record;
+    s_avCharRecords.Destroy();
+}
+
+CCharView * AvFindCharView (unsigned agent) {
+    return static_cast<CCharView *>(ManagerFindChar(agent));
+}
+
+void AvCharResetRecord (unsigned agent) {
+    if (CharRecord * record = AvCharRecordOrLog(agent, "AvCharResetRecord"))
+        *record = {};
+}
+
+void AvCharSetLevel (unsigned agent, uint32_t level) {
+    CharRecord * record = AvCharRecordOrLog(agent, "AvCharSetLevel");
+    if (!record)
+        return;
+    record->level = (uint8_t) level;
+    AvBroadcast(UI_MSG_AGENT_LEVEL_CHANGED, AvLevelMsg{ agent, record->level });
+    if (CCharView * view = AvFindCharView(agent))
+        view->m_dataVisible.level = record->level;
+}
+
+void AvCharSetProfessions (unsigned agent, unsigned primary, unsigned secondary) {
+    CharRecord * record = AvCharRecordOrLog(agent, "AvCharSetProfessions");
+    if (!record)
+        return;
+    record->primaryProfession   = (uint8_t) primary;
+    record->secondaryProfession = (uint8_t) secondary;
+    AvBroadcast(UI_MSG_AGENT_PROFESSIONS_CHANGED,
+                AvProfessionsMsg{ agent, record->primaryProfession, record->secondaryProfession });
+    if (CCharView * view = AvFindCharView(agent)) {
+        view->m_dataVisible.primaryProfession   = record->primaryProfession;
+        view->m_dataVisible.secondaryProfession = record->secondaryProfession;
+    }
+}
+
+// The team marks on the model and the selection's answer wait for their
+// views' parts; the record keeps the colour for the name colour.
+void AvCharSetTeam (unsigned agent, uint32_t team) {
+    if (CharRecord * record = AvCharRecordOrLog(agent, "AvCharSetTeam"))
+        record->teamColor = (uint8_t) team;
+}
+
+void AvCharSetByte7 (unsigned agent, uint32_t value) {
+    CharRecord * record = AvCharRecordOrLog(agent, "AvCharSetByte7");
+    if (!record)
+        return;
+    record->pose = (uint8_t) value;
+    if (CCharView * view = AvFindCharView(agent))
+        view->m_dataVisible.pose = record->pose;
+}
+
+// stat: a bar index; server data, so another index is logged and dropped.
+void AvCharSetStatValue (unsigned agent, unsigned stat, float fraction) {
+    CharRecord * record = AvCharRecordOrLog(agent, "AvCharSetStatValue");
+    if (!record)
+        return;
+    if (stat >= AV_CHAR_BARS) {
+        LogPrintf(LOG_ERROR, "AvCharSetStatValue: agent %u has no bar %u", agent, stat);
+        return;
+    }
+    record->bars[stat].fillA = fraction;
+    if (CCharView * view = AvFindCharView(agent))
+        view->m_dataVisible.bars[stat].fillA = fraction;
+}
+
+void AvCharSetAttackTiming (unsigned agent, float base, float modifier) {
+    if (CCharView * view = AvFindCharView(agent))
+        view->SetAttackTiming(base, modifier);
+}
+
+void AvCharSetVisible (unsigned agent, unsigned visible) {
+    if (CCharView * view = AvFindCharView(agent))
+        view->SetVisible(visible != 0);
+}
+
+void AvCharPlaySound (unsigned agent, const wchar_t path[], unsigned flags) {
+    if (CCharView * view = AvFindCharView(agent))
+        view->PlayVoice(path, flags);
+}
+
+void AvCharRefreshTeamState (unsigned agent) {
+    if (CCharView * view = AvFindCharView(agent))
+        view->RefreshOwnSide();
+}
+
+void AvCharRefreshAllTeamStates () {
+    for (CAgentView * view = AvManagerGet().charList.Head(); view; view = AvManagerGet().charList.Next(view))
+        static_cast<CCharView *>(view)->RefreshOwnSide();
+}
+
+unsigned AvGetCharAllegiance (unsigned agent) {
+    const CCharView * view = AvFindCharView(agent);
+    return view ? view->m_allegiance : AV_ALLEGIANCE_NONE;
+}
+
+// Server messages reach it through the character client: a missing view
+// answers 0 with a log line.
+unsigned AvGetCharComboState (unsigned agent) {
+    if (const CCharView * view = AvFindCharView(agent))
+        return view->m_comboState;
+    LogPrintf(LOG_ERROR, "AvGetCharComboState: agent %u has no character view", agent);
+    return 0;
+}
+
+uint32_t AvGetCharStatusFlags (unsigned agent) {
+    const CharRecord * record = AvCharShownRecord(agent);
+    return record ? record->status : 0;
+}
+
+bool AvIsCharKnown (unsigned agent) {
+    const CharRecord * record = AvCharShownRecord(agent);
+    return record && record->level != AV_LEVEL_UNKNOWN;
+}
+
+unsigned AvGetCharLevel (unsigned agent) {
+    const CharRecord * record = AvCharShownRecord(agent);
+    return record ? record->level : AV_LEVEL_UNKNOWN;
+}
+
+bool AvGetCharProfessions (unsigned agent, unsigned * primary, unsigned * secondary) {
+    ASSERT(primary && secondary);
+    const CharRecord * record = AvCharShownRecord(agent);
+    *primary                  = record ? record->primaryProfession : 0;
+    *secondary                = record ? record->secondaryProfession : 0;
+    return record != nullptr;
+}
+
+unsigned AvGetCharPlayerId (unsigned agent) {
+    const CCharView * view = AvFindCharView(agent);
+    return view ? view->m_playerId : 0;
+}
+
+bool AvGetCharClassFlag4 (unsigned agent) {
+    const CCharView * view = AvFindCharView(agent);
+    return view && (view->m_class.flags & AV_CLASS_FLAG_HENCHMAN);
+}

@@ -1,0 +1,264 @@
+#include "engine/present/tests/avchartest.h"
+
+#include "engine/present/avchar.h"
+#include "engine/present/avteam.h"
+#include "testing/testlog.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using IAgentView::CharAddAndClamp;
+using IAgentView::CharBar;
+
+using AvCharViewTest = AvCharTest;
+
+TEST(AvCharBar, AddAndClampAndMaximumChanges) {
+    const struct {
+        float a, d, r;
+    } clamps[] = { { 0.3f, -0.5f, 0 }, { -0.2f, -0.1f, -0.2f }, { 0.9f, 0.3f, 1 }, { 0.5f, 0.25f, 0.75f },
+                   { 0, -0.5f, 0 } };
+    for (const auto & c : clamps)
+        EXPECT_FLOAT_EQ(c.r, CharAddAndClamp(c.a, c.d)) << c.a << " + " << c.d;
+
+    // The absolute value moves by the change of the maximum.
+    const struct {
+        uint32_t from, to;
+        float    fill, result;
+    } maxima[] = { { 100, 150, 0.5f, 100.0f / 150 }, { 150, 100, 1, 1 }, { 150, 100, 0.4f, 0.1f },
+                   { 0, 80, 0.3f, 0.3f } };
+    for (const auto & c : maxima) {
+        CharBar bar;
+        bar.maximum = c.from;
+        bar.fillA = bar.fillB = c.fill;
+        bar.rateA             = 3;
+        bar.SetMaximum(c.to);
+        EXPECT_FLOAT_EQ(c.result, bar.fillA) << c.from << " to " << c.to << " at " << c.fill;
+        EXPECT_FLOAT_EQ(c.result, bar.fillB);
+        EXPECT_FLOAT_EQ(c.from ? 3.0f * c.from / c.to : 3.0f, bar.rateA) << "the rate keeps its absolute speed";
+        EXPECT_EQ(c.to, bar.maximum);
+    }
+    CharBar bar;
+    bar.maximum = 100;
+    bar.rateB   = 2;
+    bar.fillA   = 0.2f;
+    bar.SetMaximum(0);
+    EXPECT_EQ(0u, bar.maximum);
+    EXPECT_EQ(0.0f, bar.rateB);
+    EXPECT_EQ(1.0f, bar.fillA);
+
+    bar.fillA = 0.6f;
+    bar.fillB = 0.8f;
+    bar.ApplyDelta(-0.1f);
+    EXPECT_FLOAT_EQ(0.5f, bar.fillB) << "from the lesser fill";
+    EXPECT_FLOAT_EQ(0.5f, bar.Fraction());
+}
+
+// The record of an agent without a view runs on every frame; a view made
+// later starts from it and fills an unknown level from its class.
+TEST_F(AvCharViewTest, RecordsOutliveViewsAndSeedThem) {
+    s_world.classes[77] = { 0, 0, 14 };
+    Agent(6);
+    IAgentView::CharRecord * record = AvCharGetRecord(6);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(AV_LEVEL_UNKNOWN, record->level);
+    AvCharSetStatValue(6, AV_CHAR_STAT_HEALTH, 0.5f);
+    record->bars[AV_CHAR_STAT_HEALTH].rateA = 0.1f;
+    AvUpdate(1);
+    AvUpdate(1);
+    EXPECT_FLOAT_EQ(0.7f, record->bars[AV_CHAR_STAT_HEALTH].fillA);
+    EXPECT_FALSE(AvIsCharKnown(6));
+    AvCharSetProfessions(6, 2, 5);
+
+    AvCreateCharView(6, 77);
+    const CCharView * view = AvFindCharView(6);
+    ASSERT_TRUE(view);
+    EXPECT_FLOAT_EQ(0.7f, view->m_dataVisible.bars[AV_CHAR_STAT_HEALTH].fillA);
+    EXPECT_EQ(14u, AvGetCharLevel(6));
+    EXPECT_TRUE(AvIsCharKnown(6));
+    unsigned primary = 0, secondary = 0;
+    EXPECT_TRUE(AvGetCharProfessions(6, &primary, &secondary));
+    EXPECT_EQ(2u, primary);
+    EXPECT_EQ(5u, secondary);
+    FrameRegisterMsg(m_recorder, UI_MSG_AGENT_LEVEL_CHANGED);
+    Take();
+    AvCharSetLevel(6, 20);
+    EXPECT_EQ(20u, view->m_dataVisible.level);
+    const std::vector<AvTestBroadcast> told = Take();
+    ASSERT_EQ(1u, told.size());
+    EXPECT_EQ(UI_MSG_AGENT_LEVEL_CHANGED, told[0].msgId);
+
+    // An agent id beyond the cap is logged and dropped.
+    AvCharSetLevel(AGENT_ID_LIMIT, 3);
+    EXPECT_FALSE(AvIsCharKnown(AGENT_ID_LIMIT));
+}
+
+// Destroying a view outside the own side resets its record; a party
+// member's record stays for the party windows.
+TEST_F(AvCharViewTest, OnlyTheOwnSideKeepsItsRecordPastItsView) {
+    s_world.map          = AV_MAP_GAME;
+    s_world.partyPlayers = { 3 };
+    Char(8, 0, 3);
+    Char(9, 0, 4);
+    AvCharSetLevel(8, 10);
+    AvCharSetLevel(9, 11);
+    AvDestroyView(8);
+    AvDestroyView(9);
+    EXPECT_EQ(10u, AvGetCharLevel(8));
+    EXPECT_FALSE(AvIsCharKnown(9));
+
+    // A refresh moves a character in and out of the own side.
+    Char(9, 0, 4);
+    AvCharSetLevel(9, 11);
+    s_world.partyPlayers.insert(4);
+    AvCharRefreshAllTeamStates();
+    AvDestroyView(9);
+    EXPECT_TRUE(AvIsCharKnown(9));
+    Char(9, 0, 4);
+    s_world.partyPlayers.clear();
+    AvCharRefreshTeamState(9);
+    AvDestroyView(9);
+    EXPECT_FALSE(AvIsCharKnown(9));
+}
+
+// The bar over a character follows its health only while it could show,
+// and is rebuilt only for a change of its fill of at least 0.005.
+TEST_F(AvCharViewTest, OverheadBarRebuildsOnlyForVisibleChanges) {
+    CCharView * view   = Char(10);
+    CharBar &   health = view->m_dataVisible.bars[AV_CHAR_STAT_HEALTH];
+    view->Update(0.1f);
+    EXPECT_EQ(0u, view->m_barRebuilds) << "full health, not hovered";
+    const struct {
+        float    fill;
+        unsigned rebuilds;
+    } steps[] = { { 0.9985f, 0 }, { 0.9952f, 0 }, { 0.9935f, 1 }, { 0.99f, 1 }, { 0.988f, 2 }, { 0, 3 } };
+    for (const auto & step : steps) {
+        health.fillA = step.fill;
+        view->Update(0.1f);
+        EXPECT_EQ(step.rebuilds, view->m_barRebuilds) << step.fill;
+    }
+    health.fillA = 1;
+    view->SetHover(true);
+    view->Update(0.1f);
+    EXPECT_EQ(4u, view->m_barRebuilds) << "hovered at full health";
+    EXPECT_EQ(1.0f, view->m_shownFill);
+}
+
+// A fade runs at its rate to its target and stops there; the base opacity
+// and the faded flag follow.
+TEST_F(AvCharViewTest, FadesReachTheirTargetAndStop) {
+    CCharView * view = Char(11);
+    view->SetFade(0, 2000);
+    const float expected[] = { 0.5f, 0, 0 };
+    for (float alpha : expected) {
+        view->Update(1);
+        EXPECT_FLOAT_EQ(alpha, view->m_fadeAlpha);
+    }
+    EXPECT_EQ(0, view->m_baseAlpha);
+    EXPECT_TRUE(view->m_flags & AV_FLAG_FADED);
+    view->SetFade(1, 0);
+    EXPECT_EQ(255, view->m_baseAlpha);
+    EXPECT_FALSE(view->m_flags & AV_FLAG_FADED);
+    view->SetFade(0.5f, 1000);
+    view->Update(2);
+    EXPECT_FLOAT_EQ(0.5f, view->m_fadeAlpha) << "stops at the target from above";
+    EXPECT_EQ(128, view->m_baseAlpha);
+}
+
+// z grows downward: deeper than 24 units under the surface is deep water.
+TEST_F(AvCharViewTest, WaterDepthSetsTheWaterFlags) {
+    CCharView * view  = Char(12);
+    const float level = MapGetWaterLevel();
+    const struct {
+        float    below;
+        uint32_t flags;
+    } cases[] = { { -5, 0 }, { 23, AV_CHAR_FLAG_IN_WATER },
+                  { 25, AV_CHAR_FLAG_IN_WATER | AV_CHAR_FLAG_DEEP_WATER }, { 0, 0 } };
+    for (const auto & c : cases) {
+        view->m_position.z = level + c.below;
+        view->UpdateWater();
+        EXPECT_EQ(c.flags, view->m_charFlags & (AV_CHAR_FLAG_IN_WATER | AV_CHAR_FLAG_DEEP_WATER)) << c.below;
+    }
+}
+
+// A dead character matches only when its class allows dead targets;
+// allegiances are admitted and excluded by their bits.
+TEST_F(AvCharViewTest, FiltersByAllegianceLifeAndClass) {
+    s_world.classes[1] = { 0, AV_CLASS_FLAG_DEAD_TARGET, 1 };
+    s_world.classes[2] = { 0, 0, 1 };
+    s_world.classes[3] = { 0, AV_CLASS_FLAG_UNTARGETABLE, 1 };
+    AvCharGetRecord(13)->status = CHAR_STATUS_DEAD;
+    AvCharGetRecord(14)->status = CHAR_STATUS_DEAD;
+    CCharView * deadTarget = Char(13, 1);
+    CCharView * deadOther  = Char(14, 2);
+    CCharView * living     = Char(15, 2);
+    CCharView * untargeted = Char(16, 3);
+    // Every allegiance bit lies within the character kind's bits.
+    const uint32_t friendly = 0x1;
+    float          bias     = -1;
+    EXPECT_TRUE(deadTarget->MatchFilter(friendly, &bias));
+    EXPECT_EQ(0.0f, bias);
+    EXPECT_FALSE(deadOther->MatchFilter(friendly, &bias));
+    EXPECT_TRUE(living->MatchFilter(friendly, &bias));
+    EXPECT_FALSE(untargeted->MatchFilter(friendly, &bias));
+    EXPECT_TRUE(deadTarget->MatchFilter(friendly | 0x4000000, &bias));
+    EXPECT_EQ(1.0f, bias);
+    EXPECT_FALSE(deadTarget->MatchFilter(friendly | 0x800, &bias)) << "dead allegiance 1 excluded";
+    EXPECT_FALSE(living->MatchFilter(friendly | 0x40000, &bias)) << "living allegiance 1 excluded";
+    EXPECT_FALSE(living->MatchFilter(0x8, &bias)) << "allegiance 1 not admitted";
+    living->m_allegiance = 3;
+    EXPECT_TRUE(living->MatchFilter(0x8, &bias));
+    EXPECT_FALSE(living->MatchFilter(0x8 | 0x100000, &bias)) << "living allegiance 3 excluded";
+    living->m_playerId = 2;
+    EXPECT_TRUE(living->MatchFilter(0x100, &bias)) << "players directly";
+    living->m_playerId = 0;
+}
+
+// A three-hour frame is clamped with one log line, not ended by an assertion.
+TEST_F(AvCharViewTest, AHugeFrameIsClampedAndLoggedOnce) {
+    CCharView *      view   = Char(17);
+    HModel           model  = Model("avcharstep", { { 1, 100 } });
+    view->SetBaseModel(model);
+    CTestLogLines    log;
+    TArray<HGrModel> models;
+    EXPECT_TRUE(view->CollectModels(false, 10800, &models));
+    EXPECT_EQ(1u, log.Count(L"scale=1 elapsed=10800"));
+    for (float seconds : { 10800.0f, -1.0f, 0.02f })
+        EXPECT_TRUE(view->CollectModels(false, seconds, &models));
+    EXPECT_EQ(0u, log.Count(L"scale=")) << "once per view";
+    HandleClose(model);
+}
+
+// The mouth follows the scripted level of the voice while it plays; a voice
+// still playing is not interrupted; an ended one ends the lip sync.
+TEST_F(AvCharViewTest, LipSyncFollowsTheVoicesLevel) {
+    CCharView * view  = Char(18, 0, 5);
+    HModel      model = Model("avcharlips", { { 1, 100 }, { AV_SEQ_LIP_SYNC, 1000 } },
+                              "deformer seq=" + std::to_string(AV_SEQ_LIP_SYNC) + " bones=1\n");
+    view->SetBaseModel(model);
+    AvCharPlaySound(18, L"voice.wav", 0x10000 | 0x40 | 0x3);
+    ASSERT_TRUE(view->m_voiceSound);
+    ASSERT_TRUE(view->m_lipSyncSound);
+    const ModelInstance * inst = ModelResolve(model, "iModel");
+    ASSERT_EQ(1u, inst->m_seq.m_deformerSeqs.Count());
+    const ModelSeqPlayback & mouth = inst->m_seq.m_deformerSeqs[0].playback;
+    const float              start = (float) mouth.seq->start, length = (float) (mouth.seq->end - mouth.seq->start);
+    for (float level : { 0.25f, 0.8f, 2.0f, 0.0f }) {
+        SndStandInSetLevel(view->m_voiceSound, level);
+        view->Update(0.02f);
+        EXPECT_NEAR(std::min(level, 1.0f), ((float) mouth.time - start) / length, 0.001f) << level;
+    }
+    HSound voice = view->m_voiceSound;
+    AvCharPlaySound(18, L"other.wav", 0);
+    EXPECT_EQ(voice, view->m_voiceSound) << "the first voice still plays";
+    SndStandInFinish(voice);
+    view->Update(0.02f);
+    EXPECT_FALSE(view->m_lipSyncSound);
+    EXPECT_FALSE(view->m_voiceSound);
+    EXPECT_EQ(0u, inst->m_seq.m_deformerSeqs.Count());
+    HandleClose(model);
+}
+
+} // namespace
