@@ -30,7 +30,6 @@ constexpr float    GUILD_INVITATION_TIMER_SECONDS = 30;
 constexpr uint32_t GUILD_GUEST_MINUTES           = 480;
 constexpr uint32_t GUILD_MS_PER_MINUTE           = 60000;
 constexpr unsigned GUILD_INVITATION_NOTIFY_SELECT       = CTL_FRAMELIST_ITEM_NOTIFY_SELECT;
-constexpr unsigned GUILD_INVITATION_NOTIFY_DOUBLE_CLICK = FRAME_NOTIFY_EX + 2;
 
 class GuildInvitationLine : public UiCtlInstance {
 public:

@@ -32,7 +32,6 @@ constexpr unsigned GUILD_LIST_TEXT_JOIN       = 518;
 constexpr unsigned GUILD_LIST_TEXT_ACCEPT     = 528;
 constexpr unsigned GUILD_LIST_TEXT_DECLINE    = 529;
 constexpr uint32_t GUILD_LIST_KIND_NONE       = GUILD_INVITATION_KINDS;
-constexpr unsigned GUILD_INVITATION_NOTIFY_DOUBLE_CLICK = FRAME_NOTIFY_EX + 2;
 
 const unsigned s_headerTexts[GUILD_INVITATION_KINDS] = { 517, 530, 27727 };
 

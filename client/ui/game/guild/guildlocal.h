@@ -81,6 +81,9 @@ enum : FrameChildCode {
 
 constexpr unsigned GUILD_TEXT_NAME_AND_TAG = 510;  // string 7 the name, 8 the tag
 
+// An invitation line tells its list of a double click with this code.
+constexpr unsigned GUILD_INVITATION_NOTIFY_DOUBLE_CLICK = FRAME_NOTIFY_EX + 2;
+
 int GuildNavProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildInvitePageProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildInvitationListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
