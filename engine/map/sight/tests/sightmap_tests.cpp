@@ -9,9 +9,15 @@
 
 #include "engine/gr/grxformlocal.h"
 #include "engine/map/map.h"
+#include "engine/map/mapcubemap.h"
+#include "engine/map/mapdata.h"
+#include "engine/map/mapvis.h"
+#include "engine/map/occluders/occluders.h"
 #include "engine/model/mdlanim.h"
 #include "engine/model/model.h"
 #include "testing/world/worldmap.h"
+
+#include <limits>
 
 namespace {
 
@@ -60,13 +66,30 @@ TEST_F(SightMap, TheSyntheticMapBloatsLoadsAndDraws) {
     log.Take();
     ASSERT_EQ(1, MapLoad(m_path, 0, nullptr, 0));
     const std::vector<std::wstring> lines = log.Take();
-    for (const std::wstring & line : lines)
+    for (const std::wstring & line : lines) {
         EXPECT_EQ(std::wstring::npos, line.find(L"default map")) << Lines(lines);
+        EXPECT_EQ(std::wstring::npos, line.find(L"cubeMap")) << Lines(lines);
+    }
     Map * map = MapGetCurrent();
     ASSERT_TRUE(map);
     EXPECT_EQ(3072.0f, map->params.rect.x1) << "our map, not the default one";
     ASSERT_TRUE(map->sight);
     EXPECT_EQ(2u, map->sight->data->placements.Count()) << "the wall and the gate; the prop without sight is left out";
+
+    // The cube sample's image decodes, the occluder reads, and the VisData
+    // runs come back cell for cell.
+    ASSERT_TRUE(map->cubeMap && map->occluders && map->visData);
+    ASSERT_EQ(1u, map->cubeMap->samples.Count());
+    EXPECT_EQ(1000.0f, map->cubeMap->samples[0].x);
+    ASSERT_EQ(1u, map->occluders->occluders.Count());
+    EXPECT_EQ(7u, map->occluders->occluders[0]->id);
+    EXPECT_EQ(-100.0f, map->occluders->occluders[0]->centre.z);
+    float heights[256];
+    ASSERT_TRUE(MapVisDataChunkHeights(*map->visData, 0, 0, heights));
+    for (unsigned cell = 0; cell < 256; ++cell) {
+        const float expected = cell < 4 || cell == 41 ? -350.0f : cell == 40 ? -310.0f : std::numeric_limits<float>::infinity();
+        EXPECT_EQ(expected, heights[cell]) << cell;
+    }
 
     // The wall blocks; the gate only in state 2; the prop without sight never.
     EXPECT_NEAR((500 - 50 * 0.996f) / 1000, Query({ 500, 1000, 0 }, { 1500, 1000, 0 }, 1), 2e-3f);

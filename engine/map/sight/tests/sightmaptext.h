@@ -56,7 +56,9 @@ location list=0 x=1200 y=1200 angle=0 value=1
 collision points=100,100,0,400,100,2
 sound ambient=@0x5531 music=@0x5532
 soundsource ambient=@0x5533 x=1000 y=1000 inner=100 middle=200 outer=400
-chunk kind=19 bytes=4355424502000000000000ff
-chunk kind=21 bytes=4243554601000000000000ff
+cubesample pos=1000,1000,-100 color=0x4080c0
+occluder id=7 points=900,1100,0,1100,1100,0,1100,1100,-200,900,1100,-200
+visdata margin=200
+vischunk x=0 y=0 base=-400 step=10 cells=0:5,1:5,2:5,3:5,40:9,41:5
 sight
 )";
