@@ -1,8 +1,8 @@
 // A whole synthetic map from the content tool's text: every component chunk
-// the client reads but the terrain and the path, with props whose models
-// carry outlines and collision solids. It bloats, loads, answers sight
-// queries, updates and draws on the recording back end, and bloats again to
-// the same bytes.
+// the client reads but the path, with props whose models carry outlines and
+// collision solids, and zones of trees on a flat terrain. It bloats, loads,
+// answers sight queries, updates and draws on the recording back end, and
+// bloats again to the same bytes.
 
 #include "engine/map/sight/tests/sightmaptext.h"
 #include "engine/map/sight/tests/sighttest.h"
@@ -12,11 +12,13 @@
 #include "engine/map/mapcubemap.h"
 #include "engine/map/mapdata.h"
 #include "engine/map/mapvis.h"
+#include "engine/map/zones/zones.h"
 #include "engine/map/occluders/occluders.h"
 #include "engine/model/mdlanim.h"
 #include "engine/model/model.h"
 #include "testing/world/worldmap.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -55,7 +57,7 @@ protected:
 TEST_F(SightMap, TheSyntheticMapBloatsLoadsAndDraws) {
     std::vector<uint8_t> stripped;
     std::string          error;
-    ASSERT_TRUE(WorldMapWrite(SIGHT_MAP, &stripped, &error)) << error;
+    ASSERT_TRUE(WorldMapWrite(SIGHT_MAP + SightMapTerrain(), &stripped, &error)) << error;
     TArray<uint8_t> first, second;
     MapTestLog      log;
     ASSERT_TRUE(MapBloatFile(SIGHT_MAP_ID, (unsigned) stripped.size(), stripped.data(), &first, nullptr, 0))
@@ -74,7 +76,31 @@ TEST_F(SightMap, TheSyntheticMapBloatsLoadsAndDraws) {
     ASSERT_TRUE(map);
     EXPECT_EQ(3072.0f, map->params.rect.x1) << "our map, not the default one";
     ASSERT_TRUE(map->sight);
-    EXPECT_EQ(2u, map->sight->data->placements.Count()) << "the wall and the gate; the prop without sight is left out";
+    // The wall and the gate, then the zones' trees facing along +y without
+    // keys; the prop without sight is left out.
+    const TArray<StPlacement> & placements = map->sight->data->placements;
+    ASSERT_TRUE(map->zones && map->terrain);
+    TArray<ZonePlacement> trees;
+    ZonesGetPlacements(map->zones, 1, true, &trees);
+    ASSERT_GT(trees.Count(), 0u) << "the terrain lets the zones place their trees";
+    ASSERT_EQ(2 + trees.Count(), placements.Count());
+    std::vector<bool> matched(trees.Count());
+    for (unsigned at = 2; at < placements.Count(); ++at) {
+        EXPECT_EQ(-1, placements[at].key) << at;
+        for (unsigned i = 0; i < trees.Count(); ++i) {
+            float rows[3][4], inverse[3][4];
+            ModelBuildTransform(trees[i].position, { 0, 1, 0 }, trees[i].up, trees[i].scale, rows);
+            SightInvertRows(rows, inverse);
+            bool same = true;
+            for (unsigned k = 0; k < 12; ++k)
+                same &= std::fabs(inverse[k / 4][k % 4] - placements[at].rows[k / 4][k % 4]) < 1e-3f;
+            if (same && !matched[i]) {
+                matched[i] = true;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(std::vector<bool>(trees.Count(), true), matched);
 
     // The cube sample's image decodes, the occluder reads, and the VisData
     // runs come back cell for cell.
