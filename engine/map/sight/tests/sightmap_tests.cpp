@@ -18,7 +18,6 @@
 #include "engine/model/model.h"
 #include "testing/world/worldmap.h"
 
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -88,13 +87,7 @@ TEST_F(SightMap, TheSyntheticMapBloatsLoadsAndDraws) {
     for (unsigned at = 2; at < placements.Count(); ++at) {
         EXPECT_EQ(-1, placements[at].key) << at;
         for (unsigned i = 0; i < trees.Count(); ++i) {
-            float rows[3][4], inverse[3][4];
-            ModelBuildTransform(trees[i].position, { 0, 1, 0 }, trees[i].up, trees[i].scale, rows);
-            SightInvertRows(rows, inverse);
-            bool same = true;
-            for (unsigned k = 0; k < 12; ++k)
-                same &= std::fabs(inverse[k / 4][k % 4] - placements[at].rows[k / 4][k % 4]) < 1e-3f;
-            if (same && !matched[i]) {
+            if (!matched[i] && SightRowsFaceAlongY(placements[at].rows, trees[i].position, trees[i].up, trees[i].scale)) {
                 matched[i] = true;
                 break;
             }
