@@ -62,11 +62,11 @@ constexpr PtBattleTexts s_battleTexts[PT_BATTLE_TYPES] = {
     { { 63135, 63137 }, { 63136, 63138 }, 2 },
 };
 
-// The tournament's fields after the times: f14 its number, f15 the ticket
-// count, f16 the ticket kind.
-constexpr unsigned PT_TOURN_NUMBER = 14 - 8;
-constexpr unsigned PT_TOURN_COUNT  = 15 - 8;
-constexpr unsigned PT_TOURN_TICKET = 16 - 8;
+// The tournament's last fields before its period, as the tournament window
+// reads them: f16 its count, f17 its number (of tickets), f18 the ticket kind.
+constexpr unsigned PT_TOURN_COUNT  = 16 - 8;
+constexpr unsigned PT_TOURN_NUMBER = 17 - 8;
+constexpr unsigned PT_TOURN_TICKET = 18 - 8;
 
 HFrameImageList sm_iconImageList;
 

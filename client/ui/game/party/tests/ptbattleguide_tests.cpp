@@ -4,6 +4,7 @@
 #include "client/ui/game/party/ptoutpost.h"
 #include "client/ui/game/party/tests/pttest.h"
 
+#include "client/const/constaccount.h"
 #include "client/party/partycli.h"
 #include "client/ui/game/gmcontext.h"
 #include "client/ui/game/gmviewmsg.h"
@@ -12,6 +13,7 @@
 #include "engine/controls/ctledit.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltext.h"
+#include "engine/controls/ctltextml.h"
 #include "engine/controls/ctlview.h"
 #include "testing/testlog.h"
 
@@ -42,7 +44,7 @@ protected:
     // Tournament index with its ticket kind; with a battle of the mission
     // client's own, its entries are joined (type 7), else signed up for (6).
     void Tournament (uint32_t index, uint32_t ticket, bool battle) {
-        ASSERT_TRUE(Receive({ 368, index, 0, 5000 + index, 3, 0, 5, 6, 600, 8, 9, 10, 1, 12, 13, 40, 2, ticket, 17, 18,
+        ASSERT_TRUE(Receive({ 368, index, 0, 5000 + index, 3, 0, 5, 6, 600, 8, 9, 10, 1, 12, 13, 14, 15, 2, 40, ticket,
                               19, 20, 21, 1 }));
         if (battle) {
             ASSERT_TRUE(Receive({ 372, index, 1, 0, (uintptr_t) L"Cup" }));
@@ -146,6 +148,22 @@ TEST_F(PtBattleGuideTest, ActionButtonByType) {
     EXPECT_FALSE(FrameIsEnabled(Child(GUIDE_ACTION)));
     EXPECT_EQ(std::wstring(TextEncode(59780)), s_labels.back());
     EXPECT_EQ(GM_BATTLE_TYPE_NONE, GmContextGet()->battleType);
+}
+
+// A sign-up's description names the tournament's tickets from the fields
+// the tournament window reads: f17 their number, f18 their kind, f16 its count.
+TEST_F(PtBattleGuideTest, SignUpDescriptionNamesTheTickets) {
+    Tournament(5, 3, false);
+    Battle(6, 6, 5);
+    Guide();
+    TArray<wchar_t> desc;
+    CtlTextMlGetText(FrameGetChild(CtlFrameListGetItemFrameId(List(), 6), 2), &desc);
+    desc.Add(0);
+    const CodedText expected = TextEncodeParams(59802, { { TEXT_PARAM_NUMBER_FIRST, 40 },
+                                                         { TEXT_PARAM_CODED_FIRST,
+                                                           TextEncode(ConstTournamentGetTicketNameTextId(3)) },
+                                                         { TEXT_PARAM_NUMBER_FIRST + 1, 2 } });
+    EXPECT_EQ(std::wstring(expected), std::wstring(desc.Ptr()));
 }
 
 // A named battle needs its name; the name and the type are kept for the
