@@ -1,4 +1,4 @@
-// Stand-in of the composite data, item tests, item icons and the tabard blit
+// Stand-in of the composite item tests, item icons and the tabard blit
 // until the presentation module is built.
 
 #include "engine/present/cps.h"
@@ -27,10 +27,6 @@ struct CpsStandInItem {
 
 std::vector<CpsStandInItem> s_cpsStandInItems;
 
-// File lists of the composite data by kind, for every race and profession.
-constexpr unsigned CPS_STANDIN_DATA_KINDS = 16;
-std::vector<uint32_t> s_cpsStandInDataFiles[CPS_STANDIN_DATA_KINDS];
-
 const CpsStandInItem * CpsStandInFindItem (uint32_t itemId) {
     for (const CpsStandInItem & item : s_cpsStandInItems)
         if (item.itemId == itemId)
@@ -49,15 +45,6 @@ void CpsStandInSetCompositeItem (uint32_t itemId, unsigned fileCount, const uint
 
 void CpsStandInClearItems () {
     s_cpsStandInItems.clear();
-    for (std::vector<uint32_t> & files : s_cpsStandInDataFiles)
-        files.clear();
-}
-
-void CpsStandInSetDataFiles (unsigned kind, unsigned count) {
-    ASSERT(kind < CPS_STANDIN_DATA_KINDS);
-    s_cpsStandInDataFiles[kind].clear();
-    for (unsigned i = 0; i < count; ++i)
-        s_cpsStandInDataFiles[kind].push_back(kind * 1000 + i + 1);
 }
 
 void CpsAddManifestFiles (unsigned count, const uint32_t itemIds[], TArray<uint32_t> * fileIds) {
@@ -67,17 +54,6 @@ void CpsAddManifestFiles (unsigned count, const uint32_t itemIds[], TArray<uint3
         if (const CpsStandInItem * item = CpsStandInFindItem(itemIds[i]))
             for (unsigned f = 0; f < item->fileCount; ++f)
                 fileIds->Add(item->fileIds[f]);
-}
-
-const uint32_t * CpsDataGetFiles (unsigned kind, unsigned race, unsigned profession, unsigned * count) {
-    ASSERT(count);
-    StandInLog("CpsDataGetFiles(%u, %u, %u)", kind, race, profession);
-    if (kind >= CPS_STANDIN_DATA_KINDS || s_cpsStandInDataFiles[kind].empty()) {
-        *count = 0;
-        return nullptr;
-    }
-    *count = (unsigned) s_cpsStandInDataFiles[kind].size();
-    return s_cpsStandInDataFiles[kind].data();
 }
 
 uint32_t CpsGetItemGeometry (uint32_t) {
