@@ -103,3 +103,7 @@ void CpsCacheClear () {
         HandleClose(entry.texture);
     s_fileTextures.clear();
 }
+
+unsigned CpsCacheTextureCount () {
+    return (unsigned) s_fileTextures.size();
+}

@@ -5,6 +5,7 @@
 
 #include "client/const/constcolor.h"
 #include "engine/gr/gr.h"
+#include "engine/model/modelinst.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,9 @@ public:
     // Swaps in the textures whose files arrived; true while any still waits.
     bool     LoadPending ();
     uint32_t GetGeometry (bool * overlay) const;
+    // Texture B into the body's skin layer, texture A into its second layer,
+    // each through its mask and tint when the flags ask for one.
+    void     Blit (HModel model, unsigned profession, unsigned sex, unsigned component, unsigned resolution) const;
 
     void SetTintA (const ColorRecord & color);
     void SetTintB (const ColorRecord & color);

@@ -87,6 +87,23 @@ void BltEncodeAlphaBlocks (IMG_BLT_ARGS) {
     }
 }
 
+// Writes only the colour part; the destination keeps its alpha part.
+template <int DEST>
+void BltEncodeColorBlocks (IMG_BLT_ARGS) {
+    const DxtFormatCodec & codec = ImgDxtCodec(DEST);
+    for (unsigned by = 0; 4 * by < dims.y; ++by, dest += destPitch) {
+        for (unsigned bx = 0; 4 * bx < dims.x; ++bx) {
+            uint32_t pixels[16];
+            ImgGatherBlock<ARGB>(pixels, source, sourcePitch, nullptr, dims, bx, by);
+            uint32_t words[4];
+            unsigned resultCount;
+            DxtEncodeBlock(words, &resultCount, pixels, codec.alphaEnc, codec.colorEnc);
+            ASSERT(resultCount == 4);
+            ImgStoreBlock(dest + bx * 16 + 8, words + 2, 8);
+        }
+    }
+}
+
 // Each texel takes the source alpha (PRESERVE_RGB) or the source colour
 // (otherwise) over the decoded destination texel, and the block is encoded again.
 template <bool PRESERVE_RGB>
@@ -229,6 +246,8 @@ ImgBltReg s_dxtRegs[] = {
 
     { GR_FORMAT_DXT3, ARGB, GR_BLT_PRESERVE_DEST_RGB, BltEncodeAlphaBlocks<GR_FORMAT_DXT3> },
     { GR_FORMAT_DXT5, ARGB, GR_BLT_PRESERVE_DEST_RGB, BltEncodeAlphaBlocks<GR_FORMAT_DXT5> },
+    { GR_FORMAT_DXT3, ARGB, GR_BLT_PRESERVE_DEST_ALPHA, BltEncodeColorBlocks<GR_FORMAT_DXT3> },
+    { GR_FORMAT_DXT5, ARGB, GR_BLT_PRESERVE_DEST_ALPHA, BltEncodeColorBlocks<GR_FORMAT_DXT5> },
     { GR_FORMAT_DXT1, ARGB, GR_BLT_PRESERVE_DEST_RGB, BltEncodeMergeDxt1<true> },
     { GR_FORMAT_DXT1, ARGB, GR_BLT_PRESERVE_DEST_ALPHA, BltEncodeMergeDxt1<false> },
 
