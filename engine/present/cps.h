@@ -66,16 +66,12 @@ void CpsDestroy ();
 
 // Refreshes an item on every composite model that shows it.
 void CpsRefreshItem (unsigned itemId);
-// Appends the file ids of a composite's manifest.
-void CpsAddManifestFiles (unsigned compositeId, TArray<uint32_t> * fileIds);
-// Appends the model files that the composite items need.
-void CpsAddManifestFiles (unsigned count, const uint32_t itemIds[], TArray<uint32_t> * fileIds);
-// Appends the manifest file ids of every composite.
+// Appends every file of each composite id (development records left out);
+// ids that are no item composite are logged but added.
+void CpsAddManifestFiles (unsigned count, const uint32_t ids[], TArray<uint32_t> * fileIds);
+// Appends the files of every composite but the development ones, the
+// half-resolution companions in place of the textures.
 void CpsAddAllManifestFiles (TArray<uint32_t> * fileIds);
-// Stand-in control: the item becomes a composite item whose model needs
-// these archive files (at most 4); cleared by CpsStandInClearItems.
-void CpsStandInSetCompositeItem (uint32_t itemId, unsigned fileCount, const uint32_t fileIds[]);
-void CpsStandInClearItems ();
 // Stand-in control: the model file of every body made from now on; null
 // (the default) gives a body without a file.
 void CpsStandInSetBodyFile (const wchar_t path[]);
@@ -123,9 +119,11 @@ bool CpsGetSummary (HCompositePlayer composite, CpsSummary * summary);
 // Composite items.
 // The file the player's own composite uses for an item file, 0 when none.
 uint32_t CpsGetItemGeometry (uint32_t fileId);
-bool     CpsIsItemComposite (uint32_t fileId);
-unsigned CpsGetItemClass (uint32_t fileId);
-bool     CpsMatchesClass (uint32_t fileId, unsigned subClass, unsigned itemClass);
+// Composite ids: 0 and ids past the last record are no item, of class 20.
+bool     CpsIsItemComposite (uint32_t id);
+unsigned CpsGetItemClass (uint32_t id);
+// The record's class is itemClass and its profession subClass.
+bool     CpsMatchesClass (uint32_t id, unsigned subClass, unsigned itemClass);
 
 // ---------------------------------------------------------------------------
 // Item icons and the tabard blit. The stand-in's icons are solid textures

@@ -39,7 +39,6 @@ protected:
     }
     void TearDown () override {
         delete m_context;
-        CpsStandInClearItems();
         CpsTestDataFile::Unload();
         UiPrefTest::TearDown();
     }
