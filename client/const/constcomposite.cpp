@@ -22,9 +22,9 @@ ConstCompositeDims s_smallDims;
 #include "constcomposite_tables.inc"
 
 STATIC_ASSERT(arrsize(s_components) == COMPOSITE_TYPES);
-STATIC_ASSERT(arrsize(s_dims) == MODEL_NUM_TEX_BLITIDS);
-STATIC_ASSERT(arrsize(s_format) == MODEL_NUM_TEX_BLITIDS);
-STATIC_ASSERT(arrsize(s_blitList) == CHAR_PROFESSIONS * CHAR_APPEARANCE_SEXES * MODEL_NUM_TEX_BLITIDS);
+STATIC_ASSERT(arrsize(s_dims) == COMPOSITE_BLIT_IDS);
+STATIC_ASSERT(arrsize(s_format) == COMPOSITE_BLIT_IDS);
+STATIC_ASSERT(arrsize(s_blitList) == CHAR_PROFESSIONS * CHAR_APPEARANCE_SEXES * COMPOSITE_BLIT_IDS);
 
 struct CSmallDimsInit {
     CSmallDimsInit () {
@@ -40,12 +40,12 @@ unsigned ConstCompositeGetComponent (unsigned type) {
 }
 
 const ConstCompositeDims & ConstCompositeGetBlitDims (unsigned blitId) {
-    ASSERT(blitId < MODEL_NUM_TEX_BLITIDS);
+    ASSERT(blitId < COMPOSITE_BLIT_IDS);
     return s_dims[blitId];
 }
 
 unsigned ConstCompositeGetBlitFormat (unsigned blitId) {
-    ASSERT(blitId < MODEL_NUM_TEX_BLITIDS);
+    ASSERT(blitId < COMPOSITE_BLIT_IDS);
     return s_format[blitId];
 }
 
@@ -53,10 +53,10 @@ const ConstCompositeBlit * ConstCompositeGetBlitList (unsigned profession, unsig
                                                       unsigned component, unsigned * count) {
     ASSERT(profession < CHAR_PROFESSIONS);
     ASSERT(sex < CHAR_APPEARANCE_SEXES);
-    ASSERT(blitId < MODEL_NUM_TEX_BLITIDS);
+    ASSERT(blitId < COMPOSITE_BLIT_IDS);
     ASSERT(component < COMPOSITE_COMPONENTS);
     ASSERT(count);
-    const BlitList & list = s_blitList[(profession * CHAR_APPEARANCE_SEXES + sex) * MODEL_NUM_TEX_BLITIDS + blitId];
+    const BlitList & list = s_blitList[(profession * CHAR_APPEARANCE_SEXES + sex) * COMPOSITE_BLIT_IDS + blitId];
     *count = list.offsets[component + 1] - list.offsets[component];
     return list.entries + list.offsets[component];
 }

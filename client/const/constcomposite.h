@@ -7,7 +7,7 @@
 
 constexpr unsigned COMPOSITE_COMPONENTS  = 8;
 constexpr unsigned COMPOSITE_TYPES       = 20;
-constexpr unsigned MODEL_NUM_TEX_BLITIDS = 6;
+constexpr unsigned COMPOSITE_BLIT_IDS    = 6;  // a body model's blit textures
 
 struct ConstCompositeDims {
     uint32_t width;

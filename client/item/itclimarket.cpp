@@ -118,7 +118,7 @@ void ItemCliFileTableRequest (unsigned itemId, unsigned count, const uint32_t fi
 void ItemCliFileTableRequestComposite (unsigned compositeFileId) {
     ItemCliFileTable & table = ItemCliGetContext()->fileTable;
     table.scratch.SetCount(0);
-    CpsAddManifestFiles(compositeFileId, &table.scratch);
+    CpsAddManifestFiles(1, &compositeFileId, &table.scratch);
     DownloadRequest(table.scratch.Count(), table.scratch.Ptr(), ITEM_DOWNLOAD_FLAGS_COMPOSITE);
 }
 

@@ -410,8 +410,7 @@ int MsManifestOnStart (const void * record, void *) {
         LogPrintf(LOG_ERROR, "Mission message %u: manifest list cut short", msg.msgId);
     if (msg.type == 0 && context->map == MISSION_MAP_OUTPOST)
         CpsAddAllManifestFiles(&files);
-    for (uint32_t composite : composites)
-        CpsAddManifestFiles(composite, &files);
+    CpsAddManifestFiles(composites.Count(), composites.Ptr(), &files);
     if (msg.type != 2 && context->map == MISSION_MAP_GAME)
         for (uint32_t file : files)
             if (MsIsSkillFile(file))

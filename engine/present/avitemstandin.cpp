@@ -24,7 +24,3 @@ void AvItemViewSetOwner (unsigned agent, unsigned owner) {
 void CpsRefreshItem (unsigned itemId) {
     StandInLog("CpsRefreshItem(%u)", itemId);
 }
-
-void CpsAddManifestFiles (unsigned compositeId, TArray<uint32_t> *) {
-    StandInLog("CpsAddManifestFiles(%u)", compositeId);
-}

@@ -1,41 +1,80 @@
 #pragma once
-// Composites: the layered character bodies of the agent presentation.
-// Stand-in until the presentation module is built: calls are recorded in the
-// stand-in call log.
-
-// Loads the composite data file from the archive.
-void CpsDataLoad ();
-// Releases the composite texture cache, the controlled player's composite
-// and the loaded UI textures.
-void CpsDestroy ();
+// Composites: the layered character bodies of the agent presentation. The
+// composite data is real; the composites themselves are still stand-ins whose
+// calls are recorded in the stand-in call log.
 
 #include <cstdint>
 
 #include "base/rtl/array.h"
-
 #include "base/rtl/handle.h"
 #include "base/rtl/math.h"
 #include "engine/gr/gr.h"
 #include "engine/model/modelinst.h"
 
+// ---------------------------------------------------------------------------
+// The composite data file: per race, profession and list type the composite
+// ids to use, and per composite id the files that make it up.
+// ---------------------------------------------------------------------------
+
+constexpr uint32_t CPS_DATA_FILE_ID     = 13290;
+constexpr unsigned CPS_DATA_PROFESSIONS = 11;
+constexpr unsigned CPS_DATA_TYPES       = 20;
+constexpr unsigned CPS_FILE_SLOTS       = 11;  // 0-4 sex 0, 5-9 sex 1, 10 shared geometry
+
+// Record word bits beside the file slot bits 0-10.
+constexpr uint32_t CPS_RECORD_FILE_MASK      = 0x7ff;
+constexpr uint32_t CPS_RECORD_TINT_B_ALWAYS  = 1u << 11;  // texture B takes its tint without a mask
+constexpr uint32_t CPS_RECORD_OVERLAY        = 1u << 14;
+constexpr uint32_t CPS_RECORD_DEVELOPMENT    = 1u << 17;
+constexpr unsigned CPS_RECORD_CLASS_SHIFT    = 22;
+constexpr unsigned CPS_RECORD_ITEM_CLASS_MIN = 14;
+
+struct CpsDataRecord {
+    uint32_t word;
+    uint32_t file[CPS_FILE_SLOTS];  // 0 where the word's bit is clear
+};
+
+inline unsigned CpsRecordProfession (uint32_t word) {
+    return (word >> 18) & 0xf;
+}
+inline unsigned CpsRecordClass (uint32_t word) {
+    return word >> CPS_RECORD_CLASS_SHIFT;
+}
+
+// Loads archive file CPS_DATA_FILE_ID. A missing or corrupt file leaves every
+// list empty and returns false; a corrupt one is deleted from the archive, its
+// table written at once, so that it is downloaded again.
+bool CpsDataLoad ();
+// The parse behind CpsDataLoad: replaces the loaded data; false (and no data)
+// when the bytes are corrupt.
+bool CpsDataParse (const void * data, unsigned bytes);
+// type < CPS_DATA_TYPES, profession < CPS_DATA_PROFESSIONS. A race without the
+// list uses the race of the profession's chapter - 1; count 0 and null when
+// neither has one.
+const uint32_t * CpsDataGetFiles (unsigned type, unsigned race, unsigned profession, unsigned * count);
+// 0 < id < the record count; ids from CpsDataGetFiles always are.
+const CpsDataRecord & CpsDataGetRecord (unsigned id);
+const CpsDataRecord * CpsDataGetRecords (unsigned * count);
+// path holds pathLength >= FILE_ID_MAX_PATH units.
+void CpsDataGetFilePath (uint32_t fileId, wchar_t path[], unsigned pathLength);
+// Texture slots have a half-resolution companion at file id + 1.
+bool CpsDataFileHasHalfRes (unsigned fileSlot);
+
+// Releases the composite texture cache, the controlled player's composite
+// and the loaded UI textures.
+void CpsDestroy ();
+
 // Refreshes an item on every composite model that shows it.
 void CpsRefreshItem (unsigned itemId);
-// Appends the file ids of a composite's manifest.
-void CpsAddManifestFiles (unsigned compositeId, TArray<uint32_t> * fileIds);
-// Appends the model files that the composite items need.
-void CpsAddManifestFiles (unsigned count, const uint32_t itemIds[], TArray<uint32_t> * fileIds);
-// Appends the manifest file ids of every composite.
+// Appends every file of each composite id (development records left out);
+// ids that are no item composite are logged but added.
+void CpsAddManifestFiles (unsigned count, const uint32_t ids[], TArray<uint32_t> * fileIds);
+// Appends the files of every composite but the development ones, the
+// half-resolution companions in place of the textures.
 void CpsAddAllManifestFiles (TArray<uint32_t> * fileIds);
-// Stand-in control: the item becomes a composite item whose model needs
-// these archive files (at most 4); cleared by CpsStandInClearItems.
-void CpsStandInSetCompositeItem (uint32_t itemId, unsigned fileCount, const uint32_t fileIds[]);
-void CpsStandInClearItems ();
 // Stand-in control: the model file of every body made from now on; null
 // (the default) gives a body without a file.
 void CpsStandInSetBodyFile (const wchar_t path[]);
-// Stand-in only: count files of the composite data kind for every race and
-// profession (cleared with the items).
-void CpsStandInSetDataFiles (unsigned kind, unsigned count);
 
 // ---------------------------------------------------------------------------
 // Player composites: a character body built from a packed appearance word
@@ -77,14 +116,14 @@ struct CpsSummary {
 // false returned.
 bool CpsGetSummary (HCompositePlayer composite, CpsSummary * summary);
 
-// Composite data and items.
-// The data file list of a kind for a race and profession; count 0 when none.
-const uint32_t * CpsDataGetFiles (unsigned kind, unsigned race, unsigned profession, unsigned * count);
+// Composite items.
 // The file the player's own composite uses for an item file, 0 when none.
 uint32_t CpsGetItemGeometry (uint32_t fileId);
-bool     CpsIsItemComposite (uint32_t fileId);
-unsigned CpsGetItemClass (uint32_t fileId);
-bool     CpsMatchesClass (uint32_t fileId, unsigned subClass, unsigned itemClass);
+// Composite ids: 0 and ids past the last record are no item, of class 20.
+bool     CpsIsItemComposite (uint32_t id);
+unsigned CpsGetItemClass (uint32_t id);
+// The record's class is itemClass and its profession subClass.
+bool     CpsMatchesClass (uint32_t id, unsigned subClass, unsigned itemClass);
 
 // ---------------------------------------------------------------------------
 // Item icons and the tabard blit. The stand-in's icons are solid textures

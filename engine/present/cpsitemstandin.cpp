@@ -1,5 +1,5 @@
-// Stand-in of the composite data, item tests, item icons and the tabard blit
-// until the presentation module is built.
+// Stand-in of the item geometry of the controlled player, item icons and
+// the tabard blit until the composites are built.
 
 #include "engine/present/cps.h"
 
@@ -9,9 +9,6 @@
 #include "engine/gr/img/img.h"
 #include "engine/standin/standin.h"
 
-#include <cstring>
-#include <vector>
-
 namespace {
 
 // Opaque, and different for neighbouring ids.
@@ -19,81 +16,10 @@ uint32_t CpsIconColor (uint32_t seed) {
     return 0xff000000 | ((seed * 2654435761u) >> 8);
 }
 
-struct CpsStandInItem {
-    uint32_t itemId;
-    unsigned fileCount;
-    uint32_t fileIds[4];
-};
-
-std::vector<CpsStandInItem> s_cpsStandInItems;
-
-// File lists of the composite data by kind, for every race and profession.
-constexpr unsigned CPS_STANDIN_DATA_KINDS = 16;
-std::vector<uint32_t> s_cpsStandInDataFiles[CPS_STANDIN_DATA_KINDS];
-
-const CpsStandInItem * CpsStandInFindItem (uint32_t itemId) {
-    for (const CpsStandInItem & item : s_cpsStandInItems)
-        if (item.itemId == itemId)
-            return &item;
-    return nullptr;
-}
-
 } // namespace
-
-void CpsStandInSetCompositeItem (uint32_t itemId, unsigned fileCount, const uint32_t fileIds[]) {
-    CpsStandInItem item = { itemId, fileCount, {} };
-    ASSERT(fileCount <= arrsize(item.fileIds));
-    memcpy(item.fileIds, fileIds, fileCount * sizeof(uint32_t));
-    s_cpsStandInItems.push_back(item);
-}
-
-void CpsStandInClearItems () {
-    s_cpsStandInItems.clear();
-    for (std::vector<uint32_t> & files : s_cpsStandInDataFiles)
-        files.clear();
-}
-
-void CpsStandInSetDataFiles (unsigned kind, unsigned count) {
-    ASSERT(kind < CPS_STANDIN_DATA_KINDS);
-    s_cpsStandInDataFiles[kind].clear();
-    for (unsigned i = 0; i < count; ++i)
-        s_cpsStandInDataFiles[kind].push_back(kind * 1000 + i + 1);
-}
-
-void CpsAddManifestFiles (unsigned count, const uint32_t itemIds[], TArray<uint32_t> * fileIds) {
-    ASSERT(itemIds || !count);
-    StandInLog("CpsAddManifestFiles(%u)", count);
-    for (unsigned i = 0; i < count; ++i)
-        if (const CpsStandInItem * item = CpsStandInFindItem(itemIds[i]))
-            for (unsigned f = 0; f < item->fileCount; ++f)
-                fileIds->Add(item->fileIds[f]);
-}
-
-const uint32_t * CpsDataGetFiles (unsigned kind, unsigned race, unsigned profession, unsigned * count) {
-    ASSERT(count);
-    StandInLog("CpsDataGetFiles(%u, %u, %u)", kind, race, profession);
-    if (kind >= CPS_STANDIN_DATA_KINDS || s_cpsStandInDataFiles[kind].empty()) {
-        *count = 0;
-        return nullptr;
-    }
-    *count = (unsigned) s_cpsStandInDataFiles[kind].size();
-    return s_cpsStandInDataFiles[kind].data();
-}
 
 uint32_t CpsGetItemGeometry (uint32_t) {
     return 0;
-}
-
-bool CpsIsItemComposite (uint32_t itemId) {
-    return CpsStandInFindItem(itemId) != nullptr;
-}
-
-unsigned CpsGetItemClass (uint32_t) {
-    return 0;
-}
-
-bool CpsMatchesClass (uint32_t, unsigned, unsigned) {
-    return false;
 }
 
 HGrTexture CpsLoadItemUiTexture (unsigned itemId) {

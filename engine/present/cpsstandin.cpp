@@ -3,10 +3,6 @@
 #include "engine/present/cps.h"
 #include "engine/standin/standin.h"
 
-void CpsDataLoad () {
-    StandInLog("CpsDataLoad()");
-}
-
 void CpsDestroy () {
     StandInLog("CpsDestroy()");
 }

@@ -117,7 +117,7 @@ TEST_F(ConstAccountTest, CompositeTables) {
         EXPECT_EQ(ConstCompositeGetComponent(type), components[type]) << type;
     const ConstCompositeDims dims[]  = { { 512, 256 }, { 512, 512 }, { 256, 128 }, { 0, 0 }, { 0, 0 }, { 0, 0 } };
     const unsigned           formats[] = { 15, 19, 19, 23, 23, 23 };
-    for (unsigned blit = 0; blit < MODEL_NUM_TEX_BLITIDS; ++blit) {
+    for (unsigned blit = 0; blit < COMPOSITE_BLIT_IDS; ++blit) {
         EXPECT_EQ(ConstCompositeGetBlitDims(blit).width, dims[blit].width) << blit;
         EXPECT_EQ(ConstCompositeGetBlitDims(blit).height, dims[blit].height) << blit;
         EXPECT_EQ(ConstCompositeGetBlitFormat(blit), formats[blit]) << blit;

@@ -3,6 +3,7 @@
 #include "client/const/constitem.h"
 #include "client/item/itemtimer.h"
 #include "engine/agent/agdef.h"
+#include "testing/cpsdatatest.h"
 #include "testing/agenttest.h"
 
 #include <cstring>
@@ -43,11 +44,19 @@ TEST_F(ItemMarket, FilesAreAskedForOnceAndIconsRefreshWhenEnabled) {
 }
 
 TEST_F(ItemMarket, CompositeItemsAskForTheirManifest) {
+    // Composite 119: an item (class 15) with a geometry and a texture.
+    CpsTestDataFile data(1);
+    while (data.AddRecord(0) < 118) {}
+    ASSERT_EQ(119, data.AddRecord(15u << CPS_RECORD_CLASS_SHIFT | 0x3, { 71190, 71191 }));
+    const std::vector<uint8_t> bytes = data.Bytes();
+    ASSERT_TRUE(CpsDataParse(bytes.data(), (unsigned) bytes.size()));
     OwnInventory({ 2 });
     ASSERT_TRUE(Receive({ 349, 5, 0x77, 2, 0, 0, 0, 0, ITEM_FLAG_COMPOSITE, 10 }));
-    StandIns();
+    GameStateAccount().downloads.clear();
     ASSERT_TRUE(Receive({ 317, 1, 5, 100, 0 }));
-    EXPECT_EQ(std::vector<std::string>({ "CpsAddManifestFiles(119)" }), StandIns());
+    CpsTestDataFile::Unload();
+    ASSERT_FALSE(GameStateAccount().downloads.empty());
+    EXPECT_EQ((std::vector<uint32_t>{ 71190, 71191 }), GameStateAccount().downloads.back().ids);
 }
 
 TEST_F(ItemMarket, CommitHandsOverPendingEntries) {

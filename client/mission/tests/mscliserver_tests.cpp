@@ -1,4 +1,5 @@
 #include "testing/gamestatetest.h"
+#include "testing/cpsdatatest.h"
 #include "testing/standintest.h"
 #include "client/mission/mscli_local.h"
 
@@ -388,13 +389,19 @@ TEST_F(MissionServer, ManifestsFollowPhasesAndPriority) {
     EXPECT_TRUE(GameStateAccount().downloads.empty());
     GameStateAccount().loadingScreen = false;
 
+    // The outpost's first manifest adds every composite: a geometry as it
+    // is, a texture by its half-resolution companion.
+    CpsTestDataFile composites(1);
+    composites.AddRecord(0x3, { 500, 600 });
+    const std::vector<uint8_t> bytes = composites.Bytes();
+    ASSERT_TRUE(CpsDataParse(bytes.data(), (unsigned) bytes.size()));
     ASSERT_TRUE(Receive({ 407, 1 }));
     ASSERT_TRUE(Receive({ 405, sizeof(list), (uintptr_t) list }));
     ASSERT_TRUE(Receive({ 406, 0, 10, 7 }));
+    CpsTestDataFile::Unload();
     ASSERT_EQ(1u, GameStateAccount().downloads.size());
-    EXPECT_EQ((std::vector<uint32_t>{ 100, 102 }), GameStateAccount().downloads[0].ids);
+    EXPECT_EQ((std::vector<uint32_t>{ 100, 102, 500, 601 }), GameStateAccount().downloads[0].ids);
     EXPECT_EQ(3u, GameStateAccount().downloads[0].flags);
-    EXPECT_EQ(std::vector<std::string>{ "CpsAddAllManifestFiles()" }, StandInTake());
     ASSERT_EQ(1u, GameStateAccount().completions.size());
 
     // A type of lower priority waits; completion asks for the mission files.

@@ -11,6 +11,7 @@
 #include "client/comm/commcli.h"
 #include "client/net/cli/gcapi.h"
 #include "engine/present/cps.h"
+#include "testing/cpsdatatest.h"
 #include "client/ui/account/actlogin.h"
 #include "client/ui/char/uichselect.h"
 #include "client/ui/game/charcreate/charcreate.h"
@@ -384,9 +385,14 @@ size_t PgTestCount (const std::vector<std::string> & lines, const std::string & 
 }
 
 TEST_F(UiPregame, MissingEquipmentShowsStarterItemsUntilItsFilesArrive) {
-    constexpr uint32_t item       = 4242;
-    const uint32_t     files[2]   = { 900001, 900002 };
-    CpsStandInSetCompositeItem(item, 2, files);
+    constexpr uint32_t item     = 42;
+    const uint32_t     files[2] = { 900001, 900002 };
+    // Composite 42: an item (class 15) with a geometry for each sex.
+    CpsTestDataFile data(1);
+    while (data.AddRecord(0) < item - 1) {}
+    ASSERT_EQ(item, data.AddRecord(15u << CPS_RECORD_CLASS_SHIFT | 0x21, { files[0], files[1] }));
+    const std::vector<uint8_t> dataBytes = data.Bytes();
+    ASSERT_TRUE(CpsDataParse(dataBytes.data(), (unsigned) dataBytes.size()));
     LogIn();
     UiCharSummary summary;
     summary.appearance = CharDataAppearanceSlotPack(CHAR_APPEARANCE_PROFESSION, 1);
@@ -405,7 +411,7 @@ TEST_F(UiPregame, MissingEquipmentShowsStarterItemsUntilItsFilesArrive) {
     EXPECT_EQ(downloads.back().flags, 0x10u);
     std::vector<std::string> lines = StandInTake();
     EXPECT_GT(PgTestCount(lines, "CpsSetItemById("), 0u) << "dressed in starter items";
-    EXPECT_EQ(PgTestCount(lines, "CpsSetItemById(4242,"), 0u);
+    EXPECT_EQ(PgTestCount(lines, "CpsSetItemById(42,"), 0u);
 
     InText([&] {
         for (uint32_t fileId : files) {
@@ -418,10 +424,10 @@ TEST_F(UiPregame, MissingEquipmentShowsStarterItemsUntilItsFilesArrive) {
     Run(1100);
     lines = StandInTake();
     EXPECT_EQ(PgTestCount(lines, "CpsResetTextures()"), 1u);
-    EXPECT_EQ(PgTestCount(lines, "CpsSetItemById(4242,"), 1u) << "its own equipment within a second";
+    EXPECT_EQ(PgTestCount(lines, "CpsSetItemById(42,"), 1u) << "its own equipment within a second";
     Run(1100);
-    EXPECT_EQ(PgTestCount(StandInTake(), "CpsSetItemById(4242,"), 0u) << "once";
-    CpsStandInClearItems();
+    EXPECT_EQ(PgTestCount(StandInTake(), "CpsSetItemById(42,"), 0u) << "once";
+    CpsTestDataFile::Unload();
     models[0]->Release();
     models.clear();
 }

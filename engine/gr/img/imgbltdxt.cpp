@@ -70,19 +70,22 @@ void BltEncodeBlocks (IMG_BLT_ARGS) {
     }
 }
 
-// Writes only the alpha part; the destination keeps its colour part.
-template <int DEST>
-void BltEncodeAlphaBlocks (IMG_BLT_ARGS) {
+// Writes one half of each block, the alpha part (ALPHA_HALF) or the colour
+// part; the destination keeps the other.
+template <int DEST, bool ALPHA_HALF>
+void BltEncodeHalfBlocks (IMG_BLT_ARGS) {
     const DxtFormatCodec & codec = ImgDxtCodec(DEST);
+    const unsigned         half  = ALPHA_HALF ? 0 : 2;  // in words
     for (unsigned by = 0; 4 * by < dims.y; ++by, dest += destPitch) {
         for (unsigned bx = 0; 4 * bx < dims.x; ++bx) {
             uint32_t pixels[16];
             ImgGatherBlock<ARGB>(pixels, source, sourcePitch, nullptr, dims, bx, by);
             uint32_t words[4];
             unsigned resultCount;
-            DxtEncodeBlock(words, &resultCount, pixels, codec.alphaEnc, DXT_COLOR_STRAIGHT);
+            DxtEncodeBlock(words, &resultCount, pixels, codec.alphaEnc,
+                           ALPHA_HALF ? DXT_COLOR_STRAIGHT : codec.colorEnc);
             ASSERT(resultCount == 4);
-            ImgStoreBlock(dest + bx * 16, words, 8);
+            ImgStoreBlock(dest + bx * 16 + 4 * half, words + half, 8);
         }
     }
 }
@@ -227,8 +230,10 @@ ImgBltReg s_dxtRegs[] = {
     { GR_FORMAT_DXTL, ARGB, 0, BltEncodeBlocks<GR_FORMAT_DXTL> },
     { GR_FORMAT_DXTN, ARGB, 0, BltEncodeBlocks<GR_FORMAT_DXTN> },
 
-    { GR_FORMAT_DXT3, ARGB, GR_BLT_PRESERVE_DEST_RGB, BltEncodeAlphaBlocks<GR_FORMAT_DXT3> },
-    { GR_FORMAT_DXT5, ARGB, GR_BLT_PRESERVE_DEST_RGB, BltEncodeAlphaBlocks<GR_FORMAT_DXT5> },
+    { GR_FORMAT_DXT3, ARGB, GR_BLT_PRESERVE_DEST_RGB, BltEncodeHalfBlocks<GR_FORMAT_DXT3, true> },
+    { GR_FORMAT_DXT5, ARGB, GR_BLT_PRESERVE_DEST_RGB, BltEncodeHalfBlocks<GR_FORMAT_DXT5, true> },
+    { GR_FORMAT_DXT3, ARGB, GR_BLT_PRESERVE_DEST_ALPHA, BltEncodeHalfBlocks<GR_FORMAT_DXT3, false> },
+    { GR_FORMAT_DXT5, ARGB, GR_BLT_PRESERVE_DEST_ALPHA, BltEncodeHalfBlocks<GR_FORMAT_DXT5, false> },
     { GR_FORMAT_DXT1, ARGB, GR_BLT_PRESERVE_DEST_RGB, BltEncodeMergeDxt1<true> },
     { GR_FORMAT_DXT1, ARGB, GR_BLT_PRESERVE_DEST_ALPHA, BltEncodeMergeDxt1<false> },
 

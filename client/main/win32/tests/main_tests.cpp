@@ -227,9 +227,9 @@ TEST_F(MainApp, AFailedDownloadOrNetworkStartUpQuitsAndAFailedUiStartUpStops) {
     };
     const Case cases[] = {
         { false, true, true, { "DownloadRunStartup(1, 0, 0, 0, 0)" }, true },
-        { true, false, true, { "DownloadRunStartup(1, 0, 0, 0, 0)", "CpsDataLoad()", "GcApiInit(6112)" }, true },
+        { true, false, true, { "DownloadRunStartup(1, 0, 0, 0, 0)", "GcApiInit(6112)" }, true },
         { true, true, false,
-          { "DownloadRunStartup(1, 0, 0, 0, 0)", "CpsDataLoad()", "GcApiInit(6112)", "UiInitialize()" }, false },
+          { "DownloadRunStartup(1, 0, 0, 0, 0)", "GcApiInit(6112)", "UiInitialize()" }, false },
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(::testing::Message() << c.download << c.network << c.ui);

@@ -43,7 +43,6 @@ std::vector<std::string> MainTestCalls (const char prefix[]) {
 Calls MainTestCreateCalls (bool installed, unsigned clientPort) {
     Calls calls;
     calls.push_back(installed ? "DownloadRunStartup(0, 0, 0, 0, 0)" : "DownloadRunStartup(1, 0, 0, 0, 0)");
-    calls.push_back("CpsDataLoad()");
     calls.push_back("GcApiInit(" + std::to_string(clientPort) + ")");
     calls.push_back("UiInitialize()");
     // File-id paths: two units the log cannot show.

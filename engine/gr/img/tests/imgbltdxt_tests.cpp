@@ -143,6 +143,15 @@ TEST(ImgBltDxt, AlphaOnlyAndMergingEncodersKeepTheOtherHalf) {
     EXPECT_EQ(dxt5[2], 0x1234ABCDu);
     EXPECT_EQ(dxt5[3], 0x55AA55AAu);
 
+    // Colour only into DXT3 and DXT5: the alpha half stays, the colour is the source's.
+    for (int format : { GR_FORMAT_DXT3, GR_FORMAT_DXT5 }) {
+        uint32_t block[4] = { 0x89ABCDEF, 0x01234567, 0, 0 };
+        RunBlock(format, ARGB, GR_BLT_PRESERVE_DEST_ALPHA, block, source.data(), { 4, 4 }, 16);
+        EXPECT_EQ(block[0], 0x89ABCDEFu) << format;
+        EXPECT_EQ(block[1], 0x01234567u) << format;
+        EXPECT_EQ(DecodeBlock(format, block)[3] & 0xFFFFFF, 0xFF0000u) << format;
+    }
+
     // Merging into DXT1: the destination's colour with the source's alpha.
     uint32_t dxt1[2] = { 0x001FF800, 0 };  // red and blue endpoints, all red
     source.assign(16, 0xFF00FF00);

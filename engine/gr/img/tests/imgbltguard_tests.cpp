@@ -75,6 +75,6 @@ TEST(ImgBltRoutines, EveryRoutineStaysInsideItsBuffers) {
             EXPECT_TRUE(source.Unchanged()) << destFormat << " <- " << sourceFormat << ", flags " << blt->BltFlags();
         }
     }
-    EXPECT_EQ(routines, 154u);
+    EXPECT_EQ(routines, 156u);
     ImgPaletteFreeInverse(inverse);
 }

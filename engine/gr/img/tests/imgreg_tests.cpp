@@ -21,7 +21,7 @@ const KindExpectation s_startupTables[] = {
     { GR_CONVERTER_VERTEX_PACKER, "vertex packers",          0, 8 },   // 8 registered by the graphics core
     { GR_CONVERTER_FVF,           "vertex-format converters", 0, 8 },  // 44, 128 slots, graphics core
     { GR_CONVERTER_FONT,          "font converters",         0, 8 },   // 16, 64 slots, font library
-    { GR_CONVERTER_BLT,           "blitters",                154, 1024 },
+    { GR_CONVERTER_BLT,           "blitters",                156, 1024 },
     { GR_CONVERTER_ADJUST,        "colour adjusters",        17, 8 },
     { GR_CONVERTER_FLIP,          "flips",                   24, 64 },
     { GR_CONVERTER_SHRINK,        "mip shrinkers",           19, 8 },

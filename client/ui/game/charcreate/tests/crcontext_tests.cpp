@@ -14,6 +14,7 @@
 #include "client/pref/pref.h"
 #include "engine/present/cps.h"
 #include "client/ui/tests/uipreftest.h"
+#include "testing/cpsdatatest.h"
 #include "testing/gamestatetest.h"
 
 #include <cstring>
@@ -32,17 +33,32 @@ class CrContextTest : public UiPrefTest<CRCTXTEST_ARCHIVE> {
 protected:
     void SetUp () override {
         UiPrefTest::SetUp();
-        for (unsigned kind : { 10u, 11u })
-            CpsStandInSetDataFiles(kind, CRCTXTEST_FACES);
-        for (unsigned kind : { 12u, 13u })
-            CpsStandInSetDataFiles(kind, CRCTXTEST_HAIR_STYLES);
+        WriteCompositeData(true);
         Watch(UI_MSG_CHAR_CREATE_CAN_CREATE, {});
         Watch(UI_MSG_CHAR_CREATE_CHAPTER, { GsField::VALUE });
     }
     void TearDown () override {
         delete m_context;
-        CpsStandInClearItems();
+        CpsTestDataFile::Unload();
         UiPrefTest::TearDown();
+    }
+
+    // Faces and hair styles of both sexes for every race and profession;
+    // hair styles of sex 1 only with hairOfSex1.
+    static void WriteCompositeData (bool hairOfSex1) {
+        CpsTestDataFile file(COLOR_RACES);
+        const uint16_t  id = file.AddRecord(0);
+        for (unsigned race = 0; race < COLOR_RACES; ++race) {
+            for (unsigned profession = 0; profession < CPS_DATA_PROFESSIONS; ++profession) {
+                for (unsigned type : { 10u, 11u })
+                    file.SetList(race, profession, type, std::vector<uint16_t>(CRCTXTEST_FACES, id));
+                for (unsigned type : { 12u, 13u })
+                    if (type == 13 || hairOfSex1)
+                        file.SetList(race, profession, type, std::vector<uint16_t>(CRCTXTEST_HAIR_STYLES, id));
+            }
+        }
+        file.Write();
+        ASSERT_TRUE(CpsDataLoad());
     }
 
     CharCreateContext & Context () {
@@ -145,7 +161,7 @@ TEST_F(CrContextTest, RandomAppearancesUseOfferedChoicesOnly) {
     EXPECT_EQ(scales.size(), 16u) << "body scales -8 to 7 all drawn";
     // The faces of a later race follow the earlier races' values.
     EXPECT_EQ(CharCreateChoiceValue(CHAR_APPEARANCE_FACE, 2, 0, 1, 1), 2 * CRCTXTEST_FACES + 1);
-    CpsStandInSetDataFiles(12, 0);
+    WriteCompositeData(false);
     EXPECT_EQ(CharCreateRandomAppearance(0, 1, 1), 0u) << "no hair style of sex 1";
     EXPECT_NE(CharCreateRandomAppearance(0, 1, 0), 0u);
 }
