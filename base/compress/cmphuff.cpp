@@ -87,6 +87,18 @@ uint32_t CmpHuffEntry (const CmpHuffDecoder & decoder, unsigned bits, unsigned s
     return uint32_t(symbol) << 16 | extra << 8 | bits;
 }
 
+// The entries of one short code, two to a store: a compiler that does not
+// vectorise the plain loop stores them one by one, 2048 a table.
+void CmpHuffFill (uint32_t * first, unsigned count, uint32_t entry) {
+    if (count < 2) {
+        *first = entry;
+        return;
+    }
+    const uint64_t pair = uint64_t(entry) << 32 | entry;
+    for (unsigned i = 0; i < count; i += 2)
+        memcpy(first + i, &pair, sizeof(pair));
+}
+
 void CmpHuffClear (CmpHuffDecoder * decoder) {
     memset(decoder->m_direct, 0, sizeof(decoder->m_direct));
     decoder->m_rangeCount = 0;
@@ -144,7 +156,7 @@ void CmpHuffBuild (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned c
             if (length <= CMP_DIRECT_BITS) {
                 uint32_t entry = CmpHuffEntry(*decoder, length, symbol);
                 uint32_t first = value << (CMP_DIRECT_BITS - length);
-                std::fill_n(decoder->m_direct + first, 1u << (CMP_DIRECT_BITS - length), entry);
+                CmpHuffFill(decoder->m_direct + first, 1u << (CMP_DIRECT_BITS - length), entry);
             }
             else {
                 decoder->m_direct[value >> (length - CMP_DIRECT_BITS)] = CMP_ENTRY_LONG;

@@ -7,9 +7,11 @@
 // Pacing: after a step the context's next wake is its frame start plus the
 // frame period, in milliseconds; once that is reached the last 250 us are
 // waited out against the performance counter, so frames start close to the
-// period. A run that met a context never asks its worker to wait: it yields
-// (less than a millisecond to go) or sleeps 1 ms itself and returns 0, which
-// keeps the idle role, and so the contexts, on one worker.
+// period. A run that met a context never asks its worker to wait: it sleeps
+// 1 ms itself while a whole millisecond or more is left, and yields only
+// within the last one, then returns 0, which keeps the idle role, and so the
+// contexts, on one worker. Yielding costs a processor for as long as it
+// lasts, so it is kept to the span a sleep could overshoot.
 
 #include "engine/event/evtlocal.h"
 #include "base/os/exeio.h"
@@ -30,6 +32,11 @@
 namespace {
 
 constexpr unsigned ACTIVE_WAIT_US = 250;
+// A frame further off than this is waited for by a 1 ms sleep, not a yield.
+constexpr unsigned SLEEP_WAIT_US  = 1000 + ACTIVE_WAIT_US;
+
+// How a run that met a context waits before it returns.
+enum class RunWait { NONE, YIELD, SLEEP };
 
 bool WakesBefore (const EventContext & a, const EventContext & b) {
     return PriQBeforeSignedDiff(a.wakeTime, b.wakeTime);
@@ -254,11 +261,13 @@ unsigned EvtSchedulerRun (unsigned now, unsigned threadId) {
     const unsigned runGeneration = NextGeneration();
     unsigned result = EXE_IDLE_NO_WISH;
     bool     seen   = false;
+    RunWait  wait   = RunWait::NONE;
 
     s_lock.Enter();
     while (EventContext * context = s_queue.Root()) {
         if (context->worker && context->worker != threadId) {
             result = 1;
+            wait   = RunWait::YIELD;
             break;
         }
         context->worker = threadId;
@@ -267,14 +276,16 @@ unsigned EvtSchedulerRun (unsigned now, unsigned threadId) {
         const unsigned time = now;
 
         if ((int) (runGeneration - context->wakeGeneration) <= 0 || (int) (time - context->wakeTime) < 0) {
-            int wait = (int) (context->wakeTime - time);
-            result = wait > 0 && s_framePeriodUs ? (unsigned) wait : 0;
+            int untilWake = (int) (context->wakeTime - time);
+            result = untilWake > 0 && s_framePeriodUs ? (unsigned) untilWake : 0;
+            wait   = result ? RunWait::SLEEP : RunWait::NONE;
             break;
         }
         if (s_framePeriodUs) {
             int64_t remaining = (int64_t) s_framePeriodUs - UsSince(context->frameStart);
             if (remaining > ACTIVE_WAIT_US) {
                 result = 1;
+                wait   = remaining > SLEEP_WAIT_US ? RunWait::SLEEP : RunWait::YIELD;
                 break;
             }
             while (remaining > 0)
@@ -298,8 +309,10 @@ unsigned EvtSchedulerRun (unsigned now, unsigned threadId) {
             context->wakeTime       = context->clock + remainingMs;
             context->wakeGeneration = NextGeneration();
             s_queue.Insert(context);
-            if (remainingMs)
+            if (remainingMs) {
                 result = remainingMs;
+                wait   = RunWait::SLEEP;
+            }
         }
     }
     s_lock.Leave();
@@ -308,7 +321,7 @@ unsigned EvtSchedulerRun (unsigned now, unsigned threadId) {
     const bool isInteractive = seen;
     unsigned   sleep         = result;
     if (isInteractive && sleep) {
-        ExeSleep(sleep == 1 ? 0 : 1);
+        ExeSleep(wait == RunWait::YIELD ? 0 : 1);
         sleep = result = 0;
     }
     ASSERT(!isInteractive || !sleep);

@@ -18,6 +18,7 @@
 #include "engine/gr/gr.h"
 #include "engine/gr/tests/grddirec.h"
 #include "base/rtl/prop.h"
+#include "base/rtl/time.h"
 
 #include <chrono>
 #include <cstdio>
@@ -99,6 +100,9 @@ int main (int argc, char ** argv) {
 
     PropContext * context = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
     PropContextSet(context);
+    // No event loop runs here to start the context's clock: the models'
+    // animation times come from the system clock.
+    TimeUseOsClock();
     HGrDevice device = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
     if (!device) {
         printf("no device\n");

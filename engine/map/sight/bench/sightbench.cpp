@@ -80,7 +80,8 @@ double QueriesPerSecond (Sight * sight, const std::vector<Segment> & segments, u
 int main (int argc, char ** argv) {
     const unsigned count   = argc > 1 ? (unsigned) atoi(argv[1]) : 4000;
     const unsigned queries = argc > 2 ? (unsigned) atoi(argv[2]) : 200000;
-    PropContextSet(PropContextCreate(PROP_CONTEXT_INTERACTIVE));
+    PropContext * context = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
+    PropContextSet(context);
     std::vector<std::wstring> names;
     for (const auto & [file, text] : BENCH_MODELS) {
         std::vector<uint8_t> model, collision;
@@ -139,5 +140,9 @@ int main (int argc, char ** argv) {
            treeBlocked, queries, listRate, listBlocked, listCount, treeRate / listRate);
     SightDestroy(tree);
     SightDestroy(list);
+    // Its end takes the event scheduler off the idle procedures, which the
+    // process's exit checks.
+    PropContextSet(nullptr);
+    PropContextDestroy(context);
     return 0;
 }

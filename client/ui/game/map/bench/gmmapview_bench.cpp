@@ -22,7 +22,8 @@ unsigned BenchRounds () {
 }
 
 HArchive BenchOpenArchive () {
-    std::vector<std::pair<uint32_t, std::string>> files;
+    // The chunks' edge texture, without which the device refuses their material.
+    std::vector<std::pair<uint32_t, std::string>> files = { { 52024, GmMapTestPictureText("argb", 32, 32, 1) } };
     for (unsigned y = 0; y < 4; ++y) {
         for (unsigned x = 0; x < 4; ++x)
             files.push_back({ ConstWorldMapGetChunkFile(2, { x, y })->fileId,
