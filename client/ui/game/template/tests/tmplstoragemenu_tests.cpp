@@ -20,9 +20,17 @@ constexpr unsigned ROW_SAVE_SKILL = 52;
 // An entry of the open list: its value, and "-" after it when disabled.
 using Entries = std::vector<std::string>;
 
+// The dialogs the entries open draw their builds on the recording device.
 class TemplateStorageMenu : public TemplateFixture {
 protected:
+    void SetUp () override {
+        TemplateFixture::SetUp();
+        OpenDevice();
+    }
     void Make (unsigned type, uint32_t agent) {
+        // The save dialog an entry opens reads the agent's attributes.
+        if (agent)
+            Professions(agent, 4);
         m_menu = FrameCreate(m_root, 0, 0, TemplatesStorageMenuProc, nullptr, L"SaveLoad");
         FrameSendMsg(m_menu, TEMPLATES_STORAGE_MENU_MSG_SET_TYPE, FrameMsgFromValue(type), nullptr);
         FrameSendMsg(m_menu, TEMPLATES_STORAGE_MENU_MSG_SET_AGENT, &agent, nullptr);
