@@ -61,6 +61,13 @@ void TemplatesDialogWarn (FrameId dialog, FrameChildCode code, unsigned textId, 
     FrameSetLayer(warn, TEMPLATES_WARN_LAYER);
 }
 
+void TemplatesDialogPlaceWarning (FrameId warning, MathVec2 clientSize) {
+    if (!warning)
+        return;
+    MathRect whole = { 0, 0, clientSize.x, clientSize.y };
+    FramePlaceInMargins(warning, FRAME_PLACE_CENTER, &whole, nullptr);
+}
+
 CodedText TemplatesDialogAgentTitle (unsigned templateType, CodedText agentName) {
     switch (templateType) {
         case ACCOUNT_TEMPLATE_TYPE_EQUIP:
@@ -76,7 +83,10 @@ float TemplatesDialogButtonHeight (FrameId button) {
     return FrameMeasure(button, { 0, 0 }).y;
 }
 
-void TemplatesDialogPlaceButtons (FrameId close, FrameId action, FrameId reload, float gap, MathRect * margins) {
+void TemplatesDialogPlaceButtons (FrameId close, FrameId action, FrameId folder, FrameId reload, float gap,
+                                  MathRect * margins) {
+    if (!FrameIsShown(action))
+        action = folder;
     MathRect           row  = *margins;
     FrameMarginsParams wide = { FrameMarginsParams::WIDTH_MAX, TEMPLATES_DLG_BUTTON_WIDTH, 0, 0, 0, 0, 0 };
     FramePlaceInMargins(close, TEMPLATES_DLG_PLACE_BUTTON, &row, &wide);

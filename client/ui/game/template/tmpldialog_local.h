@@ -42,11 +42,14 @@ TemplateListSelectMsg TemplatesDialogSelection (FrameId list);
 bool TemplatesDialogShowFolderButton (FrameId actionButton, FrameId folderButton, const TemplateListSelectMsg & select);
 // The red line over a dialog whose hero left: text with parameter 10 = name.
 void TemplatesDialogWarn (FrameId dialog, FrameChildCode code, unsigned textId, CodedText name);
+// Over the middle of the dialog, when there is one.
+void TemplatesDialogPlaceWarning (FrameId warning, MathVec2 clientSize);
 // The title of a build of an agent, by type.
 CodedText TemplatesDialogAgentTitle (unsigned templateType, CodedText agentName);
-// The close, action and reload buttons along the bottom; the margins lose
-// their height and gap more.
-void TemplatesDialogPlaceButtons (FrameId close, FrameId action, FrameId reload, float gap, MathRect * margins);
+// The close button, the shown one of the action and folder buttons and the
+// reload button along the bottom; the margins lose their height and gap more.
+void TemplatesDialogPlaceButtons (FrameId close, FrameId action, FrameId folder, FrameId reload, float gap,
+                                  MathRect * margins);
 float TemplatesDialogButtonHeight (FrameId button);
 
 // Asks the server for the agent's equipment spec; an agent whose inventory

@@ -229,15 +229,11 @@ bool TemplatesLoad::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, i
 void TemplatesLoad::OnResize (void * msg) {
     const MathVec2 size    = ((const FrameMsgRectChanged *) msg)->clientSize;
     MathRect       margins = { 0, 0, size.x, size.y };
-    const FrameId  action  = FrameIsShown(Child(LOAD_LOAD)) ? Child(LOAD_LOAD) : Child(LOAD_FOLDER);
-    TemplatesDialogPlaceButtons(Child(LOAD_CLOSE), action, Child(LOAD_RELOAD), 1, &margins);
+    TemplatesDialogPlaceButtons(Child(LOAD_CLOSE), Child(LOAD_LOAD), Child(LOAD_FOLDER), Child(LOAD_RELOAD), 1, &margins);
     FramePlaceInMargins(Child(LOAD_SUMMARY), LOAD_PLACE_SUMMARY, &margins, nullptr);
     FrameMarginsShrink(3, FRAME_EDGE_BOTTOM, &margins);
     FramePlaceInMargins(Child(LOAD_LIST), TEMPLATES_DLG_PLACE_FILL, &margins, nullptr);
-    if (const FrameId warning = Child(LOAD_WARNING)) {
-        MathRect whole = { 0, 0, size.x, size.y };
-        FramePlaceInMargins(warning, FRAME_PLACE_CENTER, &whole, nullptr);
-    }
+    TemplatesDialogPlaceWarning(Child(LOAD_WARNING), size);
 }
 
 } // namespace

@@ -321,8 +321,7 @@ bool TemplatesSave::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, i
 void TemplatesSave::OnResize (void * msg) {
     const MathVec2 size    = ((const FrameMsgRectChanged *) msg)->clientSize;
     MathRect       margins = { 0, 0, size.x, size.y };
-    const FrameId  action  = FrameIsShown(Child(SAVE_SAVE)) ? Child(SAVE_SAVE) : Child(SAVE_FOLDER);
-    TemplatesDialogPlaceButtons(Child(SAVE_CLOSE), action, Child(SAVE_RELOAD), 2, &margins);
+    TemplatesDialogPlaceButtons(Child(SAVE_CLOSE), Child(SAVE_SAVE), Child(SAVE_FOLDER), Child(SAVE_RELOAD), 2, &margins);
 
     const MathVec2 label = FrameMeasure(Child(SAVE_LABEL), { 0, 0 });
     const float    line  = std::max(label.y, FrameMeasure(Child(SAVE_NAME), { 0, 0 }).y);
@@ -336,10 +335,7 @@ void TemplatesSave::OnResize (void * msg) {
     FrameMarginsShrink(4, FRAME_EDGE_TOP, &margins);
     FrameMarginsShrink(3, FRAME_EDGE_BOTTOM, &margins);
     FramePlaceInMargins(Child(SAVE_LIST), TEMPLATES_DLG_PLACE_FILL, &margins, nullptr);
-    if (const FrameId warning = Child(SAVE_WARNING)) {
-        MathRect whole = { 0, 0, size.x, size.y };
-        FramePlaceInMargins(warning, FRAME_PLACE_CENTER, &whole, nullptr);
-    }
+    TemplatesDialogPlaceWarning(Child(SAVE_WARNING), size);
 }
 
 } // namespace
