@@ -302,7 +302,7 @@ void TemplatesCode::OnResize (void * msg) {
     FramePlaceInMargins(Child(CODE_SUMMARY), CODE_PLACE_SUMMARY, &margins, Equip() ? nullptr : &capped);
     for (const auto & [label, edit] : { std::pair{ CODE_NAME_LABEL, CODE_NAME }, std::pair{ CODE_CODE_LABEL, CODE_CODE } }) {
         const float line = std::max(FrameMeasure(Child(label), { 0, 0 }).y, FrameMeasure(Child(edit), { 0, 0 }).y);
-        MathRect    row  = { margins.x0, margins.y0, margins.x1, margins.y0 + line };
+        MathRect    row  = { margins.x0, std::max(margins.y0, margins.y1 - line), margins.x1, margins.y1 };
         FramePlaceInMargins(Child(label), CODE_PLACE_LABEL, &row, nullptr);
         FramePlaceInMargins(Child(edit), TEMPLATES_DLG_PLACE_FILL, &row, nullptr);
         FrameMarginsShrink(line, FRAME_EDGE_TOP, &margins);

@@ -325,9 +325,9 @@ void TemplatesSave::OnResize (void * msg) {
 
     const MathVec2 label = FrameMeasure(Child(SAVE_LABEL), { 0, 0 });
     const float    line  = std::max(label.y, FrameMeasure(Child(SAVE_NAME), { 0, 0 }).y);
-    MathRect       row   = { margins.x0, std::max(margins.y0, margins.y1 - line), margins.x1, margins.y1 };
+    MathRect       row   = { margins.x0, margins.y0, margins.x1, std::min(margins.y1, margins.y0 + line) };
     FrameMarginsParams given = { FrameMarginsParams::WIDTH_GIVEN | FrameMarginsParams::HEIGHT_GIVEN, label.x, line };
-    FramePlaceInMargins(Child(SAVE_LABEL), FRAME_PLACE_LEFT | FRAME_PLACE_CONSUME_W, &row, &given);
+    FramePlaceInMargins(Child(SAVE_LABEL), FRAME_PLACE_LEFT | FRAME_PLACE_FILL_V | FRAME_PLACE_CONSUME_W, &row, &given);
     FramePlaceInMargins(Child(SAVE_NAME), FRAME_PLACE_FILL_H | FRAME_PLACE_FILL_V, &row, nullptr);
     FrameMarginsShrink(line, FRAME_EDGE_BOTTOM, &margins);
 
