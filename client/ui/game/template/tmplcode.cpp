@@ -140,7 +140,7 @@ void TemplatesCode::OnCreate (void * msg) {
 
 // As wide as the widest line: the summary or the button row.
 void TemplatesCode::SetDefaultSize () {
-    MathVec2 summary = FrameMeasure(Child(CODE_SUMMARY), { 0, 0 });
+    MathVec2 summary = FrameMeasure(Child(CODE_SUMMARY), { TEMPLATES_DLG_MEASURE_WIDTH, 0 });
     if (!Equip())
         summary.y = std::min(summary.y, CODE_SKILL_SUMMARY_HEIGHT);
     float buttons = FrameMeasure(Child(CODE_LINK), { 0, 0 }).x;

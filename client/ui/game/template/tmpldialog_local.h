@@ -15,6 +15,9 @@ constexpr uint32_t TEMPLATES_DLG_PLACE_RELOAD  = 0x85;
 constexpr uint32_t TEMPLATES_DLG_PLACE_FILL    = 0x60;
 constexpr float    TEMPLATES_DLG_BUTTON_WIDTH  = 100;
 constexpr float    TEMPLATES_DLG_LIST_HEIGHT   = 120;
+// The width a summary is measured at for a default height: at no width at
+// all its lines would wrap a character at a time.
+constexpr float    TEMPLATES_DLG_MEASURE_WIDTH = 370;
 constexpr unsigned TEMPLATES_DLG_NAME_CHARS    = 260;
 
 enum : unsigned {

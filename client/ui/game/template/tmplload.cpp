@@ -81,7 +81,7 @@ void TemplatesLoad::OnCreate (void * msg) {
     FrameRegisterMsg(m_frameId, UI_MSG_PARTY_MEMBERSHIP_LOCK_CHANGED);
     Update();
     const float height = TemplatesDialogButtonHeight(Child(LOAD_CLOSE)) + TEMPLATES_DLG_LIST_HEIGHT + 1 +
-                         FrameMeasure(summary, { 0, 0 }).y + 3;
+                         FrameMeasure(summary, { TEMPLATES_DLG_MEASURE_WIDTH, 0 }).y + 3;
     FrameSetDefaultSize(m_frameId, { 0, (int) std::lround(height) });
 }
 

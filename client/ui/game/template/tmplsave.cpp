@@ -123,7 +123,7 @@ void TemplatesSave::OnCreate (void * msg) {
 }
 
 void TemplatesSave::SetDefaultSize () {
-    const float summary = std::max(0.0f, FrameMeasure(Child(SAVE_SUMMARY), { 0, 0 }).y);
+    const float summary = std::max(0.0f, FrameMeasure(Child(SAVE_SUMMARY), { TEMPLATES_DLG_MEASURE_WIDTH, 0 }).y);
     const float button  = TemplatesDialogButtonHeight(Child(SAVE_CLOSE));
     const float line    = std::max(FrameMeasure(Child(SAVE_LABEL), { 0, 0 }).y, FrameMeasure(Child(SAVE_NAME), { 0, 0 }).y);
     FrameSetDefaultSize(m_frameId, { 0, (int) std::lround(summary + button + TEMPLATES_DLG_LIST_HEIGHT + 2 + line + 4 + 3) });
