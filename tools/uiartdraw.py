@@ -1084,6 +1084,12 @@ DRAW = {
     301079: lambda w, h, i: cells(w, h, (22, 22), [square(SLATE[3])] * 6 + [square(GREEN), square(GOLD),
                                                                              square(STEEL_LO)]),
     152636: lambda w, h, i: highlight(w, h, GOLD_HI),
+    # The template menu's backgrounds released and pressed, then its icons
+    # in pairs (plain, lit): unused, load, save, manage, code.
+    265577: lambda w, h, i: cells(w, h, (24, 24), [square(SLATE[3]), square(STEEL_LO)]),
+    265579: lambda w, h, i: cells(w, h, (24, 24), [square(STEEL_LO), square(STEEL), arrow('up', GOLD), arrow('up', GOLD_HI),
+                                                   square(AMBER), square(GOLD_HI), disc(STEEL), disc(GOLD),
+                                                   disc(AMBER, scale=0.8), disc(GOLD_HI, scale=0.8)]),
     # The tournament listing modes: matches pressed and released, list pressed
     # and released; the mode button's backgrounds; the bracket of a pair.
     293024: lambda w, h, i: cells(w, h, (24, 24), [disc(GOLD), disc(STEEL), square(GOLD), square(STEEL)]),

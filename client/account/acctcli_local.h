@@ -91,7 +91,7 @@ struct AccountCliContext {
 
 AccountCliContext * AccountCliGetContext ();
 // The name as it may be stored and used as a path below the type's folder;
-// empty when nothing is left.
+// empty when nothing is left or a folder or file part names a device.
 void AccountTemplateCleanName (wchar_t dest[OS_MAX_PATH], const wchar_t source[]);
 void AcctBroadcast (unsigned msgId, const void * payload);
 void AcctTemplateDestroyAll (AccountTemplateStore * store);

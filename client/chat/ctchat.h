@@ -39,6 +39,9 @@ void ChatEditGetFragmentMessage (TArray<wchar_t> * text, uint32_t * focus);
 void ChatEditSetFragmentMessage (const wchar_t text[], uint32_t focus);
 void ChatEditGetFragmentWhisperName (TArray<wchar_t> * text, uint32_t * focus);
 void ChatEditSetFragmentWhisperName (const wchar_t text[], uint32_t focus);
+// A template link goes into the message at its cursor, which moves past it;
+// it waits there for the player to send the line.
+void ChatEditInsertTemplate (const wchar_t link[]);
 
 // History of sent lines, oldest first; line must not be empty. The returned
 // line stays valid until the next addition or stop.

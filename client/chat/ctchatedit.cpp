@@ -115,6 +115,22 @@ void ChatEditSetFragmentMessage (const wchar_t text[], uint32_t focus) {
     CtSetFragment(&s_ctEdit.message, text, focus);
 }
 
+void ChatEditInsertTemplate (const wchar_t link[]) {
+    CtFragment &   message = s_ctEdit.message;
+    const unsigned length  = message.text.Count() ? StrLen(message.text.Ptr()) : 0;
+    const unsigned cursor  = message.focus < length ? message.focus : length;
+    const unsigned added   = StrLen(link);
+    TArray<wchar_t> joined;
+    joined.SetCount(length + added + 1);
+    if (cursor)
+        MemCopy(joined.Ptr(), message.text.Ptr(), cursor * sizeof(wchar_t));
+    MemCopy(joined.Ptr() + cursor, link, added * sizeof(wchar_t));
+    if (length > cursor)
+        MemCopy(joined.Ptr() + cursor + added, message.text.Ptr() + cursor, (length - cursor) * sizeof(wchar_t));
+    joined[length + added] = 0;
+    CtSetFragment(&message, joined.Ptr(), cursor + added);
+}
+
 void ChatEditGetFragmentWhisperName (TArray<wchar_t> * text, uint32_t * focus) {
     CtGetFragment(s_ctEdit.whisperName, text, focus);
 }

@@ -119,6 +119,13 @@ TEST_F(TemplateStore, NamesAreCleanedAndStayInsideTheirFolder) {
         { L"one\\\\two\\ ", L"one\\two" },
         { L" . .. .", nullptr },
         { L"\\\\", nullptr },
+        { L"CON", nullptr },
+        { L"nul.x", L"nulx" },
+        { L"a\\aux\\b", nullptr },
+        { L"com7 \\b", nullptr },
+        { L"..\\..\\Lpt1", nullptr },
+        { L"COM0", L"COM0" },
+        { L"CONSOLE\\PRNX", L"CONSOLE\\PRNX" },
     };
     AccountTemplateDataSkill data = StoreSkillData(1);
     for (const auto & c : cases) {

@@ -146,3 +146,31 @@ TEST_F(ChatEdit, FriendsWithAStatusJoinTheNames) {
 }
 
 } // namespace
+
+namespace {
+
+// A template link joins the unsent message at its cursor, wherever that is.
+TEST_F(ChatEdit, TemplateLinkGoesIntoTheMessageAtTheCursor) {
+    const struct {
+        const wchar_t * text;
+        uint32_t        focus;
+        const wchar_t * joined;
+        uint32_t        after;
+    } cases[] = {
+        { L"", 0, L"[a;B]", 5 },
+        { L"see ", 4, L"see [a;B]", 9 },
+        { L"see  now", 4, L"see [a;B] now", 9 },
+        { L"ab", 99, L"ab[a;B]", 7 },  // a cursor past the end counts as the end
+    };
+    for (const auto & c : cases) {
+        ChatEditSetFragmentMessage(c.text, c.focus);
+        ChatEditInsertTemplate(L"[a;B]");
+        TArray<wchar_t> text;
+        uint32_t        focus = 0;
+        ChatEditGetFragmentMessage(&text, &focus);
+        EXPECT_EQ(std::wstring(c.joined), text.Ptr()) << c.text;
+        EXPECT_EQ(c.after, focus) << c.text;
+    }
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "client/ui/game/map/gmmapwindow.h"
 #include "client/ui/game/party/ptoutpost.h"
 #include "client/ui/game/quest/questlog.h"
+#include "client/ui/game/template/tmpldialogs.h"
 #include "client/ui/game/tourn/atn.h"
 #include "client/ui/game/vendor/vnframe.h"
 
@@ -61,13 +62,13 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 43 */ { nullptr, L"DlgSkillCapture", 0x59, 0x20, 0, 860, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 44 */ { nullptr, L"DlgSkillPlace", 0x1, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 45 */ { nullptr, L"SkillTome", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 84 },
-    /* 46 */ { nullptr, L"TempltCodeEquip", 0x59, 0x20, 0, 50525, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 47 */ { nullptr, L"TempltCodeSkill", 0x59, 0x20, 0, 50526, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 48 */ { nullptr, L"TempltLoadEquip", 0x59, 0x20, 0, 50525, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 49 */ { nullptr, L"TempltLoadSkill", 0x59, 0x20, 0, 50526, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 50 */ { nullptr, L"TempltManage", 0x59, 0x20, 0, 54203, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 51 */ { nullptr, L"TempltSaveEquip", 0x59, 0x20, 0, 50530, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 52 */ { nullptr, L"TempltSaveSkill", 0x59, 0x20, 0, 50531, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 46 */ { TempltCodeProc, L"TempltCodeEquip", 0x59, 0x20, 0, 50525, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 47 */ { TempltCodeProc, L"TempltCodeSkill", 0x59, 0x20, 0, 50526, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 48 */ { TempltLoadProc, L"TempltLoadEquip", 0x59, 0x20, 0, 50525, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 49 */ { TempltLoadProc, L"TempltLoadSkill", 0x59, 0x20, 0, 50526, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 50 */ { TempltManageProc, L"TempltManage", 0x59, 0x20, 0, 54203, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 51 */ { TempltSaveProc, L"TempltSaveEquip", 0x59, 0x20, 0, 50530, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 52 */ { TempltSaveProc, L"TempltSaveSkill", 0x59, 0x20, 0, 50531, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 53 */ { nullptr, L"DlgTrade", 0x41, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 90 },
     /* 54 */ { VnFrameProc, L"Vendor", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 55 */ { VnFrameProc, L"NPCInteract", 0x41, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },

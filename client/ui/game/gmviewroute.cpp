@@ -14,6 +14,7 @@
 #include "client/char/chcliquerysub.h"
 #include "client/char/chcliui.h"
 #include "client/char/charquestui.h"
+#include "client/chat/ctchat.h"
 #include "client/mission/mscli.h"
 #include "client/party/partycli.h"
 #include "client/ui/controls/uictldlg.h"
@@ -56,7 +57,7 @@ const uint32_t s_routed[] = {
     UI_MSG_GAME_SELECT_PLAYER,      UI_MSG_SHOW_PARTY_BATTLE,        UI_MSG_TOGGLE_PARTY_SEARCH,
     UI_MSG_PARTY_BUTTON_ACTION,     UI_MSG_HERO_COMMANDER_OPEN_REQ,
     UI_MSG_HERO_COMMANDER_CLOSE_REQ, UI_MSG_PET_COMMANDER_OPEN_REQ,  UI_MSG_PET_COMMANDER_CLOSE_REQ,
-    UI_MSG_CLOSE_TEMPLATE_DIALOG,   UI_MSG_TEMPLATE_DIALOG_SHOWN,    UI_MSG_OPEN_TEMPLATE_LOAD,
+    UI_MSG_CHAT_INSERT_TEMPLATE,    UI_MSG_CLOSE_TEMPLATE_DIALOG,   UI_MSG_TEMPLATE_DIALOG_SHOWN,    UI_MSG_OPEN_TEMPLATE_LOAD,
     UI_MSG_OPEN_TEMPLATE_MANAGE,    UI_MSG_OPEN_TEMPLATE_SAVE,       UI_MSG_OPEN_TEMPLATE_CODE,
     UI_MSG_OPEN_VOTE,               UI_MSG_CHAR_ACCUM_STAT,          UI_MSG_PARTY_REDIRECT,
 };
@@ -282,6 +283,9 @@ bool GmViewRoute (FrameId view, unsigned msgId, void * msg) {
         case UI_MSG_OPEN_TEMPLATE_SAVE:
         case UI_MSG_OPEN_TEMPLATE_CODE:
             GmViewTemplates(view, msgId, msg);
+            return true;
+        case UI_MSG_CHAT_INSERT_TEMPLATE:
+            ChatEditInsertTemplate((const wchar_t *) msg);
             return true;
     }
     return false;

@@ -5,6 +5,7 @@
 
 #include "base/rtl/error.h"
 #include "base/rtl/str.h"
+#include "client/account/acctcli.h"
 #include "client/char/charcli.h"
 #include "client/char/chcliquerysub.h"
 #include "client/guild/guildcli.h"
@@ -15,7 +16,7 @@
 #include "client/ui/game/controls/gmctlgold.h"
 #include "client/ui/game/gmagentdoll.h"
 #include "client/ui/game/gmitem.h"
-#include "client/ui/game/gmtemplatemenu.h"
+#include "client/ui/game/template/tmplstoragemenu.h"
 #include "client/ui/game/invmsg.h"
 #include "client/ui/game/invslot.h"
 #include "client/ui/uiart.h"
@@ -31,6 +32,7 @@ constexpr uint32_t INV_ART_BACKGROUND_HERO = 229440;
 constexpr uint32_t INV_BUTTON_STYLE        = 0x20000;
 constexpr uint32_t INV_GOLD_STYLE          = 0x9000;
 constexpr uint32_t INV_PLAYER_FLAG_PVP     = 0x800;
+constexpr uint32_t INV_TEMPLATES_LIMITED   = 1;  // the menu's style without the PvP flag
 constexpr unsigned INV_TEXT_EQUIP_SETS     = 1160;
 constexpr unsigned INV_TEXT_PVP_ITEMS      = 50515;
 constexpr unsigned INV_TEXT_TEMPLATES      = 54245;
@@ -124,7 +126,7 @@ void InvEquipment::ShowAgent (uint32_t agent) {
     for (unsigned s = 0; s < ITEM_EQUIP_SLOTS; ++s)
         RefreshSlot(s);
     FrameSendMsg(FrameGetChild(m_frameId, INV_EQUIPMENT_CHILD_DOLL), GM_AGENT_DOLL_MSG_SET_AGENT, &agent, nullptr);
-    FrameSendMsg(FrameGetChild(m_frameId, INV_EQUIPMENT_CHILD_TEMPLATES), GM_TEMPLATE_MENU_MSG_SET_AGENT, &agent, nullptr);
+    FrameSendMsg(FrameGetChild(m_frameId, INV_EQUIPMENT_CHILD_TEMPLATES), TEMPLATES_STORAGE_MENU_MSG_SET_AGENT, &agent, nullptr);
 }
 
 void InvEquipment::ItemMoved (uint32_t item) {
@@ -175,10 +177,10 @@ void InvEquipmentCreate (const FrameMsgHdr & hdr) {
         InvEquipmentButton(pane_, INV_EQUIPMENT_CHILD_PVP_ITEM, L"PvpItem", INV_TEXT_PVP_ITEMS, 3);
     const FrameId cape = InvEquipmentChild(pane_, INV_EQUIPMENT_CHILD_CAPE, InvSlotProc, 0, nullptr, L"Cape", 2);
     FrameSetTooltipPlacement(cape, 10, 5, { 0, 0 });
-    const uint32_t templateStyle = CharCliOwnPlayerHasFlag800() & INV_PLAYER_FLAG_PVP ? 0 : GM_TEMPLATE_MENU_STYLE_LIMITED;
-    const FrameId  templates = InvEquipmentChild(pane_, INV_EQUIPMENT_CHILD_TEMPLATES, GmTemplateMenuProc, templateStyle,
+    const uint32_t templateStyle = CharCliOwnPlayerHasFlag800() & INV_PLAYER_FLAG_PVP ? 0 : INV_TEMPLATES_LIMITED;
+    const FrameId  templates = InvEquipmentChild(pane_, INV_EQUIPMENT_CHILD_TEMPLATES, TemplatesStorageMenuProc, templateStyle,
                                                  nullptr, L"SaveLoad", 3);
-    FrameSendMsg(templates, GM_TEMPLATE_MENU_MSG_SET_KIND, FrameMsgFromValue(1), nullptr);
+    FrameSendMsg(templates, TEMPLATES_STORAGE_MENU_MSG_SET_TYPE, FrameMsgFromValue(ACCOUNT_TEMPLATE_TYPE_EQUIP), nullptr);
     const CodedText tip = TextEncode(INV_TEXT_TEMPLATES);
     FrameSetTooltip(templates, 0, UiTipTextProc, tip, (unsigned) ((StrLen(tip) + 1) * sizeof(wchar_t)));
     for (uint32_t part = 0; part < INV_VIS_PARTS; ++part)

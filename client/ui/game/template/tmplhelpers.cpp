@@ -98,6 +98,13 @@ void TemplatesSkillDataFromAgent (uint32_t agentId, AccountTemplateDataSkill * s
     AccountCliTemplateFixSecondaryProfession(skillData);
 }
 
+AccountTemplateDataSkill TemplatesSkillsForLink (const AccountTemplateDataSkill & skills) {
+    AccountTemplateDataSkill link = skills;
+    for (uint32_t & skill : link.skill)
+        skill = TemplatesStoredSkill(skill);
+    return link;
+}
+
 CodedText TemplatesGetKindText (unsigned store, unsigned templateType) {
     if (store != ACCOUNT_TEMPLATE_STORE_LOCAL)
         ASSERT_SWITCH(store);

@@ -30,6 +30,8 @@ void TemplatesSkillsApply (uint32_t targetAgentId, const AccountTemplateDataSkil
 CodedText TemplatesGetApplyErrorText (uint32_t targetAgentId, uint32_t canApplyErrorFlags,
                                       uint32_t templatePrimaryProfession, uint32_t templateSecondaryProfession);
 void      TemplatesSkillDataFromAgent (uint32_t agentId, AccountTemplateDataSkill * skillData);
+// The skills as a chat link names them: each as a template stores it.
+AccountTemplateDataSkill TemplatesSkillsForLink (const AccountTemplateDataSkill & skills);
 CodedText TemplatesGetKindText (unsigned store, unsigned templateType);
 
 // Whether every id of the data is inside the rule tables.

@@ -23,7 +23,7 @@ enum : unsigned {
 enum : unsigned {
     TEMPLATES_LIST_NOTIFY_DESELECTED = 6,  // value: the template id that lost the selection, or 0
     TEMPLATES_LIST_NOTIFY_ACTIVATED  = 7,  // value: the entry code of a double-clicked template
-    TEMPLATES_LIST_NOTIFY_SELECTED   = 8,  // param: const TemplateListSelectMsg *
+    TEMPLATES_LIST_NOTIFY_SELECTED   = 8,  // value: const TemplateListSelectMsg *
 };
 
 enum : FrameChildCode {

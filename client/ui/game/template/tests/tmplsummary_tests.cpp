@@ -11,25 +11,13 @@
 
 namespace {
 
-// The image controls draw on a device: the recording back end's.
 class TemplateSummary : public TemplateFixture {
 protected:
     void SetUp () override {
         TemplateFixture::SetUp();
-        DdiRecReset();
-        m_device = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
-        ASSERT_TRUE(m_device);
-        ASSERT_EQ(1u, GrDeviceValidate(m_device));
-        GrDeviceSetDefault(m_device);
+        OpenDevice();
         Professions(OWN_AGENT, 4);
     }
-    void TearDown () override {
-        FrameDestroyChildren(m_root);
-        GrDeviceSendCommands(m_device);
-        HandleClose(m_device);
-        TemplateFixture::TearDown();
-    }
-    HGrDevice m_device = nullptr;
     FrameId Make (uint32_t styles = TEMPLATES_SUMMARY_STYLE_CODE_BUTTON) {
         return FrameCreate(m_root, styles, 0, TemplatesSummaryProc, nullptr, L"Summary");
     }

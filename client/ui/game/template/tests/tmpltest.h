@@ -14,6 +14,7 @@
 #include "client/ui/game/tests/state/gmwindowtest.h"
 
 #include "base/os/install.h"
+#include "engine/gr/tests/grddirec.h"
 #include "testing/qvtest.h"
 
 #include <filesystem>
@@ -49,6 +50,10 @@ protected:
     }
     void TearDown () override {
         FrameDestroyChildren(m_root);
+        if (m_device) {
+            GrDeviceSendCommands(m_device);
+            HandleClose(m_device);
+        }
         InstallSetUserDataPath(nullptr);
         GmWindowFixture::TearDown();
         std::error_code ignored;
@@ -150,7 +155,18 @@ protected:
         return data;
     }
 
+    // The image controls of a build draw on a device: the recording back
+    // end's.
+    void OpenDevice () {
+        DdiRecReset();
+        m_device = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
+        ASSERT_TRUE(m_device);
+        ASSERT_EQ(1u, GrDeviceValidate(m_device));
+        GrDeviceSetDefault(m_device);
+    }
+
     std::filesystem::path m_data;
+    HGrDevice             m_device = nullptr;
 
     static std::wstring Str (CodedText text) {
         return text ? text : L"(none)";

@@ -9,6 +9,7 @@
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/tests/state/gmwindowtest.h"
 #include "engine/frame/frinput.h"
+#include "engine/gr/tests/grddirec.h"
 #include "engine/present/avlocal.h"
 #include "testing/agenttest.h"
 
@@ -17,9 +18,20 @@ namespace {
 constexpr uint32_t GM_TEST_PLAYER = GmWindowFixture::OWN_PLAYER;
 constexpr uint32_t GM_TEST_AGENT  = GmWindowFixture::OWN_AGENT;
 
+// The template dialogs' builds draw on a device: the recording back end's.
 class GmViewRouteTest : public GmWindowFixture {
 protected:
+    void SetUp () override {
+        GmWindowFixture::SetUp();
+        DdiRecReset();
+        m_device = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
+        ASSERT_TRUE(m_device);
+        GrDeviceSetDefault(m_device);
+    }
     void TearDown () override {
+        FrameDestroyChildren(m_view);
+        GrDeviceSendCommands(m_device);
+        HandleClose(m_device);
         AvDestroyView(GM_TEST_AGENT);
         if (AgentIsValid(GM_TEST_AGENT))
             AgentTestRemove(GM_TEST_AGENT);
@@ -28,6 +40,7 @@ protected:
     FrameId Dialog (unsigned row) const {
         return GmFloatingDialogFind(m_view, row);
     }
+    HGrDevice m_device = nullptr;
     static void Send (unsigned msgId, const void * record = nullptr) {
         FrameBroadcastMsg(msgId, (void *) record, nullptr);
     }

@@ -1,64 +1,11 @@
-// The template list as the load dialog shows it, drawn by the real Direct3D 9
-// back end from a synthetic sheet whose cells show their index: inside a
-// folder, the way up first, then the folder, then the templates. With
-// QV_CAPTURE_DUMP set the capture is also written there as a PPM picture.
+// The template list as the load dialog shows it: inside a folder, the way
+// up first, then the folder, then the templates.
 
 #include "client/ui/game/template/tmpllist.h"
 
-#include "base/os/install.h"
-#include "client/account/acctcli.h"
-#include "client/char/chcli_local.h"
-#include "client/mission/mscli_local.h"
-#include "client/ui/game/controls/win32/tests/gmcapturetest.h"
-#include "testing/qvtest.h"
-
-#include <filesystem>
-#include <fstream>
+#include "client/ui/game/template/win32/tests/tmplcapturetest.h"
 
 namespace {
-
-constexpr uint32_t TMPLCAP_ICONS = 283991;  // folder, up, template
-
-HArchive TmplCapOpenArt () {
-    return UiTestOpenArtArchive("tmplcap", { { TMPLCAP_ICONS, { 64, 16 }, { 16, 16 } } });
-}
-
-class TmplCapture : public GmCaptureFixture<TmplCapOpenArt> {
-protected:
-    void SetUp () override {
-        GmCaptureFixture<TmplCapOpenArt>::SetUp();
-        s_uicapSize = { 320, 400 };
-        m_data      = std::filesystem::path(TestDataDir()) / "tmplcap";
-        std::error_code ignored;
-        std::filesystem::remove_all(m_data, ignored);
-        // A skill template of profession 1 with no skills, as the account
-        // client writes it.
-        for (const char * name : { "Builds/x10", "Builds/x2", "Builds/Deep/inner" }) {
-            const auto file = m_data / "Templates" / "Skills" / (std::string(name) + ".txt");
-            std::filesystem::create_directories(file.parent_path());
-            std::ofstream(file, std::ios::binary) << "OQAAAAAAAAAAAAAA";
-        }
-        In([&] {
-            NoStrings(L"tmplcap_strings.dat");
-            InstallSetUserDataPath(m_data.wstring().c_str());
-            MissionCliGetContext()->playerId = 3;
-            MissionCliGetContext()->map      = MISSION_MAP_OUTPOST;
-        });
-    }
-    void TearDown () override {
-        In([&] {
-            FrameDestroy(m_list);
-            InstallSetUserDataPath(nullptr);
-            TextReleaseBuffers();
-        });
-        UiCaptureFixture::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_data, ignored);
-    }
-
-    std::filesystem::path m_data;
-    FrameId               m_list = 0;
-};
 
 constexpr MathVec2 TMPLCAP_POS  = { 40, 388 };
 constexpr MathVec2 TMPLCAP_SIZE = { 240, 360 };
