@@ -37,7 +37,7 @@ struct GuildPageDef {
 };
 
 const GuildPageDef s_guildPages[GUILD_PAGES] = {
-    { 535, nullptr },
+    { 535, GuildRosterProc },
     { 536, GuildStatusPageProc },
     { 534, GuildInvitePageProc },
     { 533, nullptr },

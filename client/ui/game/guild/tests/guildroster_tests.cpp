@@ -1,0 +1,251 @@
+// The roster over the guild client's own records: the order of a
+// category's members, the action button and the actions a rank offers, the
+// categories with their counts, and the minute tick of last-seen texts.
+
+#include "client/ui/game/guild/tests/guildtest.h"
+#include "base/rtl/time.h"
+#include "client/const/consttime.h"
+#include "client/ui/controls/uictlgroupheader.h"
+#include "engine/controls/ctlframelist.h"
+#include "engine/controls/ctltextbtn.h"
+#include "engine/frame/frlocal.h"
+#include "testing/qvtest.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+class GuildRosterTest : public GuildFixture {
+protected:
+    static constexpr uint32_t OTHER_GUILD = 8;
+
+    // A member as message 294 gives it; minutes since last seen, 0 for none.
+    const GuildMember * Member (const wchar_t name[], unsigned rank, unsigned online, unsigned minutes = 0) {
+        EXPECT_TRUE(Receive({ 294, (uintptr_t) name, (uintptr_t) L"", (uintptr_t) L"Third", (uintptr_t) L"", 0, minutes,
+                              0, online, rank }));
+        return GuildCliFindMember(name);
+    }
+    void JoinAs (unsigned rank) {
+        MissionCliSetPlayerName(L"Me");
+        Join(rank);
+        Member(L"Me", rank, 1);
+    }
+    void Ally (uint32_t guildId, uint8_t seed, uint32_t allianceRank) {
+        Guid guid = MakeGuid(seed);
+        if (guildId != OWN_GUILD) {
+            ASSERT_TRUE(Receive({ 287, guildId, (uintptr_t) guid.bytes, (uintptr_t) L"Other", (uintptr_t) L"OT", 50, 1, 2,
+                                  3, 4, 5, 600, 7, 1, 10, 0 }));
+        }
+        ASSERT_TRUE(Receive({ 277, guildId, (uintptr_t) guid.bytes, allianceRank, 0 }));
+    }
+    // The roster page's categories and lines.
+    FrameId Categories () const {
+        return CtlViewGetPage(FrameGetChild(FrameGetChild(Page(GUILD_PAGE_ROSTER), 0), 0));
+    }
+    std::vector<unsigned> Ranks () const {
+        std::vector<unsigned> ranks;
+        FrameChildCode        code = 0;
+        for (FrameId item = CtlFrameListGetRelatedItem(Categories(), CTL_FRAMELIST_REL_FIRST, 0, nullptr, &code); item;
+             item = CtlFrameListGetRelatedItem(Categories(), CTL_FRAMELIST_REL_NEXT, code, nullptr, &code))
+            ranks.push_back(code);
+        return ranks;
+    }
+    // A category's title as its header's name last received it; the first
+    // look has every category set its title again.
+    std::wstring Title (unsigned rank) const {
+        const FrameId category = CtlFrameListGetItemFrameId(Categories(), (FrameChildCode) rank);
+        const FrameId name     = FrameGetChild(FrameGetChild(category, GUILD_CATEGORY_CHILD_HEADER),
+                                               UI_GROUPHEADER_CHILD_NAME);
+        if (!FrameHasClass(name, RecordTitle)) {
+            FrameSubclass(name, RecordTitle, 0);
+            FrameSendMsg(FrameGetChild(Page(GUILD_PAGE_ROSTER), 0), GUILD_MEMBERS_MSG_UPDATE_TITLES, nullptr, nullptr);
+        }
+        return s_titles[name];
+    }
+    static int RecordTitle (const FrameMsgHdr & hdr, void * msg, void * reply) {
+        if (hdr.msgId == CTL_TEXTBTN_MSG_SET_TEXT)
+            s_titles[hdr.frameId] = (const wchar_t *) msg;
+        return FrameDefProc(hdr, msg, reply);
+    }
+    static inline std::map<FrameId, std::wstring> s_titles;
+    static std::wstring Counts (unsigned titleId, unsigned online, unsigned total) {
+        return TextEncodeParams(35880, { { 10, TextEncode(titleId) }, { 1, online }, { 2, total } });
+    }
+    std::vector<std::wstring> Lines (unsigned rank) const {
+        const FrameId list = FrameGetChild(CtlFrameListGetItemFrameId(Categories(), (FrameChildCode) rank),
+                                           GUILD_CATEGORY_CHILD_LIST);
+        std::vector<std::wstring> names;
+        FrameChildCode            code = 0;
+        for (FrameId item = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_FIRST, 0, nullptr, &code); item;
+             item = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_NEXT, code, nullptr, &code))
+            names.push_back(GuildCliGetMember(code)->characterName);
+        return names;
+    }
+    std::wstring Status (unsigned rank, const wchar_t name[]) const {
+        const FrameId list = FrameGetChild(CtlFrameListGetItemFrameId(Categories(), (FrameChildCode) rank),
+                                           GUILD_CATEGORY_CHILD_LIST);
+        const FrameId line = CtlFrameListGetItemFrameId(list, (FrameChildCode) GuildCliFindMember(name)->slot);
+        return Coded(FrameGetChild(line, GUILD_MEMBER_CHILD_STATUS));
+    }
+    // A member update as messages 299, 300 and 297 give it.
+    void Update (const wchar_t name[], unsigned rank, unsigned online, unsigned minutes = 0) {
+        ASSERT_TRUE(Receive({ 299, minutes, online }));
+        ASSERT_TRUE(Receive({ 300, rank }));
+        ASSERT_TRUE(Receive({ 297, (uintptr_t) name }));
+    }
+    static std::vector<GuildMemberAction> Actions (const GuildMember * member) {
+        GuildMemberAction actions[GUILD_MEMBER_ACTIONS_MAX];
+        return { actions, actions + GuildMemberActions(*member, actions) };
+    }
+};
+
+GuildMemberAction Named (uint32_t action, uint32_t group, unsigned textId) {
+    return { action, group, textId, GUILD_LABEL_MEMBER, true };
+}
+
+TEST_F(GuildRosterTest, OnlineByNameThenOfflineByWhole_UnitsSeenThenWithoutValue) {
+    JoinAs(GUILD_RANK_LEADER);
+    std::vector<const GuildMember *> members = {
+        Member(L"Ed", 0, 0),        Member(L"Cy", 0, 0, 180), Member(L"Dee", 0, 0, 59),
+        Member(L"Ax", 0, 0, 230),   Member(L"Bo", 0, 2),      Member(L"Al", 0, 3),
+        Member(L"Abe", 0, 0, 3 * 1440),
+    };
+    const uint32_t now = TimeGetMs();
+    std::sort(members.begin(), members.end(), [now] (const GuildMember * lhs, const GuildMember * rhs) {
+        return GuildMemberSortsAfter(*rhs, *lhs, now);
+    });
+    std::vector<std::wstring> names;
+    for (const GuildMember * member : members)
+        names.push_back(member->characterName);
+    // 3 h and 3 h 50 min are both {hours, 3}; days go after hours.
+    EXPECT_EQ((std::vector<std::wstring>{ L"Al", L"Bo", L"Dee", L"Ax", L"Cy", L"Abe", L"Ed" }), names);
+}
+
+TEST_F(GuildRosterTest, SecondsAwayCountsAcrossTheMillisecondWrap) {
+    GuildMember member {};
+    member.status     = 2;
+    member.statusTime = 0xFFFFF000u;
+    EXPECT_EQ(2 * 60 + 8u, GuildMemberSecondsAway(member, 0x1000));
+    member.status = 0;
+    EXPECT_EQ(0u, GuildMemberSecondsAway(member, 0x1000));
+    member.status = UINT32_MAX;
+    EXPECT_EQ(UINT32_MAX, GuildMemberSecondsAway(member, 0x1000));
+
+    // 59 minutes become an hour a minute later.
+    member.status     = 59;
+    member.statusTime = 1000;
+    EXPECT_EQ(TIME_UNIT_MINUTES, TimeSplitUnits(GuildMemberSecondsAway(member, 1000)).unit);
+    const TimeUnits later = TimeSplitUnits(GuildMemberSecondsAway(member, 61000));
+    EXPECT_EQ(TIME_UNIT_HOURS, later.unit);
+    EXPECT_EQ(1u, later.count);
+}
+
+TEST_F(GuildRosterTest, ActionsFollowBothRanks) {
+    struct Case {
+        unsigned                       ownRank;
+        unsigned                       rank;
+        unsigned                       online;
+        bool                           enabled;
+        std::vector<GuildMemberAction> actions;
+    };
+    const Case cases[] = {
+        { 5, 4, 1, true, { Named(19, 0, 443), Named(13, 2, 562), Named(2, 2, 561), Named(1, 2, 560) } },
+        { 5, 1, 0, true, { Named(18, 1, 548) } },
+        { 5, 3, 0, true, { Named(16, 2, 568), Named(13, 2, 562), Named(2, 2, 561) } },
+        { 5, 2, 1, true, { Named(19, 0, 443), Named(11, 2, 563) } },
+        { 5, 0, 0, true, {} },
+        { 4, 4, 0, false, {} },
+        { 4, 3, 0, true, { Named(16, 2, 568), Named(13, 2, 562) } },
+        { 4, 2, 0, true, { Named(11, 2, 563) } },
+        { 3, 0, 0, false, {} },
+        { 3, 4, 2, true, { Named(19, 0, 443) } },
+    };
+    for (const Case & c : cases) {
+        JoinAs(c.ownRank);
+        const GuildMember * member = Member(L"Them", c.rank, c.online);
+        ASSERT_TRUE(member);
+        EXPECT_EQ(c.enabled, GuildMemberMenuEnabled(*member)) << c.ownRank << " " << c.rank;
+        EXPECT_EQ(c.actions, Actions(member)) << c.ownRank << " " << c.rank;
+        ASSERT_TRUE(Receive({ 295, (uintptr_t) L"Them" }));
+    }
+}
+
+TEST_F(GuildRosterTest, OwnLineOffersLeavingByRankAndAlliance) {
+    JoinAs(GUILD_RANK_LEADER);
+    const GuildMember * own = Member(L"Me", GUILD_RANK_LEADER, 0);
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(GuildMemberMenuEnabled(*own));
+    EXPECT_EQ((std::vector<GuildMemberAction>{ Named(3, 3, 567) }), Actions(own));
+
+    Member(L"Vic", 3, 0);
+    EXPECT_EQ((std::vector<GuildMemberAction>{ { 3, 3, 641, GUILD_LABEL_OWN_GUILD, false } }), Actions(own));
+    ASSERT_TRUE(Receive({ 295, (uintptr_t) L"Vic" }));
+
+    // Leading an alliance of the own guild alone does not count.
+    Ally(OWN_GUILD, OWN_SEED, GUILD_ALLIANCE_LEADER);
+    EXPECT_EQ((std::vector<GuildMemberAction>{ Named(3, 3, 567) }), Actions(own));
+    Ally(OTHER_GUILD, 2, 2);
+    EXPECT_EQ((std::vector<GuildMemberAction>{ { 3, 3, 1852, GUILD_LABEL_OWN_GUILD, false } }), Actions(own));
+
+    Rank(GUILD_RANK_OFFICER);
+    EXPECT_EQ((std::vector<GuildMemberAction>{ Named(15, 3, 564) }), Actions(own));
+    Rank(2);
+    EXPECT_TRUE(Actions(own).empty());
+}
+
+TEST_F(GuildRosterTest, CategoriesCountTheirMembersAndFollowRankChanges) {
+    JoinAs(GUILD_RANK_LEADER);
+    Member(L"Ann", 4, 1);
+    Member(L"Bob", 4, 0, 10);
+    Member(L"Cat", 3, 0);
+    Member(L"Inv", 1, 0);
+    RosterReady();
+    ASSERT_TRUE(Open());
+    // Management mode keeps the empty category of rank 2.
+    EXPECT_EQ((std::vector<unsigned>{ 5, 4, 3, 1, 2 }), Ranks());
+    EXPECT_EQ(std::wstring(TextEncode(36697)), Title(5));
+    EXPECT_EQ(Counts(36699, 1, 2), Title(4));
+    EXPECT_EQ(std::wstring(TextEncodeParams(33692, { { 10, TextEncode(35881) }, { 1, 1u } })), Title(1));
+    EXPECT_EQ(std::wstring(TextEncode(36692)), Title(2));
+    EXPECT_EQ((std::vector<std::wstring>{ L"Ann", L"Bob" }), Lines(4));
+
+    // Coming online counts and moves the line up; a new rank moves it.
+    Member(L"Abe", 4, 0, 5);
+    Update(L"Bob", 4, 2);
+    EXPECT_EQ(Counts(36699, 2, 3), Title(4));
+    EXPECT_EQ((std::vector<std::wstring>{ L"Ann", L"Bob", L"Abe" }), Lines(4));
+    Update(L"Bob", 3, 2);
+    EXPECT_EQ(Counts(36699, 1, 2), Title(4));
+    EXPECT_EQ(Counts(36696, 1, 2), Title(3));
+    EXPECT_EQ((std::vector<std::wstring>{ L"Bob", L"Cat" }), Lines(3));
+
+    // Emptied categories go, but for ranks 1 and 2 while managing.
+    ASSERT_TRUE(Receive({ 295, (uintptr_t) L"Bob" }));
+    ASSERT_TRUE(Receive({ 295, (uintptr_t) L"Cat" }));
+    ASSERT_TRUE(Receive({ 295, (uintptr_t) L"Inv" }));
+    EXPECT_EQ((std::vector<unsigned>{ 5, 4, 1, 2 }), Ranks());
+    Rank(3);
+    EXPECT_EQ((std::vector<unsigned>{ 5, 4 }), Ranks());
+}
+
+TEST_F(GuildRosterTest, LastSeenTextsAdvanceOnTheMinuteTick) {
+    JoinAs(GUILD_RANK_LEADER);
+    Member(L"New", 3, 0);
+    Member(L"Old", 3, 0, 59);
+    RosterReady();
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(std::wstring(TextEncode(494)), Status(5, L"Me"));
+    EXPECT_EQ(std::wstring(ConstTimeFormatElapsedDesc({ TIME_UNIT_MINUTES, 59 })), Status(3, L"Old"));
+    EXPECT_EQ(std::wstring(TextEncode(493)), Status(3, L"New"));
+    EXPECT_EQ((std::vector<std::wstring>{ L"Old", L"New" }), Lines(3));
+
+    ClockAdvance(60000);
+    FrameMsgTimer tick = { GUILD_ROSTER_TIMER, GUILD_ROSTER_TIMER_SECONDS };
+    FrameMsgSend(FrameLookup(Page(GUILD_PAGE_ROSTER)), FRAME_MSG_TIMER, &tick, nullptr);
+    EXPECT_EQ(std::wstring(ConstTimeFormatElapsedDesc({ TIME_UNIT_HOURS, 1 })), Status(3, L"Old"));
+    EXPECT_EQ(std::wstring(TextEncode(493)), Status(3, L"New"));
+}
+
+} // namespace
