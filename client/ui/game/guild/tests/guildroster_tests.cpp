@@ -6,8 +6,10 @@
 #include "base/rtl/time.h"
 #include "client/const/consttime.h"
 #include "client/ui/controls/uictlgroupheader.h"
+#include "client/ui/game/gmviewmsg.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltextbtn.h"
+#include "engine/frame/frinput.h"
 #include "engine/frame/frlocal.h"
 #include "testing/qvtest.h"
 
@@ -44,14 +46,16 @@ protected:
     FrameId Categories () const {
         return CtlViewGetPage(FrameGetChild(FrameGetChild(Page(GUILD_PAGE_ROSTER), 0), 0));
     }
-    std::vector<unsigned> Ranks () const {
-        std::vector<unsigned> ranks;
+    // The item codes of a frame list, in order.
+    static std::vector<unsigned> Codes (FrameId list) {
+        std::vector<unsigned> codes;
         FrameChildCode        code = 0;
-        for (FrameId item = CtlFrameListGetRelatedItem(Categories(), CTL_FRAMELIST_REL_FIRST, 0, nullptr, &code); item;
-             item = CtlFrameListGetRelatedItem(Categories(), CTL_FRAMELIST_REL_NEXT, code, nullptr, &code))
-            ranks.push_back(code);
-        return ranks;
+        for (FrameId item = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_FIRST, 0, nullptr, &code); item;
+             item = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_NEXT, code, nullptr, &code))
+            codes.push_back(code);
+        return codes;
     }
+    std::vector<unsigned> Ranks () const { return Codes(Categories()); }
     // A category's title as its header's name last received it; the first
     // look has every category set its title again.
     std::wstring Title (unsigned rank) const {
@@ -74,20 +78,19 @@ protected:
         return TextEncodeParams(35880, { { 10, TextEncode(titleId) }, { 1, online }, { 2, total } });
     }
     std::vector<std::wstring> Lines (unsigned rank) const {
-        const FrameId list = FrameGetChild(CtlFrameListGetItemFrameId(Categories(), (FrameChildCode) rank),
-                                           GUILD_CATEGORY_CHILD_LIST);
         std::vector<std::wstring> names;
-        FrameChildCode            code = 0;
-        for (FrameId item = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_FIRST, 0, nullptr, &code); item;
-             item = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_NEXT, code, nullptr, &code))
-            names.push_back(GuildCliGetMember(code)->characterName);
+        for (unsigned index : Codes(CategoryList(rank)))
+            names.push_back(GuildCliGetMember(index)->characterName);
         return names;
     }
+    FrameId CategoryList (unsigned rank) const {
+        return FrameGetChild(CtlFrameListGetItemFrameId(Categories(), (FrameChildCode) rank), GUILD_CATEGORY_CHILD_LIST);
+    }
+    FrameId Line (unsigned rank, const wchar_t name[]) const {
+        return CtlFrameListGetItemFrameId(CategoryList(rank), (FrameChildCode) GuildCliFindMember(name)->slot);
+    }
     std::wstring Status (unsigned rank, const wchar_t name[]) const {
-        const FrameId list = FrameGetChild(CtlFrameListGetItemFrameId(Categories(), (FrameChildCode) rank),
-                                           GUILD_CATEGORY_CHILD_LIST);
-        const FrameId line = CtlFrameListGetItemFrameId(list, (FrameChildCode) GuildCliFindMember(name)->slot);
-        return Coded(FrameGetChild(line, GUILD_MEMBER_CHILD_STATUS));
+        return Coded(FrameGetChild(Line(rank, name), GUILD_MEMBER_CHILD_STATUS));
     }
     // A member update as messages 299, 300 and 297 give it.
     void Update (const wchar_t name[], unsigned rank, unsigned online, unsigned minutes = 0) {
@@ -105,7 +108,7 @@ GuildMemberAction Named (uint32_t action, uint32_t group, unsigned textId) {
     return { action, group, textId, GUILD_LABEL_MEMBER, true };
 }
 
-TEST_F(GuildRosterTest, OnlineByNameThenOfflineByWhole_UnitsSeenThenWithoutValue) {
+TEST_F(GuildRosterTest, OnlineByNameThenOfflineByTimeUnitsThenWithoutValue) {
     JoinAs(GUILD_RANK_LEADER);
     std::vector<const GuildMember *> members = {
         Member(L"Ed", 0, 0),        Member(L"Cy", 0, 0, 180), Member(L"Dee", 0, 0, 59),
@@ -246,6 +249,27 @@ TEST_F(GuildRosterTest, LastSeenTextsAdvanceOnTheMinuteTick) {
     FrameMsgSend(FrameLookup(Page(GUILD_PAGE_ROSTER)), FRAME_MSG_TIMER, &tick, nullptr);
     EXPECT_EQ(std::wstring(ConstTimeFormatElapsedDesc({ TIME_UNIT_HOURS, 1 })), Status(3, L"Old"));
     EXPECT_EQ(std::wstring(TextEncode(493)), Status(3, L"New"));
+}
+
+TEST_F(GuildRosterTest, DoubleClickWhispersToOnlineMembersOnly) {
+    JoinAs(GUILD_RANK_LEADER);
+    Member(L"Far", 3, 0, 5);
+    Member(L"Pal", 3, 1);
+    RosterReady();
+    ASSERT_TRUE(Open());
+    Watch(UI_MSG_CHAT_WHISPER_TO, { GsField::TEXT });
+    const struct {
+        const wchar_t * name;
+        uint32_t        button;
+        uint32_t        doubleClick;
+    } clicks[] = { { L"Pal", 0, 0 }, { L"Pal", 1, 1 }, { L"Far", 0, 1 }, { L"Pal", 0, 1 } };
+    for (const auto & click : clicks) {
+        FrameMouseMsg mouse = { click.button, click.doubleClick, 0, 0, 1, 0, 0 };
+        FrameMsgSend(FrameLookup(Line(3, click.name)), FRAME_MSG_MOUSE_DOWN, &mouse, nullptr);
+    }
+    const std::vector<GameStateBroadcast> whispers = TakeBroadcasts();
+    ASSERT_EQ(1u, whispers.size());
+    EXPECT_EQ(std::vector<std::wstring>{ L"Pal" }, whispers[0].texts);
 }
 
 } // namespace
