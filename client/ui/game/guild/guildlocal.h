@@ -102,7 +102,9 @@ enum : unsigned {
 // A member category, coded by its rank in the list.
 enum : FrameChildCode {
     GUILD_CATEGORY_CHILD_HEADER = 0,
+    GUILD_CATEGORY_CHILD_INVITE = 1,  // ranks 1 and 2: the invite edit
     GUILD_CATEGORY_CHILD_LIST   = 2,
+    GUILD_CATEGORY_CHILD_INFO   = 3,  // ranks 1 and 2: what inviting takes
 };
 enum : unsigned {
     GUILD_CATEGORY_MSG_IS_EMPTY = FRAME_MSG_EX + 2,  // reply: uint32_t

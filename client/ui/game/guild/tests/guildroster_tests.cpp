@@ -9,12 +9,14 @@
 #include "client/ui/game/gmviewmsg.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltextbtn.h"
+#include "engine/controls/ctltextml.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frlocal.h"
 #include "testing/qvtest.h"
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -231,6 +233,37 @@ TEST_F(GuildRosterTest, CategoriesCountTheirMembersAndFollowRankChanges) {
     EXPECT_EQ((std::vector<unsigned>{ 5, 4, 1, 2 }), Ranks());
     Rank(3);
     EXPECT_EQ((std::vector<unsigned>{ 5, 4 }), Ranks());
+}
+
+TEST_F(GuildRosterTest, InvitationCategoriesOfferInvitingByRankAndStatus) {
+    MissionCliSetPlayerName(L"Me");
+    Join(GUILD_RANK_OFFICER, 30);
+    Member(L"Me", GUILD_RANK_OFFICER, 1);
+    Member(L"Inv", 1, 0);
+    RosterReady();
+    ASSERT_TRUE(Open());
+    // {information text, invite edit} of ranks 1 and 2.
+    auto extras = [this] (unsigned rank) {
+        const FrameId category = CtlFrameListGetItemFrameId(Categories(), (FrameChildCode) rank);
+        const FrameId info     = FrameGetChild(category, GUILD_CATEGORY_CHILD_INFO);
+        TArray<wchar_t> text;
+        if (info)
+            CtlTextMlGetText(info, &text);
+        return std::make_pair(std::wstring(text.Count() ? text.Ptr() : L""),
+                              FrameGetChild(category, GUILD_CATEGORY_CHILD_INVITE) != 0);
+    };
+    auto info = [] (unsigned textId, bool edit) { return std::make_pair(std::wstring(TextEncode(textId)), edit); };
+    EXPECT_EQ(info(516, true), extras(1));
+    EXPECT_EQ(info(36695, false), extras(2));
+
+    // A status of 40 lets officers invite guests.
+    ASSERT_TRUE(Receive({ 293, OWN_GUILD, 60 }));
+    EXPECT_EQ(info(515, true), extras(2));
+
+    // Below rank 4 nobody invites; the empty category 2 goes.
+    Rank(3);
+    EXPECT_EQ((std::vector<unsigned>{ 4, 1 }), Ranks());
+    EXPECT_EQ(info(36693, false), extras(1));
 }
 
 TEST_F(GuildRosterTest, LastSeenTextsAdvanceOnTheMinuteTick) {

@@ -33,6 +33,7 @@ protected:
     void SetUp () override {
         GmWindowFixture::SetUp();
         GmContextCreate();
+        ASSERT_TRUE(Receive({ 323, 1, 0 }));  // the own inventory, which invite edits read
     }
     void TearDown () override {
         while (const FrameId box = ErrorBox())
