@@ -8,20 +8,24 @@
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/guild/guild.h"
 #include "client/ui/game/guild/guildlocal.h"
+#include "client/ui/uitabard.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctlview.h"
 
 namespace {
 
-enum : FrameChildCode { ROSTER_CHILD_MEMBERS = 0 };
+enum : FrameChildCode { ROSTER_CHILD_MEMBERS = 0, ROSTER_CHILD_TABARD = 1 };
 
 constexpr uint32_t GUILD_MEMBERS_VIEW_STYLES = 0x20000;
+constexpr uint32_t GUILD_ROSTER_TABARD_STYLES = UI_TABARD_STYLE_FULL_RES | UI_TABARD_STYLE_OVERLAY;
+constexpr int      GUILD_ROSTER_TABARD_LAYER  = -1;
 
 const unsigned s_rosterMsgs[] = {
     UI_MSG_GUILD_MEMBER_ADDED,
     UI_MSG_GUILD_MEMBER_REMOVED,
     UI_MSG_GUILD_MEMBER_UPDATED,
     UI_MSG_GUILD_OWN_RANK_CHANGED,
+    UI_MSG_GUILD_RECORD_CHANGED,
 };
 
 bool GuildRosterManages () {
@@ -159,6 +163,10 @@ public:
             FrameSendMsg(members, GUILD_MEMBERS_MSG_ADD_BULK, (void *) member, nullptr);
         FrameSendMsg(members, GUILD_MEMBERS_MSG_UPDATE_TITLES, nullptr, nullptr);
         FrameSendMsg(members, GUILD_MEMBERS_MSG_MANAGE, FrameMsgFromValue(GuildRosterManages()), nullptr);
+        FrameSetLayer(FrameCreate(m_frameId, GUILD_ROSTER_TABARD_STYLES, ROSTER_CHILD_TABARD, UiTabardFrameProc,
+                                  nullptr, L"Tabard"),
+                      GUILD_ROSTER_TABARD_LAYER);
+        Tabard();
         for (unsigned msgId : s_rosterMsgs)
             FrameRegisterMsg(m_frameId, msgId);
         FrameSetTimer(m_frameId, GUILD_ROSTER_TIMER, GUILD_ROSTER_TIMER_SECONDS);
@@ -188,12 +196,26 @@ public:
             case UI_MSG_GUILD_OWN_RANK_CHANGED:
                 FrameSendMsg(Members(), GUILD_MEMBERS_MSG_MANAGE, FrameMsgFromValue(GuildRosterManages()), nullptr);
                 break;
+            case UI_MSG_GUILD_RECORD_CHANGED:
+                if (((const UiMsgGuildRecord *) msg)->guildId == GuildCliGetOwnGuildId())
+                    Tabard();
+                break;
         }
         return false;
     }
 
 private:
     FrameId Members () const { return FrameGetChild(m_frameId, ROSTER_CHILD_MEMBERS); }
+    // The own guild's cape behind the list, shown while there is one.
+    void Tabard () {
+        const FrameId    tabard = FrameGetChild(m_frameId, ROSTER_CHILD_TABARD);
+        const uint32_t * cape   = GuildCliGetGuildCape(GuildCliGetOwnGuildId());
+        if (cape) {
+            UiTabardRequest request = { 0, cape };
+            FrameSendMsg(tabard, UI_TABARD_MSG_SET, &request, nullptr);
+        }
+        FrameShow(tabard, cape != nullptr);
+    }
 };
 
 } // namespace

@@ -266,6 +266,19 @@ TEST_F(GuildRosterTest, InvitationCategoriesOfferInvitingByRankAndStatus) {
     EXPECT_EQ(info(36693, false), extras(1));
 }
 
+TEST_F(GuildRosterTest, TabardShowsTheOwnCapeOnceTheGuildHasOne) {
+    Join(GUILD_RANK_OFFICER, 10);
+    RosterReady();
+    ASSERT_TRUE(Open());
+    const FrameId tabard = FrameGetChild(Page(GUILD_PAGE_ROSTER), 1);
+    ASSERT_TRUE(tabard);
+    EXPECT_FALSE(FrameIsShown(tabard));
+    // The full record at a status with a cape.
+    ASSERT_TRUE(Receive({ 288, OWN_GUILD, (uintptr_t) MakeGuid(OWN_SEED).bytes, (uintptr_t) L"Ours", (uintptr_t) L"OUR",
+                          50, 3, 1, 2, 3, 4, 5, 600, 7, 1, 10, 13, 12, 11, 0 }));
+    EXPECT_TRUE(FrameIsShown(tabard));
+}
+
 TEST_F(GuildRosterTest, LastSeenTextsAdvanceOnTheMinuteTick) {
     JoinAs(GUILD_RANK_LEADER);
     Member(L"New", 3, 0);
