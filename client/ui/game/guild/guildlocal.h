@@ -198,6 +198,3 @@ constexpr unsigned GUILD_MEMBER_ACTIONS_MAX = 5;
 constexpr uint32_t GUILD_ACTION_WHISPER     = 19;
 // The action menu of a member's line for the player's rank; the count.
 unsigned GuildMemberActions (const GuildMember & member, GuildMemberAction actions[GUILD_MEMBER_ACTIONS_MAX]);
-// The confirmation an action asks first (0: none) and whether it names the
-// member.
-unsigned GuildMemberConfirmTextId (uint32_t action, bool * namesMember);

@@ -18,17 +18,6 @@
 
 namespace {
 
-struct GuildActionRule {
-    uint32_t action;
-    unsigned confirmTextId;
-    bool     namesMember;
-};
-
-const GuildActionRule s_actionRules[] = {
-    { 1, 608, true },   { 2, 609, true },   { 3, 640, false },  { 11, 611, true },
-    { 13, 613, true },  { 15, 614, false }, { 16, 615, true },  { 18, 616, true },
-};
-
 // The own guild leads an alliance holding another guild.
 bool GuildLeadsAllianceOfOthers () {
     const unsigned ownGuildId = GuildCliGetOwnGuildId();
@@ -266,15 +255,4 @@ unsigned GuildMemberActions (const GuildMember & member, GuildMemberAction actio
     if (ownRank == GUILD_RANK_LEADER && member.rank == 4)
         add(1, 2, 560);
     return count;
-}
-
-unsigned GuildMemberConfirmTextId (uint32_t action, bool * namesMember) {
-    for (const GuildActionRule & rule : s_actionRules) {
-        if (rule.action == action) {
-            *namesMember = rule.namesMember;
-            return rule.confirmTextId;
-        }
-    }
-    *namesMember = false;
-    return 0;
 }
