@@ -117,8 +117,10 @@ enum : unsigned {
 };
 // A member entry, coded by the member index in its category.
 enum : FrameChildCode {
-    GUILD_MEMBER_CHILD_NAME   = 1,
-    GUILD_MEMBER_CHILD_STATUS = 2,
+    GUILD_MEMBER_CHILD_MENU    = 0,
+    GUILD_MEMBER_CHILD_NAME    = 1,
+    GUILD_MEMBER_CHILD_STATUS  = 2,
+    GUILD_MEMBER_CHILD_CONFIRM = 3,
 };
 enum : unsigned {
     GUILD_MEMBER_MSG_ONLINE_SHOWN = FRAME_MSG_EX + 2,  // reply: uint32_t

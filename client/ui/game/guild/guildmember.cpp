@@ -6,10 +6,16 @@
 #include "base/rtl/time.h"
 #include "client/const/consttime.h"
 #include "client/guild/guildcli.h"
+#include "client/ui/controls/uictlchardlg.h"
+#include "client/ui/controls/uictldlg.h"
+#include "client/ui/controls/uictldropmenu.h"
+#include "client/ui/controls/uictlicontoggle.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/gmviewmsg.h"
 #include "client/ui/game/guild/guildlocal.h"
+#include "client/ui/game/guild/guildtransaction.h"
+#include "engine/dialog/dlgmsg.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frinput.h"
 #include "engine/text/text.h"
@@ -17,6 +23,26 @@
 #include <iterator>
 
 namespace {
+
+struct GuildActionRule {
+    uint32_t action;
+    unsigned confirmTextId;
+    bool     namesMember;
+};
+
+// The actions that ask first, with their question.
+const GuildActionRule s_actionRules[] = {
+    { 1, 608, true },   { 2, 609, true },   { 3, 640, false },  { 11, 611, true },
+    { 13, 613, true },  { 15, 614, false }, { 16, 615, true },  { 18, 616, true },
+};
+
+const GuildActionRule * GuildActionRuleFind (uint32_t action) {
+    for (const GuildActionRule & rule : s_actionRules) {
+        if (rule.action == action)
+            return &rule;
+    }
+    return nullptr;
+}
 
 // The own guild leads an alliance holding another guild.
 bool GuildLeadsAllianceOfOthers () {
@@ -56,12 +82,19 @@ constexpr Argb     GUILD_MEMBER_COLOR_AWAY   = 0xFFA0A0A0;
 constexpr unsigned GUILD_MEMBER_TEXT_UNSEEN  = 493;
 constexpr float    GUILD_MEMBER_STATUS_WIDTH = 100;
 constexpr float    GUILD_MEMBER_STATUS_GAP   = 8;
+constexpr float    GUILD_MEMBER_MENU_GAP     = 2;
+constexpr uint32_t GUILD_MEMBER_MENU_STYLES  = 0x300;
+constexpr uint32_t GUILD_MEMBER_CONFIRM_STYLES = 0x294030;
+constexpr unsigned GUILD_MEMBER_TEXT_YES     = 25;
+constexpr unsigned GUILD_MEMBER_TEXT_NO      = 26;
+constexpr uint32_t GUILD_ACTION_NONE         = 0;
 
 class GuildMemberEntry : public UiCtlInstance {
 public:
     void OnCreate (void * msg) override;
     void OnQueryInsets (void * reply) override { *(MathRect *) reply = { 0, 1, 0, 1 }; }
     void OnMouseDown (void * msg) override;
+    void OnChildNotify (void * msg) override;
     void OnResize (void * msg) override;
     void OnMeasure (void * msg) override;
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
@@ -71,6 +104,11 @@ private:
     FrameId AddText (FrameChildCode code);
     void    Reread (const GuildMember & member);
     void    RefreshStatus (const GuildMember & member, uint32_t nowMs, bool forced);
+    void    FillMenu ();
+    void    Choose (uint32_t action);
+    void    Start ();
+
+    uint32_t m_action = GUILD_ACTION_NONE;  // chosen, waiting for its confirmation
 
     int32_t m_shownUnit   = 0;
     int32_t m_shownCount  = 0;
@@ -92,12 +130,96 @@ void GuildMemberEntry::OnCreate (void * msg) {
         CtlTextSetColor(name, GUILD_MEMBER_COLOR);
         CtlTextSetColor(AddText(GUILD_MEMBER_CHILD_STATUS), GUILD_MEMBER_COLOR);
     }
+    UiDropMenuCreate menu = { UiCtlIconToggleProc, nullptr };
+    FrameCreate(m_frameId, GUILD_MEMBER_MENU_STYLES, GUILD_MEMBER_CHILD_MENU, UiCtlDropMenuProc, &menu, nullptr);
     m_index = (int32_t) member->slot;
     Reread(*member);
+    FrameRegisterMsg(m_frameId, UI_MSG_GUILD_OWN_RANK_CHANGED);
+}
+
+void GuildMemberEntry::FillMenu () {
+    const GuildMember * member = GuildCliGetMember((unsigned) m_index);
+    if (!member) {
+        LogPrintf(2, "Guild: roster entry of lost member %d", (int) m_index);
+        return;
+    }
+    GuildMemberAction actions[GUILD_MEMBER_ACTIONS_MAX];
+    const unsigned    count = GuildMemberActions(*member, actions);
+    const FrameId     menu  = Child(GUILD_MEMBER_CHILD_MENU);
+    for (unsigned i = 0; i < count; ++i) {
+        const GuildMemberAction & action = actions[i];
+        if (i && action.group != actions[i - 1].group)
+            FrameSendMsg(menu, UI_DROPMENU_MSG_ADD_SEPARATOR, nullptr, nullptr);
+        const wchar_t * name = action.label == GUILD_LABEL_OWN_GUILD
+                                   ? GuildCliGetGuildName(GuildCliGetOwnGuildId())
+                                   : member->characterName;
+        const UiDropMenuEntry entry = {
+            action.action,
+            { nullptr, nullptr, nullptr, TextEncodeParams(action.textId, { { 7, name ? name : L"" } }) }
+        };
+        FrameSendMsg(menu, action.enabled ? UI_DROPMENU_MSG_ADD_ENTRY : UI_DROPMENU_MSG_ADD_DISABLED_ENTRY,
+                     (void *) &entry, nullptr);
+    }
+}
+
+void GuildMemberEntry::Choose (uint32_t action) {
+    const GuildMember * member = GuildCliGetMember((unsigned) m_index);
+    if (!member)
+        return;
+    if (action == GUILD_ACTION_WHISPER) {
+        if (member->detail) {
+            UiMsgChatWhisperTo whisper = { member->characterName };
+            FrameBroadcastMsg(UI_MSG_CHAT_WHISPER_TO, &whisper, nullptr);
+        }
+        return;
+    }
+    const GuildActionRule * rule = GuildActionRuleFind(action);
+    m_action                     = action;
+    if (!rule) {
+        Start();
+        return;
+    }
+    if (const FrameId old = Child(GUILD_MEMBER_CHILD_CONFIRM))
+        FrameDestroy(old);
+    const CodedText text = rule->namesMember ? TextEncodeParams(rule->confirmTextId, { { 7, member->characterName } })
+                                             : TextEncode(rule->confirmTextId);
+    const FrameId box = FrameCreate(m_frameId, GUILD_MEMBER_CONFIRM_STYLES, GUILD_MEMBER_CHILD_CONFIRM,
+                                    UiCharDlgProc, (void *) text, nullptr);
+    FrameSubclass(box, UiCtlDlgProc, 0);
+    FrameSendMsg(box, DLG_MSG_SET_BTN6, (void *) TextEncode(GUILD_MEMBER_TEXT_YES), nullptr);
+    FrameSendMsg(box, DLG_MSG_SET_BTN4, (void *) TextEncode(GUILD_MEMBER_TEXT_NO), nullptr);
+}
+
+void GuildMemberEntry::Start () {
+    const uint32_t action = m_action;
+    m_action              = GUILD_ACTION_NONE;
+    const GuildMember * member = GuildCliGetMember((unsigned) m_index);
+    if (!member || action == GUILD_ACTION_NONE)
+        return;
+    if (action == GUILD_TRANSACTION_LEAVE || action == GUILD_TRANSACTION_LEAVE_15)
+        GuildTransactionBegin(action, 0, GuildCliGetGuildName(GuildCliGetOwnGuildId()));
+    else
+        GuildTransactionBegin(action, (uintptr_t) member->memberName, member->memberName);
+}
+
+void GuildMemberEntry::OnChildNotify (void * msg) {
+    const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
+    if (note.childCode == GUILD_MEMBER_CHILD_MENU) {
+        if (note.notifyId == UI_DROPMENU_NOTIFY_OPENED)
+            FillMenu();
+        else if (note.notifyId == UI_DROPMENU_NOTIFY_CHOSEN)
+            Choose((uint32_t) note.value);
+    } else if (note.childCode == GUILD_MEMBER_CHILD_CONFIRM) {
+        if (note.notifyId == DLG_MSG_NOTIFY_BTN6)
+            Start();
+        else if (note.notifyId == DLG_MSG_NOTIFY_BTN4)
+            m_action = GUILD_ACTION_NONE;
+    }
 }
 
 void GuildMemberEntry::Reread (const GuildMember & member) {
     CtlTextSetText(Child(GUILD_MEMBER_CHILD_NAME), member.characterName);
+    FrameEnable(Child(GUILD_MEMBER_CHILD_MENU), GuildMemberMenuEnabled(member));
     RefreshStatus(member, TimeGetMs(), true);
 }
 
@@ -140,6 +262,8 @@ void GuildMemberEntry::OnMouseDown (void * msg) {
 void GuildMemberEntry::OnResize (void * msg) {
     const MathVec2 size = ((const FrameMsgRectChanged *) msg)->clientSize;
     MathRect       rect = { 0, 0, size.x, size.y };
+    FramePlaceInMargins(Child(GUILD_MEMBER_CHILD_MENU), 0x86, &rect, nullptr);
+    FrameMarginsShrink(GUILD_MEMBER_MENU_GAP, FRAME_EDGE_LEFT, &rect);
     if (const FrameId status = Child(GUILD_MEMBER_CHILD_STATUS)) {
         FrameMarginsParams fixed = { FrameMarginsParams::WIDTH_GIVEN, GUILD_MEMBER_STATUS_WIDTH, 0, 0, 0, 0, 0 };
         FramePlaceInMargins(status, 0x8a, &rect, &fixed);
@@ -164,6 +288,10 @@ bool GuildMemberEntry::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *
         case GUILD_MEMBER_MSG_REREAD:
             Reread(*(const GuildMember *) msg);
             break;
+        case UI_MSG_GUILD_OWN_RANK_CHANGED:
+            if (const GuildMember * member = GuildCliGetMember((unsigned) m_index))
+                FrameEnable(Child(GUILD_MEMBER_CHILD_MENU), GuildMemberMenuEnabled(*member));
+            return false;
         case GUILD_MEMBER_MSG_TICK:
             if (const GuildMember * member = GuildCliGetMember((unsigned) m_index))
                 RefreshStatus(*member, (uint32_t) FrameMsgValue(msg), false);

@@ -5,6 +5,7 @@
 #include "client/ui/game/guild/tests/guildtest.h"
 #include "base/rtl/time.h"
 #include "client/const/consttime.h"
+#include "client/ui/controls/uictldropmenu.h"
 #include "client/ui/controls/uictlgroupheader.h"
 #include "client/ui/game/gmviewmsg.h"
 #include "engine/controls/ctlframelist.h"
@@ -264,6 +265,68 @@ TEST_F(GuildRosterTest, InvitationCategoriesOfferInvitingByRankAndStatus) {
     Rank(3);
     EXPECT_EQ((std::vector<unsigned>{ 4, 1 }), Ranks());
     EXPECT_EQ(info(36693, false), extras(1));
+}
+
+TEST_F(GuildRosterTest, MenuOffersTheRanksActionsAndAsksBeforeStarting) {
+    JoinAs(GUILD_RANK_LEADER);
+    Member(L"Ann", 4, 1);
+    Member(L"Bea", 3, 0, 5);
+    RosterReady();
+    ASSERT_TRUE(Open());
+    // The menu's button checked by the user opens the list, which the line
+    // fills; the items' codes and user values, in order.
+    auto menuOf = [this] (unsigned rank, const wchar_t name[]) {
+        return FrameGetChild(Line(rank, name), GUILD_MEMBER_CHILD_MENU);
+    };
+    auto open = [] (FrameId menu) {
+        FrameId button = 0;
+        FrameSendMsg(menu, UI_DROPMENU_MSG_GET_BUTTON, nullptr, &button);
+        FrameNotify(button, FRAME_NOTIFY_EX + 1, 0, nullptr);
+        std::vector<std::pair<FrameChildCode, uintptr_t>> items;
+        const FrameId list = FrameGetChild(menu, UI_DROPMENU_CHILD_LIST);
+        for (FrameId item = FrameGetRelative(list, FRAME_REL_CHILD_FIRST, 0); item;
+             item = FrameGetRelative(list, FRAME_REL_CHILD_NEXT, item))
+            items.emplace_back(FrameGetChildCode(item), FrameGetUserData(item));
+        return items;
+    };
+    auto choose = [] (FrameId menu, uintptr_t action) {
+        const FrameId list = FrameGetChild(menu, UI_DROPMENU_CHILD_LIST);
+        for (FrameId item = FrameGetRelative(list, FRAME_REL_CHILD_FIRST, 0); item;
+             item = FrameGetRelative(list, FRAME_REL_CHILD_NEXT, item))
+            if (FrameGetChildCode(item) == UI_DROPMENU_ITEM_ENTRY && FrameGetUserData(item) == action)
+                return (void) FrameNotify(item, FRAME_NOTIFY_EX, 0, nullptr);
+        ADD_FAILURE() << "no action " << action;
+    };
+    using Item = std::pair<FrameChildCode, uintptr_t>;
+    const FrameId ann = menuOf(4, L"Ann");
+    EXPECT_TRUE(FrameIsEnabled(ann));
+    const std::vector<Item> items = open(ann);
+    ASSERT_EQ(5u, items.size());
+    EXPECT_EQ((Item{ UI_DROPMENU_ITEM_ENTRY, 19 }), items[0]);
+    EXPECT_EQ(UI_DROPMENU_ITEM_SEPARATOR, items[1].first);
+    EXPECT_EQ((std::vector<uintptr_t>{ 13, 2, 1 }),
+              (std::vector<uintptr_t>{ items[2].second, items[3].second, items[4].second }));
+
+    // "No" forgets the action; "yes" sends it with the member's name.
+    choose(ann, 13);
+    const FrameId refused = FrameGetChild(Line(4, L"Ann"), GUILD_MEMBER_CHILD_CONFIRM);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(std::wstring(TextEncodeParams(613, { { 7, L"Ann" } })), BoxText(refused, false));
+    TakeSent();
+    FrameNotify(FrameGetChild(refused, DLG_MSG_CHILD_BTN4), CTL_NOTIFY_CLICKED, 0, nullptr);
+    EXPECT_TRUE(TakeSent().empty());
+
+    const FrameId bea = menuOf(3, L"Bea");
+    open(bea);
+    choose(bea, 16);
+    const FrameId confirm = FrameGetChild(Line(3, L"Bea"), GUILD_MEMBER_CHILD_CONFIRM);
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(std::wstring(TextEncodeParams(615, { { 7, L"Bea" } })), BoxText(confirm, false));
+    FrameNotify(FrameGetChild(confirm, DLG_MSG_CHILD_BTN6), CTL_NOTIFY_CLICKED, 0, nullptr);
+    const std::vector<GameStateSent> sent = TakeSent();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(187u, sent[0].id);
+    EXPECT_EQ(L"Bea", sent[0].Text(8));
 }
 
 TEST_F(GuildRosterTest, TabardShowsTheOwnCapeOnceTheGuildHasOne) {
