@@ -86,8 +86,8 @@ constexpr unsigned GUILD_TEXT_NONE         = 100298;
 constexpr uint32_t GUILD_RANK_INVITED_MEMBER = 1;
 constexpr uint32_t GUILD_RANK_INVITED_GUEST  = 2;
 
-// An invitation line tells its list of a double click with this code.
-constexpr unsigned GUILD_INVITATION_NOTIFY_DOUBLE_CLICK = FRAME_NOTIFY_EX + 2;
+// A line (an invitation, an alliance guild) tells its list of a double click.
+constexpr unsigned GUILD_LINE_NOTIFY_DOUBLE_CLICK = FRAME_NOTIFY_EX + 2;
 
 // The roster page's members list.
 enum : unsigned {

@@ -5,28 +5,14 @@
 #include "base/rtl/time.h"
 #include "client/guild/guildcli.h"
 #include "client/mission/mscli.h"
-#include "client/ui/controls/uictlgroupheader.h"
-#include "client/ui/controls/uictlinstance.h"
-#include "client/ui/game/guild/guild.h"
-#include "client/ui/game/guild/guildlocal.h"
-#include "engine/controls/ctlframelist.h"
-#include "engine/controls/ctltextml.h"
-#include "engine/frame/frtext.h"
-#include "engine/frame/frinput.h"
+#include "client/ui/game/guild/guildcategory.h"
 #include "engine/text/text.h"
 
 namespace {
 
-constexpr uint32_t GUILD_CATEGORY_HEADER_STYLES = 0x300;
-constexpr uint32_t GUILD_CATEGORY_LIST_STYLES   = 0x200;
 constexpr unsigned GUILD_CATEGORY_TEXT_COUNTS   = 35880;  // coded 10 the title, number 1 online, 2 total
 constexpr unsigned GUILD_CATEGORY_TEXT_TOTAL    = 33692;  // coded 10 the title, number 1 total
-
-constexpr uint32_t GUILD_CATEGORY_EXTRA_STYLES  = 0x300;
-constexpr float    GUILD_CATEGORY_INDENT        = 16;
 constexpr unsigned GUILD_STATUS_INVITES_GUESTS  = 40;
-const FrameChildCode s_categoryChildren[] = { GUILD_CATEGORY_CHILD_INVITE, GUILD_CATEGORY_CHILD_LIST,
-                                              GUILD_CATEGORY_CHILD_INFO };
 
 const unsigned s_rankTitles[GUILD_RANKS] = { GUILD_TEXT_NONE, 35881, 36692, 36696, 36699, 36697 };
 
@@ -42,34 +28,18 @@ int GuildMemberEntrySortsAfter (FrameId a, FrameId b) {
     return GuildMemberSortsAfter(*lhs, *rhs, TimeGetMs());
 }
 
-class GuildMemberCategory : public UiCtlInstance {
+class GuildMemberCategory : public GuildCategory {
 public:
     void OnCreate (void * msg) override;
-    void OnChildNotify (void * msg) override;
-    void OnResize (void * msg) override {
-        const MathVec2 size = ((const FrameMsgRectChanged *) msg)->clientSize;
-        MathRect       rect = { 0, 0, size.x, size.y };
-        Column(&rect, nullptr);
-    }
-    void OnMeasure (void * msg) override {
-        const auto & measure  = *(const FrameMsgMeasure *) msg;
-        MathRect     rect     = { 0, 0, measure.availableWidth, 100000 };
-        MathVec2     occupied = { 0, 0 };
-        Column(&rect, &occupied);
-        *measure.answer = { measure.availableWidth, occupied.y };
-    }
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
 
 private:
-    FrameId Child (FrameChildCode code) const { return FrameGetChild(m_frameId, code); }
-    FrameId List () const { return Child(GUILD_CATEGORY_CHILD_LIST); }
-    void    Add (const GuildMember & member, bool title);
-    bool    Remove (FrameChildCode index);
-    bool    Refresh (const GuildMember & member);
-    void    Title ();
-    void    Extras ();
-    void    Column (MathRect * rect, MathVec2 * occupied) const;
-    bool    ShownOnline (FrameId entry) const {
+    void Add (const GuildMember & member, bool title);
+    bool Remove (FrameChildCode index);
+    bool Refresh (const GuildMember & member);
+    void Title ();
+    void Extras ();
+    bool ShownOnline (FrameId entry) const {
         uint32_t online = 0;
         FrameSendMsg(entry, GUILD_MEMBER_MSG_ONLINE_SHOWN, nullptr, &online);
         return online != 0;
@@ -83,26 +53,14 @@ private:
 void GuildMemberCategory::OnCreate (void * msg) {
     m_rank = (int32_t) FrameMsgValue(*(void **) msg);
     UI_ASSERT_NAMED(m_rank >= 0 && m_rank < (int32_t) GUILD_RANKS, "rank < GUILD_RANKS");
-    const FrameId header = FrameCreate(m_frameId, GUILD_CATEGORY_HEADER_STYLES, GUILD_CATEGORY_CHILD_HEADER,
-                                       UiCtlGroupHeaderProc, nullptr, nullptr);
-    FrameSendMsg(header, UI_GROUPHEADER_MSG_SET_OPEN, FrameMsgFromValue(1), nullptr);
-    const FrameId list = FrameCreate(m_frameId, GUILD_CATEGORY_LIST_STYLES, GUILD_CATEGORY_CHILD_LIST,
-                                     CtlFrameListSelectProc, nullptr, nullptr);
-    FrameSetMouseFlags(list, 0, ~0u);
-    CtlFrameListSetSortFunc(list, GuildMemberEntrySortsAfter);
+    Create((uint32_t) m_rank, &GuildContext::memberCollapsed, GuildMemberEntrySortsAfter);
     Title();
     if (m_rank == (int32_t) GUILD_RANK_INVITED_MEMBER || m_rank == (int32_t) GUILD_RANK_INVITED_GUEST) {
         Extras();
         FrameRegisterMsg(m_frameId, UI_MSG_GUILD_OWN_RANK_CHANGED);
         FrameRegisterMsg(m_frameId, UI_MSG_GUILD_MEMBER_VALUE_CHANGED);
     }
-    FrameSetMouseFlags(m_frameId, 0, ~0u);
-    if (GuildContextGet()->memberCollapsed & (1u << (m_rank % 32))) {
-        FrameSendMsg(header, UI_GROUPHEADER_MSG_SET_OPEN, FrameMsgFromValue(0), nullptr);
-        for (FrameChildCode code : s_categoryChildren)
-            if (const FrameId child = Child(code))
-                FrameShow(child, false);
-    }
+    ApplyCollapsed();
 }
 
 // The information text and the invite edit of the invitation ranks.
@@ -118,77 +76,7 @@ void GuildMemberCategory::Extras () {
         info = ownRank <= 3 ? 36694 : status < GUILD_STATUS_INVITES_GUESTS ? 36695 : 515;
     const bool invite = !observing && ownRank >= GUILD_RANK_OFFICER
                         && (members || status >= GUILD_STATUS_INVITES_GUESTS);
-
-    const bool opened = FrameIsShown(List());
-    FrameId    text   = Child(GUILD_CATEGORY_CHILD_INFO);
-    if (!info && text)
-        FrameDestroy(text);
-    else if (info) {
-        if (!text) {
-            text = FrameCreate(m_frameId, GUILD_CATEGORY_EXTRA_STYLES, GUILD_CATEGORY_CHILD_INFO, CtlTextMlProc,
-                               nullptr, nullptr);
-            FrameShow(text, opened);
-        }
-        CtlTextMlSetCodedText(text, TextEncode(info));
-    }
-    const FrameId edit = Child(GUILD_CATEGORY_CHILD_INVITE);
-    if (!invite && edit)
-        FrameDestroy(edit);
-    else if (invite && !edit) {
-        const uint32_t kind = members ? GUILD_INVITE_MEMBERSHIP : GUILD_INVITE_GUEST;
-        FrameShow(FrameCreate(m_frameId, GUILD_CATEGORY_EXTRA_STYLES, GUILD_CATEGORY_CHILD_INVITE,
-                              GuildInviteEditProc, FrameMsgFromValue(kind), nullptr),
-                  opened);
-    }
-    FrameInvalidateLayout(m_frameId);
-    FrameSizeChanged(m_frameId);
-}
-
-// Places, or with occupied measures, the children down the category: the
-// header, then indented the information text, the invite edit and the
-// members.
-void GuildMemberCategory::Column (MathRect * rect, MathVec2 * occupied) const {
-    const float line = FrameGetTextHeight(m_frameId);
-    auto        put  = [&] (FrameChildCode code) {
-        const FrameId child = Child(code);
-        if (!child || !FrameIsShown(child))
-            return false;
-        if (occupied)
-            FrameMeasureInMargins(child, 0x130, rect, occupied, nullptr);
-        else
-            FramePlaceInMargins(child, 0x130, rect, nullptr);
-        return true;
-    };
-    auto gap = [&] (float amount, uint32_t edges) {
-        if (occupied)
-            FrameMarginsShrinkOccupied(amount, edges, rect, occupied);
-        else
-            FrameMarginsShrink(amount, edges, rect);
-    };
-    put(GUILD_CATEGORY_CHILD_HEADER);
-    gap(GUILD_CATEGORY_INDENT, FRAME_EDGE_LEFT);
-    gap(line / 2, FRAME_EDGE_TOP);
-    const FrameId edit = Child(GUILD_CATEGORY_CHILD_INVITE);
-    if (put(GUILD_CATEGORY_CHILD_INFO))
-        gap(edit && FrameIsShown(edit) ? line / 2 : line, FRAME_EDGE_TOP);
-    if (put(GUILD_CATEGORY_CHILD_INVITE))
-        gap(line, FRAME_EDGE_TOP);
-    put(GUILD_CATEGORY_CHILD_LIST);
-}
-
-void GuildMemberCategory::OnChildNotify (void * msg) {
-    const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
-    if (note.childCode != GUILD_CATEGORY_CHILD_HEADER || note.notifyId != FRAME_NOTIFY_EX)
-        return;
-    const bool opened = note.value != 0;
-    uint32_t & collapsed = GuildContextGet()->memberCollapsed;
-    const uint32_t bit   = 1u << (m_rank % 32);
-    collapsed            = opened ? collapsed & ~bit : collapsed | bit;
-    for (FrameChildCode code : s_categoryChildren)
-        if (const FrameId child = Child(code))
-            FrameShow(child, opened);
-    FrameInvalidateLayout(m_frameId);
-    FrameSizeChanged(m_frameId);
+    SetExtras(info, !invite ? GUILD_INVITATION_KINDS : members ? GUILD_INVITE_MEMBERSHIP : GUILD_INVITE_GUEST);
 }
 
 void GuildMemberCategory::Title () {
@@ -201,7 +89,7 @@ void GuildMemberCategory::Title () {
     else
         coded = TextEncodeParams(GUILD_CATEGORY_TEXT_COUNTS,
                                  { { 10, TextEncode(title) }, { 1, m_online }, { 2, m_total } });
-    FrameSendMsg(Child(GUILD_CATEGORY_CHILD_HEADER), UI_GROUPHEADER_MSG_SET_NAME, (void *) coded, nullptr);
+    SetTitle(coded);
 }
 
 void GuildMemberCategory::Add (const GuildMember & member, bool title) {
@@ -243,6 +131,9 @@ bool GuildMemberCategory::Refresh (const GuildMember & member) {
 
 bool GuildMemberCategory::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
     switch (hdr.msgId) {
+        case CTL_FRAMELIST_ITEM_MSG_DESELECTED:
+            CtlFrameListClearSelection(List());
+            break;
         case GUILD_CATEGORY_MSG_IS_EMPTY:
             UI_ASSERT_NAMED(reply, "isEmpty");
             *(uint32_t *) reply = CtlFrameListIsEmpty(List());

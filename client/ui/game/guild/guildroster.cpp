@@ -4,19 +4,13 @@
 #include "base/rtl/time.h"
 #include "client/guild/guildcli.h"
 #include "client/mission/mscli.h"
-#include "client/ui/controls/uictlinstance.h"
-#include "client/ui/controls/uictllook.h"
-#include "client/ui/game/guild/guild.h"
-#include "client/ui/game/guild/guildlocal.h"
+#include "client/ui/game/guild/guildcategory.h"
 #include "client/ui/uitabard.h"
-#include "engine/controls/ctlframelist.h"
-#include "engine/controls/ctlview.h"
 
 namespace {
 
 enum : FrameChildCode { ROSTER_CHILD_MEMBERS = 0, ROSTER_CHILD_TABARD = 1 };
 
-constexpr uint32_t GUILD_MEMBERS_VIEW_STYLES = 0x20000;
 constexpr uint32_t GUILD_ROSTER_TABARD_STYLES = UI_TABARD_STYLE_FULL_RES | UI_TABARD_STYLE_OVERLAY;
 constexpr int      GUILD_ROSTER_TABARD_LAYER  = -1;
 
@@ -32,83 +26,35 @@ bool GuildRosterManages () {
     return !MissionCliIsObserver() && GuildCliGetOwnRank() >= GUILD_RANK_OFFICER;
 }
 
-// Categories go by their rank's sort key, kept in the item's user word.
-int GuildCategorySortsAfter (FrameId a, FrameId b) {
-    return FrameGetUserData(a) > FrameGetUserData(b);
+// The invitation ranks' categories stay while managing.
+bool GuildMemberCategoryKept (FrameChildCode rank, uint32_t flags) {
+    return (flags & 1) && (rank == GUILD_RANK_INVITED_MEMBER || rank == GUILD_RANK_INVITED_GUEST);
 }
 
-class GuildMemberList : public UiCtlInstance {
+const GuildCategoryMsgs s_memberCategoryMsgs = { GUILD_CATEGORY_MSG_IS_EMPTY, GUILD_CATEGORY_MSG_REMOVE, 0 };
+
+class GuildMemberList : public GuildCategoryList {
 public:
-    void OnCreate (void *) override {
-        const FrameId view = FrameCreate(m_frameId, GUILD_MEMBERS_VIEW_STYLES, 0, UiCtlViewProc, nullptr, nullptr);
-        CtlViewSetPage(view, 0, CtlFrameListSelectProc, nullptr);
-        FrameSubclass(view, UiCtlPanelProc, UI_CTL_PANEL_CLASS_INSET);
-        CtlFrameListSetSortFunc(List(), GuildCategorySortsAfter);
-    }
-    void OnResize (void * msg) override {
-        const MathVec2 size = ((const FrameMsgRectChanged *) msg)->clientSize;
-        MathRect       rect = { 0, 0, size.x, size.y };
-        FramePlaceInMargins(FrameGetChild(m_frameId, 0), 0x60, &rect, nullptr);
-    }
+    GuildMemberList () : GuildCategoryList(s_memberCategoryMsgs) {}
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
 
 private:
-    FrameId List () const { return CtlViewGetPage(FrameGetChild(m_frameId, 0)); }
-    FrameId Category (uint32_t rank, bool create);
-    void    Add (const GuildMember & member, unsigned categoryMsg);
-    void    Remove (uint32_t index);
-    void    RemoveIfEmpty (uint32_t rank);
-    void    Manage (bool on);
-
-    uint32_t m_flags = 0;  // bit 0: management mode
-};
-
-FrameId GuildMemberList::Category (uint32_t rank, bool create) {
-    if (const FrameId category = CtlFrameListGetItemFrameId(List(), (FrameChildCode) rank); category || !create)
-        return category;
-    const FrameId category = CtlFrameListAddItem(List(), 0, (FrameChildCode) rank, GuildMemberCategoryProc,
-                                                 FrameMsgFromValue(rank));
-    FrameSetUserData(category, GuildRankSortKey(rank));
-    CtlFrameListResortItem(List(), (FrameChildCode) rank);
-    return category;
-}
-
-void GuildMemberList::Add (const GuildMember & member, unsigned categoryMsg) {
-    FrameSendMsg(Category(member.rank, true), categoryMsg, (void *) &member, nullptr);
-}
-
-void GuildMemberList::RemoveIfEmpty (uint32_t rank) {
-    const FrameId category = Category(rank, false);
-    if (!category)
-        return;
-    uint32_t empty = 0;
-    FrameSendMsg(category, GUILD_CATEGORY_MSG_IS_EMPTY, nullptr, &empty);
-    if (empty)
-        CtlFrameListRemoveItem(List(), (FrameChildCode) rank);
-}
-
-void GuildMemberList::Remove (uint32_t index) {
-    FrameChildCode code = 0;
-    for (FrameId category = CtlFrameListGetRelatedItem(List(), CTL_FRAMELIST_REL_FIRST, 0, nullptr, &code); category;
-         category = CtlFrameListGetRelatedItem(List(), CTL_FRAMELIST_REL_NEXT, code, nullptr, &code)) {
-        uint32_t removed = 0;
-        FrameSendMsg(category, GUILD_CATEGORY_MSG_REMOVE, FrameMsgFromValue(index), &removed);
-        if (!removed)
-            continue;
-        const bool invitations = code == GUILD_RANK_INVITED_MEMBER || code == GUILD_RANK_INVITED_GUEST;
-        if (!(invitations && (m_flags & 1)))
-            RemoveIfEmpty(code);
-        return;
+    FrameId Category (uint32_t rank) {
+        return GuildCategoryList::Category((FrameChildCode) rank, GuildMemberCategoryProc, GuildRankSortKey(rank));
     }
-}
+    void Add (const GuildMember & member, unsigned categoryMsg) {
+        FrameSendMsg(Category(member.rank), categoryMsg, (void *) &member, nullptr);
+    }
+    void Manage (bool on);
+};
 
 void GuildMemberList::Manage (bool on) {
     m_flags = on ? 1 : 0;
     for (uint32_t rank : { GUILD_RANK_INVITED_MEMBER, GUILD_RANK_INVITED_GUEST }) {
         if (on)
-            Category(rank, true);
+            Category(rank);
         else
-            RemoveIfEmpty(rank);
+            RemoveIfEmpty((FrameChildCode) rank);
     }
 }
 
@@ -121,25 +67,22 @@ bool GuildMemberList::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *,
             Add(*(const GuildMember *) msg, GUILD_CATEGORY_MSG_ADD_BULK);
             break;
         case GUILD_MEMBERS_MSG_UPDATE_TITLES:
-        case GUILD_MEMBERS_MSG_TICK: {
-            const unsigned categoryMsg =
-                hdr.msgId == GUILD_MEMBERS_MSG_TICK ? GUILD_CATEGORY_MSG_TICK : GUILD_CATEGORY_MSG_TITLE;
-            FrameChildCode code = 0;
-            for (FrameId category = CtlFrameListGetRelatedItem(List(), CTL_FRAMELIST_REL_FIRST, 0, nullptr, &code);
-                 category; category = CtlFrameListGetRelatedItem(List(), CTL_FRAMELIST_REL_NEXT, code, nullptr, &code))
-                FrameSendMsg(category, categoryMsg, msg, nullptr);
-        } break;
+            SendAll(GUILD_CATEGORY_MSG_TITLE, nullptr);
+            break;
+        case GUILD_MEMBERS_MSG_TICK:
+            SendAll(GUILD_CATEGORY_MSG_TICK, msg);
+            break;
         case GUILD_MEMBERS_MSG_REMOVE:
-            Remove((uint32_t) FrameMsgValue(msg));
+            RemoveLine((FrameChildCode) FrameMsgValue(msg), GuildMemberCategoryKept);
             break;
         case GUILD_MEMBERS_MSG_UPDATE: {
-            const GuildMember & member  = *(const GuildMember *) msg;
-            uint32_t            found   = 0;
-            if (const FrameId category = Category(member.rank, false))
+            const GuildMember & member = *(const GuildMember *) msg;
+            uint32_t            found  = 0;
+            if (const FrameId category = GuildCategoryList::Category((FrameChildCode) member.rank))
                 FrameSendMsg(category, GUILD_CATEGORY_MSG_REFRESH, msg, &found);
             if (!found) {
                 // The rank changed: the member moves to its new category.
-                Remove(member.slot);
+                RemoveLine((FrameChildCode) member.slot, GuildMemberCategoryKept);
                 Add(member, GUILD_CATEGORY_MSG_ADD);
             }
         } break;
