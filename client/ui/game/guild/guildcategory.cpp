@@ -7,6 +7,7 @@
 #include "client/guild/guildcli.h"
 #include "client/ui/controls/uictlgroupheader.h"
 #include "client/ui/controls/uictllook.h"
+#include "engine/controls/ctltext.h"
 #include "engine/controls/ctltextml.h"
 #include "engine/controls/ctlview.h"
 #include "engine/frame/frinput.h"
@@ -19,6 +20,7 @@ constexpr uint32_t GUILD_CATEGORY_HEADER_STYLES = 0x300;
 constexpr uint32_t GUILD_CATEGORY_LIST_STYLES   = 0x200;
 constexpr uint32_t GUILD_CATEGORY_EXTRA_STYLES  = 0x300;
 constexpr float    GUILD_CATEGORY_INDENT        = 16;
+constexpr uintptr_t GUILD_LINE_TEXT_EFFECT      = 16;
 
 const FrameChildCode s_collapsingChildren[] = { GUILD_CATEGORY_CHILD_INVITE, GUILD_CATEGORY_CHILD_LIST,
                                                 GUILD_CATEGORY_CHILD_INFO };
@@ -29,6 +31,12 @@ int GuildCategorySortsAfter (FrameId a, FrameId b) {
 }
 
 } // namespace
+
+FrameId GuildLineTextCreate (FrameId parent, uint32_t styles, FrameChildCode code, const wchar_t name[]) {
+    const FrameId text = FrameCreate(parent, styles, code, UiCtlTextProc, nullptr, name);
+    FrameSendMsg(text, CTLTEXT_MSG_SET_EFFECT, FrameMsgFromValue(GUILD_LINE_TEXT_EFFECT), nullptr);
+    return text;
+}
 
 // ---------------------------------------------------------------------------
 // The list

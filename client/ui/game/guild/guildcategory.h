@@ -93,3 +93,6 @@ private:
     void Column (MathRect * rect, MathVec2 * occupied) const;
     void Open (bool opened);
 };
+
+// A line's text in the lines' font effect.
+FrameId GuildLineTextCreate (FrameId parent, uint32_t styles, FrameChildCode code, const wchar_t name[]);

@@ -131,6 +131,49 @@ enum : unsigned {
 constexpr uint32_t GUILD_ROSTER_TIMER         = 0;
 constexpr float    GUILD_ROSTER_TIMER_SECONDS = 60;
 
+// The alliance page: its list, the incoming invitations and its buttons,
+// coded by the guild transaction or travel they start.
+enum : FrameChildCode {
+    GUILD_ALLIANCE_CHILD_LIST       = 0,
+    GUILD_ALLIANCE_CHILD_TABARD     = 1,
+    GUILD_ALLIANCE_CHILD_INVITES    = 2,
+    GUILD_ALLIANCE_CHILD_REMOVE     = 3,  // transaction 12
+    GUILD_ALLIANCE_CHILD_LEAVE      = 4,  // transaction 14
+    GUILD_ALLIANCE_CHILD_LEAVE_HALL = 5,
+    GUILD_ALLIANCE_CHILD_WITHDRAW   = 6,  // transaction 17
+    GUILD_ALLIANCE_CHILD_TRAVEL     = 7,
+    GUILD_ALLIANCE_CHILD_CONFIRM    = 8,
+};
+// The alliance list, its categories coded by alliance status.
+enum : unsigned {
+    GUILD_ALLIES_MSG_ADD          = FRAME_MSG_EX,      // const GuildAllianceEntry *; a listed guild moves
+    GUILD_ALLIES_MSG_REMOVE       = FRAME_MSG_EX + 1,  // value: the guild id
+    GUILD_ALLIES_MSG_CLEAR        = FRAME_MSG_EX + 3,
+    GUILD_ALLIES_MSG_MANAGE       = FRAME_MSG_EX + 4,  // value: management mode
+    GUILD_ALLIES_MSG_SELECT_FIRST = FRAME_MSG_EX + 5,  // reply: uint32_t the guild id, 0 for none
+};
+enum : unsigned {
+    GUILD_ALLY_CATEGORY_MSG_ADD          = FRAME_MSG_EX + 2,  // const GuildAllianceEntry *
+    GUILD_ALLY_CATEGORY_MSG_IS_EMPTY     = FRAME_MSG_EX + 3,  // reply: uint32_t
+    GUILD_ALLY_CATEGORY_MSG_REMOVE       = FRAME_MSG_EX + 4,  // value: the guild id; reply: uint32_t removed
+    GUILD_ALLY_CATEGORY_MSG_SELECT_FIRST = FRAME_MSG_EX + 5,  // reply: FrameChildCode
+    GUILD_ALLY_CATEGORY_MSG_REFRESH      = FRAME_MSG_EX + 6,  // const GuildAllianceEntry *; reply: uint32_t found
+};
+// An alliance guild's line, coded by the guild id.
+enum : FrameChildCode {
+    GUILD_ALLY_CHILD_SELECTION = 0,
+    GUILD_ALLY_CHILD_TABARD    = 1,
+    GUILD_ALLY_CHILD_FACTION   = 2,
+    GUILD_ALLY_CHILD_TITLE     = 3,
+    GUILD_ALLY_CHILD_DATE      = 4,
+};
+enum : unsigned {
+    GUILD_ALLY_MSG_REFILL = FRAME_MSG_EX + 2,  // const GuildAllianceEntry *
+};
+// Alliance statuses besides the leader's GUILD_ALLIANCE_LEADER.
+constexpr uint32_t GUILD_ALLIANCE_INVITED = 1;
+constexpr uint32_t GUILD_ALLIANCE_ALLIED  = 2;
+
 int GuildNavProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildInvitePageProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildInvitationListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
@@ -144,6 +187,10 @@ int GuildMemberListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildMemberCategoryProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildMemberEntryProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildHistoryLineProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int GuildAllianceProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int GuildAllianceListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int GuildAllianceCategoryProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int GuildAllianceEntryProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
 // The player's map lies outside world 1 (an observer: the observed map's).
 bool GuildIsAwayFromWorld1 ();

@@ -13,7 +13,7 @@
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/gmviewmsg.h"
-#include "client/ui/game/guild/guildlocal.h"
+#include "client/ui/game/guild/guildcategory.h"
 #include "client/ui/game/guild/guildtransaction.h"
 #include "engine/dialog/dlgmsg.h"
 #include "engine/controls/ctltext.h"
@@ -76,7 +76,6 @@ unsigned GuildOwnLineActions (GuildMemberAction actions[]) {
 }
 
 constexpr uint32_t GUILD_MEMBER_TEXT_STYLES = 0x80300;
-constexpr uintptr_t GUILD_MEMBER_TEXT_EFFECT = 16;
 constexpr Argb     GUILD_MEMBER_COLOR        = 0xFFFFEAB8;
 constexpr Argb     GUILD_MEMBER_COLOR_AWAY   = 0xFFA0A0A0;
 constexpr unsigned GUILD_MEMBER_TEXT_UNSEEN  = 493;
@@ -101,7 +100,6 @@ public:
 
 private:
     FrameId Child (FrameChildCode code) const { return FrameGetChild(m_frameId, code); }
-    FrameId AddText (FrameChildCode code);
     void    Reread (const GuildMember & member);
     void    RefreshStatus (const GuildMember & member, uint32_t nowMs, bool forced);
     void    FillMenu ();
@@ -116,19 +114,13 @@ private:
     int32_t m_shownOnline = 0;
 };
 
-FrameId GuildMemberEntry::AddText (FrameChildCode code) {
-    const FrameId text = FrameCreate(m_frameId, GUILD_MEMBER_TEXT_STYLES, code, UiCtlTextProc, nullptr, nullptr);
-    FrameSendMsg(text, CTLTEXT_MSG_SET_EFFECT, FrameMsgFromValue(GUILD_MEMBER_TEXT_EFFECT), nullptr);
-    return text;
-}
-
 void GuildMemberEntry::OnCreate (void * msg) {
     const GuildMember * member = *(const GuildMember * const *) msg;
     UI_ASSERT_NAMED(member, "msg.createParam");
-    const FrameId name = AddText(GUILD_MEMBER_CHILD_NAME);
+    const FrameId name = GuildLineTextCreate(m_frameId, GUILD_MEMBER_TEXT_STYLES, GUILD_MEMBER_CHILD_NAME, nullptr);
     if (member->rank != GUILD_RANK_INVITED_MEMBER) {
         CtlTextSetColor(name, GUILD_MEMBER_COLOR);
-        CtlTextSetColor(AddText(GUILD_MEMBER_CHILD_STATUS), GUILD_MEMBER_COLOR);
+        CtlTextSetColor(GuildLineTextCreate(m_frameId, GUILD_MEMBER_TEXT_STYLES, GUILD_MEMBER_CHILD_STATUS, nullptr), GUILD_MEMBER_COLOR);
     }
     UiDropMenuCreate menu = { UiCtlIconToggleProc, nullptr };
     FrameCreate(m_frameId, GUILD_MEMBER_MENU_STYLES, GUILD_MEMBER_CHILD_MENU, UiCtlDropMenuProc, &menu, nullptr);
