@@ -186,6 +186,8 @@ int GuildRosterProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildMemberListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildMemberCategoryProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildMemberEntryProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// Create param: the member index (uint32_t).
+int GuildMemberTipProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildHistoryLineProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildAllianceProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildAllianceListProc (const FrameMsgHdr & hdr, void * msg, void * reply);

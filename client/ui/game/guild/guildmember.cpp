@@ -94,6 +94,7 @@ public:
     void OnQueryInsets (void * reply) override { *(MathRect *) reply = { 0, 1, 0, 1 }; }
     void OnMouseDown (void * msg) override;
     void OnChildNotify (void * msg) override;
+    void OnPlaced (void * msg) override;
     void OnResize (void * msg) override;
     void OnMeasure (void * msg) override;
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
@@ -125,6 +126,7 @@ void GuildMemberEntry::OnCreate (void * msg) {
     UiDropMenuCreate menu = { UiCtlIconToggleProc, nullptr };
     FrameCreate(m_frameId, GUILD_MEMBER_MENU_STYLES, GUILD_MEMBER_CHILD_MENU, UiCtlDropMenuProc, &menu, nullptr);
     m_index = (int32_t) member->slot;
+    FrameSetTooltip(m_frameId, 0, GuildMemberTipProc, &member->slot, sizeof(member->slot));
     Reread(*member);
     FrameRegisterMsg(m_frameId, UI_MSG_GUILD_OWN_RANK_CHANGED);
 }
@@ -249,6 +251,16 @@ void GuildMemberEntry::OnMouseDown (void * msg) {
         return;
     UiMsgChatWhisperTo whisper = { member->characterName };
     FrameBroadcastMsg(UI_MSG_CHAT_WHISPER_TO, &whisper, nullptr);
+}
+
+// The tooltip opens toward the screen's wider side.
+void GuildMemberEntry::OnPlaced (void *) {
+    const MathVec2 centre = FrameMapPoint(m_frameId, FramePointFromUnit(m_frameId, { 0, 0 }), 0);
+    const MathRect root   = FrameGetClientRect(0);
+    if (centre.x > (root.x0 + root.x1) / 2)
+        FrameSetTooltipPlacement(m_frameId, 12, 3, { 0, 0 });
+    else
+        FrameSetTooltipPlacement(m_frameId, 10, 5, { 0, 0 });
 }
 
 void GuildMemberEntry::OnResize (void * msg) {

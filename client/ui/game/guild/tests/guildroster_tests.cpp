@@ -381,4 +381,49 @@ TEST_F(GuildRosterTest, DoubleClickWhispersToOnlineMembersOnly) {
     EXPECT_EQ(std::vector<std::wstring>{ L"Pal" }, whispers[0].texts);
 }
 
+TEST_F(GuildRosterTest, TooltipShowsAValidNoteAndFollowsItsMember) {
+    JoinAs(GUILD_RANK_LEADER);
+    const std::wstring coded = TextEncode(1234);
+    ASSERT_TRUE(Receive({ 294, (uintptr_t) L"Key", (uintptr_t) L"Shown", (uintptr_t) L"Third", (uintptr_t) coded.c_str(),
+                          0, 59, 0, 0, 3 }));
+    ASSERT_TRUE(Receive({ 294, (uintptr_t) L"Raw", (uintptr_t) L"", (uintptr_t) L"Third", (uintptr_t) L"not coded", 0,
+                          0, 0, 1, 3 }));
+    Member(L"Inv", GUILD_RANK_INVITED_MEMBER, 0);
+    RosterReady();
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(FrameHasTooltip(Line(3, L"Key")));
+    auto tip = [this] (const wchar_t name[]) {
+        const uint32_t slot = GuildCliFindMember(name)->slot;
+        return FrameCreate(m_root, 0, 0x7000 + slot, GuildMemberTipProc, (void *) &slot, nullptr);
+    };
+    const FrameId key = tip(L"Key");
+    EXPECT_EQ(std::wstring(TextEncodeParams(8, { { 7, L"Shown" } })), Coded(FrameGetChild(key, 0)));
+    EXPECT_TRUE(FrameIsShown(FrameGetChild(key, 1)));
+    EXPECT_TRUE(FrameIsShown(FrameGetChild(key, 4)));
+    EXPECT_EQ(coded, Coded(FrameGetChild(key, 4)));
+    auto away = [] (unsigned seconds) {
+        return std::wstring(TextEncodeParams(38395, { { 10, TextEncode(493) }, { 11, ConstTimeFormatElapsed(seconds) } }));
+    };
+    EXPECT_EQ(away(59 * 60), Coded(FrameGetChild(key, 5)));
+    // The 30-second timer, then the member's update, refresh it.
+    ClockAdvance(3600 * 1000);
+    FrameMsgTimer tick = { 0, 30 };
+    FrameMsgSend(FrameLookup(key), FRAME_MSG_TIMER, &tick, nullptr);
+    EXPECT_EQ(away(119 * 60), Coded(FrameGetChild(key, 5)));
+    Update(L"Key", 3, 2);
+    EXPECT_EQ(std::wstring(TextEncodeParams(557, { { 10, TextEncode(492) } })), Coded(FrameGetChild(key, 5)));
+
+    // A note that is no coded text is not shown; the key name goes with
+    // a display name equal to it.
+    const FrameId raw = tip(L"Raw");
+    EXPECT_FALSE(FrameIsShown(FrameGetChild(raw, 4)));
+    EXPECT_FALSE(FrameIsShown(FrameGetChild(raw, 1)));
+    // A pending invitation shows its date, and no note or status.
+    const FrameId inv = tip(L"Inv");
+    const CodedText joined = ConstTimeFormatDateShort(GuildDateToFileTime(GuildCliFindMember(L"Inv")->number), true);
+    EXPECT_EQ(std::wstring(TextEncodeParams(553, { { 10, joined } })), Coded(FrameGetChild(inv, 2)));
+    EXPECT_FALSE(FrameGetChild(inv, 4));
+    EXPECT_FALSE(FrameGetChild(inv, 5));
+}
+
 } // namespace
