@@ -188,6 +188,9 @@ int GuildMemberCategoryProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildMemberEntryProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // Create param: the member index (uint32_t).
 int GuildMemberTipProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// The action menu's button look (create param: the image index) and entry look.
+int GuildMemberMenuButtonProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int GuildMemberMenuEntryProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildHistoryLineProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildAllianceProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int GuildAllianceListProc (const FrameMsgHdr & hdr, void * msg, void * reply);

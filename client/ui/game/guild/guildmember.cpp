@@ -9,7 +9,6 @@
 #include "client/ui/controls/uictlchardlg.h"
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/controls/uictldropmenu.h"
-#include "client/ui/controls/uictlicontoggle.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/gmviewmsg.h"
@@ -123,7 +122,7 @@ void GuildMemberEntry::OnCreate (void * msg) {
         CtlTextSetColor(name, GUILD_MEMBER_COLOR);
         CtlTextSetColor(GuildLineTextCreate(m_frameId, GUILD_MEMBER_TEXT_STYLES, GUILD_MEMBER_CHILD_STATUS, nullptr), GUILD_MEMBER_COLOR);
     }
-    UiDropMenuCreate menu = { UiCtlIconToggleProc, nullptr };
+    UiDropMenuCreate menu = { GuildMemberMenuButtonProc, nullptr };
     FrameCreate(m_frameId, GUILD_MEMBER_MENU_STYLES, GUILD_MEMBER_CHILD_MENU, UiCtlDropMenuProc, &menu, nullptr);
     m_index = (int32_t) member->slot;
     FrameSetTooltip(m_frameId, 0, GuildMemberTipProc, &member->slot, sizeof(member->slot));
@@ -149,7 +148,7 @@ void GuildMemberEntry::FillMenu () {
                                    : member->characterName;
         const UiDropMenuEntry entry = {
             action.action,
-            { nullptr, nullptr, nullptr, TextEncodeParams(action.textId, { { 7, name ? name : L"" } }) }
+            { GuildMemberMenuEntryProc, nullptr, nullptr, TextEncodeParams(action.textId, { { 7, name ? name : L"" } }) }
         };
         FrameSendMsg(menu, action.enabled ? UI_DROPMENU_MSG_ADD_ENTRY : UI_DROPMENU_MSG_ADD_DISABLED_ENTRY,
                      (void *) &entry, nullptr);

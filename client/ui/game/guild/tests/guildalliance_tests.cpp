@@ -51,14 +51,6 @@ protected:
     FrameId Categories () const {
         return CtlViewGetPage(FrameGetChild(Child(GUILD_ALLIANCE_CHILD_LIST), 0));
     }
-    static std::vector<unsigned> Codes (FrameId list) {
-        std::vector<unsigned> codes;
-        FrameChildCode        code = 0;
-        for (FrameId item = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_FIRST, 0, nullptr, &code); item;
-             item = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_NEXT, code, nullptr, &code))
-            codes.push_back(code);
-        return codes;
-    }
     FrameId Lines (unsigned status) const {
         return FrameGetChild(CtlFrameListGetItemFrameId(Categories(), (FrameChildCode) status),
                              GUILD_CATEGORY_CHILD_LIST);
@@ -105,6 +97,21 @@ TEST_F(GuildAllianceTest, CategoriesGoByDescendingStatusAndLinesByName) {
     EXPECT_EQ((std::vector<unsigned>{ 3, 2, 1 }), Codes(Categories()));
     Rank(GUILD_RANK_OFFICER);
     EXPECT_EQ((std::vector<unsigned>{ 3, 2 }), Codes(Categories()));
+}
+
+TEST_F(GuildAllianceTest, CollapsedCategoriesStayCollapsedInTheNextWindow) {
+    FourGuilds();
+    OpenPage();
+    const FrameId header =
+        FrameGetChild(CtlFrameListGetItemFrameId(Categories(), 2), GUILD_CATEGORY_CHILD_HEADER);
+    FrameNotify(header, FRAME_NOTIFY_EX, 0, nullptr);
+    EXPECT_FALSE(FrameIsShown(Lines(2)));
+    GmFloatingDialogClose(m_view, ROW_GUILD);
+    OpenPage();
+    EXPECT_FALSE(FrameIsShown(Lines(2)));
+    EXPECT_TRUE(FrameIsShown(Lines(3)));
+    // The roster keeps its own bits.
+    EXPECT_EQ(0u, GuildContextGet()->memberCollapsed);
 }
 
 TEST_F(GuildAllianceTest, ButtonsFollowTheSelectionAndWaitForTheRequest) {

@@ -49,15 +49,6 @@ protected:
     FrameId Categories () const {
         return CtlViewGetPage(FrameGetChild(FrameGetChild(Page(GUILD_PAGE_ROSTER), 0), 0));
     }
-    // The item codes of a frame list, in order.
-    static std::vector<unsigned> Codes (FrameId list) {
-        std::vector<unsigned> codes;
-        FrameChildCode        code = 0;
-        for (FrameId item = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_FIRST, 0, nullptr, &code); item;
-             item = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_NEXT, code, nullptr, &code))
-            codes.push_back(code);
-        return codes;
-    }
     std::vector<unsigned> Ranks () const { return Codes(Categories()); }
     // A category's title as its header's name last received it; the first
     // look has every category set its title again.
@@ -306,6 +297,15 @@ TEST_F(GuildRosterTest, MenuOffersTheRanksActionsAndAsksBeforeStarting) {
     EXPECT_EQ(UI_DROPMENU_ITEM_SEPARATOR, items[1].first);
     EXPECT_EQ((std::vector<uintptr_t>{ 13, 2, 1 }),
               (std::vector<uintptr_t>{ items[2].second, items[3].second, items[4].second }));
+    // The roster's looks: the small button, entries at least as high.
+    FrameId button = 0;
+    FrameSendMsg(ann, UI_DROPMENU_MSG_GET_BUTTON, nullptr, &button);
+    const MathVec2 size = FrameMeasure(button, { 0, 0 });
+    EXPECT_EQ(32.0f, size.x);
+    EXPECT_EQ(16.0f, size.y);
+    const FrameId entry = FrameGetRelative(FrameGetChild(ann, UI_DROPMENU_CHILD_LIST), FRAME_REL_CHILD_FIRST, 0);
+    EXPECT_TRUE(FrameHasClass(entry, GuildMemberMenuEntryProc));
+    EXPECT_LE(16.0f, FrameMeasure(entry, { 200, 0 }).y);
 
     // "No" forgets the action; "yes" sends it with the member's name.
     choose(ann, 13);

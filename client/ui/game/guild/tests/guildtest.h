@@ -15,6 +15,7 @@
 #include "client/ui/game/tests/state/gmwindowtest.h"
 #include "client/ui/game/gmsubcontext.h"
 #include "engine/controls/ctlbtn.h"
+#include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctlpage.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctltextml.h"
@@ -23,6 +24,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class GuildFixture : public GmWindowFixture {
 protected:
@@ -110,6 +112,15 @@ protected:
         return current;
     }
 
+    // The item codes of a frame list, in order.
+    static std::vector<unsigned> Codes (FrameId list) {
+        std::vector<unsigned> codes;
+        FrameChildCode        code = 0;
+        for (FrameId item = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_FIRST, 0, nullptr, &code); item;
+             item = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_NEXT, code, nullptr, &code))
+            codes.push_back(code);
+        return codes;
+    }
     static void Click (FrameId button) { FrameSendMsg(button, CTL_BTN_MSG_CLICK, nullptr, nullptr); }
     static std::wstring Coded (FrameId text) {
         TArray<wchar_t> coded;
