@@ -10,6 +10,7 @@
 #include "client/ui/controls/uictlchardlg.h"
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/controls/uictllook.h"
+#include "client/ui/game/gmtext.h"
 #include "client/ui/game/guild/guildcategory.h"
 #include "client/ui/game/guild/guildtransaction.h"
 #include "client/ui/uigame.h"
@@ -246,13 +247,14 @@ void GuildAlliance::Confirm (unsigned type) {
     if (!m_selectedGuildId)
         return;
     const wchar_t * name = GuildCliGetGuildName((unsigned) m_selectedGuildId);
+    TArray<wchar_t> literal;
     CodedText       text = nullptr;
     if (type == GUILD_TRANSACTION_LEAVE_ALLIANCE)
         text = TextEncode(597);
     else if (type == GUILD_TRANSACTION_VALUE)
-        text = name ? TextEncodeParams(612, { { 7, name } }) : TextEncode(612);
+        text = name ? TextEncodeParams(612, { { 7, GmTextPlayerLiteral(&literal, name) } }) : TextEncode(612);
     else
-        text = TextEncodeParams(1850, { { 7, name ? name : L"" } });
+        text = TextEncodeParams(1850, { { 7, GmTextPlayerLiteral(&literal, name) } });
     if (const FrameId old = Child(GUILD_ALLIANCE_CHILD_CONFIRM))
         FrameDestroy(old);
     const FrameId box = FrameCreate(m_frameId, GUILD_ALLIANCE_CONFIRM_STYLES, GUILD_ALLIANCE_CHILD_CONFIRM,

@@ -5,6 +5,7 @@
 #include "client/const/consttime.h"
 #include "client/guild/guildcli.h"
 #include "client/ui/game/controls/gmctlselection.h"
+#include "client/ui/game/gmtext.h"
 #include "client/ui/game/guild/guildcategory.h"
 #include "client/ui/uitabard.h"
 #include "engine/controls/ctltext.h"
@@ -70,8 +71,10 @@ void GuildAllyEntry::Fill (const GuildAllianceEntry & entry) {
     const wchar_t * name = GuildCliGetGuildName(entry.guildId);
     const wchar_t * tag  = GuildCliGetGuildTag(entry.guildId);
     if (name && tag) {
+        TArray<wchar_t> nameLiteral, tagLiteral;
         CtlTextSetCodedText(Child(GUILD_ALLY_CHILD_TITLE),
-                            TextEncodeParams(GUILD_TEXT_NAME_AND_TAG, { { 7, name }, { 8, tag } }));
+                            TextEncodeParams(GUILD_TEXT_NAME_AND_TAG, { { 7, GmTextPlayerLiteral(&nameLiteral, name) },
+                                                                        { 8, GmTextPlayerLiteral(&tagLiteral, tag) } }));
     } else {
         LogPrintf(2, "Guild: alliance guild %u without name or tag", entry.guildId);
         CtlTextSetText(Child(GUILD_ALLY_CHILD_TITLE), L"");

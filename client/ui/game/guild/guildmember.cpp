@@ -11,6 +11,7 @@
 #include "client/ui/controls/uictldropmenu.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
+#include "client/ui/game/gmtext.h"
 #include "client/ui/game/gmviewmsg.h"
 #include "client/ui/game/guild/guildcategory.h"
 #include "client/ui/game/guild/guildtransaction.h"
@@ -146,9 +147,11 @@ void GuildMemberEntry::FillMenu () {
         const wchar_t * name = action.label == GUILD_LABEL_OWN_GUILD
                                    ? GuildCliGetGuildName(GuildCliGetOwnGuildId())
                                    : member->characterName;
+        TArray<wchar_t>       literal;
         const UiDropMenuEntry entry = {
             action.action,
-            { GuildMemberMenuEntryProc, nullptr, nullptr, TextEncodeParams(action.textId, { { 7, name ? name : L"" } }) }
+            { GuildMemberMenuEntryProc, nullptr, nullptr,
+              TextEncodeParams(action.textId, { { 7, GmTextPlayerLiteral(&literal, name) } }) }
         };
         FrameSendMsg(menu, action.enabled ? UI_DROPMENU_MSG_ADD_ENTRY : UI_DROPMENU_MSG_ADD_DISABLED_ENTRY,
                      (void *) &entry, nullptr);
@@ -174,7 +177,9 @@ void GuildMemberEntry::Choose (uint32_t action) {
     }
     if (const FrameId old = Child(GUILD_MEMBER_CHILD_CONFIRM))
         FrameDestroy(old);
-    const CodedText text = rule->namesMember ? TextEncodeParams(rule->confirmTextId, { { 7, member->characterName } })
+    TArray<wchar_t> literal;
+    const CodedText text = rule->namesMember ? TextEncodeParams(rule->confirmTextId,
+                                                                { { 7, GmTextPlayerLiteral(&literal, member->characterName) } })
                                              : TextEncode(rule->confirmTextId);
     const FrameId box = FrameCreate(m_frameId, GUILD_MEMBER_CONFIRM_STYLES, GUILD_MEMBER_CHILD_CONFIRM,
                                     UiCharDlgProc, (void *) text, nullptr);

@@ -12,6 +12,7 @@
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/controls/uictltip.h"
+#include "client/ui/game/gmtext.h"
 #include "client/ui/game/guild/guildlocal.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frinput.h"
@@ -102,11 +103,14 @@ void GuildMemberTip::OnCreate (void * msg) {
         LogPrintf(2, "Guild: tooltip of lost member %u", *index);
         return;
     }
-    CtlTextSetCodedText(AddText(TIP_CHILD_NAME), TextEncodeParams(559, { { 7, member->memberName } }));
+    TArray<wchar_t> literal;
+    CtlTextSetCodedText(AddText(TIP_CHILD_NAME),
+                        TextEncodeParams(559, { { 7, GmTextPlayerLiteral(&literal, member->memberName) } }));
     const bool     invited = member->rank == GUILD_RANK_INVITED_MEMBER || member->rank == GUILD_RANK_INVITED_GUEST;
     const CodedText date   = ConstTimeFormatDateShort(GuildDateToFileTime(member->number), true);
     CtlTextSetCodedText(AddText(TIP_CHILD_DATE), TextEncodeParams(invited ? 553 : 554, { { 10, date } }));
-    CtlTextSetCodedText(AddText(TIP_CHILD_THIRD), TextEncodeParams(555, { { 7, member->thirdName } }));
+    CtlTextSetCodedText(AddText(TIP_CHILD_THIRD),
+                        TextEncodeParams(555, { { 7, GmTextPlayerLiteral(&literal, member->thirdName) } }));
     if (!invited) {
         AddText(TIP_CHILD_NOTE);
         AddText(TIP_CHILD_STATUS);
@@ -123,7 +127,9 @@ void GuildMemberTip::Refresh () {
         LogPrintf(2, "Guild: tooltip of lost member %d", (int) m_index);
         return;
     }
-    CtlTextSetCodedText(Child(TIP_CHILD_TITLE), TextEncodeParams(8, { { 7, member->characterName } }));
+    TArray<wchar_t> literal;
+    CtlTextSetCodedText(Child(TIP_CHILD_TITLE),
+                        TextEncodeParams(8, { { 7, GmTextPlayerLiteral(&literal, member->characterName) } }));
     FrameShow(Child(TIP_CHILD_NAME), StrCmp(member->characterName, member->memberName) != 0);
     if (const FrameId note = Child(TIP_CHILD_NOTE)) {
         bool shown = member->text[0] != 0;

@@ -134,7 +134,7 @@ TEST_F(GuildAllianceTest, ButtonsFollowTheSelectionAndWaitForTheRequest) {
     Click(Child(REMOVE));
     FrameId confirm = Child(GUILD_ALLIANCE_CHILD_CONFIRM);
     ASSERT_TRUE(confirm);
-    EXPECT_EQ(std::wstring(TextEncodeParams(612, { { 7, L"Bravo" } })), BoxText(confirm, false));
+    EXPECT_EQ(std::wstring(TextEncodeParams(612, { { 7, Literal(L"Bravo").c_str() } })), BoxText(confirm, false));
     TakeSent();
     FrameNotify(FrameGetChild(confirm, DLG_MSG_CHILD_BTN4), CTL_NOTIFY_CLICKED, 0, nullptr);
     EXPECT_TRUE(TakeSent().empty());
@@ -211,7 +211,7 @@ TEST_F(GuildAllianceTest, GuildWithoutARecordIsListedWithoutItsTitle) {
     FourGuilds();
     OpenPage();
     const FrameId alpha = Line(2, ALPHA);
-    EXPECT_EQ(std::wstring(TextEncodeParams(GUILD_TEXT_NAME_AND_TAG, { { 7, L"Alpha" }, { 8, L"TG" } })),
+    EXPECT_EQ(std::wstring(TextEncodeParams(GUILD_TEXT_NAME_AND_TAG, { { 7, Literal(L"Alpha").c_str() }, { 8, Literal(L"TG").c_str() } })),
               Coded(FrameGetChild(alpha, GUILD_ALLY_CHILD_TITLE)));
     // An entry of a guild the map holds no record of.
     GuildAllianceEntry unknown {};

@@ -311,7 +311,7 @@ TEST_F(GuildRosterTest, MenuOffersTheRanksActionsAndAsksBeforeStarting) {
     choose(ann, 13);
     const FrameId refused = FrameGetChild(Line(4, L"Ann"), GUILD_MEMBER_CHILD_CONFIRM);
     ASSERT_TRUE(refused);
-    EXPECT_EQ(std::wstring(TextEncodeParams(613, { { 7, L"Ann" } })), BoxText(refused, false));
+    EXPECT_EQ(std::wstring(TextEncodeParams(613, { { 7, Literal(L"Ann").c_str() } })), BoxText(refused, false));
     TakeSent();
     FrameNotify(FrameGetChild(refused, DLG_MSG_CHILD_BTN4), CTL_NOTIFY_CLICKED, 0, nullptr);
     EXPECT_TRUE(TakeSent().empty());
@@ -321,7 +321,7 @@ TEST_F(GuildRosterTest, MenuOffersTheRanksActionsAndAsksBeforeStarting) {
     choose(bea, 16);
     const FrameId confirm = FrameGetChild(Line(3, L"Bea"), GUILD_MEMBER_CHILD_CONFIRM);
     ASSERT_TRUE(confirm);
-    EXPECT_EQ(std::wstring(TextEncodeParams(615, { { 7, L"Bea" } })), BoxText(confirm, false));
+    EXPECT_EQ(std::wstring(TextEncodeParams(615, { { 7, Literal(L"Bea").c_str() } })), BoxText(confirm, false));
     FrameNotify(FrameGetChild(confirm, DLG_MSG_CHILD_BTN6), CTL_NOTIFY_CLICKED, 0, nullptr);
     const std::vector<GameStateSent> sent = TakeSent();
     ASSERT_EQ(1u, sent.size());
@@ -397,7 +397,7 @@ TEST_F(GuildRosterTest, TooltipShowsAValidNoteAndFollowsItsMember) {
         return FrameCreate(m_root, 0, 0x7000 + slot, GuildMemberTipProc, (void *) &slot, nullptr);
     };
     const FrameId key = tip(L"Key");
-    EXPECT_EQ(std::wstring(TextEncodeParams(8, { { 7, L"Shown" } })), Coded(FrameGetChild(key, 0)));
+    EXPECT_EQ(std::wstring(TextEncodeParams(8, { { 7, Literal(L"Shown").c_str() } })), Coded(FrameGetChild(key, 0)));
     EXPECT_TRUE(FrameIsShown(FrameGetChild(key, 1)));
     EXPECT_TRUE(FrameIsShown(FrameGetChild(key, 4)));
     EXPECT_EQ(coded, Coded(FrameGetChild(key, 4)));

@@ -14,6 +14,7 @@
 #include "client/ui/game/guild/guildtransaction.h"
 #include "client/ui/game/tests/state/gmwindowtest.h"
 #include "client/ui/game/gmsubcontext.h"
+#include "client/ui/game/gmtext.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctlpage.h"
@@ -120,6 +121,11 @@ protected:
              item = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_NEXT, code, nullptr, &code))
             codes.push_back(code);
         return codes;
+    }
+    // A player's name as the windows pass it into a text.
+    static std::wstring Literal (const wchar_t name[]) {
+        TArray<wchar_t> literal;
+        return GmTextPlayerLiteral(&literal, name);
     }
     static void Click (FrameId button) { FrameSendMsg(button, CTL_BTN_MSG_CLICK, nullptr, nullptr); }
     static std::wstring Coded (FrameId text) {
