@@ -219,6 +219,11 @@ const GuildMember * GuildCliEnumMembers (unsigned * slot) {
     return GuSlotEnum(GuildCliGetContext()->members, slot);
 }
 
+const GuildMember * GuildCliGetMember (unsigned slot) {
+    const auto & members = GuildCliGetContext()->members;
+    return slot < members.Count() ? members[slot] : nullptr;
+}
+
 unsigned GuildCliGetOfficerCount () {
     const uint32_t * counts = GuildCliGetContext()->rankCounts;
     return counts[3] + counts[GUILD_RANK_OFFICER] + counts[GUILD_RANK_LEADER];

@@ -218,6 +218,8 @@ uint32_t              GuildCliGetLocationValue ();
 const GuildMember * GuildCliFindMember (const wchar_t memberName[]);
 // The next member at or after *slot, *slot moved past it; null at the end.
 const GuildMember * GuildCliEnumMembers (unsigned * slot);
+// The member in that slot; null for an empty or unknown slot.
+const GuildMember * GuildCliGetMember (unsigned slot);
 unsigned            GuildCliGetOfficerCount ();
 bool                GuildCliIsRosterReady ();
 const GuildInvitation * GuildCliGetInvitation (unsigned slot);

@@ -99,7 +99,7 @@ void GuildInvitationLine::OnMouseDown (void * msg) {
     const FrameMouseMsg & mouse = *(const FrameMouseMsg *) msg;
     if (mouse.button != 0)
         return;
-    FrameNotify(m_frameId, (mouse.doubleClick & 1) ? GUILD_INVITATION_NOTIFY_DOUBLE_CLICK
+    FrameNotify(m_frameId, (mouse.doubleClick & 1) ? GUILD_LINE_NOTIFY_DOUBLE_CLICK
                                                    : GUILD_INVITATION_NOTIFY_SELECT,
                 0, nullptr);
 }

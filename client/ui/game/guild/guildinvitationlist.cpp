@@ -187,7 +187,7 @@ void GuildInvitationList::OnChildNotify (void * msg) {
     switch (note.childCode) {
         case GUILD_INVITE_LIST_CHILD_LIST:
             if (note.notifyId == CTL_FRAMELIST_NOTIFY_ITEM
-                && ((const FrameNotifyMsg *) note.value)->notifyId == GUILD_INVITATION_NOTIFY_DOUBLE_CLICK)
+                && ((const FrameNotifyMsg *) note.value)->notifyId == GUILD_LINE_NOTIFY_DOUBLE_CLICK)
                 FrameSendMsg(Child(GUILD_INVITE_LIST_CHILD_ACCEPT), CTL_BTN_MSG_CLICK, nullptr, nullptr);
             else if (note.notifyId == CTL_FRAMELIST_NOTIFY_DESELECT || note.notifyId == CTL_FRAMELIST_NOTIFY_SELECT)
                 UpdateButtons();

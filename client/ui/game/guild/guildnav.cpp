@@ -33,14 +33,14 @@ constexpr unsigned GUILD_TRAVEL_MIN_STATUS = 40;
 
 struct GuildPageDef {
     unsigned  titleTextId;
-    FrameProc proc;  // null: the page is not built yet and shows empty
+    FrameProc proc;
 };
 
 const GuildPageDef s_guildPages[GUILD_PAGES] = {
-    { 535, nullptr },
+    { 535, GuildRosterProc },
     { 536, GuildStatusPageProc },
     { 534, GuildInvitePageProc },
-    { 533, nullptr },
+    { 533, GuildAllianceProc },
 };
 
 const unsigned s_statusMsgs[] = {
@@ -78,7 +78,7 @@ void GuildNav::OnCreate (void *) {
     for (unsigned code = 0; code < GUILD_PAGES; ++code) {
         const GuildPageDef & page = s_guildPages[code];
         CtlPageAddPage(pages, { TextEncode(page.titleTextId), 0, (FrameChildCode) code,
-                                page.proc ? page.proc : FrameDefProc, nullptr });
+                                page.proc, nullptr });
     }
     FrameSendMsg(pages, CTL_PAGE_MSG_SELECT, FrameMsgFromValue((uintptr_t) GuildContextGet()->lastPage), nullptr);
 

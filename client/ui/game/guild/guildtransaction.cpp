@@ -18,7 +18,6 @@
 namespace {
 
 constexpr unsigned GUILD_TRANSACTION_GROWTH = 3;
-constexpr unsigned GUILD_TEXT_NONE          = 100298;
 constexpr unsigned GUILD_TEXT_REFUSED       = 71292;  // result 11 outside the table
 constexpr unsigned GUILD_TEXT_GENERIC_ERROR = 617;
 constexpr uint32_t GUILD_RESULT_REFUSED     = 11;

@@ -10,6 +10,7 @@
 #include "client/party/partycli.h"
 #include "client/pref/pref.h"
 #include "client/ui/controls/uictlinstance.h"
+#include "engine/frame/frinput.h"
 #include "engine/present/av.h"
 
 namespace {

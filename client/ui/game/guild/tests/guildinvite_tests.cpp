@@ -171,7 +171,6 @@ protected:
         GuildFixture::SetUp();
         Join(GUILD_RANK_OFFICER);
         ASSERT_TRUE(Open());  // the transactions live with the window
-        ASSERT_TRUE(Receive({ 323, 1, 0 }));  // the own inventory
         m_edit = FrameCreate(m_root, 0, 41, GuildInviteEditProc, FrameMsgFromValue(GUILD_INVITE_MEMBERSHIP), nullptr);
     }
     FrameId Child (FrameChildCode code) const { return FrameGetChild(m_edit, code); }

@@ -14,7 +14,9 @@
 #include "client/ui/game/guild/guildtransaction.h"
 #include "client/ui/game/tests/state/gmwindowtest.h"
 #include "client/ui/game/gmsubcontext.h"
+#include "client/ui/game/gmtext.h"
 #include "engine/controls/ctlbtn.h"
+#include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctlpage.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctltextml.h"
@@ -23,6 +25,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class GuildFixture : public GmWindowFixture {
 protected:
@@ -33,6 +36,7 @@ protected:
     void SetUp () override {
         GmWindowFixture::SetUp();
         GmContextCreate();
+        ASSERT_TRUE(Receive({ 323, 1, 0 }));  // the own inventory, which invite edits read
     }
     void TearDown () override {
         while (const FrameId box = ErrorBox())
@@ -109,6 +113,20 @@ protected:
         return current;
     }
 
+    // The item codes of a frame list, in order.
+    static std::vector<unsigned> Codes (FrameId list) {
+        std::vector<unsigned> codes;
+        FrameChildCode        code = 0;
+        for (FrameId item = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_FIRST, 0, nullptr, &code); item;
+             item = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_NEXT, code, nullptr, &code))
+            codes.push_back(code);
+        return codes;
+    }
+    // A player's name as the windows pass it into a text.
+    static std::wstring Literal (const wchar_t name[]) {
+        TArray<wchar_t> literal;
+        return GmTextPlayerLiteral(&literal, name);
+    }
     static void Click (FrameId button) { FrameSendMsg(button, CTL_BTN_MSG_CLICK, nullptr, nullptr); }
     static std::wstring Coded (FrameId text) {
         TArray<wchar_t> coded;
