@@ -14,6 +14,7 @@
 #include "client/ui/game/guild/guild.h"
 #include "client/ui/game/guild/guildlocal.h"
 #include "engine/controls/ctlframelist.h"
+#include "engine/text/text.h"
 
 #include <cstdint>
 

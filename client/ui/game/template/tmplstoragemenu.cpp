@@ -34,24 +34,24 @@ constexpr StorageEntryKind s_dialogEntries[GM_INT_TEMPLATES_DIALOGS] = {
     { TEMPLATES_STORAGE_ENTRY_SAVE, 54457, 2 },
 };
 
-HFrameImageList s_backgroundImageList;
-HFrameImageList s_iconImageList;
-HFrameImageList s_highlightImageList;
+HFrameImageList s_storageBackgroundImages;
+HFrameImageList s_storageIconImages;
+HFrameImageList s_storageHighlightImages;
 
 void StorageEntryClassInit () {
-    UI_ASSERT_NAMED(!s_backgroundImageList, "!sm_backgroundImageList");
-    UI_ASSERT_NAMED(!s_iconImageList, "!sm_iconImageList");
-    UI_ASSERT_NAMED(!s_highlightImageList, "!sm_highlightImageList");
-    s_backgroundImageList = FrameImageListCreateFromArt(17, 7, 18, { 24, 24 }, { 64, 32 }, UiArtName(265577), 2);
-    s_iconImageList       = FrameImageListCreateFromArt(19, 7, 18, { 24, 24 }, { 128, 64 }, UiArtName(265579), 10);
-    s_highlightImageList  = FrameImageListCreateFromArt(21, 14, 0x100000, { 32, 32 }, { 32, 32 }, UiArtName(152636), 1);
+    UI_ASSERT_NAMED(!s_storageBackgroundImages, "!sm_backgroundImageList");
+    UI_ASSERT_NAMED(!s_storageIconImages, "!sm_iconImageList");
+    UI_ASSERT_NAMED(!s_storageHighlightImages, "!sm_highlightImageList");
+    s_storageBackgroundImages = FrameImageListCreateFromArt(17, 7, 18, { 24, 24 }, { 64, 32 }, UiArtName(265577), 2);
+    s_storageIconImages       = FrameImageListCreateFromArt(19, 7, 18, { 24, 24 }, { 128, 64 }, UiArtName(265579), 10);
+    s_storageHighlightImages  = FrameImageListCreateFromArt(21, 14, 0x100000, { 32, 32 }, { 32, 32 }, UiArtName(152636), 1);
 }
 
 void StorageEntryClassShutdown () {
-    UI_ASSERT_NAMED(s_backgroundImageList, "sm_backgroundImageList");
-    UI_ASSERT_NAMED(s_iconImageList, "sm_iconImageList");
-    UI_ASSERT_NAMED(s_highlightImageList, "sm_highlightImageList");
-    for (HFrameImageList * list : { &s_backgroundImageList, &s_iconImageList, &s_highlightImageList }) {
+    UI_ASSERT_NAMED(s_storageBackgroundImages, "sm_backgroundImageList");
+    UI_ASSERT_NAMED(s_storageIconImages, "sm_iconImageList");
+    UI_ASSERT_NAMED(s_storageHighlightImages, "sm_highlightImageList");
+    for (HFrameImageList * list : { &s_storageBackgroundImages, &s_storageIconImages, &s_storageHighlightImages }) {
         HandleClose(*list);
         *list = nullptr;
     }
@@ -61,19 +61,19 @@ int StorageEntryDraw (FrameId frameId, const FrameMsgDraw & draw) {
     const unsigned icon = draw.flags;
     switch (draw.element) {
         case UI_ICONTOGGLE_ELEMENT_CHECKED:
-            FrameDrawImage(frameId, draw.rect, s_backgroundImageList, 1, draw.layer, draw.out);
+            FrameDrawImage(frameId, draw.rect, s_storageBackgroundImages, 1, draw.layer, draw.out);
             return 1;
         case UI_ICONTOGGLE_ELEMENT_UNCHECKED:
-            FrameDrawImage(frameId, draw.rect, s_backgroundImageList, 0, draw.layer, draw.out);
+            FrameDrawImage(frameId, draw.rect, s_storageBackgroundImages, 0, draw.layer, draw.out);
             return 1;
         case UI_ICONTOGGLE_ELEMENT_HOVER:
-            FrameDrawImage(frameId, draw.rect, s_highlightImageList, 0, draw.layer, draw.out);
+            FrameDrawImage(frameId, draw.rect, s_storageHighlightImages, 0, draw.layer, draw.out);
             return 1;
         case UI_ICONTOGGLE_ELEMENT_ICON_ON:
         case UI_ICONTOGGLE_ELEMENT_ICON_OFF:
             if (icon >= STORAGE_ICONS)
                 return 0;
-            FrameDrawImage(frameId, draw.rect, s_iconImageList,
+            FrameDrawImage(frameId, draw.rect, s_storageIconImages,
                            2 * icon + (draw.element == UI_ICONTOGGLE_ELEMENT_ICON_ON), draw.layer, draw.out);
             return 1;
     }
