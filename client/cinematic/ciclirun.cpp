@@ -5,6 +5,8 @@
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
 #include "client/cinematic/cicommand.h"
+#include "engine/map/map.h"
+#include "engine/present/av.h"
 
 #include <cmath>
 
@@ -142,6 +144,78 @@ void CineUpdateFov (CineRun * run) {
     run->fov = CineKeyFov(fov);
 }
 
+// The agent of a character token when it has a view, else 0; bound says
+// whether the token has an agent at all.
+unsigned CineViewOf (const CineRun & run, uint32_t token, bool * bound) {
+    const uint32_t agent = CineScriptFindAgent(run.data, token);
+    *bound = agent != 0;
+    return agent && AvGetViewKind(agent) ? agent : 0;
+}
+
+void CineResolveLookAt (CineRun * run, CineLookAtEvent * event) {
+    event->point = run->target;
+    bool bound;
+    switch (event->statement) {
+        case CINE_STMT_LOOK_AT_CHARACTER:
+        case CINE_STMT_LOOK_AT_CHARACTER_TRACK: {
+            const unsigned agent = CineViewOf(*run, event->token, &bound);
+            if (!bound)
+                LogPrintf(LOG_ERROR, "Character token %d unavailable for resolution", event->token);
+            if (!agent)
+                return;
+            AvGetPosition(&event->point, agent);
+            event->point.z -= 0.75f * AvGetHeight(agent);
+            break;
+        }
+        case CINE_STMT_LOOK_AT_POSITION:
+        case CINE_STMT_LOOK_AT_POSITION_RELATIVE: {
+            const MathVec3 * point = CineScriptFindPosition(run->data, event->token);
+            if (!point) {
+                LogPrintf(LOG_ERROR, "Position token %d unavailable for resolution", event->token);
+                return;
+            }
+            event->point = *point;
+            if (event->statement == CINE_STMT_LOOK_AT_POSITION_RELATIVE) {
+                const unsigned agent = CineViewOf(*run, event->token2, &bound);
+                if (!bound)
+                    LogPrintf(LOG_ERROR, "Relative token %d unavailable for resolution", event->token2);
+                if (agent)
+                    event->point.z -= AvGetHeight(agent);
+            }
+            break;
+        }
+        default: event->point = run->game.target; break;
+    }
+    event->flags |= CINE_EVENT_RESOLVED;
+}
+
+bool CineNeedsResolving (const CineLookAtEvent & event) {
+    constexpr uint32_t follow = CINE_EVENT_TRACK | CINE_EVENT_RE_RESOLVE;
+    return !(event.flags & CINE_EVENT_RESOLVED) || (event.flags & follow) == follow;
+}
+
+void CineUpdateLookAt (CineRun * run) {
+    TArray<CineLookAtEvent> & events = run->lookAtEvents;
+    if (!events.Count() || events[0].time > run->time)
+        return;
+    while (events.Count() > 1 && events[1].time <= run->time)
+        events.DeleteOrdered(0);
+    CineLookAtEvent & current = events[0];
+    if (CineNeedsResolving(current))
+        CineResolveLookAt(run, &current);
+    run->lookAtBlend = events.Count() > 1 && (events[1].flags & CINE_EVENT_BLEND);
+    if (!run->lookAtBlend || (current.flags & CINE_EVENT_TRACK)) {
+        run->target = current.point;
+        return;
+    }
+    CineLookAtEvent & next = events[1];
+    if (!(next.flags & CINE_EVENT_RESOLVED) || (next.flags & CINE_EVENT_RE_RESOLVE))
+        CineResolveLookAt(run, &next);
+    const float t = CineBlendFactor(run->time, current.time, next.time, next.flags);
+    run->target   = { CineBlend(current.point.x, next.point.x, t), CineBlend(current.point.y, next.point.y, t),
+                      CineBlend(current.point.z, next.point.z, t) };
+}
+
 } // namespace
 
 CineGameCamera CineGameCameraFrom (const MathVec3 & eye, const MathVec3 & target, float fov) {
@@ -189,6 +263,23 @@ void CineRunUpdate (CineRun * run, float elapsedSeconds) {
     run->time += elapsedSeconds;
     CineUpdateAngle(run);
     CineUpdateFov(run);
+    CineUpdateLookAt(run);
+}
+
+bool CineRunGetCamera (const CineRun & run, MathVec3 * eye, MathVec3 * target, float * fov, unsigned * flags) {
+    if (!run.angle.distance) {
+        const unsigned runFlags = (run.cameraInit ? 0x1 : 0) | (run.lookAtBlend ? 0x2 : 0) | (run.ending ? 0x10 : 0);
+        LogPrintf(LOG_ERROR,
+                  "Cinematic Camera: mission=%d, t=%g, lookAt=(%g,%g,%g) cam=(%g,%g,%d) lookAtStart=(%g,%g,%g), flags=%x",
+                  MapGetId(), run.time, run.target.x, run.target.y, run.target.z, run.angle.yaw, run.angle.pitch,
+                  run.angle.blend, run.game.target.x, run.game.target.y, run.game.target.z, runFlags);
+        return false;
+    }
+    *target = run.target;
+    *eye    = CineCameraEye(run.target, run.angle, run.heightOffset);
+    *fov    = CineCameraFov(run.fov);
+    *flags  = run.lookAtBlend ? 2 : 0;
+    return true;
 }
 
 bool CineRunTakeDue (CineRun * run, CineGenericEvent * event) {

@@ -64,7 +64,9 @@ struct CineRun {
     float                    fov = {};
     MathVec3                 target = {};
     CineGameCamera           game = {};
+    float                    heightOffset = {};  // taken from the eye's z
     bool                     cameraInit = {};
+    bool                     lookAtBlend = {};
     bool                     ending = {};
     unsigned                 scheduled = {};  // events made, against CINE_SCRIPT_EVENT_LIMIT
     TArray<CineAngleEvent>   angleEvents;
@@ -81,8 +83,14 @@ void CineRunBegin (CineRun * run, const CineGameCamera & game);
 // Schedules a scene's statements from the current time; scene 1 restarts the
 // clock from the game camera given; a scene the script lacks does nothing.
 void CineRunStartScene (CineRun * run, unsigned scene, const CineGameCamera & game);
-// Moves the clock and the camera-angle and field-of-view keys.
+// Moves the clock and the camera's keys. Look-at keys on characters follow
+// their agents' views; a token that cannot be resolved is logged and leaves
+// the target where it was.
 void CineRunUpdate (CineRun * run, float elapsedSeconds);
+// The camera the game view gets: false, with a log line and the outputs
+// untouched, while the angle's distance is 0. flags: bit 1 while the look-at
+// blends.
+bool CineRunGetCamera (const CineRun & run, MathVec3 * eye, MathVec3 * target, float * fov, unsigned * flags);
 // Moves the next due generic statement out of its list: false when none is due.
 bool CineRunTakeDue (CineRun * run, CineGenericEvent * event);
 // Schedules the statements of a Repeat's tag group again after the repeat's

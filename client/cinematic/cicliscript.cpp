@@ -166,3 +166,18 @@ const MathVec3 * CineScriptFindPosition (const CineScriptData & script, uint32_t
 const wchar_t * CineScriptGetString (const CineScriptData & script, uint32_t index) {
     return index < script.strings.Count() ? script.strings.Ptr() + index : L"";
 }
+
+void CineScriptAddCharacter (CineScriptData * script, uint32_t token, uint32_t agentId, const wchar_t name[]) {
+    ASSERT(script && name);
+    const unsigned nameIndex = script->strings.Count();
+    do
+        script->strings.Add(*name);
+    while (*name++);
+    script->characters[token] = { agentId, nameIndex };
+    script->boundTokens.Add(token);
+}
+
+uint32_t CineScriptFindAgent (const CineScriptData & script, uint32_t token) {
+    auto entry = script.characters.find(token);
+    return entry == script.characters.end() ? 0 : entry->second.agentId;
+}

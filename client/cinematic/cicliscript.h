@@ -11,6 +11,7 @@
 #include "base/rtl/math.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 // An operand slot: what the target field put there decides how it is read.
 union CineOperand {
@@ -39,11 +40,18 @@ struct CinePosition {
     MathVec3 point;
 };
 
+struct CineCharacter {
+    uint32_t agentId;
+    uint32_t nameIndex;  // in the string pool
+};
+
 struct CineScriptData {
     TArray<CineStatement> statements;
     TArray<CineScene>     scenes;
     TArray<wchar_t>       strings;    // zero-terminated texts one after the other
     TArray<CinePosition>  positions;  // at most 256: the token is a byte
+    std::unordered_map<uint32_t, CineCharacter> characters;
+    TArray<uint32_t>      boundTokens;  // in binding order
 };
 
 // Decodes bytes into an empty script. Bad data logs "Invalid cinematic
@@ -56,5 +64,9 @@ int  CineScriptReadStatement (CineScriptData * script, bool tagFlag, const uint8
                               CineStatement * statement);
 // The point of a position token, null when the script defines none.
 const MathVec3 * CineScriptFindPosition (const CineScriptData & script, uint32_t token);
+// Binds a character token to an agent, replacing an earlier binding.
+void CineScriptAddCharacter (CineScriptData * script, uint32_t token, uint32_t agentId, const wchar_t name[]);
+// The agent bound to a token, 0 when none.
+uint32_t CineScriptFindAgent (const CineScriptData & script, uint32_t token);
 // The text at an index of the string pool; an index outside it gives "".
 const wchar_t * CineScriptGetString (const CineScriptData & script, uint32_t index);

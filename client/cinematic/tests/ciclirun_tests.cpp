@@ -177,6 +177,47 @@ TEST_F(CineRunTest, DoublingRepeatsStopAtTheEventLimit) {
     EXPECT_EQ(0u, m_run.genericEvents.Count());
 }
 
+TEST_F(CineRunTest, LookAtKeysFollowTheirTokens) {
+    ScriptBytes script;
+    script.Head(CINE_STMT_POSITION_DEFINE, 0, 0).Byte(4).Float(10).Float(20).Float(30);
+    script.Head(CINE_STMT_LOOK_AT_POSITION, 1, 0).Byte(4).Byte(0);
+    script.Head(CINE_STMT_LOOK_AT_RESTORE, 1, 1000).Byte(1);
+    script.Head(CINE_STMT_LOOK_AT_POSITION, 1, 2000).Byte(9).Byte(0);         // no such position
+    script.Head(CINE_STMT_LOOK_AT_CHARACTER, 1, 3000).Byte(7).Byte(0);        // token never bound
+    script.Head(CINE_STMT_LOOK_AT_POSITION_RELATIVE, 1, 4000).Byte(4).Byte(0).Byte(8);
+    Load(script);
+    CineRunStartScene(&m_run, 1, m_game);
+    CineRunUpdate(&m_run, 0);
+    EXPECT_EQ(30.0f, m_run.target.z);
+    EXPECT_TRUE(m_run.lookAtBlend) << "toward the restore";
+
+    CineRunUpdate(&m_run, 0.5f);
+    EXPECT_TRUE(m_run.lookAtBlend);
+    EXPECT_NEAR((10 + 1) / 2.0f, m_run.target.x, 1e-5);
+    EXPECT_NEAR((30 + 3) / 2.0f, m_run.target.z, 1e-5);
+    MathVec3 eye, target;
+    float    fov;
+    unsigned flags;
+    ASSERT_TRUE(CineRunGetCamera(m_run, &eye, &target, &fov, &flags));
+    EXPECT_EQ(2u, flags);
+    EXPECT_EQ(m_run.target.x, target.x);
+    EXPECT_NEAR(target.x + std::cos(0.25f) * std::cos(-0.5f) * 500, eye.x, 1e-3);
+    EXPECT_EQ(CINE_FOV_DEFAULT, fov);
+
+    // Unresolvable tokens log and keep the target.
+    const std::pair<float, const wchar_t *> steps[] = {
+        { 2.0f, L"Position token 9 unavailable for resolution" },
+        { 1.0f, L"Character token 7 unavailable for resolution" },
+        { 1.0f, L"Relative token 8 unavailable for resolution" },
+    };
+    for (const auto & [elapsed, line] : steps) {
+        CineRunUpdate(&m_run, elapsed);
+        EXPECT_LE(1u, m_log.Count(line)) << line;
+    }
+    EXPECT_EQ(30.0f, m_run.target.z) << "the relative key's position, no agent to raise it by";
+    EXPECT_FALSE(m_run.lookAtBlend);
+}
+
 TEST_F(CineRunTest, StopEmptiesTheListsAndGivesTheGameCameraBack) {
     ScriptBytes script;
     script.Head(CINE_STMT_CAMERA_ANGLE, 1, 0).Word(100).Word(90).Byte(0).Byte(0);
