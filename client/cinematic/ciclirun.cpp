@@ -63,6 +63,17 @@ bool CineIsRepeatable (uint32_t statement) {
     }
 }
 
+// Drops the events the clock has passed so that the head is the one in
+// force: false while the head's time has not come.
+template <class Event>
+bool CineAdvance (TArray<Event> & events, float time) {
+    if (!events.Count() || events[0].time > time)
+        return false;
+    while (events.Count() > 1 && events[1].time <= time)
+        events.DeleteOrdered(0);
+    return true;
+}
+
 void CineSchedule (CineRun * run, const CineStatement & statement, float time) {
     const uint32_t type = statement.type;
     if (type == CINE_STMT_CAMERA_ANGLE || type == CINE_STMT_CAMERA_ANGLE_RESTORE) {
@@ -95,10 +106,8 @@ void CineRestoreAngle (const CineRun & run, CineAngleEvent * event) {
 
 void CineUpdateAngle (CineRun * run) {
     TArray<CineAngleEvent> & events = run->angleEvents;
-    if (!events.Count() || events[0].time > run->time)
+    if (!CineAdvance(events, run->time))
         return;
-    while (events.Count() > 1 && events[1].time <= run->time)
-        events.DeleteOrdered(0);
     CineAngleEvent & current = events[0];
     if (!(current.flags & CINE_EVENT_RESOLVED) && current.statement == CINE_STMT_CAMERA_ANGLE_RESTORE) {
         CineRestoreAngle(*run, &current);
@@ -131,10 +140,8 @@ void CineRestoreFov (const CineRun & run, CineFovEvent * event) {
 
 void CineUpdateFov (CineRun * run) {
     TArray<CineFovEvent> & events = run->fovEvents;
-    if (!events.Count() || events[0].time > run->time)
+    if (!CineAdvance(events, run->time))
         return;
-    while (events.Count() > 1 && events[1].time <= run->time)
-        events.DeleteOrdered(0);
     CineRestoreFov(*run, &events[0]);
     float fov = events[0].fov;
     if (events.Count() > 1 && (events[1].flags & CINE_EVENT_BLEND)) {
@@ -196,10 +203,8 @@ bool CineNeedsResolving (const CineLookAtEvent & event) {
 
 void CineUpdateLookAt (CineRun * run) {
     TArray<CineLookAtEvent> & events = run->lookAtEvents;
-    if (!events.Count() || events[0].time > run->time)
+    if (!CineAdvance(events, run->time))
         return;
-    while (events.Count() > 1 && events[1].time <= run->time)
-        events.DeleteOrdered(0);
     CineLookAtEvent & current = events[0];
     if (CineNeedsResolving(current))
         CineResolveLookAt(run, &current);
