@@ -93,6 +93,14 @@ TEST_F(CineScript, StringsGoToThePoolAndPositionsAreNotKept) {
     EXPECT_EQ(5.0f, point.y);
     EXPECT_EQ(6.0f, point.z);
     EXPECT_EQ(nullptr, CineScriptFindPosition(m_script, 4));
+
+    // Character tokens: a later binding replaces the agent; the names stay in the pool.
+    CineScriptAddCharacter(&m_script, 70000, 12, L"Ana");
+    CineScriptAddCharacter(&m_script, 70000, 13, L"Bo");
+    EXPECT_EQ(13u, CineScriptFindAgent(m_script, 70000));
+    EXPECT_EQ(0u, CineScriptFindAgent(m_script, 5));
+    EXPECT_STREQ(L"Bo", CineScriptGetString(m_script, m_script.characters[70000].nameIndex));
+    EXPECT_EQ(2u, m_script.boundTokens.Count());
 }
 
 TEST_F(CineScript, ScenesTakeTheirLastRun) {
