@@ -97,6 +97,13 @@ void CineFillScenes (CineScriptData * script) {
     }
 }
 
+// Operands the statements would otherwise have to refuse when they run.
+bool CineIsPlayable (const CineStatement & statement) {
+    if (statement.type == CINE_STMT_SOUND_CATEGORY_VOLUME)
+        return statement.a.u < CINE_SOUND_CATEGORIES && statement.b.u <= 100;
+    return true;
+}
+
 } // namespace
 
 int CineScriptReadStatement (CineScriptData * script, bool tagFlag, const uint8_t ** cursor, const uint8_t * end,
@@ -135,7 +142,7 @@ void CineScriptParse (CineScriptData * script, unsigned bytes, const void * data
     const bool      tagFlag = *cursor++ != 0;
     while (cursor < end) {
         CineStatement statement;
-        if (!CineScriptReadStatement(script, tagFlag, &cursor, end, &statement)) {
+        if (!CineScriptReadStatement(script, tagFlag, &cursor, end, &statement) || !CineIsPlayable(statement)) {
             LogPrintf(LOG_ERROR, "Invalid cinematic script received");
             break;
         }

@@ -54,8 +54,9 @@ struct CineScriptData {
     TArray<uint32_t>      boundTokens;  // in binding order
 };
 
-// Decodes bytes into an empty script. Bad data logs "Invalid cinematic
-// script received" and keeps what was decoded before it.
+// Decodes bytes into an empty script. Bad data (a statement cut short or
+// without a definition, a sound category past 3, a volume above 100) logs
+// "Invalid cinematic script received" and keeps what was decoded before it.
 void CineScriptParse (CineScriptData * script, unsigned bytes, const void * data);
 // Decodes the statement at *cursor into *statement and moves the cursor past
 // it: 1 when it was decoded; 0 when the bytes ran out first or the number has

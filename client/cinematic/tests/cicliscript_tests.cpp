@@ -133,6 +133,8 @@ TEST_F(CineScript, BrokenScriptsAreLoggedAndCut) {
         { "number without a definition", { 2, 0, 0, 0, 0, 0 }, 0 },
         { "number past the table", { 95, 0, 0, 0, 0, 0 }, 0 },
         { "number 255", { 255 }, 0 },
+        { "sound category 4", { CINE_STMT_SOUND_CATEGORY_VOLUME, 0, 0, 0, 0, 0, 4, 50, 0, 0 }, 0 },
+        { "volume 101", { CINE_STMT_SOUND_CATEGORY_VOLUME, 0, 0, 0, 0, 0, 3, 101, 0, 0 }, 0 },
         { "string without its end", { CINE_STMT_CHARACTER_SAY_QUEUED, 0, 0, 0, 0, 0, 1, 0, 0, 0, 'a', 0, 0, 0, 'b', 0 }, 0 },
     };
     for (const Case & test : cases) {
@@ -147,6 +149,13 @@ TEST_F(CineScript, BrokenScriptsAreLoggedAndCut) {
         EXPECT_EQ(9u, data.statements[0].a.u) << test.name;
         EXPECT_EQ(test.pool, data.strings.Count()) << test.name;
     }
+
+    ScriptBytes limits;
+    limits.Head(CINE_STMT_SOUND_CATEGORY_VOLUME, 0, 0).Byte(3).Byte(100).Word(0);
+    CineScriptData atLimits;
+    CineScriptParse(&atLimits, (unsigned) limits.Bytes().size(), limits.Bytes().data());
+    EXPECT_EQ(1u, atLimits.statements.Count());
+    EXPECT_EQ(0u, m_log.Count(INVALID)) << "category 3, volume 100";
 
     Parse(std::vector<uint8_t>{});
     EXPECT_EQ(1u, m_log.Count(INVALID)) << "empty";
