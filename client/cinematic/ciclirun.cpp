@@ -223,6 +223,10 @@ void CineUpdateLookAt (CineRun * run) {
 
 } // namespace
 
+unsigned CineRunMapId () {
+    return MapIsCreated() ? MapGetId() : 0;
+}
+
 CineGameCamera CineGameCameraFrom (const MathVec3 & eye, const MathVec3 & target, float fov) {
     const MathVec3 v = { eye.x - target.x, eye.y - target.y, eye.z - target.z };
     ASSERT(v.x || v.y);
@@ -276,7 +280,7 @@ bool CineRunGetCamera (const CineRun & run, MathVec3 * eye, MathVec3 * target, f
         const unsigned runFlags = (run.cameraInit ? 0x1 : 0) | (run.lookAtBlend ? 0x2 : 0) | (run.ending ? 0x10 : 0);
         LogPrintf(LOG_ERROR,
                   "Cinematic Camera: mission=%d, t=%g, lookAt=(%g,%g,%g) cam=(%g,%g,%d) lookAtStart=(%g,%g,%g), flags=%x",
-                  MapGetId(), run.time, run.target.x, run.target.y, run.target.z, run.angle.yaw, run.angle.pitch,
+                  CineRunMapId(), run.time, run.target.x, run.target.y, run.target.z, run.angle.yaw, run.angle.pitch,
                   run.angle.blend, run.game.target.x, run.game.target.y, run.game.target.z, runFlags);
         return false;
     }

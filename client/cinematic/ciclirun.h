@@ -75,6 +75,8 @@ struct CineRun {
     TArray<CineLookAtEvent>  lookAtEvents;
 };
 
+// The current map's id for log lines, 0 without a map.
+unsigned CineRunMapId ();
 // The game camera from its eye and target; the field of view is kept.
 // The eye must not lie straight above or below the target (assertion).
 CineGameCamera CineGameCameraFrom (const MathVec3 & eye, const MathVec3 & target, float fov);

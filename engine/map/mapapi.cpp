@@ -22,6 +22,7 @@
 #include "engine/services/postproc/postproc.h"
 #include "engine/sound/snd.h"
 #include "engine/terrain/terrain.h"
+#include "engine/terrain/trnupdate.h"
 
 #include <limits>
 
@@ -328,6 +329,12 @@ void MapCinematicEnd () {
         MapSoundEnable(map->sound, true, true);
     if (map->zones)
         ZonesSetOcclusionFade(map->zones, true);
+}
+
+void MapSetTerrainActive (unsigned active) {
+    const Map * map = MapGetCurrent();
+    if (map && map->terrain)
+        TrnSetActive(map->terrain, active != 0);
 }
 
 void MapToggleOccluderDebug () {

@@ -247,7 +247,7 @@ void __wrap__Z15AccountCliResetv () {
     __real__Z15AccountCliResetv();
 }
 void __wrap__Z12CineCliResetv () {
-    NetLeaveSample("CineCliReset()");
+    NetLeaveRecord("CineCliReset()");
     __real__Z12CineCliResetv();
 }
 void __wrap__Z19CommCliClearSentLogv () {
