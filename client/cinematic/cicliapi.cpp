@@ -106,13 +106,15 @@ void CineCliEnter (CineCliScript * script, uintptr_t started) {
 void CineCliEndScript (CineCliContext * context, bool broadcast) {
     CineCliScript * script = context->script;
     ASSERT(script);
+    const bool begun = script->begun;
     if (script->volumeChanged) {
         for (unsigned type = 0; type < SND_TYPES; ++type) {
             SndSetTypeVolume(type, script->savedVolumes[type]);
             SndSetTypeScale(type, 1, 0);
         }
     }
-    if (script->begun) {
+    // A script that never began left the modes and the downloads alone.
+    if (begun) {
         MapCinematicEnd();
         AvCinematicEnd();
     }
@@ -120,7 +122,8 @@ void CineCliEndScript (CineCliContext * context, bool broadcast) {
     CineScriptDestroy(script);
     if (broadcast)
         FrameBroadcastMsg(UI_MSG_CINEMATIC_END, nullptr, nullptr);
-    DownloadSetSuspended(false);
+    if (begun)
+        DownloadSetSuspended(false);
 }
 
 // A new script ends the running one first.
