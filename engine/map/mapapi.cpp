@@ -22,7 +22,6 @@
 #include "engine/services/postproc/postproc.h"
 #include "engine/sound/snd.h"
 #include "engine/terrain/terrain.h"
-#include "engine/terrain/trnupdate.h"
 
 #include <limits>
 

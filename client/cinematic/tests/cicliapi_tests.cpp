@@ -12,7 +12,7 @@
 #include "engine/sound/snd.h"
 #include "engine/text/text.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -236,6 +236,7 @@ TEST_F(CineCli, StatementsSendTheirValues) {
     script.Head(CINE_STMT_CINEMATIC_VALUE, 0, 0).Byte(7).Byte(25).Dword(2000);
     script.Head(CINE_STMT_SUBTITLE, 0, 0).Text(L"Hello").Byte(3);
     script.Head(CINE_STMT_TEXT_PANEL, 0, 0).Text(L"Title").Text(L"Body").Word(9);
+    script.Head(CINE_STMT_TERRAIN_ACTIVE, 0, 0).Byte(0);  // without a map: nothing
     SendScript(script);
     ASSERT_TRUE(Receive({ 258 }));
     ASSERT_TRUE(Receive({ 255, 0 }));
