@@ -335,8 +335,9 @@ TEST_F(MissionNet, CinematicMisuseIsLoggedAndTheGameGoesOn) {
     const std::vector<uint8_t> chunk(1024, 1);
     for (unsigned n = 0; n < 8192; ++n) {
         ASSERT_TRUE(peer.Send({ 259, chunk.size(), (uintptr_t) chunk.data() }));
-        if (n % 256 == 255)
+        if (n % 256 == 255) {
             ASSERT_TRUE(Pump([] { return !CineCliIsRunning(); }));
+        }
     }
     ASSERT_TRUE(peer.Send({ 259, 0, 0 }));
     ASSERT_TRUE(peer.Send({ 256, 1 }));
