@@ -73,3 +73,7 @@ void DownloadGetProgress (unsigned * change, unsigned * percent, unsigned * phas
     *bytesPerSecond = progress.bytesPerSecond;
     *remaining      = progress.remaining;
 }
+
+void DownloadSetSuspended (bool suspended) {
+    GameStateAccount().downloadCalls.push_back("DownloadSetSuspended(" + std::to_string(suspended) + ")");
+}

@@ -99,7 +99,7 @@ struct GameStateAccountState {
     std::vector<unsigned> languages;  // GcApiSetLanguage
     bool                  downloadActive = false;  // DownloadIsActive
     unsigned              downloadBytes  = 0;      // DownloadUpdateProgress
-    // DownloadSetTrack, DownloadReleaseArchive, DownloadSetMode,
+    // DownloadSetTrack, DownloadReleaseArchive, DownloadSetMode, DownloadSetSuspended,
     // DownloadRequestManifests and DownloadRequestCoreManifest, printed with
     // their arguments.
     std::vector<std::string> downloadCalls;

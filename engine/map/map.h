@@ -158,6 +158,8 @@ bool MapBloatTerrainTexture (unsigned bytes, const void * data, TArray<uint8_t> 
 // Environment effects the mission client drives; without a map they do
 // nothing.
 void MapEnvFade (unsigned from, unsigned to, float seconds);
+// 0 pauses the terrain's task work, nonzero resumes it.
+void MapSetTerrainActive (unsigned active);
 // The light zone of what is drawn next: 0 the default, 1 the camera light's,
 // 2 the one the map draws its own models in.
 void MapSetLightZone (unsigned zone);

@@ -330,6 +330,12 @@ void MapCinematicEnd () {
         ZonesSetOcclusionFade(map->zones, true);
 }
 
+void MapSetTerrainActive (unsigned active) {
+    const Map * map = MapGetCurrent();
+    if (map && map->terrain)
+        TrnSetActive(map->terrain, active != 0);
+}
+
 void MapToggleOccluderDebug () {
     Current();
     OccludersToggleDebug();

@@ -10,6 +10,8 @@
 #include "base/services/riff.h"
 #include "base/rtl/time.h"
 #include "client/char/chcliui.h"
+#include "client/cinematic/cinecli.h"
+#include "client/cinematic/cicliui.h"
 #include "client/const/constmission.h"
 #include "client/net/cli/gcapi.h"
 #include "client/pref/pref.h"
@@ -598,11 +600,15 @@ TEST_F(MissionServer, LeavingTheGameEmptiesTheContext) {
     ASSERT_TRUE(Receive({ 383, (uintptr_t) L"Clock", 0, 0, 0 }));
     ASSERT_TRUE(Receive({ 428, 4, 900, 0, 2, 1, (uintptr_t) L"Reds" }));
     ASSERT_TRUE(Receive({ 388, (uintptr_t) L"Kept", 5 }));
-    StandInLogClear();
+    ASSERT_TRUE(Receive({ 256, 0 }));
+    ASSERT_TRUE(CineCliIsRunning());
     Watch(UI_MSG_GAME_CONNECTION_CLOSED, { GsField::WORD });
+    Watch(UI_MSG_CINEMATIC_END, {});
     uint32_t reason = 5;
     MissionCliOnPostedEvent(NET_EVENT_GAME_CLOSED, 0, &reason, sizeof(reason));
+    // The closed connection only: the cinematic ends without its end broadcast.
     EXPECT_EQ(1u, TakeBroadcasts().size());
+    EXPECT_FALSE(CineCliIsRunning());
     EXPECT_EQ(0, MissionCliIsConnected());
     EXPECT_EQ(MISSION_MAPS, MissionCliGetMap());
     EXPECT_EQ(10u, MissionCliGetPlayerMapId());
@@ -610,7 +616,6 @@ TEST_F(MissionServer, LeavingTheGameEmptiesTheContext) {
     EXPECT_EQ(0, MissionCliGetClock(&ms));
     EXPECT_EQ(0, MissionCliValidateTeam(900));
     EXPECT_EQ(5, MissionCliGetConfigValue("Kept", 0));
-    EXPECT_EQ(std::vector<std::string>{ "CineCliReset()" }, StandInTake());
 }
 
 } // namespace

@@ -91,6 +91,14 @@ TEST_F(MapApiTest, TheListenerStandsNearTheTargetOrAtTheEyeInCinematics) {
     EXPECT_EQ(4u, m_map->frameCount);
 }
 
+TEST_F(MapApiTest, TerrainActivityPausesAndResumesTheTerrainTasks) {
+    ASSERT_TRUE(m_map->terrain);
+    MapSetTerrainActive(0);
+    EXPECT_TRUE(m_map->terrain->update.flags & TRN_UPDATE_PAUSED);
+    MapSetTerrainActive(2);
+    EXPECT_FALSE(m_map->terrain->update.flags & TRN_UPDATE_PAUSED);
+}
+
 TEST_F(MapApiTest, DrawWithoutWaterClearsNothingAndHandsOverTheOccluders) {
     const std::vector<MathVec3> quad = { { 500, -10, -10 }, { 500, 10, -10 }, { 500, 10, 10 }, { 500, -10, 10 } };
     Bytes block;

@@ -5,12 +5,14 @@
 
 #include "testing/qvtest.h"
 #include "testing/standintest.h"
+#include "testing/testlog.h"
 #include "client/mission/mscli_local.h"
 
 #include "base/rtl/file.h"
 #include "base/rtl/handle.h"
 #include "base/rtl/prop.h"
 #include "base/rtl/time.h"
+#include "client/cinematic/cinecli.h"
 #include "client/net/cli/gcaccount.h"
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcauth.h"
@@ -247,7 +249,7 @@ void __wrap__Z15AccountCliResetv () {
     __real__Z15AccountCliResetv();
 }
 void __wrap__Z12CineCliResetv () {
-    NetLeaveSample("CineCliReset()");
+    NetLeaveRecord("CineCliReset()");
     __real__Z12CineCliResetv();
 }
 void __wrap__Z19CommCliClearSentLogv () {
@@ -313,6 +315,39 @@ TEST_F(MissionNet, DefaultMapEndsConnectedWithInstanceAndMapFileApplied) {
     EXPECT_EQ(0, memcmp(clientId, loaded[0].record.data() + 4, sizeof(clientId)));
     EXPECT_TRUE(GameReceived(138).empty());
     EXPECT_EQ(1u, GameReceived(143).size());
+    EXPECT_TRUE(MissionCliIsConnected());
+}
+
+// Cinematic commands are server data: misuse is logged and the game goes on.
+TEST_F(MissionNet, CinematicMisuseIsLoggedAndTheGameGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Instance());
+    CTestLogLines  withoutScript, invalid, oversized;
+    CMsgTestPeer & peer = m_game->Peer();
+    ASSERT_TRUE(peer.Send({ 255, 1 }));
+    const uint8_t statement95[] = { 0, 95, 0, 0, 0, 0, 0 };
+    ASSERT_TRUE(peer.Send({ 259, sizeof(statement95), (uintptr_t) statement95 }));
+    ASSERT_TRUE(peer.Send({ 259, 0, 0 }));
+    ASSERT_TRUE(Pump([] { return CineCliIsRunning(); }));
+    EXPECT_EQ(1u, withoutScript.Count(L"Cinematic scene start without a script"));
+    EXPECT_EQ(1u, invalid.Count(L"Invalid cinematic script received"));
+    // 8 MB of chunks: refused past the cap, and no script comes of them.
+    const std::vector<uint8_t> chunk(1024, 1);
+    for (unsigned n = 0; n < 8192; ++n) {
+        ASSERT_TRUE(peer.Send({ 259, chunk.size(), (uintptr_t) chunk.data() }));
+        if (n % 256 == 255) {
+            ASSERT_TRUE(Pump([] { return !CineCliIsRunning(); }));
+        }
+    }
+    ASSERT_TRUE(peer.Send({ 259, 0, 0 }));
+    ASSERT_TRUE(peer.Send({ 256, 1 }));
+    ASSERT_TRUE(Pump([] { return CineCliIsRunning(); }));
+    EXPECT_EQ(1u, oversized.Count(L"Cinematic script exceeds"));
+
+    // The player's skip reaches the server.
+    CineCliRequestSkip();
+    ASSERT_TRUE(Pump([&] { return !GameReceived(97).empty(); }));
+    EXPECT_EQ(4u, GameReceived(97)[0].record.size());
     EXPECT_TRUE(MissionCliIsConnected());
 }
 

@@ -1,0 +1,322 @@
+#include "testing/gamestatetest.h"
+#include "testing/standintest.h"
+#include "testing/testlog.h"
+#include "client/char/chcliui.h"
+#include "client/cinematic/ciclicamera.h"
+#include "client/cinematic/cicommand.h"
+#include "client/cinematic/cicliui.h"
+#include "client/cinematic/cinecli.h"
+#include "client/cinematic/tests/cinetest.h"
+#include "client/ui/uigame.h"
+#include "engine/present/av.h"
+#include "engine/sound/snd.h"
+#include "engine/text/text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+float AsFloat (uint32_t word) {
+    float value;
+    memcpy(&value, &word, sizeof(value));
+    return value;
+}
+
+class CineCli : public GameStateTest {
+protected:
+    void SetUp () override {
+        GameStateTest::SetUp();
+        // The game view's camera: 400 units east of the target, level.
+        m_view = FrameCreate(0, 0, 0, AnswerCamera, nullptr, nullptr);
+        FrameRegisterMsg(m_view, UI_MSG_CINEMATIC_CAMERA);
+        StandInLogClear();
+    }
+    void TearDown () override {
+        CineCliReset();
+        GameStateTest::TearDown();
+    }
+    static int AnswerCamera (const FrameMsgHdr & hdr, void * msg, void *) {
+        if (hdr.msgId == UI_MSG_CINEMATIC_CAMERA) {
+            const UiMsgCinematicCamera & camera = *(const UiMsgCinematicCamera *) msg;
+            *camera.eye    = { 500, 0, 50 };
+            *camera.target = { 100, 0, 50 };
+            *camera.fov    = 1.0f;
+        }
+        return 0;
+    }
+    // The script bytes as 259 chunks of at most 1024 bytes, then the empty one.
+    void SendScript (ScriptBytes & script) {
+        std::vector<uint8_t> & bytes = script.Bytes();
+        for (size_t at = 0; at < bytes.size(); at += 1024) {
+            const size_t chunk = std::min<size_t>(1024, bytes.size() - at);
+            ASSERT_TRUE(Receive({ 259, chunk, (uintptr_t) (bytes.data() + at) }));
+        }
+        ASSERT_TRUE(Receive({ 259, 0, 0 }));
+    }
+    // One frame: the ended flag.
+    bool Update (float seconds) {
+        unsigned flags = 0;
+        CineCliUpdate(seconds, &m_eye, &m_target, &m_fov, &flags);
+        return (flags & CINE_CLI_ENDED) != 0;
+    }
+    std::vector<std::string> DownloadCalls () {
+        std::vector<std::string> calls;
+        calls.swap(GameStateAccount().downloadCalls);
+        return calls;
+    }
+
+    FrameId       m_view = 0;
+    MathVec3      m_eye = {}, m_target = {};
+    float         m_fov = 0;
+    CTestLogLines m_log;
+};
+
+TEST_F(CineCli, StartEntersCinematicModeAndTheEndRestoresIt) {
+    for (unsigned type = 0; type < SND_TYPES; ++type)
+        SndSetTypeVolume(type, 0.1f * (type + 1));
+    Watch(UI_MSG_CINEMATIC_START, { GsField::VALUE });
+    Watch(UI_MSG_CINEMATIC_SKIPPABLE, {});
+    Watch(UI_MSG_CINEMATIC_END, {});
+    ASSERT_TRUE(Receive({ 256, 1 }));
+    ASSERT_TRUE(CineCliIsRunning());
+    EXPECT_TRUE(AvManagerTestFlag1());
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { UI_MSG_CINEMATIC_START, 0 }, { UI_MSG_CINEMATIC_SKIPPABLE } }),
+              TakeBroadcastWords());
+    EXPECT_EQ(std::vector<std::string>{ "DownloadSetSuspended(1)" }, DownloadCalls());
+
+    // The camera starts as the game view's, with the default field of view.
+    EXPECT_FALSE(Update(0));
+    EXPECT_NEAR(500, m_eye.x, 1e-3);
+    EXPECT_NEAR(50, m_eye.z, 1e-3);
+    EXPECT_EQ(100, m_target.x);
+    EXPECT_EQ(CINE_FOV_DEFAULT, m_fov);
+
+    // The volumes saved at the start come back once a statement scaled a type.
+    SndSetTypeVolume(SND_TYPE_MUSIC, 1);
+    ASSERT_TRUE(Receive({ 256, 0 }));  // ends the first: its volumes were not touched
+    EXPECT_EQ(1, SndGetTypeVolume(SND_TYPE_MUSIC));
+    EXPECT_EQ(2u, TakeBroadcasts().size());  // the end and the new start, not skippable
+    ScriptBytes script;
+    script.Head(CINE_STMT_SOUND_CATEGORY_VOLUME, 0, 0).Byte(2).Byte(40).Word(300);
+    CineCliReset();
+    SendScript(script);
+    ASSERT_TRUE(Receive({ 258 }));
+    ASSERT_TRUE(Receive({ 255, 0 }));
+    SndSetTypeVolume(SND_TYPE_MUSIC, 0.9f);
+    ASSERT_TRUE(Receive({ 260 }));
+    DownloadCalls();
+    TakeBroadcasts();
+    EXPECT_TRUE(Update(0.1f));
+    EXPECT_FALSE(CineCliIsRunning());
+    EXPECT_FALSE(AvManagerTestFlag1());
+    EXPECT_EQ(1, SndGetTypeVolume(SND_TYPE_MUSIC)) << "the volume saved when the script began";
+    EXPECT_EQ(0.1f, SndGetTypeVolume(SND_TYPE_BACKGROUND));
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { UI_MSG_CINEMATIC_END } }), TakeBroadcastWords());
+    EXPECT_EQ(std::vector<std::string>{ "DownloadSetSuspended(0)" }, DownloadCalls());
+}
+
+TEST_F(CineCli, TheEndWaitsForPendingStatementsAndAStopEndsAtTheNextUpdate) {
+    ScriptBytes script;
+    script.Head(CINE_STMT_MARK, 0, 500).Dword(1);
+    script.Head(CINE_STMT_MARK, 0, 1000).Dword(2);
+    script.Head(CINE_STMT_CAMERA_ANGLE, 1, 0).Word(200).Word(90).Byte(0).Byte(0);
+    SendScript(script);
+    ASSERT_TRUE(Receive({ 258 }));
+    ASSERT_TRUE(Receive({ 255, 0 }));
+    ASSERT_TRUE(Receive({ 260 }));
+    EXPECT_FALSE(Update(0.6f));
+    EXPECT_TRUE(CineCliIsRunning());
+    EXPECT_TRUE(Update(0.5f)) << "after the last pending statement ran";
+    EXPECT_FALSE(CineCliIsRunning());
+
+    // A stop puts the camera back where the game view had it.
+    SendScript(script);
+    ASSERT_TRUE(Receive({ 258 }));
+    ASSERT_TRUE(Receive({ 255, 1 }));
+    EXPECT_FALSE(Update(0.1f));
+    EXPECT_NEAR(100, m_target.x, 1e-3);
+    EXPECT_NEAR(100, m_eye.x, 1e-3) << "the scene's key: 200 units north";
+    EXPECT_NEAR(200, m_eye.y, 1e-3);
+    ASSERT_TRUE(Receive({ 253 }));
+    EXPECT_TRUE(Update(0.1f));
+    EXPECT_NEAR(500, m_eye.x, 1e-3);
+    EXPECT_NEAR(0, m_eye.y, 1e-3);
+    EXPECT_EQ(100, m_target.x);
+}
+
+TEST_F(CineCli, ADistanceOfZeroKeepsThePreviousCamera) {
+    ScriptBytes script;
+    script.Head(CINE_STMT_CAMERA_ANGLE, 1, 500).Word(0).Word(0).Byte(0).Byte(0);
+    SendScript(script);
+    ASSERT_TRUE(Receive({ 258 }));
+    ASSERT_TRUE(Receive({ 255, 1 }));
+    EXPECT_FALSE(Update(0.1f));
+    EXPECT_NEAR(500, m_eye.x, 1e-3);
+    m_log.Count(L"");
+    m_eye = {};
+    EXPECT_FALSE(Update(0.5f));
+    EXPECT_EQ(1u, m_log.Count(L"Cinematic Camera: mission=0"));
+    EXPECT_NEAR(500, m_eye.x, 1e-3);
+}
+
+TEST_F(CineCli, SkipRequestsGoOutOnlyWhileAScriptRuns) {
+    CineCliRequestSkip();
+    EXPECT_TRUE(TakeSent().empty());
+    ASSERT_TRUE(Receive({ 256, 0 }));
+    CineCliRequestSkip();
+    std::vector<GameStateSent> sent = TakeSent();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(97u, sent[0].id);
+    EXPECT_EQ(4u, sent[0].record.size()) << "no fields";
+}
+
+TEST_F(CineCli, ChunksCollectUntilAnEmptyOneAndAnOversizedScriptIsDropped) {
+    ScriptBytes script;
+    for (uint32_t n = 0; n < 200; ++n)  // 2001 bytes: two chunks
+        script.Head(CINE_STMT_MARK, 0, n).Dword(n);
+    std::vector<uint8_t> & bytes = script.Bytes();
+    ASSERT_TRUE(Receive({ 259, 1024, (uintptr_t) bytes.data() }));
+    EXPECT_FALSE(CineCliIsRunning());
+    ASSERT_TRUE(Receive({ 259, bytes.size() - 1024, (uintptr_t) (bytes.data() + 1024) }));
+    ASSERT_TRUE(Receive({ 259, 0, 0 }));
+    ASSERT_TRUE(CineCliIsRunning());
+    EXPECT_EQ(0u, m_log.Count(L"Invalid cinematic script"));
+    ASSERT_TRUE(Receive({ 258 }));
+    ASSERT_TRUE(Receive({ 255, 0 }));
+    ASSERT_TRUE(Receive({ 260 }));
+    EXPECT_FALSE(Update(0.1985f));
+    EXPECT_TRUE(Update(0.002f)) << "all 200 statements ran";
+
+    // 8 MB of chunks: one log line, no script, and the client goes on.
+    std::vector<uint8_t> chunk(1024, CINE_STMT_MARK);
+    for (unsigned n = 0; n < 8192; ++n)
+        ASSERT_TRUE(Receive({ 259, chunk.size(), (uintptr_t) chunk.data() }));
+    ASSERT_TRUE(Receive({ 259, 0, 0 }));
+    EXPECT_FALSE(CineCliIsRunning());
+    EXPECT_EQ(1u, m_log.Count(L"Cinematic script exceeds 1048576 bytes"));
+    SendScript(script);
+    EXPECT_TRUE(CineCliIsRunning()) << "the next script is taken";
+}
+
+TEST_F(CineCli, CommandsWithoutAScriptAreLoggedAndDropped) {
+    Watch(UI_MSG_CINEMATIC_FLAG, { GsField::WORD, GsField::WORD });
+    for (std::vector<uintptr_t> message : { std::vector<uintptr_t>{ 255, 1 }, { 257, 7, 9, (uintptr_t) L"Ann" },
+                                            { 258 }, { 260 }, { 253 }, { 254, 1, 2 } })
+        ASSERT_TRUE(Receive(message)) << message[0];
+    EXPECT_EQ(4u, m_log.Count(L"without a script: dropped"));
+    EXPECT_FALSE(CineCliIsRunning());
+    EXPECT_TRUE(TakeBroadcasts().empty());
+
+    // A script of statement 95 is refused in its parse, not by ending the program.
+    const uint8_t bad[] = { 0, 95, 0, 0, 0, 0, 0 };
+    ASSERT_TRUE(Receive({ 259, sizeof(bad), (uintptr_t) bad }));
+    ASSERT_TRUE(Receive({ 259, 0, 0 }));
+    EXPECT_EQ(1u, m_log.Count(L"Invalid cinematic script received"));
+    // The flag goes out only once the script has begun.
+    ASSERT_TRUE(Receive({ 254, 1, 2 }));
+    ASSERT_TRUE(Receive({ 258 }));
+    ASSERT_TRUE(Receive({ 254, 3, 4 }));
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { UI_MSG_CINEMATIC_FLAG, 3, 4 } }), TakeBroadcastWords());
+}
+
+TEST_F(CineCli, StatementsSendTheirValues) {
+    Watch(UI_MSG_CINEMATIC_TIME, { GsField::WORD });
+    Watch(UI_MSG_CINEMATIC_FADE, { GsField::WORD, GsField::WORD, GsField::WORD });
+    Watch(UI_MSG_CAMERA_EFFECT, { GsField::WORD, GsField::WORD });
+    Watch(UI_MSG_CINEMATIC_VALUE, { GsField::WORD, GsField::WORD, GsField::WORD });
+    Watch(UI_MSG_CINEMATIC_SUBTITLE, { GsField::TEXT, GsField::WORD });
+    Watch(UI_MSG_CINEMATIC_TEXT, { GsField::TEXT, GsField::TEXT, GsField::WORD });
+    ScriptBytes script;
+    script.Head(CINE_STMT_CINEMATIC_TIME, 0, 0).Word(2500);
+    script.Head(CINE_STMT_FADE, 0, 0).Word(300);
+    script.Head(CINE_STMT_FADE_COLOR, 0, 0).Word(400).Byte(3);
+    script.Head(CINE_STMT_FADE_COLOR, 0, 0).Word(500).Byte(12);
+    script.Head(CINE_STMT_CAMERA_EFFECT, 0, 0).Byte(50).Dword(1500);
+    script.Head(CINE_STMT_CINEMATIC_VALUE, 0, 0).Byte(7).Byte(25).Dword(2000);
+    script.Head(CINE_STMT_SUBTITLE, 0, 0).Text(L"Hello").Byte(3);
+    script.Head(CINE_STMT_TEXT_PANEL, 0, 0).Text(L"Title").Text(L"Body").Word(9);
+    script.Head(CINE_STMT_TERRAIN_ACTIVE, 0, 0).Byte(0);  // without a map: nothing
+    SendScript(script);
+    ASSERT_TRUE(Receive({ 258 }));
+    ASSERT_TRUE(Receive({ 255, 0 }));
+    Update(0);
+    std::vector<GameStateBroadcast> seen = TakeBroadcasts();
+    ASSERT_EQ(8u, seen.size());
+    EXPECT_EQ(2.5f, AsFloat(seen[0].words[0]));
+    EXPECT_NEAR(0.3f, AsFloat(seen[1].words[0]), 1e-6);
+    EXPECT_EQ((std::vector<uint32_t>{ 0xFF000000, 7 }), std::vector<uint32_t>(seen[1].words.begin() + 1, seen[1].words.end()));
+    EXPECT_EQ((std::vector<uint32_t>{ 0x23288CFF, 4 }), std::vector<uint32_t>(seen[2].words.begin() + 1, seen[2].words.end()));
+    EXPECT_EQ((std::vector<uint32_t>{ 0xFF000000, 7 }), std::vector<uint32_t>(seen[3].words.begin() + 1, seen[3].words.end()))
+        << "palette index 12 is past the palette";
+    EXPECT_NEAR(16.0f, AsFloat(seen[4].words[0]), 1e-5);
+    EXPECT_EQ(1.5f, AsFloat(seen[4].words[1]));
+    EXPECT_EQ(7u, seen[5].words[0]);
+    EXPECT_NEAR(0.25f, AsFloat(seen[5].words[1]), 1e-6);
+    EXPECT_EQ(2.0f, AsFloat(seen[5].words[2]));
+    EXPECT_EQ(L"Hello", seen[6].texts[0]);
+    EXPECT_EQ(3000u, seen[6].words[1]);
+    EXPECT_EQ((std::vector<std::wstring>{ L"Title", L"Body", L"" }), seen[7].texts);
+    EXPECT_EQ(9u, seen[7].words[2]);
+}
+
+TEST_F(CineCli, SpokenLinesNameTheirCharacter) {
+    Watch(UI_MSG_CINEMATIC_SUBTITLE, { GsField::TEXT, GsField::WORD });
+    const std::wstring name = TextEncode(100), first = TextEncode(101), second = TextEncode(102);
+    ScriptBytes script;
+    script.Head(CINE_STMT_CHARACTER_SAY, 0, 0).Dword(7).Text(first);
+    script.Head(CINE_STMT_CHARACTER_SAY_QUEUED, 0, 100).Dword(7).Text(first).Text(second);
+    script.Head(CINE_STMT_CHARACTER_SAY, 0, 200).Dword(8).Text(first);   // a name that is no coded text
+    script.Head(CINE_STMT_CHARACTER_SAY, 0, 300).Dword(9).Text(first);   // unbound
+    SendScript(script);
+    ASSERT_TRUE(Receive({ 257, 7, 30, (uintptr_t) name.c_str() }));
+    ASSERT_TRUE(Receive({ 257, 8, 31, (uintptr_t) L"[bad" }));
+    ASSERT_TRUE(Receive({ 258 }));
+    ASSERT_TRUE(Receive({ 255, 0 }));
+    Update(0.15f);
+    SndStandInRunCallbacks();  // the sound script reaches its cue
+    Update(0.2f);
+    const std::wstring said = TextEncodeParams(754, { { 10, name.c_str() }, { 11, first.c_str() } });
+    const std::wstring queued = TextEncodeParams(754, { { 10, name.c_str() }, { 11, second.c_str() } });
+    std::vector<std::wstring> shown;
+    for (const GameStateBroadcast & broadcast : TakeBroadcasts()) {
+        shown.push_back(broadcast.texts[0]);
+        EXPECT_EQ(10000u, broadcast.words[1]);
+    }
+    EXPECT_EQ((std::vector<std::wstring>{ said, said, queued }), shown);
+    EXPECT_EQ(1u, m_log.Count(L"not a coded text"));
+}
+
+TEST_F(CineCli, SoundsPlayByTypeAndStopWithTheScript) {
+    ScriptBytes script;
+    script.Head(CINE_STMT_POSITION_DEFINE, 0, 0).Byte(4).Float(1).Float(2).Float(3);
+    script.Head(CINE_STMT_SOUND_PLAY, 0, 0).Dword(0x101).Byte(50);
+    script.Head(CINE_STMT_MUSIC_PLAY, 0, 0).Dword(0x102).Byte(100);
+    script.Head(CINE_STMT_SOUND_PLAY_AT_POSITION, 0, 0).Dword(4).Dword(0x103).Byte(100);
+    script.Head(CINE_STMT_SOUND_PLAY, 0, 0).Dword(0).Byte(100);                            // no file
+    script.Head(CINE_STMT_SOUND_PLAY_ON_CHARACTER, 0, 0).Dword(9).Dword(0x104).Byte(100);  // unbound
+    script.Head(CINE_STMT_SOUND_PLAY_AT_POSITION, 0, 0).Dword(5).Dword(0x105).Byte(100);   // undefined
+    SendScript(script);
+    ASSERT_TRUE(Receive({ 258 }));
+    ASSERT_TRUE(Receive({ 255, 0 }));
+    StandInLogClear();
+    Update(0);
+    // The calls without their paths: a file id's path is not text.
+    std::vector<std::string> calls;
+    for (const std::string & call : StandInTake())
+        if (call.rfind("SndPlay", 0) == 0 || call.rfind("SndSetVolume", 0) == 0)
+            calls.push_back(call.substr(0, call.find('(')) + call.substr(call.find(", ") == std::string::npos ? call.find('(') : call.find(", ")));
+    EXPECT_EQ((std::vector<std::string>{ "SndPlay, 0x2001)", "SndSetVolume(0.5)", "SndPlay, 0x2003)",
+                                         "SndPlay3d, 0x3401, 1 2 3, 0)" }),
+              calls);
+    EXPECT_EQ(1u, SndGetVar(0x302FD00D));
+    ASSERT_TRUE(Receive({ 253 }));
+    Update(0);
+    EXPECT_EQ(0u, SndGetVar(0x302FD00D));
+    unsigned stops = 0;
+    for (const std::string & call : StandInTake())
+        stops += call == "SndStop(500)";
+    EXPECT_EQ(3u, stops);
+}
+
+} // namespace
