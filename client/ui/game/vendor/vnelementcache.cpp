@@ -44,6 +44,7 @@ VnElementEntry & Entry (unsigned element) {
 
 // The material's element entry, or null for an item that is no material.
 VnElementEntry * MaterialEntry (uint32_t itemId) {
+    VnElementTable & table = Table();
     if (!itemId || !ItemCliValidate(itemId) || !ItemCliIsDetailed(itemId) ||
         ItemCliGetData(itemId).type != VN_ELEMENT_ITEM_TYPE)
         return nullptr;
@@ -52,7 +53,7 @@ VnElementEntry * MaterialEntry (uint32_t itemId) {
         LogPrintf(LOG_ERROR, "Element cache: material %u has no element\n", itemId);
         return nullptr;
     }
-    return &Table().m_elementCache[element];
+    return &table.m_elementCache[element];
 }
 
 void Insert (VnElementEntry * entry, uint32_t itemId, uint32_t node) {

@@ -140,6 +140,7 @@ TEST_F(VnElementCacheTest, OneCacheAtATime) {
     VnElementCacheDestroy();
     m_created = false;
     EXPECT_ASSERT(VnElementCacheGetTotal(0), "s_elementTable");
+    EXPECT_ASSERT(VnElementCacheAddItem(599), "s_elementTable");  // also for an item it would not take
 }
 
 } // namespace
