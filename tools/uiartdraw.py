@@ -1333,6 +1333,22 @@ def read_source(path):
     return arts
 
 
+# The profession buttons: each profession's icon and its pushed variant (the
+# sheet's own order), the last pair for no profession; the check mark; the
+# highlight.
+def profession_icon(k):
+    color = PROFESSION_COLORS[k // 2] if k < 20 else SLATE[3]
+    color = mix(color, SLATE[0], 0.4) if k % 2 else color
+    return lambda w, h: over(square(color)(w, h), digit(k % 10)(w, h))
+
+
+DRAW.update({
+    152638: lambda w, h, i: cells(w, h, (32, 32), [profession_icon(k) for k in range(22)]),
+    152641: lambda w, h, i: tick(GREEN)(w, h),
+    152639: lambda w, h, i: highlight(w, h, GOLD_HI),
+})
+
+
 def main(argv):
     if len(argv) not in (3, 4):
         sys.exit('usage: uiartdraw.py SOURCE PACK [PREVIEW.png]')
