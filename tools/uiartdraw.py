@@ -1349,6 +1349,19 @@ DRAW.update({
 })
 
 
+# The crafter page: each element's icon a hue of its own with its number's
+# last digit; the skill point icon.
+def element_icon(k):
+    color = mix(PROFESSION_COLORS[k % len(PROFESSION_COLORS)], GOLD_HI, (k // len(PROFESSION_COLORS)) * 0.2)
+    return lambda w, h: over(square(color)(w, h), digit(k % 10)(w, h))
+
+
+DRAW.update({
+    152634: lambda w, h, i: cells(w, h, (16, 16), [element_icon(k) for k in range(41)]),
+    329774: lambda w, h, i: over(square(GOLD)(w, h), digit(1)(w, h)),
+})
+
+
 def main(argv):
     if len(argv) not in (3, 4):
         sys.exit('usage: uiartdraw.py SOURCE PACK [PREVIEW.png]')

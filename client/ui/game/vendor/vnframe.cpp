@@ -7,6 +7,7 @@
 #include "client/char/chcliui.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
+#include "client/ui/game/vendor/vncraft.h"
 #include "client/ui/game/vendor/vnlocal.h"
 #include "client/ui/uiapi.h"
 #include "client/ui/uierror.h"
@@ -26,7 +27,7 @@ const VnServiceRow s_vendorServices[CHAR_TRANSACTIONS] = {
     /* ACCT_NAME_SET         */ { nullptr, 58765 },
     /* BUY                   */ { VnBuyProc, 964 },
     /* COLLECT               */ { VnCollectProc, 968 },
-    /* CRAFT                 */ { nullptr, 972 },
+    /* CRAFT                 */ { VnCraftProc, 972 },
     /* CUSTOMIZE             */ { VnCustomizeProc, 977 },
     /* GUILD_ADD_SERVICE     */ { nullptr, 980 },
     /* GUILD_ADJUST_FACTION  */ { nullptr, 1008 },
