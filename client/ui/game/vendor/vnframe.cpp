@@ -9,6 +9,7 @@
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/vendor/vncraft.h"
 #include "client/ui/game/vendor/vnlocal.h"
+#include "client/ui/game/vendor/vntrade.h"
 #include "client/ui/uiapi.h"
 #include "client/ui/uierror.h"
 #include "engine/controls/ctlpage.h"
@@ -36,7 +37,7 @@ const VnServiceRow s_vendorServices[CHAR_TRANSACTIONS] = {
     /* GUILD_TABARD          */ { nullptr, 1036 },
     /* LEARN_SKILL           */ { nullptr, 1038 },
     /* SELL                  */ { VnSellProc, 1045 },
-    /* TRADE_BUY             */ { nullptr, 1049 },
+    /* TRADE_BUY             */ { VnTradeBuyProc, 1049 },
     /* TRADE_SELL            */ { nullptr, 1056 },
     /* UNLOCK_HERO           */ { nullptr, 36206 },
     /* UNLOCK_ITEM           */ { nullptr, 1071 },
