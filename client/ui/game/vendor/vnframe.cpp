@@ -38,7 +38,7 @@ const VnServiceRow s_vendorServices[CHAR_TRANSACTIONS] = {
     /* LEARN_SKILL           */ { nullptr, 1038 },
     /* SELL                  */ { VnSellProc, 1045 },
     /* TRADE_BUY             */ { VnTradeBuyProc, 1049 },
-    /* TRADE_SELL            */ { nullptr, 1056 },
+    /* TRADE_SELL            */ { VnTradeSellProc, 1056 },
     /* UNLOCK_HERO           */ { nullptr, 36206 },
     /* UNLOCK_ITEM           */ { nullptr, 1071 },
     /* UNLOCK_SKILL          */ { nullptr, 1077 },
