@@ -45,10 +45,10 @@ enum : FrameChildCode {
     VN_CRAFT_POINTS_CHILD_ICON = 1,
 };
 
-constexpr Argb VN_CRAFT_COLOR_SHORT        = 0xFFFC423B;
-constexpr Argb VN_CRAFT_COLOR_ENOUGH       = 0xFFFFEAB8;
-constexpr Argb VN_CRAFT_POINTS_COLOR_SHORT = 0xFFFF0000;
-constexpr Argb VN_CRAFT_POINTS_COLOR       = 0xFFFFFFFF;
+constexpr uint32_t VN_CRAFT_COLOR_SHORT        = 0xFFFC423B;
+constexpr uint32_t VN_CRAFT_COLOR_ENOUGH       = 0xFFFFEAB8;
+constexpr uint32_t VN_CRAFT_POINTS_COLOR_SHORT = 0xFFFF0000;
+constexpr uint32_t VN_CRAFT_POINTS_COLOR       = 0xFFFFFFFF;
 // The character's stat of unspent skill points.
 constexpr unsigned VN_CRAFT_STAT_SKILL_POINTS = 13;
 
