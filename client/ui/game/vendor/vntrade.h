@@ -87,6 +87,8 @@ enum : unsigned {
 
 // The quote area's panel behind a page's detail.
 void VnTradeCreateBackground (FrameId page, FrameChildCode code);
+// Shows the quoted item of a page's list entry in its detail entry.
+void VnTradeShowQuote (FrameId entry, FrameId detail, uint32_t batchQuantity, uint32_t price);
 // A trader entry's price (VN_TRADE_ITEM_MSG_SET_PRICE): the list form
 // shows an unknown price (0) as a text instead of an amount.
 void VnTradeItemShowPrice (FrameId entry, bool detail, uint32_t price);

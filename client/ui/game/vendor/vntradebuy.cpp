@@ -302,15 +302,9 @@ void VnTradeBuy::OnQuote (const UiMsgTraderQuote & quote) {
         return;
     m_state      = VN_TRADE_BUY_HAVE_QUOTE;
     m_quotePrice = quote.price;
-    VnItemInfo    info   = {};
-    const FrameId detail = Child(VN_TRADE_BUY_CHILD_DETAIL);
-    FrameSendMsg73Out(entry, &info);
-    FrameSendMsg75(detail, &info);
-    FrameSendMsg76(detail, m_batchQuantity);
-    FrameSendMsg(detail, VN_TRADE_ITEM_MSG_SET_PRICE, FrameMsgFromValue(m_quotePrice), nullptr);
+    VnTradeShowQuote(entry, Child(VN_TRADE_BUY_CHILD_DETAIL), m_batchQuantity, m_quotePrice);
     FrameShow(Child(VN_TRADE_BUY_CHILD_QUOTE), false);
     FrameShow(Child(VN_TRADE_BUY_CHILD_HELP_QUOTE), false);
-    FrameShow(detail, true);
     FrameEnable(Child(VN_TRADE_BUY_CHILD_BUY), ItemCliGetGold() >= m_quotePrice);
 }
 
@@ -366,6 +360,15 @@ void VnTradeCreateBackground (FrameId page, FrameChildCode code) {
     const FrameId panel = FrameCreate(page, 0, code, FrameDefProc, nullptr, L"QuoteBackground");
     FrameSubclass(panel, UiCtlPanelProc, UI_CTL_PANEL_CLASS_LIGHT);
     FrameSetLayer(panel, -1);
+}
+
+void VnTradeShowQuote (FrameId entry, FrameId detail, uint32_t batchQuantity, uint32_t price) {
+    VnItemInfo info = {};
+    FrameSendMsg73Out(entry, &info);
+    FrameSendMsg75(detail, &info);
+    FrameSendMsg76(detail, batchQuantity);
+    FrameSendMsg(detail, VN_TRADE_ITEM_MSG_SET_PRICE, FrameMsgFromValue(price), nullptr);
+    FrameShow(detail, true);
 }
 
 void VnTradeItemCreatePrice (FrameId entry, bool detail, unsigned labelTextId, unsigned unknownTextId) {

@@ -316,15 +316,9 @@ void VnTradeSell::OnQuote (const UiMsgTraderQuote & quote) {
         return;
     m_state      = VN_TRADE_SELL_HAVE_QUOTE;
     m_quotePrice = quote.price;
-    VnItemInfo    info   = {};
-    const FrameId detail = Child(VN_TRADE_SELL_CHILD_DETAIL);
-    FrameSendMsg73Out(entry, &info);
-    FrameSendMsg75(detail, &info);
-    FrameSendMsg76(detail, m_batchQuantity);
-    FrameSendMsg(detail, VN_TRADE_ITEM_MSG_SET_PRICE, FrameMsgFromValue(m_quotePrice), nullptr);
+    VnTradeShowQuote(entry, Child(VN_TRADE_SELL_CHILD_DETAIL), m_batchQuantity, m_quotePrice);
     FrameShow(Child(VN_TRADE_SELL_CHILD_QUOTE), false);
     FrameShow(Child(VN_TRADE_SELL_CHILD_HELP_QUOTE), false);
-    FrameShow(detail, true);
     FrameEnable(Child(VN_TRADE_SELL_CHILD_SELL), true);
 }
 
