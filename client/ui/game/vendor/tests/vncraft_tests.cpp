@@ -49,6 +49,13 @@ protected:
         EXPECT_TRUE(Receive({ 201, CHAR_TRANSACTION_CRAFT, 0 }));
         return Page(0);
     }
+    // The character's stats as the server sends them, with these skill points.
+    void SkillPoints (uint32_t points) {
+        std::vector<uintptr_t> record(16, 0);
+        record[0]                              = 232;
+        record[1 + VN_CRAFT_STAT_SKILL_POINTS] = points;
+        ASSERT_TRUE(Receive(record));
+    }
     FrameId Child (FrameChildCode code) const { return FrameGetChild(Page(0), code); }
     FrameId Detail () const { return Child(VN_CRAFT_CHILD_DETAIL); }
     void    SetQuantity (uint32_t quantity) const {
@@ -172,6 +179,42 @@ TEST_F(VnCraftTest, CraftFollowsTheMaterialsTheBagsHold) {
     EXPECT_TRUE(FrameIsEnabled(Child(VN_CRAFT_CHILD_CRAFT))) << "a material picked up";
     Drop(501);
     EXPECT_FALSE(FrameIsEnabled(Child(VN_CRAFT_CHILD_CRAFT)));
+}
+
+TEST_F(VnCraftTest, SkillPointsBoundTheQuantityAndFollowTheCharacter) {
+    Bags({ 0 });
+    Gold(1000);
+    SkillPoints(5);
+    Material(501, 10, 38);
+    Material(502, 10, 40);
+    Crafted(CRAFTED, 2);
+    ASSERT_TRUE(Crafter({ CRAFTED }));
+    EXPECT_EQ(2u, VnCraftMaxQuantity(CRAFTED)) << "5 points at 2 a craft";
+    const FrameId points = FrameGetChild(Detail(), VN_CRAFT_ITEM_CHILD_SKILL_POINT);
+    EXPECT_TRUE(FrameIsShown(points));
+    EXPECT_TRUE(FrameHasTooltip(points));
+    EXPECT_TRUE(FrameIsEnabled(Child(VN_CRAFT_CHILD_CRAFT)));
+
+    SkillPoints(1);
+    EXPECT_FALSE(FrameIsEnabled(Child(VN_CRAFT_CHILD_CRAFT))) << "too few points now";
+    SkillPoints(2);
+    EXPECT_TRUE(FrameIsEnabled(Child(VN_CRAFT_CHILD_CRAFT)));
+}
+
+TEST_F(VnCraftTest, TwoCraftersShareTheCache) {
+    Bags({ 0 });
+    Material(501, 1);
+    Crafted(CRAFTED, 1);
+    Talk();
+    std::vector<uint32_t> items = { CRAFTED };
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(Receive({ 131, items.size(), (uintptr_t) items.data() }));
+        ASSERT_TRUE(Receive({ 201, CHAR_TRANSACTION_CRAFT, 0 }));
+    }
+    ASSERT_TRUE(Page(1));
+    EXPECT_EQ(1u, VnElementCacheGetTotal(ELEMENT));
+    FrameDestroy(Dialog());
+    EXPECT_ASSERT(VnElementCacheGetTotal(ELEMENT), "s_elementTable");  // gone with the last page
 }
 
 TEST_F(VnCraftTest, CraftHandsOverTheSmallestStacksFirst) {
