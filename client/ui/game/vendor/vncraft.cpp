@@ -272,7 +272,9 @@ void VnCraft::OnDestroy () {
 
 // Tells the detail and every entry which element's total changed.
 void VnCraft::OnCacheChanged (uint32_t itemId) {
-    const unsigned element = ItemCliGetElement(itemId);
+    // A record the server already dropped no longer tells its element.
+    const unsigned element = ItemCliValidate(itemId) && ItemCliIsDetailed(itemId) ? ItemCliGetElement(itemId)
+                                                                                   : VN_CRAFT_ELEMENT_ALL;
     FrameSendMsg(Child(VN_CRAFT_CHILD_DETAIL), VN_CRAFT_ITEM_MSG_ELEMENT, FrameMsgFromValue(element), nullptr);
     const FrameId list  = CtlViewGetPage(Child(VN_CRAFT_CHILD_LIST));
     FrameId       entry = CtlFrameListGetRelatedItem(list, CTL_FRAMELIST_REL_FIRST, 0, nullptr, nullptr);
