@@ -1339,6 +1339,35 @@ def read_source(path):
     return arts
 
 
+# The profession buttons: each profession's icon and its pushed variant (the
+# sheet's own order), the last pair for no profession; the check mark; the
+# highlight.
+def profession_icon(k):
+    color = PROFESSION_COLORS[k // 2] if k < 20 else SLATE[3]
+    color = mix(color, SLATE[0], 0.4) if k % 2 else color
+    return lambda w, h: over(square(color)(w, h), digit(k % 10)(w, h))
+
+
+DRAW.update({
+    152638: lambda w, h, i: cells(w, h, (32, 32), [profession_icon(k) for k in range(22)]),
+    152641: lambda w, h, i: tick(GREEN)(w, h),
+    152639: lambda w, h, i: highlight(w, h, GOLD_HI),
+})
+
+
+# The crafter page: each element's icon a hue of its own with its number's
+# last digit; the skill point icon.
+def element_icon(k):
+    color = mix(PROFESSION_COLORS[k % len(PROFESSION_COLORS)], GOLD_HI, (k // len(PROFESSION_COLORS)) * 0.2)
+    return lambda w, h: over(square(color)(w, h), digit(k % 10)(w, h))
+
+
+DRAW.update({
+    152634: lambda w, h, i: cells(w, h, (16, 16), [element_icon(k) for k in range(41)]),
+    329774: lambda w, h, i: over(square(GOLD)(w, h), digit(1)(w, h)),
+})
+
+
 def main(argv):
     if len(argv) not in (3, 4):
         sys.exit('usage: uiartdraw.py SOURCE PACK [PREVIEW.png]')

@@ -17,6 +17,7 @@ namespace {
 
 constexpr uint32_t CHAR_OFFER_BUY        = 1;
 constexpr uint32_t CHAR_OFFER_COLLECT    = 2;
+constexpr uint32_t CHAR_OFFER_CRAFT      = 3;
 constexpr uint32_t CHAR_OFFER_PAIRS      = 10;
 constexpr uint32_t CHAR_OFFER_GIFT       = 12;
 constexpr uint32_t CHAR_OFFER_GIFT_SHORT = 13;
@@ -34,10 +35,13 @@ CharCliOfferRecord CharVendorOfferHead (uint32_t type, uint32_t word2) {
 // server announcing them by another message would have them read past it.
 template <class T>
 bool CharVendorOfferFits (uint32_t type) {
-    if (type == CHAR_OFFER_BUY)
+    if (type == CHAR_OFFER_BUY || type == CHAR_OFFER_CRAFT)
         return std::is_same_v<T, CharCliOfferScaled>;
     if (type == CHAR_OFFER_COLLECT)
         return std::is_same_v<T, CharCliOfferText>;
+    // The traders read their kind and batch quantity.
+    if (type == CHAR_OFFER_GIFT || type == CHAR_OFFER_GIFT_SHORT)
+        return std::is_same_v<T, CharCliOfferWords>;
     return true;
 }
 

@@ -32,6 +32,7 @@ STATIC_ASSERT(sizeof(ColorRecord) == 5);
 STATIC_ASSERT(sizeof(ConstItemPvpItem) == 9 * 4);
 STATIC_ASSERT(sizeof(ConstItemPvpUnlock) == 10 * 4);
 STATIC_ASSERT(sizeof(ConstItemBook) == 7 * 4);
+STATIC_ASSERT(sizeof(ConstItemFormula) == 4 * 4);
 #endif
 
 } // namespace

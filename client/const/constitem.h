@@ -58,9 +58,18 @@ struct ConstItemElement {
     uint32_t words[2];
 };
 
+// A crafting formula: the cost of one craft. A formula's material count
+// is 1 to ITEM_FORMULA_MATERIALS.
+constexpr unsigned ITEM_FORMULA_MATERIALS = 4;
+struct ConstItemFormulaMaterial {
+    uint32_t element;  // < ITEM_ELEMENTS
+    uint32_t amount;   // per unit of the item's formula multiplier
+};
 struct ConstItemFormula {
-    uint32_t         words[4];  // read by the crafting vendor
-    const uint32_t * list;
+    uint32_t                         gold;
+    uint32_t                         skillPoints;
+    uint32_t                         materialCount;
+    const ConstItemFormulaMaterial * materials;
 };
 
 const ConstItemPvpItem & ConstItemGetPvpItem (unsigned index);

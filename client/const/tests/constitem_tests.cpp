@@ -58,7 +58,13 @@ TEST_F(ConstItemTest, BooksBoundTheirLists) {
         const ConstItemBook & data = ConstItemGetBook(book);
         EXPECT_LT(data.list, data.listEnd) << book;
     }
-    EXPECT_NE(ConstItemGetFormula(ITEM_FORMULAS - 1).list, nullptr);
+    for (unsigned formula = 0; formula < ITEM_FORMULAS; ++formula) {
+        const ConstItemFormula & data = ConstItemGetFormula(formula);
+        ASSERT_GE(data.materialCount, 1u) << formula;
+        ASSERT_LE(data.materialCount, ITEM_FORMULA_MATERIALS) << formula;
+        for (unsigned i = 0; i < data.materialCount; ++i)
+            EXPECT_LT(data.materials[i].element, ITEM_ELEMENTS) << formula;
+    }
     EXPECT_EQ(ConstItemGetElement(0).nameTextId, 100298u);
     EXPECT_EQ(ConstItemGetAttributeTextId(0), 100298u);
     EXPECT_EQ(ConstItemGetDescriptionTextId(ITEM_DESCRIPTIONS - 1), 31354u);

@@ -7,7 +7,9 @@
 #include "client/char/chcliui.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
+#include "client/ui/game/vendor/vncraft.h"
 #include "client/ui/game/vendor/vnlocal.h"
+#include "client/ui/game/vendor/vntrade.h"
 #include "client/ui/uiapi.h"
 #include "client/ui/uierror.h"
 #include "engine/controls/ctlpage.h"
@@ -26,7 +28,7 @@ const VnServiceRow s_vendorServices[CHAR_TRANSACTIONS] = {
     /* ACCT_NAME_SET         */ { nullptr, 58765 },
     /* BUY                   */ { VnBuyProc, 964 },
     /* COLLECT               */ { VnCollectProc, 968 },
-    /* CRAFT                 */ { nullptr, 972 },
+    /* CRAFT                 */ { VnCraftProc, 972 },
     /* CUSTOMIZE             */ { VnCustomizeProc, 977 },
     /* GUILD_ADD_SERVICE     */ { nullptr, 980 },
     /* GUILD_ADJUST_FACTION  */ { nullptr, 1008 },
@@ -35,8 +37,8 @@ const VnServiceRow s_vendorServices[CHAR_TRANSACTIONS] = {
     /* GUILD_TABARD          */ { nullptr, 1036 },
     /* LEARN_SKILL           */ { nullptr, 1038 },
     /* SELL                  */ { VnSellProc, 1045 },
-    /* TRADE_BUY             */ { nullptr, 1049 },
-    /* TRADE_SELL            */ { nullptr, 1056 },
+    /* TRADE_BUY             */ { VnTradeBuyProc, 1049 },
+    /* TRADE_SELL            */ { VnTradeSellProc, 1056 },
     /* UNLOCK_HERO           */ { nullptr, 36206 },
     /* UNLOCK_ITEM           */ { nullptr, 1071 },
     /* UNLOCK_SKILL          */ { nullptr, 1077 },

@@ -172,7 +172,7 @@ TEST_F(VnFrameTest, ANewConversationReplacesTheWindow) {
     EXPECT_EQ(L"(missing)", Title(old)) << "the vendor is no agent in view";
 
     Talk(71);
-    Offer(CHAR_TRANSACTION_CRAFT);
+    Offer(CHAR_TRANSACTION_LEARN_SKILL);
     EXPECT_FALSE(FrameIsValid(old));
     ASSERT_TRUE(Dialog());
     EXPECT_TRUE(Page(0));

@@ -100,8 +100,10 @@ protected:
             ADD_FAILURE() << "no transaction";
             return {};
         }
-        const GameStateSent & s      = sent[0];
-        const bool            counts = s.id == 75;
+        return ParseTransaction(sent[0]);
+    }
+    static Transaction ParseTransaction (const GameStateSent & s) {
+        const bool counts = s.id == 75;
         // Fixed arrays of 16: the quantity lists add a count word and 16 bytes.
         const unsigned recvAt = counts ? 25 : 20;
         Transaction    t      = { s.Word(1), s.Word(2), {}, {}, s.Word(recvAt), {} };

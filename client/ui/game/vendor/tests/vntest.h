@@ -15,6 +15,8 @@
 #include "engine/controls/ctlpage.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctltextml.h"
+#include "engine/controls/ctlview.h"
+#include "engine/dialog/dlgmsg.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frlocal.h"
 
@@ -93,6 +95,10 @@ protected:
         TArray<wchar_t> coded;
         CtlTextGetCodedText(text, &coded);
         return coded.Count() ? coded.Ptr() : L"";
+    }
+    // The coded text of a page's message box.
+    static std::wstring BoxText (FrameId box) {
+        return CodedMl(CtlViewGetPage(FrameGetChild(FrameGetChild(box, 0), DLG_MSG_CHILD_TEXT)));
     }
     static std::wstring CodedMl (FrameId text) {
         TArray<wchar_t> coded;
