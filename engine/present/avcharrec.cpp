@@ -1,6 +1,7 @@
 // Character records: what the character client tells the views about each
 // character agent, kept by agent id whether or not a view exists, and their
-// energy and health bars, which run on every frame.
+// energy and health bars, which run on every frame; and the forwards that
+// reach a character's view.
 
 #include "engine/present/avcharview.h"
 
@@ -67,6 +68,10 @@ using IAgentView::CharRecord;
 namespace {
 
 TArray<CharRecord *> s_avCharRecords;
+
+// Flags of a sequence played over the body's animation.
+constexpr unsigned AV_SEQ_PLAY_ONCE = 0x4;
+constexpr unsigned AV_SEQ_PLAY_LOOP = 0xC;
 
 CharRecord * AvCharRecordOrLog (unsigned agent, const char operation[]) {
     CharRecord * record = AvCharGetRecord(agent);
@@ -198,6 +203,34 @@ void AvCharSetVisible (unsigned agent, unsigned visible) {
 void AvCharPlaySound (unsigned agent, const wchar_t path[], unsigned flags) {
     if (CCharView * view = AvFindCharView(agent))
         view->PlayVoice(path, flags);
+}
+
+void AvCharPlayAnim (unsigned agent, uint32_t group, unsigned hold, unsigned variant) {
+    if (CCharView * view = AvFindCharView(agent))
+        view->PlayFreeSequence(group, hold != 0, variant);
+}
+
+void AvCharEndAnim (unsigned agent) {
+    if (CCharView * view = AvFindCharView(agent))
+        view->EndFreeSequence();
+}
+
+void AvCharPlaySequence (unsigned agent, uint32_t sequenceId, unsigned once) {
+    const CCharView * view = AvFindCharView(agent);
+    if (view && view->m_model)
+        ModelPlayDeformerSequence(view->m_model, sequenceId, 1, once ? AV_SEQ_PLAY_ONCE : AV_SEQ_PLAY_LOOP);
+}
+
+void AvCharStopSequence (unsigned agent, uint32_t sequenceId) {
+    const CCharView * view = AvFindCharView(agent);
+    if (view && view->m_model)
+        ModelStopSequence(view->m_model, sequenceId);
+}
+
+void AvCharSetSequencePhase (unsigned agent, uint32_t sequenceId, float fraction) {
+    const CCharView * view = AvFindCharView(agent);
+    if (view && view->m_model)
+        ModelSetSequencePhase(view->m_model, sequenceId, fraction);
 }
 
 void AvCharRefreshTeamState (unsigned agent) {

@@ -55,6 +55,7 @@ CCharData::CCharData (unsigned agent, uint32_t classId, unsigned allegiance, uns
         m_charFlags |= AV_CHAR_FLAG_DEAD;
         SetAlignGround(true);
     }
+    RestartIdleTimer();
     PlayAnim(IdleChoice());
     RefreshOwnSide();
 }
@@ -109,7 +110,7 @@ void CCharData::Update (float seconds) {
     UpdateWater();
     if (m_voiceSound && !SndSetPosition(m_voiceSound, m_position))
         AvCloseSound(&m_voiceSound);
-    UpdateFollowUp(seconds);
+    UpdateTimers(seconds);
     UpdateMovement();
     UpdateLipSync();
     UpdateFadeAlpha(seconds);

@@ -112,6 +112,18 @@ public:
     unsigned IdleChoice () const;
     unsigned StanceAnimation () const;
     void     FollowUp (unsigned ended);
+    // A free sequence of the group (AvCharPlayAnim): held, it loops until
+    // EndFreeSequence. Nothing over a higher-priority animation or when the
+    // model lacks the group.
+    void     PlayFreeSequence (uint32_t group, bool hold, unsigned variant);
+    void     EndFreeSequence ();
+
+    // Combat stance lasts four seconds from the last blow or hit.
+    void     EnterCombat ();
+    void     LeaveCombat ();
+    // The next idle variation after a random delay.
+    void     RestartIdleTimer ();
+    void     IdleVariation ();
 
     bool IsPlayer () const { return m_playerId != 0; }
     bool IsDead () const { return (m_charFlags & AV_CHAR_FLAG_DEAD) != 0; }
@@ -140,7 +152,10 @@ public:
     float        m_seqLength    = 0;
     uint32_t     m_seqId        = 0;
     int          m_seqIndex     = -1;
-    float        m_followUpIn   = INFINITY;  // seconds until the sequence's end runs its follow-up
+    // The view's own timers (seconds) until the action triggers take them over.
+    float        m_followUpIn   = INFINITY;  // the sequence's end runs its follow-up
+    float        m_idleIn       = INFINITY;  // the idle variation
+    float        m_combatIn     = INFINITY;  // combat stance is left
     uint8_t      m_comboState   = 0;
     uint8_t      m_allegiance   = 0;
     uint8_t      m_stance       = 0;
@@ -151,7 +166,7 @@ private:
     void UpdateFadeAlpha (float seconds);
     void ApplyFadeAlpha ();
     void UpdateOverheadBar (float seconds);
-    void UpdateFollowUp (float seconds);
+    void UpdateTimers (float seconds);
     void UpdateLipSync ();
 };
 
