@@ -5,6 +5,7 @@
 #include "engine/present/avcharview.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
@@ -26,6 +27,9 @@ constexpr unsigned AV_PLAY_NOT_DRAWN   = 0x2;
 constexpr unsigned AV_FREE_PRIORITY_MAX = 768;
 constexpr unsigned AV_ANIM_FREE        = 59;
 constexpr unsigned AV_ANIM_FREE_HELD   = 60;
+constexpr unsigned AV_ANIM_UNPOSE      = 16;
+// Sequence groups of the poses 1 to 5.
+constexpr uint32_t AV_POSES[]          = { 0xB0C99972, 0xD5AA4667, 0x592F606E, 0x3597DD74, 0x34EEBC0B };
 
 // Animation by movement sector (0 ahead, then around through 4 behind).
 constexpr uint8_t AV_LOCOMOTION[5][8] = {
@@ -212,6 +216,19 @@ void CCharData::PlayFreeSequence (uint32_t group, bool hold, unsigned variant) {
 void CCharData::EndFreeSequence () {
     if (m_animation == AV_ANIM_FREE_HELD)
         PlayAnim(StanceAnimation());
+}
+
+// A pose the model lacks, or beyond the table, stands up as animation 16.
+void CCharData::ShowPose () {
+    m_charFlags |= AV_CHAR_FLAG_POSE;
+    const unsigned pose  = m_dataVisible.pose;
+    const int      index = pose && pose <= std::size(AV_POSES) && m_model ? SeqChooseIndex(m_model, AV_POSES[pose - 1], 0) : -1;
+    if (index < 0) {
+        PlayAnim(AV_ANIM_UNPOSE);
+        return;
+    }
+    m_animation = AV_ANIM_UNPOSE;
+    BeginSequence(AV_POSES[pose - 1], index, 0);
 }
 
 // The water-effect ghost waits for the ghosts.

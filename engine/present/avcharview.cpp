@@ -56,7 +56,10 @@ CCharData::CCharData (unsigned agent, uint32_t classId, unsigned allegiance, uns
         SetAlignGround(true);
     }
     RestartIdleTimer();
-    PlayAnim(IdleChoice());
+    if (m_dataVisible.status & CHAR_STATUS_POSED)
+        ShowPose();
+    else
+        PlayAnim(IdleChoice());
     RefreshOwnSide();
 }
 

@@ -16,6 +16,7 @@ constexpr unsigned AV_CHAR_STAT_ENERGY = 0;
 constexpr unsigned AV_CHAR_STAT_HEALTH = 1;
 constexpr unsigned AV_CHAR_BARS        = 2;
 constexpr uint32_t CHAR_STATUS_DEAD    = 0x10;
+constexpr uint32_t CHAR_STATUS_POSED   = 0x1000;
 
 enum : uint32_t {
     AV_CHAR_FLAG_COMBAT       = 0x1,
@@ -26,6 +27,7 @@ enum : uint32_t {
     AV_CHAR_FLAG_IN_WATER     = 0x4000,
     AV_CHAR_FLAG_DEEP_WATER   = 0x8000,
     AV_CHAR_FLAG_OWN_SIDE     = 0x20000,
+    AV_CHAR_FLAG_POSE         = 0x40000,
     AV_CHAR_FLAG_SEQ_RESTART  = 0x100000,
     AV_CHAR_FLAG_SEQ_NEW      = 0x200000,
 };
@@ -117,6 +119,9 @@ public:
     // model lacks the group.
     void     PlayFreeSequence (uint32_t group, bool hold, unsigned variant);
     void     EndFreeSequence ();
+    // The record's pose 1 to 5 in place of the stance animation; it ends as
+    // animation 16 does.
+    void     ShowPose ();
 
     // Combat stance lasts four seconds from the last blow or hit.
     void     EnterCombat ();

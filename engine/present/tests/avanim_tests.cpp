@@ -323,4 +323,33 @@ TEST_F(AvAnimTest, ScriptedSequencesPlayAsFreeAnimations) {
     HandleClose(model);
 }
 
+// A posed character shows its pose's sequence as animation 16; no pose, a
+// pose beyond the table's five or one the model lacks plays animation 16.
+TEST_F(AvAnimTest, PosesShowTheirSequenceAsAnimation16) {
+    constexpr uint32_t POSE_3 = 0x592F606E;
+    Agent(16);
+    AvCharGetRecord(16)->status = CHAR_STATUS_POSED;
+    AvCharSetByte7(16, 3);
+    CCharView * view = Char(16);
+    EXPECT_TRUE(view->m_charFlags & AV_CHAR_FLAG_POSE) << "a posed record shows its pose at once";
+    EXPECT_EQ(16u, view->m_animation);
+
+    HModel model = Model("avanimpose", { { POSE_3, 100 } });
+    view->SetBaseModel(model);
+    const struct {
+        unsigned pose;
+        uint32_t seqId;
+    } cases[] = { { 3, POSE_3 }, { 0, AV_SEQ_NONE }, { 2, AV_SEQ_NONE }, { 6, AV_SEQ_NONE }, { 255, AV_SEQ_NONE } };
+    for (const auto & c : cases) {
+        view->PlayAnim(2);
+        AvCharSetByte7(16, c.pose);
+        view->ShowPose();
+        EXPECT_EQ(16u, view->m_animation) << c.pose;
+        EXPECT_EQ(c.seqId, view->m_seqId) << c.pose;
+    }
+    view->FollowUp(16);
+    EXPECT_EQ(2u, view->m_animation) << "a pose ends as animation 16 does";
+    HandleClose(model);
+}
+
 } // namespace
