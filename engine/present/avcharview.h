@@ -188,5 +188,21 @@ void AvCharAdvanceRecords (float seconds);
 void AvCharDestroyRecords ();
 CCharView * AvFindCharView (unsigned agent);
 
+// The overhead bar: four quads along a bar 27 units long and 3 high in the
+// plane x = 0: a left cap, the filled middle, the filled part's end cap and
+// the empty rest. Quad q is vertices 4q to 4q + 3: its start at z = 1.5 and
+// z = -1.5, then its end the same. uv0 picks the row of the bar texture
+// (filled or empty), uv1 the style's row (1 while marked).
+constexpr unsigned AV_BAR_QUADS    = 4;
+constexpr unsigned AV_BAR_VERTICES = AV_BAR_QUADS * 4;
+
+struct AvBarVertex {
+    MathVec3 position;
+    float    u0, v0;
+    float    u1, v1;
+};
+
+void AvCharBarBuild (float fill, unsigned style, AvBarVertex vertices[AV_BAR_VERTICES]);
+
 // The lip-sync sequence whose phase follows the sound's level.
 constexpr uint32_t AV_SEQ_LIP_SYNC = 0x339EC012;

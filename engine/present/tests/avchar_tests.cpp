@@ -261,4 +261,40 @@ TEST_F(AvCharViewTest, LipSyncFollowsTheVoicesLevel) {
     HandleClose(model);
 }
 
+// The bar's quads end at the caps and the fill; the end cap of the filled
+// part reads the right end of the texture row, the empty rest the next row,
+// and the lower vertices 28 texels further down.
+TEST(AvCharBarGeometry, QuadsFollowTheFillAndStyle) {
+    const auto y   = [] (float p) { return -13.5f + 27 * p; };
+    const auto u   = [] (float t) { return (t * 252 + 2) / 256; };
+    const float cap = 1.0f / 63;
+    const struct {
+        float    fill;
+        unsigned style;
+        float    w;
+    } cases[] = { { 0.5f, 1, cap }, { 1, 0, cap }, { 0.02f, 0, 0.01f }, { 0, 1, 0 } };
+    for (const auto & c : cases) {
+        AvBarVertex v[AV_BAR_VERTICES];
+        AvCharBarBuild(c.fill, c.style, v);
+        const float ends[AV_BAR_QUADS][2] = { { 0, c.w }, { c.w, c.fill - c.w }, { c.fill - c.w, c.fill }, { c.fill, 1 } };
+        for (unsigned q = 0; q < AV_BAR_QUADS; ++q) {
+            for (unsigned k = 0; k < 4; ++k) {
+                const AvBarVertex & vertex = v[4 * q + k];
+                const float         p      = ends[q][k / 2];
+                const bool          lower  = k % 2;
+                const float         depth  = lower ? 28.0f / 128 : 0;
+                EXPECT_EQ(0.0f, vertex.position.x);
+                EXPECT_NEAR(y(p), vertex.position.y, 1e-4f) << c.fill << " quad " << q << " vertex " << k;
+                EXPECT_EQ(lower ? -1.5f : 1.5f, vertex.position.z);
+                EXPECT_NEAR(u(p), vertex.u1, 1e-6f);
+                EXPECT_NEAR((c.style * 32 + 2) / 128.0f + depth, vertex.v1, 1e-6f);
+                EXPECT_NEAR(((q == 3 ? 3 : 2) * 32 + 2) / 128.0f + depth, vertex.v0, 1e-6f) << q;
+                // The filled part's end cap reads 1 - w to 1 of its row.
+                const float t = q == 2 ? (k < 2 ? 1 - c.w : 1) : p;
+                EXPECT_NEAR(u(t), vertex.u0, 1e-6f) << c.fill << " quad " << q << " vertex " << k;
+            }
+        }
+    }
+}
+
 } // namespace
