@@ -7,7 +7,9 @@
 #include "base/rtl/prop.h"
 #include "client/char/charagent.h"
 #include "client/char/charagent_local.h"
+#include "client/const/constcolor.h"
 #include "client/mission/mscli.h"
+#include "client/mission/mscliserver.h"
 #include "client/party/partycli.h"
 #include "engine/present/avcharhost.h"
 
@@ -69,9 +71,29 @@ unsigned CharAvGetAllegiance (unsigned agent) {
     return CharCliAgentGetAllegiance(agent);
 }
 
+// The mission's record is there only while a map is known.
+uint32_t CharAvGetMissionFlags () {
+    return CharAvGetMap() != AV_MAP_NONE ? MissionCliGetMissionFlags() : 0;
+}
+
+unsigned CharAvGetTeamCount () {
+    return CharAvGetMap() == AV_MAP_GAME ? MissionCliGetTeamCount() : 0;
+}
+
+// The team id is the server's: the colour table answers any id.
+uint32_t CharAvGetTeamColor (unsigned team, bool text) {
+    return text ? ConstColorGetTeamTextColor(team) : ConstColorGetTeamColor(team);
+}
+
+// The second word of the player's entry: the first of its summary.
+uint32_t CharAvGetPlayerNameWord (unsigned playerId) {
+    return CharAvReady() ? CharCliPlayerGetSummary(playerId)->word[0] : 0;
+}
+
 constexpr AvCharHost CHAR_AV_HOST = {
-    CharAvGetMap,         CharAvGetOwnPlayer,  CharAvGetClass,   CharAvPartyHasPlayer,
-    CharAvPartyHasHenchman, CharAvPartyHasHero, CharAvHasDisplay, CharAvGetAllegiance,
+    CharAvGetMap,          CharAvGetOwnPlayer,    CharAvGetClass,     CharAvPartyHasPlayer,
+    CharAvPartyHasHenchman, CharAvPartyHasHero,   CharAvHasDisplay,   CharAvGetAllegiance,
+    CharAvGetMissionFlags, CharAvGetTeamCount,    CharAvGetTeamColor, CharAvGetPlayerNameWord,
 };
 
 } // namespace

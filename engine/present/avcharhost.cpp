@@ -26,9 +26,22 @@ unsigned AvHostFriendly (unsigned) {
     return 1;
 }
 
+uint32_t AvHostNoWord () {
+    return 0;
+}
+
+uint32_t AvHostNoColor (unsigned, bool) {
+    return 0;
+}
+
+uint32_t AvHostNoPlayerWord (unsigned) {
+    return 0;
+}
+
 constexpr AvCharHost AV_HOST_EMPTY = {
-    AvHostNoMap,      AvHostNoPlayer,   AvHostNoClass, AvHostNotInParty,
-    AvHostNotInParty, AvHostNotInParty, AvHostNotInParty, AvHostFriendly,
+    AvHostNoMap,      AvHostNoPlayer,   AvHostNoClass,    AvHostNotInParty, AvHostNotInParty,
+    AvHostNotInParty, AvHostNotInParty, AvHostFriendly,   AvHostNoWord,     AvHostNoPlayer,
+    AvHostNoColor,    AvHostNoPlayerWord,
 };
 
 const AvCharHost * s_avCharHost = &AV_HOST_EMPTY;

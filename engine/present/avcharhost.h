@@ -14,6 +14,8 @@ enum : unsigned {
 };
 
 constexpr uint8_t AV_LEVEL_UNKNOWN = 255;
+// The mission flag of team games: names take their team's colour.
+constexpr uint32_t AV_MISSION_FLAG_TEAM_COLORS = 0x40000;
 
 struct AvCharClassInfo {
     uint32_t modelFileId;   // 0: the model comes from elsewhere (player composites)
@@ -32,6 +34,14 @@ struct AvCharHost {
     bool     (*hasDisplay) (unsigned agent);
     // The allegiance 1 to 6 a new view of the character takes.
     unsigned (*getAllegiance) (unsigned agent);
+    // The current mission's flags; its team count on a game map.
+    uint32_t (*getMissionFlags) ();
+    unsigned (*getTeamCount) ();
+    // The colour (ARGB) of a team's members, or of their names' text.
+    uint32_t (*getTeamColor) (unsigned team, bool text);
+    // The word of the player's entry that tells the name colour of other
+    // players on an outpost (below 2: the lighter blue).
+    uint32_t (*getPlayerNameWord) (unsigned playerId);
 };
 
 // Null restores the empty answers.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "base/rtl/error.h"
 #include "base/rtl/log.h"
 #include "engine/agent/agdef.h"
 #include "engine/frame/frame.h"
@@ -241,6 +242,17 @@ void AvCharRefreshTeamState (unsigned agent) {
 void AvCharRefreshAllTeamStates () {
     for (CAgentView * view = AvManagerGet().charList.Head(); view; view = AvManagerGet().charList.Next(view))
         static_cast<CCharView *>(view)->RefreshOwnSide();
+}
+
+// Map windows ask for every dot: a missing view answers 0 with a log line.
+void AvGetCharNameColor (uint32_t * out, unsigned agent, unsigned flags) {
+    ASSERT(out);
+    if (const CCharView * view = AvFindCharView(agent)) {
+        *out = view->GetNameColor(flags != 0);
+        return;
+    }
+    LogPrintf(LOG_ERROR, "AvGetCharNameColor: agent %u has no character view", agent);
+    *out = 0;
 }
 
 unsigned AvGetCharAllegiance (unsigned agent) {

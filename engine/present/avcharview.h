@@ -104,6 +104,8 @@ public:
     void     SetVisible (bool visible);
     void     SetAttackTiming (float interval, float modifier);
     void     RefreshOwnSide ();
+    // ARGB; text: the colour of the name's text where teams have their own.
+    uint32_t GetNameColor (bool text) const;
 
     // Animations.
     void     PlayAnimation (unsigned animation, uint32_t seqId, int seqIndex, float duration);

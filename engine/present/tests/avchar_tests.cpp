@@ -297,4 +297,47 @@ TEST(AvCharBarGeometry, QuadsFollowTheFillAndStyle) {
     }
 }
 
+// Names by life and allegiance; players on an outpost by who they are; in
+// team games by team (darker when dead), a foe without a team grey once
+// there are two teams.
+TEST_F(AvCharViewTest, NameColorsByAllegianceOutpostAndTeam) {
+    enum : unsigned { NPC, OTHER, OWN };
+    const struct {
+        unsigned map, who, allegiance;
+        bool     dead;
+        uint32_t flags;
+        unsigned team, teams, word;
+        bool     text;
+        uint32_t color;
+    } cases[] = {
+        { AV_MAP_OUTPOST, NPC, 1, false, 0, 0, 0, 0, false, 0xFF00FF00 },
+        { AV_MAP_OUTPOST, NPC, 3, false, 0, 0, 0, 0, false, 0xFFFF0000 },
+        { AV_MAP_OUTPOST, NPC, 6, false, 0, 0, 0, 0, false, 0xFFA0FF00 },
+        { AV_MAP_OUTPOST, NPC, 3, true, 0, 0, 0, 0, false, 0xFFA0A0A0 },
+        { AV_MAP_OUTPOST, OWN, 1, false, 0, 0, 0, 0, false, 0xFF40FF40 },
+        { AV_MAP_OUTPOST, OTHER, 1, false, 0, 0, 0, 1, false, 0xFF9BBEFF },
+        { AV_MAP_OUTPOST, OTHER, 1, false, 0, 0, 0, 2, false, 0xFF6060FF },
+        { AV_MAP_GAME, OTHER, 1, false, 0, 2, 0, 2, false, 0xFF00FF00 },
+        { AV_MAP_GAME, NPC, 3, false, AV_MISSION_FLAG_TEAM_COLORS, 2, 2, 0, false, 0xFF000020 },
+        { AV_MAP_GAME, NPC, 3, false, AV_MISSION_FLAG_TEAM_COLORS, 2, 2, 0, true, 0xFF000021 },
+        { AV_MAP_GAME, NPC, 3, true, AV_MISSION_FLAG_TEAM_COLORS, 2, 2, 0, false, 0xFF000018 },
+        { AV_MAP_GAME, NPC, 3, false, AV_MISSION_FLAG_TEAM_COLORS, 0, 2, 0, false, 0xFFA0A0A0 },
+        { AV_MAP_GAME, NPC, 3, false, AV_MISSION_FLAG_TEAM_COLORS, 0, 1, 0, false, 0xFFFF0000 },
+    };
+    for (const auto & c : cases) {
+        s_world.map            = c.map;
+        s_world.ownPlayer      = 5;
+        s_world.missionFlags   = c.flags;
+        s_world.teamCount      = c.teams;
+        s_world.playerNameWord = c.word;
+        CCharView * view       = Char(20, 0, c.who == OWN ? 5 : c.who == OTHER ? 6 : 0);
+        ASSERT_TRUE(view);
+        view->m_allegiance = (uint8_t) c.allegiance;
+        if (c.dead)
+            view->m_charFlags |= AV_CHAR_FLAG_DEAD;
+        AvCharSetTeam(20, c.team);
+        EXPECT_EQ(c.color, view->GetNameColor(c.text)) << std::hex << c.color;
+    }
+}
+
 } // namespace

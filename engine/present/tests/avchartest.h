@@ -17,6 +17,9 @@ struct AvCharTestWorld {
     unsigned                                 ownPlayer = 0;
     std::map<uint32_t, AvCharClassInfo>      classes;
     std::set<unsigned>                       partyPlayers;
+    uint32_t                                 missionFlags = 0;
+    unsigned                                 teamCount    = 0;
+    uint32_t                                 playerNameWord = 0;
 };
 
 class AvCharTest : public AvTest {
@@ -58,6 +61,12 @@ private:
     static bool InParty (unsigned player) { return s_world.partyPlayers.count(player) != 0; }
     static bool Nobody (unsigned) { return false; }
     static unsigned Friendly (unsigned) { return 1; }
+    static uint32_t MissionFlags () { return s_world.missionFlags; }
+    static unsigned TeamCount () { return s_world.teamCount; }
+    // Team n is 0xFF0000n0, its text colour 0xFF0000n1.
+    static uint32_t TeamColor (unsigned team, bool text) { return 0xFF000000 | team << 4 | (text ? 1 : 0); }
+    static uint32_t PlayerNameWord (unsigned) { return s_world.playerNameWord; }
 
-    static constexpr AvCharHost HOST = { Map, OwnPlayer, Class, InParty, Nobody, Nobody, Nobody, Friendly };
+    static constexpr AvCharHost HOST = { Map,      OwnPlayer, Class,     InParty,  Nobody,        Nobody,
+                                         Nobody,   Friendly,  MissionFlags, TeamCount, TeamColor, PlayerNameWord };
 };
