@@ -21,8 +21,6 @@ constexpr float    AV_COS_67_5         = 0.382683f;
 constexpr float    AV_RUN_SQ           = 22500;   // speed 150
 constexpr float    AV_SPRINT_SQ        = 99225;   // speed 315
 constexpr uint32_t AV_STATUS_LIMP      = 0x8;
-constexpr uint32_t AV_STATUS_IDLE_A    = 0x4000;
-constexpr uint32_t AV_STATUS_IDLE_B    = 0x2000;
 constexpr unsigned AV_PLAY_NOT_DRAWN   = 0x2;
 constexpr unsigned AV_FREE_PRIORITY_MAX = 768;
 constexpr unsigned AV_ANIM_FREE        = 59;
@@ -87,9 +85,9 @@ unsigned CCharData::LocomotionChoice () const {
 unsigned CCharData::IdleChoice () const {
     if (IsDead())
         return 61;
-    if (m_dataVisible.status & AV_STATUS_IDLE_A)
+    if (m_dataVisible.status & CHAR_STATUS_IDLE_A)
         return 0;
-    if (m_dataVisible.status & AV_STATUS_IDLE_B)
+    if (m_dataVisible.status & CHAR_STATUS_IDLE_B)
         return 1;
     if ((m_charFlags & AV_CHAR_FLAG_COMBAT) || ((m_class.flags & AV_CLASS_FLAG_RESTLESS) && AvChance(1, 4)))
         return AvChance(5, 8) ? 7 : 3;

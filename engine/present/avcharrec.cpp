@@ -191,6 +191,43 @@ void AvCharSetStatValue (unsigned agent, unsigned stat, float fraction) {
         view->m_dataVisible.bars[stat].fillA = fraction;
 }
 
+// The UI hears of a status from the view when there is one, else from the
+// record. Until the effect queue shows it at its blow, a view takes the new
+// status at once and dies at once.
+static void AvCharShowStatus (unsigned agent, uint32_t status) {
+    CCharView * view = AvFindCharView(agent);
+    if (!view)
+        return;
+    view->SetVisibleStatus(status);
+    if (view->m_charFlags & AV_CHAR_FLAG_DEATH_PENDING)
+        view->PlayDeath();
+}
+
+void AvCharSetStatusFlags (unsigned agent, uint32_t flags) {
+    CharRecord * record = AvCharRecordOrLog(agent, "AvCharSetStatusFlags");
+    if (!record)
+        return;
+    record->status = flags;
+    if (flags & CHAR_STATUS_DEAD)
+        record->EndBars();
+    if (!AvFindCharView(agent))
+        AvCharTellStatus(agent, flags, CHAR_STATUS_UI_MASK);
+    AvCharShowStatus(agent, flags);
+}
+
+void AvCharUpdateStatusFlags (unsigned agent, uint32_t flags) {
+    CharRecord * record = AvCharRecordOrLog(agent, "AvCharUpdateStatusFlags");
+    if (!record)
+        return;
+    const uint32_t changed = record->status ^ flags;
+    record->status         = flags;
+    if (changed & flags & CHAR_STATUS_DEAD)
+        record->EndBars();
+    if (!AvFindCharView(agent) && (changed & CHAR_STATUS_UI_MASK))
+        AvCharTellStatus(agent, flags, changed);
+    AvCharShowStatus(agent, flags);
+}
+
 void AvCharSetAttackTiming (unsigned agent, float base, float modifier) {
     if (CCharView * view = AvFindCharView(agent))
         view->SetAttackTiming(base, modifier);

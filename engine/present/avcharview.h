@@ -17,6 +17,10 @@ constexpr unsigned AV_CHAR_STAT_HEALTH = 1;
 constexpr unsigned AV_CHAR_BARS        = 2;
 constexpr uint32_t CHAR_STATUS_DEAD    = 0x10;
 constexpr uint32_t CHAR_STATUS_POSED   = 0x1000;
+constexpr uint32_t CHAR_STATUS_IDLE_B  = 0x2000;
+constexpr uint32_t CHAR_STATUS_IDLE_A  = 0x4000;
+// The status bits the interface hears of.
+constexpr uint32_t CHAR_STATUS_UI_MASK = 0x80008892;
 
 enum : uint32_t {
     AV_CHAR_FLAG_COMBAT       = 0x1,
@@ -24,8 +28,10 @@ enum : uint32_t {
     AV_CHAR_FLAG_OWN          = 0x4,
     AV_CHAR_FLAG_DEAD         = 0x8,
     AV_CHAR_FLAG_HIDDEN       = 0x1000,
+    AV_CHAR_FLAG_HIT_FLASH    = 0x2000,
     AV_CHAR_FLAG_IN_WATER     = 0x4000,
     AV_CHAR_FLAG_DEEP_WATER   = 0x8000,
+    AV_CHAR_FLAG_DEATH_PENDING = 0x10000,
     AV_CHAR_FLAG_OWN_SIDE     = 0x20000,
     AV_CHAR_FLAG_POSE         = 0x40000,
     AV_CHAR_FLAG_SEQ_RESTART  = 0x100000,
@@ -83,6 +89,9 @@ struct CharRecord {
     uint8_t  pose                = 0;
     CharBar  bars[AV_CHAR_BARS];
     uint32_t status              = 0;
+
+    // At death nothing is left to lose and nothing regenerates.
+    void EndBars ();
 };
 
 class CCharData : public CAgentData {
@@ -124,6 +133,12 @@ public:
     // The record's pose 1 to 5 in place of the stance animation; it ends as
     // animation 16 does.
     void     ShowPose ();
+
+    // A new visible status (effects 17 and 18): its bits' animations and
+    // model effects, death and resurrection; the interface hears of it.
+    void     SetVisibleStatus (uint32_t status);
+    // The pending death, when the action pump reaches it.
+    void     PlayDeath ();
 
     // Combat stance lasts four seconds from the last blow or hit.
     void     EnterCombat ();
@@ -175,6 +190,8 @@ private:
     void UpdateOverheadBar (float seconds);
     void UpdateTimers (float seconds);
     void UpdateLipSync ();
+    void Die ();
+    void Resurrect ();
 };
 
 } // namespace IAgentView
@@ -188,6 +205,8 @@ IAgentView::CharRecord * AvCharGetRecord (unsigned agent);
 void AvCharAdvanceRecords (float seconds);
 // At AvDestroyAll.
 void AvCharDestroyRecords ();
+// UiMsgAgentFlagsChanged with the bits of CHAR_STATUS_UI_MASK.
+void AvCharTellStatus (unsigned agent, uint32_t status, uint32_t changed);
 CCharView * AvFindCharView (unsigned agent);
 
 // The overhead bar: four quads along a bar 27 units long and 3 high in the

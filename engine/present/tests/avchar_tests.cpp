@@ -341,3 +341,60 @@ TEST_F(AvCharViewTest, NameColorsByAllegianceOutpostAndTeam) {
 }
 
 } // namespace
+
+// The record takes every status and stops a dead character's bars; the UI
+// hears of it from the record while there is no view, and from the view's
+// visible change once there is one, which then dies and is revived.
+TEST_F(AvCharViewTest, StatusDeathAndResurrection) {
+    FrameRegisterMsg(m_recorder, UI_MSG_AGENT_FLAGS_CHANGED);
+    Agent(19);
+    AvCharSetStatValue(19, AV_CHAR_STAT_HEALTH, 0.6f);
+    AvCharGetRecord(19)->bars[AV_CHAR_STAT_HEALTH].rateB = 0.1f;
+    AvCharUpdateStatusFlags(19, 0x1);
+    EXPECT_TRUE(Take().empty()) << "no bit the UI is told of changed";
+    AvCharUpdateStatusFlags(19, CHAR_STATUS_DEAD);
+    EXPECT_EQ(CHAR_STATUS_DEAD, AvGetCharStatusFlags(19));
+    const CharBar & bar = AvCharGetRecord(19)->bars[AV_CHAR_STAT_HEALTH];
+    EXPECT_EQ(0.0f, bar.fillB);
+    EXPECT_EQ(0.0f, bar.rateB);
+    EXPECT_FLOAT_EQ(0.6f, bar.fillA);
+    EXPECT_EQ(1u, Take().size());
+    AvCharSetStatusFlags(19, 0);
+
+    CCharView * view = Char(19);
+    Take();
+    AvCharSetStatusFlags(19, CHAR_STATUS_DEAD);
+    EXPECT_TRUE(view->IsDead());
+    EXPECT_FALSE(view->m_charFlags & AV_CHAR_FLAG_DEATH_PENDING);
+    EXPECT_EQ(62u, view->m_animation);
+    EXPECT_TRUE(view->m_flags & AV_FLAG_ALIGN_GROUND);
+    EXPECT_EQ(0.0f, view->m_dataVisible.bars[AV_CHAR_STAT_HEALTH].Fraction());
+    std::vector<AvTestBroadcast> told = Take();
+    EXPECT_EQ(1u, std::count_if(told.begin(), told.end(),
+                                [](const AvTestBroadcast & b) { return b.msgId == UI_MSG_AGENT_FLAGS_CHANGED; }))
+        << "told once, by the view";
+
+    CTestLogLines log;
+    AvCharSetStatusFlags(19, 0);
+    EXPECT_FALSE(view->IsDead());
+    EXPECT_EQ(34u, view->m_animation);
+    EXPECT_FALSE(view->m_flags & AV_FLAG_ALIGN_GROUND);
+    EXPECT_EQ(0u, log.Count(L"Health non-zero on resurrect"));
+    view->m_dataVisible.status = CHAR_STATUS_DEAD;
+    view->m_dataVisible.bars[AV_CHAR_STAT_HEALTH].fillB = 0.5f;
+    view->SetVisibleStatus(0);
+    EXPECT_EQ(1u, log.Count(L"Health non-zero on resurrect")) << "logged and carried out";
+    EXPECT_EQ(34u, view->m_animation);
+
+    // Gaining and losing a status bit plays its animation.
+    const struct {
+        uint32_t status;
+        unsigned animation;
+    } bits[] = { { CHAR_STATUS_IDLE_B, 10 }, { 0, 11 }, { CHAR_STATUS_IDLE_A, 8 }, { 0, 9 }, { CHAR_STATUS_POSED, 14 },
+                 { 0, 16 } };
+    for (const auto & c : bits) {
+        view->SetVisibleStatus(c.status);
+        EXPECT_EQ(c.animation, view->m_animation) << c.status;
+        EXPECT_EQ(c.status, view->m_dataVisible.status);
+    }
+}
