@@ -7,7 +7,12 @@
 #include "base/rtl/prop.h"
 #include "client/char/charagent.h"
 #include "client/char/charagent_local.h"
+#include "client/char/chardata.h"
+#include "client/char/charquest.h"
+#include "client/char/charquest_local.h"
+#include "client/char/chcliquery.h"
 #include "client/const/constcolor.h"
+#include "client/guild/guildcli.h"
 #include "client/mission/mscli.h"
 #include "client/mission/mscliserver.h"
 #include "client/party/partycli.h"
@@ -36,7 +41,8 @@ bool CharAvGetClass (uint32_t classId, AvCharClassInfo * out) {
     const CharCliClassData * data = CharAvReady() ? CharCliFindClassData(classId) : nullptr;
     if (!data)
         return false;
-    out->flags = data->word[CHAR_CLASS_WORD_FLAGS];
+    out->flags       = data->word[CHAR_CLASS_WORD_FLAGS];
+    out->bodyVariant = CharCliAppearanceSlotUnpack(CHAR_APPEARANCE_SEX, data->word[CHAR_CLASS_WORD_APPEARANCE]) == 1;
     if ((classId & CHAR_CLASS_BASE_MASK) == CHAR_CLASS_MONSTER_BASE) {
         out->modelFileId  = data->word[0];
         out->defaultLevel = (uint8_t) data->word[CHAR_CLASS_WORD_LEVEL];
@@ -90,10 +96,49 @@ uint32_t CharAvGetPlayerNameWord (unsigned playerId) {
     return CharAvReady() ? CharCliPlayerGetSummary(playerId)->word[0] : 0;
 }
 
+CodedText CharAvGetName (unsigned agent) {
+    return CharAvReady() ? CharCliAgentGetName(agent) : L"";
+}
+
+const wchar_t * CharAvGetGuildTag (unsigned guildId) {
+    return PropGet(PROP_SLOT_GUILD) ? GuildCliGetGuildTag(guildId) : nullptr;
+}
+
+// Bit 0 of the guild's flag word.
+bool CharAvTestGuildFlag (unsigned guildId) {
+    return PropGet(PROP_SLOT_GUILD) && GuildCliIsGuildAllied(guildId);
+}
+
+// The first number of the guild's entry counts its members.
+uint32_t CharAvGetGuildCountWord (unsigned guildId) {
+    return PropGet(PROP_SLOT_GUILD) ? GuildCliGetGuildNumberA(guildId) : 0;
+}
+
+unsigned CharAvGetOwnGuildId () {
+    return PropGet(PROP_SLOT_GUILD) ? GuildCliGetOwnGuildId() : 0;
+}
+
+bool CharAvHasOwnNameOverride () {
+    return CharAvReady() && CharCliGetOwnNameOverride();
+}
+
+// The rank comes from the server: one outside the rank table shows no line.
+CodedText CharAvGetTitleLine (unsigned playerId, bool bodyVariant) {
+    if (!CharAvReady() || MissionCliUsesAlternateContent())
+        return nullptr;
+    const uint32_t                     rank  = CharCliPlayerGetTitleRank(playerId);
+    const TArray<CharCliTitleRank *> & ranks = CharCliContextGet()->quest.titleRanks;
+    if (!rank || rank >= ranks.Count() || !ranks[rank])
+        return nullptr;
+    return CharCliGetTitleRankName(rank, bodyVariant, true);
+}
+
 constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetMap,          CharAvGetOwnPlayer,    CharAvGetClass,     CharAvPartyHasPlayer,
     CharAvPartyHasHenchman, CharAvPartyHasHero,   CharAvHasDisplay,   CharAvGetAllegiance,
     CharAvGetMissionFlags, CharAvGetTeamCount,    CharAvGetTeamColor, CharAvGetPlayerNameWord,
+    CharAvGetName,         CharAvGetGuildTag,     CharAvTestGuildFlag, CharAvGetGuildCountWord,
+    CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine,
 };
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/text/text.h"
+
 // The map kinds of the mission client.
 enum : unsigned {
     AV_MAP_OUTPOST = 0,
@@ -21,6 +23,7 @@ struct AvCharClassInfo {
     uint32_t modelFileId;   // 0: the model comes from elsewhere (player composites)
     uint32_t flags;
     uint8_t  defaultLevel;  // AV_LEVEL_UNKNOWN: none
+    uint8_t  bodyVariant;   // selects the variants of emotes and titles
 };
 
 struct AvCharHost {
@@ -42,6 +45,18 @@ struct AvCharHost {
     // The word of the player's entry that tells the name colour of other
     // players on an outpost (below 2: the lighter blue).
     uint32_t (*getPlayerNameWord) (unsigned playerId);
+    // The character's coded display name (never null).
+    CodedText (*getName) (unsigned agent);
+    // A guild's tag (null when unknown), bit 0 of its flag word and its
+    // count word; the own guild.
+    const wchar_t * (*getGuildTag) (unsigned guildId);
+    bool      (*testGuildFlag) (unsigned guildId);
+    uint32_t  (*getGuildCountWord) (unsigned guildId);
+    unsigned  (*getOwnGuildId) ();
+    // While set, the own character's name shows no guild tag.
+    bool      (*hasOwnNameOverride) ();
+    // The coded title line under a player's name; null without one.
+    CodedText (*getTitleLine) (unsigned playerId, bool bodyVariant);
 };
 
 // Null restores the empty answers.

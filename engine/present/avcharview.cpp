@@ -46,6 +46,8 @@ CCharData::CCharData (unsigned agent, uint32_t classId, unsigned allegiance, uns
         SetBaseModel(model);
         HandleCloseSafe(model);
     }
+    if (m_class.bodyVariant)
+        m_charFlags |= AV_CHAR_FLAG_BODY_VARIANT;
     m_data = AvCharGetRecord(agent);
     ASSERT(m_data);
     if (m_data->level == AV_LEVEL_UNKNOWN)

@@ -27,6 +27,7 @@ enum : uint32_t {
     AV_CHAR_FLAG_NPC_BANG     = 0x2,
     AV_CHAR_FLAG_OWN          = 0x4,
     AV_CHAR_FLAG_DEAD         = 0x8,
+    AV_CHAR_FLAG_BODY_VARIANT = 0x200,
     AV_CHAR_FLAG_HIDDEN       = 0x1000,
     AV_CHAR_FLAG_HIT_FLASH    = 0x2000,
     AV_CHAR_FLAG_IN_WATER     = 0x4000,
@@ -102,6 +103,8 @@ public:
     void     Update (float seconds) override;
     bool     CollectModels (bool culled, float seconds, TArray<HGrModel> * models) override;
     bool     MatchFilter (uint32_t filter, float * bias) override;
+    unsigned GetSelectArt (bool selected, AvSelectArt * out) override;
+    void     GetNameInfo (AvNameInfo * record, AvNameInfo * extra) override;
 
     // The model the view shows and animates (its animation data with it).
     void     SetBaseModel (HModel model);
@@ -115,6 +118,8 @@ public:
     void     RefreshOwnSide ();
     // ARGB; text: the colour of the name's text where teams have their own.
     uint32_t GetNameColor (bool text) const;
+    // The name, with the guild tag of a player in a guild.
+    CodedText GetCharName () const;
 
     // Animations.
     void     PlayAnimation (unsigned animation, uint32_t seqId, int seqIndex, float duration);

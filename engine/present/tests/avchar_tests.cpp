@@ -398,3 +398,67 @@ TEST_F(AvCharViewTest, StatusDeathAndResurrection) {
         EXPECT_EQ(c.status, view->m_dataVisible.status);
     }
 }
+
+// The name shows a player's guild tag in the form the map and the guild
+// ask for; the ring and the label take the name colour; a player's title
+// is the extra line.
+TEST_F(AvCharViewTest, NamesCarryTheGuildTagAndTitle) {
+    s_world.ownPlayer = 5;
+    s_world.ownGuild  = 40;
+    s_world.guilds    = { { 40, { L"OWN", false, 0 } }, { 41, { L"ALLY", true, 2 } }, { 42, { L"ONE", true, 1 } } };
+    enum : unsigned { NPC, OTHER, OWN };
+    const struct {
+        unsigned map, who, guild;
+        bool     dead, override;
+        unsigned text;  // 0: the plain name
+    } cases[] = {
+        { AV_MAP_GAME, OTHER, 41, false, false, 2067 },   { AV_MAP_OUTPOST, OTHER, 41, false, false, 32577 },
+        { AV_MAP_OUTPOST, OTHER, 42, false, false, 2067 }, { AV_MAP_OUTPOST, OTHER, 40, false, false, 2068 },
+        { AV_MAP_OUTPOST, OWN, 40, false, false, 2068 },   { AV_MAP_OUTPOST, OWN, 40, false, true, 0 },
+        { AV_MAP_OUTPOST, OTHER, 40, false, true, 2068 },  { AV_MAP_GAME, OTHER, 43, false, false, 0 },
+        { AV_MAP_GAME, OTHER, 0, false, false, 0 },        { AV_MAP_GAME, NPC, 41, false, false, 0 },
+        { AV_MAP_GAME, NPC, 0, true, false, 2027 },        { AV_MAP_GAME, OTHER, 0, true, false, 0 },
+    };
+    for (const auto & c : cases) {
+        s_world.map          = c.map;
+        s_world.nameOverride = c.override;
+        CCharView * view     = Char(21, 0, c.who == OWN ? 5 : c.who == OTHER ? 6 : 0);
+        ASSERT_TRUE(view);
+        view->m_data->guildId = (uint16_t) c.guild;
+        if (c.dead)
+            view->m_charFlags |= AV_CHAR_FLAG_DEAD;
+        const CodedText  name     = Name(21);
+        const wchar_t *  tag      = c.guild && s_world.guilds.count(c.guild) ? s_world.guilds[c.guild].tag : L"";
+        const CodedText  expected = !c.text ? name
+                                    : c.text == 2027
+                                        ? TextEncodeParams(2027, { { TEXT_PARAM_CODED_FIRST, name } })
+                                        : TextEncodeParams(c.text, { { TEXT_PARAM_CODED_FIRST, name },
+                                                                     { TEXT_PARAM_LITERAL_FIRST + 1, tag } });
+        EXPECT_EQ(std::wstring(expected), std::wstring(view->GetCharName()))
+            << "map " << c.map << " who " << c.who << " guild " << c.guild;
+    }
+
+    s_world.map          = AV_MAP_GAME;
+    s_world.nameOverride = false;
+    s_world.titles[6]    = 3000;
+    CCharView * player   = Char(22, 0, 6);
+    CCharView * npc      = Char(23, 0, 0);
+    AvNameInfo  record, extra;
+    player->GetNameInfo(&record, &extra);
+    EXPECT_EQ(0xFF00FF00u, record.color);
+    EXPECT_EQ(0xC000FF00u, record.nearColor);
+    EXPECT_EQ(std::wstring(TextEncode(3000)), std::wstring(extra.text));
+    EXPECT_EQ(0xFF00BF00u, extra.color) << "three quarters of the name colour";
+    npc->GetNameInfo(&record, &extra);
+    EXPECT_FALSE(extra.text);
+
+    AvSelectArt art;
+    npc->m_allegiance = 3;
+    npc->GetSelectArt(true, &art);
+    EXPECT_EQ(0xC0FF0000u, art.color);
+    EXPECT_EQ(1u, art.art);
+    s_world.missionFlags = AV_MISSION_FLAG_TEAM_COLORS;
+    npc->GetSelectArt(false, &art);
+    EXPECT_EQ(0x60FF0000u, art.color);
+    EXPECT_EQ(0u, art.art) << "a foe in a team game";
+}
