@@ -81,6 +81,8 @@ void CCharData::Resurrect () {
     m_charFlags &= ~(AV_CHAR_FLAG_DEATH_PENDING | AV_CHAR_FLAG_DEAD);
     SetAlignGround(false);
     ManagerApplyDisplayFilters(this);
+    if (m_overheadBar.bar)
+        AvCharBarSetColor(m_overheadBar, GetNameColor(false));
     PlayAnim(AV_ANIM_REVIVE);
     RefreshNameLabel(m_flags, m_flags, true);
 }

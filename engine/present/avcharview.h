@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/gr/grgeo.h"
 #include "engine/present/avanim.h"
 #include "engine/present/avcharhost.h"
 #include "engine/present/avmgr.h"
@@ -60,6 +61,18 @@ enum : uint32_t {
 };
 
 constexpr float AV_DEEP_WATER = 24;
+
+// The bar over a character with the pointer over the selected one: a vertex
+// set rebuilt for a visible change of fill or style, a model of it on the
+// shared bar material, and a clone of the shared pointer model.
+struct AvOverheadBar {
+    HGrDynaset vertices  = nullptr;
+    HGrModel   bar       = nullptr;
+    HGrModel   pointer   = nullptr;
+    float      shownFill = 1;
+    unsigned   style     = 0;  // 1 while hovered, selected or marked
+    unsigned   rebuilds  = 0;
+};
 
 namespace IAgentView {
 
@@ -171,8 +184,7 @@ public:
     float        m_fadeTarget   = 1;
     uint32_t     m_stateFlags   = 0;
     uint32_t     m_charFlags    = 0;
-    float        m_shownFill    = 1;   // of the overhead bar
-    unsigned     m_barRebuilds  = 0;
+    AvOverheadBar m_overheadBar;
     HSound       m_lipSyncSound = nullptr;
     HSound       m_voiceSound   = nullptr;
     unsigned     m_playerId     = 0;
@@ -193,6 +205,7 @@ private:
     void UpdateFadeAlpha (float seconds);
     void ApplyFadeAlpha ();
     void UpdateOverheadBar (float seconds);
+    void DrawOverheadBar (TArray<HGrModel> * models);
     void UpdateTimers (float seconds);
     void UpdateLipSync ();
     void Die ();
@@ -229,6 +242,21 @@ struct AvBarVertex {
 };
 
 void AvCharBarBuild (float fill, unsigned style, AvBarVertex vertices[AV_BAR_VERTICES]);
+
+// The shared bar material and pointer model, from map load to AvDestroyAll.
+void AvCharBarLevelLoad ();
+void AvCharBarDestroyAll ();
+// The pointers bob by 8 radians a second.
+void AvCharBarAdvanceBob (float seconds);
+void AvCharBarCreate (AvOverheadBar * bar);
+void AvCharBarRelease (AvOverheadBar * bar);
+// Stores the fill and style and rebuilds the vertices.
+void AvCharBarSet (AvOverheadBar * bar, float fill, unsigned style);
+void AvCharBarSetColor (const AvOverheadBar & bar, uint32_t color);
+// The bar centred at top, facing a camera that looks along (dx, dy), and
+// the pointer above it when asked.
+void AvCharBarDraw (const AvOverheadBar & bar, const MathVec3 & top, const MathVec2 & cameraDir, float scale,
+                    bool pointer, TArray<HGrModel> * models);
 
 // The lip-sync sequence whose phase follows the sound's level.
 constexpr uint32_t AV_SEQ_LIP_SYNC = 0x339EC012;

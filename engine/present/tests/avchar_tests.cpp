@@ -129,7 +129,7 @@ TEST_F(AvCharViewTest, OverheadBarRebuildsOnlyForVisibleChanges) {
     CCharView * view   = Char(10);
     CharBar &   health = view->m_dataVisible.bars[AV_CHAR_STAT_HEALTH];
     view->Update(0.1f);
-    EXPECT_EQ(0u, view->m_barRebuilds) << "full health, not hovered";
+    EXPECT_EQ(0u, view->m_overheadBar.rebuilds) << "full health, not hovered";
     const struct {
         float    fill;
         unsigned rebuilds;
@@ -137,13 +137,13 @@ TEST_F(AvCharViewTest, OverheadBarRebuildsOnlyForVisibleChanges) {
     for (const auto & step : steps) {
         health.fillA = step.fill;
         view->Update(0.1f);
-        EXPECT_EQ(step.rebuilds, view->m_barRebuilds) << step.fill;
+        EXPECT_EQ(step.rebuilds, view->m_overheadBar.rebuilds) << step.fill;
     }
     health.fillA = 1;
     view->SetHover(true);
     view->Update(0.1f);
-    EXPECT_EQ(4u, view->m_barRebuilds) << "hovered at full health";
-    EXPECT_EQ(1.0f, view->m_shownFill);
+    EXPECT_EQ(4u, view->m_overheadBar.rebuilds) << "hovered at full health";
+    EXPECT_EQ(1.0f, view->m_overheadBar.shownFill);
 }
 
 // A fade runs at its rate to its target and stops there; the base opacity
@@ -461,4 +461,49 @@ TEST_F(AvCharViewTest, NamesCarryTheGuildTagAndTitle) {
     npc->GetSelectArt(false, &art);
     EXPECT_EQ(0x60FF0000u, art.color);
     EXPECT_EQ(0u, art.art) << "a foe in a team game";
+}
+
+// The bar goes into the model array over a hurt or marked character between
+// 100 and 3000 units from the eye, with the pointer over the selected one;
+// never over the own character, the dead, on an outpost or with agents
+// hidden.
+TEST_F(AvCharViewTest, OverheadBarDrawsOnlyWhereItShows) {
+    s_world.ownPlayer = 5;
+    enum : unsigned { HURT = 1, HOVER = 2, SELECT = 4, OWN = 8, DEAD = 16, OUTPOST = 32, HIDDEN = 64 };
+    const struct {
+        float    y;       // the agent stands at (0, y); the eye 1000 units above (0, 0)
+        unsigned state;
+        unsigned models;  // bar, and the pointer
+    } cases[] = {
+        { 500, 0, 0 },          { 500, HURT, 1 },     { 500, HOVER, 1 },     { 500, SELECT, 2 },
+        { 500, HURT | OWN, 0 }, { 500, HURT | DEAD, 0 }, { 500, HURT | OUTPOST, 0 }, { 500, HURT | HIDDEN, 0 },
+        { 2800, HURT, 1 },      { 2900, HURT, 0 },
+    };
+    for (const auto & c : cases) {
+        s_world.map = (c.state & OUTPOST) ? AV_MAP_OUTPOST : AV_MAP_GAME;
+        Agent(24, 0, c.y);
+        CCharView * view = Char(24, 0, (c.state & OWN) ? 5 : 0);
+        ASSERT_TRUE(view);
+        view->m_position = { 0, c.y, 0 };
+        view->m_dataVisible.bars[AV_CHAR_STAT_HEALTH].fillA = (c.state & HURT) ? 0.5f : 1;
+        if (c.state & DEAD)
+            view->m_charFlags |= AV_CHAR_FLAG_DEAD;
+        if (c.state & HOVER)
+            view->SetHover(true);
+        if (c.state & SELECT)
+            view->SetSelected(true);
+        if (c.state & HIDDEN)
+            AvHideAgents();
+        TArray<HGrModel> models;
+        EXPECT_TRUE(view->CollectModels(false, 0.02f, &models));
+        EXPECT_EQ(c.models, models.Count()) << "y " << c.y << " state " << c.state;
+        if (c.models)
+            EXPECT_EQ(view->m_overheadBar.bar, models[0]);
+        if (c.models > 1)
+            EXPECT_EQ(view->m_overheadBar.pointer, models[1]);
+        if (c.state & HIDDEN)
+            AvShowAgents();
+        AvDestroyView(24);
+        AgentTestRemove(24);
+    }
 }
