@@ -7,7 +7,14 @@
 #include "base/rtl/prop.h"
 #include "client/char/charagent.h"
 #include "client/char/charagent_local.h"
+#include "client/char/chardata.h"
+#include "client/char/charquest.h"
+#include "client/char/charquest_local.h"
+#include "client/char/chcliquery.h"
+#include "client/const/constcolor.h"
+#include "client/guild/guildcli.h"
 #include "client/mission/mscli.h"
+#include "client/mission/mscliserver.h"
 #include "client/party/partycli.h"
 #include "engine/present/avcharhost.h"
 
@@ -34,7 +41,8 @@ bool CharAvGetClass (uint32_t classId, AvCharClassInfo * out) {
     const CharCliClassData * data = CharAvReady() ? CharCliFindClassData(classId) : nullptr;
     if (!data)
         return false;
-    out->flags = data->word[CHAR_CLASS_WORD_FLAGS];
+    out->flags       = data->word[CHAR_CLASS_WORD_FLAGS];
+    out->bodyVariant = CharCliAppearanceSlotUnpack(CHAR_APPEARANCE_SEX, data->word[CHAR_CLASS_WORD_APPEARANCE]) == 1;
     if ((classId & CHAR_CLASS_BASE_MASK) == CHAR_CLASS_MONSTER_BASE) {
         out->modelFileId  = data->word[0];
         out->defaultLevel = (uint8_t) data->word[CHAR_CLASS_WORD_LEVEL];
@@ -69,9 +77,68 @@ unsigned CharAvGetAllegiance (unsigned agent) {
     return CharCliAgentGetAllegiance(agent);
 }
 
+// The mission's record is there only while a map is known.
+uint32_t CharAvGetMissionFlags () {
+    return CharAvGetMap() != AV_MAP_NONE ? MissionCliGetMissionFlags() : 0;
+}
+
+unsigned CharAvGetTeamCount () {
+    return CharAvGetMap() == AV_MAP_GAME ? MissionCliGetTeamCount() : 0;
+}
+
+// The team id is the server's: the colour table answers any id.
+uint32_t CharAvGetTeamColor (unsigned team, bool text) {
+    return text ? ConstColorGetTeamTextColor(team) : ConstColorGetTeamColor(team);
+}
+
+// The second word of the player's entry: the first of its summary.
+uint32_t CharAvGetPlayerNameWord (unsigned playerId) {
+    return CharAvReady() ? CharCliPlayerGetSummary(playerId)->word[0] : 0;
+}
+
+CodedText CharAvGetName (unsigned agent) {
+    return CharAvReady() ? CharCliAgentGetName(agent) : L"";
+}
+
+const wchar_t * CharAvGetGuildTag (unsigned guildId) {
+    return PropGet(PROP_SLOT_GUILD) ? GuildCliGetGuildTag(guildId) : nullptr;
+}
+
+// Bit 0 of the guild's flag word.
+bool CharAvTestGuildFlag (unsigned guildId) {
+    return PropGet(PROP_SLOT_GUILD) && GuildCliIsGuildAllied(guildId);
+}
+
+// The first number of the guild's entry counts its members.
+uint32_t CharAvGetGuildCountWord (unsigned guildId) {
+    return PropGet(PROP_SLOT_GUILD) ? GuildCliGetGuildNumberA(guildId) : 0;
+}
+
+unsigned CharAvGetOwnGuildId () {
+    return PropGet(PROP_SLOT_GUILD) ? GuildCliGetOwnGuildId() : 0;
+}
+
+bool CharAvHasOwnNameOverride () {
+    return CharAvReady() && CharCliGetOwnNameOverride();
+}
+
+// The rank comes from the server: one outside the rank table shows no line.
+CodedText CharAvGetTitleLine (unsigned playerId, bool bodyVariant) {
+    if (!CharAvReady() || MissionCliUsesAlternateContent())
+        return nullptr;
+    const uint32_t                     rank  = CharCliPlayerGetTitleRank(playerId);
+    const TArray<CharCliTitleRank *> & ranks = CharCliContextGet()->quest.titleRanks;
+    if (!rank || rank >= ranks.Count() || !ranks[rank])
+        return nullptr;
+    return CharCliGetTitleRankName(rank, bodyVariant, true);
+}
+
 constexpr AvCharHost CHAR_AV_HOST = {
-    CharAvGetMap,         CharAvGetOwnPlayer,  CharAvGetClass,   CharAvPartyHasPlayer,
-    CharAvPartyHasHenchman, CharAvPartyHasHero, CharAvHasDisplay, CharAvGetAllegiance,
+    CharAvGetMap,          CharAvGetOwnPlayer,    CharAvGetClass,     CharAvPartyHasPlayer,
+    CharAvPartyHasHenchman, CharAvPartyHasHero,   CharAvHasDisplay,   CharAvGetAllegiance,
+    CharAvGetMissionFlags, CharAvGetTeamCount,    CharAvGetTeamColor, CharAvGetPlayerNameWord,
+    CharAvGetName,         CharAvGetGuildTag,     CharAvTestGuildFlag, CharAvGetGuildCountWord,
+    CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine,
 };
 
 } // namespace

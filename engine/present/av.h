@@ -205,7 +205,8 @@ unsigned AvGetControlledMarker ();
 void     AvGetPosition (MathVec3 * out, unsigned agent);
 // Appends the agents whose views match the filter (allegiance and life bits).
 void     AvEnumAgents (uint32_t filter, TArray<unsigned> * agents);
-// The colour of the character's name (ARGB); flags 0.
+// The colour of the character's name (ARGB); flags 1: of its text, where a
+// team game has its own text colours. 0 without a view.
 void     AvGetCharNameColor (uint32_t * out, unsigned agent, unsigned flags);
 
 // The current map's footprints: width x height 16-bit cells, row by row,

@@ -31,6 +31,7 @@ void AvBroadcastAgent (unsigned msgId, unsigned agent) {
 
 void AvLevelLoad () {
     ManagerCreate();
+    AvCharBarLevelLoad();
 }
 
 void AvDestroyAll () {
@@ -38,6 +39,7 @@ void AvDestroyAll () {
     ManagerDestroy();
     AvCharDestroyRecords();
     AvCharAnimDestroyAll();
+    AvCharBarDestroyAll();
 }
 
 void AvUpdate (float seconds) {

@@ -77,6 +77,15 @@ void AvCharSetVisible (unsigned agent, unsigned visible);
 // 0x10000 also moves its mouth with the sound.
 void AvCharPlaySound (unsigned agent, const wchar_t path[], unsigned flags);
 
+// Scripted animation: a free sequence of the group; held, it runs until
+// AvCharEndAnim. variant 0 picks a member at random, n the member n - 1.
+void AvCharPlayAnim (unsigned agent, uint32_t group, unsigned hold, unsigned variant);
+void AvCharEndAnim (unsigned agent);
+// A sequence over the body's animation; once: it plays once, else loops.
+void AvCharPlaySequence (unsigned agent, uint32_t sequenceId, unsigned once);
+void AvCharStopSequence (unsigned agent, uint32_t sequenceId);
+void AvCharSetSequencePhase (unsigned agent, uint32_t sequenceId, float fraction);
+
 void AvGadgetAnimate (unsigned agent, const MapPoint & point, float value, uint32_t a, uint32_t b);
 void AvGadgetAction (unsigned agent, uint32_t a, uint32_t b);
 

@@ -5,6 +5,7 @@
 #include "engine/present/avcharview.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
@@ -20,9 +21,13 @@ constexpr float    AV_COS_67_5         = 0.382683f;
 constexpr float    AV_RUN_SQ           = 22500;   // speed 150
 constexpr float    AV_SPRINT_SQ        = 99225;   // speed 315
 constexpr uint32_t AV_STATUS_LIMP      = 0x8;
-constexpr uint32_t AV_STATUS_IDLE_A    = 0x4000;
-constexpr uint32_t AV_STATUS_IDLE_B    = 0x2000;
 constexpr unsigned AV_PLAY_NOT_DRAWN   = 0x2;
+constexpr unsigned AV_FREE_PRIORITY_MAX = 768;
+constexpr unsigned AV_ANIM_FREE        = 59;
+constexpr unsigned AV_ANIM_FREE_HELD   = 60;
+constexpr unsigned AV_ANIM_UNPOSE      = 16;
+// Sequence groups of the poses 1 to 5.
+constexpr uint32_t AV_POSES[]          = { 0xB0C99972, 0xD5AA4667, 0x592F606E, 0x3597DD74, 0x34EEBC0B };
 
 // Animation by movement sector (0 ahead, then around through 4 behind).
 constexpr uint8_t AV_LOCOMOTION[5][8] = {
@@ -80,9 +85,9 @@ unsigned CCharData::LocomotionChoice () const {
 unsigned CCharData::IdleChoice () const {
     if (IsDead())
         return 61;
-    if (m_dataVisible.status & AV_STATUS_IDLE_A)
+    if (m_dataVisible.status & CHAR_STATUS_IDLE_A)
         return 0;
-    if (m_dataVisible.status & AV_STATUS_IDLE_B)
+    if (m_dataVisible.status & CHAR_STATUS_IDLE_B)
         return 1;
     if ((m_charFlags & AV_CHAR_FLAG_COMBAT) || ((m_class.flags & AV_CLASS_FLAG_RESTLESS) && AvChance(1, 4)))
         return AvChance(5, 8) ? 7 : 3;
@@ -155,16 +160,6 @@ void CCharData::ApplySequence () {
     m_charFlags &= ~(AV_CHAR_FLAG_SEQ_RESTART | AV_CHAR_FLAG_SEQ_NEW);
 }
 
-void CCharData::UpdateFollowUp (float seconds) {
-    if (std::isinf(m_followUpIn))
-        return;
-    m_followUpIn -= seconds;
-    if (m_followUpIn > 0)
-        return;
-    m_followUpIn = INFINITY;
-    FollowUp(m_animation);
-}
-
 void CCharData::FollowUp (unsigned ended) {
     switch (ended) {
         case 0: case 1: case 2: case 35: case 36: case 37: case 38: case 39: case 40:
@@ -186,9 +181,7 @@ void CCharData::FollowUp (unsigned ended) {
             BeginSequence(m_seqId, m_seqIndex, 0);
             break;
         case 41: case 42: case 43: case 44: case 45: case 46: case 47: case 48: case 49: case 50: case 51: case 52:
-            if (!(m_charFlags & AV_CHAR_FLAG_COMBAT) && (m_charFlags & AV_CHAR_FLAG_OWN_SIDE))
-                AvAlertAddRef();
-            m_charFlags |= AV_CHAR_FLAG_COMBAT;
+            EnterCombat();
             PlayAnim(StanceAnimation());
             break;
         case 8: case 9: case 10: case 11: case 14: case 15: case 16: case 33: case 34: case 55:
@@ -209,13 +202,42 @@ void CCharData::FollowUp (unsigned ended) {
     }
 }
 
-// The idle timer of players and the water-effect ghost wait for the actions
-// and the ghosts.
+// Scripts and emotes: refused over a higher-priority animation.
+void CCharData::PlayFreeSequence (uint32_t group, bool hold, unsigned variant) {
+    if (AvPriority(m_animation) > AV_FREE_PRIORITY_MAX || !m_model)
+        return;
+    const int index = SeqChooseIndex(m_model, group, variant);
+    if (index >= 0)
+        PlayAnimation(hold ? AV_ANIM_FREE_HELD : AV_ANIM_FREE, group, index, 0);
+}
+
+void CCharData::EndFreeSequence () {
+    if (m_animation == AV_ANIM_FREE_HELD)
+        PlayAnim(StanceAnimation());
+}
+
+// A pose the model lacks, or beyond the table, stands up as animation 16.
+void CCharData::ShowPose () {
+    m_charFlags |= AV_CHAR_FLAG_POSE;
+    const unsigned pose  = m_dataVisible.pose;
+    const int      index = pose && pose <= std::size(AV_POSES) && m_model ? SeqChooseIndex(m_model, AV_POSES[pose - 1], 0) : -1;
+    if (index < 0) {
+        PlayAnim(AV_ANIM_UNPOSE);
+        return;
+    }
+    m_animation = AV_ANIM_UNPOSE;
+    BeginSequence(AV_POSES[pose - 1], index, 0);
+}
+
+// The water-effect ghost waits for the ghosts.
 void CCharData::UpdateMovement () {
     const unsigned moving = LocomotionChoice();
     if (moving == AV_ANIM_NONE) {
-        if (m_stateFlags & AV_STATE_FLAG_MOVING)
+        if (m_stateFlags & AV_STATE_FLAG_MOVING) {
+            if (IsPlayer())
+                RestartIdleTimer();
             PlayAnim(IdleChoice());
+        }
     } else if (moving != m_animation && AvPriority(moving) >= AvPriority(m_animation)) {
         PlayAnim(moving);
     }

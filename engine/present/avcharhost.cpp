@@ -18,7 +18,7 @@ bool AvHostNoClass (uint32_t, AvCharClassInfo * out) {
     return false;
 }
 
-bool AvHostNotInParty (unsigned) {
+bool AvHostNever (unsigned) {
     return false;
 }
 
@@ -26,9 +26,39 @@ unsigned AvHostFriendly (unsigned) {
     return 1;
 }
 
+uint32_t AvHostNoWord () {
+    return 0;
+}
+
+uint32_t AvHostNoColor (unsigned, bool) {
+    return 0;
+}
+
+uint32_t AvHostNoPlayerWord (unsigned) {
+    return 0;
+}
+
+CodedText AvHostNoName (unsigned) {
+    return L"";
+}
+
+const wchar_t * AvHostNoTag (unsigned) {
+    return nullptr;
+}
+
+bool AvHostNoFlag () {
+    return false;
+}
+
+CodedText AvHostNoTitle (unsigned, bool) {
+    return nullptr;
+}
+
 constexpr AvCharHost AV_HOST_EMPTY = {
-    AvHostNoMap,      AvHostNoPlayer,   AvHostNoClass, AvHostNotInParty,
-    AvHostNotInParty, AvHostNotInParty, AvHostNotInParty, AvHostFriendly,
+    AvHostNoMap,        AvHostNoPlayer,   AvHostNoClass,    AvHostNever, AvHostNever,
+    AvHostNever,   AvHostNever, AvHostFriendly,   AvHostNoWord,     AvHostNoPlayer,
+    AvHostNoColor,      AvHostNoPlayerWord, AvHostNoName,   AvHostNoTag,      AvHostNever,
+    AvHostNoPlayerWord, AvHostNoPlayer,   AvHostNoFlag,     AvHostNoTitle,
 };
 
 const AvCharHost * s_avCharHost = &AV_HOST_EMPTY;

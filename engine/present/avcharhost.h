@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/text/text.h"
+
 // The map kinds of the mission client.
 enum : unsigned {
     AV_MAP_OUTPOST = 0,
@@ -14,11 +16,14 @@ enum : unsigned {
 };
 
 constexpr uint8_t AV_LEVEL_UNKNOWN = 255;
+// The mission flag of team games: names take their team's colour.
+constexpr uint32_t AV_MISSION_FLAG_TEAM_COLORS = 0x40000;
 
 struct AvCharClassInfo {
     uint32_t modelFileId;   // 0: the model comes from elsewhere (player composites)
     uint32_t flags;
     uint8_t  defaultLevel;  // AV_LEVEL_UNKNOWN: none
+    uint8_t  bodyVariant;   // selects the variants of emotes and titles
 };
 
 struct AvCharHost {
@@ -32,6 +37,26 @@ struct AvCharHost {
     bool     (*hasDisplay) (unsigned agent);
     // The allegiance 1 to 6 a new view of the character takes.
     unsigned (*getAllegiance) (unsigned agent);
+    // The current mission's flags; its team count on a game map.
+    uint32_t (*getMissionFlags) ();
+    unsigned (*getTeamCount) ();
+    // The colour (ARGB) of a team's members, or of their names' text.
+    uint32_t (*getTeamColor) (unsigned team, bool text);
+    // The word of the player's entry that tells the name colour of other
+    // players on an outpost (below 2: the lighter blue).
+    uint32_t (*getPlayerNameWord) (unsigned playerId);
+    // The character's coded display name (never null).
+    CodedText (*getName) (unsigned agent);
+    // A guild's tag (null when unknown), bit 0 of its flag word and its
+    // count word; the own guild.
+    const wchar_t * (*getGuildTag) (unsigned guildId);
+    bool      (*testGuildFlag) (unsigned guildId);
+    uint32_t  (*getGuildCountWord) (unsigned guildId);
+    unsigned  (*getOwnGuildId) ();
+    // While set, the own character's name shows no guild tag.
+    bool      (*hasOwnNameOverride) ();
+    // The coded title line under a player's name; null without one.
+    CodedText (*getTitleLine) (unsigned playerId, bool bodyVariant);
 };
 
 // Null restores the empty answers.

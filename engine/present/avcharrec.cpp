@@ -1,11 +1,13 @@
 // Character records: what the character client tells the views about each
 // character agent, kept by agent id whether or not a view exists, and their
-// energy and health bars, which run on every frame.
+// energy and health bars, which run on every frame; and the forwards that
+// reach a character's view.
 
 #include "engine/present/avcharview.h"
 
 #include <algorithm>
 
+#include "base/rtl/error.h"
 #include "base/rtl/log.h"
 #include "engine/agent/agdef.h"
 #include "engine/frame/frame.h"
@@ -67,6 +69,10 @@ using IAgentView::CharRecord;
 namespace {
 
 TArray<CharRecord *> s_avCharRecords;
+
+// Flags of a sequence played over the body's animation.
+constexpr unsigned AV_SEQ_PLAY_ONCE = 0x4;
+constexpr unsigned AV_SEQ_PLAY_LOOP = 0xC;
 
 CharRecord * AvCharRecordOrLog (unsigned agent, const char operation[]) {
     CharRecord * record = AvCharGetRecord(agent);
@@ -185,6 +191,43 @@ void AvCharSetStatValue (unsigned agent, unsigned stat, float fraction) {
         view->m_dataVisible.bars[stat].fillA = fraction;
 }
 
+// The UI hears of a status from the view when there is one, else from the
+// record. Until the effect queue shows it at its blow, a view takes the new
+// status at once and dies at once.
+static void AvCharShowStatus (unsigned agent, uint32_t status) {
+    CCharView * view = AvFindCharView(agent);
+    if (!view)
+        return;
+    view->SetVisibleStatus(status);
+    if (view->m_charFlags & AV_CHAR_FLAG_DEATH_PENDING)
+        view->PlayDeath();
+}
+
+void AvCharSetStatusFlags (unsigned agent, uint32_t flags) {
+    CharRecord * record = AvCharRecordOrLog(agent, "AvCharSetStatusFlags");
+    if (!record)
+        return;
+    record->status = flags;
+    if (flags & CHAR_STATUS_DEAD)
+        record->EndBars();
+    if (!AvFindCharView(agent))
+        AvCharTellStatus(agent, flags, CHAR_STATUS_UI_MASK);
+    AvCharShowStatus(agent, flags);
+}
+
+void AvCharUpdateStatusFlags (unsigned agent, uint32_t flags) {
+    CharRecord * record = AvCharRecordOrLog(agent, "AvCharUpdateStatusFlags");
+    if (!record)
+        return;
+    const uint32_t changed = record->status ^ flags;
+    record->status         = flags;
+    if (changed & flags & CHAR_STATUS_DEAD)
+        record->EndBars();
+    if (!AvFindCharView(agent) && (changed & CHAR_STATUS_UI_MASK))
+        AvCharTellStatus(agent, flags, changed);
+    AvCharShowStatus(agent, flags);
+}
+
 void AvCharSetAttackTiming (unsigned agent, float base, float modifier) {
     if (CCharView * view = AvFindCharView(agent))
         view->SetAttackTiming(base, modifier);
@@ -200,6 +243,34 @@ void AvCharPlaySound (unsigned agent, const wchar_t path[], unsigned flags) {
         view->PlayVoice(path, flags);
 }
 
+void AvCharPlayAnim (unsigned agent, uint32_t group, unsigned hold, unsigned variant) {
+    if (CCharView * view = AvFindCharView(agent))
+        view->PlayFreeSequence(group, hold != 0, variant);
+}
+
+void AvCharEndAnim (unsigned agent) {
+    if (CCharView * view = AvFindCharView(agent))
+        view->EndFreeSequence();
+}
+
+void AvCharPlaySequence (unsigned agent, uint32_t sequenceId, unsigned once) {
+    const CCharView * view = AvFindCharView(agent);
+    if (view && view->m_model)
+        ModelPlayDeformerSequence(view->m_model, sequenceId, 1, once ? AV_SEQ_PLAY_ONCE : AV_SEQ_PLAY_LOOP);
+}
+
+void AvCharStopSequence (unsigned agent, uint32_t sequenceId) {
+    const CCharView * view = AvFindCharView(agent);
+    if (view && view->m_model)
+        ModelStopSequence(view->m_model, sequenceId);
+}
+
+void AvCharSetSequencePhase (unsigned agent, uint32_t sequenceId, float fraction) {
+    const CCharView * view = AvFindCharView(agent);
+    if (view && view->m_model)
+        ModelSetSequencePhase(view->m_model, sequenceId, fraction);
+}
+
 void AvCharRefreshTeamState (unsigned agent) {
     if (CCharView * view = AvFindCharView(agent))
         view->RefreshOwnSide();
@@ -208,6 +279,17 @@ void AvCharRefreshTeamState (unsigned agent) {
 void AvCharRefreshAllTeamStates () {
     for (CAgentView * view = AvManagerGet().charList.Head(); view; view = AvManagerGet().charList.Next(view))
         static_cast<CCharView *>(view)->RefreshOwnSide();
+}
+
+// Map windows ask for every dot: a missing view answers 0 with a log line.
+void AvGetCharNameColor (uint32_t * out, unsigned agent, unsigned flags) {
+    ASSERT(out);
+    if (const CCharView * view = AvFindCharView(agent)) {
+        *out = view->GetNameColor(flags != 0);
+        return;
+    }
+    LogPrintf(LOG_ERROR, "AvGetCharNameColor: agent %u has no character view", agent);
+    *out = 0;
 }
 
 unsigned AvGetCharAllegiance (unsigned agent) {

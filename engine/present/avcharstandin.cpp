@@ -170,14 +170,6 @@ void AvCharSetLevelEffect (unsigned agent, uint32_t level) {
     StandInLog("AvCharSetLevelEffect(%u, %u)", agent, level);
 }
 
-void AvCharSetStatusFlags (unsigned agent, uint32_t flags) {
-    StandInLog("AvCharSetStatusFlags(%u, %u)", agent, flags);
-}
-
-void AvCharUpdateStatusFlags (unsigned agent, uint32_t flags) {
-    StandInLog("AvCharUpdateStatusFlags(%u, %u)", agent, flags);
-}
-
 void AvCharShowNpcBang (unsigned agent, uint32_t marker) {
     StandInLog("AvCharShowNpcBang(%u, %u)", agent, marker);
 }

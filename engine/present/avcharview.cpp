@@ -20,6 +20,10 @@ constexpr unsigned AV_VOICE_FLAG_PLAYER   = 0x2000;
 constexpr unsigned AV_VOICE_FLAG_LIP_SYNC = 0x10000;
 constexpr uint32_t AV_FLAGS_MARKED        = AV_FLAG_HOVER | AV_FLAG_SELECTED | AV_FLAG_AUTO_MARK;
 constexpr float    AV_BAR_REBUILD_STEP    = 0.005f;
+constexpr float    AV_BAR_DISTANCE_MIN    = 100;
+constexpr float    AV_BAR_DISTANCE_MAX    = 3000;
+constexpr float    AV_BAR_RISE            = 16;  // over the model's top
+constexpr float    AV_BAR_SCALE_MARKED    = 2.25f;
 // A frame's model step stays below this many seconds.
 constexpr float    AV_STEP_MAX            = 9999.0f;
 
@@ -35,6 +39,7 @@ namespace IAgentView {
 CCharData::CCharData (unsigned agent, uint32_t classId, unsigned allegiance, unsigned playerId)
 : CAgentData(agent, AV_KIND_CHAR), m_classId(classId), m_playerId(playerId), m_allegiance((uint8_t) allegiance) {
     const AvCharHost & host = AvCharGetHost();
+    AvCharBarCreate(&m_overheadBar);
     host.getClass(classId, &m_class);
     if (playerId && playerId == host.getOwnPlayer())
         m_charFlags |= AV_CHAR_FLAG_OWN;
@@ -46,6 +51,8 @@ CCharData::CCharData (unsigned agent, uint32_t classId, unsigned allegiance, uns
         SetBaseModel(model);
         HandleCloseSafe(model);
     }
+    if (m_class.bodyVariant)
+        m_charFlags |= AV_CHAR_FLAG_BODY_VARIANT;
     m_data = AvCharGetRecord(agent);
     ASSERT(m_data);
     if (m_data->level == AV_LEVEL_UNKNOWN)
@@ -55,7 +62,13 @@ CCharData::CCharData (unsigned agent, uint32_t classId, unsigned allegiance, uns
         m_charFlags |= AV_CHAR_FLAG_DEAD;
         SetAlignGround(true);
     }
-    PlayAnim(IdleChoice());
+    RestartIdleTimer();
+    if (m_overheadBar.bar)
+        AvCharBarSetColor(m_overheadBar, GetNameColor(false));
+    if (m_dataVisible.status & CHAR_STATUS_POSED)
+        ShowPose();
+    else
+        PlayAnim(IdleChoice());
     RefreshOwnSide();
 }
 
@@ -71,6 +84,7 @@ CCharData::~CCharData () {
         if (entry)
             AvCharAnimRelease(entry);
     }
+    AvCharBarRelease(&m_overheadBar);
 }
 
 void CCharData::SetBaseModel (HModel model) {
@@ -109,7 +123,7 @@ void CCharData::Update (float seconds) {
     UpdateWater();
     if (m_voiceSound && !SndSetPosition(m_voiceSound, m_position))
         AvCloseSound(&m_voiceSound);
-    UpdateFollowUp(seconds);
+    UpdateTimers(seconds);
     UpdateMovement();
     UpdateLipSync();
     UpdateFadeAlpha(seconds);
@@ -160,13 +174,30 @@ void CCharData::UpdateOverheadBar (float seconds) {
     }
     const CharBar & health = m_dataVisible.bars[AV_CHAR_STAT_HEALTH];
     const float     least  = std::min(health.fillA, health.fillB);
-    if (!(m_flags & AV_FLAGS_MARKED) && least >= 1)
+    const bool      marked = (m_flags & AV_FLAGS_MARKED) != 0;
+    if (!marked && least >= 1)
         return;
-    const float fill = std::clamp(least, 0.0f, 1.0f);
-    if (fabsf(fill - m_shownFill) >= AV_BAR_REBUILD_STEP || (fill == 0 && m_shownFill != 0)) {
-        m_shownFill = fill;
-        ++m_barRebuilds;
-    }
+    const float    fill  = std::clamp(least, 0.0f, 1.0f);
+    const unsigned style = marked ? 1 : 0;
+    const float    shown = m_overheadBar.shownFill;
+    if (fabsf(fill - shown) >= AV_BAR_REBUILD_STEP || (fill == 0 && shown != 0) || style != m_overheadBar.style)
+        AvCharBarSet(&m_overheadBar, fill, style);
+}
+
+// Over others than the own character, living, away from outposts, between
+// 100 and 3000 units from the eye, while marked or hurt.
+void CCharData::DrawOverheadBar (TArray<HGrModel> * models) {
+    if ((m_charFlags & AV_CHAR_FLAG_OWN) || IsDead() || AvCharGetHost().getMap() == AV_MAP_OUTPOST ||
+        !AvAgentsShown())
+        return;
+    const float distance = AvDistanceToEye(m_position);
+    const bool  marked   = (m_flags & AV_FLAGS_MARKED) != 0;
+    if (distance < AV_BAR_DISTANCE_MIN || distance > AV_BAR_DISTANCE_MAX ||
+        (!marked && m_dataVisible.bars[AV_CHAR_STAT_HEALTH].Fraction() >= 1))
+        return;
+    const MathVec3 top = { m_position.x, m_position.y, m_position.z - Height() - AV_BAR_RISE };
+    AvCharBarDraw(m_overheadBar, top, AvGetCameraDir2(), marked ? AV_BAR_SCALE_MARKED : 1,
+                  (m_flags & AV_FLAG_SELECTED) != 0, models);
 }
 
 bool CCharData::CollectModels (bool culled, float seconds, TArray<HGrModel> * models) {
@@ -181,9 +212,11 @@ bool CCharData::CollectModels (bool culled, float seconds, TArray<HGrModel> * mo
     }
     if (m_charFlags & (AV_CHAR_FLAG_SEQ_RESTART | AV_CHAR_FLAG_SEQ_NEW))
         ApplySequence();
-    if (culled || !m_model)
+    if (culled)
         return false;
-    ModelDraw(m_model, step, models, 0);
+    if (m_model)
+        ModelDraw(m_model, step, models, 0);
+    DrawOverheadBar(models);
     return true;
 }
 

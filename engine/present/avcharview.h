@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/gr/grgeo.h"
 #include "engine/present/avanim.h"
 #include "engine/present/avcharhost.h"
 #include "engine/present/avmgr.h"
@@ -16,16 +17,25 @@ constexpr unsigned AV_CHAR_STAT_ENERGY = 0;
 constexpr unsigned AV_CHAR_STAT_HEALTH = 1;
 constexpr unsigned AV_CHAR_BARS        = 2;
 constexpr uint32_t CHAR_STATUS_DEAD    = 0x10;
+constexpr uint32_t CHAR_STATUS_POSED   = 0x1000;
+constexpr uint32_t CHAR_STATUS_IDLE_B  = 0x2000;
+constexpr uint32_t CHAR_STATUS_IDLE_A  = 0x4000;
+// The status bits the interface hears of.
+constexpr uint32_t CHAR_STATUS_UI_MASK = 0x80008892;
 
 enum : uint32_t {
     AV_CHAR_FLAG_COMBAT       = 0x1,
     AV_CHAR_FLAG_NPC_BANG     = 0x2,
     AV_CHAR_FLAG_OWN          = 0x4,
     AV_CHAR_FLAG_DEAD         = 0x8,
+    AV_CHAR_FLAG_BODY_VARIANT = 0x200,
     AV_CHAR_FLAG_HIDDEN       = 0x1000,
+    AV_CHAR_FLAG_HIT_FLASH    = 0x2000,
     AV_CHAR_FLAG_IN_WATER     = 0x4000,
     AV_CHAR_FLAG_DEEP_WATER   = 0x8000,
+    AV_CHAR_FLAG_DEATH_PENDING = 0x10000,
     AV_CHAR_FLAG_OWN_SIDE     = 0x20000,
+    AV_CHAR_FLAG_POSE         = 0x40000,
     AV_CHAR_FLAG_SEQ_RESTART  = 0x100000,
     AV_CHAR_FLAG_SEQ_NEW      = 0x200000,
 };
@@ -51,6 +61,18 @@ enum : uint32_t {
 };
 
 constexpr float AV_DEEP_WATER = 24;
+
+// The bar over a character with the pointer over the selected one: a vertex
+// set rebuilt for a visible change of fill or style, a model of it on the
+// shared bar material, and a clone of the shared pointer model.
+struct AvOverheadBar {
+    HGrDynaset vertices  = nullptr;
+    HGrModel   bar       = nullptr;
+    HGrModel   pointer   = nullptr;
+    float      shownFill = 1;
+    unsigned   style     = 0;  // 1 while hovered, selected or marked
+    unsigned   rebuilds  = 0;
+};
 
 namespace IAgentView {
 
@@ -81,6 +103,9 @@ struct CharRecord {
     uint8_t  pose                = 0;
     CharBar  bars[AV_CHAR_BARS];
     uint32_t status              = 0;
+
+    // At death nothing is left to lose and nothing regenerates.
+    void EndBars ();
 };
 
 class CCharData : public CAgentData {
@@ -91,6 +116,8 @@ public:
     void     Update (float seconds) override;
     bool     CollectModels (bool culled, float seconds, TArray<HGrModel> * models) override;
     bool     MatchFilter (uint32_t filter, float * bias) override;
+    unsigned GetSelectArt (bool selected, AvSelectArt * out) override;
+    void     GetNameInfo (AvNameInfo * record, AvNameInfo * extra) override;
 
     // The model the view shows and animates (its animation data with it).
     void     SetBaseModel (HModel model);
@@ -102,6 +129,10 @@ public:
     void     SetVisible (bool visible);
     void     SetAttackTiming (float interval, float modifier);
     void     RefreshOwnSide ();
+    // ARGB; text: the colour of the name's text where teams have their own.
+    uint32_t GetNameColor (bool text) const;
+    // The name, with the guild tag of a player in a guild.
+    CodedText GetCharName () const;
 
     // Animations.
     void     PlayAnimation (unsigned animation, uint32_t seqId, int seqIndex, float duration);
@@ -112,6 +143,27 @@ public:
     unsigned IdleChoice () const;
     unsigned StanceAnimation () const;
     void     FollowUp (unsigned ended);
+    // A free sequence of the group (AvCharPlayAnim): held, it loops until
+    // EndFreeSequence. Nothing over a higher-priority animation or when the
+    // model lacks the group.
+    void     PlayFreeSequence (uint32_t group, bool hold, unsigned variant);
+    void     EndFreeSequence ();
+    // The record's pose 1 to 5 in place of the stance animation; it ends as
+    // animation 16 does.
+    void     ShowPose ();
+
+    // A new visible status (effects 17 and 18): its bits' animations and
+    // model effects, death and resurrection; the interface hears of it.
+    void     SetVisibleStatus (uint32_t status);
+    // The pending death, when the action pump reaches it.
+    void     PlayDeath ();
+
+    // Combat stance lasts four seconds from the last blow or hit.
+    void     EnterCombat ();
+    void     LeaveCombat ();
+    // The next idle variation after a random delay.
+    void     RestartIdleTimer ();
+    void     IdleVariation ();
 
     bool IsPlayer () const { return m_playerId != 0; }
     bool IsDead () const { return (m_charFlags & AV_CHAR_FLAG_DEAD) != 0; }
@@ -132,15 +184,17 @@ public:
     float        m_fadeTarget   = 1;
     uint32_t     m_stateFlags   = 0;
     uint32_t     m_charFlags    = 0;
-    float        m_shownFill    = 1;   // of the overhead bar
-    unsigned     m_barRebuilds  = 0;
+    AvOverheadBar m_overheadBar;
     HSound       m_lipSyncSound = nullptr;
     HSound       m_voiceSound   = nullptr;
     unsigned     m_playerId     = 0;
     float        m_seqLength    = 0;
     uint32_t     m_seqId        = 0;
     int          m_seqIndex     = -1;
-    float        m_followUpIn   = INFINITY;  // seconds until the sequence's end runs its follow-up
+    // The view's own timers (seconds) until the action triggers take them over.
+    float        m_followUpIn   = INFINITY;  // the sequence's end runs its follow-up
+    float        m_idleIn       = INFINITY;  // the idle variation
+    float        m_combatIn     = INFINITY;  // combat stance is left
     uint8_t      m_comboState   = 0;
     uint8_t      m_allegiance   = 0;
     uint8_t      m_stance       = 0;
@@ -151,8 +205,11 @@ private:
     void UpdateFadeAlpha (float seconds);
     void ApplyFadeAlpha ();
     void UpdateOverheadBar (float seconds);
-    void UpdateFollowUp (float seconds);
+    void DrawOverheadBar (TArray<HGrModel> * models);
+    void UpdateTimers (float seconds);
     void UpdateLipSync ();
+    void Die ();
+    void Resurrect ();
 };
 
 } // namespace IAgentView
@@ -166,7 +223,40 @@ IAgentView::CharRecord * AvCharGetRecord (unsigned agent);
 void AvCharAdvanceRecords (float seconds);
 // At AvDestroyAll.
 void AvCharDestroyRecords ();
+// UiMsgAgentFlagsChanged with the bits of CHAR_STATUS_UI_MASK.
+void AvCharTellStatus (unsigned agent, uint32_t status, uint32_t changed);
 CCharView * AvFindCharView (unsigned agent);
+
+// The overhead bar: four quads along a bar 27 units long and 3 high in the
+// plane x = 0: a left cap, the filled middle, the filled part's end cap and
+// the empty rest. Quad q is vertices 4q to 4q + 3: its start at z = 1.5 and
+// z = -1.5, then its end the same. uv0 picks the row of the bar texture
+// (filled or empty), uv1 the style's row (1 while marked).
+constexpr unsigned AV_BAR_QUADS    = 4;
+constexpr unsigned AV_BAR_VERTICES = AV_BAR_QUADS * 4;
+
+struct AvBarVertex {
+    MathVec3 position;
+    float    u0, v0;
+    float    u1, v1;
+};
+
+void AvCharBarBuild (float fill, unsigned style, AvBarVertex vertices[AV_BAR_VERTICES]);
+
+// The shared bar material and pointer model, from map load to AvDestroyAll.
+void AvCharBarLevelLoad ();
+void AvCharBarDestroyAll ();
+// The pointers bob by 8 radians a second.
+void AvCharBarAdvanceBob (float seconds);
+void AvCharBarCreate (AvOverheadBar * bar);
+void AvCharBarRelease (AvOverheadBar * bar);
+// Stores the fill and style and rebuilds the vertices.
+void AvCharBarSet (AvOverheadBar * bar, float fill, unsigned style);
+void AvCharBarSetColor (const AvOverheadBar & bar, uint32_t color);
+// The bar centred at top, facing a camera that looks along (dx, dy), and
+// the pointer above it when asked.
+void AvCharBarDraw (const AvOverheadBar & bar, const MathVec3 & top, const MathVec2 & cameraDir, float scale,
+                    bool pointer, TArray<HGrModel> * models);
 
 // The lip-sync sequence whose phase follows the sound's level.
 constexpr uint32_t AV_SEQ_LIP_SYNC = 0x339EC012;

@@ -9,10 +9,9 @@ void AvStandInSetAuto (unsigned agent);
 // The item leaves its dropper's hands.
 void AvStandInDropItem (unsigned agent, unsigned dropper);
 
-// What the stand-in's views answer for the map windows: a view's position,
-// name colour and the enumeration filter it matches exactly (0 matches
-// none), and the current map's footprint grid (copied).
+// What the stand-in's views answer for the map windows: a view's position
+// and the enumeration filter it matches exactly (0 matches none), and the
+// current map's footprint grid (copied).
 void AvStandInSetPosition (unsigned agent, const MathVec3 & position);
-void AvStandInSetNameColor (unsigned agent, uint32_t argb);
 void AvStandInSetEnumFilter (unsigned agent, uint32_t filter);
 void AvStandInSetFootprintGrid (unsigned width, unsigned height, const uint16_t cells[]);

@@ -1,6 +1,6 @@
 // Stand-in of what the map windows ask of the agent views until the
-// character views are built: the views' positions, name colours and
-// enumeration by filter, and the footprint grid.
+// character views are built: the views' positions and enumeration by
+// filter, and the footprint grid.
 
 #include "engine/present/av.h"
 #include "engine/present/avlocal.h"
@@ -14,7 +14,6 @@ namespace {
 struct AvMapView {
     unsigned agent;
     MathVec3 position;
-    uint32_t nameColor;
     uint32_t filter;
 };
 
@@ -38,7 +37,7 @@ AvMapView * AvMapFind (unsigned agent) {
 AvMapView * AvMapGrow (unsigned agent) {
     if (AvMapView * view = AvMapFind(agent))
         return view;
-    s_avMap.views.Add({ agent, {}, 0xFFFFFFFF, 0 });
+    s_avMap.views.Add({ agent, {}, 0 });
     return &s_avMap.views[s_avMap.views.Count() - 1];
 }
 
@@ -60,13 +59,6 @@ void AvEnumAgents (uint32_t filter, TArray<unsigned> * agents) {
     }
 }
 
-void AvGetCharNameColor (uint32_t * out, unsigned agent, unsigned flags) {
-    ASSERT(out);
-    StandInLog("AvGetCharNameColor(%u, %u)", agent, flags);
-    const AvMapView * view = AvMapFind(agent);
-    *out                   = view ? view->nameColor : 0xFFFFFFFF;
-}
-
 const uint16_t * AvGetFootprintGrid (unsigned * width, unsigned * height) {
     ASSERT(width && height);
     StandInLog("AvGetFootprintGrid()");
@@ -77,10 +69,6 @@ const uint16_t * AvGetFootprintGrid (unsigned * width, unsigned * height) {
 
 void AvStandInSetPosition (unsigned agent, const MathVec3 & position) {
     AvMapGrow(agent)->position = position;
-}
-
-void AvStandInSetNameColor (unsigned agent, uint32_t argb) {
-    AvMapGrow(agent)->nameColor = argb;
 }
 
 void AvStandInSetEnumFilter (unsigned agent, uint32_t filter) {

@@ -63,6 +63,7 @@ void ManagerCollectModels (float seconds, TArray<HGrModel> * models) {
     for (HGrModel model : m.collected)
         HandleClose(model);
     m.collected.SetCount(0);
+    AvCharBarAdvanceBob(seconds);
     if (m.partition.IsCreated())
         AvStampVisibleViews(m);
     if (m.charList.Head()) {

@@ -19,6 +19,7 @@
 #include "engine/map/overlay/mapoverlay.h"
 #include "engine/model/modelinst.h"
 #include "engine/services/partition.h"
+#include "engine/text/text.h"
 
 // View flags (CAgentData::m_flags); derived views keep their own flag words.
 enum : uint32_t {
@@ -49,22 +50,29 @@ struct AvSelectArt {
     unsigned art;
 };
 
-// Five words of a name label: {text, full flag, colour, colour by the nearby
-// rule, value}. A zero text means no label.
+// A name label: its coded text (null: no label), the full flag, its colour,
+// its colour by the nearby rule and a value.
 struct AvNameInfo {
-    uint32_t words[5];
+    CodedText text;
+    uint32_t  full;
+    uint32_t  color;
+    uint32_t  nearColor;
+    uint32_t  value;
 };
 
-// UiMsgAgentNameShow and UiMsgAgentNameUpdate.
+// UiMsgAgentNameShow and UiMsgAgentNameUpdate; the extra line (a title) is
+// shown while hovered.
 struct AvNameLabelMsg {
-    uint32_t agent;
-    uint32_t full[2];
-    uint32_t text;
-    int32_t  style;  // -4 hovered, -5 selected, -6 otherwise
-    uint32_t color;
-    uint32_t value;
-    uint32_t hover;  // 0x100 when hovered
-    uint32_t extra[3];
+    uint32_t  agent;
+    uint32_t  full[2];
+    CodedText text;
+    int32_t   style;  // -4 hovered, -5 selected, -6 otherwise
+    uint32_t  color;
+    uint32_t  value;
+    uint32_t  hover;  // 0x100 when hovered
+    CodedText extraText;
+    uint32_t  extraColor;
+    uint32_t  extraValue;
 };
 
 namespace IAgentView {

@@ -70,17 +70,19 @@ void CAgentData::RefreshNameLabel (uint32_t oldFlags, uint32_t newFlags, bool fo
     const bool selected = (newFlags & AV_FLAG_SELECTED) != 0;
     AvNameInfo record, extra = {};
     GetNameInfo(&record, hovered ? &extra : nullptr);
-    if (!record.words[0])
+    if (!record.text)
         return;
-    const uint32_t full = record.words[1] || !after.nearbyOnly || selected;
+    const uint32_t full = record.full || !after.nearbyOnly || selected;
     AvNameLabelMsg msg  = { m_agentId,
                             { full, full },
-                            record.words[0],
+                            record.text,
                             style,
-                            after.nearbyOnly && !selected ? record.words[3] : record.words[2],
-                            record.words[4],
+                            after.nearbyOnly && !selected ? record.nearColor : record.color,
+                            record.value,
                             hovered ? 0x100u : 0u,
-                            { extra.words[0], extra.words[2], extra.words[4] } };
+                            extra.text,
+                            extra.color,
+                            extra.value };
     FrameBroadcastMsg(before.shown ? UI_MSG_AGENT_NAME_UPDATE : UI_MSG_AGENT_NAME_SHOW, &msg, nullptr);
 }
 

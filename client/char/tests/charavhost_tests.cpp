@@ -1,11 +1,17 @@
 // The character views ask the character, mission and party clients through
-// the character client's answers: class levels and the own side.
+// the character client's answers: class levels, the own side, names and
+// title lines.
 
 #include "client/char/tests/charagenttest.h"
 
+#include "client/char/charquest.h"
+#include "client/char/chclirecv.h"
 #include "client/mission/mscli_local.h"
 #include "engine/present/av.h"
 #include "engine/present/avchar.h"
+#include "engine/present/avcharhost.h"
+
+#include <string>
 
 namespace {
 
@@ -49,6 +55,28 @@ TEST_F(CharAvHost, TheOwnPartyDecidesWhoseRecordsOutliveTheirViews) {
     EXPECT_EQ(17u, AvGetCharLevel(22));
     AvCharResetRecord(21);
     AvCharResetRecord(22);
+}
+
+// On an outpost another player's name takes the lighter blue of a player
+// entry word below 2; a player's title rank from the server names the line
+// under the name only when the rank table holds it.
+TEST_F(CharAvHost, OtherPlayersNamesAndTitleLines) {
+    MissionCliGetContext()->map = MISSION_MAP_OUTPOST;
+    Player(3, 20);
+    Make(20, CHAR_CLASS_PLAYER_BASE + 3);
+    uint32_t color = 0;
+    AvGetCharNameColor(&color, 20, 0);
+    EXPECT_EQ(0xFF9BBEFFu, color);
+
+    const AvCharHost & host = AvCharGetHost();
+    EXPECT_EQ(std::wstring(CharCliAgentGetName(20)), std::wstring(host.getName(20)));
+    EXPECT_FALSE(host.getTitleLine(3, false)) << "no title";
+    const std::wstring rank = TextEncode(700);
+    ASSERT_EQ(1, CharCliRecv242(2, 0, 5, rank.c_str()));
+    ASSERT_TRUE(Receive({ 243, 3, 9 }));
+    EXPECT_FALSE(host.getTitleLine(3, false)) << "a rank beyond the table";
+    ASSERT_TRUE(Receive({ 243, 3, 2 }));
+    EXPECT_EQ(std::wstring(CharCliGetTitleRankName(2, 1, true)), std::wstring(host.getTitleLine(3, true)));
 }
 
 } // namespace

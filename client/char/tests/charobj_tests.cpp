@@ -265,7 +265,7 @@ TEST_F(CharObj, DeathStopsTheAgentAndRevivalArmsTheFacingCheck) {
     AgentMoveToPoint(10, { 30.0f, 0.0f, 0, 0 }, 1.0f, 0, 0);
     StandInLogClear();
     Status(10, 0x10);
-    EXPECT_EQ((std::vector<std::string>{ "AvCharSetStatusFlags(10, 16)" }), StandInTake());
+    EXPECT_EQ(0x10u, AvGetCharStatusFlags(10));
     EXPECT_EQ("", Move());
     EXPECT_EQ("", Rotation());
     EXPECT_EQ(0.0f, m_char->m_turnRate);

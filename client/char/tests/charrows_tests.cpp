@@ -115,8 +115,9 @@ TEST_F(CharRows, AgentRowsCallThePresentationWithTheirFields) {
         { { 160, CharRowsFloat(-4.5f), a, 3, 12, 0x1234, 5, 6 }, 0, {}, {}, {},
           { "AvCharEffect10(-4.5, 1.5, 3, 12, 4660, 5, 6)" } },
         { { 165, 12, 3, 4 }, 0, {}, {}, {}, {} },
-        { { 240, 12, 0x4 }, 0, {}, {}, {}, { "AvCharUpdateStatusFlags(12, 4)" } },
+        { { 240, 12, 0x4 }, 0, {}, {}, {}, {} },
     });
+    EXPECT_EQ(0x4u, AvGetCharStatusFlags(12));
     unsigned primary = 0, secondary = 0;
     EXPECT_TRUE(AvGetCharProfessions(12, &primary, &secondary));
     EXPECT_EQ(3u, primary);

@@ -1,5 +1,6 @@
 #include "engine/present/tests/avchartest.h"
 
+#include "engine/present/avchar.h"
 #include "engine/present/avseq.h"
 #include "testing/testlog.h"
 
@@ -185,6 +186,170 @@ TEST_F(AvAnimTest, LocomotionChoosesBySectorAndSpeed) {
     EXPECT_EQ(31u, view->LocomotionChoice());
     view->m_playerId  = 0;
     view->m_charFlags = 0;
+}
+
+constexpr uint32_t IDLE_VARIANT = 0x3036F616;
+
+HModel StandAndIdleModel (const char name[]) {
+    std::vector<uint32_t> ids = { Letter(g_avAnimRows[2].groups[0], 'u'), IDLE_VARIANT };
+    std::sort(ids.begin(), ids.end());
+    return ModelCreate(MdlTestSequenceFile(name, { { ids[0], 100 }, { ids[1], 100 } }).c_str(), { 0, 0, 0 }, 0, nullptr);
+}
+
+// Standing animations fidget by their variation; a plain stand plays one of
+// the model's idle variants when its class has them. A variant the model
+// cannot play is skipped with a log line, and nothing fidgets in a
+// cinematic.
+TEST_F(AvAnimTest, IdleVariationsByAnimation) {
+    s_world.classes[40] = { 0, AV_CLASS_FLAG_IDLES, 3 };
+    HModel      idles   = StandAndIdleModel("avidlevariant");
+    CCharView * fidget  = Char(8, 40);
+    CCharView * plain   = Char(9);
+    fidget->SetBaseModel(idles);
+    const struct {
+        CCharView * view;
+        unsigned    from, to;
+    } cases[] = { { fidget, 0, 4 }, { fidget, 1, 5 }, { fidget, 2, 12 }, { fidget, 3, 3 }, { plain, 2, 6 } };
+    for (const auto & c : cases) {
+        c.view->PlayAnim(c.from);
+        c.view->m_idleIn = INFINITY;
+        c.view->IdleVariation();
+        EXPECT_EQ(c.to, c.view->m_animation) << c.from;
+        EXPECT_FALSE(std::isinf(c.view->m_idleIn)) << "the timer runs again";
+    }
+    fidget->PlayAnim(2);
+    fidget->IdleVariation();
+    EXPECT_EQ(IDLE_VARIANT, fidget->m_seqId);
+    EXPECT_EQ(IDLE_VARIANT < Letter(g_avAnimRows[2].groups[0], 'u') ? 0 : 1, fidget->m_seqIndex);
+
+    // The variants of another model, as a transformation's data over this one.
+    HModel bare = Model("avidlebare", { { Letter(g_avAnimRows[2].groups[0], 'u'), 100 } });
+    plain->SetBaseModel(bare);
+    plain->m_animDataAlt = AvCharAnimGet(idles, true);
+    plain->PlayAnim(2);
+    {
+        CTestLogLines log;
+        plain->IdleVariation();
+        EXPECT_EQ(1u, log.Count(L"has no sequence"));
+    }
+    EXPECT_EQ(2u, plain->m_animation);
+    EXPECT_FALSE(std::isinf(plain->m_idleIn));
+
+    AvCinematicBegin();
+    plain->IdleVariation();
+    EXPECT_EQ(2u, plain->m_animation);
+    plain->RestartIdleTimer();
+    EXPECT_TRUE(std::isinf(plain->m_idleIn));
+    AvCinematicEnd();
+    HandleClose(idles);
+    HandleClose(bare);
+}
+
+// Players fidget after 5 to 20 s, classes with idle variants after 60 to
+// 400 s, others after 5 to 15 s; the frames run the timer.
+TEST_F(AvAnimTest, IdleTimerDelaysByKind) {
+    s_world.classes[40] = { 0, AV_CLASS_FLAG_IDLES, 3 };
+    for (unsigned round = 0; round < 20; ++round) {
+        const struct {
+            CCharView * view;
+            float       low, high;
+        } cases[] = { { Char(11, 0, 4), 5, 20 }, { Char(12, 40), 60, 400 }, { Char(13), 5, 15 } };
+        for (const auto & c : cases) {
+            EXPECT_GE(c.view->m_idleIn, c.low);
+            EXPECT_LE(c.view->m_idleIn, c.high);
+        }
+    }
+    CCharView * view = Char(13);
+    ASSERT_EQ(2u, view->m_animation);
+    const float delay = view->m_idleIn;
+    AvUpdate(delay - 0.1f);
+    EXPECT_EQ(2u, view->m_animation);
+    AvUpdate(0.2f);
+    EXPECT_EQ(6u, view->m_animation);
+}
+
+// Combat stance starts with a blow or a hit and ends four seconds after the
+// last one, holding an alert reference while the character is on the own
+// side.
+TEST_F(AvAnimTest, CombatStanceEndsFourSecondsAfterTheLastBlow) {
+    CCharView * view = Char(14, 0, 6);
+    ASSERT_TRUE(view->m_charFlags & AV_CHAR_FLAG_OWN_SIDE);
+    view->m_idleIn     = INFINITY;
+    const int alerts   = AvManagerGet().alertRefs;
+    view->EnterCombat();
+    EXPECT_EQ(3u, view->m_animation);
+    EXPECT_EQ(alerts + 1, AvManagerGet().alertRefs);
+    AvUpdate(3);
+    view->EnterCombat();
+    EXPECT_EQ(alerts + 1, AvManagerGet().alertRefs) << "one reference per stance";
+    AvUpdate(3);
+    EXPECT_TRUE(view->m_charFlags & AV_CHAR_FLAG_COMBAT) << "the second blow restarted the four seconds";
+    AvUpdate(1.1f);
+    EXPECT_FALSE(view->m_charFlags & AV_CHAR_FLAG_COMBAT);
+    EXPECT_EQ(2u, view->m_animation);
+    EXPECT_EQ(alerts, AvManagerGet().alertRefs);
+
+    view->FollowUp(41);
+    EXPECT_TRUE(view->m_charFlags & AV_CHAR_FLAG_COMBAT) << "an attack's end enters combat stance";
+    EXPECT_EQ(4.0f, view->m_combatIn);
+    view->LeaveCombat();
+    EXPECT_EQ(alerts, AvManagerGet().alertRefs);
+}
+
+// A scripted sequence plays as 59, or held as 60 until its end; refused
+// over a higher-priority animation or when the model lacks the group.
+TEST_F(AvAnimTest, ScriptedSequencesPlayAsFreeAnimations) {
+    const uint32_t stand = Letter(g_avAnimRows[2].groups[0], 'u');
+    const uint32_t group = std::max(stand, IDLE_VARIANT) + 1;
+    HModel         model = Model("avanimfree", { { std::min(stand, IDLE_VARIANT), 100 }, { group, 100 }, { group, 50 } });
+    CCharView *    view  = Char(15);
+    view->SetBaseModel(model);
+    AvCharPlayAnim(15, group, 1, 2);
+    EXPECT_EQ(60u, view->m_animation);
+    EXPECT_EQ(group, view->m_seqId);
+    EXPECT_EQ(2, view->m_seqIndex) << "variant 2 is the second member";
+    AvCharEndAnim(15);
+    EXPECT_EQ(2u, view->m_animation);
+    AvCharPlayAnim(15, group, 0, 1);
+    EXPECT_EQ(59u, view->m_animation);
+    AvCharEndAnim(15);
+    EXPECT_EQ(59u, view->m_animation) << "only a held one ends so";
+
+    AvCharPlayAnim(15, stand + 7, 1, 0);
+    EXPECT_EQ(59u, view->m_animation) << "a group the model lacks";
+    view->PlayAnim(62);
+    AvCharPlayAnim(15, group, 1, 0);
+    EXPECT_EQ(62u, view->m_animation) << "dying outranks a script";
+    HandleClose(model);
+}
+
+// A posed character shows its pose's sequence as animation 16; no pose, a
+// pose beyond the table's five or one the model lacks plays animation 16.
+TEST_F(AvAnimTest, PosesShowTheirSequenceAsAnimation16) {
+    constexpr uint32_t POSE_3 = 0x592F606E;
+    Agent(16);
+    AvCharGetRecord(16)->status = CHAR_STATUS_POSED;
+    AvCharSetByte7(16, 3);
+    CCharView * view = Char(16);
+    EXPECT_TRUE(view->m_charFlags & AV_CHAR_FLAG_POSE) << "a posed record shows its pose at once";
+    EXPECT_EQ(16u, view->m_animation);
+
+    HModel model = Model("avanimpose", { { POSE_3, 100 } });
+    view->SetBaseModel(model);
+    const struct {
+        unsigned pose;
+        uint32_t seqId;
+    } cases[] = { { 3, POSE_3 }, { 0, AV_SEQ_NONE }, { 2, AV_SEQ_NONE }, { 6, AV_SEQ_NONE }, { 255, AV_SEQ_NONE } };
+    for (const auto & c : cases) {
+        view->PlayAnim(2);
+        AvCharSetByte7(16, c.pose);
+        view->ShowPose();
+        EXPECT_EQ(16u, view->m_animation) << c.pose;
+        EXPECT_EQ(c.seqId, view->m_seqId) << c.pose;
+    }
+    view->FollowUp(16);
+    EXPECT_EQ(2u, view->m_animation) << "a pose ends as animation 16 does";
+    HandleClose(model);
 }
 
 } // namespace

@@ -129,7 +129,7 @@ TEST_F(AvCharViewTest, OverheadBarRebuildsOnlyForVisibleChanges) {
     CCharView * view   = Char(10);
     CharBar &   health = view->m_dataVisible.bars[AV_CHAR_STAT_HEALTH];
     view->Update(0.1f);
-    EXPECT_EQ(0u, view->m_barRebuilds) << "full health, not hovered";
+    EXPECT_EQ(0u, view->m_overheadBar.rebuilds) << "full health, not hovered";
     const struct {
         float    fill;
         unsigned rebuilds;
@@ -137,13 +137,13 @@ TEST_F(AvCharViewTest, OverheadBarRebuildsOnlyForVisibleChanges) {
     for (const auto & step : steps) {
         health.fillA = step.fill;
         view->Update(0.1f);
-        EXPECT_EQ(step.rebuilds, view->m_barRebuilds) << step.fill;
+        EXPECT_EQ(step.rebuilds, view->m_overheadBar.rebuilds) << step.fill;
     }
     health.fillA = 1;
     view->SetHover(true);
     view->Update(0.1f);
-    EXPECT_EQ(4u, view->m_barRebuilds) << "hovered at full health";
-    EXPECT_EQ(1.0f, view->m_shownFill);
+    EXPECT_EQ(4u, view->m_overheadBar.rebuilds) << "hovered at full health";
+    EXPECT_EQ(1.0f, view->m_overheadBar.shownFill);
 }
 
 // A fade runs at its rate to its target and stops there; the base opacity
@@ -261,4 +261,249 @@ TEST_F(AvCharViewTest, LipSyncFollowsTheVoicesLevel) {
     HandleClose(model);
 }
 
+// The bar's quads end at the caps and the fill; the end cap of the filled
+// part reads the right end of the texture row, the empty rest the next row,
+// and the lower vertices 28 texels further down.
+TEST(AvCharBarGeometry, QuadsFollowTheFillAndStyle) {
+    const auto y   = [] (float p) { return -13.5f + 27 * p; };
+    const auto u   = [] (float t) { return (t * 252 + 2) / 256; };
+    const float cap = 1.0f / 63;
+    const struct {
+        float    fill;
+        unsigned style;
+        float    w;
+    } cases[] = { { 0.5f, 1, cap }, { 1, 0, cap }, { 0.02f, 0, 0.01f }, { 0, 1, 0 } };
+    for (const auto & c : cases) {
+        AvBarVertex v[AV_BAR_VERTICES];
+        AvCharBarBuild(c.fill, c.style, v);
+        const float ends[AV_BAR_QUADS][2] = { { 0, c.w }, { c.w, c.fill - c.w }, { c.fill - c.w, c.fill }, { c.fill, 1 } };
+        for (unsigned q = 0; q < AV_BAR_QUADS; ++q) {
+            for (unsigned k = 0; k < 4; ++k) {
+                const AvBarVertex & vertex = v[4 * q + k];
+                const float         p      = ends[q][k / 2];
+                const bool          lower  = k % 2;
+                const float         depth  = lower ? 28.0f / 128 : 0;
+                EXPECT_EQ(0.0f, vertex.position.x);
+                EXPECT_NEAR(y(p), vertex.position.y, 1e-4f) << c.fill << " quad " << q << " vertex " << k;
+                EXPECT_EQ(lower ? -1.5f : 1.5f, vertex.position.z);
+                EXPECT_NEAR(u(p), vertex.u1, 1e-6f);
+                EXPECT_NEAR((c.style * 32 + 2) / 128.0f + depth, vertex.v1, 1e-6f);
+                EXPECT_NEAR(((q == 3 ? 3 : 2) * 32 + 2) / 128.0f + depth, vertex.v0, 1e-6f) << q;
+                // The filled part's end cap reads 1 - w to 1 of its row.
+                const float t = q == 2 ? (k < 2 ? 1 - c.w : 1) : p;
+                EXPECT_NEAR(u(t), vertex.u0, 1e-6f) << c.fill << " quad " << q << " vertex " << k;
+            }
+        }
+    }
+}
+
+// Names by life and allegiance; players on an outpost by who they are; in
+// team games by team (darker when dead), a foe without a team grey once
+// there are two teams.
+TEST_F(AvCharViewTest, NameColorsByAllegianceOutpostAndTeam) {
+    enum : unsigned { NPC, OTHER, OWN };
+    const struct {
+        unsigned map, who, allegiance;
+        bool     dead;
+        uint32_t flags;
+        unsigned team, teams, word;
+        bool     text;
+        uint32_t color;
+    } cases[] = {
+        { AV_MAP_OUTPOST, NPC, 1, false, 0, 0, 0, 0, false, 0xFF00FF00 },
+        { AV_MAP_OUTPOST, NPC, 3, false, 0, 0, 0, 0, false, 0xFFFF0000 },
+        { AV_MAP_OUTPOST, NPC, 6, false, 0, 0, 0, 0, false, 0xFFA0FF00 },
+        { AV_MAP_OUTPOST, NPC, 3, true, 0, 0, 0, 0, false, 0xFFA0A0A0 },
+        { AV_MAP_OUTPOST, OWN, 1, false, 0, 0, 0, 0, false, 0xFF40FF40 },
+        { AV_MAP_OUTPOST, OTHER, 1, false, 0, 0, 0, 1, false, 0xFF9BBEFF },
+        { AV_MAP_OUTPOST, OTHER, 1, false, 0, 0, 0, 2, false, 0xFF6060FF },
+        { AV_MAP_GAME, OTHER, 1, false, 0, 2, 0, 2, false, 0xFF00FF00 },
+        { AV_MAP_GAME, NPC, 3, false, AV_MISSION_FLAG_TEAM_COLORS, 2, 2, 0, false, 0xFF000020 },
+        { AV_MAP_GAME, NPC, 3, false, AV_MISSION_FLAG_TEAM_COLORS, 2, 2, 0, true, 0xFF000021 },
+        { AV_MAP_GAME, NPC, 3, true, AV_MISSION_FLAG_TEAM_COLORS, 2, 2, 0, false, 0xFF000018 },
+        { AV_MAP_GAME, NPC, 3, false, AV_MISSION_FLAG_TEAM_COLORS, 0, 2, 0, false, 0xFFA0A0A0 },
+        { AV_MAP_GAME, NPC, 3, false, AV_MISSION_FLAG_TEAM_COLORS, 0, 1, 0, false, 0xFFFF0000 },
+    };
+    for (const auto & c : cases) {
+        s_world.map            = c.map;
+        s_world.ownPlayer      = 5;
+        s_world.missionFlags   = c.flags;
+        s_world.teamCount      = c.teams;
+        s_world.playerNameWord = c.word;
+        CCharView * view       = Char(20, 0, c.who == OWN ? 5 : c.who == OTHER ? 6 : 0);
+        ASSERT_TRUE(view);
+        view->m_allegiance = (uint8_t) c.allegiance;
+        if (c.dead)
+            view->m_charFlags |= AV_CHAR_FLAG_DEAD;
+        AvCharSetTeam(20, c.team);
+        EXPECT_EQ(c.color, view->GetNameColor(c.text)) << std::hex << c.color;
+    }
+}
+
 } // namespace
+
+// The record takes every status and stops a dead character's bars; the UI
+// hears of it from the record while there is no view, and from the view's
+// visible change once there is one, which then dies and is revived.
+TEST_F(AvCharViewTest, StatusDeathAndResurrection) {
+    FrameRegisterMsg(m_recorder, UI_MSG_AGENT_FLAGS_CHANGED);
+    Agent(19);
+    AvCharSetStatValue(19, AV_CHAR_STAT_HEALTH, 0.6f);
+    AvCharGetRecord(19)->bars[AV_CHAR_STAT_HEALTH].rateB = 0.1f;
+    AvCharUpdateStatusFlags(19, 0x1);
+    EXPECT_TRUE(Take().empty()) << "no bit the UI is told of changed";
+    AvCharUpdateStatusFlags(19, CHAR_STATUS_DEAD);
+    EXPECT_EQ(CHAR_STATUS_DEAD, AvGetCharStatusFlags(19));
+    const CharBar & bar = AvCharGetRecord(19)->bars[AV_CHAR_STAT_HEALTH];
+    EXPECT_EQ(0.0f, bar.fillB);
+    EXPECT_EQ(0.0f, bar.rateB);
+    EXPECT_FLOAT_EQ(0.6f, bar.fillA);
+    EXPECT_EQ(1u, Take().size());
+    AvCharSetStatusFlags(19, 0);
+
+    CCharView * view = Char(19);
+    Take();
+    AvCharSetStatusFlags(19, CHAR_STATUS_DEAD);
+    EXPECT_TRUE(view->IsDead());
+    EXPECT_FALSE(view->m_charFlags & AV_CHAR_FLAG_DEATH_PENDING);
+    EXPECT_EQ(62u, view->m_animation);
+    EXPECT_TRUE(view->m_flags & AV_FLAG_ALIGN_GROUND);
+    EXPECT_EQ(0.0f, view->m_dataVisible.bars[AV_CHAR_STAT_HEALTH].Fraction());
+    std::vector<AvTestBroadcast> told = Take();
+    EXPECT_EQ(1u, std::count_if(told.begin(), told.end(),
+                                [](const AvTestBroadcast & b) { return b.msgId == UI_MSG_AGENT_FLAGS_CHANGED; }))
+        << "told once, by the view";
+
+    CTestLogLines log;
+    AvCharSetStatusFlags(19, 0);
+    EXPECT_FALSE(view->IsDead());
+    EXPECT_EQ(34u, view->m_animation);
+    EXPECT_FALSE(view->m_flags & AV_FLAG_ALIGN_GROUND);
+    EXPECT_EQ(0u, log.Count(L"Health non-zero on resurrect"));
+    view->m_dataVisible.status = CHAR_STATUS_DEAD;
+    view->m_dataVisible.bars[AV_CHAR_STAT_HEALTH].fillB = 0.5f;
+    view->SetVisibleStatus(0);
+    EXPECT_EQ(1u, log.Count(L"Health non-zero on resurrect")) << "logged and carried out";
+    EXPECT_EQ(34u, view->m_animation);
+
+    // Gaining and losing a status bit plays its animation.
+    const struct {
+        uint32_t status;
+        unsigned animation;
+    } bits[] = { { CHAR_STATUS_IDLE_B, 10 }, { 0, 11 }, { CHAR_STATUS_IDLE_A, 8 }, { 0, 9 }, { CHAR_STATUS_POSED, 14 },
+                 { 0, 16 } };
+    for (const auto & c : bits) {
+        view->SetVisibleStatus(c.status);
+        EXPECT_EQ(c.animation, view->m_animation) << c.status;
+        EXPECT_EQ(c.status, view->m_dataVisible.status);
+    }
+}
+
+// The name shows a player's guild tag in the form the map and the guild
+// ask for; the ring and the label take the name colour; a player's title
+// is the extra line.
+TEST_F(AvCharViewTest, NamesCarryTheGuildTagAndTitle) {
+    s_world.ownPlayer = 5;
+    s_world.ownGuild  = 40;
+    s_world.guilds    = { { 40, { L"OWN", false, 0 } }, { 41, { L"ALLY", true, 2 } }, { 42, { L"ONE", true, 1 } } };
+    enum : unsigned { NPC, OTHER, OWN };
+    const struct {
+        unsigned map, who, guild;
+        bool     dead, override;
+        unsigned text;  // 0: the plain name
+    } cases[] = {
+        { AV_MAP_GAME, OTHER, 41, false, false, 2067 },   { AV_MAP_OUTPOST, OTHER, 41, false, false, 32577 },
+        { AV_MAP_OUTPOST, OTHER, 42, false, false, 2067 }, { AV_MAP_OUTPOST, OTHER, 40, false, false, 2068 },
+        { AV_MAP_OUTPOST, OWN, 40, false, false, 2068 },   { AV_MAP_OUTPOST, OWN, 40, false, true, 0 },
+        { AV_MAP_OUTPOST, OTHER, 40, false, true, 2068 },  { AV_MAP_GAME, OTHER, 43, false, false, 0 },
+        { AV_MAP_GAME, OTHER, 0, false, false, 0 },        { AV_MAP_GAME, NPC, 41, false, false, 0 },
+        { AV_MAP_GAME, NPC, 0, true, false, 2027 },        { AV_MAP_GAME, OTHER, 0, true, false, 0 },
+    };
+    for (const auto & c : cases) {
+        s_world.map          = c.map;
+        s_world.nameOverride = c.override;
+        CCharView * view     = Char(21, 0, c.who == OWN ? 5 : c.who == OTHER ? 6 : 0);
+        ASSERT_TRUE(view);
+        view->m_data->guildId = (uint16_t) c.guild;
+        if (c.dead)
+            view->m_charFlags |= AV_CHAR_FLAG_DEAD;
+        const CodedText  name     = Name(21);
+        const wchar_t *  tag      = c.guild && s_world.guilds.count(c.guild) ? s_world.guilds[c.guild].tag : L"";
+        const CodedText  expected = !c.text ? name
+                                    : c.text == 2027
+                                        ? TextEncodeParams(2027, { { TEXT_PARAM_CODED_FIRST, name } })
+                                        : TextEncodeParams(c.text, { { TEXT_PARAM_CODED_FIRST, name },
+                                                                     { TEXT_PARAM_LITERAL_FIRST + 1, tag } });
+        EXPECT_EQ(std::wstring(expected), std::wstring(view->GetCharName()))
+            << "map " << c.map << " who " << c.who << " guild " << c.guild;
+    }
+
+    s_world.map          = AV_MAP_GAME;
+    s_world.nameOverride = false;
+    s_world.titles[6]    = 3000;
+    CCharView * player   = Char(22, 0, 6);
+    CCharView * npc      = Char(23, 0, 0);
+    AvNameInfo  record, extra;
+    player->GetNameInfo(&record, &extra);
+    EXPECT_EQ(0xFF00FF00u, record.color);
+    EXPECT_EQ(0xC000FF00u, record.nearColor);
+    EXPECT_EQ(std::wstring(TextEncode(3000)), std::wstring(extra.text));
+    EXPECT_EQ(0xFF00BF00u, extra.color) << "three quarters of the name colour";
+    npc->GetNameInfo(&record, &extra);
+    EXPECT_FALSE(extra.text);
+
+    AvSelectArt art;
+    npc->m_allegiance = 3;
+    npc->GetSelectArt(true, &art);
+    EXPECT_EQ(0xC0FF0000u, art.color);
+    EXPECT_EQ(1u, art.art);
+    s_world.missionFlags = AV_MISSION_FLAG_TEAM_COLORS;
+    npc->GetSelectArt(false, &art);
+    EXPECT_EQ(0x60FF0000u, art.color);
+    EXPECT_EQ(0u, art.art) << "a foe in a team game";
+}
+
+// The bar goes into the model array over a hurt or marked character between
+// 100 and 3000 units from the eye, with the pointer over the selected one;
+// never over the own character, the dead, on an outpost or with agents
+// hidden.
+TEST_F(AvCharViewTest, OverheadBarDrawsOnlyWhereItShows) {
+    s_world.ownPlayer = 5;
+    enum : unsigned { HURT = 1, HOVER = 2, SELECT = 4, OWN = 8, DEAD = 16, OUTPOST = 32, HIDDEN = 64 };
+    const struct {
+        float    y;       // the agent stands at (0, y); the eye 1000 units above (0, 0)
+        unsigned state;
+        unsigned models;  // bar, and the pointer
+    } cases[] = {
+        { 500, 0, 0 },          { 500, HURT, 1 },     { 500, HOVER, 1 },     { 500, SELECT, 2 },
+        { 500, HURT | OWN, 0 }, { 500, HURT | DEAD, 0 }, { 500, HURT | OUTPOST, 0 }, { 500, HURT | HIDDEN, 0 },
+        { 2800, HURT, 1 },      { 2900, HURT, 0 },
+    };
+    for (const auto & c : cases) {
+        s_world.map = (c.state & OUTPOST) ? AV_MAP_OUTPOST : AV_MAP_GAME;
+        Agent(24, 0, c.y);
+        CCharView * view = Char(24, 0, (c.state & OWN) ? 5 : 0);
+        ASSERT_TRUE(view);
+        view->m_position = { 0, c.y, 0 };
+        view->m_dataVisible.bars[AV_CHAR_STAT_HEALTH].fillA = (c.state & HURT) ? 0.5f : 1;
+        if (c.state & DEAD)
+            view->m_charFlags |= AV_CHAR_FLAG_DEAD;
+        if (c.state & HOVER)
+            view->SetHover(true);
+        if (c.state & SELECT)
+            view->SetSelected(true);
+        if (c.state & HIDDEN)
+            AvHideAgents();
+        TArray<HGrModel> models;
+        EXPECT_TRUE(view->CollectModels(false, 0.02f, &models));
+        EXPECT_EQ(c.models, models.Count()) << "y " << c.y << " state " << c.state;
+        if (c.models)
+            EXPECT_EQ(view->m_overheadBar.bar, models[0]);
+        if (c.models > 1)
+            EXPECT_EQ(view->m_overheadBar.pointer, models[1]);
+        if (c.state & HIDDEN)
+            AvShowAgents();
+        AvDestroyView(24);
+        AgentTestRemove(24);
+    }
+}

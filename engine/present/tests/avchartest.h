@@ -17,6 +17,19 @@ struct AvCharTestWorld {
     unsigned                                 ownPlayer = 0;
     std::map<uint32_t, AvCharClassInfo>      classes;
     std::set<unsigned>                       partyPlayers;
+    uint32_t                                 missionFlags = 0;
+    unsigned                                 teamCount    = 0;
+    uint32_t                                 playerNameWord = 0;
+    // Guild id -> {tag, flag bit 0, count word}.
+    struct Guild {
+        const wchar_t * tag;
+        bool            flag;
+        uint32_t        count;
+    };
+    std::map<unsigned, Guild>                guilds;
+    unsigned                                 ownGuild     = 0;
+    bool                                     nameOverride = false;
+    std::map<unsigned, unsigned>             titles;  // player -> title line's string id
 };
 
 class AvCharTest : public AvTest {
@@ -58,6 +71,32 @@ private:
     static bool InParty (unsigned player) { return s_world.partyPlayers.count(player) != 0; }
     static bool Nobody (unsigned) { return false; }
     static unsigned Friendly (unsigned) { return 1; }
+    static uint32_t MissionFlags () { return s_world.missionFlags; }
+    static unsigned TeamCount () { return s_world.teamCount; }
+    // Team n is 0xFF0000n0, its text colour 0xFF0000n1.
+    static uint32_t TeamColor (unsigned team, bool text) { return 0xFF000000 | team << 4 | (text ? 1 : 0); }
+    static uint32_t PlayerNameWord (unsigned) { return s_world.playerNameWord; }
+    static const AvCharTestWorld::Guild * FindGuild (unsigned guild) {
+        const auto found = s_world.guilds.find(guild);
+        return found != s_world.guilds.end() ? &found->second : nullptr;
+    }
+    static const wchar_t * GuildTag (unsigned guild) { return FindGuild(guild) ? FindGuild(guild)->tag : nullptr; }
+    static bool GuildFlag (unsigned guild) { return FindGuild(guild) && FindGuild(guild)->flag; }
+    static uint32_t GuildCount (unsigned guild) { return FindGuild(guild) ? FindGuild(guild)->count : 0; }
+    static unsigned OwnGuild () { return s_world.ownGuild; }
+    static bool NameOverride () { return s_world.nameOverride; }
+    static CodedText TitleLine (unsigned player, bool) {
+        const auto found = s_world.titles.find(player);
+        return found != s_world.titles.end() ? TextEncode(found->second) : nullptr;
+    }
 
-    static constexpr AvCharHost HOST = { Map, OwnPlayer, Class, InParty, Nobody, Nobody, Nobody, Friendly };
+public:
+    // Agent n is named by string 1000 + n.
+    static CodedText Name (unsigned agent) { return TextEncode(1000 + agent); }
+
+private:
+    static constexpr AvCharHost HOST = { Map,       OwnPlayer,      Class,     InParty,   Nobody,     Nobody,
+                                         Nobody,    Friendly,       MissionFlags, TeamCount, TeamColor, PlayerNameWord,
+                                         Name,      GuildTag,       GuildFlag, GuildCount, OwnGuild,  NameOverride,
+                                         TitleLine };
 };

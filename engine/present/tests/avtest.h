@@ -99,7 +99,7 @@ public:
     void GetNameInfo (AvNameInfo * record, AvNameInfo * extra) override {
         *record = name;
         if (extra)
-            *extra = { { 9, 0, 8, 0, 7 } };
+            *extra = { L"title", 0, 8, 0, 7 };
     }
 
     bool CollectModels (bool culled, float seconds, TArray<HGrModel> * models) override {
@@ -113,7 +113,7 @@ public:
         return m_model || pickModel;
     }
 
-    AvNameInfo        name = { { 0x1234, 0, 0xFFFFFFFF, 0xFF808080, 5 } };
+    AvNameInfo        name = { L"name", 0, 0xFFFFFFFF, 0xFF808080, 5 };
     std::vector<bool> ringArts;   // the selected argument of every ring made
     std::vector<bool> collected;  // per collection: not culled
     HGrModel          pickModel = nullptr;  // drawn with the view

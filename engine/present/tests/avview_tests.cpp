@@ -86,7 +86,7 @@ TEST_F(AvViewTest, NameLabelsAreSentOnlyWhenTheRuleOrStyleChanges) {
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(UI_MSG_AGENT_NAME_SHOW, sent[0].msgId);
     EXPECT_EQ(2u, sent[0].label.agent);
-    EXPECT_EQ(0x1234u, sent[0].label.text);
+    EXPECT_STREQ(L"name", sent[0].label.text);
     EXPECT_EQ(-6, sent[0].label.style);
     EXPECT_EQ(0xFFFFFFFFu, sent[0].label.color);
 
@@ -100,8 +100,9 @@ TEST_F(AvViewTest, NameLabelsAreSentOnlyWhenTheRuleOrStyleChanges) {
     EXPECT_EQ(UI_MSG_AGENT_NAME_UPDATE, sent[0].msgId);
     EXPECT_EQ(-4, sent[0].label.style);
     EXPECT_EQ(0x100u, sent[0].label.hover);
-    EXPECT_EQ((std::vector<uint32_t>{ 9, 8, 7 }),
-              std::vector<uint32_t>(std::begin(sent[0].label.extra), std::end(sent[0].label.extra)));
+    EXPECT_STREQ(L"title", sent[0].label.extraText);
+    EXPECT_EQ(8u, sent[0].label.extraColor);
+    EXPECT_EQ(7u, sent[0].label.extraValue);
     view->SetHover(false);
     Take();
 
@@ -120,7 +121,7 @@ TEST_F(AvViewTest, NameLabelsAreSentOnlyWhenTheRuleOrStyleChanges) {
     EXPECT_EQ(UI_MSG_AGENT_VIEW_DESTROYED, sent[0].msgId);
     EXPECT_EQ(2u, sent[0].payload);
 
-    view->name.words[0] = 0;  // no label
+    view->name.text = nullptr;  // no label
     view->SetFlag(AV_FLAG_HIDDEN, false);
     EXPECT_TRUE(Take().empty());
 }

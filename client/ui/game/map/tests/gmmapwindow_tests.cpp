@@ -449,7 +449,6 @@ TEST_F(GmMapWindowTest, ObserverDotPressSelectsTheAgentWithoutRecentringOnTheCha
     AgentTestCreate(60, QV_AGENTDEF_CHAR, 0, 0, { 20 * 96 - 3072.0f, 3072 - 20 * 96.0f, 0, nullptr });
     AvCreateCharView(60, 0);
     AvStandInSetEnumFilter(60, 0x00FC0008);
-    AvStandInSetNameColor(60, 0xFF80FF40);
     Player(1040, 1240);  // (40, 40)
     GmMapWindow * window = Open(MAP_INSIDE, MISSION_MAP_GAME, { 100, 100 });
     GmMapObserverLayer * layer = Layer<GmMapObserverLayer>();

@@ -1,0 +1,106 @@
+// A character's status as the player sees it: what each status bit shows on
+// the view, death and resurrection, and the record's status word, which the
+// party windows and the skill bar read with or without a view.
+
+#include "engine/present/avcharview.h"
+
+#include "base/rtl/log.h"
+#include "engine/frame/frame.h"
+#include "engine/present/av.h"
+
+namespace {
+
+constexpr uint32_t AV_STATUS_MARKED    = 0x4;      // shows model effect 3
+constexpr unsigned AV_EFFECT_MARKED    = 3;
+constexpr unsigned AV_EFFECT_HIT_FLASH = 8;
+// Gaining and losing a status bit each plays its animation.
+constexpr struct {
+    uint32_t status;
+    unsigned gain, loss;
+} AV_STATUS_ANIMS[] = { { CHAR_STATUS_IDLE_B, 10, 11 }, { CHAR_STATUS_IDLE_A, 8, 9 } };
+constexpr unsigned AV_ANIM_POSE_BEGIN  = 14;
+constexpr unsigned AV_ANIM_POSE_END    = 16;
+constexpr unsigned AV_ANIM_REVIVE      = 34;
+constexpr unsigned AV_ANIM_DEATH       = 62;
+
+struct AvFlagsMsg {
+    unsigned agent;
+    uint32_t status;
+    uint32_t changed;
+};
+
+} // namespace
+
+namespace IAgentView {
+
+void CharRecord::EndBars () {
+    for (CharBar & bar : bars) {
+        bar.rateB = 0;
+        bar.fillB = 0;
+    }
+}
+
+void CCharData::SetVisibleStatus (uint32_t status) {
+    const uint32_t old     = m_dataVisible.status;
+    const uint32_t changed = old ^ status;
+    if ((changed & AV_STATUS_MARKED) && m_model)
+        (status & AV_STATUS_MARKED) ? ModelAddEffect(m_model, AV_EFFECT_MARKED)
+                                    : ModelRemoveEffect(m_model, AV_EFFECT_MARKED);
+    if (changed & CHAR_STATUS_DEAD)
+        (status & CHAR_STATUS_DEAD) ? Die() : Resurrect();
+    if (changed & CHAR_STATUS_POSED) {
+        if (status & CHAR_STATUS_POSED)
+            PlayAnim(AV_ANIM_POSE_BEGIN);
+        else if (!(m_charFlags & AV_CHAR_FLAG_POSE))
+            PlayAnim(AV_ANIM_POSE_END);
+    }
+    for (const auto & bit : AV_STATUS_ANIMS) {
+        if (changed & bit.status)
+            PlayAnim((status & bit.status) ? bit.gain : bit.loss);
+    }
+    m_dataVisible.status = status;
+    if (changed & CHAR_STATUS_UI_MASK)
+        AvCharTellStatus(m_agentId, status, changed);
+}
+
+// The death itself plays when the action pump reaches it (PlayDeath), so
+// that the blows queued before it land first.
+void CCharData::Die () {
+    m_dataVisible.EndBars();
+    if (m_model && (m_charFlags & AV_CHAR_FLAG_HIT_FLASH))
+        ModelRemoveEffect(m_model, AV_EFFECT_HIT_FLASH);
+    m_charFlags &= ~AV_CHAR_FLAG_HIT_FLASH;
+    m_stateFlags &= ~AV_STATE_FLAG_BUSY;
+    m_charFlags |= AV_CHAR_FLAG_DEATH_PENDING;
+}
+
+// Server data may revive a character with health left: logged and carried out.
+void CCharData::Resurrect () {
+    if (m_dataVisible.bars[AV_CHAR_STAT_HEALTH].Fraction() != 0)
+        LogPrintf(LOG_ERROR, "Health non-zero on resurrect (agent %u)", m_agentId);
+    m_charFlags &= ~(AV_CHAR_FLAG_DEATH_PENDING | AV_CHAR_FLAG_DEAD);
+    SetAlignGround(false);
+    ManagerApplyDisplayFilters(this);
+    if (m_overheadBar.bar)
+        AvCharBarSetColor(m_overheadBar, GetNameColor(false));
+    PlayAnim(AV_ANIM_REVIVE);
+    RefreshNameLabel(m_flags, m_flags, true);
+}
+
+void CCharData::PlayDeath () {
+    m_charFlags &= ~AV_CHAR_FLAG_DEATH_PENDING;
+    m_stateFlags &= ~AV_STATE_FLAG_BUSY;
+    LeaveCombat();
+    m_charFlags |= AV_CHAR_FLAG_DEAD;
+    ManagerApplyDisplayFilters(this);
+    SetAlignGround(true);
+    PlayAnim(AV_ANIM_DEATH);
+    RefreshNameLabel(m_flags, m_flags, true);
+}
+
+} // namespace IAgentView
+
+void AvCharTellStatus (unsigned agent, uint32_t status, uint32_t changed) {
+    AvFlagsMsg msg = { agent, status & CHAR_STATUS_UI_MASK, changed & CHAR_STATUS_UI_MASK };
+    FrameBroadcastMsg(UI_MSG_AGENT_FLAGS_CHANGED, &msg, nullptr);
+}

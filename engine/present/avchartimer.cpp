@@ -1,0 +1,114 @@
+// The character view's own timers until the action triggers take them
+// over: the end of a sequence, the idle variation and leaving combat stance.
+
+#include "engine/present/avcharview.h"
+
+#include <cmath>
+
+#include "base/rtl/log.h"
+#include "base/rtl/random.h"
+#include "engine/present/av.h"
+#include "engine/present/avseq.h"
+
+namespace {
+
+constexpr float    AV_COMBAT_SECONDS   = 4;
+constexpr unsigned AV_ANIM_STAND       = 2;
+constexpr unsigned AV_ANIM_COMBAT      = 3;
+constexpr unsigned AV_ANIM_STAND_IDLE  = 6;
+constexpr unsigned AV_ANIM_COMBAT_IDLE = 7;
+constexpr unsigned AV_ANIM_FREE_ONCE   = 12;
+
+bool AvCinematicRuns () {
+    return (AvManagerGet().flags & AV_MANAGER_FLAG_CINEMATIC) != 0;
+}
+
+// Counts the timer down; true once when it runs out.
+bool AvTimerDue (float * left, float seconds) {
+    if (std::isinf(*left))
+        return false;
+    *left -= seconds;
+    if (*left > 0)
+        return false;
+    *left = INFINITY;
+    return true;
+}
+
+} // namespace
+
+namespace IAgentView {
+
+void CCharData::UpdateTimers (float seconds) {
+    if (AvTimerDue(&m_combatIn, seconds))
+        LeaveCombat();
+    if (AvTimerDue(&m_followUpIn, seconds))
+        FollowUp(m_animation);
+    if (AvTimerDue(&m_idleIn, seconds))
+        IdleVariation();
+}
+
+void CCharData::EnterCombat () {
+    if (!(m_charFlags & AV_CHAR_FLAG_COMBAT)) {
+        if (m_charFlags & AV_CHAR_FLAG_OWN_SIDE)
+            AvAlertAddRef();
+        if (m_animation == AV_ANIM_STAND || m_animation == AV_ANIM_STAND_IDLE)
+            PlayAnim(AV_ANIM_COMBAT);
+        m_charFlags |= AV_CHAR_FLAG_COMBAT;
+    }
+    m_combatIn = AV_COMBAT_SECONDS;
+}
+
+void CCharData::LeaveCombat () {
+    if (!(m_charFlags & AV_CHAR_FLAG_COMBAT))
+        return;
+    m_charFlags &= ~AV_CHAR_FLAG_COMBAT;
+    m_combatIn = INFINITY;
+    if (m_charFlags & AV_CHAR_FLAG_OWN_SIDE)
+        AvAlertRelease();
+    if (m_animation == AV_ANIM_COMBAT || m_animation == AV_ANIM_COMBAT_IDLE)
+        PlayAnim(AV_ANIM_STAND);
+}
+
+// Players fidget soon; classes with idle variants only now and then.
+void CCharData::RestartIdleTimer () {
+    m_idleIn = INFINITY;
+    if (AvCinematicRuns())
+        return;
+    const float r = RandomFloat();
+    if (IsPlayer())
+        m_idleIn = 5 + 15 * r;
+    else if (m_class.flags & AV_CLASS_FLAG_IDLES)
+        m_idleIn = 60 + 340 * r;
+    else
+        m_idleIn = 5 + 10 * r;
+}
+
+// Model files are downloaded data: an idle variant the model cannot play is
+// skipped.
+void CCharData::IdleVariation () {
+    if (AvCinematicRuns())
+        return;
+    switch (m_animation) {
+        case 0: case 1:
+            PlayAnim(m_animation + 4);
+            break;
+        case AV_ANIM_STAND: {
+            const uint32_t idle = AnimData() ? AnimRandomIdle(AnimData()) : AV_SEQ_NONE;
+            if (idle == AV_SEQ_NONE) {
+                PlayAnim(AV_ANIM_STAND_IDLE);
+                break;
+            }
+            const int index = m_model ? SeqChooseIndex(m_model, idle, 0) : -1;
+            if (index < 0)
+                LogPrintf(LOG_ERROR, "Agent %u: idle variant 0x%08x has no sequence", m_agentId, idle);
+            else
+                PlayAnimation(AV_ANIM_FREE_ONCE, idle, index, 0);
+            break;
+        }
+        default:
+            break;
+    }
+    RestartIdleTimer();
+}
+
+} // namespace IAgentView
