@@ -2,6 +2,7 @@
 // Operations that need a view assert "agent" when it is missing.
 
 #include "engine/present/av.h"
+#include "engine/present/avaction.h"
 #include "engine/present/avlocal.h"
 #include "engine/present/avcharview.h"
 #include "engine/present/avmgr.h"
@@ -31,11 +32,15 @@ void AvBroadcastAgent (unsigned msgId, unsigned agent) {
 
 void AvLevelLoad () {
     ManagerCreate();
+    AvTriggerReset();
 }
 
 void AvDestroyAll () {
     AgentClearAll(false);
+    // The views free their own queued work and triggers first.
     ManagerDestroy();
+    AvTriggerDestroyAll();
+    AvActionPoolDestroy();
     AvCharDestroyRecords();
     AvCharAnimDestroyAll();
 }
@@ -44,6 +49,7 @@ void AvUpdate (float seconds) {
     if (seconds == 0)
         return;
     AgentUpdate(MathRoundUnsigned(seconds * 1000));
+    AvTriggerUpdate(seconds);
     AvCharAdvanceRecords(seconds);
     ManagerUpdate(seconds);
 }

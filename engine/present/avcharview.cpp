@@ -60,6 +60,7 @@ CCharData::CCharData (unsigned agent, uint32_t classId, unsigned allegiance, uns
 }
 
 CCharData::~CCharData () {
+    DiscardQueuedWork();
     StopLipSync();
     AvCloseSound(&m_voiceSound);
     // The party windows keep showing the own side's records.

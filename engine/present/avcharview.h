@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/present/avaction.h"
 #include "engine/present/avanim.h"
 #include "engine/present/avcharhost.h"
 #include "engine/present/avmgr.h"
@@ -91,6 +92,7 @@ public:
     void     Update (float seconds) override;
     bool     CollectModels (bool culled, float seconds, TArray<HGrModel> * models) override;
     bool     MatchFilter (uint32_t filter, float * bias) override;
+    void     OnTrigger (void * trigger) override;
 
     // The model the view shows and animates (its animation data with it).
     void     SetBaseModel (HModel model);
@@ -112,6 +114,18 @@ public:
     unsigned IdleChoice () const;
     unsigned StanceAnimation () const;
     void     FollowUp (unsigned ended);
+
+    // Queued work (avcharact.cpp) and timed triggers (avchartrig.cpp).
+    ActionChar * QueueAction (uint32_t code);
+    EffectChar * QueueEffect (uint32_t code);
+    void         CompleteAction (ActionChar * action);
+    void         SidelineAction (ActionChar * action, bool release);
+    CTrigger *   AddTrigger (float delay, uint32_t type, uint32_t value, uint32_t key);
+    CTrigger *   FindTrigger (uint32_t type) const;
+    CTrigger *   FindPendingTrigger (uint32_t type) const;
+    void         CancelTriggers (uint32_t type);
+    void         CancelFirstTrigger (uint32_t type);
+    void         FlushTriggers ();
 
     bool IsPlayer () const { return m_playerId != 0; }
     bool IsDead () const { return (m_charFlags & AV_CHAR_FLAG_DEAD) != 0; }
@@ -145,6 +159,10 @@ public:
     uint8_t      m_allegiance   = 0;
     uint8_t      m_stance       = 0;
     bool         m_stepLogged   = false;
+    TList<ActionChar> m_actionQueue{ &ActionChar::queueLink };
+    TList<ActionChar> m_actionSidelineQueue{ &ActionChar::queueLink };
+    TList<EffectChar> m_effectQueue{ &EffectChar::queueLink };
+    TList<CTrigger>   m_triggerList{ &CTrigger::listLink };
 
 private:
     void UpdateMovement ();
@@ -153,6 +171,7 @@ private:
     void UpdateOverheadBar (float seconds);
     void UpdateFollowUp (float seconds);
     void UpdateLipSync ();
+    void DiscardQueuedWork ();
 };
 
 } // namespace IAgentView

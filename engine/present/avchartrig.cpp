@@ -1,0 +1,90 @@
+// The character view's timed triggers: its list of pending triggers with the
+// state bits their types hold, cancelling, flushing and the handlers built so
+// far (the triggers that complete the actions waiting for them).
+
+#include "engine/present/avcharview.h"
+
+namespace IAgentView {
+
+CTrigger * CCharData::AddTrigger (float delay, uint32_t type, uint32_t value, uint32_t key) {
+    m_stateFlags |= TriggerInfo(type).stateBits;
+    CTrigger * trigger = AvTriggerAddView(type, delay, value, key, m_agentId);
+    m_triggerList.LinkTail(trigger);
+    return trigger;
+}
+
+CTrigger * CCharData::FindTrigger (uint32_t type) const {
+    for (CTrigger * trigger = m_triggerList.Head(); trigger; trigger = m_triggerList.Next(trigger)) {
+        if (trigger->type == type)
+            return trigger;
+    }
+    return nullptr;
+}
+
+CTrigger * CCharData::FindPendingTrigger (uint32_t type) const {
+    for (CTrigger * trigger = m_triggerList.Head(); trigger; trigger = m_triggerList.Next(trigger)) {
+        if (trigger->type == type && !trigger->fired)
+            return trigger;
+    }
+    return nullptr;
+}
+
+// A trigger that holds actions stays: they would never complete otherwise.
+void CCharData::CancelTriggers (uint32_t type) {
+    bool     held = false;
+    CTrigger * next;
+    for (CTrigger * trigger = m_triggerList.Head(); trigger; trigger = next) {
+        next = m_triggerList.Next(trigger);
+        if (trigger->type != type || trigger->fired)
+            continue;
+        if (trigger->actions.Head())
+            held = true;
+        else
+            AvTriggerCancel(trigger);
+    }
+    if (!held)
+        m_stateFlags &= ~TriggerInfo(type).stateBits;
+}
+
+void CCharData::CancelFirstTrigger (uint32_t type) {
+    CTrigger * first = FindPendingTrigger(type);
+    if (!first || first->actions.Head())
+        return;
+    AvTriggerCancel(first);
+    if (!FindPendingTrigger(type))
+        m_stateFlags &= ~TriggerInfo(type).stateBits;
+}
+
+// Triggers the handlers add meanwhile stay for the next flush: a marker ends
+// the walk at the last trigger present at the start.
+void CCharData::FlushTriggers () {
+    CTrigger marker;
+    marker.type  = TRIGGER_TYPES;
+    marker.fired = 1;
+    m_triggerList.LinkTail(&marker);
+    for (CTrigger * trigger = m_triggerList.Head(); trigger != &marker; trigger = m_triggerList.Head()) {
+        if (!trigger->fired && TriggerInfo(trigger->type).fireOnFlush)
+            AvTriggerFire(trigger);
+        else
+            AvTriggerCancel(trigger);
+    }
+    marker.listLink.Unlink();
+}
+
+void CCharData::OnTrigger (void * record) {
+    auto * trigger = (CTrigger *) record;
+    switch (trigger->type) {
+        case TRIGGER_TYPE_ACTION_END:
+            m_stateFlags &= ~AV_STATE_FLAG_BUSY;
+            [[fallthrough]];
+        case TRIGGER_TYPE_BLOW:
+        case TRIGGER_TYPE_PROJECTILE_ARRIVAL:
+            while (ActionChar * action = trigger->actions.Head())
+                CompleteAction(action);
+            break;
+        default:
+            break;
+    }
+}
+
+} // namespace IAgentView

@@ -1,0 +1,159 @@
+#include "engine/present/tests/avchartest.h"
+
+#include "engine/present/avaction.h"
+
+#include <string>
+#include <vector>
+
+using namespace IAgentView;
+
+namespace {
+
+std::vector<std::string> s_ran;
+
+void RunA () { s_ran.push_back("A"); }
+void RunB () { s_ran.push_back("B"); }
+
+// A callback that queues another while the queue still holds it.
+void RunAndQueueB () {
+    s_ran.push_back("A");
+    AvCharQueueCallback(RunB);
+}
+
+void RecordTrigger (CTrigger * trigger) {
+    s_ran.push_back("trigger " + std::to_string(trigger->value));
+}
+
+class AvActionTest : public AvCharTest {
+protected:
+    void SetUp () override {
+        AvCharTest::SetUp();
+        s_ran.clear();
+    }
+};
+
+} // namespace
+
+// Triggers fire in due order once the clock reaches them, whatever their
+// order of creation; a cancelled one never fires; a map load restarts the clock.
+TEST_F(AvActionTest, TriggersFireInDueOrderAsTheClockReachesThem) {
+    AvTriggerAddCallback(TRIGGER_TYPE_SEQUENCE_CHANGE, 0.75f, 3, 0, RecordTrigger);
+    AvTriggerAddCallback(TRIGGER_TYPE_SEQUENCE_CHANGE, 0.25f, 1, 0, RecordTrigger);
+    CTrigger * dropped = AvTriggerAddCallback(TRIGGER_TYPE_SEQUENCE_CHANGE, 0.5f, 9, 0, RecordTrigger);
+    AvTriggerAddCallback(TRIGGER_TYPE_SEQUENCE_CHANGE, 0.5f, 2, 0, RecordTrigger);
+    AvTriggerCancel(dropped);
+
+    AvUpdate(0.125f);
+    EXPECT_TRUE(s_ran.empty());
+    AvUpdate(0.125f);
+    EXPECT_EQ((std::vector<std::string>{ "trigger 1" }), s_ran);
+    AvUpdate(1);
+    EXPECT_EQ((std::vector<std::string>{ "trigger 1", "trigger 2", "trigger 3" }), s_ran);
+    EXPECT_DOUBLE_EQ(1.25, AvTriggerClock());
+
+    AvDestroyAll();
+    AvLevelLoad();
+    EXPECT_DOUBLE_EQ(0, AvTriggerClock());
+}
+
+// A view trigger sets its type's state bits; cancelling clears them unless
+// a trigger of the type still holds actions; a view that goes takes its
+// triggers and actions with it.
+TEST_F(AvActionTest, ViewTriggersKeepTheirStateBitsWhileActionsWait) {
+    CCharView * view = Char(4);
+    ASSERT_TRUE(view);
+    view->AddTrigger(1, TRIGGER_TYPE_ATTACK_START, 0, 0);
+    view->AddTrigger(2, TRIGGER_TYPE_ATTACK_START, 0, 0);
+    EXPECT_EQ(0x100u, view->m_stateFlags & 0x100);
+    view->CancelFirstTrigger(TRIGGER_TYPE_ATTACK_START);
+    EXPECT_EQ(0x100u, view->m_stateFlags & 0x100) << "a second one is pending";
+    view->CancelFirstTrigger(TRIGGER_TYPE_ATTACK_START);
+    EXPECT_EQ(0u, view->m_stateFlags & 0x100);
+    EXPECT_FALSE(view->FindTrigger(TRIGGER_TYPE_ATTACK_START));
+
+    CTrigger *   held   = view->AddTrigger(1, TRIGGER_TYPE_SEQUENCE_END, 0, 0);
+    ActionChar * action = view->QueueAction(1);
+    view->AddTrigger(1, TRIGGER_TYPE_SEQUENCE_END, 0, 0);
+    held->actions.LinkTail(action);
+    view->CancelTriggers(TRIGGER_TYPE_SEQUENCE_END);
+    EXPECT_EQ(held, view->FindTrigger(TRIGGER_TYPE_SEQUENCE_END));
+    EXPECT_EQ(held, view->m_triggerList.Tail()) << "only the one without actions went";
+    EXPECT_EQ(0x40u, view->m_stateFlags & 0x40);
+
+    AvDestroyView(4);
+    EXPECT_FALSE(AvSequenceHead());
+    AvUpdate(2);
+}
+
+// A callback waits for every action queued before it on any view, even when
+// its own agent has none; released or completed, the queue moves on.
+TEST_F(AvActionTest, CallbacksWaitForEveryEarlierActionOnEveryView) {
+    AvCharQueueCallback(RunA);
+    EXPECT_EQ((std::vector<std::string>{ "A" }), s_ran) << "nothing queued: at once";
+    s_ran.clear();
+
+    CCharView *  first  = Char(4);
+    CCharView *  second = Char(5);
+    ActionChar * attack = first->QueueAction(1);
+    ActionChar * skill  = second->QueueAction(18);
+    AvCharQueueCallback(RunAndQueueB);
+    ActionChar * later = first->QueueAction(2);
+    first->CompleteAction(attack);
+    EXPECT_TRUE(s_ran.empty()) << "the second view still holds one";
+    second->SidelineAction(skill, true);
+    EXPECT_EQ((std::vector<std::string>{ "A" }), s_ran) << "B waits behind the later action";
+    EXPECT_EQ(skill, second->m_actionSidelineQueue.Head());
+    first->CompleteAction(later);
+    EXPECT_EQ((std::vector<std::string>{ "A", "B" }), s_ran);
+    EXPECT_FALSE(AvSequenceHead());
+    second->CompleteAction(skill);
+    EXPECT_FALSE(second->m_actionSidelineQueue.Head());
+
+    // A view that goes with queued work drops it and lets the callbacks run.
+    first->QueueAction(0);
+    AvCharQueueCallback(RunA);
+    AvDestroyView(4);
+    EXPECT_EQ((std::vector<std::string>{ "A", "B", "A" }), s_ran);
+}
+
+// Effects tie to the newest action of the context's code on the context
+// agent's view; with no context they stay free.
+TEST_F(AvActionTest, EffectsTieToTheNewestActionOfTheContext) {
+    CCharView *  attacker = Char(4);
+    CCharView *  target   = Char(5);
+    ActionChar * older    = attacker->QueueAction(0);
+    ActionChar * newer    = attacker->QueueAction(0);
+    attacker->QueueAction(2);
+
+    EXPECT_FALSE(target->QueueEffect(2)->action);
+    AvActionContextSet(0, 4);
+    EffectChar * damage = target->QueueEffect(2);
+    EXPECT_EQ(newer, damage->action);
+    EXPECT_EQ(damage, newer->effects.Head());
+    AvActionContextSet(1, 4);
+    EXPECT_FALSE(target->QueueEffect(2)->action) << "no action of that code";
+    AvActionContextSet(0, 0);
+
+    // Completing the action frees the effect to run on its own.
+    attacker->CompleteAction(newer);
+    EXPECT_FALSE(damage->action);
+    EXPECT_FALSE(older->effects.Head());
+}
+
+// A flush fires the types that fire on flush, cancels the others (the idle
+// one among them) and leaves the triggers their handlers add.
+TEST_F(AvActionTest, FlushFiresOrCancelsEachTriggerPresentAtItsStart) {
+    CCharView *  view   = Char(4);
+    ActionChar * action = view->QueueAction(0);
+    view->SidelineAction(action, false);
+    view->AddTrigger(0.5f, TRIGGER_TYPE_BLOW, 0, 0)->actions.LinkTail(action);
+    view->AddTrigger(5, TRIGGER_TYPE_IDLE, 0, 0);
+    AvCharQueueCallback(RunA);
+
+    view->FlushTriggers();
+    EXPECT_EQ((std::vector<std::string>{ "A" }), s_ran) << "the blow completed its action";
+    EXPECT_FALSE(view->m_triggerList.Head()) << "the idle trigger was cancelled";
+    EXPECT_FALSE(view->m_actionSidelineQueue.Head());
+    AvUpdate(6);
+    EXPECT_EQ(1u, s_ran.size());
+}
