@@ -125,6 +125,10 @@ void         AvActionPoolDestroy ();
 // on its agent's view; agent 0 closes the context.
 void AvActionContextSet (uint32_t code, unsigned agent);
 
+// The activation override: +infinity when unset; taking it clears it.
+void  AvActionSetActivationOverride (float seconds);
+float AvActionTakeActivationOverride ();
+
 // The sequence queue: every queued action of every view, in order.
 void         AvSequenceAppend (ActionChar * action);
 ActionChar * AvSequenceHead ();

@@ -4,6 +4,8 @@
 
 #include "engine/present/avcharview.h"
 
+#include <cmath>
+
 #include "base/rtl/error.h"
 
 namespace {
@@ -11,12 +13,24 @@ namespace {
 // The code and agent of the last action that opened a context (agent 0: none).
 uint32_t s_contextCode;
 unsigned s_contextAgent;
+// Set by action 24 for the next cast (action 25) in place of its skill's time.
+float    s_activationOverride = INFINITY;
 
 } // namespace
 
 void AvActionContextSet (uint32_t code, unsigned agent) {
     s_contextCode  = code;
     s_contextAgent = agent;
+}
+
+void AvActionSetActivationOverride (float seconds) {
+    s_activationOverride = seconds;
+}
+
+float AvActionTakeActivationOverride () {
+    const float seconds  = s_activationOverride;
+    s_activationOverride = INFINITY;
+    return seconds;
 }
 
 namespace IAgentView {

@@ -71,20 +71,40 @@ void CCharData::FlushTriggers () {
     marker.listLink.Unlink();
 }
 
+// Only the handlers that complete waiting actions are built so far.
 void CCharData::OnTrigger (void * record) {
     auto * trigger = (CTrigger *) record;
+    if (!FindPendingTrigger(trigger->type))
+        m_stateFlags &= ~TriggerInfo(trigger->type).stateBits;
     switch (trigger->type) {
+        case TRIGGER_TYPE_BLOW:
         case TRIGGER_TYPE_ACTION_END:
             m_stateFlags &= ~AV_STATE_FLAG_BUSY;
             [[fallthrough]];
-        case TRIGGER_TYPE_BLOW:
         case TRIGGER_TYPE_PROJECTILE_ARRIVAL:
             while (ActionChar * action = trigger->actions.Head())
                 CompleteAction(action);
             break;
+        case TRIGGER_TYPE_IMPACT: {
+            if (!trigger->actions.Head())
+                break;
+            CTrigger * blow = FindTrigger(TRIGGER_TYPE_BLOW);
+            if (!blow)
+                blow = AddTrigger(0, TRIGGER_TYPE_BLOW, 0, 0);
+            while (ActionChar * action = trigger->actions.Head())
+                blow->actions.LinkTail(action);
+            break;
+        }
+        case TRIGGER_TYPE_LEAVE_COMBAT:
+            LeaveCombat(false);
+            break;
         default:
             break;
     }
+}
+
+void CCharData::Flush () {
+    FlushActions();
 }
 
 } // namespace IAgentView

@@ -93,6 +93,7 @@ public:
     bool     CollectModels (bool culled, float seconds, TArray<HGrModel> * models) override;
     bool     MatchFilter (uint32_t filter, float * bias) override;
     void     OnTrigger (void * trigger) override;
+    void     Flush () override;
 
     // The model the view shows and animates (its animation data with it).
     void     SetBaseModel (HModel model);
@@ -126,6 +127,15 @@ public:
     void         CancelTriggers (uint32_t type);
     void         CancelFirstTrigger (uint32_t type);
     void         FlushTriggers ();
+    // The pump and its parts (avcharpump.cpp).
+    void         PumpActions ();
+    void         DispatchActions ();
+    void         HandleAction (ActionChar * action);
+    void         WaitForTrigger (ActionChar * action, uint32_t type);
+    void         FireAllTriggers ();
+    void         FlushActions ();
+    void         EnterCombat ();
+    void         LeaveCombat (bool fromPump);
 
     bool IsPlayer () const { return m_playerId != 0; }
     bool IsDead () const { return (m_charFlags & AV_CHAR_FLAG_DEAD) != 0; }

@@ -1,7 +1,10 @@
 #include "engine/present/tests/avchartest.h"
 
 #include "engine/present/avaction.h"
+#include "testing/testlog.h"
 
+#include <bit>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -97,7 +100,7 @@ TEST_F(AvActionTest, CallbacksWaitForEveryEarlierActionOnEveryView) {
     ActionChar * attack = first->QueueAction(1);
     ActionChar * skill  = second->QueueAction(18);
     AvCharQueueCallback(RunAndQueueB);
-    ActionChar * later = first->QueueAction(2);
+    ActionChar * later = first->QueueAction(24);
     first->CompleteAction(attack);
     EXPECT_TRUE(s_ran.empty()) << "the second view still holds one";
     second->SidelineAction(skill, true);
@@ -123,7 +126,7 @@ TEST_F(AvActionTest, EffectsTieToTheNewestActionOfTheContext) {
     CCharView *  target   = Char(5);
     ActionChar * older    = attacker->QueueAction(0);
     ActionChar * newer    = attacker->QueueAction(0);
-    attacker->QueueAction(2);
+    attacker->QueueAction(24);
 
     EXPECT_FALSE(target->QueueEffect(2)->action);
     AvActionContextSet(0, 4);
@@ -156,4 +159,69 @@ TEST_F(AvActionTest, FlushFiresOrCancelsEachTriggerPresentAtItsStart) {
     EXPECT_FALSE(view->m_actionSidelineQueue.Head());
     AvUpdate(6);
     EXPECT_EQ(1u, s_ran.size());
+}
+
+// Waiting actions step aside onto the sideline so the queue moves on; the
+// impact hands its actions to the blow, which completes them.
+TEST_F(AvActionTest, HitsWaitForTheImpactAndCompleteWithTheBlow) {
+    CCharView * view = Char(4);
+    view->QueueAction(0);   // attack hit: waits for the impact
+    view->QueueAction(1);   // attack end: waits for the end
+    AvCharQueueCallback(RunA);
+    AvUpdate(0.125f);
+    EXPECT_FALSE(view->m_actionQueue.Head());
+    EXPECT_TRUE(view->m_charFlags & AV_CHAR_FLAG_COMBAT);
+    AvUpdate(0.125f);
+    EXPECT_EQ((std::vector<std::string>{ "A" }), s_ran) << "both triggers were due at once";
+    EXPECT_FALSE(view->m_actionSidelineQueue.Head());
+    EXPECT_EQ(0u, view->m_stateFlags & AV_STATE_FLAG_BUSY);
+    AvUpdate(4);
+    EXPECT_FALSE(view->m_charFlags & AV_CHAR_FLAG_COMBAT) << "the stance ends after 4 s";
+}
+
+// A flush completes the waiting actions and leaves every queue empty; a
+// projectile key waits for its own arrival.
+TEST_F(AvActionTest, FlushLeavesEveryQueueEmpty) {
+    CCharView * view = Char(4);
+    view->QueueAction(12)->values[0] = 7;
+    view->QueueAction(17);
+    view->QueueAction(18);
+    view->AddTrigger(30, TRIGGER_TYPE_IDLE, 0, 0);
+    AvCharQueueCallback(RunA);
+    view->DispatchActions();
+    EXPECT_EQ(7u, view->FindTrigger(TRIGGER_TYPE_PROJECTILE_ARRIVAL)->value);
+    EXPECT_FALSE(view->m_actionQueue.Head());
+    EXPECT_TRUE(s_ran.empty());
+
+    view->Flush();
+    EXPECT_EQ((std::vector<std::string>{ "A" }), s_ran);
+    EXPECT_FALSE(AvSequenceHead());
+    EXPECT_FALSE(view->m_actionSidelineQueue.Head());
+    EXPECT_FALSE(view->m_triggerList.Head()) << "the idle trigger was cancelled";
+}
+
+// A burst larger than a round plays over several frames; a head blocked
+// past 6 s is logged and unblocked.
+TEST_F(AvActionTest, BurstsPlayOverFramesAndCongestionIsLifted) {
+    CTestLogLines log;
+    CCharView *   view = Char(4);
+    for (unsigned i = 0; i < 1000; ++i)
+        view->QueueAction(24)->values[0] = std::bit_cast<uint32_t>((float) i);
+    AvUpdate(0.125f);
+    EXPECT_TRUE(view->m_actionQueue.Head());
+    AvUpdate(0.125f);
+    EXPECT_FALSE(view->m_actionQueue.Head());
+    EXPECT_EQ(999.0f, AvActionTakeActivationOverride());
+    EXPECT_TRUE(std::isinf(AvActionTakeActivationOverride()));
+    EXPECT_EQ(1u, log.Count(L"bound reached"));
+
+    view->QueueAction(24);
+    view->m_stateFlags |= AV_STATE_FLAG_BUSY;
+    AvUpdate(6);
+    EXPECT_TRUE(view->m_actionQueue.Head());
+    EXPECT_EQ(0u, log.Count(L"ActionChar queue congestion"));
+    AvUpdate(0.25f);
+    EXPECT_FALSE(view->m_actionQueue.Head());
+    EXPECT_EQ(1u, log.Count(L"ActionChar queue congestion"));
+    EXPECT_EQ(0u, view->m_stateFlags & AV_STATE_FLAG_BUSY);
 }
