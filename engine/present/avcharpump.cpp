@@ -164,26 +164,12 @@ void CCharData::PumpActions () {
         head = m_actionQueue.Head();
         if (!head || clock - head->time < AV_CATCH_UP_STEP)
             return;
-        FireAllTriggers();
+        WalkTriggers(false);
         DispatchActions();
         if (m_actionQueue.Head() == head)
             return;
     }
     LogBoundOnce("catch-up");
-}
-
-void CCharData::FireAllTriggers () {
-    CTrigger marker;
-    marker.type  = TRIGGER_TYPES;
-    marker.fired = 1;
-    m_triggerList.LinkTail(&marker);
-    for (CTrigger * trigger = m_triggerList.Head(); trigger != &marker; trigger = m_triggerList.Head()) {
-        if (trigger->fired)
-            AvTriggerCancel(trigger);
-        else
-            AvTriggerFire(trigger);
-    }
-    marker.listLink.Unlink();
 }
 
 void CCharData::FlushActions () {

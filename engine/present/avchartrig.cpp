@@ -55,20 +55,25 @@ void CCharData::CancelFirstTrigger (uint32_t type) {
         m_stateFlags &= ~TriggerInfo(type).stateBits;
 }
 
-// Triggers the handlers add meanwhile stay for the next flush: a marker ends
-// the walk at the last trigger present at the start.
-void CCharData::FlushTriggers () {
+// Triggers the handlers add meanwhile wait for the next walk: a marker ends
+// it at the last trigger present at the start. A flush cancels the types
+// that do not fire on flush; catching up fires them all.
+void CCharData::WalkTriggers (bool flush) {
     CTrigger marker;
     marker.type  = TRIGGER_TYPES;
     marker.fired = 1;
     m_triggerList.LinkTail(&marker);
     for (CTrigger * trigger = m_triggerList.Head(); trigger != &marker; trigger = m_triggerList.Head()) {
-        if (!trigger->fired && TriggerInfo(trigger->type).fireOnFlush)
+        if (!trigger->fired && (!flush || TriggerInfo(trigger->type).fireOnFlush))
             AvTriggerFire(trigger);
         else
             AvTriggerCancel(trigger);
     }
     marker.listLink.Unlink();
+}
+
+void CCharData::FlushTriggers () {
+    WalkTriggers(true);
 }
 
 // Only the handlers that complete waiting actions are built so far.

@@ -132,7 +132,7 @@ public:
     void         DispatchActions ();
     void         HandleAction (ActionChar * action);
     void         WaitForTrigger (ActionChar * action, uint32_t type);
-    void         FireAllTriggers ();
+    void         WalkTriggers (bool flush);
     void         FlushActions ();
     void         EnterCombat ();
     void         LeaveCombat (bool fromPump);

@@ -225,3 +225,20 @@ TEST_F(AvActionTest, BurstsPlayOverFramesAndCongestionIsLifted) {
     EXPECT_EQ(1u, log.Count(L"ActionChar queue congestion"));
     EXPECT_EQ(0u, view->m_stateFlags & AV_STATE_FLAG_BUSY);
 }
+
+// An action stuck in the shared queue for more than 5 s, once the map has
+// run 30 s, makes every character view play out its work.
+TEST_F(AvActionTest, AStalledSequenceQueueFlushesTheViews) {
+    CTestLogLines log;
+    CCharView *   view = Char(4);
+    view->AddTrigger(100, TRIGGER_TYPE_IMPACT, 0, 0);
+    view->QueueAction(0);
+    AvCharQueueCallback(RunA);
+    AvUpdate(0.125f);
+    AvUpdate(20);
+    EXPECT_TRUE(s_ran.empty()) << "too early in the map";
+    AvUpdate(11);
+    EXPECT_EQ((std::vector<std::string>{ "A" }), s_ran);
+    EXPECT_FALSE(AvSequenceHead());
+    EXPECT_EQ(1u, log.Count(L"Sequence queue congestion"));
+}
