@@ -76,7 +76,8 @@ void CCharData::FlushTriggers () {
     WalkTriggers(true);
 }
 
-// Only the handlers that complete waiting actions are built so far.
+// Only the handlers that complete waiting actions, with their effects, are
+// built so far.
 void CCharData::OnTrigger (void * record) {
     auto * trigger = (CTrigger *) record;
     if (!FindPendingTrigger(trigger->type))
@@ -87,8 +88,10 @@ void CCharData::OnTrigger (void * record) {
             m_stateFlags &= ~AV_STATE_FLAG_BUSY;
             [[fallthrough]];
         case TRIGGER_TYPE_PROJECTILE_ARRIVAL:
-            while (ActionChar * action = trigger->actions.Head())
+            while (ActionChar * action = trigger->actions.Head()) {
+                RunTiedEffects(action);
                 CompleteAction(action);
+            }
             break;
         case TRIGGER_TYPE_IMPACT: {
             if (!trigger->actions.Head())
@@ -109,6 +112,8 @@ void CCharData::OnTrigger (void * record) {
 }
 
 void CCharData::Flush () {
+    while (EffectChar * effect = m_effectQueue.Head())
+        RunEffect(effect);
     FlushActions();
 }
 

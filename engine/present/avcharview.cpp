@@ -108,6 +108,7 @@ void CCharData::Update (float seconds) {
     if (AvManagerGet().controlledAgent == m_agentId)
         ManagerSetFocusPoint(m_position);
     UpdateWater();
+    RunReadyEffects();
     PumpActions();
     if (m_voiceSound && !SndSetPosition(m_voiceSound, m_position))
         AvCloseSound(&m_voiceSound);

@@ -135,6 +135,12 @@ public:
     void         WalkTriggers (bool flush);
     void         FlushActions ();
     void         EnterCombat ();
+    // Effects (avchareffect.cpp).
+    void         RunEffect (EffectChar * effect);
+    void         RunReadyEffects ();
+    void         RunEffectsThrough (EffectChar * last);
+    void         RunTiedEffects (ActionChar * action);
+    CharBar *    EffectBar (const EffectChar * effect);
     void         LeaveCombat (bool fromPump);
 
     bool IsPlayer () const { return m_playerId != 0; }

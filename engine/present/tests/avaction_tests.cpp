@@ -242,3 +242,34 @@ TEST_F(AvActionTest, AStalledSequenceQueueFlushesTheViews) {
     EXPECT_FALSE(AvSequenceHead());
     EXPECT_EQ(1u, log.Count(L"Sequence queue congestion"));
 }
+
+// A free effect runs on the next frame before the pump; one tied to a hit
+// waits for the blow, and a bad bar index is dropped.
+TEST_F(AvActionTest, EffectsRunFreeAtOnceAndTiedAtTheBlow) {
+    CTestLogLines log;
+    CCharView *   attacker = Char(4);
+    CCharView *   target   = Char(5);
+    auto fill = [&] (float fraction) {
+        EffectChar * effect = target->QueueEffect(12);
+        effect->values[0]   = AV_CHAR_STAT_HEALTH;
+        effect->values[1]   = std::bit_cast<uint32_t>(fraction);
+        return effect;
+    };
+    const IAgentView::CharBar & health = target->m_dataVisible.bars[AV_CHAR_STAT_HEALTH];
+    fill(0.75f);
+    target->QueueEffect(12)->values[0] = AV_CHAR_BARS;
+    AvUpdate(0.125f);
+    EXPECT_FLOAT_EQ(0.75f, health.fillA) << "no context: runs at once";
+    EXPECT_EQ(1u, log.Count(L"names bar"));
+
+    attacker->QueueAction(0);
+    AvActionContextSet(0, 4);
+    EffectChar * hit = fill(0.5f);
+    AvActionContextSet(0, 0);
+    ASSERT_TRUE(hit->action);
+    AvUpdate(0.125f);  // the hit waits for its impact
+    EXPECT_FLOAT_EQ(0.75f, health.fillA);
+    AvUpdate(0.125f);
+    EXPECT_FLOAT_EQ(0.5f, health.fillA);
+    EXPECT_FALSE(target->m_effectQueue.Head());
+}
