@@ -2,10 +2,12 @@
 
 #include "testing/world/worldmap.h"
 #include "testing/world/worldmapblocks.h"
+#include "testing/world/worldmapcube.h"
 #include "testing/world/worldmapenv.h"
 #include "testing/world/worldmapwater.h"
 #include "testing/world/worldmapprops.h"
 #include "testing/world/worldmapsight.h"
+#include "testing/world/worldmapvis.h"
 #include "testing/world/worldmapzones.h"
 #include "testing/world/worldput.h"
 #include "testing/world/worldrecords.h"
@@ -14,6 +16,7 @@
 #include "base/rtl/str.h"
 #include "base/services/riff.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -33,6 +36,10 @@ constexpr uint32_t WORLD_MAP_KIND_SOUND  = 18;
 constexpr uint32_t WORLD_MAP_KIND_WATER  = 6;
 constexpr uint32_t WORLD_MAP_KIND_SHORE  = 16;
 constexpr uint32_t WORLD_MAP_KIND_SIGHT  = 17;
+constexpr uint32_t WORLD_MAP_KIND_CUBE   = 19;
+constexpr uint32_t WORLD_MAP_KIND_VIS    = 20;
+constexpr uint32_t WORLD_MAP_KIND_OCCLUDERS = 21;
+constexpr float    WORLD_MAP_CHUNK_DIMS  = 3072;
 constexpr uint32_t WORLD_MAP_KINDS       = 23;
 constexpr uint32_t WORLD_MAP_HEADER_SIG  = 0x39871124;
 constexpr uint32_t WORLD_MAP_PARAMS_SIG  = 0x5943EEEF;
@@ -68,6 +75,10 @@ public:
             return m_water.Write(keyword, fields, error);
         } else if (WorldMapSight::IsRecord(keyword)) {
             return m_sight.Write(keyword, fields, error);
+        } else if (WorldMapCube::IsRecord(keyword)) {
+            return m_cube.Write(keyword, fields, error);
+        } else if (WorldMapVis::IsRecord(keyword)) {
+            return m_vis.Write(keyword, fields, error);
         } else if (keyword == "chunk" || keyword == "deps") {
             const uint32_t kind = Number(Take(fields, "kind"));
             if (kind >= WORLD_MAP_KINDS) {
@@ -106,6 +117,7 @@ public:
         SaveWater();
         if (m_sight.HasSight())
             m_chunks[WORLD_MAP_KIND_SIGHT | WORLD_MAP_STRIPPED] = m_sight.Block();
+        SaveVis();
         HRiff riff = RiffCreate(WORLD_MAP_RIFF_TYPE);
         for (const auto & [id, data] : m_chunks) {
             TArray<uint8_t> * buffer = RiffChunkWriteLock(riff, id);
@@ -131,6 +143,18 @@ private:
             m_chunks[WORLD_MAP_KIND_SHORE | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(WorldRecordJoin(m_water.ShoreNames()));
         }
     }
+    void SaveVis () {
+        if (m_cube.HasCube())
+            m_chunks[WORLD_MAP_KIND_CUBE | WORLD_MAP_STRIPPED] = m_cube.Block();
+        if (m_vis.HasOccluders())
+            m_chunks[WORLD_MAP_KIND_OCCLUDERS | WORLD_MAP_STRIPPED] = m_vis.OccludersBlock();
+        if (m_vis.HasVisData())
+            m_chunks[WORLD_MAP_KIND_VIS | WORLD_MAP_STRIPPED] =
+                m_vis.VisDataBlock(ChunksOver(m_width), ChunksOver(m_height));
+    }
+    static unsigned ChunksOver (float extent) {
+        return extent > 0 ? (unsigned) std::ceil(extent / WORLD_MAP_CHUNK_DIMS) : 0;
+    }
     bool Params (Record & fields, std::string * error) {
         const std::vector<std::string> rect = WorldRecordSplit(Take(fields, "rect"));
         const std::vector<std::string> guid = WorldRecordSplit(Take(fields, "guid"));
@@ -145,6 +169,8 @@ private:
         data.push_back(2);
         for (const std::string & value : rect)
             WorldPutF32(&data, strtof(value.c_str(), nullptr));
+        m_width  = strtof(rect[2].c_str(), nullptr) - strtof(rect[0].c_str(), nullptr);
+        m_height = strtof(rect[3].c_str(), nullptr) - strtof(rect[1].c_str(), nullptr);
         WorldPutU32(&data, flags);
         for (unsigned i = 0; i < 4; ++i)
             WorldPutU32(&data, (guid.empty() ? 0 : Number(guid[i])) ^ key);
@@ -182,6 +208,10 @@ private:
     WorldMapEnv               m_env;
     WorldMapWater             m_water;
     WorldMapSight             m_sight;
+    WorldMapCube              m_cube;
+    WorldMapVis               m_vis;
+    float                     m_width  = 0;
+    float                     m_height = 0;
     WorldMapProps             m_props;
     WorldMapBlocks            m_blocks;
     WorldMapZones             m_zones;

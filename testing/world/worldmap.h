@@ -23,6 +23,8 @@
 //   water, shore, shorechain                 the Water and Shore blocks and their names
 //                                            (worldmapwater.h)
 //   sight                                    the Sight block's header (worldmapsight.h)
+//   cubesample                               the CubeMap block (worldmapcube.h)
+//   occluder, visdata, vischunk              the Occluders and VisData blocks (worldmapvis.h)
 
 #include <cstdint>
 #include <string>

@@ -283,4 +283,35 @@ TEST_F(SightBuilds, SolidsAndRowsForTheReferenceCheck) {
     }
 }
 
+
+// A placement listed by the root and by both its children is tested once
+// per query: its stamp is set by the first node and the others pass it by.
+// Each query takes a new stamp, so the next query tests it again, and a
+// stamp counter that wraps clears the stamps instead of matching them all.
+TEST_F(SightBuilds, APlacementListedByManyNodesIsTestedOncePerQuery) {
+    const SightTables one = Build(SIGHT_RECT, { Place(m_small, 500, 500) });
+    SightTables       t   = one;
+    t.nodes.clear();
+    for (const uint32_t child : { 20u, 0u, 0u }) {  // the root, then its two leaves
+        WorldPutU32(&t.nodes, child);
+        WorldPutU32(&t.nodes, child ? 40 : 0);
+        WorldPutF32(&t.nodes, 500);
+        WorldPutU32(&t.nodes, 1);
+        WorldPutU32(&t.nodes, 0);
+    }
+    Sight * sight = Import(SightFrame(t));
+    ASSERT_TRUE(sight);
+    for (const uint32_t counter : { 5u, UINT32_MAX - 1, UINT32_MAX }) {
+        sight->counter   = counter;
+        sight->stamps[0] = 0;
+        float fraction   = 2;
+        EXPECT_EQ(1, SightQuery(sight, { 300, 500, 0 }, { 700, 500, 0 }, 0, &fraction, 0)) << counter;
+        EXPECT_NEAR((200 - 10.0f) / 400, fraction, 1e-3f) << counter;
+        const uint32_t stamp = sight->counter;
+        EXPECT_EQ(counter == UINT32_MAX ? 1u : counter + 1, stamp) << "one new stamp per query";
+        EXPECT_EQ(stamp, sight->stamps[0]);
+        EXPECT_EQ(1, SightQuery(sight, { 700, 500, 0 }, { 300, 500, 0 }, 0, &fraction, 0)) << "tested again";
+    }
+}
+
 } // namespace

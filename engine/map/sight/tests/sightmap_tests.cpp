@@ -1,17 +1,24 @@
 // A whole synthetic map from the content tool's text: every component chunk
-// the client reads but the terrain and the path, with props whose models
-// carry outlines and collision solids. It bloats, loads, answers sight
-// queries, updates and draws on the recording back end, and bloats again to
-// the same bytes.
+// the client reads but the path, with props whose models carry outlines and
+// collision solids, and zones of trees on a flat terrain. It bloats, loads,
+// answers sight queries, updates and draws on the recording back end, and
+// bloats again to the same bytes.
 
 #include "engine/map/sight/tests/sightmaptext.h"
 #include "engine/map/sight/tests/sighttest.h"
 
 #include "engine/gr/grxformlocal.h"
 #include "engine/map/map.h"
+#include "engine/map/mapcubemap.h"
+#include "engine/map/mapdata.h"
+#include "engine/map/mapvis.h"
+#include "engine/map/zones/zones.h"
+#include "engine/map/occluders/occluders.h"
 #include "engine/model/mdlanim.h"
 #include "engine/model/model.h"
 #include "testing/world/worldmap.h"
+
+#include <limits>
 
 namespace {
 
@@ -49,7 +56,7 @@ protected:
 TEST_F(SightMap, TheSyntheticMapBloatsLoadsAndDraws) {
     std::vector<uint8_t> stripped;
     std::string          error;
-    ASSERT_TRUE(WorldMapWrite(SIGHT_MAP, &stripped, &error)) << error;
+    ASSERT_TRUE(WorldMapWrite(SIGHT_MAP + SightMapTerrain(), &stripped, &error)) << error;
     TArray<uint8_t> first, second;
     MapTestLog      log;
     ASSERT_TRUE(MapBloatFile(SIGHT_MAP_ID, (unsigned) stripped.size(), stripped.data(), &first, nullptr, 0))
@@ -60,13 +67,48 @@ TEST_F(SightMap, TheSyntheticMapBloatsLoadsAndDraws) {
     log.Take();
     ASSERT_EQ(1, MapLoad(m_path, 0, nullptr, 0));
     const std::vector<std::wstring> lines = log.Take();
-    for (const std::wstring & line : lines)
+    for (const std::wstring & line : lines) {
         EXPECT_EQ(std::wstring::npos, line.find(L"default map")) << Lines(lines);
+        EXPECT_EQ(std::wstring::npos, line.find(L"cubeMap")) << Lines(lines);
+    }
     Map * map = MapGetCurrent();
     ASSERT_TRUE(map);
     EXPECT_EQ(3072.0f, map->params.rect.x1) << "our map, not the default one";
     ASSERT_TRUE(map->sight);
-    EXPECT_EQ(2u, map->sight->data->placements.Count()) << "the wall and the gate; the prop without sight is left out";
+    // The wall and the gate, then the zones' trees facing along +y without
+    // keys; the prop without sight is left out.
+    const TArray<StPlacement> & placements = map->sight->data->placements;
+    ASSERT_TRUE(map->zones && map->terrain);
+    TArray<ZonePlacement> trees;
+    ZonesGetPlacements(map->zones, 1, true, &trees);
+    ASSERT_GT(trees.Count(), 0u) << "the terrain lets the zones place their trees";
+    ASSERT_EQ(2 + trees.Count(), placements.Count());
+    std::vector<bool> matched(trees.Count());
+    for (unsigned at = 2; at < placements.Count(); ++at) {
+        EXPECT_EQ(-1, placements[at].key) << at;
+        for (unsigned i = 0; i < trees.Count(); ++i) {
+            if (!matched[i] && SightRowsFaceAlongY(placements[at].rows, trees[i].position, trees[i].up, trees[i].scale)) {
+                matched[i] = true;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(std::vector<bool>(trees.Count(), true), matched);
+
+    // The cube sample's image decodes, the occluder reads, and the VisData
+    // runs come back cell for cell.
+    ASSERT_TRUE(map->cubeMap && map->occluders && map->visData);
+    ASSERT_EQ(1u, map->cubeMap->samples.Count());
+    EXPECT_EQ(1000.0f, map->cubeMap->samples[0].x);
+    ASSERT_EQ(1u, map->occluders->occluders.Count());
+    EXPECT_EQ(7u, map->occluders->occluders[0]->id);
+    EXPECT_EQ(-100.0f, map->occluders->occluders[0]->centre.z);
+    float heights[256];
+    ASSERT_TRUE(MapVisDataChunkHeights(*map->visData, 0, 0, heights));
+    for (unsigned cell = 0; cell < 256; ++cell) {
+        const float expected = cell < 4 || cell == 41 ? -350.0f : cell == 40 ? -310.0f : std::numeric_limits<float>::infinity();
+        EXPECT_EQ(expected, heights[cell]) << cell;
+    }
 
     // The wall blocks; the gate only in state 2; the prop without sight never.
     EXPECT_NEAR((500 - 50 * 0.996f) / 1000, Query({ 500, 1000, 0 }, { 1500, 1000, 0 }, 1), 2e-3f);

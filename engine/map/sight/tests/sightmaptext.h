@@ -1,7 +1,9 @@
 #pragma once
 // The synthetic map of the sight tests, as the content tool's text: every
-// component chunk the client reads but the terrain and the path, with props
-// whose models carry outlines and collision solids.
+// component chunk the client reads but the path, with props whose models
+// carry outlines and collision solids.
+
+#include "testing/world/worldterrain.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -24,16 +26,36 @@ struct SightMapModel {
     std::string text;
 };
 
-// A wall of one triangle standing 200 high and wide, with its outline.
+// A wall of one triangle standing 200 high and wide, with its outline; the
+// zones' tree is the same triangle at level 1, the least the sight build takes
+// from the zones.
 inline std::vector<SightMapModel> SightMapModels () {
-    const std::string wall = "texture skin.dds\ngeometry\nlayered\nlayer\n"
-                             "geoset vertices=3 lod1=0,1,2 positions=0,-100,100,0,100,100,0,0,-100\n"
-                             "skeleton\nbone\nsequence id=1 end=100000\ncylinder level=0 radius=100 top=120 bottom=0\n"
-                             "outline layer=0 flags=0 point=-50,-50,0\noutline layer=0 flags=0 point=50,-50,0\n"
-                             "outline layer=0 flags=2 point=50,50,0\n";
+    const std::string mesh    = "texture skin.dds\ngeometry\nlayered\nlayer\n"
+                                "geoset vertices=3 lod1=0,1,2 positions=0,-100,100,0,100,100,0,0,-100\n"
+                                "skeleton\nbone\nsequence id=1 end=100000\n";
+    const std::string outline = "outline layer=0 flags=0 point=-50,-50,0\noutline layer=0 flags=0 point=50,-50,0\n"
+                                "outline layer=0 flags=2 point=50,50,0\n";
+    const std::string wall    = mesh + "cylinder level=0 radius=100 top=120 bottom=0\n" + outline;
+    const std::string tree    = mesh + "cylinder level=1 radius=30 top=200 bottom=0\n" + outline;
     return { { 0x5520, wall + SightBox(2, 50, 50, 50) },  // a gate: blocks in key state 2
              { 0x5521, wall + SightBox(0, 50, 50, 50) },
-             { 0x5522, wall + SightBox(4, 20, 20, 60) } };  // the zones' tree
+             { 0x5522, tree + SightBox(4, 20, 20, 60) } };
+}
+
+// The map's flat terrain of 32 x 32 vertices, which covers its rect, with one
+// tile texture; the zones stand their trees on it.
+inline std::string SightMapTerrain () {
+    std::vector<uint8_t> data;
+    std::string          error;
+    if (!WorldTerrainWrite("size 32 32\n", &data, &error))
+        return "# " + error + "\n";
+    std::string text = "chunk kind=2 bytes=";
+    for (uint8_t byte : data) {
+        char hex[3];
+        snprintf(hex, sizeof(hex), "%02x", byte);
+        text += hex;
+    }
+    return text + "\ndeps kind=2 names=@0x5534\n";
 }
 
 constexpr char SIGHT_MAP[] = R"(header
@@ -56,7 +78,9 @@ location list=0 x=1200 y=1200 angle=0 value=1
 collision points=100,100,0,400,100,2
 sound ambient=@0x5531 music=@0x5532
 soundsource ambient=@0x5533 x=1000 y=1000 inner=100 middle=200 outer=400
-chunk kind=19 bytes=4355424502000000000000ff
-chunk kind=21 bytes=4243554601000000000000ff
+cubesample pos=1000,1000,-100 color=0x4080c0
+occluder id=7 points=900,1100,0,1100,1100,0,1100,1100,-200,900,1100,-200
+visdata margin=200
+vischunk x=0 y=0 base=-400 step=10 cells=0:5,1:5,2:5,3:5,40:9,41:5
 sight
 )";

@@ -8,9 +8,23 @@
 #include "engine/map/services/msread.h"
 #include "engine/map/tests/maptest.h"
 #include "engine/map/tests/propstest.h"
+#include "engine/model/modelinst.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
+
+// Whether a placement's world to model rows put a model at the position
+// facing along +y under the up vector, as the build places the zones' models.
+inline bool SightRowsFaceAlongY (const float rows[3][4], const MathVec3 & position, const MathVec3 & up, float scale) {
+    float model[3][4], inverse[3][4];
+    ModelBuildTransform(position, { 0, 1, 0 }, up, scale, model);
+    SightInvertRows(model, inverse);
+    for (unsigned k = 0; k < 12; ++k)
+        if (std::fabs(inverse[k / 4][k % 4] - rows[k / 4][k % 4]) >= 1e-3f)
+            return false;
+    return true;
+}
 
 struct SightTables {
     Bytes nodes, placements, models;

@@ -34,14 +34,11 @@ TEST_F(SightZones, ZonePlacementsFaceAlongYWithoutKeys) {
     for (size_t at = 0; at < t.placements.size(); at += SIGHT_PLACEMENT_BYTES) {
         const uint8_t * record = t.placements.data() + at;
         EXPECT_EQ(-1, (int32_t) MapReadU32(record + 52));
+        float rows[3][4];
+        for (unsigned k = 0; k < 12; ++k)
+            rows[k / 4][k % 4] = MapReadF32(record + 4 + 4 * k);
         for (unsigned i = 0; i < expected.Count(); ++i) {
-            float rows[3][4], inverse[3][4];
-            ModelBuildTransform(expected[i].position, { 0, 1, 0 }, expected[i].up, expected[i].scale, rows);
-            SightInvertRows(rows, inverse);
-            bool same = true;
-            for (unsigned k = 0; k < 12; ++k)
-                same &= std::fabs(inverse[k / 4][k % 4] - MapReadF32(record + 4 + 4 * k)) < 1e-3f;
-            if (same && !matched[i]) {
+            if (!matched[i] && SightRowsFaceAlongY(rows, expected[i].position, expected[i].up, expected[i].scale)) {
                 matched[i] = true;
                 break;
             }
