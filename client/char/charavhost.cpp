@@ -7,6 +7,7 @@
 #include "base/rtl/prop.h"
 #include "client/char/charagent.h"
 #include "client/char/charagent_local.h"
+#include "client/const/constskill.h"
 #include "client/mission/mscli.h"
 #include "client/party/partycli.h"
 #include "engine/present/avcharhost.h"
@@ -69,9 +70,23 @@ unsigned CharAvGetAllegiance (unsigned agent) {
     return CharCliAgentGetAllegiance(agent);
 }
 
+// Skill ids come from the server. The skill table carries no animation
+// groups or trail classes: those skills play the table's animations.
+bool CharAvGetSkill (uint32_t skill, AvSkillInfo * out) {
+    *out = {};
+    if (skill >= SKILLS)
+        return false;
+    const ConstSkillData & data = *ConstSkillGetData(skill);
+    out->type       = data.type;
+    out->flags      = data.flags;
+    out->activation = data.activation;
+    return true;
+}
+
 constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetMap,         CharAvGetOwnPlayer,  CharAvGetClass,   CharAvPartyHasPlayer,
     CharAvPartyHasHenchman, CharAvPartyHasHero, CharAvHasDisplay, CharAvGetAllegiance,
+    CharAvGetSkill,
 };
 
 } // namespace

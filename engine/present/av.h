@@ -119,6 +119,22 @@ enum : unsigned {
     UI_MSG_TARGET_CHANGED            = 0x10000020,  // {target agent, flag}
     UI_MSG_AGENT_LEVEL_CHANGED       = 0x10000014,  // AvLevelMsg
     UI_MSG_AGENT_PROFESSIONS_CHANGED = 0x1000001d,  // AvProfessionsMsg
+    UI_MSG_AGENT_SKILL_START         = 0x10000015,  // AvSkillMsg: the skill's blow
+    UI_MSG_AGENT_SKILL_STOP          = 0x10000016,  // AvSkillMsg: stopped or interrupted
+    UI_MSG_AGENT_SKILL_TIMING        = 0x10000018,  // AvSkillTimingMsg
+};
+
+struct AvSkillMsg {
+    unsigned agent;
+    unsigned skill;
+};
+
+// The seconds until the skill's moment shows, and the length of what plays.
+struct AvSkillTimingMsg {
+    unsigned agent;
+    unsigned skill;
+    float    until;
+    float    duration;
 };
 
 struct AvLevelMsg {

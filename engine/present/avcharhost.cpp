@@ -26,9 +26,15 @@ unsigned AvHostFriendly (unsigned) {
     return 1;
 }
 
+bool AvHostNoSkill (uint32_t, AvSkillInfo * out) {
+    *out = {};
+    return false;
+}
+
 constexpr AvCharHost AV_HOST_EMPTY = {
-    AvHostNoMap,      AvHostNoPlayer,   AvHostNoClass, AvHostNotInParty,
+    AvHostNoMap,      AvHostNoPlayer,   AvHostNoClass,    AvHostNotInParty,
     AvHostNotInParty, AvHostNotInParty, AvHostNotInParty, AvHostFriendly,
+    AvHostNoSkill,
 };
 
 const AvCharHost * s_avCharHost = &AV_HOST_EMPTY;

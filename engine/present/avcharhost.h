@@ -21,6 +21,15 @@ struct AvCharClassInfo {
     uint8_t  defaultLevel;  // AV_LEVEL_UNKNOWN: none
 };
 
+// What a cast or a skill attack shows of its skill.
+struct AvSkillInfo {
+    uint32_t type;        // 14: an attack skill
+    uint32_t flags;       // 0x100: the alternate cast animations
+    float    activation;  // seconds
+    uint32_t groups[2];   // the skill's own animation groups, 0 none
+    uint32_t trailClass;
+};
+
 struct AvCharHost {
     unsigned (*getMap) ();
     unsigned (*getOwnPlayer) ();
@@ -32,6 +41,8 @@ struct AvCharHost {
     bool     (*hasDisplay) (unsigned agent);
     // The allegiance 1 to 6 a new view of the character takes.
     unsigned (*getAllegiance) (unsigned agent);
+    // False for a skill the client does not know.
+    bool     (*getSkill) (uint32_t skill, AvSkillInfo * out);
 };
 
 // Null restores the empty answers.

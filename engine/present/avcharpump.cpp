@@ -7,9 +7,11 @@
 #include "engine/present/avcharview.h"
 
 #include <bit>
+#include <cmath>
 
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
+#include "engine/present/avseq.h"
 
 namespace {
 
@@ -19,6 +21,14 @@ constexpr double   AV_BLOCKED_MAX     = 6;     // seconds a blocked head may wai
 constexpr double   AV_CATCH_UP_AGE    = 2;     // older heads are played at once
 constexpr double   AV_CATCH_UP_STEP   = 0.05;
 constexpr float    AV_COMBAT_SECONDS  = 4;
+
+enum : unsigned {
+    ANIM_FREE                = 12,
+    ANIM_PICKUP              = 33,
+    ANIM_PICKUP_PRIORITY     = 80,
+    ANIM_ACTION_20           = 40,
+    ANIM_ACTION_20_PRIORITY  = 272,
+};
 
 // How a start or end action waits.
 enum : uint8_t {
@@ -114,8 +124,50 @@ void CCharData::HandleAction (ActionChar * action) {
             m_stateFlags |= AV_STATE_FLAG_BUSY;
             break;
         }
+        case 2:
+        case 19:
+        case 23:
+            HandleStop(action);
+            break;
+        case 3:
+            HandleAttack(action);
+            break;
+        case 7:
+        case 8:
+            // A random variant of the sequence; the level's ghosts wait for the ghosts.
+            PlayAnimation(ANIM_FREE, action->values[0], m_model ? SeqChooseIndex(m_model, action->values[0], 0) : -1, 0);
+            CompleteAction(action);
+            break;
+        case 13: {
+            if (CurrentPriority() < ANIM_PICKUP_PRIORITY)
+                PlayAnim(ANIM_PICKUP);
+            const float event = m_model ? SeqEventTime(m_model, m_seqIndex, TriggerInfo(TRIGGER_TYPE_PICKUP).eventKey)
+                                        : INFINITY;
+            AddTrigger(std::isinf(event) ? 0 : event / m_animSpeed, TRIGGER_TYPE_PICKUP, action->values[0], 0);
+            CompleteAction(action);
+            break;
+        }
+        case 20:
+            if (CurrentPriority() <= ANIM_ACTION_20_PRIORITY)
+                PlayAnim(ANIM_ACTION_20);
+            CompleteAction(action);
+            break;
+        case 21:
+            HandleSkillAttack(action);
+            break;
         case 24:
             AvActionSetActivationOverride(std::bit_cast<float>(action->values[0]));
+            CompleteAction(action);
+            break;
+        case 25:
+            HandleCast(action);
+            break;
+        // Emotes, held items and the monsters' composites are not shown yet.
+        case 5:
+        case 6:
+        case 9:
+        case 15:
+        case 27:
             CompleteAction(action);
             break;
         default:

@@ -4,6 +4,8 @@
 
 #include "engine/present/avcharview.h"
 
+#include "engine/frame/frame.h"
+
 namespace IAgentView {
 
 CTrigger * CCharData::AddTrigger (float delay, uint32_t type, uint32_t value, uint32_t key) {
@@ -76,17 +78,29 @@ void CCharData::FlushTriggers () {
     WalkTriggers(true);
 }
 
-// Only the handlers that complete waiting actions, with their effects, are
-// built so far.
+// The handlers of link objects, idles, footsteps, the hit flash, pick-ups,
+// swing sounds and knock-downs wait for the parts of the view that show them.
 void CCharData::OnTrigger (void * record) {
     auto * trigger = (CTrigger *) record;
     if (!FindPendingTrigger(trigger->type))
         m_stateFlags &= ~TriggerInfo(trigger->type).stateBits;
     switch (trigger->type) {
         case TRIGGER_TYPE_BLOW:
-        case TRIGGER_TYPE_ACTION_END:
+        case TRIGGER_TYPE_ACTION_END: {
             m_stateFlags &= ~AV_STATE_FLAG_BUSY;
-            [[fallthrough]];
+            const bool any = trigger->actions.Head() != nullptr;
+            while (ActionChar * action = trigger->actions.Head()) {
+                if (action->code == 17 || action->code == 22) {
+                    const AvSkillMsg start = { m_agentId, m_skillId };
+                    FrameBroadcastMsg(UI_MSG_AGENT_SKILL_START, (void *) &start, nullptr);
+                }
+                RunTiedEffects(action);
+                CompleteAction(action);
+            }
+            if (any && (trigger->type == TRIGGER_TYPE_ACTION_END || !FindPendingTrigger(TRIGGER_TYPE_ACTION_END)))
+                EndSkill();
+            break;
+        }
         case TRIGGER_TYPE_PROJECTILE_ARRIVAL:
             while (ActionChar * action = trigger->actions.Head()) {
                 RunTiedEffects(action);
@@ -103,6 +117,10 @@ void CCharData::OnTrigger (void * record) {
                 blow->actions.LinkTail(action);
             break;
         }
+        case TRIGGER_TYPE_ATTACK_START:
+        case TRIGGER_TYPE_CAST_START:
+            StartDelayed(trigger);
+            break;
         case TRIGGER_TYPE_LEAVE_COMBAT:
             LeaveCombat(false);
             break;

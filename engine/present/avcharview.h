@@ -142,8 +142,19 @@ public:
     void         RunTiedEffects (ActionChar * action);
     CharBar *    EffectBar (const EffectChar * effect);
     void         LeaveCombat (bool fromPump);
+    // Attacks, casts and their stops (avcharattack.cpp).
+    void         HandleAttack (ActionChar * action);
+    void         HandleSkillAttack (ActionChar * action);
+    void         HandleCast (ActionChar * action);
+    void         HandleStop (ActionChar * action);
+    // Returns the impact time; duration: the length given to the animation.
+    float        AttackTiming (unsigned animation, uint32_t seqId, int seqIndex, bool quick, float seconds,
+                               unsigned trail, float * duration);
+    void         StartDelayed (const CTrigger * trigger);
+    void         EndSkill ();
 
     bool IsPlayer () const { return m_playerId != 0; }
+    unsigned CurrentPriority () const { return m_animation < AV_ANIMS ? g_avAnimRows[m_animation].priority : 0; }
     bool IsDead () const { return (m_charFlags & AV_CHAR_FLAG_DEAD) != 0; }
     AvAnimData * AnimData () const { return m_animDataAlt ? m_animDataAlt : m_animData; }
 
@@ -172,6 +183,8 @@ public:
     int          m_seqIndex     = -1;
     float        m_followUpIn   = INFINITY;  // seconds until the sequence's end runs its follow-up
     uint8_t      m_comboState   = 0;
+    uint8_t      m_streakClass  = 0;   // the running attack's trail, given to its projectile
+    uint16_t     m_skillId      = 0;   // the running skill action's
     uint8_t      m_allegiance   = 0;
     uint8_t      m_stance       = 0;
     bool         m_stepLogged   = false;

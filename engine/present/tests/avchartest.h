@@ -17,6 +17,7 @@ struct AvCharTestWorld {
     unsigned                                 ownPlayer = 0;
     std::map<uint32_t, AvCharClassInfo>      classes;
     std::set<unsigned>                       partyPlayers;
+    std::map<uint32_t, AvSkillInfo>          skills;
 };
 
 class AvCharTest : public AvTest {
@@ -58,6 +59,11 @@ private:
     static bool InParty (unsigned player) { return s_world.partyPlayers.count(player) != 0; }
     static bool Nobody (unsigned) { return false; }
     static unsigned Friendly (unsigned) { return 1; }
+    static bool Skill (uint32_t skill, AvSkillInfo * out) {
+        const auto found = s_world.skills.find(skill);
+        *out             = found != s_world.skills.end() ? found->second : AvSkillInfo{};
+        return found != s_world.skills.end();
+    }
 
-    static constexpr AvCharHost HOST = { Map, OwnPlayer, Class, InParty, Nobody, Nobody, Nobody, Friendly };
+    static constexpr AvCharHost HOST = { Map, OwnPlayer, Class, InParty, Nobody, Nobody, Nobody, Friendly, Skill };
 };
