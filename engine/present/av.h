@@ -13,6 +13,7 @@
 #include "base/rtl/array.h"
 #include "base/rtl/math.h"
 #include "engine/gr/grmodel.h"
+#include "engine/map/map.h"
 
 // View kinds; filters are masks over them (character views refine them).
 enum : uint32_t {
@@ -201,6 +202,10 @@ void     AvSetShadowPref (unsigned pref, unsigned value);
 void     AvHideAgents ();
 void     AvShowAgents ();
 bool     AvAgentsShown ();
+
+// Flags a window plants on the ground: slots 0 to 7, one flag model each.
+void     AvFlagSet (unsigned flag, const MapPoint & point);
+void     AvFlagClear (unsigned flag);
 
 // The manual target, else the automatic one.
 unsigned AvSelectGetCurrent ();

@@ -15,6 +15,7 @@
 namespace IAgentView {
 
 constexpr unsigned ACTION_CODE_CALLBACK = 16;
+constexpr unsigned ACTION_GHOST_CHANGE_SEQUENCE = 28;  // queued on a ghost, not on a view
 constexpr unsigned ACTION_CODES         = 29;
 constexpr unsigned ACTION_VALUES        = 6;
 

@@ -2,6 +2,7 @@
 // Operations that need a view assert "agent" when it is missing.
 
 #include "engine/present/av.h"
+#include "engine/present/avghost.h"
 #include "engine/present/avaction.h"
 #include "engine/present/avlocal.h"
 #include "engine/present/avcharview.h"
@@ -37,9 +38,11 @@ void AvLevelLoad () {
 
 void AvDestroyAll () {
     AgentClearAll(false);
+    AvGhostShutdown();
     // The views free their own queued work and triggers first.
     ManagerDestroy();
     AvTriggerDestroyAll();
+    AvFlagDestroyAll();
     AvActionPoolDestroy();
     AvCharDestroyRecords();
     AvCharAnimDestroyAll();
