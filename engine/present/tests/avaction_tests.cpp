@@ -273,3 +273,25 @@ TEST_F(AvActionTest, EffectsRunFreeAtOnceAndTiedAtTheBlow) {
     EXPECT_FLOAT_EQ(0.5f, health.fillA);
     EXPECT_FALSE(target->m_effectQueue.Head());
 }
+
+// Flushing a view whose attack hit still waits for its impact shows the
+// struck view's effects tied to the hit, completes it and empties every queue.
+TEST_F(AvActionTest, FlushShowsTheEffectsTiedToAWaitingHit) {
+    CCharView * attacker = Char(4);
+    CCharView * target   = Char(5);
+    attacker->QueueAction(0);
+    AvActionContextSet(0, 4);
+    EffectChar * hit = target->QueueEffect(12);
+    hit->values[0]   = AV_CHAR_STAT_HEALTH;
+    hit->values[1]   = std::bit_cast<uint32_t>(0.25f);
+    AvActionContextSet(0, 0);
+    attacker->DispatchActions();
+    ASSERT_TRUE(attacker->m_actionSidelineQueue.Head()) << "the hit waits for its impact";
+
+    attacker->Flush();
+    EXPECT_FLOAT_EQ(0.25f, target->m_dataVisible.bars[AV_CHAR_STAT_HEALTH].fillA);
+    EXPECT_FALSE(target->m_effectQueue.Head());
+    EXPECT_FALSE(attacker->m_actionSidelineQueue.Head());
+    EXPECT_FALSE(attacker->m_triggerList.Head());
+    EXPECT_FALSE(AvSequenceHead());
+}
