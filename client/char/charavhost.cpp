@@ -12,6 +12,7 @@
 #include "client/char/charquest_local.h"
 #include "client/char/chcliquery.h"
 #include "client/const/constcolor.h"
+#include "client/const/constskill.h"
 #include "client/guild/guildcli.h"
 #include "client/mission/mscli.h"
 #include "client/mission/mscliserver.h"
@@ -133,12 +134,25 @@ CodedText CharAvGetTitleLine (unsigned playerId, bool bodyVariant) {
     return CharCliGetTitleRankName(rank, bodyVariant, true);
 }
 
+// Skill ids come from the server. The skill table carries no animation
+// groups or trail classes: those skills play the table's animations.
+bool CharAvGetSkill (uint32_t skill, AvSkillInfo * out) {
+    *out = {};
+    if (skill >= SKILLS)
+        return false;
+    const ConstSkillData & data = *ConstSkillGetData(skill);
+    out->type       = data.type;
+    out->flags      = data.flags;
+    out->activation = data.activation;
+    return true;
+}
+
 constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetMap,          CharAvGetOwnPlayer,    CharAvGetClass,     CharAvPartyHasPlayer,
     CharAvPartyHasHenchman, CharAvPartyHasHero,   CharAvHasDisplay,   CharAvGetAllegiance,
     CharAvGetMissionFlags, CharAvGetTeamCount,    CharAvGetTeamColor, CharAvGetPlayerNameWord,
     CharAvGetName,         CharAvGetGuildTag,     CharAvTestGuildFlag, CharAvGetGuildCountWord,
-    CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine,
+    CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine, CharAvGetSkill,
 };
 
 } // namespace

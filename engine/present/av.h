@@ -13,6 +13,7 @@
 #include "base/rtl/array.h"
 #include "base/rtl/math.h"
 #include "engine/gr/grmodel.h"
+#include "engine/map/map.h"
 
 // View kinds; filters are masks over them (character views refine them).
 enum : uint32_t {
@@ -119,6 +120,22 @@ enum : unsigned {
     UI_MSG_TARGET_CHANGED            = 0x10000020,  // {target agent, flag}
     UI_MSG_AGENT_LEVEL_CHANGED       = 0x10000014,  // AvLevelMsg
     UI_MSG_AGENT_PROFESSIONS_CHANGED = 0x1000001d,  // AvProfessionsMsg
+    UI_MSG_AGENT_SKILL_START         = 0x10000015,  // AvSkillMsg: the skill's blow
+    UI_MSG_AGENT_SKILL_STOP          = 0x10000016,  // AvSkillMsg: stopped or interrupted
+    UI_MSG_AGENT_SKILL_TIMING        = 0x10000018,  // AvSkillTimingMsg
+};
+
+struct AvSkillMsg {
+    unsigned agent;
+    unsigned skill;
+};
+
+// The seconds until the skill's moment shows, and the length of what plays.
+struct AvSkillTimingMsg {
+    unsigned agent;
+    unsigned skill;
+    float    until;
+    float    duration;
 };
 
 struct AvLevelMsg {
@@ -185,6 +202,10 @@ void     AvSetShadowPref (unsigned pref, unsigned value);
 void     AvHideAgents ();
 void     AvShowAgents ();
 bool     AvAgentsShown ();
+
+// Flags a window plants on the ground: slots 0 to 7, one flag model each.
+void     AvFlagSet (unsigned flag, const MapPoint & point);
+void     AvFlagClear (unsigned flag);
 
 // The manual target, else the automatic one.
 unsigned AvSelectGetCurrent ();

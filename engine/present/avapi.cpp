@@ -2,6 +2,8 @@
 // Operations that need a view assert "agent" when it is missing.
 
 #include "engine/present/av.h"
+#include "engine/present/avghost.h"
+#include "engine/present/avaction.h"
 #include "engine/present/avlocal.h"
 #include "engine/present/avcharview.h"
 #include "engine/present/avmgr.h"
@@ -32,11 +34,17 @@ void AvBroadcastAgent (unsigned msgId, unsigned agent) {
 void AvLevelLoad () {
     ManagerCreate();
     AvCharBarLevelLoad();
+    AvTriggerReset();
 }
 
 void AvDestroyAll () {
     AgentClearAll(false);
+    AvGhostShutdown();
+    // The views free their own queued work and triggers first.
     ManagerDestroy();
+    AvTriggerDestroyAll();
+    AvFlagDestroyAll();
+    AvActionPoolDestroy();
     AvCharDestroyRecords();
     AvCharAnimDestroyAll();
     AvCharBarDestroyAll();
@@ -46,6 +54,7 @@ void AvUpdate (float seconds) {
     if (seconds == 0)
         return;
     AgentUpdate(MathRoundUnsigned(seconds * 1000));
+    AvTriggerUpdate(seconds);
     AvCharAdvanceRecords(seconds);
     ManagerUpdate(seconds);
 }

@@ -54,11 +54,16 @@ CodedText AvHostNoTitle (unsigned, bool) {
     return nullptr;
 }
 
+bool AvHostNoSkill (uint32_t, AvSkillInfo * out) {
+    *out = {};
+    return false;
+}
+
 constexpr AvCharHost AV_HOST_EMPTY = {
-    AvHostNoMap,        AvHostNoPlayer,   AvHostNoClass,    AvHostNever, AvHostNever,
-    AvHostNever,   AvHostNever, AvHostFriendly,   AvHostNoWord,     AvHostNoPlayer,
-    AvHostNoColor,      AvHostNoPlayerWord, AvHostNoName,   AvHostNoTag,      AvHostNever,
-    AvHostNoPlayerWord, AvHostNoPlayer,   AvHostNoFlag,     AvHostNoTitle,
+    AvHostNoMap,        AvHostNoPlayer,     AvHostNoClass,  AvHostNever,  AvHostNever,
+    AvHostNever,        AvHostNever,        AvHostFriendly, AvHostNoWord, AvHostNoPlayer,
+    AvHostNoColor,      AvHostNoPlayerWord, AvHostNoName,   AvHostNoTag,  AvHostNever,
+    AvHostNoPlayerWord, AvHostNoPlayer,     AvHostNoFlag,   AvHostNoTitle, AvHostNoSkill,
 };
 
 const AvCharHost * s_avCharHost = &AV_HOST_EMPTY;

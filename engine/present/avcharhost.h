@@ -26,6 +26,15 @@ struct AvCharClassInfo {
     uint8_t  bodyVariant;   // selects the variants of emotes and titles
 };
 
+// What a cast or a skill attack shows of its skill.
+struct AvSkillInfo {
+    uint32_t type;        // 14: an attack skill
+    uint32_t flags;       // 0x100: the alternate cast animations
+    float    activation;  // seconds
+    uint32_t groups[2];   // the skill's own animation groups, 0 none
+    uint32_t trailClass;
+};
+
 struct AvCharHost {
     unsigned (*getMap) ();
     unsigned (*getOwnPlayer) ();
@@ -57,6 +66,8 @@ struct AvCharHost {
     bool      (*hasOwnNameOverride) ();
     // The coded title line under a player's name; null without one.
     CodedText (*getTitleLine) (unsigned playerId, bool bodyVariant);
+    // False for a skill the client does not know.
+    bool     (*getSkill) (uint32_t skill, AvSkillInfo * out);
 };
 
 // Null restores the empty answers.

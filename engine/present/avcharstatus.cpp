@@ -90,7 +90,7 @@ void CCharData::Resurrect () {
 void CCharData::PlayDeath () {
     m_charFlags &= ~AV_CHAR_FLAG_DEATH_PENDING;
     m_stateFlags &= ~AV_STATE_FLAG_BUSY;
-    LeaveCombat();
+    LeaveCombat(true);
     m_charFlags |= AV_CHAR_FLAG_DEAD;
     ManagerApplyDisplayFilters(this);
     SetAlignGround(true);

@@ -1,5 +1,5 @@
 // The character view's own timers until the action triggers take them
-// over: the end of a sequence, the idle variation and leaving combat stance.
+// over: the end of a sequence and the idle variation.
 
 #include "engine/present/avcharview.h"
 
@@ -12,11 +12,8 @@
 
 namespace {
 
-constexpr float    AV_COMBAT_SECONDS   = 4;
 constexpr unsigned AV_ANIM_STAND       = 2;
-constexpr unsigned AV_ANIM_COMBAT      = 3;
 constexpr unsigned AV_ANIM_STAND_IDLE  = 6;
-constexpr unsigned AV_ANIM_COMBAT_IDLE = 7;
 constexpr unsigned AV_ANIM_FREE_ONCE   = 12;
 
 bool AvCinematicRuns () {
@@ -39,34 +36,10 @@ bool AvTimerDue (float * left, float seconds) {
 namespace IAgentView {
 
 void CCharData::UpdateTimers (float seconds) {
-    if (AvTimerDue(&m_combatIn, seconds))
-        LeaveCombat();
     if (AvTimerDue(&m_followUpIn, seconds))
         FollowUp(m_animation);
     if (AvTimerDue(&m_idleIn, seconds))
         IdleVariation();
-}
-
-void CCharData::EnterCombat () {
-    if (!(m_charFlags & AV_CHAR_FLAG_COMBAT)) {
-        if (m_charFlags & AV_CHAR_FLAG_OWN_SIDE)
-            AvAlertAddRef();
-        if (m_animation == AV_ANIM_STAND || m_animation == AV_ANIM_STAND_IDLE)
-            PlayAnim(AV_ANIM_COMBAT);
-        m_charFlags |= AV_CHAR_FLAG_COMBAT;
-    }
-    m_combatIn = AV_COMBAT_SECONDS;
-}
-
-void CCharData::LeaveCombat () {
-    if (!(m_charFlags & AV_CHAR_FLAG_COMBAT))
-        return;
-    m_charFlags &= ~AV_CHAR_FLAG_COMBAT;
-    m_combatIn = INFINITY;
-    if (m_charFlags & AV_CHAR_FLAG_OWN_SIDE)
-        AvAlertRelease();
-    if (m_animation == AV_ANIM_COMBAT || m_animation == AV_ANIM_COMBAT_IDLE)
-        PlayAnim(AV_ANIM_STAND);
 }
 
 // Players fidget soon; classes with idle variants only now and then.

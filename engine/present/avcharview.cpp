@@ -73,6 +73,7 @@ CCharData::CCharData (unsigned agent, uint32_t classId, unsigned allegiance, uns
 }
 
 CCharData::~CCharData () {
+    DiscardQueuedWork();
     StopLipSync();
     AvCloseSound(&m_voiceSound);
     // The party windows keep showing the own side's records.
@@ -121,6 +122,8 @@ void CCharData::Update (float seconds) {
     if (AvManagerGet().controlledAgent == m_agentId)
         ManagerSetFocusPoint(m_position);
     UpdateWater();
+    RunReadyEffects();
+    PumpActions();
     if (m_voiceSound && !SndSetPosition(m_voiceSound, m_position))
         AvCloseSound(&m_voiceSound);
     UpdateTimers(seconds);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/gr/grgeo.h"
+#include "engine/present/avaction.h"
 #include "engine/present/avanim.h"
 #include "engine/present/avcharhost.h"
 #include "engine/present/avmgr.h"
@@ -118,6 +119,8 @@ public:
     bool     MatchFilter (uint32_t filter, float * bias) override;
     unsigned GetSelectArt (bool selected, AvSelectArt * out) override;
     void     GetNameInfo (AvNameInfo * record, AvNameInfo * extra) override;
+    void     OnTrigger (void * trigger) override;
+    void     Flush () override;
 
     // The model the view shows and animates (its animation data with it).
     void     SetBaseModel (HModel model);
@@ -158,14 +161,50 @@ public:
     // The pending death, when the action pump reaches it.
     void     PlayDeath ();
 
-    // Combat stance lasts four seconds from the last blow or hit.
-    void     EnterCombat ();
-    void     LeaveCombat ();
     // The next idle variation after a random delay.
     void     RestartIdleTimer ();
     void     IdleVariation ();
 
+    // Queued work (avcharact.cpp) and timed triggers (avchartrig.cpp).
+    ActionChar * QueueAction (uint32_t code);
+    EffectChar * QueueEffect (uint32_t code);
+    void         CompleteAction (ActionChar * action);
+    void         SidelineAction (ActionChar * action, bool release);
+    CTrigger *   AddTrigger (float delay, uint32_t type, uint32_t value, uint32_t key);
+    CTrigger *   FindTrigger (uint32_t type) const;
+    CTrigger *   FindPendingTrigger (uint32_t type) const;
+    void         CancelTriggers (uint32_t type);
+    void         CancelFirstTrigger (uint32_t type);
+    void         FlushTriggers ();
+    // The pump and its parts (avcharpump.cpp).
+    void         PumpActions ();
+    void         DispatchActions ();
+    void         HandleAction (ActionChar * action);
+    void         WaitForTrigger (ActionChar * action, uint32_t type);
+    void         WalkTriggers (bool flush);
+    void         FlushActions ();
+    // Combat stance lasts four seconds from the last blow or hit.
+    void         EnterCombat ();
+    // Effects (avchareffect.cpp).
+    void         RunEffect (EffectChar * effect);
+    void         RunReadyEffects ();
+    void         RunEffectsThrough (EffectChar * last);
+    void         RunTiedEffects (ActionChar * action);
+    CharBar *    EffectBar (const EffectChar * effect);
+    void         LeaveCombat (bool fromPump);
+    // Attacks, casts and their stops (avcharattack.cpp).
+    void         HandleAttack (ActionChar * action);
+    void         HandleSkillAttack (ActionChar * action);
+    void         HandleCast (ActionChar * action);
+    void         HandleStop (ActionChar * action);
+    // Returns the impact time; duration: the length given to the animation.
+    float        AttackTiming (unsigned animation, uint32_t seqId, int seqIndex, bool quick, float seconds,
+                               unsigned trail, float * duration);
+    void         StartDelayed (const CTrigger * trigger);
+    void         EndSkill ();
+
     bool IsPlayer () const { return m_playerId != 0; }
+    unsigned CurrentPriority () const { return m_animation < AV_ANIMS ? g_avAnimRows[m_animation].priority : 0; }
     bool IsDead () const { return (m_charFlags & AV_CHAR_FLAG_DEAD) != 0; }
     AvAnimData * AnimData () const { return m_animDataAlt ? m_animDataAlt : m_animData; }
 
@@ -194,11 +233,16 @@ public:
     // The view's own timers (seconds) until the action triggers take them over.
     float        m_followUpIn   = INFINITY;  // the sequence's end runs its follow-up
     float        m_idleIn       = INFINITY;  // the idle variation
-    float        m_combatIn     = INFINITY;  // combat stance is left
     uint8_t      m_comboState   = 0;
+    uint8_t      m_streakClass  = 0;   // the running attack's trail, given to its projectile
+    uint16_t     m_skillId      = 0;   // the running skill action's
     uint8_t      m_allegiance   = 0;
     uint8_t      m_stance       = 0;
     bool         m_stepLogged   = false;
+    TList<ActionChar> m_actionQueue{ &ActionChar::queueLink };
+    TList<ActionChar> m_actionSidelineQueue{ &ActionChar::queueLink };
+    TList<EffectChar> m_effectQueue{ &EffectChar::queueLink };
+    TList<CTrigger>   m_triggerList{ &CTrigger::listLink };
 
 private:
     void UpdateMovement ();
@@ -210,6 +254,7 @@ private:
     void UpdateLipSync ();
     void Die ();
     void Resurrect ();
+    void DiscardQueuedWork ();
 };
 
 } // namespace IAgentView

@@ -9,8 +9,10 @@
 #include <cmath>
 
 #include "base/rtl/error.h"
+#include "base/rtl/log.h"
 #include "engine/agent/agdef.h"
 #include "engine/present/av.h"
+#include "engine/present/avaction.h"
 
 namespace {
 
@@ -221,11 +223,26 @@ void ManagerQueueRelease (HModel model) {
     s_avManager.releaseQueue.Add(model);
 }
 
+// A shared queue stalled behind one action holds back every deferred
+// callback: the character views play out everything they hold.
+static void ManagerCheckCongestion (AvManager & m) {
+    const ActionChar * head  = AvSequenceHead();
+    const double       clock = AvTriggerClock();
+    if (!head || clock <= 30 || clock - head->time <= 5)
+        return;
+    LogPrintf(LOG_ERROR, "Sequence queue congestion");
+    for (CAgentView * view : m.table) {
+        if (view && view->m_kind == AV_KIND_CHAR)
+            view->Flush();
+    }
+}
+
 void ManagerUpdate (float seconds) {
     AvManager & m = s_avManager;
     for (HModel model : m.releaseQueue)
         HandleClose(model);
     m.releaseQueue.SetCount(0);
+    ManagerCheckCongestion(m);
     for (unsigned agent = 0; agent < m.table.Count(); ++agent) {
         CAgentView * view = m.table[agent];
         if (!view)

@@ -16,6 +16,7 @@
 #include "engine/gr/grxform.h"
 #include "engine/map/mapvis.h"
 #include "engine/present/av.h"
+#include "engine/present/avghost.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void ManagerCollectModels (float seconds, TArray<HGrModel> * models) {
             GrModelArraySetFrustum(m.collected.Count(), m.collected.Ptr());
     }
     AvCollectList(m.otherList, seconds, &m.collected);
+    AvGhostCollect(seconds, &m.collected);
     for (HGrModel & model : m.collected)
         model = (HGrModel) HandleDuplicate(model);
     for (HGrModel model : m.collected)

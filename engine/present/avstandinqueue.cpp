@@ -1,6 +1,8 @@
-// Stand-in of the presentation's queued callbacks and stat gains.
+// Stand-in of the presentation's stat gains, and a hold over the queued
+// callbacks for the character client's tests, which run without views.
 
 #include "engine/present/av.h"
+#include "engine/present/avaction.h"
 
 #include "base/rtl/array.h"
 #include "base/rtl/error.h"
@@ -19,7 +21,7 @@ void AvCharQueueCallback (FAvCallback callback) {
     if (s_avQueueHeld)
         s_avQueue.Add(callback);
     else
-        callback();
+        AvSequenceQueueCallback(callback);
 }
 
 void AvStandInHoldQueue (bool hold) {

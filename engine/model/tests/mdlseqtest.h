@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct MdlTestSequence {
     uint32_t id;
     uint32_t ticks;  // the length
     float    value = 0;
+    // {event kind, ticks from the sequence's start}
+    std::vector<std::pair<uint32_t, uint32_t>> events = {};
 };
 
 // The file's path; sequences lie one after the other, ids ascending as
@@ -23,11 +26,15 @@ struct MdlTestSequence {
 inline std::wstring MdlTestSequenceFile (const char name[], std::initializer_list<MdlTestSequence> sequences,
                                          const std::string & extra = {}) {
     std::string text = "texture skin.dds\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\nskeleton\nbone\n";
-    uint32_t    start = 0;
+    uint32_t    start = 0, events = 0;
     for (const MdlTestSequence & seq : sequences) {
+        for (const auto & [kind, ticks] : seq.events)
+            text += "event time=" + std::to_string(ticks) + " kind=" + std::to_string(kind) + "\n";
         text += "sequence id=" + std::to_string(seq.id) + " start=" + std::to_string(start) + " end="
-                + std::to_string(start + seq.ticks) + " value=" + std::to_string(seq.value) + "\n";
+                + std::to_string(start + seq.ticks) + " value=" + std::to_string(seq.value)
+                + " first=" + std::to_string(events) + " last=" + std::to_string(events + seq.events.size()) + "\n";
         start += seq.ticks;
+        events += (uint32_t) seq.events.size();
     }
     text += extra;
     std::vector<uint8_t> model, collision;

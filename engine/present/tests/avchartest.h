@@ -30,6 +30,7 @@ struct AvCharTestWorld {
     unsigned                                 ownGuild     = 0;
     bool                                     nameOverride = false;
     std::map<unsigned, unsigned>             titles;  // player -> title line's string id
+    std::map<uint32_t, AvSkillInfo>          skills;
 };
 
 class AvCharTest : public AvTest {
@@ -95,8 +96,14 @@ public:
     static CodedText Name (unsigned agent) { return TextEncode(1000 + agent); }
 
 private:
+    static bool Skill (uint32_t skill, AvSkillInfo * out) {
+        const auto found = s_world.skills.find(skill);
+        *out             = found != s_world.skills.end() ? found->second : AvSkillInfo{};
+        return found != s_world.skills.end();
+    }
+
     static constexpr AvCharHost HOST = { Map,       OwnPlayer,      Class,     InParty,   Nobody,     Nobody,
                                          Nobody,    Friendly,       MissionFlags, TeamCount, TeamColor, PlayerNameWord,
                                          Name,      GuildTag,       GuildFlag, GuildCount, OwnGuild,  NameOverride,
-                                         TitleLine };
+                                         TitleLine, Skill };
 };
