@@ -291,8 +291,8 @@ TEST_F(AvAnimTest, CombatStanceEndsFourSecondsAfterTheLastBlow) {
 
     view->FollowUp(41);
     EXPECT_TRUE(view->m_charFlags & AV_CHAR_FLAG_COMBAT) << "an attack's end enters combat stance";
-    EXPECT_EQ(4.0f, view->m_combatIn);
-    view->LeaveCombat();
+    EXPECT_TRUE(view->FindPendingTrigger(TRIGGER_TYPE_LEAVE_COMBAT)) << "and leaves it four seconds on";
+    view->LeaveCombat(true);
     EXPECT_EQ(alerts, AvManagerGet().alertRefs);
 }
 
