@@ -15,6 +15,7 @@
 #include "client/char/chcliui.h"
 #include "client/char/charquestui.h"
 #include "client/chat/ctchat.h"
+#include "client/item/itcli.h"
 #include "client/mission/mscli.h"
 #include "client/party/partycli.h"
 #include "client/ui/controls/uictldlg.h"
@@ -180,6 +181,10 @@ void GmViewTemplates (FrameId view, unsigned msgId, void * msg) {
 void GmViewOnVendorService (FrameId view, const CharCliOfferRecord & record) {
     if (!VnServiceHasPage(record.type)) {
         LogPrintf(LOG_ERROR, "Vendor service %u: no page\n", record.type);
+        return;
+    }
+    if (VnServiceNeedsOwnInventory(record.type) && !ItemCliHasOwnInventory()) {
+        LogPrintf(LOG_ERROR, "Vendor service %u before the own inventory: dropped\n", record.type);
         return;
     }
     const bool     npc    = record.type == CHAR_TRANSACTION_GUILD_ADJUST_FACTION;

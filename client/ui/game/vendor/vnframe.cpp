@@ -129,6 +129,10 @@ bool VnServiceHasPage (uint32_t service) {
     return service < CHAR_TRANSACTIONS && s_vendorServices[service].titleTextId != VN_TEXT_LABEL_NONE;
 }
 
+bool VnServiceNeedsOwnInventory (uint32_t service) {
+    return VnServiceHasPage(service) && s_vendorServices[service].proc;
+}
+
 unsigned VnMerchantResultTextId (uint32_t transaction, uint32_t resultCode) {
     if (resultCode == VN_RESULT_BY_TRANSACTION) {
         if (transaction == CHAR_TRANSACTION_ACCT_NAME_SET)

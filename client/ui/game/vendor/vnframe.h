@@ -61,6 +61,10 @@ int VnFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // for any other service must not reach the frame.
 bool VnServiceHasPage (uint32_t service);
 
+// Whether the service's page works on the own inventory (its bags and gold),
+// which a server may not have sent yet.
+bool VnServiceNeedsOwnInventory (uint32_t service);
+
 // The text of a merchant transaction's result code.
 unsigned VnMerchantResultTextId (uint32_t transaction, uint32_t resultCode);
 

@@ -12,6 +12,7 @@
 #include "engine/gr/tests/grddirec.h"
 #include "engine/present/avlocal.h"
 #include "testing/agenttest.h"
+#include "testing/testlog.h"
 
 namespace {
 
@@ -204,6 +205,16 @@ TEST_F(GmViewRouteTest, VendorServicesShareOneDialogPerConversation) {
     ASSERT_TRUE(Dialog(54));
     EXPECT_EQ(1u, FrameGetUserData(Dialog(54)));
     EXPECT_EQ(71u, GmViewVendorAgent());
+}
+
+// A service whose page works on the own inventory, sent before it, opens
+// nothing.
+TEST_F(GmViewRouteTest, AVendorPageBeforeTheOwnInventoryIsDropped) {
+    CTestLogLines      log;
+    CharCliOfferRecord service = { 3, 70, 0, 70 };
+    Send(UI_MSG_CHAR_ACCUM_STAT, &service);
+    EXPECT_FALSE(Dialog(54));
+    EXPECT_EQ(1u, log.Count(L"Vendor service 3 before the own inventory: dropped"));
 }
 
 // Heroes 4 and 5 are agents 50 and 51; agent 60 is the own pet, 61 hero
