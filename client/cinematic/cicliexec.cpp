@@ -14,6 +14,7 @@
 #include "engine/frame/frame.h"
 #include "engine/map/map.h"
 #include "engine/present/av.h"
+#include "engine/present/avchar.h"
 #include "engine/services/postproc/postproc.h"
 #include "engine/text/text.h"
 
@@ -123,6 +124,16 @@ void CineScreenTint (float amount, uint32_t paletteIndex, float saturation) {
     PostProcSetTint(amount, color, saturation);
 }
 
+// Offset 0 leaves the member to chance, which a script rarely means: logged,
+// and played all the same.
+void CineAnimateOffset (const CineScriptData & data, const CineGenericEvent & event) {
+    const bool hold = event.statement == CINE_STMT_CHARACTER_ANIMATE_LOOP_BEGIN_OFFSET;
+    if (!event.c)
+        LogPrintf(LOG_ERROR, hold ? "CharacterAnimateLoopBeginOffset will choose a random animation if offset is 0!"
+                                    : "CharacterAnimateOffset will choose a random animation if offset is 0!");
+    AvCharPlayAnim(CineScriptFindAgent(data, event.a), event.b, hold, event.c);
+}
+
 } // namespace
 
 CineCliScript * CineScriptCreate (unsigned bytes, const void * data) {
@@ -216,6 +227,17 @@ void CineScriptExecute (CineCliScript * script, const CineGenericEvent & event) 
         case CINE_STMT_SCREEN_TINT: CineScreenTint(a / 100.0f, c, b / 100.0f); break;
         case CINE_STMT_TERRAIN_ACTIVE: MapSetTerrainActive(a); break;
         case CINE_STMT_REPEAT: CineRunRepeat(&run, event); break;
-        default: break;  // Mark, and the character statements the views do not offer yet
+        case CINE_STMT_CHARACTER_ANIMATE: AvCharPlayAnim(CineScriptFindAgent(data, a), b, 0, 0); break;
+        case CINE_STMT_CHARACTER_ANIMATE_LOOP_BEGIN: AvCharPlayAnim(CineScriptFindAgent(data, a), b, 1, 0); break;
+        case CINE_STMT_CHARACTER_ANIMATE_OFFSET:
+        case CINE_STMT_CHARACTER_ANIMATE_LOOP_BEGIN_OFFSET: CineAnimateOffset(data, event); break;
+        case CINE_STMT_CHARACTER_ANIMATE_END: AvCharEndAnim(CineScriptFindAgent(data, a)); break;
+        case CINE_STMT_CHARACTER_SEQUENCE: AvCharPlaySequence(CineScriptFindAgent(data, a), b, 0); break;
+        case CINE_STMT_CHARACTER_SEQUENCE_LOOP: AvCharPlaySequence(CineScriptFindAgent(data, a), b, 1); break;
+        case CINE_STMT_CHARACTER_SEQUENCE_STOP: AvCharStopSequence(CineScriptFindAgent(data, a), b); break;
+        case CINE_STMT_CHARACTER_SEQUENCE_PHASE:
+            AvCharSetSequencePhase(CineScriptFindAgent(data, a), b, c / 100.0f);
+            break;
+        default: break;  // Mark, and the character fade and held items the views do not offer yet
     }
 }

@@ -1,4 +1,5 @@
 #include "testing/gamestatetest.h"
+#include "testing/agenttest.h"
 #include "testing/standintest.h"
 #include "testing/testlog.h"
 #include "client/char/chcliui.h"
@@ -8,12 +9,17 @@
 #include "client/cinematic/cinecli.h"
 #include "client/cinematic/tests/cinetest.h"
 #include "client/ui/uigame.h"
+#include "engine/map/map.h"
+#include "engine/map/mapvis.h"
+#include "engine/model/tests/mdlseqtest.h"
 #include "engine/present/av.h"
+#include "engine/present/avcharview.h"
 #include "engine/sound/snd.h"
 #include "engine/text/text.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -317,6 +323,93 @@ TEST_F(CineCli, SoundsPlayByTypeAndStopWithTheScript) {
     for (const std::string & call : StandInTake())
         stops += call == "SndStop(500)";
     EXPECT_EQ(3u, stops);
+}
+
+// Agent 30 with a character view on a model of its own, bound to token 7 by
+// the script the test sends.
+class CineCliActor : public CineCli {
+protected:
+    static constexpr uint32_t GROUP    = 0x50000000;  // two members
+    static constexpr uint32_t SEQUENCE = 0x60000000;  // with a deformer set
+
+    void SetUp () override {
+        CineCli::SetUp();
+        ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+        MapVisSetAllVisible();
+        AgentTestReset();
+        AvLevelLoad();
+        AgentTestCreate(30, 1, 0);
+        AvCreateCharViewEx(30, 0, 0);
+        m_actor = AvFindCharView(30);
+        ASSERT_TRUE(m_actor);
+        m_model = ModelCreate(MdlTestSequenceFile("cineactor", { { GROUP, 100 }, { GROUP, 50 }, { SEQUENCE, 200 } },
+                                                  "deformer seq=" + std::to_string(SEQUENCE) + " key=2 bones=1\n")
+                                  .c_str(),
+                              { 0, 0, 0 }, 0, nullptr);
+        m_actor->SetBaseModel(m_model);
+    }
+    void TearDown () override {
+        CineCliReset();
+        AvDestroyAll();
+        AgentTestReset();
+        MapClose();
+        HandleClose(m_model);
+        CineCli::TearDown();
+    }
+    void Play (ScriptBytes & script) {
+        SendScript(script);
+        ASSERT_TRUE(Receive({ 257, 7, 30, (uintptr_t) L"actor" }));
+        ASSERT_TRUE(Receive({ 258 }));
+        ASSERT_TRUE(Receive({ 255, 0 }));
+    }
+
+    CCharView * m_actor = nullptr;
+    HModel      m_model = nullptr;
+};
+
+// An offset picks the member, 0 leaves it to chance with a log line, the
+// held animation ends on its statement; an unbound token animates nobody.
+TEST_F(CineCliActor, AnimationStatementsPlayOnTheBoundCharacter) {
+    ScriptBytes script;
+    script.Head(CINE_STMT_CHARACTER_ANIMATE_LOOP_BEGIN_OFFSET, 0, 0).Dword(7).Dword(GROUP).Dword(2);
+    script.Head(CINE_STMT_CHARACTER_ANIMATE_END, 0, 100).Dword(7);
+    script.Head(CINE_STMT_CHARACTER_ANIMATE_OFFSET, 0, 200).Dword(7).Dword(GROUP).Dword(0);
+    script.Head(CINE_STMT_CHARACTER_ANIMATE_LOOP_BEGIN, 0, 300).Dword(9).Dword(GROUP);  // unbound
+    Play(script);
+    Update(0.05f);
+    EXPECT_EQ(60u, m_actor->m_animation) << "held";
+    EXPECT_EQ(GROUP, m_actor->m_seqId);
+    EXPECT_EQ(1, m_actor->m_seqIndex) << "offset 2 is the second member";
+    Update(0.1f);
+    EXPECT_NE(60u, m_actor->m_animation) << "the held animation ended";
+    EXPECT_EQ(0u, m_log.Count(L"random animation"));
+    Update(0.2f);
+    EXPECT_EQ(59u, m_actor->m_animation) << "played once, its member by chance";
+    EXPECT_EQ(1u, m_log.Count(L"CharacterAnimateOffset will choose a random animation if offset is 0!"));
+}
+
+// Sequences over the body: 55 plays with flags 12, 58 with 4, the phase is
+// a percentage of the sequence's length and the stop removes it.
+TEST_F(CineCliActor, SequenceStatementsDriveTheModelsSequence) {
+    ScriptBytes script;
+    script.Head(CINE_STMT_CHARACTER_SEQUENCE, 0, 0).Dword(7).Dword(SEQUENCE);
+    script.Head(CINE_STMT_CHARACTER_SEQUENCE_PHASE, 0, 100).Dword(7).Dword(SEQUENCE).Byte(25);
+    script.Head(CINE_STMT_CHARACTER_SEQUENCE_LOOP, 0, 200).Dword(7).Dword(SEQUENCE);
+    script.Head(CINE_STMT_CHARACTER_SEQUENCE_STOP, 0, 300).Dword(7).Dword(SEQUENCE);
+    Play(script);
+    const ModelInstance *                 inst    = ModelResolve(m_model, "iModel");
+    const TArray<ModelDeformerPlayback> & playing = inst->m_seq.m_deformerSeqs;
+    const ModelSeq &                      seq     = inst->m_skel->m_seqs[2];
+    Update(0.05f);
+    ASSERT_EQ(1u, playing.Count());
+    EXPECT_EQ(12u, playing[0].playback.flags);
+    Update(0.1f);
+    EXPECT_EQ((ModelTime) (seq.start + (seq.end - seq.start) / 4), playing[0].playback.time);
+    Update(0.1f);
+    ASSERT_EQ(1u, playing.Count());
+    EXPECT_EQ(4u, playing[0].playback.flags);
+    Update(0.1f);
+    EXPECT_EQ(0u, playing.Count());
 }
 
 } // namespace
