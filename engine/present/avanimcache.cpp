@@ -109,11 +109,12 @@ uint16_t AvAnimResolve (const AvAnimData * entry, unsigned stance, unsigned anim
         // Only real name ids: none and the caller's own sequences are negative.
         if (group < 0)
             continue;
-        for (unsigned attempt = 0; attempt <= SEQ_FALLBACKS; ++attempt) {
-            const uint32_t candidate = AvSeqGetFallback((uint32_t) group, attempt);
+        // The group itself, then its fallbacks in their order.
+        for (unsigned fallback = 0; fallback <= SEQ_FALLBACKS; ++fallback) {
+            const uint32_t candidate = AvSeqGetFallback((uint32_t) group, fallback);
             if (candidate == AV_SEQ_NONE)
                 continue;
-            const unsigned count = attempt == 0 && (row.lookup & 1) ? 1 : AV_STANCE_PREFS;
+            const unsigned count = fallback == 0 && (row.lookup & 1) ? 1 : AV_STANCE_PREFS;
             if (const AvAnimSeq * run = AvAnimTryStances(entry, stance, candidate, count))
                 return (uint16_t) (run - entry->m_dataArray.begin() + 1);
         }

@@ -101,21 +101,21 @@ void TemplatesDialogPlaceButtons (FrameId close, FrameId action, FrameId folder,
 void TemplatesRequestEquipSpec (uint32_t agentId) {
     const unsigned inventoryId = GmItemGetAgentInventory(agentId);
     if (!inventoryId) {
-        LogPrintf(LOG_ERROR, "Agent %u: no inventory for its equipment spec\n", agentId);
+        LogPrintf(LOG_ERROR, "Agent %u: no inventory for its equipment list\n", agentId);
         return;
     }
     ItemCliRequestEquipSpec(inventoryId);
 }
 
 bool TemplatesEquipFromSpec (uint32_t inventoryId, AccountTemplateDataEquip * equip) {
-    ItemCliEquipSpec spec;
-    if (!ItemCliGetEquipSpec(inventoryId, &spec) || !spec.valid) {
-        LogPrintf(LOG_ERROR, "Inventory %u: no equipment spec\n", inventoryId);
+    ItemCliEquipSpec worn;
+    if (!ItemCliGetEquipSpec(inventoryId, &worn) || !worn.valid) {
+        LogPrintf(LOG_ERROR, "Inventory %u: no equipment list\n", inventoryId);
         return false;
     }
     MemZero(equip, sizeof(*equip));
-    for (unsigned i = 0; i < spec.count && i < ITEM_EQUIP_SPEC_ENTRIES; ++i) {
-        const ItemCliEquipSpecEntry & entry = spec.entries[i];
+    for (unsigned i = 0; i < worn.count && i < ITEM_EQUIP_SPEC_ENTRIES; ++i) {
+        const ItemCliEquipSpecEntry & entry = worn.entries[i];
         if (entry.equipSlot == TEMPLATES_SKIPPED_SLOT_A || entry.equipSlot == TEMPLATES_SKIPPED_SLOT_B)
             continue;
         if (equip->itemCount == TEMPLATE_ITEMS)

@@ -1,7 +1,7 @@
 #pragma once
 // What the template dialogs share: their buttons, the folder button that
 // stands in for the action button while a folder is selected, the warning
-// laid over a dialog whose hero left, the build of an equipment spec, and
+// laid over a dialog whose hero left, the build of an equipment list, and
 // the chat line of a result.
 
 #include "client/account/accttemplate.h"
@@ -55,11 +55,11 @@ void TemplatesDialogPlaceButtons (FrameId close, FrameId action, FrameId folder,
                                   MathRect * margins);
 float TemplatesDialogButtonHeight (FrameId button);
 
-// Asks the server for the agent's equipment spec; an agent whose inventory
+// Asks the server for the agent's equipment list; an agent whose inventory
 // has not arrived gets none, with a log line, and its build never loads.
 void TemplatesRequestEquipSpec (uint32_t agentId);
-// The equipment an agent's spec holds, without the slots no template keeps;
-// false (with a log line) when the inventory has no valid spec.
+// The equipment an agent's list holds, without the slots no template keeps;
+// false (with a log line) when the inventory has no valid list.
 bool TemplatesEquipFromSpec (uint32_t inventoryId, AccountTemplateDataEquip * equip);
 
 void TemplatesPostResult (CodedText text);

@@ -1,7 +1,7 @@
 // The save template dialog over the game view and the account client's
 // store in a folder of the test's own: the name typed picks the template or
 // folder, the name is cleaned and kept inside the store, and an agent's
-// equipment waits for the server's spec.
+// equipment waits for the server's list of it.
 
 #include "client/ui/game/template/tests/tmpldialogtest.h"
 
@@ -117,7 +117,7 @@ TEST_F(TemplateSave, AnAgentsEquipmentWaitsForItsSpecWithoutSlots7And8) {
     ASSERT_TRUE(dialog);
     const FrameId save = Child(dialog, SAVE_SAVE);
     Type(Child(dialog, SAVE_NAME), L"gear");
-    EXPECT_FALSE(FrameIsEnabled(save)) << "no spec yet";
+    EXPECT_FALSE(FrameIsEnabled(save)) << "no equipment list yet";
     // Slot, PvP item, upgrade count, three upgrades, colour.
     ASSERT_TRUE(Receive({ 347, HERO_INVENTORY, 4, 1, PVP_ITEM_ANY, 1, UNLOCK_ANY, 0, 0, 0, 7, 5, 0, 0, 0, 0, 0, 8, 6, 0,
                           0, 0, 0, 0, 2, PVP_ITEM_PROF5, 0, 0, 0, 0, 3 }));
