@@ -148,12 +148,20 @@ CineCliScript * CineScriptCreate (unsigned bytes, const void * data) {
 
 void CineScriptDestroy (CineCliScript * script) {
     ASSERT(script);
+    for (unsigned agent : script->lipSyncAgents)
+        AvCharStopLipSync(agent);
     for (HSound sound : script->sounds) {
         SndStop(sound, 500);
         HandleClose(sound);
     }
     SndSetVar(CINE_SOUND_VAR_PLAYING, 0);
     SndUnregisterCallback(CINE_SOUND_CALLBACK_KEY);
+    // Every bound character, whatever its token's number, is seen whole again.
+    const CineScriptData & data = script->run.data;
+    for (uint32_t token : data.boundTokens) {
+        if (const uint32_t agent = CineScriptFindAgent(data, token))
+            AvCharSetFade(agent, 1, 0);
+    }
     PostProcFadeOut(0);
     for (unsigned type = 0; type < SND_TYPES; ++type)
         SndSetTypeScale(type, 1, 250);
@@ -189,7 +197,13 @@ void CineScriptExecute (CineCliScript * script, const CineGenericEvent & event) 
         case CINE_STMT_DIALOG_PLAY: CinePlaySound(script, SND_TYPE_DIALOG, a, b, CINE_NO_TOKEN, CINE_NO_TOKEN); break;
         case CINE_STMT_SOUND_PLAY_ON_CHARACTER: CinePlaySound(script, SND_TYPE_EFFECTS, b, c, a, CINE_NO_TOKEN); break;
         case CINE_STMT_SOUND_PLAY_AT_POSITION: CinePlaySound(script, SND_TYPE_EFFECTS, b, c, CINE_NO_TOKEN, a); break;
-        case CINE_STMT_DIALOG_PLAY_ON_CHARACTER: CinePlaySound(script, SND_TYPE_DIALOG, b, c, a, CINE_NO_TOKEN); break;
+        case CINE_STMT_DIALOG_PLAY_ON_CHARACTER:
+            if (HSound sound = CinePlaySound(script, SND_TYPE_DIALOG, b, c, a, CINE_NO_TOKEN)) {
+                const unsigned agent = CineScriptFindAgent(data, a);
+                AvCharStartLipSync(agent, sound);
+                script->lipSyncAgents.Add(agent);
+            }
+            break;
         case CINE_STMT_ENVIRONMENT_FADE: MapEnvFade(a, b, c / 1000.0f); break;
         case CINE_STMT_CAMERA_EFFECT: {
             UiMsgCameraEffect msg = { a * 0.01f * 32, b / 1000.0f };
@@ -238,6 +252,7 @@ void CineScriptExecute (CineCliScript * script, const CineGenericEvent & event) 
         case CINE_STMT_CHARACTER_SEQUENCE_PHASE:
             AvCharSetSequencePhase(CineScriptFindAgent(data, a), b, c / 100.0f);
             break;
-        default: break;  // Mark, and the character fade and held items the views do not offer yet
+        case CINE_STMT_CHARACTER_FADE: AvCharSetFade(CineScriptFindAgent(data, a), b / 100.0f, c); break;
+        default: break;  // Mark, and the held items the views do not offer yet
     }
 }

@@ -18,6 +18,7 @@ struct CineCliScript {
     bool             volumeChanged = false;  // a statement scaled a sound type
     float            savedVolumes[SND_TYPES] = {};
     TArray<HSound>   sounds;
+    TArray<unsigned> lipSyncAgents;  // agents whose mouths a script sound moves
     TArray<wchar_t>  pendingLine;  // coded text shown when the sound script calls back
     // The camera last handed out, kept while a key has distance 0.
     MathVec3         eye    = {};

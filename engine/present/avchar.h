@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/map/map.h"
+#include "engine/sound/snd.h"
 
 void AvCharAction0 (unsigned agent);
 void AvCharAction1 (unsigned agent);
@@ -85,6 +86,11 @@ void AvCharEndAnim (unsigned agent);
 void AvCharPlaySequence (unsigned agent, uint32_t sequenceId, unsigned once);
 void AvCharStopSequence (unsigned agent, uint32_t sequenceId);
 void AvCharSetSequencePhase (unsigned agent, uint32_t sequenceId, float fraction);
+// The view's fade toward target (0 to 1) over the milliseconds.
+void AvCharSetFade (unsigned agent, float target, unsigned milliseconds);
+// The mouth follows the sound's level until it ends or is stopped.
+void AvCharStartLipSync (unsigned agent, HSound sound);
+void AvCharStopLipSync (unsigned agent);
 
 void AvGadgetAnimate (unsigned agent, const MapPoint & point, float value, uint32_t a, uint32_t b);
 void AvGadgetAction (unsigned agent, uint32_t a, uint32_t b);

@@ -253,6 +253,21 @@ void AvCharEndAnim (unsigned agent) {
         view->EndFreeSequence();
 }
 
+void AvCharSetFade (unsigned agent, float target, unsigned milliseconds) {
+    if (CCharView * view = AvFindCharView(agent))
+        view->SetFade(target, milliseconds);
+}
+
+void AvCharStartLipSync (unsigned agent, HSound sound) {
+    if (CCharView * view = AvFindCharView(agent))
+        view->StartLipSync(sound);
+}
+
+void AvCharStopLipSync (unsigned agent) {
+    if (CCharView * view = AvFindCharView(agent))
+        view->StopLipSync();
+}
+
 void AvCharPlaySequence (unsigned agent, uint32_t sequenceId, unsigned once) {
     const CCharView * view = AvFindCharView(agent);
     if (view && view->m_model)

@@ -412,4 +412,21 @@ TEST_F(CineCliActor, SequenceStatementsDriveTheModelsSequence) {
     EXPECT_EQ(0u, playing.Count());
 }
 
+// A character fades to the statement's share and a dialog on it moves its
+// mouth; the script's end stops the mouth and shows the character whole,
+// though its token (7) is past the count of bound tokens.
+TEST_F(CineCliActor, FadeAndLipSyncLastUntilTheScriptEnds) {
+    ScriptBytes script;
+    script.Head(CINE_STMT_CHARACTER_FADE, 0, 0).Dword(7).Byte(40).Word(0);
+    script.Head(CINE_STMT_DIALOG_PLAY_ON_CHARACTER, 0, 0).Dword(7).Dword(0x106).Byte(100);
+    Play(script);
+    Update(0.05f);
+    EXPECT_FLOAT_EQ(0.4f, m_actor->m_fadeTarget);
+    EXPECT_TRUE(m_actor->m_lipSyncSound);
+    CineCliReset();
+    EXPECT_FALSE(m_actor->m_lipSyncSound);
+    EXPECT_FLOAT_EQ(1, m_actor->m_fadeTarget);
+    EXPECT_FLOAT_EQ(1, m_actor->m_fadeAlpha);
+}
+
 } // namespace
