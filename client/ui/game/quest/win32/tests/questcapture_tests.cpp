@@ -12,6 +12,7 @@
 #include "client/ui/game/controls/win32/tests/gmcapturetest.h"
 #include "engine/text/tests/textrecordbuild.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -77,6 +78,10 @@ protected:
 constexpr MathVec2 QUESTCAP_POS  = { 20, 388 };
 constexpr MathVec2 QUESTCAP_SIZE = { 280, 376 };
 
+void MarkArrived (void * param, const wchar_t[]) {
+    *(bool *) param = true;
+}
+
 TEST_F(QuestCapture, TheSelectedQuestsTasksDoneFirst) {
     In([&] {
         CharCliRecv79(1, 0, TextEncode(QUESTCAP_CATEGORY), TextEncode(QUESTCAP_FIRST), L"", 877);
@@ -87,11 +92,17 @@ TEST_F(QuestCapture, TheSelectedQuestsTasksDoneFirst) {
         m_log = FrameCreate(0, 0, 1, QuestLogProc, nullptr, nullptr);
         FrameSetRect(m_log, QUESTCAP_POS, QUESTCAP_SIZE);
     });
-    // The strings arrive from the text system's own thread.
-    for (unsigned i = 0; i < 200; ++i) {
+    // The strings arrive from the text system's own thread, the whole file at
+    // once: when a string asked after the log's own has come, so have they.
+    bool arrived = false;
+    In([&] { TextDecode(TextEncode(QUESTCAP_OBJECTIVES), MarkArrived, &arrived); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!arrived && std::chrono::steady_clock::now() < deadline) {
         In([] { TextUpdate(32); });
-        Sleep(5);
+        Sleep(1);
     }
+    In([&] { TextCancelDecode(MarkArrived, &arrived); });
+    ASSERT_TRUE(arrived) << "the strings file";
     Capture();
     Dump("questcapture");
 
