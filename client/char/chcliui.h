@@ -52,7 +52,6 @@ enum : unsigned {
     UI_MSG_CHAR_EFFECT_STATE                 = 0x1000006C,  // record
     UI_MSG_OPEN_VOTE                         = 0x1000006D,  // record
     UI_MSG_CAMERA_EFFECT                     = 0x10000070,  // record
-    UI_MSG_AGENT_PULSE                       = 0x10000072,  // record
     UI_MSG_CHAR_POSITION_EVENT               = 0x10000073,  // record
     UI_MSG_CHAT_MESSAGE_FROM                 = 0x1000007F,  // record
     UI_MSG_CHAT_MESSAGE_CODED                = 0x10000080,  // record

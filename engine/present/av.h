@@ -79,13 +79,10 @@ void AvCharResetRecord (unsigned agent);
 void AvCharLoadModel (unsigned agent);
 void AvCharUpdateComposite (unsigned agent);
 
-// Runs the callback at once when no presentation actions are pending.
+// Runs the callback once every action queued so far on any character view
+// has played; at once when none is pending.
 using FAvCallback = void (*)();
 void AvCharQueueCallback (FAvCallback callback);
-// The stand-in's pending actions, for tests: while held, queued callbacks
-// wait, in order, until the queue runs; running returns how many ran.
-void     AvStandInHoldQueue (bool hold);
-unsigned AvStandInRunQueue ();
 
 // A stat gain shown over the agent: AvCharEffect4 the first stat's,
 // AvCharEffect5 the others' by kind.
@@ -123,6 +120,7 @@ enum : unsigned {
     UI_MSG_AGENT_SKILL_START         = 0x10000015,  // AvSkillMsg: the skill's blow
     UI_MSG_AGENT_SKILL_STOP          = 0x10000016,  // AvSkillMsg: stopped or interrupted
     UI_MSG_AGENT_SKILL_TIMING        = 0x10000018,  // AvSkillTimingMsg
+    UI_MSG_AGENT_PULSE               = 0x10000072,  // {float scale, float seconds, agent}
 };
 
 struct AvSkillMsg {

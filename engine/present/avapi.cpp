@@ -34,6 +34,7 @@ void AvBroadcastAgent (unsigned msgId, unsigned agent) {
 void AvLevelLoad () {
     ManagerCreate();
     AvCharBarLevelLoad();
+    AvCharPlaceholderCreate();
     AvTriggerReset();
 }
 
@@ -42,6 +43,7 @@ void AvDestroyAll () {
     AvGhostShutdown();
     // The views free their own queued work and triggers first.
     ManagerDestroy();
+    AvCharPlaceholderDestroy();
     AvTriggerDestroyAll();
     AvFlagDestroyAll();
     AvActionPoolDestroy();

@@ -20,8 +20,9 @@ void AvCharAction7 (unsigned agent, uint32_t value, uint32_t a);
 void AvCharAction8 (unsigned agent, uint32_t value, uint32_t a);
 // position: 0..8, the view's equipment positions.
 void AvCharAction9 (unsigned agent, unsigned position, uint32_t item);
-void AvCharAction11 (unsigned agent, const MapPoint & point, float value, uint32_t a, uint32_t b);
-void AvCharAction12 (unsigned agent, uint32_t a, uint32_t b);
+// A missile toward the point; the arrival with the key (action 12) completes it.
+void AvCharAction11 (unsigned agent, const MapPoint & point, float seconds, uint32_t effect, uint32_t key);
+void AvCharAction12 (unsigned agent, uint32_t key, uint32_t value);
 void AvCharAction13 (unsigned agent, uint32_t value);
 void AvCharAction15 (unsigned agent);
 void AvCharAction17 (unsigned agent);
@@ -37,20 +38,23 @@ void AvCharAction27 (unsigned agent, unsigned position);
 // on: 1 adds the effect, 0 removes it.
 void AvCharEffect0 (unsigned agent, uint32_t effect, unsigned on);
 void AvCharEffect1 (unsigned agent);
-void AvCharEffect2 (unsigned agent, unsigned source, float value, uint32_t pendingSource, unsigned kind);
+// Damage as a fraction of the health (not above 0); skill: the skill that
+// dealt it (0 none); flags: AV_DAMAGE_FLAG_*.
+void AvCharEffect2 (unsigned agent, unsigned source, float fraction, uint32_t skill, unsigned flags);
 void AvCharEffect3 (unsigned agent, uint32_t value);
 void AvCharEffect7 (unsigned agent, unsigned source, uint32_t value);
 // Queues the allegiance update.
 void AvCharEffect8 (unsigned agent, unsigned allegiance);
 void AvCharEffect9 (unsigned agent, unsigned source, uint32_t value);
-void AvCharEffect10 (const MapPoint & point, unsigned agent, unsigned a, unsigned b, unsigned c);
-void AvCharEffect11 (unsigned agent, unsigned source, unsigned kind, float value, uint32_t pendingSource,
-                     unsigned flag);
+void AvCharEffect10 (const MapPoint & point, unsigned agent, unsigned effect, unsigned count, unsigned color);
+// kind 0 drains the energy, others heal (fraction above 0) or harm.
+void AvCharEffect11 (unsigned agent, unsigned source, unsigned kind, float fraction, uint32_t skill, unsigned flags);
 void AvCharEffect12 (unsigned agent, unsigned stat, float fraction, float rate);
 void AvCharEffect13 (unsigned agent, unsigned stat, uint32_t value);
 void AvCharEffect14 (unsigned agent, unsigned stat, uint32_t value);
 void AvCharEffect15 (unsigned agent, unsigned stat, float rate);
-void AvCharEffect16 (unsigned agent, unsigned stat, float value);
+// stat must be the energy; server data, so another is logged and dropped.
+void AvCharEffect16 (unsigned agent, unsigned stat, float delta);
 void AvCharEffect19 (unsigned agent, float value);
 
 void AvCharSetGlow (unsigned agent, uint32_t glow);

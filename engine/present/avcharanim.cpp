@@ -144,8 +144,7 @@ void CCharData::BeginSequence (uint32_t seqId, int seqIndex, float duration) {
     m_seqId     = seqId;
 }
 
-// The footstep triggers and the performer's music wait for the actions and
-// the agent sounds.
+// The performer's music waits for the agent sounds.
 void CCharData::ApplySequence () {
     const unsigned play = m_animation < AV_ANIMS ? g_avAnimRows[m_animation].play : 0;
     if ((m_charFlags & AV_CHAR_FLAG_SEQ_RESTART) && m_seqIndex >= 0 && m_model)
@@ -155,9 +154,36 @@ void CCharData::ApplySequence () {
             m_stateFlags &= ~AV_STATE_FLAG_LOOPING;
         else
             m_stateFlags |= AV_STATE_FLAG_LOOPING;
-        m_followUpIn = m_seqLength / (m_animSpeed ? m_animSpeed : 1);
+        if (m_stateFlags & TriggerInfo(TRIGGER_TYPE_SEQUENCE_END).stateBits)
+            CancelTriggers(TRIGGER_TYPE_SEQUENCE_END);
+        if (m_stateFlags & TriggerInfo(TRIGGER_TYPE_FOOTSTEP).stateBits)
+            CancelTriggers(TRIGGER_TYPE_FOOTSTEP);
+        AddFootsteps();
+        AddTrigger(m_seqLength / (m_animSpeed ? m_animSpeed : 1), TRIGGER_TYPE_SEQUENCE_END, m_animation, 0);
     }
     m_charFlags &= ~(AV_CHAR_FLAG_SEQ_RESTART | AV_CHAR_FLAG_SEQ_NEW);
+}
+
+// Footsteps of the own side on a game map, elsewhere only of the own
+// character: at the sequence's foot events, not scaled by the speed.
+void CCharData::AddFootsteps () {
+    const bool game = AvCharGetHost().getMap() == AV_MAP_GAME;
+    if (!(m_charFlags & (game ? AV_CHAR_FLAG_OWN_SIDE : AV_CHAR_FLAG_OWN)) || !m_model || m_seqIndex < 0)
+        return;
+    static constexpr uint32_t FOOT_EVENTS[2] = { 2, 6 };
+    for (uint32_t foot = 0; foot < 2; ++foot) {
+        const float at = SeqEventTime(m_model, m_seqIndex, FOOT_EVENTS[foot]);
+        if (std::isfinite(at))
+            AddTrigger(at, TRIGGER_TYPE_FOOTSTEP, foot, 0);
+    }
+}
+
+// Whatever the dead still queued plays no more.
+void CCharData::CompleteQueuedActions () {
+    for (TList<ActionChar> * queue : { &m_actionQueue, &m_actionSidelineQueue }) {
+        while (ActionChar * action = queue->Head())
+            CompleteAction(action);
+    }
 }
 
 void CCharData::FollowUp (unsigned ended) {
@@ -196,6 +222,9 @@ void CCharData::FollowUp (unsigned ended) {
         }
         case 57:
             PlayAnim(57);
+            break;
+        case 62:  // death
+            CompleteQueuedActions();
             break;
         default:
             break;

@@ -11,21 +11,44 @@
 
 #include "base/rtl/log.h"
 #include "engine/frame/frame.h"
+#include "engine/present/avseq.h"
 
 namespace {
 
 enum : uint32_t {
+    EFFECT_PULSE       = 1,
     EFFECT_DAMAGE      = 2,
     EFFECT_COMBO_STATE = 3,
+    EFFECT_GAIN        = 4,
+    EFFECT_GAIN_KIND   = 5,
+    EFFECT_LEVEL       = 6,
+    EFFECT_ALLEGIANCE  = 8,
     EFFECT_BAR_FILL    = 12,
+    EFFECT_NUMBER      = 13,
+    EFFECT_BAR_MAXIMUM = 14,
     EFFECT_BAR_RATE_B  = 15,
     EFFECT_BAR_DELTA   = 16,
+    EFFECT_STATUS_SET  = 17,
     EFFECT_STATUS      = 18,
     EFFECT_KNOCK_DOWN  = 19,
 };
 
+// Floating gains over the character: the first stat's in green, the
+// others' by kind.
+constexpr unsigned AV_TEXT_GAIN       = 1149;
+constexpr unsigned AV_TEXT_GAIN_KIND  = 1150;
+constexpr unsigned AV_GAIN_STYLE      = 8;
+constexpr uint32_t AV_GAIN_GREEN      = 0xff00ff00;
+constexpr uint32_t AV_GAIN_COLORS[]   = { 0xff0000ff, 0xffff0000, 0xfffadc46, 0xff7d6e96 };
+constexpr uint32_t AV_GAIN_WHITE      = 0xffffffff;
+
+struct AvPulseMsg {
+    float    scale;
+    float    seconds;
+    unsigned agent;
+};
+
 constexpr unsigned EFFECT_DAMAGE_FLAGS     = 4;        // the word of the damage's flags
-constexpr uint32_t DAMAGE_FLAG_NO_FLINCH   = 0x10000;
 
 float EffectFloat (const EffectChar * effect, unsigned word) {
     return std::bit_cast<float>(effect->values[word]);
@@ -46,6 +69,51 @@ CharBar * CCharData::EffectBar (const EffectChar * effect) {
 // Effects not built yet are dropped unshown.
 void CCharData::RunEffect (EffectChar * effect) {
     switch (effect->code) {
+        case EFFECT_PULSE: {
+            const AvPulseMsg pulse = { 16.0f, 0.25f, m_agentId };
+            FrameBroadcastMsg(UI_MSG_AGENT_PULSE, (void *) &pulse, nullptr);
+            break;
+        }
+        case EFFECT_GAIN:
+            ShowText(AV_GAIN_STYLE, TextEncode(AV_TEXT_GAIN), effect->values[0], AV_GAIN_GREEN, 0);
+            break;
+        case EFFECT_GAIN_KIND: {
+            const uint32_t kind = effect->values[0];
+            ShowText(AV_GAIN_STYLE, TextEncode(AV_TEXT_GAIN_KIND), effect->values[1],
+                     kind < std::size(AV_GAIN_COLORS) ? AV_GAIN_COLORS[kind] : AV_GAIN_WHITE, 0);
+            break;
+        }
+        case EFFECT_LEVEL: {
+            m_dataVisible.level = (uint8_t) effect->values[0];
+            const AvLevelMsg level = { m_agentId, m_dataVisible.level };
+            FrameBroadcastMsg(UI_MSG_AGENT_LEVEL_CHANGED, (void *) &level, nullptr);
+            break;
+        }
+        case EFFECT_ALLEGIANCE:
+            m_allegiance = (uint8_t) effect->values[0];
+            if (m_overheadBar.bar)
+                AvCharBarSetColor(m_overheadBar, GetNameColor(false));
+            break;
+        case EFFECT_NUMBER:
+            FloatNumber(0, effect->values[0], effect->values[1]);
+            break;
+        case EFFECT_BAR_MAXIMUM:
+            if (CharBar * bar = EffectBar(effect)) {
+                if (IsDead())
+                    bar->maximum = effect->values[1];
+                else
+                    bar->SetMaximum(effect->values[1]);
+                if (AvCharGetHost().getMap() == AV_MAP_OUTPOST)
+                    bar->fillB = 1;
+            }
+            break;
+        case EFFECT_KNOCK_DOWN:
+            KnockDown(EffectFloat(effect, 0));
+            break;
+        case EFFECT_STATUS_SET:
+        case EFFECT_STATUS:
+            SetVisibleStatus(effect->values[0]);
+            break;
         case EFFECT_COMBO_STATE:
             m_comboState = (uint8_t) effect->values[0];
             {
@@ -73,6 +141,40 @@ void CCharData::RunEffect (EffectChar * effect) {
     AvEffectFree(effect);
 }
 
+// The fall (56) and the getting up (58) share the seconds the server gives;
+// a model without them only gets up.
+void CCharData::KnockDown (float seconds) {
+    if (CurrentPriority() > g_avAnimRows[AV_ANIM_GET_UP].priority)
+        return;
+    uint32_t fallId, upId;
+    int      fallIndex, upIndex;
+    if (!m_model || !AnimData() || !AnimLookup(AnimData(), m_stance, AV_ANIM_FALL, &fallId, &fallIndex) ||
+        !AnimLookup(AnimData(), m_stance, AV_ANIM_GET_UP, &upId, &upIndex)) {
+        PlayGetUp(seconds);
+        return;
+    }
+    float fall = SeqLength(m_model, fallIndex), up = SeqLength(m_model, upIndex);
+    if (fall + up > seconds) {
+        const float scale = seconds / (fall + up);
+        fall *= scale;
+        up *= scale;
+    }
+    if ((m_stateFlags & AV_STATE_FLAG_SPECIAL) && (m_animation == AV_ANIM_FALL || m_animation == AV_ANIM_FALL + 1))
+        CancelFirstTrigger(TRIGGER_TYPE_KNOCK_DOWN);
+    else
+        PlayAnimation(AV_ANIM_FALL, fallId, fallIndex, fall);
+    AddTrigger(seconds - up, TRIGGER_TYPE_KNOCK_DOWN, std::bit_cast<uint32_t>(up), 0);
+}
+
+void CCharData::PlayGetUp (float seconds) {
+    uint32_t id;
+    int      index;
+    if (AnimData() && AnimLookup(AnimData(), m_stance, AV_ANIM_GET_UP, &id, &index) && index >= 0)
+        PlayAnimation(AV_ANIM_GET_UP, id, index, seconds);
+    else
+        PlayAnim(IdleChoice());
+}
+
 void CCharData::RunReadyEffects () {
     while (EffectChar * effect = m_effectQueue.Head()) {
         if (effect->action)
@@ -97,7 +199,7 @@ void CCharData::RunEffectsThrough (EffectChar * last) {
             break;
     }
     if (damage && suppressed)
-        damage->values[EFFECT_DAMAGE_FLAGS] |= DAMAGE_FLAG_NO_FLINCH;
+        damage->values[EFFECT_DAMAGE_FLAGS] |= AV_DAMAGE_FLAG_NO_FLINCH;
     while (EffectChar * effect = m_effectQueue.Head()) {
         RunEffect(effect);
         if (effect == last)
@@ -107,7 +209,7 @@ void CCharData::RunEffectsThrough (EffectChar * last) {
 
 void CCharData::RunTiedEffects (ActionChar * action) {
     while (EffectChar * effect = action->effects.Head()) {
-        CCharView * view = AvFindCharView(effect->agentId);
+        CCharView * view = effect->agentId ? AvFindCharView(effect->agentId) : AvCharPlaceholder();
         if (view)
             view->RunEffectsThrough(effect);
         else

@@ -197,6 +197,10 @@ void CCharData::DispatchActions () {
 }
 
 void CCharData::PumpActions () {
+    if (m_charFlags & AV_CHAR_FLAG_DEATH_PENDING) {
+        PlayDeath();
+        return;
+    }
     ActionChar * head = m_actionQueue.Head();
     if (!head)
         return;

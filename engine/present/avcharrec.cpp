@@ -6,6 +6,7 @@
 #include "engine/present/avcharview.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
@@ -64,6 +65,7 @@ float CharBar::Fraction () const {
 
 } // namespace IAgentView
 
+using IAgentView::CharBar;
 using IAgentView::CharRecord;
 
 namespace {
@@ -191,18 +193,8 @@ void AvCharSetStatValue (unsigned agent, unsigned stat, float fraction) {
         view->m_dataVisible.bars[stat].fillA = fraction;
 }
 
-// The UI hears of a status from the view when there is one, else from the
-// record. Until the effect queue shows it at its blow, a view takes the new
-// status at once and dies at once.
-static void AvCharShowStatus (unsigned agent, uint32_t status) {
-    CCharView * view = AvFindCharView(agent);
-    if (!view)
-        return;
-    view->SetVisibleStatus(status);
-    if (view->m_charFlags & AV_CHAR_FLAG_DEATH_PENDING)
-        view->PlayDeath();
-}
-
+// The record takes a change at once; a view shows it when its queue reaches
+// it, and the UI hears of it then (without a view, from the record now).
 void AvCharSetStatusFlags (unsigned agent, uint32_t flags) {
     CharRecord * record = AvCharRecordOrLog(agent, "AvCharSetStatusFlags");
     if (!record)
@@ -212,7 +204,7 @@ void AvCharSetStatusFlags (unsigned agent, uint32_t flags) {
         record->EndBars();
     if (!AvFindCharView(agent))
         AvCharTellStatus(agent, flags, CHAR_STATUS_UI_MASK);
-    AvCharShowStatus(agent, flags);
+    AvCharQueueEffectValues(agent, 17, { flags });
 }
 
 void AvCharUpdateStatusFlags (unsigned agent, uint32_t flags) {
@@ -225,7 +217,106 @@ void AvCharUpdateStatusFlags (unsigned agent, uint32_t flags) {
         record->EndBars();
     if (!AvFindCharView(agent) && (changed & CHAR_STATUS_UI_MASK))
         AvCharTellStatus(agent, flags, changed);
-    AvCharShowStatus(agent, flags);
+    AvCharQueueEffectValues(agent, 18, { flags });
+}
+
+// The record halves of the bar and level effects: the record changes now,
+// a view shows the change when its queue reaches the effect. Bar indices
+// come from server messages: another index is logged and dropped.
+static CharBar * AvCharRecordBar (unsigned agent, unsigned bar, const char operation[]) {
+    CharRecord * record = AvCharRecordOrLog(agent, operation);
+    if (!record)
+        return nullptr;
+    if (bar < AV_CHAR_BARS)
+        return &record->bars[bar];
+    LogPrintf(LOG_ERROR, "%s: agent %u has no bar %u", operation, agent, bar);
+    return nullptr;
+}
+
+static uint32_t AvFloatBits (float value) {
+    return std::bit_cast<uint32_t>(value);
+}
+
+void AvCharEffect12 (unsigned agent, unsigned stat, float fill, float rate) {
+    CharBar * bar = AvCharRecordBar(agent, stat, "AvCharEffect12");
+    if (!bar)
+        return;
+    bar->fillA = fill;
+    bar->rateA = rate;
+    AvCharQueueEffectValues(agent, 12, { stat, AvFloatBits(fill), AvFloatBits(rate) });
+}
+
+// A dead record keeps its empty bars: only the word changes. Outposts show
+// every bar full.
+void AvCharEffect14 (unsigned agent, unsigned stat, uint32_t maximum) {
+    CharBar * bar = AvCharRecordBar(agent, stat, "AvCharEffect14");
+    if (!bar)
+        return;
+    if (AvCharGetRecord(agent)->status & CHAR_STATUS_DEAD)
+        bar->maximum = maximum;
+    else
+        bar->SetMaximum(maximum);
+    if (AvCharGetHost().getMap() == AV_MAP_OUTPOST)
+        bar->fillB = 1;
+    CCharView * view = AvFindCharView(agent);
+    if (!view)
+        return;
+    if (!view->m_dataVisible.bars[stat].maximum)
+        view->m_dataVisible.bars[stat].SetMaximum(maximum);
+    AvCharQueueEffectValues(agent, 14, { stat, maximum });
+}
+
+void AvCharEffect15 (unsigned agent, unsigned stat, float rate) {
+    CharBar * bar = AvCharRecordBar(agent, stat, "AvCharEffect15");
+    if (!bar)
+        return;
+    bar->rateB = rate;
+    AvCharQueueEffectValues(agent, 15, { stat, AvFloatBits(rate) });
+}
+
+void AvCharEffect16 (unsigned agent, unsigned stat, float delta) {
+    if (stat != AV_CHAR_STAT_ENERGY) {
+        LogPrintf(LOG_ERROR, "AvCharEffect16: agent %u, stat %u is not the energy", agent, stat);
+        return;
+    }
+    CharBar * bar = AvCharRecordBar(agent, stat, "AvCharEffect16");
+    if (!bar)
+        return;
+    bar->ApplyDelta(delta);
+    AvCharQueueEffectValues(agent, 16, { stat, AvFloatBits(delta) });
+}
+
+// Damage: kind is the flag word (bit 0 a heavy blow, bit 1 a blow that
+// takes no health); the pending source is the skill that dealt it.
+void AvCharEffect2 (unsigned agent, unsigned source, float fraction, uint32_t skill, unsigned kind) {
+    CharBar * bar = AvCharRecordBar(agent, AV_CHAR_STAT_HEALTH, "AvCharEffect2");
+    if (!bar)
+        return;
+    if (!(kind & AV_DAMAGE_FLAG_NO_HEALTH))
+        bar->ApplyDelta(fraction);
+    AvCharQueueEffectValues(agent, 2, { source, AvFloatBits(fraction), AvFloatBits(fraction), skill, kind });
+}
+
+// Heal or harm: delta kind 0 drains the energy, others change the health.
+void AvCharEffect11 (unsigned agent, unsigned source, unsigned kind, float fraction, uint32_t skill,
+                     unsigned flags) {
+    CharBar * bar = AvCharRecordBar(agent, kind ? AV_CHAR_STAT_HEALTH : AV_CHAR_STAT_ENERGY, "AvCharEffect11");
+    if (!bar)
+        return;
+    bar->ApplyDelta(fraction);
+    AvCharQueueEffectValues(agent, 11, { source, kind, AvFloatBits(fraction), skill, flags });
+}
+
+// Without a view the UI hears of the level now.
+void AvCharSetLevelEffect (unsigned agent, uint32_t level) {
+    CharRecord * record = AvCharRecordOrLog(agent, "AvCharSetLevelEffect");
+    if (!record)
+        return;
+    record->level = (uint8_t) level;
+    if (AvFindCharView(agent))
+        AvCharQueueEffectValues(agent, 6, { level });
+    else
+        AvBroadcast(UI_MSG_AGENT_LEVEL_CHANGED, AvLevelMsg{ agent, record->level });
 }
 
 void AvCharSetAttackTiming (unsigned agent, float base, float modifier) {

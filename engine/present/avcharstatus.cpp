@@ -93,6 +93,7 @@ void CCharData::PlayDeath () {
     LeaveCombat(true);
     m_charFlags |= AV_CHAR_FLAG_DEAD;
     ManagerApplyDisplayFilters(this);
+    FlushActions();
     SetAlignGround(true);
     PlayAnim(AV_ANIM_DEATH);
     RefreshNameLabel(m_flags, m_flags, true);

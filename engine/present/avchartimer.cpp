@@ -1,5 +1,4 @@
-// The character view's own timers until the action triggers take them
-// over: the end of a sequence and the idle variation.
+// The character view's idle variation, timed by its idle trigger.
 
 #include "engine/present/avcharview.h"
 
@@ -20,40 +19,24 @@ bool AvCinematicRuns () {
     return (AvManagerGet().flags & AV_MANAGER_FLAG_CINEMATIC) != 0;
 }
 
-// Counts the timer down; true once when it runs out.
-bool AvTimerDue (float * left, float seconds) {
-    if (std::isinf(*left))
-        return false;
-    *left -= seconds;
-    if (*left > 0)
-        return false;
-    *left = INFINITY;
-    return true;
-}
-
 } // namespace
 
 namespace IAgentView {
 
-void CCharData::UpdateTimers (float seconds) {
-    if (AvTimerDue(&m_followUpIn, seconds))
-        FollowUp(m_animation);
-    if (AvTimerDue(&m_idleIn, seconds))
-        IdleVariation();
-}
-
 // Players fidget soon; classes with idle variants only now and then.
 void CCharData::RestartIdleTimer () {
-    m_idleIn = INFINITY;
+    CancelTriggers(TRIGGER_TYPE_IDLE);
     if (AvCinematicRuns())
         return;
     const float r = RandomFloat();
+    float       delay;
     if (IsPlayer())
-        m_idleIn = 5 + 15 * r;
+        delay = 5 + 15 * r;
     else if (m_class.flags & AV_CLASS_FLAG_IDLES)
-        m_idleIn = 60 + 340 * r;
+        delay = 60 + 340 * r;
     else
-        m_idleIn = 5 + 10 * r;
+        delay = 5 + 10 * r;
+    AddTrigger(delay, TRIGGER_TYPE_IDLE, 0, 0);
 }
 
 // Model files are downloaded data: an idle variant the model cannot play is

@@ -4,7 +4,15 @@
 
 #include "engine/present/avcharview.h"
 
+#include <bit>
+
 #include "engine/frame/frame.h"
+
+namespace {
+
+constexpr uint32_t AV_MODEL_EFFECT_HIT_FLASH = 8;
+
+} // namespace
 
 namespace IAgentView {
 
@@ -78,8 +86,8 @@ void CCharData::FlushTriggers () {
     WalkTriggers(true);
 }
 
-// The handlers of link objects, idles, footsteps, the hit flash, pick-ups,
-// swing sounds and knock-downs wait for the parts of the view that show them.
+// The handlers of link objects, footsteps, pick-ups and swing sounds wait
+// for the parts of the view that show them.
 void CCharData::OnTrigger (void * record) {
     auto * trigger = (CTrigger *) record;
     if (!FindPendingTrigger(trigger->type))
@@ -123,6 +131,21 @@ void CCharData::OnTrigger (void * record) {
             break;
         case TRIGGER_TYPE_LEAVE_COMBAT:
             LeaveCombat(false);
+            break;
+        case TRIGGER_TYPE_SEQUENCE_END:
+            FollowUp(trigger->value);
+            break;
+        case TRIGGER_TYPE_IDLE:
+            IdleVariation();
+            break;
+        case TRIGGER_TYPE_HIT_FLASH_END:
+            m_charFlags &= ~AV_CHAR_FLAG_HIT_FLASH;
+            if (m_model)
+                ModelRemoveEffect(m_model, AV_MODEL_EFFECT_HIT_FLASH);
+            break;
+        case TRIGGER_TYPE_KNOCK_DOWN:
+            if ((m_stateFlags & AV_STATE_FLAG_SPECIAL) && CurrentPriority() <= g_avAnimRows[AV_ANIM_GET_UP].priority)
+                PlayGetUp(std::bit_cast<float>(trigger->value));
             break;
         default:
             break;

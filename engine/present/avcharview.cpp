@@ -38,6 +38,9 @@ namespace IAgentView {
 
 CCharData::CCharData (unsigned agent, uint32_t classId, unsigned allegiance, unsigned playerId)
 : CAgentData(agent, AV_KIND_CHAR), m_classId(classId), m_playerId(playerId), m_allegiance((uint8_t) allegiance) {
+    // The placeholder only holds queued work.
+    if (!agent)
+        return;
     const AvCharHost & host = AvCharGetHost();
     AvCharBarCreate(&m_overheadBar);
     host.getClass(classId, &m_class);
@@ -77,7 +80,7 @@ CCharData::~CCharData () {
     StopLipSync();
     AvCloseSound(&m_voiceSound);
     // The party windows keep showing the own side's records.
-    if (!(m_charFlags & AV_CHAR_FLAG_OWN_SIDE))
+    if (m_data && !(m_charFlags & AV_CHAR_FLAG_OWN_SIDE))
         *m_data = {};
     if ((m_charFlags & AV_CHAR_FLAG_COMBAT) && (m_charFlags & AV_CHAR_FLAG_OWN_SIDE))
         AvAlertRelease();
@@ -126,7 +129,6 @@ void CCharData::Update (float seconds) {
     PumpActions();
     if (m_voiceSound && !SndSetPosition(m_voiceSound, m_position))
         AvCloseSound(&m_voiceSound);
-    UpdateTimers(seconds);
     UpdateMovement();
     UpdateLipSync();
     UpdateFadeAlpha(seconds);

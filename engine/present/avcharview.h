@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/gr/grgeo.h"
 #include "engine/present/avaction.h"
@@ -62,6 +63,18 @@ enum : uint32_t {
 };
 
 constexpr float AV_DEEP_WATER = 24;
+
+// The knock-down's fall and getting up.
+constexpr unsigned AV_ANIM_FALL   = 56;
+constexpr unsigned AV_ANIM_GET_UP = 58;
+
+// The flag word of a damage or heal effect.
+enum : uint32_t {
+    AV_DAMAGE_FLAG_HEAVY     = 0x1,
+    AV_DAMAGE_FLAG_NO_HEALTH = 0x2,      // shown, but the health stays
+    AV_DAMAGE_FLAG_NO_FLINCH = 0x10000,  // a knock-down or death shows in its place
+    AV_DAMAGE_FLAG_SHOWN     = 0x20000,  // the hit reaction ran at the impact
+};
 
 // The bar over a character with the pointer over the selected one: a vertex
 // set rebuilt for a visible change of fill or style, a model of it on the
@@ -146,6 +159,8 @@ public:
     unsigned IdleChoice () const;
     unsigned StanceAnimation () const;
     void     FollowUp (unsigned ended);
+    void     AddFootsteps ();
+    void     CompleteQueuedActions ();
     // A free sequence of the group (AvCharPlayAnim): held, it loops until
     // EndFreeSequence. Nothing over a higher-priority animation or when the
     // model lacks the group.
@@ -191,6 +206,8 @@ public:
     void         RunEffectsThrough (EffectChar * last);
     void         RunTiedEffects (ActionChar * action);
     CharBar *    EffectBar (const EffectChar * effect);
+    void         KnockDown (float seconds);
+    void         PlayGetUp (float seconds);
     void         LeaveCombat (bool fromPump);
     // Attacks, casts and their stops (avcharattack.cpp).
     void         HandleAttack (ActionChar * action);
@@ -230,9 +247,6 @@ public:
     float        m_seqLength    = 0;
     uint32_t     m_seqId        = 0;
     int          m_seqIndex     = -1;
-    // The view's own timers (seconds) until the action triggers take them over.
-    float        m_followUpIn   = INFINITY;  // the sequence's end runs its follow-up
-    float        m_idleIn       = INFINITY;  // the idle variation
     uint8_t      m_comboState   = 0;
     uint8_t      m_streakClass  = 0;   // the running attack's trail, given to its projectile
     uint16_t     m_skillId      = 0;   // the running skill action's
@@ -250,7 +264,6 @@ private:
     void ApplyFadeAlpha ();
     void UpdateOverheadBar (float seconds);
     void DrawOverheadBar (TArray<HGrModel> * models);
-    void UpdateTimers (float seconds);
     void UpdateLipSync ();
     void Die ();
     void Resurrect ();
@@ -271,6 +284,12 @@ void AvCharDestroyRecords ();
 // UiMsgAgentFlagsChanged with the bits of CHAR_STATUS_UI_MASK.
 void AvCharTellStatus (unsigned agent, uint32_t status, uint32_t changed);
 CCharView * AvFindCharView (unsigned agent);
+// Queues an effect with its values on the agent's view; nothing without one.
+void AvCharQueueEffectValues (unsigned agent, uint32_t code, std::initializer_list<uint32_t> values);
+// The view of agent 0, from map load to AvDestroyAll (null outside).
+CCharView * AvCharPlaceholder ();
+void        AvCharPlaceholderCreate ();
+void        AvCharPlaceholderDestroy ();
 
 // The overhead bar: four quads along a bar 27 units long and 3 high in the
 // plane x = 0: a left cap, the filled middle, the filled part's end cap and

@@ -13,6 +13,7 @@
 #include "engine/agent/agdef.h"
 #include "engine/present/av.h"
 #include "engine/present/avaction.h"
+#include "engine/present/avcharview.h"
 
 namespace {
 
@@ -231,6 +232,8 @@ static void ManagerCheckCongestion (AvManager & m) {
     if (!head || clock <= 30 || clock - head->time <= 5)
         return;
     LogPrintf(LOG_ERROR, "Sequence queue congestion");
+    if (CCharView * placeholder = AvCharPlaceholder())
+        placeholder->Flush();
     for (CAgentView * view : m.table) {
         if (view && view->m_kind == AV_KIND_CHAR)
             view->Flush();

@@ -8,6 +8,7 @@
 #include "engine/map/map.h"
 #include "engine/present/av.h"
 #include "engine/present/avchar.h"
+#include "engine/present/tests/avqueuetest.h"
 #include "testing/modelpreloadtest.h"
 
 #include <bit>
@@ -165,23 +166,22 @@ TEST_F(CharAgent, HatSwapRemovesTheOldAuraBeforeAddingTheNew) {
     uint32_t auraA = ConstCostumeGetHatAura(sets[0]);
     uint32_t auraB = ConstCostumeGetHatAura(sets[1]);
     ASSERT_TRUE(Receive({ 110, 30, 8, 1 }));
-    StandInLogClear();
+    AvQueueTake();
     // The new aura's model starts loading, by its archive path.
     ModelPreloadProbe preload;
     preload.Add(ConstAuraGet(auraB)->fileId);
     ASSERT_TRUE(Receive({ 110, 30, 8, 2 }));
     EXPECT_EQ(1u, ModelPreloadCount());
-    EXPECT_EQ((std::vector<std::string>{ "AvCharEffect0(30, " + std::to_string(auraA) + ", 0)",
-                                         "AvCharEffect0(30, " + std::to_string(auraB) + ", 1)",
-                                         "AvCharAction9(30, 8, 2)" }),
-              StandInTake());
+    EXPECT_EQ((std::vector<std::string>{ "30: action 9 (8, 2)", "30: effect 0 (" + std::to_string(auraA) + ")",
+                                         "30: effect 0 (" + std::to_string(auraB) + ", 1)" }),
+              AvQueueTake());
     // A hat of no set after one of no set touches no aura.
     ASSERT_TRUE(Receive({ 110, 30, 8, 3 }));
-    StandInLogClear();
+    AvQueueTake();
     ASSERT_TRUE(Receive({ 110, 30, 8, 3 }));
-    EXPECT_EQ((std::vector<std::string>{ "AvCharAction9(30, 8, 3)" }), StandInTake());
+    EXPECT_EQ((std::vector<std::string>{ "30: action 9 (8, 3)" }), AvQueueTake());
     ASSERT_TRUE(Receive({ 110, 30, 8, 0 }));
-    EXPECT_EQ((std::vector<std::string>{ "AvCharAction27(30, 8)" }), StandInTake());
+    EXPECT_EQ((std::vector<std::string>{ "30: action 27 (8)" }), AvQueueTake());
 }
 
 TEST_F(CharAgent, MessageSlotsShowAtTheirViewPositions) {
@@ -191,12 +191,10 @@ TEST_F(CharAgent, MessageSlotsShowAtTheirViewPositions) {
         Item(item, 600 + item, 2);
     StandInLogClear();
     ASSERT_TRUE(Receive({ 109, 30, 1, 2, 3, 4, 5, 6, 7, 0, 0 }));
-    EXPECT_EQ((std::vector<std::string>{ "AvCharAction9(30, 0, 1)", "AvCharAction9(30, 1, 2)",
-                                         "AvCharAction9(30, 2, 3)", "AvCharAction9(30, 5, 4)",
-                                         "AvCharAction9(30, 3, 5)", "AvCharAction9(30, 6, 6)",
-                                         "AvCharAction9(30, 4, 7)", "AvCharAction27(30, 7)",
-                                         "AvCharAction27(30, 8)" }),
-              StandInTake());
+    EXPECT_EQ((std::vector<std::string>{ "30: action 9 (0, 1)", "30: action 9 (1, 2)", "30: action 9 (2, 3)",
+                                         "30: action 9 (5, 4)", "30: action 9 (3, 5)", "30: action 9 (6, 6)",
+                                         "30: action 9 (4, 7)", "30: action 27 (7)", "30: action 27 (8)" }),
+              AvQueueTake());
     // The getter maps the view position back to the slot.
     const uint32_t byPosition[] = { 1, 2, 3, 5, 7, 4, 6, 0, 0 };
     for (unsigned position = 0; position < 9; ++position)
@@ -306,12 +304,14 @@ TEST_F(CharAgent, SoundAtAPointPlaysAtTheMapAltitudeUntilReset) {
 
 TEST_F(CharAgent, RowsForAgentsThatAreNotThereAreDropped) {
     EXPECT_TRUE(Receive({ 163, 77, 0, 0, 0, 0, 1, 2, 0 }));
-    EXPECT_TRUE(StandInTake().empty());
+    EXPECT_TRUE(AvQueueTake().empty());
     MonsterClass(1, 0);
     MakeMonster(30, 1);
     StandInLogClear();
     EXPECT_TRUE(Receive({ 163, 30, std::bit_cast<uint32_t>(1.0f), 0, 2, std::bit_cast<uint32_t>(0.5f), 3, 4, 0 }));
-    EXPECT_EQ((std::vector<std::string>{ "AvCharAction11(30, 1, 0, 2, 0.5, 3, 4)" }), StandInTake());
+    // The key (4) leads: the arrival with that key completes the missile.
+    EXPECT_EQ((std::vector<std::string>{ "30: action 11 (4, " + AvQueueWord(0.5f) + ", 3, " + AvQueueWord(1.0f) + ", 0, 2)" }),
+              AvQueueTake());
 }
 
 TEST_F(CharAgent, AgentEffectsKeepTheLatestValue) {
@@ -346,21 +346,23 @@ TEST_F(CharAgentTest, AgentRowsActByTheAgentsKind) {
         std::vector<uintptr_t>   record;
         std::vector<std::string> lines;
         std::vector<uint32_t>    created;
+        std::vector<std::string> queued;
     } cases[] = {
-        { { 91, 40, 41, 7 }, { "AvCharEffect3(41, 7)" }, {} },
-        { { 91, 41, 40, 7 }, {}, {} },
-        { { 166, 41, 8, 9 }, { "AvCharAction12(41, 8, 9)" }, {} },
-        { { 166, 42, 8, 9 }, { "AvGadgetAction(42, 8, 9)" }, {} },
-        { { 166, 43, 8, 9 }, {}, {} },
-        { { 168, 41, 0 }, {}, {} },  // no such file
-        { { 189, 41 }, { "AvCharUpdateEquipment(41, 0)" }, {} },
-        { { 189, 40 }, { "AvCharUpdateEquipment(40, 0)" }, { 40 } },
-        { { 189, 0 }, {}, {} },
+        { { 91, 40, 41, 7 }, {}, {}, { "41: effect 3 (7)" } },
+        { { 91, 41, 40, 7 }, {}, {}, {} },
+        { { 166, 41, 8, 9 }, {}, {}, { "41: action 12 (8, 9)" } },
+        { { 166, 42, 8, 9 }, { "AvGadgetAction(42, 8, 9)" }, {}, {} },
+        { { 166, 43, 8, 9 }, {}, {}, {} },
+        { { 168, 41, 0 }, {}, {}, {} },  // no such file
+        { { 189, 41 }, { "AvCharUpdateEquipment(41, 0)" }, {}, {} },
+        { { 189, 40 }, { "AvCharUpdateEquipment(40, 0)" }, { 40 }, {} },
+        { { 189, 0 }, {}, {}, {} },
     };
     for (const auto & c : cases) {
         StandInLogClear();
         EXPECT_TRUE(Receive(c.record)) << c.record[0];
         EXPECT_EQ(c.lines, StandInLines()) << c.record[0] << " " << c.record[1];
+        EXPECT_EQ(c.queued, AvQueueTake()) << c.record[0] << " " << c.record[1];
         std::vector<uint32_t> created;
         for (const GameStateBroadcast & b : TakeBroadcasts())
             created.push_back(b.words[0]);

@@ -1,6 +1,7 @@
 #include "client/char/tests/charagenttest.h"
 
 #include "client/char/charpool.h"
+#include "engine/present/tests/avqueuetest.h"
 
 #include <bit>
 #include <cmath>
@@ -59,6 +60,7 @@ TEST_F(CharEvent, PoolsRunOnTheAgentClockAcrossItsWrap) {
 }
 
 TEST_F(CharEvent, PendingActionsGoToTheNextActionAndClear) {
+    AvCreateCharView(70, 0);
     ASSERT_TRUE(Receive({ 158, 23, 70, 5 }));
     ASSERT_TRUE(Receive({ 158, 24, 70, 6 }));
     ASSERT_TRUE(Receive({ 158, 22, 70, 9 }));
@@ -68,29 +70,41 @@ TEST_F(CharEvent, PendingActionsGoToTheNextActionAndClear) {
     ASSERT_TRUE(Receive({ 158, 22, 70, 11 }));  // p4 before p2
     ASSERT_TRUE(Receive({ 158, 23, 70, 1 }));
     ASSERT_TRUE(Receive({ 158, 28, 70, 12 }));
-    EXPECT_EQ((std::vector<std::string>{ "AvCharAction5(70, 9, 6, 5)", "AvCharAction5(70, 10, 0, 0)",
-                                         "AvCharAction8(70, 11, 8)", "AvCharAction5(70, 12, 0, 17)" }),
-              StandInTake());
+    EXPECT_EQ((std::vector<std::string>{ "70: action 5 (9, 6, 5)", "70: action 5 (10)", "70: action 8 (11, 8)",
+                                         "70: action 5 (12, 0, 17)" }),
+              AvQueueTake());
     for (uint32_t value : CharCliContextGet()->pendingAction)
         EXPECT_EQ(0u, value);
+    AvDestroyView(70);
 }
 
+// The pending source is the skill shown with the blow; damage kinds 16 to 18
+// are the damage's flags.
 TEST_F(CharEvent, PendingSourceIsHandedOnOnce) {
+    AvCreateCharView(70, 0);
     ASSERT_TRUE(Receive({ 158, 10, 70, 44 }));
     ASSERT_TRUE(Receive({ 162, 55, 70, 71, F(0.25f) }));
     ASSERT_TRUE(Receive({ 162, 55, 70, 71, F(0.25f) }));
-    EXPECT_EQ((std::vector<std::string>{ "AvCharEffect11(70, 71, 1, 0.25, 44, 0)",
-                                         "AvCharEffect11(70, 71, 1, 0.25, 0, 0)" }),
-              StandInTake());
+    ASSERT_TRUE(Receive({ 158, 10, 70, 45 }));
+    ASSERT_TRUE(Receive({ 162, 18, 70, 71, F(-0.5f) }));
+    const std::string quarter = AvQueueWord(0.25f), half = AvQueueWord(-0.5f);
+    EXPECT_EQ((std::vector<std::string>{ "70: effect 11 (71, 1, " + quarter + ", 44)",
+                                         "70: effect 11 (71, 1, " + quarter + ")",
+                                         "70: effect 2 (71, " + half + ", " + half + ", 45, 2)" }),
+              AvQueueTake());
+    AvDestroyView(70);
 }
 
 TEST_F(CharEvent, SyntheticClientsChangeStateWithoutPresentation) {
     ASSERT_TRUE(Receive({ 90, CHAR_CLIENT_FLAG_SYNTH }));
+    AvCreateCharView(70, 0);
     ASSERT_TRUE(Receive({ 158, 10, 70, 44 }));
     ASSERT_TRUE(Receive({ 158, 36, 70, 33 }));
     ASSERT_TRUE(Receive({ 158, 41, 70, 250 }));
     ASSERT_TRUE(Receive({ 161, 16, 70, F(0.5f) }));
     EXPECT_TRUE(StandInTake().empty());
+    EXPECT_TRUE(AvQueueTake().empty());
+    AvDestroyView(70);
     EXPECT_EQ(44u, CharCliContextGet()->agentState.pendingSource);
     const CharCliAgentRecord * record = CharCliAgentFind(&CharCliContextGet()->agentState, 70);
     EXPECT_TRUE(!record || record->level == 0);
@@ -118,9 +132,8 @@ TEST_F(CharEvent, AgentEventsTurnTheCharacterTowardItsSource) {
     ASSERT_TRUE(Receive({ 159, 4, 30, 31, 0 }));
     ASSERT_TRUE(Receive({ 159, 4, 32, 31, 0 }));
     ASSERT_TRUE(Receive({ 159, 50, 30, 99, 3 }));  // no such source
-    EXPECT_EQ((std::vector<std::string>{ "AvCharAction3(30, 31, 0)", "AvCharAction3(32, 31, 0)",
-                                         "AvCharAction21(30, 99, 3)" }),
-              StandInTake());
+    EXPECT_EQ((std::vector<std::string>{ "30: action 3 (31)", "30: action 21 (99, 0, 3)", "32: action 3 (31)" }),
+              AvQueueTake());
     EXPECT_FLOAT_EQ(std::atan2(5.0f, 0.0f), AgentGetClientTwin(30).m_targetAngle);
     EXPECT_FLOAT_EQ(CHAR_TURN_RATE, AgentGetClientTwin(30).m_rotationRate);
     EXPECT_FALSE(AgentGetClientTwin(32).IsRotating());
@@ -162,11 +175,13 @@ INSTANTIATE_TEST_SUITE_P(CharEvent, CharEventFaults, ::testing::ValuesIn(s_charE
                          [](const ::testing::TestParamInfo<CharEventFault> & info) { return info.param.name; });
 
 TEST_F(CharEvent, PoolRowSetsTheSecondPool) {
+    AvCreateCharView(70, 0);
     ASSERT_TRUE(Receive({ 158, 41, 70, 200 }));
     ASSERT_TRUE(Receive({ 156, 70, F(0.5f), F(0.1f) }));
     EXPECT_FLOAT_EQ(100.0f, Pools(70).pool[1].value);
     EXPECT_FLOAT_EQ(20.0f, Pools(70).pool[1].rate);
-    EXPECT_EQ("AvCharEffect12(70, 0, 0.5, 0.1)", StandInTake().back());
+    EXPECT_EQ("70: effect 12 (0, " + AvQueueWord(0.5f) + ", " + AvQueueWord(0.1f) + ")", AvQueueTake().back());
+    AvDestroyView(70);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "client/char/tests/chclizerorows.h"
 #include "client/param/param.h"
 #include "client/pref/pref.h"
+#include "engine/present/tests/avqueuetest.h"
 #include "testing/standintest.h"
 
 #include <algorithm>
@@ -202,6 +203,8 @@ TEST_F(CharMsg, PlainRowsForwardTheirWordsInOrder) {
 }
 
 TEST_F(CharMsg, SharedHandlersGetTheMissingFieldsAsZero) {
+    AvCreateCharView(31, 0);
+    AvCreateCharView(33, 0);
     EXPECT_TRUE(Receive({ 114, 3, 20, 1, 2, 5, 6, 7, 1 }));
     EXPECT_TRUE(Receive({ 158, 20, 31, 9 }));
     EXPECT_TRUE(Receive({ 159, 20, 31, 32, 9 }));
@@ -214,13 +217,12 @@ TEST_F(CharMsg, SharedHandlersGetTheMissingFieldsAsZero) {
     EXPECT_EQ(HERO_FLAG_DISABLED, hero->flags);
     EXPECT_EQ(0u, hero->customLook | hero->equipment[0] | hero->equipmentColor[4]);
     EXPECT_EQ(L'\0', hero->name[0]);
-    EXPECT_EQ((std::vector<std::string>{
-                  "AvCharEffect9(31, 0, 9)",
-                  "AvCharEffect9(31, 32, 9)",
-                  "AvCharEffect11(33, 0, 0, 1, 0, 0)",
-                  "AvCharEffect11(33, 34, 0, 1, 0, 0)",
-              }),
-              StandInTake());
+    const std::string one = AvQueueWord(1.0f);
+    EXPECT_EQ((std::vector<std::string>{ "31: effect 9 (0, 9)", "31: effect 9 (32, 9)",
+                                         "33: effect 11 (0, 0, " + one + ")", "33: effect 11 (34, 0, " + one + ")" }),
+              AvQueueTake());
+    AvDestroyView(31);
+    AvDestroyView(33);
 }
 
 TEST_F(CharMsg, AttributeListIsSplitIntoThirds) {

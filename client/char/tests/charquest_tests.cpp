@@ -12,6 +12,7 @@
 #include "client/net/cli/gctrans.h"
 #include "engine/agent/agdef.h"
 #include "engine/present/av.h"
+#include "engine/present/tests/avqueuetest.h"
 #include "testing/standintest.h"
 #include "testing/agenttest.h"
 
@@ -44,6 +45,8 @@ struct CqReport {
 
 class CharQuest : public GameStateTest {
 protected:
+    static constexpr unsigned HOLDER = 900;  // its view holds the queued callbacks
+
     void SetUp () override {
         GameStateTest::SetUp();
         m_frame = FrameCreate(m_root, 0, 0, CharQuestTestProc, nullptr, nullptr);
@@ -52,8 +55,8 @@ protected:
     }
     void TearDown () override {
         s_cqSeen = nullptr;
-        AvStandInHoldQueue(false);
-        AvStandInRunQueue();
+        AvQueueTake();
+        AvDestroyView(HOLDER);
         LogQueueDestroy(m_log);
         GameStateTest::TearDown();
     }
@@ -516,28 +519,30 @@ TEST_F(CharQuest, MissionBitsGiveCompletionByMode) {
 
 TEST_F(CharQuest, StatIncrementsAreAnnouncedOncePerQueueRun) {
     Watch(UI_MSG_CHAR_POINTS_CHANGED, { GsField::VALUE });
-    AvStandInHoldQueue(true);
+    AvQueueHold(HOLDER);
     for (unsigned i = 0; i < 3; ++i)
         EXPECT_TRUE(Receive({ 237, 2, 5 }));
     EXPECT_TRUE(Receive({ 237, 4, 0 }));
     EXPECT_EQ(0u, CharCliGetStat(2));
-    EXPECT_EQ((std::vector<std::string>{ "AvCharQueueCallback()" }), StandInTake());
-    AvStandInRunQueue();
+    AvQueueTake();
     std::vector<GameStateBroadcast> seen = TakeBroadcasts();
     ASSERT_EQ(1u, seen.size());
     EXPECT_EQ(2u, seen[0].words[0]);
     EXPECT_EQ(15u, CharCliGetStat(2));
 
     // A zero increment still queues the step, which finds nothing to tell.
+    AvQueueHold(HOLDER);
     EXPECT_TRUE(Receive({ 237, 3, 0 }));
-    EXPECT_EQ((std::vector<std::string>{ "AvCharQueueCallback()" }), StandInTake());
-    AvStandInRunQueue();
+    EXPECT_EQ(1u, CharCliContextGet()->quest.pendingStat);
+    AvQueueTake();
+    EXPECT_EQ(0u, CharCliContextGet()->quest.pendingStat);
     EXPECT_TRUE(TakeBroadcasts().empty());
 
     // A reset before the queue runs leaves the step nothing to do.
+    AvQueueHold(HOLDER);
     EXPECT_TRUE(Receive({ 237, 3, 4 }));
     CharCliReset();
-    AvStandInRunQueue();
+    AvQueueTake();
     EXPECT_TRUE(TakeBroadcasts().empty());
     EXPECT_EQ(0u, CharCliGetStat(3));
     EXPECT_FALSE(Receive({ 237, CHAR_STATS, 1 }));
@@ -546,16 +551,15 @@ TEST_F(CharQuest, StatIncrementsAreAnnouncedOncePerQueueRun) {
 TEST_F(CharQuest, StatGainsShowOverTheControlledAgent) {
     CharCliChar controlled(12, 0);
     CharCliContextGet()->playerControlledChar = &controlled;
+    AvCreateCharView(12, 0);
     for (unsigned stat : { 0u, 1u, 2u, 3u, 5u, 11u })
         EXPECT_TRUE(Receive({ 237, stat, 7 }));
     EXPECT_TRUE(Receive({ 237, 0, 0xFFFFFFFF }));  // a loss shows nothing
     CharCliContextGet()->playerControlledChar = nullptr;
-    std::vector<std::string> lines = StandInTake();
-    lines.erase(std::remove(lines.begin(), lines.end(), "AvCharQueueCallback()"), lines.end());
-    EXPECT_EQ((std::vector<std::string>{ "AvCharEffect4(12, 7)", "AvCharEffect5(12, 0, 7)",
-                                         "AvCharEffect5(12, 1, 7)", "AvCharEffect5(12, 3, 7)",
-                                         "AvCharEffect5(12, 2, 7)" }),
-              lines);
+    EXPECT_EQ((std::vector<std::string>{ "12: effect 4 (7)", "12: effect 5 (0, 7)", "12: effect 5 (1, 7)",
+                                         "12: effect 5 (3, 7)", "12: effect 5 (2, 7)" }),
+              AvQueueTake());
+    AvDestroyView(12);
 }
 
 TEST_F(CharQuest, Stat9MilestonesArePostedToTheChat) {

@@ -112,8 +112,7 @@ TEST_F(CharRows, AgentRowsCallThePresentationWithTheirFields) {
     ExpectAll({
         { { 53, 12, a, b }, 0, {}, {}, {}, {} },
         { { 71, 12, 1 }, 0, {}, {}, {}, {} },
-        { { 160, CharRowsFloat(-4.5f), a, 3, 12, 0x1234, 5, 6 }, 0, {}, {}, {},
-          { "AvCharEffect10(-4.5, 1.5, 3, 12, 4660, 5, 6)" } },
+        { { 160, CharRowsFloat(-4.5f), a, 3, 12, 0x1234, 5, 6 }, 0, {}, {}, {}, {} },
         { { 165, 12, 3, 4 }, 0, {}, {}, {}, {} },
         { { 240, 12, 0x4 }, 0, {}, {}, {}, {} },
     });

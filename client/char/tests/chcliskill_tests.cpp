@@ -8,6 +8,7 @@
 #include "client/const/constskill.h"
 #include "client/mission/mscli_local.h"
 #include "engine/present/av.h"
+#include "engine/present/tests/avqueuetest.h"
 #include "testing/modelpreloadtest.h"
 #include "testing/standintest.h"
 
@@ -50,6 +51,8 @@ struct SkBarSlot {
 
 class CharSkill : public GameStateTest {
 protected:
+    static constexpr unsigned HOLDER = 900;  // its view holds the queued callbacks
+
     void SetUp () override {
         GameStateTest::SetUp();
         MissionCliGetContext()->map      = MISSION_MAP_OUTPOST;
@@ -58,8 +61,8 @@ protected:
         StandInLogClear();
     }
     void TearDown () override {
-        AvStandInRunQueue();
-        AvStandInHoldQueue(false);
+        AvQueueTake();
+        AvDestroyView(HOLDER);
         GameStateTest::TearDown();
     }
 
@@ -210,7 +213,7 @@ TEST_F(CharSkill, AdrenalineGainsReachTheDisplayInArrivalOrder) {
     Watch(UI_MSG_SKILL_ADRENALINE_GAINED, { GsField::WORD, GsField::WORD });
     Watch(UI_MSG_SKILL_ADRENALINE_CHANGED, { GsField::WORD });
 
-    AvStandInHoldQueue(true);
+    AvQueueHold(HOLDER);
     EXPECT_TRUE(Receive({ 206, SKBAR_OWN, 10 }));
     EXPECT_TRUE(Receive({ 206, SKBAR_HERO, 20 }));
     EXPECT_TRUE(Receive({ 206, SKBAR_OWN, cap }));
@@ -224,7 +227,7 @@ TEST_F(CharSkill, AdrenalineGainsReachTheDisplayInArrivalOrder) {
     // The bar at its cap still qualifies: one more broadcast and update.
     EXPECT_TRUE(Receive({ 206, SKBAR_OWN, 1 }));
     EXPECT_EQ(1u, TakeBroadcasts().size());
-    EXPECT_EQ(4u, AvStandInRunQueue());
+    AvQueueTake();
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { SKBAR_OWN }, { SKBAR_HERO }, { SKBAR_OWN }, { SKBAR_OWN } }),
               Words(TakeBroadcasts()));
     EXPECT_EQ(cap, HotKeyGetAdrenaline(SKBAR_OWN, 0));
@@ -233,15 +236,18 @@ TEST_F(CharSkill, AdrenalineGainsReachTheDisplayInArrivalOrder) {
 
     // Nothing qualifies: no broadcast, nothing queued.
     LoadBar(SKBAR_HERO, { free }, { 0 });
+    AvQueueHold(HOLDER);
     EXPECT_TRUE(Receive({ 206, SKBAR_HERO, 5 }));
-    EXPECT_EQ(0u, AvStandInRunQueue());
+    AvQueueTake();
     EXPECT_TRUE(TakeBroadcasts().empty());
 
     // A bar gone before its update only leaves the queue.
+    AvQueueHold(HOLDER);
     EXPECT_TRUE(Receive({ 206, SKBAR_OWN, 1 }));
     EXPECT_TRUE(Receive({ 247, SKBAR_OWN }));
     TakeBroadcasts();
-    EXPECT_EQ(1u, AvStandInRunQueue());
+    EXPECT_EQ(1u, CharCliContextGet()->skillAdrenalineUpdateArray.Count());
+    AvQueueTake();
     EXPECT_TRUE(TakeBroadcasts().empty());
     EXPECT_EQ(0u, CharCliContextGet()->skillAdrenalineUpdateArray.Count());
 }

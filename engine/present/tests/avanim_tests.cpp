@@ -212,10 +212,10 @@ TEST_F(AvAnimTest, IdleVariationsByAnimation) {
     } cases[] = { { fidget, 0, 4 }, { fidget, 1, 5 }, { fidget, 2, 12 }, { fidget, 3, 3 }, { plain, 2, 6 } };
     for (const auto & c : cases) {
         c.view->PlayAnim(c.from);
-        c.view->m_idleIn = INFINITY;
+        c.view->CancelTriggers(TRIGGER_TYPE_IDLE);
         c.view->IdleVariation();
         EXPECT_EQ(c.to, c.view->m_animation) << c.from;
-        EXPECT_FALSE(std::isinf(c.view->m_idleIn)) << "the timer runs again";
+        EXPECT_FALSE(std::isinf(IdleIn(c.view))) << "the timer runs again";
     }
     fidget->PlayAnim(2);
     fidget->IdleVariation();
@@ -233,13 +233,13 @@ TEST_F(AvAnimTest, IdleVariationsByAnimation) {
         EXPECT_EQ(1u, log.Count(L"has no sequence"));
     }
     EXPECT_EQ(2u, plain->m_animation);
-    EXPECT_FALSE(std::isinf(plain->m_idleIn));
+    EXPECT_FALSE(std::isinf(IdleIn(plain)));
 
     AvCinematicBegin();
     plain->IdleVariation();
     EXPECT_EQ(2u, plain->m_animation);
     plain->RestartIdleTimer();
-    EXPECT_TRUE(std::isinf(plain->m_idleIn));
+    EXPECT_TRUE(std::isinf(IdleIn(plain)));
     AvCinematicEnd();
     HandleClose(idles);
     HandleClose(bare);
@@ -255,13 +255,13 @@ TEST_F(AvAnimTest, IdleTimerDelaysByKind) {
             float       low, high;
         } cases[] = { { Char(11, 0, 4), 5, 20 }, { Char(12, 40), 60, 400 }, { Char(13), 5, 15 } };
         for (const auto & c : cases) {
-            EXPECT_GE(c.view->m_idleIn, c.low);
-            EXPECT_LE(c.view->m_idleIn, c.high);
+            EXPECT_GE(IdleIn(c.view), c.low);
+            EXPECT_LE(IdleIn(c.view), c.high);
         }
     }
     CCharView * view = Char(13);
     ASSERT_EQ(2u, view->m_animation);
-    const float delay = view->m_idleIn;
+    const float delay = IdleIn(view);
     AvUpdate(delay - 0.1f);
     EXPECT_EQ(2u, view->m_animation);
     AvUpdate(0.2f);
@@ -274,7 +274,7 @@ TEST_F(AvAnimTest, IdleTimerDelaysByKind) {
 TEST_F(AvAnimTest, CombatStanceEndsFourSecondsAfterTheLastBlow) {
     CCharView * view = Char(14, 0, 6);
     ASSERT_TRUE(view->m_charFlags & AV_CHAR_FLAG_OWN_SIDE);
-    view->m_idleIn     = INFINITY;
+    view->CancelTriggers(TRIGGER_TYPE_IDLE);
     const int alerts   = AvManagerGet().alertRefs;
     view->EnterCombat();
     EXPECT_EQ(3u, view->m_animation);

@@ -176,7 +176,9 @@ TEST_F(AvAttackTest, QuickAttacksEndAndUntimedOnesStillComplete) {
     untimed->QueueAction(3);
     Pump();
     EXPECT_FALSE(untimed->m_actionQueue.Head());
-    EXPECT_FALSE(untimed->m_triggerList.Head());
+    EXPECT_TRUE(Pending(untimed, { TRIGGER_TYPE_SWING_SOUND, TRIGGER_TYPE_IMPACT, TRIGGER_TYPE_BLOW,
+                                   TRIGGER_TYPE_ACTION_END })
+                    .empty());
     EXPECT_EQ(1u, log.Count(L"without an attack interval"));
 }
 
@@ -200,7 +202,7 @@ TEST_F(AvAttackTest, CastsTimeTheirEventToTheActivation) {
     EXPECT_FLOAT_EQ(0.05f, s_timings[0].duration);
     EXPECT_EQ(7u, view->m_skillId);
     AvUpdate(0.1f);
-    EXPECT_FALSE(view->m_triggerList.Head());
+    EXPECT_FALSE(view->FindTrigger(TRIGGER_TYPE_BLOW));
 
     const double start = AvTriggerClock();
     view->QueueAction(25)->values[1] = 7;

@@ -364,6 +364,8 @@ TEST_F(AvCharViewTest, StatusDeathAndResurrection) {
     CCharView * view = Char(19);
     Take();
     AvCharSetStatusFlags(19, CHAR_STATUS_DEAD);
+    EXPECT_FALSE(view->IsDead()) << "the view shows it when its queue reaches it";
+    AvUpdate(0.01f);
     EXPECT_TRUE(view->IsDead());
     EXPECT_FALSE(view->m_charFlags & AV_CHAR_FLAG_DEATH_PENDING);
     EXPECT_EQ(62u, view->m_animation);
@@ -376,6 +378,7 @@ TEST_F(AvCharViewTest, StatusDeathAndResurrection) {
 
     CTestLogLines log;
     AvCharSetStatusFlags(19, 0);
+    AvUpdate(0.01f);
     EXPECT_FALSE(view->IsDead());
     EXPECT_EQ(34u, view->m_animation);
     EXPECT_FALSE(view->m_flags & AV_FLAG_ALIGN_GROUND);

@@ -59,6 +59,12 @@ protected:
         return ModelCreate(MdlTestSequenceFile(name, sequences, extra).c_str(), { 0, 0, 0 }, 0, nullptr);
     }
 
+    // Seconds until the view's idle trigger fires; +infinity without one.
+    static float IdleIn (const CCharView * view) {
+        const IAgentView::CTrigger * idle = view->FindPendingTrigger(IAgentView::TRIGGER_TYPE_IDLE);
+        return idle ? (float) (idle->dueTime - AvTriggerClock()) : INFINITY;
+    }
+
     static inline AvCharTestWorld s_world;
 
 private:

@@ -1,0 +1,191 @@
+#include "engine/present/tests/avchartest.h"
+
+#include "engine/present/avchar.h"
+#include "engine/present/tests/avqueuetest.h"
+#include "testing/testlog.h"
+
+#include <bit>
+#include <string>
+#include <vector>
+
+using namespace IAgentView;
+
+namespace {
+
+class AvForwardTest : public AvCharTest {};
+
+std::string Word (float value) {
+    return AvQueueWord(value);
+}
+
+} // namespace
+
+// Hits and skill actions open the effect context, attacks, emotes and held
+// items close it, stops leave it; the context moves even for an agent
+// without a view, so no effect ties to a stale action of another agent.
+TEST_F(AvForwardTest, ActionsMoveTheEffectContext) {
+    CCharView * attacker = Char(4);
+    Char(5);
+    AvCharAction0(4);
+    AvCharEffect4(5, 1);
+    AvCharAction2(4);  // leaves it
+    AvCharEffect4(5, 2);
+    AvCharAction3(4, 5, 0);  // closes it
+    AvCharEffect4(5, 3);
+    AvCharAction17(4);
+    AvCharAction0(99);  // no view, but a new context
+    AvCharEffect4(5, 4);
+    ASSERT_TRUE(attacker->m_actionQueue.Head());
+    const ActionChar * hit = attacker->m_actionQueue.Head();
+    std::vector<uint32_t> tied;
+    for (const EffectChar * effect = hit->effects.Head(); effect; effect = hit->effects.Next(effect))
+        tied.push_back(effect->values[0]);
+    EXPECT_EQ((std::vector<uint32_t>{ 1, 2 }), tied);
+    EXPECT_FALSE(attacker->m_actionQueue.Tail()->effects.Head()) << "the skill hit of 4 is not the context";
+    AvQueueTake();
+}
+
+// The next-action flag goes to the next attack or skill attack only; the
+// missile's key leads its values so that its arrival finds it.
+TEST_F(AvForwardTest, ActionValuesInTheirWords) {
+    Char(4);
+    AvCharFlagNextAction(4);
+    AvCharAction25(4, 6, 7);
+    AvCharAction3(4, 5, 9);
+    AvCharAction21(4, 5, 8);
+    AvCharAction11(4, { 1.5f, -2, 3, nullptr }, 0.75f, 12, 13);
+    AvCharAction24(4, 0.5f);
+    EXPECT_EQ((std::vector<std::string>{
+                  "4: action 25 (6, 7)", "4: action 3 (5, 0, 9, 1)", "4: action 21 (5, 0, 8)",
+                  "4: action 11 (13, " + Word(0.75f) + ", 12, " + Word(1.5f) + ", " + Word(-2.0f) + ", 3)",
+                  "4: action 24 (" + Word(0.5f) + ")" }),
+              AvQueueTake());
+}
+
+// Server messages may name an agent whose view is gone: holding or emptying
+// a hand is logged and dropped; other forwards do nothing.
+TEST_F(AvForwardTest, HandActionsWithoutAViewAreLogged) {
+    CTestLogLines log;
+    AvCharAction9(40, 0, 7);
+    AvCharAction27(40, 1);
+    AvCharAction3(40, 5, 0);
+    AvCharEffect2(40, 5, -0.25f, 0, 0);
+    EXPECT_EQ(2u, log.Count(L"has no character view"));
+    EXPECT_TRUE(AvQueueTake().empty());
+}
+
+// Combo state 0 shows at once, in place of a queued state; others wait.
+TEST_F(AvForwardTest, ComboStateZeroShowsAtOnce) {
+    FrameRegisterMsg(m_recorder, UI_MSG_AGENT_COMBO_STATE_CHANGED);
+    CCharView * view = Char(4);
+    Take();
+    AvCharEffect3(4, 2);
+    EXPECT_EQ(0u, view->m_comboState);
+    AvCharEffect3(4, 0);
+    EXPECT_EQ(1u, Take().size());
+    EXPECT_TRUE(AvQueueTake().empty()) << "the queued state 2 never shows";
+    AvCharEffect3(4, 3);
+    AvUpdate(0.01f);
+    EXPECT_EQ(3u, view->m_comboState);
+}
+
+// The record changes at once, with or without a view; a view shows it when
+// its queue reaches the effect. Bad stats and bars are logged and dropped.
+TEST_F(AvForwardTest, RecordForwardsChangeTheRecordAndQueueTheView) {
+    s_world.map = AV_MAP_GAME;
+    CTestLogLines log;
+    AvCharEffect12(30, AV_CHAR_STAT_ENERGY, 0.5f, 0.25f);
+    AvCharEffect15(30, AV_CHAR_STAT_HEALTH, -0.125f);
+    const CharRecord & record = *AvCharGetRecord(30);
+    EXPECT_EQ(0.5f, record.bars[AV_CHAR_STAT_ENERGY].fillA);
+    EXPECT_EQ(0.25f, record.bars[AV_CHAR_STAT_ENERGY].rateA);
+    EXPECT_EQ(-0.125f, record.bars[AV_CHAR_STAT_HEALTH].rateB);
+
+    CCharView * view = Char(30);
+    AvCharEffect16(30, AV_CHAR_STAT_ENERGY, -0.25f);
+    AvCharEffect16(30, AV_CHAR_STAT_HEALTH, -0.25f);
+    AvCharEffect14(30, 2, 100);
+    EXPECT_EQ(2u, log.Count(L"AvCharEffect1"));
+    EXPECT_EQ(0.25f, record.bars[AV_CHAR_STAT_ENERGY].fillB);
+    EXPECT_EQ(1.0f, view->m_dataVisible.bars[AV_CHAR_STAT_ENERGY].fillB);
+    AvUpdate(0.01f);
+    EXPECT_NEAR(0.25f, view->m_dataVisible.bars[AV_CHAR_STAT_ENERGY].fillB, 0.01f);
+
+    // Damage takes the health unless it is flagged not to; a dead record
+    // keeps its empty bars and takes only the new maximum.
+    AvCharEffect2(30, 31, -0.5f, 0, 0);
+    AvCharEffect2(30, 31, -0.25f, 0, AV_DAMAGE_FLAG_NO_HEALTH);
+    EXPECT_NEAR(0.5f, record.bars[AV_CHAR_STAT_HEALTH].fillB, 0.01f);
+    AvCharSetStatusFlags(30, CHAR_STATUS_DEAD);
+    AvCharEffect14(30, AV_CHAR_STAT_HEALTH, 480);
+    EXPECT_EQ(480u, record.bars[AV_CHAR_STAT_HEALTH].maximum);
+    EXPECT_EQ(0.0f, record.bars[AV_CHAR_STAT_HEALTH].fillB);
+    AvQueueTake();
+}
+
+// Effect 10 belongs to no agent: it waits on the placeholder view for the
+// open action context, or runs at once; its count is capped at 255.
+TEST_F(AvForwardTest, PlacedEffectsWaitForTheirContextOnThePlaceholder) {
+    ASSERT_TRUE(AvCharPlaceholder());
+    Char(4);
+    AvCharEffect10({ 1, 2, 3, nullptr }, 4, 77, 1000, 5);
+    EXPECT_TRUE(AvQueueTake().empty()) << "no context: it ran";
+    AvCharAction0(4);
+    AvCharEffect10({ 1, 2, 3, nullptr }, 4, 77, 1000, 5);
+    EXPECT_EQ((std::vector<std::string>{ "4: action 0 ()", "0: effect 10 (4, 77, " + Word(1.0f) + ", " + Word(2.0f) +
+                                                                   ", " + std::to_string(3u | 255u << 16 | 5u << 24) + ")" }),
+              AvQueueTake());
+}
+
+// A death waits in the queue behind the blow that causes it; the pump then
+// plays it, and the end of the death animation completes what is left.
+TEST_F(AvForwardTest, DeathPlaysWhenTheQueueReachesIt) {
+    CCharView * attacker = Char(4);
+    CCharView * victim   = Char(5);
+    AvCharAction0(4);
+    AvCharEffect2(5, 4, -1, 0, 0);
+    AvCharSetStatusFlags(5, CHAR_STATUS_DEAD);
+    AvUpdate(0.01f);
+    EXPECT_FALSE(victim->IsDead()) << "the blow has not landed";
+    attacker->Flush();
+    EXPECT_FALSE(victim->m_effectQueue.Head());
+    EXPECT_TRUE(victim->m_charFlags & AV_CHAR_FLAG_DEATH_PENDING);
+    AvUpdate(0.01f);
+    EXPECT_TRUE(victim->IsDead());
+    EXPECT_EQ(62u, victim->m_animation);
+
+    victim->QueueAction(5);
+    victim->FollowUp(62);
+    EXPECT_FALSE(victim->m_actionQueue.Head());
+}
+
+// The sequence end and the idle variation are view triggers: a new
+// sequence replaces the old end; the own character's feet step at the
+// sequence's foot events.
+TEST_F(AvForwardTest, SequenceEndAndFootstepsAreTriggers) {
+    HModel      model = Model("avfwdsteps", { { 0x10000000, 100000, 0, { { 2, 25000 }, { 6, 75000 } } } });
+    CCharView * view  = Char(4, 0, 9);
+    s_world.ownPlayer = 9;
+    view->m_charFlags |= AV_CHAR_FLAG_OWN;
+    view->SetBaseModel(model);
+    view->PlayAnimation(12, 0x10000000, 0, 2);
+    view->ApplySequence();
+    view->PlayAnimation(12, 0x10000000, 0, 2);
+    view->ApplySequence();
+    unsigned ends = 0, steps = 0;
+    for (const CTrigger * t = view->m_triggerList.Head(); t; t = view->m_triggerList.Next(t)) {
+        if (t->type == TRIGGER_TYPE_SEQUENCE_END && !t->fired) {
+            ++ends;
+            EXPECT_EQ(12u, t->value);
+            EXPECT_NEAR(2.0, t->dueTime - AvTriggerClock(), 1e-4);
+        }
+        if (t->type == TRIGGER_TYPE_FOOTSTEP)
+            ++steps;
+    }
+    EXPECT_EQ(1u, ends);
+    EXPECT_EQ(2u, steps);
+    EXPECT_FALSE(std::isinf(IdleIn(view)));
+    AvUpdate(2.01f);
+    EXPECT_NE(12u, view->m_animation) << "the follow-up of 12 is the idle choice";
+    HandleClose(model);
+}
