@@ -46,6 +46,10 @@ bool AvChance (unsigned in, unsigned of) {
     return RandomNext() % of < in;
 }
 
+// The ripples' sequences standing and moving.
+constexpr uint32_t AV_SEQ_RIPPLES_STILL  = 0xc45a93e0;
+constexpr uint32_t AV_SEQ_RIPPLES_MOVING = 0x58ef8db8;
+
 } // namespace
 
 namespace IAgentView {
@@ -258,7 +262,7 @@ void CCharData::ShowPose () {
     BeginSequence(AV_POSES[pose - 1], index, 0);
 }
 
-// The water-effect ghost waits for the ghosts.
+// The ripples around a character in the water follow its steps.
 void CCharData::UpdateMovement () {
     const unsigned moving = LocomotionChoice();
     if (moving == AV_ANIM_NONE) {
@@ -266,9 +270,11 @@ void CCharData::UpdateMovement () {
             if (IsPlayer())
                 RestartIdleTimer();
             PlayAnim(IdleChoice());
+            PlayWaterEffect(AV_SEQ_RIPPLES_STILL);
         }
     } else if (moving != m_animation && AvPriority(moving) >= AvPriority(m_animation)) {
         PlayAnim(moving);
+        PlayWaterEffect(AV_SEQ_RIPPLES_MOVING);
     }
 }
 

@@ -22,7 +22,9 @@ enum : uint32_t {
     EFFECT_GAIN        = 4,
     EFFECT_GAIN_KIND   = 5,
     EFFECT_LEVEL       = 6,
+    EFFECT_HIT_KIND    = 7,
     EFFECT_ALLEGIANCE  = 8,
+    EFFECT_HEAL        = 11,
     EFFECT_BAR_FILL    = 12,
     EFFECT_NUMBER      = 13,
     EFFECT_BAR_MAXIMUM = 14,
@@ -106,6 +108,15 @@ void CCharData::RunEffect (EffectChar * effect) {
                 if (AvCharGetHost().getMap() == AV_MAP_OUTPOST)
                     bar->fillB = 1;
             }
+            break;
+        case EFFECT_DAMAGE:
+            ShowDamage(effect);
+            break;
+        case EFFECT_HIT_KIND:
+            ShowHitKind(effect);
+            break;
+        case EFFECT_HEAL:
+            ShowHeal(effect);
             break;
         case EFFECT_KNOCK_DOWN:
             KnockDown(EffectFloat(effect, 0));

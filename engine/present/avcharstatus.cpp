@@ -72,6 +72,7 @@ void CCharData::Die () {
     m_charFlags &= ~AV_CHAR_FLAG_HIT_FLASH;
     m_stateFlags &= ~AV_STATE_FLAG_BUSY;
     m_charFlags |= AV_CHAR_FLAG_DEATH_PENDING;
+    EndWaterEffect();
 }
 
 // Server data may revive a character with health left: logged and carried out.

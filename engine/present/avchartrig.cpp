@@ -16,7 +16,11 @@ constexpr uint32_t AV_MODEL_EFFECT_HIT_FLASH = 8;
 
 namespace IAgentView {
 
+// Delays may come from server values: one that is not a number or negative
+// is due at once.
 CTrigger * CCharData::AddTrigger (float delay, uint32_t type, uint32_t value, uint32_t key) {
+    if (!(delay >= 0))
+        delay = 0;
     m_stateFlags |= TriggerInfo(type).stateBits;
     CTrigger * trigger = AvTriggerAddView(type, delay, value, key, m_agentId);
     m_triggerList.LinkTail(trigger);
@@ -86,8 +90,8 @@ void CCharData::FlushTriggers () {
     WalkTriggers(true);
 }
 
-// The handlers of link objects, footsteps, pick-ups and swing sounds wait
-// for the parts of the view that show them.
+// The handlers of link objects, footsteps, pick-ups and swing sounds, and
+// the missiles' models, wait for the parts of the view that show them.
 void CCharData::OnTrigger (void * record) {
     auto * trigger = (CTrigger *) record;
     if (!FindPendingTrigger(trigger->type))
@@ -102,6 +106,10 @@ void CCharData::OnTrigger (void * record) {
                     const AvSkillMsg start = { m_agentId, m_skillId };
                     FrameBroadcastMsg(UI_MSG_AGENT_SKILL_START, (void *) &start, nullptr);
                 }
+                // The missile's arrival, after its flight, completes the action 12 of its key.
+                if (action->code == 11)
+                    AddTrigger(std::bit_cast<float>(action->values[1]), TRIGGER_TYPE_PROJECTILE_ARRIVAL,
+                               action->values[0], 0);
                 RunTiedEffects(action);
                 CompleteAction(action);
             }
@@ -110,6 +118,9 @@ void CCharData::OnTrigger (void * record) {
             break;
         }
         case TRIGGER_TYPE_PROJECTILE_ARRIVAL:
+            // The arrival ends the wait of the actions that blocked the queue for it.
+            if (trigger->actions.Head())
+                m_stateFlags &= ~AV_STATE_FLAG_BUSY;
             while (ActionChar * action = trigger->actions.Head()) {
                 RunTiedEffects(action);
                 CompleteAction(action);
@@ -118,6 +129,7 @@ void CCharData::OnTrigger (void * record) {
         case TRIGGER_TYPE_IMPACT: {
             if (!trigger->actions.Head())
                 break;
+            ShowImpact(trigger);
             CTrigger * blow = FindTrigger(TRIGGER_TYPE_BLOW);
             if (!blow)
                 blow = AddTrigger(0, TRIGGER_TYPE_BLOW, 0, 0);

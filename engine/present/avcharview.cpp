@@ -12,6 +12,7 @@
 #include "base/rtl/log.h"
 #include "engine/map/map.h"
 #include "engine/present/av.h"
+#include "engine/present/avghost.h"
 
 namespace {
 
@@ -135,14 +136,30 @@ void CCharData::Update (float seconds) {
     UpdateOverheadBar(seconds);
 }
 
-// z grows downward: below the surface is a larger z.
+// z grows downward: below the surface is a larger z. The ripples around a
+// character end as it leaves the water.
 void CCharData::UpdateWater () {
     const float level = MapGetWaterLevel();
+    const bool  was   = (m_charFlags & AV_CHAR_FLAG_IN_WATER) != 0;
     m_charFlags &= ~(AV_CHAR_FLAG_IN_WATER | AV_CHAR_FLAG_DEEP_WATER);
     if (m_position.z > level)
         m_charFlags |= AV_CHAR_FLAG_IN_WATER;
     if (m_position.z > level + AV_DEEP_WATER)
         m_charFlags |= AV_CHAR_FLAG_DEEP_WATER;
+    if (was && !(m_charFlags & AV_CHAR_FLAG_IN_WATER))
+        EndWaterEffect();
+}
+
+void CCharData::EndWaterEffect () {
+    if (AvGhost * ripples = AvGhostFindWaterEffect(m_agentId))
+        AvGhostEnd(ripples, 0);
+}
+
+void CCharData::PlayWaterEffect (uint32_t sequence) {
+    if (!(m_charFlags & AV_CHAR_FLAG_IN_WATER))
+        return;
+    if (AvGhost * ripples = AvGhostFindWaterEffect(m_agentId))
+        AvGhostPlaySequence(ripples, sequence);
 }
 
 void CCharData::UpdateLipSync () {

@@ -138,6 +138,9 @@ public:
     // The model the view shows and animates (its animation data with it).
     void     SetBaseModel (HModel model);
     void     UpdateWater ();
+    void     EndWaterEffect ();
+    // The water-effect ghost's sequence, while in the water.
+    void     PlayWaterEffect (uint32_t sequence);
     void     SetFade (float target, unsigned milliseconds);
     void     StartLipSync (HSound sound);
     void     StopLipSync ();
@@ -207,6 +210,14 @@ public:
     void         RunTiedEffects (ActionChar * action);
     CharBar *    EffectBar (const EffectChar * effect);
     void         KnockDown (float seconds);
+    // Blows (avcharhit.cpp).
+    void         StartHitFlash ();
+    void         HitReaction (unsigned target, uint32_t flags);
+    void         ShowDamageNumber (unsigned source, float fraction, float delta, uint32_t flags);
+    void         ShowDamage (EffectChar * effect);
+    void         ShowHeal (EffectChar * effect);
+    void         ShowHitKind (EffectChar * effect);
+    void         ShowImpact (const CTrigger * trigger);
     void         PlayGetUp (float seconds);
     void         LeaveCombat (bool fromPump);
     // Attacks, casts and their stops (avcharattack.cpp).

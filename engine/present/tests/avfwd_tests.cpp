@@ -1,10 +1,13 @@
 #include "engine/present/tests/avchartest.h"
 
 #include "engine/present/avchar.h"
+#include "engine/present/avghost.h"
 #include "engine/present/tests/avqueuetest.h"
 #include "testing/testlog.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -188,4 +191,87 @@ TEST_F(AvForwardTest, SequenceEndAndFootstepsAreTriggers) {
     AvUpdate(2.01f);
     EXPECT_NE(12u, view->m_animation) << "the follow-up of 12 is the idle choice";
     HandleClose(model);
+}
+
+// Damage shows at the blow: the struck character flashes for 0.15 s and both sides enter the combat stance; the own character sees
+// the number of its blow. A damage that heals is logged and dropped.
+TEST_F(AvForwardTest, DamageShowsAtTheBlow) {
+    FrameRegisterMsg(m_recorder, UI_MSG_AGENT_FLOAT_NUMBER);
+    s_world.ownPlayer = 9;
+    AvCharEffect14(5, AV_CHAR_STAT_HEALTH, 200);
+    CCharView * attacker = Char(4, 0, 9);
+    CCharView * victim   = Char(5);
+    ASSERT_TRUE(attacker->m_charFlags & AV_CHAR_FLAG_OWN);
+    Take();
+    AvCharAction0(4);
+    AvCharEffect2(5, 4, -0.25f, 0, 0);
+    AvUpdate(0.01f);
+    EXPECT_FALSE(victim->m_charFlags & AV_CHAR_FLAG_HIT_FLASH) << "before the blow";
+    AvUpdate(0.01f);  // the impact, and the blow at once
+    EXPECT_TRUE(victim->m_charFlags & AV_CHAR_FLAG_HIT_FLASH);
+    EXPECT_TRUE(victim->m_charFlags & AV_CHAR_FLAG_COMBAT);
+    EXPECT_TRUE(attacker->m_charFlags & AV_CHAR_FLAG_COMBAT);
+    const std::vector<AvTestBroadcast> told = Take();
+    EXPECT_EQ(1u, std::count_if(told.begin(), told.end(),
+                                [](const AvTestBroadcast & b) { return b.msgId == UI_MSG_AGENT_FLOAT_NUMBER; }));
+    AvUpdate(0.2f);
+    EXPECT_FALSE(victim->m_charFlags & AV_CHAR_FLAG_HIT_FLASH);
+    EXPECT_NEAR(0.75f, victim->m_dataVisible.bars[AV_CHAR_STAT_HEALTH].Fraction(), 0.01f);
+
+    // Between two others: the bar drops, no number shows.
+    Char(6);
+    Take();
+    AvCharEffect2(6, 5, -0.5f, 0, 0);
+    AvUpdate(0.01f);
+    EXPECT_TRUE(Take().empty());
+
+    CTestLogLines log;
+    AvCharEffect2(5, 4, 0.5f, 0, 0);
+    AvUpdate(0.01f);
+    EXPECT_EQ(1u, log.Count(L"is a gain"));
+}
+
+// The ripples around a character end as it leaves the water, and at its
+// death.
+TEST_F(AvForwardTest, TheWaterEffectEndsOutOfTheWaterAndAtDeath) {
+    HModel      model = Model("avfwdripples", { { 0x20000000, 50000 } });
+    const float level = MapGetWaterLevel();
+    for (const bool dies : { false, true }) {
+        CCharView * view = Char(4);
+        view->m_position.z = level + 10;
+        view->UpdateWater();
+        AvGhost * ripples = AvGhostCreateFromModel(model, 0x20000000, INFINITY, view->m_position, GHOST_FLAG_WATER_EFFECT);
+        AvGhostFollow(ripples, 4);
+        ASSERT_EQ(ripples, AvGhostFindWaterEffect(4));
+        if (dies) {
+            view->SetVisibleStatus(CHAR_STATUS_DEAD);
+        } else {
+            view->m_position.z = level - 10;
+            view->UpdateWater();
+        }
+        EXPECT_FALSE(AvGhostFindWaterEffect(4)) << dies;
+        AvDestroyView(4);
+    }
+    HandleClose(model);
+}
+
+// A missile's blow starts its flight; the arrival of its key completes the
+// waiting action 12 after the flight and unblocks the queue; a flight the
+// server garbled is due at once.
+TEST_F(AvForwardTest, MissilesArriveAfterTheirFlight) {
+    CCharView * view = Char(4);
+    for (const float flight : { 0.5f, NAN }) {
+        AvCharAction11(4, { 1, 2, 0, nullptr }, flight, 0, 7);
+        AvCharAction12(4, 7, 0);
+        AvUpdate(0.01f);  // 11 waits for the blow, due at once
+        AvUpdate(0.01f);  // the blow launches; 12 waits for the arrival
+        ASSERT_TRUE(view->m_actionSidelineQueue.Head()) << "the arrival of the first ended its wait";
+        const CTrigger * arrival = view->FindPendingTrigger(TRIGGER_TYPE_PROJECTILE_ARRIVAL);
+        ASSERT_TRUE(arrival);
+        EXPECT_EQ(7u, arrival->value);
+        EXPECT_NEAR(std::isnan(flight) ? 0 : 0.5, arrival->dueTime - AvTriggerClock(), 1e-4);
+        AvUpdate(0.5f);
+        EXPECT_FALSE(view->m_actionSidelineQueue.Head());
+        EXPECT_FALSE(AvSequenceHead());
+    }
 }

@@ -1,0 +1,161 @@
+// Blows as the player sees them: damage and heals with their numbers, the
+// hit flash, the struck character's flinch and the combat stance of both
+// sides. Sounds, hit ghosts and the observer's view of the numbers wait for
+// the agent sounds, the pending ghosts and the mission's observer state.
+
+#include "engine/present/avcharview.h"
+
+#include <bit>
+#include <cmath>
+
+#include "base/rtl/log.h"
+#include "engine/present/av.h"
+
+namespace {
+
+constexpr uint32_t MODEL_EFFECT_HIT_FLASH = 8;
+constexpr float    HIT_FLASH_SECONDS      = 0.15f;
+constexpr unsigned ANIM_FLINCH            = 53;
+constexpr unsigned ANIM_FLINCH_IDLE_A     = 54;
+constexpr uint8_t  ALLEGIANCE_FOE         = 3;
+constexpr uint32_t COLOR_HEAL             = 0xff00ffff;
+constexpr uint32_t COLOR_OTHERS           = 0xffff8080;
+constexpr uint32_t COLOR_FOE              = 0xffffff00;
+constexpr uint32_t TEXT_COLOR_YELLOW      = 0xffffff00;
+// The hit kinds' texts over the struck character, seen by the source.
+constexpr unsigned HIT_KIND_TEXTS[]       = { 471, 473, 475, 476, 478 };
+constexpr unsigned HIT_KIND_TEXT_OTHER    = 480;
+
+// Action values of a damage or heal effect.
+enum : unsigned { DAMAGE_SOURCE, DAMAGE_AMOUNT, DAMAGE_DELTA, DAMAGE_SKILL, DAMAGE_FLAGS };
+enum : unsigned { HEAL_SOURCE, HEAL_KIND, HEAL_FRACTION, HEAL_SKILL, HEAL_FLAGS };
+
+constexpr uint32_t DISPLAY_FLAG_HEAL = 0x2;
+
+float Word (const EffectChar * effect, unsigned word) {
+    return std::bit_cast<float>(effect->values[word]);
+}
+
+} // namespace
+
+namespace IAgentView {
+
+void CCharData::StartHitFlash () {
+    if (!AvAgentsShown() || (m_charFlags & AV_CHAR_FLAG_HIT_FLASH))
+        return;
+    m_charFlags |= AV_CHAR_FLAG_HIT_FLASH;
+    if (m_model)
+        ModelAddEffect(m_model, MODEL_EFFECT_HIT_FLASH);
+    AddTrigger(HIT_FLASH_SECONDS, TRIGGER_TYPE_HIT_FLASH_END, 0, 0);
+}
+
+// This character struck the target: a heavy blow (bit 0) flinches longer.
+void CCharData::HitReaction (unsigned target, uint32_t flags) {
+    CCharView * struck = AvFindCharView(target);
+    if (!struck || (flags & AV_DAMAGE_FLAG_NO_FLINCH) || (struck->m_stateFlags & AV_STATE_FLAG_SPECIAL) ||
+        struck->IsDead() || !struck->m_model || !struck->AnimData())
+        return;
+    const unsigned animation = (struck->m_dataVisible.status & CHAR_STATUS_IDLE_A) ? ANIM_FLINCH_IDLE_A : ANIM_FLINCH;
+    uint32_t       seqId;
+    int            index;
+    if (!AnimLookup(struck->AnimData(), struck->m_stance, animation, &seqId, &index) || index < 0)
+        return;
+    const bool heavy = (flags & AV_DAMAGE_FLAG_HEAVY) != 0;
+    ModelBlendSequence(struck->m_model, (unsigned) index, 0, heavy ? 0.4f : 0.25f, heavy ? 0.1f : 0.05f,
+                       heavy ? 0.3f : 0.2f, heavy ? 0.8f : 0.5f);
+}
+
+// The own character sees the numbers of its own blows and of the blows it
+// takes; every other change only moves the bar.
+void CCharData::ShowDamageNumber (unsigned source, float fraction, float delta, uint32_t flags) {
+    const CCharView * from = AvFindCharView(source);
+    const bool shown = (m_charFlags & AV_CHAR_FLAG_OWN) || (from && (from->m_charFlags & AV_CHAR_FLAG_OWN));
+    if (shown) {
+        const int      n     = (int) std::lround(fraction * (float) m_dataVisible.bars[AV_CHAR_STAT_HEALTH].maximum);
+        const uint32_t color = (flags & DISPLAY_FLAG_HEAL) ? COLOR_HEAL
+                             : m_allegiance != ALLEGIANCE_FOE ? COLOR_OTHERS
+                                                              : COLOR_FOE;
+        if (m_alpha)
+            FloatNumber(color, (uint32_t) n, source);
+    }
+    if (!IsDead())
+        m_dataVisible.bars[AV_CHAR_STAT_HEALTH].ApplyDelta(delta);
+}
+
+// The server's damage is a loss: a gain is logged and dropped.
+void CCharData::ShowDamage (EffectChar * effect) {
+    const float    amount = Word(effect, DAMAGE_AMOUNT);
+    const uint32_t flags  = effect->values[DAMAGE_FLAGS];
+    const unsigned source = effect->values[DAMAGE_SOURCE];
+    if (!(flags & AV_DAMAGE_FLAG_NO_HEALTH) && !(amount <= 0)) {
+        LogPrintf(LOG_ERROR, "Damage of agent %u by %u is a gain (%g)", m_agentId, source, amount);
+        return;
+    }
+    ShowDamageNumber(source, amount, Word(effect, DAMAGE_DELTA), flags & AV_DAMAGE_FLAG_HEAVY);
+    StartHitFlash();
+    EnterCombat();
+    CCharView * attacker = AvFindCharView(effect->action ? effect->action->agentId : 0);
+    if (!attacker)
+        return;
+    attacker->EnterCombat();
+    if (!(flags & AV_DAMAGE_FLAG_SHOWN))
+        attacker->HitReaction(m_agentId, flags);
+}
+
+// Kind 0 drains the energy; others heal (a gain) or harm (a loss).
+void CCharData::ShowHeal (EffectChar * effect) {
+    const float    fraction = Word(effect, HEAL_FRACTION);
+    const uint32_t flags    = effect->values[HEAL_FLAGS];
+    if (!effect->values[HEAL_KIND]) {
+        if (!(flags & 1))
+            m_dataVisible.bars[AV_CHAR_STAT_ENERGY].ApplyDelta(fraction);
+        return;
+    }
+    if (fraction < 0) {
+        EnterCombat();
+        StartHitFlash();
+    }
+    if (!(flags & 1))
+        ShowDamageNumber(effect->values[HEAL_SOURCE], fraction, fraction, fraction > 0 ? DISPLAY_FLAG_HEAL : 0);
+}
+
+// A blow of a kind (missed, blocked...) on this character: both sides enter
+// the combat stance; the source hears which kind it was.
+void CCharData::ShowHitKind (EffectChar * effect) {
+    EnterCombat();
+    if (CCharView * attacker = AvFindCharView(effect->action ? effect->action->agentId : 0))
+        attacker->EnterCombat();
+    const unsigned source = effect->values[0], kind = effect->values[1];
+    if (!source || source != AvManagerGet().controlledAgent)
+        return;
+    FloatText(TextEncode(kind < std::size(HIT_KIND_TEXTS) ? HIT_KIND_TEXTS[kind] : HIT_KIND_TEXT_OTHER),
+              TEXT_COLOR_YELLOW, 0, 0);
+}
+
+// The impact shows the flinch of the struck character with the blow's
+// damage, unless a knock-down or a death shows in its place; the damage then
+// needs no second flinch when it lands.
+void CCharData::ShowImpact (const CTrigger * trigger) {
+    if (!(m_flags & AV_FLAG_DRAWN))
+        return;
+    EffectChar * damage     = nullptr;
+    bool         suppressed = false;
+    for (ActionChar * action = trigger->actions.Head(); action; action = trigger->actions.Next(action)) {
+        for (EffectChar * effect = action->effects.Head(); effect; effect = action->effects.Next(effect)) {
+            if (effect->code == 2)
+                damage = effect;
+            else if (effect->code == 19 || (effect->code == 18 && (effect->values[0] & CHAR_STATUS_DEAD)))
+                suppressed = true;
+        }
+    }
+    if (!damage)
+        return;
+    if (suppressed)
+        damage->values[DAMAGE_FLAGS] |= AV_DAMAGE_FLAG_NO_FLINCH;
+    HitReaction(damage->agentId, damage->values[DAMAGE_FLAGS]);
+    if (CTrigger * end = FindPendingTrigger(TRIGGER_TYPE_ACTION_END))
+        end->value = damage->agentId;
+    damage->values[DAMAGE_FLAGS] |= AV_DAMAGE_FLAG_SHOWN;
+}
+
+} // namespace IAgentView
