@@ -100,14 +100,8 @@ void CCharData::RunEffect (EffectChar * effect) {
             FloatNumber(0, effect->values[0], effect->values[1]);
             break;
         case EFFECT_BAR_MAXIMUM:
-            if (CharBar * bar = EffectBar(effect)) {
-                if (IsDead())
-                    bar->maximum = effect->values[1];
-                else
-                    bar->SetMaximum(effect->values[1]);
-                if (AvCharGetHost().getMap() == AV_MAP_OUTPOST)
-                    bar->fillB = 1;
-            }
+            if (CharBar * bar = EffectBar(effect))
+                CharTakeMaximum(bar, effect->values[1], IsDead());
             break;
         case EFFECT_DAMAGE:
             ShowDamage(effect);
@@ -152,11 +146,24 @@ void CCharData::RunEffect (EffectChar * effect) {
     AvEffectFree(effect);
 }
 
+// The dead keep their empty bars: only the word changes. Outposts show
+// every bar full.
+void CharTakeMaximum (CharBar * bar, uint32_t maximum, bool dead) {
+    if (dead)
+        bar->maximum = maximum;
+    else
+        bar->SetMaximum(maximum);
+    if (AvCharGetHost().getMap() == AV_MAP_OUTPOST)
+        bar->fillB = 1;
+}
+
 // The fall (56) and the getting up (58) share the seconds the server gives;
 // a model without them only gets up.
 void CCharData::KnockDown (float seconds) {
     if (CurrentPriority() > g_avAnimRows[AV_ANIM_GET_UP].priority)
         return;
+    if (!(seconds >= 0))
+        seconds = 0;
     uint32_t fallId, upId;
     int      fallIndex, upIndex;
     if (!m_model || !AnimData() || !AnimLookup(AnimData(), m_stance, AV_ANIM_FALL, &fallId, &fallIndex) ||

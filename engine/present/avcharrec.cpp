@@ -246,18 +246,11 @@ void AvCharEffect12 (unsigned agent, unsigned stat, float fill, float rate) {
     AvCharQueueEffectValues(agent, 12, { stat, AvFloatBits(fill), AvFloatBits(rate) });
 }
 
-// A dead record keeps its empty bars: only the word changes. Outposts show
-// every bar full.
 void AvCharEffect14 (unsigned agent, unsigned stat, uint32_t maximum) {
     CharBar * bar = AvCharRecordBar(agent, stat, "AvCharEffect14");
     if (!bar)
         return;
-    if (AvCharGetRecord(agent)->status & CHAR_STATUS_DEAD)
-        bar->maximum = maximum;
-    else
-        bar->SetMaximum(maximum);
-    if (AvCharGetHost().getMap() == AV_MAP_OUTPOST)
-        bar->fillB = 1;
+    IAgentView::CharTakeMaximum(bar, maximum, (AvCharGetRecord(agent)->status & CHAR_STATUS_DEAD) != 0);
     CCharView * view = AvFindCharView(agent);
     if (!view)
         return;

@@ -104,6 +104,9 @@ struct CharBar {
     float Fraction () const;
 };
 
+// A new maximum for a bar (effect 14 and its record half).
+void CharTakeMaximum (CharBar * bar, uint32_t maximum, bool dead);
+
 // r = a + d, at most 1; below min(a, 0) a positive a stops at 0 and a
 // negative one stays.
 float CharAddAndClamp (float a, float d);

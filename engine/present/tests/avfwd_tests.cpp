@@ -275,3 +275,59 @@ TEST_F(AvForwardTest, MissilesArriveAfterTheirFlight) {
         EXPECT_FALSE(AvSequenceHead());
     }
 }
+
+// Gains, pulses, levels and numbers reach the interface when the view's
+// queue shows them, not when they are queued.
+TEST_F(AvForwardTest, EffectsTellTheInterfaceWhenShown) {
+    for (unsigned msgId : { UI_MSG_AGENT_TEXT_CREATE, UI_MSG_AGENT_FLOAT_NUMBER, UI_MSG_AGENT_LEVEL_CHANGED,
+                            UI_MSG_AGENT_PULSE })
+        FrameRegisterMsg(m_recorder, msgId);
+    CCharView * view = Char(4);
+    Take();
+    const struct {
+        void (*queue) ();
+        unsigned msgId;
+    } cases[] = {
+        { [] { AvCharEffect1(4); }, UI_MSG_AGENT_PULSE },
+        { [] { AvCharEffect4(4, 7); }, UI_MSG_AGENT_TEXT_CREATE },
+        { [] { AvCharEffect5(4, 9, 7); }, UI_MSG_AGENT_TEXT_CREATE },
+        { [] { AvCharSetLevelEffect(4, 12); }, UI_MSG_AGENT_LEVEL_CHANGED },
+        { [] { AvCharEffect13(4, 0, 5); }, UI_MSG_AGENT_FLOAT_NUMBER },
+    };
+    for (const auto & c : cases) {
+        c.queue();
+        EXPECT_TRUE(Take().empty()) << std::hex << c.msgId;
+        AvUpdate(0.01f);
+        const std::vector<AvTestBroadcast> told = Take();
+        ASSERT_EQ(1u, told.size()) << std::hex << c.msgId;
+        EXPECT_EQ(c.msgId, told[0].msgId);
+    }
+    EXPECT_EQ(12u, AvGetCharLevel(4));
+    AvCharEffect8(4, 3);
+    AvUpdate(0.01f);
+    EXPECT_EQ(3u, view->m_allegiance);
+}
+
+// A knock-down shares its seconds between the fall and getting up, each
+// shrunk in proportion when both together would take longer.
+TEST_F(AvForwardTest, KnockDownsFallAndGetUpWithinTheirSeconds) {
+    std::vector<MdlTestSequence> seqs = { { AvSeqLetterVariant(0x3001EFF5, 'u'), 100000 },
+                                          { AvSeqLetterVariant(0x33D7112B, 'u'), 100000 } };
+    if (seqs[0].id > seqs[1].id)
+        std::swap(seqs[0], seqs[1]);
+    const HModel model = ModelCreate(MdlTestSequenceFile("avfwdknock", { seqs[0], seqs[1] }).c_str(), { 0, 0, 0 },
+                                     0, nullptr);
+    CCharView * view = Char(4);
+    view->SetBaseModel(model);
+    AvCharEffect19(4, 1.0f);
+    AvUpdate(0.01f);
+    EXPECT_EQ(AV_ANIM_FALL, view->m_animation);
+    EXPECT_NEAR(2.0f, view->m_animSpeed, 1e-3f) << "one second of fall in half a second";
+    const CTrigger * up = view->FindPendingTrigger(TRIGGER_TYPE_KNOCK_DOWN);
+    ASSERT_TRUE(up);
+    EXPECT_NEAR(0.5, up->dueTime - AvTriggerClock(), 1e-4);
+    EXPECT_EQ(0.5f, std::bit_cast<float>(up->value));
+    AvUpdate(0.5f);
+    EXPECT_EQ(AV_ANIM_GET_UP, view->m_animation);
+    HandleClose(model);
+}
