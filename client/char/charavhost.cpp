@@ -144,6 +144,7 @@ bool CharAvGetSkill (uint32_t skill, AvSkillInfo * out) {
     out->type       = data.type;
     out->flags      = data.flags;
     out->activation = data.activation;
+    out->nameTextId = data.nameTextId;
     return true;
 }
 

@@ -67,7 +67,7 @@ void CCharData::HitReaction (unsigned target, uint32_t flags) {
 
 // The own character sees the numbers of its own blows and of the blows it
 // takes; every other change only moves the bar.
-void CCharData::ShowDamageNumber (unsigned source, float fraction, float delta, uint32_t flags) {
+void CCharData::ShowDamageNumber (unsigned source, float fraction, float delta, uint32_t skill, uint32_t flags) {
     const CCharView * from = AvFindCharView(source);
     const bool shown = (m_charFlags & AV_CHAR_FLAG_OWN) || (from && (from->m_charFlags & AV_CHAR_FLAG_OWN));
     if (shown) {
@@ -75,7 +75,11 @@ void CCharData::ShowDamageNumber (unsigned source, float fraction, float delta, 
         const uint32_t color = (flags & DISPLAY_FLAG_HEAL) ? COLOR_HEAL
                              : m_allegiance != ALLEGIANCE_FOE ? COLOR_OTHERS
                                                               : COLOR_FOE;
-        if (m_alpha)
+        // The colour rides in the number's free word.
+        AvSkillInfo info;
+        if (m_alpha && skill && AvCharGetHost().getSkill(skill, &info))
+            FloatSkillName(skill, TextEncode(info.nameTextId), (uint32_t) n, source, color);
+        else if (m_alpha)
             FloatNumber(color, (uint32_t) n, source);
     }
     if (!IsDead())
@@ -91,7 +95,8 @@ void CCharData::ShowDamage (EffectChar * effect) {
         LogPrintf(LOG_ERROR, "Damage of agent %u by %u is a gain (%g)", m_agentId, source, amount);
         return;
     }
-    ShowDamageNumber(source, amount, Word(effect, DAMAGE_DELTA), flags & AV_DAMAGE_FLAG_HEAVY);
+    ShowDamageNumber(source, amount, Word(effect, DAMAGE_DELTA), effect->values[DAMAGE_SKILL],
+                     flags & AV_DAMAGE_FLAG_HEAVY);
     StartHitFlash();
     EnterCombat();
     CCharView * attacker = AvFindCharView(effect->action ? effect->action->agentId : 0);
@@ -116,7 +121,8 @@ void CCharData::ShowHeal (EffectChar * effect) {
         StartHitFlash();
     }
     if (!(flags & 1))
-        ShowDamageNumber(effect->values[HEAL_SOURCE], fraction, fraction, fraction > 0 ? DISPLAY_FLAG_HEAL : 0);
+        ShowDamageNumber(effect->values[HEAL_SOURCE], fraction, fraction, effect->values[HEAL_SKILL],
+                         fraction > 0 ? DISPLAY_FLAG_HEAL : 0);
 }
 
 // A blow of a kind (missed, blocked...) on this character: both sides enter

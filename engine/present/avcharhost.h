@@ -33,6 +33,7 @@ struct AvSkillInfo {
     float    activation;  // seconds
     uint32_t groups[2];   // the skill's own animation groups, 0 none
     uint32_t trailClass;
+    uint32_t nameTextId;  // the name shown with its numbers
 };
 
 struct AvCharHost {

@@ -216,7 +216,7 @@ public:
     // Blows (avcharhit.cpp).
     void         StartHitFlash ();
     void         HitReaction (unsigned target, uint32_t flags);
-    void         ShowDamageNumber (unsigned source, float fraction, float delta, uint32_t flags);
+    void         ShowDamageNumber (unsigned source, float fraction, float delta, uint32_t skill, uint32_t flags);
     void         ShowDamage (EffectChar * effect);
     void         ShowHeal (EffectChar * effect);
     void         ShowHitKind (EffectChar * effect);

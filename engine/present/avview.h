@@ -52,6 +52,17 @@ struct AvSelectArt {
 
 // A name label: its coded text (null: no label), the full flag, its colour,
 // its colour by the nearby rule and a value.
+// UI_MSG_AGENT_FLOAT_NUMBER of a skill's number.
+constexpr unsigned AV_FLOAT_KIND_SKILL = 7;
+struct AvFloatSkillMsg {
+    unsigned  agent;
+    unsigned  kind;   // AV_FLOAT_KIND_SKILL
+    CodedText name;
+    uint32_t  skill;
+    uint32_t  style;  // 2 with the float-text style flag, else 1
+    uint32_t  values[3];
+};
+
 struct AvNameInfo {
     CodedText text;
     uint32_t  full;
@@ -115,6 +126,8 @@ public:
     bool     ModelHitTest (HGrModel model, const MathVec3 & origin, const MathVec3 & direction, float * distance) const;
     void     ShowText (unsigned kind, const wchar_t * text, uint32_t valueWord, uint32_t a, uint32_t b);
     void     FloatNumber (unsigned kind, uint32_t a, uint32_t b);
+    // A number under the name of the skill that made it (kind 7).
+    void     FloatSkillName (uint32_t skill, CodedText name, uint32_t a, uint32_t b, uint32_t c);
     void     FloatText (const wchar_t * text, uint32_t a, uint32_t b, uint32_t c);
 
     float Radius () const { return m_bounds[1][0]; }

@@ -150,6 +150,13 @@ void CAgentData::FloatNumber (unsigned kind, uint32_t a, uint32_t b) {
     FrameBroadcastMsg(UI_MSG_AGENT_FLOAT_NUMBER, &msg, nullptr);
 }
 
+void CAgentData::FloatSkillName (uint32_t skill, CodedText name, uint32_t a, uint32_t b, uint32_t c) {
+    if (!TextAllowed())
+        return;
+    AvFloatSkillMsg msg = { m_agentId, AV_FLOAT_KIND_SKILL, name, skill, AvGetFloatTextStyle() ? 2u : 1u, { a, b, c } };
+    FrameBroadcastMsg(UI_MSG_AGENT_FLOAT_NUMBER, &msg, nullptr);
+}
+
 void CAgentData::FloatText (const wchar_t * text, uint32_t a, uint32_t b, uint32_t c) {
     if (!TextAllowed())
         return;

@@ -211,12 +211,28 @@ TEST_F(AvForwardTest, DamageShowsAtTheBlow) {
     EXPECT_TRUE(victim->m_charFlags & AV_CHAR_FLAG_HIT_FLASH);
     EXPECT_TRUE(victim->m_charFlags & AV_CHAR_FLAG_COMBAT);
     EXPECT_TRUE(attacker->m_charFlags & AV_CHAR_FLAG_COMBAT);
-    const std::vector<AvTestBroadcast> told = Take();
-    EXPECT_EQ(1u, std::count_if(told.begin(), told.end(),
+    std::vector<AvTestBroadcast> told = Take();
+    ASSERT_EQ(1u, std::count_if(told.begin(), told.end(),
                                 [](const AvTestBroadcast & b) { return b.msgId == UI_MSG_AGENT_FLOAT_NUMBER; }));
+    auto number = std::find_if(told.begin(), told.end(),
+                               [](const AvTestBroadcast & b) { return b.msgId == UI_MSG_AGENT_FLOAT_NUMBER; });
+    EXPECT_EQ((uint32_t) -50, number->numberValue) << "a quarter of 200";
+
+    // A skill's blow shows under the skill's name.
+    s_world.skills[12] = { 0, 0, 1, {}, 0, 3000 };
+    AvCharAction0(4);
+    AvCharEffect2(5, 4, -0.125f, 12, 0);
+    AvUpdate(0.01f);
+    AvUpdate(0.01f);
+    told   = Take();
+    number = std::find_if(told.begin(), told.end(),
+                          [](const AvTestBroadcast & b) { return b.msgId == UI_MSG_AGENT_FLOAT_NUMBER; });
+    ASSERT_NE(told.end(), number);
+    EXPECT_EQ(AV_FLOAT_KIND_SKILL, number->numberKind);
+    EXPECT_EQ((uint32_t) -25, number->numberValue);
     AvUpdate(0.2f);
     EXPECT_FALSE(victim->m_charFlags & AV_CHAR_FLAG_HIT_FLASH);
-    EXPECT_NEAR(0.75f, victim->m_dataVisible.bars[AV_CHAR_STAT_HEALTH].Fraction(), 0.01f);
+    EXPECT_NEAR(0.625f, victim->m_dataVisible.bars[AV_CHAR_STAT_HEALTH].Fraction(), 0.01f);
 
     // Between two others: the bar drops, no number shows.
     Char(6);

@@ -17,11 +17,14 @@
 #include <vector>
 
 // A broadcast as delivered: the payload pointer (the agent id for "value"
-// messages) and, for the name-label messages, a copy of the record.
+// messages), for the name-label messages a copy of the record, and for the
+// floating numbers their kind and first value.
 struct AvTestBroadcast {
     unsigned       msgId;
     uintptr_t      payload;
     AvNameLabelMsg label;
+    unsigned       numberKind  = 0;
+    uint32_t       numberValue = 0;
 };
 
 class AvTest : public GrTest {
@@ -76,6 +79,12 @@ private:
         AvTestBroadcast broadcast = { hdr.msgId, (uintptr_t) msg, {} };
         if (hdr.msgId == UI_MSG_AGENT_NAME_SHOW || hdr.msgId == UI_MSG_AGENT_NAME_UPDATE)
             memcpy(&broadcast.label, msg, sizeof(broadcast.label));
+        if (hdr.msgId == UI_MSG_AGENT_FLOAT_NUMBER) {
+            const auto * number   = (const AvFloatNumberMsg *) msg;
+            broadcast.numberKind  = number->kind;
+            broadcast.numberValue = number->kind == AV_FLOAT_KIND_SKILL ? ((const AvFloatSkillMsg *) msg)->values[0]
+                                                                        : number->values[0];
+        }
         s_active->m_broadcasts.push_back(broadcast);
         return 1;
     }
