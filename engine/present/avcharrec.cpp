@@ -62,6 +62,18 @@ float CharBar::Fraction () const {
     return std::clamp(std::min(fillA, fillB), 0.0f, 1.0f);
 }
 
+// A dead character keeps nothing to rescale; on an outpost every bar is
+// whole.
+void CharRecord::SetBarMaximum (unsigned bar, uint32_t maximum) {
+    ASSERT(bar < AV_CHAR_BARS);
+    if (status & CHAR_STATUS_DEAD)
+        bars[bar].maximum = maximum;
+    else
+        bars[bar].SetMaximum(maximum);
+    if (AvCharGetHost().getMap() == AV_MAP_OUTPOST)
+        bars[bar].fillB = 1;
+}
+
 } // namespace IAgentView
 
 using IAgentView::CharRecord;
@@ -226,6 +238,108 @@ void AvCharUpdateStatusFlags (unsigned agent, uint32_t flags) {
     if (!AvFindCharView(agent) && (changed & CHAR_STATUS_UI_MASK))
         AvCharTellStatus(agent, flags, changed);
     AvCharShowStatus(agent, flags);
+}
+
+// A bar index comes from the server: another is logged and refused.
+static CharRecord * AvCharBarRecordOrLog (unsigned agent, unsigned bar, const char operation[]) {
+    CharRecord * record = AvCharRecordOrLog(agent, operation);
+    if (record && bar >= AV_CHAR_BARS) {
+        LogPrintf(LOG_ERROR, "%s: agent %u has no bar %u", operation, agent, bar);
+        return nullptr;
+    }
+    return record;
+}
+
+CCharView * AvCharRecordBarFill (unsigned agent, unsigned bar, float fill, float rate) {
+    CharRecord * record = AvCharBarRecordOrLog(agent, bar, "AvCharRecordBarFill");
+    if (!record)
+        return nullptr;
+    record->bars[bar].fillA = fill;
+    record->bars[bar].rateA = rate;
+    return AvFindCharView(agent);
+}
+
+CCharView * AvCharRecordBarMaximum (unsigned agent, unsigned bar, uint32_t maximum) {
+    CharRecord * record = AvCharBarRecordOrLog(agent, bar, "AvCharRecordBarMaximum");
+    if (!record)
+        return nullptr;
+    record->SetBarMaximum(bar, maximum);
+    CCharView * view = AvFindCharView(agent);
+    if (view && !view->m_dataVisible.bars[bar].maximum)
+        view->m_dataVisible.bars[bar].maximum = maximum;
+    return view;
+}
+
+CCharView * AvCharRecordBarRateB (unsigned agent, unsigned bar, float rate) {
+    CharRecord * record = AvCharBarRecordOrLog(agent, bar, "AvCharRecordBarRateB");
+    if (!record)
+        return nullptr;
+    record->bars[bar].rateB = rate;
+    return AvFindCharView(agent);
+}
+
+// Only the energy changes by a delta of its own.
+CCharView * AvCharRecordEnergyDelta (unsigned agent, unsigned stat, float delta) {
+    CharRecord * record = AvCharRecordOrLog(agent, "AvCharRecordEnergyDelta");
+    if (!record)
+        return nullptr;
+    if (stat != AV_CHAR_STAT_ENERGY) {
+        LogPrintf(LOG_ERROR, "AvCharRecordEnergyDelta: agent %u, stat %u is not the energy", agent, stat);
+        return nullptr;
+    }
+    record->bars[AV_CHAR_STAT_ENERGY].ApplyDelta(delta);
+    return AvFindCharView(agent);
+}
+
+CCharView * AvCharRecordDamage (unsigned agent, float delta, uint32_t flags) {
+    CharRecord * record = AvCharRecordOrLog(agent, "AvCharRecordDamage");
+    if (!record)
+        return nullptr;
+    if (!(flags & AV_DAMAGE_FLAG_NO_HEALTH))
+        record->bars[AV_CHAR_STAT_HEALTH].ApplyDelta(delta);
+    return AvFindCharView(agent);
+}
+
+CCharView * AvCharRecordHealOrHarm (unsigned agent, unsigned kind, float delta, uint32_t flags) {
+    CharRecord * record = AvCharRecordOrLog(agent, "AvCharRecordHealOrHarm");
+    if (!record)
+        return nullptr;
+    if (!(flags & AV_HEAL_FLAG_UNSHOWN))
+        record->bars[kind == AV_HEAL_KIND_DRAIN ? AV_CHAR_STAT_ENERGY : AV_CHAR_STAT_HEALTH].ApplyDelta(delta);
+    return AvFindCharView(agent);
+}
+
+// A view tells the interface when the effect shows the new level.
+CCharView * AvCharRecordLevelEffect (unsigned agent, uint32_t level) {
+    CharRecord * record = AvCharRecordOrLog(agent, "AvCharRecordLevelEffect");
+    if (!record)
+        return nullptr;
+    record->level    = (uint8_t) level;
+    CCharView * view = AvFindCharView(agent);
+    if (!view)
+        AvBroadcast(UI_MSG_AGENT_LEVEL_CHANGED, AvLevelMsg{ agent, record->level });
+    return view;
+}
+
+static void AvCharGetBar (unsigned agent, unsigned bar, AvCharBarInfo * out) {
+    ASSERT(out);
+    const CharRecord * record = AvCharFindRecord(agent);
+    if (!record) {
+        *out = { 1, 0, 0, 0, 0 };
+        return;
+    }
+    const IAgentView::CharBar & from = record->bars[bar];
+    const bool                  dead = (record->status & CHAR_STATUS_DEAD) != 0;
+    *out = { dead ? 0 : from.Fraction(), from.maximum, dead ? 0 : from.rateB, std::max(from.fillA, 0.0f),
+             record->status };
+}
+
+void AvGetHealthBar (unsigned agent, AvCharBarInfo * out) {
+    AvCharGetBar(agent, AV_CHAR_STAT_HEALTH, out);
+}
+
+void AvGetEnergyBar (unsigned agent, AvCharBarInfo * out) {
+    AvCharGetBar(agent, AV_CHAR_STAT_ENERGY, out);
 }
 
 void AvCharSetAttackTiming (unsigned agent, float base, float modifier) {

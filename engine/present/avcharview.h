@@ -107,6 +107,9 @@ struct CharRecord {
 
     // At death nothing is left to lose and nothing regenerates.
     void EndBars ();
+    // A dead character's bar takes only the new word; on an outpost the
+    // bar is whole again.
+    void SetBarMaximum (unsigned bar, uint32_t maximum);
 };
 
 class CCharData : public CAgentData {
@@ -268,6 +271,29 @@ IAgentView::CharRecord * AvCharGetRecord (unsigned agent);
 void AvCharAdvanceRecords (float seconds);
 // At AvDestroyAll.
 void AvCharDestroyRecords ();
+// The record halves of the effect forwards (effect codes in brackets): each
+// changes the agent's record and answers the view that queues the effect,
+// null when there is none or the values were refused (logged: an agent
+// beyond the cap, a bar index other than 0 and 1, a delta on a stat other
+// than the energy).
+constexpr uint32_t AV_DAMAGE_FLAG_NO_HEALTH = 0x2;  // the damage leaves the health alone
+constexpr uint32_t AV_HEAL_FLAG_UNSHOWN     = 0x1;  // the heal or harm changes no bar
+constexpr unsigned AV_HEAL_KIND_DRAIN       = 0;    // the energy drains
+// [12] fillA and rateA.
+CCharView * AvCharRecordBarFill (unsigned agent, unsigned bar, float fill, float rate);
+// [14] CharRecord::SetBarMaximum; a view's visible maximum starts from it.
+CCharView * AvCharRecordBarMaximum (unsigned agent, unsigned bar, uint32_t maximum);
+// [15] rateB.
+CCharView * AvCharRecordBarRateB (unsigned agent, unsigned bar, float rate);
+// [16] the delta applied to the energy.
+CCharView * AvCharRecordEnergyDelta (unsigned agent, unsigned stat, float delta);
+// [2] the delta applied to the health unless the flags carry 0x2.
+CCharView * AvCharRecordDamage (unsigned agent, float delta, uint32_t flags);
+// [11] the delta applied to the energy for a drain (kind 0), else to the
+// health, unless the flags carry 0x1.
+CCharView * AvCharRecordHealOrHarm (unsigned agent, unsigned kind, float delta, uint32_t flags);
+// [6] the level; without a view the interface hears of it at once.
+CCharView * AvCharRecordLevelEffect (unsigned agent, uint32_t level);
 // UiMsgAgentFlagsChanged with the bits of CHAR_STATUS_UI_MASK.
 void AvCharTellStatus (unsigned agent, uint32_t status, uint32_t changed);
 CCharView * AvFindCharView (unsigned agent);

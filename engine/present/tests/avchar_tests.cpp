@@ -95,6 +95,86 @@ TEST_F(AvCharViewTest, RecordsOutliveViewsAndSeedThem) {
     EXPECT_FALSE(AvIsCharKnown(AGENT_ID_LIMIT));
 }
 
+// The record halves of the bar effects change the live record and hand the
+// visible change to the view's effect; refused values change nothing.
+TEST_F(AvCharViewTest, RecordHalvesOfTheBarEffects) {
+    s_world.map = AV_MAP_GAME;
+    AvCharBarInfo info;
+    AvGetHealthBar(12, &info);
+    EXPECT_EQ(1.0f, info.fraction) << "no record yet";
+    EXPECT_EQ(0u, info.maximum);
+
+    Agent(12);
+    IAgentView::CharRecord * record = AvCharGetRecord(12);
+    CharBar &                health = record->bars[AV_CHAR_STAT_HEALTH];
+    CharBar &                energy = record->bars[AV_CHAR_STAT_ENERGY];
+    EXPECT_EQ(nullptr, AvCharRecordBarMaximum(12, AV_CHAR_STAT_HEALTH, 100)) << "no view to queue on";
+    EXPECT_EQ(nullptr, AvCharRecordBarFill(12, AV_CHAR_STAT_HEALTH, 0.5f, 0.01f));
+    AvCharRecordBarMaximum(12, AV_CHAR_STAT_HEALTH, 150);
+    EXPECT_EQ(nullptr, AvCharRecordBarRateB(12, AV_CHAR_STAT_HEALTH, -0.02f));
+    EXPECT_FLOAT_EQ(100.0f / 150, health.fillA);
+    EXPECT_FLOAT_EQ(0.01f * 100 / 150, health.rateA);
+    AvCharRecordDamage(12, -0.25f, 0);
+    AvCharRecordDamage(12, -0.5f, AV_DAMAGE_FLAG_NO_HEALTH);
+    EXPECT_FLOAT_EQ(100.0f / 150 - 0.25f, health.fillB);
+    AvCharRecordHealOrHarm(12, AV_HEAL_KIND_DRAIN, -0.25f, 0);
+    AvCharRecordHealOrHarm(12, 1, -0.5f, AV_HEAL_FLAG_UNSHOWN);
+    AvCharRecordEnergyDelta(12, AV_CHAR_STAT_ENERGY, -0.25f);
+    EXPECT_FLOAT_EQ(0.5f, energy.fillB);
+    AvGetHealthBar(12, &info);
+    EXPECT_FLOAT_EQ(100.0f / 150 - 0.25f, info.fraction);
+    EXPECT_EQ(150u, info.maximum);
+    EXPECT_FLOAT_EQ(-0.02f, info.rate);
+    EXPECT_FLOAT_EQ(100.0f / 150, info.value);
+
+    // Server values out of range are logged and refused.
+    CTestLogLines log;
+    EXPECT_EQ(nullptr, AvCharRecordBarFill(12, 2, 0, 0));
+    EXPECT_EQ(nullptr, AvCharRecordEnergyDelta(12, AV_CHAR_STAT_HEALTH, -0.5f));
+    EXPECT_EQ(nullptr, AvCharRecordDamage(AGENT_ID_LIMIT, -0.5f, 0));
+    EXPECT_EQ(3u, log.Count(L"AvCharRecord"));
+    EXPECT_FLOAT_EQ(0.5f, energy.fillB);
+
+    // Dead: the maximum takes only the word; the getters answer 0 for the
+    // fraction and the rate, and the value does not go below 0.
+    AvCharSetStatusFlags(12, CHAR_STATUS_DEAD);
+    health.fillA = -0.5f;
+    AvCharRecordBarMaximum(12, AV_CHAR_STAT_HEALTH, 300);
+    EXPECT_EQ(-0.5f, health.fillA);
+    AvGetHealthBar(12, &info);
+    EXPECT_EQ(0.0f, info.fraction);
+    EXPECT_EQ(300u, info.maximum);
+    EXPECT_EQ(0.0f, info.rate);
+    EXPECT_EQ(0.0f, info.value);
+    EXPECT_EQ(CHAR_STATUS_DEAD, info.status);
+
+    // On an outpost the bar is whole again; a view's visible maximum starts
+    // from the first one.
+    AvCharSetStatusFlags(12, 0);
+    s_world.map      = AV_MAP_OUTPOST;
+    CCharView * view = Char(12);
+    EXPECT_EQ(0u, view->m_dataVisible.bars[AV_CHAR_STAT_ENERGY].maximum);
+    EXPECT_EQ(view, AvCharRecordBarMaximum(12, AV_CHAR_STAT_ENERGY, 80));
+    EXPECT_EQ(1.0f, energy.fillB);
+    EXPECT_EQ(80u, view->m_dataVisible.bars[AV_CHAR_STAT_ENERGY].maximum);
+    AvCharRecordBarMaximum(12, AV_CHAR_STAT_ENERGY, 90);
+    EXPECT_EQ(80u, view->m_dataVisible.bars[AV_CHAR_STAT_ENERGY].maximum) << "the effect sets it";
+    AvGetEnergyBar(12, &info);
+    EXPECT_EQ(90u, info.maximum);
+
+    // The level: without a view the interface hears at once, with one the
+    // effect tells it.
+    FrameRegisterMsg(m_recorder, UI_MSG_AGENT_LEVEL_CHANGED);
+    Take();
+    EXPECT_EQ(view, AvCharRecordLevelEffect(12, 7));
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(nullptr, AvCharRecordLevelEffect(13, 8));
+    const std::vector<AvTestBroadcast> told = Take();
+    ASSERT_EQ(1u, told.size());
+    EXPECT_EQ(8u, AvGetCharLevel(13));
+    EXPECT_EQ(7u, record->level);
+}
+
 // Destroying a view outside the own side resets its record; a party
 // member's record stays for the party windows.
 TEST_F(AvCharViewTest, OnlyTheOwnSideKeepsItsRecordPastItsView) {
