@@ -33,9 +33,11 @@ constexpr uint32_t AV_POINTER_FVF          = GR_FVF_POSITION | GR_FVF_TEXCOORDS(
 // on the second set of texture coordinates), drawn opaque. The pointer: its
 // art modulated the same way, blended by its alpha.
 constexpr uint32_t AV_LAYER_TINTED         = 0x19A;
-constexpr unsigned AV_BAR_TEXOPS[2]        = { GR_TEXOP_LOAD, 13 };
+constexpr unsigned AV_TEXOP_MODULATE       = 13;
+constexpr unsigned AV_TEXOP_ALPHA_BLEND    = 7;
+constexpr unsigned AV_BAR_TEXOPS[2]        = { GR_TEXOP_LOAD, AV_TEXOP_MODULATE };
 constexpr uint32_t AV_BAR_LAYER_FLAGS[2]   = { AV_LAYER_TINTED, 0x180 };
-constexpr unsigned AV_POINTER_TEXOP        = 7;
+constexpr unsigned AV_POINTER_TEXOP        = AV_TEXOP_ALPHA_BLEND;
 constexpr uint32_t AV_BAR_MATERIAL_FLAGS   = 0x3E0;
 constexpr float    AV_POINTER_HALF         = 4;
 constexpr float    AV_BOB_RATE             = 8;

@@ -11,12 +11,10 @@
 #include "engine/frame/frdrive.h"
 #include "engine/gr/grimage.h"
 #include "engine/gr/grxform.h"
-#include "engine/map/map.h"
-#include "engine/map/mapvis.h"
-#include "engine/present/av.h"
 #include "engine/present/avchar.h"
 #include "engine/present/avcharview.h"
-#include "testing/agenttest.h"
+#include "engine/present/tests/avtestworld.h"
+#include "testing/testpicture.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -88,21 +86,13 @@ protected:
         GrDeviceSetDefault(m_device);
         TimeRealSet(TIME_EPOCH_2001 + 1000 * TIME_TICKS_PER_SECOND, 0x10000);
         FrameRootCreate();
-        ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
-        MapVisSetAllVisible();
-        AgentTestReset();
-        MapRect rect;
-        MapGetRect(&rect);
-        AgentSetWorldRect(rect);
-        AvLevelLoad();
+        AvTestWorldOpen();
         for (unsigned transform = 0; transform < GR_TRANSFORMS; ++transform)
             GrTransformLoadIdentity(transform);
         GrTransformMultiplyPerspective(GR_TRANSFORM_PROJECTION, BARSHOT_FOV, 1000, 1, GR_PERSPECTIVE_VERTICAL);
     }
     void TearDown () override {
-        AvDestroyAll();
-        AgentTestReset();
-        MapClose();
+        AvTestWorldClose();
         FrameRootDestroy();
         FrameReleasePendingIds();
         if (m_device)
@@ -130,17 +120,6 @@ protected:
                               (uint8_t *) pixels.data());
         GrDeviceEndFrame(m_device);
         return pixels;
-    }
-
-    static void Save (const std::vector<uint32_t> & pixels, int height) {
-        FILE * f = fopen(BarShotWinPath(QV_AVBAR_SHOT).c_str(), "wb");
-        ASSERT_TRUE(f);
-        fprintf(f, "P6 %d %d 255\n", BARSHOT_WIDTH, height);
-        for (uint32_t p : pixels) {
-            const unsigned char rgb[3] = { (unsigned char) (p >> 16), (unsigned char) (p >> 8), (unsigned char) p };
-            fwrite(rgb, 1, 3, f);
-        }
-        fclose(f);
     }
 
     std::filesystem::path m_archivePath;
@@ -175,7 +154,7 @@ TEST_F(AvCharBarDx9, HurtCharactersBarAndTheSelectedOnesPointer) {
     const std::vector<uint32_t> selected = Shoot(*view);
     std::vector<uint32_t>       both     = hurt;
     both.insert(both.end(), selected.begin(), selected.end());
-    Save(both, 2 * BARSHOT_HEIGHT);
+    TestSavePicture(BarShotWinPath(QV_AVBAR_SHOT).c_str(), BARSHOT_WIDTH, 2 * BARSHOT_HEIGHT, both);
 
     // The bar is 27 units long at the screen's centre row.
     const float pixelsPerUnit = BARSHOT_HEIGHT / (2 * BARSHOT_DISTANCE * tanf(BARSHOT_FOV / 2));
