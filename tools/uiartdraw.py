@@ -1327,6 +1327,48 @@ DRAW.update({
 })
 
 
+# The bar over a character: four bands of 32 rows, each read 2 texels in from
+# every side; two texture layers multiply, and the name colour tints both.
+# Bands 0 and 1 frame the whole bar (unmarked, marked), band 2 is the filled
+# part with its left cap and, at its right end, the cap that ends the fill;
+# band 3 the empty rest.
+def overhead_bar(w, h):
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    x0, x1, band = 2, w - 2, h // 4
+    for style in (0, 1):
+        y0, y1 = style * band + 2, style * band + band - 2
+        d.rectangle([x0, y0, x1 - 1, y1 - 1], fill=rgba(WHITE))
+        outline(img, (x0, y0, x1, y1), INK)
+        outline(img, (x0 + 1, y0 + 1, x1 - 1, y1 - 1), INK if style == 0 else WHITE)
+        if style == 1:
+            outline(img, (x0 + 2, y0 + 2, x1 - 2, y1 - 2), INK)
+    y0, y1 = 2 * band + 2, 2 * band + band - 2
+    vgrad(img, (x0, y0, x1, y1), WHITE, (150, 150, 150))
+    d.line([(x0, y0 + 3), (x1 - 1, y0 + 3)], fill=rgba((255, 255, 255)))
+    d.rectangle([x1 - 3, y0, x1 - 1, y1 - 1], fill=rgba((255, 255, 255)))
+    y0, y1 = 3 * band + 2, 3 * band + band - 2
+    vgrad(img, (x0, y0, x1, y1), (40, 40, 40), (70, 70, 70), 200)
+    return img
+
+
+def pointer(w, h):
+    """The pointer over the selected character: a white arrow pointing down
+    with a dark rim, tinted by the name colour."""
+    def draw(d, s):
+        pts = [(0.5, 0.9), (0.9, 0.2), (0.1, 0.2)]
+        d.polygon([(x * w * s, y * h * s) for x, y in pts], fill=rgba(INK))
+        pts = [(0.5, 0.78), (0.78, 0.27), (0.22, 0.27)]
+        d.polygon([(x * w * s, y * h * s) for x, y in pts], fill=rgba(WHITE))
+    return shape(w, h, draw)
+
+
+DRAW.update({
+    95099: lambda w, h, i: overhead_bar(w, h),
+    104587: lambda w, h, i: pointer(w, h),
+})
+
+
 def read_source(path):
     arts = []
     with open(path, encoding='utf-8') as f:

@@ -75,6 +75,18 @@ void AvCharSetLevel (unsigned agent, uint32_t level);
 void AvCharSetStatValue (unsigned agent, unsigned stat, float fraction);
 void AvCharSetTeam (unsigned agent, uint32_t team);
 void AvCharSetByte7 (unsigned agent, uint32_t value);
+// A bar of the agent's record: fraction min(fillA, fillB) clamped to 0..1,
+// value fillA not below 0; a dead character's fraction and rate are 0, an
+// agent without a record answers fraction 1 and the rest 0.
+struct AvCharBarInfo {
+    float    fraction;
+    uint32_t maximum;
+    float    rate;  // per second
+    float    value;
+    uint32_t status;
+};
+void AvGetHealthBar (unsigned agent, AvCharBarInfo * out);
+void AvGetEnergyBar (unsigned agent, AvCharBarInfo * out);
 // The view's; nothing without one. base and modifier must not be 0.
 void AvCharSetAttackTiming (unsigned agent, float base, float modifier);
 void AvCharSetVisible (unsigned agent, unsigned visible);

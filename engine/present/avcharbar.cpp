@@ -28,9 +28,16 @@ constexpr uint32_t AV_BAR_TEXTURE_FILE     = 95099;
 constexpr uint32_t AV_POINTER_TEXTURE_FILE = 104587;
 constexpr uint32_t AV_BAR_FVF              = GR_FVF_POSITION | GR_FVF_TEXCOORDS(2);
 constexpr uint32_t AV_POINTER_FVF          = GR_FVF_POSITION | GR_FVF_TEXCOORDS(1);
-// Textured quads modulated by the model colour, blended over the scene.
-constexpr unsigned AV_BAR_TEXOP            = 4;
-constexpr uint32_t AV_BAR_LAYER_FLAGS      = 0x192;
+// The bar: its row of the texture modulated by the model colour (colour and
+// alpha, 0x1A), times the style's frame over the whole bar (the second layer,
+// on the second set of texture coordinates), drawn opaque. The pointer: its
+// art modulated the same way, blended by its alpha.
+constexpr uint32_t AV_LAYER_TINTED         = 0x19A;
+constexpr unsigned AV_TEXOP_MODULATE       = 13;
+constexpr unsigned AV_TEXOP_ALPHA_BLEND    = 7;
+constexpr unsigned AV_BAR_TEXOPS[2]        = { GR_TEXOP_LOAD, AV_TEXOP_MODULATE };
+constexpr uint32_t AV_BAR_LAYER_FLAGS[2]   = { AV_LAYER_TINTED, 0x180 };
+constexpr unsigned AV_POINTER_TEXOP        = AV_TEXOP_ALPHA_BLEND;
 constexpr uint32_t AV_BAR_MATERIAL_FLAGS   = 0x3E0;
 constexpr float    AV_POINTER_HALF         = 4;
 constexpr float    AV_BOB_RATE             = 8;
@@ -59,16 +66,13 @@ HGrTexture AvBarLoadTexture (uint32_t fileId) {
     return GrTextureLoad(path, 0);
 }
 
-// layers: 1, or 2 for a second layer on the same texture read with the
-// second set of texture coordinates.
-HGrMaterial AvBarMaterial (uint32_t fileId, unsigned layers) {
-    HGrTexture     texture      = AvBarLoadTexture(fileId);
-    HGrTexture     textures[2]  = { texture, texture };
-    const unsigned ops[2]       = { AV_BAR_TEXOP, AV_BAR_TEXOP };
-    const uint32_t flags[2]     = { AV_BAR_LAYER_FLAGS, AV_BAR_LAYER_FLAGS };
-    const int      texArray[2]  = { 0, 1 };
-    HGrMaterial    material     = GrMaterialCreate(layers, textures, ops, flags, texArray, nullptr,
-                                                   AV_BAR_MATERIAL_FLAGS, GR_SORT_DEFAULT);
+// Layer i reads the file's texture with texture coordinate set i.
+HGrMaterial AvBarMaterial (uint32_t fileId, unsigned layers, const unsigned ops[], const uint32_t flags[]) {
+    HGrTexture     texture     = AvBarLoadTexture(fileId);
+    HGrTexture     textures[2] = { texture, texture };
+    const int      texArray[2] = { 0, 1 };
+    HGrMaterial    material    = GrMaterialCreate(layers, textures, ops, flags, texArray, nullptr,
+                                                  AV_BAR_MATERIAL_FLAGS, GR_SORT_DEFAULT);
     HandleClose(texture);
     return material;
 }
@@ -133,14 +137,14 @@ void AvCharBarBuild (float fill, unsigned style, AvBarVertex vertices[AV_BAR_VER
 
 void AvCharBarLevelLoad () {
     ASSERT(!s_avBarMaterial);
-    s_avBarMaterial = AvBarMaterial(AV_BAR_TEXTURE_FILE, 2);
+    s_avBarMaterial = AvBarMaterial(AV_BAR_TEXTURE_FILE, 2, AV_BAR_TEXOPS, AV_BAR_LAYER_FLAGS);
     const AvPointerVertex corners[4] = {
         { { 0, -AV_POINTER_HALF, -AV_POINTER_HALF }, 0, 0 }, { { 0, AV_POINTER_HALF, -AV_POINTER_HALF }, 1, 0 },
         { { 0, -AV_POINTER_HALF, AV_POINTER_HALF }, 0, 1 },  { { 0, AV_POINTER_HALF, AV_POINTER_HALF }, 1, 1 },
     };
     const uint16_t indices[6] = { 0, 1, 2, 2, 1, 3 };
     HGrGeoset      quad       = GrGeosetCreate(4, AV_POINTER_FVF, corners, 6, indices, 0);
-    HGrMaterial    material   = AvBarMaterial(AV_POINTER_TEXTURE_FILE, 1);
+    HGrMaterial    material   = AvBarMaterial(AV_POINTER_TEXTURE_FILE, 1, &AV_POINTER_TEXOP, &AV_LAYER_TINTED);
     const HGrGeometry geometry = GrGeometryHandle(quad);
     s_avPointerModel          = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
     HandleClose(material);

@@ -312,6 +312,27 @@ void AvCharSetLevelEffect (unsigned agent, uint32_t level) {
         AvBroadcast(UI_MSG_AGENT_LEVEL_CHANGED, AvLevelMsg{ agent, record->level });
 }
 
+static void AvCharGetBar (unsigned agent, unsigned bar, AvCharBarInfo * out) {
+    ASSERT(out);
+    const CharRecord * record = AvCharFindRecord(agent);
+    if (!record) {
+        *out = { 1, 0, 0, 0, 0 };
+        return;
+    }
+    const IAgentView::CharBar & from = record->bars[bar];
+    const bool                  dead = (record->status & CHAR_STATUS_DEAD) != 0;
+    *out = { dead ? 0 : from.Fraction(), from.maximum, dead ? 0 : from.rateB, std::max(from.fillA, 0.0f),
+             record->status };
+}
+
+void AvGetHealthBar (unsigned agent, AvCharBarInfo * out) {
+    AvCharGetBar(agent, AV_CHAR_STAT_HEALTH, out);
+}
+
+void AvGetEnergyBar (unsigned agent, AvCharBarInfo * out) {
+    AvCharGetBar(agent, AV_CHAR_STAT_ENERGY, out);
+}
+
 void AvCharSetAttackTiming (unsigned agent, float base, float modifier) {
     if (CCharView * view = AvFindCharView(agent))
         view->SetAttackTiming(base, modifier);

@@ -95,6 +95,54 @@ TEST_F(AvCharViewTest, RecordsOutliveViewsAndSeedThem) {
     EXPECT_FALSE(AvIsCharKnown(AGENT_ID_LIMIT));
 }
 
+// The bar getters read the live record: a fresh agent's bar is whole; a
+// dead one shows nothing left and no regeneration.
+TEST_F(AvCharViewTest, BarGettersReadTheRecord) {
+    s_world.map = AV_MAP_GAME;
+    AvCharBarInfo info;
+    AvGetHealthBar(12, &info);
+    EXPECT_EQ(1.0f, info.fraction) << "no record yet";
+    EXPECT_EQ(0u, info.maximum);
+
+    Agent(12);
+    IAgentView::CharRecord * record = AvCharGetRecord(12);
+    CharBar &                health = record->bars[AV_CHAR_STAT_HEALTH];
+    AvCharEffect14(12, AV_CHAR_STAT_HEALTH, 100);
+    AvCharEffect12(12, AV_CHAR_STAT_HEALTH, 0.5f, 0.01f);
+    AvCharEffect14(12, AV_CHAR_STAT_HEALTH, 150);
+    AvCharEffect15(12, AV_CHAR_STAT_HEALTH, -0.02f);
+    AvCharEffect2(12, 0, -0.25f, 0, 0);
+    AvGetHealthBar(12, &info);
+    EXPECT_FLOAT_EQ(100.0f / 150 - 0.25f, info.fraction);
+    EXPECT_EQ(150u, info.maximum);
+    EXPECT_FLOAT_EQ(-0.02f, info.rate);
+    EXPECT_FLOAT_EQ(100.0f / 150, info.value);
+
+    // Dead: the fraction and the rate read 0, and the value not below 0.
+    AvCharSetStatusFlags(12, CHAR_STATUS_DEAD);
+    health.fillA = -0.5f;
+    AvCharEffect14(12, AV_CHAR_STAT_HEALTH, 300);
+    AvGetHealthBar(12, &info);
+    EXPECT_EQ(0.0f, info.fraction);
+    EXPECT_EQ(300u, info.maximum);
+    EXPECT_EQ(0.0f, info.rate);
+    EXPECT_EQ(0.0f, info.value);
+    EXPECT_EQ(CHAR_STATUS_DEAD, info.status);
+
+    // On an outpost the bar is whole again; a view's visible maximum starts
+    // from the first one.
+    AvCharSetStatusFlags(12, 0);
+    s_world.map      = AV_MAP_OUTPOST;
+    CCharView * view = Char(12);
+    AvCharEffect14(12, AV_CHAR_STAT_ENERGY, 80);
+    EXPECT_EQ(1.0f, record->bars[AV_CHAR_STAT_ENERGY].fillB);
+    EXPECT_EQ(80u, view->m_dataVisible.bars[AV_CHAR_STAT_ENERGY].maximum);
+    AvCharEffect14(12, AV_CHAR_STAT_ENERGY, 90);
+    EXPECT_EQ(80u, view->m_dataVisible.bars[AV_CHAR_STAT_ENERGY].maximum) << "the effect sets it";
+    AvGetEnergyBar(12, &info);
+    EXPECT_EQ(90u, info.maximum);
+}
+
 // Destroying a view outside the own side resets its record; a party
 // member's record stays for the party windows.
 TEST_F(AvCharViewTest, OnlyTheOwnSideKeepsItsRecordPastItsView) {

@@ -5,6 +5,7 @@
 
 #include "engine/present/av.h"
 #include "engine/present/avmgr.h"
+#include "engine/present/tests/avtestworld.h"
 
 #include "engine/frame/frame.h"
 #include "engine/frame/frdrive.h"
@@ -38,20 +39,12 @@ protected:
                                 UI_MSG_AGENT_VIEW_DESTROYED, UI_MSG_AGENT_NAME_UPDATE, UI_MSG_CONTROLLED_AGENT_CHANGED,
                                 UI_MSG_AGENT_FLOAT_TEXT })
             FrameRegisterMsg(m_recorder, msgId);
-        ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
-        MapVisSetAllVisible();
-        AgentTestReset();
-        MapRect rect;
-        MapGetRect(&rect);
-        AgentSetWorldRect(rect);
-        AvLevelLoad();
+        AvTestWorldOpen();
         AvSetCamera({ 0, 0, -1000 }, { 0, 1, -1000 });
     }
 
     void TearDown () override {
-        AvDestroyAll();
-        AgentTestReset();
-        MapClose();
+        AvTestWorldClose();
         s_active = nullptr;
         FrameRootDestroy();
         FrameReleasePendingIds();

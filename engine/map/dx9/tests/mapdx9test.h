@@ -8,6 +8,7 @@
 #include "base/rtl/time.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
+#include "testing/testpicture.h"
 
 #include <cstdio>
 #include <vector>
@@ -31,13 +32,6 @@ protected:
     }
     // A picture to look at beside the test.
     static void SavePicture (const char path[], int width, int height, const std::vector<uint32_t> & pixels) {
-        FILE * f = fopen(path, "wb");
-        ASSERT_TRUE(f);
-        fprintf(f, "P6 %d %d 255\n", width, height);
-        for (uint32_t p : pixels) {
-            const unsigned char rgb[3] = { (unsigned char) (p >> 16), (unsigned char) (p >> 8), (unsigned char) p };
-            fwrite(rgb, 1, 3, f);
-        }
-        fclose(f);
+        TestSavePicture(path, width, height, pixels);
     }
 };
