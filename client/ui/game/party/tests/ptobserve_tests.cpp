@@ -9,6 +9,8 @@
 
 #include "client/char/chcliobserver.h"
 #include "client/mission/mscli.h"
+#include "client/mission/mscliserver.h"
+#include "base/rtl/handle.h"
 #include "client/party/partycli.h"
 #include "client/ui/game/party/ptroster.h"
 #include "client/ui/controls/uictllook.h"
@@ -194,6 +196,26 @@ TEST_F(PtObserveTest, EntryRebuildsTheRosterOnEveryChoice) {
     FrameSendMsg(entry, PT_OBSERVE_MSG_PARTY, nullptr, &height);
     EXPECT_EQ(FrameMeasure(FrameGetChild(entry, PT_OBSERVE_CHILD_VIEW), { 0, 0 }).y, height);
     FrameDestroy(entry);
+}
+
+// Each button owns its material and releases it with its textures: after
+// the first switch made the class's pictures, a second one made and
+// destroyed leaves no handle behind, a guild's emblem included.
+TEST_F(PtObserveTest, ButtonsReleaseTheirMaterials) {
+    ASSERT_TRUE(Receive({ 428, 2, 899, TEAM_PARTY_FLAG_GUILD | TEAM_PARTY_FLAG_CAPE, 0, 1, (uintptr_t) L"Guild" }));
+    ASSERT_TRUE(Receive({ 429, 2, 1, 2, 3, 0, 0, 1, 0, 5, 6, (uintptr_t) L"Guild", (uintptr_t) L"TAG" }));
+    Teams(3);
+    FrameDestroy(Switch());
+    unsigned before = 0, after = 0, chunks = 0;
+    HandleGetCounts(&before, &chunks);
+    const FrameId sw = Switch();
+    EXPECT_EQ(5u, Children(sw).size());
+    unsigned during = 0;
+    HandleGetCounts(&during, &chunks);
+    EXPECT_LT(before, during);
+    FrameDestroy(sw);
+    HandleGetCounts(&after, &chunks);
+    EXPECT_EQ(before, after);
 }
 
 // The party frame of an observer shows the entry and takes its party's
