@@ -29,6 +29,7 @@ constexpr float    PT_HUD_ROSTER_LEAST   = 220;  // below this a roster gives wa
 constexpr float    PT_HUD_ROSTER_GAP     = 4;
 constexpr uint32_t PT_HUD_ROSTER_PLACE   = 0x94;
 constexpr uintptr_t PT_ROSTER_UNUSED     = 1;  // user data of a roster during a layout pass
+constexpr unsigned PT_TEXT_HUD_TITLE     = 744;
 
 class PtStrip : public UiCtlInstance {
 public:
@@ -177,6 +178,7 @@ private:
 };
 
 void PtObservedPartiesHud::OnCreate (void *) {
+    FrameSetTitle(m_frameId, TextEncode(PT_TEXT_HUD_TITLE));
     FrameSetMouseFlags(m_frameId, 0, (uint32_t) -1);
     FrameRegisterMsg(m_frameId, UI_MSG_OBSERVED_PARTY_CHANGED);
 }
