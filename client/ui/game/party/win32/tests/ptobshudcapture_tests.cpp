@@ -1,6 +1,7 @@
 // The observed-parties strip as an observer sees it, drawn by the real
 // Direct3D 9 back end: its dark translucent panel as wide as the ranked
-// parties ask (280 each) in the screen corner nearest to the HUD. With
+// parties ask (280 each), as tall as the taller roster, in the screen corner
+// nearest to the HUD. With
 // QV_CAPTURE_DUMP set the capture is also written there as a PPM picture.
 
 #include "client/ui/game/party/ptobserve.h"
@@ -10,8 +11,12 @@
 #include "client/char/chcliobserver.h"
 #include "client/mission/mscli_local.h"
 #include "client/mission/mscliserver_local.h"
+#include "client/char/chcli_local.h"
 #include "client/party/partycli.h"
+#include "client/party/pycli_local.h"
 #include "client/ui/game/controls/win32/tests/gmcapturetest.h"
+
+#include <tuple>
 
 namespace {
 
@@ -45,6 +50,15 @@ protected:
             MissionCliGetContext()->playerFlags = PLAYER_FLAG_OBSERVER;
             PtHudTeam(4, 900);
             PtHudTeam(6, 901);
+            // Two players in party 4, one in party 6.
+            for (auto [partyId, first, count] : { std::tuple{ 4u, 20u, 2u }, std::tuple{ 6u, 30u, 1u } }) {
+                PyParty * party = PyPartyCreate(partyId);
+                for (uint32_t player = first; player < first + count; ++player) {
+                    party->players.Add({ player, 0, 1 });
+                    CharCliPlayerGrow(CharCliContextGet(), player, "capture")->agent = player + 100;
+                }
+                PyPartyStore(party);
+            }
         });
     }
     void TearDown () override {
@@ -89,6 +103,7 @@ TEST_F(PtHudCapture, StripSitsInTheNearestCornerAsWideAsItsParties) {
     EXPECT_NEAR(hud.x0, strip.x0, 1);
     EXPECT_NEAR(hud.y0, strip.y0, 1);
     EXPECT_NEAR(width, strip.x1 - strip.x0, 2);
+    EXPECT_LT((int) (insets.y0 + insets.y1) + 20, strip.y1 - strip.y0) << "the taller roster's rows";
 
     // Lower right: the same strip at the HUD's bottom-right corner.
     In([&] { FrameSetRect(m_hud, { 344, 20 }, PTHUD_SIZE); });
