@@ -1084,6 +1084,13 @@ DRAW = {
     301079: lambda w, h, i: cells(w, h, (22, 22), [square(SLATE[3])] * 6 + [square(GREEN), square(GOLD),
                                                                              square(STEEL_LO)]),
     152636: lambda w, h, i: highlight(w, h, GOLD_HI),
+    # The observe buttons' rims: normal, checked, pushed, hovered; then the
+    # further-choice button released and pushed.
+    158269: lambda w, h, i: cells(w, h, (32, 32), [lambda cw, ch: highlight(cw, ch, STEEL),
+                                                   lambda cw, ch: highlight(cw, ch, GOLD_HI),
+                                                   lambda cw, ch: highlight(cw, ch, STEEL_LO),
+                                                   lambda cw, ch: highlight(cw, ch, GOLD),
+                                                   arrow('down', GOLD), arrow('down', GOLD_HI, pressed=True)]),
     # The template menu's backgrounds released and pressed, then its icons
     # in pairs (plain, lit): unused, load, save, manage, code.
     265577: lambda w, h, i: cells(w, h, (24, 24), [square(SLATE[3]), square(STEEL_LO)]),

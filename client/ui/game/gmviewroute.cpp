@@ -23,6 +23,7 @@
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmtext.h"
 #include "client/ui/game/party/ptframe.h"
+#include "client/ui/game/party/ptobserve.h"
 #include "client/ui/game/party/ptoutpost.h"
 #include "client/ui/game/vendor/vnframe.h"
 #include "client/ui/uiart.h"
@@ -240,7 +241,7 @@ void GmViewRouteRegister (FrameId view) {
         FrameRegisterMsg(view, msgId);
     FrameCreate(view, 0, CONTROL_PARTY_MAIN, PtFrameProc, nullptr, L"Party");
     if (MissionCliIsObserver())
-        FrameCreate(view, 0, CONTROL_OBSERVED_PARTIES_HUD, FrameDefProc, nullptr, L"ObservedPartiesHud");
+        FrameCreate(view, 0, CONTROL_OBSERVED_PARTIES_HUD, PtObservedPartiesHudProc, nullptr, L"ObservedPartiesHud");
 }
 
 bool GmViewRoute (FrameId view, unsigned msgId, void * msg) {

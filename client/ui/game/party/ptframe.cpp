@@ -13,6 +13,7 @@
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/party/pt_local.h"
+#include "client/ui/game/party/ptobserve.h"
 #include "client/ui/game/party/ptroster.h"
 #include "client/ui/game/party/ptutil.h"
 #include "engine/controls/ctlview.h"
@@ -50,12 +51,11 @@ void PtRefreshTitle (FrameId frameId) {
         FrameSetHotkeyText(frameId, ConstKeyGetName(osKey));
 }
 
-// The observe entry is not built yet: its place holds an empty frame.
 // Without a map (a view made before the map is known) an empty frame takes
 // the formation's place, as the formation reads the map's rules.
 void PtCreateContent (FrameId frameId) {
     if (MissionCliIsObserver()) {
-        FrameCreate(frameId, PT_CONTENT_STYLES, PT_FRAME_CHILD_OBSERVE, FrameDefProc, nullptr, nullptr);
+        FrameCreate(frameId, PT_CONTENT_STYLES, PT_FRAME_CHILD_OBSERVE, PtObserveProc, nullptr, nullptr);
     }
     else if (MissionCliGetMap() == MISSION_MAP_GAME) {
         const FrameId view = FrameCreate(frameId, PT_CONTENT_VIEW_STYLES, PT_FRAME_CHILD_ROSTER_VIEW, UiCtlViewProc,

@@ -6,6 +6,7 @@
 #include "base/rtl/log.h"
 #include "base/rtl/mem.h"
 #include "base/rtl/str.h"
+#include "client/account/acctcli.h"
 #include "client/comm/commcli.h"
 #include "client/item/itcli.h"
 #include "client/ui/controls/uictlinstance.h"

@@ -5,6 +5,7 @@
 #include "client/ui/game/vendor/vnquantity.h"
 
 #include "base/rtl/error.h"
+#include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "engine/controls/ctledit.h"
 #include "engine/controls/ctlinstance.h"
