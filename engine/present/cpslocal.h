@@ -17,7 +17,11 @@ constexpr unsigned CPS_CACHE_ALLOW_SUBSTITUTE = 0x2;
 // half-resolution companion (file id + 1) scaled up to full size; substitute
 // then receives true, and a later call once the file is there replaces it.
 HGrTexture CpsCacheLoadTexture (uint32_t fileId, unsigned flags, bool * substitute);
-// Closes every cached texture.
+// A new handle to the skin texture cached for the monster class, or null.
+HGrTexture CpsCacheGetMonsterTexture (unsigned monsterClass);
+// Caches (a duplicate of) the texture for the class.
+void       CpsCacheSetMonsterTexture (unsigned monsterClass, HGrTexture texture);
+// Closes every cached texture of both caches.
 void       CpsCacheClear ();
 // The textures the caches hold.
 unsigned   CpsCacheTextureCount ();
