@@ -7,6 +7,7 @@
 #include "base/rtl/prop.h"
 #include "client/char/charagent.h"
 #include "client/char/charagent_local.h"
+#include "client/char/chardata.h"
 #include "client/char/chcliquery.h"
 #include "client/item/itcli.h"
 #include "client/mission/mscli.h"
@@ -61,7 +62,7 @@ uint32_t CharCpsEnumComposites (unsigned agent, unsigned * iterator) {
 }
 
 constexpr CpsHost CHAR_CPS_HOST = { CharCpsGetItemData, CharCpsGetConfigValue, CharCpsGetMap, CharCpsGetMonster,
-                                    CharCpsEnumComposites };
+                                    CharCpsEnumComposites, CharDataAppearanceSlotUnpack };
 
 } // namespace
 

@@ -22,9 +22,7 @@ namespace {
 // Attach-point keys of links 0 to 3.
 constexpr uint32_t s_actionPoint[CPS_LINKS] = { 0x0932B878, 0x5F19EA9B, 0x00009A20, 0x002AE38F };
 
-constexpr unsigned CPS_SLOT_COSTUME_BODY = 7;
-constexpr unsigned CPS_SLOT_COSTUME_HEAD = 8;
-constexpr unsigned CPS_SLOT_HEAD         = 4;
+constexpr unsigned CPS_SLOT_HEAD = 4;
 // The body pieces a costume body replaces, in the order they are re-applied,
 // and the costume table's piece for each slot.
 constexpr unsigned s_costumeBodySlots[] = { 5, 3, 6, 2 };
@@ -49,11 +47,10 @@ void CpsUnlink (std::vector<CIComposite *> & list, CIComposite * composite) {
 }
 
 HModel CpsCreateLinkModel (uint32_t fileId) {
-    wchar_t path[FILE_ID_MAX_PATH];
-    CpsDataGetFilePath(fileId, path, FILE_ID_MAX_PATH);
-    if (!ArchiveFileExistsPath(nullptr, path))
+    const CpsFilePath file(fileId);
+    if (!ArchiveFileExistsPath(nullptr, file.path))
         return nullptr;
-    HModel model = ModelCreate(path, { 0, 0, 0 }, 2, nullptr);
+    HModel model = ModelCreate(file.path, { 0, 0, 0 }, 2, nullptr);
     if (!model)
         ErrorAssert("*modelPtr", __FILE__, __LINE__);
     return model;

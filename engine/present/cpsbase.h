@@ -16,6 +16,9 @@ constexpr unsigned CPS_LINK_NONE     = 5;
 constexpr unsigned CPS_EQUIP_SLOTS   = 9;
 constexpr uint8_t  CPS_SLOT_NONE     = 9;
 constexpr unsigned CPS_PROFESSION_NONE = 11;
+// The costume slots: a costume body and a costume head piece.
+constexpr unsigned CPS_SLOT_COSTUME_BODY = 7;
+constexpr unsigned CPS_SLOT_COSTUME_HEAD = 8;
 
 // Item flags the composites read and write.
 constexpr uint32_t CPS_ITEM_FLAG_COMPOSITE = 0x4;

@@ -27,11 +27,6 @@ std::unordered_map<uint32_t, CpsCacheEntry> s_fileTextures;
 // The skin texture of a monster class, hue-shifted once for all its bodies.
 std::unordered_map<unsigned, HGrTexture>    s_monsterTextures;
 
-struct CpsFilePath {
-    explicit CpsFilePath (uint32_t fileId) { CpsDataGetFilePath(fileId, path, FILE_ID_MAX_PATH); }
-    wchar_t path[FILE_ID_MAX_PATH];
-};
-
 // The companion scaled to twice its size in level 0, its own levels below;
 // null when the companion does not decode.
 HGrTexture CpsCacheCreateSubstitute (uint32_t fileId) {

@@ -28,8 +28,12 @@ uint32_t CpsHostNoComposites (unsigned, unsigned *) {
     return 0;
 }
 
+uint32_t CpsHostNoAppearance (unsigned, uint32_t) {
+    return 0;
+}
+
 constexpr CpsHost CPS_HOST_EMPTY = { CpsHostNoItem, CpsHostDefault, CpsHostNoMap, CpsHostNoMonster,
-                                     CpsHostNoComposites };
+                                     CpsHostNoComposites, CpsHostNoAppearance };
 
 const CpsHost * s_cpsHost = &CPS_HOST_EMPTY;
 

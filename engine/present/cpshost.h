@@ -1,7 +1,7 @@
 #pragma once
 // What the composites ask of the game-state clients above them: an item's
-// data block, a server setting, the kind of the current map and a monster's
-// look and class. The character client registers its answers at start-up;
+// data block, a server setting, the kind of the current map, a monster's
+// look and class, and the layout of a packed appearance. The character client registers its answers at start-up;
 // without them there are no items, every setting has its default, there is
 // no map and no monster class.
 
@@ -36,6 +36,8 @@ struct CpsHost {
     bool     (*getMonster) (unsigned agent, unsigned monsterClass, CpsMonsterInfo * out);
     // The agent's next composite id after *iterator (start at 0); 0 at the end.
     uint32_t (*enumComposites) (unsigned agent, unsigned * iterator);
+    // A slot of a packed appearance dword.
+    uint32_t (*appearanceSlot) (unsigned slot, uint32_t appearance);
 };
 
 // Null restores the empty answers.

@@ -4,9 +4,21 @@
 #include "client/const/constcolor.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/img/imgblt.h"
+#include "base/rtl/file.h"
 #include "engine/model/modelinst.h"
+#include "engine/present/cps.h"
 
 #include <cstdint>
+
+// The archive path of a composite file; empty for file id 0.
+struct CpsFilePath {
+    explicit CpsFilePath (uint32_t fileId) {
+        path[0] = 0;
+        if (fileId)
+            CpsDataGetFilePath(fileId, path, FILE_ID_MAX_PATH);
+    }
+    wchar_t path[FILE_ID_MAX_PATH];
+};
 
 // CpsCacheLoadTexture flags.
 constexpr unsigned CPS_CACHE_HALF_RES         = 0x1;

@@ -25,15 +25,6 @@ constexpr float    CPS_PERCENT             = 0.01f;
 
 class CICompositeMonster : public CIComposite {};
 
-struct CpsModelPath {
-    explicit CpsModelPath (uint32_t fileId) {
-        path[0] = 0;
-        if (fileId)
-            CpsDataGetFilePath(fileId, path, FILE_ID_MAX_PATH);
-    }
-    wchar_t path[FILE_ID_MAX_PATH];
-};
-
 // The agent's composite geometry, at most CPS_MONSTER_GEOMETRY ids.
 unsigned CpsMonsterGeometry (unsigned agent, uint32_t ids[CPS_MONSTER_GEOMETRY]) {
     unsigned count = 0, iterator = 0;
@@ -80,11 +71,11 @@ HComposite CpsCreateMonster (unsigned agent, unsigned monsterClass, const MathVe
     HGrTexture textures[COMPOSITE_BLIT_IDS] = {};
     const bool cached = (textures[CPS_BLIT_SKIN] = CpsCacheGetMonsterTexture(monsterClass)) != nullptr;
     if (!cached && info.textureFileId)
-        textures[CPS_BLIT_SKIN] = GrTextureLoad(CpsModelPath(info.textureFileId).path, GR_TEXTURE_ENABLE_MODIFICATION);
+        textures[CPS_BLIT_SKIN] = GrTextureLoad(CpsFilePath(info.textureFileId).path, GR_TEXTURE_ENABLE_MODIFICATION);
     const bool     outpost = (info.flags & CPS_MONSTER_OUTPOST) && CpsGetHost().getMap() == 0;
     const unsigned flags   = outpost ? CPS_MODEL_OUTPOST : 0;
 
-    const CpsModelPath   path(info.modelFileId);
+    const CpsFilePath   path(info.modelFileId);
     CICompositeMonster * monster = new CICompositeMonster;
     if (info.flags & CPS_MONSTER_COMPOSITE) {
         uint32_t       ids[CPS_MONSTER_GEOMETRY];
@@ -127,7 +118,7 @@ HComposite CpsCreateMonster (unsigned agent, unsigned monsterClass, const MathVe
 
 HComposite CpsCreateMonsterFromFiles (uint32_t modelFileId, uint32_t geometryFileId, const MathVec3 & position,
                                       HModel * model, float * scale) {
-    const CpsModelPath   path(modelFileId);
+    const CpsFilePath   path(modelFileId);
     CICompositeMonster * monster = new CICompositeMonster;
     if (geometryFileId)
         monster->m_model = CpsCreateSkinned(path.path, position, 0, nullptr, 1, &geometryFileId);
