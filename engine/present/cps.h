@@ -146,6 +146,10 @@ struct CpsSummary {
 bool CpsGetSummary (HCompositePlayer composite, CpsSummary * summary);
 
 // Composite items.
+// The model of an item composite (the item's flags have the composite flag)
+// as the controlled player's sex wears it; a model without a file when the
+// composite has no geometry or skeleton.
+HModel   CpsCreateItemModel (unsigned itemId, const MathVec3 & position);
 // The file the player's own composite uses for an item file, 0 when none.
 uint32_t CpsGetItemGeometry (uint32_t fileId);
 // Composite ids: 0 and ids past the last record are no item, of class 20.

@@ -656,3 +656,55 @@ uint32_t CpsPlayerCompositeGeometry (unsigned id, const CICompositePlayer * play
                   id);
     return geometry;
 }
+
+HModel CpsCreateItemModel (unsigned itemId, const MathVec3 & position) {
+    ASSERT(itemId);
+    CpsItemData data;
+    CpsGetHost().getItemData(itemId, &data);
+    if (!(data.flags & CPS_ITEM_FLAG_COMPOSITE))
+        ErrorAssert("data.flags & ITEM_FLAG_COMPOSITE", __FILE__, __LINE__);
+    const unsigned id = data.fileId;
+    if (!CpsIsItemComposite(id)) {
+        LogPrintf(LOG_ERROR, "CICompositePlayer::CreateItemModel(): Composite id %u is not an item.", id);
+        return ModelCreateSimple(L"", position);
+    }
+    const CpsDataRecord & record = CpsDataGetRecord(id);
+    if (record.file[CPS_ITEM_GEOMETRY])
+        return ModelCreateSimple(CpsFilePath(record.file[CPS_ITEM_GEOMETRY]).path, position);
+
+    CIComposite * controlled = CpsGetControlled();
+    unsigned      sex        = controlled && controlled->AsPlayer() ? controlled->AsPlayer()->GetSex() : 0;
+    uint32_t      geometry   = record.file[CpsSexFile(sex)];
+    if (!geometry) {
+        sex ^= 1;
+        geometry = record.file[CpsSexFile(sex)];
+    }
+    if (!geometry) {
+        LogPrintf(LOG_ERROR, "CICompositePlayer::CreateItemModel(): No geometry defined for composite id %u.", id);
+        return ModelCreateSimple(L"", position);
+    }
+    const unsigned profession = CpsRecordProfession(record.word);
+    // The profession bits come from the download: one past the table finds no skeleton.
+    const unsigned chapter    = profession < CPS_PROFESSIONS ? ConstCharGetProfessionChapter(profession) : 0;
+    const uint32_t skeletonId =
+        profession < CPS_PROFESSIONS ? CpsFirst(CPS_TYPE_SKELETON, chapter ? chapter - 1 : 0, profession) : 0;
+    const uint32_t skeleton   = skeletonId ? CpsDataGetRecord(skeletonId).file[CpsSexFile(sex)] : 0;
+    if (!skeleton) {
+        LogPrintf(LOG_ERROR, "Composite: Failed to find skeleton for composite item %u", id);
+        return ModelCreateSimple(L"", position);
+    }
+    HModel                body = CpsCreateBodyModel(skeleton, 1, position, CPS_MODEL_FLAG_BLIT1);
+    const CpsFilePath     geometryPath(geometry);
+    const wchar_t * const names[] = { geometryPath.path };
+    ModelAddGeometry(body, 1, names, nullptr);
+
+    CCpsComponent component;
+    component.Set(id, sex, 1);
+    if (!ConstItemColorIsIdentity(data.dye, data.flags)) {
+        ColorTint tint;
+        ConstItemColorGetTint(data.dye, data.flags, data.dyeByte, &tint);
+        component.SetTints(tint);
+    }
+    component.Blit(body, profession, sex, ConstCompositeGetComponent(CpsRecordClass(record.word)), 1);
+    return body;
+}

@@ -4,6 +4,7 @@
 
 #include "engine/present/cpsplayer.h"
 
+#include "client/const/constchar.h"
 #include "client/const/constcomposite.h"
 #include "engine/gr/tests/grtextest.h"
 #include "engine/model/tests/mdltest.h"
@@ -251,6 +252,49 @@ TEST_F(CpsPlayerTest, ItemGeometryIsTheSharedFileElseThePlayersSex) {
                       + L" does not have a geometry file.",
                   L"2 CICompositePlayer::GetCompositeGeometry(): Composite id " + std::to_wstring(body)
                       + L" is not an item." }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CpsPlayerTest, ItemModelsTakeTheSharedFileElseASkeletonOfTheItemsProfession) {
+    CpsTestDataFile file(3);
+    constexpr uint32_t ITEM   = CPS_RECORD_ITEM_CLASS_MIN << CPS_RECORD_CLASS_SHIFT | CPS_TEST_PROFESSION << 18;
+    const unsigned     chapter = ConstCharGetProfessionChapter(CPS_TEST_PROFESSION);
+    const unsigned     race    = chapter ? chapter - 1 : 0;
+    file.SetList(race, CPS_TEST_PROFESSION, 1, { file.AddRecord(0x20, { CPS_TEST_SKELETON }) });
+    const uint16_t shared = file.AddRecord(ITEM | 0x400, { CPS_TEST_SKELETON });
+    const uint16_t sex1   = file.AddRecord(ITEM | 0x20, { 35 });
+    const uint16_t none   = file.AddRecord(ITEM | 0x2, { 36 });
+    Load(file);
+    s_playerItems[1] = { shared, 0, 0, 0, 0, CPS_ITEM_FLAG_COMPOSITE };
+    s_playerItems[2] = { sex1, 0, 0, 0, 0, CPS_ITEM_FLAG_COMPOSITE };
+    s_playerItems[3] = { none, 0, 0, 0, 0, CPS_ITEM_FLAG_COMPOSITE };
+    s_playerItems[4] = { 1, 0, 0, 0, 0, 0 };
+
+    HModel model = CpsCreateItemModel(1, { 0, 0, 0 });
+    EXPECT_TRUE(ModelIsLoaded(model)) << "the shared geometry file itself";
+    HandleClose(model);
+
+    model = CpsCreateItemModel(2, { 0, 0, 0 });
+    HGrTexture skin = nullptr, second = nullptr;
+    ModelGetTexture(model, CPS_BLIT_SKIN, &skin, nullptr);
+    ModelGetTexture(model, CPS_BLIT_SECOND, &second, nullptr);
+    EXPECT_FALSE(skin) << "an item body has only the second blit texture";
+    EXPECT_TRUE(second);
+    HandleCloseSafe(second);
+    HandleClose(model);
+
+    LogCapture log;
+    model = CpsCreateItemModel(3, { 0, 0, 0 });
+    EXPECT_FALSE(ModelIsLoaded(model));
+    HandleClose(model);
+    const std::vector<std::wstring> lines = log.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), L"2 CICompositePlayer::CreateItemModel(): No geometry defined for composite id "
+                                 + std::to_wstring(none) + L".");
+    EXPECT_ASSERT(CpsCreateItemModel(4, { 0, 0, 0 }), "data.flags & ITEM_FLAG_COMPOSITE");
 }
 
 } // namespace
