@@ -1,7 +1,7 @@
 #pragma once
 // Composites: the layered character bodies of the agent presentation. The
-// composite data is real; the composites themselves are still stand-ins whose
-// calls are recorded in the stand-in call log.
+// public player calls below are still stand-ins whose calls are recorded in
+// the stand-in call log; the real player composite is cpsplayer.h.
 
 #include <cstdint>
 
@@ -68,8 +68,6 @@ bool CpsDataFileHasHalfRes (unsigned fileSlot);
 
 HANDLE_DECLARE(HComposite);
 HANDLE_DECLARE(HCompositePlayer);
-
-constexpr unsigned CPS_EQUIP_SLOT_COUNT = 9;
 
 // The body of the monster class, hue-shifted and scaled by the agent's look
 // word; closed with HandleClose. model (a new handle to the body) and scale

@@ -353,10 +353,6 @@ CIComposite * CpsGetControlled () {
     return s_controlledPlayer;
 }
 
-CIComposite * CpsGetOrControlled (const void * composite) {
-    return composite ? CpsGet(composite) : s_controlledPlayer;
-}
-
 void CpsSetControlled (CIComposite * composite) {
     if (composite)
         composite->AddRef();

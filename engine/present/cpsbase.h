@@ -70,8 +70,6 @@ private:
 CIComposite * CpsGet (const void * composite);
 // A new handle for a new composite.
 void *        CpsCreateHandle (CIComposite * composite, const char typeName[]);
-// The composite, or the controlled player for null.
-CIComposite * CpsGetOrControlled (const void * composite);
 CIComposite * CpsGetControlled ();
 // Holds a reference to the composite (or none) and drops the old one's.
 void          CpsSetControlled (CIComposite * composite);

@@ -298,3 +298,34 @@ TEST_F(CpsPlayerTest, ItemModelsTakeTheSharedFileElseASkeletonOfTheItemsProfessi
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CpsPlayerTest, ResetsMarkEveryComponentAndATabardNeedsEmblems) {
+    CpsTestDataFile file(3);
+    AddAssets(file, 0);
+    const uint16_t hair = AddItemRecord(file, 2);
+    Load(file);
+    s_playerItems[2]           = { hair, 0, 0, 0, 0, CPS_ITEM_FLAG_COMPOSITE };
+    CICompositePlayer * player = Create(CpsTestAppearance(0, 0, CPS_TEST_PROFESSION));
+    player->SetSlotItem(0, 2, 0);
+    CpsUpdate();
+    ASSERT_EQ(player->m_componentItem[2].GetId(), hair);
+
+    player->Invalidate();
+    EXPECT_EQ(player->m_textureDirty, 0x80u);
+    EXPECT_EQ(player->m_geometryDirty, 0x80u);
+    CpsUpdate();
+    player->ResetTextures();
+    EXPECT_EQ(player->m_componentItem[2].GetId(), 0u);
+    EXPECT_EQ(player->m_textureDirty, 0xffffu);
+    EXPECT_EQ(player->m_geometryDirty, 0xffffu);
+    CpsUpdate();
+
+    LogCapture log;
+    player->SetTabard(3, nullptr);
+    EXPECT_EQ(log.Lines(), (std::vector<std::wstring>{ L"2 Composite: no emblems found for profession 4" }));
+    EXPECT_EQ(player->m_textureDirty, 0u) << "nothing to repaint";
+}
+
+} // namespace
