@@ -137,6 +137,7 @@ void CharCliMonsterClassesClear (CharCliContext * context);
 // The character views ask the character client through these answers while
 // its context exists.
 void CharCliAvHostRegister (bool on);
+void CharCliCpsHostRegister (bool on);
 
 void CharScoreClear (CharScore * score);
 // False when the words do not fill the slices exactly or the slice is not

@@ -45,6 +45,7 @@ void * CharCliContextCreate () {
     context->lastReportedPos = CHAR_POSITION_NONE;
     AgentDefRegister(QV_AGENTDEF_CHAR, CharCliAgentDefCreate);
     CharCliAvHostRegister(true);
+    CharCliCpsHostRegister(true);
     return context;
 }
 
@@ -64,6 +65,7 @@ void CharCliContextDestroy (void * value) {
         context->characters.Unlink(character);
     CharCliFreeAcctNameData(context);
     CharCliAvHostRegister(false);
+    CharCliCpsHostRegister(false);
     context->~CharCliContext();
     MemFree(context);
 }

@@ -143,6 +143,8 @@ bool     ItemTypeMatchesUpgradeGroup (unsigned arg, unsigned type);
 // must be detailed, is a caller's error (assertion); ItemCliValidate probes.
 bool             ItemCliValidate (unsigned itemId);
 const ItemData & ItemCliGetData (unsigned itemId);
+// Null for an item the client does not hold (or without an item client).
+const ItemData * ItemCliFindData (unsigned itemId);
 unsigned ItemCliGetQuantity (unsigned itemId);
 unsigned ItemCliGetFormula (unsigned itemId);
 unsigned ItemCliGetFormulaArg (unsigned itemId);

@@ -333,6 +333,11 @@ const ItemData & ItemCliGetData (unsigned itemId) {
     return ItItemGet(itemId)->data;
 }
 
+const ItemData * ItemCliFindData (unsigned itemId) {
+    const ItCItem * item = PropGet(PROP_SLOT_ITEM) ? ItItemFind(itemId) : nullptr;
+    return item ? &item->data : nullptr;
+}
+
 unsigned ItemCliGetQuantity (unsigned itemId) {
     return ItItemGet(itemId)->quantity;
 }

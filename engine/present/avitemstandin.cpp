@@ -1,8 +1,6 @@
-// Stand-in for the item views and the composites' item calls until the
-// presentation module is built.
+// Stand-in for the item views until the presentation module is built.
 
 #include "engine/present/av.h"
-#include "engine/present/cps.h"
 #include "engine/standin/standin.h"
 
 void AvItemViewDestroy (unsigned agent) {
@@ -19,8 +17,4 @@ void AvItemViewSetState (unsigned agent, unsigned state) {
 
 void AvItemViewSetOwner (unsigned agent, unsigned owner) {
     StandInLog("AvItemViewSetOwner(%u, %u)", agent, owner);
-}
-
-void CpsRefreshItem (unsigned itemId) {
-    StandInLog("CpsRefreshItem(%u)", itemId);
 }

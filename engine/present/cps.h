@@ -1,7 +1,7 @@
 #pragma once
 // Composites: the layered character bodies of the agent presentation. The
-// composite data is real; the composites themselves are still stand-ins whose
-// calls are recorded in the stand-in call log.
+// public player calls below are still stand-ins whose calls are recorded in
+// the stand-in call log; the real player composite is cpsplayer.h.
 
 #include <cstdint>
 
@@ -60,11 +60,40 @@ void CpsDataGetFilePath (uint32_t fileId, wchar_t path[], unsigned pathLength);
 // Texture slots have a half-resolution companion at file id + 1.
 bool CpsDataFileHasHalfRes (unsigned fileSlot);
 
-// Releases the composite texture cache, the controlled player's composite
-// and the loaded UI textures.
-void CpsDestroy ();
+// ---------------------------------------------------------------------------
+// Composites: a body model with the item models of its equip slots hung on
+// its links. Work they queue (links to rebuild, textures still loading) is
+// finished by CpsUpdate in later frames.
+// ---------------------------------------------------------------------------
 
-// Refreshes an item on every composite model that shows it.
+HANDLE_DECLARE(HComposite);
+HANDLE_DECLARE(HCompositePlayer);
+
+// The body of the monster class, hue-shifted and scaled by the agent's look
+// word; closed with HandleClose. model (a new handle to the body) and scale
+// may be null.
+HComposite CpsCreateMonster (unsigned agent, unsigned monsterClass, const MathVec3 & position, HModel * model,
+                             float * scale);
+// From explicit files; geometryFileId 0 for none. The scale is 1.
+HComposite CpsCreateMonsterFromFiles (uint32_t modelFileId, uint32_t geometryFileId, const MathVec3 & position,
+                                      HModel * model, float * scale);
+// Adds the agent's composite geometry to a composite monster's body.
+void       CpsRefreshMonsterGeometry (HComposite composite, unsigned agent);
+
+// A new handle to the body.
+HModel   CpsGetModel (HComposite composite);
+// itemId 0 empties the slot; dye 0 keeps the item's own.
+void     CpsSetSlotItem (HComposite composite, unsigned slot, unsigned itemId, unsigned dye);
+unsigned CpsGetSlotItem (HComposite composite, unsigned slot);
+// A new handle to the model linked for the slot's item, or null.
+HModel   CpsGetEquipModel (HComposite composite, unsigned slot);
+uint32_t CpsGetEquipFlags (HComposite composite, unsigned slot);
+
+// Once a frame: the queued composites' pending work.
+void CpsUpdate ();
+// Releases both texture caches and the controlled player; at shut-down.
+void CpsDestroy ();
+// Re-reads an item's data into every composite that shows it.
 void CpsRefreshItem (unsigned itemId);
 // Appends every file of each composite id (development records left out);
 // ids that are no item composite are logged but added.
@@ -81,8 +110,6 @@ void CpsStandInSetBodyFile (const wchar_t path[]);
 // and the items on its equipment slots. The stand-in's body is a box whose
 // height follows the appearance's body scale.
 // ---------------------------------------------------------------------------
-
-HANDLE_DECLARE(HCompositePlayer);
 
 constexpr unsigned CPS_KIND_PLAYER = 3;
 constexpr unsigned CPS_SLOTS       = 11;
@@ -117,6 +144,10 @@ struct CpsSummary {
 bool CpsGetSummary (HCompositePlayer composite, CpsSummary * summary);
 
 // Composite items.
+// The model of an item composite (the item's flags have the composite flag)
+// as the controlled player's sex wears it; a model without a file when the
+// composite has no geometry or skeleton.
+HModel   CpsCreateItemModel (unsigned itemId, const MathVec3 & position);
 // The file the player's own composite uses for an item file, 0 when none.
 uint32_t CpsGetItemGeometry (uint32_t fileId);
 // Composite ids: 0 and ids past the last record are no item, of class 20.

@@ -1,6 +1,7 @@
-// The composite texture cache: one shared texture per texture file (and per
-// half-resolution request), and stand-ins for full-resolution files that are
-// still downloading, made from their half-resolution companions.
+// The composite texture caches: one shared texture per texture file (and per
+// half-resolution request), with stand-ins for full-resolution files that are
+// still downloading made from their half-resolution companions; and one skin
+// texture per monster class.
 
 #include "engine/present/cpslocal.h"
 
@@ -23,11 +24,8 @@ struct CpsCacheEntry {
 };
 
 std::unordered_map<uint32_t, CpsCacheEntry> s_fileTextures;
-
-struct CpsFilePath {
-    explicit CpsFilePath (uint32_t fileId) { CpsDataGetFilePath(fileId, path, FILE_ID_MAX_PATH); }
-    wchar_t path[FILE_ID_MAX_PATH];
-};
+// The skin texture of a monster class, hue-shifted once for all its bodies.
+std::unordered_map<unsigned, HGrTexture>    s_monsterTextures;
 
 // The companion scaled to twice its size in level 0, its own levels below;
 // null when the companion does not decode.
@@ -98,12 +96,27 @@ HGrTexture CpsCacheLoadTexture (uint32_t fileId, unsigned flags, bool * substitu
     return (HGrTexture) HandleDuplicate(entry.texture);
 }
 
+HGrTexture CpsCacheGetMonsterTexture (unsigned monsterClass) {
+    auto found = s_monsterTextures.find(monsterClass);
+    return found == s_monsterTextures.end() ? nullptr : (HGrTexture) HandleDuplicate(found->second);
+}
+
+void CpsCacheSetMonsterTexture (unsigned monsterClass, HGrTexture texture) {
+    ASSERT(texture);
+    HGrTexture & cached = s_monsterTextures[monsterClass];
+    HandleCloseSafe(cached);
+    cached = (HGrTexture) HandleDuplicate(texture);
+}
+
 void CpsCacheClear () {
     for (auto & [key, entry] : s_fileTextures)
         HandleClose(entry.texture);
     s_fileTextures.clear();
+    for (auto & [monsterClass, texture] : s_monsterTextures)
+        HandleClose(texture);
+    s_monsterTextures.clear();
 }
 
 unsigned CpsCacheTextureCount () {
-    return (unsigned) s_fileTextures.size();
+    return (unsigned) (s_fileTextures.size() + s_monsterTextures.size());
 }

@@ -4,9 +4,21 @@
 #include "client/const/constcolor.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/img/imgblt.h"
+#include "base/rtl/file.h"
 #include "engine/model/modelinst.h"
+#include "engine/present/cps.h"
 
 #include <cstdint>
+
+// The archive path of a composite file; empty for file id 0.
+struct CpsFilePath {
+    explicit CpsFilePath (uint32_t fileId) {
+        path[0] = 0;
+        if (fileId)
+            CpsDataGetFilePath(fileId, path, FILE_ID_MAX_PATH);
+    }
+    wchar_t path[FILE_ID_MAX_PATH];
+};
 
 // CpsCacheLoadTexture flags.
 constexpr unsigned CPS_CACHE_HALF_RES         = 0x1;
@@ -17,7 +29,11 @@ constexpr unsigned CPS_CACHE_ALLOW_SUBSTITUTE = 0x2;
 // half-resolution companion (file id + 1) scaled up to full size; substitute
 // then receives true, and a later call once the file is there replaces it.
 HGrTexture CpsCacheLoadTexture (uint32_t fileId, unsigned flags, bool * substitute);
-// Closes every cached texture.
+// A new handle to the skin texture cached for the monster class, or null.
+HGrTexture CpsCacheGetMonsterTexture (unsigned monsterClass);
+// Caches (a duplicate of) the texture for the class.
+void       CpsCacheSetMonsterTexture (unsigned monsterClass, HGrTexture texture);
+// Closes every cached texture of both caches.
 void       CpsCacheClear ();
 // The textures the caches hold.
 unsigned   CpsCacheTextureCount ();

@@ -45,7 +45,6 @@ TEST_F(ItemRecords, GeneralInformationSetsFormulaAndKeepsBagPlace) {
     std::vector<GameStateBroadcast> changed = TakeBroadcasts();
     ASSERT_EQ(1u, changed.size());
     EXPECT_EQ(9u, changed[0].words[0]);
-    EXPECT_EQ(std::vector<std::string>({ "CpsRefreshItem(9)" }), StandIns());
 }
 
 TEST_F(ItemRecords, ValueFlagAndTypeTable) {

@@ -55,7 +55,7 @@ Calls MainTestCreateCalls (bool installed, unsigned clientPort) {
 }
 
 Calls MainTestShutdownCalls () {
-    return { "PrefFlushLocal()", "UiDestroy()", "GcApiShutdown()", "CpsDestroy()", "SndDestroy()" };
+    return { "PrefFlushLocal()", "UiDestroy()", "GcApiShutdown()", "SndDestroy()" };
 }
 
 bool MainTestSplashClosed () {
