@@ -101,9 +101,10 @@ inline const std::vector<UiTestArt> & UiTestIconArt () {
 }
 
 // The file as a download would leave it in the archive (null: the
-// default); false when it cannot be written.
-inline bool UiTestWriteArchiveFile (HArchive archive, uint32_t fileId, const void * data, unsigned bytes) {
-    HFile file = ArchiveOpenFile(archive, fileId, 0, FILE_OPEN_WRITE, nullptr);
+// default), or another stream of it; false when it cannot be written.
+inline bool UiTestWriteArchiveFile (HArchive archive, uint32_t fileId, const void * data, unsigned bytes,
+                                    unsigned stream = 0) {
+    HFile file = ArchiveOpenFile(archive, fileId, stream, FILE_OPEN_WRITE, nullptr);
     if (!file)
         return false;
     FileWrite(file, data, bytes);
