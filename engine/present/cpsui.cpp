@@ -28,7 +28,8 @@ constexpr unsigned CPS_UI_PICTURE_HEADER = 16;
 // The largest id a file path can name; item data from the server may hold others.
 constexpr uint32_t CPS_UI_FILE_ID_MAX    = 0xff00u * 0xff00u;
 
-// The picture chunk of a disk model: {version 1, ?, 1, offset of the image}.
+// The picture chunk of a disk model: a header of four words {version 1, a
+// word not read here, 1, the image's offset}, then the image at its offset.
 HGrTexture CpsUiDecodePicture (const uint8_t * chunk, unsigned bytes, uint32_t textureFlags) {
     if (bytes < CPS_UI_PICTURE_HEADER)
         return nullptr;

@@ -136,7 +136,8 @@ TEST_F(CpsUiTest, ADownloadedModelUnpacksItsPictureAndOneWithoutShowsTheMissingA
     WriteArchiveFile(UI_TEST_MISSING + 1, Image({ 8, 8 }, UI_TEST_MASK));
     CTestLogLines log;
     for (const auto & [fileId, line] : { std::pair{ UI_TEST_MODEL + 2, L"(fileId = 0x5202) missing ui texture." },
-                                         std::pair{ 0u, L"(fileId = 0x0) missing ui texture." } }) {
+                                         std::pair{ 0u, L"(fileId = 0x0) missing ui texture." },
+                                         std::pair{ 0xffffffffu, L"(fileId = 0xffffffff) missing ui texture." } }) {
         HGrTexture missing = CpsLoadUiTextureFlags(fileId, 0);
         EXPECT_EQ(FileOf(missing), UI_TEST_MISSING) << fileId;
         EXPECT_EQ(log.Count(line), 1u) << fileId;
