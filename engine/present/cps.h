@@ -148,8 +148,9 @@ bool CpsGetSummary (HCompositePlayer composite, CpsSummary * summary);
 // as the controlled player's sex wears it; a model without a file when the
 // composite has no geometry or skeleton.
 HModel   CpsCreateItemModel (unsigned itemId, const MathVec3 & position);
-// The file the player's own composite uses for an item file, 0 when none.
-uint32_t CpsGetItemGeometry (uint32_t fileId);
+// The geometry file that shows an item composite on the controlled player's
+// body; 0 (logged) when it has none or the id is no item.
+uint32_t CpsGetItemGeometry (uint32_t id);
 // Composite ids: 0 and ids past the last record are no item, of class 20.
 bool     CpsIsItemComposite (uint32_t id);
 unsigned CpsGetItemClass (uint32_t id);
@@ -157,15 +158,23 @@ unsigned CpsGetItemClass (uint32_t id);
 bool     CpsMatchesClass (uint32_t id, unsigned subClass, unsigned itemClass);
 
 // ---------------------------------------------------------------------------
-// Item icons and the tabard blit. The stand-in's icons are solid textures
-// whose colour comes from the file id and the dyes.
+// Interface pictures of items and the tabard blit
 // ---------------------------------------------------------------------------
 
-// Closed by the caller.
+// The picture of a model file and its dye mask: streams 1 and 12 of an
+// archive file (unpacked from its download when needed), or the picture
+// chunk of a model file on disk (no mask). Both null when there is none.
+void       CpsLoadUiTextureFromFile (const wchar_t path[], HGrTexture * texture, uint32_t textureFlags,
+                                     HGrTexture * mask, uint32_t maskFlags);
+// Item pictures, dyed through their masks; closed by the caller. A file
+// without a picture shows the missing-picture art (logged). With
+// ITEM_FLAG_COMPOSITE in the flags the file id is a composite id, shown by
+// its geometry for the controlled player.
 HGrTexture CpsLoadItemUiTexture (unsigned itemId);
-HGrTexture CpsLoadUiTextureFlags (uint32_t iconFileId, uint32_t itemFlags);
-HGrTexture CpsLoadUiTextureDyed (uint32_t iconFileId, uint32_t itemFlags, uint32_t dye0, uint32_t dye1);
-// resolution 0 full, 1 half.
+HGrTexture CpsLoadUiTextureFile (uint32_t fileId);
+HGrTexture CpsLoadUiTextureFlags (uint32_t fileId, uint32_t itemFlags);
+HGrTexture CpsLoadUiTextureDyed (uint32_t fileId, uint32_t itemFlags, uint32_t dye, uint32_t dyeByte);
+// An empty tabard texture; resolution 0 full, 1 half.
 HGrTexture CpsCreateBlitTexture (unsigned resolution);
 // tabard: the 28-byte guild cape record, or null with a team colour id.
 void       CpsBlitTexture (HGrTexture texture, unsigned resolution, const void * tabard, unsigned teamColorId);

@@ -84,3 +84,14 @@ void CpsTextureBlit (HModel model, const CpsBlitPlace & place, HGrTexture textur
 
 // tabard: the seven values of a guild cape, or null with a team colour.
 void CpsPaintTabard (HGrTexture target, unsigned resolution, unsigned teamColorId, const void * tabard);
+
+// ---------------------------------------------------------------------------
+// Item geometry
+// ---------------------------------------------------------------------------
+
+// The sex of the controlled player's body, 0 without one.
+unsigned CpsControlledPlayerSex ();
+// The geometry file of an item composite for a body of the sex: its shared
+// geometry, else the sex's own; 0 (logged) for ids that are no item or have
+// no geometry.
+uint32_t CpsGetCompositeGeometry (uint32_t id, unsigned sex);

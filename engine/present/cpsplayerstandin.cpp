@@ -4,6 +4,7 @@
 // stands.
 
 #include "engine/present/cps.h"
+#include "engine/present/cpslocal.h"
 
 #include "base/os/ospath.h"
 #include "base/rtl/error.h"
@@ -93,6 +94,11 @@ void CpsSetControlledPlayer (HCompositePlayer composite) {
 
 HCompositePlayer CpsGetControlledPlayer () {
     return s_cpsControlled;
+}
+
+// The stand-in's bodies have no sex of their own.
+unsigned CpsControlledPlayerSex () {
+    return 0;
 }
 
 void CpsSetSlotValues (HCompositePlayer composite, unsigned slot, const uint32_t values[2]) {

@@ -8,9 +8,11 @@
 #include "base/rtl/file.h"
 #include "base/rtl/handle.h"
 #include "base/rtl/prop.h"
+#include "client/const/constaccount.h"
 #include "engine/gr/grimage.h"
 #include "engine/gr/grtexlocal.h"
 #include "engine/gr/img/img.h"
+#include "engine/gr/img/imgblt.h"
 #include "testing/qvtest.h"
 
 #include <chrono>
@@ -99,9 +101,10 @@ inline const std::vector<UiTestArt> & UiTestIconArt () {
 }
 
 // The file as a download would leave it in the archive (null: the
-// default); false when it cannot be written.
-inline bool UiTestWriteArchiveFile (HArchive archive, uint32_t fileId, const void * data, unsigned bytes) {
-    HFile file = ArchiveOpenFile(archive, fileId, 0, FILE_OPEN_WRITE, nullptr);
+// default), or another stream of it; false when it cannot be written.
+inline bool UiTestWriteArchiveFile (HArchive archive, uint32_t fileId, const void * data, unsigned bytes,
+                                    unsigned stream = 0) {
+    HFile file = ArchiveOpenFile(archive, fileId, stream, FILE_OPEN_WRITE, nullptr);
     if (!file)
         return false;
     FileWrite(file, data, bytes);
@@ -158,6 +161,36 @@ inline std::vector<uint32_t> UiTestTexels (IGrTexture * texture, Coord2u * dims,
 inline bool UiTestNear (uint32_t a, uint32_t b, int tolerance = 8) {
     for (unsigned shift : { 0u, 8u, 16u, 24u }) {
         if (std::abs((int) (a >> shift & 0xff) - (int) (b >> shift & 0xff)) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+// The art a tabard is painted from, compressed as the game's is: every
+// shape's cloth and trim, the designs and the first emblems; false when a
+// file cannot be written.
+inline bool UiTestWriteTabardArt (HArchive archive, unsigned emblems = 8) {
+    std::vector<std::pair<uint32_t, Coord2u>> files;
+    for (unsigned shape = 0; shape < ConstGuildGetTabardPatternCount(); ++shape)
+        for (uint32_t fileId : ConstGuildGetTabardPatternFiles(shape).fileIds)
+            files.push_back({ fileId, { 64, 32 } });
+    for (unsigned design = 0; design < ConstGuildGetTabardDesignCount(); ++design)
+        files.push_back({ ConstGuildGetTabardDesignFile(design), { 64, 32 } });
+    for (unsigned emblem = 0; emblem < emblems; ++emblem)
+        files.push_back({ ConstGuildGetEmblemFileId(emblem), { 16, 16 } });
+    for (const auto & [fileId, dims] : files) {
+        if (!fileId)
+            continue;
+        const std::vector<uint32_t> texels = UiTestSheetTexels(fileId, dims, dims);
+        ImgLevelChain               dxt    = ImgAlloc(GR_FORMAT_DXT5, dims, 1, nullptr);
+        const uint8_t *             source = (const uint8_t *) texels.data();
+        const unsigned              pitch  = dims.x * 4;
+        ImgBltLevels(ImgLevels(dxt), nullptr, GR_FORMAT_DXT5, nullptr, &source, nullptr, GR_FORMAT_ARGB_8888, &pitch,
+                     dims, 1, 0, nullptr);
+        ImgFileData data(0x1000);
+        const bool  encoded = GrImageEncode(&data, L"art.dds", dxt, nullptr, GR_FORMAT_DXT5, dims, 1);
+        MemFree(dxt);
+        if (!encoded || !UiTestWriteArchiveFile(archive, fileId, data.Ptr(), data.Count()))
             return false;
     }
     return true;

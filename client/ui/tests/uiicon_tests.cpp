@@ -4,10 +4,11 @@
 
 #include "client/ui/uiiconlocal.h"
 
+#include "client/item/itcli_local.h"
 #include "client/ui/tests/uiarttest.h"
 #include "client/ui/tests/uitest.h"
 #include "engine/gr/fnt/tests/fnttest.h"
-#include "testing/standintest.h"
+#include "testing/testlog.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,13 +22,10 @@ constexpr unsigned ICON_TEST_SKILL       = 12;   // icon file 300012
 constexpr unsigned ICON_TEST_ELITE       = 9;    // icon file 300009
 constexpr unsigned ICON_TEST_FILLER      = 181;  // 181 on have icon files
 
-// Loads the stand-in log shows for the call name, then the log is empty.
-unsigned IconTestLoads (const char call[]) {
-    unsigned count = 0;
-    for (const std::string & line : StandInTake())
-        count += line.rfind(call, 0) == 0;
-    return count;
-}
+// Items 1 to ICON_TEST_ITEMS show model files of no picture at
+// ICON_TEST_ITEM_FILES + id: each load logs the missing picture by that id.
+constexpr unsigned ICON_TEST_ITEMS      = 160;
+constexpr uint32_t ICON_TEST_ITEM_FILES = 0x1000;
 
 class UiIcon : public UiFixture {
 protected:
@@ -38,7 +36,10 @@ protected:
     }
     void SetUp () override {
         UiFixture::SetUp();
-        StandInLogClear();
+        InItemClient([] {
+            for (unsigned id = 1; id <= ICON_TEST_ITEMS; ++id)
+                ItItemApplyGeneral(ItItemCreate(id), ICON_TEST_ITEM_FILES + id, 0, 0, 0, 0, 0, 0, 0);
+        });
     }
     void TearDown () override {
         UiIconDestroyAll();
@@ -46,11 +47,31 @@ protected:
         UiFixture::TearDown();
     }
 
-    // Asks the item cache for each id in turn, closing the handles.
-    static void GetItems (unsigned first, unsigned count) {
-        for (unsigned id = first; id < first + count; ++id)
-            HandleClose(UiIconGetItem(id));
+    // The item client lives in the context's properties.
+    template <class Call>
+    void InItemClient (Call call) {
+        PropContextSet(m_context->prop);
+        call();
+        PropContextSet(nullptr);
     }
+    HGrTexture GetItem (unsigned id) {
+        HGrTexture texture = nullptr;
+        InItemClient([&] { texture = UiIconGetItem(id); });
+        return texture;
+    }
+    // Asks the item cache for each id in turn, closing the handles.
+    void GetItems (unsigned first, unsigned count) {
+        for (unsigned id = first; id < first + count; ++id)
+            HandleCloseSafe(GetItem(id));
+    }
+    // Pictures loaded since the last call, of one file or (0) of any.
+    unsigned Loads (uint32_t fileId = 0) {
+        wchar_t text[64] = L"missing ui texture";
+        if (fileId)
+            swprintf(text, 64, L"(fileId = 0x%x) missing ui texture", fileId);
+        return m_loads.Count(text);
+    }
+    static uint32_t ItemFile (unsigned id) { return ICON_TEST_ITEM_FILES + id; }
 
     // The image's texture layers after the writes have run: {format, texels}.
     struct Layer {
@@ -89,19 +110,21 @@ protected:
         return layers;
     }
 
+    CTestLogLines m_loads;
+
     static inline HArchive s_archive = nullptr;
 };
 
 TEST_F(UiIcon, TheItemCacheFreesTheLeastRecentlyUsed) {
     GetItems(1, 55);
-    EXPECT_EQ(55u, IconTestLoads("CpsLoadItemUiTexture("));
+    EXPECT_EQ(55u, Loads());
     EXPECT_EQ(54u, UiIconItemCache().Count());
     GetItems(1, 1);
-    EXPECT_EQ(1u, IconTestLoads("CpsLoadItemUiTexture(1)")) << "item 1 was freed and loads afresh";
+    EXPECT_EQ(1u, Loads(ItemFile(1))) << "item 1 was freed and loads afresh";
     GetItems(3, 1);
-    EXPECT_EQ(0u, IconTestLoads("CpsLoadItemUiTexture(")) << "item 3 is still cached";
+    EXPECT_EQ(0u, Loads()) << "item 3 is still cached";
     GetItems(2, 1);
-    EXPECT_EQ(1u, IconTestLoads("CpsLoadItemUiTexture(2)")) << "reloading item 1 freed item 2";
+    EXPECT_EQ(1u, Loads(ItemFile(2))) << "reloading item 1 freed item 2";
     EXPECT_EQ(54u, UiIconItemCache().Count());
 }
 
@@ -110,37 +133,36 @@ TEST_F(UiIcon, ARetouchedEntrySurvivesTheNext53Loads) {
         GetItems(1, 54);
         GetItems(1, 1);
         GetItems(100, loads);
-        StandInLogClear();
+        Loads();
         GetItems(1, 1);
-        EXPECT_EQ(loads == 54 ? 1u : 0u, IconTestLoads("CpsLoadItemUiTexture(1)")) << loads;
+        EXPECT_EQ(loads == 54 ? 1u : 0u, Loads(ItemFile(1))) << loads;
         UiIconDestroyAll();
     }
 }
 
 TEST_F(UiIcon, TheGettersHandOutHandlesOfTheirOwn) {
-    HGrTexture first  = UiIconGetItem(7);
-    HGrTexture second = UiIconGetItem(7);
+    HGrTexture first  = GetItem(7);
+    HGrTexture second = GetItem(7);
     ASSERT_TRUE(first);
     EXPECT_NE(first, second);
     HandleClose(first);
     HandleClose(second);
-    HGrTexture again = UiIconGetItem(7);
+    HGrTexture again = GetItem(7);
     EXPECT_TRUE(again) << "the cache's own reference survives the callers' closes";
-    EXPECT_EQ(1u, IconTestLoads("CpsLoadItemUiTexture(7)"));
+    EXPECT_EQ(1u, Loads(ItemFile(7)));
     HandleClose(again);
 }
 
 TEST_F(UiIcon, PvpItemKeysJoinIndexAndVariant) {
     HandleClose(UiIconGetPvpItem(2, 5));
-    EXPECT_EQ(1u, IconTestLoads("CpsLoadUiTextureDyed("));
+    EXPECT_EQ(1u, Loads(1000));
     HandleClose(UiIconGetPvpItem(1, 345));
-    EXPECT_EQ(0u, IconTestLoads("CpsLoadUiTextureDyed(")) << "key 685 is cached already";
+    EXPECT_EQ(0u, Loads()) << "key 685 is cached already";
     EXPECT_EQ(1u, UiIconPvpItemCache().Count());
     HandleClose(UiIconGetPvpItem(2, 6));
-    EXPECT_EQ(1u, IconTestLoads("CpsLoadUiTextureDyed(1000, 0x10001100, 6, 3)"))
-        << "the variant is the first dye, the record's value the second";
+    EXPECT_EQ(1u, Loads(1000)) << "another variant of the same record";
     HandleClose(UiIconGetPvpUnlock(4));
-    EXPECT_EQ(1u, IconTestLoads("CpsLoadUiTextureFlags(19872, 0x10001101)"));
+    EXPECT_EQ(1u, Loads(19872));
 }
 
 TEST_F(UiIcon, DropAndInvalidateFreeTheEntryAndInvalidateAlwaysBroadcasts) {
@@ -164,7 +186,7 @@ TEST_F(UiIcon, DropAndInvalidateFreeTheEntryAndInvalidateAlwaysBroadcasts) {
 }
 
 TEST_F(UiIcon, DestroyAllEmptiesEveryCacheWhichFillsToItsCapacityAgain) {
-    auto fill = [] {
+    auto fill = [this] {
         GetItems(1, 60);
         for (unsigned i = 1; i <= 60; ++i) {
             HandleClose(UiIconGetPvpItem(i, 0));
@@ -199,11 +221,11 @@ TEST_F(UiIcon, AKeyOfZeroIsAContractViolation) {
 TEST_F(UiIcon, AFailedLoadIsNotKeptAndLogsOnce) {
     fnttest::LogCapture capture;
     UiIconSetLoadFault(true);
-    EXPECT_FALSE(UiIconGetItem(9));
-    EXPECT_FALSE(UiIconGetItem(9));
+    EXPECT_FALSE(GetItem(9));
+    EXPECT_FALSE(GetItem(9));
     EXPECT_EQ(0u, UiIconItemCache().Count());
     UiIconSetLoadFault(false);
-    HGrTexture icon = UiIconGetItem(9);
+    HGrTexture icon = GetItem(9);
     EXPECT_TRUE(icon) << "the next lookup loads again";
     HandleClose(icon);
     EXPECT_EQ(1u, UiIconItemCache().Count());

@@ -1,13 +1,16 @@
-// The tabard control: records shared by key in the registry, released ids
-// reused, the picture's rectangle and turn, and its measure.
+// The tabard control: records shared by key in the registry, painted once
+// each at their resolution, released ids reused, the picture's rectangle and
+// turn, and its measure.
 
 #include "client/ui/uitabard.h"
 #include "client/ui/uitabard_local.h"
 
+#include "client/const/constcomposite.h"
+#include "client/ui/tests/uiarttest.h"
 #include "client/ui/tests/uitest.h"
 #include "engine/gr/grmodellocal.h"
+#include "engine/gr/grtex.h"
 #include "testing/gamestatetest.h"
-#include "testing/standintest.h"
 
 #include <cstring>
 #include <string>
@@ -15,15 +18,22 @@
 
 namespace {
 
-const uint32_t TABARD_CAPE_A[GUILD_CAPE_VALUES] = { 1, 2, 3, 4, 5, 600, 7 };
-const uint32_t TABARD_CAPE_B[GUILD_CAPE_VALUES] = { 9, 2, 3, 4, 5, 600, 7 };
+const uint32_t TABARD_CAPE_A[GUILD_CAPE_VALUES] = { 1, 2, 3, 4, 5, 6, 7 };
+const uint32_t TABARD_CAPE_B[GUILD_CAPE_VALUES] = { 9, 2, 3, 4, 5, 6, 7 };
 
 class UiTabardTest : public UiFixture {
 protected:
+    static void SetUpTestSuite () {
+        s_archive = UiTestOpenArtArchive("uitabard", { { 107270, { 64, 128 }, { 64, 128 } } });
+        EXPECT_TRUE(UiTestWriteTabardArt(s_archive));
+    }
+    static void TearDownTestSuite () {
+        HandleCloseSafe(s_archive);
+        s_archive = nullptr;
+    }
     void SetUp () override {
         UiFixture::SetUp();
         UiTabardRegistryReset();
-        StandInLogClear();
     }
     void TearDown () override {
         if (parent)
@@ -54,12 +64,18 @@ protected:
             memcpy(key.tabard, cape, sizeof(key.tabard));
         return key;
     }
-    static unsigned Count (const std::vector<std::string> & lines, const std::string & prefix) {
-        unsigned count = 0;
-        for (const std::string & line : lines)
-            count += line.rfind(prefix, 0) == 0;
-        return count;
+    // The size of the painted picture, the material's first texture.
+    static std::string PictureDims (const CGrMaterial * material) {
+        const Coord2u dims = static_cast<CIGrTexture2dData *>(
+                                 IGrTextureGetData(material->m_textureSet->m_textures[0]))->m_dims;
+        return std::to_string(dims.x) + " x " + std::to_string(dims.y);
     }
+    static std::string TabardDims (unsigned resolution) {
+        const ConstCompositeDims & dims = ConstCompositeGetBlitDims(2);
+        return std::to_string(dims.width >> resolution) + " x " + std::to_string(dims.height >> resolution);
+    }
+
+    static inline HArchive s_archive = nullptr;
 };
 
 TEST_F(UiTabardTest, OnePictureIsOneRecordAndOneMaterial) {
@@ -74,18 +90,20 @@ TEST_F(UiTabardTest, OnePictureIsOneRecordAndOneMaterial) {
     UiTabardRelease(shared);
     EXPECT_EQ(2u, UiTabardGetRefCount(shared));
 
+    // Painted once per record, at half resolution unless asked for full.
+    const unsigned      before   = GrTextureGetCount();
     const CGrMaterial * material = MaterialOf(Picture(a));
     ASSERT_TRUE(material);
+    const unsigned painted = GrTextureGetCount();
+    EXPECT_GT(painted, before);
     EXPECT_EQ(material, MaterialOf(Picture(b)));
+    EXPECT_EQ(painted, GrTextureGetCount()) << "b shows a's picture";
     EXPECT_NE(material, MaterialOf(Picture(full)));
     EXPECT_NE(material, MaterialOf(Picture(overlay)));
     EXPECT_NE(MaterialOf(Picture(full)), MaterialOf(Picture(overlay)));
-
-    // Painted once per record, at half resolution unless asked for full.
-    const std::vector<std::string> lines = StandInTake();
-    EXPECT_EQ(2u, Count(lines, "CpsCreateBlitTexture(1)"));
-    EXPECT_EQ(1u, Count(lines, "CpsCreateBlitTexture(0)"));
-    EXPECT_EQ(3u, Count(lines, "CpsBlitTexture("));
+    EXPECT_EQ(TabardDims(1), PictureDims(material));
+    EXPECT_EQ(TabardDims(0), PictureDims(MaterialOf(Picture(full))));
+    EXPECT_EQ(TabardDims(1), PictureDims(MaterialOf(Picture(overlay))));
 
     // The overlay is the second texture of its material.
     const CGrMaterial * withOverlay = MaterialOf(Picture(overlay));
@@ -107,19 +125,19 @@ TEST_F(UiTabardTest, TheSamePictureAgainKeepsRecordAndMaterial) {
     const FrameId       tabard   = Tabard({ 0, TABARD_CAPE_A });
     const CGrMaterial * material = MaterialOf(Picture(tabard));
     ASSERT_TRUE(material);
-    StandInLogClear();
+    const unsigned textures = GrTextureGetCount();
     const UiTabardRequest same = { 0, TABARD_CAPE_A };
     FrameSendMsg(tabard, UI_TABARD_MSG_SET, (void *) &same, nullptr);
     EXPECT_EQ(1u, UiTabardRecordCount());
     EXPECT_EQ(material, MaterialOf(Picture(tabard)));
-    EXPECT_EQ(0u, Count(StandInTake(), "CpsBlitTexture("));
+    EXPECT_EQ(textures, GrTextureGetCount()) << "nothing painted again";
 
     const UiTabardRequest other = { 0, TABARD_CAPE_B };
     FrameSendMsg(tabard, UI_TABARD_MSG_SET, (void *) &other, nullptr);
     EXPECT_EQ(1u, UiTabardRecordCount()) << "the old picture went";
-    EXPECT_EQ(0u, Count(StandInTake(), "CpsBlitTexture(")) << "painted at the next draw";
+    EXPECT_EQ(textures, GrTextureGetCount()) << "the new picture is painted at the next draw";
     EXPECT_TRUE(MaterialOf(Picture(tabard)));
-    EXPECT_EQ(1u, Count(StandInTake(), "CpsBlitTexture("));
+    EXPECT_EQ(textures, GrTextureGetCount()) << "the new picture in place of the old";
 }
 
 TEST_F(UiTabardTest, ATeamColourWithoutCapeIsKeyedAndPaintedByTheColourAlone) {
@@ -128,8 +146,9 @@ TEST_F(UiTabardTest, ATeamColourWithoutCapeIsKeyedAndPaintedByTheColourAlone) {
     EXPECT_EQ(1u, UiTabardRecordCount()) << "the control's key: colour 7, flag 1, the rest zero";
     EXPECT_EQ(UI_TABARD_KEY_NO_CAPE, UiTabardGetKey(id).flags);
     UiTabardRelease(id);
-    ASSERT_TRUE(Picture(tabard));
-    EXPECT_EQ((std::vector<std::string>{ "CpsCreateBlitTexture(1)", "CpsBlitTexture(1, 0, 7)" }), StandInTake());
+    const CGrMaterial * material = MaterialOf(Picture(tabard));
+    ASSERT_TRUE(material);
+    EXPECT_EQ(TabardDims(1), PictureDims(material));
 }
 
 TEST_F(UiTabardTest, AReleasedIdIsTheNextNewRecordsAndUnknownIdsAssert) {
@@ -229,13 +248,13 @@ TEST_F(UiTabardGuild, AGuildResetShowsTheOwnCapeOnceItIsKnown) {
     EXPECT_EQ(0u, UiTabardRecordCount()) << "a reset without a cape leaves the picture alone";
 
     uint8_t guid[16] = {};
-    ASSERT_TRUE(Receive({ 287, 3, (uintptr_t) guid, (uintptr_t) L"Guild", (uintptr_t) L"TAG", 50, 1, 2, 3, 4, 5, 600,
+    ASSERT_TRUE(Receive({ 287, 3, (uintptr_t) guid, (uintptr_t) L"Guild", (uintptr_t) L"TAG", 50, 1, 2, 3, 4, 5, 6,
                           7, 1, 10, 0 }));
     ASSERT_TRUE(Receive({ 279, 3, (uintptr_t) guid, 5 }));
     FrameBroadcastMsg(UI_MSG_GUILD_RESET, nullptr, nullptr);
     ASSERT_EQ(1u, UiTabardRecordCount());
     const UiTabardKey key = UiTabardGetKey(1);
-    EXPECT_EQ((std::vector<uint32_t>{ 0, 0, 1, 2, 3, 4, 5, 600, 7 }),
+    EXPECT_EQ((std::vector<uint32_t>{ 0, 0, 1, 2, 3, 4, 5, 6, 7 }),
               (std::vector<uint32_t>{ key.teamColorId, key.flags, key.tabard[0], key.tabard[1], key.tabard[2],
                                       key.tabard[3], key.tabard[4], key.tabard[5], key.tabard[6] }));
 

@@ -62,14 +62,4 @@ TEST_F(CpsStandInTest, BodyScaleGrowsWithTheAppearanceAndTheBoxFollows) {
     HandleClose(model);
 }
 
-TEST_F(CpsStandInTest, IconsAreSolidTexturesAndTheBlitNeedsAColourOrATabard) {
-    HGrTexture icon = CpsLoadItemUiTexture(7);
-    EXPECT_TRUE(icon);
-    HandleClose(icon);
-    HGrTexture target = CpsCreateBlitTexture(1);
-    CpsBlitTexture(target, 1, nullptr, 3);
-    EXPECT_ASSERT(CpsBlitTexture(target, 1, nullptr, 0), "teamColorId || tabard");
-    HandleClose(target);
-}
-
 } // namespace

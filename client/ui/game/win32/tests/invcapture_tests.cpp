@@ -20,6 +20,7 @@ constexpr uint32_t INVCAP_SLOTS     = 157728;  // 20 backgrounds of 52 x 64
 constexpr uint32_t INVCAP_TRASH     = 122676;
 constexpr uint32_t INVCAP_EQUIPMENT = 134757;  // the own character's background
 constexpr uint32_t INVCAP_ICON      = 197730;
+constexpr uint32_t INVCAP_ITEM_MODEL = 0x5300;
 constexpr uint32_t INVCAP_OVERLAYS  = 108154;
 constexpr uint32_t INVCAP_EMPTY_SLOT = 108152;  // the item image's empty background
 constexpr uint32_t INVCAP_BAG_FRAME = 134698;  // a frame art: clear inside its border
@@ -40,7 +41,12 @@ HArchive InvCapOpenArt () {
                               { 157730, { 128, 64 }, { 24, 24 } },
                               { 157732, { 64, 32 }, { 24, 24 } },
                               { 152636, { 32, 32 }, { 32, 32 } } });
-    return UiTestOpenArtArchive("invcap", arts);
+    HArchive archive = UiTestOpenArtArchive("invcap", arts);
+    // The items' model file carries the icon art as its interface picture.
+    const std::vector<uint8_t> picture = UiTestEncodeSheetBytes(INVCAP_ICON, { 64, 64 }, { 64, 64 });
+    if (archive && !UiTestWriteArchiveFile(archive, INVCAP_ITEM_MODEL, picture.data(), (unsigned) picture.size(), 1))
+        ADD_FAILURE() << "the items' picture";
+    return archive;
 }
 
 class InvCapture : public GmCaptureFixture<InvCapOpenArt> {
@@ -78,7 +84,7 @@ TEST_F(InvCapture, TheWindowShowsItsBagBarEquipmentAndOpenBag) {
         ItemCliInventory * inventory = ItInvFind(1);
         auto item = [](unsigned id, unsigned type) {
             ItCItem * made = ItItemCreate(id);
-            ItItemApplyGeneral(made, INVCAP_ICON, type, 0, 0, 0, 0, 0, 0);
+            ItItemApplyGeneral(made, INVCAP_ITEM_MODEL, type, 0, 0, 0, 0, 0, 0);
             ItItemApplyDetails(made, 0, 1, L"", 0, nullptr);
             return made;
         };
