@@ -130,13 +130,6 @@ CodedText PtSearchLeaderName () {
     return name ? name : TextEncode(GM_TEXT_MISSING);
 }
 
-// A terminated copy of a fixed-size name or description.
-template <unsigned N>
-struct PtSearchText {
-    explicit PtSearchText (const wchar_t (&from)[N]) { std::copy_n(from, N, text); }
-    wchar_t text[N + 1] = {};
-};
-
 class PtSearchWindow : public UiCtlInstance {
 public:
     void OnCreate (void *) override;
@@ -336,13 +329,11 @@ void PtSearchWindow::UpdateHeader () {
             if (leader)
                 text = TextEncode(PT_TEXT_HEADER_LEADER);
             else if (own) {
-                const PtSearchText name(own->leaderName);
-                const PtSearchText description(own->description);
-                TArray<wchar_t>    nameLiteral, descLiteral;
+                const PtSearchPlain name(own->leaderName);
+                const PtSearchPlain description(own->description);
                 text = TextEncodeParams(description.text[0] ? PT_TEXT_HEADER_LISTED : PT_TEXT_HEADER_LISTED_BARE,
-                                        { { TEXT_PARAM_LITERAL_FIRST, GmTextPlayerLiteral(&nameLiteral, name.text) },
-                                          { TEXT_PARAM_LITERAL_FIRST + 1,
-                                            GmTextPlayerLiteral(&descLiteral, description.text) } });
+                                        { { TEXT_PARAM_LITERAL_FIRST, name.text },
+                                          { TEXT_PARAM_LITERAL_FIRST + 1, description.text } });
             }
             else
                 text = TextEncodeParams(PT_TEXT_HEADER_UNLISTED, { { TEXT_PARAM_CODED_FIRST, PtSearchLeaderName() } });
@@ -426,7 +417,7 @@ void PtSearchWindow::Click (FrameChildCode code) {
         case SW_VOTE: {
             const PartySearchEntry * party = SelectedParty();
             PT_ASSERT_NAMED(party, "party");
-            const PtSearchText name(party->leaderName);
+            const PtSearchPlain name(party->leaderName);
             if (code == SW_WHISPER) {
                 UiMsgChatWhisperTo whisper = { name.text };
                 FrameBroadcastMsg(UI_MSG_CHAT_WHISPER_TO, &whisper, nullptr);

@@ -5,6 +5,7 @@
 #include "client/ui/game/party/pt_local.h"
 #include "client/ui/game/party/ptsearch.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // The search party entry (create param: const uint32_t * search entry id).
@@ -102,3 +103,19 @@ int PtSearchInsetProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 void PtSearchPlaceTip (FrameId row, const MathVec2 & size);
 // A row's notification of a left press: 8 for a double click, else 7.
 void PtSearchNotifyPress (FrameId row, const void * mouseMsg);
+
+// Another player's fixed-size text (a name, a description) terminated, for
+// a literal of a plain text control, which shows it as it is: characters
+// that would end the literal are screened. Marked-up texts take
+// GmTextPlayerLiteral instead.
+template <unsigned N>
+struct PtSearchPlain {
+    explicit PtSearchPlain (const wchar_t (&from)[N]) {
+        std::copy_n(from, N, text);
+        for (wchar_t & ch : text)
+            if (ch && ch < STRING_CHAR_FIRST)
+                ch = PT_SEARCH_SCREENED_CHAR;
+    }
+    static constexpr wchar_t PT_SEARCH_SCREENED_CHAR = 0x1A;
+    wchar_t text[N + 1] = {};
+};

@@ -9,11 +9,9 @@
 #include "client/const/constchar.h"
 #include "client/ui/game/controls/gmctlselection.h"
 #include "client/ui/game/gmprof.h"
-#include "client/ui/game/gmtext.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltext.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -130,12 +128,10 @@ void PtSearchHeroEntry::OnCreate (void * msg) {
     const CharHeroData * data = CharCliFindHeroByHeroId(hero);
     PT_ASSERT_NAMED(data, "charHeroData");
     const CodedText profession = GmFormatProfessionText(data->primary, data->secondary, data->level);
-    TArray<wchar_t> literal;
     if (data->name[0]) {
-        wchar_t name[HERO_NAME_CHARS] = {};
-        std::copy_n(data->name, HERO_NAME_CHARS - 1, name);
+        const PtSearchPlain name(data->name);
         Create(TextEncodeParams(PT_TEXT_MEMBER_LINE, { { TEXT_PARAM_CODED_FIRST, profession },
-                                                       { TEXT_PARAM_LITERAL_FIRST + 1, GmTextPlayerLiteral(&literal, name) } }));
+                                                       { TEXT_PARAM_LITERAL_FIRST + 1, name.text } }));
         return;
     }
     const ConstHeroClientData * table = hero < HEROES ? ConstHeroGetClientData(hero) : nullptr;

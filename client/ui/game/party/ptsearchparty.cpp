@@ -176,13 +176,13 @@ void PtSearchPartyEntry::Refresh (bool installTip) {
     RefreshLocation();
     RefreshRequests();
     const PartySearchEntry & party = Party();
-    TArray<wchar_t>          literal;
+    const PtSearchPlain      leader(party.leaderName);
     CtlTextSetCodedText(Child(SP_LEADER),
                         TextEncodeParams(PT_TEXT_LEADER,
                                          { { TEXT_PARAM_CODED_FIRST,
                                              GmFormatProfessionText(party.leaderPrimary, party.leaderSecondary,
                                                                     party.leaderLevel) },
-                                           { TEXT_PARAM_LITERAL_FIRST + 1, GmTextPlayerLiteral(&literal, party.leaderName) } }));
+                                           { TEXT_PARAM_LITERAL_FIRST + 1, leader.text } }));
     if (installTip)
         InstallTip();
 }
@@ -235,11 +235,10 @@ void PtSearchPartyEntry::RefreshInfo () {
         CtlTextMlSetCodedText(info, TextEncode(frameText));
         return;
     }
-    wchar_t description[PARTY_SEARCH_DESC_CHARS + 1] = {};
-    std::copy_n(party.description, PARTY_SEARCH_DESC_CHARS, description);
-    TArray<wchar_t> literal;
-    const CodedText part = TextEncodeParams(Card() ? PT_TEXT_DESC_CARD : PT_TEXT_DESC_ROW,
-                                            { { TEXT_PARAM_LITERAL_FIRST, GmTextPlayerLiteral(&literal, description) } });
+    const PtSearchPlain description(party.description);
+    TArray<wchar_t>     literal;
+    const CodedText     part = TextEncodeParams(Card() ? PT_TEXT_DESC_CARD : PT_TEXT_DESC_ROW,
+                                                { { TEXT_PARAM_LITERAL_FIRST, GmTextPlayerLiteral(&literal, description.text) } });
     CtlTextMlSetCodedText(info, TextEncodeParams(frameText, { { TEXT_PARAM_CODED_FIRST, part } }));
 }
 
@@ -274,9 +273,8 @@ void PtSearchPartyEntry::RefreshRequests () {
     FrameShow(request, texts[flags] != PT_TEXT_REQUEST_NONE);
     if (texts[flags] == PT_TEXT_REQUEST_NONE)
         return;
-    TArray<wchar_t> literal;
-    CtlTextSetCodedText(request, TextEncodeParams(texts[flags], { { TEXT_PARAM_LITERAL_FIRST,
-                                                                    GmTextPlayerLiteral(&literal, Party().leaderName) } }));
+    const PtSearchPlain leader(Party().leaderName);
+    CtlTextSetCodedText(request, TextEncodeParams(texts[flags], { { TEXT_PARAM_LITERAL_FIRST, leader.text } }));
 }
 
 void PtSearchPartyEntry::InstallTip () {

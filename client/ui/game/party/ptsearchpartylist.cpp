@@ -219,7 +219,10 @@ void PtSearchPartyList::Changed (const UiMsgPartySearchChanged & change) {
 
 void PtSearchPartyList::SetRequest (uint32_t id, uint32_t bits, uint32_t mask) {
     const PartySearchEntry * party = PartyCliGetSearchParty(id);
-    PT_ASSERT_NAMED(party, "party");
+    if (!party) {
+        LogPrintf(LOG_ERROR, "Party search: request state of unknown entry %u ignored", id);
+        return;
+    }
     const uint32_t category = CategoryOf(*party);
     if (category == PT_NO_CATEGORY)
         return;

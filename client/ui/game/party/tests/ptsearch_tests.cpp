@@ -488,10 +488,9 @@ TEST_F(PtSearchTest, HeroListGroupsByProfession) {
     const FrameId page = Make(PtSearchHeroListProc);
     EXPECT_EQ((std::vector<uint32_t>{ 2, 6, 3, 5, 4 }), Codes(MemberList(page)));
 
-    const FrameId   named = CtlFrameListGetItemFrameId(MemberList(page), 6);
-    TArray<wchar_t> literal;
+    const FrameId named = CtlFrameListGetItemFrameId(MemberList(page), 6);
     EXPECT_EQ(TextEncodeParams(1222, { { TEXT_PARAM_CODED_FIRST, GmFormatProfessionText(2, 0, 20) },
-                                       { TEXT_PARAM_LITERAL_FIRST + 1, GmTextPlayerLiteral(&literal, L"<b>Max</b>") } }),
+                                       { TEXT_PARAM_LITERAL_FIRST + 1, L"<b>Max</b>" } }),
               Text(FrameGetChild(named, MEMBER_LINE)));
 }
 
