@@ -1077,6 +1077,8 @@ DRAW = {
     283989: lambda w, h, i: cells(w, h, (64, 64), [square(RED), disc(STEEL), square(AMBER), disc(GOLD, scale=0.8)]),
     # The template list's icons: a folder, the way up, a template.
     283991: lambda w, h, i: cells(w, h, (16, 16), [square(AMBER), arrow('up', GOLD_HI), square(STEEL)]),
+    # The party search's request icons: they asked, we asked, both.
+    265576: lambda w, h, i: cells(w, h, (32, 16), [arrow('left', GREEN), arrow('right', AMBER), disc(GOLD)]),
     # Party modes off, current, locked, then on, current, locked.
     293027: lambda w, h, i: cells(w, h, (22, 22), [disc(STEEL), disc(GOLD), disc(STEEL_LO),
                                                    square(STEEL), square(GOLD), square(STEEL_LO)]),

@@ -22,6 +22,7 @@ void GmContextClear (GmContext * context) {
     context->battleType = GM_BATTLE_TYPE_NONE;
     for (wchar_t * name : context->battleNames)
         name[0] = 0;
+    context->partySearchTab = 0;
 }
 
 } // namespace

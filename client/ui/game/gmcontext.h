@@ -33,6 +33,8 @@ struct GmContext {
     // outpost type.
     unsigned        battleType;
     wchar_t         battleNames[GM_BATTLE_NAME_OUTPOSTS][GM_BATTLE_NAME_CHARS];
+    // The party search window's last shown list (PT_SEARCH_LIST_*).
+    unsigned        partySearchTab;
 };
 
 void        GmContextCreate ();

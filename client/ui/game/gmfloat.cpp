@@ -7,6 +7,7 @@
 #include "client/ui/game/map/gmmapwindow.h"
 #include "client/ui/game/party/ptminion.h"
 #include "client/ui/game/party/ptoutpost.h"
+#include "client/ui/game/party/ptsearch.h"
 #include "client/ui/game/quest/questlog.h"
 #include "client/ui/game/template/tmpldialogs.h"
 #include "client/ui/game/tourn/atn.h"
@@ -46,7 +47,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 26 */ { nullptr, L"ObserveSelect", 0x59, 0x20, 1, 827, 194, 10, 68 },
     /* 27 */ { PtBattleGuideProc, L"PartyBattle", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 71 },
     /* 28 */ { PtMinionsProc, L"PartyMinions", 0x59, 0x20, 1, 88052, 253, GM_FLOAT_NONE, 93 },
-    /* 29 */ { nullptr, L"PartySearch", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 29 */ { PtSearchWindowProc, L"PartySearch", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 30 */ { nullptr, L"PetCommanderPlayer", 0x63, 0x20, 0, GM_FLOAT_NONE, 223, GM_FLOAT_NONE, 74 },
     /* 31 */ { nullptr, L"PetCommanderHero0", 0x63, 0x20, 0, GM_FLOAT_NONE, 224, GM_FLOAT_NONE, 75 },
     /* 32 */ { nullptr, L"PetCommanderHero1", 0x63, 0x20, 0, GM_FLOAT_NONE, 225, GM_FLOAT_NONE, 76 },

@@ -80,6 +80,10 @@ void PtCommanderRelay (const FrameNotifyMsg & notify, unsigned openRequest, unsi
 // msg: the broadcast's agent; only the button of that agent follows.
 void PtCommanderFollow (FrameId button, uint32_t agent, const void * msg, bool opened, const char buttonName[]);
 
+// An agent's professions with its level; one whose character is not here
+// (yet) without the level.
+CodedText PtMemberProfession (uint32_t agent);
+
 // A plain text tooltip of the string.
 void PtSetTooltipText (FrameId frameId, unsigned textId);
 

@@ -73,14 +73,6 @@ private:
     unsigned        m_lines = 0;
 };
 
-// The members come from the server's party lists: a player whose character
-// is not here (yet) shows its professions without the level, which only a
-// present character has.
-CodedText PtMemberProfession (uint32_t agent) {
-    unsigned agentDef = 0;
-    return GmFormatAgentProfession(agent, AgentGetDef(agent, &agentDef, nullptr) && agentDef == QV_AGENTDEF_CHAR);
-}
-
 void PtPartyEntryTipText::AddCodedLine (unsigned textId, uint32_t agent, CodedText name) {
     if (m_lines++)
         TextAppendToBuffer(&m_text, PT_TEXT_TIP_BREAK);
@@ -259,4 +251,12 @@ bool PtPartyEntry::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, in
 
 int PtPartyEntryProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     return UiCtlInstanceProc<PtPartyEntry>(hdr, msg, reply);
+}
+
+// The members come from the server's party lists: a player whose character
+// is not here (yet) shows its professions without the level, which only a
+// present character has.
+CodedText PtMemberProfession (uint32_t agent) {
+    unsigned agentDef = 0;
+    return GmFormatAgentProfession(agent, AgentGetDef(agent, &agentDef, nullptr) && agentDef == QV_AGENTDEF_CHAR);
 }

@@ -1,5 +1,6 @@
 #include "client/ui/game/gmfloat.h"
 
+#include "client/mission/mscli_local.h"
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/game/gmcontext.h"
 #include "client/ui/game/tests/gmviewtest.h"
@@ -75,6 +76,7 @@ TEST_F(GmFloatOpenTest, QuestLogReopensAtMapLoad) {
     FrameId view = View();
     KeyDown(142);
     KeyUp(142);
+    InText([] { MissionCliGetContext()->missionId = 0; });  // the party search reads the map's limits
     Open(view, 29);
     ASSERT_TRUE(GmFloatingDialogFind(view, 39));
     EXPECT_TRUE(PrefIsWindowVisible(79));

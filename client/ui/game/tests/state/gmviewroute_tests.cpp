@@ -65,13 +65,13 @@ TEST_F(GmViewRouteTest, PartyBattleOpensAndClosesByFlagAndPartySearchToggles) {
     EXPECT_EQ(battle, Dialog(27));  // already open: kept
     SendWord(UI_MSG_SHOW_PARTY_BATTLE, 0);
     EXPECT_FALSE(Dialog(27));
-    GmContextDestroy();
 
     Send(UI_MSG_TOGGLE_PARTY_SEARCH);
     EXPECT_EQ(Dialog(29), FrameGetChild(m_view, 47));
     EXPECT_TRUE(Dialog(29));
     Send(UI_MSG_TOGGLE_PARTY_SEARCH);
     EXPECT_FALSE(Dialog(29));
+    GmContextDestroy();
 }
 
 // The party frame is always there; each redirect offer brings a fresh notice.

@@ -1,0 +1,191 @@
+// The party search window as a listing party's leader sees it, drawn by the
+// real Direct3D 9 back end with the local world's strings: two parties of
+// the first category, one that asked to join and was asked (the request
+// icon's third cell), whose description is markup typed by its player and
+// shows as its characters, with no anchor made of it. With QV_CAPTURE_DUMP
+// set the capture is also written there as a PPM picture.
+
+#include "client/ui/game/party/ptsearch_local.h"
+
+#include "client/mission/mscli_local.h"
+#include "client/party/pycli_local.h"
+#include "client/ui/game/controls/win32/tests/gmcapturetest.h"
+#include "client/ui/game/gmcontext.h"
+#include "engine/controls/ctlframelist.h"
+#include "engine/controls/ctlpage.h"
+#include "engine/controls/ctltext.h"
+#include "engine/controls/ctltextml.h"
+#include "engine/controls/ctlview.h"
+#include "engine/text/tests/textrecordbuild.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr uint32_t PSCAP_REQUESTS = 265576;  // from, to, both
+constexpr unsigned PSCAP_OUTPOST  = 724;
+constexpr wchar_t  PSCAP_MARKUP[] = L"<c=@Warning>a</c><a=1>b</a>";
+
+HArchive PsCapOpenArt () {
+    return UiTestOpenArtArchive("pscap", { { PSCAP_REQUESTS, { 128, 16 }, { 32, 16 } } });
+}
+
+// The party client's search listing as the server sends it.
+struct PsCapEntry {
+    uint32_t msgId;
+    uint32_t id;
+    uint32_t district;
+    uint32_t districtLanguage;
+    uint32_t counts[2];
+    uint32_t category;
+    uint32_t secondValue;
+    wchar_t  description[PARTY_SEARCH_DESC_CHARS];
+    wchar_t  leaderName[PARTY_SEARCH_NAME_CHARS];
+    uint32_t leaderPrimary;
+    uint32_t leaderSecondary;
+    uint32_t leaderLevel;
+    uint32_t value;
+};
+
+void PsCapList (uint32_t id, const wchar_t description[], const wchar_t leader[], uint32_t order) {
+    PsCapEntry entry = { 476, id, 1, 0, { 2, 0 }, 1, 0, {}, {}, 1, 2, 20, order };
+    wcsncpy(entry.description, description, PARTY_SEARCH_DESC_CHARS - 1);
+    wcsncpy(entry.leaderName, leader, PARTY_SEARCH_NAME_CHARS - 1);
+    PySearchOnEntry(&entry, nullptr);
+}
+
+// The world's string source, "id=text" and "first-last=text" lines.
+std::vector<TextBytes> PsCapStrings (const char path[]) {
+    std::vector<TextBytes> records;
+    std::ifstream          source(std::filesystem::path(UiCapWinPath(path)));
+    std::string            line;
+    while (std::getline(source, line)) {
+        const size_t equal = line.find('=');
+        if (line.empty() || line[0] == ';' || equal == std::string::npos)
+            continue;
+        const size_t   dash  = line.find('-');
+        const unsigned first = (unsigned) std::stoul(line.substr(0, equal));
+        const unsigned last  = dash < equal ? (unsigned) std::stoul(line.substr(dash + 1, equal - dash - 1)) : first;
+        std::wstring   text;
+        for (size_t i = equal + 1; i < line.size(); ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                text.push_back(line[++i] == 'n' ? L'\n' : (wchar_t) line[i]);
+                continue;
+            }
+            text.push_back((wchar_t) (unsigned char) line[i]);
+        }
+        if (records.size() <= last)
+            records.resize(last + 1, TextRecordRaw(L"-"));
+        for (unsigned id = first; id <= last; ++id)
+            records[id] = TextRecordRaw(text);
+    }
+    return records;
+}
+
+void PsCapArrived (void * param, const wchar_t[]) {
+    *(bool *) param = true;
+}
+
+class PsCapture : public GmCaptureFixture<PsCapOpenArt> {
+protected:
+    void SetUp () override {
+        GmCaptureFixture<PsCapOpenArt>::SetUp();
+        s_uicapSize                          = { 640, 440 };
+        const std::vector<TextBytes> records = PsCapStrings(QV_PSCAP_STRINGS);
+        m_strings            = (std::filesystem::path(TestDataDir()) / "pscap_strings.dat").wstring();
+        const TextBytes file = TextFileBuild(records);
+        std::ofstream(std::filesystem::path(m_strings), std::ios::binary)
+            .write((const char *) file.data(), (std::streamsize) file.size());
+        const unsigned count = (unsigned) records.size();
+        In([&] {
+            const wchar_t * files[] = { m_strings.c_str() };
+            TextSetDownloadFunc(nullptr, count);
+            TextSetLanguageFiles(TextGetLanguage(), 1, files);
+            GmContextCreate();
+            MissionCliGetContext()->playerId  = 3;
+            MissionCliGetContext()->map       = MISSION_MAP_OUTPOST;
+            MissionCliGetContext()->missionId = PSCAP_OUTPOST;
+            MissionCliGetContext()->district  = 1;
+            PartyCliGetContext()->partyFlags |= PARTY_FLAG_LEADER;
+        });
+    }
+    void TearDown () override {
+        In([&] {
+            FrameDestroy(m_window);
+            GmContextDestroy();
+            TextReleaseBuffers();
+        });
+        UiCaptureFixture::TearDown();
+        std::error_code ignored;
+        std::filesystem::remove(m_strings, ignored);
+    }
+    // Until a string asked for after the window's own has come.
+    void AwaitStrings () {
+        bool arrived = false;
+        In([&] { TextDecode(TextEncode(47769), PsCapArrived, &arrived); });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!arrived && std::chrono::steady_clock::now() < deadline) {
+            In([] { TextUpdate(32); });
+            Sleep(1);
+        }
+        In([&] { TextCancelDecode(PsCapArrived, &arrived); });
+        ASSERT_TRUE(arrived) << "the strings file";
+        for (int frame = 0; frame < 4; ++frame)
+            In([] { TextUpdate(32); });
+    }
+
+    FrameId      m_window = 0;
+    std::wstring m_strings;
+};
+
+constexpr MathVec2 PSCAP_POS  = { 20, 348 };
+constexpr MathVec2 PSCAP_SIZE = { 600, 400 };
+
+TEST_F(PsCapture, ListedPartiesWithTheRequestIconAndTypedMarkup) {
+    FrameId info = 0, leader = 0;
+    In([&] {
+        PsCapList(1, L"Our own party", L"Me", 0);
+        PsCapList(2, PSCAP_MARKUP, L"Other", 1);
+        PsCapList(3, L"", L"Third", 2);
+        const uint32_t created[2] = { 477, 1 };
+        PySearchOnCreated(created, nullptr);
+        for (auto [from, to] : { std::pair{ 1u, 2u }, std::pair{ 2u, 1u } }) {
+            const uint32_t request[3] = { 474, from, to };
+            PySearchOnRequest(request, nullptr);
+        }
+        m_window = FrameCreate(0, 0, 1, PtSearchWindowProc, nullptr, nullptr);
+        FrameSetRect(m_window, PSCAP_POS, PSCAP_SIZE);
+        const FrameId pages   = FrameGetChild(m_window, 13);
+        const FrameId list    = CtlPageGetPageFrame(pages, PT_SEARCH_LIST_PARTIES);
+        const FrameId section = CtlFrameListGetItemFrameId(CtlViewGetPage(FrameGetChild(list, 1)), 1);
+        const FrameId row = CtlFrameListGetItemFrameId(FrameGetChild(section, 1), 2);
+        info   = FrameGetChild(row, 5);
+        leader = FrameGetChild(row, 1);
+    });
+    AwaitStrings();
+    Capture();
+    Dump("ptsearchcapture");
+
+    std::wstring decoded, name;
+    unsigned     anchors = 1;
+    In([&] {
+        TArray<wchar_t> text;
+        CtlTextMlGetDecodedText(info, &text);
+        decoded = text.Count() ? std::wstring(text.Ptr()) : std::wstring();
+        anchors = FrameGetChild(info, 2) ? 1 : 0;
+        TArray<wchar_t> line;
+        CtlTextGetDecodedText(leader, &line);
+        name = line.Count() ? std::wstring(line.Ptr()) : std::wstring();
+    });
+    EXPECT_EQ(0u, name.find(L"Other (")) << "the plain leader line shows the name as it is";
+    EXPECT_NE(std::wstring::npos, decoded.find(L"a</c>")) << "the typed tags show as characters";
+    EXPECT_EQ(0u, anchors) << "no anchor from a typed tag";
+
+    const UiCapRect window = UiCapFromFrame(PSCAP_POS, PSCAP_SIZE);
+    ExpectCellUpright("both requests", PSCAP_REQUESTS, 2, window);
+}
+
+} // namespace
