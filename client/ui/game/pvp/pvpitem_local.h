@@ -42,6 +42,12 @@ unsigned PvpItemIndexOfItem (unsigned itemId);
 // Both flag bits 0x10000000 and 0x10 of the item equipped in the slot.
 bool     PvpEquippedIsPvp (unsigned inventory, unsigned equipSlot);
 
+// Frames are placed from their parent's bottom-left corner; the layouts
+// here count from the top as the player reads them.
+inline void PvpPlaceFromTop (FrameId frame, float parentHeight, MathVec2 topLeft, MathVec2 size) {
+    FrameSetRect(frame, { topLeft.x, parentHeight - topLeft.y - size.y }, size);
+}
+
 // ---- The page ---------------------------------------------------------------
 
 struct PvpItemSelection {

@@ -295,14 +295,16 @@ void PvpItemCreate::OnResize (void * msg) {
     const MathVec2 size = ((const FrameMsgRectChanged *) msg)->clientSize;
     const float    h    = FrameGetTextHeight(m_frameId) / 2;
     MathRect       rect = { 0, 0, size.x, size.y };
-    FramePlaceInMargins(roster, FRAME_PLACE_TOP | FRAME_PLACE_FILL_H | FRAME_PLACE_CONSUME_H, &rect, nullptr);
+    FramePlaceInMargins(roster, FRAME_PLACE_TOP | FRAME_PLACE_CENTER | FRAME_PLACE_CONSUME_H, &rect, nullptr);
     FrameMarginsShrink(h, FRAME_EDGE_TOP, &rect);
     FrameMarginsParams wide = { FrameMarginsParams::WIDTH_MAX, WINDOW_CREATE_WIDTH, 0, 0, 0, 0, 0 };
     FramePlaceInMargins(Child(WINDOW_CREATE), FRAME_PLACE_BOTTOM | FRAME_PLACE_RIGHT | FRAME_PLACE_CONSUME_H, &rect,
                         &wide);
-    MathRect row = { h, rect.y1, size.x - WINDOW_CREATE_WIDTH, size.y - h };
-    for (FrameChildCode code : { WINDOW_EQUIP, WINDOW_NOTE })
-        FrameSetRect(Child(code), { row.x0, row.y0 }, { row.x1 > row.x0 ? row.x1 - row.x0 : 0, size.y - h - row.y0 });
+    const float rowWidth = size.x > WINDOW_CREATE_WIDTH + 2 * h ? size.x - WINDOW_CREATE_WIDTH - 2 * h : 0;
+    for (FrameChildCode code : { WINDOW_EQUIP, WINDOW_NOTE }) {
+        const FrameId child = Child(code);
+        FrameSetRect(child, { h, h }, { rowWidth, FrameMeasure(child, { rowWidth, 0 }).y });
+    }
     FramePlaceInMargins(Child(WINDOW_PAGES), FRAME_PLACE_FILL_H | FRAME_PLACE_FILL_V, &rect, nullptr);
 }
 

@@ -247,13 +247,13 @@ void PvpItemListEntry::OnResize (void * msg) {
     const MathVec2 size = ((const FrameMsgRectChanged *) msg)->clientSize;
     const float    h    = FrameGetTextHeight(m_frameId) / 2;
     const MathVec2 art  = m_isUnlock ? ENTRY_IMAGE_UPGRADE : ENTRY_IMAGE_ITEM;
-    FrameSetRect(Child(ENTRY_IMAGE), { 0, h / 2 }, art);
+    PvpPlaceFromTop(Child(ENTRY_IMAGE), size.y, { 0, h / 2 }, art);
     const float left  = art.x + h;
     const float width = size.x > left ? size.x - left : 0;
     const float nameHeight = FrameMeasure(Child(ENTRY_NAME), { width, size.y }).y;
-    FrameSetRect(Child(ENTRY_NAME), { left, h / 2 }, { width, nameHeight });
+    PvpPlaceFromTop(Child(ENTRY_NAME), size.y, { left, h / 2 }, { width, nameHeight });
     const float descriptionHeight = FrameMeasure(Child(ENTRY_DESCRIPTION), { width, size.y }).y;
-    FrameSetRect(Child(ENTRY_DESCRIPTION), { left, h / 2 + nameHeight }, { width, descriptionHeight });
+    PvpPlaceFromTop(Child(ENTRY_DESCRIPTION), size.y, { left, h / 2 + nameHeight }, { width, descriptionHeight });
 }
 
 void PvpItemListEntry::OnMeasure (void * msg) {

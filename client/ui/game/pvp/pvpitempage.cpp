@@ -195,7 +195,7 @@ void PvpItemPage::OnResize (void * msg) {
     const float    h    = font / 2;
     const FrameId  title = Child(PVP_PAGE_CHILD_TITLE);
     const float    titleHeight = FrameMeasure(title, { size.x, size.y }).y;
-    FrameSetRect(title, { 0, 0 }, { size.x, titleHeight });
+    PvpPlaceFromTop(title, size.y, { 0, 0 }, { size.x, titleHeight });
     const float top    = titleHeight + font;
     const float height = size.y > top ? size.y - top : 0;
     const float cellW  = size.x / 2 - h;
@@ -210,7 +210,7 @@ void PvpItemPage::OnResize (void * msg) {
         shown[u] = FrameIsShown(Child(PAGE_UPGRADES[u].code));
     others = (unsigned) shown[0] + (unsigned) shown[1];
     const bool allThree = others == 2 && shown[2];
-    FrameSetRect(Child(PVP_PAGE_CHILD_ITEMS), { 0, top }, { cellW, allThree || dye ? cellH : height });
+    PvpPlaceFromTop(Child(PVP_PAGE_CHILD_ITEMS), size.y, { 0, top }, { cellW, allThree || dye ? cellH : height });
     FrameId right[PAGE_UPGRADE_LISTS];
     unsigned rightCount = 0;
     for (unsigned u = 0; u < 2; ++u)
@@ -219,13 +219,13 @@ void PvpItemPage::OnResize (void * msg) {
     if (shown[2] && others < 2)
         right[rightCount++] = Child(PAGE_UPGRADES[2].code);
     else if (shown[2])
-        FrameSetRect(Child(PAGE_UPGRADES[2].code), { 0, lowerY }, { cellW, cellH - dyeH });
+        PvpPlaceFromTop(Child(PAGE_UPGRADES[2].code), size.y, { 0, lowerY }, { cellW, cellH - dyeH });
     if (rightCount == 1)
-        FrameSetRect(right[0], { rightX, top }, { cellW, height });
+        PvpPlaceFromTop(right[0], size.y, { rightX, top }, { cellW, height });
     for (unsigned r = 0; rightCount > 1 && r < rightCount && r < 2; ++r)
-        FrameSetRect(right[r], { rightX, r ? lowerY : top }, { cellW, cellH });
+        PvpPlaceFromTop(right[r], size.y, { rightX, r ? lowerY : top }, { cellW, cellH });
     if (dye)
-        FrameSetRect(Child(PVP_PAGE_CHILD_DYE), { 0, top + height - dyeH }, { cellW, dyeH });
+        PvpPlaceFromTop(Child(PVP_PAGE_CHILD_DYE), size.y, { 0, top + height - dyeH }, { cellW, dyeH });
 }
 
 bool PvpItemPage::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {

@@ -11,6 +11,7 @@
 #include "client/char/chclirecv.h"
 #include "client/mission/mscli_local.h"
 #include "client/ui/game/controls/win32/tests/gmcapturetest.h"
+#include "client/ui/uiicon.h"
 #include "engine/controls/ctlpage.h"
 #include "engine/text/tests/textrecordbuild.h"
 
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -75,6 +77,8 @@ protected:
             FrameDestroy(m_window);
             TextReleaseBuffers();
         });
+        // The rows' pictures leave their icons cached.
+        UiIconDestroyAll();
         UiCaptureFixture::TearDown();
         std::error_code ignored;
         std::filesystem::remove(m_strings, ignored);
@@ -84,7 +88,7 @@ protected:
     std::wstring m_strings;
 };
 
-constexpr MathVec2 PVPCAP_POS  = { 20, 20 };
+constexpr MathVec2 PVPCAP_POS  = { 20, UICAP_SCREEN_CY - 460 };
 constexpr MathVec2 PVPCAP_SIZE = { 600, 440 };
 
 void MarkArrived (void * param, const wchar_t[]) {
@@ -95,9 +99,11 @@ TEST_F(PvpCapture, TheWeaponPageListsItsItemsAndUpgrades) {
     In([&] {
         m_window = FrameCreate(0, 0, 1, PvpItemCreateProc, nullptr, nullptr);
         FrameSetRect(m_window, PVPCAP_POS, PVPCAP_SIZE);
-        // No loadout comes without a server: the page fills for the
-        // character's profession by itself.
-        FrameSendMsg(CtlPageGetPageFrame(FrameGetChild(m_window, 3), 0), PVP_PAGE_MSG_REFRESH, nullptr, nullptr);
+        // No weapon is worn and no loadout comes without a server: the
+        // weapon page is chosen and fills for the character's profession.
+        const FrameId pages = FrameGetChild(m_window, 3);
+        FrameSendMsg(pages, CTL_PAGE_MSG_SELECT, FrameMsgFromValue(0), nullptr);
+        FrameSendMsg(CtlPageGetPageFrame(pages, 0), PVP_PAGE_MSG_REFRESH, nullptr, nullptr);
     });
     bool arrived = false;
     In([&] { TextDecode(TextEncode(58359), MarkArrived, &arrived); });
@@ -111,18 +117,30 @@ TEST_F(PvpCapture, TheWeaponPageListsItsItemsAndUpgrades) {
     Capture();
     Dump("pvpcapture");
 
-    // The item list fills the left column's top, the upgrade lists the
-    // right column; usable names are light gold, the rest grey.
-    const UiCapRect window = UiCapFromFrame(PVPCAP_POS, PVPCAP_SIZE);
-    const int       middle = (window.x0 + window.x1) / 2;
-    const UiCapRect left   = { window.x0, window.y0, middle, window.y1 };
-    const UiCapRect right  = { middle, window.y0, window.x1, window.y1 };
-    const UiCapRect usable = Bounds(PVPCAP_NAME, left, PVPCAP_TEXT_TOLERANCE);
-    const UiCapRect grey   = Bounds(PVPCAP_GREY, left, PVPCAP_TEXT_TOLERANCE);
+    // Light gold names of usable rows, grey ones of the rest: in the item
+    // list the item of a missing chapter below the usable one, in the first
+    // upgrade list only locked upgrades.
+    UiCapRect items, upgrades;
+    In([&] {
+        const FrameId page = CtlPageGetPageFrame(FrameGetChild(m_window, 3), 0);
+        for (auto [code, rect] : { std::pair{ PVP_PAGE_CHILD_ITEMS, &items }, std::pair{ PVP_PAGE_CHILD_UPGRADE1, &upgrades } }) {
+            // The list's rows in its scroll view, below its title.
+            const MathRect at = FrameGetWindowRect(FrameGetChild(FrameGetChild(page, code), 1));
+            *rect = UiCapFromFrame({ at.x0, at.y0 }, { at.x1 - at.x0, at.y1 - at.y0 });
+        }
+    });
+    // The names only: right of the rows' pictures, left of the scroll bar.
+    items.x0 += 60;
+    items.x1 -= 24;
+    upgrades.x0 += 34;
+    ASSERT_FALSE(items.Empty());
+    const UiCapRect usable = Bounds(PVPCAP_NAME, items, PVPCAP_TEXT_TOLERANCE);
+    const UiCapRect grey   = Bounds(PVPCAP_GREY, items, PVPCAP_TEXT_TOLERANCE);
     ASSERT_FALSE(usable.Empty()) << "a usable item's name";
     ASSERT_FALSE(grey.Empty()) << "the name of the item of a missing chapter";
     EXPECT_LT(usable.y0, grey.y0) << "the usable item first";
-    EXPECT_FALSE(Bounds(PVPCAP_GREY, right, PVPCAP_TEXT_TOLERANCE).Empty()) << "the locked upgrades";
+    EXPECT_FALSE(Bounds(PVPCAP_GREY, upgrades, PVPCAP_TEXT_TOLERANCE).Empty()) << "the locked upgrades";
+    EXPECT_TRUE(Bounds(PVPCAP_NAME, upgrades, PVPCAP_TEXT_TOLERANCE).Empty()) << "no upgrade is owned";
 }
 
 } // namespace
