@@ -61,8 +61,9 @@ protected:
         flags            = on ? flags | CHAR_CLASS_FLAG_ALT_CHAPTER : flags & ~CHAR_CLASS_FLAG_ALT_CHAPTER;
     }
     void Professions (uint32_t agent, uint32_t primary) {
-        if (!AttribStateFind(agent))
+        if (!AttribStateFind(agent)) {
             ASSERT_TRUE(Receive({ 55, agent, 0, 0 }));
+        }
         ASSERT_TRUE(Receive({ 182, agent, primary, 0, 0 }));
     }
     void Attribute (uint32_t agent, unsigned attribute, unsigned rank) {

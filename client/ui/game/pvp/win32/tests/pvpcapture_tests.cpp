@@ -13,7 +13,7 @@
 #include "client/ui/game/controls/win32/tests/gmcapturetest.h"
 #include "client/ui/uiicon.h"
 #include "engine/controls/ctlpage.h"
-#include "engine/text/tests/textrecordbuild.h"
+#include "client/ui/game/controls/win32/tests/gmcapstrings.h"
 
 #include <chrono>
 #include <filesystem>
@@ -43,18 +43,10 @@ protected:
             { 58350, L"Test Hilt" }, { 58351, L"Test Pommel" }, { 58352, L"Test Grip" },
             { 58353, L"Test Rune" }, { 58359, L"Test Far Hilt" }, { 39906, L"Inscriptions" },
         };
-        std::vector<TextBytes> records(59 * 1024, TextRecordRaw(L"-"));
-        for (const auto & [id, text] : strings)
-            records[id] = TextRecordRaw(text);
-        m_strings            = (std::filesystem::path(TestDataDir()) / "pvpcap_strings.dat").wstring();
-        const TextBytes file = TextFileBuild(records);
-        std::ofstream(std::filesystem::path(m_strings), std::ios::binary)
-            .write((const char *) file.data(), (std::streamsize) file.size());
-        const unsigned count = (unsigned) records.size();
+        const GmCapStrings file = GmCapWriteStrings("pvpcap_strings.dat", strings, 0);
+        m_strings               = file.path;
         In([&] {
-            const wchar_t * files[] = { m_strings.c_str() };
-            TextSetDownloadFunc(nullptr, count);
-            TextSetLanguageFiles(TextGetLanguage(), 1, files);
+            GmCapUseStrings(file);
             MissionCliContext * mission          = MissionCliGetContext();
             mission->playerId                    = PVPCAP_PLAYER;
             mission->map                         = MISSION_MAP_OUTPOST;
