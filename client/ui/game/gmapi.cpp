@@ -4,6 +4,7 @@
 #include "client/char/charquest.h"
 #include "client/const/constmission.h"
 #include "client/const/constskill.h"
+#include "client/item/itcli.h"
 #include "client/ui/game/controls/gmctlskimage.h"
 #include "client/ui/game/gmsk.h"
 
@@ -126,4 +127,10 @@ bool GmCamGetMode (unsigned mode) {
 void GmCamSetMode (unsigned mode, bool on) {
     ASSERT(mode < GM_CAM_MODES);
     s_gmCamera.modes = on ? s_gmCamera.modes | (1u << mode) : s_gmCamera.modes & ~(1u << mode);
+}
+
+unsigned GmApiItemTypeTextId (unsigned itemType, uint32_t itemFlags) {
+    constexpr uint32_t GM_ITEM_FLAG_OWN_NAME  = 0x4000000;
+    constexpr unsigned GM_TEXT_OWN_NAME_TYPES = 39906;
+    return (itemFlags & GM_ITEM_FLAG_OWN_NAME) ? GM_TEXT_OWN_NAME_TYPES : ItemTypeGetTextId(itemType);
 }

@@ -58,3 +58,7 @@ void GmApiSkillIconCacheRelease ();
 void GmApiSkillIconCacheTrim ();
 // fileIds may be null only when count is 0.
 void GmApiSkillIconPreload (unsigned count, const uint32_t fileIds[]);
+
+// The text naming an item type (100298 for none); the upgrades of filter
+// flag 0x4000000 have a name of their own.
+unsigned GmApiItemTypeTextId (unsigned itemType, uint32_t itemFlags);

@@ -8,6 +8,7 @@
 #include "client/ui/game/party/ptminion.h"
 #include "client/ui/game/party/ptoutpost.h"
 #include "client/ui/game/party/ptsearch.h"
+#include "client/ui/game/pvp/pvpitem.h"
 #include "client/ui/game/quest/questlog.h"
 #include "client/ui/game/template/tmpldialogs.h"
 #include "client/ui/game/tourn/atn.h"
@@ -56,7 +57,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 35 */ { nullptr, L"PetCommanderHero4", 0x63, 0x20, 0, GM_FLOAT_NONE, 255, GM_FLOAT_NONE, 99 },
     /* 36 */ { nullptr, L"PetCommanderHero5", 0x63, 0x20, 0, GM_FLOAT_NONE, 256, GM_FLOAT_NONE, 100 },
     /* 37 */ { nullptr, L"PetCommanderHero6", 0x63, 0x20, 0, GM_FLOAT_NONE, 257, GM_FLOAT_NONE, 101 },
-    /* 38 */ { nullptr, L"PvpItemCreate", 0x59, 0x20, 0, 50515, 218, GM_FLOAT_NONE, 78 },
+    /* 38 */ { PvpItemCreateProc, L"PvpItemCreate", 0x59, 0x20, 0, 50515, 218, GM_FLOAT_NONE, 78 },
     /* 39 */ { QuestLogProc, L"Quest", 0x59, 0x20, 1, 1116, 142, 15, 79 },
     /* 40 */ { nullptr, L"Salvage", 0x41, 0x30, 0, 38526, GM_FLOAT_NONE, GM_FLOAT_NONE, 80 },
     /* 41 */ { nullptr, L"ScoreChart", 0x59, 0x20, 1, 1151, 189, 16, 81 },

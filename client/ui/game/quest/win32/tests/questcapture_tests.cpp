@@ -10,7 +10,7 @@
 #include "client/char/chclirecv.h"
 #include "client/mission/mscli_local.h"
 #include "client/ui/game/controls/win32/tests/gmcapturetest.h"
-#include "engine/text/tests/textrecordbuild.h"
+#include "client/ui/game/controls/win32/tests/gmcapstrings.h"
 
 #include <chrono>
 #include <filesystem>
@@ -41,21 +41,10 @@ protected:
             { QUESTCAP_SECOND, L"Mend the fence" }, { QUESTCAP_DESCRIPTION, L"The well is dry." },
             { QUESTCAP_OBJECTIVES, L"{sc}Find a bucket{s}Bring the water home" },
         };
-        std::vector<TextBytes> records(QUESTCAP_STRINGS, TextRecordRaw(L"-"));
-        for (const auto & [id, text] : strings) {
-            if (id >= records.size())
-                records.resize(id + 1, TextRecordRaw(L"-"));
-            records[id] = TextRecordRaw(text);
-        }
-        m_strings            = (std::filesystem::path(TestDataDir()) / "questcap_strings.dat").wstring();
-        const TextBytes file = TextFileBuild(records);
-        std::ofstream(std::filesystem::path(m_strings), std::ios::binary)
-            .write((const char *) file.data(), (std::streamsize) file.size());
-        const unsigned count = (unsigned) records.size();
+        const GmCapStrings file = GmCapWriteStrings("questcap_strings.dat", strings, QUESTCAP_STRINGS);
+        m_strings               = file.path;
         In([&] {
-            const wchar_t * files[] = { m_strings.c_str() };
-            TextSetDownloadFunc(nullptr, count);
-            TextSetLanguageFiles(TextGetLanguage(), 1, files);
+            GmCapUseStrings(file);
             FrameLoadForms(UiCapWinPath(QV_QUESTCAP_FORMS).c_str());
             MissionCliGetContext()->map       = MISSION_MAP_OUTPOST;
             MissionCliGetContext()->missionId = 0;
