@@ -144,6 +144,7 @@ bool CharAvGetSkill (uint32_t skill, AvSkillInfo * out) {
     out->type       = data.type;
     out->flags      = data.flags;
     out->activation = data.activation;
+    out->effect     = data.effects[0] != SKILL_EFFECT_NONE ? data.effects[0] : 0;
     return true;
 }
 
@@ -153,6 +154,7 @@ constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetMissionFlags, CharAvGetTeamCount,    CharAvGetTeamColor, CharAvGetPlayerNameWord,
     CharAvGetName,         CharAvGetGuildTag,     CharAvTestGuildFlag, CharAvGetGuildCountWord,
     CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine, CharAvGetSkill,
+    AvStreakClassFromTable,
 };
 
 } // namespace
