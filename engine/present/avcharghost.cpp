@@ -20,33 +20,33 @@ namespace {
 constexpr uint32_t AV_SPAWN_MODEL_BEAM          = 0x200;   // stretched between two agents
 constexpr uint32_t AV_SPAWN_SKELETON_FOLLOW     = 0x10;
 constexpr uint32_t AV_SPAWN_SKELETON_FACE       = 0x20;
-constexpr unsigned AV_SPAWN_CREATE_FLAGS       = 2;
-constexpr unsigned AV_SPAWN_CREATE_FLAGS_ALT   = 0xA;
-constexpr unsigned AV_SPAWN_DRAW_LAYER         = 2;
-constexpr unsigned AV_SPAWN_LINK_FLAGS         = MODEL_LINK_FLAG_ONCE | MODEL_LINK_FLAG_OWN_OPACITY;
+constexpr unsigned AV_SPAWN_CREATE_FLAGS        = 2;
+constexpr unsigned AV_SPAWN_CREATE_FLAGS_ALT    = 0xA;
+constexpr unsigned AV_SPAWN_DRAW_LAYER          = 2;
+constexpr unsigned AV_SPAWN_LINK_FLAGS          = MODEL_LINK_FLAG_ONCE | MODEL_LINK_FLAG_OWN_OPACITY;
 constexpr uint32_t AV_SPAWN_CREATE_CONTROLLED   = 8;
-constexpr float    AV_SPAWN_SCALE_RADIUS             = 14;
+constexpr float    AV_SPAWN_SCALE_RADIUS        = 14;
 // A model linked at the key of both hands goes to each hand.
-constexpr uint32_t AV_SPAWN_KEY_BOTH_HANDS           = 0x1D0CF4FE;
-constexpr uint32_t AV_SPAWN_KEY_MAIN_HAND            = 0x5F19EA9B;
-constexpr uint32_t AV_SPAWN_KEY_OFF_HAND             = 0x932B878;
+constexpr uint32_t AV_SPAWN_KEY_BOTH_HANDS      = 0x1D0CF4FE;
+constexpr uint32_t AV_SPAWN_KEY_MAIN_HAND       = 0x5F19EA9B;
+constexpr uint32_t AV_SPAWN_KEY_OFF_HAND        = 0x932B878;
 
-constexpr uint32_t AV_GHOST_FILE_LEVEL               = 9190;
-constexpr uint32_t AV_GHOST_FILE_HEAL                = 9185;
-constexpr uint32_t AV_GHOST_FILE_HARM                = 9182;
-constexpr uint32_t AV_GHOST_FILE_INTERRUPT           = 22223;
-constexpr uint32_t AV_GHOST_FILES_HIT[]              = { 9172, 284021, 80843 };
-constexpr uint32_t AV_GHOST_FILES_ACTION_7[]         = { 143808, 143811, 151825, 157995, 345363 };
-constexpr uint32_t AV_GHOST_FILES_ACTION_8[]         = { 344776, 344787, 344798, 344801, 344804, 344807,
-                                                344810, 344813, 344816, 344819, 344822, 344825 };
-constexpr uint32_t AV_GHOST_EFFECT_CAST_SHORT        = 1587;
-constexpr uint32_t AV_GHOST_EFFECT_CAST_LONG         = 1588;
-constexpr uint32_t AV_GHOST_EFFECT_ATTACK_SKILL      = 620;
-constexpr float    AV_GHOST_CAST_SHORT               = 1.5f;
-constexpr uint32_t AV_GHOST_SKILL_TYPE_ATTACK        = 14;
-constexpr uint32_t AV_GHOST_SKILL_TYPE_SHORT   = 27;
-constexpr uint32_t AV_GHOST_CLASS_FLAGS_SHORT  = AV_CLASS_FLAG_HENCHMAN | AV_CLASS_FLAG_HERO;
-constexpr uint32_t AV_GHOST_FLAG_OWN           = GHOST_FLAG_ALT_CREATE;  // the controlled character's
+constexpr uint32_t AV_GHOST_FILE_LEVEL          = 9190;
+constexpr uint32_t AV_GHOST_FILE_HEAL           = 9185;
+constexpr uint32_t AV_GHOST_FILE_HARM           = 9182;
+constexpr uint32_t AV_GHOST_FILE_INTERRUPT      = 22223;
+constexpr uint32_t AV_GHOST_FILES_HIT[]         = { 9172, 284021, 80843 };
+constexpr uint32_t AV_GHOST_FILES_ACTION_7[]    = { 143808, 143811, 151825, 157995, 345363 };
+constexpr uint32_t AV_GHOST_FILES_ACTION_8[]    = { 344776, 344787, 344798, 344801, 344804, 344807,
+                                                  344810, 344813, 344816, 344819, 344822, 344825 };
+constexpr uint32_t AV_GHOST_EFFECT_CAST_SHORT   = 1587;
+constexpr uint32_t AV_GHOST_EFFECT_CAST_LONG    = 1588;
+constexpr uint32_t AV_GHOST_EFFECT_ATTACK_SKILL = 620;
+constexpr float    AV_GHOST_CAST_SHORT          = 1.5f;
+constexpr uint32_t AV_GHOST_SKILL_TYPE_ATTACK   = 14;
+constexpr uint32_t AV_GHOST_SKILL_TYPE_SHORT    = 27;
+constexpr uint32_t AV_GHOST_CLASS_FLAGS_SHORT   = AV_CLASS_FLAG_HENCHMAN | AV_CLASS_FLAG_HERO;
+constexpr uint32_t AV_GHOST_FLAG_OWN            = GHOST_FLAG_ALT_CREATE;  // the controlled character's
 
 struct AvPendingRecord {
     AvPendingGhost ghost;

@@ -24,19 +24,19 @@
 
 namespace {
 
-constexpr uint32_t AV_STREAK_KEY        = HandleKey("avst");
-constexpr float    AV_STREAK_DURATION_MAX = 60;
-constexpr unsigned AV_STREAK_SEGMENT_VERTICES  = 6;
-constexpr uint32_t AV_STREAK_SOLID      = 0xFFC04040;
-constexpr unsigned AV_STREAK_LAYER      = 2;
+constexpr uint32_t AV_STREAK_KEY              = HandleKey("avst");
+constexpr float    AV_STREAK_DURATION_MAX     = 60;
+constexpr unsigned AV_STREAK_SEGMENT_VERTICES = 6;
+constexpr uint32_t AV_STREAK_SOLID            = 0xFFC04040;
+constexpr unsigned AV_STREAK_LAYER            = 2;
 // The texture repeats every ten segments.
-constexpr float    AV_STREAK_SEGMENT_V         = 0.1f;
+constexpr float    AV_STREAK_SEGMENT_V        = 0.1f;
 // The texture modulated by the vertex colour, blended over the scene from
 // both sides.
-constexpr unsigned AV_STREAK_TEXOP          = 4;
-constexpr uint32_t AV_STREAK_LAYER_FLAGS    = 0x1E2;
-constexpr uint32_t AV_STREAK_MATERIAL_FLAGS = 0x1C0;
-constexpr unsigned AV_STREAK_FADE_ALL                = 255;
+constexpr unsigned AV_STREAK_TEXOP            = 4;
+constexpr uint32_t AV_STREAK_LAYER_FLAGS      = 0x1E2;
+constexpr uint32_t AV_STREAK_MATERIAL_FLAGS   = 0x1C0;
+constexpr unsigned AV_STREAK_FADE_ALL         = 255;
 
 class CAvStreak final : public RefObject {
 public:
@@ -70,7 +70,7 @@ public:
     TLink              m_link;
 };
 
-TList<CAvStreak>   s_streakLive{ &CAvStreak::m_link };
+TList<CAvStreak> s_streakLive{ &CAvStreak::m_link };
 // The dead segments of the streak being stepped.
 TArray<unsigned> s_streakFreeSegments;
 
@@ -193,7 +193,7 @@ bool AvStreakStep (CAvStreak * s, float seconds) {
         const unsigned count = wanted - s->m_made;
         const unsigned from  = s->m_edgeOpacity;
         for (unsigned i = 1; i <= count; ++i) {
-            const float    f    = (float) i / (float) count;
+            const float    f       = (float) i / (float) count;
             const MathVec3 edge[2] = { AvStreakBlend(s->m_older[0], s->m_newer[0], points[0], f),
                                        AvStreakBlend(s->m_older[1], s->m_newer[1], points[1], f) };
             const float    opacity = (float) from + ((float) s->m_startOpacity - (float) from) * f;

@@ -168,3 +168,32 @@ TEST_F(AvCharGhostTest, HealHarmAndLevelGhosts) {
         AvCharDropPendingGhosts(agent);
     }
 }
+
+// A hit ghost stands half the struck character's radius toward the other,
+// at 0.45 of its height; none without the other's view or for an unknown
+// kind.
+TEST_F(AvCharGhostTest, HitGhostsStandBeforeTheStruckCharacter) {
+    ModelPreloadProbe probe;
+    HoldFiles(&probe, { 9172, 284021, 80843 });
+    CCharView * struck = Char(4);
+    Char(5)->m_position = { 100, 300, 0 };
+    struck->m_position     = { 100, 200, 0 };
+    struck->m_bounds[1][0] = 10;
+    struck->m_bounds[1][1] = 60;
+    AvSetControlledAgent(5);
+
+    struck->ShowHitGhost(5, 2);
+    ASSERT_EQ(1u, AvCharPendingGhostCount());
+    const AvPendingGhost & ghost = *AvCharPendingGhostGet(0);
+    EXPECT_EQ(80843u, ghost.fileId);
+    EXPECT_EQ(AV_SPAWN_AT_POINT, ghost.flags);
+    EXPECT_FLOAT_EQ(100, ghost.position.x);
+    EXPECT_FLOAT_EQ(205, ghost.position.y);
+    EXPECT_FLOAT_EQ(-27, ghost.position.z);
+    EXPECT_EQ(GHOST_FLAG_ALT_CREATE, ghost.ghostFlags) << "the other is the controlled character";
+    AvCharDropPendingGhosts(4);
+
+    struck->ShowHitGhost(5, 3);
+    struck->ShowHitGhost(6, 0);
+    EXPECT_EQ(0u, AvCharPendingGhostCount());
+}
