@@ -145,6 +145,7 @@ bool CharAvGetSkill (uint32_t skill, AvSkillInfo * out) {
     out->flags      = data.flags;
     out->activation = data.activation;
     out->nameTextId = data.nameTextId;
+    out->effect     = data.effects[0] != SKILL_EFFECT_NONE ? data.effects[0] : 0;
     return true;
 }
 
@@ -154,6 +155,7 @@ constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetMissionFlags, CharAvGetTeamCount,    CharAvGetTeamColor, CharAvGetPlayerNameWord,
     CharAvGetName,         CharAvGetGuildTag,     CharAvTestGuildFlag, CharAvGetGuildCountWord,
     CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine, CharAvGetSkill,
+    AvStreakClassFromTable,
 };
 
 } // namespace

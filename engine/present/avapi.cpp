@@ -3,7 +3,9 @@
 
 #include "engine/present/av.h"
 #include "engine/present/avghost.h"
+#include "engine/present/avstreak.h"
 #include "engine/present/avaction.h"
+#include "engine/present/avcharghost.h"
 #include "engine/present/avlocal.h"
 #include "engine/present/avcharview.h"
 #include "engine/present/avmgr.h"
@@ -41,6 +43,7 @@ void AvLevelLoad () {
 void AvDestroyAll () {
     AgentClearAll(false);
     AvGhostShutdown();
+    AvStreakShutdown();
     // The views free their own queued work and triggers first.
     ManagerDestroy();
     AvCharPlaceholderDestroy();
@@ -48,6 +51,7 @@ void AvDestroyAll () {
     AvFlagDestroyAll();
     AvActionPoolDestroy();
     AvCharDestroyRecords();
+    AvCharDestroyPendingGhosts();
     AvCharAnimDestroyAll();
     AvCharBarDestroyAll();
 }
@@ -56,6 +60,7 @@ void AvUpdate (float seconds) {
     if (seconds == 0)
         return;
     AgentUpdate(MathRoundUnsigned(seconds * 1000));
+    AvCharPollPendingGhosts();
     AvTriggerUpdate(seconds);
     AvCharAdvanceRecords(seconds);
     ManagerUpdate(seconds);

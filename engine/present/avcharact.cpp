@@ -3,6 +3,7 @@
 // the effects of one server message burst to the action they belong to.
 
 #include "engine/present/avcharview.h"
+#include "engine/present/avcharghost.h"
 
 #include <cmath>
 
@@ -88,6 +89,7 @@ void CCharData::DiscardQueuedWork () {
     while (EffectChar * effect = m_effectQueue.Head())
         AvEffectFree(effect);
     AvSequenceRunCallbacks();
+    AvCharDropPendingGhosts(m_agentId);
 }
 
 } // namespace IAgentView

@@ -2,10 +2,11 @@
 // animation is timed so that its impact event lands at a fixed share of the
 // attack's duration: a slow swing is sped up, a quick one waits in the attack
 // stance and starts late. Triggers at the swing, the impact and the blow
-// then carry the waiting hit and end actions. Weapon trails, held-item kinds,
-// transformations and the skills' effect ghosts wait for their subsystems.
+// then carry the waiting hit and end actions; a swing trails its weapon.
+// Held-item kinds and transformations wait for their subsystems.
 
 #include "engine/present/avcharview.h"
+#include "engine/present/avcharghost.h"
 
 #include <algorithm>
 #include <bit>
@@ -127,6 +128,8 @@ float CCharData::AttackTiming (unsigned animation, uint32_t seqId, int seqIndex,
         PlayAnimation(animation, seqId, seqIndex, *duration);
         attachAt *= scale;
         endAt *= scale;
+        if (trail && m_alpha)
+            StartTrail(trail, endAt);
     } else {
         // It would hit too early: wait in the attack stance and start it late.
         const float wait = impact - impactAt;
@@ -179,6 +182,7 @@ void CCharData::HandleSkillAttack (ActionChar * action) {
     const uint32_t    skillId = action->values[VALUE_WORD];
     const AvSkillInfo skill   = Skill(skillId);
     m_skillId                 = (uint16_t) skillId;
+    SpawnSkillGhosts(skill, skill.activation);
     AvSkillTimingMsg timing   = { m_agentId, skillId, skill.activation, skill.activation };
     if (skill.type == SKILL_TYPE_ATTACK) {
         const bool quick = action->values[VALUE_QUICK] != 0;
@@ -203,6 +207,7 @@ void CCharData::HandleCast (ActionChar * action) {
     const float       override = AvActionTakeActivationOverride();
     const float       seconds  = std::isinf(override) ? skill.activation : override;
     AvSkillTimingMsg  timing   = { m_agentId, skillId, seconds, seconds };
+    SpawnSkillGhosts(skill, seconds);
     if (seconds >= CAST_AT_ONCE) {
         const bool atOther = action->values[VALUE_TARGET] && action->values[VALUE_TARGET] != m_agentId;
         unsigned   cast, wait;
@@ -259,6 +264,7 @@ void CCharData::HandleStop (ActionChar * action) {
         if (code == 2 ? swinging : m_animation == ANIM_SKILL_ATTACK)
             PlayAnim(StanceAnimation());
     }
+    SpawnGhost(AvActionGhostFile(code, 0), 0);
     if (code != 2) {
         const AvSkillMsg stop = { m_agentId, m_skillId };
         Broadcast(UI_MSG_AGENT_SKILL_STOP, &stop);
@@ -279,6 +285,10 @@ void CCharData::StartDelayed (const CTrigger * trigger) {
     const uint32_t index    = key & KEY_INDEX_MASK;
     const int      seqIndex = trigger->value && index != KEY_INDEX_MASK ? (int) index : INDEX_NONE;
     PlayAnimation(animation, trigger->value ? trigger->value : AV_SEQ_NONE, seqIndex, 0);
+    const CTrigger * blow  = FindPendingTrigger(TRIGGER_TYPE_BLOW);
+    const unsigned   trail = (key >> 16) & 0x7F;
+    if (trigger->type == TRIGGER_TYPE_ATTACK_START && trail && blow && m_alpha)
+        StartTrail(trail, blow->dueTime - (float) AvTriggerClock());
 }
 
 void CCharData::EndSkill () {

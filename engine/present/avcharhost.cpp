@@ -3,6 +3,8 @@
 
 #include "engine/present/avcharhost.h"
 
+#include "client/const/constfeat.h"
+
 namespace {
 
 unsigned AvHostNoMap () {
@@ -64,11 +66,20 @@ constexpr AvCharHost AV_HOST_EMPTY = {
     AvHostNever,        AvHostNever,        AvHostFriendly, AvHostNoWord, AvHostNoPlayer,
     AvHostNoColor,      AvHostNoPlayerWord, AvHostNoName,   AvHostNoTag,  AvHostNever,
     AvHostNoPlayerWord, AvHostNoPlayer,     AvHostNoFlag,   AvHostNoTitle, AvHostNoSkill,
+    AvStreakClassFromTable,
 };
 
 const AvCharHost * s_avCharHost = &AV_HOST_EMPTY;
 
 } // namespace
+
+// The table's rows name the segment count "length" and the fade time
+// "width".
+void AvStreakClassFromTable (unsigned streakClass, AvStreakClass * out) {
+    static_assert(AV_STREAK_CLASSES == CONST_STREAK_CLASSES);
+    const ConstStreakClass & row = *ConstStreakGetClass(streakClass);
+    *out = { row.length, row.width, row.textureFileId, row.color };
+}
 
 void AvCharSetHost (const AvCharHost * host) {
     s_avCharHost = host ? host : &AV_HOST_EMPTY;

@@ -34,6 +34,16 @@ struct AvSkillInfo {
     uint32_t groups[2];   // the skill's own animation groups, 0 none
     uint32_t trailClass;
     uint32_t nameTextId;  // the name shown with its numbers
+    uint32_t effect;      // shown on the caster; 0 none
+};
+
+// A weapon trail's look: how many segments it makes, how long each takes
+// to fade, its texture (0: a solid one) and colour.
+struct AvStreakClass {
+    uint32_t segments;
+    float    fadeTime;       // seconds
+    uint32_t textureFileId;
+    uint32_t color;          // ARGB: the tint, and the start opacity in alpha
 };
 
 struct AvCharHost {
@@ -69,7 +79,14 @@ struct AvCharHost {
     CodedText (*getTitleLine) (unsigned playerId, bool bodyVariant);
     // False for a skill the client does not know.
     bool     (*getSkill) (uint32_t skill, AvSkillInfo * out);
+    // Classes 0 to AV_STREAK_CLASSES - 1.
+    void     (*getStreakClass) (unsigned streakClass, AvStreakClass * out);
 };
+
+constexpr unsigned AV_STREAK_CLASSES = 12;
+
+// The trail classes of the rule tables.
+void AvStreakClassFromTable (unsigned streakClass, AvStreakClass * out);
 
 // Null restores the empty answers.
 void AvCharSetHost (const AvCharHost * host);

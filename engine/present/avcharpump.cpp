@@ -5,6 +5,7 @@
 // in the next frame.
 
 #include "engine/present/avcharview.h"
+#include "engine/present/avcharghost.h"
 
 #include <bit>
 #include <cmath>
@@ -134,8 +135,9 @@ void CCharData::HandleAction (ActionChar * action) {
             break;
         case 7:
         case 8:
-            // A random variant of the sequence; the level's ghosts wait for the ghosts.
+            // A random variant of the sequence, and the ghost of its level.
             PlayAnimation(ANIM_FREE, action->values[0], m_model ? SeqChooseIndex(m_model, action->values[0], 0) : -1, 0);
+            SpawnGhost(AvActionGhostFile(action->code, action->values[1]), 0);
             CompleteAction(action);
             break;
         case 13: {

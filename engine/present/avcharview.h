@@ -234,6 +234,14 @@ public:
     void         StartDelayed (const CTrigger * trigger);
     void         EndSkill ();
 
+    // Weapon trails (avchartrail.cpp) and effect ghosts (avcharghost.cpp).
+    void         StartTrail (unsigned streakClass, float seconds);
+    void         SpawnGhost (uint32_t fileId, unsigned target);
+    void         SpawnSkillGhosts (const AvSkillInfo & skill, float activation);
+    void         ShowHealGhost (unsigned source, float fraction, bool drain);
+    void         ShowLevelGhost ();
+    void         ShowHitGhost (unsigned other, unsigned kind);
+
     bool IsPlayer () const { return m_playerId != 0; }
     unsigned CurrentPriority () const { return m_animation < AV_ANIMS ? g_avAnimRows[m_animation].priority : 0; }
     bool IsDead () const { return (m_charFlags & AV_CHAR_FLAG_DEAD) != 0; }

@@ -2,6 +2,7 @@
 
 #include "engine/present/avaction.h"
 #include "engine/present/avseq.h"
+#include "testing/modelpreloadtest.h"
 
 #include <algorithm>
 #include <bit>
@@ -221,6 +222,7 @@ TEST_F(AvAttackTest, CastsTimeTheirEventToTheActivation) {
 // Stopping cancels the swing's pending moments and returns to the stance;
 // stopping a cast tells the UI which skill stopped.
 TEST_F(AvAttackTest, StopsCancelTheSwingAndTellWhichSkillStopped) {
+    ModelPreloadProbe archive;  // the stops' ghost is an archive file, here an unreadable one
     CCharView * view = Fighter("avattackstop", 30000, 0);
     view->QueueAction(3);
     Pump();

@@ -31,6 +31,7 @@ struct AvCharTestWorld {
     bool                                     nameOverride = false;
     std::map<unsigned, unsigned>             titles;  // player -> title line's string id
     std::map<uint32_t, AvSkillInfo>          skills;
+    std::map<unsigned, AvStreakClass>        streaks;  // the others from the table
 };
 
 class AvCharTest : public AvTest {
@@ -108,8 +109,16 @@ private:
         return found != s_world.skills.end();
     }
 
+    static void StreakClass (unsigned streakClass, AvStreakClass * out) {
+        const auto found = s_world.streaks.find(streakClass);
+        if (found != s_world.streaks.end())
+            *out = found->second;
+        else
+            AvStreakClassFromTable(streakClass, out);
+    }
+
     static constexpr AvCharHost HOST = { Map,       OwnPlayer,      Class,     InParty,   Nobody,     Nobody,
                                          Nobody,    Friendly,       MissionFlags, TeamCount, TeamColor, PlayerNameWord,
                                          Name,      GuildTag,       GuildFlag, GuildCount, OwnGuild,  NameOverride,
-                                         TitleLine, Skill };
+                                         TitleLine, Skill,          StreakClass };
 };
