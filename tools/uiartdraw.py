@@ -1419,6 +1419,14 @@ DRAW.update({
 })
 
 
+# An item without a picture of its own: a query disc, and a mask that dyes
+# nothing.
+DRAW.update({
+    54560: lambda w, h, i: disc(STEEL, scale=0.8, symbol=query)(w, h),
+    54561: lambda w, h, i: blank(w, h),
+})
+
+
 def main(argv):
     if len(argv) not in (3, 4):
         sys.exit('usage: uiartdraw.py SOURCE PACK [PREVIEW.png]')

@@ -107,9 +107,12 @@ const AttribEntry * AttribEnum (uint32_t agent, unsigned * index) {
     return &attribState->attrib[attribState->attribList[(*index)++]];
 }
 
+// Windows ask before the server's attributes of an agent may have arrived:
+// none yet answers null, not an assertion.
 const AttribEntry * AttribGet (uint32_t agent, unsigned attrib) {
     ASSERT(attrib < CHAR_ATTRIBS);
-    return &AttribStateGet(agent)->attrib[attrib];
+    AttribState * attribState = AttribStateFind(agent);
+    return attribState ? &attribState->attrib[attrib] : nullptr;
 }
 
 int32_t AttribGetPointsAvail (uint32_t agent) {

@@ -37,7 +37,7 @@ void                CharCliAttribIncrease (uint32_t agent, unsigned attrib);
 void                CharCliAttribSetRanks (uint32_t agent, unsigned count, const uint32_t ids[],
                                            const uint32_t ranks[]);
 const AttribEntry * CharCliEnumAttribs (uint32_t agent, unsigned * iterator);
-const AttribEntry * CharCliGetAttrib (uint32_t agent, unsigned attrib);  // attrib < CHAR_ATTRIBS
+const AttribEntry * CharCliGetAttrib (uint32_t agent, unsigned attrib);  // attrib < CHAR_ATTRIBS; null before the agent's attributes arrived
 int32_t             CharCliGetAttribPointsAvail (uint32_t agent);
 uint32_t            CharCliGetAttribPointsTotal (uint32_t agent);
 

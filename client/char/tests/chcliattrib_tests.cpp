@@ -3,6 +3,7 @@
 #include "client/char/chcli_local.h"
 #include "client/char/chcliattrib.h"
 #include "client/char/chcliprof.h"
+#include "client/char/chcliquery.h"
 #include "client/const/constchar.h"
 #include "client/mission/mscli_local.h"
 
@@ -304,6 +305,16 @@ TEST_F(CharAttrib, BrokenAttributeMessagesAreProtocolErrors) {
     EXPECT_EQ(ATTR_PRIMARY, ProfessionGetPrimary(ATTR_AGENT));
     EXPECT_EQ(11u, ProfessionGetPrimary(unknown));
     EXPECT_EQ(1u, CharCliContextGet()->attribStates.Count());
+}
+
+// Windows may ask before the attribute state arrives: nothing to read, no
+// assertion; the state's first message makes the entries readable.
+TEST_F(CharAttrib, AttributesReadNothingBeforeTheirState) {
+    EXPECT_EQ(nullptr, CharCliGetAttrib(ATTR_AGENT, ATTR_RAISED));
+    Create(ATTR_AGENT, 10);
+    const AttribEntry * entry = CharCliGetAttrib(ATTR_AGENT, ATTR_RAISED);
+    ASSERT_NE(nullptr, entry);
+    EXPECT_EQ(entry, AttribGet(ATTR_AGENT, ATTR_RAISED));
 }
 
 TEST_F(CharAttrib, ResetForgetsStatesAndProfessions) {

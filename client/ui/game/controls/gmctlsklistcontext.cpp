@@ -103,7 +103,8 @@ void SkListBroadcast (uint32_t agent, const SkListGroupKey & key, uint32_t state
 // that the player toggled in between keeps the player's choice.
 void SkListUpdateAttribute (SkillListUser & user, unsigned attrib, uint32_t currentAgentId) {
     ASSERT(currentAgentId);
-    const bool hasPoints = CharCliGetAttrib(currentAgentId, attrib)->baseValue != 0;
+    const AttribEntry * entry     = CharCliGetAttrib(currentAgentId, attrib);
+    const bool          hasPoints = entry && entry->baseValue != 0;
     if (user.m_attribBits.BitTest(attrib) == hasPoints)
         return;
     if (hasPoints)

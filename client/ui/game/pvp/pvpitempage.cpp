@@ -97,11 +97,11 @@ void PvpItemPage::Refresh () {
 
     // The server's loadout: indexes outside the tables are its fault, skipped.
     const unsigned        inventory = GmItemGetAgentInventory(m_agent);
-    ItemCliEquipSpec      spec      = {};
+    ItemCliEquipSpec      equipment = {};
     const ItemCliEquipSpecEntry * found = nullptr;
-    if (inventory && ItemCliGetEquipSpec(inventory, &spec)) {
-        for (unsigned e = 0; e < spec.count && e < ITEM_EQUIP_SPEC_ENTRIES && !found; ++e) {
-            const ItemCliEquipSpecEntry & entry = spec.entries[e];
+    if (inventory && ItemCliGetEquipSpec(inventory, &equipment)) {
+        for (unsigned e = 0; e < equipment.count && e < ITEM_EQUIP_SPEC_ENTRIES && !found; ++e) {
+            const ItemCliEquipSpecEntry & entry = equipment.entries[e];
             if (entry.pvpItem >= ITEM_PVP_ITEM_COUNT) {
                 LogPrintf(LOG_ERROR, "PvP item: loadout names PvP item %u\n", entry.pvpItem);
                 continue;
