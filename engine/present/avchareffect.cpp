@@ -88,6 +88,7 @@ void CCharData::RunEffect (EffectChar * effect) {
         case EFFECT_LEVEL: {
             m_dataVisible.level = (uint8_t) effect->values[0];
             const AvLevelMsg level = { m_agentId, m_dataVisible.level };
+            ShowLevelGhost();
             FrameBroadcastMsg(UI_MSG_AGENT_LEVEL_CHANGED, (void *) &level, nullptr);
             break;
         }

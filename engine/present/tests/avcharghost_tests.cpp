@@ -2,6 +2,7 @@
 
 #include "client/const/consteffect.h"
 #include "engine/present/avaction.h"
+#include "engine/present/avchar.h"
 #include "engine/present/avcharghost.h"
 #include "engine/present/avghost.h"
 #include "testing/modelpreloadtest.h"
@@ -196,4 +197,44 @@ TEST_F(AvCharGhostTest, HitGhostsStandBeforeTheStruckCharacter) {
     struck->ShowHitGhost(5, 3);
     struck->ShowHitGhost(6, 0);
     EXPECT_EQ(0u, AvCharPendingGhostCount());
+}
+
+// The effects show their ghosts when their queue reaches them: heals and
+// drains, level changes, blows (the heavy one's ghost toward the attacker)
+// and a hit of kind 0 (toward its source).
+TEST_F(AvCharGhostTest, EffectsShowTheirGhosts) {
+    ModelPreloadProbe probe;
+    HoldFiles(&probe, { 9185, 9190, 9172, 284021, 80843 });
+    Char(4)->m_position = { 0, 0, 0 };
+    Char(5)->m_position = { 100, 0, 0 };
+    const struct {
+        void (*queue) ();
+        uint32_t file;
+        const char * what;
+    } cases[] = {
+        { [] { AvCharEffect11(5, 4, 1, 0.25f, 0, 0); }, 9185, "heal" },
+        { [] { AvCharEffect11(5, 4, 0, -0.25f, 0, 1); }, 9185, "drain, even unshown" },
+        { [] { AvCharSetLevelEffect(5, 3); }, 9190, "level" },
+        { [] { AvCharAction0(4); AvCharEffect2(5, 4, -0.25f, 0, AV_DAMAGE_FLAG_HEAVY); }, 80843, "heavy blow" },
+        { [] { AvCharAction0(4); AvCharEffect2(5, 4, -0.25f, 0, 0); }, 9172, "blow" },
+        { [] { AvCharAction0(4); AvCharEffect7(5, 4, 0); }, 284021, "hit kind 0" },
+    };
+    for (const auto & c : cases) {
+        c.queue();
+        for (int frame = 0; frame < 3; ++frame)
+            AvUpdate(0.01f);
+        ASSERT_EQ(1u, AvCharPendingGhostCount()) << c.what;
+        const AvPendingGhost & ghost = *AvCharPendingGhostGet(0);
+        EXPECT_EQ(c.file, ghost.fileId) << c.what;
+        EXPECT_EQ(5u, ghost.agent) << c.what;
+        if (ghost.flags & AV_SPAWN_AT_POINT)
+            EXPECT_GT(100, ghost.position.x) << c.what << ": toward the attacker";
+        AvCharDropPendingGhosts(5);
+    }
+
+    AvCharAction0(4);
+    AvCharEffect7(5, 4, 1);
+    AvUpdate(0.01f);
+    AvUpdate(0.01f);
+    EXPECT_EQ(0u, AvCharPendingGhostCount()) << "other hit kinds show none";
 }

@@ -3,6 +3,7 @@
 #include "engine/present/avchar.h"
 #include "engine/present/avghost.h"
 #include "engine/present/tests/avqueuetest.h"
+#include "testing/modelpreloadtest.h"
 #include "testing/testlog.h"
 
 #include <algorithm>
@@ -15,7 +16,11 @@ using namespace IAgentView;
 
 namespace {
 
-class AvForwardTest : public AvCharTest {};
+class AvForwardTest : public AvCharTest {
+protected:
+    // Blows, heals and levels show ghosts of archive files, here unreadable ones.
+    ModelPreloadProbe m_archive;
+};
 
 std::string Word (float value) {
     return AvQueueWord(value);
