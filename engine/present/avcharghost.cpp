@@ -5,6 +5,7 @@
 #include "engine/present/avcharghost.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "base/rtl/array.h"
@@ -12,6 +13,7 @@
 #include "base/rtl/file.h"
 #include "base/rtl/list.h"
 #include "client/const/consteffect.h"
+#include "engine/map/map.h"
 #include "engine/present/avcharview.h"
 #include "engine/present/avghost.h"
 
@@ -26,6 +28,7 @@ constexpr unsigned AV_SPAWN_DRAW_LAYER          = 2;
 constexpr unsigned AV_SPAWN_LINK_FLAGS          = MODEL_LINK_FLAG_ONCE | MODEL_LINK_FLAG_OWN_OPACITY;
 constexpr uint32_t AV_SPAWN_CREATE_CONTROLLED   = 8;
 constexpr float    AV_SPAWN_SCALE_RADIUS        = 14;
+constexpr float    AV_PLACED_ALTITUDE_RADIUS    = 5;
 // A model linked at the key of both hands goes to each hand.
 constexpr uint32_t AV_SPAWN_KEY_BOTH_HANDS      = 0x1D0CF4FE;
 constexpr uint32_t AV_SPAWN_KEY_MAIN_HAND       = 0x5F19EA9B;
@@ -200,6 +203,21 @@ uint32_t AvEffectModelFile (uint32_t effect) {
 }
 
 namespace IAgentView {
+
+// Effect 10's words: {agent, effect, x, y, plane | count << 16 | team colour << 24}.
+void CCharData::ShowPlacedGhost (const EffectChar * effect) {
+    const uint32_t packed = effect->values[4];
+    const MapPoint point  = { std::bit_cast<float>(effect->values[2]), std::bit_cast<float>(effect->values[3]),
+                              packed & 0xFFFFu, nullptr };
+    AvPendingGhost ghost;
+    ghost.agent    = m_agentId;
+    ghost.fileId   = AvEffectModelFile(effect->values[1]);
+    ghost.flags    = AV_SPAWN_AT_POINT;
+    ghost.duration = (float) (packed >> 16 & 0xFFu);
+    ghost.tint     = packed >> 24;
+    ghost.position = { point.x, point.y, MapGetAltitude(point, AV_PLACED_ALTITUDE_RADIUS) };
+    AvCharQueuePendingGhost(ghost);
+}
 
 void CCharData::SpawnGhost (uint32_t fileId, unsigned target) {
     AvPendingGhost ghost;

@@ -238,3 +238,41 @@ TEST_F(AvCharGhostTest, EffectsShowTheirGhosts) {
     AvUpdate(0.01f);
     EXPECT_EQ(0u, AvCharPendingGhostCount()) << "other hit kinds show none";
 }
+
+// Effect 9 spawns its model on the view toward the target; effect 10 places
+// its model on the ground at the point for its count of seconds, tinted by
+// its team colour.
+TEST_F(AvCharGhostTest, EffectGhostsOnTheViewAndOnTheGround) {
+    const uint32_t effect = 100, file = ConstEffectGet(effect)->fileId;
+    ASSERT_TRUE(file);
+    ModelPreloadProbe probe;
+    HoldFiles(&probe, { file });
+    Char(4);
+    Char(5);
+    AvCharEffect9(5, 4, effect);
+    AvUpdate(0.01f);
+    ASSERT_EQ(1u, AvCharPendingGhostCount());
+    const AvPendingGhost spawned = *AvCharPendingGhostGet(0);
+    EXPECT_EQ(file, spawned.fileId);
+    EXPECT_EQ(5u, spawned.agent);
+    EXPECT_EQ(4u, spawned.target);
+    EXPECT_EQ(AV_SPAWN_LINK, spawned.flags);
+    AvCharDropPendingGhosts(5);
+
+    AvCharEffect10({ 300, -200, 0, nullptr }, 4, effect, 3, 5);
+    ASSERT_EQ(1u, AvCharPendingGhostCount());
+    const AvPendingGhost placed = *AvCharPendingGhostGet(0);
+    EXPECT_EQ(file, placed.fileId);
+    EXPECT_EQ(AV_SPAWN_AT_POINT, placed.flags);
+    EXPECT_EQ(3.0f, placed.duration);
+    EXPECT_EQ(5u, placed.tint);
+    EXPECT_FLOAT_EQ(300, placed.position.x);
+    EXPECT_FLOAT_EQ(-200, placed.position.y);
+    EXPECT_FLOAT_EQ(MapGetAltitude({ 300, -200, 0, nullptr }, 5), placed.position.z);
+    AvCharDestroyPendingGhosts();
+
+    AvCharEffect9(5, 4, 0);
+    AvCharEffect10({ 300, -200, 0, nullptr }, 4, 0, 3, 5);
+    AvUpdate(0.01f);
+    EXPECT_EQ(0u, AvCharPendingGhostCount()) << "effect 0 has no model";
+}
