@@ -95,11 +95,15 @@ void AvPendingSpawn (const AvPendingGhost & g) {
 
     const uint32_t flags = g.ghostFlags | GHOST_FLAG_NO_PRELOAD;
     if (g.flags & AV_SPAWN_AT_POINT) {
-        AvGhostCreateFromModel(model, g.group, g.duration, g.position, flags);
+        AvGhost * ghost = AvGhostCreateFromModel(model, g.group, g.duration, g.position, flags);
         HandleClose(model);
+        if (g.tint)
+            AvGhostSetTint(ghost, g.tint);
         return;
     }
     AvGhost *      ghost         = AvGhostCreateOnAgent(model, g.group, g.duration, g.agent, flags);
+    if (g.tint)
+        AvGhostSetTint(ghost, g.tint);
     const uint32_t skeletonFlags = ModelGetSkeletonFlags(model);
     HandleClose(model);
     if ((g.flags & AV_SPAWN_FOLLOW) || (skeletonFlags & AV_SPAWN_SKELETON_FOLLOW) ||
