@@ -69,15 +69,17 @@ void CCharData::HitReaction (unsigned target, uint32_t flags) {
 }
 
 // The own character sees the numbers of its own blows and of the blows it
-// takes; every other change only moves the bar.
+// takes, an observer those of the character it watches; every other change
+// only moves the bar.
 void CCharData::ShowDamageNumber (unsigned source, float fraction, float delta, uint32_t skill, uint32_t flags) {
-    const CCharView * from = AvFindCharView(source);
-    const bool shown = (m_charFlags & AV_CHAR_FLAG_OWN) || (from && (from->m_charFlags & AV_CHAR_FLAG_OWN));
+    const CCharView * from     = AvFindCharView(source);
+    const bool        observed = m_agentId == AvGetControlledAgent() && AvCharGetHost().isObserver();
+    const bool shown = (m_charFlags & AV_CHAR_FLAG_OWN) || observed || (from && (from->m_charFlags & AV_CHAR_FLAG_OWN));
     if (shown) {
         const int      n     = (int) std::lround(fraction * (float) m_dataVisible.bars[AV_CHAR_STAT_HEALTH].maximum);
-        const uint32_t color = (flags & DISPLAY_FLAG_HEAL) ? COLOR_HEAL
-                             : m_allegiance != ALLEGIANCE_FOE ? COLOR_OTHERS
-                                                              : COLOR_FOE;
+        const uint32_t color = (flags & DISPLAY_FLAG_HEAL)                 ? COLOR_HEAL
+                             : observed || m_allegiance != ALLEGIANCE_FOE ? COLOR_OTHERS
+                                                                          : COLOR_FOE;
         // The colour rides in the number's free word.
         AvSkillInfo info;
         if (m_alpha && skill && AvCharGetHost().getSkill(skill, &info))

@@ -252,6 +252,38 @@ TEST_F(AvForwardTest, DamageShowsAtTheBlow) {
     EXPECT_EQ(1u, log.Count(L"is a gain"));
 }
 
+// An observer sees the numbers of the character it watches, in the colour of
+// others' blows even from a foe; the watched character's foes see none.
+TEST_F(AvForwardTest, ObserversSeeTheWatchedCharactersNumbers) {
+    FrameRegisterMsg(m_recorder, UI_MSG_AGENT_FLOAT_NUMBER);
+    AvCharEffect14(5, AV_CHAR_STAT_HEALTH, 200);
+    Char(4);
+    Char(5)->m_allegiance = 3;
+    Char(6);
+    AvSetControlledAgent(5);
+    const struct {
+        bool     observer;
+        unsigned struck;
+        uint32_t color;  // 0: no number
+    } cases[] = {
+        { true, 5, 0xffff8080 },
+        { false, 5, 0 },
+        { true, 6, 0 },
+    };
+    for (const auto & c : cases) {
+        s_world.observer = c.observer;
+        Take();
+        AvCharEffect2(c.struck, 4, -0.25f, 0, 0);
+        AvUpdate(0.01f);
+        const std::vector<AvTestBroadcast> told = Take();
+        auto number = std::find_if(told.begin(), told.end(),
+                                   [](const AvTestBroadcast & b) { return b.msgId == UI_MSG_AGENT_FLOAT_NUMBER; });
+        ASSERT_EQ(c.color != 0, number != told.end()) << c.observer << " " << c.struck;
+        if (c.color)
+            EXPECT_EQ(c.color, number->numberKind);
+    }
+}
+
 // The ripples around a character end as it leaves the water, and at its
 // death.
 TEST_F(AvForwardTest, TheWaterEffectEndsOutOfTheWaterAndAtDeath) {
