@@ -200,13 +200,12 @@ TEST_F(AvCharGhostTest, HitGhostsStandBeforeTheStruckCharacter) {
 }
 
 // The effects show their ghosts when their queue reaches them: heals and
-// drains, level changes, blows (the heavy one's ghost toward the attacker)
-// and a hit of kind 0 (toward its source).
+// drains, level changes, blows (by their weight) and a hit of kind 0.
 TEST_F(AvCharGhostTest, EffectsShowTheirGhosts) {
     ModelPreloadProbe probe;
     HoldFiles(&probe, { 9185, 9190, 9172, 284021, 80843 });
-    Char(4)->m_position = { 0, 0, 0 };
-    Char(5)->m_position = { 100, 0, 0 };
+    Char(4);
+    Char(5);
     const struct {
         void (*queue) ();
         uint32_t file;
@@ -227,8 +226,6 @@ TEST_F(AvCharGhostTest, EffectsShowTheirGhosts) {
         const AvPendingGhost & ghost = *AvCharPendingGhostGet(0);
         EXPECT_EQ(c.file, ghost.fileId) << c.what;
         EXPECT_EQ(5u, ghost.agent) << c.what;
-        if (ghost.flags & AV_SPAWN_AT_POINT)
-            EXPECT_GT(100, ghost.position.x) << c.what << ": toward the attacker";
         AvCharDropPendingGhosts(5);
     }
 
@@ -275,4 +272,19 @@ TEST_F(AvCharGhostTest, EffectGhostsOnTheViewAndOnTheGround) {
     AvCharEffect10({ 300, -200, 0, nullptr }, 4, 0, 3, 5);
     AvUpdate(0.01f);
     EXPECT_EQ(0u, AvCharPendingGhostCount()) << "effect 0 has no model";
+}
+
+// The end of an attack whose impact showed names the struck agent: its light
+// hit ghost shows, with no second flinch.
+TEST_F(AvCharGhostTest, TheAttacksEndShowsTheStruckAgentsGhost) {
+    ModelPreloadProbe probe;
+    HoldFiles(&probe, { 9172, 80843 });
+    CCharView * attacker = Char(4);
+    Char(5);
+    attacker->AddTrigger(0, TRIGGER_TYPE_ACTION_END, 5, 0);
+    attacker->AddTrigger(0, TRIGGER_TYPE_ACTION_END, 0, 0);
+    AvUpdate(0.01f);
+    ASSERT_EQ(1u, AvCharPendingGhostCount()) << "none for the end that names no agent";
+    EXPECT_EQ(9172u, AvCharPendingGhostGet(0)->fileId);
+    EXPECT_EQ(5u, AvCharPendingGhostGet(0)->agent);
 }
