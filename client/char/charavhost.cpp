@@ -149,13 +149,17 @@ bool CharAvGetSkill (uint32_t skill, AvSkillInfo * out) {
     return true;
 }
 
+bool CharAvIsObserver () {
+    return CharAvReady() && MissionCliIsObserver();
+}
+
 constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetMap,          CharAvGetOwnPlayer,    CharAvGetClass,     CharAvPartyHasPlayer,
     CharAvPartyHasHenchman, CharAvPartyHasHero,   CharAvHasDisplay,   CharAvGetAllegiance,
     CharAvGetMissionFlags, CharAvGetTeamCount,    CharAvGetTeamColor, CharAvGetPlayerNameWord,
     CharAvGetName,         CharAvGetGuildTag,     CharAvTestGuildFlag, CharAvGetGuildCountWord,
     CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine, CharAvGetSkill,
-    AvStreakClassFromTable,
+    AvStreakClassFromTable, CharAvIsObserver,
 };
 
 } // namespace

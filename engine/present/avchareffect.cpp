@@ -11,6 +11,7 @@
 
 #include "base/rtl/log.h"
 #include "engine/frame/frame.h"
+#include "engine/present/avcharghost.h"
 #include "engine/present/avseq.h"
 
 namespace {
@@ -24,6 +25,8 @@ enum : uint32_t {
     EFFECT_LEVEL       = 6,
     EFFECT_HIT_KIND    = 7,
     EFFECT_ALLEGIANCE  = 8,
+    EFFECT_GHOST       = 9,
+    EFFECT_PLACED      = 10,
     EFFECT_HEAL        = 11,
     EFFECT_BAR_FILL    = 12,
     EFFECT_NUMBER      = 13,
@@ -88,6 +91,7 @@ void CCharData::RunEffect (EffectChar * effect) {
         case EFFECT_LEVEL: {
             m_dataVisible.level = (uint8_t) effect->values[0];
             const AvLevelMsg level = { m_agentId, m_dataVisible.level };
+            ShowLevelGhost();
             FrameBroadcastMsg(UI_MSG_AGENT_LEVEL_CHANGED, (void *) &level, nullptr);
             break;
         }
@@ -95,6 +99,12 @@ void CCharData::RunEffect (EffectChar * effect) {
             m_allegiance = (uint8_t) effect->values[0];
             if (m_overheadBar.bar)
                 AvCharBarSetColor(m_overheadBar, GetNameColor(false));
+            break;
+        case EFFECT_GHOST:
+            SpawnGhost(AvEffectModelFile(effect->values[1]), effect->values[0]);
+            break;
+        case EFFECT_PLACED:
+            ShowPlacedGhost(effect);
             break;
         case EFFECT_NUMBER:
             FloatNumber(0, effect->values[0], effect->values[1]);

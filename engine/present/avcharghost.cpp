@@ -5,6 +5,7 @@
 #include "engine/present/avcharghost.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "base/rtl/array.h"
@@ -12,6 +13,7 @@
 #include "base/rtl/file.h"
 #include "base/rtl/list.h"
 #include "client/const/consteffect.h"
+#include "engine/map/map.h"
 #include "engine/present/avcharview.h"
 #include "engine/present/avghost.h"
 
@@ -26,6 +28,7 @@ constexpr unsigned AV_SPAWN_DRAW_LAYER          = 2;
 constexpr unsigned AV_SPAWN_LINK_FLAGS          = MODEL_LINK_FLAG_ONCE | MODEL_LINK_FLAG_OWN_OPACITY;
 constexpr uint32_t AV_SPAWN_CREATE_CONTROLLED   = 8;
 constexpr float    AV_SPAWN_SCALE_RADIUS        = 14;
+constexpr float    AV_PLACED_ALTITUDE_RADIUS    = 5;
 // A model linked at the key of both hands goes to each hand.
 constexpr uint32_t AV_SPAWN_KEY_BOTH_HANDS      = 0x1D0CF4FE;
 constexpr uint32_t AV_SPAWN_KEY_MAIN_HAND       = 0x5F19EA9B;
@@ -92,11 +95,15 @@ void AvPendingSpawn (const AvPendingGhost & g) {
 
     const uint32_t flags = g.ghostFlags | GHOST_FLAG_NO_PRELOAD;
     if (g.flags & AV_SPAWN_AT_POINT) {
-        AvGhostCreateFromModel(model, g.group, g.duration, g.position, flags);
+        AvGhost * ghost = AvGhostCreateFromModel(model, g.group, g.duration, g.position, flags);
         HandleClose(model);
+        if (g.tint)
+            AvGhostSetTint(ghost, g.tint);
         return;
     }
     AvGhost *      ghost         = AvGhostCreateOnAgent(model, g.group, g.duration, g.agent, flags);
+    if (g.tint)
+        AvGhostSetTint(ghost, g.tint);
     const uint32_t skeletonFlags = ModelGetSkeletonFlags(model);
     HandleClose(model);
     if ((g.flags & AV_SPAWN_FOLLOW) || (skeletonFlags & AV_SPAWN_SKELETON_FOLLOW) ||
@@ -200,6 +207,21 @@ uint32_t AvEffectModelFile (uint32_t effect) {
 }
 
 namespace IAgentView {
+
+// Effect 10's words: {agent, effect, x, y, plane | count << 16 | team colour << 24}.
+void CCharData::ShowPlacedGhost (const EffectChar * effect) {
+    const uint32_t packed = effect->values[4];
+    const MapPoint point  = { std::bit_cast<float>(effect->values[2]), std::bit_cast<float>(effect->values[3]),
+                              packed & 0xFFFFu, nullptr };
+    AvPendingGhost ghost;
+    ghost.agent    = m_agentId;
+    ghost.fileId   = AvEffectModelFile(effect->values[1]);
+    ghost.flags    = AV_SPAWN_AT_POINT;
+    ghost.duration = (float) (packed >> 16 & 0xFFu);
+    ghost.tint     = packed >> 24;
+    ghost.position = { point.x, point.y, MapGetAltitude(point, AV_PLACED_ALTITUDE_RADIUS) };
+    AvCharQueuePendingGhost(ghost);
+}
 
 void CCharData::SpawnGhost (uint32_t fileId, unsigned target) {
     AvPendingGhost ghost;

@@ -26,6 +26,7 @@ struct AvPendingGhost {
     uint32_t createFlags = 0;
     MathVec3 position    = {};
     unsigned target      = 0;  // the agent it beams to or faces, 0 none
+    unsigned tint        = 0;  // the team colour that tints it, 0 none
 };
 
 // Spawned now when the file is loaded, else when it arrives.

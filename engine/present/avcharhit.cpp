@@ -1,7 +1,6 @@
 // Blows as the player sees them: damage and heals with their numbers, the
 // hit flash, the struck character's flinch and the combat stance of both
-// sides. Sounds, hit ghosts and the observer's view of the numbers wait for
-// the agent sounds, the pending ghosts and the mission's observer state.
+// sides, the heal and hit ghosts. Sounds wait for the agent sounds.
 
 #include "engine/present/avcharview.h"
 
@@ -49,11 +48,15 @@ void CCharData::StartHitFlash () {
     AddTrigger(HIT_FLASH_SECONDS, TRIGGER_TYPE_HIT_FLASH_END, 0, 0);
 }
 
-// This character struck the target: a heavy blow (bit 0) flinches longer.
+// This character struck the target: the hit ghost of the blow's weight
+// faces this character; a heavy blow (bit 0) flinches longer.
 void CCharData::HitReaction (unsigned target, uint32_t flags) {
     CCharView * struck = AvFindCharView(target);
-    if (!struck || (flags & AV_DAMAGE_FLAG_NO_FLINCH) || (struck->m_stateFlags & AV_STATE_FLAG_SPECIAL) ||
-        struck->IsDead() || !struck->m_model || !struck->AnimData())
+    if (!struck)
+        return;
+    struck->ShowHitGhost(m_agentId, 2 * (flags & AV_DAMAGE_FLAG_HEAVY));
+    if ((flags & AV_DAMAGE_FLAG_NO_FLINCH) || (struck->m_stateFlags & AV_STATE_FLAG_SPECIAL) || struck->IsDead() ||
+        !struck->m_model || !struck->AnimData())
         return;
     const unsigned animation = (struck->m_dataVisible.status & CHAR_STATUS_IDLE_A) ? ANIM_FLINCH_IDLE_A : ANIM_FLINCH;
     uint32_t       seqId;
@@ -66,15 +69,17 @@ void CCharData::HitReaction (unsigned target, uint32_t flags) {
 }
 
 // The own character sees the numbers of its own blows and of the blows it
-// takes; every other change only moves the bar.
+// takes, an observer those of the character it watches; every other change
+// only moves the bar.
 void CCharData::ShowDamageNumber (unsigned source, float fraction, float delta, uint32_t skill, uint32_t flags) {
-    const CCharView * from = AvFindCharView(source);
-    const bool shown = (m_charFlags & AV_CHAR_FLAG_OWN) || (from && (from->m_charFlags & AV_CHAR_FLAG_OWN));
+    const CCharView * from     = AvFindCharView(source);
+    const bool        observed = m_agentId == AvGetControlledAgent() && AvCharGetHost().isObserver();
+    const bool shown = (m_charFlags & AV_CHAR_FLAG_OWN) || observed || (from && (from->m_charFlags & AV_CHAR_FLAG_OWN));
     if (shown) {
         const int      n     = (int) std::lround(fraction * (float) m_dataVisible.bars[AV_CHAR_STAT_HEALTH].maximum);
-        const uint32_t color = (flags & DISPLAY_FLAG_HEAL) ? COLOR_HEAL
-                             : m_allegiance != ALLEGIANCE_FOE ? COLOR_OTHERS
-                                                              : COLOR_FOE;
+        const uint32_t color = (flags & DISPLAY_FLAG_HEAL)                 ? COLOR_HEAL
+                             : observed || m_allegiance != ALLEGIANCE_FOE ? COLOR_OTHERS
+                                                                          : COLOR_FOE;
         // The colour rides in the number's free word.
         AvSkillInfo info;
         if (m_alpha && skill && AvCharGetHost().getSkill(skill, &info))
@@ -111,7 +116,9 @@ void CCharData::ShowDamage (EffectChar * effect) {
 void CCharData::ShowHeal (EffectChar * effect) {
     const float    fraction = Word(effect, HEAL_FRACTION);
     const uint32_t flags    = effect->values[HEAL_FLAGS];
-    if (!effect->values[HEAL_KIND]) {
+    const bool     drain    = !effect->values[HEAL_KIND];
+    ShowHealGhost(effect->values[HEAL_SOURCE], fraction, drain);
+    if (drain) {
         if (!(flags & 1))
             m_dataVisible.bars[AV_CHAR_STAT_ENERGY].ApplyDelta(fraction);
         return;
@@ -129,9 +136,12 @@ void CCharData::ShowHeal (EffectChar * effect) {
 // the combat stance; the source hears which kind it was.
 void CCharData::ShowHitKind (EffectChar * effect) {
     EnterCombat();
-    if (CCharView * attacker = AvFindCharView(effect->action ? effect->action->agentId : 0))
-        attacker->EnterCombat();
     const unsigned source = effect->values[0], kind = effect->values[1];
+    if (CCharView * attacker = AvFindCharView(effect->action ? effect->action->agentId : 0)) {
+        attacker->EnterCombat();
+        if (kind == 0)
+            ShowHitGhost(source, 1);
+    }
     if (!source || source != AvManagerGet().controlledAgent)
         return;
     FloatText(TextEncode(kind < std::size(HIT_KIND_TEXTS) ? HIT_KIND_TEXTS[kind] : HIT_KIND_TEXT_OTHER),

@@ -66,7 +66,7 @@ constexpr AvCharHost AV_HOST_EMPTY = {
     AvHostNever,        AvHostNever,        AvHostFriendly, AvHostNoWord, AvHostNoPlayer,
     AvHostNoColor,      AvHostNoPlayerWord, AvHostNoName,   AvHostNoTag,  AvHostNever,
     AvHostNoPlayerWord, AvHostNoPlayer,     AvHostNoFlag,   AvHostNoTitle, AvHostNoSkill,
-    AvStreakClassFromTable,
+    AvStreakClassFromTable, AvHostNoFlag,
 };
 
 const AvCharHost * s_avCharHost = &AV_HOST_EMPTY;

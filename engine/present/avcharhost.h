@@ -81,6 +81,8 @@ struct AvCharHost {
     bool     (*getSkill) (uint32_t skill, AvSkillInfo * out);
     // Classes 0 to AV_STREAK_CLASSES - 1.
     void     (*getStreakClass) (unsigned streakClass, AvStreakClass * out);
+    // True while the client watches a game as an observer.
+    bool     (*isObserver) ();
 };
 
 constexpr unsigned AV_STREAK_CLASSES = 12;

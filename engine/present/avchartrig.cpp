@@ -99,6 +99,9 @@ void CCharData::OnTrigger (void * record) {
     switch (trigger->type) {
         case TRIGGER_TYPE_BLOW:
         case TRIGGER_TYPE_ACTION_END: {
+            // The end of a blow whose impact showed: its ghost without a second flinch.
+            if (trigger->type == TRIGGER_TYPE_ACTION_END && trigger->value)
+                HitReaction(trigger->value, AV_DAMAGE_FLAG_NO_FLINCH);
             m_stateFlags &= ~AV_STATE_FLAG_BUSY;
             const bool any = trigger->actions.Head() != nullptr;
             while (ActionChar * action = trigger->actions.Head()) {

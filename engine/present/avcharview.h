@@ -241,6 +241,7 @@ public:
     void         ShowHealGhost (unsigned source, float fraction, bool drain);
     void         ShowLevelGhost ();
     void         ShowHitGhost (unsigned other, unsigned kind);
+    void         ShowPlacedGhost (const EffectChar * effect);
 
     bool IsPlayer () const { return m_playerId != 0; }
     unsigned CurrentPriority () const { return m_animation < AV_ANIMS ? g_avAnimRows[m_animation].priority : 0; }

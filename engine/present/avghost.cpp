@@ -11,6 +11,8 @@
 #include "base/rtl/file.h"
 #include "base/rtl/handle.h"
 #include "base/rtl/list.h"
+#include "client/const/constcolor.h"
+#include "engine/gr/grtex.h"
 #include "engine/present/avaction.h"
 #include "engine/present/avmgr.h"
 #include "engine/present/avseq.h"
@@ -254,6 +256,16 @@ void AvGhostSetFacing (AvGhost * ghost, const MathVec2 & direction) {
 void AvGhostSetScale (AvGhost * ghost, float scale) {
     if (scale != 0)
         ModelSetScale(ghost->model, scale);
+}
+
+void AvGhostSetTint (AvGhost * ghost, unsigned teamColor) {
+    HGrTexture texture = nullptr;
+    ModelGetTexture(ghost->model, 0, &texture, nullptr);
+    if (!texture)
+        return;
+    const ColorTint & tint = ConstColorGetTeamTint(teamColor);
+    GrTextureAdjustColor(texture, tint.offset, tint.scale, tint.hue, tint.saturation, tint.lightness);
+    HandleClose(texture);
 }
 
 void AvGhostPlaySequence (AvGhost * ghost, uint32_t sequence) {

@@ -39,6 +39,8 @@ void      AvGhostBeamTo (AvGhost * ghost, unsigned agent);
 void      AvGhostFaceAgent (AvGhost * ghost, unsigned agent);
 void      AvGhostSetFacing (AvGhost * ghost, const MathVec2 & direction);
 void      AvGhostSetScale (AvGhost * ghost, float scale);
+// Team colour 1..7 tints the model's texture 0 (its blit copy).
+void      AvGhostSetTint (AvGhost * ghost, unsigned teamColor);
 void      AvGhostPlaySequence (AvGhost * ghost, uint32_t sequence);
 void      AvGhostSetDestroyCallback (AvGhost * ghost, FAvGhostDestroy callback);
 // Its destruction starts after the seconds.

@@ -2,6 +2,7 @@
 
 #include "client/const/consteffect.h"
 #include "engine/present/avaction.h"
+#include "engine/present/avchar.h"
 #include "engine/present/avcharghost.h"
 #include "engine/present/avghost.h"
 #include "testing/modelpreloadtest.h"
@@ -196,4 +197,94 @@ TEST_F(AvCharGhostTest, HitGhostsStandBeforeTheStruckCharacter) {
     struck->ShowHitGhost(5, 3);
     struck->ShowHitGhost(6, 0);
     EXPECT_EQ(0u, AvCharPendingGhostCount());
+}
+
+// The effects show their ghosts when their queue reaches them: heals and
+// drains, level changes, blows (by their weight) and a hit of kind 0.
+TEST_F(AvCharGhostTest, EffectsShowTheirGhosts) {
+    ModelPreloadProbe probe;
+    HoldFiles(&probe, { 9185, 9190, 9172, 284021, 80843 });
+    Char(4);
+    Char(5);
+    const struct {
+        void (*queue) ();
+        uint32_t file;
+        const char * what;
+    } cases[] = {
+        { [] { AvCharEffect11(5, 4, 1, 0.25f, 0, 0); }, 9185, "heal" },
+        { [] { AvCharEffect11(5, 4, 0, -0.25f, 0, 1); }, 9185, "drain, even unshown" },
+        { [] { AvCharSetLevelEffect(5, 3); }, 9190, "level" },
+        { [] { AvCharAction0(4); AvCharEffect2(5, 4, -0.25f, 0, AV_DAMAGE_FLAG_HEAVY); }, 80843, "heavy blow" },
+        { [] { AvCharAction0(4); AvCharEffect2(5, 4, -0.25f, 0, 0); }, 9172, "blow" },
+        { [] { AvCharAction0(4); AvCharEffect7(5, 4, 0); }, 284021, "hit kind 0" },
+    };
+    for (const auto & c : cases) {
+        c.queue();
+        for (int frame = 0; frame < 3; ++frame)
+            AvUpdate(0.01f);
+        ASSERT_EQ(1u, AvCharPendingGhostCount()) << c.what;
+        const AvPendingGhost & ghost = *AvCharPendingGhostGet(0);
+        EXPECT_EQ(c.file, ghost.fileId) << c.what;
+        EXPECT_EQ(5u, ghost.agent) << c.what;
+        AvCharDropPendingGhosts(5);
+    }
+
+    AvCharAction0(4);
+    AvCharEffect7(5, 4, 1);
+    AvUpdate(0.01f);
+    AvUpdate(0.01f);
+    EXPECT_EQ(0u, AvCharPendingGhostCount()) << "other hit kinds show none";
+}
+
+// Effect 9 spawns its model on the view toward the target; effect 10 places
+// its model on the ground at the point for its count of seconds, tinted by
+// its team colour.
+TEST_F(AvCharGhostTest, EffectGhostsOnTheViewAndOnTheGround) {
+    const uint32_t effect = 100, file = ConstEffectGet(effect)->fileId;
+    ASSERT_TRUE(file);
+    ModelPreloadProbe probe;
+    HoldFiles(&probe, { file });
+    Char(4);
+    Char(5);
+    AvCharEffect9(5, 4, effect);
+    AvUpdate(0.01f);
+    ASSERT_EQ(1u, AvCharPendingGhostCount());
+    const AvPendingGhost spawned = *AvCharPendingGhostGet(0);
+    EXPECT_EQ(file, spawned.fileId);
+    EXPECT_EQ(5u, spawned.agent);
+    EXPECT_EQ(4u, spawned.target);
+    EXPECT_EQ(AV_SPAWN_LINK, spawned.flags);
+    AvCharDropPendingGhosts(5);
+
+    AvCharEffect10({ 300, -200, 0, nullptr }, 4, effect, 3, 5);
+    ASSERT_EQ(1u, AvCharPendingGhostCount());
+    const AvPendingGhost placed = *AvCharPendingGhostGet(0);
+    EXPECT_EQ(file, placed.fileId);
+    EXPECT_EQ(AV_SPAWN_AT_POINT, placed.flags);
+    EXPECT_EQ(3.0f, placed.duration);
+    EXPECT_EQ(5u, placed.tint);
+    EXPECT_FLOAT_EQ(300, placed.position.x);
+    EXPECT_FLOAT_EQ(-200, placed.position.y);
+    EXPECT_FLOAT_EQ(MapGetAltitude({ 300, -200, 0, nullptr }, 5), placed.position.z);
+    AvCharDestroyPendingGhosts();
+
+    AvCharEffect9(5, 4, 0);
+    AvCharEffect10({ 300, -200, 0, nullptr }, 4, 0, 3, 5);
+    AvUpdate(0.01f);
+    EXPECT_EQ(0u, AvCharPendingGhostCount()) << "effect 0 has no model";
+}
+
+// The end of an attack whose impact showed names the struck agent: its light
+// hit ghost shows, with no second flinch.
+TEST_F(AvCharGhostTest, TheAttacksEndShowsTheStruckAgentsGhost) {
+    ModelPreloadProbe probe;
+    HoldFiles(&probe, { 9172, 80843 });
+    CCharView * attacker = Char(4);
+    Char(5);
+    attacker->AddTrigger(0, TRIGGER_TYPE_ACTION_END, 5, 0);
+    attacker->AddTrigger(0, TRIGGER_TYPE_ACTION_END, 0, 0);
+    AvUpdate(0.01f);
+    ASSERT_EQ(1u, AvCharPendingGhostCount()) << "none for the end that names no agent";
+    EXPECT_EQ(9172u, AvCharPendingGhostGet(0)->fileId);
+    EXPECT_EQ(5u, AvCharPendingGhostGet(0)->agent);
 }

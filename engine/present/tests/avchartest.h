@@ -32,6 +32,7 @@ struct AvCharTestWorld {
     std::map<unsigned, unsigned>             titles;  // player -> title line's string id
     std::map<uint32_t, AvSkillInfo>          skills;
     std::map<unsigned, AvStreakClass>        streaks;  // the others from the table
+    bool                                     observer = false;
 };
 
 class AvCharTest : public AvTest {
@@ -109,6 +110,8 @@ private:
         return found != s_world.skills.end();
     }
 
+    static bool Observer () { return s_world.observer; }
+
     static void StreakClass (unsigned streakClass, AvStreakClass * out) {
         const auto found = s_world.streaks.find(streakClass);
         if (found != s_world.streaks.end())
@@ -120,5 +123,5 @@ private:
     static constexpr AvCharHost HOST = { Map,       OwnPlayer,      Class,     InParty,   Nobody,     Nobody,
                                          Nobody,    Friendly,       MissionFlags, TeamCount, TeamColor, PlayerNameWord,
                                          Name,      GuildTag,       GuildFlag, GuildCount, OwnGuild,  NameOverride,
-                                         TitleLine, Skill,          StreakClass };
+                                         TitleLine, Skill,          StreakClass, Observer };
 };

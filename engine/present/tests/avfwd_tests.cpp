@@ -3,6 +3,7 @@
 #include "engine/present/avchar.h"
 #include "engine/present/avghost.h"
 #include "engine/present/tests/avqueuetest.h"
+#include "testing/modelpreloadtest.h"
 #include "testing/testlog.h"
 
 #include <algorithm>
@@ -15,7 +16,11 @@ using namespace IAgentView;
 
 namespace {
 
-class AvForwardTest : public AvCharTest {};
+class AvForwardTest : public AvCharTest {
+protected:
+    // Blows, heals and levels show ghosts of archive files, here unreadable ones.
+    ModelPreloadProbe m_archive;
+};
 
 std::string Word (float value) {
     return AvQueueWord(value);
@@ -245,6 +250,38 @@ TEST_F(AvForwardTest, DamageShowsAtTheBlow) {
     AvCharEffect2(5, 4, 0.5f, 0, 0);
     AvUpdate(0.01f);
     EXPECT_EQ(1u, log.Count(L"is a gain"));
+}
+
+// An observer sees the numbers of the character it watches, in the colour of
+// others' blows even from a foe; the watched character's foes see none.
+TEST_F(AvForwardTest, ObserversSeeTheWatchedCharactersNumbers) {
+    FrameRegisterMsg(m_recorder, UI_MSG_AGENT_FLOAT_NUMBER);
+    AvCharEffect14(5, AV_CHAR_STAT_HEALTH, 200);
+    Char(4);
+    Char(5)->m_allegiance = 3;
+    Char(6);
+    AvSetControlledAgent(5);
+    const struct {
+        bool     observer;
+        unsigned struck;
+        uint32_t color;  // 0: no number
+    } cases[] = {
+        { true, 5, 0xffff8080 },
+        { false, 5, 0 },
+        { true, 6, 0 },
+    };
+    for (const auto & c : cases) {
+        s_world.observer = c.observer;
+        Take();
+        AvCharEffect2(c.struck, 4, -0.25f, 0, 0);
+        AvUpdate(0.01f);
+        const std::vector<AvTestBroadcast> told = Take();
+        auto number = std::find_if(told.begin(), told.end(),
+                                   [](const AvTestBroadcast & b) { return b.msgId == UI_MSG_AGENT_FLOAT_NUMBER; });
+        ASSERT_EQ(c.color != 0, number != told.end()) << c.observer << " " << c.struck;
+        if (c.color)
+            EXPECT_EQ(c.color, number->numberKind);
+    }
 }
 
 // The ripples around a character end as it leaves the water, and at its

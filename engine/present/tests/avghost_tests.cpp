@@ -1,5 +1,6 @@
 #include "engine/present/tests/avchartest.h"
 
+#include "engine/gr/tests/grtextest.h"
 #include "engine/present/avghost.h"
 #include "testing/modelpreloadtest.h"
 
@@ -187,4 +188,39 @@ TEST_F(AvGhostTest, FlagsHoldOneGhostPerSlot) {
     AvShowAgents();
     AvFlagSet(0, point);
     EXPECT_TRUE(AvFlagGet(0));
+}
+
+// A team colour tints the model's texture 0, each team its own way; a model
+// without one is left alone.
+TEST_F(AvGhostTest, TeamColoursTintTheFirstTexture) {
+    const uint32_t     red  = 0xffc04040;
+    const std::wstring path = MdlTestSequenceFile("avghosttint", { { GHOST_GROUP, GHOST_SECOND } });
+    auto tinted = [&](unsigned team) {
+        HGrTexture blits[MODEL_NUM_TEX_BLITIDS] = {};
+        blits[0] = GrTextureCreate(TestSolidChain(GR_FORMAT_ARGB_8888, { 4, 4 }, 1, red), GR_FORMAT_ARGB_8888,
+                                   { 4, 4 }, 1, GR_TEXTURE_ENABLE_MODIFICATION);
+        HModel    model = ModelCreate(path.c_str(), { 0, 0, 0 }, 0, blits);
+        AvGhost * ghost = AvGhostCreateFromModel(model, GHOST_GROUP, INFINITY, { 0, 0, 0 }, GHOST_FLAG_NO_PRELOAD);
+        EXPECT_TRUE(ghost);
+        AvGhostSetTint(ghost, team);
+        HGrTexture texture = nullptr;
+        ModelGetTexture(model, 0, &texture, nullptr);
+        EXPECT_TRUE(texture);
+        IGrTextureComplete(IGrTextureFromHandle(texture));
+        const uint32_t texel = TestTexels(texture, 0)[0];
+        HandleClose(texture);
+        AvGhostDestroy(ghost);
+        HandleClose(model);
+        HandleClose(blits[0]);
+        return texel;
+    };
+    const uint32_t first = tinted(1), second = tinted(2);
+    EXPECT_NE(red, first);
+    EXPECT_NE(first, second);
+
+    HModel    plain = ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr);
+    AvGhost * bare  = AvGhostCreateFromModel(plain, GHOST_GROUP, INFINITY, { 0, 0, 0 }, GHOST_FLAG_NO_PRELOAD);
+    AvGhostSetTint(bare, 1);
+    AvGhostDestroy(bare);
+    HandleClose(plain);
 }
