@@ -96,11 +96,6 @@ HCompositePlayer CpsGetControlledPlayer () {
     return s_cpsControlled;
 }
 
-// The stand-in's bodies have no sex of their own.
-unsigned CpsControlledPlayerSex () {
-    return 0;
-}
-
 void CpsSetSlotValues (HCompositePlayer composite, unsigned slot, const uint32_t values[2]) {
     ASSERT(slot < CPS_SLOTS);
     ASSERT(values);

@@ -148,6 +148,34 @@ TEST_F(CpsPlayerTest, ARaceWithoutAssetsFallsBackToTheNextRaceThenTheOtherSex) {
     EXPECT_NE(player->m_componentBase[3].GetId(), 0u) << "the body parts of the race found";
 }
 
+TEST_F(CpsPlayerTest, WithoutAnyAssetsTheBodyIsAPlaceholderThatTakesItemsAndAppearances) {
+    CpsTestDataFile file(3);
+    const uint16_t  item = AddItemRecord(file, 2);  // an item composite but no player lists
+    ASSERT_NE(item, 0u);
+    Load(file);
+    LogCapture          log;
+    float               scale  = 0;
+    HModel              model  = nullptr;
+    CICompositePlayer * player = new CICompositePlayer(0, 0, CpsTestAppearance(0, 1, CPS_TEST_PROFESSION, 7),
+                                                       { 0, 0, 0 }, &model, &scale);
+    m_handle                   = CpsCreateHandle(player, "HCompositePlayer");
+    ASSERT_NE(model, nullptr);
+    EXPECT_FLOAT_EQ(scale, 1.05f);
+    EXPECT_FLOAT_EQ(ModelGetScale(model), 1.05f);
+    EXPECT_EQ(player->m_sex, 1u);
+    player->SetItem(item, 0, CPS_ITEM_FLAG_COMPOSITE, 0);
+    EXPECT_EQ(player->m_componentItem[2].GetId(), item);
+    float applied = 0;
+    EXPECT_TRUE(player->ApplyAppearance(CpsTestAppearance(0, 1, CPS_TEST_PROFESSION, -8), &applied));
+    EXPECT_FALSE(player->ApplyAppearance(CpsTestAppearance(1, 1, CPS_TEST_PROFESSION), &applied));
+    CpsUpdate();
+    const std::vector<std::wstring> lines = log.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], L"1 Composite: Missing skeleton [race 0, sex 1, profession 4]");
+    EXPECT_EQ(lines[1], L"2 Composite: Failed to find any composite assets");
+    HandleClose(model);
+}
+
 TEST_F(CpsPlayerTest, AHairColourChangeRepaintsFaceAndHairWithoutGeometry) {
     CpsTestDataFile file(3);
     AddAssets(file, 0);
@@ -230,7 +258,7 @@ TEST_F(CpsPlayerTest, RemovingTheHairItemRemovesTheHeadPieceAndTheSummaryReadsTh
 
 namespace {
 
-TEST_F(CpsPlayerTest, ItemGeometryIsTheSharedFileElseThePlayersSex) {
+TEST_F(CpsPlayerTest, ItemGeometryIsTheSharedFileElseTheControlledPlayersSex) {
     CpsTestDataFile file(3);
     AddAssets(file, 0);
     constexpr uint32_t ITEM = CPS_RECORD_ITEM_CLASS_MIN << CPS_RECORD_CLASS_SHIFT;
@@ -241,11 +269,13 @@ TEST_F(CpsPlayerTest, ItemGeometryIsTheSharedFileElseThePlayersSex) {
     Load(file);
     CICompositePlayer * player = Create(CpsTestAppearance(0, 1, CPS_TEST_PROFESSION));
     LogCapture          log;
-    EXPECT_EQ(CpsPlayerCompositeGeometry(shared, player), 40u);
-    EXPECT_EQ(CpsPlayerCompositeGeometry(bySex, player), 35u);
-    EXPECT_EQ(CpsPlayerCompositeGeometry(bySex, nullptr), 31u) << "sex 0 without a player";
-    EXPECT_EQ(CpsPlayerCompositeGeometry(none, player), 0u);
-    EXPECT_EQ(CpsPlayerCompositeGeometry(body, player), 0u);
+    EXPECT_EQ(CpsGetItemGeometry(bySex), 31u) << "sex 0 without a controlled player";
+    CpsSetControlled(player);
+    EXPECT_EQ(CpsGetItemGeometry(shared), 40u);
+    EXPECT_EQ(CpsGetItemGeometry(bySex), 35u) << "the controlled player's sex";
+    EXPECT_EQ(CpsGetItemGeometry(none), 0u);
+    EXPECT_EQ(CpsGetItemGeometry(body), 0u);
+    CpsSetControlled(nullptr);
     EXPECT_EQ(log.Lines(),
               (std::vector<std::wstring>{
                   L"2 CICompositePlayer::GetCompositeGeometry(): Composite id " + std::to_wstring(none)
