@@ -5,6 +5,7 @@
 #include "engine/present/cpsplayer.h"
 
 #include "client/const/constchar.h"
+#include "client/const/constcolor.h"
 #include "client/const/constcomposite.h"
 #include "engine/gr/tests/grtextest.h"
 #include "engine/model/tests/mdltest.h"
@@ -74,16 +75,8 @@ protected:
         GrTexTest::TearDown();
     }
 
-    // Every list a player needs for the race, both sexes' files unless
-    // onlySex1; the records are bodies without textures.
-    void AddAssets (CpsTestDataFile & file, unsigned race, bool onlySex1 = false) {
-        const uint32_t word  = onlySex1 ? 0x20 : 0x21;
-        auto           files = [&](uint32_t id) {
-            return onlySex1 ? std::vector<uint32_t>{ id } : std::vector<uint32_t>{ id, id };
-        };
-        file.SetList(race, CPS_TEST_PROFESSION, 1, { file.AddRecord(word, files(CPS_TEST_SKELETON)) });
-        for (unsigned type : { 3u, 4u, 5u, 6u, 10u, 11u, 12u, 13u })
-            file.SetList(race, CPS_TEST_PROFESSION, type, { file.AddRecord(word, files(1000 + type)) });
+    static void AddAssets (CpsTestDataFile & file, unsigned race, bool onlySex1 = false) {
+        file.AddPlayerAssets(race, CPS_TEST_PROFESSION, CPS_TEST_SKELETON, onlySex1);
     }
     void Load (const CpsTestDataFile & file) {
         const std::vector<uint8_t> bytes = file.Bytes();
@@ -356,6 +349,69 @@ TEST_F(CpsPlayerTest, ResetsMarkEveryComponentAndATabardNeedsEmblems) {
     player->SetTabard(3, nullptr);
     EXPECT_EQ(log.Lines(), (std::vector<std::wstring>{ L"2 Composite: no emblems found for profession 4" }));
     EXPECT_EQ(player->m_textureDirty, 0u) << "nothing to repaint";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CpsPlayerTest, PublicCallsReachTheHandlesPlayerOrTheControlledOne) {
+    CpsTestDataFile file(3);
+    AddAssets(file, 0);
+    const uint16_t armour = AddItemRecord(file, 3);
+    Load(file);
+    CpsSummary summary;
+    summary.count = 9;
+    EXPECT_FALSE(CpsGetSummary(nullptr, &summary)) << "no controlled player";
+    EXPECT_EQ(summary.count, 0u);
+    EXPECT_ASSERT(CpsApplyAppearance(nullptr, 0, nullptr), "composite || s_controlledPlayer");
+
+    const uint32_t   appearance = CpsTestAppearance(0, 0, CPS_TEST_PROFESSION, 7);
+    HModel           model      = nullptr;
+    float            scale      = 0;
+    HCompositePlayer handle     = CpsCreatePlayer(0, 0, appearance, { 0, 0, 0 }, &model, &scale);
+    ASSERT_TRUE(handle && model);
+    m_handle                    = handle;
+    CICompositePlayer * player  = CpsGet(handle)->AsPlayer();
+    EXPECT_FLOAT_EQ(ModelGetScale(model), scale);
+    EXPECT_FALSE(CpsIsControlledPlayer(handle));
+    CpsSetControlledPlayer(handle);
+    EXPECT_TRUE(CpsIsControlledPlayer(handle));
+
+    // Null reaches the controlled player.
+    const uint32_t shorter = CpsTestAppearance(0, 0, CPS_TEST_PROFESSION, -8);
+    EXPECT_TRUE(CpsApplyAppearance(nullptr, shorter, nullptr));
+    EXPECT_FLOAT_EQ(ModelGetScale(model), CpsPlayerHeightScale(shorter, 0, CPS_TEST_PROFESSION));
+    EXPECT_FALSE(CpsApplyAppearance(handle, CpsTestAppearance(0, 1, CPS_TEST_PROFESSION), nullptr))
+        << "another sex needs a new body";
+    ASSERT_TRUE(CpsGetSummary(nullptr, &summary));
+    EXPECT_EQ(summary.appearance, shorter);
+
+    // A dye byte means the newer dye format.
+    const auto tint = [](unsigned dye, uint32_t flags, unsigned dyeByte) {
+        ColorTint out;
+        ConstItemColorGetTint(dye, flags, dyeByte, &out);
+        return std::vector<float>{ out.offset, out.scale, out.hue, out.saturation, out.lightness };
+    };
+    const auto worn = [&] {
+        const ColorTint & t = *player->m_componentItem[3].GetTintA();
+        return std::vector<float>{ t.offset, t.scale, t.hue, t.saturation, t.lightness };
+    };
+    CpsSetItemById(nullptr, armour, 0x21, 43);
+    ASSERT_EQ(player->m_componentItem[3].GetId(), armour);
+    ASSERT_TRUE(player->m_componentItem[3].GetTintA());
+    EXPECT_EQ(worn(), tint(0x21, CPS_ITEM_FLAG_MIX_DYE, 43));
+    CpsSetItemById(handle, armour, 0x21, 0);
+    EXPECT_EQ(worn(), tint(0x21, 0, 0));
+    EXPECT_NE(tint(0x21, 0, 0), tint(0x21, CPS_ITEM_FLAG_MIX_DYE, 43)) << "the cases differ";
+    EXPECT_ASSERT(CpsSetItemById(handle, 0, 1, 0), "id");
+    EXPECT_ASSERT(CpsSetTeamColor(handle, 0), "teamColorId");
+
+    CpsResetTextures(nullptr);
+    EXPECT_EQ(player->m_componentItem[3].GetId(), 0u);
+    CpsSetControlledPlayer(nullptr);
+    EXPECT_FALSE(CpsIsControlledPlayer(handle));
+    HandleClose(model);
 }
 
 } // namespace
