@@ -22,6 +22,18 @@ public:
         return (uint16_t) (m_records.size() - 1);
     }
 
+    // Every list a player body needs for the race and profession, both
+    // sexes' files unless onlySex1; the body parts are records without
+    // textures, the skeleton the archive file.
+    void AddPlayerAssets (unsigned race, unsigned profession, uint32_t skeletonFile, bool onlySex1 = false) {
+        const uint32_t word  = onlySex1 ? 0x20 : 0x21;
+        auto           files = [&](uint32_t id) {
+            return onlySex1 ? std::vector<uint32_t>{ id } : std::vector<uint32_t>{ id, id };
+        };
+        SetList(race, profession, 1, { AddRecord(word, files(skeletonFile)) });
+        for (unsigned type : { 3u, 4u, 5u, 6u, 10u, 11u, 12u, 13u })
+            SetList(race, profession, type, { AddRecord(word, files(1000 + type)) });
+    }
     std::vector<uint8_t> Bytes () const {
         std::vector<uint8_t> out;
         out.push_back((uint8_t) (m_lists.size() / (CPS_DATA_PROFESSIONS * CPS_DATA_TYPES)));

@@ -80,8 +80,7 @@ uint32_t UiCharStanceSequenceId (char letter) {
 }
 
 void UiCharSetSlot (HCompositePlayer composite, unsigned slot, uint32_t itemId, uint32_t dye) {
-    const uint32_t values[2] = { itemId, dye };
-    CpsSetSlotValues(composite, slot, values);
+    CpsSetSlotItem(composite, slot, itemId, dye);
 }
 
 uint32_t UiCharValidItem (uint32_t itemId) {

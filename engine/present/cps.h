@@ -101,36 +101,55 @@ void CpsAddManifestFiles (unsigned count, const uint32_t ids[], TArray<uint32_t>
 // Appends the files of every composite but the development ones, the
 // half-resolution companions in place of the textures.
 void CpsAddAllManifestFiles (TArray<uint32_t> * fileIds);
-// Stand-in control: the model file of every body made from now on; null
-// (the default) gives a body without a file.
-void CpsStandInSetBodyFile (const wchar_t path[]);
 
 // ---------------------------------------------------------------------------
 // Player composites: a character body built from a packed appearance word
-// and the items on its equipment slots. The stand-in's body is a box whose
-// height follows the appearance's body scale.
+// (race, sex, profession, face, hair, skin, height) and the items on its
+// equipment slots; the slot calls above take its handle too.
 // ---------------------------------------------------------------------------
 
-constexpr unsigned CPS_KIND_PLAYER = 3;
-constexpr unsigned CPS_SLOTS       = 11;
+constexpr unsigned CPS_SLOTS = 9;  // equipment slots
 
-// Closed with HandleClose; *model receives the body's model (the caller's
-// handle to close).
-HCompositePlayer CpsCreatePlayer (unsigned kind, unsigned flags, uint32_t appearance, const MathVec3 & position,
-                                  HModel * model, unsigned reserved);
-// Succeeds when the composite can take the appearance without a rebuild; it
-// then takes it and reports its body scale (bodyScale may be null).
-bool CpsQueryPlayer (HCompositePlayer composite, uint32_t appearance, float * bodyScale);
-// Null clears the controlled player.
+// flags: 0x1 the alternative skeleton, 0x2 the body model flags of the own
+// character, 0x4 links wait for their models to load; resolution 0 full,
+// 1 half. Closed with HandleClose; model (the caller's handle to close) and
+// scale may be null.
+HCompositePlayer CpsCreatePlayer (unsigned flags, unsigned resolution, uint32_t appearance, const MathVec3 & position,
+                                  HModel * model, float * scale);
+// Null: the controlled player. Takes the appearance and reports the body
+// scale (scale may be null); false when race, sex or profession differ and
+// a new composite is needed.
+bool CpsApplyAppearance (HCompositePlayer composite, uint32_t appearance, float * scale);
+// Holds a reference to the composite; null drops the controlled player.
 void CpsSetControlledPlayer (HCompositePlayer composite);
-HCompositePlayer CpsGetControlledPlayer ();
-// values {item id, dye value}; {0, 0} empties the slot.
-void CpsSetSlotValues (HCompositePlayer composite, unsigned slot, const uint32_t values[2]);
-void CpsSetItemById (HCompositePlayer composite, unsigned itemId, uint32_t color, unsigned flags);
+bool CpsIsControlledPlayer (HCompositePlayer composite);
+// Null: the controlled player. An item composite on its component; a
+// dyeByte not 0 is the newer dye format.
+void CpsSetItemById (HCompositePlayer composite, unsigned id, uint32_t dye, unsigned dyeByte);
+// The tabard in the team colour; teamColorId 0 asserts.
+void CpsSetTeamColor (HCompositePlayer composite, unsigned teamColorId);
+// tabard: the seven values of a guild cape.
+void CpsSetTabard (HCompositePlayer composite, const void * tabard, unsigned teamColorId);
+void CpsSetComponentMasks (HCompositePlayer composite, uint32_t baseSet, uint32_t baseClear, uint32_t itemSet,
+                           uint32_t itemClear);
+// Repaints the tabard.
+void CpsInvalidate (HCompositePlayer composite);
+// Null: the controlled player. Drops the item components and repaints.
 void CpsResetTextures (HCompositePlayer composite);
 
+inline HModel CpsGetModel (HCompositePlayer composite) {
+    return CpsGetModel((HComposite) composite);
+}
+inline void CpsSetSlotItem (HCompositePlayer composite, unsigned slot, unsigned itemId, unsigned dye) {
+    CpsSetSlotItem((HComposite) composite, slot, itemId, dye);
+}
+inline unsigned CpsGetSlotItem (HCompositePlayer composite, unsigned slot) {
+    return CpsGetSlotItem((HComposite) composite, slot);
+}
+
 // The appearance summary of a composite: its appearance word and up to five
-// item composites of its equipment with their dyes.
+// item composites of its equipment (slots 4, 2, 6, 3, 5) with their dyes
+// and dye bytes.
 constexpr unsigned CPS_SUMMARY_ITEMS = 5;
 struct CpsSummary {
     uint32_t appearance;

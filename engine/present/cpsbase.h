@@ -5,6 +5,7 @@
 
 #include "base/rtl/handle.h"
 #include "engine/model/modelinst.h"
+#include "engine/present/cps.h"
 #include "engine/present/cpshost.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ constexpr uint32_t CPS_HANDLE_KEY    = HandleKey("comp");
 constexpr unsigned CPS_LINKS         = 4;
 constexpr unsigned CPS_LINK_BOTH     = 4;  // links 0 and 1
 constexpr unsigned CPS_LINK_NONE     = 5;
-constexpr unsigned CPS_EQUIP_SLOTS   = 9;
+constexpr unsigned CPS_EQUIP_SLOTS   = CPS_SLOTS;
 constexpr uint8_t  CPS_SLOT_NONE     = 9;
 constexpr unsigned CPS_PROFESSION_NONE = 11;
 // The costume slots: a costume body and a costume head piece.

@@ -261,7 +261,7 @@ CICompositePlayer::CICompositePlayer (unsigned flags, unsigned resolution, uint3
     const unsigned sex0  = CpsAppearanceSlot(appearance, CPS_APPEARANCE_SEX) % CPS_SEXES;
     const unsigned prof0 = CpsAppearanceSlot(appearance, CPS_APPEARANCE_PROFESSION) % CPS_PROFESSIONS;
     unsigned       race = race0, sex = sex0, profession = prof0;
-    for (bool first = true; !CpsHasAssets(flags, race, sex, profession, first); first = false) {
+    for (bool first = true; !m_empty && !CpsHasAssets(flags, race, sex, profession, first); first = false) {
         race = (race + 1) % CPS_RACES;
         if (race != race0)
             continue;
@@ -269,14 +269,26 @@ CICompositePlayer::CICompositePlayer (unsigned flags, unsigned resolution, uint3
         if (sex != sex0)
             continue;
         profession = (profession + 1) % CPS_PROFESSIONS;
-        if (profession == prof0)
-            ErrorAssert("Failed to find any composite assets", __FILE__, __LINE__);
+        m_empty    = profession == prof0;
     }
-    if (race != race0 || sex != sex0 || profession != prof0)
-        CpsLogAssets("Substituting", race, sex, profession);
     m_race       = race;
     m_sex        = sex;
     m_profession = profession;
+    const float size = CpsPlayerHeightScale(appearance, sex, profession);
+    if (scale)
+        *scale = size;
+    if (m_empty) {
+        // The lists come from a download that may have failed to parse: show
+        // the body's place until a good file arrives instead of ending.
+        LogPrintf(LOG_ERROR, "Composite: Failed to find any composite assets");
+        m_model = ModelCreateSimple(L"", position);
+        ModelSetScale(m_model, size);
+        if (model)
+            *model = (HModel) HandleDuplicate(m_model);
+        return;
+    }
+    if (race != race0 || sex != sex0 || profession != prof0)
+        CpsLogAssets("Substituting", race, sex, profession);
 
     const unsigned skeleton = (flags & CPS_CREATE_ALT_SKELETON) ? CPS_TYPE_SKELETON_ALT : CPS_TYPE_SKELETON;
     const uint32_t file     = CpsDataGetRecord(CpsFirst(skeleton, race, profession)).file[CpsSexFile(sex)];
@@ -284,10 +296,7 @@ CICompositePlayer::CICompositePlayer (unsigned flags, unsigned resolution, uint3
                                                                                            : CPS_BODY_FLAGS);
     if (model)
         *model = (HModel) HandleDuplicate(m_model);
-    const float size = CpsPlayerHeightScale(appearance, sex, profession);
     ModelSetScale(m_model, size);
-    if (scale)
-        *scale = size;
     BuildBaseComponents();
     QueueUpdate();
 }
@@ -431,6 +440,11 @@ void CICompositePlayer::RemoveItem (unsigned slot) {
 }
 
 void CICompositePlayer::SetItem (unsigned id, unsigned dye, uint32_t flags, unsigned dyeByte) {
+    // Ids come from item data and the server, the records from a download.
+    if (!CpsIsItemComposite(id)) {
+        LogPrintf(LOG_ERROR, "CICompositePlayer::SetItem(): Composite id %u is not an item.", id);
+        return;
+    }
     const uint32_t word = CpsDataGetRecord(id).word;
     if (CpsRecordProfession(word) != m_profession) {
         LogPrintf(LOG_ERROR, "Composite item %u is not compatible with character profession %u", id, m_profession);
@@ -589,6 +603,8 @@ void CICompositePlayer::GetSummary (CpsSummary * summary) const {
 }
 
 bool CICompositePlayer::Update () {
+    if (m_empty)
+        return true;
     if (m_textureDirty & CPS_SHARED_TEXTURES)
         m_textureDirty |= CPS_SHARED_TEXTURES;
     const bool rv = RebuildLinks();
@@ -642,19 +658,9 @@ bool CICompositePlayer::Update () {
     return !m_pendingTextures;
 }
 
-uint32_t CpsPlayerCompositeGeometry (unsigned id, const CICompositePlayer * player) {
-    if (!CpsIsItemComposite(id)) {
-        LogPrintf(LOG_ERROR, "CICompositePlayer::GetCompositeGeometry(): Composite id %u is not an item.", id);
-        return 0;
-    }
-    const CpsDataRecord & record = CpsDataGetRecord(id);
-    if (record.file[CPS_ITEM_GEOMETRY])
-        return record.file[CPS_ITEM_GEOMETRY];
-    const uint32_t geometry = record.file[CpsSexFile(player ? player->GetSex() : 0)];
-    if (!geometry)
-        LogPrintf(LOG_ERROR, "CICompositePlayer::GetCompositeGeometry(): Composite id %u does not have a geometry file.",
-                  id);
-    return geometry;
+unsigned CpsControlledPlayerSex () {
+    CIComposite * controlled = CpsGetControlled();
+    return controlled && controlled->AsPlayer() ? controlled->AsPlayer()->GetSex() : 0;
 }
 
 HModel CpsCreateItemModel (unsigned itemId, const MathVec3 & position) {
@@ -672,9 +678,8 @@ HModel CpsCreateItemModel (unsigned itemId, const MathVec3 & position) {
     if (record.file[CPS_ITEM_GEOMETRY])
         return ModelCreateSimple(CpsFilePath(record.file[CPS_ITEM_GEOMETRY]).path, position);
 
-    CIComposite * controlled = CpsGetControlled();
-    unsigned      sex        = controlled && controlled->AsPlayer() ? controlled->AsPlayer()->GetSex() : 0;
-    uint32_t      geometry   = record.file[CpsSexFile(sex)];
+    unsigned sex      = CpsControlledPlayerSex();
+    uint32_t geometry = record.file[CpsSexFile(sex)];
     if (!geometry) {
         sex ^= 1;
         geometry = record.file[CpsSexFile(sex)];

@@ -73,6 +73,7 @@ public:
     unsigned      m_resolution;
     unsigned      m_race = 0;
     unsigned      m_sex  = 0;
+    bool          m_empty = false;  // no assets at all: a placeholder body
 
 private:
     void BuildBaseComponents ();
@@ -85,6 +86,3 @@ private:
 // The height scale of an appearance for the sex and profession.
 float    CpsPlayerHeightScale (uint32_t appearance, unsigned sex, unsigned profession);
 uint32_t CpsAppearanceSlot (uint32_t appearance, unsigned slot);
-// An item composite's geometry for the player's sex (sex 0 without one); 0
-// (logged) when none.
-uint32_t CpsPlayerCompositeGeometry (unsigned id, const CICompositePlayer * player);

@@ -100,7 +100,7 @@ TEST_F(CharQuerySub, MercenaryRequestsUpdateThePoolBeforeTheyGoOut) {
     // The own character's composite gives the look.
     MissionCliGetContext()->map = MISSION_MAP_GAME;
     HModel           model     = nullptr;
-    HCompositePlayer composite = CpsCreatePlayer(CPS_KIND_PLAYER, 0, 0x1234, { 0, 0, 0 }, &model, 0);
+    HCompositePlayer composite = CpsCreatePlayer(0, 0, 0x1234, { 0, 0, 0 }, &model, nullptr);
     CpsSetControlledPlayer(composite);
     CharCliMercenarySet(QSUB_HERO, 0x10002);
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 84, QSUB_HERO, 0x10003 } }), Sent());

@@ -79,12 +79,12 @@ void UiCharDisplayModel::ApplyPlacement () {
 
 void UiCharDisplayModel::SetAppearance (uint32_t appearanceWord) {
     appearance = appearanceWord;
-    if (m_composite && CpsQueryPlayer(m_composite, appearanceWord, nullptr))
+    if (m_composite && CpsApplyAppearance(m_composite, appearanceWord, nullptr))
         return;
 
     HandleCloseSafe(m_composite);
     HModel model = nullptr;
-    m_composite  = CpsCreatePlayer(CPS_KIND_PLAYER, 0, appearanceWord, position, &model, 0);
+    m_composite  = CpsCreatePlayer(0, 0, appearanceWord, position, &model, nullptr);
     ASSERT(m_composite);
     ASSERT(model);
     if (s_charDisplayControlled == this)
@@ -158,7 +158,8 @@ void UiCharDisplayModel::DressStarter (unsigned chapter, uint32_t wantedColour) 
     for (unsigned kind = 0; kind < UI_CHAR_DISPLAY_STARTER_KINDS; ++kind) {
         unsigned second;
         unsigned itemId = ConstItemGetStarter(chapter, profession, kind, &second);
-        CpsSetItemById(m_composite, itemId, colour, second);
+        if (itemId)
+            CpsSetItemById(m_composite, itemId, colour, second);
     }
 }
 
@@ -240,9 +241,9 @@ void UiCharDisplayModel::Measure (float outRange[2], float * outHeight) {
         return;
     float smallest = 1;
     float largest  = 1;
-    CpsQueryPlayer(m_composite, UiCharDisplayWithHeight(appearance, UI_CHAR_DISPLAY_HEIGHT_SMALLEST), &smallest);
-    CpsQueryPlayer(m_composite, UiCharDisplayWithHeight(appearance, UI_CHAR_DISPLAY_HEIGHT_LARGEST), &largest);
-    CpsQueryPlayer(m_composite, appearance, nullptr);
+    CpsApplyAppearance(m_composite, UiCharDisplayWithHeight(appearance, UI_CHAR_DISPLAY_HEIGHT_SMALLEST), &smallest);
+    CpsApplyAppearance(m_composite, UiCharDisplayWithHeight(appearance, UI_CHAR_DISPLAY_HEIGHT_LARGEST), &largest);
+    CpsApplyAppearance(m_composite, appearance, nullptr);
     const float centre[2] = { position.x, position.y };
     float       radius;
     float       zRange[2];

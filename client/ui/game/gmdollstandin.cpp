@@ -33,10 +33,10 @@ void GmDollRelease (GmDoll * doll) {
 
 void GmDollSetAppearance (GmDoll * doll, uint32_t appearance) {
     doll->state.appearance = appearance;
-    if (doll->composite && CpsQueryPlayer(doll->composite, appearance, nullptr))
+    if (doll->composite && CpsApplyAppearance(doll->composite, appearance, nullptr))
         return;
     GmDollRelease(doll);
-    doll->composite = CpsCreatePlayer(CPS_KIND_PLAYER, 0, appearance, { 0, 0, 0 }, &doll->model, 0);
+    doll->composite = CpsCreatePlayer(0, 0, appearance, { 0, 0, 0 }, &doll->model, nullptr);
 }
 
 void GmDollRender (FrameId frameId, GmDoll * doll, float elapsed) {

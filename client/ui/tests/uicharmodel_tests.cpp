@@ -6,8 +6,8 @@
 
 #include "engine/model/model.h"
 #include "engine/model/tests/mdlseqtest.h"
+#include "engine/present/cpsbase.h"
 #include "testing/gamestatetest.h"
-#include "testing/standintest.h"
 
 #include <string>
 #include <vector>
@@ -30,8 +30,7 @@ class UiCharModelTest : public GameStateTest {
 protected:
     void SetUp () override {
         GameStateTest::SetUp();
-        m_composite = CpsCreatePlayer(CPS_KIND_PLAYER, 0, 0, { 0, 0, 0 }, &m_model, 0);
-        StandInLogClear();
+        m_composite = CpsCreatePlayer(0, 0, 0, { 0, 0, 0 }, &m_model, nullptr);
     }
     void TearDown () override {
         HandleCloseSafe(m_bodyModel);
@@ -62,16 +61,10 @@ protected:
         m_bodyModel = ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr);
         return m_bodyModel;
     }
-    // The logged lines that start with one of the prefixes.
-    static std::vector<std::string> Calls (std::initializer_list<const char *> prefixes) {
-        std::vector<std::string> calls;
-        for (const std::string & line : StandInTake()) {
-            for (const char * prefix : prefixes) {
-                if (line.rfind(prefix, 0) == 0)
-                    calls.push_back(line);
-            }
-        }
-        return calls;
+    // The item and dye the composite holds in the slot.
+    std::string Slot (unsigned slot) const {
+        const CIComposite * object = CpsGet(m_composite);
+        return std::to_string(object->m_slotItemId[slot]) + ", " + std::to_string(object->m_slotItemData[slot].dye);
     }
     // The body's main sequence and its play flags.
     std::string Played () const {
@@ -150,8 +143,8 @@ TEST_F(UiCharModelTest, TwoHandedMainHandEmptiesTheOffHand) {
         ModelPlaySequenceIndex(body, 0, 0);
         UiCharModelSetItem(m_composite, body, ids, dyes, slot, UI_CHAR_MODEL_STANCE_FLAG);
         // Type 2 tries "wstuhcr": w is index 1.
-        EXPECT_EQ((std::vector<std::string>{ "CpsSetSlotValues(1, 0, 0)", "CpsSetSlotValues(0, 5, 3)" }),
-                  Calls({ "CpsSetSlotValues" }));
+        EXPECT_EQ("0, 0", Slot(1));
+        EXPECT_EQ("5, 3", Slot(0));
         EXPECT_EQ("1, 18", Played());
     }
 }
@@ -163,16 +156,16 @@ TEST_F(UiCharModelTest, OffHandSlotPlaysTheMainHandsStanceLast) {
     const uint32_t ids[2] = { 7, 8 };
     // The off hand's b comes first, the main hand's r last.
     UiCharModelSetItem(m_composite, body, ids, nullptr, 1, 0);
-    EXPECT_EQ((std::vector<std::string>{ "CpsSetSlotValues(1, 8, 0)", "CpsSetSlotValues(0, 7, 0)" }),
-              Calls({ "CpsSetSlotValues" }));
+    EXPECT_EQ("8, 0", Slot(1));
+    EXPECT_EQ("7, 0", Slot(0));
     EXPECT_EQ("1, 16", Played());
 
     // Setting the main hand plays its own stance; an unknown off-hand item is emptied.
     ModelPlaySequenceIndex(body, 0, 0);
     const uint32_t unknownOffHand[2] = { 7, 99 };
     UiCharModelSetItem(m_composite, body, unknownOffHand, nullptr, 0, 0);
-    EXPECT_EQ((std::vector<std::string>{ "CpsSetSlotValues(1, 0, 0)", "CpsSetSlotValues(0, 7, 0)" }),
-              Calls({ "CpsSetSlotValues" }));
+    EXPECT_EQ("0, 0", Slot(1));
+    EXPECT_EQ("7, 0", Slot(0));
     EXPECT_EQ("1, 16", Played());
 }
 
@@ -188,23 +181,24 @@ TEST_F(UiCharModelTest, FlagsEmptyTheirOwnSlotOnly) {
     const struct {
         unsigned    slot;
         unsigned    flags;
-        const char * expected;
+        const char * expected;  // the slot's item and dye
     } cases[] = {
-        { 4, UI_CHAR_MODEL_EMPTY_SLOT_4, "CpsSetSlotValues(4, 0, 0)" },
-        { 7, UI_CHAR_MODEL_EMPTY_SLOT_7, "CpsSetSlotValues(7, 0, 0)" },
-        { 8, UI_CHAR_MODEL_EMPTY_SLOT_8, "CpsSetSlotValues(8, 0, 0)" },
-        { 4, UI_CHAR_MODEL_EMPTY_SLOT_7 | UI_CHAR_MODEL_EMPTY_SLOT_8, "CpsSetSlotValues(4, 9, 44)" },
-        { 7, UI_CHAR_MODEL_EMPTY_SLOT_4, "CpsSetSlotValues(7, 9, 47)" },
-        { 5, 0, "CpsSetSlotValues(5, 0, 45)" },
-        { 2, UI_CHAR_MODEL_STANCE_FLAG, "CpsSetSlotValues(2, 9, 42)" },
+        { 4, UI_CHAR_MODEL_EMPTY_SLOT_7 | UI_CHAR_MODEL_EMPTY_SLOT_8, "9, 44" },
+        { 4, UI_CHAR_MODEL_EMPTY_SLOT_4, "0, 0" },
+        { 7, UI_CHAR_MODEL_EMPTY_SLOT_4, "9, 47" },
+        { 7, UI_CHAR_MODEL_EMPTY_SLOT_7, "0, 0" },
+        { 8, UI_CHAR_MODEL_EMPTY_SLOT_4, "9, 48" },
+        { 8, UI_CHAR_MODEL_EMPTY_SLOT_8, "0, 0" },
+        { 5, 0, "0, 0" },
+        { 2, UI_CHAR_MODEL_STANCE_FLAG, "9, 42" },
     };
     for (const auto & test : cases) {
-        SCOPED_TRACE(test.expected);
+        SCOPED_TRACE(std::to_string(test.slot) + " " + std::to_string(test.flags));
         UiCharModelSetItem(m_composite, m_model, ids, dyes, test.slot, test.flags);
-        EXPECT_EQ((std::vector<std::string>{ test.expected }), Calls({ "CpsSetSlotValues" }));
+        EXPECT_EQ(test.expected, Slot(test.slot));
     }
     UiCharModelSetItem(m_composite, m_model, ids, nullptr, 3, 0);
-    EXPECT_EQ((std::vector<std::string>{ "CpsSetSlotValues(3, 9, 0)" }), Calls({ "CpsSetSlotValues" }));
+    EXPECT_EQ("9, 0", Slot(3));
 }
 
 TEST_F(UiCharModelTest, StanceFollowsTheLettersOfTheItemType) {

@@ -29,6 +29,7 @@
 #include "engine/dialog/dlgmsg.h"
 #include "engine/frame/frinput.h"
 #include "engine/standin/standin.h"
+#include "engine/present/cps.h"
 #include "testing/gamestatetest.h"
 #include "testing/standintest.h"
 
@@ -363,15 +364,22 @@ TEST_F(UiGame, CharacterCreationWaitsForTheMapResetAndGoesBackOnClose) {
     EXPECT_EQ(UiGameGetFlags(), UI_GAME_FLAG_CHAR_CREATE | UI_GAME_FLAG_SECOND_KIND);
     // The creation map gave the player an inventory, which creation dresses from.
     InText([] { ItInvCreate(1, false); });
-    StandInLogClear();
+    HModel           model      = nullptr;
+    HCompositePlayer controlled = nullptr;
+    InText([&] {
+        controlled = CpsCreatePlayer(0, 0, 0, { 0, 0, 0 }, &model, nullptr);
+        CpsSetControlledPlayer(controlled);
+    });
     Broadcast(UI_MSG_MISSION_RESET, nullptr);
     EXPECT_FALSE(Child(UI_GAME_CHILD_CREATE_WAIT));
     EXPECT_EQ(State(), UI_STATE_CHAR_CREATE);
-    // The scene's creation model becomes the controlled composite first;
-    // creation then starts on a PvP character.
-    const std::vector<std::string> lines = StandInTake();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "CpsSetControlledPlayer(0)");
+    // The old map's controlled composite is let go; creation then starts on
+    // a PvP character.
+    InText([&] {
+        EXPECT_FALSE(CpsIsControlledPlayer(controlled));
+        HandleClose(controlled);
+        HandleClose(model);
+    });
     EXPECT_TRUE(Child(UI_GAME_CHILD_CHAR_CREATE));
     InText([] { EXPECT_EQ(PrefGetFlag(14), 1u) << "the PvP flag of the creation"; });
 

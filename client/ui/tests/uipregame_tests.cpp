@@ -10,7 +10,7 @@
 #include "client/char/chardata.h"
 #include "client/comm/commcli.h"
 #include "client/net/cli/gcapi.h"
-#include "engine/present/cps.h"
+#include "engine/present/cpsplayer.h"
 #include "testing/cpsdatatest.h"
 #include "client/ui/account/actlogin.h"
 #include "client/ui/char/uichselect.h"
@@ -24,6 +24,7 @@
 #include "base/rtl/file.h"
 #include "base/rtl/handle.h"
 #include "base/rtl/log.h"
+#include "engine/gr/fnt/tests/fnttest.h"
 #include "testing/gamestatetest.h"
 #include "testing/standintest.h"
 
@@ -379,18 +380,15 @@ TEST_F(UiPregame, SlotsKeepTheirIndexesThroughRenameAndDeletion) {
     models.clear();
 }
 
-// Lines of the log that start with prefix.
-size_t PgTestCount (const std::vector<std::string> & lines, const std::string & prefix) {
-    return std::count_if(lines.begin(), lines.end(), [&] (const std::string & line) { return !line.rfind(prefix, 0); });
-}
-
 TEST_F(UiPregame, MissingEquipmentShowsStarterItemsUntilItsFilesArrive) {
     constexpr uint32_t item     = 42;
     const uint32_t     files[2] = { 900001, 900002 };
-    // Composite 42: an item (class 15) with a geometry for each sex.
+    // Composite 42: an item (class 15) of profession 1 with a geometry for
+    // each sex. Without player lists the body is a placeholder that still
+    // holds its item components.
     CpsTestDataFile data(1);
     while (data.AddRecord(0) < item - 1) {}
-    ASSERT_EQ(item, data.AddRecord(15u << CPS_RECORD_CLASS_SHIFT | 0x21, { files[0], files[1] }));
+    ASSERT_EQ(item, data.AddRecord(15u << CPS_RECORD_CLASS_SHIFT | 1u << 18 | 0x21, { files[0], files[1] }));
     const std::vector<uint8_t> dataBytes = data.Bytes();
     ASSERT_TRUE(CpsDataParse(dataBytes.data(), (unsigned) dataBytes.size()));
     LogIn();
@@ -402,16 +400,27 @@ TEST_F(UiPregame, MissingEquipmentShowsStarterItemsUntilItsFilesArrive) {
     GcCharacterEntry record = PgTestCharacter(L"Ayla", bytes.Count());
     ASSERT_LE(bytes.Count(), sizeof(record.summary));
     memcpy(record.summary, bytes.Ptr(), bytes.Count());
-    StandInLogClear();
+    fnttest::LogCapture log;
     AddSlot(&record, true);
 
     const auto & downloads = GameStateAccount().downloads;
     ASSERT_FALSE(downloads.empty());
     EXPECT_EQ(downloads.back().ids, std::vector<uint32_t>(files, files + 2));
     EXPECT_EQ(downloads.back().flags, 0x10u);
-    std::vector<std::string> lines = StandInTake();
-    EXPECT_GT(PgTestCount(lines, "CpsSetItemById("), 0u) << "dressed in starter items";
-    EXPECT_EQ(PgTestCount(lines, "CpsSetItemById(42,"), 0u);
+    const auto wears = [&](uint32_t id) {
+        const CICompositePlayer * player = CpsGet(models[0]->GetComposite())->AsPlayer();
+        return std::any_of(std::begin(player->m_componentItem), std::end(player->m_componentItem),
+                           [&](const CCpsComponent & component) { return component.GetId() == id; });
+    };
+    // The starters are no composites of this data: each is logged as such.
+    const auto starters = [&] {
+        const std::vector<std::wstring> lines = log.Lines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::wstring & line) {
+            return line.find(L"SetItem(): Composite id") != std::wstring::npos;
+        });
+    };
+    EXPECT_GT(starters(), 0) << "dressed in starter items";
+    EXPECT_FALSE(wears(item));
 
     InText([&] {
         for (uint32_t fileId : files) {
@@ -422,11 +431,10 @@ TEST_F(UiPregame, MissingEquipmentShowsStarterItemsUntilItsFilesArrive) {
         }
     });
     Run(1100);
-    lines = StandInTake();
-    EXPECT_EQ(PgTestCount(lines, "CpsResetTextures()"), 1u);
-    EXPECT_EQ(PgTestCount(lines, "CpsSetItemById(42,"), 1u) << "its own equipment within a second";
+    EXPECT_TRUE(wears(item)) << "its own equipment within a second";
+    EXPECT_EQ(starters(), 0) << "the starters are gone";
     Run(1100);
-    EXPECT_EQ(PgTestCount(StandInTake(), "CpsSetItemById(42,"), 0u) << "once";
+    EXPECT_TRUE(wears(item));
     CpsTestDataFile::Unload();
     models[0]->Release();
     models.clear();

@@ -5,6 +5,7 @@
 #include "engine/present/cpsplayer.h"
 
 #include "client/const/constchar.h"
+#include "client/const/constcolor.h"
 #include "client/const/constcomposite.h"
 #include "engine/gr/tests/grtextest.h"
 #include "engine/model/tests/mdltest.h"
@@ -74,16 +75,8 @@ protected:
         GrTexTest::TearDown();
     }
 
-    // Every list a player needs for the race, both sexes' files unless
-    // onlySex1; the records are bodies without textures.
-    void AddAssets (CpsTestDataFile & file, unsigned race, bool onlySex1 = false) {
-        const uint32_t word  = onlySex1 ? 0x20 : 0x21;
-        auto           files = [&](uint32_t id) {
-            return onlySex1 ? std::vector<uint32_t>{ id } : std::vector<uint32_t>{ id, id };
-        };
-        file.SetList(race, CPS_TEST_PROFESSION, 1, { file.AddRecord(word, files(CPS_TEST_SKELETON)) });
-        for (unsigned type : { 3u, 4u, 5u, 6u, 10u, 11u, 12u, 13u })
-            file.SetList(race, CPS_TEST_PROFESSION, type, { file.AddRecord(word, files(1000 + type)) });
+    static void AddAssets (CpsTestDataFile & file, unsigned race, bool onlySex1 = false) {
+        file.AddPlayerAssets(race, CPS_TEST_PROFESSION, CPS_TEST_SKELETON, onlySex1);
     }
     void Load (const CpsTestDataFile & file) {
         const std::vector<uint8_t> bytes = file.Bytes();
@@ -146,6 +139,34 @@ TEST_F(CpsPlayerTest, ARaceWithoutAssetsFallsBackToTheNextRaceThenTheOtherSex) {
     EXPECT_EQ(player->m_componentBase[0].GetId(), 0u);
     EXPECT_EQ(player->m_componentBase[2].GetId(), 0u);
     EXPECT_NE(player->m_componentBase[3].GetId(), 0u) << "the body parts of the race found";
+}
+
+TEST_F(CpsPlayerTest, WithoutAnyAssetsTheBodyIsAPlaceholderThatTakesItemsAndAppearances) {
+    CpsTestDataFile file(3);
+    const uint16_t  item = AddItemRecord(file, 2);  // an item composite but no player lists
+    ASSERT_NE(item, 0u);
+    Load(file);
+    LogCapture          log;
+    float               scale  = 0;
+    HModel              model  = nullptr;
+    CICompositePlayer * player = new CICompositePlayer(0, 0, CpsTestAppearance(0, 1, CPS_TEST_PROFESSION, 7),
+                                                       { 0, 0, 0 }, &model, &scale);
+    m_handle                   = CpsCreateHandle(player, "HCompositePlayer");
+    ASSERT_NE(model, nullptr);
+    EXPECT_FLOAT_EQ(scale, 1.05f);
+    EXPECT_FLOAT_EQ(ModelGetScale(model), 1.05f);
+    EXPECT_EQ(player->m_sex, 1u);
+    player->SetItem(item, 0, CPS_ITEM_FLAG_COMPOSITE, 0);
+    EXPECT_EQ(player->m_componentItem[2].GetId(), item);
+    float applied = 0;
+    EXPECT_TRUE(player->ApplyAppearance(CpsTestAppearance(0, 1, CPS_TEST_PROFESSION, -8), &applied));
+    EXPECT_FALSE(player->ApplyAppearance(CpsTestAppearance(1, 1, CPS_TEST_PROFESSION), &applied));
+    CpsUpdate();
+    const std::vector<std::wstring> lines = log.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], L"1 Composite: Missing skeleton [race 0, sex 1, profession 4]");
+    EXPECT_EQ(lines[1], L"2 Composite: Failed to find any composite assets");
+    HandleClose(model);
 }
 
 TEST_F(CpsPlayerTest, AHairColourChangeRepaintsFaceAndHairWithoutGeometry) {
@@ -230,7 +251,7 @@ TEST_F(CpsPlayerTest, RemovingTheHairItemRemovesTheHeadPieceAndTheSummaryReadsTh
 
 namespace {
 
-TEST_F(CpsPlayerTest, ItemGeometryIsTheSharedFileElseThePlayersSex) {
+TEST_F(CpsPlayerTest, ItemGeometryIsTheSharedFileElseTheControlledPlayersSex) {
     CpsTestDataFile file(3);
     AddAssets(file, 0);
     constexpr uint32_t ITEM = CPS_RECORD_ITEM_CLASS_MIN << CPS_RECORD_CLASS_SHIFT;
@@ -241,11 +262,13 @@ TEST_F(CpsPlayerTest, ItemGeometryIsTheSharedFileElseThePlayersSex) {
     Load(file);
     CICompositePlayer * player = Create(CpsTestAppearance(0, 1, CPS_TEST_PROFESSION));
     LogCapture          log;
-    EXPECT_EQ(CpsPlayerCompositeGeometry(shared, player), 40u);
-    EXPECT_EQ(CpsPlayerCompositeGeometry(bySex, player), 35u);
-    EXPECT_EQ(CpsPlayerCompositeGeometry(bySex, nullptr), 31u) << "sex 0 without a player";
-    EXPECT_EQ(CpsPlayerCompositeGeometry(none, player), 0u);
-    EXPECT_EQ(CpsPlayerCompositeGeometry(body, player), 0u);
+    EXPECT_EQ(CpsGetItemGeometry(bySex), 31u) << "sex 0 without a controlled player";
+    CpsSetControlled(player);
+    EXPECT_EQ(CpsGetItemGeometry(shared), 40u);
+    EXPECT_EQ(CpsGetItemGeometry(bySex), 35u) << "the controlled player's sex";
+    EXPECT_EQ(CpsGetItemGeometry(none), 0u);
+    EXPECT_EQ(CpsGetItemGeometry(body), 0u);
+    CpsSetControlled(nullptr);
     EXPECT_EQ(log.Lines(),
               (std::vector<std::wstring>{
                   L"2 CICompositePlayer::GetCompositeGeometry(): Composite id " + std::to_wstring(none)
@@ -326,6 +349,69 @@ TEST_F(CpsPlayerTest, ResetsMarkEveryComponentAndATabardNeedsEmblems) {
     player->SetTabard(3, nullptr);
     EXPECT_EQ(log.Lines(), (std::vector<std::wstring>{ L"2 Composite: no emblems found for profession 4" }));
     EXPECT_EQ(player->m_textureDirty, 0u) << "nothing to repaint";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CpsPlayerTest, PublicCallsReachTheHandlesPlayerOrTheControlledOne) {
+    CpsTestDataFile file(3);
+    AddAssets(file, 0);
+    const uint16_t armour = AddItemRecord(file, 3);
+    Load(file);
+    CpsSummary summary;
+    summary.count = 9;
+    EXPECT_FALSE(CpsGetSummary(nullptr, &summary)) << "no controlled player";
+    EXPECT_EQ(summary.count, 0u);
+    EXPECT_ASSERT(CpsApplyAppearance(nullptr, 0, nullptr), "composite || s_controlledPlayer");
+
+    const uint32_t   appearance = CpsTestAppearance(0, 0, CPS_TEST_PROFESSION, 7);
+    HModel           model      = nullptr;
+    float            scale      = 0;
+    HCompositePlayer handle     = CpsCreatePlayer(0, 0, appearance, { 0, 0, 0 }, &model, &scale);
+    ASSERT_TRUE(handle && model);
+    m_handle                    = handle;
+    CICompositePlayer * player  = CpsGet(handle)->AsPlayer();
+    EXPECT_FLOAT_EQ(ModelGetScale(model), scale);
+    EXPECT_FALSE(CpsIsControlledPlayer(handle));
+    CpsSetControlledPlayer(handle);
+    EXPECT_TRUE(CpsIsControlledPlayer(handle));
+
+    // Null reaches the controlled player.
+    const uint32_t shorter = CpsTestAppearance(0, 0, CPS_TEST_PROFESSION, -8);
+    EXPECT_TRUE(CpsApplyAppearance(nullptr, shorter, nullptr));
+    EXPECT_FLOAT_EQ(ModelGetScale(model), CpsPlayerHeightScale(shorter, 0, CPS_TEST_PROFESSION));
+    EXPECT_FALSE(CpsApplyAppearance(handle, CpsTestAppearance(0, 1, CPS_TEST_PROFESSION), nullptr))
+        << "another sex needs a new body";
+    ASSERT_TRUE(CpsGetSummary(nullptr, &summary));
+    EXPECT_EQ(summary.appearance, shorter);
+
+    // A dye byte means the newer dye format.
+    const auto tint = [](unsigned dye, uint32_t flags, unsigned dyeByte) {
+        ColorTint out;
+        ConstItemColorGetTint(dye, flags, dyeByte, &out);
+        return std::vector<float>{ out.offset, out.scale, out.hue, out.saturation, out.lightness };
+    };
+    const auto worn = [&] {
+        const ColorTint & t = *player->m_componentItem[3].GetTintA();
+        return std::vector<float>{ t.offset, t.scale, t.hue, t.saturation, t.lightness };
+    };
+    CpsSetItemById(nullptr, armour, 0x21, 43);
+    ASSERT_EQ(player->m_componentItem[3].GetId(), armour);
+    ASSERT_TRUE(player->m_componentItem[3].GetTintA());
+    EXPECT_EQ(worn(), tint(0x21, CPS_ITEM_FLAG_MIX_DYE, 43));
+    CpsSetItemById(handle, armour, 0x21, 0);
+    EXPECT_EQ(worn(), tint(0x21, 0, 0));
+    EXPECT_NE(tint(0x21, 0, 0), tint(0x21, CPS_ITEM_FLAG_MIX_DYE, 43)) << "the cases differ";
+    EXPECT_ASSERT(CpsSetItemById(handle, 0, 1, 0), "id");
+    EXPECT_ASSERT(CpsSetTeamColor(handle, 0), "teamColorId");
+
+    CpsResetTextures(nullptr);
+    EXPECT_EQ(player->m_componentItem[3].GetId(), 0u);
+    CpsSetControlledPlayer(nullptr);
+    EXPECT_FALSE(CpsIsControlledPlayer(handle));
+    HandleClose(model);
 }
 
 } // namespace

@@ -10,14 +10,19 @@
 #include "client/char/chardata.h"
 #include "engine/model/model.h"
 #include "engine/model/tests/mdlseqtest.h"
-#include "engine/present/cps.h"
+#include "client/const/constcolor.h"
+#include "client/const/constitem.h"
+#include "engine/present/cpsplayer.h"
+#include "testing/cpsplayertest.h"
 #include "testing/gamestatetest.h"
-#include "testing/standintest.h"
 
 #include "testing/world/worldmodel.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,40 +32,40 @@ namespace {
 // Profession 3 in appearance slot 3; body height 0.
 constexpr uint32_t UICHMTEST_APPEARANCE = 3u << 20;
 constexpr uint32_t UICHMTEST_IDLE       = 0x8985FC38;
+constexpr unsigned UICHMTEST_STARTERS   = 4;
 
 class UiCharDisplayModelTest : public GameStateTest {
 protected:
     void SetUp () override {
         GameStateTest::SetUp();
         m_display = new UiCharDisplayModel;
-        StandInLogClear();
     }
     void TearDown () override {
         if (m_display)
             m_display->Release();
-        CpsStandInSetBodyFile(nullptr);
+        m_body.reset();
         ModelShutdown();
         GameStateTest::TearDown();
+    }
+
+    // Bodies of the appearance's race 0 and profession 3 on a skeleton with
+    // the sequences.
+    void Body (const std::wstring & skeletonModel, const std::function<void(CpsTestDataFile &)> & more = {}) {
+        m_body = std::make_unique<CpsTestPlayerBody>(0, 3, skeletonModel, more);
+        ASSERT_TRUE(m_body->Ready());
     }
 
     static uint32_t WithHeight (uint32_t appearance, int height) {
         return (appearance & ~CharDataAppearanceSlotPack(CHAR_APPEARANCE_HEIGHT, ~0u)) |
                CharDataAppearanceSlotPack(CHAR_APPEARANCE_HEIGHT, (uint32_t) height);
     }
-    static std::vector<std::string> Calls (const char prefix[]) {
-        std::vector<std::string> calls;
-        for (const std::string & line : StandInTake()) {
-            if (line.rfind(prefix, 0) == 0)
-                calls.push_back(line);
-        }
-        return calls;
-    }
 
-    UiCharDisplayModel * m_display = nullptr;
+    UiCharDisplayModel *               m_display = nullptr;
+    std::unique_ptr<CpsTestPlayerBody> m_body;
 };
 
 TEST_F(UiCharDisplayModelTest, InPlaceAppearanceKeepsModelAndAnimation) {
-    CpsStandInSetBodyFile(MdlTestSequenceFile("uichm_idle", { { 1, 100000 }, { UICHMTEST_IDLE, 250000 } }).c_str());
+    Body(MdlTestSequenceFile("uichm_idle", { { 1, 100000 }, { UICHMTEST_IDLE, 250000 } }));
     m_display->SetAppearance(UICHMTEST_APPEARANCE);
     const HModel model = m_display->GetModel();
     ASSERT_NE(nullptr, model);
@@ -70,27 +75,20 @@ TEST_F(UiCharDisplayModelTest, InPlaceAppearanceKeepsModelAndAnimation) {
     EXPECT_EQ(1u, MdlTestPlaying(model, &flags));
     EXPECT_EQ(0u, flags);
     m_display->Update(0.75f, nullptr);
-    StandInLogClear();
+    const HCompositePlayer composite = m_display->GetComposite();
 
     m_display->SetAppearance(WithHeight(UICHMTEST_APPEARANCE, 5));
     EXPECT_EQ(model, m_display->GetModel());
+    EXPECT_EQ(composite, m_display->GetComposite());
     EXPECT_EQ(0.75f, m_display->animTime);
     EXPECT_EQ(WithHeight(UICHMTEST_APPEARANCE, 5), m_display->appearance);
-    EXPECT_TRUE(StandInTake().empty());
+    EXPECT_GT(ModelGetScale(model), 1.0f) << "a taller body in place";
 
     // Another sex needs a new body: the idle set restarts on it at the old time.
     m_display->SetAppearance(UICHMTEST_APPEARANCE | 1);
     EXPECT_NE(nullptr, m_display->GetModel());
+    EXPECT_NE(composite, m_display->GetComposite());
     EXPECT_EQ(0.75f, m_display->animTime);
-    const std::vector<std::string> lines = StandInTake();
-    auto logged = [&](const std::string & line) {
-        for (const std::string & entry : lines) {
-            if (entry == line)
-                return true;
-        }
-        return false;
-    };
-    EXPECT_TRUE(logged("CpsCreatePlayer(3, 0, 0x00300001)"));
     EXPECT_EQ(1u, MdlTestPlaying(m_display->GetModel(), &flags));
     EXPECT_EQ(2u, flags) << "the replaced body's sequence takes over at once";
     EXPECT_TRUE(m_display->GetDrawModels().Count() == 0);
@@ -99,12 +97,14 @@ TEST_F(UiCharDisplayModelTest, InPlaceAppearanceKeepsModelAndAnimation) {
 TEST_F(UiCharDisplayModelTest, ControlledModelFollowsRebuildsAndLeavesWithIt) {
     m_display->MakeControlled();
     m_display->SetAppearance(UICHMTEST_APPEARANCE);
-    EXPECT_EQ(m_display->GetComposite(), CpsGetControlledPlayer());
+    EXPECT_TRUE(CpsIsControlledPlayer(m_display->GetComposite()));
     m_display->SetAppearance(UICHMTEST_APPEARANCE | 1);
-    EXPECT_EQ(m_display->GetComposite(), CpsGetControlledPlayer());
+    EXPECT_TRUE(CpsIsControlledPlayer(m_display->GetComposite()));
+    HCompositePlayer composite = (HCompositePlayer) HandleDuplicate(m_display->GetComposite());
     m_display->Release();
     m_display = nullptr;
-    EXPECT_EQ(nullptr, CpsGetControlledPlayer());
+    EXPECT_FALSE(CpsIsControlledPlayer(composite));
+    HandleClose(composite);
 }
 
 // The composite stays a model without real geometry until the presentation
@@ -145,33 +145,53 @@ TEST_F(UiCharDisplayModelTest, UpdateHoldsItsDrawModels) {
 }
 
 TEST_F(UiCharDisplayModelTest, StarterItemsUseAStarterColour) {
+    // The chapter's starters for profession 3 are item composites of four
+    // components; the second value is their dye byte.
+    unsigned starters[UICHMTEST_STARTERS];
+    unsigned seconds[UICHMTEST_STARTERS];
+    for (unsigned kind = 0; kind < UICHMTEST_STARTERS; ++kind)
+        starters[kind] = ConstItemGetStarter(1, 3, kind, &seconds[kind]);
+    Body(MdlTestSequenceFile("uichm_starters", { { UICHMTEST_IDLE, 100000 } }), [&](CpsTestDataFile & data) {
+        unsigned itemClass = CPS_RECORD_ITEM_CLASS_MIN;
+        for (unsigned id : starters) {
+            while (data.AddRecord(0) + 1u < id) {}
+            data.AddRecord(itemClass++ << CPS_RECORD_CLASS_SHIFT | 3u << 18 | 0x21, { 2000 + id, 2000 + id });
+        }
+    });
     m_display->SetAppearance(UICHMTEST_APPEARANCE);
-    StandInLogClear();
+    CICompositePlayer * player = CpsGet(m_display->GetComposite())->AsPlayer();
+    ASSERT_TRUE(player);
+    // The colour a starter was dyed with, from its component's tint; 0 for none.
+    auto colourOf = [&](unsigned kind) -> uint32_t {
+        for (const CCpsComponent & component : player->m_componentItem) {
+            if (component.GetId() != starters[kind] || !component.GetTintA())
+                continue;
+            for (uint32_t colour = 1; colour < 16; ++colour) {
+                ColorTint tint;
+                ConstItemColorGetTint(colour, CPS_ITEM_FLAG_MIX_DYE, seconds[kind], &tint);
+                if (!memcmp(&tint, &*component.GetTintA(), sizeof(tint)))
+                    return colour;
+            }
+        }
+        return 0;
+    };
     m_display->DressStarter(1, 5);
-    // The chapter's starters for profession 3, with the second value as flags.
-    EXPECT_EQ((std::vector<std::string>{ "CpsSetItemById(10003, 0x00000005, 10053)",
-                                         "CpsSetItemById(10103, 0x00000005, 10153)",
-                                         "CpsSetItemById(10203, 0x00000005, 10253)",
-                                         "CpsSetItemById(10303, 0x00000005, 10353)" }),
-              Calls("CpsSetItemById"));
-    const std::set<uint32_t> starters = { 9, 2, 3, 4, 5, 6, 7, 8 };
+    for (unsigned kind = 0; kind < UICHMTEST_STARTERS; ++kind)
+        EXPECT_EQ(5u, colourOf(kind)) << kind;
+    const std::set<uint32_t> colours = { 9, 2, 3, 4, 5, 6, 7, 8 };
     std::set<uint32_t>       seen;
     for (unsigned round = 0; round < 40; ++round) {
-        m_display->DressStarter(2, round % 2 ? 1 : 10);
-        const std::vector<std::string> items = Calls("CpsSetItemById");
-        ASSERT_EQ(4u, items.size());
-        unsigned colour = 0;
-        ASSERT_EQ(1, sscanf(items[0].c_str(), "CpsSetItemById(%*u, 0x%x", &colour));
-        EXPECT_TRUE(starters.count(colour)) << colour;
+        m_display->DressStarter(1, round % 2 ? 1 : 10);
+        const uint32_t colour = colourOf(0);
+        EXPECT_TRUE(colours.count(colour)) << colour;
+        EXPECT_EQ(colour, colourOf(3)) << "one colour for all";
         seen.insert(colour);
     }
     EXPECT_GT(seen.size(), 1u);
 }
 
 TEST_F(UiCharDisplayModelTest, SequenceSetsAndLinkedItem) {
-    CpsStandInSetBodyFile(
-        MdlTestSequenceFile("uichm_sets", { { 7, 100000 }, { 8, 300000 }, { 8, 300000 }, { UICHMTEST_IDLE, 200000 } })
-            .c_str());
+    Body(MdlTestSequenceFile("uichm_sets", { { 7, 100000 }, { 8, 300000 }, { 8, 300000 }, { UICHMTEST_IDLE, 200000 } }));
     m_display->SetAppearance(UICHMTEST_APPEARANCE);
     const uint32_t set[] = { 8 };
     m_display->SetSequences(4, 1, set);
@@ -232,15 +252,17 @@ TEST_F(UiCharDisplayModelTest, SequenceSetsAndLinkedItem) {
 
 TEST_F(UiCharDisplayModelTest, EquipSlotsAndTheReferenceContract) {
     m_display->SetAppearance(UICHMTEST_APPEARANCE);
-    StandInLogClear();
+    ASSERT_TRUE(Receive({ 349, 7, 0x1007, 11, 0, 0, 0, 0, 0, 10 }));  // an item the client knows
+    m_display->SetEquipSlot(7, 4);
+    EXPECT_EQ(7u, CpsGetSlotItem(m_display->GetComposite(), 4));
     m_display->SetEquipSlot(0, 4);
-    EXPECT_EQ((std::vector<std::string>{ "CpsSetSlotValues(4, 0, 0)" }), Calls("CpsSetSlotValues"));
+    EXPECT_EQ(0u, CpsGetSlotItem(m_display->GetComposite(), 4));
     EXPECT_ASSERT(m_display->SetEquipSlot(1, UI_CHAR_MODEL_EQUIP_SLOTS), "slot < UI_CHAR_MODEL_EQUIP_SLOTS");
     // The creator holds the first reference: its one Release destroys the model.
     UiCharDisplayModel * created = new UiCharDisplayModel;
     EXPECT_EQ(1, created->RefCount());
     created->Release();
-    EXPECT_EQ(1.0f, m_display->GetScale());
+    EXPECT_FLOAT_EQ(CpsPlayerHeightScale(UICHMTEST_APPEARANCE, 0, 3), m_display->GetScale()) << "its body's height";
 }
 
 } // namespace
