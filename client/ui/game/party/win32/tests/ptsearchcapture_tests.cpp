@@ -29,8 +29,19 @@ constexpr uint32_t PSCAP_REQUESTS = 265576;  // from, to, both
 constexpr unsigned PSCAP_OUTPOST  = 724;
 constexpr wchar_t  PSCAP_MARKUP[] = L"<c=@Warning>a</c><a=1>b</a>";
 
+constexpr uint32_t PSCAP_BUTTON   = 134705;
+constexpr uint32_t PSCAP_DISABLED = 134703;
+constexpr uint32_t PSCAP_DEFAULT  = 134702;
+
 HArchive PsCapOpenArt () {
-    return UiTestOpenArtArchive("pscap", { { PSCAP_REQUESTS, { 128, 16 }, { 32, 16 } } });
+    return UiTestOpenArtArchive("pscap", { { PSCAP_REQUESTS, { 128, 16 }, { 32, 16 } },
+                                           { PSCAP_BUTTON, { 32, 32 }, { 32, 32 } },
+                                           { PSCAP_DISABLED, { 32, 32 }, { 32, 32 } },
+                                           { PSCAP_DEFAULT, { 32, 32 }, { 32, 32 } },
+                                           { 195338, { 32, 32 }, { 32, 32 } },
+                                           { 134704, { 32, 32 }, { 32, 32 } },
+                                           { 134709, { 32, 32 }, { 32, 32 } },
+                                           { 134699, { 128, 32 }, { 21, 21 } } });
 }
 
 // The party client's search listing as the server sends it.
@@ -186,6 +197,20 @@ TEST_F(PsCapture, ListedPartiesWithTheRequestIconAndTypedMarkup) {
 
     const UiCapRect window = UiCapFromFrame(PSCAP_POS, PSCAP_SIZE);
     ExpectCellUpright("both requests", PSCAP_REQUESTS, 2, window);
+
+    // Whisper, vote and close along the bottom edge, each with its label.
+    const UiCapRect bottom  = { window.x0, window.y1 - 40, window.x1, window.y1 };
+    const UiCapRect buttons = FindCell(PSCAP_BUTTON, 0, bottom);
+    ASSERT_FALSE(buttons.Empty()) << "the action buttons";
+    EXPECT_TRUE(FindCell(PSCAP_BUTTON, 0, { window.x0, window.y0, window.x1, bottom.y0 }).Empty())
+        << "no button above the bottom row";
+    EXPECT_LT(buttons.x0, window.x0 + 20) << "whisper at the left";
+    EXPECT_GT(buttons.x1, window.x1 - 20) << "close at the right";
+    unsigned labelPixels = 0;
+    for (int y = buttons.y0; y < buttons.y1; ++y)
+        for (int x = buttons.x0; x < buttons.x1; ++x)
+            labelPixels += UiCapNear(At(x, y), 0xffffff, 40);
+    EXPECT_GT(labelPixels, 30u) << "the labels are drawn";
 }
 
 } // namespace
