@@ -2,8 +2,9 @@
 // real Direct3D 9 back end with the local world's strings: two parties of
 // the first category, one that asked to join and was asked (the request
 // icon's third cell), whose description is markup typed by its player and
-// shows as its characters, with no anchor made of it. With QV_CAPTURE_DUMP
-// set the capture is also written there as a PPM picture.
+// shows as its characters, with no anchor made of it; the action buttons
+// along the bottom with their labels. With QV_CAPTURE_DUMP set the capture is
+// also written there as a PPM picture.
 
 #include "client/ui/game/party/ptsearch_local.h"
 
@@ -156,7 +157,7 @@ constexpr MathVec2 PSCAP_POS  = { 20, 348 };
 constexpr MathVec2 PSCAP_SIZE = { 600, 400 };
 
 TEST_F(PsCapture, ListedPartiesWithTheRequestIconAndTypedMarkup) {
-    FrameId info = 0, leader = 0;
+    FrameId info = 0, leader = 0, location = 0;
     In([&] {
         PsCapList(1, L"Our own party", L"Me", 0);
         PsCapList(2, PSCAP_MARKUP, L"Other", 1);
@@ -173,14 +174,15 @@ TEST_F(PsCapture, ListedPartiesWithTheRequestIconAndTypedMarkup) {
         const FrameId list    = CtlPageGetPageFrame(pages, PT_SEARCH_LIST_PARTIES);
         const FrameId section = CtlFrameListGetItemFrameId(CtlViewGetPage(FrameGetChild(list, 1)), 1);
         const FrameId row = CtlFrameListGetItemFrameId(FrameGetChild(section, 1), 2);
-        info   = FrameGetChild(row, 5);
-        leader = FrameGetChild(row, 1);
+        info     = FrameGetChild(row, 5);
+        leader   = FrameGetChild(row, 1);
+        location = FrameGetChild(row, 4);
     });
     AwaitStrings();
     Capture();
     Dump("ptsearchcapture");
 
-    std::wstring decoded, name;
+    std::wstring decoded, name, place;
     unsigned     anchors = 1;
     In([&] {
         TArray<wchar_t> text;
@@ -190,10 +192,13 @@ TEST_F(PsCapture, ListedPartiesWithTheRequestIconAndTypedMarkup) {
         TArray<wchar_t> line;
         CtlTextGetDecodedText(leader, &line);
         name = line.Count() ? std::wstring(line.Ptr()) : std::wstring();
+        CtlTextMlGetDecodedText(location, &text);
+        place = text.Count() ? std::wstring(text.Ptr()) : std::wstring();
     });
     EXPECT_EQ(0u, name.find(L"Other (")) << "the plain leader line shows the name as it is";
     EXPECT_NE(std::wstring::npos, decoded.find(L"a</c>")) << "the typed tags show as characters";
     EXPECT_EQ(0u, anchors) << "no anchor from a typed tag";
+    EXPECT_EQ(L"Eng 1", place) << "the district's language by its short name";
 
     const UiCapRect window = UiCapFromFrame(PSCAP_POS, PSCAP_SIZE);
     ExpectCellUpright("both requests", PSCAP_REQUESTS, 2, window);
