@@ -10,6 +10,7 @@
 
 #include "client/mission/mscli_local.h"
 #include "client/party/pycli_local.h"
+#include "client/ui/game/controls/win32/tests/gmcapstrings.h"
 #include "client/ui/game/controls/win32/tests/gmcapturetest.h"
 #include "client/ui/game/gmcontext.h"
 #include "engine/controls/ctlframelist.h"
@@ -17,11 +18,11 @@
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctltextml.h"
 #include "engine/controls/ctlview.h"
-#include "engine/text/tests/textrecordbuild.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -70,10 +71,10 @@ void PsCapList (uint32_t id, const wchar_t description[], const wchar_t leader[]
 }
 
 // The world's string source, "id=text" and "first-last=text" lines.
-std::vector<TextBytes> PsCapStrings (const char path[]) {
-    std::vector<TextBytes> records;
-    std::ifstream          source(std::filesystem::path(UiCapWinPath(path)));
-    std::string            line;
+std::map<unsigned, std::wstring> PsCapStrings (const char path[]) {
+    std::map<unsigned, std::wstring> strings;
+    std::ifstream                    source(std::filesystem::path(UiCapWinPath(path)));
+    std::string                      line;
     while (std::getline(source, line)) {
         const size_t equal = line.find('=');
         if (line.empty() || line[0] == ';' || equal == std::string::npos)
@@ -89,12 +90,10 @@ std::vector<TextBytes> PsCapStrings (const char path[]) {
             }
             text.push_back((wchar_t) (unsigned char) line[i]);
         }
-        if (records.size() <= last)
-            records.resize(last + 1, TextRecordRaw(L"-"));
         for (unsigned id = first; id <= last; ++id)
-            records[id] = TextRecordRaw(text);
+            strings[id] = text;
     }
-    return records;
+    return strings;
 }
 
 void PsCapArrived (void * param, const wchar_t[]) {
@@ -106,16 +105,10 @@ protected:
     void SetUp () override {
         GmCaptureFixture<PsCapOpenArt>::SetUp();
         s_uicapSize                          = { 640, 440 };
-        const std::vector<TextBytes> records = PsCapStrings(QV_PSCAP_STRINGS);
-        m_strings            = (std::filesystem::path(TestDataDir()) / "pscap_strings.dat").wstring();
-        const TextBytes file = TextFileBuild(records);
-        std::ofstream(std::filesystem::path(m_strings), std::ios::binary)
-            .write((const char *) file.data(), (std::streamsize) file.size());
-        const unsigned count = (unsigned) records.size();
+        const GmCapStrings file = GmCapWriteStrings("pscap_strings.dat", PsCapStrings(QV_PSCAP_STRINGS), 0);
+        m_strings               = file.path;
         In([&] {
-            const wchar_t * files[] = { m_strings.c_str() };
-            TextSetDownloadFunc(nullptr, count);
-            TextSetLanguageFiles(TextGetLanguage(), 1, files);
+            GmCapUseStrings(file);
             GmContextCreate();
             MissionCliGetContext()->playerId  = 3;
             MissionCliGetContext()->map       = MISSION_MAP_OUTPOST;
