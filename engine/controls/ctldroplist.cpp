@@ -337,8 +337,8 @@ void DropListPaint (const FrameMsgHdr & hdr, const CDropList & drop, const Frame
         return;
     const CDropListItem & item = *drop.items[(unsigned) drop.selection];
     if (item.Decoded())
-        FrameSendTextMsg(hdr.frameId, CTL_DROPLIST_MSG_DRAW_TEXT, item.DecodedText(), -1,
-                         { 0, 0, paint.width, paint.height }, 0, 0, 0, nullptr, nullptr);
+        FrameSendTextMsg(hdr.frameId, CTL_DROPLIST_MSG_DRAW_TEXT, item.DecodedText(), -1, paint.clientRect, 0, 0, 0,
+                         nullptr, nullptr);
 }
 
 void DropListMeasure (const FrameMsgHdr & hdr, const CDropList & drop, const FrameMsgMeasure & measure) {

@@ -5,6 +5,7 @@
 #include "engine/controls/tests/ctltest.h"
 #include "engine/controls/ctldroplist.h"
 #include "engine/controls/ctllist.h"
+#include "engine/frame/frtext.h"
 
 namespace {
 
@@ -144,6 +145,30 @@ TEST_F(CtlDropListTest, ASortSetBeforeTheTextsSortsAsTheyArrive) {
     EXPECT_EQ("", Notes());
     EXPECT_ASSERT(CtlDropListSetSelection(drop, 3), "index < prop->items.Count()");
     EXPECT_ASSERT(CtlDropListGetItemValue(drop, 3), "msg->index < prop->items.Count()");
+}
+
+TEST_F(CtlDropListTest, TheSelectedTextKeepsInsideTheLooksInsets) {
+    FrameId drop = Drop("D", 0, { L"Alpha" }, { 100, 300 });
+    std::vector<MathRect> drawn;
+    auto inner  = log.handler;
+    log.handler = [&](const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
+        if (hdr.frameId == drop && hdr.msgId == FRAME_MSG_QUERY_INSETS) {
+            *(MathRect *) reply = { 14, 9, 36, 11 };
+            *result             = 1;
+            return true;
+        }
+        if (hdr.frameId == drop && hdr.msgId == CTL_DROPLIST_MSG_DRAW_TEXT)
+            drawn.push_back(((const FrameMsgText *) msg)->rect);
+        return inner(hdr, msg, reply, result);
+    };
+    FrameSubclass(drop, FrameTestProcA, CLASS_FLAG_DISPATCHABLE);
+    FrameSetRect(drop, { 100, 300 }, { 150, 40 });
+    FrameRectLayoutPass();
+    FrameInvalidate(drop);
+    Step();
+    log.handler = inner;
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ("14 9 114 29", Text(drawn.back())) << "the field less the button and the art's edges";
 }
 
 } // namespace

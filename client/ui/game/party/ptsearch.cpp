@@ -164,12 +164,14 @@ private:
 void PtSearchWindow::OnCreate (void *) {
     FrameCreate(m_frameId, PT_SEARCH_HEADER_STYLES, SW_HEADER, CtlTextProc, nullptr, nullptr);
     CtlTextSetCodedText(Child(SW_HEADER), TextEncode(PT_TEXT_HEADER_LEADER));
+    // The game look keeps a create param to itself: the labels are set after.
     for (const PtSearchChild & check : PT_SEARCH_CHECKS)
-        FrameCreate(m_frameId, PT_SEARCH_CHECK_STYLES, check.code, UiCtlBtnProc, (void *) TextEncode(check.textId), nullptr);
+        CtlBtnSetText(FrameCreate(m_frameId, PT_SEARCH_CHECK_STYLES, check.code, UiCtlBtnProc, nullptr, nullptr),
+                      TextEncode(check.textId));
     FrameCreate(m_frameId, PT_SEARCH_PANEL_STYLES, SW_DESC, PtSearchDescriptionProc, nullptr, nullptr);
     for (const PtSearchChild & button : PT_SEARCH_BUTTONS)
-        FrameCreate(m_frameId, PT_SEARCH_BUTTON_STYLES, button.code, UiCtlBtnProc, (void *) TextEncode(button.textId),
-                    nullptr);
+        CtlBtnSetText(FrameCreate(m_frameId, PT_SEARCH_BUTTON_STYLES, button.code, UiCtlBtnProc, nullptr, nullptr),
+                      TextEncode(button.textId));
     for (FrameChildCode code : PT_SEARCH_BUTTON_OF_BIT)
         FrameShow(Child(code), false);
     const FrameId pages   = FrameCreate(m_frameId, 0, SW_PAGES, UiCtlPageProc, nullptr, nullptr);

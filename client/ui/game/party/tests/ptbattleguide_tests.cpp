@@ -77,13 +77,6 @@ protected:
         return codes;
     }
     void Select (uint32_t code) const { CtlFrameListSelectItem(List(), code); }
-    std::vector<std::vector<uint32_t>> Sent () {
-        std::vector<std::vector<uint32_t>> sent;
-        for (const GameStateSent & message : TakeSent())
-            sent.push_back(message.record.size() > 4 ? std::vector<uint32_t>{ message.id, message.Word(1) }
-                                                      : std::vector<uint32_t>{ message.id });
-        return sent;
-    }
     void Type (const wchar_t text[]) const {
         FrameSendMsg(Child(GUIDE_NAME), CTL_EDIT_MSG_SET_TEXT, (void *) text, nullptr);
         FrameNotify(Child(GUIDE_NAME), CTL_EDIT_NOTIFY_CHANGED, 0, nullptr);

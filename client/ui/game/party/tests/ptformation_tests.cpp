@@ -55,17 +55,6 @@ protected:
         FrameSendMsg(m_formation, PT_FORMATION_MSG_PLACEMENT, nullptr, &placement);
         return placement;
     }
-    // The messages sent since the last call, each as its id and words.
-    std::vector<std::vector<uint32_t>> Sent (unsigned words = 1) {
-        std::vector<std::vector<uint32_t>> sent;
-        for (const GameStateSent & message : TakeSent()) {
-            std::vector<uint32_t> line = { message.id };
-            for (unsigned i = 1; i <= words && 4 * i < message.record.size(); ++i)
-                line.push_back(message.Word(i));
-            sent.push_back(line);
-        }
-        return sent;
-    }
     static void Click (FrameId button) {
         FrameSendMsg(button, CTL_BTN_MSG_CLICK, nullptr, nullptr);
     }

@@ -152,17 +152,6 @@ protected:
     void ShowPage (uint32_t list) const {
         FrameNotify(WinChild(WIN_PAGES), CTL_PAGE_NOTIFY_SELECTED, list, nullptr);
     }
-    // The messages sent since the last call, as id and the words asked for.
-    std::vector<std::vector<uint32_t>> Sent (unsigned words = 1) {
-        std::vector<std::vector<uint32_t>> sent;
-        for (const GameStateSent & message : TakeSent()) {
-            std::vector<uint32_t> line = { message.id };
-            for (unsigned i = 1; i <= words && 4 * i < message.record.size(); ++i)
-                line.push_back(message.Word(i));
-            sent.push_back(line);
-        }
-        return sent;
-    }
     static std::wstring SentText (const GameStateSent & message, unsigned firstWord, unsigned chars) {
         std::wstring text;
         for (unsigned i = 0; i < chars; ++i) {

@@ -96,6 +96,17 @@ protected:
         heard.swap(s_heard);
         return heard;
     }
+    // The messages sent since the last call, each as its id and words.
+    std::vector<std::vector<uint32_t>> Sent (unsigned words = 1) {
+        std::vector<std::vector<uint32_t>> sent;
+        for (const GameStateSent & message : TakeSent()) {
+            std::vector<uint32_t> line = { message.id };
+            for (unsigned i = 1; i <= words && 4 * i < message.record.size(); ++i)
+                line.push_back(message.Word(i));
+            sent.push_back(line);
+        }
+        return sent;
+    }
 
     FrameId m_holder = 0;
 

@@ -2,13 +2,15 @@
 // real Direct3D 9 back end with the local world's strings: two parties of
 // the first category, one that asked to join and was asked (the request
 // icon's third cell), whose description is markup typed by its player and
-// shows as its characters, with no anchor made of it. With QV_CAPTURE_DUMP
-// set the capture is also written there as a PPM picture.
+// shows as its characters, with no anchor made of it; the action buttons
+// along the bottom with their labels. With QV_CAPTURE_DUMP set the capture is
+// also written there as a PPM picture.
 
 #include "client/ui/game/party/ptsearch_local.h"
 
 #include "client/mission/mscli_local.h"
 #include "client/party/pycli_local.h"
+#include "client/ui/game/controls/win32/tests/gmcapstrings.h"
 #include "client/ui/game/controls/win32/tests/gmcapturetest.h"
 #include "client/ui/game/gmcontext.h"
 #include "engine/controls/ctlframelist.h"
@@ -16,11 +18,11 @@
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctltextml.h"
 #include "engine/controls/ctlview.h"
-#include "engine/text/tests/textrecordbuild.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -29,8 +31,19 @@ constexpr uint32_t PSCAP_REQUESTS = 265576;  // from, to, both
 constexpr unsigned PSCAP_OUTPOST  = 724;
 constexpr wchar_t  PSCAP_MARKUP[] = L"<c=@Warning>a</c><a=1>b</a>";
 
+constexpr uint32_t PSCAP_BUTTON   = 134705;
+constexpr uint32_t PSCAP_DISABLED = 134703;
+constexpr uint32_t PSCAP_DEFAULT  = 134702;
+
 HArchive PsCapOpenArt () {
-    return UiTestOpenArtArchive("pscap", { { PSCAP_REQUESTS, { 128, 16 }, { 32, 16 } } });
+    return UiTestOpenArtArchive("pscap", { { PSCAP_REQUESTS, { 128, 16 }, { 32, 16 } },
+                                           { PSCAP_BUTTON, { 32, 32 }, { 32, 32 } },
+                                           { PSCAP_DISABLED, { 32, 32 }, { 32, 32 } },
+                                           { PSCAP_DEFAULT, { 32, 32 }, { 32, 32 } },
+                                           { 195338, { 32, 32 }, { 32, 32 } },
+                                           { 134704, { 32, 32 }, { 32, 32 } },
+                                           { 134709, { 32, 32 }, { 32, 32 } },
+                                           { 134699, { 128, 32 }, { 21, 21 } } });
 }
 
 // The party client's search listing as the server sends it.
@@ -58,10 +71,10 @@ void PsCapList (uint32_t id, const wchar_t description[], const wchar_t leader[]
 }
 
 // The world's string source, "id=text" and "first-last=text" lines.
-std::vector<TextBytes> PsCapStrings (const char path[]) {
-    std::vector<TextBytes> records;
-    std::ifstream          source(std::filesystem::path(UiCapWinPath(path)));
-    std::string            line;
+std::map<unsigned, std::wstring> PsCapStrings (const char path[]) {
+    std::map<unsigned, std::wstring> strings;
+    std::ifstream                    source(std::filesystem::path(UiCapWinPath(path)));
+    std::string                      line;
     while (std::getline(source, line)) {
         const size_t equal = line.find('=');
         if (line.empty() || line[0] == ';' || equal == std::string::npos)
@@ -77,12 +90,10 @@ std::vector<TextBytes> PsCapStrings (const char path[]) {
             }
             text.push_back((wchar_t) (unsigned char) line[i]);
         }
-        if (records.size() <= last)
-            records.resize(last + 1, TextRecordRaw(L"-"));
         for (unsigned id = first; id <= last; ++id)
-            records[id] = TextRecordRaw(text);
+            strings[id] = text;
     }
-    return records;
+    return strings;
 }
 
 void PsCapArrived (void * param, const wchar_t[]) {
@@ -94,16 +105,10 @@ protected:
     void SetUp () override {
         GmCaptureFixture<PsCapOpenArt>::SetUp();
         s_uicapSize                          = { 640, 440 };
-        const std::vector<TextBytes> records = PsCapStrings(QV_PSCAP_STRINGS);
-        m_strings            = (std::filesystem::path(TestDataDir()) / "pscap_strings.dat").wstring();
-        const TextBytes file = TextFileBuild(records);
-        std::ofstream(std::filesystem::path(m_strings), std::ios::binary)
-            .write((const char *) file.data(), (std::streamsize) file.size());
-        const unsigned count = (unsigned) records.size();
+        const GmCapStrings file = GmCapWriteStrings("pscap_strings.dat", PsCapStrings(QV_PSCAP_STRINGS), 0);
+        m_strings               = file.path;
         In([&] {
-            const wchar_t * files[] = { m_strings.c_str() };
-            TextSetDownloadFunc(nullptr, count);
-            TextSetLanguageFiles(TextGetLanguage(), 1, files);
+            GmCapUseStrings(file);
             GmContextCreate();
             MissionCliGetContext()->playerId  = 3;
             MissionCliGetContext()->map       = MISSION_MAP_OUTPOST;
@@ -145,7 +150,7 @@ constexpr MathVec2 PSCAP_POS  = { 20, 348 };
 constexpr MathVec2 PSCAP_SIZE = { 600, 400 };
 
 TEST_F(PsCapture, ListedPartiesWithTheRequestIconAndTypedMarkup) {
-    FrameId info = 0, leader = 0;
+    FrameId info = 0, leader = 0, location = 0;
     In([&] {
         PsCapList(1, L"Our own party", L"Me", 0);
         PsCapList(2, PSCAP_MARKUP, L"Other", 1);
@@ -162,14 +167,15 @@ TEST_F(PsCapture, ListedPartiesWithTheRequestIconAndTypedMarkup) {
         const FrameId list    = CtlPageGetPageFrame(pages, PT_SEARCH_LIST_PARTIES);
         const FrameId section = CtlFrameListGetItemFrameId(CtlViewGetPage(FrameGetChild(list, 1)), 1);
         const FrameId row = CtlFrameListGetItemFrameId(FrameGetChild(section, 1), 2);
-        info   = FrameGetChild(row, 5);
-        leader = FrameGetChild(row, 1);
+        info     = FrameGetChild(row, 5);
+        leader   = FrameGetChild(row, 1);
+        location = FrameGetChild(row, 4);
     });
     AwaitStrings();
     Capture();
     Dump("ptsearchcapture");
 
-    std::wstring decoded, name;
+    std::wstring decoded, name, place;
     unsigned     anchors = 1;
     In([&] {
         TArray<wchar_t> text;
@@ -179,13 +185,30 @@ TEST_F(PsCapture, ListedPartiesWithTheRequestIconAndTypedMarkup) {
         TArray<wchar_t> line;
         CtlTextGetDecodedText(leader, &line);
         name = line.Count() ? std::wstring(line.Ptr()) : std::wstring();
+        CtlTextMlGetDecodedText(location, &text);
+        place = text.Count() ? std::wstring(text.Ptr()) : std::wstring();
     });
     EXPECT_EQ(0u, name.find(L"Other (")) << "the plain leader line shows the name as it is";
     EXPECT_NE(std::wstring::npos, decoded.find(L"a</c>")) << "the typed tags show as characters";
     EXPECT_EQ(0u, anchors) << "no anchor from a typed tag";
+    EXPECT_EQ(L"Eng 1", place) << "the district's language by its short name";
 
     const UiCapRect window = UiCapFromFrame(PSCAP_POS, PSCAP_SIZE);
     ExpectCellUpright("both requests", PSCAP_REQUESTS, 2, window);
+
+    // Whisper, vote and close along the bottom edge, each with its label.
+    const UiCapRect bottom  = { window.x0, window.y1 - 40, window.x1, window.y1 };
+    const UiCapRect buttons = FindCell(PSCAP_BUTTON, 0, bottom);
+    ASSERT_FALSE(buttons.Empty()) << "the action buttons";
+    EXPECT_TRUE(FindCell(PSCAP_BUTTON, 0, { window.x0, window.y0, window.x1, bottom.y0 }).Empty())
+        << "no button above the bottom row";
+    EXPECT_LT(buttons.x0, window.x0 + 20) << "whisper at the left";
+    EXPECT_GT(buttons.x1, window.x1 - 20) << "close at the right";
+    unsigned labelPixels = 0;
+    for (int y = buttons.y0; y < buttons.y1; ++y)
+        for (int x = buttons.x0; x < buttons.x1; ++x)
+            labelPixels += UiCapNear(At(x, y), 0xffffff, 40);
+    EXPECT_GT(labelPixels, 30u) << "the labels are drawn";
 }
 
 } // namespace
