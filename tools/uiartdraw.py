@@ -1419,11 +1419,11 @@ DRAW.update({
 })
 
 
-# An item without a picture of its own: a query disc, and a mask that dyes
-# nothing.
+# An item without a picture of its own: a query disc, and the mask that
+# lets a dye tint the disc.
 DRAW.update({
     54560: lambda w, h, i: disc(STEEL, scale=0.8, symbol=query)(w, h),
-    54561: lambda w, h, i: blank(w, h),
+    54561: lambda w, h, i: disc(WHITE, rim=WHITE, scale=0.8)(w, h),
 })
 
 
