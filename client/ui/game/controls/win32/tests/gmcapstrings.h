@@ -39,3 +39,29 @@ inline void GmCapUseStrings (const GmCapStrings & strings) {
     TextSetDownloadFunc(nullptr, strings.count);
     TextSetLanguageFiles(TextGetLanguage(), 1, files);
 }
+
+// The world's string source, "id=text" and "first-last=text" lines.
+inline std::map<unsigned, std::wstring> GmCapWorldStrings (const std::wstring & path) {
+    std::map<unsigned, std::wstring> strings;
+    std::ifstream                    source{ std::filesystem::path(path) };
+    std::string                      line;
+    while (std::getline(source, line)) {
+        const size_t equal = line.find('=');
+        if (line.empty() || line[0] == ';' || equal == std::string::npos)
+            continue;
+        const size_t   dash  = line.find('-');
+        const unsigned first = (unsigned) std::stoul(line.substr(0, equal));
+        const unsigned last  = dash < equal ? (unsigned) std::stoul(line.substr(dash + 1, equal - dash - 1)) : first;
+        std::wstring   text;
+        for (size_t i = equal + 1; i < line.size(); ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                text.push_back(line[++i] == 'n' ? L'\n' : (wchar_t) line[i]);
+                continue;
+            }
+            text.push_back((wchar_t) (unsigned char) line[i]);
+        }
+        for (unsigned id = first; id <= last; ++id)
+            strings[id] = text;
+    }
+    return strings;
+}

@@ -70,32 +70,6 @@ void PsCapList (uint32_t id, const wchar_t description[], const wchar_t leader[]
     PySearchOnEntry(&entry, nullptr);
 }
 
-// The world's string source, "id=text" and "first-last=text" lines.
-std::map<unsigned, std::wstring> PsCapStrings (const char path[]) {
-    std::map<unsigned, std::wstring> strings;
-    std::ifstream                    source(std::filesystem::path(UiCapWinPath(path)));
-    std::string                      line;
-    while (std::getline(source, line)) {
-        const size_t equal = line.find('=');
-        if (line.empty() || line[0] == ';' || equal == std::string::npos)
-            continue;
-        const size_t   dash  = line.find('-');
-        const unsigned first = (unsigned) std::stoul(line.substr(0, equal));
-        const unsigned last  = dash < equal ? (unsigned) std::stoul(line.substr(dash + 1, equal - dash - 1)) : first;
-        std::wstring   text;
-        for (size_t i = equal + 1; i < line.size(); ++i) {
-            if (line[i] == '\\' && i + 1 < line.size()) {
-                text.push_back(line[++i] == 'n' ? L'\n' : (wchar_t) line[i]);
-                continue;
-            }
-            text.push_back((wchar_t) (unsigned char) line[i]);
-        }
-        for (unsigned id = first; id <= last; ++id)
-            strings[id] = text;
-    }
-    return strings;
-}
-
 void PsCapArrived (void * param, const wchar_t[]) {
     *(bool *) param = true;
 }
@@ -105,7 +79,8 @@ protected:
     void SetUp () override {
         GmCaptureFixture<PsCapOpenArt>::SetUp();
         s_uicapSize                          = { 640, 440 };
-        const GmCapStrings file = GmCapWriteStrings("pscap_strings.dat", PsCapStrings(QV_PSCAP_STRINGS), 0);
+        const GmCapStrings file =
+            GmCapWriteStrings("pscap_strings.dat", GmCapWorldStrings(UiCapWinPath(QV_PSCAP_STRINGS)), 0);
         m_strings               = file.path;
         In([&] {
             GmCapUseStrings(file);
