@@ -15,7 +15,6 @@
 #include "engine/controls/ctltext.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -31,10 +30,6 @@ HArchive TradeCapOpenArt () {
                                               { 134702, { 32, 32 }, { 32, 32 } },
                                               { 134704, { 32, 32 }, { 32, 32 } },
                                               { 195338, { 32, 32 }, { 32, 32 } } });
-}
-
-void TradeCapArrived (void * param, const wchar_t[]) {
-    *(bool *) param = true;
 }
 
 class TradeCapture : public GmCaptureFixture<TradeCapOpenArt> {
@@ -60,19 +55,8 @@ protected:
         std::error_code ignored;
         std::filesystem::remove(m_strings, ignored);
     }
-    // Until a string asked for after the window's own has come.
     void AwaitStrings () {
-        bool arrived = false;
-        In([&] { TextDecode(TextEncode(TRADECAP_STATUS), TradeCapArrived, &arrived); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!arrived && std::chrono::steady_clock::now() < deadline) {
-            In([] { TextUpdate(32); });
-            Sleep(1);
-        }
-        In([&] { TextCancelDecode(TradeCapArrived, &arrived); });
-        ASSERT_TRUE(arrived) << "the strings file";
-        for (int frame = 0; frame < 4; ++frame)
-            In([] { TextUpdate(32); });
+        ASSERT_TRUE(GmCapAwaitString(TRADECAP_STATUS, [this] (auto call) { In(call); })) << "the strings file";
     }
     // Pixels of label ink inside rect: light in every channel, which neither
     // the sheet's cell colours nor its black digits are.

@@ -6,6 +6,9 @@
 #include "engine/text/text.h"
 #include "testing/qvtest.h"
 
+#include <windows.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,6 +34,26 @@ inline GmCapStrings GmCapWriteStrings (const char name[], const std::map<unsigne
     std::ofstream(std::filesystem::path(path), std::ios::binary)
         .write((const char *) file.data(), (std::streamsize) file.size());
     return { path, (unsigned) records.size() };
+}
+
+// Until the string id has decoded, in the context run by run (the capture
+// fixture's In): the strings arrive from the text system's own thread, the
+// whole file at once, so a string asked after a window's own comes after
+// them. False after 30 seconds.
+template <class RunIn>
+bool GmCapAwaitString (unsigned stringId, RunIn run) {
+    bool                    arrived = false;
+    const FTextDecodeResult mark = [] (void * param, const wchar_t[]) { *(bool *) param = true; };
+    run([&] { TextDecode(TextEncode(stringId), mark, &arrived); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!arrived && std::chrono::steady_clock::now() < deadline) {
+        run([] { TextUpdate(32); });
+        Sleep(1);
+    }
+    run([&] { TextCancelDecode(mark, &arrived); });
+    for (int frame = 0; frame < 4 && arrived; ++frame)
+        run([] { TextUpdate(32); });
+    return arrived;
 }
 
 // The file becomes the current language's only one; inside the context.

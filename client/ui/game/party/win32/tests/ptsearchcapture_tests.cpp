@@ -19,7 +19,6 @@
 #include "engine/controls/ctltextml.h"
 #include "engine/controls/ctlview.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -70,10 +69,6 @@ void PsCapList (uint32_t id, const wchar_t description[], const wchar_t leader[]
     PySearchOnEntry(&entry, nullptr);
 }
 
-void PsCapArrived (void * param, const wchar_t[]) {
-    *(bool *) param = true;
-}
-
 class PsCapture : public GmCaptureFixture<PsCapOpenArt> {
 protected:
     void SetUp () override {
@@ -102,19 +97,8 @@ protected:
         std::error_code ignored;
         std::filesystem::remove(m_strings, ignored);
     }
-    // Until a string asked for after the window's own has come.
     void AwaitStrings () {
-        bool arrived = false;
-        In([&] { TextDecode(TextEncode(47769), PsCapArrived, &arrived); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!arrived && std::chrono::steady_clock::now() < deadline) {
-            In([] { TextUpdate(32); });
-            Sleep(1);
-        }
-        In([&] { TextCancelDecode(PsCapArrived, &arrived); });
-        ASSERT_TRUE(arrived) << "the strings file";
-        for (int frame = 0; frame < 4; ++frame)
-            In([] { TextUpdate(32); });
+        ASSERT_TRUE(GmCapAwaitString(47769, [this] (auto call) { In(call); })) << "the strings file";
     }
 
     FrameId      m_window = 0;
