@@ -23,7 +23,7 @@ constexpr unsigned CMP_OUTPUT_MARGIN = CMP_MAX_COPY + 16;
 // and distance and their extra bits, or up to four short literals.
 constexpr unsigned CMP_STEP_INPUT = (2 * (CMP_MAX_CODE_BITS + 31) + 7) / 8;
 // Input the unchecked loop keeps: a refill reads 12 bytes from the word
-// holding the next bit, which lies up to 4 bytes before the steps' end.
+// holding the next bit, which lies up to 4 bytes before the step's end.
 constexpr unsigned CMP_INPUT_MARGIN = CMP_STEP_INPUT + 16;
 
 inline void CmpCopy8 (uint8_t * dst, const uint8_t * src) {
@@ -31,6 +31,10 @@ inline void CmpCopy8 (uint8_t * dst, const uint8_t * src) {
     memcpy(&chunk, src, 8);
     memcpy(dst, &chunk, 8);
 }
+
+// The first multiple of each distance below 8 that is 8 or more (a table:
+// a division is slow).
+constexpr uint8_t s_copyStride[8] = { 0, 8, 8, 9, 8, 10, 12, 14 };
 
 // Length 1 to 271 from distance bytes back; an overlapping copy repeats the
 // recent bytes. Wide copies may write up to 15 bytes past the copy, inside
@@ -54,7 +58,7 @@ template <bool ROOM>
         // Any multiple of the distance repeats the same bytes: once the
         // first bytes are copied one by one, 8-byte chunks come from the
         // first multiple of 8 or more back, which starts at the source.
-        unsigned stride = distance * ((8 + distance - 1) / distance);
+        unsigned stride = s_copyStride[distance];
         unsigned head = stride - distance;
         for (unsigned i = 0; i < head; ++i)
             dst[i] = src[i];
@@ -151,17 +155,11 @@ private:
         return { entry, bits->Read(CmpEntryExtraBits(entry)) };
     }
 
-    // Steps (a symbol, or up to four short literals) the loop may take
-    // before it looks at the ends again: each takes at most CMP_STEP_INPUT
-    // bytes of input and CMP_MAX_COPY + 1 of output.
-    size_t Steps (const CmpBitReader & bits, const uint8_t * out, unsigned symbols) const {
-        size_t    in   = bits.InputLeft();
-        ptrdiff_t room = m_outEnd - out;
-        if (!symbols || in < CMP_INPUT_MARGIN || room < ptrdiff_t(CMP_OUTPUT_MARGIN))
-            return 0;
-        size_t byInput  = (in - CMP_INPUT_MARGIN) / CMP_STEP_INPUT + 1;
-        size_t byOutput = size_t(room - CMP_OUTPUT_MARGIN) / (CMP_MAX_COPY + 1) + 1;
-        return std::min({ byInput, byOutput, size_t(symbols) });
+    // Whether a step of the loop (a symbol, or up to four short literals)
+    // fits unchecked: it takes at most CMP_STEP_INPUT bytes of input and
+    // CMP_MAX_COPY + 1 of output.
+    static bool Far (const CmpBitReader & bits, const uint8_t * out, const uint8_t * outEnd) {
+        return bits.InputLeft() >= CMP_INPUT_MARGIN && outEnd - out >= ptrdiff_t(CMP_OUTPUT_MARGIN);
     }
 
     // Symbols while the input and the output are far from their ends. A
@@ -174,75 +172,76 @@ private:
         CmpBitReader bits = *reader;
         uint8_t * out = cursor->out;
         const uint8_t * const output = m_output;
+        uint8_t * const outEnd = m_outEnd;
         const unsigned minWindow = m_minWindow;
         const uint32_t * const litLen = m_litLen.m_direct;
         const uint32_t * const distWindow = m_distWindow.m_direct;
         unsigned symbols = *budget;
         auto lookup = [&bits](const uint32_t * table) { return table[bits.Window() >> (64 - CMP_DIRECT_BITS)]; };
-        while (size_t left = Steps(bits, out, symbols)) {
+        if (!symbols || !Far(bits, out, outEnd))
+            return true;
+        bits.RefillUnchecked();
+        uint32_t entry = lookup(litLen);
+        do {
             bits.RefillUnchecked();
-            uint32_t entry = lookup(litLen);
-            do {
-                bits.RefillUnchecked();
-                unsigned symbol = CmpEntrySymbol(entry);
-                if (symbol < CMP_LITERALS) {
-                    // Four codes of up to 11 bits and the next entry: 55 bits.
-                    for (unsigned n = 1;; ++n) {
-                        bits.Consume(CmpEntryBits(entry));
-                        *out++ = uint8_t(symbol);
-                        --symbols;
-                        if (DELTA)
-                            ++cursor->deltaPos;
-                        entry = lookup(litLen);
-                        symbol = CmpEntrySymbol(entry);
-                        if (n == 4 || symbol >= CMP_LITERALS || !symbols)
-                            break;
-                    }
-                    continue;
-                }
-                if (symbol >= CMP_LITERALS + CMP_LENGTH_CODES) {
-                    cursor->out = out;
-                    if (!Symbol<true>(&bits, cursor))
-                        return false;
-                    out = cursor->out;
+            unsigned symbol = CmpEntrySymbol(entry);
+            if (symbol < CMP_LITERALS) {
+                // Four codes of up to 11 bits and the next entry: 55 bits.
+                for (unsigned n = 1;; ++n) {
+                    bits.Consume(CmpEntryBits(entry));
+                    *out++ = uint8_t(symbol);
                     --symbols;
-                    bits.RefillUnchecked();
+                    if (DELTA)
+                        ++cursor->deltaPos;
                     entry = lookup(litLen);
-                    continue;
+                    symbol = CmpEntrySymbol(entry);
+                    if (n == 4 || symbol >= CMP_LITERALS || !symbols)
+                        break;
                 }
-                // A short code with up to 5 extra bits, a distance code of up
-                // to 11 bits with up to 13: 40 bits, 51 with the next entry.
-                uint64_t window = bits.Window();
-                unsigned codeBits = CmpEntryBits(entry);
-                unsigned extraBits = CmpEntryExtraBits(entry);
-                bits.Consume(codeBits + extraBits);
-                unsigned length = minWindow + s_lengthBase[symbol - CMP_LITERALS] + ExtraValue(window, codeBits, extraBits);
-                Decoded dist;
-                window = bits.Window();
-                dist.entry = lookup(distWindow);
-                if (dist.entry & CMP_ENTRY_LONG_BIT) [[unlikely]] {
-                    dist = Decode<true>(m_distWindow, &bits);
-                }
-                else {
-                    codeBits = CmpEntryBits(dist.entry);
-                    extraBits = CmpEntryExtraBits(dist.entry);
-                    bits.Consume(codeBits + extraBits);
-                    dist.extra = ExtraValue(window, codeBits, extraBits);
-                }
-                unsigned distCode = CmpEntrySymbol(dist.entry);
-                if (distCode >= CMP_DIST_WINDOW_CODES)
+                continue;
+            }
+            if (symbol >= CMP_LITERALS + CMP_LENGTH_CODES) {
+                cursor->out = out;
+                if (!Symbol<true>(&bits, cursor))
                     return false;
-                uint32_t back = s_magnitudeBase[distCode] + dist.extra;
-                if (back >= unsigned(out - output))
-                    return false;
-                entry = lookup(litLen);
-                CmpCopyWindow<true>(out, back + 1, length, m_outEnd);
-                out += length;
+                out = cursor->out;
                 --symbols;
-                if (DELTA)
-                    cursor->deltaPos += length;
-            } while (--left && symbols);
-        }
+                bits.RefillUnchecked();
+                entry = lookup(litLen);
+                continue;
+            }
+            // A short code with up to 5 extra bits, a distance code of up
+            // to 11 bits with up to 13: 40 bits, 51 with the next entry.
+            uint64_t window = bits.Window();
+            unsigned codeBits = CmpEntryBits(entry);
+            unsigned extraBits = CmpEntryExtraBits(entry);
+            bits.Consume(codeBits + extraBits);
+            unsigned length = minWindow + s_lengthBase[symbol - CMP_LITERALS] + ExtraValue(window, codeBits, extraBits);
+            Decoded dist;
+            window = bits.Window();
+            dist.entry = lookup(distWindow);
+            if (dist.entry & CMP_ENTRY_LONG_BIT) [[unlikely]] {
+                dist = Decode<true>(m_distWindow, &bits);
+            }
+            else {
+                codeBits = CmpEntryBits(dist.entry);
+                extraBits = CmpEntryExtraBits(dist.entry);
+                bits.Consume(codeBits + extraBits);
+                dist.extra = ExtraValue(window, codeBits, extraBits);
+            }
+            unsigned distCode = CmpEntrySymbol(dist.entry);
+            if (distCode >= CMP_DIST_WINDOW_CODES)
+                return false;
+            uint32_t back = s_magnitudeBase[distCode] + dist.extra;
+            if (back >= unsigned(out - output))
+                return false;
+            entry = lookup(litLen);
+            CmpCopyWindow<true>(out, back + 1, length, outEnd);
+            out += length;
+            --symbols;
+            if (DELTA)
+                cursor->deltaPos += length;
+        } while (symbols && Far(bits, out, outEnd));
         cursor->out = out;
         *reader = bits;
         *budget = symbols;
