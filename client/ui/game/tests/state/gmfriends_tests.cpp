@@ -33,6 +33,7 @@ using Names = std::vector<std::wstring>;
 constexpr unsigned ROW_FRIENDS = 13;
 constexpr unsigned EVENT_STATUS = 44;  // a friend's status and character
 constexpr unsigned EVENT_RENAMED = 39;  // the answer to a rename
+constexpr unsigned EVENT_LOCATION = 40;  // the map a friend is in
 
 class GmFriendsTest : public GmWindowFixture {
 protected:
@@ -153,6 +154,43 @@ TEST_F(GmFriendsTest, FriendsGoOnlineIntoTheFirstGroupInNameOrder) {
     Status(L"Bob", L"Hero", 0);
     EXPECT_EQ((Names{ L"alan", L"Cara" }), NamesOf(0));
     EXPECT_EQ((Names{ L"Bob" }), NamesOf(1));
+}
+
+TEST_F(GmFriendsTest, EntriesNameTheCharacterAndTheMapOnlyWhileOnline) {
+    Added(1, L"Same");
+    Status(L"Same", L"Same", 1);
+    Added(1, L"Other");
+    Status(L"Other", L"Hero", 1);
+    Added(1, L"Away");
+    for (const wchar_t * name : { L"Other", L"Away" }) {
+        struct {
+            wchar_t  name[20];
+            uint32_t mission;
+            uint32_t more[3];
+        } location = {};
+        wcsncpy(location.name, name, 19);
+        location.mission = 1;
+        PostEvent(EVENT_LOCATION, 0, &location, sizeof(location));
+    }
+    Open();
+    auto text = [&] (unsigned group, const wchar_t name[]) {
+        TArray<wchar_t> coded;
+        CtlTextGetCodedText(FrameGetChild(Entry(group, IdOf(name)), FRIENDS_ENTRY_CHILD_NAME), &coded);
+        return std::wstring(coded.Ptr());
+    };
+    auto plain = [] (const wchar_t name[]) {
+        TArray<wchar_t> literal;
+        return std::wstring(TextEncodeParams(8, { { TEXT_PARAM_LITERAL_FIRST, GmTextPlayerLiteral(&literal, name) } }));
+    };
+    EXPECT_EQ(plain(L"Same"), text(0, L"Same")) << "the name once";
+    EXPECT_EQ(plain(L"Away"), text(1, L"Away")) << "offline: no map";
+    TArray<wchar_t> first, second;
+    const std::wstring both = TextEncodeParams(489, { { TEXT_PARAM_LITERAL_FIRST, GmTextPlayerLiteral(&first, L"Other") },
+                                                      { TEXT_PARAM_LITERAL_FIRST + 1,
+                                                        GmTextPlayerLiteral(&second, L"Hero") } });
+    const std::wstring shown = text(0, L"Other");
+    EXPECT_EQ(both.substr(0, both.size() - 1), shown.substr(0, both.size() - 1)) << "both names";
+    EXPECT_GT(shown.size(), both.size()) << "and the map after them";
 }
 
 TEST_F(GmFriendsTest, GroupsShowOnlyWithEntriesOrAnAddEdit) {
