@@ -8,17 +8,20 @@
 #include "client/mission/mscli.h"
 #include "client/pref/pref.h"
 #include "client/char/charcli.h"
+#include "client/char/chcliui.h"
 #include "client/ui/game/controls/gmctlgold.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmitem.h"
 #include "client/ui/game/inv.h"
 #include "client/ui/game/invmsg.h"
+#include "client/ui/game/invstorage.h"
 #include "engine/frame/frinput.h"
 #include "engine/text/text.h"
 
 namespace {
 
 constexpr unsigned       GM_ROW_INVENTORY      = 17;
+constexpr unsigned       GM_ROW_ACCOUNT        = 18;
 constexpr unsigned       GM_ROW_AGGREGATE      = 19;
 constexpr unsigned       GM_ROW_EQUIP_SET      = 21;
 constexpr unsigned       GM_ROW_PVP_ITEMS      = 38;
@@ -27,7 +30,8 @@ constexpr FrameChildCode GM_CHILD_ITEM_SPLIT   = 107;
 constexpr unsigned       GM_TEXT_SPLIT_TITLE   = 32942;
 constexpr unsigned       GM_TEXT_SPLIT_PROMPT  = 32945;
 
-const unsigned s_messages[] = { UI_MSG_INVENTORY_ACTION, UI_MSG_ITEM_DROP_ON_AGENT, UI_MSG_UPGRADE_BEGIN };
+const unsigned s_messages[] = { UI_MSG_INVENTORY_ACTION, UI_MSG_ITEM_DROP_ON_AGENT, UI_MSG_UPGRADE_BEGIN,
+                                UI_MSG_OPEN_INV_ACCOUNT };
 
 // The upgrade the server is asked to begin; the confirmation window shows it.
 UiMsgUpgradeBegin s_pendingUpgrade;
@@ -93,6 +97,10 @@ bool GmViewInventoryMsg (FrameId view, unsigned msgId, void * msg) {
         case UI_MSG_UPGRADE_BEGIN:
             GmViewUpgradeBegin(*(const UiMsgUpgradeBegin *) msg);
             return true;
+        case UI_MSG_OPEN_INV_ACCOUNT: {
+            InvAccountCreate create = *(const InvAccountCreate *) msg;
+            GmFloatingDialogOpen(view, GM_ROW_ACCOUNT, &create);
+        } return true;
         case UI_MSG_ITEM_DROP_ON_AGENT: {
             const UiMsgItemDropOnAgent & drop = *(const UiMsgItemDropOnAgent *) msg;
             if (drop.item && ItemCliValidate(drop.item) && drop.agent)
