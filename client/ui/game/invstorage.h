@@ -43,8 +43,9 @@ struct InvStorageTabSetup {
     InvStorageTabEntry entry;
     uint32_t           locked;
 };
+// Above the button's own messages, which the tab passes on.
 enum : unsigned {
-    INV_STORAGE_TAB_MSG_SETUP = 80,  // const InvStorageTabSetup *
+    INV_STORAGE_TAB_MSG_SETUP = FRAME_MSG_EX + 64,  // const InvStorageTabSetup *
 };
 // A tab's notification to the pages: an item was dropped on it.
 constexpr unsigned INV_STORAGE_TAB_NOTIFY_DROP = 9;  // const InvSlotDrop *

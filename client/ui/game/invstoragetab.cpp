@@ -28,6 +28,8 @@ constexpr unsigned INV_STORAGE_ICONS       = 18;
 constexpr unsigned INV_STORAGE_ICON_NONE   = 18;
 constexpr unsigned INV_STORAGE_ICON_ALWAYS = 17;  // never dimmed
 constexpr unsigned INV_STORAGE_ICON_LAYER  = 5;
+constexpr float    INV_STORAGE_TAB_WIDTH   = 43;
+constexpr float    INV_STORAGE_TAB_HEIGHT  = 32;
 constexpr uint32_t INV_STORAGE_HOVER_TIMER = 0;
 constexpr float    INV_STORAGE_HOVER_SECS  = 0.5f;
 constexpr uint32_t INV_STORAGE_ACCEPT      = 5;
@@ -139,7 +141,7 @@ int InvStorageTabProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             *(MathRect *) reply = {};
             return 1;
         case FRAME_MSG_MEASURE:
-            *((const FrameMsgMeasure *) msg)->answer = { 43, 32 };
+            *((const FrameMsgMeasure *) msg)->answer = { INV_STORAGE_TAB_WIDTH, INV_STORAGE_TAB_HEIGHT };
             return 1;
         case FRAME_MSG_PAINT:
             InvStorageTabPaint(hdr.frameId, *record, *(const FrameMsgPaint *) msg);
@@ -179,8 +181,10 @@ int InvStoragePagesProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         case CTL_PAGE_MSG_QUERY_METRICS: {
             const int result = FrameDefProc(hdr, msg, reply);
             CtlPageMetrics & metrics = *(CtlPageMetrics *) reply;
-            if (metrics.tabProc)
-                metrics.tabProc = InvStorageTabProc;
+            if (metrics.tabProc) {
+                metrics.tabProc   = InvStorageTabProc;
+                metrics.tabHeight = INV_STORAGE_TAB_HEIGHT;
+            }
             return result;
         }
         case FRAME_MSG_CHILD_NOTIFY: {
