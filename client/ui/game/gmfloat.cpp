@@ -5,6 +5,7 @@
 #include "client/ui/game/inv.h"
 #include "client/ui/game/invequipment.h"
 #include "client/ui/game/invstorage.h"
+#include "client/ui/game/invupgrade.h"
 #include "client/ui/game/map/gmmapwindow.h"
 #include "client/ui/game/party/ptminion.h"
 #include "client/ui/game/party/ptoutpost.h"
@@ -42,7 +43,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 19 */ { nullptr, L"InvAggregate", 0x59, 0x20, 1, 843, 184, 0, 64 },
     /* 20 */ { nullptr, L"InvAuxiliary", 0x41, 0, 0x20, 802, GM_FLOAT_NONE, GM_FLOAT_NONE, 65 },
     /* 21 */ { InvEquipSetProc, L"InvEquipSet", 0x41, 0x20, 0, 1161, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 22 */ { nullptr, L"InvUpgrade", 0x41, 0x30, 0, 39909, GM_FLOAT_NONE, GM_FLOAT_NONE, 91 },
+    /* 22 */ { InvUpgradeProc, L"InvUpgrade", 0x41, 0x30, 0, 39909, GM_FLOAT_NONE, GM_FLOAT_NONE, 91 },
     /* 23 */ { MapWindowProc, L"MapWindow", 0x59, 0x20, 1, GM_FLOAT_NONE, 182, 9, 66 },
     /* 24 */ { nullptr, L"MercenaryRoster", 0x41, 0x20, 0, 93655, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 25 */ { nullptr, L"NPCInteract", 0x1, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },

@@ -24,6 +24,7 @@ constexpr unsigned       GM_ROW_INVENTORY      = 17;
 constexpr unsigned       GM_ROW_ACCOUNT        = 18;
 constexpr unsigned       GM_ROW_AGGREGATE      = 19;
 constexpr unsigned       GM_ROW_EQUIP_SET      = 21;
+constexpr unsigned       GM_ROW_UPGRADE        = 22;
 constexpr unsigned       GM_ROW_PVP_ITEMS      = 38;
 constexpr unsigned       GM_PREF_WINDOW_AGGREGATE = 64;
 constexpr FrameChildCode GM_CHILD_ITEM_SPLIT   = 107;
@@ -31,7 +32,7 @@ constexpr unsigned       GM_TEXT_SPLIT_TITLE   = 32942;
 constexpr unsigned       GM_TEXT_SPLIT_PROMPT  = 32945;
 
 const unsigned s_messages[] = { UI_MSG_INVENTORY_ACTION, UI_MSG_ITEM_DROP_ON_AGENT, UI_MSG_UPGRADE_BEGIN,
-                                UI_MSG_OPEN_INV_ACCOUNT };
+                                UI_MSG_OPEN_INV_ACCOUNT, UI_MSG_OPEN_INV_UPGRADE, UI_MSG_CLOSE_INV_UPGRADE };
 
 // The upgrade the server is asked to begin; the confirmation window shows it.
 UiMsgUpgradeBegin s_pendingUpgrade;
@@ -101,6 +102,12 @@ bool GmViewInventoryMsg (FrameId view, unsigned msgId, void * msg) {
             InvAccountCreate create = *(const InvAccountCreate *) msg;
             GmFloatingDialogOpen(view, GM_ROW_ACCOUNT, &create);
         } return true;
+        case UI_MSG_OPEN_INV_UPGRADE:
+            GmFloatingDialogOpen(view, GM_ROW_UPGRADE, &s_pendingUpgrade);
+            return true;
+        case UI_MSG_CLOSE_INV_UPGRADE:
+            GmFloatingDialogClose(view, GM_ROW_UPGRADE);
+            return true;
         case UI_MSG_ITEM_DROP_ON_AGENT: {
             const UiMsgItemDropOnAgent & drop = *(const UiMsgItemDropOnAgent *) msg;
             if (drop.item && ItemCliValidate(drop.item) && drop.agent)
