@@ -4,6 +4,7 @@
 #include "client/ui/game/guild/guild.h"
 #include "client/ui/game/inv.h"
 #include "client/ui/game/invaggregate.h"
+#include "client/ui/game/invaux.h"
 #include "client/ui/game/invequipment.h"
 #include "client/ui/game/invstorage.h"
 #include "client/ui/game/invupgrade.h"
@@ -42,7 +43,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 17 */ { InventoryProc, L"Inventory", 0x41, 0x20, 1, GM_FLOAT_NONE, 139, 7, 62 },
     /* 18 */ { InvAccountProc, L"InvAccount", 0x41, 0x20, 0, 795, GM_FLOAT_NONE, GM_FLOAT_NONE, 63 },
     /* 19 */ { InvAggregateProc, L"InvAggregate", 0x59, 0x20, 1, 843, 184, 0, 64 },
-    /* 20 */ { nullptr, L"InvAuxiliary", 0x41, 0, 0x20, 802, GM_FLOAT_NONE, GM_FLOAT_NONE, 65 },
+    /* 20 */ { InvAuxiliaryProc, L"InvAuxiliary", 0x41, 0, 0x20, 802, GM_FLOAT_NONE, GM_FLOAT_NONE, 65 },
     /* 21 */ { InvEquipSetProc, L"InvEquipSet", 0x41, 0x20, 0, 1161, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 22 */ { InvUpgradeProc, L"InvUpgrade", 0x41, 0x30, 0, 39909, GM_FLOAT_NONE, GM_FLOAT_NONE, 91 },
     /* 23 */ { MapWindowProc, L"MapWindow", 0x59, 0x20, 1, GM_FLOAT_NONE, 182, 9, 66 },

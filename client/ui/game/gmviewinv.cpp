@@ -23,6 +23,7 @@ namespace {
 constexpr unsigned       GM_ROW_INVENTORY      = 17;
 constexpr unsigned       GM_ROW_ACCOUNT        = 18;
 constexpr unsigned       GM_ROW_AGGREGATE      = 19;
+constexpr unsigned       GM_ROW_AUXILIARY      = 20;
 constexpr unsigned       GM_ROW_EQUIP_SET      = 21;
 constexpr unsigned       GM_ROW_UPGRADE        = 22;
 constexpr unsigned       GM_ROW_PVP_ITEMS      = 38;
@@ -88,6 +89,11 @@ void GmViewInventoryRegister (FrameId view) {
         FrameRegisterMsg(view, msgId);
     for (unsigned key = INV_KEY_BAG_FIRST; key <= INV_KEY_BAG_LAST; ++key)
         FrameRegisterKey(view, key, 0);
+}
+
+void GmViewInventoryOpenAuxiliary (FrameId view) {
+    if (ItemCliHasOwnInventory() && ItemCliGetBagItemCount(ITEM_BAG_SLOT_AUX))
+        GmFloatingDialogOpen(view, GM_ROW_AUXILIARY);
 }
 
 bool GmViewInventoryMsg (FrameId view, unsigned msgId, void * msg) {
