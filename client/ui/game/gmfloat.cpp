@@ -6,6 +6,7 @@
 #include "client/ui/game/invaggregate.h"
 #include "client/ui/game/invaux.h"
 #include "client/ui/game/invequipment.h"
+#include "client/ui/game/invsalvage.h"
 #include "client/ui/game/invstorage.h"
 #include "client/ui/game/invupgrade.h"
 #include "client/ui/game/map/gmmapwindow.h"
@@ -63,7 +64,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 37 */ { nullptr, L"PetCommanderHero6", 0x63, 0x20, 0, GM_FLOAT_NONE, 257, GM_FLOAT_NONE, 101 },
     /* 38 */ { PvpItemCreateProc, L"PvpItemCreate", 0x59, 0x20, 0, 50515, 218, GM_FLOAT_NONE, 78 },
     /* 39 */ { QuestLogProc, L"Quest", 0x59, 0x20, 1, 1116, 142, 15, 79 },
-    /* 40 */ { nullptr, L"Salvage", 0x41, 0x30, 0, 38526, GM_FLOAT_NONE, GM_FLOAT_NONE, 80 },
+    /* 40 */ { SalvageProc, L"Salvage", 0x41, 0x30, 0, 38526, GM_FLOAT_NONE, GM_FLOAT_NONE, 80 },
     /* 41 */ { nullptr, L"ScoreChart", 0x59, 0x20, 1, 1151, 189, 16, 81 },
     /* 42 */ { nullptr, L"SelectMission", 0x59, 0x20, 0, 836, GM_FLOAT_NONE, GM_FLOAT_NONE, 83 },
     /* 43 */ { nullptr, L"DlgSkillCapture", 0x59, 0x20, 0, 860, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },

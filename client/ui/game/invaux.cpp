@@ -60,8 +60,7 @@ void AuxCreate (const FrameMsgHdr & hdr) {
 
 // The window goes with the last item it showed.
 void AuxItemRemoved (InvAuxiliary * aux, const uint32_t * words) {
-    if (!ItemCliHasOwnInventory() || words[0] != ItemCliGetOwnInventoryId() || words[2] != ITEM_BAG_SLOT_AUX ||
-        !words[1])
+    if (!InvIsOwnInventory(words[0]) || words[2] != ITEM_BAG_SLOT_AUX || !words[1])
         return;
     bool removed = false;
     for (unsigned index = 0; index < aux->m_slotItem.Count(); ++index) {

@@ -126,13 +126,9 @@ void InvElementBagLayout (const InvElementBag & bag, const MathVec2 & size) {
     }
 }
 
-bool InvElementBagIsOwn (uint32_t inventory) {
-    return ItemCliHasOwnInventory() && inventory == ItemCliGetOwnInventoryId();
-}
-
 // Slot numbers come from the server: one beyond the elements is dropped.
 void InvElementBagItemMoved (InvElementBag * bag, const uint32_t * words, bool added) {
-    if (!InvElementBagIsOwn(words[0]) || words[2] != bag->m_bagSlot)
+    if (!InvIsOwnInventory(words[0]) || words[2] != bag->m_bagSlot)
         return;
     if (words[3] >= bag->m_slotItem.Count()) {
         LogPrintf(LOG_ERROR, "Element bag: slot %u beyond its %u\n", words[3], bag->m_slotItem.Count());
@@ -145,7 +141,7 @@ void InvElementBagItemMoved (InvElementBag * bag, const uint32_t * words, bool a
 bool InvElementBagHandleUi (InvElementBag * bag, unsigned msgId, const uint32_t * words) {
     switch (msgId) {
         case UI_MSG_BAG_COMPACTED:
-            if (InvElementBagIsOwn(words[0]) && words[1] == bag->m_bagSlot) {
+            if (InvIsOwnInventory(words[0]) && words[1] == bag->m_bagSlot) {
                 InvOwnBagItems(bag->m_bagSlot, &bag->m_slotItem);
                 InvElementRefreshAll(*bag);
             }

@@ -165,10 +165,7 @@ void InvElementSlotDragEnded (InvElementSlot * slot) {
     slot->m_flags &= ~INV_SLOT_FLAG_DRAGGING;
     FrameInvalidate(slot->m_frameId);
     FrameDragFrameDestroy();
-    if (slot->m_itemId)
-        FrameSetCursorArt(slot->m_frameId, UiArtName(INV_ELEMENT_CURSOR), { 7, 14 });
-    else
-        FrameClearCursor(slot->m_frameId);
+    InvElementSlotResetCursor(*slot);
     FrameNotify(slot->m_frameId, INV_ELEMENT_SLOT_NOTIFY_DRAG_ENDED, 0, nullptr);
 }
 

@@ -34,7 +34,6 @@ constexpr uint32_t INV_STORAGE_HOVER_TIMER = 0;
 constexpr float    INV_STORAGE_HOVER_SECS  = 0.5f;
 constexpr uint32_t INV_STORAGE_ACCEPT      = 5;
 constexpr uint32_t INV_STORAGE_SHIFT       = 0x4;
-constexpr unsigned INV_STORAGE_COUNTER     = 100;
 constexpr unsigned INV_STORAGE_COUNTER_MAX = 9;
 constexpr unsigned INV_STORAGE_CHAPTER_MAX = 4;
 constexpr unsigned INV_STORAGE_ENTRY_EXTRA = 14;

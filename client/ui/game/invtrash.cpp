@@ -12,6 +12,7 @@
 #include "client/ui/uiart.h"
 #include "engine/dialog/dlgmsg.h"
 #include "engine/frame/frinput.h"
+#include "engine/text/text.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr uint32_t UPGRADE_BUTTON_STYLES = 0x20300;
+constexpr unsigned UPGRADE_TEXT_MISSING  = 3;
 constexpr unsigned UPGRADE_TEXT_CANCEL   = 24;
 constexpr unsigned UPGRADE_TEXT_APPLY    = 39909;
 constexpr unsigned UPGRADE_TEXT_QUESTION = 52391;
@@ -41,9 +42,9 @@ private:
     void    Place (const MathVec2 & size, MathVec2 * occupied);
 };
 
-// Either item may be gone by now: its names stay empty.
+// Either item may be gone by now: the missing text stands for its names.
 CodedText UpgradeName (uint32_t item, unsigned flags) {
-    return item && ItemCliValidate(item) ? ItemCliGetName(item, flags, 0) : L"";
+    return item && ItemCliValidate(item) ? ItemCliGetName(item, flags, 0) : TextEncode(UPGRADE_TEXT_MISSING);
 }
 
 void InvUpgrade::OnCreate (void * msg) {
