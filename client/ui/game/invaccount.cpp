@@ -15,6 +15,7 @@
 #include "client/ui/game/gmgold.h"
 #include "client/ui/game/invbag.h"
 #include "client/ui/game/invelementbag.h"
+#include "client/ui/game/invplace.h"
 #include "client/ui/game/invslot.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctlpage.h"
@@ -203,28 +204,16 @@ void InvAccount::OnChildNotify (void * msg) {
 
 void InvAccount::Place (const MathVec2 & size, MathVec2 * occupied) {
     const float half = FrameGetTextHeight(m_frameId) / 2;
-    MathRect    margins = { 0, 0, size.x, size.y };
-    const auto  step = [&](FrameChildCode code, FrameMarginsParams * params) {
-        if (occupied)
-            FrameMeasureInMargins(Child(code), ACCOUNT_PLACE_TOP_CENTRED, &margins, occupied, params);
-        else
-            FramePlaceInMargins(Child(code), ACCOUNT_PLACE_TOP_CENTRED, &margins, params);
-    };
-    const auto shrink = [&](float amount) {
-        if (occupied)
-            FrameMarginsShrinkOccupied(amount, FRAME_EDGE_TOP, &margins, occupied);
-        else
-            FrameMarginsShrink(amount, FRAME_EDGE_TOP, &margins);
-    };
+    InvPlacer   placer(m_frameId, size, occupied);
     FrameMarginsParams gold = { FrameMarginsParams::HEIGHT_GIVEN, 0, ACCOUNT_GOLD_HEIGHT };
-    step(INV_ACCOUNT_CHILD_GOLD, &gold);
-    shrink(half);
+    placer.Place(INV_ACCOUNT_CHILD_GOLD, ACCOUNT_PLACE_TOP_CENTRED, &gold);
+    placer.Shrink(half, FRAME_EDGE_TOP);
     FrameMarginsParams button = { FrameMarginsParams::WIDTH_MAX, ACCOUNT_BUTTON_WIDTH, 0 };
-    step(INV_ACCOUNT_CHILD_DEPOSIT, &button);
+    placer.Place(INV_ACCOUNT_CHILD_DEPOSIT, ACCOUNT_PLACE_TOP_CENTRED, &button);
     button = { FrameMarginsParams::WIDTH_MAX, ACCOUNT_BUTTON_WIDTH, 0 };
-    step(INV_ACCOUNT_CHILD_WITHDRAW, &button);
-    shrink(half * 2);
-    step(INV_ACCOUNT_CHILD_PAGES, nullptr);
+    placer.Place(INV_ACCOUNT_CHILD_WITHDRAW, ACCOUNT_PLACE_TOP_CENTRED, &button);
+    placer.Shrink(half * 2, FRAME_EDGE_TOP);
+    placer.Place(INV_ACCOUNT_CHILD_PAGES, ACCOUNT_PLACE_TOP_CENTRED);
 }
 
 void InvAccount::OnResize (void * msg) {

@@ -13,6 +13,7 @@
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/invmsg.h"
+#include "client/ui/game/invplace.h"
 #include "client/ui/uiart.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctlframelist.h"
@@ -238,50 +239,35 @@ void Salvage::OnChildNotify (void * msg) {
 void Salvage::Place (const MathVec2 & size, MathVec2 * occupied) {
     if (!occupied && (!size.x || !size.y))
         return;
-    const float h       = FrameGetTextHeight(m_frameId) * 0.5f;
-    MathRect    margins = { 0, 0, size.x, size.y };
-    const auto  step = [&](FrameChildCode code, uint32_t flags, FrameMarginsParams * params) {
-        if (const FrameId child = Child(code)) {
-            if (occupied)
-                FrameMeasureInMargins(child, flags, &margins, occupied, params);
-            else
-                FramePlaceInMargins(child, flags, &margins, params);
-        }
-    };
-    const auto shrink = [&](float amount, uint32_t edges) {
-        if (occupied)
-            FrameMarginsShrinkOccupied(amount, edges, &margins, occupied);
-        else
-            FrameMarginsShrink(amount, edges, &margins);
-    };
-    step(INV_SALVAGE_CHILD_INTRO, 0x114, nullptr);
-    shrink(h, FRAME_EDGE_TOP);
-    const MathRect saved = margins;
+    const float h = FrameGetTextHeight(m_frameId) * 0.5f;
+    InvPlacer   placer(m_frameId, size, occupied);
+    placer.Place(INV_SALVAGE_CHILD_INTRO, 0x114);
+    placer.Shrink(h, FRAME_EDGE_TOP);
+    const MathRect saved = placer.Margins();
     FrameMarginsParams button = { FrameMarginsParams::WIDTH_MAX, SALVAGE_BUTTON_WIDTH, 0 };
-    step(INV_SALVAGE_CHILD_CANCEL, occupied ? 0x118 : 0x89, &button);
+    placer.Place(INV_SALVAGE_CHILD_CANCEL, occupied ? 0x118 : 0x89, &button);
     if (!occupied) {
         button = { FrameMarginsParams::WIDTH_MAX, SALVAGE_BUTTON_WIDTH, 0 };
-        step(INV_SALVAGE_CHILD_SALVAGE, 0x109, &button);
+        placer.Place(INV_SALVAGE_CHILD_SALVAGE, 0x109, &button);
     }
-    margins.x0 = saved.x0;
-    margins.x1 = saved.x1;
-    shrink(h, occupied ? FRAME_EDGE_TOP : FRAME_EDGE_BOTTOM);
+    placer.Margins().x0 = saved.x0;
+    placer.Margins().x1 = saved.x1;
+    placer.Shrink(h, occupied ? FRAME_EDGE_TOP : FRAME_EDGE_BOTTOM);
+    FrameMarginsParams chance = { FrameMarginsParams::HEIGHT_MAX, 0, 7 * h };
     if (occupied && Child(INV_SALVAGE_CHILD_CHANCE)) {
-        FrameMarginsParams chance = { FrameMarginsParams::HEIGHT_MAX, 0, 7 * h };
-        step(INV_SALVAGE_CHILD_CHANCE, 0x114, &chance);
-        shrink(h, FRAME_EDGE_TOP);
+        placer.Place(INV_SALVAGE_CHILD_CHANCE, 0x114, &chance);
+        placer.Shrink(h, FRAME_EDGE_TOP);
     }
-    step(INV_SALVAGE_CHILD_LIST, 0x130, nullptr);
+    placer.Place(INV_SALVAGE_CHILD_LIST, 0x130);
     if (occupied)
         return;
-    shrink(h, FRAME_EDGE_TOP);
+    placer.Shrink(h, FRAME_EDGE_TOP);
     if (FrameIsShown(Child(INV_SALVAGE_CHILD_KIT))) {
-        shrink(h, FRAME_EDGE_LEFT);
-        step(INV_SALVAGE_CHILD_KIT, 0x94, nullptr);
-        shrink(h, FRAME_EDGE_LEFT);
+        placer.Shrink(h, FRAME_EDGE_LEFT);
+        placer.Place(INV_SALVAGE_CHILD_KIT, 0x94);
+        placer.Shrink(h, FRAME_EDGE_LEFT);
     }
-    FrameMarginsParams chance = { FrameMarginsParams::HEIGHT_MAX, 0, 7 * h };
-    step(INV_SALVAGE_CHILD_CHANCE, 0x114, &chance);
+    placer.Place(INV_SALVAGE_CHILD_CHANCE, 0x114, &chance);
 }
 
 void Salvage::OnResize (void * msg) {

@@ -9,6 +9,7 @@
 #include "client/item/itemname.h"
 #include "client/ui/game/controls/gmctlitemimage.h"
 #include "client/ui/game/gmtipitem.h"
+#include "client/ui/game/invplace.h"
 #include "client/ui/uiart.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctlimage.h"
@@ -128,29 +129,21 @@ void OptionPaint (const SalvageOption & option, const FrameMsgPaint & paint) {
 // for a single item, the name centred for the materials.
 void OptionPlace (const SalvageOption & option, const MathVec2 & size, MathVec2 * occupied) {
     const float h = FrameGetTextHeight(option.m_frameId) * 0.5f;
-    MathRect    margins = { 0, 0, size.x, size.y };
-    const auto  step = [&](FrameChildCode code, uint32_t flags, FrameMarginsParams * params) {
-        if (const FrameId child = FrameGetChild(option.m_frameId, code)) {
-            if (occupied)
-                FrameMeasureInMargins(child, flags, &margins, occupied, params);
-            else
-                FramePlaceInMargins(child, flags, &margins, params);
-        }
-    };
-    FrameMarginsShrink(h, FRAME_EDGE_TOP, &margins);
+    InvPlacer   placer(option.m_frameId, size, occupied);
+    placer.Shrink(h, FRAME_EDGE_TOP);
     FrameMarginsParams picture = { FrameMarginsParams::WIDTH_GIVEN | FrameMarginsParams::HEIGHT_GIVEN, 39, 48 };
-    step(OPTION_CHILD_PICTURE, 0x94, &picture);
+    placer.Place(OPTION_CHILD_PICTURE, 0x94, &picture);
     if (occupied)
         *occupied = { 39, 0 };
-    FrameMarginsShrink(h, FRAME_EDGE_LEFT, &margins);
+    placer.Shrink(h, FRAME_EDGE_LEFT);
     if (FrameGetChild(option.m_frameId, OPTION_CHILD_DESCRIPTION)) {
-        step(OPTION_CHILD_NAME, 0x114, nullptr);
-        FrameMarginsShrink(h, FRAME_EDGE_TOP, &margins);
-        step(OPTION_CHILD_DESCRIPTION, 0x114, nullptr);
+        placer.Place(OPTION_CHILD_NAME, 0x114);
+        placer.Shrink(h, FRAME_EDGE_TOP);
+        placer.Place(OPTION_CHILD_DESCRIPTION, 0x114);
     }
     else {
-        FrameMarginsShrink(h, FRAME_EDGE_BOTTOM, &margins);
-        step(OPTION_CHILD_NAME, 6, nullptr);
+        placer.Shrink(h, FRAME_EDGE_BOTTOM);
+        placer.Place(OPTION_CHILD_NAME, 6);
     }
     if (occupied)
         occupied->y = std::max(occupied->y + 2 * h, 2 * h + 48);

@@ -9,6 +9,7 @@
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/controls/gmctlitemimage.h"
 #include "client/ui/game/invmsg.h"
+#include "client/ui/game/invplace.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctltextml.h"
 #include "engine/frame/frtext.h"
@@ -93,36 +94,24 @@ void InvUpgrade::OnChildNotify (void * msg) {
 void InvUpgrade::Place (const MathVec2 & size, MathVec2 * occupied) {
     if (!occupied && (!size.x || !size.y))
         return;
-    const float gap     = FrameGetTextHeight(m_frameId) / 2;
-    MathRect    margins = { 0, 0, size.x, size.y };
-    const auto  step = [&](FrameChildCode code, uint32_t flags, FrameMarginsParams * params) {
-        if (occupied)
-            FrameMeasureInMargins(Child(code), flags, &margins, occupied, params);
-        else
-            FramePlaceInMargins(Child(code), flags, &margins, params);
-    };
-    const auto shrink = [&](float amount, uint32_t edges) {
-        if (occupied)
-            FrameMarginsShrinkOccupied(amount, edges, &margins, occupied);
-        else
-            FrameMarginsShrink(amount, edges, &margins);
-    };
-    step(INV_UPGRADE_CHILD_QUESTION, 0x114, nullptr);
-    shrink(gap, FRAME_EDGE_TOP);
-    const MathRect sides = margins;
-    step(INV_UPGRADE_CHILD_CANCEL, 0x89, nullptr);
-    shrink(gap, FRAME_EDGE_RIGHT);
-    step(INV_UPGRADE_CHILD_APPLY, 0x109, nullptr);
-    margins.x0 = sides.x0;
-    margins.x1 = sides.x1;
-    shrink(gap, FRAME_EDGE_TOP | FRAME_EDGE_BOTTOM | FRAME_EDGE_LEFT);
+    const float gap = FrameGetTextHeight(m_frameId) / 2;
+    InvPlacer   placer(m_frameId, size, occupied);
+    placer.Place(INV_UPGRADE_CHILD_QUESTION, 0x114);
+    placer.Shrink(gap, FRAME_EDGE_TOP);
+    const MathRect sides = placer.Margins();
+    placer.Place(INV_UPGRADE_CHILD_CANCEL, 0x89);
+    placer.Shrink(gap, FRAME_EDGE_RIGHT);
+    placer.Place(INV_UPGRADE_CHILD_APPLY, 0x109);
+    placer.Margins().x0 = sides.x0;
+    placer.Margins().x1 = sides.x1;
+    placer.Shrink(gap, FRAME_EDGE_TOP | FRAME_EDGE_BOTTOM | FRAME_EDGE_LEFT);
     FrameMarginsParams image = { FrameMarginsParams::WIDTH_GIVEN | FrameMarginsParams::HEIGHT_GIVEN,
                                  UPGRADE_IMAGE_SIZE.x, UPGRADE_IMAGE_SIZE.y };
-    step(INV_UPGRADE_CHILD_IMAGE, 0x94, &image);
-    shrink(gap, FRAME_EDGE_LEFT);
-    step(INV_UPGRADE_CHILD_NAME, 0x114, nullptr);
-    shrink(gap, FRAME_EDGE_TOP);
-    step(INV_UPGRADE_CHILD_FULL_NAME, 0x14, nullptr);
+    placer.Place(INV_UPGRADE_CHILD_IMAGE, 0x94, &image);
+    placer.Shrink(gap, FRAME_EDGE_LEFT);
+    placer.Place(INV_UPGRADE_CHILD_NAME, 0x114);
+    placer.Shrink(gap, FRAME_EDGE_TOP);
+    placer.Place(INV_UPGRADE_CHILD_FULL_NAME, 0x14);
 }
 
 void InvUpgrade::OnResize (void * msg) {
