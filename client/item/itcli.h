@@ -243,8 +243,10 @@ void ItemCliRequestUpgrade (unsigned target, unsigned upgradeItemId);
 void ItemCliRequestUpgradeTarget (unsigned targetInventoryId, unsigned targetItemId);
 void ItemCliRequestUpgradeOpen ();
 void ItemCliRequestUpgradeClose ();
-// The salvage and upgrade windows' names for three of the requests above.
+// The salvage and upgrade windows' names for five of the requests above.
 inline void ItemCliRequestCancelSalvage () { ItemCliRequestActionAccept(); }
+inline void ItemCliRequestSalvageMaterials () { ItemCliRequestActionCancel(); }
+inline void ItemCliRequestSalvageUpgrade (unsigned index) { ItemCliRequestActionChoose(index); }
 inline void ItemCliRequestCancelUpgrade () { ItemCliRequestUpgradeOpen(); }
 inline void ItemCliRequestApplyUpgrade () { ItemCliRequestUpgradeClose(); }
 void ItemCliRequestColor (unsigned equipSlot, unsigned color);

@@ -6,7 +6,12 @@
 #include "client/ui/game/gmtrade.h"
 #include "client/ui/game/guild/guild.h"
 #include "client/ui/game/inv.h"
+#include "client/ui/game/invaggregate.h"
+#include "client/ui/game/invaux.h"
 #include "client/ui/game/invequipment.h"
+#include "client/ui/game/invsalvage.h"
+#include "client/ui/game/invstorage.h"
+#include "client/ui/game/invupgrade.h"
 #include "client/ui/game/map/gmmapwindow.h"
 #include "client/ui/game/party/ptminion.h"
 #include "client/ui/game/party/ptoutpost.h"
@@ -40,11 +45,11 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 15 */ { nullptr, L"HairStyle", 0x41, 0x20, 0, 84433, GM_FLOAT_NONE, GM_FLOAT_NONE, 60 },
     /* 16 */ { nullptr, L"HelpGuide", 0x59, 0x20, 1, 69097, 228, 6, 61 },
     /* 17 */ { InventoryProc, L"Inventory", 0x41, 0x20, 1, GM_FLOAT_NONE, 139, 7, 62 },
-    /* 18 */ { nullptr, L"InvAccount", 0x41, 0x20, 0, 795, GM_FLOAT_NONE, GM_FLOAT_NONE, 63 },
-    /* 19 */ { nullptr, L"InvAggregate", 0x59, 0x20, 1, 843, 184, 0, 64 },
-    /* 20 */ { nullptr, L"InvAuxiliary", 0x41, 0, 0x20, 802, GM_FLOAT_NONE, GM_FLOAT_NONE, 65 },
+    /* 18 */ { InvAccountProc, L"InvAccount", 0x41, 0x20, 0, 795, GM_FLOAT_NONE, GM_FLOAT_NONE, 63 },
+    /* 19 */ { InvAggregateProc, L"InvAggregate", 0x59, 0x20, 1, 843, 184, 0, 64 },
+    /* 20 */ { InvAuxiliaryProc, L"InvAuxiliary", 0x41, 0, 0x20, 802, GM_FLOAT_NONE, GM_FLOAT_NONE, 65 },
     /* 21 */ { InvEquipSetProc, L"InvEquipSet", 0x41, 0x20, 0, 1161, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 22 */ { nullptr, L"InvUpgrade", 0x41, 0x30, 0, 39909, GM_FLOAT_NONE, GM_FLOAT_NONE, 91 },
+    /* 22 */ { InvUpgradeProc, L"InvUpgrade", 0x41, 0x30, 0, 39909, GM_FLOAT_NONE, GM_FLOAT_NONE, 91 },
     /* 23 */ { MapWindowProc, L"MapWindow", 0x59, 0x20, 1, GM_FLOAT_NONE, 182, 9, 66 },
     /* 24 */ { nullptr, L"MercenaryRoster", 0x41, 0x20, 0, 93655, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 25 */ { nullptr, L"NPCInteract", 0x1, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
@@ -62,7 +67,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 37 */ { nullptr, L"PetCommanderHero6", 0x63, 0x20, 0, GM_FLOAT_NONE, 257, GM_FLOAT_NONE, 101 },
     /* 38 */ { PvpItemCreateProc, L"PvpItemCreate", 0x59, 0x20, 0, 50515, 218, GM_FLOAT_NONE, 78 },
     /* 39 */ { QuestLogProc, L"Quest", 0x59, 0x20, 1, 1116, 142, 15, 79 },
-    /* 40 */ { nullptr, L"Salvage", 0x41, 0x30, 0, 38526, GM_FLOAT_NONE, GM_FLOAT_NONE, 80 },
+    /* 40 */ { SalvageProc, L"Salvage", 0x41, 0x30, 0, 38526, GM_FLOAT_NONE, GM_FLOAT_NONE, 80 },
     /* 41 */ { nullptr, L"ScoreChart", 0x59, 0x20, 1, 1151, 189, 16, 81 },
     /* 42 */ { nullptr, L"SelectMission", 0x59, 0x20, 0, 836, GM_FLOAT_NONE, GM_FLOAT_NONE, 83 },
     /* 43 */ { nullptr, L"DlgSkillCapture", 0x59, 0x20, 0, 860, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },

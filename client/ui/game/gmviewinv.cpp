@@ -8,26 +8,53 @@
 #include "client/mission/mscli.h"
 #include "client/pref/pref.h"
 #include "client/char/charcli.h"
+#include "client/char/chcliui.h"
 #include "client/ui/game/controls/gmctlgold.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmitem.h"
 #include "client/ui/game/inv.h"
 #include "client/ui/game/invmsg.h"
+#include "client/ui/game/invsalvage.h"
+#include "client/ui/game/invstorage.h"
+#include "client/ui/controls/uictlchardlg.h"
+#include "client/ui/controls/uictldlg.h"
+#include "engine/dialog/dlgmsg.h"
 #include "engine/frame/frinput.h"
 #include "engine/text/text.h"
 
 namespace {
 
 constexpr unsigned       GM_ROW_INVENTORY      = 17;
+constexpr unsigned       GM_ROW_ACCOUNT        = 18;
 constexpr unsigned       GM_ROW_AGGREGATE      = 19;
+constexpr unsigned       GM_ROW_AUXILIARY      = 20;
 constexpr unsigned       GM_ROW_EQUIP_SET      = 21;
+constexpr unsigned       GM_ROW_UPGRADE        = 22;
 constexpr unsigned       GM_ROW_PVP_ITEMS      = 38;
 constexpr unsigned       GM_PREF_WINDOW_AGGREGATE = 64;
+constexpr unsigned       GM_ROW_SALVAGE        = 40;
 constexpr FrameChildCode GM_CHILD_ITEM_SPLIT   = 107;
+constexpr FrameChildCode GM_CHILD_SALVAGE_ASK  = 108;
+constexpr FrameChildCode GM_CHILD_SALVAGE_NOTE = 109;
+constexpr uint32_t       GM_SALVAGE_ASK_STYLES  = 0x254030;
+constexpr uint32_t       GM_SALVAGE_NOTE_STYLES = 0x288030;
+constexpr unsigned       GM_TEXT_SALVAGE_ASK      = 31618;
+constexpr unsigned       GM_TEXT_SALVAGE_ASK_RARE = 44178;
+constexpr unsigned       GM_TEXT_SALVAGE_REFUSED  = 2516;
+constexpr unsigned       GM_TEXT_YES              = 25;
+constexpr unsigned       GM_TEXT_NO               = 26;
+constexpr unsigned       GM_TEXT_OK               = 23;
+constexpr uint32_t       GM_SALVAGE_NO_MATERIALS  = 0x1100;
+constexpr uint32_t       GM_SALVAGE_RARE          = 0x4110000;
 constexpr unsigned       GM_TEXT_SPLIT_TITLE   = 32942;
 constexpr unsigned       GM_TEXT_SPLIT_PROMPT  = 32945;
 
-const unsigned s_messages[] = { UI_MSG_INVENTORY_ACTION, UI_MSG_ITEM_DROP_ON_AGENT, UI_MSG_UPGRADE_BEGIN };
+const unsigned s_messages[] = { UI_MSG_INVENTORY_ACTION, UI_MSG_ITEM_DROP_ON_AGENT, UI_MSG_UPGRADE_BEGIN,
+                                UI_MSG_OPEN_INV_ACCOUNT, UI_MSG_OPEN_INV_UPGRADE, UI_MSG_CLOSE_INV_UPGRADE,
+                                UI_MSG_ITEM_DRAG_STATE, UI_MSG_ITEM_ACTION_PROMPT, UI_MSG_SALVAGE_CLOSE };
+
+// The item and kit of the salvage begun last; {0, 0} when none.
+uint32_t s_pendingSalvage[2];
 
 // The upgrade the server is asked to begin; the confirmation window shows it.
 UiMsgUpgradeBegin s_pendingUpgrade;
@@ -64,6 +91,43 @@ void GmViewInventoryAction (FrameId view, const UiMsgInventoryAction & action) {
         GmItemMoveToBag({ action.item, ItemCliGetQuantity(action.item), action.bagSlot, action.slot });
 }
 
+FrameId GmViewMessageBox (FrameId view, FrameChildCode code, uint32_t styles, unsigned textId) {
+    if (const FrameId open = FrameGetChild(view, code))
+        FrameDestroy(open);
+    const FrameId box = FrameCreate(view, styles, code, UiCharDlgProc, (void *) TextEncode(textId), nullptr);
+    FrameSubclass(box, UiCtlDlgProc, 0);
+    return box;
+}
+
+// A prompt naming a component lets the player choose in the salvage
+// window; one without asks before salvaging the materials. An item that
+// cannot be salvaged is refused.
+void GmViewSalvagePrompt (FrameId view, const uint32_t * words) {
+    const uint32_t item = words[0];
+    if (!item || !ItemCliValidate(item)) {
+        ItemCliRequestCancelSalvage();
+        return;
+    }
+    const uint32_t flags      = ItemCliGetData(item).flags;
+    const bool     salvagable = (ItemCliGetFormula(item) != ITEM_FORMULA_NONE && !(flags & GM_SALVAGE_NO_MATERIALS)) ||
+                                (flags & GM_SALVAGE_RARE);
+    if (!salvagable) {
+        const FrameId note = GmViewMessageBox(view, GM_CHILD_SALVAGE_NOTE, GM_SALVAGE_NOTE_STYLES, GM_TEXT_SALVAGE_REFUSED);
+        FrameSendMsg(note, DLG_MSG_SET_BTN5, (void *) TextEncode(GM_TEXT_OK), nullptr);
+        ItemCliRequestCancelSalvage();
+        return;
+    }
+    if ((words[1] || words[2] || words[3]) && s_pendingSalvage[1] && ItemCliValidate(s_pendingSalvage[1])) {
+        InvSalvageCreate create = { item, { words[1], words[2], words[3] }, s_pendingSalvage[0], s_pendingSalvage[1] };
+        GmFloatingDialogOpen(view, GM_ROW_SALVAGE, &create);
+        return;
+    }
+    const FrameId ask = GmViewMessageBox(view, GM_CHILD_SALVAGE_ASK, GM_SALVAGE_ASK_STYLES,
+                                         (flags & GM_SALVAGE_RARE) ? GM_TEXT_SALVAGE_ASK_RARE : GM_TEXT_SALVAGE_ASK);
+    FrameSendMsg(ask, DLG_MSG_SET_BTN6, (void *) TextEncode(GM_TEXT_YES), nullptr);
+    FrameSendMsg(ask, DLG_MSG_SET_BTN4, (void *) TextEncode(GM_TEXT_NO), nullptr);
+}
+
 // Either item may have left since the drop: then nothing is begun.
 void GmViewUpgradeBegin (const UiMsgUpgradeBegin & begin) {
     if (!begin.target || !ItemCliValidate(begin.target) || !begin.component || !ItemCliValidate(begin.component))
@@ -85,6 +149,11 @@ void GmViewInventoryRegister (FrameId view) {
         FrameRegisterKey(view, key, 0);
 }
 
+void GmViewInventoryOpenAuxiliary (FrameId view) {
+    if (ItemCliHasOwnInventory() && ItemCliGetBagItemCount(ITEM_BAG_SLOT_AUX))
+        GmFloatingDialogOpen(view, GM_ROW_AUXILIARY);
+}
+
 bool GmViewInventoryMsg (FrameId view, unsigned msgId, void * msg) {
     switch (msgId) {
         case UI_MSG_INVENTORY_ACTION:
@@ -92,6 +161,26 @@ bool GmViewInventoryMsg (FrameId view, unsigned msgId, void * msg) {
             return true;
         case UI_MSG_UPGRADE_BEGIN:
             GmViewUpgradeBegin(*(const UiMsgUpgradeBegin *) msg);
+            return true;
+        case UI_MSG_OPEN_INV_ACCOUNT: {
+            InvAccountCreate create = *(const InvAccountCreate *) msg;
+            GmFloatingDialogOpen(view, GM_ROW_ACCOUNT, &create);
+        } return true;
+        case UI_MSG_OPEN_INV_UPGRADE:
+            GmFloatingDialogOpen(view, GM_ROW_UPGRADE, &s_pendingUpgrade);
+            return true;
+        case UI_MSG_CLOSE_INV_UPGRADE:
+            GmFloatingDialogClose(view, GM_ROW_UPGRADE);
+            return true;
+        case UI_MSG_ITEM_DRAG_STATE:
+            s_pendingSalvage[0] = ((const uint32_t *) msg)[0];
+            s_pendingSalvage[1] = ((const uint32_t *) msg)[1];
+            return true;
+        case UI_MSG_ITEM_ACTION_PROMPT:
+            GmViewSalvagePrompt(view, (const uint32_t *) msg);
+            return true;
+        case UI_MSG_SALVAGE_CLOSE:
+            GmFloatingDialogClose(view, GM_ROW_SALVAGE);
             return true;
         case UI_MSG_ITEM_DROP_ON_AGENT: {
             const UiMsgItemDropOnAgent & drop = *(const UiMsgItemDropOnAgent *) msg;
@@ -103,6 +192,13 @@ bool GmViewInventoryMsg (FrameId view, unsigned msgId, void * msg) {
 }
 
 bool GmViewInventoryNotify (FrameId view, const FrameNotifyMsg & note) {
+    if (note.childCode == GM_CHILD_SALVAGE_ASK && (note.notifyId == DLG_MSG_NOTIFY_BTN6 || note.notifyId == DLG_MSG_NOTIFY_BTN4)) {
+        if (note.notifyId == DLG_MSG_NOTIFY_BTN6)
+            ItemCliRequestSalvageMaterials();
+        else
+            ItemCliRequestCancelSalvage();
+        return true;
+    }
     if (note.childCode == GM_CHILD_ITEM_SPLIT && note.notifyId == GM_GOLD_AMOUNT_NOTIFY_CHOSEN) {
         GmViewSplitChosen((unsigned) note.value);
         return true;

@@ -8,6 +8,9 @@
 struct UiMsgUpgradeBegin;
 
 void GmViewInventoryRegister (FrameId view);
+// With the interface built: the auxiliary window when items wait in the
+// auxiliary bag.
+void GmViewInventoryOpenAuxiliary (FrameId view);
 // False for what the inventory part does not take.
 bool GmViewInventoryMsg (FrameId view, unsigned msgId, void * msg);
 bool GmViewInventoryNotify (FrameId view, const FrameNotifyMsg & note);

@@ -34,10 +34,6 @@ struct InvBag {
     TArray<uint32_t> m_slotItem{ 64 };
 };
 
-bool InvBagIsOwn (uint32_t inventory) {
-    return ItemCliHasOwnInventory() && inventory == ItemCliGetOwnInventoryId();
-}
-
 void InvBagRefreshSlot (const InvBag & bag, unsigned slot) {
     ASSERT(slot < bag.m_slotItem.Count());
     const FrameId  control = FrameGetChild(bag.m_frameId, INV_BAG_CHILD_SLOT + (FrameChildCode) slot);
@@ -137,7 +133,7 @@ bool InvBagSlotKnown (const InvBag & bag, uint32_t slot) {
 }
 
 void InvBagItemMoved (InvBag * bag, const uint32_t * words, bool added) {
-    if (!InvBagIsOwn(words[0]) || words[2] != bag->m_bagSlot || !InvBagSlotKnown(*bag, words[3]))
+    if (!InvIsOwnInventory(words[0]) || words[2] != bag->m_bagSlot || !InvBagSlotKnown(*bag, words[3]))
         return;
     bag->m_slotItem[words[3]] = added ? words[1] : 0;
     InvBagRefreshSlot(*bag, words[3]);
@@ -163,22 +159,22 @@ bool InvBagHandleUi (InvBag * bag, unsigned msgId, void * msg) {
     const uint32_t * words = (const uint32_t *) msg;
     switch (msgId) {
         case UI_MSG_BAG_COMPACTED:
-            if (InvBagIsOwn(words[0]) && words[1] == bag->m_bagSlot) {
+            if (InvIsOwnInventory(words[0]) && words[1] == bag->m_bagSlot) {
                 InvOwnBagItems(bag->m_bagSlot, &bag->m_slotItem);
                 for (unsigned slot = 0; slot < bag->m_slotItem.Count(); ++slot)
                     InvBagRefreshSlot(*bag, slot);
             }
             return true;
         case UI_MSG_BAG_SLOTS_SWAPPED:
-            if (InvBagIsOwn(words[0]) && (words[1] == bag->m_bagSlot || words[2] == bag->m_bagSlot))
+            if (InvIsOwnInventory(words[0]) && (words[1] == bag->m_bagSlot || words[2] == bag->m_bagSlot))
                 FrameDestroy(bag->m_frameId);
             return true;
         case UI_MSG_BAG_CHANGED:
-            if (InvBagIsOwn(words[0]) && words[1] == bag->m_bagSlot)
+            if (InvIsOwnInventory(words[0]) && words[1] == bag->m_bagSlot)
                 FrameDestroy(bag->m_frameId);
             return true;
         case UI_MSG_BAG_RESIZED:
-            if (InvBagIsOwn(words[0]) && words[1] == bag->m_bagSlot)
+            if (InvIsOwnInventory(words[0]) && words[1] == bag->m_bagSlot)
                 InvBagResized(bag);
             return true;
         case UI_MSG_ITEM_ADDED_TO_BAG:

@@ -104,6 +104,8 @@ struct InvSlotQuery {
 };
 // *dropItem (may be null) is the item of an accepted move, else 0.
 uint32_t InvSlotAnswerDrag (const InvSlotQuery & query, uint32_t * dropItem);
+// Whether a broadcast's inventory is the own one.
+bool     InvIsOwnInventory (uint32_t inventory);
 // The own inventory's bag item in a bag slot, its slot count and items;
 // 0 and none before the inventory has arrived.
 uint32_t InvOwnBagItem (unsigned bagSlot);

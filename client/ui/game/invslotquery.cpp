@@ -89,6 +89,10 @@ bool GmDyeCanDyeItem (uint32_t itemId) {
     return controlled && GmItemGetInventoryAgent(ItemCliGetItemOwnerAgent(itemId)) == controlled;
 }
 
+bool InvIsOwnInventory (uint32_t inventory) {
+    return ItemCliHasOwnInventory() && inventory == ItemCliGetOwnInventoryId();
+}
+
 uint32_t InvOwnBagItem (unsigned bagSlot) {
     return ItemCliHasOwnInventory() ? ItemCliGetBagItem((int) bagSlot) : 0;
 }

@@ -152,6 +152,7 @@ void CGmGold::Handle (const FrameMsgHdr & hdr, void * msg, void *) {
             FrameDragFrameDestroy();
             m_pressed  = false;
             m_dragging = false;
+            FrameNotify(m_frameId, GM_GOLD_NOTIFY_DRAG_ENDED, (uintptr_t) ((const FrameDragMsg *) msg)->result, nullptr);
             break;
     }
 }

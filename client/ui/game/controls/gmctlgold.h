@@ -37,8 +37,10 @@ enum : unsigned {
     GM_GOLD_MSG_SET_AMOUNT = FRAME_MSG_EX,  // value: the amount
 };
 
-// A click on the display; value 0.
-constexpr unsigned GM_GOLD_NOTIFY_CLICKED = FRAME_NOTIFY_EX;
+// A click on the display; value 0. A drag of its gold ended; value: the
+// target's answer, 0 when refused.
+constexpr unsigned GM_GOLD_NOTIFY_CLICKED    = FRAME_NOTIFY_EX;
+constexpr unsigned GM_GOLD_NOTIFY_DRAG_ENDED = FRAME_NOTIFY_EX + 1;
 
 int GmGoldProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 

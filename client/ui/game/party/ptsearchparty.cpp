@@ -87,7 +87,7 @@ constexpr float PT_SEARCH_SIZE_WIDTH   = 50;
 constexpr float PT_SEARCH_PLACE_WIDTH  = 60;
 constexpr float PT_SEARCH_CARD_WIDTH   = 400;
 
-HFrameImageList s_imageList;
+HFrameImageList s_searchPartyImageList;
 
 class PtSearchPartyEntry : public PtLaidOut {
 public:
@@ -147,7 +147,7 @@ void PtSearchPartyEntry::OnCreate (void * msg) {
                      | (PartyCliSearchHasRequestTo(m_searchId) ? PT_SEARCH_REQUEST_TO : 0);
     const bool card = Card();
     if (!card) {
-        const CtlImageListImage icon = { s_imageList, 0 };
+        const CtlImageListImage icon = { s_searchPartyImageList, 0 };
         FrameSetMouseFlags(FrameCreate(m_frameId, 0, SP_ICON, CtlImageListProc, (void *) &icon, nullptr), 0, ~0u);
         const FrameId highlight = FrameCreate(m_frameId, 0, SP_HIGHLIGHT, GmCtlSelectionProc, nullptr, nullptr);
         FrameSetLayer(highlight, PT_SEARCH_HIGHLIGHT_LAYER);
@@ -377,12 +377,12 @@ void PtSearchPartyEntry::OnMeasure (void * msg) {
 int PtSearchPartyEntryProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
         case FRAME_MSG_CLASS_INIT:
-            s_imageList = FrameImageListCreateFromArt(2, UI_ART_TEX_OP, 0, { 32, 16 }, { 128, 16 },
+            s_searchPartyImageList = FrameImageListCreateFromArt(2, UI_ART_TEX_OP, 0, { 32, 16 }, { 128, 16 },
                                                       UiArtName(PT_ART_SEARCH_REQUESTS), PT_SEARCH_REQUEST_ICONS);
             break;
         case FRAME_MSG_CLASS_SHUTDOWN:
-            HandleCloseSafe(s_imageList);
-            s_imageList = nullptr;
+            HandleCloseSafe(s_searchPartyImageList);
+            s_searchPartyImageList = nullptr;
             break;
     }
     return UiCtlInstanceProc<PtSearchPartyEntry>(hdr, msg, reply);

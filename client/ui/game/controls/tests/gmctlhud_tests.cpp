@@ -323,7 +323,7 @@ TEST_F(GmHudTest, GoldDisplaysFollowAndDragTheirGold) {
             EXPECT_EQ(s_hudDrags, (std::vector<std::pair<uint32_t, uint32_t>>{ { c.dragType, c.shown } })) << c.styles;
         Mouse(gold, FRAME_MSG_MOUSE_UP, { 13, 10 });
         if (c.dragType)
-            EXPECT_TRUE(Notes().empty()) << "a drag is no click: " << c.styles;
+            EXPECT_EQ(Notes(), (std::vector<std::string>{ "7 0" })) << "a drag ends refused, no click: " << c.styles;
         else
             EXPECT_EQ(Notes(), (std::vector<std::string>{ "6 0" })) << "what cannot drag clicks";
         s_hudDrags.clear();
