@@ -1,0 +1,89 @@
+// Start-up as the player waits for it: from the program's start-up call to
+// its first visible window (the splash), to the game window, and to the
+// first frame the device draws, then to the login page taking input. The
+// whole client runs in this process against the world's process, with the
+// real device under Wine; one cold start per run of this program, so pair
+// runs of it with runs of dx9_firstframe_bench on the same display.
+
+#include "testing/world/win32/play/worldplay.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+struct MainStartWindows {
+    bool any  = false;
+    bool game = false;
+};
+
+BOOL CALLBACK MainStartSeeWindow (HWND window, LPARAM param) {
+    auto &  seen    = *(MainStartWindows *) param;
+    DWORD   process = 0;
+    wchar_t className[64] = {};
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(window))
+        return TRUE;
+    seen.any = true;
+    GetClassNameW(window, className, 64);
+    seen.game = seen.game || !wcscmp(className, L"Kellomar_Dx_Window_Class");
+    return TRUE;
+}
+
+class MainStart : public WorldPlayTest {
+protected:
+    // Called just before the client's start-up: the clock starts here.
+    std::wstring ClientOptions () override {
+        m_start   = std::chrono::steady_clock::now();
+        m_watcher = std::thread([this] { Watch(); });
+        return {};
+    }
+
+    void TearDown () override {
+        m_stop = true;
+        if (m_watcher.joinable())
+            m_watcher.join();
+        WorldPlayTest::TearDown();
+    }
+
+    double Ms () const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count();
+    }
+
+    // Polls every millisecond until the first frame is drawn.
+    void Watch () {
+        while (!m_stop && Ms() < 60000) {
+            MainStartWindows seen;
+            EnumWindows(MainStartSeeWindow, (LPARAM) &seen);
+            if (seen.any && m_splash < 0)
+                m_splash = Ms();
+            if (seen.game && m_window < 0)
+                m_window = Ms();
+            if (WorldPlayFramesDrawn()) {
+                m_frame = Ms();
+                return;
+            }
+            Sleep(1);
+        }
+    }
+
+    std::chrono::steady_clock::time_point m_start;
+    std::thread                           m_watcher;
+    std::atomic<bool>                     m_stop{ false };
+    std::atomic<double>                   m_splash{ -1 };
+    std::atomic<double>                   m_window{ -1 };
+    std::atomic<double>                   m_frame{ -1 };
+};
+
+TEST_F(MainStart, ToTheSplashAndTheFirstFrame) {
+    ASSERT_TRUE(WaitForEnabled(L"EditAccount").id);
+    const double loginReady = Ms();
+    m_watcher.join();
+    ASSERT_GE(m_frame.load(), 0.0) << "no frame drawn";
+    printf("%u cores\n", std::thread::hardware_concurrency());
+    printf("first window (splash) %8.1f ms\ngame window           %8.1f ms\nfirst frame           %8.1f ms\n"
+           "login page takes input %7.1f ms\n",
+           m_splash.load(), m_window.load(), m_frame.load(), loginReady);
+}
+
+} // namespace
