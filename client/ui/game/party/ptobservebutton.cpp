@@ -53,22 +53,22 @@ enum : unsigned {
 };
 
 HFrameImageList s_btnImageList;
-HFrameImageList s_highlightImageList;
+HFrameImageList s_observeHighlightImages;
 
 void PtObserveClassInit () {
     PT_ASSERT_NAMED(!s_btnImageList, "!s_btnImageList");
-    PT_ASSERT_NAMED(!s_highlightImageList, "!s_highlightImageList");
+    PT_ASSERT_NAMED(!s_observeHighlightImages, "!s_observeHighlightImages");
     s_btnImageList       = FrameImageListCreateFromArt(2, UI_ART_TEX_OP, 0x12, { 32, 32 }, { 128, 64 },
                                                        UiArtName(PT_OBSERVE_ART_BUTTONS), PT_OBSERVE_BUTTON_IMAGES);
-    s_highlightImageList = FrameImageListCreateFromArt(21, UI_ART_TEX_OP, 0x100000, { 32, 32 }, { 32, 32 },
+    s_observeHighlightImages = FrameImageListCreateFromArt(21, UI_ART_TEX_OP, 0x100000, { 32, 32 }, { 32, 32 },
                                                        UiArtName(PT_OBSERVE_ART_HIGHLIGHT), 1);
 }
 
 void PtObserveClassShutdown () {
     HandleCloseSafe(s_btnImageList);
-    HandleCloseSafe(s_highlightImageList);
+    HandleCloseSafe(s_observeHighlightImages);
     s_btnImageList       = nullptr;
-    s_highlightImageList = nullptr;
+    s_observeHighlightImages = nullptr;
 }
 
 class PtObserveButton : public UiCtlInstance {
@@ -169,7 +169,7 @@ void PtObserveButton::OnNcDraw (void * msg) {
     if ((paint.layerMask & PT_PART_FRAME) && !Plain())
         FrameDrawImage(m_frameId, rect, s_btnImageList, FrameImage(), PT_LAYER_FRAME, nullptr);
     if ((paint.layerMask & PT_PART_HIGHLIGHT) && FrameIsMouseOver(m_frameId))
-        FrameDrawImage(m_frameId, rect, s_highlightImageList, 0, PT_LAYER_HIGHLIGHT, nullptr);
+        FrameDrawImage(m_frameId, rect, s_observeHighlightImages, 0, PT_LAYER_HIGHLIGHT, nullptr);
 }
 
 // {left, bottom, right, top}: pushed or checked, the insets move by one
