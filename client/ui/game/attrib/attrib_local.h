@@ -72,10 +72,18 @@ constexpr float    ATTRIB_ROW_GAP           = 6;
 void AttribRowsArrange (FrameId list);
 // A row's divider, at half opacity.
 void AttribRowDivider (FrameId row, FrameChildCode code);
-// A row's flags changed: the divider follows bit 1, the size bits 0 and 1.
-void AttribRowFlagsChanged (FrameId row, FrameChildCode divider, uint32_t oldFlags, uint32_t newFlags);
+// Stores a row's new place flags (message ATTRIB_ROW_MSG_SET_FLAGS): the
+// divider follows bit 1, the size bits 0 and 1.
+void AttribRowSetFlags (FrameId row, FrameChildCode divider, uint32_t * flags, uint32_t newFlags);
+// The steps above and below a row's content: the gap above all but the
+// first row, the gap and divider below all but the last.
+void AttribRowGapAbove (uint32_t flags, MathRect * margins, MathVec2 * occupied);
+void AttribRowDividerBelow (FrameId row, FrameChildCode divider, uint32_t flags, MathRect * margins,
+                            MathVec2 * occupied);
 // A placement step of a pane that also measures: with occupied the frame
 // stays and its size is added there.
 void AttribPlace (FrameId frameId, uint32_t flags, MathRect * margins, MathVec2 * occupied,
                   FrameMarginsParams * params);
 void AttribShrink (float amount, uint32_t edge, MathRect * margins, MathVec2 * occupied);
+// Child 0 fills the frame.
+void AttribFillWithChild (FrameId frameId, const FrameMsgRectChanged & resize);

@@ -127,12 +127,9 @@ int AttribStatLineProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         case UI_MSG_ACCT_NAME_DATA_VALUES_CHANGED:
             StatLineSetValue(hdr.frameId, *(const CharCliAcctNameData *) msg);
             return 1;
-        case FRAME_MSG_RECT_CHANGED: {
-            MathRect margins = { 0, 0, ((const FrameMsgRectChanged *) msg)->clientSize.x,
-                                 ((const FrameMsgRectChanged *) msg)->clientSize.y };
-            FramePlaceInMargins(FrameGetChild(hdr.frameId, 0), 0x60, &margins, nullptr);
+        case FRAME_MSG_RECT_CHANGED:
+            AttribFillWithChild(hdr.frameId, *(const FrameMsgRectChanged *) msg);
             return 1;
-        }
         case FRAME_MSG_MEASURE: {
             const auto & measure = *(const FrameMsgMeasure *) msg;
             MathRect     margins = { 0, 0, measure.availableWidth, measure.availableHeight };

@@ -16,19 +16,21 @@
 
 namespace {
 
-constexpr uint32_t BTN_STYLES               = 0x20080;
+constexpr uint32_t BTN_STYLES                   = 0x20080;
 constexpr uint32_t BTN_NO_RAISE_OUTSIDE_OUTPOST = 0x40000;  // a mission flag
-constexpr uint32_t BTN_ART                  = 109042;
-constexpr int      BTN_ART_FORMAT           = 17;
-constexpr uint32_t BTN_ART_LAYER_FLAGS      = 18;
-constexpr unsigned BTN_ART_IMAGES           = 8;
-constexpr float    BTN_SIDE                 = 32;
-constexpr unsigned BTN_LABEL_LAYER          = 6;
-constexpr uint32_t BTN_LABEL_LAYOUT         = 5;
-constexpr uint32_t BTN_LABEL_EFFECT         = 0x40;
-constexpr Argb     BTN_LABEL_DISABLED       = 0xFFA0A0A0;
-constexpr Argb     BTN_LABEL_HOVER          = 0xFFFFF5DF;
-constexpr uint32_t BTN_TIP_MODE             = 5;
+constexpr uint32_t BTN_ART                      = 109042;
+constexpr int      BTN_ART_FORMAT               = 17;
+constexpr uint32_t BTN_ART_LAYER_FLAGS          = 18;
+constexpr unsigned BTN_ART_IMAGES               = 8;
+constexpr float    BTN_SIDE                     = 32;
+constexpr unsigned BTN_LABEL_LAYER              = 6;
+constexpr uint32_t BTN_LABEL_LAYOUT             = 5;
+constexpr uint32_t BTN_LABEL_EFFECT             = 0x40;
+constexpr Argb     BTN_LABEL_DISABLED           = 0xFFA0A0A0;
+constexpr Argb     BTN_LABEL_HOVER              = 0xFFFFF5DF;
+constexpr uint32_t BTN_TIP_MODE                 = 5;
+constexpr uint32_t BTN_DEC_TIP_STYLES           = 0x2000;
+constexpr uint32_t BTN_INC_TIP_STYLES           = 0x4000;
 
 enum : unsigned {
     BTN_STATE_NORMAL   = 0,
@@ -105,7 +107,7 @@ public:
     uint32_t GetKind () override { return BTN_KIND_DEC; }
     void Activate () override { CharCliAttribDecrease(m_agent, m_attribute); }
     void SetTooltip () override {
-        AttribSetTooltip(Button(), { m_agent, m_attribute }, 0x2000, BTN_TIP_MODE, { -13, 0 });
+        AttribSetTooltip(Button(), { m_agent, m_attribute }, BTN_DEC_TIP_STYLES, BTN_TIP_MODE, { -13, 0 });
     }
 };
 
@@ -126,7 +128,7 @@ public:
     uint32_t GetKind () override { return BTN_KIND_INC; }
     void Activate () override { CharCliAttribIncrease(m_agent, m_attribute); }
     void SetTooltip () override {
-        AttribSetTooltip(Button(), { m_agent, m_attribute }, 0x4000, BTN_TIP_MODE, { -46, 0 });
+        AttribSetTooltip(Button(), { m_agent, m_attribute }, BTN_INC_TIP_STYLES, BTN_TIP_MODE, { -46, 0 });
     }
 };
 

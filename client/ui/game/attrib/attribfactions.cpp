@@ -162,8 +162,7 @@ void FactionCreate (const FrameMsgHdr & hdr, void * msg) {
 // One pass of the row's layout; with occupied it only measures.
 void FactionLayout (const FactionRow & row, const MathVec2 & size, MathVec2 * occupied) {
     MathRect margins = { 0, 0, size.x, size.y };
-    if (!(row.flags & ATTRIB_ROW_FIRST))
-        AttribShrink(ATTRIB_ROW_GAP, FRAME_EDGE_TOP, &margins, occupied);
+    AttribRowGapAbove(row.flags, &margins, occupied);
     const float        iconTop = margins.y1;  // the frame's y axis points up
     FrameMarginsParams icon    = { FrameMarginsParams::WIDTH_GIVEN | FrameMarginsParams::HEIGHT_GIVEN,
                                    FACTION_ICON_SIDE, FACTION_ICON_SIDE };
@@ -173,10 +172,7 @@ void FactionLayout (const FactionRow & row, const MathVec2 & size, MathVec2 * oc
     AttribPlace(FrameGetChild(row.frameId, FACTION_CHILD_BAR), 0x130, &margins, occupied, nullptr);
     const float rest = FACTION_ICON_SIDE - (iconTop - margins.y1);
     AttribShrink(rest > 0 ? rest : 0, FRAME_EDGE_TOP, &margins, occupied);
-    if (!(row.flags & ATTRIB_ROW_LAST)) {
-        AttribShrink(ATTRIB_ROW_GAP, FRAME_EDGE_TOP, &margins, occupied);
-        AttribPlace(FrameGetChild(row.frameId, FACTION_CHILD_DIVIDER), 0x130, &margins, occupied, nullptr);
-    }
+    AttribRowDividerBelow(row.frameId, FACTION_CHILD_DIVIDER, row.flags, &margins, occupied);
 }
 
 int AttribFactionProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
@@ -189,15 +185,9 @@ int AttribFactionProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             delete row;
             *hdr.param = nullptr;
             break;
-        case ATTRIB_ROW_MSG_SET_FLAGS: {
-            const uint32_t flags = (uint32_t) FrameMsgValue(msg);
-            if (flags != row->flags) {
-                const uint32_t old = row->flags;
-                row->flags         = flags;
-                AttribRowFlagsChanged(hdr.frameId, FACTION_CHILD_DIVIDER, old, flags);
-            }
+        case ATTRIB_ROW_MSG_SET_FLAGS:
+            AttribRowSetFlags(hdr.frameId, FACTION_CHILD_DIVIDER, &row->flags, (uint32_t) FrameMsgValue(msg));
             return 1;
-        }
         case UI_MSG_CHAR_POINTS_CHANGED:
             if (FrameMsgValue(msg) == s_factions[row->m_charFaction].availableStat)
                 FactionUpdate(*row);
@@ -250,12 +240,9 @@ int AttribFactionsProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             if (FrameMsgValue(msg) == 2 || FrameMsgValue(msg) == 4)
                 FactionsArrange(hdr.frameId);
             return 1;
-        case FRAME_MSG_RECT_CHANGED: {
-            MathRect margins = { 0, 0, ((const FrameMsgRectChanged *) msg)->clientSize.x,
-                                 ((const FrameMsgRectChanged *) msg)->clientSize.y };
-            FramePlaceInMargins(FrameGetChild(hdr.frameId, 0), 0x60, &margins, nullptr);
+        case FRAME_MSG_RECT_CHANGED:
+            AttribFillWithChild(hdr.frameId, *(const FrameMsgRectChanged *) msg);
             return 1;
-        }
     }
     return FrameDefProc(hdr, msg, reply);
 }

@@ -78,9 +78,9 @@ void WindowCreate (const FrameMsgHdr & hdr) {
                                       nullptr);
     CtlPageAddPage(pages, { TextEncode(WINDOW_TEXT_FACTIONS), 0, ATTRIB_PAGE_FACTIONS, AttribFactionsProc, nullptr });
     CtlPageAddPage(pages, { TextEncode(WINDOW_TEXT_TITLES), 0, ATTRIB_PAGE_TITLES, AttribTitlesProc, nullptr });
-    CtlViewFrame account = { 0, AttribAccountPageProc, nullptr };
-    CtlPageAddPage(pages, { TextEncode(WINDOW_TEXT_ACCOUNT), WINDOW_VIEW_STYLES, ATTRIB_PAGE_ACCOUNT, UiCtlViewProc,
-                            &account });
+    const FrameId account = CtlPageAddPage(pages, { TextEncode(WINDOW_TEXT_ACCOUNT), WINDOW_VIEW_STYLES,
+                                                    ATTRIB_PAGE_ACCOUNT, UiCtlViewProc, nullptr });
+    CtlViewSetPage(account, 0, AttribAccountPageProc, nullptr);
 
     const FrameId professions = FrameCreate(window, WINDOW_TEXT_STYLES, ATTRIB_WINDOW_CHILD_PROFESSIONS, CtlTextProc,
                                             nullptr, nullptr);

@@ -1,4 +1,4 @@
-// What the factions and titles pages share: the rows' place flags, their
+// What the panes share: the factions' and titles' rows' place flags and
 // dividers, and placement steps that can also measure.
 
 #include "client/ui/game/attrib/attrib_local.h"
@@ -36,8 +36,9 @@ void AttribRowDivider (FrameId row, FrameChildCode code) {
                     ROW_DIVIDER_OPACITY);
 }
 
-void AttribRowFlagsChanged (FrameId row, FrameChildCode divider, uint32_t oldFlags, uint32_t newFlags) {
-    const uint32_t changed = oldFlags ^ newFlags;
+void AttribRowSetFlags (FrameId row, FrameChildCode divider, uint32_t * flags, uint32_t newFlags) {
+    const uint32_t changed = *flags ^ newFlags;
+    *flags                 = newFlags;
     if (changed & ATTRIB_ROW_LAST) {
         if (newFlags & ATTRIB_ROW_LAST)
             FrameDestroy(FrameGetChild(row, divider));
@@ -46,6 +47,19 @@ void AttribRowFlagsChanged (FrameId row, FrameChildCode divider, uint32_t oldFla
     }
     if (changed & (ATTRIB_ROW_FIRST | ATTRIB_ROW_LAST))
         FrameSizeChanged(row);
+}
+
+void AttribRowGapAbove (uint32_t flags, MathRect * margins, MathVec2 * occupied) {
+    if (!(flags & ATTRIB_ROW_FIRST))
+        AttribShrink(ATTRIB_ROW_GAP, FRAME_EDGE_TOP, margins, occupied);
+}
+
+void AttribRowDividerBelow (FrameId row, FrameChildCode divider, uint32_t flags, MathRect * margins,
+                            MathVec2 * occupied) {
+    if (flags & ATTRIB_ROW_LAST)
+        return;
+    AttribShrink(ATTRIB_ROW_GAP, FRAME_EDGE_TOP, margins, occupied);
+    AttribPlace(FrameGetChild(row, divider), 0x130, margins, occupied, nullptr);
 }
 
 void AttribPlace (FrameId frameId, uint32_t flags, MathRect * margins, MathVec2 * occupied,
@@ -61,4 +75,9 @@ void AttribShrink (float amount, uint32_t edge, MathRect * margins, MathVec2 * o
         FrameMarginsShrinkOccupied(amount, edge, margins, occupied);
     else
         FrameMarginsShrink(amount, edge, margins);
+}
+
+void AttribFillWithChild (FrameId frameId, const FrameMsgRectChanged & resize) {
+    MathRect margins = { 0, 0, resize.clientSize.x, resize.clientSize.y };
+    FramePlaceInMargins(FrameGetChild(frameId, 0), 0x60, &margins, nullptr);
 }

@@ -49,22 +49,23 @@ enum : uint32_t {
     TITLES_KIND_WITH_GOAL = 0x2,
 };
 
-constexpr uint32_t TITLES_LAST_TIER      = 0xFFFFFFFF;
-constexpr uint32_t TITLES_TENTHS_CAP     = 1000;
-constexpr uint32_t TITLES_GROUP_NO_RANK  = 2;
+constexpr uint32_t TITLES_LAST_TIER     = 0xFFFFFFFF;
+constexpr uint32_t TITLES_TENTHS_CAP    = 1000;
+constexpr uint32_t TITLES_GROUP_NO_RANK = 2;
 constexpr uint32_t TITLE_VIEW_STYLES    = 0x20080;
 constexpr uint32_t TITLE_BOX_STYLES     = 0x18300;
 constexpr uint32_t TITLE_PART_STYLES    = 0x300;
 constexpr uint32_t TITLE_LINE_STYLES    = 0x80300;
-constexpr unsigned TITLES_BAR_SKIN       = 6;
-constexpr unsigned TITLES_NOTIFY_RESORT  = 6;
+constexpr unsigned TITLES_BAR_SKIN      = 6;
+constexpr unsigned TITLES_NOTIFY_RESORT = 6;
+constexpr unsigned TITLES_TEXT_EMPTY    = 1;
 constexpr unsigned TITLE_TEXT_GOAL      = 32924;
 constexpr unsigned TITLE_TEXT_NO_RANK   = 30909;
 constexpr unsigned TITLE_TEXT_MAXED     = 27531;
 constexpr unsigned TITLE_TEXT_NEWLINE   = 7;
 constexpr unsigned TITLE_TEXT_DISPLAY   = 32619;
-constexpr uint32_t TITLES_TIP_PLACEMENT  = 3;
-constexpr float    TITLES_TIP_OFFSET     = 32;
+constexpr uint32_t TITLES_TIP_PLACEMENT = 3;
+constexpr float    TITLES_TIP_OFFSET    = 32;
 
 struct TitleRow {
     FrameId  frameId;
@@ -139,7 +140,13 @@ unsigned TitleOwnSex () {
 }
 
 CodedText TitleTierName (uint32_t tier, bool withRank) {
-    return CharCliFindTitleRank(tier) ? CharCliGetTitleRankName(tier, TitleOwnSex(), withRank) : TextEncode(1);
+    return CharCliFindTitleRank(tier) ? CharCliGetTitleRankName(tier, TitleOwnSex(), withRank)
+                                      : TextEncode(TITLES_TEXT_EMPTY);
+}
+
+// The rules' name of the title; the server's index may lie beyond them.
+CodedText TitleNameText (unsigned title) {
+    return TextEncode(title < TITLES ? ConstTitleGetClientData(title)->nameTextId : TITLES_TEXT_EMPTY);
 }
 
 void TitleUpdate (const TitleRow & row) {
@@ -177,10 +184,8 @@ void TitleUpdate (const TitleRow & row) {
     if (TitleTierRank(tier))
         CtlTextSetCodedText(line, TitleTierName(tier, true));
     else {
-        const ConstTitleClientData * data = ConstTitleGetClientData((unsigned) row.title);
         CtlTextSetCodedText(line, TextEncodeParams(TITLE_TEXT_NO_RANK,
-                                                   { { TEXT_PARAM_CODED_FIRST,
-                                                       TextEncode(data ? data->nameTextId : 1) } }));
+                                                   { { TEXT_PARAM_CODED_FIRST, TitleNameText((unsigned) row.title) } }));
     }
 }
 
@@ -203,10 +208,9 @@ const wchar_t * TitleTip::GetText () {
     if (!words)
         return L"";
     if (words[TITLE_WORD_NEXT_VALUE] == TITLES_LAST_TIER) {
-        const ConstTitleClientData * data = ConstTitleGetClientData(m_title);
         TextEncodeParamsToBuffer(&m_text, TITLE_TEXT_MAXED,
                                  { { TEXT_PARAM_CODED_FIRST, TitleTierName(words[TITLE_WORD_TIER], false) },
-                                   { TEXT_PARAM_CODED_FIRST + 1, TextEncode(data ? data->nameTextId : 1) } });
+                                   { TEXT_PARAM_CODED_FIRST + 1, TitleNameText(m_title) } });
         return m_text.Ptr();
     }
     CodedText text = TextEncodeFromCoded(CharCliGetTitleDescription(m_title),
@@ -254,8 +258,7 @@ void TitleCreate (const FrameMsgHdr & hdr, void * msg) {
 // One pass of the row's layout; with occupied it only measures.
 void TitleLayout (const TitleRow & row, const MathVec2 & size, MathVec2 * occupied) {
     MathRect margins = { 0, 0, size.x, size.y };
-    if (!(row.flags & ATTRIB_ROW_FIRST))
-        AttribShrink(ATTRIB_ROW_GAP, FRAME_EDGE_TOP, &margins, occupied);
+    AttribRowGapAbove(row.flags, &margins, occupied);
     const float    top = margins.y1;  // the frame's y axis points up
     const FrameId  box = FrameGetChild(row.frameId, TITLE_CHILD_BOX);
     const MathVec2 boxSize = FrameMeasure(box, { size.x, size.y });
@@ -266,10 +269,7 @@ void TitleLayout (const TitleRow & row, const MathVec2 & size, MathVec2 * occupi
     if (boxSize.y > column)
         AttribShrink(boxSize.y - column, FRAME_EDGE_TOP, &margins, occupied);
     margins.x0 = 0;
-    if (!(row.flags & ATTRIB_ROW_LAST)) {
-        AttribShrink(ATTRIB_ROW_GAP, FRAME_EDGE_TOP, &margins, occupied);
-        AttribPlace(FrameGetChild(row.frameId, TITLE_CHILD_DIVIDER), 0x130, &margins, occupied, nullptr);
-    }
+    AttribRowDividerBelow(row.frameId, TITLE_CHILD_DIVIDER, row.flags, &margins, occupied);
 }
 
 int AttribTitleProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
@@ -298,15 +298,9 @@ int AttribTitleProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             }
             return 1;
         }
-        case ATTRIB_ROW_MSG_SET_FLAGS: {
-            const uint32_t flags = (uint32_t) FrameMsgValue(msg);
-            if (flags != row->flags) {
-                const uint32_t old = row->flags;
-                row->flags         = flags;
-                AttribRowFlagsChanged(hdr.frameId, TITLE_CHILD_DIVIDER, old, flags);
-            }
+        case ATTRIB_ROW_MSG_SET_FLAGS:
+            AttribRowSetFlags(hdr.frameId, TITLE_CHILD_DIVIDER, &row->flags, (uint32_t) FrameMsgValue(msg));
             return 1;
-        }
         case UI_MSG_TITLE_VALUE_CHANGED:
             if (((const UiMsgTitleValue *) msg)->playerId == MissionCliGetPlayerId())
                 TitleUpdate(*row);
@@ -378,12 +372,9 @@ int AttribTitlesProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             AttribRowsArrange(TitlesList(hdr.frameId));
             return 1;
         }
-        case FRAME_MSG_RECT_CHANGED: {
-            MathRect margins = { 0, 0, ((const FrameMsgRectChanged *) msg)->clientSize.x,
-                                 ((const FrameMsgRectChanged *) msg)->clientSize.y };
-            FramePlaceInMargins(FrameGetChild(hdr.frameId, 0), 0x60, &margins, nullptr);
+        case FRAME_MSG_RECT_CHANGED:
+            AttribFillWithChild(hdr.frameId, *(const FrameMsgRectChanged *) msg);
             return 1;
-        }
     }
     return FrameDefProc(hdr, msg, reply);
 }

@@ -129,6 +129,25 @@ TEST_F(AttribWindow, TheExperienceBarShowsTheCurrentStep) {
     Close();
 }
 
+// The account's name line waits for the record and hides while the name
+// is empty.
+TEST_F(AttribWindow, TheAccountLineFollowsTheRecord) {
+    const FrameId window  = Open();
+    const FrameId account = CtlViewGetPage(CtlPageGetPageFrame(Pages(window), ATTRIB_PAGE_ACCOUNT));
+    ASSERT_NE(0u, account);
+    const FrameId line = FrameGetChild(account, 1);
+    EXPECT_FALSE(FrameIsShown(line));
+    ASSERT_EQ(1, CharCliRecv48(L"Ayla", 1, 2, 3, 4, 5, 6));
+    EXPECT_TRUE(FrameIsShown(line));
+    ASSERT_EQ(1, CharCliRecv49(L""));
+    EXPECT_FALSE(FrameIsShown(line));
+    Close();
+    // Opened after the record arrived, the line shows at once.
+    ASSERT_EQ(1, CharCliRecv49(L"Bren"));
+    EXPECT_TRUE(FrameIsShown(FrameGetChild(CtlViewGetPage(CtlPageGetPageFrame(Pages(Open()), ATTRIB_PAGE_ACCOUNT)), 1)));
+    Close();
+}
+
 class AttribTitles : public AttribWindow {
 protected:
     void SetUp () override {
