@@ -22,3 +22,11 @@ enum : FrameChildCode {
     ATTRIB_LIST_CHILD_VIEW = 0,
 };
 int AttribListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// The deck builder: the skills, secondary profession and attributes of the
+// controlled character or a hero. Create param: null, or a record whose
+// first word is the agent to show.
+int DeckBuilderProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+enum : unsigned {
+    UI_MSG_SKILL_TOME_TO_BAR = 0x1000018B,  // value: the deck builder's agent, 0 when it closes
+};
