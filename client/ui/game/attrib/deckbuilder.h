@@ -12,6 +12,10 @@ constexpr uint32_t DECK_PROFESSIONS_ALL = (1u << CHAR_PROFESSIONS) - 1;
 // A sealed pool this large always keeps to the character's professions.
 constexpr unsigned DECK_SEALED_FILTER_POOL = 1001;
 
+// The agent's professions, each below CHAR_PROFESSIONS; a secondary equal
+// to the primary is logged and taken as none.
+void DeckBuilderGetProfessions (uint32_t agent, unsigned * primary, unsigned * secondary);
+
 // Fills values with the professions the drop list offers (0 standing for
 // the primary alone) and returns how many: the secondary always, else every
 // profession of available but none and the primary.

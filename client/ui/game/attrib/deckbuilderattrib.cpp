@@ -62,7 +62,7 @@ void PanelCreate (const FrameMsgHdr & hdr) {
 } // namespace
 
 int DeckBuilderAttribProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    auto * panel = hdr.msgId == FRAME_MSG_CREATE ? nullptr : (DeckAttribPanel *) *hdr.param;
+    auto * panel = hdr.msgId == FRAME_MSG_CREATE || !hdr.param ? nullptr : (DeckAttribPanel *) *hdr.param;
     switch (hdr.msgId) {
         case FRAME_MSG_CREATE:
             PanelCreate(hdr);

@@ -3,7 +3,6 @@
 
 #include "client/ui/game/attrib/deckbuilder_local.h"
 
-#include "base/rtl/log.h"
 #include "client/char/charagent.h"
 #include "client/char/charcli.h"
 #include "client/char/chcliattrib.h"
@@ -24,7 +23,6 @@
 #include "engine/controls/ctldroplist.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frinput.h"
-#include "engine/present/av.h"
 #include "engine/text/text.h"
 
 namespace {
@@ -81,14 +79,7 @@ void DeckFillProfessions (const DeckDialog & dialog) {
     }
     unsigned primary   = 0;
     unsigned secondary = 0;
-    AvGetCharProfessions(dialog.agent, &primary, &secondary);
-    primary %= CHAR_PROFESSIONS;
-    if (secondary >= CHAR_PROFESSIONS || secondary == primary) {
-        // Server data: listed as none rather than as a second primary.
-        if (secondary)
-            LogPrintf(LOG_ERROR, "Agent %u has the secondary profession %u", dialog.agent, secondary);
-        secondary = CHAR_PROFESSION_NONE;
-    }
+    DeckBuilderGetProfessions(dialog.agent, &primary, &secondary);
     const CharHero *     hero     = CharCliGetHero(dialog.agent);
     const CharHeroData * heroData = hero ? CharCliFindHeroByHeroId(hero->hero) : nullptr;
     const uint32_t available = hero ? DECK_PROFESSIONS_ALL : CharCliAgentGetProfessionMask(dialog.agent);
@@ -187,10 +178,10 @@ uint32_t DeckDragReply (const FrameDragMsg & drag) {
 } // namespace
 
 int DeckBuilderProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    auto * dialog = hdr.msgId == FRAME_MSG_CREATE ? nullptr : (DeckDialog *) *hdr.param;
+    auto * dialog = hdr.msgId == FRAME_MSG_CREATE || !hdr.param ? nullptr : (DeckDialog *) *hdr.param;
     switch (hdr.msgId) {
         case FRAME_MSG_CREATE:
-            DeckCreate(hdr, (const uint32_t *) *(void **) msg);
+            DeckCreate(hdr, msg ? (const uint32_t *) *(void **) msg : nullptr);
             break;
         case FRAME_MSG_DESTROY:
             FrameBroadcastMsg(UI_MSG_SKILL_TOME_TO_BAR, FrameMsgFromValue(0), nullptr);

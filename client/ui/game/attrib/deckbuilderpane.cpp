@@ -45,10 +45,9 @@ FrameId PaneChild (const DeckPane & pane, FrameChildCode code) {
 // The agent's selection slot: the controlled character first, then the
 // heroes in the character client's order; none for other agents.
 unsigned * PaneSlot (uint32_t agent) {
-    GmContext * context = GmContextGet();
-    UI_ASSERT_NAMED(context, "gameContext");
     if (!agent)
         return nullptr;
+    GmContext * context = GmContextGet();
     if (agent == CharCliAgentGetControlled())
         return &context->deckSelectedSkill[0];
     unsigned iterator = 0;
@@ -74,8 +73,10 @@ void PaneSaveSelection (const DeckPane & pane) {
 void PaneApplyVisibility (const DeckPane & pane) {
     const bool    list = PrefGetFlag(DECK_PREF_SHOW_LIST) != 0;
     const FrameId note = PaneChild(pane, DECK_PANE_CHILD_NOTE);
-    FrameShow(PaneChild(pane, DECK_PANE_CHILD_SHY), list);
-    FrameShow(note, list);
+    if (const FrameId shy = PaneChild(pane, DECK_PANE_CHILD_SHY))
+        FrameShow(shy, list);
+    if (note)
+        FrameShow(note, list);
     FrameShow(PaneChild(pane, DECK_PANE_CHILD_LIST), list && !note);
 }
 
@@ -155,7 +156,7 @@ void PaneLayout (const DeckPane & pane, const MathVec2 & size) {
 } // namespace
 
 int DeckBuilderSkillPaneProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    auto * pane = hdr.msgId == FRAME_MSG_CREATE ? nullptr : (DeckPane *) *hdr.param;
+    auto * pane = hdr.msgId == FRAME_MSG_CREATE || !hdr.param ? nullptr : (DeckPane *) *hdr.param;
     switch (hdr.msgId) {
         case FRAME_MSG_CREATE:
             PaneCreate(hdr);

@@ -2,6 +2,7 @@
 
 #include "client/ui/game/attrib/deckbuilder.h"
 
+#include "base/rtl/log.h"
 #include "client/account/acctcli.h"
 #include "client/char/charcli.h"
 #include "client/char/chcliquery.h"
@@ -9,7 +10,6 @@
 #include "client/const/constsealeddeck.h"
 #include "client/mission/mscli.h"
 #include "client/ui/controls/uictlinstance.h"
-#include "engine/present/av.h"
 
 namespace {
 
@@ -31,6 +31,20 @@ void DeckAddSkill (unsigned skill, bool alternates, TArray<unsigned> * out) {
 }
 
 } // namespace
+
+void DeckBuilderGetProfessions (uint32_t agent, unsigned * primary, unsigned * secondary) {
+    *primary   = CharCliAgentGetPrimaryProfession(agent);
+    *secondary = CharCliAgentGetSecondaryProfession(agent);
+    if (*primary >= CHAR_PROFESSIONS)
+        *primary = CHAR_PROFESSION_NONE;
+    if (*secondary >= CHAR_PROFESSIONS)
+        *secondary = CHAR_PROFESSION_NONE;
+    else if (*secondary != CHAR_PROFESSION_NONE && *secondary == *primary) {
+        // Server data: shown as no secondary rather than the primary twice.
+        LogPrintf(LOG_ERROR, "Agent %u has the secondary profession %u of its primary", agent, *secondary);
+        *secondary = CHAR_PROFESSION_NONE;
+    }
+}
 
 unsigned DeckBuilderListProfessions (unsigned primary, unsigned secondary, uint32_t available,
                                      unsigned values[CHAR_PROFESSIONS]) {
@@ -83,7 +97,7 @@ void DeckBuilderCollectSkills (uint32_t agent, const DeckSealedSettings & sealed
     }
     unsigned primary   = 0;
     unsigned secondary = 0;
-    AvGetCharProfessions(agent, &primary, &secondary);
+    DeckBuilderGetProfessions(agent, &primary, &secondary);
     if (agent == CharCliAgentGetControlled()) {
         if (sealed.seed) {
             TArray<unsigned> pool;
