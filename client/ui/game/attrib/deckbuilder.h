@@ -35,6 +35,8 @@ bool DeckBuilderHeroSkillShown (const ConstSkillData & skill, unsigned primary, 
 // The skill listed for a skill id: its alternate version in maps that use
 // alternates.
 unsigned DeckBuilderListedSkill (unsigned skill, bool alternates);
+// Maps with map flag 0x40000 or of type 4 list skills' alternate versions.
+bool     DeckBuilderUsesAlternates ();
 
 struct DeckSealedSettings {
     uint32_t seed;

@@ -5,15 +5,12 @@
 
 #include "client/char/charagent.h"
 #include "client/char/charcli.h"
-#include "client/char/chcliattrib.h"
 #include "client/char/chcliprof.h"
 #include "client/char/chcliquery.h"
 #include "client/char/chcliquerysub.h"
 #include "client/char/chclireq.h"
 #include "client/const/constchar.h"
 #include "client/mission/mscli.h"
-#include "client/pref/pref.h"
-#include "client/ui/controls/uictlgroupheader.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/attrib/attrib.h"
@@ -28,8 +25,6 @@
 namespace {
 
 constexpr uint32_t DECK_CHILD_STYLES     = 0x100;
-constexpr uint32_t DECK_HEADER_STYLES    = 0x300;
-constexpr uint32_t DECK_LIST_STYLES      = ATTRIB_LIST_STYLE_NO_FRAME | 0x300;
 constexpr unsigned DECK_TEXT_NONE        = 3;
 constexpr unsigned DECK_TEXT_HERO_ACTIVE = 10;
 constexpr unsigned DECK_TEXT_HERO_IDLE   = 11;
@@ -38,7 +33,6 @@ constexpr unsigned DECK_TEXT_TITLE_CH5   = 78942;
 constexpr unsigned DECK_TEXT_HEADING     = 44161;
 constexpr unsigned DECK_TEXT_PROFESSIONS = 44162;
 constexpr unsigned DECK_TEXT_AGENT_TITLE = 51772;
-constexpr unsigned DECK_TEXT_POINTS      = 57737;
 constexpr uint32_t DECK_DRAG_REPLY       = 5;
 constexpr float    DECK_GAP              = 6;
 

@@ -5,7 +5,11 @@
 
 #include "client/char/charagent.h"
 #include "client/char/charcli.h"
+#include "client/account/acctcli.h"
+#include "client/char/chcliprof.h"
 #include "client/char/chcliquerysub.h"
+#include "client/char/chcliskill.h"
+#include "client/char/chcliui.h"
 #include "client/comm/commcli.h"
 #include "client/const/constsealeddeck.h"
 #include "client/mission/mscli.h"
@@ -104,6 +108,66 @@ void PaneRefill (const DeckPane & pane) {
         FrameSendMsg(list, GM_CTL_SKILL_LIST_MSG_SELECT, FrameMsgFromValue(*slot), nullptr);
 }
 
+bool PaneIsOwn (const DeckPane & pane) {
+    return pane.agent && pane.agent == CharCliAgentGetControlled();
+}
+
+bool PaneIsHero (const DeckPane & pane) {
+    return pane.agent && CharCliGetHero(pane.agent);
+}
+
+void PaneAddEntry (const DeckPane & pane, unsigned skill) {
+    if (!skill || skill >= SKILLS)
+        return;
+    const GmCtlSkillEntry entry = { DeckBuilderListedSkill(skill, DeckBuilderUsesAlternates()), 0 };
+    FrameSendMsg(PaneChild(pane, DECK_PANE_CHILD_LIST), GM_CTL_SKILL_LIST_MSG_ADD, (void *) &entry, nullptr);
+}
+
+// The broadcasts that change what the list holds.
+void PaneOnBroadcast (DeckPane * pane, unsigned msgId, const void * msg) {
+    switch (msgId) {
+        case UI_MSG_SKILL_BAR_LOADED:
+            pane->sealed = { (uint32_t) FrameMsgValue(msg), SEALED_DECK_SIZE, { 1, 1, 1, 1, 1 }, 0 };
+            PaneRefill(*pane);
+            break;
+        case UI_MSG_PROFESSION_CHANGED:
+            if (PaneIsHero(*pane) && ((const UiMsgProfessionChanged *) msg)->agent == pane->agent)
+                PaneRefill(*pane);
+            break;
+        case UI_MSG_SKILL_BAR_CHANGED:
+            if (MissionCliIsChapter5Mission() && ((const UiMsgSkillBarChanged *) msg)->agent == pane->agent)
+                PaneRefill(*pane);
+            break;
+        case UI_MSG_SKILLS_UNLOCKED_CHANGED:
+            if (PaneIsOwn(*pane))
+                PaneRefill(*pane);
+            break;
+        case UI_MSG_ACCOUNT_SKILLS_SET:
+            if (PaneIsHero(*pane))
+                PaneRefill(*pane);
+            break;
+        case UI_MSG_SKILL_COPIES_CHANGED:
+            if (PaneIsOwn(*pane))
+                PaneAddEntry(*pane, ((const UiMsgSkillCopiesChanged *) msg)->skill);
+            break;
+        case UI_MSG_ACCOUNT_SKILL_UNLOCKED:
+            if (PaneIsHero(*pane))
+                PaneAddEntry(*pane, *(const uint32_t *) msg);
+            break;
+        case UI_MSG_SKILL_INVENTORY_CHANGED:
+            if (PaneIsOwn(*pane))
+                FrameSendMsg(PaneChild(*pane, DECK_PANE_CHILD_LIST), GM_CTL_SKILL_LIST_MSG_REMOVE,
+                             FrameMsgFromValue(((const UiMsgSkillInventoryChanged *) msg)->skill), nullptr);
+            break;
+    }
+}
+
+constexpr unsigned PANE_BROADCASTS[] = {
+    UI_MSG_SKILL_BAR_LOADED,        UI_MSG_PROFESSION_CHANGED,   UI_MSG_SKILL_BAR_CHANGED,
+    UI_MSG_SKILLS_UNLOCKED_CHANGED, UI_MSG_ACCOUNT_SKILLS_SET,   UI_MSG_SKILL_COPIES_CHANGED,
+    UI_MSG_ACCOUNT_SKILL_UNLOCKED,  UI_MSG_SKILL_INVENTORY_CHANGED,
+};
+
 void PaneReadSealed (DeckPane * pane) {
     pane->sealed = {};
     if (!ConstSealedDeckIsDeckMap(MissionCliGetMissionId()))
@@ -130,6 +194,8 @@ void PaneCreate (const FrameMsgHdr & hdr) {
     }
     PaneApplyVisibility(*pane);
     for (unsigned msgId : { (unsigned) UI_MSG_PREF_FLAG_CHANGED, (unsigned) UI_MSG_SKILL_LIST_DECK_OPTION })
+        FrameRegisterMsg(hdr.frameId, msgId);
+    for (unsigned msgId : PANE_BROADCASTS)
         FrameRegisterMsg(hdr.frameId, msgId);
 }
 
@@ -193,6 +259,16 @@ int DeckBuilderSkillPaneProc (const FrameMsgHdr & hdr, void * msg, void * reply)
             PaneRefill(*pane);
             return 1;
         }
+        case UI_MSG_SKILL_BAR_LOADED:
+        case UI_MSG_PROFESSION_CHANGED:
+        case UI_MSG_SKILL_BAR_CHANGED:
+        case UI_MSG_SKILLS_UNLOCKED_CHANGED:
+        case UI_MSG_ACCOUNT_SKILLS_SET:
+        case UI_MSG_SKILL_COPIES_CHANGED:
+        case UI_MSG_ACCOUNT_SKILL_UNLOCKED:
+        case UI_MSG_SKILL_INVENTORY_CHANGED:
+            PaneOnBroadcast(pane, hdr.msgId, msg);
+            return 1;
     }
     return FrameDefProc(hdr, msg, reply);
 }

@@ -21,16 +21,16 @@ bool DeckOwnProfession (const ConstSkillData & skill, unsigned primary, unsigned
     return skill.profession == CHAR_PROFESSION_NONE || skill.profession == primary || skill.profession == secondary;
 }
 
-bool DeckUsesAlternates () {
-    return (MissionCliGetMissionFlags() & DECK_MAP_FLAG_ALTERNATES) ||
-           MissionCliGetMissionType() == DECK_MAP_TYPE_ALTERNATES;
-}
-
 void DeckAddSkill (unsigned skill, bool alternates, TArray<unsigned> * out) {
     out->Add(DeckBuilderListedSkill(skill, alternates));
 }
 
 } // namespace
+
+bool DeckBuilderUsesAlternates () {
+    return (MissionCliGetMissionFlags() & DECK_MAP_FLAG_ALTERNATES) ||
+           MissionCliGetMissionType() == DECK_MAP_TYPE_ALTERNATES;
+}
 
 void DeckBuilderGetProfessions (uint32_t agent, unsigned * primary, unsigned * secondary) {
     *primary   = CharCliAgentGetPrimaryProfession(agent);
@@ -84,7 +84,7 @@ void DeckBuilderFilterPool (const TArray<unsigned> & pool, unsigned primary, uns
 void DeckBuilderCollectSkills (uint32_t agent, const DeckSealedSettings & sealed, TArray<unsigned> * out) {
     if (!agent)
         return;
-    const bool alternates = DeckUsesAlternates();
+    const bool alternates = DeckBuilderUsesAlternates();
     if (MissionCliIsChapter5Mission()) {
         for (unsigned key = 0; key < SKILL_HOTKEYS; ++key) {
             uint32_t skill = 0;
