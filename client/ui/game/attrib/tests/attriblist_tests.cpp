@@ -65,8 +65,9 @@ TEST_F(AttribList, ButtonsShowCostAndRefundAndHideAtTheEnds) {
         const AttribEntry * entry = CharCliGetAttrib(AGENT, FIRST);
         EXPECT_EQ(base < 12, FrameIsShown(FrameGetParent(inc)));
         EXPECT_EQ(base > 0, FrameIsShown(FrameGetParent(dec)));
-        if (base < 12)
+        if (base < 12) {
             EXPECT_EQ(Number(ATTRIB_TEXT_NUMBER, (uint32_t) costs[base]), Text(inc));
+        }
         EXPECT_EQ(Number(ATTRIB_TEXT_NUMBER, entry->refundPoints), Text(dec));
     }
 }

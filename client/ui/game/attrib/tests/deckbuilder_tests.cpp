@@ -138,8 +138,9 @@ TEST(DeckBuilderSkills, AlternateMapsListTheOtherVersion) {
     ASSERT_FALSE(swapped.empty());
     EXPECT_EQ(ConstSkillGetData(swapped[0])->alternateSkill, DeckBuilderListedSkill(swapped[0], true));
     EXPECT_EQ(swapped[0], DeckBuilderListedSkill(swapped[0], false));
-    if (!kept.empty())
+    if (!kept.empty()) {
         EXPECT_EQ(kept[0], DeckBuilderListedSkill(kept[0], true));
+    }
 }
 
 } // namespace
