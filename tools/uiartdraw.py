@@ -1438,6 +1438,19 @@ DRAW.update({
 })
 
 
+# The attribute buttons: lower, then raise, each normal, hovered, pushed and
+# disabled; and the factions' icons.
+DRAW.update({
+    109042: lambda w, h, i: cells(w, h, (32, 32), [arrow(d, c, pressed=p) for d in ('down', 'up')
+                                                   for c, p in ((STEEL, False), (GOLD_HI, False), (GOLD, True),
+                                                                (STEEL_LO, False))]),
+    191406: lambda w, h, i: disc(RED, scale=0.8)(w, h),
+    191408: lambda w, h, i: disc(BLUE, scale=0.8)(w, h),
+    191412: lambda w, h, i: disc(GOLD, scale=0.8)(w, h),
+    369945: lambda w, h, i: disc(GREEN, scale=0.8)(w, h),
+})
+
+
 def main(argv):
     if len(argv) not in (3, 4):
         sys.exit('usage: uiartdraw.py SOURCE PACK [PREVIEW.png]')

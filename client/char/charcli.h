@@ -56,6 +56,9 @@ struct CharCliPlayerGroupView {
 // and when the game connection opens or ends.
 void CharCliReset ();
 const CharCliAcctNameData * CharCliGetAcctNameData ();
+// The record's name (possibly empty) and its values 0..5.
+const wchar_t * CharCliAcctNameDataGetName (const CharCliAcctNameData & data);
+uint32_t        CharCliAcctNameDataGetValue (const CharCliAcctNameData & data, unsigned index);
 // The account name the game server reported (message 48), or null.
 const wchar_t * CharCliGetAcctName ();
 

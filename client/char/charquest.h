@@ -166,6 +166,8 @@ const wchar_t *          CharCliGetTitleDescription (unsigned index);
 // 0 beyond the table.
 uint32_t                 CharCliGetTitleValue (unsigned index);
 const CharCliTitleRank * CharCliGetTitleRank (unsigned rank);
+// Null for a rank the server has not described.
+const CharCliTitleRank * CharCliFindTitleRank (unsigned rank);
 CodedText                CharCliFormatRankNumber (uint32_t flags, uint32_t number);
 // sex: appearance slot 6 of the own player's summary.
 CodedText                CharCliGetTitleRankName (unsigned rank, unsigned sex, bool withNumber);

@@ -146,6 +146,15 @@ int CharCliRecv48 (const wchar_t text[], unsigned v1, unsigned v2, unsigned v3, 
     return 1;
 }
 
+const wchar_t * CharCliAcctNameDataGetName (const CharCliAcctNameData & data) {
+    return data.text.Ptr() ? data.text.Ptr() : L"";
+}
+
+uint32_t CharCliAcctNameDataGetValue (const CharCliAcctNameData & data, unsigned index) {
+    ASSERT(index < 6);
+    return data.values[index];
+}
+
 int CharCliRecv49 (const wchar_t text[]) {
     CharCliAcctNameData * data = CharCliContextGet()->acctNameData;
     if (!data) {

@@ -157,9 +157,13 @@ uint32_t CharCliGetTitleValue (unsigned index) {
     return title ? title->word[1] : 0;
 }
 
-const CharCliTitleRank * CharCliGetTitleRank (unsigned rank) {
+const CharCliTitleRank * CharCliFindTitleRank (unsigned rank) {
     const TArray<CharCliTitleRank *> & ranks = CharCliContextGet()->quest.titleRanks;
-    const CharCliTitleRank *           ptr   = rank < ranks.Count() ? ranks[rank] : nullptr;
+    return rank < ranks.Count() ? ranks[rank] : nullptr;
+}
+
+const CharCliTitleRank * CharCliGetTitleRank (unsigned rank) {
+    const CharCliTitleRank * ptr = CharCliFindTitleRank(rank);
     ASSERT(ptr);
     return ptr;
 }

@@ -1,6 +1,7 @@
 #include "client/ui/game/gmfloat.h"
 
 #include "base/rtl/mem.h"
+#include "client/ui/game/attrib/attrib.h"
 #include "client/ui/game/gmannouncement.h"
 #include "client/ui/game/gmfriends.h"
 #include "client/ui/game/gmtrade.h"
@@ -35,9 +36,9 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /*  5 */ { nullptr, L"AgentCommander5", 0x63, 0x20, 1, GM_FLOAT_NONE, 296, GM_FLOAT_NONE, 96 },
     /*  6 */ { nullptr, L"AgentCommander6", 0x63, 0x20, 1, GM_FLOAT_NONE, 297, GM_FLOAT_NONE, 97 },
     /*  7 */ { AnnouncementProc, L"Announcement", 0x59, 0x20, 0, 823, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /*  8 */ { nullptr, L"Attributes", 0x59, 0x20, 1, 706, 138, 1, 54 },
+    /*  8 */ { AttributesProc, L"Attributes", 0x59, 0x20, 1, 706, 138, 1, 54 },
     /*  9 */ { AutoTournProc, L"AutoTourn", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 55 },
-    /* 10 */ { nullptr, L"DeckBuilder", 0x59, 0x20, 1, GM_FLOAT_NONE, 143, 2, 56 },
+    /* 10 */ { DeckBuilderProc, L"DeckBuilder", 0x59, 0x20, 1, GM_FLOAT_NONE, 143, 2, 56 },
     /* 11 */ { nullptr, L"Dye", 0x59, 0x20, 0, 56399, GM_FLOAT_NONE, GM_FLOAT_NONE, 57 },
     /* 12 */ { nullptr, L"FeatBoard", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 13 */ { FriendsDlgProc, L"Friends", 0x59, 0x20, 1, 1343, 185, 4, 58 },
