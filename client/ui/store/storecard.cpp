@@ -142,7 +142,7 @@ private:
     void    CreateImages ();
     void    Reset ();
     void    FillOptions (const GcShopPrices & reply);
-    void    Apply (unsigned option);
+    void    Apply (unsigned option, bool byPlayer);
     void    ShowBalance (unsigned option);
     void    Check ();
     bool    IsComplete () const;
@@ -277,12 +277,12 @@ void StoreCardForm::FillOptions (const GcShopPrices & reply) {
         chosen = 0;
     if (chosen >= 0) {
         CtlDropListSetSelection(list, chosen);
-        Apply(CtlDropListGetItemValue(list, (unsigned) chosen));
+        Apply(CtlDropListGetItemValue(list, (unsigned) chosen), false);
     }
     FrameEnable(list, true);
 }
 
-void StoreCardForm::Apply (unsigned option) {
+void StoreCardForm::Apply (unsigned option, bool byPlayer) {
     UI_ASSERT_NAMED(option < std::size(m_cardData), "index < arrsize(m_cardData)");
     const int32_t type = m_cardData[option].cardType;
     // A check left from a waivable option must not waive another's start date.
@@ -303,7 +303,10 @@ void StoreCardForm::Apply (unsigned option) {
     Show(STORE_CARD_NO_START, type == STORE_CARD_START_WAIVABLE);
     Show(CARD_EXTRA_IMAGE, type == STORE_CARD_START_WAIVABLE);
     ShowBalance(option);
-    FrameSetFocus(Child(type == STORE_CARD_BALANCE ? STORE_CARD_NAME : STORE_CARD_NUMBER));
+    // The player's choice moves the keys to the option's first field; the
+    // reply's own choice leaves the focus where the player has it.
+    if (byPlayer)
+        FrameSetFocus(Child(type == STORE_CARD_BALANCE ? STORE_CARD_NAME : STORE_CARD_NUMBER));
     Check();
     StoreFormLayout(m_frameId, s_cardRows, std::size(s_cardRows), true);
 }
@@ -391,7 +394,7 @@ void StoreCardForm::OnChildNotify (void * msg) {
             if (note.notifyId == CTL_DROPLIST_NOTIFY_CHANGED) {
                 const int32_t option = Selected();
                 if (option >= 0)
-                    Apply((unsigned) option);
+                    Apply((unsigned) option, true);
             }
             break;
         case STORE_CARD_NO_START:
