@@ -24,13 +24,7 @@ constexpr FrameChildCode ADDRESS_TITLE = 6;
 constexpr FrameChildCode ADDRESS_COUNTRY_LABEL = 7;
 constexpr FrameChildCode ADDRESS_STATE_LABEL = 8;
 
-struct AddressEdit {
-    FrameChildCode code;
-    uint32_t       styles;
-    unsigned       maxChars;
-    unsigned       label;
-};
-const AddressEdit s_addressEdits[] = {
+const StoreFormEdit s_addressEdits[] = {
     { STORE_ADDRESS_LINE1, CTL_EDIT_STYLE_ENABLE_IME, 32, 34872 },
     { STORE_ADDRESS_LINE2, CTL_EDIT_STYLE_ENABLE_IME, 32, 1 },
     { STORE_ADDRESS_CITY, CTL_EDIT_STYLE_ENABLE_IME, 28, 36095 },
@@ -91,8 +85,8 @@ private:
 };
 
 void StoreAddressForm::OnCreate (void *) {
-    for (const AddressEdit & edit : s_addressEdits)
-        StoreFormCreateEdit(m_frameId, edit.code, edit.styles, edit.label, edit.maxChars);
+    for (const StoreFormEdit & edit : s_addressEdits)
+        StoreFormCreateEdit(m_frameId, edit);
     StoreFormShow(m_frameId, STORE_ADDRESS_REGION, false);
     const FrameId title = FrameCreate(m_frameId, ADDRESS_TEXT_STYLES, ADDRESS_TITLE, CtlTextProc,
                                       (void *) TextEncode(ADDRESS_TEXT_TITLE), nullptr);

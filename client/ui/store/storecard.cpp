@@ -37,13 +37,7 @@ constexpr FrameChildCode CARD_START_LABEL = 10;
 constexpr FrameChildCode CARD_CODE_IMAGE = 16;
 constexpr FrameChildCode CARD_EXTRA_IMAGE = 17;
 
-struct CardEdit {
-    FrameChildCode code;
-    uint32_t       styles;
-    unsigned       maxChars;
-    unsigned       label;
-};
-const CardEdit s_cardEdits[] = {
+const StoreFormEdit s_cardEdits[] = {
     { STORE_CARD_NAME, CTL_EDIT_STYLE_ENABLE_IME, 64, 34879 },
     { STORE_CARD_NUMBER, CTL_EDIT_STYLE_NUMERIC, 19, 34882 },
     { STORE_CARD_CODE, CTL_EDIT_STYLE_NUMERIC, 4, 34884 },
@@ -154,8 +148,8 @@ private:
 };
 
 void StoreCardForm::OnCreate (void *) {
-    for (const CardEdit & edit : s_cardEdits)
-        StoreFormCreateEdit(m_frameId, edit.code, edit.styles, edit.label, edit.maxChars);
+    for (const StoreFormEdit & edit : s_cardEdits)
+        StoreFormCreateEdit(m_frameId, edit);
     const FrameId title = FrameCreate(m_frameId, CARD_TEXT_STYLES, CARD_TITLE, CtlTextProc,
                                       (void *) TextEncode(CARD_TEXT_TITLE), nullptr);
     FrameSetTextStyle(title, CARD_TITLE_STYLE);

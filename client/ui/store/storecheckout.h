@@ -87,8 +87,13 @@ int StoreCardFormProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int StoreConfirmProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
 // A labelled edit of a form with the store's edit filter; capacity maxChars + 1.
-FrameId StoreFormCreateEdit (FrameId parent, FrameChildCode code, uint32_t editStyles, unsigned labelText,
-                             unsigned maxChars);
+struct StoreFormEdit {
+    FrameChildCode code;
+    uint32_t       styles;
+    unsigned       maxChars;
+    unsigned       label;
+};
+FrameId StoreFormCreateEdit (FrameId parent, const StoreFormEdit & edit);
 // A drop list of the forms: dropped-down height 160.
 FrameId StoreFormCreateList (FrameId parent, FrameChildCode code, uint32_t styles);
 // Shows or hides a form's child.

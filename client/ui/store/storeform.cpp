@@ -40,11 +40,10 @@ int StoreCountryOrder (const wchar_t textA[], uint32_t codeA, const wchar_t text
     return StrCmpI(textA, textB) > 0;
 }
 
-FrameId StoreFormCreateEdit (FrameId parent, FrameChildCode code, uint32_t editStyles, unsigned labelText,
-                             unsigned maxChars) {
-    const UiCtlLabelEditParam param = { editStyles, TextEncode(labelText) };
-    const FrameId edit = FrameCreate(parent, 0, code, UiCtlLabelEditProc, (void *) &param, nullptr);
-    CtlEditSetMaxChars(edit, maxChars + 1);
+FrameId StoreFormCreateEdit (FrameId parent, const StoreFormEdit & def) {
+    const UiCtlLabelEditParam param = { def.styles, TextEncode(def.label) };
+    const FrameId edit = FrameCreate(parent, 0, def.code, UiCtlLabelEditProc, (void *) &param, nullptr);
+    CtlEditSetMaxChars(edit, def.maxChars + 1);
     FrameSubclass(FrameGetChild(edit, UI_CTL_LABEL_EDIT_CHILD_EDIT), StoreEditFilterProc, 0);
     return edit;
 }

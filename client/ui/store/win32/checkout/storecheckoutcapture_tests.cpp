@@ -2,52 +2,25 @@
 // end. Its own process: after another store capture in the same process
 // the page's creation trips a list check (see the store's notes).
 
-#include "client/ui/controls/win32/tests/uicapturetest.h"
-#include "client/ui/store/store.h"
+#include "client/ui/store/win32/tests/storecapture.h"
 #include "client/ui/store/storecartpanel.h"
-#include "client/ui/store/storeframe.h"
-#include "client/net/cli/gcshop.h"
 #include "engine/frame/frdrive.h"
-#include "engine/frame/frlocal.h"
-#include "engine/text/text.h"
-
-#include <memory>
 
 namespace {
 
-constexpr unsigned CHECKOUT_CAPTURE_TEXT_IDS = 1u << 20;
-constexpr unsigned CHECKOUT_SETTLE_FRAMES    = 480;
-
-class StoreCheckoutCapture : public UiCaptureArchiveFixture<UiCapOpenContentArt> {
-protected:
-    void Post (FrameId frame, unsigned code, const void * data, unsigned bytes) {
-        FrameMsgPostedEvent posted = { code, 0, bytes, data };
-        FrameMsgSend(FrameLookup(frame), FRAME_MSG_POSTED_EVENT, &posted, nullptr);
-    }
-};
+constexpr unsigned CHECKOUT_SETTLE_FRAMES = 480;
 
 // The checkout page over the backdrop: the card form and the address form
 // side by side under the cart's line and the summary.
-TEST_F(StoreCheckoutCapture, TheCheckoutPageShowsItsFormsSideBySide) {
+TEST_F(StoreCapture, TheCheckoutPageShowsItsFormsSideBySide) {
     s_uicapSize   = { 800, 600 };
     FrameId store = 0;
     In([&] {
-        TextSetDownloadFunc(nullptr, CHECKOUT_CAPTURE_TEXT_IDS);
         // The content's forms put the page in the middle of the store.
         const FrameFormControl page[] = { { STORE_CHILD_CHECKOUT, 40, 20, 720, 520, 0, 0, 0 } };
         FrameRegisterForm(0, L"Store-Base", { 800, 600 }, 1, page);
         FrameRegisterForm(0, L"Store-Checkout", { 800, 600 }, 1, page);
-        const uint32_t params[3] = { 7, 0, 0 };
-        store = FrameCreate(0, FRAME_STYLE_UNIT_POINTS, 1, StoreFrameProc, (void *) params, nullptr);
-        // The whole store in the captured corner (the UI's y axis points up).
-        FrameSetRect(store, { 0, (float) UICAP_SCREEN_CY - (float) s_uicapSize.y },
-                     { (float) s_uicapSize.x, (float) s_uicapSize.y });
-        FrameSetLayer(store, 3);
-        const int32_t linked = 0;
-        Post(store, NET_EVENT_SHOP_RESULT, &linked, sizeof(linked));
-        auto catalog = std::make_unique<GcShopCatalog>();
-        *catalog     = {};
-        Post(store, NET_EVENT_SHOP_CATALOG, catalog.get(), sizeof(GcShopCatalog));
+        store = OpenLinked({ 800, 600 });
         StoreCartAdd(StoreCartGetContext(), 0);
         FrameNotify(FrameGetChild(store, STORE_CHILD_NAV_BAR), STORE_NAV_NOTIFY_CHECKOUT, 0, nullptr);
         // The subtotal offers two cards; the first is chosen.
