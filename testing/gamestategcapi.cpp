@@ -315,6 +315,13 @@ void GcApiShopPurchase (const GcShopPurchase & purchase) {
     GameStateAccount().gameCalls.push_back("GcApiShopPurchase(" + GsJoin(fields) + ")");
 }
 
+void GcApiShopRequestPrices (unsigned count, const uint32_t productIds[], const uint32_t secondWords[]) {
+    std::vector<std::string> fields = { std::to_string(count) };
+    for (unsigned i = 0; i < count; ++i)
+        fields.push_back(std::to_string(productIds[i]) + "x" + std::to_string(secondWords[i]));
+    GameStateAccount().gameCalls.push_back("GcApiShopRequestPrices(" + GsJoin(fields) + ")");
+}
+
 void GcApiShopSendText (const wchar_t text64[], const wchar_t text16[]) {
     GameStateAccount().gameCalls.push_back("GcApiShopSendText(" + GsJoin({ GsText(text64), GsText(text16) }) + ")");
 }

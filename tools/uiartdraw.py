@@ -1056,6 +1056,8 @@ DRAW = {
     200617: lambda w, h, i: highlight(w, h, GOLD_HI),
     200618: lambda w, h, i: panel(w, h, SLATE[3], SLATE[1]),
     200619: lambda w, h, i: disc(GOLD, scale=0.8)(w, h),
+    200550: lambda w, h, i: panel(w, h, SLATE[2], BLUE),
+    296977: lambda w, h, i: panel(w, h, BRONZE, SLATE[0]),
     **{200620 + k: (lambda w, h, i, k=k: panel(w, h, mix(SLATE[3], BLUE, k / 42), mix(SLATE[0], BRONZE, k / 63)))
        for k in range(22)},
     200642: lambda w, h, i: cells(w, h, (128, 32), [lambda cw, ch: button(cw, ch, 'up'),

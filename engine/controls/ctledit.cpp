@@ -533,6 +533,7 @@ uint32_t CtlEditWordStart (const CCtlEdit & edit, uint32_t index) {
 
 void CCtlEdit::SetText (const FrameMsgHdr & hdr, const wchar_t text[]) {
     CtlEditImeComplete(*this);
+    Wipe();
     m_text.ShrinkCount(0);
     CtlAppendText(&m_text, text);
     m_cursorIndex = m_selectionTermIndex = Length();

@@ -316,6 +316,7 @@ void CCtlEditMultiLine::Created (const FrameMsgHdr & hdr) {
 
 void CCtlEditMultiLine::SetText (const FrameMsgHdr & hdr, const wchar_t text[]) {
     CtlEditImeComplete(*this);
+    Wipe();
     m_text.ShrinkCount(0);
     CtlAppendText(&m_text, text);
     m_cursorIndex = m_selectionTermIndex = 0;

@@ -7,6 +7,7 @@
 #include "engine/controls/ctledit.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frtext.h"
+#include "base/rtl/mem.h"
 
 struct CtlEditClause {
     uint32_t min;
@@ -33,7 +34,8 @@ struct CtlEditVisualFocus {
 class CCtlEdit {
 public:
     explicit CCtlEdit (FrameId frameId) : m_frameId(frameId) { m_text.Add(0); }
-    virtual ~CCtlEdit () = default;
+    // Typed text may be a secret: it is zeroed when replaced and with the edit.
+    virtual ~CCtlEdit () { Wipe(); }
 
     virtual uint32_t HitTest (const FrameMsgHdr & hdr, MathVec2 point);
     virtual void     SetText (const FrameMsgHdr & hdr, const wchar_t text[]);
@@ -45,6 +47,7 @@ public:
     virtual void     ChildNotify (const FrameMsgHdr &, const FrameNotifyMsg &) {}
 
     unsigned Length () const { return m_text.Count() - 1; }
+    void     Wipe () { MemZeroSecure(m_text.Ptr(), m_text.Count() * sizeof(wchar_t)); }
     bool     HasSelection () const { return m_cursorIndex != m_selectionTermIndex; }
     bool     HintShown () const { return Length() == 0 && !m_composing && m_hintMark != NO_MARK; }
     const wchar_t * Hint () const { return m_hint.Ptr() + m_hintMark; }

@@ -9,6 +9,7 @@
 #include "net/msg/tests/msgtestservers.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -62,6 +63,12 @@ uintptr_t WorldFloat (float value) {
     return bits;
 }
 
+// The payment options of every subtotal: card types and their values (-1:
+// an ordinary option, none the default).
+const uint32_t s_worldCardTypes[]   = { 1, 2, 4, 8, 9, 12 };
+const uint32_t s_worldCardValues[]  = { UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX };
+static_assert(std::size(s_worldCardTypes) == std::size(s_worldCardValues));
+
 bool WorldReplyDone (CMsgTestPeer & peer, uintptr_t serial, uint32_t error) {
     return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, error });
 }
@@ -113,8 +120,9 @@ void WorldShopSetUp (CMsgTestPeer & peer, const WorldShop & shop) {
             return p.Send({ WORLD_SHOP_REPLY_WORD, msg.Word(1), 0 }) && WorldReplyDone(p, msg.Word(1), 0);
         });
     peer.OnMessage(WORLD_SHOP_PRICES, [] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-        static const uint32_t none[1] = {};
-        return p.Send({ WORLD_SHOP_REPLY_LISTS, msg.Word(1), 0, (uintptr_t) none, 0, (uintptr_t) none })
+        const uintptr_t options = std::size(s_worldCardTypes);
+        return p.Send({ WORLD_SHOP_REPLY_LISTS, msg.Word(1), options, (uintptr_t) s_worldCardValues, options,
+                        (uintptr_t) s_worldCardTypes })
             && WorldSendTotals(p, msg.Word(1), 0) && WorldReplyDone(p, msg.Word(1), 0);
     });
     peer.OnMessage(WORLD_SHOP_PURCHASE, [shop] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {

@@ -2,6 +2,7 @@
 // top bar, warning) and the page set of a state.
 
 #include "client/ui/store/store.h"
+#include "client/ui/store/storecheckout.h"
 #include "client/ui/store/storeframe.h"
 #include "client/ui/store/storeui.h"
 
@@ -116,9 +117,9 @@ const StorePageDef s_storePages[STORE_PAGES] = {
     { L"BtnPrev", StoreButtonRowProc<27, STORE_BTN_BACK>, 0x4D, 1, 0, false, false, false },
     { L"BtnShopPrev", StoreButtonRowProc<27, STORE_BTN_BACK>, 0x600, 1, 0, false, false, false },
     { L"Categories", StoreCategoryTabsProc, 0x680, 2, 0, false, false, false },
-    { L"Checkout", StoreEmptyPageProc, 0x1, 0, 0, true, false, true },
+    { L"Checkout", StoreCheckoutProc, 0x1, 0, 0, true, false, true },
     { L"CheckoutNext", StoreButtonRowProc<37736, STORE_BTN_FORWARD>, 0x1, 0, 0, false, true, false },
-    { L"Confirm", StoreEmptyPageProc, 0x2, 0, 0, true, false, true },
+    { L"Confirm", StoreConfirmProc, 0x2, 0, 0, true, false, true },
     { L"CreateLogin", StoreEmptyPageProc, 0x4, 0, 0, true, false, true },
     { L"CreateNew", StoreEmptyPageProc, 0x8, 0, 0, true, false, true },
     { L"NewNext", StoreButtonRowProc<28, STORE_BTN_FORWARD>, 0x4, 0, 0, false, true, false },

@@ -102,6 +102,12 @@ protected:
         FrameSubclass(FrameGetChild(store, STORE_CHILD_CHECKOUT), FillCheckoutProc, 0);
         Calls();
     }
+    // The calls beside the checkout page's own price requests.
+    static std::vector<std::string> PurchaseCalls () {
+        std::vector<std::string> calls = Calls();
+        std::erase_if(calls, [] (const std::string & call) { return call.starts_with("GcApiShopRequestPrices("); });
+        return calls;
+    }
     bool Has (FrameChildCode code) const {
         return FrameGetChild(store, code) != 0;
     }
@@ -238,11 +244,11 @@ TEST_F(StoreExchangeTest, AFailedPurchaseKeepsTheCartAndItsRetrySendsItAgain) {
     EXPECT_FALSE(FrameIsEnabled(store));
 
     Notify(STORE_CHILD_PURCHASE_ERROR, UI_BOX_NOTIFY_OTHER);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{ PURCHASE }));
+    EXPECT_EQ(PurchaseCalls(), (std::vector<std::string>{ PURCHASE }));
     PostTotals(NET_EVENT_SHOP_PURCHASE, 173);
     Notify(STORE_CHILD_PURCHASE_ERROR, UI_BOX_NOTIFY_ACCEPT);
     EXPECT_TRUE(FrameIsEnabled(store));
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(PurchaseCalls().empty());
 }
 
 TEST_F(StoreExchangeTest, AFailedPhoneConfirmationNeverSendsACardPurchase) {
@@ -250,7 +256,7 @@ TEST_F(StoreExchangeTest, AFailedPhoneConfirmationNeverSendsACardPurchase) {
     PostTotals(NET_EVENT_SHOP_PHONE_CONFIRM, 173);
     ASSERT_TRUE(Has(STORE_CHILD_PURCHASE_ERROR));
     Notify(STORE_CHILD_PURCHASE_ERROR, UI_BOX_NOTIFY_OTHER);
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(PurchaseCalls().empty());
     EXPECT_TRUE(FrameIsEnabled(store));
 }
 

@@ -418,6 +418,18 @@ TEST_F(WorldGame, TheShopOpensListsItsProductsAndSells) {
 
     const uint32_t ids[2]        = { 1, 38 };
     const uint32_t quantities[2] = { 1, 2 };
+    // The subtotal offers card payment options, none of them the default.
+    GcApiShopRequestPrices(2, ids, quantities);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SHOP_PRICES));
+    GcShopPrices prices;
+    ASSERT_EQ(Results(NET_EVENT_SHOP_PRICES)[0].data.size(), sizeof(prices));
+    memcpy(&prices, Results(NET_EVENT_SHOP_PRICES)[0].data.data(), sizeof(prices));
+    EXPECT_EQ(prices.totals.error, 0);
+    ASSERT_EQ(prices.count, 6u);
+    EXPECT_EQ(prices.secondList[0], 1u);  // the first option's card type
+    EXPECT_EQ(prices.secondList[5], 12u);
+    EXPECT_EQ(prices.firstList[0], UINT32_MAX);
+
     GcShopPurchase purchase      = {};
     purchase.count               = 2;
     purchase.productIds          = ids;

@@ -1,0 +1,123 @@
+// What the checkout forms share: their labelled edits and drop lists, the
+// rows of their layout, and the order of the country and state lists.
+
+#include "client/ui/store/storecheckout.h"
+#include "client/ui/store/storeui.h"
+
+#include "client/ui/controls/uictllook.h"
+#include "engine/controls/ctldroplist.h"
+#include "engine/controls/ctledit.h"
+#include "engine/frame/frtext.h"
+#include "base/rtl/str.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr float STORE_FORM_LIST_HEIGHT = 160;
+
+// The codes listed first, in this order.
+const wchar_t * const s_storeFirstCodes[] = { L"__", L"CA", L"FR", L"DE", L"IT", L"ES", L"GB", L"US" };
+
+} // namespace
+
+void StoreCodeUnpack (uint32_t value, wchar_t code[3]) {
+    code[0] = (wchar_t) (value & 0xFFFF);
+    code[1] = (wchar_t) (value >> 16);
+    code[2] = 0;
+}
+
+int StoreCountryOrder (const wchar_t textA[], uint32_t codeA, const wchar_t textB[], uint32_t codeB) {
+    for (const wchar_t * first : s_storeFirstCodes) {
+        const uint32_t code = StoreCodePack(first);
+        const bool     isA  = codeA == code, isB = codeB == code;
+        if (isA != isB)
+            return isB;
+        if (isA)
+            break;
+    }
+    return StrCmpI(textA, textB) > 0;
+}
+
+FrameId StoreFormCreateEdit (FrameId parent, const StoreFormEdit & def) {
+    const UiCtlLabelEditParam param = { def.styles, TextEncode(def.label) };
+    const FrameId edit = FrameCreate(parent, 0, def.code, UiCtlLabelEditProc, (void *) &param, nullptr);
+    CtlEditSetMaxChars(edit, def.maxChars + 1);
+    FrameSubclass(FrameGetChild(edit, UI_CTL_LABEL_EDIT_CHILD_EDIT), StoreEditFilterProc, 0);
+    return edit;
+}
+
+FrameId StoreFormCreateList (FrameId parent, FrameChildCode code, uint32_t styles) {
+    const FrameId list = FrameCreate(parent, styles, code, UiCtlDropListProc, nullptr, nullptr);
+    CtlDropListSetListHeight(list, STORE_FORM_LIST_HEIGHT);
+    return list;
+}
+
+void StoreFormShow (FrameId parent, FrameChildCode code, bool show) {
+    FrameShow(FrameGetChild(parent, code), show);
+}
+
+bool StoreFormEditEmpty (FrameId parent, FrameChildCode code) {
+    return CtlEditGetTextLength(FrameGetChild(parent, code)) == 0;
+}
+
+float StoreFormLayout (FrameId form, const StoreFormRow rows[], unsigned count, bool place) {
+    const float half   = FrameGetTextHeight(form) / 2;
+    MathRect    client = FrameGetClientRect(form);
+    auto measure = [&client] (FrameId child) {
+        MathRect margins = client;
+        MathVec2 dims    = {};
+        FrameMeasureInMargins(child, FRAME_PLACE_TOP | FRAME_PLACE_LEFT | FRAME_PLACE_CONSUME_H, &margins, &dims,
+                              nullptr);
+        return dims;
+    };
+    // The label column: the row labels and the labelled edits' own labels.
+    float labelWidth = 0;
+    for (unsigned r = 0; r < count; ++r) {
+        if (rows[r].label != STORE_FORM_NONE)
+            labelWidth = std::max(labelWidth, measure(FrameGetChild(form, rows[r].label)).x);
+        for (unsigned c = 0; c < rows[r].count; ++c)
+            labelWidth = std::max(labelWidth, UiCtlGetPair(FrameGetChild(form, rows[r].controls[c])).x);
+    }
+    // y runs up: the rows go down from the client's top edge.
+    float top = client.y1 - half;
+    for (unsigned r = 0; r < count; ++r) {
+        const StoreFormRow & row = rows[r];
+        if (!FrameIsShown(FrameGetChild(form, row.controls[0])))
+            continue;
+        float    height = 0;
+        unsigned shown  = 0;
+        for (unsigned c = 0; c < row.count; ++c) {
+            const FrameId child = FrameGetChild(form, row.controls[c]);
+            if (FrameIsShown(child)) {
+                height = std::max(height, measure(child).y);
+                ++shown;
+            }
+        }
+        float x = client.x0;
+        if (row.label != STORE_FORM_NONE) {
+            const FrameId label = FrameGetChild(form, row.label);
+            height              = std::max(height, measure(label).y);
+            if (place) {
+                MathRect cell = { x, top - height, x + labelWidth, top };
+                FramePlaceInMargins(label, FRAME_PLACE_LEFT | FRAME_PLACE_CENTER, &cell, nullptr);
+            }
+            x += labelWidth + half;
+        }
+        if (place) {
+            const float width = std::max(0.0f, (client.x1 - x - half * (float) (shown - 1)) / (float) shown);
+            for (unsigned c = 0; c < row.count; ++c) {
+                const FrameId child = FrameGetChild(form, row.controls[c]);
+                if (!FrameIsShown(child))
+                    continue;
+                MathRect cell = { x, top - height, x + width, top };
+                FramePlaceInMargins(child, FRAME_PLACE_TOP | FRAME_PLACE_FILL_H | FRAME_PLACE_FILL_V, &cell,
+                                    nullptr);
+                x += width + half;
+            }
+        }
+        top -= height + half;
+    }
+    return client.y1 - top;
+}

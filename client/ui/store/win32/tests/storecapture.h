@@ -1,0 +1,38 @@
+#pragma once
+// The store's capture fixture: the content tool's UI art as the archive, a
+// store frame over the whole screen's corner, and its replies sent to it.
+
+#include "client/ui/controls/win32/tests/uicapturetest.h"
+#include "client/ui/store/store.h"
+#include "client/ui/store/storeframe.h"
+#include "client/net/cli/gcshop.h"
+#include "engine/frame/frlocal.h"
+#include "engine/text/text.h"
+
+#include <memory>
+
+constexpr unsigned STORE_CAPTURE_TEXT_IDS = 1u << 20;
+
+class StoreCapture : public UiCaptureArchiveFixture<UiCapOpenContentArt> {
+protected:
+    void Post (FrameId store, unsigned code, const void * data, unsigned bytes) {
+        FrameMsgPostedEvent posted = { code, 0, bytes, data };
+        FrameMsgSend(FrameLookup(store), FRAME_MSG_POSTED_EVENT, &posted, nullptr);
+    }
+    // A store frame of size at the capture's corner (the UI's y axis points
+    // up), linked and with an empty catalogue. Texts never arrive.
+    FrameId OpenLinked (MathVec2 size) {
+        TextSetDownloadFunc(nullptr, STORE_CAPTURE_TEXT_IDS);
+        const uint32_t params[3] = { 7, 0, 0 };
+        const FrameId  store = FrameCreate(0, FRAME_STYLE_UNIT_POINTS, 1, StoreFrameProc, (void *) params, nullptr);
+        FrameSetRect(store, { 0, (float) UICAP_SCREEN_CY - size.y }, size);
+        // Above the capture's black fill on the root's own layer.
+        FrameSetLayer(store, 3);
+        const int32_t linked = 0;
+        Post(store, NET_EVENT_SHOP_RESULT, &linked, sizeof(linked));
+        auto catalog = std::make_unique<GcShopCatalog>();
+        *catalog     = {};
+        Post(store, NET_EVENT_SHOP_CATALOG, catalog.get(), sizeof(GcShopCatalog));
+        return store;
+    }
+};
