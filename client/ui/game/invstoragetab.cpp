@@ -48,7 +48,10 @@ const InvStorageTabEntry s_tabEntries[] = {
 // Pane and element pages take the same move message.
 static_assert((unsigned) INV_BAG_MSG_MOVE_HERE == (unsigned) INV_ELEMENT_BAG_MSG_MOVE_HERE);
 
-HFrameImageList s_iconImageList;
+// The icons take the tab's opacity: a locked tab's show at half strength.
+constexpr uint32_t INV_STORAGE_ICON_LAYER_FLAGS = 0x12;
+
+HFrameImageList s_tabIconList;
 
 struct InvStorageTab {
     InvStorageTabSetup m_setup = { { 0, INV_STORAGE_ICON_NONE }, 0 };
@@ -87,10 +90,10 @@ void InvStorageTabSetUp (FrameId tab, InvStorageTab * record, const InvStorageTa
 
 void InvStorageTabPaint (FrameId tab, const InvStorageTab & record, const FrameMsgPaint & paint) {
     if (!(paint.layerMask & (1u << INV_STORAGE_ICON_LAYER)) || record.m_setup.entry.icon >= INV_STORAGE_ICONS ||
-        !s_iconImageList)
+        !s_tabIconList)
         return;
     const float side = std::min(paint.width, paint.height);
-    FrameDrawImage(tab, { 10, 4, 10 + side, 4 + side }, s_iconImageList, record.m_setup.entry.icon,
+    FrameDrawImage(tab, { 10, 4, 10 + side, 4 + side }, s_tabIconList, record.m_setup.entry.icon,
                    INV_STORAGE_ICON_LAYER, nullptr);
 }
 
@@ -118,14 +121,14 @@ int InvStorageTabProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     auto * record = hdr.param ? (InvStorageTab *) *hdr.param : nullptr;
     switch (hdr.msgId) {
         case FRAME_MSG_CLASS_INIT:
-            ASSERT(!s_iconImageList);
-            s_iconImageList = FrameImageListCreateFromArt(17, UI_ART_TEX_OP, UI_ART_LAYER_FLAGS, { 32, 32 },
+            ASSERT(!s_tabIconList);
+            s_tabIconList = FrameImageListCreateFromArt(17, UI_ART_TEX_OP, INV_STORAGE_ICON_LAYER_FLAGS, { 32, 32 },
                                                           { 256, 256 }, UiArtName(INV_STORAGE_ART_ICONS),
                                                           INV_STORAGE_ICONS);
             break;
         case FRAME_MSG_CLASS_SHUTDOWN:
-            HandleCloseSafe(s_iconImageList);
-            s_iconImageList = nullptr;
+            HandleCloseSafe(s_tabIconList);
+            s_tabIconList = nullptr;
             break;
         case FRAME_MSG_CREATE:
             ASSERT(!*hdr.param);
