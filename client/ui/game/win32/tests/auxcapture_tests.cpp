@@ -10,7 +10,6 @@
 #include "client/item/itcli_local.h"
 #include "client/mission/mscli_local.h"
 #include "client/ui/game/controls/win32/tests/gmcapturetest.h"
-#include "client/ui/uiicon.h"
 
 #include <vector>
 
@@ -38,10 +37,10 @@ HArchive AuxCapOpenArt () {
     return archive;
 }
 
-class AuxCapture : public GmCaptureFixture<AuxCapOpenArt> {
+class AuxCapture : public GmWindowCaptureFixture<AuxCapOpenArt> {
 protected:
     void SetUp () override {
-        GmCaptureFixture<AuxCapOpenArt>::SetUp();
+        GmWindowCaptureFixture<AuxCapOpenArt>::SetUp();
         s_uicapSize = { 480, 560 };
         In([] {
             NoStrings(L"auxcap_strings.dat");
@@ -50,16 +49,6 @@ protected:
             FrameLoadForms(UiCapWinPath(QV_AUXCAP_FORMS).c_str());
         });
     }
-    void TearDown () override {
-        In([&] {
-            FrameDestroy(m_window);
-            TextReleaseBuffers();
-        });
-        UiIconDestroyAll();
-        UiCaptureFixture::TearDown();
-    }
-
-    FrameId m_window = 0;
 };
 
 constexpr MathVec2 AUXCAP_POS  = { 20, 300 };

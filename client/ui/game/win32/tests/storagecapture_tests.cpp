@@ -13,7 +13,6 @@
 #include "client/mission/mscli_local.h"
 #include "client/ui/game/controls/win32/tests/gmcapturetest.h"
 #include "client/ui/game/invelementbag.h"
-#include "client/ui/uiicon.h"
 #include "engine/controls/ctlpage.h"
 
 #include <vector>
@@ -39,10 +38,10 @@ HArchive StCapOpenArt () {
     return UiTestOpenArtArchive("stcap", arts);
 }
 
-class StorageCapture : public GmCaptureFixture<StCapOpenArt> {
+class StorageCapture : public GmWindowCaptureFixture<StCapOpenArt> {
 protected:
     void SetUp () override {
-        GmCaptureFixture<StCapOpenArt>::SetUp();
+        GmWindowCaptureFixture<StCapOpenArt>::SetUp();
         s_uicapSize = { 480, 560 };
         In([] {
             NoStrings(L"stcap_strings.dat");
@@ -54,16 +53,6 @@ protected:
             CharCliPlayerGrow(CharCliContextGet(), 3, "capture")->agent = 9;
         });
     }
-    void TearDown () override {
-        In([&] {
-            FrameDestroy(m_window);
-            TextReleaseBuffers();
-        });
-        UiIconDestroyAll();
-        UiCaptureFixture::TearDown();
-    }
-
-    FrameId m_window = 0;
 };
 
 constexpr MathVec2 STCAP_POS  = { 20, 228 };  // the capture is the screen's top 560 rows
