@@ -48,6 +48,9 @@ const InvStorageTabEntry s_tabEntries[] = {
 // Pane and element pages take the same move message.
 static_assert((unsigned) INV_BAG_MSG_MOVE_HERE == (unsigned) INV_ELEMENT_BAG_MSG_MOVE_HERE);
 
+// The icons take the tab's opacity: a locked tab's show at half strength.
+constexpr uint32_t INV_STORAGE_ICON_LAYER_FLAGS = 0x12;
+
 HFrameImageList s_tabIconList;
 
 struct InvStorageTab {
@@ -119,7 +122,7 @@ int InvStorageTabProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
         case FRAME_MSG_CLASS_INIT:
             ASSERT(!s_tabIconList);
-            s_tabIconList = FrameImageListCreateFromArt(17, UI_ART_TEX_OP, UI_ART_LAYER_FLAGS, { 32, 32 },
+            s_tabIconList = FrameImageListCreateFromArt(17, UI_ART_TEX_OP, INV_STORAGE_ICON_LAYER_FLAGS, { 32, 32 },
                                                           { 256, 256 }, UiArtName(INV_STORAGE_ART_ICONS),
                                                           INV_STORAGE_ICONS);
             break;

@@ -10,7 +10,6 @@
 #include "client/item/itcli_local.h"
 #include "client/mission/mscli_local.h"
 #include "client/ui/game/controls/win32/tests/gmcapturetest.h"
-#include "client/ui/uiicon.h"
 #include "engine/controls/ctlframelist.h"
 
 #include <vector>
@@ -29,10 +28,10 @@ HArchive SvCapOpenArt () {
     return UiTestOpenArtArchive("svcap", arts);
 }
 
-class SalvageCapture : public GmCaptureFixture<SvCapOpenArt> {
+class SalvageCapture : public GmWindowCaptureFixture<SvCapOpenArt> {
 protected:
     void SetUp () override {
-        GmCaptureFixture<SvCapOpenArt>::SetUp();
+        GmWindowCaptureFixture<SvCapOpenArt>::SetUp();
         s_uicapSize = { 480, 560 };
         In([] {
             NoStrings(L"svcap_strings.dat");
@@ -40,16 +39,6 @@ protected:
             CharCliPlayerGrow(CharCliContextGet(), 3, "capture")->agent = 9;
         });
     }
-    void TearDown () override {
-        In([&] {
-            FrameDestroy(m_window);
-            TextReleaseBuffers();
-        });
-        UiIconDestroyAll();
-        UiCaptureFixture::TearDown();
-    }
-
-    FrameId m_window = 0;
 };
 
 constexpr MathVec2 SVCAP_POS  = { 20, 228 };  // the capture is the screen's top 560 rows

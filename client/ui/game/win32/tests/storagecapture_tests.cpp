@@ -13,7 +13,6 @@
 #include "client/mission/mscli_local.h"
 #include "client/ui/game/controls/win32/tests/gmcapturetest.h"
 #include "client/ui/game/invelementbag.h"
-#include "client/ui/uiicon.h"
 #include "engine/controls/ctlpage.h"
 
 #include <vector>
@@ -26,6 +25,7 @@ constexpr uint32_t STCAP_ELEMENT_ICONS = 143027;  // 16 x 16, eight to a row
 constexpr uint32_t STCAP_BAG_FRAME     = 134698;
 constexpr unsigned STCAP_ELEMENT_MOD   = 592;
 constexpr int      STCAP_LIST_TOLERANCE = 10;
+constexpr int      STCAP_HALF_TOLERANCE = 3;  // the blend rounds each channel
 
 HArchive StCapOpenArt () {
     std::vector<UiTestArt> arts = UiTestIconArt();
@@ -38,10 +38,10 @@ HArchive StCapOpenArt () {
     return UiTestOpenArtArchive("stcap", arts);
 }
 
-class StorageCapture : public GmCaptureFixture<StCapOpenArt> {
+class StorageCapture : public GmWindowCaptureFixture<StCapOpenArt> {
 protected:
     void SetUp () override {
-        GmCaptureFixture<StCapOpenArt>::SetUp();
+        GmWindowCaptureFixture<StCapOpenArt>::SetUp();
         s_uicapSize = { 480, 560 };
         In([] {
             NoStrings(L"stcap_strings.dat");
@@ -53,16 +53,6 @@ protected:
             CharCliPlayerGrow(CharCliContextGet(), 3, "capture")->agent = 9;
         });
     }
-    void TearDown () override {
-        In([&] {
-            FrameDestroy(m_window);
-            TextReleaseBuffers();
-        });
-        UiIconDestroyAll();
-        UiCaptureFixture::TearDown();
-    }
-
-    FrameId m_window = 0;
 };
 
 constexpr MathVec2 STCAP_POS  = { 20, 228 };  // the capture is the screen's top 560 rows
@@ -104,6 +94,20 @@ TEST_F(StorageCapture, TheElementPageShowsItsSlotsUnderTheTabs) {
     const UiCapRect element = FindCell(STCAP_TAB_ICONS, 17, window);
     ASSERT_FALSE(second.Empty());
     EXPECT_LT(first.x1, second.x0);
+    // Two chapters and two counted panes unlock four panes: the locked
+    // tabs' icons show at half strength over the tab's face, never whole.
+    const UiCapRect tabs = { window.x0, window.y0, window.x1, element.y1 };
+    const uint32_t  face = At(first.x0 - 4, first.y0 + 4);
+    const unsigned  icons[INV_STORAGE_ELEMENT_PAGE] = { 0, 1, 2, 3, 8, 9, 10, 11, 4, 5, 6, 7, 12, 16 };
+    for (unsigned page = 0; page < INV_STORAGE_ELEMENT_PAGE; ++page) {
+        const uint32_t whole = UiTestCellColor(STCAP_TAB_ICONS, icons[page]);
+        uint32_t       half  = 0xff000000;
+        for (unsigned shift = 0; shift < 24; shift += 8)
+            half |= (((whole >> shift & 0xff) + (face >> shift & 0xff)) / 2) << shift;
+        const bool locked = page >= 4;
+        EXPECT_EQ(locked, FindCell(STCAP_TAB_ICONS, icons[page], tabs).Empty()) << "page " << page << " whole";
+        EXPECT_EQ(locked, !Bounds(half, tabs, STCAP_HALF_TOLERANCE).Empty()) << "page " << page << " at half";
+    }
     // The element page below the tabs, inside the window: the slot holding
     // element 2 shows its icon in its own colours (the image list keeps them
     // only approximately); the empty ones are dimmed.

@@ -5,6 +5,7 @@
 
 #include "client/ui/controls/win32/tests/uicapturetest.h"
 #include "client/ui/tests/uiarttest.h"
+#include "client/ui/uiicon.h"
 #include "engine/text/text.h"
 
 #include <cstdio>
@@ -79,4 +80,21 @@ protected:
             }
         }
     }
+};
+
+// A capture of one window made by the test: the window and the icons it
+// loaded go after the test.
+template <HArchive (*OPEN) ()>
+class GmWindowCaptureFixture : public GmCaptureFixture<OPEN> {
+protected:
+    void TearDown () override {
+        this->In([&] {
+            FrameDestroy(m_window);
+            TextReleaseBuffers();
+        });
+        UiIconDestroyAll();
+        UiCaptureFixture::TearDown();
+    }
+
+    FrameId m_window = 0;
 };
