@@ -3,6 +3,7 @@
 
 #include "engine/present/av.h"
 #include "engine/present/avghost.h"
+#include "engine/present/avproj.h"
 #include "engine/present/avstreak.h"
 #include "engine/present/avaction.h"
 #include "engine/present/avcharghost.h"
@@ -44,6 +45,7 @@ void AvDestroyAll () {
     AgentClearAll(false);
     AvGhostShutdown();
     AvStreakShutdown();
+    AvProjDestroyAll();
     // The views free their own queued work and triggers first.
     ManagerDestroy();
     AvCharPlaceholderDestroy();

@@ -109,10 +109,8 @@ void CCharData::OnTrigger (void * record) {
                     const AvSkillMsg start = { m_agentId, m_skillId };
                     FrameBroadcastMsg(UI_MSG_AGENT_SKILL_START, (void *) &start, nullptr);
                 }
-                // The missile's arrival, after its flight, completes the action 12 of its key.
                 if (action->code == 11)
-                    AddTrigger(std::bit_cast<float>(action->values[1]), TRIGGER_TYPE_PROJECTILE_ARRIVAL,
-                               action->values[0], 0);
+                    LaunchProjectile(action);
                 RunTiedEffects(action);
                 CompleteAction(action);
             }

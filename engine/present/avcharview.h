@@ -236,6 +236,8 @@ public:
 
     // Weapon trails (avchartrail.cpp) and effect ghosts (avcharghost.cpp).
     void         StartTrail (unsigned streakClass, float seconds);
+    // Action 11's missile, when its blow lands (avcharproj.cpp).
+    void         LaunchProjectile (const ActionChar * action);
     void         SpawnGhost (uint32_t fileId, unsigned target);
     void         SpawnSkillGhosts (const AvSkillInfo & skill, float activation);
     void         ShowHealGhost (unsigned source, float fraction, bool drain);

@@ -17,6 +17,7 @@
 #include "engine/map/mapvis.h"
 #include "engine/present/av.h"
 #include "engine/present/avghost.h"
+#include "engine/present/avproj.h"
 #include "engine/present/avstreak.h"
 
 namespace {
@@ -79,6 +80,7 @@ void ManagerCollectModels (float seconds, TArray<HGrModel> * models) {
     }
     AvCollectList(m.otherList, seconds, &m.collected);
     AvGhostCollect(seconds, &m.collected);
+    AvProjUpdate(seconds, &m.collected);
     AvStreakCollect(seconds, &m.collected);
     for (HGrModel & model : m.collected)
         model = (HGrModel) HandleDuplicate(model);
