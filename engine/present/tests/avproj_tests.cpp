@@ -1,18 +1,35 @@
 #include "engine/present/tests/avchartest.h"
 
+#include "client/const/consteffect.h"
+#include "engine/present/avchar.h"
 #include "engine/present/avproj.h"
+#include "engine/present/avseq.h"
+#include "engine/present/avstreak.h"
 #include "engine/standin/standin.h"
+#include "testing/modelpreloadtest.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
+
+// A bone that poses four points: the origin, where the flight put the
+// model, one 10 ahead on its forward axis, and the two edge points a trail
+// needs.
+constexpr uint32_t PROJ_TEST_ORIGIN_KEY = 4242;
+constexpr uint32_t PROJ_TEST_NOSE_KEY   = 4243;
+const std::string  PROJ_TEST_POINTS =
+    "bone flags=1024\nattach key=" + std::to_string(PROJ_TEST_ORIGIN_KEY) + " position=0,0,0\n" +
+    "attach key=" + std::to_string(PROJ_TEST_NOSE_KEY) + " position=0,10,0\n" +
+    "attach key=" + std::to_string(AV_STREAK_EDGE_KEY) + " position=-20,0,0\n" +
+    "attach key=" + std::to_string(AV_STREAK_EDGE_KEY) + " position=20,0,0\n";
 
 class AvProjTest : public AvCharTest {
 protected:
     void SetUp () override {
         AvCharTest::SetUp();
         Create();
-        m_file = MdlTestSequenceFile("avprojarrow", { { 0xf60d3909, 100000 } });
+        m_file = MdlTestSequenceFile("avprojarrow", { { 0xf60d3909, 100000 } }, PROJ_TEST_POINTS);
         StandInLogClear();
     }
 
@@ -24,6 +41,18 @@ protected:
         TArray<HGrModel> models;
         AvProjUpdate(seconds, &models);
         return models.Count();
+    }
+
+    static MathVec3 Placed (const AvProjectile * proj, uint32_t key = PROJ_TEST_ORIGIN_KEY) {
+        MathVec3 point;
+        EXPECT_TRUE(AvGetActionPoint(AvProjGetModel(proj), key, &point));
+        return point;
+    }
+
+    // The model's forward axis, from its origin to its nose.
+    static MathVec3 Heading (const AvProjectile * proj) {
+        const MathVec3 origin = Placed(proj), nose = Placed(proj, PROJ_TEST_NOSE_KEY);
+        return { (nose.x - origin.x) / 10, (nose.y - origin.y) / 10, (nose.z - origin.z) / 10 };
     }
 
     static unsigned ImpactSounds () {
@@ -104,6 +133,13 @@ TEST_F(AvProjTest, LaunchesThatCannotFlyLeaveNothing) {
     };
     for (const auto & c : cases)
         EXPECT_FALSE(Launch({ c.startX, 0, 0 }, c.end, c.seconds)) << c.end.x << " " << c.seconds;
+    // A model file still being read.
+    ModelPreloadProbe archive;
+    constexpr uint32_t READING = 0x7EAD0164;
+    archive.Add(READING);
+    wchar_t path[FILE_ID_MAX_PATH];
+    MakeArchiveFilePath(path, READING);
+    EXPECT_FALSE(AvProjLaunch(path, { 0, 0, 0 }, { 1000, 0, 0 }, 1, 0));
     EXPECT_EQ(0u, AvProjCount());
     EXPECT_EQ(0u, Step(0.1f));
 }
@@ -122,7 +158,18 @@ TEST_F(AvProjTest, MissilesFlyTheirArcAndSoundOnArrival) {
     EXPECT_NEAR(-720, peak.z, 0.01f);
     EXPECT_EQ(1u, AvProjCount());
     EXPECT_GT(Step(1), 0u);
+    const MathVec3 placed = Placed(proj);
+    EXPECT_NEAR(600, placed.x, 0.1f);
+    EXPECT_NEAR(200, placed.y, 0.1f);
+    EXPECT_NEAR(-720, placed.z, 0.1f);
+    EXPECT_NEAR(1, Heading(proj).x, 0.01f) << "level at the peak";
     EXPECT_GT(Step(0.75f), 0u);
+    EXPECT_NEAR(975, Placed(proj).x, 0.1f);
+    // Falling at 1.75 s: along (500, 0, 1080).
+    const MathVec3 falling = Heading(proj);
+    EXPECT_NEAR(0.4199f, falling.x, 0.01f);
+    EXPECT_NEAR(0, falling.y, 0.01f);
+    EXPECT_NEAR(0.9076f, falling.z, 0.01f);
     EXPECT_EQ(0u, ImpactSounds());
     EXPECT_EQ(0u, Step(0.5f));
     EXPECT_EQ(0u, AvProjCount());
@@ -136,6 +183,14 @@ TEST_F(AvProjTest, MissilesFlyTheirArcAndSoundOnArrival) {
     EXPECT_EQ(0u, ImpactSounds());
 }
 
+// A model that flies backwards points its forward axis against the flight.
+TEST_F(AvProjTest, BackwardModelsFaceAgainstTheFlight) {
+    AvProjectile * proj = AvProjLaunch(m_file.c_str(), { 0, 0, 0 }, { 0, 1000, 0 }, 2, AV_PROJ_FLAG_BACKWARDS);
+    ASSERT_TRUE(proj);
+    Step(1);
+    EXPECT_NEAR(-1, Heading(proj).y, 0.01f);
+}
+
 // An end straight above the start moves one unit on each axis and flies.
 TEST_F(AvProjTest, AnEndStraightAboveTheStartIsMovedOffIt) {
     AvProjectile * proj = Launch({ 50, 50, 0 }, { 50, 50, -100 }, 1);
@@ -147,13 +202,39 @@ TEST_F(AvProjTest, AnEndStraightAboveTheStartIsMovedOffIt) {
     EXPECT_GT(Step(0.5f), 0u);
 }
 
-// The map's close frees every flying missile with its model.
-TEST_F(AvProjTest, DestroyAllEndsEveryFlight) {
-    for (const MathVec3 & end : { MathVec3{ 800, 0, 0 }, MathVec3{ 0, 800, 0 } })
-        ASSERT_TRUE(Launch({ 0, 0, 0 }, end, 1));
+// The trail starts with the first frame, once per flight; the map's close
+// frees every flying missile with its model.
+TEST_F(AvProjTest, TrailsStartOnTheFirstFrameAndDestroyAllEndsEveryFlight) {
+    AvProjectile * proj = Launch({ 0, 0, 0 }, { 800, 0, 0 }, 1);
+    ASSERT_TRUE(proj);
+    AvProjSetTrail(proj, 1);
+    EXPECT_EQ(0u, AvStreakCount());
+    Step(0.25f);
+    EXPECT_EQ(1u, AvStreakCount());
+    Step(0.25f);
+    EXPECT_EQ(1u, AvStreakCount()) << "one streak per flight";
+    ASSERT_TRUE(Launch({ 0, 0, 0 }, { 0, 800, 0 }, 1));
     EXPECT_EQ(2u, AvProjCount());
     AvProjDestroyAll();
     EXPECT_EQ(0u, AvProjCount());
     EXPECT_EQ(0u, Step(0.5f));
     EXPECT_EQ(0u, ImpactSounds());
+}
+
+// A character's missile leaves with its blow, and its arrival is due after
+// the flight.
+TEST_F(AvProjTest, ACharactersBlowLaunchesItsMissile) {
+    ModelPreloadProbe archive;  // the effect's archive file, never read
+    ASSERT_TRUE(ConstEffectGet(1)->fileId);
+    CCharView * view = Char(4);
+    AvCharAction11(4, { 600, 0, 0, nullptr }, 1, 1, 7);
+    AvUpdate(0.01f);
+    EXPECT_EQ(0u, AvProjCount()) << "the missile waits for the blow";
+    AvUpdate(0.01f);
+    EXPECT_EQ(1u, AvProjCount());
+    const IAgentView::CTrigger * arrival = view->FindPendingTrigger(IAgentView::TRIGGER_TYPE_PROJECTILE_ARRIVAL);
+    ASSERT_TRUE(arrival);
+    EXPECT_EQ(7u, arrival->value);
+    EXPECT_NEAR(1, arrival->dueTime - AvTriggerClock(), 1e-4);
+    AvProjDestroyAll();
 }
