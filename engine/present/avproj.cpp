@@ -172,13 +172,13 @@ AvProjectile * AvProjLaunch (const wchar_t modelFile[], const MathVec3 & start, 
         proj->link.Unlink();
     else
         proj = new AvProjectile{};
-    proj->model      = ModelCreate(modelFile, start, AV_PROJ_CREATE_FLAGS, nullptr);
-    proj->start      = start;
-    proj->end        = end;
+    proj->model       = ModelCreate(modelFile, start, AV_PROJ_CREATE_FLAGS, nullptr);
+    proj->start       = start;
+    proj->end         = end;
     if (end.x == start.x && end.y == start.y)
         proj->end = { end.x + 1, end.y + 1, end.z + 1 };
-    proj->flightTime = flightTime;
-    proj->flags      = flags;
+    proj->flightTime  = flightTime;
+    proj->flags       = flags;
     proj->elapsed     = 0;
     proj->streakClass = 0;
     if (!AvProjPath(proj)) {
