@@ -153,13 +153,19 @@ bool CharAvIsObserver () {
     return CharAvReady() && MissionCliIsObserver();
 }
 
+// The hands are the first two equipment slots (and positions).
+uint32_t CharAvGetHeldItem (unsigned agent, unsigned hand) {
+    const CharCliChar * character = CharAvReady() ? CharCliAgentGetChar(agent) : nullptr;
+    return character && hand < 2 ? character->m_equipped[hand] : 0;
+}
+
 constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetMap,          CharAvGetOwnPlayer,    CharAvGetClass,     CharAvPartyHasPlayer,
     CharAvPartyHasHenchman, CharAvPartyHasHero,   CharAvHasDisplay,   CharAvGetAllegiance,
     CharAvGetMissionFlags, CharAvGetTeamCount,    CharAvGetTeamColor, CharAvGetPlayerNameWord,
     CharAvGetName,         CharAvGetGuildTag,     CharAvTestGuildFlag, CharAvGetGuildCountWord,
     CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine, CharAvGetSkill,
-    AvStreakClassFromTable, CharAvIsObserver,
+    AvStreakClassFromTable, CharAvIsObserver, CharAvGetHeldItem,
 };
 
 } // namespace

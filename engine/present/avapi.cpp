@@ -8,6 +8,7 @@
 #include "engine/present/avaction.h"
 #include "engine/present/avcharghost.h"
 #include "engine/present/avlocal.h"
+#include "engine/present/avchar.h"
 #include "engine/present/avcharview.h"
 #include "engine/present/avmgr.h"
 
@@ -198,6 +199,14 @@ void AvCinematicEnd () {
     AvManager & m = AvManagerGet();
     m.flags &= ~AV_MANAGER_FLAG_CINEMATIC;
     ManagerShowAgents();
+    // Scripts may have changed what characters hold; the character client
+    // still knows what they held before.
+    for (CAgentView * view : m.table) {
+        if (view && view->m_kind == AV_KIND_CHAR) {
+            AvCharEndAnim(view->m_agentId);
+            AvCharRefreshHeldItems(view->m_agentId, 0);
+        }
+    }
     AvSetShadowPref(0, m.savedShadowPref);
 }
 

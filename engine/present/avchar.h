@@ -98,6 +98,9 @@ void AvCharPlaySound (unsigned agent, const wchar_t path[], unsigned flags);
 // AvCharEndAnim. variant 0 picks a member at random, n the member n - 1.
 void AvCharPlayAnim (unsigned agent, uint32_t group, unsigned hold, unsigned variant);
 void AvCharEndAnim (unsigned agent);
+// Queues action 9 for each hand the character client names an item for;
+// emptyToo: action 27 for each hand it names none for.
+void AvCharRefreshHeldItems (unsigned agent, unsigned emptyToo);
 // A sequence over the body's animation; once: it plays once, else loops.
 void AvCharPlaySequence (unsigned agent, uint32_t sequenceId, unsigned once);
 void AvCharStopSequence (unsigned agent, uint32_t sequenceId);

@@ -61,12 +61,16 @@ bool AvHostNoSkill (uint32_t, AvSkillInfo * out) {
     return false;
 }
 
+uint32_t AvHostNoItem (unsigned, unsigned) {
+    return 0;
+}
+
 constexpr AvCharHost AV_HOST_EMPTY = {
     AvHostNoMap,        AvHostNoPlayer,     AvHostNoClass,  AvHostNever,  AvHostNever,
     AvHostNever,        AvHostNever,        AvHostFriendly, AvHostNoWord, AvHostNoPlayer,
     AvHostNoColor,      AvHostNoPlayerWord, AvHostNoName,   AvHostNoTag,  AvHostNever,
     AvHostNoPlayerWord, AvHostNoPlayer,     AvHostNoFlag,   AvHostNoTitle, AvHostNoSkill,
-    AvStreakClassFromTable, AvHostNoFlag,
+    AvStreakClassFromTable, AvHostNoFlag, AvHostNoItem,
 };
 
 const AvCharHost * s_avCharHost = &AV_HOST_EMPTY;

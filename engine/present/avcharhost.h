@@ -83,6 +83,8 @@ struct AvCharHost {
     void     (*getStreakClass) (unsigned streakClass, AvStreakClass * out);
     // True while the client watches a game as an observer.
     bool     (*isObserver) ();
+    // The item the character holds in the hand (0 main, 1 off); 0 none.
+    uint32_t (*getHeldItem) (unsigned agent, unsigned hand);
 };
 
 constexpr unsigned AV_STREAK_CLASSES = 12;

@@ -164,12 +164,18 @@ void CCharData::HandleAction (ActionChar * action) {
         case 25:
             HandleCast(action);
             break;
-        // Emotes, held items and the monsters' composites are not shown yet.
+        case 9:
+            HoldItem(action->values[0], action->values[1]);
+            CompleteAction(action);
+            break;
+        case 27:
+            EmptyHand(action->values[0]);
+            CompleteAction(action);
+            break;
+        // Emotes and the monsters' composites are not shown yet.
         case 5:
         case 6:
-        case 9:
         case 15:
-        case 27:
             CompleteAction(action);
             break;
         default:

@@ -70,6 +70,11 @@ void CCharData::Die () {
     if (m_model && (m_charFlags & AV_CHAR_FLAG_HIT_FLASH))
         ModelRemoveEffect(m_model, AV_EFFECT_HIT_FLASH);
     m_charFlags &= ~AV_CHAR_FLAG_HIT_FLASH;
+    // Monsters drop their weapons; players keep theirs.
+    if (!IsPlayer()) {
+        EmptyHand(AV_HAND_MAIN);
+        EmptyHand(AV_HAND_OFF);
+    }
     m_stateFlags &= ~AV_STATE_FLAG_BUSY;
     m_charFlags |= AV_CHAR_FLAG_DEATH_PENDING;
     EndWaterEffect();
@@ -79,6 +84,12 @@ void CCharData::Die () {
 void CCharData::Resurrect () {
     if (m_dataVisible.bars[AV_CHAR_STAT_HEALTH].Fraction() != 0)
         LogPrintf(LOG_ERROR, "Health non-zero on resurrect (agent %u)", m_agentId);
+    if (!IsPlayer()) {
+        for (unsigned hand = AV_HAND_MAIN; hand < AV_HANDS; ++hand) {
+            if (const uint32_t item = AvCharGetHost().getHeldItem(m_agentId, hand))
+                HoldItem(hand, item);
+        }
+    }
     m_charFlags &= ~(AV_CHAR_FLAG_DEATH_PENDING | AV_CHAR_FLAG_DEAD);
     SetAlignGround(false);
     ManagerApplyDisplayFilters(this);

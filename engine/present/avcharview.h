@@ -13,6 +13,7 @@
 #include "engine/present/avanim.h"
 #include "engine/present/avcharhost.h"
 #include "engine/present/avmgr.h"
+#include "engine/present/cps.h"
 #include "engine/sound/snd.h"
 
 constexpr unsigned AV_CHAR_STAT_ENERGY = 0;
@@ -63,6 +64,13 @@ enum : uint32_t {
 };
 
 constexpr float AV_DEEP_WATER = 24;
+
+// The hands are the first two equipment positions; the item kind of an
+// empty hand.
+constexpr unsigned AV_HAND_MAIN       = 0;
+constexpr unsigned AV_HAND_OFF        = 1;
+constexpr unsigned AV_HANDS           = 2;
+constexpr uint8_t  AV_ITEM_KIND_EMPTY = 46;
 
 // The knock-down's fall and getting up.
 constexpr unsigned AV_ANIM_FALL   = 56;
@@ -245,6 +253,14 @@ public:
     void         ShowHitGhost (unsigned other, unsigned kind);
     void         ShowPlacedGhost (const EffectChar * effect);
 
+    // Held items and equipment (avcharheld.cpp). The held-item rule: the
+    // stance and hit sound class of the items in the two hands.
+    void         SetHeldItems (unsigned main, unsigned off);
+    // Actions 9 and 27: position 0..8; the hands are 0 and 1.
+    void         HoldItem (unsigned position, unsigned item);
+    void         EmptyHand (unsigned position);
+    void         SetSlotItem (unsigned position, unsigned item);
+
     bool IsPlayer () const { return m_playerId != 0; }
     unsigned CurrentPriority () const { return m_animation < AV_ANIMS ? g_avAnimRows[m_animation].priority : 0; }
     bool IsDead () const { return (m_charFlags & AV_CHAR_FLAG_DEAD) != 0; }
@@ -277,6 +293,13 @@ public:
     uint16_t     m_skillId      = 0;   // the running skill action's
     uint8_t      m_allegiance   = 0;
     uint8_t      m_stance       = 0;
+    uint8_t      m_hitSoundClass = 0;
+    uint8_t      m_mainKind     = AV_ITEM_KIND_EMPTY;
+    uint8_t      m_offKind      = AV_ITEM_KIND_EMPTY;
+    unsigned     m_mainItem     = 0;
+    unsigned     m_offItem      = 0;
+    HComposite   m_composite    = nullptr;
+    HComposite   m_transformComposite = nullptr;
     bool         m_stepLogged   = false;
     TList<ActionChar> m_actionQueue{ &ActionChar::queueLink };
     TList<ActionChar> m_actionSidelineQueue{ &ActionChar::queueLink };

@@ -15,3 +15,6 @@ HSound AvSoundPlayModelKey (HModel model, unsigned index, const MathVec3 & posit
 // The whistle of a missile: at nine tenths of the way from the source to the
 // target, set to sound for the rest of the flight.
 void   AvSoundPlayArrow (float flightTime, const MathVec3 & source, const MathVec3 & target, bool own);
+// The impact sound class of a damage type (the hits of weapons that deal
+// their item's damage type); 3 for the types without their own.
+unsigned AvSoundImpactClass (unsigned damageType);

@@ -9,6 +9,7 @@
 #include "engine/model/tests/mdlseqtest.h"
 #include "engine/present/avcharview.h"
 
+#include <array>
 #include <map>
 #include <set>
 
@@ -33,6 +34,7 @@ struct AvCharTestWorld {
     std::map<uint32_t, AvSkillInfo>          skills;
     std::map<unsigned, AvStreakClass>        streaks;  // the others from the table
     bool                                     observer = false;
+    std::map<unsigned, std::array<uint32_t, 2>> held;  // agent -> the character client's two hands
 };
 
 class AvCharTest : public AvTest {
@@ -112,6 +114,11 @@ private:
 
     static bool Observer () { return s_world.observer; }
 
+    static uint32_t HeldItem (unsigned agent, unsigned hand) {
+        const auto found = s_world.held.find(agent);
+        return found != s_world.held.end() ? found->second[hand] : 0;
+    }
+
     static void StreakClass (unsigned streakClass, AvStreakClass * out) {
         const auto found = s_world.streaks.find(streakClass);
         if (found != s_world.streaks.end())
@@ -123,5 +130,5 @@ private:
     static constexpr AvCharHost HOST = { Map,       OwnPlayer,      Class,     InParty,   Nobody,     Nobody,
                                          Nobody,    Friendly,       MissionFlags, TeamCount, TeamColor, PlayerNameWord,
                                          Name,      GuildTag,       GuildFlag, GuildCount, OwnGuild,  NameOverride,
-                                         TitleLine, Skill,          StreakClass, Observer };
+                                         TitleLine, Skill,          StreakClass, Observer, HeldItem };
 };
