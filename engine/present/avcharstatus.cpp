@@ -22,6 +22,9 @@ constexpr unsigned AV_ANIM_POSE_BEGIN  = 14;
 constexpr unsigned AV_ANIM_POSE_END    = 16;
 constexpr unsigned AV_ANIM_REVIVE      = 34;
 constexpr unsigned AV_ANIM_DEATH       = 62;
+// A status bit shows a model while it is set.
+constexpr uint32_t AV_STATUS_LINKED    = 0x200;
+constexpr uint32_t AV_FILE_STATUS_LINK = 195371;
 
 struct AvFlagsMsg {
     unsigned agent;
@@ -58,6 +61,12 @@ void CCharData::SetVisibleStatus (uint32_t status) {
         if (changed & bit.status)
             PlayAnim((status & bit.status) ? bit.gain : bit.loss);
     }
+    if (changed & AV_STATUS_LINKED) {
+        if (status & AV_STATUS_LINKED)
+            AttachLinkObject(AV_LINK_STATUS, 0, AV_FILE_STATUS_LINK, 0, 0);
+        else
+            RemoveLinkObject(AV_LINK_STATUS, 0);
+    }
     m_dataVisible.status = status;
     if (changed & CHAR_STATUS_UI_MASK)
         AvCharTellStatus(m_agentId, status, changed);
@@ -67,6 +76,7 @@ void CCharData::SetVisibleStatus (uint32_t status) {
 // that the blows queued before it land first.
 void CCharData::Die () {
     m_dataVisible.EndBars();
+    RemoveLinkObjects(false, AV_LINK_AURA);
     if (m_model && (m_charFlags & AV_CHAR_FLAG_HIT_FLASH))
         ModelRemoveEffect(m_model, AV_EFFECT_HIT_FLASH);
     m_charFlags &= ~AV_CHAR_FLAG_HIT_FLASH;

@@ -160,6 +160,9 @@ void CCharData::OnTrigger (void * record) {
             if ((m_stateFlags & AV_STATE_FLAG_SPECIAL) && CurrentPriority() <= g_avAnimRows[AV_ANIM_GET_UP].priority)
                 PlayGetUp(std::bit_cast<float>(trigger->value));
             break;
+        case TRIGGER_TYPE_DETACH_FADED:
+            EndFadedLinkObject(trigger->value);
+            break;
         default:
             break;
     }

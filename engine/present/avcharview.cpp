@@ -78,6 +78,7 @@ CCharData::CCharData (unsigned agent, uint32_t classId, unsigned allegiance, uns
 
 CCharData::~CCharData () {
     DiscardQueuedWork();
+    RemoveLinkObjects(true, AV_LINK_KEEP_NONE);
     StopLipSync();
     AvCloseSound(&m_voiceSound);
     // The party windows keep showing the own side's records.

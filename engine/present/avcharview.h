@@ -96,7 +96,27 @@ struct AvOverheadBar {
     unsigned   rebuilds  = 0;
 };
 
+// Link objects: models hung on a character's model.
+constexpr unsigned AV_LINK_KINDS     = 11;
+constexpr unsigned AV_LINK_KEEP_NONE = AV_LINK_KINDS;
+constexpr unsigned AV_LINK_AURA      = 1;
+constexpr unsigned AV_LINK_STATUS    = 6;
+enum : unsigned {
+    AV_LINK_FLAG_UNIQUE  = 0x1,  // not while one of its kind and key shows
+    AV_LINK_FLAG_LOADING = 0x2,  // also while its file still loads
+};
+
 namespace IAgentView {
+
+struct LinkObject {
+    uint32_t kind   = 0;
+    uint32_t key    = 0;  // aura, marker or 0
+    uint32_t fading = 0;  // 1 while its particles die out
+    uint32_t serial = 0;  // names it to its trigger 21
+    HModel   models[2]     = {};
+    uint32_t attachKeys[2] = {};
+    TLink    link;
+};
 
 struct CharBar {
     float    rateA   = 0;  // per second
@@ -261,6 +281,17 @@ public:
     void         EmptyHand (unsigned position);
     void         SetSlotItem (unsigned position, unsigned item);
 
+    // Link objects (avcharlink.cpp). Nothing attaches to the dead, nor
+    // (without AV_LINK_FLAG_LOADING) before its file loaded.
+    void         AttachLinkObject (unsigned kind, uint32_t key, uint32_t fileId, float scale, unsigned flags);
+    void         RemoveLinkObject (unsigned kind, uint32_t key);
+    // immediate: also those whose particles still live go now.
+    void         RemoveLinkObjects (bool immediate, unsigned keepKind);
+    // Trigger 21.
+    void         EndFadedLinkObject (uint32_t serial);
+    unsigned     CountLinkObjects (unsigned kind) const;
+    void         ShowAura (uint32_t aura, bool on);
+
     bool IsPlayer () const { return m_playerId != 0; }
     unsigned CurrentPriority () const { return m_animation < AV_ANIMS ? g_avAnimRows[m_animation].priority : 0; }
     bool IsDead () const { return (m_charFlags & AV_CHAR_FLAG_DEAD) != 0; }
@@ -305,6 +336,8 @@ public:
     TList<ActionChar> m_actionSidelineQueue{ &ActionChar::queueLink };
     TList<EffectChar> m_effectQueue{ &EffectChar::queueLink };
     TList<CTrigger>   m_triggerList{ &CTrigger::listLink };
+    TList<LinkObject> m_linkObjects{ &LinkObject::link };
+    uint32_t          m_linkSerial = 0;
 
 private:
     void UpdateMovement ();
@@ -316,6 +349,9 @@ private:
     void Die ();
     void Resurrect ();
     void DiscardQueuedWork ();
+    uint32_t LinkAttachKey (unsigned kind, unsigned index, HModel model) const;
+    void     DetachLinkObject (LinkObject * object, bool immediate);
+    void     FreeLinkObject (LinkObject * object);
 };
 
 } // namespace IAgentView

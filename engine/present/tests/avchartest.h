@@ -6,8 +6,10 @@
 #include "engine/present/tests/avtest.h"
 
 #include "engine/agent/agdef.h"
+#include "engine/model/mdlload.h"
 #include "engine/model/tests/mdlseqtest.h"
 #include "engine/present/avcharview.h"
+#include "testing/world/worldmodel.h"
 
 #include <array>
 #include <map>
@@ -61,6 +63,21 @@ protected:
     static HModel Model (const char name[], std::initializer_list<MdlTestSequence> sequences,
                          const std::string & extra = {}) {
         return ModelCreate(MdlTestSequenceFile(name, sequences, extra).c_str(), { 0, 0, 0 }, 0, nullptr);
+    }
+
+    // The archive file (of the default archive, a ModelPreloadProbe's) holds
+    // a model whose one sequence lasts a second.
+    static void WriteModel (uint32_t fileId) {
+        std::vector<uint8_t> model, collision;
+        std::string          error;
+        ASSERT_TRUE(WorldModelWrite("texture skin.dds\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\n"
+                                    "skeleton\nbone\nsequence id=1 start=0 end=100000\n",
+                                    &model, &collision, &error))
+            << error;
+        HFile file = ArchiveOpenFile(nullptr, fileId, MODEL_STREAM_EXPANDED, FILE_OPEN_WRITE, nullptr);
+        ASSERT_TRUE(file);
+        FileWrite(file, model.data(), (unsigned) model.size());
+        HandleClose(file);
     }
 
     // Seconds until the view's idle trigger fires; +infinity without one.

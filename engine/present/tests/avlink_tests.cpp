@@ -1,0 +1,145 @@
+#include "engine/present/tests/avchartest.h"
+
+#include "client/const/consteffect.h"
+#include "engine/present/avchar.h"
+#include "engine/present/avghost.h"
+#include "testing/modelpreloadtest.h"
+#include "testing/testlog.h"
+
+#include <cwchar>
+#include <map>
+#include <memory>
+
+using namespace IAgentView;
+
+namespace {
+
+constexpr unsigned AURA        = 3;
+constexpr uint32_t STATUS_FILE = 195371;
+bool               s_linkFilesReady;
+// Seconds the particles of a model file's emitters still live.
+std::map<uint32_t, float> s_linkParticleLife;
+
+float LinkScriptedStop (HModel model, bool stop) {
+    ModelStopEmitters(model, stop);
+    wchar_t name[FILE_ID_MAX_PATH];
+    ModelGetFileName(model, FILE_ID_MAX_PATH, name);
+    for (const auto & [file, seconds] : s_linkParticleLife) {
+        wchar_t path[FILE_ID_MAX_PATH];
+        MakeArchiveFilePath(path, file);
+        if (!wcscmp(path, name))
+            return seconds;
+    }
+    return 0;
+}
+
+class AvLinkTest : public AvCharTest {
+protected:
+    void SetUp () override {
+        AvCharTest::SetUp();
+        s_linkParticleLife.clear();
+        s_linkFilesReady = true;
+        AvGhostSetEmitterStop(LinkScriptedStop);
+        m_probe = std::make_unique<ModelPreloadProbe>();
+        ModelPreloadSetReadyCheck([] (HFile) { return s_linkFilesReady; });
+        for (uint32_t file : { AuraFile(), STATUS_FILE })
+            WriteModel(file);
+        m_body = Model("avlinkbody", { { 1, 100 } });
+    }
+    void TearDown () override {
+        m_probe.reset();
+        AvGhostSetEmitterStop(nullptr);
+        AvCharTest::TearDown();
+        HandleClose(m_body);
+    }
+    CCharView * Body (unsigned agent) {
+        CCharView * view = Char(agent);
+        view->SetBaseModel(m_body);
+        return view;
+    }
+    static uint32_t AuraFile () { return ConstAuraGet(AURA)->fileId; }
+
+    std::unique_ptr<ModelPreloadProbe> m_probe;
+    HModel                             m_body = nullptr;
+};
+
+// An aura (effect 0) stays while its particles live: trigger 21 frees it
+// after the longest remaining particle time; one without particles goes at
+// once.
+TEST_F(AvLinkTest, AnAuraLastsUntilItsParticlesDie) {
+    CCharView * view = Body(4);
+    AvCharEffect0(4, AURA, 1);
+    AvUpdate(0.01f);
+    ASSERT_EQ(1u, view->CountLinkObjects(AV_LINK_AURA));
+    const LinkObject * aura = view->m_linkObjects.Head();
+    EXPECT_EQ(AURA, aura->key);
+    EXPECT_EQ(0u, aura->fading);
+
+    s_linkParticleLife[AuraFile()] = 2;
+    AvCharEffect0(4, AURA, 0);
+    AvUpdate(0.01f);
+    ASSERT_EQ(1u, view->CountLinkObjects(AV_LINK_AURA));
+    EXPECT_EQ(1u, view->m_linkObjects.Head()->fading);
+    AvCharEffect0(4, AURA, 0);  // a fading one is not removed twice
+    AvUpdate(1.9f);
+    EXPECT_EQ(1u, view->CountLinkObjects(AV_LINK_AURA));
+    AvUpdate(0.2f);
+    EXPECT_EQ(0u, view->CountLinkObjects(AV_LINK_AURA));
+
+    s_linkParticleLife.clear();
+    AvCharEffect0(4, AURA, 1);
+    AvCharEffect0(4, AURA, 0);
+    AvUpdate(0.01f);
+    EXPECT_EQ(0u, view->CountLinkObjects(AV_LINK_AURA));
+}
+
+// Status 0x200 shows its model while set; a death removes every link
+// object but the auras, and the dead take no new ones.
+TEST_F(AvLinkTest, DeathRemovesAllButAurasAndRefusesNewOnes) {
+    CCharView * view = Body(4);
+    AvCharEffect0(4, AURA, 1);
+    AvCharSetStatusFlags(4, 0x200);
+    AvUpdate(0.01f);
+    EXPECT_EQ(1u, view->CountLinkObjects(AV_LINK_STATUS));
+    AvCharSetStatusFlags(4, 0);
+    AvUpdate(0.01f);
+    EXPECT_EQ(0u, view->CountLinkObjects(AV_LINK_STATUS));
+
+    AvCharSetStatusFlags(4, 0x200);
+    AvUpdate(0.01f);
+    AvCharSetStatusFlags(4, 0x200 | CHAR_STATUS_DEAD);
+    AvUpdate(0.01f);
+    ASSERT_TRUE(view->IsDead());
+    EXPECT_EQ(0u, view->CountLinkObjects(AV_LINK_STATUS));
+    EXPECT_EQ(1u, view->CountLinkObjects(AV_LINK_AURA));
+    AvCharEffect0(4, AURA + 1, 1);
+    view->AttachLinkObject(AV_LINK_STATUS, 0, STATUS_FILE, 0, AV_LINK_FLAG_LOADING);
+    AvUpdate(0.01f);
+    EXPECT_EQ(1u, view->CountLinkObjects(AV_LINK_AURA));
+    EXPECT_EQ(0u, view->CountLinkObjects(AV_LINK_STATUS));
+}
+
+// A file still loading is skipped unless the caller allows it; a unique
+// attachment is not made twice; the server's aura beyond the table is
+// logged and dropped; the view's end frees what it holds.
+TEST_F(AvLinkTest, LoadingUniqueAndUnknownAuras) {
+    CCharView * view = Body(4);
+    s_linkFilesReady = false;
+    m_probe->Add(188001);
+    view->AttachLinkObject(3, 7, 188001, 0, 0);
+    EXPECT_EQ(0u, view->CountLinkObjects(3)) << "still loading";
+    view->AttachLinkObject(3, 7, 188001, 0, AV_LINK_FLAG_LOADING | AV_LINK_FLAG_UNIQUE);
+    view->AttachLinkObject(3, 7, 188001, 0, AV_LINK_FLAG_LOADING | AV_LINK_FLAG_UNIQUE);
+    EXPECT_EQ(1u, view->CountLinkObjects(3));
+    view->AttachLinkObject(3, 7, 188001, 0, AV_LINK_FLAG_LOADING);
+    EXPECT_EQ(2u, view->CountLinkObjects(3));
+    {
+        CTestLogLines log;
+        AvCharEffect0(4, CONST_AURAS, 1);
+        AvUpdate(0.01f);
+        EXPECT_EQ(1u, log.Count(L"aura 44 out of range"));
+    }
+    AvDestroyView(4);
+}
+
+} // namespace
