@@ -172,9 +172,15 @@ void CCharData::HandleAction (ActionChar * action) {
             EmptyHand(action->values[0]);
             CompleteAction(action);
             break;
-        // Emotes and the monsters' composites are not shown yet.
         case 5:
+            Emote(action->values[0], action->values[1], action->values[2]);
+            CompleteAction(action);
+            break;
         case 6:
+            ProfessionEmote(action->values[1]);
+            CompleteAction(action);
+            break;
+        // The monsters' composites are not shown yet.
         case 15:
             CompleteAction(action);
             break;

@@ -134,6 +134,7 @@ void CCharData::Update (float seconds) {
     UpdateMovement();
     UpdateLipSync();
     UpdateFadeAlpha(seconds);
+    EndEmoteProps();
     UpdateOverheadBar(seconds);
 }
 

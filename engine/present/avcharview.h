@@ -31,6 +31,7 @@ enum : uint32_t {
     AV_CHAR_FLAG_NPC_BANG     = 0x2,
     AV_CHAR_FLAG_OWN          = 0x4,
     AV_CHAR_FLAG_DEAD         = 0x8,
+    AV_CHAR_FLAG_EMOTE_LINKS  = 0x40,
     AV_CHAR_FLAG_BODY_VARIANT = 0x200,
     AV_CHAR_FLAG_HIDDEN       = 0x1000,
     AV_CHAR_FLAG_HIT_FLASH    = 0x2000,
@@ -291,6 +292,12 @@ public:
     void         EndFadedLinkObject (uint32_t serial);
     unsigned     CountLinkObjects (unsigned kind) const;
     void         ShowAura (uint32_t aura, bool on);
+
+    // Emotes (avcharemote.cpp): actions 5 and 6.
+    void         Emote (uint32_t seqId, uint32_t flags, unsigned variant);
+    void         ProfessionEmote (unsigned ghost);
+    void         EndEmoteProps ();
+    unsigned     EmoteProfession () const;
 
     bool IsPlayer () const { return m_playerId != 0; }
     unsigned CurrentPriority () const { return m_animation < AV_ANIMS ? g_avAnimRows[m_animation].priority : 0; }

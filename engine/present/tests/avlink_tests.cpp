@@ -142,4 +142,78 @@ TEST_F(AvLinkTest, LoadingUniqueAndUnknownAuras) {
     AvDestroyView(4);
 }
 
+// A body that knows the plain dance, the dance and two flourishes.
+class AvEmoteTest : public AvLinkTest {
+protected:
+    void SetUp () override {
+        AvLinkTest::SetUp();
+        for (uint32_t file : { 144782u, 272500u, 352171u })
+            WriteModel(file);
+        HandleClose(m_body);
+        m_body = Model("avemotebody",
+                       { { PLAIN, 100 }, { 0x3730e013, 100 }, { DANCE, 100 }, { 0x4ef90442, 100 }, { 0x51a96ba6, 100 } });
+    }
+    CCharView * Professional (unsigned agent, unsigned profession) {
+        AvCharGetRecord(agent)->primaryProfession = (uint8_t) profession;
+        return Body(agent);
+    }
+    static constexpr uint32_t DANCE = 0x43394f1d, PLAIN = 0x31939cbb;
+};
+
+// The dance: profession 3 plays the plain dance; 9 keeps it with its
+// effect (kind 1, key 0), which leaves when another animation replaces the
+// emote.
+TEST_F(AvEmoteTest, TheDanceByProfession) {
+    CCharView * three = Professional(4, 3);
+    AvCharAction5(4, DANCE, 0x2 | 0x4, 0);
+    AvUpdate(0.01f);
+    EXPECT_EQ(12u, three->m_animation);
+    EXPECT_EQ(PLAIN, three->m_seqId);
+    EXPECT_EQ(0u, three->CountLinkObjects(AV_LINK_AURA));
+
+    CCharView * nine = Professional(5, 9);
+    AvCharAction5(5, DANCE, 0x14, 0);
+    AvUpdate(0.01f);
+    EXPECT_EQ(13u, nine->m_animation);
+    EXPECT_EQ(DANCE, nine->m_seqId);
+    ASSERT_EQ(1u, nine->CountLinkObjects(AV_LINK_AURA));
+    EXPECT_TRUE(nine->m_charFlags & AV_CHAR_FLAG_EMOTE_LINKS);
+    nine->PlayAnim(2);
+    AvUpdate(0.01f);
+    EXPECT_EQ(0u, nine->CountLinkObjects(AV_LINK_AURA));
+    EXPECT_FALSE(nine->m_charFlags & AV_CHAR_FLAG_EMOTE_LINKS);
+}
+
+// Flag 1 gives the profession's prop once; an emote over a busier animation
+// is dropped; the profession emote picks by appearance slot 6 and spawns
+// its ghost.
+TEST_F(AvEmoteTest, PropsPriorityAndProfessionEmotes) {
+    CCharView * view = Professional(4, 2);
+    AvCharAction5(4, 0x3730e013, 0x1, 0);
+    AvCharAction5(4, 0x3730e013, 0x1, 0);
+    AvUpdate(0.01f);
+    ASSERT_EQ(1u, view->CountLinkObjects(5));
+    EXPECT_EQ(0x3730e013u, view->m_seqId);
+
+    unsigned busy = 0;
+    while (g_avAnimRows[busy].priority <= 32)
+        ++busy;
+    view->PlayAnim(busy);
+    AvCharAction5(4, PLAIN, 0, 0);
+    AvUpdate(0.01f);
+    EXPECT_NE(PLAIN, view->m_seqId);
+
+    CCharView * three = Professional(5, 3);
+    AvCharAction6(5, 0, 1);
+    AvUpdate(0.01f);
+    EXPECT_EQ(12u, three->m_animation);
+    EXPECT_EQ(0x51a96ba6u, three->m_seqId);
+    EXPECT_EQ(1u, AvGhostCount());
+    three->m_charFlags |= AV_CHAR_FLAG_BODY_VARIANT;
+    AvCharAction6(5, 0, 0);
+    AvUpdate(0.01f);
+    EXPECT_EQ(0x4ef90442u, three->m_seqId);
+    EXPECT_EQ(1u, AvGhostCount());
+}
+
 } // namespace
