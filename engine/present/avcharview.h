@@ -33,6 +33,8 @@ enum : uint32_t {
     AV_CHAR_FLAG_DEAD         = 0x8,
     AV_CHAR_FLAG_EMOTE_LINKS  = 0x40,
     AV_CHAR_FLAG_BODY_VARIANT = 0x200,
+    AV_CHAR_FLAG_TINT         = 0x400,
+    AV_CHAR_FLAG_GLOW         = 0x800,
     AV_CHAR_FLAG_HIDDEN       = 0x1000,
     AV_CHAR_FLAG_HIT_FLASH    = 0x2000,
     AV_CHAR_FLAG_IN_WATER     = 0x4000,
@@ -292,6 +294,11 @@ public:
     void         EndFadedLinkObject (uint32_t serial);
     unsigned     CountLinkObjects (unsigned kind) const;
     void         ShowAura (uint32_t aura, bool on);
+
+    // The glow and the NPC marker (avcharmark.cpp).
+    void         SetGlow (uint32_t glow);
+    void         ShowNpcBang (uint32_t marker);
+    void         EndNpcBang ();
 
     // Emotes (avcharemote.cpp): actions 5 and 6.
     void         Emote (uint32_t seqId, uint32_t flags, unsigned variant);

@@ -16,6 +16,7 @@
 #include "engine/gr/grxform.h"
 #include "engine/map/mapvis.h"
 #include "engine/present/av.h"
+#include "engine/present/avcharview.h"
 #include "engine/present/avghost.h"
 #include "engine/present/avproj.h"
 #include "engine/present/avstreak.h"

@@ -2,13 +2,17 @@
 
 #include "client/const/consteffect.h"
 #include "engine/present/avchar.h"
+#include "engine/model/mdlintern.h"
 #include "engine/present/avghost.h"
 #include "testing/modelpreloadtest.h"
 #include "testing/testlog.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <utility>
 
 using namespace IAgentView;
 
@@ -140,6 +144,47 @@ TEST_F(AvLinkTest, LoadingUniqueAndUnknownAuras) {
         EXPECT_EQ(1u, log.Count(L"aura 44 out of range"));
     }
     AvDestroyView(4);
+}
+
+// A glow tints the model with effect 10 in the glow's colour.
+TEST_F(AvLinkTest, GlowTintsTheModel) {
+    CCharView * view = Body(4);
+    AvCharSetGlow(4, 3);
+    EXPECT_EQ(AV_CHAR_FLAG_TINT | AV_CHAR_FLAG_GLOW, view->m_charFlags & (AV_CHAR_FLAG_TINT | AV_CHAR_FLAG_GLOW));
+    const ModelInstance * inst = ModelResolve(m_body, "iModel");
+    EXPECT_NE(std::end(inst->m_effectIds), std::find(std::begin(inst->m_effectIds), std::end(inst->m_effectIds), 10));
+    const uint32_t rgb = ConstGlowGet(3)->color;
+    EXPECT_FLOAT_EQ((rgb >> 16 & 0xFF) / 255.0f, inst->m_colorParams[0][0]);
+    EXPECT_FLOAT_EQ((rgb & 0xFF) / 255.0f, inst->m_colorParams[0][2]);
+    EXPECT_FLOAT_EQ(1, inst->m_colorParams[0][3]);
+    CTestLogLines log;
+    AvCharSetGlow(4, CONST_GLOWS);
+    EXPECT_EQ(1u, log.Count(L"glow 11 out of range"));
+}
+
+// An NPC marker shows the class's model of the marker record, replaces
+// another marker and ends with its flag.
+TEST_F(AvLinkTest, NpcMarkersReplaceEachOther) {
+    s_world.classes[7] = { 0, 0x40, AV_LEVEL_UNKNOWN, 0 };
+    CCharView * plain   = Body(4);
+    CCharView * flagged = Char(5, 7);
+    flagged->SetBaseModel(m_body);
+    AvCharShowNpcBang(4, 1);
+    AvCharShowNpcBang(5, 1);
+    ASSERT_EQ(1u, plain->CountLinkObjects(3));
+    EXPECT_TRUE(plain->m_charFlags & AV_CHAR_FLAG_NPC_BANG);
+    wchar_t name[FILE_ID_MAX_PATH], path[FILE_ID_MAX_PATH];
+    for (const auto & [view, field] : { std::pair{ plain, 0 }, std::pair{ flagged, 1 } }) {
+        ModelGetFileName(view->m_linkObjects.Head()->models[0], FILE_ID_MAX_PATH, name);
+        MakeArchiveFilePath(path, ConstNpcBangGet(1)->files[field]);
+        EXPECT_STREQ(path, name) << field;
+    }
+    AvCharShowNpcBang(4, 2);
+    ASSERT_EQ(1u, plain->CountLinkObjects(3));
+    EXPECT_EQ(2u, plain->m_linkObjects.Head()->key);
+    AvCharEndPendingEffects(4);
+    EXPECT_EQ(0u, plain->CountLinkObjects(3));
+    EXPECT_FALSE(plain->m_charFlags & AV_CHAR_FLAG_NPC_BANG);
 }
 
 // A body that knows the plain dance, the dance and two flourishes.
