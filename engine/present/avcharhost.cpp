@@ -65,12 +65,17 @@ uint32_t AvHostNoItem (unsigned, unsigned) {
     return 0;
 }
 
+bool AvHostNoLook (unsigned, AvCharLook * out) {
+    *out = {};
+    return false;
+}
+
 constexpr AvCharHost AV_HOST_EMPTY = {
     AvHostNoMap,        AvHostNoPlayer,     AvHostNoClass,  AvHostNever,  AvHostNever,
     AvHostNever,        AvHostNever,        AvHostFriendly, AvHostNoWord, AvHostNoPlayer,
     AvHostNoColor,      AvHostNoPlayerWord, AvHostNoName,   AvHostNoTag,  AvHostNever,
     AvHostNoPlayerWord, AvHostNoPlayer,     AvHostNoFlag,   AvHostNoTitle, AvHostNoSkill,
-    AvStreakClassFromTable, AvHostNoFlag, AvHostNoItem,
+    AvStreakClassFromTable, AvHostNoFlag, AvHostNoItem, AvHostNoLook,
 };
 
 const AvCharHost * s_avCharHost = &AV_HOST_EMPTY;

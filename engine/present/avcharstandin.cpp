@@ -13,10 +13,6 @@ void AvCharForceModelId (unsigned agent, uint32_t modelId) {
     StandInLog("AvCharForceModelId(%u, %u)", agent, modelId);
 }
 
-void AvCharUpdateEquipment (unsigned agent, uint32_t value) {
-    StandInLog("AvCharUpdateEquipment(%u, %u)", agent, value);
-}
-
 void AvGadgetAnimate (unsigned agent, const MapPoint & point, float value, uint32_t a, uint32_t b) {
     StandInLog("AvGadgetAnimate(%u, %g, %g, %u, %g, %u, %u)", agent, point.x, point.y, point.plane, value, a, b);
 }

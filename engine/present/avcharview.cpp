@@ -47,14 +47,7 @@ CCharData::CCharData (unsigned agent, uint32_t classId, unsigned allegiance, uns
     host.getClass(classId, &m_class);
     if (playerId && playerId == host.getOwnPlayer())
         m_charFlags |= AV_CHAR_FLAG_OWN;
-    // Until the character models are built a view shows its class's model file.
-    if (m_class.modelFileId) {
-        wchar_t path[FILE_ID_MAX_PATH];
-        MakeArchiveFilePath(path, m_class.modelFileId);
-        HModel model = ModelCreate(path, m_position, 0, nullptr);
-        SetBaseModel(model);
-        HandleCloseSafe(model);
-    }
+    BuildModel();
     if (m_class.bodyVariant)
         m_charFlags |= AV_CHAR_FLAG_BODY_VARIANT;
     m_data = AvCharGetRecord(agent);
@@ -91,6 +84,7 @@ CCharData::~CCharData () {
             AvCharAnimRelease(entry);
     }
     AvCharBarRelease(&m_overheadBar);
+    ReleaseComposite();
 }
 
 void CCharData::SetBaseModel (HModel model) {

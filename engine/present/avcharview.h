@@ -284,6 +284,12 @@ public:
     void         EmptyHand (unsigned position);
     void         SetSlotItem (unsigned position, unsigned item);
 
+    // The model (avcharmodel.cpp): the composite of a player's look or of a
+    // monster class; rebuilt for new equipment, its slots kept.
+    void         BuildModel ();
+    void         RebuildEquipment ();
+    void         ReleaseComposite ();
+
     // Link objects (avcharlink.cpp). Nothing attaches to the dead, nor
     // (without AV_LINK_FLAG_LOADING) before its file loaded.
     void         AttachLinkObject (unsigned kind, uint32_t key, uint32_t fileId, float scale, unsigned flags);

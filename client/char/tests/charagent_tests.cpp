@@ -354,8 +354,8 @@ TEST_F(CharAgentTest, AgentRowsActByTheAgentsKind) {
         { { 166, 42, 8, 9 }, { "AvGadgetAction(42, 8, 9)" }, {}, {} },
         { { 166, 43, 8, 9 }, {}, {}, {} },
         { { 168, 41, 0 }, {}, {}, {} },  // no such file
-        { { 189, 41 }, { "AvCharUpdateEquipment(41, 0)" }, {}, {} },
-        { { 189, 40 }, { "AvCharUpdateEquipment(40, 0)" }, { 40 }, {} },
+        { { 189, 41 }, {}, {}, {} },
+        { { 189, 40 }, {}, { 40 }, {} },
         { { 189, 0 }, {}, {}, {} },
     };
     for (const auto & c : cases) {

@@ -9,6 +9,7 @@
 #include "engine/model/mdlload.h"
 #include "engine/model/tests/mdlseqtest.h"
 #include "engine/present/avcharview.h"
+#include "engine/present/cpshost.h"
 #include "testing/world/worldmodel.h"
 
 #include <array>
@@ -37,6 +38,8 @@ struct AvCharTestWorld {
     std::map<unsigned, AvStreakClass>        streaks;  // the others from the table
     bool                                     observer = false;
     std::map<unsigned, std::array<uint32_t, 2>> held;  // agent -> the character client's two hands
+    std::map<unsigned, AvCharLook>           looks;  // agents drawn like players
+    std::map<uint32_t, uint32_t>             lookWords;  // class -> its monsters' look word (else scale 100 %)
 };
 
 class AvCharTest : public AvTest {
@@ -45,11 +48,17 @@ protected:
         AvTest::SetUp();
         s_world = {};
         AvCharSetHost(&HOST);
+        // The monsters' composites take their classes' model files.
+        CpsSetHost(nullptr);
+        s_cpsHost            = CpsGetHost();
+        s_cpsHost.getMonster = Monster;
+        CpsSetHost(&s_cpsHost);
     }
 
     void TearDown () override {
         AvTest::TearDown();
         AvCharSetHost(nullptr);
+        CpsSetHost(nullptr);
     }
 
     // A real agent with a character view of the class.
@@ -131,6 +140,21 @@ private:
 
     static bool Observer () { return s_world.observer; }
 
+    static bool Monster (unsigned, unsigned monsterClass, CpsMonsterInfo * out) {
+        AvCharClassInfo info;
+        const bool      known = Class(monsterClass, &info);
+        const auto      look  = s_world.lookWords.find(monsterClass);
+        *out = { look != s_world.lookWords.end() ? look->second : 100u << 24, info.modelFileId, 0, 0 };
+        return known;
+    }
+    static inline CpsHost s_cpsHost;
+
+    static bool Look (unsigned agent, AvCharLook * out) {
+        const auto found = s_world.looks.find(agent);
+        *out             = found != s_world.looks.end() ? found->second : AvCharLook{};
+        return found != s_world.looks.end();
+    }
+
     static uint32_t HeldItem (unsigned agent, unsigned hand) {
         const auto found = s_world.held.find(agent);
         return found != s_world.held.end() ? found->second[hand] : 0;
@@ -147,5 +171,5 @@ private:
     static constexpr AvCharHost HOST = { Map,       OwnPlayer,      Class,     InParty,   Nobody,     Nobody,
                                          Nobody,    Friendly,       MissionFlags, TeamCount, TeamColor, PlayerNameWord,
                                          Name,      GuildTag,       GuildFlag, GuildCount, OwnGuild,  NameOverride,
-                                         TitleLine, Skill,          StreakClass, Observer, HeldItem };
+                                         TitleLine, Skill,          StreakClass, Observer, HeldItem, Look };
 };

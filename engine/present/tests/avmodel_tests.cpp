@@ -1,0 +1,81 @@
+#include "engine/present/tests/avchartest.h"
+
+#include "engine/present/avchar.h"
+#include "testing/modelpreloadtest.h"
+#include "testing/testlog.h"
+
+#include <memory>
+
+using namespace IAgentView;
+
+namespace {
+
+constexpr uint32_t MONSTER      = 9;
+constexpr uint32_t MONSTER_FILE = 5000;
+
+class AvModelTest : public AvCharTest {
+protected:
+    void SetUp () override {
+        AvCharTest::SetUp();
+        m_probe = std::make_unique<ModelPreloadProbe>();
+        ModelPreloadSetReadyCheck([] (HFile) { return true; });
+        WriteModel(MONSTER_FILE);
+        s_world.classes[MONSTER] = { MONSTER_FILE, 0, AV_LEVEL_UNKNOWN, 0 };
+    }
+    void TearDown () override {
+        m_probe.reset();
+        AvCharTest::TearDown();
+    }
+
+    std::unique_ptr<ModelPreloadProbe> m_probe;
+};
+
+// A monster wears the composite of its class; a player class without an
+// appearance has nothing to draw.
+TEST_F(AvModelTest, MonstersWearTheirClasssComposite) {
+    CCharView * monster = Char(4, MONSTER);
+    ASSERT_TRUE(monster->m_composite);
+    ASSERT_TRUE(monster->m_model);
+    wchar_t name[FILE_ID_MAX_PATH], path[FILE_ID_MAX_PATH];
+    ModelGetFileName(monster->m_model, FILE_ID_MAX_PATH, name);
+    MakeArchiveFilePath(path, MONSTER_FILE);
+    EXPECT_STREQ(path, name);
+    EXPECT_FLOAT_EQ(1, monster->m_scale);
+
+    CCharView * player = Char(5, 0, 50);
+    EXPECT_FALSE(player->m_composite);
+    EXPECT_FALSE(player->m_model);
+}
+
+// The server's look word sets the scale; one outside 0.05 to 20 is logged
+// and the model keeps its own size.
+TEST_F(AvModelTest, ScalesOutsideTheRangeAreLogged) {
+    const struct {
+        uint32_t percent;
+        float    scale;
+        unsigned logged;
+    } cases[] = { { 150, 1.5f, 0 }, { 5, 1, 1 }, { 0, 1, 1 }, { 6, 0.06f, 0 } };
+    unsigned agent = 4;
+    for (const auto & c : cases) {
+        s_world.lookWords[MONSTER] = c.percent << 24;
+        CTestLogLines log;
+        CCharView *   view = Char(agent++, MONSTER);
+        EXPECT_FLOAT_EQ(c.scale, view->m_scale) << c.percent;
+        EXPECT_FLOAT_EQ(c.scale, ModelGetScale(view->m_model)) << c.percent;
+        EXPECT_EQ(c.logged, log.Count(L"out of range")) << c.percent;
+    }
+}
+
+// New equipment rebuilds the model: the nine slots keep their items and the
+// character shows its change of gear (animation 6).
+TEST_F(AvModelTest, RebuildingTheEquipmentKeepsTheNineSlots) {
+    CCharView * view = Char(4, MONSTER);
+    for (unsigned slot = 0; slot < CPS_SLOTS; ++slot)
+        view->SetSlotItem(slot, 100 + slot);
+    AvCharUpdateEquipment(4, 0);
+    for (unsigned slot = 0; slot < CPS_SLOTS; ++slot)
+        EXPECT_EQ(100 + slot, CpsGetSlotItem(view->m_composite, slot)) << slot;
+    EXPECT_EQ(6u, view->m_animation);
+}
+
+} // namespace
