@@ -76,7 +76,8 @@ void     AvLogSaved ();
 // later starts from it. Reset: the defaults (level unknown, full bars).
 void AvCharSetProfessions (unsigned agent, unsigned primary, unsigned secondary);
 void AvCharResetRecord (unsigned agent);
-void AvCharLoadModel (unsigned agent);
+// The character shown as the monster class until AvCharUpdateComposite.
+void AvCharLoadModel (unsigned agent, uint32_t monsterClass);
 void AvCharUpdateComposite (unsigned agent);
 
 // Runs the callback once every action queued so far on any character view

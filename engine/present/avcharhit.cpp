@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr uint32_t MODEL_EFFECT_HIT_FLASH = 8;
 constexpr float    HIT_FLASH_SECONDS      = 0.15f;
+constexpr uint32_t AV_MODEL_EFFECT_HIT_FLASH = 8;
 constexpr unsigned ANIM_FLINCH            = 53;
 constexpr unsigned ANIM_FLINCH_IDLE_A     = 54;
 constexpr uint8_t  ALLEGIANCE_FOE         = 3;
@@ -44,8 +44,14 @@ void CCharData::StartHitFlash () {
         return;
     m_charFlags |= AV_CHAR_FLAG_HIT_FLASH;
     if (m_model)
-        ModelAddEffect(m_model, MODEL_EFFECT_HIT_FLASH);
+        ModelAddEffect(m_model, AV_MODEL_EFFECT_HIT_FLASH);
     AddTrigger(HIT_FLASH_SECONDS, TRIGGER_TYPE_HIT_FLASH_END, 0, 0);
+}
+
+void CCharData::EndHitFlash () {
+    if (m_model)
+        ModelRemoveEffect(m_model, AV_MODEL_EFFECT_HIT_FLASH);
+    m_charFlags &= ~AV_CHAR_FLAG_HIT_FLASH;
 }
 
 // This character struck the target: the hit ghost of the blow's weight

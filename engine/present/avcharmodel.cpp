@@ -17,6 +17,7 @@ constexpr unsigned AV_CPS_OWN          = 2;
 constexpr unsigned AV_ANIM_EQUIP       = 6;
 constexpr float    AV_SCALE_MIN        = 0.05f;
 constexpr float    AV_SCALE_MAX        = 20.0f;
+constexpr unsigned AV_ANIM_TRANSFORM   = 15;
 
 // A head slot may name a plain model (a mask or a hat drawn whole): linked
 // to the body at its own skeleton id when it loads.
@@ -53,6 +54,26 @@ void CCharData::ReleaseComposite () {
     m_composite = nullptr;
 }
 
+void CCharData::ReleaseTransformation () {
+    if (m_animDataAlt)
+        AvCharAnimRelease(m_animDataAlt);
+    m_animDataAlt = nullptr;
+    if (m_transformComposite)
+        HandleClose(m_transformComposite);
+    m_transformComposite = nullptr;
+}
+
+// The scale comes with the server's look word.
+void CCharData::TakeScale (float scale) {
+    if (!(scale > AV_SCALE_MIN && scale < AV_SCALE_MAX)) {
+        LogPrintf(LOG_ERROR, "(AgentId=%d) model scale %g out of range", (int) m_agentId, scale);
+        scale = 1;
+        if (m_model)
+            ModelSetScale(m_model, scale);
+    }
+    SetScale(scale, false);
+}
+
 void CCharData::BuildModel () {
     RemoveLinkObjects(true, AV_LINK_KEEP_NONE);
     const AvCharHost & host   = AvCharGetHost();
@@ -78,14 +99,44 @@ void CCharData::BuildModel () {
     HandleCloseSafe(model);
     if (own && IsPlayer())
         CpsSetControlledPlayer((HCompositePlayer) m_composite);
-    // The scale comes with the server's look word.
-    if (!(scale > AV_SCALE_MIN && scale < AV_SCALE_MAX)) {
-        LogPrintf(LOG_ERROR, "(AgentId=%d) model scale %g out of range", (int) m_agentId, scale);
-        scale = 1;
-        if (m_model)
-            ModelSetScale(m_model, scale);
-    }
-    SetScale(scale, false);
+    if (!m_transformComposite)
+        TakeScale(scale);
+}
+
+// The character shown as another monster class, holding what it holds.
+void CCharData::Transform (uint32_t monsterClass) {
+    m_transformClass = monsterClass;
+    ReleaseTransformation();
+    EndHitFlash();
+    HModel model = nullptr;
+    float  scale = 1;
+    m_transformComposite = CpsCreateMonster(m_agentId, monsterClass, m_position, &model, &scale);
+    SetModel(model);
+    HandleCloseSafe(model);
+    AvCharClassInfo info;
+    AvCharGetHost().getClass(monsterClass, &info);
+    if (m_model)
+        m_animDataAlt = AvCharAnimGet(m_model, (info.flags & AV_CLASS_FLAG_IDLES) != 0);
+    TakeScale(scale);
+    CpsSetSlotItem(m_transformComposite, AV_HAND_MAIN, m_mainItem, 0);
+    CpsSetSlotItem(m_transformComposite, AV_HAND_OFF, m_offItem, 0);
+    uint32_t seqId;
+    int      index;
+    const bool hasStart = AnimData() && AnimLookup(AnimData(), m_stance, AV_ANIM_TRANSFORM, &seqId, &index);
+    PlayAnim(hasStart ? AV_ANIM_TRANSFORM : IdleChoice());
+}
+
+void CCharData::EndTransform () {
+    RemoveLinkObjects(true, AV_LINK_KEEP_NONE);
+    ReleaseTransformation();
+    m_transformClass = 0;
+    // A class the client did not know has no composite: nothing to show.
+    HModel model = m_composite ? CpsGetModel(m_composite) : nullptr;
+    SetBaseModel(model);
+    if (m_model)
+        TakeScale(ModelGetScale(m_model));
+    HandleCloseSafe(model);
+    PlayAnim(IdleChoice());
 }
 
 void CCharData::RebuildEquipment () {
@@ -101,6 +152,17 @@ void CCharData::RebuildEquipment () {
 }
 
 } // namespace IAgentView
+
+void AvCharLoadModel (unsigned agent, uint32_t monsterClass) {
+    if (CCharView * view = AvFindCharView(agent))
+        view->Transform(monsterClass);
+}
+
+void AvCharUpdateComposite (unsigned agent) {
+    CCharView * view = AvFindCharView(agent);
+    if (view && view->m_transformClass)
+        view->EndTransform();
+}
 
 void AvCharUpdateEquipment (unsigned agent, uint32_t) {
     if (CCharView * view = AvFindCharView(agent))

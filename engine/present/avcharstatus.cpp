@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint32_t AV_STATUS_MARKED    = 0x4;      // shows model effect 3
 constexpr unsigned AV_EFFECT_MARKED    = 3;
-constexpr unsigned AV_EFFECT_HIT_FLASH = 8;
 // Gaining and losing a status bit each plays its animation.
 constexpr struct {
     uint32_t status;
@@ -77,9 +76,7 @@ void CCharData::SetVisibleStatus (uint32_t status) {
 void CCharData::Die () {
     m_dataVisible.EndBars();
     RemoveLinkObjects(false, AV_LINK_AURA);
-    if (m_model && (m_charFlags & AV_CHAR_FLAG_HIT_FLASH))
-        ModelRemoveEffect(m_model, AV_EFFECT_HIT_FLASH);
-    m_charFlags &= ~AV_CHAR_FLAG_HIT_FLASH;
+    EndHitFlash();
     // Monsters drop their weapons; players keep theirs.
     if (!IsPlayer()) {
         EmptyHand(AV_HAND_MAIN);

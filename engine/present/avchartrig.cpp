@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t AV_MODEL_EFFECT_HIT_FLASH = 8;
 
 } // namespace
 
@@ -152,9 +151,7 @@ void CCharData::OnTrigger (void * record) {
             IdleVariation();
             break;
         case TRIGGER_TYPE_HIT_FLASH_END:
-            m_charFlags &= ~AV_CHAR_FLAG_HIT_FLASH;
-            if (m_model)
-                ModelRemoveEffect(m_model, AV_MODEL_EFFECT_HIT_FLASH);
+            EndHitFlash();
             break;
         case TRIGGER_TYPE_KNOCK_DOWN:
             if ((m_stateFlags & AV_STATE_FLAG_SPECIAL) && CurrentPriority() <= g_avAnimRows[AV_ANIM_GET_UP].priority)

@@ -79,12 +79,11 @@ CCharData::~CCharData () {
         *m_data = {};
     if ((m_charFlags & AV_CHAR_FLAG_COMBAT) && (m_charFlags & AV_CHAR_FLAG_OWN_SIDE))
         AvAlertRelease();
-    for (AvAnimData * entry : { m_animData, m_animDataAlt }) {
-        if (entry)
-            AvCharAnimRelease(entry);
-    }
-    AvCharBarRelease(&m_overheadBar);
+    ReleaseTransformation();
     ReleaseComposite();
+    if (m_animData)
+        AvCharAnimRelease(m_animData);
+    AvCharBarRelease(&m_overheadBar);
 }
 
 void CCharData::SetBaseModel (HModel model) {

@@ -246,6 +246,7 @@ public:
     void         KnockDown (float seconds);
     // Blows (avcharhit.cpp).
     void         StartHitFlash ();
+    void         EndHitFlash ();
     void         HitReaction (unsigned target, uint32_t flags);
     void         ShowDamageNumber (unsigned source, float fraction, float delta, uint32_t skill, uint32_t flags);
     void         ShowDamage (EffectChar * effect);
@@ -289,6 +290,12 @@ public:
     void         BuildModel ();
     void         RebuildEquipment ();
     void         ReleaseComposite ();
+    void         ReleaseTransformation ();
+    // Shown as another monster class (with its composite and animations)
+    // until EndTransform.
+    void         Transform (uint32_t monsterClass);
+    void         EndTransform ();
+    void         TakeScale (float scale);
 
     // Link objects (avcharlink.cpp). Nothing attaches to the dead, nor
     // (without AV_LINK_FLAG_LOADING) before its file loaded.
@@ -351,6 +358,7 @@ public:
     unsigned     m_offItem      = 0;
     HComposite   m_composite    = nullptr;
     HComposite   m_transformComposite = nullptr;
+    uint32_t     m_transformClass = 0;
     bool         m_stepLogged   = false;
     TList<ActionChar> m_actionQueue{ &ActionChar::queueLink };
     TList<ActionChar> m_actionSidelineQueue{ &ActionChar::queueLink };

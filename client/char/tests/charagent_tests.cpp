@@ -280,7 +280,7 @@ TEST_F(CharAgent, LevelAndVisualWordPreferTheRecord) {
     ASSERT_TRUE(Receive({ 173, 30, 9 }));  // a class never sent: dropped
     ASSERT_TRUE(Receive({ 173, 30, 0 }));
     EXPECT_EQ(0u, character->m_displayClass);
-    EXPECT_EQ((std::vector<std::string>{ "AvCharLoadModel(30)", "AvCharUpdateComposite(30)" }), StandInTake());
+    EXPECT_TRUE(StandInTake().empty());
     EXPECT_EQ(33u, AvGetCharLevel(30));
 }
 

@@ -1,5 +1,7 @@
 #include "engine/present/tests/avchartest.h"
 
+#include "client/item/itcli_local.h"
+#include "engine/present/av.h"
 #include "engine/present/avchar.h"
 #include "testing/modelpreloadtest.h"
 #include "testing/testlog.h"
@@ -76,6 +78,44 @@ TEST_F(AvModelTest, RebuildingTheEquipmentKeepsTheNineSlots) {
     for (unsigned slot = 0; slot < CPS_SLOTS; ++slot)
         EXPECT_EQ(100 + slot, CpsGetSlotItem(view->m_composite, slot)) << slot;
     EXPECT_EQ(6u, view->m_animation);
+}
+
+// A transformation shows another class's composite holding the same
+// items, with that class's animations; its end brings the own model back.
+TEST_F(AvModelTest, TransformationsShowAnotherClassUntilTheyEnd) {
+    constexpr uint32_t BEAST = 10, BEAST_FILE = 5001;
+    WriteModel(BEAST_FILE);
+    s_world.classes[BEAST] = { BEAST_FILE, 0, AV_LEVEL_UNKNOWN, 0 };
+    ItCItem * sword = ItItemCreate(2);
+    ASSERT_TRUE(sword);
+    ItItemApplyGeneral(sword, 0, 2, 0, 0, 0, 0, 0, 0);
+    CCharView * view = Char(4, MONSTER);
+    view->HoldItem(AV_HAND_MAIN, 2);
+    AvCharUpdateComposite(4);  // no transformation: nothing to end
+    EXPECT_FALSE(view->m_transformComposite);
+
+    wchar_t name[FILE_ID_MAX_PATH], path[FILE_ID_MAX_PATH];
+    AvCharLoadModel(4, BEAST);
+    ASSERT_TRUE(view->m_transformComposite);
+    EXPECT_EQ(BEAST, view->m_transformClass);
+    ModelGetFileName(view->m_model, FILE_ID_MAX_PATH, name);
+    MakeArchiveFilePath(path, BEAST_FILE);
+    EXPECT_STREQ(path, name);
+    EXPECT_EQ(view->m_animDataAlt, view->AnimData());
+    EXPECT_EQ(2u, CpsGetSlotItem(view->m_transformComposite, AV_HAND_MAIN));
+    EXPECT_EQ(2u, CpsGetSlotItem(view->m_composite, AV_HAND_MAIN));
+
+    AvCharUpdateEquipment(4, 0);  // the rebuild keeps the transformation shown
+    ModelGetFileName(view->m_model, FILE_ID_MAX_PATH, name);
+    EXPECT_STREQ(path, name);
+
+    AvCharUpdateComposite(4);
+    EXPECT_FALSE(view->m_transformComposite);
+    EXPECT_EQ(0u, view->m_transformClass);
+    EXPECT_FALSE(view->m_animDataAlt);
+    ModelGetFileName(view->m_model, FILE_ID_MAX_PATH, name);
+    MakeArchiveFilePath(path, MONSTER_FILE);
+    EXPECT_STREQ(path, name);
 }
 
 } // namespace
