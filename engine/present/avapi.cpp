@@ -11,6 +11,7 @@
 #include "engine/present/avchar.h"
 #include "engine/present/avcharview.h"
 #include "engine/present/avmgr.h"
+#include "engine/present/avmusic.h"
 
 #include <cmath>
 
@@ -39,6 +40,7 @@ void AvLevelLoad () {
     ManagerCreate();
     AvCharBarLevelLoad();
     AvCharPlaceholderCreate();
+    AvMusicInit();
     AvTriggerReset();
 }
 
@@ -47,6 +49,7 @@ void AvDestroyAll () {
     AvGhostShutdown();
     AvStreakShutdown();
     AvProjDestroyAll();
+    AvMusicShutdown();
     // The views free their own queued work and triggers first.
     ManagerDestroy();
     AvCharPlaceholderDestroy();
@@ -64,6 +67,7 @@ void AvUpdate (float seconds) {
         return;
     AgentUpdate(MathRoundUnsigned(seconds * 1000));
     AvCharPollPendingGhosts();
+    AvMusicUpdate(seconds);
     AvTriggerUpdate(seconds);
     AvCharAdvanceRecords(seconds);
     ManagerUpdate(seconds);

@@ -256,6 +256,7 @@ public:
     void         PlayGetUp (float seconds);
     void         LeaveCombat (bool fromPump);
     // Attacks, casts and their stops (avcharattack.cpp).
+    void         Engage (unsigned target);
     void         HandleAttack (ActionChar * action);
     void         HandleSkillAttack (ActionChar * action);
     void         HandleCast (ActionChar * action);
