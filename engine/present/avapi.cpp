@@ -12,6 +12,7 @@
 #include "engine/present/avcharview.h"
 #include "engine/present/avmgr.h"
 #include "engine/present/avmusic.h"
+#include "engine/present/avsound.h"
 
 #include <cmath>
 
@@ -40,6 +41,7 @@ void AvLevelLoad () {
     ManagerCreate();
     AvCharBarLevelLoad();
     AvCharPlaceholderCreate();
+    AvSoundInit();
     AvMusicInit();
     AvTriggerReset();
 }

@@ -1,5 +1,5 @@
-// Stand-in of the agent sounds until they are built: the calls are logged
-// and nothing plays.
+// Stand-in of the sounds that models name under their hashed keys until the
+// model files' sound lists are read: the calls are logged and nothing plays.
 
 #include "engine/present/avsound.h"
 
@@ -12,7 +12,8 @@ HSound AvSoundPlayModelKey (HModel, unsigned index, const MathVec3 & position, b
     return nullptr;
 }
 
-void AvSoundPlayArrow (float flightTime, const MathVec3 & source, const MathVec3 & target, bool own) {
-    StandInLog("AvSoundPlayArrow(%g, %g %g %g, %g %g %g, %d)", flightTime, source.x, source.y, source.z, target.x,
-               target.y, target.z, own ? 1 : 0);
+// The model files' sound lists are not read yet: no model names a sound.
+bool AvSoundPickFile (HModel, uint32_t key, wchar_t[]) {
+    StandInLog("AvSoundPickFile(0x%08x)", key);
+    return false;
 }
