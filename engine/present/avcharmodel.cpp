@@ -18,6 +18,7 @@ constexpr unsigned AV_ANIM_EQUIP       = 6;
 constexpr float    AV_SCALE_MIN        = 0.05f;
 constexpr float    AV_SCALE_MAX        = 20.0f;
 constexpr unsigned AV_ANIM_TRANSFORM   = 15;
+constexpr uint32_t AV_EQUIP_FLAGS_NONE = 8;
 
 // A head slot may name a plain model (a mask or a hat drawn whole): linked
 // to the body at its own skeleton id when it loads.
@@ -137,6 +138,19 @@ void CCharData::EndTransform () {
         TakeScale(ModelGetScale(m_model));
     HandleCloseSafe(model);
     PlayAnim(IdleChoice());
+}
+
+uint32_t CCharData::GetEquipFlags (unsigned slot) const {
+    static constexpr uint32_t MAP[][2] = { { 0x1, 0x1 },     { 0x8, 0x40 },  { 0x10, 0x20 }, { 0x80, 0x80 },  { 0x100, 0x100 },
+                                           { 0x400, 0x4 },   { 0x800, 0x2 }, { 0x2000, 0x10 }, { 0x4000, 0x200 } };
+    const uint32_t source = IsPlayer() ? (m_composite ? CpsGetEquipFlags(m_composite, slot) : 0)
+                                       : (m_model ? ModelGetFlags(m_model) : 0);
+    uint32_t flags = 0;
+    for (const auto & bit : MAP) {
+        if (source & bit[0])
+            flags |= bit[1];
+    }
+    return flags ? flags : AV_EQUIP_FLAGS_NONE;
 }
 
 void CCharData::RebuildEquipment () {

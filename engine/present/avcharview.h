@@ -85,6 +85,7 @@ enum : uint32_t {
     AV_DAMAGE_FLAG_NO_HEALTH = 0x2,      // shown, but the health stays
     AV_DAMAGE_FLAG_NO_FLINCH = 0x10000,  // a knock-down or death shows in its place
     AV_DAMAGE_FLAG_SHOWN     = 0x20000,  // the hit reaction ran at the impact
+    AV_DAMAGE_FLAG_SILENT    = 0x40000,  // no impact sound
 };
 
 // The bar over a character with the pointer over the selected one: a vertex
@@ -248,6 +249,10 @@ public:
     void         StartHitFlash ();
     void         EndHitFlash ();
     void         HitReaction (unsigned target, uint32_t flags);
+    void         PlayImpactSound (const CCharData & struck, uint32_t flags);
+    // The material bits of the equipment in the slot (AvSoundPlayImpact's
+    // and the armour's); 8 when it has none.
+    uint32_t     GetEquipFlags (unsigned slot) const;
     void         ShowDamageNumber (unsigned source, float fraction, float delta, uint32_t skill, uint32_t flags);
     void         ShowDamage (EffectChar * effect);
     void         ShowHeal (EffectChar * effect);

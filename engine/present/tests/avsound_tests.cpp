@@ -2,6 +2,7 @@
 
 #include "base/rtl/file.h"
 #include "base/rtl/random.h"
+#include "engine/present/avaction.h"
 #include "engine/present/avsound.h"
 #include "testing/standintest.h"
 
@@ -59,7 +60,7 @@ protected:
         MakeArchiveFilePath(path, fileId);
         return path;
     }
-    static constexpr uint32_t KNOWN[] = { 87269, 175198, 107746, 78970, 78952, 78310, 230106, 230029, 230139,
+    static constexpr uint32_t KNOWN[] = { 78343, 87269, 175198, 107746, 78970, 78952, 78310, 230106, 230029, 230139,
                                           276806, 301114 };
 
     int m_quality = 0;
@@ -145,6 +146,30 @@ TEST_F(AvSoundTest, ArmourAndScriptedSounds) {
     EXPECT_EQ((std::vector<std::string>{ File(276806), "SndSetScriptVar(0x590ba63d, 7)", "SndSetScriptVar(0x590bc47e, 2)",
                                          "SndSetScriptVar(0x590bc668, 4)", "SndDetach()" }),
               Played());
+}
+
+// A blow sounds by the attacker's weapon on the struck character's
+// armour (none: material 8); a silent blow plays nothing; a hit's kind
+// plays the scripted sound with the attacker's class.
+TEST_F(AvSoundTest, BlowsSoundOnTheStruckArmour) {
+    CCharView * attacker = Char(4);
+    CCharView * struck   = Char(5);
+    attacker->m_hitSoundClass = 2;
+    EXPECT_EQ(8u, struck->GetEquipFlags(2));
+    attacker->HitReaction(5, 0);
+    EXPECT_EQ(File(78343), Played().at(0));
+    attacker->HitReaction(5, AV_DAMAGE_FLAG_SILENT);
+    EXPECT_TRUE(s_paths.empty());
+
+    ActionChar * action = attacker->QueueAction(3);
+    EffectChar * hit    = AvEffectAlloc(7, 5);
+    hit->action         = action;
+    hit->values[1]      = 3;
+    struck->ShowHitKind(hit);
+    EXPECT_EQ((std::vector<std::string>{ File(276806), "SndSetScriptVar(0x590ba63d, 2)", "SndSetScriptVar(0x590bc47e, 3)",
+                                         "SndSetScriptVar(0x590bc668, 3)", "SndDetach()" }),
+              Played());
+    AvEffectFree(hit);
 }
 
 } // namespace
