@@ -5,6 +5,8 @@
 
 #include "engine/present/avcharview.h"
 
+#include <iterator>
+
 #include "base/rtl/log.h"
 #include "client/item/itcli.h"
 #include "engine/present/av.h"
@@ -18,6 +20,41 @@ constexpr uint8_t AV_OFF_KIND_SHIELD = 24;
 struct AvHeldRule {
     uint8_t stance;
     uint8_t soundClass;
+};
+
+constexpr uint8_t  AV_MAIN_KIND_SCYTHE = 6;  // keeps its own model in every form
+constexpr unsigned AV_LINK_WEAPON_BOTH = 7;
+constexpr unsigned AV_LINK_WEAPON_OFF  = 8;
+constexpr unsigned AV_LINK_WEAPON_MAIN = 9;
+constexpr unsigned AV_LINK_FORM_OFF    = 10;
+
+struct AvFormModels {
+    uint8_t  stance;
+    uint32_t mainModel;
+    uint8_t  offKind;
+    uint32_t offModel;
+};
+
+// Forms 1 to 5 replace the weapons with their own models.
+constexpr AvFormModels AV_FORMS[6] = {
+    { 0, 0, 0, 0 },
+    { 11, 369360, 0, 0 },
+    { 1, 369359, AV_LINK_FORM_OFF, 369356 },
+    { 1, 14392, 0, 0 },
+    { 9, 14392, AV_LINK_WEAPON_OFF, 158394 },
+    { 2, 14392, 0, 0 },
+};
+
+// A sheathed main-hand weapon shows as a model of its kind.
+struct AvSheathed {
+    uint8_t  kind;
+    uint8_t  linkKind;
+    uint32_t model;
+};
+constexpr AvSheathed AV_SHEATHED[] = {
+    { 2, AV_LINK_WEAPON_MAIN, 153621 }, { 5, AV_LINK_WEAPON_OFF, 153624 },  { 15, AV_LINK_WEAPON_OFF, 153627 },
+    { 22, AV_LINK_WEAPON_MAIN, 153630 }, { 26, AV_LINK_WEAPON_MAIN, 153633 }, { 27, AV_LINK_WEAPON_MAIN, 153636 },
+    { 32, AV_LINK_WEAPON_BOTH, 164529 }, { 35, AV_LINK_WEAPON_OFF, 265607 }, { 36, AV_LINK_WEAPON_MAIN, 265608 },
 };
 
 // By the main hand's kind; kinds 6, 22 and 26 are finished from the item.
@@ -85,6 +122,68 @@ void CCharData::SetSlotItem (unsigned position, unsigned item) {
         CpsSetSlotItem(m_transformComposite, position, item, 0);
 }
 
+void CCharData::RemoveWeaponModels () {
+    for (unsigned kind : { AV_LINK_WEAPON_BOTH, AV_LINK_WEAPON_OFF, AV_LINK_WEAPON_MAIN, AV_LINK_FORM_OFF })
+        RemoveLinkObject(kind, 0);
+}
+
+void CCharData::ApplyForm () {
+    RemoveWeaponModels();
+    const uint32_t status = m_dataVisible.status;
+    const unsigned form   = status >> 16 & 0xFF;
+    if (m_mainKind == AV_ITEM_KIND_EMPTY && m_offKind == AV_ITEM_KIND_EMPTY && form != 5)
+        return;
+    if (m_mainKind == AV_MAIN_KIND_SCYTHE || !(status & CHAR_STATUS_FORM)) {
+        SetSlotItem(AV_HAND_MAIN, m_mainItem);
+        SetSlotItem(AV_HAND_OFF, m_offItem);
+        SetHeldItems(m_mainItem, m_offItem);
+        return;
+    }
+    if (form == 3 && m_mainKind != 2 && m_mainKind != 27)
+        return;
+    AvFormModels models = form < std::size(AV_FORMS) ? AV_FORMS[form] : AV_FORMS[0];
+    const unsigned extra = status >> 24 & 0x7F;
+    if (extra == 1) {
+        models.offKind  = AV_LINK_WEAPON_OFF;
+        models.offModel = 175885;
+    } else if (extra == 2 && m_mainKind == 2) {
+        models.stance   = 9;
+        models.offKind  = AV_LINK_WEAPON_OFF;
+        models.offModel = 230701;
+    }
+    SetSlotItem(AV_HAND_MAIN, models.mainModel ? 0 : m_mainItem);
+    if (models.mainModel)
+        AttachLinkObject(AV_LINK_WEAPON_MAIN, 0, models.mainModel, 0, AV_LINK_FLAG_LOADING);
+    SetSlotItem(AV_HAND_OFF, models.offModel ? 0 : m_offItem);
+    if (models.offModel)
+        AttachLinkObject(models.offKind, 0, models.offModel, 0, AV_LINK_FLAG_LOADING);
+    if (models.stance) {
+        m_stance = models.stance;
+        if (m_animation == 2 || m_animation == 3)
+            PlayAnim(StanceAnimation());
+    }
+}
+
+void CCharData::ApplySheathed () {
+    const uint32_t status = m_dataVisible.status;
+    if (status & CHAR_STATUS_FORM)
+        return;
+    RemoveWeaponModels();
+    if (!m_mainItem)
+        return;
+    if (m_mainKind == AV_MAIN_KIND_SCYTHE || !(status & CHAR_STATUS_SHEATHED)) {
+        SetSlotItem(AV_HAND_MAIN, m_mainItem);
+        return;
+    }
+    for (const AvSheathed & row : AV_SHEATHED) {
+        if (row.kind == m_mainKind) {
+            SetSlotItem(AV_HAND_MAIN, 0);
+            AttachLinkObject(row.linkKind, 0, row.model, 0, AV_LINK_FLAG_LOADING);
+            return;
+        }
+    }
+}
+
 void CCharData::HoldItem (unsigned position, unsigned item) {
     if (!ItemCliFindData(item)) {
         LogPrintf(LOG_ERROR, "(AgentId=%d) equipped unreported item #%d", (int) m_agentId, (int) item);
@@ -95,7 +194,12 @@ void CCharData::HoldItem (unsigned position, unsigned item) {
         return;
     }
     SetHeldItems(position == AV_HAND_MAIN ? item : m_mainItem, position == AV_HAND_OFF ? item : m_offItem);
-    SetSlotItem(position, item);
+    if (position < AV_HANDS && (m_dataVisible.status & CHAR_STATUS_FORM))
+        ApplyForm();
+    else if (position == AV_HAND_MAIN && (m_dataVisible.status & CHAR_STATUS_SHEATHED))
+        ApplySheathed();
+    else
+        SetSlotItem(position, item);
 }
 
 void CCharData::EmptyHand (unsigned position) {
@@ -107,7 +211,17 @@ void CCharData::EmptyHand (unsigned position) {
         SetHeldItems(0, m_offItem);
     else if (position == AV_HAND_OFF && m_offKind != AV_ITEM_KIND_EMPTY)
         SetHeldItems(m_mainItem, 0);
-    SetSlotItem(position, 0);
+    if (position < AV_HANDS && (m_dataVisible.status & CHAR_STATUS_FORM)) {
+        ApplyForm();
+        if (!(position == AV_HAND_MAIN ? m_mainItem : m_offItem))
+            SetSlotItem(position, 0);
+    } else if (position == AV_HAND_MAIN && (m_dataVisible.status & CHAR_STATUS_SHEATHED)) {
+        ApplySheathed();
+        if (!m_mainItem)
+            SetSlotItem(position, 0);
+    } else {
+        SetSlotItem(position, 0);
+    }
 }
 
 } // namespace IAgentView

@@ -67,6 +67,10 @@ void CCharData::SetVisibleStatus (uint32_t status) {
             RemoveLinkObject(AV_LINK_STATUS, 0);
     }
     m_dataVisible.status = status;
+    if (changed & CHAR_STATUS_FORM)
+        ApplyForm();
+    if (changed & CHAR_STATUS_SHEATHED)
+        ApplySheathed();
     if (changed & CHAR_STATUS_UI_MASK)
         AvCharTellStatus(m_agentId, status, changed);
 }
@@ -85,6 +89,7 @@ void CCharData::Die () {
     m_stateFlags &= ~AV_STATE_FLAG_BUSY;
     m_charFlags |= AV_CHAR_FLAG_DEATH_PENDING;
     EndWaterEffect();
+    ApplyForm();
 }
 
 // Server data may revive a character with health left: logged and carried out.
@@ -103,6 +108,7 @@ void CCharData::Resurrect () {
     if (m_overheadBar.bar)
         AvCharBarSetColor(m_overheadBar, GetNameColor(false));
     PlayAnim(AV_ANIM_REVIVE);
+    ApplyForm();
     RefreshNameLabel(m_flags, m_flags, true);
 }
 

@@ -23,6 +23,8 @@ constexpr uint32_t CHAR_STATUS_DEAD    = 0x10;
 constexpr uint32_t CHAR_STATUS_POSED   = 0x1000;
 constexpr uint32_t CHAR_STATUS_IDLE_B  = 0x2000;
 constexpr uint32_t CHAR_STATUS_IDLE_A  = 0x4000;
+constexpr uint32_t CHAR_STATUS_SHEATHED = 0x8000;
+constexpr uint32_t CHAR_STATUS_FORM    = 0x7fff0000;  // the form in bits 16 to 23, its extra in 24 to 30
 // The status bits the interface hears of.
 constexpr uint32_t CHAR_STATUS_UI_MASK = 0x80008892;
 
@@ -290,6 +292,11 @@ public:
     void         HoldItem (unsigned position, unsigned item);
     void         EmptyHand (unsigned position);
     void         SetSlotItem (unsigned position, unsigned item);
+    // The weapons' looks of the status: the form (bits 16 to 30) replaces
+    // them with its own models, a sheathed weapon (0x8000) shows as one.
+    void         ApplyForm ();
+    void         ApplySheathed ();
+    void         RemoveWeaponModels ();
 
     // The model (avcharmodel.cpp): the composite of a player's look or of a
     // monster class; rebuilt for new equipment, its slots kept.

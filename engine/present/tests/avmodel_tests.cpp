@@ -7,6 +7,9 @@
 #include "testing/testlog.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace IAgentView;
 
@@ -116,6 +119,58 @@ TEST_F(AvModelTest, TransformationsShowAnotherClassUntilTheyEnd) {
     ModelGetFileName(view->m_model, FILE_ID_MAX_PATH, name);
     MakeArchiveFilePath(path, MONSTER_FILE);
     EXPECT_STREQ(path, name);
+}
+
+// The weapons' looks follow the status: a form replaces them with its own
+// models and stance, form 3 only for swords, the extra bits add an off-hand
+// model; a sheathed sword hangs as a model; clearing the bits gives the
+// composite its items back.
+TEST_F(AvModelTest, FormsAndSheathedWeaponsReplaceTheHeldItems) {
+    for (const auto & [id, kind] : { std::pair{ 2u, 2u }, std::pair{ 5u, 5u } }) {
+        ItCItem * item = ItItemCreate(id);
+        ASSERT_TRUE(item);
+        ItItemApplyGeneral(item, 0, kind, 0, 0, 0, 0, 0, 0);
+    }
+    CCharView * view = Char(4, MONSTER);
+    view->HoldItem(AV_HAND_MAIN, 2);
+    const auto models = [view] (unsigned kind) {
+        std::vector<std::wstring> names;
+        for (const LinkObject * o = view->m_linkObjects.Head(); o; o = view->m_linkObjects.Next(o)) {
+            wchar_t name[FILE_ID_MAX_PATH];
+            ModelGetFileName(o->models[0], FILE_ID_MAX_PATH, name);
+            if (o->kind == kind && !o->fading)
+                names.emplace_back(name);
+        }
+        return names;
+    };
+    const auto path = [] (uint32_t file) {
+        wchar_t name[FILE_ID_MAX_PATH];
+        MakeArchiveFilePath(name, file);
+        return std::vector<std::wstring>{ name };
+    };
+    const struct {
+        uint32_t status;
+        unsigned stance;
+        uint32_t mainModel, offModel;  // kind 9 and kind 8
+        unsigned slot0;
+    } cases[] = {
+        { 0x10000, 11, 369360, 0, 0 }, { 0x30000, 1, 14392, 0, 0 }, { 0x02000000, 9, 0, 230701, 2 },
+        { 0x01040000, 9, 14392, 175885, 0 }, { 0x8000, 2, 153621, 0, 0 }, { 0, 2, 0, 0, 2 },
+    };
+    for (const auto & c : cases) {
+        AvCharSetStatusFlags(4, c.status);
+        AvUpdate(0.01f);
+        EXPECT_EQ(c.stance, view->m_stance) << std::hex << c.status;
+        EXPECT_EQ(c.mainModel ? path(c.mainModel) : std::vector<std::wstring>{}, models(9)) << std::hex << c.status;
+        EXPECT_EQ(c.offModel ? path(c.offModel) : std::vector<std::wstring>{}, models(8)) << std::hex << c.status;
+        EXPECT_EQ(c.slot0, CpsGetSlotItem(view->m_composite, AV_HAND_MAIN)) << std::hex << c.status;
+    }
+    view->HoldItem(AV_HAND_MAIN, 5);
+    AvCharSetStatusFlags(4, 0x30000);  // form 3 keeps a bow as it is
+    AvUpdate(0.01f);
+    EXPECT_EQ(4u, view->m_stance);
+    EXPECT_TRUE(models(9).empty());
+    EXPECT_EQ(5u, CpsGetSlotItem(view->m_composite, AV_HAND_MAIN));
 }
 
 } // namespace
