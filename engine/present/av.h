@@ -14,6 +14,8 @@
 #include "base/rtl/math.h"
 #include "engine/gr/grmodel.h"
 #include "engine/map/map.h"
+#include "engine/model/modelinst.h"
+#include "engine/present/cps.h"
 
 // View kinds; filters are masks over them (character views refine them).
 enum : uint32_t {
@@ -79,6 +81,9 @@ void AvCharResetRecord (unsigned agent);
 // The character shown as the monster class until AvCharUpdateComposite.
 void AvCharLoadModel (unsigned agent, uint32_t monsterClass);
 void AvCharUpdateComposite (unsigned agent);
+// A separate display copy of the character's model at the origin; the
+// caller closes both. Null without a view; the composite null without one.
+void AvCloneCharModel (unsigned agent, HModel * model, HComposite * composite);
 
 // Runs the callback once every action queued so far on any character view
 // has played; at once when none is pending.

@@ -19,6 +19,7 @@ constexpr float    AV_SCALE_MIN        = 0.05f;
 constexpr float    AV_SCALE_MAX        = 20.0f;
 constexpr unsigned AV_ANIM_TRANSFORM   = 15;
 constexpr uint32_t AV_EQUIP_FLAGS_NONE = 8;
+constexpr uint32_t AV_SEQ_DISPLAY_POSE = 0x8985fc38;
 
 // A head slot may name a plain model (a mask or a hat drawn whole): linked
 // to the body at its own skeleton id when it loads.
@@ -140,6 +141,28 @@ void CCharData::EndTransform () {
     PlayAnim(IdleChoice());
 }
 
+// A copy for the interface's portraits: the shown class's body at the
+// origin in its display pose, a player's dressed in the same nine items.
+void CCharData::CloneModel (HModel * model, HComposite * composite) const {
+    *model     = nullptr;
+    *composite = nullptr;
+    AvCharLook look;
+    const uint32_t appearance = AvCharGetHost().getPlayerLook(m_agentId, &look) ? look.appearance : m_class.appearance;
+    if (m_transformComposite) {
+        *composite = CpsCreateMonster(m_agentId, m_transformClass, { 0, 0, 0 }, model, nullptr);
+    } else if (IsPlayer() && appearance) {
+        *composite = (HComposite) CpsCreatePlayer(0, 0, appearance, { 0, 0, 0 }, model, nullptr);
+        for (unsigned slot = 0; m_composite && slot < CPS_SLOTS; ++slot) {
+            if (const unsigned item = CpsGetSlotItem(m_composite, slot))
+                CpsSetSlotItem(*composite, slot, item, 0);
+        }
+    } else if (m_class.modelFileId) {
+        *composite = CpsCreateMonster(m_agentId, m_classId, { 0, 0, 0 }, model, nullptr);
+    }
+    if (*model)
+        ModelPlaySequence(*model, AV_SEQ_DISPLAY_POSE, 0);
+}
+
 uint32_t CCharData::GetEquipFlags (unsigned slot) const {
     static constexpr uint32_t MAP[][2] = { { 0x1, 0x1 },     { 0x8, 0x40 },  { 0x10, 0x20 }, { 0x80, 0x80 },  { 0x100, 0x100 },
                                            { 0x400, 0x4 },   { 0x800, 0x2 }, { 0x2000, 0x10 }, { 0x4000, 0x200 } };
@@ -166,6 +189,13 @@ void CCharData::RebuildEquipment () {
 }
 
 } // namespace IAgentView
+
+void AvCloneCharModel (unsigned agent, HModel * model, HComposite * composite) {
+    *model     = nullptr;
+    *composite = nullptr;
+    if (const CCharView * view = AvFindCharView(agent))
+        view->CloneModel(model, composite);
+}
 
 void AvCharLoadModel (unsigned agent, uint32_t monsterClass) {
     if (CCharView * view = AvFindCharView(agent))

@@ -309,6 +309,7 @@ public:
     void         Transform (uint32_t monsterClass);
     void         EndTransform ();
     void         TakeScale (float scale);
+    void         CloneModel (HModel * model, HComposite * composite) const;
 
     // Link objects (avcharlink.cpp). Nothing attaches to the dead, nor
     // (without AV_LINK_FLAG_LOADING) before its file loaded.

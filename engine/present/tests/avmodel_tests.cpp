@@ -2,6 +2,7 @@
 
 #include "client/item/itcli_local.h"
 #include "engine/present/av.h"
+#include "engine/model/mdlintern.h"
 #include "engine/present/avchar.h"
 #include "testing/modelpreloadtest.h"
 #include "testing/testlog.h"
@@ -81,6 +82,29 @@ TEST_F(AvModelTest, RebuildingTheEquipmentKeepsTheNineSlots) {
     for (unsigned slot = 0; slot < CPS_SLOTS; ++slot)
         EXPECT_EQ(100 + slot, CpsGetSlotItem(view->m_composite, slot)) << slot;
     EXPECT_EQ(6u, view->m_animation);
+}
+
+// The interface's copy: a separate body of the shown class at the origin,
+// nothing without a view.
+TEST_F(AvModelTest, ClonesAreSeparateCopiesOfTheShownClass) {
+    CCharView * view = Char(4, MONSTER);
+    Agent(5, 300, 400);
+    HModel     model     = nullptr;
+    HComposite composite = nullptr;
+    AvCloneCharModel(4, &model, &composite);
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(composite);
+    EXPECT_NE(view->m_composite, composite);
+    EXPECT_NE(ModelResolve(view->m_model, "view"), ModelResolve(model, "clone"));
+    wchar_t name[FILE_ID_MAX_PATH], path[FILE_ID_MAX_PATH];
+    ModelGetFileName(model, FILE_ID_MAX_PATH, name);
+    MakeArchiveFilePath(path, MONSTER_FILE);
+    EXPECT_STREQ(path, name);
+    HandleClose(model);
+    HandleClose(composite);
+    AvCloneCharModel(5, &model, &composite);
+    EXPECT_FALSE(model);
+    EXPECT_FALSE(composite);
 }
 
 // A transformation shows another class's composite holding the same
