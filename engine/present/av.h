@@ -3,10 +3,11 @@
 // agent-view manager, and the mannequins of characters without an agent.
 // Built: the manager (views by id, lookups, hiding, display filters, the
 // controlled agent, the camera, the per-frame update, model collection,
-// picking), the base view and the character view with its records and
-// animations. The gadget and item views, the selection, the character
-// actions and effects and the mannequins are still stand-ins (their calls
-// are recorded in the stand-in call log).
+// picking), the base view and the character view with its records,
+// animations, actions, effects, model and attachments, agent sounds and
+// combat music. The gadget and item views, the selection, the shadows and
+// the mannequins are still stand-ins (their calls are recorded in the
+// stand-in call log).
 
 #include <cstdint>
 

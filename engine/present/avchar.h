@@ -1,9 +1,9 @@
 #pragma once
 // The agent views' entry points for one character: actions, effects and
 // settings that the character client hands on from the server's agent events
-// and equipment messages. The actions, effects and model settings are still
-// a stand-in (every call is recorded in the stand-in call log); the record
-// setters and the view settings at the end are built.
+// and equipment messages. The model ids (AvCharSetModelId,
+// AvCharForceModelId) are still a stand-in (their calls are recorded in the
+// stand-in call log).
 
 #include <cstdint>
 
