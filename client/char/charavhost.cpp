@@ -17,6 +17,7 @@
 #include "client/mission/mscli.h"
 #include "client/mission/mscliserver.h"
 #include "client/party/partycli.h"
+#include "client/pref/pref.h"
 #include "engine/present/avcharhost.h"
 
 namespace {
@@ -179,6 +180,7 @@ constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetName,         CharAvGetGuildTag,     CharAvTestGuildFlag, CharAvGetGuildCountWord,
     CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine, CharAvGetSkill,
     AvStreakClassFromTable, CharAvIsObserver, CharAvGetHeldItem, CharAvGetPlayerLook,
+    PrefGetEnum,
 };
 
 } // namespace

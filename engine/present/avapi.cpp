@@ -2,8 +2,10 @@
 // Operations that need a view assert "agent" when it is missing.
 
 #include "engine/present/av.h"
+#include "engine/present/avdecal.h"
 #include "engine/present/avghost.h"
 #include "engine/present/avproj.h"
+#include "engine/present/avshadow.h"
 #include "engine/present/avstreak.h"
 #include "engine/present/avaction.h"
 #include "engine/present/avcharghost.h"
@@ -44,6 +46,8 @@ void AvLevelLoad () {
     AvSoundInit();
     AvMusicInit();
     AvTriggerReset();
+    AvShadowInit();
+    AvDecalInit();
 }
 
 void AvDestroyAll () {
@@ -62,6 +66,8 @@ void AvDestroyAll () {
     AvCharDestroyPendingGhosts();
     AvCharAnimDestroyAll();
     AvCharBarDestroyAll();
+    AvShadowShutdown();
+    AvDecalShutdown();
 }
 
 void AvUpdate (float seconds) {
@@ -69,10 +75,12 @@ void AvUpdate (float seconds) {
         return;
     AgentUpdate(MathRoundUnsigned(seconds * 1000));
     AvCharPollPendingGhosts();
+    AvDecalUpdate(seconds);
     AvMusicUpdate(seconds);
     AvTriggerUpdate(seconds);
     AvCharAdvanceRecords(seconds);
     ManagerUpdate(seconds);
+    AvShadowStep();
 }
 
 void AvCreateCharView (unsigned agent, uint32_t monsterClassId) {

@@ -65,6 +65,10 @@ uint32_t AvHostNoItem (unsigned, unsigned) {
     return 0;
 }
 
+int32_t AvHostNoPref (unsigned) {
+    return 0;
+}
+
 bool AvHostNoLook (unsigned, AvCharLook * out) {
     *out = {};
     return false;
@@ -75,7 +79,7 @@ constexpr AvCharHost AV_HOST_EMPTY = {
     AvHostNever,        AvHostNever,        AvHostFriendly, AvHostNoWord, AvHostNoPlayer,
     AvHostNoColor,      AvHostNoPlayerWord, AvHostNoName,   AvHostNoTag,  AvHostNever,
     AvHostNoPlayerWord, AvHostNoPlayer,     AvHostNoFlag,   AvHostNoTitle, AvHostNoSkill,
-    AvStreakClassFromTable, AvHostNoFlag, AvHostNoItem, AvHostNoLook,
+    AvStreakClassFromTable, AvHostNoFlag, AvHostNoItem, AvHostNoLook, AvHostNoPref,
 };
 
 const AvCharHost * s_avCharHost = &AV_HOST_EMPTY;

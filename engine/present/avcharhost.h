@@ -98,6 +98,8 @@ struct AvCharHost {
     uint32_t (*getHeldItem) (unsigned agent, unsigned hand);
     // False when the character is not drawn like a player.
     bool     (*getPlayerLook) (unsigned agent, AvCharLook * out);
+    // The stored choice of an enum preference (4: 4 is the far shadow range).
+    int32_t  (*getEnumPref) (unsigned id);
 };
 
 constexpr unsigned AV_STREAK_CLASSES = 12;

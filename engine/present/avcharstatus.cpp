@@ -107,6 +107,8 @@ void CCharData::Resurrect () {
     ManagerApplyDisplayFilters(this);
     if (m_overheadBar.bar)
         AvCharBarSetColor(m_overheadBar, GetNameColor(false));
+    if (m_shadow)
+        AvShadowFadeOut(m_shadow, 0);
     PlayAnim(AV_ANIM_REVIVE);
     ApplyForm();
     RefreshNameLabel(m_flags, m_flags, true);

@@ -84,6 +84,7 @@ CCharData::~CCharData () {
     if (m_animData)
         AvCharAnimRelease(m_animData);
     AvCharBarRelease(&m_overheadBar);
+    HandleCloseSafe(m_shadow);
 }
 
 void CCharData::SetBaseModel (HModel model) {
@@ -217,6 +218,26 @@ void CCharData::DrawOverheadBar (TArray<HGrModel> * models) {
                   (m_flags & AV_FLAG_SELECTED) != 0, models);
 }
 
+void CCharData::ReleaseShadow () {
+    HandleCloseSafe(m_shadow);
+    m_shadow = nullptr;
+}
+
+// Models flagged shadowless, characters far from the camera and posed ones
+// cast none.
+void CCharData::UpdateShadow (float step) {
+    const float distance = AvDistanceToEye(m_position);
+    if (!m_model || (ModelGetFlags(m_model) & AV_MODEL_FLAG_NO_SHADOW) || distance >= AvShadowDistanceMax() ||
+        (m_dataVisible.status & CHAR_STATUS_POSED)) {
+        ReleaseShadow();
+        return;
+    }
+    if (!m_shadow)
+        m_shadow = AvShadowCreate(m_model, m_position, m_agentId == AvGetControlledAgent());
+    bool rendered;
+    AvShadowUpdate(m_shadow, m_model, m_position, m_plane, step, 1, distance, &rendered);
+}
+
 bool CCharData::CollectModels (bool culled, float seconds, TArray<HGrModel> * models) {
     UpdateFade();
     float step = (m_animSpeed ? m_animSpeed : 1) * seconds;
@@ -229,8 +250,11 @@ bool CCharData::CollectModels (bool culled, float seconds, TArray<HGrModel> * mo
     }
     if (m_charFlags & (AV_CHAR_FLAG_SEQ_RESTART | AV_CHAR_FLAG_SEQ_NEW))
         ApplySequence();
-    if (culled)
+    if (culled) {
+        ReleaseShadow();
         return false;
+    }
+    UpdateShadow(step);
     if (m_model)
         ModelDraw(m_model, step, models, 0);
     DrawOverheadBar(models);

@@ -13,6 +13,7 @@
 #include "engine/present/avanim.h"
 #include "engine/present/avcharhost.h"
 #include "engine/present/avmgr.h"
+#include "engine/present/avshadow.h"
 #include "engine/present/cps.h"
 #include "engine/sound/snd.h"
 
@@ -21,6 +22,10 @@ constexpr unsigned AV_CHAR_STAT_HEALTH = 1;
 constexpr unsigned AV_CHAR_BARS        = 2;
 constexpr uint32_t CHAR_STATUS_DEAD    = 0x10;
 constexpr uint32_t CHAR_STATUS_POSED   = 0x1000;
+// Models with this flag cast no shadow.
+constexpr uint32_t AV_MODEL_FLAG_NO_SHADOW = 0x20;
+// Seconds the shadow of the dead takes to fade.
+constexpr float    AV_DEATH_SHADOW_FADE    = 5;
 constexpr uint32_t CHAR_STATUS_IDLE_B  = 0x2000;
 constexpr uint32_t CHAR_STATUS_IDLE_A  = 0x4000;
 constexpr uint32_t CHAR_STATUS_SHEATHED = 0x8000;
@@ -174,6 +179,8 @@ public:
 
     // The model the view shows and animates (its animation data with it).
     void     SetBaseModel (HModel model);
+    void     ReleaseShadow ();
+    void     UpdateShadow (float step);
     void     UpdateWater ();
     void     EndWaterEffect ();
     // The water-effect ghost's sequence, while in the water.
@@ -354,6 +361,7 @@ public:
     uint32_t     m_stateFlags   = 0;
     uint32_t     m_charFlags    = 0;
     AvOverheadBar m_overheadBar;
+    HShadow       m_shadow = nullptr;
     HSound       m_lipSyncSound = nullptr;
     HSound       m_voiceSound   = nullptr;
     unsigned     m_playerId     = 0;

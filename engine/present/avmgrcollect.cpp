@@ -19,6 +19,7 @@
 #include "engine/present/avcharview.h"
 #include "engine/present/avghost.h"
 #include "engine/present/avproj.h"
+#include "engine/present/avshadow.h"
 #include "engine/present/avstreak.h"
 
 namespace {
@@ -92,6 +93,8 @@ void ManagerCollectModels (float seconds, TArray<HGrModel> * models) {
 void AvCollectModels (float seconds, TArray<HGrModel> * models, unsigned * first, unsigned * count) {
     ASSERT(models && first && count);
     *first = models->Count();
+    const CAgentView * controlled = ManagerFindAgent(AvManagerGet().controlledAgent);
+    AvShadowPrepare(controlled ? controlled->m_position : MathVec3 {});
     ManagerCollectModels(seconds, models);
     *count = models->Count() - *first;
 }

@@ -168,8 +168,10 @@ private:
             AvStreakClassFromTable(streakClass, out);
     }
 
+    static int32_t EnumPref (unsigned) { return 0; }
+
     static constexpr AvCharHost HOST = { Map,       OwnPlayer,      Class,     InParty,   Nobody,     Nobody,
                                          Nobody,    Friendly,       MissionFlags, TeamCount, TeamColor, PlayerNameWord,
                                          Name,      GuildTag,       GuildFlag, GuildCount, OwnGuild,  NameOverride,
-                                         TitleLine, Skill,          StreakClass, Observer, HeldItem, Look };
+                                         TitleLine, Skill,          StreakClass, Observer, HeldItem, Look, EnumPref };
 };
