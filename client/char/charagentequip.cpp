@@ -217,7 +217,7 @@ int CharCliRecv173 (unsigned agent, unsigned classIndex) {
         return 1;
     }
     character->m_displayClass = CHAR_CLASS_MONSTER_BASE + classIndex;
-    AvCharLoadModel(agent);
+    AvCharLoadModel(agent, character->m_displayClass);
     return 1;
 }
 

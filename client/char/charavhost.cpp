@@ -17,6 +17,7 @@
 #include "client/mission/mscli.h"
 #include "client/mission/mscliserver.h"
 #include "client/party/partycli.h"
+#include "client/pref/pref.h"
 #include "engine/present/avcharhost.h"
 
 namespace {
@@ -44,6 +45,7 @@ bool CharAvGetClass (uint32_t classId, AvCharClassInfo * out) {
         return false;
     out->flags       = data->word[CHAR_CLASS_WORD_FLAGS];
     out->bodyVariant = CharCliAppearanceSlotUnpack(CHAR_APPEARANCE_SEX, data->word[CHAR_CLASS_WORD_APPEARANCE]) == 1;
+    out->appearance  = data->word[CHAR_CLASS_WORD_APPEARANCE];
     if ((classId & CHAR_CLASS_BASE_MASK) == CHAR_CLASS_MONSTER_BASE) {
         out->modelFileId  = data->word[0];
         out->defaultLevel = (uint8_t) data->word[CHAR_CLASS_WORD_LEVEL];
@@ -153,13 +155,32 @@ bool CharAvIsObserver () {
     return CharAvReady() && MissionCliIsObserver();
 }
 
+// The hands are the first two equipment slots (and positions).
+uint32_t CharAvGetHeldItem (unsigned agent, unsigned hand) {
+    const CharCliChar * character = CharAvReady() ? CharCliAgentGetChar(agent) : nullptr;
+    return character && hand < 2 ? character->m_equipped[hand] : 0;
+}
+
+bool CharAvGetPlayerLook (unsigned agent, AvCharLook * out) {
+    *out = {};
+    if (!CharAvReady() || !CharCliAgentGetChar(agent) || !CharCliAgentHasRecord(agent))
+        return false;
+    out->appearance = CharCliAgentGetPlayerAppearance(agent);
+    for (unsigned slot = 0; slot < AV_LOOK_SLOTS; ++slot) {
+        out->equipment[slot] = CharCliAgentGetEquipmentItem(agent, slot);
+        out->colors[slot]    = CharCliAgentGetEquipmentColor(agent, slot);
+    }
+    return out->appearance != 0;
+}
+
 constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetMap,          CharAvGetOwnPlayer,    CharAvGetClass,     CharAvPartyHasPlayer,
     CharAvPartyHasHenchman, CharAvPartyHasHero,   CharAvHasDisplay,   CharAvGetAllegiance,
     CharAvGetMissionFlags, CharAvGetTeamCount,    CharAvGetTeamColor, CharAvGetPlayerNameWord,
     CharAvGetName,         CharAvGetGuildTag,     CharAvTestGuildFlag, CharAvGetGuildCountWord,
     CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine, CharAvGetSkill,
-    AvStreakClassFromTable, CharAvIsObserver,
+    AvStreakClassFromTable, CharAvIsObserver, CharAvGetHeldItem, CharAvGetPlayerLook,
+    PrefGetEnum,
 };
 
 } // namespace

@@ -253,6 +253,7 @@ void CineScriptExecute (CineCliScript * script, const CineGenericEvent & event) 
             AvCharSetSequencePhase(CineScriptFindAgent(data, a), b, c / 100.0f);
             break;
         case CINE_STMT_CHARACTER_FADE: AvCharSetFade(CineScriptFindAgent(data, a), b / 100.0f, c); break;
-        default: break;  // Mark, and the held items the views do not offer yet
+        case CINE_STMT_CHARACTER_REFRESH_ITEMS: AvCharRefreshHeldItems(CineScriptFindAgent(data, a), b); break;
+        default: break;  // Mark
     }
 }

@@ -36,6 +36,9 @@ float MapGetAltitude (const MapPoint & point, float radius = 0);
 // The terrain's mean normal under a circle on the map; a higher plane's is
 // straight up.
 void  MapQueryTerrainNormal (const MapPoint & point, float radius, MathVec3 * normal);
+// Appends the points where the segment a -> b crosses the drawn ground, its
+// ends included; 0 without terrain or when the segment misses it.
+int   MapQueryTerrainLine (const MathVec2 & a, const MathVec2 & b, TArray<MathVec3> * lineVertices);
 // The kind of ground under the point, for footprints and footstep sounds.
 unsigned MapQuerySurface (const MapPoint & point);
 // The distance between the points along the path map, the same either way

@@ -170,6 +170,12 @@ void MapQueryTerrainNormal (const MapPoint & point, float radius, MathVec3 * nor
         TrnQueryNormalCircle(map->terrain, { point.x, point.y, radius }, normal);
 }
 
+int MapQueryTerrainLine (const MathVec2 & a, const MathVec2 & b, TArray<MathVec3> * lineVertices) {
+    ASSERT(lineVertices);
+    Map * map = CurrentMap();
+    return map->terrain ? TrnQueryLineVertices(map->terrain, a, b, lineVertices) : 0;
+}
+
 unsigned MapQuerySurface (const MapPoint & point) {
     Map * map = CurrentMap();
     if (point.plane)

@@ -3,10 +3,11 @@
 // agent-view manager, and the mannequins of characters without an agent.
 // Built: the manager (views by id, lookups, hiding, display filters, the
 // controlled agent, the camera, the per-frame update, model collection,
-// picking), the base view and the character view with its records and
-// animations. The gadget and item views, the selection, the character
-// actions and effects and the mannequins are still stand-ins (their calls
-// are recorded in the stand-in call log).
+// picking), the base view and the character view with its records,
+// animations, actions, effects, model and attachments, agent sounds and
+// combat music. The gadget and item views, the selection, the shadows and
+// the mannequins are still stand-ins (their calls are recorded in the
+// stand-in call log).
 
 #include <cstdint>
 
@@ -14,6 +15,8 @@
 #include "base/rtl/math.h"
 #include "engine/gr/grmodel.h"
 #include "engine/map/map.h"
+#include "engine/model/modelinst.h"
+#include "engine/present/cps.h"
 
 // View kinds; filters are masks over them (character views refine them).
 enum : uint32_t {
@@ -76,8 +79,12 @@ void     AvLogSaved ();
 // later starts from it. Reset: the defaults (level unknown, full bars).
 void AvCharSetProfessions (unsigned agent, unsigned primary, unsigned secondary);
 void AvCharResetRecord (unsigned agent);
-void AvCharLoadModel (unsigned agent);
+// The character shown as the monster class until AvCharUpdateComposite.
+void AvCharLoadModel (unsigned agent, uint32_t monsterClass);
 void AvCharUpdateComposite (unsigned agent);
+// A separate display copy of the character's model at the origin; the
+// caller closes both. Null without a view; the composite null without one.
+void AvCloneCharModel (unsigned agent, HModel * model, HComposite * composite);
 
 // Runs the callback once every action queued so far on any character view
 // has played; at once when none is pending.

@@ -2,13 +2,19 @@
 // Operations that need a view assert "agent" when it is missing.
 
 #include "engine/present/av.h"
+#include "engine/present/avdecal.h"
 #include "engine/present/avghost.h"
+#include "engine/present/avproj.h"
+#include "engine/present/avshadow.h"
 #include "engine/present/avstreak.h"
 #include "engine/present/avaction.h"
 #include "engine/present/avcharghost.h"
 #include "engine/present/avlocal.h"
+#include "engine/present/avchar.h"
 #include "engine/present/avcharview.h"
 #include "engine/present/avmgr.h"
+#include "engine/present/avmusic.h"
+#include "engine/present/avsound.h"
 
 #include <cmath>
 
@@ -37,13 +43,19 @@ void AvLevelLoad () {
     ManagerCreate();
     AvCharBarLevelLoad();
     AvCharPlaceholderCreate();
+    AvSoundInit();
+    AvMusicInit();
     AvTriggerReset();
+    AvShadowInit();
+    AvDecalInit();
 }
 
 void AvDestroyAll () {
     AgentClearAll(false);
     AvGhostShutdown();
     AvStreakShutdown();
+    AvProjDestroyAll();
+    AvMusicShutdown();
     // The views free their own queued work and triggers first.
     ManagerDestroy();
     AvCharPlaceholderDestroy();
@@ -54,6 +66,8 @@ void AvDestroyAll () {
     AvCharDestroyPendingGhosts();
     AvCharAnimDestroyAll();
     AvCharBarDestroyAll();
+    AvShadowShutdown();
+    AvDecalShutdown();
 }
 
 void AvUpdate (float seconds) {
@@ -61,9 +75,12 @@ void AvUpdate (float seconds) {
         return;
     AgentUpdate(MathRoundUnsigned(seconds * 1000));
     AvCharPollPendingGhosts();
+    AvDecalUpdate(seconds);
+    AvMusicUpdate(seconds);
     AvTriggerUpdate(seconds);
     AvCharAdvanceRecords(seconds);
     ManagerUpdate(seconds);
+    AvShadowStep();
 }
 
 void AvCreateCharView (unsigned agent, uint32_t monsterClassId) {
@@ -196,6 +213,14 @@ void AvCinematicEnd () {
     AvManager & m = AvManagerGet();
     m.flags &= ~AV_MANAGER_FLAG_CINEMATIC;
     ManagerShowAgents();
+    // Scripts may have changed what characters hold; the character client
+    // still knows what they held before.
+    for (CAgentView * view : m.table) {
+        if (view && view->m_kind == AV_KIND_CHAR) {
+            AvCharEndAnim(view->m_agentId);
+            AvCharRefreshHeldItems(view->m_agentId, 0);
+        }
+    }
     AvSetShadowPref(0, m.savedShadowPref);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The agent views' entry points for one character: actions, effects and
 // settings that the character client hands on from the server's agent events
-// and equipment messages. The actions, effects and model settings are still
-// a stand-in (every call is recorded in the stand-in call log); the record
-// setters and the view settings at the end are built.
+// and equipment messages. The model ids (AvCharSetModelId,
+// AvCharForceModelId) are still a stand-in (their calls are recorded in the
+// stand-in call log).
 
 #include <cstdint>
 
@@ -98,6 +98,9 @@ void AvCharPlaySound (unsigned agent, const wchar_t path[], unsigned flags);
 // AvCharEndAnim. variant 0 picks a member at random, n the member n - 1.
 void AvCharPlayAnim (unsigned agent, uint32_t group, unsigned hold, unsigned variant);
 void AvCharEndAnim (unsigned agent);
+// Queues action 9 for each hand the character client names an item for;
+// emptyToo: action 27 for each hand it names none for.
+void AvCharRefreshHeldItems (unsigned agent, unsigned emptyToo);
 // A sequence over the body's animation; once: it plays once, else loops.
 void AvCharPlaySequence (unsigned agent, uint32_t sequenceId, unsigned once);
 void AvCharStopSequence (unsigned agent, uint32_t sequenceId);

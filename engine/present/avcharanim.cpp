@@ -229,6 +229,8 @@ void CCharData::FollowUp (unsigned ended) {
             break;
         case 62:  // death
             CompleteQueuedActions();
+            if (m_shadow)
+                AvShadowFadeOut(m_shadow, AV_DEATH_SHADOW_FADE);
             break;
         default:
             break;

@@ -14,6 +14,7 @@
 
 #include "base/rtl/log.h"
 #include "engine/frame/frame.h"
+#include "engine/present/avmusic.h"
 #include "engine/present/avseq.h"
 
 namespace {
@@ -152,6 +153,17 @@ float CCharData::AttackTiming (unsigned animation, uint32_t seqId, int seqIndex,
     return impact;
 }
 
+// The target enters combat; a blow between the player's side and an
+// outsider keeps the combat music going.
+void CCharData::Engage (unsigned target) {
+    CCharView * view = AvFindCharView(target);
+    if (!view)
+        return;
+    view->EnterCombat();
+    if ((view->m_charFlags ^ m_charFlags) & AV_CHAR_FLAG_OWN_SIDE)
+        AvMusicResetTimer();
+}
+
 void CCharData::HandleAttack (ActionChar * action) {
     const bool quick = action->values[VALUE_QUICK] != 0;
     if (m_attackInterval > 0) {
@@ -173,8 +185,7 @@ void CCharData::HandleAttack (ActionChar * action) {
         LogPrintf(LOG_ERROR, "Attack of agent %u without an attack interval", m_agentId);
     }
     m_streakClass = (uint8_t) action->values[VALUE_TRAIL];
-    if (CCharView * target = AvFindCharView(action->values[VALUE_TARGET]))
-        target->EnterCombat();
+    Engage(action->values[VALUE_TARGET]);
     CompleteAction(action);
 }
 
@@ -193,8 +204,7 @@ void CCharData::HandleSkillAttack (ActionChar * action) {
                             * (quick ? QUICK_FACTOR : 1);
         timing.until = AttackTiming(ANIM_SKILL_ATTACK, seqId, seqIndex, quick, seconds, skill.trailClass,
                                     &timing.duration);
-        if (CCharView * target = AvFindCharView(action->values[VALUE_TARGET]))
-            target->EnterCombat();
+        Engage(action->values[VALUE_TARGET]);
     }
     Broadcast(UI_MSG_AGENT_SKILL_TIMING, &timing);
     CompleteAction(action);

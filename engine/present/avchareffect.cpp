@@ -17,6 +17,7 @@
 namespace {
 
 enum : uint32_t {
+    EFFECT_AURA        = 0,
     EFFECT_PULSE       = 1,
     EFFECT_DAMAGE      = 2,
     EFFECT_COMBO_STATE = 3,
@@ -74,6 +75,9 @@ CharBar * CCharData::EffectBar (const EffectChar * effect) {
 // Effects not built yet are dropped unshown.
 void CCharData::RunEffect (EffectChar * effect) {
     switch (effect->code) {
+        case EFFECT_AURA:
+            ShowAura(effect->values[0], effect->values[1] != 0);
+            break;
         case EFFECT_PULSE: {
             const AvPulseMsg pulse = { 16.0f, 0.25f, m_agentId };
             FrameBroadcastMsg(UI_MSG_AGENT_PULSE, (void *) &pulse, nullptr);

@@ -4,16 +4,26 @@
 
 #include "engine/present/avcharview.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
 #include "base/rtl/log.h"
+#include "base/rtl/random.h"
 #include "engine/present/av.h"
+#include "engine/present/avsound.h"
 
 namespace {
 
-constexpr uint32_t MODEL_EFFECT_HIT_FLASH = 8;
 constexpr float    HIT_FLASH_SECONDS      = 0.15f;
+constexpr float    IMPACT_RANGED_DISTANCE = 2000;
+
+// The equipment slot a blow lands on: the body most often.
+unsigned RandomHitSlot () {
+    static constexpr unsigned HIT_SLOTS[8] = { 2, 2, 2, 3, 3, 4, 5, 6 };
+    return HIT_SLOTS[RandomNext() % 8];
+}
+constexpr uint32_t AV_MODEL_EFFECT_HIT_FLASH = 8;
 constexpr unsigned ANIM_FLINCH            = 53;
 constexpr unsigned ANIM_FLINCH_IDLE_A     = 54;
 constexpr uint8_t  ALLEGIANCE_FOE         = 3;
@@ -44,16 +54,35 @@ void CCharData::StartHitFlash () {
         return;
     m_charFlags |= AV_CHAR_FLAG_HIT_FLASH;
     if (m_model)
-        ModelAddEffect(m_model, MODEL_EFFECT_HIT_FLASH);
+        ModelAddEffect(m_model, AV_MODEL_EFFECT_HIT_FLASH);
     AddTrigger(HIT_FLASH_SECONDS, TRIGGER_TYPE_HIT_FLASH_END, 0, 0);
+}
+
+void CCharData::EndHitFlash () {
+    if (m_model)
+        ModelRemoveEffect(m_model, AV_MODEL_EFFECT_HIT_FLASH);
+    m_charFlags &= ~AV_CHAR_FLAG_HIT_FLASH;
 }
 
 // This character struck the target: the hit ghost of the blow's weight
 // faces this character; a heavy blow (bit 0) flinches longer.
+// The sound of the blow on one of the struck character's pieces of armour.
+void CCharData::PlayImpactSound (const CCharData & struck, uint32_t flags) {
+    const unsigned controlled = AvManagerGet().controlledAgent;
+    const bool     own        = m_agentId == controlled;
+    const bool     ranged     = own && (m_stance == 4 || m_stance == 7 || m_stance == 8);
+    const CharBar & health    = struck.m_data->bars[AV_CHAR_STAT_HEALTH];
+    AvSoundPlayImpact(m_model, m_hitSoundClass, struck.GetEquipFlags(RandomHitSlot()), struck.m_position,
+                      ranged ? IMPACT_RANGED_DISTANCE : 0, (flags & AV_DAMAGE_FLAG_HEAVY) != 0,
+                      std::min(health.fillA, health.fillB) <= 0, own || struck.m_agentId == controlled);
+}
+
 void CCharData::HitReaction (unsigned target, uint32_t flags) {
     CCharView * struck = AvFindCharView(target);
     if (!struck)
         return;
+    if (!(flags & AV_DAMAGE_FLAG_SILENT))
+        PlayImpactSound(*struck, flags);
     struck->ShowHitGhost(m_agentId, 2 * (flags & AV_DAMAGE_FLAG_HEAVY));
     if ((flags & AV_DAMAGE_FLAG_NO_FLINCH) || (struck->m_stateFlags & AV_STATE_FLAG_SPECIAL) || struck->IsDead() ||
         !struck->m_model || !struck->AnimData())
@@ -139,6 +168,9 @@ void CCharData::ShowHitKind (EffectChar * effect) {
     const unsigned source = effect->values[0], kind = effect->values[1];
     if (CCharView * attacker = AvFindCharView(effect->action ? effect->action->agentId : 0)) {
         attacker->EnterCombat();
+        const unsigned controlled = AvManagerGet().controlledAgent;
+        AvSoundPlayScripted(attacker->m_hitSoundClass, GetEquipFlags(RandomHitSlot()), kind, m_position,
+                            attacker->m_agentId == controlled || m_agentId == controlled);
         if (kind == 0)
             ShowHitGhost(source, 1);
     }

@@ -61,12 +61,25 @@ bool AvHostNoSkill (uint32_t, AvSkillInfo * out) {
     return false;
 }
 
+uint32_t AvHostNoItem (unsigned, unsigned) {
+    return 0;
+}
+
+int32_t AvHostNoPref (unsigned) {
+    return 0;
+}
+
+bool AvHostNoLook (unsigned, AvCharLook * out) {
+    *out = {};
+    return false;
+}
+
 constexpr AvCharHost AV_HOST_EMPTY = {
     AvHostNoMap,        AvHostNoPlayer,     AvHostNoClass,  AvHostNever,  AvHostNever,
     AvHostNever,        AvHostNever,        AvHostFriendly, AvHostNoWord, AvHostNoPlayer,
     AvHostNoColor,      AvHostNoPlayerWord, AvHostNoName,   AvHostNoTag,  AvHostNever,
     AvHostNoPlayerWord, AvHostNoPlayer,     AvHostNoFlag,   AvHostNoTitle, AvHostNoSkill,
-    AvStreakClassFromTable, AvHostNoFlag,
+    AvStreakClassFromTable, AvHostNoFlag, AvHostNoItem, AvHostNoLook, AvHostNoPref,
 };
 
 const AvCharHost * s_avCharHost = &AV_HOST_EMPTY;

@@ -24,6 +24,17 @@ struct AvCharClassInfo {
     uint32_t flags;
     uint8_t  defaultLevel;  // AV_LEVEL_UNKNOWN: none
     uint8_t  bodyVariant;   // selects the variants of emotes and titles
+    uint32_t appearance;    // the packed appearance of a player class
+};
+
+// A character drawn like a player: its packed appearance and its five
+// visible equipment slots (composite id in the low 16 bits, dye in the
+// high 16) with their colours.
+constexpr unsigned AV_LOOK_SLOTS = 5;
+struct AvCharLook {
+    uint32_t appearance;
+    uint32_t equipment[AV_LOOK_SLOTS];
+    uint32_t colors[AV_LOOK_SLOTS];
 };
 
 // What a cast or a skill attack shows of its skill.
@@ -83,6 +94,12 @@ struct AvCharHost {
     void     (*getStreakClass) (unsigned streakClass, AvStreakClass * out);
     // True while the client watches a game as an observer.
     bool     (*isObserver) ();
+    // The item the character holds in the hand (0 main, 1 off); 0 none.
+    uint32_t (*getHeldItem) (unsigned agent, unsigned hand);
+    // False when the character is not drawn like a player.
+    bool     (*getPlayerLook) (unsigned agent, AvCharLook * out);
+    // The stored choice of an enum preference (4: 4 is the far shadow range).
+    int32_t  (*getEnumPref) (unsigned id);
 };
 
 constexpr unsigned AV_STREAK_CLASSES = 12;

@@ -164,12 +164,24 @@ void CCharData::HandleAction (ActionChar * action) {
         case 25:
             HandleCast(action);
             break;
-        // Emotes, held items and the monsters' composites are not shown yet.
-        case 5:
-        case 6:
         case 9:
-        case 15:
+            HoldItem(action->values[0], action->values[1]);
+            CompleteAction(action);
+            break;
         case 27:
+            EmptyHand(action->values[0]);
+            CompleteAction(action);
+            break;
+        case 5:
+            Emote(action->values[0], action->values[1], action->values[2]);
+            CompleteAction(action);
+            break;
+        case 6:
+            ProfessionEmote(action->values[1]);
+            CompleteAction(action);
+            break;
+        // The monsters' composites are not shown yet.
+        case 15:
             CompleteAction(action);
             break;
         default:

@@ -5,28 +5,12 @@
 
 #include "engine/standin/standin.h"
 
-void AvCharSetGlow (unsigned agent, uint32_t glow) {
-    StandInLog("AvCharSetGlow(%u, %u)", agent, glow);
-}
-
 void AvCharSetModelId (unsigned agent, uint32_t modelId) {
     StandInLog("AvCharSetModelId(%u, %u)", agent, modelId);
 }
 
 void AvCharForceModelId (unsigned agent, uint32_t modelId) {
     StandInLog("AvCharForceModelId(%u, %u)", agent, modelId);
-}
-
-void AvCharShowNpcBang (unsigned agent, uint32_t marker) {
-    StandInLog("AvCharShowNpcBang(%u, %u)", agent, marker);
-}
-
-void AvCharEndPendingEffects (unsigned agent) {
-    StandInLog("AvCharEndPendingEffects(%u)", agent);
-}
-
-void AvCharUpdateEquipment (unsigned agent, uint32_t value) {
-    StandInLog("AvCharUpdateEquipment(%u, %u)", agent, value);
 }
 
 void AvGadgetAnimate (unsigned agent, const MapPoint & point, float value, uint32_t a, uint32_t b) {

@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint32_t AV_STATUS_MARKED    = 0x4;      // shows model effect 3
 constexpr unsigned AV_EFFECT_MARKED    = 3;
-constexpr unsigned AV_EFFECT_HIT_FLASH = 8;
 // Gaining and losing a status bit each plays its animation.
 constexpr struct {
     uint32_t status;
@@ -22,6 +21,9 @@ constexpr unsigned AV_ANIM_POSE_BEGIN  = 14;
 constexpr unsigned AV_ANIM_POSE_END    = 16;
 constexpr unsigned AV_ANIM_REVIVE      = 34;
 constexpr unsigned AV_ANIM_DEATH       = 62;
+// A status bit shows a model while it is set.
+constexpr uint32_t AV_STATUS_LINKED    = 0x200;
+constexpr uint32_t AV_FILE_STATUS_LINK = 195371;
 
 struct AvFlagsMsg {
     unsigned agent;
@@ -58,7 +60,17 @@ void CCharData::SetVisibleStatus (uint32_t status) {
         if (changed & bit.status)
             PlayAnim((status & bit.status) ? bit.gain : bit.loss);
     }
+    if (changed & AV_STATUS_LINKED) {
+        if (status & AV_STATUS_LINKED)
+            AttachLinkObject(AV_LINK_STATUS, 0, AV_FILE_STATUS_LINK, 0, 0);
+        else
+            RemoveLinkObject(AV_LINK_STATUS, 0);
+    }
     m_dataVisible.status = status;
+    if (changed & CHAR_STATUS_FORM)
+        ApplyForm();
+    if (changed & CHAR_STATUS_SHEATHED)
+        ApplySheathed();
     if (changed & CHAR_STATUS_UI_MASK)
         AvCharTellStatus(m_agentId, status, changed);
 }
@@ -67,24 +79,38 @@ void CCharData::SetVisibleStatus (uint32_t status) {
 // that the blows queued before it land first.
 void CCharData::Die () {
     m_dataVisible.EndBars();
-    if (m_model && (m_charFlags & AV_CHAR_FLAG_HIT_FLASH))
-        ModelRemoveEffect(m_model, AV_EFFECT_HIT_FLASH);
-    m_charFlags &= ~AV_CHAR_FLAG_HIT_FLASH;
+    RemoveLinkObjects(false, AV_LINK_AURA);
+    EndHitFlash();
+    // Monsters drop their weapons; players keep theirs.
+    if (!IsPlayer()) {
+        EmptyHand(AV_HAND_MAIN);
+        EmptyHand(AV_HAND_OFF);
+    }
     m_stateFlags &= ~AV_STATE_FLAG_BUSY;
     m_charFlags |= AV_CHAR_FLAG_DEATH_PENDING;
     EndWaterEffect();
+    ApplyForm();
 }
 
 // Server data may revive a character with health left: logged and carried out.
 void CCharData::Resurrect () {
     if (m_dataVisible.bars[AV_CHAR_STAT_HEALTH].Fraction() != 0)
         LogPrintf(LOG_ERROR, "Health non-zero on resurrect (agent %u)", m_agentId);
+    if (!IsPlayer()) {
+        for (unsigned hand = AV_HAND_MAIN; hand < AV_HANDS; ++hand) {
+            if (const uint32_t item = AvCharGetHost().getHeldItem(m_agentId, hand))
+                HoldItem(hand, item);
+        }
+    }
     m_charFlags &= ~(AV_CHAR_FLAG_DEATH_PENDING | AV_CHAR_FLAG_DEAD);
     SetAlignGround(false);
     ManagerApplyDisplayFilters(this);
     if (m_overheadBar.bar)
         AvCharBarSetColor(m_overheadBar, GetNameColor(false));
+    if (m_shadow)
+        AvShadowFadeOut(m_shadow, 0);
     PlayAnim(AV_ANIM_REVIVE);
+    ApplyForm();
     RefreshNameLabel(m_flags, m_flags, true);
 }
 

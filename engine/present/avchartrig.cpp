@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t AV_MODEL_EFFECT_HIT_FLASH = 8;
 
 } // namespace
 
@@ -109,10 +108,8 @@ void CCharData::OnTrigger (void * record) {
                     const AvSkillMsg start = { m_agentId, m_skillId };
                     FrameBroadcastMsg(UI_MSG_AGENT_SKILL_START, (void *) &start, nullptr);
                 }
-                // The missile's arrival, after its flight, completes the action 12 of its key.
                 if (action->code == 11)
-                    AddTrigger(std::bit_cast<float>(action->values[1]), TRIGGER_TYPE_PROJECTILE_ARRIVAL,
-                               action->values[0], 0);
+                    LaunchProjectile(action);
                 RunTiedEffects(action);
                 CompleteAction(action);
             }
@@ -154,13 +151,14 @@ void CCharData::OnTrigger (void * record) {
             IdleVariation();
             break;
         case TRIGGER_TYPE_HIT_FLASH_END:
-            m_charFlags &= ~AV_CHAR_FLAG_HIT_FLASH;
-            if (m_model)
-                ModelRemoveEffect(m_model, AV_MODEL_EFFECT_HIT_FLASH);
+            EndHitFlash();
             break;
         case TRIGGER_TYPE_KNOCK_DOWN:
             if ((m_stateFlags & AV_STATE_FLAG_SPECIAL) && CurrentPriority() <= g_avAnimRows[AV_ANIM_GET_UP].priority)
                 PlayGetUp(std::bit_cast<float>(trigger->value));
+            break;
+        case TRIGGER_TYPE_DETACH_FADED:
+            EndFadedLinkObject(trigger->value);
             break;
         default:
             break;

@@ -47,14 +47,7 @@ CCharData::CCharData (unsigned agent, uint32_t classId, unsigned allegiance, uns
     host.getClass(classId, &m_class);
     if (playerId && playerId == host.getOwnPlayer())
         m_charFlags |= AV_CHAR_FLAG_OWN;
-    // Until the character models are built a view shows its class's model file.
-    if (m_class.modelFileId) {
-        wchar_t path[FILE_ID_MAX_PATH];
-        MakeArchiveFilePath(path, m_class.modelFileId);
-        HModel model = ModelCreate(path, m_position, 0, nullptr);
-        SetBaseModel(model);
-        HandleCloseSafe(model);
-    }
+    BuildModel();
     if (m_class.bodyVariant)
         m_charFlags |= AV_CHAR_FLAG_BODY_VARIANT;
     m_data = AvCharGetRecord(agent);
@@ -78,6 +71,7 @@ CCharData::CCharData (unsigned agent, uint32_t classId, unsigned allegiance, uns
 
 CCharData::~CCharData () {
     DiscardQueuedWork();
+    RemoveLinkObjects(true, AV_LINK_KEEP_NONE);
     StopLipSync();
     AvCloseSound(&m_voiceSound);
     // The party windows keep showing the own side's records.
@@ -85,11 +79,12 @@ CCharData::~CCharData () {
         *m_data = {};
     if ((m_charFlags & AV_CHAR_FLAG_COMBAT) && (m_charFlags & AV_CHAR_FLAG_OWN_SIDE))
         AvAlertRelease();
-    for (AvAnimData * entry : { m_animData, m_animDataAlt }) {
-        if (entry)
-            AvCharAnimRelease(entry);
-    }
+    ReleaseTransformation();
+    ReleaseComposite();
+    if (m_animData)
+        AvCharAnimRelease(m_animData);
     AvCharBarRelease(&m_overheadBar);
+    HandleCloseSafe(m_shadow);
 }
 
 void CCharData::SetBaseModel (HModel model) {
@@ -133,6 +128,7 @@ void CCharData::Update (float seconds) {
     UpdateMovement();
     UpdateLipSync();
     UpdateFadeAlpha(seconds);
+    EndEmoteProps();
     UpdateOverheadBar(seconds);
 }
 
@@ -222,6 +218,26 @@ void CCharData::DrawOverheadBar (TArray<HGrModel> * models) {
                   (m_flags & AV_FLAG_SELECTED) != 0, models);
 }
 
+void CCharData::ReleaseShadow () {
+    HandleCloseSafe(m_shadow);
+    m_shadow = nullptr;
+}
+
+// Models flagged shadowless, characters far from the camera and posed ones
+// cast none.
+void CCharData::UpdateShadow (float step) {
+    const float distance = AvDistanceToEye(m_position);
+    if (!m_model || (ModelGetFlags(m_model) & AV_MODEL_FLAG_NO_SHADOW) || distance >= AvShadowDistanceMax() ||
+        (m_dataVisible.status & CHAR_STATUS_POSED)) {
+        ReleaseShadow();
+        return;
+    }
+    if (!m_shadow)
+        m_shadow = AvShadowCreate(m_model, m_position, m_agentId == AvGetControlledAgent());
+    bool rendered;
+    AvShadowUpdate(m_shadow, m_model, m_position, m_plane, step, 1, distance, &rendered);
+}
+
 bool CCharData::CollectModels (bool culled, float seconds, TArray<HGrModel> * models) {
     UpdateFade();
     float step = (m_animSpeed ? m_animSpeed : 1) * seconds;
@@ -234,8 +250,11 @@ bool CCharData::CollectModels (bool culled, float seconds, TArray<HGrModel> * mo
     }
     if (m_charFlags & (AV_CHAR_FLAG_SEQ_RESTART | AV_CHAR_FLAG_SEQ_NEW))
         ApplySequence();
-    if (culled)
+    if (culled) {
+        ReleaseShadow();
         return false;
+    }
+    UpdateShadow(step);
     if (m_model)
         ModelDraw(m_model, step, models, 0);
     DrawOverheadBar(models);

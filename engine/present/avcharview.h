@@ -13,6 +13,8 @@
 #include "engine/present/avanim.h"
 #include "engine/present/avcharhost.h"
 #include "engine/present/avmgr.h"
+#include "engine/present/avshadow.h"
+#include "engine/present/cps.h"
 #include "engine/sound/snd.h"
 
 constexpr unsigned AV_CHAR_STAT_ENERGY = 0;
@@ -20,8 +22,14 @@ constexpr unsigned AV_CHAR_STAT_HEALTH = 1;
 constexpr unsigned AV_CHAR_BARS        = 2;
 constexpr uint32_t CHAR_STATUS_DEAD    = 0x10;
 constexpr uint32_t CHAR_STATUS_POSED   = 0x1000;
+// Models with this flag cast no shadow.
+constexpr uint32_t AV_MODEL_FLAG_NO_SHADOW = 0x20;
+// Seconds the shadow of the dead takes to fade.
+constexpr float    AV_DEATH_SHADOW_FADE    = 5;
 constexpr uint32_t CHAR_STATUS_IDLE_B  = 0x2000;
 constexpr uint32_t CHAR_STATUS_IDLE_A  = 0x4000;
+constexpr uint32_t CHAR_STATUS_SHEATHED = 0x8000;
+constexpr uint32_t CHAR_STATUS_FORM    = 0x7fff0000;  // the form in bits 16 to 23, its extra in 24 to 30
 // The status bits the interface hears of.
 constexpr uint32_t CHAR_STATUS_UI_MASK = 0x80008892;
 
@@ -30,7 +38,10 @@ enum : uint32_t {
     AV_CHAR_FLAG_NPC_BANG     = 0x2,
     AV_CHAR_FLAG_OWN          = 0x4,
     AV_CHAR_FLAG_DEAD         = 0x8,
+    AV_CHAR_FLAG_EMOTE_LINKS  = 0x40,
     AV_CHAR_FLAG_BODY_VARIANT = 0x200,
+    AV_CHAR_FLAG_TINT         = 0x400,
+    AV_CHAR_FLAG_GLOW         = 0x800,
     AV_CHAR_FLAG_HIDDEN       = 0x1000,
     AV_CHAR_FLAG_HIT_FLASH    = 0x2000,
     AV_CHAR_FLAG_IN_WATER     = 0x4000,
@@ -64,6 +75,13 @@ enum : uint32_t {
 
 constexpr float AV_DEEP_WATER = 24;
 
+// The hands are the first two equipment positions; the item kind of an
+// empty hand.
+constexpr unsigned AV_HAND_MAIN       = 0;
+constexpr unsigned AV_HAND_OFF        = 1;
+constexpr unsigned AV_HANDS           = 2;
+constexpr uint8_t  AV_ITEM_KIND_EMPTY = 46;
+
 // The knock-down's fall and getting up.
 constexpr unsigned AV_ANIM_FALL   = 56;
 constexpr unsigned AV_ANIM_GET_UP = 58;
@@ -74,6 +92,7 @@ enum : uint32_t {
     AV_DAMAGE_FLAG_NO_HEALTH = 0x2,      // shown, but the health stays
     AV_DAMAGE_FLAG_NO_FLINCH = 0x10000,  // a knock-down or death shows in its place
     AV_DAMAGE_FLAG_SHOWN     = 0x20000,  // the hit reaction ran at the impact
+    AV_DAMAGE_FLAG_SILENT    = 0x40000,  // no impact sound
 };
 
 // The bar over a character with the pointer over the selected one: a vertex
@@ -88,7 +107,27 @@ struct AvOverheadBar {
     unsigned   rebuilds  = 0;
 };
 
+// Link objects: models hung on a character's model.
+constexpr unsigned AV_LINK_KINDS     = 11;
+constexpr unsigned AV_LINK_KEEP_NONE = AV_LINK_KINDS;
+constexpr unsigned AV_LINK_AURA      = 1;
+constexpr unsigned AV_LINK_STATUS    = 6;
+enum : unsigned {
+    AV_LINK_FLAG_UNIQUE  = 0x1,  // not while one of its kind and key shows
+    AV_LINK_FLAG_LOADING = 0x2,  // also while its file still loads
+};
+
 namespace IAgentView {
+
+struct LinkObject {
+    uint32_t kind   = 0;
+    uint32_t key    = 0;  // aura, marker or 0
+    uint32_t fading = 0;  // 1 while its particles die out
+    uint32_t serial = 0;  // names it to its trigger 21
+    HModel   models[2]     = {};
+    uint32_t attachKeys[2] = {};
+    TLink    link;
+};
 
 struct CharBar {
     float    rateA   = 0;  // per second
@@ -140,6 +179,8 @@ public:
 
     // The model the view shows and animates (its animation data with it).
     void     SetBaseModel (HModel model);
+    void     ReleaseShadow ();
+    void     UpdateShadow (float step);
     void     UpdateWater ();
     void     EndWaterEffect ();
     // The water-effect ghost's sequence, while in the water.
@@ -215,7 +256,12 @@ public:
     void         KnockDown (float seconds);
     // Blows (avcharhit.cpp).
     void         StartHitFlash ();
+    void         EndHitFlash ();
     void         HitReaction (unsigned target, uint32_t flags);
+    void         PlayImpactSound (const CCharData & struck, uint32_t flags);
+    // The material bits of the equipment in the slot (AvSoundPlayImpact's
+    // and the armour's); 8 when it has none.
+    uint32_t     GetEquipFlags (unsigned slot) const;
     void         ShowDamageNumber (unsigned source, float fraction, float delta, uint32_t skill, uint32_t flags);
     void         ShowDamage (EffectChar * effect);
     void         ShowHeal (EffectChar * effect);
@@ -224,6 +270,7 @@ public:
     void         PlayGetUp (float seconds);
     void         LeaveCombat (bool fromPump);
     // Attacks, casts and their stops (avcharattack.cpp).
+    void         Engage (unsigned target);
     void         HandleAttack (ActionChar * action);
     void         HandleSkillAttack (ActionChar * action);
     void         HandleCast (ActionChar * action);
@@ -236,12 +283,62 @@ public:
 
     // Weapon trails (avchartrail.cpp) and effect ghosts (avcharghost.cpp).
     void         StartTrail (unsigned streakClass, float seconds);
+    // Action 11's missile, when its blow lands (avcharproj.cpp).
+    void         LaunchProjectile (const ActionChar * action);
     void         SpawnGhost (uint32_t fileId, unsigned target);
     void         SpawnSkillGhosts (const AvSkillInfo & skill, float activation);
     void         ShowHealGhost (unsigned source, float fraction, bool drain);
     void         ShowLevelGhost ();
     void         ShowHitGhost (unsigned other, unsigned kind);
     void         ShowPlacedGhost (const EffectChar * effect);
+
+    // Held items and equipment (avcharheld.cpp). The held-item rule: the
+    // stance and hit sound class of the items in the two hands.
+    void         SetHeldItems (unsigned main, unsigned off);
+    // Actions 9 and 27: position 0..8; the hands are 0 and 1.
+    void         HoldItem (unsigned position, unsigned item);
+    void         EmptyHand (unsigned position);
+    void         SetSlotItem (unsigned position, unsigned item);
+    // The weapons' looks of the status: the form (bits 16 to 30) replaces
+    // them with its own models, a sheathed weapon (0x8000) shows as one.
+    void         ApplyForm ();
+    void         ApplySheathed ();
+    void         RemoveWeaponModels ();
+
+    // The model (avcharmodel.cpp): the composite of a player's look or of a
+    // monster class; rebuilt for new equipment, its slots kept.
+    void         BuildModel ();
+    void         RebuildEquipment ();
+    void         ReleaseComposite ();
+    void         ReleaseTransformation ();
+    // Shown as another monster class (with its composite and animations)
+    // until EndTransform.
+    void         Transform (uint32_t monsterClass);
+    void         EndTransform ();
+    void         TakeScale (float scale);
+    void         CloneModel (HModel * model, HComposite * composite) const;
+
+    // Link objects (avcharlink.cpp). Nothing attaches to the dead, nor
+    // (without AV_LINK_FLAG_LOADING) before its file loaded.
+    void         AttachLinkObject (unsigned kind, uint32_t key, uint32_t fileId, float scale, unsigned flags);
+    void         RemoveLinkObject (unsigned kind, uint32_t key);
+    // immediate: also those whose particles still live go now.
+    void         RemoveLinkObjects (bool immediate, unsigned keepKind);
+    // Trigger 21.
+    void         EndFadedLinkObject (uint32_t serial);
+    unsigned     CountLinkObjects (unsigned kind) const;
+    void         ShowAura (uint32_t aura, bool on);
+
+    // The glow and the NPC marker (avcharmark.cpp).
+    void         SetGlow (uint32_t glow);
+    void         ShowNpcBang (uint32_t marker);
+    void         EndNpcBang ();
+
+    // Emotes (avcharemote.cpp): actions 5 and 6.
+    void         Emote (uint32_t seqId, uint32_t flags, unsigned variant);
+    void         ProfessionEmote (unsigned ghost);
+    void         EndEmoteProps ();
+    unsigned     EmoteProfession () const;
 
     bool IsPlayer () const { return m_playerId != 0; }
     unsigned CurrentPriority () const { return m_animation < AV_ANIMS ? g_avAnimRows[m_animation].priority : 0; }
@@ -264,6 +361,7 @@ public:
     uint32_t     m_stateFlags   = 0;
     uint32_t     m_charFlags    = 0;
     AvOverheadBar m_overheadBar;
+    HShadow       m_shadow = nullptr;
     HSound       m_lipSyncSound = nullptr;
     HSound       m_voiceSound   = nullptr;
     unsigned     m_playerId     = 0;
@@ -275,11 +373,21 @@ public:
     uint16_t     m_skillId      = 0;   // the running skill action's
     uint8_t      m_allegiance   = 0;
     uint8_t      m_stance       = 0;
+    uint8_t      m_hitSoundClass = 0;
+    uint8_t      m_mainKind     = AV_ITEM_KIND_EMPTY;
+    uint8_t      m_offKind      = AV_ITEM_KIND_EMPTY;
+    unsigned     m_mainItem     = 0;
+    unsigned     m_offItem      = 0;
+    HComposite   m_composite    = nullptr;
+    HComposite   m_transformComposite = nullptr;
+    uint32_t     m_transformClass = 0;
     bool         m_stepLogged   = false;
     TList<ActionChar> m_actionQueue{ &ActionChar::queueLink };
     TList<ActionChar> m_actionSidelineQueue{ &ActionChar::queueLink };
     TList<EffectChar> m_effectQueue{ &EffectChar::queueLink };
     TList<CTrigger>   m_triggerList{ &CTrigger::listLink };
+    TList<LinkObject> m_linkObjects{ &LinkObject::link };
+    uint32_t          m_linkSerial = 0;
 
 private:
     void UpdateMovement ();
@@ -291,6 +399,9 @@ private:
     void Die ();
     void Resurrect ();
     void DiscardQueuedWork ();
+    uint32_t LinkAttachKey (unsigned kind, unsigned index, HModel model) const;
+    void     DetachLinkObject (LinkObject * object, bool immediate);
+    void     FreeLinkObject (LinkObject * object);
 };
 
 } // namespace IAgentView

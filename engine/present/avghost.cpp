@@ -336,6 +336,10 @@ bool AvGhostCollect (float seconds, TArray<HGrModel> * models) {
     return models->Count() != before;
 }
 
+float AvStopEmitters (HModel model, bool stop) {
+    return s_stopEmitters(model, stop);
+}
+
 void AvGhostSetEmitterStop (FAvEmitterStop stop) {
     s_stopEmitters = stop ? stop : ModelStopEmitters;
 }

@@ -59,6 +59,9 @@ void      AvGhostShutdown ();
 // restores ModelStopEmitters.
 using FAvEmitterStop = float (*)(HModel model, bool stop);
 void      AvGhostSetEmitterStop (FAvEmitterStop stop);
+// The emitters' stop through that wrapper, for every model the views fade
+// out by their particles (ghosts and link objects).
+float     AvStopEmitters (HModel model, bool stop);
 
 // Flags over agents (AvFlagSet, AvFlagClear): a ghost per slot.
 constexpr unsigned AV_FLAGS = 8;

@@ -16,7 +16,10 @@
 #include "engine/gr/grxform.h"
 #include "engine/map/mapvis.h"
 #include "engine/present/av.h"
+#include "engine/present/avcharview.h"
 #include "engine/present/avghost.h"
+#include "engine/present/avproj.h"
+#include "engine/present/avshadow.h"
 #include "engine/present/avstreak.h"
 
 namespace {
@@ -79,6 +82,7 @@ void ManagerCollectModels (float seconds, TArray<HGrModel> * models) {
     }
     AvCollectList(m.otherList, seconds, &m.collected);
     AvGhostCollect(seconds, &m.collected);
+    AvProjUpdate(seconds, &m.collected);
     AvStreakCollect(seconds, &m.collected);
     for (HGrModel & model : m.collected)
         model = (HGrModel) HandleDuplicate(model);
@@ -89,6 +93,8 @@ void ManagerCollectModels (float seconds, TArray<HGrModel> * models) {
 void AvCollectModels (float seconds, TArray<HGrModel> * models, unsigned * first, unsigned * count) {
     ASSERT(models && first && count);
     *first = models->Count();
+    const CAgentView * controlled = ManagerFindAgent(AvManagerGet().controlledAgent);
+    AvShadowPrepare(controlled ? controlled->m_position : MathVec3 {});
     ManagerCollectModels(seconds, models);
     *count = models->Count() - *first;
 }

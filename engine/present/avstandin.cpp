@@ -13,14 +13,6 @@ unsigned s_avAutoTarget;
 
 } // namespace
 
-void AvCharLoadModel (unsigned agent) {
-    StandInLog("AvCharLoadModel(%u)", agent);
-}
-
-void AvCharUpdateComposite (unsigned agent) {
-    StandInLog("AvCharUpdateComposite(%u)", agent);
-}
-
 
 void AvMannequinCreate (unsigned kind, uint32_t first, uint32_t second, const AvMannequinData & data) {
     StandInLog("AvMannequinCreate(%u, %u, %u, %u %u %u %u %u, %u %u %u %u %u, %u %u %u %u %u)", kind, first, second,

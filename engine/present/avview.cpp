@@ -175,7 +175,8 @@ float CAgentData::GetGroundLevel (const MapPoint & point, MathVec3 * normal) {
     if (keyChanged || (point.plane && (m_flags & AV_FLAG_NO_ALTITUDE))) {
         float    altitude;
         MathVec3 found;
-        if (MapQueryAltitude(point, Height() * 0.25f, &altitude, &found)) {
+        // Views may be made before the map they stand on is loaded.
+        if (MapIsCreated() && MapQueryAltitude(point, Height() * 0.25f, &altitude, &found)) {
             m_altitudeKey  = point;
             m_flags       &= ~AV_FLAG_NO_ALTITUDE;
             m_groundNormal = found;

@@ -1,12 +1,10 @@
 // Stand-in of the gadget and item views behind the manager until they are
 // built: base views of their kind that draw their model, if any. Also the
-// shadow preference and the selection ring's art.
+// selection ring's art.
 
 #include "engine/present/av.h"
 #include "engine/present/avlocal.h"
 #include "engine/present/avmgr.h"
-
-#include <algorithm>
 
 #include "base/rtl/error.h"
 #include "engine/gr/grbuild.h"
@@ -26,8 +24,6 @@ public:
         return true;
     }
 };
-
-unsigned s_avShadowPref;
 
 } // namespace
 
@@ -53,19 +49,6 @@ HMapOverlay AvStandInCreateSelectRing (float radius, unsigned art) {
     HMapOverlay ring  = MapOverlayCreateCircle(radius, 1, &white, nullptr);
     HandleClose(white);
     return ring;
-}
-
-unsigned AvGetShadowPref (unsigned pref) {
-    if (pref)
-        ASSERT_SWITCH(pref);
-    return s_avShadowPref;
-}
-
-void AvSetShadowPref (unsigned pref, unsigned value) {
-    if (pref)
-        ASSERT_SWITCH(pref);
-    s_avShadowPref = std::min(value, AV_SHADOW_PREF_MAX);
-    StandInLog("AvSetShadowPref(%u, %u)", pref, s_avShadowPref);
 }
 
 unsigned AvSelectGetCurrent () {

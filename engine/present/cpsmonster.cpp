@@ -109,7 +109,9 @@ HComposite CpsCreateMonster (unsigned agent, unsigned monsterClass, const MathVe
     }
     const unsigned percent = info.lookWord >> 24;
     const float    size    = percent * CPS_PERCENT;
-    if (percent != 100)
+    // A look word without a size (from the server) leaves the model as it
+    // is; the caller judges the reported scale.
+    if (percent != 100 && percent != 0)
         ModelSetScale(monster->m_model, size);
     if (scale)
         *scale = size;

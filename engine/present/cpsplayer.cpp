@@ -396,7 +396,12 @@ void CICompositePlayer::AddItem (unsigned slot) {
         return;
     }
     const CpsItemData & data = m_slotItemData[slot];
-    ASSERT(data.fileId && "itemData.fileId");
+    // The server names the item: one the item client does not hold, or
+    // without a file, shows nothing.
+    if (!data.fileId) {
+        LogPrintf(LOG_ERROR, "Composite slot %u: item #%u has no file", slot, m_slotItemId[slot]);
+        return;
+    }
     if (data.flags & CPS_ITEM_FLAG_COMPOSITE)
         SetItem(data.fileId, data.dye, data.flags, data.dyeByte);
     else

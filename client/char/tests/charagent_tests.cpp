@@ -280,7 +280,7 @@ TEST_F(CharAgent, LevelAndVisualWordPreferTheRecord) {
     ASSERT_TRUE(Receive({ 173, 30, 9 }));  // a class never sent: dropped
     ASSERT_TRUE(Receive({ 173, 30, 0 }));
     EXPECT_EQ(0u, character->m_displayClass);
-    EXPECT_EQ((std::vector<std::string>{ "AvCharLoadModel(30)", "AvCharUpdateComposite(30)" }), StandInTake());
+    EXPECT_TRUE(StandInTake().empty());
     EXPECT_EQ(33u, AvGetCharLevel(30));
 }
 
@@ -354,8 +354,8 @@ TEST_F(CharAgentTest, AgentRowsActByTheAgentsKind) {
         { { 166, 42, 8, 9 }, { "AvGadgetAction(42, 8, 9)" }, {}, {} },
         { { 166, 43, 8, 9 }, {}, {}, {} },
         { { 168, 41, 0 }, {}, {}, {} },  // no such file
-        { { 189, 41 }, { "AvCharUpdateEquipment(41, 0)" }, {}, {} },
-        { { 189, 40 }, { "AvCharUpdateEquipment(40, 0)" }, { 40 }, {} },
+        { { 189, 41 }, {}, {}, {} },
+        { { 189, 40 }, {}, { 40 }, {} },
         { { 189, 0 }, {}, {}, {} },
     };
     for (const auto & c : cases) {

@@ -3,6 +3,7 @@
 #include "testing/standintest.h"
 #include "testing/testlog.h"
 #include "client/char/chcliui.h"
+#include "client/item/itcli_local.h"
 #include "client/cinematic/ciclicamera.h"
 #include "client/cinematic/cicommand.h"
 #include "client/cinematic/cicliui.h"
@@ -427,6 +428,28 @@ TEST_F(CineCliActor, FadeAndLipSyncLastUntilTheScriptEnds) {
     EXPECT_FALSE(m_actor->m_lipSyncSound);
     EXPECT_FLOAT_EQ(1, m_actor->m_fadeTarget);
     EXPECT_FLOAT_EQ(1, m_actor->m_fadeAlpha);
+}
+
+// Statement 44 puts back what the character client says the character holds:
+// a sword (kind 2) in the main hand gives the sword stance.
+TEST_F(CineCliActor, RefreshItemsHoldsTheCharacterClientsItems) {
+    static AvCharHost  host;
+    const AvCharHost * previous = &AvCharGetHost();
+    host             = *previous;
+    host.getHeldItem = [] (unsigned agent, unsigned hand) -> uint32_t { return agent == 30 && hand == 0 ? 5 : 0; };
+    AvCharSetHost(&host);
+    ItCItem * sword = ItItemCreate(5);
+    ASSERT_TRUE(sword);
+    ItItemApplyGeneral(sword, 0, 2, 0, 0, 0, 0, 0, 0);
+    ScriptBytes script;
+    script.Head(CINE_STMT_CHARACTER_REFRESH_ITEMS, 0, 0).Dword(7).Byte(0);
+    Play(script);
+    Update(0.05f);
+    AvUpdate(0.05f);
+    AvCharSetHost(previous);
+    EXPECT_EQ(5u, m_actor->m_mainItem);
+    EXPECT_EQ(0u, m_actor->m_offItem);
+    EXPECT_EQ(2u, m_actor->m_stance);
 }
 
 } // namespace

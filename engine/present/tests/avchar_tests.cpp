@@ -279,6 +279,34 @@ TEST_F(AvCharViewTest, AHugeFrameIsClampedAndLoggedOnce) {
     HandleClose(model);
 }
 
+// A shadow is made on demand and given up when culled, far from the eye or
+// posed; the dead's fades.
+TEST_F(AvCharViewTest, TheShadowFollowsTheViewsDistanceAndStatus) {
+    CCharView * view  = Char(19);
+    HModel      model = Model("avcharshade", { { 1, 100 } });
+    view->SetBaseModel(model);
+    HandleClose(model);
+    TArray<HGrModel> models;
+    struct Case {
+        float    eyeDistance;
+        bool     culled;
+        uint32_t status;
+        bool     shadow;
+    };
+    const Case cases[] = {
+        { 1000, false, 0, true }, { 1600, false, 0, false }, { 1000, true, 0, false },
+        { 1000, false, CHAR_STATUS_POSED, false }, { 1400, false, 0, true },
+    };
+    for (const Case & c : cases) {
+        AvSetCamera({ 0, 0, view->m_position.z - c.eyeDistance }, { 0, 1, view->m_position.z - c.eyeDistance });
+        view->m_dataVisible.status = c.status;
+        view->CollectModels(c.culled, 0.02f, &models);
+        EXPECT_EQ(c.shadow, view->m_shadow != nullptr) << c.eyeDistance << " " << c.culled << " " << c.status;
+    }
+    view->FollowUp(62);
+    EXPECT_EQ(1.0f / AV_DEATH_SHADOW_FADE, AvShadowGetState(view->m_shadow).fadeRate);
+}
+
 // The mouth follows the scripted level of the voice while it plays; a voice
 // still playing is not interrupted; an ended one ends the lip sync.
 TEST_F(AvCharViewTest, LipSyncFollowsTheVoicesLevel) {

@@ -31,20 +31,6 @@ protected:
             probe->Add(file);
         ModelPreloadSetReadyCheck([] (HFile) { return s_ghostTestFilesReady; });
     }
-
-    // The file holds a model whose one sequence lasts a second.
-    static void WriteModel (uint32_t fileId) {
-        std::vector<uint8_t> model, collision;
-        std::string          error;
-        ASSERT_TRUE(WorldModelWrite("texture skin.dds\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\n"
-                                    "skeleton\nbone\nsequence id=1 start=0 end=100000\n",
-                                    &model, &collision, &error))
-            << error;
-        HFile file = ArchiveOpenFile(nullptr, fileId, MODEL_STREAM_EXPANDED, FILE_OPEN_WRITE, nullptr);
-        ASSERT_TRUE(file);
-        FileWrite(file, model.data(), (unsigned) model.size());
-        HandleClose(file);
-    }
 };
 
 } // namespace

@@ -6,9 +6,13 @@
 #include "engine/present/tests/avtest.h"
 
 #include "engine/agent/agdef.h"
+#include "engine/model/mdlload.h"
 #include "engine/model/tests/mdlseqtest.h"
 #include "engine/present/avcharview.h"
+#include "engine/present/cpshost.h"
+#include "testing/world/worldmodel.h"
 
+#include <array>
 #include <map>
 #include <set>
 
@@ -33,6 +37,9 @@ struct AvCharTestWorld {
     std::map<uint32_t, AvSkillInfo>          skills;
     std::map<unsigned, AvStreakClass>        streaks;  // the others from the table
     bool                                     observer = false;
+    std::map<unsigned, std::array<uint32_t, 2>> held;  // agent -> the character client's two hands
+    std::map<unsigned, AvCharLook>           looks;  // agents drawn like players
+    std::map<uint32_t, uint32_t>             lookWords;  // class -> its monsters' look word (else scale 100 %)
 };
 
 class AvCharTest : public AvTest {
@@ -41,11 +48,17 @@ protected:
         AvTest::SetUp();
         s_world = {};
         AvCharSetHost(&HOST);
+        // The monsters' composites take their classes' model files.
+        CpsSetHost(nullptr);
+        s_cpsHost            = CpsGetHost();
+        s_cpsHost.getMonster = Monster;
+        CpsSetHost(&s_cpsHost);
     }
 
     void TearDown () override {
         AvTest::TearDown();
         AvCharSetHost(nullptr);
+        CpsSetHost(nullptr);
     }
 
     // A real agent with a character view of the class.
@@ -59,6 +72,21 @@ protected:
     static HModel Model (const char name[], std::initializer_list<MdlTestSequence> sequences,
                          const std::string & extra = {}) {
         return ModelCreate(MdlTestSequenceFile(name, sequences, extra).c_str(), { 0, 0, 0 }, 0, nullptr);
+    }
+
+    // The archive file (of the default archive, a ModelPreloadProbe's) holds
+    // a model whose one sequence lasts a second.
+    static void WriteModel (uint32_t fileId) {
+        std::vector<uint8_t> model, collision;
+        std::string          error;
+        ASSERT_TRUE(WorldModelWrite("texture skin.dds\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\n"
+                                    "skeleton\nbone\nsequence id=1 start=0 end=100000\n",
+                                    &model, &collision, &error))
+            << error;
+        HFile file = ArchiveOpenFile(nullptr, fileId, MODEL_STREAM_EXPANDED, FILE_OPEN_WRITE, nullptr);
+        ASSERT_TRUE(file);
+        FileWrite(file, model.data(), (unsigned) model.size());
+        HandleClose(file);
     }
 
     // Seconds until the view's idle trigger fires; +infinity without one.
@@ -112,6 +140,26 @@ private:
 
     static bool Observer () { return s_world.observer; }
 
+    static bool Monster (unsigned, unsigned monsterClass, CpsMonsterInfo * out) {
+        AvCharClassInfo info;
+        const bool      known = Class(monsterClass, &info);
+        const auto      look  = s_world.lookWords.find(monsterClass);
+        *out = { look != s_world.lookWords.end() ? look->second : 100u << 24, info.modelFileId, 0, 0 };
+        return known;
+    }
+    static inline CpsHost s_cpsHost;
+
+    static bool Look (unsigned agent, AvCharLook * out) {
+        const auto found = s_world.looks.find(agent);
+        *out             = found != s_world.looks.end() ? found->second : AvCharLook{};
+        return found != s_world.looks.end();
+    }
+
+    static uint32_t HeldItem (unsigned agent, unsigned hand) {
+        const auto found = s_world.held.find(agent);
+        return found != s_world.held.end() ? found->second[hand] : 0;
+    }
+
     static void StreakClass (unsigned streakClass, AvStreakClass * out) {
         const auto found = s_world.streaks.find(streakClass);
         if (found != s_world.streaks.end())
@@ -120,8 +168,10 @@ private:
             AvStreakClassFromTable(streakClass, out);
     }
 
+    static int32_t EnumPref (unsigned) { return 0; }
+
     static constexpr AvCharHost HOST = { Map,       OwnPlayer,      Class,     InParty,   Nobody,     Nobody,
                                          Nobody,    Friendly,       MissionFlags, TeamCount, TeamColor, PlayerNameWord,
                                          Name,      GuildTag,       GuildFlag, GuildCount, OwnGuild,  NameOverride,
-                                         TitleLine, Skill,          StreakClass, Observer };
+                                         TitleLine, Skill,          StreakClass, Observer, HeldItem, Look, EnumPref };
 };

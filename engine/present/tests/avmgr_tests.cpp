@@ -218,7 +218,7 @@ TEST_F(AvManagerTest, CollectionCullsByCellAndKeepsHandlesForOneFrame) {
     EXPECT_EQ((std::vector<bool>{ false }), away->collected);
 }
 
-TEST_F(AvManagerTest, CharacterAnswersFallBackWithoutAViewAndTheShadowPreferenceIsCapped) {
+TEST_F(AvManagerTest, CharacterAnswersFallBackWithoutAViewAndTheShadowPreferenceIsChecked) {
     EXPECT_EQ(AV_ALLEGIANCE_NONE, AvGetCharAllegiance(12));
     EXPECT_EQ(0u, AvGetCharComboState(12));
     unsigned primary = 9, secondary = 9;
@@ -232,8 +232,7 @@ TEST_F(AvManagerTest, CharacterAnswersFallBackWithoutAViewAndTheShadowPreference
     EXPECT_EQ(0u, primary) << "outside the own side the record is reset";
     EXPECT_EQ(0u, secondary);
 
-    AvSetShadowPref(0, 9);
-    EXPECT_EQ(AV_SHADOW_PREF_MAX, AvGetShadowPref(0));
+    EXPECT_ASSERT(AvSetShadowPref(0, AV_SHADOW_PREF_MAX + 1), "No valid case for switch variable 'value'");
     EXPECT_ASSERT(AvGetShadowPref(1), "No valid case for switch variable 'pref'");
 }
 

@@ -248,18 +248,18 @@ TEST_F(DlgOptGraphics, DraggingTheQualityAppliesEveryPresetOnTheWay) {
     for (uintptr_t value = 1; value <= 3; ++value) {
         Notify(slider, CTL_SLIDER_NOTIFY_CHANGED, value);
         for (const std::string & call : StandInTake())
-            if (call.rfind("AvSetShadowPref", 0) == 0 || call == "panel refresh")
+            if (call == "panel refresh")
                 calls.push_back(call);
+        calls.push_back("shadows " + std::to_string(AvGetShadowPref(0)));
         calls.push_back("map terrain " + std::to_string(MapPrefGet(DLG_OPT_GR_MAP_TERRAIN)) + ", reflections "
                         + std::to_string(MapPrefGet(DLG_OPT_GR_MAP_REFLECTIONS)));
         EXPECT_EQ(TrnPrefGet(MAP_PREF_TERRAIN_QUALITY), MapPrefGet(DLG_OPT_GR_MAP_TERRAIN)) << "passed on";
         EXPECT_EQ(TrnPrefGet(MAP_PREF_REFLECTIONS), MapPrefGet(DLG_OPT_GR_MAP_REFLECTIONS));
     }
     const std::vector<std::string> expected = {
-        "AvSetShadowPref(0, 2)", "panel refresh", "map terrain 2, reflections 1",
-        "AvSetShadowPref(0, 3)", "panel refresh", "map terrain 3, reflections 2",
-        "AvSetShadowPref(0, 4)", "panel refresh",
-        "map terrain 3, reflections 3",
+        "panel refresh", "shadows 2", "map terrain 2, reflections 1",
+        "panel refresh", "shadows 3", "map terrain 3, reflections 2",
+        "panel refresh", "shadows 4", "map terrain 3, reflections 3",
     };
     EXPECT_EQ(calls, expected);
     // Stored in the order of the preset table: terrain, reflections, shader

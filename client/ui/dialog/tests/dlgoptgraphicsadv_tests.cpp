@@ -164,11 +164,9 @@ protected:
     FrameId m_panel   = 0;
 };
 
-// The lines of every application that a case does not change. The map's
-// preferences are read back; switching the high-detail mode on shows in the
-// models' switches.
+// The map's and the shadow preferences are read back; switching the
+// high-detail mode on shows in the models' switches.
 using Lines = std::vector<std::string>;
-const Lines s_dlgAdvTestShadows = { "AvSetShadowPref(0, 1)" };
 
 Lines DlgAdvTestJoin (std::initializer_list<Lines> parts) {
     Lines joined;
@@ -190,18 +188,18 @@ TEST_F(DlgOptGraphicsAdv, EveryChangeAppliesTheSettingsInOneOrderTheCostlyOnesOn
     };
     const Case cases[] = {
         { "shadows 3", [this] { Pick(Child(DLGADVTEST_SHADOW), 3); },
-          DlgAdvTestJoin({ { "AvSetShadowPref(0, 3)", "enum 4=3" }, filter, notify }), {} },
+          DlgAdvTestJoin({ { "enum 4=3" }, filter, notify }), {} },
         { "terrain 3", [this] { Pick(Child(DLGADVTEST_TERRAIN), 3); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "enum 5=3" }, filter, notify }), {}, 3, 1 },
+          DlgAdvTestJoin({ { "enum 5=3" }, filter, notify }), {}, 3, 1 },
         { "reflections 0", [this] { Pick(Child(DLGADVTEST_REFLECT), 0); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "enum 2=0" }, filter, notify }), {}, 2, 0 },
+          DlgAdvTestJoin({ { "enum 2=0" }, filter, notify }), {}, 2, 0 },
         { "frame rate 2", [this] { Pick(Child(DLGADVTEST_FPS), 2); },
-          DlgAdvTestJoin({ { "enum 7=2" }, s_dlgAdvTestShadows, filter, notify }), {} },
+          DlgAdvTestJoin({ { "enum 7=2" }, filter, notify }), {} },
         { "shaders 3", [this] { Pick(Child(DLGADVTEST_SHADER), 3); },
-          DlgAdvTestJoin({ { "enum 3=3" }, s_dlgAdvTestShadows, filter, notify }),
+          DlgAdvTestJoin({ { "enum 3=3" }, filter, notify }),
           { { "9/0", 3 }, { "9/2", 3 } } },
         { "texture detail 2", [this] { Pick(Child(DLGADVTEST_TEXTURE), 2); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "value 22=2" }, filter, notify }),
+          DlgAdvTestJoin({ { "value 22=2" }, filter, notify }),
           { { "13/0", 2 }, { "13/2", 2 } } },
         { "no reduction",
           [this] {
@@ -209,21 +207,21 @@ TEST_F(DlgOptGraphicsAdv, EveryChangeAppliesTheSettingsInOneOrderTheCostlyOnesOn
               Check(DLGADVTEST_NO_LOD, true);
               EXPECT_EQ(impostors + 1, ModelImpostorsDisabled()) << "every model drawn in full";
           },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "flag 84=1" }, filter, notify }), {} },
+          DlgAdvTestJoin({ { "flag 84=1" }, filter, notify }), {} },
         { "forced filtering", [this] { Check(DLGADVTEST_FORCE_FILTER, true); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, { "value 23=1" }, notify }),
+          DlgAdvTestJoin({ { "value 23=1" }, notify }),
           { { "12/0", 1 }, { "12/2", 1 } } },
         { "vertical sync", [this] { Check(DLGADVTEST_VSYNC, true); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, filter, { "flag 65=1" }, notify }),
+          DlgAdvTestJoin({ filter, { "flag 65=1" }, notify }),
           { { "15/0", 1 }, { "15/2", 1 } } },
         { "gamma 166", [this] { Slide(166); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, filter, { "value 8=65404" }, notify }),
+          DlgAdvTestJoin({ filter, { "value 8=65404" }, notify }),
           { { "4/0", 65404 }, { "4/2", 65404 } } },
         { "gamma 0", [this] { Slide(0); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, filter, { "value 8=32768" }, notify }),
+          DlgAdvTestJoin({ filter, { "value 8=32768" }, notify }),
           { { "4/0", 32768 }, { "4/2", 32768 } } },
         { "player resolution", [this] { Check(DLGADVTEST_PLAYER_RES, true); },
-          DlgAdvTestJoin({ s_dlgAdvTestShadows, filter, { "flag 82=1" }, notify }), {} },
+          DlgAdvTestJoin({ filter, { "flag 82=1" }, notify }), {} },
     };
     for (const Case & c : cases) {
         Start();
@@ -260,9 +258,10 @@ TEST_F(DlgOptGraphicsAdv, AutoDetectAppliesTheDeviceDefaultsButKeepsShadersAndFr
 
     Notify(Child(DLGADVTEST_AUTO_DETECT), FRAME_NOTIFY_EX, 0);
     EXPECT_EQ(StandInTake(), (Lines{ "enum 3=2",  // the shader list's own value, stored again
-                                     "AvSetShadowPref(0, 2)", "enum 4=2", "enum 5=3", "enum 2=3", "flag 84=0", "value 22=0",
+                                     "enum 4=2", "enum 5=3", "enum 2=3", "flag 84=0", "value 22=0",
                                      "value 23=1", "flag 44=1", "flag 65=1",
                                      "value 8=65404", "flag 82=0", "notify 6 0" }));
+    EXPECT_EQ(AvGetShadowPref(0), 2u);
     EXPECT_EQ(MapPrefGet(2), 3u);
     EXPECT_EQ(MapPrefGet(1), 3u);
     EXPECT_EQ(TrnPrefGet(MAP_PREF_TERRAIN_QUALITY), 3u);

@@ -1,0 +1,157 @@
+// Combat music: once a second the weight of the enemies near the camera is
+// measured against the player's side; with an alert held the music turns to
+// combat and back when the fight dies down. The mission client picks the
+// map's theme.
+
+#include "engine/present/avmusic.h"
+
+#include "engine/present/av.h"
+#include "engine/present/avcharview.h"
+#include "engine/present/avmgr.h"
+#include "engine/sound/snd.h"
+
+namespace {
+
+constexpr uint32_t AV_MUSIC_FILTER_OWN     = 0x1F981;
+constexpr uint32_t AV_MUSIC_FILTER_ENEMY   = 0x1F808;
+constexpr float    AV_MUSIC_HEARD          = 2400;
+constexpr float    AV_MUSIC_NEAR           = 1200;
+constexpr unsigned AV_MUSIC_GLOW_WEIGHT    = 4;
+constexpr unsigned AV_MUSIC_FAR_DIVISOR    = 3;
+constexpr float    AV_MUSIC_RESET_LONG     = 30;
+constexpr float    AV_MUSIC_RESET_SHORT    = 5;
+constexpr float    AV_MUSIC_CALM           = 0.1f;
+constexpr float    AV_MUSIC_FIGHT          = 0.5f;
+constexpr float    AV_MUSIC_CALLBACK_CALM  = 0.2f;
+constexpr float    AV_MUSIC_BIG_FIGHT      = 1.5f;
+constexpr unsigned AV_MUSIC_MODE_NORMAL    = 0;
+constexpr unsigned AV_MUSIC_MODE_COMBAT    = 2;
+constexpr uint32_t AV_MUSIC_VAR_BOSS       = 0xCCBDD8BD;
+constexpr uint32_t AV_MUSIC_VAR_BIG_FIGHT  = 0x44F40CE5;
+constexpr uint32_t AV_MUSIC_VAR_IN_COMBAT  = 0x8F249BB0;
+constexpr uint32_t AV_MUSIC_CALLBACK_KEY   = 0x4F262824;
+
+struct AvMusicRow {
+    uint8_t  mode;
+    uint32_t theme;
+};
+
+constexpr AvMusicRow AV_MUSIC_STATES[AV_MUSIC_STATES_COUNT] = {
+    { 4, 0x3060A72D }, { 4, 0x30000644 }, { 4, 0xDEC204ED }, { 4, 0x301455B5 }, { 4, 0x8F9F524F },
+    { 4, 0x38971ACC }, { 4, 0x38AD32DA }, { 4, 0x746F4345 }, { 4, 0x8F7126FE }, { 4, 0x9CF5CEBB },
+    { 4, 0x30028B4E }, { 4, 0xF87CE8BA }, { 4, 0x36E8942E }, { 4, 0x30034C44 }, { 4, 0x30079165 },
+    { 4, 0x300BD686 }, { 4, 0x36F128D3 }, { 4, 0x3FC40204 }, { 4, 0x4896DB35 }, { 4, 0x5169B466 },
+    { 4, 0x5A3C8D97 }, { 4, 0x5443E1CD }, { 0, 0x3000074B },
+};
+
+struct AvMusic {
+    float accumulator = 0;
+    float intensity   = 0;
+    float sinceReset  = AV_MUSIC_RESET_LONG;
+    bool  inCombat    = false;
+    bool  boss        = false;
+};
+
+AvMusic s_music;
+
+// The script tells the music when a combat piece may end.
+void AvMusicCallback (uint32_t, uint32_t) {
+    if (SndGetMusicMode() == AV_MUSIC_MODE_COMBAT && s_music.inCombat && s_music.intensity <= AV_MUSIC_CALLBACK_CALM) {
+        s_music.inCombat = false;
+        SndSetMusicMode(AV_MUSIC_MODE_NORMAL, 0);
+    }
+}
+
+unsigned Level (const CCharView & view) {
+    const uint8_t level = view.m_dataVisible.level;
+    return level == AV_LEVEL_UNKNOWN ? 0 : level;
+}
+
+void Measure () {
+    unsigned own = 0, enemy = 0;
+    bool     anyOwn = false;
+    s_music.boss    = false;
+    for (CAgentView * agentView : AvManagerGet().table) {
+        if (!agentView || agentView->m_kind != AV_KIND_CHAR)
+            continue;
+        auto & view = *(CCharView *) agentView;
+        float  bias;
+        if ((view.m_charFlags & AV_CHAR_FLAG_OWN_SIDE) && view.MatchFilter(AV_MUSIC_FILTER_OWN, &bias)) {
+            anyOwn  = true;
+            own    += Level(view);
+        }
+        if (!view.MatchFilter(AV_MUSIC_FILTER_ENEMY, &bias))
+            continue;
+        const float distance = AvDistanceToEye(view.m_position);
+        if (distance >= AV_MUSIC_HEARD)
+            continue;
+        const bool glow   = (view.m_charFlags & AV_CHAR_FLAG_GLOW) != 0;
+        unsigned   weight = Level(view) * (glow ? AV_MUSIC_GLOW_WEIGHT : 1);
+        if (distance > AV_MUSIC_NEAR)
+            weight /= AV_MUSIC_FAR_DIVISOR;
+        enemy        += weight;
+        s_music.boss |= glow;
+    }
+    if (!anyOwn || own < 2)
+        own = 1;
+    s_music.intensity = (float) enemy / (float) own;
+}
+
+} // namespace
+
+void AvMusicInit () {
+    s_music = {};
+    SndRegisterCallback(AvMusicCallback, AV_MUSIC_CALLBACK_KEY, 0);
+}
+
+void AvMusicShutdown () {
+    SndUnregisterCallback(AV_MUSIC_CALLBACK_KEY);
+    s_music = {};
+}
+
+void AvMusicUpdate (float seconds) {
+    if (AvCharGetHost().getMap() == AV_MAP_OUTPOST) {
+        s_music.intensity = 0;
+        s_music.boss      = false;
+    } else if ((s_music.accumulator += seconds) >= 1) {
+        s_music.accumulator = 0;
+        Measure();
+    }
+    s_music.sinceReset += seconds;
+    if (s_music.inCombat) {
+        if ((!AvIsAlert() && s_music.sinceReset >= AV_MUSIC_RESET_LONG) ||
+            (s_music.intensity <= AV_MUSIC_CALM && s_music.sinceReset >= AV_MUSIC_RESET_SHORT))
+            s_music.inCombat = false;
+    } else if (AvIsAlert() && s_music.sinceReset < AV_MUSIC_RESET_LONG && s_music.intensity >= AV_MUSIC_FIGHT) {
+        s_music.inCombat = true;
+    }
+    const unsigned mode = SndGetMusicMode();
+    if (s_music.inCombat && mode == AV_MUSIC_MODE_NORMAL) {
+        SndSetVar(AV_MUSIC_VAR_BOSS, 0);
+        SndSetVar(AV_MUSIC_VAR_BIG_FIGHT, 0);
+        SndSetMusicMode(AV_MUSIC_MODE_COMBAT, 0);
+    } else if (!s_music.inCombat && mode == AV_MUSIC_MODE_COMBAT) {
+        SndSetVar(AV_MUSIC_VAR_BOSS, s_music.boss);
+        SndSetVar(AV_MUSIC_VAR_BIG_FIGHT, s_music.intensity >= AV_MUSIC_BIG_FIGHT);
+        SndSetMusicMode(AV_MUSIC_MODE_NORMAL, 0);
+    }
+    SndSetVar(AV_MUSIC_VAR_IN_COMBAT, s_music.inCombat);
+}
+
+void AvMusicResetTimer () {
+    s_music.sinceReset = 0;
+}
+
+void AvMusicSetState (unsigned state) {
+    if (state >= AV_MUSIC_STATES_COUNT)
+        return;
+    SndSetMusicMode(AV_MUSIC_STATES[state].mode, AV_MUSIC_STATES[state].theme);
+}
+
+float AvMusicGetIntensity () {
+    return s_music.intensity;
+}
+
+bool AvMusicInCombat () {
+    return s_music.inCombat;
+}

@@ -1,0 +1,175 @@
+#include "engine/present/tests/avchartest.h"
+
+#include "base/rtl/file.h"
+#include "base/rtl/random.h"
+#include "engine/present/avaction.h"
+#include "engine/present/avsound.h"
+#include "testing/standintest.h"
+
+#include <set>
+#include <string>
+
+namespace {
+
+// The paths the sound layer was asked to play, in order.
+std::vector<std::wstring> s_paths;
+
+HSound RecordPlay (const wchar_t path[], unsigned flags, const MathVec3 & position, float distance) {
+    s_paths.emplace_back(path);
+    return SndPlay3d(path, flags, position, distance);
+}
+
+class AvSoundTest : public AvCharTest {
+protected:
+    void SetUp () override {
+        AvCharTest::SetUp();
+        RandomSeed(1, 2);
+        m_quality = SndGetQuality();
+        s_paths.clear();
+        AvSoundSetPlayer(RecordPlay);
+        StandInLogClear();
+    }
+    void TearDown () override {
+        AvSoundSetPlayer(nullptr);
+        SndSetQuality(m_quality);
+        AvCharTest::TearDown();
+    }
+    // The sound layer's lines, each SndPlay3d named by its archive file.
+    static std::vector<std::string> Played () {
+        std::vector<std::string> lines;
+        size_t                   played = 0;
+        for (const std::string & line : StandInTake()) {
+            if (line.rfind("SndPlay3d(", 0) != 0) {
+                lines.push_back(line);
+                continue;
+            }
+            std::string name = "play ?";
+            for (uint32_t id : KNOWN) {
+                if (played < s_paths.size() && s_paths[played] == Path(id))
+                    name = "play " + std::to_string(id);
+            }
+            ++played;
+            lines.push_back(name);
+        }
+        s_paths.clear();
+        return lines;
+    }
+    static std::string File (uint32_t fileId) { return "play " + std::to_string(fileId); }
+    static std::wstring Path (uint32_t fileId) {
+        wchar_t path[FILE_ID_MAX_PATH];
+        MakeArchiveFilePath(path, fileId);
+        return path;
+    }
+    static constexpr uint32_t KNOWN[] = { 78343, 87269, 175198, 107746, 78970, 78952, 78310, 230106, 230029, 230139,
+                                          276806, 301114 };
+
+    int m_quality = 0;
+};
+
+// A missile whistles nine tenths of the way along, delayed to sound for the
+// rest of its flight (at least 100 ms), and plays on detached.
+TEST_F(AvSoundTest, ArrowsDelayTheirWhistle) {
+    AvSoundPlayArrow(1, { 0, 0, 0 }, { 100, 0, 0 }, false);
+    std::vector<std::string> lines = StandInTake();
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find(", 0x1401, 90 0 0, 0)")) << lines[0];
+    EXPECT_EQ("SndSetScriptVar(0xf604410c, 780)", lines[1]);
+    EXPECT_EQ("SndDetach()", lines[2]);
+    AvSoundPlayArrow(0.25f, { 0, 0, 0 }, { 0, 100, 0 }, true);
+    lines = StandInTake();
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find(", 0x3401, 0 90 0, 0)")) << lines[0];
+    EXPECT_EQ("SndSetScriptVar(0xf604410c, 100)", lines[1]);
+}
+
+// Several material bits: one of them, by chance; classes beyond the table
+// have one sound for every material; class 0 asks the model's keys of the
+// bit before class 3's table; heavy and fatal blows tell the script.
+TEST_F(AvSoundTest, ImpactsPickOneMaterialOfTheTarget) {
+    std::set<std::string> files;
+    for (unsigned i = 0; i < 20; ++i) {
+        AvSoundPlayImpact(nullptr, 1, 0x12, { 0, 0, 0 }, 0, false, false, false);  // class 1 has no crowd
+        const std::vector<std::string> lines = Played();
+        ASSERT_EQ(2u, lines.size());
+        files.insert(lines[0]);
+    }
+    EXPECT_EQ((std::set<std::string>{ File(87269), File(175198) }), files);
+
+    AvSoundPlayImpact(nullptr, 9, 0x8, { 0, 0, 0 }, 0, true, true, true);
+    EXPECT_EQ((std::vector<std::string>{ File(107746), "SndSetScriptVar(0xd2064289, 1)", "SndSetScriptVar(0xd204d98e, 1)",
+                                         "SndDetach()" }),
+              Played());
+    AvSoundPlayImpact(nullptr, 0, 0x2, { 0, 0, 0 }, 0, false, false, false);
+    EXPECT_EQ((std::vector<std::string>{ "AvSoundPickFile(0x34bcbf43)", "AvSoundPickFile(0x33d97c67)",
+                                         "AvSoundPickFile(0x371374d6)", File(78970), "SndDetach()" }),
+              Played());
+    AvSoundPlayImpact(nullptr, 6, 0, { 0, 0, 0 }, 0, false, false, false);
+    EXPECT_TRUE(Played().empty()) << "no material, no sound";
+}
+
+// More than 15 impacts within the last four 1.5 s buckets make a busy
+// fight: its crowd sound plays now and then; a quiet spell clears the count.
+TEST_F(AvSoundTest, BusyFightsAddTheCrowd) {
+    AvTriggerReset();
+    unsigned crowds = 0;
+    for (unsigned i = 0; i < 60; ++i) {
+        AvSoundPlayImpact(nullptr, 2, 0x1, { 0, 0, 0 }, 0, false, false, false);
+        for (const std::string & line : Played())
+            crowds += line == File(78952);
+        EXPECT_EQ(0u, i < 15 ? crowds : 0) << i;
+    }
+    EXPECT_LT(0u, crowds);
+    AvUpdate(12);
+    for (unsigned i = 0; i < 15; ++i) {
+        AvSoundPlayImpact(nullptr, 2, 0x1, { 0, 0, 0 }, 0, false, false, false);
+        for (const std::string & line : Played())
+            EXPECT_NE(File(78952), line);
+    }
+}
+
+// Armour rustles by the first flag of the table's order; another agent's
+// only at sound quality 2 and above; scripted hits name the highest bit.
+TEST_F(AvSoundTest, ArmourAndScriptedSounds) {
+    SndSetQuality(2);
+    StandInLogClear();
+    AvSoundPlayArmour(0, 0x240, { 0, 0, 0 }, false);
+    AvSoundPlayArmour(1, 0x42, { 0, 0, 0 }, true);
+    AvSoundPlayArmour(0, 0x1, { 0, 0, 0 }, true);
+    EXPECT_EQ((std::vector<std::string>{ File(230106), File(230029) }), Played());
+    SndSetQuality(1);
+    StandInLogClear();
+    AvSoundPlayArmour(0, 0x20, { 0, 0, 0 }, false);
+    AvSoundPlayArmour(0, 0x20, { 0, 0, 0 }, true);
+    EXPECT_EQ((std::vector<std::string>{ File(230139) }), Played());
+
+    AvSoundPlayScripted(7, 0x12, 2, { 0, 0, 0 }, false);
+    EXPECT_EQ((std::vector<std::string>{ File(276806), "SndSetScriptVar(0x590ba63d, 7)", "SndSetScriptVar(0x590bc47e, 2)",
+                                         "SndSetScriptVar(0x590bc668, 4)", "SndDetach()" }),
+              Played());
+}
+
+// A blow sounds by the attacker's weapon on the struck character's
+// armour (none: material 8); a silent blow plays nothing; a hit's kind
+// plays the scripted sound with the attacker's class.
+TEST_F(AvSoundTest, BlowsSoundOnTheStruckArmour) {
+    CCharView * attacker = Char(4);
+    CCharView * struck   = Char(5);
+    attacker->m_hitSoundClass = 2;
+    EXPECT_EQ(8u, struck->GetEquipFlags(2));
+    attacker->HitReaction(5, 0);
+    EXPECT_EQ(File(78343), Played().at(0));
+    attacker->HitReaction(5, AV_DAMAGE_FLAG_SILENT);
+    EXPECT_TRUE(s_paths.empty());
+
+    ActionChar * action = attacker->QueueAction(3);
+    EffectChar * hit    = AvEffectAlloc(7, 5);
+    hit->action         = action;
+    hit->values[1]      = 3;
+    struck->ShowHitKind(hit);
+    EXPECT_EQ((std::vector<std::string>{ File(276806), "SndSetScriptVar(0x590ba63d, 2)", "SndSetScriptVar(0x590bc47e, 3)",
+                                         "SndSetScriptVar(0x590bc668, 3)", "SndDetach()" }),
+              Played());
+    AvEffectFree(hit);
+}
+
+} // namespace
