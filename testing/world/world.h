@@ -43,6 +43,7 @@ struct WorldAccount {
     std::wstring                gameAccount;
     std::vector<WorldCharacter> characters;
     uint32_t                    licenceVersion = 0;  // the licence agreement the account accepted
+    std::vector<uint8_t>        accountData;         // as last uploaded
     // A hostile server's: each login in turn sends that many more character
     // entries (the last count for every later login), the account claims
     // that many extra slots, each login is followed by that many player
@@ -62,6 +63,7 @@ struct WorldAccount {
 
 struct WorldConfig {
     WorldAccount account;
+    std::wstring keepPath;  // what the world remembers across runs, beside the configuration
     std::wstring contentPath;
     unsigned     clientPort = 0;  // 0: the system's choice
     unsigned     portalPort = 0;
@@ -77,8 +79,10 @@ void WorldPrint (const wchar_t format[], ...);
 // The scripts, set up before their peers start. The client's tables must be
 // registered first: the peers mirror them.
 void WorldPortalSetUp (CMsgTestPortalServer & portal, const WorldAccount & account);
+// Every change of the account's characters, agreement or data is written to
+// the kept file at keepPath.
 void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, const WorldAccount & account,
-                     unsigned clientPort);
+                     unsigned clientPort, const std::wstring & keepPath);
 // The shop transactions of the auth server.
 void WorldShopSetUp (CMsgTestPeer & peer, const WorldShop & shop);
 // The game server: the creation map's reset after a transfer to the default
@@ -88,5 +92,10 @@ void WorldGameSetUp (CMsgTestGameServer & game, const WorldAccount & account);
 void WorldNoteTransfer (uint32_t map);
 // The characters created since the last call, for the account.
 std::vector<WorldCharacter> WorldTakeCreated ();
+// The account as the kept file remembers it; a missing or damaged file is
+// replaced by the configuration's account.
+void WorldKeepRestore (const std::wstring & keepPath, WorldAccount * account);
+// Writes the account to the kept file.
+void WorldKeepAccount (const std::wstring & keepPath, const WorldAccount & account);
 // False when the content archive's dependency table or files cannot be read.
 bool WorldFilesSetUp (CFileSrvTestPeer & files, HArchive content);

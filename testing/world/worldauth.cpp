@@ -63,7 +63,7 @@ struct WorldAuthState {
     WorldAccount           account;  // its characters as deleted and summarised so far
     CMsgTestPortalServer * portal;
     NetAddress             gameAddress;
-    std::vector<uint8_t>   accountData;
+    std::wstring           keepPath;
     std::vector<uint8_t>   incoming;        // account data being received
     uint32_t               incomingBytes = 0;
     bool                   loggedIn      = false;
@@ -154,8 +154,11 @@ bool WorldSendFileFlood (WorldAuthState & state, CMsgTestPeer & peer) {
 
 // Characters made on the game server belong to the account from now on.
 void WorldTakeCreatedInto (WorldAuthState & state) {
-    for (WorldCharacter & character : WorldTakeCreated())
+    std::vector<WorldCharacter> created = WorldTakeCreated();
+    for (WorldCharacter & character : created)
         state.account.characters.push_back(std::move(character));
+    if (!created.empty())
+        WorldKeepAccount(state.keepPath, state.account);
 }
 
 bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
@@ -194,8 +197,8 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
     }
     sent = sent && WorldSendFlood(state, peer, serial);
     sent = sent
-        && peer.Send({ WORLD_REPLY_ACCOUNT_DATA, serial, state.accountData.size(),
-                       (uintptr_t) state.accountData.data() }, false)
+        && peer.Send({ WORLD_REPLY_ACCOUNT_DATA, serial, state.account.accountData.size(),
+                       (uintptr_t) state.account.accountData.data() }, false)
         && peer.Send({ WORLD_REPLY_EMAIL_STATUS, serial, WORLD_EMAIL_VALIDATED }, false)
         && WorldSendAccountReply(peer, serial, account, selected)
         && peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, 0 })
@@ -237,6 +240,7 @@ bool WorldOnDelete (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestP
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_NO_CHARACTER });
     }
     state.account.characters.erase(state.account.characters.begin() + index);
+    WorldKeepAccount(state.keepPath, state.account);
     WorldPrint(L"auth: character deleted: %s", name.c_str());
     return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), 0 });
 }
@@ -254,6 +258,7 @@ bool WorldOnSummary (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTest
     }
     const auto first = msg.record.begin() + WORLD_SUMMARY_AT;
     state.account.characters[(size_t) index].summary.assign(first, first + bytes);
+    WorldKeepAccount(state.keepPath, state.account);
     WorldPrint(L"auth: summary of %s stored (%u bytes)", name.c_str(), bytes);
     return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), 0 });
 }
@@ -275,7 +280,8 @@ bool WorldOnAccountHead (WorldAuthState & state, CMsgTestPeer & peer, const CMsg
     state.incomingBytes = total;
     if (total)
         return true;
-    state.accountData.clear();
+    state.account.accountData.clear();
+    WorldKeepAccount(state.keepPath, state.account);
     return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), 0 });
 }
 
@@ -287,8 +293,9 @@ bool WorldOnAccountPart (WorldAuthState & state, CMsgTestPeer & peer, const CMsg
     state.incoming.insert(state.incoming.end(), msg.record.begin() + 12, msg.record.begin() + 12 + bytes);
     if (state.incoming.size() < state.incomingBytes)
         return true;
-    state.accountData = state.incoming;
-    WorldPrint(L"auth: account data stored (%u bytes)", (unsigned) state.accountData.size());
+    state.account.accountData = state.incoming;
+    WorldKeepAccount(state.keepPath, state.account);
+    WorldPrint(L"auth: account data stored (%u bytes)", (unsigned) state.account.accountData.size());
     return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), 0 });
 }
 
@@ -326,9 +333,10 @@ void WorldPortalSetUp (CMsgTestPortalServer & portal, const WorldAccount & accou
 }
 
 void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, const WorldAccount & account,
-                     unsigned clientPort) {
-    auto state     = std::make_shared<WorldAuthState>();
-    state->account = account;
+                     unsigned clientPort, const std::wstring & keepPath) {
+    auto state      = std::make_shared<WorldAuthState>();
+    state->account  = account;
+    state->keepPath = keepPath;
     state->portal  = &portal;
     AddrFromString(&state->gameAddress, L"127.0.0.1", clientPort);
 
@@ -367,12 +375,13 @@ void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, c
     peer.OnMessage(WORLD_AUTH_MATRIX_ANSWER, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return WorldOnMatrixAnswer(*state, p, msg);
     });
-    // The accepted agreement is the account's for the rest of the run.
+    // The accepted agreement is the account's from now on.
     peer.OnMessage(WORLD_AUTH_LICENCE, [state] (CMsgTestPeer &, const CMsgTestPeer::Message & msg) {
         if (!state->loggedIn)
             return true;
         state->account.licenceVersion = msg.Word(1);
         WorldPrint(L"auth: licence agreement %u accepted", state->account.licenceVersion);
+        WorldKeepAccount(state->keepPath, state->account);
         return true;
     });
     peer.OnConnect([state] (CMsgTestPeer &) {

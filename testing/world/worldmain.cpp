@@ -3,6 +3,7 @@
 // The first transcript line names both ports. Runs until it is ended.
 
 #include "testing/world/world.h"
+#include "testing/world/worldkeep.h"
 
 #include "base/rtl/cmd.h"
 #include "base/rtl/handle.h"
@@ -56,7 +57,11 @@ bool WorldParseArgs (WorldConfig * config) {
         WorldPrint(L"world: usage: QvWorld -config FILE -content FILE [-port N] [-portalport N]");
         return false;
     }
-    return WorldConfigLoad(path.c_str(), config);
+    if (!WorldConfigLoad(path.c_str(), config))
+        return false;
+    config->keepPath = WorldKeepPath(path);
+    WorldKeepRestore(config->keepPath, &config->account);
+    return true;
 }
 
 // Reads the connection's first bytes and hands it to the peer of its
@@ -129,7 +134,7 @@ int main () {
     GcGameUnregister();
     GcAuthUnregister();
     CFileSrvTestPeer files;
-    WorldAuthSetUp(auth, portal, config.account, clientPort);
+    WorldAuthSetUp(auth, portal, config.account, clientPort, config.keepPath);
     WorldGameSetUp(game, config.account);
     bool filesRead = WorldFilesSetUp(files, content);
     // Closed at once: the content tool reads it next to make the client's archive.

@@ -3,6 +3,7 @@
 // and connects to the game server the grant names.
 
 #include "testing/world/win32/tests/worldtest.h"
+#include "testing/world/worldkeep.h"
 #include "testing/world/worldcontent.h"
 
 #include "client/net/cli/gcapi.h"
@@ -273,6 +274,13 @@ TEST_F(WorldGame, DeletionAndSummaryHoldForTheNextLogin) {
     ASSERT_TRUE(GcApiFindCharacter(L"Brin Demo", &entry));
     ASSERT_EQ(entry.summaryBytes, sizeof(summary));
     EXPECT_EQ(memcmp(entry.summary, summary, sizeof(summary)), 0);
+    // and for the world's next run, which reads them from its kept file.
+    std::vector<WorldKeptAccount> kept;
+    ASSERT_TRUE(WorldKeepDecode(WorldTestReadFile(m_folder + L"world.kept"), &kept));
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_EQ(kept[0].characters.size(), 1u);
+    EXPECT_EQ(kept[0].characters[0].name, L"Brin Demo");
+    EXPECT_EQ(kept[0].characters[0].summary, std::vector<uint8_t>(summary, summary + sizeof(summary)));
     std::vector<std::string> transcript = Transcript();
     for (const char * line : { "auth: deletion of Nobody Demo refused", "auth: character deleted: Ayla Demo",
                                "auth: summary of Brin Demo stored (6 bytes)" })
