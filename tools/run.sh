@@ -16,12 +16,14 @@ cp "$QV_BUILD/x86_64/client/main/Qv.exe" "$QV_BUILD/x86_64/client/main/PathEngin
    "$world_src/world.ini" "$world_src/content/strings.txt" "$world_src/content/forms.txt" \
    "$world_src/content/models.txt" "$run/"
 cd "$run"
+cp "$QV_BUILD/x86_64/world.kept" "$run/" 2>/dev/null || true
 
 world_pid=
 tail_pid=
 installed=
 # The run's folder and its installation go; its transcript stays as
-# build/x86_64/world.log.
+# build/x86_64/world.log, and what the world keeps of its account as
+# build/x86_64/world.kept for the next run.
 run_stop() {
   if [ -n "$world_pid" ]; then kill "$world_pid" 2>/dev/null || true; wait "$world_pid" 2>/dev/null || true; fi
   if [ -n "$tail_pid" ]; then kill "$tail_pid" 2>/dev/null || true; fi
@@ -30,6 +32,7 @@ run_stop() {
   fi
   qv_wine_down
   cp "$run/world.log" "$QV_BUILD/x86_64/world.log" 2>/dev/null || true
+  cp "$run/world.kept" "$QV_BUILD/x86_64/world.kept" 2>/dev/null || true
   rm -rf "$run"
 }
 trap run_stop EXIT
