@@ -13,8 +13,9 @@
 
 #include "net/msg/tests/msgtestservers.h"
 
-#include <atomic>
+#include <array>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -67,16 +68,27 @@ constexpr uint32_t WORLD_CREATE_NAME_INVALID  = 32;
 // and the two weapons.
 const uint32_t WORLD_CREATE_OUTFIT[] = { 4, 2, 3, 6, 5, 0, 1 };
 
-std::atomic<bool>           s_worldCreationMap{ false };
-// Guarded by the lock: the names taken so far, and the characters made
-// since the authentication server last took them.
+// Guarded by the lock: the transfers granted and not yet connected, the
+// names and ids taken so far, and the characters made since their account's
+// authentication server last took them.
+struct WorldTransfer {
+    uint32_t     map;
+    std::wstring email;
+};
+struct WorldCreated {
+    std::wstring   email;
+    WorldCharacter character;
+};
+using WorldCharacterId = std::array<uint8_t, 16>;
 std::mutex                  s_worldCreatedLock;
+std::deque<WorldTransfer>   s_worldTransfers;
 std::set<std::wstring>      s_worldNames;
-std::vector<WorldCharacter> s_worldCreated;
-unsigned                    s_worldCreatedCount = 0;
+std::set<WorldCharacterId>  s_worldIds;
+std::vector<WorldCreated>   s_worldCreated;
 
 // Per game connection, on the game peer's thread only.
 struct WorldCreateState {
+    std::wstring email;  // the account of the connection's transfer
     uint32_t items[WORLD_CREATE_EQUIP_SLOTS] = {};  // the preview item per equip slot
     uint32_t nextItem                        = WORLD_CREATE_ITEM_FIRST;
     uint32_t profession                      = 0;
@@ -160,7 +172,7 @@ std::wstring WorldCreateName (const CMsgTestPeer::Message & msg) {
 }
 
 // The record: id, name (20 units), appearance, a zero word.
-bool WorldCreateOnCreate (CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
+bool WorldCreateOnCreate (CMsgTestPeer & peer, const WorldCreateState & state, const CMsgTestPeer::Message & msg) {
     WorldCreatePrintRecord(msg, 52);
     const std::wstring name       = WorldCreateName(msg);
     const uint32_t     appearance = msg.Word(11);
@@ -176,9 +188,21 @@ bool WorldCreateOnCreate (CMsgTestPeer & peer, const CMsgTestPeer::Message & msg
         std::lock_guard<std::mutex> lock(s_worldCreatedLock);
         if (!refusal && !s_worldNames.insert(name).second)
             refusal = WORLD_CREATE_NAME_TAKEN;
-        if (!refusal) {
-            character.id[15] = (uint8_t) (0xC0 | (s_worldCreatedCount++ & 0x3F));
-            s_worldCreated.push_back(character);
+        // The appearance, then the first last byte that no character holds:
+        // kept characters of earlier runs included.
+        for (unsigned last = 0; !refusal; ++last) {
+            if (last > 0xFF) {
+                refusal = WORLD_CREATE_NAME_INVALID;
+                s_worldNames.erase(name);
+                break;
+            }
+            character.id[15] = (uint8_t) (0xC0 + last);
+            WorldCharacterId id;
+            memcpy(id.data(), character.id, id.size());
+            if (s_worldIds.insert(id).second) {
+                s_worldCreated.push_back({ state.email, character });
+                break;
+            }
         }
     }
     if (refusal) {
@@ -190,31 +214,55 @@ bool WorldCreateOnCreate (CMsgTestPeer & peer, const CMsgTestPeer::Message & msg
                        character.summary.size(), (uintptr_t) character.summary.data() });
 }
 
+// The oldest granted transfer; none (map 0) for a connection nobody was granted.
+WorldTransfer WorldTakeTransfer () {
+    std::lock_guard<std::mutex> lock(s_worldCreatedLock);
+    if (s_worldTransfers.empty())
+        return {};
+    WorldTransfer transfer = s_worldTransfers.front();
+    s_worldTransfers.pop_front();
+    return transfer;
+}
+
 } // namespace
 
-void WorldNoteTransfer (uint32_t map) {
-    s_worldCreationMap = map == WORLD_CREATE_DEFAULT_MAP;
-}
-
-std::vector<WorldCharacter> WorldTakeCreated () {
+void WorldNoteTransfer (uint32_t map, const std::wstring & email) {
     std::lock_guard<std::mutex> lock(s_worldCreatedLock);
-    std::vector<WorldCharacter> created;
-    created.swap(s_worldCreated);
-    return created;
+    s_worldTransfers.push_back({ map, email });
 }
 
-void WorldGameSetUp (CMsgTestGameServer & game, const WorldAccount & account) {
-    {
-        std::lock_guard<std::mutex> lock(s_worldCreatedLock);
-        for (const WorldCharacter & character : account.characters)
+std::vector<WorldCharacter> WorldTakeCreated (const std::wstring & email) {
+    std::lock_guard<std::mutex> lock(s_worldCreatedLock);
+    std::vector<WorldCharacter> taken;
+    for (auto it = s_worldCreated.begin(); it != s_worldCreated.end();)
+        if (it->email == email) {
+            taken.push_back(std::move(it->character));
+            it = s_worldCreated.erase(it);
+        } else
+            ++it;
+    return taken;
+}
+
+void WorldGameTakeNames (const std::vector<WorldAccount> & accounts) {
+    std::lock_guard<std::mutex> lock(s_worldCreatedLock);
+    for (const WorldAccount & account : accounts)
+        for (const WorldCharacter & character : account.characters) {
             s_worldNames.insert(character.name);
-    }
+            WorldCharacterId id;
+            memcpy(id.data(), character.id, id.size());
+            s_worldIds.insert(id);
+        }
+}
+
+void WorldGameSetUp (CMsgTestGameServer & game) {
     auto state = std::make_shared<WorldCreateState>();
     CMsgTestPeer & peer = game.Peer();
     peer.OnConnect([state] (CMsgTestPeer & p) {
         WorldPrint(L"game: connection");
         *state = WorldCreateState();
-        if (!s_worldCreationMap.exchange(false))
+        const WorldTransfer transfer = WorldTakeTransfer();
+        state->email = transfer.email;
+        if (transfer.map != WORLD_CREATE_DEFAULT_MAP)
             return;
         // The session starts on the peer's thread once this hook returns.
         std::thread([&p] {
@@ -229,8 +277,8 @@ void WorldGameSetUp (CMsgTestGameServer & game, const WorldAccount & account) {
     peer.OnMessage(WORLD_CREATE_MSG_DYE, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return WorldCreateOnDye(p, *state, msg);
     });
-    peer.OnMessage(WORLD_CREATE_MSG_CREATE, [] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-        return WorldCreateOnCreate(p, msg);
+    peer.OnMessage(WORLD_CREATE_MSG_CREATE, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return WorldCreateOnCreate(p, *state, msg);
     });
     // A new character leaves the creation map for the game this way. The
     // world has no map to send it to: it notes the request and keeps the

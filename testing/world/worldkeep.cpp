@@ -6,7 +6,10 @@
 #include "base/rtl/crc.h"
 #include "base/rtl/handle.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -145,39 +148,54 @@ bool WorldKeepLoad (const std::wstring & path, std::vector<WorldKeptAccount> * a
     return false;
 }
 
+// Whole and at once: the file is written beside its place and renamed over
+// it, so that a reader, or a world ended in between, finds the old file or
+// the new one, never a part.
 bool WorldKeepSave (const std::wstring & path, const std::vector<WorldKeptAccount> & accounts) {
-    HFile file = FileOpen(path.c_str(), FILE_OPEN_WRITE | FILE_OPEN_EXACT_SIZE, nullptr);
-    if (!file) {
+    const std::vector<uint8_t> bytes = WorldKeepEncode(accounts);
+    const std::filesystem::path target(path), written(path + L".new");
+    std::error_code             error;
+    {
+        std::ofstream out(written, std::ios::binary | std::ios::trunc);
+        out.write((const char *) bytes.data(), (std::streamsize) bytes.size());
+        if (!out.flush())
+            error = std::make_error_code(std::errc::io_error);
+    }
+    if (!error)
+        std::filesystem::rename(written, target, error);
+    if (error) {
         WorldPrint(L"world: the kept accounts %s cannot be written", path.c_str());
         return false;
     }
-    const std::vector<uint8_t> bytes = WorldKeepEncode(accounts);
-    FileWrite(file, bytes.data(), (unsigned) bytes.size());
-    HandleClose(file);
     return true;
 }
 
-void WorldKeepRestore (const std::wstring & keepPath, WorldAccount * account) {
+void WorldKeepRestore (const std::wstring & keepPath, std::vector<WorldAccount> * accounts) {
     std::vector<WorldKeptAccount> kept;
-    if (WorldKeepLoad(keepPath, &kept))
-        for (WorldKeptAccount & saved : kept)
-            if (saved.email == account->email) {
-                account->licenceVersion = saved.licenceVersion;
-                account->characters     = std::move(saved.characters);
-                account->accountData    = std::move(saved.accountData);
-                WorldPrint(L"world: %u characters of %s kept from an earlier run",
-                           (unsigned) account->characters.size(), account->email.c_str());
-                return;
-            }
-    // The first run, or a file that no longer serves: it starts again from the configuration.
-    WorldKeepAccount(keepPath, *account);
+    if (!WorldKeepLoad(keepPath, &kept))
+        kept.clear();
+    // An account the file does not hold yet starts from the configuration.
+    bool whole = !kept.empty();
+    for (WorldAccount & account : *accounts) {
+        auto saved = std::find_if(kept.begin(), kept.end(),
+                                  [&] (const WorldKeptAccount & k) { return k.email == account.email; });
+        if (saved == kept.end()) {
+            whole = false;
+            continue;
+        }
+        account.licenceVersion = saved->licenceVersion;
+        account.characters     = std::move(saved->characters);
+        account.accountData    = std::move(saved->accountData);
+        WorldPrint(L"world: %u characters of %s kept from an earlier run", (unsigned) account.characters.size(),
+                   account.email.c_str());
+    }
+    if (!whole)
+        WorldKeepAccounts(keepPath, *accounts);
 }
 
-void WorldKeepAccount (const std::wstring & keepPath, const WorldAccount & account) {
-    WorldKeptAccount kept;
-    kept.email          = account.email;
-    kept.licenceVersion = account.licenceVersion;
-    kept.characters     = account.characters;
-    kept.accountData    = account.accountData;
-    WorldKeepSave(keepPath, { kept });
+void WorldKeepAccounts (const std::wstring & keepPath, const std::vector<WorldAccount> & accounts) {
+    std::vector<WorldKeptAccount> kept;
+    for (const WorldAccount & account : accounts)
+        kept.push_back({ account.email, account.licenceVersion, account.characters, account.accountData });
+    WorldKeepSave(keepPath, kept);
 }

@@ -76,8 +76,10 @@ protected:
             if (line.rfind("LicenceVersion=", 0) == 0)
                 line = "LicenceVersion=16";
             out << line << "\r\n";
+            // The demo account's card.
+            if (line == "[Account]")
+                out << "MatrixCard=" << WORLDPLAY_MATRIX_CARD << "\r\nMatrixChallenge=0,40,80\r\n";
         }
-        out << "MatrixCard=" << WORLDPLAY_MATRIX_CARD << "\r\nMatrixChallenge=0,40,80\r\n";
         return out.good();
     }
 

@@ -2,6 +2,9 @@
 // process logs in through the portal library, is granted a map transfer
 // and connects to the game server the grant names.
 
+// Before the test helpers' windows.h: the held connections are plain sockets.
+#include <winsock2.h>
+
 #include "testing/world/win32/tests/worldtest.h"
 #include "testing/world/worldkeep.h"
 #include "testing/world/worldcontent.h"
@@ -61,6 +64,7 @@ struct WorldGameAnswer {
     uint32_t              id;
     std::vector<uint32_t> words;
     std::wstring          name;
+    std::vector<uint8_t>  characterId;  // of 391
 };
 std::mutex                   s_worldGameLock;
 std::vector<WorldGameAnswer> s_worldGameAnswers;
@@ -73,7 +77,7 @@ uint32_t WorldGameWord (const uint8_t * record, unsigned offset) {
 template <unsigned WORDS>
 int WorldGameKeep (const void * record, void *) {
     const uint8_t * bytes  = (const uint8_t *) record;
-    WorldGameAnswer answer = { WorldGameWord(bytes, 0), {}, {} };
+    WorldGameAnswer answer = { WorldGameWord(bytes, 0), {}, {}, {} };
     for (unsigned i = 1; i < WORDS; ++i)
         answer.words.push_back(WorldGameWord(bytes, 4 * i));
     std::lock_guard<std::mutex> lock(s_worldGameLock);
@@ -84,7 +88,7 @@ int WorldGameKeep (const void * record, void *) {
 // 391: id, character id (16 bytes), name (20 units), value, byte count, bytes.
 int WorldGameKeepCreated (const void * record, void *) {
     const uint8_t * bytes  = (const uint8_t *) record;
-    WorldGameAnswer answer = { 391, {}, {} };
+    WorldGameAnswer answer = { 391, {}, {}, std::vector<uint8_t>(bytes + 4, bytes + 20) };
     for (unsigned i = 0; i < 20 && (bytes[20 + 2 * i] || bytes[21 + 2 * i]); ++i)
         answer.name += (wchar_t) (bytes[20 + 2 * i] | bytes[21 + 2 * i] << 8);
     answer.words.push_back(WorldGameWord(bytes, 64));
@@ -105,6 +109,35 @@ const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_349, WorldGameKeep<10>), MSG_RECV_DEF(WORLDGAME_SMSG_391, WorldGameKeepCreated),
     MSG_RECV_DEF(WORLDGAME_SMSG_393, WorldGameKeep<1>),  MSG_RECV_DEF(WORLDGAME_SMSG_394, WorldGameKeep<2>),
     MSG_RECV_DEF(WORLDGAME_SMSG_408, WorldGameKeep<7>),
+};
+
+// A plain connection to 127.0.0.1 that sends its first bytes and stays
+// open, as another client's does.
+class WorldGameHeld {
+public:
+    WorldGameHeld (unsigned port, const std::vector<uint8_t> & first) {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        m_sock = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address     = {};
+        address.sin_family      = AF_INET;
+        address.sin_port        = htons((u_short) port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_open = m_sock != INVALID_SOCKET && !connect(m_sock, (const sockaddr *) &address, sizeof(address))
+              && (first.empty() || send(m_sock, (const char *) first.data(), (int) first.size(), 0) == (int) first.size());
+    }
+    ~WorldGameHeld () {
+        if (m_sock != INVALID_SOCKET)
+            closesocket(m_sock);
+        WSACleanup();
+    }
+    WorldGameHeld (const WorldGameHeld &) = delete;
+    WorldGameHeld & operator= (const WorldGameHeld &) = delete;
+    bool Open () const { return m_open; }
+
+private:
+    SOCKET m_sock = INVALID_SOCKET;
+    bool   m_open = false;
 };
 
 // The creation map's opening: reset, instance, player, attributes,
@@ -153,7 +186,20 @@ protected:
         GcConnStartAuth(0, GcConnLoadLastAddress());
         ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION_VALUE));
     }
-    std::vector<std::string> Transcript () { return WorldTestLines(m_folder + L"world.log"); }
+    // The world ended and started again in its folder, with a transcript of its own.
+    void Restart (const std::vector<WorldKeptAccount> & kept) {
+        m_world.End();
+        const std::vector<uint8_t> bytes = WorldKeepEncode(kept);
+        HANDLE file = CreateFileW((m_folder + L"world.kept").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), (DWORD) bytes.size(), &written, nullptr);
+        CloseHandle(file);
+        ASSERT_EQ(written, bytes.size());
+        m_log = L"world-again.log";
+        ASSERT_TRUE(WorldTestStartWorld(m_world, m_folder, m_log.c_str(), &m_port, &m_portalPort));
+    }
+    std::vector<std::string> Transcript () { return WorldTestLines(m_folder + m_log); }
     bool Said (const std::string & line) {
         std::vector<std::string> transcript = Transcript();
         return std::find(transcript.begin(), transcript.end(), line) != transcript.end();
@@ -189,6 +235,7 @@ protected:
     }
 
     std::wstring      m_folder;
+    std::wstring      m_log        = L"world.log";
     unsigned          m_port       = 0;
     unsigned          m_portalPort = 0;
     CWorldTestProcess m_world;
@@ -219,6 +266,25 @@ TEST_F(WorldGame, MapTransferAndConnectGameReachTheWorldsGameServer) {
     std::vector<std::string> transcript = Transcript();
     EXPECT_NE(std::find(transcript.begin(), transcript.end(), "auth: character selected: Brin Demo"), transcript.end());
     EXPECT_NE(std::find(transcript.begin(), transcript.end(), "game: connection"), transcript.end());
+}
+
+// Two clients at once: while another client holds its portal and
+// authentication connections, the second account logs in and gets its own
+// characters only.
+TEST_F(WorldGame, TheSecondAccountLogsInWhileAnotherClientHoldsItsConnections) {
+    WorldGameHeld portal(m_portalPort, {});
+    WorldGameHeld auth(m_port, { 0x00, 0x04, 0x0C, 0x00 });
+    ASSERT_TRUE(portal.Open());
+    ASSERT_TRUE(auth.Open());
+    Connect();
+    GcApiLogin(L"second@example.com", L"second-password-2", L"Cael Second");
+    ASSERT_TRUE(WaitForResult(NET_EVENT_LOGIN));
+    ASSERT_EQ(Results(NET_EVENT_LOGIN)[0].Word(0), 0u);
+    GcCharacterEntry entry;
+    EXPECT_TRUE(GcApiFindCharacter(L"Cael Second", &entry));
+    EXPECT_FALSE(GcApiFindCharacter(L"Ayla Demo", &entry)) << "the demo account's characters are its own";
+    EXPECT_TRUE(Said("portal: login of second@example.com"));
+    EXPECT_TRUE(Said("auth: character selected: Cael Second"));
 }
 
 // The world keeps the account data that a session stored and hands it to the
@@ -277,8 +343,9 @@ TEST_F(WorldGame, DeletionAndSummaryHoldForTheNextLogin) {
     // and for the world's next run, which reads them from its kept file.
     std::vector<WorldKeptAccount> kept;
     ASSERT_TRUE(WorldKeepDecode(WorldTestReadFile(m_folder + L"world.kept"), &kept));
-    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_EQ(kept.size(), 2u);
     ASSERT_EQ(kept[0].characters.size(), 1u);
+    EXPECT_EQ(kept[1].characters.size(), 1u) << "the other account is written as it was";
     EXPECT_EQ(kept[0].characters[0].name, L"Brin Demo");
     EXPECT_EQ(kept[0].characters[0].summary, std::vector<uint8_t>(summary, summary + sizeof(summary)));
     std::vector<std::string> transcript = Transcript();
@@ -394,6 +461,42 @@ TEST_F(WorldGame, CreationRequestsAreAnsweredAndTheRecordsArriveByteForByte) {
     ASSERT_TRUE(WaitForResult(NET_EVENT_LOGIN, 2));
     GcCharacterEntry entry;
     EXPECT_TRUE(GcApiFindCharacter(L"Mira Talvesk", &entry));
+}
+
+// A world started again finds the kept characters. A character created then
+// gets an id that no kept character holds, though a kept one was made from
+// the same appearance in an earlier run; the next login lists both.
+TEST_F(WorldGame, AWorldStartedAgainKeepsItsCharactersAndGivesNewOnesFreshIds) {
+    WorldKeptAccount demo = { L"demo@example.com", 17 };
+    WorldCharacter   brin = { L"Brin Demo", { 0xB1 } };
+    // The id the creation below would get first: its appearance, then 0xC0.
+    WorldCharacter   twin = { L"Kept Twin", { 0x2B, 0x00, 0x61, 0x40 } };
+    twin.id[15]           = 0xC0;
+    demo.characters       = { brin, twin };
+    ASSERT_NO_FATAL_FAILURE(Restart({ demo }));
+    EXPECT_TRUE(Said("world: 2 characters of demo@example.com kept from an earlier run"));
+
+    ASSERT_NO_FATAL_FAILURE(EnterCreationMap());
+    GcCharacterEntry entry;
+    ASSERT_TRUE(GcApiFindCharacter(L"Kept Twin", &entry));
+    Send(sizeof(WORLDGAME_CREATE), WORLDGAME_CREATE);
+    ASSERT_TRUE(WaitForAnswers(Answers().size() + 1));
+    const WorldGameAnswer created = Answers().back();
+    ASSERT_EQ(created.id, 391u);
+    ASSERT_EQ(created.characterId.size(), 16u);
+    EXPECT_EQ(memcmp(created.characterId.data(), twin.id, 4), 0) << "made from the appearance";
+    EXPECT_NE(memcmp(created.characterId.data(), twin.id, 16), 0) << "not the kept character's id";
+
+    GcAccountGet().characters.SetCount(0);
+    GcApiLogin(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_LOGIN, 2));
+    ASSERT_TRUE(GcApiFindCharacter(L"Mira Talvesk", &entry));
+    EXPECT_EQ(memcmp(entry.characterId, created.characterId.data(), 16), 0);
+    std::vector<WorldKeptAccount> kept;
+    ASSERT_TRUE(WorldKeepDecode(WorldTestReadFile(m_folder + L"world.kept"), &kept));
+    ASSERT_EQ(kept.size(), 2u) << "the account the file lacked is added from the configuration";
+    EXPECT_EQ(kept[0].characters.size(), 3u);
+    EXPECT_EQ(kept[1].email, L"second@example.com");
 }
 
 // The store's requests against the world's shop: a linked open, a catalogue

@@ -97,7 +97,7 @@ TEST(WorldKeep, ADamagedFileIsRefusedWhole) {
 }
 
 // The world started over a damaged kept file says so, runs, and writes the
-// configuration's account in its place.
+// configuration's accounts in its place.
 TEST(WorldKeep, TheWorldReplacesADamagedFileWithTheDefaults) {
     const std::wstring folder = WorldTestMakeFolder("KeepDamaged");
     ASSERT_EQ(WorldTestBuildContent(folder), 0u);
@@ -116,9 +116,13 @@ TEST(WorldKeep, TheWorldReplacesADamagedFileWithTheDefaults) {
 
     std::vector<WorldKeptAccount> kept;
     ASSERT_TRUE(WorldKeepDecode(WorldTestReadFile(keptPath), &kept));
-    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_EQ(kept.size(), 2u) << "both accounts";
     EXPECT_EQ(kept[0].email, L"demo@example.com");
     ASSERT_EQ(kept[0].characters.size(), 2u);
     EXPECT_EQ(kept[0].characters[0].name, L"Ayla Demo");
     EXPECT_EQ(kept[0].characters[1].name, L"Brin Demo");
+    EXPECT_EQ(kept[1].email, L"second@example.com");
+    ASSERT_EQ(kept[1].characters.size(), 1u);
+    EXPECT_EQ(kept[1].characters[0].name, L"Cael Second");
+    EXPECT_NE(memcmp(kept[1].characters[0].id, kept[0].characters[0].id, 16), 0) << "ids distinct across accounts";
 }
