@@ -22,6 +22,9 @@ class CMsgTestGameServer;
 class CMsgTestPeer;
 class CFileSrvTestPeer;
 
+// The map file that game maps load, built by the content tool.
+constexpr uint32_t WORLD_MAP_FILE_ID = 0x00A00001;
+
 struct WorldCharacter {
     std::wstring         name;
     uint8_t              id[16];
@@ -105,8 +108,8 @@ void WorldGameTakeNames (const std::vector<WorldAccount> & accounts);
 // requests.
 void WorldGameSetUp (CMsgTestGameServer & game);
 // The auth server tells the game servers of each granted transfer: the next
-// game connection is the account's, to that map.
-void WorldNoteTransfer (uint32_t map, const std::wstring & email);
+// game connection is the account's character's, to that map.
+void WorldNoteTransfer (uint32_t map, const std::wstring & email, const std::wstring & character);
 // The characters of the account created since the last call.
 std::vector<WorldCharacter> WorldTakeCreated (const std::wstring & email);
 // The accounts as the kept file remembers them; a missing or damaged file

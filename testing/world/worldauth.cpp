@@ -63,6 +63,7 @@ const std::vector<uint8_t> WORLD_DEFAULT_SUMMARY = { 0 };
 struct WorldAuthState {
     WorldAccounts *        accounts;
     WorldAccount *         account = nullptr;  // the logged-in one
+    std::wstring           character;          // its selected character
     CMsgTestPortalServer * portal;
     NetAddress             gameAddress;
     std::vector<uint8_t>   incoming;        // account data being received
@@ -224,6 +225,7 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
         && WorldSendPlayers(state, peer);
     if (sent) {
         WorldPrint(L"auth: login replies sent");
+        state.character = selected.name;
         if (!selected.name.empty())
             WorldPrint(L"auth: character selected: %s", selected.name.c_str());
     }
@@ -243,6 +245,7 @@ bool WorldOnSelect (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestP
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, WORLD_ERROR_NO_CHARACTER });
     }
     WorldPrint(L"auth: character selected: %s", name.c_str());
+    state.character = name;
     return WorldSendAccountReply(peer, serial, *state.account, state.account->characters[(size_t) index])
         && peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, 0 });
 }
@@ -289,7 +292,7 @@ bool WorldOnTransfer (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTes
     if (!state.account)
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_REFUSED });
     WorldPrint(L"auth: map transfer to map %u granted", msg.Word(2));
-    WorldNoteTransfer(msg.Word(2), state.account->email);
+    WorldNoteTransfer(msg.Word(2), state.account->email, state.character);
     return peer.Send({ WORLD_REPLY_GRANT, msg.Word(1), msg.Word(2), msg.Word(3), (uintptr_t) &state.gameAddress, 0 });
 }
 

@@ -7,9 +7,11 @@
 // request (130) with the dyed item, and the create request (137) with the
 // created character (391), which the account keeps, or with a refusal
 // (394). Each request of the client gets its answer: the client's create
-// button waits for them.
+// button waits for them. A connection after a transfer to any other map
+// takes the instance road of worldinstance.cpp.
 
 #include "testing/world/world.h"
+#include "testing/world/worldinstance.h"
 
 #include "net/msg/tests/msgtestservers.h"
 
@@ -28,6 +30,11 @@ enum : unsigned {
     WORLD_CREATE_MSG_DYE        = 130,
     WORLD_CREATE_MSG_CREATE     = 137,
     WORLD_CREATE_MSG_TRAVEL     = 175,  // {map, territory, district, language, option}
+    // A game map's opening, answered by the instance road.
+    WORLD_CREATE_MSG_FLAGGED_LANGUAGE = 135,
+    WORLD_CREATE_MSG_MAP_FAILED       = 138,
+    WORLD_CREATE_MSG_MAP_LOADED       = 142,
+    WORLD_CREATE_MSG_LANGUAGES        = 143,
 };
 
 enum : unsigned {
@@ -72,8 +79,9 @@ const uint32_t WORLD_CREATE_OUTFIT[] = { 4, 2, 3, 6, 5, 0, 1 };
 // names and ids taken so far, and the characters made since their account's
 // authentication server last took them.
 struct WorldTransfer {
-    uint32_t     map;
+    uint32_t     map = 0;
     std::wstring email;
+    std::wstring character;
 };
 struct WorldCreated {
     std::wstring   email;
@@ -88,7 +96,8 @@ std::vector<WorldCreated>   s_worldCreated;
 
 // Per game connection, on the game peer's thread only.
 struct WorldCreateState {
-    std::wstring email;  // the account of the connection's transfer
+    std::wstring  email;     // the account of the connection's transfer
+    WorldInstance instance;  // a game map's
     uint32_t items[WORLD_CREATE_EQUIP_SLOTS] = {};  // the preview item per equip slot
     uint32_t nextItem                        = WORLD_CREATE_ITEM_FIRST;
     uint32_t profession                      = 0;
@@ -226,9 +235,9 @@ WorldTransfer WorldTakeTransfer () {
 
 } // namespace
 
-void WorldNoteTransfer (uint32_t map, const std::wstring & email) {
+void WorldNoteTransfer (uint32_t map, const std::wstring & email, const std::wstring & character) {
     std::lock_guard<std::mutex> lock(s_worldCreatedLock);
-    s_worldTransfers.push_back({ map, email });
+    s_worldTransfers.push_back({ map, email, character });
 }
 
 std::vector<WorldCharacter> WorldTakeCreated (const std::wstring & email) {
@@ -261,9 +270,13 @@ void WorldGameSetUp (CMsgTestGameServer & game) {
         WorldPrint(L"game: connection");
         *state = WorldCreateState();
         const WorldTransfer transfer = WorldTakeTransfer();
-        state->email = transfer.email;
-        if (transfer.map != WORLD_CREATE_DEFAULT_MAP)
+        state->email    = transfer.email;
+        state->instance = { transfer.map, transfer.character };
+        if (transfer.map != WORLD_CREATE_DEFAULT_MAP) {
+            if (transfer.map)
+                WorldInstanceOpen(p, state->instance);
             return;
+        }
         // The session starts on the peer's thread once this hook returns.
         std::thread([&p] {
             if (p.WaitForSession() && WorldCreateSendReset(p))
@@ -279,6 +292,16 @@ void WorldGameSetUp (CMsgTestGameServer & game) {
     });
     peer.OnMessage(WORLD_CREATE_MSG_CREATE, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return WorldCreateOnCreate(p, *state, msg);
+    });
+    for (unsigned id : { WORLD_CREATE_MSG_LANGUAGES, WORLD_CREATE_MSG_FLAGGED_LANGUAGE })
+        peer.OnMessage(id, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+            return WorldInstanceOnLanguages(p, state->instance, msg);
+        });
+    peer.OnMessage(WORLD_CREATE_MSG_MAP_LOADED, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return WorldInstanceOnLoaded(p, state->instance, msg);
+    });
+    peer.OnMessage(WORLD_CREATE_MSG_MAP_FAILED, [state] (CMsgTestPeer &, const CMsgTestPeer::Message &) {
+        return WorldInstanceOnLoadFailed(state->instance);
     });
     // A new character leaves the creation map for the game this way. The
     // world has no map to send it to: it notes the request and keeps the

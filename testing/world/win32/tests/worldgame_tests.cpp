@@ -14,6 +14,7 @@
 #include "client/net/cli/gcportal.h"
 #include "client/net/cli/gcshop.h"
 #include "client/net/cli/tests/gctest.h"
+#include "base/os/exetime.h"
 #include "net/msg/tests/msgtestpeer.h"
 
 #include <algorithm>
@@ -33,6 +34,9 @@ namespace {
 constexpr MsgField WORLDGAME_CMSG_94[]  = { 94, MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_CMSG_130[] = { 130, MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_CMSG_137[] = { 137, MsgFieldStr(20), MsgFieldBytes(8) };
+constexpr MsgField WORLDGAME_CMSG_138[] = { 138 };
+constexpr MsgField WORLDGAME_CMSG_142[] = { 142, MsgFieldBytes(16) };
+constexpr MsgField WORLDGAME_CMSG_143[] = { 143, MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_55[]  = { 55, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_88[]  = {
     88, MsgFieldInt(4), MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldStr(32)
@@ -48,6 +52,11 @@ constexpr MsgField WORLDGAME_SMSG_348[] = { 348, MsgFieldInt(4), MsgFieldInt(4) 
 constexpr MsgField WORLDGAME_SMSG_349[] = {
     349, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(2),
     MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField WORLDGAME_SMSG_380[] = { 380, MsgFieldStr(20) };
+constexpr MsgField WORLDGAME_SMSG_397[] = { 397 };
+constexpr MsgField WORLDGAME_SMSG_404[] = {
+    404, MsgFieldInt(4), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(1), MsgFieldBytes(8)
 };
 constexpr MsgField WORLDGAME_SMSG_391[] = {
     391, MsgFieldBytes(16), MsgFieldStr(20), MsgFieldInt(2), MsgFieldCount(1024, 1), MsgFieldVar()
@@ -97,8 +106,20 @@ int WorldGameKeepCreated (const void * record, void *) {
     return 1;
 }
 
+// 380: id, the player's name (20 units).
+int WorldGameKeepName (const void * record, void *) {
+    const uint8_t * bytes  = (const uint8_t *) record;
+    WorldGameAnswer answer = { 380, {}, {}, {} };
+    for (unsigned i = 0; i < 20 && (bytes[4 + 2 * i] || bytes[5 + 2 * i]); ++i)
+        answer.name += (wchar_t) (bytes[4 + 2 * i] | bytes[5 + 2 * i] << 8);
+    std::lock_guard<std::mutex> lock(s_worldGameLock);
+    s_worldGameAnswers.push_back(answer);
+    return 1;
+}
+
 const MsgSendDef WORLDGAME_SEND_DEFS[] = {
-    MSG_SEND_DEF(WORLDGAME_CMSG_94), MSG_SEND_DEF(WORLDGAME_CMSG_130), MSG_SEND_DEF(WORLDGAME_CMSG_137)
+    MSG_SEND_DEF(WORLDGAME_CMSG_94),  MSG_SEND_DEF(WORLDGAME_CMSG_130), MSG_SEND_DEF(WORLDGAME_CMSG_137),
+    MSG_SEND_DEF(WORLDGAME_CMSG_138), MSG_SEND_DEF(WORLDGAME_CMSG_142), MSG_SEND_DEF(WORLDGAME_CMSG_143),
 };
 const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_55, WorldGameKeep<4>),   MSG_RECV_DEF(WORLDGAME_SMSG_88, WorldGameKeep<7>),
@@ -109,6 +130,8 @@ const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_349, WorldGameKeep<10>), MSG_RECV_DEF(WORLDGAME_SMSG_391, WorldGameKeepCreated),
     MSG_RECV_DEF(WORLDGAME_SMSG_393, WorldGameKeep<1>),  MSG_RECV_DEF(WORLDGAME_SMSG_394, WorldGameKeep<2>),
     MSG_RECV_DEF(WORLDGAME_SMSG_408, WorldGameKeep<7>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_380, WorldGameKeepName), MSG_RECV_DEF(WORLDGAME_SMSG_397, WorldGameKeep<1>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_404, WorldGameKeep<9>),
 };
 
 // A plain connection to 127.0.0.1 that sends its first bytes and stays
@@ -497,6 +520,64 @@ TEST_F(WorldGame, AWorldStartedAgainKeepsItsCharactersAndGivesNewOnesFreshIds) {
     ASSERT_EQ(kept.size(), 2u) << "the account the file lacked is added from the configuration";
     EXPECT_EQ(kept[0].characters.size(), 3u);
     EXPECT_EQ(kept[1].email, L"second@example.com");
+}
+
+// A game map's opening, step by step as the client takes it: the instance
+// names the granted map; the languages bring the player's name and the map
+// file with the server's time; a failed load is noted and the connection
+// stays; the loaded map brings the player record and the opening's end.
+TEST_F(WorldGame, AGameMapOpensStepByStep) {
+    constexpr uint32_t MAP = 5;
+    Connect();
+    GcApiLogin(L"demo@example.com", L"demo-password-1", L"Brin Demo");
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION));
+    GcCharacterEntry brin;
+    ASSERT_TRUE(GcApiFindCharacter(L"Brin Demo", &brin));
+    const uint8_t selectors[16] = {};
+    GcApiRequestMapTransfer(MAP, 0, 0, GC_TERRITORY_CURRENT, L"Brin Demo", brin.characterId, selectors, 0xFFFFFFFF);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_MAP_TRANSFER));
+    GcMapTransferResult granted;
+    memcpy(&granted, Results(NET_EVENT_MAP_TRANSFER)[0].data.data(), sizeof(granted));
+    ASSERT_EQ(granted.error, 0);
+    GcApiConnectGame(granted.words[0], granted.words[1], granted.address, 0, 0, 0);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_GAME_CONNECTED));
+
+    ASSERT_TRUE(WaitForAnswers(1));
+    WorldGameAnswer instance = Answers()[0];
+    ASSERT_EQ(instance.id, 408u);
+    EXPECT_EQ(instance.words, (std::vector<uint32_t>{ instance.words[0], MAP, 1, 0, 0, 0 }))
+        << "the granted map, a map that is no outpost, no district, not observing";
+    EXPECT_NE(instance.words[0], 0u) << "a player id";
+
+    // The wall clock: the test's event context holds a clock of its own.
+    const uint64_t before        = ExeTimeGetFileTime();
+    const uint8_t  languages[12] = { 143, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0 };
+    Send(sizeof(languages), languages);
+    ASSERT_TRUE(WaitForAnswers(3));
+    std::vector<WorldGameAnswer> answers = Answers();
+    ASSERT_EQ(answers[1].id, 380u);
+    EXPECT_EQ(answers[1].name, L"Brin Demo");
+    ASSERT_EQ(answers[2].id, 404u);
+    const std::vector<uint32_t> & file = answers[2].words;
+    EXPECT_EQ(file[0], WORLD_MAP_FILE_ID);
+    const uint64_t serverTime = file[6] | (uint64_t) file[7] << 32;
+    EXPECT_GE(serverTime + 10000000, before) << "the server's time, within a second";
+    EXPECT_LE(serverTime, ExeTimeGetFileTime() + 10000000);
+    EXPECT_TRUE(Said("game: languages 2 and 3"));
+
+    const uint8_t failed[4] = { 138 };
+    Send(sizeof(failed), failed);
+    uint8_t loaded[20] = { 142 };
+    GcApiGetClientId(loaded + 4);
+    Send(sizeof(loaded), loaded);
+    ASSERT_TRUE(WaitForAnswers(5));
+    answers = Answers();
+    ASSERT_EQ(answers[3].id, 88u);
+    EXPECT_EQ(answers[3].words[0], instance.words[0]) << "the instance's player";
+    EXPECT_NE(answers[3].words[1], 0u) << "controls an agent";
+    EXPECT_EQ(answers[4].id, 397u);
+    EXPECT_TRUE(Said("game: the map file 0xa00001 failed to load for Brin Demo"));
+    EXPECT_TRUE(Said("game: map loaded by Brin Demo"));
 }
 
 // The store's requests against the world's shop: a linked open, a catalogue
