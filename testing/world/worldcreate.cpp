@@ -6,7 +6,7 @@
 // creation agent and a preview outfit worn in the equipment bag, every dye
 // request (130) with the dyed item, and the create request (137) with the
 // created character (391), which the account keeps, or with a refusal
-// (394). Each request of the client gets its answer: the client's create
+// (394), and the travel request (175) with the mission to go to (400). Each request of the client gets its answer: the client's create
 // button waits for them. A connection after a transfer to any other map
 // takes the instance road of worldinstance.cpp.
 
@@ -50,6 +50,7 @@ enum : unsigned {
     WORLD_CREATE_REPLY_CREATED    = 391,
     WORLD_CREATE_REPLY_RESET      = 393,
     WORLD_CREATE_REPLY_FAILED     = 394,
+    WORLD_CREATE_REPLY_GO_TO      = 400,  // {mission}: transfer there
     WORLD_CREATE_REPLY_INSTANCE   = 408,
 };
 
@@ -79,7 +80,8 @@ const uint32_t WORLD_CREATE_OUTFIT[] = { 4, 2, 3, 6, 5, 0, 1 };
 // names and ids taken so far, and the characters made since their account's
 // authentication server last took them.
 struct WorldTransfer {
-    uint32_t     map = 0;
+    bool         granted = false;
+    uint32_t     map     = 0;
     std::wstring email;
     std::wstring character;
 };
@@ -97,7 +99,8 @@ std::vector<WorldCreated>   s_worldCreated;
 // Per game connection, on the game peer's thread only.
 struct WorldCreateState {
     std::wstring  email;     // the account of the connection's transfer
-    WorldInstance instance;  // a game map's
+    bool          gameMap = false;  // a game map's connection, not the creation map's
+    WorldInstance instance;
     uint32_t items[WORLD_CREATE_EQUIP_SLOTS] = {};  // the preview item per equip slot
     uint32_t nextItem                        = WORLD_CREATE_ITEM_FIRST;
     uint32_t profession                      = 0;
@@ -223,7 +226,7 @@ bool WorldCreateOnCreate (CMsgTestPeer & peer, const WorldCreateState & state, c
                        character.summary.size(), (uintptr_t) character.summary.data() });
 }
 
-// The oldest granted transfer; none (map 0) for a connection nobody was granted.
+// The oldest granted transfer; none for a connection nobody was granted.
 WorldTransfer WorldTakeTransfer () {
     std::lock_guard<std::mutex> lock(s_worldCreatedLock);
     if (s_worldTransfers.empty())
@@ -237,7 +240,7 @@ WorldTransfer WorldTakeTransfer () {
 
 void WorldNoteTransfer (uint32_t map, const std::wstring & email, const std::wstring & character) {
     std::lock_guard<std::mutex> lock(s_worldCreatedLock);
-    s_worldTransfers.push_back({ map, email, character });
+    s_worldTransfers.push_back({ true, map, email, character });
 }
 
 std::vector<WorldCharacter> WorldTakeCreated (const std::wstring & email) {
@@ -271,12 +274,12 @@ void WorldGameSetUp (CMsgTestGameServer & game) {
         *state = WorldCreateState();
         const WorldTransfer transfer = WorldTakeTransfer();
         state->email    = transfer.email;
+        state->gameMap  = transfer.granted && transfer.map != WORLD_CREATE_DEFAULT_MAP;
         state->instance = { transfer.map, transfer.character };
-        if (transfer.map != WORLD_CREATE_DEFAULT_MAP) {
-            if (transfer.map)
-                WorldInstanceOpen(p, state->instance);
+        if (state->gameMap)
+            WorldInstanceOpen(p, state->instance);
+        if (transfer.map != WORLD_CREATE_DEFAULT_MAP)
             return;
-        }
         // The session starts on the peer's thread once this hook returns.
         std::thread([&p] {
             if (p.WaitForSession() && WorldCreateSendReset(p))
@@ -295,19 +298,20 @@ void WorldGameSetUp (CMsgTestGameServer & game) {
     });
     for (unsigned id : { WORLD_CREATE_MSG_LANGUAGES, WORLD_CREATE_MSG_FLAGGED_LANGUAGE })
         peer.OnMessage(id, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-            return WorldInstanceOnLanguages(p, state->instance, msg);
+            return !state->gameMap || WorldInstanceOnLanguages(p, state->instance, msg);
         });
     peer.OnMessage(WORLD_CREATE_MSG_MAP_LOADED, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-        return WorldInstanceOnLoaded(p, state->instance, msg);
+        return !state->gameMap || WorldInstanceOnLoaded(p, state->instance, msg);
     });
     peer.OnMessage(WORLD_CREATE_MSG_MAP_FAILED, [state] (CMsgTestPeer &, const CMsgTestPeer::Message &) {
-        return WorldInstanceOnLoadFailed(state->instance);
+        return !state->gameMap || WorldInstanceOnLoadFailed(state->instance);
     });
-    // A new character leaves the creation map for the game this way. The
-    // world has no map to send it to: it notes the request and keeps the
-    // connection.
-    peer.OnMessage(WORLD_CREATE_MSG_TRAVEL, [] (CMsgTestPeer &, const CMsgTestPeer::Message & msg) {
-        WorldPrint(L"game: travel to map %u requested", msg.Word(1));
-        return true;
+    // A new character leaves the creation map for the game this way: the
+    // grant sends the client to that mission, which it asks the
+    // authentication server for like any other transfer.
+    peer.OnMessage(WORLD_CREATE_MSG_TRAVEL, [] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        const uint32_t map = msg.Word(1);
+        WorldPrint(L"game: travel to map %u granted", map);
+        return p.Send({ WORLD_CREATE_REPLY_GO_TO, map });
     });
 }

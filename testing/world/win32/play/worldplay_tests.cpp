@@ -299,7 +299,7 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     ASSERT_TRUE(WaitForLine("game <- 137"));
     EXPECT_TRUE(WaitForLine("game: character created: Cora Quill"));
     EXPECT_TRUE(WaitForLine("auth: character selected: Cora Quill"));
-    EXPECT_TRUE(WaitForLine("game: travel to map 0 requested"));
+    EXPECT_TRUE(WaitForLine("game: travel to map 0 granted"));
 
     const std::vector<std::string> transcript = Transcript();
     auto at = [&transcript] (const std::string & line) {
@@ -308,6 +308,10 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     EXPECT_LT(at(WORLDPLAY_FIRST_PREVIEW), at("game <- 137"));
     EXPECT_LT(at("game <- 137"), at("game: character created: Cora Quill"));
     EXPECT_LT(at("game: character created: Cora Quill"), at("auth: character selected: Cora Quill"));
-    EXPECT_LT(at("auth: character selected: Cora Quill"), at("game: travel to map 0 requested"));
+    EXPECT_LT(at("auth: character selected: Cora Quill"), at("game: travel to map 0 granted"));
     ExpectNoMissingContent("the way to the first map");
+    // The travel leads the new character through a transfer onto a game
+    // map's connection, which names the map file that the client loads.
+    EXPECT_TRUE(WaitForLine("game: map file 0xa00001 sent"));
+    EXPECT_TRUE(WaitForLine("game: map loaded by Cora Quill"));
 }

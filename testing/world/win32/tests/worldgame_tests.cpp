@@ -35,6 +35,9 @@ constexpr MsgField WORLDGAME_CMSG_94[]  = { 94, MsgFieldInt(1), MsgFieldInt(1) }
 constexpr MsgField WORLDGAME_CMSG_130[] = { 130, MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_CMSG_137[] = { 137, MsgFieldStr(20), MsgFieldBytes(8) };
 constexpr MsgField WORLDGAME_CMSG_138[] = { 138 };
+constexpr MsgField WORLDGAME_CMSG_175[] = {
+    175, MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(1)
+};
 constexpr MsgField WORLDGAME_CMSG_142[] = { 142, MsgFieldBytes(16) };
 constexpr MsgField WORLDGAME_CMSG_143[] = { 143, MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_55[]  = { 55, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1) };
@@ -55,6 +58,7 @@ constexpr MsgField WORLDGAME_SMSG_349[] = {
 };
 constexpr MsgField WORLDGAME_SMSG_380[] = { 380, MsgFieldStr(20) };
 constexpr MsgField WORLDGAME_SMSG_397[] = { 397 };
+constexpr MsgField WORLDGAME_SMSG_400[] = { 400, MsgFieldInt(2) };
 constexpr MsgField WORLDGAME_SMSG_404[] = {
     404, MsgFieldInt(4), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(1), MsgFieldBytes(8)
 };
@@ -120,6 +124,7 @@ int WorldGameKeepName (const void * record, void *) {
 const MsgSendDef WORLDGAME_SEND_DEFS[] = {
     MSG_SEND_DEF(WORLDGAME_CMSG_94),  MSG_SEND_DEF(WORLDGAME_CMSG_130), MSG_SEND_DEF(WORLDGAME_CMSG_137),
     MSG_SEND_DEF(WORLDGAME_CMSG_138), MSG_SEND_DEF(WORLDGAME_CMSG_142), MSG_SEND_DEF(WORLDGAME_CMSG_143),
+    MSG_SEND_DEF(WORLDGAME_CMSG_175),
 };
 const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_55, WorldGameKeep<4>),   MSG_RECV_DEF(WORLDGAME_SMSG_88, WorldGameKeep<7>),
@@ -131,7 +136,7 @@ const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_393, WorldGameKeep<1>),  MSG_RECV_DEF(WORLDGAME_SMSG_394, WorldGameKeep<2>),
     MSG_RECV_DEF(WORLDGAME_SMSG_408, WorldGameKeep<7>),
     MSG_RECV_DEF(WORLDGAME_SMSG_380, WorldGameKeepName), MSG_RECV_DEF(WORLDGAME_SMSG_397, WorldGameKeep<1>),
-    MSG_RECV_DEF(WORLDGAME_SMSG_404, WorldGameKeep<9>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_404, WorldGameKeep<9>),  MSG_RECV_DEF(WORLDGAME_SMSG_400, WorldGameKeep<2>),
 };
 
 // A plain connection to 127.0.0.1 that sends its first bytes and stays
@@ -484,6 +489,15 @@ TEST_F(WorldGame, CreationRequestsAreAnsweredAndTheRecordsArriveByteForByte) {
     ASSERT_TRUE(WaitForResult(NET_EVENT_LOGIN, 2));
     GcCharacterEntry entry;
     EXPECT_TRUE(GcApiFindCharacter(L"Mira Talvesk", &entry));
+
+    // The new character's travel out of the creation map is granted: the
+    // client is sent to the mission it asked for.
+    const uint8_t travel[24] = { 175, 0, 0, 0, 7, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0 };
+    Send(sizeof(travel), travel);
+    ASSERT_TRUE(WaitForAnswers(Answers().size() + 1));
+    EXPECT_EQ(Answers().back().id, 400u);
+    EXPECT_EQ(Answers().back().words, std::vector<uint32_t>{ 7 });
+    EXPECT_TRUE(Said("game: travel to map 7 granted"));
 }
 
 // A world started again finds the kept characters. A character created then
