@@ -8,11 +8,14 @@
 #include "client/ui/account/actdlgeula_local.h"
 #include "client/ui/account/actlogin.h"
 #include "client/ui/account/actmatrix_local.h"
+#include "client/const/constmission.h"
+#include "client/mission/mscli.h"
 #include "engine/controls/ctledit.h"
 #include "engine/controls/ctlimecand.h"
 #include "engine/frame/frinput.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -314,4 +317,13 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     // map's connection, which names the map file that the client loads.
     EXPECT_TRUE(WaitForLine("game: map file 0xa00001 sent"));
     EXPECT_TRUE(WaitForLine("game: map loaded by Cora Quill"));
+    // The mission client holds what the world sent: the instance's mission,
+    // a game map's kind, the player and the player's name.
+    unsigned mission = MISSIONS;
+    for (const std::string & line : Transcript())
+        sscanf(line.c_str(), "game: instance of map %u sent", &mission);
+    EXPECT_EQ(WorldPlayOnContext<unsigned>([] { return MissionCliGetMissionId(); }), mission);
+    EXPECT_EQ(WorldPlayOnContext<unsigned>([] { return MissionCliGetMap(); }), (unsigned) MISSION_MAP_GAME);
+    EXPECT_EQ(WorldPlayOnContext<unsigned>([] { return MissionCliGetPlayerId(); }), 1u);
+    EXPECT_EQ(WorldPlayOnContext<std::wstring>([] { return std::wstring(MissionCliGetPlayerName()); }), L"Cora Quill");
 }
