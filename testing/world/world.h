@@ -10,6 +10,7 @@
 // a person or a test can follow the run. Passwords never reach it.
 
 #include "base/rtl/file.h"
+#include "testing/world/worldcontent.h"
 
 #include <cstdint>
 #include <mutex>
@@ -21,9 +22,6 @@ class CMsgTestAuthServer;
 class CMsgTestGameServer;
 class CMsgTestPeer;
 class CFileSrvTestPeer;
-
-// The map file that game maps load, built by the content tool.
-constexpr uint32_t WORLD_MAP_FILE_ID = 0x00A00001;
 
 struct WorldCharacter {
     std::wstring         name;

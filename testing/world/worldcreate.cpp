@@ -31,6 +31,7 @@ enum : unsigned {
     WORLD_CREATE_MSG_CREATE     = 137,
     WORLD_CREATE_MSG_TRAVEL     = 175,  // {map, territory, district, language, option}
     // A game map's opening, answered by the instance road.
+    WORLD_CREATE_MSG_FILES_READY      = 134,
     WORLD_CREATE_MSG_FLAGGED_LANGUAGE = 135,
     WORLD_CREATE_MSG_MAP_FAILED       = 138,
     WORLD_CREATE_MSG_MAP_LOADED       = 142,
@@ -300,6 +301,9 @@ void WorldGameSetUp (CMsgTestGameServer & game) {
         peer.OnMessage(id, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
             return !state->gameMap || WorldInstanceOnLanguages(p, state->instance, msg);
         });
+    peer.OnMessage(WORLD_CREATE_MSG_FILES_READY, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return !state->gameMap || WorldInstanceOnFilesReady(p, state->instance, msg);
+    });
     peer.OnMessage(WORLD_CREATE_MSG_MAP_LOADED, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return !state->gameMap || WorldInstanceOnLoaded(p, state->instance, msg);
     });

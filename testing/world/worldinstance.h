@@ -14,8 +14,11 @@ struct WorldInstance {
 
 // Sends the instance information once the session runs.
 void WorldInstanceOpen (CMsgTestPeer & peer, const WorldInstance & instance);
-// The client's languages (143 or 135): the player's name and the map file.
+// The client's languages (143 or 135): the player's name and the manifest
+// that lists the map file.
 bool WorldInstanceOnLanguages (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
+// The manifest's files are in (134): the map file to load.
+bool WorldInstanceOnFilesReady (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
 // The map loaded (142): the player record and the opening's end.
 bool WorldInstanceOnLoaded (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
 // The map failed to load (138): noted; the connection stays.

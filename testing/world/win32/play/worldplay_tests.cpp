@@ -12,6 +12,7 @@
 #include "client/mission/mscli.h"
 #include "engine/controls/ctledit.h"
 #include "engine/controls/ctlimecand.h"
+#include "engine/map/map.h"
 #include "engine/frame/frinput.h"
 
 #include <algorithm>
@@ -317,6 +318,16 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     // map's connection, which names the map file that the client loads.
     EXPECT_TRUE(WaitForLine("game: map file 0xa00001 sent"));
     EXPECT_TRUE(WaitForLine("game: map loaded by Cora Quill"));
+    // The map came from the world's file server and is the content's own:
+    // a map that failed to load leaves the smaller default one.
+    EXPECT_TRUE(WaitForLine("file: request 0xa00001"));
+    const MapRect rect = WorldPlayOnContext<MapRect>([] {
+        MapRect loaded;
+        MapGetRect(&loaded);
+        return loaded;
+    });
+    EXPECT_EQ(std::vector<float>({ rect.x0, rect.y0, rect.x1, rect.y1 }),
+              std::vector<float>({ -6144, -6144, 6144, 6144 }));
     // The mission client holds what the world sent: the instance's mission,
     // a game map's kind, the player and the player's name.
     unsigned mission = MISSIONS;

@@ -38,6 +38,7 @@ constexpr MsgField WORLDGAME_CMSG_138[] = { 138 };
 constexpr MsgField WORLDGAME_CMSG_175[] = {
     175, MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(1)
 };
+constexpr MsgField WORLDGAME_CMSG_134[] = { 134 };
 constexpr MsgField WORLDGAME_CMSG_142[] = { 142, MsgFieldBytes(16) };
 constexpr MsgField WORLDGAME_CMSG_143[] = { 143, MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_55[]  = { 55, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1) };
@@ -62,6 +63,9 @@ constexpr MsgField WORLDGAME_SMSG_400[] = { 400, MsgFieldInt(2) };
 constexpr MsgField WORLDGAME_SMSG_404[] = {
     404, MsgFieldInt(4), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(1), MsgFieldBytes(8)
 };
+constexpr MsgField WORLDGAME_SMSG_405[] = { 405, MsgFieldCount(1024, 1), MsgFieldVar() };
+constexpr MsgField WORLDGAME_SMSG_406[] = { 406, MsgFieldInt(1), MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField WORLDGAME_SMSG_407[] = { 407, MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_391[] = {
     391, MsgFieldBytes(16), MsgFieldStr(20), MsgFieldInt(2), MsgFieldCount(1024, 1), MsgFieldVar()
 };
@@ -121,7 +125,18 @@ int WorldGameKeepName (const void * record, void *) {
     return 1;
 }
 
+// 405: id, byte count, a manifest list: its 16-bit id count, the first id.
+int WorldGameKeepList (const void * record, void *) {
+    const uint8_t * bytes  = (const uint8_t *) record;
+    WorldGameAnswer answer = { 405, { WorldGameWord(bytes, 4), (uint32_t) (bytes[8] | bytes[9] << 8),
+                                      WorldGameWord(bytes, 10) }, {}, {} };
+    std::lock_guard<std::mutex> lock(s_worldGameLock);
+    s_worldGameAnswers.push_back(answer);
+    return 1;
+}
+
 const MsgSendDef WORLDGAME_SEND_DEFS[] = {
+    MSG_SEND_DEF(WORLDGAME_CMSG_134),
     MSG_SEND_DEF(WORLDGAME_CMSG_94),  MSG_SEND_DEF(WORLDGAME_CMSG_130), MSG_SEND_DEF(WORLDGAME_CMSG_137),
     MSG_SEND_DEF(WORLDGAME_CMSG_138), MSG_SEND_DEF(WORLDGAME_CMSG_142), MSG_SEND_DEF(WORLDGAME_CMSG_143),
     MSG_SEND_DEF(WORLDGAME_CMSG_175),
@@ -137,6 +152,8 @@ const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_408, WorldGameKeep<7>),
     MSG_RECV_DEF(WORLDGAME_SMSG_380, WorldGameKeepName), MSG_RECV_DEF(WORLDGAME_SMSG_397, WorldGameKeep<1>),
     MSG_RECV_DEF(WORLDGAME_SMSG_404, WorldGameKeep<9>),  MSG_RECV_DEF(WORLDGAME_SMSG_400, WorldGameKeep<2>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_405, WorldGameKeepList), MSG_RECV_DEF(WORLDGAME_SMSG_406, WorldGameKeep<4>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_407, WorldGameKeep<2>),
 };
 
 // A plain connection to 127.0.0.1 that sends its first bytes and stays
@@ -567,29 +584,43 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     const uint64_t before        = ExeTimeGetFileTime();
     const uint8_t  languages[12] = { 143, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0 };
     Send(sizeof(languages), languages);
-    ASSERT_TRUE(WaitForAnswers(3));
+    ASSERT_TRUE(WaitForAnswers(5));
     std::vector<WorldGameAnswer> answers = Answers();
     ASSERT_EQ(answers[1].id, 380u);
     EXPECT_EQ(answers[1].name, L"Brin Demo");
-    ASSERT_EQ(answers[2].id, 404u);
-    const std::vector<uint32_t> & file = answers[2].words;
+    // The mission's manifest: a file list (phase 1) of the map file alone,
+    // started as the granted mission's files (type 0).
+    ASSERT_EQ(answers[2].id, 407u);
+    EXPECT_EQ(answers[2].words, (std::vector<uint32_t>{ 1 }));
+    ASSERT_EQ(answers[3].id, 405u);
+    EXPECT_EQ(answers[3].words, (std::vector<uint32_t>{ 6, 1, WORLD_MAP_FILE_ID }));
+    ASSERT_EQ(answers[4].id, 406u);
+    EXPECT_EQ(answers[4].words, (std::vector<uint32_t>{ 0, MAP, 1 }));
+    EXPECT_TRUE(Said("game: languages 2 and 3"));
+
+    // The files are in: the map file to load.
+    const uint8_t filesReady[4] = { 134 };
+    Send(sizeof(filesReady), filesReady);
+    ASSERT_TRUE(WaitForAnswers(6));
+    answers = Answers();
+    ASSERT_EQ(answers[5].id, 404u);
+    const std::vector<uint32_t> & file = answers[5].words;
     EXPECT_EQ(file[0], WORLD_MAP_FILE_ID);
     const uint64_t serverTime = file[6] | (uint64_t) file[7] << 32;
     EXPECT_GE(serverTime + 10000000, before) << "the server's time, within a second";
     EXPECT_LE(serverTime, ExeTimeGetFileTime() + 10000000);
-    EXPECT_TRUE(Said("game: languages 2 and 3"));
 
     const uint8_t failed[4] = { 138 };
     Send(sizeof(failed), failed);
     uint8_t loaded[20] = { 142 };
     GcApiGetClientId(loaded + 4);
     Send(sizeof(loaded), loaded);
-    ASSERT_TRUE(WaitForAnswers(5));
+    ASSERT_TRUE(WaitForAnswers(8));
     answers = Answers();
-    ASSERT_EQ(answers[3].id, 88u);
-    EXPECT_EQ(answers[3].words[0], instance.words[0]) << "the instance's player";
-    EXPECT_NE(answers[3].words[1], 0u) << "controls an agent";
-    EXPECT_EQ(answers[4].id, 397u);
+    ASSERT_EQ(answers[6].id, 88u);
+    EXPECT_EQ(answers[6].words[0], instance.words[0]) << "the instance's player";
+    EXPECT_NE(answers[6].words[1], 0u) << "controls an agent";
+    EXPECT_EQ(answers[7].id, 397u);
     EXPECT_TRUE(Said("game: the map file 0xa00001 failed to load for Brin Demo"));
     EXPECT_TRUE(Said("game: map loaded by Brin Demo"));
 }
