@@ -14,14 +14,16 @@ run=$(mktemp -d "$QV_BUILD/x86_64/run.XXXXXX")
 cp "$QV_BUILD/x86_64/client/main/Qv.exe" "$QV_BUILD/x86_64/client/main/PathEngine.dll" "$world_bin/QvWorld.exe" "$world_bin/QvContent.exe" \
    "$world_bin/worldglyphs.pack" "$world_bin/uiart.pack" "$QV_BUILD/x86_64/net/portal/QvLoginClient.signed" \
    "$world_src/world.ini" "$world_src/content/strings.txt" "$world_src/content/forms.txt" \
-   "$world_src/content/models.txt" "$run/"
+   "$world_src/content/models.txt" "$world_src/content/map.txt" "$run/"
 cd "$run"
+cp "$QV_BUILD/x86_64/world.kept" "$run/" 2>/dev/null || true
 
 world_pid=
 tail_pid=
 installed=
 # The run's folder and its installation go; its transcript stays as
-# build/x86_64/world.log.
+# build/x86_64/world.log, and what the world keeps of its account as
+# build/x86_64/world.kept for the next run.
 run_stop() {
   if [ -n "$world_pid" ]; then kill "$world_pid" 2>/dev/null || true; wait "$world_pid" 2>/dev/null || true; fi
   if [ -n "$tail_pid" ]; then kill "$tail_pid" 2>/dev/null || true; fi
@@ -30,12 +32,13 @@ run_stop() {
   fi
   qv_wine_down
   cp "$run/world.log" "$QV_BUILD/x86_64/world.log" 2>/dev/null || true
+  cp "$run/world.kept" "$QV_BUILD/x86_64/world.kept" 2>/dev/null || true
   rm -rf "$run"
 }
 trap run_stop EXIT
 
 "$QV_WINE64" QvContent.exe -build content.dat -strings strings.txt -glyphs worldglyphs.pack \
-  -forms forms.txt -portal QvLoginClient.signed -art uiart.pack -models models.txt
+  -forms forms.txt -portal QvLoginClient.signed -art uiart.pack -models models.txt -map map.txt
 # The world takes ports of the system's choice and names them first.
 "$QV_WINE64" QvWorld.exe -config world.ini -content content.dat >world.log 2>&1 </dev/null &
 world_pid=$!

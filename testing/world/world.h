@@ -10,8 +10,10 @@
 // a person or a test can follow the run. Passwords never reach it.
 
 #include "base/rtl/file.h"
+#include "testing/world/worldcontent.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@ struct WorldAccount {
     std::wstring                gameAccount;
     std::vector<WorldCharacter> characters;
     uint32_t                    licenceVersion = 0;  // the licence agreement the account accepted
+    std::vector<uint8_t>        accountData;         // as last uploaded
     // A hostile server's: each login in turn sends that many more character
     // entries (the last count for every later login), the account claims
     // that many extra slots, each login is followed by that many player
@@ -60,8 +63,19 @@ struct WorldAccount {
     WorldShop                   shop;
 };
 
+// Every account of the world, shared by all connections under the lock.
+// The list is never resized once the servers run.
+struct WorldAccounts {
+    std::mutex                lock;
+    std::vector<WorldAccount> list;
+    std::wstring              keepPath;  // what the world remembers across runs, beside the configuration
+};
+
 struct WorldConfig {
-    WorldAccount account;
+    // The demo account first (the hostile and shop settings are its own),
+    // then a second one when the configuration has it.
+    std::vector<WorldAccount> accounts;
+    std::wstring keepPath;
     std::wstring contentPath;
     unsigned     clientPort = 0;  // 0: the system's choice
     unsigned     portalPort = 0;
@@ -76,17 +90,30 @@ void WorldPrint (const wchar_t format[], ...);
 
 // The scripts, set up before their peers start. The client's tables must be
 // registered first: the peers mirror them.
-void WorldPortalSetUp (CMsgTestPortalServer & portal, const WorldAccount & account);
-void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, const WorldAccount & account,
+void WorldPortalSetUp (CMsgTestPortalServer & portal, const std::vector<WorldAccount> & accounts);
+// One authentication connection at a time per server; the account is the
+// one whose game account the login's token was issued for. Every change of
+// an account's characters, agreement or data is written to the kept file.
+void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, WorldAccounts & accounts,
                      unsigned clientPort);
 // The shop transactions of the auth server.
 void WorldShopSetUp (CMsgTestPeer & peer, const WorldShop & shop);
-// The game server: the creation map's reset after a transfer to the default
-// map, and the answers to character creation's requests.
-void WorldGameSetUp (CMsgTestGameServer & game, const WorldAccount & account);
-// The auth server tells the game server of each granted transfer.
-void WorldNoteTransfer (uint32_t map);
-// The characters created since the last call, for the account.
-std::vector<WorldCharacter> WorldTakeCreated ();
+// The names and ids of the accounts' characters are taken: new characters
+// get others. Before the first game server is set up.
+void WorldGameTakeNames (const std::vector<WorldAccount> & accounts);
+// One game connection at a time per server: the creation map's reset after
+// a transfer to the default map, and the answers to character creation's
+// requests.
+void WorldGameSetUp (CMsgTestGameServer & game);
+// The auth server tells the game servers of each granted transfer: the next
+// game connection is the account's character's, to that map.
+void WorldNoteTransfer (uint32_t map, const std::wstring & email, const std::wstring & character);
+// The characters of the account created since the last call.
+std::vector<WorldCharacter> WorldTakeCreated (const std::wstring & email);
+// The accounts as the kept file remembers them; a missing or damaged file
+// is replaced by the configuration's accounts.
+void WorldKeepRestore (const std::wstring & keepPath, std::vector<WorldAccount> * accounts);
+// Writes every account to the kept file.
+void WorldKeepAccounts (const std::wstring & keepPath, const std::vector<WorldAccount> & accounts);
 // False when the content archive's dependency table or files cannot be read.
 bool WorldFilesSetUp (CFileSrvTestPeer & files, HArchive content);

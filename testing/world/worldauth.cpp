@@ -1,10 +1,10 @@
-// The portal service and the authentication server of the demo account.
+// The portal service and the authentication servers of the world's accounts.
 // The login redeems the game token that the portal issued; the replies are
 // the character list, the account data, the e-mail state, the login block
 // and the account reply naming the selected character, with a matrix-card
 // challenge before them when the account holds a card. Deleted characters,
-// uploaded summaries and an accepted licence agreement are kept for the next
-// login of the world's run.
+// uploaded summaries, account data and an accepted licence agreement are
+// written to the kept file at once.
 
 #include "testing/world/world.h"
 
@@ -13,6 +13,7 @@
 #include "net/msg/tests/msgtestservers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cwchar>
 #include <memory>
@@ -57,19 +58,28 @@ constexpr unsigned WORLD_MATRIX_ANSWER_CHARS = 10;
 // of a character that has not played yet.
 const std::vector<uint8_t> WORLD_DEFAULT_SUMMARY = { 0 };
 
-// What the world keeps of the account between logins, on the auth peer's
-// thread only.
+// One connection's state, on its auth peer's thread only; the accounts are
+// shared with the other connections, every handler runs under their lock.
 struct WorldAuthState {
-    WorldAccount           account;  // its characters as deleted and summarised so far
+    WorldAccounts *        accounts;
+    WorldAccount *         account = nullptr;  // the logged-in one
+    std::wstring           character;          // its selected character
     CMsgTestPortalServer * portal;
     NetAddress             gameAddress;
-    std::vector<uint8_t>   accountData;
     std::vector<uint8_t>   incoming;        // account data being received
     uint32_t               incomingBytes = 0;
-    bool                   loggedIn      = false;
-    size_t                 floodLogins   = 0;  // logins that sent extra entries
-    bool                   fileFlooded   = false;
 };
+
+// A hostile account's floods count logins and sessions of the whole run:
+// the logins that sent extra entries (under the accounts' lock), and whether
+// a session had its server-file parts. The parts go out without the lock:
+// the other connections go on meanwhile.
+size_t            s_worldFloodLogins = 0;
+std::atomic<bool> s_worldFileFlooded{ false };
+
+void WorldKeepAll (const WorldAuthState & state) {
+    WorldKeepAccounts(state.accounts->keepPath, state.accounts->list);
+}
 
 std::wstring WorldRecordText (const CMsgTestPeer::Message & msg, size_t offset, unsigned chars) {
     std::wstring text;
@@ -106,10 +116,10 @@ bool WorldSendAccountReply (CMsgTestPeer & peer, uintptr_t serial, const WorldAc
 
 // A hostile server's extra entries, as many as the login's turn asks for.
 bool WorldSendFlood (WorldAuthState & state, CMsgTestPeer & peer, uintptr_t serial) {
-    const std::vector<unsigned> & floods = state.account.floodCharacters;
+    const std::vector<unsigned> & floods = state.account->floodCharacters;
     if (floods.empty())
         return true;
-    const unsigned count = floods[std::min(state.floodLogins++, floods.size() - 1)];
+    const unsigned count = floods[std::min(s_worldFloodLogins++, floods.size() - 1)];
     static const uint8_t id[16] = { 0xF1 };
     bool sent = true;
     for (unsigned i = 0; sent && i < count; ++i) {
@@ -124,7 +134,7 @@ bool WorldSendFlood (WorldAuthState & state, CMsgTestPeer & peer, uintptr_t seri
 
 // As many player records as the account's flood asks for after a login.
 bool WorldSendPlayers (const WorldAuthState & state, CMsgTestPeer & peer) {
-    const unsigned count = state.account.floodPlayers;
+    const unsigned count = state.account->floodPlayers;
     bool           sent  = true;
     for (uint32_t i = 0; sent && i < count; ++i) {
         uint8_t id[16] = { 0xB0 };
@@ -138,34 +148,47 @@ bool WorldSendPlayers (const WorldAuthState & state, CMsgTestPeer & peer) {
 }
 
 // Server-file parts, the first session only, until the bytes are sent or
-// the client has ended the connection.
+// the client has ended the connection. They come before any login: the
+// flood is the first account's, whose settings the hostile ones are.
 bool WorldSendFileFlood (WorldAuthState & state, CMsgTestPeer & peer) {
-    if (!state.account.floodFileBytes || state.fileFlooded)
+    const uint32_t bytes = state.accounts->list[0].floodFileBytes;
+    if (!bytes || s_worldFileFlooded.exchange(true))
         return true;
-    state.fileFlooded = true;
     static const std::vector<uint8_t> part(4096, 0x5A);
     uint64_t sent = 0;
-    while (sent < state.account.floodFileBytes && peer.Send({ WORLD_REPLY_FILE_PART, part.size(), (uintptr_t) part.data() }))
+    while (sent < bytes && peer.Send({ WORLD_REPLY_FILE_PART, part.size(), (uintptr_t) part.data() }))
         sent += part.size();
     WorldPrint(L"auth: server file parts of %llu bytes sent", (unsigned long long) sent);
     // The connection is over when the client refused them.
-    return sent >= state.account.floodFileBytes;
+    return sent >= bytes;
 }
 
 // Characters made on the game server belong to the account from now on.
 void WorldTakeCreatedInto (WorldAuthState & state) {
-    for (WorldCharacter & character : WorldTakeCreated())
-        state.account.characters.push_back(std::move(character));
+    std::vector<WorldCharacter> created = WorldTakeCreated(state.account->email);
+    for (WorldCharacter & character : created)
+        state.account->characters.push_back(std::move(character));
+    if (!created.empty())
+        WorldKeepAll(state);
 }
 
 bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
-    uintptr_t serial = msg.Word(1);
-    if (msg.record.size() < 40 || !state.portal->Redeem(msg.record.data() + 8, msg.record.data() + 24)) {
+    uintptr_t    serial = msg.Word(1);
+    std::wstring gameAccount;
+    state.account = nullptr;
+    if (msg.record.size() < 40 || !state.portal->Redeem(msg.record.data() + 8, msg.record.data() + 24, &gameAccount)) {
         WorldPrint(L"auth: login refused: the game token was not issued by the portal");
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, WORLD_ERROR_REFUSED });
     }
+    for (WorldAccount & each : state.accounts->list)
+        if (each.gameAccount == gameAccount)
+            state.account = &each;
+    if (!state.account) {
+        WorldPrint(L"auth: login refused: no account of game account %s", gameAccount.c_str());
+        return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, WORLD_ERROR_REFUSED });
+    }
     WorldTakeCreatedInto(state);
-    const WorldAccount & account = state.account;
+    const WorldAccount & account = *state.account;
     std::wstring         named   = WorldRecordText(msg, 40, 20);
     int                  index   = WorldFindCharacter(account, named);
     if (index < 0) {
@@ -194,15 +217,15 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
     }
     sent = sent && WorldSendFlood(state, peer, serial);
     sent = sent
-        && peer.Send({ WORLD_REPLY_ACCOUNT_DATA, serial, state.accountData.size(),
-                       (uintptr_t) state.accountData.data() }, false)
+        && peer.Send({ WORLD_REPLY_ACCOUNT_DATA, serial, state.account->accountData.size(),
+                       (uintptr_t) state.account->accountData.data() }, false)
         && peer.Send({ WORLD_REPLY_EMAIL_STATUS, serial, WORLD_EMAIL_VALIDATED }, false)
         && WorldSendAccountReply(peer, serial, account, selected)
         && peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, 0 })
         && WorldSendPlayers(state, peer);
     if (sent) {
-        state.loggedIn = true;
         WorldPrint(L"auth: login replies sent");
+        state.character = selected.name;
         if (!selected.name.empty())
             WorldPrint(L"auth: character selected: %s", selected.name.c_str());
     }
@@ -212,21 +235,25 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
 bool WorldOnSelect (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
     uintptr_t    serial = msg.Word(1);
     std::wstring name   = WorldRecordText(msg, 8, 20);
-    WorldTakeCreatedInto(state);
-    int          index  = state.loggedIn && !name.empty() ? WorldFindCharacter(state.account, name) : -1;
+    int          index  = -1;
+    if (state.account && !name.empty()) {
+        WorldTakeCreatedInto(state);
+        index = WorldFindCharacter(*state.account, name);
+    }
     if (index < 0) {
         WorldPrint(L"auth: selection of %s refused", name.c_str());
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, WORLD_ERROR_NO_CHARACTER });
     }
     WorldPrint(L"auth: character selected: %s", name.c_str());
-    return WorldSendAccountReply(peer, serial, state.account, state.account.characters[(size_t) index])
+    state.character = name;
+    return WorldSendAccountReply(peer, serial, *state.account, state.account->characters[(size_t) index])
         && peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, serial, 0 });
 }
 
 // The character of that exact name; -1 when there is none or nobody is
 // logged in.
 int WorldNamedCharacter (const WorldAuthState & state, const std::wstring & name) {
-    return state.loggedIn && !name.empty() ? WorldFindCharacter(state.account, name) : -1;
+    return state.account && !name.empty() ? WorldFindCharacter(*state.account, name) : -1;
 }
 
 bool WorldOnDelete (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
@@ -236,7 +263,8 @@ bool WorldOnDelete (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestP
         WorldPrint(L"auth: deletion of %s refused", name.c_str());
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_NO_CHARACTER });
     }
-    state.account.characters.erase(state.account.characters.begin() + index);
+    state.account->characters.erase(state.account->characters.begin() + index);
+    WorldKeepAll(state);
     WorldPrint(L"auth: character deleted: %s", name.c_str());
     return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), 0 });
 }
@@ -253,17 +281,18 @@ bool WorldOnSummary (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTest
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_REFUSED });
     }
     const auto first = msg.record.begin() + WORLD_SUMMARY_AT;
-    state.account.characters[(size_t) index].summary.assign(first, first + bytes);
+    state.account->characters[(size_t) index].summary.assign(first, first + bytes);
+    WorldKeepAll(state);
     WorldPrint(L"auth: summary of %s stored (%u bytes)", name.c_str(), bytes);
     return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), 0 });
 }
 
 // The grant points at the world's own client port: the game server is here.
 bool WorldOnTransfer (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
-    if (!state.loggedIn)
+    if (!state.account)
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_REFUSED });
     WorldPrint(L"auth: map transfer to map %u granted", msg.Word(2));
-    WorldNoteTransfer(msg.Word(2));
+    WorldNoteTransfer(msg.Word(2), state.account->email, state.character);
     return peer.Send({ WORLD_REPLY_GRANT, msg.Word(1), msg.Word(2), msg.Word(3), (uintptr_t) &state.gameAddress, 0 });
 }
 
@@ -275,7 +304,8 @@ bool WorldOnAccountHead (WorldAuthState & state, CMsgTestPeer & peer, const CMsg
     state.incomingBytes = total;
     if (total)
         return true;
-    state.accountData.clear();
+    state.account->accountData.clear();
+    WorldKeepAll(state);
     return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), 0 });
 }
 
@@ -287,20 +317,25 @@ bool WorldOnAccountPart (WorldAuthState & state, CMsgTestPeer & peer, const CMsg
     state.incoming.insert(state.incoming.end(), msg.record.begin() + 12, msg.record.begin() + 12 + bytes);
     if (state.incoming.size() < state.incomingBytes)
         return true;
-    state.accountData = state.incoming;
-    WorldPrint(L"auth: account data stored (%u bytes)", (unsigned) state.accountData.size());
+    state.account->accountData = state.incoming;
+    WorldKeepAll(state);
+    WorldPrint(L"auth: account data stored (%u bytes)", (unsigned) state.account->accountData.size());
     return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), 0 });
 }
 
 // The answer is the digits of the challenge's three cells, in order.
 bool WorldOnMatrixAnswer (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
-    const WorldAccount & account = state.account;
+    if (!state.account) {
+        WorldPrint(L"auth: matrix card answer refused");
+        return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_REFUSED });
+    }
+    const WorldAccount & account = *state.account;
     const std::wstring   answer  = WorldRecordText(msg, 8, WORLD_MATRIX_ANSWER_CHARS);
     std::wstring         wanted;
     for (uint32_t cell : account.matrixChallenge)
         if (cell < account.matrixCard.size())
             wanted += account.matrixCard[cell];
-    if (!state.loggedIn || account.matrixCard.empty() || answer != wanted) {
+    if (account.matrixCard.empty() || answer != wanted) {
         WorldPrint(L"auth: matrix card answer refused");
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_REFUSED });
     }
@@ -310,14 +345,21 @@ bool WorldOnMatrixAnswer (WorldAuthState & state, CMsgTestPeer & peer, const CMs
 
 } // namespace
 
-void WorldPortalSetUp (CMsgTestPortalServer & portal, const WorldAccount & account) {
+void WorldPortalSetUp (CMsgTestPortalServer & portal, const std::vector<WorldAccount> & accounts) {
     CMsgTestPortalServer::Script & script = portal.GetScript();
-    script.account      = account.email;
-    script.password     = account.password;
-    script.gameAccounts = { account.gameAccount };
-    portal.SetObserver([email = account.email] (const std::wstring & line) {
+    script.account      = accounts[0].email;
+    script.password     = accounts[0].password;
+    script.gameAccounts = { accounts[0].gameAccount };
+    for (size_t i = 1; i < accounts.size(); ++i)
+        script.moreLogins.push_back({ accounts[i].email, accounts[i].password, { accounts[i].gameAccount } });
+    // Each connection has a thread of its own: its hello names the account
+    // of its proof.
+    portal.SetObserver([] (const std::wstring & line) {
+        thread_local std::wstring s_named;
+        if (!line.compare(0, 6, L"hello "))
+            s_named = line.substr(6, line.find(L' ', 6) - 6);
         if (line == L"proof ok")
-            WorldPrint(L"portal: login of %s", email.c_str());
+            WorldPrint(L"portal: login of %s", s_named.c_str());
         else if (line == L"proof bad")
             WorldPrint(L"portal: login refused: wrong e-mail or password");
         else
@@ -325,12 +367,20 @@ void WorldPortalSetUp (CMsgTestPortalServer & portal, const WorldAccount & accou
     });
 }
 
-void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, const WorldAccount & account,
+void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, WorldAccounts & accounts,
                      unsigned clientPort) {
-    auto state     = std::make_shared<WorldAuthState>();
-    state->account = account;
-    state->portal  = &portal;
+    auto state      = std::make_shared<WorldAuthState>();
+    state->accounts = &accounts;
+    state->portal   = &portal;
     AddrFromString(&state->gameAddress, L"127.0.0.1", clientPort);
+    // Every handler under the accounts' lock.
+    using FHandler = bool (*) (WorldAuthState &, CMsgTestPeer &, const CMsgTestPeer::Message &);
+    auto locked = [state] (FHandler handler) {
+        return [state, handler] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+            std::lock_guard<std::mutex> lock(state->accounts->lock);
+            return handler(*state, p, msg);
+        };
+    };
 
     CMsgTestPeer & peer = auth.Peer();
     peer.OnEveryMessage([] (const CMsgTestPeer::Message & msg) {
@@ -338,45 +388,31 @@ void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, c
         if (msg.id == WORLD_AUTH_CLIENT_ID)
             WorldPrint(L"auth: session (build %u)", msg.Word(1));
     });
-    peer.OnMessage(WORLD_AUTH_LOGIN, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-        return WorldOnLogin(*state, p, msg);
-    });
+    peer.OnMessage(WORLD_AUTH_LOGIN, locked(WorldOnLogin));
     peer.OnMessage(WORLD_AUTH_FILE_CRC, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message &) {
         return WorldSendFileFlood(*state, p);
     });
-    peer.OnMessage(WORLD_AUTH_SELECT, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-        return WorldOnSelect(*state, p, msg);
-    });
-    peer.OnMessage(WORLD_AUTH_DELETE, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-        return WorldOnDelete(*state, p, msg);
-    });
-    peer.OnMessage(WORLD_AUTH_SUMMARY, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-        return WorldOnSummary(*state, p, msg);
-    });
+    peer.OnMessage(WORLD_AUTH_SELECT, locked(WorldOnSelect));
+    peer.OnMessage(WORLD_AUTH_DELETE, locked(WorldOnDelete));
+    peer.OnMessage(WORLD_AUTH_SUMMARY, locked(WorldOnSummary));
     for (unsigned id : { WORLD_AUTH_TRANSFER, WORLD_AUTH_TRANSFER_REC })
-        peer.OnMessage(id, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-            return WorldOnTransfer(*state, p, msg);
-        });
-    WorldShopSetUp(peer, account.shop);
-    peer.OnMessage(WORLD_AUTH_ACCOUNT_HEAD, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-        return WorldOnAccountHead(*state, p, msg);
-    });
-    peer.OnMessage(WORLD_AUTH_ACCOUNT_PART, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-        return WorldOnAccountPart(*state, p, msg);
-    });
-    peer.OnMessage(WORLD_AUTH_MATRIX_ANSWER, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-        return WorldOnMatrixAnswer(*state, p, msg);
-    });
-    // The accepted agreement is the account's for the rest of the run.
-    peer.OnMessage(WORLD_AUTH_LICENCE, [state] (CMsgTestPeer &, const CMsgTestPeer::Message & msg) {
-        if (!state->loggedIn)
+        peer.OnMessage(id, locked(WorldOnTransfer));
+    WorldShopSetUp(peer, accounts.list[0].shop);
+    peer.OnMessage(WORLD_AUTH_ACCOUNT_HEAD, locked(WorldOnAccountHead));
+    peer.OnMessage(WORLD_AUTH_ACCOUNT_PART, locked(WorldOnAccountPart));
+    peer.OnMessage(WORLD_AUTH_MATRIX_ANSWER, locked(WorldOnMatrixAnswer));
+    // The accepted agreement is the account's from now on.
+    peer.OnMessage(WORLD_AUTH_LICENCE, locked([] (WorldAuthState & s, CMsgTestPeer &, const CMsgTestPeer::Message & msg) {
+        if (!s.account)
             return true;
-        state->account.licenceVersion = msg.Word(1);
-        WorldPrint(L"auth: licence agreement %u accepted", state->account.licenceVersion);
+        s.account->licenceVersion = msg.Word(1);
+        WorldPrint(L"auth: licence agreement %u accepted", s.account->licenceVersion);
+        WorldKeepAll(s);
         return true;
-    });
+    }));
     peer.OnConnect([state] (CMsgTestPeer &) {
-        state->loggedIn = false;
+        std::lock_guard<std::mutex> lock(state->accounts->lock);
+        state->account = nullptr;
         WorldPrint(L"auth: connection");
     });
 }

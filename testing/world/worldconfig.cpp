@@ -8,6 +8,7 @@
 namespace {
 
 const wchar_t WORLD_ACCOUNT[] = L"Account";
+const wchar_t WORLD_ACCOUNT_2[] = L"Account2";
 const wchar_t WORLD_HOSTILE[] = L"Hostile";
 const wchar_t WORLD_SHOP[]    = L"Shop";
 constexpr unsigned WORLD_CHARACTERS_MAX = 8;
@@ -28,6 +29,46 @@ bool WorldMatrixValid (const WorldAccount & account) {
     return true;
 }
 
+// The account of that section; synthetic character ids distinct per
+// character and per account, never all zero.
+WorldAccount WorldAccountLoad (HProfile profile, const wchar_t section[], unsigned index) {
+    WorldAccount account;
+    account.email          = ProfileGetString(profile, section, L"Email", L"", 0);
+    account.password       = ProfileGetString(profile, section, L"Password", L"", 0);
+    account.gameAccount    = ProfileGetString(profile, section, L"GameAccount", L"qv-demo", 0);
+    account.licenceVersion = ProfileGetUnsigned(profile, section, L"LicenceVersion", 0, 0);
+    account.matrixCard     = ProfileGetString(profile, section, L"MatrixCard", L"", 0);
+    for (unsigned i = 0; i < 3; ++i)
+        account.matrixChallenge[i] = ProfileGetUnsigned(profile, section, L"MatrixChallenge", 0, i);
+    for (unsigned i = 0; i < WORLD_CHARACTERS_MAX; ++i) {
+        std::wstring name = ProfileGetString(profile, section, L"Characters", L"", i);
+        if (name.empty())
+            break;
+        if (name.size() >= WORLD_NAME_CHARS) {
+            WorldPrint(L"world: character name %s is longer than %u units", name.c_str(), WORLD_NAME_CHARS - 1);
+            continue;
+        }
+        WorldCharacter character = { name, {} };
+        for (unsigned b = 0; b < 16; ++b)
+            character.id[b] = (uint8_t) (0xC0 + 16 * i + b + 0x80 * index);
+        account.characters.push_back(character);
+    }
+    return account;
+}
+
+bool WorldAccountValid (const WorldAccount & account, const wchar_t path[]) {
+    if (account.email.empty() || account.password.empty() || account.characters.empty()) {
+        WorldPrint(L"world: configuration %s needs an account with an e-mail, a password and a character", path);
+        return false;
+    }
+    if (!WorldMatrixValid(account)) {
+        WorldPrint(L"world: configuration %s needs a matrix card of %u digits and three cells on it", path,
+                   WORLD_MATRIX_CELLS);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
@@ -37,28 +78,10 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
         WorldPrint(L"world: configuration %s cannot be read", path);
         return false;
     }
-    WorldAccount & account = config->account;
-    account.email       = ProfileGetString(profile, WORLD_ACCOUNT, L"Email", L"", 0);
-    account.password    = ProfileGetString(profile, WORLD_ACCOUNT, L"Password", L"", 0);
-    account.gameAccount = ProfileGetString(profile, WORLD_ACCOUNT, L"GameAccount", L"qv-demo", 0);
-    account.licenceVersion = ProfileGetUnsigned(profile, WORLD_ACCOUNT, L"LicenceVersion", 0, 0);
-    account.matrixCard     = ProfileGetString(profile, WORLD_ACCOUNT, L"MatrixCard", L"", 0);
-    for (unsigned i = 0; i < 3; ++i)
-        account.matrixChallenge[i] = ProfileGetUnsigned(profile, WORLD_ACCOUNT, L"MatrixChallenge", 0, i);
-    for (unsigned i = 0; i < WORLD_CHARACTERS_MAX; ++i) {
-        std::wstring name = ProfileGetString(profile, WORLD_ACCOUNT, L"Characters", L"", i);
-        if (name.empty())
-            break;
-        if (name.size() >= WORLD_NAME_CHARS) {
-            WorldPrint(L"world: character name %s is longer than %u units", name.c_str(), WORLD_NAME_CHARS - 1);
-            continue;
-        }
-        WorldCharacter character = { name, {} };
-        // Synthetic ids, distinct per character and never all zero.
-        for (unsigned b = 0; b < 16; ++b)
-            character.id[b] = (uint8_t) (0xC0 + 16 * i + b);
-        account.characters.push_back(character);
-    }
+    config->accounts.push_back(WorldAccountLoad(profile, WORLD_ACCOUNT, 0));
+    if (*ProfileGetString(profile, WORLD_ACCOUNT_2, L"Email", L"", 0))
+        config->accounts.push_back(WorldAccountLoad(profile, WORLD_ACCOUNT_2, 1));
+    WorldAccount & account = config->accounts[0];
     for (unsigned i = 0; i < WORLD_FLOODS_MAX; ++i) {
         std::wstring count = ProfileGetString(profile, WORLD_HOSTILE, L"ExtraCharacters", L"", i);
         if (count.empty())
@@ -73,13 +96,14 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
     account.shop.purchaseError = ProfileGetUnsigned(profile, WORLD_SHOP, L"PurchaseError", 0, 0);
     account.shop.offer         = ProfileGetUnsigned(profile, WORLD_SHOP, L"Offer", 0, 0);
     HandleClose(profile);
-    if (account.email.empty() || account.password.empty() || account.characters.empty()) {
-        WorldPrint(L"world: configuration %s needs an account with an e-mail, a password and a character", path);
-        return false;
-    }
-    if (!WorldMatrixValid(account)) {
-        WorldPrint(L"world: configuration %s needs a matrix card of %u digits and three cells on it", path,
-                   WORLD_MATRIX_CELLS);
+    for (const WorldAccount & each : config->accounts)
+        if (!WorldAccountValid(each, path))
+            return false;
+    // The portal's token and the kept file tell the accounts apart by these.
+    if (config->accounts.size() > 1
+        && (config->accounts[0].email == config->accounts[1].email
+            || config->accounts[0].gameAccount == config->accounts[1].gameAccount)) {
+        WorldPrint(L"world: configuration %s needs accounts of different e-mails and game accounts", path);
         return false;
     }
     return true;

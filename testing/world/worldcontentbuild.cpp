@@ -5,6 +5,7 @@
 #include "testing/world/worldarchive.h"
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
+#include "testing/world/worldmap.h"
 
 #include "base/os/exeaddr.h"
 #include "base/rtl/exe/exefile.h"
@@ -65,8 +66,8 @@ std::vector<ContentGlyphRange> ContentGlyphFiles (const std::vector<WorldGlyphRa
 }
 
 // Version 0, then {file id, base id, needed base ids, 0} per file: the
-// string files that hold strings, the other files, the glyph ranges. The
-// start-up manifest reaches the art through the first texture too.
+// string files that hold strings, the other files, the glyph ranges, the
+// map. The start-up manifest reaches the art through the first texture too.
 WorldBytes ContentDependencyTable (const std::vector<WorldBytes> & stringFiles,
                                    const std::vector<ContentGlyphRange> & glyphs, const std::vector<uint32_t> & artIds) {
     std::vector<WorldContentFile> files;
@@ -76,6 +77,8 @@ WorldBytes ContentDependencyTable (const std::vector<WorldBytes> & stringFiles,
     files.insert(files.end(), std::begin(CONTENT_FILES), std::end(CONTENT_FILES));
     for (const ContentGlyphRange & range : glyphs)
         files.push_back(range.file);
+    // The map stands on its own: only a map's load asks for it.
+    files.push_back({ WORLD_MAP_FILE_ID, WORLD_MAP_FILE_ID });
     WorldBytes table;
     ContentPutWord(table, 0);
     for (const WorldContentFile & file : files) {
@@ -166,16 +169,18 @@ bool WorldContentPut (HArchive archive, uint32_t fileId, uint32_t baseId, const 
 
 bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, const std::wstring & glyphs,
                         const std::wstring & forms, const std::wstring & portal, const std::wstring & art,
-                        const std::wstring & models) {
+                        const std::wstring & models, const std::wstring & map) {
     WorldBytes stringSource;
     WorldBytes glyphPack;
     WorldBytes formSource;
     WorldBytes portalImage;
     WorldBytes artPack;
     WorldBytes modelSource;
+    WorldBytes mapSource;
     if (!WorldContentReadDisk(strings, &stringSource) || !WorldContentReadDisk(glyphs, &glyphPack)
         || !WorldContentReadDisk(forms, &formSource) || !WorldContentReadDisk(portal, &portalImage)
-        || !WorldContentReadDisk(art, &artPack) || !WorldContentReadDisk(models, &modelSource)) {
+        || !WorldContentReadDisk(art, &artPack) || !WorldContentReadDisk(models, &modelSource)
+        || !WorldContentReadDisk(map, &mapSource)) {
         fprintf(stderr, "QvContent: a source cannot be read\n");
         return false;
     }
@@ -188,6 +193,12 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
     std::vector<WorldBytes> stringFiles;
     if (!WorldContentStrings(stringSource, &stringFiles))
         return false;
+    WorldBytes  mapFile;
+    std::string mapError;
+    if (!WorldMapWrite(std::string(mapSource.begin(), mapSource.end()), &mapFile, &mapError)) {
+        fprintf(stderr, "%ls: %s\n", map.c_str(), mapError.c_str());
+        return false;
+    }
     HArchive archive = WorldContentCreate(out);
     if (!archive) {
         fprintf(stderr, "QvContent: the archive cannot be created\n");
@@ -208,7 +219,8 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
              && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portalImage)
              && WorldContentPutDrawnArt(archive, artPack, &artIds)
              && WorldContentPut(archive, CONTENT_FILE_LICENCE, 0, ContentLicence())
-             && WorldContentPutModels(archive, modelSource, &artIds);
+             && WorldContentPutModels(archive, modelSource, &artIds)
+             && WorldContentPut(archive, WORLD_MAP_FILE_ID, 0, mapFile);
     // Listed with the art: the start-up manifest reaches them the same way.
     artIds.push_back(CONTENT_FILE_LICENCE);
     good = good

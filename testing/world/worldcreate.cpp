@@ -6,15 +6,18 @@
 // creation agent and a preview outfit worn in the equipment bag, every dye
 // request (130) with the dyed item, and the create request (137) with the
 // created character (391), which the account keeps, or with a refusal
-// (394). Each request of the client gets its answer: the client's create
-// button waits for them.
+// (394), and the travel request (175) with the mission to go to (400). Each request of the client gets its answer: the client's create
+// button waits for them. A connection after a transfer to any other map
+// takes the instance road of worldinstance.cpp.
 
 #include "testing/world/world.h"
+#include "testing/world/worldinstance.h"
 
 #include "net/msg/tests/msgtestservers.h"
 
-#include <atomic>
+#include <array>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -27,6 +30,12 @@ enum : unsigned {
     WORLD_CREATE_MSG_DYE        = 130,
     WORLD_CREATE_MSG_CREATE     = 137,
     WORLD_CREATE_MSG_TRAVEL     = 175,  // {map, territory, district, language, option}
+    // A game map's opening, answered by the instance road.
+    WORLD_CREATE_MSG_FILES_READY      = 134,
+    WORLD_CREATE_MSG_FLAGGED_LANGUAGE = 135,
+    WORLD_CREATE_MSG_MAP_FAILED       = 138,
+    WORLD_CREATE_MSG_MAP_LOADED       = 142,
+    WORLD_CREATE_MSG_LANGUAGES        = 143,
 };
 
 enum : unsigned {
@@ -42,6 +51,7 @@ enum : unsigned {
     WORLD_CREATE_REPLY_CREATED    = 391,
     WORLD_CREATE_REPLY_RESET      = 393,
     WORLD_CREATE_REPLY_FAILED     = 394,
+    WORLD_CREATE_REPLY_GO_TO      = 400,  // {mission}: transfer there
     WORLD_CREATE_REPLY_INSTANCE   = 408,
 };
 
@@ -67,16 +77,31 @@ constexpr uint32_t WORLD_CREATE_NAME_INVALID  = 32;
 // and the two weapons.
 const uint32_t WORLD_CREATE_OUTFIT[] = { 4, 2, 3, 6, 5, 0, 1 };
 
-std::atomic<bool>           s_worldCreationMap{ false };
-// Guarded by the lock: the names taken so far, and the characters made
-// since the authentication server last took them.
+// Guarded by the lock: the transfers granted and not yet connected, the
+// names and ids taken so far, and the characters made since their account's
+// authentication server last took them.
+struct WorldTransfer {
+    bool         granted = false;
+    uint32_t     map     = 0;
+    std::wstring email;
+    std::wstring character;
+};
+struct WorldCreated {
+    std::wstring   email;
+    WorldCharacter character;
+};
+using WorldCharacterId = std::array<uint8_t, 16>;
 std::mutex                  s_worldCreatedLock;
+std::deque<WorldTransfer>   s_worldTransfers;
 std::set<std::wstring>      s_worldNames;
-std::vector<WorldCharacter> s_worldCreated;
-unsigned                    s_worldCreatedCount = 0;
+std::set<WorldCharacterId>  s_worldIds;
+std::vector<WorldCreated>   s_worldCreated;
 
 // Per game connection, on the game peer's thread only.
 struct WorldCreateState {
+    std::wstring  email;     // the account of the connection's transfer
+    bool          gameMap = false;  // a game map's connection, not the creation map's
+    WorldInstance instance;
     uint32_t items[WORLD_CREATE_EQUIP_SLOTS] = {};  // the preview item per equip slot
     uint32_t nextItem                        = WORLD_CREATE_ITEM_FIRST;
     uint32_t profession                      = 0;
@@ -160,7 +185,7 @@ std::wstring WorldCreateName (const CMsgTestPeer::Message & msg) {
 }
 
 // The record: id, name (20 units), appearance, a zero word.
-bool WorldCreateOnCreate (CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
+bool WorldCreateOnCreate (CMsgTestPeer & peer, const WorldCreateState & state, const CMsgTestPeer::Message & msg) {
     WorldCreatePrintRecord(msg, 52);
     const std::wstring name       = WorldCreateName(msg);
     const uint32_t     appearance = msg.Word(11);
@@ -176,9 +201,21 @@ bool WorldCreateOnCreate (CMsgTestPeer & peer, const CMsgTestPeer::Message & msg
         std::lock_guard<std::mutex> lock(s_worldCreatedLock);
         if (!refusal && !s_worldNames.insert(name).second)
             refusal = WORLD_CREATE_NAME_TAKEN;
-        if (!refusal) {
-            character.id[15] = (uint8_t) (0xC0 | (s_worldCreatedCount++ & 0x3F));
-            s_worldCreated.push_back(character);
+        // The appearance, then the first last byte that no character holds:
+        // kept characters of earlier runs included.
+        for (unsigned last = 0; !refusal; ++last) {
+            if (last > 0xFF) {
+                refusal = WORLD_CREATE_NAME_INVALID;
+                s_worldNames.erase(name);
+                break;
+            }
+            character.id[15] = (uint8_t) (0xC0 + last);
+            WorldCharacterId id;
+            memcpy(id.data(), character.id, id.size());
+            if (s_worldIds.insert(id).second) {
+                s_worldCreated.push_back({ state.email, character });
+                break;
+            }
         }
     }
     if (refusal) {
@@ -190,31 +227,59 @@ bool WorldCreateOnCreate (CMsgTestPeer & peer, const CMsgTestPeer::Message & msg
                        character.summary.size(), (uintptr_t) character.summary.data() });
 }
 
+// The oldest granted transfer; none for a connection nobody was granted.
+WorldTransfer WorldTakeTransfer () {
+    std::lock_guard<std::mutex> lock(s_worldCreatedLock);
+    if (s_worldTransfers.empty())
+        return {};
+    WorldTransfer transfer = s_worldTransfers.front();
+    s_worldTransfers.pop_front();
+    return transfer;
+}
+
 } // namespace
 
-void WorldNoteTransfer (uint32_t map) {
-    s_worldCreationMap = map == WORLD_CREATE_DEFAULT_MAP;
-}
-
-std::vector<WorldCharacter> WorldTakeCreated () {
+void WorldNoteTransfer (uint32_t map, const std::wstring & email, const std::wstring & character) {
     std::lock_guard<std::mutex> lock(s_worldCreatedLock);
-    std::vector<WorldCharacter> created;
-    created.swap(s_worldCreated);
-    return created;
+    s_worldTransfers.push_back({ true, map, email, character });
 }
 
-void WorldGameSetUp (CMsgTestGameServer & game, const WorldAccount & account) {
-    {
-        std::lock_guard<std::mutex> lock(s_worldCreatedLock);
-        for (const WorldCharacter & character : account.characters)
+std::vector<WorldCharacter> WorldTakeCreated (const std::wstring & email) {
+    std::lock_guard<std::mutex> lock(s_worldCreatedLock);
+    std::vector<WorldCharacter> taken;
+    for (auto it = s_worldCreated.begin(); it != s_worldCreated.end();)
+        if (it->email == email) {
+            taken.push_back(std::move(it->character));
+            it = s_worldCreated.erase(it);
+        } else
+            ++it;
+    return taken;
+}
+
+void WorldGameTakeNames (const std::vector<WorldAccount> & accounts) {
+    std::lock_guard<std::mutex> lock(s_worldCreatedLock);
+    for (const WorldAccount & account : accounts)
+        for (const WorldCharacter & character : account.characters) {
             s_worldNames.insert(character.name);
-    }
+            WorldCharacterId id;
+            memcpy(id.data(), character.id, id.size());
+            s_worldIds.insert(id);
+        }
+}
+
+void WorldGameSetUp (CMsgTestGameServer & game) {
     auto state = std::make_shared<WorldCreateState>();
     CMsgTestPeer & peer = game.Peer();
     peer.OnConnect([state] (CMsgTestPeer & p) {
         WorldPrint(L"game: connection");
         *state = WorldCreateState();
-        if (!s_worldCreationMap.exchange(false))
+        const WorldTransfer transfer = WorldTakeTransfer();
+        state->email    = transfer.email;
+        state->gameMap  = transfer.granted && transfer.map != WORLD_CREATE_DEFAULT_MAP;
+        state->instance = { transfer.map, transfer.character };
+        if (state->gameMap)
+            WorldInstanceOpen(p, state->instance);
+        if (transfer.map != WORLD_CREATE_DEFAULT_MAP)
             return;
         // The session starts on the peer's thread once this hook returns.
         std::thread([&p] {
@@ -229,14 +294,28 @@ void WorldGameSetUp (CMsgTestGameServer & game, const WorldAccount & account) {
     peer.OnMessage(WORLD_CREATE_MSG_DYE, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return WorldCreateOnDye(p, *state, msg);
     });
-    peer.OnMessage(WORLD_CREATE_MSG_CREATE, [] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-        return WorldCreateOnCreate(p, msg);
+    peer.OnMessage(WORLD_CREATE_MSG_CREATE, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return WorldCreateOnCreate(p, *state, msg);
     });
-    // A new character leaves the creation map for the game this way. The
-    // world has no map to send it to: it notes the request and keeps the
-    // connection.
-    peer.OnMessage(WORLD_CREATE_MSG_TRAVEL, [] (CMsgTestPeer &, const CMsgTestPeer::Message & msg) {
-        WorldPrint(L"game: travel to map %u requested", msg.Word(1));
-        return true;
+    for (unsigned id : { WORLD_CREATE_MSG_LANGUAGES, WORLD_CREATE_MSG_FLAGGED_LANGUAGE })
+        peer.OnMessage(id, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+            return !state->gameMap || WorldInstanceOnLanguages(p, state->instance, msg);
+        });
+    peer.OnMessage(WORLD_CREATE_MSG_FILES_READY, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return !state->gameMap || WorldInstanceOnFilesReady(p, state->instance, msg);
+    });
+    peer.OnMessage(WORLD_CREATE_MSG_MAP_LOADED, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return !state->gameMap || WorldInstanceOnLoaded(p, state->instance, msg);
+    });
+    peer.OnMessage(WORLD_CREATE_MSG_MAP_FAILED, [state] (CMsgTestPeer &, const CMsgTestPeer::Message &) {
+        return !state->gameMap || WorldInstanceOnLoadFailed(state->instance);
+    });
+    // A new character leaves the creation map for the game this way: the
+    // grant sends the client to that mission, which it asks the
+    // authentication server for like any other transfer.
+    peer.OnMessage(WORLD_CREATE_MSG_TRAVEL, [] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        const uint32_t map = msg.Word(1);
+        WorldPrint(L"game: travel to map %u granted", map);
+        return p.Send({ WORLD_CREATE_REPLY_GO_TO, map });
     });
 }

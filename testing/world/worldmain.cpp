@@ -3,6 +3,7 @@
 // The first transcript line names both ports. Runs until it is ended.
 
 #include "testing/world/world.h"
+#include "testing/world/worldkeep.h"
 
 #include "base/rtl/cmd.h"
 #include "base/rtl/handle.h"
@@ -18,6 +19,7 @@
 #include "net/msg/tests/msgtestsock.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -31,6 +33,8 @@ enum : unsigned {
 constexpr unsigned WORLD_PEEK_BYTES = 4;
 constexpr unsigned WORLD_PEEK_MS    = 5000;
 constexpr unsigned WORLD_ACCEPT_MS  = 1000;
+// Authentication and game servers: one connection each, two per client.
+constexpr unsigned WORLD_SERVERS    = 4;
 
 // The first bytes of each protocol on the client port: the file greeting's
 // first byte, the preambles' first words.
@@ -56,12 +60,43 @@ bool WorldParseArgs (WorldConfig * config) {
         WorldPrint(L"world: usage: QvWorld -config FILE -content FILE [-port N] [-portalport N]");
         return false;
     }
-    return WorldConfigLoad(path.c_str(), config);
+    if (!WorldConfigLoad(path.c_str(), config))
+        return false;
+    config->keepPath = WorldKeepPath(path);
+    WorldKeepRestore(config->keepPath, &config->accounts);
+    return true;
+}
+
+// Peers of one protocol; each serves one connection at a time.
+template <class Server>
+struct WorldPool {
+    std::vector<std::unique_ptr<Server>> servers;
+    std::vector<unsigned>                handed;  // connections handed to each, on the accepting thread only
+
+    // The first server whose every connection has ended; null when all are busy.
+    Server * Idle () {
+        for (size_t i = 0; i < servers.size(); ++i)
+            if (servers[i]->Peer().WaitForClosed(handed[i], 0)) {
+                ++handed[i];
+                return servers[i].get();
+            }
+        return nullptr;
+    }
+};
+
+template <class Server>
+void WorldHand (WorldPool<Server> & pool, MsgTestHandoff && handoff, const wchar_t protocol[]) {
+    if (Server * server = pool.Idle())
+        server->Peer().Inbox().Push(std::move(handoff));
+    else {
+        WorldPrint(L"world: every %s server is busy; a connection closed", protocol);
+        MsgTestClose(handoff.sock);
+    }
 }
 
 // Reads the connection's first bytes and hands it to the peer of its
 // protocol; anything else is closed.
-void WorldDispatch (MsgTestSocket * sock, CMsgTestAuthServer & auth, CMsgTestGameServer & game,
+void WorldDispatch (MsgTestSocket * sock, WorldPool<CMsgTestAuthServer> & auth, WorldPool<CMsgTestGameServer> & game,
                     CFileSrvTestPeer & files) {
     MsgTestHandoff handoff;
     handoff.sock = sock;
@@ -76,9 +111,9 @@ void WorldDispatch (MsgTestSocket * sock, CMsgTestAuthServer & auth, CMsgTestGam
     if (!first.empty() && first[0] == WORLD_FILE_GREETING)
         files.Inbox().Push(std::move(handoff));
     else if (first.size() == WORLD_PEEK_BYTES && !memcmp(first.data(), WORLD_AUTH_PREAMBLE, WORLD_PEEK_BYTES))
-        auth.Peer().Inbox().Push(std::move(handoff));
+        WorldHand(auth, std::move(handoff), L"authentication");
     else if (first.size() == WORLD_PEEK_BYTES && !memcmp(first.data(), WORLD_GAME_PREAMBLE, WORLD_PEEK_BYTES))
-        game.Peer().Inbox().Push(std::move(handoff));
+        WorldHand(game, std::move(handoff), L"game");
     else {
         WorldPrint(L"world: a connection of no known protocol closed");
         MsgTestClose(sock);
@@ -101,7 +136,7 @@ int main () {
     ArchiveSetDefault(content);
 
     CMsgTestPortalServer portal;
-    WorldPortalSetUp(portal, config.account);
+    WorldPortalSetUp(portal, config.accounts);
     if (!portal.Start(config.portalPort)) {
         WorldPrint(L"world: the portal port %u is taken", config.portalPort);
         return 1;
@@ -123,21 +158,35 @@ int main () {
     ItemCliMsgRegister();
     MissionCliMsgRegister();
     PartyCliMsgRegister();
-    CMsgTestAuthServer auth;
-    CMsgTestGameServer game;
+    WorldPool<CMsgTestAuthServer> auth;
+    WorldPool<CMsgTestGameServer> game;
+    for (unsigned i = 0; i < WORLD_SERVERS; ++i) {
+        auth.servers.push_back(std::make_unique<CMsgTestAuthServer>());
+        game.servers.push_back(std::make_unique<CMsgTestGameServer>());
+    }
+    auth.handed.assign(WORLD_SERVERS, 0);
+    game.handed.assign(WORLD_SERVERS, 0);
     // One channel holds every module's tables.
     GcGameUnregister();
     GcAuthUnregister();
     CFileSrvTestPeer files;
-    WorldAuthSetUp(auth, portal, config.account, clientPort);
-    WorldGameSetUp(game, config.account);
+    WorldAccounts accounts;
+    accounts.list     = std::move(config.accounts);
+    accounts.keepPath = config.keepPath;
+    WorldGameTakeNames(accounts.list);
+    for (unsigned i = 0; i < WORLD_SERVERS; ++i) {
+        WorldAuthSetUp(*auth.servers[i], portal, accounts, clientPort);
+        WorldGameSetUp(*game.servers[i]);
+    }
     bool filesRead = WorldFilesSetUp(files, content);
     // Closed at once: the content tool reads it next to make the client's archive.
     HandleClose(content);
     if (!filesRead)
         return 1;
-    auth.StartShared();
-    game.StartShared();
+    for (unsigned i = 0; i < WORLD_SERVERS; ++i) {
+        auth.servers[i]->StartShared();
+        game.servers[i]->StartShared();
+    }
     files.StartShared();
 
     WorldPrint(L"world: listening on 127.0.0.1:%u, portal on 127.0.0.1:%u", clientPort, portal.Port());

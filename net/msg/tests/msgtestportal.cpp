@@ -4,12 +4,20 @@
 #include "base/crypt/crypt.h"
 #include "net/portal/portalwire.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cwctype>
 
 namespace {
 
 constexpr unsigned PORTAL_POLL_MS = 50;
+
+// The client sends the account name in lower case.
+std::wstring Lower (std::wstring text) {
+    for (wchar_t & unit : text)
+        unit = (wchar_t) std::towlower(unit);
+    return text;
+}
 
 std::vector<uint8_t> Body (CPortalFrameWriter & frame) {
     const std::vector<uint8_t> & bytes = frame.Bytes();
@@ -27,11 +35,13 @@ CMsgTestPortalServer::~CMsgTestPortalServer () {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
-        if (m_sock)
-            MsgTestShutdown(m_sock);
+        for (MsgTestSocket * sock : m_socks)
+            MsgTestShutdown(sock);
     }
     if (m_thread.joinable())
         m_thread.join();
+    for (std::thread & serving : m_serving)
+        serving.join();
     if (m_listener)
         MsgTestClose(m_listener);
 }
@@ -51,16 +61,28 @@ NetAddress CMsgTestPortalServer::Address () const {
     return address;
 }
 
-bool CMsgTestPortalServer::Redeem (const uint8_t userId[16], const uint8_t token[16]) {
+bool CMsgTestPortalServer::Redeem (const uint8_t userId[16], const uint8_t token[16], std::wstring * gameAccount) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (memcmp(userId, m_userId, 16))
         return false;
     for (auto it = m_tokens.begin(); it != m_tokens.end(); ++it)
-        if (!memcmp(it->data(), token, 16)) {
+        if (!memcmp(it->bytes.data(), token, 16)) {
+            if (gameAccount)
+                *gameAccount = it->gameAccount;
             m_tokens.erase(it);
             return true;
         }
     return false;
+}
+
+const CMsgTestPortalServer::Login * CMsgTestPortalServer::FindLogin (const std::wstring & account, Login * first) const {
+    *first = { m_script.account, m_script.password, m_script.gameAccounts };
+    if (Lower(first->account) == account)
+        return first;
+    for (const Login & login : m_script.moreLogins)
+        if (Lower(login.account) == account)
+            return &login;
+    return nullptr;
 }
 
 std::vector<std::wstring> CMsgTestPortalServer::Requests () {
@@ -100,15 +122,16 @@ void CMsgTestPortalServer::Run () {
             continue;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_sock     = sock;
-            m_loggedIn = false;
+            m_socks.push_back(sock);
         }
-        Serve(sock);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_sock = nullptr;
-        }
-        MsgTestClose(sock);
+        m_serving.emplace_back([this, sock] {
+            Serve(sock);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_socks.erase(std::find(m_socks.begin(), m_socks.end(), sock));
+            }
+            MsgTestClose(sock);
+        });
     }
 }
 
@@ -122,6 +145,10 @@ bool CMsgTestPortalServer::Answer (MsgTestSocket * sock, uint16_t type, const st
 void CMsgTestPortalServer::Serve (MsgTestSocket * sock) {
     std::vector<uint8_t> pending;
     std::wstring         account;
+    uint8_t              nonce[16] = {};
+    Login                first;
+    const Login *        login    = nullptr;  // the account logged in on this connection
+    bool                 loggedIn = false;
     auto notify = [&] (unsigned kind, uint16_t error, const std::vector<uint8_t> & data) {
         CPortalFrameWriter frame(PORTAL_WIRE_NOTIFY);
         frame.Put32(kind);
@@ -162,8 +189,8 @@ void CMsgTestPortalServer::Serve (MsgTestSocket * sock) {
                         return;
                     Note(L"hello " + account + L" " + tag);
                     for (unsigned i = 0; i < 16; ++i)
-                        m_nonce[i] = (uint8_t) (std::chrono::steady_clock::now().time_since_epoch().count() >> i);
-                    if (!Answer(sock, PORTAL_WIRE_CHALLENGE, std::vector<uint8_t>(m_nonce, m_nonce + 16)))
+                        nonce[i] = (uint8_t) (std::chrono::steady_clock::now().time_since_epoch().count() >> i);
+                    if (!Answer(sock, PORTAL_WIRE_CHALLENGE, std::vector<uint8_t>(nonce, nonce + 16)))
                         return;
                     break;
                 }
@@ -171,19 +198,18 @@ void CMsgTestPortalServer::Serve (MsgTestSocket * sock) {
                     uint8_t proof[PORTAL_PROOF_BYTES];
                     if (!in.GetBytes(proof, sizeof(proof)))
                         return;
-                    std::wstring expectedName = m_script.account;
-                    for (wchar_t & unit : expectedName)
-                        unit = (wchar_t) std::towlower(unit);
-                    std::vector<uint8_t> material = PortalUtf16Le(expectedName);
-                    std::vector<uint8_t> password = PortalUtf16Le(m_script.password);
+                    const Login * named = FindLogin(account, &first);
+                    std::vector<uint8_t> material = PortalUtf16Le(account);
+                    std::vector<uint8_t> password = PortalUtf16Le(named ? named->password : std::wstring());
                     material.insert(material.end(), password.begin(), password.end());
                     uint8_t credential[32];
                     uint8_t expected[32];
                     CryptHash(CRYPT_ALGORITHM_SHA256, credential, (unsigned) material.size(), material.data());
                     const unsigned     sizes[]    = { 16, 32 };
-                    const void * const pointers[] = { m_nonce, credential };
+                    const void * const pointers[] = { nonce, credential };
                     CryptHashArray(CRYPT_ALGORITHM_SHA256, expected, 2, sizes, pointers);
-                    bool good = account == expectedName && !memcmp(proof, expected, sizeof(expected));
+                    bool good = named && !memcmp(proof, expected, sizeof(expected));
+                    login     = good ? named : nullptr;
                     Note(good ? L"proof ok" : L"proof bad");
                     for (unsigned kind : m_script.beforeLogin)
                         if (!notify(kind, 0, {}))
@@ -201,7 +227,7 @@ void CMsgTestPortalServer::Serve (MsgTestSocket * sock) {
                             return;
                         break;
                     }
-                    m_loggedIn = m_script.loginKind == PORTAL_NOTIFY_LOGIN_DONE;
+                    loggedIn = m_script.loginKind == PORTAL_NOTIFY_LOGIN_DONE;
                     if (!notify(m_script.loginKind, 0, {}))
                         return;
                     break;
@@ -212,8 +238,8 @@ void CMsgTestPortalServer::Serve (MsgTestSocket * sock) {
                         return;
                     uint32_t word = in.Get32();
                     Note(L"secondary " + text + L" " + std::to_wstring(word));
-                    m_loggedIn = text == m_script.secondaryText;
-                    if (!notify(PORTAL_NOTIFY_LOGIN_DONE, m_loggedIn ? 0 : PORTAL_ERROR_LOGIN, {}))
+                    loggedIn = login && text == m_script.secondaryText;
+                    if (!notify(PORTAL_NOTIFY_LOGIN_DONE, loggedIn ? 0 : PORTAL_ERROR_LOGIN, {}))
                         return;
                     break;
                 }
@@ -222,14 +248,14 @@ void CMsgTestPortalServer::Serve (MsgTestSocket * sock) {
                     if (!in.GetText(&tag))
                         return;
                     Note(L"list " + tag);
-                    if (!m_loggedIn) {
+                    if (!loggedIn) {
                         if (!notify(PORTAL_NOTIFY_GAME_ACCOUNTS, PORTAL_ERROR_LOGIN, {}))
                             return;
                         break;
                     }
                     CPortalFrameWriter data(0);
-                    data.Put32((uint32_t) m_script.gameAccounts.size());
-                    for (const std::wstring & name : m_script.gameAccounts)
+                    data.Put32((uint32_t) login->gameAccounts.size());
+                    for (const std::wstring & name : login->gameAccounts)
                         data.PutText(name.c_str());
                     if (!notify(PORTAL_NOTIFY_GAME_ACCOUNTS, 0, Body(data)))
                         return;
@@ -242,9 +268,9 @@ void CMsgTestPortalServer::Serve (MsgTestSocket * sock) {
                         return;
                     Note(L"token " + tag + L" " + name);
                     bool known = false;
-                    for (const std::wstring & game : m_script.gameAccounts)
+                    for (const std::wstring & game : login ? login->gameAccounts : std::vector<std::wstring>())
                         known |= game == name;
-                    if (!m_loggedIn || !known) {
+                    if (!loggedIn || !known) {
                         if (!notify(PORTAL_NOTIFY_GAME_TOKEN, PORTAL_ERROR_LOGIN, {}))
                             return;
                         break;
@@ -256,7 +282,7 @@ void CMsgTestPortalServer::Serve (MsgTestSocket * sock) {
                         ++m_tokenCount;
                         for (unsigned i = 0; i < 16; ++i)
                             token[i] = (uint8_t) (0x70 + i + 16 * m_tokenCount);
-                        m_tokens.push_back(token);
+                        m_tokens.push_back({ token, name });
                     }
                     data.insert(data.end(), token.begin(), token.end());
                     if (!notify(PORTAL_NOTIFY_GAME_TOKEN, 0, data))

@@ -8,11 +8,15 @@
 #include "client/ui/account/actdlgeula_local.h"
 #include "client/ui/account/actlogin.h"
 #include "client/ui/account/actmatrix_local.h"
+#include "client/const/constmission.h"
+#include "client/mission/mscli.h"
 #include "engine/controls/ctledit.h"
 #include "engine/controls/ctlimecand.h"
+#include "engine/map/map.h"
 #include "engine/frame/frinput.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -76,8 +80,10 @@ protected:
             if (line.rfind("LicenceVersion=", 0) == 0)
                 line = "LicenceVersion=16";
             out << line << "\r\n";
+            // The demo account's card.
+            if (line == "[Account]")
+                out << "MatrixCard=" << WORLDPLAY_MATRIX_CARD << "\r\nMatrixChallenge=0,40,80\r\n";
         }
-        out << "MatrixCard=" << WORLDPLAY_MATRIX_CARD << "\r\nMatrixChallenge=0,40,80\r\n";
         return out.good();
     }
 
@@ -297,7 +303,7 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     ASSERT_TRUE(WaitForLine("game <- 137"));
     EXPECT_TRUE(WaitForLine("game: character created: Cora Quill"));
     EXPECT_TRUE(WaitForLine("auth: character selected: Cora Quill"));
-    EXPECT_TRUE(WaitForLine("game: travel to map 0 requested"));
+    EXPECT_TRUE(WaitForLine("game: travel to map 0 granted"));
 
     const std::vector<std::string> transcript = Transcript();
     auto at = [&transcript] (const std::string & line) {
@@ -306,6 +312,29 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     EXPECT_LT(at(WORLDPLAY_FIRST_PREVIEW), at("game <- 137"));
     EXPECT_LT(at("game <- 137"), at("game: character created: Cora Quill"));
     EXPECT_LT(at("game: character created: Cora Quill"), at("auth: character selected: Cora Quill"));
-    EXPECT_LT(at("auth: character selected: Cora Quill"), at("game: travel to map 0 requested"));
+    EXPECT_LT(at("auth: character selected: Cora Quill"), at("game: travel to map 0 granted"));
     ExpectNoMissingContent("the way to the first map");
+    // The travel leads the new character through a transfer onto a game
+    // map's connection, which names the map file that the client loads.
+    EXPECT_TRUE(WaitForLine("game: map file 0xa00001 sent"));
+    EXPECT_TRUE(WaitForLine("game: map loaded by Cora Quill"));
+    // The map came from the world's file server and is the content's own:
+    // a map that failed to load leaves the smaller default one.
+    EXPECT_TRUE(WaitForLine("file: request 0xa00001"));
+    const MapRect rect = WorldPlayOnContext<MapRect>([] {
+        MapRect loaded;
+        MapGetRect(&loaded);
+        return loaded;
+    });
+    EXPECT_EQ(std::vector<float>({ rect.x0, rect.y0, rect.x1, rect.y1 }),
+              std::vector<float>({ -6144, -6144, 6144, 6144 }));
+    // The mission client holds what the world sent: the instance's mission,
+    // a game map's kind, the player and the player's name.
+    unsigned mission = MISSIONS;
+    for (const std::string & line : Transcript())
+        sscanf(line.c_str(), "game: instance of map %u sent", &mission);
+    EXPECT_EQ(WorldPlayOnContext<unsigned>([] { return MissionCliGetMissionId(); }), mission);
+    EXPECT_EQ(WorldPlayOnContext<unsigned>([] { return MissionCliGetMap(); }), (unsigned) MISSION_MAP_GAME);
+    EXPECT_EQ(WorldPlayOnContext<unsigned>([] { return MissionCliGetPlayerId(); }), 1u);
+    EXPECT_EQ(WorldPlayOnContext<std::wstring>([] { return std::wstring(MissionCliGetPlayerName()); }), L"Cora Quill");
 }

@@ -2,7 +2,11 @@
 // process logs in through the portal library, is granted a map transfer
 // and connects to the game server the grant names.
 
+// Before the test helpers' windows.h: the held connections are plain sockets.
+#include <winsock2.h>
+
 #include "testing/world/win32/tests/worldtest.h"
+#include "testing/world/worldkeep.h"
 #include "testing/world/worldcontent.h"
 
 #include "client/net/cli/gcapi.h"
@@ -10,6 +14,7 @@
 #include "client/net/cli/gcportal.h"
 #include "client/net/cli/gcshop.h"
 #include "client/net/cli/tests/gctest.h"
+#include "base/os/exetime.h"
 #include "net/msg/tests/msgtestpeer.h"
 
 #include <algorithm>
@@ -29,6 +34,13 @@ namespace {
 constexpr MsgField WORLDGAME_CMSG_94[]  = { 94, MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_CMSG_130[] = { 130, MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_CMSG_137[] = { 137, MsgFieldStr(20), MsgFieldBytes(8) };
+constexpr MsgField WORLDGAME_CMSG_138[] = { 138 };
+constexpr MsgField WORLDGAME_CMSG_175[] = {
+    175, MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(1)
+};
+constexpr MsgField WORLDGAME_CMSG_134[] = { 134 };
+constexpr MsgField WORLDGAME_CMSG_142[] = { 142, MsgFieldBytes(16) };
+constexpr MsgField WORLDGAME_CMSG_143[] = { 143, MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_55[]  = { 55, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_88[]  = {
     88, MsgFieldInt(4), MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldStr(32)
@@ -45,6 +57,15 @@ constexpr MsgField WORLDGAME_SMSG_349[] = {
     349, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(2),
     MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4)
 };
+constexpr MsgField WORLDGAME_SMSG_380[] = { 380, MsgFieldStr(20) };
+constexpr MsgField WORLDGAME_SMSG_397[] = { 397 };
+constexpr MsgField WORLDGAME_SMSG_400[] = { 400, MsgFieldInt(2) };
+constexpr MsgField WORLDGAME_SMSG_404[] = {
+    404, MsgFieldInt(4), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(1), MsgFieldBytes(8)
+};
+constexpr MsgField WORLDGAME_SMSG_405[] = { 405, MsgFieldCount(1024, 1), MsgFieldVar() };
+constexpr MsgField WORLDGAME_SMSG_406[] = { 406, MsgFieldInt(1), MsgFieldInt(2), MsgFieldInt(4) };
+constexpr MsgField WORLDGAME_SMSG_407[] = { 407, MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_391[] = {
     391, MsgFieldBytes(16), MsgFieldStr(20), MsgFieldInt(2), MsgFieldCount(1024, 1), MsgFieldVar()
 };
@@ -60,6 +81,7 @@ struct WorldGameAnswer {
     uint32_t              id;
     std::vector<uint32_t> words;
     std::wstring          name;
+    std::vector<uint8_t>  characterId;  // of 391
 };
 std::mutex                   s_worldGameLock;
 std::vector<WorldGameAnswer> s_worldGameAnswers;
@@ -72,7 +94,7 @@ uint32_t WorldGameWord (const uint8_t * record, unsigned offset) {
 template <unsigned WORDS>
 int WorldGameKeep (const void * record, void *) {
     const uint8_t * bytes  = (const uint8_t *) record;
-    WorldGameAnswer answer = { WorldGameWord(bytes, 0), {}, {} };
+    WorldGameAnswer answer = { WorldGameWord(bytes, 0), {}, {}, {} };
     for (unsigned i = 1; i < WORDS; ++i)
         answer.words.push_back(WorldGameWord(bytes, 4 * i));
     std::lock_guard<std::mutex> lock(s_worldGameLock);
@@ -83,7 +105,7 @@ int WorldGameKeep (const void * record, void *) {
 // 391: id, character id (16 bytes), name (20 units), value, byte count, bytes.
 int WorldGameKeepCreated (const void * record, void *) {
     const uint8_t * bytes  = (const uint8_t *) record;
-    WorldGameAnswer answer = { 391, {}, {} };
+    WorldGameAnswer answer = { 391, {}, {}, std::vector<uint8_t>(bytes + 4, bytes + 20) };
     for (unsigned i = 0; i < 20 && (bytes[20 + 2 * i] || bytes[21 + 2 * i]); ++i)
         answer.name += (wchar_t) (bytes[20 + 2 * i] | bytes[21 + 2 * i] << 8);
     answer.words.push_back(WorldGameWord(bytes, 64));
@@ -92,8 +114,32 @@ int WorldGameKeepCreated (const void * record, void *) {
     return 1;
 }
 
+// 380: id, the player's name (20 units).
+int WorldGameKeepName (const void * record, void *) {
+    const uint8_t * bytes  = (const uint8_t *) record;
+    WorldGameAnswer answer = { 380, {}, {}, {} };
+    for (unsigned i = 0; i < 20 && (bytes[4 + 2 * i] || bytes[5 + 2 * i]); ++i)
+        answer.name += (wchar_t) (bytes[4 + 2 * i] | bytes[5 + 2 * i] << 8);
+    std::lock_guard<std::mutex> lock(s_worldGameLock);
+    s_worldGameAnswers.push_back(answer);
+    return 1;
+}
+
+// 405: id, byte count, a manifest list: its 16-bit id count, the first id.
+int WorldGameKeepList (const void * record, void *) {
+    const uint8_t * bytes  = (const uint8_t *) record;
+    WorldGameAnswer answer = { 405, { WorldGameWord(bytes, 4), (uint32_t) (bytes[8] | bytes[9] << 8),
+                                      WorldGameWord(bytes, 10) }, {}, {} };
+    std::lock_guard<std::mutex> lock(s_worldGameLock);
+    s_worldGameAnswers.push_back(answer);
+    return 1;
+}
+
 const MsgSendDef WORLDGAME_SEND_DEFS[] = {
-    MSG_SEND_DEF(WORLDGAME_CMSG_94), MSG_SEND_DEF(WORLDGAME_CMSG_130), MSG_SEND_DEF(WORLDGAME_CMSG_137)
+    MSG_SEND_DEF(WORLDGAME_CMSG_134),
+    MSG_SEND_DEF(WORLDGAME_CMSG_94),  MSG_SEND_DEF(WORLDGAME_CMSG_130), MSG_SEND_DEF(WORLDGAME_CMSG_137),
+    MSG_SEND_DEF(WORLDGAME_CMSG_138), MSG_SEND_DEF(WORLDGAME_CMSG_142), MSG_SEND_DEF(WORLDGAME_CMSG_143),
+    MSG_SEND_DEF(WORLDGAME_CMSG_175),
 };
 const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_55, WorldGameKeep<4>),   MSG_RECV_DEF(WORLDGAME_SMSG_88, WorldGameKeep<7>),
@@ -104,6 +150,39 @@ const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_349, WorldGameKeep<10>), MSG_RECV_DEF(WORLDGAME_SMSG_391, WorldGameKeepCreated),
     MSG_RECV_DEF(WORLDGAME_SMSG_393, WorldGameKeep<1>),  MSG_RECV_DEF(WORLDGAME_SMSG_394, WorldGameKeep<2>),
     MSG_RECV_DEF(WORLDGAME_SMSG_408, WorldGameKeep<7>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_380, WorldGameKeepName), MSG_RECV_DEF(WORLDGAME_SMSG_397, WorldGameKeep<1>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_404, WorldGameKeep<9>),  MSG_RECV_DEF(WORLDGAME_SMSG_400, WorldGameKeep<2>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_405, WorldGameKeepList), MSG_RECV_DEF(WORLDGAME_SMSG_406, WorldGameKeep<4>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_407, WorldGameKeep<2>),
+};
+
+// A plain connection to 127.0.0.1 that sends its first bytes and stays
+// open, as another client's does.
+class WorldGameHeld {
+public:
+    WorldGameHeld (unsigned port, const std::vector<uint8_t> & first) {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        m_sock = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address     = {};
+        address.sin_family      = AF_INET;
+        address.sin_port        = htons((u_short) port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_open = m_sock != INVALID_SOCKET && !connect(m_sock, (const sockaddr *) &address, sizeof(address))
+              && (first.empty() || send(m_sock, (const char *) first.data(), (int) first.size(), 0) == (int) first.size());
+    }
+    ~WorldGameHeld () {
+        if (m_sock != INVALID_SOCKET)
+            closesocket(m_sock);
+        WSACleanup();
+    }
+    WorldGameHeld (const WorldGameHeld &) = delete;
+    WorldGameHeld & operator= (const WorldGameHeld &) = delete;
+    bool Open () const { return m_open; }
+
+private:
+    SOCKET m_sock = INVALID_SOCKET;
+    bool   m_open = false;
 };
 
 // The creation map's opening: reset, instance, player, attributes,
@@ -152,7 +231,20 @@ protected:
         GcConnStartAuth(0, GcConnLoadLastAddress());
         ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION_VALUE));
     }
-    std::vector<std::string> Transcript () { return WorldTestLines(m_folder + L"world.log"); }
+    // The world ended and started again in its folder, with a transcript of its own.
+    void Restart (const std::vector<WorldKeptAccount> & kept) {
+        m_world.End();
+        const std::vector<uint8_t> bytes = WorldKeepEncode(kept);
+        HANDLE file = CreateFileW((m_folder + L"world.kept").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), (DWORD) bytes.size(), &written, nullptr);
+        CloseHandle(file);
+        ASSERT_EQ(written, bytes.size());
+        m_log = L"world-again.log";
+        ASSERT_TRUE(WorldTestStartWorld(m_world, m_folder, m_log.c_str(), &m_port, &m_portalPort));
+    }
+    std::vector<std::string> Transcript () { return WorldTestLines(m_folder + m_log); }
     bool Said (const std::string & line) {
         std::vector<std::string> transcript = Transcript();
         return std::find(transcript.begin(), transcript.end(), line) != transcript.end();
@@ -188,6 +280,7 @@ protected:
     }
 
     std::wstring      m_folder;
+    std::wstring      m_log        = L"world.log";
     unsigned          m_port       = 0;
     unsigned          m_portalPort = 0;
     CWorldTestProcess m_world;
@@ -218,6 +311,25 @@ TEST_F(WorldGame, MapTransferAndConnectGameReachTheWorldsGameServer) {
     std::vector<std::string> transcript = Transcript();
     EXPECT_NE(std::find(transcript.begin(), transcript.end(), "auth: character selected: Brin Demo"), transcript.end());
     EXPECT_NE(std::find(transcript.begin(), transcript.end(), "game: connection"), transcript.end());
+}
+
+// Two clients at once: while another client holds its portal and
+// authentication connections, the second account logs in and gets its own
+// characters only.
+TEST_F(WorldGame, TheSecondAccountLogsInWhileAnotherClientHoldsItsConnections) {
+    WorldGameHeld portal(m_portalPort, {});
+    WorldGameHeld auth(m_port, { 0x00, 0x04, 0x0C, 0x00 });
+    ASSERT_TRUE(portal.Open());
+    ASSERT_TRUE(auth.Open());
+    Connect();
+    GcApiLogin(L"second@example.com", L"second-password-2", L"Cael Second");
+    ASSERT_TRUE(WaitForResult(NET_EVENT_LOGIN));
+    ASSERT_EQ(Results(NET_EVENT_LOGIN)[0].Word(0), 0u);
+    GcCharacterEntry entry;
+    EXPECT_TRUE(GcApiFindCharacter(L"Cael Second", &entry));
+    EXPECT_FALSE(GcApiFindCharacter(L"Ayla Demo", &entry)) << "the demo account's characters are its own";
+    EXPECT_TRUE(Said("portal: login of second@example.com"));
+    EXPECT_TRUE(Said("auth: character selected: Cael Second"));
 }
 
 // The world keeps the account data that a session stored and hands it to the
@@ -273,6 +385,14 @@ TEST_F(WorldGame, DeletionAndSummaryHoldForTheNextLogin) {
     ASSERT_TRUE(GcApiFindCharacter(L"Brin Demo", &entry));
     ASSERT_EQ(entry.summaryBytes, sizeof(summary));
     EXPECT_EQ(memcmp(entry.summary, summary, sizeof(summary)), 0);
+    // and for the world's next run, which reads them from its kept file.
+    std::vector<WorldKeptAccount> kept;
+    ASSERT_TRUE(WorldKeepDecode(WorldTestReadFile(m_folder + L"world.kept"), &kept));
+    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(kept[0].characters.size(), 1u);
+    EXPECT_EQ(kept[1].characters.size(), 1u) << "the other account is written as it was";
+    EXPECT_EQ(kept[0].characters[0].name, L"Brin Demo");
+    EXPECT_EQ(kept[0].characters[0].summary, std::vector<uint8_t>(summary, summary + sizeof(summary)));
     std::vector<std::string> transcript = Transcript();
     for (const char * line : { "auth: deletion of Nobody Demo refused", "auth: character deleted: Ayla Demo",
                                "auth: summary of Brin Demo stored (6 bytes)" })
@@ -386,6 +506,123 @@ TEST_F(WorldGame, CreationRequestsAreAnsweredAndTheRecordsArriveByteForByte) {
     ASSERT_TRUE(WaitForResult(NET_EVENT_LOGIN, 2));
     GcCharacterEntry entry;
     EXPECT_TRUE(GcApiFindCharacter(L"Mira Talvesk", &entry));
+
+    // The new character's travel out of the creation map is granted: the
+    // client is sent to the mission it asked for.
+    const uint8_t travel[24] = { 175, 0, 0, 0, 7, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0 };
+    Send(sizeof(travel), travel);
+    ASSERT_TRUE(WaitForAnswers(Answers().size() + 1));
+    EXPECT_EQ(Answers().back().id, 400u);
+    EXPECT_EQ(Answers().back().words, std::vector<uint32_t>{ 7 });
+    EXPECT_TRUE(Said("game: travel to map 7 granted"));
+}
+
+// A world started again finds the kept characters. A character created then
+// gets an id that no kept character holds, though a kept one was made from
+// the same appearance in an earlier run; the next login lists both.
+TEST_F(WorldGame, AWorldStartedAgainKeepsItsCharactersAndGivesNewOnesFreshIds) {
+    WorldKeptAccount demo = { L"demo@example.com", 17 };
+    WorldCharacter   brin = { L"Brin Demo", { 0xB1 } };
+    // The id the creation below would get first: its appearance, then 0xC0.
+    WorldCharacter   twin = { L"Kept Twin", { 0x2B, 0x00, 0x61, 0x40 } };
+    twin.id[15]           = 0xC0;
+    demo.characters       = { brin, twin };
+    ASSERT_NO_FATAL_FAILURE(Restart({ demo }));
+    EXPECT_TRUE(Said("world: 2 characters of demo@example.com kept from an earlier run"));
+
+    ASSERT_NO_FATAL_FAILURE(EnterCreationMap());
+    GcCharacterEntry entry;
+    ASSERT_TRUE(GcApiFindCharacter(L"Kept Twin", &entry));
+    Send(sizeof(WORLDGAME_CREATE), WORLDGAME_CREATE);
+    ASSERT_TRUE(WaitForAnswers(Answers().size() + 1));
+    const WorldGameAnswer created = Answers().back();
+    ASSERT_EQ(created.id, 391u);
+    ASSERT_EQ(created.characterId.size(), 16u);
+    EXPECT_EQ(memcmp(created.characterId.data(), twin.id, 4), 0) << "made from the appearance";
+    EXPECT_NE(memcmp(created.characterId.data(), twin.id, 16), 0) << "not the kept character's id";
+
+    GcAccountGet().characters.SetCount(0);
+    GcApiLogin(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_LOGIN, 2));
+    ASSERT_TRUE(GcApiFindCharacter(L"Mira Talvesk", &entry));
+    EXPECT_EQ(memcmp(entry.characterId, created.characterId.data(), 16), 0);
+    std::vector<WorldKeptAccount> kept;
+    ASSERT_TRUE(WorldKeepDecode(WorldTestReadFile(m_folder + L"world.kept"), &kept));
+    ASSERT_EQ(kept.size(), 2u) << "the account the file lacked is added from the configuration";
+    EXPECT_EQ(kept[0].characters.size(), 3u);
+    EXPECT_EQ(kept[1].email, L"second@example.com");
+}
+
+// A game map's opening, step by step as the client takes it: the instance
+// names the granted map; the languages bring the player's name and the map
+// file with the server's time; a failed load is noted and the connection
+// stays; the loaded map brings the player record and the opening's end.
+TEST_F(WorldGame, AGameMapOpensStepByStep) {
+    constexpr uint32_t MAP = 5;
+    Connect();
+    GcApiLogin(L"demo@example.com", L"demo-password-1", L"Brin Demo");
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION));
+    GcCharacterEntry brin;
+    ASSERT_TRUE(GcApiFindCharacter(L"Brin Demo", &brin));
+    const uint8_t selectors[16] = {};
+    GcApiRequestMapTransfer(MAP, 0, 0, GC_TERRITORY_CURRENT, L"Brin Demo", brin.characterId, selectors, 0xFFFFFFFF);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_MAP_TRANSFER));
+    GcMapTransferResult granted;
+    memcpy(&granted, Results(NET_EVENT_MAP_TRANSFER)[0].data.data(), sizeof(granted));
+    ASSERT_EQ(granted.error, 0);
+    GcApiConnectGame(granted.words[0], granted.words[1], granted.address, 0, 0, 0);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_GAME_CONNECTED));
+
+    ASSERT_TRUE(WaitForAnswers(1));
+    WorldGameAnswer instance = Answers()[0];
+    ASSERT_EQ(instance.id, 408u);
+    EXPECT_EQ(instance.words, (std::vector<uint32_t>{ instance.words[0], MAP, 1, 0, 0, 0 }))
+        << "the granted map, a map that is no outpost, no district, not observing";
+    EXPECT_NE(instance.words[0], 0u) << "a player id";
+
+    // The wall clock: the test's event context holds a clock of its own.
+    const uint64_t before        = ExeTimeGetFileTime();
+    const uint8_t  languages[12] = { 143, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0 };
+    Send(sizeof(languages), languages);
+    ASSERT_TRUE(WaitForAnswers(5));
+    std::vector<WorldGameAnswer> answers = Answers();
+    ASSERT_EQ(answers[1].id, 380u);
+    EXPECT_EQ(answers[1].name, L"Brin Demo");
+    // The mission's manifest: a file list (phase 1) of the map file alone,
+    // started as the granted mission's files (type 0).
+    ASSERT_EQ(answers[2].id, 407u);
+    EXPECT_EQ(answers[2].words, (std::vector<uint32_t>{ 1 }));
+    ASSERT_EQ(answers[3].id, 405u);
+    EXPECT_EQ(answers[3].words, (std::vector<uint32_t>{ 6, 1, WORLD_MAP_FILE_ID }));
+    ASSERT_EQ(answers[4].id, 406u);
+    EXPECT_EQ(answers[4].words, (std::vector<uint32_t>{ 0, MAP, 1 }));
+    EXPECT_TRUE(Said("game: languages 2 and 3"));
+
+    // The files are in: the map file to load.
+    const uint8_t filesReady[4] = { 134 };
+    Send(sizeof(filesReady), filesReady);
+    ASSERT_TRUE(WaitForAnswers(6));
+    answers = Answers();
+    ASSERT_EQ(answers[5].id, 404u);
+    const std::vector<uint32_t> & file = answers[5].words;
+    EXPECT_EQ(file[0], WORLD_MAP_FILE_ID);
+    const uint64_t serverTime = file[6] | (uint64_t) file[7] << 32;
+    EXPECT_GE(serverTime + 10000000, before) << "the server's time, within a second";
+    EXPECT_LE(serverTime, ExeTimeGetFileTime() + 10000000);
+
+    const uint8_t failed[4] = { 138 };
+    Send(sizeof(failed), failed);
+    uint8_t loaded[20] = { 142 };
+    GcApiGetClientId(loaded + 4);
+    Send(sizeof(loaded), loaded);
+    ASSERT_TRUE(WaitForAnswers(8));
+    answers = Answers();
+    ASSERT_EQ(answers[6].id, 88u);
+    EXPECT_EQ(answers[6].words[0], instance.words[0]) << "the instance's player";
+    EXPECT_NE(answers[6].words[1], 0u) << "controls an agent";
+    EXPECT_EQ(answers[7].id, 397u);
+    EXPECT_TRUE(Said("game: the map file 0xa00001 failed to load for Brin Demo"));
+    EXPECT_TRUE(Said("game: map loaded by Brin Demo"));
 }
 
 // The store's requests against the world's shop: a linked open, a catalogue

@@ -1,0 +1,107 @@
+// The road into a game map: the game connection that follows a transfer to
+// any map but the creation map gets the instance information (408), which
+// makes the client send its languages (143, or 135 in a flagged instance);
+// they are answered with the player's name (380) and the mission's manifest
+// (407, 405, 406), whose one file is the map: the client downloads it from
+// the file server and says so (134), which gets the map file to load with
+// the server's time (404). The client loads the map and says so (142),
+// or that it could not (138, logged; the connection stays); the loaded map
+// gets the player record that names the player's agent (88) and the end of
+// the opening (397).
+
+#include "testing/world/worldinstance.h"
+#include "testing/world/worldput.h"
+
+#include "base/rtl/time.h"
+#include "net/msg/tests/msgtestservers.h"
+
+#include <thread>
+
+namespace {
+
+enum : unsigned {
+    WORLD_INSTANCE_REPLY_PLAYER   = 88,
+    WORLD_INSTANCE_REPLY_NAME     = 380,
+    WORLD_INSTANCE_REPLY_OPENED   = 397,
+    WORLD_INSTANCE_REPLY_MAP_FILE = 404,
+    WORLD_INSTANCE_REPLY_APPEND   = 405,
+    WORLD_INSTANCE_REPLY_MANIFEST = 406,
+    WORLD_INSTANCE_REPLY_PHASE    = 407,
+    WORLD_INSTANCE_REPLY_INSTANCE = 408,
+};
+
+constexpr uint32_t WORLD_INSTANCE_MAP_GAME = 1;  // a map kind that is no outpost
+constexpr uint32_t WORLD_INSTANCE_PLAYER   = 1;
+constexpr uint32_t WORLD_INSTANCE_AGENT    = 1;
+// The manifest: its file list (phase 1) of a mission's files (type 0), in
+// the client's unpacked form of an append, whose buffer is this long.
+constexpr uint32_t WORLD_INSTANCE_FILE_LIST        = 1;
+constexpr uint32_t WORLD_INSTANCE_MISSION_FILES    = 0;
+constexpr uint32_t WORLD_INSTANCE_MISSION_VERSION  = 1;
+constexpr unsigned WORLD_INSTANCE_APPEND_BYTES     = 1024;
+// Where the player stands when the map is loaded.
+constexpr float    WORLD_INSTANCE_START_X  = 0.0f;
+constexpr float    WORLD_INSTANCE_START_Y  = 0.0f;
+
+} // namespace
+
+void WorldInstanceOpen (CMsgTestPeer & peer, const WorldInstance & instance) {
+    // The session starts on the peer's thread once the connect hook returns.
+    std::thread([&peer, map = instance.map] {
+        if (peer.WaitForSession()
+            && peer.Send({ WORLD_INSTANCE_REPLY_INSTANCE, WORLD_INSTANCE_PLAYER, map, WORLD_INSTANCE_MAP_GAME, 0, 0, 0 }))
+            WorldPrint(L"game: instance of map %u sent", map);
+    }).detach();
+}
+
+bool WorldInstanceOnLanguages (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg) {
+    WorldPrint(L"game: languages %u and %u", msg.Word(1), msg.Word(2));
+    // A list of one id: its 16-bit count, then the first id whole.
+    std::vector<uint8_t> list = { 1, 0 };
+    WorldPutU32(&list, WORLD_MAP_FILE_ID);
+    std::vector<uint8_t> append;
+    WorldPutU32(&append, WORLD_INSTANCE_REPLY_APPEND);
+    WorldPutU32(&append, (uint32_t) list.size());
+    append.insert(append.end(), list.begin(), list.end());
+    append.resize(8 + WORLD_INSTANCE_APPEND_BYTES);
+    const bool sent = peer.Send({ WORLD_INSTANCE_REPLY_NAME, (uintptr_t) instance.character.c_str() }, false)
+                   && peer.Send({ WORLD_INSTANCE_REPLY_PHASE, WORLD_INSTANCE_FILE_LIST }, false)
+                   && peer.SendPacked((unsigned) append.size(), append.data(), false)
+                   && peer.Send({ WORLD_INSTANCE_REPLY_MANIFEST, WORLD_INSTANCE_MISSION_FILES, instance.map,
+                                  WORLD_INSTANCE_MISSION_VERSION });
+    if (sent)
+        WorldPrint(L"game: manifest of map file %#x sent", WORLD_MAP_FILE_ID);
+    return sent;
+}
+
+bool WorldInstanceOnFilesReady (CMsgTestPeer & peer, const WorldInstance &, const CMsgTestPeer::Message &) {
+    // The record as the client unpacks it: id, file id, position, plane,
+    // rotation, value, the server's time as a FILETIME.
+    std::vector<uint8_t> mapFile;
+    WorldPutU32(&mapFile, WORLD_INSTANCE_REPLY_MAP_FILE);
+    WorldPutU32(&mapFile, WORLD_MAP_FILE_ID);
+    WorldPutF32(&mapFile, WORLD_INSTANCE_START_X);
+    WorldPutF32(&mapFile, WORLD_INSTANCE_START_Y);
+    WorldPutU32(&mapFile, 0);  // plane
+    WorldPutU32(&mapFile, 0);  // rotation
+    WorldPutU32(&mapFile, 0);  // value
+    const uint64_t now = TimeGetFileTime();
+    WorldPutU32(&mapFile, (uint32_t) now);
+    WorldPutU32(&mapFile, (uint32_t) (now >> 32));
+    const bool sent = peer.SendPacked((unsigned) mapFile.size(), mapFile.data());
+    if (sent)
+        WorldPrint(L"game: map file %#x sent", WORLD_MAP_FILE_ID);
+    return sent;
+}
+
+bool WorldInstanceOnLoaded (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message &) {
+    WorldPrint(L"game: map loaded by %s", instance.character.c_str());
+    return peer.Send({ WORLD_INSTANCE_REPLY_PLAYER, WORLD_INSTANCE_PLAYER, WORLD_INSTANCE_AGENT, 0, 0, 0, 0,
+                       (uintptr_t) instance.character.c_str() }, false)
+        && peer.Send({ WORLD_INSTANCE_REPLY_OPENED });
+}
+
+bool WorldInstanceOnLoadFailed (const WorldInstance & instance) {
+    WorldPrint(L"game: the map file %#x failed to load for %s", WORLD_MAP_FILE_ID, instance.character.c_str());
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A game map's opening on the world's game server: the instance, the map
+// file, the player's identity, each sent when the client's step before it
+// is done.
+
+#include "testing/world/world.h"
+
+#include "net/msg/tests/msgtestpeer.h"
+
+struct WorldInstance {
+    uint32_t     map = 0;    // the granted map: the mission id
+    std::wstring character;  // the player's name
+};
+
+// Sends the instance information once the session runs.
+void WorldInstanceOpen (CMsgTestPeer & peer, const WorldInstance & instance);
+// The client's languages (143 or 135): the player's name and the manifest
+// that lists the map file.
+bool WorldInstanceOnLanguages (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
+// The manifest's files are in (134): the map file to load.
+bool WorldInstanceOnFilesReady (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
+// The map loaded (142): the player record and the opening's end.
+bool WorldInstanceOnLoaded (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
+// The map failed to load (138): noted; the connection stays.
+bool WorldInstanceOnLoadFailed (const WorldInstance & instance);
