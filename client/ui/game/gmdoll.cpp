@@ -251,7 +251,8 @@ void GmDollGetStateOf (const GmDoll & doll, GmDollState * state) {
     *state = { doll.appearance, (int) doll.playerValues, doll.focusPart, doll.lastPart, doll.pendingPart,
                doll.opacity, doll.blend.value, doll.blend.target, doll.fov.value, doll.yaw.value,
                doll.target.value, doll.eye, doll.model, doll.compositePlayer,
-               doll.background ? doll.background->model : nullptr };
+               doll.background ? doll.background->model : nullptr, { doll.light[0], doll.light[1] }, {} };
+    memcpy(state->items, doll.item, sizeof(state->items));
 }
 
 // Messages 70 and up; false for the rest.

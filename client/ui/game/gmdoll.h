@@ -10,6 +10,7 @@
 
 #include "base/rtl/math.h"
 #include "engine/frame/frame.h"
+#include "engine/gr/grlight.h"
 #include "engine/model/modelinst.h"
 #include "engine/present/cps.h"
 
@@ -123,6 +124,8 @@ struct GmDollState {
     HModel   model;       // borrowed
     HCompositePlayer player;
     HGrModel ring;        // borrowed, null without
+    HGrLight lights[2];   // borrowed
+    uint32_t items[CPS_SLOTS];
 };
 
 int GmDollProc (const FrameMsgHdr & hdr, void * msg, void * reply);
