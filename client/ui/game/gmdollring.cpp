@@ -25,6 +25,11 @@ constexpr float    GM_DOLL_RING_WRAP       = 4096;
 constexpr float    GM_DOLL_RING_SPEED[2]   = { 0.4f, -0.6f };
 constexpr float    GM_DOLL_RING_REPEAT[2]  = { 6.141414f, 3.878788f };
 constexpr unsigned GM_DOLL_TEXOP_MODULATE  = 13;
+// The ring's own projection puts it nearer than the model in depth: drawn
+// in the sort group before the models' and without writing depth, it stays
+// behind them when they are rendered together.
+constexpr uint32_t GM_DOLL_RING_FLAGS      = 0x40;  // no depth writes
+constexpr unsigned GM_DOLL_RING_SORT       = 1;
 
 // One pass: the first texture tinted by the model colour, times the second.
 HGrMaterial GmDollRingPasses (const HGrTexture textures[2]) {
@@ -36,14 +41,14 @@ HGrMaterial GmDollRingPasses (const HGrTexture textures[2]) {
     const int      texArray[]     = { 0, 0 };
     const int      texTransform[] = { 0, 1 };
     return GrMaterialCreatePasses(1, bufferOps, stageCounts, 2, arguments, textures, ops, ops, texFlags, texArray,
-                                  texTransform, 0, 0);
+                                  texTransform, GM_DOLL_RING_FLAGS, GM_DOLL_RING_SORT);
 }
 
 HGrMaterial GmDollRingLayers (const HGrTexture textures[2]) {
     const unsigned ops[]          = { GR_TEXOP_LOAD, GM_DOLL_TEXOP_MODULATE };
     const uint32_t layerFlags[]   = { GR_TEXFLAG_TRANSFORM, GR_TEXFLAG_TRANSFORM };
     const int      texTransform[] = { 0, 1 };
-    return GrMaterialCreate(2, textures, ops, layerFlags, nullptr, texTransform, 0, 0);
+    return GrMaterialCreate(2, textures, ops, layerFlags, nullptr, texTransform, GM_DOLL_RING_FLAGS, GM_DOLL_RING_SORT);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the ring's material, drawn on the recording back end.
 
 #include "client/ui/game/gmdoll.h"
+#include "client/ui/game/tests/gmdolltest.h"
 
 #include "client/char/charcli.h"
 #include "engine/frame/frdraw.h"
@@ -16,7 +17,6 @@
 #include "engine/model/model.h"
 #include "testing/cpsplayertest.h"
 #include "testing/gamestatetest.h"
-#include "testing/world/worldmodel.h"
 
 #include <cmath>
 #include <filesystem>
@@ -24,28 +24,6 @@
 #include <memory>
 
 namespace {
-
-// Attach points of the parts' keys, z down: the hips at 40, the head at 62.
-const char GM_DOLL_TEST_SKELETON[] =
-    "skeleton flags=0x1 skelsig=9\nbone flags=0x600\nsequence id=1 start=0 end=100000\n"
-    "cylinder level=0 radius=12 top=0 bottom=-70\n"
-    "cylinder level=1 radius=8 top=70 bottom=0\n"
-    "attach key=36543 position=0,0,-40\n"
-    "attach key=39456 position=0,0,-40\n"
-    "attach key=2393036 position=0,0,-34\n"
-    "attach key=1595533979 position=10,2,-30\n"
-    "attach key=154318968 position=-10,2,-30\n"
-    "attach key=154313745 position=0,0,-2\n";
-
-// Every part is the same upright board, 30 wide and 70 tall, facing both ways.
-const char GM_DOLL_TEST_PART[] =
-    "texture skin.dds\ngeometry skelsig=9\nlayered\nlayer name=0\n"
-    "geoset fvf=0x17 material=0 vertices=4 "
-    "vdata=-15,0,0,0,1,0,0,1,15,0,0,0,1,0,1,1,-15,0,-70,0,1,0,0,0,15,0,-70,0,1,0,1,0 "
-    "vgroups=0,0,0,0 lod1=0,1,2,2,1,3,0,2,1,2,3,1 transforms=0\n"
-    "skeleton\nbone\n";
-
-constexpr uint32_t GM_DOLL_TEST_APPEARANCE = 3u << 20;  // profession 3
 
 class GmDollTest : public GameStateTest {
 protected:
@@ -56,22 +34,15 @@ protected:
         ASSERT_TRUE(m_device);
         GrDeviceValidate(m_device);
         FrameRectSetScreenSize(640, 480);
-        std::vector<uint8_t> model, collision;
-        std::string          error;
-        ASSERT_TRUE(WorldModelWrite(GM_DOLL_TEST_SKELETON, &model, &collision, &error)) << error;
+        // The skeleton goes through a file, as the body helper takes it.
         const std::filesystem::path path = std::filesystem::path(TestDataDir()) / "gmdoll_body.mdl";
+        std::vector<uint8_t>        model, collision;
+        std::string                 error;
+        ASSERT_TRUE(WorldModelWrite(GM_DOLL_TEST_SKELETON, &model, &collision, &error)) << error;
         std::ofstream(path, std::ios::binary).write((const char *) model.data(), (std::streamsize) model.size());
         m_body = std::make_unique<CpsTestPlayerBody>(0, 3, path.wstring());
         ASSERT_TRUE(m_body->Ready());
-        // The body's parts, each a small geometry the composite waits for.
-        ASSERT_TRUE(WorldModelWrite(GM_DOLL_TEST_PART, &model, &collision, &error)) << error;
-        for (uint32_t type : { 3u, 4u, 5u, 6u, 10u, 11u, 12u, 13u }) {
-            HFile file = ArchiveOpenFile(nullptr, 1000 + type, CpsTestPlayerBody::MODEL_STREAM, FILE_OPEN_WRITE,
-                                         nullptr);
-            ASSERT_TRUE(file);
-            FileWrite(file, model.data(), (unsigned) model.size());
-            HandleClose(file);
-        }
+        ASSERT_TRUE(GmDollTestWriteParts(nullptr));
     }
     void TearDown () override {
         if (m_doll)
