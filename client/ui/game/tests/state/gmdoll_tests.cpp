@@ -17,6 +17,7 @@
 #include "engine/model/model.h"
 #include "testing/cpsplayertest.h"
 #include "testing/gamestatetest.h"
+#include "testing/testlog.h"
 
 #include <cmath>
 #include <filesystem>
@@ -188,6 +189,19 @@ TEST_F(GmDollTest, EyeHeadFieldOfViewAndLights) {
         EXPECT_FLOAT_EQ(0xd1 * 0.347f * 1.5f * k / 255, light.color[0]) << quality;
         EXPECT_FLOAT_EQ(0x62 * 1.0f * k / 255, light.color2[0]) << quality;
     }
+}
+
+// Item ids past the composite data's records are logged by the composite:
+// the log shows which ids reached it.
+TEST_F(GmDollTest, ItemIdsBelowTheLimitReachThePlayerAndTheScaledStyleSizesTheBody) {
+    Doll(GM_DOLL_STYLE_SCALED);
+    CTestLogLines log;
+    for (uint32_t id : { 3803u, 3802u }) {
+        const GmDollItemId set = { id, 1, 5 };
+        FrameSendMsg(m_doll, GM_DOLL_MSG_SET_ITEM_ID, (void *) &set, nullptr);
+        EXPECT_EQ(id < 3803 ? 1u : 0u, log.Count(L"is not an item")) << id;
+    }
+    EXPECT_FLOAT_EQ(72.0f / 70, ModelGetScale(State().model)) << "axis 0 is 70 high";
 }
 
 // Materials are pooled: a ring on the two layers shares the plain ring's.
