@@ -19,18 +19,22 @@ namespace {
 constexpr unsigned CMP_MAX_COPY = 16 + CMP_MAX_LENGTH_INDEX;  // largest minimum plus index
 // Room the unchecked loop keeps: a copy and the bytes a wide copy may write past it.
 constexpr unsigned CMP_OUTPUT_MARGIN = CMP_MAX_COPY + 16;
-// Input the unchecked loop keeps: a refill reads 4 bytes, and one step of
-// the loop refills at most 6 times.
-constexpr unsigned CMP_INPUT_MARGIN = 6 * 4;
 // Input bytes a step of the loop consumes at most: a symbol with its length
-// and distance and their extra bits, or two short literals.
+// and distance and their extra bits, or up to four short literals.
 constexpr unsigned CMP_STEP_INPUT = (2 * (CMP_MAX_CODE_BITS + 31) + 7) / 8;
+// Input the unchecked loop keeps: a refill reads 12 bytes from the word
+// holding the next bit, which lies up to 4 bytes before the step's end.
+constexpr unsigned CMP_INPUT_MARGIN = CMP_STEP_INPUT + 16;
 
 inline void CmpCopy8 (uint8_t * dst, const uint8_t * src) {
     uint64_t chunk;
     memcpy(&chunk, src, 8);
     memcpy(dst, &chunk, 8);
 }
+
+// The first multiple of each distance below 8 that is 8 or more (a table:
+// a division is slow).
+constexpr uint8_t s_copyStride[8] = { 0, 8, 8, 9, 8, 10, 12, 14 };
 
 // Length 1 to 271 from distance bytes back; an overlapping copy repeats the
 // recent bytes. Wide copies may write up to 15 bytes past the copy, inside
@@ -54,7 +58,7 @@ template <bool ROOM>
         // Any multiple of the distance repeats the same bytes: once the
         // first bytes are copied one by one, 8-byte chunks come from the
         // first multiple of 8 or more back, which starts at the source.
-        unsigned stride = distance * ((8 + distance - 1) / distance);
+        unsigned stride = s_copyStride[distance];
         unsigned head = stride - distance;
         for (unsigned i = 0; i < head; ++i)
             dst[i] = src[i];
@@ -117,9 +121,8 @@ private:
         uint32_t extra;  // the value of its extra bits
     };
 
-    // The next symbol of table. A refilled rack holds at least 33 bits: a
-    // short code with up to 13 extra bits comes from one refill; a long code
-    // or more extra bits take another.
+    // The next symbol of table. A refilled rack holds 64 bits: a short code
+    // and its extra bits come from one refill; a long code takes another.
     template <bool FAST>
     [[gnu::always_inline]] static Decoded Decode (const CmpHuffDecoder & table, CmpBitReader * bits) {
         if (FAST)
@@ -128,7 +131,7 @@ private:
             bits->Refill();
         uint64_t window = bits->Window();
         uint32_t entry = table.m_direct[window >> (64 - CMP_DIRECT_BITS)];
-        if ((entry & CMP_ENTRY_LONG_BIT) || CmpEntryExtraBits(entry) > 13) [[unlikely]] {
+        if (entry & CMP_ENTRY_LONG_BIT) [[unlikely]] {
             // A copy, so that the caller's reader never leaves registers.
             CmpBitReader slow = *bits;
             Decoded decoded = DecodeSlow(table, &slow);
@@ -138,7 +141,12 @@ private:
         unsigned codeBits = CmpEntryBits(entry);
         unsigned extraBits = CmpEntryExtraBits(entry);
         bits->Consume(codeBits + extraBits);
-        return { entry, uint32_t(((window << codeBits) >> 1) >> (63 - extraBits)) };
+        return { entry, ExtraValue(window, codeBits, extraBits) };
+    }
+
+    // The extra bits that follow a code of codeBits at the top of window.
+    static uint32_t ExtraValue (uint64_t window, unsigned codeBits, unsigned extraBits) {
+        return uint32_t(((window << codeBits) >> 1) >> (63 - extraBits));
     }
 
     [[gnu::noinline]] static Decoded DecodeSlow (const CmpHuffDecoder & table, CmpBitReader * bits) {
@@ -147,90 +155,95 @@ private:
         return { entry, bits->Read(CmpEntryExtraBits(entry)) };
     }
 
-    // Symbols while the input and the output are far from their ends. The
-    // common symbols, literals and window copies with short codes, take the
-    // loop's own path, which looks up the next symbol's entry before the
-    // refill it does not depend on; the others take the general one.
-    bool FastSymbols (CmpBitReader * bits, Cursor * cursor, unsigned * budget) {
-        uint8_t *& out = cursor->out;
-        // Steps (a symbol, or two short literals) before the ends are
-        // looked at again: each takes at most CMP_STEP_INPUT bytes of input
-        // and CMP_MAX_COPY + 1 of output.
-        auto steps = [&]() -> size_t {
-            size_t    in  = bits->InputLeft();
-            ptrdiff_t room = m_outEnd - out;
-            if (!*budget || in < CMP_INPUT_MARGIN || room < ptrdiff_t(CMP_OUTPUT_MARGIN))
-                return 0;
-            size_t byInput  = (in - CMP_INPUT_MARGIN) / CMP_STEP_INPUT + 1;
-            size_t byOutput = size_t(room - CMP_OUTPUT_MARGIN) / (CMP_MAX_COPY + 1) + 1;
-            return std::min({ byInput, byOutput, size_t(*budget) });
-        };
-        size_t left = steps();
-        if (!left)
-            return true;
+    // Whether a step of the loop (a symbol, or up to four short literals)
+    // fits unchecked: it takes at most CMP_STEP_INPUT bytes of input and
+    // CMP_MAX_COPY + 1 of output.
+    static bool Far (const CmpBitReader & bits, const uint8_t * out, const uint8_t * outEnd) {
+        return bits.InputLeft() >= CMP_INPUT_MARGIN && outEnd - out >= ptrdiff_t(CMP_OUTPUT_MARGIN);
+    }
+
+    // Symbols while the input and the output are far from their ends. A
+    // refill gives 64 bits: up to four short literals, or a window copy with
+    // short codes, and the entry of the symbol after them. Each entry is
+    // looked up before the refill, which does not depend on it; other
+    // symbols take the general path.
+    bool FastSymbols (CmpBitReader * reader, Cursor * cursor, unsigned * budget) {
+        // Locals stay in registers: the output's bytes may alias members.
+        CmpBitReader bits = *reader;
+        uint8_t * out = cursor->out;
+        const uint8_t * const output = m_output;
+        uint8_t * const outEnd = m_outEnd;
+        const unsigned minWindow = m_minWindow;
+        const uint32_t * const litLen = m_litLen.m_direct;
+        const uint32_t * const distWindow = m_distWindow.m_direct;
         unsigned symbols = *budget;
-        // Between steps the rack holds the 11 bits the entry was found by.
-        bits->RefillUnchecked();
-        uint32_t entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
-        for (;;) {
-            --symbols;
-            bits->RefillUnchecked();
+        auto lookup = [&bits](const uint32_t * table) { return table[bits.Window() >> (64 - CMP_DIRECT_BITS)]; };
+        if (!symbols || !Far(bits, out, outEnd))
+            return true;
+        bits.RefillUnchecked();
+        uint32_t entry = lookup(litLen);
+        do {
+            bits.RefillUnchecked();
             unsigned symbol = CmpEntrySymbol(entry);
-            if (symbol >= CMP_LITERALS + CMP_LENGTH_CODES) {
-                if (!Symbol<true>(bits, cursor))
-                    return false;
-            }
-            else {
-                // At least 33 bits: a short code and its up to 5 extra bits.
-                uint64_t window = bits->Window();
-                unsigned codeBits = CmpEntryBits(entry);
-                unsigned extraBits = CmpEntryExtraBits(entry);
-                bits->Consume(codeBits + extraBits);
-                if (symbol < CMP_LITERALS) {
-                    entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
+            if (symbol < CMP_LITERALS) {
+                // Four codes of up to 11 bits and the next entry: 55 bits.
+                for (unsigned n = 1;; ++n) {
+                    bits.Consume(CmpEntryBits(entry));
                     *out++ = uint8_t(symbol);
+                    --symbols;
                     if (DELTA)
                         ++cursor->deltaPos;
-                    // The rack still holds 22 bits: a second short literal
-                    // and the 11 bits of the entry after it need no refill.
+                    entry = lookup(litLen);
                     symbol = CmpEntrySymbol(entry);
-                    if (symbol < CMP_LITERALS && symbols) {
-                        --symbols;
-                        bits->Consume(CmpEntryBits(entry));
-                        entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
-                        *out++ = uint8_t(symbol);
-                        if (DELTA)
-                            ++cursor->deltaPos;
-                    }
-                    if (--left && symbols)
-                        continue;
-                    break;
+                    if (n == 4 || symbol >= CMP_LITERALS || !symbols)
+                        break;
                 }
-                unsigned extra = uint32_t(((window << codeBits) >> 1) >> (63 - extraBits));
-                unsigned length = m_minWindow + s_lengthBase[symbol - CMP_LITERALS] + extra;
-                auto [distEntry, distExtra] = Decode<true>(m_distWindow, bits);
-                unsigned distCode = CmpEntrySymbol(distEntry);
-                if (distCode >= CMP_DIST_WINDOW_CODES)
-                    return false;
-                uint32_t back = s_magnitudeBase[distCode] + distExtra;
-                if (back >= unsigned(out - m_output))
-                    return false;
-                bits->RefillUnchecked();
-                entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
-                CmpCopyWindow<true>(out, back + 1, length, m_outEnd);
-                out += length;
-                if (DELTA)
-                    cursor->deltaPos += length;
-                if (--left && symbols)
-                    continue;
-                break;
+                continue;
             }
-            // After the general path the next entry is looked up anew.
-            if (!--left || !symbols)
-                break;
-            bits->RefillUnchecked();
-            entry = m_litLen.m_direct[bits->Window() >> (64 - CMP_DIRECT_BITS)];
-        }
+            if (symbol >= CMP_LITERALS + CMP_LENGTH_CODES) {
+                cursor->out = out;
+                if (!Symbol<true>(&bits, cursor))
+                    return false;
+                out = cursor->out;
+                --symbols;
+                bits.RefillUnchecked();
+                entry = lookup(litLen);
+                continue;
+            }
+            // A short code with up to 5 extra bits, a distance code of up
+            // to 11 bits with up to 13: 40 bits, 51 with the next entry.
+            uint64_t window = bits.Window();
+            unsigned codeBits = CmpEntryBits(entry);
+            unsigned extraBits = CmpEntryExtraBits(entry);
+            bits.Consume(codeBits + extraBits);
+            unsigned length = minWindow + s_lengthBase[symbol - CMP_LITERALS] + ExtraValue(window, codeBits, extraBits);
+            Decoded dist;
+            window = bits.Window();
+            dist.entry = lookup(distWindow);
+            if (dist.entry & CMP_ENTRY_LONG_BIT) [[unlikely]] {
+                dist = Decode<true>(m_distWindow, &bits);
+            }
+            else {
+                codeBits = CmpEntryBits(dist.entry);
+                extraBits = CmpEntryExtraBits(dist.entry);
+                bits.Consume(codeBits + extraBits);
+                dist.extra = ExtraValue(window, codeBits, extraBits);
+            }
+            unsigned distCode = CmpEntrySymbol(dist.entry);
+            if (distCode >= CMP_DIST_WINDOW_CODES)
+                return false;
+            uint32_t back = s_magnitudeBase[distCode] + dist.extra;
+            if (back >= unsigned(out - output))
+                return false;
+            entry = lookup(litLen);
+            CmpCopyWindow<true>(out, back + 1, length, outEnd);
+            out += length;
+            --symbols;
+            if (DELTA)
+                cursor->deltaPos += length;
+        } while (symbols && Far(bits, out, outEnd));
+        cursor->out = out;
+        *reader = bits;
         *budget = symbols;
         return true;
     }

@@ -4,8 +4,10 @@
 // and codes are sent most significant bit first.
 
 #include "base/rtl/error.h"
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 inline uint32_t CmpLoad32 (const uint8_t * p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -18,43 +20,49 @@ inline void CmpStore32 (uint8_t * p, uint32_t value) {
     p[3] = uint8_t(value >> 24);
 }
 
+inline uint64_t CmpLoad64 (const uint8_t * p) {
+    return uint64_t(CmpLoad32(p)) | uint64_t(CmpLoad32(p + 4)) << 32;
+}
+
 // Reads whole words only (1 to 3 trailing bytes are ignored); past the end
 // the stream reads as zero bits, and Overrun tells that some were taken.
+// A refill rebuilds the rack from the bit position, three words at a time,
+// so that 64 bits can be looked at and decoded before the next one.
 class CmpBitReader {
 public:
     CmpBitReader (const uint8_t * data, unsigned bytes)
-        : m_next(data), m_end(data + (bytes & ~3u)) {}
+        : m_data(data), m_words(bytes / 4) {}
 
-    // Afterwards at least 33 bits can be looked at (Window).
+    // Afterwards 64 bits can be looked at (Window).
     void Refill () {
-        if (m_count <= 32) {
-            uint32_t word = 0;
-            if (m_next < m_end) {
-                word = CmpLoad32(m_next);
-                m_next += 4;
-            }
-            else {
-                ++m_padWords;
-            }
-            m_rack |= uint64_t(word) << (32 - m_count);
-            m_count += 32;
+        Advance();
+        if (m_word + 3 <= m_words) {
+            Fill(m_data + 4 * m_word);
+            return;
         }
+        uint8_t tail[12] = {};
+        for (size_t k = 0; k < 3; ++k) {
+            if (m_word + k < m_words)
+                memcpy(tail + 4 * k, m_data + 4 * (m_word + k), 4);
+        }
+        Fill(tail);
     }
-    // Refill without branches, while InputLeft is at least 4.
+    // Refill without the end check, while InputLeft is at least 16.
     void RefillUnchecked () {
-        bool low = m_count <= 32;
-        uint64_t word = CmpLoad32(m_next);
-        m_rack |= low ? word << (32 - m_count) : 0;
-        m_next += low ? 4 : 0;
-        m_count += low ? 32 : 0;
+        Advance();
+        Fill(m_data + 4 * m_word);
     }
-    size_t InputLeft () const { return size_t(m_end - m_next); }
+    // Bytes from the word holding the next bit to the end.
+    size_t InputLeft () const {
+        size_t word = m_word + (m_used >> 5);
+        return word < m_words ? (m_words - word) * 4 : 0;
+    }
 
     // The next bits, left-aligned; as many as the last Refill made valid.
     uint64_t Window () const { return m_rack; }
     // The next bits (1 to 32) without consuming them.
     uint32_t Peek (unsigned bits) const { return uint32_t(m_rack >> (64 - bits)); }
-    void Consume (unsigned bits) { m_rack <<= bits; m_count -= bits; }
+    void Consume (unsigned bits) { m_rack <<= bits; m_used += bits; }
     // 0 to 31 bits; needs a Refill since the last 33 bits were consumed.
     uint32_t Take (unsigned bits) {
         uint32_t value = uint32_t((m_rack >> 1) >> (63 - bits));
@@ -65,16 +73,26 @@ public:
         Refill();
         return Take(bits);
     }
-    // True once a bit from past the end was consumed: the rack then holds
-    // fewer bits than the zero words loaded.
-    bool Overrun () const { return uint64_t(m_padWords) * 32 > m_count; }
+    // True once a bit from past the end was consumed.
+    bool Overrun () const { return uint64_t(m_word) * 32 + m_used > uint64_t(m_words) * 32; }
 
 private:
+    void Advance () {
+        m_word += m_used >> 5;
+        m_used &= 31;
+    }
+    // The 64 bits from the position out of the three words at p: the first
+    // two make the high bits of a little-endian load once its halves swap.
+    void Fill (const uint8_t * p) {
+        uint64_t pair = std::rotl(CmpLoad64(p), 32);
+        m_rack = pair << m_used | uint64_t(CmpLoad32(p + 8)) >> (32 - m_used);
+    }
+
     uint64_t        m_rack = 0;   // the next bits, left-aligned
-    unsigned        m_count = 0;  // valid bits in the rack
-    unsigned        m_padWords = 0;  // zero words loaded past the end
-    const uint8_t * m_next;
-    const uint8_t * m_end;
+    const uint8_t * m_data;
+    size_t          m_words;      // whole words of input
+    size_t          m_word = 0;   // the word holding the rack's first bit...
+    unsigned        m_used = 0;   // ...and the bits of it (and beyond) consumed
 };
 
 // Writes whole words into a buffer of the source's size rounded down to a

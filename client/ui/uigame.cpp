@@ -11,6 +11,7 @@
 #include "client/chat/ctchat.h"
 #include "client/download/download.h"
 #include "client/friend/friend.h"
+#include "client/const/constmission.h"
 #include "client/mission/mscli.h"
 #include "client/mission/mscliserver.h"
 #include "client/net/cli/gcapi.h"
@@ -22,6 +23,7 @@
 #include "client/ui/loading/loading.h"
 #include "client/pref/pref.h"
 #include "client/ui/game/charcreate/charcreate.h"
+#include "client/ui/game/gmhelpguide.h"
 #include "client/ui/ui.h"
 #include "client/ui/uipregame.h"
 #include "client/ui/uistatus.h"
@@ -166,6 +168,10 @@ void UiGameCreateView (FrameId game) {
     }
     UiStatusSetEnabled(true);
     UiGameRememberDistrict();
+    // Each view stands for a map loaded: the help guide offers its pages.
+    const unsigned missionId = MissionCliGetMissionId(), map = MissionCliGetMap();
+    if (missionId < MISSIONS && map < MISSION_MAPS)
+        HelpGuideSelectMission(missionId, map);
 }
 
 void UiGameOnMapFile (FrameId game, const MissionFileReady & ready) {

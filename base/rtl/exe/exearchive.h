@@ -103,6 +103,8 @@ public:
     bool     GetLinkedIds (uint32_t fileId, uint32_t * lowest, uint32_t * highest) const;
     void     SetAutoFlush (bool on);
     bool     AutoFlush () const { return m_autoFlush; }
+    // Extents of the file start and end on multiples of it.
+    unsigned BlockSize () const { return m_blockSize; }
     void     Enumerate (TArray<ArchiveEnumRecord> * records) const;
     void     MarkForRepair ();
     // Completion of an operation the engine asked for: IO_OP_* and its result.

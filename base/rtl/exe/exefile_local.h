@@ -135,6 +135,10 @@ public:
 
     StreamRecord *  m_activeFile;  // the record whose buffer an engine callback fills
     ArchiveEngine * m_engine;
+    // Writes that follow each other on disk wait here and reach the OS as
+    // one, before any other operation on the file.
+    ExeFileBuffer * m_batch;
+    uint64_t        m_batchOffset;
     bool            m_writable;    // opened with FILE_OPEN_WRITE
     bool            m_canWrite;    // the OS file has write access
     bool            m_modified;
@@ -148,4 +152,6 @@ private:
     static void     CbWriteAsync (void * param, const void * data, uint64_t offset, unsigned bytes, bool streamData);
     static void     CbFlush (void * param);
     static void     CbNotify (void * param);
+
+    void IssueBatch ();
 };

@@ -13,6 +13,10 @@
 
 namespace {
 
+// The most stream data a batch gathers: a map's many small files go to the
+// OS in few calls; larger streams go alone.
+constexpr unsigned BATCH_BYTES = 1 << 20;
+
 // Stored bytes of a stream: compressed with an uncompressed-size record when
 // that saves at least 8 bytes, else raw.
 ExeFileBuffer * MakeStoredBuffer (const void * data, unsigned bytes, unsigned flags) {
@@ -51,6 +55,8 @@ ExeArchive::ExeArchive (const wchar_t fullPath[])
 : ExeFileBase(fullPath, ExeFileKind::ARCHIVE)
 , m_activeFile(nullptr)
 , m_engine(nullptr)
+, m_batch(nullptr)
+, m_batchOffset(0)
 , m_writable(false)
 , m_canWrite(false)
 , m_modified(false)
@@ -75,6 +81,12 @@ ExeArchive::~ExeArchive () {
         bool     failed = m_engine->HasFailed();
         uint64_t end    = ArchiveEngine::Destroy(m_engine);
         m_engine = nullptr;
+        // Unsaved stream data: written as it would have been, though no table
+        // points at it.
+        if (m_batch) {
+            IoFileWrite(m_conn, m_batch->Data(), m_batchOffset, m_batch->m_totalBytes, IO_FILE_SYNC, nullptr);
+            ExeBufferRelease(m_batch);
+        }
         // A failed save may have left blocks past the logical end in use.
         IoFileClose(m_conn, m_modified && m_canWrite && !failed ? end : IO_FILE_DONT_TRUNCATE);
     }
@@ -144,9 +156,18 @@ void ExeArchive::OnIo (unsigned opType, IoFileOp * op) {
 //============================================================================
 // Engine callbacks
 //============================================================================
+void ExeArchive::IssueBatch () {
+    if (!m_batch)
+        return;
+    IssueWrite(m_batch, m_batch->Data(), m_batchOffset, m_batch->m_totalBytes);
+    ExeBufferRelease(m_batch);
+    m_batch = nullptr;
+}
+
 unsigned ExeArchive::CbReadSync (void * param, void * buffer, uint64_t offset, unsigned bytes) {
     if (!bytes)
         return FILE_SUCCESS;
+    ((ExeArchive *) param)->IssueBatch();
     return IoFileRead(((ExeArchive *) param)->m_conn, buffer, offset, bytes, IO_FILE_SYNC, nullptr);
 }
 
@@ -155,34 +176,66 @@ void ExeArchive::CbReadActive (void * param, uint64_t offset, unsigned bytes) {
     ASSERT(archive->m_activeFile);
     ExeFileBuffer * buffer = archive->m_activeFile->m_buffer;
     ASSERT(buffer->m_totalBytes == bytes);
+    archive->IssueBatch();
     archive->IssueRead(buffer, offset);
 }
 
 unsigned ExeArchive::CbWriteSync (void * param, const void * data, uint64_t offset, unsigned bytes) {
+    ((ExeArchive *) param)->IssueBatch();
     return IoFileWrite(((ExeArchive *) param)->m_conn, data, offset, bytes, IO_FILE_SYNC, nullptr);
 }
 
 void ExeArchive::CbWriteAsync (void * param, const void * data, uint64_t offset, unsigned bytes, bool streamData) {
     ExeArchive * archive = (ExeArchive *) param;
-    if (streamData) {
-        ASSERT(archive->m_activeFile);
-        ExeFileBuffer * buffer = archive->m_activeFile->m_buffer;
-        ASSERT(data == buffer->Data() && bytes == buffer->m_totalBytes);
+    if (!streamData) {
+        // Headers, directories and tables go at once, as the save orders them.
+        archive->IssueBatch();
+        ExeFileBuffer * copy = ExeBufferCreate(bytes);
+        memcpy(copy->Data(), data, bytes);
+        archive->IssueWrite(copy, copy->Data(), offset, bytes);
+        ExeBufferRelease(copy);
+        return;
+    }
+    ASSERT(archive->m_activeFile);
+    ExeFileBuffer * buffer = archive->m_activeFile->m_buffer;
+    ASSERT(data == buffer->Data() && bytes == buffer->m_totalBytes);
+    // A stream in the block after the batch's last one joins it, the rest of
+    // that stream's last block (its own) written as zeros.
+    ExeFileBuffer * batch = archive->m_batch;
+    if (batch) {
+        unsigned block = archive->m_engine->BlockSize();
+        uint64_t end   = archive->m_batchOffset + batch->m_totalBytes;
+        uint64_t next  = (end + block - 1) / block * block;
+        if (offset == next && offset - archive->m_batchOffset + bytes <= BATCH_BYTES) {
+            unsigned gap = unsigned(next - end);
+            memset(batch->Data() + batch->m_totalBytes, 0, gap);
+            memcpy(batch->Data() + batch->m_totalBytes + gap, data, bytes);
+            batch->m_totalBytes += gap + bytes;
+            return;
+        }
+    }
+    archive->IssueBatch();
+    if (bytes >= BATCH_BYTES) {
         archive->IssueWrite(buffer, data, offset, bytes);
         return;
     }
-    ExeFileBuffer * copy = ExeBufferCreate(bytes);
-    memcpy(copy->Data(), data, bytes);
-    archive->IssueWrite(copy, copy->Data(), offset, bytes);
-    ExeBufferRelease(copy);
+    batch = ExeBufferCreate(BATCH_BYTES);
+    memcpy(batch->Data(), data, bytes);
+    batch->m_totalBytes    = bytes;
+    archive->m_batch       = batch;
+    archive->m_batchOffset = offset;
 }
 
 void ExeArchive::CbFlush (void * param) {
-    ((ExeArchive *) param)->IssueFlush(IO_FILE_DONT_TRUNCATE);
+    ExeArchive * archive = (ExeArchive *) param;
+    archive->IssueBatch();
+    archive->IssueFlush(IO_FILE_DONT_TRUNCATE);
 }
 
 void ExeArchive::CbNotify (void * param) {
-    ((ExeArchive *) param)->IssueNotify();
+    ExeArchive * archive = (ExeArchive *) param;
+    archive->IssueBatch();
+    archive->IssueNotify();
 }
 
 //============================================================================

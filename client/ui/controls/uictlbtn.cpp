@@ -99,9 +99,13 @@ void BtnListRelease (HFrameImageList * list) {
 
 int UiCtlBtnProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
-        case FRAME_MSG_CLASS_BASE:
-            ((FrameClassBaseQuery *) msg)->baseProc = CtlBtnProc;
+        case FRAME_MSG_CLASS_BASE: {
+            // The create param is the engine button's label.
+            auto & query           = *(FrameClassBaseQuery *) msg;
+            query.baseProc         = CtlBtnProc;
+            query.baseCreateParam  = query.createParam;
             break;
+        }
         case FRAME_MSG_CLASS_INIT:
             ASSERT(!s_btnCheckImageList);
             BtnListCreate(&s_btnCheckImageList, 17, 18, { 21, 21 }, { 128, 32 }, BTN_ART_CHECK_MARKS, 6);

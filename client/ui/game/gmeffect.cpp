@@ -6,6 +6,7 @@
 #include "client/char/chclibuff.h"
 #include "client/const/constskill.h"
 #include "client/ui/game/controls/gmctlskimage.h"
+#include "client/ui/game/gmhelpguide.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ void GmEffectAdd (GmEffect * effect, const BuffTarget & buff) {
         LogPrintf(LOG_ERROR, "Effects monitor: skill %u of buff %u dropped", buff.skill, buff.buffId);
         return;
     }
+    // A skill shown to the player is one the help guide offers pages about.
+    HelpGuideSelectSkill(buff.skill);
     const FrameId image = FrameCreate(effect->frameId, 0, (FrameChildCode) effect->count++, GmCtlSkillImageProc,
                                       nullptr, nullptr);
     FrameSendMsg(image, GM_CTL_SKILL_IMAGE_MSG_SET_SKILL, FrameMsgFromValue(buff.skill), nullptr);

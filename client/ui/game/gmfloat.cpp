@@ -1,6 +1,8 @@
 #include "client/ui/game/gmfloat.h"
 
 #include "base/rtl/mem.h"
+#include "client/ui/game/gmannouncement.h"
+#include "client/ui/game/gmtrade.h"
 #include "client/ui/game/guild/guild.h"
 #include "client/ui/game/inv.h"
 #include "client/ui/game/invequipment.h"
@@ -26,7 +28,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /*  4 */ { nullptr, L"AgentCommander4", 0x63, 0x20, 1, GM_FLOAT_NONE, 295, GM_FLOAT_NONE, 95 },
     /*  5 */ { nullptr, L"AgentCommander5", 0x63, 0x20, 1, GM_FLOAT_NONE, 296, GM_FLOAT_NONE, 96 },
     /*  6 */ { nullptr, L"AgentCommander6", 0x63, 0x20, 1, GM_FLOAT_NONE, 297, GM_FLOAT_NONE, 97 },
-    /*  7 */ { nullptr, L"Announcement", 0x59, 0x20, 0, 823, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /*  7 */ { AnnouncementProc, L"Announcement", 0x59, 0x20, 0, 823, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /*  8 */ { nullptr, L"Attributes", 0x59, 0x20, 1, 706, 138, 1, 54 },
     /*  9 */ { AutoTournProc, L"AutoTourn", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 55 },
     /* 10 */ { nullptr, L"DeckBuilder", 0x59, 0x20, 1, GM_FLOAT_NONE, 143, 2, 56 },
@@ -72,7 +74,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 50 */ { TempltManageProc, L"TempltManage", 0x59, 0x20, 0, 54203, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 51 */ { TempltSaveProc, L"TempltSaveEquip", 0x59, 0x20, 0, 50530, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 52 */ { TempltSaveProc, L"TempltSaveSkill", 0x59, 0x20, 0, 50531, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 53 */ { nullptr, L"DlgTrade", 0x41, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 90 },
+    /* 53 */ { DlgTradeProc, L"DlgTrade", 0x41, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 90 },
     /* 54 */ { VnFrameProc, L"Vendor", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 55 */ { VnFrameProc, L"NPCInteract", 0x41, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 56 */ { nullptr, L"Vote", 0, 0x30, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },

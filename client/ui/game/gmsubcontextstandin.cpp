@@ -10,6 +10,4 @@
     void name##ContextReset () { StandInLog(#name "ContextReset"); }   \
     void name##ContextDestroy () { StandInLog(#name "ContextDestroy"); }
 
-GM_CONTEXT_STANDIN(HelpGuide)
 GM_CONTEXT_STANDIN(Ob)
-GM_CONTEXT_STANDIN(Person)

@@ -2,6 +2,7 @@
 
 #include "client/ui/game/gmapi.h"
 #include "client/ui/game/gmfloat.h"
+#include "client/ui/game/gmperson.h"
 #include "client/ui/game/gmviewcompass.h"
 #include "client/ui/game/gmviewinv.h"
 #include "client/ui/game/gmviewroute.h"
@@ -26,6 +27,7 @@ void GmViewAnswerCustomize (FrameId frameId, UiMsgHudCustomizeBegin * record) {
 }
 
 void GmViewRender (FrameId frameId, const FrameMsgRender & render) {
+    PersonContextUpdate(render.elapsed);
     if (!MapIsCreated())
         return;
     FrameSet3dView(frameId, GmApiGetCameraFov() * std::numbers::pi_v<float> / 180, GM_VIEW_Z_FAR, 0);

@@ -1,5 +1,6 @@
-// The game view's answers to the party, commander, template and vendor
-// windows: which floating dialog each of their messages opens or closes.
+// The game view's answers to the party, commander, template, vendor and trade
+// windows: which floating dialog each of their messages opens or closes; the
+// announcement dialog; and the online and offline reports it queues as notices.
 // The agents and players in these messages come from the game state and may
 // be gone by the time they arrive: an unknown one is logged and dropped.
 
@@ -7,6 +8,7 @@
 
 #include "base/rtl/log.h"
 #include "base/rtl/mem.h"
+#include "base/rtl/str.h"
 #include "client/account/acctcli.h"
 #include "client/char/charagent.h"
 #include "client/char/charcli.h"
@@ -17,10 +19,14 @@
 #include "client/chat/ctchat.h"
 #include "client/item/itcli.h"
 #include "client/mission/mscli.h"
+#include "client/friend/friend.h"
+#include "client/guild/guildcli.h"
 #include "client/party/partycli.h"
+#include "client/trade/trdcli.h"
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/game/gmcontext.h"
 #include "client/ui/game/gmfloat.h"
+#include "client/ui/game/gmperson.h"
 #include "client/ui/game/gmtext.h"
 #include "client/ui/game/party/ptframe.h"
 #include "client/ui/game/party/ptobserve.h"
@@ -33,11 +39,13 @@
 namespace {
 
 constexpr unsigned GM_ROW_AGENT_COMMANDER_0 = 0;
+constexpr unsigned GM_ROW_ANNOUNCEMENT      = 7;
 constexpr unsigned GM_ROW_NPC_INTERACT      = 25;
 constexpr unsigned GM_ROW_PARTY_BATTLE      = 27;
 constexpr unsigned GM_ROW_PARTY_SEARCH      = 29;
 constexpr unsigned GM_ROW_PET_COMMANDER     = 30;  // then 31 + a hero's commander slot
 constexpr unsigned GM_ROW_TEMPLATES_FIRST   = 46;
+constexpr unsigned GM_ROW_TRADE             = 53;
 constexpr unsigned GM_ROW_VENDOR            = 54;
 constexpr unsigned GM_ROW_VENDOR_NPC        = 55;
 constexpr unsigned GM_ROW_VOTE              = 56;
@@ -62,10 +70,45 @@ const uint32_t s_routed[] = {
     UI_MSG_CHAT_INSERT_TEMPLATE,    UI_MSG_CLOSE_TEMPLATE_DIALOG,   UI_MSG_TEMPLATE_DIALOG_SHOWN,    UI_MSG_OPEN_TEMPLATE_LOAD,
     UI_MSG_OPEN_TEMPLATE_MANAGE,    UI_MSG_OPEN_TEMPLATE_SAVE,       UI_MSG_OPEN_TEMPLATE_CODE,
     UI_MSG_OPEN_VOTE,               UI_MSG_CHAR_ACCUM_STAT,          UI_MSG_PARTY_REDIRECT,
+    UI_MSG_TRADE_REQUESTED,         UI_MSG_OPEN_ANNOUNCEMENT,        UI_MSG_FRIEND_STATUS_CHANGED,
+    UI_MSG_GUILD_MEMBER_UPDATED,
 };
 
 // The vendor whose services the vendor dialog shows; one game view at a time.
 uint32_t s_vendorAgent;
+
+bool GmViewFriendOnline (uint32_t status) {
+    return status != 0 && status != FRIEND_STATUS_UNKNOWN;  // 0: offline
+}
+
+// A friend (category 1 before and after) who came online or went offline.
+void GmViewFriendStatus (const UiMsgFriendStatusChanged & change) {
+    const FriendRecord & record = *change.record;
+    const bool           online = GmViewFriendOnline(record.status);
+    if (record.category != FRIEND_CATEGORY_FRIENDS || change.category != FRIEND_CATEGORY_FRIENDS ||
+        online == GmViewFriendOnline(change.status))
+        return;
+    if (online)
+        PersonNotifyFriendOnline(record.friendName, record.characterName);
+    else
+        PersonNotifyFriendOffline(record.friendName, record.characterName);
+}
+
+// Another guild member who came online or went offline (a nonzero detail is
+// online, as the roster shows it).
+void GmViewGuildMemberStatus (const UiMsgGuildMemberUpdated & update) {
+    const GuildMember & member = *update.member;
+    const bool          online = member.detail != 0;
+    if (online == (update.previousDetail != 0))
+        return;
+    const wchar_t * own = CharCliPlayerGetCharName(MissionCliGetPlayerId());
+    if (own && !StrCmp(own, member.characterName))
+        return;
+    if (online)
+        PersonNotifyGuildMemberOnline(member.memberName, member.characterName);
+    else
+        PersonNotifyGuildMemberOffline(member.memberName, member.characterName);
+}
 
 unsigned GmTemplateRow (uint32_t templatesDialog) {
     ASSERT(templatesDialog < arrsize(templateToDialogMap));
@@ -278,6 +321,20 @@ bool GmViewRoute (FrameId view, unsigned msgId, void * msg) {
             return true;
         case UI_MSG_OPEN_VOTE:
             GmFloatingDialogOpen(view, GM_ROW_VOTE, msg);
+            return true;
+        case UI_MSG_OPEN_ANNOUNCEMENT:
+            // Only the newest announcement shows: opening destroys an open one.
+            GmFloatingDialogOpen(view, GM_ROW_ANNOUNCEMENT, (void *) ((const UiMsgCharText *) msg)->text);
+            return true;
+        case UI_MSG_FRIEND_STATUS_CHANGED:
+            GmViewFriendStatus(*(const UiMsgFriendStatusChanged *) msg);
+            return true;
+        case UI_MSG_GUILD_MEMBER_UPDATED:
+            GmViewGuildMemberStatus(*(const UiMsgGuildMemberUpdated *) msg);
+            return true;
+        case UI_MSG_TRADE_REQUESTED:
+            // The trade client's record {incoming flag, partner} is the create param.
+            GmFloatingDialogOpen(view, GM_ROW_TRADE, msg);
             return true;
         case UI_MSG_CHAR_ACCUM_STAT:
             GmViewOnVendorService(view, *(const CharCliOfferRecord *) msg);

@@ -17,6 +17,7 @@
 #include "client/pref/pref.h"
 #include "client/ui/char/uichselect.h"
 #include "client/ui/char/uichsummary.h"
+#include "client/ui/game/gmhelpguide.h"
 #include "client/ui/uipregame.h"
 #include "client/ui/uicontext.h"
 #include "net/gamelib/gmterritory.h"
@@ -421,6 +422,23 @@ TEST_F(UiGame, TheGameViewRemembersAValidOutpostDistrict) {
         });
         InText([&] { FrameDestroy(Child(UI_GAME_CHILD_GAME_VIEW)); });
     }
+}
+
+TEST_F(UiGame, EachGameViewIsAMapTheHelpGuideRemembers) {
+    const unsigned plain = UiGameTestMapOfType(0);
+    ASSERT_NE(plain, MISSIONS);
+    InText([&] {
+        MissionCliGetContext()->map       = MISSION_MAP_GAME;
+        MissionCliGetContext()->missionId = plain;
+    });
+    Broadcast(UI_MSG_CONTROLLED_CHAR_INIT, nullptr);
+    InText([&] {
+        const HelpGuideMission * recent = HelpGuideEnumMissions(nullptr);
+        ASSERT_TRUE(recent);
+        EXPECT_EQ(plain, recent->missionId);
+        EXPECT_EQ(MISSION_MAP_GAME, recent->mapKind);
+        FrameDestroy(Child(UI_GAME_CHILD_GAME_VIEW));
+    });
 }
 
 TEST_F(UiGame, QuitIsOfferedOnlyWhereItMeansSomething) {

@@ -146,6 +146,29 @@ TEST(ArchiveObject, StreamsSurviveReopenAndTheFileEndsAtTheLogicalEnd) {
     Close(archive);
 }
 
+TEST(ArchiveObject, StreamsGatheredIntoFewWritesReadBackBeforeAndAfterTheSave) {
+    // Sizes off the block size, raw and compressed, more than one write
+    // gathers, and a stream too large to be gathered.
+    std::wstring path = TestPath("gathered.dat");
+    ExeArchive * archive = Open(path);
+    ExeArchiveSetAutoFlush(archive, false);
+    std::vector<std::string> contents;
+    for (unsigned i = 0; i < 400; ++i) {
+        contents.push_back(i == 200 ? Random(1500000, i) : i % 3 ? Random(700 + i * 13, i) : std::string(3000 + i, char('a' + i % 26)));
+        Put(archive, 100 + i, 0, contents.back(), i % 2 ? ARCHIVE_WRITE_RAW : 0);
+    }
+    // Unsaved streams are read from the disk once no one holds them.
+    for (unsigned i = 0; i < contents.size(); i += 37)
+        EXPECT_EQ(Get(archive, 100 + i, 0), contents[i]) << i;
+    ExeArchiveSetAutoFlush(archive, true);
+    Close(archive);
+
+    archive = Open(path, FILE_OPEN_READ);
+    for (unsigned i = 0; i < contents.size(); ++i)
+        EXPECT_EQ(Get(archive, 100 + i, 0), contents[i]) << i;
+    Close(archive);
+}
+
 TEST(ArchiveObject, CompressedOnlyWhenThatSavesEightBytes) {
     // Data whose compressed form is 1 to 7 bytes shorter.
     std::string nearly;

@@ -27,23 +27,23 @@ constexpr Argb     PT_COMMANDER_LABEL_DISABLED = 0xffa0a0a0;
 constexpr Argb     PT_COMMANDER_LABEL_HOVER    = 0xffffff00;
 constexpr Argb     PT_COMMANDER_LABEL_NORMAL   = 0xffffffff;
 
-HFrameImageList s_imageList;
-HFrameImageList s_highlightImageList;
+HFrameImageList s_commanderImageList;
+HFrameImageList s_commanderHighlightList;
 
 void PtCommanderClassInit () {
-    PT_ASSERT_NAMED(!s_imageList, "!s_imageList");
-    PT_ASSERT_NAMED(!s_highlightImageList, "!s_highlightImageList");
-    s_imageList = FrameImageListCreateFromArt(PT_COMMANDER_ART_FORMAT, UI_ART_TEX_OP, UI_ART_LAYER_FLAGS, { 20, 20 },
+    PT_ASSERT_NAMED(!s_commanderImageList, "!s_commanderImageList");
+    PT_ASSERT_NAMED(!s_commanderHighlightList, "!s_commanderHighlightList");
+    s_commanderImageList = FrameImageListCreateFromArt(PT_COMMANDER_ART_FORMAT, UI_ART_TEX_OP, UI_ART_LAYER_FLAGS, { 20, 20 },
                                               { 64, 32 }, UiArtName(PT_COMMANDER_ART), 2);
-    s_highlightImageList = FrameImageListCreateFromArt(PT_HIGHLIGHT_ART_FORMAT, UI_ART_TEX_OP, PT_HIGHLIGHT_ART_FLAGS,
+    s_commanderHighlightList = FrameImageListCreateFromArt(PT_HIGHLIGHT_ART_FORMAT, UI_ART_TEX_OP, PT_HIGHLIGHT_ART_FLAGS,
                                                        { 32, 32 }, { 32, 32 }, UiArtName(PT_HIGHLIGHT_ART), 1);
 }
 
 void PtCommanderClassShutdown () {
-    HandleCloseSafe(s_imageList);
-    HandleCloseSafe(s_highlightImageList);
-    s_imageList          = nullptr;
-    s_highlightImageList = nullptr;
+    HandleCloseSafe(s_commanderImageList);
+    HandleCloseSafe(s_commanderHighlightList);
+    s_commanderImageList          = nullptr;
+    s_commanderHighlightList = nullptr;
 }
 
 // The number, inset by one at the right and bottom, in the button's state
@@ -120,9 +120,9 @@ int PtAgentCommanderBtnProc (const FrameMsgHdr & hdr, void * msg, void * reply) 
             const auto & draw = *(const FrameMsgDraw *) msg;
             if (draw.element != CTL_BTN_ELEMENT_BACKGROUND)
                 break;
-            FrameDrawImage(hdr.frameId, draw.rect, s_imageList, CtlBtnIsChecked(hdr.frameId) ? 1 : 0, 0, draw.out);
+            FrameDrawImage(hdr.frameId, draw.rect, s_commanderImageList, CtlBtnIsChecked(hdr.frameId) ? 1 : 0, 0, draw.out);
             if (FrameIsMouseOver(hdr.frameId))
-                FrameDrawImage(hdr.frameId, draw.rect, s_highlightImageList, 0, PT_COMMANDER_LAYER_HOVER, nullptr);
+                FrameDrawImage(hdr.frameId, draw.rect, s_commanderHighlightList, 0, PT_COMMANDER_LAYER_HOVER, nullptr);
             return 1;
         }
         case CTL_BTN_MSG_DRAW_TEXT:

@@ -41,7 +41,8 @@ TEST(GmContext, WindowContextsFollowTheGameContextInOrder) {
     for (const auto & step : steps) {
         step.call();
         std::vector<std::string> expected;
-        for (const char * name : { "HelpGuide", "Ob", "Person" })
+        // The one context still a stand-in; the others are checked by their own tests.
+        for (const char * name : { "Ob" })
             expected.push_back(std::string(name) + "Context" + step.op);
         EXPECT_EQ(expected, TakeStandInLog());
     }

@@ -13,15 +13,6 @@ namespace {
 
 class GmFloatOpenTest : public GmViewFixture {
 protected:
-    // The game UI context lives with the game screen; the map window reads its zoom.
-    void SetUp () override {
-        GmViewFixture::SetUp();
-        InText([] { GmContextCreate(); });
-    }
-    void TearDown () override {
-        InText([] { GmContextDestroy(); });
-        GmViewFixture::TearDown();
-    }
     FrameId Open (FrameId view, unsigned row, void * createParam = nullptr) {
         FrameId id = 0;
         InText([&] { id = GmFloatingDialogOpen(view, row, createParam); });
@@ -40,7 +31,7 @@ TEST_F(GmFloatOpenTest, RowsOpenAsFramedChildrenOfTheView) {
     const struct {
         unsigned       row;
         FrameChildCode child;
-    } rows[] = { { 17, 35 }, { 23, 41 }, { 53, 71 }, { 56, 74 }, { 0, 18 } };
+    } rows[] = { { 17, 35 }, { 23, 41 }, { 12, 30 }, { 56, 74 }, { 0, 18 } };
     for (const auto & r : rows) {
         const FrameId dialog = Open(view, r.row);
         ASSERT_TRUE(dialog) << r.row;
@@ -137,12 +128,11 @@ TEST_F(GmFloatOpenTest, PlacementComesBackOnlyForTheRestoringStyle) {
 
 TEST_F(GmFloatOpenTest, OpeningAnOpenRowAgainReplacesIt) {
     const FrameId view = View();
-    const FrameId first = Open(view, 7);
-    unsigned      text  = 823;
-    const FrameId again = Open(view, 7, &text);
+    const FrameId first = Open(view, 12);
+    const FrameId again = Open(view, 12);
     ASSERT_TRUE(again);
     EXPECT_FALSE(FrameIsValid(first));
-    EXPECT_EQ(again, GmFloatingDialogFind(view, 7));
+    EXPECT_EQ(again, GmFloatingDialogFind(view, 12));
 }
 
 TEST_F(GmFloatOpenTest, SelectionMakesALiveAgentTheManualTarget) {

@@ -2,6 +2,8 @@
 
 #include "client/ui/game/gmagentstatus.h"
 #include "client/ui/game/gmeffect.h"
+#include "client/ui/game/gmhelpguide.h"
+#include "client/ui/game/gmsubcontext.h"
 #include "client/ui/game/gmtipcharattrib.h"
 
 #include "client/char/charagent.h"
@@ -13,11 +15,21 @@
 #include "engine/controls/ctltext.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
 class GmHudTest : public UiTextFixture {
 protected:
+    // The effects monitor tells the help guide the skills it shows.
+    void SetUp () override {
+        UiTextFixture::SetUp();
+        HelpGuideContextCreate();
+    }
+    void TearDown () override {
+        HelpGuideContextDestroy();
+        UiTextFixture::TearDown();
+    }
     // A lasting effect of the skill on agent 9, as the character client keeps it.
     BuffTarget * Buff (uint32_t skill, uint32_t buffId, float duration = 0) {
         TArray<BuffState *> & states = CharCliContextGet()->buffStates;
@@ -62,6 +74,12 @@ TEST_F(GmHudTest, EffectsMonitorShowsTheAgentsEffectsAtItsIconSize) {
         added.agent = 9;
         FrameBroadcastMsg(UI_MSG_BUFF_TARGET_ADDED, &added, nullptr);
         EXPECT_TRUE(FrameGetChild(monitor, 2));
+
+        // The skills shown are the help guide's recent skills, the last shown first.
+        std::vector<uint32_t> recent;
+        for (const HelpGuideSkill * skill = HelpGuideEnumSkills(nullptr); skill; skill = HelpGuideEnumSkills(skill))
+            recent.push_back(skill->skillId);
+        EXPECT_EQ((std::vector<uint32_t>{ 347, 346, 345 }), recent);
     });
 }
 

@@ -19,7 +19,6 @@
 #include "engine/controls/ctltextml.h"
 #include "engine/controls/ctlview.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -70,42 +69,13 @@ void PsCapList (uint32_t id, const wchar_t description[], const wchar_t leader[]
     PySearchOnEntry(&entry, nullptr);
 }
 
-// The world's string source, "id=text" and "first-last=text" lines.
-std::map<unsigned, std::wstring> PsCapStrings (const char path[]) {
-    std::map<unsigned, std::wstring> strings;
-    std::ifstream                    source(std::filesystem::path(UiCapWinPath(path)));
-    std::string                      line;
-    while (std::getline(source, line)) {
-        const size_t equal = line.find('=');
-        if (line.empty() || line[0] == ';' || equal == std::string::npos)
-            continue;
-        const size_t   dash  = line.find('-');
-        const unsigned first = (unsigned) std::stoul(line.substr(0, equal));
-        const unsigned last  = dash < equal ? (unsigned) std::stoul(line.substr(dash + 1, equal - dash - 1)) : first;
-        std::wstring   text;
-        for (size_t i = equal + 1; i < line.size(); ++i) {
-            if (line[i] == '\\' && i + 1 < line.size()) {
-                text.push_back(line[++i] == 'n' ? L'\n' : (wchar_t) line[i]);
-                continue;
-            }
-            text.push_back((wchar_t) (unsigned char) line[i]);
-        }
-        for (unsigned id = first; id <= last; ++id)
-            strings[id] = text;
-    }
-    return strings;
-}
-
-void PsCapArrived (void * param, const wchar_t[]) {
-    *(bool *) param = true;
-}
-
 class PsCapture : public GmCaptureFixture<PsCapOpenArt> {
 protected:
     void SetUp () override {
         GmCaptureFixture<PsCapOpenArt>::SetUp();
         s_uicapSize                          = { 640, 440 };
-        const GmCapStrings file = GmCapWriteStrings("pscap_strings.dat", PsCapStrings(QV_PSCAP_STRINGS), 0);
+        const GmCapStrings file =
+            GmCapWriteStrings("pscap_strings.dat", GmCapWorldStrings(UiCapWinPath(QV_PSCAP_STRINGS)), 0);
         m_strings               = file.path;
         In([&] {
             GmCapUseStrings(file);
@@ -127,19 +97,8 @@ protected:
         std::error_code ignored;
         std::filesystem::remove(m_strings, ignored);
     }
-    // Until a string asked for after the window's own has come.
     void AwaitStrings () {
-        bool arrived = false;
-        In([&] { TextDecode(TextEncode(47769), PsCapArrived, &arrived); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!arrived && std::chrono::steady_clock::now() < deadline) {
-            In([] { TextUpdate(32); });
-            Sleep(1);
-        }
-        In([&] { TextCancelDecode(PsCapArrived, &arrived); });
-        ASSERT_TRUE(arrived) << "the strings file";
-        for (int frame = 0; frame < 4; ++frame)
-            In([] { TextUpdate(32); });
+        ASSERT_TRUE(GmCapAwaitString(47769, [this] (auto call) { In(call); })) << "the strings file";
     }
 
     FrameId      m_window = 0;
