@@ -11,6 +11,7 @@
 #include "client/ui/game/gmprof.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltext.h"
+#include "engine/frame/frinput.h"
 
 
 namespace {
