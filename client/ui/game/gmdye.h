@@ -1,6 +1,8 @@
 #pragma once
 // Which items the controlled character may dye.
 
+#include "engine/frame/frame.h"
+
 #include <cstdint>
 
 // Not for id 0, items flagged undyeable, dyes themselves, or items outside
@@ -36,3 +38,39 @@ uint32_t GmDyeSignature (uint32_t code);
 // GM_DYE_TEXT_OK. itemFlags and itemColors: the item's flags and present
 // colour code.
 uint32_t GmDyeCheck (uint32_t itemId, const GmDyeMix & mix, uint32_t itemFlags, uint32_t itemColors);
+
+// The dye window's slots: dyeIds in slot order, 0 = empty.
+struct GmDyeSlots {
+    uint32_t dyeIds[GM_DYE_SLOTS];
+};
+
+// Puts dye (0: empties) into the slot. A stack of quantity q may fill at
+// most q slots: walking the other slots in order, those holding it beyond
+// the first q - 1 are emptied and marked in *emptied (bit per slot). False
+// when the slot already holds the dye (nothing changes).
+bool GmDyePut (GmDyeSlots * slots, unsigned slot, uint32_t dye, unsigned quantity, unsigned * emptied);
+// The filled slots' dye ids in slot order; returns how many.
+unsigned GmDyeCompact (const GmDyeSlots & slots, unsigned dyeIds[GM_DYE_SLOTS]);
+// The doll part the preview focuses for an item of this equipment slot
+// (0..8); GM_DYE_PART_NONE for any other slot.
+constexpr uint32_t GM_DYE_PART_NONE = ~0u;
+uint32_t GmDyePreviewPart (unsigned equipSlot);
+
+// The dye window (floating dialog 11). Create param: const uint32_t[2]
+// {first dye, item to dye}.
+int DyeDlgProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// A dye slot over the item image: takes GM_DYE_MSG_EMPTY and
+// GM_DYE_MSG_SET_DYE, notifies GM_DYE_NOTIFY_DYE with its new dye id.
+int DyeSlotProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// The preview over the doll; create param: the item to dye (uint32_t *).
+int DyePreviewProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+enum : unsigned {
+    GM_DYE_MSG_EMPTY    = 77,  // the slot empties without notifying
+    GM_DYE_MSG_SET_DYE  = 78,  // value: the dye; the slot notifies
+    GM_DYE_MSG_SET_CODE = 84,  // value: the colour code the preview shows
+};
+enum : unsigned {
+    GM_DYE_NOTIFY_DYE  = 6,  // value: the slot's dye, 0 when emptied
+    GM_DYE_NOTIFY_ITEM = 8,  // value: the preview's item, 0 when it went away
+};

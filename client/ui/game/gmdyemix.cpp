@@ -6,6 +6,7 @@
 #include "client/item/itcli.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -60,4 +61,39 @@ uint32_t GmDyeCheck (uint32_t itemId, const GmDyeMix & mix, uint32_t itemFlags, 
     if ((itemFlags & ITEM_FLAG_DYE_MIX) && GmDyeSignature(itemColors) == GmDyeSignature(mix.code))
         return GM_DYE_TEXT_SAME_COLORS;
     return GM_DYE_TEXT_OK;
+}
+
+bool GmDyePut (GmDyeSlots * slots, unsigned slot, uint32_t dye, unsigned quantity, unsigned * emptied) {
+    *emptied = 0;
+    if (slot >= GM_DYE_SLOTS || slots->dyeIds[slot] == dye)
+        return false;
+    if (dye) {
+        unsigned kept = 0;
+        for (unsigned other = 0; other < GM_DYE_SLOTS; ++other) {
+            if (other == slot || slots->dyeIds[other] != dye)
+                continue;
+            if (kept + 1 < quantity) {
+                ++kept;
+                continue;
+            }
+            slots->dyeIds[other] = 0;
+            *emptied |= 1u << other;
+        }
+    }
+    slots->dyeIds[slot] = dye;
+    return true;
+}
+
+unsigned GmDyeCompact (const GmDyeSlots & slots, unsigned dyeIds[GM_DYE_SLOTS]) {
+    unsigned count = 0;
+    for (uint32_t dye : slots.dyeIds)
+        if (dye)
+            dyeIds[count++] = dye;
+    return count;
+}
+
+uint32_t GmDyePreviewPart (unsigned equipSlot) {
+    // Equipment slots 7 and 8 dress the same body parts as 2 and 4.
+    static const uint32_t s_parts[] = { 7, 8, 9, 10, 11, 12, 13, 9, 11 };
+    return equipSlot < std::size(s_parts) ? s_parts[equipSlot] : GM_DYE_PART_NONE;
 }

@@ -6,6 +6,9 @@
 #include "client/item/itcli.h"
 #include "testing/qvtest.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 TEST(GmDyeMix, CodeTakesTheSlotsInOrderEachDyeLowestNibbleFirst) {
@@ -45,6 +48,49 @@ TEST(GmDyeMix, WarningsInOrder) {
         EXPECT_EQ(c.text, GmDyeCheck(c.item, GmDyeMixColors(c.dyes), c.flags, c.colors))
             << c.item << " " << std::hex << c.dyes[0] << " " << c.dyes[1] << " " << c.colors;
     }
+}
+
+TEST(GmDyeSlots, AStackFillsAtMostItsQuantityOfSlots) {
+    struct Case {
+        uint32_t before[GM_DYE_SLOTS];
+        unsigned slot;
+        uint32_t dye;
+        unsigned quantity;
+        uint32_t after[GM_DYE_SLOTS];
+        unsigned emptied;
+    } cases[] = {
+        { { 9, 0, 0, 0 }, 1, 9, 1, { 0, 9, 0, 0 }, 0x1 },  // a one-item stack moves
+        { { 9, 0, 0, 0 }, 1, 9, 2, { 9, 9, 0, 0 }, 0 },
+        { { 9, 9, 0, 9 }, 2, 9, 2, { 9, 0, 9, 0 }, 0xa },  // the first q - 1 keep it
+        { { 9, 5, 0, 0 }, 1, 0, 1, { 9, 0, 0, 0 }, 0 },    // emptying touches no other slot
+        { { 9, 5, 0, 0 }, 0, 5, 1, { 5, 0, 0, 0 }, 0x2 },
+    };
+    for (const Case & c : cases) {
+        GmDyeSlots slots = {};
+        std::copy(std::begin(c.before), std::end(c.before), slots.dyeIds);
+        unsigned emptied = ~0u;
+        EXPECT_TRUE(GmDyePut(&slots, c.slot, c.dye, c.quantity, &emptied));
+        EXPECT_EQ(c.emptied, emptied) << c.slot;
+        for (unsigned i = 0; i < GM_DYE_SLOTS; ++i)
+            EXPECT_EQ(c.after[i], slots.dyeIds[i]) << c.slot << " " << i;
+    }
+    GmDyeSlots same = { { 0, 4, 0, 0 } };
+    unsigned   emptied;
+    EXPECT_FALSE(GmDyePut(&same, 1, 4, 1, &emptied)) << "the slot's own dye again";
+}
+
+TEST(GmDyeSlots, ApplySendsTheFilledSlotsInOrder) {
+    const GmDyeSlots slots = { { 0, 12, 0, 7 } };
+    unsigned         ids[GM_DYE_SLOTS];
+    ASSERT_EQ(2u, GmDyeCompact(slots, ids));
+    EXPECT_EQ(12u, ids[0]);
+    EXPECT_EQ(7u, ids[1]);
+}
+
+TEST(GmDyeSlots, PreviewFocusesTheItemsBodyPart) {
+    const uint32_t parts[] = { 7, 8, 9, 10, 11, 12, 13, 9, 11, GM_DYE_PART_NONE };
+    for (unsigned slot = 0; slot < std::size(parts); ++slot)
+        EXPECT_EQ(parts[slot], GmDyePreviewPart(slot)) << slot;
 }
 
 } // namespace
