@@ -51,6 +51,7 @@ public:
 
 private:
     FrameId Child (FrameChildCode code) const { return FrameGetChild(m_frameId, code); }
+    GmDyeMix Mix () const;
     void    OnSlot (unsigned slot, uint32_t dye);
     void    Check ();
     void    Apply ();
@@ -89,21 +90,22 @@ void DyeDlg::OnSlot (unsigned slot, uint32_t dye) {
     for (unsigned other = 0; other < GM_DYE_SLOTS; ++other)
         if (emptied & (1u << other))
             FrameSendMsg(Child(DYE_SLOT_0 + other), GM_DYE_MSG_EMPTY, nullptr, nullptr);
-    uint32_t colors[GM_DYE_SLOTS];
-    for (unsigned i = 0; i < GM_DYE_SLOTS; ++i)
-        colors[i] = DyeColors(m_slots.dyeIds[i]);
-    m_code = GmDyeMixColors(colors).code;
+    m_code = Mix().code;
     FrameSendMsg(Child(DYE_PREVIEW), GM_DYE_MSG_SET_CODE, FrameMsgFromValue(m_code), nullptr);
     Check();
 }
 
-void DyeDlg::Check () {
+GmDyeMix DyeDlg::Mix () const {
     uint32_t colors[GM_DYE_SLOTS];
     for (unsigned i = 0; i < GM_DYE_SLOTS; ++i)
         colors[i] = DyeColors(m_slots.dyeIds[i]);
+    return GmDyeMixColors(colors);
+}
+
+void DyeDlg::Check () {
     const bool     held  = m_itemId && ItemCliValidate(m_itemId);
     const uint32_t flags = held ? ItemCliGetData(m_itemId).flags : 0;
-    const uint32_t text  = GmDyeCheck(held ? m_itemId : 0, GmDyeMixColors(colors), flags, held ? DyeColors(m_itemId) : 0);
+    const uint32_t text  = GmDyeCheck(held ? m_itemId : 0, Mix(), flags, held ? DyeColors(m_itemId) : 0);
     CtlTextSetCodedText(Child(DYE_WARNING), TextEncode(text));
     FrameEnable(Child(DYE_APPLY), text == GM_DYE_TEXT_OK);
 }
