@@ -1380,6 +1380,38 @@ DRAW.update({
 })
 
 
+# The doll's ring: light bands that wave across the width (the first layer),
+# and a soft glow brightest at mid height (the second); both grey, so that
+# the window's tint decides the colour.
+def ring_bands(w, h):
+    img = blank(w, h)
+    px = img.load()
+    for y in range(h):
+        for x in range(w):
+            wave = 0.5 + 0.5 * math.sin(2 * math.pi * (y / h * 3 + 0.5 * math.sin(2 * math.pi * x / w)))
+            v = int(round(90 + 150 * wave))
+            px[x, y] = (v, v, v, 255)
+    return img
+
+
+def ring_glow(w, h):
+    img = blank(w, h)
+    px = img.load()
+    for y in range(h):
+        t = 1 - abs(2 * y / (h - 1) - 1)
+        v = int(round(70 + 185 * t * t))
+        for x in range(w):
+            px[x, y] = (v, v, v, 255)
+    return img
+
+
+DRAW.update({
+    122669: lambda w, h, i: ring_bands(w, h),
+    122670: lambda w, h, i: ring_glow(w, h),
+    122693: lambda w, h, i: cursor('move'),
+})
+
+
 def read_source(path):
     arts = []
     with open(path, encoding='utf-8') as f:

@@ -168,6 +168,26 @@ HGrGeoset GrBuildCylinderGeoset (const MathVec2 & center, float radius, const Ma
     return BuildGeoset(vertices, indices);
 }
 
+HGrGeoset GrBuildRingGeoset (const MathVec2 & center, float radius, const MathVec2 & zRange, unsigned segments) {
+    ASSERT(segments >= 3);
+    TArray<GrBuildVertex> vertices;
+    for (unsigned j = 0; j <= segments; ++j) {
+        const float    angle  = j == segments ? 0 : (float) j * 2 * GRBUILD_PI / (float) segments;
+        const MathVec3 inward = { -std::cos(angle), -std::sin(angle), 0 };
+        const float    x = center.x - radius * inward.x, y = center.y - radius * inward.y;
+        const float    u = (float) j / (float) segments;
+        vertices.Add(BuildVertex({ x, y, zRange.y }, inward, u, 0));
+        vertices.Add(BuildVertex({ x, y, zRange.x }, inward, u, 1));
+    }
+    TArray<uint16_t> indices;
+    for (unsigned j = 0; j < segments; ++j) {
+        const unsigned b = 2 * j;
+        BuildTriangle(&indices, b, b + 2, b + 1);
+        BuildTriangle(&indices, b + 2, b + 3, b + 1);
+    }
+    return BuildGeoset(vertices, indices);
+}
+
 HGrGeoset GrBuildBoxGeoset (const MathVec3 & minPoint, const MathVec3 & maxPoint) {
     ASSERT(maxPoint.x >= minPoint.x);
     ASSERT(maxPoint.y >= minPoint.y);
@@ -233,6 +253,11 @@ HGrModel GrBuildQuadModel (const MathRect & rect, float z, unsigned layout, HGrM
 HGrModel GrBuildDiscModel (const MathVec3 & center, float radius, unsigned segments, unsigned layout,
                            HGrMaterial material) {
     return BuildModel(GrBuildDiscGeoset(center, radius, segments, layout), material);
+}
+
+HGrModel GrBuildRingModel (const MathVec2 & center, float radius, const MathVec2 & zRange, unsigned segments,
+                           HGrMaterial material) {
+    return BuildModel(GrBuildRingGeoset(center, radius, zRange, segments), material);
 }
 
 HGrModel GrBuildCylinderModel (const MathVec2 & center, float radius, const MathVec2 & zRange, unsigned segments,

@@ -43,6 +43,9 @@ HGrGeoset GrBuildQuadGeoset (const MathRect & rect, float z, unsigned layout);
 HGrGeoset GrBuildDiscGeoset (const MathVec3 & center, float radius, unsigned segments, unsigned layout);
 // Upright and closed: 4 segments + 6 vertices, 12 segments indices.
 HGrGeoset GrBuildCylinderGeoset (const MathVec2 & center, float radius, const MathVec2 & zRange, unsigned segments);
+// An open upright band facing its axis (seen from inside): 2 segments + 2
+// vertices, u around it, v 0 at zRange.y and 1 at zRange.x.
+HGrGeoset GrBuildRingGeoset (const MathVec2 & center, float radius, const MathVec2 & zRange, unsigned segments);
 // 26 vertices and 48 indices; flat on an axis where the corners are equal.
 HGrGeoset GrBuildBoxGeoset (const MathVec3 & minPoint, const MathVec3 & maxPoint);
 
@@ -50,6 +53,8 @@ HGrGeoset GrBuildBoxGeoset (const MathVec3 & minPoint, const MathVec3 & maxPoint
 // geoset goes with the model.
 HGrModel GrBuildQuadModel (const MathRect & rect, float z, unsigned layout, HGrMaterial material);
 HGrModel GrBuildDiscModel (const MathVec3 & center, float radius, unsigned segments, unsigned layout,
+                           HGrMaterial material);
+HGrModel GrBuildRingModel (const MathVec2 & center, float radius, const MathVec2 & zRange, unsigned segments,
                            HGrMaterial material);
 HGrModel GrBuildCylinderModel (const MathVec2 & center, float radius, const MathVec2 & zRange, unsigned segments,
                                HGrMaterial material);

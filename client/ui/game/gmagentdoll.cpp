@@ -29,7 +29,7 @@ int GmAgentDollProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         }
         case GM_AGENT_DOLL_MSG_SET_CAMERA: {
             const GmAgentDollCamera & camera = *(const GmAgentDollCamera *) msg;
-            GmDollCamera              doll   = { { camera.reserved[0], camera.reserved[1] }, camera.view };
+            GmDollCamera              doll   = { camera.reserved[0], camera.reserved[1], camera.view };
             FrameSendMsg(hdr.frameId, GM_DOLL_MSG_SET_CAMERA, &doll, nullptr);
             return 1;
         }

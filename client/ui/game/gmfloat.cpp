@@ -3,6 +3,7 @@
 #include "base/rtl/mem.h"
 #include "client/ui/game/attrib/attrib.h"
 #include "client/ui/game/gmannouncement.h"
+#include "client/ui/game/gmdye.h"
 #include "client/ui/game/gmfriends.h"
 #include "client/ui/game/gmtrade.h"
 #include "client/ui/game/guild/guild.h"
@@ -39,7 +40,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /*  8 */ { AttributesProc, L"Attributes", 0x59, 0x20, 1, 706, 138, 1, 54 },
     /*  9 */ { AutoTournProc, L"AutoTourn", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 55 },
     /* 10 */ { DeckBuilderProc, L"DeckBuilder", 0x59, 0x20, 1, GM_FLOAT_NONE, 143, 2, 56 },
-    /* 11 */ { nullptr, L"Dye", 0x59, 0x20, 0, 56399, GM_FLOAT_NONE, GM_FLOAT_NONE, 57 },
+    /* 11 */ { DyeDlgProc, L"Dye", 0x59, 0x20, 0, 56399, GM_FLOAT_NONE, GM_FLOAT_NONE, 57 },
     /* 12 */ { nullptr, L"FeatBoard", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 13 */ { FriendsDlgProc, L"Friends", 0x59, 0x20, 1, 1343, 185, 4, 58 },
     /* 14 */ { GuildProc, L"Guild", 0x59, 0x20, 1, 1344, 186, 5, 59 },

@@ -11,6 +11,7 @@
 #include "engine/frame/frinput.h"
 #include "engine/frame/frtext.h"
 #include "engine/present/av.h"
+#include "engine/text/text.h"
 
 #include <algorithm>
 

@@ -6,6 +6,7 @@
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/game/gmtrade.h"
 #include "engine/controls/ctldef.h"
+#include "engine/text/text.h"
 
 enum : int32_t {
     TRADE_STATE_NONE      = 0,  // the request prompt

@@ -12,6 +12,7 @@
 #include "client/trade/trdcli.h"
 #include "client/ui/controls/uictlchardlg.h"
 #include "client/ui/controls/uictldlg.h"
+#include "engine/dialog/dlgmsg.h"
 #include "client/ui/controls/uictlfade.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/controls/uictltip.h"

@@ -10,6 +10,7 @@
 #include "client/ui/game/invbag.h"
 #include "client/ui/game/invmsg.h"
 #include "client/ui/game/invslot.h"
+#include "engine/frame/frinput.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "engine/controls/ctlimage.h"
 #include "engine/frame/frdraw.h"
 #include "engine/gr/grmat.h"
+#include "engine/frame/frinput.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "client/ui/uiicon.h"
 #include "engine/frame/frdraw.h"
 #include "engine/present/cps.h"
+#include "engine/frame/frinput.h"
 
 namespace {
 

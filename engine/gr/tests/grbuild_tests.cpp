@@ -6,6 +6,7 @@
 #include "engine/gr/tests/grtest.h"
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 namespace {
@@ -76,6 +77,7 @@ TEST_F(GrBuildTest, GeometryCounts) {
         { "disc of 16", GrBuildDiscGeoset({ 1, 1, 1 }, 2, 16, 0), 17, 48 },
         { "cylinder of 3", GrBuildCylinderGeoset({ 1, 1 }, 2, { 0, 4 }, 3), 18, 36 },
         { "cylinder of 8", GrBuildCylinderGeoset({ 1, 1 }, 2, { 0, 4 }, 8), 38, 96 },
+        { "ring of 32", GrBuildRingGeoset({ 1, 1 }, 2, { 0, 4 }, 32), 66, 192 },
         { "box", GrBuildBoxGeoset({ 0, 0, 0 }, { 1, 2, 3 }), 26, 48 },
         { "flat box", GrBuildBoxGeoset({ 0, 0, 1 }, { 1, 2, 1 }), 26, 48 },
     };
@@ -91,6 +93,7 @@ TEST_F(GrBuildTest, GeometryCounts) {
     EXPECT_EQ(0x105u, GR_FVF_BUILD);
     EXPECT_ASSERT(GrBuildCylinderGeoset({ 0, 0 }, 1, { 0, 1 }, 2), "rings >= 3");
     EXPECT_ASSERT(GrBuildDiscGeoset({ 0, 0, 0 }, 1, 2, 1), "rings >= 3");
+    EXPECT_ASSERT(GrBuildRingGeoset({ 0, 0 }, 1, { 0, 1 }, 2), "segments >= 3");
     EXPECT_ASSERT(GrBuildBoxGeoset({ 0, 1, 0 }, { 1, 0, 1 }), "maxPoint.y >= minPoint.y");
 }
 
@@ -116,6 +119,33 @@ TEST_F(GrBuildTest, BoxWindsConsistently) {
         EXPECT_GT(a.normal.x * centroid.x + a.normal.y * centroid.y + a.normal.z * centroid.z, 0) << i / 3;
     }
     HandleClose(box);
+}
+
+// The ring is the cylinder's side seen from inside: its triangles wind the
+// other way, and its normals point at the axis.
+TEST_F(GrBuildTest, RingFacesItsAxis) {
+    auto facing = [](HGrGeoset geoset, unsigned firstIndex, bool normals) {
+        const GrGeosetData * data = GrGeosetFromHandle(geoset)->m_data;
+        auto vertex = [&](unsigned i) { return ((const GrBuildVertex *) data->vertices.Ptr())[data->indices[i]]; };
+        std::set<int> signs;
+        for (unsigned i = firstIndex; i < data->indices.Count(); i += 3) {
+            GrBuildVertex a = vertex(i), b = vertex(i + 1), c = vertex(i + 2);
+            MathVec3 ab = { b.position.x - a.position.x, b.position.y - a.position.y, b.position.z - a.position.z };
+            MathVec3 ac = { c.position.x - a.position.x, c.position.y - a.position.y, c.position.z - a.position.z };
+            MathVec3 n  = { ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z, ab.x * ac.y - ab.y * ac.x };
+            const float outX = a.position.x + b.position.x + c.position.x, outY = a.position.y + b.position.y + c.position.y;
+            signs.insert(n.x * outX + n.y * outY > 0 ? 1 : -1);
+            if (normals)
+                EXPECT_LT(a.normal.x * a.position.x + a.normal.y * a.position.y, 0) << "inward at " << i;
+        }
+        HandleClose(geoset);
+        return signs;
+    };
+    const std::set<int> ring = facing(GrBuildRingGeoset({ 0, 0 }, 2, { -1, 1 }, 8), 0, true);
+    const std::set<int> side = facing(GrBuildCylinderGeoset({ 0, 0 }, 2, { -1, 1 }, 8), 3 * 16, false);
+    ASSERT_EQ(1u, ring.size());
+    ASSERT_EQ(1u, side.size());
+    EXPECT_EQ(-*side.begin(), *ring.begin());
 }
 
 // A disc's rim starts at angle 0 and runs counter-clockwise; its triangles

@@ -126,7 +126,7 @@ void CrPicker::OnCreate (void * msg) {
                                          CrCellProc, &cellParam, name);
         FrameSetLayer(cell, 1);
         GmDollView   view   = { param.dollView, 1 };
-        GmDollCamera camera = { { 0, 0 }, param.dollView };
+        GmDollCamera camera = { 0, 0, param.dollView };
         FrameSendMsg(cell, GM_DOLL_MSG_SET_VIEW, &view, nullptr);
         FrameSendMsg(cell, GM_DOLL_MSG_SET_VALUE, FrameMsgFromValue((uintptr_t) (intptr_t) CR_PICK_DOLL_VALUE), nullptr);
         FrameSendMsg(cell, GM_DOLL_MSG_SET_CAMERA, &camera, nullptr);

@@ -19,6 +19,7 @@
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
 #include "engine/path/path.h"
+#include "engine/frame/frinput.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,6 +11,7 @@
 #include "client/ui/controls/uictlgroupheader.h"
 #include "client/ui/game/party/ptutil.h"
 #include "engine/controls/ctlframelist.h"
+#include "engine/frame/frinput.h"
 
 namespace {
 

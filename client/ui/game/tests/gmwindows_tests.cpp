@@ -73,7 +73,7 @@ TEST_F(GmWindowsTest, DollKeepsWhatItIsToldAndRebuildsOnlyForANewBody) {
     EXPECT_EQ(bodies(), 1u);
 
     const float        fade   = 0.5f;
-    const GmDollCamera camera = { { 0, 0 }, 2 };
+    const GmDollCamera camera = { 0, 0, 2 };
     FrameSendMsg(doll, GM_DOLL_MSG_SET_VALUE, FrameMsgFromValue((uintptr_t) -16), nullptr);
     FrameSendMsg(doll, GM_DOLL_MSG_SET_FADE, (void *) &fade, nullptr);
     FrameSendMsg(doll, GM_DOLL_MSG_SET_CAMERA, (void *) &camera, nullptr);
@@ -81,10 +81,10 @@ TEST_F(GmWindowsTest, DollKeepsWhatItIsToldAndRebuildsOnlyForANewBody) {
     EXPECT_EQ(state.appearance, otherSex);
     EXPECT_EQ(state.value, -16);
     EXPECT_EQ(state.fade, 0.5f);
-    EXPECT_EQ(state.view, 2u);
+    EXPECT_EQ(state.focusPart, 2u);
     const GmDollView view = { 3, 1 };
     FrameSendMsg(doll, GM_DOLL_MSG_SET_VIEW, (void *) &view, nullptr);
-    EXPECT_EQ(GmDollGetState(doll).view, 3u);
+    EXPECT_EQ(GmDollGetState(doll).pendingPart, 3u) << "the placeholder body is never loaded";
     Update();
     Render();
     FrameDestroy(doll);

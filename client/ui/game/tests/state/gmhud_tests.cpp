@@ -71,10 +71,10 @@ TEST_F(GmHudTest, AgentDollShowsTheAgentsAppearanceAndViews) {
 
     GmAgentDollCamera camera = { { 0, 0 }, 14 };
     FrameSendMsg(doll, GM_AGENT_DOLL_MSG_SET_CAMERA, &camera, nullptr);
-    EXPECT_EQ(14u, GmDollGetState(doll).view);
+    EXPECT_EQ(14u, GmDollGetState(doll).focusPart);
     GmAgentDollView view = { 3, 1 };
     FrameSendMsg(doll, GM_AGENT_DOLL_MSG_SET_VIEW, &view, nullptr);
-    EXPECT_EQ(3u, GmDollGetState(doll).view);
+    EXPECT_EQ(3u, GmDollGetState(doll).pendingPart);
 }
 
 TEST_F(GmHudTest, PosseRosterSelectsAnswersAndFollowsTheHeroes) {
