@@ -1405,7 +1405,21 @@ def ring_glow(w, h):
     return img
 
 
+def shadow_blob(w, h):
+    """The round shadow under a character: black, densest at the centre, gone at the rim."""
+    img = blank(w, h)
+    px = img.load()
+    for y in range(h):
+        for x in range(w):
+            dx = (x + 0.5 - w / 2) / (w / 2)
+            dy = (y + 0.5 - h / 2) / (h / 2)
+            t = max(0.0, 1.0 - math.sqrt(dx * dx + dy * dy))
+            px[x, y] = (0, 0, 0, int(round(200 * t ** 1.5)))
+    return img
+
+
 DRAW.update({
+    9087: lambda w, h, i: shadow_blob(w, h),
     122669: lambda w, h, i: ring_bands(w, h),
     122670: lambda w, h, i: ring_glow(w, h),
     122693: lambda w, h, i: cursor('move'),
