@@ -1478,6 +1478,20 @@ DRAW.update({
 })
 
 
+# The item slots' backgrounds: laid out on a grid of 260 x 256 (five cells of
+# 52 x 64 a row) and scaled into the file, as the slots' image list reads
+# them; cell 13, the selected one, in gold.
+def slot_backgrounds(w, h, color):
+    tones = [GOLD_LO if k == 13 else mix(color, SLATE[3], (k % 5) / 8) for k in range(20)]
+    return cells(260, 256, (52, 64), [slot(tone) for tone in tones]).resize((w, h), Image.LANCZOS)
+
+
+DRAW.update({
+    157728: lambda w, h, i: slot_backgrounds(w, h, SLATE[1]),
+    157726: lambda w, h, i: slot_backgrounds(w, h, mix(SLATE[1], RED, 0.3)),
+})
+
+
 # An item without a picture of its own: a query disc, and the mask that
 # lets a dye tint the disc.
 DRAW.update({

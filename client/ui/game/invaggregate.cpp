@@ -1,5 +1,6 @@
 // The aggregate bag view: a list of the carried bags rebuilt whenever a bag
-// comes, goes or swaps, and when the grid preference changes.
+// comes, goes, swaps or resizes (in the grid a bag's rows run on from the
+// previous bag's), and when the grid preference changes.
 
 #include "client/ui/game/invaggregate.h"
 
@@ -58,6 +59,7 @@ public:
     void OnCreate (void * msg) override;
     void OnResize (void * msg) override;
     void OnMeasure (void * msg) override;
+    void OnChildNotify (void * msg) override;
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
 
 private:
@@ -98,6 +100,15 @@ void InvAggregate::OnResize (void * msg) {
 void InvAggregate::OnMeasure (void * msg) {
     const FrameMsgMeasure & measure = *(const FrameMsgMeasure *) msg;
     *measure.answer = FrameMeasure(View(), { measure.availableWidth, measure.availableHeight });
+}
+
+// The list passes its bags' notifications on, each wrapped in its own.
+void InvAggregate::OnChildNotify (void * msg) {
+    const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
+    if (note.childCode != INV_AGGREGATE_CHILD_VIEW || note.notifyId != CTL_FRAMELIST_NOTIFY_ITEM)
+        return;
+    if (((const FrameNotifyMsg *) note.value)->notifyId == INV_BAG_NOTIFY_RESIZED)
+        Rebuild();
 }
 
 bool InvAggregate::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int * result) {

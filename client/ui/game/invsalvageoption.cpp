@@ -24,7 +24,9 @@
 
 namespace {
 
-constexpr uint32_t OPTION_ART_BACK_DYED = 157726;  // 20 images of 52 x 64
+// The item slots' backgrounds: 20 images of 52 x 64 on their 260 x 256 grid
+// (a 256-wide grid would hold only 16 and cut other cells).
+constexpr uint32_t OPTION_ART_BACK_DYED = 157726;
 constexpr uint32_t OPTION_ART_BACK      = 157728;
 constexpr uint32_t OPTION_ART_ICONS     = 175137;  // 11 images of 64 x 64
 constexpr unsigned OPTION_BACK_SELECTED = 13;
@@ -50,6 +52,12 @@ struct SalvageOption {
     uint32_t m_selected = 0;
 };
 
+// An entry of an item that exists shows it through the item image, else the
+// materials picture.
+bool OptionShowsItem (uint32_t item) {
+    return item && ItemCliValidate(item);
+}
+
 bool OptionIsGeneric (uint32_t item) {
     return !item || !ItemCliValidate(item) || (ItemCliGetData(item).flags & ITEM_FLAG_STACKABLE);
 }
@@ -58,7 +66,7 @@ void OptionClassInit () {
     CpsSummary summary;
     const bool dyed = CpsGetSummary(nullptr, &summary) && CharCliAppearanceSlotUnpack(OPTION_APPEARANCE, summary.appearance);
     s_optionBackgroundImageList = FrameImageListCreateFromArt(19, UI_ART_TEX_OP, UI_ART_LAYER_FLAGS, { 52, 64 },
-                                                              { 256, 256 },
+                                                              { 260, 256 },
                                                               UiArtName(dyed ? OPTION_ART_BACK_DYED : OPTION_ART_BACK), 20);
     s_optionIconImageList = FrameImageListCreateFromArt(17, UI_ART_TEX_OP, 0x12, { 64, 64 }, { 256, 256 },
                                                         UiArtName(OPTION_ART_ICONS), 11);
@@ -81,7 +89,7 @@ void OptionCreate (const FrameMsgHdr & hdr, uint32_t item) {
     *hdr.param         = option;
     option->m_frameId  = hdr.frameId;
     option->m_item     = item;
-    if (item && ItemCliValidate(item)) {
+    if (OptionShowsItem(item)) {
         const GmCtlItemImageCreate image = { 0, 0, item, GM_CTL_ITEM_INVENTORY };
         FrameCreate(hdr.frameId, 0, OPTION_CHILD_PICTURE, GmCtlItemImageProc, (void *) &image, nullptr);
     }
@@ -179,6 +187,11 @@ int SalvageOptionProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         case CTL_FRAMELIST_ITEM_MSG_DESELECTED:
         case CTL_FRAMELIST_ITEM_MSG_SELECTED:
             option->m_selected = hdr.msgId == CTL_FRAMELIST_ITEM_MSG_SELECTED;
+            // Selected, the item image leaves out its own background so that
+            // the entry's selected one shows.
+            if (OptionShowsItem(option->m_item))
+                FrameSendMsg(FrameGetChild(hdr.frameId, OPTION_CHILD_PICTURE), GM_CTL_ITEM_IMAGE_MSG_SET_FLAGS,
+                             FrameMsgFromValue(option->m_selected ? GM_CTL_ITEM_IMAGE_NO_BACKGROUND : 0), nullptr);
             FrameInvalidate(hdr.frameId);
             return 1;
         case FRAME_MSG_RECT_CHANGED:

@@ -53,4 +53,27 @@ TEST_F(InvAggregateTest, CarriedBagsFormOneListInTheChosenLook) {
     EXPECT_LT(grid, stacked);
 }
 
+// A bag that resized is built again with the bags after it; its other
+// notifications leave the list alone.
+TEST_F(InvAggregateTest, BagResizeRebuildsTheList) {
+    OwnInventory({ 10, 7, 8, 5, 5 });
+    PrefSetFlag(INV_AGGREGATE_PREF_GRID, 1);
+    ASSERT_TRUE(GmFloatingDialogOpen(m_view, AGGREGATE_ROW));
+    const auto frames = [&] {
+        std::vector<FrameId> ids;
+        for (unsigned slot = 0; slot < 4; ++slot)
+            ids.push_back(CtlFrameListGetItemFrameId(List(), (FrameChildCode) slot));
+        return ids;
+    };
+    const std::vector<FrameId> before = frames();
+    FrameNotify(before[0], INV_BAG_NOTIFY_DRAG_ENDED, 0, nullptr);
+    EXPECT_EQ(before, frames());
+    FrameNotify(before[0], INV_BAG_NOTIFY_RESIZED, 0, nullptr);
+    const std::vector<FrameId> after = frames();
+    for (unsigned slot = 0; slot < 4; ++slot) {
+        EXPECT_FALSE(FrameIsValid(before[slot])) << slot;
+        EXPECT_TRUE(after[slot] && FrameIsValid(after[slot])) << slot;
+    }
+}
+
 } // namespace

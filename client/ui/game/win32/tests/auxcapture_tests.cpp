@@ -20,6 +20,7 @@ constexpr uint32_t AUXCAP_ITEM_MODEL  = 0x5300;
 constexpr uint32_t AUXCAP_OVERLAYS    = 108154;
 constexpr uint32_t AUXCAP_EMPTY_SLOT  = 108152;  // the item image's empty background
 constexpr unsigned AUXCAP_SLOTS       = 6;
+constexpr uint32_t AUXCAP_ACCEPT      = 134709;  // the button's check look
 
 HArchive AuxCapOpenArt () {
     // The item image's overlays as frames, clear inside, so that the slot
@@ -29,7 +30,8 @@ HArchive AuxCapOpenArt () {
         if (art.fileId == AUXCAP_OVERLAYS)
             art.frameCells = 4;
     arts.insert(arts.end(), { { 157728, { 260, 256 }, { 52, 64 } },
-                              { 157726, { 260, 256 }, { 52, 64 } } });
+                              { 157726, { 260, 256 }, { 52, 64 } },
+                              { AUXCAP_ACCEPT, { 32, 32 }, { 32, 32 } } });
     HArchive archive = UiTestOpenArtArchive("auxcap", arts);
     const std::vector<uint8_t> picture = UiTestEncodeSheetBytes(AUXCAP_ICON, { 64, 64 }, { 64, 64 });
     if (archive && !UiTestWriteArchiveFile(archive, AUXCAP_ITEM_MODEL, picture.data(), (unsigned) picture.size(), 1))
@@ -88,6 +90,19 @@ TEST_F(AuxCapture, TheWaitingItemsFillTheirSlotsFromTheTop) {
         EXPECT_EQ(slot % 2 == 0, FindCell(AUXCAP_EMPTY_SLOT, 0, at).Empty()) << "slot " << slot;
         EXPECT_NE(0u, At(x + 2, y + 2) & 0xffffff) << "slot " << slot << " is drawn";
     }
+    // "AcceptAll" where the form puts it: 22, 128 in the window, 120 x 24.
+    // The sheet's corner mark and the look's borders eat into the art's
+    // colour, so its middle and its extent inside that rect are checked.
+    const UiCapRect form   = { window.x0 + 22, window.y0 + 128, window.x0 + 142, window.y0 + 152 };
+    const UiCapRect accept = FindCell(AUXCAP_ACCEPT, 0, window);
+    ASSERT_FALSE(accept.Empty()) << "the AcceptAll button";
+    EXPECT_NEAR((form.x0 + form.x1) / 2, (accept.x0 + accept.x1) / 2, 3);
+    EXPECT_NEAR((form.y0 + form.y1) / 2, (accept.y0 + accept.y1) / 2, 3);
+    EXPECT_GE(accept.x0, form.x0);
+    EXPECT_LE(accept.x1, form.x1);
+    EXPECT_GT(accept.x1 - accept.x0, 96);
+    EXPECT_GE(accept.y0, form.y0);
+    EXPECT_LE(accept.y1, form.y1);
 }
 
 } // namespace
