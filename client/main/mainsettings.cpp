@@ -1,6 +1,6 @@
 // The deployment's settings in the settings profile (archive file 1): the
-// fixed addresses of host names that the name service does not know, and
-// the key-exchange block of the servers. The profile is local data: a value
+// fixed addresses of host names that the name service does not know, the
+// key-exchange block of the servers and the payment back end's public key. The profile is local data: a value
 // that does not parse is logged and changes nothing.
 
 #include "client/main/main_local.h"
@@ -11,6 +11,7 @@
 #include "base/rtl/str.h"
 #include "base/services/profile.h"
 #include "net/msg/msg.h"
+#include "net/services/hrvencrypt/hrvencrypt.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ constexpr unsigned MAIN_SETTINGS_HOSTS_MAX = 32;
 const wchar_t      MAIN_SETTINGS_HOSTS[]   = L"Hosts";
 const wchar_t      MAIN_SETTINGS_NET[]     = L"Net";
 const wchar_t      MAIN_SETTINGS_KEY[]     = L"ServerKey";
+const wchar_t      MAIN_SETTINGS_PAYMENT[] = L"PaymentKey";
+constexpr unsigned MAIN_SETTINGS_PAYMENT_MAX = 512;
 
 void MainSettingsHosts (HProfile profile) {
     IoLookupHost hosts[MAIN_SETTINGS_HOSTS_MAX];
@@ -51,25 +54,45 @@ int MainSettingsHexDigit (wchar_t unit) {
     return -1;
 }
 
-// The block as hexadecimal digits, two per byte; only a version 1 block of
-// the exact size is taken.
+// Hexadecimal digits, two per byte, into at most maxBytes bytes; the count,
+// or 0 when the text is empty, too long or not hexadecimal.
+unsigned MainSettingsHexBytes (const wchar_t text[], unsigned maxBytes, uint8_t bytes[]) {
+    const unsigned chars = StrLen(text);
+    if (!chars || chars % 2 || chars / 2 > maxBytes)
+        return 0;
+    for (unsigned i = 0; i < chars / 2; ++i) {
+        int high = MainSettingsHexDigit(text[2 * i]);
+        int low  = MainSettingsHexDigit(text[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return 0;
+        bytes[i] = (uint8_t) (high << 4 | low);
+    }
+    return chars / 2;
+}
+
+// Only a version 1 block of the exact size is taken.
 void MainSettingsServerKey (HProfile profile) {
     const wchar_t * text = ProfileGetString(profile, MAIN_SETTINGS_NET, MAIN_SETTINGS_KEY, L"", 0);
     if (!text[0])
         return;
     uint8_t block[MSG_KEY_PARAMS_BYTES];
-    bool    good = StrLen(text) == 2 * MSG_KEY_PARAMS_BYTES;
-    for (unsigned i = 0; good && i < MSG_KEY_PARAMS_BYTES; ++i) {
-        int high = MainSettingsHexDigit(text[2 * i]);
-        int low  = MainSettingsHexDigit(text[2 * i + 1]);
-        good     = high >= 0 && low >= 0;
-        block[i] = (uint8_t) (high << 4 | low);
-    }
-    if (!good || block[0] != 1 || block[1] || block[2] || block[3]) {
+    if (MainSettingsHexBytes(text, sizeof(block), block) != sizeof(block) || block[0] != 1 || block[1] || block[2]
+        || block[3]) {
         LogPrintf(LOG_ERROR, "Settings: the server key is not a key-exchange block; the built-in one stays");
         return;
     }
     MsgConnSetKeyParams(MSG_KEY_PARAMS_BYTES, block);
+}
+
+// The modulus, little-endian; one too short for the padding is refused.
+void MainSettingsPaymentKey (HProfile profile) {
+    const wchar_t * text = ProfileGetString(profile, MAIN_SETTINGS_NET, MAIN_SETTINGS_PAYMENT, L"", 0);
+    if (!text[0])
+        return;
+    uint8_t  modulus[MAIN_SETTINGS_PAYMENT_MAX];
+    unsigned bytes = MainSettingsHexBytes(text, sizeof(modulus), modulus);
+    if (!bytes || !PaymentDataSetPublicKey(bytes, modulus))
+        LogPrintf(LOG_ERROR, "Settings: the payment key is not a usable modulus; the built-in one stays");
 }
 
 } // namespace
@@ -81,6 +104,7 @@ void MainApplySettings () {
     if (ProfileLoad(profile, path)) {
         MainSettingsHosts(profile);
         MainSettingsServerKey(profile);
+        MainSettingsPaymentKey(profile);
     }
     HandleClose(profile);
 }

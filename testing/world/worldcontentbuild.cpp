@@ -15,6 +15,7 @@
 #include "base/services/profile.h"
 #include "net/msg/msg.h"
 #include "net/msg/tests/msgtestpeer.h"
+#include "net/services/hrvencrypt/tests/paymenttestkey.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -102,8 +103,18 @@ WorldBytes ContentDependencyTable (const std::vector<WorldBytes> & stringFiles,
     return table;
 }
 
+std::wstring ContentHex (const uint8_t bytes[], unsigned count) {
+    std::wstring hex;
+    for (unsigned i = 0; i < count; ++i) {
+        hex += L"0123456789ABCDEF"[bytes[i] >> 4];
+        hex += L"0123456789ABCDEF"[bytes[i] & 15];
+    }
+    return hex;
+}
+
 // File servers by every name the client may look up, plain and fully
-// qualified; the server key of the world's peers.
+// qualified; the server key of the world's peers; the public half of the
+// payment test key, whose private half the world's shop holds.
 bool ContentWriteSettings (unsigned port) {
     wchar_t path[FILE_ID_MAX_PATH];
     MakeArchiveFilePath(path, WORLD_FILE_SETTINGS);
@@ -117,12 +128,8 @@ bool ContentWriteSettings (unsigned port) {
         }
     uint8_t block[MSG_KEY_PARAMS_BYTES];
     CMsgTestPeer::ServerKeyParams(block);
-    std::wstring hex;
-    for (uint8_t byte : block) {
-        hex += L"0123456789ABCDEF"[byte >> 4];
-        hex += L"0123456789ABCDEF"[byte & 15];
-    }
-    ProfileSetString(profile, L"Net", L"ServerKey", hex.c_str(), 0);
+    ProfileSetString(profile, L"Net", L"ServerKey", ContentHex(block, sizeof(block)).c_str(), 0);
+    ProfileSetString(profile, L"Net", L"PaymentKey", ContentHex(PAYMENT_TEST_MODULUS, PAYMENT_TEST_BYTES).c_str(), 0);
     bool saved = ProfileSave(profile, path);
     HandleClose(profile);
     return saved;

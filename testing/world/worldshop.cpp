@@ -7,9 +7,12 @@
 #include "testing/world/world.h"
 
 #include "net/msg/tests/msgtestservers.h"
+#include "net/services/hrvencrypt/tests/paymenttestkey.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -38,6 +41,7 @@ enum : unsigned {
 };
 
 constexpr uint32_t WORLD_SHOP_REFUSED    = 9;
+constexpr size_t   WORLD_SHOP_CARD_BLOCK = 28;  // the purchase's cipher block, after the id, serial and five words
 constexpr uint32_t WORLD_SHOP_CURRENCY   = 0;
 constexpr uint32_t WORLD_SHOP_DISCOUNT   = 0;
 constexpr unsigned WORLD_SHOP_CURRENCIES = 4;
@@ -102,6 +106,48 @@ bool WorldSendTotals (CMsgTestPeer & peer, uintptr_t serial, uint32_t order) {
                        WorldFloat(0), WorldFloat(9.99f), WorldFloat(0), WorldFloat(9.99f) });
 }
 
+// The digits' check digit (the card numbers' mod-10 sum) holds.
+bool WorldCardCheckDigit (const std::string & digits) {
+    unsigned sum = 0;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        unsigned digit = (unsigned) (digits[digits.size() - 1 - i] - '0');
+        if (i % 2)
+            digit = digit * 2 > 9 ? digit * 2 - 9 : digit * 2;
+        sum += digit;
+    }
+    return !digits.empty() && sum % 10 == 0;
+}
+
+// Deciphers the purchase's card block with the test key and prints what a
+// payment back end would check, never the number itself: its last four
+// digits, its check digit, the code's length, and the block's first bytes
+// (every purchase pads afresh, so two blocks differ). False: no card text.
+bool WorldCheckCardBlock (const CMsgTestPeer::Message & msg) {
+    if (msg.record.size() < WORLD_SHOP_CARD_BLOCK + PAYMENT_TEST_BYTES) {
+        WorldPrint(L"auth: shop card block missing");
+        return false;
+    }
+    const uint8_t * block = msg.record.data() + WORLD_SHOP_CARD_BLOCK;
+    std::string     error;
+    std::string     text  = PaymentTestDecrypt(block, &error);
+    const size_t    colon = text.find(':');
+    if (!error.empty() || colon == std::string::npos) {
+        const std::string reason = error.empty() ? "no separator" : error;
+        WorldPrint(L"auth: shop card block refused: %s", std::wstring(reason.begin(), reason.end()).c_str());
+        return false;
+    }
+    const std::string number = text.substr(0, colon);
+    const size_t      code   = text.size() - colon - 1;
+    const bool        digits = number.find_first_not_of("0123456789") == std::string::npos;
+    const std::string ending = number.substr(number.size() > 4 ? number.size() - 4 : 0);
+    WorldPrint(L"auth: shop card ending %s (%u digits, check digit %s), code of %u, block %02X%02X%02X%02X",
+               std::wstring(ending.begin(), ending.end()).c_str(), (unsigned) number.size(),
+               digits && WorldCardCheckDigit(number) ? L"good" : L"bad", (unsigned) code, block[0], block[1], block[2],
+               block[3]);
+    std::fill(text.begin(), text.end(), '\0');
+    return true;
+}
+
 } // namespace
 
 void WorldShopSetUp (CMsgTestPeer & peer, const WorldShop & shop) {
@@ -130,6 +176,8 @@ void WorldShopSetUp (CMsgTestPeer & peer, const WorldShop & shop) {
             WorldPrint(L"auth: shop purchase refused with %u", shop.purchaseError);
             return WorldReplyDone(p, msg.Word(1), shop.purchaseError);
         }
+        if (!WorldCheckCardBlock(msg))
+            return WorldReplyDone(p, msg.Word(1), WORLD_SHOP_REFUSED);
         WorldPrint(L"auth: shop purchase");
         return WorldSendTotals(p, msg.Word(1), 1001) && WorldReplyDone(p, msg.Word(1), 0);
     });

@@ -1,4 +1,5 @@
-// The settings profile's fixed hosts and server key, handed on at start-up;
+// The settings profile's fixed hosts, server key and payment key, handed on
+// at start-up;
 // values that do not parse change nothing.
 
 #include "client/main/main_local.h"
@@ -9,6 +10,8 @@
 #include "base/rtl/handle.h"
 #include "base/services/profile.h"
 #include "net/msg/msg.h"
+#include "net/services/hrvencrypt/hrvencrypt.h"
+#include "net/services/hrvencrypt/tests/paymenttestkey.h"
 
 #include <windows.h>
 
@@ -53,8 +56,9 @@ protected:
         HandleClose(m_archive);
     }
 
-    // The settings profile with these Hosts entries and server key (none when empty).
-    void Write (const std::vector<std::pair<std::wstring, std::wstring>> & hosts, const std::wstring & key) {
+    // The settings profile with these Hosts entries, server key and payment key (none when empty).
+    void Write (const std::vector<std::pair<std::wstring, std::wstring>> & hosts, const std::wstring & key,
+                const std::wstring & paymentKey = L"") {
         wchar_t path[FILE_ID_MAX_PATH];
         MakeArchiveFilePath(path, 1);
         HProfile profile = ProfileCreate();
@@ -63,6 +67,8 @@ protected:
             ProfileSetString(profile, L"Hosts", host.first.c_str(), host.second.c_str(), 0);
         if (!key.empty())
             ProfileSetString(profile, L"Net", L"ServerKey", key.c_str(), 0);
+        if (!paymentKey.empty())
+            ProfileSetString(profile, L"Net", L"PaymentKey", paymentKey.c_str(), 0);
         ASSERT_TRUE(ProfileSave(profile, path));
         HandleClose(profile);
     }
@@ -134,4 +140,26 @@ TEST_F(MainSettings, AServerKeyIsTakenOnlyAsAWholeVersion1Block) {
         EXPECT_EQ(taken, c.taken) << c.name;
         EXPECT_EQ(kept, !c.taken) << c.name;
     }
+}
+
+// A payment key that does not parse leaves the built-in one (the test key
+// cannot read its blocks); the test key's public half is taken.
+TEST_F(MainSettings, APaymentKeyIsTakenOnlyAsAUsableModulus) {
+    const std::wstring good = Hex(PAYMENT_TEST_MODULUS, PAYMENT_TEST_BYTES);
+    const std::wstring bad[] = { good.substr(1), good.substr(0, 100) + L"x" + good.substr(101), good.substr(0, 64) };
+    for (const std::wstring & key : bad) {
+        Write({}, L"", key);
+        MainApplySettings();
+        uint8_t block[PAYMENT_TEST_BYTES];
+        ASSERT_EQ(PaymentDataEncrypt(sizeof(block), block, L"4111111111111111", L"123"), sizeof(block));
+        std::string error;
+        PaymentTestDecrypt(block, &error);
+        EXPECT_NE(error, "") << key.size();
+    }
+    Write({}, L"", good);
+    MainApplySettings();
+    uint8_t block[PAYMENT_TEST_BYTES];
+    ASSERT_EQ(PaymentDataEncrypt(sizeof(block), block, L"4111111111111111", L"123"), sizeof(block));
+    std::string error;
+    EXPECT_EQ(PaymentTestDecrypt(block, &error), "4111111111111111:123");
 }

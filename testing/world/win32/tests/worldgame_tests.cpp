@@ -16,6 +16,8 @@
 #include "client/net/cli/tests/gctest.h"
 #include "base/os/exetime.h"
 #include "net/msg/tests/msgtestpeer.h"
+#include "net/services/hrvencrypt/hrvencrypt.h"
+#include "net/services/hrvencrypt/tests/paymenttestkey.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -210,6 +212,8 @@ protected:
         uint8_t block[MSG_KEY_PARAMS_BYTES];
         CMsgTestPeer::ServerKeyParams(block);
         MsgConnSetKeyParams(sizeof(block), block);
+        // The world deciphers card data with the payment test key pair.
+        ASSERT_TRUE(PaymentDataSetPublicKey(sizeof(PAYMENT_TEST_MODULUS), PAYMENT_TEST_MODULUS));
     }
     void TearDown () override {
         GcApiPortalStop();
@@ -667,17 +671,34 @@ TEST_F(WorldGame, TheShopOpensListsItsProductsAndSells) {
     EXPECT_EQ(prices.secondList[5], 12u);
     EXPECT_EQ(prices.firstList[0], UINT32_MAX);
 
+    // Two purchases: the world finds the card number, ":" and the code in
+    // each block, and the blocks differ.
     GcShopPurchase purchase      = {};
     purchase.count               = 2;
     purchase.productIds          = ids;
     purchase.secondWords         = quantities;
-    GcApiShopPurchase(purchase);
-    ASSERT_TRUE(WaitForResult(NET_EVENT_SHOP_PURCHASE));
-    GcShopTotals totals;
-    ASSERT_EQ(Results(NET_EVENT_SHOP_PURCHASE)[0].data.size(), sizeof(totals));
-    memcpy(&totals, Results(NET_EVENT_SHOP_PURCHASE)[0].data.data(), sizeof(totals));
-    EXPECT_EQ(totals.error, 0);
-    EXPECT_EQ(totals.words[2], 1001u);  // the order number
+    purchase.cardNumber          = L"4111111111111111";
+    purchase.cardCode            = L"123";
+    for (unsigned i = 0; i < 2; ++i) {
+        GcApiShopPurchase(purchase);
+        ASSERT_TRUE(WaitForResult(NET_EVENT_SHOP_PURCHASE, i + 1));
+        GcShopTotals totals;
+        ASSERT_EQ(Results(NET_EVENT_SHOP_PURCHASE)[i].data.size(), sizeof(totals));
+        memcpy(&totals, Results(NET_EVENT_SHOP_PURCHASE)[i].data.data(), sizeof(totals));
+        EXPECT_EQ(totals.error, 0);
+        EXPECT_EQ(totals.words[2], 1001u);  // the order number
+    }
+    std::vector<std::string> cards;
+    for (const std::string & line : Transcript()) {
+        if (line.rfind("auth: shop card", 0) == 0)
+            cards.push_back(line);
+        EXPECT_EQ(line.find("4111111111111111"), std::string::npos) << line;
+    }
+    const std::string card = "auth: shop card ending 1111 (16 digits, check digit good), code of 3, block ";
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].substr(0, card.size()), card);
+    EXPECT_EQ(cards[1].substr(0, card.size()), card);
+    EXPECT_NE(cards[0], cards[1]);
 
     GcApiShopClose();
     ASSERT_TRUE(WaitForResult(NET_EVENT_SHOP_CLOSED));
