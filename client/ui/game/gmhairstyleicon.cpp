@@ -6,10 +6,6 @@
 
 namespace {
 
-constexpr unsigned HAIR_SLOT_STYLE      = 2;
-constexpr unsigned HAIR_SLOT_PROFESSION = 3;
-constexpr unsigned HAIR_SLOT_SEX        = 6;
-
 struct HairStyleIconRow {
     uint8_t profession, sex, style, shown;
 };
@@ -26,12 +22,12 @@ const HairStyleIconRow s_hairStyleIconRows[] = {
 void HairStyleColorIconStyle (uint32_t * appearance) {
     const uint32_t profession = CharCliAppearanceSlotUnpack(HAIR_SLOT_PROFESSION, *appearance);
     const uint32_t sex        = CharCliAppearanceSlotUnpack(HAIR_SLOT_SEX, *appearance);
-    const uint32_t style      = CharCliAppearanceSlotUnpack(HAIR_SLOT_STYLE, *appearance);
+    const uint32_t style      = CharCliAppearanceSlotUnpack(HAIR_SLOT_HAIR_STYLE, *appearance);
     for (const HairStyleIconRow & row : s_hairStyleIconRows) {
         if (row.profession != profession || row.sex != sex || row.style != style)
             continue;
-        *appearance = (*appearance & ~CharCliAppearanceSlotPack(HAIR_SLOT_STYLE, ~0u)) |
-                      CharCliAppearanceSlotPack(HAIR_SLOT_STYLE, row.shown);
+        *appearance = (*appearance & ~CharCliAppearanceSlotPack(HAIR_SLOT_HAIR_STYLE, ~0u)) |
+                      CharCliAppearanceSlotPack(HAIR_SLOT_HAIR_STYLE, row.shown);
         return;
     }
 }
