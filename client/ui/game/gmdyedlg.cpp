@@ -138,7 +138,7 @@ void DyeDlg::OnChildNotify (void * msg) {
             }
             break;
         default:
-            if (note.childCode >= DYE_SLOT_0 && note.childCode < DYE_SLOT_0 + GM_DYE_SLOTS &&
+            if (note.childCode >= DYE_SLOT_0 && note.childCode < DYE_SLOT_0 + (FrameChildCode) GM_DYE_SLOTS &&
                 note.notifyId == GM_DYE_NOTIFY_DYE)
                 OnSlot(note.childCode - DYE_SLOT_0, (uint32_t) note.value);
             break;
