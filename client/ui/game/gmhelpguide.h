@@ -5,6 +5,7 @@
 // first and drops its oldest beyond its limit.
 
 #include "base/rtl/list.h"
+#include "engine/frame/frame.h"
 
 #include <cstdint>
 
@@ -35,3 +36,16 @@ void HelpGuideSelectSkill (uint32_t skillId);
 // The lists, most recent first; null after the last.
 const HelpGuideMission * HelpGuideEnumMissions (const HelpGuideMission * previous);
 const HelpGuideSkill *   HelpGuideEnumSkills (const HelpGuideSkill * previous);
+
+// ---------------------------------------------------------------------------
+// The window, floating dialog 16: a search box for the web encyclopedia
+// under a scrolled list of page links.
+// ---------------------------------------------------------------------------
+
+enum : FrameChildCode {
+    HELP_GUIDE_CHILD_SEARCH = 0,  // button
+    HELP_GUIDE_CHILD_EDIT   = 1,
+    HELP_GUIDE_CHILD_VIEW   = 3,
+};
+
+int HelpGuideDlgProc (const FrameMsgHdr & hdr, void * msg, void * reply);
