@@ -382,12 +382,13 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     ASSERT_TRUE(ClickWhenEnabled(L"StateCancel"));
     ASSERT_TRUE(WaitForEnabled(L"Logout").id);
 
-    // The other character played: the loading screen while its map comes.
+    // The other character played: the loading screen, its map fetched from
+    // the world's file server well within the settling time.
     WorldPlayOnContext<bool>([other] {
         const FrameId page = FrameGetParent(WorldPlayFind(L"Logout").id);
         FrameSendMsg(page, UI_CHAR_SELECT_MSG_PLAY, (void *) other.c_str(), nullptr);
         return true;
     });
     ASSERT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_LOADING }).id);
-    Shoot("loading", { "Connecting..." }, { { L"Game", { UI_GAME_CHILD_LOADING } } });
+    Shoot("loading", { "Done", "files remaining" }, { { L"Game", { UI_GAME_CHILD_LOADING } } });
 }
