@@ -6,13 +6,15 @@
 // the file server and says so (134), which gets the map file to load with
 // the server's time (404). The client loads the map and says so (142),
 // or that it could not (138, logged; the connection stays); the loaded map
-// gets the player record that names the player's agent (88) and the end of
-// the opening (397).
+// gets the instance's clock (31) and the played character's agent (32), then
+// the player record that names that agent (88) and the end of the opening
+// (397).
 
 #include "testing/world/worldinstance.h"
 #include "testing/world/worldput.h"
 
 #include "base/rtl/time.h"
+#include "client/char/charcli.h"
 #include "net/msg/tests/msgtestservers.h"
 
 #include <thread>
@@ -20,6 +22,8 @@
 namespace {
 
 enum : unsigned {
+    WORLD_INSTANCE_REPLY_TIME_SET = 31,
+    WORLD_INSTANCE_REPLY_AGENT    = 32,
     WORLD_INSTANCE_REPLY_PLAYER   = 88,
     WORLD_INSTANCE_REPLY_NAME     = 380,
     WORLD_INSTANCE_REPLY_OPENED   = 397,
@@ -42,6 +46,44 @@ constexpr unsigned WORLD_INSTANCE_APPEND_BYTES     = 1024;
 // Where the player stands when the map is loaded.
 constexpr float    WORLD_INSTANCE_START_X  = 0.0f;
 constexpr float    WORLD_INSTANCE_START_Y  = 0.0f;
+// The instance's clock starts with the player's arrival.
+constexpr uint32_t WORLD_INSTANCE_CLOCK    = 0;
+// The played character's agent: turns while walking, no obstacle tests
+// (the map has no path data yet).
+constexpr uint32_t WORLD_INSTANCE_AGENT_FLAGS  = 0x4;
+constexpr float    WORLD_INSTANCE_AGENT_SPEED  = 288.0f;  // units per second
+constexpr float    WORLD_INSTANCE_AGENT_RADIUS = 20.0f;
+
+// The create message of a standing agent as the client unpacks it: 4-byte
+// slots, 8 for an x, y pair.
+std::vector<uint8_t> WorldInstanceAgent (uint32_t agent, uint32_t classData, float x, float y) {
+    std::vector<uint8_t> record;
+    WorldPutU32(&record, WORLD_INSTANCE_REPLY_AGENT);
+    WorldPutU32(&record, agent);
+    WorldPutU32(&record, classData);
+    WorldPutU32(&record, QV_AGENTDEF_CHAR);
+    WorldPutU32(&record, WORLD_INSTANCE_AGENT_FLAGS);
+    WorldPutF32(&record, x);
+    WorldPutF32(&record, y);
+    WorldPutU32(&record, 0);      // plane
+    WorldPutF32(&record, 1.0f);   // direction: along x
+    WorldPutF32(&record, 0.0f);
+    WorldPutU32(&record, 0);      // facing: the direction itself
+    WorldPutF32(&record, WORLD_INSTANCE_AGENT_SPEED);
+    WorldPutF32(&record, 1.0f);   // move speed: full
+    WorldPutF32(&record, WORLD_INSTANCE_AGENT_RADIUS);
+    WorldPutU32(&record, 0);      // team token
+    WorldPutF32(&record, WORLD_INSTANCE_AGENT_RADIUS);
+    WorldPutU32(&record, 0);      // stop-move time: standing
+    WorldPutU32(&record, 0);      // stop-rotate time: not rotating
+    WorldPutU32(&record, WORLD_INSTANCE_CLOCK);
+    WorldPutU32(&record, 0);      // detours
+    // Velocity, target point, plane and agent, segment point and plane:
+    // none while standing.
+    for (unsigned word = 0; word < 9; ++word)
+        WorldPutU32(&record, 0);
+    return record;
+}
 
 } // namespace
 
@@ -96,7 +138,12 @@ bool WorldInstanceOnFilesReady (CMsgTestPeer & peer, const WorldInstance &, cons
 
 bool WorldInstanceOnLoaded (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message &) {
     WorldPrint(L"game: map loaded by %s", instance.character.c_str());
-    return peer.Send({ WORLD_INSTANCE_REPLY_PLAYER, WORLD_INSTANCE_PLAYER, WORLD_INSTANCE_AGENT, 0, 0, 0, 0,
+    const std::vector<uint8_t> agent = WorldInstanceAgent(WORLD_INSTANCE_AGENT,
+                                                          CHAR_CLASS_PLAYER_BASE + WORLD_INSTANCE_PLAYER,
+                                                          WORLD_INSTANCE_START_X, WORLD_INSTANCE_START_Y);
+    return peer.Send({ WORLD_INSTANCE_REPLY_TIME_SET, WORLD_INSTANCE_CLOCK }, false)
+        && peer.SendPacked((unsigned) agent.size(), agent.data(), false)
+        && peer.Send({ WORLD_INSTANCE_REPLY_PLAYER, WORLD_INSTANCE_PLAYER, WORLD_INSTANCE_AGENT, 0, 0, 0, 0,
                        (uintptr_t) instance.character.c_str() }, false)
         && peer.Send({ WORLD_INSTANCE_REPLY_OPENED });
 }

@@ -13,6 +13,7 @@
 #include "client/mission/msclimsg.h"
 #include "client/party/pyclimsg.h"
 #include "client/net/cli/gcgame.h"
+#include "engine/agent/agmsg.h"
 #include "net/msg/tests/filesrvtestpeer.h"
 #include "net/msg/tests/msgtestportal.h"
 #include "net/msg/tests/msgtestservers.h"
@@ -150,10 +151,12 @@ int main () {
 
     // The peers mirror the client's tables, registered only while they are made:
     // the game server's those of the network client, of the game-state
-    // modules that character creation talks to, and of the party, through
-    // which a new character travels from the creation map.
+    // modules that character creation talks to, of the party, through
+    // which a new character travels from the creation map, and of the
+    // agents, which bring the played character onto the map.
     GcAuthRegister();
     GcGameRegister();
+    AgentMsgRegister();
     CharMsgRegister();
     ItemCliMsgRegister();
     MissionCliMsgRegister();

@@ -8,8 +8,10 @@
 #include "client/ui/account/actdlgeula_local.h"
 #include "client/ui/account/actlogin.h"
 #include "client/ui/account/actmatrix_local.h"
+#include "client/char/charcli.h"
 #include "client/const/constmission.h"
 #include "client/mission/mscli.h"
+#include "engine/agent/agdef.h"
 #include "engine/controls/ctledit.h"
 #include "engine/controls/ctlimecand.h"
 #include "engine/map/map.h"
@@ -337,4 +339,13 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     EXPECT_EQ(WorldPlayOnContext<unsigned>([] { return MissionCliGetMap(); }), (unsigned) MISSION_MAP_GAME);
     EXPECT_EQ(WorldPlayOnContext<unsigned>([] { return MissionCliGetPlayerId(); }), 1u);
     EXPECT_EQ(WorldPlayOnContext<std::wstring>([] { return std::wstring(MissionCliGetPlayerName()); }), L"Cora Quill");
+    // The played character arrived: the client's agent table holds the
+    // player's agent, standing where the map file put the player.
+    ASSERT_TRUE(WaitOnContext([] { return AgentIsValid(CharCliPlayerGetAgent(MissionCliGetPlayerId())) != 0; }));
+    const MathVec2 standing = WorldPlayOnContext<MathVec2>([] {
+        MathVec2 xy;
+        AgentGetPositionXY(CharCliPlayerGetAgent(MissionCliGetPlayerId()), &xy.x, &xy.y);
+        return xy;
+    });
+    EXPECT_EQ(std::vector<float>({ standing.x, standing.y }), std::vector<float>({ 0, 0 }));
 }

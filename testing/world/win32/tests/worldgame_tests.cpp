@@ -9,6 +9,7 @@
 #include "testing/world/worldkeep.h"
 #include "testing/world/worldcontent.h"
 
+#include "client/char/charcli.h"
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcapi_local.h"
 #include "client/net/cli/gcportal.h"
@@ -58,6 +59,17 @@ constexpr MsgField WORLDGAME_SMSG_348[] = { 348, MsgFieldInt(4), MsgFieldInt(4) 
 constexpr MsgField WORLDGAME_SMSG_349[] = {
     349, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(2),
     MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4)
+};
+constexpr MsgField WORLDGAME_SMSG_31[] = { 31, MsgFieldInt(4) };
+// An agent's creation: agent, class data, definition, flags, position,
+// plane, direction, facing, speeds, radius, team, stop times, time,
+// detours, velocity, target, segment.
+constexpr MsgField WORLDGAME_SMSG_32[] = {
+    32, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(1), MsgFieldVec2(1),
+    MsgFieldInt(2), MsgFieldVec2(), MsgFieldInt(1), MsgFieldVec1(2), MsgFieldVec1(),
+    MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldVec2(), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(4),
+    MsgFieldVec2(1), MsgFieldInt(2)
 };
 constexpr MsgField WORLDGAME_SMSG_380[] = { 380, MsgFieldStr(20) };
 constexpr MsgField WORLDGAME_SMSG_397[] = { 397 };
@@ -155,7 +167,8 @@ const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_380, WorldGameKeepName), MSG_RECV_DEF(WORLDGAME_SMSG_397, WorldGameKeep<1>),
     MSG_RECV_DEF(WORLDGAME_SMSG_404, WorldGameKeep<9>),  MSG_RECV_DEF(WORLDGAME_SMSG_400, WorldGameKeep<2>),
     MSG_RECV_DEF(WORLDGAME_SMSG_405, WorldGameKeepList), MSG_RECV_DEF(WORLDGAME_SMSG_406, WorldGameKeep<4>),
-    MSG_RECV_DEF(WORLDGAME_SMSG_407, WorldGameKeep<2>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_407, WorldGameKeep<2>),  MSG_RECV_DEF(WORLDGAME_SMSG_31, WorldGameKeep<2>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_32, WorldGameKeep<29>),
 };
 
 // A plain connection to 127.0.0.1 that sends its first bytes and stays
@@ -619,12 +632,23 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     uint8_t loaded[20] = { 142 };
     GcApiGetClientId(loaded + 4);
     Send(sizeof(loaded), loaded);
-    ASSERT_TRUE(WaitForAnswers(8));
+    ASSERT_TRUE(WaitForAnswers(10));
     answers = Answers();
-    ASSERT_EQ(answers[6].id, 88u);
-    EXPECT_EQ(answers[6].words[0], instance.words[0]) << "the instance's player";
-    EXPECT_NE(answers[6].words[1], 0u) << "controls an agent";
-    EXPECT_EQ(answers[7].id, 397u);
+    // The clock, then the played character's agent, standing at the map
+    // start, before the player record that names it.
+    ASSERT_EQ(answers[6].id, 31u);
+    ASSERT_EQ(answers[7].id, 32u);
+    const std::vector<uint32_t> & agent = answers[7].words;
+    EXPECT_EQ(agent[1], CHAR_CLASS_PLAYER_BASE + instance.words[0]) << "the player's own character";
+    EXPECT_EQ(agent[2], QV_AGENTDEF_CHAR);
+    EXPECT_EQ(std::vector<uint32_t>(agent.begin() + 4, agent.begin() + 7), std::vector<uint32_t>(3, 0))
+        << "at 0, 0 on plane 0";
+    EXPECT_EQ(agent[15], 0u) << "standing";
+    EXPECT_EQ(agent[17], answers[6].words[0]) << "created at the instance's clock";
+    ASSERT_EQ(answers[8].id, 88u);
+    EXPECT_EQ(answers[8].words[0], instance.words[0]) << "the instance's player";
+    EXPECT_EQ(answers[8].words[1], agent[0]) << "controls the created agent";
+    EXPECT_EQ(answers[9].id, 397u);
     EXPECT_TRUE(Said("game: the map file 0xa00001 failed to load for Brin Demo"));
     EXPECT_TRUE(Said("game: map loaded by Brin Demo"));
 }
