@@ -108,3 +108,5 @@ struct StoreFormRow {
 };
 constexpr FrameChildCode STORE_FORM_NONE = (FrameChildCode) -1;
 float   StoreFormLayout (FrameId form, const StoreFormRow rows[], unsigned count, bool place);
+// The frame's client area where its children are placed: from its own origin.
+MathRect StoreFormLocalRect (FrameId frame);

@@ -62,9 +62,14 @@ bool StoreFormEditEmpty (FrameId parent, FrameChildCode code) {
     return CtlEditGetTextLength(FrameGetChild(parent, code)) == 0;
 }
 
+MathRect StoreFormLocalRect (FrameId frame) {
+    const MathRect client = FrameGetClientRect(frame);
+    return { 0, 0, client.x1 - client.x0, client.y1 - client.y0 };
+}
+
 float StoreFormLayout (FrameId form, const StoreFormRow rows[], unsigned count, bool place) {
     const float half   = FrameGetTextHeight(form) / 2;
-    MathRect    client = FrameGetClientRect(form);
+    MathRect    client = StoreFormLocalRect(form);
     auto measure = [&client] (FrameId child) {
         MathRect margins = client;
         MathVec2 dims    = {};

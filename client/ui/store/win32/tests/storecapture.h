@@ -1,6 +1,7 @@
 #pragma once
-// The store's capture fixture: the content tool's UI art as the archive, a
-// store frame over the whole screen's corner, and its replies sent to it.
+// The store's capture fixture: an archive of UI art (by default the content
+// tool's flat art), a store frame over the whole screen's corner, and its
+// replies sent to it.
 
 #include "client/ui/controls/win32/tests/uicapturetest.h"
 #include "client/ui/store/store.h"
@@ -13,7 +14,8 @@
 
 constexpr unsigned STORE_CAPTURE_TEXT_IDS = 1u << 20;
 
-class StoreCapture : public UiCaptureArchiveFixture<UiCapOpenContentArt> {
+template <HArchive (*OPEN) ()>
+class StoreCaptureOver : public UiCaptureArchiveFixture<OPEN> {
 protected:
     void Post (FrameId store, unsigned code, const void * data, unsigned bytes) {
         FrameMsgPostedEvent posted = { code, 0, bytes, data };
@@ -36,3 +38,5 @@ protected:
         return store;
     }
 };
+
+using StoreCapture = StoreCaptureOver<UiCapOpenContentArt>;

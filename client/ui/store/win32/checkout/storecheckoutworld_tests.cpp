@@ -1,0 +1,118 @@
+// The checkout page as a player of the local world sees it: the world's
+// content archive (its drawn UI art), its forms and its texts decoded, drawn
+// by the real Direct3D 9 back end. With QV_CAPTURE_DUMP set the capture is
+// written there as storecheckoutworld.ppm for a person to look at.
+
+#include "client/ui/store/win32/tests/storecapture.h"
+#include "client/ui/game/controls/win32/tests/gmcapstrings.h"
+#include "client/ui/store/storecartpanel.h"
+#include "client/ui/store/storecheckout.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr unsigned CHECKOUT_WORLD_SETTLE_FRAMES = 480;
+constexpr unsigned CHECKOUT_WORLD_TEXT          = 34866;  // the preselected card's text
+
+// The content archive as the world serves it, built by its content tool.
+HArchive CheckoutWorldOpenContent () {
+    const std::wstring world = UiCapWinPath(QV_CHECKOUTCAP_WORLD) + L"\\";
+    const std::wstring out   = std::filesystem::path(TestDataDir()).wstring() + L"\\checkoutworld.dat";
+    std::wstring       cmd   = L"\"" + UiCapWinPath(QV_UICAP_CONTENT_TOOL) + L"\" -build \"" + out + L"\" -strings \"" +
+                       world + L"strings.txt\" -glyphs \"" + world + L"worldglyphs.pack\" -forms \"" + world +
+                       L"forms.txt\" -portal \"" + UiCapWinPath(QV_CHECKOUTCAP_PORTAL) + L"\" -art \"" + world +
+                       L"uiart.pack\" -models \"" + world + L"models.txt\" -map \"" + world + L"map.txt\"";
+    STARTUPINFOW        startup = { sizeof(startup) };
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        ADD_FAILURE() << "the content tool starts";
+        return nullptr;
+    }
+    WaitForSingleObject(process.hProcess, 120000);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(0u, code) << "the content tool builds the archive";
+    HArchive archive = code ? nullptr : ArchiveOpen(out.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr, nullptr);
+    if (archive)
+        ArchiveSetDefault(archive);
+    return archive;
+}
+
+class CheckoutWorldCapture : public StoreCaptureOver<CheckoutWorldOpenContent> {
+protected:
+    // The frame rect of a child of the page, in capture pixels.
+    UiCapRect ChildRect (FrameId page, FrameChildCode code) {
+        UiCapRect rect = {};
+        In([&] {
+            const MathRect at = FrameGetWindowRect(FrameGetChild(page, code));
+            rect = UiCapFromFrame({ at.x0, at.y0 }, { at.x1 - at.x0, at.y1 - at.y0 });
+        });
+        return rect;
+    }
+    // Pixels that differ from the capture's black fill.
+    unsigned Drawn (const UiCapRect & rect) const {
+        unsigned drawn = 0;
+        for (int y = std::max(rect.y0, 0); y < std::min(rect.y1, (int) s_uicapSize.y); ++y) {
+            for (int x = std::max(rect.x0, 0); x < std::min(rect.x1, (int) s_uicapSize.x); ++x)
+                drawn += (At(x, y) & 0xffffff) != 0;
+        }
+        return drawn;
+    }
+};
+
+TEST_F(CheckoutWorldCapture, ThePageShowsBothFormsFilledBesideEachOtherBelowTheCart) {
+    s_uicapSize             = { 1024, 768 };
+    const GmCapStrings file = GmCapWriteStrings("checkoutworld_strings.dat",
+                                                GmCapWorldStrings(UiCapWinPath(QV_CHECKOUTCAP_WORLD) +
+                                                                  L"\\strings.txt"),
+                                                0);
+    FrameId store = 0, page = 0;
+    In([&] {
+        FrameLoadForms((UiCapWinPath(QV_CHECKOUTCAP_WORLD) + L"\\forms.txt").c_str());
+        store = OpenLinked({ 1024, 768 });
+        GmCapUseStrings(file);
+        StoreCartAdd(StoreCartGetContext(), 0);
+        FrameNotify(FrameGetChild(store, STORE_CHILD_NAV_BAR), STORE_NAV_NOTIFY_CHECKOUT, 0, nullptr);
+        GcShopPrices prices    = {};
+        prices.totals.words[1] = 1;
+        prices.count           = 2;
+        prices.secondList[0]   = 1;
+        prices.secondList[1]   = 8;
+        prices.firstList[0]    = UINT32_MAX;
+        prices.firstList[1]    = UINT32_MAX;
+        FrameMsgPostedEvent posted = { NET_EVENT_SHOP_PRICES, 0, sizeof(prices), &prices };
+        FrameBroadcastSystemMsg(FRAME_MSG_POSTED_EVENT, &posted, nullptr);
+        page = FrameGetChild(store, STORE_CHILD_CHECKOUT);
+    });
+    ASSERT_TRUE(GmCapAwaitString(CHECKOUT_WORLD_TEXT, [this] (auto call) { In(call); })) << "the world's strings";
+    Capture(CHECKOUT_WORLD_SETTLE_FRAMES);
+    Dump("storecheckoutworld");
+    ASSERT_TRUE(page) << "the checkout page is open";
+
+    const UiCapRect card    = ChildRect(page, STORE_CHECKOUT_CHILD_CARD);
+    const UiCapRect address = ChildRect(page, STORE_CHECKOUT_CHILD_ADDRESS);
+    const UiCapRect cart    = ChildRect(page, STORE_CHECKOUT_CHILD_CART);
+    ASSERT_FALSE(card.Empty()) << "the card form has room";
+    ASSERT_FALSE(address.Empty()) << "the address form has room";
+    EXPECT_LE(card.x1, address.x0 + 1) << "the card form left of the address form";
+    EXPECT_LT(card.y0, address.y1) << "one row";
+    EXPECT_GT(card.y1, address.y0) << "one row";
+    EXPECT_LE(cart.y1, std::min(card.y0, address.y0) + 1) << "the cart above the forms";
+    // The drawn art and the labels fill a good part of each form.
+    for (const auto & [what, rect] : { std::pair{ "card form", card }, std::pair{ "address form", address } }) {
+        const unsigned area = (unsigned) ((rect.x1 - rect.x0) * (rect.y1 - rect.y0));
+        EXPECT_GT(Drawn(rect), area / 4) << what << " is drawn at " << rect.x0 << ", " << rect.y0 << " - " << rect.x1
+                                         << ", " << rect.y1;
+    }
+    In([&] {
+        FrameDestroy(store);
+        TextReleaseBuffers();
+    });
+    std::error_code ignored;
+    std::filesystem::remove(file.path, ignored);
+}
+
+} // namespace
