@@ -29,4 +29,5 @@ int AttribListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int DeckBuilderProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 enum : unsigned {
     UI_MSG_SKILL_TOME_TO_BAR = 0x1000018B,  // value: the deck builder's agent, 0 when it closes
+    UI_MSG_SKILL_BAR_DRAG    = 0x1000018C,  // msg: uint32_t out slot, set to the deck builder's agent
 };

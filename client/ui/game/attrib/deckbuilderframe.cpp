@@ -139,7 +139,8 @@ void DeckCreate (const FrameMsgHdr & hdr, const uint32_t * param) {
     uint32_t selected = 0;
     FrameSendMsg(heroes, GM_POSSE_MSG_GET_SELECTED, &selected, nullptr);
     DeckSetAgent(dialog, selected);
-    for (unsigned msgId : { (unsigned) UI_MSG_PROFESSION_SECONDARY_BITS, (unsigned) UI_MSG_PROFESSION_CHANGED })
+    for (unsigned msgId : { (unsigned) UI_MSG_PROFESSION_SECONDARY_BITS, (unsigned) UI_MSG_PROFESSION_CHANGED,
+                            (unsigned) UI_MSG_SKILL_BAR_DRAG })
         FrameRegisterMsg(frameId, msgId);
 }
 
@@ -205,6 +206,11 @@ int DeckBuilderProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             // Both records start with the agent.
             if (*(const uint32_t *) msg == dialog->agent)
                 DeckFillProfessions(*dialog);
+            return 1;
+        case UI_MSG_SKILL_BAR_DRAG:
+            UI_ASSERT_NAMED(msg, "agentId");
+            UI_ASSERT_NAMED(!FrameIsDestroying(hdr.frameId), "!FrameIsDestroying(m_frameId)");
+            *(uint32_t *) msg = dialog->agent;
             return 1;
     }
     return FrameDefProc(hdr, msg, reply);

@@ -131,4 +131,20 @@ TEST_F(DeckBuilderWindow, SkillDragsAreAcceptedInAnOutpost) {
     Close();
 }
 
+// A skill bar dragging a skill asks whose skills the open deck builder shows;
+// with the window closed nobody answers.
+TEST_F(DeckBuilderWindow, TheSkillBarDragQueryGetsTheShownAgent) {
+    Points(OWN_AGENT, 5);
+    uint32_t agent = 0xFFFFFFFF;
+    FrameBroadcastMsg(UI_MSG_SKILL_BAR_DRAG, &agent, nullptr);
+    EXPECT_EQ(0xFFFFFFFFu, agent);
+    Open();
+    FrameBroadcastMsg(UI_MSG_SKILL_BAR_DRAG, &agent, nullptr);
+    EXPECT_EQ(OWN_AGENT, agent);
+    Close();
+    agent = 0xFFFFFFFF;
+    FrameBroadcastMsg(UI_MSG_SKILL_BAR_DRAG, &agent, nullptr);
+    EXPECT_EQ(0xFFFFFFFFu, agent);
+}
+
 } // namespace
