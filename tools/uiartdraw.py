@@ -1423,6 +1423,8 @@ DRAW.update({
     122669: lambda w, h, i: ring_bands(w, h),
     122670: lambda w, h, i: ring_glow(w, h),
     122693: lambda w, h, i: cursor('move'),
+    # A hollow frame around the hair style pickers' selected doll.
+    257163: lambda w, h, i: frame(w, h, GOLD_HI, BRONZE, alpha=0),
 })
 
 

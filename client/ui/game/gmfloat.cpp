@@ -5,6 +5,7 @@
 #include "client/ui/game/gmannouncement.h"
 #include "client/ui/game/gmdye.h"
 #include "client/ui/game/gmfriends.h"
+#include "client/ui/game/gmhairstyle.h"
 #include "client/ui/game/gmhelpguide.h"
 #include "client/ui/game/gmtrade.h"
 #include "client/ui/game/guild/guild.h"
@@ -45,7 +46,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 12 */ { nullptr, L"FeatBoard", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 13 */ { FriendsDlgProc, L"Friends", 0x59, 0x20, 1, 1343, 185, 4, 58 },
     /* 14 */ { GuildProc, L"Guild", 0x59, 0x20, 1, 1344, 186, 5, 59 },
-    /* 15 */ { nullptr, L"HairStyle", 0x41, 0x20, 0, 84433, GM_FLOAT_NONE, GM_FLOAT_NONE, 60 },
+    /* 15 */ { HairStyleDlgProc, L"HairStyle", 0x41, 0x20, 0, 84433, GM_FLOAT_NONE, GM_FLOAT_NONE, 60 },
     /* 16 */ { HelpGuideDlgProc, L"HelpGuide", 0x59, 0x20, 1, 69097, 228, 6, 61 },
     /* 17 */ { InventoryProc, L"Inventory", 0x41, 0x20, 1, GM_FLOAT_NONE, 139, 7, 62 },
     /* 18 */ { InvAccountProc, L"InvAccount", 0x41, 0x20, 0, 795, GM_FLOAT_NONE, GM_FLOAT_NONE, 63 },

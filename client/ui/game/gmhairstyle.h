@@ -27,6 +27,11 @@ struct HairStyleLook {
     uint32_t face, hairColor, hairStyle, skinColor, size;
 };
 
+// The account counters of the ordinary and the extended credits.
+constexpr uint32_t HAIR_COUNTER_ORDINARY = 101;
+constexpr uint32_t HAIR_COUNTER_EXTENDED = 102;
+constexpr uint32_t HAIR_TEXT_COST        = 87541;  // the ordinary cost
+
 constexpr uint32_t HAIR_MAX_SIZE = 15;
 constexpr uint32_t HAIR_MID_SIZE = 8;  // stored size 0
 
@@ -59,3 +64,36 @@ struct HairStyleCost {
 };
 HairStyleCost HairStyleCostOf (uint32_t summary, const HairStyleLook & look, bool genderFlip, uint32_t credits101,
                                uint32_t credits102);
+
+#include "engine/frame/frame.h"
+
+// The hair style window (floating dialog 15).
+int HairStyleDlgProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// Its 3D preview: the controlled character in the chosen look, over the doll.
+int HairStylePreviewProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// A picker of one appearance slot's choices.
+int HairStylePickerProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+enum : unsigned {
+    HAIR_PREVIEW_MSG_FACE        = 85,  // value
+    HAIR_PREVIEW_MSG_GENDER_FLIP = 86,  // value
+    HAIR_PREVIEW_MSG_HAIR_COLOR  = 87,  // value
+    HAIR_PREVIEW_MSG_HAIR_STYLE  = 88,  // value
+    HAIR_PREVIEW_MSG_SIZE        = 89,  // value, the window value; no fade
+    HAIR_PREVIEW_MSG_SKIN_COLOR  = 90,  // value
+    HAIR_PREVIEW_MSG_HELM        = 91,  // value: 1 shows the head slots
+};
+
+enum : unsigned {
+    HAIR_PICKER_MSG_BASE     = 84,  // value: the base appearance; refills
+    HAIR_PICKER_MSG_SELECT   = 85,  // value: the selected index
+    HAIR_PICKER_MSG_MAX      = 86,  // value: the highest index, -1 none
+    HAIR_PICKER_MSG_KIND     = 87,  // value: the appearance slot it varies
+    HAIR_PICKER_MSG_REFILL   = 88,  // refills and shows the selected choice
+    HAIR_PICKER_MSG_GET      = 0x7fffffff,  // reply: HairStylePickerState *, for tests
+    HAIR_PICKER_NOTIFY_PICK  = 8,   // value: the picked index
+};
+
+struct HairStylePickerState {
+    uint32_t selected, base, kind, max;
+};

@@ -13,9 +13,6 @@ constexpr uint32_t HAIR_STYLE_LIMIT = 64;
 constexpr int32_t  HAIR_SIZE_BIAS   = 8;
 constexpr unsigned HAIR_CHAPTERS    = 3;
 
-constexpr uint32_t HAIR_COUNTER_ORDINARY = 101;
-constexpr uint32_t HAIR_COUNTER_EXTENDED = 102;
-constexpr uint32_t HAIR_TEXT_COST        = 87541;
 constexpr uint32_t HAIR_TEXT_COST_EXT    = 87542;
 constexpr uint32_t HAIR_TEXT_CONFIRM     = 87543;
 constexpr uint32_t HAIR_TEXT_CONFIRM_EXT = 87544;
@@ -70,7 +67,10 @@ uint32_t HairStylePackAppearance (const HairStyleLook & look, bool genderFlip) {
 }
 
 uint32_t HairStyleChoiceCount (unsigned slot, uint32_t profession, uint32_t sex) {
+    // Without a controlled body (or with a word the tables do not know) there is nothing to choose.
     uint32_t count = 0;
+    if (profession == CHAR_PROFESSION_NONE || profession >= CHAR_PROFESSIONS || sex > 1)
+        return count;
     for (unsigned chapter = 0; chapter < HAIR_CHAPTERS; ++chapter)
         count += ConstCharGetAppearanceCount(slot, chapter, profession, sex);
     return count;

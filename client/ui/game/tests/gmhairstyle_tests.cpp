@@ -120,3 +120,14 @@ TEST(HairStyle, LimitWrapsOnePastTheEndAndClampsBeyond) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HairStyle, AWordWithoutAKnownProfessionOffersNoChoices) {
+    for (uint32_t profession : { 0u, 11u, 15u })
+        EXPECT_EQ(0u, HairStyleChoiceCount(HAIR_SLOT_FACE, profession, 0)) << profession;
+    EXPECT_EQ(~0u, HairStyleMaxima(0, false).hairStyle) << "no body: the pickers show nothing";
+    EXPECT_LT(0u, HairStyleChoiceCount(HAIR_SLOT_FACE, 4, 0));
+}
+
+} // namespace

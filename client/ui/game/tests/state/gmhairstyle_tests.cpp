@@ -1,0 +1,172 @@
+// The hair style window over the real game state and a controlled player
+// body: the opening selection, the apply state, the credits' confirmation,
+// the sex switch and the request sent.
+
+#include "client/ui/game/gmhairstyle.h"
+
+#include "client/account/acctcli_local.h"
+#include "client/char/charcli.h"
+#include "client/char/chcliui.h"
+#include "client/ui/game/gmfloat.h"
+#include "client/ui/game/tests/gmdolltest.h"
+#include "client/ui/game/tests/state/gmwindowtest.h"
+#include "engine/controls/ctlbtn.h"
+#include "engine/controls/ctlslider.h"
+#include "engine/present/cps.h"
+#include "testing/cpsplayertest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+constexpr unsigned HS_ROW_HAIR   = 15;
+constexpr unsigned HS_PROFESSION = 3;
+enum : FrameChildCode {
+    HS_APPLY = 0, HS_RANDOM = 3, HS_COST = 11, HS_GENDER = 12, HS_STYLE_PICKER = 14, HS_COLOR_PICKER = 15, HS_FACE_PICKER = 16,
+    HS_SKIN_PICKER = 17, HS_SLIDER = 18, HS_CONFIRM = 19,
+};
+constexpr unsigned HS_PICKED = 8, HS_CONFIRMED = 11, HS_REFUSED_OK = 10;
+
+// Face 2, hair colour 1, hair style 3, skin colour 1, stored size -2 (window 6).
+uint32_t HairLook (uint32_t sex) {
+    return CharCliAppearanceSlotPack(HAIR_SLOT_PROFESSION, HS_PROFESSION) | CharCliAppearanceSlotPack(HAIR_SLOT_SEX, sex) |
+           CharCliAppearanceSlotPack(HAIR_SLOT_FACE, 2) | CharCliAppearanceSlotPack(HAIR_SLOT_HAIR_COLOR, 1) |
+           CharCliAppearanceSlotPack(HAIR_SLOT_HAIR_STYLE, 3) | CharCliAppearanceSlotPack(HAIR_SLOT_SKIN_COLOR, 1) |
+           CharCliAppearanceSlotPack(HAIR_SLOT_SIZE, 0xE);
+}
+
+class GmHairStyleTest : public GmWindowFixture {
+protected:
+    void SetUp () override {
+        GmWindowFixture::SetUp();
+        const std::filesystem::path path = std::filesystem::path(TestDataDir()) / "gmhair_body.mdl";
+        std::vector<uint8_t>        model, collision;
+        std::string                 error;
+        ASSERT_TRUE(WorldModelWrite(GM_DOLL_TEST_SKELETON, &model, &collision, &error)) << error;
+        std::ofstream(path, std::ios::binary).write((const char *) model.data(), (std::streamsize) model.size());
+        m_body = std::make_unique<CpsTestPlayerBody>(0, HS_PROFESSION, path.wstring());
+        ASSERT_TRUE(m_body->Ready());
+        ASSERT_TRUE(GmDollTestWriteParts(nullptr));
+        m_player = CpsCreatePlayer(0, 0, HairLook(0), { 0, 0, 0 }, nullptr, nullptr);
+        ASSERT_TRUE(m_player);
+        CpsSetControlledPlayer(m_player);
+    }
+    void TearDown () override {
+        if (const FrameId open = Window())
+            FrameDestroy(open);
+        CpsSetControlledPlayer(nullptr);
+        HandleClose(m_player);
+        GmWindowFixture::TearDown();
+        m_body.reset();
+    }
+    static void Credits (uint32_t ordinary, uint32_t extended) {
+        AccountCliGetContext()->counters.Add({ HAIR_COUNTER_ORDINARY, ordinary, 0 });
+        AccountCliGetContext()->counters.Add({ HAIR_COUNTER_EXTENDED, extended, 0 });
+    }
+    FrameId Open () {
+        FrameBroadcastMsg(UI_MSG_OPEN_HAIR_STYLE, nullptr, nullptr);
+        return Window();
+    }
+    FrameId Window () const { return GmFloatingDialogFind(m_view, HS_ROW_HAIR); }
+    FrameId Child (FrameChildCode code) const { return FrameGetChild(Window(), code); }
+    HairStylePickerState Picker (FrameChildCode code) const {
+        HairStylePickerState state = {};
+        FrameSendMsg(Child(code), HAIR_PICKER_MSG_GET, nullptr, &state);
+        return state;
+    }
+    int32_t SliderValue () const {
+        int32_t value = -1;
+        FrameSendMsg(Child(HS_SLIDER), CTL_SLIDER_MSG_GET_VALUE, &value, nullptr);
+        return value;
+    }
+    void Pick (FrameChildCode picker, uint32_t index) const { FrameNotify(Child(picker), HS_PICKED, index, nullptr); }
+    void Click (FrameChildCode button) const { FrameSendMsg(Child(button), CTL_BTN_MSG_CLICK, nullptr, nullptr); }
+    bool Applicable () const { return FrameIsEnabled(Child(HS_APPLY)) && FrameIsShown(Child(HS_COST)); }
+
+    std::unique_ptr<CpsTestPlayerBody> m_body;
+    HCompositePlayer                   m_player = nullptr;
+};
+
+TEST_F(GmHairStyleTest, OpensOnThePresentLookAndOnlyARealChangeEnablesApply) {
+    Credits(1, 0);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(3u, Picker(HS_STYLE_PICKER).selected);
+    EXPECT_EQ(1u, Picker(HS_COLOR_PICKER).selected);
+    EXPECT_EQ(2u, Picker(HS_FACE_PICKER).selected);
+    EXPECT_EQ(1u, Picker(HS_SKIN_PICKER).selected);
+    EXPECT_EQ(HAIR_SLOT_SKIN_COLOR, Picker(HS_SKIN_PICKER).kind);
+    EXPECT_EQ(6, SliderValue()) << "stored size -2 is window value 6";
+    EXPECT_FALSE(FrameIsEnabled(Child(HS_APPLY)));
+    EXPECT_FALSE(FrameIsShown(Child(HS_COST)));
+
+    Pick(HS_STYLE_PICKER, 3);
+    EXPECT_FALSE(FrameIsEnabled(Child(HS_APPLY))) << "the present style again";
+    Pick(HS_STYLE_PICKER, 4);
+    EXPECT_TRUE(Applicable());
+    Pick(HS_STYLE_PICKER, 3);
+    EXPECT_FALSE(FrameIsEnabled(Child(HS_APPLY))) << "back to the old style";
+    FrameNotify(Child(HS_SLIDER), CTL_SLIDER_NOTIFY_CHANGED, 8, nullptr);
+    EXPECT_TRUE(Applicable()) << "a new size";
+
+    // One past the highest style wraps to 0; further picks clamp to the highest.
+    const uint32_t max = Picker(HS_STYLE_PICKER).max;
+    Pick(HS_STYLE_PICKER, max + 1);
+    EXPECT_EQ(0u, Picker(HS_STYLE_PICKER).selected);
+    Pick(HS_STYLE_PICKER, max + 5);
+    EXPECT_EQ(max, Picker(HS_STYLE_PICKER).selected);
+}
+
+TEST_F(GmHairStyleTest, TheGenderBoxAloneSpendsAnExtendedCreditAndSendsTheSwitchedSex) {
+    Credits(3, 1);
+    ASSERT_TRUE(Open());
+    Click(HS_GENDER);
+    EXPECT_TRUE(Applicable());
+    const uint32_t shown = Picker(HS_FACE_PICKER).base;
+    EXPECT_EQ(1u, CharCliAppearanceSlotUnpack(HAIR_SLOT_SEX, shown)) << "the pickers show the other sex";
+    EXPECT_EQ(0u, CharCliAppearanceSlotUnpack(HAIR_SLOT_SIZE, shown)) << "at the middle size";
+
+    Click(HS_APPLY);
+    ASSERT_TRUE(Child(HS_CONFIRM));
+    EXPECT_FALSE(FrameTestStyles(Child(HS_CONFIRM), 0x80000)) << "a question, not the information box";
+    TakeSent();
+    TakeSounds();
+    FrameNotify(Child(HS_CONFIRM), HS_CONFIRMED, 0, nullptr);
+    const auto sent = TakeSent();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(83u, sent[0].id);
+    const uint32_t word = (uint32_t) sent[0].Word(1);
+    EXPECT_EQ(1u, CharCliAppearanceSlotUnpack(HAIR_SLOT_SEX, word));
+    EXPECT_EQ(0xEu, CharCliAppearanceSlotUnpack(HAIR_SLOT_SIZE, word)) << "the size kept";
+    EXPECT_EQ(1u, TakeSounds().size());
+    EXPECT_FALSE(Window()) << "a confirmed Apply closes the window";
+}
+
+TEST_F(GmHairStyleTest, WithoutCreditsApplyOnlyInforms) {
+    Credits(0, 0);
+    ASSERT_TRUE(Open());
+    Pick(HS_FACE_PICKER, 0);
+    ASSERT_TRUE(FrameIsEnabled(Child(HS_APPLY)));
+    TakeSent();
+    Click(HS_APPLY);
+    ASSERT_TRUE(Child(HS_CONFIRM));
+    EXPECT_TRUE(FrameTestStyles(Child(HS_CONFIRM), 0x80000)) << "the information box";
+    FrameNotify(Child(HS_CONFIRM), HS_REFUSED_OK, 0, nullptr);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_TRUE(Window());
+}
+
+TEST_F(GmHairStyleTest, RandomKeepsTheSize) {
+    Credits(1, 0);
+    ASSERT_TRUE(Open());
+    Seed(7, 11);
+    for (int i = 0; i < 5; ++i) {
+        Click(HS_RANDOM);
+        EXPECT_EQ(6, SliderValue());
+    }
+    const HairStylePickerState face = Picker(HS_FACE_PICKER);
+    EXPECT_LE(face.selected, face.max);
+}
+
+} // namespace
