@@ -10,6 +10,7 @@
 #include "client/const/constitem.h"
 #include "client/item/itcli.h"
 #include "client/ui/controls/uictlinstance.h"
+#include "client/ui/controls/uictllook.h"
 #include "client/ui/game/gmdoll.h"
 #include "engine/present/cps.h"
 
@@ -42,6 +43,7 @@ private:
 void DyePreview::OnCreate (void * msg) {
     const uint32_t * item = *(const uint32_t * const *) msg;
     m_itemId              = item && ItemCliValidate(*item) ? *item : 0;
+    FrameSubclass(m_frameId, UiCtlViewFrameProc, 0);
     CpsSummary summary    = {};
     if (CpsGetSummary(nullptr, &summary))
         FrameSendMsg(m_frameId, GM_DOLL_MSG_SET_APPEARANCE, &summary.appearance, nullptr);
