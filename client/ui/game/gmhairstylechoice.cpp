@@ -14,14 +14,15 @@ namespace {
 constexpr uint32_t CHOICE_BACKGROUND     = 0xFF100060;
 constexpr uint32_t CHOICE_BACKGROUND_SEL = 0xFFF0D050;
 constexpr float    CHOICE_SIZE           = 84;
-constexpr float    CHOICE_FRAME_GROW     = 4;
 constexpr uint32_t CHOICE_ART_SELECTED   = 257163;
 constexpr uint32_t CHOICE_ART_PLAIN      = 144524;
 constexpr Coord2u  CHOICE_ART_DIMS       = { 32, 32 };
 constexpr unsigned CHOICE_TEX_OP         = 7;
 constexpr uint32_t CHOICE_LAYER_FLAGS    = 26;
-constexpr unsigned CHOICE_LAYER_SELECTED = 8;
-constexpr unsigned CHOICE_LAYER_PLAIN    = 9;
+// Both frames on the overlay layer over the whole rect: the client layers
+// lie under the doll's 3-D pass, and content is clipped to the frame, so a
+// frame grown past the rect would lose its border.
+constexpr unsigned CHOICE_LAYER          = 9;
 
 class HairStyleChoice final : public UiCtlInstance {
 public:
@@ -60,19 +61,10 @@ void HairStyleChoice::OnMeasure (void * msg) {
 
 void HairStyleChoice::OnNcDraw (void * msg) {
     const FrameMsgPaint & paint = *(const FrameMsgPaint *) msg;
-    if (m_selected) {
-        if (!(paint.layerMask & 1u << CHOICE_LAYER_SELECTED))
-            return;
-        const MathRect & r     = paint.frameRect;
-        const MathRect   grown = { r.x0 - CHOICE_FRAME_GROW, r.y0 - CHOICE_FRAME_GROW, r.x1 + CHOICE_FRAME_GROW,
-                                   r.y1 + CHOICE_FRAME_GROW };
-        FrameDrawArtFrame(m_frameId, grown, UiArtName(CHOICE_ART_SELECTED), CHOICE_ART_DIMS, CHOICE_TEX_OP,
-                          CHOICE_LAYER_FLAGS, CHOICE_LAYER_SELECTED, nullptr);
-    }
-    else if (paint.layerMask & 1u << CHOICE_LAYER_PLAIN) {
-        FrameDrawArtFrame(m_frameId, paint.frameRect, UiArtName(CHOICE_ART_PLAIN), CHOICE_ART_DIMS, CHOICE_TEX_OP,
-                          CHOICE_LAYER_FLAGS, CHOICE_LAYER_PLAIN, nullptr);
-    }
+    if (!(paint.layerMask & 1u << CHOICE_LAYER))
+        return;
+    FrameDrawArtFrame(m_frameId, paint.frameRect, UiArtName(m_selected ? CHOICE_ART_SELECTED : CHOICE_ART_PLAIN),
+                      CHOICE_ART_DIMS, CHOICE_TEX_OP, CHOICE_LAYER_FLAGS, CHOICE_LAYER, nullptr);
 }
 
 bool HairStyleChoice::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int * result) {
