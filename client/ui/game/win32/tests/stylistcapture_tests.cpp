@@ -142,6 +142,15 @@ TEST_F(StyleCapture, TheWindowsShowTheCharacterAndTheChoices) {
     EXPECT_FALSE(FindCell(STYLECAP_FRAME, 0, { hair.x0, hair.y0, pickers.x0, hair.y1 }).Empty())
         << "the preview's framed look";
     EXPECT_GT(selected.x0, plain.x0) << "choices stand in a row";
+    // Refilling scrolls the selected choice's left edge to the view's.
+    CtlViewScrollData scroll = {};
+    In([&] {
+        const FrameId picker = FrameGetChild(m_hair, STYLECAP_STYLE_PICKER);
+        FrameSendMsg(picker, HAIR_PICKER_MSG_REFILL, nullptr, nullptr);
+        scroll = CtlViewGetHorzScroll(FrameGetChild(picker, 0));
+    });
+    EXPECT_EQ((int32_t) (selected.x0 - plain.x0) * 3, scroll.position) << "three choices before the present style";
+
     // The selected choice shows its doll's body in the middle.
     const uint32_t doll = At((gold.x0 + gold.x1) / 2, (gold.y0 + gold.y1) / 2);
     EXPECT_FALSE(UiCapNear(doll, 0xff000000, 16)) << std::hex << doll;
