@@ -7,6 +7,7 @@
 #include "engine/gr/img/img.h"
 #include "base/rtl/math.h"
 #include "engine/frame/frdraw.h"
+#include "base/rtl/array.h"
 #include "engine/gr/grmodel.h"
 #include "engine/services/mathsmooth.h"
 
@@ -17,6 +18,8 @@ constexpr float    COMPASS_ASPECT         = 1.1f;        // height : width
 constexpr unsigned COMPASS_FLAG_NONE      = AI_COMMAND_FLAGS;
 constexpr unsigned COMPASS_RING_FLAGS     = 4;           // flag buttons on the ring: flags 0..3
 constexpr unsigned COMPASS_RENDER_LAYER   = 6;
+constexpr float    COMPASS_DISC_R2        = COMPASS_DISC_RADIUS * COMPASS_DISC_RADIUS;
+constexpr unsigned COMPASS_PREF_NORTH_UP  = 92;
 
 // ---------------------------------------------------------------------------
 // Radar geometry (compassgeom.cpp)
@@ -36,6 +39,13 @@ MathVec2 CompassRadarToWorld (const MathRect & rect, const MathVec2 & centre, co
 // Takes the horizontal part of the camera's view vector, normalised, unless
 // the camera looks (nearly) straight down; false then, and *direction stays.
 bool     CompassUpdateDirection (MathVec2 * direction, const MathVec3 & view);
+
+// The offset of a world point from the centre in radar units, before the
+// turn; the offset turned into the frame's coordinates; an offset scaled
+// down to the radius when it reaches beyond it.
+MathVec2 CompassWorldOffset (const MathVec2 & centre, const MathVec2 & world);
+MathVec2 CompassOffsetToRadar (const MathRect & rect, const MathVec2 & rotation, const MathVec2 & offset);
+MathVec2 CompassClipOffset (const MathVec2 & offset, float radius);
 
 constexpr uint32_t COMPASS_MATERIAL_FLAGS  = 992;
 constexpr unsigned COMPASS_LAYOUT_CENTRED  = 0;  // texture coordinates -1..1 over a built shape
@@ -58,6 +68,34 @@ struct CompassArtLayers {
     unsigned       sortGroup;
 };
 HGrModel CompassCreateArtQuad (const CompassArtLayers & art);
+
+// Vertices of the layers' dynamic geometry: position, colour, texture.
+struct CompassColorVertex {
+    float    x, y, z;
+    uint32_t color;
+    float    u, v;
+};
+constexpr uint32_t COMPASS_FVF_COLOR_UV = 265;
+constexpr float    COMPASS_CLIP_RADIUS  = 0.375f;  // pings and drawings stay inside it
+
+// The quad (centre ± half) with the texture rect {u0, v0, u1, v1}: four
+// vertices, v0 on the upper edge; its six indices as quad number quad.
+void CompassWriteQuad (CompassColorVertex * vertices, const MathVec2 & centre, float half, uint32_t color,
+                       const MathRect & uv);
+void CompassWriteQuadIndices (uint16_t * indices, unsigned quad);
+// A one-layer material over the texture, or over the archive file.
+HGrMaterial CompassCreateMaterial (HGrTexture texture, unsigned texOp, uint32_t layerFlags, unsigned sortGroup);
+HGrMaterial CompassLoadMaterial (uint32_t fileId, unsigned texOp, uint32_t layerFlags, unsigned sortGroup);
+// A quad {-0.5, -0.5}..{0.5, 0.5} on the compass's render layer.
+HGrModel CompassCreateSprite (uint32_t fileId, unsigned texOp, uint32_t layerFlags, unsigned sortGroup);
+// A model over dynamic geometry on the compass's render layer; the material
+// goes with it.
+HGrModel CompassCreateDynaModel (HGrDynaset dynaset, HGrMaterial material);
+// World transform 0: translation to the point, turn by angle about -z, then
+// the uniform scale.
+void     CompassPlaceModel (HGrModel model, const MathVec2 & point, float scale, float angle = 0);
+// The bound every dynamic layer unlocks with.
+void     CompassUnlockVertices (HGrDynaset dynaset, bool empty);
 
 // ---------------------------------------------------------------------------
 // Flags (compassint.cpp)
@@ -170,6 +208,104 @@ void           CompassModelSetRect (CompassModel * model, const MathRect & rect)
 void           CompassModelUpdate (CompassModel * model, const MathVec2 & rotation);
 
 // ---------------------------------------------------------------------------
+// Map markers (compassmarker.cpp)
+// ---------------------------------------------------------------------------
+
+constexpr unsigned COMPASS_MARKER_PAGE_CELLS = 16;
+constexpr uint32_t COMPASS_MARKER_NO_CELL    = 0xFFFFFFFF;
+
+// One marker seen; centre is where it was last drawn on the radar.
+struct CompassMarkerSlot {
+    uint32_t markerId;
+    uint32_t visible;
+    uint32_t cell;
+    MathVec2 centre;
+};
+
+// An icon atlas of 4 x 4 cells of 32 texels and the quads drawn from it.
+struct CompassMarkerPage {
+    HGrTexture texture;
+    HGrDynaset dynaset;
+    HGrModel   model;
+};
+
+struct CompassMarkers {
+    MathRect                  rect = {};
+    CompassTexelRect          gridOrigin = {};
+    TArray<CompassMarkerSlot> slots{ 12 };  // ordered by marker id; ids come from the server
+    TArray<CompassMarkerPage> pages{ 9 };
+    unsigned                  nextCell = 0;
+    uint32_t                  hoveredMarker = 0;
+};
+
+// What the pointer points at: a marker id (0 = none) and its world place.
+struct CompassMarkerHit {
+    uint32_t markerId;
+    MathVec2 world;
+};
+
+CompassMarkers * CompassMarkersCreate (const MathRect & rect);
+void             CompassMarkersDestroy (CompassMarkers * markers);
+void             CompassMarkersSetRect (CompassMarkers * markers, const MathRect & rect);
+void             CompassMarkersAddModels (const CompassMarkers & markers, FrameId frameId);
+void             CompassMarkersRefreshAll (CompassMarkers * markers);
+void             CompassMarkersAddOrRefresh (CompassMarkers * markers, uint32_t markerId);
+void             CompassMarkersLayout (CompassMarkers * markers, const MathVec2 & centre, const MathVec2 & rotation);
+// The shown marker drawn nearest the radar point, within 0.046875 of the
+// radar's height; the first on ties.
+CompassMarkerHit CompassMarkersFindAt (const CompassMarkers & markers, const MathVec2 & point);
+// The last shown marker within 0.046875 radar units of the world point.
+uint32_t         CompassMarkersFindNear (const CompassMarkers & markers, const MathVec2 & world);
+// The opacity of a marker at radar distance g (radar units) from the centre.
+uint8_t          CompassMarkerAlpha (float distance, bool hovered);
+
+// ---------------------------------------------------------------------------
+// Agents, selection and quest target (compasstarget.cpp)
+// ---------------------------------------------------------------------------
+
+enum CompassDotStyle : uint8_t {
+    COMPASS_DOT_PLAIN,
+    COMPASS_DOT_DIMMED,
+    COMPASS_DOT_SECOND_SHAPE,
+};
+
+struct CompassTarget {
+    TArray<unsigned>        agents{ 64 };  // drawn this frame, in drawing order
+    TArray<CompassDotStyle> styles{ 64 };  // of agents
+    HGrDynaset              dotGeometry = nullptr;
+    FrameId                 frameId = 0;
+    TArray<unsigned>        found{ 64 };
+    HGrModel                dotModel = nullptr;
+    MathVec2                centre = {};
+    MathVec2                facing = {};
+    TArray<MathVec2>        dotPositions{ 32 };
+    int32_t                 questId = -1;
+    MathVec2                questPos = {};
+    HGrModel                questModel = nullptr;
+    float                   questAngle = 0;
+    float                   questSize  = 0;  // size factor of the last update
+    MathRect                rect = {};
+    unsigned                highlighted = 0;
+    bool                    selectionShown = false;
+    bool                    ownArrowShown  = false;
+    HGrModel                selectionModel = nullptr;
+    HGrModel                ownArrowModel  = nullptr;
+};
+
+constexpr FrameChildCode COMPASS_CHILD_QUEST_EFFECT = 0;
+
+CompassTarget * CompassTargetCreate (FrameId frameId, const MathRect & rect);
+void            CompassTargetDestroy (CompassTarget * target);
+void            CompassTargetSetRect (CompassTarget * target, const MathRect & rect);
+void            CompassTargetAddModels (const CompassTarget & target, FrameId frameId);
+// With the effect the compass gets the arrival mark as child 0 and a sound.
+void            CompassTargetSetQuest (CompassTarget * target, int32_t questId, const MathVec2 & position, bool effect);
+void            CompassTargetClearQuest (CompassTarget * target);
+void            CompassTargetUpdate (CompassTarget * target, const MathVec2 & centre, const MathVec2 & rotation,
+                                     const MathVec2 & facing, float seconds);
+bool            CompassTargetHasQuest (const CompassTarget & target);
+
+// ---------------------------------------------------------------------------
 // The frame (compass.cpp, compassflag.cpp)
 // ---------------------------------------------------------------------------
 
@@ -184,6 +320,9 @@ struct Compass {
     CompassAiControl * aiControl = nullptr;
     CompassModel *     model     = nullptr;
     CompassMap *       map       = nullptr;
+    CompassMarkers *   markers   = nullptr;
+    CompassTarget *    target    = nullptr;
+    uint32_t           hoverMarkerId = 0;
     HFrameImageList    buttonImages = nullptr;
     HFrameImageList    flagImages   = nullptr;
 };
