@@ -21,11 +21,13 @@
 #include "engine/map/map.h"
 #include "engine/present/av.h"
 #include "engine/present/avlocal.h"
+#include "engine/standin/standin.h"
 #include "engine/text/text.h"
 #include "testing/agenttest.h"
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <vector>
 
 constexpr unsigned COMPASS_TEST_MAP          = 387;
@@ -50,6 +52,15 @@ inline std::vector<CompassColorVertex> CompassTestVertices (HGrDynaset dynaset) 
     const auto * object   = GrIdDerefHandleAs<CGrDynaset>(dynaset, GR_GEOMETRY_KEY, DDI_ID_GEOMETRY);
     const auto * vertices = (const CompassColorVertex *) object->m_vertices.Ptr();
     return { vertices, vertices + object->m_vertexCount };
+}
+
+// The sounds the stand-in played since its log was cleared (its log does
+// not keep the path).
+inline unsigned CompassTestSoundsPlayed () {
+    unsigned sounds = 0;
+    for (unsigned k = 0; k < StandInLogCount(); ++k)
+        sounds += std::string(StandInLogLine(k)).rfind("SndPlay(", 0) == 0;
+    return sounds;
 }
 
 class CompassTest : public GmMapArchiveTest<CompassTestOpenArchive> {
