@@ -8,9 +8,11 @@
 
 #include "base/rtl/mem.h"
 #include "base/rtl/str.h"
+#include "base/rtl/time.h"
 #include "client/char/charquest.h"
 #include "client/char/chcliquerysub.h"
 #include "client/char/charquestui.h"
+#include "client/char/chclihero.h"
 #include "client/char/chcliui.h"
 #include "client/mission/mscli.h"
 #include "client/party/partycli.h"
@@ -67,6 +69,7 @@ constexpr unsigned INVALIDATING_MSGS[] = {
 constexpr unsigned LAYER_MSGS[] = {
     UI_MSG_EXPLORED_MAP_CHANGED, UI_MSG_MAP_MARKER_CHANGED, UI_MSG_QUEST_CHANGED, UI_MSG_QUEST_MARKER_MOVED,
     UI_MSG_QUEST_MARKER_ACTIVATED, UI_MSG_QUEST_MARKER_SET, UI_MSG_QUEST_ACTIVE_CLEARED, UI_MSG_QUEST_DELETED,
+    UI_MSG_COMPASS_PING, UI_MSG_COMPASS_POINT, UI_MSG_HERO_MOVE_POINT, UI_MSG_COMPASS_MARKER, UI_MSG_PARTY_TARGET_CALL,
 };
 
 HFrameImageList CreateImages (const ImageArt & art) {
@@ -90,6 +93,8 @@ void Create (const FrameMsgHdr & hdr) {
 }
 
 void Destroy (Compass * compass) {
+    if (compass->canvas)
+        CompassCanvasDestroy(compass->canvas);
     if (compass->model)
         CompassModelDestroy(compass->model);
     if (compass->map)
@@ -111,6 +116,28 @@ bool RingWanted () {
     const unsigned party = PartyCliGetPartyId();
     return (PartyCliIsLeader() && (PartyCliGetHenchmanCount(party) || PartyCliGetHeroCount(party))) ||
            CharCliGetHeroCount();
+}
+
+// The icon of flag n, the alternate one on a marker.
+void ShowFlag (Compass * compass, unsigned flag, const MapPoint & point) {
+    const bool onMarker = compass->markers && CompassMarkersFindNear(*compass->markers, { point.x, point.y });
+    CompassCanvasShowFlag(compass->canvas, flag, point, onMarker);
+}
+
+// Flags the server held before the compass was made show at once, silently.
+void ShowPlacedFlags (CompassCanvas * canvas) {
+    CharCliMarkerPos party;
+    CharCliGetCompassMarker(&party);
+    if (std::isfinite(party.x) || std::isfinite(party.y))
+        CompassCanvasShowPlacedFlag(canvas, 0, { party.x, party.y });
+    unsigned iterator = 0;
+    for (unsigned flag = 1; flag < AI_COMMAND_FLAGS; ++flag) {
+        const CharHero * hero = CharCliEnumHeroes(&iterator);
+        if (!hero)
+            break;
+        if (std::isfinite(hero->commandPoint.x) || std::isfinite(hero->commandPoint.y))
+            CompassCanvasShowPlacedFlag(canvas, flag, { hero->commandPoint.x, hero->commandPoint.y });
+    }
 }
 
 void ContentBuild (Compass * compass, const FrameMsgPaint & paint) {
@@ -136,10 +163,18 @@ void ContentBuild (Compass * compass, const FrameMsgPaint & paint) {
         CompassTargetSetRect(compass->target, compass->rect);
     else
         compass->target = CompassTargetCreate(compass->frameId, compass->rect);
+    if (compass->canvas)
+        CompassCanvasSetRect(compass->canvas, compass->rect);
+    else {
+        compass->canvas = CompassCanvasCreate(compass->frameId, compass->rect,
+                                              (HFrameImageList) HandleDuplicate(compass->flagImages), TimeGetMs());
+        ShowPlacedFlags(compass->canvas);
+    }
 
     if (compass->aiControl)
         CompassAiControlDraw(compass->aiControl, compass->frameId, paint.layerMask);
     CompassMarkersAddModels(*compass->markers, compass->frameId);
+    CompassCanvasAddModels(*compass->canvas, compass->frameId);
     if (paint.layerMask & 1u << LAYER_MODEL)
         FrameAddModels(compass->frameId, 1, &compass->model->model, LAYER_MODEL);
     if (paint.layerMask & 1u << LAYER_MAP)
@@ -174,19 +209,10 @@ MathVec2 Rotation (const Compass & compass) {
     return PrefGetFlag(COMPASS_PREF_NORTH_UP) ? MathVec2{ 0, 1 } : compass.direction;
 }
 
-bool OnDisc (const Compass & compass, const MathVec2 & point) {
-    const MathRect & rect = compass.rect;
-    if (rect.x1 <= rect.x0 || rect.y1 <= rect.y0)
-        return false;
-    const float nx = point.x / (rect.x1 - rect.x0) - 0.5f;
-    const float ny = (point.y - rect.y0) / (rect.y1 - rect.y0) - 0.5f;
-    return nx * nx + ny * ny < COMPASS_DISC_R2;
-}
-
 void HitTest (const Compass & compass, const FrameMsgHitTest & hit) {
     const bool ring   = compass.aiControl && CompassAiControlHitTest(*compass.aiControl, hit.point);
     const bool marker = compass.markers && CompassMarkersFindAt(*compass.markers, hit.point).markerId;
-    if (!ring && !marker && !OnDisc(compass, hit.point))
+    if (!ring && !marker && !CompassIsOnDisc(compass, hit.point))
         *hit.result = FRAME_ELEMENT_NONE;
 }
 
@@ -287,6 +313,35 @@ bool LayerMsg (Compass * compass, unsigned msgId, const void * payload) {
             if (compass->target)
                 CompassTargetClearQuest(compass->target);
             return true;
+        case UI_MSG_COMPASS_PING:
+            if (compass->canvas) {
+                const auto & ping = *(const UiMsgCompassPing *) payload;
+                CompassCanvasAddMemberKnots(compass->canvas, ping.kind, ping.value, ping.count, ping.knots, TimeGetMs());
+            }
+            return true;
+        case UI_MSG_COMPASS_POINT:
+            if (compass->canvas) {
+                const auto & point = *(const UiMsgCompassPoint *) payload;
+                CompassCanvasAddPing(compass->canvas, { point.x * COMPASS_KNOT_WORLD, point.y * COMPASS_KNOT_WORLD }, point.value, 0);
+            }
+            return true;
+        case UI_MSG_PARTY_TARGET_CALL:
+            if (compass->canvas && ((const uint32_t *) payload)[1])
+                CompassCanvasAddPing(compass->canvas, {}, COMPASS_PING_RED, ((const uint32_t *) payload)[1]);
+            return true;
+        case UI_MSG_HERO_MOVE_POINT:
+            if (compass->canvas) {
+                const auto & move = *(const UiMsgHeroMovePoint *) payload;
+                if (const unsigned flag = CompassGetHeroFlag(move.agent))
+                    ShowFlag(compass, flag, move.commandPoint);
+            }
+            return true;
+        case UI_MSG_COMPASS_MARKER:
+            if (compass->canvas) {
+                const auto & party = *(const CharCliMarkerPos *) payload;
+                ShowFlag(compass, 0, { party.x, party.y, party.plane, nullptr });
+            }
+            return true;
         case UI_MSG_QUEST_DELETED:
             if (compass->target && compass->target->questId == (int32_t) ((const UiMsgCharWord *) payload)->value)
                 CompassTargetClearQuest(compass->target);
@@ -304,11 +359,21 @@ bool CompassMsg (Compass * compass, unsigned msgId, void * msg, void * reply) {
     switch (msgId) {
         case COMPASS_MSG_PLACE_FLAG_AT_SCREEN:
             *(uint32_t *) reply = compass->selectedFlag != COMPASS_FLAG_NONE;
+            if (compass->selectedFlag != COMPASS_FLAG_NONE)
+                CompassCanvasPlaceFlagAtScreen(compass->selectedFlag, *(const MathVec2 *) msg);
             CompassDeselect(compass);
             return true;
         case COMPASS_MSG_PLACE_FLAG_AT_POINT:
-            if (compass->selectedFlag != COMPASS_FLAG_NONE)
+            if (compass->selectedFlag != COMPASS_FLAG_NONE) {
+                CompassCanvasSendFlag(compass->selectedFlag, *(const MathVec2 *) msg, 0);
                 CompassDeselect(compass);
+            }
+            return true;
+        case COMPASS_MSG_SHOW_PATH:
+            if (compass->canvas) {
+                const auto & path = *(const CompassPath *) msg;
+                CompassCanvasShowPath(compass->canvas, path.count, path.points, TimeGetMs());
+            }
             return true;
         case COMPASS_MSG_IS_FLAG_SELECTED:
             *(uint32_t *) reply = compass->selectedFlag != COMPASS_FLAG_NONE;
@@ -317,6 +382,7 @@ bool CompassMsg (Compass * compass, unsigned msgId, void * msg, void * reply) {
             CompassOnFlagKey(compass, (unsigned) FrameMsgValue(msg));
             return true;
         case COMPASS_MSG_CLEAR_FLAGS:
+            CompassCanvasClearAllFlags();
             CompassDeselect(compass);
             FrameDragCancel();
             return true;
@@ -332,6 +398,26 @@ bool CompassMsg (Compass * compass, unsigned msgId, void * msg, void * reply) {
 }
 
 } // namespace
+
+bool CompassIsOnDisc (const Compass & compass, const MathVec2 & point) {
+    const MathRect & rect = compass.rect;
+    if (rect.x1 <= rect.x0 || rect.y1 <= rect.y0)
+        return false;
+    const float nx = point.x / (rect.x1 - rect.x0) - 0.5f;
+    const float ny = (point.y - rect.y0) / (rect.y1 - rect.y0) - 0.5f;
+    return nx * nx + ny * ny < COMPASS_DISC_R2;
+}
+
+MathVec2 CompassPointToWorld (const Compass & compass, const MathVec2 & point) {
+    MathVec2 rotation = { 0, 1 };
+    if (!PrefGetFlag(COMPASS_PREF_NORTH_UP)) {
+        MathVec3 view;
+        GmCamGetViewVector(&view, GM_CAM_VIEW_GAME);
+        rotation = compass.direction;
+        CompassUpdateDirection(&rotation, view);
+    }
+    return CompassRadarToWorld(compass.rect, compass.centre.value, rotation, point);
+}
 
 Compass * CompassGet (FrameId frameId) {
     Compass * compass = nullptr;
@@ -353,6 +439,7 @@ void CompassPreRender (Compass * compass, float seconds) {
     GmCamGetViewVector(&view, GM_CAM_VIEW_GAME);
     CompassUpdateDirection(&compass->direction, view);
     const MathVec2 rotation = Rotation(*compass);
+    CompassCanvasUpdate(compass->canvas, TimeGetMs(), compass->centre.value, rotation);
     CompassModelUpdate(compass->model, rotation);
     CompassMapUpdate(compass->map, compass->centre.value, rotation);
     CompassTargetUpdate(compass->target, compass->centre.value, rotation, compass->direction, seconds);
@@ -410,15 +497,29 @@ int CompassProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
                 HoverMarker(compass, { drag.x, drag.y });
             }
         } return 1;
+        case FRAME_MSG_MOUSE_DOWN: {
+            const auto & mouse = *(const FrameMouseMsg *) msg;
+            const bool   ring  = compass->aiControl && CompassAiControlHitTest(*compass->aiControl, { mouse.x, mouse.y });
+            if (mouse.button == 0 && Finite(mouse.x, mouse.y) && !ring && compass->canvas)
+                CompassCanvasBeginStroke(compass->canvas, CompassPointToWorld(*compass, { mouse.x, mouse.y }),
+                                         TimeGetMs());
+        } return 1;
         case FRAME_MSG_MOUSE_MOVE: {
             const auto & mouse = *(const FrameMouseMsg *) msg;
-            if (Finite(mouse.x, mouse.y))
-                Hover(compass, { mouse.x, mouse.y });
+            if (!Finite(mouse.x, mouse.y))
+                return 1;
+            Hover(compass, { mouse.x, mouse.y });
+            if (compass->canvas)
+                CompassCanvasMoveStroke(compass->canvas, CompassPointToWorld(*compass, { mouse.x, mouse.y }),
+                                        TimeGetMs());
         } return 1;
         case FRAME_MSG_MOUSE_UP: {
             const auto & mouse = *(const FrameMouseMsg *) msg;
-            if (Finite(mouse.x, mouse.y))
-                CompassOnMouseUp(compass, { mouse.x, mouse.y });
+            if (!Finite(mouse.x, mouse.y))
+                return 1;
+            CompassOnMouseUp(compass, { mouse.x, mouse.y });
+            if (compass->canvas)
+                CompassCanvasEndStroke(compass->canvas, CompassPointToWorld(*compass, { mouse.x, mouse.y }));
         } return 1;
         case FRAME_MSG_MEASURE: {
             const auto & measure = *(const FrameMsgMeasure *) msg;

@@ -10,6 +10,8 @@
 #include "base/rtl/array.h"
 #include "engine/gr/grmodel.h"
 #include "engine/services/mathsmooth.h"
+#include "engine/sound/snd.h"
+#include "engine/path/path.h"
 
 constexpr float    COMPASS_DISC_RADIUS    = 0.40625f;    // of the radar's side
 constexpr float    COMPASS_RIM_WORLD      = 4500;        // world units at the rim
@@ -105,6 +107,10 @@ void     CompassUnlockVertices (HGrDynaset dynaset, bool empty);
 bool     CompassIsFlagAvailable (unsigned flag);
 // Whether the server holds a position for flag k (< AI_COMMAND_FLAGS).
 bool     CompassIsFlagPlaced (unsigned flag);
+// The agent of hero record k = 1..7, 0 when there is none.
+unsigned CompassGetFlagAgent (unsigned flag);
+// The flag of the hero agent: its place 1..7 among the records, 0 beyond.
+unsigned CompassGetHeroFlag (unsigned agent);
 
 // ---------------------------------------------------------------------------
 // The ring of flag buttons (compassaicontrol.cpp)
@@ -306,6 +312,122 @@ void            CompassTargetUpdate (CompassTarget * target, const MathVec2 & ce
 bool            CompassTargetHasQuest (const CompassTarget & target);
 
 // ---------------------------------------------------------------------------
+// The canvas: pings, drawings, the shown path and the flag icons
+// (compasscanvas.cpp, compassstroke.cpp, compassflagcmd.cpp). Times are
+// milliseconds of the caller's clock; points handed in are world points.
+// ---------------------------------------------------------------------------
+
+constexpr unsigned COMPASS_MAX_PINGS       = 8;
+constexpr unsigned COMPASS_STROKE_IDS      = 8;     // own stroke ids queued at creation
+constexpr int32_t  COMPASS_PATH_OWNER      = -1;    // owner and id of the shown path
+constexpr uint32_t COMPASS_PING_RED        = 0xFFFF0000;
+constexpr float    COMPASS_KNOT_WORLD      = 96;    // world units a step of a sent knot or ping
+constexpr unsigned COMPASS_KNOTS_PER_STROKE = 256;  // kept; older ones give way
+constexpr unsigned COMPASS_KNOTS_IN_ALL     = 2048;  // keeps the ribbon within 16-bit indices
+
+struct CompassKnot {
+    uint32_t time;  // shown from
+    float    age;   // seconds
+    float    x, y;
+};
+
+// A knot as sent: x, y in steps of 96 world units.
+struct CompassKnotWord {
+    int32_t xy[2];
+};
+
+struct CompassStroke {
+    int32_t             owner;  // agent; 0 the player; COMPASS_PATH_OWNER the shown path
+    int32_t             id;
+    uint32_t            color;
+    TArray<CompassKnot> knots{ 16 };
+};
+
+enum CompassPingKind : unsigned {
+    COMPASS_PING_POINT,
+    COMPASS_PING_AGENT,
+};
+
+struct CompassPing {
+    float           age;
+    unsigned        agent;
+    uint32_t        color;
+    HGrModel        icon;
+    HGrModel        ring;
+    MathVec2        world;
+    HSound          sound;
+    CompassPingKind kind;
+};
+
+struct CompassFlagIcon {
+    HGrModel icon;
+    MathVec2 world;
+    unsigned image;  // of the flag images, for tests
+};
+
+struct CompassCanvas {
+    CompassFlagIcon          flags[AI_COMMAND_FLAGS] = {};
+    HGrDynaset               strokeGeometry = nullptr;
+    FrameId                  frameId = 0;
+    TArray<uint32_t>         freeStrokeIds{ 8 };  // taken from the front
+    HFrameImageList          flagImages = nullptr;
+    uint32_t                 lastKnotTime = 0;
+    uint32_t                 lastUpdateTime = 0;
+    HGrModel                 strokeModel = nullptr;
+    bool                     drawing = false;
+    uint32_t                 nextStrokeId = COMPASS_STROKE_IDS;
+    TArray<CompassPing>      pings{ COMPASS_MAX_PINGS };
+    MathRect                 rect = {};
+    uint32_t                 currentStrokeId = 0;
+    TArray<CompassStroke *>  strokes{ 8 };
+    TArray<CompassKnotWord>  outgoingKnots{ 32 };
+    int32_t                  sendCountdown = 250;
+    TArray<MathVec2>         points{ 32 };
+    TArray<float>            intensities{ 64 };
+    TArray<uint32_t>         strokeColors{ 64 };
+    TArray<uint32_t>         strokeKnotCounts{ 64 };
+    unsigned                 vertexCount = 0;  // of the last rebuild
+    unsigned                 indexCount  = 0;
+};
+
+CompassCanvas * CompassCanvasCreate (FrameId frameId, const MathRect & rect, HFrameImageList flagImages, uint32_t now);
+void            CompassCanvasDestroy (CompassCanvas * canvas);
+void            CompassCanvasSetRect (CompassCanvas * canvas, const MathRect & rect);
+void            CompassCanvasAddModels (const CompassCanvas & canvas, FrameId frameId);
+void            CompassCanvasUpdate (CompassCanvas * canvas, uint32_t now, const MathVec2 & centre,
+                                     const MathVec2 & rotation);
+void            CompassCanvasAddPing (CompassCanvas * canvas, const MathVec2 & world, uint32_t color, unsigned agent);
+
+// Own drawing: begin, extend and end the stroke at world points.
+void CompassCanvasBeginStroke (CompassCanvas * canvas, const MathVec2 & world, uint32_t now);
+void CompassCanvasMoveStroke (CompassCanvas * canvas, const MathVec2 & world, uint32_t now);
+void CompassCanvasEndStroke (CompassCanvas * canvas, const MathVec2 & world);
+// A party member's knots, in steps of 96 world units.
+void CompassCanvasAddMemberKnots (CompassCanvas * canvas, unsigned agent, uint32_t strokeId, unsigned count,
+                                  const int32_t knots[][2], uint32_t now);
+void CompassCanvasShowPath (CompassCanvas * canvas, unsigned count, const MathVec2 points[], uint32_t now);
+// Steps the strokes by dt and rebuilds the ribbon; the points are the
+// strokes' knots on the radar, y from the radar's top.
+void CompassCanvasUpdateStrokes (CompassCanvas * canvas, uint32_t now, float dt, const MathVec2 & centre,
+                                 const MathVec2 & rotation);
+void CompassCanvasSendKnots (CompassCanvas * canvas, uint32_t elapsed);
+CompassStroke * CompassCanvasFindStroke (const CompassCanvas & canvas, int32_t owner, int32_t id);
+// The ribbon's centre line between knots i and i+1 of points at t (0..1),
+// as a uniform Catmull-Rom spline with the ends repeated.
+MathVec2 CompassStrokeSpline (const MathVec2 * points, unsigned count, unsigned i, float t);
+
+// Flag commands, sent only on a game map; flag 0 is the party's.
+void CompassCanvasSendFlag (unsigned flag, const MathVec2 & world, uint32_t plane);
+void CompassCanvasPlaceFlagAtScreen (unsigned flag, const MathVec2 & screen);
+void CompassCanvasClearFlag (unsigned flag);
+void CompassCanvasClearAllFlags ();
+// Shows flag n at the world point, or hides it for (+inf, +inf, plane 0).
+void CompassCanvasShowFlag (CompassCanvas * canvas, unsigned flag, const MapPoint & point, bool onMarker);
+// A flag the server held already: its plain icon, no sound.
+void CompassCanvasShowPlacedFlag (CompassCanvas * canvas, unsigned flag, const MathVec2 & world);
+void CompassCanvasUpdateFlags (CompassCanvas * canvas, const MathVec2 & centre, const MathVec2 & rotation);
+
+// ---------------------------------------------------------------------------
 // The frame (compass.cpp, compassflag.cpp)
 // ---------------------------------------------------------------------------
 
@@ -322,6 +444,7 @@ struct Compass {
     CompassMap *       map       = nullptr;
     CompassMarkers *   markers   = nullptr;
     CompassTarget *    target    = nullptr;
+    CompassCanvas *    canvas    = nullptr;
     uint32_t           hoverMarkerId = 0;
     HFrameImageList    buttonImages = nullptr;
     HFrameImageList    flagImages   = nullptr;
@@ -339,6 +462,12 @@ void      CompassOnDrop (Compass * compass, const struct FrameDragMsg & drop);
 void      CompassOnMouseUp (Compass * compass, const MathVec2 & point);
 void      CompassSelect (Compass * compass, unsigned flag);
 void      CompassDeselect (Compass * compass);
+bool      CompassIsOnDisc (const Compass & compass, const MathVec2 & point);
+// The radar point in the world, turned as the camera looks now.
+MathVec2  CompassPointToWorld (const Compass & compass, const MathVec2 & point);
+// The selected flag, if any, at the radar point: on the marker there, else
+// at the point when it lies on the disc.
+void      CompassPlaceSelectedFlag (Compass * compass, const MathVec2 & point);
 
 // ---------------------------------------------------------------------------
 // The quest target's mark (compassquesteffect.cpp)
