@@ -359,13 +359,14 @@ bool CompassMsg (Compass * compass, unsigned msgId, void * msg, void * reply) {
     switch (msgId) {
         case COMPASS_MSG_PLACE_FLAG_AT_SCREEN:
             *(uint32_t *) reply = compass->selectedFlag != COMPASS_FLAG_NONE;
-            if (compass->selectedFlag != COMPASS_FLAG_NONE)
+            if (compass->selectedFlag != COMPASS_FLAG_NONE && msg)
                 CompassCanvasPlaceFlagAtScreen(compass->selectedFlag, *(const MathVec2 *) msg);
             CompassDeselect(compass);
             return true;
         case COMPASS_MSG_PLACE_FLAG_AT_POINT:
             if (compass->selectedFlag != COMPASS_FLAG_NONE) {
-                CompassCanvasSendFlag(compass->selectedFlag, *(const MathVec2 *) msg, 0);
+                if (msg)
+                    CompassCanvasSendFlag(compass->selectedFlag, *(const MathVec2 *) msg, 0);
                 CompassDeselect(compass);
             }
             return true;

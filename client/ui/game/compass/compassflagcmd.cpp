@@ -7,7 +7,6 @@
 
 #include "base/rtl/error.h"
 #include "client/char/chclireq.h"
-#include "client/mission/mscli.h"
 #include "client/ui/uiapi.h"
 #include "client/ui/uiart.h"
 #include "engine/gr/grvert.h"
@@ -53,10 +52,9 @@ HGrModel CreateIcon (HFrameImageList images, unsigned image) {
 
 } // namespace
 
+// The character client sends them only on a game map.
 void CompassCanvasSendFlag (unsigned flag, const MathVec2 & world, uint32_t plane) {
     ASSERT(flag < AI_COMMAND_FLAGS);
-    if (MissionCliGetMap() != MISSION_MAP_GAME)
-        return;
     const MapPoint point = { world.x, world.y, plane, nullptr };
     if (!flag)
         CharCliFlagAllToPoint(point);
