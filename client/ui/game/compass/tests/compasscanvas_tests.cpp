@@ -7,6 +7,7 @@
 #include "client/char/chcliui.h"
 #include "engine/gr/grmodellocal.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -232,6 +233,52 @@ TEST_F(CompassCanvasTest, PingsAreEightAtMostLiveThreeSecondsAndFarOnesSitOnTheR
     AgentTestReset();
     Update(100);
     EXPECT_EQ(0u, Canvas().pings.Count());
+}
+
+TEST_F(CompassCanvasTest, KnotsAreCappedPerStrokeAndInAllSoTheRibbonKeepsSixteenBitIndices) {
+    // Members' knots are the server's: a long stroke keeps its newest knots,
+    // many strokes together drop the oldest, and an empty message adds nothing.
+    std::vector<std::array<int32_t, 2>> many(300);
+    for (unsigned k = 0; k < many.size(); ++k)
+        many[k] = { (int32_t) (k % 40), (int32_t) (k / 40) };
+    const auto * knots = (const int32_t (*)[2]) many.data();
+    CompassCanvasAddMemberKnots(&Canvas(), 9, 1, 0, knots, m_now);
+    EXPECT_FALSE(CompassCanvasFindStroke(Canvas(), 9, 1));
+    CompassCanvasAddMemberKnots(&Canvas(), 9, 1, 300, knots, m_now);
+    const CompassStroke * first = CompassCanvasFindStroke(Canvas(), 9, 1);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(COMPASS_KNOTS_PER_STROKE, first->knots.Count());
+    EXPECT_EQ(44 % 40 * 96.0f, first->knots[0].x);  // knot 44 is the oldest kept
+    Update(100);
+    for (uint32_t id = 2; id <= 12; ++id) {
+        CompassCanvasAddMemberKnots(&Canvas(), 9, id, 300, knots, m_now);
+        Update(10);
+    }
+    unsigned total = 0;
+    for (const CompassStroke * stroke : Canvas().strokes)
+        total += stroke->knots.Count();
+    EXPECT_EQ(COMPASS_KNOTS_IN_ALL, total);
+    EXPECT_FALSE(CompassCanvasFindStroke(Canvas(), 9, 1)) << "the oldest stroke gave way";
+    Update(1000);
+    EXPECT_LT(Canvas().vertexCount, 65536u);
+    EXPECT_EQ(Canvas().vertexCount, CompassTestVertices(Canvas().strokeGeometry).size());
+}
+
+TEST_F(CompassCanvasTest, APressAndReleaseOnTheRadarWithoutMovingPings) {
+    FrameMouseMsg mouse = {};
+    mouse.x = 150, mouse.y = 160;
+    Send(FRAME_MSG_MOUSE_DOWN, &mouse);
+    EXPECT_TRUE(Canvas().drawing);
+    Send(FRAME_MSG_MOUSE_UP, &mouse);
+    EXPECT_FALSE(Canvas().drawing);
+    ASSERT_EQ(1u, Canvas().pings.Count());
+    const MathVec2 world = CompassPointToWorld(*CompassGet(m_frame), { 150, 160 });
+    EXPECT_FLOAT_EQ(world.x, Canvas().pings[0].world.x);
+    EXPECT_FLOAT_EQ(world.y, Canvas().pings[0].world.y);
+    // Another button draws nothing.
+    mouse.button = 1;
+    Send(FRAME_MSG_MOUSE_DOWN, &mouse);
+    EXPECT_FALSE(Canvas().drawing);
 }
 
 } // namespace
