@@ -173,13 +173,13 @@ void ContentBuild (Compass * compass, const FrameMsgPaint & paint) {
 
     if (compass->aiControl)
         CompassAiControlDraw(compass->aiControl, compass->frameId, paint.layerMask);
-    CompassMarkersAddModels(*compass->markers, compass->frameId);
-    CompassCanvasAddModels(*compass->canvas, compass->frameId);
+    CompassMarkersAddModels(*compass->markers, compass->frameId, paint.layerMask);
+    CompassCanvasAddModels(*compass->canvas, compass->frameId, paint.layerMask);
     if (paint.layerMask & 1u << LAYER_MODEL)
         FrameAddModels(compass->frameId, 1, &compass->model->model, LAYER_MODEL);
     if (paint.layerMask & 1u << LAYER_MAP)
         FrameAddModels(compass->frameId, 1, &compass->map->disc, LAYER_MAP);
-    CompassTargetAddModels(*compass->target, compass->frameId);
+    CompassTargetAddModels(*compass->target, compass->frameId, paint.layerMask);
     CompassPreRender(compass, 0);
 }
 

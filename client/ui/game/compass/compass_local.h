@@ -253,7 +253,8 @@ struct CompassMarkerHit {
 CompassMarkers * CompassMarkersCreate (const MathRect & rect);
 void             CompassMarkersDestroy (CompassMarkers * markers);
 void             CompassMarkersSetRect (CompassMarkers * markers, const MathRect & rect);
-void             CompassMarkersAddModels (const CompassMarkers & markers, FrameId frameId);
+// Only to the layers of layerMask that the content build asks for.
+void             CompassMarkersAddModels (const CompassMarkers & markers, FrameId frameId, uint32_t layerMask);
 void             CompassMarkersRefreshAll (CompassMarkers * markers);
 void             CompassMarkersAddOrRefresh (CompassMarkers * markers, uint32_t markerId);
 void             CompassMarkersLayout (CompassMarkers * markers, const MathVec2 & centre, const MathVec2 & rotation);
@@ -303,7 +304,7 @@ constexpr FrameChildCode COMPASS_CHILD_QUEST_EFFECT = 0;
 CompassTarget * CompassTargetCreate (FrameId frameId, const MathRect & rect);
 void            CompassTargetDestroy (CompassTarget * target);
 void            CompassTargetSetRect (CompassTarget * target, const MathRect & rect);
-void            CompassTargetAddModels (const CompassTarget & target, FrameId frameId);
+void            CompassTargetAddModels (const CompassTarget & target, FrameId frameId, uint32_t layerMask);
 // With the effect the compass gets the arrival mark as child 0 and a sound.
 void            CompassTargetSetQuest (CompassTarget * target, int32_t questId, const MathVec2 & position, bool effect);
 void            CompassTargetClearQuest (CompassTarget * target);
@@ -393,7 +394,7 @@ struct CompassCanvas {
 CompassCanvas * CompassCanvasCreate (FrameId frameId, const MathRect & rect, HFrameImageList flagImages, uint32_t now);
 void            CompassCanvasDestroy (CompassCanvas * canvas);
 void            CompassCanvasSetRect (CompassCanvas * canvas, const MathRect & rect);
-void            CompassCanvasAddModels (const CompassCanvas & canvas, FrameId frameId);
+void            CompassCanvasAddModels (const CompassCanvas & canvas, FrameId frameId, uint32_t layerMask);
 void            CompassCanvasUpdate (CompassCanvas * canvas, uint32_t now, const MathVec2 & centre,
                                      const MathVec2 & rotation);
 void            CompassCanvasAddPing (CompassCanvas * canvas, const MathVec2 & world, uint32_t color, unsigned agent);

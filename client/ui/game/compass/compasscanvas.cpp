@@ -143,8 +143,11 @@ void CompassCanvasSetRect (CompassCanvas * canvas, const MathRect & rect) {
     CompassPlaceModel(canvas->strokeModel, { 0, rect.y0 }, 1);
 }
 
-void CompassCanvasAddModels (const CompassCanvas & canvas, FrameId frameId) {
-    FrameAddModels(frameId, 1, &canvas.strokeModel, LAYER_STROKES);
+void CompassCanvasAddModels (const CompassCanvas & canvas, FrameId frameId, uint32_t layerMask) {
+    if (layerMask & 1u << LAYER_STROKES)
+        FrameAddModels(frameId, 1, &canvas.strokeModel, LAYER_STROKES);
+    if (!(layerMask & 1u << LAYER_PINGS))
+        return;
     for (const CompassPing & ping : canvas.pings) {
         const HGrModel models[] = { ping.ring, ping.icon };
         FrameAddModels(frameId, 2, models, LAYER_PINGS);

@@ -212,7 +212,9 @@ void CompassMarkersSetRect (CompassMarkers * markers, const MathRect & rect) {
     markers->rect = rect;
 }
 
-void CompassMarkersAddModels (const CompassMarkers & markers, FrameId frameId) {
+void CompassMarkersAddModels (const CompassMarkers & markers, FrameId frameId, uint32_t layerMask) {
+    if (!(layerMask & 1u << MARKER_CONTENT_LAYER))
+        return;
     for (const CompassMarkerPage & page : markers.pages)
         FrameAddModels(frameId, 1, &page.model, MARKER_CONTENT_LAYER);
 }

@@ -239,11 +239,13 @@ void CompassTargetSetRect (CompassTarget * target, const MathRect & rect) {
     target->rect = rect;
 }
 
-void CompassTargetAddModels (const CompassTarget & target, FrameId frameId) {
+void CompassTargetAddModels (const CompassTarget & target, FrameId frameId, uint32_t layerMask) {
     const HGrModel below[] = { target.dotModel, target.selectionModel };
     const HGrModel above[] = { target.questModel, target.ownArrowModel };
-    FrameAddModels(frameId, 2, below, LAYER_DOTS);
-    FrameAddModels(frameId, 2, above, LAYER_ARROWS);
+    if (layerMask & 1u << LAYER_DOTS)
+        FrameAddModels(frameId, 2, below, LAYER_DOTS);
+    if (layerMask & 1u << LAYER_ARROWS)
+        FrameAddModels(frameId, 2, above, LAYER_ARROWS);
 }
 
 void CompassTargetSetQuest (CompassTarget * target, int32_t questId, const MathVec2 & position, bool effect) {
