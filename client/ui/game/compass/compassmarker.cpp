@@ -106,6 +106,7 @@ void AddPage (CompassMarkers * markers) {
     page.dynaset = GrDynasetCreate(COMPASS_FVF_COLOR_UV, 0);
     page.model   = CompassCreateDynaModel(page.dynaset,
                                           CompassCreateMaterial(page.texture, PAGE_TEX_OP, PAGE_LAYER_FLAGS, PAGE_SORT));
+    CompassPlaceModel(page.model, { 0, 0 }, 1);
     markers->pages.Add(page);
 }
 

@@ -212,6 +212,7 @@ CompassTarget * CompassTargetCreate (FrameId frameId, const MathRect & rect) {
     target->questPos     = { NONE, NONE };
     target->dotGeometry  = GrDynasetCreate(COMPASS_FVF_COLOR_UV, 0);
     target->dotModel     = CompassCreateDynaModel(target->dotGeometry, CompassLoadMaterial(DOT_ART, 7, 482, 10));
+    CompassPlaceModel(target->dotModel, { 0, 0 }, 1);
     target->questModel   = CompassCreateSprite(QUEST_ART, 7, 2458, 11);
     target->selectionModel = CompassCreateSprite(SELECTION_ART, 4, 2458, 11);
     GrModelSetColor(target->selectionModel, &SELECTION_COLOR);

@@ -5,6 +5,7 @@
 #include "client/char/charquest_local.h"
 #include "client/char/chcliui.h"
 #include "engine/frame/frinput.h"
+#include "engine/gr/grmodellocal.h"
 
 namespace {
 
@@ -64,6 +65,14 @@ TEST_F(CompassMarkerTest, MarkersAreDrawnAtTheirPlaceFadedAndPulledOntoTheRim) {
     Open();
     Step(0);
     ASSERT_EQ(1u, Markers().pages.Count());
+    // The quads are in the frame's units: the page is drawn untransformed.
+    const CGrModel * page = GrModelFromHandle(Markers().pages[0].model);
+    ASSERT_EQ(1u, page->m_xf.m_worldToCombined.Count());
+    const GrMatrix & world = *GrModelGetWorldMatrix(GrModelFromHandle(Markers().pages[0].model), 0);
+    EXPECT_EQ(1.0f, world.m[0][0]);
+    EXPECT_EQ(1.0f, world.m[1][1]);
+    EXPECT_EQ(0.0f, world.m[0][3]);
+    EXPECT_EQ(0.0f, world.m[1][3]);
     const std::vector<CompassColorVertex> vertices = CompassTestVertices(Markers().pages[0].dynaset);
     ASSERT_EQ(12u, vertices.size());
     const struct {
