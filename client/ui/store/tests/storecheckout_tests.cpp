@@ -494,6 +494,13 @@ TEST_F(StoreCheckoutTest, ACartOfZeroQuantitiesAsksNoPrices) {
     Run(1500);
     EXPECT_TRUE(PriceCalls().empty());
     EXPECT_FALSE(NextEnabled());
+    // The summary got zero amounts: only its two fixed rows remain.
+    const FrameId summary = FrameGetChild(FrameGetChild(store, STORE_CHILD_CHECKOUT), STORE_CHECKOUT_CHILD_SUMMARY);
+    std::string   shown;
+    for (FrameChildCode row = 0; row < 5; ++row)
+        if (FrameIsShown(FrameGetChild(summary, row)))
+            shown += std::to_string(row);
+    EXPECT_EQ(shown, "24");
 }
 
 TEST_F(StoreCheckoutTest, TenMinutesWithoutInputEndTheCheckout) {

@@ -7,6 +7,7 @@
 #include "client/ui/game/controls/win32/tests/gmcapstrings.h"
 #include "client/ui/store/storecartpanel.h"
 #include "client/ui/store/storecheckout.h"
+#include "engine/controls/ctldroplist.h"
 
 #include <cstring>
 #include <filesystem>
@@ -99,7 +100,7 @@ TEST_F(CheckoutWorldCapture, ThePageShowsBothFormsFilledBesideEachOtherBelowTheC
         prices.count           = 2;
         prices.secondList[0]   = 1;
         prices.secondList[1]   = 8;
-        prices.firstList[0]    = UINT32_MAX;
+        prices.firstList[0]    = 0;  // the default option
         prices.firstList[1]    = UINT32_MAX;
         FrameMsgPostedEvent posted = { NET_EVENT_SHOP_PRICES, 0, sizeof(prices), &prices };
         FrameBroadcastSystemMsg(FRAME_MSG_POSTED_EVENT, &posted, nullptr);
@@ -125,6 +126,14 @@ TEST_F(CheckoutWorldCapture, ThePageShowsBothFormsFilledBesideEachOtherBelowTheC
         EXPECT_GT(Drawn(rect), area / 4) << what << " is drawn at " << rect.x0 << ", " << rect.y0 << " - " << rect.x1
                                          << ", " << rect.y1;
     }
+    // The default option is chosen and named so.
+    wchar_t option[64] = {};
+    In([&] {
+        const FrameId list = FrameGetChild(FrameGetChild(page, STORE_CHECKOUT_CHILD_CARD), STORE_CARD_OPTION_LIST);
+        EXPECT_EQ(CtlDropListGetSelection(list), 0);
+        CtlDropListGetItemText(list, 0, 64, option);
+    });
+    EXPECT_STREQ(option, L"Card A (default)");
     // The cart's line and the order's amounts, each amount right of its label.
     FrameId summary = 0;
     In([&] { summary = FrameGetChild(page, STORE_CHECKOUT_CHILD_SUMMARY); });
