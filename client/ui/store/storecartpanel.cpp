@@ -17,6 +17,8 @@
 #include "engine/frame/frtext.h"
 #include "base/rtl/log.h"
 
+#include <algorithm>
+
 namespace {
 
 enum : FrameChildCode {
@@ -137,7 +139,7 @@ public:
     void OnResize (void *) override {
         const bool compact = FrameTestStyles(m_frameId, PANEL_STYLE_COMPACT);
         const float half    = FrameGetTextHeight(m_frameId) / 2;
-        MathRect    margins = FrameGetClientRect(m_frameId);
+        MathRect    margins = StoreLocalRect(m_frameId);
         FrameMarginsParams icon = {};
         icon.inputMask          = FrameMarginsParams::WIDTH_GIVEN | FrameMarginsParams::HEIGHT_GIVEN;
         icon.width              = ROW_ICON_SIZE.x;
@@ -148,16 +150,28 @@ public:
                             | FRAME_PLACE_CONSUME_W, &margins, nullptr);
         FramePlaceInMargins(FrameGetChild(m_frameId, ROW_CHILD_NAME), FRAME_PLACE_TOP | FRAME_PLACE_LEFT
                             | (compact ? FRAME_PLACE_CONSUME_W : FRAME_PLACE_CONSUME_H), &margins, nullptr);
-        if (!compact)
-            FrameMarginsShrink(half, FRAME_EDGE_TOP, &margins);
+        FrameMarginsShrink(half, compact ? FRAME_EDGE_LEFT : FRAME_EDGE_TOP, &margins);
         FrameMarginsParams quantity = {};
         quantity.inputMask          = FrameMarginsParams::WIDTH_GIVEN;
         quantity.width              = UiCtlGetPair(FrameGetChild(m_frameId, ROW_CHILD_QUANTITY)).x
                                     + ROW_QUANTITY_EXTRA;
         FramePlaceInMargins(FrameGetChild(m_frameId, ROW_CHILD_QUANTITY), FRAME_PLACE_TOP | FRAME_PLACE_LEFT
                             | FRAME_PLACE_CONSUME_W, &margins, &quantity);
+        FrameMarginsShrink(half, FRAME_EDGE_LEFT, &margins);
         FramePlaceInMargins(FrameGetChild(m_frameId, ROW_CHILD_REMOVE), FRAME_PLACE_TOP | FRAME_PLACE_LEFT,
                             &margins, nullptr);
+    }
+
+    // A compact row is one line; a full one has the name line, half a line,
+    // then the quantity line.
+    void OnMeasure (void * msg) override {
+        auto height = [this] (FrameChildCode code) { return FrameGetPreferredSize(FrameGetChild(m_frameId, code)).y; };
+        const float name     = std::max({ ROW_ICON_SIZE.y, height(ROW_CHILD_NAME), height(ROW_CHILD_PRICE) });
+        const float quantity = std::max(height(ROW_CHILD_QUANTITY), height(ROW_CHILD_REMOVE));
+        const bool  compact  = FrameTestStyles(m_frameId, PANEL_STYLE_COMPACT);
+        auto &      measure  = *(FrameMsgMeasure *) msg;
+        *measure.answer = { measure.availableWidth, compact ? std::max(name, quantity)
+                                                            : name + FrameGetTextHeight(m_frameId) / 2 + quantity };
     }
 
 private:
@@ -231,7 +245,7 @@ public:
         }
     }
     void OnResize (void *) override {
-        MathRect margins = FrameGetClientRect(m_frameId);
+        MathRect margins = StoreLocalRect(m_frameId);
         FrameMarginsShrink(PANEL_MARGIN, FRAME_EDGE_LEFT | FRAME_EDGE_RIGHT | FRAME_EDGE_TOP | FRAME_EDGE_BOTTOM,
                            &margins);
         if (!m_compact) {
@@ -309,7 +323,7 @@ public:
     }
     void OnResize (void *) override {
         const float half    = FrameGetTextHeight(m_frameId) / 2;
-        MathRect    margins = FrameGetClientRect(m_frameId);
+        MathRect    margins = StoreLocalRect(m_frameId);
         for (FrameChildCode row = 0; row < SUMMARY_ROWS; ++row) {
             const FrameId price = FrameGetChild(m_frameId, row);
             if (!FrameIsShown(price))
@@ -321,6 +335,23 @@ public:
                                 nullptr);
             FrameMarginsShrink(half, FRAME_EDGE_TOP, &margins);
         }
+    }
+    // The shown rows: the widest label, a line's gap and the widest price
+    // beside each other, half a line between rows.
+    void OnMeasure (void * msg) override {
+        const float line   = FrameGetTextHeight(m_frameId);
+        MathVec2    label  = {}, price = {};
+        float       height = 0;
+        for (FrameChildCode row = 0; row < SUMMARY_ROWS; ++row) {
+            if (!FrameIsShown(FrameGetChild(m_frameId, row)))
+                continue;
+            const MathVec2 a = FrameGetPreferredSize(FrameGetChild(m_frameId, SUMMARY_ROWS + row));
+            const MathVec2 b = FrameGetPreferredSize(FrameGetChild(m_frameId, row));
+            label.x = std::max(label.x, a.x);
+            price.x = std::max(price.x, b.x);
+            height += std::max(a.y, b.y) + (height > 0 ? line / 2 : 0);
+        }
+        *((FrameMsgMeasure *) msg)->answer = { label.x + line + price.x, height };
     }
 
 private:
@@ -343,6 +374,7 @@ private:
             FrameShow(FrameGetChild(m_frameId, row), shown);
             FrameShow(FrameGetChild(m_frameId, SUMMARY_ROWS + row), shown);
         }
+        FrameSizeChanged(m_frameId);
         FrameInvalidateLayout(m_frameId);
     }
 };

@@ -230,7 +230,7 @@ void StoreCheckoutPage::OnTimer (void * msg) {
 // the cart's lines above them.
 void StoreCheckoutPage::OnResize (void *) {
     const float line    = FrameGetTextHeight(m_frameId);
-    MathRect    margins = StoreFormLocalRect(m_frameId);
+    MathRect    margins = StoreLocalRect(m_frameId);
     const float width   = std::max(0.0f, (margins.x1 - margins.x0 - line) / 2);
     float       height  = 0;
     for (FrameChildCode code : { STORE_CHECKOUT_CHILD_CARD, STORE_CHECKOUT_CHILD_ADDRESS }) {

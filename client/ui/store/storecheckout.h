@@ -99,14 +99,16 @@ FrameId StoreFormCreateList (FrameId parent, FrameChildCode code, uint32_t style
 // Shows or hides a form's child.
 void    StoreFormShow (FrameId parent, FrameChildCode code, bool show);
 bool    StoreFormEditEmpty (FrameId parent, FrameChildCode code);
-// The form's rows from the top, half a line apart: a labelled edit or list
-// row's label column is labelWidth wide. Measure adds the rows' heights.
+// The form's rows from the top, half a line apart, beside a column as wide
+// as the widest label: a row's text label goes right-aligned into the column
+// and its controls after it; a labelled edit's own label goes there too, so
+// every edit and list starts at the same x. Rows without either span the
+// width. Measure adds the rows' heights.
 struct StoreFormRow {
-    FrameChildCode label;   // a text beside the row's controls, or none
+    FrameChildCode label;   // a text, STORE_FORM_PAIRED or STORE_FORM_NONE
     FrameChildCode controls[3];
     unsigned       count;
 };
-constexpr FrameChildCode STORE_FORM_NONE = (FrameChildCode) -1;
+constexpr FrameChildCode STORE_FORM_NONE   = (FrameChildCode) -1;
+constexpr FrameChildCode STORE_FORM_PAIRED = (FrameChildCode) -2;  // controls[0] is a labelled edit
 float   StoreFormLayout (FrameId form, const StoreFormRow rows[], unsigned count, bool place);
-// The frame's client area where its children are placed: from its own origin.
-MathRect StoreFormLocalRect (FrameId frame);

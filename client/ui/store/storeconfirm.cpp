@@ -77,7 +77,7 @@ private:
     // the middle under that.
     float Layout (bool place) {
         const float half    = FrameGetTextHeight(m_frameId) / 2;
-        MathRect    margins = FrameGetClientRect(m_frameId);
+        MathRect    margins = StoreLocalRect(m_frameId);
         const float top     = margins.y1;  // y runs up
         const float middle  = (margins.x0 + margins.x1) / 2;
         MathVec2    dims    = {};

@@ -94,7 +94,7 @@ int StoreCategoryHeaderProc (const FrameMsgHdr & hdr, void * msg, void * reply) 
             return 1;
         }
         case FRAME_MSG_RECT_CHANGED: {
-            MathRect           margins = FrameGetClientRect(hdr.frameId);
+            MathRect           margins = StoreLocalRect(hdr.frameId);
             FrameMarginsParams icon    = {};
             icon.inputMask = FrameMarginsParams::WIDTH_GIVEN | FrameMarginsParams::HEIGHT_GIVEN;
             icon.width     = STORE_ICON_SIZE.x;
@@ -243,7 +243,7 @@ public:
     }
     void OnResize (void *) override {
         const float        half    = FrameGetTextHeight(m_frameId) / 2;
-        MathRect           margins = FrameGetClientRect(m_frameId);
+        MathRect           margins = StoreLocalRect(m_frameId);
         margins = { margins.x0 + half, margins.y0 + half, margins.x1 - half, margins.y1 - half };
         const MathVec2     art     = ArtSize();
         FrameMarginsParams size    = {};

@@ -62,14 +62,9 @@ bool StoreFormEditEmpty (FrameId parent, FrameChildCode code) {
     return CtlEditGetTextLength(FrameGetChild(parent, code)) == 0;
 }
 
-MathRect StoreFormLocalRect (FrameId frame) {
-    const MathRect client = FrameGetClientRect(frame);
-    return { 0, 0, client.x1 - client.x0, client.y1 - client.y0 };
-}
-
 float StoreFormLayout (FrameId form, const StoreFormRow rows[], unsigned count, bool place) {
     const float half   = FrameGetTextHeight(form) / 2;
-    MathRect    client = StoreFormLocalRect(form);
+    MathRect    client = StoreLocalRect(form);
     auto measure = [&client] (FrameId child) {
         MathRect margins = client;
         MathVec2 dims    = {};
@@ -80,10 +75,10 @@ float StoreFormLayout (FrameId form, const StoreFormRow rows[], unsigned count, 
     // The label column: the row labels and the labelled edits' own labels.
     float labelWidth = 0;
     for (unsigned r = 0; r < count; ++r) {
-        if (rows[r].label != STORE_FORM_NONE)
+        if (rows[r].label >= 0)
             labelWidth = std::max(labelWidth, measure(FrameGetChild(form, rows[r].label)).x);
-        for (unsigned c = 0; c < rows[r].count; ++c)
-            labelWidth = std::max(labelWidth, UiCtlGetPair(FrameGetChild(form, rows[r].controls[c])).x);
+        else if (rows[r].label == STORE_FORM_PAIRED)
+            labelWidth = std::max(labelWidth, UiCtlGetPair(FrameGetChild(form, rows[r].controls[0])).x);
     }
     // y runs up: the rows go down from the client's top edge.
     float top = client.y1 - half;
@@ -101,14 +96,18 @@ float StoreFormLayout (FrameId form, const StoreFormRow rows[], unsigned count, 
             }
         }
         float x = client.x0;
-        if (row.label != STORE_FORM_NONE) {
+        if (row.label >= 0) {
             const FrameId label = FrameGetChild(form, row.label);
             height              = std::max(height, measure(label).y);
             if (place) {
                 MathRect cell = { x, top - height, x + labelWidth, top };
-                FramePlaceInMargins(label, FRAME_PLACE_LEFT | FRAME_PLACE_CENTER, &cell, nullptr);
+                FramePlaceInMargins(label, FRAME_PLACE_RIGHT | FRAME_PLACE_CENTER, &cell, nullptr);
             }
             x += labelWidth + half;
+        }
+        else if (row.label == STORE_FORM_PAIRED) {
+            // The edit keeps half a line after its own label, as the column does.
+            x += labelWidth - UiCtlGetPair(FrameGetChild(form, row.controls[0])).x;
         }
         if (place) {
             const float width = std::max(0.0f, (client.x1 - x - half * (float) (shown - 1)) / (float) shown);

@@ -117,7 +117,7 @@ public:
         if (!panel)
             return;
         const float p     = m_panel.value;
-        const float width = FrameGetClientRect(m_frameId).x1;
+        const float width = StoreLocalRect(m_frameId).x1;
         FrameSetRect(panel, { width - NAV_PANEL_WIDTH - NAV_PANEL_INSET, NAV_PANEL_TOP - NAV_PANEL_HEIGHT * p },
                      { NAV_PANEL_WIDTH, NAV_PANEL_HEIGHT * p });
         // One fade per crossing: a fade restarted every frame would not end.
@@ -129,7 +129,7 @@ public:
     }
     void OnResize (void *) override {
         const float half    = FrameGetTextHeight(m_frameId) / 2;
-        MathRect    margins = FrameGetClientRect(m_frameId);
+        MathRect    margins = StoreLocalRect(m_frameId);
         for (FrameChildCode code : { NAV_CHILD_CLOSE, NAV_CHILD_CART, NAV_CHILD_CHECKOUT }) {
             FramePlaceInMargins(Child(code), FRAME_PLACE_TOP | FRAME_PLACE_RIGHT | FRAME_PLACE_CONSUME_W, &margins,
                                 nullptr);
@@ -150,9 +150,9 @@ private:
     }
     MathRect CartRect () const {
         const FrameId  cart   = Child(NAV_CHILD_CART);
-        const MathRect client = FrameGetClientRect(cart);
-        const MathVec2 corner = FrameMapPoint(cart, { client.x0, client.y0 }, m_frameId);
-        return { corner.x, corner.y, corner.x + client.x1 - client.x0, corner.y + client.y1 - client.y0 };
+        const MathRect client = StoreLocalRect(cart);
+        const MathVec2 corner = FrameMapPoint(cart, { 0, 0 }, m_frameId);
+        return { corner.x, corner.y, corner.x + client.x1, corner.y + client.y1 };
     }
 
     SmoothFloat m_panel{ NAV_SMOOTHING, 0, 0, 0 };
@@ -177,7 +177,7 @@ public:
         FrameBroadcastMsg(StoreMsgSelectCategory, FrameMsgFromValue(TAB_CATEGORIES[note.childCode]), nullptr);
     }
     void OnResize (void *) override {
-        MathRect margins = FrameGetClientRect(m_frameId);
+        MathRect margins = StoreLocalRect(m_frameId);
         for (FrameChildCode tab = 0; tab < STORE_TABS; ++tab) {
             FrameMarginsShrink(TAB_GAP, FRAME_EDGE_RIGHT, &margins);
             FramePlaceInMargins(FrameGetChild(m_frameId, tab), FRAME_PLACE_RIGHT | FRAME_PLACE_FILL_V

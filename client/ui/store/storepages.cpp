@@ -72,7 +72,7 @@ int StoreLogoProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             break;
         }
         case FRAME_MSG_RECT_CHANGED: {
-            MathRect margins = FrameGetClientRect(hdr.frameId);
+            MathRect margins = StoreLocalRect(hdr.frameId);
             FramePlaceInMargins(FrameGetChild(hdr.frameId, 0), STORE_LOGO_TEXT_PLACE, &margins, nullptr);
             break;
         }

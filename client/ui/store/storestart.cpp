@@ -145,7 +145,7 @@ int StoreSectionHeaderProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             break;
         }
         case FRAME_MSG_RECT_CHANGED: {
-            MathRect margins = FrameGetClientRect(hdr.frameId);
+            MathRect margins = StoreLocalRect(hdr.frameId);
             FramePlaceInMargins(FrameGetChild(hdr.frameId, HEADER_CHILD_TEXT), FRAME_PLACE_LEFT | FRAME_PLACE_CENTER, &margins,
                                 nullptr);
             FramePlaceInMargins(FrameGetChild(hdr.frameId, HEADER_CHILD_LINK), FRAME_PLACE_RIGHT | FRAME_PLACE_CENTER, &margins,
@@ -243,7 +243,7 @@ int StoreSectionProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             return 1;
         }
         case FRAME_MSG_RECT_CHANGED: {
-            MathRect margins = FrameGetClientRect(hdr.frameId);
+            MathRect margins = StoreLocalRect(hdr.frameId);
             FramePlaceInMargins(FrameGetChild(hdr.frameId, SECTION_CHILD_HEADER),
                                 FRAME_PLACE_TOP | FRAME_PLACE_FILL_H | FRAME_PLACE_CONSUME_H, &margins, nullptr);
             FramePlaceInMargins(FrameGetChild(hdr.frameId, SECTION_CHILD_LIST), FRAME_PLACE_TOP | FRAME_PLACE_LEFT,
@@ -276,7 +276,7 @@ public:
     }
     void OnResize (void *) override {
         const float half    = FrameGetTextHeight(m_frameId) / 2;
-        MathRect    margins = FrameGetClientRect(m_frameId);
+        MathRect    margins = StoreLocalRect(m_frameId);
         margins.x0 += half;
         margins.y1 -= half;
         FramePlaceInMargins(FrameGetChild(m_frameId, START_CHILD_INTRO),
@@ -331,7 +331,7 @@ public:
         FrameSetMouseFlags(m_frameId, FRAME_MOUSE_DEFAULT, 0);
     }
     void OnResize (void *) override {
-        MathRect margins = FrameGetClientRect(m_frameId);
+        MathRect margins = StoreLocalRect(m_frameId);
         for (FrameChildCode code : { BANNER_CHILD_TITLE, BANNER_CHILD_BODY, BANNER_CHILD_CAPTION }) {
             if (const FrameId child = FrameGetChild(m_frameId, code))
                 FramePlaceInMargins(child, FRAME_PLACE_TOP | FRAME_PLACE_CENTER | FRAME_PLACE_CONSUME_H, &margins,

@@ -19,6 +19,10 @@ constexpr unsigned STORE_SECTION_ENTRIES = 6;
 // The click sound of every store control.
 void StorePlayClick ();
 
+// The frame's client area as its children are placed in it: from its own
+// origin (the client rect itself lies in screen space).
+MathRect StoreLocalRect (FrameId frame);
+
 // The coded text of a price box.
 CodedText StorePriceFormat (const StorePriceBox & box);
 

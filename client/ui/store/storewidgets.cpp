@@ -256,6 +256,11 @@ private:
 
 } // namespace
 
+MathRect StoreLocalRect (FrameId frame) {
+    const MathRect client = FrameGetClientRect(frame);
+    return { 0, 0, client.x1 - client.x0, client.y1 - client.y0 };
+}
+
 void StorePlayClick () {
     UiPlaySound(UiArtName(STORE_CLICK_SOUND), nullptr);
 }

@@ -3,10 +3,13 @@
 // price requests and timeout, and the confirmation page.
 
 #include "client/ui/store/storecheckout.h"
+#include "client/ui/store/storecartpanel.h"
+#include "client/ui/store/storeui.h"
 #include "client/const/constchar.h"
 #include "client/ui/store/storerecords.h"
 #include "client/ui/store/tests/storetest.h"
 
+#include "client/ui/controls/uictllook.h"
 #include "client/ui/uierror.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctldroplist.h"
@@ -17,8 +20,10 @@
 #include "base/rtl/prop.h"
 #include "base/rtl/time.h"
 
+#include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +37,18 @@ int RecordFormNotes (const FrameMsgHdr & hdr, void * msg, void * reply) {
         const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
         if (note.notifyId == STORE_CHECKOUT_NOTIFY_READY)
             s_formNotes.emplace_back(note.childCode, note.value);
+    }
+    return FrameDefProc(hdr, msg, reply);
+}
+
+// Labels measured at widths of the test's choosing.
+std::map<FrameId, float> s_labelWidths;
+
+int SizedLabelProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    const auto width = s_labelWidths.find(hdr.frameId);
+    if (hdr.msgId == FRAME_MSG_MEASURE && width != s_labelWidths.end()) {
+        *((const FrameMsgMeasure *) msg)->answer = { width->second, 12 };
+        return 0;
     }
     return FrameDefProc(hdr, msg, reply);
 }
@@ -477,6 +494,13 @@ TEST_F(StoreCheckoutTest, ACartOfZeroQuantitiesAsksNoPrices) {
     Run(1500);
     EXPECT_TRUE(PriceCalls().empty());
     EXPECT_FALSE(NextEnabled());
+    // The summary got zero amounts: only its two fixed rows remain.
+    const FrameId summary = FrameGetChild(FrameGetChild(store, STORE_CHILD_CHECKOUT), STORE_CHECKOUT_CHILD_SUMMARY);
+    std::string   shown;
+    for (FrameChildCode row = 0; row < 5; ++row)
+        if (FrameIsShown(FrameGetChild(summary, row)))
+            shown += std::to_string(row);
+    EXPECT_EQ(shown, "24");
 }
 
 TEST_F(StoreCheckoutTest, TenMinutesWithoutInputEndTheCheckout) {
@@ -542,6 +566,112 @@ TEST_F(StoreCheckoutTest, TheConfirmationsLeaveButtonClosesTheStore) {
     FrameNotify(FrameGetChild(confirm, 1), CTL_NOTIFY_CLICKED, 0, nullptr);
     Run(100);
     EXPECT_EQ(Notes(), "S 6");
+}
+
+// Each form away from the screen's corner, its labels of differing widths:
+// its children lie inside it, and every edit and list starts at one x, past
+// the widest label.
+TEST_F(StoreCheckoutTest, FormsPlaceTheirFieldsInOneColumnInsideThemselves) {
+    struct Case {
+        FrameProc                   proc;
+        FrameChildCode              label;   // a row's own label
+        FrameChildCode              list;    // that row's first list
+        std::vector<FrameChildCode> edits;   // labelled edits
+    };
+    const Case cases[] = {
+        { StoreCardFormProc, 8, STORE_CARD_EXPIRY_MONTH, { STORE_CARD_NAME, STORE_CARD_NUMBER, STORE_CARD_CODE } },
+        { StoreAddressFormProc, 7, STORE_ADDRESS_COUNTRY,
+          { STORE_ADDRESS_LINE1, STORE_ADDRESS_LINE2, STORE_ADDRESS_CITY, STORE_ADDRESS_POSTAL } },
+    };
+    for (const Case & c : cases) {
+        const FrameId form = Control("F", c.proc, 0, { 60, 40 }, { 420, 300 });
+        // Labels of their own widths: the row label wider than some edits' labels, narrower than others'.
+        auto size = [] (FrameId label, float width) {
+            s_labelWidths[label] = width;
+            FrameSubclass(label, SizedLabelProc, 0);
+            FrameSizeChanged(label);
+            FrameInvalidateLayout(FrameGetParent(label));
+        };
+        size(FrameGetChild(form, c.label), 70);
+        float width = 30;
+        for (FrameChildCode code : c.edits) {
+            size(FrameGetChild(FrameGetChild(form, code), UI_CTL_LABEL_EDIT_CHILD_LABEL), width);
+            width += 25;
+        }
+        FrameInvalidateLayout(form);
+        FrameRectLayoutPass();
+        Run(50);
+        const MathRect outer = FrameGetWindowRect(form);
+        const float    x     = FrameGetWindowRect(FrameGetChild(form, c.list)).x0;
+        EXPECT_GE(x, outer.x0 + 30 + 25 * (float) (c.edits.size() - 1)) << "past the widest label";
+        for (FrameChildCode code : c.edits) {
+            const FrameId  edit = FrameGetChild(FrameGetChild(form, code), UI_CTL_LABEL_EDIT_CHILD_EDIT);
+            const MathRect at   = FrameGetWindowRect(edit);
+            EXPECT_NEAR(at.x0, x, 0.5f) << "edit " << code;
+            EXPECT_TRUE(at.x0 >= outer.x0 && at.x1 <= outer.x1 + 0.5f && at.y0 >= outer.y0 && at.y1 <= outer.y1 + 0.5f)
+                << "edit " << code << " at " << at.x0 << ", " << at.y0 << " inside " << outer.x0 << ", " << outer.y0;
+        }
+        FrameDestroy(form);
+        s_labelWidths.clear();
+    }
+}
+
+// Every frame of the store, relative to the store's corner, as
+// "<child codes from the store> x0 y0 x1 y1".
+void StoreRects (FrameId frame, const MathRect & origin, const std::string & path, std::vector<std::string> * rects) {
+    for (FrameId child = FrameGetRelative(frame, FRAME_REL_CHILD_FIRST, 0); child;
+         child = FrameGetRelative(frame, FRAME_REL_CHILD_NEXT, child)) {
+        const std::string name = path + "/" + std::to_string(FrameGetChildCode(child));
+        const MathRect    at   = FrameGetWindowRect(child);
+        char              line[96];
+        std::snprintf(line, sizeof(line), " %.0f %.0f %.0f %.0f", std::round(at.x0 - origin.x0),
+                      std::round(at.y0 - origin.y0), std::round(at.x1 - origin.x0), std::round(at.y1 - origin.y0));
+        rects->push_back(name + line);
+        StoreRects(child, origin, name, rects);
+    }
+}
+
+// The store's frames lay out their children from their own corner: each of
+// them, at the parent's corner and away from it, keeps every descendant at
+// the same place relative to itself.
+TEST_F(StoreCheckoutTest, StoreFramesLayOutTheSameWhereverTheyStand) {
+    OpenAtCheckout();
+    struct Case {
+        const char * name;
+        FrameProc    proc;
+        uint32_t     styles;
+        MathVec2     size;
+    };
+    const Case cases[] = {
+        { "nav bar", StoreNavBarProc, 0, { 320, 40 } },
+        { "category tabs", StoreCategoryTabsProc, 0, { 400, 30 } },
+        { "cart panel", StoreCartPanelProc, 0, { 300, 200 } },
+        { "summary", StoreSummaryProc, 0, { 300, 120 } },
+        { "entry tile", StoreEntryTileProc, 0, { 200, 150 } },
+        { "start page", StoreStartPageProc, 0, { 600, 400 } },
+        { "checkout page", StoreCheckoutProc, 0, { 600, 440 } },
+        { "confirmation", StoreConfirmProc, 0, { 400, 300 } },
+    };
+    for (const Case & c : cases) {
+        auto layout = [&] (MathVec2 pos) {
+            const FrameId frame = Control(c.name, c.proc, c.styles, pos, c.size);
+            Run(1500, 50);  // past the cart panel's slide
+            std::vector<std::string> rects;
+            StoreRects(frame, FrameGetWindowRect(frame), "", &rects);
+            FrameDestroy(frame);
+            Run(20);
+            return rects;
+        };
+        const std::vector<std::string> atCorner = layout({ 0, 0 });
+        const std::vector<std::string> moved    = layout({ 60, 40 });
+        ASSERT_EQ(atCorner.size(), moved.size()) << c.name;
+        std::vector<std::string> differ;
+        for (size_t i = 0; i < moved.size() && differ.size() < 4; ++i)
+            if (atCorner[i] != moved[i])
+                differ.push_back(atCorner[i] + " | " + moved[i]);
+        EXPECT_EQ(differ, std::vector<std::string>{}) << c.name;
+        EXPECT_FALSE(atCorner.empty()) << c.name;
+    }
 }
 
 } // namespace

@@ -61,6 +61,22 @@ protected:
     FrameId     nav  = 0;
 };
 
+// The flying image's target: the cart button's client area in the bar's own
+// coordinates, wherever the bar stands.
+TEST_F(StoreNavTest, TheCartRectIsTheButtonsPlaceInTheBar) {
+    const FrameId bar = Control("B", StoreNavBarProc, 0, { 60, 40 }, { 320, 40 });
+    Run(50);
+    MathRect rect = {};
+    FrameSendMsg(bar, STORE_NAV_MSG_CART_RECT, nullptr, &rect);
+    const MathRect button = FrameGetClientRect(FrameGetChild(bar, 0));
+    const MathRect origin = FrameGetClientRect(bar);
+    ASSERT_GT(button.x0, origin.x0 + 60) << "the button at the bar's right";
+    EXPECT_NEAR(rect.x0, button.x0 - origin.x0, 0.5f);
+    EXPECT_NEAR(rect.y0, button.y0 - origin.y0, 0.5f);
+    EXPECT_NEAR(rect.x1, button.x1 - origin.x0, 0.5f);
+    EXPECT_NEAR(rect.y1, button.y1 - origin.y0, 0.5f);
+}
+
 TEST_F(StoreNavTest, TheCartButtonTogglesThePanelBelowTheBarEvenWhenEmpty) {
     const FrameId panel = NavChild(3);
     ASSERT_NE(panel, 0u);

@@ -22,8 +22,9 @@ protected:
         FrameMsgSend(FrameLookup(store), FRAME_MSG_POSTED_EVENT, &posted, nullptr);
     }
     // A store frame of size at the capture's corner (the UI's y axis points
-    // up), linked and with an empty catalogue. Texts never arrive.
-    FrameId OpenLinked (MathVec2 size) {
+    // up), linked and with the catalogue given (by default an empty one).
+    // Texts never arrive.
+    FrameId OpenLinked (MathVec2 size, const GcShopCatalog * given = nullptr) {
         TextSetDownloadFunc(nullptr, STORE_CAPTURE_TEXT_IDS);
         const uint32_t params[3] = { 7, 0, 0 };
         const FrameId  store = FrameCreate(0, FRAME_STYLE_UNIT_POINTS, 1, StoreFrameProc, (void *) params, nullptr);
@@ -33,7 +34,7 @@ protected:
         const int32_t linked = 0;
         Post(store, NET_EVENT_SHOP_RESULT, &linked, sizeof(linked));
         auto catalog = std::make_unique<GcShopCatalog>();
-        *catalog     = {};
+        *catalog     = given ? *given : GcShopCatalog{};
         Post(store, NET_EVENT_SHOP_CATALOG, catalog.get(), sizeof(GcShopCatalog));
         return store;
     }
