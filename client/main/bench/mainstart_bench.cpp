@@ -39,7 +39,15 @@ class MainStart : public WorldPlayTest {
 protected:
     // Called just before the client's start-up: the clock starts here.
     std::wstring ClientOptions () override {
-        m_start   = std::chrono::steady_clock::now();
+        m_start = std::chrono::steady_clock::now();
+        // The first window call of the process loads the system's display
+        // driver: made here, before the client's start-up holds the loader
+        // lock, not first on the watcher beside it. Under Wine a window class
+        // registered while a library loads then waited on the watcher's
+        // half-done driver load, and the watcher on the lock (a hang in about
+        // one run in three).
+        MainStartWindows seen;
+        EnumWindows(MainStartSeeWindow, (LPARAM) &seen);
         m_watcher = std::thread([this] { Watch(); });
         return {};
     }
