@@ -11,6 +11,7 @@
 #include "base/rtl/file.h"
 #include "base/services/profile.h"
 #include "client/param/param.h"
+#include "engine/gr/dx9/dx9probe.h"
 
 #include <atomic>
 #include <thread>
@@ -49,6 +50,8 @@ protected:
         MainStartWindows seen;
         EnumWindows(MainStartSeeWindow, (LPARAM) &seen);
         m_watcher = std::thread([this] { Watch(); });
+        // As the program's entry does.
+        Dx9ProbeStart();
         return {};
     }
 
