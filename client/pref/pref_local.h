@@ -5,6 +5,7 @@
 #include "client/pref/pref.h"
 
 #include "base/rtl/array.h"
+#include "base/services/profile.h"
 #include "client/ui/game/indexmap/gmindexmap.h"
 
 // Defaults of the table rows that carry one.
@@ -141,9 +142,16 @@ uint32_t PrefGetFlushDelay (unsigned location);
 unsigned PrefGetSaveCount (unsigned location);
 void     PrefSetAccountDefaults ();
 void     PrefSetCharacterDefaults ();
-void     PrefSetLocalDefaults ();
+// Without the device, the device-derived defaults are left for the file.
+void     PrefSetLocalDefaults (bool withDevice);
 void     PrefWriteLocalFile ();
-void     PrefReadLocalFile ();
+// The local file, or null when it cannot be opened.
+HProfile PrefLoadLocalFile ();
+// True when the file holds a usable value for every device-derived default.
+bool     PrefFileSetsDeviceDefaults (HProfile profile);
+void     PrefReadLocalFile (HProfile profile);
+// For tests: how often the local defaults asked the adapter.
+unsigned PrefGetDeviceQueryCount ();
 // Words from the adapter's caps, video memory and metrics 20 and 21.
 void     PrefCalcDeviceWords (uint32_t caps, uint32_t memory, int m20, int m21, uint32_t out[6]);
 

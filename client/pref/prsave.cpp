@@ -23,6 +23,7 @@ unsigned s_dirtyFlags;       // bit per location
 unsigned s_dirtySinceFlags;  // bit per location
 unsigned s_dirtySinceTime[PREF_LOCATION_COUNT];
 unsigned s_saveCount[PREF_LOCATION_COUNT];
+unsigned s_deviceQueries;
 
 const wchar_t s_prsaveSection[] = L"Prefs";
 
@@ -126,7 +127,7 @@ void PrefSetCharacterDefaults () {
     ApplyAccountFlagDefaults(PREF_LOCATION_CHAR);
 }
 
-void PrefSetLocalDefaults () {
+void PrefSetLocalDefaults (bool withDevice) {
     uint32_t device[6];
     bool     haveDevice = false;
     for (unsigned i = 0; i < s_localDefaultCount; ++i) {
@@ -134,9 +135,12 @@ void PrefSetLocalDefaults () {
         uint8_t                 kind  = step.step;
         uint32_t                value = step.value;
         if (kind == PREF_STEP_DEVICE) {
+            if (!withDevice)
+                continue;
             if (!haveDevice) {
                 PrefCalcDeviceDefaults(false, device);
                 haveDevice = true;
+                ++s_deviceQueries;
             }
             kind  = step.kind;
             value = device[step.value];
@@ -214,40 +218,66 @@ void PrefWriteLocalFile () {
     HandleClose(profile);
 }
 
-void PrefReadLocalFile () {
-    PrefState & state   = PrefStateGet();
-    HProfile    profile = ProfileCreate();
-    wchar_t     path[FILE_ID_MAX_PATH];
+unsigned PrefGetDeviceQueryCount () {
+    return s_deviceQueries;
+}
+
+HProfile PrefLoadLocalFile () {
+    HProfile profile = ProfileCreate();
+    wchar_t  path[FILE_ID_MAX_PATH];
     MakeArchiveFilePath(path, 3);
-    if (ProfileLoad(profile, path)) {
-        for (unsigned id = 0; id < PREF_FLAGS; ++id) {
-            const PrefFlagInfo & info = s_flagInfo[id];
-            if (info.location == PREF_LOCATION_LOCAL)
-                PrefFlagSet(id, ProfileGetUnsigned(profile, s_prsaveSection, info.name, state.flags[id], 0), false);
-        }
-        for (unsigned id = 0; id < PREF_ENUMS; ++id) {
-            const PrefEnumInfo & info = s_enumInfo[id];
-            if (info.location != PREF_LOCATION_LOCAL)
-                continue;
-            // An index past the list would read outside it: the current one stays.
-            uint32_t index = ProfileGetUnsigned(profile, s_prsaveSection, info.name, state.enums[id], 0);
-            if (index < info.valueCount)
-                PrefEnumSetIndex(id, index, false);
-        }
-        for (unsigned id = 0; id < PREF_VALUES; ++id) {
-            const PrefValueInfo & info = s_valueInfo[id];
-            if (info.location == PREF_LOCATION_LOCAL)
-                PrefValueSetStored(id, ProfileGetUnsigned(profile, s_prsaveSection, info.name,
-                                                          PrefValueGetStored(id), 0));
-        }
-        for (unsigned id = 0; id < PREF_STRINGS; ++id) {
-            const PrefStringInfo & info = s_stringInfo[id];
-            if (info.location == PREF_LOCATION_LOCAL)
-                PrefStringSet(id, ProfileGetString(profile, s_prsaveSection, info.name, state.strings[id], 0),
-                              false);
-        }
-    }
+    if (ProfileLoad(profile, path))
+        return profile;
     HandleClose(profile);
+    return nullptr;
+}
+
+bool PrefFileSetsDeviceDefaults (HProfile profile) {
+    for (unsigned i = 0; i < s_localDefaultCount; ++i) {
+        const PrefDefaultStep & step = s_localDefaults[i];
+        if (step.step != PREF_STEP_DEVICE)
+            continue;
+        const wchar_t * name = step.kind == PREF_STEP_FLAG   ? s_flagInfo[step.id].name
+                               : step.kind == PREF_STEP_ENUM ? s_enumInfo[step.id].name
+                                                             : s_valueInfo[step.id].name;
+        // A missing or unreadable key gives the default back, a number does not.
+        uint32_t stored = ProfileGetUnsigned(profile, s_prsaveSection, name, 0, 0);
+        if (stored != ProfileGetUnsigned(profile, s_prsaveSection, name, 1, 0))
+            return false;
+        if (step.kind == PREF_STEP_ENUM && stored >= s_enumInfo[step.id].valueCount)
+            return false;
+    }
+    return true;
+}
+
+void PrefReadLocalFile (HProfile profile) {
+    PrefState & state = PrefStateGet();
+    for (unsigned id = 0; id < PREF_FLAGS; ++id) {
+        const PrefFlagInfo & info = s_flagInfo[id];
+        if (info.location == PREF_LOCATION_LOCAL)
+            PrefFlagSet(id, ProfileGetUnsigned(profile, s_prsaveSection, info.name, state.flags[id], 0), false);
+    }
+    for (unsigned id = 0; id < PREF_ENUMS; ++id) {
+        const PrefEnumInfo & info = s_enumInfo[id];
+        if (info.location != PREF_LOCATION_LOCAL)
+            continue;
+        // An index past the list would read outside it: the current one stays.
+        uint32_t index = ProfileGetUnsigned(profile, s_prsaveSection, info.name, state.enums[id], 0);
+        if (index < info.valueCount)
+            PrefEnumSetIndex(id, index, false);
+    }
+    for (unsigned id = 0; id < PREF_VALUES; ++id) {
+        const PrefValueInfo & info = s_valueInfo[id];
+        if (info.location == PREF_LOCATION_LOCAL)
+            PrefValueSetStored(id, ProfileGetUnsigned(profile, s_prsaveSection, info.name,
+                                                      PrefValueGetStored(id), 0));
+    }
+    for (unsigned id = 0; id < PREF_STRINGS; ++id) {
+        const PrefStringInfo & info = s_stringInfo[id];
+        if (info.location == PREF_LOCATION_LOCAL)
+            PrefStringSet(id, ProfileGetString(profile, s_prsaveSection, info.name, state.strings[id], 0),
+                          false);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -267,9 +297,16 @@ void PrefInit () {
         PrefWindowSetDefault(id, false);
     PrefSetAccountDefaults();
     PrefSetCharacterDefaults();
-    PrefSetLocalDefaults();
-    if (!ParamGetFlag(PARAM_FLAG_PREFRESETLOCAL))
-        PrefReadLocalFile();
+    // The file is opened before the local defaults (which read nothing of
+    // it): when it sets every device-derived default itself, those defaults
+    // would be overwritten unseen, and asking the adapter for them binds
+    // Direct3D and the system's diagnostics before the splash can show.
+    HProfile profile = ParamGetFlag(PARAM_FLAG_PREFRESETLOCAL) ? nullptr : PrefLoadLocalFile();
+    PrefSetLocalDefaults(!profile || !PrefFileSetsDeviceDefaults(profile));
+    if (profile) {
+        PrefReadLocalFile(profile);
+        HandleClose(profile);
+    }
 }
 
 void PrefResetRemote () {

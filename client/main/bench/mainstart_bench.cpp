@@ -2,10 +2,16 @@
 // its first visible window (the splash), to the game window, and to the
 // first frame the device draws, then to the login page taking input. The
 // whole client runs in this process against the world's process, with the
-// real device under Wine; one cold start per run of this program, so pair
-// runs of it with runs of dx9_firstframe_bench on the same display.
+// real device under Wine; one cold start per run of this program (pick one
+// test with --gtest_filter), so pair runs of it with runs of
+// dx9_firstframe_bench on the same display.
 
 #include "testing/world/win32/play/worldplay.h"
+
+#include "base/rtl/file.h"
+#include "base/services/profile.h"
+#include "client/param/param.h"
+#include "engine/gr/dx9/dx9probe.h"
 
 #include <atomic>
 #include <thread>
@@ -34,8 +40,18 @@ class MainStart : public WorldPlayTest {
 protected:
     // Called just before the client's start-up: the clock starts here.
     std::wstring ClientOptions () override {
-        m_start   = std::chrono::steady_clock::now();
+        m_start = std::chrono::steady_clock::now();
+        // The first window call of the process loads the system's display
+        // driver: made here, before the client's start-up holds the loader
+        // lock, not first on the watcher beside it. Under Wine a window class
+        // registered while a library loads then waited on the watcher's
+        // half-done driver load, and the watcher on the lock (a hang in about
+        // one run in three).
+        MainStartWindows seen;
+        EnumWindows(MainStartSeeWindow, (LPARAM) &seen);
         m_watcher = std::thread([this] { Watch(); });
+        // As the program's entry does.
+        Dx9ProbeStart();
         return {};
     }
 
@@ -67,6 +83,17 @@ protected:
         }
     }
 
+    void Report () {
+        ASSERT_TRUE(WaitForEnabled(L"EditAccount").id);
+        const double loginReady = Ms();
+        m_watcher.join();
+        ASSERT_GE(m_frame.load(), 0.0) << "no frame drawn";
+        printf("%u cores\n", std::thread::hardware_concurrency());
+        printf("first window (splash) %8.1f ms\ngame window           %8.1f ms\nfirst frame           %8.1f ms\n"
+               "login page takes input %7.1f ms\n",
+               m_splash.load(), m_window.load(), m_frame.load(), loginReady);
+    }
+
     std::chrono::steady_clock::time_point m_start;
     std::thread                           m_watcher;
     std::atomic<bool>                     m_stop{ false };
@@ -75,15 +102,40 @@ protected:
     std::atomic<double>                   m_frame{ -1 };
 };
 
+void (*s_installRegGetPath) (unsigned chars, wchar_t dest[]);
+
+// A later start: the player's local preferences are in the archive, and
+// read (the other tests start with -prefresetlocal).
+class MainStartSaved : public MainStart {
+protected:
+    void PrepareHooks (MainHooks & hooks) override {
+        HArchive archive = ArchiveOpen((m_folder + L"Qv.dat").c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
+        ASSERT_TRUE(archive);
+        ArchiveSetDefault(archive);
+        HProfile profile = ProfileCreate();
+        for (const wchar_t * key : { L"Reflections", L"TerrainQuality", L"ShadowQuality", L"PostProcess", L"TextureLod" })
+            ProfileSetUnsigned(profile, L"Prefs", key, 1, 0);
+        wchar_t path[FILE_ID_MAX_PATH];
+        MakeArchiveFilePath(path, 3);
+        ASSERT_TRUE(ProfileSave(profile, path));
+        HandleClose(profile);
+        HandleClose(archive);
+        // The install check runs after the command line is parsed and
+        // before the preferences are.
+        s_installRegGetPath     = hooks.installRegGetPath;
+        hooks.installRegGetPath = [] (unsigned chars, wchar_t dest[]) {
+            ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 0);
+            s_installRegGetPath(chars, dest);
+        };
+    }
+};
+
 TEST_F(MainStart, ToTheSplashAndTheFirstFrame) {
-    ASSERT_TRUE(WaitForEnabled(L"EditAccount").id);
-    const double loginReady = Ms();
-    m_watcher.join();
-    ASSERT_GE(m_frame.load(), 0.0) << "no frame drawn";
-    printf("%u cores\n", std::thread::hardware_concurrency());
-    printf("first window (splash) %8.1f ms\ngame window           %8.1f ms\nfirst frame           %8.1f ms\n"
-           "login page takes input %7.1f ms\n",
-           m_splash.load(), m_window.load(), m_frame.load(), loginReady);
+    Report();
+}
+
+TEST_F(MainStartSaved, ToTheSplashAndTheFirstFrame) {
+    Report();
 }
 
 } // namespace

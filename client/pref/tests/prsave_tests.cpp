@@ -5,6 +5,7 @@
 #include "base/services/profile.h"
 #include "client/param/param.h"
 
+#include <cwchar>
 #include <set>
 #include <string>
 
@@ -211,4 +212,50 @@ TEST_F(PrefSave, AFailedWriteIsLogged) {
                  && severity == LOG_ERROR;
     LogQueueDestroy(reader);
     EXPECT_TRUE(found);
+}
+
+TEST_F(PrefSave, TheAdapterIsAskedOnlyWhenTheFileLeavesADeviceDerivedDefaultInSight) {
+    struct Case {
+        const char *    what;
+        const wchar_t * key;   // changed from the full set
+        const wchar_t * text;  // its text; null leaves the key out
+        bool            resetLocal;
+        bool            asks;
+    };
+    const Case cases[] = {
+        { "every key a number", nullptr, nullptr, false, false },
+        { "a key left out", L"TextureLod", nullptr, false, true },
+        { "a key without a number", L"PostProcess", L"on", false, true },
+        { "an enum index past its list", L"Reflections", L"99", false, true },
+        { "the file not read", nullptr, nullptr, true, true },
+    };
+    const std::pair<const wchar_t *, const wchar_t *> full[] = {
+        { L"Reflections", L"1" }, { L"TerrainQuality", L"2" }, { L"ShadowQuality", L"3" },
+        { L"PostProcess", L"0" }, { L"TextureLod", L"1" },
+    };
+    PrefTestOpenArchive("devicekeys.dat");
+    uint32_t words[6];
+    In(m_lastMs, [&words] { PrefCalcDeviceDefaults(false, words); });
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.what);
+        HProfile profile = ProfileCreate();
+        for (auto [key, text] : full) {
+            bool changed = c.key && !wcscmp(key, c.key);
+            if (!changed || c.text)
+                ProfileSetString(profile, L"Prefs", key, changed ? c.text : text, 0);
+        }
+        wchar_t path[FILE_ID_MAX_PATH];
+        MakeArchiveFilePath(path, 3);
+        ASSERT_TRUE(ProfileSave(profile, path));
+        HandleClose(profile);
+        unsigned before = PrefGetDeviceQueryCount();
+        Init(c.resetLocal);
+        EXPECT_EQ(PrefGetDeviceQueryCount() - before, c.asks ? 1u : 0u);
+        auto fromFile = [&c](const wchar_t key[]) { return !c.resetLocal && !(c.key && !wcscmp(key, c.key)); };
+        In(m_lastMs, [&] {
+            EXPECT_EQ(PrefStateGet().enums[PREF_ENUM_REFLECTIONS], fromFile(L"Reflections") ? 1u : words[2]);
+            EXPECT_EQ(PrefStateGet().enums[PREF_ENUM_SHADOW_QUALITY], fromFile(L"ShadowQuality") ? 3u : words[3]);
+            EXPECT_EQ(PrefGetValue(PREF_VALUE_TEXTURE_LOD), fromFile(L"TextureLod") ? 1u : words[5]);
+        });
+    }
 }

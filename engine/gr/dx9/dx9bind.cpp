@@ -7,6 +7,7 @@
 // the guarded calls only: a processor fault on the guarding thread resumes in
 // a landing routine that jumps back to the guard, abandoning the faulted
 // frames. Other exceptions, and faults on other threads, pass untouched.
+// Guards are per thread: the video memory probe may run beside the binding.
 
 #include "engine/gr/dx9/dx9local.h"
 
@@ -24,8 +25,8 @@ struct GuardFrame {
     GuardFrame * outer;
 };
 
-GuardFrame * volatile s_armedGuard;
-void * volatile *     s_landingJump;
+thread_local GuardFrame * volatile s_armedGuard;
+thread_local void * volatile *     s_landingJump;
 
 bool IsProcessorFault (DWORD code) {
     switch (code) {

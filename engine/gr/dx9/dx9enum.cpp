@@ -4,10 +4,12 @@
 // device-info commands; device contexts copy their entry.
 
 #include "engine/gr/dx9/dx9local.h"
+#include "engine/gr/dx9/dx9probe.h"
 
 #include <initguid.h>
 #include <dxdiag.h>
 
+#include "base/os/oslock.h"
 #include "base/os/osstr.h"
 #include "base/os/ossysteminfo.h"
 #include "base/rtl/log.h"
@@ -17,9 +19,14 @@ namespace {
 
 TArray<IDx9::DxDeviceInfo> s_adapters(1);
 
-// Measured once per process: DxDiag can take long.
-bool     s_videoMemoryMeasured;
-uint64_t s_videoMemory;
+// Measured once per process: DxDiag can take long (it gathers the whole
+// system's report first), so the program may start it on a thread of its own
+// long before the first adapter list needs it.
+CCritSect s_videoMemoryLock;
+bool      s_videoMemoryMeasured;
+uint64_t  s_videoMemory;
+HANDLE    s_probeThread;
+uint64_t  s_probedMemory;  // written by the probe thread before it ends
 
 const uint32_t s_aaQualityNvidia[5] = { 0, 0, 1, 2, 2 };
 const uint32_t s_aaQualityOther[5]  = { 0, 0, 0, 1, 1 };
@@ -47,9 +54,23 @@ Dx9MultiSample QueryMultiSample (IDirect3D9 * d3d, unsigned adapter, D3DDEVTYPE 
     return result;
 }
 
+DWORD WINAPI ProbeThread (void *) {
+    s_probedMemory = Dx9QueryVideoMemory();
+    return 0;
+}
+
 uint64_t MeasureVideoMemory () {
+    CLockGuard guard(s_videoMemoryLock);
     if (!s_videoMemoryMeasured) {
-        s_videoMemory = Dx9QueryVideoMemory();
+        if (s_probeThread) {
+            WaitForSingleObject(s_probeThread, INFINITE);
+            CloseHandle(s_probeThread);
+            s_probeThread = nullptr;
+            s_videoMemory = s_probedMemory;
+        }
+        else {
+            s_videoMemory = Dx9QueryVideoMemory();
+        }
         if (!s_videoMemory)
             s_videoMemory = SysInfoProbeVideoMemory();
         s_videoMemoryMeasured = true;
@@ -245,6 +266,18 @@ uint64_t Dx9QueryVideoMemory () {
     if (SUCCEEDED(com))
         CoUninitialize();
     return query.megabytes << 20;
+}
+
+void Dx9ProbeStart () {
+    CLockGuard guard(s_videoMemoryLock);
+    if (s_videoMemoryMeasured || s_probeThread)
+        return;
+    // The process's first window call loads the display driver. Made here,
+    // before the probe's libraries load: under Wine, a library that
+    // registers a window class while it loads (holding the loader lock) and
+    // a thread loading the driver (which needs that lock) wait on each other.
+    GetDesktopWindow();
+    s_probeThread = CreateThread(nullptr, 0, ProbeThread, nullptr, 0, nullptr);
 }
 
 bool Dx9GetDeviceInfo (unsigned index, IDx9::DxDeviceInfo * dest) {

@@ -4,7 +4,9 @@
 #include "base/rtl/log.h"
 #include "base/rtl/str.h"
 
+#include <future>
 #include <string>
+#include <thread>
 
 using Dx9Adapters = Dx9Test;
 using Dx9Binding  = Dx9Test;
@@ -176,6 +178,36 @@ TEST(Dx9Guard, AnInnerGuardCatchesItsFaultAndTheOuterOneStaysArmed) {
         &nested));
     EXPECT_FALSE(nested.inner);
     EXPECT_EQ(1, nested.progress);
+}
+
+TEST(Dx9Guard, GuardsOnTwoThreadsCatchTheirOwnFaults) {
+    // The video memory probe runs guarded beside the guarded binding: a
+    // fault on one thread lands in that thread's guard, and the other
+    // thread's guard stays armed and completes.
+    struct Shared {
+        std::promise<void> armed;
+        std::promise<void> faulted;
+        int                progress = 0;
+        bool               caught   = false;
+    } shared;
+    std::thread other([&shared] {
+        shared.caught = !Dx9GuardRun(
+            [](void * param) {
+                Shared * shared = (Shared *) param;
+                shared->armed.set_value();
+                shared->faulted.get_future().wait();
+                WriteToNull(&shared->progress);
+            },
+            &shared);
+    });
+    shared.armed.get_future().wait();
+    int progress = 0;
+    EXPECT_FALSE(Dx9GuardRun(WriteToNull, &progress));
+    EXPECT_EQ(1, progress);
+    shared.faulted.set_value();
+    other.join();
+    EXPECT_TRUE(shared.caught);
+    EXPECT_EQ(1, shared.progress);
 }
 
 TEST_F(Dx9Binding, AFaultWhileBindingLeavesItEmptyAndIsLogged) {
