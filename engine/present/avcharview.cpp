@@ -224,18 +224,19 @@ void CCharData::ReleaseShadow () {
 }
 
 // Models flagged shadowless, characters far from the camera and posed ones
-// cast none.
-void CCharData::UpdateShadow (float step) {
+// cast none. True when the shadow's drawing already advanced the model.
+bool CCharData::UpdateShadow (float step) {
     const float distance = AvDistanceToEye(m_position);
     if (!m_model || (ModelGetFlags(m_model) & AV_MODEL_FLAG_NO_SHADOW) || distance >= AvShadowDistanceMax() ||
         (m_dataVisible.status & CHAR_STATUS_POSED)) {
         ReleaseShadow();
-        return;
+        return false;
     }
     if (!m_shadow)
         m_shadow = AvShadowCreate(m_model, m_position, m_agentId == AvGetControlledAgent());
     bool rendered;
     AvShadowUpdate(m_shadow, m_model, m_position, m_plane, step, 1, distance, &rendered);
+    return rendered;
 }
 
 bool CCharData::CollectModels (bool culled, float seconds, TArray<HGrModel> * models) {
@@ -254,7 +255,8 @@ bool CCharData::CollectModels (bool culled, float seconds, TArray<HGrModel> * mo
         ReleaseShadow();
         return false;
     }
-    UpdateShadow(step);
+    if (UpdateShadow(step))
+        step = 0;
     if (m_model)
         ModelDraw(m_model, step, models, 0);
     DrawOverheadBar(models);

@@ -180,7 +180,7 @@ public:
     // The model the view shows and animates (its animation data with it).
     void     SetBaseModel (HModel model);
     void     ReleaseShadow ();
-    void     UpdateShadow (float step);
+    bool     UpdateShadow (float step);
     void     UpdateWater ();
     void     EndWaterEffect ();
     // The water-effect ghost's sequence, while in the water.
