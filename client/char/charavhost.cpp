@@ -117,6 +117,10 @@ uint32_t CharAvGetGuildCountWord (unsigned guildId) {
     return PropGet(PROP_SLOT_GUILD) ? GuildCliGetGuildNumberA(guildId) : 0;
 }
 
+const uint32_t * CharAvGetGuildCape (unsigned guildId) {
+    return PropGet(PROP_SLOT_GUILD) ? GuildCliGetGuildCape(guildId) : nullptr;
+}
+
 unsigned CharAvGetOwnGuildId () {
     return PropGet(PROP_SLOT_GUILD) ? GuildCliGetOwnGuildId() : 0;
 }
@@ -180,7 +184,7 @@ constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetName,         CharAvGetGuildTag,     CharAvTestGuildFlag, CharAvGetGuildCountWord,
     CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine, CharAvGetSkill,
     AvStreakClassFromTable, CharAvIsObserver, CharAvGetHeldItem, CharAvGetPlayerLook,
-    PrefGetEnum,
+    PrefGetEnum,           CharAvGetGuildCape,
 };
 
 } // namespace

@@ -259,6 +259,11 @@ bool CCharData::CollectModels (bool culled, float seconds, TArray<HGrModel> * mo
         step = 0;
     if (m_model)
         ModelDraw(m_model, step, models, 0);
+    // The team's colours go on once the model shows.
+    if (!(m_flags & AV_FLAG_DRAWN)) {
+        SetFlag(AV_FLAG_DRAWN, true);
+        RefreshTeamAppearance();
+    }
     DrawOverheadBar(models);
     return true;
 }
@@ -337,10 +342,13 @@ void CCharData::PlayVoice (const wchar_t path[], unsigned flags) {
 
 // The team appearance the visibility refreshes waits for the character models.
 void CCharData::SetVisible (bool visible) {
+    const uint32_t old = m_charFlags;
     if (visible)
         m_charFlags &= ~AV_CHAR_FLAG_HIDDEN;
     else
         m_charFlags |= AV_CHAR_FLAG_HIDDEN;
+    if (m_charFlags != old)
+        RefreshTeamAppearance();
 }
 
 // The server sends the timing: a zero is logged and dropped.

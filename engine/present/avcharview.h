@@ -29,6 +29,9 @@ constexpr float    AV_DEATH_SHADOW_FADE    = 5;
 constexpr uint32_t CHAR_STATUS_IDLE_B  = 0x2000;
 constexpr uint32_t CHAR_STATUS_IDLE_A  = 0x4000;
 constexpr uint32_t CHAR_STATUS_SHEATHED = 0x8000;
+// Model effect 10 tints a character (glow or team) with colour parameter 0.
+constexpr uint32_t AV_EFFECT_TINT      = 10;
+constexpr unsigned AV_COLOR_EFFECT     = 0;
 constexpr uint32_t CHAR_STATUS_FORM    = 0x7fff0000;  // the form in bits 16 to 23, its extra in 24 to 30
 // The status bits the interface hears of.
 constexpr uint32_t CHAR_STATUS_UI_MASK = 0x80008892;
@@ -190,6 +193,8 @@ public:
     void     StopLipSync ();
     void     PlayVoice (const wchar_t path[], unsigned flags);
     void     SetVisible (bool visible);
+    // Team colour tint (monsters) or tabard and guild cape (players).
+    void     RefreshTeamAppearance ();
     void     SetAttackTiming (float interval, float modifier);
     void     RefreshOwnSide ();
     // ARGB; text: the colour of the name's text where teams have their own.
@@ -379,6 +384,7 @@ public:
     unsigned     m_mainItem     = 0;
     unsigned     m_offItem      = 0;
     HComposite   m_composite    = nullptr;
+    bool         m_playerComposite = false;  // m_composite wears a player's body
     HComposite   m_transformComposite = nullptr;
     uint32_t     m_transformClass = 0;
     bool         m_stepLogged   = false;
