@@ -184,7 +184,7 @@ constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetName,         CharAvGetGuildTag,     CharAvTestGuildFlag, CharAvGetGuildCountWord,
     CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine, CharAvGetSkill,
     AvStreakClassFromTable, CharAvIsObserver, CharAvGetHeldItem, CharAvGetPlayerLook,
-    PrefGetEnum,           CharAvGetGuildCape,
+    PrefGetEnum,           CharAvGetGuildCape,    MissionCliGetMissionId,
 };
 
 } // namespace

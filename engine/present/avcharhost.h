@@ -102,6 +102,8 @@ struct AvCharHost {
     int32_t  (*getEnumPref) (unsigned id);
     // The seven values of a guild's cape; null when the guild shows none.
     const uint32_t * (*getGuildCape) (unsigned guildId);
+    // The current mission's id.
+    unsigned (*getMissionId) ();
 };
 
 constexpr unsigned AV_STREAK_CLASSES = 12;

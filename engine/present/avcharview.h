@@ -212,6 +212,8 @@ public:
     unsigned StanceAnimation () const;
     void     FollowUp (unsigned ended);
     void     AddFootsteps ();
+    // Trigger 10: the step's splash, sound and armour rustle.
+    void     Footstep (unsigned foot);
     void     CompleteQueuedActions ();
     // A free sequence of the group (AvCharPlayAnim): held, it loops until
     // EndFreeSequence. Nothing over a higher-priority animation or when the

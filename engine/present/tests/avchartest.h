@@ -41,6 +41,7 @@ struct AvCharTestWorld {
     std::map<unsigned, AvCharLook>           looks;  // agents drawn like players
     std::map<uint32_t, uint32_t>             lookWords;  // class -> its monsters' look word (else scale 100 %)
     std::map<unsigned, std::array<uint32_t, 7>> capes;  // guild -> its cape
+    unsigned                                 missionId = 0;
 };
 
 class AvCharTest : public AvTest {
@@ -170,6 +171,7 @@ private:
     }
 
     static int32_t EnumPref (unsigned) { return 0; }
+    static unsigned MissionId () { return s_world.missionId; }
     static const uint32_t * Cape (unsigned guild) {
         const auto found = s_world.capes.find(guild);
         return found != s_world.capes.end() ? found->second.data() : nullptr;
@@ -178,5 +180,5 @@ private:
     static constexpr AvCharHost HOST = { Map,       OwnPlayer,      Class,     InParty,   Nobody,     Nobody,
                                          Nobody,    Friendly,       MissionFlags, TeamCount, TeamColor, PlayerNameWord,
                                          Name,      GuildTag,       GuildFlag, GuildCount, OwnGuild,  NameOverride,
-                                         TitleLine, Skill,          StreakClass, Observer, HeldItem, Look, EnumPref, Cape };
+                                         TitleLine, Skill,          StreakClass, Observer, HeldItem, Look, EnumPref, Cape, MissionId };
 };
