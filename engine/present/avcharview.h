@@ -96,6 +96,7 @@ enum : uint32_t {
     AV_DAMAGE_FLAG_NO_FLINCH = 0x10000,  // a knock-down or death shows in its place
     AV_DAMAGE_FLAG_SHOWN     = 0x20000,  // the hit reaction ran at the impact
     AV_DAMAGE_FLAG_SILENT    = 0x40000,  // no impact sound
+    AV_DAMAGE_FLAG_SOUND_CLASS = 0x80000,  // the blow's own damage type picks the impact class
 };
 
 // The bar over a character with the pointer over the selected one: a vertex
@@ -264,8 +265,10 @@ public:
     // Blows (avcharhit.cpp).
     void         StartHitFlash ();
     void         EndHitFlash ();
-    void         HitReaction (unsigned target, uint32_t flags);
-    void         PlayImpactSound (const CCharData & struck, uint32_t flags);
+    // soundClass: a damage type that names the impact class, with
+    // AV_DAMAGE_FLAG_SOUND_CLASS.
+    void         HitReaction (unsigned target, uint32_t flags, unsigned soundClass = 0);
+    void         PlayImpactSound (const CCharData & struck, uint32_t flags, unsigned soundClass);
     // The material bits of the equipment in the slot (AvSoundPlayImpact's
     // and the armour's); 8 when it has none.
     uint32_t     GetEquipFlags (unsigned slot) const;

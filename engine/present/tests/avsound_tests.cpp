@@ -174,6 +174,34 @@ TEST_F(AvSoundTest, BlowsSoundOnTheStruckArmour) {
     AvEffectFree(hit);
 }
 
+// A blow of action 12 sounds by the damage type it carries, one of action
+// 22 is silent; others by the attacker's own hit sound class.
+TEST_F(AvSoundTest, TypedBlowsPickTheirImpactClass) {
+    CCharView * attacker = Char(4);
+    CCharView * struck   = Char(5);
+    attacker->m_hitSoundClass = 2;
+    AvSoundPlayImpact(nullptr, AvSoundImpactClass(6), struck->GetEquipFlags(2), struck->m_position, 0, false, false,
+                      false);
+    ASSERT_EQ(1u, s_paths.size());
+    const std::wstring typed = s_paths[0];
+    ASSERT_NE(Path(78343), typed) << "class 8 and class 2 differ on plain clothes";
+    struct Case {
+        uint32_t     code;
+        std::wstring played;
+    };
+    for (const Case & c : { Case{ 3, Path(78343) }, Case{ 12, typed }, Case{ 22, L"" } }) {
+        s_paths.clear();
+        ActionChar * action = attacker->QueueAction(c.code);
+        action->values[1]   = 6;
+        EffectChar * damage = AvEffectAlloc(2, 5);
+        damage->action      = action;
+        struck->ShowDamage(damage);
+        EXPECT_EQ(c.played, s_paths.empty() ? L"" : s_paths[0]) << c.code;
+        AvEffectFree(damage);
+        attacker->CompleteQueuedActions();
+    }
+}
+
 // A step asks the model for the key of its ground: the terrain is ground 1,
 // shallow water 8, deep water 9 (but not on mission 677); a character
 // without a profession steps as variant 2.
