@@ -83,7 +83,7 @@ constexpr AvCharHost AV_HOST_EMPTY = {
     AvHostNever,        AvHostNever,        AvHostFriendly, AvHostNoWord, AvHostNoPlayer,
     AvHostNoColor,      AvHostNoPlayerWord, AvHostNoName,   AvHostNoTag,  AvHostNever,
     AvHostNoPlayerWord, AvHostNoPlayer,     AvHostNoFlag,   AvHostNoTitle, AvHostNoSkill,
-    AvStreakClassFromTable, AvHostNoFlag, AvHostNoItem, AvHostNoLook, AvHostNoPref, AvHostNoCape, AvHostNoPlayer,
+    AvStreakClassFromTable, AvHostNoFlag, AvHostNoItem, AvHostNoLook, AvHostNoPref, AvHostNoCape, AvHostNoPlayer, AvHostNoFlag,
 };
 
 const AvCharHost * s_avCharHost = &AV_HOST_EMPTY;

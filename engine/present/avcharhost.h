@@ -104,6 +104,8 @@ struct AvCharHost {
     const uint32_t * (*getGuildCape) (unsigned guildId);
     // The current mission's id.
     unsigned (*getMissionId) ();
+    // True while skills and effects show their alternate model files.
+    bool     (*usesAlternateContent) ();
 };
 
 constexpr unsigned AV_STREAK_CLASSES = 12;

@@ -295,6 +295,7 @@ public:
     void         StartTrail (unsigned streakClass, float seconds);
     // Action 11's missile, when its blow lands (avcharproj.cpp).
     void         LaunchProjectile (const ActionChar * action);
+    uint32_t     ProjectileFile (uint32_t effect) const;
     void         SpawnGhost (uint32_t fileId, unsigned target);
     void         SpawnSkillGhosts (const AvSkillInfo & skill, float activation);
     void         ShowHealGhost (unsigned source, float fraction, bool drain);
