@@ -14,7 +14,6 @@
 #include "engine/model/tests/mdltriangletest.h"
 #include "engine/present/avshadow.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,18 +72,6 @@ protected:
     }
 };
 
-void WritePicture (const std::vector<uint32_t> & pixels, const char name[]) {
-    const std::string picture = TestDataDir() + "/" + name;
-    if (FILE * f = fopen(picture.c_str(), "wb")) {
-        fprintf(f, "P6 %d %d 255\n", SHADOW_DX9_SIZE, SHADOW_DX9_SIZE);
-        for (uint32_t p : pixels) {
-            const unsigned char rgb[3] = { (unsigned char) (p >> 16), (unsigned char) (p >> 8), (unsigned char) p };
-            fwrite(rgb, 1, 3, f);
-        }
-        fclose(f);
-    }
-}
-
 // The held texture is drawn on the device every frame: a texture painted
 // beforehand comes back cleared, the silhouette inside its clear border.
 TEST_F(AvShadowDx9, ARealShadowIsDrawnIntoItsOwnTexture) {
@@ -109,7 +96,6 @@ TEST_F(AvShadowDx9, ARealShadowIsDrawnIntoItsOwnTexture) {
     AvShadowUpdate(shadow, model, { 0, 0, 0 }, 0, 0, 1, 100, &rendered);
     EXPECT_TRUE(rendered) << "the model was advanced by the shadow's drawing";
     const std::vector<uint32_t> pixels = Show(texture);
-    WritePicture(pixels, "avshadow_dx9.ppm");
     unsigned painted = 0;
     for (uint32_t p : pixels)
         painted += (p & 0xFFFFFF) == (SHADOW_DX9_PAINT & 0xFFFFFF) ? 1 : 0;
