@@ -117,6 +117,14 @@ uint32_t CharAvGetGuildCountWord (unsigned guildId) {
     return PropGet(PROP_SLOT_GUILD) ? GuildCliGetGuildNumberA(guildId) : 0;
 }
 
+const uint32_t * CharAvGetGuildCape (unsigned guildId) {
+    return PropGet(PROP_SLOT_GUILD) ? GuildCliGetGuildCape(guildId) : nullptr;
+}
+
+bool CharAvUsesAlternateContent () {
+    return MissionCliUsesAlternateContent() != 0;
+}
+
 unsigned CharAvGetOwnGuildId () {
     return PropGet(PROP_SLOT_GUILD) ? GuildCliGetOwnGuildId() : 0;
 }
@@ -180,7 +188,7 @@ constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetName,         CharAvGetGuildTag,     CharAvTestGuildFlag, CharAvGetGuildCountWord,
     CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine, CharAvGetSkill,
     AvStreakClassFromTable, CharAvIsObserver, CharAvGetHeldItem, CharAvGetPlayerLook,
-    PrefGetEnum,
+    PrefGetEnum,           CharAvGetGuildCape,    MissionCliGetMissionId, CharAvUsesAlternateContent,
 };
 
 } // namespace

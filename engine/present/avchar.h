@@ -74,6 +74,8 @@ void AvCharUpdateEquipment (unsigned agent, uint32_t value);
 void AvCharSetLevel (unsigned agent, uint32_t level);
 void AvCharSetStatValue (unsigned agent, unsigned stat, float fraction);
 void AvCharSetTeam (unsigned agent, uint32_t team);
+// The character's guild (0 none): its tag and its cape.
+void AvCharSetGuild (unsigned agent, uint32_t guild);
 void AvCharSetByte7 (unsigned agent, uint32_t value);
 // A bar of the agent's record: fraction min(fillA, fillB) clamped to 0..1,
 // value fillA not below 0; a dead character's fraction and rate are 0, an

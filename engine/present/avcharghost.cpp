@@ -203,7 +203,10 @@ uint32_t AvActionGhostFile (uint32_t code, uint32_t level) {
 }
 
 uint32_t AvEffectModelFile (uint32_t effect) {
-    return effect && effect < CONST_EFFECTS ? ConstEffectGet(effect)->fileId : 0;
+    if (!effect || effect >= CONST_EFFECTS)
+        return 0;
+    const ConstEffect & record = *ConstEffectGet(effect);
+    return record.altFileId && AvCharGetHost().usesAlternateContent() ? record.altFileId : record.fileId;
 }
 
 namespace IAgentView {

@@ -26,6 +26,8 @@ unsigned RandomHitSlot () {
 constexpr uint32_t AV_MODEL_EFFECT_HIT_FLASH = 8;
 constexpr unsigned ANIM_FLINCH            = 53;
 constexpr unsigned ANIM_FLINCH_IDLE_A     = 54;
+constexpr uint32_t AV_ACTION_TYPED_BLOW   = 12;
+constexpr uint32_t AV_ACTION_SILENT_BLOW  = 22;
 constexpr uint8_t  ALLEGIANCE_FOE         = 3;
 constexpr uint32_t COLOR_HEAL             = 0xff00ffff;
 constexpr uint32_t COLOR_OTHERS           = 0xffff8080;
@@ -67,22 +69,23 @@ void CCharData::EndHitFlash () {
 // This character struck the target: the hit ghost of the blow's weight
 // faces this character; a heavy blow (bit 0) flinches longer.
 // The sound of the blow on one of the struck character's pieces of armour.
-void CCharData::PlayImpactSound (const CCharData & struck, uint32_t flags) {
+void CCharData::PlayImpactSound (const CCharData & struck, uint32_t flags, unsigned soundClass) {
     const unsigned controlled = AvManagerGet().controlledAgent;
     const bool     own        = m_agentId == controlled;
     const bool     ranged     = own && (m_stance == 4 || m_stance == 7 || m_stance == 8);
     const CharBar & health    = struck.m_data->bars[AV_CHAR_STAT_HEALTH];
-    AvSoundPlayImpact(m_model, m_hitSoundClass, struck.GetEquipFlags(RandomHitSlot()), struck.m_position,
+    const unsigned impactClass = (flags & AV_DAMAGE_FLAG_SOUND_CLASS) ? AvSoundImpactClass(soundClass) : m_hitSoundClass;
+    AvSoundPlayImpact(m_model, impactClass, struck.GetEquipFlags(RandomHitSlot()), struck.m_position,
                       ranged ? IMPACT_RANGED_DISTANCE : 0, (flags & AV_DAMAGE_FLAG_HEAVY) != 0,
                       std::min(health.fillA, health.fillB) <= 0, own || struck.m_agentId == controlled);
 }
 
-void CCharData::HitReaction (unsigned target, uint32_t flags) {
+void CCharData::HitReaction (unsigned target, uint32_t flags, unsigned soundClass) {
     CCharView * struck = AvFindCharView(target);
     if (!struck)
         return;
     if (!(flags & AV_DAMAGE_FLAG_SILENT))
-        PlayImpactSound(*struck, flags);
+        PlayImpactSound(*struck, flags, soundClass);
     struck->ShowHitGhost(m_agentId, 2 * (flags & AV_DAMAGE_FLAG_HEAVY));
     if ((flags & AV_DAMAGE_FLAG_NO_FLINCH) || (struck->m_stateFlags & AV_STATE_FLAG_SPECIAL) || struck->IsDead() ||
         !struck->m_model || !struck->AnimData())
@@ -137,7 +140,15 @@ void CCharData::ShowDamage (EffectChar * effect) {
     if (!attacker)
         return;
     attacker->EnterCombat();
-    if (!(flags & AV_DAMAGE_FLAG_SHOWN))
+    if (flags & AV_DAMAGE_FLAG_SHOWN)
+        return;
+    // Action 22 strikes without a sound; action 12 carries the blow's damage type.
+    const uint32_t code = effect->action ? effect->action->code : 0;
+    if (code == AV_ACTION_SILENT_BLOW)
+        attacker->HitReaction(m_agentId, flags | AV_DAMAGE_FLAG_SILENT);
+    else if (code == AV_ACTION_TYPED_BLOW)
+        attacker->HitReaction(m_agentId, flags | AV_DAMAGE_FLAG_SOUND_CLASS, effect->action->values[1]);
+    else
         attacker->HitReaction(m_agentId, flags);
 }
 

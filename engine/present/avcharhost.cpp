@@ -69,6 +69,10 @@ int32_t AvHostNoPref (unsigned) {
     return 0;
 }
 
+const uint32_t * AvHostNoCape (unsigned) {
+    return nullptr;
+}
+
 bool AvHostNoLook (unsigned, AvCharLook * out) {
     *out = {};
     return false;
@@ -79,7 +83,7 @@ constexpr AvCharHost AV_HOST_EMPTY = {
     AvHostNever,        AvHostNever,        AvHostFriendly, AvHostNoWord, AvHostNoPlayer,
     AvHostNoColor,      AvHostNoPlayerWord, AvHostNoName,   AvHostNoTag,  AvHostNever,
     AvHostNoPlayerWord, AvHostNoPlayer,     AvHostNoFlag,   AvHostNoTitle, AvHostNoSkill,
-    AvStreakClassFromTable, AvHostNoFlag, AvHostNoItem, AvHostNoLook, AvHostNoPref,
+    AvStreakClassFromTable, AvHostNoFlag, AvHostNoItem, AvHostNoLook, AvHostNoPref, AvHostNoCape, AvHostNoPlayer, AvHostNoFlag,
 };
 
 const AvCharHost * s_avCharHost = &AV_HOST_EMPTY;

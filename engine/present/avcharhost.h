@@ -100,6 +100,12 @@ struct AvCharHost {
     bool     (*getPlayerLook) (unsigned agent, AvCharLook * out);
     // The stored choice of an enum preference (4: 4 is the far shadow range).
     int32_t  (*getEnumPref) (unsigned id);
+    // The seven values of a guild's cape; null when the guild shows none.
+    const uint32_t * (*getGuildCape) (unsigned guildId);
+    // The current mission's id.
+    unsigned (*getMissionId) ();
+    // True while skills and effects show their alternate model files.
+    bool     (*usesAlternateContent) ();
 };
 
 constexpr unsigned AV_STREAK_CLASSES = 12;

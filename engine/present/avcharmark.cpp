@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint32_t AV_EFFECT_TINT        = 10;
-constexpr unsigned AV_COLOR_EFFECT       = 0;
 constexpr unsigned AV_LINK_NPC_BANG      = 3;
 constexpr uint32_t AV_CLASS_FLAG_BANG_A  = 0x40;
 constexpr uint32_t AV_CLASS_FLAG_BANG_B  = 0x80;

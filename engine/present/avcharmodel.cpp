@@ -53,7 +53,8 @@ namespace IAgentView {
 void CCharData::ReleaseComposite () {
     if (m_composite)
         HandleClose(m_composite);
-    m_composite = nullptr;
+    m_composite       = nullptr;
+    m_playerComposite = false;
 }
 
 void CCharData::ReleaseTransformation () {
@@ -89,10 +90,12 @@ void CCharData::BuildModel () {
     if (host.getPlayerLook(m_agentId, &look)) {
         HCompositePlayer player = CpsCreatePlayer(own ? AV_CPS_OWN : 0, detail, look.appearance, m_position, &model, &scale);
         DressPlayer(player, model, look);
-        m_composite = (HComposite) player;
+        m_composite       = (HComposite) player;
+        m_playerComposite = true;
     } else if (IsPlayer() && m_class.appearance) {
         m_composite = (HComposite) CpsCreatePlayer(own ? AV_CPS_OWN : 0, detail, m_class.appearance, m_position, &model,
                                                    &scale);
+        m_playerComposite = true;
     } else if (m_class.modelFileId) {
         m_composite = CpsCreateMonster(m_agentId, m_classId, m_position, &model, &scale);
     }
@@ -185,6 +188,7 @@ void CCharData::RebuildEquipment () {
         if (items[slot])
             SetSlotItem(slot, items[slot]);
     }
+    RefreshTeamAppearance();
     PlayAnim(AV_ANIM_EQUIP);
 }
 

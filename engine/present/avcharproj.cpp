@@ -9,6 +9,7 @@
 
 #include "base/rtl/file.h"
 #include "base/rtl/log.h"
+#include "client/item/itcli.h"
 #include "engine/map/map.h"
 #include "engine/present/avanim.h"
 #include "engine/present/avcharghost.h"
@@ -26,12 +27,24 @@ constexpr float    AV_PROJ_START_CLEAR = 1;
 // Bow-stance flights longer than this whistle.
 constexpr unsigned AV_PROJ_WHISTLE_STANCE = 4;
 constexpr float    AV_PROJ_WHISTLE_MIN    = 0.25f;
+constexpr uint32_t AV_PROJ_EFFECT_THROWN  = 143;
+constexpr uint8_t  AV_MAIN_KIND_THROWN    = 36;
 
 enum : unsigned { VALUE_KEY, VALUE_SECONDS, VALUE_EFFECT, VALUE_X, VALUE_Y, VALUE_PLANE };
 
 } // namespace
 
 namespace IAgentView {
+
+// A thrown weapon (main-hand kind 36 with effect 143) flies as the held
+// item's own model.
+uint32_t CCharData::ProjectileFile (uint32_t effect) const {
+    if (effect == AV_PROJ_EFFECT_THROWN && m_mainKind == AV_MAIN_KIND_THROWN) {
+        if (const ItemData * item = ItemCliFindData(m_mainItem))
+            return item->fileId;
+    }
+    return AvEffectModelFile(effect);
+}
 
 void CCharData::LaunchProjectile (const ActionChar * action) {
     const float seconds = std::bit_cast<float>(action->values[VALUE_SECONDS]);
@@ -45,7 +58,7 @@ void CCharData::LaunchProjectile (const ActionChar * action) {
     const MapPoint target = { std::bit_cast<float>(action->values[VALUE_X]),
                               std::bit_cast<float>(action->values[VALUE_Y]), action->values[VALUE_PLANE], nullptr };
     const MathVec3 end    = { target.x, target.y, MapGetAltitude(target) - AV_PROJ_AIM_HEIGHT };
-    if (const uint32_t fileId = AvEffectModelFile(action->values[VALUE_EFFECT])) {
+    if (const uint32_t fileId = ProjectileFile(action->values[VALUE_EFFECT])) {
         wchar_t path[FILE_ID_MAX_PATH];
         MakeArchiveFilePath(path, fileId);
         AvProjectile * proj = AvProjLaunch(path, start, end, seconds, 0);

@@ -163,11 +163,29 @@ void AvCharSetProfessions (unsigned agent, unsigned primary, unsigned secondary)
     }
 }
 
-// The team marks on the model and the selection's answer wait for their
-// views' parts; the record keeps the colour for the name colour.
+// The selection's answer for a character without a view waits for its part.
 void AvCharSetTeam (unsigned agent, uint32_t team) {
-    if (CharRecord * record = AvCharRecordOrLog(agent, "AvCharSetTeam"))
-        record->teamColor = (uint8_t) team;
+    CharRecord * record = AvCharRecordOrLog(agent, "AvCharSetTeam");
+    if (!record)
+        return;
+    record->teamColor = (uint8_t) team;
+    CCharView * view = AvFindCharView(agent);
+    if (view && view->m_dataVisible.teamColor != record->teamColor) {
+        view->m_dataVisible.teamColor = record->teamColor;
+        view->RefreshTeamAppearance();
+    }
+}
+
+void AvCharSetGuild (unsigned agent, uint32_t guild) {
+    CharRecord * record = AvCharRecordOrLog(agent, "AvCharSetGuild");
+    if (!record)
+        return;
+    record->guildId  = (uint16_t) guild;
+    CCharView * view = AvFindCharView(agent);
+    if (view && view->m_dataVisible.guildId != record->guildId) {
+        view->m_dataVisible.guildId = record->guildId;
+        view->RefreshTeamAppearance();
+    }
 }
 
 void AvCharSetByte7 (unsigned agent, uint32_t value) {

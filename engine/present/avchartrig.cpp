@@ -160,6 +160,9 @@ void CCharData::OnTrigger (void * record) {
         case TRIGGER_TYPE_DETACH_FADED:
             EndFadedLinkObject(trigger->value);
             break;
+        case TRIGGER_TYPE_FOOTSTEP:
+            Footstep(trigger->value);
+            break;
         default:
             break;
     }

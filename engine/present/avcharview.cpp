@@ -224,18 +224,19 @@ void CCharData::ReleaseShadow () {
 }
 
 // Models flagged shadowless, characters far from the camera and posed ones
-// cast none.
-void CCharData::UpdateShadow (float step) {
+// cast none. True when the shadow's drawing already advanced the model.
+bool CCharData::UpdateShadow (float step) {
     const float distance = AvDistanceToEye(m_position);
     if (!m_model || (ModelGetFlags(m_model) & AV_MODEL_FLAG_NO_SHADOW) || distance >= AvShadowDistanceMax() ||
         (m_dataVisible.status & CHAR_STATUS_POSED)) {
         ReleaseShadow();
-        return;
+        return false;
     }
     if (!m_shadow)
         m_shadow = AvShadowCreate(m_model, m_position, m_agentId == AvGetControlledAgent());
     bool rendered;
     AvShadowUpdate(m_shadow, m_model, m_position, m_plane, step, 1, distance, &rendered);
+    return rendered;
 }
 
 bool CCharData::CollectModels (bool culled, float seconds, TArray<HGrModel> * models) {
@@ -254,9 +255,15 @@ bool CCharData::CollectModels (bool culled, float seconds, TArray<HGrModel> * mo
         ReleaseShadow();
         return false;
     }
-    UpdateShadow(step);
+    if (UpdateShadow(step))
+        step = 0;
     if (m_model)
         ModelDraw(m_model, step, models, 0);
+    // The team's colours go on once the model shows.
+    if (!(m_flags & AV_FLAG_DRAWN)) {
+        SetFlag(AV_FLAG_DRAWN, true);
+        RefreshTeamAppearance();
+    }
     DrawOverheadBar(models);
     return true;
 }
@@ -335,10 +342,13 @@ void CCharData::PlayVoice (const wchar_t path[], unsigned flags) {
 
 // The team appearance the visibility refreshes waits for the character models.
 void CCharData::SetVisible (bool visible) {
+    const uint32_t old = m_charFlags;
     if (visible)
         m_charFlags &= ~AV_CHAR_FLAG_HIDDEN;
     else
         m_charFlags |= AV_CHAR_FLAG_HIDDEN;
+    if (m_charFlags != old)
+        RefreshTeamAppearance();
 }
 
 // The server sends the timing: a zero is logged and dropped.

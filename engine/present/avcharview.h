@@ -29,6 +29,9 @@ constexpr float    AV_DEATH_SHADOW_FADE    = 5;
 constexpr uint32_t CHAR_STATUS_IDLE_B  = 0x2000;
 constexpr uint32_t CHAR_STATUS_IDLE_A  = 0x4000;
 constexpr uint32_t CHAR_STATUS_SHEATHED = 0x8000;
+// Model effect 10 tints a character (glow or team) with colour parameter 0.
+constexpr uint32_t AV_EFFECT_TINT      = 10;
+constexpr unsigned AV_COLOR_EFFECT     = 0;
 constexpr uint32_t CHAR_STATUS_FORM    = 0x7fff0000;  // the form in bits 16 to 23, its extra in 24 to 30
 // The status bits the interface hears of.
 constexpr uint32_t CHAR_STATUS_UI_MASK = 0x80008892;
@@ -93,6 +96,7 @@ enum : uint32_t {
     AV_DAMAGE_FLAG_NO_FLINCH = 0x10000,  // a knock-down or death shows in its place
     AV_DAMAGE_FLAG_SHOWN     = 0x20000,  // the hit reaction ran at the impact
     AV_DAMAGE_FLAG_SILENT    = 0x40000,  // no impact sound
+    AV_DAMAGE_FLAG_SOUND_CLASS = 0x80000,  // the blow's own damage type picks the impact class
 };
 
 // The bar over a character with the pointer over the selected one: a vertex
@@ -180,7 +184,7 @@ public:
     // The model the view shows and animates (its animation data with it).
     void     SetBaseModel (HModel model);
     void     ReleaseShadow ();
-    void     UpdateShadow (float step);
+    bool     UpdateShadow (float step);
     void     UpdateWater ();
     void     EndWaterEffect ();
     // The water-effect ghost's sequence, while in the water.
@@ -190,6 +194,8 @@ public:
     void     StopLipSync ();
     void     PlayVoice (const wchar_t path[], unsigned flags);
     void     SetVisible (bool visible);
+    // Team colour tint (monsters) or tabard and guild cape (players).
+    void     RefreshTeamAppearance ();
     void     SetAttackTiming (float interval, float modifier);
     void     RefreshOwnSide ();
     // ARGB; text: the colour of the name's text where teams have their own.
@@ -207,6 +213,8 @@ public:
     unsigned StanceAnimation () const;
     void     FollowUp (unsigned ended);
     void     AddFootsteps ();
+    // Trigger 10: the step's splash, sound and armour rustle.
+    void     Footstep (unsigned foot);
     void     CompleteQueuedActions ();
     // A free sequence of the group (AvCharPlayAnim): held, it loops until
     // EndFreeSequence. Nothing over a higher-priority animation or when the
@@ -257,8 +265,10 @@ public:
     // Blows (avcharhit.cpp).
     void         StartHitFlash ();
     void         EndHitFlash ();
-    void         HitReaction (unsigned target, uint32_t flags);
-    void         PlayImpactSound (const CCharData & struck, uint32_t flags);
+    // soundClass: a damage type that names the impact class, with
+    // AV_DAMAGE_FLAG_SOUND_CLASS.
+    void         HitReaction (unsigned target, uint32_t flags, unsigned soundClass = 0);
+    void         PlayImpactSound (const CCharData & struck, uint32_t flags, unsigned soundClass);
     // The material bits of the equipment in the slot (AvSoundPlayImpact's
     // and the armour's); 8 when it has none.
     uint32_t     GetEquipFlags (unsigned slot) const;
@@ -285,6 +295,7 @@ public:
     void         StartTrail (unsigned streakClass, float seconds);
     // Action 11's missile, when its blow lands (avcharproj.cpp).
     void         LaunchProjectile (const ActionChar * action);
+    uint32_t     ProjectileFile (uint32_t effect) const;
     void         SpawnGhost (uint32_t fileId, unsigned target);
     void         SpawnSkillGhosts (const AvSkillInfo & skill, float activation);
     void         ShowHealGhost (unsigned source, float fraction, bool drain);
@@ -379,6 +390,7 @@ public:
     unsigned     m_mainItem     = 0;
     unsigned     m_offItem      = 0;
     HComposite   m_composite    = nullptr;
+    bool         m_playerComposite = false;  // m_composite wears a player's body
     HComposite   m_transformComposite = nullptr;
     uint32_t     m_transformClass = 0;
     bool         m_stepLogged   = false;

@@ -18,6 +18,7 @@
 #include "engine/present/av.h"
 #include "engine/present/avcharhost.h"
 #include "engine/present/avlocal.h"
+#include "engine/present/avshadowdraw.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ public:
     float       fade     = 1;
     float       fadeRate = 0;
     HMapOverlay overlay  = nullptr;
+    bool        overlayIsRect = false;
+    AvShadowExtent extent;
     MathVec3    position = {};
     float       sortKey  = 0;
     float       blobRadius = 1;
@@ -111,20 +114,47 @@ HGrTexture ShadowTexture (const CAvShadow & shadow) {
     return shadow.group < 0 ? s_shadow.blob : s_shadow.groups[shadow.group].m_texture[shadow.index];
 }
 
-// A shadow that turns into a blob before it ever had an overlay gets its
-// circle here.
+void CloseOverlay (CAvShadow * shadow) {
+    HandleCloseSafe(shadow->overlay);
+    shadow->overlay = nullptr;
+}
+
+// A blob shows a circle, a real shadow a rectangle: an overlay of the other
+// shape is replaced. The rectangle comes with the shadow's first drawing.
 void BindTexture (CAvShadow * shadow) {
     HGrTexture texture = ShadowTexture(*shadow);
     if (!texture)
         return;
+    if (shadow->overlay && shadow->overlayIsRect != (shadow->group >= 0))
+        CloseOverlay(shadow);
     if (shadow->overlay)
         MapOverlaySetLayerTexture(shadow->overlay, 0, texture);
     else if (shadow->group < 0)
         shadow->overlay = MapOverlayCreateCircle(shadow->blobRadius, 1, &texture, nullptr);
+    shadow->overlayIsRect = shadow->overlay && shadow->group >= 0;
+}
+
+// Draws the silhouette into the held texture and fits the rectangle overlay to it.
+void DrawTextured (CAvShadow * s, HModel model, uint32_t plane, float seconds) {
+    const bool resized = AvShadowMeasure(model, s->position, seconds, &s->extent);
+    if (s->extent.half <= 0)
+        return;
+    const MathRect rect = AvShadowOverlayRect(s->extent);
+    if (!s->overlay) {
+        HGrTexture texture = ShadowTexture(*s);
+        s->overlay         = MapOverlayCreateRect(rect, 1, &texture, nullptr);
+        s->overlayIsRect   = true;
+    } else if (resized) {
+        MapOverlaySetRect(s->overlay, rect);
+    }
+    MapOverlaySetColor(s->overlay, s->color);
+    MapOverlayShow(s->overlay);
+    MapOverlaySetPosition(s->overlay, { s->position.x, s->position.y, plane, nullptr }, 0, 1);
+    AvShadowRender(s->position, s->extent, ShadowTexture(*s));
 }
 
 CAvShadow::~CAvShadow () {
-    HandleCloseSafe(overlay);
+    CloseOverlay(this);
     GiveBackTexture(this);
     Unlist(&s_shadow.shadows, this);
     Unlist(&s_shadow.transitions, this);
@@ -144,6 +174,7 @@ void MakeGroups () {
         group.m_texture.push_back(GrTextureCreateRenderTarget({ def.size, def.size }, true));
         group.free.push_back(def.count - 1 - i);
     }
+    GrDevicePreloadTextures(nullptr, (unsigned) group.m_texture.size(), group.m_texture.data());
 }
 
 void FreeGroups () {
@@ -206,14 +237,6 @@ void AssignNow (const MathVec3 & center) {
     }
 }
 
-void ModelBound (HModel model, float * radius, float * height) {
-    float top = 0, bottom = 0;
-    ModelGetAxisExtent(model, 0, radius, &top, &bottom);
-    const float scale = ModelGetScale(model);
-    *radius *= scale;
-    *height  = fabsf(bottom - top) * scale;
-}
-
 Argb ShadowColor (float f) {
     const EnvLightParams light = MapGetEnvLightParams(0);
     const float l = (light.color2[0] * 0.212671f + light.color2[1] * 0.71516f + light.color2[2] * 0.072169f) *
@@ -243,7 +266,7 @@ HShadow AvShadowCreate (HModel model, const MathVec3 & position, bool pinned) {
     s->pinned    = pinned;
     float radius = 0, height = 0;
     if (model)
-        ModelBound(model, &radius, &height);
+        AvShadowModelBound(model, &radius, &height);
     const bool tooLarge = radius >= AV_SHADOW_MAX_RADIUS || height >= AV_SHADOW_MAX_HEIGHT;
     if (!tooLarge) {
         for (size_t g = 0; g < s_shadow.groups.size(); ++g) {
@@ -261,6 +284,8 @@ HShadow AvShadowCreate (HModel model, const MathVec3 & position, bool pinned) {
     s->blobRadius = std::min(AV_SHADOW_MAX_RADIUS, SHADOW_BLOB_SCALE * axis1);
     if (s->group < 0)
         BindTexture(s);
+    else if (model)
+        AvShadowMeasure(model, position, 0, &s->extent);
     if (!tooLarge) {
         s->inList = true;
         s_shadow.shadows.push_back(s);
@@ -278,8 +303,6 @@ void AvShadowFadeOut (HShadow shadow, float seconds) {
 
 void AvShadowUpdate (HShadow shadow, HModel model, const MathVec3 & position, uint32_t plane, float seconds,
                      float timeScale, float cameraDistance, bool * rendered) {
-    (void) model;
-    (void) timeScale;
     CAvShadow * s = ShadowGet(shadow);
     *rendered     = false;
     s->position   = position;
@@ -298,14 +321,17 @@ void AvShadowUpdate (HShadow shadow, HModel model, const MathVec3 & position, ui
     s->color = ShadowColor(f);
     if (s->overlay)
         MapOverlaySetColor(s->overlay, s->color);
-    if (f <= 0 || !s->overlay)
+    if (f <= 0)
         return;
-    // The silhouette is not drawn into a held texture yet: such a shadow
-    // keeps its overlay out of sight rather than show an empty texture.
     if (s->group >= 0) {
-        MapOverlayHide(s->overlay);
+        if (model) {
+            DrawTextured(s, model, plane, seconds * timeScale);
+            *rendered = true;
+        }
         return;
     }
+    if (!s->overlay)
+        return;
     MapOverlayShow(s->overlay);
     if (s->needsRefresh) {
         MapOverlaySetRadius(s->overlay, s->blobRadius);
@@ -354,6 +380,7 @@ void AvShadowInit () {
     MakeArchiveFilePath(path, SHADOW_BLOB_FILE);
     s_shadow.blob = GrTextureLoad(path, SHADOW_TEX_FLAGS);
     s_shadow.made = true;
+    AvShadowSunInit();
     MakeGroups();
 }
 
@@ -402,6 +429,10 @@ void AvSetShadowPref (unsigned pref, unsigned value) {
 AvShadowState AvShadowGetState (HShadow shadow) {
     const CAvShadow * s = ShadowGet(shadow);
     return { s->group, s->index, s->fade, s->fadeRate, s->targetGroup, s->inTransition, s->inList };
+}
+
+HGrTexture AvShadowGetTexture (HShadow shadow) {
+    return ShadowTexture(*ShadowGet(shadow));
 }
 
 Argb AvShadowGetColor (HShadow shadow) {

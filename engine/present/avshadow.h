@@ -48,5 +48,7 @@ struct AvShadowState {
 AvShadowState AvShadowGetState (HShadow shadow);
 // The overlay colour of the last update.
 Argb          AvShadowGetColor (HShadow shadow);
+// What the overlay shows: the held texture, or the blob's.
+HGrTexture    AvShadowGetTexture (HShadow shadow);
 // Shadows waiting for the hand-over to complete.
 unsigned      AvShadowTransitionCount ();

@@ -1,14 +1,18 @@
-// Agent sounds: weapon impacts by the target's material, the armour's
-// rustle, missiles in flight and the scripted hit sounds.
+// Agent sounds: weapon impacts by the target's material, footsteps by the
+// ground, the armour's rustle, missiles in flight and the scripted hit
+// sounds.
 
 #include "engine/present/avsound.h"
 
+#include <array>
 #include <bit>
+#include <cstdio>
 
 #include "base/rtl/error.h"
 #include "base/rtl/file.h"
 #include "base/rtl/log.h"
 #include "base/rtl/random.h"
+#include "base/rtl/str.h"
 #include "engine/present/avaction.h"
 
 namespace {
@@ -88,6 +92,29 @@ constexpr uint32_t AV_VAR_SCRIPTED_B  = 0x590BC668;
 constexpr uint32_t AV_SOUND_EFFECT_FILES[AV_SOUND_EFFECTS] = { 230194 };
 
 FAvSoundPlay s_play = SndPlay3d;
+
+// Footstep keys by ((ground - 1) x 20 + (variant - 1) x 2 + foot). The model
+// files list their footstep sounds under these hashed names: the first two
+// are the stock ones, the others hash our content's names "footstep
+// GG VV F" (ground, variant, foot).
+constexpr unsigned AV_FOOTSTEP_GROUNDS  = 12;
+constexpr unsigned AV_FOOTSTEP_VARIANTS = 10;
+constexpr unsigned AV_FOOTSTEP_KEYS     = AV_FOOTSTEP_GROUNDS * AV_FOOTSTEP_VARIANTS * 2;
+constexpr unsigned AV_FOOTSTEP_VARIANT_DEFAULT = 2;
+constexpr uint32_t AV_FOOTSTEP_STOCK[2] = { 0xD5197425, 0xD51974AF };
+
+const std::array<uint32_t, AV_FOOTSTEP_KEYS> & FootstepKeys () {
+    static const std::array<uint32_t, AV_FOOTSTEP_KEYS> keys = [] {
+        std::array<uint32_t, AV_FOOTSTEP_KEYS> table{};
+        for (unsigned i = 0; i < AV_FOOTSTEP_KEYS; ++i) {
+            char name[32];
+            snprintf(name, sizeof(name), "footstep %02u %02u %u", i / 20 + 1, i % 20 / 2 + 1, i % 2);
+            table[i] = i < 2 ? AV_FOOTSTEP_STOCK[i] : StrHashA(name);
+        }
+        return table;
+    }();
+    return keys;
+}
 
 HSound PlayFile (uint32_t fileId, unsigned flags, const MathVec3 & position, float distance) {
     wchar_t path[FILE_ID_MAX_PATH];
@@ -186,6 +213,27 @@ void AvSoundPlayImpact (HModel model, unsigned impactClass, uint32_t materials, 
         SndSetScriptVar(sound, AV_VAR_FATAL, 1);
     SndDetach(sound);
     HandleClose(sound);
+}
+
+uint32_t AvSoundFootstepKey (unsigned foot, unsigned variant, unsigned groundType) {
+    if (!variant)
+        variant = AV_FOOTSTEP_VARIANT_DEFAULT;
+    const unsigned index = (groundType - 1) * 20 + (variant - 1) * 2 + foot;
+    return groundType && index < AV_FOOTSTEP_KEYS ? FootstepKeys()[index] : 0;
+}
+
+void AvSoundPlayFootstep (HModel model, unsigned foot, unsigned variant, unsigned groundType,
+                          const MathVec3 & position, bool own) {
+    // The ground comes from the map's surface data.
+    if (!groundType) {
+        LogPrintf(LOG_ERROR, "Footstep on ground type 0");
+        return;
+    }
+    const uint32_t key = AvSoundFootstepKey(foot, variant, groundType);
+    wchar_t        path[FILE_ID_MAX_PATH];
+    if (!model || !key || !AvSoundPickFile(model, key, path))
+        return;
+    HandleCloseSafe(s_play(path, own ? AV_PLAY_FLAGS_OWN : AV_PLAY_FLAGS, position, 0));
 }
 
 void AvSoundPlayArmour (unsigned table, uint32_t armour, const MathVec3 & position, bool own) {

@@ -32,6 +32,13 @@ void   AvSoundInit ();
 // is gone.
 void   AvSoundPlayImpact (HModel model, unsigned impactClass, uint32_t materials, const MathVec3 & position,
                           float distance, bool heavy, bool fatal, bool own);
+// The hashed key of a footstep's sound in the model's list: ground type 1
+// to 12, variant 1 to 10 (0 the default), foot 0 or 1; 0 outside the table.
+uint32_t AvSoundFootstepKey (unsigned foot, unsigned variant, unsigned groundType);
+// A random file of the model under the footstep's key; nothing when the
+// model lists none.
+void   AvSoundPlayFootstep (HModel model, unsigned foot, unsigned variant, unsigned groundType,
+                            const MathVec3 & position, bool own);
 // The rustle of the first armour flag of the table (0 or 1) the flags carry.
 void   AvSoundPlayArmour (unsigned table, uint32_t armour, const MathVec3 & position, bool own);
 // A hit's scripted sound: a the attacker's sound class, b the target's

@@ -40,6 +40,9 @@ struct AvCharTestWorld {
     std::map<unsigned, std::array<uint32_t, 2>> held;  // agent -> the character client's two hands
     std::map<unsigned, AvCharLook>           looks;  // agents drawn like players
     std::map<uint32_t, uint32_t>             lookWords;  // class -> its monsters' look word (else scale 100 %)
+    std::map<unsigned, std::array<uint32_t, 7>> capes;  // guild -> its cape
+    unsigned                                 missionId = 0;
+    bool                                     alternateContent = false;
 };
 
 class AvCharTest : public AvTest {
@@ -169,9 +172,15 @@ private:
     }
 
     static int32_t EnumPref (unsigned) { return 0; }
+    static unsigned MissionId () { return s_world.missionId; }
+    static bool Alternate () { return s_world.alternateContent; }
+    static const uint32_t * Cape (unsigned guild) {
+        const auto found = s_world.capes.find(guild);
+        return found != s_world.capes.end() ? found->second.data() : nullptr;
+    }
 
     static constexpr AvCharHost HOST = { Map,       OwnPlayer,      Class,     InParty,   Nobody,     Nobody,
                                          Nobody,    Friendly,       MissionFlags, TeamCount, TeamColor, PlayerNameWord,
                                          Name,      GuildTag,       GuildFlag, GuildCount, OwnGuild,  NameOverride,
-                                         TitleLine, Skill,          StreakClass, Observer, HeldItem, Look, EnumPref };
+                                         TitleLine, Skill,          StreakClass, Observer, HeldItem, Look, EnumPref, Cape, MissionId, Alternate };
 };

@@ -1,6 +1,7 @@
 #include "engine/present/tests/avchartest.h"
 #include "engine/present/tests/avqueuetest.h"
 
+#include "client/const/consteffect.h"
 #include "client/item/itcli_local.h"
 #include "engine/present/avchar.h"
 #include "engine/present/avseq.h"
@@ -160,6 +161,28 @@ TEST_F(AvHeldTest, MonstersDropTheirWeaponsAtDeath) {
     EXPECT_EQ(2u, monster->m_mainItem);
     EXPECT_EQ(24u, monster->m_offItem);
     EXPECT_EQ(1u, monster->m_stance);
+}
+
+// A missile flies as its effect's model, the alternate one where the
+// mission shows alternate content; a thrown weapon (kind 36, effect 143)
+// flies as the held item's own model.
+TEST_F(AvHeldTest, MissilesTakeTheEffectsOrTheThrownItemsModel) {
+    uint32_t alternate = 1;
+    while (alternate < CONST_EFFECTS && !ConstEffectGet(alternate)->altFileId)
+        ++alternate;
+    ASSERT_LT(alternate, CONST_EFFECTS) << "an effect with an alternate model";
+    CCharView * view = Char(4);
+    EXPECT_EQ(ConstEffectGet(alternate)->fileId, view->ProjectileFile(alternate));
+    s_world.alternateContent = true;
+    EXPECT_EQ(ConstEffectGet(alternate)->altFileId, view->ProjectileFile(alternate));
+    EXPECT_EQ(ConstEffectGet(143)->altFileId ? ConstEffectGet(143)->altFileId : ConstEffectGet(143)->fileId,
+              view->ProjectileFile(143));
+    s_world.alternateContent = false;
+
+    ItItemApplyGeneral(ItItemCreate(40), 777, 36, 0, 0, 0, 0, 0, 0);
+    view->SetHeldItems(40, 0);
+    EXPECT_EQ(777u, view->ProjectileFile(143));
+    EXPECT_EQ(ConstEffectGet(142)->fileId, view->ProjectileFile(142)) << "only effect 143 throws the item";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "testing/modelpreloadtest.h"
 #include "testing/testlog.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -195,6 +196,48 @@ TEST_F(AvModelTest, FormsAndSheathedWeaponsReplaceTheHeldItems) {
     EXPECT_EQ(4u, view->m_stance);
     EXPECT_TRUE(models(9).empty());
     EXPECT_EQ(5u, CpsGetSlotItem(view->m_composite, AV_HAND_MAIN));
+}
+
+} // namespace
+
+namespace {
+
+bool HasTint (HModel model) {
+    const ModelInstance * inst = ModelResolve(model, "iModel");
+    return std::find(std::begin(inst->m_effectIds), std::end(inst->m_effectIds), 10) != std::end(inst->m_effectIds);
+}
+
+// In a team mode a monster takes its team's colour once it is drawn; hidden
+// without a team it loses it, unless a glow holds the tint.
+TEST_F(AvModelTest, TeamModesTintMonstersInTheirTeamsColour) {
+    s_world.missionFlags = AV_MISSION_FLAG_TEAM_COLORS;
+    CCharView * monster  = Char(4, MONSTER);
+    ASSERT_TRUE(monster->m_model);
+    AvCharSetTeam(4, 3);
+    EXPECT_FALSE(HasTint(monster->m_model)) << "not before the model is drawn";
+    TArray<HGrModel> models;
+    monster->CollectModels(false, 0, &models);
+    ASSERT_TRUE(HasTint(monster->m_model));
+    EXPECT_TRUE(monster->m_charFlags & AV_CHAR_FLAG_TINT);
+    const ModelInstance * inst = ModelResolve(monster->m_model, "iModel");
+    EXPECT_FLOAT_EQ(0x30 / 255.0f, inst->m_colorParams[0][2]) << "team 3 is 0xFF000030 here";
+    EXPECT_FLOAT_EQ(1, inst->m_colorParams[0][3]);
+
+    AvCharSetVisible(4, 0);
+    EXPECT_TRUE(HasTint(monster->m_model)) << "a hidden member still shows its team";
+    AvCharSetTeam(4, 0);
+    EXPECT_FALSE(HasTint(monster->m_model));
+    EXPECT_FALSE(monster->m_charFlags & AV_CHAR_FLAG_TINT);
+
+    AvCharSetGlow(4, 2);
+    AvCharSetTeam(4, 5);
+    AvCharSetTeam(4, 0);
+    EXPECT_TRUE(HasTint(monster->m_model)) << "the glow keeps its tint";
+    s_world.missionFlags = 0;
+    CCharView * other    = Char(5, MONSTER);
+    AvCharSetTeam(5, 3);
+    other->CollectModels(false, 0, &models);
+    EXPECT_FALSE(HasTint(other->m_model)) << "no tint outside team modes";
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "engine/present/avaction.h"
 #include "engine/present/avsound.h"
 #include "testing/standintest.h"
+#include "testing/testlog.h"
 
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -170,6 +172,78 @@ TEST_F(AvSoundTest, BlowsSoundOnTheStruckArmour) {
                                          "SndSetScriptVar(0x590bc668, 3)", "SndDetach()" }),
               Played());
     AvEffectFree(hit);
+}
+
+// A blow of action 12 sounds by the damage type it carries, one of action
+// 22 is silent; others by the attacker's own hit sound class.
+TEST_F(AvSoundTest, TypedBlowsPickTheirImpactClass) {
+    CCharView * attacker = Char(4);
+    CCharView * struck   = Char(5);
+    attacker->m_hitSoundClass = 2;
+    AvSoundPlayImpact(nullptr, AvSoundImpactClass(6), struck->GetEquipFlags(2), struck->m_position, 0, false, false,
+                      false);
+    ASSERT_EQ(1u, s_paths.size());
+    const std::wstring typed = s_paths[0];
+    ASSERT_NE(Path(78343), typed) << "class 8 and class 2 differ on plain clothes";
+    struct Case {
+        uint32_t     code;
+        std::wstring played;
+    };
+    for (const Case & c : { Case{ 3, Path(78343) }, Case{ 12, typed }, Case{ 22, L"" } }) {
+        s_paths.clear();
+        ActionChar * action = attacker->QueueAction(c.code);
+        action->values[1]   = 6;
+        EffectChar * damage = AvEffectAlloc(2, 5);
+        damage->action      = action;
+        struck->ShowDamage(damage);
+        EXPECT_EQ(c.played, s_paths.empty() ? L"" : s_paths[0]) << c.code;
+        AvEffectFree(damage);
+        attacker->CompleteQueuedActions();
+    }
+}
+
+// A step asks the model for the key of its ground: the terrain is ground 1,
+// shallow water 8, deep water 9 (but not on mission 677); a character
+// without a profession steps as variant 2.
+TEST_F(AvSoundTest, FootstepsAskTheModelForTheirGroundsKey) {
+    EXPECT_EQ(0xD5197425u, AvSoundFootstepKey(0, 1, 1));
+    EXPECT_EQ(0xD51974AFu, AvSoundFootstepKey(1, 1, 1));
+    EXPECT_EQ(AvSoundFootstepKey(1, 2, 3), AvSoundFootstepKey(1, 0, 3));
+    EXPECT_EQ(0u, AvSoundFootstepKey(0, 1, 13)) << "past the 240 keys";
+    std::set<uint32_t> keys;
+    for (unsigned ground = 1; ground <= 12; ++ground) {
+        for (unsigned variant = 1; variant <= 10; ++variant) {
+            for (unsigned foot : { 0u, 1u })
+                keys.insert(AvSoundFootstepKey(foot, variant, ground));
+        }
+    }
+    EXPECT_EQ(240u, keys.size());
+
+    CCharView * view = Char(4);
+    HModel      body = Model("avstepbody", { { 1, 100 } });
+    view->SetBaseModel(body);
+    const uint32_t water = AV_CHAR_FLAG_IN_WATER | AV_CHAR_FLAG_DEEP_WATER;
+    struct Case {
+        uint32_t flags;
+        unsigned mission;
+        unsigned foot;
+        unsigned ground;
+    };
+    for (const Case & c : { Case{ 0, 0, 0, 1 }, Case{ AV_CHAR_FLAG_IN_WATER, 0, 1, 8 }, Case{ water, 0, 0, 9 },
+                            Case{ water, 677, 1, 1 } }) {
+        view->m_charFlags  = (view->m_charFlags & ~water) | c.flags;
+        s_world.missionId  = c.mission;
+        StandInLogClear();
+        view->Footstep(c.foot);
+        char line[64];
+        snprintf(line, sizeof(line), "AvSoundPickFile(0x%08x)", AvSoundFootstepKey(c.foot, 2, c.ground));
+        EXPECT_EQ(std::vector<std::string>{ line }, Played()) << c.ground;
+    }
+    CTestLogLines log;
+    AvSoundPlayFootstep(body, 0, 1, 0, { 0, 0, 0 }, false);
+    EXPECT_EQ(1u, log.Count(L"Footstep on ground type 0"));
+    AvDestroyView(4);
+    HandleClose(body);
 }
 
 } // namespace

@@ -11,13 +11,11 @@
 #include "engine/model/mdlimpostor.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/model.h"
+#include "engine/model/tests/mdltriangletest.h"
 #include "testing/qvtest.h"
-#include "testing/world/worldmodel.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -26,33 +24,11 @@ constexpr int      IMPTEST_SIZE  = 64;
 constexpr uint32_t IMPTEST_CLEAR = 0xFF0000FF;
 
 // A triangle facing both ways across the model's axis, 60 wide and 100
-// high, written to disk with real vertex positions and normals.
+// high.
 std::wstring WriteModel (const std::filesystem::path & dir) {
-    const std::string text = "texture skin.dds\ngeometry\nlayered\nlayer\n"
-                             "geoset vertices=3 fvf=5 lod1=0,1,2,0,2,1\ngeoset vertices=3 fvf=5 lod1=0,1,2,0,2,1\n"
-                             "skeleton id=5 flags=2 impostor=500\ncylinder level=0 radius=30 top=100 bottom=0\n"
-                             "bone\nsequence id=1 end=10\n";
-    std::vector<uint8_t> model, collision;
-    std::string          error;
-    EXPECT_TRUE(WorldModelWrite(text, &model, &collision, &error)) << error;
     // Positions and normals toward the camera's side.
     const float corners[18] = { -30, 0, 0, 0, -1, 0, 30, 0, 0, 0, -1, 0, 0, 0, -100, 0, -1, 0 };
-    // Each geoset's 36-byte header (3 vertices, 6 indices of 2 bytes) is
-    // followed by its indices, then its positions.
-    unsigned found = 0;
-    for (size_t at = 0; at + 36 + 12 + sizeof(corners) <= model.size(); ++at) {
-        uint32_t head[9];
-        memcpy(head, &model[at], sizeof(head));
-        if (head[1] == 6 && head[2] == 6 && head[3] == 6 && head[4] == 3 && head[5] == 5 && (head[0] & 0xFFFF) == 0) {
-            memcpy(&model[at + 36 + 12], corners, sizeof(corners));
-            ++found;
-        }
-    }
-    EXPECT_EQ(2u, found);
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path path = dir / "tall.mdl";
-    std::ofstream(path, std::ios::binary).write((const char *) model.data(), (std::streamsize) model.size());
-    return path.wstring();
+    return MdlTestWriteTriangle(dir / "tall.mdl", corners, "radius=30 top=100 bottom=0");
 }
 
 class ModelImpostorDx9 : public Dx9CoreDeviceTest {

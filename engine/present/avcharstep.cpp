@@ -1,0 +1,61 @@
+// A character's step (trigger 10): the controlled character splashes
+// through water and the like, and every step sounds by its ground, with
+// the armour's rustle.
+
+#include "engine/present/avcharview.h"
+
+#include "engine/map/map.h"
+#include "engine/present/av.h"
+#include "engine/present/avcharghost.h"
+#include "engine/present/avcharhost.h"
+#include "engine/present/avsound.h"
+
+namespace {
+
+constexpr unsigned AV_SURFACE_SHALLOW     = 32;
+constexpr unsigned AV_SURFACE_DEEP        = 36;
+constexpr unsigned AV_SURFACE_TERRAIN     = 4;
+constexpr unsigned AV_SURFACE_PROP        = 12;
+constexpr unsigned AV_SURFACE_PER_GROUND  = 4;
+constexpr unsigned AV_MISSION_DRY_WATER   = 677;  // its water makes no water steps
+constexpr float    AV_SPLASH_LEAD         = 0.06f;
+constexpr unsigned AV_ARMOUR_STEP_TABLE   = 0;
+
+struct SplashFile {
+    unsigned surface;
+    uint32_t fileId;
+};
+constexpr SplashFile AV_SPLASH_FILES[] = { { 4, 9167 }, { 44, 51367 }, { 24, 74041 }, { 48, 153614 } };
+
+} // namespace
+
+namespace IAgentView {
+
+void CCharData::Footstep (unsigned foot) {
+    const AvCharHost & host = AvCharGetHost();
+    unsigned           surface = 0;
+    if ((m_charFlags & AV_CHAR_FLAG_IN_WATER) && host.getMissionId() != AV_MISSION_DRY_WATER)
+        surface = (m_charFlags & AV_CHAR_FLAG_DEEP_WATER) ? AV_SURFACE_DEEP : AV_SURFACE_SHALLOW;
+    else if (MapIsCreated())
+        surface = MapQuerySurface({ m_position.x, m_position.y, m_plane, nullptr });
+    const bool own = m_agentId == AvGetControlledAgent();
+    if (own) {
+        for (const SplashFile & splash : AV_SPLASH_FILES) {
+            if (splash.surface != surface)
+                continue;
+            AvPendingGhost ghost;
+            ghost.agent    = m_agentId;
+            ghost.fileId   = splash.fileId;
+            ghost.flags    = AV_SPAWN_AT_POINT;
+            ghost.position = { m_position.x + AV_SPLASH_LEAD * m_velocity.x, m_position.y + AV_SPLASH_LEAD * m_velocity.y,
+                               m_position.z + AV_SPLASH_LEAD * m_velocity.z };
+            AvCharQueuePendingGhost(ghost);
+        }
+    }
+    if (!surface)
+        surface = m_plane ? AV_SURFACE_PROP : AV_SURFACE_TERRAIN;
+    AvSoundPlayFootstep(m_model, foot, EmoteProfession(), surface / AV_SURFACE_PER_GROUND, m_position, own);
+    AvSoundPlayArmour(AV_ARMOUR_STEP_TABLE, GetEquipFlags(3) | GetEquipFlags(2), m_position, own);
+}
+
+} // namespace IAgentView

@@ -1,0 +1,107 @@
+// A real shadow on the real Direct3D 9 device: an upright triangle drawn
+// from the sun into the shadow's own texture, which is then shown over the
+// screen and read back.
+
+#include "engine/gr/dx9/tests/dx9test.h"
+
+#include "base/rtl/time.h"
+#include "engine/gr/grbuild.h"
+#include "engine/gr/grlight.h"
+#include "engine/gr/grmodel.h"
+#include "engine/gr/grxform.h"
+#include "engine/map/map.h"
+#include "engine/model/model.h"
+#include "engine/model/tests/mdltriangletest.h"
+#include "engine/present/avshadow.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int      SHADOW_DX9_SIZE  = 64;
+constexpr uint32_t SHADOW_DX9_CLEAR = 0xFF0000FF;
+constexpr int      SHADOW_DX9_CAPS  = 0x80000;
+constexpr uint32_t SHADOW_DX9_PAINT = 0xFFFF0000;
+
+class AvShadowDx9 : public Dx9CoreDeviceTest {
+protected:
+    void SetUp () override {
+        OpenDevice(SHADOW_DX9_SIZE, SHADOW_DX9_SIZE);
+        GrDeviceSetDefault(m_device);
+        TimeRealSet(TIME_EPOCH_2001 + 1000 * TIME_TICKS_PER_SECOND, 0x10000);
+        ModelSetKeepUnused(true);
+        ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+    }
+    void TearDown () override {
+        AvSetShadowPref(0, 0);
+        AvShadowShutdown();
+        MapClose();
+        ModelSetKeepUnused(false);
+        ModelShutdown();
+        Dx9CoreDeviceTest::TearDown();
+    }
+
+    void Paint (HGrTexture texture, uint32_t color) {
+        GrDeviceFlush(m_device);
+        GrDeviceSetRenderTarget(m_device, texture, false);
+        GrDeviceClear(m_device, DDI_CLEAR_COLOR, &color);
+        GrDeviceFlush(m_device);
+        GrDeviceSetRenderTarget(m_device, nullptr, true);
+    }
+    // The texture over the whole screen, copied as it is.
+    std::vector<uint32_t> Show (HGrTexture texture) {
+        const unsigned op         = GR_TEXOP_LOAD;
+        const uint32_t layerFlags = 0x192;
+        HGrMaterial    material   = GrMaterialCreate(1, &texture, &op, &layerFlags, nullptr, nullptr, 0x3e0, 0);
+        HGrModel       quad     = GrBuildQuadModel({ -1, -1, 1, 1 }, 0.5f, 1, material);
+        HandleClose(material);
+        for (unsigned transform = 0; transform < GR_TRANSFORMS; ++transform)
+            GrTransformLoadIdentity(transform);
+        GrModelSetWorldTransform(quad, 0);
+        GrModelSetFrustum(quad);
+        GrDeviceClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, &SHADOW_DX9_CLEAR);
+        GrDeviceRenderModels(m_device, 1, &quad, 0);
+        std::vector<uint32_t> pixels(SHADOW_DX9_SIZE * SHADOW_DX9_SIZE, 0);
+        GrDeviceCaptureScreen(m_device, GR_FORMAT_ARGB_8888, { SHADOW_DX9_SIZE, SHADOW_DX9_SIZE },
+                              (uint8_t *) pixels.data());
+        GrDeviceEndFrame(m_device);
+        HandleClose(quad);
+        return pixels;
+    }
+};
+
+// The held texture is drawn on the device every frame: a texture painted
+// beforehand comes back cleared, the silhouette inside its clear border.
+TEST_F(AvShadowDx9, ARealShadowIsDrawnIntoItsOwnTexture) {
+    ASSERT_TRUE(GrDeviceGetMetric(m_device, GR_METRIC_CAPS) & SHADOW_DX9_CAPS) << "render targets";
+    AvSetShadowPref(0, 2);
+    AvShadowInit();
+    // Upright across the sun's way: 60 wide along y, 100 high, lit from -x.
+    const float corners[18] = { 0, -30, 0, -1, 0, 0, 0, 30, 0, -1, 0, 0, 0, 0, -100, -1, 0, 0 };
+    const std::wstring path =
+        MdlTestWriteTriangle(std::filesystem::path(TestDataDir()) / "av_shadow_dx9" / "upright.mdl", corners,
+                             "radius=30 top=100 bottom=0");
+    HModel model = ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr);
+    ASSERT_EQ(1, ModelIsLoaded(model));
+    ModelSetPosition(model, { 0, 0, 0 }, { 0, 1, 0 }, { 0, 0, -1 });
+    HShadow shadow = AvShadowCreate(model, { 0, 0, 0 }, true);
+    ASSERT_EQ(0, AvShadowGetState(shadow).group) << "the only texture goes to the pinned shadow";
+    HGrTexture texture = AvShadowGetTexture(shadow);
+    Paint(texture, SHADOW_DX9_PAINT);
+    ASSERT_EQ(SHADOW_DX9_PAINT & 0xFFFFFF, Show(texture)[0] & 0xFFFFFF) << "the painted texture shows";
+
+    bool rendered = false;
+    AvShadowUpdate(shadow, model, { 0, 0, 0 }, 0, 0, 1, 100, &rendered);
+    EXPECT_TRUE(rendered) << "the model was advanced by the shadow's drawing";
+    const std::vector<uint32_t> pixels = Show(texture);
+    unsigned painted = 0;
+    for (uint32_t p : pixels)
+        painted += (p & 0xFFFFFF) == (SHADOW_DX9_PAINT & 0xFFFFFF) ? 1 : 0;
+    EXPECT_EQ(0u, painted) << "the drawing reached the texture, not the screen";
+    HandleClose(shadow);
+    HandleClose(model);
+}
+
+} // namespace
