@@ -7,14 +7,15 @@
 // the server's time (404). The client loads the map and says so (142),
 // or that it could not (138, logged; the connection stays); the loaded map
 // gets the instance's clock (31) and the played character's agent (32), then
-// the player record that names that agent (88) and the end of the opening
-// (397).
+// the player record that names that agent (88), the word that hands the
+// player that agent to steer (34) and the end of the opening (397).
 
 #include "testing/world/worldinstance.h"
 #include "testing/world/worldput.h"
 
 #include "base/rtl/time.h"
 #include "client/char/charcli.h"
+#include "client/char/charobj.h"
 #include "net/msg/tests/msgtestservers.h"
 
 #include <thread>
@@ -24,6 +25,7 @@ namespace {
 enum : unsigned {
     WORLD_INSTANCE_REPLY_TIME_SET = 31,
     WORLD_INSTANCE_REPLY_AGENT    = 32,
+    WORLD_INSTANCE_REPLY_CONTROL  = 34,
     WORLD_INSTANCE_REPLY_PLAYER   = 88,
     WORLD_INSTANCE_REPLY_NAME     = 380,
     WORLD_INSTANCE_REPLY_OPENED   = 397,
@@ -145,6 +147,8 @@ bool WorldInstanceOnLoaded (CMsgTestPeer & peer, const WorldInstance & instance,
         && peer.SendPacked((unsigned) agent.size(), agent.data(), false)
         && peer.Send({ WORLD_INSTANCE_REPLY_PLAYER, WORLD_INSTANCE_PLAYER, WORLD_INSTANCE_AGENT, 0, 0, 0, 0,
                        (uintptr_t) instance.character.c_str() }, false)
+        && peer.Send({ WORLD_INSTANCE_REPLY_CONTROL, WORLD_INSTANCE_AGENT, CHAR_CONTROLLED_SET | CHAR_CONTROLLED_REINIT },
+                     false)
         && peer.Send({ WORLD_INSTANCE_REPLY_OPENED });
 }
 

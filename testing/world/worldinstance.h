@@ -19,7 +19,8 @@ void WorldInstanceOpen (CMsgTestPeer & peer, const WorldInstance & instance);
 bool WorldInstanceOnLanguages (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
 // The manifest's files are in (134): the map file to load.
 bool WorldInstanceOnFilesReady (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
-// The map loaded (142): the player record and the opening's end.
+// The map loaded (142): the clock, the player's agent, the player record,
+// the agent's control and the opening's end.
 bool WorldInstanceOnLoaded (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
 // The map failed to load (138): noted; the connection stays.
 bool WorldInstanceOnLoadFailed (const WorldInstance & instance);

@@ -10,6 +10,7 @@
 #include "testing/world/worldcontent.h"
 
 #include "client/char/charcli.h"
+#include "client/char/charobj.h"
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcapi_local.h"
 #include "client/net/cli/gcportal.h"
@@ -71,6 +72,7 @@ constexpr MsgField WORLDGAME_SMSG_32[] = {
     MsgFieldInt(4), MsgFieldVec2(), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(4),
     MsgFieldVec2(1), MsgFieldInt(2)
 };
+constexpr MsgField WORLDGAME_SMSG_34[] = { 34, MsgFieldInt(4), MsgFieldInt(4) };
 constexpr MsgField WORLDGAME_SMSG_380[] = { 380, MsgFieldStr(20) };
 constexpr MsgField WORLDGAME_SMSG_397[] = { 397 };
 constexpr MsgField WORLDGAME_SMSG_400[] = { 400, MsgFieldInt(2) };
@@ -168,7 +170,7 @@ const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_404, WorldGameKeep<9>),  MSG_RECV_DEF(WORLDGAME_SMSG_400, WorldGameKeep<2>),
     MSG_RECV_DEF(WORLDGAME_SMSG_405, WorldGameKeepList), MSG_RECV_DEF(WORLDGAME_SMSG_406, WorldGameKeep<4>),
     MSG_RECV_DEF(WORLDGAME_SMSG_407, WorldGameKeep<2>),  MSG_RECV_DEF(WORLDGAME_SMSG_31, WorldGameKeep<2>),
-    MSG_RECV_DEF(WORLDGAME_SMSG_32, WorldGameKeep<29>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_32, WorldGameKeep<29>),  MSG_RECV_DEF(WORLDGAME_SMSG_34, WorldGameKeep<3>),
 };
 
 // A plain connection to 127.0.0.1 that sends its first bytes and stays
@@ -632,7 +634,7 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     uint8_t loaded[20] = { 142 };
     GcApiGetClientId(loaded + 4);
     Send(sizeof(loaded), loaded);
-    ASSERT_TRUE(WaitForAnswers(10));
+    ASSERT_TRUE(WaitForAnswers(11));
     answers = Answers();
     // The clock, then the played character's agent, standing at the map
     // start, before the player record that names it.
@@ -648,7 +650,10 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     ASSERT_EQ(answers[8].id, 88u);
     EXPECT_EQ(answers[8].words[0], instance.words[0]) << "the instance's player";
     EXPECT_EQ(answers[8].words[1], agent[0]) << "controls the created agent";
-    EXPECT_EQ(answers[9].id, 397u);
+    // The player steers that agent, set up afresh for the new map.
+    ASSERT_EQ(answers[9].id, 34u);
+    EXPECT_EQ(answers[9].words, (std::vector<uint32_t>{ agent[0], CHAR_CONTROLLED_SET | CHAR_CONTROLLED_REINIT }));
+    EXPECT_EQ(answers[10].id, 397u);
     EXPECT_TRUE(Said("game: the map file 0xa00001 failed to load for Brin Demo"));
     EXPECT_TRUE(Said("game: map loaded by Brin Demo"));
 }
