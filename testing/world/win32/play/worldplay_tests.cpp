@@ -15,6 +15,7 @@
 #include "engine/agent/agdef.h"
 #include "engine/controls/ctledit.h"
 #include "engine/controls/ctlimecand.h"
+#include "engine/map/env/envapi.h"
 #include "engine/map/map.h"
 #include "engine/frame/frinput.h"
 
@@ -339,6 +340,11 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     ASSERT_EQ(ground.size(), 2u);
     EXPECT_NEAR(ground[0], -128, 0.5f);
     EXPECT_NEAR(ground[1], -138, 0.5f);
+    // Under the content's environment: its sun's colour (stored blue first)
+    // and its water's kind, the surface 80 units up.
+    const EnvLightParams light = WorldPlayOnContext<EnvLightParams>([] { return MapGetEnvLightParams(1); });
+    EXPECT_EQ(std::vector<unsigned>({ light.color2[0], light.color2[1], light.color2[2] }),
+              std::vector<unsigned>({ 0xd0, 0xf0, 0xff }));
     // The mission client holds what the world sent: the instance's mission,
     // a game map's kind, the player and the player's name.
     unsigned mission = MISSIONS;
