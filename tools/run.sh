@@ -14,7 +14,8 @@ run=$(mktemp -d "$QV_BUILD/x86_64/run.XXXXXX")
 cp "$QV_BUILD/x86_64/client/main/Qv.exe" "$QV_BUILD/x86_64/client/main/PathEngine.dll" "$world_bin/QvWorld.exe" "$world_bin/QvContent.exe" \
    "$world_bin/worldglyphs.pack" "$world_bin/uiart.pack" "$QV_BUILD/x86_64/net/portal/QvLoginClient.signed" \
    "$world_src/world.ini" "$world_src/content/strings.txt" "$world_src/content/forms.txt" \
-   "$world_src/content/models.txt" "$world_src/content/map.txt" "$run/"
+   "$world_src/content/models.txt" "$world_src/content/map.txt" \
+   "$world_src/content/terrain.txt" "$run/"
 cd "$run"
 cp "$QV_BUILD/x86_64/world.kept" "$run/" 2>/dev/null || true
 
@@ -38,7 +39,7 @@ run_stop() {
 trap run_stop EXIT
 
 "$QV_WINE64" QvContent.exe -build content.dat -strings strings.txt -glyphs worldglyphs.pack \
-  -forms forms.txt -portal QvLoginClient.signed -art uiart.pack -models models.txt -map map.txt
+  -forms forms.txt -portal QvLoginClient.signed -art uiart.pack -models models.txt -map map.txt -terrain terrain.txt
 # The world takes ports of the system's choice and names them first.
 "$QV_WINE64" QvWorld.exe -config world.ini -content content.dat >world.log 2>&1 </dev/null &
 world_pid=$!

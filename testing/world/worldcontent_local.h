@@ -15,7 +15,7 @@ using WorldBytes = std::vector<uint8_t>;
 // Both report their failure on standard error.
 bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, const std::wstring & glyphs,
                         const std::wstring & forms, const std::wstring & portal, const std::wstring & art,
-                        const std::wstring & models, const std::wstring & map);
+                        const std::wstring & models, const std::wstring & map, const std::wstring & terrain);
 bool WorldContentClient (const std::wstring & out, const std::wstring & from, unsigned port);
 
 // The sources turned into files.

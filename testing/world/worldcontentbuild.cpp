@@ -6,6 +6,7 @@
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
 #include "testing/world/worldmap.h"
+#include "testing/world/worldterrain.h"
 
 #include "base/os/exeaddr.h"
 #include "base/rtl/exe/exefile.h"
@@ -135,6 +136,19 @@ bool ContentWriteSettings (unsigned port) {
     return saved;
 }
 
+// The map's text with the ground that the terrain text describes as its
+// terrain chunk; the map text names the ground's textures.
+bool ContentMapFile (const WorldBytes & mapSource, const WorldBytes & terrainSource, WorldBytes * mapFile,
+                     std::string * error) {
+    WorldBytes ground;
+    if (!WorldTerrainWrite(std::string(terrainSource.begin(), terrainSource.end()), &ground, error))
+        return false;
+    const std::wstring hex  = ContentHex(ground.data(), (unsigned) ground.size());
+    std::string        text = std::string(mapSource.begin(), mapSource.end()) + "\nchunk kind=2 bytes=";
+    text.append(hex.begin(), hex.end());
+    return WorldMapWrite(text + "\n", mapFile, error);
+}
+
 ExeArchive * ContentExe (HArchive archive) {
     return ExeFileBaseGetArchive(ArchiveGetInterface(archive));
 }
@@ -176,7 +190,7 @@ bool WorldContentPut (HArchive archive, uint32_t fileId, uint32_t baseId, const 
 
 bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, const std::wstring & glyphs,
                         const std::wstring & forms, const std::wstring & portal, const std::wstring & art,
-                        const std::wstring & models, const std::wstring & map) {
+                        const std::wstring & models, const std::wstring & map, const std::wstring & terrain) {
     WorldBytes stringSource;
     WorldBytes glyphPack;
     WorldBytes formSource;
@@ -184,10 +198,11 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
     WorldBytes artPack;
     WorldBytes modelSource;
     WorldBytes mapSource;
+    WorldBytes terrainSource;
     if (!WorldContentReadDisk(strings, &stringSource) || !WorldContentReadDisk(glyphs, &glyphPack)
         || !WorldContentReadDisk(forms, &formSource) || !WorldContentReadDisk(portal, &portalImage)
         || !WorldContentReadDisk(art, &artPack) || !WorldContentReadDisk(models, &modelSource)
-        || !WorldContentReadDisk(map, &mapSource)) {
+        || !WorldContentReadDisk(map, &mapSource) || !WorldContentReadDisk(terrain, &terrainSource)) {
         fprintf(stderr, "QvContent: a source cannot be read\n");
         return false;
     }
@@ -202,8 +217,8 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
         return false;
     WorldBytes  mapFile;
     std::string mapError;
-    if (!WorldMapWrite(std::string(mapSource.begin(), mapSource.end()), &mapFile, &mapError)) {
-        fprintf(stderr, "%ls: %s\n", map.c_str(), mapError.c_str());
+    if (!ContentMapFile(mapSource, terrainSource, &mapFile, &mapError)) {
+        fprintf(stderr, "%ls, %ls: %s\n", map.c_str(), terrain.c_str(), mapError.c_str());
         return false;
     }
     HArchive archive = WorldContentCreate(out);

@@ -1,13 +1,15 @@
 // QvContent.exe, the content tool of the local world.
 //
 // QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK -models FILE -map TEXT
+//           -terrain TEXT
 //   Builds the content archive from its sources: the strings (UTF-8 lines
 //   "id=text", content/strings.txt) as the string files of language 0, the
 //   glyph ranges of the pack that the glyph renderer makes
 //   (engine/gr/fnt/tools/fntrender.py), the UI forms (content/forms.txt) as
 //   they are, two generated textures, the signed portal library, the UI art
 //   drawn by tools/uiartdraw.py, the models (content/models.txt), the game
-//   map (content/map.txt) and the dependency table. The same sources give the same bytes.
+//   map (content/map.txt) on its ground (content/terrain.txt) and the
+//   dependency table. The same sources give the same bytes.
 // QvContent -client OUT -from CONTENT -port N
 //   Makes a client's archive: the settings profile of a world on
 //   127.0.0.1:N, the portal library and the string files; the world serves
@@ -176,8 +178,8 @@ int main () {
 
     bool done = false;
     if (parsed && !build.empty() && !strings.empty() && !glyphs.empty() && !forms.empty() && !portal.empty()
-        && !art.empty() && !models.empty() && !map.empty())
-        done = WorldContentBuild(build, strings, glyphs, forms, portal, art, models, map);
+        && !art.empty() && !models.empty() && !map.empty() && !terrain.empty())
+        done = WorldContentBuild(build, strings, glyphs, forms, portal, art, models, map, terrain);
     else if (parsed && !client.empty() && !from.empty() && port)
         done = WorldContentClient(client, from, port);
     else if (parsed && !uiArt.empty() && !art.empty())
@@ -198,7 +200,7 @@ int main () {
         done = WriteFromText(WorldPictureWrite, picture, out);
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
-                        "                  -models FILE -map TEXT\n"
+                        "                  -models FILE -map TEXT -terrain TEXT\n"
                         "       QvContent -client OUT -from CONTENT -port N\n"
                         "       QvContent -uiart OUT -art FILE\n"
                         "       QvContent -model TEXT -out FILE -collision FILE\n"

@@ -36,6 +36,7 @@ enum : unsigned {
     WORLD_CREATE_MSG_MAP_FAILED       = 138,
     WORLD_CREATE_MSG_MAP_LOADED       = 142,
     WORLD_CREATE_MSG_LANGUAGES        = 143,
+    WORLD_CREATE_MSG_WALK_TO          = 60,
 };
 
 enum : unsigned {
@@ -268,15 +269,16 @@ void WorldGameTakeNames (const std::vector<WorldAccount> & accounts) {
 }
 
 void WorldGameSetUp (CMsgTestGameServer & game) {
-    auto state = std::make_shared<WorldCreateState>();
+    auto state       = std::make_shared<WorldCreateState>();
+    auto connections = std::make_shared<std::atomic<unsigned>>(0);
     CMsgTestPeer & peer = game.Peer();
-    peer.OnConnect([state] (CMsgTestPeer & p) {
+    peer.OnConnect([state, connections] (CMsgTestPeer & p) {
         WorldPrint(L"game: connection");
         *state = WorldCreateState();
         const WorldTransfer transfer = WorldTakeTransfer();
         state->email    = transfer.email;
         state->gameMap  = transfer.granted && transfer.map != WORLD_CREATE_DEFAULT_MAP;
-        state->instance = { transfer.map, transfer.character };
+        state->instance = { transfer.map, transfer.character, connections, ++*connections };
         if (state->gameMap)
             WorldInstanceOpen(p, state->instance);
         if (transfer.map != WORLD_CREATE_DEFAULT_MAP)
@@ -306,6 +308,9 @@ void WorldGameSetUp (CMsgTestGameServer & game) {
     });
     peer.OnMessage(WORLD_CREATE_MSG_MAP_LOADED, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return !state->gameMap || WorldInstanceOnLoaded(p, state->instance, msg);
+    });
+    peer.OnMessage(WORLD_CREATE_MSG_WALK_TO, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return !state->gameMap || WorldInstanceOnMoveRequest(p, state->instance, msg);
     });
     peer.OnMessage(WORLD_CREATE_MSG_MAP_FAILED, [state] (CMsgTestPeer &, const CMsgTestPeer::Message &) {
         return !state->gameMap || WorldInstanceOnLoadFailed(state->instance);

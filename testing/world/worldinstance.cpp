@@ -7,23 +7,33 @@
 // the server's time (404). The client loads the map and says so (142),
 // or that it could not (138, logged; the connection stays); the loaded map
 // gets the instance's clock (31) and the played character's agent (32), then
-// the player record that names that agent (88) and the end of the opening
-// (397).
+// the player record that names that agent (88), the word that hands the
+// player that agent to steer (34) and the end of the opening (397). From then
+// on the instance's clock advances (30) every tick while the connection
+// lasts, and a request to walk to a point (60) sends the player's agent
+// there (41): the client's sync world moves it at the agent's speed.
 
 #include "testing/world/worldinstance.h"
 #include "testing/world/worldput.h"
 
 #include "base/rtl/time.h"
 #include "client/char/charcli.h"
+#include "client/char/charobj.h"
 #include "net/msg/tests/msgtestservers.h"
 
+#include <chrono>
+#include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace {
 
 enum : unsigned {
+    WORLD_INSTANCE_REPLY_TIME     = 30,
     WORLD_INSTANCE_REPLY_TIME_SET = 31,
     WORLD_INSTANCE_REPLY_AGENT    = 32,
+    WORLD_INSTANCE_REPLY_CONTROL  = 34,
+    WORLD_INSTANCE_REPLY_MOVE_TO  = 41,
     WORLD_INSTANCE_REPLY_PLAYER   = 88,
     WORLD_INSTANCE_REPLY_NAME     = 380,
     WORLD_INSTANCE_REPLY_OPENED   = 397,
@@ -46,8 +56,12 @@ constexpr unsigned WORLD_INSTANCE_APPEND_BYTES     = 1024;
 // Where the player stands when the map is loaded.
 constexpr float    WORLD_INSTANCE_START_X  = 0.0f;
 constexpr float    WORLD_INSTANCE_START_Y  = 0.0f;
-// The instance's clock starts with the player's arrival.
+// The instance's clock starts with the player's arrival and advances a tick
+// at a time.
 constexpr uint32_t WORLD_INSTANCE_CLOCK    = 0;
+constexpr uint32_t WORLD_INSTANCE_TICK_MS  = 100;
+// Where a walk may end: inside the map's rectangle (content/map.txt).
+constexpr float    WORLD_INSTANCE_MAP_HALF = 6144.0f;
 // The played character's agent: turns while walking, no obstacle tests
 // (the map has no path data yet).
 constexpr uint32_t WORLD_INSTANCE_AGENT_FLAGS  = 0x4;
@@ -83,6 +97,22 @@ std::vector<uint8_t> WorldInstanceAgent (uint32_t agent, uint32_t classData, flo
     for (unsigned word = 0; word < 9; ++word)
         WorldPutU32(&record, 0);
     return record;
+}
+
+// Advances the client's clock a tick at a time until the connection ends or
+// the game server has taken another.
+void WorldInstanceRunClock (CMsgTestPeer & peer, const WorldInstance & instance) {
+    std::thread([&peer, connections = instance.connections, connection = instance.connection] {
+        while (connections && *connections == connection
+               && peer.Send({ WORLD_INSTANCE_REPLY_TIME, WORLD_INSTANCE_TICK_MS }))
+            std::this_thread::sleep_for(std::chrono::milliseconds(WORLD_INSTANCE_TICK_MS));
+    }).detach();
+}
+
+float WorldInstanceFloat (uint32_t bits) {
+    float value;
+    memcpy(&value, &bits, sizeof(value));
+    return value;
 }
 
 } // namespace
@@ -141,11 +171,29 @@ bool WorldInstanceOnLoaded (CMsgTestPeer & peer, const WorldInstance & instance,
     const std::vector<uint8_t> agent = WorldInstanceAgent(WORLD_INSTANCE_AGENT,
                                                           CHAR_CLASS_PLAYER_BASE + WORLD_INSTANCE_PLAYER,
                                                           WORLD_INSTANCE_START_X, WORLD_INSTANCE_START_Y);
-    return peer.Send({ WORLD_INSTANCE_REPLY_TIME_SET, WORLD_INSTANCE_CLOCK }, false)
+    const bool sent = peer.Send({ WORLD_INSTANCE_REPLY_TIME_SET, WORLD_INSTANCE_CLOCK }, false)
         && peer.SendPacked((unsigned) agent.size(), agent.data(), false)
         && peer.Send({ WORLD_INSTANCE_REPLY_PLAYER, WORLD_INSTANCE_PLAYER, WORLD_INSTANCE_AGENT, 0, 0, 0, 0,
                        (uintptr_t) instance.character.c_str() }, false)
+        && peer.Send({ WORLD_INSTANCE_REPLY_CONTROL, WORLD_INSTANCE_AGENT, CHAR_CONTROLLED_SET | CHAR_CONTROLLED_REINIT },
+                     false)
         && peer.Send({ WORLD_INSTANCE_REPLY_OPENED });
+    if (sent)
+        WorldInstanceRunClock(peer, instance);
+    return sent;
+}
+
+bool WorldInstanceOnMoveRequest (CMsgTestPeer & peer, const WorldInstance &, const CMsgTestPeer::Message & msg) {
+    // The client's point is checked before any agent goes there.
+    const float    x     = WorldInstanceFloat(msg.Word(1));
+    const float    y     = WorldInstanceFloat(msg.Word(2));
+    const uint32_t plane = msg.Word(3);
+    if (!(std::fabs(x) <= WORLD_INSTANCE_MAP_HALF && std::fabs(y) <= WORLD_INSTANCE_MAP_HALF) || plane) {
+        WorldPrint(L"game: a walk to a point off the map refused");
+        return true;
+    }
+    WorldPrint(L"game: agent %u walks to %g, %g", WORLD_INSTANCE_AGENT, x, y);
+    return peer.Send({ WORLD_INSTANCE_REPLY_MOVE_TO, WORLD_INSTANCE_AGENT, msg.Word(1), msg.Word(2), plane, plane });
 }
 
 bool WorldInstanceOnLoadFailed (const WorldInstance & instance) {

@@ -7,9 +7,16 @@
 
 #include "net/msg/tests/msgtestpeer.h"
 
+#include <atomic>
+#include <memory>
+
 struct WorldInstance {
     uint32_t     map = 0;    // the granted map: the mission id
     std::wstring character;  // the player's name
+    // The game server's connections so far and this one's number: the
+    // instance's clock runs while they match.
+    std::shared_ptr<const std::atomic<unsigned>> connections;
+    unsigned     connection = 0;
 };
 
 // Sends the instance information once the session runs.
@@ -19,7 +26,10 @@ void WorldInstanceOpen (CMsgTestPeer & peer, const WorldInstance & instance);
 bool WorldInstanceOnLanguages (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
 // The manifest's files are in (134): the map file to load.
 bool WorldInstanceOnFilesReady (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
-// The map loaded (142): the player record and the opening's end.
+// The map loaded (142): the clock, the player's agent, the player record,
+// the agent's control and the opening's end.
 bool WorldInstanceOnLoaded (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
+// A request to walk to a point (60): the player's agent is sent there.
+bool WorldInstanceOnMoveRequest (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
 // The map failed to load (138): noted; the connection stays.
 bool WorldInstanceOnLoadFailed (const WorldInstance & instance);

@@ -9,11 +9,13 @@
 #include "client/ui/account/actlogin.h"
 #include "client/ui/account/actmatrix_local.h"
 #include "client/char/charcli.h"
+#include "client/char/chcli_local.h"
 #include "client/const/constmission.h"
 #include "client/mission/mscli.h"
 #include "engine/agent/agdef.h"
 #include "engine/controls/ctledit.h"
 #include "engine/controls/ctlimecand.h"
+#include "engine/map/env/envapi.h"
 #include "engine/map/map.h"
 #include "engine/frame/frinput.h"
 
@@ -330,6 +332,19 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     });
     EXPECT_EQ(std::vector<float>({ rect.x0, rect.y0, rect.x1, rect.y1 }),
               std::vector<float>({ -6144, -6144, 6144, 6144 }));
+    // It stands on the content's ground, which climbs one unit each vertex
+    // (96 units) along x from -64 at the map's west edge; up is negative.
+    const std::vector<float> ground = WorldPlayOnContext<std::vector<float>>([] {
+        return std::vector<float>{ MapGetAltitude({ 0, 0, 0, nullptr }), MapGetAltitude({ 960, 0, 0, nullptr }) };
+    });
+    ASSERT_EQ(ground.size(), 2u);
+    EXPECT_NEAR(ground[0], -128, 0.5f);
+    EXPECT_NEAR(ground[1], -138, 0.5f);
+    // Under the content's environment: its sun's colour (stored blue first)
+    // and its water's kind, the surface 80 units up.
+    const EnvLightParams light = WorldPlayOnContext<EnvLightParams>([] { return MapGetEnvLightParams(1); });
+    EXPECT_EQ(std::vector<unsigned>({ light.color2[0], light.color2[1], light.color2[2] }),
+              std::vector<unsigned>({ 0xd0, 0xf0, 0xff }));
     // The mission client holds what the world sent: the instance's mission,
     // a game map's kind, the player and the player's name.
     unsigned mission = MISSIONS;
@@ -348,4 +363,10 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
         return xy;
     });
     EXPECT_EQ(std::vector<float>({ standing.x, standing.y }), std::vector<float>({ 0, 0 }));
+    // The player steers that agent: the character client marks it controlled.
+    EXPECT_TRUE(WaitOnContext([] {
+        const CharCliChar * controlled = CharCliContextGet()->playerControlledChar;
+        return controlled && controlled->m_agent == CharCliPlayerGetAgent(MissionCliGetPlayerId())
+            && (controlled->m_flags & FLAG_CONTROLLED) && CharCliContextGet()->ownPlayerId == 1;
+    }));
 }

@@ -62,7 +62,7 @@ TEST_F(WorldContent, TheSameSourcesGiveTheSameArchive) {
     std::vector<uint8_t> first = WorldTestReadFile(m_folder + L"content.dat");
     ASSERT_EQ(WorldTestContent(m_folder, L"-build again.dat -strings strings.txt -glyphs worldglyphs.pack "
                                          L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack -models models.txt "
-                                         L"-map map.txt"),
+                                         L"-map map.txt -terrain terrain.txt"),
               0u);
     EXPECT_FALSE(first.empty());
     EXPECT_TRUE(first == WorldTestReadFile(m_folder + L"again.dat"));
@@ -144,7 +144,7 @@ TEST_F(WorldContent, StringsDecodeByTheirIds) {
         << "; a comment\n1=Log In\r\n3-4=Either\n5=Line one\\nline two \\\\ end\n7=\n1025=Later\n\n2047=Last\n";
     ASSERT_EQ(WorldTestContent(m_folder, L"-build ids.dat -strings ids.txt -glyphs worldglyphs.pack "
                                          L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack -models models.txt "
-                                         L"-map map.txt"),
+                                         L"-map map.txt -terrain terrain.txt"),
               0u);
     const std::vector<std::pair<unsigned, std::wstring>> cases = {
         { 1, L"Log In" }, { 2, L"" }, { 3, L"Either" }, { 4, L"Either" }, { 5, L"Line one\nline two \\ end" },
@@ -169,15 +169,19 @@ TEST_F(WorldContent, StringsDecodeByTheirIds) {
     }
 }
 
-// A map source the map writer refuses stops the build: no archive goes out
-// with a map that no client could load.
-TEST_F(WorldContent, AMapSourceTheWriterRefusesFailsTheBuild) {
+// A map or terrain source its writer refuses stops the build: no archive goes
+// out with a map that no client could load.
+TEST_F(WorldContent, AMapOrTerrainSourceTheWritersRefuseFailsTheBuild) {
     std::ofstream(std::filesystem::path(m_folder + L"badmap.txt"), std::ios::binary) << "header\nparams rect=0,0,1\n";
-    EXPECT_EQ(WorldTestContent(m_folder, L"-build badmap.dat -strings strings.txt -glyphs worldglyphs.pack "
-                                         L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack -models models.txt "
-                                         L"-map badmap.txt"),
-              1u);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_folder + L"badmap.dat")));
+    std::ofstream(std::filesystem::path(m_folder + L"badground.txt"), std::ios::binary) << "size 33 32\n";
+    for (const wchar_t * sources : { L"-map badmap.txt -terrain terrain.txt", L"-map map.txt -terrain badground.txt" }) {
+        EXPECT_EQ(WorldTestContent(m_folder, std::wstring(L"-build bad.dat -strings strings.txt -glyphs worldglyphs.pack "
+                                                          L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack "
+                                                          L"-models models.txt ") + sources),
+                  1u)
+            << sources;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_folder + L"bad.dat"))) << sources;
+    }
 }
 
 // A line that is not "id=text" with a new id in range stops the build.
@@ -188,7 +192,7 @@ TEST_F(WorldContent, StringLinesThatAreNoTextsFailTheBuild) {
         std::ofstream(std::filesystem::path(m_folder + L"bad.txt"), std::ios::binary | std::ios::trunc) << source;
         EXPECT_EQ(WorldTestContent(m_folder, L"-build bad.dat -strings bad.txt -glyphs worldglyphs.pack "
                                              L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack -models models.txt "
-                                             L"-map map.txt"),
+                                             L"-map map.txt -terrain terrain.txt"),
                   1u)
             << source;
     }

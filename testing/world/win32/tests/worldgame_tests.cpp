@@ -10,6 +10,7 @@
 #include "testing/world/worldcontent.h"
 
 #include "client/char/charcli.h"
+#include "client/char/charobj.h"
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcapi_local.h"
 #include "client/net/cli/gcportal.h"
@@ -21,6 +22,7 @@
 #include "net/services/hrvencrypt/tests/paymenttestkey.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -43,6 +45,7 @@ constexpr MsgField WORLDGAME_CMSG_175[] = {
 };
 constexpr MsgField WORLDGAME_CMSG_134[] = { 134 };
 constexpr MsgField WORLDGAME_CMSG_142[] = { 142, MsgFieldBytes(16) };
+constexpr MsgField WORLDGAME_CMSG_60[]  = { 60, MsgFieldVec2(1), MsgFieldInt(4) };
 constexpr MsgField WORLDGAME_CMSG_143[] = { 143, MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_55[]  = { 55, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_88[]  = {
@@ -71,6 +74,9 @@ constexpr MsgField WORLDGAME_SMSG_32[] = {
     MsgFieldInt(4), MsgFieldVec2(), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(4),
     MsgFieldVec2(1), MsgFieldInt(2)
 };
+constexpr MsgField WORLDGAME_SMSG_30[] = { 30, MsgFieldInt(4) };
+constexpr MsgField WORLDGAME_SMSG_34[] = { 34, MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField WORLDGAME_SMSG_41[] = { 41, MsgFieldInt(4), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(2) };
 constexpr MsgField WORLDGAME_SMSG_380[] = { 380, MsgFieldStr(20) };
 constexpr MsgField WORLDGAME_SMSG_397[] = { 397 };
 constexpr MsgField WORLDGAME_SMSG_400[] = { 400, MsgFieldInt(2) };
@@ -153,7 +159,7 @@ const MsgSendDef WORLDGAME_SEND_DEFS[] = {
     MSG_SEND_DEF(WORLDGAME_CMSG_134),
     MSG_SEND_DEF(WORLDGAME_CMSG_94),  MSG_SEND_DEF(WORLDGAME_CMSG_130), MSG_SEND_DEF(WORLDGAME_CMSG_137),
     MSG_SEND_DEF(WORLDGAME_CMSG_138), MSG_SEND_DEF(WORLDGAME_CMSG_142), MSG_SEND_DEF(WORLDGAME_CMSG_143),
-    MSG_SEND_DEF(WORLDGAME_CMSG_175),
+    MSG_SEND_DEF(WORLDGAME_CMSG_175), MSG_SEND_DEF(WORLDGAME_CMSG_60),
 };
 const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_55, WorldGameKeep<4>),   MSG_RECV_DEF(WORLDGAME_SMSG_88, WorldGameKeep<7>),
@@ -168,7 +174,8 @@ const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_404, WorldGameKeep<9>),  MSG_RECV_DEF(WORLDGAME_SMSG_400, WorldGameKeep<2>),
     MSG_RECV_DEF(WORLDGAME_SMSG_405, WorldGameKeepList), MSG_RECV_DEF(WORLDGAME_SMSG_406, WorldGameKeep<4>),
     MSG_RECV_DEF(WORLDGAME_SMSG_407, WorldGameKeep<2>),  MSG_RECV_DEF(WORLDGAME_SMSG_31, WorldGameKeep<2>),
-    MSG_RECV_DEF(WORLDGAME_SMSG_32, WorldGameKeep<29>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_32, WorldGameKeep<29>),  MSG_RECV_DEF(WORLDGAME_SMSG_34, WorldGameKeep<3>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_30, WorldGameKeep<2>),  MSG_RECV_DEF(WORLDGAME_SMSG_41, WorldGameKeep<6>),
 };
 
 // A plain connection to 127.0.0.1 that sends its first bytes and stays
@@ -632,7 +639,7 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     uint8_t loaded[20] = { 142 };
     GcApiGetClientId(loaded + 4);
     Send(sizeof(loaded), loaded);
-    ASSERT_TRUE(WaitForAnswers(10));
+    ASSERT_TRUE(WaitForAnswers(11));
     answers = Answers();
     // The clock, then the played character's agent, standing at the map
     // start, before the player record that names it.
@@ -648,9 +655,38 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     ASSERT_EQ(answers[8].id, 88u);
     EXPECT_EQ(answers[8].words[0], instance.words[0]) << "the instance's player";
     EXPECT_EQ(answers[8].words[1], agent[0]) << "controls the created agent";
-    EXPECT_EQ(answers[9].id, 397u);
+    // The player steers that agent, set up afresh for the new map.
+    ASSERT_EQ(answers[9].id, 34u);
+    EXPECT_EQ(answers[9].words, (std::vector<uint32_t>{ agent[0], CHAR_CONTROLLED_SET | CHAR_CONTROLLED_REINIT }));
+    EXPECT_EQ(answers[10].id, 397u);
     EXPECT_TRUE(Said("game: the map file 0xa00001 failed to load for Brin Demo"));
     EXPECT_TRUE(Said("game: map loaded by Brin Demo"));
+
+    // The instance's clock runs: a tick at a time.
+    auto all = [this] (uint32_t id) {
+        std::vector<WorldGameAnswer> found;
+        for (const WorldGameAnswer & answer : Answers())
+            if (answer.id == id)
+                found.push_back(answer);
+        return found;
+    };
+    ASSERT_TRUE(Pump([&] { return all(30).size() >= 2; }));
+    EXPECT_EQ(all(30)[0].words, (std::vector<uint32_t>{ 100 }));
+    // A walk to a point off the map goes nowhere; one on it sends the
+    // player's agent there.
+    const float points[][2] = { { 7000, 0 }, { std::nanf(""), 0 }, { 480, -96 } };
+    for (const auto & point : points) {
+        uint32_t walk[4] = { 60, 0, 0, 0 };
+        memcpy(&walk[1], &point[0], 4);
+        memcpy(&walk[2], &point[1], 4);
+        Send(sizeof(walk), (const uint8_t *) walk);
+    }
+    ASSERT_TRUE(Pump([&] { return !all(41).empty(); }));
+    const uint32_t x = 0x43F00000, y = 0xC2C00000;  // 480, -96
+    EXPECT_EQ(all(41)[0].words, (std::vector<uint32_t>{ agent[0], x, y, 0, 0 }));
+    EXPECT_EQ(all(41).size(), 1u);
+    EXPECT_TRUE(Said("game: agent 1 walks to 480, -96"));
+    EXPECT_TRUE(Said("game: a walk to a point off the map refused"));
 }
 
 // The store's requests against the world's shop: a linked open, a catalogue

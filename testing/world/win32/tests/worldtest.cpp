@@ -82,7 +82,7 @@ std::wstring WorldTestMakeFolder (const char name[]) {
     const fs::path client = exe / ".." / ".." / "client" / "main";
     for (const fs::path & file : { exe / "QvWorld.exe", exe / "QvContent.exe", exe / "worldglyphs.pack",
                                    exe / "uiart.pack", exe / "world.ini", exe / "strings.txt", exe / "forms.txt", exe / "uiart.txt",
-                                   exe / "models.txt", exe / "map.txt", client / "Qv.exe",
+                                   exe / "models.txt", exe / "map.txt", exe / "terrain.txt", client / "Qv.exe",
                                    client / "PathEngine.dll", exe / ".." / ".." / "net" / "portal" / "QvLoginClient.signed" })
         fs::copy_file(file, folder / file.filename());
     return folder.wstring() + L"\\";
@@ -127,7 +127,7 @@ std::vector<uint8_t> WorldTestArchiveFile (const std::wstring & archivePath, uin
 DWORD WorldTestBuildContent (const std::wstring & folder) {
     return WorldTestContent(folder, L"-build content.dat -strings strings.txt -glyphs worldglyphs.pack "
                                     L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack -models models.txt "
-                                    L"-map map.txt");
+                                    L"-map map.txt -terrain terrain.txt");
 }
 
 bool WorldTestStartWorld (CWorldTestProcess & world, const std::wstring & folder, const wchar_t log[],
