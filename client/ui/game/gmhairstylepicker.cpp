@@ -43,6 +43,8 @@ private:
     // No icons until the first maximum arrives, like the empty list.
     HairStylePickerState m_state = { 0, 0, 0, PICKER_NO_ICONS };
     HairStyleFade        m_fade;
+    // Asked before the first layout: the row has no places yet.
+    bool                 m_scrollPending = false;
 };
 
 void HairStylePicker::OnCreate (void *) {
@@ -90,13 +92,19 @@ void HairStylePicker::Refill () {
     m_fade.Start(m_frameId);
 }
 
-// The selected icon's left edge to the view's left edge.
+// The selected icon's left edge to the view's left edge; before the first
+// layout the fade's next step tries again.
 void HairStylePicker::ScrollToSelected () {
+    m_scrollPending = false;
     if (!Icon(m_state.selected))
         return;
     const FrameId           view   = FrameGetChild(m_frameId, PICKER_VIEW);
     const CtlViewScrollData scroll = CtlViewGetHorzScroll(view);
     const MathRect          rect   = CtlFrameListGetItemRect(List(), (FrameChildCode) m_state.selected);
+    if (rect.x1 <= rect.x0) {
+        m_scrollPending = true;
+        return;
+    }
     const MathVec2          corner = FrameMapPoint(0, { rect.x0, rect.y0 }, view);
     CtlViewSetHorzPos(view, (int32_t) ((float) scroll.position + corner.x));
 }
@@ -108,6 +116,8 @@ void HairStylePicker::FadeAll (float value) {
 }
 
 void HairStylePicker::OnTimer (void * msg) {
+    if (m_scrollPending)
+        ScrollToSelected();
     float value = 0;
     if (m_fade.Step(m_frameId, *(const FrameMsgTimer *) msg, &value))
         FadeAll(value);

@@ -30,13 +30,6 @@ protected:
     void Dye (uint32_t id, unsigned quantity, uint32_t colors) {
         Item(id, ITEM_TYPE_DYE, 0, { ITEM_MOD_DYE << 20 | colors }, quantity);
     }
-    // An item type worn in the equipment slot.
-    static unsigned TypeOfSlot (unsigned slot) {
-        for (unsigned type = 0; type < 64; ++type)
-            if (ItemCliGetTypeEquipSlot(type) == slot)
-                return type;
-        return ~0u;
-    }
     FrameId Open (uint32_t dye, uint32_t item) {
         uint32_t open[2] = { dye, item };
         FrameBroadcastMsg(UI_MSG_OPEN_DYE, open, nullptr);

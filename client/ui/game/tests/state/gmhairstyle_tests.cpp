@@ -1,6 +1,6 @@
 // The hair style window over the real game state and a controlled player
-// body: the opening selection, the apply state, the credits' confirmation,
-// the sex switch and the request sent.
+// body: the opening selection, the apply state, the credits' texts and
+// confirmation, the sex switch, the headgear box and the request sent.
 
 #include "client/ui/game/gmhairstyle.h"
 
@@ -9,11 +9,14 @@
 #include "client/char/chcliui.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/tests/gmdolltest.h"
-#include "client/ui/game/tests/state/gmwindowtest.h"
+#include "client/ui/game/tests/state/invtest.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctlslider.h"
+#include "engine/controls/ctltextml.h"
 #include "engine/controls/ctlview.h"
+#include "engine/dialog/dlgmsg.h"
+#include "engine/text/text.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frlocal.h"
 #include "engine/present/cps.h"
@@ -28,32 +31,34 @@ namespace {
 constexpr unsigned HS_ROW_HAIR   = 15;
 constexpr unsigned HS_PROFESSION = 3;
 enum : FrameChildCode {
-    HS_APPLY = 0, HS_RANDOM = 3, HS_COST = 11, HS_GENDER = 12, HS_STYLE_PICKER = 14, HS_COLOR_PICKER = 15, HS_FACE_PICKER = 16,
+    HS_APPLY = 0, HS_RANDOM = 3, HS_PREVIEW = 4, HS_COST = 11, HS_GENDER = 12, HS_HELM = 13, HS_STYLE_PICKER = 14, HS_COLOR_PICKER = 15, HS_FACE_PICKER = 16,
     HS_SKIN_PICKER = 17, HS_SLIDER = 18, HS_CONFIRM = 19,
 };
 constexpr unsigned HS_PICKED = 8, HS_CONFIRMED = 11, HS_REFUSED_OK = 10;
 
-// Face 2, hair colour 1, hair style 3, skin colour 1, stored size -2 (window 6).
-uint32_t HairLook (uint32_t sex) {
-    return CharCliAppearanceSlotPack(HAIR_SLOT_PROFESSION, HS_PROFESSION) | CharCliAppearanceSlotPack(HAIR_SLOT_SEX, sex) |
+// Face 2, hair colour 1, skin colour 1, stored size -2 (window 6).
+uint32_t HairLook (uint32_t profession, uint32_t sex, uint32_t hairStyle) {
+    return CharCliAppearanceSlotPack(HAIR_SLOT_PROFESSION, profession) | CharCliAppearanceSlotPack(HAIR_SLOT_SEX, sex) |
            CharCliAppearanceSlotPack(HAIR_SLOT_FACE, 2) | CharCliAppearanceSlotPack(HAIR_SLOT_HAIR_COLOR, 1) |
-           CharCliAppearanceSlotPack(HAIR_SLOT_HAIR_STYLE, 3) | CharCliAppearanceSlotPack(HAIR_SLOT_SKIN_COLOR, 1) |
+           CharCliAppearanceSlotPack(HAIR_SLOT_HAIR_STYLE, hairStyle) | CharCliAppearanceSlotPack(HAIR_SLOT_SKIN_COLOR, 1) |
            CharCliAppearanceSlotPack(HAIR_SLOT_SIZE, 0xE);
 }
 
-class GmHairStyleTest : public GmWindowFixture {
+class GmHairStyleTest : public InvFixture {
 protected:
+    GmHairStyleTest (uint32_t profession = HS_PROFESSION, uint32_t sex = 0, uint32_t hairStyle = 3)
+        : m_profession(profession), m_look(HairLook(profession, sex, hairStyle)) {}
     void SetUp () override {
-        GmWindowFixture::SetUp();
+        InvFixture::SetUp();
         const std::filesystem::path path = std::filesystem::path(TestDataDir()) / "gmhair_body.mdl";
         std::vector<uint8_t>        model, collision;
         std::string                 error;
         ASSERT_TRUE(WorldModelWrite(GM_DOLL_TEST_SKELETON, &model, &collision, &error)) << error;
         std::ofstream(path, std::ios::binary).write((const char *) model.data(), (std::streamsize) model.size());
-        m_body = std::make_unique<CpsTestPlayerBody>(0, HS_PROFESSION, path.wstring());
+        m_body = std::make_unique<CpsTestPlayerBody>(0, m_profession, path.wstring());
         ASSERT_TRUE(m_body->Ready());
         ASSERT_TRUE(GmDollTestWriteParts(nullptr));
-        m_player = CpsCreatePlayer(0, 0, HairLook(0), { 0, 0, 0 }, nullptr, nullptr);
+        m_player = CpsCreatePlayer(0, 0, m_look, { 0, 0, 0 }, nullptr, nullptr);
         ASSERT_TRUE(m_player);
         CpsSetControlledPlayer(m_player);
     }
@@ -62,7 +67,7 @@ protected:
             FrameDestroy(open);
         CpsSetControlledPlayer(nullptr);
         HandleClose(m_player);
-        GmWindowFixture::TearDown();
+        InvFixture::TearDown();
         m_body.reset();
     }
     static void Credits (uint32_t ordinary, uint32_t extended) {
@@ -97,7 +102,15 @@ protected:
         Deliver(Child(picker), FRAME_MSG_TIMER, &timer);
     }
     bool Applicable () const { return FrameIsEnabled(Child(HS_APPLY)) && FrameIsShown(Child(HS_COST)); }
+    static std::wstring Text (FrameId textMl) {
+        TArray<wchar_t> text;
+        CtlTextMlGetText(textMl, &text);
+        return text.Count() ? text.Ptr() : L"";
+    }
+    std::wstring ConfirmText () const { return Text(CtlViewGetPage(FrameGetChild(Child(HS_CONFIRM), DLG_MSG_CHILD_TEXT))); }
 
+    const uint32_t                     m_profession;
+    const uint32_t                     m_look;
     std::unique_ptr<CpsTestPlayerBody> m_body;
     HCompositePlayer                   m_player = nullptr;
 };
@@ -118,6 +131,7 @@ TEST_F(GmHairStyleTest, OpensOnThePresentLookAndOnlyARealChangeEnablesApply) {
     EXPECT_FALSE(FrameIsEnabled(Child(HS_APPLY))) << "the present style again";
     Pick(HS_STYLE_PICKER, 4);
     EXPECT_TRUE(Applicable());
+    EXPECT_EQ(std::wstring(TextEncode(87541)), Text(Child(HS_COST))) << "an ordinary credit";
     Pick(HS_STYLE_PICKER, 3);
     EXPECT_FALSE(FrameIsEnabled(Child(HS_APPLY))) << "back to the old style";
     FrameNotify(Child(HS_SLIDER), CTL_SLIDER_NOTIFY_CHANGED, 8, nullptr);
@@ -172,6 +186,7 @@ TEST_F(GmHairStyleTest, TheGenderBoxAloneSpendsAnExtendedCreditAndSendsTheSwitch
     ASSERT_TRUE(Open());
     Click(HS_GENDER);
     EXPECT_TRUE(Applicable());
+    EXPECT_EQ(std::wstring(TextEncode(87542)), Text(Child(HS_COST))) << "an extended credit";
     const uint32_t shown = Picker(HS_FACE_PICKER).base;
     EXPECT_EQ(1u, CharCliAppearanceSlotUnpack(HAIR_SLOT_SEX, shown)) << "the pickers show the other sex";
     EXPECT_EQ(0u, CharCliAppearanceSlotUnpack(HAIR_SLOT_SIZE, shown)) << "at the middle size";
@@ -179,6 +194,7 @@ TEST_F(GmHairStyleTest, TheGenderBoxAloneSpendsAnExtendedCreditAndSendsTheSwitch
     Click(HS_APPLY);
     ASSERT_TRUE(Child(HS_CONFIRM));
     EXPECT_FALSE(FrameTestStyles(Child(HS_CONFIRM), 0x80000)) << "a question, not the information box";
+    EXPECT_EQ(std::wstring(TextEncode(87544)), ConfirmText()) << "asks to spend an extended credit";
     TakeSent();
     TakeSounds();
     FrameNotify(Child(HS_CONFIRM), HS_CONFIRMED, 0, nullptr);
@@ -216,6 +232,54 @@ TEST_F(GmHairStyleTest, RandomKeepsTheSize) {
     }
     const HairStylePickerState face = Picker(HS_FACE_PICKER);
     EXPECT_LE(face.selected, face.max);
+}
+
+// A profession whose other sex has fewer hair styles than the present one.
+class GmHairStyleSexTest : public GmHairStyleTest {
+protected:
+    GmHairStyleSexTest () : GmHairStyleTest(4, 1, 31) {}
+};
+
+TEST_F(GmHairStyleSexTest, SwitchingTheSexClampsTheStyleToTheOtherSexsChoices) {
+    Credits(1, 1);
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(31u, Picker(HS_STYLE_PICKER).selected);
+    ASSERT_GT(Picker(HS_STYLE_PICKER).max, 26u);
+    Click(HS_GENDER);
+    EXPECT_EQ(26u, Picker(HS_STYLE_PICKER).max);
+    EXPECT_EQ(26u, Picker(HS_STYLE_PICKER).selected) << "beyond the new highest: the highest";
+    const uint32_t preview = GmDollGetState(Child(HS_PREVIEW)).appearance;
+    EXPECT_EQ(0u, CharCliAppearanceSlotUnpack(HAIR_SLOT_SEX, preview));
+    EXPECT_EQ(26u, CharCliAppearanceSlotUnpack(HAIR_SLOT_HAIR_STYLE, preview));
+}
+
+// Headgear stays off the preview unless its box is checked; the rest of the
+// equipment is worn either way.
+TEST_F(GmHairStyleTest, TheHeadgearBoxShowsTheHeadItems) {
+    constexpr uint32_t COAT = 500, FIRST_HEAD = 600;
+    const unsigned     headTypes[] = { 45, 16 };
+    const unsigned     chestType   = TypeOfSlot(2);
+    ASSERT_NE(~0u, chestType);
+    Item(COAT, chestType);
+    OwnInventory({ 4 });
+    Put(COAT, 200, 2);
+    // The character shows what it wears in equipment slots 7 and 8 (message 238: flags, mask).
+    ASSERT_TRUE(Receive({ 238, 0xA0, 0xA0 }));
+    for (unsigned i = 0; i < 2; ++i) {
+        const uint32_t head = FIRST_HEAD + i;
+        const unsigned slot = ItemCliGetTypeEquipSlot(headTypes[i]);
+        ASSERT_LT(slot, (unsigned) CPS_SLOTS);
+        Item(head, headTypes[i]);
+        Put(head, 200, slot);
+        ASSERT_TRUE(Open());
+        EXPECT_EQ(0u, GmDollGetState(Child(HS_PREVIEW)).items[slot]) << headTypes[i] << ": hidden on opening";
+        EXPECT_EQ(COAT, GmDollGetState(Child(HS_PREVIEW)).items[2]);
+        Click(HS_HELM);
+        EXPECT_EQ(head, GmDollGetState(Child(HS_PREVIEW)).items[slot]) << headTypes[i] << ": shown when checked";
+        Click(HS_HELM);
+        EXPECT_EQ(0u, GmDollGetState(Child(HS_PREVIEW)).items[slot]) << headTypes[i] << ": hidden again";
+        FrameDestroy(Window());
+    }
 }
 
 } // namespace

@@ -40,6 +40,13 @@ protected:
         }
         ASSERT_TRUE(Receive({ 318, 1, 2, 0, 200, ITEM_EQUIP_SLOTS, 0 }));
     }
+    // An item type worn in the equipment slot, ~0u without one.
+    static unsigned TypeOfSlot (unsigned slot) {
+        for (unsigned type = 0; type < 64; ++type)
+            if (ItemCliGetTypeEquipSlot(type) == slot)
+                return type;
+        return ~0u;
+    }
     // Into the bag of a bag slot (bag id 100 + slot), or equipped (bag 200).
     void Put (unsigned item, unsigned bagId, unsigned slot) {
         ASSERT_TRUE(Receive({ 317, 1, item, bagId, slot }));

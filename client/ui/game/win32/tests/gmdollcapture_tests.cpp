@@ -17,6 +17,7 @@ namespace {
 constexpr MathVec2 DOLLCAP_POS         = { 20, 548 };  // from the bottom: the capture's top left
 constexpr MathVec2 DOLLCAP_PLAIN_POS   = { 240, 548 };
 constexpr MathVec2 DOLLCAP_SIZE        = { 200, 200 };
+constexpr MathVec2 DOLLCAP_WIDE_SIZE   = { 420, 80 };
 
 HArchive DollCapOpenArt () {
     HArchive archive = UiTestOpenArtArchive("dollcap", { { 122669, { 64, 64 }, { 32, 32 } },
@@ -110,6 +111,27 @@ TEST_F(DollCapture, TheRingStandsBehindTheModelAndThePartFocusClosesIn) {
     Dump("doll_hand");
     EXPECT_TRUE(UiCapNear(At(area.x1 - 30, middle), body, 24)) << std::hex << At(area.x1 - 30, middle);
     EXPECT_FALSE(UiCapNear(At(area.x0 + 10, middle), body, 24)) << "the ring beyond the hand";
+
+    // Framed on the head as the hair style preview is, in a wide view so the
+    // board leaves room: the ring still stands on both sides of it.
+    In([&] {
+        const GmDollCamera camera = { 1, 1, GM_DOLL_PART_HEAD };
+        const GmDollView   view   = { GM_DOLL_PART_HEAD, 1 };
+        FrameSendMsg(m_doll, GM_DOLL_MSG_SET_CAMERA, (void *) &camera, nullptr);
+        FrameSendMsg(m_doll, GM_DOLL_MSG_SET_VIEW, (void *) &view, nullptr);
+        FrameDestroy(m_plain);
+        m_plain = 0;
+        FrameSetRect(m_doll, DOLLCAP_POS, DOLLCAP_WIDE_SIZE);
+    });
+    Capture();
+    Dump("doll_head");
+    const UiCapRect wide = UiCapFromFrame(DOLLCAP_POS, DOLLCAP_WIDE_SIZE);
+    const int       row  = (wide.y0 + wide.y1) / 2;
+    EXPECT_TRUE(UiCapNear(At((wide.x0 + wide.x1) / 2, row), body, 24)) << "the head's board in the middle";
+    for (int x : { wide.x0 + 10, wide.x1 - 10 }) {
+        const uint32_t ring = At(x, row);
+        EXPECT_FALSE(UiCapNear(ring, 0xff000000) || UiCapNear(ring, body, 24)) << x << ": " << std::hex << ring;
+    }
 }
 
 } // namespace

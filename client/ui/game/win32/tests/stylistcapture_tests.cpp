@@ -142,8 +142,11 @@ TEST_F(StyleCapture, TheWindowsShowTheCharacterAndTheChoices) {
     EXPECT_FALSE(FindCell(STYLECAP_FRAME, 0, { hair.x0, hair.y0, pickers.x0, hair.y1 }).Empty())
         << "the preview's framed look";
     EXPECT_GT(selected.x0, plain.x0) << "choices stand in a row";
-    // Refilling scrolls the selected choice's left edge to the view's.
+    // Opening scrolled the selected choice's left edge to the view's once the
+    // row was laid out; a refill does it again.
     CtlViewScrollData scroll = {};
+    In([&] { scroll = CtlViewGetHorzScroll(FrameGetChild(FrameGetChild(m_hair, STYLECAP_STYLE_PICKER), 0)); });
+    EXPECT_EQ((int32_t) (selected.x0 - plain.x0) * 3, scroll.position) << "the present style in view on opening";
     In([&] {
         const FrameId picker = FrameGetChild(m_hair, STYLECAP_STYLE_PICKER);
         FrameSendMsg(picker, HAIR_PICKER_MSG_REFILL, nullptr, nullptr);
