@@ -8,6 +8,7 @@
 #include "base/rtl/array.h"
 #include "base/rtl/log.h"
 #include "base/rtl/str.h"
+#include "base/services/url.h"
 #include "client/char/charquest.h"
 #include "client/char/chcliprof.h"
 #include "client/char/chcliquery.h"
@@ -23,9 +24,8 @@
 #include "client/ui/controls/uictlweblink.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/text/text.h"
-#include "base/services/url.h"
 
-#include <initializer_list>
+#include <algorithm>
 
 namespace {
 
@@ -48,8 +48,9 @@ constexpr GuideGeneralPage s_guideGeneralPages[] = {
     { 69090, URL_ID_FANSITES }, { 91435, URL_ID_ERROR_CODE_45 },
 };
 
-// The broadcasts that rebuild each group type.
-const std::initializer_list<unsigned> s_guideRefreshMsgs[HELP_ENTRY_GROUP_TYPES] = {
+// The broadcasts that rebuild each group type; 0 ends a row.
+constexpr unsigned GUIDE_REFRESH_MSGS = 8;
+constexpr unsigned s_guideRefreshMsgs[HELP_ENTRY_GROUP_TYPES][GUIDE_REFRESH_MSGS] = {
     { UI_MSG_QUEST_CHANGED, UI_MSG_QUEST_DELETED, UI_MSG_QUEST_ENTRY_CHANGED },
     { UI_MSG_GUILD_ALLIANCE_CHANGED, UI_MSG_GUILD_ALLIANCE_REMOVED, UI_MSG_GUILD_ALLIANCE_CLEARED,
       UI_MSG_GUILD_INFO_CHANGED, UI_MSG_GUILD_LEFT, UI_MSG_GUILD_ROSTER_READY, UI_MSG_GUILD_INVITATION_ADDED,
@@ -150,7 +151,8 @@ void HelpGuideGroup::OnCreate (void * msg) {
         CtlFrameListSetSortFunc(list, GuideLinkSortsAfter);
     Fill();
     for (unsigned msgId : s_guideRefreshMsgs[m_groupType])
-        FrameRegisterMsg(m_frameId, msgId);
+        if (msgId)
+            FrameRegisterMsg(m_frameId, msgId);
 }
 
 // ---------------------------------------------------------------------------
@@ -304,10 +306,8 @@ void HelpGuideGroup::Fill () {
 // ---------------------------------------------------------------------------
 
 bool HelpGuideGroup::IsRefresh (unsigned msgId, const void * msg) const {
-    bool ofType = false;
-    for (unsigned refresh : s_guideRefreshMsgs[m_groupType])
-        ofType = ofType || refresh == msgId;
-    if (!ofType)
+    const unsigned * row = s_guideRefreshMsgs[m_groupType];
+    if (!msgId || std::find(row, row + GUIDE_REFRESH_MSGS, msgId) == row + GUIDE_REFRESH_MSGS)
         return false;
     // The bar and the professions count only for the controlled agent.
     if (msgId == UI_MSG_SKILL_BAR_CHANGED)

@@ -108,7 +108,7 @@ private:
                                           HELP_GUIDE_GROUP_CHARACTER, HELP_GUIDE_GROUP_SKILLS,
                                           HELP_GUIDE_GROUP_MAPS, HELP_GUIDE_GROUP_GUILDS };
         const FrameChildCode code = FrameGetChildCode(group);
-        return code < std::size(order) ? order[code] : HELP_ENTRY_GROUP_TYPES;
+        return code >= 0 && (size_t) code < std::size(order) ? order[code] : HELP_ENTRY_GROUP_TYPES;
     }
 };
 
