@@ -135,6 +135,39 @@ int StrCmp (const wchar_t a[], const wchar_t b[], unsigned max)  { return Cmp<wc
 int StrCmpIA (const char a[], const char b[], unsigned max)      { return Cmp<char, true>(a, b, max); }
 int StrCmpI (const wchar_t a[], const wchar_t b[], unsigned max) { return Cmp<wchar_t, true>(a, b, max); }
 
+int StrCmpNatural (const wchar_t a[], const wchar_t b[]) {
+    const auto isDigit = [](wchar_t ch) { return ch >= L'0' && ch <= L'9'; };
+    for (;;) {
+        if (isDigit(*a) && isDigit(*b)) {
+            // Without leading zeros the longer run is the larger value.
+            while (*a == L'0')
+                ++a;
+            while (*b == L'0')
+                ++b;
+            const wchar_t * endA = a;
+            const wchar_t * endB = b;
+            while (isDigit(*endA))
+                ++endA;
+            while (isDigit(*endB))
+                ++endB;
+            if (endA - a != endB - b)
+                return endA - a < endB - b ? -1 : 1;
+            for (; a < endA; ++a, ++b)
+                if (*a != *b)
+                    return *a < *b ? -1 : 1;
+            continue;
+        }
+        const int64_t ca = CharValue(FoldLower(*a));
+        const int64_t cb = CharValue(FoldLower(*b));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        if (!ca)
+            return 0;
+        ++a;
+        ++b;
+    }
+}
+
 void StrCopyA (char dest[], const char source[], unsigned chars)                { Copy<char, false>(dest, source, chars); }
 void StrCopy (wchar_t dest[], const wchar_t source[], unsigned chars)           { Copy<wchar_t, false>(dest, source, chars); }
 unsigned StrCopyCount (wchar_t dest[], const wchar_t source[], unsigned chars)  { return Copy<wchar_t, false>(dest, source, chars); }

@@ -35,6 +35,9 @@ int StrCmpA (const char a[], const char b[], unsigned max = STR_UNLIMITED);
 int StrCmp (const wchar_t a[], const wchar_t b[], unsigned max = STR_UNLIMITED);
 int StrCmpIA (const char a[], const char b[], unsigned max = STR_UNLIMITED);
 int StrCmpI (const wchar_t a[], const wchar_t b[], unsigned max = STR_UNLIMITED);
+// As StrCmpI, except that runs of decimal digits compare by their value:
+// "Map 2" comes before "Map 10".
+int StrCmpNatural (const wchar_t a[], const wchar_t b[]);
 
 // Copy at most chars - 1 characters and terminate; chars 0 writes nothing.
 void     StrCopyA (char dest[], const char source[], unsigned chars);

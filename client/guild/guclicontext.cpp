@@ -138,6 +138,11 @@ unsigned GuildCliGetHallMissionId () {
     return guild && guild->status >= GUILD_STATUS_HALL ? GuildCliGetContext()->hallMissionId : GUILD_HALL_NONE;
 }
 
+const wchar_t * GuildCliEnumGuilds (unsigned * slot) {
+    const GuGuild * guild = GuSlotEnum(GuildCliGetContext()->guilds, slot);
+    return guild ? guild->name : nullptr;
+}
+
 const wchar_t * GuildCliGetGuildName (unsigned guildId) {
     const GuGuild * guild = GuGuildFind(guildId);
     return guild ? guild->name : nullptr;

@@ -175,6 +175,9 @@ const uint8_t * GuildCliGetHallLocation ();
 // GUILD_HALL_NONE unless the own guild's record has a hall.
 unsigned        GuildCliGetHallMissionId ();
 
+// The name of the next guild record of the current map at or after *slot
+// (start at 0), *slot moved past it; null at the end. A name may be empty.
+const wchar_t *  GuildCliEnumGuilds (unsigned * slot);
 // Null, 0 or the stated defaults for an unknown guild.
 const wchar_t *  GuildCliGetGuildName (unsigned guildId);
 const wchar_t *  GuildCliGetGuildTag (unsigned guildId);

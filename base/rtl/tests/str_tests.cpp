@@ -175,6 +175,25 @@ TEST(StrCmp, OrdersAndFoldsAsSpecified) {
     EXPECT_EQ(StrCmpA("abc", "abd", 3), -1);
 }
 
+TEST(StrCmpNatural, ComparesDigitRunsByValue) {
+    const struct {
+        const wchar_t * a;
+        const wchar_t * b;
+        int             expected;
+    } cases[] = {
+        { L"Map 2", L"Map 10", -1 },
+        { L"Map 10", L"Map 2", 1 },
+        { L"map 007", L"Map 7", 0 },   // leading zeros and case do not count
+        { L"a9b", L"a10a", -1 },
+        { L"a10b", L"a10a", 1 },       // equal runs go on to the rest
+        { L"a", L"a1", -1 },
+        { L"1", L"a", -1 },
+        { L"", L"", 0 },
+    };
+    for (const auto & c : cases)
+        EXPECT_EQ(StrCmpNatural(c.a, c.b), c.expected) << c.a << L" / " << c.b;
+}
+
 TEST(StrChr, FindsWithinTheLimitAndMatchesTheTerminator) {
     const wchar_t text[] = L"abcabc";
     EXPECT_EQ(StrChr(text, L'c'), text + 2);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr unsigned CHALLENGES              = 1440;
+constexpr unsigned CHALLENGES              = UI_WEBLINK_CHALLENGES;
 constexpr unsigned MISSION_MAPS            = UI_WEBLINK_MISSION_MAPS;
 constexpr unsigned UI_WEBLINK_URL_CHARS    = 256;
 constexpr unsigned UI_WEBLINK_TEXT_LITERAL = 0;  // "%str1%"

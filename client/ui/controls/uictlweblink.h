@@ -17,6 +17,9 @@ enum : unsigned {
     UI_WEBLINK_TYPES,  // none
 };
 
+// Challenge ids a link can name.
+constexpr unsigned UI_WEBLINK_CHALLENGES = 1440;
+
 // The mission's outpost (0) or its explorable or mission map (1).
 constexpr unsigned UI_WEBLINK_MISSION_MAPS = 2;
 

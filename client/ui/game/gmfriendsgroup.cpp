@@ -142,7 +142,7 @@ void FriendsGroup::EditNotify (FrameId edit, unsigned notifyId) {
 void FriendsGroup::Act (FrameChildCode friendId, uint32_t action) {
     uint32_t index = 0;
     const FriendRecord * record = nullptr;
-    while ((record = FriendNext(&index)) && record->friendId != friendId) {
+    while ((record = FriendNext(&index)) && record->friendId != (uint32_t) friendId) {
     }
     UI_ASSERT_NAMED(record, "data");
     if (!record)

@@ -1,15 +1,18 @@
-// The help guide window: the search row along the bottom, the link list
-// above it. A search with an empty box opens the encyclopedia's start page.
+// The help guide window: the search row along the bottom, a divider and the
+// link list above it. A search with an empty box opens the encyclopedia's
+// start page.
 
 #include "client/ui/game/gmhelpguide.h"
 
 #include "base/services/url.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
+#include "client/ui/controls/uictlseparator.h"
 #include "client/ui/uiurl.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctldef.h"
 #include "engine/controls/ctledit.h"
+#include "engine/controls/ctlview.h"
 #include "engine/text/text.h"
 
 #include <algorithm>
@@ -19,6 +22,7 @@ namespace {
 
 constexpr uint32_t HELP_GUIDE_BUTTON_STYLES = 0x20100;
 constexpr uint32_t HELP_GUIDE_EDIT_STYLES   = 0x100;
+constexpr uint32_t HELP_GUIDE_DIVIDER_STYLES = 0x100 | UI_SEPARATOR_STYLE_GROOVE;
 constexpr uint32_t HELP_GUIDE_VIEW_STYLES   = 0x20100;
 constexpr unsigned HELP_GUIDE_TEXT_SEARCH   = 70138;
 constexpr unsigned HELP_GUIDE_URL_CHARS     = 256;
@@ -41,7 +45,10 @@ void HelpGuideDlg::OnCreate (void *) {
     FrameCreate(m_frameId, HELP_GUIDE_BUTTON_STYLES, HELP_GUIDE_CHILD_SEARCH, UiCtlBtnProc,
                 (void *) TextEncode(HELP_GUIDE_TEXT_SEARCH), nullptr);
     FrameCreate(m_frameId, HELP_GUIDE_EDIT_STYLES, HELP_GUIDE_CHILD_EDIT, UiCtlEditProc, nullptr, nullptr);
-    FrameCreate(m_frameId, HELP_GUIDE_VIEW_STYLES, HELP_GUIDE_CHILD_VIEW, UiCtlViewProc, nullptr, nullptr);
+    FrameCreate(m_frameId, HELP_GUIDE_DIVIDER_STYLES, HELP_GUIDE_CHILD_DIVIDER, UiCtlSeparatorProc, nullptr, nullptr);
+    const FrameId view =
+        FrameCreate(m_frameId, HELP_GUIDE_VIEW_STYLES, HELP_GUIDE_CHILD_VIEW, UiCtlViewProc, nullptr, nullptr);
+    CtlViewSetPage(view, 0, HelpGuidePageProc, nullptr);
 }
 
 // The whole box, however long: the address builder cuts what does not fit.
@@ -79,8 +86,11 @@ void HelpGuideDlg::OnResize (void * msg) {
     const float editWidth  = std::max(0.0f, size.x - btn.x - HELP_GUIDE_EDIT_GAP);
     FrameSetRect(edit, { 0, (btn.y - editHeight) / 2 }, { editWidth, editHeight });
     MathRect margins = { 0, 0, size.x, size.y };
-    FrameMarginsShrink(btn.y + HELP_GUIDE_EDIT_GAP, FRAME_EDGE_BOTTOM, &margins);
-    FramePlaceInMargins(Child(HELP_GUIDE_CHILD_VIEW), FRAME_PLACE_FILL_H | FRAME_PLACE_FILL_V, &margins, nullptr);
+    FrameMarginsShrink(btn.y, FRAME_EDGE_BOTTOM, &margins);
+    FramePlaceInMargins(Child(HELP_GUIDE_CHILD_DIVIDER), FRAME_PLACE_CONSUME_H | FRAME_PLACE_FILL_H | FRAME_PLACE_BOTTOM,
+                        &margins, nullptr);
+    FramePlaceInMargins(Child(HELP_GUIDE_CHILD_VIEW), FRAME_PLACE_CONSUME_H | FRAME_PLACE_FILL_H | FRAME_PLACE_FILL_V,
+                        &margins, nullptr);
 }
 
 } // namespace
