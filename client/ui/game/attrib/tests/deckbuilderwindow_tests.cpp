@@ -5,6 +5,8 @@
 
 #include "client/account/acctcli_local.h"
 #include "client/char/chclirecv.h"
+#include "client/comm/commcli.h"
+#include "client/const/constmission.h"
 #include "client/ui/game/controls/gmctlsklist.h"
 #include "client/ui/game/controls/gmctlskcard.h"
 #include "client/ui/game/gmcontext.h"
@@ -31,8 +33,10 @@ protected:
         ASSERT_TRUE(m_device);
         GmContextCreate();
         s_tomeAgents.clear();
+        s_chat.clear();
         m_listener = FrameCreate(0, 0, 0, Listen, nullptr, nullptr);
         FrameRegisterMsg(m_listener, UI_MSG_SKILL_TOME_TO_BAR);
+        FrameRegisterMsg(m_listener, UI_MSG_CHAT_MESSAGE);
     }
     void TearDown () override {
         FrameDestroy(m_listener);
@@ -85,12 +89,18 @@ protected:
         return entry.skillId;
     }
 
-    static inline std::vector<uint32_t> s_tomeAgents;
+    static inline std::vector<uint32_t>                              s_tomeAgents;
+    static inline std::vector<std::pair<uint32_t, std::wstring>> s_chat;
 
 private:
     static int Listen (const FrameMsgHdr & hdr, void * msg, void * reply) {
         if (hdr.msgId == UI_MSG_SKILL_TOME_TO_BAR) {
             s_tomeAgents.push_back((uint32_t) FrameMsgValue(msg));
+            return 1;
+        }
+        if (hdr.msgId == UI_MSG_CHAT_MESSAGE) {
+            const auto & chat = *(const UiMsgChatMessage *) msg;
+            s_chat.emplace_back(chat.channel, chat.text);
             return 1;
         }
         return FrameDefProc(hdr, msg, reply);
@@ -275,6 +285,51 @@ TEST_F(DeckBuilderWindow, SwitchingHeroesSelectsEachOnesSkillAgain) {
     EXPECT_EQ(skills[0], Selected(window));
     show(42);
     EXPECT_EQ(skills[1], Selected(window));
+    Close();
+}
+
+} // namespace
+
+namespace {
+
+// In a sealed-deck map a stored seed is announced in chat once per opening;
+// without a seed, or elsewhere, nothing is.
+TEST_F(DeckBuilderWindow, ASealedSeedIsAnnouncedInSealedDeckMapsOnly) {
+    constexpr uint32_t SEALED_MAP = 796;
+    Points(OWN_AGENT, 5);
+    PrefSetValue(34, 7);
+    PrefSetValue(35, 20);
+    Open();
+    Close();
+    EXPECT_TRUE(s_chat.empty()) << "not a sealed-deck map";
+    MissionCliGetContext()->missionId = SEALED_MAP;
+    Open();
+    Close();
+    EXPECT_EQ((std::vector<std::pair<uint32_t, std::wstring>>{ { 10, TextEncode(82871) } }), s_chat);
+    s_chat.clear();
+    PrefSetValue(34, 0);
+    Open();
+    Close();
+    EXPECT_TRUE(s_chat.empty()) << "no seed";
+}
+
+// A chapter-5 map leaves only the skill part, with its own texts.
+TEST_F(DeckBuilderWindow, AChapter5MapShowsOnlyTheSkillPart) {
+    unsigned mission = 0;
+    while (mission < MISSIONS && ConstMissionGetClientData(mission).chapter != 5)
+        ++mission;
+    ASSERT_LT(mission, MISSIONS);
+    Points(OWN_AGENT, 5);
+    MissionCliGetContext()->missionId = mission;
+    MissionCliGetContext()->map       = MISSION_MAP_GAME;
+    PrefSetFlag(DECK_PREF_SHOW_LIST, 0);
+    const FrameId window = Open();
+    for (FrameChildCode code : { DECK_CHILD_ATTRIBS, DECK_CHILD_PROFESSIONS, DECK_CHILD_HEADING, DECK_CHILD_HEROES,
+                                 DECK_CHILD_TEMPLATES })
+        EXPECT_FALSE(FrameIsShown(FrameGetChild(window, code))) << code;
+    EXPECT_TRUE(FrameIsShown(Pane(window)));
+    EXPECT_TRUE(Contains(Description(window, 0), TextEncode(78940)));
+    EXPECT_EQ(std::wstring(TextEncode(78941)), Coded(PaneChild(window, DECK_PANE_CHILD_SHY)));
     Close();
 }
 
