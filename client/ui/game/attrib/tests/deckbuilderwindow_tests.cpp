@@ -256,10 +256,10 @@ TEST_F(DeckBuilderWindow, TheDescriptionsFollowTheBar) {
 }
 
 // Each hero keeps the skill it had selected when the window shows another
-// agent and comes back.
+// agent and comes back; its profession list offers every other profession.
 TEST_F(DeckBuilderWindow, SwitchingHeroesSelectsEachOnesSkillAgain) {
     Points(OWN_AGENT, 5);
-    constexpr uint32_t HERO_PRIMARY = 2;
+    constexpr uint32_t HERO_PRIMARY = PRIMARY;
     const uint32_t     look[11]     = {};
     for (uint32_t hero : { 1u, 2u }) {
         ASSERT_EQ(1, CharCliRecv115(hero, 20, HERO_PRIMARY, 0, 0, 0, 0, 0, look, nullptr));
@@ -278,6 +278,9 @@ TEST_F(DeckBuilderWindow, SwitchingHeroesSelectsEachOnesSkillAgain) {
     const FrameId list   = PaneChild(window, DECK_PANE_CHILD_LIST);
     auto show = [&](uint32_t agent) { FrameNotify(heroes, GM_POSSE_NOTIFY_SELECTED, agent, nullptr); };
     show(41);
+    // A hero may take any profession but its primary, or none while it has no secondary.
+    EXPECT_EQ((std::vector<uint32_t>{ 0, 1, 2, 3, 4, 5, 7, 8, 9, 10 }),
+              Values(FrameGetChild(window, DECK_CHILD_PROFESSIONS)));
     FrameSendMsg(list, GM_CTL_SKILL_LIST_MSG_SELECT, FrameMsgFromValue(skills[0]), nullptr);
     show(42);
     FrameSendMsg(list, GM_CTL_SKILL_LIST_MSG_SELECT, FrameMsgFromValue(skills[1]), nullptr);
