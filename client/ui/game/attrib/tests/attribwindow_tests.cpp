@@ -138,7 +138,7 @@ TEST_F(AttribWindow, TheExperienceTipCountsDownToTheNextStep) {
     CharCliExperienceGetSkillRange(5000, &start, &term);
     const FrameId window = Open();
     const FrameId bar    = FrameGetChild(FrameGetChild(window, ATTRIB_WINDOW_CHILD_STATS), 0);
-    for (const auto [level, textId] : { std::pair{ 19u, 774u }, std::pair{ 20u, 775u } }) {
+    for (const auto & [level, textId] : { std::pair{ 19u, 774u }, std::pair{ 20u, 775u } }) {
         Stats({ { 0, 5000 }, { 9, level } });
         FrameTipActivate(FrameLookup(bar));
         const FrameId tip = FrameGetTooltipFrame();
