@@ -41,6 +41,10 @@ enum : uint32_t {
 };
 int UiCtlPanelProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int UiCtlViewProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// The framed look of game views, pushed over a view or a 3-D control: the
+// overlay frame drawn over its edges (list rows get no backgrounds of their
+// own yet).
+int UiCtlViewFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int UiCtlScrollBarProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int UiCtlSliderProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int UiCtlPageProc (const FrameMsgHdr & hdr, void * msg, void * reply);

@@ -42,10 +42,14 @@ constexpr uint32_t SLIDER_ART_THUMB_OFF    = 205452;
 HFrameImageList s_scrollImageList;
 HFrameImageList s_scrollImageListH;
 
+void PanelOverlay (FrameId frameId, const FrameMsgPaint & paint) {
+    if (paint.layerMask & 1u << PANEL_OVERLAY_LAYER)
+        UiArtDrawFrame(frameId, paint.frameRect, PANEL_ART_OVERLAY, PANEL_ART_DIMS, PANEL_OVERLAY_LAYER);
+}
+
 void PanelPaint (const FrameMsgHdr & hdr, const FrameMsgPaint & paint) {
     if (hdr.classFlags & UI_CTL_PANEL_CLASS_OVERLAY) {
-        if (paint.layerMask & 1u << PANEL_OVERLAY_LAYER)
-            UiArtDrawFrame(hdr.frameId, paint.frameRect, PANEL_ART_OVERLAY, PANEL_ART_DIMS, PANEL_OVERLAY_LAYER);
+        PanelOverlay(hdr.frameId, paint);
         return;
     }
     if (!(paint.layerMask & 1))
@@ -111,6 +115,12 @@ int UiCtlPanelProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
                                                                               : MathRect{ 6, 4, 6, 4 };
             return 1;
     }
+    return FrameDefProc(hdr, msg, reply);
+}
+
+int UiCtlViewFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if (hdr.msgId == FRAME_MSG_PAINT)
+        PanelOverlay(hdr.frameId, *(const FrameMsgPaint *) msg);
     return FrameDefProc(hdr, msg, reply);
 }
 

@@ -253,6 +253,7 @@ void GmDollGetStateOf (const GmDoll & doll, GmDollState * state) {
                doll.target.value, doll.eye, doll.model, doll.compositePlayer,
                doll.background ? doll.background->model : nullptr, { doll.light[0], doll.light[1] }, {} };
     memcpy(state->items, doll.item, sizeof(state->items));
+    state->ringColor = doll.background ? GmDollRingTargetColor(*doll.background) : 0;
 }
 
 // Messages 70 and up; false for the rest.

@@ -126,6 +126,7 @@ struct GmDollState {
     HGrModel ring;        // borrowed, null without
     HGrLight lights[2];   // borrowed
     uint32_t items[CPS_SLOTS];
+    uint32_t ringColor;   // ARGB the ring moves to, 0 without
 };
 
 int GmDollProc (const FrameMsgHdr & hdr, void * msg, void * reply);

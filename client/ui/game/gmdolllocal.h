@@ -73,6 +73,8 @@ void GmDollRender (GmDoll * doll, float elapsed);
 GmDollBackground * GmDollRingCreate (bool opaque);
 void               GmDollRingDestroy (GmDollBackground * ring);
 void               GmDollRingSetColor (GmDollBackground * ring, uint32_t argb, bool snap);
+// The colour the ring moves to, ARGB.
+uint32_t           GmDollRingTargetColor (const GmDollBackground & ring);
 // Springs, scrolling and colour.
 void               GmDollRingAdvance (GmDollBackground * ring, float elapsed);
 // Sets the ring's own camera on it.

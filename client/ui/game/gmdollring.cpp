@@ -96,6 +96,13 @@ void GmDollRingSetColor (GmDollBackground * ring, uint32_t argb, bool snap) {
     }
 }
 
+uint32_t GmDollRingTargetColor (const GmDollBackground & ring) {
+    uint32_t argb = 0;
+    for (unsigned channel = 0; channel < 4; ++channel)
+        argb |= (uint32_t) ring.target[channel] << (8 * channel);
+    return argb;
+}
+
 void GmDollRingAdvance (GmDollBackground * ring, float elapsed) {
     for (unsigned channel = 0; channel < 4; ++channel) {
         SmoothFloat spring = { ring->smoothTime, ring->color[channel], ring->target[channel], ring->velocity[channel] };

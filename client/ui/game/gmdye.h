@@ -52,6 +52,11 @@ bool GmDyePut (GmDyeSlots * slots, unsigned slot, uint32_t dye, unsigned quantit
 // The filled slots' dye ids in slot order; returns how many.
 unsigned GmDyeCompact (const GmDyeSlots & slots, unsigned dyeIds[GM_DYE_SLOTS]);
 // The doll part the preview focuses for an item of this equipment slot
+// An item's packed colour code, 0 for none (the item client answers
+// GM_DYE_NO_COLORS for an item without colours).
+constexpr uint32_t GM_DYE_NO_COLORS = 14;
+uint32_t GmDyeItemColors (uint32_t itemId);
+
 // (0..8); GM_DYE_PART_NONE for any other slot.
 constexpr uint32_t GM_DYE_PART_NONE = ~0u;
 uint32_t GmDyePreviewPart (unsigned equipSlot);
@@ -70,6 +75,13 @@ enum : unsigned {
     GM_DYE_MSG_SET_DYE  = 78,  // value: the dye; the slot notifies
     GM_DYE_MSG_SET_CODE = 84,  // value: the colour code the preview shows
 };
+// Drag kinds the slots and the preview take: a dye out of another slot, an
+// item out of the bags.
+enum : uint32_t {
+    GM_DYE_DRAG_SLOT = 2,
+    GM_DYE_DRAG_ITEM = 5,
+};
+constexpr uint32_t GM_DYE_DRAG_ACCEPT = 3;  // the answer to a drag taken
 enum : unsigned {
     GM_DYE_NOTIFY_DYE  = 6,  // value: the slot's dye, 0 when emptied
     GM_DYE_NOTIFY_ITEM = 8,  // value: the preview's item, 0 when it went away

@@ -31,17 +31,8 @@ constexpr uint32_t DYE_WARNING_COLOR  = 0xFFFC423B;
 constexpr uint32_t DYE_SOUND          = 91632;
 constexpr int      DYE_MAX_WIDTH      = 400;
 constexpr int      DYE_MAX_HEIGHT     = 600;
-constexpr uint32_t DYE_NO_COLORS      = 14;  // the item client's answer for an item without colours
 
 const wchar_t * const s_slotNames[GM_DYE_SLOTS] = { L"Dye1", L"Dye2", L"Dye3", L"Dye4" };
-
-uint32_t DyeColors (uint32_t itemId) {
-    if (!itemId || !ItemCliIsDetailed(itemId))
-        return 0;
-    unsigned components = 0;
-    const uint32_t colors = ItemCliGetDyeColors(itemId, &components);
-    return colors == DYE_NO_COLORS ? 0 : colors;
-}
 
 class DyeDlg final : public UiCtlInstance {
 public:
@@ -98,14 +89,14 @@ void DyeDlg::OnSlot (unsigned slot, uint32_t dye) {
 GmDyeMix DyeDlg::Mix () const {
     uint32_t colors[GM_DYE_SLOTS];
     for (unsigned i = 0; i < GM_DYE_SLOTS; ++i)
-        colors[i] = DyeColors(m_slots.dyeIds[i]);
+        colors[i] = GmDyeItemColors(m_slots.dyeIds[i]);
     return GmDyeMixColors(colors);
 }
 
 void DyeDlg::Check () {
     const bool     held  = m_itemId && ItemCliValidate(m_itemId);
     const uint32_t flags = held ? ItemCliGetData(m_itemId).flags : 0;
-    const uint32_t text  = GmDyeCheck(held ? m_itemId : 0, Mix(), flags, held ? DyeColors(m_itemId) : 0);
+    const uint32_t text  = GmDyeCheck(held ? m_itemId : 0, Mix(), flags, held ? GmDyeItemColors(m_itemId) : 0);
     CtlTextSetCodedText(Child(DYE_WARNING), TextEncode(text));
     FrameEnable(Child(DYE_APPLY), text == GM_DYE_TEXT_OK);
 }

@@ -17,6 +17,14 @@ constexpr unsigned GM_DYE_CODE_COLORS = 8;
 
 } // namespace
 
+uint32_t GmDyeItemColors (uint32_t itemId) {
+    if (!itemId || !ItemCliIsDetailed(itemId))
+        return 0;
+    unsigned       components = 0;
+    const uint32_t colors     = ItemCliGetDyeColors(itemId, &components);
+    return colors == GM_DYE_NO_COLORS ? 0 : colors;
+}
+
 GmDyeMix GmDyeMixColors (const uint32_t dyeColors[GM_DYE_SLOTS]) {
     GmDyeMix mix = {};
     for (unsigned slot = 0; slot < GM_DYE_SLOTS; ++slot) {

@@ -10,7 +10,9 @@
 #include "client/const/constitem.h"
 #include "client/item/itcli.h"
 #include "client/ui/controls/uictlinstance.h"
+#include "client/ui/controls/uictllook.h"
 #include "client/ui/game/gmdoll.h"
+#include "engine/frame/frinput.h"
 #include "engine/present/cps.h"
 
 namespace {
@@ -28,6 +30,8 @@ public:
     static void QueryBase (FrameClassBaseQuery * query) { query->baseProc = GmDollProc; }
     void OnCreate (void * msg) override;
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
+    // Items of the bags dragged onto the preview; false passes the message on.
+    bool OnDrag (unsigned msgId, void * msg);
 
 private:
     unsigned ItemSlot () const;
@@ -42,9 +46,11 @@ private:
 void DyePreview::OnCreate (void * msg) {
     const uint32_t * item = *(const uint32_t * const *) msg;
     m_itemId              = item && ItemCliValidate(*item) ? *item : 0;
-    CpsSummary summary    = {};
+    FrameSubclass(m_frameId, UiCtlViewFrameProc, 0);
+    CpsSummary summary = {};
     if (CpsGetSummary(nullptr, &summary))
         FrameSendMsg(m_frameId, GM_DOLL_MSG_SET_APPEARANCE, &summary.appearance, nullptr);
+    FrameSetMouseFlags(m_frameId, FRAME_MOUSE_DRAG_TARGET, 0);
     FrameRegisterMsg(m_frameId, UI_MSG_ITEM_REMOVED_FROM_BAG);
     Dress();
     ShowItem();
@@ -100,6 +106,25 @@ void DyePreview::Tint () {
     FrameSendMsg(m_frameId, GM_DOLL_MSG_SET_RING_COLOR, &ring, nullptr);
 }
 
+bool DyePreview::OnDrag (unsigned msgId, void * msg) {
+    if (msgId != FRAME_MSG_DRAG_OVER && msgId != FRAME_MSG_DROP)
+        return false;
+    const FrameDragMsg & drag = *(const FrameDragMsg *) msg;
+    const uint32_t item = drag.type == GM_DYE_DRAG_ITEM && drag.data ? *(const uint32_t *) drag.data : 0;
+    const bool     accept = item && GmDyeCanDyeItem(item);
+    if (msgId == FRAME_MSG_DRAG_OVER) {
+        *(uint32_t *) drag.result = accept ? GM_DYE_DRAG_ACCEPT : 0;
+        return true;
+    }
+    if (accept) {
+        m_itemId = item;
+        Dress();
+        ShowItem();
+        FrameNotify(m_frameId, GM_DYE_NOTIFY_ITEM, m_itemId, nullptr);
+    }
+    return true;
+}
+
 bool DyePreview::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int * result) {
     switch (hdr.msgId) {
         case GM_DYE_MSG_SET_CODE:
@@ -123,5 +148,8 @@ bool DyePreview::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int 
 } // namespace
 
 int DyePreviewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if ((hdr.msgId == FRAME_MSG_DRAG_OVER || hdr.msgId == FRAME_MSG_DROP) && hdr.param && *hdr.param &&
+        static_cast<DyePreview *>(UiCtlInstance::Ptr(hdr))->OnDrag(hdr.msgId, msg))
+        return 1;
     return UiCtlInstanceProc<DyePreview>(hdr, msg, reply);
 }

@@ -32,9 +32,14 @@ constexpr uint32_t HAIR_COUNTER_ORDINARY = 101;
 constexpr uint32_t HAIR_COUNTER_EXTENDED = 102;
 constexpr uint32_t HAIR_TEXT_COST        = 87541;  // the ordinary cost
 
+// The values a slot can hold: face and colours below 32, hair styles below 64.
+constexpr uint32_t HAIR_SLOT_LIMIT  = 32;
+constexpr uint32_t HAIR_STYLE_LIMIT = 64;
 constexpr uint32_t HAIR_MAX_SIZE = 15;
 constexpr uint32_t HAIR_MID_SIZE = 8;  // stored size 0
 
+// appearance with one slot set to value.
+uint32_t HairStyleReplaceSlot (uint32_t appearance, unsigned slot, uint32_t value);
 // The choices held in a packed appearance word.
 HairStyleLook HairStyleLookOf (uint32_t appearance);
 // base with each value in its range replacing its slot (a value out of range
@@ -65,6 +70,7 @@ struct HairStyleCost {
 HairStyleCost HairStyleCostOf (uint32_t summary, const HairStyleLook & look, bool genderFlip, uint32_t credits101,
                                uint32_t credits102);
 
+#include "base/rtl/array.h"
 #include "engine/frame/frame.h"
 
 // The hair style window (floating dialog 15).
@@ -73,6 +79,25 @@ int HairStyleDlgProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int HairStylePreviewProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // A picker of one appearance slot's choices.
 int HairStylePickerProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// One choice of a picker: a doll of the choice's look; create param = its index.
+int HairStyleIconProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// The pickers' frame lists: the items side by side from the left edge; the
+// measure sums their widths.
+void HairStyleRowArrange (const TArray<FrameId> & items, const FrameMsgRectChanged & msg);
+void HairStyleRowMeasure (const TArray<FrameId> & items, const FrameMsgMeasure & msg);
+
+// The pickers' and the preview's fade-in: 0 to 1 linearly over one second in
+// 1/60-second steps of frame timer 0.
+class HairStyleFade {
+public:
+    void Start (FrameId frameId);
+    // On FRAME_MSG_TIMER: false for other timers, else the value to show;
+    // sets the timer again until the second is over.
+    bool Step (FrameId frameId, const FrameMsgTimer & timer, float * value);
+
+private:
+    float m_elapsed = 1.0f;
+};
 
 enum : unsigned {
     HAIR_PREVIEW_MSG_FACE        = 85,  // value
@@ -92,6 +117,11 @@ enum : unsigned {
     HAIR_PICKER_MSG_REFILL   = 88,  // refills and shows the selected choice
     HAIR_PICKER_MSG_GET      = 0x7fffffff,  // reply: HairStylePickerState *, for tests
     HAIR_PICKER_NOTIFY_PICK  = 8,   // value: the picked index
+};
+
+enum : unsigned {
+    HAIR_ICON_MSG_SELECT   = 84,  // value: the selected flag
+    HAIR_ICON_NOTIFY_CLICK = 8,
 };
 
 struct HairStylePickerState {

@@ -26,8 +26,7 @@ void HairStyleColorIconStyle (uint32_t * appearance) {
     for (const HairStyleIconRow & row : s_hairStyleIconRows) {
         if (row.profession != profession || row.sex != sex || row.style != style)
             continue;
-        *appearance = (*appearance & ~CharCliAppearanceSlotPack(HAIR_SLOT_HAIR_STYLE, ~0u)) |
-                      CharCliAppearanceSlotPack(HAIR_SLOT_HAIR_STYLE, row.shown);
+        *appearance = HairStyleReplaceSlot(*appearance, HAIR_SLOT_HAIR_STYLE, row.shown);
         return;
     }
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint32_t HAIR_SLOT_LIMIT  = 32;  // face, colours
-constexpr uint32_t HAIR_STYLE_LIMIT = 64;
 constexpr int32_t  HAIR_SIZE_BIAS   = 8;
 constexpr unsigned HAIR_CHAPTERS    = 3;
 
@@ -21,10 +19,6 @@ uint32_t Slot (unsigned slot, uint32_t appearance) {
     return CharCliAppearanceSlotUnpack(slot, appearance);
 }
 
-uint32_t Replace (uint32_t appearance, unsigned slot, uint32_t value) {
-    return (appearance & ~CharCliAppearanceSlotPack(slot, ~0u)) | CharCliAppearanceSlotPack(slot, value);
-}
-
 // Slot 5 holds a signed 4-bit value.
 uint32_t SizeOf (uint32_t appearance) {
     const uint32_t stored = Slot(HAIR_SLOT_SIZE, appearance) & 0xF;
@@ -32,6 +26,10 @@ uint32_t SizeOf (uint32_t appearance) {
 }
 
 } // namespace
+
+uint32_t HairStyleReplaceSlot (uint32_t appearance, unsigned slot, uint32_t value) {
+    return (appearance & ~CharCliAppearanceSlotPack(slot, ~0u)) | CharCliAppearanceSlotPack(slot, value);
+}
 
 HairStyleLook HairStyleLookOf (uint32_t appearance) {
     return { Slot(HAIR_SLOT_FACE, appearance), Slot(HAIR_SLOT_HAIR_COLOR, appearance),
@@ -46,17 +44,17 @@ uint32_t HairStyleSex (uint32_t base, bool genderFlip) {
 uint32_t HairStylePackOver (uint32_t base, const HairStyleLook & look, bool genderFlip) {
     uint32_t packed = base;
     if (look.hairStyle < HAIR_STYLE_LIMIT)
-        packed = Replace(packed, HAIR_SLOT_HAIR_STYLE, look.hairStyle);
+        packed = HairStyleReplaceSlot(packed, HAIR_SLOT_HAIR_STYLE, look.hairStyle);
     if (look.hairColor < HAIR_SLOT_LIMIT)
-        packed = Replace(packed, HAIR_SLOT_HAIR_COLOR, look.hairColor);
+        packed = HairStyleReplaceSlot(packed, HAIR_SLOT_HAIR_COLOR, look.hairColor);
     if (look.skinColor < HAIR_SLOT_LIMIT)
-        packed = Replace(packed, HAIR_SLOT_SKIN_COLOR, look.skinColor);
+        packed = HairStyleReplaceSlot(packed, HAIR_SLOT_SKIN_COLOR, look.skinColor);
     if (look.face < HAIR_SLOT_LIMIT)
-        packed = Replace(packed, HAIR_SLOT_FACE, look.face);
+        packed = HairStyleReplaceSlot(packed, HAIR_SLOT_FACE, look.face);
     if (look.size <= HAIR_MAX_SIZE)
-        packed = Replace(packed, HAIR_SLOT_SIZE, (uint32_t) ((int32_t) look.size - HAIR_SIZE_BIAS));
+        packed = HairStyleReplaceSlot(packed, HAIR_SLOT_SIZE, (uint32_t) ((int32_t) look.size - HAIR_SIZE_BIAS));
     if (genderFlip)
-        packed = Replace(packed, HAIR_SLOT_SEX, HairStyleSex(base, true));
+        packed = HairStyleReplaceSlot(packed, HAIR_SLOT_SEX, HairStyleSex(base, true));
     return packed;
 }
 

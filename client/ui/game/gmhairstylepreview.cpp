@@ -6,6 +6,7 @@
 #include "client/char/charquest.h"
 #include "client/item/itcli.h"
 #include "client/ui/controls/uictlinstance.h"
+#include "client/ui/controls/uictllook.h"
 #include "client/ui/game/gmdoll.h"
 #include "client/ui/game/invmsg.h"
 #include "engine/frame/frinput.h"
@@ -16,10 +17,8 @@ namespace {
 constexpr uint32_t HAIR_SHOW_SLOT_7     = 0x20;
 constexpr uint32_t HAIR_SHOW_SLOT_8     = 0x80;
 constexpr uint32_t HAIR_MOUSE_FLAGS     = 9;
+constexpr uint32_t HAIR_FRAME_CLASS     = 1;
 constexpr uint32_t HAIR_BACKGROUND      = 0xFF808080;
-constexpr uint32_t HAIR_FADE_TIMER      = 0;
-constexpr float    HAIR_FADE_STEP       = 1.0f / 60.0f;
-constexpr float    HAIR_FADE_SECONDS    = 1.0f;
 constexpr unsigned HAIR_HELM_TYPES[]    = { 45, 16 };  // worn on the head: hidden unless the helm box is checked
 
 class HairStylePreview final : public UiCtlInstance {
@@ -36,10 +35,11 @@ private:
     HairStyleLook m_look       = { ~0u, 0, 0, ~0u, ~0u };
     bool          m_helm       = false;
     bool          m_genderFlip = false;
-    float         m_elapsed    = HAIR_FADE_SECONDS;
+    HairStyleFade m_fade;
 };
 
 void HairStylePreview::OnCreate (void *) {
+    FrameSubclass(m_frameId, UiCtlViewFrameProc, HAIR_FRAME_CLASS);
     CpsSummary summary = {};
     CpsGetSummary(nullptr, &summary);
     FrameSendMsg(m_frameId, GM_DOLL_MSG_SET_APPEARANCE, &summary.appearance, nullptr);
@@ -78,19 +78,13 @@ void HairStylePreview::Dress (bool fade) {
     if (!fade)
         return;
     Fade(0.0f);
-    m_elapsed = 0.0f;
-    FrameKillTimer(m_frameId, HAIR_FADE_TIMER);
-    FrameSetTimer(m_frameId, HAIR_FADE_TIMER, HAIR_FADE_STEP);
+    m_fade.Start(m_frameId);
 }
 
 void HairStylePreview::OnTimer (void * msg) {
-    const FrameMsgTimer & timer = *(const FrameMsgTimer *) msg;
-    if (timer.code != HAIR_FADE_TIMER)
-        return;
-    m_elapsed = std::min(m_elapsed + timer.elapsed, HAIR_FADE_SECONDS);
-    Fade(m_elapsed / HAIR_FADE_SECONDS);
-    if (m_elapsed < HAIR_FADE_SECONDS)
-        FrameSetTimer(m_frameId, HAIR_FADE_TIMER, HAIR_FADE_STEP);
+    float value = 0;
+    if (m_fade.Step(m_frameId, *(const FrameMsgTimer *) msg, &value))
+        Fade(value);
 }
 
 bool HairStylePreview::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int * result) {

@@ -56,6 +56,7 @@ void CompassOnFlagKey (Compass * compass, unsigned aiFlag) {
         return;
     }
     if (CompassIsFlagPlaced(aiFlag)) {
+        CompassCanvasClearFlag(aiFlag);
         CompassDeselect(compass);
         FrameDragCancel();
     }
@@ -78,6 +79,16 @@ void CompassOnDrop (Compass * compass, const FrameDragMsg & drop) {
     *(uint32_t *) drop.result = 1;
     bool                 unavailable;
     const CompassRingHit hit = RingHit(*compass, { drop.x, drop.y }, &unavailable);
+    if (!unavailable && (drop.doubleClick & 1)) {
+        if (hit.button != COMPASS_FLAG_NONE)
+            CompassCanvasClearFlag(hit.button);
+        else
+            CompassCanvasClearAllFlags();
+    }
+    else if (!unavailable && hit.clear)
+        CompassCanvasClearAllFlags();
+    else if (!unavailable && hit.button == COMPASS_FLAG_NONE)
+        CompassPlaceSelectedFlag(compass, { drop.x, drop.y });
     if (unavailable || (drop.doubleClick & 1) || hit.clear || hit.button == compass->selectedFlag ||
         hit.button == COMPASS_FLAG_NONE) {
         CompassDeselect(compass);
@@ -99,7 +110,23 @@ void CompassOnMouseUp (Compass * compass, const MathVec2 & point) {
         compass->selectedFlag = COMPASS_FLAG_NONE;
     else if (hit.button != COMPASS_FLAG_NONE)
         CompassSelect(compass, hit.button);
+    else if (hit.clear)
+        CompassCanvasClearAllFlags();
     else if (!hit.clear)
         FrameDragCancel();
     FrameInvalidate(compass->frameId);
+}
+
+void CompassPlaceSelectedFlag (Compass * compass, const MathVec2 & point) {
+    if (compass->selectedFlag == COMPASS_FLAG_NONE)
+        return;
+    if (compass->markers) {
+        const CompassMarkerHit marker = CompassMarkersFindAt(*compass->markers, point);
+        if (marker.markerId) {
+            CompassCanvasSendFlag(compass->selectedFlag, marker.world, 0);
+            return;
+        }
+    }
+    if (CompassIsOnDisc(*compass, point))
+        CompassCanvasSendFlag(compass->selectedFlag, CompassPointToWorld(*compass, point), 0);
 }

@@ -7,9 +7,11 @@
 
 #include "client/ui/uiart.h"
 #include "engine/gr/grbuild.h"
+#include "engine/gr/grtex.h"
 #include "engine/gr/grxform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,12 +36,27 @@ MathVec2 CompassMeasure (const MathVec2 & size) {
     return size;
 }
 
-MathVec2 CompassWorldToRadar (const MathRect & rect, const MathVec2 & centre, const MathVec2 & rotation,
-                              const MathVec2 & world) {
-    const float e = (world.x - centre.x) * WORLD_TO_RADAR;
-    const float f = (world.y - centre.y) * WORLD_TO_RADAR;
+MathVec2 CompassWorldOffset (const MathVec2 & centre, const MathVec2 & world) {
+    return { (world.x - centre.x) * WORLD_TO_RADAR, (world.y - centre.y) * WORLD_TO_RADAR };
+}
+
+MathVec2 CompassOffsetToRadar (const MathRect & rect, const MathVec2 & rotation, const MathVec2 & offset) {
+    const float e = offset.x, f = offset.y;
     const float c = rotation.x, d = rotation.y;
     return { (e * d - f * c + 0.5f) * (rect.x1 - rect.x0), (e * c + f * d + 0.5f) * (rect.y1 - rect.y0) + rect.y0 };
+}
+
+MathVec2 CompassClipOffset (const MathVec2 & offset, float radius) {
+    const float length2 = offset.x * offset.x + offset.y * offset.y;
+    if (length2 <= radius * radius)
+        return offset;
+    const float scale = radius / std::sqrt(length2);
+    return { offset.x * scale, offset.y * scale };
+}
+
+MathVec2 CompassWorldToRadar (const MathRect & rect, const MathVec2 & centre, const MathVec2 & rotation,
+                              const MathVec2 & world) {
+    return CompassOffsetToRadar(rect, rotation, CompassWorldOffset(centre, world));
 }
 
 MathVec2 CompassRadarToWorld (const MathRect & rect, const MathVec2 & centre, const MathVec2 & rotation,
@@ -84,4 +101,61 @@ HGrModel CompassCreateArtQuad (const CompassArtLayers & art) {
     HandleClose(material);
     GrModelSetLayer(model, COMPASS_RENDER_LAYER);
     return model;
+}
+
+void CompassWriteQuad (CompassColorVertex * vertices, const MathVec2 & centre, float half, uint32_t color,
+                       const MathRect & uv) {
+    const float x = centre.x, y = centre.y;
+    vertices[0] = { x - half, y + half, 0, color, uv.x0, uv.y0 };
+    vertices[1] = { x + half, y + half, 0, color, uv.x1, uv.y0 };
+    vertices[2] = { x - half, y - half, 0, color, uv.x0, uv.y1 };
+    vertices[3] = { x + half, y - half, 0, color, uv.x1, uv.y1 };
+}
+
+void CompassWriteQuadIndices (uint16_t * indices, unsigned quad) {
+    static constexpr uint16_t ORDER[6] = { 0, 1, 2, 2, 1, 3 };
+    for (unsigned k = 0; k < 6; ++k)
+        indices[k] = (uint16_t) (quad * 4 + ORDER[k]);
+}
+
+HGrMaterial CompassCreateMaterial (HGrTexture texture, unsigned texOp, uint32_t layerFlags, unsigned sortGroup) {
+    const int transform = 0;
+    return GrMaterialCreate(1, &texture, &texOp, &layerFlags, nullptr, &transform, COMPASS_MATERIAL_FLAGS, sortGroup);
+}
+
+HGrMaterial CompassLoadMaterial (uint32_t fileId, unsigned texOp, uint32_t layerFlags, unsigned sortGroup) {
+    HGrTexture  texture  = GrTextureLoad(UiArtName(fileId), 0);
+    HGrMaterial material = CompassCreateMaterial(texture, texOp, layerFlags, sortGroup);
+    HandleClose(texture);
+    return material;
+}
+
+HGrModel CompassCreateSprite (uint32_t fileId, unsigned texOp, uint32_t layerFlags, unsigned sortGroup) {
+    HGrMaterial material = CompassLoadMaterial(fileId, texOp, layerFlags, sortGroup);
+    HGrModel    model    = GrBuildQuadModel({ -0.5f, -0.5f, 0.5f, 0.5f }, 0, 1, material);
+    HandleClose(material);
+    GrModelSetLayer(model, COMPASS_RENDER_LAYER);
+    return model;
+}
+
+HGrModel CompassCreateDynaModel (HGrDynaset dynaset, HGrMaterial material) {
+    const HGrGeometry geometry = GrGeometryHandle(dynaset);
+    HGrModel          model    = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
+    HandleClose(material);
+    GrModelSetLayer(model, COMPASS_RENDER_LAYER);
+    return model;
+}
+
+void CompassPlaceModel (HGrModel model, const MathVec2 & point, float scale, float angle) {
+    GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
+    GrTransformTranslate(GR_TRANSFORM_WORLD, { point.x, point.y, 0 });
+    if (angle != 0)
+        GrTransformRotate(GR_TRANSFORM_WORLD, angle, { 0, 0, -1 });
+    GrTransformScale(GR_TRANSFORM_WORLD, scale);
+    GrModelSetWorldTransform(model, 0);
+}
+
+void CompassUnlockVertices (HGrDynaset dynaset, bool empty) {
+    const float extent = empty ? 0.0f : 256.0f;
+    GrDynasetUnlockVertices(dynaset, { 0, 0, 0 }, { extent, extent, extent });
 }

@@ -55,3 +55,20 @@ bool CompassIsFlagPlaced (unsigned flag) {
     const CharHero * hero = FlagHero(flag);
     return hero && Placed(hero->commandPoint.x, hero->commandPoint.y);
 }
+
+unsigned CompassGetFlagAgent (unsigned flag) {
+    const CharHero * hero = flag ? FlagHero(flag) : nullptr;
+    return hero ? hero->agent : 0;
+}
+
+unsigned CompassGetHeroFlag (unsigned agent) {
+    unsigned iterator = 0;
+    for (unsigned flag = 1; flag < AI_COMMAND_FLAGS; ++flag) {
+        const CharHero * hero = CharCliEnumHeroes(&iterator);
+        if (!hero)
+            return 0;
+        if (hero->agent == agent)
+            return flag;
+    }
+    return 0;
+}

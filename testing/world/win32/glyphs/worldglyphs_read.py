@@ -20,7 +20,9 @@ def read(capture):
     with tempfile.TemporaryDirectory() as folder:
         image = os.path.join(folder, 'word.png')
         subprocess.run(['convert', capture, '-negate', '-resize', '400%', image], check=True)
-        result = subprocess.run(['tesseract', image, '-', '--psm', '7'], check=True, capture_output=True, text=True)
+        # One thread: its thread team spins on a busy machine and a reading then takes minutes.
+        env = dict(os.environ, OMP_THREAD_LIMIT='1')
+        result = subprocess.run(['tesseract', image, '-', '--psm', '7'], check=True, capture_output=True, text=True, env=env)
     return ' '.join(result.stdout.split())
 
 

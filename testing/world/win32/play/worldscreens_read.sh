@@ -18,7 +18,8 @@ normal () { tr '[:upper:]' '[:lower:]' | tr 'l1|' 'iii' | tr -cd 'a-z0-9@%.'; }
 # reading cuts it to black and white, for small text on lit buttons.
 readable () { convert "$1" "${@:3}" -colorspace Gray -resize "$2" -negate -normalize png:-; }
 readable_hard () { convert "$1" "${@:3}" -colorspace Gray -resize "$2" -threshold 55% -negate png:-; }
-ocr () { tesseract stdin stdout --psm "$1" 2>/dev/null | tr '\n' ' '; }
+# One thread: its thread team spins on a busy machine and a reading then takes minutes.
+ocr () { OMP_THREAD_LIMIT=1 tesseract stdin stdout --psm "$1" 2>/dev/null | tr '\n' ' '; }
 
 passed=0 failed=0
 pngs=()

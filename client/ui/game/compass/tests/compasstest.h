@@ -8,6 +8,7 @@
 #include "client/ui/game/map/tests/gmmaparchive.h"
 #include "client/ui/game/compass/compass_local.h"
 #include "client/char/chclihero_local.h"
+#include "client/char/chclirecv.h"
 #include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "client/ui/game/gmcontext.h"
@@ -15,14 +16,19 @@
 #include "engine/frame/frdrive.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frlocal.h"
+#include "engine/gr/grgeolocal.h"
+#include "engine/gr/grint.h"
 #include "engine/map/map.h"
 #include "engine/present/av.h"
 #include "engine/present/avlocal.h"
+#include "engine/standin/standin.h"
 #include "engine/text/text.h"
 #include "testing/agenttest.h"
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 constexpr unsigned COMPASS_TEST_MAP          = 387;
 constexpr unsigned COMPASS_TEST_MAP_MINIMAP  = 727;  // a DXT1 minimap of its own, 600 x 300
@@ -39,6 +45,22 @@ inline HArchive CompassTestOpenArchive () {
                                 { { COMPASS_TEST_MINIMAP_FILE, GmMapTestPictureText("dxt1", 600, 300, 5) },
                                   { COMPASS_TEST_SMALL_CHUNK_FILE, GmMapTestPictureText("dxt1", 256, 256, 7) },
                                   { COMPASS_TEST_CHUNK_FILE, GmMapTestPictureText("dxt1", 512, 512, 8) } });
+}
+
+// What the layer last wrote into its dynamic geometry.
+inline std::vector<CompassColorVertex> CompassTestVertices (HGrDynaset dynaset) {
+    const auto * object   = GrIdDerefHandleAs<CGrDynaset>(dynaset, GR_GEOMETRY_KEY, DDI_ID_GEOMETRY);
+    const auto * vertices = (const CompassColorVertex *) object->m_vertices.Ptr();
+    return { vertices, vertices + object->m_vertexCount };
+}
+
+// The sounds the stand-in played since its log was cleared (its log does
+// not keep the path).
+inline unsigned CompassTestSoundsPlayed () {
+    unsigned sounds = 0;
+    for (unsigned k = 0; k < StandInLogCount(); ++k)
+        sounds += std::string(StandInLogLine(k)).rfind("SndPlay(", 0) == 0;
+    return sounds;
 }
 
 class CompassTest : public GmMapArchiveTest<CompassTestOpenArchive> {
@@ -60,6 +82,10 @@ protected:
     void TearDown () override {
         Close();
         FrameDragCancel();
+        PrefSetFlag(COMPASS_PREF_NORTH_UP, 0);
+        MissionCliGetContext()->playerFlags = 0;
+        CharCliContextGet()->quest.mapDims = {};
+        CharCliContextGet()->quest.mapBits.SetCount(0);
         CharCliContextGet()->hero.active.SetCount(0);
         AvDestroyAll();
         MapClose();
@@ -113,6 +139,13 @@ protected:
             CharCliContextGet()->hero.active.Add({ k, 100 + k, 0, 0, point, 0 });
         }
     }
+    // A marker of the character module at a world point.
+    void Marker (uint32_t id, const MathVec2 & world, uint32_t flags, const wchar_t label[] = L"") {
+        ASSERT_EQ(1, CharCliRecv140(id, { world.x, world.y, 0, nullptr }, 0, flags, 0, label));
+    }
+    // North up, the radar's centre at the world's origin: world (x, y) lies
+    // at ((x / 4500 * 0.40625 + 0.5) * 256, (y / 4500 * 0.40625 + 0.5) * 256 + 25.6).
+    void NorthUp () { PrefSetFlag(COMPASS_PREF_NORTH_UP, 1); }
     // The own player leads party 1, which has a henchman.
     void LeadWithHenchman () {
         ASSERT_TRUE(Receive({ 465, COMPASS_TEST_PARTY }));

@@ -10,8 +10,11 @@
 #include "client/ui/game/gmdoll.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/invmsg.h"
-#include "client/ui/game/tests/state/gmwindowtest.h"
+#include "client/ui/game/tests/state/invtest.h"
+#include "client/const/constcolor.h"
+#include "client/const/constitem.h"
 #include "engine/controls/ctlbtn.h"
+#include "engine/frame/frinput.h"
 
 namespace {
 
@@ -21,18 +24,11 @@ constexpr uint32_t DYE_BLUE  = 402;  // a stack of two
 constexpr uint32_t ITEM_TYPE_DYE = 10;
 enum : FrameChildCode { APPLY = 0, SLOT_0 = 2, PREVIEW = 6 };
 
-class GmDyeTest : public GmWindowFixture {
+class GmDyeTest : public InvFixture {
 protected:
-    // A detailed item of the type with one modifier word (0: none).
-    void Item (uint32_t id, unsigned type, unsigned quantity, uint32_t modifier) {
-        ASSERT_TRUE(Receive({ 349, id, 0x1000u + id, type, 0, 0, 0, 0, 0, 10 }));
-        if (modifier)
-            ASSERT_TRUE(Receive({ 351, id, 0, quantity, (uintptr_t) L"", 1, modifier }));
-        else
-            ASSERT_TRUE(Receive({ 351, id, 0, quantity, (uintptr_t) L"", 0 }));
-    }
+    using InvFixture::Put;
     void Dye (uint32_t id, unsigned quantity, uint32_t colors) {
-        Item(id, ITEM_TYPE_DYE, quantity, ITEM_MOD_DYE << 20 | colors);
+        Item(id, ITEM_TYPE_DYE, 0, { ITEM_MOD_DYE << 20 | colors }, quantity);
     }
     // An item type worn in the equipment slot.
     static unsigned TypeOfSlot (unsigned slot) {
@@ -52,6 +48,15 @@ protected:
         FrameSendMsg(Child(SLOT_0 + slot), GM_CTL_ITEM_IMAGE_MSG_GET_ITEM, nullptr, &item);
         return item;
     }
+    // A drag of the frame system over the frame, dropped when drop is set; the target's answer.
+    static uint32_t Drag (FrameId frame, uint32_t type, uint32_t item, bool drop) {
+        uint32_t     answer = 0;
+        FrameDragMsg drag   = { 0, 0, type, &item, (uintptr_t) &answer, 0, 0 };
+        FrameMsgSend(FrameLookup(frame), FRAME_MSG_DRAG_OVER, &drag, nullptr);
+        if (drop && answer)
+            FrameMsgSend(FrameLookup(frame), FRAME_MSG_DROP, &drag, nullptr);
+        return answer;
+    }
     void Put (unsigned slot, uint32_t dye) const {
         FrameSendMsg(Child(SLOT_0 + slot), GM_DYE_MSG_SET_DYE, FrameMsgFromValue(dye), nullptr);
     }
@@ -61,7 +66,7 @@ TEST_F(GmDyeTest, AOneItemStackMovesAndApplySendsTheFilledSlotsInOrder) {
     const unsigned chestType = TypeOfSlot(2);
     ASSERT_NE(~0u, chestType);
     constexpr uint32_t COAT = 500;
-    Item(COAT, chestType, 1, 0);
+    Item(COAT, chestType);
     Dye(DYE_RED, 1, 3);
     Dye(DYE_BLUE, 2, 5);
     ASSERT_TRUE(Open(DYE_RED, COAT));
@@ -95,9 +100,71 @@ TEST_F(GmDyeTest, AOneItemStackMovesAndApplySendsTheFilledSlotsInOrder) {
     EXPECT_FALSE(GmFloatingDialogFind(m_view, ROW_DYE)) << "Apply closes the window";
 }
 
+TEST_F(GmDyeTest, DyesAndItemsAreDraggedInAndOut) {
+    constexpr uint32_t COAT = 500, BOOTS = 501;
+    Item(COAT, TypeOfSlot(2));
+    Item(BOOTS, TypeOfSlot(5));
+    OwnInventory({ 4 });
+    Put(BOOTS, 100, 0);
+    Dye(DYE_RED, 1, 3);
+    Dye(DYE_BLUE, 2, 5);
+    ASSERT_TRUE(Open(DYE_RED, COAT));
+    const FrameId slot1 = Child(SLOT_0 + 1);
+    EXPECT_FALSE(FrameHasTooltip(slot1)) << "an empty slot names no colours";
+
+    EXPECT_EQ(0u, Drag(slot1, GM_DYE_DRAG_ITEM, COAT, false)) << "no dye";
+    EXPECT_EQ(0u, Drag(slot1, 7, DYE_BLUE, false)) << "not a kind of drag a slot takes";
+    EXPECT_EQ(GM_DYE_DRAG_ACCEPT, Drag(slot1, GM_DYE_DRAG_SLOT, DYE_BLUE, true));
+    EXPECT_EQ(DYE_BLUE, SlotDye(1));
+    EXPECT_TRUE(FrameHasTooltip(slot1));
+
+    // The first button drags the dye out; the slot is empty at once.
+    FrameMouseMsg mouse = { 0, 0, 5, 5, 1, 1, 0 };
+    FrameMsgSend(FrameLookup(slot1), FRAME_MSG_MOUSE_DOWN, &mouse, nullptr);
+    EXPECT_TRUE(FrameIsDragging());
+    EXPECT_EQ(0u, SlotDye(1));
+    EXPECT_FALSE(FrameHasTooltip(slot1));
+    FrameDragCancel();
+
+    // The preview takes items that can be dyed, not dyes.
+    const FrameId preview = Child(PREVIEW);
+    EXPECT_EQ(0u, Drag(preview, GM_DYE_DRAG_ITEM, DYE_BLUE, true));
+    EXPECT_EQ(0u, Drag(preview, GM_DYE_DRAG_SLOT, BOOTS, true)) << "only items of the bags";
+    EXPECT_EQ(GM_DYE_DRAG_ACCEPT, Drag(preview, GM_DYE_DRAG_ITEM, BOOTS, true));
+    const GmDollState dressed = GmDollGetState(preview);
+    EXPECT_EQ(BOOTS, dressed.items[5]);
+    EXPECT_TRUE(dressed.focusPart == GM_DOLL_PART_FEET || dressed.pendingPart == GM_DOLL_PART_FEET);
+}
+
+TEST_F(GmDyeTest, ThePreviewRingTakesTheMixedColour) {
+    constexpr uint32_t COAT = 500;
+    Item(COAT, TypeOfSlot(2));
+    Dye(DYE_RED, 1, 3);
+    ASSERT_TRUE(Open(DYE_RED, COAT));
+    uint8_t bgr[3] = {};
+    ConstColorRecordToRgb(ConstItemGetColorMaterial(3, 0), bgr);
+    const uint32_t red = 0xFF000000u | (uint32_t) bgr[2] << 16 | (uint32_t) bgr[1] << 8 | bgr[0];
+    EXPECT_EQ(red, GmDollGetState(Child(PREVIEW)).ringColor);
+    Put(0, 0);
+    EXPECT_EQ(0xFF808080u, GmDollGetState(Child(PREVIEW)).ringColor) << "grey without dye";
+}
+
+TEST_F(GmDyeTest, TheItemsOwnColoursInAnyOrderAreRefused) {
+    constexpr uint32_t COAT = 500, DYE_GREEN = 404, HAS_COLORS = 0x20000000;
+    Item(COAT, TypeOfSlot(2), HAS_COLORS, { ITEM_MOD_DYE << 20 | 0x35 });
+    Dye(DYE_RED, 1, 3);
+    Dye(DYE_BLUE, 1, 5);
+    Dye(DYE_GREEN, 1, 2);
+    ASSERT_TRUE(Open(DYE_BLUE, COAT));
+    Put(1, DYE_RED);
+    EXPECT_FALSE(FrameIsEnabled(Child(APPLY))) << "blue and red on a red and blue coat";
+    Put(1, DYE_GREEN);
+    EXPECT_TRUE(FrameIsEnabled(Child(APPLY)));
+}
+
 TEST_F(GmDyeTest, TwoDyesOfOneColourDisableApply) {
     constexpr uint32_t COAT = 500, DYE_RED_2 = 403;
-    Item(COAT, TypeOfSlot(2), 1, 0);
+    Item(COAT, TypeOfSlot(2));
     Dye(DYE_RED, 1, 3);
     Dye(DYE_RED_2, 1, 3);
     ASSERT_TRUE(Open(DYE_RED, COAT));

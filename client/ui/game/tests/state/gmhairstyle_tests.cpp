@@ -11,7 +11,11 @@
 #include "client/ui/game/tests/gmdolltest.h"
 #include "client/ui/game/tests/state/gmwindowtest.h"
 #include "engine/controls/ctlbtn.h"
+#include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctlslider.h"
+#include "engine/controls/ctlview.h"
+#include "engine/frame/frinput.h"
+#include "engine/frame/frlocal.h"
 #include "engine/present/cps.h"
 #include "testing/cpsplayertest.h"
 
@@ -83,6 +87,15 @@ protected:
     }
     void Pick (FrameChildCode picker, uint32_t index) const { FrameNotify(Child(picker), HS_PICKED, index, nullptr); }
     void Click (FrameChildCode button) const { FrameSendMsg(Child(button), CTL_BTN_MSG_CLICK, nullptr, nullptr); }
+    FrameId Icon (FrameChildCode picker, uint32_t index) const {
+        return CtlFrameListGetItemFrameId(CtlViewGetPage(FrameGetChild(Child(picker), 0)), (FrameChildCode) index);
+    }
+    // A message of the frame system itself, as its input and timer parts deliver it.
+    static void Deliver (FrameId frame, unsigned msgId, void * msg) { FrameMsgSend(FrameLookup(frame), msgId, msg, nullptr); }
+    void FadeStep (FrameChildCode picker) const {
+        FrameMsgTimer timer = { 0, 1.0f / 60.0f };
+        Deliver(Child(picker), FRAME_MSG_TIMER, &timer);
+    }
     bool Applicable () const { return FrameIsEnabled(Child(HS_APPLY)) && FrameIsShown(Child(HS_COST)); }
 
     std::unique_ptr<CpsTestPlayerBody> m_body;
@@ -116,6 +129,42 @@ TEST_F(GmHairStyleTest, OpensOnThePresentLookAndOnlyARealChangeEnablesApply) {
     EXPECT_EQ(0u, Picker(HS_STYLE_PICKER).selected);
     Pick(HS_STYLE_PICKER, max + 5);
     EXPECT_EQ(max, Picker(HS_STYLE_PICKER).selected);
+}
+
+TEST_F(GmHairStyleTest, PickersShowOneDollPerChoiceFadingInAndAClickPicks) {
+    Credits(1, 0);
+    ASSERT_TRUE(Open());
+    const HairStylePickerState style = Picker(HS_STYLE_PICKER);
+    ASSERT_GE(style.max, 4u);
+    EXPECT_TRUE(Icon(HS_STYLE_PICKER, style.max));
+    EXPECT_FALSE(Icon(HS_STYLE_PICKER, style.max + 1));
+    for (uint32_t index : { 0u, 3u, style.max }) {
+        const GmDollState icon = GmDollGetState(Icon(HS_STYLE_PICKER, index));
+        EXPECT_EQ(index, CharCliAppearanceSlotUnpack(HAIR_SLOT_HAIR_STYLE, icon.appearance)) << index;
+        EXPECT_EQ(2u, CharCliAppearanceSlotUnpack(HAIR_SLOT_FACE, icon.appearance)) << "the rest is the present look";
+        EXPECT_EQ(index == 3 ? 0xFFF0D050u : 0xFF100060u, icon.ringColor) << "only the present style is lit";
+    }
+    const GmDollState skin = GmDollGetState(Icon(HS_SKIN_PICKER, 0));
+    EXPECT_EQ(0u, CharCliAppearanceSlotUnpack(HAIR_SLOT_SKIN_COLOR, skin.appearance)) << "each picker varies its own slot";
+    EXPECT_EQ(3u, CharCliAppearanceSlotUnpack(HAIR_SLOT_HAIR_STYLE, skin.appearance));
+
+    // Linear over one second in 1/60-second steps, then it holds.
+    EXPECT_EQ(0.0f, GmDollGetState(Icon(HS_FACE_PICKER, 1)).fade);
+    for (int step = 1; step <= 30; ++step)
+        FadeStep(HS_FACE_PICKER);
+    EXPECT_NEAR(0.5f, GmDollGetState(Icon(HS_FACE_PICKER, 1)).fade, 1e-4f);
+    for (int step = 31; step <= 70; ++step)
+        FadeStep(HS_FACE_PICKER);
+    EXPECT_EQ(1.0f, GmDollGetState(Icon(HS_FACE_PICKER, 0)).fade);
+    EXPECT_EQ(0.0f, GmDollGetState(Icon(HS_STYLE_PICKER, 0)).fade) << "each picker fades on its own timer";
+
+    // A click on a choice picks it: the window moves the selection.
+    FrameMouseMsg mouse = { 0, 0, 10, 10, 1, 1, 0 };
+    Deliver(Icon(HS_STYLE_PICKER, 4), FRAME_MSG_MOUSE_DOWN, &mouse);
+    EXPECT_EQ(4u, Picker(HS_STYLE_PICKER).selected);
+    EXPECT_EQ(0xFFF0D050u, GmDollGetState(Icon(HS_STYLE_PICKER, 4)).ringColor);
+    EXPECT_EQ(0xFF100060u, GmDollGetState(Icon(HS_STYLE_PICKER, 3)).ringColor);
+    EXPECT_TRUE(Applicable());
 }
 
 TEST_F(GmHairStyleTest, TheGenderBoxAloneSpendsAnExtendedCreditAndSendsTheSwitchedSex) {
