@@ -120,7 +120,9 @@ void DeckCreate (const FrameMsgHdr & hdr, const uint32_t * param) {
     auto * dialog = new DeckDialog{ hdr.frameId, 0 };
     *hdr.param    = dialog;
     const FrameId frameId = hdr.frameId;
-    FrameCreate(frameId, DECK_CHILD_STYLES, DECK_CHILD_ATTRIBS, DeckBuilderAttribProc, nullptr, nullptr);
+    const FrameId attribs = FrameCreate(frameId, DECK_CHILD_STYLES, DECK_CHILD_ATTRIBS, DeckBuilderAttribProc, nullptr,
+                                        nullptr);
+    FrameSubclass(attribs, UiCtlViewFrameProc, 0);
     FrameCreate(frameId, DECK_CHILD_STYLES, DECK_CHILD_PROFESSIONS, UiCtlDropListProc, nullptr, nullptr);
     const FrameId heading = FrameCreate(frameId, DECK_CHILD_STYLES, DECK_CHILD_HEADING, CtlTextProc, nullptr,
                                         nullptr);

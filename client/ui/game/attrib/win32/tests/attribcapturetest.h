@@ -18,12 +18,14 @@
 inline constexpr uint32_t ATTRCAP_BUTTONS  = 109042;  // lower normal .. disabled, raise normal .. disabled
 inline constexpr uint32_t ATTRCAP_ICONS[]  = { 191406, 191408, 191412, 369945 };  // factions 0 to 3
 inline constexpr uint32_t ATTRCAP_TOGGLE   = 277152;  // the deck builder's toggle: neither .. checked and hovered
+inline constexpr uint32_t ATTRCAP_FRAME    = 144524;  // the framed look of views and panels
 inline constexpr uint32_t ATTRCAP_AGENT    = 9;
 inline constexpr unsigned ATTRCAP_PRIMARY  = 6;  // attributes 8 to 12
 
 inline HArchive AttrCapOpenArt () {
     std::vector<UiTestArt> arts = { { ATTRCAP_BUTTONS, { 128, 64 }, { 32, 32 } },
-                                    { ATTRCAP_TOGGLE, { 64, 64 }, { 64, 16 } } };
+                                    { ATTRCAP_TOGGLE, { 64, 64 }, { 64, 16 } },
+                                    { ATTRCAP_FRAME, { 32, 32 }, { 32, 32 }, 1 } };
     for (const uint32_t icon : ATTRCAP_ICONS)
         arts.push_back({ icon, { 32, 32 }, { 32, 32 } });
     return UiTestOpenArtArchive("attrcap", arts);

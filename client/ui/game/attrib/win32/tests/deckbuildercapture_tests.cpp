@@ -30,6 +30,20 @@ TEST_F(AttribCapture, TheDeckBuilderToggleMovesBetweenDescriptionsAndList) {
     const UiCapRect checked = FindCell(ATTRCAP_TOGGLE, 2, window);
     EXPECT_TRUE(FindCell(ATTRCAP_TOGGLE, 0, window).Empty()) << "one toggle";
 
+    // The attributes panel wears the framed look along its own edges.
+    UiCapRect attribs;
+    In([&] {
+        const MathRect at = FrameGetWindowRect(FrameGetChild(m_frame, 0));
+        attribs           = UiCapFromFrame({ at.x0, at.y0 }, { at.x1 - at.x0, at.y1 - at.y0 });
+    });
+    ASSERT_FALSE(attribs.Empty()) << "the panel is as tall as its header";
+    const UiCapRect framed = FindCell(ATTRCAP_FRAME, 0, attribs);
+    ASSERT_FALSE(framed.Empty()) << "the attributes panel's frame";
+    EXPECT_NEAR(attribs.x0, framed.x0, 1);
+    EXPECT_NEAR(attribs.y0, framed.y0, 1);
+    EXPECT_NEAR(attribs.x1, framed.x1, 1);
+    EXPECT_NEAR(attribs.y1, framed.y1, 1);
+
     In([&] { PrefSetFlag(DECKCAP_PREF_SHOW_LIST, 1); });
     Capture();
     Dump("deckbuildercapture_list");
