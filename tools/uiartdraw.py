@@ -1515,6 +1515,14 @@ DRAW.update({
 })
 
 
+# The deck builder's toggle: a tab pointing at what a click shows, lit while
+# hovered; checked while the descriptions are shown.
+DRAW.update({
+    277152: lambda w, h, i: cells(w, h, (64, 16), [arrow(d, c, pressed=d == 'down')
+                                                   for d in ('up', 'down') for c in (STEEL, GOLD_HI)]),
+})
+
+
 def main(argv):
     if len(argv) not in (3, 4):
         sys.exit('usage: uiartdraw.py SOURCE PACK [PREVIEW.png]')

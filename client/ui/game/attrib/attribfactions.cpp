@@ -224,7 +224,7 @@ int AttribFactionsProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             *hdr.param = new FrameId(hdr.frameId);
             const FrameId view = FrameCreate(hdr.frameId, FACTION_VIEW_STYLES, 0, UiCtlViewProc, nullptr, nullptr);
             CtlViewSetPage(view, 0, CtlFrameListProc, nullptr);
-            FrameSubclass(view, UiCtlPanelProc, 0);
+            FrameSubclass(view, UiCtlViewFrameProc, 0);
             for (unsigned faction = 0; faction < CHAR_FACTIONS; ++faction)
                 CtlFrameListAddItem(CtlViewGetPage(view), 0, (FrameChildCode) faction, AttribFactionProc,
                                     FrameMsgFromValue(faction));

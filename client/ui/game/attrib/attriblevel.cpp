@@ -35,7 +35,7 @@ void LevelUpdate (const FrameMsgHdr & hdr) {
 int AttribLevelProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
         case FRAME_MSG_CLASS_BASE:
-            ((FrameClassBaseQuery *) msg)->baseProc = UiCtlPanelProc;
+            ((FrameClassBaseQuery *) msg)->baseProc = UiCtlViewFrameProc;
             return 0;
         case FRAME_MSG_CREATE: {
             const auto * param = (const AttribRowParam *) *(void **) msg;

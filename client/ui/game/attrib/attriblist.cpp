@@ -55,7 +55,7 @@ void ListCreate (const FrameMsgHdr & hdr) {
                                      nullptr);
     CtlViewSetPage(view, 0, CtlFrameListProc, nullptr);
     if (!(FrameTestStyles(hdr.frameId, ATTRIB_LIST_STYLE_NO_FRAME)))
-        FrameSubclass(view, UiCtlPanelProc, 0);
+        FrameSubclass(view, UiCtlViewFrameProc, 0);
     ListRebuild(*list);
     FrameRegisterMsg(hdr.frameId, UI_MSG_ATTRIB_LIST_CHANGED);
     FrameRegisterMsg(hdr.frameId, UI_MSG_ATTRIBS_CHANGED);

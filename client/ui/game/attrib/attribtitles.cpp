@@ -345,7 +345,7 @@ int AttribTitlesProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             const FrameId view = FrameCreate(hdr.frameId, TITLE_VIEW_STYLES, 0, UiCtlViewProc, nullptr, nullptr);
             CtlViewSetPage(view, 0, CtlFrameListProc, nullptr);
             CtlFrameListSetSortFunc(CtlViewGetPage(view), AttribTitleCompare);
-            FrameSubclass(view, UiCtlPanelProc, 0);
+            FrameSubclass(view, UiCtlViewFrameProc, 0);
             unsigned cursor = 0;
             for (int title; (title = CharCliEnumTitles(&cursor)) >= 0;)
                 TitlesAdd(hdr.frameId, (unsigned) title);

@@ -25,10 +25,23 @@ enum : FrameChildCode {
     DECK_ATTRIBS_CHILD_HEADER = 1,
 };
 enum : FrameChildCode {
-    DECK_PANE_CHILD_LIST = 3,
-    DECK_PANE_CHILD_NOTE = 4,
-    DECK_PANE_CHILD_SHY  = 5,
+    DECK_PANE_CHILD_TOGGLE = 0,
+    DECK_PANE_CHILD_DESCS  = 1,
+    DECK_PANE_CHILD_BAR    = 2,
+    DECK_PANE_CHILD_LIST   = 3,
+    DECK_PANE_CHILD_NOTE   = 4,
+    DECK_PANE_CHILD_SHY    = 5,
+};
+// The bar descriptions: a picture and a text per hot key.
+enum : FrameChildCode {
+    DECK_BARDESC_CHILD_IMAGE = 0,
+    DECK_BARDESC_CHILD_TEXT  = 8,
 };
 
 int DeckBuilderAttribProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int DeckBuilderSkillPaneProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// The bar descriptions, the page of the pane's scroll view.
+int DeckBuilderBarDescProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// The look of the pane's toggle between the descriptions and the list, over
+// a check box.
+int DeckBuilderToggleLookProc (const FrameMsgHdr & hdr, void * msg, void * reply);

@@ -12,6 +12,8 @@
 #include "client/ui/game/attrib/attrib.h"
 #include "engine/text/text.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t PANEL_LIST_STYLES   = ATTRIB_LIST_STYLE_NO_FRAME | 0x300;
@@ -41,6 +43,19 @@ void PanelLayout (FrameId frameId, const MathVec2 & size) {
     const FrameId list = FrameGetChild(frameId, DECK_ATTRIBS_CHILD_LIST);
     if (FrameIsShown(list))
         FramePlaceInMargins(list, FRAME_PLACE_FILL_H | FRAME_PLACE_FILL_V, &margins, nullptr);
+}
+
+// The header over the list, when it is open: the dialog places the panel by
+// this height.
+MathVec2 PanelMeasure (FrameId frameId, const FrameMsgMeasure & measure) {
+    const MathVec2 room   = { measure.availableWidth, measure.availableHeight };
+    MathVec2       answer = FrameMeasure(FrameGetChild(frameId, DECK_ATTRIBS_CHILD_HEADER), room);
+    const FrameId  list   = FrameGetChild(frameId, DECK_ATTRIBS_CHILD_LIST);
+    if (FrameIsShown(list)) {
+        const MathVec2 rows = FrameMeasure(list, { room.x, room.y > 0 ? std::max(room.y - answer.y, 1e-6f) : 0 });
+        answer = { std::max(answer.x, rows.x), answer.y + rows.y };
+    }
+    return answer;
 }
 
 void PanelCreate (const FrameMsgHdr & hdr) {
@@ -81,6 +96,11 @@ int DeckBuilderAttribProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             if (notify.childCode == DECK_ATTRIBS_CHILD_HEADER && notify.notifyId == FRAME_NOTIFY_EX)
                 PrefSetFlag(DECK_PREF_ATTRIBS_OPEN, notify.value != 0);
             break;
+        }
+        case FRAME_MSG_MEASURE: {
+            const auto & measure = *(const FrameMsgMeasure *) msg;
+            *measure.answer      = PanelMeasure(hdr.frameId, measure);
+            return 1;
         }
         case FRAME_MSG_RECT_CHANGED:
             PanelLayout(hdr.frameId, ((const FrameMsgRectChanged *) msg)->clientSize);

@@ -22,6 +22,8 @@
 #include "engine/frame/frinput.h"
 #include "engine/text/text.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t DECK_CHILD_STYLES     = 0x100;
@@ -118,7 +120,9 @@ void DeckCreate (const FrameMsgHdr & hdr, const uint32_t * param) {
     auto * dialog = new DeckDialog{ hdr.frameId, 0 };
     *hdr.param    = dialog;
     const FrameId frameId = hdr.frameId;
-    FrameCreate(frameId, DECK_CHILD_STYLES, DECK_CHILD_ATTRIBS, DeckBuilderAttribProc, nullptr, nullptr);
+    const FrameId attribs = FrameCreate(frameId, DECK_CHILD_STYLES, DECK_CHILD_ATTRIBS, DeckBuilderAttribProc, nullptr,
+                                        nullptr);
+    FrameSubclass(attribs, UiCtlViewFrameProc, 0);
     FrameCreate(frameId, DECK_CHILD_STYLES, DECK_CHILD_PROFESSIONS, UiCtlDropListProc, nullptr, nullptr);
     const FrameId heading = FrameCreate(frameId, DECK_CHILD_STYLES, DECK_CHILD_HEADING, CtlTextProc, nullptr,
                                         nullptr);
@@ -144,26 +148,58 @@ void DeckCreate (const FrameMsgHdr & hdr, const uint32_t * param) {
         FrameRegisterMsg(frameId, msgId);
 }
 
+// One row, as high as its tallest shown child and each centred in it: the
+// template button, the heading, then the profession list over the rest.
+void DeckLayoutRow (FrameId frameId, MathRect * margins) {
+    struct Cell {
+        FrameChildCode code;
+        float          lead;  // after the previous cell's right edge
+        bool           fills;
+    };
+    constexpr Cell cells[] = { { DECK_CHILD_TEMPLATES, 1, false }, { DECK_CHILD_HEADING, 10, false },
+                               { DECK_CHILD_PROFESSIONS, 5, true } };
+    const MathVec2 room   = { margins->x1 - margins->x0, margins->y1 - margins->y0 };
+    float          height = 0;
+    bool           shown  = false;
+    for (const Cell & cell : cells) {
+        const FrameId child = DeckChild(frameId, cell.code);
+        if (!FrameIsShown(child))
+            continue;
+        shown  = true;
+        height = std::max(height, FrameMeasure(child, room).y);
+    }
+    if (!shown)
+        return;
+    float x = margins->x0;
+    for (const Cell & cell : cells) {
+        const FrameId child = DeckChild(frameId, cell.code);
+        if (!FrameIsShown(child))
+            continue;
+        const MathVec2 measured = FrameMeasure(child, room);
+        x += cell.lead;
+        const float width = cell.fills ? std::max(margins->x1 - x, 1e-6f) : measured.x;
+        FrameSetRect(child, { x, margins->y1 - (height + measured.y) / 2 }, { width, measured.y });
+        x += width;
+    }
+    FrameMarginsShrink(height, FRAME_EDGE_TOP, margins);
+}
+
+// Top down: the hero selector, the row, the attributes panel, then the
+// skill pane over the rest.
 void DeckLayout (FrameId frameId, const MathVec2 & size) {
-    MathRect margins = { 0, 0, size.x, size.y };
-    const FrameId heroes = DeckChild(frameId, DECK_CHILD_HEROES);
+    MathRect      margins = { 0, 0, size.x, size.y };
+    const FrameId heroes  = DeckChild(frameId, DECK_CHILD_HEROES);
     if (FrameIsShown(heroes)) {
-        FramePlaceInMargins(heroes, FRAME_PLACE_CONSUME_H | FRAME_PLACE_FILL_H | FRAME_PLACE_TOP, &margins, nullptr);
+        FramePlaceInMargins(heroes, 0x130, &margins, nullptr);
         FrameMarginsShrink(3, FRAME_EDGE_TOP, &margins);
     }
-    const FrameId professions = DeckChild(frameId, DECK_CHILD_PROFESSIONS);
-    if (FrameIsShown(professions)) {
-        FramePlaceInMargins(professions, FRAME_PLACE_CONSUME_H | FRAME_PLACE_FILL_H | FRAME_PLACE_TOP, &margins,
-                            nullptr);
-        FrameMarginsShrink(3, FRAME_EDGE_TOP, &margins);
-    }
+    DeckLayoutRow(frameId, &margins);
     const FrameId attribs = DeckChild(frameId, DECK_CHILD_ATTRIBS);
     if (FrameIsShown(attribs)) {
-        FramePlaceInMargins(attribs, FRAME_PLACE_CONSUME_H | FRAME_PLACE_FILL_H | FRAME_PLACE_TOP, &margins, nullptr);
+        FramePlaceInMargins(attribs, 0x130, &margins, nullptr);
         FrameMarginsShrink(DECK_GAP, FRAME_EDGE_TOP, &margins);
     }
-    FramePlaceInMargins(DeckChild(frameId, DECK_CHILD_SKILLS), FRAME_PLACE_FILL_H | FRAME_PLACE_FILL_V, &margins,
-                        nullptr);
+    FramePlaceInMargins(DeckChild(frameId, DECK_CHILD_SKILLS), 0x60, &margins, nullptr);
 }
 
 uint32_t DeckDragReply (const FrameDragMsg & drag) {

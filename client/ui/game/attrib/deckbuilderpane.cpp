@@ -16,13 +16,21 @@
 #include "client/pref/pref.h"
 #include "client/ui/controls/uictlfade.h"
 #include "client/ui/controls/uictlinstance.h"
+#include "client/ui/controls/uictllook.h"
 #include "client/ui/game/controls/gmctlsklist.h"
+#include "client/ui/game/controls/gmctlsklistcontext.h"
 #include "client/ui/game/gmcontext.h"
+#include "client/ui/game/gmskillbar.h"
+#include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctltext.h"
+#include "engine/controls/ctlview.h"
 #include "engine/text/text.h"
 
 namespace {
 
+constexpr uint32_t PANE_TOGGLE_STYLES = CTL_BTN_STYLE_CHECKBOX | CTL_BTN_STYLE_CLICK_ON_DOWN;
+constexpr uint32_t PANE_DESCS_STYLES  = 0x20000;
+constexpr uint32_t PANE_BAR_STYLES    = 0x11100;
 constexpr uint32_t PANE_LIST_STYLES   = 0x1100;
 constexpr uint32_t PANE_NOTE_STYLES   = 0x24100;
 constexpr unsigned PANE_TEXT_TITLE    = 44160;
@@ -40,6 +48,7 @@ struct DeckPane {
     FrameId            frameId;
     uint32_t           agent;
     DeckSealedSettings sealed;
+    bool               refilling;  // the list's own selection changes meanwhile are not the player's
 };
 
 FrameId PaneChild (const DeckPane & pane, FrameChildCode code) {
@@ -74,17 +83,22 @@ void PaneSaveSelection (const DeckPane & pane) {
     *slot = entry.skillId ? entry.skillId : SKILLS;
 }
 
+// The skill list with the bar, or the bar's descriptions; the toggle stays.
 void PaneApplyVisibility (const DeckPane & pane) {
     const bool    list = PrefGetFlag(DECK_PREF_SHOW_LIST) != 0;
     const FrameId note = PaneChild(pane, DECK_PANE_CHILD_NOTE);
+    FrameShow(PaneChild(pane, DECK_PANE_CHILD_DESCS), !list);
+    FrameShow(PaneChild(pane, DECK_PANE_CHILD_BAR), list);
     if (const FrameId shy = PaneChild(pane, DECK_PANE_CHILD_SHY))
         FrameShow(shy, list);
     if (note)
         FrameShow(note, list);
     FrameShow(PaneChild(pane, DECK_PANE_CHILD_LIST), list && !note);
+    FrameInvalidateLayout(pane.frameId);
 }
 
-void PaneRefill (const DeckPane & pane) {
+void PaneRefill (DeckPane & pane) {
+    pane.refilling     = true;
     const FrameId list = PaneChild(pane, DECK_PANE_CHILD_LIST);
     FrameSendMsg(list, GM_CTL_SKILL_LIST_MSG_CLEAR, nullptr, nullptr);
     TArray<unsigned> skills;
@@ -106,6 +120,7 @@ void PaneRefill (const DeckPane & pane) {
     PaneApplyVisibility(pane);
     if (const unsigned * slot = PaneSlot(pane.agent); slot && *slot < SKILLS)
         FrameSendMsg(list, GM_CTL_SKILL_LIST_MSG_SELECT, FrameMsgFromValue(*slot), nullptr);
+    pane.refilling = false;
 }
 
 bool PaneIsOwn (const DeckPane & pane) {
@@ -184,7 +199,17 @@ void PaneCreate (const FrameMsgHdr & hdr) {
     UI_ASSERT_NAMED(!*hdr.param, "!*hdr.param");
     auto * pane = new DeckPane{ hdr.frameId, 0, {} };
     *hdr.param  = pane;
-    FrameCreate(hdr.frameId, PANE_LIST_STYLES, DECK_PANE_CHILD_LIST, GmCtlSkillListProc, nullptr, nullptr);
+    const FrameId toggle = FrameCreate(hdr.frameId, PANE_TOGGLE_STYLES, DECK_PANE_CHILD_TOGGLE, CtlBtnProc, nullptr,
+                                       nullptr);
+    FrameSubclass(toggle, DeckBuilderToggleLookProc, 0);
+    CtlBtnSetChecked(toggle, !PrefGetFlag(DECK_PREF_SHOW_LIST));
+    const FrameId descs = FrameCreate(hdr.frameId, PANE_DESCS_STYLES, DECK_PANE_CHILD_DESCS, UiCtlViewProc, nullptr,
+                                      nullptr);
+    CtlViewSetPage(descs, 0, DeckBuilderBarDescProc, nullptr);
+    FrameCreate(hdr.frameId, PANE_BAR_STYLES, DECK_PANE_CHILD_BAR, GmSkillBarProc, nullptr, nullptr);
+    const FrameId list = FrameCreate(hdr.frameId, PANE_LIST_STYLES, DECK_PANE_CHILD_LIST, GmCtlSkillListProc, nullptr,
+                                     nullptr);
+    FrameSendMsg(list, GM_CTL_SKILL_LIST_MSG_SET_PREF_TYPE, FrameMsgFromValue(GM_CTL_SKILL_LIST_PREF_DECK), nullptr);
     PaneReadSealed(pane);
     PaneRefill(*pane);
     if (MissionCliGetMap() != MISSION_MAP_OUTPOST) {
@@ -202,6 +227,9 @@ void PaneCreate (const FrameMsgHdr & hdr) {
 void PaneSetAgent (DeckPane * pane, uint32_t agent) {
     PaneSaveSelection(*pane);
     pane->agent        = agent;
+    FrameSendMsg(CtlViewGetPage(PaneChild(*pane, DECK_PANE_CHILD_DESCS)), DECK_MSG_SET_AGENT, FrameMsgFromValue(agent),
+                 nullptr);
+    FrameSendMsg(PaneChild(*pane, DECK_PANE_CHILD_BAR), GM_SKILL_BAR_MSG_SET_AGENT, FrameMsgFromValue(agent), nullptr);
     const FrameId list = PaneChild(*pane, DECK_PANE_CHILD_LIST);
     FrameSendMsg(list, GM_CTL_SKILL_LIST_MSG_SET_AGENT, FrameMsgFromValue(agent), nullptr);
     const CodedText name = agent ? CharCliAgentGetName(agent) : nullptr;
@@ -211,12 +239,35 @@ void PaneSetAgent (DeckPane * pane, uint32_t agent) {
     PaneRefill(*pane);
 }
 
+// The bar along the lower edge with the toggle on top of it and the list
+// above; or the toggle along the upper edge over the descriptions.
 void PaneLayout (const DeckPane & pane, const MathVec2 & size) {
-    MathRect margins = { 0, 0, size.x, size.y };
-    FramePlaceInMargins(PaneChild(pane, DECK_PANE_CHILD_LIST), FRAME_PLACE_FILL_H | FRAME_PLACE_FILL_V, &margins,
-                        nullptr);
-    if (const FrameId note = PaneChild(pane, DECK_PANE_CHILD_NOTE))
-        FramePlaceInMargins(note, FRAME_PLACE_FILL_H | FRAME_PLACE_FILL_V, &margins, nullptr);
+    MathRect      margins = { 0, 0, size.x, size.y };
+    const FrameId toggle  = PaneChild(pane, DECK_PANE_CHILD_TOGGLE);
+    const FrameId bar     = PaneChild(pane, DECK_PANE_CHILD_BAR);
+    if (FrameIsShown(bar)) {
+        FrameMarginsParams placed = {};
+        FramePlaceInMargins(bar, 0x103, &margins, &placed);
+        if (const FrameId shy = PaneChild(pane, DECK_PANE_CHILD_SHY))
+            FrameSetRect(shy, { placed.outX, placed.outY }, { placed.outWidth, placed.outHeight });
+        MathRect above = margins;
+        FramePlaceInMargins(toggle, FRAME_PLACE_BOTTOM | FRAME_PLACE_CENTER, &above, nullptr);
+        const FrameId list = PaneChild(pane, DECK_PANE_CHILD_LIST);
+        const FrameId note = PaneChild(pane, DECK_PANE_CHILD_NOTE);
+        if (FrameIsShown(list) || note) {
+            FrameMarginsShrink(2, FRAME_EDGE_BOTTOM, &margins);
+            MathRect same = margins;
+            FramePlaceInMargins(list, 0x60, &margins, nullptr);
+            if (note)
+                FramePlaceInMargins(note, 0x60, &same, nullptr);
+        }
+    }
+    const FrameId descs = PaneChild(pane, DECK_PANE_CHILD_DESCS);
+    if (FrameIsShown(descs)) {
+        FramePlaceInMargins(toggle, 0x112, &margins, nullptr);
+        FrameMarginsShrink(4, FRAME_EDGE_TOP, &margins);
+        FramePlaceInMargins(descs, 0x60, &margins, nullptr);
+    }
 }
 
 } // namespace
@@ -236,10 +287,17 @@ int DeckBuilderSkillPaneProc (const FrameMsgHdr & hdr, void * msg, void * reply)
             return 1;
         case FRAME_MSG_CHILD_NOTIFY: {
             const auto & notify = *(const FrameNotifyMsg *) msg;
+            if (notify.childCode == DECK_PANE_CHILD_TOGGLE && notify.notifyId == CTL_NOTIFY_CLICKED)
+                PrefSetFlag(DECK_PREF_SHOW_LIST, !PrefGetFlag(DECK_PREF_SHOW_LIST));
             if (notify.childCode != DECK_PANE_CHILD_LIST)
                 break;
-            if (notify.notifyId == GM_CTL_SKILL_LIST_NOTIFY_SELECTION)
+            if (notify.notifyId == GM_CTL_SKILL_LIST_NOTIFY_SELECTION && !pane->refilling)
                 PaneSaveSelection(*pane);
+            else if (notify.notifyId == GM_CTL_SKILL_LIST_NOTIFY_DRAG_SIZE) {
+                UI_ASSERT_NAMED(notify.param, "dragModelDims");
+                FrameSendMsg(PaneChild(*pane, DECK_PANE_CHILD_BAR), GM_SKILL_BAR_MSG_GET_DRAG_SIZE, notify.param,
+                             nullptr);
+            }
             else if (notify.notifyId == GM_CTL_SKILL_LIST_NOTIFY_DRAG_QUERY && MissionCliGetMap() == MISSION_MAP_OUTPOST)
                 *(uint32_t *) notify.param = 1;
             break;
@@ -248,8 +306,10 @@ int DeckBuilderSkillPaneProc (const FrameMsgHdr & hdr, void * msg, void * reply)
             PaneLayout(*pane, ((const FrameMsgRectChanged *) msg)->clientSize);
             return 1;
         case UI_MSG_PREF_FLAG_CHANGED:
-            if (((const uint32_t *) msg)[0] == DECK_PREF_SHOW_LIST)
+            if (((const uint32_t *) msg)[0] == DECK_PREF_SHOW_LIST) {
+                CtlBtnSetChecked(PaneChild(*pane, DECK_PANE_CHILD_TOGGLE), !PrefGetFlag(DECK_PREF_SHOW_LIST));
                 PaneApplyVisibility(*pane);
+            }
             return 1;
         case UI_MSG_SKILL_LIST_DECK_OPTION: {
             const auto & option = *(const UiMsgSkillListDeckOption *) msg;

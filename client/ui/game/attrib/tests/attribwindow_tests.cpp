@@ -10,6 +10,8 @@
 #include "client/const/constmission.h"
 #include "client/ui/game/gmfloat.h"
 #include "engine/controls/ctlpage.h"
+#include "engine/controls/ctltextml.h"
+#include "engine/frame/frinputlocal.h"
 #include "engine/frame/frlocal.h"
 
 #include <array>
@@ -126,6 +128,26 @@ TEST_F(AttribWindow, TheExperienceBarShowsTheCurrentStep) {
     Stats({ { 0, 5200 }, { 9, 3 } });
     EXPECT_EQ(Number(776, 5200), Text(bar));
     EXPECT_EQ(5200 - start, Query(bar, CTL_PROGRESS_MSG_GET_CURRENT));
+    Close();
+}
+
+// The tip counts down to the next step, in its low-level wording up to level
+// 19.
+TEST_F(AttribWindow, TheExperienceTipCountsDownToTheNextStep) {
+    uint32_t start = 0, term = 0;
+    CharCliExperienceGetSkillRange(5000, &start, &term);
+    const FrameId window = Open();
+    const FrameId bar    = FrameGetChild(FrameGetChild(window, ATTRIB_WINDOW_CHILD_STATS), 0);
+    for (const auto & [level, textId] : { std::pair{ 19u, 774u }, std::pair{ 20u, 775u } }) {
+        Stats({ { 0, 5000 }, { 9, level } });
+        FrameTipActivate(FrameLookup(bar));
+        const FrameId tip = FrameGetTooltipFrame();
+        ASSERT_TRUE(tip) << level;
+        TArray<wchar_t> text;
+        CtlTextMlGetText(FrameGetChild(tip, 0), &text);
+        EXPECT_EQ(Number(textId, term - 5000), std::wstring(text.Ptr())) << level;
+        FrameTipActivate(nullptr);
+    }
     Close();
 }
 

@@ -3,13 +3,21 @@
 #include "client/ui/game/attrib/deckbuilder_local.h"
 #include "client/ui/game/attrib/tests/attribtest.h"
 
+#include "client/account/acctcli_local.h"
 #include "client/char/chclirecv.h"
+#include "client/comm/commcli.h"
+#include "client/const/constmission.h"
+#include "client/ui/game/controls/gmctlsklist.h"
 #include "client/ui/game/controls/gmctlskcard.h"
 #include "client/ui/game/gmcontext.h"
 #include "client/ui/game/gmfloat.h"
+#include "client/ui/game/gmposseroster.h"
 #include "engine/controls/ctldroplist.h"
+#include "engine/controls/ctltextml.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frlocal.h"
+#include "engine/gr/gr.h"
+#include "engine/gr/tests/grddirec.h"
 
 namespace {
 
@@ -19,14 +27,22 @@ class DeckBuilderWindow : public AttribFixture {
 protected:
     void SetUp () override {
         AttribFixture::SetUp();
+        // Skill pictures look up the device's texture formats.
+        DdiRecReset();
+        m_device = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
+        ASSERT_TRUE(m_device);
         GmContextCreate();
         s_tomeAgents.clear();
+        s_chat.clear();
         m_listener = FrameCreate(0, 0, 0, Listen, nullptr, nullptr);
         FrameRegisterMsg(m_listener, UI_MSG_SKILL_TOME_TO_BAR);
+        FrameRegisterMsg(m_listener, UI_MSG_CHAT_MESSAGE);
     }
     void TearDown () override {
         FrameDestroy(m_listener);
         GmContextDestroy();
+        FrameFreeModelCache();
+        HandleClose(m_device);
         AttribFixture::TearDown();
     }
     FrameId Open () {
@@ -49,7 +65,32 @@ protected:
         return result;
     }
 
-    static inline std::vector<uint32_t> s_tomeAgents;
+    static FrameId Pane (FrameId window) { return FrameGetChild(window, DECK_CHILD_SKILLS); }
+    static FrameId PaneChild (FrameId window, FrameChildCode code) { return FrameGetChild(Pane(window), code); }
+    // The coded text of hot key k's description.
+    static std::wstring Description (FrameId window, unsigned key) {
+        const FrameId   page = CtlViewGetPage(PaneChild(window, DECK_PANE_CHILD_DESCS));
+        TArray<wchar_t> text;
+        CtlTextMlGetText(FrameGetChild(page, DECK_BARDESC_CHILD_TEXT + key), &text);
+        return text.Count() ? text.Ptr() : L"";
+    }
+    static bool Contains (const std::wstring & text, CodedText part) { return text.find(part) != std::wstring::npos; }
+    // The first skills a hero of the primary may list.
+    static std::vector<unsigned> HeroSkills (unsigned primary, unsigned count) {
+        std::vector<unsigned> skills;
+        for (unsigned skill = 1; skill < SKILLS && skills.size() < count; ++skill)
+            if (DeckBuilderHeroSkillShown(*ConstSkillGetData(skill), primary, 0))
+                skills.push_back(skill);
+        return skills;
+    }
+    static uint32_t Selected (FrameId window) {
+        GmCtlSkillEntry entry = {};
+        FrameSendMsg(PaneChild(window, DECK_PANE_CHILD_LIST), GM_CTL_SKILL_LIST_MSG_GET_SELECTION, nullptr, &entry);
+        return entry.skillId;
+    }
+
+    static inline std::vector<uint32_t>                              s_tomeAgents;
+    static inline std::vector<std::pair<uint32_t, std::wstring>> s_chat;
 
 private:
     static int Listen (const FrameMsgHdr & hdr, void * msg, void * reply) {
@@ -57,9 +98,15 @@ private:
             s_tomeAgents.push_back((uint32_t) FrameMsgValue(msg));
             return 1;
         }
+        if (hdr.msgId == UI_MSG_CHAT_MESSAGE) {
+            const auto & chat = *(const UiMsgChatMessage *) msg;
+            s_chat.emplace_back(chat.channel, chat.text);
+            return 1;
+        }
         return FrameDefProc(hdr, msg, reply);
     }
-    FrameId m_listener = 0;
+    FrameId   m_listener = 0;
+    HGrDevice m_device   = nullptr;
 };
 
 // The character is offered what it unlocked; the list can be changed only in
@@ -145,6 +192,148 @@ TEST_F(DeckBuilderWindow, TheSkillBarDragQueryGetsTheShownAgent) {
     agent = 0xFFFFFFFF;
     FrameBroadcastMsg(UI_MSG_SKILL_BAR_DRAG, &agent, nullptr);
     EXPECT_EQ(0xFFFFFFFFu, agent);
+}
+
+} // namespace
+
+namespace {
+
+// The toggle shows the bar's descriptions while checked and the bar with the
+// list otherwise; it follows the preference, and a description's anchor
+// opens the list.
+TEST_F(DeckBuilderWindow, TheToggleSwapsTheDescriptionsForTheBarAndList) {
+    Points(OWN_AGENT, 5);
+    ASSERT_EQ(1, CharCliRecv219(HeroSkills(PRIMARY, 1)[0], 1));
+    PrefSetFlag(DECK_PREF_SHOW_LIST, 0);
+    const FrameId window = Open();
+    const FrameId toggle = PaneChild(window, DECK_PANE_CHILD_TOGGLE);
+    auto shown = [&] {
+        std::vector<bool> flags;
+        for (FrameChildCode code : { DECK_PANE_CHILD_TOGGLE, DECK_PANE_CHILD_DESCS, DECK_PANE_CHILD_BAR,
+                                     DECK_PANE_CHILD_LIST })
+            flags.push_back(FrameIsShown(PaneChild(window, code)));
+        return flags;
+    };
+    EXPECT_TRUE(CtlBtnIsChecked(toggle));
+    EXPECT_EQ((std::vector<bool>{ true, true, false, false }), shown());
+
+    FrameSendMsg(toggle, CTL_BTN_MSG_CLICK, nullptr, nullptr);
+    EXPECT_EQ(1u, PrefGetFlag(DECK_PREF_SHOW_LIST));
+    EXPECT_FALSE(CtlBtnIsChecked(toggle));
+    EXPECT_EQ((std::vector<bool>{ true, false, true, true }), shown());
+
+    PrefSetFlag(DECK_PREF_SHOW_LIST, 0);
+    EXPECT_TRUE(CtlBtnIsChecked(toggle));
+    EXPECT_EQ((std::vector<bool>{ true, true, false, false }), shown());
+
+    const FrameId page = CtlViewGetPage(PaneChild(window, DECK_PANE_CHILD_DESCS));
+    FrameNotify(FrameGetChild(page, DECK_BARDESC_CHILD_TEXT + 3), CTL_TEXTML_NOTIFY_ANCHOR, 1, nullptr);
+    EXPECT_EQ(1u, PrefGetFlag(DECK_PREF_SHOW_LIST));
+    EXPECT_EQ((std::vector<bool>{ true, false, true, true }), shown());
+    Close();
+}
+
+// Each hot key shows its skill's name, or the empty-key note, and follows
+// changes of the bar.
+TEST_F(DeckBuilderWindow, TheDescriptionsFollowTheBar) {
+    Points(OWN_AGENT, 5);
+    const std::vector<unsigned> skills = HeroSkills(PRIMARY, 2);
+    ASSERT_EQ(2u, skills.size());
+    const uint32_t bar[] = { skills[0], 0 };
+    ASSERT_EQ(1, CharCliRecv217(OWN_AGENT, 2, bar, 0, nullptr, 1));
+    const FrameId  window = Open();
+    const CodedText empty = TextEncode(58888);
+    auto named = [](unsigned skill) { return TextEncode(ConstSkillGetData(skill)->nameTextId); };
+    EXPECT_TRUE(Contains(Description(window, 0), named(skills[0])));
+    EXPECT_FALSE(Contains(Description(window, 0), empty));
+    EXPECT_TRUE(Contains(Description(window, 1), empty));
+    EXPECT_TRUE(Contains(Description(window, 7), empty));
+
+    ASSERT_EQ(1, CharCliRecv216(OWN_AGENT, 1, skills[1], 0));
+    EXPECT_TRUE(Contains(Description(window, 1), named(skills[1])));
+    EXPECT_FALSE(Contains(Description(window, 1), empty));
+    Close();
+}
+
+// Each hero keeps the skill it had selected when the window shows another
+// agent and comes back; its profession list offers every other profession.
+TEST_F(DeckBuilderWindow, SwitchingHeroesSelectsEachOnesSkillAgain) {
+    Points(OWN_AGENT, 5);
+    constexpr uint32_t HERO_PRIMARY = PRIMARY;
+    const uint32_t     look[11]     = {};
+    for (uint32_t hero : { 1u, 2u }) {
+        ASSERT_EQ(1, CharCliRecv115(hero, 20, HERO_PRIMARY, 0, 0, 0, 0, 0, look, nullptr));
+        ASSERT_EQ(1, CharCliRecv113(hero, 40 + hero, 0, 0));
+        Points(40 + hero, 0);
+    }
+    const std::vector<unsigned> skills = HeroSkills(HERO_PRIMARY, 2);
+    ASSERT_EQ(2u, skills.size());
+    for (unsigned skill : skills) {
+        const uint32_t record[] = { 0, skill, 1 };
+        ASSERT_EQ(1, AccountCliRecvSkillUnlock(record, nullptr));
+    }
+    PrefSetFlag(DECK_PREF_SHOW_LIST, 1);
+    const FrameId window = Open();
+    const FrameId heroes = FrameGetChild(window, DECK_CHILD_HEROES);
+    const FrameId list   = PaneChild(window, DECK_PANE_CHILD_LIST);
+    auto show = [&](uint32_t agent) { FrameNotify(heroes, GM_POSSE_NOTIFY_SELECTED, agent, nullptr); };
+    show(41);
+    // A hero may take any profession but its primary, or none while it has no secondary.
+    EXPECT_EQ((std::vector<uint32_t>{ 0, 1, 2, 3, 4, 5, 7, 8, 9, 10 }),
+              Values(FrameGetChild(window, DECK_CHILD_PROFESSIONS)));
+    FrameSendMsg(list, GM_CTL_SKILL_LIST_MSG_SELECT, FrameMsgFromValue(skills[0]), nullptr);
+    show(42);
+    FrameSendMsg(list, GM_CTL_SKILL_LIST_MSG_SELECT, FrameMsgFromValue(skills[1]), nullptr);
+    show(41);
+    EXPECT_EQ(skills[0], Selected(window));
+    show(42);
+    EXPECT_EQ(skills[1], Selected(window));
+    Close();
+}
+
+} // namespace
+
+namespace {
+
+// In a sealed-deck map a stored seed is announced in chat once per opening;
+// without a seed, or elsewhere, nothing is.
+TEST_F(DeckBuilderWindow, ASealedSeedIsAnnouncedInSealedDeckMapsOnly) {
+    constexpr uint32_t SEALED_MAP = 796;
+    Points(OWN_AGENT, 5);
+    PrefSetValue(34, 7);
+    PrefSetValue(35, 20);
+    Open();
+    Close();
+    EXPECT_TRUE(s_chat.empty()) << "not a sealed-deck map";
+    MissionCliGetContext()->missionId = SEALED_MAP;
+    Open();
+    Close();
+    EXPECT_EQ((std::vector<std::pair<uint32_t, std::wstring>>{ { 10, TextEncode(82871) } }), s_chat);
+    s_chat.clear();
+    PrefSetValue(34, 0);
+    Open();
+    Close();
+    EXPECT_TRUE(s_chat.empty()) << "no seed";
+}
+
+// A chapter-5 map leaves only the skill part, with its own texts.
+TEST_F(DeckBuilderWindow, AChapter5MapShowsOnlyTheSkillPart) {
+    unsigned mission = 0;
+    while (mission < MISSIONS && ConstMissionGetClientData(mission).chapter != 5)
+        ++mission;
+    ASSERT_LT(mission, MISSIONS);
+    Points(OWN_AGENT, 5);
+    MissionCliGetContext()->missionId = mission;
+    MissionCliGetContext()->map       = MISSION_MAP_GAME;
+    PrefSetFlag(DECK_PREF_SHOW_LIST, 0);
+    const FrameId window = Open();
+    for (FrameChildCode code : { DECK_CHILD_ATTRIBS, DECK_CHILD_PROFESSIONS, DECK_CHILD_HEADING, DECK_CHILD_HEROES,
+                                 DECK_CHILD_TEMPLATES })
+        EXPECT_FALSE(FrameIsShown(FrameGetChild(window, code))) << code;
+    EXPECT_TRUE(FrameIsShown(Pane(window)));
+    EXPECT_TRUE(Contains(Description(window, 0), TextEncode(78940)));
+    EXPECT_EQ(std::wstring(TextEncode(78941)), Coded(PaneChild(window, DECK_PANE_CHILD_SHY)));
+    Close();
 }
 
 } // namespace

@@ -13,6 +13,7 @@ TEST_F(AttribCapture, TheFactionsPageListsItsIconsInOrder) {
         FrameSetRect(m_frame, ATTRCAP_POS, ATTRCAP_SIZE);
     });
     ASSERT_TRUE(m_frame);
+    AwaitStrings();
     Capture();
     Dump("attribcapture_factions");
 

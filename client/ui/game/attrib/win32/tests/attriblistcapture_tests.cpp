@@ -8,9 +8,15 @@ namespace {
 // not narrow its list.
 constexpr uint32_t LISTCAP_AGENT = 300;
 
+// Without strings: the labels would cover the buttons' digits.
+class AttribListCapture : public AttribCapture {
+protected:
+    void UseStrings () override { NoStrings(L"attrlistcap_strings.dat"); }
+};
+
 // Each row's buttons by state: a raise the points do not cover is drawn
 // disabled, a lower at rank 0 is not drawn.
-TEST_F(AttribCapture, TheListDrawsEachButtonByItsState) {
+TEST_F(AttribListCapture, TheListDrawsEachButtonByItsState) {
     In([&] {
         ASSERT_EQ(1, CharCliRecv55(LISTCAP_AGENT, 2, 10));
         ASSERT_EQ(1, CharCliRecv182(LISTCAP_AGENT, ATTRCAP_PRIMARY, 0, 0));
