@@ -15,7 +15,6 @@
 #include "engine/present/av.h"
 #include "base/rtl/time.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -24,21 +23,39 @@ inline constexpr uint32_t COMPASSCAP_BUTTONS = 256681;
 inline constexpr unsigned COMPASSCAP_MAP     = 387;
 inline constexpr uint32_t COMPASSCAP_MARKER_ICON = 23867;
 inline constexpr uint32_t COMPASSCAP_SHADE   = 143017;
+inline constexpr uint32_t COMPASSCAP_PING_RING = 49225;
 inline constexpr MathVec2 COMPASSCAP_POS     = { 20, 400 };
 inline constexpr MathVec2 COMPASSCAP_SIZE    = { 256, 281.6f };
 inline constexpr float    COMPASSCAP_NONE    = std::numeric_limits<float>::infinity();
 
-// The ring's third layer doubles what lies under it (its blend multiplies
-// by twice its colour), so its art is mid grey wherever the radar shows
-// through: a clear texel there would blacken the ground and all drawn on it.
-inline bool CompassCapWriteShadeArt (HArchive archive) {
-    constexpr Coord2u dims  = { 256, 256 };
-    ImgLevelChain     chain = ImgAlloc(GR_FORMAT_ARGB_8888, dims, 1, nullptr);
-    std::fill_n((uint32_t *) ImgLevels(chain)[0], dims.x * dims.y, 0xFF808080u);
+// A picture of dims whose texels texel (x, y) gives, written as
+// fileId; false when it does not encode.
+template <class Texel>
+bool CompassCapWriteArt (HArchive archive, uint32_t fileId, Coord2u dims, Texel texel) {
+    ImgLevelChain chain  = ImgAlloc(GR_FORMAT_ARGB_8888, dims, 1, nullptr);
+    auto *        texels = (uint32_t *) ImgLevels(chain)[0];
+    for (unsigned y = 0; y < dims.y; ++y) {
+        for (unsigned x = 0; x < dims.x; ++x)
+            texels[y * dims.x + x] = texel(x, y);
+    }
     ImgFileData data(0x10000);
     const bool  encoded = GrImageEncode(&data, L"art.dds", chain, nullptr, GR_FORMAT_ARGB_8888, dims, 1);
     MemFree(chain);
-    return encoded && UiTestWriteArchiveFile(archive, COMPASSCAP_SHADE, data.Ptr(), data.Count());
+    return encoded && UiTestWriteArchiveFile(archive, fileId, data.Ptr(), data.Count());
+}
+
+// The ring's third layer doubles what lies under it (its blend multiplies
+// by twice its colour), so its art is mid grey wherever the radar shows
+// through: a clear texel there would blacken the ground and all drawn on
+// it. The ping's ring art is a white ring, clear inside, outside and at the
+// edges, as a ring that the texture matrix moves and scales needs.
+inline bool CompassCapWriteArt (HArchive archive) {
+    const auto ring = [](unsigned x, unsigned y) {
+        const float d = std::hypot((float) x - 31.5f, (float) y - 31.5f);
+        return d >= 20 && d <= 28 ? 0xFFFFFFFFu : 0u;
+    };
+    return CompassCapWriteArt(archive, COMPASSCAP_SHADE, { 256, 256 }, [](unsigned, unsigned) { return 0xFF808080u; })
+        && CompassCapWriteArt(archive, COMPASSCAP_PING_RING, { 64, 64 }, ring);
 }
 
 inline HArchive CompassCapOpenArt () {
@@ -51,10 +68,9 @@ inline HArchive CompassCapOpenArt () {
                                                 { 50465, { 64, 64 }, { 32, 32 } },
                                                 { 50466, { 64, 64 }, { 64, 64 } },
                                                 { 50468, { 32, 32 }, { 32, 32 } },
-                                                { 49225, { 64, 64 }, { 64, 64 }, 1 },
                                                 { 111829, { 64, 32 }, { 32, 32 } },
                                                 { 23867, { 32, 32 }, { 32, 32 } } });
-    EXPECT_TRUE(!archive || CompassCapWriteShadeArt(archive)) << "the ring's shading art";
+    EXPECT_TRUE(!archive || CompassCapWriteArt(archive)) << "the shading and ping ring art";
     return archive;
 }
 

@@ -90,6 +90,40 @@ TEST_F(CompassCapture, AMembersStrokeAnAgentsDotAndRingAMarkerAndAFarPingsIconOn
     EXPECT_NEAR(cy, (ring.y0 + ring.y1) / 2.0f, 2);
     EXPECT_GE(ring.x1 - ring.x0, 15);
 
+    // A ping 1500 units north, 0.4 s old: its ring grows from the ping to
+    // the rim in the first second, centred on the ping.
+    const std::vector<uint32_t> selected = s_uicapPixels;
+    In([&] {
+        CompassCanvas * canvas = CompassGet(m_compass)->canvas;
+        CompassCanvasAddPing(canvas, { 0, 1500 }, COMPASS_PING_RED, 0);
+        canvas->pings[canvas->pings.Count() - 1].age = 0.4f;
+        canvas->lastUpdateTime                       = TimeGetMs();
+    });
+    Capture(1);  // one frame: the ring's size depends on the time that passes
+    Dump("gmcompassnearping");
+    // The share of the pixels from radius r0 to r1 around the ping that the
+    // ping changed: none inside its ring beside the icon, most on the ring
+    // (radius 0.625 to 0.875 of the art's half, the texture scaled by 2.5).
+    const MathVec2 ping    = { cx, cy - 35 };
+    auto           changed = [&](float r0, float r1) {
+        unsigned all = 0, differ = 0;
+        for (int y = (int) (ping.y - r1); y <= (int) (ping.y + r1); ++y) {
+            for (int x = (int) (ping.x - r1); x <= (int) (ping.x + r1); ++x) {
+                const float r = std::hypot((float) x - ping.x, (float) y - ping.y);
+                if (r < r0 || r > r1)
+                    continue;
+                ++all;
+                differ += !UiCapNear(At(x, y), selected[(size_t) y * s_uicapSize.x + x] | 0xff000000, 24);
+            }
+        }
+        return (float) differ / (float) all;
+    };
+    const float half = 0.40625f * 256 * 0.4f;  // the ring texture's half side on the screen
+    EXPECT_LT(changed(15, 0.55f * half), 0.05f) << "inside the ring";
+    EXPECT_GT(changed(0.68f * half, 0.82f * half), 0.6f) << "the ring";
+    In([&] { CompassGet(m_compass)->canvas->pings[0].age = 3; });
+    Capture();
+
     // A ping 6000 units away: its icon on the rim at 0.375 of the side.
     In([&] { CompassCanvasAddPing(CompassGet(m_compass)->canvas, { 6000, 0 }, COMPASS_PING_RED, 0); });
     Capture();
