@@ -55,11 +55,12 @@ uint32_t WithAlpha (uint32_t color, float scale) {
 }
 
 // The ring's texture matrix: the texture's centre moved to the ping and
-// scaled about it, so that the ring has radius r of the disc.
+// scaled about it, so that the ring has radius r of the disc. The disc's v
+// runs against the radar's y.
 void PlaceRing (const CompassPing & ping, const MathVec2 & offset, const MathVec2 & rotation, float scale) {
     const MathVec2 turned = CompassOffsetToRadar({ 0, 0, 1, 1 }, rotation, offset);
     const float    half   = 0.5f / COMPASS_DISC_RADIUS;
-    const MathVec2 moved  = { (turned.x - 0.5f) * half, (turned.y - 0.5f) * half };
+    const MathVec2 moved  = { (turned.x - 0.5f) * half, (0.5f - turned.y) * half };
     GrTransformLoadIdentity(GR_TRANSFORM_TEXTURE);
     GrTransformTranslate(GR_TRANSFORM_TEXTURE, { 0.5f, 0.5f, 0 });
     GrTransformScale(GR_TRANSFORM_TEXTURE, scale);

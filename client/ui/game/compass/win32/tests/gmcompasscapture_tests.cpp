@@ -3,61 +3,9 @@
 // beside the radar square, each in the image of its state. With
 // QV_CAPTURE_DUMP set the capture is also written there as a PPM picture.
 
-#include "client/char/chclihero_local.h"
-#include "client/char/chcli_local.h"
-#include "client/const/constmission.h"
-#include "client/mission/mscli_local.h"
-#include "client/ui/controls/win32/tests/uicapturetest.h"
-#include "client/ui/game/compass/compass.h"
-#include "client/ui/game/gmcontext.h"
-#include "client/ui/tests/uiarttest.h"
-#include "engine/map/map.h"
-#include "engine/present/av.h"
-
-#include <limits>
-#include <vector>
+#include "client/ui/game/compass/win32/tests/compasscapturetest.h"
 
 namespace {
-
-constexpr uint32_t COMPASSCAP_BUTTONS = 256681;
-constexpr unsigned COMPASSCAP_MAP     = 387;
-constexpr MathVec2 COMPASSCAP_POS     = { 20, 400 };
-constexpr MathVec2 COMPASSCAP_SIZE    = { 256, 281.6f };
-constexpr float    COMPASSCAP_NONE    = std::numeric_limits<float>::infinity();
-
-HArchive CompassCapOpenArt () {
-    return UiTestOpenArtArchive("compasscap", { { COMPASSCAP_BUTTONS, { 256, 512 }, { 64, 64 } },
-                                                { 256682, { 128, 64 }, { 32, 32 } },
-                                                { 256680, { 256, 256 }, { 256, 256 } },
-                                                { 143015, { 256, 256 }, { 256, 256 } },
-                                                { 143016, { 256, 256 }, { 256, 256 } },
-                                                { 143017, { 256, 256 }, { 256, 256 } },
-                                                { 9153, { 64, 64 }, { 64, 64 } } });
-}
-
-class CompassCapture : public UiCaptureArchiveFixture<CompassCapOpenArt> {
-protected:
-    void SetUp () override {
-        UiCaptureArchiveFixture<CompassCapOpenArt>::SetUp();
-        In([] {
-            TextSetDownloadFunc(nullptr, 1u << 20);
-            GmContextCreate();
-            MapLoad(L"(null)", 0, nullptr, 0);
-        });
-    }
-    void TearDown () override {
-        In([&] {
-            FrameDestroy(m_compass);
-            CharCliContextGet()->hero.active.SetCount(0);
-            TextReleaseBuffers();
-            MapClose();
-            GmContextDestroy();
-        });
-        UiCaptureFixture::TearDown();
-    }
-
-    FrameId m_compass = 0;
-};
 
 TEST_F(CompassCapture, TheRingShowsEachFlagButtonInItsState) {
     s_uicapSize = { 300, 380 };
