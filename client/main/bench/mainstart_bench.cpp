@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -55,7 +56,17 @@ protected:
         return {};
     }
 
+    void SetUp () override {
+        // The client starts once per process (its install folder is set once).
+        static bool s_started;
+        if (std::exchange(s_started, true))
+            GTEST_SKIP() << "one start per process: run each test alone (--gtest_filter)";
+        WorldPlayTest::SetUp();
+    }
+
     void TearDown () override {
+        if (IsSkipped())
+            return;
         m_stop = true;
         if (m_watcher.joinable())
             m_watcher.join();

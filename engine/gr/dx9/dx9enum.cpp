@@ -15,6 +15,8 @@
 #include "base/rtl/log.h"
 #include "base/rtl/str.h"
 
+#include <cstdlib>
+
 namespace {
 
 TArray<IDx9::DxDeviceInfo> s_adapters(1);
@@ -57,6 +59,16 @@ Dx9MultiSample QueryMultiSample (IDirect3D9 * d3d, unsigned adapter, D3DDEVTYPE 
 DWORD WINAPI ProbeThread (void *) {
     s_probedMemory = Dx9QueryVideoMemory();
     return 0;
+}
+
+// A program that ends before its first adapter list (an early quit, a failed
+// install check) must not leave the probe inside the provider's libraries:
+// process exit would end it there, and those libraries' detach would then
+// work on state the thread had half built (a slow or stuck exit under Wine).
+void WaitProbeAtExit () {
+    CLockGuard guard(s_videoMemoryLock);
+    if (s_probeThread)
+        WaitForSingleObject(s_probeThread, INFINITE);
 }
 
 uint64_t MeasureVideoMemory () {
@@ -278,6 +290,8 @@ void Dx9ProbeStart () {
     // a thread loading the driver (which needs that lock) wait on each other.
     GetDesktopWindow();
     s_probeThread = CreateThread(nullptr, 0, ProbeThread, nullptr, 0, nullptr);
+    if (s_probeThread)
+        std::atexit(WaitProbeAtExit);
 }
 
 bool Dx9GetDeviceInfo (unsigned index, IDx9::DxDeviceInfo * dest) {
