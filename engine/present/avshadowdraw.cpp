@@ -115,8 +115,10 @@ void AvShadowRender (const MathVec3 & position, const AvShadowExtent & extent, H
     GrDeviceSetFog(nullptr, &FOG_COLOR, FOG_START, FOG_END);
     GrDeviceFlush(nullptr);
     GrDeviceSetRenderTarget(nullptr, texture, true);
-    GrDeviceSetViewport(nullptr, INSET_VIEWPORT);
+    // A clear covers only the viewport: the border is cleared with the rest.
+    GrDeviceSetViewport(nullptr, FULL_VIEWPORT);
     GrDeviceClear(nullptr, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, &clear);
+    GrDeviceSetViewport(nullptr, INSET_VIEWPORT);
     GrDeviceRenderModels(nullptr, s_scratch.Count(), s_scratch.Ptr(), 0);
     GrDeviceFlush(nullptr);
     GrDeviceSetRenderTarget(nullptr, nullptr, true);

@@ -59,6 +59,8 @@ protected:
         HandleClose(material);
         for (unsigned transform = 0; transform < GR_TRANSFORMS; ++transform)
             GrTransformLoadIdentity(transform);
+        // Flat, so the quad covers the screen exactly.
+        GrTransformMultiplyOrtho(GR_TRANSFORM_PROJECTION, { -1, -1, 1, 1 }, 1);
         GrModelSetWorldTransform(quad, 0);
         GrModelSetFrustum(quad);
         GrDeviceClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, &SHADOW_DX9_CLEAR);
@@ -99,7 +101,23 @@ TEST_F(AvShadowDx9, ARealShadowIsDrawnIntoItsOwnTexture) {
     unsigned painted = 0;
     for (uint32_t p : pixels)
         painted += (p & 0xFFFFFF) == (SHADOW_DX9_PAINT & 0xFFFFFF) ? 1 : 0;
-    EXPECT_EQ(0u, painted) << "the drawing reached the texture, not the screen";
+    EXPECT_EQ(0u, painted) << "the drawing reached the texture, border included, not the screen";
+    // Sun at 45 degrees from -x: the 186-unit view holds the foot 48 units
+    // from its left edge and the tip 25 units right of the middle; the
+    // triangle's 60-unit base spans rows 18..46 of the 137-unit height.
+    const struct {
+        int  x, y;
+        bool lit;
+    } probes[] = {
+        { 19, 22, true },  { 19, 32, true },   { 19, 42, true },  // where the model stands
+        { 36, 32, true },                                         // laid down along the sun
+        { 14, 32, false }, { 19, 14, false },  { 19, 50, false }, // behind and beside the foot
+        { 46, 32, false }, { 0, 0, false },    { 63, 63, false }, // beyond the tip, the border
+    };
+    for (const auto & probe : probes) {
+        const uint32_t blue = pixels[probe.y * SHADOW_DX9_SIZE + probe.x] & 0xFF;
+        EXPECT_EQ(probe.lit ? 0xFFu : 0u, blue) << "at " << probe.x << "," << probe.y;
+    }
     HandleClose(shadow);
     HandleClose(model);
 }
