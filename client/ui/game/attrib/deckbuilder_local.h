@@ -15,6 +15,7 @@ constexpr unsigned DECK_MSG_SET_AGENT = FRAME_MSG_EX;
 enum : FrameChildCode {
     DECK_CHILD_ATTRIBS     = 0,
     DECK_CHILD_PROFESSIONS = 1,
+    DECK_CHILD_DIVIDER     = 2,
     DECK_CHILD_HEADING     = 3,
     DECK_CHILD_HEROES      = 4,
     DECK_CHILD_SKILLS      = 5,

@@ -13,6 +13,7 @@
 #include "client/mission/mscli.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
+#include "client/ui/controls/uictlseparator.h"
 #include "client/ui/game/attrib/attrib.h"
 #include "client/ui/game/controls/gmctlskcard.h"
 #include "client/ui/game/gmposseroster.h"
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr uint32_t DECK_CHILD_STYLES     = 0x100;
+constexpr uint32_t DECK_DIVIDER_STYLES   = 0x300;
 constexpr unsigned DECK_TEXT_NONE        = 3;
 constexpr unsigned DECK_TEXT_HERO_ACTIVE = 10;
 constexpr unsigned DECK_TEXT_HERO_IDLE   = 11;
@@ -124,6 +126,7 @@ void DeckCreate (const FrameMsgHdr & hdr, const uint32_t * param) {
                                         nullptr);
     FrameSubclass(attribs, UiCtlViewFrameProc, 0);
     FrameCreate(frameId, DECK_CHILD_STYLES, DECK_CHILD_PROFESSIONS, UiCtlDropListProc, nullptr, nullptr);
+    FrameCreate(frameId, DECK_DIVIDER_STYLES, DECK_CHILD_DIVIDER, UiCtlSeparatorProc, nullptr, nullptr);
     const FrameId heading = FrameCreate(frameId, DECK_CHILD_STYLES, DECK_CHILD_HEADING, CtlTextProc, nullptr,
                                         nullptr);
     CtlTextSetCodedText(heading, TextEncode(DECK_TEXT_HEADING));
@@ -134,8 +137,8 @@ void DeckCreate (const FrameMsgHdr & hdr, const uint32_t * param) {
                                           nullptr, nullptr);
     FrameSendMsg(templates, TEMPLATES_STORAGE_MENU_MSG_SET_TYPE, FrameMsgFromValue(0), nullptr);
     if (MissionCliIsChapter5Mission())
-        for (FrameChildCode code : { DECK_CHILD_ATTRIBS, DECK_CHILD_PROFESSIONS, DECK_CHILD_HEADING, DECK_CHILD_HEROES,
-                                     DECK_CHILD_TEMPLATES })
+        for (FrameChildCode code : { DECK_CHILD_ATTRIBS, DECK_CHILD_PROFESSIONS, DECK_CHILD_DIVIDER,
+                                     DECK_CHILD_HEADING, DECK_CHILD_HEROES, DECK_CHILD_TEMPLATES })
             FrameShow(DeckChild(frameId, code), false);
 
     uint32_t wanted = param ? *param : 0;
@@ -184,8 +187,8 @@ void DeckLayoutRow (FrameId frameId, MathRect * margins) {
     FrameMarginsShrink(height, FRAME_EDGE_TOP, margins);
 }
 
-// Top down: the hero selector, the row, the attributes panel, then the
-// skill pane over the rest.
+// Top down: the hero selector, the row, the divider, the attributes panel,
+// then the skill pane over the rest.
 void DeckLayout (FrameId frameId, const MathVec2 & size) {
     MathRect      margins = { 0, 0, size.x, size.y };
     const FrameId heroes  = DeckChild(frameId, DECK_CHILD_HEROES);
@@ -194,6 +197,9 @@ void DeckLayout (FrameId frameId, const MathVec2 & size) {
         FrameMarginsShrink(3, FRAME_EDGE_TOP, &margins);
     }
     DeckLayoutRow(frameId, &margins);
+    const FrameId divider = DeckChild(frameId, DECK_CHILD_DIVIDER);
+    if (FrameIsShown(divider))
+        FramePlaceInMargins(divider, 0x130, &margins, nullptr);
     const FrameId attribs = DeckChild(frameId, DECK_CHILD_ATTRIBS);
     if (FrameIsShown(attribs)) {
         FramePlaceInMargins(attribs, 0x130, &margins, nullptr);

@@ -327,8 +327,8 @@ TEST_F(DeckBuilderWindow, AChapter5MapShowsOnlyTheSkillPart) {
     MissionCliGetContext()->map       = MISSION_MAP_GAME;
     PrefSetFlag(DECK_PREF_SHOW_LIST, 0);
     const FrameId window = Open();
-    for (FrameChildCode code : { DECK_CHILD_ATTRIBS, DECK_CHILD_PROFESSIONS, DECK_CHILD_HEADING, DECK_CHILD_HEROES,
-                                 DECK_CHILD_TEMPLATES })
+    for (FrameChildCode code : { DECK_CHILD_ATTRIBS, DECK_CHILD_PROFESSIONS, DECK_CHILD_DIVIDER, DECK_CHILD_HEADING,
+                                 DECK_CHILD_HEROES, DECK_CHILD_TEMPLATES })
         EXPECT_FALSE(FrameIsShown(FrameGetChild(window, code))) << code;
     EXPECT_TRUE(FrameIsShown(Pane(window)));
     EXPECT_TRUE(Contains(Description(window, 0), TextEncode(78940)));

@@ -44,6 +44,20 @@ TEST_F(AttribCapture, TheDeckBuilderToggleMovesBetweenDescriptionsAndList) {
     EXPECT_NEAR(attribs.x1, framed.x1, 1);
     EXPECT_NEAR(attribs.y1, framed.y1, 1);
 
+    // The divider runs across the window between the heading's row and the
+    // panel below it (window rects grow upwards).
+    In([&] {
+        const MathRect window  = FrameGetWindowRect(m_frame);
+        const MathRect line    = FrameGetWindowRect(FrameGetChild(m_frame, 2));
+        const MathRect heading = FrameGetWindowRect(FrameGetChild(m_frame, 3));
+        const MathRect panel   = FrameGetWindowRect(FrameGetChild(m_frame, 0));
+        EXPECT_GT(line.y1, line.y0) << "the divider has a height";
+        EXPECT_EQ(window.x0, line.x0);
+        EXPECT_EQ(window.x1, line.x1);
+        EXPECT_LE(line.y1, heading.y0);
+        EXPECT_GE(line.y0, panel.y1);
+    });
+
     In([&] { PrefSetFlag(DECKCAP_PREF_SHOW_LIST, 1); });
     Capture();
     Dump("deckbuildercapture_list");
