@@ -68,6 +68,8 @@ int StoreEditFilterProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // position in the pane and the start size filled.
 int StoreDetailsProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int StoreSkillListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// The catalogue page (create: none; message 70: reset after a purchase).
+int StoreCataloguePageProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
 // The text behind a check-add result; argTextId (0 = none) goes in as the
 // text's first coded argument.
@@ -107,5 +109,5 @@ struct StoreFlyingImage {
     MathVec2 startPos;
     MathVec2 startSize;
     MathVec2 endPos;
-    float    endSize;
+    MathVec2 endSize;
 };
