@@ -30,6 +30,18 @@ const ConstSkillData * ConstSkillGetData (unsigned skillId) {
     return &s_skill[index];
 }
 
+bool ConstSkillIterate (unsigned * index, unsigned chapter, unsigned profession, unsigned * skillId) {
+    ASSERT(index && skillId);
+    while (*index + 1 < SKILLS) {
+        const ConstSkillData & skill = s_skill[++*index];
+        if (skill.usable && skill.chapter == chapter && skill.profession == profession) {
+            *skillId = *index;
+            return true;
+        }
+    }
+    return false;
+}
+
 const int * ConstSkillGetEnergy (unsigned index) {
     ASSERT(index < arrsize(s_energyTable));
     return &s_energyTable[index];

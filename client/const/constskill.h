@@ -16,6 +16,7 @@ enum : uint32_t {
     SKILLFLAG_HALF_RANGE = 0x8,
     SKILLFLAG_REPEATABLE = 0x10,      // may stand on the bar more than once
     SKILLFLAG_LIMITED    = 0x80000,   // at most two on a bar
+    SKILLFLAG_UNSOLD     = 0x2000000,  // never part of a skill pack
     SKILLFLAG_ALTERNATE  = 0x400000,  // alternateSkill is the other version
 };
 
@@ -64,6 +65,9 @@ struct ConstSkillData {
 };
 
 const ConstSkillData * ConstSkillGetData (unsigned skillId);
+// The next usable skill of the chapter and profession after *index (start at
+// 0), written to skillId; false once past the last skill id.
+bool ConstSkillIterate (unsigned * index, unsigned chapter, unsigned profession, unsigned * skillId);
 // index < 19: the energy of a cost index, -1 for the last.
 const int * ConstSkillGetEnergy (unsigned index);
 // value0 at level 0 to value15 at level 15, extrapolated beyond; never below 0.

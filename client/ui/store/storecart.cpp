@@ -47,8 +47,8 @@ void StoreRemoveLine (StoreCart * cart, unsigned entry) {
     }
 }
 
-// The first entry of the category with the same product and an edition that
-// is sold in this one.
+} // namespace
+
 const ConstStoreRecord * StoreFindEdition (const ConstStoreRecord & entry, unsigned edition) {
     const unsigned     product = StoreEntryGetProductCode(entry.id);
     const ConstStoreRun run    = ConstStoreGetCategory(entry.category);
@@ -59,8 +59,6 @@ const ConstStoreRecord * StoreFindEdition (const ConstStoreRecord & entry, unsig
     }
     return nullptr;
 }
-
-} // namespace
 
 bool StoreIsGroupMember (unsigned entry) {
     for (unsigned member : s_storeSlotGroup)

@@ -38,5 +38,9 @@ inline constexpr unsigned s_storeSlotGroup[] = { 14, 7, 8, 9, 10, 11, 12, 31, 32
 
 bool StoreIsGroupMember (unsigned entry);
 
+// The first entry of the category with the same product and an edition that
+// is sold in this one (or in every edition); null when there is none.
+const ConstStoreRecord * StoreFindEdition (const ConstStoreRecord & entry, unsigned edition);
+
 // The edition of the home territory and text language.
 unsigned StoreGetEdition ();

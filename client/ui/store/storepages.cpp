@@ -130,7 +130,7 @@ const StorePageDef s_storePages[STORE_PAGES] = {
     { L"Promo", StoreEmptyPageProc, 0x80, 2, 0, true, false, false },
     { L"NavBar", StoreNavBarProc, 0x780, 4, 0, false, false, false },
     { L"StartPage", StoreStartPageProc, 0x100, 1, 0, true, false, false },
-    { L"Store", StoreEmptyPageProc, 0x600, 0, 0, false, false, false },
+    { L"Store", StoreCataloguePageProc, 0x600, 0, 0, false, false, false },
     { L"TopBar", StoreTopBarProc, 0x780, -1, 0, false, false, false },
     { L"Warning", StoreWarningProc, 0x641, 0, 0, false, false, false },
 };

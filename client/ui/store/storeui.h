@@ -63,7 +63,38 @@ int StoreSelectionFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int StoreHoverFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int StoreEditFilterProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
+// The entry details pane (create: none) and its skill list (create: none).
+// The pane's fly record is a StoreFlyingImage with the art id, the start
+// position in the pane and the start size filled.
+int StoreDetailsProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int StoreSkillListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// The catalogue page (create: none; message 70: reset after a purchase).
+int StoreCataloguePageProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// The text behind a check-add result; argTextId (0 = none) goes in as the
+// text's first coded argument.
+struct StoreStatusText {
+    unsigned textId;
+    unsigned argTextId;
+};
+StoreStatusText StoreDetailsStatusText (unsigned result, unsigned entry);
+// The URL id that a description anchor of the entry opens, 0 for none.
+unsigned StoreDetailsAnchorUrl (unsigned entry, int anchor, int territory);
+// The entry of the same product in the edition, or a stand-in of its category.
+unsigned StoreDetailsEditionEntry (unsigned entry, unsigned edition);
+
+// A skill pack's skills: the chapter-0 skills it adds, and its own chapter's.
+struct StoreSkillCounts {
+    unsigned core;
+    unsigned chapter;
+};
+
+constexpr unsigned STORE_TEXT_UNAVAILABLE = 54242;
+
 enum : unsigned {
+    STORE_DETAILS_MSG_SHOW = 70,       // value: the entry
+    STORE_DETAILS_NOTIFY_FLY = 6,      // param: StoreFlyingImage *
+    STORE_SKILLS_MSG_FILL = 70,        // value: the entry, reply: StoreSkillCounts *
     STORE_PRICE_MSG_SET = 78,          // const StorePriceBox *
     STORE_BUTTON_MSG_PRESS = 70,
     STORE_BUTTON_MSG_GLOW  = 71,       // value: on
@@ -78,5 +109,5 @@ struct StoreFlyingImage {
     MathVec2 startPos;
     MathVec2 startSize;
     MathVec2 endPos;
-    float    endSize;
+    MathVec2 endSize;
 };

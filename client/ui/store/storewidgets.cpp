@@ -242,7 +242,7 @@ private:
         const float f = m_factor.value;
         MathVec2    pos, size;
         MathVec2Lerp(&pos, m_fly.startPos, m_fly.endPos, f);
-        MathVec2Lerp(&size, m_fly.startSize, { m_fly.endSize, m_fly.endSize }, f);
+        MathVec2Lerp(&size, m_fly.startSize, m_fly.endSize, f);
         const float turn = 2 * std::numbers::pi_v<float> * f;
         pos.x += std::cos(turn + std::numbers::pi_v<float> / 2) * m_fly.startSize.x / 2;
         pos.y += std::sin(turn) * m_fly.startSize.y / 2;
