@@ -79,11 +79,17 @@ struct WorldConfig {
     std::wstring contentPath;
     unsigned     clientPort = 0;  // 0: the system's choice
     unsigned     portalPort = 0;
+    // A test's: the map file to load is held back from each game map's
+    // client until this file exists, so that the loading screen stays as
+    // long as the test needs it; empty: never held.
+    std::wstring holdMapPath;
 };
 
 // Reads the configuration file (a profile); false with a transcript line
 // saying what is missing.
 bool WorldConfigLoad (const wchar_t path[], WorldConfig * config);
+// The path of a file of that name in the configuration file's folder.
+std::wstring WorldBesideConfig (const std::wstring & configPath, const std::wstring & name);
 
 // One line of the transcript, any thread.
 void WorldPrint (const wchar_t format[], ...);
@@ -104,7 +110,8 @@ void WorldGameTakeNames (const std::vector<WorldAccount> & accounts);
 // One game connection at a time per server: the creation map's reset after
 // a transfer to the default map, and the answers to character creation's
 // requests.
-void WorldGameSetUp (CMsgTestGameServer & game);
+// holdMapPath: WorldConfig's.
+void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath);
 // The auth server tells the game servers of each granted transfer: the next
 // game connection is the account's character's, to that map.
 void WorldNoteTransfer (uint32_t map, const std::wstring & email, const std::wstring & character);

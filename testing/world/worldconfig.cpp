@@ -11,6 +11,7 @@ const wchar_t WORLD_ACCOUNT[] = L"Account";
 const wchar_t WORLD_ACCOUNT_2[] = L"Account2";
 const wchar_t WORLD_HOSTILE[] = L"Hostile";
 const wchar_t WORLD_SHOP[]    = L"Shop";
+const wchar_t WORLD_GAME[]    = L"Game";
 constexpr unsigned WORLD_CHARACTERS_MAX = 8;
 constexpr unsigned WORLD_FLOODS_MAX     = 8;
 constexpr unsigned WORLD_NAME_CHARS     = 20;  // the character name field, terminator included
@@ -95,6 +96,9 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
     account.shop.catalogError  = ProfileGetUnsigned(profile, WORLD_SHOP, L"CatalogError", 0, 0);
     account.shop.purchaseError = ProfileGetUnsigned(profile, WORLD_SHOP, L"PurchaseError", 0, 0);
     account.shop.offer         = ProfileGetUnsigned(profile, WORLD_SHOP, L"Offer", 0, 0);
+    const std::wstring hold    = ProfileGetString(profile, WORLD_GAME, L"HoldMapUntil", L"", 0);
+    if (!hold.empty())
+        config->holdMapPath = WorldBesideConfig(path, hold);
     HandleClose(profile);
     for (const WorldAccount & each : config->accounts)
         if (!WorldAccountValid(each, path))

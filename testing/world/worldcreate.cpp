@@ -268,17 +268,17 @@ void WorldGameTakeNames (const std::vector<WorldAccount> & accounts) {
         }
 }
 
-void WorldGameSetUp (CMsgTestGameServer & game) {
+void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath) {
     auto state       = std::make_shared<WorldCreateState>();
     auto connections = std::make_shared<std::atomic<unsigned>>(0);
     CMsgTestPeer & peer = game.Peer();
-    peer.OnConnect([state, connections] (CMsgTestPeer & p) {
+    peer.OnConnect([state, connections, holdMapPath] (CMsgTestPeer & p) {
         WorldPrint(L"game: connection");
         *state = WorldCreateState();
         const WorldTransfer transfer = WorldTakeTransfer();
         state->email    = transfer.email;
         state->gameMap  = transfer.granted && transfer.map != WORLD_CREATE_DEFAULT_MAP;
-        state->instance = { transfer.map, transfer.character, connections, ++*connections };
+        state->instance = { transfer.map, transfer.character, connections, ++*connections, holdMapPath };
         if (state->gameMap)
             WorldInstanceOpen(p, state->instance);
         if (transfer.map != WORLD_CREATE_DEFAULT_MAP)

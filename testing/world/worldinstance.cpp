@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -67,6 +68,8 @@ constexpr float    WORLD_INSTANCE_MAP_HALF = 6144.0f;
 constexpr uint32_t WORLD_INSTANCE_AGENT_FLAGS  = 0x4;
 constexpr float    WORLD_INSTANCE_AGENT_SPEED  = 288.0f;  // units per second
 constexpr float    WORLD_INSTANCE_AGENT_RADIUS = 20.0f;
+// How often a held map file looks for the file that releases it.
+constexpr unsigned WORLD_INSTANCE_HOLD_POLL_MS = 50;
 
 // The create message of a standing agent as the client unpacks it: 4-byte
 // slots, 8 for an x, y pair.
@@ -109,6 +112,26 @@ void WorldInstanceRunClock (CMsgTestPeer & peer, const WorldInstance & instance)
     }).detach();
 }
 
+// The map file to load: the record as the client unpacks it: id, file id,
+// position, plane, rotation, value, the server's time as a FILETIME.
+bool WorldInstanceSendMapFile (CMsgTestPeer & peer) {
+    std::vector<uint8_t> mapFile;
+    WorldPutU32(&mapFile, WORLD_INSTANCE_REPLY_MAP_FILE);
+    WorldPutU32(&mapFile, WORLD_MAP_FILE_ID);
+    WorldPutF32(&mapFile, WORLD_INSTANCE_START_X);
+    WorldPutF32(&mapFile, WORLD_INSTANCE_START_Y);
+    WorldPutU32(&mapFile, 0);  // plane
+    WorldPutU32(&mapFile, 0);  // rotation
+    WorldPutU32(&mapFile, 0);  // value
+    const uint64_t now = TimeGetFileTime();
+    WorldPutU32(&mapFile, (uint32_t) now);
+    WorldPutU32(&mapFile, (uint32_t) (now >> 32));
+    const bool sent = peer.SendPacked((unsigned) mapFile.size(), mapFile.data());
+    if (sent)
+        WorldPrint(L"game: map file %#x sent", WORLD_MAP_FILE_ID);
+    return sent;
+}
+
 float WorldInstanceFloat (uint32_t bits) {
     float value;
     memcpy(&value, &bits, sizeof(value));
@@ -146,24 +169,20 @@ bool WorldInstanceOnLanguages (CMsgTestPeer & peer, const WorldInstance & instan
     return sent;
 }
 
-bool WorldInstanceOnFilesReady (CMsgTestPeer & peer, const WorldInstance &, const CMsgTestPeer::Message &) {
-    // The record as the client unpacks it: id, file id, position, plane,
-    // rotation, value, the server's time as a FILETIME.
-    std::vector<uint8_t> mapFile;
-    WorldPutU32(&mapFile, WORLD_INSTANCE_REPLY_MAP_FILE);
-    WorldPutU32(&mapFile, WORLD_MAP_FILE_ID);
-    WorldPutF32(&mapFile, WORLD_INSTANCE_START_X);
-    WorldPutF32(&mapFile, WORLD_INSTANCE_START_Y);
-    WorldPutU32(&mapFile, 0);  // plane
-    WorldPutU32(&mapFile, 0);  // rotation
-    WorldPutU32(&mapFile, 0);  // value
-    const uint64_t now = TimeGetFileTime();
-    WorldPutU32(&mapFile, (uint32_t) now);
-    WorldPutU32(&mapFile, (uint32_t) (now >> 32));
-    const bool sent = peer.SendPacked((unsigned) mapFile.size(), mapFile.data());
-    if (sent)
-        WorldPrint(L"game: map file %#x sent", WORLD_MAP_FILE_ID);
-    return sent;
+bool WorldInstanceOnFilesReady (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message &) {
+    if (instance.holdMapPath.empty() || std::filesystem::exists(std::filesystem::path(instance.holdMapPath)))
+        return WorldInstanceSendMapFile(peer);
+    // A test holds the client on its loading screen: the map file follows
+    // once the test makes the file, unless the connection ends first.
+    WorldPrint(L"game: map file %#x held until %s exists", WORLD_MAP_FILE_ID, instance.holdMapPath.c_str());
+    std::thread([&peer, instance] {
+        while (instance.connections && *instance.connections == instance.connection
+               && !std::filesystem::exists(std::filesystem::path(instance.holdMapPath)))
+            std::this_thread::sleep_for(std::chrono::milliseconds(WORLD_INSTANCE_HOLD_POLL_MS));
+        if (instance.connections && *instance.connections == instance.connection)
+            WorldInstanceSendMapFile(peer);
+    }).detach();
+    return true;
 }
 
 bool WorldInstanceOnLoaded (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message &) {

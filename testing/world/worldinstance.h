@@ -17,6 +17,7 @@ struct WorldInstance {
     // instance's clock runs while they match.
     std::shared_ptr<const std::atomic<unsigned>> connections;
     unsigned     connection = 0;
+    std::wstring holdMapPath;  // WorldConfig's
 };
 
 // Sends the instance information once the session runs.
@@ -24,7 +25,8 @@ void WorldInstanceOpen (CMsgTestPeer & peer, const WorldInstance & instance);
 // The client's languages (143 or 135): the player's name and the manifest
 // that lists the map file.
 bool WorldInstanceOnLanguages (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
-// The manifest's files are in (134): the map file to load.
+// The manifest's files are in (134): the map file to load, or once the
+// instance's hold file exists.
 bool WorldInstanceOnFilesReady (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
 // The map loaded (142): the clock, the player's agent, the player record,
 // the agent's control and the opening's end.

@@ -128,9 +128,13 @@ bool WorldKeepDecode (const std::vector<uint8_t> & bytes, std::vector<WorldKeptA
     return true;
 }
 
-std::wstring WorldKeepPath (const std::wstring & configPath) {
+std::wstring WorldBesideConfig (const std::wstring & configPath, const std::wstring & name) {
     const size_t slash = configPath.find_last_of(L"\\/");
-    return (slash == std::wstring::npos ? std::wstring() : configPath.substr(0, slash + 1)) + WORLD_KEEP_FILE;
+    return (slash == std::wstring::npos ? std::wstring() : configPath.substr(0, slash + 1)) + name;
+}
+
+std::wstring WorldKeepPath (const std::wstring & configPath) {
+    return WorldBesideConfig(configPath, WORLD_KEEP_FILE);
 }
 
 bool WorldKeepLoad (const std::wstring & path, std::vector<WorldKeptAccount> * accounts) {

@@ -179,7 +179,7 @@ int main () {
     WorldGameTakeNames(accounts.list);
     for (unsigned i = 0; i < WORLD_SERVERS; ++i) {
         WorldAuthSetUp(*auth.servers[i], portal, accounts, clientPort);
-        WorldGameSetUp(*game.servers[i]);
+        WorldGameSetUp(*game.servers[i], config.holdMapPath);
     }
     bool filesRead = WorldFilesSetUp(files, content);
     // Closed at once: the content tool reads it next to make the client's archive.

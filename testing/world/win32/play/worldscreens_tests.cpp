@@ -35,6 +35,9 @@ constexpr uint32_t SCREENS_CLEAR = 0xff000000;
 // Panels and buttons fill their rectangles; text and borders a part.
 constexpr double SCREENS_MIN_DRAWN = 0.5;
 constexpr char   SCREENS_DIR[]     = QV_SCREENS_DIR;
+// Made in the world's folder once the loading screen is shot: until then the
+// world holds the map back, and the loading screen stays.
+constexpr wchar_t SCREENS_MAP_RELEASE[] = L"map-released";
 
 std::vector<uint8_t> s_splash;  // BGR rows of the splash as it closed, top first
 
@@ -143,6 +146,11 @@ protected:
         std::filesystem::remove_all(ScreensWinPath(SCREENS_DIR));
         std::filesystem::create_directories(ScreensWinPath(SCREENS_DIR));
         WorldPlayTest::SetUp();
+    }
+    bool PrepareWorld (const std::wstring & iniPath) override {
+        std::ofstream out(std::filesystem::path(iniPath), std::ios::binary | std::ios::app);
+        out << "\r\n[Game]\r\nHoldMapUntil=" << Narrow(SCREENS_MAP_RELEASE) << "\r\n";
+        return out.good();
     }
     void PrepareHooks (MainHooks & hooks) override {
         // The splash closes once the interface stands: its window is read
@@ -383,12 +391,15 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     ASSERT_TRUE(WaitForEnabled(L"Logout").id);
 
     // The other character played: the loading screen, its map fetched from
-    // the world's file server well within the settling time.
+    // the world's file server and the map itself held back until the shot.
     WorldPlayOnContext<bool>([other] {
         const FrameId page = FrameGetParent(WorldPlayFind(L"Logout").id);
         FrameSendMsg(page, UI_CHAR_SELECT_MSG_PLAY, (void *) other.c_str(), nullptr);
         return true;
     });
     ASSERT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_LOADING }).id);
+    ASSERT_TRUE(WaitForLines("game: map file 0xa00001 held"));
     Shoot("loading", { "Done", "files remaining" }, { { L"Game", { UI_GAME_CHILD_LOADING } } });
+    std::ofstream(std::filesystem::path(m_folder + SCREENS_MAP_RELEASE));
+    ASSERT_TRUE(WaitForLines("game: map loaded by " + Narrow(other)));
 }
