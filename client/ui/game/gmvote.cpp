@@ -156,7 +156,7 @@ void Vote::OnChildNotify (void * msg) {
     const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
     if (note.notifyId != CTL_NOTIFY_CLICKED)
         return;
-    if (note.childCode < VOTE_BUTTONS) {
+    if ((unsigned) note.childCode < VOTE_BUTTONS) {
         PrefSetValue(PREF_VALUE_VOTE, s_reasons[note.childCode].reason);
         ShowReason();
     } else if (note.childCode == VOTE_CHILD_START) {
