@@ -8,6 +8,7 @@
 #include "client/ui/game/gmhairstyle.h"
 #include "client/ui/game/gmhelpguide.h"
 #include "client/ui/game/gmtrade.h"
+#include "client/ui/game/gmvote.h"
 #include "client/ui/game/guild/guild.h"
 #include "client/ui/game/inv.h"
 #include "client/ui/game/invaggregate.h"
@@ -87,7 +88,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 53 */ { DlgTradeProc, L"DlgTrade", 0x41, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 90 },
     /* 54 */ { VnFrameProc, L"Vendor", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 55 */ { VnFrameProc, L"NPCInteract", 0x41, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 56 */ { nullptr, L"Vote", 0, 0x30, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 56 */ { VoteProc, L"Vote", 0, 0x30, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
 };
 
 } // namespace

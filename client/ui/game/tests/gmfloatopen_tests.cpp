@@ -31,7 +31,7 @@ TEST_F(GmFloatOpenTest, RowsOpenAsFramedChildrenOfTheView) {
     const struct {
         unsigned       row;
         FrameChildCode child;
-    } rows[] = { { 17, 35 }, { 23, 41 }, { 12, 30 }, { 56, 74 }, { 0, 18 } };
+    } rows[] = { { 17, 35 }, { 23, 41 }, { 12, 30 }, { 41, 59 }, { 0, 18 } };
     for (const auto & r : rows) {
         const FrameId dialog = Open(view, r.row);
         ASSERT_TRUE(dialog) << r.row;
