@@ -32,7 +32,8 @@ HArchive CheckoutWorldOpenContent () {
     std::wstring       cmd   = L"\"" + UiCapWinPath(QV_UICAP_CONTENT_TOOL) + L"\" -build \"" + out + L"\" -strings \"" +
                        world + L"strings.txt\" -glyphs \"" + world + L"worldglyphs.pack\" -forms \"" + world +
                        L"forms.txt\" -portal \"" + UiCapWinPath(QV_CHECKOUTCAP_PORTAL) + L"\" -art \"" + world +
-                       L"uiart.pack\" -models \"" + world + L"models.txt\" -map \"" + world + L"map.txt\"";
+                       L"uiart.pack\" -models \"" + world + L"models.txt\" -map \"" + world + L"map.txt\" -terrain \"" +
+                       world + L"terrain.txt\"";
     STARTUPINFOW        startup = { sizeof(startup) };
     PROCESS_INFORMATION process = {};
     if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
