@@ -154,10 +154,19 @@ protected:
         GrDeviceSetModeMetric(s_uicapDevice, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CX, UICAP_SCREEN_CX);
         GrDeviceSetModeMetric(s_uicapDevice, GR_MODE_WINDOWED, GR_METRIC_SCREEN_CY, UICAP_SCREEN_CY);
         ASSERT_EQ(1u, GrDeviceValidate(s_uicapDevice));
+        // Closing the last visible window of an earlier test posted a quit;
+        // left in the thread's queue it would end this test's context at its
+        // first step, and every later call would run on the freed context.
+        MSG quit;
+        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
         m_start   = TimeGetOsMs() + 1000;
         m_context = EventContextCreate(UiCapInit, 0, nullptr, nullptr);
         ASSERT_TRUE(m_context);
         EvtSchedulerRun(m_start, 1);
+        if (!EvtContextCount()) {
+            m_context = nullptr;
+            FAIL() << "the context ended at its first step";
+        }
         Resize(UICAP_SCREEN_CX, UICAP_SCREEN_CY);
         In([] {
             ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
@@ -187,11 +196,13 @@ protected:
 
     template <class Call>
     void In (Call call) {
+        ASSERT_TRUE(m_context) << "the set-up failed";
         PropContextSet(m_context->prop);
         call();
         PropContextSet(nullptr);
     }
     void Deliver (unsigned id, const void * data, unsigned bytes) {
+        ASSERT_TRUE(m_context) << "the set-up failed";
         PropContextSet(m_context->prop);
         EventFrameStats stats = {};
         EvtDeliver(m_context, EVENT_FLAG_LIVE, id, bytes, data, id == EVENT_RENDER ? &stats : nullptr);

@@ -1,6 +1,5 @@
 // The checkout page as a player sees it through the real Direct3D 9 back
-// end. Its own process: after another store capture in the same process
-// the page's creation trips a list check (see the store's notes).
+// end.
 
 #include "client/ui/store/win32/tests/storecapture.h"
 #include "client/ui/store/storecartpanel.h"

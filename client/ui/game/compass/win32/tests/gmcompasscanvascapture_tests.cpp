@@ -1,7 +1,6 @@
 // The compass's canvas as a player sees it, drawn by the real Direct3D 9
 // back end: a party member's stroke, an agent's dot with the selection ring
-// and a marker on the radar, and a far ping's icon on the rim. Its own
-// program: the capture bench takes one compass a process.
+// and a marker on the radar, and a far ping's icon on the rim.
 
 #include "client/ui/game/compass/win32/tests/compasscapturetest.h"
 #include "client/ui/game/compass/compass_local.h"
