@@ -8,6 +8,8 @@
 #include "base/rtl/math.h"
 #include "engine/frame/frdraw.h"
 #include "base/rtl/array.h"
+#include "base/rtl/hash.h"
+#include "base/rtl/sizedops.h"
 #include "engine/gr/grmodel.h"
 #include "engine/services/mathsmooth.h"
 #include "engine/sound/snd.h"
@@ -337,11 +339,18 @@ struct CompassKnotWord {
     int32_t xy[2];
 };
 
-struct CompassStroke {
-    int32_t             owner;  // agent; 0 the player; COMPASS_PATH_OWNER the shown path
-    int32_t             id;
+// Keyed by {owner, stroke id}; the owner is the agent who drew it, 0 the
+// player, COMPASS_PATH_OWNER the shown path.
+struct CompassStroke : THashKey8 {
+    CompassStroke (int32_t owner, int32_t id, uint32_t color)
+    : THashKey8((uint32_t) owner, (uint32_t) id), color(color) {}
+
+    int32_t Owner () const { return (int32_t) GetWords()[0]; }
+    int32_t Id () const { return (int32_t) GetWords()[1]; }
+
     uint32_t            color;
     TArray<CompassKnot> knots{ 16 };
+    THashLink           hashLink;
 };
 
 enum CompassPingKind : unsigned {
@@ -380,7 +389,7 @@ struct CompassCanvas {
     TArray<CompassPing>      pings{ COMPASS_MAX_PINGS };
     MathRect                 rect = {};
     uint32_t                 currentStrokeId = 0;
-    TArray<CompassStroke *>  strokes{ 8 };
+    THash<CompassStroke, THashKey8> strokes{ &CompassStroke::hashLink };  // oldest first
     TArray<CompassKnotWord>  outgoingKnots{ 32 };
     int32_t                  sendCountdown = 250;
     TArray<MathVec2>         points{ 32 };

@@ -131,7 +131,7 @@ void CompassCanvasDestroy (CompassCanvas * canvas) {
         ClosePing(ping);
     for (CompassFlagIcon & flag : canvas->flags)
         HandleCloseSafe(flag.icon);
-    for (CompassStroke * stroke : canvas->strokes)
+    while (CompassStroke * stroke = canvas->strokes.Head())
         delete stroke;
     HandleClose(canvas->strokeModel);
     HandleClose(canvas->strokeGeometry);

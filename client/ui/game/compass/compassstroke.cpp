@@ -29,27 +29,16 @@ constexpr float    V_FIRST = 0, V_MIDDLE = 0.25f, V_LAST = 0.5f;
 constexpr float    TANGENT_SMALLEST = 1e-6f;
 
 CompassStroke * AddStroke (CompassCanvas * canvas, int32_t owner, int32_t id, uint32_t color) {
-    auto * stroke  = new CompassStroke;
-    stroke->owner  = owner;
-    stroke->id     = id;
-    stroke->color  = color;
+    auto * stroke = new CompassStroke(owner, id, color);
     canvas->strokes.Add(stroke);
     return stroke;
 }
 
-void RemoveStroke (CompassCanvas * canvas, unsigned index) {
-    CompassStroke * stroke = canvas->strokes[index];
-    if (stroke->owner == 0)
-        canvas->freeStrokeIds.Add((uint32_t) stroke->id);
+// Deleting the stroke takes it out of the table.
+void RemoveStroke (CompassCanvas * canvas, CompassStroke * stroke) {
+    if (stroke->Owner() == 0)
+        canvas->freeStrokeIds.Add((uint32_t) stroke->Id());
     delete stroke;
-    canvas->strokes.DeleteOrdered(index);
-}
-
-unsigned IndexOf (const CompassCanvas & canvas, const CompassStroke * stroke) {
-    unsigned index = 0;
-    while (canvas.strokes[index] != stroke)
-        ++index;
-    return index;
 }
 
 CompassStroke * OwnStroke (const CompassCanvas & canvas) {
@@ -63,11 +52,11 @@ void AddKnot (CompassCanvas * canvas, CompassStroke * stroke, const CompassKnot 
     if (stroke->knots.Count() > COMPASS_KNOTS_PER_STROKE)
         stroke->knots.DeleteOrdered(0);
     unsigned total = 0;
-    for (const CompassStroke * each : canvas->strokes)
+    for (const CompassStroke * each = canvas->strokes.Head(); each; each = canvas->strokes.Next(each))
         total += each->knots.Count();
     for (; total > COMPASS_KNOTS_IN_ALL; --total) {
         CompassStroke * oldest = nullptr;
-        for (CompassStroke * each : canvas->strokes) {
+        for (CompassStroke * each = canvas->strokes.Head(); each; each = canvas->strokes.Next(each)) {
             if (each->knots.Count() && (!oldest || each->knots[0].age > oldest->knots[0].age))
                 oldest = each;
         }
@@ -83,7 +72,7 @@ void Queue (CompassCanvas * canvas, const CompassKnot & knot) {
 // is due, every knot fades out over its life.
 float Intensity (const CompassStroke & stroke, const CompassKnot & knot, uint32_t now) {
     const int32_t ahead = (int32_t) (knot.time - now);
-    const float   value = stroke.owner != 0 && ahead > 0 ? 1 - (float) ahead / KNOT_INTERVAL_MS
+    const float   value = stroke.Owner() != 0 && ahead > 0 ? 1 - (float) ahead / KNOT_INTERVAL_MS
                                                          : 1 - (knot.age / KNOT_LIFE_SECS) * (knot.age / KNOT_LIFE_SECS);
     return std::max(value, 0.0f);
 }
@@ -223,11 +212,7 @@ void Rebuild (CompassCanvas * canvas) {
 } // namespace
 
 CompassStroke * CompassCanvasFindStroke (const CompassCanvas & canvas, int32_t owner, int32_t id) {
-    for (CompassStroke * stroke : canvas.strokes) {
-        if (stroke->owner == owner && stroke->id == id)
-            return stroke;
-    }
-    return nullptr;
+    return canvas.strokes.Find(THashKey8((uint32_t) owner, (uint32_t) id));
 }
 
 MathVec2 CompassStrokeSpline (const MathVec2 * p, unsigned count, unsigned i, float t) {
@@ -282,7 +267,7 @@ void CompassCanvasEndStroke (CompassCanvas * canvas, const MathVec2 & world) {
     Queue(canvas, last);
     if (stroke->knots.Count() <= 2 && canvas->outgoingKnots.Count() == 1) {
         CompassCanvasAddPing(canvas, world, COMPASS_PING_RED, 0);
-        RemoveStroke(canvas, IndexOf(*canvas, stroke));
+        RemoveStroke(canvas, stroke);
     }
 }
 
@@ -307,7 +292,7 @@ void CompassCanvasAddMemberKnots (CompassCanvas * canvas, unsigned agent, uint32
 
 void CompassCanvasShowPath (CompassCanvas * canvas, unsigned count, const MathVec2 points[], uint32_t now) {
     if (CompassStroke * old = CompassCanvasFindStroke(*canvas, COMPASS_PATH_OWNER, COMPASS_PATH_OWNER))
-        RemoveStroke(canvas, IndexOf(*canvas, old));
+        RemoveStroke(canvas, old);
     CompassStroke * path = AddStroke(canvas, COMPASS_PATH_OWNER, COMPASS_PATH_OWNER, PATH_COLOR);
     const unsigned  skip = count > COMPASS_KNOTS_PER_STROKE ? count - COMPASS_KNOTS_PER_STROKE : 0;
     for (unsigned k = skip; k < count; ++k)
@@ -336,11 +321,11 @@ void CompassCanvasUpdateStrokes (CompassCanvas * canvas, uint32_t now, float dt,
     canvas->intensities.SetCount(0);
     canvas->strokeColors.SetCount(0);
     canvas->strokeKnotCounts.SetCount(0);
-    for (unsigned k = 0; k < canvas->strokes.Count();) {
-        if (CollectStroke(canvas, canvas->strokes[k], now, dt, centre, rotation))
-            ++k;
-        else
-            RemoveStroke(canvas, k);
+    for (CompassStroke * stroke = canvas->strokes.Head(); stroke;) {
+        CompassStroke * next = canvas->strokes.Next(stroke);
+        if (!CollectStroke(canvas, stroke, now, dt, centre, rotation))
+            RemoveStroke(canvas, stroke);
+        stroke = next;
     }
     Rebuild(canvas);
 }

@@ -255,7 +255,7 @@ TEST_F(CompassCanvasTest, KnotsAreCappedPerStrokeAndInAllSoTheRibbonKeepsSixteen
         Update(10);
     }
     unsigned total = 0;
-    for (const CompassStroke * stroke : Canvas().strokes)
+    for (const CompassStroke * stroke = Canvas().strokes.Head(); stroke; stroke = Canvas().strokes.Next(stroke))
         total += stroke->knots.Count();
     EXPECT_EQ(COMPASS_KNOTS_IN_ALL, total);
     EXPECT_FALSE(CompassCanvasFindStroke(Canvas(), 9, 1)) << "the oldest stroke gave way";

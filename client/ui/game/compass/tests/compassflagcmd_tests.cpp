@@ -151,9 +151,9 @@ TEST_F(CompassFlagCmdTest, APathMessageShowsItsPointsInYellowAndReplacesThePrevi
     const MathVec2 second[2] = { { 100, 100 }, { 200, 100 } };
     path                     = { 2, second };
     Send(COMPASS_MSG_SHOW_PATH, &path);
-    EXPECT_EQ(1u, m_compass->canvas->strokes.Count());
     shown = CompassCanvasFindStroke(*m_compass->canvas, -1, -1);
     ASSERT_TRUE(shown);
+    EXPECT_FALSE(m_compass->canvas->strokes.Next(m_compass->canvas->strokes.Head())) << "one stroke";
     EXPECT_EQ(2u, shown->knots.Count());
     EXPECT_EQ(100.0f, shown->knots[0].x);
 }
