@@ -53,13 +53,14 @@ void SelectMission::OnCreate (void * msg) {
 
     FrameCreate(m_frameId, SM_BUTTON_STYLES, SM_CHILD_CHOOSE, UiCtlBtnProc, (void *) TextEncode(SM_TEXT_CHOOSE), nullptr);
     FrameCreate(m_frameId, SM_BUTTON_STYLES, SM_CHILD_CANCEL, UiCtlBtnProc, (void *) TextEncode(SM_TEXT_CANCEL), nullptr);
+    // The list selects its first row as it gets it: the pane that follows the selection comes first.
+    FrameCreate(m_frameId, SM_FOE_STYLES, SM_CHILD_FOE, SelectMissionFoeProc, (void *) &param->foes, nullptr);
     const FrameId view = FrameCreate(m_frameId, SM_VIEW_STYLES, SM_CHILD_LIST, UiCtlViewProc, nullptr, nullptr);
     CtlViewSetPage(view, SM_LIST_STYLES, CtlFrameListSelectProc, nullptr);
     FrameSubclass(view, UiCtlViewFrameProc, 0);
     CtlFrameListAddItem(List(), 0, SELECT_MISSION_RANDOM, SelectMissionRowProc, FrameMsgFromValue(SELECT_MISSION_RANDOM));
     for (const uint32_t mission : m_missionList)
         CtlFrameListAddItem(List(), 0, mission, SelectMissionRowProc, FrameMsgFromValue(mission));
-    FrameCreate(m_frameId, SM_FOE_STYLES, SM_CHILD_FOE, SelectMissionFoeProc, (void *) &param->foes, nullptr);
 }
 
 void SelectMission::Choose () {
