@@ -10,15 +10,9 @@
 #include "engine/frame/frdrive.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frlocal.h"
-#include "engine/text/tests/textrecordbuild.h"
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <functional>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -28,21 +22,8 @@ class BubbleTest : public GmWindowFixture {
 protected:
     void SetUp () override {
         GmWindowFixture::SetUp();
-        std::vector<TextBytes> records(9, TextRecordRaw(L"-"));
-        records[8]           = TextRecordRaw(L"%str1%");
-        m_strings            = (std::filesystem::path(TestDataDir()) / "bubble_strings.dat").wstring();
-        const TextBytes file = TextFileBuild(records);
-        std::ofstream(std::filesystem::path(m_strings), std::ios::binary)
-            .write((const char *) file.data(), (std::streamsize) file.size());
-        const wchar_t * files[] = { m_strings.c_str() };
-        TextSetDownloadFunc(nullptr, (unsigned) records.size());
-        TextSetLanguageFiles(TextGetLanguage(), 1, files);
+        UseStrings("bubble_strings.dat", { { 8, L"%str1%" } });
         Watch(UI_MSG_CHAT_MESSAGE_FROM, { GsField::WORD, GsField::TEXT, GsField::TEXT, GsField::WORD, GsField::WORD });
-    }
-    void TearDown () override {
-        GmWindowFixture::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove(m_strings, ignored);
     }
 
     // A line of the length given, spoken; the bubble once its text decoded.
@@ -76,19 +57,8 @@ protected:
         CtlTextMlGetDecodedText(FrameGetChild(bubble, 1), &line);
         return line.Count() > 1;
     }
-    static bool Pump (const std::function<bool()> & done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            TextUpdate(32);
-            std::this_thread::yield();
-        }
-        return true;
-    }
     static void Pass (float seconds) { FrameTimerPass(seconds); }
 
-    std::wstring m_strings;
 };
 
 // 20 characters read in 2.5 s, shown a second longer.
