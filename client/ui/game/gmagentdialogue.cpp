@@ -76,7 +76,7 @@ void GmAgentDialogue::OnCreate (void * msg) {
     const auto * speech = *(const UiMsgCharSpeech * const *) msg;
     UI_ASSERT_NAMED(speech, "msg.createParam");
     m_agent   = speech->agent;
-    m_seconds = speech->unused / 1000.0f;
+    m_seconds = speech->unused / 1000.0f;  // the duration in milliseconds; the server's lines give 0
     const FrameId name = FrameCreate(m_frameId, BUBBLE_TEXT_STYLES, BUBBLE_CHILD_NAME, CtlTextMlProc, nullptr, nullptr);
     FrameSetTextStyle(name, BUBBLE_NAME_TEXT_STYLE);
     FrameSetMouseFlags(name, 0, (uint32_t) -1);
