@@ -1523,6 +1523,22 @@ DRAW.update({
 })
 
 
+# The NPC dialogue's option icons, large and small: a hue per option kind,
+# each dim (unfocused) then lit (focused).
+NPC_OPTION_HUES = [GOLD, BLUE, GREEN, RED, AMBER, STEEL, WHITE]
+
+
+def npc_option_icons(w, h, cell, count):
+    return cells(w, h, cell, [disc(mix(NPC_OPTION_HUES[k // 2 % len(NPC_OPTION_HUES)], SLATE[1], 0.45 if k % 2 == 0 else 0),
+                                   rim=INK if k % 2 == 0 else GOLD_HI, scale=0.8) for k in range(count)])
+
+
+DRAW.update({
+    144536: lambda w, h, i: npc_option_icons(w, h, (32, 32), 26),
+    144537: lambda w, h, i: npc_option_icons(w, h, (16, 16), 22),
+})
+
+
 def main(argv):
     if len(argv) not in (3, 4):
         sys.exit('usage: uiartdraw.py SOURCE PACK [PREVIEW.png]')

@@ -230,6 +230,10 @@ bool CharCliSendDialogChoice (uint32_t choice) {
     return true;
 }
 
+bool CharCliSendGadgetChoice (uint32_t choice) {
+    return CharCliSendDialogChoice(choice);
+}
+
 void CharCliSkillPlaceRequest (uint32_t value) {
     if (CharCliReqActing())
         CharMsgSend58(value);

@@ -86,6 +86,8 @@ void CharCliNpcRequest81 (uint32_t value);
 // each returns whether it was sent, so that a page shows a pending request
 // only when one left.
 bool CharCliSendDialogChoice (uint32_t choice);
+// A gadget's dialog answers through the same request.
+bool CharCliSendGadgetChoice (uint32_t choice);
 // A binding quote (flag 0) or price information (flag 1) for at most
 // CHAR_MAX_TRANSACT_ITEM_COUNT items a side; the cancel drops the open quote
 // of the transaction.

@@ -196,6 +196,8 @@ bool     AvValidate (unsigned agent);
 // Whether the views know the character's level; its level, 255 unknown.
 bool     AvIsCharKnown (unsigned agent);
 unsigned AvGetCharLevel (unsigned agent);
+// Whether the agent has the view of a player's character.
+bool     AvIsPlayerChar (unsigned agent);
 // False without a record.
 bool     AvGetCharProfessions (unsigned agent, unsigned * primary, unsigned * secondary);
 

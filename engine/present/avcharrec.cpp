@@ -472,6 +472,11 @@ unsigned AvGetCharPlayerId (unsigned agent) {
     return view ? view->m_playerId : 0;
 }
 
+bool AvIsPlayerChar (unsigned agent) {
+    const CCharView * view = AvFindCharView(agent);
+    return view && view->IsPlayer();
+}
+
 bool AvGetCharClassFlag4 (unsigned agent) {
     const CCharView * view = AvFindCharView(agent);
     return view && (view->m_class.flags & AV_CLASS_FLAG_HENCHMAN);

@@ -7,6 +7,8 @@
 #include "client/ui/game/gmfriends.h"
 #include "client/ui/game/gmhairstyle.h"
 #include "client/ui/game/gmhelpguide.h"
+#include "client/ui/game/gmnpc.h"
+#include "client/ui/game/gmselectmission.h"
 #include "client/ui/game/gmtrade.h"
 #include "client/ui/game/gmvote.h"
 #include "client/ui/game/guild/guild.h"
@@ -57,7 +59,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 22 */ { InvUpgradeProc, L"InvUpgrade", 0x41, 0x30, 0, 39909, GM_FLOAT_NONE, GM_FLOAT_NONE, 91 },
     /* 23 */ { MapWindowProc, L"MapWindow", 0x59, 0x20, 1, GM_FLOAT_NONE, 182, 9, 66 },
     /* 24 */ { nullptr, L"MercenaryRoster", 0x41, 0x20, 0, 93655, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 25 */ { nullptr, L"NPCInteract", 0x1, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 25 */ { NpcInteractProc, L"NPCInteract", 0x1, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 26 */ { nullptr, L"ObserveSelect", 0x59, 0x20, 1, 827, 194, 10, 68 },
     /* 27 */ { PtBattleGuideProc, L"PartyBattle", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 71 },
     /* 28 */ { PtMinionsProc, L"PartyMinions", 0x59, 0x20, 1, 88052, 253, GM_FLOAT_NONE, 93 },
@@ -74,7 +76,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 39 */ { QuestLogProc, L"Quest", 0x59, 0x20, 1, 1116, 142, 15, 79 },
     /* 40 */ { SalvageProc, L"Salvage", 0x41, 0x30, 0, 38526, GM_FLOAT_NONE, GM_FLOAT_NONE, 80 },
     /* 41 */ { nullptr, L"ScoreChart", 0x59, 0x20, 1, 1151, 189, 16, 81 },
-    /* 42 */ { nullptr, L"SelectMission", 0x59, 0x20, 0, 836, GM_FLOAT_NONE, GM_FLOAT_NONE, 83 },
+    /* 42 */ { SelectMissionProc, L"SelectMission", 0x59, 0x20, 0, 836, GM_FLOAT_NONE, GM_FLOAT_NONE, 83 },
     /* 43 */ { nullptr, L"DlgSkillCapture", 0x59, 0x20, 0, 860, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 44 */ { nullptr, L"DlgSkillPlace", 0x1, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 45 */ { nullptr, L"SkillTome", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 84 },

@@ -5,6 +5,7 @@
 #include "client/ui/game/gmperson.h"
 #include "client/ui/game/gmviewcompass.h"
 #include "client/ui/game/gmviewinv.h"
+#include "client/ui/game/gmviewnpc.h"
 #include "client/ui/game/gmviewroute.h"
 #include "client/ui/game/gmviewworldmap.h"
 #include "client/ui/game/tourn/atn.h"
@@ -62,6 +63,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             FrameRegisterMsg(hdr.frameId, UI_MSG_DIALOG_MOVED);
             FrameRegisterMsg(hdr.frameId, UI_MSG_GAME_SELECT);
             GmViewRouteRegister(hdr.frameId);
+            GmViewNpcCreate(hdr.frameId);
             GmViewInventoryRegister(hdr.frameId);
             GmFloatingDialogsOnViewCreate(hdr.frameId);
             GmViewInventoryOpenAuxiliary(hdr.frameId);
@@ -99,7 +101,8 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             GmViewAnswerCustomize(hdr.frameId, (UiMsgHudCustomizeBegin *) msg);
             return 1;
         default:
-            if (GmViewRoute(hdr.frameId, hdr.msgId, msg) || GmViewInventoryMsg(hdr.frameId, hdr.msgId, msg) ||
+            if (GmViewRoute(hdr.frameId, hdr.msgId, msg) || GmViewNpcRoute(hdr.frameId, hdr.msgId, msg) ||
+                GmViewInventoryMsg(hdr.frameId, hdr.msgId, msg) ||
                 AtnViewRoute(hdr.frameId, hdr.msgId, msg))
                 return 1;
             break;

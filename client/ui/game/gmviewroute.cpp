@@ -282,6 +282,10 @@ uint32_t GmViewVendorAgent () {
     return s_vendorAgent;
 }
 
+void GmViewRememberSpeaker (uint32_t agent) {
+    s_vendorAgent = agent;
+}
+
 void GmViewRouteRegister (FrameId view) {
     for (uint32_t msgId : s_routed)
         FrameRegisterMsg(view, msgId);

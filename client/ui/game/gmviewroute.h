@@ -18,3 +18,5 @@ bool GmViewRoute (FrameId view, unsigned msgId, void * msg);
 void     GmViewOnVendorService (FrameId view, const CharCliOfferRecord & record);
 // The vendor of the last conversation, 0 before any.
 uint32_t GmViewVendorAgent ();
+// A conversation with the agent began.
+void     GmViewRememberSpeaker (uint32_t agent);

@@ -14,6 +14,8 @@
 #include "client/ui/game/invslot.h"
 #include "engine/frame/frinput.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t INV_CHILD_STYLES       = 0x300;

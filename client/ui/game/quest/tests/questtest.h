@@ -57,23 +57,11 @@ protected:
         strings.emplace(mapName, L"Town");
         for (unsigned i = 0; i < 16; ++i)
             strings.emplace(S_CAT_FIRST + i, L"cat" + std::to_wstring(i));
-        const unsigned         count = strings.rbegin()->first + 1;
-        std::vector<TextBytes> records(count, TextRecordRaw(L"-"));
-        for (const auto & [id, text] : strings)
-            records[id] = TextRecordRaw(text);
-        m_strings            = (std::filesystem::path(TestDataDir()) / "quest_strings.dat").wstring();
-        const TextBytes file = TextFileBuild(records);
-        std::ofstream(std::filesystem::path(m_strings), std::ios::binary)
-            .write((const char *) file.data(), (std::streamsize) file.size());
-        const wchar_t * files[] = { m_strings.c_str() };
-        TextSetDownloadFunc(nullptr, count);
-        TextSetLanguageFiles(TextGetLanguage(), 1, files);
+        UseStrings("quest_strings.dat", strings);
     }
     void TearDown () override {
         FrameDestroyChildren(m_root);
         GmWindowFixture::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove(m_strings, ignored);
     }
 
     // The server's records. A category or name of 0 is the empty text.
@@ -97,18 +85,6 @@ protected:
     }
     void Remove (uint32_t id) {
         ASSERT_TRUE(Receive({ 81, id }));
-    }
-
-    // Lets the text system deliver until the condition holds (or 30 s).
-    static bool Pump (const std::function<bool()> & done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            TextUpdate(32);
-            std::this_thread::yield();
-        }
-        return true;
     }
 
     FrameId Open () { return GmFloatingDialogOpen(m_view, ROW_QUEST); }
@@ -203,5 +179,4 @@ protected:
         return TextEncodeParams(8, { { TEXT_PARAM_LITERAL_FIRST, literal } });
     }
 
-    std::wstring m_strings;
 };

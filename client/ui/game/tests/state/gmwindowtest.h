@@ -15,11 +15,18 @@
 #include "client/ui/game/gmview.h"
 #include "client/ui/uiurl.h"
 #include "engine/present/av.h"
+#include "engine/text/tests/textrecordbuild.h"
 #include "engine/text/text.h"
 #include "testing/gamestatetest.h"
 #include "testing/standintest.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 class GmWindowFixture : public GameStateTest {
@@ -53,6 +60,38 @@ protected:
         FrameDestroy(m_urlRecorder);
         TextReleaseBuffers();
         GameStateTest::TearDown();
+        if (!m_strings.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(m_strings, ignored);
+        }
+    }
+
+    // A string file of the test's own becomes the language's only one, so
+    // that coded texts decode: the texts by id, "-" for every other id below
+    // the last (the test links engine/text/tests/textrecordbuild.cpp).
+    void UseStrings (const char name[], const std::map<unsigned, std::wstring> & strings) {
+        const unsigned         count = strings.rbegin()->first + 1;
+        std::vector<TextBytes> records(count, TextRecordRaw(L"-"));
+        for (const auto & [id, text] : strings)
+            records[id] = TextRecordRaw(text);
+        m_strings            = (std::filesystem::path(TestDataDir()) / name).wstring();
+        const TextBytes file = TextFileBuild(records);
+        std::ofstream(std::filesystem::path(m_strings), std::ios::binary)
+            .write((const char *) file.data(), (std::streamsize) file.size());
+        const wchar_t * files[] = { m_strings.c_str() };
+        TextSetDownloadFunc(nullptr, count);
+        TextSetLanguageFiles(TextGetLanguage(), 1, files);
+    }
+    // Lets the text system deliver until the condition holds (or 30 s).
+    static bool Pump (const std::function<bool()> & done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            TextUpdate(32);
+            std::this_thread::yield();
+        }
+        return true;
     }
 
     // The UI sounds played since the last call, by file name.
@@ -100,4 +139,5 @@ private:
 
     static inline std::vector<std::string> s_urls;
     FrameId                                m_urlRecorder = 0;
+    std::wstring                           m_strings;
 };

@@ -3,6 +3,7 @@
 
 #include "client/account/acctcli_local.h"
 #include "client/char/chcliui.h"
+#include "client/const/constitem.h"
 #include "client/pref/pref.h"
 #include "client/ui/game/controls/gmctlgold.h"
 #include "client/ui/game/gmfloat.h"
