@@ -6,6 +6,7 @@
 #include "client/ui/game/vendor/vnacctname.h"
 
 #include "base/rtl/array.h"
+#include "base/rtl/log.h"
 #include "client/char/charcli.h"
 #include "client/char/chclireq.h"
 #include "client/chat/ctchat.h"
@@ -327,11 +328,14 @@ void VnAcctNameSet::FillList () {
         m_hasCurrent            = current && *current;
         m_current               = VnAcctName(current);
     }
+    // The server names the played character; a page without its name lists
+    // the account's alone.
     const wchar_t * charName = CharCliPlayerGetCharName2(MissionCliGetPlayerId());
-    UI_ASSERT_NAMED(charName, "charName");
+    if (!charName)
+        LogPrintf(LOG_ERROR, "Account name page: the played character has no name\n");
     VnAcctName own;
-    ChatCopyPlayerName(own.text, charName, VN_ACCT_NAME_CHARS);
-    bool     ownListed = false;
+    ChatCopyPlayerName(own.text, charName ? charName : L"", VN_ACCT_NAME_CHARS);
+    bool     ownListed = !charName;
     unsigned index     = 0;
     for (GcCharacterEntry entry; GcApiGetCharacter(index, &entry); ++index) {
         if (entry.status)

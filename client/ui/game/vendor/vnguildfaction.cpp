@@ -249,9 +249,11 @@ void VnGuildAdjustFaction::OnCreate (void * msg) {
     CtlBtnSetText(FrameCreate(m_frameId, CTL_BTN_STYLE_NO_CHECK_ELEMENT, VN_FACTION_CHILD_CANCEL, UiCtlBtnProc, nullptr,
                               nullptr),
                   TextEncode(VN_FACTION_TEXT_CANCEL));
-    const CodedText playerName = CharCliPlayerGetName(MissionCliGetPlayerId());
-    UI_ASSERT_NAMED(playerName, "playerName");
-    FrameRequestText(m_frameId, playerName, 0);
+    // The server names the own player; without its name nothing can be confirmed.
+    if (const CodedText playerName = CharCliPlayerGetName(MissionCliGetPlayerId()))
+        FrameRequestText(m_frameId, playerName, 0);
+    else
+        LogPrintf(LOG_ERROR, "Guild faction page: the own player has no name\n");
     UpdateBox();
     UpdateDonate();
     UpdateRequirement();
