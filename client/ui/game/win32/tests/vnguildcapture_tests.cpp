@@ -7,6 +7,7 @@
 #include "client/ui/game/vendor/vnguildservice.h"
 
 #include "client/char/charquestui.h"
+#include "client/item/itcli_local.h"
 #include "client/ui/game/controls/win32/tests/gmcapstrings.h"
 #include "client/ui/game/controls/win32/tests/gmcapturetest.h"
 #include "client/ui/game/vendor/vnframe.h"
@@ -59,6 +60,7 @@ TEST_F(VnGuildCapture, EachServiceShowsItsIconAndTheSelectedOneItsDetail) {
     FrameId        list       = 0;
     FrameId        detail     = 0;
     In([&] {
+        ASSERT_TRUE(ItInvCreate(1, false));  // the own inventory, whose gold the page reads
         const CharCliOfferWords record = { { CHAR_TRANSACTION_GUILD_ADD_SERVICE, 0, 0, 0 },
                                            { (1u << 3) | (1u << 7) | (1u << 12), 1u << 7, 0 } };
         m_window = FrameCreate(0, 0, 1, VnGuildAddServiceProc, (void *) &record, nullptr);
@@ -71,17 +73,26 @@ TEST_F(VnGuildCapture, EachServiceShowsItsIconAndTheSelectedOneItsDetail) {
     Capture();
     Dump("vnguildcapture");
 
+    // Each icon is looked for where its frame lies: the texts beside it
+    // have pixels of some cells' colours at their edges.
+    int above = 0;
     for (unsigned i = 0; i < std::size(services); ++i) {
-        FrameId entry = 0;
-        In([&] { entry = CtlFrameListGetItemFrameId(list, (FrameChildCode) services[i]); });
-        ASSERT_TRUE(entry) << services[i];
-        ExpectCellUpright("service row", VNGCAP_ICONS, cells[i], Shown(entry));
+        FrameId icon = 0;
+        In([&] { icon = FrameGetChild(CtlFrameListGetItemFrameId(list, (FrameChildCode) services[i]),
+                                      VN_GUILD_ENTRY_CHILD_ICON); });
+        ASSERT_TRUE(icon) << services[i];
+        const UiCapRect at = Shown(icon);
+        EXPECT_EQ(24, at.x1 - at.x0) << services[i];
+        EXPECT_GT(at.y0, above) << "lowest service first";
+        above = at.y0;
+        ExpectCellUpright("service row", VNGCAP_ICONS, cells[i], at);
     }
-    const UiCapRect shown = Shown(detail);
-    ASSERT_FALSE(shown.Empty()) << "the detail shows on a page this tall";
-    const UiCapRect icon = FindCell(VNGCAP_ICONS, 2, shown);
-    EXPECT_GE(icon.x1 - icon.x0, 60) << "full size";
-    ExpectCellUpright("selected service", VNGCAP_ICONS, 2, shown);
+    FrameId icon = 0;
+    In([&] { icon = FrameGetChild(detail, VN_GUILD_ENTRY_CHILD_ICON); });
+    const UiCapRect at = Shown(icon);
+    EXPECT_GT(at.y0, above) << "the detail under the list";
+    EXPECT_EQ(64, at.x1 - at.x0) << "full size";
+    ExpectCellUpright("selected service", VNGCAP_ICONS, 2, at);
 }
 
 } // namespace
