@@ -46,10 +46,6 @@ constexpr unsigned VN_FACTION_TEXT_HINT      = 1009;
 constexpr float    VN_FACTION_BUTTON_WIDTH   = 120;
 constexpr float    VN_FACTION_PAGE_WIDTH     = 272;
 
-enum : uint32_t {
-    FLAG_NAME_CONFIRMED    = 1,
-    FLAG_TRANSACTION_ISSUED = 2,
-};
 
 // The box's own messages and its notifications to the page.
 enum : unsigned {
@@ -218,7 +214,7 @@ private:
 
     TArray<wchar_t> m_playerName;  // empty until the name is decoded
     uint32_t        m_faction = VN_FACTION_NONE;
-    uint32_t        m_flags   = 0;  // FLAG_NAME_CONFIRMED; FLAG_TRANSACTION_ISSUED is the pending request
+    bool            m_nameConfirmed = false;  // the typed name matches
     VnPagePending   m_pending{ CHAR_TRANSACTION_GUILD_ADJUST_FACTION, VN_FACTION_CHILD_MSG_BOX, nullptr };
 };
 
@@ -331,7 +327,7 @@ void VnGuildAdjustFaction::UpdateBox () {
 void VnGuildAdjustFaction::UpdateDonate () {
     const bool can = CanExecute();
     ShowOnly(VN_FACTION_CHILD_DONATE, can);
-    FrameEnable(Child(VN_FACTION_CHILD_DONATE), can && m_flags == FLAG_NAME_CONFIRMED && !m_pending.IsPending());
+    FrameEnable(Child(VN_FACTION_CHILD_DONATE), can && m_nameConfirmed && !m_pending.IsPending());
 }
 
 void VnGuildAdjustFaction::Refresh () {
@@ -359,7 +355,7 @@ void VnGuildAdjustFaction::OnTextDecoded (void * msg) {
     FrameSendMsg(box, VN_FACTION_BOX_MSG_SET_NAME, m_playerName.Ptr(), nullptr);
     uint32_t canExecute = 0;
     FrameSendMsg(box, VN_FACTION_BOX_MSG_CAN_EXECUTE, nullptr, &canExecute);
-    m_flags = canExecute ? m_flags | FLAG_NAME_CONFIRMED : m_flags & ~FLAG_NAME_CONFIRMED;
+    m_nameConfirmed = canExecute != 0;
     UpdateDonate();
 }
 
@@ -376,7 +372,7 @@ void VnGuildAdjustFaction::OnChildNotify (void * msg) {
             break;
         case VN_FACTION_CHILD_BOX:
             if (note.notifyId == VN_FACTION_BOX_NOTIFY_MATCH) {
-                m_flags = note.value ? m_flags | FLAG_NAME_CONFIRMED : m_flags & ~FLAG_NAME_CONFIRMED;
+                m_nameConfirmed = note.value != 0;
                 UpdateDonate();
             } else if (note.notifyId == VN_FACTION_BOX_NOTIFY_EXECUTE) {
                 FrameSendMsg(Child(VN_FACTION_CHILD_DONATE), CTL_BTN_MSG_CLICK, nullptr, nullptr);
