@@ -1471,12 +1471,13 @@ DRAW.update({
 
 # The account storage: a tab icon per pane, the element slot's plain
 # background and its element icons (the crafter page's look); the salvage
-# window's choice icons in the same look.
+# window's choice icons and the guild services' icons (one sheet: 11 and 14
+# cells) in the same look.
 DRAW.update({
     277149: lambda w, h, i: cells(w, h, (32, 32), [profession_icon(2 * (k % 10)) for k in range(18)]),
     199313: lambda w, h, i: square(SLATE[2])(w, h),
     143027: lambda w, h, i: cells(w, h, (16, 16), [element_icon(k) for k in range(38)]),
-    175137: lambda w, h, i: cells(w, h, (64, 64), [element_icon(k + 20) for k in range(11)]),
+    175137: lambda w, h, i: cells(w, h, (64, 64), [element_icon(k + 20) for k in range(14)]),
 })
 
 

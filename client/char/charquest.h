@@ -134,6 +134,13 @@ const BitArray * CharCliGetBonusBits ();
 
 // stat < CHAR_STATS.
 uint32_t CharCliGetStat (unsigned stat);
+
+// Stats 1 and 3 hold the points the character may spend in factions 0 and 1.
+constexpr unsigned CHAR_STAT_FACTION_0_POINTS = 1;
+constexpr unsigned CHAR_STAT_FACTION_1_POINTS = 3;
+constexpr uint32_t CHAR_FACTION_LEANING_NONE  = 4;
+// The faction with more of those points, CHAR_FACTION_LEANING_NONE when equal.
+uint32_t CharCliGetFactionLeaning ();
 uint32_t CharCliGetFactionValue1 ();
 uint32_t CharCliGetFactionValue2 ();
 uint32_t CharCliGetFactionValue3 ();

@@ -103,6 +103,14 @@ uint32_t CharCliGetStat (unsigned stat) {
     return state.stat[stat].shown;
 }
 
+uint32_t CharCliGetFactionLeaning () {
+    const uint32_t first  = CharCliGetStat(CHAR_STAT_FACTION_0_POINTS);
+    const uint32_t second = CharCliGetStat(CHAR_STAT_FACTION_1_POINTS);
+    if (first == second)
+        return CHAR_FACTION_LEANING_NONE;
+    return first > second ? 0 : 1;
+}
+
 uint32_t CharCliGetFactionValue1 () {
     return CharCliContextGet()->quest.factionValue[0];
 }

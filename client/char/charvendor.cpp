@@ -18,6 +18,8 @@ namespace {
 constexpr uint32_t CHAR_OFFER_BUY        = 1;
 constexpr uint32_t CHAR_OFFER_COLLECT    = 2;
 constexpr uint32_t CHAR_OFFER_CRAFT      = 3;
+constexpr uint32_t CHAR_OFFER_GUILD_SERVICE = 5;
+constexpr uint32_t CHAR_OFFER_GUILD_FACTION = 6;
 constexpr uint32_t CHAR_OFFER_PAIRS      = 10;
 constexpr uint32_t CHAR_OFFER_GIFT       = 12;
 constexpr uint32_t CHAR_OFFER_GIFT_SHORT = 13;
@@ -39,8 +41,10 @@ bool CharVendorOfferFits (uint32_t type) {
         return std::is_same_v<T, CharCliOfferScaled>;
     if (type == CHAR_OFFER_COLLECT)
         return std::is_same_v<T, CharCliOfferText>;
-    // The traders read their kind and batch quantity.
-    if (type == CHAR_OFFER_GIFT || type == CHAR_OFFER_GIFT_SHORT)
+    // The traders read their kind and batch quantity, the guild pages their
+    // offered and owned services or their faction.
+    if (type == CHAR_OFFER_GIFT || type == CHAR_OFFER_GIFT_SHORT || type == CHAR_OFFER_GUILD_SERVICE ||
+        type == CHAR_OFFER_GUILD_FACTION)
         return std::is_same_v<T, CharCliOfferWords>;
     return true;
 }

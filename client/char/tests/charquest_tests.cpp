@@ -912,8 +912,9 @@ TEST_F(CharQuest, OffersCarryTheMerchantAndItsPendingFlagOnce) {
     EXPECT_EQ(0u, CharCliContextGet()->quest.accumIntList[0].Count());
     EXPECT_TRUE(Receive({ 131, 2, (uintptr_t) list }));
     EXPECT_TRUE(Receive({ 202, 10 }));
-    EXPECT_TRUE(Receive({ 194, 6, 99 }));
-    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 10, 44, 0, 1, 5, 1, 7, 0 }, { 6, 44, 99, 0 } }), offers);
+    EXPECT_TRUE(Receive({ 194, 4, 99 }));
+    EXPECT_TRUE(Receive({ 194, 6, 99 }));  // the faction page reads a word this record lacks
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 10, 44, 0, 1, 5, 1, 7, 0 }, { 4, 44, 99, 0 } }), offers);
     EXPECT_FALSE(Receive({ 196, 1, (uintptr_t) L"empty list" }));
 }
 
@@ -978,11 +979,12 @@ TEST_F(CharQuest, OfferAndListRowsBroadcastTheirFields) {
     // A page reads its service's own record: another message's is dropped.
     EXPECT_EQ(V{}, receive({ 194, 3, 0 })) << "a crafter comes with its items";
     EXPECT_EQ(V{}, receive({ 194, 12, 0 })) << "a trader comes with its kind and batch";
+    EXPECT_EQ(V{}, receive({ 194, 5, 0 })) << "the guild services come with the offered and owned";
     EXPECT_EQ(V{}, receive({ 198, 13, 20, 3, (uintptr_t) three }));
 
     TArray<uint32_t> * lists = CharCliContextGet()->quest.accumIntList;
     EXPECT_TRUE(Receive({ 214, 2, (uintptr_t) two }));
-    EXPECT_EQ((V{ A, 6, 44, 0, 0, half, 2, 8, 9 }), receive({ 201, 6, half }));
+    EXPECT_EQ((V{ A, 1, 44, 0, 0, half, 2, 8, 9 }), receive({ 201, 1, half }));
     EXPECT_EQ(0u, lists[0].Count());
     EXPECT_TRUE(Receive({ 214, 3, (uintptr_t) three }));
     EXPECT_EQ((V{ UI_MSG_UNLOCK_ITEM_LIST, 7, 3, 5, 6, 7 }), receive({ 132, 7 }));

@@ -72,7 +72,7 @@ unsigned VnMerchantResultTextId (uint32_t transaction, uint32_t resultCode);
 // request went out (a character that cannot act sends nothing); the result
 // and done messages of the page's service clear it, the result showing the
 // result text in a message box under the page (replacing an earlier one),
-// the done message playing the page's confirmation sound.
+// the done message playing the page's confirmation sound, when it has one.
 class VnPagePending {
 public:
     VnPagePending (uint32_t service, FrameChildCode msgBoxCode, const wchar_t sound[]);

@@ -213,7 +213,7 @@ TEST_F(VnFrameTest, RegistrationTurnsANormalWindowLargeBeforeItsTab) {
 TEST_F(VnFrameTest, TheFactionServiceHasItsOwnDialog) {
     Talk();
     Offer(CHAR_TRANSACTION_CUSTOMIZE);
-    Offer(CHAR_TRANSACTION_GUILD_ADJUST_FACTION);
+    ASSERT_TRUE(Receive({ 200, CHAR_TRANSACTION_GUILD_ADJUST_FACTION, 0 }));
     const FrameId npc = Dialog(ROW_NPC);
     ASSERT_TRUE(npc);
     EXPECT_EQ(L"(missing)", Title(npc));
@@ -224,7 +224,7 @@ TEST_F(VnFrameTest, TheFactionServiceHasItsOwnDialog) {
     // A second one is added to the same dialog, titled again.
     FrameSetTitle(npc, TextEncode(2));
     EXPECT_EQ(L"-", Title(npc));
-    Offer(CHAR_TRANSACTION_GUILD_ADJUST_FACTION);
+    ASSERT_TRUE(Receive({ 200, CHAR_TRANSACTION_GUILD_ADJUST_FACTION, 0 }));
     EXPECT_EQ(npc, Dialog(ROW_NPC));
     EXPECT_TRUE(Page(1, ROW_NPC));
     EXPECT_EQ(L"(missing)", Title(npc));
