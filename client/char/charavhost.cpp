@@ -12,6 +12,7 @@
 #include "client/char/charquest_local.h"
 #include "client/char/chcliquery.h"
 #include "client/const/constcolor.h"
+#include "client/const/constmission.h"
 #include "client/const/constskill.h"
 #include "client/guild/guildcli.h"
 #include "client/mission/mscli.h"
@@ -83,6 +84,11 @@ unsigned CharAvGetAllegiance (unsigned agent) {
 // The mission's record is there only while a map is known.
 uint32_t CharAvGetMissionFlags () {
     return CharAvGetMap() != AV_MAP_NONE ? MissionCliGetMissionFlags() : 0;
+}
+
+uint32_t CharAvGetMissionWord () {
+    const unsigned mission = MissionCliGetMissionId();
+    return CharAvGetMap() != AV_MAP_NONE && mission < MISSIONS ? ConstMissionGetClientData(mission).viewStyle : 0;
 }
 
 unsigned CharAvGetTeamCount () {
@@ -189,6 +195,7 @@ constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine, CharAvGetSkill,
     AvStreakClassFromTable, CharAvIsObserver, CharAvGetHeldItem, CharAvGetPlayerLook,
     PrefGetEnum,           CharAvGetGuildCape,    MissionCliGetMissionId, CharAvUsesAlternateContent,
+    CharAvGetMissionWord,  PrefGetFlag,
 };
 
 } // namespace

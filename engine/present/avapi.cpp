@@ -53,6 +53,7 @@ void AvLevelLoad () {
 void AvDestroyAll () {
     AgentClearAll(false);
     AvGhostShutdown();
+    AvCharDancersClear();
     AvStreakShutdown();
     AvProjDestroyAll();
     AvMusicShutdown();

@@ -11,6 +11,7 @@
 #include "base/rtl/log.h"
 #include "base/rtl/random.h"
 #include "engine/present/av.h"
+#include "engine/present/avmusic.h"
 #include "engine/present/avseq.h"
 
 namespace {
@@ -117,12 +118,19 @@ void CCharData::PlayAnim (unsigned animation) {
 void CCharData::PlayAnimation (unsigned animation, uint32_t seqId, int seqIndex, float duration) {
     ASSERT(animation < AV_ANIMS);
     const AvAnimRow & row = g_avAnimRows[animation];
+    const uint32_t before = m_stateFlags;
     if (m_animation < AV_ANIMS)
         m_stateFlags &= ~(uint32_t) g_avAnimRows[m_animation].state;
     if (!(row.keep & AV_ANIM_ATTACK))
         m_stateFlags &= ~AV_STATE_FLAG_ATTACK;
     m_stateFlags |= row.state | row.attack;
     m_animation = animation;
+    if (IsPlayer() && ((before ^ m_stateFlags) & AV_STATE_FLAG_PERFORMING)) {
+        if (m_stateFlags & AV_STATE_FLAG_PERFORMING)
+            AvMusicEvent(m_agentId, m_position, seqId);
+        else
+            AvMusicForgetAgent(m_agentId);
+    }
     BeginSequence(seqId, seqIndex, duration);
 }
 

@@ -3,7 +3,12 @@
 
 #include "engine/present/avcharview.h"
 
+#include "engine/present/avghost.h"
 #include "engine/present/avseq.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -36,6 +41,19 @@ constexpr uint32_t AV_PROFESSION_EMOTES[AV_PROFESSIONS][2] = {
     { 0xd18c4b39, 0xd18c4b3a }, { 0xd559e6f2, 0xd559e6f2 },
 };
 constexpr uint32_t AV_PROFESSION_GHOSTS[2] = { 352171, 352174 };  // ghost index 1, and 2 and above
+// The partner of professions 7 and 8, without and with the body variant.
+constexpr uint32_t AV_DANCER_FILES[2][2] = { { 193187, 193192 }, { 193193, 193194 } };
+
+struct AvDancer {
+    unsigned  agent;
+    AvGhost * ghost;
+};
+std::vector<AvDancer> s_dancers;  // by agent
+
+std::vector<AvDancer>::iterator FindDancer (unsigned agent) {
+    return std::lower_bound(s_dancers.begin(), s_dancers.end(), agent,
+                            [](const AvDancer & d, unsigned a) { return d.agent < a; });
+}
 
 } // namespace
 
@@ -56,13 +74,16 @@ void CCharData::Emote (uint32_t seqId, uint32_t flags, unsigned variant) {
         m_charFlags |= AV_CHAR_FLAG_SEQ_RESTART;
     const unsigned profession = EmoteProfession();
     const bool     props      = (m_charFlags & AV_CHAR_FLAG_EMOTE_LINKS) || m_transformComposite;
+    if (!(flags & AV_EMOTE_KEEP))
+        EndDancer();
     if (seqId == AV_SEQ_DANCE) {
-        // Professions 7 and 8 dance with a partner (not shown yet).
         const bool partner = (flags & AV_EMOTE_DANCER) && (profession == 7 || profession == 8) && !m_transformComposite;
-        if ((flags & AV_EMOTE_DANCE_FX) && (profession == 9 || profession == 10) && !props) {
+        if (partner) {
+            StartDancer(profession);
+        } else if ((flags & AV_EMOTE_DANCE_FX) && (profession == 9 || profession == 10) && !props) {
             AttachLinkObject(AV_LINK_AURA, 0, AV_DANCE_FX_FILES[profession - 9], 0, 0);
             m_charFlags |= AV_CHAR_FLAG_EMOTE_LINKS;
-        } else if (!partner) {
+        } else {
             seqId = AV_SEQ_DANCE_PLAIN;
         }
     }
@@ -85,9 +106,36 @@ void CCharData::ProfessionEmote (unsigned ghost) {
         SpawnGhost(AV_PROFESSION_GHOSTS[ghost >= 2], 0);
 }
 
-// Update: the props leave with the emote.
+// A partner placed beside the character, dancing until the emote ends.
+void CCharData::StartDancer (unsigned profession) {
+    if (m_charFlags & AV_CHAR_FLAG_DANCER)
+        return;
+    const bool variant = (m_charFlags & AV_CHAR_FLAG_BODY_VARIANT) != 0;
+    AvGhost *  ghost   = AvGhostCreate(AV_DANCER_FILES[profession - 7][variant], AV_SEQ_DANCE, INFINITY, m_position, 0);
+    if (!ghost)
+        return;
+    AvGhostSetFacing(ghost, m_facing);
+    s_dancers.insert(FindDancer(m_agentId), { m_agentId, ghost });
+    m_charFlags |= AV_CHAR_FLAG_DANCER;
+}
+
+void CCharData::EndDancer () {
+    if (!(m_charFlags & AV_CHAR_FLAG_DANCER))
+        return;
+    m_charFlags &= ~AV_CHAR_FLAG_DANCER;
+    const auto found = FindDancer(m_agentId);
+    if (found == s_dancers.end() || found->agent != m_agentId)
+        return;
+    AvGhostEnd(found->ghost, 0);
+    s_dancers.erase(found);
+}
+
+// Update: the props and the partner leave with the emote.
 void CCharData::EndEmoteProps () {
-    if (!(m_charFlags & AV_CHAR_FLAG_EMOTE_LINKS) || m_animation == AV_ANIM_EMOTE || m_animation == AV_ANIM_EMOTE_LOOP)
+    if (m_animation == AV_ANIM_EMOTE || m_animation == AV_ANIM_EMOTE_LOOP)
+        return;
+    EndDancer();
+    if (!(m_charFlags & AV_CHAR_FLAG_EMOTE_LINKS))
         return;
     RemoveLinkObject(AV_LINK_EMOTE_PROP, 0);
     RemoveLinkObject(AV_LINK_AURA, 0);
@@ -95,3 +143,8 @@ void CCharData::EndEmoteProps () {
 }
 
 } // namespace IAgentView
+
+// The ghosts went with the map's.
+void AvCharDancersClear () {
+    s_dancers.clear();
+}

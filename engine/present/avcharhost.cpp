@@ -84,6 +84,7 @@ constexpr AvCharHost AV_HOST_EMPTY = {
     AvHostNoColor,      AvHostNoPlayerWord, AvHostNoName,   AvHostNoTag,  AvHostNever,
     AvHostNoPlayerWord, AvHostNoPlayer,     AvHostNoFlag,   AvHostNoTitle, AvHostNoSkill,
     AvStreakClassFromTable, AvHostNoFlag, AvHostNoItem, AvHostNoLook, AvHostNoPref, AvHostNoCape, AvHostNoPlayer, AvHostNoFlag,
+    AvHostNoWord, AvHostNoPlayerWord,
 };
 
 const AvCharHost * s_avCharHost = &AV_HOST_EMPTY;

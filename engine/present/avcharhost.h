@@ -106,6 +106,11 @@ struct AvCharHost {
     unsigned (*getMissionId) ();
     // True while skills and effects show their alternate model files.
     bool     (*usesAlternateContent) ();
+    // The third word of the current mission's record (3 and 19: players
+    // carry the map marker); 0 without a map.
+    uint32_t (*getMissionWord) ();
+    // A flag preference (82: every character at full detail).
+    uint32_t (*getFlagPref) (unsigned id);
 };
 
 constexpr unsigned AV_STREAK_CLASSES = 12;

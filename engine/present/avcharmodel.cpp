@@ -20,6 +20,9 @@ constexpr float    AV_SCALE_MAX        = 20.0f;
 constexpr unsigned AV_ANIM_TRANSFORM   = 15;
 constexpr uint32_t AV_EQUIP_FLAGS_NONE = 8;
 constexpr uint32_t AV_SEQ_DISPLAY_POSE = 0x8985fc38;
+constexpr unsigned AV_PREF_FULL_DETAIL = 82;
+constexpr unsigned AV_LINK_MAP_MARKER  = 2;
+constexpr uint32_t AV_FILE_MAP_MARKER  = 14930;
 
 // A head slot may name a plain model (a mask or a hat drawn whole): linked
 // to the body at its own skeleton id when it loads.
@@ -46,9 +49,20 @@ void DressPlayer (HCompositePlayer composite, HModel body, const AvCharLook & lo
     }
 }
 
+// Maps on which players carry a marker for the map windows.
+bool MarkerMap () {
+    const uint32_t word = AvCharGetHost().getMissionWord();
+    return word == 3 || word == 19;
+}
+
 } // namespace
 
 namespace IAgentView {
+
+void CCharData::AttachMapMarker () {
+    if (IsPlayer() && MarkerMap())
+        AttachLinkObject(AV_LINK_MAP_MARKER, 0, AV_FILE_MAP_MARKER, 0, AV_LINK_FLAG_LOADING);
+}
 
 void CCharData::ReleaseComposite () {
     if (m_composite)
@@ -81,7 +95,7 @@ void CCharData::BuildModel () {
     RemoveLinkObjects(true, AV_LINK_KEEP_NONE);
     const AvCharHost & host   = AvCharGetHost();
     const bool         own    = (m_charFlags & AV_CHAR_FLAG_OWN) != 0;
-    const unsigned     detail = own || host.getMap() == AV_MAP_GAME ? 0 : 1;
+    const unsigned     detail = own || host.getMap() == AV_MAP_GAME || host.getFlagPref(AV_PREF_FULL_DETAIL) ? 0 : 1;
     ReleaseComposite();
     HModel     model = nullptr;
     float      scale = 1;
@@ -102,6 +116,7 @@ void CCharData::BuildModel () {
     if (model && !m_transformComposite)
         SetBaseModel(model);
     HandleCloseSafe(model);
+    AttachMapMarker();
     if (own && IsPlayer())
         CpsSetControlledPlayer((HCompositePlayer) m_composite);
     if (!m_transformComposite)
@@ -129,6 +144,8 @@ void CCharData::Transform (uint32_t monsterClass) {
     int      index;
     const bool hasStart = AnimData() && AnimLookup(AnimData(), m_stance, AV_ANIM_TRANSFORM, &seqId, &index);
     PlayAnim(hasStart ? AV_ANIM_TRANSFORM : IdleChoice());
+    ApplyForm();
+    ApplySheathed();
 }
 
 void CCharData::EndTransform () {
@@ -138,10 +155,13 @@ void CCharData::EndTransform () {
     // A class the client did not know has no composite: nothing to show.
     HModel model = m_composite ? CpsGetModel(m_composite) : nullptr;
     SetBaseModel(model);
+    AttachMapMarker();
     if (m_model)
         TakeScale(ModelGetScale(m_model));
     HandleCloseSafe(model);
     PlayAnim(IdleChoice());
+    ApplyForm();
+    ApplySheathed();
 }
 
 // A copy for the interface's portraits: the shown class's body at the

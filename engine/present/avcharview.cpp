@@ -13,6 +13,7 @@
 #include "engine/map/map.h"
 #include "engine/present/av.h"
 #include "engine/present/avghost.h"
+#include "engine/present/avmusic.h"
 
 namespace {
 
@@ -77,6 +78,9 @@ CCharData::~CCharData () {
     // The party windows keep showing the own side's records.
     if (m_data && !(m_charFlags & AV_CHAR_FLAG_OWN_SIDE))
         *m_data = {};
+    if (IsPlayer() && (m_stateFlags & AV_STATE_FLAG_PERFORMING))
+        AvMusicForgetAgent(m_agentId);
+    EndDancer();
     if ((m_charFlags & AV_CHAR_FLAG_COMBAT) && (m_charFlags & AV_CHAR_FLAG_OWN_SIDE))
         AvAlertRelease();
     ReleaseTransformation();

@@ -42,6 +42,7 @@ enum : uint32_t {
     AV_CHAR_FLAG_OWN          = 0x4,
     AV_CHAR_FLAG_DEAD         = 0x8,
     AV_CHAR_FLAG_EMOTE_LINKS  = 0x40,
+    AV_CHAR_FLAG_DANCER       = 0x80,
     AV_CHAR_FLAG_BODY_VARIANT = 0x200,
     AV_CHAR_FLAG_TINT         = 0x400,
     AV_CHAR_FLAG_GLOW         = 0x800,
@@ -327,6 +328,7 @@ public:
     void         Transform (uint32_t monsterClass);
     void         EndTransform ();
     void         TakeScale (float scale);
+    void         AttachMapMarker ();
     void         CloneModel (HModel * model, HComposite * composite) const;
 
     // Link objects (avcharlink.cpp). Nothing attaches to the dead, nor
@@ -350,6 +352,8 @@ public:
     void         ProfessionEmote (unsigned ghost);
     void         EndEmoteProps ();
     unsigned     EmoteProfession () const;
+    void         StartDancer (unsigned profession);
+    void         EndDancer ();
 
     bool IsPlayer () const { return m_playerId != 0; }
     unsigned CurrentPriority () const { return m_animation < AV_ANIMS ? g_avAnimRows[m_animation].priority : 0; }
@@ -436,6 +440,8 @@ void AvCharQueueEffectValues (unsigned agent, uint32_t code, std::initializer_li
 CCharView * AvCharPlaceholder ();
 void        AvCharPlaceholderCreate ();
 void        AvCharPlaceholderDestroy ();
+// Forgets the emotes' dance partners once the ghosts are gone (AvDestroyAll).
+void        AvCharDancersClear ();
 
 // The overhead bar: four quads along a bar 27 units long and 3 high in the
 // plane x = 0: a left cap, the filled middle, the filled part's end cap and

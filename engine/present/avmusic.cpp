@@ -5,6 +5,10 @@
 
 #include "engine/present/avmusic.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "engine/present/av.h"
 #include "engine/present/avcharview.h"
 #include "engine/present/avmgr.h"
@@ -30,6 +34,27 @@ constexpr uint32_t AV_MUSIC_VAR_BOSS       = 0xCCBDD8BD;
 constexpr uint32_t AV_MUSIC_VAR_BIG_FIGHT  = 0x44F40CE5;
 constexpr uint32_t AV_MUSIC_VAR_IN_COMBAT  = 0x8F249BB0;
 constexpr uint32_t AV_MUSIC_CALLBACK_KEY   = 0x4F262824;
+constexpr unsigned AV_MUSIC_MODE_ADAPTIVE1 = 1;
+constexpr unsigned AV_MUSIC_MODE_ADAPTIVE2 = 3;
+constexpr float    AV_MUSIC_EVENT_HEARD    = 1800;
+constexpr float    AV_MUSIC_EVENT_LIFE     = 12;
+constexpr unsigned AV_MUSIC_EVENTS_EACH    = 4;
+// Categories from this one on end with the adaptive modes.
+constexpr unsigned AV_MUSIC_EVENT_FIRST_HELD = 2;
+
+struct AvMusicEventKey {
+    uint32_t key;
+    unsigned category;
+};
+constexpr AvMusicEventKey AV_MUSIC_EVENT_KEYS[] = {
+    { 0x363540B9, 0 }, { 0x303BDCAA, 1 }, { 0x31939CBB, 2 }, { 0x43394F1D, 2 },
+    { 0x36B83630, 3 }, { 0x31D95054, 4 }, { 0xBD7C136B, 5 }, { 0x9D210D0E, 6 },
+};
+
+struct AvMusicHeard {
+    unsigned agent;
+    float    expiry;  // on the stinger clock
+};
 
 struct AvMusicRow {
     uint8_t  mode;
@@ -50,6 +75,10 @@ struct AvMusic {
     float sinceReset  = AV_MUSIC_RESET_LONG;
     bool  inCombat    = false;
     bool  boss        = false;
+    float stingerClock = 0;
+    // Each in expiry order, oldest first: seven lists of four hold every
+    // record there is room for.
+    std::array<std::vector<AvMusicHeard>, AV_MUSIC_EVENT_CATEGORIES> heard;
 };
 
 AvMusic s_music;
@@ -59,6 +88,29 @@ void AvMusicCallback (uint32_t, uint32_t) {
     if (SndGetMusicMode() == AV_MUSIC_MODE_COMBAT && s_music.inCombat && s_music.intensity <= AV_MUSIC_CALLBACK_CALM) {
         s_music.inCombat = false;
         SndSetMusicMode(AV_MUSIC_MODE_NORMAL, 0);
+    }
+}
+
+bool Adaptive (unsigned mode) {
+    return mode == AV_MUSIC_MODE_ADAPTIVE1 || mode == AV_MUSIC_MODE_ADAPTIVE2;
+}
+
+void ForgetHeard (unsigned agent) {
+    for (auto & list : s_music.heard)
+        std::erase_if(list, [agent](const AvMusicHeard & h) { return h.agent == agent; });
+}
+
+void AgeHeard (unsigned mode, float seconds) {
+    if (Adaptive(mode)) {
+        s_music.stingerClock += seconds;
+        for (auto & list : s_music.heard)
+            std::erase_if(list, [](const AvMusicHeard & h) { return h.expiry <= s_music.stingerClock; });
+        return;
+    }
+    const auto held = [](const auto & list) { return !list.empty(); };
+    if (std::any_of(s_music.heard.begin() + AV_MUSIC_EVENT_FIRST_HELD, s_music.heard.end(), held)) {
+        for (auto & list : s_music.heard)
+            list.clear();
     }
 }
 
@@ -136,6 +188,7 @@ void AvMusicUpdate (float seconds) {
         SndSetMusicMode(AV_MUSIC_MODE_NORMAL, 0);
     }
     SndSetVar(AV_MUSIC_VAR_IN_COMBAT, s_music.inCombat);
+    AgeHeard(SndGetMusicMode(), seconds);
 }
 
 void AvMusicResetTimer () {
@@ -146,6 +199,28 @@ void AvMusicSetState (unsigned state) {
     if (state >= AV_MUSIC_STATES_COUNT)
         return;
     SndSetMusicMode(AV_MUSIC_STATES[state].mode, AV_MUSIC_STATES[state].theme);
+}
+
+void AvMusicEvent (unsigned agent, const MathVec3 & position, uint32_t key) {
+    if (!Adaptive(SndGetMusicMode()))
+        return;
+    const auto * found = std::find_if(std::begin(AV_MUSIC_EVENT_KEYS), std::end(AV_MUSIC_EVENT_KEYS),
+                                      [key](const AvMusicEventKey & k) { return k.key == key; });
+    if (found == std::end(AV_MUSIC_EVENT_KEYS) || AvDistanceToEye(position) > AV_MUSIC_EVENT_HEARD)
+        return;
+    auto & list = s_music.heard[found->category];
+    if (list.size() >= AV_MUSIC_EVENTS_EACH)
+        list.erase(list.begin());
+    ForgetHeard(agent);
+    list.push_back({ agent, s_music.stingerClock + AV_MUSIC_EVENT_LIFE });
+}
+
+void AvMusicForgetAgent (unsigned agent) {
+    ForgetHeard(agent);
+}
+
+unsigned AvMusicEventCount (unsigned category) {
+    return category < AV_MUSIC_EVENT_CATEGORIES ? (unsigned) s_music.heard[category].size() : 0;
 }
 
 float AvMusicGetIntensity () {

@@ -32,6 +32,9 @@ constexpr float    SHADOW_NEAR        = 1000;
 constexpr float    SHADOW_FAR         = 1500;
 constexpr float    SHADOW_FAR_WIDE    = 2500;
 constexpr float    SHADOW_SORT_BIAS   = 0.0001f;
+// The texture darkens the ground by its colour (the frame buffer times one
+// less the texture), blended.
+constexpr uint32_t SHADOW_LAYER_FLAGS = MAP_OVERLAY_LAYER_TEXOP_ALT | MAP_OVERLAY_LAYER_BLEND;
 
 struct ShadowGroupDef {
     unsigned count;
@@ -130,7 +133,7 @@ void BindTexture (CAvShadow * shadow) {
     if (shadow->overlay)
         MapOverlaySetLayerTexture(shadow->overlay, 0, texture);
     else if (shadow->group < 0)
-        shadow->overlay = MapOverlayCreateCircle(shadow->blobRadius, 1, &texture, nullptr);
+        shadow->overlay = MapOverlayCreateCircle(shadow->blobRadius, 1, &texture, &SHADOW_LAYER_FLAGS);
     shadow->overlayIsRect = shadow->overlay && shadow->group >= 0;
 }
 
@@ -142,7 +145,7 @@ void DrawTextured (CAvShadow * s, HModel model, uint32_t plane, float seconds) {
     const MathRect rect = AvShadowOverlayRect(s->extent);
     if (!s->overlay) {
         HGrTexture texture = ShadowTexture(*s);
-        s->overlay         = MapOverlayCreateRect(rect, 1, &texture, nullptr);
+        s->overlay         = MapOverlayCreateRect(rect, 1, &texture, &SHADOW_LAYER_FLAGS);
         s->overlayIsRect   = true;
     } else if (resized) {
         MapOverlaySetRect(s->overlay, rect);
@@ -175,6 +178,7 @@ void MakeGroups () {
         group.free.push_back(def.count - 1 - i);
     }
     GrDevicePreloadTextures(nullptr, (unsigned) group.m_texture.size(), group.m_texture.data());
+    AvShadowTargetMake();
 }
 
 void FreeGroups () {
@@ -183,6 +187,7 @@ void FreeGroups () {
             HandleCloseSafe(texture);
     }
     s_shadow.groups.clear();
+    AvShadowTargetRelease();
 }
 
 void SortShadows (const MathVec3 & center) {

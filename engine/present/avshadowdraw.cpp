@@ -1,5 +1,5 @@
-// Real shadows: the model drawn from the sun in flat fog straight into the
-// shadow's own texture, inside a clear border.
+// Real shadows: the model drawn from the sun in flat fog into a shared
+// target, inside a clear border, then copied into the shadow's own texture.
 
 #include "engine/present/avshadowdraw.h"
 
@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "base/rtl/array.h"
+#include "engine/gr/grbuild.h"
 #include "engine/gr/grddi.h"
+#include "engine/gr/grmat.h"
 #include "engine/gr/grmodelbound.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
@@ -30,6 +32,11 @@ constexpr float    FOG_END   = 1.0009766f;
 // wherever the overlay samples it.
 constexpr MathRect INSET_VIEWPORT = { 0.01015625f, 0.01015625f, 0.9898437f, 0.9898437f };
 constexpr MathRect FULL_VIEWPORT  = { 0, 0, 1, 1 };
+constexpr unsigned TARGET_SIZE    = 256;
+constexpr MathRect QUAD_RECT      = { -1, -1, 1, 1 };
+constexpr float    QUAD_DEPTH     = 1.0f / 1024;
+constexpr uint32_t QUAD_LAYER_FLAGS = 0x192;
+constexpr uint32_t QUAD_MTL_FLAGS   = 0x3e0;
 
 struct SunState {
     float cos        = 0;
@@ -39,6 +46,26 @@ struct SunState {
 
 SunState         s_sun;
 TArray<HGrModel> s_scratch;
+HGrTexture       s_target;
+HGrModel         s_quad;
+
+// The copy's quad: the whole target over the whole texture, in a flat
+// projection of the unit square.
+void MakeQuad () {
+    const unsigned op        = GR_TEXOP_LOAD;
+    HGrMaterial    material  = GrMaterialCreate(1, &s_target, &op, &QUAD_LAYER_FLAGS, nullptr, nullptr, QUAD_MTL_FLAGS, 0);
+    s_quad                   = GrBuildQuadModel(QUAD_RECT, QUAD_DEPTH, 1, material);
+    HandleClose(material);
+    for (unsigned transform : { GR_TRANSFORM_WORLD, GR_TRANSFORM_PROJECTION, GR_TRANSFORM_VIEW }) {
+        GrTransformPush(transform);
+        GrTransformLoadIdentity(transform);
+    }
+    GrTransformMultiplyOrtho(GR_TRANSFORM_PROJECTION, QUAD_RECT, 1);
+    GrModelSetWorldTransform(s_quad, 0);
+    GrModelSetFrustum(s_quad);
+    for (unsigned transform : { GR_TRANSFORM_WORLD, GR_TRANSFORM_PROJECTION, GR_TRANSFORM_VIEW })
+        GrTransformPop(transform, 1);
+}
 
 // Grows at once by the margin; shrinks to the largest seen after a quiet spell.
 bool Resize (AvShadowExtent * e, float radius, float height) {
@@ -93,8 +120,27 @@ bool AvShadowMeasure (HModel model, const MathVec3 & position, float seconds, Av
     return Resize(extent, std::min(radius, AV_SHADOW_MAX_RADIUS), std::min(height, AV_SHADOW_MAX_HEIGHT));
 }
 
+void AvShadowTargetMake () {
+    if (s_target)
+        return;
+    s_target = GrTextureCreateRenderTarget({ TARGET_SIZE, TARGET_SIZE }, true);
+    GrDevicePreloadTextures(nullptr, 1, &s_target);
+    MakeQuad();
+}
+
+void AvShadowTargetRelease () {
+    HandleCloseSafe(s_quad);
+    HandleCloseSafe(s_target);
+    s_quad   = nullptr;
+    s_target = nullptr;
+}
+
+bool AvShadowTargetExists () {
+    return s_target != nullptr;
+}
+
 void AvShadowRender (const MathVec3 & position, const AvShadowExtent & extent, HGrTexture texture) {
-    if (!texture || !s_scratch.Count() || extent.half <= 0)
+    if (!texture || !s_target || !s_scratch.Count() || extent.half <= 0)
         return;
     // Seen from 12500 toward the sun, the rectangle's width along the sun
     // holds the model's height laid down.
@@ -114,16 +160,20 @@ void AvShadowRender (const MathVec3 & position, const AvShadowExtent & extent, H
     GrDeviceFogPush(nullptr);
     GrDeviceSetFog(nullptr, &FOG_COLOR, FOG_START, FOG_END);
     GrDeviceFlush(nullptr);
-    GrDeviceSetRenderTarget(nullptr, texture, true);
+    GrDeviceSetRenderTarget(nullptr, s_target, true);
     // A clear covers only the viewport: the border is cleared with the rest.
     GrDeviceSetViewport(nullptr, FULL_VIEWPORT);
     GrDeviceClear(nullptr, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, &clear);
     GrDeviceSetViewport(nullptr, INSET_VIEWPORT);
     GrDeviceRenderModels(nullptr, s_scratch.Count(), s_scratch.Ptr(), 0);
     GrDeviceFlush(nullptr);
-    GrDeviceSetRenderTarget(nullptr, nullptr, true);
-    GrDeviceSetViewport(nullptr, FULL_VIEWPORT);
     GrDeviceFogPop(nullptr);
+    GrDeviceSetRenderTarget(nullptr, texture, true);
+    GrDeviceSetViewport(nullptr, FULL_VIEWPORT);
+    GrDeviceClear(nullptr, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, &clear);
+    GrDeviceRenderModels(nullptr, 1, &s_quad, 0);
+    GrDeviceFlush(nullptr);
+    GrDeviceSetRenderTarget(nullptr, nullptr, true);
     GrTransformPop(GR_TRANSFORM_VIEW, 1);
     GrTransformPop(GR_TRANSFORM_PROJECTION, 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Drawing a real shadow: the model seen from the sun as a flat silhouette,
-// rendered into the shadow's own texture, which its ground overlay shows.
+// rendered into one shared target and copied from there into the shadow's
+// own texture, which its ground overlay shows.
 
 #include "engine/gr/gr.h"
 #include "engine/model/modelinst.h"
@@ -23,7 +24,13 @@ void     AvShadowSunInit ();
 // Advances the model by seconds into the scratch list and fits the extent
 // to it; true when the rectangle changed.
 bool     AvShadowMeasure (HModel model, const MathVec3 & position, float seconds, AvShadowExtent * extent);
-// Draws the measured list, the model's feet at the position, into the texture.
+// The shared target and the quad that copies it, made while real shadows
+// may be drawn.
+void     AvShadowTargetMake ();
+void     AvShadowTargetRelease ();
+bool     AvShadowTargetExists ();
+// Draws the measured list, the model's feet at the position, into the
+// shared target and copies that into the texture.
 void     AvShadowRender (const MathVec3 & position, const AvShadowExtent & extent, HGrTexture texture);
 // The overlay's rectangle around the position, stretched away from the sun.
 MathRect AvShadowOverlayRect (const AvShadowExtent & extent);

@@ -2,11 +2,14 @@
 // The fixture of the character agent tests: character agents made as the
 // server's messages make them, monster classes and players sent over the
 // wire, and the own character. Agents made here are destroyed before the context goes, so no
-// character object outlives its test.
+// character object outlives its test. The views read the preferences, so a
+// fresh local set is made.
 
 #include "testing/gamestatetest.h"
 #include "client/char/charagent.h"
 #include "client/char/chcli_local.h"
+#include "client/param/param.h"
+#include "client/pref/pref.h"
 #include "engine/agent/agdef.h"
 #include "engine/map/map.h"
 #include "testing/agenttest.h"
@@ -21,6 +24,8 @@ protected:
 
     void SetUp () override {
         GameStateTest::SetUp();
+        ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
+        PrefInit();
         AgentTestReset();
         ASSERT_TRUE(Receive({ 241, OWN_TEAM }));
         StandInLogClear();

@@ -9,6 +9,8 @@
 #include "client/cinematic/cicliui.h"
 #include "client/cinematic/cinecli.h"
 #include "client/cinematic/tests/cinetest.h"
+#include "client/param/param.h"
+#include "client/pref/pref.h"
 #include "client/ui/uigame.h"
 #include "engine/map/map.h"
 #include "engine/map/mapvis.h"
@@ -34,6 +36,9 @@ class CineCli : public GameStateTest {
 protected:
     void SetUp () override {
         GameStateTest::SetUp();
+        // The character views read the preferences: a fresh local set.
+        ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
+        PrefInit();
         // The game view's camera: 400 units east of the target, level.
         m_view = FrameCreate(0, 0, 0, AnswerCamera, nullptr, nullptr);
         FrameRegisterMsg(m_view, UI_MSG_CINEMATIC_CAMERA);

@@ -42,6 +42,8 @@ struct AvCharTestWorld {
     std::map<uint32_t, uint32_t>             lookWords;  // class -> its monsters' look word (else scale 100 %)
     std::map<unsigned, std::array<uint32_t, 7>> capes;  // guild -> its cape
     unsigned                                 missionId = 0;
+    uint32_t                                 missionWord = 0;
+    std::set<unsigned>                       flagPrefs;  // the flag preferences set
     bool                                     alternateContent = false;
 };
 
@@ -173,6 +175,8 @@ private:
 
     static int32_t EnumPref (unsigned) { return 0; }
     static unsigned MissionId () { return s_world.missionId; }
+    static uint32_t MissionWord () { return s_world.missionWord; }
+    static uint32_t FlagPref (unsigned id) { return s_world.flagPrefs.count(id); }
     static bool Alternate () { return s_world.alternateContent; }
     static const uint32_t * Cape (unsigned guild) {
         const auto found = s_world.capes.find(guild);
@@ -182,5 +186,6 @@ private:
     static constexpr AvCharHost HOST = { Map,       OwnPlayer,      Class,     InParty,   Nobody,     Nobody,
                                          Nobody,    Friendly,       MissionFlags, TeamCount, TeamColor, PlayerNameWord,
                                          Name,      GuildTag,       GuildFlag, GuildCount, OwnGuild,  NameOverride,
-                                         TitleLine, Skill,          StreakClass, Observer, HeldItem, Look, EnumPref, Cape, MissionId, Alternate };
+                                         TitleLine, Skill,          StreakClass, Observer, HeldItem, Look, EnumPref, Cape, MissionId, Alternate,
+                                         MissionWord, FlagPref };
 };

@@ -192,7 +192,7 @@ class AvEmoteTest : public AvLinkTest {
 protected:
     void SetUp () override {
         AvLinkTest::SetUp();
-        for (uint32_t file : { 144782u, 272500u, 352171u })
+        for (uint32_t file : { 144782u, 272500u, 352171u, 193192u })
             WriteModel(file);
         HandleClose(m_body);
         m_body = Model("avemotebody",
@@ -227,6 +227,29 @@ TEST_F(AvEmoteTest, TheDanceByProfession) {
     AvUpdate(0.01f);
     EXPECT_EQ(0u, nine->CountLinkObjects(AV_LINK_AURA));
     EXPECT_FALSE(nine->m_charFlags & AV_CHAR_FLAG_EMOTE_LINKS);
+
+    // Profession 7 dances with a partner beside it until the emote ends or
+    // the character goes.
+    CCharView * seven = Professional(6, 7);
+    seven->m_charFlags |= AV_CHAR_FLAG_BODY_VARIANT;
+    for (int round = 0; round < 2; ++round) {
+        AvCharAction5(6, DANCE, 0x2 | 0x8, 0);
+        AvUpdate(0.01f);
+        EXPECT_EQ(DANCE, seven->m_seqId);
+        EXPECT_TRUE(seven->m_charFlags & AV_CHAR_FLAG_DANCER);
+        ASSERT_EQ(1u, AvGhostCount()) << "one partner, model 193192";
+        if (round == 0) {
+            seven->PlayAnim(2);
+            AvUpdate(0.01f);
+            EXPECT_FALSE(seven->m_charFlags & AV_CHAR_FLAG_DANCER);
+            AvUpdate(0.01f);
+            EXPECT_EQ(0u, AvGhostCount());
+        }
+    }
+    AvDestroyView(6);
+    AvUpdate(0.01f);
+    AvUpdate(0.01f);
+    EXPECT_EQ(0u, AvGhostCount());
 }
 
 // Flag 1 gives the profession's prop once; an emote over a busier animation

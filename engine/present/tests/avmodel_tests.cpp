@@ -108,6 +108,23 @@ TEST_F(AvModelTest, ClonesAreSeparateCopiesOfTheShownClass) {
     EXPECT_FALSE(composite);
 }
 
+// On maps of mission words 3 and 19 players carry the map windows' marker,
+// again after a transformation ends; monsters never.
+TEST_F(AvModelTest, PlayersCarryTheMapMarkerOnMarkedMaps) {
+    WriteModel(14930);
+    s_world.missionWord = 19;
+    CCharView * player  = Char(4, MONSTER, 50);
+    CCharView * monster = Char(5, MONSTER);
+    EXPECT_EQ(1u, player->CountLinkObjects(2));
+    EXPECT_EQ(0u, monster->CountLinkObjects(2));
+    AvCharLoadModel(4, MONSTER);
+    AvCharUpdateComposite(4);
+    EXPECT_EQ(1u, player->CountLinkObjects(2));
+    s_world.missionWord = 4;
+    AvCharUpdateEquipment(4, 0);
+    EXPECT_EQ(0u, player->CountLinkObjects(2));
+}
+
 // A transformation shows another class's composite holding the same
 // items, with that class's animations; its end brings the own model back.
 TEST_F(AvModelTest, TransformationsShowAnotherClassUntilTheyEnd) {
@@ -144,6 +161,23 @@ TEST_F(AvModelTest, TransformationsShowAnotherClassUntilTheyEnd) {
     ModelGetFileName(view->m_model, FILE_ID_MAX_PATH, name);
     MakeArchiveFilePath(path, MONSTER_FILE);
     EXPECT_STREQ(path, name);
+
+    // A sheathed sword hangs on whichever body is shown.
+    const auto sheathed = [view] {
+        unsigned count = 0;
+        for (const LinkObject * o = view->m_linkObjects.Head(); o; o = view->m_linkObjects.Next(o))
+            count += o->kind == 9 && !o->fading ? 1 : 0;
+        return count;
+    };
+    AvCharSetStatusFlags(4, 0x8000);
+    AvUpdate(0.01f);
+    ASSERT_EQ(1u, sheathed());
+    AvCharLoadModel(4, BEAST);
+    EXPECT_EQ(0u, CpsGetSlotItem(view->m_transformComposite, AV_HAND_MAIN));
+    EXPECT_EQ(1u, sheathed());
+    AvCharUpdateComposite(4);
+    EXPECT_EQ(0u, CpsGetSlotItem(view->m_composite, AV_HAND_MAIN));
+    EXPECT_EQ(1u, sheathed()) << "the end of the transformation hangs it again";
 }
 
 // The weapons' looks follow the status: a form replaces them with its own

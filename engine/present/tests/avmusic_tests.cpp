@@ -107,4 +107,49 @@ TEST_F(AvMusicTest, MusicStatesPickTheTheme) {
     EXPECT_EQ(4u, SndGetMusicMode());
 }
 
+// In the adaptive modes the music hears what players near the eye perform,
+// four of a kind at most, one each, for twelve seconds.
+TEST_F(AvMusicTest, PerformancesAreHeardInTheAdaptiveModes) {
+    constexpr uint32_t DANCE = 0x43394F1D, PLAIN_DANCE = 0x31939CBB, CHEER = 0x36B83630;
+    const MathVec3     near = AvFindCharView(1)->m_position;
+    AvMusicEvent(70, near, DANCE);
+    EXPECT_EQ(0u, AvMusicEventCount(2)) << "not heard in the normal mode";
+    SndSetMusicMode(1, 0);
+    AvMusicEvent(70, { near.x + 1900, near.y, near.z }, DANCE);
+    AvMusicEvent(70, near, 0x12345678);
+    for (unsigned c = 0; c < AV_MUSIC_EVENT_CATEGORIES; ++c)
+        EXPECT_EQ(0u, AvMusicEventCount(c)) << "too far, or a key of no category: " << c;
+
+    for (unsigned agent = 70; agent < 75; ++agent)
+        AvMusicEvent(agent, near, agent % 2 ? DANCE : PLAIN_DANCE);
+    EXPECT_EQ(4u, AvMusicEventCount(2)) << "the oldest left";
+    AvMusicEvent(74, near, CHEER);
+    EXPECT_EQ(3u, AvMusicEventCount(2)) << "one record for each agent";
+    EXPECT_EQ(1u, AvMusicEventCount(3));
+    AvUpdate(6);
+    AvMusicEvent(80, near, CHEER);
+    AvUpdate(6);
+    EXPECT_EQ(0u, AvMusicEventCount(2)) << "twelve seconds";
+    EXPECT_EQ(1u, AvMusicEventCount(3)) << "the later one stays";
+    AvMusicForgetAgent(80);
+    EXPECT_EQ(0u, AvMusicEventCount(3));
+
+    // A player's performing animation tells the music, and its end or the
+    // view's end takes it back.
+    CCharView * player = AvFindCharView(1);
+    player->PlayAnimation(12, DANCE, -1, 0);
+    EXPECT_EQ(1u, AvMusicEventCount(2));
+    player->PlayAnim(2);
+    EXPECT_EQ(0u, AvMusicEventCount(2));
+    player->PlayAnimation(12, DANCE, -1, 0);
+    AvDestroyView(1);
+    EXPECT_EQ(0u, AvMusicEventCount(2));
+
+    // Leaving the adaptive modes drops what was heard.
+    AvMusicEvent(70, near, PLAIN_DANCE);
+    SndSetMusicMode(4, 0);
+    AvUpdate(0.1f);
+    EXPECT_EQ(0u, AvMusicEventCount(2));
+}
+
 } // namespace

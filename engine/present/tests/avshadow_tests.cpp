@@ -5,6 +5,7 @@
 #include "engine/model/tests/mdlseqtest.h"
 #include "engine/present/avcharhost.h"
 #include "engine/present/avshadow.h"
+#include "engine/present/avshadowdraw.h"
 
 #include <vector>
 
@@ -95,6 +96,7 @@ TEST_F(AvShadowTest, APinnedShadowTakesATextureAtOnceAndPreferenceOneMakesEveryS
     Add(5000, true);
     EXPECT_EQ((std::vector<int>{ -1, 0 }), Groups()) << "pinned sorts first, swapped without fades";
     EXPECT_EQ(0u, AvShadowTransitionCount());
+    EXPECT_TRUE(AvShadowTargetExists()) << "real shadows are drawn through the shared target";
 
     AvSetShadowPref(0, 4);
     EXPECT_EQ((std::vector<int>{ -1, -1 }), Groups()) << "new groups: every shadow gives its texture back";
@@ -105,6 +107,7 @@ TEST_F(AvShadowTest, APinnedShadowTakesATextureAtOnceAndPreferenceOneMakesEveryS
     EXPECT_EQ((std::vector<int>{ -1, -1 }), Groups()) << "all blobs at once";
     AvShadowPrepare({ 0, 0, 0 });
     EXPECT_EQ(0u, AvShadowTransitionCount());
+    EXPECT_FALSE(AvShadowTargetExists());
 }
 
 TEST_F(AvShadowTest, ModelsTooLargeForATextureStayBlobs) {
@@ -142,6 +145,7 @@ TEST_F(AvShadowTest, WithoutRenderTargetsEveryShadowIsABlob) {
     Add(10, true);
     AvShadowPrepare({ 0, 0, 0 });
     EXPECT_EQ((std::vector<int>{ -1 }), Groups());
+    EXPECT_FALSE(AvShadowTargetExists());
 }
 
 TEST_F(AvShadowTest, ShadowsFadeBetweenOneThousandAndFifteenHundredFromTheCamera) {

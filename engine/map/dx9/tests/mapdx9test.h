@@ -1,16 +1,19 @@
 #pragma once
 // What the map's frames on the real device share: the device at a small
-// size with the map's clock and transforms, the map closed after the test,
-// and the picture saved beside it.
+// size with the map's clock and transforms, an archive of the test's own,
+// a frame's models and its picture read back, the map closed after the
+// test, and the picture saved beside it.
 
 #include "engine/gr/dx9/tests/dx9test.h"
 
+#include "base/rtl/file.h"
 #include "base/rtl/time.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
 #include "testing/testpicture.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 class MapDx9Test : public Dx9CoreDeviceTest {
@@ -29,9 +32,51 @@ protected:
         if (m_device)
             GrDeviceSendCommands(m_device);
         Dx9CoreDeviceTest::TearDown();
+        if (m_archive) {
+            ArchiveSetDefault(nullptr);
+            HandleClose(m_archive);
+        }
+    }
+    // A new, empty archive in the folder, as the default one.
+    void OpenArchive (const char folder[]) {
+        const std::filesystem::path dir = std::filesystem::path(TestDataDir()) / folder;
+        std::error_code             ignored;
+        std::filesystem::remove_all(dir, ignored);
+        std::filesystem::create_directories(dir);
+        m_archive = ArchiveOpen((dir / "archive.dat").wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
+        ASSERT_TRUE(m_archive);
+        ArchiveSetDefault(m_archive);
+    }
+    static void Put (uint32_t fileId, unsigned stream, const std::vector<uint8_t> & bytes) {
+        HFile file = ArchiveOpenFile(nullptr, fileId, stream, FILE_OPEN_WRITE, nullptr);
+        ASSERT_TRUE(file);
+        FileWrite(file, bytes.data(), (unsigned) bytes.size());
+        HandleClose(file);
+    }
+    // The map's models of a frame seen from the eye, as the game view draws it.
+    static void MapFrameModels (float seconds, const MathVec3 & eye, const MathVec3 & target, const MathVec3 & up,
+                                TArray<HGrModel> * models) {
+        MathVec3 dir;
+        MapUpdate(seconds, eye, target, up, &dir);
+        GrTransformLoadIdentity(GR_TRANSFORM_VIEW);
+        GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, up);
+        models->SetCount(0);
+        MapDraw(seconds, models, nullptr, nullptr, nullptr);
+    }
+    // The models drawn over the clear colour, read back.
+    std::vector<uint32_t> Render (int width, int height, uint32_t clear, const TArray<HGrModel> & models) {
+        GrDeviceClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, &clear);
+        GrDeviceRenderModels(m_device, models.Count(), models.Ptr(), 0);
+        std::vector<uint32_t> pixels(width * height, 0);
+        GrDeviceCaptureScreen(m_device, GR_FORMAT_ARGB_8888, { (unsigned) width, (unsigned) height },
+                              (uint8_t *) pixels.data());
+        GrDeviceEndFrame(m_device);
+        return pixels;
     }
     // A picture to look at beside the test.
     static void SavePicture (const char path[], int width, int height, const std::vector<uint32_t> & pixels) {
         TestSavePicture(path, width, height, pixels);
     }
+
+    HArchive m_archive = nullptr;
 };

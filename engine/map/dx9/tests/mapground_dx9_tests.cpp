@@ -31,21 +31,11 @@ protected:
 // fills the lower half and the sky is left above the horizon.
 TEST_F(MapGroundDx9, AFrameOfTheMapShowsItsGround) {
     ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
-    const MathVec3 eye = { 0, -2000, -1500 }, target = { 0, 0, 0 }, up = { 0, 0, -1 };
-    MathVec3       dir;
-    MapUpdate(0, eye, target, up, &dir);
-    GrTransformLoadIdentity(GR_TRANSFORM_VIEW);
-    GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, up);
     TArray<HGrModel> models;
-    MapDraw(0, &models, nullptr, nullptr, nullptr);
+    MapFrameModels(0, { 0, -2000, -1500 }, { 0, 0, 0 }, { 0, 0, -1 }, &models);
     ASSERT_EQ(5u, models.Count()) << "the terrain's four chunks and the sky's dome";
 
-    GrDeviceClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, &GROUNDTEST_SKY);
-    GrDeviceRenderModels(m_device, models.Count(), models.Ptr(), 0);
-    std::vector<uint32_t> pixels(GROUNDTEST_WIDTH * GROUNDTEST_HEIGHT, 0);
-    GrDeviceCaptureScreen(m_device, GR_FORMAT_ARGB_8888, { GROUNDTEST_WIDTH, GROUNDTEST_HEIGHT },
-                          (uint8_t *) pixels.data());
-    GrDeviceEndFrame(m_device);
+    const std::vector<uint32_t> pixels = Render(GROUNDTEST_WIDTH, GROUNDTEST_HEIGHT, GROUNDTEST_SKY, models);
     SavePicture(QV_MAP_GROUND_SHOT, GROUNDTEST_WIDTH, GROUNDTEST_HEIGHT, pixels);
     const auto at = [&](int x, int y) { return pixels[y * GROUNDTEST_WIDTH + x]; };
     // The chunks cover the lower half; their colour is the texturing's.

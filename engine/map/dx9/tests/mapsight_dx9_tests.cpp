@@ -21,29 +21,9 @@ constexpr uint32_t SIGHTSHOT_CLEAR  = 0xFF0000FF;
 class MapSightDx9 : public MapDx9Test {
 protected:
     void SetUp () override {
-        const std::filesystem::path dir = std::filesystem::path(TestDataDir()) / "mapsight_dx9";
-        std::error_code             ignored;
-        std::filesystem::remove_all(dir, ignored);
-        std::filesystem::create_directories(dir);
-        m_archive = ArchiveOpen((dir / "archive.dat").wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
-        ASSERT_TRUE(m_archive);
-        ArchiveSetDefault(m_archive);
+        OpenArchive("mapsight_dx9");
         OpenMapDevice(SIGHTSHOT_WIDTH, SIGHTSHOT_HEIGHT);
     }
-    void TearDown () override {
-        MapDx9Test::TearDown();
-        ArchiveSetDefault(nullptr);
-        if (m_archive)
-            HandleClose(m_archive);
-    }
-    static void Put (uint32_t fileId, unsigned stream, const std::vector<uint8_t> & bytes) {
-        HFile file = ArchiveOpenFile(nullptr, fileId, stream, FILE_OPEN_WRITE, nullptr);
-        ASSERT_TRUE(file);
-        FileWrite(file, bytes.data(), (unsigned) bytes.size());
-        HandleClose(file);
-    }
-
-    HArchive m_archive = nullptr;
 };
 
 } // namespace
@@ -71,23 +51,11 @@ TEST_F(MapSightDx9, TheSyntheticMapDrawsAFrame) {
     ASSERT_EQ(3072.0f, rect.x1) << "our map, not the default one";
 
     // Props make their models on their first draw: the third frame shows them.
-    const MathVec3   eye = { 600, 600, -400 }, target = { 1000, 1000, 0 }, up = { 0, 0, -1 };
     TArray<HGrModel> models;
-    for (unsigned frame = 0; frame < 3; ++frame) {
-        MathVec3 dir;
-        MapUpdate(0.05f, eye, target, up, &dir);
-        GrTransformLoadIdentity(GR_TRANSFORM_VIEW);
-        GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, up);
-        models.SetCount(0);
-        MapDraw(0.05f, &models, nullptr, nullptr, nullptr);
-    }
+    for (unsigned frame = 0; frame < 3; ++frame)
+        MapFrameModels(0.05f, { 600, 600, -400 }, { 1000, 1000, 0 }, { 0, 0, -1 }, &models);
     ASSERT_GT(models.Count(), 0u);
-    GrDeviceClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, &SIGHTSHOT_CLEAR);
-    GrDeviceRenderModels(m_device, models.Count(), models.Ptr(), 0);
-    std::vector<uint32_t> pixels(SIGHTSHOT_WIDTH * SIGHTSHOT_HEIGHT, 0);
-    GrDeviceCaptureScreen(m_device, GR_FORMAT_ARGB_8888, { SIGHTSHOT_WIDTH, SIGHTSHOT_HEIGHT },
-                          (uint8_t *) pixels.data());
-    GrDeviceEndFrame(m_device);
+    const std::vector<uint32_t> pixels = Render(SIGHTSHOT_WIDTH, SIGHTSHOT_HEIGHT, SIGHTSHOT_CLEAR, models);
     SavePicture(QV_MAP_SIGHT_SHOT, SIGHTSHOT_WIDTH, SIGHTSHOT_HEIGHT, pixels);
     const auto at = [&](int x, int y) { return pixels[y * SIGHTSHOT_WIDTH + x]; };
     EXPECT_NE(SIGHTSHOT_CLEAR, at(SIGHTSHOT_WIDTH / 2, SIGHTSHOT_HEIGHT / 2)) << "the ground";

@@ -11,11 +11,9 @@
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
 #include "engine/model/model.h"
-#include "engine/model/tests/mdltriangletest.h"
 #include "engine/present/avshadow.h"
+#include "engine/present/win32/tests/avshadowdx9test.h"
 
-#include <filesystem>
-#include <string>
 #include <vector>
 
 namespace {
@@ -80,14 +78,9 @@ TEST_F(AvShadowDx9, ARealShadowIsDrawnIntoItsOwnTexture) {
     ASSERT_TRUE(GrDeviceGetMetric(m_device, GR_METRIC_CAPS) & SHADOW_DX9_CAPS) << "render targets";
     AvSetShadowPref(0, 2);
     AvShadowInit();
-    // Upright across the sun's way: 60 wide along y, 100 high, lit from -x.
-    const float corners[18] = { 0, -30, 0, -1, 0, 0, 0, 30, 0, -1, 0, 0, 0, 0, -100, -1, 0, 0 };
-    const std::wstring path =
-        MdlTestWriteTriangle(std::filesystem::path(TestDataDir()) / "av_shadow_dx9" / "upright.mdl", corners,
-                             "radius=30 top=100 bottom=0");
-    HModel model = ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr);
-    ASSERT_EQ(1, ModelIsLoaded(model));
-    ModelSetPosition(model, { 0, 0, 0 }, { 0, 1, 0 }, { 0, 0, -1 });
+    // 60 wide, 100 high.
+    HModel model = AvShadowTestUpright("av_shadow_dx9", { 0, 0, 0 }, 30, 100);
+    ASSERT_TRUE(model);
     HShadow shadow = AvShadowCreate(model, { 0, 0, 0 }, true);
     ASSERT_EQ(0, AvShadowGetState(shadow).group) << "the only texture goes to the pinned shadow";
     HGrTexture texture = AvShadowGetTexture(shadow);

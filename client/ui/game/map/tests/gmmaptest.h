@@ -3,13 +3,15 @@
 // the recording back end, the own character's unlocks, player flag and
 // active challenge set through the modules' own messages, the current
 // mission through the mission client's record, and readers of a model's
-// geometry.
+// geometry. The character views read the preferences: a fresh local set.
 
 #include "testing/gamestatetest.h"
 #include "client/char/chcli_local.h"
 #include "client/const/constmission.h"
 #include "client/mission/mscli.h"
 #include "client/mission/mscli_local.h"
+#include "client/param/param.h"
+#include "client/pref/pref.h"
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grmodellocal.h"
 #include "engine/gr/tests/grddirec.h"
@@ -23,6 +25,8 @@ class GmMapTest : public GameStateTest {
 protected:
     void SetUp () override {
         GameStateTest::SetUp();
+        ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
+        PrefInit();
         DdiRecReset();
         m_device = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
         ASSERT_TRUE(m_device);
