@@ -305,6 +305,8 @@ private:
         FrameMarginsShrink(DETAILS_RIGHT_GAP, FRAME_EDGE_RIGHT, &text);
         step(DETAILS_DESCRIPTION, PLACE_DESCRIPTION, &text, nullptr);
         margins.y1 = text.y1;
+        if (!dims)
+            PlaceSkills(margins, half);
         FrameMarginsParams square = {};
         square.inputMask = FrameMarginsParams::WIDTH_GIVEN | FrameMarginsParams::HEIGHT_GIVEN;
         square.width     = DETAILS_PICTURE_SIZE;
@@ -331,6 +333,16 @@ private:
         // y runs up: the description took from the top, the column from the bottom.
         if (dims)
             dims->y = (top - margins.y1) + (margins.y0 - bottom) + half;
+    }
+
+    // The shown skill list covers the space below the description, beside
+    // the pack's column.
+    void PlaceSkills (const MathRect & below, float half) {
+        const FrameId skills = FrameGetChild(m_frameId, DETAILS_SKILLS);
+        if (!FrameIsShown(skills))
+            return;
+        const float left = below.x0 + DETAILS_PICTURE_SIZE + half;
+        FrameSetRect(skills, { left, below.y0 }, { below.x1 - left, below.y1 - below.y0 });
     }
 
     bool     m_artPresent[STORE_ART_FILES] = {};

@@ -89,12 +89,28 @@ struct StoreSkillCounts {
     unsigned chapter;
 };
 
+// One skill of a pack's list; the name stays empty until it is decoded.
+constexpr unsigned STORE_SKILL_NAME_CHARS = 128;
+struct StoreSkillRecord {
+    unsigned chapter;
+    unsigned profession;
+    wchar_t  name[STORE_SKILL_NAME_CHARS];
+    unsigned skillId;  // 0 = an empty cell
+};
+
+// The skill list's items: a profession header (create: the profession) and
+// a row of two skills (message 70: two consecutive StoreSkillRecords).
+int StoreSkillHeaderProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int StoreSkillRowProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+constexpr Argb STORE_SKILL_ELITE_COLOR = 0xFFE6B932;
+
 constexpr unsigned STORE_TEXT_UNAVAILABLE = 54242;
 
 enum : unsigned {
     STORE_DETAILS_MSG_SHOW = 70,       // value: the entry
     STORE_DETAILS_NOTIFY_FLY = 6,      // param: StoreFlyingImage *
     STORE_SKILLS_MSG_FILL = 70,        // value: the entry, reply: StoreSkillCounts *
+    STORE_SKILL_ROW_MSG_SET = 70,      // const StoreSkillRecord[2]
     STORE_PRICE_MSG_SET = 78,          // const StorePriceBox *
     STORE_BUTTON_MSG_PRESS = 70,
     STORE_BUTTON_MSG_GLOW  = 71,       // value: on
