@@ -68,6 +68,10 @@ int StoreEditFilterProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // position in the pane and the start size filled.
 int StoreDetailsProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int StoreSkillListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// The promotion page (create: none; notifies CTL_NOTIFY_CLICKED when its link
+// text is clicked) and the highlight strip it puts behind two of its texts.
+int StorePromoProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int StoreHighlightProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // The catalogue page (create: none; message 70: reset after a purchase).
 int StoreCataloguePageProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
