@@ -61,7 +61,7 @@ constexpr uint32_t PROMO_LINK_MOUSE_CLEAR = (uint32_t) -17;
 
 constexpr uint32_t PROMO_PICTURE_ART  = 327193;
 constexpr float    PROMO_PICTURE_SIZE = 256;
-constexpr float    PROMO_PICTURE_SHOWN = 128;
+constexpr float    PROMO_PICTURE_SHOWN = 96;
 constexpr uint32_t PROMO_BULLET_ART   = 327191;
 constexpr float    PROMO_BULLET_SIZE  = 32;
 
@@ -161,7 +161,7 @@ public:
             }
         }
         MathRect margins = area.back;
-        FrameMarginsShrink(2 * half, FRAME_EDGE_LEFT | FRAME_EDGE_RIGHT | FRAME_EDGE_TOP | FRAME_EDGE_BOTTOM, &margins);
+        FrameMarginsShrink(half, FRAME_EDGE_LEFT | FRAME_EDGE_RIGHT | FRAME_EDGE_TOP | FRAME_EDGE_BOTTOM, &margins);
         const float top = margins.y1;
         MathVec2    used = {};
         auto step = [&] (FrameChildCode code, uint32_t flags, MathRect * area, FrameMarginsParams * params) {
@@ -178,6 +178,13 @@ public:
             return params;
         };
         constexpr uint32_t line = FRAME_PLACE_TOP | FRAME_PLACE_FILL_H | FRAME_PLACE_CONSUME_H;
+        constexpr uint32_t foot = FRAME_PLACE_BOTTOM | FRAME_PLACE_FILL_H | FRAME_PLACE_CONSUME_H;
+        // The last two texts stand at the bottom, the rest from the top.
+        for (FrameChildCode code : { PROMO_CLOSING, PROMO_FOOTER }) {
+            step(code, foot, &margins, nullptr);
+            FrameMarginsShrink(half, FRAME_EDGE_BOTTOM, &margins);
+        }
+        const float bottom = margins.y0;
         constexpr uint32_t left = FRAME_PLACE_TOP | FRAME_PLACE_LEFT | FRAME_PLACE_CONSUME_W;
         for (FrameChildCode code : { PROMO_INTRO, PROMO_LEAD }) {
             step(code, line, &margins, nullptr);
@@ -196,12 +203,8 @@ public:
         row(PROMO_PICTURE, PROMO_CAPTION, PROMO_PICTURE_SHOWN);
         for (unsigned i = 0; i < PROMO_BULLETS; ++i)
             row(PROMO_BULLET + i, PROMO_POINT + i, PROMO_BULLET_SIZE);
-        for (FrameChildCode code : { PROMO_FOOTER, PROMO_CLOSING }) {
-            step(code, line, &margins, nullptr);
-            FrameMarginsShrink(half, FRAME_EDGE_TOP, &margins);
-        }
         if (dims)
-            dims->y = (page.y1 - area.back.y1) + (top - margins.y1) + 2 * half + PROMO_EDGE;
+            dims->y = (page.y1 - area.back.y1) + (top - margins.y1) + (bottom - area.back.y0) + PROMO_EDGE;
     }
 
 private:
@@ -235,6 +238,9 @@ private:
 } // namespace
 
 int StorePromoProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    // A text whose string arrived has a new size: lay the page out again.
+    if (hdr.msgId == FRAME_MSG_CHILD_NOTIFY && ((const FrameNotifyMsg *) msg)->notifyId == FRAME_NOTIFY_RECT)
+        FrameInvalidateLayout(hdr.frameId);
     if (hdr.msgId == FRAME_MSG_RECT_CHANGED && hdr.param && *hdr.param)
         CtlInstance::Ptr<StorePromo>(hdr)->Layout(nullptr);
     if (hdr.msgId == FRAME_MSG_MEASURE && hdr.param && *hdr.param) {

@@ -193,6 +193,7 @@ private:
         }
         Poll(waiting);
         FrameInvalidate(m_frameId);
+        FrameInvalidateLayout(m_frameId);
     }
     void Poll (bool on) {
         if (on == m_polling)
