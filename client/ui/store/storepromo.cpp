@@ -18,9 +18,9 @@ namespace {
 enum : FrameChildCode {
     PROMO_PICTURE     = 0,
     PROMO_BULLET      = 1,   // 1 to 4
-    PROMO_TEXT_FIRST  = 5,
+    PROMO_LABEL_FIRST  = 5,
     PROMO_LINK        = 5,
-    PROMO_TITLE       = 6,
+    PROMO_HEADLINE       = 6,
     PROMO_OFFER       = 7,
     PROMO_POINT       = 8,   // 8 to 11, beside the bullets
     PROMO_INTRO       = 12,
@@ -28,7 +28,7 @@ enum : FrameChildCode {
     PROMO_CLOSING     = 14,
     PROMO_LEAD        = 15,
     PROMO_CAPTION     = 16,
-    PROMO_TEXT_LAST   = 16,
+    PROMO_LABEL_LAST   = 16,
 };
 constexpr unsigned PROMO_BULLETS = 4;
 
@@ -38,7 +38,7 @@ struct PromoText {
     int      textStyle;
 };
 
-constexpr PromoText s_promoTexts[PROMO_TEXT_LAST - PROMO_TEXT_FIRST + 1] = {
+constexpr PromoText s_promoTexts[PROMO_LABEL_LAST - PROMO_LABEL_FIRST + 1] = {
     { { 63737, 63737, 63737, 63737 }, 0x24000, 8 },
     { { 75236, 75236, 75236, 75236 }, 0x4000, 9 },
     { { 75240, 75240, 75241, 75242 }, 0x4000, 7 },
@@ -85,7 +85,7 @@ struct BannerSpot {
     float          width;
 };
 constexpr BannerSpot s_bannerSpots[] = {
-    { PROMO_TITLE, { 48, 36 }, 640 },
+    { PROMO_HEADLINE, { 48, 36 }, 640 },
     { PROMO_OFFER, { 48, 112 }, 640 },
     { PROMO_LINK, { 48, 190 }, 400 },
 };
@@ -121,8 +121,8 @@ public:
         MakeImage(PROMO_PICTURE, PROMO_PICTURE_ART, PROMO_PICTURE_SIZE);
         for (unsigned i = 0; i < PROMO_BULLETS; ++i)
             MakeImage(PROMO_BULLET + i, PROMO_BULLET_ART, PROMO_BULLET_SIZE);
-        for (FrameChildCode code = PROMO_TEXT_FIRST; code <= PROMO_TEXT_LAST; ++code) {
-            const PromoText & row  = s_promoTexts[code - PROMO_TEXT_FIRST];
+        for (FrameChildCode code = PROMO_LABEL_FIRST; code <= PROMO_LABEL_LAST; ++code) {
+            const PromoText & row  = s_promoTexts[code - PROMO_LABEL_FIRST];
             const FrameId     text = FrameCreate(m_frameId, row.styles | PROMO_TEXT_STYLES, code, CtlTextProc,
                                                  (void *) TextEncode(row.textIds[currency]), nullptr);
             CtlTextSetColor(text, PROMO_TEXT_COLOR);

@@ -60,8 +60,9 @@ TEST_F(StorePromoTest, CurrenciesTwoAndThreeChangeTheOfferAndFooterTexts) {
 TEST_F(StorePromoTest, OnlyTheLinkTextLeavesThePage) {
     const FrameId page = OpenPromo(0);
     ASSERT_TRUE(page);
-    // The link's text never decodes here: it stands where the banner would put it.
-    FrameSetRect(FrameGetChild(page, PROMO_LINK), { 40, 400 }, { 300, 20 });
+    // The link's string never arrives here: a plain text gives it its size.
+    CtlTextSetText(FrameGetChild(page, PROMO_LINK), L"Back to the store");
+    Run(20);
     const MathRect client = FrameGetClientRect(page);
     const MathRect link   = FrameGetWindowRect(FrameGetChild(page, PROMO_LINK));
     StandInLogClear();

@@ -5,7 +5,6 @@
 
 #include "client/ui/store/win32/checkout/storeworldcapture.h"
 #include "client/ui/store/storeui.h"
-#include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctlview.h"
@@ -76,12 +75,7 @@ TEST_F(StoreBrowseCapture, ASkillPacksListShowsItsGroupsSortedWithEliteNamesTint
     });
     EXPECT_EQ(first[0], L"Mend A1");
     EXPECT_EQ(first[1], L"Strike A1");
-    In([&] {
-        FrameDestroy(store);
-        TextReleaseBuffers();
-    });
-    std::error_code ignored;
-    std::filesystem::remove(file.path, ignored);
+    Close(store, file);
 }
 
 TEST_F(StoreBrowseCapture, ThePromotionPageStandsInTheCataloguesCurrency) {
@@ -104,22 +98,13 @@ TEST_F(StoreBrowseCapture, ThePromotionPageStandsInTheCataloguesCurrency) {
     Capture(BROWSE_SETTLE_FRAMES);
     Dump("storepromoworld");
 
-    UiCapRect whole = {};
-    In([&] {
-        const MathRect at = FrameGetWindowRect(page);
-        whole = UiCapFromFrame({ at.x0, at.y0 }, { at.x1 - at.x0, at.y1 - at.y0 });
-    });
+    const UiCapRect whole = ChildRect(store, STORE_CHILD_PROMO);
     ASSERT_FALSE(whole.Empty());
     const unsigned area = (unsigned) ((whole.x1 - whole.x0) * (whole.y1 - whole.y0));
     EXPECT_GT(Drawn(whole), area / 2) << "the art covers the page";
     const UiCapRect offer = ChildRect(page, PROMO_OFFER);
     EXPECT_FALSE(offer.Empty()) << "the offer stands on the banner";
-    In([&] {
-        FrameDestroy(store);
-        TextReleaseBuffers();
-    });
-    std::error_code ignored;
-    std::filesystem::remove(file.path, ignored);
+    Close(store, file);
 }
 
 } // namespace

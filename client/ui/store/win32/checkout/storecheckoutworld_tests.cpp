@@ -93,12 +93,7 @@ TEST_F(StoreWorldCapture, ThePageShowsBothFormsFilledBesideEachOtherBelowTheCart
         EXPECT_FALSE(price.Empty()) << "row " << row;
         EXPECT_LE(label.x1, price.x0) << "row " << row;
     }
-    In([&] {
-        FrameDestroy(store);
-        TextReleaseBuffers();
-    });
-    std::error_code ignored;
-    std::filesystem::remove(file.path, ignored);
+    Close(store, file);
 }
 
 } // namespace

@@ -51,6 +51,15 @@ protected:
     static GmCapStrings WorldStrings (const char name[]) {
         return GmCapWriteStrings(name, GmCapWorldStrings(UiCapWinPath(QV_CHECKOUTCAP_WORLD) + L"\\strings.txt"), 0);
     }
+    // The store goes, and the strings file with it.
+    void Close (FrameId store, const GmCapStrings & file) {
+        In([&] {
+            FrameDestroy(store);
+            TextReleaseBuffers();
+        });
+        std::error_code ignored;
+        std::filesystem::remove(file.path, ignored);
+    }
     // Pixels that differ from the capture's black fill.
     unsigned Drawn (const UiCapRect & rect) const {
         unsigned drawn = 0;
