@@ -1540,6 +1540,28 @@ DRAW.update({
 })
 
 
+def fading_band(w, h, color):
+    """A band of colour, solid at its left end and fading out to the right."""
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    for x in range(w):
+        d.line([(x, 0), (x, h - 1)], fill=rgba(color, int(200 * (1 - x / w))))
+    return img
+
+
+# The store's promotion page: a landscape banner with a gilt strip under it,
+# the backdrop, the picture, the bullets and the highlight behind two texts;
+# and the icon of the skill packs' skills.
+DRAW.update({
+    341300: region((46, 70, 112), (168, 168, 150), MEADOW, (0.7, 0.35, 14, (250, 236, 190))),
+    296979: lambda w, h, i: panel(w, h, GOLD, BRONZE, alpha=255, radius=0),
+    327189: lambda w, h, i: backdrop_panel(w, h, SLATE[2], i),
+    327193: lambda w, h, i: disc(BLUE_HI, rim=GOLD, scale=0.9)(w, h),
+    327191: lambda w, h, i: disc(GOLD, scale=0.6)(w, h),
+    200548: lambda w, h, i: fading_band(w, h, BRONZE),
+    398000: lambda w, h, i: panel(w, h, mix(BLUE, WHITE, 0.25), SLATE[1], alpha=255, radius=0),
+})
+
 def main(argv):
     if len(argv) not in (3, 4):
         sys.exit('usage: uiartdraw.py SOURCE PACK [PREVIEW.png]')

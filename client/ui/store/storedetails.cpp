@@ -52,6 +52,7 @@ constexpr float    DETAILS_PICTURE_SIZE  = 128;
 constexpr float    DETAILS_RIGHT_GAP     = 30;
 constexpr float    DETAILS_PACK_GAP      = 25;
 constexpr unsigned DETAILS_HALF_PRICE_ENTRY = 63;
+constexpr float    DETAILS_MEASURE_ROOM  = 1e6f;
 
 constexpr uint32_t PLACE_DESCRIPTION = FRAME_PLACE_TOP | FRAME_PLACE_FILL_H | FRAME_PLACE_CONSUME_H;
 constexpr uint32_t PLACE_RIGHT       = FRAME_PLACE_BOTTOM | FRAME_PLACE_RIGHT | FRAME_PLACE_CONSUME_H;
@@ -287,7 +288,9 @@ private:
             return;
         const unsigned kind    = ConstStoreGet(m_entry).layout;
         const float    half    = FrameGetTextHeight(m_frameId) / 2;
-        MathRect       margins = StoreLocalRect(m_frameId);
+        // A measure starts from the width offered, not from the rect the
+        // pane has now (before its first measure, next to none).
+        MathRect       margins = dims ? MathRect{ 0, 0, dims->x, DETAILS_MEASURE_ROOM } : StoreLocalRect(m_frameId);
         const float    top     = margins.y1;
         FrameMarginsShrink(half, FRAME_EDGE_BOTTOM | FRAME_EDGE_LEFT | FRAME_EDGE_RIGHT | FRAME_EDGE_TOP, &margins);
         const float bottom = margins.y0;
@@ -305,6 +308,8 @@ private:
         FrameMarginsShrink(DETAILS_RIGHT_GAP, FRAME_EDGE_RIGHT, &text);
         step(DETAILS_DESCRIPTION, PLACE_DESCRIPTION, &text, nullptr);
         margins.y1 = text.y1;
+        if (!dims)
+            PlaceSkills(margins, half);
         FrameMarginsParams square = {};
         square.inputMask = FrameMarginsParams::WIDTH_GIVEN | FrameMarginsParams::HEIGHT_GIVEN;
         square.width     = DETAILS_PICTURE_SIZE;
@@ -331,6 +336,16 @@ private:
         // y runs up: the description took from the top, the column from the bottom.
         if (dims)
             dims->y = (top - margins.y1) + (margins.y0 - bottom) + half;
+    }
+
+    // The shown skill list covers the space below the description, beside
+    // the pack's column.
+    void PlaceSkills (const MathRect & below, float half) {
+        const FrameId skills = FrameGetChild(m_frameId, DETAILS_SKILLS);
+        if (!FrameIsShown(skills))
+            return;
+        const float left = below.x0 + DETAILS_PICTURE_SIZE + half;
+        FrameSetRect(skills, { left, below.y0 }, { below.x1 - left, below.y1 - below.y0 });
     }
 
     bool     m_artPresent[STORE_ART_FILES] = {};

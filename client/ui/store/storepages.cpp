@@ -127,7 +127,7 @@ const StorePageDef s_storePages[STORE_PAGES] = {
     { L"LoginNext", StoreButtonRowProc<28, STORE_BTN_FORWARD>, 0x20, 1, 0, false, true, false },
     { L"Logo", StoreLogoProc, 0xFFFFFEFF, 5, 0, false, false, false },
     { L"PhonePayment", StoreEmptyPageProc, 0x40, 1, 0, true, false, false },
-    { L"Promo", StoreEmptyPageProc, 0x80, 2, 0, true, false, false },
+    { L"Promo", StorePromoProc, 0x80, 2, 0, true, false, true },
     { L"NavBar", StoreNavBarProc, 0x780, 4, 0, false, false, false },
     { L"StartPage", StoreStartPageProc, 0x100, 1, 0, true, false, false },
     { L"Store", StoreCataloguePageProc, 0x600, 0, 0, false, false, false },

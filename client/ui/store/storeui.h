@@ -68,6 +68,10 @@ int StoreEditFilterProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // position in the pane and the start size filled.
 int StoreDetailsProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int StoreSkillListProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// The promotion page (create: none; notifies CTL_NOTIFY_CLICKED when its link
+// text is clicked) and the highlight strip it puts behind two of its texts.
+int StorePromoProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int StoreHighlightProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // The catalogue page (create: none; message 70: reset after a purchase).
 int StoreCataloguePageProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
@@ -89,12 +93,28 @@ struct StoreSkillCounts {
     unsigned chapter;
 };
 
+// One skill of a pack's list; the name stays empty until it is decoded.
+constexpr unsigned STORE_SKILL_NAME_CHARS = 128;
+struct StoreSkillRecord {
+    unsigned chapter;
+    unsigned profession;
+    wchar_t  name[STORE_SKILL_NAME_CHARS];
+    unsigned skillId;  // 0 = an empty cell
+};
+
+// The skill list's items: a profession header (create: the profession) and
+// a row of two skills (message 70: two consecutive StoreSkillRecords).
+int StoreSkillHeaderProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int StoreSkillRowProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+constexpr Argb STORE_SKILL_ELITE_COLOR = 0xFFE6B932;
+
 constexpr unsigned STORE_TEXT_UNAVAILABLE = 54242;
 
 enum : unsigned {
     STORE_DETAILS_MSG_SHOW = 70,       // value: the entry
     STORE_DETAILS_NOTIFY_FLY = 6,      // param: StoreFlyingImage *
     STORE_SKILLS_MSG_FILL = 70,        // value: the entry, reply: StoreSkillCounts *
+    STORE_SKILL_ROW_MSG_SET = 70,      // const StoreSkillRecord[2]
     STORE_PRICE_MSG_SET = 78,          // const StorePriceBox *
     STORE_BUTTON_MSG_PRESS = 70,
     STORE_BUTTON_MSG_GLOW  = 71,       // value: on

@@ -190,6 +190,20 @@ TEST_F(StoreDetailsTest, LayoutKindsDecideTextPictureAndSkillButton) {
     EXPECT_FALSE(CtlBtnIsChecked(Child(PANE_SKILLS_BTN)));
 }
 
+// The catalogue sizes a view by measuring its pane: a pane still next to no
+// size measures all it holds, the pack's picture and buttons below the text.
+TEST_F(StoreDetailsTest, AMeasureCountsThePacksColumnWhateverThePanesSize) {
+    Show(51);
+    FrameSetRect(pane, { 0, 0 }, { 600, 4 });
+    Run(20);
+    const MathVec2 small = FrameMeasure(pane, { 600, 0 });
+    FrameSetRect(pane, { 0, 0 }, { 600, 400 });
+    Run(20);
+    const MathVec2 large = FrameMeasure(pane, { 600, 0 });
+    EXPECT_GE(small.y, 128 + 25);
+    EXPECT_FLOAT_EQ(small.y, large.y);
+}
+
 // Entries 0 to 6 are one product in editions 1 to 6 and 0.
 TEST_F(StoreDetailsTest, AnEditionChangeShowsTheSameProductOfTheNewEdition) {
     Show(0);

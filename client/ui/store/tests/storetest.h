@@ -78,8 +78,9 @@ protected:
         };
     }
 
-    FrameId Open (uint32_t flags = 0, uint32_t openArg = 7) {
-        const uint32_t params[3] = { openArg, flags, 0 };
+    // promo 1: the promotion page once the catalogue arrives.
+    FrameId Open (uint32_t flags = 0, uint32_t openArg = 7, uint32_t promo = 0) {
+        const uint32_t params[3] = { openArg, flags, promo };
         store = Control("S", StoreFrameProc, FRAME_STYLE_UNIT_POINTS, { 0, 0 }, { 640, 480 }, params);
         return store;
     }
@@ -87,11 +88,12 @@ protected:
         FrameMsgPostedEvent posted = { code, 0, bytes, data };
         FrameMsgSend(FrameLookup(store), FRAME_MSG_POSTED_EVENT, &posted, nullptr);
     }
-    // The open reply (0: linked) and an empty catalogue.
-    void Reply (int32_t openError = 0) {
+    // The open reply (0: linked) and an empty catalogue in the currency.
+    void Reply (int32_t openError = 0, uint32_t currency = 0) {
         Post(NET_EVENT_SHOP_RESULT, &openError, sizeof(openError));
         auto catalog = std::make_unique<GcShopCatalog>();
         *catalog     = {};
+        catalog->words[0] = currency;
         Post(NET_EVENT_SHOP_CATALOG, catalog.get(), sizeof(GcShopCatalog));
         Run(400);
     }
