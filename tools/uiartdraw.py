@@ -1562,6 +1562,7 @@ DRAW.update({
     398000: lambda w, h, i: panel(w, h, mix(BLUE, WHITE, 0.25), SLATE[1], alpha=255, radius=0),
 })
 
+
 def main(argv):
     if len(argv) not in (3, 4):
         sys.exit('usage: uiartdraw.py SOURCE PACK [PREVIEW.png]')
