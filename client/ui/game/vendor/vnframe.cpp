@@ -35,13 +35,13 @@ const VnServiceRow s_vendorServices[CHAR_TRANSACTIONS] = {
     /* (none)                */ { nullptr, VN_TEXT_LABEL_NONE },
     /* GUILD_REGISTER        */ { nullptr, 1023 },
     /* GUILD_TABARD          */ { nullptr, 1036 },
-    /* LEARN_SKILL           */ { nullptr, 1038 },
+    /* LEARN_SKILL           */ { VnLearnSkillProc, 1038 },
     /* SELL                  */ { VnSellProc, 1045 },
     /* TRADE_BUY             */ { VnTradeBuyProc, 1049 },
     /* TRADE_SELL            */ { VnTradeSellProc, 1056 },
     /* UNLOCK_HERO           */ { nullptr, 36206 },
     /* UNLOCK_ITEM           */ { nullptr, 1071 },
-    /* UNLOCK_SKILL          */ { nullptr, 1077 },
+    /* UNLOCK_SKILL          */ { VnUnlockSkillProc, 1077 },
 };
 
 // {result code, text}; result code 2 depends on the transaction.
@@ -146,6 +146,12 @@ unsigned VnMerchantResultTextId (uint32_t transaction, uint32_t resultCode) {
     return VN_RESULT_TEXT_OTHER;
 }
 
+void VnPageShowResult (FrameId page, FrameChildCode msgBoxCode, uint32_t transaction, uint32_t resultCode) {
+    if (const FrameId box = FrameGetChild(page, msgBoxCode))
+        FrameDestroy(box);
+    UiMsgBoxCreate(page, msgBoxCode, TextEncode(VnMerchantResultTextId(transaction, resultCode)), VN_MSG_BOX_VARIANT, 0);
+}
+
 VnPagePending::VnPagePending (uint32_t service, FrameChildCode msgBoxCode, const wchar_t sound[])
     : m_service(service), m_msgBoxCode(msgBoxCode), m_sound(sound) {}
 
@@ -160,10 +166,7 @@ bool VnPagePending::OnMsg (FrameId page, unsigned msgId, const void * msg) {
         if (!m_pending || result.a != m_service)
             return false;
         m_pending = false;
-        if (const FrameId box = FrameGetChild(page, m_msgBoxCode))
-            FrameDestroy(box);
-        UiMsgBoxCreate(page, m_msgBoxCode, TextEncode(VnMerchantResultTextId(result.a, result.b)), VN_MSG_BOX_VARIANT,
-                       0);
+        VnPageShowResult(page, m_msgBoxCode, result.a, result.b);
         return true;
     }
     if (msgId == UI_MSG_MERCHANT_DONE) {

@@ -2,6 +2,7 @@
 // sheet does not follow the profession numbers, hence the table.
 
 #include "client/ui/game/vendor/vnprofessionbutton.h"
+#include "client/ui/game/vendor/vnlocal.h"
 
 #include "base/rtl/handle.h"
 #include "client/const/constchar.h"
@@ -83,6 +84,10 @@ void VnProfSet (VnProfessionButton * button, unsigned profession) {
 }
 
 } // namespace
+
+CodedText VnProfessionName (unsigned profession) {
+    return TextEncode(profession < CHAR_PROFESSIONS ? ConstCharGetProfessionTextId(profession) : VN_TEXT_MISSING);
+}
 
 unsigned VnProfessionIconIndex (unsigned profession) {
     UI_ASSERT_NAMED(profession <= VN_PROFESSION_NONE, "No valid case for switch variable 'm_profession'");

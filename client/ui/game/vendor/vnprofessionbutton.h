@@ -5,6 +5,7 @@
 // Clicks, checking and radio groups are the engine button's.
 
 #include "engine/frame/frame.h"
+#include "engine/text/text.h"
 
 enum : unsigned {
     VN_PROF_BTN_MSG_GET_PROFESSION = FRAME_MSG_EX + 11,  // reply: int
@@ -17,3 +18,7 @@ int VnProfessionButtonProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
 // The first image of the profession's pair on the icon sheet.
 unsigned VnProfessionIconIndex (unsigned profession);
+
+// The profession's name; the empty text for one outside the table (a
+// server's value).
+CodedText VnProfessionName (unsigned profession);
