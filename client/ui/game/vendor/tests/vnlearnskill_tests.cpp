@@ -13,11 +13,8 @@
 
 namespace {
 
-constexpr uint32_t SKILL_PLAIN  = 40;
 constexpr uint32_t SKILL_OTHER  = 41;
 constexpr uint32_t SKILL_REPEAT = 12;    // data flag 0x10
-constexpr uint32_t SKILL_REGULAR = 3429;  // shown as 3432 where alternates apply
-constexpr uint32_t SKILL_VARIANT = 3432;
 constexpr uint32_t MAP_ALTERNATES = 723;  // map flag 0x40000
 
 class VnLearnSkillTest : public VnSkillFixture {

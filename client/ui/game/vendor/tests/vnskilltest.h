@@ -13,6 +13,10 @@
 
 class VnSkillFixture : public VnFixture {
 protected:
+    static constexpr uint32_t SKILL_PLAIN   = 40;
+    static constexpr uint32_t SKILL_REGULAR = 3429;  // listed as its variant where alternates apply
+    static constexpr uint32_t SKILL_VARIANT = 3432;
+
     void SetUp () override {
         VnFixture::SetUp();
         DdiRecReset();
