@@ -40,7 +40,7 @@ const VnServiceRow s_vendorServices[CHAR_TRANSACTIONS] = {
     /* TRADE_BUY             */ { VnTradeBuyProc, 1049 },
     /* TRADE_SELL            */ { VnTradeSellProc, 1056 },
     /* UNLOCK_HERO           */ { VnUnlockHeroProc, 36206 },
-    /* UNLOCK_ITEM           */ { nullptr, 1071 },
+    /* UNLOCK_ITEM           */ { VnUnlockItemProc, 1071 },
     /* UNLOCK_SKILL          */ { VnUnlockSkillProc, 1077 },
 };
 
