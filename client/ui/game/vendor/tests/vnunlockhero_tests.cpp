@@ -17,6 +17,8 @@
 #include "testing/qvtest.h"
 
 #include <array>
+#include <chrono>
+#include <string>
 #include <filesystem>
 
 namespace {
@@ -34,8 +36,9 @@ protected:
     // skeleton (its first file) and one board part (its second).
     void SetUp () override {
         VnSkillFixture::SetUp();
-        m_path = std::filesystem::path(TestDataDir()) / "vnunlockhero.dat";
-        std::filesystem::remove(m_path);
+        // A file a test: the loader may still hold the last one's open.
+        m_path = std::filesystem::path(TestDataDir()) /
+                 ("vnunlockhero" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".dat");
         PropContext * context = PropContextGet();
         PropContextSet(nullptr);
         m_archive = ArchiveOpen(m_path.wstring().c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr, nullptr);
