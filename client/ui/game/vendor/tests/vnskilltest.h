@@ -1,7 +1,8 @@
 #pragma once
-// The bench of the skill pages: the vendor bench with a device (the skill
-// pictures look up its texture formats), the game context (the skill list
-// keeps its groups' states there) and the skill list's queries.
+// The bench of the skill and unlock pages: the vendor bench with a device
+// (skill and item pictures look up its texture formats), the game context
+// (the skill list keeps its groups' states there), the reward points and
+// the skill list's queries.
 
 #include "client/ui/game/controls/gmctlsklist.h"
 #include "client/ui/game/gmcontext.h"
@@ -32,6 +33,13 @@ protected:
         VnFixture::TearDown();
     }
 
+    // The character's reward points (stat 11), as the server sends them.
+    void Points (uint32_t points) {
+        std::vector<uintptr_t> record(16, 0);
+        record[0]      = 232;
+        record[1 + 11] = points;
+        ASSERT_TRUE(Receive(record));
+    }
     static void Select (FrameId list, uint32_t skill) {
         FrameSendMsg(list, GM_CTL_SKILL_LIST_MSG_SELECT, FrameMsgFromValue(skill), nullptr);
     }

@@ -77,12 +77,6 @@ protected:
             words.insert(words.end(), { hero, profession, SecondModel(hero), FirstModel(hero), unlocked });
         ASSERT_TRUE(Receive(words));
     }
-    void Points (uint32_t points) {
-        std::vector<uintptr_t> record(16, 0);
-        record[0]                         = 232;
-        record[1 + VN_STAT_REWARD_POINTS] = points;
-        ASSERT_TRUE(Receive(record));
-    }
     FrameId Child (FrameChildCode code) const { return FrameGetChild(Page(0), code); }
     FrameId Unlock () const { return Child(VN_UHERO_CHILD_UNLOCK); }
     FrameId HeroList () const { return Child(VN_UHERO_CHILD_LIST); }

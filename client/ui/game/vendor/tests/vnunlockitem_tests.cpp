@@ -33,12 +33,6 @@ protected:
         ASSERT_TRUE(Receive({ 131, items.size(), (uintptr_t) items.data() }));
         ASSERT_TRUE(Receive({ 132, CHAR_TRANSACTION_UNLOCK_ITEM }));
     }
-    void Points (uint32_t points) {
-        std::vector<uintptr_t> record(16, 0);
-        record[0]                         = 232;
-        record[1 + VN_STAT_REWARD_POINTS] = points;
-        ASSERT_TRUE(Receive(record));
-    }
     FrameId Child (FrameChildCode code) const { return FrameGetChild(Page(0), code); }
     FrameId Unlock () const { return Child(VN_UITEM_CHILD_UNLOCK); }
     FrameId Detail () const { return Child(VN_UITEM_CHILD_DETAIL); }

@@ -27,12 +27,6 @@ protected:
         ASSERT_TRUE(Receive({ 223, 2, unlockable.size(), (uintptr_t) unlockable.data() }));
         ASSERT_TRUE(Receive({ 224, CHAR_TRANSACTION_UNLOCK_SKILL }));
     }
-    void Points (uint32_t points) {
-        std::vector<uintptr_t> record(16, 0);
-        record[0]                         = 232;
-        record[1 + VN_STAT_REWARD_POINTS] = points;
-        ASSERT_TRUE(Receive(record));
-    }
     FrameId Child (FrameChildCode code) const { return FrameGetChild(Page(0), code); }
     FrameId List () const { return Child(VN_USKILL_CHILD_LIST); }
     FrameId Unlock () const { return Child(VN_USKILL_CHILD_UNLOCK); }
