@@ -22,26 +22,27 @@ constexpr unsigned VN_MSG_BOX_VARIANT = 0;
 struct VnServiceRow {
     FrameProc proc;  // null while the page is not built: its tab opens empty
     unsigned  titleTextId;
+    bool      ownInventory;  // the page shows the own bags or gold
 };
 
 const VnServiceRow s_vendorServices[CHAR_TRANSACTIONS] = {
-    /* ACCT_NAME_SET         */ { nullptr, 58765 },
-    /* BUY                   */ { VnBuyProc, 964 },
-    /* COLLECT               */ { VnCollectProc, 968 },
-    /* CRAFT                 */ { VnCraftProc, 972 },
-    /* CUSTOMIZE             */ { VnCustomizeProc, 977 },
-    /* GUILD_ADD_SERVICE     */ { nullptr, 980 },
-    /* GUILD_ADJUST_FACTION  */ { nullptr, 1008 },
-    /* (none)                */ { nullptr, VN_TEXT_LABEL_NONE },
-    /* GUILD_REGISTER        */ { nullptr, 1023 },
-    /* GUILD_TABARD          */ { nullptr, 1036 },
-    /* LEARN_SKILL           */ { VnLearnSkillProc, 1038 },
-    /* SELL                  */ { VnSellProc, 1045 },
-    /* TRADE_BUY             */ { VnTradeBuyProc, 1049 },
-    /* TRADE_SELL            */ { VnTradeSellProc, 1056 },
-    /* UNLOCK_HERO           */ { VnUnlockHeroProc, 36206 },
-    /* UNLOCK_ITEM           */ { VnUnlockItemProc, 1071 },
-    /* UNLOCK_SKILL          */ { VnUnlockSkillProc, 1077 },
+    /* ACCT_NAME_SET         */ { nullptr, 58765, false },
+    /* BUY                   */ { VnBuyProc, 964, true },
+    /* COLLECT               */ { VnCollectProc, 968, true },
+    /* CRAFT                 */ { VnCraftProc, 972, true },
+    /* CUSTOMIZE             */ { VnCustomizeProc, 977, true },
+    /* GUILD_ADD_SERVICE     */ { nullptr, 980, false },
+    /* GUILD_ADJUST_FACTION  */ { nullptr, 1008, false },
+    /* (none)                */ { nullptr, VN_TEXT_LABEL_NONE, false },
+    /* GUILD_REGISTER        */ { nullptr, 1023, false },
+    /* GUILD_TABARD          */ { nullptr, 1036, false },
+    /* LEARN_SKILL           */ { VnLearnSkillProc, 1038, true },
+    /* SELL                  */ { VnSellProc, 1045, true },
+    /* TRADE_BUY             */ { VnTradeBuyProc, 1049, true },
+    /* TRADE_SELL            */ { VnTradeSellProc, 1056, true },
+    /* UNLOCK_HERO           */ { VnUnlockHeroProc, 36206, false },
+    /* UNLOCK_ITEM           */ { VnUnlockItemProc, 1071, false },
+    /* UNLOCK_SKILL          */ { VnUnlockSkillProc, 1077, false },
 };
 
 // {result code, text}; result code 2 depends on the transaction.
@@ -130,7 +131,7 @@ bool VnServiceHasPage (uint32_t service) {
 }
 
 bool VnServiceNeedsOwnInventory (uint32_t service) {
-    return VnServiceHasPage(service) && s_vendorServices[service].proc;
+    return VnServiceHasPage(service) && s_vendorServices[service].ownInventory;
 }
 
 unsigned VnMerchantResultTextId (uint32_t transaction, uint32_t resultCode) {
