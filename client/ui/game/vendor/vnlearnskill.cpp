@@ -13,7 +13,6 @@
 #include "client/char/chcliquery.h"
 #include "client/char/chcliskill.h"
 #include "client/char/chcliui.h"
-#include "client/const/constchar.h"
 #include "client/const/constskill.h"
 #include "client/item/itcli.h"
 #include "client/item/itemname.h"
@@ -127,13 +126,13 @@ void VnLearnSkill::Fill (const CharCliOfferPairs & offer) {
 }
 
 void VnLearnSkill::SetHeader () {
-    const uint32_t agent     = CharCliAgentGetControlled();
-    const uint32_t primary   = CharCliAgentGetPrimaryProfession(agent);
-    const uint32_t secondary = CharCliAgentGetSecondaryProfession(agent);
-    auto           name      = VnProfessionName;
+    const uint32_t  agent     = CharCliAgentGetControlled();
+    const uint32_t  primary   = CharCliAgentGetPrimaryProfession(agent);
+    const uint32_t  secondary = CharCliAgentGetSecondaryProfession(agent);
     const CodedText header =
-        secondary ? TextEncodeParams(VN_LEARN_TEXT_HEADER_TWO, { { 10, name(primary) }, { 11, name(secondary) } })
-                  : TextEncodeParams(VN_LEARN_TEXT_HEADER_ONE, { { 10, name(primary) } });
+        secondary ? TextEncodeParams(VN_LEARN_TEXT_HEADER_TWO,
+                                     { { 10, VnProfessionName(primary) }, { 11, VnProfessionName(secondary) } })
+                  : TextEncodeParams(VN_LEARN_TEXT_HEADER_ONE, { { 10, VnProfessionName(primary) } });
     FrameSendMsg(Child(VN_LEARN_CHILD_LIST), GM_CTL_SKILL_LIST_MSG_SET_DESCRIPTION, (void *) header, nullptr);
 }
 

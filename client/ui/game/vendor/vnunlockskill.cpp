@@ -4,11 +4,10 @@
 
 #include "client/ui/game/vendor/vnskill.h"
 
+#include "client/account/acctcli.h"
 #include "client/char/charcli.h"
 #include "client/char/chclireq.h"
 #include "client/char/chcliui.h"
-#include "client/account/acctcli.h"
-#include "client/const/constchar.h"
 #include "client/const/constskill.h"
 #include "client/mission/mscli.h"
 #include "client/ui/controls/uictlinstance.h"
@@ -21,8 +20,6 @@
 #include "client/ui/uiart.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctltextml.h"
-
-#include <iterator>
 
 namespace {
 

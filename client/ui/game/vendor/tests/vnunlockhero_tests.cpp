@@ -181,9 +181,12 @@ TEST_F(VnUnlockHeroTest, ACharacterThatCannotActSendsNothingAndStaysAvailable) {
 TEST_F(VnUnlockHeroTest, ThePreviewShowsTheSelectedHeroWhileItFits) {
     Points(20000);
     Open();
-    Offer({ { HERO_CHEAP, 4, 0 }, { HERO_DEAR, 2, 0 } });
     const FrameId preview = Preview();
     const FrameId doll    = FrameGetChild(preview, VN_HERO_PREVIEW_CHILD_DOLL);
+    EXPECT_EQ(4u, GmDollGetState(doll).focusPart) << "the camera's part, set at creation";
+    for (FrameChildCode code : { 0, 1, 2, 3 })
+        EXPECT_FALSE(FrameIsShown(FrameGetChild(preview, code))) << "nothing before a hero: " << code;
+    Offer({ { HERO_CHEAP, 4, 0 }, { HERO_DEAR, 2, 0 } });
     Select(HERO_CHEAP);
     EXPECT_EQ(Coded(FrameGetChild(preview, VN_HERO_PREVIEW_CHILD_PROFESSION)), VnProfessionName(4));
     for (FrameChildCode code : { 0, 1, 2, 3 })
