@@ -1456,6 +1456,19 @@ DRAW.update({
 })
 
 
+# The unlock-item page's item-type buttons: an icon and its pushed variant
+# for each type, in the profession icons' look with the crafter's hues.
+def item_type_icon(k):
+    color = mix(PROFESSION_COLORS[(k // 2) % len(PROFESSION_COLORS)], GOLD_HI, 0.3)
+    color = mix(color, SLATE[0], 0.4) if k % 2 else color
+    return lambda w, h: over(square(color)(w, h), digit(k % 10)(w, h))
+
+
+DRAW.update({
+    152635: lambda w, h, i: cells(w, h, (32, 32), [item_type_icon(k) for k in range(24)]),
+})
+
+
 # The crafter page: each element's icon a hue of its own with its number's
 # last digit; the skill point icon.
 def element_icon(k):

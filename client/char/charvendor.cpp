@@ -41,6 +41,9 @@ bool CharVendorOfferFits (uint32_t type) {
         return std::is_same_v<T, CharCliOfferScaled>;
     if (type == CHAR_OFFER_COLLECT)
         return std::is_same_v<T, CharCliOfferText>;
+    // The trainer reads its skill pairs.
+    if (type == CHAR_OFFER_PAIRS)
+        return std::is_same_v<T, CharCliOfferPairs>;
     // The traders read their kind and batch quantity, the guild pages their
     // offered and owned services or their faction.
     if (type == CHAR_OFFER_GIFT || type == CHAR_OFFER_GIFT_SHORT || type == CHAR_OFFER_GUILD_SERVICE ||

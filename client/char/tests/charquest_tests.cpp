@@ -970,7 +970,7 @@ TEST_F(CharQuest, OfferAndListRowsBroadcastTheirFields) {
     const uint32_t A = UI_MSG_CHAR_ACCUM_STAT, half = std::bit_cast<uint32_t>(2.5f);
     const uint32_t three[3] = { 5, 6, 7 }, two[2] = { 8, 9 };
     EXPECT_TRUE(Receive({ 195, 44 }));
-    EXPECT_EQ((V{ A, 10, 44, 20, 1, 3, 5, 6, 7 }), receive({ 198, 10, 20, 3, (uintptr_t) three }));
+    EXPECT_EQ((V{ A, 0, 44, 20, 1, 3, 5, 6, 7 }), receive({ 198, 0, 20, 3, (uintptr_t) three }));
     EXPECT_EQ((V{ A, 4, 44, 0, 0, 11, 12 }), receive({ 199, 4, 11, 12 }, 2));
     EXPECT_EQ((V{ A, 5, 44, 0, 0, 13 }), receive({ 200, 5, 13 }, 1));
     EXPECT_EQ((V{ A, 12, 44, 0, 0, 100, 2, 3 }), receive({ 204, 12, 100, 2, 3 }, 3));
@@ -981,6 +981,7 @@ TEST_F(CharQuest, OfferAndListRowsBroadcastTheirFields) {
     EXPECT_EQ(V{}, receive({ 194, 12, 0 })) << "a trader comes with its kind and batch";
     EXPECT_EQ(V{}, receive({ 194, 5, 0 })) << "the guild services come with the offered and owned";
     EXPECT_EQ(V{}, receive({ 198, 13, 20, 3, (uintptr_t) three }));
+    EXPECT_EQ(V{}, receive({ 198, 10, 20, 3, (uintptr_t) three })) << "a trainer comes with its skill pairs";
 
     TArray<uint32_t> * lists = CharCliContextGet()->quest.accumIntList;
     EXPECT_TRUE(Receive({ 214, 2, (uintptr_t) two }));

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint32_t VN_SUMMARY_TEXT_STYLES = 0x300;
-constexpr unsigned VN_TEXT_LITERAL        = 8;
 constexpr unsigned VN_TEXT_PIECE          = 1065;
 constexpr unsigned VN_TEXT_SUMMARY        = 1066;
 constexpr unsigned VN_TEXT_JOIN_TWO       = 1067;

@@ -36,13 +36,13 @@ const VnServiceRow s_vendorServices[CHAR_TRANSACTIONS] = {
     /* (none)                */ { nullptr, VN_TEXT_LABEL_NONE, false },
     /* GUILD_REGISTER        */ { nullptr, 1023, false },
     /* GUILD_TABARD          */ { nullptr, 1036, false },
-    /* LEARN_SKILL           */ { nullptr, 1038, false },
+    /* LEARN_SKILL           */ { VnLearnSkillProc, 1038, true },
     /* SELL                  */ { VnSellProc, 1045, true },
     /* TRADE_BUY             */ { VnTradeBuyProc, 1049, true },
     /* TRADE_SELL            */ { VnTradeSellProc, 1056, true },
-    /* UNLOCK_HERO           */ { nullptr, 36206, false },
-    /* UNLOCK_ITEM           */ { nullptr, 1071, false },
-    /* UNLOCK_SKILL          */ { nullptr, 1077, false },
+    /* UNLOCK_HERO           */ { VnUnlockHeroProc, 36206, false },
+    /* UNLOCK_ITEM           */ { VnUnlockItemProc, 1071, false },
+    /* UNLOCK_SKILL          */ { VnUnlockSkillProc, 1077, false },
 };
 
 // {result code, text}; result code 2 depends on the transaction.
@@ -147,6 +147,12 @@ unsigned VnMerchantResultTextId (uint32_t transaction, uint32_t resultCode) {
     return VN_RESULT_TEXT_OTHER;
 }
 
+void VnPageShowResult (FrameId page, FrameChildCode msgBoxCode, uint32_t transaction, uint32_t resultCode) {
+    if (const FrameId box = FrameGetChild(page, msgBoxCode))
+        FrameDestroy(box);
+    UiMsgBoxCreate(page, msgBoxCode, TextEncode(VnMerchantResultTextId(transaction, resultCode)), VN_MSG_BOX_VARIANT, 0);
+}
+
 VnPagePending::VnPagePending (uint32_t service, FrameChildCode msgBoxCode, const wchar_t sound[])
     : m_service(service), m_msgBoxCode(msgBoxCode), m_sound(sound) {}
 
@@ -161,10 +167,7 @@ bool VnPagePending::OnMsg (FrameId page, unsigned msgId, const void * msg) {
         if (!m_pending || result.a != m_service)
             return false;
         m_pending = false;
-        if (const FrameId box = FrameGetChild(page, m_msgBoxCode))
-            FrameDestroy(box);
-        UiMsgBoxCreate(page, m_msgBoxCode, TextEncode(VnMerchantResultTextId(result.a, result.b)), VN_MSG_BOX_VARIANT,
-                       0);
+        VnPageShowResult(page, m_msgBoxCode, result.a, result.b);
         return true;
     }
     if (msgId == UI_MSG_MERCHANT_DONE) {

@@ -67,6 +67,8 @@ bool VnServiceNeedsOwnInventory (uint32_t service);
 
 // The text of a merchant transaction's result code.
 unsigned VnMerchantResultTextId (uint32_t transaction, uint32_t resultCode);
+// That text in a message box under the page, replacing an earlier one.
+void VnPageShowResult (FrameId page, FrameChildCode msgBoxCode, uint32_t transaction, uint32_t resultCode);
 
 // A page's side of a merchant request: Sent marks it pending when the
 // request went out (a character that cannot act sends nothing); the result

@@ -7,6 +7,7 @@
 
 constexpr unsigned VN_TEXT_MISSING    = 3;
 constexpr unsigned VN_TEXT_LABEL_NONE = 100298;  // a table row without a text
+constexpr unsigned VN_TEXT_LITERAL    = 8;       // string parameter 7 as it stands
 
 // CHAR_TRANSACTION_BUY: the merchant's offer.
 int VnBuyProc (const FrameMsgHdr & hdr, void * msg, void * reply);
@@ -32,3 +33,10 @@ float VnPlaceButtonRow (FrameId parent, MathVec2 size, std::initializer_list<Fra
                         float minWidth);
 // The child's measured height at that width; 0 for a hidden or missing one.
 float VnMeasureHeight (FrameId parent, FrameChildCode code, float width);
+// CHAR_TRANSACTION_LEARN_SKILL: the trainer's skills for gold and a skill point.
+int VnLearnSkillProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// CHAR_TRANSACTION_UNLOCK_HERO, _ITEM and _SKILL: account unlocks for reward
+// points or free account unlocks.
+int VnUnlockHeroProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int VnUnlockItemProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+int VnUnlockSkillProc (const FrameMsgHdr & hdr, void * msg, void * reply);

@@ -54,3 +54,28 @@ enum : unsigned {
 constexpr FrameChildCode VN_FEATURES_SUMMARY_CHILD_TEXT = 0;
 
 int VnAccountFeaturesSummaryProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// ---- The unlock pages' layout ---------------------------------------------------
+
+// A piece between the list and the price line that a short page drops; the
+// owner says whether it has something to show.
+struct VnUnlockOptional {
+    FrameChildCode code;
+    float          gapAbove;
+    bool           wanted;
+};
+
+// Top down: the introduction, half a text line, the points line at the
+// right, 4, the row of buttons from the left 4 apart, belowButtons. Bottom
+// up: Exit at the right with Unlock left of it (each at least 100 wide),
+// the price line at the right, 5, then the optional pieces in order while
+// the list keeps at least listMinimum; the list fills the rest.
+struct VnUnlockPageLayout {
+    FrameChildCode           intro, points, firstButton, lastButton, unlock, exit, price, list;
+    float                    belowButtons;
+    float                    listMinimum;
+    const VnUnlockOptional * optional;
+    unsigned                 optionalCount;
+};
+
+void VnUnlockLayOut (FrameId page, const MathVec2 & size, const VnUnlockPageLayout & layout);

@@ -153,7 +153,7 @@ TEST_F(VnFrameTest, ServicesWithoutAPageNeverReachTheWindow) {
     EXPECT_TRUE(s_added.empty());
     EXPECT_TRUE(log.Has(L"Vendor service 7: no page"));
     // A page that reads another message's record is not opened by this one.
-    for (uint32_t service : { CHAR_TRANSACTION_BUY, CHAR_TRANSACTION_COLLECT })
+    for (uint32_t service : { CHAR_TRANSACTION_BUY, CHAR_TRANSACTION_COLLECT, CHAR_TRANSACTION_LEARN_SKILL })
         Offer(service);
     EXPECT_TRUE(s_added.empty());
     EXPECT_TRUE(log.Has(L"Vendor service 2: announced by a message that cannot carry it"));
@@ -172,7 +172,7 @@ TEST_F(VnFrameTest, ANewConversationReplacesTheWindow) {
     EXPECT_EQ(L"(missing)", Title(old)) << "the vendor is no agent in view";
 
     Talk(71);
-    Offer(CHAR_TRANSACTION_LEARN_SKILL);
+    Offer(CHAR_TRANSACTION_UNLOCK_HERO);
     EXPECT_FALSE(FrameIsValid(old));
     ASSERT_TRUE(Dialog());
     EXPECT_TRUE(Page(0));
