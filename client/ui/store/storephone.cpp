@@ -93,6 +93,12 @@ class StorePhonePage final : public UiCtlInstance {
 public:
     void OnCreate (void *) override;
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
+    // The store frame enables its pages as a state applies: a request still
+    // out keeps this one off.
+    void OnEnable (void * msg) override {
+        if (FrameMsgValue(msg) && Child(STORE_PHONE_WAIT))
+            FrameEnable(m_frameId, false);
+    }
     void OnPreRender (void * msg) override;
     void OnPostedEvent (void * msg) override;
     void OnChildNotify (void * msg) override;
@@ -207,8 +213,8 @@ void StorePhonePage::OnDetails (const FrameMsgPostedEvent & posted) {
         LogPrintf(LOG_ERROR, "Store: a phone reply without a request ignored");
         return;
     }
-    FrameEnable(m_frameId, true);
     StoreDestroyChild(m_frameId, STORE_PHONE_WAIT);
+    FrameEnable(m_frameId, true);
     GcShopPhoneResult reply = {};
     if (!posted.data || posted.bytes < sizeof(reply)) {
         LogPrintf(LOG_ERROR, "Store: a phone reply of %u bytes refused", posted.bytes);
@@ -250,10 +256,7 @@ void StorePhonePage::OnChildNotify (void * msg) {
 
 // Form 0 sends 1 and form 1 sends 0, as the details request does.
 void StorePhonePage::Confirm (FrameChildCode form, const wchar_t code[]) {
-    if (m_currentItem >= STORE_CATALOG_ITEMS) {
-        LogPrintf(LOG_ERROR, "Store: a phone confirmation of product %u refused", m_currentItem);
-        return;
-    }
+    UI_ASSERT_NAMED(m_currentItem < STORE_CATALOG_ITEMS, "m_currentItem < NET_SHOP_ITEMS");
     const uint32_t words[3] = { m_currentItem, form == STORE_PHONE_FORM_FIRST ? 1u : 0u, 1 };
     GcApiShopPhoneConfirm(words, code);
 }
