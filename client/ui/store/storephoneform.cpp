@@ -185,6 +185,11 @@ void StorePhoneForm::OpenInfo () {
 
 void StorePhoneForm::OnChildNotify (void * msg) {
     const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
+    // A marked-up text measures once decoded: the rows below it move.
+    if (note.notifyId == CTL_TEXTML_NOTIFY_DECODED) {
+        FrameInvalidateLayout(m_frameId);
+        return;
+    }
     switch (note.childCode) {
         case STORE_PHONE_FORM_BOX:
             if (note.notifyId == CTL_EDIT_NOTIFY_CHANGED)
@@ -223,15 +228,16 @@ void StorePhoneForm::OnResize (void *) {
     FrameMarginsShrink(2 * half, EDGE_FLAGS, &margins);
     constexpr uint32_t ROW = FRAME_PLACE_TOP | FRAME_PLACE_LEFT | FRAME_PLACE_CONSUME_H;
     FramePlaceInMargins(Child(FORM_HEADING), ROW | FRAME_PLACE_FILL_H, &margins, nullptr);
-    FramePlaceInMargins(Child(FORM_PRICE), FRAME_PLACE_TOP | FRAME_PLACE_RIGHT, &margins, nullptr);
-    FramePlaceInMargins(Child(FORM_NAME), ROW, &margins, nullptr);
-    FrameMarginsShrink(half, FRAME_EDGE_TOP, &margins);
+    // The right column: the price over the pictures.
     MathRect pictures = margins;
-    FramePlaceInMargins(Child(FORM_BANNER), FRAME_PLACE_TOP | FRAME_PLACE_RIGHT | FRAME_PLACE_CONSUME_H, &pictures,
-                        nullptr);
-    for (FrameChildCode code : { (FrameChildCode) STORE_PHONE_FORM_BADGE, (FrameChildCode) FORM_PICTURE })
+    const FrameChildCode column[] = { FORM_PRICE, FORM_BANNER, STORE_PHONE_FORM_BADGE, FORM_PICTURE };
+    for (FrameChildCode code : column) {
         FramePlaceInMargins(Child(code), FRAME_PLACE_TOP | FRAME_PLACE_RIGHT | FRAME_PLACE_CONSUME_H, &pictures,
                             nullptr);
+        FrameMarginsShrink(half, FRAME_EDGE_TOP, &pictures);
+    }
+    FramePlaceInMargins(Child(FORM_NAME), ROW, &margins, nullptr);
+    FrameMarginsShrink(half, FRAME_EDGE_TOP, &margins);
     FrameMarginsShrink(FrameGetPreferredSize(Child(FORM_BANNER)).x + half, FRAME_EDGE_RIGHT, &margins);
     for (FrameChildCode code : { (FrameChildCode) STORE_PHONE_FORM_DETAILS, (FrameChildCode) FORM_HOW, (FrameChildCode) STORE_PHONE_FORM_INFO_LINK })
         FramePlaceInMargins(Child(code), ROW | FRAME_PLACE_FILL_H, &margins, nullptr);

@@ -3,7 +3,7 @@
 // by the real Direct3D 9 back end. With QV_CAPTURE_DUMP set the capture is
 // written there as storecheckoutworld.ppm for a person to look at.
 
-#include "client/ui/store/win32/tests/storecapture.h"
+#include "client/ui/store/win32/tests/storeworldcapture.h"
 #include "client/ui/game/controls/win32/tests/gmcapstrings.h"
 #include "client/ui/store/storecartpanel.h"
 #include "client/ui/store/storecheckout.h"
@@ -25,64 +25,14 @@ constexpr FrameChildCode CHECKOUT_WORLD_SUMMARY_ROWS  = 5;
 constexpr FrameChildCode CHECKOUT_WORLD_SUBTOTAL_ROW  = 2;
 constexpr FrameChildCode CHECKOUT_WORLD_TOTAL_ROW     = 4;
 
-// The content archive as the world serves it, built by its content tool.
-HArchive CheckoutWorldOpenContent () {
-    const std::wstring world = UiCapWinPath(QV_CHECKOUTCAP_WORLD) + L"\\";
-    const std::wstring out   = std::filesystem::path(TestDataDir()).wstring() + L"\\checkoutworld.dat";
-    std::wstring       cmd   = L"\"" + UiCapWinPath(QV_UICAP_CONTENT_TOOL) + L"\" -build \"" + out + L"\" -strings \"" +
-                       world + L"strings.txt\" -glyphs \"" + world + L"worldglyphs.pack\" -forms \"" + world +
-                       L"forms.txt\" -portal \"" + UiCapWinPath(QV_CHECKOUTCAP_PORTAL) + L"\" -art \"" + world +
-                       L"uiart.pack\" -models \"" + world + L"models.txt\" -map \"" + world + L"map.txt\" -terrain \"" +
-                       world + L"terrain.txt\"";
-    STARTUPINFOW        startup = { sizeof(startup) };
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        ADD_FAILURE() << "the content tool starts";
-        return nullptr;
-    }
-    WaitForSingleObject(process.hProcess, 120000);
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    EXPECT_EQ(0u, code) << "the content tool builds the archive";
-    HArchive archive = code ? nullptr : ArchiveOpen(out.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr, nullptr);
-    if (archive)
-        ArchiveSetDefault(archive);
-    return archive;
-}
-
-class CheckoutWorldCapture : public StoreCaptureOver<CheckoutWorldOpenContent> {
-protected:
-    // The frame rect of a child, in capture pixels.
-    UiCapRect ChildRect (FrameId parent, FrameChildCode code) {
-        UiCapRect rect = {};
-        In([&] {
-            const MathRect at = FrameGetWindowRect(FrameGetChild(parent, code));
-            rect = UiCapFromFrame({ at.x0, at.y0 }, { at.x1 - at.x0, at.y1 - at.y0 });
-        });
-        return rect;
-    }
-    // Pixels that differ from the capture's black fill.
-    unsigned Drawn (const UiCapRect & rect) const {
-        unsigned drawn = 0;
-        for (int y = std::max(rect.y0, 0); y < std::min(rect.y1, (int) s_uicapSize.y); ++y) {
-            for (int x = std::max(rect.x0, 0); x < std::min(rect.x1, (int) s_uicapSize.x); ++x)
-                drawn += (At(x, y) & 0xffffff) != 0;
-        }
-        return drawn;
-    }
-};
+using CheckoutWorldCapture = StoreWorldCapture;
 
 TEST_F(CheckoutWorldCapture, ThePageShowsBothFormsFilledBesideEachOtherBelowTheCart) {
     s_uicapSize             = { 1024, 768 };
-    const GmCapStrings file = GmCapWriteStrings("checkoutworld_strings.dat",
-                                                GmCapWorldStrings(UiCapWinPath(QV_CHECKOUTCAP_WORLD) +
-                                                                  L"\\strings.txt"),
-                                                0);
+    const GmCapStrings file = StoreWorldStrings("checkoutworld_strings.dat");
     FrameId store = 0, page = 0;
     In([&] {
-        FrameLoadForms((UiCapWinPath(QV_CHECKOUTCAP_WORLD) + L"\\forms.txt").c_str());
+        StoreWorldLoadForms();
         // One offer in the catalogue, in the cart: its line and the order's amounts show.
         auto catalog       = std::make_unique<GcShopCatalog>();
         *catalog           = {};
