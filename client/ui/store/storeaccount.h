@@ -77,6 +77,12 @@ bool StoreBirthDateMeets (const TimeDesc & today, unsigned year, unsigned month,
 bool     StorePhoneClean (wchar_t text[]);
 unsigned StorePhoneDigits (const wchar_t text[]);
 
+// A form's status lines, one a requirement bit from first on: made with
+// their texts; set from the bits met, then the form notifies the store frame
+// whether all of them are.
+void StoreStatusCreateLines (FrameId form, FrameChildCode first, const unsigned texts[], unsigned count);
+void StoreStatusUpdate (FrameId form, FrameChildCode first, unsigned count, unsigned metBits);
+
 // Procedures: the status line (create: the text id of the line), the new
 // account page, the login creation page and the link page (create: none).
 int StoreFieldStatusProc (const FrameMsgHdr & hdr, void * msg, void * reply);

@@ -107,6 +107,8 @@ uint32_t StoreFormListValue (FrameId list);
 // texture it shows from texPos (fractions of the texture).
 FrameId StoreFormCreateImage (FrameId parent, FrameChildCode code, uint32_t styles, uint32_t art, const MathVec2 & size,
                               const MathVec2 & tex, const MathVec2 & texPos = {});
+// The form's background panel behind its controls, transparent to the mouse.
+FrameId StoreFormCreatePanel (FrameId parent, FrameChildCode code);
 // Shows or hides a form's child.
 void    StoreFormShow (FrameId parent, FrameChildCode code, bool show);
 bool    StoreFormEditEmpty (FrameId parent, FrameChildCode code);

@@ -24,17 +24,16 @@ namespace {
 
 enum : FrameChildCode {
     LOGIN_PANEL       = 0,
-    LOGIN_TEXT_CHECK  = 7,
-    LOGIN_TEXT_TITLE  = 8,
-    LOGIN_TEXT_NOTE   = 9,
-    LOGIN_TEXT_ASK    = 10,
+    LOGIN_LABEL_CHECK  = 7,
+    LOGIN_HEADING  = 8,
+    LOGIN_NOTE   = 9,
+    LOGIN_ASK    = 10,
 };
 
 enum : unsigned {
     LOGIN_MET_NAME     = 0x1,
     LOGIN_MET_PASSWORD = 0x2,
     LOGIN_MET_QUESTION = 0x4,
-    LOGIN_MET_ALL      = 0x7,
     LOGIN_MARKS        = 3,
 };
 
@@ -43,7 +42,6 @@ constexpr unsigned LOGIN_PASSWORD_MIN  = 8;
 constexpr unsigned LOGIN_QUESTION_MIN  = 3;
 constexpr unsigned LOGIN_NAME_READ     = 64;
 constexpr unsigned LOGIN_PASSWORD_READ = 16;
-constexpr uint32_t LOGIN_STYLES        = 0x300;
 constexpr uint32_t LOGIN_CHECK_STYLES  = 0x8300;
 constexpr unsigned LOGIN_TEXT_CHECK_BOX = 40397;
 constexpr unsigned LOGIN_MARK_TEXTS[LOGIN_MARKS] = { 36300, 36301, 36302 };
@@ -61,23 +59,23 @@ const struct {
     uint32_t       styles;
     unsigned       text;
 } s_loginTexts[] = {
-    { LOGIN_TEXT_CHECK, 0x8300, 40396 },
-    { LOGIN_TEXT_TITLE, 0x300, 34873 },
-    { LOGIN_TEXT_NOTE, 0x300, 40395 },
-    { LOGIN_TEXT_ASK, 0x300, 40394 },
+    { LOGIN_LABEL_CHECK, 0x8300, 40396 },
+    { LOGIN_HEADING, 0x300, 34873 },
+    { LOGIN_NOTE, 0x300, 40395 },
+    { LOGIN_ASK, 0x300, 40394 },
 };
 
 const StoreFormRow s_loginRows[] = {
-    { STORE_FORM_NONE, { LOGIN_TEXT_TITLE }, 1 },
+    { STORE_FORM_NONE, { LOGIN_HEADING }, 1 },
     { STORE_FORM_PAIRED, { STORE_LOGIN_NAME }, 1, STORE_LOGIN_MARK_FIRST },
     { STORE_FORM_PAIRED, { STORE_LOGIN_PASSWORD }, 1, STORE_LOGIN_MARK_FIRST + 1 },
     { STORE_FORM_PAIRED, { STORE_LOGIN_CONFIRM }, 1 },
-    { STORE_FORM_NONE, { LOGIN_TEXT_ASK }, 1 },
-    { STORE_FORM_NONE, { LOGIN_TEXT_CHECK }, 1 },
+    { STORE_FORM_NONE, { LOGIN_ASK }, 1 },
+    { STORE_FORM_NONE, { LOGIN_LABEL_CHECK }, 1 },
     { STORE_FORM_PAIRED, { STORE_LOGIN_QUESTION }, 1, STORE_LOGIN_MARK_FIRST + 2 },
     { STORE_FORM_PAIRED, { STORE_LOGIN_ANSWER }, 1 },
     { STORE_FORM_NONE, { STORE_LOGIN_CHECK }, 1 },
-    { STORE_FORM_NONE, { LOGIN_TEXT_NOTE }, 1 },
+    { STORE_FORM_NONE, { LOGIN_NOTE }, 1 },
 };
 
 bool IsAsciiLetter (wchar_t ch) {
@@ -98,12 +96,8 @@ public:
         const FrameId check = FrameCreate(m_frameId, LOGIN_CHECK_STYLES, STORE_LOGIN_CHECK, UiCtlBtnProc, nullptr,
                                           nullptr);
         CtlBtnSetText(check, TextEncode(LOGIN_TEXT_CHECK_BOX));
-        for (unsigned i = 0; i < LOGIN_MARKS; ++i)
-            FrameCreate(m_frameId, LOGIN_STYLES, STORE_LOGIN_MARK_FIRST + (FrameChildCode) i, StoreFieldStatusProc,
-                        (void *) (uintptr_t) LOGIN_MARK_TEXTS[i], nullptr);
-        const FrameId panel = FrameCreate(m_frameId, LOGIN_STYLES, LOGIN_PANEL, UiCtlPanelProc, nullptr, nullptr);
-        FrameSetMouseFlags(panel, 0, FRAME_MOUSE_DEFAULT);
-        FrameSetLayer(panel, -1);
+        StoreStatusCreateLines(m_frameId, STORE_LOGIN_MARK_FIRST, LOGIN_MARK_TEXTS, LOGIN_MARKS);
+        StoreFormCreatePanel(m_frameId, LOGIN_PANEL);
         UpdateMarks();
     }
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int * result) {
@@ -172,10 +166,7 @@ void StoreCreateLogin::Check (FrameChildCode code) {
 void StoreCreateLogin::UpdateMarks () {
     if (!FrameIsEnabled(m_frameId))
         return;
-    for (unsigned i = 0; i < LOGIN_MARKS; ++i)
-        FrameSendMsg(Child(STORE_LOGIN_MARK_FIRST + (FrameChildCode) i), STORE_STATUS_MSG_FLAG,
-                     FrameMsgFromValue(!(m_flags >> i & 1)), nullptr);
-    FrameNotify(m_frameId, STORE_ACCOUNT_NOTIFY_READY, m_flags == LOGIN_MET_ALL, nullptr);
+    StoreStatusUpdate(m_frameId, STORE_LOGIN_MARK_FIRST, LOGIN_MARKS, m_flags);
 }
 
 void StoreCreateLogin::Fill (StoreAccountRecord * record) const {

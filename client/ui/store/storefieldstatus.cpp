@@ -66,6 +66,19 @@ private:
 
 } // namespace
 
+void StoreStatusCreateLines (FrameId form, FrameChildCode first, const unsigned texts[], unsigned count) {
+    for (unsigned i = 0; i < count; ++i)
+        FrameCreate(form, STATUS_CHILD_STYLES, first + (FrameChildCode) i, StoreFieldStatusProc,
+                    (void *) (uintptr_t) texts[i], nullptr);
+}
+
+void StoreStatusUpdate (FrameId form, FrameChildCode first, unsigned count, unsigned metBits) {
+    for (unsigned i = 0; i < count; ++i)
+        FrameSendMsg(FrameGetChild(form, first + (FrameChildCode) i), STORE_STATUS_MSG_FLAG,
+                     FrameMsgFromValue(!(metBits >> i & 1)), nullptr);
+    FrameNotify(form, STORE_ACCOUNT_NOTIFY_READY, metBits == (1u << count) - 1, nullptr);
+}
+
 int StoreFieldStatusProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     if (hdr.msgId == FRAME_MSG_CLASS_INIT) {
         UI_ASSERT_NAMED(!s_storeStatusImages, "!sm_imageList");

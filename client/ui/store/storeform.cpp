@@ -10,6 +10,7 @@
 #include "engine/controls/ctldroplist.h"
 #include "engine/controls/ctledit.h"
 #include "engine/controls/ctlimage.h"
+#include "engine/frame/frinput.h"
 #include "engine/frame/frtext.h"
 #include "base/rtl/handle.h"
 #include "base/rtl/str.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr float    STORE_FORM_LIST_HEIGHT  = 160;
 constexpr unsigned STORE_TEXT_NO_COUNTRY   = 79;
+constexpr uint32_t STORE_FORM_PANEL_STYLES = 0x300;
+constexpr int      STORE_FORM_PANEL_LAYER  = -1;
 constexpr uint32_t STORE_NO_COUNTRY        = StoreCodePack(L"__");
 constexpr unsigned STORE_LIST_FALLBACK_ITEM    = 1;
 
@@ -103,6 +106,13 @@ FrameId StoreFormCreateImage (FrameId parent, FrameChildCode code, uint32_t styl
     CtlImgSetImage(image, material, size, tex, texPos);
     HandleClose(material);
     return image;
+}
+
+FrameId StoreFormCreatePanel (FrameId parent, FrameChildCode code) {
+    const FrameId panel = FrameCreate(parent, STORE_FORM_PANEL_STYLES, code, UiCtlPanelProc, nullptr, nullptr);
+    FrameSetMouseFlags(panel, 0, FRAME_MOUSE_DEFAULT);
+    FrameSetLayer(panel, STORE_FORM_PANEL_LAYER);
+    return panel;
 }
 
 void StoreFormShow (FrameId parent, FrameChildCode code, bool show) {

@@ -26,7 +26,7 @@ namespace {
 enum : FrameChildCode {
     LINK_PANEL = 0,
     LINK_IMAGE = 5,
-    LINK_TEXT  = 6,
+    LINK_INTRO  = 6,
 };
 
 constexpr uint32_t LINK_STYLES       = 0x300;
@@ -57,9 +57,7 @@ private:
 };
 
 void StoreLink::OnCreate (void *) {
-    const FrameId panel = FrameCreate(m_frameId, LINK_STYLES, LINK_PANEL, UiCtlPanelProc, nullptr, nullptr);
-    FrameSetMouseFlags(panel, 0, FRAME_MOUSE_DEFAULT);
-    FrameSetLayer(panel, -1);
+    StoreFormCreatePanel(m_frameId, LINK_PANEL);
     for (const auto & [code, text] : { std::pair{ STORE_LINK_RADIO_EXISTING, LINK_TEXT_EXISTING },
                                        std::pair{ STORE_LINK_RADIO_NEW, LINK_TEXT_NEW } }) {
         const FrameId radio = FrameCreate(m_frameId, LINK_RADIO_STYLES, code, UiCtlBtnProc, nullptr, nullptr);
@@ -71,7 +69,7 @@ void StoreLink::OnCreate (void *) {
     FrameCreate(m_frameId, LINK_EDIT_STYLES, STORE_LINK_PASSWORD, UiCtlLabelEditProc, (void *) &password, nullptr);
     EnableEdits(false);
     StoreFormCreateImage(m_frameId, LINK_IMAGE, LINK_STYLES, LINK_ART, LINK_ART_SIZE, { 1, 1 });
-    FrameCreate(m_frameId, LINK_STYLES, LINK_TEXT, CtlTextProc, (void *) TextEncode(LINK_TEXT_INTRO), nullptr);
+    FrameCreate(m_frameId, LINK_STYLES, LINK_INTRO, CtlTextProc, (void *) TextEncode(LINK_TEXT_INTRO), nullptr);
     FrameRegisterMsg(m_frameId, StoreMsgLinkPageShown);
 }
 
@@ -156,7 +154,7 @@ void StoreLink::OnResize (void *) {
     FramePlaceInMargins(Child(LINK_IMAGE), FRAME_PLACE_TOP | FRAME_PLACE_LEFT | FRAME_PLACE_CONSUME_H, &margins,
                         nullptr);
     FrameMarginsShrink(half, FRAME_EDGE_TOP, &margins);
-    FramePlaceInMargins(Child(LINK_TEXT), FRAME_PLACE_TOP | FRAME_PLACE_LEFT | FRAME_PLACE_FILL_H
+    FramePlaceInMargins(Child(LINK_INTRO), FRAME_PLACE_TOP | FRAME_PLACE_LEFT | FRAME_PLACE_FILL_H
                         | FRAME_PLACE_CONSUME_H, &margins, nullptr);
     FrameMarginsShrink(half, FRAME_EDGE_TOP, &margins);
     const float column = std::max(FrameGetPreferredSize(Child(STORE_LINK_RADIO_EXISTING)).x,

@@ -26,11 +26,11 @@ namespace {
 
 enum : FrameChildCode {
     NEW_PANEL          = 0,
-    NEW_TEXT_COUNTRY   = 17,
-    NEW_TEXT_BIRTH     = 18,
-    NEW_TEXT_NOTE      = 19,
-    NEW_TEXT_TITLE     = 20,
-    NEW_TEXT_RADIO     = 21,
+    NEW_LABEL_COUNTRY   = 17,
+    NEW_LABEL_BIRTH     = 18,
+    NEW_NOTE      = 19,
+    NEW_HEADING     = 20,
+    NEW_LABEL_RADIO     = 21,
 };
 
 enum : unsigned {
@@ -39,12 +39,10 @@ enum : unsigned {
     NEW_MET_ADDRESS = 0x4,
     NEW_MET_PHONE   = 0x8,
     NEW_MET_EMAIL   = 0x10,
-    NEW_MET_ALL     = 0x1F,
     NEW_MARKS       = 5,
 };
 
 constexpr unsigned NEW_MARK_TEXTS[NEW_MARKS] = { 41043, 44248, 41046, 41045, 41044 };
-constexpr uint32_t NEW_STYLES        = 0x300;
 constexpr uint32_t NEW_LIST_STYLES   = 0x1300;
 constexpr uint32_t NEW_STATE_STYLES  = 0x1301;
 constexpr uint32_t NEW_RADIO_STYLES  = 0x40300;
@@ -79,21 +77,21 @@ const struct {
     uint32_t       styles;
     unsigned       text;
 } s_newTexts[] = {
-    { NEW_TEXT_COUNTRY, 0x8300, 36097 }, { NEW_TEXT_BIRTH, 0x8300, 34871 }, { NEW_TEXT_NOTE, 0x300, 40398 },
-    { NEW_TEXT_TITLE, 0x300, 34873 },    { NEW_TEXT_RADIO, 0x8300, 34875 }, { STORE_NEW_STATE_LABEL, 0x8301, 36096 },
+    { NEW_LABEL_COUNTRY, 0x8300, 36097 }, { NEW_LABEL_BIRTH, 0x8300, 34871 }, { NEW_NOTE, 0x300, 40398 },
+    { NEW_HEADING, 0x300, 34873 },    { NEW_LABEL_RADIO, 0x8300, 34875 }, { STORE_NEW_STATE_LABEL, 0x8301, 36096 },
 };
 
 const StoreFormRow s_newRows[] = {
-    { STORE_FORM_NONE, { NEW_TEXT_TITLE }, 1 },
+    { STORE_FORM_NONE, { NEW_HEADING }, 1 },
     { STORE_FORM_PAIRED, { STORE_NEW_NAME1 }, 1, STORE_NEW_MARK_FIRST },
     { STORE_FORM_PAIRED, { STORE_NEW_NAME2 }, 1 },
-    { STORE_FORM_NONE, { NEW_TEXT_NOTE }, 1 },
-    { NEW_TEXT_BIRTH, { STORE_NEW_BIRTH_MONTH, STORE_NEW_BIRTH_DAY, STORE_NEW_BIRTH_YEAR }, 3, STORE_NEW_MARK_FIRST + 1 },
-    { NEW_TEXT_RADIO, { STORE_NEW_RADIO_A, STORE_NEW_RADIO_B }, 2 },
+    { STORE_FORM_NONE, { NEW_NOTE }, 1 },
+    { NEW_LABEL_BIRTH, { STORE_NEW_BIRTH_MONTH, STORE_NEW_BIRTH_DAY, STORE_NEW_BIRTH_YEAR }, 3, STORE_NEW_MARK_FIRST + 1 },
+    { NEW_LABEL_RADIO, { STORE_NEW_RADIO_A, STORE_NEW_RADIO_B }, 2 },
     { STORE_FORM_PAIRED, { STORE_NEW_ADDRESS1 }, 1, STORE_NEW_MARK_FIRST + 2 },
     { STORE_FORM_PAIRED, { STORE_NEW_ADDRESS2 }, 1 },
     { STORE_FORM_PAIRED, { STORE_NEW_CITY }, 1 },
-    { NEW_TEXT_COUNTRY, { STORE_NEW_COUNTRY }, 1 },
+    { NEW_LABEL_COUNTRY, { STORE_NEW_COUNTRY }, 1 },
     { STORE_NEW_STATE_LABEL, { STORE_NEW_STATE }, 1 },
     { STORE_FORM_PAIRED, { STORE_NEW_POSTAL }, 1 },
     { STORE_FORM_PAIRED, { STORE_NEW_REGION }, 1 },
@@ -191,12 +189,8 @@ void StoreNewAccount::OnCreate (void *) {
                                           UiCtlBtnProc, nullptr, nullptr);
         CtlBtnSetText(radio, TextEncode(NEW_RADIO_TEXTS[i]));
     }
-    for (unsigned i = 0; i < NEW_MARKS; ++i)
-        FrameCreate(m_frameId, NEW_STYLES, STORE_NEW_MARK_FIRST + (FrameChildCode) i, StoreFieldStatusProc,
-                    (void *) (uintptr_t) NEW_MARK_TEXTS[i], nullptr);
-    const FrameId panel = FrameCreate(m_frameId, NEW_STYLES, NEW_PANEL, UiCtlPanelProc, nullptr, nullptr);
-    FrameSetMouseFlags(panel, 0, FRAME_MOUSE_DEFAULT);
-    FrameSetLayer(panel, -1);
+    StoreStatusCreateLines(m_frameId, STORE_NEW_MARK_FIRST, NEW_MARK_TEXTS, NEW_MARKS);
+    StoreFormCreatePanel(m_frameId, NEW_PANEL);
     ApplyRows();
 }
 
@@ -298,10 +292,7 @@ void StoreNewAccount::CheckEmail () {
 }
 
 void StoreNewAccount::UpdateMarks () {
-    for (unsigned i = 0; i < NEW_MARKS; ++i)
-        FrameSendMsg(Child(STORE_NEW_MARK_FIRST + (FrameChildCode) i), STORE_STATUS_MSG_FLAG,
-                     FrameMsgFromValue(!(m_flags >> i & 1)), nullptr);
-    FrameNotify(m_frameId, STORE_ACCOUNT_NOTIFY_READY, m_flags == NEW_MET_ALL, nullptr);
+    StoreStatusUpdate(m_frameId, STORE_NEW_MARK_FIRST, NEW_MARKS, m_flags);
 }
 
 void StoreNewAccount::Fill (StoreAccountRecord * record) const {

@@ -261,7 +261,7 @@ void StorePhoneForm::OnResize (void *) {
 
 enum : FrameChildCode {
     INFO_PICTURE_FIRST = 0,
-    INFO_TEXT_FIRST    = 6,
+    INFO_LINE_FIRST    = 6,
     INFO_CLOSE         = 14,
 };
 
@@ -271,7 +271,7 @@ constexpr float    INFO_COLUMN_WIDTH = 150;
 constexpr uint32_t INFO_ART          = 200651;
 constexpr MathVec2 INFO_ART_SIZE     = { 256, 128 };
 constexpr MathVec2 INFO_CELL         = { 83, 60 };
-constexpr unsigned INFO_TEXT_FIRST_ID = 63377;
+constexpr unsigned INFO_TEXT_FIRST = 63377;
 constexpr unsigned INFO_TEXTS[INFO_CELLS - 1] = { 63426, 63427, 63433, 63434, 63435 };
 constexpr unsigned INFO_TEXT_CLOSE   = 40;
 constexpr uint32_t INFO_CLOSE_STYLES = 0x20300;
@@ -286,10 +286,10 @@ public:
                                   INFO_CELL.y * (float) (i / INFO_COLUMNS) / INFO_ART_SIZE.y };
             StoreFormCreateImage(m_frameId, INFO_PICTURE_FIRST + (FrameChildCode) i, FORM_STYLES, INFO_ART, INFO_CELL,
                                  { INFO_CELL.x / INFO_ART_SIZE.x, INFO_CELL.y / INFO_ART_SIZE.y }, at);
-            const CodedText text = i == 0 ? TextEncodeParams(INFO_TEXT_FIRST_ID,
+            const CodedText text = i == 0 ? TextEncodeParams(INFO_TEXT_FIRST,
                                                              { { TEXT_PARAM_LITERAL_FIRST, display ? display : L"" } })
                                           : TextEncode(INFO_TEXTS[i - 1]);
-            FrameCreate(m_frameId, FORM_STYLES, INFO_TEXT_FIRST + (FrameChildCode) i, CtlTextMlProc, (void *) text,
+            FrameCreate(m_frameId, FORM_STYLES, INFO_LINE_FIRST + (FrameChildCode) i, CtlTextMlProc, (void *) text,
                         nullptr);
         }
         const FrameId close = FrameCreate(m_frameId, INFO_CLOSE_STYLES, INFO_CLOSE, UiCtlBtnProc, nullptr, nullptr);
@@ -312,7 +312,7 @@ public:
             MathRect    cell = { x, rect.y0, x + INFO_COLUMN_WIDTH - half, top };
             FramePlaceInMargins(Child(INFO_PICTURE_FIRST + (FrameChildCode) i),
                                 FRAME_PLACE_TOP | FRAME_PLACE_CENTER | FRAME_PLACE_CONSUME_H, &cell, nullptr);
-            FramePlaceInMargins(Child(INFO_TEXT_FIRST + (FrameChildCode) i), FRAME_PLACE_TOP | FRAME_PLACE_FILL_H,
+            FramePlaceInMargins(Child(INFO_LINE_FIRST + (FrameChildCode) i), FRAME_PLACE_TOP | FRAME_PLACE_FILL_H,
                                 &cell, nullptr);
         }
         MathRect bottom = rect;

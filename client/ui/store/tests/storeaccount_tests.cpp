@@ -108,8 +108,7 @@ protected:
         StoreTest::SetUp();
         if (HasFatalFailure())
             return;
-        TimeDesc date = { 2026, 6, 15 };
-        ((TimeContextClock *) PropGet(PROP_SLOT_CLOCK))->realTime = TimeFromDate(&date);
+        SetToday({ 2026, 6, 15 });
     }
     void Notify (FrameId from, unsigned notifyId, uintptr_t value = 0) {
         FrameNotify(from, notifyId, value, nullptr);

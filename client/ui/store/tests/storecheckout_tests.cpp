@@ -68,8 +68,7 @@ protected:
         if (HasFatalFailure())
             return;
         // The clock in mid-2026: expiry years 2026 to 2046, start years 2000 to 2026.
-        TimeDesc date = { 2026, 6, 15 };
-        ((TimeContextClock *) PropGet(PROP_SLOT_CLOCK))->realTime = TimeFromDate(&date);
+        SetToday({ 2026, 6, 15 });
         s_formNotes.clear();
     }
 

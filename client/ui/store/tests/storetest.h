@@ -14,7 +14,10 @@
 
 #include "engine/controls/ctldroplist.h"
 #include "engine/controls/ctledit.h"
+#include "base/os/ostime.h"
 #include "base/rtl/file.h"
+#include "base/rtl/prop.h"
+#include "base/rtl/time.h"
 #include "base/rtl/handle.h"
 
 #include <algorithm>
@@ -45,6 +48,11 @@ protected:
         UiTextFixture::SetUp();
         GameStateAccount() = GameStateAccountState();
         PropContextSet(m_context->prop);
+    }
+    // The context clock at noon of that UTC date.
+    static void SetToday (TimeDesc date) {
+        date.hour = 12;
+        ((TimeContextClock *) PropGet(PROP_SLOT_CLOCK))->realTime = TimeFromDate(&date);
     }
     void Step (unsigned ms = 16) {
         UiTextFixture::Step(ms);
