@@ -50,6 +50,7 @@ constexpr unsigned FORM_TEXT_DETAILS[STORE_PHONE_OPTIONS] = { 63045, 77599 };
 constexpr unsigned FORM_TEXT_OPTION0  = 16;  // the reply's option texts' lengths
 constexpr unsigned FORM_TEXT_OPTION1  = 20;
 constexpr float    FORM_FADE_SECONDS  = 0.25f;
+constexpr MathVec2 FORM_INFO_SIZE     = { 480, 340 };  // three columns of 150 and the close button
 const wchar_t * const s_formCountries[STORE_PHONE_COUNTRIES] = { L"GB", L"DE" };
 
 const struct {
@@ -178,8 +179,10 @@ void StorePhoneForm::Send () {
 void StorePhoneForm::OpenInfo () {
     if (Child(STORE_PHONE_FORM_INFO))
         return;
-    const FrameId info = FrameCreate(m_frameId, FORM_STYLES, STORE_PHONE_FORM_INFO, StorePhoneInfoProc,
-                                     (void *) m_display.Ptr(), nullptr);
+    const FrameId  info = FrameCreate(m_frameId, FORM_STYLES, STORE_PHONE_FORM_INFO, StorePhoneInfoProc,
+                                      (void *) m_display.Ptr(), nullptr);
+    const MathRect form = StoreLocalRect(m_frameId);
+    FrameSetRect(info, { (form.x1 - FORM_INFO_SIZE.x) / 2, (form.y1 - FORM_INFO_SIZE.y) / 2 }, FORM_INFO_SIZE);
     FrameFadeOpacity(info, 0, 1, FORM_FADE_SECONDS, FRAME_FADE_FROM_SOURCE);
 }
 

@@ -174,6 +174,28 @@ TEST_F(StorePhoneTest, TheLinksOpenTheCountrysPagesOfTheEntry) {
     EXPECT_NE(OpenLink(0), OpenLink(1));
 }
 
+// Option 0's form: the information link opens one popup with the reply's
+// text, which its close button fades out.
+TEST_F(StorePhoneTest, TheInformationPopupShowsTheOptionTextAndClosesOnItsButton) {
+    BuyNow();
+    const FrameId first = FrameGetChild(page, STORE_PHONE_FORM_FIRST);
+    GcShopPhoneResult reply = Details(L"GB", L"", L"");
+    std::fill(std::begin(reply.text16), std::end(reply.text16), L'5');
+    FrameSendMsg(first, STORE_PHONE_MSG_DETAILS, &reply, nullptr);
+    EXPECT_TRUE(Shown(first, STORE_PHONE_FORM_INFO_LINK));
+    EXPECT_TRUE(Shown(first, STORE_PHONE_FORM_BADGE)) << "option 0 in the first country";
+    const FrameId link = FrameGetChild(first, STORE_PHONE_FORM_INFO_LINK);
+    FrameNotify(link, CTL_TEXTML_NOTIFY_ANCHOR, 1, nullptr);
+    const FrameId info = FrameGetChild(first, STORE_PHONE_FORM_INFO);
+    ASSERT_TRUE(info);
+    FrameNotify(link, CTL_TEXTML_NOTIFY_ANCHOR, 1, nullptr);
+    EXPECT_EQ(FrameGetChild(first, STORE_PHONE_FORM_INFO), info) << "one popup";
+    EXPECT_EQ(Coded(info, 6), TextEncodeParams(63377, { { TEXT_PARAM_LITERAL_FIRST, std::wstring(16, L'5').c_str() } }));
+    FrameNotify(FrameGetChild(info, 14), CTL_NOTIFY_CLICKED, 0, nullptr);
+    Run(500);
+    EXPECT_FALSE(FrameGetChild(first, STORE_PHONE_FORM_INFO)) << "faded out and gone";
+}
+
 TEST(StorePhoneLinks, TheTableIndexOfEachEntryAndEveryAddressIsHttps) {
     struct Case {
         unsigned entry;
