@@ -1,6 +1,7 @@
-// The new store account page and the phone payment form as a player of the
-// local world sees them. With QV_CAPTURE_DUMP set the captures are written
-// there as storenewaccount.ppm and storephone.ppm for a person to look at.
+// The new store account page, the account link page and the phone payment
+// form as a player of the local world sees them. With QV_CAPTURE_DUMP set the
+// captures are written there as storenewaccount.ppm, storelink.ppm and
+// storephone.ppm for a person to look at.
 
 #include "client/ui/store/win32/tests/storeworldcapture.h"
 #include "client/ui/store/storeaccount.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr unsigned ACCOUNT_WORLD_SETTLE_FRAMES = 480;
 constexpr int32_t  ACCOUNT_WORLD_UNLINKED      = 176;
 constexpr unsigned ACCOUNT_WORLD_MARK_TEXT     = 41043;
+constexpr unsigned ACCOUNT_WORLD_LINK_TEXT     = 34852;
+constexpr FrameChildCode ACCOUNT_WORLD_LINK_PICTURE = 5;
 constexpr unsigned PHONE_WORLD_ENTRY           = 19;
 constexpr unsigned PHONE_WORLD_TEXT            = 77599;
 constexpr unsigned PHONE_WORLD_REPLY_FRAMES    = 30;
@@ -112,6 +115,40 @@ TEST_F(StoreAccountWorldCapture, TheNewAccountPageMarksEachRequirement) {
     }
     // The state row stays hidden without a country.
     In([&] { EXPECT_FALSE(FrameIsShown(FrameGetChild(page, STORE_NEW_STATE))); });
+}
+
+// The existing account chosen: the picture and text on top, the radio
+// buttons in a column with the login fields beside them.
+TEST_F(StoreAccountWorldCapture, TheLinkPageShowsTheChoiceBesideTheLoginFields) {
+    Open("storelink_strings.dat", ACCOUNT_WORLD_UNLINKED);
+    FrameId link = 0;
+    In([&] {
+        StoreCartAdd(StoreCartGetContext(), 0);
+        FrameNotify(FrameGetChild(store, STORE_CHILD_NAV_BAR), STORE_NAV_NOTIFY_CHECKOUT, 0, nullptr);
+        link = FrameGetChild(store, STORE_CHILD_LINK_EXISTING);
+        if (!link)
+            return;
+        const FrameId radio = FrameGetChild(link, STORE_LINK_RADIO_EXISTING);
+        CtlBtnSetChecked(radio, true);
+        FrameNotify(radio, CTL_NOTIFY_CHECKED, 0, nullptr);
+        CtlEditSetText(FrameGetChild(link, STORE_LINK_NAME), L"annlee7");
+    });
+    ASSERT_TRUE(link) << "the link page is open";
+    ASSERT_TRUE(GmCapAwaitString(ACCOUNT_WORLD_LINK_TEXT, [this] (auto call) { In(call); })) << "the world's strings";
+    Capture(ACCOUNT_WORLD_SETTLE_FRAMES);
+    Dump("storelink");
+
+    const UiCapRect picture = ChildRect(link, ACCOUNT_WORLD_LINK_PICTURE);
+    EXPECT_GT(Drawn(picture), (unsigned) ((picture.x1 - picture.x0) * (picture.y1 - picture.y0)) / 2) << "the picture";
+    const UiCapRect radios[] = { ChildRect(link, STORE_LINK_RADIO_EXISTING), ChildRect(link, STORE_LINK_RADIO_NEW) };
+    const UiCapRect edits[]  = { ChildRect(link, STORE_LINK_NAME), ChildRect(link, STORE_LINK_PASSWORD) };
+    EXPECT_LE(picture.y1, radios[0].y0) << "the picture above the choice";
+    EXPECT_LE(radios[0].y1, radios[1].y0) << "one radio under the other";
+    for (const UiCapRect & edit : edits) {
+        EXPECT_FALSE(edit.Empty());
+        EXPECT_GE(edit.x0, std::max(radios[0].x1, radios[1].x1)) << "the fields beside the radio column";
+    }
+    In([&] { EXPECT_TRUE(FrameIsEnabled(FrameGetChild(link, STORE_LINK_NAME))); });
 }
 
 // A direct purchase with the world's details of the first country: the text
