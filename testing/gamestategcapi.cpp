@@ -335,6 +335,15 @@ void GcApiShopSendBilling (const uint32_t words[5], const wchar_t * const texts[
     GameStateAccount().gameCalls.push_back("GcApiShopSendBilling(" + GsJoin(fields) + ")");
 }
 
+void GcApiShopPhoneRequest (uint32_t first, uint32_t second) {
+    GsGameCall("GcApiShopPhoneRequest(%u|%u)", first, second);
+}
+
+void GcApiShopPhoneConfirm (const uint32_t words[3], const wchar_t number[]) {
+    GameStateAccount().gameCalls.push_back("GcApiShopPhoneConfirm(" + GsJoin({ std::to_string(words[0]),
+        std::to_string(words[1]), std::to_string(words[2]), GsText(number) }) + ")");
+}
+
 void GcApiRenameCharacter (const wchar_t oldName[], const wchar_t newName[]) {
     GameStateAccount().renames.push_back({ "GcApiRenameCharacter", oldName, newName });
 }

@@ -1062,6 +1062,21 @@ DRAW = {
        for k in range(22)},
     200642: lambda w, h, i: cells(w, h, (128, 32), [lambda cw, ch: button(cw, ch, 'up'),
                                                      lambda cw, ch: button(cw, ch, 'default')]),
+    # The store's account and phone pages.
+    200643: lambda w, h, i: cells(w, h, (32, 32), MARKS_4),
+    200561: lambda w, h, i: over(panel(w, h, mix(SLATE[3], BLUE, 0.5), SLATE[0]), disc(GOLD, symbol=query)(h, h),
+                                 ((w - h) // 2, 0)),
+    200644: lambda w, h, i: over(panel(w, h, SLATE[3], BRONZE), disc(GREEN, symbol=info)(w, h)),
+    200645: lambda w, h, i: over(panel(w, h, SLATE[3], BLUE), disc(BLUE_HI, symbol=info)(w, h)),
+    200646: lambda w, h, i: disc(GOLD, scale=0.8)(w, h),
+    200647: lambda w, h, i: disc(BLUE_HI, scale=0.8)(w, h),
+    200648: lambda w, h, i: panel(w, h, mix(SLATE[3], GOLD, 0.3), SLATE[1]),
+    200649: lambda w, h, i: panel(w, h, RED, SLATE[0]),
+    200650: lambda w, h, i: over(panel(w, h, SLATE[2], SLATE[0]), disc(AMBER, symbol=bang)(w, h)),
+    200651: lambda w, h, i: cells(w, h, (83, 60), [lambda cw, ch, c=c: over(panel(cw, ch, SLATE[3], SLATE[1]),
+                                                                            disc(c, scale=0.6)(ch, ch),
+                                                                            ((cw - ch) // 2, 0))
+                                                   for c in (GOLD, GREEN, BLUE_HI, AMBER, RED, STEEL)]),
     # The compass.
     256681: lambda w, h, i: cells(w, h, (64, 64), [compass_button(k // 4, k % 4) for k in range(24)] +
                                   [compass_clear(k) for k in range(3)]),

@@ -182,8 +182,9 @@ void WorldShopSetUp (CMsgTestPeer & peer, const WorldShop & shop) {
         return WorldSendTotals(p, msg.Word(1), 1001) && WorldReplyDone(p, msg.Word(1), 0);
     });
     peer.OnMessage(WORLD_SHOP_PHONE_REQUEST, [] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-        return p.Send({ WORLD_SHOP_REPLY_PHONE, msg.Word(1), 0, WorldFloat(9.99f), (uintptr_t) L"EUR",
-                        (uintptr_t) L"Local world", (uintptr_t) L"QV-0001" })
+        // The first country's details: the number to text, the number to call.
+        return p.Send({ WORLD_SHOP_REPLY_PHONE, msg.Word(1), WORLD_SHOP_CURRENCY, WorldFloat(9.99f), (uintptr_t) L"GB",
+                        (uintptr_t) L"QV to 80010", (uintptr_t) L"0909 879 0101" })
             && WorldReplyDone(p, msg.Word(1), 0);
     });
     peer.OnMessage(WORLD_SHOP_PHONE_CONFIRM, [shop] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {

@@ -6,7 +6,6 @@
 #include "client/ui/store/storecheckout.h"
 #include "client/ui/store/storerecords.h"
 
-#include "client/const/constchar.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "engine/controls/ctldroplist.h"
@@ -40,11 +39,9 @@ constexpr int      ADDRESS_TITLE_STYLE  = 7;
 constexpr unsigned ADDRESS_TEXT_TITLE   = 40461;
 constexpr unsigned ADDRESS_TEXT_COUNTRY = 36097;
 constexpr unsigned ADDRESS_TEXT_STATE   = 36096;
-constexpr unsigned ADDRESS_TEXT_NO_COUNTRY = 79;
 constexpr uint32_t ADDRESS_NO_COUNTRY   = StoreCodePack(L"__");
 constexpr uint32_t ADDRESS_US           = StoreCodePack(L"US");
 constexpr uint32_t ADDRESS_OTHER_STATE  = StoreCodePack(L"Ot");
-constexpr unsigned ADDRESS_FALLBACK_ITEM = 1;
 
 const StoreFormRow s_addressRows[] = {
     { STORE_FORM_NONE, { ADDRESS_TITLE }, 1 },
@@ -74,8 +71,6 @@ private:
     FrameId Child (FrameChildCode code) const { return FrameGetChild(m_frameId, code); }
     bool    IsUs () const { return m_countryCode == ADDRESS_US; }
     bool    HasRegion () const { return IsUs() && m_stateCode == ADDRESS_OTHER_STATE; }
-    void    FillLists ();
-    void    Select (FrameChildCode list, uint32_t code);
     void    ApplyRows ();
     void    Check ();
     void    Fill (StoreCheckoutRecord * record) const;
@@ -98,47 +93,16 @@ void StoreAddressForm::OnCreate (void *) {
     StoreFormShow(m_frameId, ADDRESS_STATE_LABEL, false);
     StoreFormCreateList(m_frameId, STORE_ADDRESS_COUNTRY, ADDRESS_COUNTRY_STYLES);
     StoreFormCreateList(m_frameId, STORE_ADDRESS_STATE, ADDRESS_STATE_STYLES);
-    FillLists();
+    StoreFormFillLists(Child(STORE_ADDRESS_COUNTRY), Child(STORE_ADDRESS_STATE));
     CtlDropListSetSelection(Child(STORE_ADDRESS_COUNTRY), 0);
     CtlDropListSetSelection(Child(STORE_ADDRESS_STATE), 1);
     FrameRegisterMsg(m_frameId, FRAME_MSG_TEXT_SCALE);
 }
 
-void StoreAddressForm::FillLists () {
-    const FrameId countries = Child(STORE_ADDRESS_COUNTRY);
-    const FrameId states    = Child(STORE_ADDRESS_STATE);
-    for (FrameId list : { countries, states }) {
-        CtlDropListClear(list);
-        CtlDropListSetSortFunc(list, StoreCountryOrder);
-    }
-    CtlDropListAddItem(countries, TextEncode(ADDRESS_TEXT_NO_COUNTRY), ADDRESS_NO_COUNTRY);
-    for (unsigned i = 0; const CodedText name = ConstCharGetCountryNameTextId(i); ++i)
-        CtlDropListAddItem(countries, name, StoreCodePack(ConstCharGetCountryCode(i)));
-    for (unsigned i = 0; const CodedText name = ConstCharGetStateName(i); ++i)
-        CtlDropListAddItem(states, name, StoreCodePack(ConstCharGetStateCode(i)));
-}
-
-void StoreAddressForm::Select (FrameChildCode code, uint32_t value) {
-    const FrameId  list  = Child(code);
-    const unsigned count = CtlDropListGetCount(list);
-    for (unsigned i = 0; i < count; ++i)
-        if (CtlDropListGetItemValue(list, i) == value) {
-            CtlDropListSetSelection(list, (int32_t) i);
-            return;
-        }
-    CtlDropListSetSelection(list, ADDRESS_FALLBACK_ITEM);
-}
-
 // The texts depend on the language: the lists are made anew and the choices
 // kept by code.
 void StoreAddressForm::OnTextScale (void *) {
-    const uint32_t country = CtlDropListGetItemValue(Child(STORE_ADDRESS_COUNTRY),
-                                                     (unsigned) CtlDropListGetSelection(Child(STORE_ADDRESS_COUNTRY)));
-    const uint32_t state = CtlDropListGetItemValue(Child(STORE_ADDRESS_STATE),
-                                                   (unsigned) CtlDropListGetSelection(Child(STORE_ADDRESS_STATE)));
-    FillLists();
-    Select(STORE_ADDRESS_COUNTRY, country);
-    Select(STORE_ADDRESS_STATE, state);
+    StoreFormRefillLists(Child(STORE_ADDRESS_COUNTRY), Child(STORE_ADDRESS_STATE));
 }
 
 void StoreAddressForm::OnEnable (void * msg) {

@@ -15,14 +15,11 @@
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctldroplist.h"
 #include "engine/controls/ctledit.h"
-#include "engine/controls/ctlimage.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frtext.h"
 #include "engine/text/text.h"
-#include "client/ui/uiart.h"
 #include "base/os/ostime.h"
-#include "base/rtl/handle.h"
 #include "base/rtl/log.h"
 #include "base/rtl/str.h"
 #include "base/rtl/time.h"
@@ -196,12 +193,8 @@ void StoreCardForm::CreateImages () {
         { CARD_CODE_IMAGE, CARD_CODE_ART, CARD_CODE_ART_SIZE, { 1, 1 } },
         { CARD_EXTRA_IMAGE, CARD_EXTRA_ART, CARD_EXTRA_ART_SIZE, CARD_EXTRA_ART_TEX },
     };
-    for (const auto & image : images) {
-        const FrameId id = FrameCreate(m_frameId, CARD_IMAGE_STYLES, image.code, CtlImgProc, nullptr, nullptr);
-        const HGrMaterial material = StoreArtMaterial(UiArtName(image.art), false);
-        CtlImgSetImage(id, material, image.size, image.tex, { 0, 0 });
-        HandleClose(material);
-    }
+    for (const auto & image : images)
+        StoreFormCreateImage(m_frameId, image.code, CARD_IMAGE_STYLES, image.art, image.size, image.tex);
 }
 
 // The card number and code go as soon as a purchase went through, and with

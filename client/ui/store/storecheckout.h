@@ -96,6 +96,19 @@ struct StoreFormEdit {
 FrameId StoreFormCreateEdit (FrameId parent, const StoreFormEdit & edit);
 // A drop list of the forms: dropped-down height 160.
 FrameId StoreFormCreateList (FrameId parent, FrameChildCode code, uint32_t styles);
+// The country list (item 0 "no country", value "__") and the state list,
+// both in the store's order; a refill after a language change keeps each
+// list's choice by code (the state list's item 1 when the code is gone).
+void    StoreFormFillLists (FrameId countries, FrameId states);
+void    StoreFormRefillLists (FrameId countries, FrameId states);
+// The value of the list's selected item, 0 when none is.
+uint32_t StoreFormListValue (FrameId list);
+// A picture of archive art, size its natural size and tex the part of the
+// texture it shows from texPos (fractions of the texture).
+FrameId StoreFormCreateImage (FrameId parent, FrameChildCode code, uint32_t styles, uint32_t art, const MathVec2 & size,
+                              const MathVec2 & tex, const MathVec2 & texPos = {});
+// The form's background panel behind its controls, transparent to the mouse.
+FrameId StoreFormCreatePanel (FrameId parent, FrameChildCode code);
 // Shows or hides a form's child.
 void    StoreFormShow (FrameId parent, FrameChildCode code, bool show);
 bool    StoreFormEditEmpty (FrameId parent, FrameChildCode code);
@@ -103,12 +116,14 @@ bool    StoreFormEditEmpty (FrameId parent, FrameChildCode code);
 // as the widest label: a row's text label goes right-aligned into the column
 // and its controls after it; a labelled edit's own label goes there too, so
 // every edit and list starts at the same x. Rows without either span the
-// width. Measure adds the rows' heights.
+// width. A row's mark stands in a column at the right as wide as the widest
+// mark. Measure adds the rows' heights.
+constexpr FrameChildCode STORE_FORM_NONE   = (FrameChildCode) -1;
+constexpr FrameChildCode STORE_FORM_PAIRED = (FrameChildCode) -2;  // controls[0] is a labelled edit
 struct StoreFormRow {
     FrameChildCode label;   // a text, STORE_FORM_PAIRED or STORE_FORM_NONE
     FrameChildCode controls[3];
     unsigned       count;
+    FrameChildCode mark = STORE_FORM_NONE;
 };
-constexpr FrameChildCode STORE_FORM_NONE   = (FrameChildCode) -1;
-constexpr FrameChildCode STORE_FORM_PAIRED = (FrameChildCode) -2;  // controls[0] is a labelled edit
 float   StoreFormLayout (FrameId form, const StoreFormRow rows[], unsigned count, bool place);

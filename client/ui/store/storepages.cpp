@@ -2,8 +2,10 @@
 // top bar, warning) and the page set of a state.
 
 #include "client/ui/store/store.h"
+#include "client/ui/store/storeaccount.h"
 #include "client/ui/store/storecheckout.h"
 #include "client/ui/store/storeframe.h"
+#include "client/ui/store/storephone.h"
 #include "client/ui/store/storeui.h"
 
 #include "client/ui/controls/uictllook.h"
@@ -104,11 +106,6 @@ int StoreTopBarProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     return FrameDefProc(hdr, msg, reply);
 }
 
-// The rows whose pages come with the store's later pages: an empty frame.
-int StoreEmptyPageProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    return FrameDefProc(hdr, msg, reply);
-}
-
 } // namespace
 
 const StorePageDef s_storePages[STORE_PAGES] = {
@@ -120,13 +117,13 @@ const StorePageDef s_storePages[STORE_PAGES] = {
     { L"Checkout", StoreCheckoutProc, 0x1, 0, 0, true, false, true },
     { L"CheckoutNext", StoreButtonRowProc<37736, STORE_BTN_FORWARD>, 0x1, 0, 0, false, true, false },
     { L"Confirm", StoreConfirmProc, 0x2, 0, 0, true, false, true },
-    { L"CreateLogin", StoreEmptyPageProc, 0x4, 0, 0, true, false, true },
-    { L"CreateNew", StoreEmptyPageProc, 0x8, 0, 0, true, false, true },
+    { L"CreateLogin", StoreCreateLoginProc, 0x4, 0, 0, true, false, true },
+    { L"CreateNew", StoreNewAccountProc, 0x8, 0, 0, true, false, true },
     { L"NewNext", StoreButtonRowProc<28, STORE_BTN_FORWARD>, 0x4, 0, 0, false, true, false },
-    { L"LinkExisting", StoreEmptyPageProc, 0x30, -1, 0, true, false, true },
+    { L"LinkExisting", StoreLinkProc, 0x30, -1, 0, true, false, true },
     { L"LoginNext", StoreButtonRowProc<28, STORE_BTN_FORWARD>, 0x20, 1, 0, false, true, false },
     { L"Logo", StoreLogoProc, 0xFFFFFEFF, 5, 0, false, false, false },
-    { L"PhonePayment", StoreEmptyPageProc, 0x40, 1, 0, true, false, false },
+    { L"PhonePayment", StorePhonePageProc, 0x40, 1, 0, true, false, false },
     { L"Promo", StorePromoProc, 0x80, 2, 0, true, false, true },
     { L"NavBar", StoreNavBarProc, 0x780, 4, 0, false, false, false },
     { L"StartPage", StoreStartPageProc, 0x100, 1, 0, true, false, false },

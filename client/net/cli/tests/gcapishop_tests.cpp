@@ -238,3 +238,38 @@ TEST_F(NetCliShop, PurchaseSendsTheCardOnlyEnciphered) {
     EXPECT_EQ(RecordText(sent.record, 28 + 256 + 64), L"Buyer");
     ExpectTotals(*ShopResultOf<GcShopTotals>(Results(NET_EVENT_SHOP_PURCHASE)[0]));
 }
+
+// Each text of an account creation or a store login fills at most its field,
+// terminated, whatever the page gave.
+TEST_F(NetCliShop, AccountTextsArriveCutToTheirFields) {
+    for (unsigned id : { 31u, 36u })
+        m_auth->Peer().OnMessage(id, [] (CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
+            return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), 0 });
+        });
+    // Login name, password, question, answer, two names, two address lines,
+    // city, state, region, country, spare, postal code, phone, e-mail.
+    const unsigned fields[16] = { 64, 16, 256, 32, 28, 28, 32, 32, 28, 4, 32, 4, 28, 12, 20, 64 };
+    std::wstring   longTexts[16];
+    const wchar_t * texts[16];
+    for (unsigned i = 0; i < 16; ++i) {
+        longTexts[i] = std::wstring(fields[i] + 5, (wchar_t) (L'a' + i));
+        texts[i] = longTexts[i].c_str();
+    }
+    const uint32_t words[5] = { 2013, 6, 15, 1, 0 };
+    GcApiShopSendBilling(words, texts);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SHOP_RESULT));
+    const CMsgTestPeer::Message sent = m_auth->Requests(31)[0];
+    for (unsigned i = 0; i < 5; ++i)
+        EXPECT_EQ(sent.Word(2 + i), words[i]) << i;
+    size_t offset = 28;
+    for (unsigned i = 0; i < 16; ++i) {
+        EXPECT_EQ(RecordText(sent.record, offset), longTexts[i].substr(0, fields[i] - 1)) << "text " << i;
+        offset += 2 * fields[i];
+    }
+
+    GcApiShopSendText(longTexts[0].c_str(), longTexts[1].c_str());
+    ASSERT_TRUE(WaitForResult(NET_EVENT_SHOP_RESULT, 2));
+    const CMsgTestPeer::Message login = m_auth->Requests(36)[0];
+    EXPECT_EQ(RecordText(login.record, 8), longTexts[0].substr(0, 63));
+    EXPECT_EQ(RecordText(login.record, 8 + 128), longTexts[1].substr(0, 15));
+}

@@ -68,8 +68,7 @@ protected:
         if (HasFatalFailure())
             return;
         // The clock in mid-2026: expiry years 2026 to 2046, start years 2000 to 2026.
-        TimeDesc date = { 2026, 6, 15 };
-        ((TimeContextClock *) PropGet(PROP_SLOT_CLOCK))->realTime = TimeFromDate(&date);
+        SetToday({ 2026, 6, 15 });
         s_formNotes.clear();
     }
 
@@ -108,17 +107,7 @@ protected:
         Deliver(NET_EVENT_SHOP_PRICES, &reply, sizeof(reply));
         Run(20);
     }
-    // What the player does: a list choice, a typed text, a check.
-    void Choose (FrameId form, FrameChildCode code, int32_t index) {
-        const FrameId list = FrameGetChild(form, code);
-        CtlDropListSetSelection(list, index);
-        FrameNotify(list, CTL_DROPLIST_NOTIFY_CHANGED, (uintptr_t) index, nullptr);
-    }
-    void Type (FrameId form, FrameChildCode code, const wchar_t text[]) {
-        const FrameId edit = FrameGetChild(form, code);
-        CtlEditSetText(edit, text);
-        FrameNotify(edit, CTL_EDIT_NOTIFY_CHANGED, 0, nullptr);
-    }
+    // What the player does: a check.
     void Check (bool checked) {
         const FrameId box = FrameGetChild(card, STORE_CARD_NO_START);
         CtlBtnSetChecked(box, checked);
@@ -130,31 +119,14 @@ protected:
                 return note->second;
         return ~(uintptr_t) 0;
     }
-    std::vector<uint32_t> Values (FrameId form, FrameChildCode code) const {
-        const FrameId         list = FrameGetChild(form, code);
-        std::vector<uint32_t> values;
-        for (unsigned i = 0; i < CtlDropListGetCount(list); ++i)
-            values.push_back(CtlDropListGetItemValue(list, i));
-        return values;
-    }
     uint32_t Selected (FrameId form, FrameChildCode code) const {
         const FrameId list      = FrameGetChild(form, code);
         const int32_t selection = CtlDropListGetSelection(list);
         return selection < 0 ? ~0u : CtlDropListGetItemValue(list, (unsigned) selection);
     }
-    std::wstring Text (FrameId form, FrameChildCode code) const {
-        wchar_t text[80] = {};
-        CtlEditGetText(FrameGetChild(form, code), 80, text);
-        return text;
-    }
-    bool Shown (FrameId form, FrameChildCode code) const { return FrameIsShown(FrameGetChild(form, code)); }
     // The index of a country or state code in its list.
     int32_t IndexOf (FrameChildCode code, const wchar_t value[]) const {
-        const std::vector<uint32_t> values = Values(address, code);
-        for (size_t i = 0; i < values.size(); ++i)
-            if (values[i] == StoreCodePack(value))
-                return (int32_t) i;
-        return -1;
+        return StoreTest::IndexOf(address, code, StoreCodePack(value));
     }
     void FillAddress (const wchar_t country[], const wchar_t state[] = L"CA") {
         Type(address, STORE_ADDRESS_LINE1, L"1 Road");

@@ -12,7 +12,12 @@
 #include "client/ui/store/storeframe.h"
 #include "testing/standintest.h"
 
+#include "engine/controls/ctldroplist.h"
+#include "engine/controls/ctledit.h"
+#include "base/os/ostime.h"
 #include "base/rtl/file.h"
+#include "base/rtl/prop.h"
+#include "base/rtl/time.h"
 #include "base/rtl/handle.h"
 
 #include <algorithm>
@@ -20,6 +25,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 class StoreFixture : public UiTextFixture {
 protected:
@@ -42,6 +48,11 @@ protected:
         UiTextFixture::SetUp();
         GameStateAccount() = GameStateAccountState();
         PropContextSet(m_context->prop);
+    }
+    // The context clock at noon of that UTC date.
+    static void SetToday (TimeDesc date) {
+        date.hour = 12;
+        ((TimeContextClock *) PropGet(PROP_SLOT_CLOCK))->realTime = TimeFromDate(&date);
     }
     void Step (unsigned ms = 16) {
         UiTextFixture::Step(ms);
@@ -111,6 +122,36 @@ protected:
         }
         return codes;
     }
+    // What the player does: a list choice, a typed text; what a form shows.
+    static void Choose (FrameId form, FrameChildCode code, int32_t index) {
+        const FrameId list = FrameGetChild(form, code);
+        CtlDropListSetSelection(list, index);
+        FrameNotify(list, CTL_DROPLIST_NOTIFY_CHANGED, (uintptr_t) index, nullptr);
+    }
+    static void Type (FrameId form, FrameChildCode code, const wchar_t text[]) {
+        const FrameId edit = FrameGetChild(form, code);
+        CtlEditSetText(edit, text);
+        FrameNotify(edit, CTL_EDIT_NOTIFY_CHANGED, 0, nullptr);
+    }
+    static std::vector<uint32_t> Values (FrameId form, FrameChildCode code) {
+        const FrameId         list = FrameGetChild(form, code);
+        std::vector<uint32_t> values;
+        for (unsigned i = 0; i < CtlDropListGetCount(list); ++i)
+            values.push_back(CtlDropListGetItemValue(list, i));
+        return values;
+    }
+    // The index of a value in a list, -1 when absent.
+    static int32_t IndexOf (FrameId form, FrameChildCode code, uint32_t value) {
+        const std::vector<uint32_t> values = Values(form, code);
+        const auto                  found  = std::find(values.begin(), values.end(), value);
+        return found == values.end() ? -1 : (int32_t) (found - values.begin());
+    }
+    static std::wstring Text (FrameId form, FrameChildCode code) {
+        wchar_t text[80] = {};
+        CtlEditGetText(FrameGetChild(form, code), 80, text);
+        return text;
+    }
+    static bool Shown (FrameId form, FrameChildCode code) { return FrameIsShown(FrameGetChild(form, code)); }
     static std::vector<std::string> Calls () {
         std::vector<std::string> calls;
         calls.swap(GameStateAccount().gameCalls);

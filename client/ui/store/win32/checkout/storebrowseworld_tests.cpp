@@ -3,7 +3,7 @@
 // With QV_CAPTURE_DUMP set the captures are written there as
 // storeskillsworld.ppm and storepromoworld.ppm for a person to look at.
 
-#include "client/ui/store/win32/checkout/storeworldcapture.h"
+#include "client/ui/store/win32/tests/storeworldcapture.h"
 #include "client/ui/store/storeui.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltext.h"
@@ -38,10 +38,10 @@ protected:
 
 TEST_F(StoreBrowseCapture, ASkillPacksListShowsItsGroupsSortedWithEliteNamesTinted) {
     s_uicapSize             = { 1024, 768 };
-    const GmCapStrings file = WorldStrings("storeskills_strings.dat");
+    const GmCapStrings file = StoreWorldStrings("storeskills_strings.dat");
     FrameId store = 0, pane = 0;
     In([&] {
-        FrameLoadForms((UiCapWinPath(QV_CHECKOUTCAP_WORLD) + L"\\forms.txt").c_str());
+        StoreWorldLoadForms();
         store = OpenLinked({ 1024, 768 });
         GmCapUseStrings(file);
         FrameBroadcastMsg(StoreMsgSelectCategory, FrameMsgFromValue(1), nullptr);
@@ -80,10 +80,10 @@ TEST_F(StoreBrowseCapture, ASkillPacksListShowsItsGroupsSortedWithEliteNamesTint
 
 TEST_F(StoreBrowseCapture, ThePromotionPageStandsInTheCataloguesCurrency) {
     s_uicapSize             = { 1024, 768 };
-    const GmCapStrings file = WorldStrings("storepromo_strings.dat");
+    const GmCapStrings file = StoreWorldStrings("storepromo_strings.dat");
     FrameId store = 0, page = 0;
     In([&] {
-        FrameLoadForms((UiCapWinPath(QV_CHECKOUTCAP_WORLD) + L"\\forms.txt").c_str());
+        StoreWorldLoadForms();
         auto catalog      = std::make_unique<GcShopCatalog>();
         *catalog          = {};
         catalog->words[0] = 2;

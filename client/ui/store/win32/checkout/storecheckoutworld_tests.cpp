@@ -3,7 +3,7 @@
 // by the real Direct3D 9 back end. With QV_CAPTURE_DUMP set the capture is
 // written there as storecheckoutworld.ppm for a person to look at.
 
-#include "client/ui/store/win32/checkout/storeworldcapture.h"
+#include "client/ui/store/win32/tests/storeworldcapture.h"
 #include "client/ui/store/storecartpanel.h"
 #include "client/ui/store/storecheckout.h"
 #include "engine/controls/ctldroplist.h"
@@ -26,10 +26,10 @@ constexpr FrameChildCode CHECKOUT_WORLD_TOTAL_ROW     = 4;
 
 TEST_F(StoreWorldCapture, ThePageShowsBothFormsFilledBesideEachOtherBelowTheCart) {
     s_uicapSize             = { 1024, 768 };
-    const GmCapStrings file = WorldStrings("checkoutworld_strings.dat");
+    const GmCapStrings file = StoreWorldStrings("checkoutworld_strings.dat");
     FrameId store = 0, page = 0;
     In([&] {
-        FrameLoadForms((UiCapWinPath(QV_CHECKOUTCAP_WORLD) + L"\\forms.txt").c_str());
+        StoreWorldLoadForms();
         // One offer in the catalogue, in the cart: its line and the order's amounts show.
         auto catalog       = std::make_unique<GcShopCatalog>();
         *catalog           = {};

@@ -22,17 +22,16 @@ protected:
         FrameMsgSend(FrameLookup(store), FRAME_MSG_POSTED_EVENT, &posted, nullptr);
     }
     // A store frame of size at the capture's corner (the UI's y axis points
-    // up), linked and with the catalogue given (by default an empty one).
-    // Texts never arrive.
-    FrameId OpenLinked (MathVec2 size, const GcShopCatalog * given = nullptr) {
+    // up), linked (or with the open error given) and with the catalogue
+    // given (by default an empty one). Texts never arrive.
+    FrameId OpenLinked (MathVec2 size, const GcShopCatalog * given = nullptr, int32_t openError = 0) {
         TextSetDownloadFunc(nullptr, STORE_CAPTURE_TEXT_IDS);
         const uint32_t params[3] = { 7, 0, 0 };
         const FrameId  store = FrameCreate(0, FRAME_STYLE_UNIT_POINTS, 1, StoreFrameProc, (void *) params, nullptr);
         FrameSetRect(store, { 0, (float) UICAP_SCREEN_CY - size.y }, size);
         // Above the capture's black fill on the root's own layer.
         FrameSetLayer(store, 3);
-        const int32_t linked = 0;
-        Post(store, NET_EVENT_SHOP_RESULT, &linked, sizeof(linked));
+        Post(store, NET_EVENT_SHOP_RESULT, &openError, sizeof(openError));
         auto catalog = std::make_unique<GcShopCatalog>();
         *catalog     = given ? *given : GcShopCatalog{};
         Post(store, NET_EVENT_SHOP_CATALOG, catalog.get(), sizeof(GcShopCatalog));

@@ -1,7 +1,8 @@
 #pragma once
-// The store as a player of the local world sees it: the world's content
-// archive (its drawn UI art), its forms and its texts, drawn by the real
-// Direct3D 9 back end. One archive serves every capture of the program.
+// The store's pages as a player of the local world sees them: the world's
+// content archive (its drawn UI art), its forms and its texts decoded, drawn
+// by the real Direct3D 9 back end. One archive serves every capture of the
+// program.
 
 #include "client/ui/store/win32/tests/storecapture.h"
 #include "client/ui/game/controls/win32/tests/gmcapstrings.h"
@@ -47,10 +48,6 @@ protected:
         });
         return rect;
     }
-    // The world's texts, written for the text system; remove file.path after.
-    static GmCapStrings WorldStrings (const char name[]) {
-        return GmCapWriteStrings(name, GmCapWorldStrings(UiCapWinPath(QV_CHECKOUTCAP_WORLD) + L"\\strings.txt"), 0);
-    }
     // The store goes, and the strings file with it.
     void Close (FrameId store, const GmCapStrings & file) {
         In([&] {
@@ -71,3 +68,10 @@ protected:
     }
 };
 
+// The world's texts in a strings file of the capture's own, and its forms.
+inline GmCapStrings StoreWorldStrings (const char name[]) {
+    return GmCapWriteStrings(name, GmCapWorldStrings(UiCapWinPath(QV_CHECKOUTCAP_WORLD) + L"\\strings.txt"), 0);
+}
+inline void StoreWorldLoadForms () {
+    FrameLoadForms((UiCapWinPath(QV_CHECKOUTCAP_WORLD) + L"\\forms.txt").c_str());
+}
