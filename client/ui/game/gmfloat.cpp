@@ -23,6 +23,7 @@
 #include "client/ui/game/party/ptsearch.h"
 #include "client/ui/game/pvp/pvpitem.h"
 #include "client/ui/game/quest/questlog.h"
+#include "client/ui/game/score/score.h"
 #include "client/ui/game/template/tmpldialogs.h"
 #include "client/ui/game/tourn/atn.h"
 #include "client/ui/game/vendor/vnframe.h"
@@ -73,7 +74,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 38 */ { PvpItemCreateProc, L"PvpItemCreate", 0x59, 0x20, 0, 50515, 218, GM_FLOAT_NONE, 78 },
     /* 39 */ { QuestLogProc, L"Quest", 0x59, 0x20, 1, 1116, 142, 15, 79 },
     /* 40 */ { SalvageProc, L"Salvage", 0x41, 0x30, 0, 38526, GM_FLOAT_NONE, GM_FLOAT_NONE, 80 },
-    /* 41 */ { nullptr, L"ScoreChart", 0x59, 0x20, 1, 1151, 189, 16, 81 },
+    /* 41 */ { ScoreChartProc, L"ScoreChart", 0x59, 0x20, 1, 1151, 189, 16, 81 },
     /* 42 */ { nullptr, L"SelectMission", 0x59, 0x20, 0, 836, GM_FLOAT_NONE, GM_FLOAT_NONE, 83 },
     /* 43 */ { nullptr, L"DlgSkillCapture", 0x59, 0x20, 0, 860, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 44 */ { nullptr, L"DlgSkillPlace", 0x1, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },

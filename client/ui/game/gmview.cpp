@@ -7,6 +7,7 @@
 #include "client/ui/game/gmviewinv.h"
 #include "client/ui/game/gmviewroute.h"
 #include "client/ui/game/gmviewworldmap.h"
+#include "client/ui/game/score/score.h"
 #include "client/ui/game/tourn/atn.h"
 #include "client/ui/controls/uictldlg.h"
 #include "engine/frame/frinput.h"
@@ -67,6 +68,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             GmViewInventoryOpenAuxiliary(hdr.frameId);
             GmViewCompassCreate(hdr.frameId);
             AtnViewRegister(hdr.frameId);
+            ScoreViewRegister(hdr.frameId);
             break;
         case FRAME_MSG_KEY_DOWN:
             if (!((const FrameKeyMsg *) msg)->repeat && (GmViewInventoryKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
@@ -100,7 +102,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             return 1;
         default:
             if (GmViewRoute(hdr.frameId, hdr.msgId, msg) || GmViewInventoryMsg(hdr.frameId, hdr.msgId, msg) ||
-                AtnViewRoute(hdr.frameId, hdr.msgId, msg))
+                AtnViewRoute(hdr.frameId, hdr.msgId, msg) || ScoreViewRoute(hdr.frameId, hdr.msgId, msg))
                 return 1;
             break;
     }
