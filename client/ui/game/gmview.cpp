@@ -7,6 +7,7 @@
 #include "client/ui/game/gmviewinv.h"
 #include "client/ui/game/gmviewroute.h"
 #include "client/ui/game/gmviewworldmap.h"
+#include "client/ui/game/feat/feat.h"
 #include "client/ui/game/score/score.h"
 #include "client/ui/game/tourn/atn.h"
 #include "client/ui/controls/uictldlg.h"
@@ -69,6 +70,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             GmViewCompassCreate(hdr.frameId);
             AtnViewRegister(hdr.frameId);
             ScoreViewRegister(hdr.frameId);
+            FeatViewRegister(hdr.frameId);
             break;
         case FRAME_MSG_KEY_DOWN:
             if (!((const FrameKeyMsg *) msg)->repeat && (GmViewInventoryKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
@@ -102,7 +104,8 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             return 1;
         default:
             if (GmViewRoute(hdr.frameId, hdr.msgId, msg) || GmViewInventoryMsg(hdr.frameId, hdr.msgId, msg) ||
-                AtnViewRoute(hdr.frameId, hdr.msgId, msg) || ScoreViewRoute(hdr.frameId, hdr.msgId, msg))
+                AtnViewRoute(hdr.frameId, hdr.msgId, msg) || ScoreViewRoute(hdr.frameId, hdr.msgId, msg) ||
+                FeatViewRoute(hdr.frameId, hdr.msgId, msg))
                 return 1;
             break;
     }
