@@ -220,8 +220,8 @@ void BuildLine (ScoreHistory * chart, unsigned series) {
     const ScoreLineView   view   = { chart->scroll, chart->width, chart->height };
     const ScoreLineCounts counts = ScoreLineCount(chart->samples.Ptr(), chart->samples.Count(), view);
     const HGrDynaset      dyn    = chart->seriesGeometry[series];
-    auto * vertices = (ScoreLineVertex *) GrDynasetLockVertices(dyn, counts.vertices);
-    uint16_t * indices = GrDynasetLockIndices(dyn, counts.indices);
+    auto *     vertices = (ScoreLineVertex *) GrDynasetLockVertices(dyn, counts.vertices);
+    uint16_t * indices  = GrDynasetLockIndices(dyn, counts.indices);
     ScoreLineWrite(chart->samples.Ptr(), chart->samples.Count(), view, counts, vertices, indices);
     GrDynasetUnlockIndices(dyn);
     GrDynasetUnlockVertices(dyn, { (float) chart->scroll, 0, 0 }, { (float) chart->scroll + chart->width, chart->height, 0 });
@@ -253,6 +253,8 @@ void BuildTeams (ScoreHistory * chart) {
         const HGrModel    model    = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
         HandleClose(material);
         GrModelSetLayer(model, LINE_LAYER);
+        // The lines lie in the chart's own units.
+        Translate(model, 0);
         chart->seriesGeometry.Add(dyn);
         chart->seriesModel.Add(model);
     }
