@@ -29,12 +29,9 @@ enum : FrameChildCode {
     DETAIL_CHILD_BULLET = 11,  // and on, before the second name and each later one
 };
 
-constexpr uint32_t MEDAL_ART        = 193163;
-constexpr int      MEDAL_FORMAT     = 2;
-constexpr unsigned MEDAL_TEX_OP     = 7;
-constexpr Coord2u  MEDAL_DIMS       = { 64, 96 };
-constexpr Coord2u  MEDAL_ART_DIMS   = { 256, 128 };
+// ARGB 4444 medals of ranks 0, 1, 2 and the others.
 constexpr unsigned MEDAL_IMAGES     = 4;
+constexpr UiArtImageList MEDAL_ART  = { 2, 7, 0, { 64, 96 }, { 256, 128 }, 193163, MEDAL_IMAGES, "!s_medalImageList" };
 constexpr uint32_t NAME_TEXT        = 8;
 constexpr uint32_t DETAIL_TEXT      = 34034;
 constexpr uint32_t NAME_STYLES      = 0x80300;
@@ -194,17 +191,7 @@ unsigned FeatFlowNames (const MathVec2 sizes[], unsigned count, const MathRect &
 }
 
 int FeatDetailProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    switch (hdr.msgId) {
-        case FRAME_MSG_CLASS_INIT:
-            UI_ASSERT_NAMED(!s_medalImageList, "!s_medalImageList");
-            s_medalImageList = FrameImageListCreateFromArt(MEDAL_FORMAT, MEDAL_TEX_OP, 0, MEDAL_DIMS, MEDAL_ART_DIMS,
-                                                           UiArtName(MEDAL_ART), MEDAL_IMAGES);
-            return 1;
-        case FRAME_MSG_CLASS_SHUTDOWN:
-            if (s_medalImageList)
-                HandleClose(s_medalImageList);
-            s_medalImageList = nullptr;
-            return 1;
-    }
+    if (UiArtImageListClassMsg(hdr.msgId, MEDAL_ART, &s_medalImageList))
+        return 1;
     return UiCtlInstanceProc<FeatDetailCtl>(hdr, msg, reply);
 }

@@ -20,12 +20,8 @@ namespace {
 
 enum : FrameChildCode { ENTRY_CHILD_RANK = 0, ENTRY_CHILD_SCORE = 1, ENTRY_CHILD_NAME = 2, ENTRY_CHILD_MEDAL = 3 };
 
-constexpr uint32_t ICON_ART          = 193161;
-constexpr int      ICON_FORMAT       = 17;
-constexpr unsigned ICON_TEX_OP       = 7;
-constexpr Coord2u  ICON_DIMS         = { 32, 32 };
-constexpr Coord2u  ICON_ART_DIMS     = { 128, 32 };
-constexpr unsigned ICON_IMAGES       = 3;
+// DXT3 medals of ranks 0, 1 and 2.
+constexpr UiArtImageList ICON_ART    = { 17, 7, 0, { 32, 32 }, { 128, 32 }, 193161, 3, "!s_iconImageList" };
 constexpr unsigned MEDAL_RANKS       = 3;
 constexpr uint32_t SCORE_TEXT        = 4;
 constexpr uint32_t TEXT_STYLES       = 0x84300;
@@ -143,17 +139,7 @@ private:
 } // namespace
 
 int FeatEntryProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    switch (hdr.msgId) {
-        case FRAME_MSG_CLASS_INIT:
-            UI_ASSERT_NAMED(!s_iconImageList, "!s_iconImageList");
-            s_iconImageList = FrameImageListCreateFromArt(ICON_FORMAT, ICON_TEX_OP, 0, ICON_DIMS, ICON_ART_DIMS,
-                                                          UiArtName(ICON_ART), ICON_IMAGES);
-            return 1;
-        case FRAME_MSG_CLASS_SHUTDOWN:
-            if (s_iconImageList)
-                HandleClose(s_iconImageList);
-            s_iconImageList = nullptr;
-            return 1;
-    }
+    if (UiArtImageListClassMsg(hdr.msgId, ICON_ART, &s_iconImageList))
+        return 1;
     return UiCtlInstanceProc<FeatEntryCtl>(hdr, msg, reply);
 }

@@ -35,12 +35,8 @@ enum : uint32_t {
 };
 
 constexpr unsigned SCORE_SLOTS        = 6;
-constexpr uint32_t ICON_ART           = 332780;
-constexpr Coord2u  ICON_DIMS          = { 52, 52 };
-constexpr Coord2u  ICON_ART_DIMS      = { 512, 128 };
-constexpr unsigned ICON_IMAGES        = 18;
+constexpr UiArtImageList ICON_ART   = { 2, 0, 0, { 52, 52 }, { 512, 128 }, 332780, 18, "!s_iconImageList" };
 constexpr uint32_t ICON_NONE          = 18;
-constexpr int      ICON_FORMAT        = 2;
 constexpr float    ICON_SIZE          = 52;
 constexpr unsigned ICON_TEX_OP        = 7;
 constexpr uint32_t ICON_LAYER_FLAGS   = 18;
@@ -350,18 +346,8 @@ private:
 } // namespace
 
 int ScoreBoxProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    switch (hdr.msgId) {
-        case FRAME_MSG_CLASS_INIT:
-            UI_ASSERT_NAMED(!s_iconImageList, "!s_iconImageList");
-            s_iconImageList = FrameImageListCreateFromArt(ICON_FORMAT, 0, 0, ICON_DIMS, ICON_ART_DIMS,
-                                                          UiArtName(ICON_ART), ICON_IMAGES);
-            return 1;
-        case FRAME_MSG_CLASS_SHUTDOWN:
-            if (s_iconImageList)
-                HandleClose(s_iconImageList);
-            s_iconImageList = nullptr;
-            return 1;
-    }
+    if (UiArtImageListClassMsg(hdr.msgId, ICON_ART, &s_iconImageList))
+        return 1;
     return UiCtlInstanceProc<ScoreBox>(hdr, msg, reply);
 }
 
