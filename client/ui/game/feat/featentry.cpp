@@ -27,10 +27,8 @@ constexpr uint32_t SCORE_TEXT        = 4;
 constexpr uint32_t TEXT_STYLES       = 0x84300;
 constexpr Argb     TEXT_COLOR        = 0xFFF0F0F0;
 constexpr Argb     SHADE_COLOR       = 0x20FFFFFF;
-constexpr unsigned SHADE_TEX_OP      = 7;
-constexpr uint32_t SHADE_LAYER_FLAGS = 0;
 constexpr uint32_t SHADE_MATERIAL_FLAGS = 992;
-constexpr unsigned SHADE_SORT        = 18;
+constexpr uint32_t SHADE_TEXTURE_FLAGS  = 18;
 constexpr float    FIRST_MEDAL       = 32;
 constexpr float    OTHER_MEDAL       = 24;
 constexpr float    RANK_COLUMN       = 44;
@@ -70,12 +68,7 @@ public:
         const auto & paint = *(const FrameMsgPaint *) msg;
         if (!(paint.layerMask & 1) || m_rank % 2)
             return;
-        HGrTexture        texture    = GrTextureCreateSolid(SHADE_COLOR);
-        const unsigned    op         = SHADE_TEX_OP;
-        const uint32_t    layerFlags = SHADE_LAYER_FLAGS;
-        const HGrMaterial material   = GrMaterialCreate(1, &texture, &op, &layerFlags, nullptr, nullptr,
-                                                        SHADE_MATERIAL_FLAGS, SHADE_SORT);
-        HandleClose(texture);
+        const HGrMaterial material = GrMaterialCreateSolid(SHADE_COLOR, SHADE_MATERIAL_FLAGS, SHADE_TEXTURE_FLAGS);
         FrameDrawMaterial(m_frameId, paint.frameRect, material, { 1, 1 }, { 0, 0 }, 0, nullptr);
         HandleClose(material);
     }

@@ -309,6 +309,20 @@ TEST_F(ScoreBoxTest, MainTextFlashesOnlyOnUpdates) {
     EXPECT_FALSE(Child(box, 1));
 }
 
+// Images 0 to 10, 14, 16 and 17 of the list show; 18 and unlisted ones none.
+TEST_F(ScoreBoxTest, OnlyListedIconsShow) {
+    const struct {
+        uint32_t icon;
+        bool     shown;
+    } cases[] = { { 0, true }, { 10, true }, { 11, false }, { 14, true }, { 15, false }, { 17, true }, { 18, false },
+                  { 0xFFFFFFFF, false } };
+    for (const auto & c : cases) {
+        Score(5, 0, 0, 60001, c.icon);
+        ASSERT_TRUE(Child(List(), 5));
+        EXPECT_EQ(c.shown, Child(Child(List(), 5), 1) != 0) << c.icon;
+    }
+}
+
 TEST_F(ScoreBoxTest, RemovingASlotDestroysOnlyItsBox) {
     Score(0, 0, 0, 60001);
     Score(2, 0, 0, 60002);
