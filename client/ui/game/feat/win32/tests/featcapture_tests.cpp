@@ -37,14 +37,6 @@ protected:
         });
         return rect;
     }
-    template <class Test>
-    unsigned CountIf (const UiCapRect & rect, Test test) const {
-        unsigned count = 0;
-        for (int y = rect.y0; y < rect.y1; ++y)
-            for (int x = rect.x0; x < rect.x1; ++x)
-                count += test(At(x, y));
-        return count;
-    }
     // The mean grey of a strip where a row has neither text nor medal.
     double Shade (const UiCapRect & row) const {
         const UiCapRect strip = { row.x1 - 12, row.y0 + 2, row.x1 - 2, row.y1 - 2 };

@@ -50,14 +50,6 @@ uint32_t LineOver (Argb color) {
 
 class ScoreCapture : public GmCaptureFixture<ScoreCapOpenContent> {
 protected:
-    template <class Test>
-    unsigned CountIf (const UiCapRect & rect, Test test) const {
-        unsigned count = 0;
-        for (int y = rect.y0; y < rect.y1; ++y)
-            for (int x = rect.x0; x < rect.x1; ++x)
-                count += test(At(x, y));
-        return count;
-    }
     unsigned Count (uint32_t color, const UiCapRect & rect) const {
         return CountIf(rect, [color](uint32_t pixel) { return UiCapNear(pixel, color, SCORECAP_TOLERANCE); });
     }
