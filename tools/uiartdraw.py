@@ -1591,6 +1591,20 @@ DRAW.update({
 })
 
 
+# The score boxes' icons: 18 light discs of 52 x 52, nine a row, tinted by
+# the team of the box; each its own shade so a capture tells them apart.
+# The feat board's medals: gold, silver and bronze for the first three rows,
+# and the tooltip's large ones, a fourth in steel for the other ranks.
+MEDALS = (GOLD, (200, 204, 212), (176, 112, 64), STEEL)
+DRAW.update({
+    332780: lambda w, h, i: cells(w, h, (52, 52), [disc(mix(WHITE, STEEL, k / 24), scale=0.84,
+                                                        symbol=(bang, query, info)[k % 3])
+                                                   for k in range(18)]),
+    193161: lambda w, h, i: cells(w, h, (32, 32), [disc(c, scale=0.9) for c in MEDALS[:3]]),
+    193163: lambda w, h, i: cells(w, h, (64, 96), [disc(c, scale=0.9) for c in MEDALS]),
+})
+
+
 def main(argv):
     if len(argv) not in (3, 4):
         sys.exit('usage: uiartdraw.py SOURCE PACK [PREVIEW.png]')

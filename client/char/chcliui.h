@@ -123,12 +123,14 @@ struct UiMsgTraderQuote {
     uint32_t price;
 };
 
+// Team colour ids 1 to 7 (0: none) and coded texts of the two sides; the
+// summary is two-sided when either colour id is set.
 struct UiMsgScoreSummary {
-    uint32_t        a;
+    uint32_t        colorId1;
     const wchar_t * text1;
-    uint32_t        b;
+    uint32_t        colorId2;
     const wchar_t * text2;
-    uint32_t        c;
+    uint32_t        value;
 };
 
 // Broadcast helpers: a record, a value in place of the pointer, or none.

@@ -83,8 +83,8 @@ MissionScoreTeamTables & MsScoreTeams () {
 void MsScoreFree (MsScore * score) {
     if (!score)
         return;
-    MemFree((void *) score->view.text1);
-    MemFree((void *) score->view.text2);
+    MemFree((void *) score->view.headline);
+    MemFree((void *) score->view.mainText);
     MemFree(score);
 }
 
@@ -152,8 +152,8 @@ int MsScoreOnSet (const void * record, void *) {
 
     MissionScoreView sent    = { msg.flags, msg.limit, msg.text1, msg.number1, msg.text2, msg.number2, msg.byte1,
                                  msg.byte2 };
-    uintptr_t       payload[2] = { msg.team, (uintptr_t) &sent };
-    FrameBroadcastMsg(UI_MSG_MISSION_SCORE_CHANGED, payload, nullptr);
+    UiMsgMissionScore payload = { msg.team, &sent };
+    FrameBroadcastMsg(UI_MSG_MISSION_SCORE_CHANGED, &payload, nullptr);
     return 1;
 }
 

@@ -27,7 +27,7 @@ enum : unsigned {
     UI_MSG_MISSION_PROGRESS_ADDED  = 0x100000ac,  // pointer to the bar id
     UI_MSG_MISSION_PROGRESS_REMOVED = 0x100000ad, // pointer to the bar id
     UI_MSG_MISSION_PROGRESS_CHANGED = 0x100000ae, // pointer to the bar id
-    UI_MSG_MISSION_SCORE_CHANGED   = 0x100000af,  // {team, MissionScoreView *}
+    UI_MSG_MISSION_SCORE_CHANGED   = 0x100000af,  // UiMsgMissionScore
     UI_MSG_MISSION_SCORE_REMOVED   = 0x100000b0,  // pointer to the team number
 };
 
@@ -94,16 +94,26 @@ struct MissionFeatEntry {
 void                     MissionCliFeatRequest (unsigned featId, unsigned subId);
 const MissionFeatEntry * MissionCliFeatGetEntry (unsigned featId, unsigned subId, unsigned n);
 
-// The score entry's fields as the server sent them.
+// The score entry's fields as the server sent them: flags (bit 0 the main
+// text's large style, bit 1 a clock, bit 2 a tooltip), the clock's limit in
+// ms, two coded texts with their ARGB colours, the icon and the team colour
+// id that tints it.
 struct MissionScoreView {
     uint32_t        flags;
     uint32_t        limit;
-    const wchar_t * text1;
-    uint32_t        number1;
-    const wchar_t * text2;
-    uint32_t        number2;
-    uint32_t        byte1;
-    uint32_t        byte2;
+    const wchar_t * headline;
+    uint32_t        headlineColor;
+    const wchar_t * mainText;
+    uint32_t        mainColor;
+    uint32_t        icon;
+    uint32_t        tintColorId;
+};
+
+// The payload of UI_MSG_MISSION_SCORE_CHANGED; the record lives during the
+// broadcast only.
+struct UiMsgMissionScore {
+    uint32_t                 slot;
+    const MissionScoreView * record;
 };
 // 0 without an entry or a countdown; else the remaining time of a countdown
 // (never below 0) or the elapsed time for a limit of 0.

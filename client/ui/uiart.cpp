@@ -204,3 +204,19 @@ void UiPlacementRestore (FrameId frameId, unsigned prefWindow) {
     FrameSetPosition(frameId, { placement.flags, placement.coords[0], placement.coords[1], placement.coords[2],
                                 placement.coords[3] });
 }
+
+bool UiArtImageListClassMsg (unsigned msgId, const UiArtImageList & art, HFrameImageList * list) {
+    if (msgId == FRAME_MSG_CLASS_INIT) {
+        if (*list)
+            ErrorAssert(art.notMade, __FILE__, __LINE__);
+        *list = FrameImageListCreateFromArt(art.format, art.texOp, art.layerFlags, art.imgDims, art.artDims,
+                                            UiArtName(art.artId), art.imageCount);
+        return true;
+    }
+    if (msgId != FRAME_MSG_CLASS_SHUTDOWN)
+        return false;
+    if (*list)
+        HandleClose(*list);
+    *list = nullptr;
+    return true;
+}

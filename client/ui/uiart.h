@@ -52,6 +52,22 @@ void UiArtDrawImage (FrameId frameId, const MathRect & rect, uint32_t artId, con
                      unsigned texOp = UI_ART_TEX_OP, uint32_t layerFlags = UI_ART_LAYER_FLAGS, HGrModel * out = nullptr);
 
 void UiArtDrawBanner (FrameId frameId, const MathVec2 & size, unsigned layer);
+
+// A class-wide image list cut from one art file: made when the class's
+// procedure first serves a frame (FRAME_MSG_CLASS_INIT, asserting the
+// expression named when one exists) and closed at FRAME_MSG_CLASS_SHUTDOWN.
+// True for those two messages, which the procedure then answers with 1.
+struct UiArtImageList {
+    int         format;
+    unsigned    texOp;
+    uint32_t    layerFlags;
+    Coord2u     imgDims;
+    Coord2u     artDims;
+    uint32_t    artId;
+    unsigned    imageCount;
+    const char * notMade;  // the invariant's text, as "!s_iconImageList"
+};
+bool UiArtImageListClassMsg (unsigned msgId, const UiArtImageList & art, HFrameImageList * list);
 // The highlight frame grown by 2 around rect; false, drawing nothing, when
 // neither flag is set. out (may be null) receives the caller's handle.
 bool UiArtDrawHighlight (FrameId frameId, const MathRect & rect, unsigned layer, bool pressed, bool highlighted,

@@ -2,6 +2,7 @@
 
 #include "base/rtl/mem.h"
 #include "client/ui/game/attrib/attrib.h"
+#include "client/ui/game/feat/feat.h"
 #include "client/ui/game/gmannouncement.h"
 #include "client/ui/game/gmdye.h"
 #include "client/ui/game/gmfriends.h"
@@ -25,6 +26,7 @@
 #include "client/ui/game/party/ptsearch.h"
 #include "client/ui/game/pvp/pvpitem.h"
 #include "client/ui/game/quest/questlog.h"
+#include "client/ui/game/score/score.h"
 #include "client/ui/game/template/tmpldialogs.h"
 #include "client/ui/game/tourn/atn.h"
 #include "client/ui/game/vendor/vnframe.h"
@@ -46,7 +48,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /*  9 */ { AutoTournProc, L"AutoTourn", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 55 },
     /* 10 */ { DeckBuilderProc, L"DeckBuilder", 0x59, 0x20, 1, GM_FLOAT_NONE, 143, 2, 56 },
     /* 11 */ { DyeDlgProc, L"Dye", 0x59, 0x20, 0, 56399, GM_FLOAT_NONE, GM_FLOAT_NONE, 57 },
-    /* 12 */ { nullptr, L"FeatBoard", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 12 */ { FeatBoardProc, L"FeatBoard", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 13 */ { FriendsDlgProc, L"Friends", 0x59, 0x20, 1, 1343, 185, 4, 58 },
     /* 14 */ { GuildProc, L"Guild", 0x59, 0x20, 1, 1344, 186, 5, 59 },
     /* 15 */ { HairStyleDlgProc, L"HairStyle", 0x41, 0x20, 0, 84433, GM_FLOAT_NONE, GM_FLOAT_NONE, 60 },
@@ -75,7 +77,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 38 */ { PvpItemCreateProc, L"PvpItemCreate", 0x59, 0x20, 0, 50515, 218, GM_FLOAT_NONE, 78 },
     /* 39 */ { QuestLogProc, L"Quest", 0x59, 0x20, 1, 1116, 142, 15, 79 },
     /* 40 */ { SalvageProc, L"Salvage", 0x41, 0x30, 0, 38526, GM_FLOAT_NONE, GM_FLOAT_NONE, 80 },
-    /* 41 */ { nullptr, L"ScoreChart", 0x59, 0x20, 1, 1151, 189, 16, 81 },
+    /* 41 */ { ScoreChartProc, L"ScoreChart", 0x59, 0x20, 1, 1151, 189, 16, 81 },
     /* 42 */ { SelectMissionProc, L"SelectMission", 0x59, 0x20, 0, 836, GM_FLOAT_NONE, GM_FLOAT_NONE, 83 },
     /* 43 */ { nullptr, L"DlgSkillCapture", 0x59, 0x20, 0, 860, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 44 */ { nullptr, L"DlgSkillPlace", 0x1, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },

@@ -21,6 +21,7 @@
 #include "client/ui/uiart.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/dialog/dlgmsg.h"
+#include "engine/frame/frinput.h"
 #include "engine/text/text.h"
 
 namespace {

@@ -8,6 +8,8 @@
 #include "client/ui/game/gmviewnpc.h"
 #include "client/ui/game/gmviewroute.h"
 #include "client/ui/game/gmviewworldmap.h"
+#include "client/ui/game/feat/feat.h"
+#include "client/ui/game/score/score.h"
 #include "client/ui/game/tourn/atn.h"
 #include "client/ui/controls/uictldlg.h"
 #include "engine/frame/frinput.h"
@@ -69,6 +71,8 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             GmViewInventoryOpenAuxiliary(hdr.frameId);
             GmViewCompassCreate(hdr.frameId);
             AtnViewRegister(hdr.frameId);
+            ScoreViewRegister(hdr.frameId);
+            FeatViewRegister(hdr.frameId);
             break;
         case FRAME_MSG_KEY_DOWN:
             if (!((const FrameKeyMsg *) msg)->repeat && (GmViewInventoryKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
@@ -102,8 +106,8 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             return 1;
         default:
             if (GmViewRoute(hdr.frameId, hdr.msgId, msg) || GmViewNpcRoute(hdr.frameId, hdr.msgId, msg) ||
-                GmViewInventoryMsg(hdr.frameId, hdr.msgId, msg) ||
-                AtnViewRoute(hdr.frameId, hdr.msgId, msg))
+                GmViewInventoryMsg(hdr.frameId, hdr.msgId, msg) || AtnViewRoute(hdr.frameId, hdr.msgId, msg) ||
+                ScoreViewRoute(hdr.frameId, hdr.msgId, msg) || FeatViewRoute(hdr.frameId, hdr.msgId, msg))
                 return 1;
             break;
     }

@@ -7,6 +7,7 @@
 #include "client/char/chcliui.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmviewmsg.h"
+#include "client/ui/game/score/score.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr unsigned       ATN_ROW          = 9;
 constexpr FrameChildCode ATN_STATUS_PANEL = 87;
 
 // The mission status panel in its least form: it keeps whether the window
-// is shown as its user data.
+// is shown as its user data, and lists the score boxes.
 int AtnStatusPanelProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
         case FRAME_MSG_CREATE: {
@@ -22,6 +23,7 @@ int AtnStatusPanelProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             uint32_t shown = 0;
             FrameBroadcastMsg(UI_MSG_IS_AUTO_TOURN_SHOWN, nullptr, &shown);
             FrameSetUserData(hdr.frameId, shown);
+            FrameCreate(hdr.frameId, SCORE_BOX_LIST_STYLE, SCORE_BOX_LIST_CHILD, ScoreBoxListProc, nullptr, nullptr);
         } break;
         case UI_MSG_AUTO_TOURN_NOTIFY:
             FrameSetUserData(hdr.frameId, *(const uint32_t *) msg);

@@ -24,10 +24,14 @@ need: each character of the string source must fall in a written range.
 Output is the same bytes for the same sources: the font file, the FreeType
 version (of the Debian package), the light hinting and the sizes are fixed.
 
+Windows that load a glyph file of their own by id, outside the font table,
+name it in an optional list: one file a line, "base id, cell height, first
+character, end character", '#' starting a comment.
+
 Use:
-  fntrender.py pack FONT.ttf CONSTTEXT.txt STRINGS.txt OUT
+  fntrender.py pack FONT.ttf CONSTTEXT.txt STRINGS.txt OUT [FILES.txt]
       OUT holds, per glyph file: base id (u32), byte count (u32), the range.
-  fntrender.py check FONT.ttf CONSTTEXT.txt STRINGS.txt PACK
+  fntrender.py check FONT.ttf CONSTTEXT.txt STRINGS.txt PACK [FILES.txt]
       exit 1 when rendering again does not give PACK's bytes.
 """
 
@@ -186,12 +190,31 @@ def clip_symbols(files, used):
     return out
 
 
-def render_pack(font_path, const_path, strings_path):
+def extra_files(path):
+    """{base id: (cell height, first, end)} of the list of files of their own."""
+    out = {}
+    with open(path, encoding='utf-8') as f:
+        for line in f:
+            fields = line.split('#', 1)[0].replace(',', ' ').split()
+            if not fields:
+                continue
+            base, height, first, end = (int(v, 0) for v in fields)
+            if base in out:
+                raise ValueError('glyph file %d listed twice' % base)
+            out[base] = (height, first, end)
+    return out
+
+
+def render_pack(font_path, const_path, strings_path, extra_path=None):
     with open(const_path, encoding='utf-8') as f:
         files = glyph_files(f.read())
     with open(strings_path, encoding='utf-8') as f:
         used = {ord(c) for c in f.read() if ord(c) > 0x20}
     files = clip_symbols(files, used)
+    for base, row in (extra_files(extra_path) if extra_path else {}).items():
+        if base in files:
+            raise ValueError('glyph file %d is also in the font table' % base)
+        files[base] = row
     renderer = Renderer(font_path)
     out = bytearray()
     for base in sorted(files):
@@ -201,13 +224,14 @@ def render_pack(font_path, const_path, strings_path):
 
 
 def main(argv):
-    if len(argv) == 6 and argv[1] == 'pack':
-        data = render_pack(*argv[2:5])
+    extra = argv[6] if len(argv) == 7 else None
+    if len(argv) in (6, 7) and argv[1] == 'pack':
+        data = render_pack(*argv[2:5], extra)
         with open(argv[5], 'wb') as f:
             f.write(data)
-    elif len(argv) == 6 and argv[1] == 'check':
+    elif len(argv) in (6, 7) and argv[1] == 'check':
         with open(argv[5], 'rb') as f:
-            if f.read() != render_pack(*argv[2:5]):
+            if f.read() != render_pack(*argv[2:5], extra):
                 print('%s differs from a new rendering' % argv[5])
                 return 1
     else:

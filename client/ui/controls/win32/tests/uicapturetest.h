@@ -96,28 +96,48 @@ inline bool UiCapNear (uint32_t a, uint32_t b, int tolerance = UICAP_TOLERANCE) 
 }
 
 #ifdef QV_UICAP_CONTENT_TOOL
-// The content tool's UI art, written by the tool into the test's folder and
-// made the default archive; null (with a failure) when the tool fails.
-inline HArchive UiCapOpenContentArt () {
-    const std::wstring art = std::filesystem::path(TestDataDir()).wstring() + L"\\uiart.dat";
-    std::wstring       cmd = L"\"" + UiCapWinPath(QV_UICAP_CONTENT_TOOL) + L"\" -uiart \"" + art + L"\" -art \"" +
-                       UiCapWinPath(QV_UICAP_ART_SOURCE) + L"\"";
+// Runs the content tool with the arguments and opens the archive it wrote
+// at out as the default one; null after a failure, which the test reports.
+inline HArchive UiCapContentToolArchive (const std::wstring & args, const std::wstring & out, DWORD waitMs,
+                                         uint32_t openFlags, const char what[]) {
+    std::wstring        cmd     = L"\"" + UiCapWinPath(QV_UICAP_CONTENT_TOOL) + L"\" " + args;
     STARTUPINFOW        startup = { sizeof(startup) };
     PROCESS_INFORMATION process = {};
     if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
         ADD_FAILURE() << "the content tool starts";
         return nullptr;
     }
-    WaitForSingleObject(process.hProcess, 60000);
+    WaitForSingleObject(process.hProcess, waitMs);
     DWORD code = 1;
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    EXPECT_EQ(0u, code) << "the content tool writes the art";
-    HArchive archive = code ? nullptr : ArchiveOpen(art.c_str(), FILE_OPEN_READ, nullptr, nullptr);
+    EXPECT_EQ(0u, code) << what;
+    HArchive archive = code ? nullptr : ArchiveOpen(out.c_str(), openFlags, nullptr, nullptr);
     if (archive)
         ArchiveSetDefault(archive);
     return archive;
+}
+
+// The content tool's UI art, written by the tool into the test's folder and
+// made the default archive.
+inline HArchive UiCapOpenContentArt () {
+    const std::wstring art = std::filesystem::path(TestDataDir()).wstring() + L"\\uiart.dat";
+    return UiCapContentToolArchive(L"-uiart \"" + art + L"\" -art \"" + UiCapWinPath(QV_UICAP_ART_SOURCE) + L"\"", art,
+                                   60000, FILE_OPEN_READ, "the content tool writes the art");
+}
+
+// The local world's content archive as the world serves it (its drawn UI
+// art, glyphs, forms and texts), built from the world's build folder into
+// the test data folder under name.
+inline HArchive UiCapOpenWorldContent (const wchar_t name[], const std::wstring & world, const std::wstring & portal) {
+    const std::wstring dir = world + L"\\";
+    const std::wstring out = std::filesystem::path(TestDataDir()).wstring() + L"\\" + name;
+    return UiCapContentToolArchive(L"-build \"" + out + L"\" -strings \"" + dir + L"strings.txt\" -glyphs \"" + dir +
+                                       L"worldglyphs.pack\" -forms \"" + dir + L"forms.txt\" -portal \"" + portal +
+                                       L"\" -art \"" + dir + L"uiart.pack\" -models \"" + dir + L"models.txt\" -map \"" +
+                                       dir + L"map.txt\" -terrain \"" + dir + L"terrain.txt\"",
+                                   out, 120000, FILE_OPEN_READ | FILE_OPEN_WRITE, "the content tool builds the archive");
 }
 
 // The colour the art source gives an art file (its mark: the inverse), as

@@ -12,29 +12,8 @@
 
 // The content archive as the world serves it, built by its content tool.
 inline HArchive StoreWorldOpenContent () {
-    const std::wstring world = UiCapWinPath(QV_CHECKOUTCAP_WORLD) + L"\\";
-    const std::wstring out   = std::filesystem::path(TestDataDir()).wstring() + L"\\storeworld.dat";
-    std::wstring       cmd   = L"\"" + UiCapWinPath(QV_UICAP_CONTENT_TOOL) + L"\" -build \"" + out + L"\" -strings \"" +
-                       world + L"strings.txt\" -glyphs \"" + world + L"worldglyphs.pack\" -forms \"" + world +
-                       L"forms.txt\" -portal \"" + UiCapWinPath(QV_CHECKOUTCAP_PORTAL) + L"\" -art \"" + world +
-                       L"uiart.pack\" -models \"" + world + L"models.txt\" -map \"" + world + L"map.txt\" -terrain \"" +
-                       world + L"terrain.txt\"";
-    STARTUPINFOW        startup = { sizeof(startup) };
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        ADD_FAILURE() << "the content tool starts";
-        return nullptr;
-    }
-    WaitForSingleObject(process.hProcess, 120000);
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    EXPECT_EQ(0u, code) << "the content tool builds the archive";
-    HArchive archive = code ? nullptr : ArchiveOpen(out.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr, nullptr);
-    if (archive)
-        ArchiveSetDefault(archive);
-    return archive;
+    return UiCapOpenWorldContent(L"storeworld.dat", UiCapWinPath(QV_CHECKOUTCAP_WORLD),
+                                 UiCapWinPath(QV_CHECKOUTCAP_PORTAL));
 }
 
 class StoreWorldCapture : public StoreCaptureOver<StoreWorldOpenContent> {

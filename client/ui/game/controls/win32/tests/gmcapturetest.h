@@ -49,6 +49,15 @@ protected:
         }
         fclose(file);
     }
+    // The pixels inside region that pass the test.
+    template <class Test>
+    unsigned CountIf (const UiCapRect & region, Test test) const {
+        unsigned count = 0;
+        for (int y = region.y0; y < region.y1; ++y)
+            for (int x = region.x0; x < region.x1; ++x)
+                count += test(this->At(x, y));
+        return count;
+    }
     // The bounds of the cell's colour inside region; empty when absent.
     UiCapRect FindCell (uint32_t fileId, unsigned cell, const UiCapRect & region) const {
         return this->Bounds(UiTestCellColor(fileId, cell), region, GMCAP_CELL_TOLERANCE);
