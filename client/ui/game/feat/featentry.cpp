@@ -21,7 +21,7 @@ namespace {
 enum : FrameChildCode { ENTRY_CHILD_RANK = 0, ENTRY_CHILD_SCORE = 1, ENTRY_CHILD_NAME = 2, ENTRY_CHILD_MEDAL = 3 };
 
 // DXT3 medals of ranks 0, 1 and 2.
-constexpr UiArtImageList ICON_ART    = { 17, 7, 0, { 32, 32 }, { 128, 32 }, 193161, 3, "!s_iconImageList" };
+constexpr UiArtImageList ICON_ART    = { 17, 7, 0, { 32, 32 }, { 128, 32 }, 193161, 3, "!s_featMedalList" };
 constexpr unsigned MEDAL_RANKS       = 3;
 constexpr uint32_t SCORE_TEXT        = 4;
 constexpr uint32_t TEXT_STYLES       = 0x84300;
@@ -39,7 +39,7 @@ constexpr MathRect ENTRY_INSETS      = { 20, 4, 20, 4 };
 constexpr uint32_t PLACE_COLUMN      = FRAME_PLACE_LEFT | FRAME_PLACE_CENTER | FRAME_PLACE_CONSUME_W;
 constexpr uint32_t PLACE_REST        = FRAME_PLACE_CENTER | FRAME_PLACE_FILL_H;
 
-HFrameImageList s_iconImageList;
+HFrameImageList s_featMedalList;
 
 int TextStyleOfRank (uint32_t rank) {
     return rank == 0 ? 8 : rank < MEDAL_RANKS ? 7 : 0;
@@ -52,7 +52,7 @@ public:
         UI_ASSERT_NAMED(entry, "msg.createParam");
         m_rank = entry->index;
         if (m_rank < MEDAL_RANKS) {
-            const CtlImageListImage medal = { s_iconImageList, m_rank };
+            const CtlImageListImage medal = { s_featMedalList, m_rank };
             FrameCreate(m_frameId, 0, ENTRY_CHILD_MEDAL, CtlImageListProc, (void *) &medal, nullptr);
         } else {
             Text(ENTRY_CHILD_RANK, TextEncodeParams(FEAT_RANK_TEXT, { { TEXT_PARAM_NUMBER_FIRST, m_rank + 1 } }));
@@ -132,7 +132,7 @@ private:
 } // namespace
 
 int FeatEntryProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    if (UiArtImageListClassMsg(hdr.msgId, ICON_ART, &s_iconImageList))
+    if (UiArtImageListClassMsg(hdr.msgId, ICON_ART, &s_featMedalList))
         return 1;
     return UiCtlInstanceProc<FeatEntryCtl>(hdr, msg, reply);
 }

@@ -14,6 +14,7 @@
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frtext.h"
+#include "engine/text/text.h"
 
 namespace {
 

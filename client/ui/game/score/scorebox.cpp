@@ -35,7 +35,7 @@ enum : uint32_t {
 };
 
 constexpr unsigned SCORE_SLOTS        = 6;
-constexpr UiArtImageList ICON_ART   = { 2, 0, 0, { 52, 52 }, { 512, 128 }, 332780, 18, "!s_iconImageList" };
+constexpr UiArtImageList ICON_ART   = { 2, 0, 0, { 52, 52 }, { 512, 128 }, 332780, 18, "!s_scoreBoxIconList" };
 constexpr uint32_t ICON_NONE          = 18;
 constexpr float    ICON_SIZE          = 52;
 constexpr unsigned ICON_TEX_OP        = 7;
@@ -56,7 +56,7 @@ constexpr MathVec2 BOX_AVAILABLE      = { SCORE_BOX_WIDTH, SCORE_BOX_CELL };
 constexpr MathVec2 LIST_WIDE          = { 466, 208 };
 constexpr MathVec2 LIST_TALL          = { 308, 316 };
 
-HFrameImageList s_iconImageList;
+HFrameImageList s_scoreBoxIconList;
 
 bool IconListed (uint32_t icon) {
     return icon <= 10 || icon == 14 || icon == 16 || icon == 17;
@@ -159,7 +159,7 @@ private:
             return;
         }
         MathVec2         texDims, texPos;
-        const HGrTexture texture = FrameImageListExtract(s_iconImageList, record.icon, &texDims, &texPos);
+        const HGrTexture texture = FrameImageListExtract(s_scoreBoxIconList, record.icon, &texDims, &texPos);
         if (!texture)
             return;
         const ColorTint & tint = ConstColorGetTeamTint(record.tintColorId);
@@ -346,7 +346,7 @@ private:
 } // namespace
 
 int ScoreBoxProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    if (UiArtImageListClassMsg(hdr.msgId, ICON_ART, &s_iconImageList))
+    if (UiArtImageListClassMsg(hdr.msgId, ICON_ART, &s_scoreBoxIconList))
         return 1;
     return UiCtlInstanceProc<ScoreBox>(hdr, msg, reply);
 }
