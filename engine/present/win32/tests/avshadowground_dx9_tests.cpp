@@ -8,11 +8,6 @@
 #include "engine/present/avshadow.h"
 #include "engine/present/win32/tests/avshadowdx9test.h"
 #include "engine/terrain/tests/trntextest.h"
-#include "testing/world/worldmap.h"
-#include "testing/world/worldterrain.h"
-
-#include <cstdio>
-#include <string>
 
 namespace {
 
@@ -55,20 +50,7 @@ protected:
         const uint32_t earthy[4] = { GROUND_EARTH, GROUND_GRASS, GROUND_GRASS, GROUND_EARTH };
         Put(GROUND_TILES[0], 0, QuadrantDds(grassy));
         Put(GROUND_TILES[1], 0, QuadrantDds(earthy));
-        std::vector<uint8_t> ground, map;
-        std::string          error;
-        ASSERT_TRUE(WorldTerrainWrite(GROUND_TERRAIN, &ground, &error)) << error;
-        std::string text = std::string(GROUND_MAP) + "chunk kind=2 bytes=";
-        for (uint8_t b : ground) {
-            char hex[3];
-            snprintf(hex, sizeof(hex), "%02x", b);
-            text += hex;
-        }
-        ASSERT_TRUE(WorldMapWrite(text + "\n", &map, &error)) << error;
-        ASSERT_TRUE(MapBloatFile(GROUND_MAP_ID, (unsigned) map.size(), map.data(), nullptr, nullptr, 0));
-        wchar_t path[FILE_ID_MAX_PATH];
-        MakeArchiveFilePath(path, GROUND_MAP_ID);
-        ASSERT_EQ(1, MapLoad(path, 0, nullptr, 0));
+        LoadMapWithGround(GROUND_MAP_ID, GROUND_MAP, GROUND_TERRAIN);
     }
     // Straight down on the point, the map's y up the screen; the ground's
     // textures and light are built over the first frames.

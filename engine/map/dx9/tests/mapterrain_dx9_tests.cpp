@@ -1,0 +1,134 @@
+// The terrain's colours on the real Direct3D 9 device: a small map whose
+// ground is squares of a pure green and a pure red tile texture, seen from
+// above and read back, under both of the terrain's material sets.
+
+#include "engine/map/dx9/tests/mapdx9test.h"
+
+#include "engine/terrain/tests/trntextest.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int      TERRAINTEST_SIZE   = 64;
+constexpr uint32_t TERRAINTEST_CLEAR  = 0xFF0000FF;
+constexpr uint32_t TERRAINTEST_MAP_ID = 0x00A0F101;
+constexpr uint32_t TERRAINTEST_TILES[2] = { 0x00A0F102, 0x00A0F103 };
+constexpr uint32_t TERRAINTEST_GREEN = 0xFF00FF00, TERRAINTEST_RED = 0xFFFF0000;
+// The middles of a green and a red square (tiles change every 8 vertices, 96 apart).
+constexpr MathVec3 TERRAINTEST_GREEN_AT = { -1200, 1200, 0 }, TERRAINTEST_RED_AT = { -432, 1200, 0 };
+
+// A shader level of 3 or more switches the terrain to its alternate set.
+std::string MapText (unsigned shaderLevel) {
+    return "header\n"
+           "params rect=-1536,-1536,1536,1536 flags=0x0" + std::to_string(shaderLevel) +
+           "000000 guid=0x51,0x57,0x4d,0x33 fileid=0x00A0F101\n"
+           "deps kind=2 names=@0x00A0F102,@0x00A0F103\n"
+           "envrow table=light color1=0x506070 intensity1=96 color2=0xfff0d0 intensity2=200\n"
+           "envglobal angle=48\n";
+}
+
+std::string TerrainText (unsigned sun) {
+    return "size 32 32\nflat 0\ntiles 2\nsun " + std::to_string(sun) + "\n";
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+class MapTerrainDx9 : public MapDx9Test {
+protected:
+    void SetUp () override {
+        OpenArchive("map_terrain");
+        OpenMapDevice(TERRAINTEST_SIZE, TERRAINTEST_SIZE);
+        GrDeviceSetDefault(m_device);
+        Put(TERRAINTEST_TILES[0], 0, UniformDds(TERRAINTEST_GREEN));
+        Put(TERRAINTEST_TILES[1], 0, UniformDds(TERRAINTEST_RED));
+    }
+    // Straight down on the point from low enough that only its square
+    // shows; the ground's textures and light are built over the first
+    // frames. The picture is saved.
+    std::vector<uint32_t> Frame (const MathVec3 & at, const std::string & picture) {
+        TArray<HGrModel> models;
+        for (int frame = 0; frame < 10; ++frame)
+            MapFrameModels(0.05f, { at.x, at.y, at.z - 300 }, at, { 0, 1, 0 }, &models);
+        const std::vector<uint32_t> pixels = Render(TERRAINTEST_SIZE, TERRAINTEST_SIZE, TERRAINTEST_CLEAR, models);
+        SavePicture((std::string(QV_MAP_TERRAIN_SHOTS) + "/" + picture).c_str(), TERRAINTEST_SIZE, TERRAINTEST_SIZE,
+                    pixels);
+        return pixels;
+    }
+    // The mean colour of a square of the picture.
+    static Rgb Mean (const std::vector<uint32_t> & pixels, int x0, int y0, int side) {
+        Rgb sum = {};
+        for (int y = y0; y < y0 + side; ++y)
+            for (int x = x0; x < x0 + side; ++x) {
+                const uint32_t p = pixels[y * TERRAINTEST_SIZE + x];
+                sum = { sum.r + (int) (p >> 16 & 0xFF), sum.g + (int) (p >> 8 & 0xFF), sum.b + (int) (p & 0xFF) };
+            }
+        const int count = side * side;
+        return { sum.r / count, sum.g / count, sum.b / count };
+    }
+    Rgb Middle (const MathVec3 & at, const std::string & picture) {
+        return Mean(Frame(at, picture), TERRAINTEST_SIZE / 4, TERRAINTEST_SIZE / 4, TERRAINTEST_SIZE / 2);
+    }
+};
+
+::testing::AssertionResult Near (int expected, int actual, const char what[]) {
+    if (std::abs(expected - actual) <= 8)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << what << " " << actual << ", expected " << expected;
+}
+
+} // namespace
+
+// Flat ground's light: 255 (1 - (1 - sin a)^4) for the sun's elevation a,
+// whose code runs from 0 to 254 (overhead).
+int FlatGroundLight (unsigned sunCode) {
+    const double d = std::sin((double) sunCode / 254 * std::acos(0.0));
+    return (int) std::lround(255 * (1 - std::pow(1 - d, 4)));
+}
+
+// Each tile comes out in its own colour, whichever material set the map's
+// shader level picks, lit as the sun says: fully under an overhead sun, a
+// low sun darkening both tiles alike and leaving their hue.
+TEST_F(MapTerrainDx9, TilesComeOutInTheirColoursLitAsTheSunSays) {
+    struct Case {
+        unsigned shaderLevel;
+        unsigned sun;
+    };
+    for (const Case c : { Case{ 3, 254 }, Case{ 1, 254 }, Case{ 3, 24 }, Case{ 1, 24 } }) {
+        SCOPED_TRACE("shader level " + std::to_string(c.shaderLevel) + ", sun " + std::to_string(c.sun));
+        LoadMapWithGround(TERRAINTEST_MAP_ID, MapText(c.shaderLevel), TerrainText(c.sun).c_str());
+        const std::string name = "mapterrain" + std::to_string(c.shaderLevel) + "_" + std::to_string(c.sun);
+        const Rgb green = Middle(TERRAINTEST_GREEN_AT, name + "_green.ppm");
+        const Rgb red   = Middle(TERRAINTEST_RED_AT, name + "_red.ppm");
+        MapClose();
+        const int light = FlatGroundLight(c.sun);
+        EXPECT_TRUE(Near(0, green.r, "green's red"));
+        EXPECT_TRUE(Near(light, green.g, "green's green"));
+        EXPECT_TRUE(Near(0, green.b, "green's blue"));
+        EXPECT_TRUE(Near(light, red.r, "red's red"));
+        EXPECT_TRUE(Near(0, red.g, "red's green"));
+        EXPECT_TRUE(Near(0, red.b, "red's blue"));
+    }
+}
+
+// The light map lies on its own cells: with every odd column of cells in
+// full shadow, the cell under the view's middle (column 3) is dark and its
+// neighbours (columns 2 and 4, 96 units, about 15 pixels, away) are lit, in
+// both material sets.
+TEST_F(MapTerrainDx9, ShadowedCellsAreDarkAndTheirNeighboursLit) {
+    for (unsigned shaderLevel : { 3u, 1u }) {
+        SCOPED_TRACE("shader level " + std::to_string(shaderLevel));
+        LoadMapWithGround(TERRAINTEST_MAP_ID, MapText(shaderLevel), (TerrainText(254) + "shadows\n").c_str());
+        const std::vector<uint32_t> pixels =
+            Frame(TERRAINTEST_GREEN_AT, "mapterrain" + std::to_string(shaderLevel) + "_shadows.ppm");
+        MapClose();
+        const int middle = TERRAINTEST_SIZE / 2, cell = 15;
+        EXPECT_TRUE(Near(0, Mean(pixels, middle - 2, middle - 2, 4).g, "the shadowed cell's green"));
+        EXPECT_TRUE(Near(255, Mean(pixels, middle - cell - 2, middle - 2, 4).g, "the cell before it"));
+        EXPECT_TRUE(Near(255, Mean(pixels, middle + cell - 2, middle - 2, 4).g, "the cell after it"));
+    }
+}
