@@ -1,13 +1,18 @@
 // The terrain's colours on the real Direct3D 9 device: a small map whose
 // ground is squares of a pure green and a pure red tile texture, seen from
-// above and read back, under both of the terrain's material sets.
+// above and read back, under both of the terrain's material sets; and the
+// local world's map as its content tool writes it.
 
 #include "engine/map/dx9/tests/mapdx9test.h"
 
 #include "engine/terrain/tests/trntextest.h"
+#include "testing/world/worldcontent.h"
+#include "testing/world/worldground.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -32,6 +37,11 @@ std::string MapText (unsigned shaderLevel) {
 
 std::string TerrainText (unsigned sun) {
     return "size 32 32\nflat 0\ntiles 2\nsun " + std::to_string(sun) + "\n";
+}
+
+std::string ContentSource (const char name[]) {
+    std::ifstream in(std::string(QV_WORLD_CONTENT_SOURCES) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 struct Rgb {
@@ -131,4 +141,31 @@ TEST_F(MapTerrainDx9, ShadowedCellsAreDarkAndTheirNeighboursLit) {
         EXPECT_TRUE(Near(255, Mean(pixels, middle - cell - 2, middle - 2, 4).g, "the cell before it"));
         EXPECT_TRUE(Near(255, Mean(pixels, middle + cell - 2, middle - 2, 4).g, "the cell after it"));
     }
+}
+
+// The world's map from above its middle: its ground is drawn in the grass
+// and earth of its tile textures, lit, nowhere black.
+TEST_F(MapTerrainDx9, TheWorldsMapGroundShowsItsGrassAndEarth) {
+    Put(WORLD_CONTENT_GRASS.fileId, 0, WorldGroundTexture(WORLD_GROUND_GRASS));
+    Put(WORLD_CONTENT_EARTH.fileId, 0, WorldGroundTexture(WORLD_GROUND_EARTH));
+    const std::string map = ContentSource("map.txt"), terrain = ContentSource("terrain.txt");
+    ASSERT_FALSE(map.empty() || terrain.empty());
+    LoadMapWithGround(WORLD_MAP_FILE_ID, map, terrain.c_str());
+    float ground = 0;
+    MapQueryAltitude({ 0, 0, 0, nullptr }, 0, &ground, nullptr);
+    TArray<HGrModel> models;
+    for (int frame = 0; frame < 10; ++frame)
+        MapFrameModels(0.05f, { 0, 0, ground - 1200 }, { 0, 0, ground }, { 0, 1, 0 }, &models);
+    const std::vector<uint32_t> pixels = Render(TERRAINTEST_SIZE, TERRAINTEST_SIZE, TERRAINTEST_CLEAR, models);
+    SavePicture(QV_MAP_TERRAIN_SHOTS "/mapworld.ppm", TERRAINTEST_SIZE, TERRAINTEST_SIZE, pixels);
+    unsigned grass = 0, earth = 0, dark = 0;
+    for (uint32_t p : pixels) {
+        const int r = (int) (p >> 16 & 0xFF), g = (int) (p >> 8 & 0xFF), b = (int) (p & 0xFF);
+        grass += g > r + 20 && g > b + 20 ? 1 : 0;
+        earth += r > g + 10 && g > b + 20 ? 1 : 0;
+        dark += r + g + b < 60 ? 1 : 0;
+    }
+    EXPECT_GT(grass, pixels.size() / 8) << "grass";
+    EXPECT_GT(earth, pixels.size() / 8) << "earth";
+    EXPECT_EQ(0u, dark);
 }
