@@ -57,6 +57,20 @@ protected:
         FileWrite(file, bytes.data(), (unsigned) bytes.size());
         HandleClose(file);
     }
+    // The text of a map 3072 units square whose ground has the two tile
+    // textures, under a warm sun; a shader level of 3 or more switches the
+    // terrain to its alternate material set.
+    static std::string GroundMapText (uint32_t mapId, const uint32_t tiles[2], unsigned shaderLevel) {
+        char text[512];
+        snprintf(text, sizeof(text),
+                 "header\n"
+                 "params rect=-1536,-1536,1536,1536 flags=0x%02x000000 guid=0x51,0x57,0x4d,0x%02x fileid=0x%08x\n"
+                 "deps kind=2 names=@0x%08x,@0x%08x\n"
+                 "envrow table=light color1=0x506070 intensity1=96 color2=0xfff0d0 intensity2=200\n"
+                 "envglobal angle=48\n",
+                 shaderLevel, mapId & 0xFF, mapId, tiles[0], tiles[1]);
+        return text;
+    }
     // The map text with the terrain text's ground as its terrain chunk,
     // bloated as a download is and loaded; its tile textures are put first.
     static void LoadMapWithGround (uint32_t mapId, const std::string & mapText, const char terrainText[]) {

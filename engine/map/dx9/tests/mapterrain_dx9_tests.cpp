@@ -25,16 +25,6 @@ constexpr uint32_t TERRAINTEST_GREEN = 0xFF00FF00, TERRAINTEST_RED = 0xFFFF0000;
 // The middles of a green and a red square (tiles change every 8 vertices, 96 apart).
 constexpr MathVec3 TERRAINTEST_GREEN_AT = { -1200, 1200, 0 }, TERRAINTEST_RED_AT = { -432, 1200, 0 };
 
-// A shader level of 3 or more switches the terrain to its alternate set.
-std::string MapText (unsigned shaderLevel) {
-    return "header\n"
-           "params rect=-1536,-1536,1536,1536 flags=0x0" + std::to_string(shaderLevel) +
-           "000000 guid=0x51,0x57,0x4d,0x33 fileid=0x00A0F101\n"
-           "deps kind=2 names=@0x00A0F102,@0x00A0F103\n"
-           "envrow table=light color1=0x506070 intensity1=96 color2=0xfff0d0 intensity2=200\n"
-           "envglobal angle=48\n";
-}
-
 std::string TerrainText (unsigned sun) {
     return "size 32 32\nflat 0\ntiles 2\nsun " + std::to_string(sun) + "\n";
 }
@@ -110,7 +100,8 @@ TEST_F(MapTerrainDx9, TilesComeOutInTheirColoursLitAsTheSunSays) {
     };
     for (const Case c : { Case{ 3, 254 }, Case{ 1, 254 }, Case{ 3, 24 }, Case{ 1, 24 } }) {
         SCOPED_TRACE("shader level " + std::to_string(c.shaderLevel) + ", sun " + std::to_string(c.sun));
-        LoadMapWithGround(TERRAINTEST_MAP_ID, MapText(c.shaderLevel), TerrainText(c.sun).c_str());
+        LoadMapWithGround(TERRAINTEST_MAP_ID, GroundMapText(TERRAINTEST_MAP_ID, TERRAINTEST_TILES, c.shaderLevel),
+                          TerrainText(c.sun).c_str());
         const std::string name = "mapterrain" + std::to_string(c.shaderLevel) + "_" + std::to_string(c.sun);
         const Rgb green = Middle(TERRAINTEST_GREEN_AT, name + "_green.ppm");
         const Rgb red   = Middle(TERRAINTEST_RED_AT, name + "_red.ppm");
@@ -132,7 +123,8 @@ TEST_F(MapTerrainDx9, TilesComeOutInTheirColoursLitAsTheSunSays) {
 TEST_F(MapTerrainDx9, ShadowedCellsAreDarkAndTheirNeighboursLit) {
     for (unsigned shaderLevel : { 3u, 1u }) {
         SCOPED_TRACE("shader level " + std::to_string(shaderLevel));
-        LoadMapWithGround(TERRAINTEST_MAP_ID, MapText(shaderLevel), (TerrainText(254) + "shadows\n").c_str());
+        LoadMapWithGround(TERRAINTEST_MAP_ID, GroundMapText(TERRAINTEST_MAP_ID, TERRAINTEST_TILES, shaderLevel),
+                          (TerrainText(254) + "shadows\n").c_str());
         const std::vector<uint32_t> pixels =
             Frame(TERRAINTEST_GREEN_AT, "mapterrain" + std::to_string(shaderLevel) + "_shadows.ppm");
         MapClose();

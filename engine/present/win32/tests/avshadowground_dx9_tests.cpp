@@ -18,12 +18,6 @@ constexpr uint32_t GROUND_TILES[2] = { 0x00A0F002, 0x00A0F003 };
 // Grass and earth in squares, under a warm sun.
 constexpr uint32_t GROUND_GRASS = 0xFF508C40, GROUND_EARTH = 0xFFA08850;
 constexpr char     GROUND_TERRAIN[] = "size 32 32\nflat 0\ntiles 2\nsun 64\n";
-constexpr char     GROUND_MAP[] =
-    "header\n"
-    "params rect=-1536,-1536,1536,1536 flags=0x03000000 guid=0x51,0x57,0x4d,0x32 fileid=0x00A0F001\n"
-    "deps kind=2 names=@0x00A0F002,@0x00A0F003\n"
-    "envrow table=light color1=0x506070 intensity1=96 color2=0xfff0d0 intensity2=200\n"
-    "envglobal angle=48\n";
 
 class AvShadowGroundDx9 : public MapDx9Test {
 protected:
@@ -50,7 +44,7 @@ protected:
         const uint32_t earthy[4] = { GROUND_EARTH, GROUND_GRASS, GROUND_GRASS, GROUND_EARTH };
         Put(GROUND_TILES[0], 0, QuadrantDds(grassy));
         Put(GROUND_TILES[1], 0, QuadrantDds(earthy));
-        LoadMapWithGround(GROUND_MAP_ID, GROUND_MAP, GROUND_TERRAIN);
+        LoadMapWithGround(GROUND_MAP_ID, GroundMapText(GROUND_MAP_ID, GROUND_TILES, 3), GROUND_TERRAIN);
     }
     // Straight down on the point, the map's y up the screen; the ground's
     // textures and light are built over the first frames.
