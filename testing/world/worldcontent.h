@@ -32,3 +32,6 @@ constexpr WorldContentFile WORLD_CONTENT_GLYPHS    = { 0x00520000, 500001 };
 constexpr WorldContentFile WORLD_CONTENT_TEXTURE_A = { 0x00510103, 0x10001 };
 constexpr WorldContentFile WORLD_CONTENT_TEXTURE_B = { 0x00510104, 0x10002 };
 constexpr WorldContentFile WORLD_CONTENT_FORMS     = { 0x00510105, 96337 };
+// The map's ground tile textures (testing/world/worldground.h).
+constexpr WorldContentFile WORLD_CONTENT_GRASS     = { 0x00510106, 0x10003 };
+constexpr WorldContentFile WORLD_CONTENT_EARTH     = { 0x00510107, 0x10004 };

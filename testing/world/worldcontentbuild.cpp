@@ -5,6 +5,7 @@
 #include "testing/world/worldarchive.h"
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
+#include "testing/world/worldground.h"
 #include "testing/world/worldmap.h"
 #include "testing/world/worldterrain.h"
 
@@ -36,7 +37,7 @@ const wchar_t      CONTENT_LICENCE_TEXT[]    =
     L"Accepting it lets the demo account play on this computer only.\r\n";
 
 const WorldContentFile CONTENT_FILES[] = {
-    WORLD_CONTENT_TEXTURE_A, WORLD_CONTENT_TEXTURE_B, WORLD_CONTENT_FORMS,
+    WORLD_CONTENT_TEXTURE_A, WORLD_CONTENT_TEXTURE_B, WORLD_CONTENT_FORMS, WORLD_CONTENT_GRASS, WORLD_CONTENT_EARTH,
 };
 
 struct ContentGlyphRange {
@@ -238,6 +239,10 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
              && WorldContentPut(archive, WORLD_CONTENT_TEXTURE_B.fileId, WORLD_CONTENT_TEXTURE_B.baseId,
                                 WorldContentTexture(0xFFE0, 0x07E0, 2))
              && WorldContentPut(archive, WORLD_CONTENT_FORMS.fileId, WORLD_CONTENT_FORMS.baseId, formSource)
+             && WorldContentPut(archive, WORLD_CONTENT_GRASS.fileId, WORLD_CONTENT_GRASS.baseId,
+                                WorldGroundTexture(WORLD_GROUND_GRASS))
+             && WorldContentPut(archive, WORLD_CONTENT_EARTH.fileId, WORLD_CONTENT_EARTH.baseId,
+                                WorldGroundTexture(WORLD_GROUND_EARTH))
              && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portalImage)
              && WorldContentPutDrawnArt(archive, artPack, &artIds)
              && WorldContentPut(archive, CONTENT_FILE_LICENCE, 0, ContentLicence())

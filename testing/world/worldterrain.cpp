@@ -83,6 +83,8 @@ bool WorldTerrainWrite (const std::string & text, std::vector<uint8_t> * data, s
         return false;
     TrnTestTerrain terrain = TrnTestTerrainMake(t.x / 32, t.y / 32);
     terrain.angleCode      = t.sun;
+    // Black: the light map darkens the ground and tints none of it.
+    terrain.colour         = 0;
     std::mt19937 random((uint32_t) t.c);
     for (unsigned c = 0; c < terrain.chunks.size(); ++c) {
         std::vector<float> heights(1024);

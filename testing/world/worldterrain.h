@@ -18,6 +18,7 @@
 //   sun A                    sun angle code, 0 to 254 (254: overhead)
 //
 // Missing records: size 32 32, flat 0, tiles 1, variants 0, no shadows, sun 112.
+// The light-map colour is always black.
 
 #include <cstdint>
 #include <string>

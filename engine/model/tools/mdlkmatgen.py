@@ -11,11 +11,13 @@ import sys
 
 def blob_bytes(sort_kind, layers):
     count = len(layers)
-    header = struct.pack('<BBBBHH4I', 1, count, 0, sort_kind, 0, 0, 0, 0, (1 << count) - 1, (1 << count) - 1)
+    uv_sets = [layer.get('uv', 0) for layer in layers]
+    header = struct.pack('<BBBBHH4I', 1 + max(uv_sets), count, 0, sort_kind, 0, 0, 0, 0, (1 << count) - 1,
+                         (1 << count) - 1)
     # Five arrays of count words after the count and five offsets, each
     # offset taken from its own field.
     fixed = 4 + 4 * 5
-    arrays = [[layer['op'] for layer in layers], [0] * count, [-1] * count, [0] * count,
+    arrays = [[layer['op'] for layer in layers], uv_sets, [-1] * count, [0] * count,
               [layer['texture'] for layer in layers]]
     layer_data = struct.pack('<I', count)
     for i in range(5):

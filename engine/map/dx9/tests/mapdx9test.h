@@ -1,8 +1,9 @@
 #pragma once
 // What the map's frames on the real device share: the device at a small
 // size with the map's clock and transforms, an archive of the test's own,
-// a frame's models and its picture read back, the map closed after the
-// test, and the picture saved beside it.
+// a map with a ground of the content tool's writers, a frame's models and
+// its picture read back, the map closed after the test, and the picture
+// saved beside it.
 
 #include "engine/gr/dx9/tests/dx9test.h"
 
@@ -11,9 +12,12 @@
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
 #include "testing/testpicture.h"
+#include "testing/world/worldmap.h"
+#include "testing/world/worldterrain.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 class MapDx9Test : public Dx9CoreDeviceTest {
@@ -52,6 +56,38 @@ protected:
         ASSERT_TRUE(file);
         FileWrite(file, bytes.data(), (unsigned) bytes.size());
         HandleClose(file);
+    }
+    // The text of a map 3072 units square whose ground has the two tile
+    // textures, under a warm sun; a shader level of 3 or more switches the
+    // terrain to its alternate material set.
+    static std::string GroundMapText (uint32_t mapId, const uint32_t tiles[2], unsigned shaderLevel) {
+        char text[512];
+        snprintf(text, sizeof(text),
+                 "header\n"
+                 "params rect=-1536,-1536,1536,1536 flags=0x%02x000000 guid=0x51,0x57,0x4d,0x%02x fileid=0x%08x\n"
+                 "deps kind=2 names=@0x%08x,@0x%08x\n"
+                 "envrow table=light color1=0x506070 intensity1=96 color2=0xfff0d0 intensity2=200\n"
+                 "envglobal angle=48\n",
+                 shaderLevel, mapId & 0xFF, mapId, tiles[0], tiles[1]);
+        return text;
+    }
+    // The map text with the terrain text's ground as its terrain chunk,
+    // bloated as a download is and loaded; its tile textures are put first.
+    static void LoadMapWithGround (uint32_t mapId, const std::string & mapText, const char terrainText[]) {
+        std::vector<uint8_t> ground, map;
+        std::string          error;
+        ASSERT_TRUE(WorldTerrainWrite(terrainText, &ground, &error)) << error;
+        std::string text = mapText + "chunk kind=2 bytes=";
+        for (uint8_t b : ground) {
+            char hex[3];
+            snprintf(hex, sizeof(hex), "%02x", b);
+            text += hex;
+        }
+        ASSERT_TRUE(WorldMapWrite(text + "\n", &map, &error)) << error;
+        ASSERT_TRUE(MapBloatFile(mapId, (unsigned) map.size(), map.data(), nullptr, nullptr, 0));
+        wchar_t path[FILE_ID_MAX_PATH];
+        MakeArchiveFilePath(path, mapId);
+        ASSERT_EQ(1, MapLoad(path, 0, nullptr, 0));
     }
     // The map's models of a frame seen from the eye, as the game view draws it.
     static void MapFrameModels (float seconds, const MathVec3 & eye, const MathVec3 & target, const MathVec3 & up,

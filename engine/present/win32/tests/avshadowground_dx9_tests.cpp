@@ -8,11 +8,6 @@
 #include "engine/present/avshadow.h"
 #include "engine/present/win32/tests/avshadowdx9test.h"
 #include "engine/terrain/tests/trntextest.h"
-#include "testing/world/worldmap.h"
-#include "testing/world/worldterrain.h"
-
-#include <cstdio>
-#include <string>
 
 namespace {
 
@@ -23,12 +18,6 @@ constexpr uint32_t GROUND_TILES[2] = { 0x00A0F002, 0x00A0F003 };
 // Grass and earth in squares, under a warm sun.
 constexpr uint32_t GROUND_GRASS = 0xFF508C40, GROUND_EARTH = 0xFFA08850;
 constexpr char     GROUND_TERRAIN[] = "size 32 32\nflat 0\ntiles 2\nsun 64\n";
-constexpr char     GROUND_MAP[] =
-    "header\n"
-    "params rect=-1536,-1536,1536,1536 flags=0x03000000 guid=0x51,0x57,0x4d,0x32 fileid=0x00A0F001\n"
-    "deps kind=2 names=@0x00A0F002,@0x00A0F003\n"
-    "envrow table=light color1=0x506070 intensity1=96 color2=0xfff0d0 intensity2=200\n"
-    "envglobal angle=48\n";
 
 class AvShadowGroundDx9 : public MapDx9Test {
 protected:
@@ -55,20 +44,7 @@ protected:
         const uint32_t earthy[4] = { GROUND_EARTH, GROUND_GRASS, GROUND_GRASS, GROUND_EARTH };
         Put(GROUND_TILES[0], 0, QuadrantDds(grassy));
         Put(GROUND_TILES[1], 0, QuadrantDds(earthy));
-        std::vector<uint8_t> ground, map;
-        std::string          error;
-        ASSERT_TRUE(WorldTerrainWrite(GROUND_TERRAIN, &ground, &error)) << error;
-        std::string text = std::string(GROUND_MAP) + "chunk kind=2 bytes=";
-        for (uint8_t b : ground) {
-            char hex[3];
-            snprintf(hex, sizeof(hex), "%02x", b);
-            text += hex;
-        }
-        ASSERT_TRUE(WorldMapWrite(text + "\n", &map, &error)) << error;
-        ASSERT_TRUE(MapBloatFile(GROUND_MAP_ID, (unsigned) map.size(), map.data(), nullptr, nullptr, 0));
-        wchar_t path[FILE_ID_MAX_PATH];
-        MakeArchiveFilePath(path, GROUND_MAP_ID);
-        ASSERT_EQ(1, MapLoad(path, 0, nullptr, 0));
+        LoadMapWithGround(GROUND_MAP_ID, GroundMapText(GROUND_MAP_ID, GROUND_TILES, 3), GROUND_TERRAIN);
     }
     // Straight down on the point, the map's y up the screen; the ground's
     // textures and light are built over the first frames.
