@@ -32,3 +32,11 @@ constexpr WorldContentFile WORLD_CONTENT_GLYPHS    = { 0x00520000, 500001 };
 constexpr WorldContentFile WORLD_CONTENT_TEXTURE_A = { 0x00510103, 0x10001 };
 constexpr WorldContentFile WORLD_CONTENT_TEXTURE_B = { 0x00510104, 0x10002 };
 constexpr WorldContentFile WORLD_CONTENT_FORMS     = { 0x00510105, 96337 };
+// The ground's two tile textures: checkerboards of two colours (RGB 565)
+// in squares of cell texels.
+struct WorldTerrainLook {
+    uint16_t colorA, colorB;
+    unsigned cell;
+};
+constexpr WorldTerrainLook WORLD_CONTENT_LOOK_A = { 0x4405, 0x3324, 32 };  // grass
+constexpr WorldTerrainLook WORLD_CONTENT_LOOK_B = { 0x7AC7, 0x8C0F, 16 };  // earth and stone

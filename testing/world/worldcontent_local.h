@@ -1,8 +1,9 @@
 #pragma once
 // Private to the content tool.
 
-#include "base/rtl/file.h"
+#include "testing/world/worldcontent.h"
 
+#include "base/rtl/file.h"
 #include "engine/gr/img/img.h"
 
 #include <cstdint>
@@ -24,12 +25,16 @@ bool       WorldContentReadDisk (const std::wstring & path, WorldBytes * bytes);
 // files, empty where a file holds no string; false, with the faulty line on
 // standard error, when a line is not a text.
 bool       WorldContentStrings (const WorldBytes & utf8, std::vector<WorldBytes> * files);
-// A generated DXT1 texture of 64 x 64 texels with its full mip chain: a
-// checkerboard of the two colours (RGB 565) in squares of cell texels.
-WorldBytes WorldContentTexture (uint16_t colorA, uint16_t colorB, unsigned cell);
-// A DXT1 texture of the dims (powers of two) with its full mip chain: colour
-// B (RGB 565) where isB holds for the level-0 texel, else colour A.
-WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t colorB,
+// A DXT1 texture of 64 x 64 texels of one colour (RGB 565), with its full
+// mip chain.
+WorldBytes WorldContentFlatTexture (uint16_t color);
+// A terrain tile texture as a map's ground downloads it: 256 x 256 DXT3
+// texels, opaque, with its full mip chain.
+WorldBytes WorldContentTerrainTexture (const WorldTerrainLook & look);
+// A DXT1 or opaque DXT3 texture of the dims (powers of two) with its full
+// mip chain: colour B (RGB 565) where isB holds for the level-0 texel, else
+// colour A.
+WorldBytes WorldContentTexturePattern (int format, Coord2u dims, uint16_t colorA, uint16_t colorB,
                                        const std::function<bool (unsigned x, unsigned y)> & isB);
 
 // The model source (see content/models.txt): its flat textures and its

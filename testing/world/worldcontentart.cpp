@@ -109,7 +109,7 @@ bool WorldContentUiArt (const std::wstring & out, const std::wstring & source) {
     bool good = true;
     for (const ContentArt & art : arts) {
         unsigned   mark  = (art.dims.x < art.dims.y ? art.dims.x : art.dims.y) / 4;
-        WorldBytes bytes = WorldContentTexturePattern(art.dims, ContentArtTo565(art.color),
+        WorldBytes bytes = WorldContentTexturePattern(GR_FORMAT_DXT1, art.dims, ContentArtTo565(art.color),
                                                       ContentArtTo565(~art.color),
                                                       [mark](unsigned x, unsigned y) { return x < mark && y < mark; });
         good = good && !bytes.empty() && WorldContentPut(archive, art.fileId, 0, bytes);

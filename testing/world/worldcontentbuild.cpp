@@ -234,9 +234,9 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
                                stringFiles[n]);
     good = good
              && WorldContentPut(archive, WORLD_CONTENT_TEXTURE_A.fileId, WORLD_CONTENT_TEXTURE_A.baseId,
-                                WorldContentTexture(0xF800, 0x001F, 8))
+                                WorldContentTerrainTexture(WORLD_CONTENT_LOOK_A))
              && WorldContentPut(archive, WORLD_CONTENT_TEXTURE_B.fileId, WORLD_CONTENT_TEXTURE_B.baseId,
-                                WorldContentTexture(0xFFE0, 0x07E0, 2))
+                                WorldContentTerrainTexture(WORLD_CONTENT_LOOK_B))
              && WorldContentPut(archive, WORLD_CONTENT_FORMS.fileId, WORLD_CONTENT_FORMS.baseId, formSource)
              && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portalImage)
              && WorldContentPutDrawnArt(archive, artPack, &artIds)

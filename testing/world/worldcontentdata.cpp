@@ -3,16 +3,19 @@
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
 
+#include "base/rtl/error.h"
 #include "base/rtl/mem.h"
 #include "engine/gr/img/imgktex.h"
 #include "engine/text/tests/textrecordbuild.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace {
 
-constexpr unsigned CONTENT_TEXTURE_DIM = 64;
+constexpr unsigned CONTENT_FLAT_TEXTURE_DIM    = 64;
+constexpr unsigned CONTENT_TERRAIN_TEXTURE_DIM = 256;
 
 // The UTF-8 line as UTF-16; malformed bytes become U+FFFD.
 std::wstring ContentDecodeLine (const uint8_t * p, const uint8_t * end) {
@@ -111,15 +114,23 @@ bool WorldContentStrings (const WorldBytes & utf8, std::vector<WorldBytes> * fil
     return true;
 }
 
-WorldBytes WorldContentTexture (uint16_t colorA, uint16_t colorB, unsigned cell) {
-    return WorldContentTexturePattern({ CONTENT_TEXTURE_DIM, CONTENT_TEXTURE_DIM }, colorA, colorB,
-                                      [cell](unsigned x, unsigned y) { return ((x / cell + y / cell) & 1) != 0; });
+WorldBytes WorldContentFlatTexture (uint16_t color) {
+    return WorldContentTexturePattern(GR_FORMAT_DXT1, { CONTENT_FLAT_TEXTURE_DIM, CONTENT_FLAT_TEXTURE_DIM }, color,
+                                      color, [] (unsigned, unsigned) { return false; });
 }
 
-WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t colorB,
+WorldBytes WorldContentTerrainTexture (const WorldTerrainLook & look) {
+    return WorldContentTexturePattern(GR_FORMAT_DXT3, { CONTENT_TERRAIN_TEXTURE_DIM, CONTENT_TERRAIN_TEXTURE_DIM },
+                                      look.colorA, look.colorB, [cell = look.cell] (unsigned x, unsigned y) {
+                                          return ((x / cell + y / cell) & 1) != 0;
+                                      });
+}
+
+WorldBytes WorldContentTexturePattern (int format, Coord2u dims, uint16_t colorA, uint16_t colorB,
                                        const std::function<bool (unsigned x, unsigned y)> & isB) {
+    ASSERT(format == GR_FORMAT_DXT1 || format == GR_FORMAT_DXT3);
     unsigned      levels = ImgCalcLevelCount(dims);
-    ImgLevelChain chain  = ImgAlloc(GR_FORMAT_DXT1, dims, levels, nullptr);
+    ImgLevelChain chain  = ImgAlloc(format, dims, levels, nullptr);
     uint16_t      high   = colorA > colorB ? colorA : colorB;
     for (unsigned level = 0; level < levels; ++level) {
         unsigned  blocksX = (dims.x >> level) < 4 ? 1 : (dims.x >> level) / 4;
@@ -127,6 +138,11 @@ WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t c
         uint8_t * out     = ImgLevels(chain)[level];
         for (unsigned by = 0; by < blocksY; ++by)
             for (unsigned bx = 0; bx < blocksX; ++bx) {
+                // A DXT3 block's explicit alpha comes first: every texel opaque.
+                if (format == GR_FORMAT_DXT3) {
+                    memset(out, 0xff, 8);
+                    out += 8;
+                }
                 // Four-colour mode needs colour 0 above colour 1: texels of
                 // the higher colour take index 0, the others index 1.
                 uint32_t indices = 0;
@@ -148,7 +164,7 @@ WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t c
             }
     }
     ImgFileData file;
-    bool        saved = KtexSave(chain, nullptr, GR_FORMAT_DXT1, dims, levels, &file, KTEX_TAG);
+    bool        saved = KtexSave(chain, nullptr, format, dims, levels, &file, KTEX_TAG);
     MemFree(chain);
     return saved ? WorldBytes(file.Ptr(), file.Ptr() + file.Count()) : WorldBytes();
 }

@@ -45,7 +45,7 @@ bool WorldContentPutModels (HArchive archive, const WorldBytes & source, std::ve
         const bool     named  = !id.empty() && !*end && fileId;
         if (kind == "flat" && named && (words >> value)) {
             const uint16_t colour = (uint16_t) strtoul(value.c_str(), nullptr, 0);
-            good = WorldContentPut(archive, fileId, fileId, WorldContentTexture(colour, colour, 1));
+            good = WorldContentPut(archive, fileId, fileId, WorldContentFlatTexture(colour));
             fileIds->push_back(fileId);
         }
         else if (kind == "file" && named)

@@ -10,6 +10,10 @@
 
 namespace {
 
+// The light map's colour (RGB 565): white, so that the ground shows its
+// textures' own colours, lit.
+constexpr uint16_t TERRAIN_LIGHT_COLOUR = 0xFFFF;
+
 struct TerrainText {
     unsigned     x = 32, y = 32;
     std::string  shape = "flat";
@@ -83,6 +87,7 @@ bool WorldTerrainWrite (const std::string & text, std::vector<uint8_t> * data, s
         return false;
     TrnTestTerrain terrain = TrnTestTerrainMake(t.x / 32, t.y / 32);
     terrain.angleCode      = t.sun;
+    terrain.colour         = TERRAIN_LIGHT_COLOUR;
     std::mt19937 random((uint32_t) t.c);
     for (unsigned c = 0; c < terrain.chunks.size(); ++c) {
         std::vector<float> heights(1024);

@@ -240,10 +240,14 @@ TEST(WorldGlyphPack, ADamagedPackIsRefused) {
     }
 }
 
-TEST_F(WorldContent, TexturesLoadAsTheirCheckerboards) {
+// The ground's textures come as a map's terrain downloads them: opaque
+// DXT3 of 256 x 256 texels, the checkerboard of their two colours.
+TEST_F(WorldContent, TerrainTexturesLoadAsTheirCheckerboards) {
     const TextureCase cases[] = {
-        { WORLD_CONTENT_TEXTURE_A.fileId, 0xF800, 0x001F, 8 },
-        { WORLD_CONTENT_TEXTURE_B.fileId, 0xFFE0, 0x07E0, 2 },
+        { WORLD_CONTENT_TEXTURE_A.fileId, WORLD_CONTENT_LOOK_A.colorA, WORLD_CONTENT_LOOK_A.colorB,
+          WORLD_CONTENT_LOOK_A.cell },
+        { WORLD_CONTENT_TEXTURE_B.fileId, WORLD_CONTENT_LOOK_B.colorA, WORLD_CONTENT_LOOK_B.colorB,
+          WORLD_CONTENT_LOOK_B.cell },
     };
     for (const TextureCase & c : cases) {
         std::vector<uint8_t> file = File(c.fileId);
@@ -251,25 +255,26 @@ TEST_F(WorldContent, TexturesLoadAsTheirCheckerboards) {
         Coord2u              dims;
         unsigned             levels;
         ASSERT_TRUE(KtexProbe(file.data(), (unsigned) file.size(), &format, &dims, &levels)) << c.fileId;
-        EXPECT_EQ(format, GR_FORMAT_DXT1);
-        EXPECT_EQ(dims.x, 64u);
-        EXPECT_EQ(dims.y, 64u);
+        EXPECT_EQ(format, GR_FORMAT_DXT3);
+        EXPECT_EQ(dims.x, 256u);
+        EXPECT_EQ(dims.y, 256u);
         EXPECT_EQ(levels, ImgCalcLevelCount(dims));
         ImgLevelChain chain = ImgAlloc(format, dims, levels, nullptr);
         ASSERT_TRUE(KtexLoad(file.data(), (unsigned) file.size(), format, dims, levels, chain, nullptr));
-        // Level 0's first block: its colours, and the texel one cell to the
-        // right taking the other colour when the cell is inside the block.
-        const uint8_t * block  = ImgLevels(chain)[0];
-        uint16_t        color0 = (uint16_t) (block[0] | block[1] << 8);
-        uint16_t        color1 = (uint16_t) (block[2] | block[3] << 8);
-        uint32_t        bits   = block[4] | block[5] << 8 | block[6] << 16 | (uint32_t) block[7] << 24;
-        EXPECT_EQ(color0, std::max(c.colorA, c.colorB));
-        EXPECT_EQ(color1, std::min(c.colorA, c.colorB));
-        uint16_t texel0 = (bits & 3) ? color1 : color0;
-        EXPECT_EQ(texel0, c.colorA);
-        if (c.cell < 4) {
-            uint16_t next = (bits >> (2 * c.cell) & 3) ? color1 : color0;
-            EXPECT_EQ(next, c.colorB);
+        // Level 0's blocks at texel (0, 0) and one cell to the right: fully
+        // opaque, each of one colour, the first A and the second B.
+        const unsigned blockBytes = 16;
+        for (unsigned x : { 0u, c.cell }) {
+            const uint8_t * block = ImgLevels(chain)[0] + x / 4 * blockBytes;
+            EXPECT_TRUE(std::all_of(block, block + 8, [] (uint8_t alpha) { return alpha == 0xff; })) << x;
+            const uint16_t color0 = (uint16_t) (block[8] | block[9] << 8);
+            const uint16_t color1 = (uint16_t) (block[10] | block[11] << 8);
+            const uint32_t bits   = block[12] | block[13] << 8 | block[14] << 16 | (uint32_t) block[15] << 24;
+            EXPECT_EQ(color0, std::max(c.colorA, c.colorB));
+            EXPECT_EQ(color1, std::min(c.colorA, c.colorB));
+            const uint32_t one = (bits & 3) ? 0x55555555u : 0;
+            EXPECT_EQ(bits, one) << "a block of one colour";
+            EXPECT_EQ((bits & 3) ? color1 : color0, x ? c.colorB : c.colorA) << x;
         }
         MemFree(chain);
     }
