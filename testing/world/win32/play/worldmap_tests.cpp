@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 namespace {
 
@@ -75,8 +74,7 @@ std::vector<double> MapMean (const WorldPlayShot & shot, const MapRegion & r) {
 class WorldMap : public WorldPlayTest {
 protected:
     void SetUp () override {
-        std::filesystem::remove_all(WorldPlayWinPath(MAP_SHOTS_DIR));
-        std::filesystem::create_directories(WorldPlayWinPath(MAP_SHOTS_DIR));
+        WorldPlayEmptyFolder(MAP_SHOTS_DIR);
         WorldPlayTest::SetUp();
     }
     std::wstring ClientOptions () override {

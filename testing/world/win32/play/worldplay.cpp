@@ -15,6 +15,7 @@
 #include <cstring>
 #include <atomic>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -466,6 +467,11 @@ std::wstring WorldPlayWinPath (const std::string & path) {
     for (char c : path)
         out += c == '/' ? L'\\' : (wchar_t) c;
     return out;
+}
+
+void WorldPlayEmptyFolder (const std::string & path) {
+    std::filesystem::remove_all(WorldPlayWinPath(path));
+    std::filesystem::create_directories(WorldPlayWinPath(path));
 }
 
 std::string WorldPlayNarrow (const std::wstring & text) {

@@ -76,6 +76,8 @@ WorldPlayShot WorldPlayCapture ();
 bool          WorldPlaySaveBmp (const std::wstring & path, const uint8_t * bgr, unsigned width, unsigned height);
 // A build path as the Windows side sees it.
 std::wstring  WorldPlayWinPath (const std::string & path);
+// The build folder made anew, empty, for a test's pictures.
+void          WorldPlayEmptyFolder (const std::string & path);
 // Frame names and the world's names are ASCII.
 std::string   WorldPlayNarrow (const std::wstring & text);
 

@@ -113,8 +113,7 @@ void ScreensReadSplash () {
 class WorldScreens : public WorldPlayTest {
 protected:
     void SetUp () override {
-        std::filesystem::remove_all(WorldPlayWinPath(SCREENS_DIR));
-        std::filesystem::create_directories(WorldPlayWinPath(SCREENS_DIR));
+        WorldPlayEmptyFolder(SCREENS_DIR);
         WorldPlayTest::SetUp();
     }
     bool PrepareWorld (const std::wstring & iniPath) override {

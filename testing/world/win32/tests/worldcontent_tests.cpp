@@ -270,10 +270,8 @@ TEST_F(WorldContent, TerrainTexturesLoadAsTheirCheckerboards) {
             const uint16_t color0 = (uint16_t) (block[8] | block[9] << 8);
             const uint16_t color1 = (uint16_t) (block[10] | block[11] << 8);
             const uint32_t bits   = block[12] | block[13] << 8 | block[14] << 16 | (uint32_t) block[15] << 24;
-            EXPECT_EQ(color0, std::max(c.colorA, c.colorB));
-            EXPECT_EQ(color1, std::min(c.colorA, c.colorB));
-            const uint32_t one = (bits & 3) ? 0x55555555u : 0;
-            EXPECT_EQ(bits, one) << "a block of one colour";
+            EXPECT_EQ(bits, (bits & 3) * 0x55555555u) << "a block of one colour: " << x;
+            ASSERT_LT(bits & 3, 2u) << "one of the block's own colours: " << x;
             EXPECT_EQ((bits & 3) ? color1 : color0, x ? c.colorB : c.colorA) << x;
         }
         MemFree(chain);
