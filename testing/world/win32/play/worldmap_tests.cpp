@@ -1,5 +1,6 @@
 // A player on the world's map: Play on character select, the loading
-// screen, the drawn map, and a walk that the camera follows. Each drawn map is read back from the real
+// screen, the drawn map with the character where the camera looks, and a
+// walk that the camera follows. Each drawn map is read back from the real
 // device and saved in QV_MAP_SHOTS_DIR as NN-name.bmp.
 
 #include "testing/world/win32/play/worldplay.h"
@@ -29,6 +30,10 @@ constexpr float    MAP_ARRIVED     = 8.0f;
 // The ground shows its textures' colours, shaded; the sky is not alike.
 constexpr size_t   MAP_GROUND_COLOURS = 16;
 constexpr double   MAP_SKY_APART      = 60;
+// The character covers this share of the middle of the picture at least;
+// its body's channels are all above this.
+constexpr double   MAP_CHARACTER_MIN  = 0.02;
+constexpr unsigned MAP_BODY_MIN       = 200;
 // After the walk the ground under the camera is another: this share of
 // the lower half differs.
 constexpr double   MAP_MOVED_MIN      = 0.2;
@@ -59,6 +64,19 @@ size_t MapColours (const WorldPlayShot & shot, const MapRegion & r) {
     return (size_t) (std::unique(colours.begin(), colours.end()) - colours.begin());
 }
 
+// The pixels of the character's body: the client's placeholder body, white
+// and lit, while the content has no composite data.
+size_t MapBody (const WorldPlayShot & shot, const MapRegion & r) {
+    size_t body = 0;
+    for (unsigned y = r.y0; y < r.y1; ++y)
+        for (unsigned x = r.x0; x < r.x1; ++x) {
+            const uint32_t pixel = shot.pixels[(size_t) y * shot.width + x];
+            body += ((pixel >> 16) & 0xff) > MAP_BODY_MIN && ((pixel >> 8) & 0xff) > MAP_BODY_MIN
+                 && (pixel & 0xff) > MAP_BODY_MIN;
+        }
+    return body;
+}
+
 // The mean of each channel over a region: blue, green, red.
 std::vector<double> MapMean (const WorldPlayShot & shot, const MapRegion & r) {
     std::vector<double> sum(3);
@@ -82,7 +100,8 @@ protected:
     }
 
     // The drawn map, saved and checked: the sky above the horizon, the
-    // ground's textures below it.
+    // ground's textures below it, and the character in the middle, where
+    // the camera looks at it.
     WorldPlayShot ShootMap (const std::string & name) {
         EXPECT_TRUE(WaitClientSeconds(MAP_SETTLE_S));
         const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
@@ -104,6 +123,15 @@ protected:
         for (unsigned c = 0; c < 3; ++c)
             apart += std::fabs(up[c] - down[c]);
         EXPECT_GT(apart, MAP_SKY_APART) << name << ": the sky and the ground look alike";
+
+        // The body is white, unlike the sky and the ground, and only in
+        // the middle of the picture, below the interface's windows.
+        const MapRegion middle   = { w * 3 / 8, h / 4, w * 5 / 8, h * 3 / 4 };
+        const size_t    inMiddle = MapBody(shot, middle);
+        const size_t    total    = MapBody(shot, { 0, h / 4, w, h });
+        EXPECT_GT(inMiddle, (size_t) (MAP_CHARACTER_MIN * MapArea(middle))) << name << ": the character";
+        EXPECT_LT(inMiddle, MapArea(middle) / 2) << name << ": the character of a person's size";
+        EXPECT_EQ(inMiddle, total) << name << ": the character outside the middle";
         return shot;
     }
 
