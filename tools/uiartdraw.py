@@ -1087,6 +1087,11 @@ DRAW = {
     143016: lambda w, h, i: annulus(GOLD_LO, 0.8)(w, h),
     143017: lambda w, h, i: annulus(GOLD, 0.78, 0.84, 160)(w, h),
     111831: lambda w, h, i: annulus(WHITE, 0.7)(w, h),
+    # Agents' dots (a disc, then the second shape) and the party's strokes,
+    # the selected agent's ring, the active quest's arrow.
+    50465: lambda w, h, i: cells(w, h, (w // 2, h // 2), [disc(WHITE, scale=0.8), square(WHITE)]),
+    50466: lambda w, h, i: annulus(WHITE, 0.72, 0.92)(w, h),
+    111829: lambda w, h, i: arrow('up', GOLD, box=False)(w, h),
     9153: lambda w, h, i: noise(panel(w, h, SLATE[2], SLATE[1], alpha=255), 12, i),
     **{265536 + 2 * k: (lambda w, h, i, k=k: pennant(FLAG_COLORS[k])(w, h)) for k in range(4)},
     89820: lambda w, h, i: cross(RED)(w, h),

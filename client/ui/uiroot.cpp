@@ -310,14 +310,6 @@ void RootOnTimer (FrameId root, uint32_t code) {
     }
 }
 
-void RootOnUpdate (const FrameMsgUpdate & update) {
-    DownloadPoll();
-    TextUpdate((unsigned) std::lround(update.raw * 1000.0f));
-    TextReleaseBuffers();
-    GcApiSetFlushInterval((unsigned) MissionCliGetConfigValue("MsgQueueFlushMs", ROOT_FLUSH_MS_DEFAULT));
-    SndUpdate();
-}
-
 void RootOnSessionState (FrameId root, const uint32_t words[2]) {
     CommCliClearSentLog();
     FrameKillTimer(root, UI_ROOT_TIMER_NOTICE);
@@ -399,7 +391,7 @@ int UiRootProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             RootOnTimer(hdr.frameId, ((const FrameMsgTimer *) msg)->code);
             return 1;
         case FRAME_MSG_UPDATE:
-            RootOnUpdate(*(const FrameMsgUpdate *) msg);
+            UiRootRunServices(*(const FrameMsgUpdate *) msg);
             break;
         case FRAME_MSG_POST_RENDER:
             UiScreenshotTake();
@@ -447,6 +439,14 @@ int UiRootProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             break;
     }
     return FrameDefProc(hdr, msg, reply);
+}
+
+void UiRootRunServices (const FrameMsgUpdate & update) {
+    DownloadPoll();
+    TextUpdate((unsigned) std::lround(update.raw * 1000.0f));
+    TextReleaseBuffers();
+    GcApiSetFlushInterval((unsigned) MissionCliGetConfigValue("MsgQueueFlushMs", ROOT_FLUSH_MS_DEFAULT));
+    SndUpdate();
 }
 
 void UiCreateRoot () {

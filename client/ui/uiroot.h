@@ -26,6 +26,11 @@ enum : unsigned {
     UI_MSG_URL_OPENED         = 0x1000017d,  // const UiMsgOpenUrl *: the page was launched
 };
 
+// The per-frame services: downloads, the text cache's clock, the flush
+// interval of the queued messages and sound. The root runs them while no
+// game view does.
+void UiRootRunServices (const FrameMsgUpdate & update);
+
 int UiRootProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // The exit, restore and minimize buttons' look above the engine button.
 int UiRootButtonProc (const FrameMsgHdr & hdr, void * msg, void * reply);

@@ -292,7 +292,9 @@ bool WorldOnTransfer (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTes
     if (!state.account)
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_REFUSED });
     WorldPrint(L"auth: map transfer to map %u granted", msg.Word(2));
-    WorldNoteTransfer(msg.Word(2), state.account->email, state.character);
+    const int index = WorldFindCharacter(*state.account, state.character);
+    WorldNoteTransfer(msg.Word(2), state.account->email, state.character,
+                      index < 0 ? 0 : WorldCharacterAppearance(state.account->characters[(size_t) index]));
     return peer.Send({ WORLD_REPLY_GRANT, msg.Word(1), msg.Word(2), msg.Word(3), (uintptr_t) &state.gameAddress, 0 });
 }
 

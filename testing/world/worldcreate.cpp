@@ -72,6 +72,9 @@ constexpr uint32_t WORLD_CREATE_ITEM_FIRST    = 0x100;
 constexpr uint32_t WORLD_CREATE_ITEM_FILE     = 0x2000;
 constexpr uint32_t WORLD_CREATE_ITEM_TYPE     = 1;
 constexpr unsigned WORLD_CREATE_SUMMARY_BYTES = 8;  // the appearance, then a zero word
+// The look of a character whose summary has none: profession 1 (bits 20 to
+// 23), height 8 of 15 (bits 1 to 4).
+constexpr uint32_t WORLD_CREATE_DEFAULT_LOOK  = 1u << 20 | 8u << 1;
 constexpr uint32_t WORLD_CREATE_NAME_TAKEN    = 31;
 constexpr uint32_t WORLD_CREATE_NAME_INVALID  = 32;
 // The equip slots a preview outfit fills: head, torso, legs, hands, feet,
@@ -86,6 +89,7 @@ struct WorldTransfer {
     uint32_t     map     = 0;
     std::wstring email;
     std::wstring character;
+    uint32_t     appearance = 0;
 };
 struct WorldCreated {
     std::wstring   email;
@@ -240,9 +244,17 @@ WorldTransfer WorldTakeTransfer () {
 
 } // namespace
 
-void WorldNoteTransfer (uint32_t map, const std::wstring & email, const std::wstring & character) {
+void WorldNoteTransfer (uint32_t map, const std::wstring & email, const std::wstring & character,
+                        uint32_t appearance) {
     std::lock_guard<std::mutex> lock(s_worldCreatedLock);
-    s_worldTransfers.push_back({ true, map, email, character });
+    s_worldTransfers.push_back({ true, map, email, character, appearance });
+}
+
+uint32_t WorldCharacterAppearance (const WorldCharacter & character) {
+    uint32_t appearance = 0;
+    for (unsigned i = 0; i < 4 && character.summary.size() >= 4; ++i)
+        appearance |= (uint32_t) character.summary[i] << 8 * i;
+    return appearance ? appearance : WORLD_CREATE_DEFAULT_LOOK;
 }
 
 std::vector<WorldCharacter> WorldTakeCreated (const std::wstring & email) {
@@ -278,7 +290,8 @@ void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath
         const WorldTransfer transfer = WorldTakeTransfer();
         state->email    = transfer.email;
         state->gameMap  = transfer.granted && transfer.map != WORLD_CREATE_DEFAULT_MAP;
-        state->instance = { transfer.map, transfer.character, connections, ++*connections, holdMapPath };
+        state->instance = { transfer.map, transfer.character, transfer.appearance, connections, ++*connections,
+                            holdMapPath };
         if (state->gameMap)
             WorldInstanceOpen(p, state->instance);
         if (transfer.map != WORLD_CREATE_DEFAULT_MAP)

@@ -6,9 +6,10 @@
 // the file server and says so (134), which gets the map file to load with
 // the server's time (404). The client loads the map and says so (142),
 // or that it could not (138, logged; the connection stays); the loaded map
-// gets the instance's clock (31) and the played character's agent (32), then
-// the player record that names that agent (88), the word that hands the
-// player that agent to steer (34) and the end of the opening (397). From then
+// gets the instance's clock (31), the player record that names the played
+// character's agent and the character's look (88), that agent (32), the word
+// that hands the player that agent to steer (34) and the end of the opening
+// (397). From then
 // on the instance's clock advances (30) every tick while the connection
 // lasts, and a request to walk to a point (60) sends the player's agent
 // there (41): the client's sync world moves it at the agent's speed.
@@ -190,10 +191,12 @@ bool WorldInstanceOnLoaded (CMsgTestPeer & peer, const WorldInstance & instance,
     const std::vector<uint8_t> agent = WorldInstanceAgent(WORLD_INSTANCE_AGENT,
                                                           CHAR_CLASS_PLAYER_BASE + WORLD_INSTANCE_PLAYER,
                                                           WORLD_INSTANCE_START_X, WORLD_INSTANCE_START_Y);
+    // The player record first: the agent's view takes its body from the
+    // player's look when it is made.
     const bool sent = peer.Send({ WORLD_INSTANCE_REPLY_TIME_SET, WORLD_INSTANCE_CLOCK }, false)
+        && peer.Send({ WORLD_INSTANCE_REPLY_PLAYER, WORLD_INSTANCE_PLAYER, WORLD_INSTANCE_AGENT, instance.appearance, 0,
+                       0, 0, (uintptr_t) instance.character.c_str() }, false)
         && peer.SendPacked((unsigned) agent.size(), agent.data(), false)
-        && peer.Send({ WORLD_INSTANCE_REPLY_PLAYER, WORLD_INSTANCE_PLAYER, WORLD_INSTANCE_AGENT, 0, 0, 0, 0,
-                       (uintptr_t) instance.character.c_str() }, false)
         && peer.Send({ WORLD_INSTANCE_REPLY_CONTROL, WORLD_INSTANCE_AGENT, CHAR_CONTROLLED_SET | CHAR_CONTROLLED_REINIT },
                      false)
         && peer.Send({ WORLD_INSTANCE_REPLY_OPENED });

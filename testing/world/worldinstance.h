@@ -13,6 +13,7 @@
 struct WorldInstance {
     uint32_t     map = 0;    // the granted map: the mission id
     std::wstring character;  // the player's name
+    uint32_t     appearance = 0;  // the player's packed look
     // The game server's connections so far and this one's number: the
     // instance's clock runs while they match.
     std::shared_ptr<const std::atomic<unsigned>> connections;

@@ -66,6 +66,13 @@ void GmApiCameraFromMapPoint (const MapPoint & point, float angle, MathVec3 * ey
     *target = s_gmCamera.target;
 }
 
+void GmApiCameraFollow (const MathVec3 & point) {
+    const MathVec3 behind = { s_gmCamera.eye.x - s_gmCamera.target.x, s_gmCamera.eye.y - s_gmCamera.target.y,
+                              s_gmCamera.eye.z - s_gmCamera.target.z };
+    s_gmCamera.target     = { point.x, point.y, point.z - GM_CAMERA_TARGET_HEIGHT };
+    s_gmCamera.eye        = { point.x + behind.x, point.y + behind.y, s_gmCamera.target.z + behind.z };
+}
+
 void GmApiGetCamera (MathVec3 * eye, MathVec3 * target) {
     ASSERT(eye && target);
     *eye    = s_gmCamera.eye;

@@ -23,6 +23,9 @@ float GmApiGetCameraRotationSpeed ();
 // Places the game camera behind the point, looking along angle (radians in
 // the map plane) at it, and reports where it went. Needs a current map.
 void  GmApiCameraFromMapPoint (const MapPoint & point, float angle, MathVec3 * eye, MathVec3 * target);
+// Moves the game camera with the point it follows (a character's feet),
+// keeping its distance and angle.
+void  GmApiCameraFollow (const MathVec3 & point);
 // The game camera; up is -z.
 void  GmApiGetCamera (MathVec3 * eye, MathVec3 * target);
 

@@ -12,9 +12,13 @@
 #include "client/ui/game/score/score.h"
 #include "client/ui/game/tourn/atn.h"
 #include "client/ui/controls/uictldlg.h"
+#include "client/ui/uigame.h"
+#include "client/ui/uiroot.h"
+#include "engine/agent/agdef.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frdraw.h"
 #include "engine/gr/grmodel.h"
+#include "engine/gr/gr.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
 #include "engine/present/av.h"
@@ -23,10 +27,27 @@
 
 namespace {
 
-const MathVec3 GM_VIEW_UP = { 0, 0, -1 };
+const MathVec3     GM_VIEW_UP          = { 0, 0, -1 };
+constexpr unsigned GM_VIEW_CLEAR_COLOR = 1;
+constexpr unsigned GM_VIEW_CLEAR_DEPTH = 2;
 
 void GmViewAnswerCustomize (FrameId frameId, UiMsgHudCustomizeBegin * record) {
     *record = { frameId, 0, nullptr, nullptr, nullptr, GM_HUD_OVERLAY_CHILD_FIRST };
+}
+
+// While the view lives it runs the per-frame services in the root's place,
+// then moves the agents and the camera with the character it follows.
+void GmViewUpdate (const FrameMsgUpdate & update) {
+    UiRootRunServices(update);
+    if (!MapIsCreated())
+        return;
+    AvUpdate(update.raw);
+    const unsigned followed = AvGetCameraAgent();
+    if (!followed || !AgentIsValid(followed))
+        return;
+    MapPoint at = {};
+    AgentGetPositionXY(followed, &at.x, &at.y);
+    GmApiCameraFollow({ at.x, at.y, MapGetAltitude(at) });
 }
 
 void GmViewRender (FrameId frameId, const FrameMsgRender & render) {
@@ -41,7 +62,17 @@ void GmViewRender (FrameId frameId, const FrameMsgRender & render) {
     MathVec3 direction;
     MapUpdate(render.elapsed, eye, target, GM_VIEW_UP, &direction);
     TArray<HGrModel> models;
-    MapDraw(render.elapsed, &models, nullptr, nullptr, nullptr);
+    int              clearColor = 0;
+    Argb             fog        = 0;
+    MapDraw(render.elapsed, &models, nullptr, &clearColor, &fog);
+    AvSetCamera(eye, target);
+    unsigned first = 0, count = 0;
+    AvCollectModels(render.elapsed, &models, &first, &count);
+    // The map's and the views' passes into their own targets leave the
+    // device's viewport where they set it; the interface drawn before the
+    // view leaves its depths.
+    GrDeviceSetViewport(nullptr, render.viewport);
+    GrDeviceClear(nullptr, GM_VIEW_CLEAR_DEPTH | (clearColor ? GM_VIEW_CLEAR_COLOR : 0), &fog);
     GrDeviceRenderModels(nullptr, models.Count(), models.Ptr(), 0);
 }
 
@@ -64,6 +95,8 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             FrameRegisterMsg(hdr.frameId, UI_MSG_HUD_CUSTOMIZE_BEGIN);
             FrameRegisterMsg(hdr.frameId, UI_MSG_DIALOG_MOVED);
             FrameRegisterMsg(hdr.frameId, UI_MSG_GAME_SELECT);
+            FrameRegisterMsg(hdr.frameId, UI_MSG_LEAVE_GAME);
+            FrameRegisterMsg(hdr.frameId, FRAME_MSG_UPDATE);
             GmViewRouteRegister(hdr.frameId);
             GmViewNpcCreate(hdr.frameId);
             GmViewInventoryRegister(hdr.frameId);
@@ -73,6 +106,8 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             AtnViewRegister(hdr.frameId);
             ScoreViewRegister(hdr.frameId);
             FeatViewRegister(hdr.frameId);
+            // The form places the children made above.
+            FrameSetForm(hdr.frameId, L"GmView");
             break;
         case FRAME_MSG_KEY_DOWN:
             if (!((const FrameKeyMsg *) msg)->repeat && (GmViewInventoryKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
@@ -98,6 +133,13 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         case UI_MSG_GAME_SELECT:
             GmViewSelect(*(const UiMsgGameSelect *) msg);
             return 1;
+        case FRAME_MSG_UPDATE:
+            GmViewUpdate(*(const FrameMsgUpdate *) msg);
+            break;
+        case UI_MSG_LEAVE_GAME:
+            // The root takes the per-frame services back.
+            FrameUnregisterMsg(hdr.frameId, FRAME_MSG_UPDATE);
+            break;
         case FRAME_MSG_RENDER:
             GmViewRender(hdr.frameId, *(const FrameMsgRender *) msg);
             return 1;

@@ -7,11 +7,15 @@
 #include "client/ui/account/actlogin.h"
 #include "client/ui/char/uichselector.h"
 #include "engine/event/event.h"
+#include "engine/gr/gr.h"
+#include "engine/gr/grimage.h"
 #include "engine/frame/frinput.h"
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -248,6 +252,7 @@ void WorldPlayTest::ExpectNoMissingContent (const std::string & screen) {
         const std::wstring & line = m_logLines[i];
         if (!line.rfind(L"Frame: No form ", 0) || line.find(L"' has no control '") != std::wstring::npos
             || line.find(L"' not in the archive") != std::wstring::npos
+            || line.find(L"' failed to load") != std::wstring::npos
             || !line.rfind(L"Invalid text string file data", 0))
             ADD_FAILURE() << screen << ": missing: " << std::string(line.begin(), line.end());
     }
@@ -427,4 +432,48 @@ bool WorldPlayTest::WaitForLine (const std::string & line) {
     return WaitForTranscript([&line] (const std::vector<std::string> & lines) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     });
+}
+
+std::vector<uint8_t> WorldPlayShot::Bgr () const {
+    std::vector<uint8_t> bgr(pixels.size() * 3);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        memcpy(&bgr[i * 3], &pixels[i], 3);
+    return bgr;
+}
+
+WorldPlayShot WorldPlayCapture () {
+    WorldPlayShot shot;
+    const int     width  = GrDeviceGetMetric(nullptr, GR_METRIC_SCREEN_CX);
+    const int     height = GrDeviceGetMetric(nullptr, GR_METRIC_SCREEN_CY);
+    if (width <= 0 || height <= 0)
+        return shot;
+    shot.width  = (unsigned) width;
+    shot.height = (unsigned) height;
+    shot.pixels.resize((size_t) width * height);
+    GrDeviceCaptureScreen(nullptr, GR_FORMAT_ARGB_8888, { shot.width, shot.height }, (uint8_t *) shot.pixels.data());
+    return shot;
+}
+
+bool WorldPlaySaveBmp (const std::wstring & path, const uint8_t * bgr, unsigned width, unsigned height) {
+    ImgLevelChain bits = GrImageAlloc(GR_FORMAT_RGB_888, { width, height }, 1, nullptr);
+    memcpy(ImgLevels(bits)[0], bgr, (size_t) width * height * 3);
+    const bool saved = GrImageSave(path.c_str(), bits, nullptr, GR_FORMAT_RGB_888, { width, height }, 1);
+    GrImageFree(bits);
+    return saved;
+}
+
+std::wstring WorldPlayWinPath (const std::string & path) {
+    std::wstring out = L"Z:";
+    for (char c : path)
+        out += c == '/' ? L'\\' : (wchar_t) c;
+    return out;
+}
+
+void WorldPlayEmptyFolder (const std::string & path) {
+    std::filesystem::remove_all(WorldPlayWinPath(path));
+    std::filesystem::create_directories(WorldPlayWinPath(path));
+}
+
+std::string WorldPlayNarrow (const std::wstring & text) {
+    return std::string(text.begin(), text.end());
 }

@@ -64,6 +64,23 @@ WorldPlayFrame WorldPlayFind (const wchar_t name[], const std::vector<FrameChild
 // The same from the test's thread.
 WorldPlayFrame WorldPlayFindOnContext (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {});
 
+// One drawn frame read back from the device: ARGB pixels, top row first.
+struct WorldPlayShot {
+    unsigned              width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    // Blue, green, red bytes a pixel, for WorldPlaySaveBmp.
+    std::vector<uint8_t> Bgr () const;
+};
+// On the context's thread, after a frame is drawn: its back buffer.
+WorldPlayShot WorldPlayCapture ();
+bool          WorldPlaySaveBmp (const std::wstring & path, const uint8_t * bgr, unsigned width, unsigned height);
+// A build path as the Windows side sees it.
+std::wstring  WorldPlayWinPath (const std::string & path);
+// The build folder made anew, empty, for a test's pictures.
+void          WorldPlayEmptyFolder (const std::string & path);
+// Frame names and the world's names are ASCII.
+std::string   WorldPlayNarrow (const std::wstring & text);
+
 struct WorldPlayMsg {
     UINT   message;
     WPARAM wParam;
@@ -161,7 +178,7 @@ protected:
     void PrintClientLog ();
     // Fails for each line logged since the last call for content the client
     // looked up and did not find: a form or a form's control, a text, an
-    // art file.
+    // art file; or found and could not load: a map, a terrain texture.
     void ExpectNoMissingContent (const std::string & screen);
 
     std::wstring      m_folder;

@@ -41,19 +41,6 @@ constexpr wchar_t SCREENS_MAP_RELEASE[] = L"map-released";
 
 std::vector<uint8_t> s_splash;  // BGR rows of the splash as it closed, top first
 
-// A build path as the Windows side sees it.
-std::wstring ScreensWinPath (const std::string & path) {
-    std::wstring out = L"Z:";
-    for (char c : path)
-        out += c == '/' ? L'\\' : (wchar_t) c;
-    return out;
-}
-
-// Frame names and the world's names are ASCII.
-std::string Narrow (const std::wstring & text) {
-    return std::string(text.begin(), text.end());
-}
-
 // A named control (then down its child codes); panels and buttons fill
 // their rectangles, text and containers not. label: what OCR must read
 // inside it.
@@ -66,9 +53,7 @@ struct ScreensControl {
 
 // One screenshot: its pixels (ARGB) and the window rectangle, in pixels
 // from the top left, of each control it names.
-struct ScreensShot {
-    unsigned               width = 0, height = 0;
-    std::vector<uint32_t>  pixels;
+struct ScreensShot : WorldPlayShot {
     std::vector<RECT>      controls;
     std::vector<bool>      found;
 };
@@ -87,28 +72,13 @@ RECT ScreensPixelRect (const WorldPlayFrame & frame, unsigned width, unsigned he
 // controls' rectangles of that frame.
 ScreensShot ScreensCapture (const std::vector<ScreensControl> & controls) {
     ScreensShot shot;
-    const int width  = GrDeviceGetMetric(nullptr, GR_METRIC_SCREEN_CX);
-    const int height = GrDeviceGetMetric(nullptr, GR_METRIC_SCREEN_CY);
-    if (width <= 0 || height <= 0)
-        return shot;
-    shot.width  = (unsigned) width;
-    shot.height = (unsigned) height;
-    shot.pixels.resize((size_t) width * height);
-    GrDeviceCaptureScreen(nullptr, GR_FORMAT_ARGB_8888, { shot.width, shot.height }, (uint8_t *) shot.pixels.data());
+    static_cast<WorldPlayShot &>(shot) = WorldPlayCapture();
     for (const ScreensControl & control : controls) {
         const WorldPlayFrame frame = WorldPlayFind(control.name.c_str(), control.childCodes);
         shot.found.push_back(frame.id != 0);
         shot.controls.push_back(frame.id ? ScreensPixelRect(frame, shot.width, shot.height) : RECT{});
     }
     return shot;
-}
-
-bool ScreensSaveBmp (const std::wstring & path, const uint8_t * bgr, unsigned width, unsigned height) {
-    ImgLevelChain bits = GrImageAlloc(GR_FORMAT_RGB_888, { width, height }, 1, nullptr);
-    memcpy(ImgLevels(bits)[0], bgr, (size_t) width * height * 3);
-    const bool saved = GrImageSave(path.c_str(), bits, nullptr, GR_FORMAT_RGB_888, { width, height }, 1);
-    GrImageFree(bits);
-    return saved;
 }
 
 // The splash window's client area as its device context holds it: BGR rows
@@ -143,13 +113,12 @@ void ScreensReadSplash () {
 class WorldScreens : public WorldPlayTest {
 protected:
     void SetUp () override {
-        std::filesystem::remove_all(ScreensWinPath(SCREENS_DIR));
-        std::filesystem::create_directories(ScreensWinPath(SCREENS_DIR));
+        WorldPlayEmptyFolder(SCREENS_DIR);
         WorldPlayTest::SetUp();
     }
     bool PrepareWorld (const std::wstring & iniPath) override {
         std::ofstream out(std::filesystem::path(iniPath), std::ios::binary | std::ios::app);
-        out << "\r\n[Game]\r\nHoldMapUntil=" << Narrow(SCREENS_MAP_RELEASE) << "\r\n";
+        out << "\r\n[Game]\r\nHoldMapUntil=" << WorldPlayNarrow(SCREENS_MAP_RELEASE) << "\r\n";
         return out.good();
     }
     void PrepareHooks (MainHooks & hooks) override {
@@ -175,23 +144,21 @@ protected:
         ASSERT_TRUE(WaitClientSeconds(SCREENS_SETTLE_S));
         const ScreensShot shot = WorldPlayOnContext<ScreensShot>([controls] { return ScreensCapture(controls); });
         ASSERT_GT(shot.width, 0u);
-        std::vector<uint8_t> bgr((size_t) shot.width * shot.height * 3);
+        const std::vector<uint8_t> bgr = shot.Bgr();
         size_t drawn = 0;
-        for (size_t i = 0; i < shot.pixels.size(); ++i) {
-            memcpy(&bgr[i * 3], &shot.pixels[i], 3);
-            drawn += (shot.pixels[i] | 0xff000000) != SCREENS_CLEAR;
-        }
+        for (uint32_t pixel : shot.pixels)
+            drawn += (pixel | 0xff000000) != SCREENS_CLEAR;
 
         std::vector<bool> covered(shot.pixels.size());
         for (size_t c = 0; c < controls.size(); ++c) {
             const RECT & r = shot.controls[c];
-            EXPECT_TRUE(shot.found[c]) << Narrow(controls[c].name);
+            EXPECT_TRUE(shot.found[c]) << WorldPlayNarrow(controls[c].name);
             if (!shot.found[c])
                 continue;
-            EXPECT_LT(r.left, r.right) << Narrow(controls[c].name);
-            EXPECT_LT(r.top, r.bottom) << Narrow(controls[c].name);
+            EXPECT_LT(r.left, r.right) << WorldPlayNarrow(controls[c].name);
+            EXPECT_LT(r.top, r.bottom) << WorldPlayNarrow(controls[c].name);
             EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= (LONG) shot.width && r.bottom <= (LONG) shot.height)
-                << Narrow(controls[c].name) << " at " << r.left << "," << r.top << " - " << r.right << ","
+                << WorldPlayNarrow(controls[c].name) << " at " << r.left << "," << r.top << " - " << r.right << ","
                 << r.bottom << " in " << shot.width << " x " << shot.height;
             if (!controls[c].fills)
                 continue;
@@ -224,9 +191,9 @@ protected:
                const std::vector<std::string> & labels) {
         char file[64];
         snprintf(file, sizeof(file), "%02u-%s", ++m_count, name.c_str());
-        ASSERT_TRUE(ScreensSaveBmp(ScreensWinPath(std::string(SCREENS_DIR) + "/" + file + ".bmp"), bgr, width,
+        ASSERT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(std::string(SCREENS_DIR) + "/" + file + ".bmp"), bgr, width,
                                    height));
-        std::ofstream list(std::filesystem::path(ScreensWinPath(std::string(SCREENS_DIR) + "/screens.txt")),
+        std::ofstream list(std::filesystem::path(WorldPlayWinPath(std::string(SCREENS_DIR) + "/screens.txt")),
                            std::ios::app | std::ios::binary);
         list << file;
         for (const std::string & label : labels)
@@ -279,13 +246,13 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     // character's, then the other's once its card is clicked, then the
     // first's again.
     const std::wstring shown = SelectedName();
-    ASSERT_TRUE(shown == L"Ayla Demo" || shown == L"Brin Demo") << Narrow(shown);
+    ASSERT_TRUE(shown == L"Ayla Demo" || shown == L"Brin Demo") << WorldPlayNarrow(shown);
     const std::wstring other = shown == L"Ayla Demo" ? L"Brin Demo" : L"Ayla Demo";
     const std::vector<FrameChildCode> infoName = { WORLDPLAY_PARENT, UI_CHAR_CHILD_INFO, UI_CHAR_INFO_CHILD_NAME };
-    Shoot("character-select", { "!demo@example.com", "!" + Narrow(other) },
+    Shoot("character-select", { "!demo@example.com", "!" + WorldPlayNarrow(other) },
           { { L"Game", {}, false }, { L"Play", {}, true, "Play" }, { L"CharCreate", {} },
             { L"CharDelete", {}, true, "Delete" }, { L"Logout", {}, true, "Log Out" }, { L"Selector", {}, false },
-            { L"Logout", infoName, false, Narrow(shown) } });
+            { L"Logout", infoName, false, WorldPlayNarrow(shown) } });
     const WorldPlayFrame selector = WaitForFrame(L"Selector");
     ASSERT_TRUE(selector.id);
     const int32_t shownCard = Selection(selector.id);
@@ -299,8 +266,8 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     EXPECT_EQ(shownAt < otherAt, shownCard == 0);
     ASSERT_TRUE(ClickAt(selector, otherAt, 0.5f));
     ASSERT_TRUE(WaitFor([&] { return Selection(selector.id) == 1 - shownCard; }));
-    Shoot("character-select-other", { "!" + Narrow(shown) },
-          { { L"Selector", {}, false }, { L"Logout", infoName, false, Narrow(other) } });
+    Shoot("character-select-other", { "!" + WorldPlayNarrow(shown) },
+          { { L"Selector", {}, false }, { L"Logout", infoName, false, WorldPlayNarrow(other) } });
     ASSERT_TRUE(ClickAt(selector, shownAt, 0.5f));
     ASSERT_TRUE(WaitFor([&] { return Selection(selector.id) == shownCard; }));
 
@@ -342,14 +309,14 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     Shoot("delete", {},
           { { L"CharDelete", deleteDialog, true, "cannot be undone" },
             { L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG, UI_CHAR_DELETE_CHILD_EDIT }, true,
-              Narrow(selected) },
+              WorldPlayNarrow(selected) },
             { L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG, UI_CHAR_DELETE_CHILD_DELETE }, true,
               "Delete" },
             { L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG, UI_CHAR_DELETE_CHILD_CANCEL }, true,
               "Cancel" } });
     ASSERT_TRUE(ClickWhenEnabled(L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG,
                                                   UI_CHAR_DELETE_CHILD_DELETE }));
-    ASSERT_TRUE(WaitForLines("auth: character deleted: " + Narrow(selected)));
+    ASSERT_TRUE(WaitForLines("auth: character deleted: " + WorldPlayNarrow(selected)));
 
     // The PvP or PvM page, then each creation step with its own page.
     ASSERT_TRUE(ClickWhenEnabled(L"CharCreateNoChar"));
@@ -364,28 +331,28 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
                   { L"Sex", "Choose a Sex" },                  { L"Appearance", "Choose an Appearance" },
                   { L"BodyScale", "Choose Body and Colours" }, { L"Name", "Choose a Name" } };
     for (size_t i = 0; i < std::size(steps); ++i) {
-        ASSERT_TRUE(WaitForFrame(steps[i].page).id) << Narrow(steps[i].page);
+        ASSERT_TRUE(WaitForFrame(steps[i].page).id) << WorldPlayNarrow(steps[i].page);
         const bool      last = i + 1 == std::size(steps);
         const wchar_t * next = last ? L"StateCreate" : L"StateNext";
         if (last)
             Type(L"Cora Quill");
         else
-            ASSERT_TRUE(WaitForEnabled(next).id) << Narrow(steps[i].page);
-        std::string name = Narrow(steps[i].page);
+            ASSERT_TRUE(WaitForEnabled(next).id) << WorldPlayNarrow(steps[i].page);
+        std::string name = WorldPlayNarrow(steps[i].page);
         std::transform(name.begin(), name.end(), name.begin(), [] (char c) { return (char) tolower(c); });
         Shoot("create-" + name, {},
               { { L"State", {} }, { L"StateTitle", {}, false, steps[i].title },
                 { steps[i].page, {}, false, last ? "Name your character" : "" }, { next, {} } });
         if (!last) {
             ASSERT_TRUE(ClickWhenEnabled(next));
-            ASSERT_TRUE(WaitForGone(steps[i].page)) << Narrow(steps[i].page);
+            ASSERT_TRUE(WaitForGone(steps[i].page)) << WorldPlayNarrow(steps[i].page);
         }
     }
 
     // Back through the steps and out of creation, to play the other one.
     for (size_t i = std::size(steps) - 1; i > 0; --i) {
-        ASSERT_TRUE(ClickWhenEnabled(L"StatePrev")) << Narrow(steps[i].page);
-        ASSERT_TRUE(WaitForFrame(steps[i - 1].page).id) << Narrow(steps[i - 1].page);
+        ASSERT_TRUE(ClickWhenEnabled(L"StatePrev")) << WorldPlayNarrow(steps[i].page);
+        ASSERT_TRUE(WaitForFrame(steps[i - 1].page).id) << WorldPlayNarrow(steps[i - 1].page);
     }
     ASSERT_TRUE(ClickWhenEnabled(L"StateCancel"));
     ASSERT_TRUE(WaitForEnabled(L"Logout").id);
@@ -401,5 +368,5 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     ASSERT_TRUE(WaitForLines("game: map file 0xa00001 held"));
     Shoot("loading", { "Done", "files remaining" }, { { L"Game", { UI_GAME_CHILD_LOADING } } });
     std::ofstream(std::filesystem::path(m_folder + SCREENS_MAP_RELEASE));
-    ASSERT_TRUE(WaitForLines("game: map loaded by " + Narrow(other)));
+    ASSERT_TRUE(WaitForLines("game: map loaded by " + WorldPlayNarrow(other)));
 }

@@ -641,20 +641,23 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     Send(sizeof(loaded), loaded);
     ASSERT_TRUE(WaitForAnswers(11));
     answers = Answers();
-    // The clock, then the played character's agent, standing at the map
-    // start, before the player record that names it.
+    // The clock, then the player record that names the played character's
+    // agent with the character's look, then that agent, standing at the map
+    // start.
     ASSERT_EQ(answers[6].id, 31u);
-    ASSERT_EQ(answers[7].id, 32u);
-    const std::vector<uint32_t> & agent = answers[7].words;
+    ASSERT_EQ(answers[7].id, 88u);
+    ASSERT_EQ(answers[8].id, 32u);
+    const std::vector<uint32_t> & player = answers[7].words;
+    const std::vector<uint32_t> & agent  = answers[8].words;
+    EXPECT_EQ(player[0], instance.words[0]) << "the instance's player";
+    EXPECT_EQ(player[1], agent[0]) << "controls the created agent";
+    EXPECT_EQ(player[2] >> 20 & 0xf, 1u) << "a character without a look of its own takes the world's: profession 1";
     EXPECT_EQ(agent[1], CHAR_CLASS_PLAYER_BASE + instance.words[0]) << "the player's own character";
     EXPECT_EQ(agent[2], QV_AGENTDEF_CHAR);
     EXPECT_EQ(std::vector<uint32_t>(agent.begin() + 4, agent.begin() + 7), std::vector<uint32_t>(3, 0))
         << "at 0, 0 on plane 0";
     EXPECT_EQ(agent[15], 0u) << "standing";
     EXPECT_EQ(agent[17], answers[6].words[0]) << "created at the instance's clock";
-    ASSERT_EQ(answers[8].id, 88u);
-    EXPECT_EQ(answers[8].words[0], instance.words[0]) << "the instance's player";
-    EXPECT_EQ(answers[8].words[1], agent[0]) << "controls the created agent";
     // The player steers that agent, set up afresh for the new map.
     ASSERT_EQ(answers[9].id, 34u);
     EXPECT_EQ(answers[9].words, (std::vector<uint32_t>{ agent[0], CHAR_CONTROLLED_SET | CHAR_CONTROLLED_REINIT }));

@@ -1,0 +1,189 @@
+// A player on the world's map: Play on character select, the loading
+// screen, the drawn map with the character where the camera looks, and a
+// walk that the camera follows. Each drawn map is read back from the real
+// device and saved in QV_MAP_SHOTS_DIR as NN-name.bmp.
+
+#include "testing/world/win32/play/worldplay.h"
+
+#include "client/char/charcli.h"
+#include "client/char/chclireq.h"
+#include "client/mission/mscli.h"
+#include "client/ui/game/gmapi.h"
+#include "client/ui/uigame.h"
+#include "engine/agent/agdef.h"
+#include "engine/present/av.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr char     MAP_SHOTS_DIR[] = QV_MAP_SHOTS_DIR;
+// The client's seconds for the map's first frames to settle (fades, the
+// terrain's first chunks).
+constexpr double   MAP_SETTLE_S    = 2.0;
+// Where the walk ends: along x from the start at the origin, on the map.
+constexpr float    MAP_WALK_X      = 960.0f;
+constexpr float    MAP_WALK_Y      = 480.0f;
+// Arrived: this close to the point, as the agent's own movement stops.
+constexpr float    MAP_ARRIVED     = 8.0f;
+// The ground shows its textures' colours, shaded; the sky is not alike.
+constexpr size_t   MAP_GROUND_COLOURS = 16;
+constexpr double   MAP_SKY_APART      = 60;
+// The character covers this share of the middle of the picture at least;
+// its body's channels are all above this.
+constexpr double   MAP_CHARACTER_MIN  = 0.02;
+constexpr unsigned MAP_BODY_MIN       = 200;
+// After the walk the ground under the camera is another: this share of
+// the lower half differs.
+constexpr double   MAP_MOVED_MIN      = 0.2;
+
+struct MapRegion {
+    unsigned x0, y0, x1, y1;
+};
+
+size_t MapDiffering (const WorldPlayShot & a, const WorldPlayShot & b, const MapRegion & r) {
+    size_t differing = 0;
+    for (unsigned y = r.y0; y < r.y1; ++y)
+        for (unsigned x = r.x0; x < r.x1; ++x)
+            differing += (a.pixels[(size_t) y * a.width + x] | 0xff000000) != (b.pixels[(size_t) y * b.width + x] | 0xff000000);
+    return differing;
+}
+
+size_t MapArea (const MapRegion & r) {
+    return (size_t) (r.x1 - r.x0) * (r.y1 - r.y0);
+}
+
+// The colours of a region, as a count of distinct ones.
+size_t MapColours (const WorldPlayShot & shot, const MapRegion & r) {
+    std::vector<uint32_t> colours;
+    for (unsigned y = r.y0; y < r.y1; ++y)
+        for (unsigned x = r.x0; x < r.x1; ++x)
+            colours.push_back(shot.pixels[(size_t) y * shot.width + x] & 0xffffff);
+    std::sort(colours.begin(), colours.end());
+    return (size_t) (std::unique(colours.begin(), colours.end()) - colours.begin());
+}
+
+// The pixels of the character's body: the client's placeholder body, white
+// and lit, while the content has no composite data.
+size_t MapBody (const WorldPlayShot & shot, const MapRegion & r) {
+    size_t body = 0;
+    for (unsigned y = r.y0; y < r.y1; ++y)
+        for (unsigned x = r.x0; x < r.x1; ++x) {
+            const uint32_t pixel = shot.pixels[(size_t) y * shot.width + x];
+            body += ((pixel >> 16) & 0xff) > MAP_BODY_MIN && ((pixel >> 8) & 0xff) > MAP_BODY_MIN
+                 && (pixel & 0xff) > MAP_BODY_MIN;
+        }
+    return body;
+}
+
+// The mean of each channel over a region: blue, green, red.
+std::vector<double> MapMean (const WorldPlayShot & shot, const MapRegion & r) {
+    std::vector<double> sum(3);
+    for (unsigned y = r.y0; y < r.y1; ++y)
+        for (unsigned x = r.x0; x < r.x1; ++x)
+            for (unsigned c = 0; c < 3; ++c)
+                sum[c] += (shot.pixels[(size_t) y * shot.width + x] >> (8 * c)) & 0xff;
+    for (double & channel : sum)
+        channel /= (double) MapArea(r);
+    return sum;
+}
+
+class WorldMap : public WorldPlayTest {
+protected:
+    void SetUp () override {
+        WorldPlayEmptyFolder(MAP_SHOTS_DIR);
+        WorldPlayTest::SetUp();
+    }
+    std::wstring ClientOptions () override {
+        return L" -email demo@example.com -character \"Ayla Demo\" -password demo-password-1";
+    }
+
+    // The drawn map, saved and checked: the sky above the horizon, the
+    // ground's textures below it, and the character in the middle, where
+    // the camera looks at it.
+    WorldPlayShot ShootMap (const std::string & name) {
+        EXPECT_TRUE(WaitClientSeconds(MAP_SETTLE_S));
+        const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
+        EXPECT_GT(shot.width, 0u);
+        if (!shot.width)
+            return shot;
+        const std::vector<uint8_t> bgr = shot.Bgr();
+        char file[64];
+        snprintf(file, sizeof(file), "/%02u-%s.bmp", ++m_count, name.c_str());
+        EXPECT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(std::string(MAP_SHOTS_DIR) + file), bgr.data(), shot.width,
+                                     shot.height));
+
+        const unsigned  w = shot.width, h = shot.height;
+        const MapRegion sky    = { 0, 0, w * 3 / 4, h / 8 };  // left of the compass
+        const MapRegion ground = { 0, h * 3 / 4, w, h };
+        EXPECT_GT(MapColours(shot, ground), MAP_GROUND_COLOURS) << name << ": the ground's textures";
+        const std::vector<double> up = MapMean(shot, sky), down = MapMean(shot, ground);
+        double apart = 0;
+        for (unsigned c = 0; c < 3; ++c)
+            apart += std::fabs(up[c] - down[c]);
+        EXPECT_GT(apart, MAP_SKY_APART) << name << ": the sky and the ground look alike";
+
+        // The body is white, unlike the sky and the ground, and only in
+        // the middle of the picture, below the interface's windows.
+        const MapRegion middle   = { w * 3 / 8, h / 4, w * 5 / 8, h * 3 / 4 };
+        const size_t    inMiddle = MapBody(shot, middle);
+        const size_t    total    = MapBody(shot, { 0, h / 4, w, h });
+        EXPECT_GT(inMiddle, (size_t) (MAP_CHARACTER_MIN * MapArea(middle))) << name << ": the character";
+        EXPECT_LT(inMiddle, MapArea(middle) / 2) << name << ": the character of a person's size";
+        EXPECT_EQ(inMiddle, total) << name << ": the character outside the middle";
+        return shot;
+    }
+
+    MathVec3 CameraTarget () {
+        return WorldPlayOnContext<MathVec3>([] {
+            MathVec3 eye, target;
+            GmApiGetCamera(&eye, &target);
+            return target;
+        });
+    }
+
+    unsigned m_count = 0;
+};
+
+} // namespace
+
+// Start-up runs once per process: the whole run is one test.
+TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCameraFollowsAWalk) {
+    // Play on character select: the loading screen, then the game view once
+    // the world hands the player the character.
+    ASSERT_TRUE(WaitForEnabled(L"Play").id);
+    ASSERT_TRUE(ClickWhenEnabled(L"Play"));
+    ASSERT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_LOADING }).id);
+    ASSERT_TRUE(WaitForLine("game: map loaded by Ayla Demo"));
+    ASSERT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_GAME_VIEW }).id);
+    ASSERT_TRUE(WaitForGone(L"Game", { UI_GAME_CHILD_LOADING }));
+    const unsigned agent = WorldPlayOnContext<unsigned>([] { return CharCliPlayerGetAgent(MissionCliGetPlayerId()); });
+    ASSERT_TRUE(agent);
+    ASSERT_TRUE(WaitOnContext([agent] { return AvGetCameraAgent() == agent && AvValidate(agent); }));
+    ExpectNoMissingContent("map");
+
+    const WorldPlayShot first = ShootMap("map");
+    const MathVec3      from  = CameraTarget();
+
+    // A walk to a point: the request reaches the world, which sends the
+    // agent there; the client moves it and the camera goes along.
+    WorldPlayOnContext<bool>([] {
+        CharCliWalkToPoint({ MAP_WALK_X, MAP_WALK_Y, 0, nullptr });
+        return true;
+    });
+    ASSERT_TRUE(WaitForLine("game: agent 1 walks to 960, 480"));
+    ASSERT_TRUE(WaitOnContext([agent] {
+        MathVec2 at;
+        AgentGetPositionXY(agent, &at.x, &at.y);
+        return std::hypot(at.x - MAP_WALK_X, at.y - MAP_WALK_Y) < MAP_ARRIVED;
+    }));
+    const WorldPlayShot walked = ShootMap("walked");
+    const MathVec3      to     = CameraTarget();
+    EXPECT_NEAR(to.x - from.x, MAP_WALK_X, MAP_ARRIVED);
+    EXPECT_NEAR(to.y - from.y, MAP_WALK_Y, MAP_ARRIVED);
+    // The ground under the camera changed: the second picture is not the first.
+    ASSERT_EQ(first.width, walked.width);
+    const MapRegion lower = { 0, first.height / 2, first.width, first.height };
+    EXPECT_GT(MapDiffering(first, walked, lower), (size_t) (MAP_MOVED_MIN * MapArea(lower)));
+}
