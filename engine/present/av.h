@@ -242,6 +242,16 @@ void     AvGetCharNameColor (uint32_t * out, unsigned agent, unsigned flags);
 constexpr float  AV_FOOTPRINT_CELL = 1152;
 const uint16_t * AvGetFootprintGrid (unsigned * width, unsigned * height);
 
+// Gadget views; an agent without a gadget view is ignored.
+void AvDestroyGadgetView (unsigned agent);
+void AvGadgetLaunch (unsigned agent);
+void AvGadgetActivate (unsigned agent, uint32_t mode);
+void AvGadgetDeactivate (unsigned agent, uint32_t mode);
+// A team colour id; 0 restores the model's own texture.
+void AvGadgetSetTint (unsigned agent, unsigned teamColor);
+void AvGadgetSetTeam (unsigned agent, uint32_t teamToken);
+void AvGadgetSetDisabled (unsigned agent, bool disabled);
+
 // Item views of items lying in the world.
 void AvCreateItemView (unsigned agent, unsigned itemId);
 void AvItemViewDestroy (unsigned agent);

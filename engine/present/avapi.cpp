@@ -98,6 +98,11 @@ void AvCreateGadgetView (unsigned agent, unsigned gadgetDef) {
     ManagerAddView(AvStandInNewGadgetView(agent, gadgetDef));
 }
 
+void AvDestroyGadgetView (unsigned agent) {
+    if (CAgentView * view = ManagerFindGadget(agent))
+        ManagerRemoveView(view);
+}
+
 void AvCreateItemView (unsigned agent, unsigned itemId) {
     if (CAgentView * old = ManagerFindAgent(agent)) {
         LogPrintf(LOG_ERROR, "Agentview type %d replaced by item", (int) old->m_kind);

@@ -43,6 +43,30 @@ void AvStandInDropItem (unsigned agent, unsigned dropper) {
     StandInLog("AvViewApplyList(%u, %u)", agent, dropper);
 }
 
+void AvGadgetLaunch (unsigned agent) {
+    StandInLog("AvGadgetLaunch(%u)", agent);
+}
+
+void AvGadgetActivate (unsigned agent, uint32_t mode) {
+    StandInLog("AvGadgetActivate(%u, 0x%x)", agent, mode);
+}
+
+void AvGadgetDeactivate (unsigned agent, uint32_t mode) {
+    StandInLog("AvGadgetDeactivate(%u, 0x%x)", agent, mode);
+}
+
+void AvGadgetSetTint (unsigned agent, unsigned teamColor) {
+    StandInLog("AvGadgetSetTint(%u, %u)", agent, teamColor);
+}
+
+void AvGadgetSetTeam (unsigned agent, uint32_t teamToken) {
+    StandInLog("AvGadgetSetTeam(%u, 0x%x)", agent, teamToken);
+}
+
+void AvGadgetSetDisabled (unsigned agent, bool disabled) {
+    StandInLog("AvGadgetSetDisabled(%u, %d)", agent, disabled ? 1 : 0);
+}
+
 HMapOverlay AvStandInCreateSelectRing (float radius, unsigned art) {
     StandInLog("AvSelectCreateRing(%g, %u)", radius, art);
     HGrTexture  white = GrTextureCreateSolid(0xFFFFFFFF);
