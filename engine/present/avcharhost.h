@@ -106,6 +106,8 @@ struct AvCharHost {
     unsigned (*getMissionId) ();
     // True while skills and effects show their alternate model files.
     bool     (*usesAlternateContent) ();
+    // Tells the server the current target and the marked automatic one.
+    void     (*reportTarget) (unsigned current, unsigned marked);
 };
 
 constexpr unsigned AV_STREAK_CLASSES = 12;

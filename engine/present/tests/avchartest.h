@@ -43,6 +43,7 @@ struct AvCharTestWorld {
     std::map<unsigned, std::array<uint32_t, 7>> capes;  // guild -> its cape
     unsigned                                 missionId = 0;
     bool                                     alternateContent = false;
+    std::vector<std::array<unsigned, 2>>     reports;  // targets reported: {current, marked}
 };
 
 class AvCharTest : public AvTest {
@@ -174,6 +175,7 @@ private:
     static int32_t EnumPref (unsigned) { return 0; }
     static unsigned MissionId () { return s_world.missionId; }
     static bool Alternate () { return s_world.alternateContent; }
+    static void Report (unsigned current, unsigned marked) { s_world.reports.push_back({ current, marked }); }
     static const uint32_t * Cape (unsigned guild) {
         const auto found = s_world.capes.find(guild);
         return found != s_world.capes.end() ? found->second.data() : nullptr;
@@ -182,5 +184,6 @@ private:
     static constexpr AvCharHost HOST = { Map,       OwnPlayer,      Class,     InParty,   Nobody,     Nobody,
                                          Nobody,    Friendly,       MissionFlags, TeamCount, TeamColor, PlayerNameWord,
                                          Name,      GuildTag,       GuildFlag, GuildCount, OwnGuild,  NameOverride,
-                                         TitleLine, Skill,          StreakClass, Observer, HeldItem, Look, EnumPref, Cape, MissionId, Alternate };
+                                         TitleLine, Skill,          StreakClass, Observer, HeldItem, Look, EnumPref, Cape, MissionId, Alternate,
+                                         Report };
 };
