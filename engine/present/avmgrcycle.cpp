@@ -45,18 +45,6 @@ bool Qualifies (CAgentView * view) {
     return CycleScore(view, &score);
 }
 
-// A new filter starts a new cycle; the origin is the controlled view's.
-bool CycleBegin (uint32_t filter) {
-    AvManager & m = M();
-    if (filter != m.cycleFilter)
-        ManagerCycleReset(filter);
-    const CAgentView * controlled = ManagerFindAgent(m.controlledAgent);
-    if (!controlled)
-        return false;
-    m.cycleOrigin = { controlled->m_position.x, controlled->m_position.y };
-    m.cycleFacing = WrapTwoPi(atan2f(controlled->m_facing.y, controlled->m_facing.x));
-    return true;
-}
 
 // Among the views not visited yet, the lowest (or highest) score; equal
 // scores go to the later view.
@@ -112,12 +100,26 @@ void Choose (CAgentView * view) {
     AvSelectSetManual(view ? view->m_agentId : 0);
 }
 
+// A new filter starts a new cycle; the origin is the controlled view's.
+// Without one the call finds nothing and the manual target goes.
+bool CycleBegin (uint32_t filter) {
+    AvManager & m = M();
+    if (filter != m.cycleFilter)
+        ManagerCycleReset(filter);
+    const CAgentView * controlled = ManagerFindAgent(m.controlledAgent);
+    if (!controlled) {
+        Choose(nullptr);
+        return false;
+    }
+    m.cycleOrigin = { controlled->m_position.x, controlled->m_position.y };
+    m.cycleFacing = WrapTwoPi(atan2f(controlled->m_facing.y, controlled->m_facing.x));
+    return true;
+}
+
 void CycleByScore (uint32_t filter, bool ascending) {
     AvManager & m = M();
-    if (!CycleBegin(filter)) {
-        Choose(nullptr);
+    if (!CycleBegin(filter))
         return;
-    }
     CAgentView * current = m.cycleCurrent;
     CAgentView * next    = WalkQualifying(current, ascending);
     if (!next) {
@@ -144,10 +146,8 @@ float ScreenX (const CAgentView & view, bool * in) {
 
 void CycleOnScreen (uint32_t filter, float side) {
     AvManager & m = M();
-    if (!CycleBegin(filter)) {
-        Choose(nullptr);
+    if (!CycleBegin(filter))
         return;
-    }
     CAgentView * current = m.cycleCurrent;
     bool         in;
     const float  currentX = current ? ScreenX(*current, &in) : 0;
@@ -204,10 +204,8 @@ void ManagerCycleRemoveView (CAgentView * view) {
 void AvTargetNearest (uint32_t filter) {
     AvManager & m = M();
     ManagerCycleReset(filter);
-    if (!CycleBegin(filter)) {
-        Choose(nullptr);
+    if (!CycleBegin(filter))
         return;
-    }
     CAgentView * best      = nullptr;
     float        bestScore = CYCLE_SCORE_MAX;
     for (CAgentView * view : m.table) {
