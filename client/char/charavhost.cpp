@@ -11,6 +11,7 @@
 #include "client/char/charquest.h"
 #include "client/char/charquest_local.h"
 #include "client/char/chcliquery.h"
+#include "client/char/chclireq.h"
 #include "client/const/constcolor.h"
 #include "client/const/constmission.h"
 #include "client/const/constskill.h"
@@ -195,7 +196,7 @@ constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine, CharAvGetSkill,
     AvStreakClassFromTable, CharAvIsObserver, CharAvGetHeldItem, CharAvGetPlayerLook,
     PrefGetEnum,           CharAvGetGuildCape,    MissionCliGetMissionId, CharAvUsesAlternateContent,
-    CharAvGetMissionWord,  PrefGetFlag,
+    CharAvGetMissionWord,  PrefGetFlag,           CharCliSelectAgents,
 };
 
 } // namespace

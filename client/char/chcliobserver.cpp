@@ -148,8 +148,11 @@ void ObserverRank () {
 
 int CharCliRecv171 (unsigned agent, unsigned select) {
     ObserverFollow(agent, 0);
-    if (select)
+    // Only an agent the client shows can be the target.
+    if (select && AvGetViewKind(agent))
         AvSelectSetManual(agent);
+    else if (select)
+        LogPrintf(LOG_ERROR, "Observer target %u has no view", agent);
     return 1;
 }
 

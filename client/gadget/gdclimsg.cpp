@@ -3,7 +3,13 @@
 
 #include "client/gadget/gdclimsg.h"
 
+#include "client/char/chclirecv.h"
+#include "client/char/chcliui.h"
+#include "client/gadget/gdclilocal.h"
+#include "engine/frame/frame.h"
 #include "net/msg/msg.h"
+
+#include <cstdint>
 
 #include <iterator>
 
@@ -30,27 +36,147 @@ constexpr MsgField SMSG_274[] = { 274, MsgFieldInt(4), MsgFieldStr(32) };
 constexpr MsgField SMSG_275[] = { 275, MsgFieldInt(4), MsgFieldInt(4) };
 constexpr MsgField SMSG_276[] = { 276, MsgFieldInt(4), MsgFieldInt(4) };
 
-// A message whose handler the module does not have yet is read and dropped.
-int OnNotHandled (const void *, void *) {
+// The records of the messages: the id word, then one slot per field.
+struct GdWordsRecord {
+    uint32_t id;
+    uint32_t words[3];
+};
+
+struct GdDefRecord {
+    uint32_t id;
+    uint32_t index;
+    uint32_t model;
+    uint32_t flags;
+    uint32_t scale;
+    wchar_t  name[32];
+};
+
+struct GdTextRecord {
+    uint32_t id;
+    wchar_t  text[122];
+};
+
+struct GdValueTextRecord {
+    uint32_t id;
+    uint32_t value;
+    wchar_t  text[122];
+};
+
+struct GdNpcRecord {
+    uint32_t id;
+    uint32_t kind;
+    wchar_t  text[122];
+    uint32_t a;
+    uint32_t b;
+};
+
+struct GdNameRecord {
+    uint32_t id;
+    uint32_t agent;
+    wchar_t  name[32];
+};
+
+const GdWordsRecord & Words (const void * record) {
+    return *(const GdWordsRecord *) record;
+}
+
+int OnSetDef (const void * record, void *) {
+    const GdDefRecord & r = *(const GdDefRecord *) record;
+    return GdCliSetDef(r.index, r.model, r.flags, r.scale, r.name) ? 1 : 0;
+}
+
+int OnHideDef (const void * record, void *) {
+    return GdCliHideDef(Words(record).words[0]) ? 1 : 0;
+}
+
+int OnGadgetInteract (const void * record, void *) {
+    const GdValueTextRecord & r   = *(const GdValueTextRecord *) record;
+    UiMsgGadgetInteract       msg = { r.value, r.text };
+    FrameBroadcastMsg(UI_MSG_GADGET_INTERACT, &msg, nullptr);
+    return 1;
+}
+
+int OnNpcInteract (const void * record, void *) {
+    const GdNpcRecord & r   = *(const GdNpcRecord *) record;
+    CharCliRecord125    msg = { r.kind, r.text, r.a, r.b };
+    FrameBroadcastMsg(UI_MSG_NPC_INTERACT, &msg, nullptr);
+    return 1;
+}
+
+int OnAppendText (const void * record, void *) {
+    GdCliAppendText(((const GdTextRecord *) record)->text);
+    return 1;
+}
+
+int OnOpenText (const void * record, void *) {
+    GdCliOpenText(Words(record).words[0]);
+    return 1;
+}
+
+int OnLaunch (const void * record, void *) {
+    GdCliLaunch(Words(record).words[0]);
+    return 1;
+}
+
+int OnPropPlaySequence (const void * record, void *) {
+    const uint32_t * w = Words(record).words;
+    GdCliPropPlaySequence(w[0], w[1], w[2]);
+    return 1;
+}
+
+int OnPropSetTeamColor (const void * record, void *) {
+    GdCliPropSetTeamColor(Words(record).words[0], Words(record).words[1]);
+    return 1;
+}
+
+int OnPropSetTeamCallback (const void * record, void *) {
+    GdCliPropSetTeamCallback(Words(record).words[0], Words(record).words[1]);
+    return 1;
+}
+
+int OnPropSetPaths (const void * record, void *) {
+    const uint32_t * w = Words(record).words;
+    GdCliPropSetPaths(w[0], w[1], w[2]);
+    return 1;
+}
+
+int OnSetTint (const void * record, void *) {
+    GdCliSetTint(Words(record).words[0], Words(record).words[1]);
+    return 1;
+}
+
+int OnSetAgentName (const void * record, void *) {
+    const GdNameRecord & r = *(const GdNameRecord *) record;
+    GdCliSetAgentName(r.agent, r.name);
+    return 1;
+}
+
+int OnSetTeam (const void * record, void *) {
+    GdCliSetTeam(Words(record).words[0], Words(record).words[1]);
+    return 1;
+}
+
+int OnSetState (const void * record, void *) {
+    GdCliSetState(Words(record).words[0], Words(record).words[1]);
     return 1;
 }
 
 constexpr MsgRecvDef RECV_DEFS[] = {
-    MSG_RECV_DEF(SMSG_262, OnNotHandled),
-    MSG_RECV_DEF(SMSG_263, OnNotHandled),
-    MSG_RECV_DEF(SMSG_264, OnNotHandled),
-    MSG_RECV_DEF(SMSG_265, OnNotHandled),
-    MSG_RECV_DEF(SMSG_266, OnNotHandled),
-    MSG_RECV_DEF(SMSG_267, OnNotHandled),
-    MSG_RECV_DEF(SMSG_268, OnNotHandled),
-    MSG_RECV_DEF(SMSG_269, OnNotHandled),
-    MSG_RECV_DEF(SMSG_270, OnNotHandled),
-    MSG_RECV_DEF(SMSG_271, OnNotHandled),
-    MSG_RECV_DEF(SMSG_272, OnNotHandled),
-    MSG_RECV_DEF(SMSG_273, OnNotHandled),
-    MSG_RECV_DEF(SMSG_274, OnNotHandled),
-    MSG_RECV_DEF(SMSG_275, OnNotHandled),
-    MSG_RECV_DEF(SMSG_276, OnNotHandled),
+    MSG_RECV_DEF(SMSG_262, OnSetDef),
+    MSG_RECV_DEF(SMSG_263, OnHideDef),
+    MSG_RECV_DEF(SMSG_264, OnGadgetInteract),
+    MSG_RECV_DEF(SMSG_265, OnNpcInteract),
+    MSG_RECV_DEF(SMSG_266, OnAppendText),
+    MSG_RECV_DEF(SMSG_267, OnOpenText),
+    MSG_RECV_DEF(SMSG_268, OnLaunch),
+    MSG_RECV_DEF(SMSG_269, OnPropPlaySequence),
+    MSG_RECV_DEF(SMSG_270, OnPropSetTeamColor),
+    MSG_RECV_DEF(SMSG_271, OnPropSetTeamCallback),
+    MSG_RECV_DEF(SMSG_272, OnPropSetPaths),
+    MSG_RECV_DEF(SMSG_273, OnSetTint),
+    MSG_RECV_DEF(SMSG_274, OnSetAgentName),
+    MSG_RECV_DEF(SMSG_275, OnSetTeam),
+    MSG_RECV_DEF(SMSG_276, OnSetState),
 };
 
 } // namespace

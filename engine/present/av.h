@@ -121,13 +121,19 @@ enum : unsigned {
     UI_MSG_CONTROLLED_AGENT_CHANGED  = 0x10000022,  // value
     UI_MSG_AGENT_FLAGS_CHANGED       = 0x10000009,  // {agent, status flags, changed bits}
     UI_MSG_AGENT_COMBO_STATE_CHANGED = 0x1000000a,  // {agent, state}
-    UI_MSG_TARGET_CHANGED            = 0x10000020,  // {target agent, flag}
+    UI_MSG_TARGET_CHANGED            = 0x10000020,  // AvTargetChangedMsg
     UI_MSG_AGENT_LEVEL_CHANGED       = 0x10000014,  // AvLevelMsg
     UI_MSG_AGENT_PROFESSIONS_CHANGED = 0x1000001d,  // AvProfessionsMsg
     UI_MSG_AGENT_SKILL_START         = 0x10000015,  // AvSkillMsg: the skill's blow
     UI_MSG_AGENT_SKILL_STOP          = 0x10000016,  // AvSkillMsg: stopped or interrupted
     UI_MSG_AGENT_SKILL_TIMING        = 0x10000018,  // AvSkillTimingMsg
     UI_MSG_AGENT_PULSE               = 0x10000072,  // {float scale, float seconds, agent}
+};
+
+struct AvTargetChangedMsg {
+    uint32_t current, currentChanged;
+    uint32_t autoTarget, autoChanged;
+    uint32_t manual, manualChanged;
 };
 
 struct AvSkillMsg {
@@ -214,13 +220,30 @@ bool     AvAgentsShown ();
 void     AvFlagSet (unsigned flag, const MapPoint & point);
 void     AvFlagClear (unsigned flag);
 
-// The manual target, else the automatic one.
+// Selection. The manual target, else the automatic one.
 unsigned AvSelectGetCurrent ();
 unsigned AvSelectGetManual ();
 // The target the views chose themselves (0 = none).
 unsigned AvSelectGetAuto ();
-// 0 clears the manual target.
+unsigned AvSelectGetHover ();
+// A non-zero agent must have a view; 0 clears the manual target (or the
+// hover). Changes are broadcast as UI_MSG_TARGET_CHANGED.
 void     AvSelectSetManual (unsigned agent);
+void     AvSelectSetHover (unsigned agent);
+// A new cycle, and neither manual target nor hover.
+void     AvSelectClear ();
+// The automatic rules: by where the camera looks, and the nearest agent.
+void     AvSelectSetAutoTarget (bool on);
+void     AvSelectSetAutoTargetNear (bool on);
+// The target cursor on the ground at the point, replacing the last one.
+void     AvSelectShowTargetCursor (const MapPoint & point);
+// Target cycling from the controlled agent's view, which then chooses the
+// manual target (0 without a controlled view or a match).
+void     AvTargetNearest (uint32_t filter);
+void     AvTargetCycle (uint32_t filter);      // ascending score
+void     AvTargetCycleAlt (uint32_t filter);   // descending score
+void     AvTargetNextInOrder (uint32_t filter);  // to the right on the screen
+void     AvTargetPrevInOrder (uint32_t filter);
 // Broadcasts UI_MSG_CONTROLLED_AGENT_CHANGED.
 void     AvSetControlledAgent (unsigned agent);
 // The views follow a map marker in place of an agent.
@@ -243,6 +266,16 @@ void     AvGetCharNameColor (uint32_t * out, unsigned agent, unsigned flags);
 // the grid changes; null with 0 x 0 when there is none.
 constexpr float  AV_FOOTPRINT_CELL = 1152;
 const uint16_t * AvGetFootprintGrid (unsigned * width, unsigned * height);
+
+// Gadget views; an agent without a gadget view is ignored.
+void AvDestroyGadgetView (unsigned agent);
+void AvGadgetLaunch (unsigned agent);
+void AvGadgetActivate (unsigned agent, uint32_t mode);
+void AvGadgetDeactivate (unsigned agent, uint32_t mode);
+// A team colour id; 0 restores the model's own texture.
+void AvGadgetSetTint (unsigned agent, unsigned teamColor);
+void AvGadgetSetTeam (unsigned agent, uint32_t teamToken);
+void AvGadgetSetDisabled (unsigned agent, bool disabled);
 
 // Item views of items lying in the world.
 void AvCreateItemView (unsigned agent, unsigned itemId);

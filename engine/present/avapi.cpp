@@ -14,6 +14,7 @@
 #include "engine/present/avcharview.h"
 #include "engine/present/avmgr.h"
 #include "engine/present/avmusic.h"
+#include "engine/present/avselect.h"
 #include "engine/present/avsound.h"
 
 #include <cmath>
@@ -48,6 +49,7 @@ void AvLevelLoad () {
     AvTriggerReset();
     AvShadowInit();
     AvDecalInit();
+    AvSelectInit();
 }
 
 void AvDestroyAll () {
@@ -57,6 +59,8 @@ void AvDestroyAll () {
     AvStreakShutdown();
     AvProjDestroyAll();
     AvMusicShutdown();
+    // The views leave without changing the targets.
+    AvSelectShutdown();
     // The views free their own queued work and triggers first.
     ManagerDestroy();
     AvCharPlaceholderDestroy();
@@ -81,6 +85,7 @@ void AvUpdate (float seconds) {
     AvTriggerUpdate(seconds);
     AvCharAdvanceRecords(seconds);
     ManagerUpdate(seconds);
+    AvSelectUpdate(seconds);
     AvShadowStep();
 }
 
@@ -97,6 +102,11 @@ void AvCreateGadgetView (unsigned agent, unsigned gadgetDef) {
     if (ManagerFindAgent(agent))
         ErrorAssert("!ManagerFindAgent(agent)", __FILE__, __LINE__);
     ManagerAddView(AvStandInNewGadgetView(agent, gadgetDef));
+}
+
+void AvDestroyGadgetView (unsigned agent) {
+    if (CAgentView * view = ManagerFindGadget(agent))
+        ManagerRemoveView(view);
 }
 
 void AvCreateItemView (unsigned agent, unsigned itemId) {

@@ -48,6 +48,8 @@ const wchar_t * AvHostNoTag (unsigned) {
     return nullptr;
 }
 
+void AvHostNoReport (unsigned, unsigned) {}
+
 bool AvHostNoFlag () {
     return false;
 }
@@ -84,7 +86,7 @@ constexpr AvCharHost AV_HOST_EMPTY = {
     AvHostNoColor,      AvHostNoPlayerWord, AvHostNoName,   AvHostNoTag,  AvHostNever,
     AvHostNoPlayerWord, AvHostNoPlayer,     AvHostNoFlag,   AvHostNoTitle, AvHostNoSkill,
     AvStreakClassFromTable, AvHostNoFlag, AvHostNoItem, AvHostNoLook, AvHostNoPref, AvHostNoCape, AvHostNoPlayer, AvHostNoFlag,
-    AvHostNoWord, AvHostNoPlayerWord,
+    AvHostNoWord, AvHostNoPlayerWord, AvHostNoReport,
 };
 
 const AvCharHost * s_avCharHost = &AV_HOST_EMPTY;

@@ -111,6 +111,8 @@ struct AvCharHost {
     uint32_t (*getMissionWord) ();
     // A flag preference (82: every character at full detail).
     uint32_t (*getFlagPref) (unsigned id);
+    // Tells the server the current target and the marked automatic one.
+    void     (*reportTarget) (unsigned current, unsigned marked);
 };
 
 constexpr unsigned AV_STREAK_CLASSES = 12;

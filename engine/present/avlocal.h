@@ -1,11 +1,10 @@
 #pragma once
-// Shared by the views' stand-in files: the item drops and the automatic selection.
+// Shared by the views' stand-in files: the item drops and the map windows' answers.
 
 #include <cstdint>
 
 #include "base/rtl/math.h"
 
-void AvStandInSetAuto (unsigned agent);
 // The item leaves its dropper's hands.
 void AvStandInDropItem (unsigned agent, unsigned dropper);
 

@@ -4,6 +4,7 @@
 // partition (no map yet) still answers lookups.
 
 #include "engine/present/avmgr.h"
+#include "engine/present/avselect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,7 @@ void ManagerCreate () {
     m.alertRefs        = 0;
     m.flags            = 0;
     m.hideCounter      = 0;
+    ManagerCycleReset(0);
 }
 
 void ManagerDestroy () {
@@ -130,12 +132,13 @@ void ManagerAddView (CAgentView * view) {
     (view->m_kind == AV_KIND_CHAR ? m.charList : m.otherList).LinkTail(view);
     AvPlaceView(m, view);
     ManagerApplyDisplayFilters(view);
+    AvSelectViewCreated(agent);
 }
 
 void ManagerRemoveView (CAgentView * view) {
     AvManager & m = s_avManager;
-    if (view->m_selectLink.IsLinked())
-        view->m_selectLink.Unlink();
+    AvSelectRemoveAgent(view->m_agentId, view->m_kind == AV_KIND_CHAR);
+    ManagerCycleRemoveView(view);
     if (view->m_flags & AV_FLAG_NEAR_POINTER) {
         for (unsigned i = 0; i < m.nearPointer.Count(); ++i) {
             if (m.nearPointer[i] == view) {
@@ -182,15 +185,19 @@ void AvSetDisplayFilterB (uint32_t filter) {
 // hides then pass before agents hide.
 void ManagerHideAgents () {
     AvManager & m = s_avManager;
-    if (!m.hideCounter)
+    if (!m.hideCounter) {
+        AvSelectSuspend(true);
         AvForEachView([](CAgentView * view) { view->SetFlag(AV_FLAG_HIDDEN, true); });
+    }
     --m.hideCounter;
 }
 
 void ManagerShowAgents () {
     AvManager & m = s_avManager;
-    if (++m.hideCounter == 0)
+    if (++m.hideCounter == 0) {
         AvForEachView([](CAgentView * view) { view->SetFlag(AV_FLAG_HIDDEN, false); });
+        AvSelectSuspend(false);
+    }
 }
 
 bool ManagerAgentsShown () {

@@ -45,6 +45,14 @@ struct AvManager {
     MathVec3             target = {};
     MathVec3             cameraDir3 = { 1, 0, 0 };
     MathVec2             cameraDir2 = { 1, 0 };
+    // Target cycling: the view last chosen, the cycle's filter, the
+    // controlled view's place and facing (0 to 2 pi) at the last call, and
+    // the views reached in order.
+    CAgentView *         cycleCurrent = nullptr;
+    uint32_t             cycleFilter  = 0;
+    MathVec2             cycleOrigin  = {};
+    float                cycleFacing  = 0;
+    TList<CAgentView>    cycleList { &CAgentView::m_selectLink };
 };
 
 AvManager & AvManagerGet ();
@@ -72,8 +80,10 @@ bool         ManagerViewVisible (const CAgentView & view);
 // The handle is closed at the next manager update.
 void         ManagerQueueRelease (HModel model);
 
+// A new cycle of the filter; a view leaving the visited list.
+void         ManagerCycleReset (uint32_t filter);
+void         ManagerCycleRemoveView (CAgentView * view);
+
 // The stand-in gadget and item views until those are built.
 CAgentView * AvStandInNewGadgetView (unsigned agent, unsigned gadgetDef);
 CAgentView * AvStandInNewItemView (unsigned agent, unsigned itemId);
-// The ring of the selection art under a view, and its colour.
-HMapOverlay  AvStandInCreateSelectRing (float radius, unsigned art);

@@ -1,18 +1,9 @@
-// Stand-in of the agent views until the presentation module is built.
+// Stand-in of the mannequins until they are built.
 
 #include "engine/present/av.h"
-#include "engine/present/avlocal.h"
 
 #include "base/rtl/error.h"
 #include "engine/standin/standin.h"
-
-namespace {
-
-unsigned s_avManualTarget;
-unsigned s_avAutoTarget;
-
-} // namespace
-
 
 void AvMannequinCreate (unsigned kind, uint32_t first, uint32_t second, const AvMannequinData & data) {
     StandInLog("AvMannequinCreate(%u, %u, %u, %u %u %u %u %u, %u %u %u %u %u, %u %u %u %u %u)", kind, first, second,
@@ -29,22 +20,3 @@ void AvMannequinUpdate (unsigned kind, const uint32_t words[3], const MathVec2 &
     ASSERT(words);
     StandInLog("AvMannequinUpdate(%u, %u %u %u, %g %g)", kind, words[0], words[1], words[2], pos.x, pos.y);
 }
-
-unsigned AvSelectGetManual () {
-    return s_avManualTarget;
-}
-
-unsigned AvSelectGetAuto () {
-    StandInLog("AvSelectGetAuto()");
-    return s_avAutoTarget;
-}
-
-void AvStandInSetAuto (unsigned agent) {
-    s_avAutoTarget = agent;
-}
-
-void AvSelectSetManual (unsigned agent) {
-    StandInLog("AvSelectSetManual(%u)", agent);
-    s_avManualTarget = agent;
-}
-

@@ -10,6 +10,7 @@
 #include "engine/frame/frame.h"
 #include "engine/present/av.h"
 #include "engine/present/avmgr.h"
+#include "engine/present/avselect.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ void CAgentData::CreateSelectRing (bool selected) {
     AvSelectArt art;
     GetSelectArt(selected, &art);
     HandleCloseSafe(m_selectOverlay);
-    m_selectOverlay = AvStandInCreateSelectRing(Radius(), art.art);
+    m_selectOverlay = AvSelectArtCreate(Radius(), art.art);
     MapOverlaySetPosition(m_selectOverlay, { m_position.x, m_position.y, m_plane, nullptr }, m_facing.y, m_facing.x);
     MapOverlaySetColor(m_selectOverlay, art.color);
 }

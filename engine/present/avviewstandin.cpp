@@ -1,13 +1,11 @@
 // Stand-in of the gadget and item views behind the manager until they are
-// built: base views of their kind that draw their model, if any. Also the
-// selection ring's art.
+// built: base views of their kind that draw their model, if any, and the
+// gadget views' commands.
 
 #include "engine/present/av.h"
 #include "engine/present/avlocal.h"
 #include "engine/present/avmgr.h"
 
-#include "base/rtl/error.h"
-#include "engine/gr/grbuild.h"
 #include "engine/standin/standin.h"
 
 namespace {
@@ -43,14 +41,26 @@ void AvStandInDropItem (unsigned agent, unsigned dropper) {
     StandInLog("AvViewApplyList(%u, %u)", agent, dropper);
 }
 
-HMapOverlay AvStandInCreateSelectRing (float radius, unsigned art) {
-    StandInLog("AvSelectCreateRing(%g, %u)", radius, art);
-    HGrTexture  white = GrTextureCreateSolid(0xFFFFFFFF);
-    HMapOverlay ring  = MapOverlayCreateCircle(radius, 1, &white, nullptr);
-    HandleClose(white);
-    return ring;
+void AvGadgetLaunch (unsigned agent) {
+    StandInLog("AvGadgetLaunch(%u)", agent);
 }
 
-unsigned AvSelectGetCurrent () {
-    return AvSelectGetManual();
+void AvGadgetActivate (unsigned agent, uint32_t mode) {
+    StandInLog("AvGadgetActivate(%u, 0x%x)", agent, mode);
+}
+
+void AvGadgetDeactivate (unsigned agent, uint32_t mode) {
+    StandInLog("AvGadgetDeactivate(%u, 0x%x)", agent, mode);
+}
+
+void AvGadgetSetTint (unsigned agent, unsigned teamColor) {
+    StandInLog("AvGadgetSetTint(%u, %u)", agent, teamColor);
+}
+
+void AvGadgetSetTeam (unsigned agent, uint32_t teamToken) {
+    StandInLog("AvGadgetSetTeam(%u, 0x%x)", agent, teamToken);
+}
+
+void AvGadgetSetDisabled (unsigned agent, bool disabled) {
+    StandInLog("AvGadgetSetDisabled(%u, %d)", agent, disabled ? 1 : 0);
 }

@@ -332,9 +332,9 @@ TEST_F(CharCli, MannequinAndTargetRowsReachThePresentation) {
     EXPECT_TRUE(Receive({ 171, 41, 1 }));
     EXPECT_TRUE(Receive({ 172, 5, 0 }));
     EXPECT_EQ((std::vector<std::string>{ "AvMannequinCreate(2, 10, 11, 12 13 14 15 16, 20 21 22 23 24, 30 31 32 33 34)",
-                                         "AvMannequinUpdate(2, 7 8 9, 1.5 -2)", "AvMannequinDestroy(2)",
-                                         "AvSelectSetManual(41)", "AvSelectSetManual(0)" }),
+                                         "AvMannequinUpdate(2, 7 8 9, 1.5 -2)", "AvMannequinDestroy(2)" }),
               StandInLines());
+    EXPECT_EQ(0u, AvSelectGetManual()) << "agent 41 has no view to select";
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { UI_MSG_CONTROLLED_AGENT_CHANGED, 40 },
                                                    { UI_MSG_CONTROLLED_AGENT_CHANGED, 41 } }),
               TakeBroadcastWords());

@@ -16,6 +16,7 @@ class CharObserver : public CharSubTest {
 protected:
     void SetUp () override {
         CharSubTest::SetUp();
+        ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));  // the target's ring lies on it
         MonsterClass(1, 0);
         MonsterClass(2, 0x10);  // kept as character flag bit 3
         Placed(Make(40, PlayerOf(1, 40), OBS_TEAM_A), 0.0f, 0.0f);
@@ -34,6 +35,7 @@ protected:
     }
     void TearDown () override {
         AvSelectSetManual(0);
+        MapClose();
         CharSubTest::TearDown();
     }
 
@@ -54,7 +56,7 @@ TEST_F(CharObserver, TeamsRankByTheirCharactersNearTheFollowedAgent) {
     EXPECT_TRUE(Receive({ 171, 40, 1 }));
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { OBS_TEAM_A, OBS_TEAM_C, OBS_TEAM_B, OBS_TEAM_D } }),
               TakeRankings());
-    EXPECT_EQ((std::vector<std::string>{ "AvSelectSetManual(40)" }), StandInTake());
+    EXPECT_EQ(40u, AvSelectGetManual());
     EXPECT_EQ(40u, AvGetControlledAgent());
     // Between rankings the teams are kept by token.
     const TArray<ObserverTeam> & teams = CharCliContextGet()->observer.teams;
@@ -67,7 +69,7 @@ TEST_F(CharObserver, TeamsRankByTheirCharactersNearTheFollowedAgent) {
 
     // Asked by the window, without the select flag.
     EXPECT_TRUE(Receive({ 171, 42, 0 }));
-    EXPECT_TRUE(StandInTake().empty());
+    EXPECT_EQ(40u, AvSelectGetManual());
     EXPECT_EQ(42u, AvGetControlledAgent());
     std::vector<std::vector<uint32_t>> rankings = TakeRankings();
     ASSERT_EQ(1u, rankings.size());
@@ -108,7 +110,7 @@ TEST_F(CharObserver, AMarkerIsFollowedUntilMarkerZero) {
     // The manual target counts in the ranking the message starts, then goes.
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { OBS_TEAM_D, OBS_TEAM_C, OBS_TEAM_A, OBS_TEAM_B } }),
               TakeRankings());
-    EXPECT_EQ((std::vector<std::string>{ "AvSelectSetManual(0)" }), StandInTake());
+    EXPECT_EQ(0u, AvSelectGetManual());
     EXPECT_EQ(3u, AvGetControlledMarker());
     EXPECT_EQ(0u, AvGetControlledAgent());
     AgentTestAdvance(5000);

@@ -8,6 +8,7 @@
 #include "client/gadget/gdcli.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
+#include "engine/agent/agdef.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctlview.h"
@@ -41,11 +42,19 @@ private:
     MathVec2 ButtonsSize () const;
 };
 
+// The speaker's agent and kind come from the server: only a gadget agent
+// has a gadget's name.
+bool NpcIsGadget (uint32_t agent) {
+    unsigned def  = 0;
+    void *   data = nullptr;
+    return AgentGetDef(agent, &def, &data) && def == QV_AGENTDEF_GADGET;
+}
+
 CodedText NpcSpeakerName (const UiMsgOpenNpcInteract & open) {
     if (!AvValidate(open.agent))
         return nullptr;
     if (open.kind == NPC_SPEAKER_GADGET)
-        return GdCliGetName(open.agent);
+        return NpcIsGadget(open.agent) ? GdCliGetName(open.agent) : nullptr;
     if (open.kind == NPC_SPEAKER_CHARACTER)
         return CharCliAgentGetName(open.agent);
     return nullptr;

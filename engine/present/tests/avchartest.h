@@ -45,6 +45,7 @@ struct AvCharTestWorld {
     uint32_t                                 missionWord = 0;
     std::set<unsigned>                       flagPrefs;  // the flag preferences set
     bool                                     alternateContent = false;
+    std::vector<std::array<unsigned, 2>>     reports;  // targets reported: {current, marked}
 };
 
 class AvCharTest : public AvTest {
@@ -178,6 +179,7 @@ private:
     static uint32_t MissionWord () { return s_world.missionWord; }
     static uint32_t FlagPref (unsigned id) { return s_world.flagPrefs.count(id); }
     static bool Alternate () { return s_world.alternateContent; }
+    static void Report (unsigned current, unsigned marked) { s_world.reports.push_back({ current, marked }); }
     static const uint32_t * Cape (unsigned guild) {
         const auto found = s_world.capes.find(guild);
         return found != s_world.capes.end() ? found->second.data() : nullptr;
@@ -187,5 +189,5 @@ private:
                                          Nobody,    Friendly,       MissionFlags, TeamCount, TeamColor, PlayerNameWord,
                                          Name,      GuildTag,       GuildFlag, GuildCount, OwnGuild,  NameOverride,
                                          TitleLine, Skill,          StreakClass, Observer, HeldItem, Look, EnumPref, Cape, MissionId, Alternate,
-                                         MissionWord, FlagPref };
+                                         MissionWord, FlagPref, Report };
 };

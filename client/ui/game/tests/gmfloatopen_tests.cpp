@@ -5,6 +5,7 @@
 #include "client/ui/game/gmcontext.h"
 #include "client/ui/game/tests/gmviewtest.h"
 #include "engine/frame/frinput.h"
+#include "engine/map/map.h"
 #include "engine/present/av.h"
 #include "engine/present/avlocal.h"
 #include "testing/agenttest.h"
@@ -137,7 +138,8 @@ TEST_F(GmFloatOpenTest, OpeningAnOpenRowAgainReplacesIt) {
 
 TEST_F(GmFloatOpenTest, SelectionMakesALiveAgentTheManualTarget) {
     View();
-    AvSelectSetManual(0);
+    ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+    AvLevelLoad();
     AgentTestCreate(12, 8, 0);  // a definition no module owns here
     AvCreateCharView(12, 0);
     UiMsgGameSelect select = { 6, 12 };
@@ -146,9 +148,8 @@ TEST_F(GmFloatOpenTest, SelectionMakesALiveAgentTheManualTarget) {
     select.agent = 13;
     FrameBroadcastMsg(UI_MSG_GAME_SELECT, &select, nullptr);
     EXPECT_EQ(12u, AvSelectGetManual());
-    AvDestroyView(12);
-    AgentTestRemove(12);
-    AvSelectSetManual(0);
+    AvDestroyAll();
+    MapClose();
 }
 
 } // namespace

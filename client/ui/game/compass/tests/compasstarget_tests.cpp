@@ -5,6 +5,7 @@
 #include "client/char/charcli.h"
 #include "client/char/charquest.h"
 #include "client/char/charquestui.h"
+#include "client/char/chclirecv.h"
 #include "client/char/chcliui.h"
 #include "engine/gr/grmodellocal.h"
 
@@ -20,6 +21,8 @@ protected:
     void SetUp () override {
         CompassTest::SetUp();
         AgentTestReset();
+        // The class of the agents, whose names the selection's marks show.
+        CharCliRecv85(0, CharCliClassData{}, L"Wolf");
     }
     void TearDown () override {
         AvSelectSetManual(0);

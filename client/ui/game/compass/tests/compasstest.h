@@ -75,6 +75,7 @@ protected:
         GmContextCreate();
         ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
         AvDestroyAll();
+        AvLevelLoad();
         AvSetControlledAgent(0);
         MissionCliGetContext()->playerId = COMPASS_TEST_OWN_PLAYER;
         SetCurrentMission(COMPASS_TEST_MAP, MISSION_MAP_GAME);

@@ -9,7 +9,6 @@
 #include "client/mission/mscli_local.h"
 #include "client/pref/pref.h"
 #include "engine/present/av.h"
-#include "engine/present/avlocal.h"
 
 #include <string>
 #include <vector>
@@ -368,27 +367,31 @@ TEST_F(GmSkTest, MapsDecideWhichSkillsMayBeUsed) {
 }
 
 TEST_F(GmSkTest, HotKeysPickTheirTarget) {
+    MissionCliGetContext()->missionId = 0;  // the views read the mission's flags
+    ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));  // the targets' rings lie on it
     Own();
     MissionCliGetContext()->chapterMask[MISSION_MASK_BASE] = 1;  // the core chapter
     LoadBar({ 0, SK_NO_TARGET, SK_OTHER });
     EXPECT_EQ(0u, GmSkUseHotkey(SK_AGENT, 0));
     EXPECT_TRUE(Uses().empty());
 
-    AvSelectSetManual(60);
     EXPECT_EQ(0u, GmSkUseHotkey(SK_AGENT, 1));
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 68, SK_NO_TARGET, 0, 0 } }), Uses());
 
-    // Another agent's skill: the manual selection has no view and the agent
-    // itself does not fit; without an automatic selection the server decides.
+    // Another agent's skill: no selection, and the agent itself does not
+    // fit; without an automatic selection the server decides.
     EXPECT_EQ(0u, GmSkUseHotkey(SK_AGENT, 2));
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 68, SK_OTHER, 0, 0 } }), Uses());
-    // A fitting automatic selection is used and becomes the manual one.
+    // A fitting automatic selection (the foe the camera looks at) is used
+    // and becomes the manual one.
     MonsterClass(1, 0);
     MakeMonster(61, 1, OTHER_TEAM);
     AvCreateCharView(61, 0);
-    AvStandInSetAuto(61);
+    AvSelectSetAutoTarget(true);
+    ASSERT_EQ(61u, AvSelectGetAuto());
     EXPECT_EQ(0u, GmSkUseHotkey(SK_AGENT, 2));
-    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 68, SK_OTHER, 61, 0 } }), Uses());
+    // The automatic target was reported to the server as it was chosen.
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 191, 61, 0, 0 }, { 68, SK_OTHER, 61, 0 } }), Uses());
     EXPECT_EQ(61u, AvSelectGetManual());
 
     // A live manual selection comes first.
@@ -396,13 +399,15 @@ TEST_F(GmSkTest, HotKeysPickTheirTarget) {
     AvCreateCharView(62, 0);
     AvSelectSetManual(62);
     EXPECT_EQ(0u, GmSkUseHotkey(SK_AGENT, 2));
-    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 68, SK_OTHER, 62, 0 } }), Uses());
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 191, 62, 0, 0 }, { 68, SK_OTHER, 62, 0 } }), Uses());
 
     EXPECT_ASSERT(GmSkUseHotkey(SK_AGENT, 8), "hotkeyIndex < CHAR_SKILL_HOTKEYS");
     EXPECT_ASSERT(GmSkUseHotkey(0, 1), "agentId");
-    AvStandInSetAuto(0);
+    AvSelectSetAutoTarget(false);
+    AvSelectSetManual(0);
     AvDestroyView(61);
     AvDestroyView(62);
+    MapClose();
 }
 
 } // namespace

@@ -151,30 +151,38 @@ TEST_F(GmViewRouteTest, TemplateDialogShownAnswersForEveryIndex) {
 
 // Flags 6 come from a single click on a party row, 3 from a double click.
 TEST_F(GmViewRouteTest, SelectPlayerTargetsTheCharacterAndInteractsOnlyWhenAsked) {
+    ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));  // the target's ring lies on it
     AgentTestCreate(GM_TEST_AGENT, 8, 0);  // a definition no module owns here
     AvCreateCharView(GM_TEST_AGENT, 0);
     TakeSent();
+    // Only the target's report (191) goes to the server.
     UiMsgGameSelectPlayer select = { 6, GM_TEST_PLAYER };
     Send(UI_MSG_GAME_SELECT_PLAYER, &select);
     EXPECT_EQ(GM_TEST_AGENT, AvSelectGetManual());
-    EXPECT_TRUE(TakeSent().empty());
+    std::vector<GameStateSent> sent = TakeSent();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(191u, sent[0].id);
 
     AvSelectSetManual(0);
+    TakeSent();
     select.selectFlags = 3;
     Send(UI_MSG_GAME_SELECT_PLAYER, &select);
     EXPECT_EQ(GM_TEST_AGENT, AvSelectGetManual());
-    const std::vector<GameStateSent> sent = TakeSent();
-    ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ(33u, sent[0].id);
-    EXPECT_EQ(3u, sent[0].record.at(4));
-    EXPECT_EQ(GM_TEST_AGENT, sent[0].Word(2));
+    sent = TakeSent();
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ(191u, sent[0].id);
+    EXPECT_EQ(33u, sent[1].id);
+    EXPECT_EQ(3u, sent[1].record.at(4));
+    EXPECT_EQ(GM_TEST_AGENT, sent[1].Word(2));
 
     // A player without a character: nothing targeted, nothing sent.
     AvSelectSetManual(0);
+    TakeSent();
     select.playerId = 44;
     Send(UI_MSG_GAME_SELECT_PLAYER, &select);
     EXPECT_EQ(0u, AvSelectGetManual());
     EXPECT_TRUE(TakeSent().empty());
+    MapClose();
 }
 
 TEST_F(GmViewRouteTest, VendorServicesShareOneDialogPerConversation) {

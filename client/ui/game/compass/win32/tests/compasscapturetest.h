@@ -82,6 +82,7 @@ protected:
             TextSetDownloadFunc(nullptr, 1u << 20);
             GmContextCreate();
             MapLoad(L"(null)", 0, nullptr, 0);
+            AvLevelLoad();
         });
     }
     void TearDown () override {
@@ -89,6 +90,7 @@ protected:
             FrameDestroy(m_compass);
             CharCliContextGet()->hero.active.SetCount(0);
             TextReleaseBuffers();
+            AvDestroyAll();
             MapClose();
             GmContextDestroy();
         });

@@ -40,6 +40,7 @@ TEST_F(CompassCapture, AMembersStrokeAnAgentsDotAndRingAMarkerAndAFarPingsIconOn
         CompassCanvasAddMemberKnots(canvas, 9, 1, 3, knots, canvas->lastUpdateTime - 100);
         // An agent 3000 world units east of the centre: 69 pixels, beside
         // the ring art's glyph, which covers the radar's middle.
+        CharCliRecv85(0, CharCliClassData{}, L"Wolf");
         AgentTestCreate(AGENT, QV_AGENTDEF_CHAR, 0, 0, { 3000, 0, 0, nullptr });
         AvCreateCharView(AGENT, 0);
         AvStandInSetPosition(AGENT, { 3000, 0, 0 });

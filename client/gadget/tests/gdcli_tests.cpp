@@ -1,0 +1,156 @@
+#include "testing/agenttest.h"
+#include "testing/gamestatetest.h"
+#include "testing/standintest.h"
+#include "testing/testlog.h"
+#include "client/char/charquestui.h"
+#include "client/char/chcliui.h"
+#include "client/gadget/gdcli.h"
+#include "engine/frame/frame.h"
+#include "engine/map/map.h"
+#include "engine/present/av.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class GdCli : public GameStateTest {
+protected:
+    void SetUp () override {
+        GameStateTest::SetUp();
+        ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+        AgentTestReset();
+        AvLevelLoad();
+        ASSERT_TRUE(Receive({ 262, DEF, 0x1234, 0x2, 100, (uintptr_t) L"Chest" }));
+        StandInLogClear();
+    }
+    void TearDown () override {
+        AvDestroyAll();
+        AgentTestReset();
+        MapClose();
+        GameStateTest::TearDown();
+    }
+
+    static constexpr unsigned DEF = 3;
+};
+
+TEST_F(GdCli, HidingADefinitionStopsViewsOnlyForAgentsMadeAfterIt) {
+    AgentTestCreate(20, QV_AGENTDEF_GADGET, DEF);
+    EXPECT_EQ(AV_KIND_GADGET, AvGetViewKind(20));
+    ASSERT_TRUE(Receive({ 263, DEF }));
+    AgentTestCreate(21, QV_AGENTDEF_GADGET, DEF);
+    EXPECT_EQ(0u, AvGetViewKind(21));
+    EXPECT_EQ(AV_KIND_GADGET, AvGetViewKind(20));
+    EXPECT_EQ(1u, GdCliGetDef(DEF).flags);
+    EXPECT_STREQ(L"Chest", GdCliGetDef(DEF).name);
+
+    // The view-less agent takes no view commands; the other one does, and
+    // loses its view with the agent.
+    StandInLogClear();
+    ASSERT_TRUE(Receive({ 268, 21 }));
+    ASSERT_TRUE(Receive({ 268, 20 }));
+    EXPECT_EQ(Lines{ "AvGadgetLaunch(20)" }, StandInTake());
+    AgentTestRemove(20);
+    EXPECT_EQ(0u, AvGetViewKind(20));
+
+    // Agents of definition 3 never get one.
+    AgentTestCreate(22, QV_AGENTDEF_GADGET_NO_VIEW, DEF);
+    EXPECT_EQ(0u, AvGetViewKind(22));
+}
+
+TEST_F(GdCli, DefinitionsGrowUpToTheirLimitAndKeepANameAnEmptyOneWouldClear) {
+    ASSERT_TRUE(Receive({ 262, DEF, 0x99, 0x4, 250, (uintptr_t) L"" }));
+    EXPECT_EQ(0x99u, GdCliGetDef(DEF).model);
+    EXPECT_EQ(250u, GdCliGetDef(DEF).scale);
+    EXPECT_STREQ(L"Chest", GdCliGetDef(DEF).name);
+    // The entries grown on the way are empty.
+    EXPECT_EQ(0u, GdCliGetDef(1).flags);
+    EXPECT_EQ(nullptr, GdCliGetDef(1).name);
+
+    ASSERT_TRUE(Receive({ 263, GD_CLI_DEF_LIMIT - 1 }));
+    EXPECT_EQ(1u, GdCliGetDef(GD_CLI_DEF_LIMIT - 1).flags);
+    EXPECT_FALSE(Receive({ 262, GD_CLI_DEF_LIMIT, 1, 0, 100, (uintptr_t) L"x" }));
+    EXPECT_FALSE(Receive({ 263, 0xFFFFFFFFu }));
+    EXPECT_ASSERT(GdCliGetDef(GD_CLI_DEF_LIMIT), "index < m_count");
+
+    // An agent of a definition never sent shows nothing.
+    CTestLogLines log;
+    AgentTestCreate(23, QV_AGENTDEF_GADGET, GD_CLI_DEF_LIMIT);
+    EXPECT_EQ(0u, AvGetViewKind(23));
+    EXPECT_EQ(1u, log.Count(L"unknown definition 4096"));
+}
+
+TEST_F(GdCli, AgentCommandsReachTheViewOfGadgetsOnly) {
+    AgentTestCreate(20, QV_AGENTDEF_GADGET, DEF);
+    AgentTestCreate(30, 1, 0);
+    StandInLogClear();
+
+    // State: bit 0 picks the animation; a change of bit 5 the disabled mark.
+    ASSERT_TRUE(Receive({ 276, 20, 0x21 }));
+    ASSERT_TRUE(Receive({ 276, 20, 0x20 }));
+    ASSERT_TRUE(Receive({ 276, 20, 0x0 }));
+    ASSERT_TRUE(Receive({ 273, 20, 4 }));
+    ASSERT_TRUE(Receive({ 276, 30, 0x21 }));  // a character: ignored
+    ASSERT_TRUE(Receive({ 273, 99, 4 }));     // no agent
+    EXPECT_EQ((Lines{ "AvGadgetActivate(20, 0x21)", "AvGadgetSetDisabled(20, 1)", "AvGadgetDeactivate(20, 0x20)",
+                      "AvGadgetDeactivate(20, 0x0)", "AvGadgetSetDisabled(20, 0)", "AvGadgetSetTint(20, 4)" }),
+              StandInTake());
+
+    // A team token the mission client does not know is logged and dropped.
+    CTestLogLines log;
+    ASSERT_TRUE(Receive({ 275, 20, 0x777 }));
+    EXPECT_EQ(Lines{}, StandInTake());
+    EXPECT_EQ(1u, log.Count(L"unknown team token 0x777"));
+
+    // The agent's own name, else the definition's.
+    EXPECT_STREQ(L"Chest", GdCliGetName(20));
+    ASSERT_TRUE(Receive({ 274, 20, (uintptr_t) L"Old chest" }));
+    ASSERT_TRUE(Receive({ 274, 20, (uintptr_t) L"" }));
+    EXPECT_STREQ(L"Old chest", GdCliGetName(20));
+    EXPECT_ASSERT(GdCliGetName(30), "agentDef == QV_AGENTDEF_GADGET");
+}
+
+bool s_openedWithoutText;
+
+int SeeOpen (const FrameMsgHdr & hdr, void * msg, void *) {
+    if (hdr.msgId == UI_MSG_OPEN_NPC_INTERACT)
+        s_openedWithoutText = ((const UiMsgOpenNpcInteract *) msg)->text == nullptr;
+    return 0;
+}
+
+TEST_F(GdCli, DialogueTextsGoToTheWindows) {
+    FrameRegisterMsg(FrameCreate(0, 0, 0, SeeOpen, nullptr, nullptr), UI_MSG_OPEN_NPC_INTERACT);
+    Watch(UI_MSG_OPEN_NPC_INTERACT, { GsField::WORD, GsField::WORD, GsField::TEXT });
+    Watch(UI_MSG_GADGET_INTERACT, { GsField::WORD, GsField::TEXT });
+    Watch(UI_MSG_NPC_INTERACT, { GsField::WORD, GsField::TEXT, GsField::WORD, GsField::WORD });
+    ASSERT_TRUE(Receive({ 266, (uintptr_t) L"ab" }));
+    ASSERT_TRUE(Receive({ 266, (uintptr_t) L"cd" }));
+    ASSERT_TRUE(Receive({ 267, 40 }));
+    ASSERT_TRUE(Receive({ 267, 41 }));  // emptied: no text
+    ASSERT_TRUE(Receive({ 264, 5, (uintptr_t) L"Open?" }));
+    ASSERT_TRUE(Receive({ 265, 2, (uintptr_t) L"Pick", 9, 300 }));
+    std::vector<GameStateBroadcast> sent = TakeBroadcasts();
+    ASSERT_EQ(4u, sent.size());
+    EXPECT_EQ((std::vector<uint32_t>{ 0, 40, 0 }), sent[0].words);
+    EXPECT_EQ(L"abcd", sent[0].texts[2]);
+    EXPECT_TRUE(s_openedWithoutText) << "an empty buffer sends no text";
+    EXPECT_EQ(5u, sent[2].words[0]);
+    EXPECT_EQ(L"Open?", sent[2].texts[1]);
+    EXPECT_EQ((std::vector<uint32_t>{ 2, 0, 9, 300 }), sent[3].words);
+    EXPECT_EQ(L"Pick", sent[3].texts[1]);
+
+    // Past the limit a chunk is dropped with a log line; what fits stays.
+    CTestLogLines      log;
+    const std::wstring chunk(120, L'x');
+    for (unsigned i = 0; i < GD_CLI_TEXT_LIMIT / 120 + 2; ++i)
+        ASSERT_TRUE(Receive({ 266, (uintptr_t) chunk.c_str() }));
+    EXPECT_EQ(2u, log.Count(L"chunk dropped"));
+    ASSERT_TRUE(Receive({ 267, 42 }));
+    sent = TakeBroadcasts();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(GD_CLI_TEXT_LIMIT / 120 * 120, sent[0].texts[2].size());
+}
+
+} // namespace
