@@ -833,6 +833,20 @@ def annulus(color, inner, outer=1.0, alpha=255):
     return paint
 
 
+def dashed_annulus(color, inner, dashes):
+    """An annulus cut into dashes of equal length and gap."""
+    ring = annulus(color, inner)
+
+    def paint(w, h):
+        img = ring(w, h)
+        d = ImageDraw.Draw(img)
+        step = 360 / dashes
+        for k in range(dashes):
+            d.pieslice([0, 0, w - 1, h - 1], k * step + step / 2, (k + 1) * step, fill=(0, 0, 0, 0))
+        return img
+    return paint
+
+
 def north_mark(w, h):
     return shape(w, h, lambda d, s: d.polygon([(0.5 * w * s, 0.08 * h * s), (0.44 * w * s, 0.2 * h * s),
                                                 (0.56 * w * s, 0.2 * h * s)], fill=rgba(RED)))
@@ -1440,6 +1454,8 @@ def shadow_blob(w, h):
 
 DRAW.update({
     9087: lambda w, h, i: shadow_blob(w, h),
+    9089: lambda w, h, i: annulus(WHITE, 0.78)(w, h),
+    9091: lambda w, h, i: dashed_annulus(WHITE, 0.78, 12)(w, h),
     122669: lambda w, h, i: ring_bands(w, h),
     122670: lambda w, h, i: ring_glow(w, h),
     122693: lambda w, h, i: cursor('move'),

@@ -150,6 +150,8 @@ void PartitionDestroy (Partition * partition) {
     partition->m_results.Destroy();
     partition->m_cells.Destroy();
     PoolDestroy(&partition->m_tagPool);
+    // A destroyed grid has no cells: queries must see it as not created.
+    partition->m_created = 0;
 }
 
 PartitionCellRect PartitionGetCellRect (const Partition & partition, const MathRect & worldRect) {

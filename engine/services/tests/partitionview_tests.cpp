@@ -129,6 +129,11 @@ TEST_F(PartitionViewTest, FlagsFollowTheTwoGrids) {
 TEST_F(PartitionViewTest, UncreatedGridRefusesTheQuery) {
     uint32_t bits[13] = {};
     EXPECT_ASSERT(PartitionQueryView(&m_grid, { 0, 0 }, bits, bits), "this->IsCreated()");
+    // A destroyed grid is not created any more: its cells are gone.
+    Build(2, 64, 64);
+    PartitionDestroy(&m_grid);
+    EXPECT_FALSE(m_grid.IsCreated());
+    EXPECT_ASSERT(PartitionQueryView(&m_grid, { 0, 0 }, bits, bits), "this->IsCreated()");
 }
 
 TEST(PartitionClipVisRect, CellsOfTheViewersWindow) {

@@ -187,7 +187,7 @@ TEST_F(GmViewRouteTest, SelectPlayerTargetsTheCharacterAndInteractsOnlyWhenAsked
 
 TEST_F(GmViewRouteTest, VendorServicesShareOneDialogPerConversation) {
     // A first service of vendor 70 (not in view: the missing text as title).
-    CharCliOfferRecord service = { 5, 70, 0, 70 };  // a page that asks nothing of the own inventory
+    CharCliOfferRecord service = { 16, 70, 0, 70 };  // a page that asks nothing of the own inventory
     Send(UI_MSG_CHAR_ACCUM_STAT, &service);
     const FrameId vendor = Dialog(54);
     ASSERT_TRUE(vendor);
@@ -197,7 +197,7 @@ TEST_F(GmViewRouteTest, VendorServicesShareOneDialogPerConversation) {
 
     // The conversation's next service goes to the same dialog; the NPC
     // service opens its own one.
-    service = { 5, 70, 0, 0 };
+    service = { 16, 70, 0, 0 };
     Send(UI_MSG_CHAR_ACCUM_STAT, &service);
     EXPECT_EQ(vendor, Dialog(54));
     service = { 6, 70, 0, 0 };
