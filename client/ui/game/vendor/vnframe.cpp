@@ -34,8 +34,8 @@ const VnServiceRow s_vendorServices[CHAR_TRANSACTIONS] = {
     /* GUILD_ADD_SERVICE     */ { VnGuildAddServiceProc, 980, true },
     /* GUILD_ADJUST_FACTION  */ { VnGuildAdjustFactionProc, 1008, false },
     /* (none)                */ { nullptr, VN_TEXT_LABEL_NONE, false },
-    /* GUILD_REGISTER        */ { nullptr, 1023, false },
-    /* GUILD_TABARD          */ { nullptr, 1036, false },
+    /* GUILD_REGISTER        */ { VnGuildRegisterProc, 1023, true },
+    /* GUILD_TABARD          */ { VnGuildTabardProc, 1036, true },
     /* LEARN_SKILL           */ { nullptr, 1038, false },
     /* SELL                  */ { VnSellProc, 1045, true },
     /* TRADE_BUY             */ { VnTradeBuyProc, 1049, true },
@@ -155,7 +155,7 @@ void VnPagePending::Register (FrameId page) const {
     FrameRegisterMsg(page, UI_MSG_MERCHANT_DONE);
 }
 
-bool VnPagePending::OnMsg (FrameId page, unsigned msgId, const void * msg) {
+bool VnPagePending::OnMsg (FrameId page, unsigned msgId, const void * msg, CodedText resultText) {
     if (msgId == UI_MSG_MERCHANT_RESULT) {
         const UiMsgMerchantResult & result = *(const UiMsgMerchantResult *) msg;
         if (!m_pending || result.a != m_service)
@@ -163,8 +163,9 @@ bool VnPagePending::OnMsg (FrameId page, unsigned msgId, const void * msg) {
         m_pending = false;
         if (const FrameId box = FrameGetChild(page, m_msgBoxCode))
             FrameDestroy(box);
-        UiMsgBoxCreate(page, m_msgBoxCode, TextEncode(VnMerchantResultTextId(result.a, result.b)), VN_MSG_BOX_VARIANT,
-                       0);
+        UiMsgBoxCreate(page, m_msgBoxCode,
+                       resultText ? resultText : TextEncode(VnMerchantResultTextId(result.a, result.b)),
+                       VN_MSG_BOX_VARIANT, 0);
         return true;
     }
     if (msgId == UI_MSG_MERCHANT_DONE) {

@@ -81,7 +81,8 @@ public:
     void Sent (bool sent) { m_pending = m_pending || sent; }
     bool IsPending () const { return m_pending; }
     // True when the message was the page's answer (the flag then cleared).
-    bool OnMsg (FrameId page, unsigned msgId, const void * msg);
+    // resultText, when given, replaces the result code's text in the box.
+    bool OnMsg (FrameId page, unsigned msgId, const void * msg, CodedText resultText = nullptr);
 
 private:
     uint32_t        m_service;
