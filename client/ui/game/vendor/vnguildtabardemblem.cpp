@@ -107,14 +107,19 @@ void VnGuildTabardEmblemItem::Compose () const {
 
 void VnGuildTabardEmblemItem::OnNcDraw (void * msg) {
     const FrameMsgPaint & paint = *(const FrameMsgPaint *) msg;
+    if (!(paint.layerMask & 1))
+        return;
     Compose();
     HGrModel model = nullptr;
-    FrameDrawImage(m_frameId, paint.frameRect, sm_emblemImgList, m_emblem, 0, &model);
-    // A quarter turn of the quad within its cell.
+    FrameDrawImage(m_frameId, { 0, 0, VN_TABARD_EMBLEM_SIDE, VN_TABARD_EMBLEM_SIDE }, sm_emblemImgList, m_emblem, 0,
+                   &model);
+    // Placed at the cell's corner, a quarter turn within the cell.
     const float row0[4] = { 0, -1, 0, VN_TABARD_EMBLEM_SIDE };
     const float row1[4] = { 1, 0, 0, 0 };
     const float row2[4] = { 0, 0, 1, 0 };
     GrTransformPush(GR_TRANSFORM_WORLD);
+    GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
+    GrTransformTranslate(GR_TRANSFORM_WORLD, { paint.frameRect.x0, paint.frameRect.y0, 0 });
     GrTransformMultiplyRows(GR_TRANSFORM_WORLD, row0, row1, row2);
     GrModelSetWorldTransform(model, 0);
     GrTransformPop(GR_TRANSFORM_WORLD, 1);
@@ -214,8 +219,9 @@ void VnGuildTabardEmblem::ScrollToSelected () {
     const FrameId           list   = List();
     if (!CtlFrameListGetItemFrameId(list, (FrameChildCode) m_selected))
         return;
+    // The cell's rect is on the screen.
     const MathRect rect   = CtlFrameListGetItemRect(list, (FrameChildCode) m_selected);
-    const MathVec2 mapped = FrameMapPoint(list, { rect.x0, rect.y1 }, view);
+    const MathVec2 mapped = FrameMapPoint(0, { rect.x0, rect.y1 }, view);
     CtlViewSetHorzPos(view, (int32_t) (scroll.position + mapped.x));
 }
 
