@@ -23,6 +23,7 @@
 #include "engine/frame/frtext.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -289,14 +290,18 @@ void VnGuildRegister::OnResize (void * msg) {
         FrameSetRect(view, { 0, bottom }, { size.x, std::max(0.0f, size.y - top - bottom) });
 }
 
-bool VnGuildRegister::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int *) {
-    if (OnAnswer(hdr.msgId, msg))
-        return false;
+bool VnGuildRegister::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int * result) {
+    // The page's answer, whose done closes the window: nothing more here.
+    if (OnAnswer(hdr.msgId, msg)) {
+        *result = 1;
+        return true;
+    }
     switch (hdr.msgId) {
         case UI_MSG_GUILD_INFO_CHANGED:
             // The player has a guild now.
             FrameNotify(m_frameId, VN_PAGE_NOTIFY_CLOSE, 0, nullptr);
-            break;
+            *result = 1;
+            return true;
         case UI_MSG_GUILD_LEFT:
             if (m_mode != VN_REGISTER_MODE_IN_GUILD)
                 break;

@@ -21,7 +21,6 @@
 #include "engine/frame/frtext.h"
 
 #include <cstdint>
-#include <initializer_list>
 
 static_assert(GUILD_TABARD_WORDS == CHAR_TABARD_WORDS && GUILD_TABARD_WORDS == GUILD_CAPE_VALUES,
               "one tabard record for the guild client, the request and the pages");
@@ -250,7 +249,7 @@ void VnGuildTabard::OnChildNotify (void * msg) {
     }
 }
 
-bool VnGuildTabard::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int *) {
+bool VnGuildTabard::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int * result) {
     switch (hdr.msgId) {
         case UI_MSG_GUILD_INFO_CHANGED:
             if (m_mode == VN_TABARD_MODE_EMPTY)
@@ -266,9 +265,11 @@ bool VnGuildTabard::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, i
                 UpdateAccept();
             return false;
     }
+    // Done closes the window: nothing more for this frame.
     if (hdr.msgId == UI_MSG_MERCHANT_DONE && m_pending.OnMsg(m_frameId, hdr.msgId, msg)) {
         FrameNotify(m_frameId, VN_PAGE_NOTIFY_CLOSE, 0, nullptr);
-        return false;
+        *result = 1;
+        return true;
     }
     // A refusal keeps the design.
     if (m_pending.OnMsg(m_frameId, hdr.msgId, msg))
