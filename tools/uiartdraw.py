@@ -1624,6 +1624,47 @@ DRAW.update({
     193161: lambda w, h, i: cells(w, h, (32, 32), [disc(c, scale=0.9) for c in MEDALS[:3]]),
     193163: lambda w, h, i: cells(w, h, (64, 96), [disc(c, scale=0.9) for c in MEDALS]),
 })
+# The tabard designer: the emblem cell's frame, highlight and background;
+# the arrow buttons, a doubled triangle for the large steps and a plus for
+# the zoom; white guild emblems for the tint.
+def emblem_cell_layout(w, h):
+    frame_cell = blank(64, 64)
+    outline(frame_cell, (0, 0, 64, 64), BRONZE)
+    outline(frame_cell, (1, 1, 63, 63), GOLD_LO)
+    return cells(w, h, (64, 64), [lambda cw, ch: frame_cell, lambda cw, ch: highlight(cw, ch, GOLD_HI),
+                                  lambda cw, ch: panel(cw, ch, SLATE[2], SLATE[0])])
+
+
+def doubled(direction, color, pressed):
+    def paint(w, h):
+        img = arrow(direction, color, pressed)(w, h)
+        shift = 4 if direction == 'right' else -4
+        return over(img, arrow(direction, color, pressed, box=False)(w, h), (shift, 0))
+    return paint
+
+
+def zoom(pressed):
+    def paint(w, h):
+        return shape(w, h, lambda d, s: (d.rounded_rectangle([0, 0, w * s - 1, h * s - 1], 2 * s,
+                                                             fill=rgba(SLATE[0] if pressed else SLATE[2]),
+                                                             outline=rgba(BRONZE), width=s),
+                                         d.rectangle([w * s * 0.25, h * s * 0.45, w * s * 0.75, h * s * 0.55],
+                                                     fill=rgba(GOLD_HI)),
+                                         d.rectangle([w * s * 0.45, h * s * 0.25, w * s * 0.55, h * s * 0.75],
+                                                     fill=rgba(GOLD_HI))))
+    return paint
+
+
+DRAW.update({
+    61201: lambda w, h, i: emblem_cell_layout(w, h),
+    111776: lambda w, h, i: cells(w, h, (21, 21), [doubled('left', GOLD_HI, False), doubled('left', GOLD, True),
+                                                   arrow('left', GOLD_HI), arrow('left', GOLD, True),
+                                                   arrow('right', GOLD_HI), arrow('right', GOLD, True),
+                                                   doubled('right', GOLD_HI, False), doubled('right', GOLD, True),
+                                                   zoom(False), zoom(True)]),
+})
+DRAW.update({file_id: (lambda k: lambda w, h, i: shape(w, h, lambda d, s: emblem(k, WHITE)(d, s, w, h)))(k)
+             for k, file_id in enumerate(range(610000, 610004))})
 
 
 def main(argv):

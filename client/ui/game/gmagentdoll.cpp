@@ -33,6 +33,9 @@ int GmAgentDollProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             FrameSendMsg(hdr.frameId, GM_DOLL_MSG_SET_CAMERA, &doll, nullptr);
             return 1;
         }
+        case GM_AGENT_DOLL_MSG_SET_TABARD:
+            FrameSendMsg(hdr.frameId, GM_DOLL_MSG_SET_CAPE, msg, nullptr);
+            return 1;
         case GM_AGENT_DOLL_MSG_SET_VIEW: {
             const GmAgentDollView & view = *(const GmAgentDollView *) msg;
             GmDollView              doll = { view.preset, view.flag };

@@ -9,6 +9,7 @@
 enum : unsigned {
     GM_AGENT_DOLL_MSG_SET_AGENT  = 84,  // const uint32_t *: the agent, 0 for none
     GM_AGENT_DOLL_MSG_SET_CAMERA = 88,  // const GmAgentDollCamera *
+    GM_AGENT_DOLL_MSG_SET_TABARD = 89,  // the 28-byte tabard record the agent wears here (copied), null drops it
     GM_AGENT_DOLL_MSG_SET_VIEW   = 90,  // const GmAgentDollView *
 };
 

@@ -34,8 +34,8 @@ const VnServiceRow s_vendorServices[CHAR_TRANSACTIONS] = {
     /* GUILD_ADD_SERVICE     */ { VnGuildAddServiceProc, 980, true },
     /* GUILD_ADJUST_FACTION  */ { VnGuildAdjustFactionProc, 1008, false },
     /* (none)                */ { nullptr, VN_TEXT_LABEL_NONE, false },
-    /* GUILD_REGISTER        */ { nullptr, 1023, false },
-    /* GUILD_TABARD          */ { nullptr, 1036, false },
+    /* GUILD_REGISTER        */ { VnGuildRegisterProc, 1023, true },
+    /* GUILD_TABARD          */ { VnGuildTabardProc, 1036, true },
     /* LEARN_SKILL           */ { VnLearnSkillProc, 1038, true },
     /* SELL                  */ { VnSellProc, 1045, true },
     /* TRADE_BUY             */ { VnTradeBuyProc, 1049, true },
@@ -147,10 +147,12 @@ unsigned VnMerchantResultTextId (uint32_t transaction, uint32_t resultCode) {
     return VN_RESULT_TEXT_OTHER;
 }
 
-void VnPageShowResult (FrameId page, FrameChildCode msgBoxCode, uint32_t transaction, uint32_t resultCode) {
+void VnPageShowResult (FrameId page, FrameChildCode msgBoxCode, uint32_t transaction, uint32_t resultCode,
+                       CodedText text) {
     if (const FrameId box = FrameGetChild(page, msgBoxCode))
         FrameDestroy(box);
-    UiMsgBoxCreate(page, msgBoxCode, TextEncode(VnMerchantResultTextId(transaction, resultCode)), VN_MSG_BOX_VARIANT, 0);
+    UiMsgBoxCreate(page, msgBoxCode, text ? text : TextEncode(VnMerchantResultTextId(transaction, resultCode)),
+                   VN_MSG_BOX_VARIANT, 0);
 }
 
 VnPagePending::VnPagePending (uint32_t service, FrameChildCode msgBoxCode, const wchar_t sound[])
@@ -161,13 +163,13 @@ void VnPagePending::Register (FrameId page) const {
     FrameRegisterMsg(page, UI_MSG_MERCHANT_DONE);
 }
 
-bool VnPagePending::OnMsg (FrameId page, unsigned msgId, const void * msg) {
+bool VnPagePending::OnMsg (FrameId page, unsigned msgId, const void * msg, CodedText resultText) {
     if (msgId == UI_MSG_MERCHANT_RESULT) {
         const UiMsgMerchantResult & result = *(const UiMsgMerchantResult *) msg;
         if (!m_pending || result.a != m_service)
             return false;
         m_pending = false;
-        VnPageShowResult(page, m_msgBoxCode, result.a, result.b);
+        VnPageShowResult(page, m_msgBoxCode, result.a, result.b, resultText);
         return true;
     }
     if (msgId == UI_MSG_MERCHANT_DONE) {

@@ -68,7 +68,8 @@ bool VnServiceNeedsOwnInventory (uint32_t service);
 // The text of a merchant transaction's result code.
 unsigned VnMerchantResultTextId (uint32_t transaction, uint32_t resultCode);
 // That text in a message box under the page, replacing an earlier one.
-void VnPageShowResult (FrameId page, FrameChildCode msgBoxCode, uint32_t transaction, uint32_t resultCode);
+void VnPageShowResult (FrameId page, FrameChildCode msgBoxCode, uint32_t transaction, uint32_t resultCode,
+                       CodedText text = nullptr);
 
 // A page's side of a merchant request: Sent marks it pending when the
 // request went out (a character that cannot act sends nothing); the result
@@ -83,7 +84,8 @@ public:
     void Sent (bool sent) { m_pending = m_pending || sent; }
     bool IsPending () const { return m_pending; }
     // True when the message was the page's answer (the flag then cleared).
-    bool OnMsg (FrameId page, unsigned msgId, const void * msg);
+    // resultText, when given, replaces the result code's text in the box.
+    bool OnMsg (FrameId page, unsigned msgId, const void * msg, CodedText resultText = nullptr);
 
 private:
     uint32_t        m_service;

@@ -23,6 +23,10 @@ int VnAcctNameSetProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int VnGuildAddServiceProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // CHAR_TRANSACTION_GUILD_ADJUST_FACTION: faction points for the alliance.
 int VnGuildAdjustFactionProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// CHAR_TRANSACTION_GUILD_REGISTER: a new guild's name and tag.
+int VnGuildRegisterProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// CHAR_TRANSACTION_GUILD_TABARD: the guild's tabard designed and bought.
+int VnGuildTabardProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 
 // Frames are placed from their parent's bottom-left corner; the pages lay
 // out from the top as the player reads them.

@@ -205,7 +205,8 @@ TEST_F(GmViewRouteTest, VendorServicesShareOneDialogPerConversation) {
     EXPECT_EQ(Dialog(55), FrameGetChild(m_view, 73));
 
     // A new conversation starts from a fresh dialog and closes the NPC ones;
-    // services 8 and 9 get the large window.
+    // services 8 and 9 get the large window. Their pages read the gold carried.
+    ASSERT_TRUE(Receive({ 323, 1, 0 }));
     service = { 8, 71, 0, 71 };
     Send(UI_MSG_CHAR_ACCUM_STAT, &service);
     EXPECT_FALSE(FrameIsValid(vendor));

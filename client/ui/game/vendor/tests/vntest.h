@@ -2,7 +2,8 @@
 // The vendor window's bench: the game windows' fixture, whose peer announces
 // a vendor's services (195 starts the conversation, 131 and 201 a merchant's
 // offer, 194 any other service) and answers merchant requests (197 the
-// result, 203 done). Items come with 349 and 351, gold with 319.
+// result, 203 done). Items come with 349 and 351, gold with 319. Pictures
+// go to a device on the recording back end.
 
 #include "client/char/charcli.h"
 #include "client/item/itcli.h"
@@ -19,6 +20,8 @@
 #include "engine/dialog/dlgmsg.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frlocal.h"
+#include "engine/gr/gr.h"
+#include "engine/gr/tests/grddirec.h"
 
 #include <bit>
 #include <string>
@@ -32,14 +35,25 @@ protected:
 
     void SetUp () override {
         GmWindowFixture::SetUp();
+        DdiRecReset();
+        m_device = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
+        ASSERT_TRUE(m_device);
+        ASSERT_EQ(1u, GrDeviceValidate(m_device));
+        GrDeviceSetDefault(m_device);
         ASSERT_TRUE(Receive({ 323, 1, 0 }));  // the own inventory
     }
     void TearDown () override {
         FrameDestroyChildren(m_root);
         if (AgentIsValid(OWN_AGENT))
             AgentTestRemove(OWN_AGENT);
+        if (m_device) {
+            GrDeviceSendCommands(m_device);
+            HandleClose(m_device);
+        }
         GmWindowFixture::TearDown();
     }
+
+    HGrDevice m_device = nullptr;
 
     FrameId Dialog (unsigned row = ROW_VENDOR) const {
         return GmFloatingDialogFind(m_view, row);

@@ -41,12 +41,6 @@ protected:
         std::error_code ignored;
         std::filesystem::remove(m_strings, ignored);
     }
-    // Where a frame shows in the capture.
-    UiCapRect Shown (FrameId frame) {
-        MathRect rect = {};
-        In([&] { rect = FrameGetWindowRect(frame); });
-        return UiCapFromFrame({ rect.x0, rect.y0 }, { rect.x1 - rect.x0, rect.y1 - rect.y0 });
-    }
 
     std::wstring m_strings;
 };

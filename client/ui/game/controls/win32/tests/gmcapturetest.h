@@ -104,6 +104,12 @@ protected:
         UiIconDestroyAll();
         UiCaptureFixture::TearDown();
     }
+    // Where a frame shows in the capture.
+    UiCapRect Shown (FrameId frame) {
+        MathRect rect = {};
+        this->In([&] { rect = FrameGetWindowRect(frame); });
+        return UiCapFromFrame({ rect.x0, rect.y0 }, { rect.x1 - rect.x0, rect.y1 - rect.y0 });
+    }
 
     FrameId m_window = 0;
 };
