@@ -28,6 +28,7 @@ constexpr unsigned CMP_STEP_INPUT = (2 * (CMP_MAX_CODE_BITS + 31) + 7) / 8;
 // Input the unchecked loop keeps: a refill reads 12 bytes from the word
 // holding the next bit, which lies up to 4 bytes before the step's end.
 constexpr unsigned CMP_INPUT_MARGIN = CMP_STEP_INPUT + 16;
+STATIC_ASSERT(CMP_INPUT_MARGIN % 4 == 0);
 
 inline void CmpCopy8 (uint8_t * dst, const uint8_t * src) {
     uint64_t chunk;
@@ -164,7 +165,7 @@ private:
     // fits unchecked: it takes at most CMP_STEP_INPUT bytes of input and
     // CMP_MAX_COPY + 1 of output.
     static bool Far (const CmpBitReader & bits, const uint8_t * out, const uint8_t * outEnd) {
-        return bits.InputLeft() >= CMP_INPUT_MARGIN && outEnd - out >= ptrdiff_t(CMP_OUTPUT_MARGIN);
+        return bits.WordsLeft(CMP_INPUT_MARGIN / 4) && outEnd - out >= ptrdiff_t(CMP_OUTPUT_MARGIN);
     }
 
     // Symbols while the input and the output are far from their ends. A
