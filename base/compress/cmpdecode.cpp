@@ -17,14 +17,18 @@
 namespace {
 
 constexpr unsigned CMP_MAX_COPY = 16 + CMP_MAX_LENGTH_INDEX;  // largest minimum plus index
+// Bytes a wide copy may write past its end: four chunks are copied
+// unconditionally, so that most copies run without a loop.
+constexpr unsigned CMP_COPY_OVERRUN = 31;
 // Room the unchecked loop keeps: a copy and the bytes a wide copy may write past it.
-constexpr unsigned CMP_OUTPUT_MARGIN = CMP_MAX_COPY + 16;
+constexpr unsigned CMP_OUTPUT_MARGIN = CMP_MAX_COPY + CMP_COPY_OVERRUN + 1;
 // Input bytes a step of the loop consumes at most: a symbol with its length
 // and distance and their extra bits, or up to four short literals.
 constexpr unsigned CMP_STEP_INPUT = (2 * (CMP_MAX_CODE_BITS + 31) + 7) / 8;
 // Input the unchecked loop keeps: a refill reads 12 bytes from the word
 // holding the next bit, which lies up to 4 bytes before the step's end.
 constexpr unsigned CMP_INPUT_MARGIN = CMP_STEP_INPUT + 16;
+STATIC_ASSERT(CMP_INPUT_MARGIN % 4 == 0);
 
 inline void CmpCopy8 (uint8_t * dst, const uint8_t * src) {
     uint64_t chunk;
@@ -37,24 +41,24 @@ inline void CmpCopy8 (uint8_t * dst, const uint8_t * src) {
 constexpr uint8_t s_copyStride[8] = { 0, 8, 8, 9, 8, 10, 12, 14 };
 
 // Length 1 to 271 from distance bytes back; an overlapping copy repeats the
-// recent bytes. Wide copies may write up to 15 bytes past the copy, inside
-// the output, which the following symbols overwrite; ROOM says the output
-// has that room.
+// recent bytes. Wide copies may write up to CMP_COPY_OVERRUN bytes past the
+// copy, inside the output, which the following symbols overwrite; ROOM says
+// the output has that room.
 template <bool ROOM>
 [[gnu::always_inline]] inline void CmpCopyWindow (uint8_t * dst, unsigned distance, unsigned length, const uint8_t * outputEnd) {
     const uint8_t * src = dst - distance;
-    if (!ROOM && outputEnd - dst < ptrdiff_t(length + 15)) {
+    if (!ROOM && outputEnd - dst < ptrdiff_t(length + CMP_COPY_OVERRUN)) {
         for (unsigned i = 0; i < length; ++i)
             dst[i] = src[i];
         return;
     }
-    if (distance == 1) {
+    if (distance == 1) [[unlikely]] {
         uint64_t run = *src * 0x0101010101010101ull;
         for (unsigned i = 0; i < length; i += 8)
             memcpy(dst + i, &run, 8);
         return;
     }
-    if (distance < 8) {
+    if (distance < 8) [[unlikely]] {
         // Any multiple of the distance repeats the same bytes: once the
         // first bytes are copied one by one, 8-byte chunks come from the
         // first multiple of 8 or more back, which starts at the source.
@@ -68,10 +72,12 @@ template <bool ROOM>
         dst += head;
         length -= head;
     }
-    // Most copies are short: two chunks without a loop.
+    // Most copies are short: four chunks without a loop.
     CmpCopy8(dst, src);
     CmpCopy8(dst + 8, src + 8);
-    for (unsigned i = 16; i < length; i += 8)
+    CmpCopy8(dst + 16, src + 16);
+    CmpCopy8(dst + 24, src + 24);
+    for (unsigned i = 32; i < length; i += 8)
         CmpCopy8(dst + i, src + i);
 }
 
@@ -159,7 +165,7 @@ private:
     // fits unchecked: it takes at most CMP_STEP_INPUT bytes of input and
     // CMP_MAX_COPY + 1 of output.
     static bool Far (const CmpBitReader & bits, const uint8_t * out, const uint8_t * outEnd) {
-        return bits.InputLeft() >= CMP_INPUT_MARGIN && outEnd - out >= ptrdiff_t(CMP_OUTPUT_MARGIN);
+        return bits.WordsLeft(CMP_INPUT_MARGIN / 4) && outEnd - out >= ptrdiff_t(CMP_OUTPUT_MARGIN);
     }
 
     // Symbols while the input and the output are far from their ends. A

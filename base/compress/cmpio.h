@@ -47,17 +47,13 @@ public:
         }
         Fill(tail);
     }
-    // Refill without the end check, while InputLeft is at least 16.
+    // Refill without the end check, while WordsLeft(3).
     void RefillUnchecked () {
         Advance();
         Fill(m_data + 4 * m_word);
     }
-    // Bytes from the word holding the next bit to the end.
-    size_t InputLeft () const {
-        size_t word = m_word + (m_used >> 5);
-        return word < m_words ? (m_words - word) * 4 : 0;
-    }
-
+    // Whether the word holding the next bit lies at least words before the end.
+    bool WordsLeft (size_t words) const { return m_word + (m_used >> 5) + words <= m_words; }
     // The next bits, left-aligned; as many as the last Refill made valid.
     uint64_t Window () const { return m_rack; }
     // The next bits (1 to 32) without consuming them.

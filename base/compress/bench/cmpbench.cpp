@@ -3,6 +3,8 @@
 // own machine code, already-compressed data, small files, and an old/new
 // pair of records for delta mode. Throughput is in MB (10^6 bytes) of
 // uncompressed data per second; ratio is compressed / uncompressed size.
+// The decoders of an item are timed in turns, each keeping its fastest run,
+// so that load from elsewhere on the machine weighs on all of them alike.
 
 #include "base/compress/cmp.h"
 
@@ -16,6 +18,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,6 +44,21 @@ double TimeIt (F fn) {
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     } while (elapsed < MIN_SECONDS || runs < 2);
     return elapsed / runs;
+}
+
+// Runs the decoders in turns until each has run at least twice and MIN_SECONDS
+// have passed for each; the fastest run of each, in seconds.
+std::vector<double> TimeInTurns (const std::vector<std::function<void()>> & decoders) {
+    std::vector<double> best(decoders.size(), 1e30);
+    Clock::time_point start = Clock::now();
+    for (int round = 0; round < 2 || std::chrono::duration<double>(Clock::now() - start).count() < MIN_SECONDS * double(decoders.size()); ++round) {
+        for (size_t i = 0; i < decoders.size(); ++i) {
+            Clock::time_point runStart = Clock::now();
+            decoders[i]();
+            best[i] = std::min(best[i], std::chrono::duration<double>(Clock::now() - runStart).count());
+        }
+    }
+    return best;
 }
 
 // ---- Corpus ----
@@ -236,33 +255,51 @@ struct Result {
     }
 };
 
-// Each file of the item is compressed and decompressed on its own.
-Result MeasureCmp (const std::vector<Bytes> & files, const Bytes * oldData) {
-    Result result;
-    std::vector<Bytes> packed(files.size());
-    std::vector<unsigned> packedBytes(files.size());
+// One codec's item, each file compressed on its own: its sizes, its timings
+// and the decoder that fills output, timed in turns with the other codecs'.
+struct Trial {
+    const char *          name = nullptr;
+    Result                result;
+    std::vector<Bytes>    output;
+    std::function<void()> decode;
+
+    // Sizes the outputs and counts the item's bytes.
+    void Start (const char * codec, const std::vector<Bytes> & files) {
+        name = codec;
+        output.resize(files.size());
+        for (size_t i = 0; i < files.size(); ++i) {
+            output[i].resize(files[i].size());
+            result.bytes += double(files[i].size());
+        }
+    }
+
+    void Check (const std::vector<Bytes> & files) const {
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (output[i] != files[i])
+                printf("!! %s did not reproduce file %zu\n", name, i);
+        }
+    }
+};
+
+// The trial keeps the compressed files for its decoder.
+void MeasureCmp (const std::vector<Bytes> & files, const Bytes * oldData, Trial * trial) {
+    auto packed = std::make_shared<std::vector<Bytes>>(files.size());
+    auto packedBytes = std::make_shared<std::vector<unsigned>>(files.size());
     const void * old = oldData ? oldData->data() : nullptr;
     unsigned oldBytes = oldData ? unsigned(oldData->size()) : 0;
+    trial->Start("CmpDecompress", files);
     for (size_t i = 0; i < files.size(); ++i)
-        packed[i].resize(files[i].size());
-    result.compressSeconds = TimeIt([&] {
+        (*packed)[i].resize(files[i].size());
+    trial->result.compressSeconds = TimeIt([&] {
         for (size_t i = 0; i < files.size(); ++i)
-            CmpCompress(packed[i].data(), &packedBytes[i], files[i].data(), unsigned(files[i].size()), old, oldBytes, 0);
+            CmpCompress((*packed)[i].data(), &(*packedBytes)[i], files[i].data(), unsigned(files[i].size()), old, oldBytes, 0);
     });
-    std::vector<Bytes> output(files.size());
-    for (size_t i = 0; i < files.size(); ++i)
-        output[i].resize(files[i].size());
-    result.decompressSeconds = TimeIt([&] {
-        for (size_t i = 0; i < files.size(); ++i)
-            CmpDecompress(output[i].data(), unsigned(output[i].size()), packed[i].data(), packedBytes[i], old, oldBytes);
-    });
-    for (size_t i = 0; i < files.size(); ++i) {
-        result.bytes += double(files[i].size());
-        result.packed += packedBytes[i];
-        if (output[i] != files[i])
-            printf("!! CmpDecompress did not reproduce file %zu\n", i);
-    }
-    return result;
+    for (unsigned bytes : *packedBytes)
+        trial->result.packed += bytes;
+    trial->decode = [trial, packed, packedBytes, old, oldBytes] {
+        for (size_t i = 0; i < packed->size(); ++i)
+            CmpDecompress(trial->output[i].data(), unsigned(trial->output[i].size()), (*packed)[i].data(), (*packedBytes)[i], old, oldBytes);
+    };
 }
 
 // A deflate codec measured beside CmpCompress/CmpDecompress.
@@ -274,31 +311,23 @@ struct Deflater {
 
 // Stored data costs the deflater nothing to decide, like the archive's
 // stored files: a result not 4 bytes shorter counts as stored here too.
-Result MeasureDeflater (const Deflater & codec, const std::vector<Bytes> & files) {
-    Result result;
-    std::vector<Bytes> packed(files.size());
-    result.compressSeconds = TimeIt([&] {
+void MeasureDeflater (const Deflater & codec, const std::vector<Bytes> & files, Trial * trial) {
+    auto packed = std::make_shared<std::vector<Bytes>>(files.size());
+    trial->Start(codec.name, files);
+    trial->result.compressSeconds = TimeIt([&] {
         for (size_t i = 0; i < files.size(); ++i)
-            packed[i] = codec.deflate(files[i], ZLIB_LEVEL);
+            (*packed)[i] = codec.deflate(files[i], ZLIB_LEVEL);
     });
-    std::vector<Bytes> output(files.size());
     for (size_t i = 0; i < files.size(); ++i)
-        output[i].resize(files[i].size());
-    result.decompressSeconds = TimeIt([&] {
+        trial->result.packed += double(std::min((*packed)[i].size(), files[i].size()));
+    trial->decode = [trial, packed, &files, inflate = codec.inflate] {
         for (size_t i = 0; i < files.size(); ++i) {
-            if (packed[i].size() + 4 > files[i].size())
-                memcpy(output[i].data(), files[i].data(), files[i].size());
+            if ((*packed)[i].size() + 4 > files[i].size())
+                memcpy(trial->output[i].data(), files[i].data(), files[i].size());
             else
-                codec.inflate(packed[i], &output[i]);
+                inflate((*packed)[i], &trial->output[i]);
         }
-    });
-    for (size_t i = 0; i < files.size(); ++i) {
-        result.bytes += double(files[i].size());
-        result.packed += double(std::min(packed[i].size(), files[i].size()));
-        if (output[i] != files[i])
-            printf("!! %s did not reproduce file %zu\n", codec.name, i);
-    }
-    return result;
+    };
 }
 
 const Deflater s_deflaters[] = {
@@ -321,10 +350,22 @@ struct Row {
 };
 
 Row MeasureRow (const std::vector<Bytes> & files, const Bytes * oldData) {
-    Row row;
-    row.cmp = MeasureCmp(files, oldData);
+    Trial trials[1 + DEFLATERS];
+    MeasureCmp(files, oldData, &trials[0]);
     for (size_t i = 0; i < DEFLATERS; ++i)
-        row.other[i] = MeasureDeflater(s_deflaters[i], files);
+        MeasureDeflater(s_deflaters[i], files, &trials[1 + i]);
+    std::vector<std::function<void()>> decoders;
+    for (const Trial & trial : trials)
+        decoders.push_back(trial.decode);
+    std::vector<double> seconds = TimeInTurns(decoders);
+    Row row;
+    for (size_t i = 0; i < std::size(trials); ++i) {
+        trials[i].result.decompressSeconds = seconds[i];
+        trials[i].Check(files);
+    }
+    row.cmp = trials[0].result;
+    for (size_t i = 0; i < DEFLATERS; ++i)
+        row.other[i] = trials[1 + i].result;
     return row;
 }
 
