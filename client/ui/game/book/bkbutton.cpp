@@ -49,6 +49,14 @@ int BookButtonBase (const FrameMsgHdr & hdr, void * msg) {
     return 0;
 }
 
+// The pictures fill the whole button: no label insets.
+bool BookButtonInsets (const FrameMsgHdr & hdr, void * reply) {
+    if (hdr.msgId != FRAME_MSG_QUERY_INSETS)
+        return false;
+    *(MathRect *) reply = {};
+    return true;
+}
+
 struct BookMarker : BookFrame {
     uint32_t state = BOOK_MARKER_AUTO;
     uint32_t row   = BOOK_MARKER_HIDDEN;
@@ -83,6 +91,8 @@ struct BookMarker : BookFrame {
 int BookButtonProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     if (BookButtonBase(hdr, msg) && hdr.msgId == FRAME_MSG_CLASS_BASE)
         return FrameDefProc(hdr, msg, reply);
+    if (BookButtonInsets(hdr, reply))
+        return 1;
     switch (hdr.msgId) {
         case FRAME_MSG_CLASS_INIT:
             UI_ASSERT_NAMED(!s_imgListClose, "!s_imgListClose");
@@ -110,6 +120,8 @@ int BookButtonProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
 int BookMarkerProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     if (BookButtonBase(hdr, msg) && hdr.msgId == FRAME_MSG_CLASS_BASE)
         return FrameDefProc(hdr, msg, reply);
+    if (BookButtonInsets(hdr, reply))
+        return 1;
     switch (hdr.msgId) {
         case FRAME_MSG_CLASS_INIT:
             s_imgListMarker = BookImageListFromArt(BOOK_ART_MARKER, { 32, 32 }, { 128, 128 }, BOOK_MARKER_IMAGES);

@@ -100,7 +100,8 @@ bool BookLayoutMsg (const FrameMsgHdr & hdr, void * msg, void (*layout)(BookLayo
 
 // The instance pattern of the book's frames: T derives from CtlInstance::CBase
 // and has bool Handle (hdr, msg, reply, int * result); true answers with result.
-// A static Layout (BookLayout &) places and measures its children.
+// A static Layout (BookLayout &) places its children, and measures them
+// unless Handle answers the measure itself.
 template <class T>
 int BookInstanceProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
@@ -126,17 +127,14 @@ int BookInstanceProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             break;
         }
         default:
-            if constexpr (requires (BookLayout & pass) { T::Layout(pass); }) {
-                if (BookLayoutMsg(hdr, msg, T::Layout)) {
-                    if (hdr.msgId == FRAME_MSG_MEASURE)
-                        return 1;
-                    break;
-                }
-            }
             if (hdr.param && *hdr.param) {
                 int result = 0;
                 if (CtlInstance::Ptr<T>(hdr)->Handle(hdr, msg, reply, &result))
                     return result;
+            }
+            if constexpr (requires (BookLayout & pass) { T::Layout(pass); }) {
+                if (BookLayoutMsg(hdr, msg, T::Layout) && hdr.msgId == FRAME_MSG_MEASURE)
+                    return 1;
             }
             break;
     }

@@ -15,6 +15,7 @@
 #include "client/ui/uiart.h"
 #include "engine/present/avchar.h"
 
+
 namespace {
 
 // The item module names the server's "close the book" broadcast by its
@@ -101,6 +102,8 @@ void BookSetCloseKey (FrameId frame) {
 }
 
 bool BookUiMsg (FrameId frame, unsigned msgId, const uint32_t * words) {
+    if (msgId < FRAME_MSG_UI_FIRST)
+        return false;
     const FrameId content = FrameGetChild(frame, 0);
     switch (msgId) {
         case UI_MSG_ITEM_ADDED_TO_BAG:
