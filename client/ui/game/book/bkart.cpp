@@ -301,6 +301,11 @@ int BookPagePictureProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             FramePlaceInMargins(FrameGetChild(hdr.frameId, 0), FRAME_PLACE_FILL_H | FRAME_PLACE_FILL_V, &margins, nullptr);
             break;
         }
+        case FRAME_MSG_MEASURE: {
+            const auto & measure = *(const FrameMsgMeasure *) msg;
+            *measure.answer = FrameMeasure(FrameGetChild(hdr.frameId, 0), { measure.availableWidth, measure.availableHeight });
+            return 1;
+        }
         case BOOK_MSG_OPEN: {
             const auto &     picture = *(const BookPicture *) msg;
             wchar_t          path[FILE_ID_MAX_PATH];

@@ -65,7 +65,9 @@ void BookOpen (FrameId frame, const BookOpenMsg & open, bool refresh) {
     if (!content || !FrameHasClass(content, proc)) {
         if (content)
             FrameDestroy(content);
-        content = FrameCreate(frame, BOOK_CONTENT_STYLES, 0, proc, nullptr, nullptr);
+        content               = FrameCreate(frame, BOOK_CONTENT_STYLES, 0, proc, nullptr, nullptr);
+        const MathRect client = FrameGetClientRect(frame);
+        FrameSetRect(content, { 0, 0 }, { client.x1 - client.x0, client.y1 - client.y0 });
     }
     BookSend(content, refresh ? BOOK_MSG_REFRESH : BOOK_MSG_OPEN, 0);
 }
