@@ -103,6 +103,13 @@ int BookGetPageOfItem (unsigned itemId) {
     return -1;
 }
 
+unsigned BookGetMissingPageOfItem (unsigned itemId) {
+    const int page = BookGetPageOfItem(itemId);
+    if (page <= 0)
+        return 0;
+    return BookContextGet()->bookDef.pageMask & (1u << (page - 1)) ? 0 : (unsigned) page;
+}
+
 const wchar_t * BookGetPageTitle (const BookPageInfo & info) {
     if (info.pageIndex == PAGE_INDEX_TOC)
         return TextEncode(BOOK_TEXT_CONTENTS);

@@ -59,5 +59,7 @@ struct BookPageInfo {
 void            BookGetPageInfo (unsigned pageIndex, BookPageInfo * info);
 unsigned        BookGetPageItem (unsigned pageIndex);
 int             BookGetPageOfItem (unsigned itemId);
+// The page the item belongs to when the book lacks it; 0 otherwise.
+unsigned        BookGetMissingPageOfItem (unsigned itemId);
 const wchar_t * BookGetPageTitle (const BookPageInfo & info);
 const wchar_t * BookGetTitle ();

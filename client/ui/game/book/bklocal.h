@@ -217,6 +217,8 @@ struct BookTocDef {
     uint32_t max;
     uint32_t side;  // 0 left, 1 right
 };
+// The list's entry of the page, made when missing, shown for that page.
+void BookListEntry (FrameId list, unsigned page);
 int BookTocHalfProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int BookTocEntryProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int BookCipherPageProc (const FrameMsgHdr & hdr, void * msg, void * reply);
@@ -225,6 +227,27 @@ int BookSlotProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int BookLeftPageProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int BookRightPageProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int BookSinglePageProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+
+// A press that becomes a drag once the pointer has moved 3 pixels.
+struct BookPress {
+    float pressX  = 0;
+    float pressY  = 0;
+    bool  pressed = false;
+
+    void Press (const FrameMouseMsg & mouse) {
+        pressX  = mouse.x;
+        pressY  = mouse.y;
+        pressed = true;
+    }
+    // True once, when the press has moved far enough.
+    bool Moved (const FrameMouseMsg & mouse) {
+        const float dx = mouse.x - pressX, dy = mouse.y - pressY;
+        if (!pressed || dx * dx + dy * dy < BOOK_DRAG_DISTANCE_SQ)
+            return false;
+        pressed = false;
+        return true;
+    }
+};
 
 // Drags of page items: the cursor while the drag moves.
 void BookDragFeedback (FrameId source, const FrameDragMsg & drag);

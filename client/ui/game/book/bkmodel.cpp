@@ -98,14 +98,7 @@ struct BookModelBook : BookFrame {
 
     // The page the item fits when it is missing from this empty book; 0 none.
     unsigned DropPage (uint32_t item) const {
-        if (Mask() || (int) item == selectedItem)
-            return 0;
-        const int page = BookGetPageOfItem(item);
-        if (page <= 0)
-            return 0;
-        BookPageInfo info;
-        BookGetPageInfo((unsigned) page, &info);
-        return info.present ? 0 : (unsigned) page;
+        return Mask() || (int) item == selectedItem ? 0 : BookGetMissingPageOfItem(item);
     }
 
     void Tick (float dt) {

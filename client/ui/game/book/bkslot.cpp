@@ -47,14 +47,7 @@ FrameId BookImageChild (FrameId parent, FrameChildCode code, uint32_t fileId, co
 
 // The page a dragged item fills when it is missing from the book; 0 none.
 unsigned BookSlotsDropPage (const FrameDragMsg & drag) {
-    if (drag.type != BOOK_DRAG_ITEM || !drag.data)
-        return 0;
-    const int page = BookGetPageOfItem(*(const uint32_t *) drag.data);
-    if (page <= 0)
-        return 0;
-    BookPageInfo info;
-    BookGetPageInfo((unsigned) page, &info);
-    return info.present ? 0 : (unsigned) page;
+    return drag.type == BOOK_DRAG_ITEM && drag.data ? BookGetMissingPageOfItem(*(const uint32_t *) drag.data) : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -114,10 +107,8 @@ int BookSlotGridProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
 // ---------------------------------------------------------------------------
 
 struct BookSlot : BookFrame {
-    float pressX  = 0;
-    float pressY  = 0;
-    bool  pressed = false;
-    int   page    = -1;
+    BookPress press;
+    int       page = -1;
 
     void Create (const FrameMsgHdr & hdr, void *) {
         const FrameId frame = BookImageChild(hdr.frameId, BOOK_SLOT_FRAME, BOOK_SLOT_ART, BOOK_SLOT_SIZE, { 1, 1 });
@@ -180,26 +171,18 @@ struct BookSlot : BookFrame {
                 return *result = 1, true;
             case FRAME_MSG_MOUSE_DOWN: {
                 const auto & mouse = *(const FrameMouseMsg *) msg;
-                if (mouse.button == 0 && Draggable()) {
-                    pressX  = mouse.x;
-                    pressY  = mouse.y;
-                    pressed = true;
-                }
+                if (mouse.button == 0 && Draggable())
+                    press.Press(mouse);
                 return false;
             }
             case FRAME_MSG_MOUSE_UP:
                 if (((const FrameMouseMsg *) msg)->button == 0)
-                    pressed = false;
+                    press.pressed = false;
                 return false;
-            case FRAME_MSG_MOUSE_MOVE: {
-                const auto & mouse = *(const FrameMouseMsg *) msg;
-                const float  dx = mouse.x - pressX, dy = mouse.y - pressY;
-                if (pressed && dx * dx + dy * dy >= BOOK_DRAG_DISTANCE_SQ && Draggable()) {
-                    pressed = false;
+            case FRAME_MSG_MOUSE_MOVE:
+                if (press.Moved(*(const FrameMouseMsg *) msg) && Draggable())
                     StartDrag();
-                }
                 return false;
-            }
             case FRAME_MSG_DRAG_FEEDBACK: {
                 const auto & drag = *(const FrameDragMsg *) msg;
                 if (drag.type == BOOK_DRAG_PAGE)

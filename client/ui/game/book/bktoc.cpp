@@ -83,15 +83,8 @@ struct BookTocHalf : BookFrame {
         const FrameId list = BookViewPage(view);
         UI_ASSERT_NAMED(toc.min <= toc.max, "tocDef.pageRange.min <= tocDef.pageRange.max");
         FrameSendMsg(list, CTL_FRAMELIST_MSG_REMOVE_ALL, nullptr, nullptr);
-        for (unsigned page = toc.min; page < toc.max; ++page) {
-            FrameId item = 0;
-            FrameSendMsg(list, CTL_FRAMELIST_MSG_GET_ITEM_FRAME, (void *) (uintptr_t) page, &item);
-            if (!item) {
-                CtlFrameListItem add = { 0, (FrameChildCode) page, BookTocEntryProc, nullptr };
-                FrameSendMsg(list, CTL_FRAMELIST_MSG_ADD_ITEM, &add, &item);
-            }
-            BookSend(item, BOOK_MSG_OPEN, page);
-        }
+        for (unsigned page = toc.min; page < toc.max; ++page)
+            BookListEntry(list, page);
         changed |= BookShow(view, !empty);
         const FrameId title = FrameGetChild(m_frameId, BOOK_TOC_TITLE);
         const bool    titled = empty && def.titleTextId != BOOK_TEXT_NONE;
@@ -218,6 +211,16 @@ struct BookTocEntry : BookFrame {
 };
 
 } // namespace
+
+void BookListEntry (FrameId list, unsigned page) {
+    FrameId item = 0;
+    FrameSendMsg(list, CTL_FRAMELIST_MSG_GET_ITEM_FRAME, (void *) (uintptr_t) page, &item);
+    if (!item) {
+        CtlFrameListItem add = { 0, (FrameChildCode) page, BookTocEntryProc, nullptr };
+        FrameSendMsg(list, CTL_FRAMELIST_MSG_ADD_ITEM, &add, &item);
+    }
+    BookSend(item, BOOK_MSG_OPEN, page);
+}
 
 int BookTocHalfProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     return BookInstanceProc<BookTocHalf>(hdr, msg, reply);

@@ -99,13 +99,7 @@ struct BookCipherPage : BookFrame {
             BookGetPageInfo(page, &info);
             if (selected != 0 && !HoldsSelected(*info.pageDef, selected))
                 continue;
-            FrameId item = 0;
-            FrameSendMsg(list, CTL_FRAMELIST_MSG_GET_ITEM_FRAME, (void *) (uintptr_t) page, &item);
-            if (!item) {
-                CtlFrameListItem add = { 0, (FrameChildCode) page, BookTocEntryProc, nullptr };
-                FrameSendMsg(list, CTL_FRAMELIST_MSG_ADD_ITEM, &add, &item);
-            }
-            BookSend(item, BOOK_MSG_OPEN, page);
+            BookListEntry(list, page);
             chosen = page;
         }
         BookSend(FrameGetChild(m_frameId, BOOK_CIPHER_SLOT), BOOK_MSG_OPEN, chosen);
@@ -159,9 +153,7 @@ struct BookCipherPage : BookFrame {
 // ---------------------------------------------------------------------------
 
 struct BookCipherSlot : BookFrame {
-    float    pressX  = 0;
-    float    pressY  = 0;
-    uint32_t pressed = 0;
+    BookPress press;
 
     void Create (const FrameMsgHdr & hdr, void *) {
         const FrameId picture = FrameCreate(hdr.frameId, BOOK_CHILD_STYLES, 0, BookPagePictureProc, nullptr, nullptr);
@@ -197,19 +189,13 @@ struct BookCipherSlot : BookFrame {
                 return false;
             case FRAME_MSG_MOUSE_DOWN: {
                 const auto & mouse = *(const FrameMouseMsg *) msg;
-                if (mouse.button == 0 && BookAskSelected(hdr.frameId, BOOK_SLOT_NOTIFY_SELECTED) != BOOK_NO_SELECTION) {
-                    pressX  = mouse.x;
-                    pressY  = mouse.y;
-                    pressed = 1;
-                }
+                if (mouse.button == 0 && BookAskSelected(hdr.frameId, BOOK_SLOT_NOTIFY_SELECTED) != BOOK_NO_SELECTION)
+                    press.Press(mouse);
                 return false;
             }
             case FRAME_MSG_MOUSE_MOVE: {
-                const auto & mouse = *(const FrameMouseMsg *) msg;
-                const float  dx = mouse.x - pressX, dy = mouse.y - pressY;
-                if (!pressed || dx * dx + dy * dy < BOOK_DRAG_DISTANCE_SQ)
+                if (!press.Moved(*(const FrameMouseMsg *) msg))
                     return false;
-                pressed            = 0;
                 const int selected = BookAskSelected(hdr.frameId, BOOK_SLOT_NOTIFY_SELECTED);
                 if (selected == BOOK_NO_SELECTION)
                     return false;
@@ -221,7 +207,7 @@ struct BookCipherSlot : BookFrame {
             }
             case FRAME_MSG_MOUSE_UP:
                 if (((const FrameMouseMsg *) msg)->button == 0)
-                    pressed = 0;
+                    press.pressed = false;
                 return false;
             case FRAME_MSG_DRAG_FEEDBACK: {
                 const auto & drag = *(const FrameDragMsg *) msg;
