@@ -196,6 +196,35 @@ TEST_F(BookFixture, ContentsFillTheHalvesByPageCount) {
     EXPECT_FALSE(FrameIsShown(Child(TocHalf(0), { 3 })));
 }
 
+// Counts the page changes a sheet is sent, and passes them on.
+unsigned s_sheetBuilds;
+int CountSheetBuilds (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if (hdr.msgId == BOOK_MSG_REFRESH)
+        ++s_sheetBuilds;
+    return FrameDefProc(hdr, msg, reply);
+}
+
+TEST_F(BookFixture, TurningBuildsPagesOnlyWhenASheetChangesPage) {
+    BookItem(BOOK_ITEM, BOOK_PAGES_18, 0x3ffff);
+    Open(BOOK_ITEM);
+    const FrameId book = Content();
+    for (FrameChildCode sheet : { 0, 1 })
+        FrameSubclass(Child(book, { sheet }), CountSheetBuilds, 0);
+    s_sheetBuilds = 0;
+    // A title of the contents asks for page 7: a jump to 4, then three turns.
+    const FrameChildCode front = Child(book, { 0, 4 }) ? 0 : 1;
+    FrameNotify(Child(book, { front }), 13, 7, nullptr);
+    for (int tick = 0; tick < 300; ++tick) {
+        FrameMsgUpdate update = { 1.0f / 60, 1.0f / 60, nullptr };
+        Deliver(book, FRAME_MSG_TICK, &update);
+    }
+    EXPECT_TRUE(Child(book, { 0, 0 }) || Child(book, { 1, 0 })) << "a content page shows";
+    // Pages 4 and 5 on the jump, one new back page for each of the two later
+    // turns, the leaf's sheet emptied at the end, and none while the leaf
+    // only moves.
+    EXPECT_EQ(5u, s_sheetBuilds);
+}
+
 TEST_F(BookFixture, ContentsMarkersFollowThePageState) {
     BookItem(BOOK_ITEM, BOOK_PAGES_4, 0x1);
     PageItem(41, BOOK_PAGES_4, 2, 1);
