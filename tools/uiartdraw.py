@@ -1666,6 +1666,51 @@ DRAW.update({
 DRAW.update({file_id: (lambda k: lambda w, h, i: shape(w, h, lambda d, s: emblem(k, WHITE)(d, s, w, h)))(k)
              for k, file_id in enumerate(range(610000, 610004))})
 
+# The book window: parchment pages, the spine, slot frames, the stamp of a
+# missing page, the letter, the page-curl shades, the corner, the close and
+# contents buttons, the page markers, the scroll bar parts, the book cursor
+# and the synthetic books' page pictures and illustrations.
+PARCHMENT = (236, 222, 186)
+PARCHMENT_LO = (214, 194, 150)
+
+
+def book_page(w, h, i):
+    return panel(w, h, PARCHMENT, PARCHMENT_LO, alpha=255, edge=BRONZE, radius=0)
+
+
+def book_buttons(color):
+    return lambda w, h, i: cells(w, h, (64, 36), [lambda cw, ch, t=t: frame(cw, ch, mix(color, WHITE, t), color)
+                                                   for t in (0.1, 0.35, 0.0)])
+
+
+DRAW.update({
+    332762: book_page,
+    329763: lambda w, h, i: panel(w, h, (122, 74, 42), (84, 50, 28), alpha=255, radius=0),
+    335309: lambda w, h, i: frame(w, h, PARCHMENT_LO, PARCHMENT, alpha=120),
+    329742: book_page,
+    329744: book_page,
+    329765: lambda w, h, i: disc(RED, rim=GOLD_LO, scale=0.9)(w, h),
+    329746: book_page,
+    329768: lambda w, h, i: panel(w, h, WHITE, PARCHMENT, alpha=255, radius=0),
+    332766: lambda w, h, i: fading_band(w, h, INK),
+    332768: lambda w, h, i: fading_band(w, h, GOLD_LO),
+    332770: lambda w, h, i: panel(w, h, PARCHMENT, GOLD, alpha=255, radius=0),
+    329767: book_buttons(RED),
+    332772: book_buttons(BLUE),
+    329741: lambda w, h, i: cells(w, h, (32, 32), [square(c) for c in (GREEN, GOLD, STEEL) * 5]),
+    329770: lambda w, h, i: cells(w, h, (16, 16), [arrow(d, GOLD_HI, p) for d, p in
+                                                   (('up', False), ('down', False), ('up', True), ('down', True))]),
+    329771: lambda w, h, i: panel(w, h, PARCHMENT_LO, PARCHMENT_LO, alpha=255, radius=0),
+    329772: lambda w, h, i: frame(w, h, GOLD, BRONZE, border=1, radius=2),
+    332773: book_page,
+    332775: lambda w, h, i: frame(w, h, PARCHMENT_LO, PARCHMENT, alpha=160),
+    9075: lambda w, h, i: cursor('hand'),
+    134684: lambda w, h, i: cursor('arrow'),
+    **{393216 + n: region(sky, (168, 168, 150), MEADOW, None) for n, sky in
+       enumerate([(46, 70, 112), (96, 70, 96), (150, 170, 196), (170, 130, 84)])},
+    394240: region((46, 70, 112), (168, 168, 150), DUSK, None),
+    394241: region((64, 74, 96), (168, 168, 150), FROST, None),
+})
 
 def main(argv):
     if len(argv) not in (3, 4):

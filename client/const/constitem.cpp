@@ -28,6 +28,7 @@ STATIC_ASSERT(arrsize(s_formula) == ITEM_FORMULAS);
 STATIC_ASSERT(arrsize(s_starterFirst) == (MISSION_CHAPTER_COUNT + 1) * ITEM_STARTER_TYPES * CHAR_PROFESSIONS);
 STATIC_ASSERT(arrsize(s_starterSecond) == arrsize(s_starterFirst));
 STATIC_ASSERT(sizeof(ColorRecord) == 5);
+STATIC_ASSERT(sizeof(ConstItemPageDef) == 16);
 #if defined(_M_IX86) || defined(__i386__)
 STATIC_ASSERT(sizeof(ConstItemPvpItem) == 9 * 4);
 STATIC_ASSERT(sizeof(ConstItemPvpUnlock) == 10 * 4);

@@ -43,14 +43,33 @@ struct ConstItemPvpUnlock {
     const uint32_t * modifiers;      // defaults where the account stores none
 };
 
+constexpr unsigned ITEM_BOOK_PAGES_MAX    = 18;  // bits of the page mask
+constexpr unsigned ITEM_BOOK_TYPE_NONE    = 4;
+constexpr uint32_t ITEM_PAGE_VALUE_NONE   = 0xFFFFFFFF;
+
+// A page of a book: the loose page item that belongs there (by item value)
+// and its picture.
+enum : uint32_t {
+    ITEM_PAGE_FLAG_UI_TEXTURE = 0x1,
+    ITEM_PAGE_FLAG_ICON       = 0x2,
+    ITEM_PAGE_FLAG_REMOVABLE  = 0x4,
+};
+struct ConstItemPageDef {
+    uint32_t itemValue;  // ITEM_PAGE_VALUE_NONE: no loose item
+    uint32_t index;
+    uint32_t flags;
+    uint32_t fileId;     // 0 = no picture
+};
+
+enum : uint32_t { ITEM_BOOK_FLAG_HAND_IN = 0x2 };
 struct ConstItemBook {
-    uint32_t         id;
-    uint32_t         word1;
-    uint32_t         word2;
-    uint32_t         textId;
-    uint32_t         word4;
-    const uint32_t * list;
-    const uint32_t * listEnd;
+    uint32_t                 book;      // ITEM_BOOKS in an empty row
+    uint32_t                 bookType;  // ITEM_BOOK_TYPE_NONE in an empty row
+    uint32_t                 flags;
+    uint32_t                 titleTextId;         // 100298 = none
+    uint32_t                 illustrationFileId;  // 0 = none
+    const ConstItemPageDef * pageStart;
+    const ConstItemPageDef * pageTerm;
 };
 
 struct ConstItemElement {

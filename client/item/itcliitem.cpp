@@ -309,11 +309,11 @@ void ItItemApplyDetails (ItCItem * item, uint32_t value, uint32_t quantity, cons
         if (book < ITEM_BOOKS) {
             const ConstItemBook & record = ConstItemGetBook(book);
             TArray<uint32_t>      files(8);
-            for (const uint32_t * page = record.list; page && page < record.listEnd; ++page)
-                if (*page)
-                    files.Add(*page);
-            if (record.id)
-                files.Add(record.id);
+            for (const ConstItemPageDef * page = record.pageStart; page < record.pageTerm; ++page)
+                if (page->fileId)
+                    files.Add(page->fileId);
+            if (record.illustrationFileId)
+                files.Add(record.illustrationFileId);
             if (files.Count())
                 ItemCliFileTableRequest(item->itemId, files.Count(), files.Ptr());
         }

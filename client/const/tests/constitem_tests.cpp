@@ -55,8 +55,15 @@ TEST_F(ConstItemTest, StarterLookup) {
 
 TEST_F(ConstItemTest, BooksBoundTheirLists) {
     for (unsigned book = 0; book < ITEM_BOOKS; ++book) {
+        // A row's pages sit at their own positions and fit the page mask;
+        // only the empty rows have none.
         const ConstItemBook & data = ConstItemGetBook(book);
-        EXPECT_LT(data.list, data.listEnd) << book;
+        const unsigned        count = (unsigned) (data.pageTerm - data.pageStart);
+        EXPECT_LE(count, ITEM_BOOK_PAGES_MAX) << book;
+        EXPECT_EQ(data.book == ITEM_BOOKS, count == 0) << book;
+        EXPECT_EQ(data.book == ITEM_BOOKS, data.bookType == ITEM_BOOK_TYPE_NONE) << book;
+        for (unsigned i = 0; i < count; ++i)
+            EXPECT_EQ(data.pageStart[i].index, i) << book;
     }
     for (unsigned formula = 0; formula < ITEM_FORMULAS; ++formula) {
         const ConstItemFormula & data = ConstItemGetFormula(formula);

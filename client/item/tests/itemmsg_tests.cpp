@@ -116,8 +116,10 @@ TEST_F(ItemMessages, BookPages) {
     EXPECT_TRUE(GameStateAccount().downloads.empty());
     Item(5, ITEM_TYPE_BOOK, 0, { ModValue(ITEM_MOD_BOOK, 3) });
     const ConstItemBook & book = ConstItemGetBook(3);
-    std::vector<uint32_t> files(book.list, book.listEnd);
-    files.push_back(book.id);
+    std::vector<uint32_t> files;
+    for (const ConstItemPageDef * page = book.pageStart; page < book.pageTerm; ++page)
+        files.push_back(page->fileId);
+    files.push_back(book.illustrationFileId);
     ASSERT_EQ(1u, GameStateAccount().downloads.size());
     EXPECT_EQ(files, GameStateAccount().downloads[0].ids);
     wchar_t texts[4][8];

@@ -1,5 +1,6 @@
 #include "client/ui/game/gmview.h"
 
+#include "client/ui/game/book/book.h"
 #include "client/ui/game/gmapi.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmperson.h"
@@ -99,6 +100,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             FrameRegisterMsg(hdr.frameId, FRAME_MSG_UPDATE);
             GmViewRouteRegister(hdr.frameId);
             GmViewNpcCreate(hdr.frameId);
+            GmViewBookRegister(hdr.frameId);
             GmViewInventoryRegister(hdr.frameId);
             GmFloatingDialogsOnViewCreate(hdr.frameId);
             GmViewInventoryOpenAuxiliary(hdr.frameId);
@@ -148,6 +150,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             return 1;
         default:
             if (GmViewRoute(hdr.frameId, hdr.msgId, msg) || GmViewNpcRoute(hdr.frameId, hdr.msgId, msg) ||
+                GmViewBookRoute(hdr.frameId, hdr.msgId, msg) ||
                 GmViewInventoryMsg(hdr.frameId, hdr.msgId, msg) || AtnViewRoute(hdr.frameId, hdr.msgId, msg) ||
                 ScoreViewRoute(hdr.frameId, hdr.msgId, msg) || FeatViewRoute(hdr.frameId, hdr.msgId, msg))
                 return 1;
