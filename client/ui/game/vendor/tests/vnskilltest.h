@@ -1,6 +1,6 @@
 #pragma once
-// The bench of the skill and unlock pages: the vendor bench with a device
-// (skill and item pictures look up its texture formats), the game context
+// The bench of the skill and unlock pages: the vendor bench (its device
+// gives skill and item pictures their texture formats), the game context
 // (the skill list keeps its groups' states there), the reward points and
 // the skill list's queries.
 
@@ -10,7 +10,6 @@
 #include "client/ui/uiart.h"
 #include "engine/frame/frdraw.h"
 #include "engine/gr/gr.h"
-#include "engine/gr/tests/grddirec.h"
 
 class VnSkillFixture : public VnFixture {
 protected:
@@ -20,16 +19,12 @@ protected:
 
     void SetUp () override {
         VnFixture::SetUp();
-        DdiRecReset();
-        m_device = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
-        ASSERT_TRUE(m_device);
         GmContextCreate();
     }
     void TearDown () override {
         FrameDestroyChildren(m_root);
         GmContextDestroy();
         FrameFreeModelCache();
-        HandleClose(m_device);
         VnFixture::TearDown();
     }
 
@@ -69,6 +64,4 @@ protected:
             ch = ch < 128 ? ch : L'?';
         return path;
     }
-
-    HGrDevice m_device = nullptr;
 };
