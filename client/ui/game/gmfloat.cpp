@@ -2,6 +2,7 @@
 
 #include "base/rtl/mem.h"
 #include "client/ui/game/attrib/attrib.h"
+#include "client/ui/game/gmagentcommander.h"
 #include "client/ui/game/gmannouncement.h"
 #include "client/ui/game/gmdye.h"
 #include "client/ui/game/gmfriends.h"
@@ -34,13 +35,13 @@ namespace {
 // {procedure, name, dialog style, create style, flags, title, key command,
 // start-menu item, preference window}
 const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
-    /*  0 */ { nullptr, L"AgentCommander0", 0x63, 0x20, 1, GM_FLOAT_NONE, 220, GM_FLOAT_NONE, 51 },
-    /*  1 */ { nullptr, L"AgentCommander1", 0x63, 0x20, 1, GM_FLOAT_NONE, 221, GM_FLOAT_NONE, 52 },
-    /*  2 */ { nullptr, L"AgentCommander2", 0x63, 0x20, 1, GM_FLOAT_NONE, 222, GM_FLOAT_NONE, 53 },
-    /*  3 */ { nullptr, L"AgentCommander3", 0x63, 0x20, 1, GM_FLOAT_NONE, 294, GM_FLOAT_NONE, 94 },
-    /*  4 */ { nullptr, L"AgentCommander4", 0x63, 0x20, 1, GM_FLOAT_NONE, 295, GM_FLOAT_NONE, 95 },
-    /*  5 */ { nullptr, L"AgentCommander5", 0x63, 0x20, 1, GM_FLOAT_NONE, 296, GM_FLOAT_NONE, 96 },
-    /*  6 */ { nullptr, L"AgentCommander6", 0x63, 0x20, 1, GM_FLOAT_NONE, 297, GM_FLOAT_NONE, 97 },
+    /*  0 */ { AgentCommanderProc, L"AgentCommander0", 0x63, 0x20, 1, GM_FLOAT_NONE, 220, GM_FLOAT_NONE, 51 },
+    /*  1 */ { AgentCommanderProc, L"AgentCommander1", 0x63, 0x20, 1, GM_FLOAT_NONE, 221, GM_FLOAT_NONE, 52 },
+    /*  2 */ { AgentCommanderProc, L"AgentCommander2", 0x63, 0x20, 1, GM_FLOAT_NONE, 222, GM_FLOAT_NONE, 53 },
+    /*  3 */ { AgentCommanderProc, L"AgentCommander3", 0x63, 0x20, 1, GM_FLOAT_NONE, 294, GM_FLOAT_NONE, 94 },
+    /*  4 */ { AgentCommanderProc, L"AgentCommander4", 0x63, 0x20, 1, GM_FLOAT_NONE, 295, GM_FLOAT_NONE, 95 },
+    /*  5 */ { AgentCommanderProc, L"AgentCommander5", 0x63, 0x20, 1, GM_FLOAT_NONE, 296, GM_FLOAT_NONE, 96 },
+    /*  6 */ { AgentCommanderProc, L"AgentCommander6", 0x63, 0x20, 1, GM_FLOAT_NONE, 297, GM_FLOAT_NONE, 97 },
     /*  7 */ { AnnouncementProc, L"Announcement", 0x59, 0x20, 0, 823, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /*  8 */ { AttributesProc, L"Attributes", 0x59, 0x20, 1, 706, 138, 1, 54 },
     /*  9 */ { AutoTournProc, L"AutoTourn", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 55 },

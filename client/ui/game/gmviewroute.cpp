@@ -24,6 +24,7 @@
 #include "client/party/partycli.h"
 #include "client/trade/trdcli.h"
 #include "client/ui/controls/uictldlg.h"
+#include "client/ui/game/gmagentcommander.h"
 #include "client/ui/game/gmcontext.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/invmsg.h"
@@ -145,10 +146,13 @@ unsigned GmHeroCommanderSlot (uint32_t heroAgent) {
     return commander ? commander->slot : GM_FLOAT_NONE;
 }
 
-unsigned GmHeroCommanderRowOfHero (uint32_t heroId) {
+// The hero's agent goes to heroAgent (0 when the hero is not active).
+unsigned GmHeroCommanderRowOfHero (uint32_t heroId, uint32_t * heroAgent) {
+    *heroAgent        = 0;
     unsigned iterator = 0;
     while (const CharHero * hero = CharCliEnumHeroes(&iterator)) {
         if (hero->hero == heroId) {
+            *heroAgent          = hero->agent;
             const unsigned slot = GmHeroCommanderSlot(hero->agent);
             return slot == GM_FLOAT_NONE ? slot : GM_ROW_AGENT_COMMANDER_0 + slot;
         }
@@ -312,8 +316,13 @@ bool GmViewRoute (FrameId view, unsigned msgId, void * msg) {
             return true;
         case UI_MSG_HERO_COMMANDER_OPEN_REQ:
         case UI_MSG_HERO_COMMANDER_CLOSE_REQ: {
-            const uint32_t * hero = (const uint32_t *) msg;
-            GmViewCommander(view, GmHeroCommanderRowOfHero(*hero), msgId == UI_MSG_HERO_COMMANDER_OPEN_REQ, "Hero", hero);
+            const uint32_t * hero  = (const uint32_t *) msg;
+            uint32_t         agent = 0;
+            const unsigned   row   = GmHeroCommanderRowOfHero(*hero, &agent);
+            GmViewCommander(view, row, msgId == UI_MSG_HERO_COMMANDER_OPEN_REQ, "Hero", hero);
+            // The commander shows the hero once it is told the agent.
+            if (const FrameId commander = row == GM_FLOAT_NONE ? 0 : GmFloatingDialogFind(view, row))
+                FrameSendMsg(commander, AGENT_COMMANDER_MSG_SET_AGENT, &agent, nullptr);
         } return true;
         case UI_MSG_PET_COMMANDER_OPEN_REQ:
         case UI_MSG_PET_COMMANDER_CLOSE_REQ: {
