@@ -12,13 +12,12 @@
 #include "client/item/itemname.h"
 #include "client/mission/mscli.h"
 #include "client/ui/controls/uictlinstance.h"
-#include "client/ui/controls/uitip.h"
+#include "client/ui/game/gmtext.h"
 #include "client/ui/uiart.h"
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
 #include "engine/present/av.h"
 
-#include <cwchar>
 #include <string>
 
 namespace {
@@ -80,14 +79,6 @@ struct CommanderImages {
 CommanderImages s_modeImages;
 CommanderImages s_targetImages;
 
-void SetTextTooltip (FrameId frameId, CodedText text) {
-    if (!text) {
-        FrameClearTooltip(frameId);
-        return;
-    }
-    FrameSetTooltip(frameId, 0, UiTipTextProc, text, (unsigned) ((wcslen(text) + 1) * sizeof(wchar_t)));
-}
-
 // Copied: names come from the thread's rotating buffers.
 std::wstring CharacterName (uint32_t agent) {
     const CodedText name = AvValidate(agent) && AvGetViewKind(agent) == AV_KIND_CHAR ? CharCliAgentGetName(agent) : nullptr;
@@ -130,7 +121,7 @@ public:
             case AGENT_COMMANDER_MSG_SET_MODE:
                 m_aiMode = *(const uint32_t *) msg;
                 UI_ASSERT_NAMED(m_aiMode < CHAR_AI_MODES, "aiMode < CHAR_AI_MODES");
-                SetTextTooltip(m_frameId, TextEncode(TEXT_MODE_FIRST + m_aiMode));
+                GmTextSetTooltip(m_frameId, TextEncode(TEXT_MODE_FIRST + m_aiMode));
                 return true;
             case UI_MSG_HERO_AI_MODE_CHANGED:
                 if (((const CharHero *) msg)->agent == m_agent)
@@ -167,7 +158,7 @@ public:
 private:
     void Refresh () {
         FrameEnable(m_frameId, AgentCommanderTargetEnabled(m_agent));
-        SetTextTooltip(m_frameId, AgentCommanderTargetTooltip(m_agent));
+        GmTextSetTooltip(m_frameId, AgentCommanderTargetTooltip(m_agent));
         FrameInvalidate(m_frameId);
     }
 

@@ -10,6 +10,7 @@
 #include "client/ui/game/gmhelpguide.h"
 #include "client/ui/game/gmnpc.h"
 #include "client/ui/game/gmselectmission.h"
+#include "client/ui/game/gmskdialog.h"
 #include "client/ui/game/gmtrade.h"
 #include "client/ui/game/gmvote.h"
 #include "client/ui/game/guild/guild.h"
@@ -78,9 +79,9 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 40 */ { SalvageProc, L"Salvage", 0x41, 0x30, 0, 38526, GM_FLOAT_NONE, GM_FLOAT_NONE, 80 },
     /* 41 */ { nullptr, L"ScoreChart", 0x59, 0x20, 1, 1151, 189, 16, 81 },
     /* 42 */ { SelectMissionProc, L"SelectMission", 0x59, 0x20, 0, 836, GM_FLOAT_NONE, GM_FLOAT_NONE, 83 },
-    /* 43 */ { nullptr, L"DlgSkillCapture", 0x59, 0x20, 0, 860, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 44 */ { nullptr, L"DlgSkillPlace", 0x1, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 45 */ { nullptr, L"SkillTome", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 84 },
+    /* 43 */ { SkillCaptureProc, L"DlgSkillCapture", 0x59, 0x20, 0, 860, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 44 */ { SkillPlaceProc, L"DlgSkillPlace", 0x1, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 45 */ { SkillTomeProc, L"SkillTome", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 84 },
     /* 46 */ { TempltCodeProc, L"TempltCodeEquip", 0x59, 0x20, 0, 50525, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 47 */ { TempltCodeProc, L"TempltCodeSkill", 0x59, 0x20, 0, 50526, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 48 */ { TempltLoadProc, L"TempltLoadEquip", 0x59, 0x20, 0, 50525, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
