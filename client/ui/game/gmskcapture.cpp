@@ -60,11 +60,12 @@ private:
 };
 
 CodedText SkillCaptureListTitle () {
+    // A character whose professions are not known yet shows none.
     const uint32_t agent     = CharCliAgentGetControlled();
     const uint32_t primary   = ProfessionGetPrimary(agent);
     const uint32_t secondary = ProfessionGetSecondary(agent);
-    const std::wstring first = TextEncode(ConstCharGetProfessionTextId(primary));
-    if (!secondary)
+    const std::wstring first = TextEncode(ConstCharGetProfessionTextId(primary < CHAR_PROFESSIONS ? primary : 0));
+    if (!secondary || secondary >= CHAR_PROFESSIONS)
         return TextEncodeParams(TEXT_ONE_PROF, { { 10, first.c_str() } });
     const std::wstring second = TextEncode(ConstCharGetProfessionTextId(secondary));
     return TextEncodeParams(TEXT_TWO_PROFS, { { 10, first.c_str() }, { 11, second.c_str() } });
