@@ -27,7 +27,6 @@ namespace {
 
 constexpr unsigned AGENT_COMMANDER_TEXT_HERO  = 50497;
 constexpr unsigned AGENT_COMMANDER_TEXT_AGENT = 44155;
-constexpr unsigned AGENT_COMMANDER_TEXT_NO_NAME = 704;
 
 constexpr uint32_t STYLE_BUTTON         = 0x100;
 constexpr uint32_t STYLE_DOLL           = 0x2000;
@@ -61,7 +60,9 @@ private:
     void    SetAgent (uint32_t agent);
     void    SetTitle () { FrameSetTitle(m_frameId, AgentCommanderTitle(m_agent)); }
 
-    uint32_t m_agent = 0;
+    uint32_t m_agent          = 0;
+    float    m_iconSize       = 0;
+    float    m_bottomIconSize = 0;
 };
 
 void AgentCommander::OnCreate (void *) {
@@ -172,8 +173,13 @@ void AgentCommander::OnResize (void * msg) {
     const float   bottomSize = std::min(rowHeight, EFFECTS_BOTTOM_MAX);
     const FrameId bottom     = Child(AGENT_COMMANDER_CHILD_EFFECTS_BOTTOM);
     const FrameId effects    = Child(AGENT_COMMANDER_CHILD_EFFECTS);
-    FrameSendMsg(bottom, GM_EFFECT_MSG_SET_ICON_SIZE, (void *) &bottomSize, nullptr);
-    FrameSendMsg(effects, GM_EFFECT_MSG_SET_ICON_SIZE, (void *) &rowHeight, nullptr);
+    // A new size lays the monitor out again, which asks for this layout.
+    if (bottomSize != m_bottomIconSize || rowHeight != m_iconSize) {
+        m_bottomIconSize = bottomSize;
+        m_iconSize       = rowHeight;
+        FrameSendMsg(bottom, GM_EFFECT_MSG_SET_ICON_SIZE, (void *) &bottomSize, nullptr);
+        FrameSendMsg(effects, GM_EFFECT_MSG_SET_ICON_SIZE, (void *) &rowHeight, nullptr);
+    }
     const float bottomTop = -EFFECTS_BOTTOM_DROP;
     FrameSetRect(bottom, { 0, bottomTop - bottomSize }, { changed.clientSize.x, bottomSize });
     const float effectsTop = bottomTop - bottomSize - EFFECTS_GAP;
@@ -184,13 +190,13 @@ void AgentCommander::OnResize (void * msg) {
 
 CodedText AgentCommanderTitle (uint32_t agent) {
     // A hero is activated before its agent may have arrived: until then it
-    // has no profession or name. Copied: both come from the thread's
-    // rotating buffers.
-    unsigned           def = 0;
-    void *             object = nullptr;
-    const bool         known  = AgentGetDef(agent, &def, &object) && def == QV_AGENTDEF_CHAR;
+    // has no profession. Copied: both texts come from the thread's rotating
+    // buffers.
+    unsigned           def        = 0;
+    void *             object     = nullptr;
+    const bool         known      = AgentGetDef(agent, &def, &object) && def == QV_AGENTDEF_CHAR;
     const std::wstring profession = known ? GmFormatAgentProfession(agent, true) : TextEncode(GM_TEXT_MISSING);
-    const std::wstring name = known ? CharCliAgentGetName(agent) : TextEncode(AGENT_COMMANDER_TEXT_NO_NAME);
+    const std::wstring name       = CharCliAgentGetName(agent);
     if (!CharCliGetHero(agent))
         return TextEncodeParams(AGENT_COMMANDER_TEXT_AGENT, { { 10, profession.c_str() }, { 11, name.c_str() } });
     const GmHeroCommander * commander = GmHeroCommanderFind(agent);
