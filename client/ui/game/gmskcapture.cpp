@@ -25,7 +25,6 @@
 #include "engine/frame/frinput.h"
 #include "engine/frame/frtext.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -129,9 +128,7 @@ void SkillCapture::OnChildNotify (void * msg) {
     if (note.notifyId != CTL_NOTIFY_CLICKED)
         return;
     if (note.childCode == SKILL_CAPTURE_CHILD_CAPTURE) {
-        const GmCtlSkillEntry selection = SkillDialogSelection(Child(SKILL_CAPTURE_CHILD_LIST));
-        UI_ASSERT_NAMED(selection.skillId, "selection.skillId");
-        CharCliSkillCaptureRequest89(selection.skillId);
+        CharCliSkillCaptureRequest89(SkillDialogChosenSkill(Child(SKILL_CAPTURE_CHILD_LIST)));
         FrameDestroy(m_frameId);
     } else if (note.childCode == SKILL_CAPTURE_CHILD_DECLINE) {
         CharCliSkillCaptureRequest88();
@@ -166,14 +163,9 @@ void SkillCapture::OnResize (void * msg) {
     const FrameMsgRectChanged & changed = *(const FrameMsgRectChanged *) msg;
     if (!changed.clientSize.x || !changed.clientSize.y)
         return;
-    MathRect margins = { 0, 0, changed.clientSize.x, changed.clientSize.y };
-    float    tallest = 0;
-    for (FrameChildCode code : { SKILL_CAPTURE_CHILD_DECLINE, SKILL_CAPTURE_CHILD_CAPTURE }) {
-        FrameMarginsParams params = { FrameMarginsParams::WIDTH_MAX, BUTTON_WIDTH };
-        FramePlaceInMargins(Child(code), 0x89, &margins, &params);
-        tallest = std::max(tallest, params.outHeight);
-    }
-    margins = { 0, tallest, changed.clientSize.x, changed.clientSize.y };
+    MathRect margins;
+    SkillDialogPlaceButtons(m_frameId, SKILL_CAPTURE_CHILD_DECLINE, SKILL_CAPTURE_CHILD_CAPTURE, BUTTON_WIDTH,
+                            changed.clientSize, &margins);
     const float line = FrameGetTextHeight(m_frameId);
     FramePlaceInMargins(Child(SKILL_CAPTURE_CHILD_STATUS), 0x114, &margins, nullptr);
     FrameMarginsShrink(line, FRAME_EDGE_TOP, &margins);

@@ -15,4 +15,10 @@ FrameId SkillDialogButton (FrameId parent, FrameChildCode code, uint32_t styles,
 // Lists the skill, marked owned when the character owns it; true when owned.
 bool SkillDialogAdd (FrameId list, uint32_t skill);
 GmCtlSkillEntry SkillDialogSelection (FrameId list);
+// The selected skill the main button acts on; there must be one.
+uint32_t SkillDialogChosenSkill (FrameId list);
+// The right then the left button at the lower right, each at least width
+// wide; the margins above them are what is left.
+void SkillDialogPlaceButtons (FrameId dialog, FrameChildCode right, FrameChildCode left, float width,
+                              const MathVec2 & size, MathRect * margins);
 bool SkillDialogListed (FrameId list, uint32_t skill);

@@ -119,9 +119,7 @@ void SkillTome::OnChildNotify (void * msg) {
     if (note.notifyId != CTL_NOTIFY_CLICKED)
         return;
     if (note.childCode == SKILL_TOME_CHILD_LEARN) {
-        const GmCtlSkillEntry selection = SkillDialogSelection(Child(SKILL_TOME_CHILD_LIST));
-        UI_ASSERT_NAMED(selection.skillId, "selection.skillId");
-        ItemCliRequestUseTome(m_tomeItemId, selection.skillId);
+        ItemCliRequestUseTome(m_tomeItemId, SkillDialogChosenSkill(Child(SKILL_TOME_CHILD_LIST)));
         FrameDestroy(m_frameId);
     } else if (note.childCode == SKILL_TOME_CHILD_CANCEL) {
         FrameDestroy(m_frameId);
@@ -154,14 +152,9 @@ bool SkillTome::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int *
 // the rest.
 void SkillTome::OnResize (void * msg) {
     const FrameMsgRectChanged & changed = *(const FrameMsgRectChanged *) msg;
-    MathRect margins = { 0, 0, changed.clientSize.x, changed.clientSize.y };
-    float    tallest = 0;
-    for (FrameChildCode code : { SKILL_TOME_CHILD_CANCEL, SKILL_TOME_CHILD_LEARN }) {
-        FrameMarginsParams params = { FrameMarginsParams::WIDTH_MAX, BUTTON_WIDTH };
-        FramePlaceInMargins(Child(code), 0x89, &margins, &params);
-        tallest = std::max(tallest, params.outHeight);
-    }
-    margins = { 0, tallest, changed.clientSize.x, changed.clientSize.y };
+    MathRect margins;
+    SkillDialogPlaceButtons(m_frameId, SKILL_TOME_CHILD_CANCEL, SKILL_TOME_CHILD_LEARN, BUTTON_WIDTH, changed.clientSize,
+                            &margins);
     FramePlaceInMargins(Child(SKILL_TOME_CHILD_TEXT), 0x130, &margins, nullptr);
     const float half = FrameGetTextHeight(m_frameId) / 2;
     FrameMarginsShrink(half, FRAME_EDGE_TOP | FRAME_EDGE_BOTTOM, &margins);
