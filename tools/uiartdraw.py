@@ -1122,6 +1122,13 @@ DRAW = {
     301079: lambda w, h, i: cells(w, h, (22, 22), [square(SLATE[3])] * 6 + [square(GREEN), square(GOLD),
                                                                              square(STEEL_LO)]),
     152636: lambda w, h, i: highlight(w, h, GOLD_HI),
+    # The hero commander's behaviour buttons, by mode (fight, guard, avoid)
+    # unselected then selected; its target button: none, set, disabled,
+    # carrying a bundle.
+    265563: lambda w, h, i: cells(w, h, (32, 32), [disc(c, rim=r, scale=0.8)
+                                                   for c in (RED, BLUE, GREEN) for r in (INK, GOLD_HI)]),
+    265564: lambda w, h, i: cells(w, h, (32, 32), [disc(STEEL, scale=0.8), disc(RED, rim=GOLD_HI, scale=0.8, symbol=bang),
+                                                   disc(STEEL_LO, scale=0.8), disc(AMBER, scale=0.8)]),
     # The observe buttons' rims: normal, checked, pushed, hovered; then the
     # further-choice button released and pushed.
     158269: lambda w, h, i: cells(w, h, (32, 32), [lambda cw, ch: highlight(cw, ch, STEEL),

@@ -3,6 +3,7 @@
 #include "base/rtl/mem.h"
 #include "client/ui/game/attrib/attrib.h"
 #include "client/ui/game/feat/feat.h"
+#include "client/ui/game/gmagentcommander.h"
 #include "client/ui/game/gmannouncement.h"
 #include "client/ui/game/gmdye.h"
 #include "client/ui/game/gmfriends.h"
@@ -10,6 +11,7 @@
 #include "client/ui/game/gmhelpguide.h"
 #include "client/ui/game/gmnpc.h"
 #include "client/ui/game/gmselectmission.h"
+#include "client/ui/game/gmskdialog.h"
 #include "client/ui/game/gmtrade.h"
 #include "client/ui/game/gmvote.h"
 #include "client/ui/game/guild/guild.h"
@@ -36,13 +38,13 @@ namespace {
 // {procedure, name, dialog style, create style, flags, title, key command,
 // start-menu item, preference window}
 const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
-    /*  0 */ { nullptr, L"AgentCommander0", 0x63, 0x20, 1, GM_FLOAT_NONE, 220, GM_FLOAT_NONE, 51 },
-    /*  1 */ { nullptr, L"AgentCommander1", 0x63, 0x20, 1, GM_FLOAT_NONE, 221, GM_FLOAT_NONE, 52 },
-    /*  2 */ { nullptr, L"AgentCommander2", 0x63, 0x20, 1, GM_FLOAT_NONE, 222, GM_FLOAT_NONE, 53 },
-    /*  3 */ { nullptr, L"AgentCommander3", 0x63, 0x20, 1, GM_FLOAT_NONE, 294, GM_FLOAT_NONE, 94 },
-    /*  4 */ { nullptr, L"AgentCommander4", 0x63, 0x20, 1, GM_FLOAT_NONE, 295, GM_FLOAT_NONE, 95 },
-    /*  5 */ { nullptr, L"AgentCommander5", 0x63, 0x20, 1, GM_FLOAT_NONE, 296, GM_FLOAT_NONE, 96 },
-    /*  6 */ { nullptr, L"AgentCommander6", 0x63, 0x20, 1, GM_FLOAT_NONE, 297, GM_FLOAT_NONE, 97 },
+    /*  0 */ { AgentCommanderProc, L"AgentCommander0", 0x63, 0x20, 1, GM_FLOAT_NONE, 220, GM_FLOAT_NONE, 51 },
+    /*  1 */ { AgentCommanderProc, L"AgentCommander1", 0x63, 0x20, 1, GM_FLOAT_NONE, 221, GM_FLOAT_NONE, 52 },
+    /*  2 */ { AgentCommanderProc, L"AgentCommander2", 0x63, 0x20, 1, GM_FLOAT_NONE, 222, GM_FLOAT_NONE, 53 },
+    /*  3 */ { AgentCommanderProc, L"AgentCommander3", 0x63, 0x20, 1, GM_FLOAT_NONE, 294, GM_FLOAT_NONE, 94 },
+    /*  4 */ { AgentCommanderProc, L"AgentCommander4", 0x63, 0x20, 1, GM_FLOAT_NONE, 295, GM_FLOAT_NONE, 95 },
+    /*  5 */ { AgentCommanderProc, L"AgentCommander5", 0x63, 0x20, 1, GM_FLOAT_NONE, 296, GM_FLOAT_NONE, 96 },
+    /*  6 */ { AgentCommanderProc, L"AgentCommander6", 0x63, 0x20, 1, GM_FLOAT_NONE, 297, GM_FLOAT_NONE, 97 },
     /*  7 */ { AnnouncementProc, L"Announcement", 0x59, 0x20, 0, 823, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /*  8 */ { AttributesProc, L"Attributes", 0x59, 0x20, 1, 706, 138, 1, 54 },
     /*  9 */ { AutoTournProc, L"AutoTourn", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 55 },
@@ -79,9 +81,9 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 40 */ { SalvageProc, L"Salvage", 0x41, 0x30, 0, 38526, GM_FLOAT_NONE, GM_FLOAT_NONE, 80 },
     /* 41 */ { ScoreChartProc, L"ScoreChart", 0x59, 0x20, 1, 1151, 189, 16, 81 },
     /* 42 */ { SelectMissionProc, L"SelectMission", 0x59, 0x20, 0, 836, GM_FLOAT_NONE, GM_FLOAT_NONE, 83 },
-    /* 43 */ { nullptr, L"DlgSkillCapture", 0x59, 0x20, 0, 860, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 44 */ { nullptr, L"DlgSkillPlace", 0x1, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 45 */ { nullptr, L"SkillTome", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 84 },
+    /* 43 */ { SkillCaptureProc, L"DlgSkillCapture", 0x59, 0x20, 0, 860, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 44 */ { SkillPlaceProc, L"DlgSkillPlace", 0x1, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 45 */ { SkillTomeProc, L"SkillTome", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 84 },
     /* 46 */ { TempltCodeProc, L"TempltCodeEquip", 0x59, 0x20, 0, 50525, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 47 */ { TempltCodeProc, L"TempltCodeSkill", 0x59, 0x20, 0, 50526, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 48 */ { TempltLoadProc, L"TempltLoadEquip", 0x59, 0x20, 0, 50525, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },

@@ -1,7 +1,11 @@
 #include "client/ui/game/gmtext.h"
 
 #include "base/rtl/log.h"
+#include "client/ui/controls/uitip.h"
 #include "engine/controls/ctltextml.h"
+#include "engine/frame/frinput.h"
+
+#include <cwchar>
 
 namespace {
 
@@ -26,4 +30,12 @@ CodedText GmTextFromServer (CodedText coded, const char what[]) {
         return coded;
     LogPrintf(LOG_ERROR, "%s: malformed text from the server\n", what);
     return TextEncode(GM_TEXT_MISSING);
+}
+
+void GmTextSetTooltip (FrameId frameId, CodedText text) {
+    if (!text) {
+        FrameClearTooltip(frameId);
+        return;
+    }
+    FrameSetTooltip(frameId, 0, UiTipTextProc, text, (unsigned) ((wcslen(text) + 1) * sizeof(wchar_t)));
 }

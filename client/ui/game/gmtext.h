@@ -21,3 +21,8 @@ const wchar_t * GmTextPlayerLiteral (TArray<wchar_t> * buffer, const wchar_t tex
 // The server's coded text, or, with one log line naming what, the missing
 // text when it is malformed or absent.
 CodedText GmTextFromServer (CodedText coded, const char what[]);
+
+#include "engine/frame/frame.h"
+
+// A plain-text tooltip (copied); null clears the frame's tooltip.
+void GmTextSetTooltip (FrameId frameId, CodedText text);

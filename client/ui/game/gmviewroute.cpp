@@ -17,17 +17,21 @@
 #include "client/char/chcliui.h"
 #include "client/char/charquestui.h"
 #include "client/chat/ctchat.h"
+#include "client/const/constchar.h"
 #include "client/item/itcli.h"
+#include "client/item/itemname.h"
 #include "client/mission/mscli.h"
 #include "client/friend/friend.h"
 #include "client/guild/guildcli.h"
 #include "client/party/partycli.h"
 #include "client/trade/trdcli.h"
 #include "client/ui/controls/uictldlg.h"
+#include "client/ui/game/gmagentcommander.h"
 #include "client/ui/game/gmcontext.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/invmsg.h"
 #include "client/ui/game/gmperson.h"
+#include "client/ui/game/gmskdialog.h"
 #include "client/ui/game/gmtext.h"
 #include "client/ui/game/party/ptframe.h"
 #include "client/ui/game/party/ptobserve.h"
@@ -36,6 +40,8 @@
 #include "client/ui/uiart.h"
 #include "engine/frame/frinput.h"
 #include "engine/present/av.h"
+
+#include <string>
 
 namespace {
 
@@ -47,6 +53,9 @@ constexpr unsigned GM_ROW_NPC_INTERACT      = 25;
 constexpr unsigned GM_ROW_PARTY_BATTLE      = 27;
 constexpr unsigned GM_ROW_PARTY_SEARCH      = 29;
 constexpr unsigned GM_ROW_PET_COMMANDER     = 30;  // then 31 + a hero's commander slot
+constexpr unsigned GM_ROW_SKILL_CAPTURE     = 43;
+constexpr unsigned GM_ROW_SKILL_PLACE       = 44;
+constexpr unsigned GM_ROW_SKILL_TOME        = 45;
 constexpr unsigned GM_ROW_TEMPLATES_FIRST   = 46;
 constexpr unsigned GM_ROW_TRADE             = 53;
 constexpr unsigned GM_ROW_VENDOR            = 54;
@@ -75,6 +84,7 @@ const uint32_t s_routed[] = {
     UI_MSG_OPEN_VOTE,               UI_MSG_CHAR_ACCUM_STAT,          UI_MSG_PARTY_REDIRECT,
     UI_MSG_TRADE_REQUESTED,         UI_MSG_OPEN_ANNOUNCEMENT,        UI_MSG_FRIEND_STATUS_CHANGED,
     UI_MSG_GUILD_MEMBER_UPDATED,    UI_MSG_OPEN_DYE,                 UI_MSG_OPEN_HAIR_STYLE,
+    UI_MSG_OPEN_SKILL_CAPTURE,      UI_MSG_OPEN_SKILL_PLACE,         UI_MSG_ITEM_USE_TOME,
 };
 
 // The vendor whose services the vendor dialog shows; one game view at a time.
@@ -145,10 +155,13 @@ unsigned GmHeroCommanderSlot (uint32_t heroAgent) {
     return commander ? commander->slot : GM_FLOAT_NONE;
 }
 
-unsigned GmHeroCommanderRowOfHero (uint32_t heroId) {
+// The hero's agent goes to heroAgent (0 when the hero is not active).
+unsigned GmHeroCommanderRowOfHero (uint32_t heroId, uint32_t * heroAgent) {
+    *heroAgent        = 0;
     unsigned iterator = 0;
     while (const CharHero * hero = CharCliEnumHeroes(&iterator)) {
         if (hero->hero == heroId) {
+            *heroAgent          = hero->agent;
             const unsigned slot = GmHeroCommanderSlot(hero->agent);
             return slot == GM_FLOAT_NONE ? slot : GM_ROW_AGENT_COMMANDER_0 + slot;
         }
@@ -175,6 +188,35 @@ void GmViewCommander (FrameId view, unsigned row, bool open, const char what[], 
         GmFloatingDialogClose(view, row);
     else if (!GmFloatingDialogFind(view, row))
         GmFloatingDialogOpen(view, row, (void *) id);
+}
+
+// The offer comes from the server: one without bosses is dropped.
+void GmViewSkillCapture (FrameId view, const UiMsgOpenSkillCapture & offer) {
+    if (!offer.count) {
+        LogPrintf(LOG_ERROR, "Skill capture offer without bosses: dropped\n");
+        return;
+    }
+    GmFloatingDialogOpen(view, GM_ROW_SKILL_CAPTURE, (void *) &offer);
+}
+
+void GmViewSkillPlace (FrameId view, const UiMsgOpenSkillPlace & gained) {
+    SkillPlaceOpen open = { gained.skill, gained.agent, gained.owned };
+    GmFloatingDialogOpen(view, GM_ROW_SKILL_PLACE, &open);
+}
+
+// {tome item, profession, elite flag} from the server: a tome the client
+// does not hold in detail, or a profession out of range, is dropped.
+void GmViewSkillTome (FrameId view, const uint32_t words[3]) {
+    SkillTomeOpen open = { words[0], words[1], words[2] };
+    if (!open.tomeItem || !ItemCliValidate(open.tomeItem) || open.profession >= CHAR_PROFESSIONS) {
+        LogPrintf(LOG_ERROR, "Skill tome %u of profession %u: dropped\n", open.tomeItem, open.profession);
+        return;
+    }
+    // Copied: the name lives in the thread's rotating text buffers.
+    const std::wstring title  = ItemCliGetName(open.tomeItem, 0, 0);
+    const FrameId      dialog = GmFloatingDialogOpen(view, GM_ROW_SKILL_TOME, &open);
+    if (dialog)
+        FrameSetTitle(dialog, title.c_str());
 }
 
 void GmViewOpenUnlessOpen (FrameId view, unsigned row, void * record) {
@@ -312,8 +354,13 @@ bool GmViewRoute (FrameId view, unsigned msgId, void * msg) {
             return true;
         case UI_MSG_HERO_COMMANDER_OPEN_REQ:
         case UI_MSG_HERO_COMMANDER_CLOSE_REQ: {
-            const uint32_t * hero = (const uint32_t *) msg;
-            GmViewCommander(view, GmHeroCommanderRowOfHero(*hero), msgId == UI_MSG_HERO_COMMANDER_OPEN_REQ, "Hero", hero);
+            const uint32_t * hero  = (const uint32_t *) msg;
+            uint32_t         agent = 0;
+            const unsigned   row   = GmHeroCommanderRowOfHero(*hero, &agent);
+            GmViewCommander(view, row, msgId == UI_MSG_HERO_COMMANDER_OPEN_REQ, "Hero", hero);
+            // The commander shows the hero once it is told the agent.
+            if (const FrameId commander = row == GM_FLOAT_NONE ? 0 : GmFloatingDialogFind(view, row))
+                FrameSendMsg(commander, AGENT_COMMANDER_MSG_SET_AGENT, &agent, nullptr);
         } return true;
         case UI_MSG_PET_COMMANDER_OPEN_REQ:
         case UI_MSG_PET_COMMANDER_CLOSE_REQ: {
@@ -345,6 +392,15 @@ bool GmViewRoute (FrameId view, unsigned msgId, void * msg) {
             return true;
         case UI_MSG_OPEN_HAIR_STYLE:
             GmFloatingDialogOpen(view, GM_ROW_HAIR_STYLE, nullptr);
+            return true;
+        case UI_MSG_OPEN_SKILL_CAPTURE:
+            GmViewSkillCapture(view, *(const UiMsgOpenSkillCapture *) msg);
+            return true;
+        case UI_MSG_OPEN_SKILL_PLACE:
+            GmViewSkillPlace(view, *(const UiMsgOpenSkillPlace *) msg);
+            return true;
+        case UI_MSG_ITEM_USE_TOME:
+            GmViewSkillTome(view, (const uint32_t *) msg);
             return true;
         case UI_MSG_TRADE_REQUESTED:
             // The trade client's record {incoming flag, partner} is the create param.

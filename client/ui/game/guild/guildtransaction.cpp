@@ -3,6 +3,7 @@
 // the call returns), so Begin looks its id up again before handing it out.
 
 #include "client/ui/game/guild/guildtransaction.h"
+#include "client/ui/game/guild/guildlocal.h"
 
 #include "base/rtl/array.h"
 #include "base/rtl/mem.h"
