@@ -9,9 +9,9 @@
 #include "client/const/constmission.h"
 #include "client/const/consttime.h"
 #include "client/ui/controls/uictlinstance.h"
+#include "client/ui/game/controls/gmctlguildtabard.h"
 #include "client/ui/game/gmtext.h"
 #include "client/ui/uimissionpicture.h"
-#include "client/ui/uitabard.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frtext.h"
 
@@ -61,8 +61,8 @@ void ObGameCard::OnCreate (void *) {
     const FrameId versus = Text(CARD_VERSUS, CARD_VERSUS_STYLES, L"TxtVersus");
     CtlTextSetCodedText(versus, TextEncode(CARD_TEXT_VERSUS));
     FrameSendMsg(versus, CTLTEXT_MSG_SET_EFFECT, FrameMsgFromValue(CARD_VERSUS_EFFECT), nullptr);
-    FrameSetLayer(FrameCreate(m_frameId, 0, CARD_TABARD1, UiTabardFrameProc, nullptr, L"TabardTeam1"), -2);
-    FrameSetLayer(FrameCreate(m_frameId, 0, CARD_TABARD2, UiTabardFrameProc, nullptr, L"TabardTeam2"), -1);
+    FrameSetLayer(FrameCreate(m_frameId, 0, CARD_TABARD1, UiGuildTabardProc, nullptr, L"TabardTeam1"), -2);
+    FrameSetLayer(FrameCreate(m_frameId, 0, CARD_TABARD2, UiGuildTabardProc, nullptr, L"TabardTeam2"), -1);
     FrameSetTextStyle(Text(CARD_MISSION, CARD_TEXT_STYLES, L"TxtMission"), CARD_MISSION_STYLE);
     Text(CARD_TIME, CARD_TEXT_STYLES, L"TxtTime");
     FrameCreate(m_frameId, 0, CARD_PICTURE, UiMissionPictureProc, nullptr, L"ImgMission");
