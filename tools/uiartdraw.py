@@ -1111,6 +1111,9 @@ DRAW = {
     89820: lambda w, h, i: cross(RED)(w, h),
     # The battle guide's icons: a battle, a match, a tournament sign-up, a cup.
     283989: lambda w, h, i: cells(w, h, (64, 64), [square(RED), disc(STEEL), square(AMBER), disc(GOLD, scale=0.8)]),
+    # The observer's game icons: events, arenas and battles by colour and form.
+    158156: lambda w, h, i: cells(w, h, (24, 24), [(disc if k % 2 else square)((RED, STEEL, AMBER, GOLD, GREEN, BLUE)[k % 6])
+                                                   for k in range(31)]),
     # The template list's icons: a folder, the way up, a template.
     283991: lambda w, h, i: cells(w, h, (16, 16), [square(AMBER), arrow('up', GOLD_HI), square(STEEL)]),
     # The party search's request icons: they asked, we asked, both.

@@ -185,6 +185,11 @@ unsigned ConstObserveGetMatchKindTextId (unsigned kind) {
     }
 }
 
+// Events and match kinds share their names.
+unsigned ConstObserveGetEventTextId (unsigned subtype) {
+    return ConstObserveGetMatchKindTextId(subtype);
+}
+
 CodedText ConstObserveFormatMatchResult (const ConstObserveMatchResult & record) {
     unsigned textId = record.kind < arrsize(s_matchResultTextId) ? s_matchResultTextId[record.kind] : 73496;
     return TextEncodeParams(textId, { { 1, record.first }, { 2, record.second } });

@@ -80,6 +80,8 @@ unsigned ConstGuildGetTabardDesignFile (unsigned index);
 
 unsigned ConstObserveGetCategoryNameTextId (unsigned category);
 unsigned ConstObserveGetMatchKindTextId (unsigned kind);
+// The name of a special event by its subtype, 100298 when it has none.
+unsigned ConstObserveGetEventTextId (unsigned subtype);
 CodedText ConstObserveFormatMatchResult (const ConstObserveMatchResult & record);
 unsigned ConstTournamentGetTicketNameTextId (unsigned ticketType);
 // A tournament's progress by its kind, with its total and done counts.

@@ -23,6 +23,7 @@
 #include "client/ui/game/invstorage.h"
 #include "client/ui/game/invupgrade.h"
 #include "client/ui/game/map/gmmapwindow.h"
+#include "client/ui/game/observe/observe.h"
 #include "client/ui/game/party/ptminion.h"
 #include "client/ui/game/party/ptoutpost.h"
 #include "client/ui/game/party/ptsearch.h"
@@ -64,7 +65,7 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 23 */ { MapWindowProc, L"MapWindow", 0x59, 0x20, 1, GM_FLOAT_NONE, 182, 9, 66 },
     /* 24 */ { nullptr, L"MercenaryRoster", 0x41, 0x20, 0, 93655, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 25 */ { NpcInteractProc, L"NPCInteract", 0x1, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 26 */ { nullptr, L"ObserveSelect", 0x59, 0x20, 1, 827, 194, 10, 68 },
+    /* 26 */ { ObserveSelectProc, L"ObserveSelect", 0x59, 0x20, 1, 827, 194, 10, 68 },
     /* 27 */ { PtBattleGuideProc, L"PartyBattle", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 71 },
     /* 28 */ { PtMinionsProc, L"PartyMinions", 0x59, 0x20, 1, 88052, 253, GM_FLOAT_NONE, 93 },
     /* 29 */ { PtSearchWindowProc, L"PartySearch", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },

@@ -34,6 +34,7 @@
 #include "client/ui/game/gmskdialog.h"
 #include "client/ui/game/gmtext.h"
 #include "client/ui/game/party/ptframe.h"
+#include "client/ui/game/observe/observe.h"
 #include "client/ui/game/party/ptobserve.h"
 #include "client/ui/game/party/ptoutpost.h"
 #include "client/ui/game/vendor/vnframe.h"
@@ -332,8 +333,11 @@ void GmViewRouteRegister (FrameId view) {
     for (uint32_t msgId : s_routed)
         FrameRegisterMsg(view, msgId);
     FrameCreate(view, 0, CONTROL_PARTY_MAIN, PtFrameProc, nullptr, L"Party");
-    if (MissionCliIsObserver())
+    if (MissionCliIsObserver()) {
         FrameCreate(view, 0, CONTROL_OBSERVED_PARTIES_HUD, PtObservedPartiesHudProc, nullptr, L"ObservedPartiesHud");
+        FrameSetTitle(FrameCreate(view, 0, OB_VIEW_CHILD_BAR, ObObserveBarProc, nullptr, L"ObserveAuto"),
+                      TextEncode(OB_TEXT_BAR_TITLE));
+    }
 }
 
 bool GmViewRoute (FrameId view, unsigned msgId, void * msg) {

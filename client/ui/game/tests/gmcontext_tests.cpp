@@ -1,11 +1,8 @@
 #include "client/ui/game/gmcontext.h"
+#include "client/ui/game/gmsubcontext.h"
 
 #include "client/const/constskill.h"
-#include "engine/standin/standin.h"
 #include "testing/qvtest.h"
-
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -24,28 +21,14 @@ TEST(GmContext, ResetGivesANewAccountAFreshContext) {
     GmContextDestroy();
 }
 
-std::vector<std::string> TakeStandInLog () {
-    std::vector<std::string> lines;
-    for (unsigned i = 0; i < StandInLogCount(); ++i)
-        lines.push_back(StandInLogLine(i));
-    StandInLogClear();
-    return lines;
-}
-
-TEST(GmContext, WindowContextsFollowTheGameContextInOrder) {
-    StandInLogClear();
-    const struct {
-        const char * op;
-        void (*call)();
-    } steps[] = { { "Create", GmContextCreate }, { "Reset", GmContextReset }, { "Destroy", GmContextDestroy } };
-    for (const auto & step : steps) {
-        step.call();
-        std::vector<std::string> expected;
-        // The one context still a stand-in; the others are checked by their own tests.
-        for (const char * name : { "Ob" })
-            expected.push_back(std::string(name) + "Context" + step.op);
-        EXPECT_EQ(expected, TakeStandInLog());
-    }
+// The observer's context lives from the game context's creation to its
+// destruction: a second creation and a reset without it break invariants.
+TEST(GmContext, ObserverContextFollowsTheGameContext) {
+    GmContextCreate();
+    EXPECT_ASSERT(ObContextCreate(), "!s_context");
+    GmContextReset();
+    GmContextDestroy();
+    EXPECT_ASSERT(ObContextReset(), "s_context");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "base/rtl/array.h"
 #include "base/rtl/log.h"
 #include "client/char/charcli.h"
+#include "client/char/chcliui.h"
 #include "client/char/chclireq.h"
 #include "client/chat/ctchat.h"
 #include "client/comm/commcli.h"
