@@ -201,6 +201,10 @@ void AvFootprintInit () {
                                           FOOTPRINT_MAT_FLAGS, FOOTPRINT_SORT);
     HandleCloseSafe(texture);
     s_fp.last = {};
+    // Views made without a loaded map (the clients' own tests) leave no prints.
+    s_fp.rect = {};
+    if (!MapIsCreated())
+        return;
     MapGetRect(&s_fp.rect);
     AvFootprintGridInit(s_fp.rect);
 }
