@@ -1462,10 +1462,24 @@ def shadow_blob(w, h):
     return img
 
 
+def footprints(w, h):
+    """Soles in four columns; the upper row dark, the lower light."""
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    cw, ch = w // 4, h // 2
+    for row, alpha in ((0, 200), (1, 110)):
+        for col in range(4):
+            x0, y0 = col * cw, row * ch
+            d.ellipse((x0 + cw // 5, y0 + ch // 10, x0 + cw - cw // 5, y0 + ch - ch // 10), fill=(48, 32, 16, alpha))
+    return img
+
+
 DRAW.update({
     9087: lambda w, h, i: shadow_blob(w, h),
     9089: lambda w, h, i: annulus(WHITE, 0.78)(w, h),
     9091: lambda w, h, i: dashed_annulus(WHITE, 0.78, 12)(w, h),
+    87548: lambda w, h, i: footprints(w, h),
+    191423: lambda w, h, i: footprints(w, h),
     122669: lambda w, h, i: ring_bands(w, h),
     122670: lambda w, h, i: ring_glow(w, h),
     122693: lambda w, h, i: cursor('move'),

@@ -2,6 +2,7 @@
 // Operations that need a view assert "agent" when it is missing.
 
 #include "engine/present/av.h"
+#include "engine/present/avfootprint.h"
 #include "engine/present/avdecal.h"
 #include "engine/present/avghost.h"
 #include "engine/present/avproj.h"
@@ -49,6 +50,7 @@ void AvLevelLoad () {
     AvTriggerReset();
     AvShadowInit();
     AvDecalInit();
+    AvFootprintInit();
     AvSelectInit();
 }
 
@@ -72,6 +74,7 @@ void AvDestroyAll () {
     AvCharAnimDestroyAll();
     AvCharBarDestroyAll();
     AvShadowShutdown();
+    AvFootprintDestroyAll();
     AvDecalShutdown();
 }
 

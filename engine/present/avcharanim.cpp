@@ -11,6 +11,7 @@
 #include "base/rtl/log.h"
 #include "base/rtl/random.h"
 #include "engine/present/av.h"
+#include "engine/present/avfootprint.h"
 #include "engine/present/avmusic.h"
 #include "engine/present/avseq.h"
 
@@ -272,7 +273,8 @@ void CCharData::ShowPose () {
     BeginSequence(AV_POSES[pose - 1], index, 0);
 }
 
-// The ripples around a character in the water follow its steps.
+// The ripples around a character in the water follow its steps; the own
+// character marks the footprint grid as it walks.
 void CCharData::UpdateMovement () {
     const unsigned moving = LocomotionChoice();
     if (moving == AV_ANIM_NONE) {
@@ -286,6 +288,8 @@ void CCharData::UpdateMovement () {
         PlayAnim(moving);
         PlayWaterEffect(AV_SEQ_RIPPLES_MOVING);
     }
+    if (moving != AV_ANIM_NONE && (m_charFlags & AV_CHAR_FLAG_OWN))
+        AvFootprintMarkGrid(m_position);
 }
 
 } // namespace IAgentView

@@ -1,6 +1,6 @@
 // A character's step (trigger 10): the controlled character splashes
 // through water and the like, and every step sounds by its ground, with
-// the armour's rustle.
+// the armour's rustle, and leaves a footprint.
 
 #include "engine/present/avcharview.h"
 
@@ -8,6 +8,8 @@
 #include "engine/present/av.h"
 #include "engine/present/avcharghost.h"
 #include "engine/present/avcharhost.h"
+#include "engine/present/avfootprint.h"
+#include "engine/present/avseq.h"
 #include "engine/present/avsound.h"
 
 namespace {
@@ -20,6 +22,7 @@ constexpr unsigned AV_SURFACE_PER_GROUND  = 4;
 constexpr unsigned AV_MISSION_DRY_WATER   = 677;  // its water makes no water steps
 constexpr float    AV_SPLASH_LEAD         = 0.06f;
 constexpr unsigned AV_ARMOUR_STEP_TABLE   = 0;
+constexpr uint32_t AV_FOOT_POINTS[2]      = { 0x932a411, 0x5f19f6f2 };
 
 struct SplashFile {
     unsigned surface;
@@ -56,6 +59,11 @@ void CCharData::Footstep (unsigned foot) {
         surface = m_plane ? AV_SURFACE_PROP : AV_SURFACE_TERRAIN;
     AvSoundPlayFootstep(m_model, foot, EmoteProfession(), surface / AV_SURFACE_PER_GROUND, m_position, own);
     AvSoundPlayArmour(AV_ARMOUR_STEP_TABLE, GetEquipFlags(3) | GetEquipFlags(2), m_position, own);
+    MathVec3 at = m_position;
+    if (!m_modelCount || !m_model || !AvGetActionPoint(m_model, AV_FOOT_POINTS[foot & 1], &at))
+        at = m_position;
+    const unsigned kind = (m_charFlags & AV_CHAR_FLAG_BODY_VARIANT) ? (foot & 1) : 2 + (foot & 1);
+    AvFootprintAdd({ m_position.x, m_position.y, m_plane, nullptr }, at, m_facing, m_scale, kind);
 }
 
 } // namespace IAgentView

@@ -9,8 +9,6 @@
 void AvStandInDropItem (unsigned agent, unsigned dropper);
 
 // What the stand-in's views answer for the map windows: a view's position
-// and the enumeration filter it matches exactly (0 matches none), and the
-// current map's footprint grid (copied).
+// and the enumeration filter it matches exactly (0 matches none).
 void AvStandInSetPosition (unsigned agent, const MathVec3 & position);
 void AvStandInSetEnumFilter (unsigned agent, uint32_t filter);
-void AvStandInSetFootprintGrid (unsigned width, unsigned height, const uint16_t cells[]);

@@ -1,6 +1,6 @@
 // Stand-in of what the map windows ask of the agent views until the
 // character views are built: the views' positions and enumeration by
-// filter, and the footprint grid.
+// filter.
 
 #include "engine/present/av.h"
 #include "engine/present/avlocal.h"
@@ -19,9 +19,6 @@ struct AvMapView {
 
 struct AvMapStandIn {
     TArray<AvMapView> views;
-    unsigned          footprintWidth   = 0;
-    unsigned          footprintHeight  = 0;
-    TArray<uint16_t>  footprints;
 };
 
 AvMapStandIn s_avMap;
@@ -59,30 +56,10 @@ void AvEnumAgents (uint32_t filter, TArray<unsigned> * agents) {
     }
 }
 
-const uint16_t * AvGetFootprintGrid (unsigned * width, unsigned * height) {
-    ASSERT(width && height);
-    StandInLog("AvGetFootprintGrid()");
-    *width  = s_avMap.footprintWidth;
-    *height = s_avMap.footprintHeight;
-    return s_avMap.footprints.Count() ? s_avMap.footprints.Ptr() : nullptr;
-}
-
 void AvStandInSetPosition (unsigned agent, const MathVec3 & position) {
     AvMapGrow(agent)->position = position;
 }
 
 void AvStandInSetEnumFilter (unsigned agent, uint32_t filter) {
     AvMapGrow(agent)->filter = filter;
-}
-
-void AvStandInSetFootprintGrid (unsigned width, unsigned height, const uint16_t cells[]) {
-    s_avMap.footprintWidth  = width;
-    s_avMap.footprintHeight = height;
-    s_avMap.footprints.SetCount(0);
-    if (width && height) {
-        ASSERT(cells);
-        s_avMap.footprints.SetCount(width * height);
-        for (unsigned i = 0; i < width * height; ++i)
-            s_avMap.footprints[i] = cells[i];
-    }
 }

@@ -81,6 +81,7 @@ void ManagerCollectModels (float seconds, TArray<HGrModel> * models) {
             GrModelArraySetFrustum(m.collected.Count(), m.collected.Ptr());
     }
     AvCollectList(m.otherList, seconds, &m.collected);
+    AvFootprintCollectModels(&m.collected);
     AvGhostCollect(seconds, &m.collected);
     AvProjUpdate(seconds, &m.collected);
     AvStreakCollect(seconds, &m.collected);

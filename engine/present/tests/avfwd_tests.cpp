@@ -1,6 +1,7 @@
 #include "engine/present/tests/avchartest.h"
 
 #include "engine/present/avchar.h"
+#include "engine/present/avfootprint.h"
 #include "engine/present/avghost.h"
 #include "engine/present/tests/avqueuetest.h"
 #include "testing/modelpreloadtest.h"
@@ -195,6 +196,7 @@ TEST_F(AvForwardTest, SequenceEndAndFootstepsAreTriggers) {
     EXPECT_FALSE(std::isinf(IdleIn(view)));
     AvUpdate(2.01f);
     EXPECT_NE(12u, view->m_animation) << "the follow-up of 12 is the idle choice";
+    EXPECT_EQ(1u, AvFootprintChunkCount()) << "the steps left prints";
     HandleClose(model);
 }
 

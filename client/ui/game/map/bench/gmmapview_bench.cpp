@@ -8,7 +8,7 @@
 #include "client/ui/game/map/tests/gmmaparchive.h"
 #include "client/const/constmission.h"
 #include "client/ui/game/map/gmmapview.h"
-#include "engine/present/avlocal.h"
+#include "engine/present/avfootprint.h"
 
 #include <chrono>
 #include <cstdio>
@@ -36,11 +36,10 @@ using GmMapViewBench = GmMapArchiveTest<BenchOpenArchive>;
 
 TEST_F(GmMapViewBench, OneUpdateAndDraw) {
     ASSERT_TRUE(Receive({ 138, 256, 192, 0 }));
-    // 500 footprints on a grid of 40 x 25 cells.
-    std::vector<uint16_t> cells(40 * 25, 0);
+    // 500 footprints on a grid of 40 x 25 cells, every second cell.
+    AvFootprintGridInit({ 0, 0, 40 * 1152 - 1, 25 * 1152 - 1 });
     for (unsigned i = 0; i < 500; ++i)
-        cells[i * 2] = (uint16_t) (1 + i % 4000);
-    AvStandInSetFootprintGrid(40, 25, cells.data());
+        AvFootprintMarkGrid({ (float) (i * 2 % 40) * 1152, (float) (i * 2 / 40) * 1152 + 576, 0 });
 
     GmMapView view;
     GmMapViewCreate(&view, 2, GM_MAP_VIEW_CLOUDS);

@@ -2,6 +2,7 @@
 #include "client/const/constmission.h"
 #include "client/ui/game/map/gmmapview_local.h"
 #include "engine/present/av.h"
+#include "engine/present/avfootprint.h"
 #include "engine/present/avlocal.h"
 
 #include <cmath>
@@ -32,7 +33,7 @@ protected:
     void SetUp () override {
         GmMapArchiveTest::SetUp();
         ASSERT_TRUE(Receive({ 138, 256, 192, 0 }));
-        AvStandInSetFootprintGrid(0, 0, nullptr);
+        AvFootprintGridDestroy();
     }
     void TearDown () override {
         if (m_created)
@@ -140,25 +141,24 @@ TEST_F(GmMapViewTest, TrailIsRebuiltOnlyWhenThePlayersFootprintCellChanges) {
     Create(0);
     GmMapViewShowTrail(&m_view, true);
     GmMapViewSetMissionRect(&m_view, { 1000, 1200, 1400, 1600 });
-    // 4 x 3 cells of 1152 world units (12 map pixels): a footprint at the
-    // far x of cell (1, 0) and at the far y of cell (2, 1).
-    std::vector<uint16_t> cells(12, 0);
-    cells[1]     = 63;
-    cells[4 + 2] = 63 << 6;
-    AvStandInSetFootprintGrid(4, 3, cells.data());
+    // 4 x 3 cells of 1152 world units (12 map pixels), marked by walking: a
+    // footprint at the far x of cell (1, 0) and at the far y of cell (2, 1).
+    AvFootprintGridInit({ 0, 0, 4 * 1152 - 1, 3 * 1152 - 1 });
+    AvFootprintMarkGrid({ 2303, 0, 0 });
+    AvFootprintMarkGrid({ 2304, 2303, 0 });
     GmMapViewSetPlayerPosition(&m_view, { 1001, 1599 });  // cell (0, 0)
 
     const ViewGroups groups = Groups(1);
     EXPECT_EQ((std::pair<HGrModel, uint32_t>{ m_view.trailModel, 0xFFFFFFFF }), groups.back()[0]);
     ASSERT_EQ(2u, m_view.trailPoints.Count());
-    EXPECT_EQ(1024, m_view.trailPoints[0].x);
-    EXPECT_EQ(1600, m_view.trailPoints[0].y);
-    EXPECT_EQ(1024, m_view.trailPoints[1].x);
-    EXPECT_EQ(1576, m_view.trailPoints[1].y);
+    // Marks resolve to 63rds of a cell.
+    EXPECT_NEAR(1024, m_view.trailPoints[0].x, 0.25f);
+    EXPECT_NEAR(1600, m_view.trailPoints[0].y, 0.25f);
+    EXPECT_NEAR(1024, m_view.trailPoints[1].x, 0.25f);
+    EXPECT_NEAR(1576, m_view.trailPoints[1].y, 0.25f);
 
     // A new footprint in the same cell of the player: the trail stays.
-    cells[11] = 1;
-    AvStandInSetFootprintGrid(4, 3, cells.data());
+    AvFootprintMarkGrid({ 3474, 2304, 0 });
     GmMapViewSetPlayerPosition(&m_view, { 1011, 1589 });
     Groups(1);
     EXPECT_EQ(2u, m_view.trailPoints.Count());

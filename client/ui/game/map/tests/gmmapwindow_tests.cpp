@@ -53,7 +53,6 @@ protected:
         ASSERT_TRUE(Receive({ 138, 256, 192, 0 }));
         AvDestroyAll();
         AvSetControlledAgent(0);
-        AvStandInSetFootprintGrid(0, 0, nullptr);
     }
     void TearDown () override {
         Close();
