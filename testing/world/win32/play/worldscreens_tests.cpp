@@ -16,10 +16,12 @@
 #include "client/ui/controls/uicardselect.h"
 #include "client/ui/dialog/dlgoptions.h"
 #include "client/ui/uigame.h"
+#include "client/ui/uipregame_local.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grimage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -30,6 +32,11 @@ constexpr FrameChildCode SCREENS_CAROUSEL = 0;
 // Pages fade in and turn their cards in over about a second (the client's
 // time, which its frames advance).
 constexpr double SCREENS_SETTLE_S = 1.5;
+// The scene's camera is at rest once each spring is this close to its
+// target: a tenth of a world unit, or a thousandth of a radian, is under a
+// pixel at the scene's distances.
+constexpr float SCREENS_CAMERA_REST = 0.1f;
+constexpr float SCREENS_ANGLE_REST  = 0.001f;
 // Drawn: not the colour every frame starts from.
 constexpr uint32_t SCREENS_CLEAR = 0xff000000;
 // Panels and buttons fill their rectangles; text and borders a part.
@@ -110,6 +117,41 @@ void ScreensReadSplash () {
     ReleaseDC(window, windowDc);
 }
 
+// On the context's thread. The pre-game scene's springs move its camera on
+// the client's render time, which a slow frame counts as a second at most,
+// toward targets that it sets from the shown character's measure once the
+// character is drawn: no fixed span of client time covers that on a loaded
+// machine. First: whether the character the scene shows, if any, is drawn.
+bool ScreensCharacterDrawn () {
+    const UiPregameScene * scene = UiPregameGetScene();
+    if (!scene)
+        return true;
+    const uint32_t shown = UiPregameShownSlot(*scene);
+    return shown >= scene->m_charSlots.Count() || !scene->m_charSlots[shown].model
+        || scene->m_charSlots[shown].model->GetDrawModels().Count();
+}
+
+// Then: which of the camera's springs still moves; empty once all are at rest.
+std::string ScreensCameraMoving () {
+    const UiPregameScene * scene = UiPregameGetScene();
+    if (!scene)
+        return {};
+    const struct {
+        const char * name;
+        float        value, target, within;
+    } springs[] = { { "pitch", scene->pitch.value, scene->pitch.target, SCREENS_ANGLE_REST },
+                    { "yaw", scene->yaw.value, scene->yaw.target, SCREENS_ANGLE_REST },
+                    { "field of view", scene->fov.value, scene->fov.target, SCREENS_ANGLE_REST },
+                    { "distance", scene->distance.value, scene->distance.target, SCREENS_CAMERA_REST },
+                    { "offset x", scene->offset.value.x, scene->offset.target.x, SCREENS_CAMERA_REST },
+                    { "offset y", scene->offset.value.y, scene->offset.target.y, SCREENS_CAMERA_REST } };
+    for (const auto & spring : springs)
+        if (std::fabs(spring.value - spring.target) > spring.within)
+            return std::string("the camera's ") + spring.name + " is " + std::to_string(spring.value)
+                 + " on its way to " + std::to_string(spring.target);
+    return {};
+}
+
 class WorldScreens : public WorldPlayTest {
 protected:
     void SetUp () override {
@@ -142,6 +184,11 @@ protected:
                 const std::vector<ScreensControl> & controls) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(WaitClientSeconds(SCREENS_SETTLE_S));
+        // The scene measures the character in the frame after the one that
+        // first draws it; the camera's wait starts a frame later still.
+        ASSERT_TRUE(WaitOnContext(ScreensCharacterDrawn)) << "the scene's character is never drawn";
+        std::string moving;
+        ASSERT_TRUE(WaitOnContext([&moving] { return (moving = ScreensCameraMoving()).empty(); })) << moving;
         const ScreensShot shot = WorldPlayOnContext<ScreensShot>([controls] { return ScreensCapture(controls); });
         ASSERT_GT(shot.width, 0u);
         const std::vector<uint8_t> bgr = shot.Bgr();
