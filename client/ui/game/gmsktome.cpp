@@ -32,12 +32,12 @@ constexpr unsigned TEXT_HINT   = 58764;
 constexpr unsigned TEXT_ELITE  = 58898;
 constexpr unsigned TEXT_NORMAL = 58899;
 
-constexpr uint32_t STYLE_BUTTON = 0x20100;
+constexpr uint32_t TOME_STYLE_BUTTON = 0x20100;
 constexpr uint32_t STYLE_HINT   = 0x100;
 constexpr uint32_t LIST_OPTIONS = (uint32_t) -3;
 constexpr uintptr_t LIST_PREF_TYPE = 2;
 constexpr uint32_t FLAG_NOT_LEARNABLE = 0x2;
-constexpr float    BUTTON_WIDTH = 100;
+constexpr float    TOME_BUTTON_WIDTH = 100;
 
 const uint32_t s_refills[] = { UI_MSG_SKILL_COPIES_CHANGED, UI_MSG_SKILL_INVENTORY_CHANGED, UI_MSG_SKILLS_UNLOCKED_CHANGED,
                                UI_MSG_ACCOUNT_SKILL_UNLOCKED, UI_MSG_ACCOUNT_SKILLS_SET };
@@ -67,8 +67,8 @@ void SkillTome::OnCreate (void * msg) {
     m_elite          = open->elite != 0;
     UI_ASSERT_NAMED(m_tomeItemId, "m_tomeItemId");
     UI_ASSERT_NAMED(m_tomeProfession < CHAR_PROFESSIONS, "m_tomeProfession < CHAR_PROFESSIONS");
-    SkillDialogButton(m_frameId, SKILL_TOME_CHILD_LEARN, STYLE_BUTTON, TEXT_LEARN);
-    SkillDialogButton(m_frameId, SKILL_TOME_CHILD_CANCEL, STYLE_BUTTON, TEXT_CANCEL);
+    SkillDialogButton(m_frameId, SKILL_TOME_CHILD_LEARN, TOME_STYLE_BUTTON, TEXT_LEARN);
+    SkillDialogButton(m_frameId, SKILL_TOME_CHILD_CANCEL, TOME_STYLE_BUTTON, TEXT_CANCEL);
     const FrameId list = FrameCreate(m_frameId, 0, SKILL_TOME_CHILD_LIST, GmCtlSkillListProc, nullptr, nullptr);
     FrameSendMsg(list, GM_CTL_SKILL_LIST_MSG_SET_OPTIONS, FrameMsgFromValue(LIST_OPTIONS), nullptr);
     FrameSendMsg(list, GM_CTL_SKILL_LIST_MSG_SET_AGENT, FrameMsgFromValue(CharCliAgentGetControlled()), nullptr);
@@ -153,7 +153,7 @@ bool SkillTome::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int *
 void SkillTome::OnResize (void * msg) {
     const FrameMsgRectChanged & changed = *(const FrameMsgRectChanged *) msg;
     MathRect margins;
-    SkillDialogPlaceButtons(m_frameId, SKILL_TOME_CHILD_CANCEL, SKILL_TOME_CHILD_LEARN, BUTTON_WIDTH, changed.clientSize,
+    SkillDialogPlaceButtons(m_frameId, SKILL_TOME_CHILD_CANCEL, SKILL_TOME_CHILD_LEARN, TOME_BUTTON_WIDTH, changed.clientSize,
                             &margins);
     FramePlaceInMargins(Child(SKILL_TOME_CHILD_TEXT), 0x130, &margins, nullptr);
     const float half = FrameGetTextHeight(m_frameId) / 2;
