@@ -15,6 +15,7 @@
 #include "engine/agent/agdef.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frlocal.h"
+#include "engine/map/map.h"
 #include "testing/agenttest.h"
 #include "testing/qvtest.h"
 
@@ -35,6 +36,7 @@ class AgentCommanderTest : public GmWindowFixture {
 protected:
     void SetUp () override {
         GmWindowFixture::SetUp();
+        ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));  // a selected target's ring lies on it
         ASSERT_TRUE(Receive({ 241, CMD_OWN_TEAM }));
         const std::wstring className = TextEncode(7000);  // the class's coded name
         ASSERT_TRUE(Receive({ 85, 0, 0, 0, 0x01000064, 0, 0, 0, 0, (uintptr_t) className.c_str() }));
@@ -50,6 +52,7 @@ protected:
         Watch(UI_MSG_HERO_COMMANDER_CLOSED, { GsField::WORD });
     }
     void TearDown () override {
+        AvSelectSetManual(0);
         FrameDestroyChildren(m_view);
         for (uint32_t agent : m_agents) {
             AvDestroyView(agent);
@@ -57,6 +60,7 @@ protected:
                 AgentTestRemove(agent);
         }
         GmContextDestroy();
+        MapClose();
         GmWindowFixture::TearDown();
     }
     FrameId Open (uint32_t hero) {
