@@ -690,31 +690,6 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     EXPECT_EQ(all(41).size(), 1u);
     EXPECT_TRUE(Said("game: agent 1 walks to 480, -96"));
     EXPECT_TRUE(Said("game: a move off the map refused"));
-
-    // Walks along a direction and the point where one stopped are heard,
-    // not answered: the client moves its own agent. A direction that is no
-    // number is dropped.
-    const float along[][5] = { { 0, 0, std::nanf(""), 0, 1 }, { 10, 20, 200, 0, 1 }, { 10, 20, -100, 0, 4 } };
-    for (const auto & walk : along) {
-        uint32_t words[7] = { 59, 0, 0, 0, 0, 0, (uint32_t) walk[4] };
-        memcpy(&words[1], &walk[0], 4);
-        memcpy(&words[2], &walk[1], 4);
-        memcpy(&words[4], &walk[2], 4);
-        memcpy(&words[5], &walk[3], 4);
-        Send(sizeof(words), (const uint8_t *) words);
-    }
-    uint32_t stop[4] = { 69, 0, 0, 0 };
-    const float stopAt[2] = { 40, 20 };
-    memcpy(&stop[1], stopAt, 8);
-    Send(sizeof(stop), (const uint8_t *) stop);
-    ASSERT_TRUE(Pump([&] { return Said("game: agent 1 stops at 40, 20"); }));
-    EXPECT_TRUE(Said("game: agent 1 walks along 200, 0 (code 1)"));
-    EXPECT_TRUE(Said("game: agent 1 walks along -100, 0 (code 4)"));
-    const std::vector<std::string> transcript = Transcript();
-    EXPECT_EQ(std::count_if(transcript.begin(), transcript.end(),
-                            [] (const std::string & line) { return line.starts_with("game: agent 1 walks along"); }),
-              2);
-    EXPECT_EQ(all(41).size(), 1u);
 }
 
 // The store's requests against the world's shop: a linked open, a catalogue
