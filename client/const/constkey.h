@@ -12,6 +12,12 @@ constexpr unsigned CONST_KEY_FIRST = 128;
 constexpr unsigned CONST_KEY_TERM  = 298;  // the last command is 297
 constexpr unsigned CONST_KEY_NONE  = 298;  // no key, where a table needs one
 
+// Commands that walk and turn the controlled character.
+constexpr unsigned CONST_KEY_TURN_LEFT     = 162;
+constexpr unsigned CONST_KEY_TURN_RIGHT    = 163;
+constexpr unsigned CONST_KEY_MOVE_BACKWARD = 172;
+constexpr unsigned CONST_KEY_MOVE_FORWARD  = 173;
+
 // Commands the game view hands to the compass.
 constexpr unsigned CONST_KEY_ACTION_CANCEL        = 175;  // bound to Escape by default
 constexpr unsigned CONST_KEY_COMMAND_HENCHMEN     = 209;

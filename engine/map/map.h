@@ -54,6 +54,9 @@ void  MapQueryPathTrace (const MapPoint & start, const MapPoint & goal, float ma
 // times it): hit receives the point, mapIndex the layer's path map (0 for
 // the ground).
 int   MapQueryIntersect (const MathVec3 & start, const MathVec3 & direction, MathVec3 * hit, unsigned * mapIndex);
+// The ground alone along direction: on a hit, *length (in units of
+// direction, at most 40000) is cut to where the ray meets it.
+int   MapQueryTerrainIntersect (const MathVec3 & start, const MathVec3 & direction, float * length);
 // Each prop's bounds, then its drawn models, against the segment; dist (in
 // units of direction) is shortened by each hit.
 int   MapQueryPropIntersect (const MathVec3 & start, const MathVec3 & direction, float * dist, unsigned * propIndex);

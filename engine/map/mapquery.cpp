@@ -113,6 +113,12 @@ int MapQueryIntersect (const MathVec3 & start, const MathVec3 & direction, MathV
     return 1;
 }
 
+int MapQueryTerrainIntersect (const MathVec3 & start, const MathVec3 & direction, float * length) {
+    ASSERT(length);
+    const Map * map = CurrentMap();
+    return map->terrain && TrnQueryIntersect(map->terrain, start, direction, length);
+}
+
 int MapQueryAltitude (const MapPoint & point, float radius, float * altitude, MathVec3 * normal) {
     Map * map = CurrentMap();
     if (HasKitMesh(*map)) {

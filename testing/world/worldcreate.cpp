@@ -36,7 +36,9 @@ enum : unsigned {
     WORLD_CREATE_MSG_MAP_FAILED       = 138,
     WORLD_CREATE_MSG_MAP_LOADED       = 142,
     WORLD_CREATE_MSG_LANGUAGES        = 143,
+    WORLD_CREATE_MSG_WALK_ALONG       = 59,
     WORLD_CREATE_MSG_WALK_TO          = 60,
+    WORLD_CREATE_MSG_POSITION         = 69,
 };
 
 enum : unsigned {
@@ -324,6 +326,12 @@ void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath
     });
     peer.OnMessage(WORLD_CREATE_MSG_WALK_TO, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return !state->gameMap || WorldInstanceOnMoveRequest(p, state->instance, msg);
+    });
+    peer.OnMessage(WORLD_CREATE_MSG_WALK_ALONG, [state] (CMsgTestPeer &, const CMsgTestPeer::Message & msg) {
+        return !state->gameMap || WorldInstanceOnWalkDirection(msg);
+    });
+    peer.OnMessage(WORLD_CREATE_MSG_POSITION, [state] (CMsgTestPeer &, const CMsgTestPeer::Message & msg) {
+        return !state->gameMap || WorldInstanceOnPosition(msg);
     });
     peer.OnMessage(WORLD_CREATE_MSG_MAP_FAILED, [state] (CMsgTestPeer &, const CMsgTestPeer::Message &) {
         return !state->gameMap || WorldInstanceOnLoadFailed(state->instance);

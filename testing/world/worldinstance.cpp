@@ -12,7 +12,9 @@
 // (397). From then
 // on the instance's clock advances (30) every tick while the connection
 // lasts, and a request to walk to a point (60) sends the player's agent
-// there (41): the client's sync world moves it at the agent's speed.
+// there (41): the client's sync world moves it at the agent's speed. A walk
+// along a direction (59) and the position where a walk stopped (69) are
+// logged: the client moves its own agent.
 
 #include "testing/world/worldinstance.h"
 #include "testing/world/worldput.h"
@@ -139,6 +141,17 @@ float WorldInstanceFloat (uint32_t bits) {
     return value;
 }
 
+// The client's point {x, y, plane} in words 1 to 3 is checked before any
+// agent goes there.
+bool WorldInstanceOnMap (const CMsgTestPeer::Message & msg) {
+    const float x = WorldInstanceFloat(msg.Word(1));
+    const float y = WorldInstanceFloat(msg.Word(2));
+    if (std::fabs(x) <= WORLD_INSTANCE_MAP_HALF && std::fabs(y) <= WORLD_INSTANCE_MAP_HALF && !msg.Word(3))
+        return true;
+    WorldPrint(L"game: a move off the map refused");
+    return false;
+}
+
 } // namespace
 
 void WorldInstanceOpen (CMsgTestPeer & peer, const WorldInstance & instance) {
@@ -206,16 +219,31 @@ bool WorldInstanceOnLoaded (CMsgTestPeer & peer, const WorldInstance & instance,
 }
 
 bool WorldInstanceOnMoveRequest (CMsgTestPeer & peer, const WorldInstance &, const CMsgTestPeer::Message & msg) {
-    // The client's point is checked before any agent goes there.
+    if (!WorldInstanceOnMap(msg))
+        return true;
     const float    x     = WorldInstanceFloat(msg.Word(1));
     const float    y     = WorldInstanceFloat(msg.Word(2));
     const uint32_t plane = msg.Word(3);
-    if (!(std::fabs(x) <= WORLD_INSTANCE_MAP_HALF && std::fabs(y) <= WORLD_INSTANCE_MAP_HALF) || plane) {
-        WorldPrint(L"game: a walk to a point off the map refused");
-        return true;
-    }
     WorldPrint(L"game: agent %u walks to %g, %g", WORLD_INSTANCE_AGENT, x, y);
     return peer.Send({ WORLD_INSTANCE_REPLY_MOVE_TO, WORLD_INSTANCE_AGENT, msg.Word(1), msg.Word(2), plane, plane });
+}
+
+// The client walks its own agent ahead of the server: the world only hears
+// where to, and where it stopped.
+bool WorldInstanceOnWalkDirection (const CMsgTestPeer::Message & msg) {
+    const float dx = WorldInstanceFloat(msg.Word(4));
+    const float dy = WorldInstanceFloat(msg.Word(5));
+    if (!WorldInstanceOnMap(msg) || !std::isfinite(dx) || !std::isfinite(dy))
+        return true;
+    WorldPrint(L"game: agent %u walks along %g, %g (code %u)", WORLD_INSTANCE_AGENT, dx, dy, msg.Word(6));
+    return true;
+}
+
+bool WorldInstanceOnPosition (const CMsgTestPeer::Message & msg) {
+    if (WorldInstanceOnMap(msg))
+        WorldPrint(L"game: agent %u stops at %g, %g", WORLD_INSTANCE_AGENT, WorldInstanceFloat(msg.Word(1)),
+                   WorldInstanceFloat(msg.Word(2)));
+    return true;
 }
 
 bool WorldInstanceOnLoadFailed (const WorldInstance & instance) {

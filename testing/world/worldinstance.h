@@ -34,5 +34,8 @@ bool WorldInstanceOnFilesReady (CMsgTestPeer & peer, const WorldInstance & insta
 bool WorldInstanceOnLoaded (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
 // A request to walk to a point (60): the player's agent is sent there.
 bool WorldInstanceOnMoveRequest (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
+// A walk along a direction (59) and where a walk stopped (69): logged.
+bool WorldInstanceOnWalkDirection (const CMsgTestPeer::Message & msg);
+bool WorldInstanceOnPosition (const CMsgTestPeer::Message & msg);
 // The map failed to load (138): noted; the connection stays.
 bool WorldInstanceOnLoadFailed (const WorldInstance & instance);

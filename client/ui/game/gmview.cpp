@@ -6,6 +6,7 @@
 #include "client/ui/game/gmperson.h"
 #include "client/ui/game/gmviewcompass.h"
 #include "client/ui/game/gmviewinv.h"
+#include "client/ui/game/gmviewmove.h"
 #include "client/ui/game/gmviewnpc.h"
 #include "client/ui/game/gmviewroute.h"
 #include "client/ui/game/gmviewworldmap.h"
@@ -20,15 +21,11 @@
 #include "engine/frame/frdraw.h"
 #include "engine/gr/grmodel.h"
 #include "engine/gr/gr.h"
-#include "engine/gr/grxform.h"
 #include "engine/map/map.h"
 #include "engine/present/av.h"
 
-#include <numbers>
-
 namespace {
 
-const MathVec3     GM_VIEW_UP          = { 0, 0, -1 };
 constexpr unsigned GM_VIEW_CLEAR_COLOR = 1;
 constexpr unsigned GM_VIEW_CLEAR_DEPTH = 2;
 
@@ -42,6 +39,7 @@ void GmViewUpdate (const FrameMsgUpdate & update) {
     UiRootRunServices(update);
     if (!MapIsCreated())
         return;
+    GmViewMoveUpdate(update.raw);
     AvUpdate(update.raw);
     const unsigned followed = AvGetCameraAgent();
     if (!followed || !AgentIsValid(followed))
@@ -55,11 +53,8 @@ void GmViewRender (FrameId frameId, const FrameMsgRender & render) {
     PersonContextUpdate(render.elapsed);
     if (!MapIsCreated())
         return;
-    FrameSet3dView(frameId, GmApiGetCameraFov() * std::numbers::pi_v<float> / 180, GM_VIEW_Z_FAR, 0);
     MathVec3 eye, target;
-    GmApiGetCamera(&eye, &target);
-    GrTransformLoadIdentity(GR_TRANSFORM_VIEW);
-    GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, GM_VIEW_UP);
+    GmViewLoadCamera(frameId, &eye, &target);
     MathVec3 direction;
     MapUpdate(render.elapsed, eye, target, GM_VIEW_UP, &direction);
     TArray<HGrModel> models;
@@ -105,20 +100,27 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             GmFloatingDialogsOnViewCreate(hdr.frameId);
             GmViewInventoryOpenAuxiliary(hdr.frameId);
             GmViewCompassCreate(hdr.frameId);
+            GmViewMoveRegister(hdr.frameId);
             AtnViewRegister(hdr.frameId);
             ScoreViewRegister(hdr.frameId);
             FeatViewRegister(hdr.frameId);
             // The form places the children made above.
             FrameSetForm(hdr.frameId, L"GmView");
             break;
+        case FRAME_MSG_KEY_UP:
+            if (GmViewMoveKey(((const FrameKeyMsg *) msg)->key, false))
+                return 1;
+            break;
         case FRAME_MSG_KEY_DOWN:
-            if (!((const FrameKeyMsg *) msg)->repeat && (GmViewInventoryKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
+            if (!((const FrameKeyMsg *) msg)->repeat && (GmViewMoveKey(((const FrameKeyMsg *) msg)->key, true) ||
+                                                          GmViewInventoryKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
                                                           GmFloatingDialogsOnKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
                                                           GmViewCompassKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key)))
                 return 1;
             break;
         case FRAME_MSG_MOUSE_DOWN:
-            if (GmViewCompassPress(hdr.frameId, *(const FrameMouseMsg *) msg))
+            if (GmViewCompassPress(hdr.frameId, *(const FrameMouseMsg *) msg) ||
+                GmViewMoveClick(hdr.frameId, *(const FrameMouseMsg *) msg))
                 return 1;
             break;
         case FRAME_MSG_CHILD_NOTIFY:
@@ -141,6 +143,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         case UI_MSG_LEAVE_GAME:
             // The root takes the per-frame services back.
             FrameUnregisterMsg(hdr.frameId, FRAME_MSG_UPDATE);
+            GmViewMoveRelease();
             break;
         case FRAME_MSG_RENDER:
             GmViewRender(hdr.frameId, *(const FrameMsgRender *) msg);

@@ -10,6 +10,8 @@ constexpr FrameChildCode CONTROL_GAME_VIEW          = 6;
 // The first child code of the layout editor's placement overlays.
 constexpr FrameChildCode GM_HUD_OVERLAY_CHILD_FIRST = 135;
 constexpr float          GM_VIEW_Z_FAR              = 20000;
+// The game camera looks with z down.
+const MathVec3           GM_VIEW_UP                 = { 0, 0, -1 };
 
 enum : unsigned {
     UI_MSG_GAME_SELECT         = 0x100000b1,  // UiMsgGameSelect: the agent becomes the manual target

@@ -1,6 +1,7 @@
 // A player on the world's map: Play on character select, the loading
-// screen, the drawn map with the character where the camera looks, and a
-// walk that the camera follows. Each drawn map is read back from the real
+// screen, the drawn map with the character where the camera looks, a walk
+// that the camera follows, a held key that walks the character and a click
+// on the ground that walks it to the point clicked. Each drawn map is read back from the real
 // device and saved in QV_MAP_SHOTS_DIR as NN-name.bmp.
 
 #include "testing/world/win32/play/worldplay.h"
@@ -27,6 +28,18 @@ constexpr float    MAP_WALK_X      = 960.0f;
 constexpr float    MAP_WALK_Y      = 480.0f;
 // Arrived: this close to the point, as the agent's own movement stops.
 constexpr float    MAP_ARRIVED     = 8.0f;
+// The walk key is held this long; the game view's walks reach this far.
+constexpr double   MAP_HELD_S      = 1.0;
+constexpr float    MAP_WALK_REACH  = 1000.0f;
+// A turn key held this long turns the character by this angle (radians) at
+// least: its rate is a third of a turn a second. Held so briefly, the turn
+// stays well below half a turn, which tells its way round.
+constexpr double   MAP_TURN_S      = 0.5;
+constexpr float    MAP_TURN_MIN    = 0.6f;
+// Where the click lands: the middle of the view across, low in it, on the
+// ground between the camera and the character.
+constexpr float    MAP_CLICK_ACROSS = 0.5f;
+constexpr float    MAP_CLICK_UP     = 0.2f;
 // The ground shows its textures' colours, shaded; the sky is not alike.
 constexpr size_t   MAP_GROUND_COLOURS = 16;
 constexpr double   MAP_SKY_APART      = 60;
@@ -37,6 +50,13 @@ constexpr unsigned MAP_BODY_MIN       = 200;
 // After the walk the ground under the camera is another: this share of
 // the lower half differs.
 constexpr double   MAP_MOVED_MIN      = 0.2;
+
+// A number as the world's transcript prints it.
+std::string MapNumber (float value) {
+    char text[32];
+    snprintf(text, sizeof(text), "%g", value);
+    return text;
+}
 
 struct MapRegion {
     unsigned x0, y0, x1, y1;
@@ -135,6 +155,43 @@ protected:
         return shot;
     }
 
+    MathVec2 AgentAt (unsigned agent) {
+        return WorldPlayOnContext<MathVec2>([agent] {
+            MathVec2 at;
+            AgentGetPositionXY(agent, &at.x, &at.y);
+            return at;
+        });
+    }
+
+    // The camera keeps its distance and angle to the character it follows.
+    // Both read in one frame, as the character may be walking.
+    void ExpectCameraOn (unsigned agent, const MathVec2 & offset, const std::string & step) {
+        const MathVec2 apart = WorldPlayOnContext<MathVec2>([agent] {
+            MathVec2 at;
+            AgentGetPositionXY(agent, &at.x, &at.y);
+            MathVec3 eye, target;
+            GmApiGetCamera(&eye, &target);
+            return MathVec2{ target.x - at.x, target.y - at.y };
+        });
+        EXPECT_NEAR(apart.x, offset.x, MAP_ARRIVED) << step;
+        EXPECT_NEAR(apart.y, offset.y, MAP_ARRIVED) << step;
+    }
+
+    MathVec2 Facing (unsigned agent) {
+        return WorldPlayOnContext<MathVec2>([agent] {
+            MathVec2 direction;
+            AgentGetDirection(agent, &direction);
+            return direction;
+        });
+    }
+
+    // A key's down or up alone, as the keyboard sends it.
+    void HoldKey (char key, bool down) {
+        const LPARAM press = 1 | (LPARAM) MapVirtualKeyW((UINT) key, MAPVK_VK_TO_VSC) << 16;
+        Type(std::vector<WorldPlayMsg>{ { down ? (UINT) WM_KEYDOWN : (UINT) WM_KEYUP, (WPARAM) key,
+                                          down ? press : press | 3u << 30 } });
+    }
+
     MathVec3 CameraTarget () {
         return WorldPlayOnContext<MathVec3>([] {
             MathVec3 eye, target;
@@ -149,7 +206,7 @@ protected:
 } // namespace
 
 // Start-up runs once per process: the whole run is one test.
-TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCameraFollowsAWalk) {
+TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) {
     // Play on character select: the loading screen, then the game view once
     // the world hands the player the character.
     ASSERT_TRUE(WaitForEnabled(L"Play").id);
@@ -186,4 +243,74 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCameraFollowsAWalk) {
     ASSERT_EQ(first.width, walked.width);
     const MapRegion lower = { 0, first.height / 2, first.width, first.height };
     EXPECT_GT(MapDiffering(first, walked, lower), (size_t) (MAP_MOVED_MIN * MapArea(lower)));
+
+    const MathVec2 offset = { to.x - MAP_WALK_X, to.y - MAP_WALK_Y };
+
+    // The walk key held: the character is told to walk the way it faces,
+    // a walk the world hears of again while the key is held; let go, the
+    // world hears where it stopped. (The map has no path map yet, so the
+    // walk itself goes nowhere: the client stops a walk off the path map.)
+    const MathVec2 before = AgentAt(agent);
+    const MathVec2 facing = Facing(agent);
+    HoldKey('W', true);
+    ASSERT_TRUE(WaitClientSeconds(MAP_HELD_S));
+    HoldKey('W', false);
+    ASSERT_TRUE(WaitForLines("game: agent 1 stops at"));
+    std::vector<MathVec2> walks;
+    for (const std::string & line : Transcript()) {
+        MathVec2 along;
+        if (sscanf(line.c_str(), "game: agent 1 walks along %f, %f (code 1)", &along.x, &along.y) == 2)
+            walks.push_back(along);
+    }
+    EXPECT_GE(walks.size(), 2u) << "the walk is renewed while the key is held";
+    for (const MathVec2 & along : walks) {
+        EXPECT_NEAR(along.x, facing.x * MAP_WALK_REACH, 1.0f);
+        EXPECT_NEAR(along.y, facing.y * MAP_WALK_REACH, 1.0f);
+    }
+    const MathVec2 still = AgentAt(agent);
+    ASSERT_TRUE(WaitForLine("game: agent 1 stops at " + MapNumber(still.x) + ", " + MapNumber(still.y)));
+    EXPECT_LT(std::hypot(still.x - before.x, still.y - before.y), MAP_ARRIVED);
+
+    // The turn keys held turn the character, left the positive way round,
+    // and the turn stops with the key.
+    for (const auto & [key, sign] : { std::pair{ 'A', 1.0f }, std::pair{ 'D', -1.0f } }) {
+        const MathVec2 from = Facing(agent);
+        HoldKey(key, true);
+        ASSERT_TRUE(WaitClientSeconds(MAP_TURN_S));
+        HoldKey(key, false);
+        const MathVec2 turned = Facing(agent);
+        ASSERT_TRUE(WaitClientSeconds(MAP_TURN_S));
+        const MathVec2 after = Facing(agent);
+        const float    angle = std::atan2(from.x * turned.y - from.y * turned.x, from.x * turned.x + from.y * turned.y);
+        EXPECT_GT(angle * sign, MAP_TURN_MIN) << (char) key << ": the character turns";
+        EXPECT_NEAR(after.x, turned.x, 0.02f) << (char) key << ": the turn stops with the key";
+        EXPECT_NEAR(after.y, turned.y, 0.02f) << (char) key << ": the turn stops with the key";
+    }
+
+    // A click low in the view: the ground between the camera and the
+    // character, where the character then walks.
+    const WorldPlayFrame view = WaitForFrame(L"Game", { UI_GAME_CHILD_GAME_VIEW });
+    ASSERT_TRUE(ClickAt(view, MAP_CLICK_ACROSS, MAP_CLICK_UP));
+    ASSERT_TRUE(WaitForLines("game: agent 1 walks to", 2));
+    float clickX = 0, clickY = 0;
+    for (const std::string & line : Transcript())
+        sscanf(line.c_str(), "game: agent 1 walks to %f, %f", &clickX, &clickY);
+    const MathVec3 target = CameraTarget();
+    MathVec3       eye;
+    WorldPlayOnContext<bool>([&eye] {
+        MathVec3 unused;
+        GmApiGetCamera(&eye, &unused);
+        return true;
+    });
+    const MathVec2 look = { target.x - eye.x, target.y - eye.y };
+    EXPECT_LT((clickX - still.x) * look.x + (clickY - still.y) * look.y, 0) << "the click is nearer the camera";
+    EXPECT_LT(std::fabs((clickX - still.x) * look.y - (clickY - still.y) * look.x) / std::hypot(look.x, look.y),
+              std::hypot(clickX - still.x, clickY - still.y) / 4) << "the click is in the middle of the view";
+    ASSERT_TRUE(WaitOnContext([agent, clickX, clickY] {
+        MathVec2 at;
+        AgentGetPositionXY(agent, &at.x, &at.y);
+        return std::hypot(at.x - clickX, at.y - clickY) < MAP_ARRIVED;
+    }));
+    ExpectCameraOn(agent, offset, "after the click");
+    ShootMap("clicked");
 }

@@ -689,7 +689,7 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     EXPECT_EQ(all(41)[0].words, (std::vector<uint32_t>{ agent[0], x, y, 0, 0 }));
     EXPECT_EQ(all(41).size(), 1u);
     EXPECT_TRUE(Said("game: agent 1 walks to 480, -96"));
-    EXPECT_TRUE(Said("game: a walk to a point off the map refused"));
+    EXPECT_TRUE(Said("game: a move off the map refused"));
 }
 
 // The store's requests against the world's shop: a linked open, a catalogue
