@@ -1106,9 +1106,6 @@ DRAW = {
     50465: lambda w, h, i: cells(w, h, (w // 2, h // 2), [disc(WHITE, scale=0.8), square(WHITE)]),
     50466: lambda w, h, i: annulus(WHITE, 0.72, 0.92)(w, h),
     111829: lambda w, h, i: arrow('up', GOLD, box=False)(w, h),
-    # The selection rings.
-    9089: lambda w, h, i: annulus(WHITE, 0.8, 0.96)(w, h),
-    9091: lambda w, h, i: annulus(WHITE, 0.88, 0.96)(w, h),
     9153: lambda w, h, i: noise(panel(w, h, SLATE[2], SLATE[1], alpha=255), 12, i),
     **{265536 + 2 * k: (lambda w, h, i, k=k: pennant(FLAG_COLORS[k])(w, h)) for k in range(4)},
     89820: lambda w, h, i: cross(RED)(w, h),
