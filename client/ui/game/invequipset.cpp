@@ -8,6 +8,7 @@
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctldef.h"
 #include "engine/controls/ctltext.h"
+#include "engine/text/text.h"
 
 namespace {
 
