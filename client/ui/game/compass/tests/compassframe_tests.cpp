@@ -4,6 +4,7 @@
 #include "client/const/constkey.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmview.h"
+#include "client/ui/game/gmviewcompass.h"
 #include "client/ui/game/map/gmmapwindow.h"
 #include "engine/frame/frinput.h"
 #include "engine/gr/grmodellocal.h"
@@ -36,9 +37,10 @@ TEST_F(CompassFrameTest, TheGameViewHandsTheCompassItsKeysClicksAndMapPoints) {
     EXPECT_TRUE(key(CONST_KEY_COMMAND_HENCHMEN));
     EXPECT_EQ(0u, compass->pendingFlag);
 
-    // A press on the world is the compass's while it carries a flag.
+    // A press on the world is the compass's while it carries a flag (without
+    // one it is the walk's).
     FrameMouseMsg press = {};
-    EXPECT_EQ(0, FrameMsgSend(FrameGet(view), FRAME_MSG_MOUSE_DOWN, &press, nullptr));
+    EXPECT_FALSE(GmViewCompassPress(view, press));
     compass->selectedFlag = 1;
     EXPECT_EQ(1, FrameMsgSend(FrameGet(view), FRAME_MSG_MOUSE_DOWN, &press, nullptr));
     EXPECT_EQ(COMPASS_FLAG_NONE, compass->selectedFlag);
