@@ -17,6 +17,7 @@
 #include "engine/map/mapvis.h"
 #include "engine/present/av.h"
 #include "engine/present/avcharview.h"
+#include "engine/present/avgadget.h"
 #include "engine/present/avghost.h"
 #include "engine/present/avproj.h"
 #include "engine/present/avshadow.h"
@@ -81,6 +82,7 @@ void ManagerCollectModels (float seconds, TArray<HGrModel> * models) {
             GrModelArraySetFrustum(m.collected.Count(), m.collected.Ptr());
     }
     AvCollectList(m.otherList, seconds, &m.collected);
+    AvMannequinCollect(&m.collected);
     AvFootprintCollectModels(&m.collected);
     AvGhostCollect(seconds, &m.collected);
     AvProjUpdate(seconds, &m.collected);
