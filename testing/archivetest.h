@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class TestArchive {
 public:
@@ -35,11 +36,10 @@ public:
     TestArchive (const TestArchive &)             = delete;
     TestArchive & operator= (const TestArchive &) = delete;
 
-    // The expanded stream of a model file, which model loads read.
-    void Write (uint32_t fileId, const void * data, unsigned bytes) {
-        HFile file = ArchiveOpenFile(m_archive, fileId, 2, FILE_OPEN_WRITE, nullptr);
+    void Write (uint32_t fileId, unsigned stream, const std::vector<uint8_t> & bytes) {
+        HFile file = ArchiveOpenFile(m_archive, fileId, stream, FILE_OPEN_WRITE, nullptr);
         ASSERT_TRUE(file);
-        FileWrite(file, data, bytes);
+        FileWrite(file, bytes.data(), (unsigned) bytes.size());
         HandleClose(file);
     }
 

@@ -43,7 +43,7 @@ void ArchiveModel (TestArchive * archive, uint32_t fileId, const char name[],
                    std::initializer_list<MdlTestSequence> sequences) {
     std::ifstream              in(std::filesystem::path(MdlTestSequenceFile(name, sequences)), std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    archive->Write(fileId, bytes.data(), (unsigned) bytes.size());
+    archive->Write(fileId, MODEL_STREAM_EXPANDED, bytes);
 }
 
 class AvGadgetTest : public AvCharTest {
