@@ -36,6 +36,7 @@ public:
     TestArchive (const TestArchive &)             = delete;
     TestArchive & operator= (const TestArchive &) = delete;
 
+    bool IsOpen () const { return m_archive != nullptr; }
     void Write (uint32_t fileId, unsigned stream, const std::vector<uint8_t> & bytes) {
         HFile file = ArchiveOpenFile(m_archive, fileId, stream, FILE_OPEN_WRITE, nullptr);
         ASSERT_TRUE(file);

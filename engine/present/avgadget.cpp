@@ -101,8 +101,7 @@ public:
     }
 
     unsigned GetSelectArt (bool selected, AvSelectArt * out) override {
-        *out = { selected ? 0xFF00FF00u : 0x6000FF00u, 1 };
-        return out->art;
+        return AvGadgetSelectArt(selected, out);
     }
 
     void GetNameInfo (AvNameInfo * record, AvNameInfo * extra) override {
@@ -234,6 +233,11 @@ CGadgetView * RequireGadget (unsigned agent) {
 }
 
 } // namespace
+
+unsigned AvGadgetSelectArt (bool selected, AvSelectArt * out) {
+    *out = { selected ? 0xFF00FF00u : 0x6000FF00u, 1 };
+    return out->art;
+}
 
 void AvGadgetSetHost (const AvGadgetHost * host) {
     s_host = host ? host : &AV_GADGET_HOST_EMPTY;

@@ -24,6 +24,8 @@ constexpr uint32_t AV_FILTER_ITEM_FREE  = 0x1000000;
 constexpr float    AV_MANNEQUIN_DISTANCE = 5000;
 
 CAgentView * AvGadgetViewNew (unsigned agent, unsigned gadgetDef);
+// The double ring of gadgets and items, full green when selected.
+unsigned     AvGadgetSelectArt (bool selected, AvSelectArt * out);
 CAgentView * AvItemViewNew (unsigned agent, unsigned itemId);
 
 // Items that wait for their dropper: the dropper's landing shows them with

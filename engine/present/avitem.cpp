@@ -105,8 +105,7 @@ public:
     }
 
     unsigned GetSelectArt (bool selected, AvSelectArt * out) override {
-        *out = { selected ? 0xFF00FF00u : 0x6000FF00u, 1 };
-        return out->art;
+        return AvGadgetSelectArt(selected, out);
     }
 
     void GetNameInfo (AvNameInfo * record, AvNameInfo * extra) override {

@@ -57,20 +57,13 @@ protected:
         AvGadgetSetHost(nullptr);
         MapDx9Test::TearDown();
     }
-    // Straight down on the point, the map's y up the screen.
     std::vector<uint32_t> Frame (const MathVec3 & ground) {
-        const MathVec3        eye = { ground.x, ground.y, ground.z - 200 };
-        std::vector<uint32_t> pixels;
-        for (int frame = 0; frame < 10; ++frame) {
-            TArray<HGrModel> models;
-            MapFrameModels(0.05f, eye, ground, { 0, 1, 0 }, &models);
+        return TopDownFrames(ground, GADGET_SHOT_SIZE, GADGET_CLEAR, [&](const MathVec3 & eye, TArray<HGrModel> * models) {
             AvSetCamera(eye, ground);
             AvUpdate(0.05f);
             unsigned first = 0, count = 0;
-            AvCollectModels(0.05f, &models, &first, &count);
-            pixels = Render(GADGET_SHOT_SIZE, GADGET_SHOT_SIZE, GADGET_CLEAR, models);
-        }
-        return pixels;
+            AvCollectModels(0.05f, models, &first, &count);
+        });
     }
     // Pixels that changed, in the left and the right half.
     static std::pair<unsigned, unsigned> Changed (const std::vector<uint32_t> & before,
