@@ -200,6 +200,31 @@ TEST_F(AvGadgetTest, MannequinsDrawNearTheEyeOnly) {
     EXPECT_EQ(none, drawn());
 }
 
+// A character lets its dropped items go as its dead view goes, and its
+// pick-up event takes the items it picks up.
+TEST_F(AvGadgetTest, CharactersLandTheirDropsAtDeathAndTakeTheirPickUps) {
+    CCharView * dropper = Char(4);
+    Agent(20, 50);
+    AvViewApplyList(20, 4);
+    AvCreateItemView(20, 0);
+    EXPECT_FALSE(ManagerFindItem(20)->m_flags & AV_FLAG_ITEM_VISIBLE);
+    AvDestroyView(4);
+    EXPECT_FALSE(ManagerFindItem(20)->m_flags & AV_FLAG_ITEM_VISIBLE) << "alive, it keeps the item";
+    dropper = Char(4);
+    AvViewApplyList(20, 4);
+    dropper->m_charFlags |= AV_CHAR_FLAG_DEAD;
+    AvDestroyView(4);
+    EXPECT_TRUE(ManagerFindItem(20)->m_flags & AV_FLAG_ITEM_VISIBLE);
+
+    CCharView * picker = Char(5);
+    AvItemViewSetOwner(20, 5);
+    picker->AddTrigger(0.1f, IAgentView::TRIGGER_TYPE_PICKUP, 0, 0);
+    AvUpdate(0.05f);
+    EXPECT_EQ(AV_KIND_ITEM, AvGetViewKind(20));
+    AvUpdate(0.1f);
+    EXPECT_EQ(0u, AvGetViewKind(20));
+}
+
 // Calls that name a missing gadget view or mannequin slot assert.
 TEST_F(AvCharTest, GadgetCallsWithoutAViewAndMannequinsPastTheirSlotsAssert) {
     EXPECT_ASSERT(AvGadgetActivate(99, 0), "ptr");
