@@ -306,17 +306,17 @@ int CharMsgRecvWordList131 (const void * record, void *) {
 
 int CharMsgRecv134 (const void * record, void *) {
     CharMsgReader reader(record);
-    unsigned kind   = reader.Word();
-    uint32_t first  = reader.Word();
-    uint32_t second = reader.Word();
-    AvMannequinData data = {};
-    for (uint32_t & word : data.words)
-        word = reader.Word();
-    for (uint16_t & half : data.halves)
-        half = (uint16_t) reader.Word();
-    for (uint8_t & byte : data.bytes)
-        byte = (uint8_t) reader.Word();
-    return CharCliRecv134(kind, first, second, data);
+    unsigned slot       = reader.Word();
+    uint32_t appearance = reader.Word();
+    uint32_t count      = reader.Word();
+    AvMannequinData items = {};
+    for (uint32_t & id : items.words)
+        id = reader.Word();
+    for (uint16_t & dye : items.halves)
+        dye = (uint16_t) reader.Word();
+    for (uint8_t & dyeByte : items.bytes)
+        dyeByte = (uint8_t) reader.Word();
+    return CharCliRecv134(slot, appearance, count, items);
 }
 
 int CharMsgRecv136 (const void * record, void *) {

@@ -3,6 +3,7 @@
 
 #include "client/char/chcli_local.h"
 
+#include "base/rtl/log.h"
 #include "client/char/chclirecv.h"
 #include "client/char/chcliui.h"
 #include "client/download/download.h"
@@ -11,6 +12,7 @@
 #include "engine/present/av.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -21,6 +23,13 @@ constexpr unsigned CHAR_PREF_SKILL_BAR_VALUE = 34;
 constexpr unsigned CHAR_PREF_SKILL_BAR_COUNT = 35;
 constexpr unsigned CHAR_PREF_SKILL_BAR_SLOTS = 20;
 constexpr unsigned CHAR_PREF_SKILL_BAR_FLAGS[] = { 73, 74, 75, 76, 77 };
+
+bool MannequinSlotValid (unsigned slot) {
+    if (slot < AV_MANNEQUINS)
+        return true;
+    LogPrintf(LOG_ERROR, "Mannequin slot %u past %u: dropped", slot, AV_MANNEQUINS);
+    return false;
+}
 
 } // namespace
 
@@ -67,18 +76,22 @@ int CharCliRecv124 (uint32_t) {
     return 1;
 }
 
-int CharCliRecv134 (unsigned kind, uint32_t first, uint32_t second, const AvMannequinData & data) {
-    AvMannequinCreate(kind, first, second, data);
+int CharCliRecv134 (unsigned slot, uint32_t appearance, uint32_t count, const AvMannequinData & items) {
+    if (MannequinSlotValid(slot))
+        AvMannequinCreate(slot, appearance, count, items);
     return 1;
 }
 
-int CharCliRecv135 (unsigned kind) {
-    AvMannequinDestroy(kind);
+int CharCliRecv135 (unsigned slot) {
+    if (MannequinSlotValid(slot))
+        AvMannequinDestroy(slot);
     return 1;
 }
 
-int CharCliRecv136 (unsigned kind, const uint32_t words[3], const MathVec2 & pos) {
-    AvMannequinUpdate(kind, words, pos);
+int CharCliRecv136 (unsigned slot, const uint32_t words[3], const MathVec2 & facing) {
+    if (MannequinSlotValid(slot))
+        AvMannequinUpdate(slot, { std::bit_cast<float>(words[0]), std::bit_cast<float>(words[1]),
+                                  std::bit_cast<float>(words[2]) }, facing);
     return 1;
 }
 

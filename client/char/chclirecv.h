@@ -132,12 +132,12 @@ int CharCliRecv130 (const CharCliRecord130 & record);
 int CharCliRecv131 (unsigned count, const uint32_t words[]);
 int CharCliRecv132 (unsigned value);
 int CharCliRecv133 (unsigned value);
-// Mannequin created.
-int CharCliRecv134 (unsigned kind, uint32_t first, uint32_t second, const AvMannequinData & data);
-// Mannequin gone.
-int CharCliRecv135 (unsigned kind);
-// Mannequin moved.
-int CharCliRecv136 (unsigned kind, const uint32_t words[3], const MathVec2 & pos);
+// Mannequins by slot: made of an appearance and up to five items, gone, and
+// moved (the words are the position's floats, the point its facing). A slot
+// past the views' 64 is logged and dropped.
+int CharCliRecv134 (unsigned slot, uint32_t appearance, uint32_t count, const AvMannequinData & items);
+int CharCliRecv135 (unsigned slot);
+int CharCliRecv136 (unsigned slot, const uint32_t words[3], const MathVec2 & facing);
 int CharCliRecv137 (unsigned count, const uint32_t words[]);
 int CharCliRecv138 (unsigned value, unsigned value2, unsigned value3);
 int CharCliRecv139 (unsigned value, unsigned value2);

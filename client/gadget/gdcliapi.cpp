@@ -79,13 +79,34 @@ void AgentDefCreateNoView (unsigned, uint32_t, FAgentNotify * notifyProc, void *
     *userData   = nullptr;
 }
 
+bool HostGetDef (unsigned index, AvGadgetDefInfo * out) {
+    const TArray<GdCliDef> & defs = GdCliContextGet()->defs;
+    if (index >= defs.Count())
+        return false;
+    *out = { defs[index].model, defs[index].flags, defs[index].scale };
+    return true;
+}
+
+bool HostGetTeam (uint32_t teamToken, unsigned * teamColor, const uint32_t ** cape) {
+    const unsigned partyId = MissionCliValidateTeam(teamToken) ? MissionCliGetTeamPartyId(teamToken, 0) : 0;
+    if (!partyId)
+        return false;
+    *teamColor = MissionCliGetPartyTeamColor(partyId);
+    *cape      = MissionCliGetPartyGuildInfo(partyId);
+    return true;
+}
+
+const AvGadgetHost GD_CLI_HOST = { HostGetDef, GdCliGetName, HostGetTeam };
+
 void * GdCliContextCreate () {
     AgentDefRegister(QV_AGENTDEF_GADGET, AgentDefCreate);
     AgentDefRegister(QV_AGENTDEF_GADGET_NO_VIEW, AgentDefCreateNoView);
+    AvGadgetSetHost(&GD_CLI_HOST);
     return new (MEM_ALLOC(sizeof(GdCliContext))) GdCliContext;
 }
 
 void GdCliContextDestroy (void * value) {
+    AvGadgetSetHost(nullptr);
     GdCliContext * context = (GdCliContext *) value;
     for (GdCliDef & def : context->defs)
         MemFree(def.name);

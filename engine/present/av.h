@@ -3,11 +3,9 @@
 // agent-view manager, and the mannequins of characters without an agent.
 // Built: the manager (views by id, lookups, hiding, display filters, the
 // controlled agent, the camera, the per-frame update, model collection,
-// picking), the base view and the character view with its records,
-// animations, actions, effects, model and attachments, agent sounds and
-// combat music. The gadget and item views, the selection, the shadows and
-// the mannequins are still stand-ins (their calls are recorded in the
-// stand-in call log).
+// picking), the base view, the character, gadget and item views, the
+// selection, agent sounds, combat music, shadows, footprints and the
+// mannequins.
 
 #include <cstdint>
 
@@ -17,6 +15,7 @@
 #include "engine/map/map.h"
 #include "engine/model/modelinst.h"
 #include "engine/present/cps.h"
+#include "engine/text/text.h"
 
 // View kinds; filters are masks over them (character views refine them).
 enum : uint32_t {
@@ -96,16 +95,19 @@ void AvCharQueueCallback (FAvCallback callback);
 void AvCharEffect4 (unsigned agent, uint32_t delta);
 void AvCharEffect5 (unsigned agent, unsigned kind, uint32_t delta);
 
-// Mannequin data of receive id 134: the other five words, five 16-bit and
-// five 8-bit values.
+// Mannequins: slots 0 to 63 (an index past them is an assertion "index <
+// 64"), each a player composite of an appearance with up to
+// AV_MANNEQUIN_ITEMS items (their ids, dyes and dye bytes).
+constexpr unsigned AV_MANNEQUINS      = 64;
+constexpr unsigned AV_MANNEQUIN_ITEMS = 5;
 struct AvMannequinData {
-    uint32_t words[5];
-    uint16_t halves[5];
-    uint8_t  bytes[5];
+    uint32_t words[AV_MANNEQUIN_ITEMS];
+    uint16_t halves[AV_MANNEQUIN_ITEMS];
+    uint8_t  bytes[AV_MANNEQUIN_ITEMS];
 };
-void AvMannequinCreate (unsigned kind, uint32_t first, uint32_t second, const AvMannequinData & data);
-void AvMannequinDestroy (unsigned kind);
-void AvMannequinUpdate (unsigned kind, const uint32_t words[3], const MathVec2 & pos);
+void AvMannequinCreate (unsigned index, uint32_t appearance, uint32_t count, const AvMannequinData & items);
+void AvMannequinDestroy (unsigned index);
+void AvMannequinUpdate (unsigned index, const MathVec3 & position, const MathVec2 & facing);
 
 // UI messages of the agent views. "value": the agent id itself in place of
 // the payload pointer.
@@ -128,6 +130,7 @@ enum : unsigned {
     UI_MSG_AGENT_SKILL_STOP          = 0x10000016,  // AvSkillMsg: stopped or interrupted
     UI_MSG_AGENT_SKILL_TIMING        = 0x10000018,  // AvSkillTimingMsg
     UI_MSG_AGENT_PULSE               = 0x10000072,  // {float scale, float seconds, agent}
+    UI_MSG_AGENT_ITEM_EVENT          = 0x100000f4,  // {item id}: the controlled agent picked it up
 };
 
 struct AvTargetChangedMsg {
@@ -267,23 +270,56 @@ void     AvGetCharNameColor (uint32_t * out, unsigned agent, unsigned flags);
 constexpr float  AV_FOOTPRINT_CELL = 1152;
 const uint16_t * AvGetFootprintGrid (unsigned * width, unsigned * height);
 
-// Gadget views; an agent without a gadget view is ignored.
-void AvDestroyGadgetView (unsigned agent);
-void AvGadgetLaunch (unsigned agent);
-void AvGadgetActivate (unsigned agent, uint32_t mode);
-void AvGadgetDeactivate (unsigned agent, uint32_t mode);
-// A team colour id; 0 restores the model's own texture.
-void AvGadgetSetTint (unsigned agent, unsigned teamColor);
-void AvGadgetSetTeam (unsigned agent, uint32_t teamToken);
-void AvGadgetSetDisabled (unsigned agent, bool disabled);
+// What the gadget views ask of the gadget client: a definition's model file,
+// flags word and scale in percent (false for a definition it lacks), a
+// gadget's coded name, and a team token's party colour with its guild cape
+// (null for none; false when the token has no party).
+struct AvGadgetDefInfo {
+    uint32_t modelFileId;
+    uint32_t flags;
+    uint32_t scale;
+};
+struct AvGadgetHost {
+    bool (*getDef) (unsigned index, AvGadgetDefInfo * out);
+    CodedText (*getName) (unsigned agent);
+    bool (*getTeam) (uint32_t teamToken, unsigned * teamColor, const uint32_t ** cape);
+};
+// Null restores the empty answers.
+void AvGadgetSetHost (const AvGadgetHost * host);
 
-// Item views of items lying in the world.
-void AvCreateItemView (unsigned agent, unsigned itemId);
-void AvItemViewDestroy (unsigned agent);
-void AvItemViewRelease (unsigned agent);
-void AvItemViewSetState (unsigned agent, unsigned state);
-void AvItemViewSetOwner (unsigned agent, unsigned owner);
-void AvViewApplyList (unsigned agent, unsigned list);
+// Gadget views. Launch does nothing without a view; the others assert
+// "ptr". AvCreateGadgetView asserts "index < m_count" for a definition the
+// host lacks.
+void     AvDestroyGadgetView (unsigned agent);
+// The definition's flags word as the gadget client holds it now.
+uint32_t AvGetGadgetDefValue (unsigned agent);
+void     AvGadgetLaunch (unsigned agent);
+// mode: the gadget's state word (0x8 and 0x2 or 0x4 leave flags out).
+void     AvGadgetActivate (unsigned agent, uint32_t mode);
+void     AvGadgetDeactivate (unsigned agent, uint32_t mode);
+// A team colour id; 0 restores the model's own texture.
+void     AvGadgetSetTint (unsigned agent, unsigned teamColor);
+void     AvGadgetSetTeam (unsigned agent, uint32_t teamToken);
+// Disabled gadgets are no target.
+void     AvGadgetSetDisabled (unsigned agent, bool disabled);
+
+// Item views of items lying in the world; an agent without one is ignored.
+void     AvCreateItemView (unsigned agent, unsigned itemId);
+// Nothing while a character picks the item up.
+void     AvItemViewDestroy (unsigned agent);
+// The model is built again (the item's data changed).
+void     AvItemViewRelease (unsigned agent);
+// The agent the item is reserved for, 0 for none: others see it grey and
+// unnamed, and filters with 0x1000000 skip it.
+void     AvItemViewSetState (unsigned agent, unsigned reservedFor);
+// The character picks it up (the view goes at its animation's event); a
+// character without a view: the view goes at once.
+void     AvItemViewSetOwner (unsigned agent, unsigned character);
+// 0 without a view.
+unsigned AvGetItemViewItemId (unsigned agent);
+// The item waits unseen for its dropper: a gadget lets it go at its
+// activation, a dead character as its view goes.
+void     AvViewApplyList (unsigned agent, unsigned dropper);
 
 // The music state the game server chose for the map.
 void AvMusicSetState (unsigned state);

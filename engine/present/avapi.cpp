@@ -10,7 +10,7 @@
 #include "engine/present/avstreak.h"
 #include "engine/present/avaction.h"
 #include "engine/present/avcharghost.h"
-#include "engine/present/avlocal.h"
+#include "engine/present/avgadget.h"
 #include "engine/present/avchar.h"
 #include "engine/present/avcharview.h"
 #include "engine/present/avmgr.h"
@@ -69,8 +69,10 @@ void AvDestroyAll () {
     AvTriggerDestroyAll();
     AvFlagDestroyAll();
     AvActionPoolDestroy();
+    AvItemDestroyAll();
     AvCharDestroyRecords();
     AvCharDestroyPendingGhosts();
+    AvMannequinDestroyAll();
     AvCharAnimDestroyAll();
     AvCharBarDestroyAll();
     AvShadowShutdown();
@@ -104,20 +106,12 @@ void AvCreateCharViewEx (unsigned agent, uint32_t classId, unsigned playerId) {
 void AvCreateGadgetView (unsigned agent, unsigned gadgetDef) {
     if (ManagerFindAgent(agent))
         ErrorAssert("!ManagerFindAgent(agent)", __FILE__, __LINE__);
-    ManagerAddView(AvStandInNewGadgetView(agent, gadgetDef));
+    ManagerAddView(AvGadgetViewNew(agent, gadgetDef));
 }
 
 void AvDestroyGadgetView (unsigned agent) {
     if (CAgentView * view = ManagerFindGadget(agent))
         ManagerRemoveView(view);
-}
-
-void AvCreateItemView (unsigned agent, unsigned itemId) {
-    if (CAgentView * old = ManagerFindAgent(agent)) {
-        LogPrintf(LOG_ERROR, "Agentview type %d replaced by item", (int) old->m_kind);
-        ManagerRemoveView(old);
-    }
-    ManagerAddView(AvStandInNewItemView(agent, itemId));
 }
 
 void AvDestroyView (unsigned agent) {
@@ -164,13 +158,6 @@ void AvEnumAgentsInArea (const MathRect & rect, uint32_t filter, TArray<unsigned
 
 unsigned AvPickAgent (uint32_t filter, const MathVec2 & screenPoint) {
     return ManagerPickView(filter, screenPoint);
-}
-
-// The item goes with the dropper's release; the drop itself belongs to the
-// item views (still a stand-in).
-void AvViewApplyList (unsigned agent, unsigned dropper) {
-    if (ManagerFindAgent(dropper))
-        AvStandInDropItem(agent, dropper);
 }
 
 unsigned AvGetControlledAgent () {

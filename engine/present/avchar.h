@@ -113,6 +113,8 @@ void AvCharSetFade (unsigned agent, float target, unsigned milliseconds);
 void AvCharStartLipSync (unsigned agent, HSound sound);
 void AvCharStopLipSync (unsigned agent);
 
-void AvGadgetAnimate (unsigned agent, const MapPoint & point, float value, uint32_t a, uint32_t b);
-void AvGadgetAction (unsigned agent, uint32_t a, uint32_t b);
+// A gadget's missile (server message 163): it flies at the gadget's launch
+// toward the point; the arrival of its key (message 166) completes the hit.
+void AvGadgetAnimate (unsigned agent, const MapPoint & point, float seconds, uint32_t effect, uint32_t key);
+void AvGadgetAction (unsigned agent, uint32_t key, uint32_t value);
 

@@ -7,6 +7,7 @@
 #include <bit>
 
 #include "engine/frame/frame.h"
+#include "engine/present/avgadget.h"
 
 namespace {
 
@@ -162,6 +163,9 @@ void CCharData::OnTrigger (void * record) {
             break;
         case TRIGGER_TYPE_FOOTSTEP:
             Footstep(trigger->value);
+            break;
+        case TRIGGER_TYPE_PICKUP:
+            AvItemPickupComplete(m_agentId);
             break;
         default:
             break;

@@ -12,6 +12,7 @@
 #include "base/rtl/log.h"
 #include "engine/map/map.h"
 #include "engine/present/av.h"
+#include "engine/present/avgadget.h"
 #include "engine/present/avghost.h"
 #include "engine/present/avmusic.h"
 
@@ -81,6 +82,8 @@ CCharData::~CCharData () {
     if (IsPlayer() && (m_stateFlags & AV_STATE_FLAG_PERFORMING))
         AvMusicForgetAgent(m_agentId);
     EndDancer();
+    if (m_charFlags & AV_CHAR_FLAG_DEAD)
+        AvItemLandDrops(m_agentId);
     if ((m_charFlags & AV_CHAR_FLAG_COMBAT) && (m_charFlags & AV_CHAR_FLAG_OWN_SIDE))
         AvAlertRelease();
     ReleaseTransformation();

@@ -83,7 +83,3 @@ void         ManagerQueueRelease (HModel model);
 // A new cycle of the filter; a view leaving the visited list.
 void         ManagerCycleReset (uint32_t filter);
 void         ManagerCycleRemoveView (CAgentView * view);
-
-// The stand-in gadget and item views until those are built.
-CAgentView * AvStandInNewGadgetView (unsigned agent, unsigned gadgetDef);
-CAgentView * AvStandInNewItemView (unsigned agent, unsigned itemId);

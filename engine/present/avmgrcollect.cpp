@@ -17,6 +17,7 @@
 #include "engine/map/mapvis.h"
 #include "engine/present/av.h"
 #include "engine/present/avcharview.h"
+#include "engine/present/avgadget.h"
 #include "engine/present/avghost.h"
 #include "engine/present/avproj.h"
 #include "engine/present/avshadow.h"
@@ -80,7 +81,12 @@ void ManagerCollectModels (float seconds, TArray<HGrModel> * models) {
         if (m.collected.Count())
             GrModelArraySetFrustum(m.collected.Count(), m.collected.Ptr());
     }
+    // Gadgets, items and mannequins are culled by the same view.
+    const unsigned others = m.collected.Count();
     AvCollectList(m.otherList, seconds, &m.collected);
+    AvMannequinCollect(&m.collected);
+    if (m.collected.Count() > others)
+        GrModelArraySetFrustum(m.collected.Count() - others, m.collected.Ptr() + others);
     AvFootprintCollectModels(&m.collected);
     AvGhostCollect(seconds, &m.collected);
     AvProjUpdate(seconds, &m.collected);

@@ -1,6 +1,6 @@
 // The timed triggers: one clock for every view, advanced each frame and set
 // back to 0 with each map, and one queue ordered by due time. A due trigger
-// calls its character view's OnTrigger (nothing when the view is gone) or its
+// calls its view's OnTrigger (nothing when the view is gone) or its
 // callback; a trigger cancelled while it fires is freed by its firer.
 
 #include "engine/present/avaction.h"
@@ -81,7 +81,7 @@ CTrigger * AvTriggerAddCallback (uint32_t type, float delay, uint32_t value, uin
 void AvTriggerFire (CTrigger * trigger) {
     trigger->fired = 1;
     if (trigger->agentId) {
-        if (CAgentView * view = ManagerFindChar(trigger->agentId))
+        if (CAgentView * view = ManagerFindAgent(trigger->agentId))
             view->OnTrigger(trigger);
     } else if (trigger->callback) {
         trigger->callback(trigger);

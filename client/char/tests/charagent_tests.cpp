@@ -337,10 +337,20 @@ namespace {
 // or gadget), 168 plays the archive file's sound, 189 updates the equipment and, for
 // the controlled character, tells that its agent is made.
 TEST_F(CharAgentTest, AgentRowsActByTheAgentsKind) {
+    // The views' map: a gadget's hit waits on its placeholder character.
+    ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+    AvLevelLoad();
     MakeControlled(40, 5);
     Make(41, CHAR_CLASS_PLAYER_BASE + 6);
-    AgentTestCreate(42, 2, 0);  // a gadget
+    AgentTestCreate(42, 2, 0);  // a gadget, with a view of definition 0
     m_agents.push_back(42);
+    static const AvGadgetHost host = {
+        [](unsigned, AvGadgetDefInfo * out) { *out = { 0, 0x2, 100 }; return true; },
+        [](unsigned) -> CodedText { return nullptr; },
+        [](uint32_t, unsigned *, const uint32_t **) { return false; },
+    };
+    AvGadgetSetHost(&host);
+    AvCreateGadgetView(42, 0);
     Watch(UI_MSG_AGENT_CHAR_CREATED, { GsField::VALUE });
     struct {
         std::vector<uintptr_t>   record;
@@ -351,7 +361,7 @@ TEST_F(CharAgentTest, AgentRowsActByTheAgentsKind) {
         { { 91, 40, 41, 7 }, {}, {}, { "41: effect 3 (7)" } },
         { { 91, 41, 40, 7 }, {}, {}, {} },
         { { 166, 41, 8, 9 }, {}, {}, { "41: action 12 (8, 9)" } },
-        { { 166, 42, 8, 9 }, { "AvGadgetAction(42, 8, 9)" }, {}, {} },
+        { { 166, 42, 8, 9 }, {}, {}, { "0: action 12 (8, 9)" } },
         { { 166, 43, 8, 9 }, {}, {}, {} },
         { { 168, 41, 0 }, {}, {}, {} },  // no such file
         { { 189, 41 }, {}, {}, {} },
@@ -376,6 +386,9 @@ TEST_F(CharAgentTest, AgentRowsActByTheAgentsKind) {
     EXPECT_EQ(0u, lines[0].find("SndPlay3d(")) << lines[0];
     const std::string flags = ", 0x3404, 0 0 0, 0)";
     EXPECT_EQ(lines[0].size() - flags.size(), lines[0].rfind(flags)) << lines[0];
+    AvGadgetSetHost(nullptr);
+    AvDestroyAll();
+    MapClose();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "testing/agenttest.h"
+#include "testing/archivetest.h"
 #include "testing/gamestatetest.h"
-#include "testing/standintest.h"
 #include "testing/testlog.h"
 #include "client/char/charquestui.h"
 #include "client/char/chcliui.h"
@@ -8,13 +8,12 @@
 #include "engine/frame/frame.h"
 #include "engine/map/map.h"
 #include "engine/present/av.h"
+#include "engine/present/avgadget.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 class GdCli : public GameStateTest {
 protected:
@@ -24,7 +23,6 @@ protected:
         AgentTestReset();
         AvLevelLoad();
         ASSERT_TRUE(Receive({ 262, DEF, 0x1234, 0x2, 100, (uintptr_t) L"Chest" }));
-        StandInLogClear();
     }
     void TearDown () override {
         AvDestroyAll();
@@ -34,6 +32,7 @@ protected:
     }
 
     static constexpr unsigned DEF = 3;
+    TestArchive               m_archive;  // the views' models come from it
 };
 
 TEST_F(GdCli, HidingADefinitionStopsViewsOnlyForAgentsMadeAfterIt) {
@@ -46,12 +45,12 @@ TEST_F(GdCli, HidingADefinitionStopsViewsOnlyForAgentsMadeAfterIt) {
     EXPECT_EQ(1u, GdCliGetDef(DEF).flags);
     EXPECT_STREQ(L"Chest", GdCliGetDef(DEF).name);
 
-    // The view-less agent takes no view commands; the other one does, and
-    // loses its view with the agent.
-    StandInLogClear();
+    // The view-less agent takes no view commands; the other one does (its
+    // model has no launch), and loses its view with the agent.
+    CTestLogLines launches;
     ASSERT_TRUE(Receive({ 268, 21 }));
     ASSERT_TRUE(Receive({ 268, 20 }));
-    EXPECT_EQ(Lines{ "AvGadgetLaunch(20)" }, StandInTake());
+    EXPECT_EQ(1u, launches.Count(L"Gadget lacks launch animation"));
     AgentTestRemove(20);
     EXPECT_EQ(0u, AvGetViewKind(20));
 
@@ -85,23 +84,27 @@ TEST_F(GdCli, DefinitionsGrowUpToTheirLimitAndKeepANameAnEmptyOneWouldClear) {
 TEST_F(GdCli, AgentCommandsReachTheViewOfGadgetsOnly) {
     AgentTestCreate(20, QV_AGENTDEF_GADGET, DEF);
     AgentTestCreate(30, 1, 0);
-    StandInLogClear();
+    const CAgentView * view = ManagerFindGadget(20);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(0x2u, AvGetGadgetDefValue(20));
 
     // State: bit 0 picks the animation; a change of bit 5 the disabled mark.
-    ASSERT_TRUE(Receive({ 276, 20, 0x21 }));
-    ASSERT_TRUE(Receive({ 276, 20, 0x20 }));
-    ASSERT_TRUE(Receive({ 276, 20, 0x0 }));
+    struct Case {
+        uint32_t state;
+        bool     active, target;
+    } states[] = { { 0x21, true, false }, { 0x20, false, false }, { 0x0, false, true } };
+    for (const Case & c : states) {
+        ASSERT_TRUE(Receive({ 276, 20, c.state }));
+        EXPECT_EQ(c.active, (view->m_flags & AV_FLAG_GADGET_ACTIVE) != 0) << c.state;
+        EXPECT_EQ(c.target, AvMatchesFilter(20, AV_KIND_GADGET)) << c.state;
+    }
     ASSERT_TRUE(Receive({ 273, 20, 4 }));
     ASSERT_TRUE(Receive({ 276, 30, 0x21 }));  // a character: ignored
     ASSERT_TRUE(Receive({ 273, 99, 4 }));     // no agent
-    EXPECT_EQ((Lines{ "AvGadgetActivate(20, 0x21)", "AvGadgetSetDisabled(20, 1)", "AvGadgetDeactivate(20, 0x20)",
-                      "AvGadgetDeactivate(20, 0x0)", "AvGadgetSetDisabled(20, 0)", "AvGadgetSetTint(20, 4)" }),
-              StandInTake());
 
     // A team token the mission client does not know is logged and dropped.
     CTestLogLines log;
     ASSERT_TRUE(Receive({ 275, 20, 0x777 }));
-    EXPECT_EQ(Lines{}, StandInTake());
     EXPECT_EQ(1u, log.Count(L"unknown team token 0x777"));
 
     // The agent's own name, else the definition's.

@@ -5,7 +5,13 @@
 #include "testing/gamestatetest.h"
 #include "client/item/itcli_local.h"
 
+#include "client/param/param.h"
+#include "client/pref/pref.h"
+#include "engine/map/map.h"
+#include "engine/present/av.h"
 #include "engine/standin/standin.h"
+#include "testing/agenttest.h"
+#include "testing/archivetest.h"
 
 #include <string>
 #include <vector>
@@ -58,4 +64,26 @@ protected:
     static constexpr uint32_t ModValue (unsigned id, unsigned value) {
         return id << 20 | value;
     }
+};
+
+// Items lying in the world: the default map with the agent views loaded.
+class ItemGroundTest : public ItemCliTest {
+protected:
+    void SetUp () override {
+        ItemCliTest::SetUp();
+        // Character views read the preferences.
+        ParamSetFlag(PARAM_FLAG_PREFRESETLOCAL, 1);
+        PrefInit();
+        ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+        AgentTestReset();
+        AvLevelLoad();
+    }
+    void TearDown () override {
+        AvDestroyAll();
+        AgentTestReset();
+        MapClose();
+        ItemCliTest::TearDown();
+    }
+
+    TestArchive m_archive;  // the views' models come from it
 };

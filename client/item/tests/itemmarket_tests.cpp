@@ -11,7 +11,7 @@
 namespace {
 
 using ItemMarket = ItemCliTest;
-using ItemGround = ItemCliTest;
+using ItemGround = ItemGroundTest;
 
 TEST_F(ItemMarket, FilesAreAskedForOnceAndIconsRefreshWhenEnabled) {
     Watch(UI_MSG_ITEM_ICONS_CHANGED, { GsField::WORD });
@@ -94,22 +94,25 @@ TEST_F(ItemGround, AssignmentsTimersAndViews) {
     ASSERT_TRUE(Receive({ 308, 5, 3, bits }));
     ASSERT_TRUE(Receive({ 308, 5, 4, bits }));  // replaces the first timer
     EXPECT_EQ(1u, ItemCliGetContext()->timers.Count());
-    StandIns();
+    // The view of the agent is reserved for agent 4 while assigned: filters
+    // for free items skip it.
+    constexpr uint32_t FREE = AV_KIND_ITEM | 0x1000000;
     AgentTestCreate(40, QV_AGENTDEF_ITEM, 5);
-    EXPECT_EQ(std::vector<std::string>({ "AvCreateItemView(40, 5)", "AvItemViewSetState(40, 4)" }), StandIns());
+    EXPECT_EQ(5u, AvGetItemViewItemId(40));
+    EXPECT_FALSE(AvMatchesFilter(40, FREE));
     AgentTestAdvance(1499);
     EXPECT_TRUE(ItemCliGetContext()->itemTable[5]->IsAssigned());
     AgentTestAdvance(1);
     EXPECT_FALSE(ItemCliGetContext()->itemTable[5]->IsAssigned());
-    EXPECT_EQ(std::vector<std::string>({ "AvItemViewSetState(40, 0)" }), StandIns());
+    EXPECT_TRUE(AvMatchesFilter(40, FREE));
     EXPECT_EQ(0u, ItemCliGetContext()->timers.Count());
 
+    // Taken by agent 77, which has no view: the item's view goes at once.
     ASSERT_TRUE(Receive({ 308, 5, 2, bits }));
     ASSERT_TRUE(Receive({ 344, 5, 77 }));
-    EXPECT_EQ(std::vector<std::string>({ "AvItemViewSetState(40, 0)", "AvItemViewSetOwner(40, 77)" }), StandIns());
+    EXPECT_EQ(0u, AvGetViewKind(40));
     EXPECT_EQ(0u, ItemCliGetContext()->timers.Count());
     AgentTestRemove(40);
-    EXPECT_EQ(std::vector<std::string>({ "AvItemViewDestroy(40)" }), StandIns());
     EXPECT_EQ(0u, ItemCliGetContext()->itemTable[5]->agentId);
 }
 

@@ -4,6 +4,11 @@
 
 #include "engine/present/avfootprint.h"
 
+#include "engine/map/tests/maptest.h"
+
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using AvFootprintTest = AvTest;
@@ -111,6 +116,40 @@ TEST_F(AvFootprintTest, GridMarksStayAFullCellApart) {
     EXPECT_EQ(0x8000 | (uint16_t) (100.0f / 1152 * 63) << 6 | (uint16_t) (1100.0f / 1152 * 63), cells[0]);
     EXPECT_EQ(0, cells[1]);
     EXPECT_NE(0, cells[2]);
+}
+
+// A map of parameters alone, 17 x 16 cells: one print in each of 257 cells.
+// The drawn cells round the eye are the newest, so the 257th chunk takes the
+// place of the oldest one not drawn since.
+TEST_F(AvFootprintTest, The257thChunkEvictsTheLeastRecentlyDrawn) {
+    const unsigned columns = 17, rows = 16;
+    const Bytes    file    = ClientMap({ 0, 0, columns * FOOTPRINT_CHUNK_SIZE, rows * FOOTPRINT_CHUNK_SIZE });
+    const std::filesystem::path path = std::filesystem::path(TestDataDir()) / "footprint-cells.map";
+    std::ofstream(path, std::ios::binary).write((const char *) file.data(), (std::streamsize) file.size());
+    AvFootprintDestroyAll();
+    MapClose();
+    ASSERT_EQ(1, MapLoad(path.wstring().c_str(), 0, nullptr, 0));
+    AvFootprintInit();
+    const auto printInCell = [&](unsigned cell) {
+        Print((float) (cell % columns) * FOOTPRINT_CHUNK_SIZE + 1000, (float) (cell / columns) * FOOTPRINT_CHUNK_SIZE + 1000);
+    };
+    for (unsigned cell = 0; cell < FOOTPRINT_CHUNKS_MAX; ++cell)
+        printInCell(cell);
+    ASSERT_EQ(FOOTPRINT_CHUNKS_MAX, AvFootprintChunkCount());
+
+    Create();  // the frustum the drawn chunks take
+    AvSetCamera({ 100, 100, -1000 }, { 200, 100, -1000 });
+    TArray<HGrModel> drawn;
+    AvFootprintCollectModels(&drawn);
+    EXPECT_EQ(4u, drawn.Count()) << "cells (0, 0), (1, 0), (0, 1) and (1, 1)";
+
+    printInCell(FOOTPRINT_CHUNKS_MAX);
+    EXPECT_EQ(FOOTPRINT_CHUNKS_MAX, AvFootprintChunkCount());
+    AvFootprintChunkState state;
+    EXPECT_TRUE(AvFootprintGetChunk(FOOTPRINT_CHUNKS_MAX % columns, FOOTPRINT_CHUNKS_MAX / columns, &state));
+    EXPECT_FALSE(AvFootprintGetChunk(2, 0, &state)) << "the oldest undrawn chunk goes";
+    for (const auto & [x, y] : { std::pair{ 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 }, { 3, 0 } })
+        EXPECT_TRUE(AvFootprintGetChunk(x, y, &state)) << x << ", " << y;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "engine/map/map.h"
 #include "engine/map/mapvis.h"
 #include "testing/agenttest.h"
+#include "testing/archivetest.h"
 
 #include <cstring>
 #include <vector>
@@ -41,9 +42,11 @@ protected:
             FrameRegisterMsg(m_recorder, msgId);
         AvTestWorldOpen();
         AvSetCamera({ 0, 0, -1000 }, { 0, 1, -1000 });
+        AvGadgetSetHost(&GADGET_HOST);
     }
 
     void TearDown () override {
+        AvGadgetSetHost(nullptr);
         AvTestWorldClose();
         s_active = nullptr;
         FrameRootDestroy();
@@ -64,6 +67,7 @@ protected:
 
     FrameId                      m_recorder = 0;
     std::vector<AvTestBroadcast> m_broadcasts;
+    TestArchive                  m_archive;  // item markers and gadgets load from it
 
 private:
     static int Record (const FrameMsgHdr & hdr, void * msg, void *) {
@@ -83,6 +87,13 @@ private:
     }
 
     static inline AvTest * s_active = nullptr;
+
+    // Every gadget definition a targetable one without a model.
+    static inline const AvGadgetHost GADGET_HOST = {
+        [](unsigned, AvGadgetDefInfo * out) { *out = { 0, 0x2, 100 }; return true; },
+        [](unsigned) -> CodedText { return nullptr; },
+        [](uint32_t, unsigned *, const uint32_t **) { return false; },
+    };
 };
 
 // A view of a given kind whose label record, ring art and models the test

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,21 @@ protected:
         GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, up);
         models->SetCount(0);
         MapDraw(seconds, models, nullptr, nullptr, nullptr);
+    }
+    // Ten frames straight down on the ground point from 200 above, the map's
+    // y up the screen, with what addModels appends to the map's models (the
+    // ground and textures arrive over the first frames); the last read back.
+    std::vector<uint32_t> TopDownFrames (const MathVec3 & ground, int size, uint32_t clear,
+                                         const std::function<void(const MathVec3 & eye, TArray<HGrModel> *)> & addModels) {
+        const MathVec3        eye = { ground.x, ground.y, ground.z - 200 };
+        std::vector<uint32_t> pixels;
+        for (int frame = 0; frame < 10; ++frame) {
+            TArray<HGrModel> models;
+            MapFrameModels(0.05f, eye, ground, { 0, 1, 0 }, &models);
+            addModels(eye, &models);
+            pixels = Render(size, size, clear, models);
+        }
+        return pixels;
     }
     // The models drawn over the clear colour, read back.
     std::vector<uint32_t> Render (int width, int height, uint32_t clear, const TArray<HGrModel> & models) {

@@ -32,19 +32,11 @@ protected:
         AvFootprintDestroyAll();
         MapDx9Test::TearDown();
     }
-    // Straight down on the point, the map's y up the screen; the ground and
-    // the print texture arrive over the first frames.
     std::vector<uint32_t> Frame (const MathVec3 & ground) {
-        const MathVec3        eye = { ground.x, ground.y, ground.z - 200 };
-        std::vector<uint32_t> pixels;
-        for (int frame = 0; frame < 10; ++frame) {
-            TArray<HGrModel> models;
-            MapFrameModels(0.05f, eye, ground, { 0, 1, 0 }, &models);
+        return TopDownFrames(ground, PRINT_SHOT_SIZE, PRINT_CLEAR, [&](const MathVec3 & eye, TArray<HGrModel> * models) {
             AvSetCamera(eye, ground);
-            AvFootprintCollectModels(&models);
-            pixels = Render(PRINT_SHOT_SIZE, PRINT_SHOT_SIZE, PRINT_CLEAR, models);
-        }
-        return pixels;
+            AvFootprintCollectModels(models);
+        });
     }
 };
 
