@@ -85,6 +85,16 @@ template <bool ROOM>
         CmpCopy8(dst + i, src + i);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+bool CmpHasBmi2 () {
+    static const bool s_bmi2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("bmi2") != 0;
+    }();
+    return s_bmi2;
+}
+#endif
+
 template <bool DELTA>
 class CmpBlockDecoder {
 public:
@@ -146,6 +156,23 @@ private:
     // checked and the loop runs to the last literals' room.
     template <bool ROOM>
     bool FastSymbols (CmpBitReader * reader, Cursor * cursor, unsigned * budget) {
+#if defined(__x86_64__) || defined(__i386__)
+        if (CmpHasBmi2())
+            return FastSymbolsBmi2<ROOM>(reader, cursor, budget);
+#endif
+        return FastSymbolsBody<ROOM>(reader, cursor, budget);
+    }
+
+#if defined(__x86_64__) || defined(__i386__)
+    // Shifts by a register without tying up one register.
+    template <bool ROOM>
+    [[gnu::noinline, gnu::target("bmi2")]] bool FastSymbolsBmi2 (CmpBitReader * reader, Cursor * cursor, unsigned * budget) {
+        return FastSymbolsBody<ROOM>(reader, cursor, budget);
+    }
+#endif
+
+    template <bool ROOM>
+    [[gnu::always_inline]] bool FastSymbolsBody (CmpBitReader * reader, Cursor * cursor, unsigned * budget) {
         CmpFastBits bits;
         const uint8_t * const inLimit = bits.Start(reader, m_scratch, CMP_SCRATCH_WORDS, CMP_INPUT_MARGIN);
         // Locals stay in registers: the output's bytes may alias members.
@@ -153,12 +180,10 @@ private:
         const uint8_t * const output = m_output;
         uint8_t * const outEnd = m_outEnd;
         const uint8_t * const outLimit = outEnd - (ROOM ? CMP_OUTPUT_MARGIN : CMP_STEP_LITERALS);
-        const uint32_t * const litLen = m_litLen.m_direct;
-        const uint32_t * const distWindow = m_distWindow.m_direct;
         unsigned symbols = *budget;
-        auto lookup = [&bits](const uint32_t * table) { return table[bits.Window() >> (64 - CMP_DIRECT_BITS)]; };
+        auto lookup = [&bits](const CmpHuffDecoder & table) { return table.m_direct[bits.Window() >> (64 - CMP_DIRECT_BITS)]; };
         auto plainCopy = [](uint32_t entry) { return (entry & (CMP_ENTRY_COPY | CMP_ENTRY_SLOW)) == CMP_ENTRY_COPY; };
-        uint32_t entry = lookup(litLen);
+        uint32_t entry = lookup(m_litLen);
         do {
             bits.Refill();
             if (!(entry & (CMP_ENTRY_COPY | CMP_ENTRY_SLOW))) {
@@ -167,7 +192,7 @@ private:
                 do {
                     bits.Consume(entry);
                     *out++ = uint8_t(CmpEntrySymbol(entry));
-                    entry = lookup(litLen);
+                    entry = lookup(m_litLen);
                 } while (++n < CMP_STEP_LITERALS && !(entry & (CMP_ENTRY_COPY | CMP_ENTRY_SLOW)));
                 symbols -= n;
                 if (DELTA)
@@ -184,7 +209,7 @@ private:
                 out = cursor->out;
                 --symbols;
                 bits.Refill();
-                entry = lookup(litLen);
+                entry = lookup(m_litLen);
                 continue;
             }
             // A length of up to 16 bits and a short distance of up to 24:
@@ -192,7 +217,7 @@ private:
             uint64_t window = bits.Window();
             bits.Consume(entry);
             unsigned length = CmpEntryValueFast(entry, window);
-            uint32_t dist = lookup(distWindow);
+            uint32_t dist = lookup(m_distWindow);
             unsigned distance;
             if (!(dist & CMP_ENTRY_SLOW)) [[likely]] {
                 window = bits.Window();
@@ -210,7 +235,7 @@ private:
             }
             if (distance > unsigned(out - output) || (!ROOM && length > unsigned(outEnd - out)))
                 return false;
-            entry = lookup(litLen);
+            entry = lookup(m_litLen);
             CmpCopyWindow<ROOM>(out, distance, length, outEnd);
             out += length;
             --symbols;
