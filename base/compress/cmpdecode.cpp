@@ -4,9 +4,11 @@
 // and a block that used bits from past the end of the input fails: zero bits
 // decode as empty tables, whose symbol is a literal taken from no bits.
 //
-// Symbols are decoded in two loops of one body: while the input and the
-// output are far from their ends, reads skip the end check and copies the
-// room check; near the ends every read and copy is checked.
+// Most symbols take an unchecked loop over a byte-swapped copy of the input,
+// padded with zero bits past the stream's end, while the output has room for
+// a step (copies unchecked far from the output's end, checked near it); the
+// block's last symbols and the output's last bytes take a loop that checks
+// every read and copy.
 
 #include "base/compress/cmplocal.h"
 
