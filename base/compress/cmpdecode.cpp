@@ -4,9 +4,11 @@
 // and a block that used bits from past the end of the input fails: zero bits
 // decode as empty tables, whose symbol is a literal taken from no bits.
 //
-// Symbols are decoded in two loops of one body: while the input and the
-// output are far from their ends, reads skip the end check and copies the
-// room check; near the ends every read and copy is checked.
+// Most symbols take an unchecked loop over a byte-swapped copy of the input,
+// padded with zero bits past the stream's end, while the output has room for
+// a step (copies unchecked far from the output's end, checked near it); the
+// block's last symbols and the output's last bytes take a loop that checks
+// every read and copy.
 
 #include "base/compress/cmplocal.h"
 
@@ -20,15 +22,19 @@ constexpr unsigned CMP_MAX_COPY = 16 + CMP_MAX_LENGTH_INDEX;  // largest minimum
 // Bytes a wide copy may write past its end: four chunks are copied
 // unconditionally, so that most copies run without a loop.
 constexpr unsigned CMP_COPY_OVERRUN = 31;
-// Room the unchecked loop keeps: a copy and the bytes a wide copy may write past it.
-constexpr unsigned CMP_OUTPUT_MARGIN = CMP_MAX_COPY + CMP_COPY_OVERRUN + 1;
-// Input bytes a step of the loop consumes at most: a symbol with its length
-// and distance and their extra bits, or up to four short literals.
-constexpr unsigned CMP_STEP_INPUT = (2 * (CMP_MAX_CODE_BITS + 31) + 7) / 8;
-// Input the unchecked loop keeps: a refill reads 12 bytes from the word
-// holding the next bit, which lies up to 4 bytes before the step's end.
-constexpr unsigned CMP_INPUT_MARGIN = CMP_STEP_INPUT + 16;
-STATIC_ASSERT(CMP_INPUT_MARGIN % 4 == 0);
+
+// Input the unchecked loop keeps: a step refills at most six times (a delta
+// copy on the general path), each moving up to 7 bytes and loading 8.
+constexpr unsigned CMP_INPUT_MARGIN = 6 * 7 + 8;
+// Literals a step of the unchecked loop decodes at most, and its symbols:
+// those literals and a copy.
+constexpr unsigned CMP_STEP_LITERALS = 3;
+constexpr unsigned CMP_STEP_SYMBOLS  = CMP_STEP_LITERALS + 1;
+// Room the unchecked loop keeps: a step's literals, its copy and the bytes a
+// wide copy may write past it.
+constexpr unsigned CMP_OUTPUT_MARGIN = CMP_STEP_LITERALS + CMP_MAX_COPY + CMP_COPY_OVERRUN + 1;
+// Input copied for the unchecked loop at a time, in words.
+constexpr size_t CMP_SCRATCH_WORDS = 1024;
 
 inline void CmpCopy8 (uint8_t * dst, const uint8_t * src) {
     uint64_t chunk;
@@ -52,13 +58,13 @@ template <bool ROOM>
             dst[i] = src[i];
         return;
     }
-    if (distance == 1) [[unlikely]] {
-        uint64_t run = *src * 0x0101010101010101ull;
-        for (unsigned i = 0; i < length; i += 8)
-            memcpy(dst + i, &run, 8);
-        return;
-    }
     if (distance < 8) [[unlikely]] {
+        if (distance == 1) {
+            uint64_t run = *src * 0x0101010101010101ull;
+            for (unsigned i = 0; i < length; i += 8)
+                memcpy(dst + i, &run, 8);
+            return;
+        }
         // Any multiple of the distance repeats the same bytes: once the
         // first bytes are copied one by one, 8-byte chunks come from the
         // first multiple of 8 or more back, which starts at the source.
@@ -81,6 +87,16 @@ template <bool ROOM>
         CmpCopy8(dst + i, src + i);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+bool CmpHasBmi2 () {
+    static const bool s_bmi2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("bmi2") != 0;
+    }();
+    return s_bmi2;
+}
+#endif
+
 template <bool DELTA>
 class CmpBlockDecoder {
 public:
@@ -88,24 +104,34 @@ public:
         : m_output(output), m_outEnd(output + outputBytes), m_old(oldData), m_oldBytes(oldBytes) { m_cursor.out = output; }
 
     bool Run (CmpBitReader * reader) {
-        m_minWindow = reader->Read(4) + 1;
-        m_minDelta = DELTA ? reader->Read(4) + 1 : 0;
+        CmpHuffAlphabet litLen{ CMP_TABLE_LITLEN };
+        litLen.minWindow = uint8_t(reader->Read(4) + 1);
+        litLen.minDelta = DELTA ? uint8_t(reader->Read(4) + 1) : 0;
+        m_minDelta = litLen.minDelta;
         while (m_cursor.out < m_outEnd) {
-            CmpHuffReadTable(reader, &m_litLen, s_extraBitsLitLen.data(), DELTA ? CMP_LITLEN_SYMBOLS_DELTA : CMP_LITLEN_SYMBOLS_PLAIN);
-            CmpHuffReadTable(reader, &m_distWindow, s_extraBitsDistance.data(), CMP_DIST_WINDOW_CODES);
+            CmpHuffReadTable(reader, &m_litLen, litLen);
+            CmpHuffReadTable(reader, &m_distWindow, { CMP_TABLE_DIST_WINDOW });
             if (DELTA)
-                CmpHuffReadTable(reader, &m_distDelta, s_extraBitsDistanceDelta.data(), CMP_DIST_DELTA_CODES);
+                CmpHuffReadTable(reader, &m_distDelta, { CMP_TABLE_SYMBOLS });
             unsigned budget = (reader->Read(4) + 1) * CMP_BLOCK_UNIT;
 
             // Local copies stay in registers: the output's bytes may alias
             // anything the decoder keeps in memory.
             CmpBitReader bits = *reader;
             Cursor cursor = m_cursor;
-            if (!FastSymbols(&bits, &cursor, &budget))
-                return false;
-            for (; budget && cursor.out < m_outEnd; --budget) {
+            while (budget && cursor.out < m_outEnd) {
+                ptrdiff_t room = m_outEnd - cursor.out;
+                if (budget > CMP_STEP_SYMBOLS && bits.WordsLeft(1) && room > ptrdiff_t(CMP_STEP_LITERALS)) {
+                    bool valid = room >= ptrdiff_t(CMP_OUTPUT_MARGIN)
+                        ? FastSymbols<true>(&bits, &cursor, &budget)
+                        : FastSymbols<false>(&bits, &cursor, &budget);
+                    if (!valid)
+                        return false;
+                    continue;
+                }
                 if (!Symbol<false>(&bits, &cursor))
                     return false;
+                --budget;
             }
             m_cursor = cursor;
             *reader = bits;
@@ -122,178 +148,148 @@ private:
         int64_t   lastSource = 0;  // old position of the last delta copy
     };
 
-    struct Decoded {
-        uint32_t entry;
-        uint32_t extra;  // the value of its extra bits
-    };
-
-    // The next symbol of table. A refilled rack holds 64 bits: a short code
-    // and its extra bits come from one refill; a long code takes another.
-    template <bool FAST>
-    [[gnu::always_inline]] static Decoded Decode (const CmpHuffDecoder & table, CmpBitReader * bits) {
-        if (FAST)
-            bits->RefillUnchecked();
-        else
-            bits->Refill();
-        uint64_t window = bits->Window();
-        uint32_t entry = table.m_direct[window >> (64 - CMP_DIRECT_BITS)];
-        if (entry & CMP_ENTRY_LONG_BIT) [[unlikely]] {
-            // A copy, so that the caller's reader never leaves registers.
-            CmpBitReader slow = *bits;
-            Decoded decoded = DecodeSlow(table, &slow);
-            *bits = slow;
-            return decoded;
-        }
-        unsigned codeBits = CmpEntryBits(entry);
-        unsigned extraBits = CmpEntryExtraBits(entry);
-        bits->Consume(codeBits + extraBits);
-        return { entry, ExtraValue(window, codeBits, extraBits) };
-    }
-
-    // The extra bits that follow a code of codeBits at the top of window.
-    static uint32_t ExtraValue (uint64_t window, unsigned codeBits, unsigned extraBits) {
-        return uint32_t(((window << codeBits) >> 1) >> (63 - extraBits));
-    }
-
-    [[gnu::noinline]] static Decoded DecodeSlow (const CmpHuffDecoder & table, CmpBitReader * bits) {
-        uint32_t entry = CmpHuffLookup(table, bits->Window());
-        bits->Consume(CmpEntryBits(entry));
-        return { entry, bits->Read(CmpEntryExtraBits(entry)) };
-    }
-
-    // Whether a step of the loop (a symbol, or up to four short literals)
-    // fits unchecked: it takes at most CMP_STEP_INPUT bytes of input and
-    // CMP_MAX_COPY + 1 of output.
-    static bool Far (const CmpBitReader & bits, const uint8_t * out, const uint8_t * outEnd) {
-        return bits.WordsLeft(CMP_INPUT_MARGIN / 4) && outEnd - out >= ptrdiff_t(CMP_OUTPUT_MARGIN);
-    }
-
-    // Symbols while the input and the output are far from their ends. A
-    // refill gives 64 bits: up to four short literals, or a window copy with
-    // short codes, and the entry of the symbol after them. Each entry is
-    // looked up before the refill, which does not depend on it; other
-    // symbols take the general path.
+    // Symbols while the input and the output are far from their ends and
+    // the block from its last symbols, over a byte-swapped copy of the next
+    // stretch of input. A refill gives 56 bits: up to three short literals,
+    // or a window copy of short codes, and the entry of the symbol after
+    // them. Each entry is looked up before the refill, which does not depend
+    // on it; other symbols take the general path. ROOM: the output keeps
+    // CMP_OUTPUT_MARGIN, so that copies need no check; else each copy is
+    // checked and the loop runs to the last literals' room.
+    template <bool ROOM>
     bool FastSymbols (CmpBitReader * reader, Cursor * cursor, unsigned * budget) {
+#if defined(__x86_64__) || defined(__i386__)
+        if (CmpHasBmi2())
+            return FastSymbolsBmi2<ROOM>(reader, cursor, budget);
+#endif
+        return FastSymbolsBody<ROOM>(reader, cursor, budget);
+    }
+
+#if defined(__x86_64__) || defined(__i386__)
+    // Shifts by a register without tying up one register.
+    template <bool ROOM>
+    [[gnu::noinline, gnu::target("bmi2")]] bool FastSymbolsBmi2 (CmpBitReader * reader, Cursor * cursor, unsigned * budget) {
+        return FastSymbolsBody<ROOM>(reader, cursor, budget);
+    }
+#endif
+
+    template <bool ROOM>
+    [[gnu::always_inline]] bool FastSymbolsBody (CmpBitReader * reader, Cursor * cursor, unsigned * budget) {
+        CmpFastBits bits;
+        const uint8_t * const inLimit = bits.Start(reader, m_scratch, CMP_SCRATCH_WORDS, CMP_INPUT_MARGIN);
         // Locals stay in registers: the output's bytes may alias members.
-        CmpBitReader bits = *reader;
         uint8_t * out = cursor->out;
         const uint8_t * const output = m_output;
         uint8_t * const outEnd = m_outEnd;
-        const unsigned minWindow = m_minWindow;
-        const uint32_t * const litLen = m_litLen.m_direct;
-        const uint32_t * const distWindow = m_distWindow.m_direct;
+        const uint8_t * const outLimit = outEnd - (ROOM ? CMP_OUTPUT_MARGIN : CMP_STEP_LITERALS);
         unsigned symbols = *budget;
-        auto lookup = [&bits](const uint32_t * table) { return table[bits.Window() >> (64 - CMP_DIRECT_BITS)]; };
-        if (!symbols || !Far(bits, out, outEnd))
-            return true;
-        bits.RefillUnchecked();
-        uint32_t entry = lookup(litLen);
+        auto lookup = [&bits](const CmpHuffDecoder & table) { return table.m_direct[bits.Window() >> (64 - CMP_DIRECT_BITS)]; };
+        auto plainCopy = [](uint32_t entry) { return (entry & (CMP_ENTRY_COPY | CMP_ENTRY_SLOW)) == CMP_ENTRY_COPY; };
+        uint32_t entry = lookup(m_litLen);
         do {
-            bits.RefillUnchecked();
-            unsigned symbol = CmpEntrySymbol(entry);
-            if (symbol < CMP_LITERALS) {
-                // Four codes of up to 11 bits and the next entry: 55 bits.
-                for (unsigned n = 1;; ++n) {
-                    bits.Consume(CmpEntryBits(entry));
-                    *out++ = uint8_t(symbol);
-                    --symbols;
-                    if (DELTA)
-                        ++cursor->deltaPos;
-                    entry = lookup(litLen);
-                    symbol = CmpEntrySymbol(entry);
-                    if (n == 4 || symbol >= CMP_LITERALS || !symbols)
-                        break;
-                }
-                continue;
+            bits.Refill();
+            if (!(entry & (CMP_ENTRY_COPY | CMP_ENTRY_SLOW))) {
+                // Three literals of up to 11 bits and the next entry: 44 bits.
+                unsigned n = 0;
+                do {
+                    bits.Consume(entry);
+                    *out++ = uint8_t(CmpEntrySymbol(entry));
+                    entry = lookup(m_litLen);
+                } while (++n < CMP_STEP_LITERALS && !(entry & (CMP_ENTRY_COPY | CMP_ENTRY_SLOW)));
+                symbols -= n;
+                if (DELTA)
+                    cursor->deltaPos += n;
+                // Without the room, the copy waits for the loop's check.
+                if (!ROOM || !plainCopy(entry))
+                    continue;
+                bits.Refill();
             }
-            if (symbol >= CMP_LITERALS + CMP_LENGTH_CODES) {
+            if (entry & CMP_ENTRY_SLOW) {
                 cursor->out = out;
-                if (!Symbol<true>(&bits, cursor))
+                if (!Symbol<ROOM>(&bits, cursor))
                     return false;
                 out = cursor->out;
                 --symbols;
-                bits.RefillUnchecked();
-                entry = lookup(litLen);
+                bits.Refill();
+                entry = lookup(m_litLen);
                 continue;
             }
-            // A short code with up to 5 extra bits, a distance code of up
-            // to 11 bits with up to 13: 40 bits, 51 with the next entry.
+            // A length of up to 16 bits and a short distance of up to 24:
+            // 40 bits, 51 with the next entry.
             uint64_t window = bits.Window();
-            unsigned codeBits = CmpEntryBits(entry);
-            unsigned extraBits = CmpEntryExtraBits(entry);
-            bits.Consume(codeBits + extraBits);
-            unsigned length = minWindow + s_lengthBase[symbol - CMP_LITERALS] + ExtraValue(window, codeBits, extraBits);
-            Decoded dist;
-            window = bits.Window();
-            dist.entry = lookup(distWindow);
-            if (dist.entry & CMP_ENTRY_LONG_BIT) [[unlikely]] {
-                dist = Decode<true>(m_distWindow, &bits);
+            bits.Consume(entry);
+            unsigned length = CmpEntryValueFast(entry, window);
+            uint32_t dist = lookup(m_distWindow);
+            unsigned distance;
+            if (!(dist & CMP_ENTRY_SLOW)) [[likely]] {
+                window = bits.Window();
+                bits.Consume(dist);
+                distance = CmpEntryValueFast(dist, window);
             }
             else {
-                codeBits = CmpEntryBits(dist.entry);
-                extraBits = CmpEntryExtraBits(dist.entry);
-                bits.Consume(codeBits + extraBits);
-                dist.extra = ExtraValue(window, codeBits, extraBits);
+                bits.Refill();
+                window = bits.Window();
+                dist = CmpHuffLookup(m_distWindow, window);
+                if (dist & CMP_ENTRY_INVALID)
+                    return false;
+                bits.Consume(dist);
+                distance = CmpEntryValue(dist, window);
             }
-            unsigned distCode = CmpEntrySymbol(dist.entry);
-            if (distCode >= CMP_DIST_WINDOW_CODES)
+            if (distance > unsigned(out - output) || (!ROOM && length > unsigned(outEnd - out)))
                 return false;
-            uint32_t back = s_magnitudeBase[distCode] + dist.extra;
-            if (back >= unsigned(out - output))
-                return false;
-            entry = lookup(litLen);
-            CmpCopyWindow<true>(out, back + 1, length, outEnd);
+            entry = lookup(m_litLen);
+            CmpCopyWindow<ROOM>(out, distance, length, outEnd);
             out += length;
             --symbols;
             if (DELTA)
                 cursor->deltaPos += length;
-        } while (symbols && Far(bits, out, outEnd));
+        } while (symbols > CMP_STEP_SYMBOLS && bits.Input() <= inLimit && out <= outLimit);
         cursor->out = out;
-        *reader = bits;
         *budget = symbols;
+        bits.Finish(reader);
         return true;
     }
 
-    // FAST: the input holds a whole symbol and the output CMP_OUTPUT_MARGIN.
-    template <bool FAST>
-    [[gnu::always_inline]] bool Symbol (CmpBitReader * bits, Cursor * cursor) {
+    // One symbol of any kind. ROOM: the output holds CMP_OUTPUT_MARGIN.
+    template <bool ROOM, typename Bits>
+    [[gnu::always_inline]] bool Symbol (Bits * bits, Cursor * cursor) {
         uint8_t *& out = cursor->out;
-        auto [entry, extra] = Decode<FAST>(m_litLen, bits);
-        unsigned symbol = CmpEntrySymbol(entry);
-        if (symbol < CMP_LITERALS) {
-            *out++ = uint8_t(symbol);
+        bits->Refill();
+        uint64_t window = bits->Window();
+        uint32_t entry = CmpHuffLookup(m_litLen, window);
+        if (entry & CMP_ENTRY_INVALID)
+            return false;
+        bits->Consume(CmpEntryBits(entry));
+        if (!(entry & CMP_ENTRY_COPY)) {
+            *out++ = uint8_t(CmpEntrySymbol(entry));
             if (DELTA)
                 ++cursor->deltaPos;
             return true;
         }
-        constexpr unsigned litLenSymbols = DELTA ? CMP_LITLEN_SYMBOLS_DELTA : CMP_LITLEN_SYMBOLS_PLAIN;
-        if (symbol >= litLenSymbols)
-            return false;
+        unsigned length = CmpEntryValue(entry, window);
 
-        unsigned code = symbol - CMP_LITERALS;
-        if (!DELTA || code < CMP_LENGTH_CODES) {
-            unsigned length = m_minWindow + s_lengthBase[code] + extra;
-            auto [distEntry, distExtra] = Decode<FAST>(m_distWindow, bits);
-            unsigned distCode = CmpEntrySymbol(distEntry);
-            if (distCode >= CMP_DIST_WINDOW_CODES)
+        bits->Refill();
+        if (!DELTA || !(entry & CMP_ENTRY_DELTA)) {
+            window = bits->Window();
+            uint32_t dist = CmpHuffLookup(m_distWindow, window);
+            if (dist & CMP_ENTRY_INVALID)
                 return false;
-            uint32_t back = s_magnitudeBase[distCode] + distExtra;
-            if ((!FAST && length > unsigned(m_outEnd - out)) || back >= unsigned(out - m_output))
+            bits->Consume(CmpEntryBits(dist));
+            unsigned distance = CmpEntryValue(dist, window);
+            if ((!ROOM && length > unsigned(m_outEnd - out)) || distance > unsigned(out - m_output))
                 return false;
-            CmpCopyWindow<FAST>(out, back + 1, length, m_outEnd);
+            CmpCopyWindow<ROOM>(out, distance, length, m_outEnd);
             out += length;
             if (DELTA)
                 cursor->deltaPos += length;
             return true;
         }
 
-        code -= CMP_LENGTH_CODES;
-        unsigned length = m_minDelta + s_lengthBase[code] + extra;
-        auto [distEntry, distExtra] = Decode<FAST>(m_distDelta, bits);
-        unsigned distCode = CmpEntrySymbol(distEntry);
+        unsigned distCode = CmpHuffDecode(m_distDelta, bits);
         if (distCode >= CMP_DIST_DELTA_CODES)
             return false;
-        int64_t offset = s_magnitudeBase[distCode / 2] + int64_t(distExtra);
+        bits->Refill();
+        int64_t offset = s_magnitudeBase[distCode / 2] + int64_t(bits->Take(s_extraBitsDistanceDelta[distCode]));
         if (distCode & 1)
             offset = -offset;
         int64_t source = cursor->deltaPos + offset;
@@ -318,8 +314,8 @@ private:
     Cursor          m_cursor;
     const uint8_t * m_old;
     unsigned        m_oldBytes;
-    unsigned        m_minWindow = 0;
     unsigned        m_minDelta = 0;
+    uint8_t         m_scratch[4 * CMP_SCRATCH_WORDS + CMP_INPUT_MARGIN];
 };
 
 } // namespace

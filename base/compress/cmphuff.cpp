@@ -82,25 +82,54 @@ STATIC_ASSERT(CmpRecordCodeIsComplete());
 STATIC_ASSERT(s_recordBits[8] == 3 && s_recordCode[8] == 7);
 STATIC_ASSERT(s_recordBits[10] == 3 && s_recordCode[10] == 5);
 
-uint32_t CmpHuffEntry (const CmpHuffDecoder & decoder, unsigned bits, unsigned symbol) {
-    unsigned extra = symbol < decoder.m_extraCount ? decoder.m_extraBits[symbol] : 0;
-    return uint32_t(symbol) << 16 | extra << 8 | bits;
+// A base and its extra bits after a code of bits: see CMP_ENTRY_*. The
+// unchecked loop's shift cannot read nothing.
+uint32_t CmpHuffBaseEntry (unsigned base, unsigned extraBits, unsigned bits, uint32_t code) {
+    unsigned total = bits + extraBits;
+    return uint32_t(uint16_t(base - (code << extraBits))) << 16 | total | (total ? 0 : CMP_ENTRY_SLOW);
 }
 
-// The entries of one short code, two to a store: a compiler that does not
+// The entry of symbol, whose code of bits is code.
+uint32_t CmpHuffEntry (const CmpHuffAlphabet & alphabet, unsigned symbol, unsigned bits, uint32_t code) {
+    switch (alphabet.kind) {
+        case CMP_TABLE_SYMBOLS:
+            break;
+        case CMP_TABLE_LITLEN: {
+            if (symbol < CMP_LITERALS)
+                break;
+            unsigned k = symbol - CMP_LITERALS;
+            if (k < CMP_LENGTH_CODES)
+                return CmpHuffBaseEntry(alphabet.minWindow + s_lengthBase[k], s_extraBitsLength[k], bits, code) | CMP_ENTRY_COPY;
+            k -= CMP_LENGTH_CODES;
+            if (!alphabet.minDelta || k >= CMP_LENGTH_CODES)
+                return CMP_ENTRY_INVALID | CMP_ENTRY_SLOW;
+            return CmpHuffBaseEntry(alphabet.minDelta + s_lengthBase[k], s_extraBitsLength[k], bits, code)
+                | CMP_ENTRY_COPY | CMP_ENTRY_DELTA | CMP_ENTRY_SLOW;
+        }
+        case CMP_TABLE_DIST_WINDOW:
+            if (symbol >= CMP_DIST_WINDOW_CODES)
+                return CMP_ENTRY_INVALID | CMP_ENTRY_SLOW;
+            return CmpHuffBaseEntry(s_magnitudeBase[symbol] + 1, s_extraBitsDistance[symbol], bits, code);
+    }
+    return uint32_t(symbol) << 16 | bits;
+}
+
+// The entries of one short code, four to a store: a compiler that does not
 // vectorise the plain loop stores them one by one, 2048 a table.
 void CmpHuffFill (uint32_t * first, unsigned count, uint32_t entry) {
-    if (count < 2) {
-        *first = entry;
+    if (count < 4) {
+        for (unsigned i = 0; i < count; ++i)
+            first[i] = entry;
         return;
     }
-    const uint64_t pair = uint64_t(entry) << 32 | entry;
-    for (unsigned i = 0; i < count; i += 2)
-        memcpy(first + i, &pair, sizeof(pair));
+    const uint32_t quad[4] = { entry, entry, entry, entry };
+    for (unsigned i = 0; i < count; i += 4)
+        memcpy(first + i, quad, sizeof(quad));
 }
 
+// Symbol 0 from no bits everywhere.
 void CmpHuffClear (CmpHuffDecoder * decoder) {
-    memset(decoder->m_direct, 0, sizeof(decoder->m_direct));
+    std::fill(std::begin(decoder->m_direct), std::end(decoder->m_direct), CmpHuffEntry(decoder->m_alphabet, 0, 0, 0));
     decoder->m_rangeCount = 0;
     decoder->m_listCount = 0;
 }
@@ -140,7 +169,17 @@ void CmpHuffBuild (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned c
             sorted[offset[lengths[symbol]]++] = uint16_t(symbol);
     }
 
-    CmpHuffClear(decoder);
+    // A complete code writes every direct entry.
+    uint64_t space = 0;
+    for (unsigned length = 0; length <= CMP_MAX_CODE_BITS; ++length)
+        space += uint64_t(groupCount[length]) << (CMP_MAX_CODE_BITS - length);
+    if (space == uint64_t(1) << CMP_MAX_CODE_BITS) {
+        decoder->m_rangeCount = 0;
+        decoder->m_listCount = 0;
+    }
+    else {
+        CmpHuffClear(decoder);
+    }
     bool valid = true;
     uint32_t value = 0;  // wraps below zero once a length is over-full
     uint32_t lowest = 0;
@@ -154,12 +193,12 @@ void CmpHuffBuild (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned c
                 break;
             }
             if (length <= CMP_DIRECT_BITS) {
-                uint32_t entry = CmpHuffEntry(*decoder, length, symbol);
+                uint32_t entry = CmpHuffEntry(decoder->m_alphabet, symbol, length, value);
                 uint32_t first = value << (CMP_DIRECT_BITS - length);
                 CmpHuffFill(decoder->m_direct + first, 1u << (CMP_DIRECT_BITS - length), entry);
             }
             else {
-                decoder->m_direct[value >> (length - CMP_DIRECT_BITS)] = CMP_ENTRY_LONG;
+                decoder->m_direct[value >> (length - CMP_DIRECT_BITS)] = CMP_ENTRY_LONG_MARK;
                 decoder->m_list[decoder->m_listCount++] = uint16_t(symbol);
             }
             lowest = value;
@@ -189,7 +228,7 @@ void CmpHuffBuild (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned c
         uint32_t left = lowest << (32 - lowestBits);
         unsigned from = (left >> 24) << (CMP_DIRECT_BITS - 8);
         unsigned to = left >> (32 - CMP_DIRECT_BITS);
-        std::fill(decoder->m_direct + from, decoder->m_direct + to, CMP_ENTRY_LONG);
+        std::fill(decoder->m_direct + from, decoder->m_direct + to, CMP_ENTRY_LONG_MARK);
     }
 }
 
@@ -247,14 +286,13 @@ uint32_t CmpHuffDecodeLong (const CmpHuffDecoder & decoder, uint32_t peek) {
         uint32_t index = range.position - ((peek - range.lowest) >> (32 - range.bits));
         if (index >= decoder.m_listCount)
             break;
-        return CmpHuffEntry(decoder, range.bits, decoder.m_list[index]);
+        return CmpHuffEntry(decoder.m_alphabet, decoder.m_list[index], range.bits, peek >> (32 - range.bits));
     }
-    return CMP_SYMBOL_INVALID << 16;
+    return CMP_ENTRY_INVALID | CMP_ENTRY_SLOW;
 }
 
-void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, const uint8_t extraBits[], unsigned extraCount) {
-    decoder->m_extraBits = extraBits;
-    decoder->m_extraCount = extraCount;
+void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffAlphabet alphabet) {
+    decoder->m_alphabet = alphabet;
     unsigned count = reader->Read(16);
     uint8_t lengthsInline[CMP_LIST_INLINE];
     uint8_t * lengths = count <= CMP_LIST_INLINE ? lengthsInline : (uint8_t *)MEM_ALLOC(count);
@@ -264,8 +302,11 @@ void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, const ui
     const CmpHuffDecoder & records = CmpHuffRecordDecoder();
     bool valid = true;
     unsigned symbolCount = 0;
-    for (int c = int(count) - 1; c >= 0;) {
-        reader->Refill();
+    // A record takes at most 16 bits: two fit a refill and leave the 32
+    // that a long code's lookup looks at.
+    for (int c = int(count) - 1, n = 0; c >= 0; ++n) {
+        if (!(n & 1))
+            reader->Refill();
         unsigned value = CmpHuffDecode(records, reader);
         unsigned run = value >> 5;
         if (value >= CMP_RECORD_VALUES || int(run) > c) {

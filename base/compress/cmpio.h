@@ -36,21 +36,10 @@ public:
     // Afterwards 64 bits can be looked at (Window).
     void Refill () {
         Advance();
-        if (m_word + 3 <= m_words) {
+        if (m_word + 3 <= m_words) [[likely]]
             Fill(m_data + 4 * m_word);
-            return;
-        }
-        uint8_t tail[12] = {};
-        for (size_t k = 0; k < 3; ++k) {
-            if (m_word + k < m_words)
-                memcpy(tail + 4 * k, m_data + 4 * (m_word + k), 4);
-        }
-        Fill(tail);
-    }
-    // Refill without the end check, while WordsLeft(3).
-    void RefillUnchecked () {
-        Advance();
-        Fill(m_data + 4 * m_word);
+        else
+            RefillTail();
     }
     // Whether the word holding the next bit lies at least words before the end.
     bool WordsLeft (size_t words) const { return m_word + (m_used >> 5) + words <= m_words; }
@@ -71,8 +60,29 @@ public:
     }
     // True once a bit from past the end was consumed.
     bool Overrun () const { return uint64_t(m_word) * 32 + m_used > uint64_t(m_words) * 32; }
+    // The words from the one holding the next bit to the end, and the bits
+    // of that word already consumed.
+    const uint8_t * Ahead (size_t * words, unsigned * used) {
+        Advance();
+        *words = m_word < m_words ? m_words - m_word : 0;
+        *used = m_used;
+        return m_data + 4 * m_word;
+    }
+    // Moves past bits consumed through another reader; the next Refill reads from there.
+    void Skip (unsigned bits) {
+        m_used += bits;
+        Advance();
+    }
 
 private:
+    [[gnu::noinline]] void RefillTail () {
+        uint8_t tail[12] = {};
+        for (size_t k = 0; k < 3; ++k) {
+            if (m_word + k < m_words)
+                memcpy(tail + 4 * k, m_data + 4 * (m_word + k), 4);
+        }
+        Fill(tail);
+    }
     void Advance () {
         m_word += m_used >> 5;
         m_used &= 31;
@@ -89,6 +99,82 @@ private:
     size_t          m_words;      // whole words of input
     size_t          m_word = 0;   // the word holding the rack's first bit...
     unsigned        m_used = 0;   // ...and the bits of it (and beyond) consumed
+};
+
+// Unchecked input from a copy of part of a stream whose words were
+// byte-swapped, so that its bits run in byte order: a refill loads 8 bytes at
+// any byte and leaves at least 56 bits to consume and all 64 to look at. The
+// caller keeps every refill at least 8 bytes before the copy's end.
+class CmpFastBits {
+public:
+    // Copies up to scratchWords words from reader's next bit into scratch,
+    // which holds margin bytes more. Returns the last input position from
+    // which a step that loads at most margin bytes may start: one that keeps
+    // margin bytes before the copy's end, or, when the copy reaches the end
+    // of the stream, that end, zero bits following as past the end of any
+    // stream.
+    const uint8_t * Start (CmpBitReader * reader, uint8_t * scratch, size_t scratchWords, size_t margin) {
+        size_t words;
+        unsigned used;
+        const uint8_t * source = reader->Ahead(&words, &used);
+        bool last = words <= scratchWords;
+        words = last ? words : scratchWords;
+        // Two words at a time: swapping 8 bytes also swaps the words.
+        size_t i = 0;
+        for (; i + 2 <= words; i += 2) {
+            uint64_t pair;
+            memcpy(&pair, source + 4 * i, 8);
+            pair = std::rotl(__builtin_bswap64(pair), 32);
+            memcpy(scratch + 4 * i, &pair, 8);
+        }
+        if (i < words) {
+            uint32_t word;
+            memcpy(&word, source + 4 * i, 4);
+            word = __builtin_bswap32(word);
+            memcpy(scratch + 4 * i, &word, 4);
+        }
+        if (last)
+            memset(scratch + 4 * words, 0, margin);
+        m_start = scratch;
+        m_startUsed = used;
+        m_in = scratch;
+        m_buf = 0;
+        m_count = 0;
+        Refill();
+        Consume(used);
+        return scratch + 4 * words - (last ? 0 : margin);
+    }
+    // Hands the bits consumed back to reader.
+    void Finish (CmpBitReader * reader) const { reader->Skip(unsigned(m_in - m_start) * 8 - (m_count & 63) - m_startUsed); }
+
+    const uint8_t * Input () const { return m_in; }
+    void Refill () {
+        uint64_t next;
+        memcpy(&next, m_in, 8);
+        m_buf |= __builtin_bswap64(next) >> (m_count & 63);
+        m_in += 7 - ((m_count >> 3) & 7);
+        m_count |= 56;
+    }
+    uint64_t Window () const { return m_buf; }
+    // Only the low 6 bits of a count or an entry (CMP_ENTRY_*) are bits: the
+    // rest may be anything.
+    void Consume (unsigned bits) {
+        m_buf <<= bits & 63;
+        m_count -= bits;
+    }
+    // 0 to 56 bits after a Refill.
+    uint32_t Take (unsigned bits) {
+        uint32_t value = uint32_t((m_buf >> 1) >> (63 - bits));
+        Consume(bits);
+        return value;
+    }
+
+private:
+    uint64_t        m_buf;      // the next bits, left-aligned
+    unsigned        m_count;    // bits of m_buf that come from before m_in, in the low 6 bits
+    const uint8_t * m_in;       // next byte to load
+    const uint8_t * m_start;
+    unsigned        m_startUsed;  // bits of the first word the reader had consumed
 };
 
 // Writes whole words into a buffer of the source's size rounded down to a

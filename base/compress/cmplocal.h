@@ -78,31 +78,49 @@ inline constexpr std::array<uint8_t, CMP_DIST_DELTA_CODES> s_extraBitsDistanceDe
     return table;
 }();
 
-// Extra bits of each literal/length symbol of either method: none for
-// literals, the length code's for window and delta lengths alike.
-inline constexpr std::array<uint8_t, CMP_LITLEN_SYMBOLS_DELTA> s_extraBitsLitLen = [] {
-    std::array<uint8_t, CMP_LITLEN_SYMBOLS_DELTA> table{};
-    for (unsigned symbol = CMP_LITERALS; symbol < CMP_LITLEN_SYMBOLS_DELTA; ++symbol)
-        table[symbol] = s_extraBitsLength[(symbol - CMP_LITERALS) % CMP_LENGTH_CODES];
-    return table;
-}();
-
 // A decoding table built from code lengths. Codes up to CMP_DIRECT_BITS long
-// take one lookup; longer ones walk the range records. An entry holds the
-// code's bit count (bits 0-4), the long marker (bit 7), the count of extra
-// bits that follow the symbol (bits 8-12) and the symbol (bits 16-31), so
-// that one look at the input decodes a symbol with its extra bits.
+// take one lookup; longer ones walk the range records. An entry holds what
+// the decoder needs without further tables:
+//   bits 0-5    bits to consume: the code and the extra bits after it
+//   bits 6-10   flags below
+//   bits 16-31  a literal's byte or a plain symbol; for a copy length or
+//               distance (the decoded value plus 1), its base less the code
+//               shifted over the extra bits (modulo 2^16), so that the code
+//               and its extra bits, read as one number, add up to the base
+//               plus the extra bits
 constexpr unsigned CMP_DIRECT_BITS      = 11;
-constexpr uint32_t CMP_ENTRY_LONG_BIT   = 0x80;         // entry begins a longer code
-// The long marker's entry: its symbol field lies above every alphabet, so a
-// range check of the symbol also sends long codes to the slow path.
-constexpr uint32_t CMP_ENTRY_LONG       = 0xFFFF0000 | CMP_ENTRY_LONG_BIT;
-constexpr unsigned CMP_SYMBOL_INVALID   = 0xFFFF;       // no code matches; above every alphabet
+constexpr uint32_t CMP_ENTRY_SLOW       = 0x40;   // not a literal or a short code of at least one bit
+constexpr uint32_t CMP_ENTRY_COPY       = 0x80;   // a window or delta length
+constexpr uint32_t CMP_ENTRY_LONG       = 0x100;  // begins a longer code: CmpHuffDecodeLong
+constexpr uint32_t CMP_ENTRY_INVALID    = 0x200;  // no symbol of the alphabet
+constexpr uint32_t CMP_ENTRY_DELTA      = 0x400;  // a delta length
+constexpr uint32_t CMP_ENTRY_LONG_MARK  = CMP_ENTRY_LONG | CMP_ENTRY_SLOW;
+constexpr unsigned CMP_SYMBOL_INVALID   = 0xFFFF; // no code matches; above every alphabet
 constexpr unsigned CMP_LIST_INLINE      = CMP_LITLEN_SYMBOLS_DELTA;
 
-inline unsigned CmpEntryBits (uint32_t entry) { return entry & 31; }
-inline unsigned CmpEntryExtraBits (uint32_t entry) { return (entry >> 8) & 31; }
+inline unsigned CmpEntryBits (uint32_t entry) { return entry & 63; }
 inline unsigned CmpEntrySymbol (uint32_t entry) { return entry >> 16; }
+// The base plus extra bits of a length or window distance whose entry was
+// looked up from window (64 bits, of which the entry's are the first).
+inline unsigned CmpEntryValue (uint32_t entry, uint64_t window) {
+    return uint16_t((entry >> 16) + uint32_t((window >> 1) >> (63 - CmpEntryBits(entry))));
+}
+// The same for an entry without CMP_ENTRY_SLOW, which takes at least one bit.
+inline unsigned CmpEntryValueFast (uint32_t entry, uint64_t window) {
+    return uint16_t((entry >> 16) + uint32_t(window >> ((0 - entry) & 63)));
+}
+
+// What the symbols of a table stand for.
+enum CmpTableKind : uint8_t {
+    CMP_TABLE_SYMBOLS,      // plain symbols, extra bits read apart
+    CMP_TABLE_LITLEN,       // literals and window lengths (and delta lengths if minDelta)
+    CMP_TABLE_DIST_WINDOW,  // window distances
+};
+struct CmpHuffAlphabet {
+    CmpTableKind kind = CMP_TABLE_SYMBOLS;
+    uint8_t      minWindow = 0;  // shortest window copy
+    uint8_t      minDelta = 0;   // shortest delta copy; 0 in a plain stream
+};
 
 struct CmpHuffRange {
     uint32_t lowest;    // lowest code of this length, left-aligned to 32 bits
@@ -116,40 +134,41 @@ struct CmpHuffDecoder {
     CmpHuffDecoder & operator= (const CmpHuffDecoder &) = delete;
     ~CmpHuffDecoder ();
 
-    uint32_t        m_direct[1u << CMP_DIRECT_BITS];  // entries, or CMP_ENTRY_LONG
+    uint32_t        m_direct[1u << CMP_DIRECT_BITS];  // entries, or CMP_ENTRY_LONG_MARK
     CmpHuffRange    m_range[CMP_MAX_CODE_BITS - CMP_DIRECT_BITS];
     unsigned        m_rangeCount = 0;
     uint16_t *      m_list = m_listInline;            // symbols of the long codes, decreasing code
     unsigned        m_listCount = 0;
     unsigned        m_listAlloc = CMP_LIST_INLINE;
-    const uint8_t * m_extraBits = nullptr;            // extra bits by symbol, for the entries
-    unsigned        m_extraCount = 0;
+    CmpHuffAlphabet m_alphabet;
     uint16_t        m_listInline[CMP_LIST_INLINE];
 };
 
-// Reads one sent table into decoder, whose symbols below extraCount are
-// followed by extraBits[symbol] extra bits. An invalid table becomes the
-// empty one.
-void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, const uint8_t extraBits[] = nullptr, unsigned extraCount = 0);
+// Reads one sent table of alphabet (plain symbols by default) into decoder. An invalid table becomes
+// the empty one.
+void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffAlphabet alphabet = {});
 // The decoder of the fixed record code, built once.
 const CmpHuffDecoder & CmpHuffRecordDecoder ();
-// Slow path of a symbol decode, from the next 32 input bits: the entry of a
-// code longer than CMP_DIRECT_BITS, or CMP_SYMBOL_INVALID with no bits.
+// Slow path of a lookup, from the next 32 input bits: the entry of a code
+// longer than CMP_DIRECT_BITS, or CMP_ENTRY_INVALID with no bits.
 uint32_t CmpHuffDecodeLong (const CmpHuffDecoder & decoder, uint32_t peek);
 
 // The entry of the next symbol from a window of the input (Window).
 inline uint32_t CmpHuffLookup (const CmpHuffDecoder & decoder, uint64_t window) {
     uint32_t entry = decoder.m_direct[window >> (64 - CMP_DIRECT_BITS)];
-    if (entry & CMP_ENTRY_LONG_BIT) [[unlikely]]
+    if (entry & CMP_ENTRY_LONG) [[unlikely]]
         entry = CmpHuffDecodeLong(decoder, uint32_t(window >> 32));
     return entry;
 }
 
-// One symbol, or CMP_SYMBOL_INVALID with nothing consumed; its extra bits
-// are left in the input. Needs a Refill since the last 33 bits were consumed.
-inline unsigned CmpHuffDecode (const CmpHuffDecoder & decoder, CmpBitReader * reader) {
-    uint32_t entry = CmpHuffLookup(decoder, reader->Window());
-    reader->Consume(CmpEntryBits(entry));
+// One symbol of a CMP_TABLE_SYMBOLS table, or CMP_SYMBOL_INVALID with
+// nothing consumed. Needs a Refill since the last 33 bits were consumed.
+template <typename Bits>
+inline unsigned CmpHuffDecode (const CmpHuffDecoder & decoder, Bits * bits) {
+    uint32_t entry = CmpHuffLookup(decoder, bits->Window());
+    if (entry & CMP_ENTRY_INVALID)
+        return CMP_SYMBOL_INVALID;
+    bits->Consume(CmpEntryBits(entry));
     return CmpEntrySymbol(entry);
 }
 

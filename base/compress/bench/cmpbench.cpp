@@ -318,12 +318,16 @@ void MeasureDeflater (const Deflater & codec, const std::vector<Bytes> & files, 
         for (size_t i = 0; i < files.size(); ++i)
             (*packed)[i] = codec.deflate(files[i], ZLIB_LEVEL);
     });
-    for (size_t i = 0; i < files.size(); ++i)
-        trial->result.packed += double(std::min((*packed)[i].size(), files[i].size()));
+    // A stored file is the codec's own copy, as CmpDecompress's is.
+    for (size_t i = 0; i < files.size(); ++i) {
+        if ((*packed)[i].size() + 4 > files[i].size())
+            (*packed)[i] = files[i];
+        trial->result.packed += double((*packed)[i].size());
+    }
     trial->decode = [trial, packed, &files, inflate = codec.inflate] {
         for (size_t i = 0; i < files.size(); ++i) {
-            if ((*packed)[i].size() + 4 > files[i].size())
-                memcpy(trial->output[i].data(), files[i].data(), files[i].size());
+            if ((*packed)[i].size() == files[i].size())
+                memcpy(trial->output[i].data(), (*packed)[i].data(), files[i].size());
             else
                 inflate((*packed)[i], &trial->output[i]);
         }

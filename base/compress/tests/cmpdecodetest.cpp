@@ -96,6 +96,58 @@ TEST(CmpDecompress, ShortDistancesRepeatTheirPatternFarFromTheEnds) {
     }
 }
 
+TEST(CmpDecompress, CodesLongerThanTheDirectTableFarFromTheEnds) {
+    // Skewed frequencies give most literals and distance codes more bits
+    // than one lookup covers, next to short ones: the unchecked loop must
+    // take both kinds, also a short length before a long distance.
+    std::vector<uint32_t> litLen(CMP_LITERALS + CMP_LENGTH_CODES);
+    for (unsigned symbol = 0; symbol < CMP_LITERALS; ++symbol)
+        litLen[symbol] = symbol < 16 ? 1u << 16 : 1;
+    litLen[TestWindowSymbol(3)] = 1u << 20;
+    litLen[TestWindowSymbol(40)] = 1;
+    std::vector<uint32_t> distWindow(CMP_DIST_WINDOW_CODES);
+    for (unsigned code = 0; code < CMP_DIST_WINDOW_CODES; ++code)
+        distWindow[code] = 1u << (CMP_DIST_WINDOW_CODES - code);
+    std::vector<CmpHuffCode> litLenCodes(litLen.size());
+    std::vector<CmpHuffCode> distCodes(distWindow.size());
+    uint8_t tables[1024];
+    CmpBitWriter tableWriter(tables, sizeof(tables));
+    CmpHuffBuildCodes(litLen.data(), unsigned(litLen.size()), litLenCodes.data(), &tableWriter);
+    CmpHuffBuildCodes(distWindow.data(), unsigned(distWindow.size()), distCodes.data(), &tableWriter);
+    EXPECT_LE(litLenCodes[TestWindowSymbol(3)].bits, CMP_DIRECT_BITS);
+    EXPECT_GT(litLenCodes[TestWindowSymbol(40)].bits, CMP_DIRECT_BITS);
+    EXPECT_GT(litLenCodes[255].bits, CMP_DIRECT_BITS);
+    EXPECT_GT(distCodes[CMP_DIST_WINDOW_CODES - 1].bits, CMP_DIRECT_BITS);
+
+    TestStreamWriter writer(CMP_METHOD_PLAIN);
+    writer.BlockByFrequency(litLen, distWindow);
+
+    Bytes expected;
+    // Short literals, with a long one now and then, so that the stream stays
+    // shorter than the output.
+    for (unsigned i = 0; i < 33000; ++i) {
+        expected.push_back(uint8_t(i % 64 == 63 ? 200 + i % 50 : i * 7 % 16));
+        writer.Literal(expected.back());
+    }
+    for (unsigned code = 0; code < CMP_DIST_WINDOW_CODES; ++code) {
+        unsigned distance = s_magnitudeBase[code] + 1;
+        for (unsigned length : { 3u, 40u }) {
+            writer.Window(length, distance);
+            for (unsigned i = 0; i < length; ++i)
+                expected.push_back(expected[expected.size() - distance]);
+            writer.Literal(uint8_t(code));
+            expected.push_back(uint8_t(code));
+        }
+    }
+    for (unsigned i = 0; i < 600; ++i) {
+        expected.push_back(uint8_t(i));
+        writer.Literal(expected.back());
+    }
+    Bytes output;
+    EXPECT_TRUE(TestDecompress(writer.Finish(), expected.size(), &output));
+    EXPECT_EQ(output, expected);
+}
+
 TEST(CmpDecompress, InputUsedUpBeforeTheOutputIsFullFails) {
     // One block of 4096 symbols from no bits. Past the end the input reads
     // as zero bits, whose tables are empty and decode literal 0 from no

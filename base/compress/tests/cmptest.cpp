@@ -220,6 +220,15 @@ void TestStreamWriter::Table (const std::vector<unsigned> & symbols, unsigned al
     CmpHuffBuildCodes(freq.data(), alphabet, codes->data(), &m_writer);
 }
 
+void TestStreamWriter::BlockByFrequency (const std::vector<uint32_t> & litLen, const std::vector<uint32_t> & distWindow) {
+    EXPECT_EQ(m_method, CMP_METHOD_PLAIN);
+    m_litLen.assign(litLen.size(), CmpHuffCode{});
+    CmpHuffBuildCodes(litLen.data(), unsigned(litLen.size()), m_litLen.data(), &m_writer);
+    m_distWindow.assign(distWindow.size(), CmpHuffCode{});
+    CmpHuffBuildCodes(distWindow.data(), unsigned(distWindow.size()), m_distWindow.data(), &m_writer);
+    m_writer.Write(15, 4);
+}
+
 void TestStreamWriter::Block (const std::vector<unsigned> & litLen, const std::vector<unsigned> & distWindow,
                               const std::vector<unsigned> & distDelta, unsigned totalCode) {
     Table(litLen, CMP_LITLEN_SYMBOLS_DELTA, &m_litLen);

@@ -56,6 +56,9 @@ public:
     // symbol, also one outside the alphabet; it is decoded from no bits.
     void Block (const std::vector<unsigned> & litLen, const std::vector<unsigned> & distWindow,
                 const std::vector<unsigned> & distDelta = {}, unsigned totalCode = 0);
+    // Plain-method tables built from frequencies by symbol, and a budget of
+    // 65536 symbols.
+    void BlockByFrequency (const std::vector<uint32_t> & litLen, const std::vector<uint32_t> & distWindow);
     // A table sent as the given record values (run x 32 + length).
     void RawTable (unsigned count, const std::vector<unsigned> & records);
     void RawTotalCode (unsigned totalCode) { m_writer.Write(totalCode, 4); }
