@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -275,10 +276,16 @@ void MeasureCompressor () {
 
 } // namespace
 
-int main () {
+int main (int argc, char ** argv) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "qvarchivebench";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    // archivewrites.sh pairs these with SQLite's runs.
+    if (argc > 1 && !std::strcmp(argv[1], "--bulk")) {
+        MeasureBulkWrites(dir);
+        std::filesystem::remove_all(dir);
+        return 0;
+    }
     std::wstring archivePath = (dir / "bench.dat").wstring();
 
     std::printf("The archive (base/rtl/exe) against plain Win32 calls on the same bytes. Streams are\n");
