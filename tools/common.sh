@@ -28,7 +28,7 @@ qv_install_deps() {
   local packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb xauth
                   cmake ninja-build googletest ccache libz-mingw-w64-dev libglm-dev python3
                   python3-aiosmtpd python3-scipy python3-pil python3-shapely python3-skimage clang libclang-rt-dev lld imagemagick
-                  fonts-dejavu-core python3-freetype tesseract-ocr libdeflate-dev zlib1g-dev libeigen3-dev)
+                  fonts-dejavu-core python3-freetype tesseract-ocr libdeflate-dev libsqlite3-dev zlib1g-dev libeigen3-dev)
   local missing=()
   for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

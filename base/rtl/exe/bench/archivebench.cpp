@@ -3,18 +3,21 @@
 // (all opens issued first, then the data taken) on a first and a second
 // pass, random 16 KiB reads, many small writes with one save, one small
 // write with its save, and the compressor alone. Ratios above 1 favour the
-// archive. The digest of the compressor's output over a fixed corpus must
+// archive. The bulk writes of a download (many files, one save) print their
+// milliseconds for archivewrites.sh, which sets them beside SQLite. The digest of the compressor's output over a fixed corpus must
 // not change from one build to the next.
 
 #include "base/compress/cmp.h"
 #include "base/os/exeio.h"
 #include "base/rtl/crc.h"
+#include "base/rtl/exe/bench/benchcontent.h"
 #include "base/rtl/exe/bench/benchplain.h"
 #include "base/rtl/exe/exefile.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -33,21 +36,6 @@ constexpr unsigned RANDOM_BYTES = 16384;
 constexpr unsigned RANDOM_READS = 2000;
 constexpr unsigned WRITE_FILES  = 500;
 constexpr unsigned SINGLE_SAVES = 50;
-
-// Text-like content that compresses to about half.
-std::string MakeContent (unsigned bytes, unsigned seed) {
-    static const char * const WORDS[] = {"stone", "river", "guard", "ember", "north", "quest", "lantern", "moss",
-                                         "shield", "harbor", "copper", "gale", "thistle", "vault", "ash", "drum"};
-    std::mt19937 generator(seed);
-    std::string  text;
-    text.reserve(bytes + 16);
-    while (text.size() < bytes) {
-        text += WORDS[generator() % 16];
-        text += (generator() % 7) ? ' ' : (char) ('0' + generator() % 10);
-    }
-    text.resize(bytes);
-    return text;
-}
 
 double Seconds (Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -71,7 +59,7 @@ void Report (const char * what, const char * unit, double archive, double plain,
 void Store (ExeArchive * archive, const std::filesystem::path & dir, Set * set) {
     ExeArchiveSetAutoFlush(archive, false);
     for (unsigned i = 0; i < set->files; ++i) {
-        std::string content = MakeContent(set->bytes, set->firstId + i);
+        std::string content = BenchContent(set->bytes, set->firstId + i);
         bool        opened  = false;
         ExeArchiveWriteFile(archive, set->firstId + i, 0, content.data(), (unsigned) content.size(), set->writeFlags,
                             &opened);
@@ -136,7 +124,7 @@ void MeasureRandomReads (const std::wstring & archivePath, const std::filesystem
     {
         std::string all;
         for (unsigned i = 0; i < set.files; ++i)
-            all += MakeContent(set.bytes, set.firstId + i);
+            all += BenchContent(set.bytes, set.firstId + i);
         PlainWriteFile(joined.c_str(), all.data(), (unsigned) all.size(), false);
     }
     std::mt19937 generator(7);
@@ -179,7 +167,7 @@ void MeasureWrites (const std::filesystem::path & dir, uint32_t firstId) {
     ExeArchive * archive = ExeArchiveOpen(path.c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
     std::vector<std::string> contents;
     for (unsigned i = 0; i < WRITE_FILES; ++i)
-        contents.push_back(MakeContent(SMALL_BYTES, firstId + i));
+        contents.push_back(BenchContent(SMALL_BYTES, firstId + i));
 
     auto start = Clock::now();
     ExeArchiveSetAutoFlush(archive, false);
@@ -222,11 +210,45 @@ void MeasureWrites (const std::filesystem::path & dir, uint32_t firstId) {
     Report(what, "ms", archiveMs, plainMs, false);
 }
 
+// A download's writes: every file of a set into a fresh archive with
+// flushing off, then the one save that makes them durable. As downloads
+// write (compressed) and raw; the median of a few runs.
+void MeasureBulkWrites (const std::filesystem::path & dir) {
+    constexpr unsigned RUNS = 3;
+    for (const BenchBulkSet & set : BENCH_BULK_SETS) {
+        std::vector<std::string> contents;
+        for (unsigned i = 0; i < set.files; ++i)
+            contents.push_back(BenchContent(set.bytes, 1000 + i));
+        for (unsigned flags : {0u, (unsigned) ARCHIVE_WRITE_RAW}) {
+            std::vector<double> runs;
+            for (unsigned run = 0; run < RUNS; ++run) {
+                std::filesystem::path file = dir / "bulk.dat";
+                std::filesystem::remove(file);
+                ExeArchive * archive = ExeArchiveOpen(file.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
+                ExeArchiveWaitSaved(archive);
+                auto start = Clock::now();
+                ExeArchiveSetAutoFlush(archive, false);
+                for (unsigned i = 0; i < set.files; ++i) {
+                    bool opened = false;
+                    ExeArchiveWriteFile(archive, 1000 + i, 0, contents[i].data(), set.bytes, flags, &opened);
+                    ExeArchiveCloseFile(archive, 1000 + i, 0, &opened);
+                }
+                ExeArchiveSetAutoFlush(archive, true);
+                ExeArchiveWaitSaved(archive);
+                runs.push_back(Seconds(start) * 1e3);
+                ExeArchiveRelease(archive);
+            }
+            std::sort(runs.begin(), runs.end());
+            std::printf("bulk %-20s%s %10.1f ms\n", set.name, flags ? " raw" : "", runs[RUNS / 2]);
+        }
+    }
+}
+
 void MeasureCompressor () {
     constexpr unsigned FILES = 1000;
     std::vector<std::string> sources;
     for (unsigned i = 0; i < FILES; ++i)
-        sources.push_back(MakeContent(SMALL_BYTES, 5000 + i));
+        sources.push_back(BenchContent(SMALL_BYTES, 5000 + i));
     std::vector<uint8_t> output(SMALL_BYTES);
     unsigned             packed = 0;
     auto start = Clock::now();
@@ -237,10 +259,10 @@ void MeasureCompressor () {
     // Sizes from a few bytes to a window and more, plain and delta, in an
     // order that has every call follow a different one.
     uint32_t digest = 0;
-    std::string old = MakeContent(200000, 1);
+    std::string old = BenchContent(200000, 1);
     for (unsigned bytes : {9u, 700u, 4096u, 300000u, 65536u, 100u, 40000u, 4096u}) {
         for (bool delta : {false, true}) {
-            std::string source = MakeContent(bytes, bytes + delta);
+            std::string source = BenchContent(bytes, bytes + delta);
             if (delta)
                 source.replace(0, std::min<size_t>(bytes, 50000), old, 3000, std::min<size_t>(bytes, 50000));
             output.resize(bytes);
@@ -254,10 +276,16 @@ void MeasureCompressor () {
 
 } // namespace
 
-int main () {
+int main (int argc, char ** argv) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "qvarchivebench";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    // archivewrites.sh pairs these with SQLite's runs.
+    if (argc > 1 && !std::strcmp(argv[1], "--bulk")) {
+        MeasureBulkWrites(dir);
+        std::filesystem::remove_all(dir);
+        return 0;
+    }
     std::wstring archivePath = (dir / "bench.dat").wstring();
 
     std::printf("The archive (base/rtl/exe) against plain Win32 calls on the same bytes. Streams are\n");
@@ -287,6 +315,7 @@ int main () {
     MeasureRandomReads(archivePath, dir, sets[3]);
     MeasureRandomReads(archivePath, dir, sets[4]);
     MeasureWrites(dir, 50000);
+    MeasureBulkWrites(dir);
     MeasureCompressor();
 
     std::error_code ignored;
