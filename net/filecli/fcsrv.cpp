@@ -223,13 +223,8 @@ unsigned OnSocket (IoSocket * sock, unsigned code, IoSocketNotify * notify, void
 
         case IO_SOCKET_NOTIFY_DATA: {
             FileServer * srv = (FileServer *) *userData;
-            if (FcSrvReceive(srv, notify->data.buffer, notify->data.bytes, &notify->data.consumed)) {
-                // The program's start waits on the first current server: a
-                // hello is weighed at once, not on the next tick.
-                if (!s.currSrv && (srv->flags & FCSRV_FLAG_READY))
-                    FcSrvSelect();
+            if (FcSrvReceive(srv, notify->data.buffer, notify->data.bytes, &notify->data.consumed))
                 return 1;
-            }
             FcSrvLost(srv);
             FcSrvSelect();
             return 0;

@@ -294,8 +294,7 @@ TEST_F(FcSrvTest, GreetingHelloAndStatesOfAServer) {
         EXPECT_EQ(120u, Only(s_fcSrv)->latency);
         EXPECT_EQ(0u, Only(s_fcSrv)->group);
     }
-    // With none current, the hello makes it current without waiting for a tick.
-    ASSERT_TRUE(WaitServer([] (FcSrvState &) { return !s_taskRecorder.Servers().empty(); }));
+    Tick();
     EXPECT_EQ(FILECLI_STATE_SERVER, FcSrvGetState());
     EXPECT_EQ((std::vector<TaskRecorder::Server>{ { 0x2222, 0x1111, 0xA1 } }), s_taskRecorder.Servers());
 }
