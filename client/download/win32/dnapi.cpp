@@ -232,6 +232,9 @@ void DownloadSetMode (unsigned mode) {
 
 void DownloadRegisterCompletion (FDownloadCompletion proc, bool afterStorage) {
     ASSERT(proc);
+    // A batched request is outstanding too: otherwise the procedure would
+    // run before the files it waits for were even asked for.
+    DownloadSubmitBatch();
     if (!s_api.active) {
         proc();
         return;
@@ -249,6 +252,7 @@ void DownloadUnregisterCompletion (FDownloadCompletion proc) {
 }
 
 bool DownloadIsActive () {
+    DownloadSubmitBatch();
     return s_api.active;
 }
 

@@ -155,6 +155,20 @@ TEST_F(DnMgrTest, CompletionsRunNewestFirstAfterReceiptThenAfterStorage) {
     EXPECT_EQ(FcTestPattern(2000, 2), Stream(0x5102));
 }
 
+TEST_F(DnMgrTest, ACompletionWaitsForTheBatchedRequestBeforeIt) {
+    Start();
+    DownloadSetMode(1);
+    const uint32_t id = A;
+    DownloadRequest(1, &id, 0);
+    DownloadRegisterCompletion(ProcA, true);
+    EXPECT_TRUE(s_calls.empty());
+    std::vector<DnTaskView> tasks = Tasks();
+    ASSERT_EQ(1u, tasks.size());
+    EXPECT_EQ((std::vector<uint32_t>{ A }), tasks[0].baseIds);
+    DownloadUnregisterCompletion(ProcA);
+    DownloadSetMode(0);
+}
+
 TEST_F(DnMgrTest, SuspendingCancelsAndResumingSubmitsAgain) {
     Start();
     uint32_t ids[] = { A, B };
