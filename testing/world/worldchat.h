@@ -1,0 +1,16 @@
+#pragma once
+// Chat among the players on the world's map: a game map's connection joins
+// once its map is loaded and leaves when it ends; a line that one of them
+// sends (98) reaches each of them, the sender too, under the name of the
+// sender's own character, never a name the line claims.
+
+#include "net/msg/tests/msgtestpeer.h"
+
+#include <string>
+
+void WorldChatJoin (CMsgTestPeer & peer, const std::wstring & character);
+void WorldChatLeave (CMsgTestPeer & peer);
+bool WorldChatOnText (CMsgTestPeer & peer, const CMsgTestPeer::Message & msg);
+// The line as the coded text the chat log shows: a literal in string 8,
+// with the units that would end or break it left out.
+std::wstring WorldChatCoded (const std::wstring & line);
