@@ -79,6 +79,21 @@ void WorldChatWork () {
     }
 }
 
+// The line as the coded text the chat log shows: a literal in string 8,
+// escaped, without the units that would end or break it.
+std::wstring WorldChatCoded (const std::wstring & line) {
+    std::wstring coded = { WORLD_CHAT_STRING, WORLD_CHAT_LITERAL };
+    for (wchar_t unit : line) {
+        if (unit < WORLD_CHAT_FIRST_UNIT)
+            continue;
+        if (unit == L'[' || unit == L']' || unit == WORLD_CHAT_ESCAPE)
+            coded += WORLD_CHAT_ESCAPE;
+        coded += unit;
+    }
+    coded += WORLD_CHAT_LITERAL_END;
+    return coded;
+}
+
 } // namespace
 
 void WorldChatJoin (CMsgTestPeer & peer, const std::wstring & character) {
@@ -94,19 +109,6 @@ void WorldChatLeave (CMsgTestPeer & peer) {
             s_chatters.erase(it);
             return;
         }
-}
-
-std::wstring WorldChatCoded (const std::wstring & line) {
-    std::wstring coded = { WORLD_CHAT_STRING, WORLD_CHAT_LITERAL };
-    for (wchar_t unit : line) {
-        if (unit < WORLD_CHAT_FIRST_UNIT)
-            continue;
-        if (unit == L'[' || unit == L']' || unit == WORLD_CHAT_ESCAPE)
-            coded += WORLD_CHAT_ESCAPE;
-        coded += unit;
-    }
-    coded += WORLD_CHAT_LITERAL_END;
-    return coded;
 }
 
 bool WorldChatOnText (CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {

@@ -11,6 +11,3 @@
 void WorldChatJoin (CMsgTestPeer & peer, const std::wstring & character);
 void WorldChatLeave (CMsgTestPeer & peer);
 bool WorldChatOnText (CMsgTestPeer & peer, const CMsgTestPeer::Message & msg);
-// The line as the coded text the chat log shows: a literal in string 8,
-// with the units that would end or break it left out.
-std::wstring WorldChatCoded (const std::wstring & line);
