@@ -79,6 +79,7 @@ constexpr unsigned s_rootServiceMsgs[] = { FRAME_MSG_UPDATE, UI_MSG_CONTROLLED_C
 constexpr unsigned s_rootMsgs[] = {
     UI_MSG_SESSION_STATE_CHANGED, UI_MSG_LEAVE_GAME,        UI_MSG_PREGAME_NOTIFY,
     UI_MSG_PREGAME_MODELS_READY,  UI_MSG_ROOT_NOTICE_DIALOG, UI_MSG_ROOT_NOTICE_QUERY,
+    UI_MSG_GAME_CONNECTION_CLOSED,
 };
 
 constexpr unsigned s_rootChatMsgs[] = {
@@ -408,6 +409,13 @@ int UiRootProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         case UI_MSG_LEAVE_GAME:
             ChatLogHoldWhispers();
             MissionCliCancelGameConnect();
+            RootRegister(hdr.frameId, s_rootServiceMsgs, true);
+            break;
+        case UI_MSG_GAME_CONNECTION_CLOSED:
+            // A lost connection takes the game view without a leave: the
+            // services, the account connection's flush among them, come back
+            // here all the same.
+            ChatLogHoldWhispers();
             RootRegister(hdr.frameId, s_rootServiceMsgs, true);
             break;
         case UI_MSG_SESSION_STATE_CHANGED:

@@ -417,4 +417,7 @@ void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, W
         state->account = nullptr;
         WorldPrint(L"auth: connection");
     });
+    peer.OnClose([] (CMsgTestPeer & p) {
+        WorldPrint(p.ProtocolError() ? L"auth: connection ended on a protocol error" : L"auth: connection ended");
+    });
 }

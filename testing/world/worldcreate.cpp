@@ -11,6 +11,7 @@
 // takes the instance road of worldinstance.cpp.
 
 #include "testing/world/world.h"
+#include "testing/world/worldchat.h"
 #include "testing/world/worldinstance.h"
 
 #include "net/msg/tests/msgtestservers.h"
@@ -39,6 +40,7 @@ enum : unsigned {
     WORLD_CREATE_MSG_WALK_ALONG       = 59,
     WORLD_CREATE_MSG_WALK_TO          = 60,
     WORLD_CREATE_MSG_POSITION         = 69,
+    WORLD_CREATE_MSG_CHAT             = 98,
 };
 
 enum : unsigned {
@@ -322,8 +324,17 @@ void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath
         return !state->gameMap || WorldInstanceOnFilesReady(p, state->instance, msg);
     });
     peer.OnMessage(WORLD_CREATE_MSG_MAP_LOADED, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-        return !state->gameMap || WorldInstanceOnLoaded(p, state->instance, msg);
+        if (!state->gameMap)
+            return true;
+        WorldChatLeave(p);
+        WorldChatJoin(p, state->instance.character);
+        return WorldInstanceOnLoaded(p, state->instance, msg);
     });
+    peer.OnMessage(WORLD_CREATE_MSG_CHAT, [] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return WorldChatOnText(p, msg);
+    });
+    // The world forgets a player whose connection ended.
+    peer.OnClose([] (CMsgTestPeer & p) { WorldChatLeave(p); });
     peer.OnMessage(WORLD_CREATE_MSG_WALK_TO, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return !state->gameMap || WorldInstanceOnMoveRequest(p, state->instance, msg);
     });

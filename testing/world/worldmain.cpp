@@ -12,6 +12,7 @@
 #include "client/item/itclimsg.h"
 #include "client/mission/msclimsg.h"
 #include "client/party/pyclimsg.h"
+#include "client/comm/commclimsg.h"
 #include "client/net/cli/gcgame.h"
 #include "engine/agent/agmsg.h"
 #include "net/msg/tests/filesrvtestpeer.h"
@@ -153,7 +154,8 @@ int main () {
     // the game server's those of the network client, of the game-state
     // modules that character creation talks to, of the party, through
     // which a new character travels from the creation map, and of the
-    // agents, which bring the played character onto the map.
+    // agents, which bring the played character onto the map, and of the
+    // comm module, whose chat lines the world passes on.
     GcAuthRegister();
     GcGameRegister();
     AgentMsgRegister();
@@ -161,6 +163,7 @@ int main () {
     ItemCliMsgRegister();
     MissionCliMsgRegister();
     PartyCliMsgRegister();
+    CommCliMsgRegister();
     WorldPool<CMsgTestAuthServer> auth;
     WorldPool<CMsgTestGameServer> game;
     for (unsigned i = 0; i < WORLD_SERVERS; ++i) {

@@ -126,6 +126,11 @@ void CMsgTestPeer::OnConnect (FConnect hook) {
     m_connectHook = std::move(hook);
 }
 
+void CMsgTestPeer::OnClose (FConnect hook) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_closeHook = std::move(hook);
+}
+
 void CMsgTestPeer::OnMessage (unsigned id, FMessage hook) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_messageHooks[id] = std::move(hook);
@@ -182,6 +187,8 @@ void CMsgTestPeer::Run () {
         {
             std::lock_guard<std::recursive_mutex> lock(m_mutex);
             EndConnection();
+            if (m_closeHook)
+                m_closeHook(*this);
         }
         m_changed.notify_all();
     }

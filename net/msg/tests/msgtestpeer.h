@@ -55,6 +55,8 @@ public:
     void SetHandshakeReply (FHandshake hook);
     void SetRaw (FRaw hook);
     void OnConnect (FConnect hook);
+    // Runs once a connection has ended, after its socket is closed.
+    void OnClose (FConnect hook);
     void OnMessage (unsigned id, FMessage hook);
     // Sees every message before its own hook.
     void OnEveryMessage (std::function<void (const Message & msg)> hook);
@@ -121,6 +123,7 @@ private:
     FHandshake                  m_handshakeHook;
     FRaw                        m_rawHook;
     FConnect                    m_connectHook;
+    FConnect                    m_closeHook;
     std::map<unsigned, FMessage> m_messageHooks;
     std::function<void (const Message & msg)> m_everyHook;
 

@@ -167,7 +167,7 @@ void WorldPlayTest::SetUp () {
     m_folder = WorldTestMakeFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     ASSERT_TRUE(PrepareWorld(m_folder + L"world.ini"));
     ASSERT_EQ(WorldTestBuildContent(m_folder), 0u);
-    ASSERT_TRUE(WorldTestStartWorld(m_world, m_folder, L"world.log", &m_port, &m_portalPort));
+    ASSERT_TRUE(WorldTestStartWorld(m_world, m_folder, m_worldLog.c_str(), &m_port, &m_portalPort));
     ASSERT_EQ(WorldTestContent(m_folder, L"-client Qv.dat -from content.dat -port " + std::to_wstring(m_port)), 0u);
 
     // This process is the installed copy with its archive in the folder.
@@ -417,6 +417,12 @@ bool WorldPlayTest::WaitForTranscript (const std::function<bool(const std::vecto
     if (change != INVALID_HANDLE_VALUE)
         FindCloseChangeNotification(change);
     return seen;
+}
+
+bool WorldPlayTest::RestartWorld () {
+    m_world.End();
+    m_worldLog = L"world-again.log";
+    return WorldTestStartWorld(m_world, m_folder, m_worldLog.c_str(), &m_port, &m_portalPort, true);
 }
 
 bool WorldPlayTest::WaitForLines (const std::string & start, size_t count) {

@@ -116,6 +116,9 @@ protected:
     virtual std::wstring ClientOptions () { return {}; }
     // Ends the world's process now, as the test's end would.
     void EndWorld () { m_world.End(); }
+    // Starts the world again in its folder on the same ports, with a
+    // transcript of its own (Transcript reads it from then on).
+    bool RestartWorld ();
 
     // The named frame (and child) once it shows; id 0 after WORLDPLAY_WAIT.
     WorldPlayFrame WaitForFrame (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {});
@@ -163,7 +166,7 @@ protected:
     // must lie side by side; -1 when none did.
     float                CardPoint (const std::vector<int32_t> & picked, int32_t card);
 
-    std::vector<std::string> Transcript () { return WorldTestLines(m_folder + L"world.log"); }
+    std::vector<std::string> Transcript () { return WorldTestLines(m_folder + m_worldLog); }
     // True once the world's transcript satisfies done: read again each
     // time the system reports a change in the world's folder.
     bool WaitForTranscript (const std::function<bool(const std::vector<std::string> &)> & done);
@@ -189,6 +192,7 @@ private:
     void ReadLog ();
 
     std::wstring      m_archive;
+    std::wstring      m_worldLog = L"world.log";
     std::vector<std::wstring> m_logLines;
     size_t            m_logChecked = 0;
     std::future<void> m_main;

@@ -12,6 +12,7 @@
 #include "client/char/chcli_local.h"
 #include "client/const/constmission.h"
 #include "client/mission/mscli.h"
+#include "client/ui/uigame.h"
 #include "engine/agent/agdef.h"
 #include "engine/controls/ctledit.h"
 #include "engine/controls/ctlimecand.h"
@@ -369,4 +370,9 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
         return controlled && controlled->m_agent == CharCliPlayerGetAgent(MissionCliGetPlayerId())
             && (controlled->m_flags & FLAG_CONTROLLED) && CharCliContextGet()->ownPlayerId == 1;
     }));
+    // The new character is on the map: the game view in place of the
+    // loading screen.
+    EXPECT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_GAME_VIEW }).id);
+    EXPECT_TRUE(WaitForGone(L"Game", { UI_GAME_CHILD_LOADING }));
+    EXPECT_EQ(WorldPlayOnContext<UiState>(UiGetState), UI_STATE_GAME);
 }

@@ -13,6 +13,7 @@
 #include "client/char/charobj.h"
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcapi_local.h"
+#include "client/net/cli/gcgame.h"
 #include "client/net/cli/gcportal.h"
 #include "client/net/cli/gcshop.h"
 #include "client/net/cli/tests/gctest.h"
@@ -47,6 +48,9 @@ constexpr MsgField WORLDGAME_CMSG_134[] = { 134 };
 constexpr MsgField WORLDGAME_CMSG_142[] = { 142, MsgFieldBytes(16) };
 constexpr MsgField WORLDGAME_CMSG_60[]  = { 60, MsgFieldVec2(1), MsgFieldInt(4) };
 constexpr MsgField WORLDGAME_CMSG_143[] = { 143, MsgFieldInt(1), MsgFieldInt(1) };
+constexpr MsgField WORLDGAME_CMSG_98[]  = { 98, MsgFieldWord(1), MsgFieldStr(138) };
+constexpr MsgField WORLDGAME_SMSG_92[]  = { 92, MsgFieldStr(122) };
+constexpr MsgField WORLDGAME_SMSG_95[]  = { 95, MsgFieldInt(1), MsgFieldStr(32), MsgFieldStr(6) };
 constexpr MsgField WORLDGAME_SMSG_55[]  = { 55, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_88[]  = {
     88, MsgFieldInt(4), MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldStr(32)
@@ -145,6 +149,25 @@ int WorldGameKeepName (const void * record, void *) {
     return 1;
 }
 
+// 92: id, a fragment of a coded text (122 units); 95: id, channel, the
+// sender's name (32 units), a tag (6 units).
+int WorldGameKeepFragment (const void * record, void *) {
+    const wchar_t * text   = (const wchar_t *) ((const uint8_t *) record + 4);
+    WorldGameAnswer answer = { 92, {}, std::wstring(text, wcsnlen(text, 122)), {} };
+    std::lock_guard<std::mutex> lock(s_worldGameLock);
+    s_worldGameAnswers.push_back(answer);
+    return 1;
+}
+
+int WorldGameKeepFrom (const void * record, void *) {
+    const uint8_t * bytes  = (const uint8_t *) record;
+    const wchar_t * name   = (const wchar_t *) (bytes + 8);
+    WorldGameAnswer answer = { 95, { WorldGameWord(bytes, 4) }, std::wstring(name, wcsnlen(name, 32)), {} };
+    std::lock_guard<std::mutex> lock(s_worldGameLock);
+    s_worldGameAnswers.push_back(answer);
+    return 1;
+}
+
 // 405: id, byte count, a manifest list: its 16-bit id count, the first id.
 int WorldGameKeepList (const void * record, void *) {
     const uint8_t * bytes  = (const uint8_t *) record;
@@ -159,7 +182,7 @@ const MsgSendDef WORLDGAME_SEND_DEFS[] = {
     MSG_SEND_DEF(WORLDGAME_CMSG_134),
     MSG_SEND_DEF(WORLDGAME_CMSG_94),  MSG_SEND_DEF(WORLDGAME_CMSG_130), MSG_SEND_DEF(WORLDGAME_CMSG_137),
     MSG_SEND_DEF(WORLDGAME_CMSG_138), MSG_SEND_DEF(WORLDGAME_CMSG_142), MSG_SEND_DEF(WORLDGAME_CMSG_143),
-    MSG_SEND_DEF(WORLDGAME_CMSG_175), MSG_SEND_DEF(WORLDGAME_CMSG_60),
+    MSG_SEND_DEF(WORLDGAME_CMSG_175), MSG_SEND_DEF(WORLDGAME_CMSG_60),  MSG_SEND_DEF(WORLDGAME_CMSG_98),
 };
 const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_55, WorldGameKeep<4>),   MSG_RECV_DEF(WORLDGAME_SMSG_88, WorldGameKeep<7>),
@@ -176,6 +199,7 @@ const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_407, WorldGameKeep<2>),  MSG_RECV_DEF(WORLDGAME_SMSG_31, WorldGameKeep<2>),
     MSG_RECV_DEF(WORLDGAME_SMSG_32, WorldGameKeep<29>),  MSG_RECV_DEF(WORLDGAME_SMSG_34, WorldGameKeep<3>),
     MSG_RECV_DEF(WORLDGAME_SMSG_30, WorldGameKeep<2>),  MSG_RECV_DEF(WORLDGAME_SMSG_41, WorldGameKeep<6>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_92, WorldGameKeepFragment), MSG_RECV_DEF(WORLDGAME_SMSG_95, WorldGameKeepFrom),
 };
 
 // A plain connection to 127.0.0.1 that sends its first bytes and stays
@@ -690,6 +714,98 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     EXPECT_EQ(all(41).size(), 1u);
     EXPECT_TRUE(Said("game: agent 1 walks to 480, -96"));
     EXPECT_TRUE(Said("game: a move off the map refused"));
+}
+
+// Chat on the map: a line comes back to the player's connection, as to
+// every connection on the map, as the coded text of the line under the
+// name of the connection's own character, in fragments when it is long; a
+// line from the creation map or an empty one goes nowhere.
+TEST_F(WorldGame, ChatLinesReachTheMapUnderTheSpeakersOwnName) {
+    struct Line {
+        uint32_t msgId = 98;
+        uint32_t target;
+        wchar_t  text[138];
+    };
+    auto send = [this] (const std::wstring & text) {
+        Line line = { 98, 0, {} };
+        std::copy_n(text.begin(), std::min<size_t>(text.size(), 137), line.text);
+        Send(sizeof(line), (const uint8_t *) &line);
+    };
+    auto chat = [this] {
+        std::vector<WorldGameAnswer> lines;
+        for (const WorldGameAnswer & answer : Answers())
+            if (answer.id == 92 || answer.id == 95)
+                lines.push_back(answer);
+        return lines;
+    };
+    EnterCreationMap();
+    send(L"from the creation map");
+    ASSERT_TRUE(Pump([&] { return Said("game: a chat line from off the map refused"); }));
+    // The leave closes the game connection once its timer runs out.
+    GcGameLeave();
+    Advance(5000);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_GAME_CLOSED));
+
+    GcCharacterEntry brin;
+    ASSERT_TRUE(GcApiFindCharacter(L"Brin Demo", &brin));
+    const uint8_t selectors[16] = {};
+    GcApiRequestMapTransfer(5, 0, 0, GC_TERRITORY_CURRENT, L"Brin Demo", brin.characterId, selectors, 0xFFFFFFFF);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_MAP_TRANSFER, 2));
+    GcMapTransferResult granted;
+    memcpy(&granted, Results(NET_EVENT_MAP_TRANSFER)[1].data.data(), sizeof(granted));
+    ASSERT_EQ(granted.error, 0);
+    GcApiConnectGame(granted.words[0], granted.words[1], granted.address, 0, 0, 0);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_GAME_CONNECTED, 2));
+    uint8_t loaded[20] = { 142 };
+    GcApiGetClientId(loaded + 4);
+    Send(sizeof(loaded), loaded);
+    ASSERT_TRUE(Pump([&] { return Said("game: map loaded by Brin Demo"); }));
+    EXPECT_TRUE(chat().empty());
+
+    const std::wstring longest(137, L'x');
+    const struct {
+        std::wstring sent;
+        std::wstring shown;  // the literal, as the coded text holds it
+    } cases[] = {
+        { L"Hello there", L"Hello there" },
+        { L"[Cael] a\\b", L"\\[Cael\\] a\\\\b" },
+        { L"tab\tthere\x01", L"tabthere" },
+        { longest, longest },
+        { L"", L"" },
+    };
+    for (const auto & c : cases)
+        send(c.sent);
+    send(L"last");
+    ASSERT_TRUE(Pump([&] { return Said("game: Brin Demo says last"); }));
+    ASSERT_TRUE(Pump([&] { return chat().size() >= 2 * (std::size(cases) - 1) + 2 + 1; }));
+    std::vector<std::wstring> shown;
+    std::wstring              coded;
+    for (const WorldGameAnswer & answer : chat()) {
+        if (answer.id == 92) {
+            coded += answer.name;
+            continue;
+        }
+        EXPECT_EQ(answer.name, L"Brin Demo") << "the connection's own character speaks";
+        EXPECT_EQ(answer.words, (std::vector<uint32_t>{ 0 })) << "on the chat channel";
+        ASSERT_GE(coded.size(), 3u);
+        EXPECT_EQ(coded.substr(0, 2), (std::wstring{ 0x108, 0x107 })) << "string 8 with its first literal";
+        EXPECT_EQ(coded.back(), L'\x01');
+        shown.push_back(coded.substr(2, coded.size() - 3));
+        coded.clear();
+    }
+    std::vector<std::wstring> expected;
+    for (const auto & c : cases)
+        if (!c.sent.empty())
+            expected.push_back(c.shown);
+    expected.push_back(L"last");
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(Said("game: Brin Demo says "));
+
+    // The world forgets the player whose connection ended.
+    GcGameLeave();
+    Advance(5000);
+    ASSERT_TRUE(WaitForResult(NET_EVENT_GAME_CLOSED, 2));
+    EXPECT_TRUE(Pump([&] { return Said("game: Brin Demo left the map"); }));
 }
 
 // The store's requests against the world's shop: a linked open, a catalogue

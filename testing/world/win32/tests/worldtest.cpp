@@ -131,9 +131,12 @@ DWORD WorldTestBuildContent (const std::wstring & folder) {
 }
 
 bool WorldTestStartWorld (CWorldTestProcess & world, const std::wstring & folder, const wchar_t log[],
-                          unsigned * port, unsigned * portalPort) {
+                          unsigned * port, unsigned * portalPort, bool samePorts) {
+    std::wstring command = L"\"" + folder + L"QvWorld.exe\" -config world.ini -content content.dat";
+    if (samePorts)
+        command += L" -port " + std::to_wstring(*port) + L" -portalport " + std::to_wstring(*portalPort);
     *port = *portalPort = 0;
-    if (!world.Start(folder, L"\"" + folder + L"QvWorld.exe\" -config world.ini -content content.dat", folder + log))
+    if (!world.Start(folder, command, folder + log))
         return false;
     for (unsigned tries = 0; tries < WORLDTEST_START_TRIES; ++tries) {
         for (const std::string & line : WorldTestLines(folder + log))

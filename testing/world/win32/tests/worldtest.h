@@ -35,9 +35,10 @@ DWORD WorldTestContent (const std::wstring & folder, const std::wstring & args);
 // The content archive content.dat from the sources in the folder.
 DWORD WorldTestBuildContent (const std::wstring & folder);
 // Starts the world there with its transcript in log; true once it named
-// its ports.
+// its ports. With samePorts it listens on the ports given, as a world
+// started again for clients that know them.
 bool  WorldTestStartWorld (CWorldTestProcess & world, const std::wstring & folder, const wchar_t log[],
-                           unsigned * port, unsigned * portalPort);
+                           unsigned * port, unsigned * portalPort, bool samePorts = false);
 // The lines of a UTF-8 text file.
 std::vector<std::string> WorldTestLines (const std::wstring & path);
 std::vector<uint8_t>     WorldTestReadFile (const std::wstring & path);
