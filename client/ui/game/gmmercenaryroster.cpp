@@ -188,11 +188,12 @@ void MercenaryRoster::OnChildNotify (void * msg) {
 
 } // namespace
 
+// Summed wide: counters from the server may be anything.
 unsigned MercenarySlotCount () {
-    uint32_t count = 0;
+    uint64_t count = 0;
     for (uint32_t counter : MERC_ROSTER_COUNTERS)
         count += AccountCliGetCounterLimit(counter);
-    return count > MERCENARY_SLOTS ? MERCENARY_SLOTS : count;
+    return count > MERCENARY_SLOTS ? MERCENARY_SLOTS : (unsigned) count;
 }
 
 uint32_t MercenaryAppearance (unsigned slot) {
