@@ -39,6 +39,16 @@ const uint32_t s_petCommanderMsgs[] = { UI_MSG_PET_RENAMED, UI_MSG_PET_REMOVED, 
 
 class PetCommander final : public UiCtlInstance {
 public:
+    // Closes a window whose pet had no record.
+    static int Proc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+        if (hdr.msgId == FRAME_MSG_CREATED && hdr.param && *hdr.param &&
+            !static_cast<PetCommander *>(UiCtlInstance::Ptr(hdr))->HasPet()) {
+            FrameDestroy(hdr.frameId);
+            return 1;
+        }
+        return UiCtlInstanceProc<PetCommander>(hdr, msg, reply);
+    }
+
     void OnCreate (void * msg) override;
     void OnCloseQuery (void * reply) override;
     void OnResize (void * msg) override;
@@ -48,6 +58,7 @@ public:
 private:
     FrameId Child (FrameChildCode code) const { return FrameGetChild(m_frameId, code); }
     void    SetTitle ();
+    bool    HasPet () const { return m_pet != 0; }
     void    RedrawButtons () const {
         for (FrameChildCode mode = 0; mode < CHAR_AI_MODES; ++mode)
             FrameInvalidate(Child(mode));
@@ -61,14 +72,14 @@ private:
 void PetCommander::OnCreate (void * msg) {
     const uint32_t * pet = *(const uint32_t * const *) msg;
     UI_ASSERT_NAMED(pet, "msg.createParam");
-    m_pet = *pet;
-    // The record comes from the server and may be gone by now.
+    // The record comes from the server and may be gone by now: the window
+    // then closes once it is created.
     CharPet record;
-    if (!CharCliGetPetInfo(m_pet, &record)) {
-        LogPrintf(LOG_ERROR, "Pet commander: pet %u has no record: closed\n", m_pet);
-        FrameDestroy(m_frameId);
+    if (!CharCliGetPetInfo(*pet, &record)) {
+        LogPrintf(LOG_ERROR, "Pet commander: pet %u has no record: closed\n", *pet);
         return;
     }
+    m_pet  = *pet;
     m_mode = (int32_t) record.aiMode;
     for (uintptr_t mode = 0; mode < CHAR_AI_MODES; ++mode)
         FrameCreate(m_frameId, PET_STYLE_BUTTON, (FrameChildCode) mode, PetModeBtnProc, FrameMsgFromValue(mode), nullptr);
@@ -95,15 +106,8 @@ void PetCommander::OnCreate (void * msg) {
     FrameBroadcastMsg(UI_MSG_PET_COMMANDER_OPENED, &m_pet, nullptr);
 }
 
-// The team number comes from the party's team entries.
 void PetCommander::SetTitle () {
-    UiMsgCommanderQuery number = { m_pet, 0 };
-    FrameBroadcastMsg(UI_MSG_PET_NUMBER_QUERY, &number, nullptr);
-    CharPet            record;
-    const std::wstring name = CharCliGetPetInfo(m_pet, &record) ? GmTextFromServer(record.name, "Pet commander title")
-                                                                : TextEncode(PET_TEXT_NO_PET);
-    FrameSetTitle(m_frameId, TextEncodeParams(PET_TEXT_TITLE, { { TEXT_PARAM_NUMBER_FIRST, number.answer },
-                                                            { TEXT_PARAM_CODED_FIRST, name.c_str() } }));
+    FrameSetTitle(m_frameId, PetCommanderTitle(m_pet));
 }
 
 // The party's team entries uncheck their pet buttons.
@@ -195,6 +199,17 @@ void PetCommander::OnResize (void * msg) {
 
 } // namespace
 
+// The team number comes from the party's team entries.
+CodedText PetCommanderTitle (uint32_t pet) {
+    UiMsgCommanderQuery number = { pet, 0 };
+    FrameBroadcastMsg(UI_MSG_PET_NUMBER_QUERY, &number, nullptr);
+    CharPet            record;
+    const std::wstring name = CharCliGetPetInfo(pet, &record) ? GmTextFromServer(record.name, "Pet commander title")
+                                                              : TextEncode(PET_TEXT_NO_PET);
+    return TextEncodeParams(PET_TEXT_TITLE,
+                            { { TEXT_PARAM_NUMBER_FIRST, number.answer }, { TEXT_PARAM_CODED_FIRST, name.c_str() } });
+}
+
 int PetCommanderProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
-    return UiCtlInstanceProc<PetCommander>(hdr, msg, reply);
+    return PetCommander::Proc(hdr, msg, reply);
 }

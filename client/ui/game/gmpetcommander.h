@@ -4,6 +4,7 @@
 // behaviour buttons. Create param: a pointer to the pet agent.
 
 #include "engine/frame/frame.h"
+#include "engine/text/text.h"
 
 #include <cstdint>
 
@@ -26,6 +27,9 @@ enum : unsigned {
     PET_COMMANDER_NOTIFY_TARGET = 8,  // uint32_t: the pet's target
     PET_COMMANDER_NOTIFY_SET_TARGET = 9,  // value: the new target, nothing answered
 };
+
+// The title: text 63271 with the pet's team number and name.
+CodedText PetCommanderTitle (uint32_t pet);
 
 int PetCommanderProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // Create param: the mode, below CHAR_AI_MODES, as the value.
