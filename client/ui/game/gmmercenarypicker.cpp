@@ -6,17 +6,13 @@
 
 #include "client/char/chcliquerysub.h"
 #include "client/ui/controls/uictlinstance.h"
-#include "client/ui/controls/uictllook.h"
 #include "client/ui/game/gmdoll.h"
 #include "client/ui/game/gmhairstyle.h"
 #include "engine/controls/ctlframelist.h"
-#include "engine/controls/ctlview.h"
 
 namespace {
 
-constexpr FrameChildCode MERC_PICKER_VIEW        = 0;
-constexpr uint32_t       MERC_PICKER_VIEW_STYLES = 0xA000;
-constexpr uint32_t       MERC_PICKER_ICON_STYLES = 0x1040;
+constexpr uint32_t MERC_PICKER_ICON_STYLES = 0x1040;
 
 class MercenaryPicker final : public UiCtlInstance {
 public:
@@ -26,8 +22,8 @@ public:
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
 
 private:
-    FrameId List () const { return CtlViewGetPage(FrameGetChild(m_frameId, MERC_PICKER_VIEW)); }
-    FrameId Icon (unsigned slot) const { return CtlFrameListGetItemFrameId(List(), (FrameChildCode) slot); }
+    FrameId List () const { return HairStyleRowList(m_frameId); }
+    FrameId Icon (unsigned slot) const { return HairStyleRowIcon(m_frameId, slot); }
     void    Rebuild (unsigned count);
     void    Select (unsigned slot);
     void    Refill ();
@@ -39,11 +35,7 @@ private:
 };
 
 void MercenaryPicker::OnCreate (void *) {
-    const FrameId view = FrameCreate(m_frameId, MERC_PICKER_VIEW_STYLES, MERC_PICKER_VIEW, UiCtlViewProc, nullptr, L"Icons");
-    CtlViewSetPage(view, 0, CtlFrameListProc, nullptr);
-    CtlFrameListSetLayoutProc(List(), HairStyleRowArrange);
-    CtlFrameListSetMeasureProc(List(), HairStyleRowMeasure);
-    FrameSetForm(m_frameId, L"GmView-StylistOptions");
+    HairStyleRowCreate(m_frameId);
 }
 
 void MercenaryPicker::Rebuild (unsigned count) {
@@ -60,11 +52,8 @@ void MercenaryPicker::Rebuild (unsigned count) {
 }
 
 void MercenaryPicker::Select (unsigned slot) {
-    if (const FrameId old = Icon(m_selected))
-        FrameSendMsg(old, HAIR_ICON_MSG_SELECT, FrameMsgFromValue(0), nullptr);
+    HairStyleRowSelect(m_frameId, m_selected, slot);
     m_selected = slot;
-    if (const FrameId icon = Icon(slot))
-        FrameSendMsg(icon, HAIR_ICON_MSG_SELECT, FrameMsgFromValue(1), nullptr);
 }
 
 void MercenaryPicker::Refill () {
@@ -106,15 +95,10 @@ void MercenaryPicker::OnTimer (void * msg) {
         Fade(value);
 }
 
-// The list wraps each icon's notification in its own.
 void MercenaryPicker::OnChildNotify (void * msg) {
-    const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
-    if (note.childCode != MERC_PICKER_VIEW || note.notifyId != CTL_FRAMELIST_NOTIFY_ITEM)
+    uint32_t slot = 0;
+    if (!HairStyleRowPicked(*(const FrameNotifyMsg *) msg, &slot))
         return;
-    const FrameNotifyMsg & item = *(const FrameNotifyMsg *) note.value;
-    if (item.notifyId != HAIR_ICON_NOTIFY_CLICK)
-        return;
-    const unsigned slot = (unsigned) item.childCode;
     UI_ASSERT_NAMED(slot <= m_iconCount, "index <= m_iconCount");
     FrameNotify(m_frameId, MERCENARY_PICKER_NOTIFY_PICK, slot, nullptr);
 }

@@ -4,9 +4,7 @@
 
 #include "client/ui/game/gmmercenary.h"
 
-#include "client/char/charquest.h"
 #include "client/char/chcliquerysub.h"
-#include "client/item/itcli.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/gmdoll.h"
@@ -20,7 +18,6 @@ constexpr uint32_t MERC_PREVIEW_MOUSE_FLAGS  = 9;
 constexpr uint32_t MERC_PREVIEW_FRAME_CLASS  = 1;
 constexpr uint32_t MERC_PREVIEW_BACKGROUND   = 0xFF808080;
 constexpr uint32_t MERC_PREVIEW_NO_DYE       = 43;
-constexpr unsigned MERC_PREVIEW_DOLL_SLOTS   = 9;
 constexpr unsigned MERC_PREVIEW_FIRST_WORN   = 2;  // the weapon slots 0 and 1 are never shown
 constexpr uint32_t MERC_PREVIEW_SHOW_SLOT_7  = 0x10;
 constexpr uint32_t MERC_PREVIEW_SHOW_SLOT_8  = 0x40;
@@ -73,7 +70,7 @@ void MercenaryPreview::Fill () {
 
 void MercenaryPreview::DressOccupant (uint32_t appearance) {
     FrameSendMsg(m_frameId, GM_DOLL_MSG_SET_APPEARANCE, &appearance, nullptr);
-    for (unsigned slot = 0; slot < MERC_PREVIEW_DOLL_SLOTS; ++slot) {
+    for (unsigned slot = 0; slot < CPS_SLOTS; ++slot) {
         GmDollItem bare = { 0, slot, 0 };
         FrameSendMsg(m_frameId, GM_DOLL_MSG_SET_ITEM, &bare, nullptr);
     }
@@ -92,18 +89,7 @@ void MercenaryPreview::DressOwn () {
     CpsSummary summary = {};
     CpsGetSummary(nullptr, &summary);
     FrameSendMsg(m_frameId, GM_DOLL_MSG_SET_APPEARANCE, &summary.appearance, nullptr);
-    if (!ItemCliHasOwnInventory())
-        return;
-    const unsigned inventory = ItemCliGetOwnInventoryId();
-    const uint32_t display   = CharCliGetEquipDisplayFlags();
-    for (unsigned slot = MERC_PREVIEW_FIRST_WORN; slot < MERC_PREVIEW_DOLL_SLOTS; ++slot) {
-        if ((slot == 7 && !(display & MERC_PREVIEW_SHOW_SLOT_7)) || (slot == 8 && !(display & MERC_PREVIEW_SHOW_SLOT_8)))
-            continue;
-        unsigned       visibility = 0;
-        const unsigned equipped   = ItemCliInventoryGetEquipped(inventory, slot, &visibility);
-        GmDollItem     dress      = { visibility ? equipped : 0, slot, 0 };
-        FrameSendMsg(m_frameId, GM_DOLL_MSG_SET_ITEM, &dress, nullptr);
-    }
+    HairStyleDressOwn(m_frameId, MERC_PREVIEW_FIRST_WORN, MERC_PREVIEW_SHOW_SLOT_7, MERC_PREVIEW_SHOW_SLOT_8);
 }
 
 void MercenaryPreview::OnTimer (void * msg) {
