@@ -386,10 +386,10 @@ def close_x(state):
     return paint
 
 
-def square(color):
+def square(color, rim=INK):
     def paint(w, h):
         return shape(w, h, lambda d, s: d.rounded_rectangle([2 * s, 2 * s, (w - 2) * s, (h - 2) * s], 2 * s,
-                                                            fill=rgba(color), outline=rgba(INK), width=s))
+                                                            fill=rgba(color), outline=rgba(rim), width=s))
     return paint
 
 
@@ -1132,6 +1132,9 @@ DRAW = {
                                                    for c in (RED, BLUE, GREEN) for r in (INK, GOLD_HI)]),
     265564: lambda w, h, i: cells(w, h, (32, 32), [disc(STEEL, scale=0.8), disc(RED, rim=GOLD_HI, scale=0.8, symbol=bang),
                                                    disc(STEEL_LO, scale=0.8), disc(AMBER, scale=0.8)]),
+    # The pet commander's behaviour buttons, as the hero's but square.
+    283999: lambda w, h, i: cells(w, h, (32, 32), [square(c, rim=r)
+                                                   for c in (RED, BLUE, GREEN) for r in (INK, GOLD_HI)]),
     # The observe buttons' rims: normal, checked, pushed, hovered; then the
     # further-choice button released and pushed.
     158269: lambda w, h, i: cells(w, h, (32, 32), [lambda cw, ch: highlight(cw, ch, STEEL),

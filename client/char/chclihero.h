@@ -11,6 +11,7 @@
 constexpr unsigned HEROES            = 38;  // hero ids 1 to 37
 constexpr unsigned HERO_UNUSED       = 0;
 constexpr unsigned CHAR_AI_MODES     = 3;
+constexpr unsigned CHAR_AI_MODE_AGGRESSIVE = 0;
 constexpr unsigned HERO_LOOK_ENTRIES = 5;
 constexpr unsigned HERO_NAME_CHARS   = 20;  // with the terminator
 

@@ -5,6 +5,7 @@
 
 #include "client/ui/char/uichselect.h"
 #include "client/ui/controls/uictlinstance.h"
+#include "client/ui/controls/uictlnameconfirm.h"
 #include "client/ui/controls/uictllook.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctldef.h"
@@ -16,7 +17,6 @@
 #include "engine/text/text.h"
 #include "base/rtl/mem.h"
 #include "base/rtl/str.h"
-#include "net/gamelib/gmname.h"
 
 #include <algorithm>
 
@@ -34,7 +34,6 @@ constexpr unsigned UICHDEL_TEXT_CANCEL   = 24;
 constexpr int      UICHDEL_TEXT_STYLE    = 8;
 constexpr float    UICHDEL_TEXT_WIDTH    = 300;
 constexpr float    UICHDEL_BUTTON_WIDTH  = 120;
-constexpr float    UICHDEL_MIN_WIDTH     = 2 * UICHDEL_BUTTON_WIDTH;
 
 class CUiCharDelete final : public UiCtlInstance {
 public:
@@ -63,40 +62,14 @@ public:
     }
 
     void OnChildNotify (void * msg) override {
-        const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
-        if (note.childCode == UI_CHAR_DELETE_CHILD_EDIT && note.notifyId == CTL_EDIT_NOTIFY_CHANGED) {
-            FrameEnable(FrameGetChild(m_frameId, UI_CHAR_DELETE_CHILD_DELETE), TypedNameMatches(note.childId));
-            return;
-        }
-        if (note.notifyId != FRAME_NOTIFY_EX)
-            return;
-        if (note.childCode == UI_CHAR_DELETE_CHILD_DELETE)
-            Close(UI_CHAR_DELETE_NOTIFY_CONFIRMED, m_name);
-        else if (note.childCode == UI_CHAR_DELETE_CHILD_CANCEL)
-            Close(UI_CHAR_DELETE_NOTIFY_CANCEL, nullptr);
+        NameConfirmOnChildNotify(m_frameId, m_name, *(const FrameNotifyMsg *) msg);
     }
 
     void OnResize (void * msg) override { m_layout.Apply(((const FrameMsgRectChanged *) msg)->window); }
 
-    void OnMeasure (void * msg) override {
-        const FrameMsgMeasure & measure = *(const FrameMsgMeasure *) msg;
-        const MathVec2 text = FrameMeasure(FrameGetChild(m_frameId, UI_CHAR_DELETE_CHILD_TEXT), { UICHDEL_TEXT_WIDTH, 0 });
-        const MathVec2 edit = FrameMeasure(FrameGetChild(m_frameId, UI_CHAR_DELETE_CHILD_EDIT), { UICHDEL_TEXT_WIDTH, 0 });
-        const MathVec2 parts = m_layout.Measure({ std::max({ text.x, edit.x, UICHDEL_MIN_WIDTH }), measure.availableHeight });
-        *measure.answer = { std::max({ text.x, edit.x, UICHDEL_MIN_WIDTH }), parts.y };
-    }
+    void OnMeasure (void * msg) override { NameConfirmMeasure(m_frameId, *(const FrameMsgMeasure *) msg); }
 
 private:
-    bool TypedNameMatches (FrameId edit) const {
-        const unsigned length = CtlEditGetTextLength(edit);
-        TArray<wchar_t> typed(length + 1);
-        typed.SetCount(length + 1);
-        CtlEditGetText(edit, length + 1, typed.Ptr());
-        typed[length] = 0;
-        NameCollapseSpaces(typed.Ptr());
-        return StrCmp(typed.Ptr(), m_name) == 0;
-    }
-
     void BuildLayout () {
         const float gap = FrameGetTextHeight(m_frameId);
         m_layout.SetFrame(m_frameId);
@@ -112,14 +85,6 @@ private:
                 ->SetSize({ UICHDEL_BUTTON_WIDTH, 0 }, Ui::CLayout::DIMS_FIXED);
         m_layout.End();
         m_layout.End();
-    }
-
-    // The page may destroy the dialog while it is told.
-    void Close (unsigned notifyId, const wchar_t name[]) {
-        const FrameId self = m_frameId;
-        FrameNotify(self, notifyId, 0, (void *) name);
-        if (FrameIsValid(self) && !FrameIsDestroying(self))
-            FrameDestroy(self);
     }
 
     wchar_t *   m_name = nullptr;

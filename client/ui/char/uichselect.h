@@ -15,6 +15,7 @@
 #include "client/net/cli/gcaccount.h"
 #include "client/ui/char/uichar.h"
 #include "client/ui/char/uichmodel.h"
+#include "client/ui/controls/uictlnameconfirm.h"
 #include "engine/frame/frame.h"
 
 #include <cstdint>
@@ -64,15 +65,15 @@ struct UiCharSelectRename {
 
 // The delete confirmation's notifications to the page.
 enum : unsigned {
-    UI_CHAR_DELETE_NOTIFY_CONFIRMED = FRAME_NOTIFY_EX,      // param: the name
-    UI_CHAR_DELETE_NOTIFY_CANCEL    = FRAME_NOTIFY_EX + 1,
+    UI_CHAR_DELETE_NOTIFY_CONFIRMED = NAME_CONFIRM_NOTIFY_CONFIRMED,  // param: the name
+    UI_CHAR_DELETE_NOTIFY_CANCEL    = NAME_CONFIRM_NOTIFY_CANCEL,
 };
 
 enum : FrameChildCode {
-    UI_CHAR_DELETE_CHILD_TEXT   = 0,
-    UI_CHAR_DELETE_CHILD_EDIT   = 1,
-    UI_CHAR_DELETE_CHILD_DELETE = 2,
-    UI_CHAR_DELETE_CHILD_CANCEL = 3,
+    UI_CHAR_DELETE_CHILD_TEXT   = NAME_CONFIRM_CHILD_TEXT,
+    UI_CHAR_DELETE_CHILD_EDIT   = NAME_CONFIRM_CHILD_EDIT,
+    UI_CHAR_DELETE_CHILD_DELETE = NAME_CONFIRM_CHILD_OK,
+    UI_CHAR_DELETE_CHILD_CANCEL = NAME_CONFIRM_CHILD_CANCEL,
 };
 
 // The page's children by child code.

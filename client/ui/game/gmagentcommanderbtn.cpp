@@ -1,6 +1,7 @@
 // The hero commander's behaviour buttons and target button.
 
 #include "client/ui/game/gmagentcommander.h"
+#include "client/ui/game/gmcommanderlocal.h"
 
 #include "client/char/charagent.h"
 #include "client/char/charcli.h"
@@ -13,8 +14,6 @@
 #include "client/mission/mscli.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/game/gmtext.h"
-#include "client/ui/uiart.h"
-#include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
 #include "engine/present/av.h"
 
@@ -22,16 +21,9 @@
 
 namespace {
 
-constexpr uint32_t MODE_ART        = 265563;  // 128 x 64: unselected and selected by mode
-constexpr uint32_t TARGET_ART      = 265564;  // 128 x 32: none, set, disabled, bundle
-constexpr uint32_t HIGHLIGHT_ART   = 152636;
-constexpr int      BUTTON_FORMAT   = 2;
-constexpr uint32_t BUTTON_FLAGS    = 0x12;
-constexpr int      HIGHLIGHT_FORMAT = 0x15;
-constexpr unsigned HIGHLIGHT_TEX_OP = 0xE;
-constexpr uint32_t HIGHLIGHT_FLAGS  = 0x100000;
-constexpr unsigned HIGHLIGHT_LAYER  = 5;
-constexpr float    IMAGE_SIDE       = 32;
+constexpr uint32_t MODE_ART   = 265563;  // 128 x 64: unselected and selected by mode
+constexpr uint32_t TARGET_ART = 265564;  // 128 x 32: none, set, disabled, bundle
+constexpr float    IMAGE_SIDE = 32;
 
 constexpr unsigned TEXT_MODE_FIRST       = 44156;
 constexpr unsigned TEXT_TARGET_BUNDLE    = 57912;
@@ -42,57 +34,8 @@ constexpr unsigned TEXT_TARGET_NONE      = 56287;
 constexpr unsigned TEXT_NO_CHARACTER     = 704;
 constexpr unsigned TEXT_MISSING          = 3;
 
-constexpr unsigned ALLEGIANCE_FOE_FIRST = 2;
-constexpr unsigned ALLEGIANCE_FOE_LAST  = 3;
-
-// One class's image list and hover highlight, made when the class is first
-// used.
-struct CommanderImages {
-    HFrameImageList buttons   = nullptr;
-    HFrameImageList highlight = nullptr;
-
-    void Init (uint32_t art, const Coord2u & artDims, unsigned count) {
-        UI_ASSERT_NAMED(!buttons, "!sm_buttonImageList");
-        UI_ASSERT_NAMED(!highlight, "!sm_highlightImageList");
-        buttons   = FrameImageListCreateFromArt(BUTTON_FORMAT, UI_ART_TEX_OP, BUTTON_FLAGS, { 32, 32 }, artDims,
-                                                UiArtName(art), count);
-        highlight = FrameImageListCreateFromArt(HIGHLIGHT_FORMAT, HIGHLIGHT_TEX_OP, HIGHLIGHT_FLAGS, { 32, 32 }, { 32, 32 },
-                                                UiArtName(HIGHLIGHT_ART), 1);
-    }
-    void Shutdown () {
-        UI_ASSERT_NAMED(buttons, "sm_buttonImageList");
-        UI_ASSERT_NAMED(highlight, "sm_highlightImageList");
-        HandleCloseSafe(buttons);
-        HandleCloseSafe(highlight);
-        buttons = highlight = nullptr;
-    }
-    // The image centred in the frame, the highlight over it while hovered.
-    void Draw (FrameId frameId, const FrameMsgDraw & draw, unsigned image) const {
-        const float    cx = (draw.rect.x0 + draw.rect.x1) / 2, cy = (draw.rect.y0 + draw.rect.y1) / 2;
-        const MathRect rect = { cx - IMAGE_SIDE / 2, cy - IMAGE_SIDE / 2, cx + IMAGE_SIDE / 2, cy + IMAGE_SIDE / 2 };
-        FrameDrawImage(frameId, rect, buttons, image, draw.layer, draw.out);
-        if (FrameIsMouseOver(frameId))
-            FrameDrawImage(frameId, rect, highlight, 0, HIGHLIGHT_LAYER, nullptr);
-    }
-};
-
 CommanderImages s_modeImages;
 CommanderImages s_targetImages;
-
-// Copied: names come from the thread's rotating buffers.
-std::wstring CharacterName (uint32_t agent) {
-    const CodedText name = AvValidate(agent) && AvGetViewKind(agent) == AV_KIND_CHAR ? CharCliAgentGetName(agent) : nullptr;
-    return name ? name : TextEncode(TEXT_NO_CHARACTER);
-}
-
-// The current selection when it is a foe's character, else 0.
-uint32_t SelectedFoe () {
-    const uint32_t selection = AvSelectGetCurrent();
-    if (!selection || !AvValidate(selection) || AvGetViewKind(selection) != AV_KIND_CHAR)
-        return 0;
-    const unsigned allegiance = AvGetCharAllegiance(selection);
-    return allegiance >= ALLEGIANCE_FOE_FIRST && allegiance <= ALLEGIANCE_FOE_LAST ? selection : 0;
-}
 
 uint32_t HeroTarget (uint32_t agent) {
     const CharHero * hero = CharCliGetHero(agent);
@@ -220,7 +163,7 @@ bool AgentCommanderTargetEnabled (uint32_t agent) {
         return false;
     if (CharCliAgentGetBundleItem(agent))
         return true;
-    return CharCliGetHero(agent) && (HeroTarget(agent) || SelectedFoe());
+    return CharCliGetHero(agent) && (HeroTarget(agent) || CommanderSelectedFoe());
 }
 
 unsigned AgentCommanderTargetImage (uint32_t agent) {
@@ -245,11 +188,11 @@ CodedText AgentCommanderTargetTooltip (uint32_t agent) {
     if (MissionCliGetMap() != MISSION_MAP_GAME)
         return TextEncodeParams(TEXT_TARGET_OUTPOST, { named });
     if (const uint32_t target = HeroTarget(agent)) {
-        const std::wstring targetName = CharacterName(target);
+        const std::wstring targetName = CommanderCharacterName(target);
         return TextEncodeParams(TEXT_TARGET_SET, { named, { 11, targetName.c_str() } });
     }
-    if (const uint32_t foe = SelectedFoe()) {
-        const std::wstring foeName = CharacterName(foe);
+    if (const uint32_t foe = CommanderSelectedFoe()) {
+        const std::wstring foeName = CommanderCharacterName(foe);
         return TextEncodeParams(TEXT_TARGET_SELECTION, { named, { 11, foeName.c_str() } });
     }
     return TextEncodeParams(TEXT_TARGET_NONE, { named });

@@ -9,7 +9,9 @@
 #include "client/ui/game/gmfriends.h"
 #include "client/ui/game/gmhairstyle.h"
 #include "client/ui/game/gmhelpguide.h"
+#include "client/ui/game/gmmercenary.h"
 #include "client/ui/game/gmnpc.h"
+#include "client/ui/game/gmpetcommander.h"
 #include "client/ui/game/gmselectmission.h"
 #include "client/ui/game/gmskdialog.h"
 #include "client/ui/game/gmtrade.h"
@@ -63,20 +65,20 @@ const GmFloatingDialog s_floatingDialogs[GM_FLOAT_ROWS] = {
     /* 21 */ { InvEquipSetProc, L"InvEquipSet", 0x41, 0x20, 0, 1161, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 22 */ { InvUpgradeProc, L"InvUpgrade", 0x41, 0x30, 0, 39909, GM_FLOAT_NONE, GM_FLOAT_NONE, 91 },
     /* 23 */ { MapWindowProc, L"MapWindow", 0x59, 0x20, 1, GM_FLOAT_NONE, 182, 9, 66 },
-    /* 24 */ { nullptr, L"MercenaryRoster", 0x41, 0x20, 0, 93655, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
+    /* 24 */ { MercenaryRosterProc, L"MercenaryRoster", 0x41, 0x20, 0, 93655, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 25 */ { NpcInteractProc, L"NPCInteract", 0x1, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
     /* 26 */ { ObserveSelectProc, L"ObserveSelect", 0x59, 0x20, 1, 827, 194, 10, 68 },
     /* 27 */ { PtBattleGuideProc, L"PartyBattle", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, 71 },
     /* 28 */ { PtMinionsProc, L"PartyMinions", 0x59, 0x20, 1, 88052, 253, GM_FLOAT_NONE, 93 },
     /* 29 */ { PtSearchWindowProc, L"PartySearch", 0x59, 0x20, 0, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE, GM_FLOAT_NONE },
-    /* 30 */ { nullptr, L"PetCommanderPlayer", 0x63, 0x20, 0, GM_FLOAT_NONE, 223, GM_FLOAT_NONE, 74 },
-    /* 31 */ { nullptr, L"PetCommanderHero0", 0x63, 0x20, 0, GM_FLOAT_NONE, 224, GM_FLOAT_NONE, 75 },
-    /* 32 */ { nullptr, L"PetCommanderHero1", 0x63, 0x20, 0, GM_FLOAT_NONE, 225, GM_FLOAT_NONE, 76 },
-    /* 33 */ { nullptr, L"PetCommanderHero2", 0x63, 0x20, 0, GM_FLOAT_NONE, 226, GM_FLOAT_NONE, 77 },
-    /* 34 */ { nullptr, L"PetCommanderHero3", 0x63, 0x20, 0, GM_FLOAT_NONE, 254, GM_FLOAT_NONE, 98 },
-    /* 35 */ { nullptr, L"PetCommanderHero4", 0x63, 0x20, 0, GM_FLOAT_NONE, 255, GM_FLOAT_NONE, 99 },
-    /* 36 */ { nullptr, L"PetCommanderHero5", 0x63, 0x20, 0, GM_FLOAT_NONE, 256, GM_FLOAT_NONE, 100 },
-    /* 37 */ { nullptr, L"PetCommanderHero6", 0x63, 0x20, 0, GM_FLOAT_NONE, 257, GM_FLOAT_NONE, 101 },
+    /* 30 */ { PetCommanderProc, L"PetCommanderPlayer", 0x63, 0x20, 0, GM_FLOAT_NONE, 223, GM_FLOAT_NONE, 74 },
+    /* 31 */ { PetCommanderProc, L"PetCommanderHero0", 0x63, 0x20, 0, GM_FLOAT_NONE, 224, GM_FLOAT_NONE, 75 },
+    /* 32 */ { PetCommanderProc, L"PetCommanderHero1", 0x63, 0x20, 0, GM_FLOAT_NONE, 225, GM_FLOAT_NONE, 76 },
+    /* 33 */ { PetCommanderProc, L"PetCommanderHero2", 0x63, 0x20, 0, GM_FLOAT_NONE, 226, GM_FLOAT_NONE, 77 },
+    /* 34 */ { PetCommanderProc, L"PetCommanderHero3", 0x63, 0x20, 0, GM_FLOAT_NONE, 254, GM_FLOAT_NONE, 98 },
+    /* 35 */ { PetCommanderProc, L"PetCommanderHero4", 0x63, 0x20, 0, GM_FLOAT_NONE, 255, GM_FLOAT_NONE, 99 },
+    /* 36 */ { PetCommanderProc, L"PetCommanderHero5", 0x63, 0x20, 0, GM_FLOAT_NONE, 256, GM_FLOAT_NONE, 100 },
+    /* 37 */ { PetCommanderProc, L"PetCommanderHero6", 0x63, 0x20, 0, GM_FLOAT_NONE, 257, GM_FLOAT_NONE, 101 },
     /* 38 */ { PvpItemCreateProc, L"PvpItemCreate", 0x59, 0x20, 0, 50515, 218, GM_FLOAT_NONE, 78 },
     /* 39 */ { QuestLogProc, L"Quest", 0x59, 0x20, 1, 1116, 142, 15, 79 },
     /* 40 */ { SalvageProc, L"Salvage", 0x41, 0x30, 0, 38526, GM_FLOAT_NONE, GM_FLOAT_NONE, 80 },

@@ -77,6 +77,10 @@ HairStyleCost HairStyleCostOf (uint32_t summary, const HairStyleLook & look, boo
 int HairStyleDlgProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // Its 3D preview: the controlled character in the chosen look, over the doll.
 int HairStylePreviewProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// Dresses a doll in what the own inventory's slots from firstSlot on show;
+// the costume slots 7 and 8 only while the equipment display flags carry
+// their flag.
+void HairStyleDressOwn (FrameId doll, unsigned firstSlot, uint32_t showSlot7, uint32_t showSlot8);
 // A picker of one appearance slot's choices.
 int HairStylePickerProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // One choice of a picker: a doll of the choice's look; create param = its index.
@@ -85,6 +89,17 @@ int HairStyleIconProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // measure sums their widths.
 void HairStyleRowArrange (const TArray<FrameId> & items, const FrameMsgRectChanged & msg);
 void HairStyleRowMeasure (const TArray<FrameId> & items, const FrameMsgMeasure & msg);
+// A picker's row of icons: a sideways-scrolling view (the picker's child 0)
+// over a frame list laid out by the two functions above, the picker bound to
+// the form "GmView-StylistOptions".
+void    HairStyleRowCreate (FrameId picker);
+FrameId HairStyleRowList (FrameId picker);
+FrameId HairStyleRowIcon (FrameId picker, uint32_t index);
+// Moves the selected frame from icon old to icon index.
+void    HairStyleRowSelect (FrameId picker, uint32_t old, uint32_t index);
+// The index of an icon clicked, as the list tells the picker; false for
+// any other notification.
+bool    HairStyleRowPicked (const FrameNotifyMsg & note, uint32_t * index);
 
 // The pickers' and the preview's fade-in: 0 to 1 linearly over one second in
 // 1/60-second steps of frame timer 0.

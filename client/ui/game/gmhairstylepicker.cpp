@@ -31,8 +31,8 @@ public:
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
 
 private:
-    FrameId List () const { return CtlViewGetPage(FrameGetChild(m_frameId, PICKER_VIEW)); }
-    FrameId Icon (uint32_t index) const { return CtlFrameListGetItemFrameId(List(), (FrameChildCode) index); }
+    FrameId List () const { return HairStyleRowList(m_frameId); }
+    FrameId Icon (uint32_t index) const { return HairStyleRowIcon(m_frameId, index); }
     uint32_t IconCount () const { return m_state.max == PICKER_NO_ICONS ? 0 : m_state.max + 1; }
     void    Rebuild (uint32_t max);
     void    Select (uint32_t index);
@@ -48,11 +48,7 @@ private:
 };
 
 void HairStylePicker::OnCreate (void *) {
-    const FrameId view = FrameCreate(m_frameId, PICKER_VIEW_STYLES, PICKER_VIEW, UiCtlViewProc, nullptr, L"Icons");
-    CtlViewSetPage(view, 0, CtlFrameListProc, nullptr);
-    CtlFrameListSetLayoutProc(List(), HairStyleRowArrange);
-    CtlFrameListSetMeasureProc(List(), HairStyleRowMeasure);
-    FrameSetForm(m_frameId, L"GmView-StylistOptions");
+    HairStyleRowCreate(m_frameId);
 }
 
 void HairStylePicker::Rebuild (uint32_t max) {
@@ -66,11 +62,8 @@ void HairStylePicker::Rebuild (uint32_t max) {
 }
 
 void HairStylePicker::Select (uint32_t index) {
-    if (const FrameId old = Icon(m_state.selected))
-        FrameSendMsg(old, HAIR_ICON_MSG_SELECT, FrameMsgFromValue(0), nullptr);
+    HairStyleRowSelect(m_frameId, m_state.selected, index);
     m_state.selected = index;
-    if (const FrameId icon = Icon(index))
-        FrameSendMsg(icon, HAIR_ICON_MSG_SELECT, FrameMsgFromValue(1), nullptr);
 }
 
 void HairStylePicker::Refill () {
@@ -123,15 +116,10 @@ void HairStylePicker::OnTimer (void * msg) {
         FadeAll(value);
 }
 
-// The list wraps each icon's notification in its own.
 void HairStylePicker::OnChildNotify (void * msg) {
-    const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
-    if (note.childCode != PICKER_VIEW || note.notifyId != CTL_FRAMELIST_NOTIFY_ITEM)
+    uint32_t index = 0;
+    if (!HairStyleRowPicked(*(const FrameNotifyMsg *) msg, &index))
         return;
-    const FrameNotifyMsg & item = *(const FrameNotifyMsg *) note.value;
-    if (item.notifyId != HAIR_ICON_NOTIFY_CLICK)
-        return;
-    const uint32_t index = (uint32_t) item.childCode;
     UI_ASSERT_NAMED(index <= m_state.max, "index <= m_iconCount");
     FrameNotify(m_frameId, HAIR_PICKER_NOTIFY_PICK, index, nullptr);
 }
@@ -171,6 +159,40 @@ void HairStyleRowMeasure (const TArray<FrameId> & items, const FrameMsgMeasure &
     for (FrameId item : items)
         FrameMeasureInMargins(item, PICKER_ROW_PLACE, &margins, &size, nullptr);
     *msg.answer = size;
+}
+
+void HairStyleRowCreate (FrameId picker) {
+    const FrameId view = FrameCreate(picker, PICKER_VIEW_STYLES, PICKER_VIEW, UiCtlViewProc, nullptr, L"Icons");
+    CtlViewSetPage(view, 0, CtlFrameListProc, nullptr);
+    CtlFrameListSetLayoutProc(HairStyleRowList(picker), HairStyleRowArrange);
+    CtlFrameListSetMeasureProc(HairStyleRowList(picker), HairStyleRowMeasure);
+    FrameSetForm(picker, L"GmView-StylistOptions");
+}
+
+FrameId HairStyleRowList (FrameId picker) {
+    return CtlViewGetPage(FrameGetChild(picker, PICKER_VIEW));
+}
+
+FrameId HairStyleRowIcon (FrameId picker, uint32_t index) {
+    return CtlFrameListGetItemFrameId(HairStyleRowList(picker), (FrameChildCode) index);
+}
+
+void HairStyleRowSelect (FrameId picker, uint32_t old, uint32_t index) {
+    if (const FrameId icon = HairStyleRowIcon(picker, old))
+        FrameSendMsg(icon, HAIR_ICON_MSG_SELECT, FrameMsgFromValue(0), nullptr);
+    if (const FrameId icon = HairStyleRowIcon(picker, index))
+        FrameSendMsg(icon, HAIR_ICON_MSG_SELECT, FrameMsgFromValue(1), nullptr);
+}
+
+// The list wraps each icon's notification in its own.
+bool HairStyleRowPicked (const FrameNotifyMsg & note, uint32_t * index) {
+    if (note.childCode != PICKER_VIEW || note.notifyId != CTL_FRAMELIST_NOTIFY_ITEM)
+        return false;
+    const FrameNotifyMsg & item = *(const FrameNotifyMsg *) note.value;
+    if (item.notifyId != HAIR_ICON_NOTIFY_CLICK)
+        return false;
+    *index = (uint32_t) item.childCode;
+    return true;
 }
 
 void HairStyleFade::Start (FrameId frameId) {

@@ -57,16 +57,7 @@ void HairStylePreview::OnCreate (void *) {
 
 void HairStylePreview::Dress (bool fade) {
     if (ItemCliHasOwnInventory()) {
-        const unsigned inventory = ItemCliGetOwnInventoryId();
-        const uint32_t display   = CharCliGetEquipDisplayFlags();
-        for (unsigned slot = 0; slot < CPS_SLOTS; ++slot) {
-            if ((slot == 7 && !(display & HAIR_SHOW_SLOT_7)) || (slot == 8 && !(display & HAIR_SHOW_SLOT_8)))
-                continue;
-            unsigned   visibility = 0;
-            const auto equipped   = ItemCliInventoryGetEquipped(inventory, slot, &visibility);
-            GmDollItem dress      = { visibility ? equipped : 0, slot, 0 };
-            FrameSendMsg(m_frameId, GM_DOLL_MSG_SET_ITEM, &dress, nullptr);
-        }
+        HairStyleDressOwn(m_frameId, 0, HAIR_SHOW_SLOT_7, HAIR_SHOW_SLOT_8);
         if (!m_helm)
             for (unsigned type : HAIR_HELM_TYPES) {
                 GmDollItem bare = { 0, ItemCliGetTypeEquipSlot(type), 0 };
@@ -114,6 +105,21 @@ bool HairStylePreview::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *
 }
 
 } // namespace
+
+void HairStyleDressOwn (FrameId doll, unsigned firstSlot, uint32_t showSlot7, uint32_t showSlot8) {
+    if (!ItemCliHasOwnInventory())
+        return;
+    const unsigned inventory = ItemCliGetOwnInventoryId();
+    const uint32_t display   = CharCliGetEquipDisplayFlags();
+    for (unsigned slot = firstSlot; slot < CPS_SLOTS; ++slot) {
+        if ((slot == 7 && !(display & showSlot7)) || (slot == 8 && !(display & showSlot8)))
+            continue;
+        unsigned   visibility = 0;
+        const auto equipped   = ItemCliInventoryGetEquipped(inventory, slot, &visibility);
+        GmDollItem dress      = { visibility ? equipped : 0, slot, 0 };
+        FrameSendMsg(doll, GM_DOLL_MSG_SET_ITEM, &dress, nullptr);
+    }
+}
 
 int HairStylePreviewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     return UiCtlInstanceProc<HairStylePreview>(hdr, msg, reply);

@@ -9,6 +9,7 @@
 #include "base/rtl/log.h"
 #include "base/rtl/str.h"
 #include "base/services/url.h"
+#include "client/char/charcli.h"
 #include "client/char/charquest.h"
 #include "client/char/chcliprof.h"
 #include "client/char/chcliquery.h"

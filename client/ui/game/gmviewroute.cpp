@@ -50,6 +50,7 @@ constexpr unsigned GM_ROW_AGENT_COMMANDER_0 = 0;
 constexpr unsigned GM_ROW_ANNOUNCEMENT      = 7;
 constexpr unsigned GM_ROW_DYE               = 11;
 constexpr unsigned GM_ROW_HAIR_STYLE        = 15;
+constexpr unsigned GM_ROW_MERCENARY_ROSTER  = 24;
 constexpr unsigned GM_ROW_NPC_INTERACT      = 25;
 constexpr unsigned GM_ROW_PARTY_BATTLE      = 27;
 constexpr unsigned GM_ROW_PARTY_SEARCH      = 29;
@@ -84,7 +85,7 @@ const uint32_t s_routed[] = {
     UI_MSG_OPEN_TEMPLATE_MANAGE,    UI_MSG_OPEN_TEMPLATE_SAVE,       UI_MSG_OPEN_TEMPLATE_CODE,
     UI_MSG_OPEN_VOTE,               UI_MSG_CHAR_ACCUM_STAT,          UI_MSG_PARTY_REDIRECT,
     UI_MSG_TRADE_REQUESTED,         UI_MSG_OPEN_ANNOUNCEMENT,        UI_MSG_FRIEND_STATUS_CHANGED,
-    UI_MSG_GUILD_MEMBER_UPDATED,    UI_MSG_OPEN_DYE,                 UI_MSG_OPEN_HAIR_STYLE,
+    UI_MSG_GUILD_MEMBER_UPDATED,    UI_MSG_OPEN_DYE,                 UI_MSG_OPEN_HAIR_STYLE,          UI_MSG_OPEN_MERCENARY_ROSTER,
     UI_MSG_OPEN_SKILL_CAPTURE,      UI_MSG_OPEN_SKILL_PLACE,         UI_MSG_ITEM_USE_TOME,
 };
 
@@ -396,6 +397,9 @@ bool GmViewRoute (FrameId view, unsigned msgId, void * msg) {
             return true;
         case UI_MSG_OPEN_HAIR_STYLE:
             GmFloatingDialogOpen(view, GM_ROW_HAIR_STYLE, nullptr);
+            return true;
+        case UI_MSG_OPEN_MERCENARY_ROSTER:
+            GmFloatingDialogOpen(view, GM_ROW_MERCENARY_ROSTER, nullptr);
             return true;
         case UI_MSG_OPEN_SKILL_CAPTURE:
             GmViewSkillCapture(view, *(const UiMsgOpenSkillCapture *) msg);

@@ -42,6 +42,8 @@ constexpr float    BOOK_MODEL_SETTLE    = 0.1f;
 constexpr float    BOOK_MODEL_UNROLL    = 0.75f;
 constexpr float    BOOK_MODEL_MARGIN    = 20;
 constexpr BookTocDef BOOK_CIPHER_RANGE  = { 1, 9, 1 };
+constexpr uint32_t BOOK_MODEL_CLOSING_SEQUENCE = 0x30502bc2;
+constexpr unsigned BOOK_MODEL_CLOSING_FLAGS    = 4;
 
 struct BookModelBook : BookFrame {
     uint32_t    settled      = 1;
@@ -90,6 +92,7 @@ struct BookModelBook : BookFrame {
     }
 
     void StartClosing () {
+        CtlModelViewPlaySequence(Child(BOOK_MODEL_VIEW), BOOK_MODEL_CLOSING_SEQUENCE, BOOK_MODEL_CLOSING_FLAGS);
         progress.target = 0;
         settled         = 0;
         BookSend(Child(BOOK_MODEL_PAGE), BOOK_MSG_ENABLE, 0);

@@ -5,9 +5,11 @@
 #include "client/ui/game/book/bklocal.h"
 #include "client/ui/game/book/book.h"
 #include "client/ui/game/tests/state/invtest.h"
+#include "testing/frametest.h"
 
 #include "base/rtl/file.h"
 #include "base/rtl/prop.h"
+#include "engine/controls/ctl3dmodel.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltextml.h"
 #include "engine/controls/ctlview.h"
@@ -290,11 +292,25 @@ TEST_F(BookFixture, ModelBookStaysClosedUntilThePageMaskChanges) {
             Deliver(model, FRAME_MSG_TICK, &update);
         }
     };
+    // Every request plays the model's closing sequence.
+    std::vector<std::pair<uint32_t, unsigned>> played;
+    FrameTestLog                               log;
+    log.only    = { CTL_MODELVIEW_MSG_PLAY_SEQUENCE };
+    log.handler = [&](const FrameMsgHdr & hdr, void * msg, void *, int *) {
+        if (hdr.msgId == CTL_MODELVIEW_MSG_PLAY_SEQUENCE) {
+            const auto & play = *(const CtlModelViewSequence *) msg;
+            played.emplace_back(play.sequenceId, play.flags);
+        }
+        return false;
+    };
+    FrameSubclass(Child(model, { 1 }), FrameTestProcA, CLASS_FLAG_DISPATCHABLE);
     tick(10);
     TakeSent();
+    EXPECT_TRUE(played.empty());
     // Putting page 2 in closes the page; it stays closed while the mask is 0.
     FrameNotify(Child(cipher, { 0 }), BOOK_ENTRY_NOTIFY_MARKER, 2, nullptr);
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 100, BOOK_ITEM, 42, 1 } }), Requests(TakeSent()));
+    EXPECT_EQ((std::vector<std::pair<uint32_t, unsigned>>{ { 0x30502bc2, 4 } }), played);
     EXPECT_FALSE(FrameIsEnabled(cipher));
     tick(300);
     EXPECT_FALSE(FrameIsEnabled(cipher));
@@ -310,6 +326,11 @@ TEST_F(BookFixture, ModelBookStaysClosedUntilThePageMaskChanges) {
     FrameDragMsg drag   = Drag(INV_DRAG_ITEM, (const uint32_t[]){ 43 }, &answer);
     Deliver(model, FRAME_MSG_DRAG_OVER, &drag);
     EXPECT_EQ(0u, answer);
+    // Taking the page out closes the page the same way.
+    FrameNotify(page, BOOK_NOTIFY_INSERT_PAGE, 0, nullptr);
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 101, BOOK_ITEM, 1, 0, 0xff } }), Requests(TakeSent()));
+    EXPECT_EQ(2u, played.size());
+    EXPECT_FALSE(FrameIsEnabled(cipher));
 }
 
 TEST_F(BookFixture, SlotBookGridAndPageDrags) {

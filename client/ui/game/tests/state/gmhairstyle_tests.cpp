@@ -8,8 +8,7 @@
 #include "client/char/charcli.h"
 #include "client/char/chcliui.h"
 #include "client/ui/game/gmfloat.h"
-#include "client/ui/game/tests/gmdolltest.h"
-#include "client/ui/game/tests/state/invtest.h"
+#include "client/ui/game/tests/state/gmplayertest.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctlslider.h"
@@ -20,7 +19,6 @@
 #include "engine/frame/frinput.h"
 #include "engine/frame/frlocal.h"
 #include "engine/present/cps.h"
-#include "testing/cpsplayertest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -44,31 +42,14 @@ uint32_t HairLook (uint32_t profession, uint32_t sex, uint32_t hairStyle) {
            CharCliAppearanceSlotPack(HAIR_SLOT_SIZE, 0xE);
 }
 
-class GmHairStyleTest : public InvFixture {
+class GmHairStyleTest : public GmPlayerFixture {
 protected:
     GmHairStyleTest (uint32_t profession = HS_PROFESSION, uint32_t sex = 0, uint32_t hairStyle = 3)
-        : m_profession(profession), m_look(HairLook(profession, sex, hairStyle)) {}
-    void SetUp () override {
-        InvFixture::SetUp();
-        const std::filesystem::path path = std::filesystem::path(TestDataDir()) / "gmhair_body.mdl";
-        std::vector<uint8_t>        model, collision;
-        std::string                 error;
-        ASSERT_TRUE(WorldModelWrite(GM_DOLL_TEST_SKELETON, &model, &collision, &error)) << error;
-        std::ofstream(path, std::ios::binary).write((const char *) model.data(), (std::streamsize) model.size());
-        m_body = std::make_unique<CpsTestPlayerBody>(0, m_profession, path.wstring());
-        ASSERT_TRUE(m_body->Ready());
-        ASSERT_TRUE(GmDollTestWriteParts(nullptr));
-        m_player = CpsCreatePlayer(0, 0, m_look, { 0, 0, 0 }, nullptr, nullptr);
-        ASSERT_TRUE(m_player);
-        CpsSetControlledPlayer(m_player);
-    }
+        : GmPlayerFixture(profession, HairLook(profession, sex, hairStyle)) {}
     void TearDown () override {
         if (const FrameId open = Window())
             FrameDestroy(open);
-        CpsSetControlledPlayer(nullptr);
-        HandleClose(m_player);
-        InvFixture::TearDown();
-        m_body.reset();
+        GmPlayerFixture::TearDown();
     }
     static void Credits (uint32_t ordinary, uint32_t extended) {
         AccountCliGetContext()->counters.Add({ HAIR_COUNTER_ORDINARY, ordinary, 0 });
@@ -109,10 +90,6 @@ protected:
     }
     std::wstring ConfirmText () const { return Text(CtlViewGetPage(FrameGetChild(Child(HS_CONFIRM), DLG_MSG_CHILD_TEXT))); }
 
-    const uint32_t                     m_profession;
-    const uint32_t                     m_look;
-    std::unique_ptr<CpsTestPlayerBody> m_body;
-    HCompositePlayer                   m_player = nullptr;
 };
 
 TEST_F(GmHairStyleTest, OpensOnThePresentLookAndOnlyARealChangeEnablesApply) {
