@@ -8,6 +8,7 @@
 #include "client/comm/commcli.h"
 #include "client/ui/uigame.h"
 #include "engine/frame/frinput.h"
+#include "engine/present/cps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,8 +137,10 @@ void UiPregameComputeTargets (UiPregameScene & scene, bool processPending) {
     float           visible = PgCamVisibleHeight(scene, pose, fov);
     const uint32_t  shown   = UiPregameShownSlot(scene);
     if (shown < scene.m_charSlots.Count() && scene.m_charSlots[shown].model) {
-        if (processPending)
+        if (processPending) {
             CommCliProcessPending();
+            CpsUpdate();
+        }
         float range[2];
         scene.m_charSlots[shown].model->Measure(range, &scene.heights[0]);
         scene.heights[1] = range[0];

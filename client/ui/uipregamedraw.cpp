@@ -11,6 +11,7 @@
 #include "engine/gr/gr.h"
 #include "engine/gr/grxform.h"
 #include "engine/model/model.h"
+#include "engine/present/cps.h"
 #include "engine/services/postproc/postproc.h"
 #include "engine/sound/snd.h"
 
@@ -79,6 +80,7 @@ void UiPregameUpdate (UiPregameScene & scene, float dt) {
     scene.fov.Update(dt);
     scene.yaw.Update(dt);
     CommCliProcessPending();
+    CpsUpdate();
     ModelAdvanceTime(dt);
     PostProcSetBlurLevel(UI_PREGAME_BLUR_LEVEL, UI_PREGAME_BLUR_MODE);
     PostProcUpdate(dt);

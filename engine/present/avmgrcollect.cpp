@@ -22,6 +22,7 @@
 #include "engine/present/avproj.h"
 #include "engine/present/avshadow.h"
 #include "engine/present/avstreak.h"
+#include "engine/present/cps.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ void ManagerCollectModels (float seconds, TArray<HGrModel> * models) {
 void AvCollectModels (float seconds, TArray<HGrModel> * models, unsigned * first, unsigned * count) {
     ASSERT(models && first && count);
     *first = models->Count();
+    CpsUpdate();
     const CAgentView * controlled = ManagerFindAgent(AvManagerGet().controlledAgent);
     AvShadowPrepare(controlled ? controlled->m_position : MathVec3 {});
     ManagerCollectModels(seconds, models);

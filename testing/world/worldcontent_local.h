@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,26 @@ WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t c
 // receives in source order; false, with the fault on standard error, for a
 // line or model it cannot write.
 bool WorldContentPutModels (HArchive archive, const WorldBytes & source, std::vector<uint32_t> * fileIds);
+
+// The characters' bodies in the model source. A "box bone=N from=x,y,z
+// to=x,y,z [material=M]" line of a model: the geoset line of that box, bound
+// whole to transform N; false for a line that is not one.
+bool WorldContentBox (const std::string & line, std::string * geoset);
+// "composite word=W files=a,b,..." (records from id 1 in source order, one
+// file per slot bit of W) and "list type=T ids=a,b,..." (the type's list of
+// every race and profession).
+struct WorldCompositeRecord {
+    uint32_t              word;
+    std::vector<uint32_t> files;
+};
+struct WorldCompositeSource {
+    std::vector<WorldCompositeRecord>           records;
+    std::map<unsigned, std::vector<uint16_t>>   lists;
+};
+// False for a line that is neither, or names what is not there.
+bool       WorldContentCompositeLine (const std::string & line, WorldCompositeSource * source);
+// The composite data file of the records and lists.
+WorldBytes WorldContentCompositeFile (const WorldCompositeSource & source);
 
 // The UI art source (see content/uiart.txt) as an archive of its own.
 bool WorldContentUiArt (const std::wstring & out, const std::wstring & source);

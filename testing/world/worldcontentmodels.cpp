@@ -2,7 +2,9 @@
 // the model files that the screens before the game ask for, so that they
 // show a scene rather than the missing-file placeholder.
 
+#include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
+#include "testing/world/worldmapcube.h"
 #include "testing/world/worldmodel.h"
 
 #include <cstdio>
@@ -35,6 +37,7 @@ bool WorldContentPutModels (HArchive archive, const WorldBytes & source, std::ve
     std::istringstream            in(std::string(source.begin(), source.end()));
     std::string                   line;
     std::vector<ContentModelText> models;
+    WorldCompositeSource          composites;
     bool                          good = true;
     for (unsigned number = 1; good && std::getline(in, line); ++number) {
         std::istringstream words(line.substr(0, line.find('#')));
@@ -48,9 +51,25 @@ bool WorldContentPutModels (HArchive archive, const WorldBytes & source, std::ve
             good = WorldContentPut(archive, fileId, fileId, WorldContentTexture(colour, colour, 1));
             fileIds->push_back(fileId);
         }
+        else if (kind == "cube" && named && (words >> value)) {
+            good = WorldContentPut(archive, fileId, fileId, WorldCubeImage((uint32_t) strtoul(value.c_str(), nullptr, 0)));
+            fileIds->push_back(fileId);
+        }
         else if (kind == "file" && named)
             models.push_back({ fileId, number, {} });
-        else if (kind == "flat" || kind == "file" || (models.empty() && !kind.empty())) {
+        else if (kind == "composite" || kind == "list") {
+            good = WorldContentCompositeLine(line.substr(0, line.find('#')), &composites);
+            if (!good)
+                fprintf(stderr, "QvContent: models line %u is not a composite record or list\n", number);
+        }
+        else if (kind == "box" && !models.empty()) {
+            std::string geoset;
+            good = WorldContentBox(line.substr(0, line.find('#')), &geoset);
+            if (!good)
+                fprintf(stderr, "QvContent: models line %u is not a box\n", number);
+            models.back().text += geoset;
+        }
+        else if (kind == "flat" || kind == "cube" || kind == "file" || (models.empty() && !kind.empty())) {
             fprintf(stderr, "QvContent: models line %u is not a model or texture\n", number);
             good = false;
         }
@@ -60,6 +79,11 @@ bool WorldContentPutModels (HArchive archive, const WorldBytes & source, std::ve
     for (const ContentModelText & model : models) {
         good = good && ContentPutModel(archive, model);
         fileIds->push_back(model.fileId);
+    }
+    if (good && !composites.records.empty()) {
+        good = WorldContentPut(archive, WORLD_FILE_COMPOSITES, WORLD_FILE_COMPOSITES,
+                               WorldContentCompositeFile(composites));
+        fileIds->push_back(WORLD_FILE_COMPOSITES);
     }
     return good;
 }

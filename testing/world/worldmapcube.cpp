@@ -13,8 +13,9 @@ constexpr uint8_t  WORLD_CUBE_END_TAG   = 255;
 constexpr unsigned WORLD_CUBE_FACES     = 6;
 constexpr unsigned WORLD_DDS_HEAD_BYTES = 124;
 
-// A DDS cube map of six 4 x 4 DXT1 faces, each one block of the colour.
-std::vector<uint8_t> CubeImage (uint32_t rgb) {
+} // namespace
+
+std::vector<uint8_t> WorldCubeImage (uint32_t rgb) {
     std::vector<uint8_t> dds = { 'D', 'D', 'S', ' ' };
     WorldPutU32(&dds, WORLD_DDS_HEAD_BYTES);
     WorldPutU32(&dds, 0x1007);  // caps, height, width, pixel format
@@ -37,7 +38,6 @@ std::vector<uint8_t> CubeImage (uint32_t rgb) {
     return dds;
 }
 
-} // namespace
 
 bool WorldMapCube::Write (const std::string &, WorldRecordFields & fields, std::string * error) {
     const std::vector<std::string> pos = WorldRecordSplit(WorldRecordTake(fields, "pos"));
@@ -50,7 +50,7 @@ bool WorldMapCube::Write (const std::string &, WorldRecordFields & fields, std::
     const std::string color = WorldRecordTake(fields, "color");
     const bool        empty = WorldRecordTake(fields, "empty") == "1";
     const std::vector<uint8_t> image =
-        empty ? std::vector<uint8_t>() : CubeImage((uint32_t) strtoul(color.c_str(), nullptr, 0));
+        empty ? std::vector<uint8_t>() : WorldCubeImage((uint32_t) strtoul(color.c_str(), nullptr, 0));
     std::vector<uint8_t> sample;
     WorldPutU32(&sample, (uint32_t) image.size());
     for (const std::string & value : pos)

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// A DDS cube map of six 4 x 4 DXT1 faces, each one block of the colour.
+std::vector<uint8_t> WorldCubeImage (uint32_t rgb);
+
 class WorldMapCube {
 public:
     static bool IsRecord (const std::string & keyword) { return keyword == "cubesample"; }

@@ -5,6 +5,7 @@
 #include "testing/world/worldput.h"
 #include "base/rtl/file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -181,10 +182,15 @@ struct Model {
 };
 
 // Key times as u32 ticks, then the values zero-filled.
-void PutKeys (Bytes * b, const std::vector<uint32_t> & times, unsigned valueBytes) {
+// The key times, then their values: the floats given, zeros for the rest.
+void PutKeys (Bytes * b, const std::vector<uint32_t> & times, unsigned valueBytes,
+              const std::vector<float> & values = {}) {
     for (uint32_t t : times)
         WorldPutU32(b, t);
-    PutZeros(b, times.size() * valueBytes);
+    const size_t floats = times.size() * valueBytes / 4;
+    for (size_t i = 0; i < floats && i < values.size(); ++i)
+        WorldPutF32(b, values[i]);
+    PutZeros(b, times.size() * valueBytes - std::min(floats, values.size()) * 4);
 }
 
 const char * const s_nameKinds[5] = { "texture", "sound", "lineage", "mtlname", "spawnname" };
@@ -485,9 +491,9 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
         WorldPutU16(&track, (uint32_t) a.size());
         WorldPutU16(&track, (uint32_t) r.size());
         WorldPutU16(&track, (uint32_t) s.size());
-        PutKeys(&track, a, 12);
-        PutKeys(&track, r, 16);
-        PutKeys(&track, s, 12);
+        PutKeys(&track, a, 12, f.FList("at"));
+        PutKeys(&track, r, 16, f.FList("turns"));
+        PutKeys(&track, s, 12, f.FList("sizes"));
         m->bones.push_back(b);
         m->boneTracks.push_back(track);
     }

@@ -29,6 +29,7 @@
 //   skeleton flags= skelsig= vissig= class= impostor= id= scale= restore= soundrecords=
 //   cylinder level= radius= top= bottom=    attach key= position=x,y,z
 //   bone pivot=x,y,z flags= positions=t,... rotations=t,... scales=t,...
+//        at=x,y,z,... turns=x,y,z,w,... sizes=x,y,z,...   the keys' values (0 when left out)
 //   vistrack id= default= keys=t,...        event time= kind=
 //   sequence id= bank= start= end= first= last= loop= value=
 //   deformer seq= key= bones=b,...          soundevent seq= time= sound= value=

@@ -154,6 +154,7 @@ public:
                 SetEquip(equipSlot, itemId);
         }
         CommCliProcessPending();
+        CpsUpdate();
         ModelAdvanceTime(((const FrameMsgPreRender *) msg)->elapsed);
     }
 

@@ -43,7 +43,8 @@ int CrScaleSliderProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
         case FRAME_MSG_CLASS_BASE: {
             auto * query = (FrameClassBaseQuery *) msg;
-            query->baseProc = CtlSliderProc;
+            query->baseProc        = CtlSliderProc;
+            query->baseCreateParam = query->createParam;  // the range
             *query->styles |= CTL_SLIDER_STYLE_VERTICAL;
             return 0;
         }

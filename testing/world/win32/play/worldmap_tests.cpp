@@ -13,6 +13,8 @@
 #include "client/ui/uigame.h"
 #include "engine/agent/agdef.h"
 #include "engine/present/av.h"
+#include "engine/present/avcharview.h"
+#include "engine/present/cps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,10 +45,15 @@ constexpr float    MAP_CLICK_UP     = 0.2f;
 // The ground shows its textures' colours, shaded; the sky is not alike.
 constexpr size_t   MAP_GROUND_COLOURS = 16;
 constexpr double   MAP_SKY_APART      = 60;
-// The character covers this share of the middle of the picture at least;
-// its body's channels are all above this.
-constexpr double   MAP_CHARACTER_MIN  = 0.02;
-constexpr unsigned MAP_BODY_MIN       = 200;
+// The character's shirt covers this share of the middle of the picture at
+// least; its red and blue stand this far above its green, lit or shaded.
+constexpr double   MAP_CHARACTER_MIN  = 0.004;
+constexpr unsigned MAP_SHIRT_RED      = 60;
+constexpr unsigned MAP_SHIRT_BLUE     = 40;
+// The character's animations: standing (with its idles) and moving.
+constexpr unsigned MAP_ANIM_STANDING_LAST = 7;
+constexpr unsigned MAP_ANIM_MOVING_FIRST  = 17;
+constexpr unsigned MAP_ANIM_MOVING_LAST   = 30;
 // After the walk the ground under the camera is another: this share of
 // the lower half differs.
 constexpr double   MAP_MOVED_MIN      = 0.2;
@@ -84,15 +91,16 @@ size_t MapColours (const WorldPlayShot & shot, const MapRegion & r) {
     return (size_t) (std::unique(colours.begin(), colours.end()) - colours.begin());
 }
 
-// The pixels of the character's body: the client's placeholder body, white
-// and lit, while the content has no composite data.
+// The pixels of the character's body: its shirt, the content's magenta,
+// which neither the sky nor the ground shows (nor the client's placeholder
+// body, white).
 size_t MapBody (const WorldPlayShot & shot, const MapRegion & r) {
     size_t body = 0;
     for (unsigned y = r.y0; y < r.y1; ++y)
         for (unsigned x = r.x0; x < r.x1; ++x) {
             const uint32_t pixel = shot.pixels[(size_t) y * shot.width + x];
-            body += ((pixel >> 16) & 0xff) > MAP_BODY_MIN && ((pixel >> 8) & 0xff) > MAP_BODY_MIN
-                 && (pixel & 0xff) > MAP_BODY_MIN;
+            const unsigned red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
+            body += red > green + MAP_SHIRT_RED && blue > green + MAP_SHIRT_BLUE;
         }
     return body;
 }
@@ -122,8 +130,8 @@ protected:
     // The drawn map, saved and checked: the sky above the horizon, the
     // ground's textures below it, and the character in the middle, where
     // the camera looks at it.
-    WorldPlayShot ShootMap (const std::string & name) {
-        EXPECT_TRUE(WaitClientSeconds(MAP_SETTLE_S));
+    WorldPlayShot ShootMap (const std::string & name, double settle = MAP_SETTLE_S) {
+        EXPECT_TRUE(WaitClientSeconds(settle));
         const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
         EXPECT_GT(shot.width, 0u);
         if (!shot.width)
@@ -153,6 +161,20 @@ protected:
         EXPECT_LT(inMiddle, MapArea(middle) / 2) << name << ": the character of a person's size";
         EXPECT_EQ(inMiddle, total) << name << ": the character outside the middle";
         return shot;
+    }
+
+    // The character's view plays a standing or a moving animation, found
+    // among its body's sequences.
+    void ExpectAnimation (unsigned agent, bool moving, const std::string & step) {
+        const auto [animation, index] = WorldPlayOnContext<std::pair<unsigned, int>>([agent] {
+            const CCharView * view = AvFindCharView(agent);
+            return view ? std::pair{ view->m_animation, view->m_seqIndex } : std::pair{ AV_ANIM_NONE, -1 };
+        });
+        EXPECT_GE(index, 0) << step << ": the body's sequence of animation " << animation;
+        if (moving)
+            EXPECT_TRUE(animation >= MAP_ANIM_MOVING_FIRST && animation <= MAP_ANIM_MOVING_LAST) << step << ": " << animation;
+        else
+            EXPECT_LE(animation, MAP_ANIM_STANDING_LAST) << step;
     }
 
     MathVec2 AgentAt (unsigned agent) {
@@ -219,9 +241,20 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
     ASSERT_TRUE(agent);
     ASSERT_TRUE(WaitOnContext([agent] { return AvGetCameraAgent() == agent && AvValidate(agent); }));
     ExpectNoMissingContent("map");
+    // The composite data came with the start-up's downloads: a body for
+    // every race and profession.
+    EXPECT_TRUE(WorldPlayOnContext<bool>([] {
+        unsigned count = 0;
+        for (unsigned race = 0; race < 3; ++race)
+            for (unsigned profession = 0; profession < CPS_DATA_PROFESSIONS; ++profession)
+                if (!CpsDataGetFiles(1, race, profession, &count))
+                    return false;
+        return true;
+    }));
 
     const WorldPlayShot first = ShootMap("map");
     const MathVec3      from  = CameraTarget();
+    ExpectAnimation(agent, false, "standing");
 
     // A walk to a point: the request reaches the world, which sends the
     // agent there; the client moves it and the camera goes along.
@@ -230,6 +263,14 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
         return true;
     });
     ASSERT_TRUE(WaitForLine("game: agent 1 walks to 960, 480"));
+    // A third of the way: the body walks.
+    ASSERT_TRUE(WaitOnContext([agent] {
+        MathVec2 at;
+        AgentGetPositionXY(agent, &at.x, &at.y);
+        return std::hypot(at.x, at.y) > std::hypot(MAP_WALK_X, MAP_WALK_Y) / 3;
+    }));
+    ExpectAnimation(agent, true, "walking");
+    ShootMap("walking", 0);
     ASSERT_TRUE(WaitOnContext([agent] {
         MathVec2 at;
         AgentGetPositionXY(agent, &at.x, &at.y);

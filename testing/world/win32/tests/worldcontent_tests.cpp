@@ -4,6 +4,7 @@
 #include "testing/world/win32/tests/worldtest.h"
 #include "testing/world/worldarchive.h"
 #include "testing/world/worldcontent.h"
+#include "testing/world/worldcontent_local.h"
 #include "testing/world/worldmodel.h"
 
 #include "base/rtl/handle.h"
@@ -380,4 +381,43 @@ TEST(WorldContentModel, TextBecomesTheModelAndItsCollision) {
     std::ofstream(std::filesystem::path(folder + L"bad.txt"), std::ios::binary) << "geometry\nlayre\n";
     EXPECT_EQ(WorldTestContent(folder, L"-model bad.txt -out bad.mdl -collision bad.col"), 1u);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder + L"bad.mdl")));
+}
+
+// A box becomes one geoset of its six faces, both windings, bound whole to
+// its bone; lines with a field missing, misspelt or extra are refused.
+TEST(WorldContentBody, ABoxLineIsTheGeosetOfItsFaces) {
+    std::string geoset;
+    ASSERT_TRUE(WorldContentBox("box bone=5 from=-1,-2,-3 to=1,2,0 material=1", &geoset));
+    EXPECT_EQ(geoset.rfind("geoset material=1 fvf=0x17 vertices=24 lod1=0,1,2,0,2,3,0,2,1,0,3,2,4,", 0), 0u) << geoset;
+    EXPECT_NE(geoset.find(" groups=1 transforms=5 vdata=-1,-2,-3,-1,0,0,0.5,0.5,"), std::string::npos) << geoset;
+    std::vector<uint8_t> model, collision;
+    std::string          error;
+    EXPECT_TRUE(WorldModelWrite("texture @0x10\ntexture @0x11\ngeometry\nlayered\nlayer\nlayered\nlayer\n" + geoset
+                                    + "skeleton\nbone\n",
+                                &model, &collision, &error))
+        << error;
+    for (const char * bad : { "box from=0,0,0 to=1,1,1", "box bone=1 from=0,0 to=1,1,1", "box bone=1 from=0,0,0",
+                              "box bone=1 from=0,0,0 to=1,1,1 colour=3", "boxes bone=1 from=0,0,0 to=1,1,1" })
+        EXPECT_FALSE(WorldContentBox(bad, &geoset)) << bad;
+}
+
+// Records number from 1 with one file per slot bit; lists name only records
+// there are, and every race and profession gets them.
+TEST(WorldContentBody, CompositeLinesMakeTheDataFile) {
+    WorldCompositeSource source;
+    ASSERT_TRUE(WorldContentCompositeLine("composite word=0x21 files=7,8", &source));
+    ASSERT_TRUE(WorldContentCompositeLine("list type=3 ids=1", &source));
+    const char * const bad[] = { "composite word=0x21 files=7", "composite word=0x1 files=7 more=1", "list type=3 ids=2",
+                                 "list type=3 ids=0", "list type=20 ids=1", "list ids=1", "lists type=3 ids=1" };
+    for (const char * line : bad)
+        EXPECT_FALSE(WorldContentCompositeLine(line, &source)) << line;
+    const std::vector<uint8_t> file = WorldContentCompositeFile(source);
+    constexpr size_t LISTS = 3 * 11 * 20;
+    ASSERT_EQ(file.size(), 1 + 2 * LISTS + 2 * 33 + 4 + 12);
+    EXPECT_EQ(file[0], 3);
+    // Race 0, profession 0: types 0 to 2 empty, type 3 holds id 1.
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 1, file.begin() + 11), std::vector<uint8_t>({ 0, 0, 0, 0, 0, 0, 1, 0, 1, 0 }));
+    // Record 0 empty, then record 1: its word and both files.
+    EXPECT_EQ(std::vector<uint8_t>(file.end() - 16, file.end()),
+              std::vector<uint8_t>({ 0, 0, 0, 0, 0x21, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0 }));
 }

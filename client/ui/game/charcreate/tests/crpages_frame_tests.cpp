@@ -14,6 +14,7 @@
 #include "client/pref/pref.h"
 #include "client/ui/uipregame.h"
 #include "base/rtl/handle.h"
+#include "engine/controls/ctlslider.h"
 #include "engine/frame/frdrive.h"
 #include "engine/gr/gr.h"
 #include "engine/standin/standin.h"
@@ -367,6 +368,18 @@ protected:
         return nullptr;
     }
 };
+
+// The slider spans -8 to 7 and starts at the character's body scale, at
+// either end or between.
+TEST_F(CrBodyScaleTest, TheSliderStartsAtTheBodyScale) {
+    for (int scale : { -8, -3, 7 }) {
+        InText([&] { m_context->SetProperty(CHAR_APPEARANCE_BODY_SCALE, (unsigned) scale); });
+        const FrameId page  = Page("BodyScale", CrBodyScaleProc);
+        int32_t       value = 99;
+        InText([&] { FrameSendMsg(FrameGetChild(page, CR_BODY_CHILD_SLIDER), CTL_SLIDER_MSG_GET_VALUE, &value, nullptr); });
+        EXPECT_EQ(value, scale);
+    }
+}
 
 TEST_F(CrBodyScaleTest, TheDrawnThumbIsTheMarkerAndSwingsEveryFrame) {
     const FrameId page  = Page("BodyScale", CrBodyScaleProc);
