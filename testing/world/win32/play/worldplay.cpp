@@ -165,10 +165,7 @@ HWND WorldPlayWindow () {
 void WorldPlayTest::SetUp () {
     m_log    = LogQueueCreate(0);
     m_folder = WorldTestMakeFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ASSERT_TRUE(PrepareWorld(m_folder + L"world.ini"));
-    ASSERT_EQ(WorldTestBuildContent(m_folder), 0u);
-    ASSERT_TRUE(WorldTestStartWorld(m_world, m_folder, L"world.log", &m_port, &m_portalPort));
-    ASSERT_EQ(WorldTestContent(m_folder, L"-client Qv.dat -from content.dat -port " + std::to_wstring(m_port)), 0u);
+    ASSERT_TRUE(StartWorld());
 
     // This process is the installed copy with its archive in the folder.
     m_archive         = m_folder + L"Qv.dat";
@@ -210,6 +207,12 @@ void WorldPlayTest::SetUp () {
     // context, here beside the test.
     MainStart();
     m_main = std::async(std::launch::async, [] { ExeQuitWait(); });
+}
+
+bool WorldPlayTest::StartWorld () {
+    return PrepareWorld(m_folder + L"world.ini") && WorldTestBuildContent(m_folder) == 0
+        && WorldTestStartWorld(m_world, m_folder, L"world.log", &m_port, &m_portalPort)
+        && WorldTestContent(m_folder, L"-client Qv.dat -from content.dat -port " + std::to_wstring(m_port)) == 0;
 }
 
 void WorldPlayTest::TearDown () {

@@ -110,6 +110,10 @@ protected:
     void TearDown () override;
     // The world's settings file, before the world starts.
     virtual bool PrepareWorld (const std::wstring & iniPath) { return !iniPath.empty(); }
+    // The world the client plays against, in m_folder with the client's
+    // archive Qv.dat made for its ports: by default the test's own world
+    // started from PrepareWorld's settings.
+    virtual bool StartWorld ();
     // The client's hooks, before it starts.
     virtual void PrepareHooks (MainHooks &) {}
     // Options the client's command line adds to the test's own.
