@@ -123,16 +123,11 @@ protected:
     // ground's textures below it, and the character in the middle, where
     // the camera looks at it.
     WorldPlayShot ShootMap (const std::string & name) {
-        EXPECT_TRUE(WaitClientSeconds(MAP_SETTLE_S));
-        const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
-        EXPECT_GT(shot.width, 0u);
-        if (!shot.width)
-            return shot;
-        const std::vector<uint8_t> bgr = shot.Bgr();
         char file[64];
         snprintf(file, sizeof(file), "/%02u-%s.bmp", ++m_count, name.c_str());
-        EXPECT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(std::string(MAP_SHOTS_DIR) + file), bgr.data(), shot.width,
-                                     shot.height));
+        const WorldPlayShot shot = ShootAfter(MAP_SETTLE_S, std::string(MAP_SHOTS_DIR) + file);
+        if (!shot.width)
+            return shot;
 
         const unsigned  w = shot.width, h = shot.height;
         const MapRegion sky    = { 0, 0, w * 3 / 4, h / 8 };  // left of the compass

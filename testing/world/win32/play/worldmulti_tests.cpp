@@ -181,16 +181,6 @@ protected:
         return L" -email second@example.com -character \"Cael Second\" -password second-password-2";
     }
 
-    WorldPlayShot Shoot (const std::string & name) {
-        EXPECT_TRUE(WaitClientSeconds(MULTI_SETTLE_S));
-        const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
-        EXPECT_GT(shot.width, 0u);
-        const std::vector<uint8_t> bgr = shot.Bgr();
-        EXPECT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(std::string(MULTI_SHOTS_DIR) + "/" + name + ".bmp"), bgr.data(),
-                                     shot.width, shot.height));
-        return shot;
-    }
-
     bool FirstAlive () { return m_first.Running(); }
 
     CWorldTestProcess m_first;
@@ -253,7 +243,7 @@ TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll)
     EXPECT_NE(first, WorldPlayOnContext<unsigned>(CharCliAgentGetControlled));
     EXPECT_LT(MultiApart(WorldPlayOnContext<MathVec2>([first] { return MultiAt(first); }), {}), MULTI_ARRIVED);
     ExpectVillagerStrolls();
-    const WorldPlayShot before = Shoot("before-walk");
+    const WorldPlayShot before = ShootAfter(MULTI_SETTLE_S, std::string(MULTI_SHOTS_DIR) + "/before-walk.bmp");
     MultiWrite(m_folder + MULTI_FILE_GO, "");
 
     // The walk seen under way, then its end where the first's client has it.
@@ -277,7 +267,7 @@ TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll)
     EXPECT_NE(look, 0u);
 
     // Now in the second's view: more of the bodies' white than before.
-    const WorldPlayShot after = Shoot("first-walked");
+    const WorldPlayShot after = ShootAfter(MULTI_SETTLE_S, std::string(MULTI_SHOTS_DIR) + "/first-walked.bmp");
     EXPECT_GT(MultiBodies(after), MultiBodies(before) + (size_t) (MULTI_BODY_SHARE * MultiBodies(before)))
         << "the first player's character in the second's view";
 }

@@ -401,6 +401,17 @@ bool WorldPlayTest::WaitClientSeconds (double seconds) {
     return WaitFor([until] { return WorldPlayOnContext<double>([] { return s_playSeconds; }) >= until; });
 }
 
+WorldPlayShot WorldPlayTest::ShootAfter (double seconds, const std::string & path) {
+    EXPECT_TRUE(WaitClientSeconds(seconds));
+    const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
+    EXPECT_GT(shot.width, 0u);
+    if (!shot.width)
+        return shot;
+    const std::vector<uint8_t> bgr = shot.Bgr();
+    EXPECT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(path), bgr.data(), shot.width, shot.height));
+    return shot;
+}
+
 bool WorldPlayTest::WaitOnContext (const std::function<bool()> & done) {
     return WaitFor([&done] { return WorldPlayOnContext<bool>(done); });
 }

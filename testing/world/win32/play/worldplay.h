@@ -151,6 +151,9 @@ protected:
     // Until the client's clock, which its frames advance, has gone on by
     // seconds: for what it animates over time.
     bool           WaitClientSeconds (double seconds);
+    // Once the client's clock has gone on by seconds, the frame then drawn,
+    // saved as path (a build path); a failure when there is none.
+    WorldPlayShot  ShootAfter (double seconds, const std::string & path);
 
     // Clicks Log In once the login dialog holds the account and password
     // typed (a failure otherwise, to tell a lost key from a lost click); true
