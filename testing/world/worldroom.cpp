@@ -45,6 +45,8 @@ enum : unsigned {
     WORLD_ROOM_REPLY_OPENED       = 397,
 };
 
+// The clock's step: every client's clock runs on it.
+constexpr uint32_t WORLD_ROOM_TICK_MS  = 100;
 // Player ids 1 to this; the villager's agent follows them.
 constexpr uint32_t WORLD_ROOM_PLAYERS  = 8;
 constexpr uint32_t WORLD_ROOM_VILLAGER = WORLD_ROOM_PLAYERS + 1;

@@ -10,9 +10,6 @@
 #include <cstdint>
 #include <string>
 
-// Every client runs its clock on these steps.
-constexpr uint32_t WORLD_ROOM_TICK_MS = 100;
-
 // A player id (its agent's id too) for the peer's current connection, kept
 // until the connection ends; 0 when every id is taken.
 uint32_t WorldRoomReserve (CMsgTestPeer & peer);

@@ -52,6 +52,7 @@ constexpr float    MULTI_STROLL   = 60.0f;
 // time; a step that takes longer fails.
 constexpr auto     MULTI_STEP     = std::chrono::minutes(3);
 constexpr double   MULTI_SETTLE_S = 2.0;
+constexpr DWORD    MULTI_FIRST_END_MS = 60000;
 // The first's body in the second's view, farther from the camera: a share
 // of the second's own at least.
 constexpr double   MULTI_BODY_SHARE = 0.15;
@@ -166,14 +167,16 @@ protected:
         WorldMultiPlayer::SetUp();
     }
     void TearDown () override {
+        // The first leaves once the second has seen it, or at once after a
+        // failure here; its output goes with any failure.
         if (m_firstStarted) {
             MultiWrite(m_folder + MULTI_FILE_SEEN, "");
-            const DWORD code = m_first.Wait(60000);
-            EXPECT_EQ(code, 0u) << "the first player's process";
-            if (code)
+            if (!HasFailure())
+                EXPECT_EQ(m_first.Wait(MULTI_FIRST_END_MS), 0u) << "the first player's process";
+            m_first.End();
+            if (HasFailure())
                 for (const std::string & line : WorldTestLines(m_folder + L"first.log"))
                     printf("first: %s\n", line.c_str());
-            m_first.End();
         }
         WorldMultiPlayer::TearDown();
     }
