@@ -336,13 +336,13 @@ void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath
     // The world forgets a player whose connection ended.
     peer.OnClose([] (CMsgTestPeer & p) { WorldChatLeave(p); });
     peer.OnMessage(WORLD_CREATE_MSG_WALK_TO, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
-        return !state->gameMap || WorldInstanceOnMoveRequest(p, state->instance, msg);
+        return !state->gameMap || WorldInstanceOnMoveRequest(p, msg);
     });
-    peer.OnMessage(WORLD_CREATE_MSG_WALK_ALONG, [state] (CMsgTestPeer &, const CMsgTestPeer::Message & msg) {
-        return !state->gameMap || WorldInstanceOnWalkDirection(msg);
+    peer.OnMessage(WORLD_CREATE_MSG_WALK_ALONG, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return !state->gameMap || WorldInstanceOnWalkDirection(p, msg);
     });
-    peer.OnMessage(WORLD_CREATE_MSG_POSITION, [state] (CMsgTestPeer &, const CMsgTestPeer::Message & msg) {
-        return !state->gameMap || WorldInstanceOnPosition(msg);
+    peer.OnMessage(WORLD_CREATE_MSG_POSITION, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return !state->gameMap || WorldInstanceOnPosition(p, msg);
     });
     peer.OnMessage(WORLD_CREATE_MSG_MAP_FAILED, [state] (CMsgTestPeer &, const CMsgTestPeer::Message &) {
         return !state->gameMap || WorldInstanceOnLoadFailed(state->instance);

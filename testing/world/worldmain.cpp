@@ -37,6 +37,8 @@ constexpr unsigned WORLD_PEEK_MS    = 5000;
 constexpr unsigned WORLD_ACCEPT_MS  = 1000;
 // Authentication and game servers: one connection each, two per client.
 constexpr unsigned WORLD_SERVERS    = 4;
+// File servers: a client keeps its connection for its whole run.
+constexpr unsigned WORLD_FILE_SERVERS = 2;
 
 // The first bytes of each protocol on the client port: the file greeting's
 // first byte, the preambles' first words.
@@ -69,6 +71,10 @@ bool WorldParseArgs (WorldConfig * config) {
     return true;
 }
 
+CMsgTestPeer &     WorldPeerOf (CMsgTestAuthServer & server) { return server.Peer(); }
+CMsgTestPeer &     WorldPeerOf (CMsgTestGameServer & server) { return server.Peer(); }
+CFileSrvTestPeer & WorldPeerOf (CFileSrvTestPeer & server) { return server; }
+
 // Peers of one protocol; each serves one connection at a time.
 template <class Server>
 struct WorldPool {
@@ -78,7 +84,7 @@ struct WorldPool {
     // The first server whose every connection has ended; null when all are busy.
     Server * Idle () {
         for (size_t i = 0; i < servers.size(); ++i)
-            if (servers[i]->Peer().WaitForClosed(handed[i], 0)) {
+            if (WorldPeerOf(*servers[i]).WaitForClosed(handed[i], 0)) {
                 ++handed[i];
                 return servers[i].get();
             }
@@ -89,7 +95,7 @@ struct WorldPool {
 template <class Server>
 void WorldHand (WorldPool<Server> & pool, MsgTestHandoff && handoff, const wchar_t protocol[]) {
     if (Server * server = pool.Idle())
-        server->Peer().Inbox().Push(std::move(handoff));
+        WorldPeerOf(*server).Inbox().Push(std::move(handoff));
     else {
         WorldPrint(L"world: every %s server is busy; a connection closed", protocol);
         MsgTestClose(handoff.sock);
@@ -99,7 +105,7 @@ void WorldHand (WorldPool<Server> & pool, MsgTestHandoff && handoff, const wchar
 // Reads the connection's first bytes and hands it to the peer of its
 // protocol; anything else is closed.
 void WorldDispatch (MsgTestSocket * sock, WorldPool<CMsgTestAuthServer> & auth, WorldPool<CMsgTestGameServer> & game,
-                    CFileSrvTestPeer & files) {
+                    WorldPool<CFileSrvTestPeer> & files) {
     MsgTestHandoff handoff;
     handoff.sock = sock;
     while (handoff.first.size() < WORLD_PEEK_BYTES) {
@@ -110,8 +116,12 @@ void WorldDispatch (MsgTestSocket * sock, WorldPool<CMsgTestAuthServer> & auth, 
         handoff.first.insert(handoff.first.end(), buffer, buffer + got);
     }
     const std::vector<uint8_t> & first = handoff.first;
-    if (!first.empty() && first[0] == WORLD_FILE_GREETING)
-        files.Inbox().Push(std::move(handoff));
+    // A file connection waits for a busy server rather than being closed:
+    // a client may open its next one before the last has ended.
+    if (!first.empty() && first[0] == WORLD_FILE_GREETING) {
+        CFileSrvTestPeer * server = files.Idle();
+        (server ? server : files.servers[0].get())->Inbox().Push(std::move(handoff));
+    }
     else if (first.size() == WORLD_PEEK_BYTES && !memcmp(first.data(), WORLD_AUTH_PREAMBLE, WORLD_PEEK_BYTES))
         WorldHand(auth, std::move(handoff), L"authentication");
     else if (first.size() == WORLD_PEEK_BYTES && !memcmp(first.data(), WORLD_GAME_PREAMBLE, WORLD_PEEK_BYTES))
@@ -175,7 +185,10 @@ int main () {
     // One channel holds every module's tables.
     GcGameUnregister();
     GcAuthUnregister();
-    CFileSrvTestPeer files;
+    WorldPool<CFileSrvTestPeer> files;
+    for (unsigned i = 0; i < WORLD_FILE_SERVERS; ++i)
+        files.servers.push_back(std::make_unique<CFileSrvTestPeer>());
+    files.handed.assign(WORLD_FILE_SERVERS, 0);
     WorldAccounts accounts;
     accounts.list     = std::move(config.accounts);
     accounts.keepPath = config.keepPath;
@@ -184,7 +197,9 @@ int main () {
         WorldAuthSetUp(*auth.servers[i], portal, accounts, clientPort);
         WorldGameSetUp(*game.servers[i], config.holdMapPath);
     }
-    bool filesRead = WorldFilesSetUp(files, content);
+    bool filesRead = true;
+    for (const auto & server : files.servers)
+        filesRead = filesRead && WorldFilesSetUp(*server, content);
     // Closed at once: the content tool reads it next to make the client's archive.
     HandleClose(content);
     if (!filesRead)
@@ -193,7 +208,8 @@ int main () {
         auth.servers[i]->StartShared();
         game.servers[i]->StartShared();
     }
-    files.StartShared();
+    for (const auto & server : files.servers)
+        server->StartShared();
 
     WorldPrint(L"world: listening on 127.0.0.1:%u, portal on 127.0.0.1:%u", clientPort, portal.Port());
     for (;;)

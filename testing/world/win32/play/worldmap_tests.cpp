@@ -48,8 +48,6 @@ constexpr double   MAP_SKY_APART      = 60;
 // The character's shirt covers this share of the middle of the picture at
 // least; its red and blue stand this far above its green, lit or shaded.
 constexpr double   MAP_CHARACTER_MIN  = 0.004;
-constexpr unsigned MAP_SHIRT_RED      = 60;
-constexpr unsigned MAP_SHIRT_BLUE     = 40;
 // The character's animations: standing (with its idles) and moving.
 constexpr unsigned MAP_ANIM_STANDING_LAST = 7;
 constexpr unsigned MAP_ANIM_MOVING_FIRST  = 17;
@@ -91,17 +89,12 @@ size_t MapColours (const WorldPlayShot & shot, const MapRegion & r) {
     return (size_t) (std::unique(colours.begin(), colours.end()) - colours.begin());
 }
 
-// The pixels of the character's body: its shirt, the content's magenta,
-// which neither the sky nor the ground shows (nor the client's placeholder
-// body, white).
+// The pixels of the character's body.
 size_t MapBody (const WorldPlayShot & shot, const MapRegion & r) {
     size_t body = 0;
     for (unsigned y = r.y0; y < r.y1; ++y)
-        for (unsigned x = r.x0; x < r.x1; ++x) {
-            const uint32_t pixel = shot.pixels[(size_t) y * shot.width + x];
-            const unsigned red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
-            body += red > green + MAP_SHIRT_RED && blue > green + MAP_SHIRT_BLUE;
-        }
+        for (unsigned x = r.x0; x < r.x1; ++x)
+            body += WorldPlayIsBody(shot.pixels[(size_t) y * shot.width + x]);
     return body;
 }
 
@@ -131,16 +124,11 @@ protected:
     // ground's textures below it, and the character in the middle, where
     // the camera looks at it.
     WorldPlayShot ShootMap (const std::string & name, double settle = MAP_SETTLE_S) {
-        EXPECT_TRUE(WaitClientSeconds(settle));
-        const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
-        EXPECT_GT(shot.width, 0u);
-        if (!shot.width)
-            return shot;
-        const std::vector<uint8_t> bgr = shot.Bgr();
         char file[64];
         snprintf(file, sizeof(file), "/%02u-%s.bmp", ++m_count, name.c_str());
-        EXPECT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(std::string(MAP_SHOTS_DIR) + file), bgr.data(), shot.width,
-                                     shot.height));
+        const WorldPlayShot shot = ShootAfter(settle, std::string(MAP_SHOTS_DIR) + file);
+        if (!shot.width)
+            return shot;
 
         const unsigned  w = shot.width, h = shot.height;
         const MapRegion sky    = { 0, 0, w * 3 / 4, h / 8 };  // left of the compass
@@ -152,8 +140,8 @@ protected:
             apart += std::fabs(up[c] - down[c]);
         EXPECT_GT(apart, MAP_SKY_APART) << name << ": the sky and the ground look alike";
 
-        // The body is white, unlike the sky and the ground, and only in
-        // the middle of the picture, below the interface's windows.
+        // The body shows only in the middle of the picture, below the
+        // interface's windows.
         const MapRegion middle   = { w * 3 / 8, h / 4, w * 5 / 8, h * 3 / 4 };
         const size_t    inMiddle = MapBody(shot, middle);
         const size_t    total    = MapBody(shot, { 0, h / 4, w, h });

@@ -165,10 +165,7 @@ HWND WorldPlayWindow () {
 void WorldPlayTest::SetUp () {
     m_log    = LogQueueCreate(0);
     m_folder = WorldTestMakeFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ASSERT_TRUE(PrepareWorld(m_folder + L"world.ini"));
-    ASSERT_EQ(WorldTestBuildContent(m_folder), 0u);
-    ASSERT_TRUE(WorldTestStartWorld(m_world, m_folder, m_worldLog.c_str(), &m_port, &m_portalPort));
-    ASSERT_EQ(WorldTestContent(m_folder, L"-client Qv.dat -from content.dat -port " + std::to_wstring(m_port)), 0u);
+    ASSERT_TRUE(StartWorld());
 
     // This process is the installed copy with its archive in the folder.
     m_archive         = m_folder + L"Qv.dat";
@@ -210,6 +207,12 @@ void WorldPlayTest::SetUp () {
     // context, here beside the test.
     MainStart();
     m_main = std::async(std::launch::async, [] { ExeQuitWait(); });
+}
+
+bool WorldPlayTest::StartWorld () {
+    return PrepareWorld(m_folder + L"world.ini") && WorldTestBuildContent(m_folder) == 0
+        && WorldTestStartWorld(m_world, m_folder, m_worldLog.c_str(), &m_port, &m_portalPort)
+        && WorldTestContent(m_folder, L"-client Qv.dat -from content.dat -port " + std::to_wstring(m_port)) == 0;
 }
 
 void WorldPlayTest::TearDown () {
@@ -398,6 +401,17 @@ bool WorldPlayTest::WaitClientSeconds (double seconds) {
     return WaitFor([until] { return WorldPlayOnContext<double>([] { return s_playSeconds; }) >= until; });
 }
 
+WorldPlayShot WorldPlayTest::ShootAfter (double seconds, const std::string & path) {
+    EXPECT_TRUE(WaitClientSeconds(seconds));
+    const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
+    EXPECT_GT(shot.width, 0u);
+    if (!shot.width)
+        return shot;
+    const std::vector<uint8_t> bgr = shot.Bgr();
+    EXPECT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(path), bgr.data(), shot.width, shot.height));
+    return shot;
+}
+
 bool WorldPlayTest::WaitOnContext (const std::function<bool()> & done) {
     return WaitFor([&done] { return WorldPlayOnContext<bool>(done); });
 }
@@ -473,6 +487,12 @@ std::wstring WorldPlayWinPath (const std::string & path) {
     for (char c : path)
         out += c == '/' ? L'\\' : (wchar_t) c;
     return out;
+}
+
+bool WorldPlayIsBody (uint32_t pixel) {
+    constexpr unsigned SHIRT_RED = 60, SHIRT_BLUE = 40;  // above the green
+    const unsigned     red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
+    return red > green + SHIRT_RED && blue > green + SHIRT_BLUE;
 }
 
 void WorldPlayEmptyFolder (const std::string & path) {

@@ -71,6 +71,10 @@ struct WorldPlayShot {
     // Blue, green, red bytes a pixel, for WorldPlaySaveBmp.
     std::vector<uint8_t> Bgr () const;
 };
+// A pixel of a character's body: its shirt, the content's magenta, which
+// neither the sky nor the ground shows (nor the client's placeholder body,
+// white).
+bool          WorldPlayIsBody (uint32_t pixel);
 // On the context's thread, after a frame is drawn: its back buffer.
 WorldPlayShot WorldPlayCapture ();
 bool          WorldPlaySaveBmp (const std::wstring & path, const uint8_t * bgr, unsigned width, unsigned height);
@@ -110,6 +114,10 @@ protected:
     void TearDown () override;
     // The world's settings file, before the world starts.
     virtual bool PrepareWorld (const std::wstring & iniPath) { return !iniPath.empty(); }
+    // The world the client plays against, in m_folder with the client's
+    // archive Qv.dat made for its ports: by default the test's own world
+    // started from PrepareWorld's settings.
+    virtual bool StartWorld ();
     // The client's hooks, before it starts.
     virtual void PrepareHooks (MainHooks &) {}
     // Options the client's command line adds to the test's own.
@@ -150,6 +158,9 @@ protected:
     // Until the client's clock, which its frames advance, has gone on by
     // seconds: for what it animates over time.
     bool           WaitClientSeconds (double seconds);
+    // Once the client's clock has gone on by seconds, the frame then drawn,
+    // saved as path (a build path); a failure when there is none.
+    WorldPlayShot  ShootAfter (double seconds, const std::string & path);
 
     // Clicks Log In once the login dialog holds the account and password
     // typed (a failure otherwise, to tell a lost key from a lost click); true

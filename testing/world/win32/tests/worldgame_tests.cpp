@@ -47,6 +47,7 @@ constexpr MsgField WORLDGAME_CMSG_175[] = {
 constexpr MsgField WORLDGAME_CMSG_134[] = { 134 };
 constexpr MsgField WORLDGAME_CMSG_142[] = { 142, MsgFieldBytes(16) };
 constexpr MsgField WORLDGAME_CMSG_60[]  = { 60, MsgFieldVec2(1), MsgFieldInt(4) };
+constexpr MsgField WORLDGAME_CMSG_69[]  = { 69, MsgFieldVec2(1), MsgFieldInt(4) };
 constexpr MsgField WORLDGAME_CMSG_143[] = { 143, MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_CMSG_98[]  = { 98, MsgFieldWord(1), MsgFieldStr(138) };
 constexpr MsgField WORLDGAME_SMSG_92[]  = { 92, MsgFieldStr(122) };
@@ -81,6 +82,13 @@ constexpr MsgField WORLDGAME_SMSG_32[] = {
 constexpr MsgField WORLDGAME_SMSG_30[] = { 30, MsgFieldInt(4) };
 constexpr MsgField WORLDGAME_SMSG_34[] = { 34, MsgFieldInt(4), MsgFieldInt(4) };
 constexpr MsgField WORLDGAME_SMSG_41[] = { 41, MsgFieldInt(4), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(2) };
+constexpr MsgField WORLDGAME_SMSG_40[] = { 40, MsgFieldInt(4) };
+constexpr MsgField WORLDGAME_SMSG_44[] = { 44, MsgFieldInt(4), MsgFieldVec2(1), MsgFieldInt(2) };
+// A monster class: index, five words, two bytes, its coded name.
+constexpr MsgField WORLDGAME_SMSG_85[] = {
+    85, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4),
+    MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(1), MsgFieldStr(8)
+};
 constexpr MsgField WORLDGAME_SMSG_380[] = { 380, MsgFieldStr(20) };
 constexpr MsgField WORLDGAME_SMSG_397[] = { 397 };
 constexpr MsgField WORLDGAME_SMSG_400[] = { 400, MsgFieldInt(2) };
@@ -183,6 +191,7 @@ const MsgSendDef WORLDGAME_SEND_DEFS[] = {
     MSG_SEND_DEF(WORLDGAME_CMSG_94),  MSG_SEND_DEF(WORLDGAME_CMSG_130), MSG_SEND_DEF(WORLDGAME_CMSG_137),
     MSG_SEND_DEF(WORLDGAME_CMSG_138), MSG_SEND_DEF(WORLDGAME_CMSG_142), MSG_SEND_DEF(WORLDGAME_CMSG_143),
     MSG_SEND_DEF(WORLDGAME_CMSG_175), MSG_SEND_DEF(WORLDGAME_CMSG_60),  MSG_SEND_DEF(WORLDGAME_CMSG_98),
+    MSG_SEND_DEF(WORLDGAME_CMSG_69),
 };
 const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_55, WorldGameKeep<4>),   MSG_RECV_DEF(WORLDGAME_SMSG_88, WorldGameKeep<7>),
@@ -200,6 +209,8 @@ const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_32, WorldGameKeep<29>),  MSG_RECV_DEF(WORLDGAME_SMSG_34, WorldGameKeep<3>),
     MSG_RECV_DEF(WORLDGAME_SMSG_30, WorldGameKeep<2>),  MSG_RECV_DEF(WORLDGAME_SMSG_41, WorldGameKeep<6>),
     MSG_RECV_DEF(WORLDGAME_SMSG_92, WorldGameKeepFragment), MSG_RECV_DEF(WORLDGAME_SMSG_95, WorldGameKeepFrom),
+    MSG_RECV_DEF(WORLDGAME_SMSG_40, WorldGameKeep<2>),  MSG_RECV_DEF(WORLDGAME_SMSG_44, WorldGameKeep<5>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_85, WorldGameKeep<10>),
 };
 
 // A plain connection to 127.0.0.1 that sends its first bytes and stays
@@ -663,11 +674,12 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     uint8_t loaded[20] = { 142 };
     GcApiGetClientId(loaded + 4);
     Send(sizeof(loaded), loaded);
-    ASSERT_TRUE(WaitForAnswers(11));
+    ASSERT_TRUE(Pump([this] { return Answers().back().id == 397; }));
     answers = Answers();
     // The clock, then the player record that names the played character's
     // agent with the character's look, then that agent, standing at the map
     // start.
+    ASSERT_GE(answers.size(), 13u);
     ASSERT_EQ(answers[6].id, 31u);
     ASSERT_EQ(answers[7].id, 88u);
     ASSERT_EQ(answers[8].id, 32u);
@@ -685,35 +697,67 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     // The player steers that agent, set up afresh for the new map.
     ASSERT_EQ(answers[9].id, 34u);
     EXPECT_EQ(answers[9].words, (std::vector<uint32_t>{ agent[0], CHAR_CONTROLLED_SET | CHAR_CONTROLLED_REINIT }));
-    EXPECT_EQ(answers[10].id, 397u);
+    // The villager: its class, named by a one-word reference to a text of
+    // the content, before its agent of that class, which may be walking.
+    ASSERT_EQ(answers[10].id, 85u);
+    ASSERT_EQ(answers[11].id, 32u);
+    const uint32_t villager = answers[11].words[0];
+    EXPECT_EQ(answers[11].words[1], CHAR_CLASS_MONSTER_BASE + answers[10].words[0]);
+    EXPECT_EQ(answers[10].words[8], 0x100u + 1650) << "the reference, then the end of the text";
+    EXPECT_NE(villager, agent[0]);
+    EXPECT_EQ(answers.size() - 13, answers[12].id == 41 ? 1u : 0u) << "a walk under way at most";
     EXPECT_TRUE(Said("game: the map file 0xa00001 failed to load for Brin Demo"));
     EXPECT_TRUE(Said("game: map loaded by Brin Demo"));
 
-    // The instance's clock runs: a tick at a time.
-    auto all = [this] (uint32_t id) {
+    // The instance's clock runs: a tick at a time; the villager walks on.
+    auto all = [this] (uint32_t id, uint32_t of) {
         std::vector<WorldGameAnswer> found;
         for (const WorldGameAnswer & answer : Answers())
-            if (answer.id == id)
+            if (answer.id == id && (!of || answer.words[0] == of))
                 found.push_back(answer);
         return found;
     };
-    ASSERT_TRUE(Pump([&] { return all(30).size() >= 2; }));
-    EXPECT_EQ(all(30)[0].words, (std::vector<uint32_t>{ 100 }));
+    ASSERT_TRUE(Pump([&] { return all(30, 0).size() >= 2; }));
+    EXPECT_EQ(all(30, 0)[0].words, (std::vector<uint32_t>{ 100 }));
+    ASSERT_TRUE(Pump([&] { return all(41, villager).size() >= 2; }));
     // A walk to a point off the map goes nowhere; one on it sends the
     // player's agent there.
-    const float points[][2] = { { 7000, 0 }, { std::nanf(""), 0 }, { 480, -96 } };
+    const float  points[][2] = { { 7000, 0 }, { std::nanf(""), 0 }, { 480, -96 } };
+    const size_t walkTick    = all(30, 0).size();
     for (const auto & point : points) {
         uint32_t walk[4] = { 60, 0, 0, 0 };
         memcpy(&walk[1], &point[0], 4);
         memcpy(&walk[2], &point[1], 4);
         Send(sizeof(walk), (const uint8_t *) walk);
     }
-    ASSERT_TRUE(Pump([&] { return !all(41).empty(); }));
+    ASSERT_TRUE(Pump([&] { return !all(41, agent[0]).empty(); }));
     const uint32_t x = 0x43F00000, y = 0xC2C00000;  // 480, -96
-    EXPECT_EQ(all(41)[0].words, (std::vector<uint32_t>{ agent[0], x, y, 0, 0 }));
-    EXPECT_EQ(all(41).size(), 1u);
+    EXPECT_EQ(all(41, agent[0])[0].words, (std::vector<uint32_t>{ agent[0], x, y, 0, 0 }));
+    EXPECT_EQ(all(41, agent[0]).size(), 1u);
     EXPECT_TRUE(Said("game: agent 1 walks to 480, -96"));
     EXPECT_TRUE(Said("game: a move off the map refused"));
+
+    // Where the client stopped its agent: taken near the world's track, put
+    // back on it from far away; either way every client has it stopped there.
+    // Past the walk's end: 489 units at 288 a second.
+    ASSERT_TRUE(Pump([&] { return all(30, 0).size() >= walkTick + 20; }));
+    const float stops[][2] = { { 4000, 4000 }, { 470, -94 } };
+    for (const auto & stop : stops) {
+        uint32_t at[4] = { 69, 0, 0, 0 };
+        memcpy(&at[1], &stop[0], 4);
+        memcpy(&at[2], &stop[1], 4);
+        Send(sizeof(at), (const uint8_t *) at);
+    }
+    ASSERT_TRUE(Pump([&] { return all(44, agent[0]).size() >= 2; }));
+    EXPECT_EQ(all(40, agent[0]).size(), 2u);
+    const std::vector<WorldGameAnswer> placed = all(44, agent[0]);
+    float back[2], kept[2];
+    memcpy(back, &placed[0].words[1], sizeof(back));
+    memcpy(kept, &placed[1].words[1], sizeof(kept));
+    EXPECT_LT(std::hypot(back[0] - 480, back[1] + 96), 1.0f) << "put back where the world's track ended";
+    EXPECT_EQ(kept[0], 470.0f);
+    EXPECT_EQ(kept[1], -94.0f);
+    EXPECT_TRUE(Said("game: agent 1 stops at 470, -94"));
 }
 
 // Chat on the map: a line comes back to the player's connection, as to

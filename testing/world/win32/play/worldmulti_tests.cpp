@@ -1,0 +1,272 @@
+// Two players on the world's map, each client in its own process: the first
+// (a child of this test, its own client against this test's world) enters
+// the map, sees the second arrive and walks; the second, in this process,
+// sees the first's agent with its name and look, watches it walk to where
+// the first's own client has it, and sees the villager stroll, as the first
+// does. The second's view before and after the walk is saved in
+// QV_MULTI_SHOTS_DIR.
+
+#include "testing/world/win32/play/worldplay.h"
+
+#include "client/char/charcli.h"
+#include "client/char/chclireq.h"
+#include "client/ui/uigame.h"
+#include "engine/agent/agdef.h"
+#include "engine/present/av.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr char     MULTI_SHOTS_DIR[] = QV_MULTI_SHOTS_DIR;
+// The child learns the world's folder and ports from its environment.
+const wchar_t      MULTI_ENV_FOLDER[] = L"QV_MULTI_WORLD_FOLDER";
+const wchar_t      MULTI_ENV_PORT[]   = L"QV_MULTI_WORLD_PORT";
+const wchar_t      MULTI_ENV_PORTAL[] = L"QV_MULTI_WORLD_PORTAL";
+// Files in the world's folder: the second player has looked (the first may
+// walk), the first's walk ended (where its client has it and its look), the
+// second has seen it (the first may leave).
+const wchar_t      MULTI_FILE_GO[]     = L"multi-go";
+const wchar_t      MULTI_FILE_WALKED[] = L"multi-walked";
+const wchar_t      MULTI_FILE_SEEN[]   = L"multi-seen";
+// The world's players: the first at the origin, the second 600 units along
+// y, both facing along x; the villager's agent follows the players' ids.
+const wchar_t      MULTI_FIRST[]  = L"Ayla Demo";
+const wchar_t      MULTI_SECOND[] = L"Cael Second";
+constexpr float    MULTI_SECOND_Y = 600.0f;
+constexpr unsigned MULTI_VILLAGER = 9;
+// Where the first walks: ahead of the second and a little to its left, in
+// its camera's view; where the first starts is far out of it to the right.
+constexpr float    MULTI_WALK_X   = 350.0f;
+constexpr float    MULTI_WALK_Y   = 660.0f;
+// Arrived: this close, as the agent's own movement stops. The other
+// client's copy follows within the tracker's tolerance.
+constexpr float    MULTI_ARRIVED  = 8.0f;
+constexpr float    MULTI_SYNC     = 25.0f;
+// The villager walks at 144 units a second; a client second sees it go
+// this far at least, a corner's pause included.
+constexpr float    MULTI_STROLL   = 60.0f;
+// Each side's steps (start-up, the map's load) take a loaded machine's
+// time; a step that takes longer fails.
+constexpr auto     MULTI_STEP     = std::chrono::minutes(3);
+constexpr double   MULTI_SETTLE_S = 2.0;
+constexpr DWORD    MULTI_FIRST_END_MS = 60000;
+// The first's body in the second's view, farther from the camera: a share
+// of the second's own at least.
+constexpr double   MULTI_BODY_SHARE = 0.15;
+
+std::wstring MultiEnv (const wchar_t name[]) {
+    wchar_t value[MAX_PATH] = {};
+    return GetEnvironmentVariableW(name, value, MAX_PATH) ? value : L"";
+}
+
+// Written whole under another name first: the reader never sees half.
+void MultiWrite (const std::wstring & path, const std::string & text) {
+    {
+        std::ofstream out(std::filesystem::path(path + L".part"));
+        out << text;
+    }
+    std::filesystem::rename(std::filesystem::path(path + L".part"), std::filesystem::path(path));
+}
+
+bool MultiExists (const std::wstring & path) {
+    return std::filesystem::exists(std::filesystem::path(path));
+}
+
+MathVec2 MultiAt (unsigned agent) {
+    MathVec2 at{};
+    if (AgentIsValid(agent))
+        AgentGetPositionXY(agent, &at.x, &at.y);
+    return at;
+}
+
+float MultiApart (const MathVec2 & a, const MathVec2 & b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// The agent of the player with that character, once its view stands on
+// the map; 0 before.
+unsigned MultiPlayerAgent (const wchar_t character[]) {
+    const uint32_t player = CharCliFindPlayerByCharName(character);
+    const uint32_t agent  = player ? CharCliPlayerGetAgent(player) : 0;
+    return agent && AgentIsValid(agent) && AvValidate(agent) ? agent : 0;
+}
+
+uint32_t MultiLook (const wchar_t character[]) {
+    const uint32_t player = CharCliFindPlayerByCharName(character);
+    return player ? CharCliPlayerGetSummary(player)->word[CHAR_CLASS_WORD_APPEARANCE] : 0;
+}
+
+// The bodies' pixels below the sky.
+size_t MultiBodies (const WorldPlayShot & shot) {
+    size_t body = 0;
+    for (size_t i = (size_t) shot.width * shot.height / 4; i < shot.pixels.size(); ++i)
+        body += WorldPlayIsBody(shot.pixels[i]);
+    return body;
+}
+
+class WorldMultiPlayer : public WorldPlayTest {
+protected:
+    // Waits of a step longer than one frame wait allows, ended early by a
+    // failure of the other side.
+    bool WaitStep (const std::function<bool()> & done, const std::function<bool()> & otherAlive = [] { return true; }) {
+        const auto deadline = std::chrono::steady_clock::now() + MULTI_STEP;
+        while (std::chrono::steady_clock::now() < deadline && otherAlive())
+            if (WaitFor([&] { return done() || !otherAlive(); }) && done())
+                return true;
+        return done();
+    }
+
+    // Play on character select, then the drawn map.
+    void EnterMap () {
+        ASSERT_TRUE(WaitForEnabled(L"Play").id);
+        ASSERT_TRUE(ClickWhenEnabled(L"Play"));
+        ASSERT_TRUE(WaitStep([] { return WorldPlayFindOnContext(L"Game", { UI_GAME_CHILD_GAME_VIEW }).id != 0; }));
+        ASSERT_TRUE(WaitForGone(L"Game", { UI_GAME_CHILD_LOADING }));
+    }
+
+    // The villager walks its loop in this client's view.
+    void ExpectVillagerStrolls () {
+        ASSERT_TRUE(WaitOnContext([] { return AgentIsValid(MULTI_VILLAGER) && AvValidate(MULTI_VILLAGER); }));
+        EXPECT_TRUE(WorldPlayOnContext<bool>([] { return CharCliFindClassData(CHAR_CLASS_MONSTER_BASE + 1) != nullptr; }));
+        const MathVec2 from = WorldPlayOnContext<MathVec2>([] { return MultiAt(MULTI_VILLAGER); });
+        ASSERT_TRUE(WaitClientSeconds(1.0));
+        const MathVec2 to = WorldPlayOnContext<MathVec2>([] { return MultiAt(MULTI_VILLAGER); });
+        EXPECT_GT(MultiApart(from, to), MULTI_STROLL) << "the villager strolls";
+    }
+};
+
+// The first player, run by the test below in a child process of its own.
+class WorldMultiFirst : public WorldMultiPlayer {
+protected:
+    bool StartWorld () override {
+        m_worldFolder = MultiEnv(MULTI_ENV_FOLDER);
+        m_port        = (unsigned) _wtoi(MultiEnv(MULTI_ENV_PORT).c_str());
+        m_portalPort  = (unsigned) _wtoi(MultiEnv(MULTI_ENV_PORTAL).c_str());
+        return !m_worldFolder.empty() && m_port && m_portalPort
+            && WorldTestContent(m_folder, L"-client Qv.dat -from \"" + m_worldFolder + L"content.dat\" -port "
+                                              + std::to_wstring(m_port)) == 0;
+    }
+    std::wstring ClientOptions () override {
+        return L" -email demo@example.com -character \"Ayla Demo\" -password demo-password-1";
+    }
+
+    std::wstring m_worldFolder;
+};
+
+class WorldMulti : public WorldMultiPlayer {
+protected:
+    void SetUp () override {
+        WorldPlayEmptyFolder(MULTI_SHOTS_DIR);
+        WorldMultiPlayer::SetUp();
+    }
+    void TearDown () override {
+        // The first leaves once the second has seen it, or at once after a
+        // failure here; its output goes with any failure.
+        if (m_firstStarted) {
+            MultiWrite(m_folder + MULTI_FILE_SEEN, "");
+            if (!HasFailure())
+                EXPECT_EQ(m_first.Wait(MULTI_FIRST_END_MS), 0u) << "the first player's process";
+            m_first.End();
+            if (HasFailure())
+                for (const std::string & line : WorldTestLines(m_folder + L"first.log"))
+                    printf("first: %s\n", line.c_str());
+        }
+        WorldMultiPlayer::TearDown();
+    }
+    std::wstring ClientOptions () override {
+        return L" -email second@example.com -character \"Cael Second\" -password second-password-2";
+    }
+
+    bool FirstAlive () { return m_first.Running(); }
+
+    CWorldTestProcess m_first;
+    bool              m_firstStarted = false;
+};
+
+} // namespace
+
+TEST_F(WorldMultiFirst, DISABLED_SeesTheSecondArriveAndWalks) {
+    EnterMap();
+    ASSERT_FALSE(HasFatalFailure());
+    const unsigned own = WorldPlayOnContext<unsigned>(CharCliAgentGetControlled);
+    ASSERT_TRUE(own);
+    EXPECT_LT(MultiApart(WorldPlayOnContext<MathVec2>([own] { return MultiAt(own); }), {}), MULTI_ARRIVED);
+    ExpectVillagerStrolls();
+
+    // The second player's arrival, then its look: the walk waits for it.
+    unsigned second = 0;
+    ASSERT_TRUE(WaitStep([&second] { return (second = WorldPlayOnContext<unsigned>([] { return MultiPlayerAgent(MULTI_SECOND); })) != 0; }));
+    EXPECT_LT(MultiApart(WorldPlayOnContext<MathVec2>([second] { return MultiAt(second); }), { 0, MULTI_SECOND_Y }),
+              MULTI_ARRIVED);
+    ASSERT_TRUE(WaitStep([this] { return MultiExists(m_worldFolder + MULTI_FILE_GO); }));
+
+    WorldPlayOnContext<bool>([] {
+        CharCliWalkToPoint({ MULTI_WALK_X, MULTI_WALK_Y, 0, nullptr });
+        return true;
+    });
+    ASSERT_TRUE(WaitOnContext([own] { return MultiApart(MultiAt(own), { MULTI_WALK_X, MULTI_WALK_Y }) < MULTI_ARRIVED; }));
+    const MathVec2 at   = WorldPlayOnContext<MathVec2>([own] { return MultiAt(own); });
+    const uint32_t look = WorldPlayOnContext<uint32_t>([] { return MultiLook(MULTI_FIRST); });
+    MultiWrite(m_worldFolder + MULTI_FILE_WALKED, std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(look));
+    ASSERT_TRUE(WaitStep([this] { return MultiExists(m_worldFolder + MULTI_FILE_SEEN); }));
+}
+
+// Start-up runs once per process: the whole run is one test.
+TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll) {
+    wchar_t exe[MAX_PATH] = {};
+    ASSERT_TRUE(GetModuleFileNameW(nullptr, exe, MAX_PATH));
+    SetEnvironmentVariableW(MULTI_ENV_FOLDER, m_folder.c_str());
+    SetEnvironmentVariableW(MULTI_ENV_PORT, std::to_wstring(m_port).c_str());
+    SetEnvironmentVariableW(MULTI_ENV_PORTAL, std::to_wstring(m_portalPort).c_str());
+    ASSERT_TRUE(m_firstStarted = m_first.Start(m_folder, L"\"" + std::wstring(exe) + L"\" --gtest_also_run_disabled_tests "
+                                        L"--gtest_filter=WorldMultiFirst.DISABLED_SeesTheSecondArriveAndWalks",
+                              m_folder + L"first.log"));
+
+    // The first player is on the map before the second plays.
+    const auto alive = [this] { return FirstAlive(); };
+    ASSERT_TRUE(WaitStep([this] {
+        for (const std::string & line : Transcript())
+            if (!line.rfind("game: player 1, Ayla Demo, on the map at 0, 0", 0))
+                return true;
+        return false;
+    }, alive));
+    EnterMap();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The first's agent: its name, its look, where it stands.
+    const unsigned first = WorldPlayOnContext<unsigned>([] { return MultiPlayerAgent(MULTI_FIRST); });
+    ASSERT_TRUE(first);
+    EXPECT_NE(first, WorldPlayOnContext<unsigned>(CharCliAgentGetControlled));
+    EXPECT_LT(MultiApart(WorldPlayOnContext<MathVec2>([first] { return MultiAt(first); }), {}), MULTI_ARRIVED);
+    ExpectVillagerStrolls();
+    const WorldPlayShot before = ShootAfter(MULTI_SETTLE_S, std::string(MULTI_SHOTS_DIR) + "/before-walk.bmp");
+    MultiWrite(m_folder + MULTI_FILE_GO, "");
+
+    // The walk seen under way, then its end where the first's client has it.
+    ASSERT_TRUE(WaitStep([first] {
+        return WorldPlayOnContext<bool>([first] {
+            const MathVec2 at = MultiAt(first);
+            return MultiApart(at, {}) > MULTI_SYNC && MultiApart(at, { MULTI_WALK_X, MULTI_WALK_Y }) > MULTI_SYNC;
+        });
+    }, alive)) << "the first player under way";
+    ASSERT_TRUE(WaitStep([this] { return MultiExists(m_folder + MULTI_FILE_WALKED); }, alive));
+    MathVec2 walked{};
+    uint32_t look = 0;
+    {
+        std::ifstream in(std::filesystem::path(m_folder + MULTI_FILE_WALKED));
+        in >> walked.x >> walked.y >> look;
+    }
+    EXPECT_LT(MultiApart(walked, { MULTI_WALK_X, MULTI_WALK_Y }), MULTI_ARRIVED);
+    ASSERT_TRUE(WaitOnContext([first, walked] { return MultiApart(MultiAt(first), walked) < MULTI_SYNC; }))
+        << "the first player's agent where its own client has it";
+    EXPECT_EQ(WorldPlayOnContext<uint32_t>([] { return MultiLook(MULTI_FIRST); }), look);
+    EXPECT_NE(look, 0u);
+
+    // Now in the second's view: more of the bodies than before.
+    const WorldPlayShot after = ShootAfter(MULTI_SETTLE_S, std::string(MULTI_SHOTS_DIR) + "/first-walked.bmp");
+    EXPECT_GT(MultiBodies(after), MultiBodies(before) + (size_t) (MULTI_BODY_SHARE * MultiBodies(before)))
+        << "the first player's character in the second's view";
+}

@@ -1,0 +1,437 @@
+// The map's sync is simple and our own: the world steps its clock a tick at
+// a time and sends every step to every client on the map, so that their
+// sync worlds run on the world's time. An agent's track is a straight walk
+// from where it was when the walk began to where it goes, at its speed: the
+// clients' sync worlds walk it the same way from the same message at the
+// same time. A client may name where its own agent is when it walks along a
+// direction or stops; the world takes that place when it lies within the
+// distance the client's clock may trail by, and tells the other clients.
+//
+// One thread sends everything, so each client hears the messages in the
+// order the world made them: hooks queue under the room's lock, which is
+// never held while a peer is.
+
+#include "testing/world/worldroom.h"
+#include "testing/world/world.h"
+#include "testing/world/worldput.h"
+
+#include "client/char/charcli.h"
+#include "client/char/charobj.h"
+#include "engine/text/text.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <list>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+enum : unsigned {
+    WORLD_ROOM_REPLY_TIME         = 30,
+    WORLD_ROOM_REPLY_TIME_SET     = 31,
+    WORLD_ROOM_REPLY_AGENT        = 32,
+    WORLD_ROOM_REPLY_REMOVE       = 33,
+    WORLD_ROOM_REPLY_CONTROL      = 34,
+    WORLD_ROOM_REPLY_STOP         = 40,
+    WORLD_ROOM_REPLY_MOVE_TO      = 41,
+    WORLD_ROOM_REPLY_SET_POSITION = 44,
+    WORLD_ROOM_REPLY_MONSTER      = 85,
+    WORLD_ROOM_REPLY_PLAYER       = 88,
+    WORLD_ROOM_REPLY_OPENED       = 397,
+};
+
+// The clock's step: every client's clock runs on it.
+constexpr uint32_t WORLD_ROOM_TICK_MS  = 100;
+// Player ids 1 to this; the villager's agent follows them.
+constexpr uint32_t WORLD_ROOM_PLAYERS  = 8;
+constexpr uint32_t WORLD_ROOM_VILLAGER = WORLD_ROOM_PLAYERS + 1;
+// Players stand in a row along y when they arrive, the first at the origin.
+constexpr float    WORLD_ROOM_ROW_STEP = 600.0f;
+// Agents turn while walking and make no obstacle tests.
+constexpr uint32_t WORLD_ROOM_AGENT_FLAGS  = 0x4;
+constexpr float    WORLD_ROOM_AGENT_SPEED  = 288.0f;  // units per second at full move speed
+constexpr float    WORLD_ROOM_AGENT_RADIUS = 20.0f;
+// The villager strolls at half speed round a square behind the camera of a
+// player who arrives.
+constexpr float    WORLD_ROOM_VILLAGER_PACE = 0.5f;
+constexpr float    WORLD_ROOM_LOOP[][2]     = { { -900, -700 }, { -700, -700 }, { -700, -500 }, { -900, -500 } };
+constexpr uint32_t WORLD_ROOM_VILLAGER_CLASS = 1;
+constexpr uint32_t WORLD_ROOM_VILLAGER_LEVEL = 1;
+constexpr unsigned WORLD_ROOM_VILLAGER_NAME  = 1650;  // strings.txt
+static_assert(WORLD_ROOM_VILLAGER_NAME < WORD_VALUE_RADIX, "a one-word reference");
+// The farthest a client's own agent may be from the world's track: two
+// seconds' walk, more than any client's clock trails by, and room for a
+// walk along a direction that the client's path map stopped.
+constexpr float    WORLD_ROOM_TOLERANCE = 2 * WORLD_ROOM_AGENT_SPEED;
+// Where an agent may go: inside the map's rectangle (content/map.txt).
+constexpr float    WORLD_ROOM_MAP_HALF  = 6144.0f;
+
+struct WorldRoomTrack {
+    float    x = 0, y = 0;    // where the walk began, or where the agent stands
+    uint32_t since = 0;       // the world's time then
+    float    toX = 0, toY = 0;
+    float    rate = 0;        // units per ms; 0 standing
+};
+
+// A message as the peer packs it: words, one of them the text's address
+// when text is given, or a record packed by hand.
+struct WorldRoomOut {
+    std::vector<uintptr_t> words;
+    std::wstring           text;
+    std::vector<uint8_t>   packed;
+};
+
+struct WorldRoomMember {
+    CMsgTestPeer *           peer;
+    unsigned                 connection;
+    uint32_t                 player;
+    bool                     entered = false;
+    std::wstring             character;
+    uint32_t                 appearance = 0;
+    WorldRoomTrack           track;
+    std::deque<WorldRoomOut> out;
+};
+
+struct WorldRoom {
+    std::mutex                  lock;
+    std::condition_variable     wake;
+    uint32_t                    clock = 0;
+    std::list<WorldRoomMember>  members;
+    WorldRoomTrack              villager;
+    unsigned                    corner = 0;
+    bool                        running = false;
+};
+
+WorldRoom s_worldRoom;
+
+uint32_t WorldRoomBits (float value) {
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+float WorldRoomDistance (float x0, float y0, float x1, float y1) {
+    return std::hypot(x1 - x0, y1 - y0);
+}
+
+// Where the track has the agent at the world's time now.
+void WorldRoomAt (const WorldRoomTrack & track, uint32_t now, float * x, float * y) {
+    const float length = WorldRoomDistance(track.x, track.y, track.toX, track.toY);
+    const float walked = track.rate * (float) (now - track.since);
+    if (track.rate <= 0 || walked >= length) {
+        *x = track.rate > 0 ? track.toX : track.x;
+        *y = track.rate > 0 ? track.toY : track.y;
+        return;
+    }
+    *x = track.x + (track.toX - track.x) * walked / length;
+    *y = track.y + (track.toY - track.y) * walked / length;
+}
+
+void WorldRoomStand (WorldRoomTrack * track, uint32_t now, float x, float y) {
+    *track = { x, y, now, x, y, 0 };
+}
+
+void WorldRoomWalk (WorldRoomTrack * track, uint32_t now, float x, float y, float pace) {
+    float fromX, fromY;
+    WorldRoomAt(*track, now, &fromX, &fromY);
+    *track = { fromX, fromY, now, x, y, WORLD_ROOM_AGENT_SPEED * pace / 1000.0f };
+}
+
+// The create message of a standing agent as the client unpacks it: 4-byte
+// slots, 8 for an x, y pair.
+WorldRoomOut WorldRoomAgentOut (uint32_t agent, uint32_t classData, float x, float y, float pace, uint32_t now) {
+    WorldRoomOut out;
+    std::vector<uint8_t> & record = out.packed;
+    WorldPutU32(&record, WORLD_ROOM_REPLY_AGENT);
+    WorldPutU32(&record, agent);
+    WorldPutU32(&record, classData);
+    WorldPutU32(&record, QV_AGENTDEF_CHAR);
+    WorldPutU32(&record, WORLD_ROOM_AGENT_FLAGS);
+    WorldPutF32(&record, x);
+    WorldPutF32(&record, y);
+    WorldPutU32(&record, 0);      // plane
+    WorldPutF32(&record, 1.0f);   // direction: along x
+    WorldPutF32(&record, 0.0f);
+    WorldPutU32(&record, 0);      // facing: the direction itself
+    WorldPutF32(&record, WORLD_ROOM_AGENT_SPEED);
+    WorldPutF32(&record, pace);
+    WorldPutF32(&record, WORLD_ROOM_AGENT_RADIUS);
+    WorldPutU32(&record, 0);      // team token
+    WorldPutF32(&record, WORLD_ROOM_AGENT_RADIUS);
+    WorldPutU32(&record, 0);      // stop-move time: standing
+    WorldPutU32(&record, 0);      // stop-rotate time: not rotating
+    WorldPutU32(&record, now);
+    WorldPutU32(&record, 0);      // detours
+    // Velocity, target point, plane and agent, segment point and plane:
+    // none while standing.
+    for (unsigned word = 0; word < 9; ++word)
+        WorldPutU32(&record, 0);
+    return out;
+}
+
+WorldRoomOut WorldRoomPlayerOut (const WorldRoomMember & member) {
+    WorldRoomOut out{ { WORLD_ROOM_REPLY_PLAYER, member.player, member.player, member.appearance, 0, 0, 0, 0 },
+                      member.character, {} };
+    return out;
+}
+
+WorldRoomOut WorldRoomMoveOut (uint32_t agent, const WorldRoomTrack & track) {
+    return { { WORLD_ROOM_REPLY_MOVE_TO, agent, WorldRoomBits(track.toX), WorldRoomBits(track.toY), 0, 0 }, {}, {} };
+}
+
+WorldRoomOut WorldRoomPlaceOut (uint32_t agent, float x, float y) {
+    return { { WORLD_ROOM_REPLY_SET_POSITION, agent, WorldRoomBits(x), WorldRoomBits(y), 0 }, {}, {} };
+}
+
+// The agent as a client that arrives meets it: standing where its track has
+// it now, then walking on when it walks.
+void WorldRoomMeet (WorldRoomMember * to, uint32_t agent, uint32_t classData, const WorldRoomTrack & track,
+                    float pace, uint32_t now) {
+    float x, y;
+    WorldRoomAt(track, now, &x, &y);
+    to->out.push_back(WorldRoomAgentOut(agent, classData, x, y, pace, now));
+    if (track.rate > 0 && (x != track.toX || y != track.toY))
+        to->out.push_back(WorldRoomMoveOut(agent, track));
+}
+
+void WorldRoomToAll (WorldRoom & room, const WorldRoomOut & out, const WorldRoomMember * except = nullptr) {
+    for (WorldRoomMember & member : room.members)
+        if (member.entered && &member != except)
+            member.out.push_back(out);
+}
+
+// The member of the peer's current connection that has entered the map.
+WorldRoomMember * WorldRoomFind (WorldRoom & room, CMsgTestPeer & peer) {
+    const unsigned connection = peer.Connections();
+    for (WorldRoomMember & member : room.members)
+        if (member.peer == &peer && member.connection == connection)
+            return member.entered ? &member : nullptr;
+    return nullptr;
+}
+
+bool WorldRoomOnMap (float x, float y) {
+    return std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= WORLD_ROOM_MAP_HALF
+        && std::fabs(y) <= WORLD_ROOM_MAP_HALF;
+}
+
+// The villager walks on to the next corner once it stands at one.
+void WorldRoomStepVillager (WorldRoom & room) {
+    float x, y;
+    WorldRoomAt(room.villager, room.clock, &x, &y);
+    if (room.villager.rate > 0 && (x != room.villager.toX || y != room.villager.toY))
+        return;
+    room.corner = (room.corner + 1) % (sizeof(WORLD_ROOM_LOOP) / sizeof(WORLD_ROOM_LOOP[0]));
+    WorldRoomWalk(&room.villager, room.clock, WORLD_ROOM_LOOP[room.corner][0], WORLD_ROOM_LOOP[room.corner][1],
+                  WORLD_ROOM_VILLAGER_PACE);
+    WorldRoomToAll(room, WorldRoomMoveOut(WORLD_ROOM_VILLAGER, room.villager));
+}
+
+bool WorldRoomAlive (CMsgTestPeer & peer, unsigned connection) {
+    return peer.Connections() == connection && !peer.WaitForClosed(connection, 0);
+}
+
+bool WorldRoomSend (CMsgTestPeer & peer, std::deque<WorldRoomOut> & batch) {
+    for (WorldRoomOut & out : batch) {
+        const bool flush = &out == &batch.back();
+        if (!out.text.empty())
+            out.words.back() = (uintptr_t) out.text.c_str();
+        const bool sent = out.packed.empty()
+                            ? peer.Send(out.words.data(), (unsigned) out.words.size(), flush)
+                            : peer.SendPacked((unsigned) out.packed.size(), out.packed.data(), flush);
+        if (!sent)
+            return false;
+    }
+    return true;
+}
+
+struct WorldRoomBatch {
+    CMsgTestPeer *           peer;
+    unsigned                 connection;
+    std::deque<WorldRoomOut> out;
+};
+
+// The place a client reports for its own agent, if near enough the world's
+// track to take; else the agent is put back on the track, for every client.
+bool WorldRoomTake (WorldRoom & room, WorldRoomMember * self, float x, float y) {
+    float atX, atY;
+    WorldRoomAt(self->track, room.clock, &atX, &atY);
+    const float apart = WorldRoomDistance(x, y, atX, atY);
+    if (WorldRoomOnMap(x, y) && apart <= WORLD_ROOM_TOLERANCE) {
+        WorldRoomStand(&self->track, room.clock, x, y);
+        return true;
+    }
+    WorldPrint(L"game: agent %u reported at %g, %g, %g from the world's track: put back", self->player, x, y, apart);
+    WorldRoomStand(&self->track, room.clock, atX, atY);
+    WorldRoomToAll(room, { { WORLD_ROOM_REPLY_STOP, self->player }, {}, {} });
+    WorldRoomToAll(room, WorldRoomPlaceOut(self->player, atX, atY));
+    room.wake.notify_one();
+    return false;
+}
+
+// The room's thread: a tick of the clock every WORLD_ROOM_TICK_MS, and what
+// the hooks queued as soon as they queue it. A connection that ended
+// leaves the map.
+void WorldRoomRun () {
+    WorldRoom & room = s_worldRoom;
+    auto        next = std::chrono::steady_clock::now();
+    for (;;) {
+        std::vector<WorldRoomBatch> batches;
+        {
+            std::unique_lock<std::mutex> lock(room.lock);
+            room.wake.wait_until(lock, next, [&] {
+                for (const WorldRoomMember & member : room.members)
+                    if (!member.out.empty())
+                        return true;
+                return false;
+            });
+            if (std::chrono::steady_clock::now() >= next) {
+                next += std::chrono::milliseconds(WORLD_ROOM_TICK_MS);
+                WorldRoomStepVillager(room);
+                room.clock += WORLD_ROOM_TICK_MS;
+                WorldRoomToAll(room, { { WORLD_ROOM_REPLY_TIME, WORLD_ROOM_TICK_MS }, {}, {} });
+            }
+            for (WorldRoomMember & member : room.members) {
+                batches.push_back({ member.peer, member.connection, std::move(member.out) });
+                member.out.clear();
+            }
+        }
+        std::vector<const WorldRoomBatch *> gone;
+        for (WorldRoomBatch & batch : batches)
+            if (!WorldRoomAlive(*batch.peer, batch.connection)
+                || (!batch.out.empty() && !WorldRoomSend(*batch.peer, batch.out)))
+                gone.push_back(&batch);
+        if (gone.empty())
+            continue;
+        std::lock_guard<std::mutex> lock(room.lock);
+        for (const WorldRoomBatch * batch : gone)
+            for (auto it = room.members.begin(); it != room.members.end(); ++it)
+                if (it->peer == batch->peer && it->connection == batch->connection) {
+                    WorldPrint(L"game: player %u left the map", it->player);
+                    const bool     entered = it->entered;
+                    const uint32_t agent   = it->player;
+                    room.members.erase(it);
+                    if (entered)
+                        WorldRoomToAll(room, { { WORLD_ROOM_REPLY_REMOVE, agent }, {}, {} });
+                    break;
+                }
+    }
+}
+
+} // namespace
+
+uint32_t WorldRoomReserve (CMsgTestPeer & peer) {
+    WorldRoom &                 room = s_worldRoom;
+    std::lock_guard<std::mutex> lock(room.lock);
+    if (!room.running) {
+        room.running = true;
+        WorldRoomStand(&room.villager, room.clock, WORLD_ROOM_LOOP[0][0], WORLD_ROOM_LOOP[0][1]);
+        std::thread(WorldRoomRun).detach();
+    }
+    for (uint32_t player = 1; player <= WORLD_ROOM_PLAYERS; ++player) {
+        bool taken = false;
+        for (const WorldRoomMember & member : room.members)
+            taken |= member.player == player;
+        if (taken)
+            continue;
+        room.members.push_back({ &peer, peer.Connections(), player });
+        return player;
+    }
+    WorldPrint(L"game: every player id on the map is taken");
+    return 0;
+}
+
+void WorldRoomEnter (CMsgTestPeer & peer, const std::wstring & character, uint32_t appearance) {
+    WorldRoom &                 room       = s_worldRoom;
+    std::lock_guard<std::mutex> lock(room.lock);
+    const unsigned              connection = peer.Connections();
+    WorldRoomMember *           self       = nullptr;
+    for (WorldRoomMember & member : room.members)
+        if (member.peer == &peer && member.connection == connection && !member.entered)
+            self = &member;
+    if (!self)
+        return;
+    const uint32_t now = room.clock;
+    self->entered      = true;
+    self->character    = character;
+    self->appearance   = appearance;
+    WorldRoomStand(&self->track, now, 0.0f, WORLD_ROOM_ROW_STEP * (float) (self->player - 1));
+
+    // Each player record first: an agent's view takes its body from the
+    // player's look when it is made.
+    std::deque<WorldRoomOut> & out = self->out;
+    out.push_back({ { WORLD_ROOM_REPLY_TIME_SET, now }, {}, {} });
+    out.push_back(WorldRoomPlayerOut(*self));
+    out.push_back(WorldRoomAgentOut(self->player, CHAR_CLASS_PLAYER_BASE + self->player, self->track.x, self->track.y,
+                                    1.0f, now));
+    out.push_back({ { WORLD_ROOM_REPLY_CONTROL, self->player, CHAR_CONTROLLED_SET | CHAR_CONTROLLED_REINIT }, {}, {} });
+    for (WorldRoomMember & other : room.members) {
+        if (!other.entered || &other == self)
+            continue;
+        out.push_back(WorldRoomPlayerOut(other));
+        WorldRoomMeet(self, other.player, CHAR_CLASS_PLAYER_BASE + other.player, other.track, 1.0f, now);
+        other.out.push_back(WorldRoomPlayerOut(*self));
+        WorldRoomMeet(&other, self->player, CHAR_CLASS_PLAYER_BASE + self->player, self->track, 1.0f, now);
+    }
+    // A class the client knows before its agent: the villager's name is a
+    // coded reference to a text of the content, one value word.
+    out.push_back({ { WORLD_ROOM_REPLY_MONSTER, WORLD_ROOM_VILLAGER_CLASS, 0, 0, 0, 0, 0, 0,
+                      WORLD_ROOM_VILLAGER_LEVEL, 0 },
+                    std::wstring(1, (wchar_t) (WORD_VALUE_BASE + WORLD_ROOM_VILLAGER_NAME)), {} });
+    WorldRoomMeet(self, WORLD_ROOM_VILLAGER, CHAR_CLASS_MONSTER_BASE + WORLD_ROOM_VILLAGER_CLASS, room.villager,
+                  WORLD_ROOM_VILLAGER_PACE, now);
+    out.push_back({ { WORLD_ROOM_REPLY_OPENED }, {}, {} });
+    WorldPrint(L"game: player %u, %s, on the map at %g, %g", self->player, character.c_str(), self->track.x,
+               self->track.y);
+    room.wake.notify_one();
+}
+
+void WorldRoomWalkTo (CMsgTestPeer & peer, float x, float y, uint32_t plane) {
+    WorldRoom &                 room = s_worldRoom;
+    std::lock_guard<std::mutex> lock(room.lock);
+    WorldRoomMember *           self = WorldRoomFind(room, peer);
+    if (!self)
+        return;
+    if (!WorldRoomOnMap(x, y) || plane) {
+        WorldPrint(L"game: a move off the map refused");
+        return;
+    }
+    WorldPrint(L"game: agent %u walks to %g, %g", self->player, x, y);
+    WorldRoomWalk(&self->track, room.clock, x, y, 1.0f);
+    WorldRoomToAll(room, WorldRoomMoveOut(self->player, self->track));
+    room.wake.notify_one();
+}
+
+// The walking client steers its own agent on its path map until it says
+// where it stopped: only the other clients hear of the walk, from where
+// that client had the agent.
+void WorldRoomWalkAlong (CMsgTestPeer & peer, float x, float y, float dx, float dy, uint32_t code) {
+    WorldRoom &                 room = s_worldRoom;
+    std::lock_guard<std::mutex> lock(room.lock);
+    WorldRoomMember *           self = WorldRoomFind(room, peer);
+    if (!self || !std::isfinite(dx) || !std::isfinite(dy) || !WorldRoomTake(room, self, x, y))
+        return;
+    WorldPrint(L"game: agent %u walks along %g, %g (code %u)", self->player, dx, dy, code);
+    const float toX = std::clamp(x + dx, -WORLD_ROOM_MAP_HALF, WORLD_ROOM_MAP_HALF);
+    const float toY = std::clamp(y + dy, -WORLD_ROOM_MAP_HALF, WORLD_ROOM_MAP_HALF);
+    WorldRoomToAll(room, WorldRoomPlaceOut(self->player, x, y), self);
+    WorldRoomWalk(&self->track, room.clock, toX, toY, 1.0f);
+    WorldRoomToAll(room, WorldRoomMoveOut(self->player, self->track), self);
+    room.wake.notify_one();
+}
+
+void WorldRoomStop (CMsgTestPeer & peer, float x, float y) {
+    WorldRoom &                 room = s_worldRoom;
+    std::lock_guard<std::mutex> lock(room.lock);
+    WorldRoomMember *           self = WorldRoomFind(room, peer);
+    if (!self || !WorldRoomTake(room, self, x, y))
+        return;
+    WorldPrint(L"game: agent %u stops at %g, %g", self->player, x, y);
+    WorldRoomToAll(room, { { WORLD_ROOM_REPLY_STOP, self->player }, {}, {} });
+    WorldRoomToAll(room, WorldRoomPlaceOut(self->player, x, y));
+    room.wake.notify_one();
+}
