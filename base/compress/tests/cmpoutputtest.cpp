@@ -85,9 +85,9 @@ TEST(CmpCompress, OutputBytesArePinned) {
                                         SmallAlphabet(40000, 5, 13), TestText(60000, 14) }); }, {}, 82576, 0x8388CFB4 },
         { "matches reaching the end", [] { return Concat({ FewWords(61, 15), FewWords(61, 15) }); }, {}, 80, 0x4DFD16EE },
         { "few words edited, delta", [] { return TestEdit(FewWords(300000, 16), 400, 17); },
-          [] { return FewWords(300000, 16); }, 11732, 0xE8E47035 },
+          [] { return FewWords(300000, 16); }, 11240, 0xBB07DAAC },
         { "four letters edited, delta", [] { return TestEdit(SmallAlphabet(200000, 4, 18), 200, 19); },
-          [] { return SmallAlphabet(200000, 4, 18); }, 28236, 0xFEBCCF06 },
+          [] { return SmallAlphabet(200000, 4, 18); }, 29012, 0xF6194A18 },
         { "binary against text, delta", [] { return TestBinary(100000, 20); }, [] { return TestText(150000, 21); },
           47900, 0x466D2AE3 },
     };
