@@ -26,6 +26,8 @@ constexpr unsigned CMP_CHAIN_LIMIT       = 256;
 constexpr unsigned CMP_GOOD_WINDOW_MATCH = 9;    // a longer match stops the walk at a check
 constexpr unsigned CMP_GOOD_DELTA_MATCH  = 12;
 constexpr unsigned CMP_FLUSH_COPIES      = 0x1400;
+constexpr unsigned CMP_LONG_KEY          = 8;    // bytes that key the second chain
+constexpr unsigned CMP_LONG_HASH_BITS    = 15;
 
 constexpr unsigned CMP_SYMBOL_WINDOW = 256;  // block buffer: 256 + length index
 constexpr unsigned CMP_SYMBOL_DELTA  = 512;  // block buffer: 512 + length index
@@ -69,6 +71,9 @@ private:
 struct CmpWorkspace {
     CmpScratch head;
     CmpScratch prev;
+    CmpScratch rank;
+    CmpScratch longHead;
+    CmpScratch longPrev;
     CmpScratch symbols;
     CmpScratch windowBack;
     CmpScratch deltaOffset;
@@ -79,7 +84,8 @@ struct CmpWorkspace {
     // grow with a large source or old data do not.
     void Trim () {
         constexpr size_t KEEP_BYTES = CMP_OLD_HASH_SIZE * sizeof(int32_t);
-        for (CmpScratch * scratch : { &head, &prev, &symbols, &windowBack, &deltaOffset, &oldHead, &oldPrev })
+        for (CmpScratch * scratch : { &head, &prev, &rank, &longHead, &longPrev, &symbols, &windowBack, &deltaOffset,
+                                      &oldHead, &oldPrev })
             scratch->Trim(KEEP_BYTES);
     }
 };
@@ -102,6 +108,12 @@ inline unsigned CmpMatchLength (const uint8_t * a, const uint8_t * b, unsigned s
     return n;
 }
 
+inline uint64_t CmpLoad64 (const uint8_t * p) {
+    uint64_t x;
+    memcpy(&x, p, sizeof(x));
+    return x;
+}
+
 inline unsigned CmpDeltaDistanceCode (int32_t offset) {
     uint32_t magnitude = offset < 0 ? uint32_t(-int64_t(offset)) : uint32_t(offset);
     return 2 * CmpMagnitudeCode(magnitude) + (offset <= 0 ? 1 : 0);
@@ -121,6 +133,10 @@ private:
     void OldIndexInit ();
     void WindowInsert (unsigned start, unsigned count);
     unsigned WindowFindMatch (unsigned pos, unsigned * back) const;
+    unsigned WindowFindLonger (unsigned pos, int32_t candidate, unsigned count, unsigned best, unsigned * back) const;
+    unsigned LongSlot (unsigned pos) const {
+        return unsigned((CmpLoad64(m_source + pos) * 0x9E3779B97F4A7C15ull) >> (64 - m_longBits));
+    }
     unsigned DeltaFindMatch (unsigned pos, unsigned * oldPos) const;
 
     void EmitLiteral (uint8_t byte);
@@ -143,6 +159,16 @@ private:
     // Window index and the ring of running sums S(j) = T[b0] + ... + T[b(j-1)].
     int32_t * m_head;
     int32_t * m_prev;
+    // Each position's place in its hash chain, counting up from the chain's
+    // oldest entry in the window: the gap between two entries is the number
+    // of steps a walk takes from one to the other.
+    uint32_t * m_rank;
+    // A second chain per position keyed on its first 8 bytes: once a match
+    // of 8 is known only these positions can beat it, and their ranks tell
+    // where the walk of the hash chain would have stopped.
+    int32_t * m_longHead;
+    int32_t * m_longPrev;
+    unsigned  m_longBits;
     uint32_t  m_sum[8];
     unsigned  m_offset = 0;  // next position to insert
 
@@ -178,7 +204,12 @@ CmpDict::CmpDict (CmpBitWriter * writer, const uint8_t * source, unsigned source
     size_t symbols = std::min(sourceBytes, CMP_MAX_BLOCK_SYMBOLS);
     m_head = s_workspace.head.Get<int32_t>(CMP_WINDOW_SIZE);
     m_prev = s_workspace.prev.Get<int32_t>(links);
+    m_rank = s_workspace.rank.Get<uint32_t>(links);
     std::fill_n(m_head, CMP_WINDOW_SIZE, CMP_WINDOW_HEAD_EMPTY);
+    m_longBits = std::min<unsigned>(std::bit_width(std::max<size_t>(links, 2) - 1), CMP_LONG_HASH_BITS);
+    m_longHead = s_workspace.longHead.Get<int32_t>(size_t(1) << m_longBits);
+    m_longPrev = s_workspace.longPrev.Get<int32_t>(links);
+    std::fill_n(m_longHead, size_t(1) << m_longBits, CMP_WINDOW_HEAD_EMPTY);
     m_sum[0] = 0;
     for (unsigned j = 1; j < 8; ++j)
         m_sum[j] = j <= sourceBytes ? m_sum[j - 1] + HASH32_TABLE[source[j - 1]] : 0;
@@ -218,8 +249,16 @@ void CmpDict::WindowInsert (unsigned start, unsigned count) {
     for (unsigned offset = start; offset < stop; ++offset) {
         ASSERT(offset == m_offset);
         unsigned slot = (m_sum[(offset + 3) & 7] - m_sum[offset & 7]) & CMP_WINDOW_HASH_MASK;
-        m_prev[offset & (CMP_WINDOW_SIZE - 1)] = m_head[slot];
+        int32_t head = m_head[slot];
+        unsigned link = offset & (CMP_WINDOW_SIZE - 1);
+        m_rank[link] = uint32_t(offset - head) <= CMP_WINDOW_SIZE ? m_rank[head & (CMP_WINDOW_SIZE - 1)] + 1 : 0;
+        m_prev[link] = head;
         m_head[slot] = int32_t(offset);
+        if (offset + CMP_LONG_KEY <= m_sourceBytes) {
+            unsigned longSlot = LongSlot(offset);
+            m_longPrev[link] = m_longHead[longSlot];
+            m_longHead[longSlot] = int32_t(offset);
+        }
         ++m_offset;
         if (offset + 7 < m_sourceBytes)
             m_sum[(offset + 8) & 7] = m_sum[(offset + 7) & 7] + HASH32_TABLE[m_source[offset + 7]];
@@ -248,11 +287,47 @@ unsigned CmpDict::WindowFindMatch (unsigned pos, unsigned * back) const {
                 *back = pos - unsigned(candidate) - 1;
                 if (length == CMP_MAX_WINDOW_MATCH || pos + length >= m_sourceBytes)
                     break;
+                if (length >= CMP_LONG_KEY)
+                    return WindowFindLonger(pos, candidate, count, best, back);
             }
         }
         candidate = m_prev[candidate & (CMP_WINDOW_SIZE - 1)];
     }
     return best >= MIN_LENGTH ? best : 0;
+}
+
+// The rest of the walk once candidate, step count of the hash chain, gave a
+// match of at least 8: only the positions sharing its first 8 bytes are
+// visited, and each stop rule of the hash chain's walk is applied at the
+// step where that walk would have met it, so the result is the same.
+unsigned CmpDict::WindowFindLonger (unsigned pos, int32_t candidate, unsigned count, unsigned best, unsigned * back) const {
+    constexpr unsigned MASK = CMP_WINDOW_SIZE - 1;
+    const uint8_t * current = m_source + pos;
+    unsigned maxLength = std::min(m_sourceBytes - pos, CMP_MAX_WINDOW_MATCH);
+    uint64_t key = CmpLoad64(current);
+    unsigned slot = (m_sum[(pos + 3) & 7] - m_sum[pos & 7]) & CMP_WINDOW_HASH_MASK;
+    uint32_t headRank = m_rank[m_head[slot] & MASK];
+    for (candidate = m_longPrev[candidate & MASK]; uint32_t(pos - candidate) <= CMP_WINDOW_SIZE;
+         candidate = m_longPrev[candidate & MASK]) {
+        const uint8_t * match = m_source + candidate;
+        if (CmpLoad64(match) != key)
+            continue;
+        unsigned step = headRank - m_rank[candidate & MASK] + 1;
+        bool passedCheck = step >= (count / CMP_CHAIN_CHECK + 1) * CMP_CHAIN_CHECK;
+        if (passedCheck && (best > CMP_GOOD_WINDOW_MATCH || step >= CMP_CHAIN_LIMIT))
+            break;
+        count = step;
+        if (match[best] != current[best])
+            continue;
+        unsigned length = CmpMatchLength(match, current, CMP_LONG_KEY, maxLength);
+        if (length > best) {
+            best = length;
+            *back = pos - unsigned(candidate) - 1;
+            if (length == CMP_MAX_WINDOW_MATCH || pos + length >= m_sourceBytes)
+                break;
+        }
+    }
+    return best;
 }
 
 // Longest old-data match at pos (0 or 6 to 261); ties keep the highest old position.

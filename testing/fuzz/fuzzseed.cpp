@@ -96,7 +96,19 @@ void CompressSeeds () {
         delta.insert(delta.end(), old.begin(), old.end());
         stream = Compress(text, &old);
         delta.insert(delta.end(), stream.begin(), stream.end());
-        Put("fuzz_cmpdelta", n++, delta);
+        Put("fuzz_cmpdelta", n, delta);
+
+        // The compressor's inputs: the text alone, then against the old text.
+        Bytes plain;
+        Append16(&plain, 0);
+        plain.insert(plain.end(), text.begin(), text.end());
+        Put("fuzz_cmpcompress", 2 * n, plain);
+        Bytes againstOld;
+        Append16(&againstOld, (uint16_t) old.size());
+        againstOld.insert(againstOld.end(), old.begin(), old.end());
+        againstOld.insert(againstOld.end(), text.begin(), text.end());
+        Put("fuzz_cmpcompress", 2 * n + 1, againstOld);
+        ++n;
     }
 }
 

@@ -79,7 +79,8 @@ Bytes TestEdit (const Bytes & old, unsigned edits, uint32_t seed) {
                 out[at] ^= uint8_t(1 + rng() % 255);
                 break;
             case 1: {
-                Bytes fresh = TestRandom(1 + rng() % 40, rng());
+                unsigned length = 1 + rng() % 40;  // drawn first, whichever order a compiler takes arguments in
+                Bytes fresh = TestRandom(length, rng());
                 out.insert(out.begin() + at, fresh.begin(), fresh.end());
                 break;
             }
