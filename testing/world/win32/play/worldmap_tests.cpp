@@ -12,6 +12,7 @@
 #include "client/ui/game/gmapi.h"
 #include "client/ui/uigame.h"
 #include "engine/agent/agdef.h"
+#include "engine/map/map.h"
 #include "engine/present/av.h"
 
 #include <algorithm>
@@ -28,9 +29,23 @@ constexpr float    MAP_WALK_X      = 960.0f;
 constexpr float    MAP_WALK_Y      = 480.0f;
 // Arrived: this close to the point, as the agent's own movement stops.
 constexpr float    MAP_ARRIVED     = 8.0f;
-// The walk key is held this long; the game view's walks reach this far.
-constexpr double   MAP_HELD_S      = 1.0;
+// The walk key is held this long; the game view's walks reach this far, at
+// the world's speed of the agent.
+constexpr double   MAP_HELD_S      = 1.5;
 constexpr float    MAP_WALK_REACH  = 1000.0f;
+constexpr float    MAP_AGENT_SPEED = 288.0f;
+// A key walk goes this far at least before the hut stops it.
+constexpr float    MAP_KEY_WALK_MIN = 150.0f;
+// The hut's footprint (content/map.txt, models.txt): its centre and half
+// sizes. Stopped at its wall: within this distance of it.
+constexpr float    MAP_HUT_X       = 1362.0f;
+constexpr float    MAP_HUT_Y       = 681.0f;
+constexpr float    MAP_HUT_HALF_X  = 160.0f;
+constexpr float    MAP_HUT_HALF_Y  = 130.0f;
+constexpr float    MAP_AT_WALL     = 40.0f;
+// The ground's path map keeps a walk this close to the wall's line: the
+// outline's corners are rounded to whole units.
+constexpr float    MAP_WALL_SLACK  = 4.0f;
 // A turn key held this long turns the character by this angle (radians) at
 // least: its rate is a third of a turn a second. Held so briefly, the turn
 // stays well below half a turn, which tells its way round.
@@ -56,6 +71,11 @@ std::string MapNumber (float value) {
     char text[32];
     snprintf(text, sizeof(text), "%g", value);
     return text;
+}
+
+// In the hut's footprint grown by margin on every side.
+bool MapInHut (const MathVec2 & at, float margin) {
+    return std::fabs(at.x - MAP_HUT_X) <= MAP_HUT_HALF_X + margin && std::fabs(at.y - MAP_HUT_Y) <= MAP_HUT_HALF_Y + margin;
 }
 
 struct MapRegion {
@@ -155,6 +175,23 @@ protected:
         return shot;
     }
 
+    // The client built the map's path maps as the world did (the checksums
+    // agree), and the hut's and the rock's footprints are holes in the
+    // ground's (their middles are further than the location's 50 units of
+    // grace from any edge).
+    void ExpectPathMap () {
+        EXPECT_EQ(1, WorldPlayOnContext<int>([] { return MapIsPathingValid(); })) << "the path checksums differ";
+        const struct {
+            MathVec2 at;
+            bool     onPath;
+        } points[] = { { { 0, 0 }, true }, { { MAP_HUT_X, MAP_HUT_Y }, false }, { { MAP_HUT_X - 200, MAP_HUT_Y }, true },
+                       { { 100, -150 }, false }, { { 100, -250 }, true } };
+        for (const auto & point : points)
+            EXPECT_EQ(point.onPath, WorldPlayOnContext<int>([at = point.at] {
+                          return MapIsPointOnPathMap({ at.x, at.y, 0, nullptr });
+                      }) != 0) << point.at.x << ", " << point.at.y;
+    }
+
     MathVec2 AgentAt (unsigned agent) {
         return WorldPlayOnContext<MathVec2>([agent] {
             MathVec2 at;
@@ -219,6 +256,7 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
     ASSERT_TRUE(agent);
     ASSERT_TRUE(WaitOnContext([agent] { return AvGetCameraAgent() == agent && AvValidate(agent); }));
     ExpectNoMissingContent("map");
+    ExpectPathMap();
 
     const WorldPlayShot first = ShootMap("map");
     const MathVec3      from  = CameraTarget();
@@ -246,12 +284,17 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
 
     const MathVec2 offset = { to.x - MAP_WALK_X, to.y - MAP_WALK_Y };
 
-    // The walk key held: the character is told to walk the way it faces,
-    // a walk the world hears of again while the key is held; let go, the
-    // world hears where it stopped. (The map has no path map yet, so the
-    // walk itself goes nowhere: the client stops a walk off the path map.)
+    // The walk key held: the character walks the way it faces, over the
+    // map's path map, and the camera goes along; the world hears of the
+    // walk again while the key is held, and where it stopped. Ahead stands
+    // the hut: the character stops at its wall, short of where the walk
+    // alone would have taken it.
     const MathVec2 before = AgentAt(agent);
     const MathVec2 facing = Facing(agent);
+    const MathVec3 cameraBefore = CameraTarget();
+    const MathVec2 free = { before.x + facing.x * MAP_AGENT_SPEED * (float) MAP_HELD_S,
+                            before.y + facing.y * MAP_AGENT_SPEED * (float) MAP_HELD_S };
+    ASSERT_TRUE(MapInHut(free, 0)) << "the walk alone ends in the hut";
     HoldKey('W', true);
     ASSERT_TRUE(WaitClientSeconds(MAP_HELD_S));
     HoldKey('W', false);
@@ -262,14 +305,27 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
         if (sscanf(line.c_str(), "game: agent 1 walks along %f, %f (code 1)", &along.x, &along.y) == 2)
             walks.push_back(along);
     }
-    EXPECT_GE(walks.size(), 2u) << "the walk is renewed while the key is held";
+    // The first walk goes the way the character faces; once at the wall
+    // the walks slide along it, never back.
+    ASSERT_GE(walks.size(), 2u) << "the walk is renewed while the key is held";
+    EXPECT_NEAR(walks[0].x, facing.x * MAP_WALK_REACH, 1.0f);
+    EXPECT_NEAR(walks[0].y, facing.y * MAP_WALK_REACH, 1.0f);
     for (const MathVec2 & along : walks) {
-        EXPECT_NEAR(along.x, facing.x * MAP_WALK_REACH, 1.0f);
-        EXPECT_NEAR(along.y, facing.y * MAP_WALK_REACH, 1.0f);
+        EXPECT_NEAR(std::hypot(along.x, along.y), MAP_WALK_REACH, 1.0f);
+        EXPECT_GE(along.x * facing.x + along.y * facing.y, 0);
     }
     const MathVec2 still = AgentAt(agent);
     ASSERT_TRUE(WaitForLine("game: agent 1 stops at " + MapNumber(still.x) + ", " + MapNumber(still.y)));
-    EXPECT_LT(std::hypot(still.x - before.x, still.y - before.y), MAP_ARRIVED);
+    const float keyWalk = std::hypot(still.x - before.x, still.y - before.y);
+    EXPECT_GT(keyWalk, MAP_KEY_WALK_MIN) << "the held key walks the character";
+    EXPECT_GT((still.x - before.x) * facing.x + (still.y - before.y) * facing.y, 0) << "forward";
+    EXPECT_FALSE(MapInHut(still, -MAP_WALL_SLACK)) << still.x << ", " << still.y << ": into the hut";
+    EXPECT_TRUE(MapInHut(still, MAP_AT_WALL)) << still.x << ", " << still.y << ": stopped short of the hut";
+    const MathVec3 cameraAfter = CameraTarget();
+    EXPECT_NEAR(cameraAfter.x - cameraBefore.x, still.x - before.x, MAP_ARRIVED) << "the camera follows the key walk";
+    EXPECT_NEAR(cameraAfter.y - cameraBefore.y, still.y - before.y, MAP_ARRIVED) << "the camera follows the key walk";
+    ExpectCameraOn(agent, offset, "after the key walk");
+    ShootMap("hut");
 
     // The turn keys held turn the character, left the positive way round,
     // and the turn stops with the key.
