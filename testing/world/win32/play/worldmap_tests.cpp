@@ -37,14 +37,28 @@ constexpr float    MAP_AGENT_SPEED = 288.0f;
 // A key walk goes this far at least before the hut stops it.
 constexpr float    MAP_KEY_WALK_MIN = 150.0f;
 // The hut's footprint (content/map.txt, models.txt): its centre and half
-// sizes. Stopped at its wall: within this distance of it.
+// sizes. Stopped at its west wall: within this distance of its line.
 constexpr float    MAP_HUT_X       = 1362.0f;
 constexpr float    MAP_HUT_Y       = 681.0f;
 constexpr float    MAP_HUT_HALF_X  = 160.0f;
 constexpr float    MAP_HUT_HALF_Y  = 130.0f;
 constexpr float    MAP_AT_WALL     = 40.0f;
-// The ground's path map keeps a walk this close to the wall's line: the
-// outline's corners are rounded to whole units.
+// The props' flat colours (models.txt), drawn unlit, and how near a pixel
+// comes to them; each covers this share of the region the first picture
+// shows it in at least.
+constexpr uint32_t MAP_ROOF_COLOUR  = 0x94242a;
+constexpr uint32_t MAP_WALL_COLOUR  = 0xb5b684;
+constexpr uint32_t MAP_POST_COLOUR  = 0x8c4510;
+constexpr uint32_t MAP_ROCK_COLOUR  = 0x8c8a8c;
+constexpr int      MAP_COLOUR_NEAR  = 4;
+constexpr double   MAP_PROP_MIN     = 0.02;
+// The pond (content/map.txt, terrain.txt): its middle, the water's z and
+// how far the waves move it.
+constexpr float    MAP_POND_X      = 672.0f;
+constexpr float    MAP_POND_Y      = -768.0f;
+constexpr float    MAP_WATER_Z     = -54.0f;
+constexpr float    MAP_WAVES       = 6.0f;
+// A walk that slides along the hut's wall may stand this far past its line.
 constexpr float    MAP_WALL_SLACK  = 4.0f;
 // A turn key held this long turns the character by this angle (radians) at
 // least: its rate is a third of a turn a second. Held so briefly, the turn
@@ -115,6 +129,20 @@ size_t MapBody (const WorldPlayShot & shot, const MapRegion & r) {
                  && (pixel & 0xff) > MAP_BODY_MIN;
         }
     return body;
+}
+
+// The pixels of a region within tolerance of a colour (RGB) in every channel.
+size_t MapOfColour (const WorldPlayShot & shot, const MapRegion & r, uint32_t colour) {
+    size_t count = 0;
+    for (unsigned y = r.y0; y < r.y1; ++y)
+        for (unsigned x = r.x0; x < r.x1; ++x) {
+            const uint32_t pixel = shot.pixels[(size_t) y * shot.width + x];
+            bool           alike  = true;
+            for (unsigned c = 0; c < 3; ++c)
+                alike = alike && std::abs((int) ((pixel >> (8 * c)) & 0xff) - (int) ((colour >> (8 * c)) & 0xff)) <= MAP_COLOUR_NEAR;
+            count += alike;
+        }
+    return count;
 }
 
 // The mean of each channel over a region: blue, green, red.
@@ -192,6 +220,37 @@ protected:
                       }) != 0) << point.at.x << ", " << point.at.y;
     }
 
+    // From the start, looking east: the hut and the post ahead on the left,
+    // the rock ahead on the right, each in its own colour.
+    void ExpectProps (const WorldPlayShot & shot) {
+        if (!shot.width)
+            return;
+        const unsigned w = shot.width, h = shot.height;
+        const struct {
+            const char * name;
+            uint32_t     colour;
+            MapRegion    region;
+        } props[] = {
+            { "the hut's roof", MAP_ROOF_COLOUR, { w / 10, h * 3 / 20, w * 3 / 10, h * 3 / 8 } },
+            { "the hut's walls", MAP_WALL_COLOUR, { w / 10, h * 3 / 20, w * 3 / 10, h * 3 / 8 } },
+            { "the post", MAP_POST_COLOUR, { w * 4 / 25, h / 5, w * 6 / 25, h / 2 } },
+            { "the rock", MAP_ROCK_COLOUR, { w * 29 / 50, h * 21 / 50, w * 39 / 50, h * 31 / 50 } },
+        };
+        for (const auto & prop : props)
+            EXPECT_GT(MapOfColour(shot, prop.region, prop.colour), (size_t) (MAP_PROP_MIN * MapArea(prop.region))) << prop.name;
+    }
+
+    // The water lies at the map's level, give or take its waves: over the
+    // pond's floor and under the ground where the character stands.
+    void ExpectPond () {
+        const float level = WorldPlayOnContext<float>([] { return MapGetWaterLevel(); });
+        EXPECT_NEAR(level, MAP_WATER_Z, MAP_WAVES);
+        const float floor = WorldPlayOnContext<float>([] { return MapGetAltitude({ MAP_POND_X, MAP_POND_Y, 0, nullptr }); });
+        const float start = WorldPlayOnContext<float>([] { return MapGetAltitude({ 0, 0, 0, nullptr }); });
+        EXPECT_GT(floor, level + MAP_WAVES) << "the pond's floor is under water (up is -z)";
+        EXPECT_LT(start, level - MAP_WAVES) << "the start is dry";
+    }
+
     MathVec2 AgentAt (unsigned agent) {
         return WorldPlayOnContext<MathVec2>([agent] {
             MathVec2 at;
@@ -257,8 +316,10 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
     ASSERT_TRUE(WaitOnContext([agent] { return AvGetCameraAgent() == agent && AvValidate(agent); }));
     ExpectNoMissingContent("map");
     ExpectPathMap();
+    ExpectPond();
 
     const WorldPlayShot first = ShootMap("map");
+    ExpectProps(first);
     const MathVec3      from  = CameraTarget();
 
     // A walk to a point: the request reaches the world, which sends the
@@ -287,8 +348,8 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
     // The walk key held: the character walks the way it faces, over the
     // map's path map, and the camera goes along; the world hears of the
     // walk again while the key is held, and where it stopped. Ahead stands
-    // the hut: the character stops at its wall, short of where the walk
-    // alone would have taken it.
+    // the hut: its wall turns the walk aside, well short of where the walk
+    // alone would have taken the character.
     const MathVec2 before = AgentAt(agent);
     const MathVec2 facing = Facing(agent);
     const MathVec3 cameraBefore = CameraTarget();
@@ -319,8 +380,12 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
     const float keyWalk = std::hypot(still.x - before.x, still.y - before.y);
     EXPECT_GT(keyWalk, MAP_KEY_WALK_MIN) << "the held key walks the character";
     EXPECT_GT((still.x - before.x) * facing.x + (still.y - before.y) * facing.y, 0) << "forward";
+    // Held on at the wall, the walk slides along it: the character stays on
+    // the wall's line, never past it.
+    const float wallX = MAP_HUT_X - MAP_HUT_HALF_X;
     EXPECT_FALSE(MapInHut(still, -MAP_WALL_SLACK)) << still.x << ", " << still.y << ": into the hut";
-    EXPECT_TRUE(MapInHut(still, MAP_AT_WALL)) << still.x << ", " << still.y << ": stopped short of the hut";
+    EXPECT_LT(still.x, wallX + MAP_WALL_SLACK) << "past the hut's wall";
+    EXPECT_GT(still.x, wallX - MAP_AT_WALL) << "stopped short of the hut's wall";
     const MathVec3 cameraAfter = CameraTarget();
     EXPECT_NEAR(cameraAfter.x - cameraBefore.x, still.x - before.x, MAP_ARRIVED) << "the camera follows the key walk";
     EXPECT_NEAR(cameraAfter.y - cameraBefore.y, still.y - before.y, MAP_ARRIVED) << "the camera follows the key walk";
