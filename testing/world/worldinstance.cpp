@@ -67,7 +67,7 @@ constexpr uint32_t WORLD_INSTANCE_TICK_MS  = 100;
 // Where a walk may end: inside the map's rectangle (content/map.txt).
 constexpr float    WORLD_INSTANCE_MAP_HALF = 6144.0f;
 // The played character's agent: turns while walking, no obstacle tests
-// (the map has no path data yet).
+// (the map has no zones to place obstacles).
 constexpr uint32_t WORLD_INSTANCE_AGENT_FLAGS  = 0x4;
 constexpr float    WORLD_INSTANCE_AGENT_SPEED  = 288.0f;  // units per second
 constexpr float    WORLD_INSTANCE_AGENT_RADIUS = 20.0f;

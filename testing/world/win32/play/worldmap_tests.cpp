@@ -1,8 +1,10 @@
 // A player on the world's map: Play on character select, the loading
-// screen, the drawn map with the character where the camera looks, a walk
-// that the camera follows, a held key that walks the character and a click
-// on the ground that walks it to the point clicked. Each drawn map is read back from the real
-// device and saved in QV_MAP_SHOTS_DIR as NN-name.bmp.
+// screen, the drawn map with the character where the camera looks and the
+// props around it, the path map the client built and the pond's water, a
+// walk that the camera follows, a held key that walks the character until
+// the hut's wall turns it aside and a click on the ground that walks it to
+// the point clicked. Each drawn map is read back from the real device and
+// saved in QV_MAP_SHOTS_DIR as NN-name.bmp.
 
 #include "testing/world/win32/play/worldplay.h"
 
