@@ -56,7 +56,7 @@ constexpr int      MAP_COLOUR_NEAR  = 4;
 constexpr double   MAP_PROP_MIN     = 0.02;
 // The pond (content/map.txt, terrain.txt): its middle, the water's z and
 // how far the waves move it.
-constexpr float    MAP_POND_X      = 672.0f;
+constexpr float    MAP_POND_X      = -960.0f;
 constexpr float    MAP_POND_Y      = -768.0f;
 constexpr float    MAP_WATER_Z     = -54.0f;
 constexpr float    MAP_WAVES       = 6.0f;
