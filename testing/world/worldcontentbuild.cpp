@@ -139,15 +139,34 @@ bool ContentWriteSettings (unsigned port) {
 
 // The map's text with the ground that the terrain text describes as its
 // terrain chunk; the map text names the ground's textures.
-bool ContentMapFile (const WorldBytes & mapSource, const WorldBytes & terrainSource, WorldBytes * mapFile,
+bool ContentMapText (const WorldBytes & mapSource, const WorldBytes & terrainSource, std::string * text,
                      std::string * error) {
     WorldBytes ground;
     if (!WorldTerrainWrite(std::string(terrainSource.begin(), terrainSource.end()), &ground, error))
         return false;
-    const std::wstring hex  = ContentHex(ground.data(), (unsigned) ground.size());
-    std::string        text = std::string(mapSource.begin(), mapSource.end()) + "\nchunk kind=2 bytes=";
-    text.append(hex.begin(), hex.end());
-    return WorldMapWrite(text + "\n", mapFile, error);
+    const std::wstring hex = ContentHex(ground.data(), (unsigned) ground.size());
+    *text = std::string(mapSource.begin(), mapSource.end()) + "\nchunk kind=2 bytes=";
+    text->append(hex.begin(), hex.end());
+    *text += "\n";
+    return true;
+}
+
+// The map file given the checksum of the path maps that its bloat builds
+// from the archive's files of fileIds.
+bool ContentMapChecked (HArchive archive, const std::wstring & out, const std::vector<uint32_t> & fileIds,
+                        const std::string & text, WorldBytes * mapFile) {
+    uint32_t checksum = 0;
+    if (!WorldContentPathChecksum(archive, out + L".bloat", fileIds, *mapFile, &checksum)) {
+        fprintf(stderr, "QvContent: the map does not bloat\n");
+        return false;
+    }
+    char        line[48];
+    std::string error;
+    snprintf(line, sizeof(line), "pathcheck sum=%#x\n", checksum);
+    if (WorldMapWrite(text + line, mapFile, &error))
+        return true;
+    fprintf(stderr, "QvContent: %s\n", error.c_str());
+    return false;
 }
 
 ExeArchive * ContentExe (HArchive archive) {
@@ -217,8 +236,8 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
     if (!WorldContentStrings(stringSource, &stringFiles))
         return false;
     WorldBytes  mapFile;
-    std::string mapError;
-    if (!ContentMapFile(mapSource, terrainSource, &mapFile, &mapError)) {
+    std::string mapText, mapError;
+    if (!ContentMapText(mapSource, terrainSource, &mapText, &mapError) || !WorldMapWrite(mapText, &mapFile, &mapError)) {
         fprintf(stderr, "%ls, %ls: %s\n", map.c_str(), terrain.c_str(), mapError.c_str());
         return false;
     }
@@ -245,8 +264,16 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
                                 WorldGroundTexture(WORLD_GROUND_EARTH))
              && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portalImage)
              && WorldContentPutDrawnArt(archive, artPack, &artIds)
-             && WorldContentPut(archive, CONTENT_FILE_LICENCE, 0, ContentLicence())
-             && WorldContentPutModels(archive, modelSource, &artIds)
+             && WorldContentPut(archive, CONTENT_FILE_LICENCE, 0, ContentLicence());
+    const size_t drawnArt = artIds.size();
+    good = good
+             && WorldContentPutModels(archive, modelSource, &artIds);
+    // The map's bloat reads the models (with the flats they name) and the
+    // ground's textures.
+    std::vector<uint32_t> bloatIds(artIds.begin() + (std::ptrdiff_t) drawnArt, artIds.end());
+    bloatIds.push_back(WORLD_CONTENT_GRASS.fileId);
+    bloatIds.push_back(WORLD_CONTENT_EARTH.fileId);
+    good = good && ContentMapChecked(archive, out, bloatIds, mapText, &mapFile)
              && WorldContentPut(archive, WORLD_MAP_FILE_ID, 0, mapFile);
     // Listed with the art: the start-up manifest reaches them the same way.
     artIds.push_back(CONTENT_FILE_LICENCE);

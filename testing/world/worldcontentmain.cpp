@@ -8,8 +8,9 @@
 //   (engine/gr/fnt/tools/fntrender.py), the UI forms (content/forms.txt) as
 //   they are, two generated textures, the signed portal library, the UI art
 //   drawn by tools/uiartdraw.py, the models (content/models.txt), the game
-//   map (content/map.txt) on its ground (content/terrain.txt) and the
-//   dependency table. The same sources give the same bytes.
+//   map (content/map.txt) on its ground (content/terrain.txt), with the
+//   checksum of the path maps that its bloat builds, and the dependency
+//   table. The same sources give the same bytes.
 // QvContent -client OUT -from CONTENT -port N
 //   Makes a client's archive: the settings profile of a world on
 //   127.0.0.1:N, the portal library and the string files; the world serves

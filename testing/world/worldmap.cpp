@@ -4,6 +4,7 @@
 #include "testing/world/worldmapblocks.h"
 #include "testing/world/worldmapcube.h"
 #include "testing/world/worldmapenv.h"
+#include "testing/world/worldmappath.h"
 #include "testing/world/worldmapwater.h"
 #include "testing/world/worldmapprops.h"
 #include "testing/world/worldmapsight.h"
@@ -34,6 +35,7 @@ constexpr uint32_t WORLD_MAP_KIND_ZONES  = 3;
 constexpr uint32_t WORLD_MAP_KIND_PARAMS = 12;
 constexpr uint32_t WORLD_MAP_KIND_SOUND  = 18;
 constexpr uint32_t WORLD_MAP_KIND_WATER  = 6;
+constexpr uint32_t WORLD_MAP_KIND_PATH   = 8;
 constexpr uint32_t WORLD_MAP_KIND_SHORE  = 16;
 constexpr uint32_t WORLD_MAP_KIND_SIGHT  = 17;
 constexpr uint32_t WORLD_MAP_KIND_CUBE   = 19;
@@ -73,6 +75,8 @@ public:
             return m_env.Write(keyword, fields, error);
         } else if (WorldMapWater::IsRecord(keyword)) {
             return m_water.Write(keyword, fields, error);
+        } else if (WorldMapPath::IsRecord(keyword)) {
+            return m_path.Write(keyword, fields, error);
         } else if (WorldMapSight::IsRecord(keyword)) {
             return m_sight.Write(keyword, fields, error);
         } else if (WorldMapCube::IsRecord(keyword)) {
@@ -115,6 +119,8 @@ public:
             m_chunks[WORLD_MAP_KIND_ZONES | WORLD_MAP_DEPS | WORLD_MAP_STRIPPED] = Dependencies(m_zones.Names());
         }
         SaveWater();
+        if (m_path.HasPath())
+            m_chunks[WORLD_MAP_KIND_PATH | WORLD_MAP_STRIPPED] = m_path.Block();
         if (m_sight.HasSight())
             m_chunks[WORLD_MAP_KIND_SIGHT | WORLD_MAP_STRIPPED] = m_sight.Block();
         SaveVis();
@@ -208,6 +214,7 @@ private:
     WorldMapEnv               m_env;
     WorldMapWater             m_water;
     WorldMapSight             m_sight;
+    WorldMapPath              m_path;
     WorldMapCube              m_cube;
     WorldMapVis               m_vis;
     float                     m_width  = 0;

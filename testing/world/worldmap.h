@@ -22,6 +22,8 @@
 //   zonedef, zonelayer, zonemodels, zone     the Zones block and its names (worldmapzones.h)
 //   water, shore, shorechain                 the Water and Shore blocks and their names
 //                                            (worldmapwater.h)
+//   path, pathcheck                          the Path block's start points and checksum
+//                                            (worldmappath.h)
 //   sight                                    the Sight block's header (worldmapsight.h)
 //   cubesample                               the CubeMap block (worldmapcube.h)
 //   occluder, visdata, vischunk              the Occluders and VisData blocks (worldmapvis.h)

@@ -52,7 +52,8 @@ constexpr uint32_t WORLD_ROOM_PLAYERS  = 8;
 constexpr uint32_t WORLD_ROOM_VILLAGER = WORLD_ROOM_PLAYERS + 1;
 // Players stand in a row along y when they arrive, the first at the origin.
 constexpr float    WORLD_ROOM_ROW_STEP = 600.0f;
-// Agents turn while walking and make no obstacle tests.
+// Agents turn while walking and make no obstacle tests (the map has no
+// zones to place obstacles).
 constexpr uint32_t WORLD_ROOM_AGENT_FLAGS  = 0x4;
 constexpr float    WORLD_ROOM_AGENT_SPEED  = 288.0f;  // units per second at full move speed
 constexpr float    WORLD_ROOM_AGENT_RADIUS = 20.0f;

@@ -16,9 +16,23 @@ struct TerrainText {
     double       base = 0, a = 0, b = 0, c = 0;
     unsigned     tiles = 1, variant = 0, sun = 112;
     bool         shadows = false;
+    struct Pond {
+        double x, y, radius, depth;
+    };
+    std::vector<Pond> ponds;
 };
 
-double HeightAt (const TerrainText & t, unsigned x, unsigned y, std::mt19937 & random) {
+// A bowl: the deepest at its centre, its rim level with the ground around.
+double PondDepth (const TerrainText & t, unsigned x, unsigned y) {
+    double depth = 0;
+    for (const TerrainText::Pond & pond : t.ponds) {
+        const double d2 = ((x - pond.x) * (x - pond.x) + (y - pond.y) * (y - pond.y)) / (pond.radius * pond.radius);
+        depth += d2 < 1 ? pond.depth * (1 - d2) : 0;
+    }
+    return depth;
+}
+
+double ShapeAt (const TerrainText & t, unsigned x, unsigned y, std::mt19937 & random) {
     if (t.shape == "tilted")
         return t.base + t.a * x + t.b * y;
     if (t.shape == "spike")
@@ -30,6 +44,11 @@ double HeightAt (const TerrainText & t, unsigned x, unsigned y, std::mt19937 & r
     if (t.shape == "noise")
         return t.base + std::uniform_real_distribution<double>(-t.a, t.a)(random);
     return t.base;
+}
+
+// Up is -z: a pond lies below the shape.
+double HeightAt (const TerrainText & t, unsigned x, unsigned y, std::mt19937 & random) {
+    return ShapeAt(t, x, y, random) + PondDepth(t, x, y);
 }
 
 bool Parse (const std::string & text, TerrainText * t, std::string * error) {
@@ -59,7 +78,11 @@ bool Parse (const std::string & text, TerrainText * t, std::string * error) {
             ok = (bool) (fields >> t->tiles) && t->tiles >= 1 && t->tiles <= 127;
         else if (key == "variants")
             ok = (bool) (fields >> t->variant) && t->variant <= 3;
-        else if (key == "shadows")
+        else if (key == "pond") {
+            TerrainText::Pond pond;
+            ok = (bool) (fields >> pond.x >> pond.y >> pond.radius >> pond.depth) && pond.radius > 0;
+            t->ponds.push_back(pond);
+        } else if (key == "shadows")
             t->shadows = true;
         else if (key == "sun")
             ok = (bool) (fields >> t->sun) && t->sun <= 254;

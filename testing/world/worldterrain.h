@@ -12,6 +12,8 @@
 //   spike H X Y PEAK         H, with vertex (X, Y) at H + PEAK
 //   ridge H X PEAK           H, with column X at H + PEAK falling off linearly over 8 vertices
 //   noise H AMPLITUDE SEED   H plus a seeded value within +-AMPLITUDE
+//   pond X Y R DEPTH         after the shape: a bowl DEPTH deep at vertex (X, Y), R vertices
+//                            across to its rim, deepest at its centre (more than one may be given)
 //   tiles N                  N tiles (types 0 .. N - 1, no flags); vertex (x, y) has tile (x / 8 + y / 8) mod N
 //   variants V               every cell's tile variant, 0 to 3
 //   shadows                  a shadow set: clear images, every other cell of the masks in shadow

@@ -497,7 +497,7 @@ TEST_F(MapTest, PlaybackLeavesOutTheLoadAndWriteFailures) {
 TEST(WorldMapWriter, RefusesWhatItCannotWrite) {
     const char * const texts[] = {
         "header\nterrain kind=2\n", "header size=3\n", "chunk kind=23 bytes=00\n", "params rect=0,0,1\n",
-        "params rect=0,0,1,1 guid=1,2\n", "deps kind=4 names\n",
+        "params rect=0,0,1,1 guid=1,2\n", "deps kind=4 names\n", "path start=1\n", "path sequence=2\n",
     };
     for (const char * text : texts) {
         Bytes       map;

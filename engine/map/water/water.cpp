@@ -308,6 +308,6 @@ void WaterRenderReflection (Water * water, unsigned count, const HGrModel models
     GrDeviceSetClipPlanes(nullptr, 1, plane);
     GrDeviceClear(nullptr, WATER_CLEAR_DEPTH, &black);
     GrDeviceRenderModels(nullptr, count, models, 0);
-    GrDeviceSetRenderTarget(nullptr, nullptr, false);
+    GrDeviceSetRenderTarget(nullptr, nullptr, true);
     GrDeviceSetClipPlanes(nullptr, 0, nullptr);
 }

@@ -41,6 +41,13 @@ TEST(TrnContent, TerrainTextsBloatAndImport) {
         { "size 64 32\nridge 0 20 -64\nvariants 3\n", 64, 32, 4.5f,
           [](unsigned x, unsigned) { return x >= 13 && x <= 27 ? -64.0f * (8.0f - std::fabs(x - 20.0f)) / 8.0f : 0.0f; },
           1, 0xFF, false },
+        // A bowl on a slope: its depth is added to the shape's height.
+        { "size 64 32\ntilted 0 -1 0\npond 30 16 8 128\n", 64, 32, 4.5f,
+          [](unsigned x, unsigned y) {
+              const float d2 = ((x - 30.0f) * (x - 30.0f) + (y - 16.0f) * (y - 16.0f)) / 64.0f;
+              return -1.0f * x + (d2 < 1 ? 128.0f * (1 - d2) : 0.0f);
+          },
+          1, 0, false },
     };
     for (const Case & c : cases) {
         TerrainRecord * terrain = LoadText(c.text, c.x, c.y);
@@ -74,7 +81,8 @@ TEST(TrnContent, TerrainTextsBloatAndImport) {
 }
 
 TEST(TrnContent, BadTerrainTextsNameTheirLine) {
-    const char * texts[] = { "size 33 32\n", "flat 0\nbogus 1\n", "tiles 0\n", "variants 4\n", "size 32 32\nflat 9e9\n" };
+    const char * texts[] = { "size 33 32\n", "flat 0\nbogus 1\n", "tiles 0\n", "variants 4\n", "size 32 32\nflat 9e9\n",
+                             "pond 4 4 0 10\n", "pond 4 4 2\n" };
     for (const char * text : texts) {
         std::vector<uint8_t> data;
         std::string          error;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <string>
 
@@ -32,6 +33,17 @@ std::string TerrainText (unsigned sun) {
 std::string ContentSource (const char name[]) {
     std::ifstream in(std::string(QV_WORLD_CONTENT_SOURCES) + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A map text without its props, whose models a test's archive lacks, and
+// without its path, whose build needs them.
+std::string WithoutProps (const std::string & text) {
+    std::istringstream lines(text);
+    std::string        kept;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("prop ", 0) != 0 && line.rfind("path ", 0) != 0)
+            kept += line + "\n";
+    return kept;
 }
 
 struct Rgb {
@@ -136,13 +148,14 @@ TEST_F(MapTerrainDx9, ShadowedCellsAreDarkAndTheirNeighboursLit) {
 }
 
 // The world's map from above its middle: its ground is drawn in the grass
-// and earth of its tile textures, lit, nowhere black.
+// and earth of its tile textures, lit, nowhere black. The props and the
+// path are left out: the ground is what is looked at.
 TEST_F(MapTerrainDx9, TheWorldsMapGroundShowsItsGrassAndEarth) {
     Put(WORLD_CONTENT_GRASS.fileId, 0, WorldGroundTexture(WORLD_GROUND_GRASS));
     Put(WORLD_CONTENT_EARTH.fileId, 0, WorldGroundTexture(WORLD_GROUND_EARTH));
     const std::string map = ContentSource("map.txt"), terrain = ContentSource("terrain.txt");
     ASSERT_FALSE(map.empty() || terrain.empty());
-    LoadMapWithGround(WORLD_MAP_FILE_ID, map, terrain.c_str());
+    LoadMapWithGround(WORLD_MAP_FILE_ID, WithoutProps(map), terrain.c_str());
     float ground = 0;
     MapQueryAltitude({ 0, 0, 0, nullptr }, 0, &ground, nullptr);
     TArray<HGrModel> models;

@@ -17,6 +17,7 @@
 #include "engine/model/mdlanim.h"
 #include "engine/model/model.h"
 #include "testing/world/worldmap.h"
+#include "testing/world/worldmappath.h"
 
 #include <limits>
 
@@ -137,3 +138,39 @@ TEST_F(SightMap, TheSyntheticMapBloatsLoadsAndDraws) {
 }
 
 } // namespace
+
+// The content tool's path checksum: the Path block's start points, bloated
+// with the map's ground and props, give the checksum that a client's own
+// bloat of the same map agrees with; any other marks its path data invalid.
+TEST_F(SightMap, ThePathChecksumOfTheMapsBloatIsTheOneItsClientsAgreeWith) {
+    const std::string text = SIGHT_MAP + SightMapTerrain() + "path start=1000,800\n";
+    std::vector<uint8_t> stripped;
+    std::string          error;
+    ASSERT_TRUE(WorldMapWrite(text, &stripped, &error)) << error;
+    TArray<uint8_t> bloated;
+    ASSERT_TRUE(MapBloatFile(SIGHT_MAP_ID, (unsigned) stripped.size(), stripped.data(), &bloated, nullptr, 0));
+    HRiff riff = RiffOpenMemory(0, bloated.Count(), bloated.Ptr());
+    ASSERT_TRUE(riff);
+    const uint32_t  pathId = MapChunkId(MAP_CHUNK_PATH, false, MAP_STAGE_BLOAT);
+    unsigned        bytes  = 0;
+    const uint8_t * chunk  = (const uint8_t *) RiffChunkReadLock(riff, pathId, &bytes);
+    uint32_t        checksum = 0;
+    const bool      summed   = chunk && WorldMapPathChecksum(chunk, bytes, &checksum);
+    uint32_t        unused   = 0;
+    EXPECT_FALSE(chunk && WorldMapPathChecksum(chunk, bytes - 1, &unused)) << "a chunk cut short";
+    if (chunk)
+        RiffChunkReadUnlock(riff, pathId);
+    HandleClose(riff);
+    ASSERT_TRUE(summed);
+
+    for (const auto & [sum, valid] : { std::pair{ checksum, 1 }, std::pair{ checksum ^ 1, 0 } }) {
+        char line[48];
+        snprintf(line, sizeof(line), "pathcheck sum=%#x\n", sum);
+        ASSERT_TRUE(WorldMapWrite(text + line, &stripped, &error)) << error;
+        ASSERT_TRUE(MapBloatFile(SIGHT_MAP_ID, (unsigned) stripped.size(), stripped.data(), nullptr, nullptr, 0));
+        ASSERT_EQ(1, MapLoad(m_path, 0, nullptr, 0));
+        EXPECT_EQ(valid, MapIsPathingValid()) << std::hex << sum;
+        EXPECT_TRUE(MapIsPointOnPathMap({ 1000, 800, 0, nullptr })) << "the start";
+        MapClose();
+    }
+}

@@ -1,8 +1,10 @@
 // A player on the world's map: Play on character select, the loading
-// screen, the drawn map with the character where the camera looks, a walk
-// that the camera follows, a held key that walks the character and a click
-// on the ground that walks it to the point clicked. Each drawn map is read back from the real
-// device and saved in QV_MAP_SHOTS_DIR as NN-name.bmp.
+// screen, the drawn map with the character where the camera looks and the
+// props around it, the path map the client built and the pond's water, a
+// walk that the camera follows, a held key that walks the character until
+// the hut's wall turns it aside and a click on the ground that walks it to
+// the point clicked. Each drawn map is read back from the real device and
+// saved in QV_MAP_SHOTS_DIR as NN-name.bmp.
 
 #include "testing/world/win32/play/worldplay.h"
 
@@ -12,6 +14,7 @@
 #include "client/ui/game/gmapi.h"
 #include "client/ui/uigame.h"
 #include "engine/agent/agdef.h"
+#include "engine/map/map.h"
 #include "engine/present/av.h"
 #include "engine/present/avcharview.h"
 #include "engine/present/cps.h"
@@ -30,9 +33,37 @@ constexpr float    MAP_WALK_X      = 960.0f;
 constexpr float    MAP_WALK_Y      = 480.0f;
 // Arrived: this close to the point, as the agent's own movement stops.
 constexpr float    MAP_ARRIVED     = 8.0f;
-// The walk key is held this long; the game view's walks reach this far.
-constexpr double   MAP_HELD_S      = 1.0;
+// The walk key is held this long; the game view's walks reach this far, at
+// the world's speed of the agent.
+constexpr double   MAP_HELD_S      = 1.5;
 constexpr float    MAP_WALK_REACH  = 1000.0f;
+constexpr float    MAP_AGENT_SPEED = 288.0f;
+// A key walk goes this far at least before the hut stops it.
+constexpr float    MAP_KEY_WALK_MIN = 150.0f;
+// The hut's footprint (content/map.txt, models.txt): its centre and half
+// sizes. Stopped at its west wall: within this distance of its line.
+constexpr float    MAP_HUT_X       = 1362.0f;
+constexpr float    MAP_HUT_Y       = 681.0f;
+constexpr float    MAP_HUT_HALF_X  = 160.0f;
+constexpr float    MAP_HUT_HALF_Y  = 130.0f;
+constexpr float    MAP_AT_WALL     = 40.0f;
+// The props' flat colours (models.txt), drawn unlit, and how near a pixel
+// comes to them; each covers this share of the region the first picture
+// shows it in at least.
+constexpr uint32_t MAP_ROOF_COLOUR  = 0x94242a;
+constexpr uint32_t MAP_WALL_COLOUR  = 0xb5b684;
+constexpr uint32_t MAP_POST_COLOUR  = 0x8c4510;
+constexpr uint32_t MAP_ROCK_COLOUR  = 0x8c8a8c;
+constexpr int      MAP_COLOUR_NEAR  = 4;
+constexpr double   MAP_PROP_MIN     = 0.02;
+// The pond (content/map.txt, terrain.txt): its middle, the water's z and
+// how far the waves move it.
+constexpr float    MAP_POND_X      = -960.0f;
+constexpr float    MAP_POND_Y      = -768.0f;
+constexpr float    MAP_WATER_Z     = -54.0f;
+constexpr float    MAP_WAVES       = 6.0f;
+// A walk that slides along the hut's wall may stand this far past its line.
+constexpr float    MAP_WALL_SLACK  = 4.0f;
 // A turn key held this long turns the character by this angle (radians) at
 // least: its rate is a third of a turn a second. Held so briefly, the turn
 // stays well below half a turn, which tells its way round.
@@ -61,6 +92,11 @@ std::string MapNumber (float value) {
     char text[32];
     snprintf(text, sizeof(text), "%g", value);
     return text;
+}
+
+// In the hut's footprint grown by margin on every side.
+bool MapInHut (const MathVec2 & at, float margin) {
+    return std::fabs(at.x - MAP_HUT_X) <= MAP_HUT_HALF_X + margin && std::fabs(at.y - MAP_HUT_Y) <= MAP_HUT_HALF_Y + margin;
 }
 
 struct MapRegion {
@@ -96,6 +132,20 @@ size_t MapBody (const WorldPlayShot & shot, const MapRegion & r) {
         for (unsigned x = r.x0; x < r.x1; ++x)
             body += WorldPlayIsBody(shot.pixels[(size_t) y * shot.width + x]);
     return body;
+}
+
+// The pixels of a region within tolerance of a colour (RGB) in every channel.
+size_t MapOfColour (const WorldPlayShot & shot, const MapRegion & r, uint32_t colour) {
+    size_t count = 0;
+    for (unsigned y = r.y0; y < r.y1; ++y)
+        for (unsigned x = r.x0; x < r.x1; ++x) {
+            const uint32_t pixel = shot.pixels[(size_t) y * shot.width + x];
+            bool           alike  = true;
+            for (unsigned c = 0; c < 3; ++c)
+                alike = alike && std::abs((int) ((pixel >> (8 * c)) & 0xff) - (int) ((colour >> (8 * c)) & 0xff)) <= MAP_COLOUR_NEAR;
+            count += alike;
+        }
+    return count;
 }
 
 // The mean of each channel over a region: blue, green, red.
@@ -163,6 +213,54 @@ protected:
             EXPECT_TRUE(animation >= MAP_ANIM_MOVING_FIRST && animation <= MAP_ANIM_MOVING_LAST) << step << ": " << animation;
         else
             EXPECT_LE(animation, MAP_ANIM_STANDING_LAST) << step;
+    }
+
+    // The client built the map's path maps as the world did (the checksums
+    // agree), and the hut's and the rock's footprints are holes in the
+    // ground's (their middles are further than the location's 50 units of
+    // grace from any edge).
+    void ExpectPathMap () {
+        EXPECT_EQ(1, WorldPlayOnContext<int>([] { return MapIsPathingValid(); })) << "the path checksums differ";
+        const struct {
+            MathVec2 at;
+            bool     onPath;
+        } points[] = { { { 0, 0 }, true }, { { MAP_HUT_X, MAP_HUT_Y }, false }, { { MAP_HUT_X - 200, MAP_HUT_Y }, true },
+                       { { 100, -150 }, false }, { { 100, -250 }, true } };
+        for (const auto & point : points)
+            EXPECT_EQ(point.onPath, WorldPlayOnContext<int>([at = point.at] {
+                          return MapIsPointOnPathMap({ at.x, at.y, 0, nullptr });
+                      }) != 0) << point.at.x << ", " << point.at.y;
+    }
+
+    // From the start, looking east: the hut and the post ahead on the left,
+    // the rock ahead on the right, each in its own colour.
+    void ExpectProps (const WorldPlayShot & shot) {
+        if (!shot.width)
+            return;
+        const unsigned w = shot.width, h = shot.height;
+        const struct {
+            const char * name;
+            uint32_t     colour;
+            MapRegion    region;
+        } props[] = {
+            { "the hut's roof", MAP_ROOF_COLOUR, { w / 10, h * 3 / 20, w * 3 / 10, h * 3 / 8 } },
+            { "the hut's walls", MAP_WALL_COLOUR, { w / 10, h * 3 / 20, w * 3 / 10, h * 3 / 8 } },
+            { "the post", MAP_POST_COLOUR, { w * 4 / 25, h / 5, w * 6 / 25, h / 2 } },
+            { "the rock", MAP_ROCK_COLOUR, { w * 29 / 50, h * 21 / 50, w * 39 / 50, h * 31 / 50 } },
+        };
+        for (const auto & prop : props)
+            EXPECT_GT(MapOfColour(shot, prop.region, prop.colour), (size_t) (MAP_PROP_MIN * MapArea(prop.region))) << prop.name;
+    }
+
+    // The water lies at the map's level, give or take its waves: over the
+    // pond's floor and under the ground where the character stands.
+    void ExpectPond () {
+        const float level = WorldPlayOnContext<float>([] { return MapGetWaterLevel(); });
+        EXPECT_NEAR(level, MAP_WATER_Z, MAP_WAVES);
+        const float floor = WorldPlayOnContext<float>([] { return MapGetAltitude({ MAP_POND_X, MAP_POND_Y, 0, nullptr }); });
+        const float start = WorldPlayOnContext<float>([] { return MapGetAltitude({ 0, 0, 0, nullptr }); });
+        EXPECT_GT(floor, level + MAP_WAVES) << "the pond's floor is under water (up is -z)";
+        EXPECT_LT(start, level - MAP_WAVES) << "the start is dry";
     }
 
     MathVec2 AgentAt (unsigned agent) {
@@ -239,8 +337,11 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
                     return false;
         return true;
     }));
+    ExpectPathMap();
+    ExpectPond();
 
     const WorldPlayShot first = ShootMap("map");
+    ExpectProps(first);
     const MathVec3      from  = CameraTarget();
     ExpectAnimation(agent, false, "standing");
 
@@ -275,12 +376,17 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
 
     const MathVec2 offset = { to.x - MAP_WALK_X, to.y - MAP_WALK_Y };
 
-    // The walk key held: the character is told to walk the way it faces,
-    // a walk the world hears of again while the key is held; let go, the
-    // world hears where it stopped. (The map has no path map yet, so the
-    // walk itself goes nowhere: the client stops a walk off the path map.)
+    // The walk key held: the character walks the way it faces, over the
+    // map's path map, and the camera goes along; the world hears of the
+    // walk again while the key is held, and where it stopped. Ahead stands
+    // the hut: its wall turns the walk aside, well short of where the walk
+    // alone would have taken the character.
     const MathVec2 before = AgentAt(agent);
     const MathVec2 facing = Facing(agent);
+    const MathVec3 cameraBefore = CameraTarget();
+    const MathVec2 free = { before.x + facing.x * MAP_AGENT_SPEED * (float) MAP_HELD_S,
+                            before.y + facing.y * MAP_AGENT_SPEED * (float) MAP_HELD_S };
+    ASSERT_TRUE(MapInHut(free, 0)) << "the walk alone ends in the hut";
     HoldKey('W', true);
     ASSERT_TRUE(WaitClientSeconds(MAP_HELD_S));
     HoldKey('W', false);
@@ -291,14 +397,31 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
         if (sscanf(line.c_str(), "game: agent 1 walks along %f, %f (code 1)", &along.x, &along.y) == 2)
             walks.push_back(along);
     }
-    EXPECT_GE(walks.size(), 2u) << "the walk is renewed while the key is held";
+    // The first walk goes the way the character faces; once at the wall
+    // the walks slide along it, never back.
+    ASSERT_GE(walks.size(), 2u) << "the walk is renewed while the key is held";
+    EXPECT_NEAR(walks[0].x, facing.x * MAP_WALK_REACH, 1.0f);
+    EXPECT_NEAR(walks[0].y, facing.y * MAP_WALK_REACH, 1.0f);
     for (const MathVec2 & along : walks) {
-        EXPECT_NEAR(along.x, facing.x * MAP_WALK_REACH, 1.0f);
-        EXPECT_NEAR(along.y, facing.y * MAP_WALK_REACH, 1.0f);
+        EXPECT_NEAR(std::hypot(along.x, along.y), MAP_WALK_REACH, 1.0f);
+        EXPECT_GE(along.x * facing.x + along.y * facing.y, 0);
     }
     const MathVec2 still = AgentAt(agent);
     ASSERT_TRUE(WaitForLine("game: agent 1 stops at " + MapNumber(still.x) + ", " + MapNumber(still.y)));
-    EXPECT_LT(std::hypot(still.x - before.x, still.y - before.y), MAP_ARRIVED);
+    const float keyWalk = std::hypot(still.x - before.x, still.y - before.y);
+    EXPECT_GT(keyWalk, MAP_KEY_WALK_MIN) << "the held key walks the character";
+    EXPECT_GT((still.x - before.x) * facing.x + (still.y - before.y) * facing.y, 0) << "forward";
+    // Held on at the wall, the walk slides along it: the character stays on
+    // the wall's line, never past it.
+    const float wallX = MAP_HUT_X - MAP_HUT_HALF_X;
+    EXPECT_FALSE(MapInHut(still, -MAP_WALL_SLACK)) << still.x << ", " << still.y << ": into the hut";
+    EXPECT_LT(still.x, wallX + MAP_WALL_SLACK) << "past the hut's wall";
+    EXPECT_GT(still.x, wallX - MAP_AT_WALL) << "stopped short of the hut's wall";
+    const MathVec3 cameraAfter = CameraTarget();
+    EXPECT_NEAR(cameraAfter.x - cameraBefore.x, still.x - before.x, MAP_ARRIVED) << "the camera follows the key walk";
+    EXPECT_NEAR(cameraAfter.y - cameraBefore.y, still.y - before.y, MAP_ARRIVED) << "the camera follows the key walk";
+    ExpectCameraOn(agent, offset, "after the key walk");
+    ShootMap("hut");
 
     // The turn keys held turn the character, left the positive way round,
     // and the turn stops with the key.

@@ -1,0 +1,54 @@
+// The map's path checksum: the content tool bloats the map as a client
+// will, in a scratch archive beside its output that holds the files the
+// bloat reads (the props' models, the ground's textures), and gives the
+// map the checksum of the path maps that bloat built, as a server would.
+
+#include "testing/world/worldarchive.h"
+#include "testing/world/worldcontent.h"
+#include "testing/world/worldcontent_local.h"
+#include "testing/world/worldmappath.h"
+
+#include "base/rtl/handle.h"
+#include "base/services/riff.h"
+#include "engine/map/map.h"
+#include "engine/map/mapdata.h"
+
+#include <filesystem>
+
+namespace {
+
+bool PathBloatedChecksum (const TArray<uint8_t> & bloated, uint32_t * checksum) {
+    HRiff riff = RiffOpenMemory(RIFF_CREATE_CALLER_DATA, bloated.Count(), bloated.Ptr());
+    if (!riff)
+        return false;
+    const uint32_t chunkId = MapChunkId(MAP_CHUNK_PATH, false, MAP_STAGE_BLOAT);
+    unsigned       bytes   = 0;
+    const void *   chunk   = RiffChunkReadLock(riff, chunkId, &bytes);
+    const bool     summed  = chunk && WorldMapPathChecksum((const uint8_t *) chunk, bytes, checksum);
+    if (chunk)
+        RiffChunkReadUnlock(riff, chunkId);
+    HandleClose(riff);
+    return summed;
+}
+
+} // namespace
+
+bool WorldContentPathChecksum (HArchive content, const std::wstring & scratchPath, const std::vector<uint32_t> & fileIds,
+                               const WorldBytes & map, uint32_t * checksum) {
+    HArchive scratch = WorldContentCreate(scratchPath);
+    if (!scratch)
+        return false;
+    bool copied = true;
+    for (uint32_t fileId : fileIds)
+        copied = copied && WorldContentPut(scratch, fileId, 0, WorldArchiveRead(content, fileId));
+    ArchiveSetDefault(scratch);
+    TArray<uint8_t> bloated;
+    const bool      summed = copied
+                    && MapBloatFile(WORLD_MAP_FILE_ID, (unsigned) map.size(), map.data(), &bloated, nullptr, 0)
+                    && PathBloatedChecksum(bloated, checksum);
+    // Closing the default archive leaves none.
+    HandleClose(scratch);
+    std::error_code error;
+    std::filesystem::remove(std::filesystem::path(scratchPath), error);
+    return summed;
+}
