@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -38,6 +39,7 @@ bool WorldContentPutModels (HArchive archive, const WorldBytes & source, std::ve
     std::string                   line;
     std::vector<ContentModelText> models;
     WorldCompositeSource          composites;
+    std::set<uint32_t>            named;
     bool                          good = true;
     for (unsigned number = 1; good && std::getline(in, line); ++number) {
         std::istringstream words(line.substr(0, line.find('#')));
@@ -45,17 +47,22 @@ bool WorldContentPutModels (HArchive archive, const WorldBytes & source, std::ve
         words >> kind >> id;
         char * end = nullptr;
         const uint32_t fileId = (uint32_t) strtoul(id.c_str(), &end, 0);
-        const bool     named  = !id.empty() && !*end && fileId;
-        if (kind == "flat" && named && (words >> value)) {
+        const bool     names  = (kind == "flat" || kind == "cube" || kind == "file") && !id.empty() && !*end && fileId;
+        // A second file of one id would silently replace the first.
+        if (names && !named.insert(fileId).second) {
+            fprintf(stderr, "QvContent: models line %u gives file id %#x a second time\n", number, fileId);
+            good = false;
+        }
+        else if (kind == "flat" && names && (words >> value)) {
             const uint16_t colour = (uint16_t) strtoul(value.c_str(), nullptr, 0);
             good = WorldContentPut(archive, fileId, fileId, WorldContentTexture(colour, colour, 1));
             fileIds->push_back(fileId);
         }
-        else if (kind == "cube" && named && (words >> value)) {
+        else if (kind == "cube" && names && (words >> value)) {
             good = WorldContentPut(archive, fileId, fileId, WorldCubeImage((uint32_t) strtoul(value.c_str(), nullptr, 0)));
             fileIds->push_back(fileId);
         }
-        else if (kind == "file" && named)
+        else if (kind == "file" && names)
             models.push_back({ fileId, number, {} });
         else if (kind == "composite" || kind == "list") {
             good = WorldContentCompositeLine(line.substr(0, line.find('#')), &composites);

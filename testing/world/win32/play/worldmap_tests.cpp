@@ -77,8 +77,8 @@ constexpr float    MAP_CLICK_UP     = 0.2f;
 constexpr size_t   MAP_GROUND_COLOURS = 16;
 constexpr double   MAP_SKY_APART      = 60;
 // The character's shirt covers this share of the middle of the picture at
-// least; its red and blue stand this far above its green, lit or shaded.
-constexpr double   MAP_CHARACTER_MIN  = 0.004;
+// least, seen from behind or from the side.
+constexpr double   MAP_CHARACTER_MIN  = 0.002;
 // The character's animations: standing (with its idles) and moving.
 constexpr unsigned MAP_ANIM_STANDING_LAST = 7;
 constexpr unsigned MAP_ANIM_MOVING_FIRST  = 17;

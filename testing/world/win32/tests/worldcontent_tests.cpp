@@ -185,6 +185,24 @@ TEST_F(WorldContent, AMapOrTerrainSourceTheWritersRefuseFailsTheBuild) {
     }
 }
 
+// A models file that names one file twice stops the build: the second would
+// quietly replace the first (a prop would wear a body's colour).
+TEST_F(WorldContent, AModelsFileIdGivenTwiceFailsTheBuild) {
+    const std::vector<uint8_t> models = WorldTestReadFile(m_folder + L"models.txt");
+    ASSERT_FALSE(models.empty());
+    for (const char * twice : { "flat 0x00510150 0x8A22\n", "cube 0x00510150 0x606878\n" }) {
+        std::ofstream out(std::filesystem::path(m_folder + L"twice.txt"), std::ios::binary | std::ios::trunc);
+        out.write((const char *) models.data(), (std::streamsize) models.size());
+        out << "\n" << twice;
+        out.close();
+        EXPECT_EQ(WorldTestContent(m_folder, L"-build bad.dat -strings strings.txt -glyphs worldglyphs.pack "
+                                             L"-forms forms.txt -portal QvLoginClient.signed -art uiart.pack -models twice.txt "
+                                             L"-map map.txt -terrain terrain.txt"),
+                  1u)
+            << twice;
+    }
+}
+
 // A line that is not "id=text" with a new id in range stops the build.
 TEST_F(WorldContent, StringLinesThatAreNoTextsFailTheBuild) {
     const char * const sources[] = { "no equals sign\n", "x=text\n", "5=one\n5=again\n", "9-3=backwards\n",
