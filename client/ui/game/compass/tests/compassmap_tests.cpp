@@ -30,7 +30,6 @@ protected:
             AgentTestCreate(PLAYER, PLAYER_AGENT_DEF, 0, 0, { x, y, 0, nullptr });
         AvCreateCharView(PLAYER, 0);
         AvSetControlledAgent(PLAYER);
-        AvStandInSetPosition(PLAYER, { x, y, 0 });
     }
     CompassMap & Map () { return *CompassGet(m_frame)->map; }
     // The texture's block that holds texel (tx, ty) of the map.

@@ -114,7 +114,6 @@ protected:
             AgentTestCreate(PLAYER, GM_TEST_AGENT_DEF, 0, 0, { world.x, world.y, 0, nullptr });
         AvCreateCharView(PLAYER, 0);
         AvSetControlledAgent(PLAYER);
-        AvStandInSetPosition(PLAYER, { world.x, world.y, 0 });
     }
     // Frame units of a map point in the window's view.
     MathVec2 At (const MathVec2 & point) {
