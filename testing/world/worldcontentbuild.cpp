@@ -163,7 +163,8 @@ WorldBytes ContentMinimap (const WorldBytes & terrainSource) {
     if (!WorldTerrainTiles(std::string(terrainSource.begin(), terrainSource.end()), &x, &y, &tiles, &error))
         return {};
     return WorldContentTexturePattern({ x, y }, WORLD_GROUND_GRASS[0], WORLD_GROUND_EARTH[0],
-                                      [&](unsigned tx, unsigned ty) { return tiles[(size_t) ty * x + tx] != 0; });
+                                      // The smallest levels' blocks reach past the picture.
+                                      [&](unsigned tx, unsigned ty) { return tiles[(size_t) (ty % y) * x + tx % x] != 0; });
 }
 
 ExeArchive * ContentExe (HArchive archive) {

@@ -5,13 +5,12 @@
 
 #include "testing/world/worldcontent_local.h"
 
+#include "engine/model/mdleffecttable.h"
+
 namespace {
 
-constexpr uint32_t EFFECTS_TAG      = 'K' | 'M' << 8 | 'E' << 16 | (uint32_t) 'T' << 24;
-constexpr uint32_t EFFECTS_VERSION  = 1;
-constexpr uint32_t EFFECTS_FILE_IDS = 0x1;
-constexpr size_t   EFFECTS_HEADER   = 76;
-constexpr uint32_t EFFECTS_WHITE    = 0xFFFFFFFF;
+constexpr size_t   EFFECTS_HEADER = KMET_HEADER_BYTES;
+constexpr uint32_t EFFECTS_WHITE  = 0xFFFFFFFF;
 
 void EffectsPut (WorldBytes & bytes, size_t at, uint32_t value) {
     for (unsigned b = 0; b < 4; ++b)
@@ -27,10 +26,10 @@ void EffectsLink (WorldBytes & bytes, size_t at, size_t target) {
 
 WorldBytes WorldContentEffects () {
     WorldBytes bytes(EFFECTS_HEADER + 4, 0);
-    EffectsPut(bytes, 0, EFFECTS_TAG);
-    EffectsPut(bytes, 4, EFFECTS_VERSION);
+    EffectsPut(bytes, 0, KMET_TAG);
+    EffectsPut(bytes, 4, KMET_VERSION);
     EffectsPut(bytes, 8, (uint32_t) EFFECTS_HEADER);
-    EffectsPut(bytes, 12, EFFECTS_FILE_IDS);
+    EffectsPut(bytes, 12, KMET_FLAG_FILE_IDS);
     // No effect keys, layered records, binary materials, names or textures:
     // their empty arrays start where the colours do.
     for (size_t at : { 20, 28, 36, 40, 48, 56 })

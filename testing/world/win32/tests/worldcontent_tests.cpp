@@ -325,8 +325,6 @@ TEST_F(WorldContent, EveryArtLineIsADrawnTextureTheStartUpFetches) {
         ImgFileData expanded;
         ASSERT_EQ(KtexExpand((unsigned) file.size(), file.data(), &expanded, nullptr), 1) << fileId;
         EXPECT_TRUE(expanded.Count() >= file.size() && !memcmp(expanded.Ptr(), file.data(), file.size())) << fileId;
-        if (fileId == 200623) { size_t d = 0; while (d < file.size() && d < expanded.Count() && file[d] == expanded.Ptr()[d]) ++d; printf("TEMP %zu %u levels %u diff %zu\n", file.size(), expanded.Count(), levels, d);
-          for (size_t k = d - 8; k < d + 24 && k < file.size(); ++k) printf("%02x/%02x ", file[k], expanded.Ptr()[k]); printf("\n"); }
     }
     EXPECT_GT(arts.size(), 100u);
 }
