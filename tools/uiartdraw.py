@@ -833,6 +833,14 @@ def annulus(color, inner, outer=1.0, alpha=255):
     return paint
 
 
+def shade_annulus(color, inner, outer):
+    """The compass ring's shading layer, which the ring's blend doubles:
+    mid grey leaves the radar under it as it is, the annulus lights it."""
+    def paint(w, h):
+        return over(Image.new('RGBA', (w, h), (128, 128, 128, 255)), annulus(color, inner, outer)(w, h))
+    return paint
+
+
 def dashed_annulus(color, inner, dashes):
     """An annulus cut into dashes of equal length and gap."""
     ring = annulus(color, inner)
@@ -1099,7 +1107,7 @@ DRAW = {
     256680: lambda w, h, i: annulus(BRONZE, 0.62, 0.98)(w, h),
     143015: lambda w, h, i: north_mark(w, h),
     143016: lambda w, h, i: annulus(GOLD_LO, 0.8)(w, h),
-    143017: lambda w, h, i: annulus(GOLD, 0.78, 0.84, 160)(w, h),
+    143017: lambda w, h, i: shade_annulus(GOLD, 0.78, 0.84)(w, h),
     111831: lambda w, h, i: annulus(WHITE, 0.7)(w, h),
     # Agents' dots (a disc, then the second shape) and the party's strokes,
     # the selected agent's ring, the active quest's arrow.

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr uint32_t KMET_TAG          = 'K' | 'M' << 8 | 'E' << 16 | (uint32_t) 'T' << 24;
-constexpr uint32_t KMET_VERSION      = 1;
-constexpr unsigned KMET_HEADER_BYTES = 76;
 constexpr unsigned KMET_RECORD_BYTES = 28;
 constexpr unsigned KMET_BINARY_BYTES = 32;
 constexpr unsigned KMET_VALUE_BYTES  = 16;

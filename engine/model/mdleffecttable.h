@@ -10,6 +10,9 @@
 
 #include "base/rtl/array.h"
 
+constexpr uint32_t KMET_TAG           = 'K' | 'M' << 8 | 'E' << 16 | (uint32_t) 'T' << 24;
+constexpr uint32_t KMET_VERSION       = 1;
+constexpr unsigned KMET_HEADER_BYTES  = 76;
 constexpr uint32_t KMET_FLAG_FILE_IDS = 0x1;  // textures and materials named by archive file id
 
 enum : uint32_t {

@@ -255,7 +255,7 @@ void     AvSetControlledMarker (unsigned marker);
 unsigned AvGetCameraAgent ();
 // The marker the camera follows in place of an agent, 0 when none.
 unsigned AvGetControlledMarker ();
-// The position of the agent's view; {0, 0, 0} without one.
+// The position of the agent's view, which must exist.
 void     AvGetPosition (MathVec3 * out, unsigned agent);
 // Appends the agents whose views match the filter (allegiance and life bits).
 void     AvEnumAgents (uint32_t filter, TArray<unsigned> * agents);

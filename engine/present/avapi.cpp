@@ -124,6 +124,10 @@ bool AvValidate (unsigned agent) {
     return ManagerFindAgent(agent) && AgentIsValid(agent);
 }
 
+void AvGetPosition (MathVec3 * out, unsigned agent) {
+    *out = AvRequireView(agent)->m_position;
+}
+
 void AvGetFacing (MathVec2 * out, unsigned agent) {
     *out = AvRequireView(agent)->m_facing;
 }

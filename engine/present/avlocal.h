@@ -3,9 +3,7 @@
 
 #include <cstdint>
 
-#include "base/rtl/math.h"
 
-// What the stand-in's views answer for the map windows: a view's position
-// and the enumeration filter it matches exactly (0 matches none).
-void AvStandInSetPosition (unsigned agent, const MathVec3 & position);
+// What the stand-in's views answer for the map windows: the enumeration
+// filter a view matches exactly (0 matches none).
 void AvStandInSetEnumFilter (unsigned agent, uint32_t filter);

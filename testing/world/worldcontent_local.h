@@ -33,6 +33,9 @@ WorldBytes WorldContentTexture (uint16_t colorA, uint16_t colorB, unsigned cell)
 WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t colorB,
                                        const std::function<bool (unsigned x, unsigned y)> & isB);
 
+// The material-effects table the client loads at start-up, naming no effect.
+WorldBytes WorldContentEffects ();
+
 // The model source (see content/models.txt): its flat textures and its
 // models in their downloaded form, each under its file id, which fileIds
 // receives in source order; false, with the fault on standard error, for a

@@ -54,8 +54,26 @@ bool ContentArtParse (const WorldBytes & source, std::vector<ContentArt> * arts)
     return true;
 }
 
+// The file format keeps a level's most frequent solid colour in a canonical
+// block, which may be another colour when read back, so a file can change
+// when the client's download expands it; a few expansions settle it.
+constexpr unsigned CONTENT_ART_SETTLE_ROUNDS = 4;
+
+WorldBytes ContentArtSettle (WorldBytes file) {
+    for (unsigned round = 0; round < CONTENT_ART_SETTLE_ROUNDS; ++round) {
+        ImgFileData expanded;
+        if (KtexExpand((unsigned) file.size(), file.data(), &expanded, nullptr) != 1)
+            break;
+        WorldBytes next(expanded.Ptr(), expanded.Ptr() + expanded.Count());
+        if (next == file)
+            break;
+        file = std::move(next);
+    }
+    return file;
+}
+
 // Level 0 in ARGB 8888, row 0 at the top, as a DXT5 texture file with its
-// full mip chain.
+// full mip chain, as the client keeps it.
 WorldBytes ContentArtDrawnTexture (Coord2u dims, const uint8_t * texels) {
     unsigned      levels = ImgCalcLevelCount(dims);
     ImgLevelChain argb   = ImgAlloc(GR_FORMAT_ARGB_8888, dims, levels, nullptr);
@@ -68,7 +86,7 @@ WorldBytes ContentArtDrawnTexture (Coord2u dims, const uint8_t * texels) {
     bool        saved = KtexSave(dxt, nullptr, GR_FORMAT_DXT5, dims, levels, &file, KTEX_TAG);
     MemFree(dxt);
     MemFree(argb);
-    return saved ? WorldBytes(file.Ptr(), file.Ptr() + file.Count()) : WorldBytes();
+    return saved ? ContentArtSettle(WorldBytes(file.Ptr(), file.Ptr() + file.Count())) : WorldBytes();
 }
 
 } // namespace

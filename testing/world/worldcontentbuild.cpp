@@ -35,6 +35,10 @@ const wchar_t      CONTENT_LICENCE_TEXT[]    =
     L"Local world licence agreement\r\n\r\n"
     L"This agreement is a stand-in written for the local test world. "
     L"Accepting it lets the demo account play on this computer only.\r\n";
+// The material-effects table, loaded at start-up.
+constexpr uint32_t CONTENT_FILE_EFFECTS      = 206255;
+// The compass's picture of the game map the characters play (map 5).
+constexpr uint32_t CONTENT_FILE_MINIMAP      = 300005;
 
 const WorldContentFile CONTENT_FILES[] = {
     WORLD_CONTENT_TEXTURE_A, WORLD_CONTENT_TEXTURE_B, WORLD_CONTENT_FORMS, WORLD_CONTENT_GRASS, WORLD_CONTENT_EARTH,
@@ -169,6 +173,19 @@ bool ContentMapChecked (HArchive archive, const std::wstring & out, const std::v
     return false;
 }
 
+// The compass's picture of the map: a texel a vertex, each in its tile's
+// ground colour, the first tile grass, the others earth.
+WorldBytes ContentMinimap (const WorldBytes & terrainSource) {
+    unsigned             x = 0, y = 0;
+    std::vector<uint8_t> tiles;
+    std::string          error;
+    if (!WorldTerrainTiles(std::string(terrainSource.begin(), terrainSource.end()), &x, &y, &tiles, &error))
+        return {};
+    return WorldContentTexturePattern({ x, y }, WORLD_GROUND_GRASS[0], WORLD_GROUND_EARTH[0],
+                                      // The smallest levels' blocks reach past the picture.
+                                      [&](unsigned tx, unsigned ty) { return tiles[(size_t) (ty % y) * x + tx % x] != 0; });
+}
+
 ExeArchive * ContentExe (HArchive archive) {
     return ExeFileBaseGetArchive(ArchiveGetInterface(archive));
 }
@@ -264,7 +281,9 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
                                 WorldGroundTexture(WORLD_GROUND_EARTH))
              && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portalImage)
              && WorldContentPutDrawnArt(archive, artPack, &artIds)
-             && WorldContentPut(archive, CONTENT_FILE_LICENCE, 0, ContentLicence());
+             && WorldContentPut(archive, CONTENT_FILE_LICENCE, 0, ContentLicence())
+             && WorldContentPut(archive, CONTENT_FILE_EFFECTS, 0, WorldContentEffects())
+             && WorldContentPut(archive, CONTENT_FILE_MINIMAP, 0, ContentMinimap(terrainSource));
     const size_t drawnArt = artIds.size();
     good = good
              && WorldContentPutModels(archive, modelSource, &artIds);
@@ -277,6 +296,8 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
              && WorldContentPut(archive, WORLD_MAP_FILE_ID, 0, mapFile);
     // Listed with the art: the start-up manifest reaches them the same way.
     artIds.push_back(CONTENT_FILE_LICENCE);
+    artIds.push_back(CONTENT_FILE_EFFECTS);
+    artIds.push_back(CONTENT_FILE_MINIMAP);
     good = good
              && WorldContentPut(archive, WORLD_FILE_DEP_TABLE, 0, ContentDependencyTable(stringFiles, glyphRanges, artIds));
     for (const ContentGlyphRange & range : glyphRanges)

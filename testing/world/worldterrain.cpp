@@ -16,6 +16,7 @@ struct TerrainText {
     double       base = 0, a = 0, b = 0, c = 0;
     unsigned     tiles = 1, variant = 0, sun = 112;
     bool         shadows = false;
+    uint8_t      shadowCells = 0x55;  // the cell masks' every byte
     struct Pond {
         double x, y, radius, depth;
     };
@@ -82,8 +83,12 @@ bool Parse (const std::string & text, TerrainText * t, std::string * error) {
             TerrainText::Pond pond;
             ok = (bool) (fields >> pond.x >> pond.y >> pond.radius >> pond.depth) && pond.radius > 0;
             t->ponds.push_back(pond);
-        } else if (key == "shadows")
-            t->shadows = true;
+        } else if (key == "shadows") {
+            std::string form;
+            t->shadows     = true;
+            t->shadowCells = fields >> form ? 0 : 0x55;
+            ok             = form.empty() || form == "clear";
+        }
         else if (key == "sun")
             ok = (bool) (fields >> t->sun) && t->sun <= 254;
         else
@@ -98,7 +103,25 @@ bool Parse (const std::string & text, TerrainText * t, std::string * error) {
     return true;
 }
 
+uint8_t TileAt (const TerrainText & t, unsigned x, unsigned y) {
+    return (uint8_t) ((x / 8 + y / 8) % t.tiles);
+}
+
 } // namespace
+
+bool WorldTerrainTiles (const std::string & text, unsigned * x, unsigned * y, std::vector<uint8_t> * tiles,
+                        std::string * error) {
+    TerrainText t;
+    if (!Parse(text, &t, error))
+        return false;
+    *x = t.x;
+    *y = t.y;
+    tiles->clear();
+    for (unsigned row = 0; row < t.y; ++row)
+        for (unsigned column = 0; column < t.x; ++column)
+            tiles->push_back(TileAt(t, column, row));
+    return true;
+}
 
 bool WorldTerrainWrite (const std::string & text, std::vector<uint8_t> * data, std::string * error) {
     TerrainText t;
@@ -125,7 +148,7 @@ bool WorldTerrainWrite (const std::string & text, std::vector<uint8_t> * data, s
     for (unsigned c = 0; c < terrain.chunks.size(); ++c)
         for (unsigned i = 0; i < 1024; ++i) {
             const unsigned x = c % terrain.chunksX * 32 + i % 32, y = c / terrain.chunksX * 32 + i / 32;
-            terrain.tileIds[c * 1024 + i] = (uint8_t) ((x / 8 + y / 8) % t.tiles);
+            terrain.tileIds[c * 1024 + i] = TileAt(t, x, y);
         }
     terrain.variants.assign(terrain.variants.size(), (uint8_t) (t.variant * 0x55));
     if (t.shadows) {
@@ -136,7 +159,7 @@ bool WorldTerrainWrite (const std::string & text, std::vector<uint8_t> * data, s
                 terrain.shadows.push_back(255);
                 terrain.shadows.push_back(18);
             }
-            terrain.shadows.insert(terrain.shadows.end(), 128, 0x55);
+            terrain.shadows.insert(terrain.shadows.end(), 128, t.shadowCells);
         }
     }
     *data = TrnTestStrip(terrain);

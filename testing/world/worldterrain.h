@@ -17,6 +17,7 @@
 //   tiles N                  N tiles (types 0 .. N - 1, no flags); vertex (x, y) has tile (x / 8 + y / 8) mod N
 //   variants V               every cell's tile variant, 0 to 3
 //   shadows                  a shadow set: clear images, every other cell of the masks in shadow
+//   shadows clear            a shadow set in which nothing is in shadow
 //   sun A                    sun angle code, 0 to 254 (254: overhead)
 //
 // Missing records: size 32 32, flat 0, tiles 1, variants 0, no shadows, sun 112.
@@ -28,3 +29,7 @@
 
 // False, with the line and its fault in *error, for a text it cannot write.
 bool WorldTerrainWrite (const std::string & text, std::vector<uint8_t> * data, std::string * error);
+// The tile of each vertex, row by row from the terrain's top (its rect's
+// y1) down, as the writer gives them; false as WorldTerrainWrite.
+bool WorldTerrainTiles (const std::string & text, unsigned * x, unsigned * y, std::vector<uint8_t> * tiles,
+                        std::string * error);

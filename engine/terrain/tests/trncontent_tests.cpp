@@ -1,5 +1,6 @@
 #include "engine/map/services/msprogress.h"
 #include "engine/terrain/terrain.h"
+#include "engine/terrain/trncodecshadow.h"
 #include "testing/qvtest.h"
 #include "testing/world/worldterrain.h"
 
@@ -31,23 +32,25 @@ TEST(TrnContent, TerrainTextsBloatAndImport) {
         unsigned                                       tiles;
         uint8_t                                        variants;
         bool                                           shadows;
+        uint8_t                                        cells;  // the cell masks' bytes
     };
     const Case cases[] = {
-        { "size 32 32\nflat -250 # low ground\ntiles 3\n", 32, 32, 0, [](unsigned, unsigned) { return -250.0f; }, 3, 0, false },
+        { "size 32 32\nflat -250 # low ground\ntiles 3\n", 32, 32, 0, [](unsigned, unsigned) { return -250.0f; }, 3, 0, false, 0 },
         { "size 64 64\ntilted 10 2 -4\nvariants 2\nsun 254\n", 64, 64, 0,
-          [](unsigned x, unsigned y) { return 10.0f + 2.0f * x - 4.0f * y; }, 1, 0xAA, false },
+          [](unsigned x, unsigned y) { return 10.0f + 2.0f * x - 4.0f * y; }, 1, 0xAA, false, 0 },
         { "size 96 64\nspike 0 40 10 -300\nshadows\ntiles 5\n", 96, 64, 4.5f,
-          [](unsigned x, unsigned y) { return x == 40 && y == 10 ? -300.0f : 0.0f; }, 5, 0, true },
+          [](unsigned x, unsigned y) { return x == 40 && y == 10 ? -300.0f : 0.0f; }, 5, 0, true, 0x55 },
+        { "size 64 32\nshadows clear\n", 64, 32, 0, [](unsigned, unsigned) { return 0.0f; }, 1, 0, true, 0 },
         { "size 64 32\nridge 0 20 -64\nvariants 3\n", 64, 32, 4.5f,
           [](unsigned x, unsigned) { return x >= 13 && x <= 27 ? -64.0f * (8.0f - std::fabs(x - 20.0f)) / 8.0f : 0.0f; },
-          1, 0xFF, false },
+          1, 0xFF, false, 0 },
         // A bowl on a slope: its depth is added to the shape's height.
         { "size 64 32\ntilted 0 -1 0\npond 30 16 8 128\n", 64, 32, 4.5f,
           [](unsigned x, unsigned y) {
               const float d2 = ((x - 30.0f) * (x - 30.0f) + (y - 16.0f) * (y - 16.0f)) / 64.0f;
               return -1.0f * x + (d2 < 1 ? 128.0f * (1 - d2) : 0.0f);
           },
-          1, 0, false },
+          1, 0, false, 0 },
     };
     for (const Case & c : cases) {
         TerrainRecord * terrain = LoadText(c.text, c.x, c.y);
@@ -63,7 +66,14 @@ TEST(TrnContent, TerrainTextsBloatAndImport) {
         EXPECT_EQ(map.GetTileCount(), c.tiles);
         EXPECT_EQ(map.variants.bytes.Ptr()[map.variants.bytes.Count() - 1], c.variants) << c.text;
         EXPECT_EQ(map.shadows.records.Ptr()[0].bytes, c.shadows ? 544u : 0u) << c.text;
-        EXPECT_EQ(map.shadows.records.Ptr()[0].cellBits[5], c.shadows ? 0x55 : 0) << c.text;
+        EXPECT_EQ(map.shadows.records.Ptr()[0].cellBits[5], c.cells) << c.text;
+        // The light tasks decode every chunk's shadow; a terrain without a
+        // shadow set fails them all.
+        for (unsigned y = 0; y < terrain->chunkDims.y; ++y)
+            for (unsigned x = 0; x < terrain->chunkDims.x; ++x) {
+                uint8_t shadow[TRN_SHADOW_BYTES];
+                EXPECT_EQ(TrnShadowDecode(map.shadows, { x, y }, shadow), c.shadows) << c.text << x << ", " << y;
+            }
         TrnDestroy(terrain);
     }
     TerrainRecord * noise = LoadText("size 32 32\nnoise 100 40 7\n", 32, 32);
@@ -81,8 +91,18 @@ TEST(TrnContent, TerrainTextsBloatAndImport) {
 }
 
 TEST(TrnContent, BadTerrainTextsNameTheirLine) {
-    const char * texts[] = { "size 33 32\n", "flat 0\nbogus 1\n", "tiles 0\n", "variants 4\n", "size 32 32\nflat 9e9\n",
-                             "pond 4 4 0 10\n", "pond 4 4 2\n" };
+    const char * texts[] = { "size 33 32
+", "shadows dark
+", "flat 0
+bogus 1
+", "tiles 0
+", "variants 4
+",
+                             "size 32 32
+flat 9e9
+", "pond 4 4 0 10
+", "pond 4 4 2
+" };
     for (const char * text : texts) {
         std::vector<uint8_t> data;
         std::string          error;

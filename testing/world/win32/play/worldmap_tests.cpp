@@ -86,6 +86,13 @@ constexpr unsigned MAP_ANIM_MOVING_LAST   = 30;
 // After the walk the ground under the camera is another: this share of
 // the lower half differs.
 constexpr double   MAP_MOVED_MIN      = 0.2;
+// The radar's ground: the ground textures' first colours (RGB 565 0x5468
+// and 0xA44A, testing/world/worldground.h) in the middle of the disc, this
+// share of the radar's side each way from its centre.
+constexpr uint32_t MAP_COMPASS_GRASS  = 0x528e42;
+constexpr uint32_t MAP_COMPASS_EARTH  = 0xa58a52;
+constexpr float    MAP_COMPASS_MIDDLE = 0.25f;
+constexpr int      MAP_COMPASS_NEAR   = 12;
 
 // A number as the world's transcript prints it.
 std::string MapNumber (float value) {
@@ -158,6 +165,22 @@ std::vector<double> MapMean (const WorldPlayShot & shot, const MapRegion & r) {
     for (double & channel : sum)
         channel /= (double) MapArea(r);
     return sum;
+}
+
+// Pixels of a region matching a colour, each channel within MAP_COMPASS_NEAR.
+size_t MapNear (const WorldPlayShot & shot, const MapRegion & r, uint32_t rgb) {
+    size_t matching = 0;
+    for (unsigned y = r.y0; y < r.y1; ++y)
+        for (unsigned x = r.x0; x < r.x1; ++x) {
+            const uint32_t pixel = shot.pixels[(size_t) y * shot.width + x];
+            bool           close = true;
+            for (unsigned c = 0; c < 3; ++c) {
+                const int apart = (int) ((pixel >> (8 * c)) & 0xff) - (int) ((rgb >> (8 * c)) & 0xff);
+                close           = close && std::abs(apart) <= MAP_COMPASS_NEAR;
+            }
+            matching += close;
+        }
+    return matching;
 }
 
 class WorldMap : public WorldPlayTest {
@@ -263,6 +286,24 @@ protected:
         EXPECT_LT(start, level - MAP_WAVES) << "the start is dry";
     }
 
+    // The radar shows the map's ground: its grass and its earth, each over
+    // a good share of the middle of the disc.
+    void ExpectCompassGround (const WorldPlayShot & shot) {
+        const WorldPlayFrame compass = WorldPlayFindOnContext(L"Compass");
+        ASSERT_TRUE(compass.id);
+        // The radar square is the top of the frame, as wide as it is.
+        const float    toX   = (float) shot.width / (compass.screen.x1 - compass.screen.x0);
+        const float    toY   = (float) shot.height / (compass.screen.y1 - compass.screen.y0);
+        const float    side  = compass.rect.x1 - compass.rect.x0;
+        const float    cx    = (compass.rect.x0 + side / 2 - compass.screen.x0) * toX;
+        const float    cy    = (compass.screen.y1 - (compass.rect.y1 - side / 2)) * toY;
+        const float    half  = MAP_COMPASS_MIDDLE * side * toX;
+        const MapRegion middle = { (unsigned) (cx - half), (unsigned) (cy - half), (unsigned) (cx + half),
+                                   (unsigned) (cy + half) };
+        EXPECT_GT(MapNear(shot, middle, MAP_COMPASS_GRASS), MapArea(middle) / 5) << "the radar's grass";
+        EXPECT_GT(MapNear(shot, middle, MAP_COMPASS_EARTH), MapArea(middle) / 5) << "the radar's earth";
+    }
+
     MathVec2 AgentAt (unsigned agent) {
         return WorldPlayOnContext<MathVec2>([agent] {
             MathVec2 at;
@@ -342,6 +383,7 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
 
     const WorldPlayShot first = ShootMap("map");
     ExpectProps(first);
+    ExpectCompassGround(first);
     const MathVec3      from  = CameraTarget();
     ExpectAnimation(agent, false, "standing");
 
@@ -465,4 +507,6 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
     }));
     ExpectCameraOn(agent, offset, "after the click");
     ShootMap("clicked");
+    // The ground lit around every place the character went.
+    ExpectNoMissingContent("clicked");
 }

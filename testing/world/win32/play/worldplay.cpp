@@ -256,7 +256,8 @@ void WorldPlayTest::ExpectNoMissingContent (const std::string & screen) {
         if (!line.rfind(L"Frame: No form ", 0) || line.find(L"' has no control '") != std::wstring::npos
             || line.find(L"' not in the archive") != std::wstring::npos
             || line.find(L"' failed to load") != std::wstring::npos
-            || !line.rfind(L"Invalid text string file data", 0))
+            || !line.rfind(L"Invalid text string file data", 0) || !line.rfind(L"Bloating mismatch ", 0)
+            || !line.rfind(L"ModelEffectsInitialize() failed", 0) || line == L"Shadow decompression failure")
             ADD_FAILURE() << screen << ": missing: " << std::string(line.begin(), line.end());
     }
     m_logChecked = m_logLines.size();

@@ -192,7 +192,8 @@ protected:
     void PrintClientLog ();
     // Fails for each line logged since the last call for content the client
     // looked up and did not find: a form or a form's control, a text, an
-    // art file; or found and could not load: a map, a terrain texture.
+    // art file; or found and could not load: a map, a terrain texture, a
+    // download whose expansion changed it, the effects table, a shadow.
     void ExpectNoMissingContent (const std::string & screen);
 
     std::wstring      m_folder;

@@ -340,6 +340,10 @@ TEST_F(WorldContent, EveryArtLineIsADrawnTextureTheStartUpFetches) {
             varied = memcmp(blocks, blocks + 16 * b, 16) != 0;
         EXPECT_TRUE(varied) << fileId;
         MemFree(chain);
+        // The download's expansion of a delivered texture keeps its bytes.
+        ImgFileData expanded;
+        ASSERT_EQ(KtexExpand((unsigned) file.size(), file.data(), &expanded, nullptr), 1) << fileId;
+        EXPECT_TRUE(expanded.Count() >= file.size() && !memcmp(expanded.Ptr(), file.data(), file.size())) << fileId;
     }
     EXPECT_GT(arts.size(), 100u);
 }

@@ -222,9 +222,8 @@ TEST_F(CompassCanvasTest, PingsAreEightAtMostLiveThreeSecondsAndFarOnesSitOnTheR
 
     // A member's agent ping follows the agent and is twice the size.
     AgentTestReset();
-    AgentTestCreate(61, QV_AGENTDEF_CHAR, 0, 0, { 0, 0, 0, nullptr });
+    AgentTestCreate(61, QV_AGENTDEF_CHAR, 0, 0, { 450, 0, 0, nullptr });
     AvCreateCharView(61, 0);
-    AvStandInSetPosition(61, { 450, 0, 0 });
     const uint32_t call[3] = { 4, 61, 0 };
     Send(0x10000113, (void *) call);
     ASSERT_EQ(1u, Canvas().pings.Count());

@@ -30,7 +30,6 @@ protected:
             AgentTestCreate(PLAYER, PLAYER_AGENT_DEF, 0, 0, { x, y, 0, nullptr });
         AvCreateCharView(PLAYER, 0);
         AvSetControlledAgent(PLAYER);
-        AvStandInSetPosition(PLAYER, { x, y, 0 });
     }
     CompassMap & Map () { return *CompassGet(m_frame)->map; }
     // The texture's block that holds texel (tx, ty) of the map.
@@ -146,6 +145,7 @@ TEST_F(CompassMapTest, AChunkOfTheWrongSizeIsLoggedAndFilled) {
 TEST_F(CompassMapTest, TheFifthChunkReplacesTheOneLoadedFirst) {
     // A map of 4096 x 2048 texels; chunk (cx, 3) is centred on texel x 512 cx - 744, y 592.
     MapGetCurrent()->params.rect = { 0, 0, 4096 * 96, 2048 * 96 };
+    AgentSetWorldRect(MapGetCurrent()->params.rect);
     const float y = (2048 - 592) * 96.0f;
     StandAt((512 * 2 - 744) * 96.0f, y);
     Open();

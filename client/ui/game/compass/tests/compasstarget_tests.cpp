@@ -33,7 +33,6 @@ protected:
     void Agent (unsigned agent, const MathVec2 & world, uint32_t filter) {
         AgentTestCreate(agent, QV_AGENTDEF_CHAR, 0, 0, { world.x, world.y, 0, nullptr });
         AvCreateCharView(agent, 0);
-        AvStandInSetPosition(agent, { world.x, world.y, 0 });
         AvStandInSetEnumFilter(agent, filter);
     }
     static const GrMatrix & World (HGrModel model) { return *GrModelGetWorldMatrix(GrModelFromHandle(model), 0); }

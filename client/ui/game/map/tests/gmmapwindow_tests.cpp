@@ -27,6 +27,7 @@ constexpr unsigned MAP_INSIDE = 387, MAP_OUTSIDE = 726, MAP_ANCHOR = 380, MAP_MI
 constexpr uint32_t MINIMAP_FILE = 726001, MINIMAP_DXT3_FILE = 726002;
 constexpr unsigned PLAYER = 50;
 constexpr float    WIN_INF = std::numeric_limits<float>::infinity();
+constexpr MapRect  WIN_AGENT_WORLD = { -65536, -65536, 65536, 65536 };
 
 // The default map spans {-3072, -3072} to {3072, 3072}: a world point of it
 // in map pixels of map 387's game rect.
@@ -108,13 +109,17 @@ protected:
     // The camera follows the player's agent, standing at the map point.
     void Player (float mapX, float mapY) {
         const MathVec2 world = WinWorld(mapX, mapY);
-        if (AgentIsValid(PLAYER))
+        // A new view takes the agent's place; the camera keeps following it.
+        if (AgentIsValid(PLAYER)) {
             AgentTestPlace(PLAYER, { world.x, world.y, 0, nullptr }, { 1, 0 });
-        else
-            AgentTestCreate(PLAYER, GM_TEST_AGENT_DEF, 0, 0, { world.x, world.y, 0, nullptr });
+            AvCreateCharView(PLAYER, 0);
+            return;
+        }
+        // The agents' world holds every point the views take, beyond the default map.
+        AgentSetWorldRect(WIN_AGENT_WORLD);
+        AgentTestCreate(PLAYER, GM_TEST_AGENT_DEF, 0, 0, { world.x, world.y, 0, nullptr });
         AvCreateCharView(PLAYER, 0);
         AvSetControlledAgent(PLAYER);
-        AvStandInSetPosition(PLAYER, { world.x, world.y, 0 });
     }
     // Frame units of a map point in the window's view.
     MathVec2 At (const MathVec2 & point) {

@@ -43,7 +43,6 @@ TEST_F(CompassCapture, AMembersStrokeAnAgentsDotAndRingAMarkerAndAFarPingsIconOn
         CharCliRecv85(0, CharCliClassData{}, L"Wolf");
         AgentTestCreate(AGENT, QV_AGENTDEF_CHAR, 0, 0, { 3000, 0, 0, nullptr });
         AvCreateCharView(AGENT, 0);
-        AvStandInSetPosition(AGENT, { 3000, 0, 0 });
         AvStandInSetEnumFilter(AGENT, 0x1F8D0);
     });
     Capture();

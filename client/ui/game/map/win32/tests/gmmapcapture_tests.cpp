@@ -13,7 +13,6 @@
 #include "client/ui/tests/uiarttest.h"
 #include "engine/map/map.h"
 #include "engine/present/av.h"
-#include "engine/present/avlocal.h"
 #include "testing/agenttest.h"
 
 #include <cstdio>
@@ -75,7 +74,6 @@ TEST_F(GmMapCapture, TheMapShowsAroundThePlayerWithItsArrowAndAMarker) {
         AgentTestCreate(GMMAPCAP_PLAYER, 8, 0);  // a definition no module owns here
         AvCreateCharView(GMMAPCAP_PLAYER, 0);
         AvSetControlledAgent(GMMAPCAP_PLAYER);
-        AvStandInSetPosition(GMMAPCAP_PLAYER, { 0, 0, 0 });
         CharCliRecv140(3, { 68 * 96, -18 * 96, 0, nullptr }, 0, 1, GMMAPCAP_ICON, L"Marker");
         m_window = FrameCreate(0, 0, 1, MapWindowProc, nullptr, nullptr);
         FrameSetRect(m_window, GMMAPCAP_POS, GMMAPCAP_SIZE);
