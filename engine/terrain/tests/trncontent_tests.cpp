@@ -91,18 +91,8 @@ TEST(TrnContent, TerrainTextsBloatAndImport) {
 }
 
 TEST(TrnContent, BadTerrainTextsNameTheirLine) {
-    const char * texts[] = { "size 33 32
-", "shadows dark
-", "flat 0
-bogus 1
-", "tiles 0
-", "variants 4
-",
-                             "size 32 32
-flat 9e9
-", "pond 4 4 0 10
-", "pond 4 4 2
-" };
+    const char * texts[] = { "size 33 32\n", "shadows dark\n", "flat 0\nbogus 1\n", "tiles 0\n", "variants 4\n",
+                             "size 32 32\nflat 9e9\n", "pond 4 4 0 10\n", "pond 4 4 2\n" };
     for (const char * text : texts) {
         std::vector<uint8_t> data;
         std::string          error;
