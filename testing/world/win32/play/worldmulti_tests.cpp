@@ -3,13 +3,15 @@
 // the map, sees the second arrive and walks; the second, in this process,
 // sees the first's agent with its name and look, watches it walk to where
 // the first's own client has it, and sees the villager stroll, as the first
-// does. The second's view before and after the walk is saved in
-// QV_MULTI_SHOTS_DIR.
+// does. Then the first says a line and the second answers it: each chat log
+// shows the other's line under the other's character. The second's view
+// before and after the walk is saved in QV_MULTI_SHOTS_DIR.
 
 #include "testing/world/win32/play/worldplay.h"
 
 #include "client/char/charcli.h"
 #include "client/char/chclireq.h"
+#include "client/comm/commcli.h"
 #include "client/ui/uigame.h"
 #include "engine/agent/agdef.h"
 #include "engine/present/av.h"
@@ -36,6 +38,9 @@ const wchar_t      MULTI_FILE_SEEN[]   = L"multi-seen";
 const wchar_t      MULTI_FIRST[]  = L"Ayla Demo";
 const wchar_t      MULTI_SECOND[] = L"Cael Second";
 constexpr float    MULTI_SECOND_Y = 600.0f;
+// What each says, after the walk.
+const wchar_t      MULTI_FIRST_SAYS[]  = L"Fine weather by the well";
+const wchar_t      MULTI_SECOND_SAYS[] = L"Good day to you too";
 constexpr unsigned MULTI_VILLAGER = 9;
 // Where the first walks: ahead of the second and a little to its left, in
 // its camera's view; where the first starts is far out of it to the right.
@@ -136,6 +141,24 @@ protected:
         const MathVec2 to = WorldPlayOnContext<MathVec2>([] { return MultiAt(MULTI_VILLAGER); });
         EXPECT_GT(MultiApart(from, to), MULTI_STROLL) << "the villager strolls";
     }
+
+    // The line sent as the chat window sends it.
+    static void Say (const wchar_t line[]) {
+        WorldPlayOnContext<bool>([line] {
+            CommCliSendText(line, 0);
+            return true;
+        });
+    }
+
+    // The other's line in this client's chat log, once, under the other's
+    // character.
+    void ExpectHeard (const wchar_t from[], const wchar_t line[],
+                      const std::function<bool()> & otherAlive = [] { return true; }) {
+        ASSERT_TRUE(WaitStep([from, line] {
+            return WorldPlayOnContext<size_t>([from, line] { return WorldPlayChatLines({ from, line }); }) != 0;
+        }, otherAlive)) << "the chat line of " << WorldPlayNarrow(from);
+        EXPECT_EQ(WorldPlayOnContext<size_t>([line] { return WorldPlayChatLines({ line }); }), 1u);
+    }
 };
 
 // The first player, run by the test below in a child process of its own.
@@ -151,6 +174,13 @@ protected:
     }
     std::wstring ClientOptions () override {
         return L" -email demo@example.com -character \"Ayla Demo\" -password demo-password-1";
+    }
+    // Its client's log goes with the run's output, which the second shows
+    // with any failure of either.
+    void TearDown () override {
+        if (!HasFailure())
+            PrintClientLog();
+        WorldMultiPlayer::TearDown();
     }
 
     std::wstring m_worldFolder;
@@ -211,6 +241,9 @@ TEST_F(WorldMultiFirst, DISABLED_SeesTheSecondArriveAndWalks) {
     const MathVec2 at   = WorldPlayOnContext<MathVec2>([own] { return MultiAt(own); });
     const uint32_t look = WorldPlayOnContext<uint32_t>([] { return MultiLook(MULTI_FIRST); });
     MultiWrite(m_worldFolder + MULTI_FILE_WALKED, std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(look));
+
+    Say(MULTI_FIRST_SAYS);
+    ExpectHeard(MULTI_SECOND, MULTI_SECOND_SAYS);
     ASSERT_TRUE(WaitStep([this] { return MultiExists(m_worldFolder + MULTI_FILE_SEEN); }));
 }
 
@@ -269,4 +302,10 @@ TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll)
     const WorldPlayShot after = ShootAfter(MULTI_SETTLE_S, std::string(MULTI_SHOTS_DIR) + "/first-walked.bmp");
     EXPECT_GT(MultiBodies(after), MultiBodies(before) + (size_t) (MULTI_BODY_SHARE * MultiBodies(before)))
         << "the first player's character in the second's view";
+
+    // The first's line, then the answer, which the first hears before it
+    // leaves.
+    ExpectHeard(MULTI_FIRST, MULTI_FIRST_SAYS, alive);
+    Say(MULTI_SECOND_SAYS);
+    ASSERT_TRUE(WaitForLine("game: Cael Second says " + WorldPlayNarrow(MULTI_SECOND_SAYS)));
 }
