@@ -29,10 +29,12 @@ const wchar_t      MULTI_ENV_PORT[]   = L"QV_MULTI_WORLD_PORT";
 const wchar_t      MULTI_ENV_PORTAL[] = L"QV_MULTI_WORLD_PORTAL";
 // Files in the world's folder: the second player has looked (the first may
 // walk), the first's walk ended (where its client has it and its look), the
-// second has seen it (the first may leave).
+// second has seen it (the first may leave), the second failed (the first
+// ends its step and leaves, with its log).
 const wchar_t      MULTI_FILE_GO[]     = L"multi-go";
 const wchar_t      MULTI_FILE_WALKED[] = L"multi-walked";
 const wchar_t      MULTI_FILE_SEEN[]   = L"multi-seen";
+const wchar_t      MULTI_FILE_FAILED[] = L"multi-failed";
 // The world's players: the first at the origin, the second 600 units along
 // y, both facing along x; the villager's agent follows the players' ids.
 const wchar_t      MULTI_FIRST[]  = L"Ayla Demo";
@@ -114,12 +116,15 @@ size_t MultiBodies (const WorldPlayShot & shot) {
 
 class WorldMultiPlayer : public WorldPlayTest {
 protected:
+    // False once the other side has failed.
+    virtual bool OtherGoing () = 0;
+
     // Waits of a step longer than one frame wait allows, ended early by a
     // failure of the other side.
-    bool WaitStep (const std::function<bool()> & done, const std::function<bool()> & otherAlive = [] { return true; }) {
+    bool WaitStep (const std::function<bool()> & done) {
         const auto deadline = std::chrono::steady_clock::now() + MULTI_STEP;
-        while (std::chrono::steady_clock::now() < deadline && otherAlive())
-            if (WaitFor([&] { return done() || !otherAlive(); }) && done())
+        while (std::chrono::steady_clock::now() < deadline && OtherGoing())
+            if (WaitFor([&] { return done() || !OtherGoing(); }) && done())
                 return true;
         return done();
     }
@@ -152,11 +157,10 @@ protected:
 
     // The other's line in this client's chat log, once, under the other's
     // character.
-    void ExpectHeard (const wchar_t from[], const wchar_t line[],
-                      const std::function<bool()> & otherAlive = [] { return true; }) {
+    void ExpectHeard (const wchar_t from[], const wchar_t line[]) {
         ASSERT_TRUE(WaitStep([from, line] {
             return WorldPlayOnContext<size_t>([from, line] { return WorldPlayChatLines({ from, line }); }) != 0;
-        }, otherAlive)) << "the chat line of " << WorldPlayNarrow(from);
+        })) << "the chat line of " << WorldPlayNarrow(from);
         EXPECT_EQ(WorldPlayOnContext<size_t>([line] { return WorldPlayChatLines({ line }); }), 1u);
     }
 };
@@ -182,6 +186,7 @@ protected:
             PrintClientLog();
         WorldMultiPlayer::TearDown();
     }
+    bool OtherGoing () override { return !MultiExists(m_worldFolder + MULTI_FILE_FAILED); }
 
     std::wstring m_worldFolder;
 };
@@ -193,12 +198,16 @@ protected:
         WorldMultiPlayer::SetUp();
     }
     void TearDown () override {
-        // The first leaves once the second has seen it, or at once after a
-        // failure here; its output goes with any failure.
+        // The first leaves once the second has seen it, or ends its step
+        // after a failure here; its output goes with any failure.
         if (m_firstStarted) {
+            const bool failed = HasFailure();
+            if (failed)
+                MultiWrite(m_folder + MULTI_FILE_FAILED, "");
             MultiWrite(m_folder + MULTI_FILE_SEEN, "");
-            if (!HasFailure())
-                EXPECT_EQ(m_first.Wait(MULTI_FIRST_END_MS), 0u) << "the first player's process";
+            const DWORD firstEnded = m_first.Wait(MULTI_FIRST_END_MS);
+            if (!failed)
+                EXPECT_EQ(firstEnded, 0u) << "the first player's process";
             m_first.End();
             if (HasFailure())
                 for (const std::string & line : WorldTestLines(m_folder + L"first.log"))
@@ -210,7 +219,7 @@ protected:
         return L" -email second@example.com -character \"Cael Second\" -password second-password-2";
     }
 
-    bool FirstAlive () { return m_first.Running(); }
+    bool OtherGoing () override { return m_first.Running(); }
 
     CWorldTestProcess m_first;
     bool              m_firstStarted = false;
@@ -259,13 +268,12 @@ TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll)
                               m_folder + L"first.log"));
 
     // The first player is on the map before the second plays.
-    const auto alive = [this] { return FirstAlive(); };
     ASSERT_TRUE(WaitStep([this] {
         for (const std::string & line : Transcript())
             if (!line.rfind("game: player 1, Ayla Demo, on the map at 0, 0", 0))
                 return true;
         return false;
-    }, alive));
+    }));
     EnterMap();
     ASSERT_FALSE(HasFatalFailure());
 
@@ -284,8 +292,8 @@ TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll)
             const MathVec2 at = MultiAt(first);
             return MultiApart(at, {}) > MULTI_SYNC && MultiApart(at, { MULTI_WALK_X, MULTI_WALK_Y }) > MULTI_SYNC;
         });
-    }, alive)) << "the first player under way";
-    ASSERT_TRUE(WaitStep([this] { return MultiExists(m_folder + MULTI_FILE_WALKED); }, alive));
+    })) << "the first player under way";
+    ASSERT_TRUE(WaitStep([this] { return MultiExists(m_folder + MULTI_FILE_WALKED); }));
     MathVec2 walked{};
     uint32_t look = 0;
     {
@@ -305,7 +313,7 @@ TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll)
 
     // The first's line, then the answer, which the first hears before it
     // leaves.
-    ExpectHeard(MULTI_FIRST, MULTI_FIRST_SAYS, alive);
+    ExpectHeard(MULTI_FIRST, MULTI_FIRST_SAYS);
     Say(MULTI_SECOND_SAYS);
     ASSERT_TRUE(WaitForLine("game: Cael Second says " + WorldPlayNarrow(MULTI_SECOND_SAYS)));
 }
