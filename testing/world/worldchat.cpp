@@ -1,15 +1,11 @@
-// A line goes out as the fragments of its coded text (92), then the sender's
-// name on the chat channel (95). One worker sends every line, in the order
-// they came: a peer's hooks run under its own lock, so a hook that sent on
-// another peer could wait on a hook of that peer waiting on it.
+// The room sends every line in its one order, with the players' agents
+// and the clock: a peer's hooks run under its own lock, so a hook that sent
+// on another peer could wait on a hook of that peer waiting on it.
 
 #include "testing/world/worldchat.h"
 #include "testing/world/world.h"
+#include "testing/world/worldroom.h"
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -33,50 +29,14 @@ constexpr wchar_t  WORLD_CHAT_ESCAPE         = L'\\';
 // Below a space: the coded text's own words and control characters.
 constexpr wchar_t  WORLD_CHAT_FIRST_UNIT     = L' ';
 
-struct WorldChatter {
-    CMsgTestPeer * peer;
-    std::wstring   character;
-};
-struct WorldChatLine {
-    std::wstring from;
-    std::wstring coded;
-};
-
-std::mutex                s_chatLock;
-std::condition_variable   s_chatQueued;
-std::vector<WorldChatter> s_chatters;
-std::deque<WorldChatLine> s_chatLines;
-bool                      s_chatWorker = false;
-
-void WorldChatSend (const WorldChatLine & line) {
-    std::vector<CMsgTestPeer *> to;
-    {
-        std::lock_guard<std::mutex> lock(s_chatLock);
-        for (const WorldChatter & chatter : s_chatters)
-            to.push_back(chatter.peer);
-    }
-    for (CMsgTestPeer * peer : to) {
-        bool sent = true;
-        for (size_t at = 0; sent && at < line.coded.size(); at += WORLD_CHAT_FRAGMENT_UNITS) {
-            const std::wstring fragment = line.coded.substr(at, WORLD_CHAT_FRAGMENT_UNITS);
-            sent = peer->Send({ WORLD_CHAT_REPLY_FRAGMENT, (uintptr_t) fragment.c_str() }, false);
-        }
-        if (sent)
-            peer->Send({ WORLD_CHAT_REPLY_FROM, WORLD_CHAT_CHANNEL, (uintptr_t) line.from.c_str(), (uintptr_t) L"" });
-    }
-}
-
-void WorldChatWork () {
-    for (;;) {
-        WorldChatLine line;
-        {
-            std::unique_lock<std::mutex> lock(s_chatLock);
-            s_chatQueued.wait(lock, [] { return !s_chatLines.empty(); });
-            line = std::move(s_chatLines.front());
-            s_chatLines.pop_front();
-        }
-        WorldChatSend(line);
-    }
+// A line goes out as the fragments of its coded text (92), then the
+// sender's name on the chat channel (95).
+std::vector<WorldRoomOut> WorldChatOuts (const std::wstring & from, const std::wstring & coded) {
+    std::vector<WorldRoomOut> outs;
+    for (size_t at = 0; at < coded.size(); at += WORLD_CHAT_FRAGMENT_UNITS)
+        outs.push_back({ { WORLD_CHAT_REPLY_FRAGMENT, 0 }, coded.substr(at, WORLD_CHAT_FRAGMENT_UNITS), {} });
+    outs.push_back({ { WORLD_CHAT_REPLY_FROM, WORLD_CHAT_CHANNEL, 0, (uintptr_t) L"" }, from, {}, 2 });
+    return outs;
 }
 
 // The line as the coded text the chat log shows: a literal in string 8,
@@ -96,21 +56,6 @@ std::wstring WorldChatCoded (const std::wstring & line) {
 
 } // namespace
 
-void WorldChatJoin (CMsgTestPeer & peer, const std::wstring & character) {
-    std::lock_guard<std::mutex> lock(s_chatLock);
-    s_chatters.push_back({ &peer, character });
-}
-
-void WorldChatLeave (CMsgTestPeer & peer) {
-    std::lock_guard<std::mutex> lock(s_chatLock);
-    for (auto it = s_chatters.begin(); it != s_chatters.end(); ++it)
-        if (it->peer == &peer) {
-            WorldPrint(L"game: %s left the map", it->character.c_str());
-            s_chatters.erase(it);
-            return;
-        }
-}
-
 bool WorldChatOnText (CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
     std::wstring line;
     for (unsigned i = 0; i < WORLD_CHAT_LINE_UNITS; ++i) {
@@ -122,22 +67,11 @@ bool WorldChatOnText (CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
             break;
         line += unit;
     }
-    std::lock_guard<std::mutex> lock(s_chatLock);
-    auto speaker = s_chatters.begin();
-    while (speaker != s_chatters.end() && speaker->peer != &peer)
-        ++speaker;
-    if (speaker == s_chatters.end()) {
+    const bool onMap = WorldRoomSpeak(peer, [&line] (const std::wstring & character) {
+        WorldPrint(L"game: %s says %s", character.c_str(), line.c_str());
+        return line.empty() ? std::vector<WorldRoomOut>() : WorldChatOuts(character, WorldChatCoded(line));
+    });
+    if (!onMap)
         WorldPrint(L"game: a chat line from off the map refused");
-        return true;
-    }
-    WorldPrint(L"game: %s says %s", speaker->character.c_str(), line.c_str());
-    if (line.empty())
-        return true;
-    s_chatLines.push_back({ speaker->character, WorldChatCoded(line) });
-    if (!s_chatWorker) {
-        s_chatWorker = true;
-        std::thread(WorldChatWork).detach();
-    }
-    s_chatQueued.notify_one();
     return true;
 }

@@ -326,15 +326,11 @@ void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath
     peer.OnMessage(WORLD_CREATE_MSG_MAP_LOADED, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         if (!state->gameMap)
             return true;
-        WorldChatLeave(p);
-        WorldChatJoin(p, state->instance.character);
         return WorldInstanceOnLoaded(p, state->instance, msg);
     });
     peer.OnMessage(WORLD_CREATE_MSG_CHAT, [] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return WorldChatOnText(p, msg);
     });
-    // The world forgets a player whose connection ended.
-    peer.OnClose([] (CMsgTestPeer & p) { WorldChatLeave(p); });
     peer.OnMessage(WORLD_CREATE_MSG_WALK_TO, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return !state->gameMap || WorldInstanceOnMoveRequest(p, msg);
     });

@@ -79,14 +79,6 @@ struct WorldRoomTrack {
     float    rate = 0;        // units per ms; 0 standing
 };
 
-// A message as the peer packs it: words, one of them the text's address
-// when text is given, or a record packed by hand.
-struct WorldRoomOut {
-    std::vector<uintptr_t> words;
-    std::wstring           text;
-    std::vector<uint8_t>   packed;
-};
-
 struct WorldRoomMember {
     CMsgTestPeer *           peer;
     unsigned                 connection;
@@ -240,7 +232,7 @@ bool WorldRoomSend (CMsgTestPeer & peer, std::deque<WorldRoomOut> & batch) {
     for (WorldRoomOut & out : batch) {
         const bool flush = &out == &batch.back();
         if (!out.text.empty())
-            out.words.back() = (uintptr_t) out.text.c_str();
+            out.words[std::min(out.textAt, out.words.size() - 1)] = (uintptr_t) out.text.c_str();
         const bool sent = out.packed.empty()
                             ? peer.Send(out.words.data(), (unsigned) out.words.size(), flush)
                             : peer.SendPacked((unsigned) out.packed.size(), out.packed.data(), flush);
@@ -312,7 +304,10 @@ void WorldRoomRun () {
         for (const WorldRoomBatch * batch : gone)
             for (auto it = room.members.begin(); it != room.members.end(); ++it)
                 if (it->peer == batch->peer && it->connection == batch->connection) {
-                    WorldPrint(L"game: player %u left the map", it->player);
+                    if (it->entered)
+                        WorldPrint(L"game: %s left the map", it->character.c_str());
+                    else
+                        WorldPrint(L"game: player %u left the map", it->player);
                     const bool     entered = it->entered;
                     const uint32_t agent   = it->player;
                     room.members.erase(it);
@@ -435,4 +430,17 @@ void WorldRoomStop (CMsgTestPeer & peer, float x, float y) {
     WorldRoomToAll(room, { { WORLD_ROOM_REPLY_STOP, self->player }, {}, {} });
     WorldRoomToAll(room, WorldRoomPlaceOut(self->player, x, y));
     room.wake.notify_one();
+}
+
+bool WorldRoomSpeak (CMsgTestPeer & peer,
+                     const std::function<std::vector<WorldRoomOut>(const std::wstring & character)> & say) {
+    WorldRoom &                 room = s_worldRoom;
+    std::lock_guard<std::mutex> lock(room.lock);
+    WorldRoomMember *           self = WorldRoomFind(room, peer);
+    if (!self)
+        return false;
+    for (const WorldRoomOut & out : say(self->character))
+        WorldRoomToAll(room, out);
+    room.wake.notify_one();
+    return true;
 }

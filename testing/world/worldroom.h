@@ -8,7 +8,19 @@
 #include "net/msg/tests/msgtestpeer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
+
+// A message as the peer packs it: words, one of them the text's address
+// when text is given (the last, or the word at textAt), or a record packed
+// by hand.
+struct WorldRoomOut {
+    std::vector<uintptr_t> words;
+    std::wstring           text;
+    std::vector<uint8_t>   packed;
+    size_t                 textAt = SIZE_MAX;
+};
 
 // A player id (its agent's id too) for the peer's current connection, kept
 // until the connection ends; 0 when every id is taken.
@@ -23,3 +35,8 @@ void     WorldRoomEnter (CMsgTestPeer & peer, const std::wstring & character, ui
 void     WorldRoomWalkTo (CMsgTestPeer & peer, float x, float y, uint32_t plane);
 void     WorldRoomWalkAlong (CMsgTestPeer & peer, float x, float y, float dx, float dy, uint32_t code);
 void     WorldRoomStop (CMsgTestPeer & peer, float x, float y);
+// The connection's player on the map speaks: the messages say makes of its
+// character's name go to every player on the map, the speaker too, after
+// all the room queued before. False off the map.
+bool     WorldRoomSpeak (CMsgTestPeer & peer,
+                         const std::function<std::vector<WorldRoomOut>(const std::wstring & character)> & say);

@@ -7,7 +7,6 @@
 
 #include "testing/world/win32/play/worldplay.h"
 
-#include "client/chat/ctchat.h"
 #include "client/comm/commcli.h"
 #include "client/net/cli/gcaccount.h"
 #include "client/ui/account/actlogin.h"
@@ -42,15 +41,6 @@ protected:
         ASSERT_TRUE(WaitForLines("game: map loaded by Ayla Demo", entries));
         ASSERT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_GAME_VIEW }).id);
         ASSERT_TRUE(WaitForGone(L"Game", { UI_GAME_CHILD_LOADING }));
-    }
-
-    // The chat log's lines holding the text, as coded texts keep literals.
-    static size_t ChatLines (const std::wstring & text) {
-        size_t   found = 0;
-        unsigned index = 0, commType = 0;
-        while (CodedText line = ChatLogEnum(&index, &commType, nullptr))
-            found += std::wstring(line).find(text) != std::wstring::npos;
-        return found;
     }
 
     // The drawn frame, saved as a test artefact.
@@ -89,9 +79,9 @@ TEST_F(WorldLeave, LogoutAndALostWorldReturnThePlayerAndTheWorldKeepsTheCharacte
         return true;
     });
     ASSERT_TRUE(WaitForLine("game: Ayla Demo says " + WorldPlayNarrow(LEAVE_LINE)));
-    ASSERT_TRUE(WaitOnContext([] { return ChatLines(L"Ayla Demo") == 1; }));
+    ASSERT_TRUE(WaitOnContext([] { return WorldPlayChatLines({ L"Ayla Demo" }) == 1; }));
     // Its brackets escaped in the literal.
-    EXPECT_EQ(WorldPlayOnContext<size_t>([] { return ChatLines(L"the \\[old\\] well?"); }), 1u);
+    EXPECT_EQ(WorldPlayOnContext<size_t>([] { return WorldPlayChatLines({ L"the \\[old\\] well?" }); }), 1u);
 
     // The quit key asks; the character-select answer leaves the map.
     Press(VK_F12);

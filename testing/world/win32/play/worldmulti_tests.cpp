@@ -3,13 +3,15 @@
 // the map, sees the second arrive and walks; the second, in this process,
 // sees the first's agent with its name and look, watches it walk to where
 // the first's own client has it, and sees the villager stroll, as the first
-// does. The second's view before and after the walk is saved in
-// QV_MULTI_SHOTS_DIR.
+// does. Then the first says a line and the second answers it: each chat log
+// shows the other's line under the other's character. The second's view
+// before and after the walk is saved in QV_MULTI_SHOTS_DIR.
 
 #include "testing/world/win32/play/worldplay.h"
 
 #include "client/char/charcli.h"
 #include "client/char/chclireq.h"
+#include "client/comm/commcli.h"
 #include "client/ui/uigame.h"
 #include "engine/agent/agdef.h"
 #include "engine/present/av.h"
@@ -27,15 +29,20 @@ const wchar_t      MULTI_ENV_PORT[]   = L"QV_MULTI_WORLD_PORT";
 const wchar_t      MULTI_ENV_PORTAL[] = L"QV_MULTI_WORLD_PORTAL";
 // Files in the world's folder: the second player has looked (the first may
 // walk), the first's walk ended (where its client has it and its look), the
-// second has seen it (the first may leave).
+// second has seen it (the first may leave), the second failed (the first
+// ends its step and leaves, with its log).
 const wchar_t      MULTI_FILE_GO[]     = L"multi-go";
 const wchar_t      MULTI_FILE_WALKED[] = L"multi-walked";
 const wchar_t      MULTI_FILE_SEEN[]   = L"multi-seen";
+const wchar_t      MULTI_FILE_FAILED[] = L"multi-failed";
 // The world's players: the first at the origin, the second 600 units along
 // y, both facing along x; the villager's agent follows the players' ids.
 const wchar_t      MULTI_FIRST[]  = L"Ayla Demo";
 const wchar_t      MULTI_SECOND[] = L"Cael Second";
 constexpr float    MULTI_SECOND_Y = 600.0f;
+// What each says, after the walk.
+const wchar_t      MULTI_FIRST_SAYS[]  = L"Fine weather by the well";
+const wchar_t      MULTI_SECOND_SAYS[] = L"Good day to you too";
 constexpr unsigned MULTI_VILLAGER = 9;
 // Where the first walks: ahead of the second and a little to its left, in
 // its camera's view; where the first starts is far out of it to the right.
@@ -109,12 +116,15 @@ size_t MultiBodies (const WorldPlayShot & shot) {
 
 class WorldMultiPlayer : public WorldPlayTest {
 protected:
+    // False once the other side has failed.
+    virtual bool OtherGoing () = 0;
+
     // Waits of a step longer than one frame wait allows, ended early by a
     // failure of the other side.
-    bool WaitStep (const std::function<bool()> & done, const std::function<bool()> & otherAlive = [] { return true; }) {
+    bool WaitStep (const std::function<bool()> & done) {
         const auto deadline = std::chrono::steady_clock::now() + MULTI_STEP;
-        while (std::chrono::steady_clock::now() < deadline && otherAlive())
-            if (WaitFor([&] { return done() || !otherAlive(); }) && done())
+        while (std::chrono::steady_clock::now() < deadline && OtherGoing())
+            if (WaitFor([&] { return done() || !OtherGoing(); }) && done())
                 return true;
         return done();
     }
@@ -136,6 +146,23 @@ protected:
         const MathVec2 to = WorldPlayOnContext<MathVec2>([] { return MultiAt(MULTI_VILLAGER); });
         EXPECT_GT(MultiApart(from, to), MULTI_STROLL) << "the villager strolls";
     }
+
+    // The line sent as the chat window sends it.
+    static void Say (const wchar_t line[]) {
+        WorldPlayOnContext<bool>([line] {
+            CommCliSendText(line, 0);
+            return true;
+        });
+    }
+
+    // The other's line in this client's chat log, once, under the other's
+    // character.
+    void ExpectHeard (const wchar_t from[], const wchar_t line[]) {
+        ASSERT_TRUE(WaitStep([from, line] {
+            return WorldPlayOnContext<size_t>([from, line] { return WorldPlayChatLines({ from, line }); }) != 0;
+        })) << "the chat line of " << WorldPlayNarrow(from);
+        EXPECT_EQ(WorldPlayOnContext<size_t>([line] { return WorldPlayChatLines({ line }); }), 1u);
+    }
 };
 
 // The first player, run by the test below in a child process of its own.
@@ -152,6 +179,14 @@ protected:
     std::wstring ClientOptions () override {
         return L" -email demo@example.com -character \"Ayla Demo\" -password demo-password-1";
     }
+    // Its client's log goes with the run's output, which the second shows
+    // with any failure of either.
+    void TearDown () override {
+        if (!HasFailure())
+            PrintClientLog();
+        WorldMultiPlayer::TearDown();
+    }
+    bool OtherGoing () override { return !MultiExists(m_worldFolder + MULTI_FILE_FAILED); }
 
     std::wstring m_worldFolder;
 };
@@ -163,12 +198,16 @@ protected:
         WorldMultiPlayer::SetUp();
     }
     void TearDown () override {
-        // The first leaves once the second has seen it, or at once after a
-        // failure here; its output goes with any failure.
+        // The first leaves once the second has seen it, or ends its step
+        // after a failure here; its output goes with any failure.
         if (m_firstStarted) {
+            const bool failed = HasFailure();
+            if (failed)
+                MultiWrite(m_folder + MULTI_FILE_FAILED, "");
             MultiWrite(m_folder + MULTI_FILE_SEEN, "");
-            if (!HasFailure())
-                EXPECT_EQ(m_first.Wait(MULTI_FIRST_END_MS), 0u) << "the first player's process";
+            const DWORD firstEnded = m_first.Wait(MULTI_FIRST_END_MS);
+            if (!failed)
+                EXPECT_EQ(firstEnded, 0u) << "the first player's process";
             m_first.End();
             if (HasFailure())
                 for (const std::string & line : WorldTestLines(m_folder + L"first.log"))
@@ -180,7 +219,7 @@ protected:
         return L" -email second@example.com -character \"Cael Second\" -password second-password-2";
     }
 
-    bool FirstAlive () { return m_first.Running(); }
+    bool OtherGoing () override { return m_first.Running(); }
 
     CWorldTestProcess m_first;
     bool              m_firstStarted = false;
@@ -211,6 +250,9 @@ TEST_F(WorldMultiFirst, DISABLED_SeesTheSecondArriveAndWalks) {
     const MathVec2 at   = WorldPlayOnContext<MathVec2>([own] { return MultiAt(own); });
     const uint32_t look = WorldPlayOnContext<uint32_t>([] { return MultiLook(MULTI_FIRST); });
     MultiWrite(m_worldFolder + MULTI_FILE_WALKED, std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(look));
+
+    Say(MULTI_FIRST_SAYS);
+    ExpectHeard(MULTI_SECOND, MULTI_SECOND_SAYS);
     ASSERT_TRUE(WaitStep([this] { return MultiExists(m_worldFolder + MULTI_FILE_SEEN); }));
 }
 
@@ -226,13 +268,12 @@ TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll)
                               m_folder + L"first.log"));
 
     // The first player is on the map before the second plays.
-    const auto alive = [this] { return FirstAlive(); };
     ASSERT_TRUE(WaitStep([this] {
         for (const std::string & line : Transcript())
             if (!line.rfind("game: player 1, Ayla Demo, on the map at 0, 0", 0))
                 return true;
         return false;
-    }, alive));
+    }));
     EnterMap();
     ASSERT_FALSE(HasFatalFailure());
 
@@ -251,8 +292,8 @@ TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll)
             const MathVec2 at = MultiAt(first);
             return MultiApart(at, {}) > MULTI_SYNC && MultiApart(at, { MULTI_WALK_X, MULTI_WALK_Y }) > MULTI_SYNC;
         });
-    }, alive)) << "the first player under way";
-    ASSERT_TRUE(WaitStep([this] { return MultiExists(m_folder + MULTI_FILE_WALKED); }, alive));
+    })) << "the first player under way";
+    ASSERT_TRUE(WaitStep([this] { return MultiExists(m_folder + MULTI_FILE_WALKED); }));
     MathVec2 walked{};
     uint32_t look = 0;
     {
@@ -269,4 +310,10 @@ TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll)
     const WorldPlayShot after = ShootAfter(MULTI_SETTLE_S, std::string(MULTI_SHOTS_DIR) + "/first-walked.bmp");
     EXPECT_GT(MultiBodies(after), MultiBodies(before) + (size_t) (MULTI_BODY_SHARE * MultiBodies(before)))
         << "the first player's character in the second's view";
+
+    // The first's line, then the answer, which the first hears before it
+    // leaves.
+    ExpectHeard(MULTI_FIRST, MULTI_FIRST_SAYS);
+    Say(MULTI_SECOND_SAYS);
+    ASSERT_TRUE(WaitForLine("game: Cael Second says " + WorldPlayNarrow(MULTI_SECOND_SAYS)));
 }

@@ -2,6 +2,7 @@
 
 #include "base/os/exeio.h"
 #include "base/rtl/str.h"
+#include "client/chat/ctchat.h"
 #include "client/param/param.h"
 #include "client/param/param_local.h"
 #include "client/ui/account/actlogin.h"
@@ -503,4 +504,14 @@ void WorldPlayEmptyFolder (const std::string & path) {
 
 std::string WorldPlayNarrow (const std::wstring & text) {
     return std::string(text.begin(), text.end());
+}
+
+size_t WorldPlayChatLines (std::initializer_list<std::wstring> texts) {
+    size_t   found = 0;
+    unsigned index = 0, commType = 0;
+    while (CodedText line = ChatLogEnum(&index, &commType, nullptr))
+        found += std::all_of(texts.begin(), texts.end(), [held = std::wstring(line)] (const std::wstring & text) {
+            return held.find(text) != std::wstring::npos;
+        });
+    return found;
 }

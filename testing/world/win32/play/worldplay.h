@@ -84,6 +84,9 @@ std::wstring  WorldPlayWinPath (const std::string & path);
 void          WorldPlayEmptyFolder (const std::string & path);
 // Frame names and the world's names are ASCII.
 std::string   WorldPlayNarrow (const std::wstring & text);
+// On the context's thread: the chat log's lines that hold every one of the
+// texts, as coded texts keep literals.
+size_t        WorldPlayChatLines (std::initializer_list<std::wstring> texts);
 
 struct WorldPlayMsg {
     UINT   message;
