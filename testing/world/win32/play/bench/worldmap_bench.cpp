@@ -8,7 +8,8 @@
 // file), download and bloat (up to the world's sending of the map file, once
 // the client has its files ready), load (the map loaded and its first frame
 // drawn). The bloat alone is the same downloaded stream bloated again
-// afterwards; the download is the rest of its span. Then the frames a second
+// afterwards: the transcript cannot place it, as a map's bloat may be held
+// back to the load. The transcript is polled every few milliseconds. Then the frames a second
 // and the processor time a frame with the camera still and while the
 // character walks, and the memory of the process at character select and on
 // the map.
@@ -143,8 +144,8 @@ TEST_F(WorldMapBench, PlayToTheMapAndTheMapsFrames) {
     ASSERT_GE(bloat, 0) << "the downloaded map stream bloats again";
     printf("Play to the map's first frame  %7.1f ms\n", WorldMapMs(played, drawnAt));
     printf("  transfer                     %7.1f ms\n", WorldMapMs(played, at[0]));
-    printf("  download                     %7.1f ms\n", WorldMapMs(at[0], at[1]) - bloat);
-    printf("  bloat                        %7.1f ms\n", bloat);
+    printf("  download                     %7.1f ms\n", WorldMapMs(at[0], at[1]));
+    printf("  bloat, timed again           %7.1f ms\n", bloat);
     printf("  load and first frame         %7.1f ms\n", WorldMapMs(at[1], drawnAt));
     printf("loading screen gone after      %7.1f ms\n", WorldMapMs(played, shown));
 
