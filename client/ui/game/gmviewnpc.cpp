@@ -10,7 +10,6 @@
 #include "client/ui/game/gmagentdialogue.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmviewroute.h"
-#include "client/ui/uiart.h"
 #include "client/ui/uiframequeue.h"
 
 namespace {
