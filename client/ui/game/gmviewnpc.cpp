@@ -10,6 +10,7 @@
 #include "client/ui/game/gmagentdialogue.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmviewroute.h"
+#include "client/ui/uiart.h"
 #include "client/ui/uiframequeue.h"
 
 namespace {
