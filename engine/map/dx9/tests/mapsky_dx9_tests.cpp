@@ -20,7 +20,10 @@ constexpr uint32_t SKYTEST_MAP    = 0x00A0F201;
 constexpr uint32_t SKYTEST_TILES[2] = { 0x00A0F202, 0x00A0F203 };
 constexpr uint32_t SKYTEST_SKY_A  = 0x00A0F204;
 constexpr uint32_t SKYTEST_SKY_B  = 0x00A0F205;
+constexpr uint32_t SKYTEST_SKY_C  = 0x00A0F206;
 constexpr uint32_t SKYTEST_RED = 0xFFFF0000, SKYTEST_GREEN = 0xFF00FF00;
+// Half-covering green: DXT3 keeps alpha in four bits, 0x88.
+constexpr uint32_t SKYTEST_HALF_GREEN = 0x8800FF00;
 // Nearer than the dome's radius (the environment's far distance, 33941).
 constexpr float    SKYTEST_FAR    = 20000;
 // The eye 100 over the ground looking level: the horizon halves the view;
@@ -41,6 +44,7 @@ protected:
         Put(SKYTEST_TILES[1], 0, UniformDds(0xFF404040));
         Put(SKYTEST_SKY_A, 0, UniformDds(SKYTEST_RED));
         Put(SKYTEST_SKY_B, 0, UniformDds(SKYTEST_GREEN));
+        Put(SKYTEST_SKY_C, 0, UniformDds(SKYTEST_HALF_GREEN));
     }
     // The map with the environment text, a few frames for its textures to
     // arrive, the last read back and saved.
@@ -67,16 +71,20 @@ protected:
     }
 };
 
-std::string SkyRow (uint32_t texture) {
-    char text[64];
-    snprintf(text, sizeof(text), "envrow table=sky layers=@0x%08x\n", texture);
+// A sky row of the first layer's texture and, when given, the third's (the
+// second dome's).
+std::string SkyRow (uint32_t texture, uint32_t third = 0) {
+    char text[96];
+    snprintf(text, sizeof(text), third ? "envrow table=sky layers=@0x%08x,,@0x%08x\n" : "envrow table=sky layers=@0x%08x\n",
+             texture, third);
     return text;
 }
 
 } // namespace
 
 // One environment shows its texture alone; under a placed environment of
-// half weight at the target the two textures blend half and half.
+// half weight at the target the two textures blend half and half; a third
+// layer's second dome lies over the first by its alpha.
 TEST_F(MapSkyDx9, TheDomeShowsItsEnvironmentsTexturesAboveTheHorizon) {
     const struct {
         const char * name;
@@ -88,6 +96,7 @@ TEST_F(MapSkyDx9, TheDomeShowsItsEnvironmentsTexturesAboveTheHorizon) {
         { "two", SkyRow(SKYTEST_SKY_A) + SkyRow(SKYTEST_SKY_B) +
                      "envplace rows=0,0,0,0,0,1,0,0 x=0 y=1414 inner=0 outer=2000\n",
           0xFF808000 },
+        { "second", SkyRow(SKYTEST_SKY_A, SKYTEST_SKY_C), 0xFF778800 },
     };
     for (const auto & c : cases) {
         SCOPED_TRACE(c.name);
