@@ -32,6 +32,9 @@ WorldBytes WorldContentTexture (uint16_t colorA, uint16_t colorB, unsigned cell)
 // B (RGB 565) where isB holds for the level-0 texel, else colour A.
 WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t colorB,
                                        const std::function<bool (unsigned x, unsigned y)> & isB);
+// A DXT1 texture of the dims (powers of two) with its full mip chain, whose
+// rows run from the top colour to the bottom one (RGB 565).
+WorldBytes WorldContentTextureGradient (Coord2u dims, uint16_t top, uint16_t bottom);
 
 // The material-effects table the client loads at start-up, naming no effect.
 WorldBytes WorldContentEffects ();

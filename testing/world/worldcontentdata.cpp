@@ -7,6 +7,8 @@
 #include "engine/gr/img/imgktex.h"
 #include "engine/text/tests/textrecordbuild.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -66,6 +68,49 @@ std::wstring ContentUnescape (const std::wstring & text) {
     return out;
 }
 
+// One DXT1 block: its two colours (RGB 565) and sixteen 2-bit indices.
+struct ContentDxt1Block {
+    uint16_t colors[2];
+    uint32_t indices;
+};
+
+// A DXT1 texture of the dims with its full mip chain, each block as the
+// function gives it (level, block column, block row).
+WorldBytes ContentDxt1 (Coord2u dims, const std::function<ContentDxt1Block (unsigned, unsigned, unsigned)> & blockAt) {
+    const unsigned levels = ImgCalcLevelCount(dims);
+    ImgLevelChain  chain  = ImgAlloc(GR_FORMAT_DXT1, dims, levels, nullptr);
+    for (unsigned level = 0; level < levels; ++level) {
+        const unsigned blocksX = (dims.x >> level) < 4 ? 1 : (dims.x >> level) / 4;
+        const unsigned blocksY = (dims.y >> level) < 4 ? 1 : (dims.y >> level) / 4;
+        uint8_t *      out     = ImgLevels(chain)[level];
+        for (unsigned by = 0; by < blocksY; ++by)
+            for (unsigned bx = 0; bx < blocksX; ++bx, out += 8) {
+                const ContentDxt1Block block = blockAt(level, bx, by);
+                for (unsigned b = 0; b < 2; ++b) {
+                    out[2 * b]     = (uint8_t) block.colors[b];
+                    out[2 * b + 1] = (uint8_t) (block.colors[b] >> 8);
+                }
+                for (unsigned b = 0; b < 4; ++b)
+                    out[4 + b] = (uint8_t) (block.indices >> (8 * b));
+            }
+    }
+    ImgFileData file;
+    const bool  saved = KtexSave(chain, nullptr, GR_FORMAT_DXT1, dims, levels, &file, KTEX_TAG);
+    MemFree(chain);
+    return saved ? WorldBytes(file.Ptr(), file.Ptr() + file.Count()) : WorldBytes();
+}
+
+// a + (b - a) * f for each channel of two RGB 565 colours.
+uint16_t Content565Mix (uint16_t a, uint16_t b, float f) {
+    uint16_t mixed = 0;
+    for (const unsigned shift : { 11u, 5u, 0u }) {
+        const unsigned mask = shift == 5 ? 0x3F : 0x1F;
+        const float    from = (float) (a >> shift & mask), to = (float) (b >> shift & mask);
+        mixed |= (uint16_t) (std::lround(from + (to - from) * f) << shift);
+    }
+    return mixed;
+}
+
 } // namespace
 
 bool WorldContentStrings (const WorldBytes & utf8, std::vector<WorldBytes> * files) {
@@ -118,37 +163,37 @@ WorldBytes WorldContentTexture (uint16_t colorA, uint16_t colorB, unsigned cell)
 
 WorldBytes WorldContentTexturePattern (Coord2u dims, uint16_t colorA, uint16_t colorB,
                                        const std::function<bool (unsigned x, unsigned y)> & isB) {
-    unsigned      levels = ImgCalcLevelCount(dims);
-    ImgLevelChain chain  = ImgAlloc(GR_FORMAT_DXT1, dims, levels, nullptr);
-    uint16_t      high   = colorA > colorB ? colorA : colorB;
-    for (unsigned level = 0; level < levels; ++level) {
-        unsigned  blocksX = (dims.x >> level) < 4 ? 1 : (dims.x >> level) / 4;
-        unsigned  blocksY = (dims.y >> level) < 4 ? 1 : (dims.y >> level) / 4;
-        uint8_t * out     = ImgLevels(chain)[level];
-        for (unsigned by = 0; by < blocksY; ++by)
-            for (unsigned bx = 0; bx < blocksX; ++bx) {
-                // Four-colour mode needs colour 0 above colour 1: texels of
-                // the higher colour take index 0, the others index 1.
-                uint32_t indices = 0;
-                for (unsigned t = 0; t < 16; ++t) {
-                    unsigned x = (bx * 4 + t % 4) << level;
-                    unsigned y = (by * 4 + t / 4) << level;
-                    uint16_t c = isB(x, y) ? colorB : colorA;
-                    if (c != high)
-                        indices |= 1u << (2 * t);
-                }
-                uint16_t words[2] = { high, (uint16_t) (colorA ^ colorB ^ high) };
-                for (unsigned b = 0; b < 2; ++b) {
-                    out[2 * b]     = (uint8_t) words[b];
-                    out[2 * b + 1] = (uint8_t) (words[b] >> 8);
-                }
-                for (unsigned b = 0; b < 4; ++b)
-                    out[4 + b] = (uint8_t) (indices >> (8 * b));
-                out += 8;
-            }
-    }
-    ImgFileData file;
-    bool        saved = KtexSave(chain, nullptr, GR_FORMAT_DXT1, dims, levels, &file, KTEX_TAG);
-    MemFree(chain);
-    return saved ? WorldBytes(file.Ptr(), file.Ptr() + file.Count()) : WorldBytes();
+    const uint16_t high = colorA > colorB ? colorA : colorB;
+    return ContentDxt1(dims, [&](unsigned level, unsigned bx, unsigned by) {
+        // Four-colour mode needs colour 0 above colour 1: texels of the
+        // higher colour take index 0, the others index 1.
+        ContentDxt1Block block = { high, (uint16_t) (colorA ^ colorB ^ high), 0 };
+        for (unsigned t = 0; t < 16; ++t) {
+            const unsigned x = (bx * 4 + t % 4) << level;
+            const unsigned y = (by * 4 + t / 4) << level;
+            if ((isB(x, y) ? colorB : colorA) != high)
+                block.indices |= 1u << (2 * t);
+        }
+        return block;
+    });
+}
+
+WorldBytes WorldContentTextureGradient (Coord2u dims, uint16_t top, uint16_t bottom) {
+    return ContentDxt1(dims, [&](unsigned level, unsigned, unsigned by) {
+        const unsigned height = std::max(1u, dims.y >> level);
+        const auto     row    = [&](unsigned r) {
+            const unsigned y = std::min(by * 4 + r, height - 1);
+            return Content565Mix(top, bottom, (y + 0.5f) / height);
+        };
+        // A block's rows lie evenly between its first and last row's colours:
+        // the two ends and the two thirds between them, the higher colour
+        // first for four-colour mode.
+        const uint16_t first = row(0), last = row(3);
+        const bool     down  = first >= last;
+        const uint32_t order = down ? 0x1320 : 0x0231;  // row r's index in nibble r
+        ContentDxt1Block block = { down ? first : last, down ? last : first, 0 };
+        for (unsigned t = 0; first != last && t < 16; ++t)
+            block.indices |= (order >> (4 * (t / 4)) & 3) << (2 * t);
+        return block;
+    });
 }

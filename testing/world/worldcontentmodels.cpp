@@ -14,6 +14,10 @@
 
 namespace {
 
+// A gradient's size: its rows run the colours smoothly, and so many that the
+// filter's wrap from the last row to the first shows only at the very edge.
+constexpr Coord2u CONTENT_GRADIENT_DIMS = { 16, 256 };
+
 // One "file ID" section: its id, its first line and its model text.
 struct ContentModelText {
     uint32_t    fileId;
@@ -43,11 +47,12 @@ bool WorldContentPutModels (HArchive archive, const WorldBytes & source, std::ve
     bool                          good = true;
     for (unsigned number = 1; good && std::getline(in, line); ++number) {
         std::istringstream words(line.substr(0, line.find('#')));
-        std::string        kind, id, value;
+        std::string        kind, id, value, bottom;
         words >> kind >> id;
         char * end = nullptr;
         const uint32_t fileId = (uint32_t) strtoul(id.c_str(), &end, 0);
-        const bool     names  = (kind == "flat" || kind == "cube" || kind == "file") && !id.empty() && !*end && fileId;
+        const bool     texture = kind == "flat" || kind == "gradient" || kind == "cube";
+        const bool     names   = (texture || kind == "file") && !id.empty() && !*end && fileId;
         // A second file of one id would silently replace the first.
         if (names && !named.insert(fileId).second) {
             fprintf(stderr, "QvContent: models line %u gives file id %#x a second time\n", number, fileId);
@@ -56,6 +61,13 @@ bool WorldContentPutModels (HArchive archive, const WorldBytes & source, std::ve
         else if (kind == "flat" && names && (words >> value)) {
             const uint16_t colour = (uint16_t) strtoul(value.c_str(), nullptr, 0);
             good = WorldContentPut(archive, fileId, fileId, WorldContentTexture(colour, colour, 1));
+            fileIds->push_back(fileId);
+        }
+        else if (kind == "gradient" && names && (words >> value >> bottom)) {
+            const uint16_t top = (uint16_t) strtoul(value.c_str(), nullptr, 0);
+            good = WorldContentPut(archive, fileId, fileId,
+                                   WorldContentTextureGradient(CONTENT_GRADIENT_DIMS, top,
+                                                               (uint16_t) strtoul(bottom.c_str(), nullptr, 0)));
             fileIds->push_back(fileId);
         }
         else if (kind == "cube" && names && (words >> value)) {
@@ -76,7 +88,7 @@ bool WorldContentPutModels (HArchive archive, const WorldBytes & source, std::ve
                 fprintf(stderr, "QvContent: models line %u is not a box\n", number);
             models.back().text += geoset;
         }
-        else if (kind == "flat" || kind == "cube" || kind == "file" || (models.empty() && !kind.empty())) {
+        else if (texture || kind == "file" || (models.empty() && !kind.empty())) {
             fprintf(stderr, "QvContent: models line %u is not a model or texture\n", number);
             good = false;
         }

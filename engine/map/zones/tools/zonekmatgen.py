@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the groundcover clusters' material blobs: "KMAT" version 4 with a
-"GRMT" header and a "DX9S" shader set of one technique of one pass, whose
-vertex and pixel programs come from the program text, assembled by the back
-end's assembler. Every integer is little-endian; records locate their
+"""Writes program material blobs (the groundcover clusters', the sky's): "KMAT"
+version 4 with a "GRMT" header and a "DX9S" shader set of one technique of
+one pass, whose vertex and pixel programs come from the program text,
+assembled by the back end's assembler. Every integer is little-endian; records locate their
 arrays by offsets relative to the field that holds them.
 
 Source format, one statement a line, "#" starts a comment:
     constants NAME=REGISTERS ...   more constants of the blobs below, from c0 up
-    blob NAME sort=KIND sets=N textures=N transforms=N vs=PROGRAM ps=PROGRAM
-                                   sets: the texture coordinate sets the vertices carry
+    blob NAME sort=KIND sets=N textures=N transforms=N vs=PROGRAM ps=PROGRAM [blend=over]
+                                   sets: the texture coordinate sets the vertices carry;
+                                   blend=over: a premultiplied colour drawn over what is there
 Usage: zonekmatgen.py SOURCE PROGRAMS OUTPUT PREFIX"""
 
 import os
@@ -19,7 +20,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', '..', '..', 'gr
 import dx9asm  # noqa: E402
 
 # Direct3D 9 render and sampler states a pass sets.
-RS_CULLMODE, CULL_NONE = 22, 1
+RS_SRCBLEND, RS_DESTBLEND, RS_CULLMODE, RS_ALPHABLENDENABLE = 19, 20, 22, 27
+CULL_NONE, BLEND_ONE, BLEND_INVSRCALPHA = 1, 2, 6
 SAMP_MAGFILTER, SAMP_MINFILTER, LINEAR = 5, 6, 2
 
 
@@ -87,10 +89,14 @@ def write_sampler_block(w, index):
     w.put(LINEAR)
 
 
-def write_pass(w, textures):
+def write_pass(w, textures, blend):
+    # Render states by number, in the order of their bits.
+    states = {RS_CULLMODE: CULL_NONE}
+    if blend:
+        states.update({RS_SRCBLEND: BLEND_ONE, RS_DESTBLEND: BLEND_INVSRCALPHA, RS_ALPHABLENDENABLE: 1})
     w.tag('PASS')
     count = w.put(0)
-    w.put(3)
+    w.put(2 + len(states))
     state_field = w.put(0)
     w.put(textures)
     sampler_field = w.put(0)
@@ -98,9 +104,10 @@ def write_pass(w, textures):
     for _ in range(6):
         w.put(0)  # no fixed-function stages, no pass flags
     w.link(state_field, w.size())
-    w.put(1 << RS_CULLMODE)
+    w.put(sum(1 << state for state in states))
     w.put(0)
-    w.put(CULL_NONE)
+    for state in sorted(states):
+        w.put(states[state])
     w.link(sampler_field, w.size())
     for i in range(textures):
         w.put(i)
@@ -160,7 +167,7 @@ def blob_bytes(blob, constants, programs):
     pass_entry = w.put(0)
     w.close(technique_count)
     w.link(pass_entry, w.size())
-    write_pass(w, textures)
+    write_pass(w, textures, blob['blend'])
     w.set(chunk, w.size() - start)
     return bytes(w.out)
 
@@ -175,10 +182,12 @@ def parse(text, source_name):
         if words[0] == 'constants':
             constants += [(name, int(count)) for name, count in fields.items()]
         elif words[0] == 'blob':
+            if fields.get('blend', 'over') != 'over':
+                sys.exit('%s:%d: blend=%s not understood' % (source_name, number, fields['blend']))
             blobs.append({'name': words[1], 'constants': list(constants), 'sort': int(fields.get('sort', 1)),
                           'sets': int(fields.get('sets', 1)),
                           'textures': int(fields['textures']), 'transforms': int(fields.get('transforms', 0)),
-                          'vs': fields['vs'], 'ps': fields['ps']})
+                          'vs': fields['vs'], 'ps': fields['ps'], 'blend': fields.get('blend') == 'over'})
         else:
             sys.exit('%s:%d: %s not understood' % (source_name, number, words[0]))
     return constants, blobs

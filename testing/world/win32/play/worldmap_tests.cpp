@@ -76,6 +76,14 @@ constexpr float    MAP_CLICK_UP     = 0.2f;
 // The ground shows its textures' colours, shaded; the sky is not alike.
 constexpr size_t   MAP_GROUND_COLOURS = 16;
 constexpr double   MAP_SKY_APART      = 60;
+// The sky dome's texture runs from deep blue overhead to pale blue at the
+// horizon (content/models.txt): the open sky above the horizon shows more
+// than a few colours, deeper at the top than lower down, and little of it is
+// the fog's colour (content/map.txt), which shows where nothing is drawn.
+constexpr size_t   MAP_SKY_COLOURS    = 4;
+constexpr uint32_t MAP_FOG_COLOUR     = 0x8090a8;
+constexpr double   MAP_SKY_FOG_MAX    = 0.1;
+constexpr double   MAP_SKY_DEEPER     = 6;
 // The character's shirt covers this share of the middle of the picture at
 // least, seen from behind or from the side.
 constexpr double   MAP_CHARACTER_MIN  = 0.002;
@@ -275,6 +283,23 @@ protected:
             EXPECT_GT(MapOfColour(shot, prop.region, prop.colour), (size_t) (MAP_PROP_MIN * MapArea(prop.region))) << prop.name;
     }
 
+    // The sky between the party window and the radar, above the hut: the
+    // dome's gradient, not the fog's flat colour.
+    void ExpectSky (const WorldPlayShot & shot) {
+        if (!shot.width)
+            return;
+        const unsigned  w = shot.width, h = shot.height;
+        const MapRegion sky = { w / 4, 0, w * 3 / 4, h / 8 };
+        EXPECT_GT(MapColours(shot, sky), MAP_SKY_COLOURS) << "the sky is one flat colour";
+        EXPECT_LT(MapOfColour(shot, sky, MAP_FOG_COLOUR), (size_t) (MAP_SKY_FOG_MAX * MapArea(sky)))
+            << "the sky shows the fog's colour";
+        // Red and green rise towards the horizon; blue stays high.
+        const std::vector<double> top = MapMean(shot, { sky.x0, 0, sky.x1, h / 32 });
+        const std::vector<double> low = MapMean(shot, { sky.x0, h * 3 / 32, sky.x1, h / 8 });
+        EXPECT_GT(low[1] + low[2], top[1] + top[2] + MAP_SKY_DEEPER) << "the sky is no deeper overhead";
+        EXPECT_GT(top[0], top[2]) << "the sky overhead is not blue";
+    }
+
     // The water lies at the map's level, give or take its waves: over the
     // pond's floor and under the ground where the character stands.
     void ExpectPond () {
@@ -383,6 +408,7 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
 
     const WorldPlayShot first = ShootMap("map");
     ExpectProps(first);
+    ExpectSky(first);
     ExpectCompassGround(first);
     const MathVec3      from  = CameraTarget();
     ExpectAnimation(agent, false, "standing");
