@@ -125,7 +125,9 @@ unsigned LookupThreadProc (ExeThread * thread) {
     windowClass.hInstance     = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"IoLookupWnd";
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowW(L"IoLookupWnd", L"IoLookupWnd", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+    // Message-only: the window only receives the answers, and its caller
+    // waits for it (under Wine a top-level one costs some 30 ms to make).
+    HWND window = CreateWindowW(L"IoLookupWnd", L"IoLookupWnd", WS_OVERLAPPED, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                 windowClass.hInstance, nullptr);
     if (!window)
         ExeFatal("CreateWindow %#x", (unsigned) GetLastError());
