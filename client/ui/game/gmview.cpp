@@ -8,6 +8,7 @@
 #include "client/ui/game/gmviewinv.h"
 #include "client/ui/game/gmviewmove.h"
 #include "client/ui/game/gmviewnpc.h"
+#include "client/ui/game/gmviewreflect.h"
 #include "client/ui/game/gmviewroute.h"
 #include "client/ui/game/gmviewworldmap.h"
 #include "client/ui/game/feat/feat.h"
@@ -53,10 +54,9 @@ void GmViewRender (FrameId frameId, const FrameMsgRender & render) {
     PersonContextUpdate(render.elapsed);
     if (!MapIsCreated())
         return;
+    // The map was updated before the interface drew (gmviewreflect.h).
     MathVec3 eye, target;
     GmViewLoadCamera(frameId, &eye, &target);
-    MathVec3 direction;
-    MapUpdate(render.elapsed, eye, target, GM_VIEW_UP, &direction);
     TArray<HGrModel> models;
     int              clearColor = 0;
     Argb             fog        = 0;
@@ -101,6 +101,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             GmViewInventoryOpenAuxiliary(hdr.frameId);
             GmViewCompassCreate(hdr.frameId);
             GmViewMoveRegister(hdr.frameId);
+            GmViewReflectRegister(hdr.frameId);
             AtnViewRegister(hdr.frameId);
             ScoreViewRegister(hdr.frameId);
             FeatViewRegister(hdr.frameId);
@@ -144,6 +145,9 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             // The root takes the per-frame services back.
             FrameUnregisterMsg(hdr.frameId, FRAME_MSG_UPDATE);
             GmViewMoveRelease();
+            break;
+        case FRAME_MSG_PRE_RENDER:
+            GmViewReflectPreRender(hdr.frameId, ((const FrameMsgPreRender *) msg)->elapsed);
             break;
         case FRAME_MSG_RENDER:
             GmViewRender(hdr.frameId, *(const FrameMsgRender *) msg);

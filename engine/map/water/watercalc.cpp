@@ -96,14 +96,16 @@ void WaterBuildDisc (float radius, TArray<WaterVertex> * vertices, TArray<uint16
             vertices->Add({ f * f * radius * std::cos(angle), f * f * radius * std::sin(angle), 0, 0, 0, -1 });
         }
     }
+    // Wound to face up (-z), the side the camera sees: the device culls the
+    // other.
     for (uint16_t j = 0; j < 23; ++j)
-        for (uint16_t index : { (uint16_t) 0, (uint16_t) (1 + j), (uint16_t) (2 + j) })
+        for (uint16_t index : { (uint16_t) 0, (uint16_t) (2 + j), (uint16_t) (1 + j) })
             indexes->Add(index);
     for (unsigned r = 0; r + 1 < WATER_DISC_RINGS; ++r) {
         for (unsigned j = 0; j < 23; ++j) {
             uint16_t a = (uint16_t) (1 + r * 24 + j), b = (uint16_t) (a + 1);
             uint16_t c = (uint16_t) (a + 24), d = (uint16_t) (c + 1);
-            for (uint16_t index : { a, c, b, b, c, d })
+            for (uint16_t index : { a, b, c, b, d, c })
                 indexes->Add(index);
         }
     }

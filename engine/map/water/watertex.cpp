@@ -23,6 +23,9 @@ constexpr unsigned WATER_SORT         = 5;
 constexpr unsigned WATER_BLEND        = 7;  // source alpha over the frame
 constexpr int      WATER_CAMERA_SPACE = -1;  // coordinates from the camera-space position
 constexpr uint32_t WATER_PROJECTED    = 0x1000;
+constexpr uint32_t WATER_ARG_TEXTURE  = 0x3;    // the stage's texture, colour and alpha
+constexpr uint32_t WATER_ARG_TINT     = 0x300;  // times the submodel's colour, colour and alpha
+constexpr unsigned WATER_OP_MODULATE  = 13;
 
 // A generated texture of every level: fill(level bytes, level dims, level).
 template <class Fill>
@@ -103,8 +106,10 @@ HGrMaterial WaterBaseMaterial (const Water & water) {
     return GrMaterialCreate(1, &water.m_texturePattern, &op, nullptr, nullptr, nullptr, 0, WATER_SORT);
 }
 
-// Passes of two or three stages, each stage modulating the one before; the
-// first stage of a pass reads its texture alone.
+// Passes of two or three stages, each stage modulating the one before. The
+// first pass's first stage reads its texture alone; the second pass's takes
+// the submodel's colour (the pattern colour) too, whose alpha lets the
+// reflection under it show.
 HGrMaterial WaterTwoPasses (const unsigned stageCounts[2], const HGrTexture textures[], const int transforms[],
                        const uint32_t flags[]) {
     const unsigned total = stageCounts[0] + stageCounts[1];
@@ -114,8 +119,8 @@ HGrMaterial WaterTwoPasses (const unsigned stageCounts[2], const HGrTexture text
     int            arrays[5];
     for (unsigned i = 0, stage = 0; i < 2; ++i) {
         for (unsigned k = 0; k < stageCounts[i]; ++k, ++stage) {
-            arguments[stage] = 0x3;
-            ops[stage]       = k ? 13 : 0;
+            arguments[stage] = i && !k ? WATER_ARG_TEXTURE | WATER_ARG_TINT : WATER_ARG_TEXTURE;
+            ops[stage]       = k || i ? WATER_OP_MODULATE : GR_TEXOP_LOAD;
             arrays[stage]    = WATER_CAMERA_SPACE;
         }
     }

@@ -12,8 +12,10 @@
 #include "client/char/chclireq.h"
 #include "client/mission/mscli.h"
 #include "client/ui/game/gmapi.h"
+#include "client/ui/game/gmviewmove.h"
 #include "client/ui/uigame.h"
 #include "engine/agent/agdef.h"
+#include "engine/gr/grxform.h"
 #include "engine/map/map.h"
 #include "engine/present/av.h"
 #include "engine/present/avcharview.h"
@@ -58,10 +60,22 @@ constexpr int      MAP_COLOUR_NEAR  = 4;
 constexpr double   MAP_PROP_MIN     = 0.02;
 // The pond (content/map.txt, terrain.txt): its middle, the water's z and
 // how far the waves move it.
-constexpr float    MAP_POND_X      = -960.0f;
+constexpr float    MAP_POND_X      = 1536.0f;
 constexpr float    MAP_POND_Y      = -768.0f;
 constexpr float    MAP_WATER_Z     = -54.0f;
 constexpr float    MAP_WAVES       = 6.0f;
+// Where the camera surely sees water: the ground this far under the surface
+// where the view's ray meets it, the ground's hit this far behind. A grid of
+// this many rays each way across the view looks for it.
+constexpr float    MAP_WATER_DEPTH = 20.0f;
+constexpr float    MAP_WATER_AHEAD = 40.0f;
+constexpr unsigned MAP_WATER_RAYS  = 96;
+// The water seen there: the pond's blue under the haze, which the grass and
+// the earth lack (their blue is well below their green or red); most of the
+// rays find it, and over this many pixels at least.
+constexpr int      MAP_WATER_BLUE_SLACK = 16;
+constexpr double   MAP_WATER_SHARE      = 0.9;
+constexpr size_t   MAP_WATER_SEEN_MIN   = 20;
 // A walk that slides along the hut's wall may stand this far past its line.
 constexpr float    MAP_WALL_SLACK  = 4.0f;
 // A turn key held this long turns the character by this angle (radians) at
@@ -311,6 +325,58 @@ protected:
         EXPECT_LT(start, level - MAP_WAVES) << "the start is dry";
     }
 
+    // The pond's water where the camera sees it: rays across the game view
+    // that meet the water's surface well before the ground, over a deep
+    // enough floor, find the water's colour in the picture.
+    void ExpectPondWater (const WorldPlayShot & shot) {
+        if (!shot.width)
+            return;
+        const WorldPlayFrame view = WorldPlayFindOnContext(L"Game", { UI_GAME_CHILD_GAME_VIEW });
+        ASSERT_TRUE(view.id);
+        const std::vector<MathVec2> water = WorldPlayOnContext<std::vector<MathVec2>>([id = view.id] {
+            MathVec3 eye, target;
+            GmViewLoadCamera(id, &eye, &target);
+            const float level = MapGetWaterLevel();
+            MapRect     rect;
+            MapGetRect(&rect);
+            std::vector<MathVec2> seen;
+            for (unsigned j = 0; j < MAP_WATER_RAYS; ++j)
+                for (unsigned i = 0; i < MAP_WATER_RAYS; ++i) {
+                    const MathVec2 at    = { (i + 0.5f) * 2 / MAP_WATER_RAYS - 1, (j + 0.5f) * 2 / MAP_WATER_RAYS - 1 };
+                    const MathVec3 start = GrTransformScreenToWorld(at.x, at.y, false);
+                    const MathVec3 end   = GrTransformScreenToWorld(at.x, at.y, true);
+                    MathVec3       dir   = { end.x - start.x, end.y - start.y, end.z - start.z };
+                    const float length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+                    dir                = { dir.x / length, dir.y / length, dir.z / length };
+                    if (!(dir.z > 0) || start.z > level)
+                        continue;
+                    const float    t   = (level - start.z) / dir.z;
+                    const MapPoint hit = { start.x + dir.x * t, start.y + dir.y * t, 0, nullptr };
+                    float          ground = length;
+                    if (hit.x <= rect.x0 || hit.x >= rect.x1 || hit.y <= rect.y0 || hit.y >= rect.y1 ||
+                        !MapQueryTerrainIntersect(start, dir, &ground) || ground < t + MAP_WATER_AHEAD ||
+                        MapGetAltitude(hit) < level + MAP_WATER_DEPTH)
+                        continue;
+                    seen.push_back(at);
+                }
+            return seen;
+        });
+        ASSERT_GE(water.size(), MAP_WATER_SEEN_MIN) << "the pond is where the camera looks";
+        const float toX = (float) shot.width / (view.screen.x1 - view.screen.x0);
+        const float toY = (float) shot.height / (view.screen.y1 - view.screen.y0);
+        size_t      blue = 0;
+        for (const MathVec2 & at : water) {
+            const float    x = view.rect.x0 + (at.x + 1) / 2 * (view.rect.x1 - view.rect.x0);
+            const float    y = view.rect.y0 + (at.y + 1) / 2 * (view.rect.y1 - view.rect.y0);
+            const unsigned px = (unsigned) ((x - view.screen.x0) * toX), py = (unsigned) ((view.screen.y1 - y) * toY);
+            const uint32_t pixel = shot.pixels[(size_t) std::min(py, shot.height - 1) * shot.width + std::min(px, shot.width - 1)];
+            const int      r = (int) (pixel >> 16 & 0xff), g = (int) (pixel >> 8 & 0xff), b = (int) (pixel & 0xff);
+            blue += b + MAP_WATER_BLUE_SLACK >= std::max(r, g);
+        }
+        EXPECT_GE((double) blue, MAP_WATER_SHARE * (double) water.size()) << blue << " of " << water.size()
+                                                                            << " pixels of the pond show its water";
+    }
+
     // The radar shows the map's ground: its grass and its earth, each over
     // a good share of the middle of the disc.
     void ExpectCompassGround (const WorldPlayShot & shot) {
@@ -409,6 +475,7 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
     const WorldPlayShot first = ShootMap("map");
     ExpectProps(first);
     ExpectSky(first);
+    ExpectPondWater(first);
     ExpectCompassGround(first);
     const MathVec3      from  = CameraTarget();
     ExpectAnimation(agent, false, "standing");
