@@ -32,8 +32,6 @@ constexpr float  CAM_PI          = 3.14159265f;
 constexpr float  CAM_WALK_X      = 960.0f;
 constexpr float  CAM_WALK_Y      = 480.0f;
 constexpr float  CAM_ARRIVED     = 8.0f;
-// The character's lit body is brighter than this in every channel.
-constexpr unsigned CAM_BODY_MIN  = 200;
 
 // The camera as the player holds it: around the point it looks at.
 struct CamOrbit {
@@ -60,15 +58,12 @@ float CamTurned (float a, float b) {
     return turned;
 }
 
-// The bright pixels of the character's body in the middle quarter of the picture.
+// The pixels of the character's body in the middle quarter of the picture.
 size_t CamBodyInMiddle (const WorldPlayShot & shot) {
     size_t body = 0;
     for (unsigned y = shot.height * 3 / 8; y < shot.height * 5 / 8; ++y)
-        for (unsigned x = shot.width * 3 / 8; x < shot.width * 5 / 8; ++x) {
-            const uint32_t pixel = shot.pixels[(size_t) y * shot.width + x];
-            body += ((pixel >> 16) & 0xff) > CAM_BODY_MIN && ((pixel >> 8) & 0xff) > CAM_BODY_MIN
-                 && (pixel & 0xff) > CAM_BODY_MIN;
-        }
+        for (unsigned x = shot.width * 3 / 8; x < shot.width * 5 / 8; ++x)
+            body += WorldPlayIsBody(shot.pixels[(size_t) y * shot.width + x]);
     return body;
 }
 
