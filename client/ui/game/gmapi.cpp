@@ -8,6 +8,7 @@
 #include "client/ui/game/controls/gmctlskimage.h"
 #include "client/ui/game/gmsk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -18,6 +19,13 @@ namespace {
 constexpr float GM_CAMERA_DISTANCE      = 600;
 constexpr float GM_CAMERA_HEIGHT        = 250;
 constexpr float GM_CAMERA_TARGET_HEIGHT = 80;
+// The player's orbit: nearer, the character fills the picture; farther, it
+// shrinks to a few pixels. Low, the ground in front hides it; straight down,
+// the view has no up.
+constexpr float GM_CAMERA_DISTANCE_MIN  = 200;
+constexpr float GM_CAMERA_DISTANCE_MAX  = 1500;
+constexpr float GM_CAMERA_PITCH_MIN     = 0.1f;
+constexpr float GM_CAMERA_PITCH_MAX     = 1.3f;
 
 // Reached by its port, or unlocked by the character.
 constexpr uint32_t GM_MISSION_FLAG_REACHED = 0x10000;
@@ -71,6 +79,17 @@ void GmApiCameraFollow (const MathVec3 & point) {
                               s_gmCamera.eye.z - s_gmCamera.target.z };
     s_gmCamera.target     = { point.x, point.y, point.z - GM_CAMERA_TARGET_HEIGHT };
     s_gmCamera.eye        = { point.x + behind.x, point.y + behind.y, s_gmCamera.target.z + behind.z };
+}
+
+void GmApiCameraOrbit (float turn, float tilt, float zoom) {
+    const MathVec3 & target = s_gmCamera.target;
+    const MathVec3   behind = { s_gmCamera.eye.x - target.x, s_gmCamera.eye.y - target.y, s_gmCamera.eye.z - target.z };
+    const float      across = std::hypot(behind.x, behind.y);
+    const float      yaw    = std::atan2(behind.y, behind.x) + turn;
+    const float      pitch  = std::clamp(std::atan2(-behind.z, across) + tilt, GM_CAMERA_PITCH_MIN, GM_CAMERA_PITCH_MAX);
+    const float      length = std::clamp(std::hypot(across, behind.z) - zoom, GM_CAMERA_DISTANCE_MIN, GM_CAMERA_DISTANCE_MAX);
+    s_gmCamera.eye = { target.x + std::cos(pitch) * length * std::cos(yaw), target.y + std::cos(pitch) * length * std::sin(yaw),
+                       target.z - std::sin(pitch) * length };
 }
 
 void GmApiGetCamera (MathVec3 * eye, MathVec3 * target) {

@@ -28,6 +28,11 @@ void  GmApiCameraFromMapPoint (const MapPoint & point, float angle, MathVec3 * e
 void  GmApiCameraFollow (const MathVec3 & point);
 // The game camera; up is -z.
 void  GmApiGetCamera (MathVec3 * eye, MathVec3 * target);
+// Turns the game camera about the point it looks at by turn radians in the
+// map plane and raises it by tilt radians, and brings it nearer by zoom;
+// never so near, so far, so low or so steep that the character it follows
+// leaves the picture.
+void  GmApiCameraOrbit (float turn, float tilt, float zoom);
 
 // The seconds to show the text: longer texts stay longer.
 float GmApiGetTextScale (const wchar_t * text);

@@ -4,6 +4,7 @@
 #include "client/ui/game/gmapi.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmperson.h"
+#include "client/ui/game/gmviewcam.h"
 #include "client/ui/game/gmviewcompass.h"
 #include "client/ui/game/gmviewinv.h"
 #include "client/ui/game/gmviewmove.h"
@@ -102,6 +103,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             GmViewCompassCreate(hdr.frameId);
             GmViewMoveRegister(hdr.frameId);
             GmViewReflectRegister(hdr.frameId);
+            GmViewCamRegister(hdr.frameId);
             AtnViewRegister(hdr.frameId);
             ScoreViewRegister(hdr.frameId);
             FeatViewRegister(hdr.frameId);
@@ -121,9 +123,16 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             break;
         case FRAME_MSG_MOUSE_DOWN:
             if (GmViewCompassPress(hdr.frameId, *(const FrameMouseMsg *) msg) ||
-                GmViewMoveClick(hdr.frameId, *(const FrameMouseMsg *) msg))
+                GmViewMoveClick(hdr.frameId, *(const FrameMouseMsg *) msg) ||
+                GmViewCamPress(*(const FrameMouseMsg *) msg))
                 return 1;
             break;
+        case FRAME_MSG_MOUSE_DELTA:
+            GmViewCamDrag(*(const FrameMouseMsg *) msg);
+            return 1;
+        case FRAME_MSG_MOUSE_WHEEL:
+            GmViewCamWheel(*(const FrameMouseMsg *) msg);
+            return 1;
         case FRAME_MSG_CHILD_NOTIFY:
             if (GmViewInventoryNotify(hdr.frameId, *(const FrameNotifyMsg *) msg) ||
                 GmViewCompassMapPoint(hdr.frameId, *(const FrameNotifyMsg *) msg) ||

@@ -3,9 +3,11 @@
 
 #include "base/rtl/array.h"
 #include "base/rtl/error.h"
+#include "base/rtl/handle.h"
 #include "base/rtl/list.h"
 #include "engine/gr/grgeo.h"
 #include "engine/gr/grmat.h"
+#include "engine/gr/grmodel.h"
 #include "engine/map/overlay/mapoverlay.h"
 
 struct Map;
@@ -47,13 +49,23 @@ public:
 class CMapOverlayList {
 public:
     ~CMapOverlayList () {
+        ReleaseDrawn();
         if (m_list.Head())
             ErrorAssert("!m_list.Head()", __FILE__, __LINE__);
+    }
+    void ReleaseDrawn () {
+        for (HGrModel model : drawn)
+            HandleClose(model);
+        drawn.SetCount(0);
     }
 
     double             time = 0;  // seconds drawn while the list was not empty
     TList<CMapOverlay> m_list{ &CMapOverlay::link };
     bool               cameraMoved = false;
+    // The handles the last draw handed out: an overlay closed after the map
+    // drew it and before the frame renders (a shadow whose character left
+    // the view) must not take its model out of the frame's draw list.
+    TArray<HGrModel>   drawn{ 8 };
 };
 
 // From MapDraw: rebuilds what is out of date, animates the layers and

@@ -132,7 +132,8 @@ TEST_F(MapOverlayTest, HiddenOrClearOverlaysAreNeitherRebuiltNorDrawn) {
     MapOverlayShow(handle);
     const std::vector<HGrModel> drawn = Draw();
     ASSERT_TRUE(overlay->model);
-    EXPECT_EQ(std::vector<HGrModel>{ overlay->model }, drawn);
+    ASSERT_EQ(1u, drawn.size());
+    EXPECT_EQ(GrModelFromHandle(overlay->model), GrModelFromHandle(drawn[0]));
 
     // Not marked and the camera still: the ground is not asked again.
     const uint32_t checksum = overlay->checksum;
@@ -221,6 +222,34 @@ TEST_F(MapOverlayTest, LayerTextureTransformsCentreTheTexture) {
     EXPECT_NEAR(0.5f, apply(matrices[0], points[1], 1), 1e-4);
     // At one second the alpha pulse (0.25 Hz, full depth) is at its deepest.
     EXPECT_EQ(0x00FFFFFFu, GrModelFromHandle(overlay->model)->m_submodel[0].color);
+}
+
+// A character's shadow closes its overlay when the character leaves the view,
+// after the map drew the overlay and before the frame renders: the frame
+// still draws the model, which goes with the next draw.
+TEST_F(MapOverlayTest, ADrawnModelOutlivesItsOverlayUntilTheNextDraw) {
+    HMapOverlay handle = Circle(40);
+    MapOverlaySetPosition(handle, { -200, 100, 0, nullptr }, 0, 1);
+    std::vector<HGrModel> drawn = Draw();
+    ASSERT_EQ(1u, drawn.size());
+    const GrSubmodel & record  = GrModelFromHandle(drawn[0])->m_submodel[0];
+    const std::string  model   = " " + std::to_string(record.modelId) + " ";
+    // The model holds the last reference to the ground under it.
+    const std::string  geoset  = "DESTROY_ID " + std::to_string(DDI_ID_GEOSET) + " " + std::to_string(record.geosetId) + "\n";
+    GrModelArraySetFrustum(1, drawn.data());
+    HandleClose(handle);
+    m_overlays.clear();
+
+    GrDeviceRenderModels(m_devices[0], 1, drawn.data(), 0);
+    GrDeviceSendCommands(m_devices[0]);
+    std::string trace = DdiRecTrace();
+    EXPECT_NE(std::string::npos, trace.find("BATCH_DRAW_GEOSET" + model));
+    EXPECT_EQ(std::string::npos, trace.find(geoset));
+
+    DdiRecClearTrace();
+    EXPECT_TRUE(Draw().empty());
+    GrDeviceSendCommands(m_devices[0]);
+    EXPECT_NE(std::string::npos, DdiRecTrace().find(geoset)) << "gone with the next draw";
 }
 
 TEST_F(MapOverlayTest, TheAnimationClockRestartsWhenNoOverlayIsLeft) {
