@@ -11,6 +11,7 @@
 #include "client/ui/game/invbag.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctlview.h"
+#include "engine/frame/frinput.h"
 
 #include <algorithm>
 

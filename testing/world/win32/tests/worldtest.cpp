@@ -18,6 +18,21 @@ namespace {
 constexpr unsigned WORLDTEST_START_TRIES   = 600;
 constexpr DWORD    WORLDTEST_START_POLL_MS = 100;
 
+// Every program a test starts ends with the test, even when the test dies
+// without ending it: a world left running would hold the test's folder
+// and keep the runner waiting for its timeout.
+HANDLE ChildrenJob () {
+    static HANDLE job = [] {
+        HANDLE created = CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags     = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (created)
+            SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+        return created;
+    }();
+    return job;
+}
+
 } // namespace
 
 bool CWorldTestProcess::Start (const std::wstring & folder, const std::wstring & commandLine,
@@ -40,11 +55,17 @@ bool CWorldTestProcess::Start (const std::wstring & folder, const std::wstring &
     startup.hStdOutput   = out;
     startup.hStdError    = out;
     bool started = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE
-                && CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
-                                  &m_process);
+                && CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                                  folder.c_str(), &startup, &m_process);
     CloseHandle(in);
     CloseHandle(out);
-    return started;
+    if (!started)
+        return false;
+    // Joined before it runs, so nothing it starts escapes the job.
+    if (ChildrenJob())
+        AssignProcessToJobObject(ChildrenJob(), m_process.hProcess);
+    ResumeThread(m_process.hThread);
+    return true;
 }
 
 DWORD CWorldTestProcess::Wait (DWORD ms) {
