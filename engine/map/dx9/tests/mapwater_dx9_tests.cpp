@@ -8,6 +8,10 @@
 
 #include <string>
 
+#include "engine/map/env/envdata.h"
+#include "engine/map/mapdata.h"
+#include "engine/map/water/water.h"
+
 namespace {
 
 constexpr int      WATERTEST_SIZE     = 64;
@@ -27,13 +31,28 @@ constexpr char     WATERTEST_TERRAIN[] = "size 32 32\nflat -300\ntiles 2\nsun 25
 constexpr int      WATERTEST_WATER_BLUE  = 0x40;
 constexpr int      WATERTEST_GROUND_BLUE = 0x20;
 
+// A technique and the water floats that ask for it: wave amplitude, pattern
+// scale, perturbation scale and scroll, base scale and scroll, fresnel,
+// specular strength and spot size.
+struct WaterTestCase {
+    unsigned     technique;
+    const char * floats;
+};
+
+const WaterTestCase WATERTEST_CASES[] = {
+    { 1, "2,1,0,0,1,1,0,0,0" },
+    { 2, "2,1,1,1,1,1,0,0,0" },
+    { 3, "2,1,1,1,1,1,1,0,0" },
+    { 4, "2,1,1,1,1,1,1,1,0.5" },
+};
+
 // The water: the pattern colour, white, keeps the base texture's blue; its
 // alpha (0x60) lets what lies under the surface show.
-std::string WaterMapText () {
+std::string WaterMapText (const char floats[]) {
     std::string patterns;
     for (unsigned i = 0; i < 32; ++i)
         patterns += (i ? ",@" : "@") + std::to_string(WATERTEST_PATTERN);
-    return "envrow table=water kind=0 mask=7 altitude=100 floats=2,1,0,0,1,1,0,0,0 color1=0x80183050 "
+    return "envrow table=water kind=0 mask=7 altitude=100 floats=" + std::string(floats) + " color1=0x80183050 "
            "color2=0x60FFFFFF textures=@" + std::to_string(WATERTEST_BASE) + "\n"
            "water quality=0 patterns=" + patterns + "\n";
 }
@@ -42,7 +61,7 @@ int Blue (uint32_t pixel) {
     return (int) (pixel & 0xFF);
 }
 
-class MapWaterDx9 : public MapDx9Test {
+class MapWaterDx9 : public MapDx9Test, public testing::WithParamInterface<WaterTestCase> {
 protected:
     void SetUp () override {
         OpenArchive("map_water");
@@ -69,7 +88,7 @@ protected:
             MapDraw(0.05f, &models, nullptr, nullptr, nullptr);
             pixels = Render(WATERTEST_SIZE, WATERTEST_SIZE, WATERTEST_CLEAR, models);
         }
-        SavePicture(QV_MAP_TERRAIN_SHOTS "/mapwater.ppm", WATERTEST_SIZE, WATERTEST_SIZE, pixels);
+        SavePicture((QV_MAP_TERRAIN_SHOTS "/mapwater" + std::to_string(GetParam().technique) + ".ppm").c_str(), WATERTEST_SIZE, WATERTEST_SIZE, pixels);
         return pixels;
     }
 };
@@ -78,10 +97,12 @@ protected:
 
 // The water covers the bowl's middle, seen from above, and not the ground
 // beyond its rim; under it the bowl's two tiles still show, each tinted.
-TEST_F(MapWaterDx9, ThePondsWaterShowsOverItsBowlWithItsFloorThrough) {
-    LoadMapWithGround(WATERTEST_MAP_ID, GroundMapText(WATERTEST_MAP_ID, WATERTEST_TILES, 3) + WaterMapText(),
+TEST_P(MapWaterDx9, ThePondsWaterShowsOverItsBowlWithItsFloorThrough) {
+    LoadMapWithGround(WATERTEST_MAP_ID,
+                      GroundMapText(WATERTEST_MAP_ID, WATERTEST_TILES, 3) + WaterMapText(GetParam().floats),
                       WATERTEST_TERRAIN);
     const std::vector<uint32_t> pixels = Frames();
+    ASSERT_EQ(MapGetCurrent()->environment->water->m_technique, GetParam().technique);
     const auto at = [&](int x, int y) { return pixels[y * WATERTEST_SIZE + x]; };
 
     // The pond's middle, a square around the picture's centre.
@@ -100,3 +121,8 @@ TEST_F(MapWaterDx9, ThePondsWaterShowsOverItsBowlWithItsFloorThrough) {
                                std::pair{ 32, 60 } })
         EXPECT_LT(Blue(at(x, y)), WATERTEST_GROUND_BLUE) << x << ", " << y << ": " << std::hex << at(x, y);
 }
+
+INSTANTIATE_TEST_SUITE_P(Techniques, MapWaterDx9, testing::ValuesIn(WATERTEST_CASES),
+                         [](const testing::TestParamInfo<WaterTestCase> & info) {
+                             return "Technique" + std::to_string(info.param.technique);
+                         });
