@@ -16,7 +16,9 @@ namespace {
 constexpr unsigned WATER_RENDER_LAYER  = 7;
 constexpr uint32_t WATER_FVF           = GR_FVF_POSITION | GR_FVF_NORMAL;
 constexpr float    WATER_FRAMES_PER_S  = 32.0f / 3.0f;
-constexpr unsigned WATER_CLEAR_DEPTH   = 2;
+// Colour as well as depth: where the mirrored world draws nothing the
+// target would keep what it last held.
+constexpr unsigned WATER_CLEAR         = 1 | 2;
 constexpr float    WATER_NO_OFFSET[2]  = { 0, 0 };
 constexpr float    WATER_UNIT_SCALE[2] = { 1, 1 };
 
@@ -306,7 +308,7 @@ void WaterRenderReflection (Water * water, unsigned count, const HGrModel models
     const uint32_t black    = 0;
     GrDeviceSetRenderTarget(nullptr, water->target, true);
     GrDeviceSetClipPlanes(nullptr, 1, plane);
-    GrDeviceClear(nullptr, WATER_CLEAR_DEPTH, &black);
+    GrDeviceClear(nullptr, WATER_CLEAR, &black);
     GrDeviceRenderModels(nullptr, count, models, 0);
     GrDeviceSetRenderTarget(nullptr, nullptr, true);
     GrDeviceSetClipPlanes(nullptr, 0, nullptr);

@@ -26,6 +26,8 @@ constexpr uint32_t WATER_PROJECTED    = 0x1000;
 constexpr uint32_t WATER_ARG_TEXTURE  = 0x3;    // the stage's texture, colour and alpha
 constexpr uint32_t WATER_ARG_TINT     = 0x300;  // times the submodel's colour, colour and alpha
 constexpr unsigned WATER_OP_MODULATE  = 13;
+// The perturbation matrix that bumps the reflection's coordinates.
+constexpr unsigned WATER_PERTURB_REFLECTION = 1;
 
 // A generated texture of every level: fill(level bytes, level dims, level).
 template <class Fill>
@@ -248,7 +250,8 @@ HGrMaterial WaterBuildMaterial (Water * water, unsigned technique, unsigned fram
             const MapBuiltinBlob blob        = WaterBlob();
             const HGrTexture     textures[4] = { water->m_texturePerturbation, WaterReflectionTexture(*water),
                                                  water->m_textureFresnel, water->m_texturePattern };
-            return GrMaterialCreateFromData(blob.bytes, blob.data, blob.textureCount, textures, 0, nullptr, 0);
+            const unsigned       perturb     = WATER_PERTURB_REFLECTION;
+            return GrMaterialCreateFromData(blob.bytes, blob.data, blob.textureCount, textures, 1, &perturb, 0);
         }
     }
     ErrorAssert("No valid case for switch variable 'm_technique'", __FILE__, __LINE__);

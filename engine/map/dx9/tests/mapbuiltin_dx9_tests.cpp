@@ -175,9 +175,12 @@ TEST_F(MapBuiltinDx9, EveryBlobMakesAValidMaterial) {
     for (unsigned i = 0; i < SKY_BLOBS; ++i)
         blobs.push_back(SkyBlob(i));
     blobs.push_back(WaterBlob());
+    // The water's blob bumps its reflection by the perturbation matrix its
+    // one texture transform names; the sky's take none.
+    const unsigned transform = 1;
     for (const MapBuiltinBlob & blob : blobs) {
         HGrMaterial material = Keep(GrMaterialCreateFromData(blob.bytes, blob.data, blob.textureCount, m_textures,
-                                                             0, nullptr, 0));
+                                                             1, &transform, 0));
         ASSERT_TRUE(material) << blob.bytes;
         EXPECT_EQ(1u, GrDeviceValidateMaterial(m_device, material)) << blob.bytes;
     }

@@ -8,8 +8,13 @@ arrays by offsets relative to the field that holds them.
 Source format, one statement a line, "#" starts a comment:
     constants NAME=REGISTERS ...   more constants of the blobs below, from c0 up
     blob NAME sort=KIND sets=N textures=N transforms=N vs=PROGRAM ps=PROGRAM [blend=over]
+              [stages=STAGE,...]
                                    sets: the texture coordinate sets the vertices carry;
-                                   blend=over: a premultiplied colour drawn over what is there
+                                   blend=over: a premultiplied colour drawn over what is there;
+                                   stages, one a sampler: "-" nothing, or N, the material's
+                                   texture transform N, with "p" projected coordinates and "b"
+                                   bumped by that perturbation matrix
+A program that names its own constants binds those, from c0 up, instead.
 Usage: zonekmatgen.py SOURCE PROGRAMS OUTPUT PREFIX"""
 
 import os
@@ -22,6 +27,8 @@ import dx9asm  # noqa: E402
 # Direct3D 9 render and sampler states a pass sets.
 RS_SRCBLEND, RS_DESTBLEND, RS_CULLMODE, RS_ALPHABLENDENABLE = 19, 20, 22, 27
 CULL_NONE, BLEND_ONE, BLEND_INVSRCALPHA = 1, 2, 6
+# A stage's coordinate words and the pass flag for bump matrices.
+TEXGEN_4D, STAGE_BUMP, STAGE_NONE, PASS_PERTURB = 0x100, 0x100, 0xffffffff, 0x400
 SAMP_MAGFILTER, SAMP_MINFILTER, LINEAR = 5, 6, 2
 
 
@@ -89,11 +96,20 @@ def write_sampler_block(w, index):
     w.put(LINEAR)
 
 
-def write_pass(w, textures, blend):
+def stage_words(stage):
+    """The coordinate word and the material-word index of a stage."""
+    if stage == '-':
+        return 0, STAGE_NONE
+    index = int(stage.rstrip('pb'))
+    return (TEXGEN_4D if 'p' in stage else 0), index | (STAGE_BUMP if 'b' in stage else 0)
+
+
+def write_pass(w, textures, blend, stages):
     # Render states by number, in the order of their bits.
     states = {RS_CULLMODE: CULL_NONE}
     if blend:
         states.update({RS_SRCBLEND: BLEND_ONE, RS_DESTBLEND: BLEND_INVSRCALPHA, RS_ALPHABLENDENABLE: 1})
+    words = [stage_words(stage) for stage in stages]
     w.tag('PASS')
     count = w.put(0)
     w.put(2 + len(states))
@@ -101,8 +117,12 @@ def write_pass(w, textures, blend):
     w.put(textures)
     sampler_field = w.put(0)
     w.put(1)  # the pixel shader, after the vertex shader
-    for _ in range(6):
-        w.put(0)  # no fixed-function stages, no pass flags
+    w.put(0)
+    w.put(len(words))
+    gen_field = w.put(0)
+    word_field = w.put(0)
+    w.put(0)  # no lighting
+    w.put(PASS_PERTURB if any(index != STAGE_NONE and index & STAGE_BUMP for _, index in words) else 0)
     w.link(state_field, w.size())
     w.put(sum(1 << state for state in states))
     w.put(0)
@@ -111,6 +131,13 @@ def write_pass(w, textures, blend):
     w.link(sampler_field, w.size())
     for i in range(textures):
         w.put(i)
+    if words:
+        w.link(gen_field, w.size())
+        for gen, _ in words:
+            w.put(gen)
+        w.link(word_field, w.size())
+        for _, index in words:
+            w.put(index)
     w.close(count)
 
 
@@ -152,7 +179,8 @@ def blob_bytes(blob, constants, programs):
         write_sampler_block(w, i)
     for i, program in enumerate((blob['vs'], blob['ps'])):
         w.link(shader_entries + 4 * i, w.size())
-        write_shader(w, programs[program], constants)
+        tokens, own = programs[program]
+        write_shader(w, tokens, [(name, 1) for name in own] or constants)
     w.link(technique_entry, w.size())
     w.tag('TECH')
     technique_count = w.put(0)
@@ -167,7 +195,7 @@ def blob_bytes(blob, constants, programs):
     pass_entry = w.put(0)
     w.close(technique_count)
     w.link(pass_entry, w.size())
-    write_pass(w, textures, blob['blend'])
+    write_pass(w, textures, blob['blend'], blob['stages'])
     w.set(chunk, w.size() - start)
     return bytes(w.out)
 
@@ -187,7 +215,8 @@ def parse(text, source_name):
             blobs.append({'name': words[1], 'constants': list(constants), 'sort': int(fields.get('sort', 1)),
                           'sets': int(fields.get('sets', 1)),
                           'textures': int(fields['textures']), 'transforms': int(fields.get('transforms', 0)),
-                          'vs': fields['vs'], 'ps': fields['ps'], 'blend': fields.get('blend') == 'over'})
+                          'vs': fields['vs'], 'ps': fields['ps'], 'blend': fields.get('blend') == 'over',
+                          'stages': fields['stages'].split(',') if 'stages' in fields else []})
         else:
             sys.exit('%s:%d: %s not understood' % (source_name, number, words[0]))
     return constants, blobs
@@ -197,7 +226,7 @@ def main():
     source_name, program_name, output, prefix = sys.argv[1:5]
     constants, blobs = parse(open(source_name, encoding='utf-8').read(), source_name)
     assembled = dx9asm.assemble(open(program_name, encoding='utf-8').read(), program_name)
-    programs = {program['name']: program['tokens'] for program in assembled}
+    programs = {program['name']: (program['tokens'], program['constants']) for program in assembled}
     lines = ['// Generated by engine/map/zones/tools/zonekmatgen.py from %s: do not edit.'
              % source_name.split('/')[-1], '']
     for blob in blobs:
