@@ -22,6 +22,7 @@
 #include "engine/gr/grmodel.h"
 #include "engine/gr/gr.h"
 #include "engine/map/map.h"
+#include "engine/model/model.h"
 #include "engine/present/av.h"
 
 namespace {
@@ -53,10 +54,14 @@ void GmViewRender (FrameId frameId, const FrameMsgRender & render) {
     PersonContextUpdate(render.elapsed);
     if (!MapIsCreated())
         return;
+    // The model clock runs the fades, textures and purges of every model:
+    // a model that waited for its materials shows only as it advances.
+    ModelAdvanceTime(render.elapsed);
     MathVec3 eye, target;
     GmViewLoadCamera(frameId, &eye, &target);
     MathVec3 direction;
     MapUpdate(render.elapsed, eye, target, GM_VIEW_UP, &direction);
+    ModelViewSet(eye, direction);
     TArray<HGrModel> models;
     int              clearColor = 0;
     Argb             fog        = 0;

@@ -126,6 +126,7 @@ void Animate (CMapOverlay * overlay, double time) {
 void MapOverlaysDraw (Map * map, float elapsedSeconds, TArray<HGrModel> * models) {
     ASSERT(map && models);
     CMapOverlayList & list = map->overlays;
+    list.ReleaseDrawn();
     list.time              = list.m_list.Head() ? list.time + elapsedSeconds : 0;
     for (CMapOverlay * overlay = list.m_list.Head(); overlay; overlay = list.m_list.Next(overlay)) {
         if ((overlay->flags & MAP_OVERLAY_HIDDEN) || !(overlay->color >> 24))
@@ -136,7 +137,9 @@ void MapOverlaysDraw (Map * map, float elapsedSeconds, TArray<HGrModel> * models
         }
         if (overlay->model) {
             Animate(overlay, list.time);
-            models->Add(overlay->model);
+            const HGrModel drawn = (HGrModel) HandleDuplicate(overlay->model);
+            list.drawn.Add(drawn);
+            models->Add(drawn);
         }
     }
     list.cameraMoved = false;

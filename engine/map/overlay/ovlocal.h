@@ -3,6 +3,7 @@
 
 #include "base/rtl/array.h"
 #include "base/rtl/error.h"
+#include "base/rtl/handle.h"
 #include "base/rtl/list.h"
 #include "engine/gr/grgeo.h"
 #include "engine/gr/grmat.h"
@@ -47,13 +48,24 @@ public:
 class CMapOverlayList {
 public:
     ~CMapOverlayList () {
+        ReleaseDrawn();
         if (m_list.Head())
             ErrorAssert("!m_list.Head()", __FILE__, __LINE__);
+    }
+    void ReleaseDrawn () {
+        for (HGrModel model : drawn)
+            HandleClose(model);
+        drawn.SetCount(0);
     }
 
     double             time = 0;  // seconds drawn while the list was not empty
     TList<CMapOverlay> m_list{ &CMapOverlay::link };
     bool               cameraMoved = false;
+    // What the last draw appended: duplicates, closed at the next draw, so
+    // that an overlay closed before its frame renders (a shadow that changes
+    // its shape while the agents are collected) leaves the frame's list a
+    // live model.
+    TArray<HGrModel>   drawn;
 };
 
 // From MapDraw: rebuilds what is out of date, animates the layers and
