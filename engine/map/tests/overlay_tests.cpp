@@ -132,7 +132,8 @@ TEST_F(MapOverlayTest, HiddenOrClearOverlaysAreNeitherRebuiltNorDrawn) {
     MapOverlayShow(handle);
     const std::vector<HGrModel> drawn = Draw();
     ASSERT_TRUE(overlay->model);
-    EXPECT_EQ(std::vector<HGrModel>{ overlay->model }, drawn);
+    ASSERT_EQ(1u, drawn.size());
+    EXPECT_EQ(GrModelFromHandle(overlay->model), GrModelFromHandle(drawn[0]));
 
     // Not marked and the camera still: the ground is not asked again.
     const uint32_t checksum = overlay->checksum;
@@ -151,6 +152,22 @@ TEST_F(MapOverlayTest, HiddenOrClearOverlaysAreNeitherRebuiltNorDrawn) {
     EXPECT_TRUE(m_map->overlays.cameraMoved) << "a camera that moved once";
     EXPECT_EQ(1u, Draw().size());
     EXPECT_EQ(checksum, overlay->checksum);
+}
+
+// A shadow may close its overlay after the map's draw and before its frame
+// renders: the frame's list keeps a live model until the next draw.
+TEST_F(MapOverlayTest, AnOverlayClosedAfterTheDrawLeavesTheFrameItsModel) {
+    HMapOverlay handle = Circle(50);
+    MapOverlaySetPosition(handle, { 100, 100, 0, nullptr }, 0, 1);
+    const std::vector<HGrModel> drawn = Draw();
+    ASSERT_EQ(1u, drawn.size());
+    const CGrModel * model = GrModelFromHandle(drawn[0]);
+    HandleClose(handle);
+    m_overlays.clear();
+    EXPECT_EQ(model, GrModelFromHandle(drawn[0])) << "the frame's handle outlives the overlay";
+    EXPECT_EQ(1, model->RefCount()) << "held by the frame's handle alone";
+    EXPECT_TRUE(Draw().empty());
+    EXPECT_EQ(0u, m_map->overlays.drawn.Count()) << "released at the next draw";
 }
 
 TEST_F(MapOverlayTest, ARotatedRectTurnsAboutItsPosition) {
