@@ -6,6 +6,8 @@
 
 #include "engine/text/text.h"
 
+#include <iterator>
+
 namespace {
 
 enum : unsigned {
