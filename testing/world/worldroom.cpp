@@ -12,12 +12,12 @@
 // never held while a peer is.
 
 #include "testing/world/worldroom.h"
+#include "testing/world/worldvillager.h"
 #include "testing/world/world.h"
 #include "testing/world/worldput.h"
 
 #include "client/char/charcli.h"
 #include "client/char/charobj.h"
-#include "engine/text/text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -40,7 +40,6 @@ enum : unsigned {
     WORLD_ROOM_REPLY_STOP         = 40,
     WORLD_ROOM_REPLY_MOVE_TO      = 41,
     WORLD_ROOM_REPLY_SET_POSITION = 44,
-    WORLD_ROOM_REPLY_MONSTER      = 85,
     WORLD_ROOM_REPLY_PLAYER       = 88,
     WORLD_ROOM_REPLY_OPENED       = 397,
 };
@@ -57,14 +56,12 @@ constexpr float    WORLD_ROOM_ROW_STEP = 600.0f;
 constexpr uint32_t WORLD_ROOM_AGENT_FLAGS  = 0x4;
 constexpr float    WORLD_ROOM_AGENT_SPEED  = 288.0f;  // units per second at full move speed
 constexpr float    WORLD_ROOM_AGENT_RADIUS = 20.0f;
-// The villager strolls at half speed round a square behind the camera of a
-// player who arrives.
+// The villager strolls at half speed round a square ahead of the first
+// player who arrives, right of the camera's middle and past the rock: the
+// camera of that arrival sees the whole of it.
 constexpr float    WORLD_ROOM_VILLAGER_PACE = 0.5f;
-constexpr float    WORLD_ROOM_LOOP[][2]     = { { -900, -700 }, { -700, -700 }, { -700, -500 }, { -900, -500 } };
+constexpr float    WORLD_ROOM_LOOP[][2]     = { { 600, -300 }, { 900, -300 }, { 900, -550 }, { 600, -550 } };
 constexpr uint32_t WORLD_ROOM_VILLAGER_CLASS = 1;
-constexpr uint32_t WORLD_ROOM_VILLAGER_LEVEL = 1;
-constexpr unsigned WORLD_ROOM_VILLAGER_NAME  = 1650;  // strings.txt
-static_assert(WORLD_ROOM_VILLAGER_NAME < WORD_VALUE_RADIX, "a one-word reference");
 // The farthest a client's own agent may be from the world's track: two
 // seconds' walk, more than any client's clock trails by, and room for a
 // walk along a direction that the client's path map stopped.
@@ -373,11 +370,9 @@ void WorldRoomEnter (CMsgTestPeer & peer, const std::wstring & character, uint32
         other.out.push_back(WorldRoomPlayerOut(*self));
         WorldRoomMeet(&other, self->player, CHAR_CLASS_PLAYER_BASE + self->player, self->track, 1.0f, now);
     }
-    // A class the client knows before its agent: the villager's name is a
-    // coded reference to a text of the content, one value word.
-    out.push_back({ { WORLD_ROOM_REPLY_MONSTER, WORLD_ROOM_VILLAGER_CLASS, 0, 0, 0, 0, 0, 0,
-                      WORLD_ROOM_VILLAGER_LEVEL, 0 },
-                    std::wstring(1, (wchar_t) (WORD_VALUE_BASE + WORLD_ROOM_VILLAGER_NAME)), {} });
+    // A class the client knows before its agent.
+    for (WorldRoomOut & message : WorldVillagerClassOut(WORLD_ROOM_VILLAGER_CLASS))
+        out.push_back(std::move(message));
     WorldRoomMeet(self, WORLD_ROOM_VILLAGER, CHAR_CLASS_MONSTER_BASE + WORLD_ROOM_VILLAGER_CLASS, room.villager,
                   WORLD_ROOM_VILLAGER_PACE, now);
     out.push_back({ { WORLD_ROOM_REPLY_OPENED }, {}, {} });

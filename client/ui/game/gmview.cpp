@@ -24,6 +24,7 @@
 #include "engine/gr/grmodel.h"
 #include "engine/gr/gr.h"
 #include "engine/map/map.h"
+#include "engine/model/model.h"
 #include "engine/present/av.h"
 
 namespace {
@@ -55,6 +56,9 @@ void GmViewRender (FrameId frameId, const FrameMsgRender & render) {
     PersonContextUpdate(render.elapsed);
     if (!MapIsCreated())
         return;
+    // The model clock runs the fades, textures and purges of every model:
+    // a model that waited for its materials shows only as it advances.
+    ModelAdvanceTime(render.elapsed);
     // The map was updated before the interface drew (gmviewreflect.h).
     MathVec3 eye, target;
     GmViewLoadCamera(frameId, &eye, &target);

@@ -17,6 +17,7 @@
 #include "engine/agent/agdef.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
+#include "engine/model/mdlanim.h"
 #include "engine/present/av.h"
 #include "engine/present/avcharview.h"
 #include "engine/present/cps.h"
@@ -116,6 +117,25 @@ constexpr uint32_t MAP_COMPASS_EARTH  = 0xa58a52;
 constexpr float    MAP_COMPASS_MIDDLE = 0.25f;
 constexpr int      MAP_COMPASS_NEAR   = 12;
 
+// The villager (testing/world/worldroom.cpp): its agent follows the
+// players' ids, and it walks a square ahead of the arrival, right of the
+// camera's middle, in a teal tunic (content/models.txt) that no player
+// wears. Its agent stays within the sync's tolerance of the square's edges;
+// its tunic covers this many pixels at least.
+constexpr unsigned MAP_VILLAGER         = 9;
+constexpr float    MAP_SQUARE_X0        = 600.0f;
+constexpr float    MAP_SQUARE_X1        = 900.0f;
+constexpr float    MAP_SQUARE_Y0        = -550.0f;
+constexpr float    MAP_SQUARE_Y1        = -300.0f;
+constexpr float    MAP_SQUARE_SLACK     = 25.0f;
+constexpr size_t   MAP_TUNIC_MIN        = 100;
+// Between the villager's two pictures its bearing from the camera (across
+// over ahead) changes this much, which moves its tunic this far across.
+constexpr float    MAP_BEARING_APART    = 0.06f;
+constexpr double   MAP_TUNIC_MOVED      = 20.0;
+// Its middle stands this high (up is -z).
+constexpr float    MAP_VILLAGER_MIDDLE  = 40.0f;
+
 // A number as the world's transcript prints it.
 std::string MapNumber (float value) {
     char text[32];
@@ -203,6 +223,42 @@ size_t MapNear (const WorldPlayShot & shot, const MapRegion & r, uint32_t rgb) {
             matching += close;
         }
     return matching;
+}
+
+// The villager's tunic: far more green and blue than red, unlike the
+// players' clothes, the props, the ground and the sky.
+bool MapIsTunic (uint32_t pixel) {
+    constexpr unsigned TUNIC_APART = 60;
+    const unsigned     red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
+    return green > red + TUNIC_APART && blue > red + TUNIC_APART;
+}
+
+// The tunic's pixels below the compass and the middle of them across.
+struct MapTunic {
+    size_t pixels = 0;
+    double across = 0;
+};
+
+MapTunic MapFindTunic (const WorldPlayShot & shot) {
+    MapTunic tunic;
+    for (unsigned y = shot.height / 8; y < shot.height; ++y)
+        for (unsigned x = 0; x < shot.width; ++x)
+            if (MapIsTunic(shot.pixels[(size_t) y * shot.width + x])) {
+                ++tunic.pixels;
+                tunic.across += x;
+            }
+    if (tunic.pixels)
+        tunic.across /= (double) tunic.pixels;
+    return tunic;
+}
+
+// On the square's edges, give or take the slack.
+bool MapOnSquare (const MathVec2 & at) {
+    const bool inOuter = at.x > MAP_SQUARE_X0 - MAP_SQUARE_SLACK && at.x < MAP_SQUARE_X1 + MAP_SQUARE_SLACK
+                      && at.y > MAP_SQUARE_Y0 - MAP_SQUARE_SLACK && at.y < MAP_SQUARE_Y1 + MAP_SQUARE_SLACK;
+    const bool inInner = at.x > MAP_SQUARE_X0 + MAP_SQUARE_SLACK && at.x < MAP_SQUARE_X1 - MAP_SQUARE_SLACK
+                      && at.y > MAP_SQUARE_Y0 + MAP_SQUARE_SLACK && at.y < MAP_SQUARE_Y1 - MAP_SQUARE_SLACK;
+    return inOuter && !inInner;
 }
 
 class WorldMap : public WorldPlayTest {
@@ -395,6 +451,67 @@ protected:
         EXPECT_GT(MapNear(shot, middle, MAP_COMPASS_EARTH), MapArea(middle) / 5) << "the radar's earth";
     }
 
+    // Where the camera sees the villager: how far right of the view's
+    // middle over how far ahead, which orders points across the picture
+    // whatever the camera's angle of view. Read in one frame.
+    float VillagerBearing (MathVec2 * at) {
+        const std::pair<MathVec2, float> seen = WorldPlayOnContext<std::pair<MathVec2, float>>([] {
+            MathVec2 p;
+            AgentGetPositionXY(MAP_VILLAGER, &p.x, &p.y);
+            MathVec3 eye, target;
+            GmApiGetCamera(&eye, &target);
+            const float    z     = MapGetAltitude({ p.x, p.y, 0, nullptr }) - MAP_VILLAGER_MIDDLE;
+            const MathVec3 to    = { p.x - eye.x, p.y - eye.y, z - eye.z };
+            MathVec3       ahead = { target.x - eye.x, target.y - eye.y, target.z - eye.z };
+            MathNormalize3(&ahead);
+            MathVec2 right = { ahead.y, -ahead.x };  // up is -z: +y is to the left
+            const float length = std::hypot(right.x, right.y);
+            const float across = (to.x * right.x + to.y * right.y) / length;
+            return std::pair{ p, across / (to.x * ahead.x + to.y * ahead.y + to.z * ahead.z) };
+        });
+        *at = seen.first;
+        return seen.second;
+    }
+
+    // The villager as the client's tables and the picture have it, taken
+    // twice as it walks: its agent on the square, its view walking with a
+    // sequence of its own body, and its tunic in the picture right of the
+    // character, moving across as its bearing from the camera does.
+    void ExpectVillager () {
+        ASSERT_TRUE(WaitOnContext([] { return AgentIsValid(MAP_VILLAGER) && AvValidate(MAP_VILLAGER); }));
+        EXPECT_TRUE(WorldPlayOnContext<bool>([] { return CharCliFindClassData(CHAR_CLASS_MONSTER_BASE + 1) != nullptr; }));
+        ASSERT_TRUE(WaitOnContext([] {
+            const CCharView * view = AvFindCharView(MAP_VILLAGER);
+            return view && view->m_seqIndex >= 0 && view->m_animation >= MAP_ANIM_MOVING_FIRST
+                && view->m_animation <= MAP_ANIM_MOVING_LAST;
+        })) << "the villager's walk among its body's sequences";
+
+        float    bearing[2] = {};
+        MapTunic tunic[2];
+        for (unsigned shot = 0; shot < 2; ++shot) {
+            MathVec2 before, after;
+            if (shot)
+                ASSERT_TRUE(WaitFor([this, first = bearing[0]] {
+                    MathVec2 at;
+                    return std::fabs(VillagerBearing(&at) - first) > MAP_BEARING_APART;
+                }));
+            const float from = VillagerBearing(&before);
+            const WorldPlayShot picture = ShootMap("villager", 0);
+            ASSERT_TRUE(picture.width);
+            const float to = VillagerBearing(&after);
+            bearing[shot]  = (from + to) / 2;
+            tunic[shot]    = MapFindTunic(picture);
+            EXPECT_TRUE(MapOnSquare(before) && MapOnSquare(after))
+                << "the villager at " << before.x << ", " << before.y << " and " << after.x << ", " << after.y;
+            EXPECT_GT(bearing[shot], 0) << "right of the camera's middle";
+            EXPECT_GT(tunic[shot].pixels, MAP_TUNIC_MIN) << "the villager's tunic";
+            EXPECT_GT(tunic[shot].across, picture.width * 5 / 8.0) << "right of the character";
+        }
+        const double moved = tunic[1].across - tunic[0].across;
+        EXPECT_GT(std::fabs(moved), MAP_TUNIC_MOVED) << "the tunic moves across";
+        EXPECT_EQ(moved > 0, bearing[1] > bearing[0]) << "the tunic moves the way the agent does";
+    }
+
     MathVec2 AgentAt (unsigned agent) {
         return WorldPlayOnContext<MathVec2>([agent] {
             MathVec2 at;
@@ -479,6 +596,12 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
     ExpectCompassGround(first);
     const MathVec3      from  = CameraTarget();
     ExpectAnimation(agent, false, "standing");
+    // The model clock runs on the map: the fades and textures of models
+    // made there move on.
+    const uint32_t clock = WorldPlayOnContext<uint32_t>(ModelClockTicks);
+    ASSERT_TRUE(WaitClientSeconds(MAP_SETTLE_S / 4));
+    EXPECT_GT(WorldPlayOnContext<uint32_t>(ModelClockTicks), clock);
+    ExpectVillager();
 
     // A walk to a point: the request reaches the world, which sends the
     // agent there; the client moves it and the camera goes along.

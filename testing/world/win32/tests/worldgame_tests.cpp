@@ -89,6 +89,8 @@ constexpr MsgField WORLDGAME_SMSG_85[] = {
     85, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4),
     MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(1), MsgFieldStr(8)
 };
+// A monster class's composites: index, count, up to eight file ids.
+constexpr MsgField WORLDGAME_SMSG_86[] = { 86, MsgFieldInt(4), MsgFieldCount(8, 4), MsgFieldVar() };
 constexpr MsgField WORLDGAME_SMSG_380[] = { 380, MsgFieldStr(20) };
 constexpr MsgField WORLDGAME_SMSG_397[] = { 397 };
 constexpr MsgField WORLDGAME_SMSG_400[] = { 400, MsgFieldInt(2) };
@@ -210,7 +212,7 @@ const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_30, WorldGameKeep<2>),  MSG_RECV_DEF(WORLDGAME_SMSG_41, WorldGameKeep<6>),
     MSG_RECV_DEF(WORLDGAME_SMSG_92, WorldGameKeepFragment), MSG_RECV_DEF(WORLDGAME_SMSG_95, WorldGameKeepFrom),
     MSG_RECV_DEF(WORLDGAME_SMSG_40, WorldGameKeep<2>),  MSG_RECV_DEF(WORLDGAME_SMSG_44, WorldGameKeep<5>),
-    MSG_RECV_DEF(WORLDGAME_SMSG_85, WorldGameKeep<10>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_85, WorldGameKeep<10>),  MSG_RECV_DEF(WORLDGAME_SMSG_86, WorldGameKeep<11>),
 };
 
 // A plain connection to 127.0.0.1 that sends its first bytes and stays
@@ -679,7 +681,7 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     // The clock, then the player record that names the played character's
     // agent with the character's look, then that agent, standing at the map
     // start.
-    ASSERT_GE(answers.size(), 13u);
+    ASSERT_GE(answers.size(), 14u);
     ASSERT_EQ(answers[6].id, 31u);
     ASSERT_EQ(answers[7].id, 88u);
     ASSERT_EQ(answers[8].id, 32u);
@@ -698,14 +700,22 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     ASSERT_EQ(answers[9].id, 34u);
     EXPECT_EQ(answers[9].words, (std::vector<uint32_t>{ agent[0], CHAR_CONTROLLED_SET | CHAR_CONTROLLED_REINIT }));
     // The villager: its class, named by a one-word reference to a text of
-    // the content, before its agent of that class, which may be walking.
+    // the content, a composite monster of full size on the players'
+    // skeleton, then the class's six parts, before its agent of that class,
+    // which may be walking.
     ASSERT_EQ(answers[10].id, 85u);
-    ASSERT_EQ(answers[11].id, 32u);
-    const uint32_t villager = answers[11].words[0];
-    EXPECT_EQ(answers[11].words[1], CHAR_CLASS_MONSTER_BASE + answers[10].words[0]);
+    ASSERT_EQ(answers[11].id, 86u);
+    ASSERT_EQ(answers[12].id, 32u);
+    const uint32_t villager = answers[12].words[0];
+    EXPECT_EQ(answers[12].words[1], CHAR_CLASS_MONSTER_BASE + answers[10].words[0]);
     EXPECT_EQ(answers[10].words[8], 0x100u + 1650) << "the reference, then the end of the text";
+    EXPECT_EQ(answers[10].words[1], 0x00510140u) << "the skeleton file";
+    EXPECT_EQ(answers[10].words[3], 100u << 24) << "full size, no hue shift";
+    EXPECT_EQ(answers[10].words[5] & 0x4, 0x4u) << "a composite monster";
+    EXPECT_EQ(answers[11].words[0], answers[10].words[0]);
+    EXPECT_EQ(answers[11].words[1], 6u) << "six parts";
     EXPECT_NE(villager, agent[0]);
-    EXPECT_EQ(answers.size() - 13, answers[12].id == 41 ? 1u : 0u) << "a walk under way at most";
+    EXPECT_EQ(answers.size() - 14, answers[13].id == 41 ? 1u : 0u) << "a walk under way at most";
     EXPECT_TRUE(Said("game: the map file 0xa00001 failed to load for Brin Demo"));
     EXPECT_TRUE(Said("game: map loaded by Brin Demo"));
 
