@@ -176,7 +176,7 @@ struct Model {
     std::vector<Bytes> cylinders, attach, bones, boneTracks, visTracks, seqs, deformers, texTracks, texTrackKeys;
     std::vector<Bytes> keyTracks[5];
     std::vector<uint32_t> eventTimes, eventKinds, soundKeys, spawnTimes, spawnNames;
-    std::vector<Bytes> soundEntries;
+    std::vector<Bytes> soundEntries, soundFiles;
 
     std::vector<Bytes> outlines, solids;
 };
@@ -542,6 +542,13 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
         PutZeros(&b, 6);
         m->soundEntries.push_back(b);
     }
+    else if (kind == "soundfile") {
+        Bytes b;
+        WorldPutU32(&b, f.U("sound"));
+        WorldPutU32(&b, 0);
+        WorldPutU32(&b, f.U("kind"));
+        m->soundFiles.push_back(b);
+    }
     else if (kind == "textrack") {
         const std::vector<uint32_t> t = f.UList("translations"), s = f.UList("scales");
         Bytes b, keys;
@@ -853,7 +860,7 @@ Bytes Skeleton (const Model & m) {
     WorldPutU16(&b, (uint32_t) m.eventTimes.size());
     WorldPutU16(&b, (uint32_t) m.spawnTimes.size());
     WorldPutU32(&b, (uint32_t) m.soundKeys.size());
-    WorldPutU32(&b, m.soundRecords);
+    WorldPutU32(&b, m.soundRecords + (uint32_t) m.soundFiles.size());
     WorldPutU32(&b, (uint32_t) m.texTracks.size());
     WorldPutU32(&b, 0);
     WorldPutU16(&b, (uint32_t) m.keyTracks[0].size());
@@ -884,6 +891,8 @@ Bytes Skeleton (const Model & m) {
     for (const Bytes & entry : m.soundEntries)
         Append(&b, entry);
     PutZeros(&b, 12 * m.soundRecords);
+    for (const Bytes & file : m.soundFiles)
+        Append(&b, file);
     for (const Bytes & t : m.texTracks)
         Append(&b, t);
     for (const Bytes & t : m.texTrackKeys)

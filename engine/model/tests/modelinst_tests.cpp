@@ -317,6 +317,31 @@ TEST_F(ModelInst, TargetPointNeedsExactlyOneTargetAttachPoint) {
     }
 }
 
+// The file references are sorted by kind as unsigned numbers; a kind's names
+// are appended in file order, and a name index past the list names nothing.
+TEST_F(ModelInst, FilesOfAKindComeFromTheSortedReferences) {
+    const std::string text = "texture skin.dds\nsound a.wav\nsound b.wav\nsound c.wav\ngeometry\nlayered\nlayer\n"
+                             "geoset vertices=3 lod1=0,1,2\nskeleton soundrecords=1\nbone\nsequence\n"
+                             "soundfile sound=1 kind=5\nsoundfile sound=2 kind=5\nsoundfile sound=0 kind=9\n"
+                             "soundfile sound=7 kind=9\nsoundfile sound=2 kind=0x80000000\n";
+    HModel model = Keep(Create(File("files.mdl", text)));
+    struct Case {
+        uint32_t                  kind;
+        std::vector<std::wstring> names;
+    } cases[] = {
+        { 0, { L"a.wav" } }, { 3, {} }, { 5, { L"b.wav", L"c.wav" } }, { 9, { L"a.wav" } },
+        { 0x80000000, { L"c.wav" } }, { 0xffffffff, {} },
+    };
+    for (const Case & c : cases) {
+        TArray<const wchar_t *> files;
+        files.Add(L"kept");
+        ModelGetFiles(model, c.kind, &files);
+        std::vector<std::wstring> names(files.begin() + 1, files.end());
+        EXPECT_EQ(std::wstring(L"kept"), files[0]) << c.kind;
+        EXPECT_EQ(c.names, names) << c.kind;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The build
 // ---------------------------------------------------------------------------
