@@ -102,12 +102,20 @@ struct ImpManager {
     unsigned          resetCount = 0;
     ModelTime         maintainedAt = 0;
 
-    ImpManager () {
-        impostors.Add({});
-        targets.Add({});
-        impostors[0].numAngles = targets[0].numAngles = MODEL_IMPOSTOR_ANGLES;
-    }
+    ImpManager ();
 };
+
+// The manager as the process starts: the reserved dummy entries 0, no
+// sheets, nothing released, counts 0.
+void ModelImpostorsInit (ImpManager * manager) {
+    manager->impostors.Add({});
+    manager->targets.Add({});
+    manager->impostors[0].numAngles = manager->targets[0].numAngles = MODEL_IMPOSTOR_ANGLES;
+}
+
+ImpManager::ImpManager () {
+    ModelImpostorsInit(this);
+}
 
 ImpManager & ImpMgr () {
     static ImpManager manager;

@@ -10,6 +10,7 @@
 #include "engine/map/mapdata.h"
 #include "engine/map/mapvis.h"
 #include "engine/map/occluders/occluders.h"
+#include "engine/map/sky/sky.h"
 #include "engine/map/tests/maptest.h"
 #include "engine/model/mdlanim.h"
 #include "engine/model/model.h"
@@ -152,6 +153,28 @@ TEST_F(MapApiTest, GroundGridsAreTheTerrainsVertexGrids) {
     ASSERT_EQ(2u, count);
     EXPECT_EQ(0x4321u, texIds[0]);
     EXPECT_EQ(0u, texIds[1]);
+}
+
+// A cloud layer at 500 fading over 0.1: opaque up to altitude 400, gone at
+// 500. The 65 x 65 vertices give a 64 x 64 mask; texel (i, j) reads vertex
+// (i * 65 / 64, j * 65 / 64). The ground rises 10 a column in the north half
+// and stands at 1000 in the south half.
+TEST_F(MapApiTest, CloudMasksSampleTheGroundsVertices) {
+    TerrainRecord * terrain = m_map->terrain;
+    for (unsigned y = 0; y <= terrain->dims.y; ++y)
+        for (unsigned x = 0; x <= terrain->dims.x; ++x)
+            terrain->mapMgr.heights.Cell(x, y) = y < 32 ? -10.0f * (float) x : -1000.0f;
+    Coord2u          dims;
+    TArray<uint32_t> texels;
+    CloudMaskTexels(terrain, 500, 0.1f, &dims, &texels);
+    ASSERT_EQ(64u, dims.x);
+    ASSERT_EQ(64u, dims.y);
+    const struct {
+        unsigned i, j, alpha;
+    } cases[] = { { 0, 0, 255 }, { 40, 3, 255 }, { 44, 0, 153 }, { 45, 5, 128 }, { 49, 10, 26 }, { 63, 31, 0 },
+                  { 10, 31, 255 }, { 10, 32, 0 }, { 0, 63, 0 } };
+    for (const auto & c : cases)
+        EXPECT_EQ(c.alpha << 24 | 0xFFFFFFu, texels[c.j * 64 + c.i]) << c.i << ", " << c.j;
 }
 
 TEST_F(MapApiTest, DrawWithoutWaterClearsNothingAndHandsOverTheOccluders) {
