@@ -324,6 +324,7 @@ void ModelApplyMaterials (ModelInstance * inst) {
         if (HGrMaterial material = ModelMtlSetGet(set, ModelClothMaterial(geom, inst->m_clothRecords[j])))
             GrModelSetSubmodelMaterial(inst->m_grModel, firstCloth + j, material);
     }
+    ModelWriteFixedConstants(inst);
 }
 
 void ModelPropagateAlpha (ModelInstance * inst, uint32_t value, bool target) {
