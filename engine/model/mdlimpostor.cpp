@@ -424,9 +424,12 @@ void ImpCreateSheets () {
     m.sheetSize = MODEL_IMPOSTOR_SHEET_SIZE;
     m.enabled   = true;
     m.changed   = true;
-    // The sheets' own textures are not preloaded: pictures are drawn into
-    // render targets of their own, and preloading the sheets disturbed the
-    // user interface's texts on the real device.
+    TArray<HGrTexture> textures;
+    for (const ImpSheet & s : m.sheets)
+        textures.Add(GrTextureSheetGetTexture(s.sheet));
+    GrDevicePreloadTextures(nullptr, textures.Count(), textures.Ptr());
+    for (HGrTexture texture : textures)
+        HandleClose(texture);
     if (!m.dummyMtl)
         m.dummyMtl = GrMaterialCreateSolidDefault(0xFFFFFFFF);
 }
