@@ -9,7 +9,9 @@
 #include "base/rtl/array.h"
 #include "base/rtl/handle.h"
 #include "base/rtl/list.h"
+#include "engine/gr/grbuild.h"
 #include "engine/gr/grfx.h"
+#include "engine/gr/grgeo.h"
 #include "engine/gr/grlight.h"
 #include "engine/gr/grmodel.h"
 #include "engine/gr/grtex.h"
@@ -371,6 +373,36 @@ HGrMaterial ModelEffectBinary (const ModelGeometry * geom, int32_t key, const Mo
 // the art root, lower-cased, without the leading ".\"; false when it has
 // none.
 bool ModelEffectBinaryName (const wchar_t modelName[], const wchar_t mtlName[], wchar_t name[], unsigned chars);
+
+// The submodels of a debug view: geosets with their materials (owned) and
+// submodel colours.
+struct ModelDebugParts {
+    TArray<HGrGeometry> geometries;
+    TArray<HGrMaterial> materials;
+    TArray<Argb>        colors;
+
+    ~ModelDebugParts () {
+        for (HGrGeometry geometry : geometries)
+            HandleClose(geometry);
+        for (HGrMaterial material : materials)
+            HandleClose(material);
+    }
+    void Add (HGrGeoset geoset, Argb color) {
+        geometries.Add(GrGeometryHandle(geoset));
+        materials.Add(GrMaterialCreateSolidDefault(color));
+        colors.Add(0xFFFFFFFF);
+    }
+    HGrModel Build () const {
+        return geometries.Count()
+                   ? GrModelCreate(geometries.Count(), geometries.Ptr(), materials.Ptr(), nullptr, colors.Ptr())
+                   : nullptr;
+    }
+};
+// Views 1, 2 and 4: the collision solids, flat white coloured by kind; the
+// collision layers and the outlines as walls; the outlines flat.
+void ModelDebugSolids (const ModelGeometry * geom, ModelDebugParts * parts);
+void ModelDebugWalls (const ModelGeometry * geom, ModelDebugParts * parts);
+void ModelDebugFlatPaths (const ModelGeometry * geom, ModelDebugParts * parts);
 
 // A new handle to the material of effects and parts that are missing.
 HGrMaterial ModelMissingMaterial ();

@@ -434,6 +434,55 @@ TEST_F(ModelDebugViews, ViewsBuildTaggedModelsFromTheDataTheyHave) {
     EXPECT_EQ(nullptr, inst->m_grEffectModel);
 }
 
+// View 1 draws each convex solid from its planes, coloured by its kind's
+// flag value; view 2 the collision layers and the outlines as walls (the
+// ground's 100 below and above, the layers' 25 below); view 4 the outlines
+// flat; view 3 both solids and walls.
+TEST_F(ModelDebugViews, CollisionViewsDrawSolidsAndOutlines) {
+    std::string text = "texture skin.dds\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\n"
+                       "skeleton\nbone\nsequence id=1 end=10\n"
+                       "solid kind=1 planes=6 values=1,0,0,-10,-1,0,0,-10,0,1,0,-10,0,-1,0,-10,0,0,1,-10,0,0,-1,-10\n"
+                       "solid kind=0 planes=4 values=1,0,0,-5,-1,0,0,0,0,1,0,-5,0,0,1,-5\n"
+                       "outline layer=0 flags=0 point=0,0,0\noutline layer=0 flags=2 point=100,0,0\n"
+                       "outline layer=1 flags=0 point=0,50,-40\noutline layer=1 flags=2 point=0,150,-40\n";
+    MdlBytes           collision;
+    const MdlBytes     bytes = MdlWrite(text, &collision);
+    const std::wstring path  = Archive(m_nextId, MODEL_STREAM_EXPANDED, bytes);
+    Archive(m_nextId++, MODEL_STREAM_COLLISION, collision);
+    Forget(path);
+    HModel          model = Keep(ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr));
+    ModelInstance * inst  = Inst(model);
+    const auto submodels = [&] { return GrModelFromHandle(inst->m_grEffectModel)->m_submodelCount; };
+
+    ModelSetDebugView(model, 1);
+    ASSERT_TRUE(inst->m_grEffectModel);
+    ASSERT_EQ(1u, submodels()) << "the second solid is open: its planes close nothing";
+    const GrSubmodel & cube = GrModelFromHandle(inst->m_grEffectModel)->m_submodel[0];
+    EXPECT_EQ(0x6000FF00u, cube.color) << "kind code 1 is flag value 13: bit 0, green";
+    EXPECT_EQ(24u, IGrGeosetGetVertexCount(cube.geoset)) << "six faces of four corners";
+    EXPECT_EQ(36u, IGrGeosetGetIndexCount(cube.geoset));
+    GrBound bound;
+    GrGeosetGetGroupBounds(cube.geoset, &bound);
+    EXPECT_NEAR(10.0f, bound.m_boxExtent.x, 0.01f);
+    EXPECT_NEAR(0.0f, bound.m_center.z, 0.01f);
+
+    ModelSetDebugView(model, 2);
+    ASSERT_TRUE(inst->m_grEffectModel);
+    ASSERT_EQ(2u, submodels()) << "one ground wall, one layer wall";
+    const GrSubmodel * walls = GrModelFromHandle(inst->m_grEffectModel)->m_submodel;
+    GrGeosetGetGroupBounds(walls[0].geoset, &bound);
+    EXPECT_NEAR(100.0f, bound.m_boxExtent.z, 0.01f) << "100 below and above the ground's points";
+    GrGeosetGetGroupBounds(walls[1].geoset, &bound);
+    EXPECT_NEAR(12.5f, bound.m_boxExtent.z, 0.01f) << "25 below the layer's points";
+    EXPECT_NEAR(-27.5f, bound.m_center.z, 0.01f);
+
+    ModelSetDebugView(model, 3);
+    EXPECT_EQ(3u, submodels());
+    ModelSetDebugView(model, 4);
+    ASSERT_TRUE(inst->m_grEffectModel);
+    EXPECT_EQ(2u, submodels()) << "the ground's and the first layer's bands";
+}
+
 } // namespace
 
 // An effect's entry gives a binary material its own constants: type 3 into
