@@ -176,7 +176,7 @@ struct Model {
     std::vector<Bytes> cylinders, attach, bones, boneTracks, visTracks, seqs, deformers, texTracks, texTrackKeys;
     std::vector<Bytes> keyTracks[5];
     std::vector<uint32_t> eventTimes, eventKinds, soundKeys, spawnTimes, spawnNames;
-    std::vector<Bytes> soundEntries;
+    std::vector<Bytes> soundEntries, soundFiles;
 
     std::vector<Bytes> outlines, solids;
 };
@@ -196,6 +196,7 @@ void PutKeys (Bytes * b, const std::vector<uint32_t> & times, unsigned valueByte
 const char * const s_nameKinds[5] = { "texture", "sound", "lineage", "mtlname", "spawnname" };
 const char * const s_trackKinds[5] = { "colortrack", "scaletrack", "scalartrack", "bytetrack", "vectortrack" };
 const unsigned     s_trackValueBytes[5] = { 4, 4, 4, 1, 16 };
+constexpr unsigned TRACK_COLOR = 0, TRACK_BYTE = 3;  // in s_trackKinds
 
 bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::string * error) {
     if (kind == "geometry") {
@@ -542,6 +543,13 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
         PutZeros(&b, 6);
         m->soundEntries.push_back(b);
     }
+    else if (kind == "soundfile") {
+        Bytes b;
+        WorldPutU32(&b, f.U("sound"));
+        WorldPutU32(&b, 0);
+        WorldPutU32(&b, f.U("kind"));
+        m->soundFiles.push_back(b);
+    }
     else if (kind == "textrack") {
         const std::vector<uint32_t> t = f.UList("translations"), s = f.UList("scales");
         Bytes b, keys;
@@ -567,7 +575,20 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
             Bytes b;
             WorldPutU32(&b, f.U("hash"));
             WorldPutU32(&b, (uint32_t) keys.size());
-            PutKeys(&b, keys, s_trackValueBytes[k]);
+            if (k == TRACK_COLOR || k == TRACK_BYTE) {
+                // Colours as ARGB words, bytes as numbers; missing values are 0.
+                std::vector<uint32_t> values = f.UList("values");
+                values.resize(keys.size());
+                PutKeys(&b, keys, 0);
+                for (uint32_t value : values) {
+                    if (k == TRACK_BYTE)
+                        WorldPutU8(&b, value);
+                    else
+                        WorldPutU32(&b, value);
+                }
+            } else {
+                PutKeys(&b, keys, s_trackValueBytes[k], f.FList("values"));
+            }
             m->keyTracks[k].push_back(b);
             return true;
         }
@@ -853,7 +874,7 @@ Bytes Skeleton (const Model & m) {
     WorldPutU16(&b, (uint32_t) m.eventTimes.size());
     WorldPutU16(&b, (uint32_t) m.spawnTimes.size());
     WorldPutU32(&b, (uint32_t) m.soundKeys.size());
-    WorldPutU32(&b, m.soundRecords);
+    WorldPutU32(&b, m.soundRecords + (uint32_t) m.soundFiles.size());
     WorldPutU32(&b, (uint32_t) m.texTracks.size());
     WorldPutU32(&b, 0);
     WorldPutU16(&b, (uint32_t) m.keyTracks[0].size());
@@ -884,6 +905,8 @@ Bytes Skeleton (const Model & m) {
     for (const Bytes & entry : m.soundEntries)
         Append(&b, entry);
     PutZeros(&b, 12 * m.soundRecords);
+    for (const Bytes & file : m.soundFiles)
+        Append(&b, file);
     for (const Bytes & t : m.texTracks)
         Append(&b, t);
     for (const Bytes & t : m.texTrackKeys)

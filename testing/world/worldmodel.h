@@ -33,8 +33,10 @@
 //   vistrack id= default= keys=t,...        event time= kind=
 //   sequence id= bank= start= end= first= last= loop= value=
 //   deformer seq= key= bones=b,...          soundevent seq= time= sound= value=
+//   soundfile sound= kind=                  a file reference after soundrecords= empty ones
 //   textrack hash= flags= translations=t,... scales=t,...
-//   colortrack|scaletrack|scalartrack|bytetrack|vectortrack hash= keys=t,...
+//   colortrack|scaletrack|scalartrack|bytetrack|vectortrack hash= keys=t,... values=...
+//                                       per key: an ARGB word, a byte, a float or four floats
 //   spawn time= model=
 //   outline values=a,b,c,d                  solid kind= planes=n values=nx,ny,nz,d,... (0 when left out)
 //   outline layer= flags= portal= portallayer= point=x,y,z   a prop's outline point
