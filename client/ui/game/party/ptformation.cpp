@@ -223,8 +223,12 @@ void PtFormation::ClickEnter () {
                                                               { TEXT_PARAM_NUMBER_FIRST + 1, size } }));
 }
 
+// The flag goes up before the request: a refusal that the party client
+// broadcasts during the call clears it again.
 void PtFormation::Request (uint32_t checkFlag) {
-    uint32_t set = PT_FORM_PENDING;
+    const bool asksList = !PtIsBattleOutpost() && (MissionCliGetMissionFlags() & PT_MISSION_FLAG_CHOICE) &&
+                          !PartyCliIsEntering();
+    SetFlags(asksList ? PT_FORM_WAITING : PT_FORM_PENDING, 0);
     if (PtIsBattleOutpost()) {
         if (PartyCliIsBattleGuideOpen())
             PartyCliRequestBattleGuideClose();
@@ -241,10 +245,8 @@ void PtFormation::Request (uint32_t checkFlag) {
         PartyCliCancelEntry();
     }
     else {
-        set = PT_FORM_WAITING;
         PartyCliRequestMissionList();
     }
-    SetFlags(set, 0);
 }
 
 // The prompt's text comes from the server: an empty one is dropped.
@@ -290,10 +292,8 @@ void PtFormation::OnMission (const PtMissionMsg & mission) {
         LogPrintf(LOG_ERROR, "Formation: mission %u of the offer dropped\n", mission.mission);
         return;
     }
-    m_flags &= ~PT_FORM_WAITING;
-    m_flags |= PT_FORM_PENDING;
+    SetFlags(PT_FORM_PENDING, PT_FORM_WAITING);
     PartyCliEnterMissionEx(mission.mission, mission.value, 0);
-    UpdateEnter();
 }
 
 bool PtFormation::OnUiMsg (unsigned msgId, void * msg) {

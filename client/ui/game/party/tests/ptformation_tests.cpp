@@ -158,6 +158,20 @@ TEST_F(PtFormationTest, SmallPartyIsWarnedAndConfirmingEnters) {
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 163, 1 } }), Sent());
 }
 
+// A request that the party client refuses at once (busy, code 2: another
+// window's entry is still out) leaves the enter button usable.
+TEST_F(PtFormationTest, ARefusalDuringTheRequestLeavesEnterUsable) {
+    OwnParty(7, { OWN_PLAYER, 4 });
+    Formation();
+    Click(Child(FORM_ENTER));
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 163, 1 } }), Sent());
+    FrameDestroy(m_formation);
+    Formation();
+    Click(Child(FORM_ENTER));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(FrameIsEnabled(Child(FORM_ENTER)));
+}
+
 // Server prompts ask the leader only; confirming enters with check flag 0.
 // A notice, or a prompt without a text, opens nothing.
 TEST_F(PtFormationTest, ServerPromptAsksTheLeaderOnly) {
