@@ -7,6 +7,7 @@
 #include "client/ui/game/gmviewcam.h"
 #include "client/ui/game/gmviewcompass.h"
 #include "client/ui/game/gmviewinv.h"
+#include "client/ui/game/gmviewmission.h"
 #include "client/ui/game/gmviewmove.h"
 #include "client/ui/game/gmviewnpc.h"
 #include "client/ui/game/gmviewreflect.h"
@@ -140,6 +141,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         case FRAME_MSG_CHILD_NOTIFY:
             if (GmViewInventoryNotify(hdr.frameId, *(const FrameNotifyMsg *) msg) ||
                 GmViewCompassMapPoint(hdr.frameId, *(const FrameNotifyMsg *) msg) ||
+                GmViewMissionNotify(hdr.frameId, *(const FrameNotifyMsg *) msg) ||
                 GmViewWorldMapNotify(hdr.frameId, *(const FrameNotifyMsg *) msg))
                 return 1;
             if (((const FrameNotifyMsg *) msg)->notifyId == FRAME_NOTIFY_CLOSE)
