@@ -58,7 +58,7 @@ void GuildMemberCategory::OnCreate (void * msg) {
     if (m_rank == (int32_t) GUILD_RANK_INVITED_MEMBER || m_rank == (int32_t) GUILD_RANK_INVITED_GUEST) {
         Extras();
         FrameRegisterMsg(m_frameId, UI_MSG_GUILD_OWN_RANK_CHANGED);
-        FrameRegisterMsg(m_frameId, UI_MSG_GUILD_MEMBER_VALUE_CHANGED);
+        FrameRegisterMsg(m_frameId, UI_MSG_GUILD_STATUS_CHANGED);
     }
     ApplyCollapsed();
 }
@@ -154,7 +154,7 @@ bool GuildMemberCategory::OnControlMsg (const FrameMsgHdr & hdr, void * msg, voi
             *(uint32_t *) reply = Refresh(*(const GuildMember *) msg);
             break;
         case UI_MSG_GUILD_OWN_RANK_CHANGED:
-        case UI_MSG_GUILD_MEMBER_VALUE_CHANGED:
+        case UI_MSG_GUILD_STATUS_CHANGED:
             Extras();
             return false;
         case GUILD_CATEGORY_MSG_TICK: {

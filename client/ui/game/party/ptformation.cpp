@@ -69,10 +69,10 @@ constexpr uint32_t PT_PLACE_FORMING = 2;
 constexpr uint32_t PT_PLACE_NONE    = 3;
 constexpr uint32_t PT_PLACE_JOINING = 4;
 
-constexpr unsigned s_enterMsgs[] = { UI_MSG_PARTY_BATTLE_GUIDE_CHANGED, UI_MSG_PARTY_NOTICE,
+constexpr unsigned s_enterMsgs[] = { UI_MSG_PARTY_MEMBERSHIP_CHANGED, UI_MSG_PARTY_NOTICE,
                                      UI_MSG_PARTY_MEMBERSHIP_LOCK_CHANGED, UI_MSG_PARTY_INVITE_PROMPT,
                                      UI_MSG_PARTY_MISSION_CHANGED, UI_MSG_JOIN_TOURNAMENT_BATTLE };
-constexpr unsigned s_formingMsgs[] = { UI_MSG_CHAR_PARTY_VALUE_CHANGED, UI_MSG_PARTY_LOCATION_CHANGED,
+constexpr unsigned s_formingMsgs[] = { UI_MSG_CHAR_PARTY_VALUE_CHANGED, UI_MSG_PARTY_MODE_CHANGED,
                                        UI_MSG_PARTY_FLAGS_CHANGED };
 
 struct PtMissionMsg {
@@ -299,14 +299,14 @@ void PtFormation::OnMission (const PtMissionMsg & mission) {
 bool PtFormation::OnUiMsg (unsigned msgId, void * msg) {
     switch (msgId) {
         case UI_MSG_CHAR_PARTY_VALUE_CHANGED:
-        case UI_MSG_PARTY_LOCATION_CHANGED:
+        case UI_MSG_PARTY_MODE_CHANGED:
             UpdateModeBar();
             return true;
         case UI_MSG_PARTY_FLAGS_CHANGED:
             UpdateEnter();
             UpdateModeBar();
             return true;
-        case UI_MSG_PARTY_BATTLE_GUIDE_CHANGED:
+        case UI_MSG_PARTY_MEMBERSHIP_CHANGED:
             OnGuideChanged(*(const uint32_t *) msg);
             return true;
         case UI_MSG_PARTY_NOTICE:

@@ -291,7 +291,7 @@ TEST_F(StoreAccountTest, ANewAccountIsSentWithBothPagesFields) {
     Calls();
     Click(STORE_CHILD_NEW_NEXT);
     EXPECT_EQ(Calls(), (std::vector<std::string>{
-                           "GcApiShopSendBilling(2013|6|15|1|1|annlee7|secret42|Pet?|Rex|Ann|Lee|1 Road|Flat 2|Town|"
+                           "GcApiShopCreateAccount(2013|6|15|1|1|annlee7|secret42|Pet?|Rex|Ann|Lee|1 Road|Flat 2|Town|"
                            "Ot||GB||12345|0207 946 0958|Ann@Mail.test)" }));
     EXPECT_TRUE(FrameGetChild(store, STORE_CHILD_ACCOUNT_WAIT));
 }

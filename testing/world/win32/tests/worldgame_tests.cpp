@@ -869,7 +869,7 @@ TEST_F(WorldGame, TheShopOpensListsItsProductsAndSells) {
     GcApiLogin(L"demo@example.com", L"demo-password-1", L"Brin Demo");
     ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION));
 
-    GcApiShopSendValue(7);
+    GcApiShopOpen(7);
     ASSERT_TRUE(WaitForResult(NET_EVENT_SHOP_RESULT));
     EXPECT_EQ(Results(NET_EVENT_SHOP_RESULT)[0].Word(0), 0u);
 

@@ -77,7 +77,7 @@ protected:
     }
     static uint32_t IsOpen (uint32_t agent) {
         UiMsgCommanderQuery query = { agent, 0 };
-        FrameBroadcastMsg(UI_MSG_HERO_COMMANDER_IS_OPEN, &query, nullptr);
+        FrameBroadcastMsg(UI_MSG_HERO_ENTRY_COMMAND, &query, nullptr);
         return query.answer;
     }
     static void Click (FrameId button) {
