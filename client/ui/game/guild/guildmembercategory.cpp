@@ -149,6 +149,15 @@ bool GuildMemberCategory::OnControlMsg (const FrameMsgHdr & hdr, void * msg, voi
             UI_ASSERT_NAMED(reply, "wasRemoved");
             *(uint32_t *) reply = Remove((FrameChildCode) FrameMsgValue(msg));
             break;
+        case GUILD_CATEGORY_MSG_PICK: {
+            UI_ASSERT_NAMED(reply, "pick");
+            FrameChildCode code  = 0;
+            const bool     found = FrameIsShown(List()) &&
+                                   CtlFrameListGetRelatedShownItem(List(), CTL_FRAMELIST_REL_FIRST, 0, nullptr, &code);
+            if (found)
+                CtlFrameListSelectItem(List(), code);
+            *(GuildMemberPick *) reply = { found, (uint32_t) code };
+        } break;
         case GUILD_CATEGORY_MSG_REFRESH:
             UI_ASSERT_NAMED(reply, "success");
             *(uint32_t *) reply = Refresh(*(const GuildMember *) msg);
