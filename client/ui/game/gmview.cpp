@@ -18,6 +18,7 @@
 #include "client/ui/game/tourn/atn.h"
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/uigame.h"
+#include "client/ui/uiicon.h"
 #include "client/ui/uiroot.h"
 #include "engine/agent/agdef.h"
 #include "engine/frame/frinput.h"
@@ -114,6 +115,11 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             FeatViewRegister(hdr.frameId);
             // The form places the children made above.
             FrameSetForm(hdr.frameId, L"GmView");
+            break;
+        case FRAME_MSG_DESTROY:
+            // The icons its windows showed go with the view, while the
+            // device that holds their textures still lives.
+            UiIconDestroyAll();
             break;
         case FRAME_MSG_KEY_UP:
             if (GmViewMoveKey(((const FrameKeyMsg *) msg)->key, false))
