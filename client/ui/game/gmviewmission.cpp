@@ -3,7 +3,6 @@
 #include "client/party/partycli.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmselectmission.h"
-#include "client/ui/game/party/pt_local.h"
 #include "client/ui/game/party/ptframe.h"
 
 namespace {
@@ -32,7 +31,7 @@ void GmViewOfferMissions (FrameId view, const PartyMissionList & offer) {
 } // namespace
 
 bool GmViewMissionNotify (FrameId view, const FrameNotifyMsg & note) {
-    if (note.childCode == GM_CHILD_PARTY_MAIN && note.notifyId == PT_NOTIFY_FIT) {
+    if (note.childCode == GM_CHILD_PARTY_MAIN && note.notifyId == PT_FRAME_NOTIFY_MISSION_OFFER) {
         if (note.value)
             GmViewOfferMissions(view, *(const PartyMissionList *) note.value);
         return true;
