@@ -14,8 +14,9 @@
 
 namespace {
 
-// A slot's side when the bar is as wide as it likes.
-constexpr float GM_SKILL_BAR_SLOT_SIDE = 40.0f;
+// A slot's side when the bar is as wide as it likes: a skill picture's own
+// size, which the rows of skills elsewhere draw at too.
+constexpr float GM_SKILL_BAR_SLOT_SIDE = 32.0f;
 
 struct GmSkillBar {
     FrameId  frameId;
