@@ -6,6 +6,7 @@
 #include <winsock2.h>
 
 #include "testing/world/win32/tests/worldtest.h"
+#include "testing/world/worlditems.h"
 #include "testing/world/worldkeep.h"
 #include "testing/world/worldcontent.h"
 
@@ -67,6 +68,16 @@ constexpr MsgField WORLDGAME_SMSG_348[] = { 348, MsgFieldInt(4), MsgFieldInt(4) 
 constexpr MsgField WORLDGAME_SMSG_349[] = {
     349, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(2),
     MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4)
+};
+// An item's details: item, two words, its name, its modifiers, a word.
+constexpr MsgField WORLDGAME_SMSG_351[] = {
+    351, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldStr(64), MsgFieldStruct(64), MsgFieldInt(4)
+};
+// A hero's agent and inventory; a hero's record.
+constexpr MsgField WORLDGAME_SMSG_113[] = { 113, MsgFieldInt(2), MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField WORLDGAME_SMSG_114[] = {
+    114, MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(1),
+    MsgFieldInt(1)
 };
 constexpr MsgField WORLDGAME_SMSG_31[] = { 31, MsgFieldInt(4) };
 // An agent's creation: agent, class data, definition, flags, position,
@@ -213,6 +224,8 @@ const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_92, WorldGameKeepFragment), MSG_RECV_DEF(WORLDGAME_SMSG_95, WorldGameKeepFrom),
     MSG_RECV_DEF(WORLDGAME_SMSG_40, WorldGameKeep<2>),  MSG_RECV_DEF(WORLDGAME_SMSG_44, WorldGameKeep<5>),
     MSG_RECV_DEF(WORLDGAME_SMSG_85, WorldGameKeep<10>),  MSG_RECV_DEF(WORLDGAME_SMSG_86, WorldGameKeep<11>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_351, WorldGameKeep<4>),  MSG_RECV_DEF(WORLDGAME_SMSG_113, WorldGameKeep<5>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_114, WorldGameKeep<9>),
 };
 
 // A plain connection to 127.0.0.1 that sends its first bytes and stays
@@ -715,7 +728,19 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     EXPECT_EQ(answers[11].words[0], answers[10].words[0]);
     EXPECT_EQ(answers[11].words[1], 6u) << "six parts";
     EXPECT_NE(villager, agent[0]);
-    EXPECT_EQ(answers.size() - 14, answers[13].id == 41 ? 1u : 0u) << "a walk under way at most";
+    // What the player carries: the inventory, its bag's item and bag, the
+    // equipment bag, a weapon and a chest armour put into the bag; then the
+    // hero with its agent and an inventory of its own with an equipment bag.
+    const size_t                walk  = answers[13].id == 41 ? 1 : 0;  // a walk under way at most
+    const std::vector<uint32_t> items = { 323, 349, 351, 318, 318, 349, 351, 349, 351, 317, 317, 114, 113, 323, 318 };
+    ASSERT_EQ(answers.size(), 13 + walk + items.size() + 1);
+    std::vector<uint32_t> carried;
+    for (size_t i = 13 + walk; i + 1 < answers.size(); ++i)
+        carried.push_back(answers[i].id);
+    EXPECT_EQ(items, carried);
+    const std::vector<uint32_t> & hero = answers[answers.size() - 4].words;
+    EXPECT_EQ((std::vector<uint32_t>{ WORLD_ITEMS_HERO, WORLD_ITEMS_HERO_AGENT }),
+              (std::vector<uint32_t>{ hero[0], hero[1] })) << "the hero's agent";
     EXPECT_TRUE(Said("game: the map file 0xa00001 failed to load for Brin Demo"));
     EXPECT_TRUE(Said("game: map loaded by Brin Demo"));
 
@@ -869,7 +894,7 @@ TEST_F(WorldGame, TheShopOpensListsItsProductsAndSells) {
     GcApiLogin(L"demo@example.com", L"demo-password-1", L"Brin Demo");
     ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION));
 
-    GcApiShopSendValue(7);
+    GcApiShopOpen(7);
     ASSERT_TRUE(WaitForResult(NET_EVENT_SHOP_RESULT));
     EXPECT_EQ(Results(NET_EVENT_SHOP_RESULT)[0].Word(0), 0u);
 
