@@ -1,0 +1,232 @@
+// The game view's floating dialogs in a player's hands on the world's map,
+// as the real Direct3D 9 back end draws them: each dialog whose key command
+// the key map binds opens with that key, is drawn inside the window, and
+// closes with the same key and with Escape. Each is read back after its
+// frame is drawn and saved in QV_SCREENS_DIR as game-NN-name.bmp, with its
+// title in game-screens.txt for the reading that runs after this test
+// (worldscreens_read.sh).
+
+#include "testing/world/win32/play/worldplay.h"
+
+#include "client/ui/game/gmfloat.h"
+#include "client/ui/uigame.h"
+#include "engine/frame/frinput.h"
+#include "engine/text/text.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr char SCREENS_DIR[] = QV_SCREENS_DIR;
+// Dialogs fade in over a fraction of a second of the client's time.
+constexpr double GAME_SETTLE_S = 1.0;
+// A pixel the dialog changed: any channel this far from the map drawn alone.
+constexpr int    GAME_CHANGED = 24;
+// A dialog's panel covers its rectangle; its border and title most of the rest.
+constexpr double GAME_MIN_DRAWN = 0.5;
+// The key codes of the letters and the function keys (the system's input keys).
+constexpr unsigned GAME_KEY_A  = 65;
+constexpr unsigned GAME_KEY_Z  = 90;
+constexpr unsigned GAME_KEY_F1 = 32;
+constexpr unsigned GAME_KEY_F12 = 43;
+
+// A floating dialog with the key that toggles it.
+struct GameRow {
+    unsigned     row = 0;
+    std::string  name;
+    std::wstring title;  // empty: none
+    unsigned     key = 0;  // the input key bound to the row's key command; 0: none
+};
+
+// The virtual key of an input key: letters and function keys only, which is
+// all the key map binds to dialogs.
+SHORT GameVirtualKey (unsigned key) {
+    if (key >= GAME_KEY_A && key <= GAME_KEY_Z)
+        return (SHORT) ('A' + key - GAME_KEY_A);
+    if (key >= GAME_KEY_F1 && key <= GAME_KEY_F12)
+        return (SHORT) (VK_F1 + key - GAME_KEY_F1);
+    return 0;
+}
+
+void GameDecoded (void * param, const wchar_t string[]) {
+    *(std::wstring *) param = string;
+}
+
+// On the context's thread: every row with a key command, and the first
+// input key bound to it.
+std::vector<GameRow> GameKeyedRows () {
+    std::vector<GameRow> rows;
+    for (unsigned row = 0; row < GM_FLOAT_ROWS; ++row) {
+        const GmFloatingDialog * dialog = GmFloatingDialogGet(row);
+        if (!dialog || dialog->keyCommand == GM_FLOAT_NONE)
+            continue;
+        GameRow keyed;
+        keyed.row  = row;
+        keyed.name = WorldPlayNarrow(dialog->name);
+        std::transform(keyed.name.begin(), keyed.name.end(), keyed.name.begin(), [] (char c) { return (char) tolower(c); });
+        unsigned index = 0, osKey = 0;
+        if (FrameEnumOsKeys(dialog->keyCommand, &index, &osKey))
+            keyed.key = osKey;
+        if (dialog->titleTextId != GM_FLOAT_NONE) {
+            // Answered at once once the string's file is read; asked again
+            // until then.
+            TextDecode(TextEncode(dialog->titleTextId), GameDecoded, &keyed.title);
+            TextCancelDecode(GameDecoded, &keyed.title);
+        }
+        rows.push_back(keyed);
+    }
+    return rows;
+}
+
+RECT GamePixelRect (const WorldPlayFrame & frame, unsigned width, unsigned height) {
+    const float sx = (float) width / (frame.screen.x1 - frame.screen.x0);
+    const float sy = (float) height / (frame.screen.y1 - frame.screen.y0);
+    // Frames count their heights from the bottom of the window.
+    return { (LONG) std::lround((frame.rect.x0 - frame.screen.x0) * sx),
+             (LONG) std::lround((frame.screen.y1 - frame.rect.y1) * sy),
+             (LONG) std::lround((frame.rect.x1 - frame.screen.x0) * sx),
+             (LONG) std::lround((frame.screen.y1 - frame.rect.y0) * sy) };
+}
+
+bool GameChanged (uint32_t a, uint32_t b) {
+    for (int shift : { 0, 8, 16 })
+        if (std::abs((int) ((a >> shift) & 0xff) - (int) ((b >> shift) & 0xff)) > GAME_CHANGED)
+            return true;
+    return false;
+}
+
+class WorldGame : public WorldPlayTest {
+protected:
+    std::wstring ClientOptions () override {
+        return L" -email demo@example.com -character \"Ayla Demo\" -password demo-password-1";
+    }
+
+    void Save (const std::string & name, const WorldPlayShot & shot, const std::string & label) {
+        char file[64];
+        snprintf(file, sizeof(file), "game-%02u-%s", ++m_count, name.c_str());
+        const std::vector<uint8_t> bgr = shot.Bgr();
+        ASSERT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(std::string(SCREENS_DIR) + "/" + file + ".bmp"), bgr.data(),
+                                     shot.width, shot.height));
+        std::ofstream list(std::filesystem::path(WorldPlayWinPath(std::string(SCREENS_DIR) + "/game-screens.txt")),
+                           std::ios::app | std::ios::binary);
+        list << file;
+        if (!label.empty())
+            list << '\t' << label;
+        list << '\n';
+    }
+
+    void PressKey (unsigned key) {
+        std::vector<WorldPlayMsg> msgs;
+        const SHORT vKey = GameVirtualKey(key);
+        // A letter's key makes its character too, as the keyboard's does.
+        WorldPlayKey(&msgs, vKey, vKey >= 'A' && vKey <= 'Z' ? (wchar_t) (vKey - 'A' + 'a') : 0);
+        Type(msgs);
+    }
+
+    // The row's dialog, visible, with its rectangle; id 0 when it is not.
+    WorldPlayFrame Dialog (unsigned row) {
+        const FrameId view = m_view.id;
+        return WorldPlayOnContext<WorldPlayFrame>(
+            [view, row] { return WorldPlayFrameOf(FrameGetChild(view, GmFloatingDialogChild(row))); });
+    }
+    bool DialogGone (unsigned row) {
+        const FrameId view = m_view.id;
+        return WaitOnContext([view, row] { return !FrameGetChild(view, GmFloatingDialogChild(row)); });
+    }
+
+    // Opens the row's dialog with its key, saves the frame drawn and checks
+    // it against the map drawn alone; then closes it with the key.
+    void Check (const GameRow & row, const WorldPlayShot & map) {
+        SCOPED_TRACE(row.name);
+        PressKey(row.key);
+        WorldPlayFrame dialog;
+        ASSERT_TRUE(WaitFor([&] { return (dialog = Dialog(row.row)).id != 0; })) << "the key opens no dialog";
+        ASSERT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
+        dialog = Dialog(row.row);
+        ASSERT_TRUE(dialog.id) << "the dialog closed itself";
+        const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
+        ASSERT_EQ(shot.width, map.width);
+        ASSERT_EQ(shot.height, map.height);
+        const RECT r = GamePixelRect(dialog, shot.width, shot.height);
+        EXPECT_TRUE(r.left < r.right && r.top < r.bottom) << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= (LONG) shot.width && r.bottom <= (LONG) shot.height)
+            << r.left << "," << r.top << " - " << r.right << "," << r.bottom << " in " << shot.width << " x "
+            << shot.height;
+        size_t area = 0, changed = 0;
+        for (LONG y = std::max(r.top, 0L); y < std::min(r.bottom, (LONG) shot.height); ++y)
+            for (LONG x = std::max(r.left, 0L); x < std::min(r.right, (LONG) shot.width); ++x) {
+                const size_t i = (size_t) y * shot.width + x;
+                ++area;
+                changed += GameChanged(shot.pixels[i], map.pixels[i]);
+            }
+        printf("%s: %ld x %ld at %ld,%ld, %.1f %% drawn over the map\n", row.name.c_str(), r.right - r.left,
+               r.bottom - r.top, r.left, r.top, area ? 100.0 * changed / area : 0.0);
+        EXPECT_GE(changed, (size_t) (GAME_MIN_DRAWN * area)) << "of " << area << " pixels";
+        ExpectNoMissingContent(row.name);
+        std::string label;
+        if (!row.title.empty())
+            label = "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + ","
+                  + std::to_string(r.top + std::min(r.bottom - r.top, 40L)) + "]" + WorldPlayNarrow(row.title);
+        Save(row.name, shot, label);
+
+        PressKey(row.key);
+        EXPECT_TRUE(DialogGone(row.row)) << "the key again leaves the dialog open";
+        // Escape closes it as well.
+        PressKey(row.key);
+        ASSERT_TRUE(WaitFor([&] { return Dialog(row.row).id != 0; }));
+        Press(VK_ESCAPE);
+        EXPECT_TRUE(DialogGone(row.row)) << "Escape leaves the dialog open";
+    }
+
+    WorldPlayFrame m_view;
+    unsigned       m_count = 0;
+};
+
+} // namespace
+
+// Start-up runs once per process: the whole run is one test.
+TEST_F(WorldGame, EveryKeyedDialogOpensDrawnAndClosesWithItsKey) {
+    std::filesystem::create_directories(WorldPlayWinPath(SCREENS_DIR));
+    for (const auto & entry : std::filesystem::directory_iterator(WorldPlayWinPath(SCREENS_DIR)))
+        if (!entry.path().filename().string().rfind("game-", 0))
+            std::filesystem::remove(entry.path());
+    const size_t crashLog = TestReadCrashLog().size();
+
+    ASSERT_TRUE(ClickWhenEnabled(L"Play"));
+    ASSERT_TRUE(WaitForLine("game: map loaded by Ayla Demo"));
+    m_view = WaitForFrame(L"Game", { UI_GAME_CHILD_GAME_VIEW });
+    ASSERT_TRUE(m_view.id);
+    ASSERT_TRUE(WaitForGone(L"Game", { UI_GAME_CHILD_LOADING }));
+    ASSERT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
+    ExpectNoMissingContent("map");
+
+    std::vector<GameRow> rows = WorldPlayOnContext<std::vector<GameRow>>(GameKeyedRows);
+    ASSERT_FALSE(rows.empty());
+    // The titles' strings arrive once their file is read.
+    ASSERT_TRUE(WaitFor([&] {
+        rows = WorldPlayOnContext<std::vector<GameRow>>(GameKeyedRows);
+        return std::all_of(rows.begin(), rows.end(), [] (const GameRow & row) {
+            const GmFloatingDialog * dialog = GmFloatingDialogGet(row.row);
+            return dialog->titleTextId == GM_FLOAT_NONE || !row.title.empty();
+        });
+    }));
+    const WorldPlayShot map = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
+    ASSERT_GT(map.width, 0u);
+    Save("map", map, "");
+
+    size_t keyed = 0;
+    for (const GameRow & row : rows) {
+        if (!row.key)
+            continue;
+        ASSERT_NE(GameVirtualKey(row.key), 0) << row.name << ": input key " << row.key;
+        ++keyed;
+        Check(row, map);
+    }
+    EXPECT_GT(keyed, 0u);
+
+    // Every dialog closed, the map plays on and nothing crashed.
+    EXPECT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
+    EXPECT_EQ(TestReadCrashLog().size(), crashLog);
+}
