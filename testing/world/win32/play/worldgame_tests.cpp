@@ -10,6 +10,7 @@
 
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/uigame.h"
+#include "engine/dialog/dlgmsg.h"
 #include "engine/frame/frinput.h"
 #include "engine/text/text.h"
 
@@ -26,6 +27,9 @@ constexpr double GAME_SETTLE_S = 1.0;
 constexpr int    GAME_CHANGED = 24;
 // A dialog's panel covers its rectangle; its border and title most of the rest.
 constexpr double GAME_MIN_DRAWN = 0.5;
+// The title strip at the top of a dialog, in the frames' units: the reading
+// looks for the title there, not in the window's own headings below.
+constexpr float GAME_TITLE_UNITS = 20;
 // The key codes of the letters and the function keys (the system's input keys).
 constexpr unsigned GAME_KEY_A  = 65;
 constexpr unsigned GAME_KEY_Z  = 90;
@@ -166,9 +170,11 @@ protected:
         EXPECT_GE(changed, (size_t) (GAME_MIN_DRAWN * area)) << "of " << area << " pixels";
         ExpectNoMissingContent(row.name);
         std::string label;
+        const LONG titleBottom =
+            r.top + std::lround(GAME_TITLE_UNITS * shot.height / (dialog.screen.y1 - dialog.screen.y0));
         if (!row.title.empty())
             label = "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + ","
-                  + std::to_string(r.top + std::min(r.bottom - r.top, 40L)) + "]" + WorldPlayNarrow(row.title);
+                  + std::to_string(std::min(r.bottom, titleBottom)) + "]" + WorldPlayNarrow(row.title);
         Save(row.name, shot, label);
 
         PressKey(row.key);
@@ -228,5 +234,12 @@ TEST_F(WorldGame, EveryKeyedDialogOpensDrawnAndClosesWithItsKey) {
 
     // Every dialog closed, the map plays on and nothing crashed.
     EXPECT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
+    EXPECT_EQ(TestReadCrashLog().size(), crashLog);
+
+    // The quit question's Yes ends the program.
+    Press(VK_F12);
+    ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_QUIT }).id);
+    ASSERT_TRUE(ClickWhenEnabled(L"Root", { UI_ROOT_CHILD_QUIT, DLG_MSG_CHILD_BTN6 }));
+    EXPECT_TRUE(WaitForClientEnd()) << "Yes leaves the program running";
     EXPECT_EQ(TestReadCrashLog().size(), crashLog);
 }

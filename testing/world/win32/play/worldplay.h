@@ -127,6 +127,9 @@ protected:
     virtual std::wstring ClientOptions () { return {}; }
     // Ends the world's process now, as the test's end would.
     void EndWorld () { m_world.End(); }
+    // True once the client's run has ended by itself (its quit), within
+    // WORLDPLAY_WAIT.
+    bool WaitForClientEnd () { return m_main.wait_for(WORLDPLAY_WAIT) == std::future_status::ready; }
     // Starts the world again in its folder on the same ports, with a
     // transcript of its own (Transcript reads it from then on).
     bool RestartWorld ();
