@@ -8,6 +8,9 @@
 
 #include "testing/world/win32/play/worldplay.h"
 
+#include "client/char/charcli.h"
+#include "client/char/chcliquery.h"
+#include "client/mission/mscli.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/uigame.h"
 #include "engine/dialog/dlgmsg.h"
@@ -207,6 +210,13 @@ TEST_F(WorldGame, EveryKeyedDialogOpensDrawnAndClosesWithItsKey) {
     ASSERT_TRUE(WaitForGone(L"Game", { UI_GAME_CHILD_LOADING }));
     ASSERT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
     ExpectNoMissingContent("map");
+    // The world has sent the character's attributes, which the attribute
+    // windows list.
+    EXPECT_TRUE(WaitOnContext([] {
+        unsigned       iterator = 0;
+        const uint32_t agent    = CharCliPlayerGetAgent(MissionCliGetPlayerId());
+        return agent && CharCliGetAttribPointsTotal(agent) && CharCliEnumAttribs(agent, &iterator);
+    }));
 
     std::vector<GameRow> rows = WorldPlayOnContext<std::vector<GameRow>>(GameKeyedRows);
     ASSERT_FALSE(rows.empty());
