@@ -242,6 +242,18 @@ TEST_F(WorldGame, EveryKeyedDialogOpensDrawnAndClosesWithItsKey) {
     }
     EXPECT_GT(keyed, 0u);
 
+    // The party window's key closes it, as its close box does, and brings it
+    // back where the view's form puts it.
+    const WorldPlayFrame party = WaitForFrame(L"Party");
+    ASSERT_TRUE(party.id);
+    PressKey(GAME_KEY_A + 'P' - 'A');
+    EXPECT_TRUE(WaitForGone(L"Party"));
+    PressKey(GAME_KEY_A + 'P' - 'A');
+    const WorldPlayFrame back = WaitForFrame(L"Party");
+    EXPECT_TRUE(back.id);
+    EXPECT_EQ(back.rect.x0, party.rect.x0);
+    EXPECT_EQ(back.rect.y1, party.rect.y1);
+
     // Every dialog closed, the map plays on and nothing crashed.
     EXPECT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
     EXPECT_EQ(TestReadCrashLog().size(), crashLog);
