@@ -39,6 +39,9 @@ constexpr unsigned GAME_KEY_Z  = 90;
 constexpr unsigned GAME_KEY_F1 = 32;
 constexpr unsigned GAME_KEY_F12 = 43;
 
+// The key command of the party window's key.
+constexpr uint32_t GAME_COMMAND_PARTY = 191;
+
 // A floating dialog with the key that toggles it.
 struct GameRow {
     unsigned     row = 0;
@@ -57,6 +60,13 @@ SHORT GameVirtualKey (unsigned key) {
     return 0;
 }
 
+// On the context's thread: the first input key bound to the command; 0
+// when none is.
+unsigned GameBoundKey (uint32_t command) {
+    unsigned index = 0, osKey = 0;
+    return FrameEnumOsKeys(command, &index, &osKey) ? osKey : 0;
+}
+
 void GameDecoded (void * param, const wchar_t string[]) {
     *(std::wstring *) param = string;
 }
@@ -73,9 +83,7 @@ std::vector<GameRow> GameKeyedRows () {
         keyed.row  = row;
         keyed.name = WorldPlayNarrow(dialog->name);
         std::transform(keyed.name.begin(), keyed.name.end(), keyed.name.begin(), [] (char c) { return (char) tolower(c); });
-        unsigned index = 0, osKey = 0;
-        if (FrameEnumOsKeys(dialog->keyCommand, &index, &osKey))
-            keyed.key = osKey;
+        keyed.key = GameBoundKey(dialog->keyCommand);
         if (dialog->titleTextId != GM_FLOAT_NONE) {
             // Answered at once once the string's file is read; asked again
             // until then.
@@ -85,16 +93,6 @@ std::vector<GameRow> GameKeyedRows () {
         rows.push_back(keyed);
     }
     return rows;
-}
-
-RECT GamePixelRect (const WorldPlayFrame & frame, unsigned width, unsigned height) {
-    const float sx = (float) width / (frame.screen.x1 - frame.screen.x0);
-    const float sy = (float) height / (frame.screen.y1 - frame.screen.y0);
-    // Frames count their heights from the bottom of the window.
-    return { (LONG) std::lround((frame.rect.x0 - frame.screen.x0) * sx),
-             (LONG) std::lround((frame.screen.y1 - frame.rect.y1) * sy),
-             (LONG) std::lround((frame.rect.x1 - frame.screen.x0) * sx),
-             (LONG) std::lround((frame.screen.y1 - frame.rect.y0) * sy) };
 }
 
 bool GameChanged (uint32_t a, uint32_t b) {
@@ -156,7 +154,7 @@ protected:
         const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
         ASSERT_EQ(shot.width, map.width);
         ASSERT_EQ(shot.height, map.height);
-        const RECT r = GamePixelRect(dialog, shot.width, shot.height);
+        const RECT r = WorldPlayPixelRect(dialog, shot.width, shot.height);
         EXPECT_TRUE(r.left < r.right && r.top < r.bottom) << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
         EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= (LONG) shot.width && r.bottom <= (LONG) shot.height)
             << r.left << "," << r.top << " - " << r.right << "," << r.bottom << " in " << shot.width << " x "
@@ -246,9 +244,11 @@ TEST_F(WorldGame, EveryKeyedDialogOpensDrawnAndClosesWithItsKey) {
     // back where the view's form puts it.
     const WorldPlayFrame party = WaitForFrame(L"Party");
     ASSERT_TRUE(party.id);
-    PressKey(GAME_KEY_A + 'P' - 'A');
+    const unsigned partyKey = WorldPlayOnContext<unsigned>([] { return GameBoundKey(GAME_COMMAND_PARTY); });
+    ASSERT_NE(GameVirtualKey(partyKey), 0) << "input key " << partyKey;
+    PressKey(partyKey);
     EXPECT_TRUE(WaitForGone(L"Party"));
-    PressKey(GAME_KEY_A + 'P' - 'A');
+    PressKey(partyKey);
     const WorldPlayFrame back = WaitForFrame(L"Party");
     EXPECT_TRUE(back.id);
     EXPECT_EQ(back.rect.x0, party.rect.x0);

@@ -64,6 +64,10 @@ WorldPlayFrame WorldPlayFind (const wchar_t name[], const std::vector<FrameChild
 // The same from the test's thread.
 WorldPlayFrame WorldPlayFindOnContext (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {});
 
+// The frame's rectangle in pixels of a picture of the whole window, from its
+// top left.
+RECT WorldPlayPixelRect (const WorldPlayFrame & frame, unsigned width, unsigned height);
+
 // One drawn frame read back from the device: ARGB pixels, top row first.
 struct WorldPlayShot {
     unsigned              width = 0, height = 0;
