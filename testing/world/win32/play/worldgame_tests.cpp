@@ -10,7 +10,9 @@
 
 #include "client/char/charcli.h"
 #include "client/char/chcliquery.h"
+#include "client/const/constkey.h"
 #include "client/mission/mscli.h"
+#include "client/pref/pref.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/uigame.h"
 #include "engine/dialog/dlgmsg.h"
@@ -38,6 +40,10 @@ constexpr unsigned GAME_KEY_A  = 65;
 constexpr unsigned GAME_KEY_Z  = 90;
 constexpr unsigned GAME_KEY_F1 = 32;
 constexpr unsigned GAME_KEY_F12 = 43;
+constexpr unsigned GAME_KEY_0   = 48;
+constexpr unsigned GAME_KEY_9   = 57;
+// A key the default key map leaves to itself: no command.
+constexpr unsigned GAME_KEY_FREE = GAME_KEY_0;
 
 // The key command of the party window's key.
 constexpr uint32_t GAME_COMMAND_PARTY = 191;
@@ -50,13 +56,15 @@ struct GameRow {
     unsigned     key = 0;  // the input key bound to the row's key command; 0: none
 };
 
-// The virtual key of an input key: letters and function keys only, which is
-// all the key map binds to dialogs.
+// The virtual key of an input key: letters, digits and function keys only,
+// which is all the key map binds to dialogs and the test binds.
 SHORT GameVirtualKey (unsigned key) {
     if (key >= GAME_KEY_A && key <= GAME_KEY_Z)
         return (SHORT) ('A' + key - GAME_KEY_A);
     if (key >= GAME_KEY_F1 && key <= GAME_KEY_F12)
         return (SHORT) (VK_F1 + key - GAME_KEY_F1);
+    if (key >= GAME_KEY_0 && key <= GAME_KEY_9)
+        return (SHORT) ('0' + key - GAME_KEY_0);
     return 0;
 }
 
@@ -125,8 +133,12 @@ protected:
     void PressKey (unsigned key) {
         std::vector<WorldPlayMsg> msgs;
         const SHORT vKey = GameVirtualKey(key);
-        // A letter's key makes its character too, as the keyboard's does.
-        WorldPlayKey(&msgs, vKey, vKey >= 'A' && vKey <= 'Z' ? (wchar_t) (vKey - 'A' + 'a') : 0);
+        // A letter's or a digit's key makes its character too, as the
+        // keyboard's does.
+        const wchar_t ch = vKey >= 'A' && vKey <= 'Z' ? (wchar_t) (vKey - 'A' + 'a')
+                         : vKey >= '0' && vKey <= '9' ? (wchar_t) vKey
+                                                      : 0;
+        WorldPlayKey(&msgs, vKey, ch);
         Type(msgs);
     }
 
@@ -239,6 +251,29 @@ TEST_F(WorldGame, EveryKeyedDialogOpensDrawnAndClosesWithItsKey) {
         Check(row, map);
     }
     EXPECT_GT(keyed, 0u);
+    // The commanders' commands, which the default key map leaves unbound,
+    // bound to a free key as the player binds them in the options: without
+    // a hero or a pet on the map a hero's commander opens empty and a pet's
+    // closes itself; the key again leaves none open.
+    const std::vector<uint32_t> defaults =
+        WorldPlayOnContext<std::vector<uint32_t>>([] { return std::vector<uint32_t>(PrefGetKeys(), PrefGetKeys() + KEYS); });
+    ASSERT_EQ(defaults[GAME_KEY_FREE], GAME_KEY_FREE) << "the key holds no command";
+    for (const GameRow & row : rows) {
+        if (row.key)
+            continue;
+        SCOPED_TRACE(row.name);
+        std::vector<uint32_t> bound = defaults;
+        bound[GAME_KEY_FREE]        = GmFloatingDialogGet(row.row)->keyCommand;
+        WorldPlayOnContext<bool>([&bound] { PrefSetKeys(KEYS, bound.data()); return true; });
+        PressKey(GAME_KEY_FREE);
+        const bool opened = Dialog(row.row).id != 0;
+        printf("%s: %s\n", row.name.c_str(), opened ? "opened by a bound key" : "closed itself");
+        EXPECT_EQ(opened, row.name.rfind("agentcommander", 0) == 0);
+        if (opened)
+            PressKey(GAME_KEY_FREE);
+        EXPECT_TRUE(DialogGone(row.row));
+    }
+    WorldPlayOnContext<bool>([&defaults] { PrefSetKeys(KEYS, defaults.data()); return true; });
 
     // The party window's key closes it, as its close box does, and brings it
     // back where the view's form puts it.
