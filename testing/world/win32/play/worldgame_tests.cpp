@@ -40,13 +40,16 @@ constexpr unsigned GAME_KEY_A  = 65;
 constexpr unsigned GAME_KEY_Z  = 90;
 constexpr unsigned GAME_KEY_F1 = 32;
 constexpr unsigned GAME_KEY_F12 = 43;
+constexpr unsigned GAME_KEY_ESCAPE = 9;
 constexpr unsigned GAME_KEY_0   = 48;
 constexpr unsigned GAME_KEY_9   = 57;
 // A key the default key map leaves to itself: no command.
 constexpr unsigned GAME_KEY_FREE = GAME_KEY_0;
 
-// The key command of the party window's key.
-constexpr uint32_t GAME_COMMAND_PARTY = 191;
+// The key commands of the party window, the quit question and the options.
+constexpr uint32_t GAME_COMMAND_PARTY   = 191;
+constexpr uint32_t GAME_COMMAND_QUIT    = 135;
+constexpr uint32_t GAME_COMMAND_OPTIONS = 141;
 
 // A floating dialog with the key that toggles it.
 struct GameRow {
@@ -65,6 +68,8 @@ SHORT GameVirtualKey (unsigned key) {
         return (SHORT) (VK_F1 + key - GAME_KEY_F1);
     if (key >= GAME_KEY_0 && key <= GAME_KEY_9)
         return (SHORT) ('0' + key - GAME_KEY_0);
+    if (key == GAME_KEY_ESCAPE)
+        return VK_ESCAPE;
     return 0;
 }
 
@@ -274,6 +279,26 @@ TEST_F(WorldGame, EveryKeyedDialogOpensDrawnAndClosesWithItsKey) {
         EXPECT_TRUE(DialogGone(row.row));
     }
     WorldPlayOnContext<bool>([&defaults] { PrefSetKeys(KEYS, defaults.data()); return true; });
+
+    // Every other key the key map binds to a command does what the command
+    // does, and nothing a player presses ends the process (the quit and
+    // options keys have their own tests).
+    std::vector<unsigned> others;
+    for (unsigned key = 0; key < KEYS; ++key) {
+        const uint32_t command = defaults[key];
+        const bool     dialog  = std::any_of(rows.begin(), rows.end(), [command] (const GameRow & row) {
+            return GmFloatingDialogGet(row.row)->keyCommand == command;
+        });
+        if (command >= CONST_KEY_FIRST && !dialog && command != GAME_COMMAND_QUIT && command != GAME_COMMAND_OPTIONS
+            && command != GAME_COMMAND_PARTY && GameVirtualKey(key))
+            others.push_back(key);
+    }
+    EXPECT_FALSE(others.empty());
+    for (unsigned key : others) {
+        PressKey(key);
+        PressKey(GAME_KEY_ESCAPE);
+    }
+    EXPECT_EQ(TestReadCrashLog().size(), crashLog);
 
     // The party window's key closes it, as its close box does, and brings it
     // back where the view's form puts it.
