@@ -1747,6 +1747,57 @@ DRAW.update({
     394241: region((64, 74, 96), (168, 168, 150), FROST, None),
 })
 
+# The map pictures of the first world, one tile per chunk: parchment with a
+# coast and a grid, the satellite layer the same land in green; the chunks'
+# soft edge, the clouds' overlay, the trail's dot and the followed agent's
+# ring. The inventory's trash, its own-character backdrop and the visibility
+# toggles; the skill tiles' class atlas and its empty cell.
+SEA = (92, 124, 150)
+
+
+def map_tile(land, water, seed):
+    def paint(w, h, i):
+        img = blank(w, h)
+        vgrad(img, (0, 0, w, h), water, mix(water, INK, 0.2), 255)
+        rng = random.Random(seed + i)
+        d = ImageDraw.Draw(img)
+        for _ in range(3):
+            cx, cy, r = rng.randint(0, w), rng.randint(0, h), rng.randint(w // 5, w // 2)
+            d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rgba(land))
+        for k in range(0, w, w // 4):
+            d.line([(k, 0), (k, h - 1)], fill=rgba(GOLD_LO, 70))
+            d.line([(0, k), (w - 1, k)], fill=rgba(GOLD_LO, 70))
+        return noise(img, 5, seed + i)
+    return paint
+
+
+def soft_edge(w, h, i):
+    img = blank(w, h)
+    px = img.load()
+    for y in range(h):
+        for x in range(w):
+            inside = min(x, y, w - 1 - x, h - 1 - y) / (min(w, h) / 2)
+            px[x, y] = (255, 255, 255, int(255 * min(1.0, inside * 2)))
+    return img
+
+
+DRAW.update({
+    **{701001 + n: map_tile(PARCHMENT, mix(PARCHMENT_LO, SEA, 0.5), 7100) for n in range(32)},
+    **{702001 + n: map_tile((96, 130, 72), SEA, 7200) for n in range(8)},
+    52024: soft_edge,
+    72168: lambda w, h, i: frame(w, h, PARCHMENT, PARCHMENT_LO, alpha=60, radius=0),
+    66630: lambda w, h, i: disc(RED, rim=GOLD_LO, scale=0.6)(w, h),
+    191421: lambda w, h, i: disc(BLUE, rim=GOLD_HI, scale=0.9)(w, h),
+    122676: lambda w, h, i: over(square(STEEL_LO)(w, h), digit(0)(w, h)),
+    134757: lambda w, h, i: backdrop_panel(w, h, SLATE[2], 134757),
+    157730: lambda w, h, i: cells(w, h, (24, 24), [square(c) for c in (GREEN, STEEL, GOLD, RED) * 2]),
+    157732: lambda w, h, i: cells(w, h, (24, 24), [square(SLATE[2]), square(SLATE[4])]),
+    265556: lambda w, h, i: cells(w, h, (56, 56), [square(mix(c, SLATE[1], 0.3)) for c in
+                                                   (GREEN, BLUE, RED, GOLD, STEEL, AMBER) * 3]),
+    265559: lambda w, h, i: square(SLATE[1])(w, h),
+})
+
+
 def main(argv):
     if len(argv) not in (3, 4):
         sys.exit('usage: uiartdraw.py SOURCE PACK [PREVIEW.png]')

@@ -11,6 +11,7 @@
 #include "client/const/constskill.h"
 
 #include "base/rtl/error.h"
+#include "base/rtl/log.h"
 #include "engine/agent/agdef.h"
 
 namespace {
@@ -25,6 +26,20 @@ constexpr uint32_t CHAR_QUERY_STAT_B_GREATER  = 1;
 // has no agents, asks about agent 0.
 void CharQueryCheckHotkeyAgent (uint32_t agent) {
     ASSERT(agent || (CharCliContextGet()->clientFlags & CHAR_CLIENT_FLAG_SYNTH));
+}
+
+// The windows ask before the server's attributes of an agent may have
+// arrived, or for an agent the server never sends them for: such an agent
+// shows no attributes and no points, logged once in a row per agent.
+bool CharQueryAttribsArrived (uint32_t agent) {
+    static uint32_t s_loggedAgent = 0;
+    if (AttribStateFind(agent))
+        return true;
+    if (agent != s_loggedAgent) {
+        LogPrintf(LOG_ERROR, "CharCliAttribs (agent %u): No attributes from the server", agent);
+        s_loggedAgent = agent;
+    }
+    return false;
 }
 
 } // namespace
@@ -89,19 +104,22 @@ uint32_t CharCliCompareStats1And3 () {
 }
 
 void CharCliAttribDecrease (uint32_t agent, unsigned attrib) {
-    AttribDecrease(agent, attrib);
+    if (CharQueryAttribsArrived(agent))
+        AttribDecrease(agent, attrib);
 }
 
 void CharCliAttribIncrease (uint32_t agent, unsigned attrib) {
-    AttribIncrease(agent, attrib);
+    if (CharQueryAttribsArrived(agent))
+        AttribIncrease(agent, attrib);
 }
 
 void CharCliAttribSetRanks (uint32_t agent, unsigned count, const uint32_t ids[], const uint32_t ranks[]) {
-    AttribSetRanks(agent, count, ids, ranks);
+    if (CharQueryAttribsArrived(agent))
+        AttribSetRanks(agent, count, ids, ranks);
 }
 
 const AttribEntry * CharCliEnumAttribs (uint32_t agent, unsigned * iterator) {
-    return AttribEnum(agent, iterator);
+    return CharQueryAttribsArrived(agent) ? AttribEnum(agent, iterator) : nullptr;
 }
 
 const AttribEntry * CharCliGetAttrib (uint32_t agent, unsigned attrib) {
@@ -110,11 +128,11 @@ const AttribEntry * CharCliGetAttrib (uint32_t agent, unsigned attrib) {
 }
 
 int32_t CharCliGetAttribPointsAvail (uint32_t agent) {
-    return AttribGetPointsAvail(agent);
+    return CharQueryAttribsArrived(agent) ? AttribGetPointsAvail(agent) : 0;
 }
 
 uint32_t CharCliGetAttribPointsTotal (uint32_t agent) {
-    return AttribGetPointsTotal(agent);
+    return CharQueryAttribsArrived(agent) ? AttribGetPointsTotal(agent) : 0;
 }
 
 uint32_t CharCliAgentGetPrimaryProfession (uint32_t agent) {

@@ -32,6 +32,8 @@ uint32_t CharCliControlledMoveSuspended ();
 // 4 when the shown stats 1 and 3 are equal, 1 when stat 3 is greater, else 0.
 uint32_t CharCliCompareStats1And3 ();
 
+// An agent whose attributes the server has not sent has none listed, no
+// points, and takes no requests; the first query for it is logged.
 void                CharCliAttribDecrease (uint32_t agent, unsigned attrib);
 void                CharCliAttribIncrease (uint32_t agent, unsigned attrib);
 void                CharCliAttribSetRanks (uint32_t agent, unsigned count, const uint32_t ids[],

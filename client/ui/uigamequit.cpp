@@ -12,6 +12,7 @@
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/dialog/dlgoptions.h"
 #include "engine/dialog/dlgmsg.h"
+#include "engine/event/event.h"
 #include "engine/frame/frinput.h"
 #include "engine/text/text.h"
 
@@ -114,6 +115,10 @@ void UiQuitOnAnswer (FrameId root, const FrameNotifyMsg & note) {
     if (answer == UIQUIT_NOTIFY_CHARACTERS)
         MissionCliResetChapterMasks();
     UiQuitDestroyChild(root, UI_ROOT_CHILD_OPTIONS);
+    // The player asked to quit: the game is left and logged out of as the
+    // leave says, and the program ends.
+    if (answer == UIQUIT_NOTIFY_QUIT)
+        EventQuit();
 }
 
 } // namespace

@@ -26,8 +26,10 @@ CFrame * NewRecord (CFrame * parent, uint32_t styles, FrameChildCode childCode, 
     FrameMsgPartInit(frame, childCode);
     FramePartRectInit(frame);
     frame->relation.Link(frame, parent ? &parent->relation : nullptr, childCode, formControlName);
-    if (formControlName)
+    if (formControlName) {
         FrameFormNoteControlName(formControlName);
+        FrameFormBindNewControl(frame, parent, formControlName);
+    }
     frame->state.m_bits  = STATE_INITIAL;
     frame->styles        = styles;
     frame->text.m_style  = parent ? parent->text.m_style : FRAME_TEXT_STYLE_DEFAULT;

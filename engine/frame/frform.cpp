@@ -211,6 +211,21 @@ void FrameFormNoteControlName (const wchar_t name[]) {
         s_controlNames.insert(at, { hash, name });
 }
 
+void FrameFormBindNewControl (CFrame * frame, const CFrame * parent, const wchar_t name[]) {
+    if (!parent || parent->form.m_formHash == 0xffffffff)
+        return;
+    const FrameDlgSpec * form = FindForm(parent->form.m_formHash);
+    if (!form)
+        return;
+    const uint32_t hash = StrHashI(name);
+    for (unsigned i = form->firstCtl; i < form->firstCtl + form->ctlCount; ++i) {
+        if (!(s_ctlSpecs[i].flags & FORM_FLAG_REGISTERED) && s_ctlSpecs[i].key == hash) {
+            frame->form.m_ctlSpec = (int) i;
+            return;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Placement
 // ---------------------------------------------------------------------------

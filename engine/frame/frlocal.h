@@ -357,6 +357,9 @@ FrameIntSize FrameFormDefaultSize (const CFrame * frame);
 FrameIntSize FrameFormBoundSize (const CFrame * frame);
 // Keeps the name a frame was created with, for the log's lines.
 void         FrameFormNoteControlName (const wchar_t name[]);
+// A control created under a frame already bound to a form takes the form's
+// placement of its name, as if it had been there when the form was bound.
+void         FrameFormBindNewControl (CFrame * frame, const CFrame * parent, const wchar_t name[]);
 
 // ---------------------------------------------------------------------------
 // Content layers (frcontent.cpp) and the render cache (frcache.cpp)

@@ -19,6 +19,7 @@
 
 #include "client/char/charcli.h"
 #include "client/char/charobj.h"
+#include "client/const/constchar.h"
 
 #include <algorithm>
 #include <chrono>
@@ -38,12 +39,24 @@ enum : unsigned {
     WORLD_ROOM_REPLY_AGENT        = 32,
     WORLD_ROOM_REPLY_REMOVE       = 33,
     WORLD_ROOM_REPLY_CONTROL      = 34,
+    WORLD_ROOM_REPLY_ATTRIBUTES   = 55,
+    WORLD_ROOM_REPLY_ATTRIBUTE    = 59,
     WORLD_ROOM_REPLY_STOP         = 40,
     WORLD_ROOM_REPLY_MOVE_TO      = 41,
     WORLD_ROOM_REPLY_SET_POSITION = 44,
     WORLD_ROOM_REPLY_PLAYER       = 88,
+    WORLD_ROOM_REPLY_PROFESSIONS  = 182,
     WORLD_ROOM_REPLY_OPENED       = 397,
 };
+
+// The played character's attributes: points still to spend and the total,
+// and each attribute of its profession (bits 20 to 23 of its look) at a
+// middle rank.
+constexpr uint32_t WORLD_ROOM_POINTS_FREE  = 30;
+constexpr uint32_t WORLD_ROOM_POINTS_TOTAL = 200;
+constexpr uint32_t WORLD_ROOM_RANK         = 5;
+constexpr unsigned WORLD_ROOM_LOOK_PROFESSION_SHIFT = 20;
+constexpr uint32_t WORLD_ROOM_LOOK_PROFESSION_MASK  = 0xf;
 
 // The clock's step: every client's clock runs on it.
 constexpr uint32_t WORLD_ROOM_TICK_MS  = 100;
@@ -177,6 +190,19 @@ WorldRoomOut WorldRoomMoveOut (uint32_t agent, const WorldRoomTrack & track) {
 
 WorldRoomOut WorldRoomPlaceOut (uint32_t agent, float x, float y) {
     return { { WORLD_ROOM_REPLY_SET_POSITION, agent, WorldRoomBits(x), WorldRoomBits(y), 0 }, {}, {} };
+}
+
+// What a game server tells the client of the character it controls before
+// any window asks: its attribute state, then its professions, then the
+// ranks of its profession's attributes.
+void WorldRoomAttributesOut (std::deque<WorldRoomOut> * out, uint32_t agent, uint32_t appearance) {
+    const uint32_t profession = appearance >> WORLD_ROOM_LOOK_PROFESSION_SHIFT & WORLD_ROOM_LOOK_PROFESSION_MASK;
+    out->push_back({ { WORLD_ROOM_REPLY_ATTRIBUTES, agent, WORLD_ROOM_POINTS_FREE, WORLD_ROOM_POINTS_TOTAL }, {}, {} });
+    out->push_back({ { WORLD_ROOM_REPLY_PROFESSIONS, agent, profession, 0, 0 }, {}, {} });
+    for (unsigned attribute = 0; attribute < CHAR_ATTRIBS; ++attribute)
+        if (profession && ConstAttribGetProfession(attribute) == profession)
+            out->push_back(
+                { { WORLD_ROOM_REPLY_ATTRIBUTE, agent, attribute, WORLD_ROOM_RANK, WORLD_ROOM_RANK }, {}, {} });
 }
 
 // The agent as a client that arrives meets it: standing where its track has
@@ -364,6 +390,7 @@ void WorldRoomEnter (CMsgTestPeer & peer, const std::wstring & character, uint32
     out.push_back(WorldRoomAgentOut(self->player, CHAR_CLASS_PLAYER_BASE + self->player, self->track.x, self->track.y,
                                     1.0f, now));
     out.push_back({ { WORLD_ROOM_REPLY_CONTROL, self->player, CHAR_CONTROLLED_SET | CHAR_CONTROLLED_REINIT }, {}, {} });
+    WorldRoomAttributesOut(&out, self->player, self->appearance);
     for (WorldRoomMember & other : room.members) {
         if (!other.entered || &other == self)
             continue;

@@ -307,11 +307,32 @@ TEST_F(CharAttrib, BrokenAttributeMessagesAreProtocolErrors) {
     EXPECT_EQ(1u, CharCliContextGet()->attribStates.Count());
 }
 
-// Windows may ask before the attribute state arrives: nothing to read, no
-// assertion; the state's first message makes the entries readable.
+// Windows may ask before the attribute state arrives, or for an agent the
+// server never sends one for: nothing to read, no points, no request sent,
+// no assertion, one log line; the state's first message makes the entries
+// readable.
 TEST_F(CharAttrib, AttributesReadNothingBeforeTheirState) {
-    EXPECT_EQ(nullptr, CharCliGetAttrib(ATTR_AGENT, ATTR_RAISED));
+    LogQueueReader * log = LogQueueCreate(0);
+    for (int twice = 0; twice < 2; ++twice) {
+        EXPECT_EQ(nullptr, CharCliGetAttrib(ATTR_AGENT, ATTR_RAISED));
+        unsigned iterator = 0;
+        EXPECT_EQ(nullptr, CharCliEnumAttribs(ATTR_AGENT, &iterator));
+        EXPECT_EQ(0, CharCliGetAttribPointsAvail(ATTR_AGENT));
+        EXPECT_EQ(0u, CharCliGetAttribPointsTotal(ATTR_AGENT));
+        CharCliAttribIncrease(ATTR_AGENT, ATTR_RAISED);
+        CharCliAttribDecrease(ATTR_AGENT, ATTR_RAISED);
+        const uint32_t ids[] = { ATTR_RAISED }, ranks[] = { 3 };
+        CharCliAttribSetRanks(ATTR_AGENT, 1, ids, ranks);
+    }
+    EXPECT_TRUE(TakeSent().empty());
+    unsigned severity = 0;
+    unsigned lines    = 0;
+    while (LogQueueRead(log, &severity))
+        ++lines;
+    LogQueueDestroy(log);
+    EXPECT_EQ(1u, lines);
     Create(ATTR_AGENT, 10);
+    EXPECT_EQ(10, CharCliGetAttribPointsAvail(ATTR_AGENT));
     const AttribEntry * entry = CharCliGetAttrib(ATTR_AGENT, ATTR_RAISED);
     ASSERT_NE(nullptr, entry);
     EXPECT_EQ(entry, AttribGet(ATTR_AGENT, ATTR_RAISED));

@@ -41,8 +41,10 @@ FrameId GmFloatingDialogOpen (FrameId view, unsigned row, void * createParam) {
     ASSERT(dialog);
     if (const FrameId open = GmFloatingDialogFind(view, row))
         FrameDestroy(open);
+    // The row's name places the dialog by the view's form until the player
+    // moves it.
     const FrameId id = FrameCreate(view, dialog->createStyle, GmFloatingDialogChild(row),
-                                   dialog->proc ? dialog->proc : FrameDefProc, createParam, nullptr);
+                                   dialog->proc ? dialog->proc : FrameDefProc, createParam, dialog->name);
     if (!FrameIsValid(id))
         return 0;
     FrameSubclass(id, UiCtlDlgProc, dialog->dialogStyle);

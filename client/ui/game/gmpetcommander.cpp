@@ -71,7 +71,12 @@ private:
 
 void PetCommander::OnCreate (void * msg) {
     const uint32_t * pet = *(const uint32_t * const *) msg;
-    UI_ASSERT_NAMED(pet, "msg.createParam");
+    // The player's key for a commander opens it with no pet named: it shows
+    // itself empty.
+    if (!pet) {
+        LogPrintf(LOG_ERROR, "Pet commander: opened without a pet\n");
+        return;
+    }
     // The record comes from the server and may be gone by now: the window
     // then closes once it is created.
     CharPet record;

@@ -129,6 +129,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             if (!((const FrameKeyMsg *) msg)->repeat && (GmViewMoveKey(((const FrameKeyMsg *) msg)->key, true) ||
                                                           GmViewInventoryKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
                                                           GmFloatingDialogsOnKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
+                                                          GmViewPartyKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
                                                           GmViewCompassKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key)))
                 return 1;
             break;

@@ -71,6 +71,8 @@ constexpr uintptr_t GM_VENDOR_LARGE       = 1;  // the dialog's user data: the l
 // parties open empty until their window is built.
 constexpr FrameChildCode CONTROL_OBSERVED_PARTIES_HUD = 88;
 constexpr FrameChildCode CONTROL_PARTY_MAIN           = 89;
+// The key command whose key the party frame's title names.
+constexpr uint32_t       GM_KEY_PARTY                 = 191;
 constexpr FrameChildCode CONTROL_PARTY_REDIRECT       = 90;
 constexpr int            GM_PARTY_REDIRECT_LAYER      = 2;
 
@@ -333,12 +335,23 @@ void GmViewRememberSpeaker (uint32_t agent) {
 void GmViewRouteRegister (FrameId view) {
     for (uint32_t msgId : s_routed)
         FrameRegisterMsg(view, msgId);
+    FrameRegisterKey(view, GM_KEY_PARTY, 0);
     FrameCreate(view, 0, CONTROL_PARTY_MAIN, PtFrameProc, nullptr, L"Party");
     if (MissionCliIsObserver()) {
         FrameCreate(view, 0, CONTROL_OBSERVED_PARTIES_HUD, PtObservedPartiesHudProc, nullptr, L"ObservedPartiesHud");
         FrameSetTitle(FrameCreate(view, 0, OB_VIEW_CHILD_BAR, ObObserveBarProc, nullptr, L"ObserveAuto"),
                       TextEncode(OB_TEXT_BAR_TITLE));
     }
+}
+
+bool GmViewPartyKey (FrameId view, uint32_t key) {
+    if (key != GM_KEY_PARTY)
+        return false;
+    if (const FrameId party = FrameGetChild(view, CONTROL_PARTY_MAIN))
+        FrameClose(party);
+    else
+        FrameCreate(view, 0, CONTROL_PARTY_MAIN, PtFrameProc, nullptr, L"Party");
+    return true;
 }
 
 bool GmViewRoute (FrameId view, unsigned msgId, void * msg) {

@@ -11,6 +11,9 @@
 void GmViewRouteRegister (FrameId view);
 // False for a message the routing does not take.
 bool GmViewRoute (FrameId view, unsigned msgId, void * msg);
+// The party frame's key closes it as its close box does, or brings it back;
+// false for another key.
+bool GmViewPartyKey (FrameId view, uint32_t key);
 
 // One service the vendor offers: opens the vendor dialog (or the NPC one
 // for its service) and hands it the record; a new conversation starts from

@@ -58,7 +58,8 @@ TEST_F(FrameForm, AFileFormPlacesNamedChildrenByItsLetters) {
         L"Stretched=10,20,100,30,LRTB\r\n"
         L"Centred=150,100,100,30,\r\n"
         L"Corner=10,20,100,30,RB,120,40\r\n"
-        L"Measured=10,20,0,0,LRT\r\n");
+        L"Measured=10,20,0,0,LRT\r\n"
+        L"Late=10,60,100,30,LT\r\n");
     LogLines log;
     FrameLoadForms(path.c_str());
     EXPECT_TRUE(log.Take().empty());
@@ -77,6 +78,9 @@ TEST_F(FrameForm, AFileFormPlacesNamedChildrenByItsLetters) {
     EXPECT_RECT(RelRect(measuredId), 10, 255, 70, 280) << "L and R with width 0 keep it for measuring";
     EXPECT_EQ(120, FrameGetDefaultSize(corner).width);
     EXPECT_EQ(40, FrameGetDefaultSize(corner).height);
+    FrameId late = Control(L"Late", parent);
+    Pass();
+    EXPECT_RECT(RelRect(late), 10, 210, 110, 240) << "created after the binding, placed by it";
 
     FrameSetSize(parent, { 500, 400 });
     Pass();

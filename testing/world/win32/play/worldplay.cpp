@@ -13,6 +13,7 @@
 #include "engine/frame/frinput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <atomic>
 #include <deque>
@@ -495,6 +496,16 @@ bool WorldPlayIsBody (uint32_t pixel) {
     constexpr unsigned SHIRT_RED = 60, SHIRT_BLUE = 40;  // above the green
     const unsigned     red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
     return red > green + SHIRT_RED && blue > green + SHIRT_BLUE;
+}
+
+RECT WorldPlayPixelRect (const WorldPlayFrame & frame, unsigned width, unsigned height) {
+    const float sx = (float) width / (frame.screen.x1 - frame.screen.x0);
+    const float sy = (float) height / (frame.screen.y1 - frame.screen.y0);
+    // Frames count their heights from the bottom of the window.
+    return { (LONG) std::lround((frame.rect.x0 - frame.screen.x0) * sx),
+             (LONG) std::lround((frame.screen.y1 - frame.rect.y1) * sy),
+             (LONG) std::lround((frame.rect.x1 - frame.screen.x0) * sx),
+             (LONG) std::lround((frame.screen.y1 - frame.rect.y0) * sy) };
 }
 
 void WorldPlayEmptyFolder (const std::string & path) {

@@ -64,6 +64,10 @@ WorldPlayFrame WorldPlayFind (const wchar_t name[], const std::vector<FrameChild
 // The same from the test's thread.
 WorldPlayFrame WorldPlayFindOnContext (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {});
 
+// The frame's rectangle in pixels of a picture of the whole window, from its
+// top left.
+RECT WorldPlayPixelRect (const WorldPlayFrame & frame, unsigned width, unsigned height);
+
 // One drawn frame read back from the device: ARGB pixels, top row first.
 struct WorldPlayShot {
     unsigned              width = 0, height = 0;
@@ -127,6 +131,9 @@ protected:
     virtual std::wstring ClientOptions () { return {}; }
     // Ends the world's process now, as the test's end would.
     void EndWorld () { m_world.End(); }
+    // True once the client's run has ended by itself (its quit), within
+    // WORLDPLAY_WAIT.
+    bool WaitForClientEnd () { return m_main.wait_for(WORLDPLAY_WAIT) == std::future_status::ready; }
     // Starts the world again in its folder on the same ports, with a
     // transcript of its own (Transcript reads it from then on).
     bool RestartWorld ();

@@ -1,13 +1,16 @@
 #!/bin/bash
 # What a player reads on the screens worldscreens_tests left in $1: each
 # bitmap becomes NN-name.png, all of them one contact sheet (contact.png),
-# and OCR must read every label screens.txt gives for a screen: a label
+# and OCR must read every label screens.txt gives for a screen. Another
+# test's screens in the same folder come with their own list and sheet, the
+# names given as $2 and $3. A label is
 # "[x0,y0,x1,y1]text" inside that control's rectangle (in pixels, from the
 # top left), a plain one anywhere on the screen, and one marked "!" nowhere
 # (what a page that left would show).
 set -euo pipefail
 dir=$1
-list=$dir/screens.txt
+list=$dir/${2:-screens.txt}
+contact=$dir/${3:-contact.png}
 [ -s "$list" ] || { echo "no screens in $list"; exit 1; }
 
 # Lower case, letters, digits, "@", "%" and "." only; OCR's spaces do not
@@ -57,6 +60,6 @@ while IFS=$'\t' read -r -u 3 -a fields; do
 done 3<"$list"
 
 montage -font DejaVu-Sans -label '%t' "${pngs[@]}" -tile 4x -geometry 400x320+6+6 -background '#202020' \
-  -fill white -pointsize 14 "$dir/contact.png"
+  -fill white -pointsize 14 "$contact"
 echo "$passed passed, $failed failed"
 [ $failed = 0 ]

@@ -65,16 +65,6 @@ struct ScreensShot : WorldPlayShot {
     std::vector<bool>      found;
 };
 
-RECT ScreensPixelRect (const WorldPlayFrame & frame, unsigned width, unsigned height) {
-    const float sx = (float) width / (frame.screen.x1 - frame.screen.x0);
-    const float sy = (float) height / (frame.screen.y1 - frame.screen.y0);
-    // Frames count their heights from the bottom of the window.
-    return { (LONG) std::lround((frame.rect.x0 - frame.screen.x0) * sx),
-             (LONG) std::lround((frame.screen.y1 - frame.rect.y1) * sy),
-             (LONG) std::lround((frame.rect.x1 - frame.screen.x0) * sx),
-             (LONG) std::lround((frame.screen.y1 - frame.rect.y0) * sy) };
-}
-
 // On the context's thread, after a frame is drawn: the back buffer and the
 // controls' rectangles of that frame.
 ScreensShot ScreensCapture (const std::vector<ScreensControl> & controls) {
@@ -83,7 +73,7 @@ ScreensShot ScreensCapture (const std::vector<ScreensControl> & controls) {
     for (const ScreensControl & control : controls) {
         const WorldPlayFrame frame = WorldPlayFind(control.name.c_str(), control.childCodes);
         shot.found.push_back(frame.id != 0);
-        shot.controls.push_back(frame.id ? ScreensPixelRect(frame, shot.width, shot.height) : RECT{});
+        shot.controls.push_back(frame.id ? WorldPlayPixelRect(frame, shot.width, shot.height) : RECT{});
     }
     return shot;
 }

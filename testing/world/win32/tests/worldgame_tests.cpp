@@ -12,6 +12,7 @@
 
 #include "client/char/charcli.h"
 #include "client/char/charobj.h"
+#include "client/const/constchar.h"
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcapi_local.h"
 #include "client/net/cli/gcgame.h"
@@ -57,6 +58,7 @@ constexpr MsgField WORLDGAME_SMSG_55[]  = { 55, MsgFieldWord(1), MsgFieldInt(1),
 constexpr MsgField WORLDGAME_SMSG_88[]  = {
     88, MsgFieldInt(4), MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldStr(32)
 };
+constexpr MsgField WORLDGAME_SMSG_59[]  = { 59, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_182[] = { 182, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_317[] = { 317, MsgFieldInt(2), MsgFieldInt(4), MsgFieldInt(2), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_318[] = {
@@ -208,7 +210,7 @@ const MsgSendDef WORLDGAME_SEND_DEFS[] = {
 };
 const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_55, WorldGameKeep<4>),   MSG_RECV_DEF(WORLDGAME_SMSG_88, WorldGameKeep<7>),
-    MSG_RECV_DEF(WORLDGAME_SMSG_182, WorldGameKeep<5>),  MSG_RECV_DEF(WORLDGAME_SMSG_317, WorldGameKeep<5>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_59, WorldGameKeep<5>),   MSG_RECV_DEF(WORLDGAME_SMSG_182, WorldGameKeep<5>),  MSG_RECV_DEF(WORLDGAME_SMSG_317, WorldGameKeep<5>),
     MSG_RECV_DEF(WORLDGAME_SMSG_318, WorldGameKeep<7>),  MSG_RECV_DEF(WORLDGAME_SMSG_323, WorldGameKeep<3>),
     MSG_RECV_DEF(WORLDGAME_SMSG_345, WorldGameKeep<3>),
     MSG_RECV_DEF(WORLDGAME_SMSG_348, WorldGameKeep<3>),
@@ -712,30 +714,45 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     // The player steers that agent, set up afresh for the new map.
     ASSERT_EQ(answers[9].id, 34u);
     EXPECT_EQ(answers[9].words, (std::vector<uint32_t>{ agent[0], CHAR_CONTROLLED_SET | CHAR_CONTROLLED_REINIT }));
+    // Its attributes, as a game server sends them before any window asks:
+    // the attribute state, the professions (the look's), then the ranks of
+    // that profession's attributes.
+    ASSERT_EQ(answers[10].id, 55u);
+    EXPECT_EQ(answers[10].words, (std::vector<uint32_t>{ agent[0], 30, 200 }));
+    ASSERT_EQ(answers[11].id, 182u);
+    EXPECT_EQ(answers[11].words, (std::vector<uint32_t>{ agent[0], 1, 0, 0 }));
+    size_t c = 12;
+    for (; c < answers.size() && answers[c].id == 59; ++c) {
+        EXPECT_EQ(answers[c].words[0], agent[0]);
+        EXPECT_LT(answers[c].words[1], CHAR_ATTRIBS);
+        EXPECT_EQ(answers[c].words[2], answers[c].words[3]) << "no bonus";
+    }
+    EXPECT_GT(c, 12u) << "the profession's attributes";
     // The villager: its class, named by a one-word reference to a text of
     // the content, a composite monster of full size on the players'
     // skeleton, then the class's six parts, before its agent of that class,
     // which may be walking.
-    ASSERT_EQ(answers[10].id, 85u);
-    ASSERT_EQ(answers[11].id, 86u);
-    ASSERT_EQ(answers[12].id, 32u);
-    const uint32_t villager = answers[12].words[0];
-    EXPECT_EQ(answers[12].words[1], CHAR_CLASS_MONSTER_BASE + answers[10].words[0]);
-    EXPECT_EQ(answers[10].words[8], 0x100u + 1650) << "the reference, then the end of the text";
-    EXPECT_EQ(answers[10].words[1], 0x00510140u) << "the skeleton file";
-    EXPECT_EQ(answers[10].words[3], 100u << 24) << "full size, no hue shift";
-    EXPECT_EQ(answers[10].words[5] & 0x4, 0x4u) << "a composite monster";
-    EXPECT_EQ(answers[11].words[0], answers[10].words[0]);
-    EXPECT_EQ(answers[11].words[1], 6u) << "six parts";
+    ASSERT_GE(answers.size(), c + 4);
+    ASSERT_EQ(answers[c].id, 85u);
+    ASSERT_EQ(answers[c + 1].id, 86u);
+    ASSERT_EQ(answers[c + 2].id, 32u);
+    const uint32_t villager = answers[c + 2].words[0];
+    EXPECT_EQ(answers[c + 2].words[1], CHAR_CLASS_MONSTER_BASE + answers[c].words[0]);
+    EXPECT_EQ(answers[c].words[8], 0x100u + 1650) << "the reference, then the end of the text";
+    EXPECT_EQ(answers[c].words[1], 0x00510140u) << "the skeleton file";
+    EXPECT_EQ(answers[c].words[3], 100u << 24) << "full size, no hue shift";
+    EXPECT_EQ(answers[c].words[5] & 0x4, 0x4u) << "a composite monster";
+    EXPECT_EQ(answers[c + 1].words[0], answers[c].words[0]);
+    EXPECT_EQ(answers[c + 1].words[1], 6u) << "six parts";
     EXPECT_NE(villager, agent[0]);
     // What the player carries: the inventory, its bag's item and bag, the
     // equipment bag, a weapon and a chest armour put into the bag; then the
     // hero with its agent and an inventory of its own with an equipment bag.
-    const size_t                walk  = answers[13].id == 41 ? 1 : 0;  // a walk under way at most
+    const size_t                walk  = answers[c + 3].id == 41 ? 1 : 0;  // a walk under way at most
     const std::vector<uint32_t> items = { 323, 349, 351, 318, 318, 349, 351, 349, 351, 317, 317, 114, 113, 323, 318 };
-    ASSERT_EQ(answers.size(), 13 + walk + items.size() + 1);
+    ASSERT_EQ(answers.size(), c + 3 + walk + items.size() + 1);
     std::vector<uint32_t> carried;
-    for (size_t i = 13 + walk; i + 1 < answers.size(); ++i)
+    for (size_t i = c + 3 + walk; i + 1 < answers.size(); ++i)
         carried.push_back(answers[i].id);
     EXPECT_EQ(items, carried);
     const std::vector<uint32_t> & hero = answers[answers.size() - 4].words;

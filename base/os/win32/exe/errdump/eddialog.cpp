@@ -52,6 +52,9 @@ constexpr WORD     CLASS_STATIC   = 0x0082;
 constexpr DWORD    STOP_WAIT_MS   = 2000;
 
 struct ErrDialog {
+    bool             endsProcess;
+    bool             notesClicked;
+    WNDPROC          notesProc;
     unsigned         attempts;
     HANDLE           thread;
     DWORD            deadline;
@@ -145,6 +148,31 @@ HWND FindOwner () {
     return window;
 }
 
+// Closing ends a send that still runs: its socket first, so that it ends by
+// itself; only one stuck in the name lookup is cut off.
+void StopSend (ErrDialog * record) {
+    if (!record->thread)
+        return;
+    if (WaitForSingleObject(record->thread, 0) != WAIT_OBJECT_0) {
+        ErrMailAbort();
+        if (WaitForSingleObject(record->thread, STOP_WAIT_MS) != WAIT_OBJECT_0)
+            TerminateThread(record->thread, 1);
+    }
+    CloseHandle(record->thread);
+    record->thread = nullptr;
+}
+
+// When the process is failing, closing the dialog ends it at once: giving
+// the game's window back its activation would run the game's code again in
+// the state that failed.
+void Close (HWND dlg, ErrDialog * record, INT_PTR result) {
+    if (record->endsProcess) {
+        StopSend(record);
+        TerminateProcess(GetCurrentProcess(), 1);
+    }
+    EndDialog(dlg, result);
+}
+
 void ShowResult (HWND dlg, ErrDialog * record, const char text[]) {
     KillTimer(dlg, TIMER_ID);
     ShowWindow(GetDlgItem(dlg, ERR_DIALOG_SEND), SW_HIDE);
@@ -207,7 +235,7 @@ void OnTimer (HWND dlg, ErrDialog * record) {
     }
     if (code == 0) {
         ShowResult(dlg, record, s_strings[STR_SENT]);
-        EndDialog(dlg, IDOK);
+        Close(dlg, record, IDOK);
     } else if (code != STILL_ACTIVE || (int) (GetTickCount() - record->deadline) >= 0) {
         ShowResult(dlg, record, s_strings[STR_NOT_SENT]);
     }
@@ -225,6 +253,20 @@ void ShowDetails (HWND dlg) {
     ShowWindow(GetDlgItem(dlg, ERR_DIALOG_REPORT), SW_SHOW);
 }
 
+// The player may still be pressing the game's keys when the dialog takes
+// the focus: the notes take keys only once the player has clicked them.
+LRESULT CALLBACK NotesProc (HWND notes, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto * record = (ErrDialog *) GetWindowLongPtrW(GetParent(notes), DWLP_USER);
+    if (!record)
+        return DefWindowProcW(notes, message, wparam, lparam);
+    if (message == WM_LBUTTONDOWN)
+        record->notesClicked = true;
+    const bool key = (message >= WM_KEYFIRST && message <= WM_KEYLAST) || message == WM_IME_CHAR;
+    if (key && !record->notesClicked)
+        return 0;
+    return CallWindowProcW(record->notesProc, notes, message, wparam, lparam);
+}
+
 void OnInit (HWND dlg, ErrDialog * record) {
     SetWindowLongPtrW(dlg, DWLP_USER, (LONG_PTR) record);
     SetWindowTextA(dlg, record->title);
@@ -238,6 +280,8 @@ void OnInit (HWND dlg, ErrDialog * record) {
         SetDlgItemTextA(dlg, text.id, s_strings[text.text]);
     CheckDlgButton(dlg, ERR_DIALOG_REPLY, BST_CHECKED);
     SendDlgItemMessageW(dlg, ERR_DIALOG_NOTES, EM_LIMITTEXT, ERR_MAIL_NOTES_UNITS, 0);
+    record->notesProc = (WNDPROC) SetWindowLongPtrW(GetDlgItem(dlg, ERR_DIALOG_NOTES), GWLP_WNDPROC,
+                                                    (LONG_PTR) NotesProc);
 
     HWND report = GetDlgItem(dlg, ERR_DIALOG_REPORT);
     record->reportFont = CreateFontW(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
@@ -251,20 +295,6 @@ void OnInit (HWND dlg, ErrDialog * record) {
     OsWindowCenter(dlg);
     SetForegroundWindow(dlg);
     SetFocus(GetDlgItem(dlg, ERR_DIALOG_NOTES));
-}
-
-// Closing ends a send that still runs: its socket first, so that it ends by
-// itself; only one stuck in the name lookup is cut off.
-void StopSend (ErrDialog * record) {
-    if (!record->thread)
-        return;
-    if (WaitForSingleObject(record->thread, 0) != WAIT_OBJECT_0) {
-        ErrMailAbort();
-        if (WaitForSingleObject(record->thread, STOP_WAIT_MS) != WAIT_OBJECT_0)
-            TerminateThread(record->thread, 1);
-    }
-    CloseHandle(record->thread);
-    record->thread = nullptr;
 }
 
 INT_PTR CALLBACK DialogProc (HWND dlg, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -283,12 +313,12 @@ INT_PTR CALLBACK DialogProc (HWND dlg, UINT message, WPARAM wparam, LPARAM lpara
             switch (LOWORD(wparam)) {
                 case ERR_DIALOG_SEND:
                     if (record->attempts)
-                        EndDialog(dlg, IDCANCEL);
+                        Close(dlg, record, IDCANCEL);
                     else
                         StartSend(dlg, record);
                     return TRUE;
                 case ERR_DIALOG_DONT_SEND:
-                    EndDialog(dlg, IDCANCEL);
+                    Close(dlg, record, IDCANCEL);
                     return TRUE;
                 case ERR_DIALOG_DETAILS:
                     ShowDetails(dlg);
@@ -319,10 +349,11 @@ void ErrDumpSetString (unsigned index, const char text[]) {
 }
 
 void ErrDialogShow (const char title[], const char label[], const char sourceFile[], unsigned line,
-                    unsigned capacity, char text[]) {
+                    unsigned capacity, char text[], bool endsProcess) {
     if (!s_enabled)
         return;
     ErrDialog record = {};
+    record.endsProcess = endsProcess;
     record.label      = label;
     record.sourceFile = sourceFile;
     record.line       = line;

@@ -15,7 +15,8 @@ enum : unsigned {
 };
 
 // Shows the dialog over the report text (whose area of capacity bytes also
-// holds the mail request) and returns when it has closed; does nothing while
-// the dialog is switched off.
+// holds the mail request) and returns when it has closed, or with
+// endsProcess ends the process there; does nothing while the dialog is
+// switched off.
 void ErrDialogShow (const char title[], const char label[], const char sourceFile[], unsigned line,
-                    unsigned capacity, char text[]);
+                    unsigned capacity, char text[], bool endsProcess);

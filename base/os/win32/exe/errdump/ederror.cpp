@@ -97,8 +97,11 @@ void WriteOut (ErrReport * report, EXCEPTION_POINTERS * pointers, const Failure 
     for (const char * ch = exePath; *ch; ++ch)
         if (*ch == '\\' || *ch == '/')
             exeName = ch + 1;
-    ErrDialogShow(exeName, failure.label, failure.sourceFile, failure.line, ERR_REPORT_TEXT_BYTES, report->text);
+    // The dump first: the dialog ends the process when it closes.
     WriteMiniDump(pointers);
+    MemSetProcessFailed();
+    ErrDialogShow(exeName, failure.label, failure.sourceFile, failure.line, ERR_REPORT_TEXT_BYTES, report->text,
+                  true);
 }
 
 void BuildReportBody (ErrReport * report, HANDLE thread, const CONTEXT & context, bool registerMemory) {

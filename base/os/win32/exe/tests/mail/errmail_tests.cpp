@@ -212,7 +212,7 @@ void ShowDriven (const std::string & report, const std::function<void ()> & driv
     ErrDumpEnableDialog(true);
     ReportArea area(report);
     std::thread driver(drive);
-    ErrDialogShow("Qv.exe", "Assertion", "base/os/thing.cpp", 7, area.Capacity(), area.text.data());
+    ErrDialogShow("Qv.exe", "Assertion", "base/os/thing.cpp", 7, area.Capacity(), area.text.data(), false);
     driver.join();
     ErrDumpEnableDialog(false);
 }
@@ -269,6 +269,28 @@ TEST_F(ErrDialogTest, DetailsGrowTheDialogAndShowTheReportInAFixedPitchBox) {
 
         for (unsigned id : { 1000u, 1001u, 1002u, 1u, 2u, 1005u })
             EXPECT_NE(DialogWindows::Text(GetDlgItem(dialog, id)), "never shown");
+        Press(dialog, ERR_DIALOG_DONT_SEND);
+    });
+}
+
+// Keys the player goes on pressing for the game once it has failed do not
+// end up in the notes; once the player clicks the notes, typing does.
+TEST_F(ErrDialogTest, TheNotesTakeKeysOnlyOnceClicked) {
+    ShowDriven("report", [] {
+        HWND dialog = DialogWindows::Crash();
+        ASSERT_TRUE(dialog);
+        HWND notes = GetDlgItem(dialog, ERR_DIALOG_NOTES);
+        const LPARAM w = 1 | (LPARAM) MapVirtualKeyW('W', MAPVK_VK_TO_VSC) << 16;
+        for (int i = 0; i < 3; ++i) {
+            SendMessageW(notes, WM_KEYDOWN, 'W', w | (i ? 1 << 30 : 0));
+            SendMessageW(notes, WM_CHAR, 'w', w);
+        }
+        SendMessageW(notes, WM_KEYUP, 'W', w | 3u << 30);
+        EXPECT_EQ(DialogWindows::Text(notes), "");
+        SendMessageW(notes, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        SendMessageW(notes, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        SendMessageW(notes, WM_CHAR, 'x', w);
+        EXPECT_EQ(DialogWindows::Text(notes), "x");
         Press(dialog, ERR_DIALOG_DONT_SEND);
     });
 }

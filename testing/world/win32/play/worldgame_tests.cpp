@@ -1,0 +1,327 @@
+// The game view's floating dialogs in a player's hands on the world's map,
+// as the real Direct3D 9 back end draws them: each dialog whose key command
+// the key map binds opens with that key, is drawn inside the window, and
+// closes with the same key and with Escape. Each is read back after its
+// frame is drawn and saved in QV_SCREENS_DIR as game-NN-name.bmp, with its
+// title in game-screens.txt for the reading that runs after this test
+// (worldscreens_read.sh).
+
+#include "testing/world/win32/play/worldplay.h"
+
+#include "client/char/charcli.h"
+#include "client/char/chcliquery.h"
+#include "client/const/constkey.h"
+#include "client/mission/mscli.h"
+#include "client/pref/pref.h"
+#include "client/ui/game/gmfloat.h"
+#include "client/ui/uigame.h"
+#include "engine/dialog/dlgmsg.h"
+#include "engine/frame/frinput.h"
+#include "engine/text/text.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr char SCREENS_DIR[] = QV_SCREENS_DIR;
+// Dialogs fade in over a fraction of a second of the client's time.
+constexpr double GAME_SETTLE_S = 1.0;
+// A pixel the dialog changed: any channel this far from the map drawn alone.
+constexpr int    GAME_CHANGED = 24;
+// A dialog's panel covers its rectangle; its border and title most of the rest.
+constexpr double GAME_MIN_DRAWN = 0.5;
+// The title strip at the top of a dialog, in the frames' units: the reading
+// looks for the title there, not in the window's own headings below.
+constexpr float GAME_TITLE_UNITS = 20;
+// The key codes of the letters and the function keys (the system's input keys).
+constexpr unsigned GAME_KEY_A  = 65;
+constexpr unsigned GAME_KEY_Z  = 90;
+constexpr unsigned GAME_KEY_F1 = 32;
+constexpr unsigned GAME_KEY_F12 = 43;
+constexpr unsigned GAME_KEY_ESCAPE = 9;
+constexpr unsigned GAME_KEY_0   = 48;
+constexpr unsigned GAME_KEY_9   = 57;
+// A key the default key map leaves to itself: no command.
+constexpr unsigned GAME_KEY_FREE = GAME_KEY_0;
+
+// The key commands of the party window, the quit question and the options.
+constexpr uint32_t GAME_COMMAND_PARTY   = 191;
+constexpr uint32_t GAME_COMMAND_QUIT    = 135;
+constexpr uint32_t GAME_COMMAND_OPTIONS = 141;
+
+// A floating dialog with the key that toggles it.
+struct GameRow {
+    unsigned     row = 0;
+    std::string  name;
+    std::wstring title;  // empty: none
+    unsigned     key = 0;  // the input key bound to the row's key command; 0: none
+};
+
+// The virtual key of an input key: letters, digits and function keys only,
+// which is all the key map binds to dialogs and the test binds.
+SHORT GameVirtualKey (unsigned key) {
+    if (key >= GAME_KEY_A && key <= GAME_KEY_Z)
+        return (SHORT) ('A' + key - GAME_KEY_A);
+    if (key >= GAME_KEY_F1 && key <= GAME_KEY_F12)
+        return (SHORT) (VK_F1 + key - GAME_KEY_F1);
+    if (key >= GAME_KEY_0 && key <= GAME_KEY_9)
+        return (SHORT) ('0' + key - GAME_KEY_0);
+    if (key == GAME_KEY_ESCAPE)
+        return VK_ESCAPE;
+    return 0;
+}
+
+// On the context's thread: the first input key bound to the command; 0
+// when none is.
+unsigned GameBoundKey (uint32_t command) {
+    unsigned index = 0, osKey = 0;
+    return FrameEnumOsKeys(command, &index, &osKey) ? osKey : 0;
+}
+
+void GameDecoded (void * param, const wchar_t string[]) {
+    *(std::wstring *) param = string;
+}
+
+// On the context's thread: every row with a key command, and the first
+// input key bound to it.
+std::vector<GameRow> GameKeyedRows () {
+    std::vector<GameRow> rows;
+    for (unsigned row = 0; row < GM_FLOAT_ROWS; ++row) {
+        const GmFloatingDialog * dialog = GmFloatingDialogGet(row);
+        if (!dialog || dialog->keyCommand == GM_FLOAT_NONE)
+            continue;
+        GameRow keyed;
+        keyed.row  = row;
+        keyed.name = WorldPlayNarrow(dialog->name);
+        std::transform(keyed.name.begin(), keyed.name.end(), keyed.name.begin(), [] (char c) { return (char) tolower(c); });
+        keyed.key = GameBoundKey(dialog->keyCommand);
+        if (dialog->titleTextId != GM_FLOAT_NONE) {
+            // Answered at once once the string's file is read; asked again
+            // until then.
+            TextDecode(TextEncode(dialog->titleTextId), GameDecoded, &keyed.title);
+            TextCancelDecode(GameDecoded, &keyed.title);
+        }
+        rows.push_back(keyed);
+    }
+    return rows;
+}
+
+bool GameChanged (uint32_t a, uint32_t b) {
+    for (int shift : { 0, 8, 16 })
+        if (std::abs((int) ((a >> shift) & 0xff) - (int) ((b >> shift) & 0xff)) > GAME_CHANGED)
+            return true;
+    return false;
+}
+
+class WorldGame : public WorldPlayTest {
+protected:
+    std::wstring ClientOptions () override {
+        return L" -email demo@example.com -character \"Ayla Demo\" -password demo-password-1";
+    }
+
+    void Save (const std::string & name, const WorldPlayShot & shot, const std::string & label) {
+        char file[64];
+        snprintf(file, sizeof(file), "game-%02u-%s", ++m_count, name.c_str());
+        const std::vector<uint8_t> bgr = shot.Bgr();
+        ASSERT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(std::string(SCREENS_DIR) + "/" + file + ".bmp"), bgr.data(),
+                                     shot.width, shot.height));
+        std::ofstream list(std::filesystem::path(WorldPlayWinPath(std::string(SCREENS_DIR) + "/game-screens.txt")),
+                           std::ios::app | std::ios::binary);
+        list << file;
+        if (!label.empty())
+            list << '\t' << label;
+        list << '\n';
+    }
+
+    void PressKey (unsigned key) {
+        std::vector<WorldPlayMsg> msgs;
+        const SHORT vKey = GameVirtualKey(key);
+        // A letter's or a digit's key makes its character too, as the
+        // keyboard's does.
+        const wchar_t ch = vKey >= 'A' && vKey <= 'Z' ? (wchar_t) (vKey - 'A' + 'a')
+                         : vKey >= '0' && vKey <= '9' ? (wchar_t) vKey
+                                                      : 0;
+        WorldPlayKey(&msgs, vKey, ch);
+        Type(msgs);
+    }
+
+    // The row's dialog, visible, with its rectangle; id 0 when it is not.
+    WorldPlayFrame Dialog (unsigned row) {
+        const FrameId view = m_view.id;
+        return WorldPlayOnContext<WorldPlayFrame>(
+            [view, row] { return WorldPlayFrameOf(FrameGetChild(view, GmFloatingDialogChild(row))); });
+    }
+    bool DialogGone (unsigned row) {
+        const FrameId view = m_view.id;
+        return WaitOnContext([view, row] { return !FrameGetChild(view, GmFloatingDialogChild(row)); });
+    }
+
+    // Opens the row's dialog with its key, saves the frame drawn and checks
+    // it against the map drawn alone; then closes it with the key.
+    void Check (const GameRow & row, const WorldPlayShot & map) {
+        SCOPED_TRACE(row.name);
+        PressKey(row.key);
+        WorldPlayFrame dialog;
+        ASSERT_TRUE(WaitFor([&] { return (dialog = Dialog(row.row)).id != 0; })) << "the key opens no dialog";
+        ASSERT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
+        dialog = Dialog(row.row);
+        ASSERT_TRUE(dialog.id) << "the dialog closed itself";
+        const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
+        ASSERT_EQ(shot.width, map.width);
+        ASSERT_EQ(shot.height, map.height);
+        const RECT r = WorldPlayPixelRect(dialog, shot.width, shot.height);
+        EXPECT_TRUE(r.left < r.right && r.top < r.bottom) << r.left << "," << r.top << " - " << r.right << "," << r.bottom;
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= (LONG) shot.width && r.bottom <= (LONG) shot.height)
+            << r.left << "," << r.top << " - " << r.right << "," << r.bottom << " in " << shot.width << " x "
+            << shot.height;
+        size_t area = 0, changed = 0;
+        for (LONG y = std::max(r.top, 0L); y < std::min(r.bottom, (LONG) shot.height); ++y)
+            for (LONG x = std::max(r.left, 0L); x < std::min(r.right, (LONG) shot.width); ++x) {
+                const size_t i = (size_t) y * shot.width + x;
+                ++area;
+                changed += GameChanged(shot.pixels[i], map.pixels[i]);
+            }
+        printf("%s: %ld x %ld at %ld,%ld, %.1f %% drawn over the map\n", row.name.c_str(), r.right - r.left,
+               r.bottom - r.top, r.left, r.top, area ? 100.0 * changed / area : 0.0);
+        EXPECT_GE(changed, (size_t) (GAME_MIN_DRAWN * area)) << "of " << area << " pixels";
+        ExpectNoMissingContent(row.name);
+        std::string label;
+        const LONG titleBottom =
+            r.top + std::lround(GAME_TITLE_UNITS * shot.height / (dialog.screen.y1 - dialog.screen.y0));
+        if (!row.title.empty())
+            label = "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + ","
+                  + std::to_string(std::min(r.bottom, titleBottom)) + "]" + WorldPlayNarrow(row.title);
+        Save(row.name, shot, label);
+
+        PressKey(row.key);
+        EXPECT_TRUE(DialogGone(row.row)) << "the key again leaves the dialog open";
+        // Escape closes it as well.
+        PressKey(row.key);
+        ASSERT_TRUE(WaitFor([&] { return Dialog(row.row).id != 0; }));
+        Press(VK_ESCAPE);
+        EXPECT_TRUE(DialogGone(row.row)) << "Escape leaves the dialog open";
+    }
+
+    WorldPlayFrame m_view;
+    unsigned       m_count = 0;
+};
+
+} // namespace
+
+// Start-up runs once per process: the whole run is one test.
+TEST_F(WorldGame, EveryKeyedDialogOpensDrawnAndClosesWithItsKey) {
+    std::filesystem::create_directories(WorldPlayWinPath(SCREENS_DIR));
+    for (const auto & entry : std::filesystem::directory_iterator(WorldPlayWinPath(SCREENS_DIR)))
+        if (!entry.path().filename().string().rfind("game-", 0))
+            std::filesystem::remove(entry.path());
+    const size_t crashLog = TestReadCrashLog().size();
+
+    ASSERT_TRUE(ClickWhenEnabled(L"Play"));
+    ASSERT_TRUE(WaitForLine("game: map loaded by Ayla Demo"));
+    m_view = WaitForFrame(L"Game", { UI_GAME_CHILD_GAME_VIEW });
+    ASSERT_TRUE(m_view.id);
+    ASSERT_TRUE(WaitForGone(L"Game", { UI_GAME_CHILD_LOADING }));
+    ASSERT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
+    ExpectNoMissingContent("map");
+    // The world has sent the character's attributes, which the attribute
+    // windows list.
+    EXPECT_TRUE(WaitOnContext([] {
+        unsigned       iterator = 0;
+        const uint32_t agent    = CharCliPlayerGetAgent(MissionCliGetPlayerId());
+        return agent && CharCliGetAttribPointsTotal(agent) && CharCliEnumAttribs(agent, &iterator);
+    }));
+
+    std::vector<GameRow> rows = WorldPlayOnContext<std::vector<GameRow>>(GameKeyedRows);
+    ASSERT_FALSE(rows.empty());
+    // The titles' strings arrive once their file is read.
+    ASSERT_TRUE(WaitFor([&] {
+        rows = WorldPlayOnContext<std::vector<GameRow>>(GameKeyedRows);
+        return std::all_of(rows.begin(), rows.end(), [] (const GameRow & row) {
+            const GmFloatingDialog * dialog = GmFloatingDialogGet(row.row);
+            return dialog->titleTextId == GM_FLOAT_NONE || !row.title.empty();
+        });
+    }));
+    const WorldPlayShot map = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
+    ASSERT_GT(map.width, 0u);
+    Save("map", map, "");
+
+    size_t keyed = 0;
+    for (const GameRow & row : rows) {
+        if (!row.key)
+            continue;
+        ASSERT_NE(GameVirtualKey(row.key), 0) << row.name << ": input key " << row.key;
+        ++keyed;
+        Check(row, map);
+    }
+    EXPECT_GT(keyed, 0u);
+    // The commanders' commands, which the default key map leaves unbound,
+    // bound to a free key as the player binds them in the options: without
+    // a hero or a pet on the map a hero's commander opens empty and a pet's
+    // closes itself; the key again leaves none open.
+    const std::vector<uint32_t> defaults =
+        WorldPlayOnContext<std::vector<uint32_t>>([] { return std::vector<uint32_t>(PrefGetKeys(), PrefGetKeys() + KEYS); });
+    ASSERT_EQ(defaults[GAME_KEY_FREE], GAME_KEY_FREE) << "the key holds no command";
+    for (const GameRow & row : rows) {
+        if (row.key)
+            continue;
+        SCOPED_TRACE(row.name);
+        std::vector<uint32_t> bound = defaults;
+        bound[GAME_KEY_FREE]        = GmFloatingDialogGet(row.row)->keyCommand;
+        WorldPlayOnContext<bool>([&bound] { PrefSetKeys(KEYS, bound.data()); return true; });
+        PressKey(GAME_KEY_FREE);
+        const bool opened = Dialog(row.row).id != 0;
+        printf("%s: %s\n", row.name.c_str(), opened ? "opened by a bound key" : "closed itself");
+        EXPECT_EQ(opened, row.name.rfind("agentcommander", 0) == 0);
+        if (opened)
+            PressKey(GAME_KEY_FREE);
+        EXPECT_TRUE(DialogGone(row.row));
+    }
+    WorldPlayOnContext<bool>([&defaults] { PrefSetKeys(KEYS, defaults.data()); return true; });
+
+    // Every other key the key map binds to a command does what the command
+    // does, and nothing a player presses ends the process (the quit and
+    // options keys have their own tests).
+    std::vector<unsigned> others;
+    for (unsigned key = 0; key < KEYS; ++key) {
+        const uint32_t command = defaults[key];
+        const bool     dialog  = std::any_of(rows.begin(), rows.end(), [command] (const GameRow & row) {
+            return GmFloatingDialogGet(row.row)->keyCommand == command;
+        });
+        if (command >= CONST_KEY_FIRST && !dialog && command != GAME_COMMAND_QUIT && command != GAME_COMMAND_OPTIONS
+            && command != GAME_COMMAND_PARTY && GameVirtualKey(key))
+            others.push_back(key);
+    }
+    EXPECT_FALSE(others.empty());
+    for (unsigned key : others) {
+        PressKey(key);
+        PressKey(GAME_KEY_ESCAPE);
+    }
+    EXPECT_EQ(TestReadCrashLog().size(), crashLog);
+
+    // The party window's key closes it, as its close box does, and brings it
+    // back where the view's form puts it.
+    const WorldPlayFrame party = WaitForFrame(L"Party");
+    ASSERT_TRUE(party.id);
+    const unsigned partyKey = WorldPlayOnContext<unsigned>([] { return GameBoundKey(GAME_COMMAND_PARTY); });
+    ASSERT_NE(GameVirtualKey(partyKey), 0) << "input key " << partyKey;
+    PressKey(partyKey);
+    EXPECT_TRUE(WaitForGone(L"Party"));
+    PressKey(partyKey);
+    const WorldPlayFrame back = WaitForFrame(L"Party");
+    EXPECT_TRUE(back.id);
+    EXPECT_EQ(back.rect.x0, party.rect.x0);
+    EXPECT_EQ(back.rect.y1, party.rect.y1);
+
+    // Every dialog closed, the map plays on and nothing crashed.
+    EXPECT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
+    EXPECT_EQ(TestReadCrashLog().size(), crashLog);
+
+    // The quit question's Yes ends the program.
+    Press(VK_F12);
+    ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_QUIT }).id);
+    ASSERT_TRUE(ClickWhenEnabled(L"Root", { UI_ROOT_CHILD_QUIT, DLG_MSG_CHILD_BTN6 }));
+    EXPECT_TRUE(WaitForClientEnd()) << "Yes leaves the program running";
+    EXPECT_EQ(TestReadCrashLog().size(), crashLog);
+}
