@@ -398,9 +398,13 @@ void WorldPlayTest::WaitFrames (int count) {
         WorldPlayAfterFrame([] {});
 }
 
+double WorldPlayTest::ClientSeconds () {
+    return WorldPlayOnContext<double>([] { return s_playSeconds; });
+}
+
 bool WorldPlayTest::WaitClientSeconds (double seconds) {
-    const double until = WorldPlayOnContext<double>([] { return s_playSeconds; }) + seconds;
-    return WaitFor([until] { return WorldPlayOnContext<double>([] { return s_playSeconds; }) >= until; });
+    const double until = ClientSeconds() + seconds;
+    return WaitFor([this, until] { return ClientSeconds() >= until; });
 }
 
 WorldPlayShot WorldPlayTest::ShootAfter (double seconds, const std::string & path) {

@@ -161,6 +161,8 @@ protected:
     // Until the client's clock, which its frames advance, has gone on by
     // seconds: for what it animates over time.
     bool           WaitClientSeconds (double seconds);
+    // The client's clock, in seconds of play.
+    double         ClientSeconds ();
     // Once the client's clock has gone on by seconds, the frame then drawn,
     // saved as path (a build path); a failure when there is none.
     WorldPlayShot  ShootAfter (double seconds, const std::string & path);
