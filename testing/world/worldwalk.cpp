@@ -46,7 +46,7 @@ std::vector<MathVec2> WorldWalkRoute (const MathVec2 & from, const MathVec2 & to
         return { to };
     MapPoint points[WORLD_WALK_POINTS];
     unsigned count = 0;
-    PathFindRoute(s_walkPath, WORLD_WALK_RECT, { from.x, from.y, 0, nullptr }, { to.x, to.y, 0, nullptr },
+    PathQueryFind(s_walkPath, WORLD_WALK_RECT, { from.x, from.y, 0, nullptr }, { to.x, to.y, 0, nullptr },
                   WORLD_WALK_REACH, WORLD_WALK_POINTS, &count, points);
     return WalkPoints(count, points);
 }
