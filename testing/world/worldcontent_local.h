@@ -58,7 +58,7 @@ struct WorldCompositeRecord {
 };
 struct WorldCompositeSource {
     std::vector<WorldCompositeRecord>           records;
-    std::map<unsigned, std::vector<uint16_t>>   lists;
+    std::map<unsigned, std::vector<uint16_t>>   lists;  // by type, and profession when its own
 };
 // False for a line that is neither, or names what is not there.
 bool       WorldContentCompositeLine (const std::string & line, WorldCompositeSource * source);
