@@ -398,6 +398,12 @@ void WorldPlayTest::WaitFrames (int count) {
         WorldPlayAfterFrame([] {});
 }
 
+void WorldPlayTest::HoldKey (char key, bool down) {
+    const LPARAM press = 1 | (LPARAM) MapVirtualKeyW((UINT) key, MAPVK_VK_TO_VSC) << 16;
+    Type(std::vector<WorldPlayMsg>{ { down ? (UINT) WM_KEYDOWN : (UINT) WM_KEYUP, (WPARAM) key,
+                                      down ? press : press | 3u << 30 } });
+}
+
 double WorldPlayTest::ClientSeconds () {
     return WorldPlayOnContext<double>([] { return s_playSeconds; });
 }

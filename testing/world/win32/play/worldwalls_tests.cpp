@@ -85,12 +85,6 @@ protected:
         return FollowUntilStill(label);
     }
 
-    void HoldKey (char key, bool down) {
-        const LPARAM press = 1 | (LPARAM) MapVirtualKeyW((UINT) key, MAPVK_VK_TO_VSC) << 16;
-        Type(std::vector<WorldPlayMsg>{ { down ? (UINT) WM_KEYDOWN : (UINT) WM_KEYUP, (WPARAM) key,
-                                          down ? press : press | 3u << 30 } });
-    }
-
     unsigned m_agent = 0;
     FILE *   m_track = nullptr;
 };
