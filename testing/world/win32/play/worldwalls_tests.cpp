@@ -1,6 +1,7 @@
 // Walls on the world's map: a click behind the hut walks the character
 // round it, a click into the hut from each of its four sides stops the
-// character at that wall, and the walk key held there keeps it outside.
+// character at that wall, and the walk key held there keeps it outside; a
+// click into the rock and into the post stops it at their sides.
 // Every place the character passes, and where the world has it stop, goes
 // to QV_WALLS_TRACK, which worldwallsref.py checks against the props'
 // outlines that it computes itself from the map's sources.
@@ -23,6 +24,11 @@ namespace {
 // its walls where a walk into it starts.
 constexpr MathVec2 WALLS_HUT        = { 1362, 681 };
 constexpr float    WALLS_STAGE_OUT  = 420.0f;
+// The rock's and the post's middles.
+constexpr MathVec2 WALLS_ROCK       = { 100, -150 };
+constexpr MathVec2 WALLS_POST       = { 350, 350 };
+// Stopped outside a prop: at least this far from its middle.
+constexpr float    WALLS_ASIDE      = 10.0f;
 // West of the hut, and the click behind it, on the line through its middle.
 constexpr MathVec2 WALLS_BEFORE     = { 900, 681 };
 constexpr MathVec2 WALLS_BEHIND     = { 1800, 681 };
@@ -91,7 +97,7 @@ protected:
 
 } // namespace
 
-TEST_F(WorldWalls, TheHutStopsTheCharacterOnEverySideAndAClickBehindItWalksRoundIt) {
+TEST_F(WorldWalls, ThePropsStopTheCharacterOnEverySideAndAClickBehindTheHutWalksRoundIt) {
     m_track = fopen((std::string("Z:") + QV_WALLS_TRACK).c_str(), "w");
     ASSERT_TRUE(m_track) << QV_WALLS_TRACK;
     ASSERT_TRUE(ClickWhenEnabled(L"Play"));
@@ -127,6 +133,20 @@ TEST_F(WorldWalls, TheHutStopsTheCharacterOnEverySideAndAClickBehindItWalksRound
         FollowFor(WALLS_HELD_S, "held-" + name);
         HoldKey('W', false);
         FollowUntilStill("held-" + name);
+    }
+    // A click in the middle of the rock and of the post, from south of each:
+    // the character stops at a side of it (the post is so thin that its
+    // middle counts as just off the path map, and the walk goes to the
+    // nearest place beside it).
+    const struct {
+        const char * prop;
+        MathVec2     middle;
+    } props[] = { { "rock", WALLS_ROCK }, { "post", WALLS_POST } };
+    for (const auto & prop : props) {
+        const std::string name = prop.prop;
+        WalkTo({ prop.middle.x, prop.middle.y - WALLS_STAGE_OUT }, name + "-out");
+        const MathVec2 side = WalkTo(prop.middle, "at-" + name);
+        EXPECT_GT(std::hypot(side.x - prop.middle.x, side.y - prop.middle.y), WALLS_ASIDE) << name;
     }
     // Where the world has the character stop, each time it was told.
     for (const std::string & line : Transcript()) {

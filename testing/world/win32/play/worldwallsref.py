@@ -2,8 +2,9 @@
 """The places worldwalls_tests recorded, checked against the props' outlines
 computed here from the map's sources (content/map.txt places each prop's
 model; content/models.txt gives each model's outline): no place inside a
-prop, each stop at the hut's wall close to the wall of its side, and the
-walk round the hut meaningful (its straight line crosses the hut)."""
+prop, each stop at the hut's wall close to the wall of its side, the stops
+at the rock and the post close to them, and the walk round the hut
+meaningful (its straight line crosses the hut)."""
 
 import os
 import re
@@ -14,6 +15,8 @@ from shapely.geometry import LineString, Point, Polygon
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 HUT_MODEL = 0x00530003
+# The props a click into stops the character at: their names in the record.
+STOPPING = {"rock": 0x00530001, "post": 0x00530002}
 # A place may stand this far past a wall's line (the path maps' rounding).
 SLACK = 4.0
 # A stop at a wall lies at most this far from it.
@@ -67,6 +70,12 @@ def main(path):
                  "south": centre.y - at.y}[side]
         if ahead < max(abs(at.x - centre.x), abs(at.y - centre.y)) - 1:
             faults.append(f"the stop at the {side} wall is on another side: {at.x}, {at.y}")
+    for name, model in STOPPING.items():
+        at = stops.get("at-" + name)
+        if at is None:
+            faults.append(f"no stop at the {name}")
+        elif placed[model].exterior.distance(at) > AT_WALL:
+            faults.append(f"the stop at the {name} is {placed[model].exterior.distance(at):.1f} from it")
     if "before" not in stops or "behind" not in stops:
         faults.append("no walk round the hut")
     elif not LineString([stops["before"], stops["behind"]]).crosses(hut):
