@@ -4,9 +4,10 @@
 // from where it was when the walk began to where it goes, at its speed: the
 // clients' sync worlds walk it the same way from the same message at the
 // same time. A walk that turns at walls (worldwalk.h) is a track a corner,
-// the next one begun at the first tick that finds the agent at its corner. A client may name where its own agent is when it walks along a
-// direction or stops; the world takes that place when it lies within the
-// distance the client's clock may trail by, and tells the other clients.
+// the next one begun at the first tick that finds the agent at its corner.
+// A client may name where its own agent is when it walks along a direction
+// or stops; the world takes that place when it lies on the path map within
+// the distance the client's clock may trail by, and tells the other clients.
 //
 // One thread sends everything, so each client hears the messages in the
 // order the world made them: hooks queue under the room's lock, which is
@@ -235,6 +236,18 @@ bool WorldRoomOnMap (float x, float y) {
         && std::fabs(y) <= WORLD_ROOM_MAP_HALF;
 }
 
+// The clients hear of the track's new walk, or, when it has none, that the
+// agent stands where it is; except the one that steers it.
+void WorldRoomTellWalk (WorldRoom & room, uint32_t agent, const WorldRoomTrack & track,
+                        const WorldRoomMember * except) {
+    if (track.rate > 0) {
+        WorldRoomToAll(room, WorldRoomMoveOut(agent, track), except);
+        return;
+    }
+    WorldRoomToAll(room, { { WORLD_ROOM_REPLY_STOP, agent }, {}, {} }, except);
+    WorldRoomToAll(room, WorldRoomPlaceOut(agent, track.x, track.y), except);
+}
+
 // An agent at a corner of its walk walks on to the next; false when it
 // has none left.
 bool WorldRoomStepCorner (WorldRoom & room, uint32_t agent, WorldRoomTrack * track, const WorldRoomMember * self) {
@@ -442,8 +455,7 @@ void WorldRoomWalkTo (CMsgTestPeer & peer, float x, float y, uint32_t plane) {
     float atX, atY;
     WorldRoomAt(self->track, room.clock, &atX, &atY);
     WorldRoomWalkOver(&self->track, room.clock, WorldWalkRoute({ atX, atY }, { x, y }), 1.0f, false);
-    if (self->track.rate > 0)
-        WorldRoomToAll(room, WorldRoomMoveOut(self->player, self->track));
+    WorldRoomTellWalk(room, self->player, self->track, nullptr);
     room.wake.notify_one();
 }
 
@@ -461,8 +473,7 @@ void WorldRoomWalkAlong (CMsgTestPeer & peer, float x, float y, float dx, float 
     const float toY = std::clamp(y + dy, -WORLD_ROOM_MAP_HALF, WORLD_ROOM_MAP_HALF);
     WorldRoomToAll(room, WorldRoomPlaceOut(self->player, x, y), self);
     WorldRoomWalkOver(&self->track, room.clock, WorldWalkAlong({ x, y }, { toX - x, toY - y }), 1.0f, true);
-    if (self->track.rate > 0)
-        WorldRoomToAll(room, WorldRoomMoveOut(self->player, self->track), self);
+    WorldRoomTellWalk(room, self->player, self->track, self);
     room.wake.notify_one();
 }
 
