@@ -87,6 +87,12 @@ inline MathRect MathVec4Add (const MathRect & a, const MathRect & b) {
     return { a.x0 + b.x0, a.y0 + b.y0, a.x1 + b.x1, a.y1 + b.y1 };
 }
 
+// The overlap of two rects; empty (not valid) when they do not meet.
+inline void MathRectIntersect (MathRect * out, const MathRect & a, const MathRect & b) {
+    *out = { a.x0 > b.x0 ? a.x0 : b.x0, a.y0 > b.y0 ? a.y0 : b.y0, a.x1 < b.x1 ? a.x1 : b.x1,
+             a.y1 < b.y1 ? a.y1 : b.y1 };
+}
+
 // A vector whose components are all +0 stays zero.
 void MathNormalize2 (MathVec2 * vec);
 void MathNormalize3 (MathVec3 * vec);

@@ -214,7 +214,7 @@ float MapQueryPathDistance (const MapPoint & a, const MapPoint & b, float maxDis
         return std::min(Distance(first, second), cap);
     MapPoint points[PATH_DISTANCE_POINTS];
     unsigned count = 0;
-    PathFindRoute(map->path, Rect(*map), first, second, maxDistance + PATH_DISTANCE_SLACK, PATH_DISTANCE_POINTS,
+    PathQueryFind(map->path, Rect(*map), first, second, maxDistance + PATH_DISTANCE_SLACK, PATH_DISTANCE_POINTS,
                   &count, points);
     if (!count)
         return cap;
@@ -277,7 +277,7 @@ void MapQueryPathTrace (const MapPoint & start, const MapPoint & goal, float max
         }
         return;
     }
-    PathFindRoute(map->path, Rect(*map), start, goal, maxDistance, maxCount, count, points);
+    PathQueryFind(map->path, Rect(*map), start, goal, maxDistance, maxCount, count, points);
 }
 
 int MapIsPointInside (const MapPoint & point) {

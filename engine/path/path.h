@@ -84,7 +84,7 @@ void  PathQueryDir (PathData * path, const MathRect & mapRect, const MapPoint & 
 // crossings, not the start, ending at the goal (moved onto the map when it
 // lies just off it). Without a route, the straight trace toward the goal
 // cut at the first wall or at maxDist. maxCount must not be 0.
-void  PathFindRoute (PathData * path, const MathRect & mapRect, const MapPoint & start, const MapPoint & goal,
+void  PathQueryFind (PathData * path, const MathRect & mapRect, const MapPoint & start, const MapPoint & goal,
                      float maxDist, unsigned maxCount, unsigned * pathCount, MapPoint pathArray[]);
 
 struct PeWrapper;

@@ -409,7 +409,7 @@ bool RouteSearch::Run (const MapPoint & start, const MapPoint & goal, unsigned *
 }  // namespace
 }  // namespace IPath
 
-void PathFindRoute (PathData * path, const MathRect & mapRect, const MapPoint & start, const MapPoint & goal,
+void PathQueryFind (PathData * path, const MathRect & mapRect, const MapPoint & start, const MapPoint & goal,
                     float maxDist, unsigned maxCount, unsigned * pathCount, MapPoint pathArray[]) {
     ASSERT(path && pathCount && pathArray && maxCount);
     bool found;

@@ -75,8 +75,8 @@ PartitionCellPos PartitionVisOrigin (const PartitionCellPos & viewerChunk, unsig
 // False when the world rect, clipped to the grid, has no area.
 bool PartitionCellRectOf (const Partition & partition, const MathRect & worldRect, PartitionCellRect * cells) {
     const MathRect & world = partition.m_worldRect;
-    MathRect         clip  = { std::max(worldRect.x0, world.x0), std::max(worldRect.y0, world.y0),
-                               std::min(worldRect.x1, world.x1), std::min(worldRect.y1, world.y1) };
+    MathRect         clip;
+    MathRectIntersect(&clip, worldRect, world);
     if (!(clip.x1 > clip.x0 && clip.y1 > clip.y0))
         return false;
     float inv = partition.m_invCellSize;

@@ -35,67 +35,6 @@ TrnChunk * Neighbor (const TrnChunkMgr * mgr, TrnCoord coord, unsigned dir) {
     return TrnChunkGet(mgr, { coord.x + (uint32_t) STEP[dir][0], coord.y + (uint32_t) STEP[dir][1] });
 }
 
-void ChunkReset (TrnChunk * chunk, TrnChunkMgr * mgr) {
-    chunk->coord   = { 0, 0 };
-    chunk->cornerX = chunk->cornerY = 0;
-    for (TrnChunk *& n : chunk->neighbors)
-        n = nullptr;
-    chunk->scaledDistance = 0;
-    for (float & h : chunk->cornerHeights)
-        h = 0;
-    chunk->newIndices = {};
-    if (!chunk->m_peakField) {
-        ASSERT(!chunk->m_errorField);
-        uint8_t * block     = new uint8_t[PEAK_BLOCK_BYTES]();
-        chunk->m_peakField  = (uint16_t *) block;
-        chunk->m_errorField = block + 2 * TRN_SPLITTABLE_BOXES;
-    }
-    chunk->lowest = chunk->highest = 0;
-    for (TrnBoxMap & map : chunk->boxMaps)
-        map.Reset(&mgr->nodes);
-    chunk->current      = &chunk->boxMaps[0];
-    chunk->flags        = CHUNK_FLAG_VERTS_STALE | CHUNK_FLAG_FRESH;
-    chunk->detailClass  = -1;
-    chunk->textureClass = -1;
-    chunk->triCount     = 0;
-    for (TrnSplitList & list : chunk->splits)
-        TrnSplitListClear(&list);
-    chunk->edgeBits = chunk->m_splitsToBeSent = 0;
-    chunk->geoset = chunk->pendingGeoset = nullptr;
-    chunk->material = chunk->pendingMaterial = nullptr;
-    chunk->model = chunk->debugModel = nullptr;
-    chunk->lightTexture = nullptr;
-}
-
-void ChunkFreeData (TrnChunk * chunk) {
-    HandleCloseSafe(chunk->geoset);
-    HandleCloseSafe(chunk->pendingGeoset);
-    HandleCloseSafe(chunk->material);
-    HandleCloseSafe(chunk->pendingMaterial);
-    HandleCloseSafe(chunk->model);
-    HandleCloseSafe(chunk->lightTexture);
-    HandleCloseSafe(chunk->debugModel);
-    chunk->geoset = chunk->pendingGeoset = nullptr;
-    chunk->material = chunk->pendingMaterial = nullptr;
-    chunk->model = chunk->debugModel = nullptr;
-    chunk->lightTexture = nullptr;
-    delete[] chunk->newIndices.indices;
-    chunk->newIndices = {};
-    for (TrnBoxMap & map : chunk->boxMaps)
-        map.m_leaves.Clear();
-    chunk->flags |= CHUNK_FLAG_DESTROYED;
-}
-
-void ChunkDelete (TrnChunk * chunk) {
-    ChunkFreeData(chunk);
-    ASSERT(chunk->m_peakField);
-    delete[] (uint8_t *) chunk->m_peakField;
-    for (TrnSplitList & list : chunk->splits)
-        TrnSplitListClear(&list);
-    TrnSplitPoolLeave(4);
-    delete chunk;
-}
-
 }  // namespace
 
 void TrnSplitListPush (TrnSplitList * list, uint32_t box) {
@@ -135,16 +74,76 @@ unsigned TrnSplitPoolBlocks () {
     return blocks;
 }
 
-void TrnSplitPoolLeave (unsigned lists) {
-    ASSERT(s_splitUsers >= lists);
-    s_splitUsers -= lists;
-    if (!s_splitUsers)
-        SplitPoolFree();
-}
-
 void TrnSplitPoolFreeUnused () {
     if (s_splitUsers == TRN_OLD_SPLIT_LISTS)
         SplitPoolFree();
+}
+
+void TrnSplitNodeFreeList (TrnSplitList * list) {
+    TrnSplitListClear(list);
+    ASSERT(s_splitUsers);
+    if (!--s_splitUsers)
+        SplitPoolFree();
+}
+
+void TrnChunkReset (TrnChunk * chunk, TrnChunkMgr * mgr) {
+    chunk->coord   = { 0, 0 };
+    chunk->cornerX = chunk->cornerY = 0;
+    for (TrnChunk *& n : chunk->neighbors)
+        n = nullptr;
+    chunk->scaledDistance = 0;
+    for (float & h : chunk->cornerHeights)
+        h = 0;
+    chunk->newIndices = {};
+    if (!chunk->m_peakField) {
+        ASSERT(!chunk->m_errorField);
+        uint8_t * block     = new uint8_t[PEAK_BLOCK_BYTES]();
+        chunk->m_peakField  = (uint16_t *) block;
+        chunk->m_errorField = block + 2 * TRN_SPLITTABLE_BOXES;
+    }
+    chunk->lowest = chunk->highest = 0;
+    for (TrnBoxMap & map : chunk->boxMaps)
+        map.Reset(&mgr->nodes);
+    chunk->current      = &chunk->boxMaps[0];
+    chunk->flags        = CHUNK_FLAG_VERTS_STALE | CHUNK_FLAG_FRESH;
+    chunk->detailClass  = -1;
+    chunk->textureClass = -1;
+    chunk->triCount     = 0;
+    for (TrnSplitList & list : chunk->splits)
+        TrnSplitListClear(&list);
+    chunk->edgeBits = chunk->m_splitsToBeSent = 0;
+    chunk->geoset = chunk->pendingGeoset = nullptr;
+    chunk->material = chunk->pendingMaterial = nullptr;
+    chunk->model = chunk->debugModel = nullptr;
+    chunk->lightTexture = nullptr;
+}
+
+void TrnChunkFreeData (TrnChunk * chunk) {
+    HandleCloseSafe(chunk->geoset);
+    HandleCloseSafe(chunk->pendingGeoset);
+    HandleCloseSafe(chunk->material);
+    HandleCloseSafe(chunk->pendingMaterial);
+    HandleCloseSafe(chunk->model);
+    HandleCloseSafe(chunk->lightTexture);
+    HandleCloseSafe(chunk->debugModel);
+    chunk->geoset = chunk->pendingGeoset = nullptr;
+    chunk->material = chunk->pendingMaterial = nullptr;
+    chunk->model = chunk->debugModel = nullptr;
+    chunk->lightTexture = nullptr;
+    delete[] chunk->newIndices.indices;
+    chunk->newIndices = {};
+    for (TrnBoxMap & map : chunk->boxMaps)
+        map.m_leaves.Clear();
+    chunk->flags |= CHUNK_FLAG_DESTROYED;
+}
+
+void TrnChunkDelete (TrnChunk * chunk) {
+    TrnChunkFreeData(chunk);
+    ASSERT(chunk->m_peakField);
+    delete[] (uint8_t *) chunk->m_peakField;
+    for (TrnSplitList & list : chunk->splits)
+        TrnSplitNodeFreeList(&list);
+    delete chunk;
 }
 
 void TrnChunkMgrInit (TrnChunkMgr * mgr, TrnCoord chunkDims) {
@@ -156,10 +155,10 @@ void TrnChunkMgrInit (TrnChunkMgr * mgr, TrnCoord chunkDims) {
 void TrnChunkMgrFree (TrnChunkMgr * mgr) {
     for (size_t i = 0, n = (size_t) mgr->dims.x * mgr->dims.y; i < n; ++i)
         if (mgr->grid[i])
-            ChunkDelete(mgr->grid[i]);
+            TrnChunkDelete(mgr->grid[i]);
     while (mgr->freeHead) {
         TrnChunk * next = mgr->freeHead->freeNext;
-        ChunkDelete(mgr->freeHead);
+        TrnChunkDelete(mgr->freeHead);
         mgr->freeHead = next;
     }
     delete[] mgr->grid;
@@ -187,7 +186,7 @@ TrnChunk * TrnChunkGetOrCreate (TrnChunkMgr * mgr, TrnCoord coord) {
         s_splitUsers += 4;
     }
     chunk->freeNext = nullptr;
-    ChunkReset(chunk, mgr);
+    TrnChunkReset(chunk, mgr);
     chunk->coord = coord;  // queued work names the chunk before it is built
     slot = chunk;
     return chunk;
@@ -207,7 +206,7 @@ void TrnChunkRelease (TrnChunkMgr * mgr, TrnCoord coord) {
     TrnChunk * chunk = TrnChunkGet(mgr, coord);
     ASSERT(chunk);
     TrnChunkUnlinkNeighbors(mgr, coord);
-    ChunkFreeData(chunk);
+    TrnChunkFreeData(chunk);
     for (TrnSplitList & list : chunk->splits)
         TrnSplitListClear(&list);
     // Appended, so the longest-released object comes back first.

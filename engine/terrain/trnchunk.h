@@ -94,6 +94,14 @@ struct TrnChunkMgr {
 
 void       TrnChunkMgrInit (TrnChunkMgr * mgr, TrnCoord chunkDims);
 void       TrnChunkMgrFree (TrnChunkMgr * mgr);
+// A chunk object made ready for a coordinate: its peak field kept or made,
+// its box maps bare, no handles.
+void       TrnChunkReset (TrnChunk * chunk, TrnChunkMgr * mgr);
+// Its handles, index list and box-map chains gone; marked destroyed. The
+// peak field stays for reuse.
+void       TrnChunkFreeData (TrnChunk * chunk);
+// Its data, peak field and split lists gone, and the object.
+void       TrnChunkDelete (TrnChunk * chunk);
 // Null outside the grid.
 TrnChunk * TrnChunkGet (const TrnChunkMgr * mgr, TrnCoord coord);
 TrnChunk * TrnChunkGetOrCreate (TrnChunkMgr * mgr, TrnCoord coord);
@@ -116,10 +124,10 @@ constexpr unsigned TRN_OLD_SPLIT_LISTS = 4;
 
 void TrnSplitListPush (TrnSplitList * list, uint32_t box);
 void TrnSplitListClear (TrnSplitList * list);  // nodes back to the shared pool
+// The list's nodes back to the pool, and the list leaves the pool's count.
+void TrnSplitNodeFreeList (TrnSplitList * list);
 // Lists that exist, across all terrains; the pool's blocks go at 0.
 unsigned TrnSplitPoolUsers ();
 unsigned TrnSplitPoolBlocks ();
-// Lists that no longer exist leave the count.
-void     TrnSplitPoolLeave (unsigned lists);
 // Frees the blocks when only the old lists are left and they are empty.
 void     TrnSplitPoolFreeUnused ();

@@ -44,11 +44,13 @@ TerrainRecord::TerrainRecord (TrnCoord dims_, uint32_t flags_, const MapRect & r
     : type(TERRAIN_TYPE_CLIENT), dims(dims_), chunkDims{ dims_.x / TRN_CHUNK_SIZE, dims_.y / TRN_CHUNK_SIZE },
       flags(flags_), rect(rect_), mapMgr(dims_), range(DEFAULT_RANGE) {
     TrnChunkMgrInit(&chunkMgr, chunkDims);
+    TrnTaskMgrInit(&taskMgr);
     texturing.altMaterials = (flags & TRN_FLAG_ALT_MATERIALS) ? 1 : 0;
 }
 
 TerrainRecord::~TerrainRecord () {
     TrnChunkMgrFree(&chunkMgr);
+    TrnTaskMgrFree(&taskMgr);
 }
 
 bool TrnCalcDims (const MapRect & mapRect, TrnCoord * dims, MapRect * terrainRect) {

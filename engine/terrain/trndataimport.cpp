@@ -114,7 +114,8 @@ const uint8_t * ByteList (Import * im, unsigned tag, unsigned * count) {
     return body + 1;
 }
 
-// Tile ids index the tile tables, so every one must lie below the tile count.
+// Tile ids index the tile-type table that the texturing reads, so every one
+// must lie below its count.
 bool ImportTileTypes (Import * im) {
     unsigned        count = 0;
     const uint8_t * types = ByteList(im, TRN_TAG_TILE_TYPES, &count);
@@ -128,10 +129,12 @@ bool ImportTileTypes (Import * im) {
     return true;
 }
 
+// Fewer flags than tile types import: the flags' readers look past the
+// table's end for no tile id.
 bool ImportTileFlags (Import * im) {
     unsigned        count = 0;
     const uint8_t * bytes = ByteList(im, TRN_TAG_TILE_FLAGS, &count);
-    if (!bytes || count < im->terrain->mapMgr.GetTileCount())
+    if (!bytes)
         return false;
     uint32_t flags[256];
     for (unsigned i = 0; i < count; ++i)

@@ -1,5 +1,6 @@
 // Ground normals on the full height grid. Off the terrain the ground counts
-// as flat: (0, 0, -1).
+// as flat: (0, 0, -1); a circle on it that holds no vertex has no normal,
+// (0, 0, 0).
 
 #include "engine/terrain/trnquery.h"
 
@@ -67,8 +68,10 @@ void TrnQueryNormalCircle (TerrainRecord * terrain, const MathCircle & circle, M
         *normal = FLAT;
         return;
     }
-    const float     x0 = std::fmax(rect.x0, circle.x - radius), x1 = std::fmin(rect.x1, circle.x + radius);
-    const float     y0 = std::fmax(rect.y0, circle.y - radius), y1 = std::fmin(rect.y1, circle.y + radius);
+    MathRect        bounds;
+    MathRectIntersect(&bounds, { rect.x0, rect.y0, rect.x1, rect.y1 },
+                      { circle.x - radius, circle.y - radius, circle.x + radius, circle.y + radius });
+    const float x0 = bounds.x0, x1 = bounds.x1, y0 = bounds.y0, y1 = bounds.y1;
     if (!(x0 < x1 && y0 < y1)) {
         *normal = FLAT;
         return;
@@ -105,7 +108,7 @@ void TrnQueryNormalCircle (TerrainRecord * terrain, const MathCircle & circle, M
     }
     // No vertex weighed in (or only those on the rim).
     if (!(sum.z < 0)) {
-        *normal = FLAT;
+        *normal = { 0, 0, 0 };
         return;
     }
     float scale = sum.x * sum.x + sum.y * sum.y + sum.z * sum.z;

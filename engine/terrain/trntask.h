@@ -78,11 +78,14 @@ struct TrnTaskMgr {
     // Chunks since creation, for measurements.
     uint64_t        m_built = 0, m_triangulated = 0, m_textured = 0;
 
-    TrnTaskMgr ();
+    TrnTaskMgr () = default;
     TrnTaskMgr (const TrnTaskMgr &) = delete;
     TrnTaskMgr & operator= (const TrnTaskMgr &) = delete;
-    ~TrnTaskMgr ();
 };
+
+// Empty queues and pools; the free frees every queued record and the pools.
+void     TrnTaskMgrInit (TrnTaskMgr * mgr);
+void     TrnTaskMgrFree (TrnTaskMgr * mgr);
 
 // ---------------------------------------------------------------------------
 // Queues

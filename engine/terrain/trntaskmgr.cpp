@@ -80,20 +80,23 @@ TrnCoord * ChunkOf (unsigned taskType, Task * task) {
 
 }  // namespace
 
-TrnTaskMgr::TrnTaskMgr () {
-    for (ObjectPool & pool : m_pools)
+void TrnTaskMgrInit (TrnTaskMgr * mgr) {
+    for (ObjectPool & pool : mgr->m_pools)
         PoolInit(&pool);
-    m_light = new TrnLightState;
+    mgr->m_light = new TrnLightState;
 }
 
-TrnTaskMgr::~TrnTaskMgr () {
-    TrnTaskFreeAll(this);
-    for (ObjectPool & pool : m_pools)
+void TrnTaskMgrFree (TrnTaskMgr * mgr) {
+    TrnTaskFreeAll(mgr);
+    for (const TrnTaskQueue & queue : mgr->m_queue)
+        ASSERT(!queue.list.Head() && "!m_queue.Head()");
+    for (ObjectPool & pool : mgr->m_pools)
         PoolDestroy(&pool);
     // A texture task cut short leaves its light map.
-    if (m_light->m_lightMap)
-        GrImageFree(m_light->m_lightMap);
-    delete m_light;
+    if (mgr->m_light->m_lightMap)
+        GrImageFree(mgr->m_light->m_lightMap);
+    delete mgr->m_light;
+    mgr->m_light = nullptr;
 }
 
 void TrnTaskAdd (TrnTaskMgr * mgr, unsigned taskType, uint32_t key, TrnCoord chunk) {

@@ -21,8 +21,7 @@ struct OldSplitLists {
     TrnSplitList lists[TRN_OLD_SPLIT_LISTS];
     ~OldSplitLists () {
         for (TrnSplitList & list : lists)
-            TrnSplitListClear(&list);
-        TrnSplitPoolLeave(TRN_OLD_SPLIT_LISTS);
+            TrnSplitNodeFreeList(&list);
     }
 } s_old;
 

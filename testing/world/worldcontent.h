@@ -10,6 +10,7 @@ constexpr uint32_t WORLD_FILE_PORTAL    = 376457;  // the signed portal library,
 constexpr uint32_t WORLD_FILE_SETTINGS  = 1;       // the settings profile, made for each run
 constexpr uint32_t WORLD_MAP_FILE_ID    = 0x00A00001;  // the map that game maps load (content/map.txt)
 constexpr uint32_t WORLD_FILE_COMPOSITES = 13290;     // the composite data (content/models.txt)
+constexpr uint32_t WORLD_FILE_PATHS     = 376458;  // the map's bloated path chunk, the world's walks; local only
 
 // The content files: file id, base id. The strings and the UI forms take the
 // base ids of the string files of language 0 and of the form file; the

@@ -37,6 +37,11 @@ std::vector<double> BodyNumbers (const std::string & list) {
     return values;
 }
 
+// The lists' key: the type, and the profession when the list is its own.
+unsigned BodyListKey (unsigned type, bool own, unsigned profession) {
+    return (own ? profession + 1 : 0) * BODY_TYPES + type;
+}
+
 std::string BodyJoin (const std::vector<double> & values) {
     std::ostringstream out;
     for (size_t i = 0; i < values.size(); ++i)
@@ -101,23 +106,31 @@ bool WorldContentCompositeLine (const std::string & line, WorldCompositeSource *
             source->records.back().files.push_back((uint32_t) file);
         return true;
     }
-    const unsigned type = (unsigned) strtoul(fields["type"].c_str(), nullptr, 0);
-    if (kind != "list" || fields.size() != 2 || fields["type"].empty() || type >= BODY_TYPES)
+    const bool own = fields.count("profession") != 0;
+    if (kind != "list" || fields.size() != 2u + own || fields["type"].empty() || (own && fields["profession"].empty()))
         return false;
+    const unsigned type       = (unsigned) strtoul(fields["type"].c_str(), nullptr, 0);
+    const unsigned profession = own ? (unsigned) strtoul(fields["profession"].c_str(), nullptr, 0) : 0;
+    if (type >= BODY_TYPES || profession >= BODY_PROFESSIONS)
+        return false;
+    std::vector<uint16_t> & list = source->lists[BodyListKey(type, own, profession)];
     for (double id : BodyNumbers(fields["ids"])) {
         if (id < 1 || id > (double) source->records.size())
             return false;
-        source->lists[type].push_back((uint16_t) id);
+        list.push_back((uint16_t) id);
     }
     return true;
 }
 
-// Every race and profession shares the lists; record 0 is never used.
+// Every race shares the lists; a profession's own list of a type replaces
+// the shared one. Record 0 is never used.
 WorldBytes WorldContentCompositeFile (const WorldCompositeSource & source) {
     WorldBytes bytes = { (uint8_t) BODY_RACES };
     for (unsigned n = 0; n < BODY_RACES * BODY_PROFESSIONS; ++n)
         for (unsigned type = 0; type < BODY_TYPES; ++type) {
-            const auto list = source.lists.find(type);
+            auto list = source.lists.find(BodyListKey(type, true, n % BODY_PROFESSIONS));
+            if (list == source.lists.end())
+                list = source.lists.find(BodyListKey(type, false, 0));
             const std::vector<uint16_t> ids = list == source.lists.end() ? std::vector<uint16_t>() : list->second;
             WorldPutU16(&bytes, (uint32_t) ids.size());
             for (uint16_t id : ids)

@@ -156,11 +156,11 @@ bool ContentMapText (const WorldBytes & mapSource, const WorldBytes & terrainSou
 }
 
 // The map file given the checksum of the path maps that its bloat builds
-// from the archive's files of fileIds.
+// from the archive's files of fileIds, and those path maps' bloated chunk.
 bool ContentMapChecked (HArchive archive, const std::wstring & out, const std::vector<uint32_t> & fileIds,
-                        const std::string & text, WorldBytes * mapFile) {
+                        const std::string & text, WorldBytes * mapFile, WorldBytes * pathChunk) {
     uint32_t checksum = 0;
-    if (!WorldContentPathChecksum(archive, out + L".bloat", fileIds, *mapFile, &checksum)) {
+    if (!WorldContentPathChecksum(archive, out + L".bloat", fileIds, *mapFile, &checksum, pathChunk)) {
         fprintf(stderr, "QvContent: the map does not bloat\n");
         return false;
     }
@@ -292,8 +292,10 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
     std::vector<uint32_t> bloatIds(artIds.begin() + (std::ptrdiff_t) drawnArt, artIds.end());
     bloatIds.push_back(WORLD_CONTENT_GRASS.fileId);
     bloatIds.push_back(WORLD_CONTENT_EARTH.fileId);
-    good = good && ContentMapChecked(archive, out, bloatIds, mapText, &mapFile)
-             && WorldContentPut(archive, WORLD_MAP_FILE_ID, 0, mapFile);
+    WorldBytes pathChunk;
+    good = good && ContentMapChecked(archive, out, bloatIds, mapText, &mapFile, &pathChunk)
+             && WorldContentPut(archive, WORLD_MAP_FILE_ID, 0, mapFile)
+             && WorldContentPut(archive, WORLD_FILE_PATHS, 0, pathChunk);
     // Listed with the art: the start-up manifest reaches them the same way.
     artIds.push_back(CONTENT_FILE_LICENCE);
     artIds.push_back(CONTENT_FILE_EFFECTS);

@@ -2,6 +2,8 @@
 // will, in a scratch archive beside its output that holds the files the
 // bloat reads (the props' models, the ground's textures), and gives the
 // map the checksum of the path maps that bloat built, as a server would.
+// The bloated path chunk itself goes to the world, which walks its agents
+// over the same path maps.
 
 #include "testing/world/worldarchive.h"
 #include "testing/world/worldcontent.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-bool PathBloatedChecksum (const TArray<uint8_t> & bloated, uint32_t * checksum) {
+bool PathBloatedChecksum (const TArray<uint8_t> & bloated, uint32_t * checksum, WorldBytes * pathChunk) {
     HRiff riff = RiffOpenMemory(RIFF_CREATE_CALLER_DATA, bloated.Count(), bloated.Ptr());
     if (!riff)
         return false;
@@ -25,8 +27,10 @@ bool PathBloatedChecksum (const TArray<uint8_t> & bloated, uint32_t * checksum) 
     unsigned       bytes   = 0;
     const void *   chunk   = RiffChunkReadLock(riff, chunkId, &bytes);
     const bool     summed  = chunk && WorldMapPathChecksum((const uint8_t *) chunk, bytes, checksum);
-    if (chunk)
+    if (chunk) {
+        pathChunk->assign((const uint8_t *) chunk, (const uint8_t *) chunk + bytes);
         RiffChunkReadUnlock(riff, chunkId);
+    }
     HandleClose(riff);
     return summed;
 }
@@ -34,7 +38,7 @@ bool PathBloatedChecksum (const TArray<uint8_t> & bloated, uint32_t * checksum) 
 } // namespace
 
 bool WorldContentPathChecksum (HArchive content, const std::wstring & scratchPath, const std::vector<uint32_t> & fileIds,
-                               const WorldBytes & map, uint32_t * checksum) {
+                               const WorldBytes & map, uint32_t * checksum, WorldBytes * pathChunk) {
     HArchive scratch = WorldContentCreate(scratchPath);
     if (!scratch)
         return false;
@@ -45,7 +49,7 @@ bool WorldContentPathChecksum (HArchive content, const std::wstring & scratchPat
     TArray<uint8_t> bloated;
     const bool      summed = copied
                     && MapBloatFile(WORLD_MAP_FILE_ID, (unsigned) map.size(), map.data(), &bloated, nullptr, 0)
-                    && PathBloatedChecksum(bloated, checksum);
+                    && PathBloatedChecksum(bloated, checksum, pathChunk);
     // Closing the default archive leaves none.
     HandleClose(scratch);
     std::error_code error;

@@ -4,6 +4,7 @@
 
 #include "testing/world/world.h"
 #include "testing/world/worldkeep.h"
+#include "testing/world/worldwalk.h"
 
 #include "base/rtl/cmd.h"
 #include "base/rtl/handle.h"
@@ -146,6 +147,7 @@ int main () {
         return 1;
     }
     ArchiveSetDefault(content);
+    WorldWalkLoad(content);
 
     CMsgTestPortalServer portal;
     WorldPortalSetUp(portal, config.accounts);

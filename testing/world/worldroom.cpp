@@ -3,9 +3,11 @@
 // sync worlds run on the world's time. An agent's track is a straight walk
 // from where it was when the walk began to where it goes, at its speed: the
 // clients' sync worlds walk it the same way from the same message at the
-// same time. A client may name where its own agent is when it walks along a
-// direction or stops; the world takes that place when it lies within the
-// distance the client's clock may trail by, and tells the other clients.
+// same time. A walk that turns at walls (worldwalk.h) is a track a corner,
+// the next one begun at the first tick that finds the agent at its corner.
+// A client may name where its own agent is when it walks along a direction
+// or stops; the world takes that place when it lies on the path map within
+// the distance the client's clock may trail by, and tells the other clients.
 //
 // One thread sends everything, so each client hears the messages in the
 // order the world made them: hooks queue under the room's lock, which is
@@ -14,6 +16,7 @@
 #include "testing/world/worldroom.h"
 #include "testing/world/worlditems.h"
 #include "testing/world/worldvillager.h"
+#include "testing/world/worldwalk.h"
 #include "testing/world/world.h"
 #include "testing/world/worldput.h"
 
@@ -84,10 +87,13 @@ constexpr float    WORLD_ROOM_TOLERANCE = 2 * WORLD_ROOM_AGENT_SPEED;
 constexpr float    WORLD_ROOM_MAP_HALF  = 6144.0f;
 
 struct WorldRoomTrack {
-    float    x = 0, y = 0;    // where the walk began, or where the agent stands
-    uint32_t since = 0;       // the world's time then
-    float    toX = 0, toY = 0;
-    float    rate = 0;        // units per ms; 0 standing
+    float                 x = 0, y = 0;  // where the walk began, or where the agent stands
+    uint32_t              since = 0;     // the world's time then
+    float                 toX = 0, toY = 0;
+    float                 rate = 0;      // units per ms; 0 standing
+    std::vector<MathVec2> ahead = {};    // the walk's corners after (toX, toY)
+    float                 pace = 1;
+    bool                  steered = false;  // its own client steers it: the others hear of its corners
 };
 
 struct WorldRoomMember {
@@ -143,7 +149,28 @@ void WorldRoomStand (WorldRoomTrack * track, uint32_t now, float x, float y) {
 void WorldRoomWalk (WorldRoomTrack * track, uint32_t now, float x, float y, float pace) {
     float fromX, fromY;
     WorldRoomAt(*track, now, &fromX, &fromY);
-    *track = { fromX, fromY, now, x, y, WORLD_ROOM_AGENT_SPEED * pace / 1000.0f };
+    *track = { fromX, fromY, now, x, y, WORLD_ROOM_AGENT_SPEED * pace / 1000.0f, {}, pace, track->steered };
+}
+
+// A walk over corners; standing where it is when there are none.
+void WorldRoomWalkOver (WorldRoomTrack * track, uint32_t now, const std::vector<MathVec2> & corners, float pace,
+                        bool steered) {
+    float x, y;
+    WorldRoomAt(*track, now, &x, &y);
+    track->steered = steered;
+    if (corners.empty()) {
+        WorldRoomStand(track, now, x, y);
+        return;
+    }
+    WorldRoomWalk(track, now, corners[0].x, corners[0].y, pace);
+    track->ahead.assign(corners.begin() + 1, corners.end());
+}
+
+// At the end of the track's walk so far.
+bool WorldRoomArrived (const WorldRoomTrack & track, uint32_t now) {
+    float x, y;
+    WorldRoomAt(track, now, &x, &y);
+    return track.rate <= 0 || (x == track.toX && y == track.toY);
 }
 
 // The create message of a standing agent as the client unpacks it: 4-byte
@@ -236,16 +263,49 @@ bool WorldRoomOnMap (float x, float y) {
         && std::fabs(y) <= WORLD_ROOM_MAP_HALF;
 }
 
-// The villager walks on to the next corner once it stands at one.
-void WorldRoomStepVillager (WorldRoom & room) {
-    float x, y;
-    WorldRoomAt(room.villager, room.clock, &x, &y);
-    if (room.villager.rate > 0 && (x != room.villager.toX || y != room.villager.toY))
+// The clients hear of the track's new walk, or, when it has none, that the
+// agent stands where it is; except the one that steers it.
+void WorldRoomTellWalk (WorldRoom & room, uint32_t agent, const WorldRoomTrack & track,
+                        const WorldRoomMember * except) {
+    if (track.rate > 0) {
+        WorldRoomToAll(room, WorldRoomMoveOut(agent, track), except);
+        return;
+    }
+    WorldRoomToAll(room, { { WORLD_ROOM_REPLY_STOP, agent }, {}, {} }, except);
+    WorldRoomToAll(room, WorldRoomPlaceOut(agent, track.x, track.y), except);
+}
+
+// An agent at a corner of its walk walks on to the next; false when it
+// has none left.
+bool WorldRoomStepCorner (WorldRoom & room, uint32_t agent, WorldRoomTrack * track, const WorldRoomMember * self) {
+    if (!WorldRoomArrived(*track, room.clock) || track->ahead.empty())
+        return false;
+    const MathVec2              next  = track->ahead.front();
+    const std::vector<MathVec2> ahead(track->ahead.begin() + 1, track->ahead.end());
+    WorldRoomWalk(track, room.clock, next.x, next.y, track->pace);
+    track->ahead = ahead;
+    WorldPrint(L"game: agent %u walks on to %g, %g", agent, next.x, next.y);
+    WorldRoomToAll(room, WorldRoomMoveOut(agent, *track), track->steered ? self : nullptr);
+    return true;
+}
+
+// Each player walks on round the walls; the villager walks on to the next
+// corner of its loop once it stands at one.
+void WorldRoomStepWalks (WorldRoom & room) {
+    for (WorldRoomMember & member : room.members)
+        if (member.entered)
+            WorldRoomStepCorner(room, member.player, &member.track, &member);
+    if (WorldRoomStepCorner(room, WORLD_ROOM_VILLAGER, &room.villager, nullptr)
+        || !WorldRoomArrived(room.villager, room.clock))
         return;
     room.corner = (room.corner + 1) % (sizeof(WORLD_ROOM_LOOP) / sizeof(WORLD_ROOM_LOOP[0]));
-    WorldRoomWalk(&room.villager, room.clock, WORLD_ROOM_LOOP[room.corner][0], WORLD_ROOM_LOOP[room.corner][1],
-                  WORLD_ROOM_VILLAGER_PACE);
-    WorldRoomToAll(room, WorldRoomMoveOut(WORLD_ROOM_VILLAGER, room.villager));
+    float x, y;
+    WorldRoomAt(room.villager, room.clock, &x, &y);
+    WorldRoomWalkOver(&room.villager, room.clock,
+                      WorldWalkRoute({ x, y }, { WORLD_ROOM_LOOP[room.corner][0], WORLD_ROOM_LOOP[room.corner][1] }),
+                      WORLD_ROOM_VILLAGER_PACE, false);
+    if (room.villager.rate > 0)
+        WorldRoomToAll(room, WorldRoomMoveOut(WORLD_ROOM_VILLAGER, room.villager));
 }
 
 bool WorldRoomAlive (CMsgTestPeer & peer, unsigned connection) {
@@ -279,7 +339,7 @@ bool WorldRoomTake (WorldRoom & room, WorldRoomMember * self, float x, float y) 
     float atX, atY;
     WorldRoomAt(self->track, room.clock, &atX, &atY);
     const float apart = WorldRoomDistance(x, y, atX, atY);
-    if (WorldRoomOnMap(x, y) && apart <= WORLD_ROOM_TOLERANCE) {
+    if (WorldRoomOnMap(x, y) && WorldWalkOnMap({ x, y }) && apart <= WORLD_ROOM_TOLERANCE) {
         WorldRoomStand(&self->track, room.clock, x, y);
         return true;
     }
@@ -309,7 +369,7 @@ void WorldRoomRun () {
             });
             if (std::chrono::steady_clock::now() >= next) {
                 next += std::chrono::milliseconds(WORLD_ROOM_TICK_MS);
-                WorldRoomStepVillager(room);
+                WorldRoomStepWalks(room);
                 room.clock += WORLD_ROOM_TICK_MS;
                 WorldRoomToAll(room, { { WORLD_ROOM_REPLY_TIME, WORLD_ROOM_TICK_MS }, {}, {} });
             }
@@ -423,8 +483,10 @@ void WorldRoomWalkTo (CMsgTestPeer & peer, float x, float y, uint32_t plane) {
         return;
     }
     WorldPrint(L"game: agent %u walks to %g, %g", self->player, x, y);
-    WorldRoomWalk(&self->track, room.clock, x, y, 1.0f);
-    WorldRoomToAll(room, WorldRoomMoveOut(self->player, self->track));
+    float atX, atY;
+    WorldRoomAt(self->track, room.clock, &atX, &atY);
+    WorldRoomWalkOver(&self->track, room.clock, WorldWalkRoute({ atX, atY }, { x, y }), 1.0f, false);
+    WorldRoomTellWalk(room, self->player, self->track, nullptr);
     room.wake.notify_one();
 }
 
@@ -441,8 +503,8 @@ void WorldRoomWalkAlong (CMsgTestPeer & peer, float x, float y, float dx, float 
     const float toX = std::clamp(x + dx, -WORLD_ROOM_MAP_HALF, WORLD_ROOM_MAP_HALF);
     const float toY = std::clamp(y + dy, -WORLD_ROOM_MAP_HALF, WORLD_ROOM_MAP_HALF);
     WorldRoomToAll(room, WorldRoomPlaceOut(self->player, x, y), self);
-    WorldRoomWalk(&self->track, room.clock, toX, toY, 1.0f);
-    WorldRoomToAll(room, WorldRoomMoveOut(self->player, self->track), self);
+    WorldRoomWalkOver(&self->track, room.clock, WorldWalkAlong({ x, y }, { toX - x, toY - y }), 1.0f, true);
+    WorldRoomTellWalk(room, self->player, self->track, self);
     room.wake.notify_one();
 }
 

@@ -121,31 +121,27 @@ struct BspNode {
     BspNode * child[2];  // where (p - start) x vector is < 0, > 0
 };
 
-// Tells where a new segment meets the segments stored before it and stores
-// it; stored segments are never cut.
-class Bsp {
-public:
-    Bsp () = default;
-    Bsp (const Bsp &) = delete;
-    Bsp & operator= (const Bsp &) = delete;
-
-    // The ascending positions to cut the segment at; empty when stored
-    // collinear segments cover it wholly (then it is not stored).
-    void Split (const Segment & segment, Segment * trimmed, std::vector<SplitEntry> * splits);
-
-private:
+// Where new segments of one path map meet the segments stored before them;
+// stored segments are never cut.
+struct Bsp {
     struct Range {
         double lo, hi;
     };
-    void AddRange (double lo, double hi);
-
-    std::deque<BspNode>     m_nodes;
-    BspNode *               m_root = nullptr;
-    std::vector<BspNode **> m_slots;
-    std::vector<BspNode *>  m_stack;
-    std::vector<Range>      m_ranges;
-    std::vector<SplitEntry> m_entries;
+    unsigned                mapIndex = 0;
+    std::deque<BspNode>     nodes;
+    BspNode *               root = nullptr;
+    std::vector<BspNode **> slots;
+    std::vector<BspNode *>  stack;
+    std::vector<Range>      ranges;
+    std::vector<SplitEntry> entries;
 };
+
+Bsp * PathBspNew (unsigned mapIndex);
+// The ascending positions to cut the segment at, and the segment stored;
+// empty when stored collinear segments cover it wholly (then it is not
+// stored).
+void  PathBspSplit (Bsp * bsp, const Segment & segment, Segment * trimmed, std::vector<SplitEntry> * splits);
+void  PathBspFree (Bsp * bsp);
 
 // ---------------------------------------------------------------------------
 // Trapezoidal map
@@ -224,11 +220,11 @@ public:
 
     // Fails the path map (logged) should the map's links break.
     void                   Decompose (unsigned count, const Segment segments[]);
-    BuildTrapezoid *       LocatePoint (DVec2 point) const;
+    BuildTrapezoid *       PathLocatePointBuild (DVec2 point) const;
     // Splits at the point; the upper piece and the lower piece.
-    void                   SplitY (DVec2 point, BuildTrapezoid * trapezoid, BuildTrapezoid ** upper,
-                                   BuildTrapezoid ** lower);
-    void                   VertexAdd (DVec2 point);
+    void                   PathTrapezoidSplitY (DVec2 point, BuildTrapezoid * trapezoid, BuildTrapezoid ** upper,
+                                                BuildTrapezoid ** lower);
+    void                   PathVertexSetAdd (DVec2 point);
     // The vertex's output index; false when the point is none of them.
     bool                   VertexIndex (DVec2 point, uint32_t * index) const;
 

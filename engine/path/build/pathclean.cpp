@@ -73,7 +73,7 @@ bool MapBuilder::RemoveSlivers () {
 void MapBuilder::FloodFromSeeds (unsigned seedCount, const Seed seeds[]) {
     std::vector<BuildTrapezoid *> stack;
     for (unsigned i = 0; i < seedCount; ++i) {
-        BuildTrapezoid * first = LocatePoint({ seeds[i].x, seeds[i].y });
+        BuildTrapezoid * first = PathLocatePointBuild({ seeds[i].x, seeds[i].y });
         if (first)
             stack.push_back(first);
         while (!stack.empty()) {

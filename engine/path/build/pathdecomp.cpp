@@ -22,7 +22,7 @@ double SideX (const Segment * side, DVec2 point, double none) {
     return PathSegmentXAtY(*side, point.y);
 }
 
-void TrapezoidSet (BuildTrapezoid * t, const Segment * left, const Segment * right, DVec2 top, DVec2 bottom) {
+void PathTrapezoidSet (BuildTrapezoid * t, const Segment * left, const Segment * right, DVec2 top, DVec2 bottom) {
     t->left   = left;
     t->right  = right;
     t->top    = top;
@@ -133,7 +133,7 @@ BuildNode * MapBuilder::NewSink (BuildTrapezoid * t) {
     return node;
 }
 
-BuildTrapezoid * MapBuilder::LocatePoint (DVec2 p) const {
+BuildTrapezoid * MapBuilder::PathLocatePointBuild (DVec2 p) const {
     const BuildNode * node = m_root;
     while (node) {
         if (node->kind == BUILD_SINK_NODE)
@@ -149,11 +149,11 @@ BuildTrapezoid * MapBuilder::LocatePoint (DVec2 p) const {
     return nullptr;
 }
 
-void MapBuilder::SplitY (DVec2 p, BuildTrapezoid * t, BuildTrapezoid ** upperOut, BuildTrapezoid ** lowerOut) {
+void MapBuilder::PathTrapezoidSplitY (DVec2 p, BuildTrapezoid * t, BuildTrapezoid ** upperOut, BuildTrapezoid ** lowerOut) {
     BuildTrapezoid * upper = NewTrapezoid();
     BuildTrapezoid * lower = NewTrapezoid();
-    TrapezoidSet(upper, t->left, t->right, t->top, p);
-    TrapezoidSet(lower, t->left, t->right, p, t->bottom);
+    PathTrapezoidSet(upper, t->left, t->right, t->top, p);
+    PathTrapezoidSet(lower, t->left, t->right, p, t->bottom);
     for (unsigned side = 0; side < 2; ++side) {
         upper->portalCut[side] = lower->portalCut[side] = t->portalCut[side];
         upper->above[side]                              = t->above[side];
@@ -199,7 +199,7 @@ uint64_t VertexKey (DVec2 p) {
 
 }  // namespace
 
-void MapBuilder::VertexAdd (DVec2 p) {
+void MapBuilder::PathVertexSetAdd (DVec2 p) {
     const auto [it, added] = m_vertexIndex.emplace(VertexKey(p), (uint32_t)m_vertices.size());
     if (added)
         m_vertices.push_back({ (double)SnapUnits(p.x) * BUILD_TOLERANCE, (double)SnapUnits(p.y) * BUILD_TOLERANCE });
@@ -222,10 +222,10 @@ void MapBuilder::Decompose (unsigned count, const Segment segments[]) {
     all->top            = { INF, INF };
     all->bottom         = { -INF, -INF };
     m_root              = NewSink(all);
-    Bsp bsp;
-    m_bsp = &bsp;
+    m_bsp = PathBspNew(m_mapIndex);
     for (unsigned i = 0; i < count; ++i)
         InsertSegment(segments[i]);
+    PathBspFree(m_bsp);
     m_bsp = nullptr;
 }
 
@@ -241,7 +241,7 @@ void MapBuilder::InsertSegment (const Segment & segment) {
     if (m_error)
         return;
     Segment trimmed;
-    m_bsp->Split(segment, &trimmed, &m_splits);
+    PathBspSplit(m_bsp, segment, &trimmed, &m_splits);
     if (m_splits.empty())
         return;
     m_splitPoints.clear();
@@ -249,7 +249,7 @@ void MapBuilder::InsertSegment (const Segment & segment) {
         const DVec2 p = { segment.start.x + e.t * segment.vector.x, segment.start.y + e.t * segment.vector.y };
         m_splitPoints.push_back(p);
         if (e.isNew)
-            VertexAdd(p);
+            PathVertexSetAdd(p);
     }
     for (size_t i = 0; i + 1 < m_splitPoints.size() && !m_error; ++i) {
         const DVec2 a = m_splitPoints[i], b = m_splitPoints[i + 1];
@@ -259,7 +259,7 @@ void MapBuilder::InsertSegment (const Segment & segment) {
 }
 
 BuildTrapezoid * MapBuilder::FindStart (const Segment & s) {
-    BuildTrapezoid * t = LocatePoint({ s.start.x + 0.1 * s.vector.x, s.start.y + 0.1 * s.vector.y });
+    BuildTrapezoid * t = PathLocatePointBuild({ s.start.x + 0.1 * s.vector.x, s.start.y + 0.1 * s.vector.y });
     if (!t) {
         Broken("no trapezoid at a start");
         return nullptr;
@@ -293,14 +293,14 @@ BuildTrapezoid * MapBuilder::FindStart (const Segment & s) {
     }
     if (!(t->top == s.start)) {
         BuildTrapezoid * lower;
-        SplitY(s.start, t, nullptr, &lower);
+        PathTrapezoidSplitY(s.start, t, nullptr, &lower);
         t = lower;
     }
     return t;
 }
 
 BuildTrapezoid * MapBuilder::FindEnd (const Segment & s) {
-    BuildTrapezoid * t = LocatePoint({ s.end.x - 0.1 * s.vector.x, s.end.y - 0.1 * s.vector.y });
+    BuildTrapezoid * t = PathLocatePointBuild({ s.end.x - 0.1 * s.vector.x, s.end.y - 0.1 * s.vector.y });
     if (!t) {
         Broken("no trapezoid at an end");
         return nullptr;
@@ -333,7 +333,7 @@ BuildTrapezoid * MapBuilder::FindEnd (const Segment & s) {
     }
     if (!(t->bottom == s.end)) {
         BuildTrapezoid * upper;
-        SplitY(s.end, t, &upper, nullptr);
+        PathTrapezoidSplitY(s.end, t, &upper, nullptr);
         t = upper;
     }
     return t;
@@ -367,8 +367,8 @@ bool MapBuilder::FillChain (const Segment * sub) {
     for (size_t i = 0; i < n; ++i) {
         const Crossing & c = m_crossings[i];
         BuildTrapezoid * o = c.orig, * l = c.left, * r = c.right;
-        TrapezoidSet(l, o->left, sub, o->top, o->bottom);
-        TrapezoidSet(r, sub, o->right, o->top, o->bottom);
+        PathTrapezoidSet(l, o->left, sub, o->top, o->bottom);
+        PathTrapezoidSet(r, sub, o->right, o->top, o->bottom);
         l->portalCut[0] = o->portalCut[0];
         r->portalCut[1] = o->portalCut[1];
         NewSink(l);

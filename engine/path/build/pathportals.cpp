@@ -36,14 +36,14 @@ BuildTrapezoid * MapBuilder::PortalTrim (BuildTrapezoid * t, unsigned side) {
     }
     BuildTrapezoid * upper, * lower;
     if (span.upper.y < t->top.y) {
-        SplitY(span.upper, t, &upper, &lower);
-        VertexAdd(span.upper);
+        PathTrapezoidSplitY(span.upper, t, &upper, &lower);
+        PathVertexSetAdd(span.upper);
         upper->portalCut[side] = true;
         t                      = lower;
     }
     if (span.lower.y > t->bottom.y) {
-        SplitY(span.lower, t, &upper, &lower);
-        VertexAdd(span.lower);
+        PathTrapezoidSplitY(span.lower, t, &upper, &lower);
+        PathVertexSetAdd(span.lower);
         lower->portalCut[side] = true;
         t                      = upper;
     }

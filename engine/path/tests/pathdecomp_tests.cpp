@@ -37,14 +37,15 @@ TEST(PathBsp, CutsANewSegmentWhereItMeetsTheStoredOnes) {
         { "through an end", Seg(-5, 5, 5, 15), { { 0, true }, { 0.5, false }, { 1, true } } },
     };
     for (const Case & c : cases) {
-        Bsp                     bsp;
+        Bsp *                   bsp     = PathBspNew(0);
         Segment                 trimmed = {};
         std::vector<SplitEntry> splits;
         if (strcmp(c.what, "first")) {
-            bsp.Split(Seg(0, 10, 0, 0), &trimmed, &splits);
-            ASSERT_EQ(2u, splits.size());
+            PathBspSplit(bsp, Seg(0, 10, 0, 0), &trimmed, &splits);
+            EXPECT_EQ(2u, splits.size());
         }
-        bsp.Split(c.segment, &trimmed, &splits);
+        PathBspSplit(bsp, c.segment, &trimmed, &splits);
+        PathBspFree(bsp);
         ASSERT_EQ(c.expected.size(), splits.size()) << c.what;
         for (size_t i = 0; i < splits.size(); ++i) {
             EXPECT_NEAR(c.expected[i].first, splits[i].t, 1e-12) << c.what << " " << i;
@@ -59,17 +60,18 @@ TEST(PathBsp, CutsANewSegmentWhereItMeetsTheStoredOnes) {
 }
 
 TEST(PathBsp, StoresSegmentsWholeAndSkipsCoveredOnes) {
-    Bsp                     bsp;
+    Bsp *                   bsp = PathBspNew(0);
     Segment                 trimmed;
     std::vector<SplitEntry> splits;
-    bsp.Split(Seg(0, 10, 0, 0), &trimmed, &splits);
+    PathBspSplit(bsp, Seg(0, 10, 0, 0), &trimmed, &splits);
     // A crossing leaves the stored segment whole: a copy of it is still
     // wholly covered afterwards, and the crossing's own copy too.
-    bsp.Split(Seg(-5, 5, 5, 5), &trimmed, &splits);
-    bsp.Split(Seg(0, 10, 0, 0), &trimmed, &splits);
+    PathBspSplit(bsp, Seg(-5, 5, 5, 5), &trimmed, &splits);
+    PathBspSplit(bsp, Seg(0, 10, 0, 0), &trimmed, &splits);
     EXPECT_TRUE(splits.empty());
-    bsp.Split(Seg(-5, 5, 5, 5), &trimmed, &splits);
+    PathBspSplit(bsp, Seg(-5, 5, 5, 5), &trimmed, &splits);
     EXPECT_TRUE(splits.empty());
+    PathBspFree(bsp);
 }
 
 // The build of one path map up to a chosen step.
@@ -113,9 +115,9 @@ TEST(PathDecompose, TheFirstSegmentMakesFourTrapezoids) {
     EXPECT_EQ(BUILD_SINK_NODE, root->child[0]->kind);
     // On the Y node's point with x at least its x: above; on the segment:
     // its first child, west of it.
-    EXPECT_EQ(root->child[0]->trapezoid, b.map.LocatePoint({ 0, 10 }));
-    EXPECT_EQ(root->child[1]->child[0]->child[0]->trapezoid, b.map.LocatePoint({ -1, 10 }));
-    const BuildTrapezoid * on = b.map.LocatePoint({ 0, 5 });
+    EXPECT_EQ(root->child[0]->trapezoid, b.map.PathLocatePointBuild({ 0, 10 }));
+    EXPECT_EQ(root->child[1]->child[0]->child[0]->trapezoid, b.map.PathLocatePointBuild({ -1, 10 }));
+    const BuildTrapezoid * on = b.map.PathLocatePointBuild({ 0, 5 });
     ASSERT_TRUE(on);
     EXPECT_EQ(nullptr, on->left);
     ASSERT_TRUE(on->right);
@@ -178,7 +180,7 @@ TEST(PathDecompose, RandomSegmentsGiveAConsistentMap) {
         }
         for (unsigned i = 0; i < 200; ++i) {
             const DVec2            p     = { coord(rng), coord(rng) };
-            const BuildTrapezoid * found = b.map.LocatePoint(p);
+            const BuildTrapezoid * found = b.map.PathLocatePointBuild(p);
             ASSERT_TRUE(found) << "round " << round;
             unsigned holders = 0;
             for (const BuildTrapezoid * t : all)
@@ -206,10 +208,10 @@ TEST(PathBuild, KeepsTheRegionsItsSeedsReach) {
         EXPECT_TRUE(b.map.CleanUp((unsigned)seeds.size(), seeds.data()));
         for (const BuildTrapezoid * t : b.Trapezoids()) {
             EXPECT_TRUE(t->xL0 >= 0 && t->xR0 <= 100 && t->top.y <= 100 && t->bottom.y >= 0);
-            EXPECT_EQ(t, b.map.LocatePoint({ (t->xL0 + t->xR0) / 2, (t->top.y + t->bottom.y) / 2 }));
+            EXPECT_EQ(t, b.map.PathLocatePointBuild({ (t->xL0 + t->xR0) / 2, (t->top.y + t->bottom.y) / 2 }));
         }
-        EXPECT_EQ(nullptr, b.map.LocatePoint({ 250, 50 }));
-        EXPECT_EQ(nullptr, b.map.LocatePoint({ 150, 50 }));
+        EXPECT_EQ(nullptr, b.map.PathLocatePointBuild({ 250, 50 }));
+        EXPECT_EQ(nullptr, b.map.PathLocatePointBuild({ 150, 50 }));
         return b.map.TrapezoidCount();
     };
     const unsigned once = kept({ { 50, 50, 0 } });
@@ -256,9 +258,9 @@ TEST(PathBuild, APortalWithinAPathMapBecomesOneEntryPerSide) {
     EXPECT_GE(portals[1].side[SIDE_RIGHT].count, 1u);
     EXPECT_EQ(1, portals[0].flags);
     EXPECT_EQ(4, portals[1].flags);
-    const BuildTrapezoid * east = b.map.LocatePoint({ 75, 50 });
+    const BuildTrapezoid * east = b.map.PathLocatePointBuild({ 75, 50 });
     EXPECT_EQ(1, east->portalLeft);
-    EXPECT_EQ(0, b.map.LocatePoint({ 25, 50 })->portalRight);
+    EXPECT_EQ(0, b.map.PathLocatePointBuild({ 25, 50 })->portalRight);
     TArray<uint8_t> out(64);
     EXPECT_TRUE(b.map.Write(2, seeds, &out));
 
@@ -287,9 +289,9 @@ TEST(PathBuild, ALayerPortalIsCutToItsPartnersSpan) {
     const std::vector<BuildTrapezoid *> & refs = b.map.References();
     EXPECT_EQ(80, refs[side.first]->top.y);
     EXPECT_EQ(20, refs[side.first + side.count - 1]->bottom.y);
-    EXPECT_EQ(0xFFFF, b.map.LocatePoint({ 99, 90 })->portalRight);
-    EXPECT_EQ(0xFFFF, b.map.LocatePoint({ 99, 10 })->portalRight);
-    EXPECT_EQ(0, b.map.LocatePoint({ 99, 50 })->portalRight);
+    EXPECT_EQ(0xFFFF, b.map.PathLocatePointBuild({ 99, 90 })->portalRight);
+    EXPECT_EQ(0xFFFF, b.map.PathLocatePointBuild({ 99, 10 })->portalRight);
+    EXPECT_EQ(0, b.map.PathLocatePointBuild({ 99, 50 })->portalRight);
     uint32_t index;
     EXPECT_TRUE(b.map.VertexIndex({ 100, 80 }, &index));
     // The layer records its own span for the path maps after it.

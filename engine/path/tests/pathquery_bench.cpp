@@ -146,7 +146,7 @@ int main (int argc, char ** argv) {
 
     Clock::time_point start = Clock::now();
     for (unsigned i = 0; i < queries; ++i) {
-        PathFindRoute(path, rect, { x(random), y(random), 0, nullptr }, { x(random), y(random), 0, nullptr }, 1e9f,
+        PathQueryFind(path, rect, { x(random), y(random), 0, nullptr }, { x(random), y(random), 0, nullptr }, 1e9f,
                       64, &count, points);
         total += count;
     }

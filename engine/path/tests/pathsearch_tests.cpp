@@ -73,7 +73,7 @@ void ExpectClean (const PathState & path) {
 Route Find (PathData * path, MapPoint start, MapPoint goal, float maxDist = 10000, unsigned maxCount = 16) {
     Route route;
     route.points.resize(maxCount);
-    PathFindRoute(path, PATH_ROOM_RECT, start, goal, maxDist, maxCount, &route.count, route.points.data());
+    PathQueryFind(path, PATH_ROOM_RECT, start, goal, maxDist, maxCount, &route.count, route.points.data());
     ExpectClean(*path);
     return route;
 }

@@ -289,17 +289,20 @@ TEST(TrnData, AngleCodesAndTileIdsGateTheImport) {
         const char * name;
         unsigned     angleCode;
         uint8_t      tileId;
+        unsigned     tileFlags;
         bool         imports;
     };
     const Case cases[] = {
-        { "right angle", 254, 2, true },
-        { "past a right angle", 255, 2, false },
-        { "tile id at the tile count", 0, 3, false },
+        { "right angle", 254, 2, 3, true },
+        { "past a right angle", 255, 2, 3, false },
+        { "tile id at the tile count", 0, 3, 3, false },
+        { "fewer tile flags than tile types", 0, 2, 1, true },
     };
     for (const Case & c : cases) {
         TrnTestTerrain t = TrnTestTerrainMake(2, 2);
         t.angleCode      = c.angleCode;
         t.tileIds[77]    = c.tileId;
+        t.tileFlags.resize(c.tileFlags);
         std::vector<uint8_t> bloated;
         ASSERT_TRUE(Bloat(t, &bloated)) << c.name;
         TerrainRecord * terrain = Import(bloated, RectFor(2, 2));

@@ -137,4 +137,9 @@ TEST(TrnQueryNormal, ACircleOfNinetySixAveragesVertexNormals) {
         TrnQueryNormalCircle(sloped.get(), { x, 3000, 96 }, &wide);
         ExpectNearVec(wide, plane.Normal(), 3e-3f, "plane");
     }
+    // Between two rows, just inside the west edge: the vertices of column 1
+    // lie 95 across and 48 up or down, outside a radius of 100, and column 0
+    // is left out, so no vertex counts.
+    TrnQueryNormalCircle(sloped.get(), { 1, side - 96 * 20 - 48, 100 }, &wide);
+    ExpectNearVec(wide, { 0, 0, 0 }, 0, "no vertex");
 }

@@ -32,6 +32,7 @@ TEST(TrnTaskQueues, TheLowestHeadKeyRunsTiesGoToTheLowerType) {
     };
     for (const Case & c : cases) {
         TrnTaskMgr mgr;
+        TrnTaskMgrInit(&mgr);
         for (unsigned type = 0; type < TASKS; ++type) {
             if (c.keys[type] == 0xFFFFFFFF)
                 continue;
@@ -42,11 +43,13 @@ TEST(TrnTaskQueues, TheLowestHeadKeyRunsTiesGoToTheLowerType) {
         }
         EXPECT_EQ(TrnTaskGetActiveKey(&mgr), c.key) << c.type;
         EXPECT_EQ(mgr.m_activeTask, c.type);
+        TrnTaskMgrFree(&mgr);
     }
 }
 
 TEST(TrnTaskQueues, FinishingAKeyMovesUpTheTypesThenToTheNextKey) {
     TrnTaskMgr mgr;
+    TrnTaskMgrInit(&mgr);
     TrnTaskAdd(&mgr, TASK_BUILD, 1, { 0, 0 });
     TrnTaskAdd(&mgr, TASK_BUILD, 2, { 1, 0 });
     TrnTaskAdd(&mgr, TASK_TEXTURE, 1, { 0, 0 });
@@ -63,13 +66,16 @@ TEST(TrnTaskQueues, FinishingAKeyMovesUpTheTypesThenToTheNextKey) {
     EXPECT_EQ(mgr.m_taskCount, 0u);
     EXPECT_EQ(mgr.m_activeKey, 0u);
     EXPECT_EQ(mgr.m_activeTask, (uint32_t) TASK_NONE);
+    TrnTaskMgrFree(&mgr);
 }
 
 TEST(TrnTaskQueues, WrongTypesAssert) {
     TrnTaskMgr mgr;
+    TrnTaskMgrInit(&mgr);
     EXPECT_ASSERT(TrnTaskAdd(&mgr, TASK_DECIMATE, 1, { 0, 0 }), "No valid case for switch variable 'taskType'");
     EXPECT_ASSERT(TrnTaskAdd(&mgr, TASKS, 1, { 0, 0 }), "No valid case for switch variable 'taskType'");
     EXPECT_ASSERT(TrnTaskAddDecimate(&mgr, TASK_BUILD, 1), "taskType == TASK_DECIMATE");
+    TrnTaskMgrFree(&mgr);
 }
 
 TEST_F(TrnFrameTest, ANewLowDetailChunkCostsAThousandAndNinety) {

@@ -542,13 +542,6 @@ protected:
         });
     }
 
-    // A key's down or up alone, as the keyboard sends it.
-    void HoldKey (char key, bool down) {
-        const LPARAM press = 1 | (LPARAM) MapVirtualKeyW((UINT) key, MAPVK_VK_TO_VSC) << 16;
-        Type(std::vector<WorldPlayMsg>{ { down ? (UINT) WM_KEYDOWN : (UINT) WM_KEYUP, (WPARAM) key,
-                                          down ? press : press | 3u << 30 } });
-    }
-
     MathVec3 CameraTarget () {
         return WorldPlayOnContext<MathVec3>([] {
             MathVec3 eye, target;

@@ -399,9 +399,19 @@ void WorldPlayTest::WaitFrames (int count) {
         WorldPlayAfterFrame([] {});
 }
 
+void WorldPlayTest::HoldKey (char key, bool down) {
+    const LPARAM press = 1 | (LPARAM) MapVirtualKeyW((UINT) key, MAPVK_VK_TO_VSC) << 16;
+    Type(std::vector<WorldPlayMsg>{ { down ? (UINT) WM_KEYDOWN : (UINT) WM_KEYUP, (WPARAM) key,
+                                      down ? press : press | 3u << 30 } });
+}
+
+double WorldPlayTest::ClientSeconds () {
+    return WorldPlayOnContext<double>([] { return s_playSeconds; });
+}
+
 bool WorldPlayTest::WaitClientSeconds (double seconds) {
-    const double until = WorldPlayOnContext<double>([] { return s_playSeconds; }) + seconds;
-    return WaitFor([until] { return WorldPlayOnContext<double>([] { return s_playSeconds; }) >= until; });
+    const double until = ClientSeconds() + seconds;
+    return WaitFor([this, until] { return ClientSeconds() >= until; });
 }
 
 WorldPlayShot WorldPlayTest::ShootAfter (double seconds, const std::string & path) {

@@ -164,10 +164,14 @@ protected:
     void           Type (const std::wstring & text) { Type(WorldPlayKeys(text)); }
     // A key that makes no character, such as an arrow or a function key.
     void           Press (SHORT key);
+    // A key's down or up alone, as the keyboard sends it.
+    void           HoldKey (char key, bool down);
     void           WaitFrames (int count);
     // Until the client's clock, which its frames advance, has gone on by
     // seconds: for what it animates over time.
     bool           WaitClientSeconds (double seconds);
+    // The client's clock, in seconds of play.
+    double         ClientSeconds ();
     // Once the client's clock has gone on by seconds, the frame then drawn,
     // saved as path (a build path); a failure when there is none.
     WorldPlayShot  ShootAfter (double seconds, const std::string & path);

@@ -424,22 +424,29 @@ TEST(WorldContentBody, ABoxLineIsTheGeosetOfItsFaces) {
 }
 
 // Records number from 1 with one file per slot bit; lists name only records
-// there are, and every race and profession gets them.
+// there are, and every race and profession gets them, but for a
+// profession's own list of the type.
 TEST(WorldContentBody, CompositeLinesMakeTheDataFile) {
     WorldCompositeSource source;
     ASSERT_TRUE(WorldContentCompositeLine("composite word=0x21 files=7,8", &source));
+    ASSERT_TRUE(WorldContentCompositeLine("composite word=0x1 files=9", &source));
     ASSERT_TRUE(WorldContentCompositeLine("list type=3 ids=1", &source));
-    const char * const bad[] = { "composite word=0x21 files=7", "composite word=0x1 files=7 more=1", "list type=3 ids=2",
-                                 "list type=3 ids=0", "list type=20 ids=1", "list ids=1", "lists type=3 ids=1" };
+    ASSERT_TRUE(WorldContentCompositeLine("list type=3 profession=2 ids=2", &source));
+    const char * const bad[] = { "composite word=0x21 files=7", "composite word=0x1 files=7 more=1", "list type=3 ids=3",
+                                 "list type=3 ids=0", "list type=20 ids=1", "list ids=1", "lists type=3 ids=1",
+                                 "list type=3 profession=11 ids=1", "list type=3 profession= ids=1" };
     for (const char * line : bad)
         EXPECT_FALSE(WorldContentCompositeLine(line, &source)) << line;
     const std::vector<uint8_t> file = WorldContentCompositeFile(source);
     constexpr size_t LISTS = 3 * 11 * 20;
-    ASSERT_EQ(file.size(), 1 + 2 * LISTS + 2 * 33 + 4 + 12);
+    ASSERT_EQ(file.size(), 1 + 2 * LISTS + 2 * 33 + 4 + 12 + 8);
     EXPECT_EQ(file[0], 3);
-    // Race 0, profession 0: types 0 to 2 empty, type 3 holds id 1.
+    // Race 0, profession 0: types 0 to 2 empty, type 3 holds id 1; each
+    // profession's lists take 42 bytes, and profession 2's type 3 holds id 2.
     EXPECT_EQ(std::vector<uint8_t>(file.begin() + 1, file.begin() + 11), std::vector<uint8_t>({ 0, 0, 0, 0, 0, 0, 1, 0, 1, 0 }));
-    // Record 0 empty, then record 1: its word and both files.
-    EXPECT_EQ(std::vector<uint8_t>(file.end() - 16, file.end()),
-              std::vector<uint8_t>({ 0, 0, 0, 0, 0x21, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0 }));
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 85, file.begin() + 95), std::vector<uint8_t>({ 0, 0, 0, 0, 0, 0, 1, 0, 2, 0 }));
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + 127, file.begin() + 137), std::vector<uint8_t>({ 0, 0, 0, 0, 0, 0, 1, 0, 1, 0 }));
+    // Record 0 empty, record 1: its word and both files, record 2.
+    EXPECT_EQ(std::vector<uint8_t>(file.end() - 24, file.end()),
+              std::vector<uint8_t>({ 0, 0, 0, 0, 0x21, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0 }));
 }

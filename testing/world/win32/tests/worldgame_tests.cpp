@@ -704,7 +704,7 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     const std::vector<uint32_t> & agent  = answers[8].words;
     EXPECT_EQ(player[0], instance.words[0]) << "the instance's player";
     EXPECT_EQ(player[1], agent[0]) << "controls the created agent";
-    EXPECT_EQ(player[2] >> 20 & 0xf, 1u) << "a character without a look of its own takes the world's: profession 1";
+    EXPECT_EQ(player[2], 0x00100011u) << "Brin's own look (world.ini): sex 1, profession 1, middle height";
     EXPECT_EQ(agent[1], CHAR_CLASS_PLAYER_BASE + instance.words[0]) << "the player's own character";
     EXPECT_EQ(agent[2], QV_AGENTDEF_CHAR);
     EXPECT_EQ(std::vector<uint32_t>(agent.begin() + 4, agent.begin() + 7), std::vector<uint32_t>(3, 0))
