@@ -14,6 +14,7 @@
 #include "client/ui/char/uichinfo.h"
 #include "client/ui/char/uichselect.h"
 #include "client/ui/controls/uicardselect.h"
+#include "client/ui/dialog/dlgkey.h"
 #include "client/ui/dialog/dlgoptions.h"
 #include "client/ui/uigame.h"
 #include "client/ui/uipregame_local.h"
@@ -322,7 +323,7 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     Press(VK_F11);
     ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS }).id);
     const char * const pages[] = { "general", "graphics", "sound", "keys", "layout" };
-    const char * const pageLabels[] = { "Language", "Resolution", "Master volume", "", "" };
+    const char * const pageLabels[] = { "Camera field of view", "Graphics quality", "Master volume", "", "" };
     for (FrameChildCode page = 0; page < DLG_OPTIONS_PAGES; ++page) {
         const WorldPlayFrame tab = WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, ~page });
         if (!tab.enabled)
@@ -371,12 +372,18 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     Shoot("pvp-or-pvm", {},
           { { L"Title", {}, false, "Choose how you want" }, { L"Back", {}, true, "Back" }, { L"Next", {}, true, "Next" } });
     ASSERT_TRUE(ClickWhenEnabled(L"Next"));
+    // Each card reads its own name; a label starting with "^" is
+    // read turned upright (the profession cards' titles run upwards).
     const struct {
-        const wchar_t * page;
-        const char *    title;
-    } steps[] = { { L"Chapter", "Choose a Campaign" },         { L"Profession", "Choose a Profession" },
-                  { L"Sex", "Choose a Sex" },                  { L"Appearance", "Choose an Appearance" },
-                  { L"BodyScale", "Choose Body and Colours" }, { L"Name", "Choose a Name" } };
+        const wchar_t *          page;
+        const char *             title;
+        std::vector<std::string> labels;
+    } steps[] = { { L"Chapter", "Choose a Campaign", { "One" } },
+                  { L"Profession", "Choose a Profession", { "^Profession One", "^Profession Six" } },
+                  { L"Sex", "Choose a Sex", { "Male" } },
+                  { L"Appearance", "Choose an Appearance", {} },
+                  { L"BodyScale", "Choose Body and Colours", {} },
+                  { L"Name", "Choose a Name", { "At most" } } };
     for (size_t i = 0; i < std::size(steps); ++i) {
         ASSERT_TRUE(WaitForFrame(steps[i].page).id) << WorldPlayNarrow(steps[i].page);
         const bool      last = i + 1 == std::size(steps);
@@ -387,9 +394,13 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
             ASSERT_TRUE(WaitForEnabled(next).id) << WorldPlayNarrow(steps[i].page);
         std::string name = WorldPlayNarrow(steps[i].page);
         std::transform(name.begin(), name.end(), name.begin(), [] (char c) { return (char) tolower(c); });
-        Shoot("create-" + name, {},
-              { { L"State", {} }, { L"StateTitle", {}, false, steps[i].title },
-                { steps[i].page, {}, false, last ? "Name your character" : "" }, { next, {} } });
+        std::vector<ScreensControl> controls = { { L"State", {} },
+                                                 { L"StateTitle", {}, false, steps[i].title },
+                                                 { steps[i].page, {}, false, last ? "Name your character" : "" },
+                                                 { next, {} } };
+        if (last)
+            controls.push_back({ L"CameraHelp", {}, false, "Drag with the right mouse button" });
+        Shoot("create-" + name, steps[i].labels, controls);
         if (!last) {
             ASSERT_TRUE(ClickWhenEnabled(next));
             ASSERT_TRUE(WaitForGone(steps[i].page)) << WorldPlayNarrow(steps[i].page);
@@ -416,4 +427,21 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     Shoot("loading", { "Done", "files remaining" }, { { L"Game", { UI_GAME_CHILD_LOADING } } });
     std::ofstream(std::filesystem::path(m_folder + SCREENS_MAP_RELEASE));
     ASSERT_TRUE(WaitForLines("game: map loaded by " + WorldPlayNarrow(other)));
+
+    // On the map, the options' keys page, which the pre-game leaves out:
+    // its lists inside the window, the selected command described.
+    ASSERT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_GAME_VIEW }).id);
+    Press(VK_F11);
+    ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS }).id);
+    const std::initializer_list<FrameChildCode> keysPage = { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES,
+                                                             DLG_OPTIONS_PAGE_KEYS };
+    ASSERT_TRUE(Click(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES,
+                                              ~(FrameChildCode) DLG_OPTIONS_PAGE_KEYS })));
+    ASSERT_TRUE(WaitForFrame(L"Root", keysPage).id);
+    Shoot("options-keys", { "Command 1" },
+          { { L"Root", { UI_ROOT_CHILD_OPTIONS } },
+            { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, DLG_OPTIONS_PAGE_KEYS, DLG_KEY_CHILD_COMMANDS } },
+            { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, DLG_OPTIONS_PAGE_KEYS, DLG_KEY_CHILD_KEYS } } });
+    Press(VK_F11);
+    ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_OPTIONS }));
 }
