@@ -14,10 +14,13 @@
 #include "client/ui/char/uichinfo.h"
 #include "client/ui/char/uichselect.h"
 #include "client/ui/controls/uicardselect.h"
+#include "client/const/constkey.h"
 #include "client/ui/dialog/dlgkey.h"
 #include "client/ui/dialog/dlgoptions.h"
 #include "client/ui/uigame.h"
 #include "client/ui/uipregame_local.h"
+#include "engine/controls/ctlframelist.h"
+#include "engine/controls/ctltextselectable.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grimage.h"
 
@@ -324,6 +327,7 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS }).id);
     const char * const pages[] = { "general", "graphics", "sound", "keys", "layout" };
     const char * const pageLabels[] = { "Camera field of view", "Graphics quality", "Master volume", "", "" };
+    const char * const tabLabels[]  = { "General", "Graphics", "Sound", "Keys", "Chat" };
     for (FrameChildCode page = 0; page < DLG_OPTIONS_PAGES; ++page) {
         const WorldPlayFrame tab = WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, ~page });
         if (!tab.enabled)
@@ -332,7 +336,8 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
         ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page }).id);
         Shoot(std::string("options-") + pages[page], {},
               { { L"Root", { UI_ROOT_CHILD_OPTIONS } },
-                { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page }, false, pageLabels[page] } });
+                { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page }, false, pageLabels[page] },
+                { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, ~page }, true, tabLabels[page] } });
     }
     Press(VK_F11);
     ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_OPTIONS }));
@@ -429,7 +434,8 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     ASSERT_TRUE(WaitForLines("game: map loaded by " + WorldPlayNarrow(other)));
 
     // On the map, the options' keys page, which the pre-game leaves out:
-    // its lists inside the window, the selected command described.
+    // its lists inside the window, the commands named, the selected one
+    // described.
     ASSERT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_GAME_VIEW }).id);
     Press(VK_F11);
     ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS }).id);
@@ -438,10 +444,27 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     ASSERT_TRUE(Click(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES,
                                               ~(FrameChildCode) DLG_OPTIONS_PAGE_KEYS })));
     ASSERT_TRUE(WaitForFrame(L"Root", keysPage).id);
-    Shoot("options-keys", { "Command 1" },
+    // Every command of the key table listed by its name, once the names
+    // have arrived.
+    unsigned named = 0;
+    EXPECT_TRUE(WaitOnContext([&named] {
+        const FrameId list = WorldPlayFind(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES,
+                                                      DLG_OPTIONS_PAGE_KEYS, DLG_KEY_CHILD_COMMANDS }).id;
+        named = 0;
+        for (unsigned command = CONST_KEY_FIRST; list && command < CONST_KEY_TERM; ++command) {
+            TArray<wchar_t> text;
+            if (const FrameId item = CtlFrameListGetItemFrameId(list, (FrameChildCode) command))
+                CtlTextSelectableGetText(item, &text);
+            named += text.Count() > 1 && text[0];
+        }
+        return named == CONST_KEY_TERM - CONST_KEY_FIRST;
+    })) << named << " of the " << CONST_KEY_TERM - CONST_KEY_FIRST << " commands listed by name";
+    Shoot("options-keys", { "Command 1", "Space" },
           { { L"Root", { UI_ROOT_CHILD_OPTIONS } },
             { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, DLG_OPTIONS_PAGE_KEYS, DLG_KEY_CHILD_COMMANDS } },
-            { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, DLG_OPTIONS_PAGE_KEYS, DLG_KEY_CHILD_KEYS } } });
+            { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, DLG_OPTIONS_PAGE_KEYS, DLG_KEY_CHILD_KEYS } },
+            { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, ~(FrameChildCode) DLG_OPTIONS_PAGE_KEYS },
+              true, "Keys" } });
     Press(VK_F11);
     ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_OPTIONS }));
 }
