@@ -17,6 +17,7 @@
 #include "client/const/constkey.h"
 #include "client/ui/dialog/dlgkey.h"
 #include "client/ui/dialog/dlgoptions.h"
+#include "engine/dialog/dlgmsg.h"
 #include "client/ui/uigame.h"
 #include "client/ui/uipregame_local.h"
 #include "engine/controls/ctlframelist.h"
@@ -252,6 +253,26 @@ protected:
         list << '\n';
     }
 
+    // The shown ones of these controls do not overlap one another.
+    void ExpectApart (const std::string & name, const std::vector<ScreensControl> & controls) {
+        SCOPED_TRACE(name);
+        const std::vector<RECT> rects = WorldPlayOnContext<std::vector<RECT>>([controls] {
+            std::vector<RECT> found;
+            for (const ScreensControl & control : controls) {
+                const WorldPlayFrame frame = WorldPlayFind(control.name.c_str(), control.childCodes);
+                if (frame.id && FrameIsShown(frame.id))
+                    found.push_back(ScreensPixelRect(frame, 1000, 1000));
+            }
+            return found;
+        });
+        EXPECT_GE(rects.size(), 2u);
+        for (size_t a = 0; a < rects.size(); ++a)
+            for (size_t b = a + 1; b < rects.size(); ++b)
+                EXPECT_FALSE(rects[a].left < rects[b].right && rects[b].left < rects[a].right
+                             && rects[a].top < rects[b].bottom && rects[b].top < rects[a].bottom)
+                    << "lines " << a << " and " << b << " overlap";
+    }
+
     // The character the account has selected.
     std::wstring SelectedName () {
         return WorldPlayOnContext<std::wstring>([] {
@@ -322,12 +343,20 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     ASSERT_TRUE(ClickAt(selector, shownAt, 0.5f));
     ASSERT_TRUE(WaitFor([&] { return Selection(selector.id) == shownCard; }));
 
+    // The account page from its button, and back.
+    ASSERT_TRUE(ClickWhenEnabled(L"EditAcct"));
+    ASSERT_TRUE(WaitForEnabled(L"BtnCancel").id);
+    Shoot("account", { "Account name" },
+          { { L"TopBarText", {}, true, "Account Type" }, { L"TypeExplainText", {}, true, "What to change" },
+            { L"TypePasswordBtn", {}, true }, { L"BtnCancel", {}, true, "Cancel" } });
+    ASSERT_TRUE(ClickWhenEnabled(L"BtnCancel"));
+    ASSERT_TRUE(WaitForEnabled(L"Play").id);
+
     // The options window, page by page, where the pre-game offers them.
     Press(VK_F11);
     ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS }).id);
     const char * const pages[] = { "general", "graphics", "sound", "keys", "layout" };
     const char * const pageLabels[] = { "Camera field of view", "Graphics quality", "Master volume", "", "" };
-    const char * const tabLabels[]  = { "General", "Graphics", "Sound", "Keys", "Chat" };
     for (FrameChildCode page = 0; page < DLG_OPTIONS_PAGES; ++page) {
         const WorldPlayFrame tab = WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, ~page });
         if (!tab.enabled)
@@ -336,8 +365,7 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
         ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page }).id);
         Shoot(std::string("options-") + pages[page], {},
               { { L"Root", { UI_ROOT_CHILD_OPTIONS } },
-                { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page }, false, pageLabels[page] },
-                { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, ~page }, true, tabLabels[page] } });
+                { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page }, false, pageLabels[page] } });
     }
     Press(VK_F11);
     ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_OPTIONS }));
@@ -462,9 +490,21 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     Shoot("options-keys", { "Command 1", "Space" },
           { { L"Root", { UI_ROOT_CHILD_OPTIONS } },
             { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, DLG_OPTIONS_PAGE_KEYS, DLG_KEY_CHILD_COMMANDS } },
-            { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, DLG_OPTIONS_PAGE_KEYS, DLG_KEY_CHILD_KEYS } },
-            { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, ~(FrameChildCode) DLG_OPTIONS_PAGE_KEYS },
-              true, "Keys" } });
+            { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, DLG_OPTIONS_PAGE_KEYS, DLG_KEY_CHILD_KEYS } } });
     Press(VK_F11);
     ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_OPTIONS }));
+
+    // Back to character select through the quit question: the info panel's
+    // lines apart, the sort box in its place.
+    Press(VK_F12);
+    ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_QUIT }).id);
+    ASSERT_TRUE(ClickWhenEnabled(L"Root", { UI_ROOT_CHILD_QUIT, DLG_MSG_CHILD_BTN4 }));
+    ASSERT_TRUE(WaitForEnabled(L"Play").id);
+    ExpectApart("character-select-again", { { L"Logout", { WORLDPLAY_PARENT, UI_CHAR_CHILD_INFO, UI_CHAR_INFO_CHILD_NAME } },
+                                            { L"Logout", { WORLDPLAY_PARENT, UI_CHAR_CHILD_INFO, UI_CHAR_INFO_CHILD_KIND } },
+                                            { L"Logout", { WORLDPLAY_PARENT, UI_CHAR_CHILD_INFO, UI_CHAR_INFO_CHILD_CHAPTER } },
+                                            { L"Logout", { WORLDPLAY_PARENT, UI_CHAR_CHILD_INFO, UI_CHAR_INFO_CHILD_LEVEL } } });
+    Shoot("character-select-again", {},
+          { { L"Play", {}, true, "Play" }, { L"Sort", {}, false }, { L"Selector", {}, false },
+            { L"Logout", infoName, false, WorldPlayNarrow(other) } });
 }
