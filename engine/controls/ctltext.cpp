@@ -80,10 +80,12 @@ public:
     Argb             m_modelColor = 0xffffffff;
 };
 
+// Inside the insets: the text layer is clipped to them, so text laid out
+// from the frame's edge would lose its first letters to a frame with insets.
 void CCtlText::Draw (const FrameMsgHdr & hdr, const FrameMsgPaint & paint) {
     if (!Decoded() || !(paint.layerMask & CTLTEXT_LAYER_MASK))
         return;
-    FrameDrawText(hdr.frameId, DecodedText(), -1, { 0, 0, paint.width, paint.height }, CtlTextLayoutFlags(hdr.styles),
+    FrameDrawText(hdr.frameId, DecodedText(), -1, paint.clientRect, CtlTextLayoutFlags(hdr.styles),
                   FRAME_TEXT_STYLE_DEFAULT, m_effect, m_color, nullptr, nullptr, CTLTEXT_LAYER);
 }
 
@@ -91,7 +93,7 @@ void CCtlTextModel::Draw (const FrameMsgHdr & hdr, const FrameMsgPaint & paint) 
     if (!Decoded() || !(paint.layerMask & CTLTEXT_LAYER_MASK))
         return;
     CloseModels();
-    FrameDrawText(hdr.frameId, DecodedText(), -1, { 0, 0, paint.width, paint.height }, CtlTextLayoutFlags(hdr.styles),
+    FrameDrawText(hdr.frameId, DecodedText(), -1, paint.clientRect, CtlTextLayoutFlags(hdr.styles),
                   FRAME_TEXT_STYLE_DEFAULT, m_effect, m_color, nullptr, &m_models, CTLTEXT_LAYER);
     for (HGrModel model : m_models)
         GrModelSetColor(model, &m_modelColor);

@@ -299,6 +299,7 @@ void UiCardSelect::PlaceCard (UiCardSelectCard * card, float t, float fade) {
     GrModelSetWorldTransform(card->borderModel, 0);
 
     GrTransformScaleXyz(GR_TRANSFORM_WORLD, textUnitScale);
+    GrTransformScale(GR_TRANSFORM_WORLD, 1 / card->textFit);
     const bool vertical = (card->flags & UI_CARD_VERTICAL) != 0;
     if (vertical && TextGetLanguage() == UI_CARD_STACKED_LANGUAGE && card->glyphRects.Count()) {
         const MathRect & first = card->glyphRects[0];

@@ -60,6 +60,7 @@ struct UiCardSelectCard {
     TArray<HGrModel>  textModels{ 16 };
     int32_t           decodedStart = -1;
     MathVec3          textOffset{};
+    float             textFit = 1;  // the title's box over the card's: drawn that much smaller
 };
 
 // Builds the picture, border and plate models; the caller keeps its material.

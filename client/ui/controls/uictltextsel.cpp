@@ -32,9 +32,13 @@ void TextSelDrawHighlight (FrameId frameId, const FrameMsgPaint & paint) {
 
 int UiCtlTextSelectableProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
-        case FRAME_MSG_CLASS_BASE:
-            ((FrameClassBaseQuery *) msg)->baseProc = CtlTextSelectableProc;
+        case FRAME_MSG_CLASS_BASE: {
+            // The entry's coded text, given at creation, is the engine entry's.
+            auto * query           = (FrameClassBaseQuery *) msg;
+            query->baseProc        = CtlTextSelectableProc;
+            query->baseCreateParam = query->createParam;
             break;
+        }
         case FRAME_MSG_QUERY_INSETS:
             *(MathRect *) reply = { 1, 0, 1, 2 };
             return 1;

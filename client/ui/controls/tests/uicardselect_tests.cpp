@@ -393,6 +393,62 @@ TEST_F(UiCardSelectTest, TitlesAreLaidOutAgainWhenACardIsDisabled) {
     EXPECT_EQ(std::wstring(Instance()->m_cards[0]->text.Ptr() + Instance()->m_cards[0]->decodedStart), L"Warrior");
 }
 
+// Titles wider or taller than their card's box, horizontal and vertical:
+// each line is whole words (its glyphs are those of words laid out alone)
+// and every word is shown.
+TEST_F(UiCardSelectTest, TitlesTooLargeForTheCardKeepTheirWordsWhole) {
+    // A tenth of the card's size: "Female" does not fit in one line of it.
+    UiCardSelectParams small = UICARD_TEST_PARAMS;
+    small.textScale          = 10;
+    Make(2, ~0u, small);
+    const struct {
+        const wchar_t * title;
+        uint32_t        flags;
+    } cases[] = { { L"Female", 0 }, { L"Campaign Three", 0 }, { L"Profession One", UI_CARD_SELECT_TITLE_VERTICAL } };
+    auto vertices = [] (HGrModel model) { return GrModelFromHandle(model)->m_submodel[0].geoset->m_data->vertexCount; };
+    for (const auto & c : cases) {
+        SCOPED_TRACE(std::string(c.title, c.title + wcslen(c.title)));
+        const std::wstring title = Literal(c.title);
+        for (uint32_t i = 0; i < 2; ++i) {
+            UiCardSelectCardTitle set = { i, c.flags, 0, title.c_str() };
+            InText([&] { FrameSendMsg(m_carousel, UI_CARD_SELECT_MSG_SET_CARD_TITLE, &set, nullptr); });
+        }
+        const UiCardSelectCard * card = Instance()->m_cards[0];
+        Arrive([&] { return card->decodedStart >= 0 && card->textModels.Count(); });
+        // The words' glyphs, each word laid out on one line of its own.
+        std::vector<unsigned> words;
+        unsigned              all = 0;
+        InText([&] {
+            for (const wchar_t * w = c.title; *w;) {
+                const wchar_t * end = wcschr(w, L' ') ? wcschr(w, L' ') : w + wcslen(w);
+                TArray<HGrModel> models;
+                FrameBuildText(m_carousel, w, (int) (end - w), { 0, 0, 1e6f, 1e6f }, FRAME_TEXT_SINGLE_LINE,
+                               FRAME_TEXT_STYLE_DEFAULT, 0, 0xffffffff, nullptr, &models);
+                words.push_back(models.Count() == 1 ? vertices(models[0]) : 0);
+                all += words.back();
+                for (HGrModel model : models)
+                    HandleClose(model);
+                w = *end ? end + 1 : end;
+            }
+        });
+        unsigned shown = 0;
+        for (HGrModel line : card->textModels) {
+            const unsigned n = vertices(line);
+            shown += n;
+            // A line is one word or a run of them.
+            unsigned run = 0;
+            bool     whole = false;
+            for (size_t first = 0; first < words.size() && !whole; ++first) {
+                run = 0;
+                for (size_t w = first; w < words.size() && run < n; ++w)
+                    whole = (run += words[w]) == n;
+            }
+            EXPECT_TRUE(whole) << n << " vertices";
+        }
+        EXPECT_EQ(shown, all);
+    }
+}
+
 TEST_F(UiCardSelectTest, CardsComeAndGoWithTheSharedPlate) {
     const unsigned before = UiCardSelectCardCount();
     Make(4);

@@ -9,6 +9,7 @@
 #include "engine/controls/ctldroplist.h"
 #include "engine/controls/ctllist.h"
 #include "engine/controls/ctlpage.h"
+#include "engine/frame/frtext.h"
 #include "engine/controls/ctlslider.h"
 
 #include <algorithm>
@@ -222,8 +223,12 @@ TEST_F(UiCtlLook, TabLookIsGivenOnlyForTabsShownTheUsualWay) {
     FrameSendMsg(page, CTL_PAGE_MSG_QUERY_METRICS, FrameMsgFromValue(0), &metrics);
     EXPECT_EQ((FrameProc) UiCtlPageFrameProc, metrics.pageProc);
     EXPECT_EQ((FrameProc) UiCtlTabBtnProc, metrics.tabProc);
-    EXPECT_EQ("8 0 -2 26", Text(MathRect{ metrics.rowStart, metrics.tabGap, metrics.pageGap, metrics.tabHeight }));
+    EXPECT_EQ("8 0 -2 0", Text(MathRect{ metrics.rowStart, metrics.tabGap, metrics.pageGap, 0 }));
     EXPECT_EQ(0.0f, metrics.minTabWidth);
+    // 26 high at least, and the caption fits between a tab's insets (16
+    // together in either state).
+    EXPECT_GE(metrics.tabHeight, 26);
+    EXPECT_GE(metrics.tabHeight - 16, FrameGetTextHeight(page));
 
     // Field by field: the structure's padding is not part of the answer.
     memset(&metrics, 0xff, sizeof(metrics));

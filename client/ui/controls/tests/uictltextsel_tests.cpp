@@ -3,6 +3,7 @@
 
 #include "client/ui/controls/uictllook.h"
 
+#include "client/ui/controls/tests/uictltest.h"
 #include "client/ui/tests/uitest.h"
 #include "client/ui/uiart.h"
 #include "engine/controls/ctltextselectable.h"
@@ -50,6 +51,24 @@ TEST_F(UiCtlTextSel, HighlightOnlyWhenSelectedOrHovered) {
     MoveTo({ 50, 50 });
     ASSERT_TRUE(FrameIsMouseOver(fixed));
     EXPECT_TRUE(Highlight(fixed).empty()) << "an entry that cannot be chosen does not light up";
+}
+
+// The coded text an entry is created with reaches the engine entry, which
+// decodes and shows it (a list of entries made that way showed nothing).
+class UiCtlTextSelDecode : public UiCtlFixture {};
+
+TEST_F(UiCtlTextSelDecode, TheTextGivenAtCreationIsShown) {
+    const std::wstring coded = Literal(L"Entry");
+    FrameId            entry = 0;
+    InText([&] { entry = Control("E", UiCtlTextSelectableProc, 0, { 10, 10 }, { 200, 20 }, (void *) coded.c_str()); });
+    std::wstring shown;
+    Arrive([&] {
+        TArray<wchar_t> text;
+        InText([&] { CtlTextSelectableGetText(entry, &text); });
+        shown = text.Count() ? text.Ptr() : L"";
+        return !shown.empty();
+    });
+    EXPECT_EQ(shown, L"Entry");
 }
 
 } // namespace

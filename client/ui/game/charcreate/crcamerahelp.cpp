@@ -16,7 +16,9 @@ namespace {
 
 constexpr uint32_t CRHELP_ART_IMAGE  = 175120;
 constexpr unsigned CRHELP_TEXT       = 438;
-constexpr int      CRHELP_TEXT_STYLE = 16;
+// Light body text over the scene: the style table ends at 14, and a style
+// past it would take that last one, dark blue headings made for light panels.
+constexpr int      CRHELP_TEXT_STYLE = 3;
 
 enum : FrameChildCode {
     CRHELP_CHILD_TEXT  = 0,

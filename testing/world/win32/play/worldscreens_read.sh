@@ -33,7 +33,7 @@ while IFS=$'\t' read -r -u 3 -a fields; do
   convert "$dir/$name.bmp" "$png"
   rm "$dir/$name.bmp"
   pngs+=("$png")
-  screen=
+  screen= upright=
   bad=0
   for label in "${fields[@]:1}"; do
     if [[ "$label" =~ ^\[([0-9]+),([0-9]+),([0-9]+),([0-9]+)\](.*)$ ]]; then
@@ -42,6 +42,11 @@ while IFS=$'\t' read -r -u 3 -a fields; do
       # A few pixels round the control: text may touch its edges.
       crop=$((x1 - x0 + 8))x$((y1 - y0 + 8))+$((x0 > 4 ? x0 - 4 : 0))+$((y0 > 4 ? y0 - 4 : 0))
       read="$(readable "$png" 300% -crop "$crop" +repage | ocr 6) $(readable_hard "$png" 500% -crop "$crop" +repage | ocr 6)"
+    elif [ "${label:0:1}" = '^' ]; then
+      # Anywhere on the screen turned a quarter clockwise: text that runs upwards.
+      text=${label:1}
+      [ -n "$upright" ] || upright="$(readable "$png" 300% -rotate 90 | ocr 11) $(readable_hard "$png" 300% -rotate 90 | ocr 11)"
+      read=$upright
     else
       text=$label
       [ -n "$screen" ] || screen="$(readable "$png" 300% | ocr 11) $(readable_hard "$png" 300% | ocr 11)"

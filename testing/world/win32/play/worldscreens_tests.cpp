@@ -14,9 +14,14 @@
 #include "client/ui/char/uichinfo.h"
 #include "client/ui/char/uichselect.h"
 #include "client/ui/controls/uicardselect.h"
+#include "client/const/constkey.h"
+#include "client/ui/dialog/dlgkey.h"
 #include "client/ui/dialog/dlgoptions.h"
+#include "engine/dialog/dlgmsg.h"
 #include "client/ui/uigame.h"
 #include "client/ui/uipregame_local.h"
+#include "engine/controls/ctlframelist.h"
+#include "engine/controls/ctltextselectable.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grimage.h"
 
@@ -238,6 +243,26 @@ protected:
         list << '\n';
     }
 
+    // The shown ones of these controls do not overlap one another.
+    void ExpectApart (const std::string & name, const std::vector<ScreensControl> & controls) {
+        SCOPED_TRACE(name);
+        const std::vector<RECT> rects = WorldPlayOnContext<std::vector<RECT>>([controls] {
+            std::vector<RECT> found;
+            for (const ScreensControl & control : controls) {
+                const WorldPlayFrame frame = WorldPlayFind(control.name.c_str(), control.childCodes);
+                if (frame.id && FrameIsShown(frame.id))
+                    found.push_back(ScreensPixelRect(frame, 1000, 1000));
+            }
+            return found;
+        });
+        EXPECT_GE(rects.size(), 2u);
+        for (size_t a = 0; a < rects.size(); ++a)
+            for (size_t b = a + 1; b < rects.size(); ++b)
+                EXPECT_FALSE(rects[a].left < rects[b].right && rects[b].left < rects[a].right
+                             && rects[a].top < rects[b].bottom && rects[b].top < rects[a].bottom)
+                    << "lines " << a << " and " << b << " overlap";
+    }
+
     // The character the account has selected.
     std::wstring SelectedName () {
         return WorldPlayOnContext<std::wstring>([] {
@@ -308,11 +333,20 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     ASSERT_TRUE(ClickAt(selector, shownAt, 0.5f));
     ASSERT_TRUE(WaitFor([&] { return Selection(selector.id) == shownCard; }));
 
+    // The account page from its button, and back.
+    ASSERT_TRUE(ClickWhenEnabled(L"EditAcct"));
+    ASSERT_TRUE(WaitForEnabled(L"BtnCancel").id);
+    Shoot("account", { "Account name" },
+          { { L"TopBarText", {}, true, "Account Type" }, { L"TypeExplainText", {}, true, "What to change" },
+            { L"TypePasswordBtn", {}, true }, { L"BtnCancel", {}, true, "Cancel" } });
+    ASSERT_TRUE(ClickWhenEnabled(L"BtnCancel"));
+    ASSERT_TRUE(WaitForEnabled(L"Play").id);
+
     // The options window, page by page, where the pre-game offers them.
     Press(VK_F11);
     ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS }).id);
     const char * const pages[] = { "general", "graphics", "sound", "keys", "layout" };
-    const char * const pageLabels[] = { "Language", "Resolution", "Master volume", "", "" };
+    const char * const pageLabels[] = { "Camera field of view", "Graphics quality", "Master volume", "", "" };
     for (FrameChildCode page = 0; page < DLG_OPTIONS_PAGES; ++page) {
         const WorldPlayFrame tab = WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, ~page });
         if (!tab.enabled)
@@ -361,12 +395,18 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     Shoot("pvp-or-pvm", {},
           { { L"Title", {}, false, "Choose how you want" }, { L"Back", {}, true, "Back" }, { L"Next", {}, true, "Next" } });
     ASSERT_TRUE(ClickWhenEnabled(L"Next"));
+    // Each card reads its own name; a label starting with "^" is
+    // read turned upright (the profession cards' titles run upwards).
     const struct {
-        const wchar_t * page;
-        const char *    title;
-    } steps[] = { { L"Chapter", "Choose a Campaign" },         { L"Profession", "Choose a Profession" },
-                  { L"Sex", "Choose a Sex" },                  { L"Appearance", "Choose an Appearance" },
-                  { L"BodyScale", "Choose Body and Colours" }, { L"Name", "Choose a Name" } };
+        const wchar_t *          page;
+        const char *             title;
+        std::vector<std::string> labels;
+    } steps[] = { { L"Chapter", "Choose a Campaign", { "One" } },
+                  { L"Profession", "Choose a Profession", { "^Profession One", "^Profession Six" } },
+                  { L"Sex", "Choose a Sex", { "Male" } },
+                  { L"Appearance", "Choose an Appearance", {} },
+                  { L"BodyScale", "Choose Body and Colours", {} },
+                  { L"Name", "Choose a Name", { "At most" } } };
     for (size_t i = 0; i < std::size(steps); ++i) {
         ASSERT_TRUE(WaitForFrame(steps[i].page).id) << WorldPlayNarrow(steps[i].page);
         const bool      last = i + 1 == std::size(steps);
@@ -377,9 +417,13 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
             ASSERT_TRUE(WaitForEnabled(next).id) << WorldPlayNarrow(steps[i].page);
         std::string name = WorldPlayNarrow(steps[i].page);
         std::transform(name.begin(), name.end(), name.begin(), [] (char c) { return (char) tolower(c); });
-        Shoot("create-" + name, {},
-              { { L"State", {} }, { L"StateTitle", {}, false, steps[i].title },
-                { steps[i].page, {}, false, last ? "Name your character" : "" }, { next, {} } });
+        std::vector<ScreensControl> controls = { { L"State", {} },
+                                                 { L"StateTitle", {}, false, steps[i].title },
+                                                 { steps[i].page, {}, false, last ? "Name your character" : "" },
+                                                 { next, {} } };
+        if (last)
+            controls.push_back({ L"CameraHelp", {}, false, "Drag with the right mouse button" });
+        Shoot("create-" + name, steps[i].labels, controls);
         if (!last) {
             ASSERT_TRUE(ClickWhenEnabled(next));
             ASSERT_TRUE(WaitForGone(steps[i].page)) << WorldPlayNarrow(steps[i].page);
@@ -406,4 +450,51 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     Shoot("loading", { "Done", "files remaining" }, { { L"Game", { UI_GAME_CHILD_LOADING } } });
     std::ofstream(std::filesystem::path(m_folder + SCREENS_MAP_RELEASE));
     ASSERT_TRUE(WaitForLines("game: map loaded by " + WorldPlayNarrow(other)));
+
+    // On the map, the options' keys page, which the pre-game leaves out:
+    // its lists inside the window, the commands named, the selected one
+    // described.
+    ASSERT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_GAME_VIEW }).id);
+    Press(VK_F11);
+    ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS }).id);
+    const std::initializer_list<FrameChildCode> keysPage = { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES,
+                                                             DLG_OPTIONS_PAGE_KEYS };
+    ASSERT_TRUE(Click(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES,
+                                              ~(FrameChildCode) DLG_OPTIONS_PAGE_KEYS })));
+    ASSERT_TRUE(WaitForFrame(L"Root", keysPage).id);
+    // Every command of the key table listed by its name, once the names
+    // have arrived.
+    unsigned named = 0;
+    EXPECT_TRUE(WaitOnContext([&named] {
+        const FrameId list = WorldPlayFind(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES,
+                                                      DLG_OPTIONS_PAGE_KEYS, DLG_KEY_CHILD_COMMANDS }).id;
+        named = 0;
+        for (unsigned command = CONST_KEY_FIRST; list && command < CONST_KEY_TERM; ++command) {
+            TArray<wchar_t> text;
+            if (const FrameId item = CtlFrameListGetItemFrameId(list, (FrameChildCode) command))
+                CtlTextSelectableGetText(item, &text);
+            named += text.Count() > 1 && text[0];
+        }
+        return named == CONST_KEY_TERM - CONST_KEY_FIRST;
+    })) << named << " of the " << CONST_KEY_TERM - CONST_KEY_FIRST << " commands listed by name";
+    Shoot("options-keys", { "Command 1", "Space" },
+          { { L"Root", { UI_ROOT_CHILD_OPTIONS } },
+            { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, DLG_OPTIONS_PAGE_KEYS, DLG_KEY_CHILD_COMMANDS } },
+            { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, DLG_OPTIONS_PAGE_KEYS, DLG_KEY_CHILD_KEYS } } });
+    Press(VK_F11);
+    ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_OPTIONS }));
+
+    // Back to character select through the quit question: the info panel's
+    // lines apart, the sort box in its place.
+    Press(VK_F12);
+    ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_QUIT }).id);
+    ASSERT_TRUE(ClickWhenEnabled(L"Root", { UI_ROOT_CHILD_QUIT, DLG_MSG_CHILD_BTN4 }));
+    ASSERT_TRUE(WaitForEnabled(L"Play").id);
+    ExpectApart("character-select-again", { { L"Logout", { WORLDPLAY_PARENT, UI_CHAR_CHILD_INFO, UI_CHAR_INFO_CHILD_NAME } },
+                                            { L"Logout", { WORLDPLAY_PARENT, UI_CHAR_CHILD_INFO, UI_CHAR_INFO_CHILD_KIND } },
+                                            { L"Logout", { WORLDPLAY_PARENT, UI_CHAR_CHILD_INFO, UI_CHAR_INFO_CHILD_CHAPTER } },
+                                            { L"Logout", { WORLDPLAY_PARENT, UI_CHAR_CHILD_INFO, UI_CHAR_INFO_CHILD_LEVEL } } });
+    Shoot("character-select-again", {},
+          { { L"Play", {}, true, "Play" }, { L"Sort", {}, false }, { L"Selector", {}, false },
+            { L"Logout", infoName, false, WorldPlayNarrow(other) } });
 }
