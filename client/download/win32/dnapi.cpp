@@ -257,6 +257,12 @@ bool DownloadIsActive () {
     return s_api.active;
 }
 
+bool DownloadHasFailed () {
+    DownloadSubmitBatch();
+    FileCliProgress progress;
+    return FileCliGetProgress(&progress) == FILECLI_STATE_FILE_FAILURE;
+}
+
 void DownloadPoll () {
     ASSERT(PropIsInteractive());
     DownloadSubmitBatch();
