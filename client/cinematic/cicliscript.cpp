@@ -4,12 +4,12 @@
 
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
+#include "base/rtl/str.h"
 #include "client/cinematic/ciclicamera.h"
 #include "client/cinematic/cicommand.h"
 #include "engine/map/map.h"
 
 #include <cstring>
-#include <cwchar>
 
 namespace {
 
@@ -181,7 +181,7 @@ bool CineScriptAddCharacter (CineScriptData * script, uint32_t token, uint32_t a
     ASSERT(script && name);
     const auto     bound = script->characters.find(token);
     const bool     rebinding = bound != script->characters.end();
-    const unsigned units     = (unsigned) wcslen(name) + 1;
+    const unsigned units     = StrLen(name) + 1;
     if (!rebinding && script->characters.size() >= CINE_SCRIPT_MAX_CHARACTERS) {
         LogPrintf(LOG_ERROR, "Cinematic script refused: more than %u characters bound", CINE_SCRIPT_MAX_CHARACTERS);
         return false;

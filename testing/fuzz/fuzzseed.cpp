@@ -645,6 +645,7 @@ void FontRangeSeeds () {
 
 void FormatSeeds (void (*put)(const char target[], unsigned index, const Bytes & bytes));
 void TerrainSeeds (void (*put)(const char target[], unsigned index, const Bytes & bytes));
+void BlockSeeds (void (*put)(const char target[], unsigned index, const Bytes & bytes));
 
 // Mission manifest lists: small and long deltas, an empty list, a cut one.
 // Path chunks of the path tests' kinds: a room with a pillar, two planes
@@ -767,5 +768,6 @@ int main (int argc, char ** argv) {
     ModelSeeds();
     FormatSeeds(Put);
     TerrainSeeds(Put);
+    BlockSeeds(Put);
     return 0;
 }

@@ -1,0 +1,100 @@
+// Seeds of the targets for cinematic scripts, the map's Shore block and the
+// downloaded terrain textures, laid out field by field as their writers lay
+// them out.
+
+#include "client/cinematic/cicommand.h"
+#include "client/cinematic/tests/cinetest.h"
+#include "engine/map/shore/shrdata.h"
+#include "net/msg/tests/msgfixture.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using FSeedPut = void (*)(const char target[], unsigned index, const std::vector<uint8_t> & bytes);
+
+namespace {
+
+CBytes & F32 (CBytes * bytes, float value) {
+    uint32_t bits;
+    memcpy(&bits, &value, 4);
+    return bytes->U32(bits);
+}
+
+// A string operand: UTF-16 units of ASCII text and a zero (the build's short
+// wide characters do not suit the C library's wide strings).
+ScriptBytes & Text (ScriptBytes & script, const std::string & text) {
+    for (char c : text)
+        script.Word((uint8_t) c);
+    return script.Word(0);
+}
+
+// The first byte counts the bindings that follow the script, 64 each.
+void CineSeeds (FSeedPut put) {
+    ScriptBytes script;
+    script.Head(CINE_STMT_POSITION_DEFINE, 0, 0).Byte(3).Float(1.5f).Float(-2).Float(7);
+    Text(Text(script.Head(CINE_STMT_CHARACTER_SAY_QUEUED, 0, 5).Dword(11), "first"), "");
+    Text(Text(script.Head(CINE_STMT_TEXT_PANEL, 2, 9), "title"), "body").Word(2);
+    script.Head(CINE_STMT_MARK, 1, 20).Dword(4);
+    ScriptBytes tagged(1);
+    tagged.Head(CINE_STMT_MARK, 0, 0, 7).Dword(1);
+    unsigned n = 0;
+    for (uint8_t bindings : { 0, 2, 8 }) {
+        for (const std::vector<uint8_t> * bytes : { &script.Bytes(), &tagged.Bytes() }) {
+            std::vector<uint8_t> seed = { bindings };
+            seed.insert(seed.end(), bytes->begin(), bytes->end());
+            put("fuzz_cinescript", n++, seed);
+        }
+    }
+}
+
+// A Shore block of an open chain and a loop, each with its texture index.
+void ShoreSeeds (FSeedPut put) {
+    CBytes block;
+    block.U32(SHORE_SIGNATURE).U32(SHORE_VERSION).U32(2);
+    const std::vector<std::vector<float>> chains = { { -100, -100, 500, 40, 2000, 300 },
+                                                     { 3000, 3000, 3100, 3000, 3100, 3100, 3000, 3100 } };
+    for (unsigned c = 0; c < chains.size(); ++c) {
+        block.U32(c);  // the second one loops
+        F32(&block, -40);
+        F32(&block, 0.75f);
+        F32(&block, 0.5f);
+        block.U32((uint32_t) chains[c].size() / 2);
+        for (float value : chains[c])
+            F32(&block, value);
+        block.U32(c);
+    }
+    block.U8(255).U32(0);
+    put("fuzz_shore", 0, block.data);
+    // Cut inside the second chain's points.
+    put("fuzz_shore", 1, std::vector<uint8_t>(block.data.begin(), block.data.begin() + 80));
+}
+
+// A 256 x 256 DXT3 texture in a DDS file, as the file server sends terrain
+// textures, and one of another size.
+std::vector<uint8_t> DxtDds (uint32_t side, const char fourCc[4]) {
+    CBytes dds;
+    dds.U32(0x20534444).U32(124).U32(0x81007).U32(side).U32(side).U32(side * side).U32(0).U32(1);
+    dds.Fill(44);
+    dds.U32(32).U32(4);
+    dds.data.insert(dds.data.end(), fourCc, fourCc + 4);
+    dds.Fill(20);
+    dds.U32(0x1000).Fill(16);
+    for (uint32_t block = 0; block < side * side / 16; ++block)
+        dds.U32(block * 0x9E3779B9u).U32(0xFFFF0000u ^ block).U32(0xF800001Fu).U32(0x1B1B1B1Bu);
+    return dds.data;
+}
+
+void TerrainTextureSeeds (FSeedPut put) {
+    put("fuzz_trntexbloat", 0, DxtDds(256, "DXT3"));
+    put("fuzz_trntexbloat", 1, DxtDds(64, "DXT3"));
+    put("fuzz_trntexbloat", 2, DxtDds(256, "DXT1"));
+}
+
+} // namespace
+
+void BlockSeeds (FSeedPut put) {
+    CineSeeds(put);
+    ShoreSeeds(put);
+    TerrainTextureSeeds(put);
+}
