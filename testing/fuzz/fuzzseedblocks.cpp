@@ -1,12 +1,15 @@
-// Seeds of the targets for cinematic scripts, the map's Shore block and the
-// downloaded terrain textures, laid out field by field as their writers lay
+// Seeds of the targets for cinematic scripts, the map's Zones and Shore
+// blocks and the downloaded terrain textures, laid out field by field as their writers lay
 // them out.
 
 #include "client/cinematic/cicommand.h"
 #include "client/cinematic/tests/cinetest.h"
 #include "engine/map/shore/shrdata.h"
 #include "net/msg/tests/msgfixture.h"
+#include "testing/world/worldmapzones.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -91,9 +94,48 @@ void TerrainTextureSeeds (FSeedPut put) {
     put("fuzz_trntexbloat", 2, DxtDds(256, "DXT1"));
 }
 
+// Stripped Zones blocks of the map writer: a definition without models and
+// its zones; the last covers no cell, which once handed memcpy a null source.
+void ZonesSeeds (FSeedPut put) {
+    const char * const texts[] = {
+        "zonedef id=1 name=Trees\nzone def=1 seed=7 altitude=0 points=96,96,96,672,672,672,672,96\n"
+        "zone def=1 seed=2 altitude=-25000 points=1000,1000,1000,1100,1100,1100\n",
+        "zonedef id=1\nzonedef id=2\nzone def=2 seed=1 altitude=120 points=-500,-500,-500,500,500,500,500,-500\n",
+        "zonedef id=1\nzone def=1 seed=3 altitude=0 points=100,100,100,100,100,100\n",
+    };
+    unsigned n = 0;
+    for (const char * text : texts) {
+        WorldMapZones zones;
+        std::string   error;
+        const bool    read = WorldReadRecords(
+            text,
+            [&](const std::string & keyword, WorldRecordFields & fields, std::string * fault) {
+                if (!zones.Read(keyword, fields, fault))
+                    *fault = "not a zones record";
+            },
+            &error);
+        if (!read) {
+            fprintf(stderr, "fuzzseed: zones: %s\n", error.c_str());
+            exit(1);
+        }
+        put("fuzz_zones", n++, zones.Block());
+    }
+    // A zone whose coverage rect holds no cell: its empty coverage was
+    // cleared through a null pointer.
+    put("fuzz_zones", n++, {
+        0x20, 0x03, 0x22, 0x59, 0x0a, 0x01, 0x01, 0x00, 0x00, 0x00, 0x01, 0x4b, 0x00, 0x00, 0x00, 0x0b, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0x03, 0x01, 0x00, 0x00,
+        0x00, 0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 0x80, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0xc8, 0x42, 0x02, 0x00, 0xc8, 0x42, 0x00, 0x00, 0xc8, 0x42, 0x00, 0x0b, 0x00, 0x00, 0xc8, 0x42, 0x00, 0x00,
+        0xc8, 0x42, 0x00, 0x00, 0xc8, 0x42, 0xff, 0x00, 0x00, 0x00, 0x00
+    });
+}
+
 } // namespace
 
 void BlockSeeds (FSeedPut put) {
+    ZonesSeeds(put);
     CineSeeds(put);
     ShoreSeeds(put);
     TerrainTextureSeeds(put);
