@@ -1,11 +1,12 @@
 // Seeds of the targets for cinematic scripts, the map's Zones and Shore
-// blocks and the downloaded terrain textures, laid out field by field as their writers lay
+// blocks, the downloaded terrain textures and the material-effects table, laid out field by field as their writers lay
 // them out.
 
 #include "client/cinematic/cicommand.h"
 #include "client/cinematic/tests/cinetest.h"
 #include "engine/map/shore/shrdata.h"
 #include "net/msg/tests/msgfixture.h"
+#include "testing/world/worldcontent_local.h"
 #include "testing/world/worldmapzones.h"
 
 #include <cstdio>
@@ -135,6 +136,8 @@ void ZonesSeeds (FSeedPut put) {
 } // namespace
 
 void BlockSeeds (FSeedPut put) {
+    // The local world's material-effects table.
+    put("fuzz_kmet", 0, WorldContentEffects());
     ZonesSeeds(put);
     CineSeeds(put);
     ShoreSeeds(put);
