@@ -1,5 +1,5 @@
-// Seeds of the targets for cinematic scripts, the map's Zones and Shore
-// blocks, the downloaded terrain textures and the material-effects table, laid out field by field as their writers lay
+// Seeds of the targets for cinematic scripts, the map's Props, Zones and
+// Shore blocks, the downloaded terrain textures and the material-effects table, laid out field by field as their writers lay
 // them out.
 
 #include "client/cinematic/cicommand.h"
@@ -7,6 +7,7 @@
 #include "engine/map/shore/shrdata.h"
 #include "net/msg/tests/msgfixture.h"
 #include "testing/world/worldcontent_local.h"
+#include "testing/world/worldmapprops.h"
 #include "testing/world/worldmapzones.h"
 
 #include <cstdio>
@@ -95,8 +96,28 @@ void TerrainTextureSeeds (FSeedPut put) {
     put("fuzz_trntexbloat", 2, DxtDds(256, "DXT1"));
 }
 
-// Stripped Zones blocks of the map writer: a definition without models and
-// its zones; the last covers no cell, which once handed memcpy a null source.
+// The stripped block that one of the map writer's block writers makes of
+// the records in text.
+template <class Writer>
+std::vector<uint8_t> WriterBlock (const char text[]) {
+    Writer      writer;
+    std::string error;
+    const bool  read = WorldReadRecords(
+        text,
+        [&](const std::string & keyword, WorldRecordFields & fields, std::string * fault) {
+            if (!writer.Read(keyword, fields, fault))
+                *fault = "not a record of this block";
+        },
+        &error);
+    if (!read) {
+        fprintf(stderr, "fuzzseed: %s\n", error.c_str());
+        exit(1);
+    }
+    return writer.Block();
+}
+
+// Stripped Zones blocks of the map writer: definitions without models and
+// their zones.
 void ZonesSeeds (FSeedPut put) {
     const char * const texts[] = {
         "zonedef id=1 name=Trees\nzone def=1 seed=7 altitude=0 points=96,96,96,672,672,672,672,96\n"
@@ -105,22 +126,8 @@ void ZonesSeeds (FSeedPut put) {
         "zonedef id=1\nzone def=1 seed=3 altitude=0 points=100,100,100,100,100,100\n",
     };
     unsigned n = 0;
-    for (const char * text : texts) {
-        WorldMapZones zones;
-        std::string   error;
-        const bool    read = WorldReadRecords(
-            text,
-            [&](const std::string & keyword, WorldRecordFields & fields, std::string * fault) {
-                if (!zones.Read(keyword, fields, fault))
-                    *fault = "not a zones record";
-            },
-            &error);
-        if (!read) {
-            fprintf(stderr, "fuzzseed: zones: %s\n", error.c_str());
-            exit(1);
-        }
-        put("fuzz_zones", n++, zones.Block());
-    }
+    for (const char * text : texts)
+        put("fuzz_zones", n++, WriterBlock<WorldMapZones>(text));
     // A zone whose coverage rect holds no cell: its empty coverage was
     // cleared through a null pointer.
     put("fuzz_zones", n++, {
@@ -133,9 +140,20 @@ void ZonesSeeds (FSeedPut put) {
     });
 }
 
+// Stripped Props blocks: keys and a texture without props, and props with
+// their angles, scales and a footprint.
+void PropsSeeds (FSeedPut put) {
+    put("fuzz_props", 0, WriterBlock<WorldMapProps>("props version=18\npropkey key=7 prop=0\nproptexture prop=0 name=skin.dds\n"));
+    put("fuzz_props", 1, WriterBlock<WorldMapProps>("prop model=@0x5100 pos=10,20,30 angles=64,0,0 scale=0\n"
+                                                    "prop model=@0x5100 pos=100,200,0 flags=1 scale=127 footprint=-5,-6,7,8\n"));
+    // An empty block, which the bloat once asserted on.
+    put("fuzz_props", 2, {});
+}
+
 } // namespace
 
 void BlockSeeds (FSeedPut put) {
+    PropsSeeds(put);
     // The local world's material-effects table.
     put("fuzz_kmet", 0, WorldContentEffects());
     ZonesSeeds(put);
