@@ -6,6 +6,7 @@
 #include "client/cinematic/tests/cinetest.h"
 #include "engine/map/shore/shrdata.h"
 #include "net/msg/tests/msgfixture.h"
+#include "testing/cpsdatatest.h"
 #include "testing/world/worldcontent_local.h"
 #include "testing/world/worldmapprops.h"
 #include "testing/world/worldmapzones.h"
@@ -150,9 +151,22 @@ void PropsSeeds (FSeedPut put) {
     put("fuzz_props", 2, {});
 }
 
+// Composite data files: a race's player lists, and records shared by two races.
+void CompositeSeeds (FSeedPut put) {
+    CpsTestDataFile one(1);
+    one.AddPlayerAssets(0, 1, 0x7000);
+    put("fuzz_cpsdata", 0, one.Bytes());
+    CpsTestDataFile two(2);
+    two.AddPlayerAssets(0, 2, 0x7001, true);
+    const uint16_t shared = two.AddRecord(0x800003, { 0x7100, 0x7101 });
+    two.SetList(1, 3, 7, { shared, shared });
+    put("fuzz_cpsdata", 1, two.Bytes());
+}
+
 } // namespace
 
 void BlockSeeds (FSeedPut put) {
+    CompositeSeeds(put);
     PropsSeeds(put);
     // The local world's material-effects table.
     put("fuzz_kmet", 0, WorldContentEffects());
