@@ -21,6 +21,13 @@ using FSeedPut = void (*)(const char target[], unsigned index, const std::vector
 
 namespace {
 
+// UTF-16 units of ASCII text, each little-endian.
+CBytes & Units (CBytes * bytes, const std::string & text) {
+    for (char c : text)
+        bytes->U16((uint8_t) c);
+    return *bytes;
+}
+
 CBytes & F32 (CBytes * bytes, float value) {
     uint32_t bits;
     memcpy(&bits, &value, 4);
@@ -151,6 +158,20 @@ void PropsSeeds (FSeedPut put) {
     put("fuzz_props", 2, {});
 }
 
+// Water blocks: the block's length, the block (version, quality), then the
+// 32 pattern names as UTF-16 units; and a block with too few names.
+void WaterSeeds (FSeedPut put) {
+    for (unsigned names : { 32u, 3u }) {
+        CBytes seed;
+        seed.U8(5).U32(1).U8(0);
+        for (unsigned i = 0; i < names; ++i) {
+            Units(&seed, "frame" + std::to_string(i));
+            seed.U16(0);
+        }
+        put("fuzz_water", names == 32 ? 0 : 1, seed.data);
+    }
+}
+
 // Composite data files: a race's player lists, and records shared by two races.
 void CompositeSeeds (FSeedPut put) {
     CpsTestDataFile one(1);
@@ -166,6 +187,7 @@ void CompositeSeeds (FSeedPut put) {
 } // namespace
 
 void BlockSeeds (FSeedPut put) {
+    WaterSeeds(put);
     CompositeSeeds(put);
     PropsSeeds(put);
     // The local world's material-effects table.
