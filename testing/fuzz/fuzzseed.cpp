@@ -700,7 +700,7 @@ void ModelSeeds () {
         "geometry\ngeoset fvf=0x1015 vertices=4 lod1=0,1,2,0,2,3 "
         "positions=1,0,0,8.9e-16,0,2.6e-23,0,0,0,0,-6.1e-5,0\n",
     };
-    unsigned n = 0;
+    unsigned n = 0, files = 0;
     for (const char * text : texts) {
         Bytes       model, collision, packed;
         std::string error;
@@ -711,6 +711,7 @@ void ModelSeeds () {
             fprintf(stderr, "fuzzseed: model seed: %s\n", error.c_str());
             exit(1);
         }
+        Put("fuzz_mdlfile", files++, packed);
         Bytes geometry = { 0 };
         const Bytes geometryChunk = ChunkOf(packed, 3000);
         geometry.insert(geometry.end(), geometryChunk.begin(), geometryChunk.end());
