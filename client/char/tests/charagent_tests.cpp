@@ -283,6 +283,9 @@ TEST_F(CharAgent, LevelAndVisualWordPreferTheRecord) {
     ASSERT_TRUE(Receive({ 173, 30, 0 }));
     EXPECT_EQ(0u, character->m_displayClass);
     EXPECT_TRUE(StandInTake().empty());
+    // An agent of a class never described: level 0, no assertion.
+    MakeMonster(31, 9);
+    EXPECT_EQ(0u, CharCliAgentGetLevel(31));
     EXPECT_EQ(33u, AvGetCharLevel(30));
 }
 
