@@ -34,6 +34,10 @@ bool DownloadIsActive () {
     return GameStateAccount().downloadActive;
 }
 
+bool DownloadHasFailed () {
+    return GameStateAccount().downloadFailed;
+}
+
 void DownloadUpdateProgress (unsigned * bytes) {
     *bytes = GameStateAccount().downloadBytes;
 }

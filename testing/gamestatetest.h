@@ -98,6 +98,7 @@ struct GameStateAccountState {
     unsigned              pingAverage = 0;
     std::vector<unsigned> languages;  // GcApiSetLanguage
     bool                  downloadActive = false;  // DownloadIsActive
+    bool                  downloadFailed = false;  // DownloadHasFailed
     unsigned              downloadBytes  = 0;      // DownloadUpdateProgress
     // DownloadSetTrack, DownloadReleaseArchive, DownloadSetMode, DownloadSetSuspended,
     // DownloadRequestManifests and DownloadRequestCoreManifest, printed with

@@ -14,7 +14,7 @@ enum : unsigned {
     IO_SOCKET_NOTIFY_FAILED    = 0,  // null socket; the layer destroys the socket afterwards
     IO_SOCKET_NOTIFY_CONNECTED = 1,  // a result of 0 refuses the connection: CLOSED follows
     IO_SOCKET_NOTIFY_CLOSED    = 2,  // no block; the owner deletes the socket
-    IO_SOCKET_NOTIFY_DATA      = 4,  // a result of 0 stops reading and shuts the socket down
+    IO_SOCKET_NOTIFY_DATA      = 4,  // a result of 0 stops reading and shuts the socket down: CLOSED follows
 };
 
 struct IoSocketConnectNotify {

@@ -71,7 +71,9 @@ public:
 
     void ZeroRange (unsigned index, unsigned count) {
         ASSERT(index + count <= m_count);
-        memset((void *)(m_data + index), 0, (size_t)count * sizeof(T));
+        // An empty array has no block to hand memset.
+        if (count)
+            memset((void *)(m_data + index), 0, (size_t)count * sizeof(T));
     }
 
     // Takes ownership of a heap block holding count constructed elements.

@@ -165,7 +165,12 @@ CodedText CharCliAgentGetName (uint32_t agent) {
     if (CharAgentIsPlayer(classId)) {
         return CharCliPlayerGetName(index);
     }
-    ASSERT(index < context->monsterClasses.Count() && context->monsterClasses[index]);
+    // The server may name a monster class it never described.
+    if (index >= context->monsterClasses.Count() || !context->monsterClasses[index]
+        || !context->monsterClasses[index]->name.Ptr()) {
+        LogPrintf(LOG_ERROR, "Agent %u: monster class %u was never described", agent, index);
+        return TextEncode(CHAR_TEXT_NO_AGENT);
+    }
     return context->monsterClasses[index]->name.Ptr();
 }
 

@@ -76,13 +76,22 @@ const CharCliClassData * CharCliGetClassData (uint32_t classId) {
     CharCliContext * context   = CharCliContextGet();
     uint32_t         baseClass = classId & CHAR_CLASS_BASE_MASK;
     uint32_t         index     = classId & ~CHAR_CLASS_BASE_MASK;
+    // Class ids come from the server: one it never described reads as a
+    // class of zeros.
+    static const CharCliClassData s_undescribed = {};
     switch (baseClass) {
         case CHAR_CLASS_MONSTER_BASE: {
-            ASSERT(index < context->monsterClasses.Count());
+            if (index >= context->monsterClasses.Count()) {
+                LogPrintf(LOG_ERROR, "Monster class %u was never described", index);
+                return &s_undescribed;
+            }
             return &CharCliTableAt(&context->monsterClasses, index)->data;
         }
         case CHAR_CLASS_PLAYER_BASE: {
-            ASSERT(index < context->players.Count());
+            if (index >= context->players.Count()) {
+                LogPrintf(LOG_ERROR, "Player %u was never described", index);
+                return &s_undescribed;
+            }
             return &CharCliTableAt(&context->players, index)->summary;
         }
         default:

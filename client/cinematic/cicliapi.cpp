@@ -187,8 +187,11 @@ void CineCliStart (uint32_t skippable) {
 }
 
 void CineCliAddCharacter (uint32_t token, uint32_t agentId, const wchar_t name[]) {
-    if (CineCliScript * script = CineCliNeedScript("character"))
-        CineScriptAddCharacter(&script->run.data, token, agentId, name);
+    CineCliScript * script = CineCliNeedScript("character");
+    if (script && !CineScriptAddCharacter(&script->run.data, token, agentId, name)) {
+        CineRunStop(&script->run);
+        CineCliEndScript(CineCliContextGet(), true);
+    }
 }
 
 void CineCliBegin () {

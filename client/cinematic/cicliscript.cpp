@@ -4,9 +4,12 @@
 
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
+#include "base/rtl/str.h"
 #include "client/cinematic/ciclicamera.h"
 #include "client/cinematic/cicommand.h"
 #include "engine/map/map.h"
+
+#include <cstring>
 
 namespace {
 
@@ -31,7 +34,7 @@ bool CineReadString (CineScriptData * script, const uint8_t ** cursor, const uin
     const unsigned start = script->strings.Count();
     uint32_t unit;
     do {
-        if (!CineReadValue(2, cursor, end, &unit))
+        if (script->strings.Count() >= CINE_SCRIPT_MAX_STRING_UNITS || !CineReadValue(2, cursor, end, &unit))
             return false;
         script->strings.Add((wchar_t) unit);
     } while (unit);
@@ -174,14 +177,34 @@ const wchar_t * CineScriptGetString (const CineScriptData & script, uint32_t ind
     return index < script.strings.Count() ? script.strings.Ptr() + index : L"";
 }
 
-void CineScriptAddCharacter (CineScriptData * script, uint32_t token, uint32_t agentId, const wchar_t name[]) {
+bool CineScriptAddCharacter (CineScriptData * script, uint32_t token, uint32_t agentId, const wchar_t name[]) {
     ASSERT(script && name);
-    const unsigned nameIndex = script->strings.Count();
-    do
-        script->strings.Add(*name);
-    while (*name++);
-    script->characters[token] = { agentId, nameIndex };
-    script->boundTokens.Add(token);
+    const auto     bound = script->characters.find(token);
+    const bool     rebinding = bound != script->characters.end();
+    const unsigned units     = StrLen(name) + 1;
+    if (!rebinding && script->characters.size() >= CINE_SCRIPT_MAX_CHARACTERS) {
+        LogPrintf(LOG_ERROR, "Cinematic script refused: more than %u characters bound", CINE_SCRIPT_MAX_CHARACTERS);
+        return false;
+    }
+    // A new name takes the place of the one it replaces when it fits there.
+    unsigned nameIndex, nameRoom = units;
+    if (rebinding && bound->second.nameRoom >= units) {
+        nameIndex = bound->second.nameIndex;
+        nameRoom  = bound->second.nameRoom;
+        memcpy(script->strings.Ptr() + nameIndex, name, units * sizeof(wchar_t));
+    } else {
+        if (script->strings.Count() + units > CINE_SCRIPT_MAX_STRING_UNITS) {
+            LogPrintf(LOG_ERROR, "Cinematic script refused: its texts pass %u units", CINE_SCRIPT_MAX_STRING_UNITS);
+            return false;
+        }
+        nameIndex = script->strings.Count();
+        script->strings.SetCount(nameIndex + units);
+        memcpy(script->strings.Ptr() + nameIndex, name, units * sizeof(wchar_t));
+    }
+    if (!rebinding)
+        script->boundTokens.Add(token);
+    script->characters[token] = { agentId, nameIndex, nameRoom };
+    return true;
 }
 
 uint32_t CineScriptFindAgent (const CineScriptData & script, uint32_t token) {

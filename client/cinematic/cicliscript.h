@@ -30,6 +30,11 @@ struct CineStatement {
     CineOperand d;
 };
 
+// Bounds of one script, against a server that binds without end: a script
+// past them is refused.
+constexpr unsigned CINE_SCRIPT_MAX_CHARACTERS   = 256;       // distinct character tokens bound
+constexpr unsigned CINE_SCRIPT_MAX_STRING_UNITS = 1u << 20;  // units of the string pool
+
 struct CineScene {
     unsigned first;
     unsigned count;
@@ -43,6 +48,7 @@ struct CinePosition {
 struct CineCharacter {
     uint32_t agentId;
     uint32_t nameIndex;  // in the string pool
+    uint32_t nameRoom;   // units of its place there, which later names of the token reuse
 };
 
 struct CineScriptData {
@@ -65,8 +71,10 @@ int  CineScriptReadStatement (CineScriptData * script, bool tagFlag, const uint8
                               CineStatement * statement);
 // The point of a position token, null when the script defines none.
 const MathVec3 * CineScriptFindPosition (const CineScriptData & script, uint32_t token);
-// Binds a character token to an agent, replacing an earlier binding.
-void CineScriptAddCharacter (CineScriptData * script, uint32_t token, uint32_t agentId, const wchar_t name[]);
+// Binds a character token to an agent, replacing an earlier binding of the
+// token. False, logged, when the binding would take the script past its
+// bounds: the script is to be refused.
+bool CineScriptAddCharacter (CineScriptData * script, uint32_t token, uint32_t agentId, const wchar_t name[]);
 // The agent bound to a token, 0 when none.
 uint32_t CineScriptFindAgent (const CineScriptData & script, uint32_t token);
 // The text at an index of the string pool; an index outside it gives "".

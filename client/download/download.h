@@ -78,6 +78,9 @@ using FDownloadCompletion = void (*) ();
 void DownloadRegisterCompletion (FDownloadCompletion proc, bool afterStorage);
 void DownloadUnregisterCompletion (FDownloadCompletion proc);
 bool DownloadIsActive ();
+// A file that an outstanding request needs proved bad on every attempt: the
+// request never finishes, its caller gives up on it.
+bool DownloadHasFailed ();
 
 void DownloadPoll ();
 void DownloadPollArchive ();

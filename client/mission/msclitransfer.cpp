@@ -186,6 +186,15 @@ void MsOnTransferResult (const GcMapTransferResult & result) {
     MissionCliContext * context = MsTrCtx();
     context->stateFlags &= ~(MISSION_STATE_TRANSFERRING | MISSION_STATE_TRANSFER_CANCELLED);
     const MissionTransfer & last = context->transfer.lastTransfer;
+    // A grant to a map the client has no entry for could never load: the
+    // player is told as of a map that is not available.
+    if (result.error == 0 && result.words[1] >= MISSIONS) {
+        LogPrintf(LOG_ERROR, "Map transfer to map %u, which does not exist: refused", result.words[1]);
+        uint32_t words[6];
+        memcpy(words, &result.address, sizeof(words));
+        MsBroadcastGameInfo(MS_RESULT_UNAVAILABLE, words, result.grantWord);
+        return;
+    }
     if (result.error == 0) {
         MissionConnect connect = {};
         connect.serverWord     = result.words[0];

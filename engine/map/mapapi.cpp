@@ -119,6 +119,8 @@ void MapUpdate (float elapsedSeconds, const MathVec3 & eye, const MathVec3 & tar
                 MathVec3 * viewDir) {
     ASSERT(viewDir);
     Map * map = Current();
+    // The last frame has rendered what the last draws handed it.
+    map->drawHold.Release();
     ++map->frameCount;
     if (map->sound)
         MapSoundUpdate(map->sound, target);
@@ -175,7 +177,9 @@ void MapDraw (float elapsedSeconds, TArray<HGrModel> * models, TArray<HGrModel> 
               Argb * clearColor) {
     ASSERT(models);
     ASSERT(!clear || clearColor);
-    Map * map = Current();
+    Map *          map        = Current();
+    const unsigned first      = models->Count();
+    const unsigned firstOther = models2 ? models2->Count() : 0;
     if (map->props)
         PropsDraw(map->props, false, elapsedSeconds, map->frameCount, models, models2);
     if (map->drawFlags & DRAW_FLAG_OVERLAYS)
@@ -207,6 +211,9 @@ void MapDraw (float elapsedSeconds, TArray<HGrModel> * models, TArray<HGrModel> 
         models->Add(model);
     if (visDebug)
         models->Add(MapVisDebugQuad());
+    map->drawHold.Hold(models, first);
+    if (models2)
+        map->drawHold.Hold(models2, firstOther);
     // Past the water's edge the picture shows the fog's colour.
     if (clear) {
         *clear = (map->drawFlags & DRAW_FLAG_WATER) ? 1 : 0;

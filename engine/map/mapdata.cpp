@@ -6,6 +6,7 @@
 
 #include "base/rtl/error.h"
 #include "base/rtl/file.h"
+#include "base/rtl/handle.h"
 #include "base/rtl/log.h"
 #include "base/rtl/mem.h"
 #include "base/rtl/str.h"
@@ -304,6 +305,20 @@ Map * NewMap (unsigned type) {
 }
 
 } // namespace
+
+void CMapDrawHold::Release () {
+    for (HGrModel model : m_held)
+        HandleClose(model);
+    m_held.SetCount(0);
+}
+
+void CMapDrawHold::Hold (TArray<HGrModel> * models, unsigned first) {
+    for (unsigned i = first; i < models->Count(); ++i) {
+        HGrModel & model = (*models)[i];
+        model            = (HGrModel) HandleDuplicate(model);
+        m_held.Add(model);
+    }
+}
 
 Map::Map () : renderModels(64) {
     drawFlags = ~0u;

@@ -87,6 +87,20 @@ struct Water;
 struct Shore;
 struct Sight;
 
+// The graphics models that MapDraw handed the frame, held until the next
+// MapUpdate: a component may close one (a prop removed, a terrain chunk or a
+// zone's cluster let go) after the draw and before the frame renders.
+class CMapDrawHold {
+public:
+    ~CMapDrawHold () { Release(); }
+    void Release ();
+    // Replaces models[first...] by held duplicates.
+    void Hold (TArray<HGrModel> * models, unsigned first);
+
+private:
+    TArray<HGrModel> m_held{ 256 };
+};
+
 struct Map {
     uint32_t          type;
     MapParams         params;
@@ -118,6 +132,7 @@ struct Map {
     Water *           water;
     Zones *           zones;
     CMapOverlayList   overlays;
+    CMapDrawHold      drawHold;
 
     Map ();
 };

@@ -37,6 +37,8 @@ void ReqRelease (FileCliReq * req) {
         return;
     FcTaskState & s = s_fcTask;
     ASSERT(!req->reqLink.IsLinked());
+    if (req->flags & FILECLI_REQ_FAILED)
+        --s.failedReqs;
     if (req->GetValue()) {
         ++s.bloatIndex;
         if (!(req->flags & FILECLI_REQ_DOWNLOADED)) {
@@ -136,6 +138,11 @@ void TaskAddFiles (FileCliTask * task, const TArray<FcPair> & pairs, FcDepState 
             req->baseId = pair.baseId;
             s.reqs.Add(req);
             ++s.indexTotal;
+            auto failed = s.failures.find(pair.fileId);
+            if (failed != s.failures.end() && failed->second >= FILECLI_FILE_ATTEMPTS) {
+                req->flags |= FILECLI_REQ_FAILED;
+                ++s.failedReqs;
+            }
             if (held) {
                 req->flags |= FILECLI_REQ_DOWNLOADED;
                 ++s.downloadIndex;
@@ -184,10 +191,27 @@ bool TaskResolve (FileCliTask * task) {
     return true;
 }
 
+int OnRetryTimer (void *);
+
+// Backed-off files come due: every task is looked at again from its start.
+void ArmRetry (int delay) {
+    FcTaskState & s = s_fcTask;
+    s.retryDelay    = delay;
+    if (delay < 0)
+        return;
+    if (!s.retryTimer)
+        ExeTimerCreate(&s.retryTimer, OnRetryTimer, delay, nullptr, s.context);
+    else
+        ExeTimerSetDelay(s.retryTimer, delay, EXE_TIMER_ONLY_SOONER);
+}
+
 void Schedule () {
     FcTaskState & s = s_fcTask;
+    s.retryDelay    = EXE_TIMER_STOP;
     if (!(s.flags & FILECLI_FLAG_SERVER))
         return;
+    unsigned      now   = FcSrvNow();
+    int           due   = EXE_TIMER_STOP;
     FcDepState    state;
     FcSrvFilePair batch[FILECLI_REQUEST_MAX_FILES];
     unsigned      count = 0;
@@ -198,7 +222,16 @@ void Schedule () {
             FileCliReq * req = task->reqs[task->cursor];
             uint32_t     delta;
             bool         held;
-            if (req->reqLink.IsLinked()
+            if (req->backingOff) {
+                int left = (int) (req->retryAt - now);
+                if (left > 0) {
+                    due = due < 0 || left < due ? left : due;
+                    ++task->cursor;
+                    continue;
+                }
+                req->backingOff = false;
+            }
+            if ((req->flags & FILECLI_REQ_FAILED) || req->reqLink.IsLinked()
                 || FcArchiveCheck(&state, task->priority, req->GetValue(), req->baseId, &delta, &held) || held) {
                 ++task->cursor;
                 continue;
@@ -218,6 +251,72 @@ void Schedule () {
     }
     if (count)
         FcSrvSendRequest(count, batch);
+    ArmRetry(due);
+}
+
+int OnRetryTimer (void *) {
+    FcTaskState & s = s_fcTask;
+    CLockGuard    guard(s.lock);
+    for (FileCliTask * task = s.tasks.Head(); task; task = s.tasks.Next(task))
+        task->cursor = 0;
+    Schedule();
+    return s.retryDelay;
+}
+
+bool TaskHolds (const FileCliTask * task, const FileCliReq * req) {
+    for (const FileCliReq * r : task->reqs)
+        if (r == req)
+            return true;
+    return false;
+}
+
+bool TaskHasFailed (const FileCliTask * task) {
+    for (const FileCliReq * req : task->reqs)
+        if (req->flags & FILECLI_REQ_FAILED)
+            return true;
+    return false;
+}
+
+// The file is given up on: the tasks that want it report the failure; the
+// client's own refetch tasks go, so that the failure lasts only as long as a
+// caller's task holds the file.
+void ReqFail (FileCliReq * req) {
+    FcTaskState & s = s_fcTask;
+    if (req->flags & FILECLI_REQ_FAILED)
+        return;
+    req->flags |= FILECLI_REQ_FAILED;
+    ++s.failedReqs;
+    if (req->reqLink.IsLinked())
+        ReqLeaveFlight(req);
+    FileCliTask * next;
+    for (FileCliTask * task = s.tasks.Head(); task; task = next) {
+        next = s.tasks.Next(task);
+        if ((task->options & FILECLI_TASK_REFETCH) && TaskHolds(task, req))
+            TaskDestroy(task);
+    }
+}
+
+// The next copy is asked for only after a wait that grows with each bad one.
+void BackOff (FileCliReq * req) {
+    unsigned bad    = s_fcTask.failures[req->GetValue()];
+    req->retryAt    = FcSrvNow() + (FILECLI_REFETCH_BACKOFF_MS << (bad ? bad - 1 : 0));
+    req->backingOff = true;
+}
+
+// Counts one bad copy of the file; true when it was the last one allowed.
+bool CountBadCopy (uint32_t fileId, uint32_t baseId, FileCliReq * req) {
+    FcTaskState & s   = s_fcTask;
+    unsigned      bad = ++s.failures[fileId];
+    if (bad >= FILECLI_FILE_ATTEMPTS) {
+        LogPrintf(LOG_ERROR, "FileCli: file %#x:%#x bad %u times; its download failed", fileId, baseId, bad);
+        if (req)
+            ReqFail(req);
+        return true;
+    }
+    LogPrintf(LOG_ERROR, "FileCli: file %#x:%#x bad (%u of %u)", fileId, baseId, bad, FILECLI_FILE_ATTEMPTS);
+    if (req)
+        BackOff(req);
+    return false;
 }
 
 // from: 0, or COMPLETE_ALL to look at every record.
@@ -356,13 +455,17 @@ void FileCliShutdown () {
     FcTaskState & s = s_fcTask;
     FcSrvStop();
     ExeTimer * timer;
+    ExeTimer * retryTimer;
     {
         CLockGuard guard(s.lock);
-        timer      = s.depTimer;
-        s.depTimer = nullptr;
+        timer        = s.depTimer;
+        s.depTimer   = nullptr;
+        retryTimer   = s.retryTimer;
+        s.retryTimer = nullptr;
     }
-    if (timer)
-        ExeTimerDelete(timer, EXE_TIMER_WAIT);
+    for (ExeTimer * t : { timer, retryTimer })
+        if (t)
+            ExeTimerDelete(t, EXE_TIMER_WAIT);
     FcArchiveStop();
 
     PropContext * context;
@@ -384,6 +487,8 @@ void FileCliShutdown () {
         s.flags          = 0;
         s.inFlightCount  = 0;
         s.indexTotal = s.downloadIndex = s.skipped = s.bloatIndex = 0;
+        s.failures.clear();
+        ASSERT(!s.failedReqs);
     }
     if (context)
         PropContextDestroy(context);
@@ -436,10 +541,17 @@ unsigned FileCliGetTaskState (unsigned sequence) {
         CLockGuard    guard(s.lock);
         PropContext * context = PropContextGet();
         bool          found   = false;
-        for (FileCliTask * task = s.tasks.Head(); task && !found; task = s.tasks.Next(task))
-            found = task->propContext == context && (!sequence || task->sequence == sequence);
+        bool          failed  = false;
+        for (FileCliTask * task = s.tasks.Head(); task; task = s.tasks.Next(task)) {
+            if (task->propContext != context || (sequence && task->sequence != sequence))
+                continue;
+            found  = true;
+            failed = failed || (s.failedReqs && TaskHasFailed(task));
+        }
         if (!found)
             return FILECLI_STATE_DONE;
+        if (failed)
+            return FILECLI_STATE_FILE_FAILURE;
     }
     return FcSrvGetState();
 }
@@ -464,6 +576,8 @@ unsigned FileCliGetProgress (FileCliProgress * progress) {
     for (FileCliTask * task = s.tasks.Head(); task && !waiting; task = s.tasks.Next(task))
         waiting = task->unresolved;
     progress->waiting = waiting;
+    if (s.failedReqs)
+        return FILECLI_STATE_FILE_FAILURE;
     if (s.programFileId && !s.tasks.Head() && !s.reqs.Head()) {
         ASSERT(progress->downloadIndex == s.indexTotal);
         ASSERT(progress->bloatIndex == s.indexTotal);
@@ -616,16 +730,30 @@ void FileCliRefetch (uint32_t fileId, uint32_t baseId) {
     if (!s.archive)
         return;
     FileCliReq * req = ReqFind(fileId);
+    if (CountBadCopy(fileId, baseId, req))
+        return;
     if (req && (req->flags & FILECLI_REQ_REFETCHED)) {
         LogPrintf(LOG_ERROR, "FileCli: file %#x bad twice; changing the server", fileId);
         FcSrvDropCurrent();
     }
     FileCliTask * task = TaskCreateSingle(fileId, baseId);
+    task->options |= FILECLI_TASK_REFETCH;
     for (FileCliReq * r : task->reqs) {
         r->flags |= FILECLI_REQ_REFETCHED;
         r->deltaBaseId = 0;
+        if (!req)
+            BackOff(r);
     }
     Work(0);
+}
+
+void FileCliFileRefused (uint32_t fileId) {
+    FcTaskState & s = s_fcTask;
+    CLockGuard    guard(s.lock);
+    // The server is being dropped: the file is asked for again from the next
+    // one, unless this was its last chance.
+    if (FileCliReq * req = fileId ? ReqFind(fileId) : nullptr)
+        CountBadCopy(fileId, req->baseId, req);
 }
 
 unsigned FileCliOnDepTableStored (uint32_t baseId, const void * data, unsigned bytes) {

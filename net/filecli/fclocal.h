@@ -91,6 +91,8 @@ void     FcSrvDropCurrent ();
 // FILECLI_STATE_*.
 unsigned FcSrvGetState ();
 void     FcSrvGetFileProgress (FcSrvProgress * progress);
+// The file client's clock: that of the context given to FcSrvStart.
+unsigned FcSrvNow ();
 
 //============================================================================
 // The task layer, called with no lock of the file-server layer held.
@@ -101,3 +103,5 @@ void FileCliSetServer (uint32_t executableFileId, uint32_t dependencyTableFileId
 // callee. False when the file is no longer wanted: the connection ends.
 bool FileCliFileReceived (uint32_t fileId, uint32_t crc, unsigned outputBytes, unsigned compressedBytes, void * data);
 void FileCliCancelDone (uint32_t lastFileId);
+// The server announced the file with sizes out of bounds: one bad copy.
+void FileCliFileRefused (uint32_t fileId);

@@ -97,9 +97,6 @@ struct FcSrvState {
 
 extern FcSrvState s_fcSrv;
 
-// The layer's clock: that of the context given to FcSrvStart.
-unsigned FcSrvNow ();
-
 // With the lock held.
 void         FcSrvLost (FileServer * srv);
 void         FcSrvSelect ();

@@ -18,6 +18,12 @@ bool Refuse (const FileServer * srv, const char what[], unsigned value) {
     return false;
 }
 
+// The file's copy from this server is bad: one attempt of its bound.
+bool RefuseFile (const FileServer * srv, const char what[], unsigned value, uint32_t fileId) {
+    FcSrvUnlocked([=] { FileCliFileRefused(fileId); });
+    return Refuse(srv, what, value);
+}
+
 // A response came: the window follows the response times.
 void OnResponse (FileServer * srv) {
     FcSrvState & s    = s_fcSrv;
@@ -89,13 +95,14 @@ bool OnFileBegin (FileServer * srv, const uint8_t * rec, unsigned length) {
         FcSrvFreeFile();
         return Refuse(srv, "file begins during the transfer of", abandoned);
     }
+    uint32_t fileId          = FcGet32(rec + 4);
     unsigned outputBytes     = FcGet32(rec + 8);
     unsigned compressedBytes = FcGet32(rec + 12);
     if (!outputBytes || outputBytes > FILECLI_FILE_MAX_BYTES)
-        return Refuse(srv, "file size", outputBytes);
+        return RefuseFile(srv, "file size", outputBytes, fileId);
     if (!compressedBytes || compressedBytes > FILECLI_FILE_MAX_BYTES)
-        return Refuse(srv, "compressed file size", compressedBytes);
-    s.file.fileId          = FcGet32(rec + 4);
+        return RefuseFile(srv, "compressed file size", compressedBytes, fileId);
+    s.file.fileId          = fileId;
     s.file.outputBytes     = outputBytes;
     s.file.compressedBytes = compressedBytes;
     s.file.crc             = FcGet32(rec + 16);
@@ -110,7 +117,7 @@ bool OnFileData (FileServer * srv, const uint8_t * rec, unsigned length) {
         return false;
     unsigned bytes = length - FILECLI_RECORD_HEADER_BYTES;
     if (bytes > s.file.compressedBytes - s.file.fill)
-        return Refuse(srv, "data beyond the announced size of file", s.file.fileId);
+        return RefuseFile(srv, "data beyond the announced size of file", s.file.fileId, s.file.fileId);
     MemCopy(s.file.data + s.file.fill, rec + FILECLI_RECORD_HEADER_BYTES, bytes);
     s.file.fill   += bytes;
     srv->ackBytes += bytes;

@@ -14,6 +14,7 @@
 #include "base/rtl/list.h"
 
 #include <atomic>
+#include <unordered_map>
 #include <unordered_set>
 
 class ExeArchive;
@@ -65,6 +66,13 @@ unsigned FcDepCount ();
 // FileCliReq::flags.
 constexpr uint32_t FILECLI_REQ_DOWNLOADED = 0x80000000;
 constexpr uint32_t FILECLI_REQ_REFETCHED  = 0x40000000;
+constexpr uint32_t FILECLI_REQ_FAILED     = 0x20000000;  // given up on: every copy proved bad
+
+// A file whose copies prove bad this many times fails for the rest of the
+// run, so that one corrupt file on a server cannot keep the client fetching.
+constexpr unsigned FILECLI_FILE_ATTEMPTS      = 3;
+// The wait before a bad file is asked for again, doubled for each further copy.
+constexpr unsigned FILECLI_REFETCH_BACKOFF_MS = 1000;
 
 // One per file id that any task wants; file id 0 marks a cancel in the
 // in-flight list.
@@ -74,6 +82,8 @@ struct FileCliReq : THashKeyVal<uint32_t> {
     uint32_t             baseId      = 0;
     uint32_t             deltaBaseId = 0;
     uint32_t             flags       = 0;
+    unsigned             retryAt     = 0;      // with backingOff: not asked for before then
+    bool                 backingOff  = false;
     std::atomic<int>     refs{ 0 };
 
     static void * operator new (size_t bytes) { return MemAlloc(bytes, 0, __FILE__, __LINE__); }
@@ -84,6 +94,7 @@ struct FileCliReq : THashKeyVal<uint32_t> {
 constexpr unsigned FILECLI_TASK_NO_DEPS = 1;
 constexpr unsigned FILECLI_TASK_NOTIFY  = 2;
 constexpr unsigned FILECLI_TASK_ALL     = 4;
+constexpr unsigned FILECLI_TASK_REFETCH = 8;  // the file client's own, for a bad file
 
 struct FileCliTask {
     TLink                 link;
@@ -127,6 +138,11 @@ struct FcTaskState {
     unsigned                                  skipped = 0;
     unsigned                                  bloatIndex = 0;
     ExeTimer *                                depTimer = nullptr;
+    // Bad copies per file id, for the whole run.
+    std::unordered_map<uint32_t, unsigned>    failures;
+    unsigned                                  failedReqs = 0;  // records that carry FILECLI_REQ_FAILED
+    ExeTimer *                                retryTimer = nullptr;
+    int                                       retryDelay = -1;  // ms until a backed-off file is due
 };
 
 extern FcTaskState s_fcTask;

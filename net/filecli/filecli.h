@@ -15,6 +15,7 @@ enum : unsigned {
     FILECLI_STATE_SERVER          = 2,  // a current server exists
     FILECLI_STATE_DONE            = 3,  // no such task, or nothing left to do
     FILECLI_STATE_CONNECT_FAILURE = 4,  // no server and no lookup left
+    FILECLI_STATE_FILE_FAILURE    = 5,  // a file wanted proved bad on every attempt
 };
 
 constexpr unsigned FILECLI_NUM_PRIORITY = 3;
@@ -56,9 +57,11 @@ void     FileCliShutdown ();
 unsigned FileCliRequest (const uint32_t baseIds[], unsigned count, unsigned priority);
 void     FileCliCancel (unsigned sequence);
 // FILECLI_STATE_DONE when no such task exists; sequence 0 asks about all of
-// the caller's tasks.
+// the caller's tasks. FILECLI_STATE_FILE_FAILURE when a file of the task
+// failed: the task never finishes, the caller gives up on it or cancels it.
 unsigned FileCliGetTaskState (unsigned sequence);
-// FILECLI_STATE_DONE when the program file id is known and nothing is left.
+// FILECLI_STATE_DONE when the program file id is known and nothing is left;
+// FILECLI_STATE_FILE_FAILURE while a task holds a file that failed.
 unsigned FileCliGetProgress (FileCliProgress * progress);
 void     FileCliSetMode (unsigned bits);
 // FILECLI_STATE_DONE when known.

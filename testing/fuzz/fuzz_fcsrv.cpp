@@ -81,6 +81,8 @@ void FileCliCancelDone (uint32_t) {
 
 void FileCliSetServer (uint32_t, uint32_t, uint32_t) {}
 
+void FileCliFileRefused (uint32_t) {}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t * data, size_t size) {
     FuzzInput in(data, size);
     unsigned  flags      = in.U8();

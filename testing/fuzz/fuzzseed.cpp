@@ -645,6 +645,7 @@ void FontRangeSeeds () {
 
 void FormatSeeds (void (*put)(const char target[], unsigned index, const Bytes & bytes));
 void TerrainSeeds (void (*put)(const char target[], unsigned index, const Bytes & bytes));
+void BlockSeeds (void (*put)(const char target[], unsigned index, const Bytes & bytes));
 
 // Mission manifest lists: small and long deltas, an empty list, a cut one.
 // Path chunks of the path tests' kinds: a room with a pillar, two planes
@@ -699,7 +700,7 @@ void ModelSeeds () {
         "geometry\ngeoset fvf=0x1015 vertices=4 lod1=0,1,2,0,2,3 "
         "positions=1,0,0,8.9e-16,0,2.6e-23,0,0,0,0,-6.1e-5,0\n",
     };
-    unsigned n = 0;
+    unsigned n = 0, files = 0;
     for (const char * text : texts) {
         Bytes       model, collision, packed;
         std::string error;
@@ -710,6 +711,7 @@ void ModelSeeds () {
             fprintf(stderr, "fuzzseed: model seed: %s\n", error.c_str());
             exit(1);
         }
+        Put("fuzz_mdlfile", files++, packed);
         Bytes geometry = { 0 };
         const Bytes geometryChunk = ChunkOf(packed, 3000);
         geometry.insert(geometry.end(), geometryChunk.begin(), geometryChunk.end());
@@ -767,5 +769,6 @@ int main (int argc, char ** argv) {
     ModelSeeds();
     FormatSeeds(Put);
     TerrainSeeds(Put);
+    BlockSeeds(Put);
     return 0;
 }

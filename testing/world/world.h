@@ -87,6 +87,9 @@ struct WorldConfig {
     // client until this file exists, so that the loading screen stays as
     // long as the test needs it; empty: never held.
     std::wstring holdMapPath;
+    // A hostile server's: the file server sends these files marked as server
+    // maps, which no client expands.
+    std::vector<uint32_t> spoiltFiles;
 };
 
 // Reads the configuration file (a profile); false with a transcript line
@@ -128,4 +131,4 @@ void WorldKeepRestore (const std::wstring & keepPath, std::vector<WorldAccount> 
 // Writes every account to the kept file.
 void WorldKeepAccounts (const std::wstring & keepPath, const std::vector<WorldAccount> & accounts);
 // False when the content archive's dependency table or files cannot be read.
-bool WorldFilesSetUp (CFileSrvTestPeer & files, HArchive content);
+bool WorldFilesSetUp (CFileSrvTestPeer & files, HArchive content, const std::vector<uint32_t> & spoiltFiles);

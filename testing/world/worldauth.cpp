@@ -298,10 +298,17 @@ bool WorldOnTransfer (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTes
     return peer.Send({ WORLD_REPLY_GRANT, msg.Word(1), msg.Word(2), msg.Word(3), (uintptr_t) &state.gameAddress, 0 });
 }
 
+// Account data belong to the logged-in account: before a login they are
+// refused, and so are the parts that would follow.
 bool WorldOnAccountHead (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
     uint32_t total = msg.Word(2);
-    if (total > WORLD_ACCOUNT_DATA_MAX)
+    if (!state.account || total > WORLD_ACCOUNT_DATA_MAX) {
+        if (!state.account)
+            WorldPrint(L"auth: account data before a login refused");
+        state.incoming.clear();
+        state.incomingBytes = 0;
         return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), WORLD_ERROR_REFUSED });
+    }
     state.incoming.clear();
     state.incomingBytes = total;
     if (total)
@@ -314,7 +321,7 @@ bool WorldOnAccountHead (WorldAuthState & state, CMsgTestPeer & peer, const CMsg
 bool WorldOnAccountPart (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
     // The peer sizes every record for its largest form.
     uint32_t bytes = msg.Word(2);
-    if (bytes > msg.record.size() - 12 || state.incoming.size() + bytes > state.incomingBytes)
+    if (!state.account || bytes > msg.record.size() - 12 || state.incoming.size() + bytes > state.incomingBytes)
         return false;
     state.incoming.insert(state.incoming.end(), msg.record.begin() + 12, msg.record.begin() + 12 + bytes);
     if (state.incoming.size() < state.incomingBytes)

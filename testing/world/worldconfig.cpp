@@ -98,6 +98,12 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
     account.floodSlots     = (uint16_t) ProfileGetUnsigned(profile, WORLD_HOSTILE, L"ExtraSlots", 0, 0);
     account.floodPlayers   = ProfileGetUnsigned(profile, WORLD_HOSTILE, L"Players", 0, 0);
     account.floodFileBytes = ProfileGetUnsigned(profile, WORLD_HOSTILE, L"ServerFileBytes", 0, 0);
+    for (unsigned i = 0; i < WORLD_FLOODS_MAX; ++i) {
+        std::wstring id = ProfileGetString(profile, WORLD_HOSTILE, L"SpoiltFiles", L"", i);
+        if (id.empty())
+            break;
+        config->spoiltFiles.push_back((uint32_t) wcstoul(id.c_str(), nullptr, 0));
+    }
     account.shop.openError     = ProfileGetUnsigned(profile, WORLD_SHOP, L"OpenError", 0, 0);
     account.shop.catalogError  = ProfileGetUnsigned(profile, WORLD_SHOP, L"CatalogError", 0, 0);
     account.shop.purchaseError = ProfileGetUnsigned(profile, WORLD_SHOP, L"PurchaseError", 0, 0);

@@ -10,7 +10,9 @@
 #include "client/const/constmanifest.h"
 #include "net/msg/tests/filesrvtestpeer.h"
 
-bool WorldFilesSetUp (CFileSrvTestPeer & files, HArchive content) {
+#include <algorithm>
+
+bool WorldFilesSetUp (CFileSrvTestPeer & files, HArchive content, const std::vector<uint32_t> & spoiltFiles) {
     CFileSrvTestPeer::HelloWords hello;
     hello.exeFileId      = ConstGetBuildId();
     hello.depTableFileId = WORLD_FILE_DEP_TABLE;
@@ -38,6 +40,11 @@ bool WorldFilesSetUp (CFileSrvTestPeer & files, HArchive content) {
         at += 4;
         std::vector<uint8_t> data = WorldArchiveRead(content, fileId);
         good = at <= table.size() && !data.empty();
+        // The chunk container's type byte of a server map.
+        if (good && data.size() > 4 && std::find(spoiltFiles.begin(), spoiltFiles.end(), fileId) != spoiltFiles.end()) {
+            data[4] = 1;
+            WorldPrint(L"file: %#x served as a server map", fileId);
+        }
         if (good) {
             files.AddFile(fileId, std::move(data));
             ++count;

@@ -201,7 +201,7 @@ int main () {
     }
     bool filesRead = true;
     for (const auto & server : files.servers)
-        filesRead = filesRead && WorldFilesSetUp(*server, content);
+        filesRead = filesRead && WorldFilesSetUp(*server, content, config.spoiltFiles);
     // Closed at once: the content tool reads it next to make the client's archive.
     HandleClose(content);
     if (!filesRead)

@@ -253,6 +253,8 @@ TEST_F(CharAgent, NamesComeFromOverrideRecordOrClassInThatOrder) {
     EXPECT_EQ(std::wstring(CharCliPlayerGetName(5)), CharCliAgentGetName(10));
     EXPECT_EQ(std::wstring(L"Wolf"), CharCliAgentGetName(30));
     EXPECT_EQ(std::wstring(TextEncode(3)), CharCliAgentGetName(999));
+    MakeMonster(31, 7);
+    EXPECT_EQ(std::wstring(TextEncode(3)), CharCliAgentGetName(31)) << "a class never described";
     ASSERT_TRUE(Receive({ 154, 30, (uintptr_t) L"Rex" }));
     ASSERT_TRUE(Receive({ 154, 10, (uintptr_t) L"Stored" }));
     EXPECT_EQ(std::wstring(L"Rex"), CharCliAgentGetName(30));
@@ -281,6 +283,9 @@ TEST_F(CharAgent, LevelAndVisualWordPreferTheRecord) {
     ASSERT_TRUE(Receive({ 173, 30, 0 }));
     EXPECT_EQ(0u, character->m_displayClass);
     EXPECT_TRUE(StandInTake().empty());
+    // An agent of a class never described: level 0, no assertion.
+    MakeMonster(31, 9);
+    EXPECT_EQ(0u, CharCliAgentGetLevel(31));
     EXPECT_EQ(33u, AvGetCharLevel(30));
 }
 

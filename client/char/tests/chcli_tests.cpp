@@ -191,7 +191,10 @@ TEST_F(CharCli, ClassDataByBase) {
     const CharCliClassData expected = { { 10, 11, 0x64000001, 13, 0x30, 15, 0, 16 } };
     EXPECT_EQ(0, memcmp(&expected, CharCliGetClassData(CHAR_CLASS_MONSTER_BASE + 2), sizeof(expected)));
     EXPECT_ASSERT(CharCliGetClassData(0x40000001), "No valid case for switch variable 'baseClass'");
-    EXPECT_ASSERT(CharCliGetClassData(CHAR_CLASS_MONSTER_BASE + 3), "index < context->monsterClasses.Count()");
+    // A class the server never described: zeros, logged, no assertion.
+    const CharCliClassData zeros = {};
+    EXPECT_EQ(0, memcmp(&zeros, CharCliGetClassData(CHAR_CLASS_MONSTER_BASE + 3), sizeof(zeros)));
+    EXPECT_EQ(0, memcmp(&zeros, CharCliGetClassData(CHAR_CLASS_PLAYER_BASE + 0x0FFFFFFF), sizeof(zeros)));
     EXPECT_ASSERT(CharCliPlayerGetAgent(CHAR_CLASS_PLAYER_BASE + 1), "!(playerId & CHAR_CLASS_BASE_MASK)");
 }
 

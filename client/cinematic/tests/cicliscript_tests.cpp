@@ -94,13 +94,39 @@ TEST_F(CineScript, StringsGoToThePoolAndPositionsAreNotKept) {
     EXPECT_EQ(6.0f, point.z);
     EXPECT_EQ(nullptr, CineScriptFindPosition(m_script, 4));
 
-    // Character tokens: a later binding replaces the agent; the names stay in the pool.
-    CineScriptAddCharacter(&m_script, 70000, 12, L"Ana");
-    CineScriptAddCharacter(&m_script, 70000, 13, L"Bo");
+    // Character tokens: a later binding replaces the earlier one.
+    EXPECT_TRUE(CineScriptAddCharacter(&m_script, 70000, 12, L"Ana"));
+    EXPECT_TRUE(CineScriptAddCharacter(&m_script, 70000, 13, L"Bo"));
     EXPECT_EQ(13u, CineScriptFindAgent(m_script, 70000));
     EXPECT_EQ(0u, CineScriptFindAgent(m_script, 5));
     EXPECT_STREQ(L"Bo", CineScriptGetString(m_script, m_script.characters[70000].nameIndex));
-    EXPECT_EQ(2u, m_script.boundTokens.Count());
+    EXPECT_EQ(1u, m_script.boundTokens.Count());
+}
+
+// A server that keeps binding makes the script no larger than its bounds:
+// rebinding one token takes no room, new tokens and texts stop at the caps.
+TEST_F(CineScript, BindingsStayWithinTheScriptsBounds) {
+    const unsigned pool = m_script.strings.Count();
+    for (unsigned i = 0; i < 100000; ++i)
+        ASSERT_TRUE(CineScriptAddCharacter(&m_script, 7, i, i % 2 ? L"Ana" : L"Bartholomew"));
+    EXPECT_EQ(99999u, CineScriptFindAgent(m_script, 7));
+    EXPECT_STREQ(L"Ana", CineScriptGetString(m_script, m_script.characters[7].nameIndex));
+    EXPECT_EQ(pool + 12, m_script.strings.Count()) << "the longer name's room is used again";
+    EXPECT_EQ(1u, m_script.boundTokens.Count());
+
+    for (uint32_t token = 1; token < CINE_SCRIPT_MAX_CHARACTERS; ++token)
+        ASSERT_TRUE(CineScriptAddCharacter(&m_script, 1000 + token, token, L"Extra"));
+    EXPECT_FALSE(CineScriptAddCharacter(&m_script, 5000, 1, L"One too many"));
+    EXPECT_EQ(0u, CineScriptFindAgent(m_script, 5000));
+    EXPECT_EQ(CINE_SCRIPT_MAX_CHARACTERS, m_script.boundTokens.Count());
+
+    // Names that outgrow their places fill the pool up to its cap.
+    std::wstring long_(CINE_SCRIPT_MAX_STRING_UNITS / CINE_SCRIPT_MAX_CHARACTERS * 2, L'x');
+    bool refused = false;
+    for (uint32_t token = 1; token < CINE_SCRIPT_MAX_CHARACTERS && !refused; ++token)
+        refused = !CineScriptAddCharacter(&m_script, 1000 + token, token, long_.c_str());
+    EXPECT_TRUE(refused);
+    EXPECT_LE(m_script.strings.Count(), CINE_SCRIPT_MAX_STRING_UNITS);
 }
 
 TEST_F(CineScript, ScenesTakeTheirLastRun) {

@@ -36,7 +36,8 @@ struct DnApi {
 DnApi s_api;
 
 bool DnApiIsUnfinished (const DownloadRequestRec & rec) {
-    return rec.sequence != DOWNLOAD_SEQUENCE_REFUSED && FileCliGetTaskState(rec.sequence) < FILECLI_STATE_DONE;
+    // A task whose file failed is unfinished too: only a cancel ends it.
+    return rec.sequence != DOWNLOAD_SEQUENCE_REFUSED && FileCliGetTaskState(rec.sequence) != FILECLI_STATE_DONE;
 }
 
 void DnApiFree (DnRecList & list) {
@@ -175,7 +176,7 @@ void DownloadSetSuspended (bool suspended) {
                 DownloadRequestRec * rec = (*list)[i];
                 if (rec->sequence == DOWNLOAD_SEQUENCE_REFUSED)
                     continue;
-                if (FileCliGetTaskState(rec->sequence) < FILECLI_STATE_DONE) {
+                if (DnApiIsUnfinished(*rec)) {
                     FileCliCancel(rec->sequence);
                     rec->sequence = DOWNLOAD_SEQUENCE_REFUSED;
                 } else {
@@ -254,6 +255,12 @@ void DownloadUnregisterCompletion (FDownloadCompletion proc) {
 bool DownloadIsActive () {
     DownloadSubmitBatch();
     return s_api.active;
+}
+
+bool DownloadHasFailed () {
+    DownloadSubmitBatch();
+    FileCliProgress progress;
+    return FileCliGetProgress(&progress) == FILECLI_STATE_FILE_FAILURE;
 }
 
 void DownloadPoll () {

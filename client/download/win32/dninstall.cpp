@@ -53,7 +53,7 @@ public:
                 [[fallthrough]];
             case DN_INSTALL_CONNECTING:
                 if (state > FILECLI_STATE_DONE) {
-                    FailurePage(TEXTEMB_UNABLE_TO_CONNECT, false);
+                    FailurePage(DnSplashFailureText(state), false);
                     m_page = DN_INSTALL_CONNFAIL;
                 } else if (ConnectAnim(state == FILECLI_STATE_SERVER || state == FILECLI_STATE_DONE)) {
                     wchar_t path[OS_MAX_PATH];
@@ -76,7 +76,7 @@ public:
                 break;
             case DN_INSTALL_PROGRESS:
                 if (state > FILECLI_STATE_DONE) {
-                    FailurePage(TEXTEMB_UNABLE_TO_CONNECT, false);
+                    FailurePage(DnSplashFailureText(state), false);
                     m_page = DN_INSTALL_CONNFAIL;
                     break;
                 }

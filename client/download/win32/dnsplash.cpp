@@ -135,6 +135,9 @@ bool DnSplashRun (bool installing, bool image, bool updateOrRepair, bool imageFl
 
     unsigned step     = DN_STEP_CHECK_EXE;
     unsigned sequence = DN_TASK_NONE;
+    // The start-up task whose file failed: the player is told, then the game
+    // goes on without the file to the login page.
+    unsigned failedManifest = DN_TASK_NONE;
     uint32_t exeId    = 0;
     for (;;) {
         unsigned state = (unsigned) -1;
@@ -178,7 +181,12 @@ bool DnSplashRun (bool installing, bool image, bool updateOrRepair, bool imageFl
                                                                 : DN_MANIFEST_PRIORITY);
                 }
                 state = DnSplashReadState([&] { return FileCliGetTaskState(sequence); });
-                if (state >= FILECLI_STATE_DONE) {
+                if (state == FILECLI_STATE_FILE_FAILURE) {
+                    step           = DN_STEP_FAILED;
+                    failedManifest = sequence;
+                    sequence       = DN_TASK_NONE;
+                }
+                else if (state >= FILECLI_STATE_DONE) {
                     step     = state > FILECLI_STATE_DONE ? DN_STEP_FAILED : DN_STEP_DONE;
                     sequence = DN_TASK_NONE;
                 }
@@ -200,7 +208,10 @@ bool DnSplashRun (bool installing, bool image, bool updateOrRepair, bool imageFl
         FileCliGetProgress(&progress);
         if (!s_splash.dlg->Update(state, progress)) {
             DnSplashDestroy();
-            return false;
+            if (failedManifest == DN_TASK_NONE)
+                return false;
+            FileCliCancel(failedManifest);
+            return !image;
         }
         if (step == DN_STEP_EXE_FETCHED && s_splash.dlg->ReadyToApply()) {
             if (DnSplashApplyUpdate(exeId, imageFlag))
@@ -252,7 +263,6 @@ constexpr unsigned TEXTEMB_DOWNLOADING_MB    = 17;
 constexpr unsigned TEXTEMB_DOWNLOADING_KB    = 18;
 constexpr unsigned TEXTEMB_DECOMPRESSING     = 19;
 constexpr unsigned TEXTEMB_LOADING           = 20;
-constexpr unsigned TEXTEMB_DOWNLOAD_FAILED   = 21;
 constexpr unsigned TEXTEMB_FILE_REMAINING    = 22;
 constexpr unsigned TEXTEMB_FILES_REMAINING   = 23;
 constexpr unsigned DN_SPLASH_UPDATE_MS       = 200;
@@ -337,12 +347,11 @@ private:
         SetControlText(DN_SPLASH_REMAINING, text);
     }
     void FailurePage (unsigned state) {
-        ASSERT(state == FILECLI_STATE_CONNECT_FAILURE);
         AddControls({
             new DnCtlFill({ 24, 184, 470, 334 }, DN_SPLASH_FAIL_FILL),
             new DnCtlFrame({ 24, 184, 470, 334 }, DN_SPLASH_FAIL_FRAME),
             new DnCtlLabel(0, { 24, 184, 470, 334 }, DN_SPLASH_FAIL_TEXT, DN_FORMAT_BOLD_WRAP,
-                           ConstTextEmbGetString(TEXTEMB_UNABLE_TO_CONNECT)),
+                           ConstTextEmbGetString(DnSplashFailureText(state))),
             new DnCtlButton(DN_SPLASH_OK, { 400, 308, 484, 332 }, DN_BUTTON_FACE, DN_BLACK, ALERT_FLAG_DEFAULT,
                             ConstTextEmbGetString(TEXTEMB_OK)),
         });

@@ -29,8 +29,15 @@ enum : unsigned {
     DN_INSTALL_BAR      = 5,
 };
 
-// The embedded text both splashes show when the file server cannot be reached.
+// The embedded texts both splashes show when the file server cannot be
+// reached, or a file could not be fetched intact.
 constexpr unsigned TEXTEMB_UNABLE_TO_CONNECT = 8;
+constexpr unsigned TEXTEMB_DOWNLOAD_FAILED   = 21;
+
+// The failure page's text for a file-client state above FILECLI_STATE_DONE.
+inline unsigned DnSplashFailureText (unsigned state) {
+    return state == FILECLI_STATE_FILE_FAILURE ? TEXTEMB_DOWNLOAD_FAILED : TEXTEMB_UNABLE_TO_CONNECT;
+}
 
 class DnSplash : public DnDialog {
 public:

@@ -207,6 +207,7 @@ void DownloadTrackGetProgress (unsigned state, const FileCliProgress & progress,
                 out->remaining = (int) (progress.totalFileCount - progress.bloatIndex);
             break;
         case FILECLI_STATE_CONNECT_FAILURE:
+        case FILECLI_STATE_FILE_FAILURE:
             out->phase = DOWNLOAD_PHASE_FAILED;
             break;
         case FILECLI_STATE_LOOKING_UP:

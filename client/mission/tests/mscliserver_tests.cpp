@@ -447,10 +447,17 @@ TEST_F(MissionServer, TransferRequestsRetryAndCancelOnce) {
     MissionCliOnPostedEvent(NET_EVENT_MAP_TRANSFER, 0, &result, sizeof(result));
     result.error = 5;
     MissionCliOnPostedEvent(NET_EVENT_MAP_TRANSFER, 0, &result, sizeof(result));
+    // A grant to a map that does not exist ends as a failure the player sees.
+    GameStateAccount().gameCalls.clear();
+    result          = {};
+    result.words[1] = MISSIONS;
+    MissionCliOnPostedEvent(NET_EVENT_MAP_TRANSFER, 0, &result, sizeof(result));
     std::vector<GameStateBroadcast> infos = TakeBroadcasts();
-    ASSERT_EQ(2u, infos.size());
+    ASSERT_EQ(3u, infos.size());
     EXPECT_EQ(20u, infos[0].words[0]);
     EXPECT_EQ(5u, infos[1].words[0]);
+    EXPECT_EQ(20u, infos[2].words[0]);
+    EXPECT_TRUE(GameStateAccount().gameCalls.empty()) << "no connection to it";
 }
 
 TEST_F(MissionServer, RedirectDuringConnectWaitsForTheResult) {

@@ -17,6 +17,7 @@
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/controls/uictlprogress.h"
 #include "client/ui/uiart.h"
+#include "client/ui/uigame.h"
 #include "engine/controls/ctlimage.h"
 #include "engine/controls/ctlprogress.h"
 #include "engine/controls/ctltext.h"
@@ -41,6 +42,8 @@ constexpr unsigned LOADING_TEXT_INITIAL       = 680;
 constexpr unsigned LOADING_PROGRESS_SKIN      = 1;
 constexpr unsigned LOADING_ADDRESS_CHARS      = 32;
 constexpr wchar_t  LOADING_TOP_BAND_FILE[]    = { 0x268c, 0x0103, 0 };
+// How long the failure text stays before the way back to character select.
+constexpr unsigned LOADING_FAILED_SHOW_MS     = 4000;
 
 uint32_t s_loadingMapId;
 bool     s_loadingFading;
@@ -48,6 +51,9 @@ unsigned s_loadingStamp;
 unsigned s_loadingTextMs;
 int      s_loadingSavedLimit;
 unsigned s_loadingCount;
+bool     s_loadingFailed;
+bool     s_loadingLeft;
+unsigned s_loadingFailedMs;
 
 FrameId LoadingText (FrameId frameId, uint32_t styles, FrameChildCode code, const wchar_t * form, int layer,
                      const wchar_t coded[]) {
@@ -106,6 +112,8 @@ void LoadingCreate (FrameId frameId, const LoadingCreateParam & param) {
     CtlTextSetColor(address, 0xff7f7f7f);
 
     s_loadingFading = false;
+    s_loadingFailed = false;
+    s_loadingLeft   = false;
     s_loadingMapId  = param.mapId;
     // The destination comes from the server: one beyond the table gets the
     // default art and no name.
@@ -149,6 +157,24 @@ void LoadingShowAddress (FrameId frameId) {
     FrameShow(child, true);
 }
 
+// A file the map needs failed on every attempt: the map can never load. The
+// player reads the failure text, then the game connection is given up, which
+// leads back to character select.
+void LoadingCheckFailure (unsigned now) {
+    if (!s_loadingFailed) {
+        if (!DownloadHasFailed())
+            return;
+        s_loadingFailed   = true;
+        s_loadingFailedMs = now;
+        LogPrintf(LOG_ERROR, "Loading screen: a file of map %u failed to download", s_loadingMapId);
+        return;
+    }
+    if (s_loadingLeft || now - s_loadingFailedMs < LOADING_FAILED_SHOW_MS)
+        return;
+    s_loadingLeft = true;
+    FrameBroadcastMsg(UI_MSG_CANCEL_GAME_CONNECT, nullptr, nullptr);
+}
+
 void LoadingTick (FrameId frameId) {
     if (s_loadingFading)
         return;
@@ -157,6 +183,7 @@ void LoadingTick (FrameId frameId) {
     int      remaining = -1;
     DownloadGetProgress(&change, &percent, &phase, &bytes, &rate, &remaining);
     const unsigned now = TimeGetMs();
+    LoadingCheckFailure(now);
     if (now - s_loadingTextMs < LOADING_TEXT_INTERVAL_MS || change == s_loadingStamp)
         return;
     s_loadingStamp  = change;

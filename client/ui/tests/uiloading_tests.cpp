@@ -12,6 +12,8 @@
 #include "client/mission/mscliserver_local.h"
 #include "client/mission/mscli_local.h"
 #include "client/ui/uicontext.h"
+#include "client/ui/uigame.h"
+#include "client/download/download.h"
 #include "engine/controls/ctlprogress.h"
 #include "engine/controls/ctltext.h"
 #include "engine/gr/gr.h"
@@ -214,6 +216,27 @@ TEST_F(UiLoading, TextsFollowNewStampsAtMostEvery100MsAndStopWhenFading) {
     EXPECT_TRUE(FrameIsValid(loading));
     Run(1400);
     EXPECT_FALSE(FrameIsValid(loading)) << "gone once the 1.5-second fade ends";
+}
+
+TEST_F(UiLoading, AFailedDownloadShowsItsTextThenGivesUpTheGameConnection) {
+    unsigned      cancels  = 0;
+    const FrameId listener = Make("T", { 0, 0 }, { 1, 1 });
+    FrameRegisterMsg(listener, UI_MSG_CANCEL_GAME_CONNECT);
+    auto inner  = log.handler;
+    log.handler = [&cancels, inner](const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
+        cancels += hdr.msgId == UI_MSG_CANCEL_GAME_CONNECT;
+        return inner(hdr, msg, reply, result);
+    };
+    Open(10, 0);
+    GameStateAccount().downloadProgress = { 1, 40, DOWNLOAD_PHASE_FAILED, 0, 0, -1 };
+    GameStateAccount().downloadFailed   = true;
+    Run(1000);
+    EXPECT_EQ(Expected(685, {}), Coded(LOADING_CHILD_STATUS));
+    EXPECT_EQ(0u, cancels) << "the player reads the failure first";
+    Run(4000);
+    EXPECT_EQ(1u, cancels);
+    Run(1000);
+    EXPECT_EQ(1u, cancels) << "once";
 }
 
 TEST_F(UiLoading, TheServerAddressAppearsOnceKnown) {

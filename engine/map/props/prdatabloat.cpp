@@ -6,6 +6,7 @@
 #include "engine/map/props/prdata.h"
 
 #include "base/rtl/error.h"
+#include "base/rtl/log.h"
 #include "engine/map/mapdata.h"
 #include "engine/map/services/mschunk.h"
 #include "engine/map/services/msread.h"
@@ -181,9 +182,12 @@ constexpr FBloatStep s_bloatSteps[] = { StepHeader,  StepProps, StepCollision, S
 
 bool PropsBloat (unsigned dataBytes, const void * data, const wchar_t dependencies[], MapProgress * progress,
                  TArray<uint8_t> * buffer) {
-    ASSERT(dataBytes);
-    ASSERT(data);
     ASSERT(buffer);
+    // The block comes from a downloaded map: an empty one is refused.
+    if (!dataBytes || !data) {
+        LogPrintf(LOG_ERROR, "Props: empty block refused");
+        return false;
+    }
     BloatState state;
     state.cursor   = (const uint8_t *) data;
     state.end      = state.cursor + dataBytes;

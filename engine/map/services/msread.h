@@ -22,7 +22,11 @@ inline float MapReadF32 (const uint8_t * p) {
     return value;
 }
 
+// Nothing is appended for no bytes, whose source may be the null pointer of
+// an empty array (a Zones block that covers no cell).
 inline void MapAppendBytes (TArray<uint8_t> * out, const void * data, unsigned bytes) {
+    if (!bytes)
+        return;
     const unsigned at = out->Count();
     out->SetCount(at + bytes);
     memcpy(out->Ptr() + at, data, bytes);

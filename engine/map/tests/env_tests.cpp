@@ -1,3 +1,4 @@
+#include "engine/gr/grmodellocal.h"
 #include "engine/gr/grlocal.h"
 #include "engine/gr/grmatlocal.h"
 #include "engine/gr/grxform.h"
@@ -798,10 +799,15 @@ TEST_F(EnvTest, TheMapAnswersWithItsEnvironmentAndDrawsItsShow) {
     MapDraw(0.1f, &models, nullptr, &clear, &color);
     EXPECT_EQ(1, clear);
     EXPECT_EQ(0xff000000u, color);
-    EXPECT_EQ(env->fireworks->model, models[models.Count() - 1]);
+    EXPECT_EQ(GrModelFromHandle(env->fireworks->model), GrModelFromHandle(models[models.Count() - 1]));
 
+    // A show stopped after the draw and before the frame renders leaves the
+    // frame its model, held until the next update.
+    const CGrModel * shown = GrModelFromHandle(models[models.Count() - 1]);
     MapEnvFireworksStop();
     EXPECT_EQ(nullptr, env->fireworks);
+    EXPECT_EQ(shown, GrModelFromHandle(models[models.Count() - 1]));
+    EXPECT_EQ(1, shown->RefCount()) << "held by the frame's handle alone";
     MapUpdate(0.1f, { -2544, 2544, -1000 }, { -2000, 2000, 0 }, { 0, 0, -1 }, &view);
     models.SetCount(0);
     MapDraw(0.1f, &models, nullptr, &clear, &color);

@@ -1,3 +1,4 @@
+#include "engine/gr/grmodellocal.h"
 #include "engine/map/map.h"
 
 #include "base/rtl/file.h"
@@ -481,7 +482,7 @@ TEST_F(MapApiTest, TheVisibilityDebugPictureGreysHiddenCellsAndGoesWithTheMap) {
     ASSERT_TRUE(texture);
     models.SetCount(0);
     MapDraw(0, &models, nullptr, nullptr, nullptr);
-    EXPECT_EQ(MapVisDebugQuad(), models[models.Count() - 1]);  // after the frustum, over the screen
+    EXPECT_EQ(GrModelFromHandle(MapVisDebugQuad()), GrModelFromHandle(models[models.Count() - 1]));  // over the screen
     EXPECT_LT(plain + 1, models.Count());                      // with the cell outlines
 
     auto * data = static_cast<CIGrTexture2dData *>(IGrTextureGetData(IGrTextureFromHandle(texture)));

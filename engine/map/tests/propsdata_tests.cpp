@@ -174,6 +174,7 @@ TEST_F(PropsData, BlocksThatDoNotReadFail) {
         { "inside the footprint", record + 21, -1 },
         { "texture version 1", good.block.size() - 8, 1 },
         { "no end tag", good.block.size() - 1, -1 },
+        { "empty", 0, -1 },
     };
     ASSERT_EQ(6u, good.block[good.block.size() - 9]) << "tag 6";
     for (const Case & c : cases) {

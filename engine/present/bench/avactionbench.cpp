@@ -3,6 +3,8 @@
 // sends them: the time of AvUpdate for a 16 ms frame, which runs the trigger
 // clock, the free effects and every view's action pump.
 
+#include "base/rtl/file.h"
+#include "base/rtl/handle.h"
 #include "engine/agent/agagent.h"
 #include "engine/agent/agent.h"
 #include "engine/agent/bench/agbenchmap.h"
@@ -15,6 +17,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -57,6 +60,15 @@ double Seconds (Clock::time_point start) {
 } // namespace
 
 int main () {
+    // The views open their files by id: an empty scratch archive answers.
+    const std::filesystem::path archivePath = std::filesystem::temp_directory_path() / "av_action_bench.dat";
+    std::filesystem::remove(archivePath);
+    HArchive archive = ArchiveOpen(archivePath.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
+    if (!archive) {
+        fprintf(stderr, "the scratch archive does not open\n");
+        return 1;
+    }
+    ArchiveSetDefault(archive);
     MapLoad(L"(null)", 0, nullptr, 0);
     MapVisSetAllVisible();
     MapRect rect;
@@ -102,5 +114,7 @@ int main () {
     AvDestroyAll();
     AgentClearAll(true);
     MapClose();
+    HandleClose(archive);
+    std::filesystem::remove(archivePath);
     return 0;
 }

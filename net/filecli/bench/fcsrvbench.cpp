@@ -57,6 +57,9 @@ bool FileCliFileReceived (uint32_t, uint32_t, unsigned, unsigned, void * data) {
 void FileCliCancelDone (uint32_t) {
 }
 
+void FileCliFileRefused (uint32_t) {
+}
+
 int main () {
     std::filesystem::path path = std::filesystem::temp_directory_path() / "qv-fcsrvbench.dat";
     std::filesystem::remove(path);

@@ -4,10 +4,12 @@
 #include "base/rtl/exe/exefile.h"
 #include "base/services/riff.h"
 #include "net/filecli/dnbloat.h"
+#include "net/filecli/fcsrvlocal.h"
 
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -220,6 +222,99 @@ TEST_F(FcArchive, ServerMapsAndInvalidChunkTypesAreFetchedAgain) {
     EXPECT_FALSE(Exists(FX));
     EXPECT_NE(FILECLI_STATE_DONE, FileCliGetTaskState(seq));
 }
+
+// One copy of FX, bad in its own way.
+struct FcBadCopy {
+    const char * name;
+    void (*serve) (CFileSrvTestPeer & peer);
+};
+
+std::vector<uint8_t> BeginBody (std::initializer_list<uint32_t> words) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t word : words)
+        for (unsigned b = 0; b < 4; ++b)
+            bytes.push_back((uint8_t) (word >> (8 * b)));
+    return bytes;
+}
+
+const FcBadCopy s_badCopies[] = {
+    { "CrcOverTheDataAlone",
+      [] (CFileSrvTestPeer & peer) {
+          std::vector<uint8_t> data = FcTestPattern(300, 9);
+          peer.SendRecord(FILESRV_MSG_FILE_BEGIN, BeginBody({ FX, 300, 300, CrcCompute(0, data.data(), 300) }));
+          peer.SendRecord(FILESRV_MSG_FILE_DATA, data);
+      } },
+    { "StreamThatDoesNotDecompress",
+      [] (CFileSrvTestPeer & peer) {
+          std::vector<uint8_t> data = FcTestPattern(300, 9);
+          peer.SendRecord(FILESRV_MSG_FILE_BEGIN, BeginBody({ FX, 600, 300, FcArchiveCrc(FX, data.data(), 300) }));
+          peer.SendRecord(FILESRV_MSG_FILE_DATA, data);
+      } },
+    { "ServerMapThatDoesNotExpand",
+      [] (CFileSrvTestPeer & peer) {
+          std::vector<uint8_t> map   = Riff(1);
+          uint32_t             bytes = (uint32_t) map.size();
+          peer.SendRecord(FILESRV_MSG_FILE_BEGIN, BeginBody({ FX, bytes, bytes, FcArchiveCrc(FX, map.data(), bytes) }));
+          peer.SendRecord(FILESRV_MSG_FILE_DATA, map);
+      } },
+    { "BeginOneByteOverTheLimit",
+      [] (CFileSrvTestPeer & peer) {
+          peer.SendRecord(FILESRV_MSG_FILE_BEGIN, BeginBody({ FX, FILECLI_FILE_MAX_BYTES + 1, 300, 0 }));
+      } },
+};
+
+class FcArchiveBadCopy : public FcArchive, public ::testing::WithParamInterface<unsigned> {};
+
+// Every kind of bad copy counts against the file's bound: past it the
+// download fails where the caller sees it, and the file is asked for no more.
+TEST_P(FcArchiveBadCopy, FailsTheDownloadWithinTheBound) {
+    const FcBadCopy & bad = s_badCopies[GetParam()];
+    m_peer.SetDependencyTable(FCTEST_TABLE_ID, { { FX, X } });
+    m_peer.OnRecord([&] (CFileSrvTestPeer & peer, const CFileSrvTestPeer::Record & record) {
+        if (record.type == FILECLI_MSG_ACK)
+            return false;
+        if (record.type != FILECLI_MSG_REQUEST || record.Word(0) != FX)
+            return true;
+        bad.serve(peer);
+        return false;
+    });
+    Start();
+    BecomeCurrent();
+    // A dropped server may be tried again at once: the test waits out only
+    // the client's own back-off, not the reconnection delay.
+    auto failed = [&] (unsigned seq) {
+        return Wait([&] {
+            {
+                CLockGuard guard(s_fcSrv.lock);
+                for (FileServer * srv = s_fcSrv.servers.Head(); srv; srv = s_fcSrv.servers.Next(srv))
+                    if (!srv->sock)
+                        srv->lastAttempt = FcSrvNow() - 10001;
+            }
+            FcSrvOnTimer(nullptr);
+            return FileCliGetTaskState(seq) == FILECLI_STATE_FILE_FAILURE;
+        }, 3 * CFileSrvTestPeer::WAIT_MS);
+    };
+    unsigned seq = Request({ X }, 1);
+    ASSERT_TRUE(failed(seq));
+    EXPECT_EQ(FILECLI_FILE_ATTEMPTS, TimesRequested(FX));
+    FileCliProgress progress;
+    EXPECT_EQ(FILECLI_STATE_FILE_FAILURE, FileCliGetProgress(&progress));
+    EXPECT_FALSE(Exists(FX));
+
+    // Failed for the run: asked for again, it fails unrequested.
+    unsigned again = Request({ X }, 1);
+    EXPECT_TRUE(failed(again));
+    FileCliWork(true);
+    EXPECT_EQ(FILECLI_FILE_ATTEMPTS, TimesRequested(FX));
+
+    // The failure lasts while a task holds the file.
+    FileCliCancel(seq);
+    FileCliCancel(again);
+    EXPECT_NE(FILECLI_STATE_FILE_FAILURE, FileCliGetProgress(&progress));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FcArchiveBadCopy, ::testing::Range(0u, (unsigned) std::size(s_badCopies)),
+                         [] (const ::testing::TestParamInfo<unsigned> & info) { return s_badCopies[info.param].name; });
 
 //============================================================================
 // Saved data and restarts

@@ -488,27 +488,28 @@ TEST_F(FcSrvTest, UntrustedRecordsAreProtocolErrors) {
     struct Case {
         const char *         name;
         bool                 inTransfer;  // a FILE_BEGIN of 100 bytes comes first
+        bool                 badCopy;     // counts as a bad copy of file 0x2001
         std::vector<uint8_t> (*make) (uint8_t serial);
     };
     const Case cases[] = {
-        { "serial + 2", false, [] (uint8_t s) { return Rec((uint8_t) (s + 2), 9, {}); } },
-        { "serial - 1", false, [] (uint8_t s) { return Rec((uint8_t) (s - 1), 9, {}); } },
-        { "length 3", false, [] (uint8_t s) { return std::vector<uint8_t>{ s, 9, 3, 0 }; } },
-        { "length 32773", false, [] (uint8_t s) { return std::vector<uint8_t>{ s, 6, 0x05, 0x80 }; } },
-        { "type 0", false, [] (uint8_t s) { return Rec(s, 0, Words({ 0 })); } },
-        { "type 7", false, [] (uint8_t s) { return Rec(s, 7, Words({ 0 })); } },
-        { "type 12", false, [] (uint8_t s) { return Rec(s, 12, Words({ 0 })); } },
-        { "short type 1", false, [] (uint8_t s) { return Rec(s, 1, {}); } },
-        { "size 0", false, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_BEGIN, Words({ 0x2001, 0, 10, 0 })); } },
-        { "compressed 0", false, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_BEGIN, Words({ 0x2001, 10, 0, 0 })); } },
-        { "size above 0x3F00000", false, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_BEGIN, Words({ 0x2001, 0x3F00001, 10, 0 })); } },
-        { "compressed above 0x3F00000", false, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_BEGIN, Words({ 0x2001, 10, 0x3F00001, 0 })); } },
-        { "short file begin", false, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_BEGIN, Words({ 0x2001, 10, 10 })); } },
-        { "data without a file", false, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_DATA, Words({ 1 })); } },
-        { "empty data", true, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_DATA, {}); } },
-        { "data beyond the size", true, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_DATA, std::vector<uint8_t>(101)); } },
-        { "begin during a transfer", true, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_BEGIN, Words({ 0x2002, 10, 10, 0 })); } },
-        { "short cancel done", false, [] (uint8_t s) { return Rec(s, FILESRV_MSG_CANCEL_DONE, {}); } },
+        { "serial + 2", false, false, [] (uint8_t s) { return Rec((uint8_t) (s + 2), 9, {}); } },
+        { "serial - 1", false, false, [] (uint8_t s) { return Rec((uint8_t) (s - 1), 9, {}); } },
+        { "length 3", false, false, [] (uint8_t s) { return std::vector<uint8_t>{ s, 9, 3, 0 }; } },
+        { "length 32773", false, false, [] (uint8_t s) { return std::vector<uint8_t>{ s, 6, 0x05, 0x80 }; } },
+        { "type 0", false, false, [] (uint8_t s) { return Rec(s, 0, Words({ 0 })); } },
+        { "type 7", false, false, [] (uint8_t s) { return Rec(s, 7, Words({ 0 })); } },
+        { "type 12", false, false, [] (uint8_t s) { return Rec(s, 12, Words({ 0 })); } },
+        { "short type 1", false, false, [] (uint8_t s) { return Rec(s, 1, {}); } },
+        { "size 0", false, true, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_BEGIN, Words({ 0x2001, 0, 10, 0 })); } },
+        { "compressed 0", false, true, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_BEGIN, Words({ 0x2001, 10, 0, 0 })); } },
+        { "size above 0x3F00000", false, true, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_BEGIN, Words({ 0x2001, 0x3F00001, 10, 0 })); } },
+        { "compressed above 0x3F00000", false, true, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_BEGIN, Words({ 0x2001, 10, 0x3F00001, 0 })); } },
+        { "short file begin", false, false, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_BEGIN, Words({ 0x2001, 10, 10 })); } },
+        { "data without a file", false, false, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_DATA, Words({ 1 })); } },
+        { "empty data", true, false, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_DATA, {}); } },
+        { "data beyond the size", true, true, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_DATA, std::vector<uint8_t>(101)); } },
+        { "begin during a transfer", true, false, [] (uint8_t s) { return Rec(s, FILESRV_MSG_FILE_BEGIN, Words({ 0x2002, 10, 10, 0 })); } },
+        { "short cancel done", false, false, [] (uint8_t s) { return Rec(s, FILESRV_MSG_CANCEL_DONE, {}); } },
     };
     for (const Case & c : cases) {
         SCOPED_TRACE(c.name);
@@ -516,7 +517,9 @@ TEST_F(FcSrvTest, UntrustedRecordsAreProtocolErrors) {
         if (c.inTransfer) {
             ASSERT_TRUE(Feed(srv, Rec(serial, FILESRV_MSG_FILE_BEGIN, Words({ 0x2001, 100, 100, 0 })), 64));
         }
+        s_taskRecorder.Reset();
         EXPECT_FALSE(Feed(srv, c.make(serial), 64));
+        EXPECT_EQ(c.badCopy ? std::vector<uint32_t>{ 0x2001 } : std::vector<uint32_t>{}, s_taskRecorder.Refused());
         CLockGuard guard(s_fcSrv.lock);
         FcSrvFreeFile();
     }

@@ -12,6 +12,7 @@ void TaskRecorder::Reset () {
     servers.clear();
     files.clear();
     cancels.clear();
+    refused.clear();
     wanted = true;
     holdServers = false;
     serversHeld = 0;
@@ -43,6 +44,11 @@ std::vector<uint32_t> TaskRecorder::Cancels () {
     return cancels;
 }
 
+std::vector<uint32_t> TaskRecorder::Refused () {
+    std::lock_guard<std::mutex> guard(lock);
+    return refused;
+}
+
 void FileCliSetServer (uint32_t executableFileId, uint32_t dependencyTableFileId, uint32_t wordA) {
     TaskRecorder &               r = s_taskRecorder;
     std::unique_lock<std::mutex> guard(r.lock);
@@ -64,4 +70,9 @@ bool FileCliFileReceived (uint32_t fileId, uint32_t crc, unsigned outputBytes, u
 void FileCliCancelDone (uint32_t lastFileId) {
     std::lock_guard<std::mutex> guard(s_taskRecorder.lock);
     s_taskRecorder.cancels.push_back(lastFileId);
+}
+
+void FileCliFileRefused (uint32_t fileId) {
+    std::lock_guard<std::mutex> guard(s_taskRecorder.lock);
+    s_taskRecorder.refused.push_back(fileId);
 }

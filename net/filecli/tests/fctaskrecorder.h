@@ -1,5 +1,5 @@
 #pragma once
-// A recording stand-in of the task layer's three entry points that the
+// A recording stand-in of the task layer's entry points that the
 // file-server layer calls (net/filecli/fclocal.h). The file-server tests
 // drive that layer alone, with requests no task made, and link it without
 // the task layer; filecli_tests run both layers and the writer together.
@@ -27,6 +27,7 @@ struct TaskRecorder {
     std::vector<Server>   servers;
     std::vector<File>     files;
     std::vector<uint32_t> cancels;
+    std::vector<uint32_t> refused;  // files announced out of bounds
     bool                  wanted = true;  // the result of FileCliFileReceived
     // While held, FileCliSetServer waits in the call, as a slow task layer would.
     std::condition_variable held;
@@ -39,6 +40,7 @@ struct TaskRecorder {
     std::vector<Server> Servers ();
     std::vector<File>   Files ();
     std::vector<uint32_t> Cancels ();
+    std::vector<uint32_t> Refused ();
 };
 
 extern TaskRecorder s_taskRecorder;

@@ -260,6 +260,40 @@ TEST_F(DnSplashTest, NoReachableServerShowsTheFailurePageUntilOk) {
     EXPECT_FALSE(DnSplashGet());
 }
 
+// The reconnection delay of a dropped server is not waited out.
+void AgingPassSleep (unsigned ms) {
+    {
+        CLockGuard guard(s_fcSrv.lock);
+        for (FileServer * srv = s_fcSrv.servers.Head(); srv; srv = s_fcSrv.servers.Next(srv))
+            if (!srv->sock)
+                srv->lastAttempt = FcSrvNow() - 10001;
+    }
+    PassSleep(ms);
+}
+
+TEST_F(DnSplashTest, AStartUpFileBadOnEveryCopyShowsTheFailureAndTheGameGoesOn) {
+    ServeExe(ConstGetBuildId());
+    // A server map where a file belongs: it never expands.
+    std::vector<uint8_t> serverMap = { 'f', 'f', 'm', 'k', 1 };
+    std::vector<uint8_t> rest      = FcTestPattern(40, 1);
+    serverMap.insert(serverMap.end(), rest.begin(), rest.end());
+    m_peer.AddFile(0x5102, serverMap);
+    DnGetHooks().sleep = AgingPassSleep;
+    Start();
+    EXPECT_TRUE(DnSplashRun(false, false, false, false));
+    EXPECT_TRUE(s_rec.failureShown);
+    EXPECT_EQ(std::string(ConstTextEmbGetString(TEXTEMB_DOWNLOAD_FAILED)), s_rec.failureText);
+    EXPECT_FALSE(DnSplashGet());
+    EXPECT_TRUE(Exists(0x5101));
+    EXPECT_FALSE(Exists(0x5102));
+    unsigned requested = 0;
+    for (uint32_t id : RequestedIds())
+        requested += id == 0x5102;
+    EXPECT_EQ(FILECLI_FILE_ATTEMPTS, requested);
+    FileCliProgress progress;
+    EXPECT_NE(FILECLI_STATE_FILE_FAILURE, FileCliGetProgress(&progress)) << "the start-up task was let go";
+}
+
 // The install splash on a clock of the test's own: what each pass showed.
 struct DnInstallRecord {
     std::vector<unsigned> pages;             // each page state once, in order

@@ -265,8 +265,11 @@ void OnRead (IoSocket * object) {
             object->m_recvCount -= notify.data.consumed;
             MemMove(object->m_recvBuffer, object->m_recvBuffer + notify.data.consumed, object->m_recvCount);
         }
+        // The owner is done with the connection: it learns of the close now,
+        // not only once the peer closes its end, which a peer may never do.
         if (!result) {
             shutdown(object->m_sock, 2);
+            PostClose(object);
             return;
         }
     }

@@ -1,0 +1,199 @@
+// Seeds of the targets for cinematic scripts, the map's Props, Zones and
+// Shore blocks, the downloaded terrain textures and the material-effects table, laid out field by field as their writers lay
+// them out.
+
+#include "client/cinematic/cicommand.h"
+#include "client/cinematic/tests/cinetest.h"
+#include "engine/map/shore/shrdata.h"
+#include "net/msg/tests/msgfixture.h"
+#include "testing/cpsdatatest.h"
+#include "testing/world/worldcontent_local.h"
+#include "testing/world/worldmapprops.h"
+#include "testing/world/worldmapzones.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using FSeedPut = void (*)(const char target[], unsigned index, const std::vector<uint8_t> & bytes);
+
+namespace {
+
+// UTF-16 units of ASCII text, each little-endian.
+CBytes & Units (CBytes * bytes, const std::string & text) {
+    for (char c : text)
+        bytes->U16((uint8_t) c);
+    return *bytes;
+}
+
+CBytes & F32 (CBytes * bytes, float value) {
+    uint32_t bits;
+    memcpy(&bits, &value, 4);
+    return bytes->U32(bits);
+}
+
+// A string operand: UTF-16 units of ASCII text and a zero (the build's short
+// wide characters do not suit the C library's wide strings).
+ScriptBytes & Text (ScriptBytes & script, const std::string & text) {
+    for (char c : text)
+        script.Word((uint8_t) c);
+    return script.Word(0);
+}
+
+// The first byte counts the bindings that follow the script, 64 each.
+void CineSeeds (FSeedPut put) {
+    ScriptBytes script;
+    script.Head(CINE_STMT_POSITION_DEFINE, 0, 0).Byte(3).Float(1.5f).Float(-2).Float(7);
+    Text(Text(script.Head(CINE_STMT_CHARACTER_SAY_QUEUED, 0, 5).Dword(11), "first"), "");
+    Text(Text(script.Head(CINE_STMT_TEXT_PANEL, 2, 9), "title"), "body").Word(2);
+    script.Head(CINE_STMT_MARK, 1, 20).Dword(4);
+    ScriptBytes tagged(1);
+    tagged.Head(CINE_STMT_MARK, 0, 0, 7).Dword(1);
+    unsigned n = 0;
+    for (uint8_t bindings : { 0, 2, 8 }) {
+        for (const std::vector<uint8_t> * bytes : { &script.Bytes(), &tagged.Bytes() }) {
+            std::vector<uint8_t> seed = { bindings };
+            seed.insert(seed.end(), bytes->begin(), bytes->end());
+            put("fuzz_cinescript", n++, seed);
+        }
+    }
+}
+
+// A Shore block of an open chain and a loop, each with its texture index.
+void ShoreSeeds (FSeedPut put) {
+    CBytes block;
+    block.U32(SHORE_SIGNATURE).U32(SHORE_VERSION).U32(2);
+    const std::vector<std::vector<float>> chains = { { -100, -100, 500, 40, 2000, 300 },
+                                                     { 3000, 3000, 3100, 3000, 3100, 3100, 3000, 3100 } };
+    for (unsigned c = 0; c < chains.size(); ++c) {
+        block.U32(c);  // the second one loops
+        F32(&block, -40);
+        F32(&block, 0.75f);
+        F32(&block, 0.5f);
+        block.U32((uint32_t) chains[c].size() / 2);
+        for (float value : chains[c])
+            F32(&block, value);
+        block.U32(c);
+    }
+    block.U8(255).U32(0);
+    put("fuzz_shore", 0, block.data);
+    // Cut inside the second chain's points.
+    put("fuzz_shore", 1, std::vector<uint8_t>(block.data.begin(), block.data.begin() + 80));
+}
+
+// A 256 x 256 DXT3 texture in a DDS file, as the file server sends terrain
+// textures, and one of another size.
+std::vector<uint8_t> DxtDds (uint32_t side, const char fourCc[4]) {
+    CBytes dds;
+    dds.U32(0x20534444).U32(124).U32(0x81007).U32(side).U32(side).U32(side * side).U32(0).U32(1);
+    dds.Fill(44);
+    dds.U32(32).U32(4);
+    dds.data.insert(dds.data.end(), fourCc, fourCc + 4);
+    dds.Fill(20);
+    dds.U32(0x1000).Fill(16);
+    for (uint32_t block = 0; block < side * side / 16; ++block)
+        dds.U32(block * 0x9E3779B9u).U32(0xFFFF0000u ^ block).U32(0xF800001Fu).U32(0x1B1B1B1Bu);
+    return dds.data;
+}
+
+void TerrainTextureSeeds (FSeedPut put) {
+    put("fuzz_trntexbloat", 0, DxtDds(256, "DXT3"));
+    put("fuzz_trntexbloat", 1, DxtDds(64, "DXT3"));
+    put("fuzz_trntexbloat", 2, DxtDds(256, "DXT1"));
+}
+
+// The stripped block that one of the map writer's block writers makes of
+// the records in text.
+template <class Writer>
+std::vector<uint8_t> WriterBlock (const char text[]) {
+    Writer      writer;
+    std::string error;
+    const bool  read = WorldReadRecords(
+        text,
+        [&](const std::string & keyword, WorldRecordFields & fields, std::string * fault) {
+            if (!writer.Read(keyword, fields, fault))
+                *fault = "not a record of this block";
+        },
+        &error);
+    if (!read) {
+        fprintf(stderr, "fuzzseed: %s\n", error.c_str());
+        exit(1);
+    }
+    return writer.Block();
+}
+
+// Stripped Zones blocks of the map writer: definitions without models and
+// their zones.
+void ZonesSeeds (FSeedPut put) {
+    const char * const texts[] = {
+        "zonedef id=1 name=Trees\nzone def=1 seed=7 altitude=0 points=96,96,96,672,672,672,672,96\n"
+        "zone def=1 seed=2 altitude=-25000 points=1000,1000,1000,1100,1100,1100\n",
+        "zonedef id=1\nzonedef id=2\nzone def=2 seed=1 altitude=120 points=-500,-500,-500,500,500,500,500,-500\n",
+        "zonedef id=1\nzone def=1 seed=3 altitude=0 points=100,100,100,100,100,100\n",
+    };
+    unsigned n = 0;
+    for (const char * text : texts)
+        put("fuzz_zones", n++, WriterBlock<WorldMapZones>(text));
+    // A zone whose coverage rect holds no cell: its empty coverage was
+    // cleared through a null pointer.
+    put("fuzz_zones", n++, {
+        0x20, 0x03, 0x22, 0x59, 0x0a, 0x01, 0x01, 0x00, 0x00, 0x00, 0x01, 0x4b, 0x00, 0x00, 0x00, 0x0b, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0x03, 0x01, 0x00, 0x00,
+        0x00, 0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 0x80, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0xc8, 0x42, 0x02, 0x00, 0xc8, 0x42, 0x00, 0x00, 0xc8, 0x42, 0x00, 0x0b, 0x00, 0x00, 0xc8, 0x42, 0x00, 0x00,
+        0xc8, 0x42, 0x00, 0x00, 0xc8, 0x42, 0xff, 0x00, 0x00, 0x00, 0x00
+    });
+}
+
+// Stripped Props blocks: keys and a texture without props, and props with
+// their angles, scales and a footprint.
+void PropsSeeds (FSeedPut put) {
+    put("fuzz_props", 0, WriterBlock<WorldMapProps>("props version=18\npropkey key=7 prop=0\nproptexture prop=0 name=skin.dds\n"));
+    put("fuzz_props", 1, WriterBlock<WorldMapProps>("prop model=@0x5100 pos=10,20,30 angles=64,0,0 scale=0\n"
+                                                    "prop model=@0x5100 pos=100,200,0 flags=1 scale=127 footprint=-5,-6,7,8\n"));
+    // An empty block, which the bloat once asserted on.
+    put("fuzz_props", 2, {});
+}
+
+// Water blocks: the block's length, the block (version, quality), then the
+// 32 pattern names as UTF-16 units; and a block with too few names.
+void WaterSeeds (FSeedPut put) {
+    for (unsigned names : { 32u, 3u }) {
+        CBytes seed;
+        seed.U8(5).U32(1).U8(0);
+        for (unsigned i = 0; i < names; ++i) {
+            Units(&seed, "frame" + std::to_string(i));
+            seed.U16(0);
+        }
+        put("fuzz_water", names == 32 ? 0 : 1, seed.data);
+    }
+}
+
+// Composite data files: a race's player lists, and records shared by two races.
+void CompositeSeeds (FSeedPut put) {
+    CpsTestDataFile one(1);
+    one.AddPlayerAssets(0, 1, 0x7000);
+    put("fuzz_cpsdata", 0, one.Bytes());
+    CpsTestDataFile two(2);
+    two.AddPlayerAssets(0, 2, 0x7001, true);
+    const uint16_t shared = two.AddRecord(0x800003, { 0x7100, 0x7101 });
+    two.SetList(1, 3, 7, { shared, shared });
+    put("fuzz_cpsdata", 1, two.Bytes());
+}
+
+} // namespace
+
+void BlockSeeds (FSeedPut put) {
+    WaterSeeds(put);
+    CompositeSeeds(put);
+    PropsSeeds(put);
+    // The local world's material-effects table.
+    put("fuzz_kmet", 0, WorldContentEffects());
+    ZonesSeeds(put);
+    CineSeeds(put);
+    ShoreSeeds(put);
+    TerrainTextureSeeds(put);
+}
