@@ -251,7 +251,7 @@ protected:
             for (const ScreensControl & control : controls) {
                 const WorldPlayFrame frame = WorldPlayFind(control.name.c_str(), control.childCodes);
                 if (frame.id && FrameIsShown(frame.id))
-                    found.push_back(ScreensPixelRect(frame, 1000, 1000));
+                    found.push_back(WorldPlayPixelRect(frame, 1000, 1000));
             }
             return found;
         });
