@@ -188,6 +188,13 @@ bool CharAvGetPlayerLook (unsigned agent, AvCharLook * out) {
     return out->appearance != 0;
 }
 
+bool CharAvGetMarker (unsigned markerId, AvMarkerPoint * out) {
+    CharCliMarker marker;
+    const bool    found = CharAvReady() && CharCliGetMarker(markerId, &marker);
+    *out                = found ? AvMarkerPoint{ marker.x, marker.y, marker.plane, marker.w } : AvMarkerPoint{};
+    return found;
+}
+
 constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetMap,          CharAvGetOwnPlayer,    CharAvGetClass,     CharAvPartyHasPlayer,
     CharAvPartyHasHenchman, CharAvPartyHasHero,   CharAvHasDisplay,   CharAvGetAllegiance,
@@ -196,7 +203,7 @@ constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine, CharAvGetSkill,
     AvStreakClassFromTable, CharAvIsObserver, CharAvGetHeldItem, CharAvGetPlayerLook,
     PrefGetEnum,           CharAvGetGuildCape,    MissionCliGetMissionId, CharAvUsesAlternateContent,
-    CharAvGetMissionWord,  PrefGetFlag,           CharCliSelectAgents,
+    CharAvGetMissionWord,  PrefGetFlag,           CharCliSelectAgents, CharAvGetMarker,
 };
 
 } // namespace

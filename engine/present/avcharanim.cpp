@@ -274,7 +274,8 @@ void CCharData::ShowPose () {
 }
 
 // The ripples around a character in the water follow its steps; the own
-// character marks the footprint grid as it walks.
+// character marks the footprint grid as it walks, unless the camera is
+// elsewhere.
 void CCharData::UpdateMovement () {
     const unsigned moving = LocomotionChoice();
     if (moving == AV_ANIM_NONE) {
@@ -288,7 +289,7 @@ void CCharData::UpdateMovement () {
         PlayAnim(moving);
         PlayWaterEffect(AV_SEQ_RIPPLES_MOVING);
     }
-    if (moving != AV_ANIM_NONE && (m_charFlags & AV_CHAR_FLAG_OWN))
+    if (moving != AV_ANIM_NONE && (m_charFlags & AV_CHAR_FLAG_OWN) && !AvIsSpectating())
         AvFootprintMarkGrid(m_position);
 }
 

@@ -3,6 +3,7 @@
 // the equipment changes, keeping what the slots held.
 
 #include "engine/present/avcharview.h"
+#include "engine/present/avlocal.h"
 
 #include "base/rtl/file.h"
 #include "base/rtl/handle.h"
@@ -51,7 +52,7 @@ void DressPlayer (HCompositePlayer composite, HModel body, const AvCharLook & lo
 
 // Maps on which players carry a marker for the map windows.
 bool MarkerMap () {
-    const uint32_t word = AvCharGetHost().getMissionWord();
+    const uint32_t word = AvMapGetMissionWord();
     return word == 3 || word == 19;
 }
 

@@ -3,6 +3,7 @@
 // the visible bars and the filters.
 
 #include "engine/present/avcharview.h"
+#include "engine/present/avlocal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -252,7 +253,7 @@ bool CCharData::CollectModels (bool culled, float seconds, TArray<HGrModel> * mo
     // A stall or a resume from sleep must not end the program.
     if (!(step >= 0 && step < AV_STEP_MAX)) {
         if (!m_stepLogged)
-            LogPrintf(LOG_ERROR, "scale=%g elapsed=%g", m_animSpeed, seconds);
+            AvLogPrintf(LOG_ERROR, "scale=%g elapsed=%g", m_animSpeed, seconds);
         m_stepLogged = true;
         step         = step >= AV_STEP_MAX ? AV_STEP_MAX : 0;
     }

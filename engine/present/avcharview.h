@@ -55,6 +55,7 @@ enum : uint32_t {
     AV_CHAR_FLAG_POSE         = 0x40000,
     AV_CHAR_FLAG_SEQ_RESTART  = 0x100000,
     AV_CHAR_FLAG_SEQ_NEW      = 0x200000,
+    AV_CHAR_FLAG_CONTROLLED   = 0x400000,  // the camera follows it
 };
 
 enum : uint32_t {
@@ -358,6 +359,9 @@ public:
     bool IsPlayer () const { return m_playerId != 0; }
     unsigned CurrentPriority () const { return m_animation < AV_ANIMS ? g_avAnimRows[m_animation].priority : 0; }
     bool IsDead () const { return (m_charFlags & AV_CHAR_FLAG_DEAD) != 0; }
+    void SetControlled (bool controlled) {
+        m_charFlags = controlled ? m_charFlags | AV_CHAR_FLAG_CONTROLLED : m_charFlags & ~AV_CHAR_FLAG_CONTROLLED;
+    }
     AvAnimData * AnimData () const { return m_animDataAlt ? m_animDataAlt : m_animData; }
 
     unsigned     m_animation    = AV_ANIM_NONE;

@@ -27,6 +27,7 @@ struct AvTestBroadcast {
     AvNameLabelMsg label;
     unsigned       numberKind  = 0;
     uint32_t       numberValue = 0;
+    AvFocusMarkerMsg marker    = {};
 };
 
 class AvTest : public GrTest {
@@ -38,7 +39,7 @@ protected:
         s_active   = this;
         for (unsigned msgId : { UI_MSG_AGENT_CHAR_CREATED, UI_MSG_AGENT_VIEW_REMOVED, UI_MSG_AGENT_NAME_SHOW,
                                 UI_MSG_AGENT_VIEW_DESTROYED, UI_MSG_AGENT_NAME_UPDATE, UI_MSG_CONTROLLED_AGENT_CHANGED,
-                                UI_MSG_AGENT_FLOAT_TEXT })
+                                UI_MSG_AGENT_FLOAT_TEXT, UI_MSG_CAMERA_FOCUS_MARKER })
             FrameRegisterMsg(m_recorder, msgId);
         AvTestWorldOpen();
         AvSetCamera({ 0, 0, -1000 }, { 0, 1, -1000 });
@@ -82,6 +83,8 @@ private:
             broadcast.numberValue = number->kind == AV_FLOAT_KIND_SKILL ? ((const AvFloatSkillMsg *) msg)->values[0]
                                                                         : number->values[0];
         }
+        if (hdr.msgId == UI_MSG_CAMERA_FOCUS_MARKER)
+            broadcast.marker = *(const AvFocusMarkerMsg *) msg;
         s_active->m_broadcasts.push_back(broadcast);
         return 1;
     }
