@@ -88,8 +88,10 @@ uint32_t CharAvGetMissionFlags () {
 }
 
 uint32_t CharAvGetMissionWord () {
+    if (CharAvGetMap() == AV_MAP_NONE)
+        return 0;
     const unsigned mission = MissionCliGetMissionId();
-    return CharAvGetMap() != AV_MAP_NONE && mission < MISSIONS ? ConstMissionGetClientData(mission).viewStyle : 0;
+    return mission < MISSIONS ? ConstMissionGetClientData(mission).viewStyle : 0;
 }
 
 unsigned CharAvGetTeamCount () {

@@ -233,6 +233,29 @@ void AvCharUpdateComposite (unsigned agent) {
         view->EndTransform();
 }
 
+// The server's model id is the monster class the character shows, 0 its own
+// body. The same id again changes nothing unless forced, which builds the
+// body anew.
+static void AvCharShowModelId (unsigned agent, uint32_t modelId, bool force) {
+    CCharView * view = AvFindCharView(agent);
+    if (!view || (modelId == view->m_transformClass && !force))
+        return;
+    if (modelId)
+        view->Transform(modelId);
+    else if (view->m_transformClass)
+        view->EndTransform();
+    else
+        view->RebuildEquipment();
+}
+
+void AvCharSetModelId (unsigned agent, uint32_t modelId) {
+    AvCharShowModelId(agent, modelId, false);
+}
+
+void AvCharForceModelId (unsigned agent, uint32_t modelId) {
+    AvCharShowModelId(agent, modelId, true);
+}
+
 void AvCharUpdateEquipment (unsigned agent, uint32_t) {
     if (CCharView * view = AvFindCharView(agent))
         view->RebuildEquipment();

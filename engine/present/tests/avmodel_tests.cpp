@@ -280,3 +280,24 @@ TEST_F(AvModelTest, TeamModesTintMonstersInTheirTeamsColour) {
 }
 
 } // namespace
+
+TEST_F(AvModelTest, TheModelIdShowsAMonsterClassAndForcingBuildsItAnew) {
+    constexpr uint32_t BEAST = 10, BEAST_FILE = 5001;
+    WriteModel(BEAST_FILE);
+    s_world.classes[BEAST] = { BEAST_FILE, 0, AV_LEVEL_UNKNOWN, 0 };
+    CCharView * view = Char(4, MONSTER);
+    AvCharSetModelId(4, BEAST);
+    EXPECT_EQ(BEAST, view->m_transformClass);
+    ASSERT_TRUE(view->m_transformComposite);
+    // A new transformation ends the hit flash: the flag tells whether one ran.
+    view->m_charFlags |= AV_CHAR_FLAG_HIT_FLASH;
+    AvCharSetModelId(4, BEAST);
+    EXPECT_TRUE(view->m_charFlags & AV_CHAR_FLAG_HIT_FLASH) << "the same id again";
+    AvCharForceModelId(4, BEAST);
+    EXPECT_FALSE(view->m_charFlags & AV_CHAR_FLAG_HIT_FLASH) << "forced";
+    EXPECT_EQ(BEAST, view->m_transformClass);
+    AvCharSetModelId(4, 0);
+    EXPECT_EQ(0u, view->m_transformClass);
+    EXPECT_FALSE(view->m_transformComposite);
+    AvCharForceModelId(9, BEAST);  // no view: nothing
+}
