@@ -64,6 +64,7 @@ void AvDestroyAll () {
     AvStreakShutdown();
     AvProjDestroyAll();
     AvMusicShutdown();
+    AvSoundShutdown();
     // The views leave without changing the targets.
     AvSelectShutdown();
     // The views free their own queued work and triggers first.

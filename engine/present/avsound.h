@@ -15,8 +15,8 @@ HSound AvSoundPlayModelKey (HModel model, unsigned index, const MathVec3 & posit
 // The whistle of a missile: at nine tenths of the way from the source to the
 // target, set to sound for the rest of the flight.
 void   AvSoundPlayArrow (float flightTime, const MathVec3 & source, const MathVec3 & target, bool own);
-// A random file of the model's list under the hashed key; false when it has
-// none.
+// A random file of the model's list under the hashed key (path holds
+// FILE_ID_MAX_PATH characters); false when it has none.
 bool   AvSoundPickFile (HModel model, uint32_t key, wchar_t path[]);
 
 // Tests wrap the sound layer's SndPlay3d to see which files play; null
@@ -24,8 +24,10 @@ bool   AvSoundPickFile (HModel model, uint32_t key, wchar_t path[]);
 using FAvSoundPlay = HSound (*)(const wchar_t path[], unsigned flags, const MathVec3 & position, float distance);
 void   AvSoundSetPlayer (FAvSoundPlay play);
 
-// At map load: the busy-fight count starts anew.
+// At map load: the busy-fight count starts anew; at AvDestroyAll the
+// scratch of the model file lookups goes.
 void   AvSoundInit ();
+void   AvSoundShutdown ();
 // A blow's impact: one of the target's material bits (AV_MATERIAL_*)
 // chosen at random picks the file of the impact class; class 0 asks the
 // attacker's model first. heavy: a heavy blow; fatal: the target's health

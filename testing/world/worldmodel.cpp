@@ -177,6 +177,7 @@ struct Model {
     std::vector<Bytes> keyTracks[5];
     std::vector<uint32_t> eventTimes, eventKinds, soundKeys, spawnTimes, spawnNames;
     std::vector<Bytes> soundEntries;
+    std::vector<std::pair<uint32_t, uint32_t>> soundFiles;  // {kind, sound name index}
 
     std::vector<Bytes> outlines, solids;
 };
@@ -533,6 +534,9 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
             WorldPutU32(&b, bone);
         m->deformers.push_back(b);
     }
+    else if (kind == "soundfile") {
+        m->soundFiles.push_back({ f.U("kind"), f.U("sound") });
+    }
     else if (kind == "soundevent") {
         Bytes b;
         m->soundKeys.push_back(f.U("seq"));
@@ -853,7 +857,7 @@ Bytes Skeleton (const Model & m) {
     WorldPutU16(&b, (uint32_t) m.eventTimes.size());
     WorldPutU16(&b, (uint32_t) m.spawnTimes.size());
     WorldPutU32(&b, (uint32_t) m.soundKeys.size());
-    WorldPutU32(&b, m.soundRecords);
+    WorldPutU32(&b, m.soundRecords + (uint32_t) m.soundFiles.size());
     WorldPutU32(&b, (uint32_t) m.texTracks.size());
     WorldPutU32(&b, 0);
     WorldPutU16(&b, (uint32_t) m.keyTracks[0].size());
@@ -883,7 +887,16 @@ Bytes Skeleton (const Model & m) {
         WorldPutU32(&b, key);
     for (const Bytes & entry : m.soundEntries)
         Append(&b, entry);
+    // The empty records have kind 0 and so come first; the loader looks the
+    // others up by kind.
     PutZeros(&b, 12 * m.soundRecords);
+    std::vector<std::pair<uint32_t, uint32_t>> files = m.soundFiles;
+    std::stable_sort(files.begin(), files.end(), [](const auto & a, const auto & b) { return a.first < b.first; });
+    for (const auto & file : files) {
+        WorldPutU32(&b, file.second);
+        WorldPutU32(&b, 0);
+        WorldPutU32(&b, file.first);
+    }
     for (const Bytes & t : m.texTracks)
         Append(&b, t);
     for (const Bytes & t : m.texTrackKeys)
