@@ -132,12 +132,27 @@ enum : unsigned {
     UI_MSG_AGENT_PULSE               = 0x10000072,  // {float scale, float seconds, agent}
     UI_MSG_AGENT_ITEM_EVENT          = 0x100000f4,  // {item id}: the controlled agent picked it up
     UI_MSG_CAMERA_FOCUS_MARKER       = 0x1000006f,  // AvFocusMarkerMsg: the camera follows a marker
+    UI_MSG_AGENT_DAMAGE              = 0x1000000e,  // AvDamageMsg: a number the own side sees
+    UI_MSG_SCREEN_FLASH              = 0x10000010,  // AvScreenFlashMsg: a blow on an unseen character
+    UI_MSG_CONTROLLED_CHAR_DIED      = 0x10000023,  // value: the controlled character's death has played
+    UI_MSG_CONTROLLED_CHAR_REVIVED   = 0x10000024,  // value: the controlled character stands again
 };
 
 struct AvTargetChangedMsg {
     uint32_t current, currentChanged;
     uint32_t autoTarget, autoChanged;
     uint32_t manual, manualChanged;
+};
+
+// The damage taken (a loss is positive) and who dealt it.
+struct AvDamageMsg {
+    int32_t  amount;
+    unsigned source;
+};
+
+struct AvScreenFlashMsg {
+    uint32_t color;  // ARGB
+    uint32_t count;
 };
 
 struct AvFocusMarkerMsg {

@@ -238,6 +238,8 @@ void CCharData::FollowUp (unsigned ended) {
             break;
         case 62:  // death
             CompleteQueuedActions();
+            if (m_charFlags & AV_CHAR_FLAG_CONTROLLED)
+                AvBroadcastAgent(UI_MSG_CONTROLLED_CHAR_DIED, m_agentId);
             if (m_shadow)
                 AvShadowFadeOut(m_shadow, AV_DEATH_SHADOW_FADE);
             break;

@@ -111,6 +111,8 @@ void CCharData::Resurrect () {
     if (m_shadow)
         AvShadowFadeOut(m_shadow, 0);
     PlayAnim(AV_ANIM_REVIVE);
+    if (m_charFlags & AV_CHAR_FLAG_CONTROLLED)
+        AvBroadcastAgent(UI_MSG_CONTROLLED_CHAR_REVIVED, m_agentId);
     ApplyForm();
     RefreshNameLabel(m_flags, m_flags, true);
 }

@@ -116,6 +116,8 @@ struct AvOverheadBar {
 // Link objects: models hung on a character's model.
 constexpr unsigned AV_LINK_KINDS     = 11;
 constexpr unsigned AV_LINK_KEEP_NONE = AV_LINK_KINDS;
+constexpr unsigned AV_LINK_SHOT_ITEM = 0;  // in hand from an attack's trigger 2 until its shot
+constexpr uint32_t AV_SHOT_ITEM_FILE = 8502;
 constexpr unsigned AV_LINK_AURA      = 1;
 constexpr unsigned AV_LINK_STATUS    = 6;
 enum : unsigned {
@@ -295,6 +297,9 @@ public:
 
     // Weapon trails (avchartrail.cpp) and effect ghosts (avcharghost.cpp).
     void         StartTrail (unsigned streakClass, float seconds);
+    // A new handle to the model a swing trails and sounds from.
+    HModel       TrailModel () const;
+    void         SwingSound ();
     // Action 11's missile, when its blow lands (avcharproj.cpp).
     void         LaunchProjectile (const ActionChar * action);
     uint32_t     ProjectileFile (uint32_t effect) const;

@@ -196,11 +196,14 @@ bool AvSoundPickFile (HModel model, uint32_t key, wchar_t path[]) {
     if (!model)
         return false;
     ModelGetFiles(model, key, &s_reusableFileArray);
-    const unsigned count = s_reusableFileArray.Count();
-    if (count)
-        StrCopy(path, s_reusableFileArray[count > 1 ? RandomRange(0, count) : 0], FILE_ID_MAX_PATH);
+    const unsigned  count = s_reusableFileArray.Count();
+    const wchar_t * name  = count ? s_reusableFileArray[count > 1 ? RandomRange(0, count) : 0] : nullptr;
     s_reusableFileArray.SetCount(0);
-    return count != 0;
+    // Sounds are archive files: a longer name (a damaged list) names none.
+    if (!name || StrLen(name) >= FILE_ID_MAX_PATH)
+        return false;
+    StrCopy(path, name, FILE_ID_MAX_PATH);
+    return true;
 }
 
 HSound AvSoundPlayModelKey (HModel model, unsigned index, const MathVec3 & position, bool own) {

@@ -5,8 +5,9 @@
 #include "engine/model/modelinst.h"
 #include "engine/sound/snd.h"
 
-// The model's sound keys by index.
-constexpr unsigned AV_SOUND_KEYS = 6;
+// The model's sound keys by index: 5 the swing of a weapon (or a fist).
+constexpr unsigned AV_SOUND_KEYS      = 6;
+constexpr unsigned AV_SOUND_KEY_SWING = 5;
 
 // A random file of the model under the key of that index, at the position;
 // own: the controlled character's. The caller owns the handle; 0 without a

@@ -32,7 +32,7 @@ protected:
         // The arrow lists its impact under the model's first sound key: the
         // sound layer's only sound here.
         m_file = MdlTestSequenceFile("avprojarrow", { { 0xf60d3909, 100000 } },
-                                     PROJ_TEST_POINTS + "sound arrowhit.wav\nsoundfile kind=0x300F0AA8 sound=0\n");
+                                     PROJ_TEST_POINTS + "sound @301114\nsoundfile kind=0x300F0AA8 sound=0\n");
         StandInLogClear();
     }
 

@@ -266,11 +266,13 @@ TEST_F(AvSoundTest, FootstepsAskTheModelForTheirGroundsKey) {
 namespace {
 
 // A key with several files plays each of them now and then; a key the model
-// does not list, and a list entry naming no sound, play nothing.
+// does not list, a list entry naming no sound and a name too long for an
+// archive file play nothing.
 TEST_F(AvSoundTest, AModelKeyPlaysOneOfItsFilesAtRandom) {
     HModel model = Model("avkeys", { { 1, 100 } },
-                         "sound @78343\nsound @87269\nsoundfile kind=0x9D240AA8 sound=1\n"
-                         "soundfile kind=0x9D240AA8 sound=0\nsoundfile kind=0x4FA575C2 sound=7\n");
+                         "sound @78343\nsound @87269\nsound whoosh.wav\nsoundfile kind=0x9D240AA8 sound=1\n"
+                         "soundfile kind=0x9D240AA8 sound=0\nsoundfile kind=0x4FA575C2 sound=7\n"
+                         "soundfile kind=0x7F99CF5D sound=2\n");
     std::set<std::string> files;
     for (unsigned i = 0; i < 20; ++i) {
         HandleCloseSafe(AvSoundPlayModelKey(model, 2, { 1, 2, 3 }, i == 0));
@@ -281,6 +283,7 @@ TEST_F(AvSoundTest, AModelKeyPlaysOneOfItsFilesAtRandom) {
     EXPECT_EQ((std::set<std::string>{ File(78343), File(87269) }), files);
     AvSoundPlayModelKey(model, 3, { 0, 0, 0 }, false);  // an entry past the names
     AvSoundPlayModelKey(model, 0, { 0, 0, 0 }, false);  // a key it does not list
+    AvSoundPlayModelKey(model, 4, { 0, 0, 0 }, false);  // a name no archive file has
     AvSoundPlayModelKey(nullptr, 0, { 0, 0, 0 }, false);
     EXPECT_TRUE(Played().empty());
     HandleClose(model);

@@ -28,6 +28,7 @@ struct AvTestBroadcast {
     unsigned       numberKind  = 0;
     uint32_t       numberValue = 0;
     AvFocusMarkerMsg marker    = {};
+    uint32_t       words[2]    = {};  // of a damage number or a screen flash
 };
 
 class AvTest : public GrTest {
@@ -83,6 +84,8 @@ private:
             broadcast.numberValue = number->kind == AV_FLOAT_KIND_SKILL ? ((const AvFloatSkillMsg *) msg)->values[0]
                                                                         : number->values[0];
         }
+        if (hdr.msgId == UI_MSG_AGENT_DAMAGE || hdr.msgId == UI_MSG_SCREEN_FLASH)
+            memcpy(broadcast.words, msg, sizeof(broadcast.words));
         if (hdr.msgId == UI_MSG_CAMERA_FOCUS_MARKER)
             broadcast.marker = *(const AvFocusMarkerMsg *) msg;
         s_active->m_broadcasts.push_back(broadcast);
