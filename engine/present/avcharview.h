@@ -239,9 +239,8 @@ public:
     void     RestartIdleTimer ();
     void     IdleVariation ();
 
-    // Queued work (avcharact.cpp) and timed triggers (avchartrig.cpp).
-    ActionChar * QueueAction (uint32_t code);
-    EffectChar * QueueEffect (uint32_t code);
+    // Queued work (avcharact.cpp, AvCharQueueAction and AvCharQueueEffect)
+    // and timed triggers (avchartrig.cpp).
     void         CompleteAction (ActionChar * action);
     void         SidelineAction (ActionChar * action, bool release);
     CTrigger *   AddTrigger (float delay, uint32_t type, uint32_t value, uint32_t key);
@@ -443,6 +442,11 @@ void AvCharDestroyRecords ();
 // UiMsgAgentFlagsChanged with the bits of CHAR_STATUS_UI_MASK.
 void AvCharTellStatus (unsigned agent, uint32_t status, uint32_t changed);
 CCharView * AvFindCharView (unsigned agent);
+// A record of the code on the view's action queue (and the shared sequence
+// queue), or on its effect queue, tied to the open context's newest action
+// of that code; the caller fills its values.
+IAgentView::ActionChar * AvCharQueueAction (CCharView * view, uint32_t code);
+IAgentView::EffectChar * AvCharQueueEffect (CCharView * view, uint32_t code);
 // Queues an effect with its values on the agent's view; nothing without one.
 void AvCharQueueEffectValues (unsigned agent, uint32_t code, std::initializer_list<uint32_t> values);
 // The view of agent 0, from map load to AvDestroyAll (null outside).

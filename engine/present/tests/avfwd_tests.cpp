@@ -163,7 +163,7 @@ TEST_F(AvForwardTest, DeathPlaysWhenTheQueueReachesIt) {
     EXPECT_TRUE(victim->IsDead());
     EXPECT_EQ(62u, victim->m_animation);
 
-    victim->QueueAction(5);
+    AvCharQueueAction(victim, 5);
     victim->FollowUp(62);
     EXPECT_FALSE(victim->m_actionQueue.Head());
 }

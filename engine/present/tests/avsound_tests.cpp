@@ -166,7 +166,7 @@ TEST_F(AvSoundTest, BlowsSoundOnTheStruckArmour) {
     attacker->HitReaction(5, AV_DAMAGE_FLAG_SILENT);
     EXPECT_TRUE(s_paths.empty());
 
-    ActionChar * action = attacker->QueueAction(3);
+    ActionChar * action = AvCharQueueAction(attacker, 3);
     EffectChar * hit    = AvEffectAlloc(7, 5);
     hit->action         = action;
     hit->values[1]      = 3;
@@ -194,7 +194,7 @@ TEST_F(AvSoundTest, TypedBlowsPickTheirImpactClass) {
     };
     for (const Case & c : { Case{ 3, Path(78343) }, Case{ 12, typed }, Case{ 22, L"" } }) {
         s_paths.clear();
-        ActionChar * action = attacker->QueueAction(c.code);
+        ActionChar * action = AvCharQueueAction(attacker, c.code);
         action->values[1]   = 6;
         EffectChar * damage = AvEffectAlloc(2, 5);
         damage->action      = action;
