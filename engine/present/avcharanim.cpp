@@ -48,9 +48,6 @@ bool AvChance (unsigned in, unsigned of) {
     return RandomNext() % of < in;
 }
 
-// The ripples' sequences standing and moving.
-constexpr uint32_t AV_SEQ_RIPPLES_STILL  = 0xc45a93e0;
-constexpr uint32_t AV_SEQ_RIPPLES_MOVING = 0x58ef8db8;
 
 } // namespace
 

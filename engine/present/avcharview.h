@@ -116,6 +116,10 @@ struct AvOverheadBar {
 // Link objects: models hung on a character's model.
 constexpr unsigned AV_LINK_KINDS     = 11;
 constexpr unsigned AV_LINK_KEEP_NONE = AV_LINK_KINDS;
+// The sequence groups of the ripples around a wading character, standing
+// and moving.
+constexpr uint32_t AV_SEQ_RIPPLES_STILL  = 0xc45a93e0;
+constexpr uint32_t AV_SEQ_RIPPLES_MOVING = 0x58ef8db8;
 constexpr unsigned AV_LINK_SHOT_ITEM = 0;  // in hand from an attack's trigger 2 until its shot
 constexpr uint32_t AV_SHOT_ITEM_FILE = 8502;
 constexpr unsigned AV_LINK_AURA      = 1;
@@ -191,6 +195,7 @@ public:
     bool     UpdateShadow (float step);
     void     UpdateWater ();
     void     EndWaterEffect ();
+    void     EnterWater ();
     // The water-effect ghost's sequence, while in the water.
     void     PlayWaterEffect (uint32_t sequence);
     void     SetFade (float target, unsigned milliseconds);
