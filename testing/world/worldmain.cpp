@@ -12,6 +12,7 @@
 #include "client/item/itclimsg.h"
 #include "client/mission/msclimsg.h"
 #include "client/party/pyclimsg.h"
+#include "client/cinematic/ciclimsg.h"
 #include "client/comm/commclimsg.h"
 #include "client/net/cli/gcgame.h"
 #include "engine/agent/agmsg.h"
@@ -165,7 +166,8 @@ int main () {
     // modules that character creation talks to, of the party, through
     // which a new character travels from the creation map, and of the
     // agents, which bring the played character onto the map, and of the
-    // comm module, whose chat lines the world passes on.
+    // comm module, whose chat lines the world passes on, and of the
+    // cinematic client, which plays the marked spot's scene.
     GcAuthRegister();
     GcGameRegister();
     AgentMsgRegister();
@@ -174,6 +176,7 @@ int main () {
     MissionCliMsgRegister();
     PartyCliMsgRegister();
     CommCliMsgRegister();
+    CineCliMsgRegister();
     WorldPool<CMsgTestAuthServer> auth;
     WorldPool<CMsgTestGameServer> game;
     for (unsigned i = 0; i < WORLD_SERVERS; ++i) {
