@@ -96,7 +96,7 @@ void CCharData::Die () {
 // Server data may revive a character with health left: logged and carried out.
 void CCharData::Resurrect () {
     if (m_dataVisible.bars[AV_CHAR_STAT_HEALTH].Fraction() != 0)
-        AvLogPrintf(LOG_ERROR, "Health non-zero on resurrect (agent %u)", m_agentId);
+        AvLogCoded(LOG_ERROR, AvCharGetHost().getName(m_agentId), "Health non-zero on resurrect (agent %u)", m_agentId);
     if (!IsPlayer()) {
         for (unsigned hand = AV_HAND_MAIN; hand < AV_HANDS; ++hand) {
             if (const uint32_t item = AvCharGetHost().getHeldItem(m_agentId, hand))

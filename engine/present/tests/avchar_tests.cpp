@@ -464,7 +464,7 @@ TEST_F(AvCharViewTest, StatusDeathAndResurrection) {
     view->m_dataVisible.status = CHAR_STATUS_DEAD;
     view->m_dataVisible.bars[AV_CHAR_STAT_HEALTH].fillB = 0.5f;
     view->SetVisibleStatus(0);
-    EXPECT_EQ(1u, log.Count(L"Health non-zero on resurrect")) << "logged and carried out";
+    EXPECT_EQ(1u, AvTestCodedLines(log, L"Health non-zero on resurrect")) << "logged and carried out";
     EXPECT_EQ(34u, view->m_animation);
 
     // Gaining and losing a status bit plays its animation.
