@@ -6,6 +6,7 @@
 #include <winsock2.h>
 
 #include "testing/world/win32/tests/worldtest.h"
+#include "testing/world/worldcine.h"
 #include "testing/world/worldkeep.h"
 #include "testing/world/worldcontent.h"
 
@@ -23,6 +24,7 @@
 #include "net/services/hrvencrypt/tests/paymenttestkey.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +94,9 @@ constexpr MsgField WORLDGAME_SMSG_85[] = {
 // A monster class's composites: index, count, up to eight file ids.
 constexpr MsgField WORLDGAME_SMSG_86[] = { 86, MsgFieldInt(4), MsgFieldCount(8, 4), MsgFieldVar() };
 constexpr MsgField WORLDGAME_SMSG_380[] = { 380, MsgFieldStr(20) };
+constexpr MsgField WORLDGAME_SMSG_140[] = {
+    140, MsgFieldInt(4), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldStr(8)
+};
 constexpr MsgField WORLDGAME_SMSG_397[] = { 397 };
 constexpr MsgField WORLDGAME_SMSG_400[] = { 400, MsgFieldInt(2) };
 constexpr MsgField WORLDGAME_SMSG_404[] = {
@@ -213,6 +218,7 @@ const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_92, WorldGameKeepFragment), MSG_RECV_DEF(WORLDGAME_SMSG_95, WorldGameKeepFrom),
     MSG_RECV_DEF(WORLDGAME_SMSG_40, WorldGameKeep<2>),  MSG_RECV_DEF(WORLDGAME_SMSG_44, WorldGameKeep<5>),
     MSG_RECV_DEF(WORLDGAME_SMSG_85, WorldGameKeep<10>),  MSG_RECV_DEF(WORLDGAME_SMSG_86, WorldGameKeep<11>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_140, WorldGameKeep<4>),
 };
 
 // A plain connection to 127.0.0.1 that sends its first bytes and stays
@@ -681,7 +687,7 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     // The clock, then the player record that names the played character's
     // agent with the character's look, then that agent, standing at the map
     // start.
-    ASSERT_GE(answers.size(), 14u);
+    ASSERT_GE(answers.size(), 15u);
     ASSERT_EQ(answers[6].id, 31u);
     ASSERT_EQ(answers[7].id, 88u);
     ASSERT_EQ(answers[8].id, 32u);
@@ -715,7 +721,12 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     EXPECT_EQ(answers[11].words[0], answers[10].words[0]);
     EXPECT_EQ(answers[11].words[1], 6u) << "six parts";
     EXPECT_NE(villager, agent[0]);
-    EXPECT_EQ(answers.size() - 14, answers[13].id == 41 ? 1u : 0u) << "a walk under way at most";
+    EXPECT_EQ(answers.size() - 15, answers[13].id == 41 ? 1u : 0u) << "a walk under way at most";
+    // The map's marked spot, before the end of the opening.
+    const WorldGameAnswer & spot = answers[answers.size() - 2];
+    ASSERT_EQ(spot.id, 140u);
+    EXPECT_EQ(std::bit_cast<float>(spot.words[1]), WORLD_CINE_SPOT_X);
+    EXPECT_EQ(std::bit_cast<float>(spot.words[2]), WORLD_CINE_SPOT_Y);
     EXPECT_TRUE(Said("game: the map file 0xa00001 failed to load for Brin Demo"));
     EXPECT_TRUE(Said("game: map loaded by Brin Demo"));
 
