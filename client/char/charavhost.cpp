@@ -88,8 +88,10 @@ uint32_t CharAvGetMissionFlags () {
 }
 
 uint32_t CharAvGetMissionWord () {
+    if (CharAvGetMap() == AV_MAP_NONE)
+        return 0;
     const unsigned mission = MissionCliGetMissionId();
-    return CharAvGetMap() != AV_MAP_NONE && mission < MISSIONS ? ConstMissionGetClientData(mission).viewStyle : 0;
+    return mission < MISSIONS ? ConstMissionGetClientData(mission).viewStyle : 0;
 }
 
 unsigned CharAvGetTeamCount () {
@@ -188,6 +190,13 @@ bool CharAvGetPlayerLook (unsigned agent, AvCharLook * out) {
     return out->appearance != 0;
 }
 
+bool CharAvGetMarker (unsigned markerId, AvMarkerPoint * out) {
+    CharCliMarker marker;
+    const bool    found = CharAvReady() && CharCliGetMarker(markerId, &marker);
+    *out                = found ? AvMarkerPoint{ marker.x, marker.y, marker.plane, marker.w } : AvMarkerPoint{};
+    return found;
+}
+
 constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetMap,          CharAvGetOwnPlayer,    CharAvGetClass,     CharAvPartyHasPlayer,
     CharAvPartyHasHenchman, CharAvPartyHasHero,   CharAvHasDisplay,   CharAvGetAllegiance,
@@ -196,7 +205,7 @@ constexpr AvCharHost CHAR_AV_HOST = {
     CharAvGetOwnGuildId,   CharAvHasOwnNameOverride, CharAvGetTitleLine, CharAvGetSkill,
     AvStreakClassFromTable, CharAvIsObserver, CharAvGetHeldItem, CharAvGetPlayerLook,
     PrefGetEnum,           CharAvGetGuildCape,    MissionCliGetMissionId, CharAvUsesAlternateContent,
-    CharAvGetMissionWord,  PrefGetFlag,           CharCliSelectAgents,
+    CharAvGetMissionWord,  PrefGetFlag,           CharCliSelectAgents, CharAvGetMarker,
 };
 
 } // namespace

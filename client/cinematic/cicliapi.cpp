@@ -54,12 +54,13 @@ void CineCliContextDestroy (void * value) {
     MemFree(context);
 }
 
-struct CCineCliRegisterSlot {
-    CCineCliRegisterSlot () {
+// Runs as a static initializer, before any context is made.
+struct CineCliRegisterContext {
+    CineCliRegisterContext () {
         PropRegisterCreate(PROP_SLOT_CINEMATIC, CineCliContextCreate);
         PropRegisterDestroy(PROP_SLOT_CINEMATIC, CineCliContextDestroy);
     }
-} s_cineCliRegisterSlot;
+} s_cineCliRegisterContext;
 
 // The game view's camera. Until a game view answers, the camera looks from
 // the agent views' eye along their direction.

@@ -64,6 +64,7 @@ unsigned DownloadSubmit (unsigned count, const uint32_t baseIds[], unsigned flag
 void     DownloadCancelAll ();
 // Suspending cancels the unfinished kept requests; resuming submits them again.
 void     DownloadSetSuspended (bool suspended);
+bool     DownloadIsSuspended ();
 void     DownloadSetEnabled (bool enabled);
 bool     DownloadIsEnabled ();
 void     DownloadRequestManifests ();

@@ -114,12 +114,13 @@ void GdCliContextDestroy (void * value) {
     MemFree(context);
 }
 
-struct CGdCliRegisterSlot {
-    CGdCliRegisterSlot () {
+// Runs as a static initializer, before any context is made.
+struct GdCliRegisterContext {
+    GdCliRegisterContext () {
         PropRegisterCreate(PROP_SLOT_GADGET, GdCliContextCreate);
         PropRegisterDestroy(PROP_SLOT_GADGET, GdCliContextDestroy);
     }
-} s_gdCliRegisterSlot;
+} s_gdCliRegisterContext;
 
 // The record of a gadget agent, null for any other agent.
 GdCliAgent * FindGadget (unsigned agent) {

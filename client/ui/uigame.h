@@ -9,6 +9,7 @@
 
 #include "base/rtl/error.h"
 #include "engine/frame/frame.h"
+#include "engine/present/av.h"
 
 #include <cstdint>
 
@@ -26,13 +27,13 @@ enum UiState : unsigned {
     UI_STATE_NONE                        = 10,
 };
 
-// UI broadcasts the game frame and its neighbours exchange. The mission
+// UI broadcasts the game frame and its neighbours exchange (and the agent
+// views' UI_MSG_CAMERA_FOCUS_MARKER). The mission
 // client's travel start (UI_MSG_MISSION_PLAYERS_CHANGED), transfer result
 // (UI_MSG_MISSION_GAME_INFO) and closed connection come from
 // client/mission/mscliserver.h.
 enum : unsigned {
     UI_MSG_SESSION_STATE_CHANGED = 0x10000050,  // {state, value}
-    UI_MSG_CAMERA_FOCUS_MARKER   = 0x1000006f,
     UI_MSG_CINEMATIC_START       = 0x10000075,
     UI_MSG_CANCEL_GAME_CONNECT   = 0x1000008d,
     UI_MSG_LEAVE_GAME            = 0x1000009b,  // UiMsgLeaveGame

@@ -3,6 +3,7 @@
 // the queries of the model interface.
 
 #include "engine/model/mdlintern.h"
+#include "engine/model/mdlloadlocal.h"
 #include "engine/model/mdlpreload.h"
 #include "engine/model/mdlimpostor.h"
 #include "engine/model/model.h"
@@ -550,6 +551,32 @@ void ModelGetAttachPoints (HModel model, uint32_t key, TArray<MathVec3> * positi
     ModelInstance * inst = ModelResolve(model, "iModel");
     ASSERT(positions);
     CollectPoints(inst, key, positions, directions);
+}
+
+// The file references follow the sound events: {name index, word, kind},
+// sorted by kind. An index past the sound names (a damaged file) names none.
+void ModelGetFiles (HModel model, uint32_t kind, TArray<const wchar_t *> * files) {
+    const ModelInstance * inst = ModelResolve(model, "iModel");
+    if (!files)
+        ErrorAssert("files", __FILE__, __LINE__);
+    const ModelSkeleton * skel = inst->m_skel;
+    if (!skel || !skel->m_soundEvents)
+        return;
+    const uint8_t * refs  = skel->m_soundEvents + (size_t) skel->m_soundEventCount * (4 + MODEL_SOUND_EVENT_BYTES);
+    const auto      kindAt = [refs](unsigned i) { return MdlU32(refs + (size_t) i * MODEL_SOUND_RECORD_BYTES + 8); };
+    unsigned        lo = 0, hi = skel->m_soundRecordCount;
+    while (lo < hi) {
+        const unsigned mid = (lo + hi) / 2;
+        if (kindAt(mid) < kind)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    for (unsigned i = lo; i < skel->m_soundRecordCount && kindAt(i) == kind; ++i) {
+        const uint32_t name = MdlU32(refs + (size_t) i * MODEL_SOUND_RECORD_BYTES);
+        if (name < skel->m_soundNames.count)
+            files->Add(skel->m_soundNames.names[name]);
+    }
 }
 
 int ModelGetTargetPoint (HModel model, unsigned kind, MathVec3 * point, float * radius) {

@@ -126,6 +126,9 @@ void     ModelGetAttachKeys (HModel model, TArray<uint32_t> * keys);
 // directions, or the instance's own before the first pose. directions may be
 // null.
 void     ModelGetAttachPoints (HModel model, uint32_t key, TArray<MathVec3> * positions, TArray<MathVec3> * directions);
+// Appends the names of the files the model lists under the kind (a hashed
+// key): the sound files of its sounds.
+void     ModelGetFiles (HModel model, uint32_t kind, TArray<const wchar_t *> * files);
 // kind 2: the one target point and the third bounding radius; 0 when the
 // model has none or several.
 int      ModelGetTargetPoint (HModel model, unsigned kind, MathVec3 * point, float * radius);

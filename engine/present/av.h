@@ -131,12 +131,34 @@ enum : unsigned {
     UI_MSG_AGENT_SKILL_TIMING        = 0x10000018,  // AvSkillTimingMsg
     UI_MSG_AGENT_PULSE               = 0x10000072,  // {float scale, float seconds, agent}
     UI_MSG_AGENT_ITEM_EVENT          = 0x100000f4,  // {item id}: the controlled agent picked it up
+    UI_MSG_CAMERA_FOCUS_MARKER       = 0x1000006f,  // AvFocusMarkerMsg: the camera follows a marker
+    UI_MSG_AGENT_DAMAGE              = 0x1000000e,  // AvDamageMsg: a number the own side sees
+    UI_MSG_SCREEN_FLASH              = 0x10000010,  // AvScreenFlashMsg: a blow on an unseen character
+    UI_MSG_CONTROLLED_CHAR_DIED      = 0x10000023,  // value: the controlled character's death has played
+    UI_MSG_CONTROLLED_CHAR_REVIVED   = 0x10000024,  // value: the controlled character stands again
 };
 
 struct AvTargetChangedMsg {
     uint32_t current, currentChanged;
     uint32_t autoTarget, autoChanged;
     uint32_t manual, manualChanged;
+};
+
+// The damage taken (a loss is positive) and who dealt it.
+struct AvDamageMsg {
+    int32_t  amount;
+    unsigned source;
+};
+
+struct AvScreenFlashMsg {
+    uint32_t color;  // ARGB
+    uint32_t count;
+};
+
+struct AvFocusMarkerMsg {
+    uint32_t marker;
+    float    x, y;
+    uint32_t plane, w;
 };
 
 struct AvSkillMsg {
@@ -249,8 +271,12 @@ void     AvTargetNextInOrder (uint32_t filter);  // to the right on the screen
 void     AvTargetPrevInOrder (uint32_t filter);
 // Broadcasts UI_MSG_CONTROLLED_AGENT_CHANGED.
 void     AvSetControlledAgent (unsigned agent);
-// The views follow a map marker in place of an agent.
+// The views follow a map marker in place of an agent: the focus moves to
+// its point and UI_MSG_CAMERA_FOCUS_MARKER is broadcast. A marker the
+// character client does not hold is logged and changes nothing.
 void     AvSetControlledMarker (unsigned marker);
+// The camera follows a marker or a character other than the player's own.
+bool     AvIsSpectating ();
 // The agent whose view the camera follows: AvGetControlledAgent.
 unsigned AvGetCameraAgent ();
 // The marker the camera follows in place of an agent, 0 when none.

@@ -5,12 +5,14 @@
 #include "engine/present/avfootprint.h"
 #include "engine/present/avdecal.h"
 #include "engine/present/avghost.h"
+#include "engine/present/avlocal.h"
 #include "engine/present/avproj.h"
 #include "engine/present/avshadow.h"
 #include "engine/present/avstreak.h"
 #include "engine/present/avaction.h"
 #include "engine/present/avcharghost.h"
 #include "engine/present/avgadget.h"
+#include "engine/present/avcharhost.h"
 #include "engine/present/avchar.h"
 #include "engine/present/avcharview.h"
 #include "engine/present/avmgr.h"
@@ -43,6 +45,7 @@ void AvBroadcastAgent (unsigned msgId, unsigned agent) {
 
 void AvLevelLoad () {
     ManagerCreate();
+    AvMapInit();
     AvCharBarLevelLoad();
     AvCharPlaceholderCreate();
     AvSoundInit();
@@ -61,6 +64,7 @@ void AvDestroyAll () {
     AvStreakShutdown();
     AvProjDestroyAll();
     AvMusicShutdown();
+    AvSoundShutdown();
     // The views leave without changing the targets.
     AvSelectShutdown();
     // The views free their own queued work and triggers first.
@@ -78,6 +82,7 @@ void AvDestroyAll () {
     AvShadowShutdown();
     AvFootprintDestroyAll();
     AvDecalShutdown();
+    AvMapContextReset();
 }
 
 void AvUpdate (float seconds) {
@@ -155,6 +160,11 @@ bool AvMatchesFilter (unsigned agent, uint32_t filter) {
     return view && view->MatchFilter(filter, &bias);
 }
 
+void AvEnumAgents (uint32_t filter, TArray<unsigned> * agents) {
+    ASSERT(agents);
+    ManagerEnumViews(filter, agents);
+}
+
 void AvEnumAgentsInArea (const MathRect & rect, uint32_t filter, TArray<unsigned> * agents) {
     ASSERT(agents);
     ManagerEnumViewsInRect(rect, filter, agents);
@@ -182,16 +192,31 @@ void AvSetControlledAgent (unsigned agent) {
     AvBroadcastAgent(UI_MSG_CONTROLLED_AGENT_CHANGED, agent);
 }
 
-// The focus on the marker's point and UiMsgCameraFocusMarker wait for the
-// character client's marker records to be reachable from here.
+// The marker table is the server's: for a marker it does not hold (which
+// the character client logs) the camera stays where it was.
 void AvSetControlledMarker (unsigned marker) {
+    AvMarkerPoint point;
+    if (!AvCharGetHost().getMarker(marker, &point))
+        return;
     AvManager &    m   = AvManagerGet();
     const unsigned old = m.controlledAgent;
+    ManagerSetControlled(old, false);
     m.flags |= AV_MANAGER_FLAG_SPECTATING;
     m.controlledAgent  = 0;
     m.controlledMarker = marker;
+    float altitude = 0;
+    if (MapIsCreated())
+        MapQueryAltitude({ point.x, point.y, point.plane, nullptr }, 0, &altitude, nullptr);
+    ManagerSetFocusPoint({ point.x, point.y, altitude });
+    AvItemRefreshNames();
     if (CAgentView * view = ManagerFindAgent(old))
         ManagerApplyDisplayFilters(view);
+    AvFocusMarkerMsg msg = { marker, point.x, point.y, point.plane, point.w };
+    FrameBroadcastMsg(UI_MSG_CAMERA_FOCUS_MARKER, &msg, nullptr);
+}
+
+bool AvIsSpectating () {
+    return (AvManagerGet().flags & AV_MANAGER_FLAG_SPECTATING) != 0;
 }
 
 void AvHideAgents () {

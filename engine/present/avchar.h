@@ -1,9 +1,7 @@
 #pragma once
 // The agent views' entry points for one character: actions, effects and
 // settings that the character client hands on from the server's agent events
-// and equipment messages. The model ids (AvCharSetModelId,
-// AvCharForceModelId) are still a stand-in (their calls are recorded in the
-// stand-in call log).
+// and equipment messages.
 
 #include <cstdint>
 
@@ -58,6 +56,8 @@ void AvCharEffect16 (unsigned agent, unsigned stat, float delta);
 void AvCharEffect19 (unsigned agent, float value);
 
 void AvCharSetGlow (unsigned agent, uint32_t glow);
+// The monster class the character shows in place of its own body (0: its
+// own); forcing builds the body anew even when the id is the same.
 void AvCharSetModelId (unsigned agent, uint32_t modelId);
 void AvCharForceModelId (unsigned agent, uint32_t modelId);
 void AvCharSetLevelEffect (unsigned agent, uint32_t level);

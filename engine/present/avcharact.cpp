@@ -36,32 +36,6 @@ float AvActionTakeActivationOverride () {
 
 namespace IAgentView {
 
-ActionChar * CCharData::QueueAction (uint32_t code) {
-    ActionChar * action = AvActionAlloc(code, m_agentId);
-    m_actionQueue.LinkTail(action);
-    AvSequenceAppend(action);
-    return action;
-}
-
-EffectChar * CCharData::QueueEffect (uint32_t code) {
-    EffectChar * effect = AvEffectAlloc(code, m_agentId);
-    m_effectQueue.LinkTail(effect);
-    if (!s_contextAgent)
-        return effect;
-    CCharView * context = AvFindCharView(s_contextAgent);
-    if (!context)
-        return effect;
-    // The newest action of the context's kind is the one the effect shows with.
-    for (ActionChar * action = context->m_actionQueue.Tail(); action; action = context->m_actionQueue.Prev(action)) {
-        if (action->code == s_contextCode) {
-            effect->action = action;
-            action->effects.LinkTail(effect);
-            break;
-        }
-    }
-    return effect;
-}
-
 void CCharData::CompleteAction (ActionChar * action) {
     AvActionFree(action);
     AvSequenceRunCallbacks();
@@ -93,3 +67,30 @@ void CCharData::DiscardQueuedWork () {
 }
 
 } // namespace IAgentView
+
+IAgentView::ActionChar * AvCharQueueAction (CCharView * view, uint32_t code) {
+    IAgentView::ActionChar * action = AvActionAlloc(code, view->m_agentId);
+    view->m_actionQueue.LinkTail(action);
+    AvSequenceAppend(action);
+    return action;
+}
+
+IAgentView::EffectChar * AvCharQueueEffect (CCharView * view, uint32_t code) {
+    IAgentView::EffectChar * effect = AvEffectAlloc(code, view->m_agentId);
+    view->m_effectQueue.LinkTail(effect);
+    if (!s_contextAgent)
+        return effect;
+    CCharView * context = AvFindCharView(s_contextAgent);
+    if (!context)
+        return effect;
+    // The newest action of the context's kind is the one the effect shows with.
+    for (IAgentView::ActionChar * action = context->m_actionQueue.Tail(); action; action = context->m_actionQueue.Prev(action)) {
+        if (action->code == s_contextCode) {
+            effect->action = action;
+            action->effects.LinkTail(effect);
+            break;
+        }
+    }
+    return effect;
+}
+

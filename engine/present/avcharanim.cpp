@@ -48,9 +48,6 @@ bool AvChance (unsigned in, unsigned of) {
     return RandomNext() % of < in;
 }
 
-// The ripples' sequences standing and moving.
-constexpr uint32_t AV_SEQ_RIPPLES_STILL  = 0xc45a93e0;
-constexpr uint32_t AV_SEQ_RIPPLES_MOVING = 0x58ef8db8;
 
 } // namespace
 
@@ -238,6 +235,8 @@ void CCharData::FollowUp (unsigned ended) {
             break;
         case 62:  // death
             CompleteQueuedActions();
+            if (m_charFlags & AV_CHAR_FLAG_CONTROLLED)
+                AvBroadcastAgent(UI_MSG_CONTROLLED_CHAR_DIED, m_agentId);
             if (m_shadow)
                 AvShadowFadeOut(m_shadow, AV_DEATH_SHADOW_FADE);
             break;
@@ -274,7 +273,8 @@ void CCharData::ShowPose () {
 }
 
 // The ripples around a character in the water follow its steps; the own
-// character marks the footprint grid as it walks.
+// character marks the footprint grid as it walks, unless the camera is
+// elsewhere.
 void CCharData::UpdateMovement () {
     const unsigned moving = LocomotionChoice();
     if (moving == AV_ANIM_NONE) {
@@ -288,7 +288,7 @@ void CCharData::UpdateMovement () {
         PlayAnim(moving);
         PlayWaterEffect(AV_SEQ_RIPPLES_MOVING);
     }
-    if (moving != AV_ANIM_NONE && (m_charFlags & AV_CHAR_FLAG_OWN))
+    if (moving != AV_ANIM_NONE && (m_charFlags & AV_CHAR_FLAG_OWN) && !AvIsSpectating())
         AvFootprintMarkGrid(m_position);
 }
 

@@ -265,6 +265,7 @@ void CCharData::HandleStop (ActionChar * action) {
         if (m_stateFlags & AV_STATE_FLAG_CASTING)
             PlayAnim(StanceAnimation());
     } else {
+        RemoveLinkObject(AV_LINK_SHOT_ITEM, 0);
         AvActionTakeActivationOverride();
         if (m_stateFlags & TriggerInfo(TRIGGER_TYPE_ATTACK_START).stateBits)
             CancelTriggers(TRIGGER_TYPE_ATTACK_START);

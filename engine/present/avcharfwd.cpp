@@ -43,7 +43,7 @@ uint32_t Bits (float value) {
 
 // The context moves whether or not the agent has a view: an effect must not
 // tie to an older action of another agent.
-void QueueAction (unsigned agent, uint32_t code, std::initializer_list<uint32_t> values) {
+void ForwardAction (unsigned agent, uint32_t code, std::initializer_list<uint32_t> values) {
     switch (ContextRule(code)) {
         case CONTEXT_OPEN: AvActionContextSet(code, agent); break;
         case CONTEXT_CLOSE: AvActionContextSet(0, 0); break;
@@ -52,7 +52,7 @@ void QueueAction (unsigned agent, uint32_t code, std::initializer_list<uint32_t>
     CCharView * view = AvFindCharView(agent);
     if (!view)
         return;
-    ActionChar * action = view->QueueAction(code);
+    ActionChar * action = AvCharQueueAction(view, code);
     std::copy(values.begin(), values.end(), action->values);
 }
 
@@ -69,7 +69,7 @@ void QueueHandAction (unsigned agent, uint32_t code, std::initializer_list<uint3
         AvActionContextSet(0, 0);
         return;
     }
-    QueueAction(agent, code, values);
+    ForwardAction(agent, code, values);
 }
 
 } // namespace
@@ -78,7 +78,7 @@ void AvCharQueueEffectValues (unsigned agent, uint32_t code, std::initializer_li
     CCharView * view = AvFindCharView(agent);
     if (!view)
         return;
-    EffectChar * effect = view->QueueEffect(code);
+    EffectChar * effect = AvCharQueueEffect(view, code);
     std::copy(values.begin(), values.end(), effect->values);
 }
 
@@ -108,18 +108,18 @@ void AvCharFlagNextAction (unsigned) {
     s_nextActionFlag = true;
 }
 
-void AvCharAction0 (unsigned agent) { QueueAction(agent, 0, {}); }
-void AvCharAction1 (unsigned agent) { QueueAction(agent, 1, {}); }
-void AvCharAction2 (unsigned agent) { QueueAction(agent, 2, {}); }
+void AvCharAction0 (unsigned agent) { ForwardAction(agent, 0, {}); }
+void AvCharAction1 (unsigned agent) { ForwardAction(agent, 1, {}); }
+void AvCharAction2 (unsigned agent) { ForwardAction(agent, 2, {}); }
 
 void AvCharAction3 (unsigned agent, unsigned source, uint32_t value) {
-    QueueAction(agent, 3, { source, 0, value, TakeNextActionFlag() });
+    ForwardAction(agent, 3, { source, 0, value, TakeNextActionFlag() });
 }
 
-void AvCharAction5 (unsigned agent, uint32_t value, uint32_t a, uint32_t b) { QueueAction(agent, 5, { value, a, b }); }
-void AvCharAction6 (unsigned agent, uint32_t value, uint32_t a) { QueueAction(agent, 6, { value, a }); }
-void AvCharAction7 (unsigned agent, uint32_t value, uint32_t a) { QueueAction(agent, 7, { value, a }); }
-void AvCharAction8 (unsigned agent, uint32_t value, uint32_t a) { QueueAction(agent, 8, { value, a }); }
+void AvCharAction5 (unsigned agent, uint32_t value, uint32_t a, uint32_t b) { ForwardAction(agent, 5, { value, a, b }); }
+void AvCharAction6 (unsigned agent, uint32_t value, uint32_t a) { ForwardAction(agent, 6, { value, a }); }
+void AvCharAction7 (unsigned agent, uint32_t value, uint32_t a) { ForwardAction(agent, 7, { value, a }); }
+void AvCharAction8 (unsigned agent, uint32_t value, uint32_t a) { ForwardAction(agent, 8, { value, a }); }
 
 void AvCharAction9 (unsigned agent, unsigned position, uint32_t item) {
     QueueHandAction(agent, 9, { position, item });
@@ -127,26 +127,26 @@ void AvCharAction9 (unsigned agent, unsigned position, uint32_t item) {
 
 // The key is the one the matching arrival (action 12) names.
 void AvCharAction11 (unsigned agent, const MapPoint & point, float seconds, uint32_t effect, uint32_t key) {
-    QueueAction(agent, 11, { key, Bits(seconds), effect, Bits(point.x), Bits(point.y), point.plane });
+    ForwardAction(agent, 11, { key, Bits(seconds), effect, Bits(point.x), Bits(point.y), point.plane });
 }
 
-void AvCharAction12 (unsigned agent, uint32_t key, uint32_t value) { QueueAction(agent, 12, { key, value }); }
-void AvCharAction13 (unsigned agent, uint32_t item) { QueueAction(agent, 13, { item }); }
-void AvCharAction15 (unsigned agent) { QueueAction(agent, 15, {}); }
-void AvCharAction17 (unsigned agent) { QueueAction(agent, 17, {}); }
-void AvCharAction18 (unsigned agent) { QueueAction(agent, 18, {}); }
-void AvCharAction19 (unsigned agent) { QueueAction(agent, 19, {}); }
+void AvCharAction12 (unsigned agent, uint32_t key, uint32_t value) { ForwardAction(agent, 12, { key, value }); }
+void AvCharAction13 (unsigned agent, uint32_t item) { ForwardAction(agent, 13, { item }); }
+void AvCharAction15 (unsigned agent) { ForwardAction(agent, 15, {}); }
+void AvCharAction17 (unsigned agent) { ForwardAction(agent, 17, {}); }
+void AvCharAction18 (unsigned agent) { ForwardAction(agent, 18, {}); }
+void AvCharAction19 (unsigned agent) { ForwardAction(agent, 19, {}); }
 
 void AvCharAction21 (unsigned agent, unsigned source, uint32_t skill) {
-    QueueAction(agent, 21, { source, 0, skill, TakeNextActionFlag() });
+    ForwardAction(agent, 21, { source, 0, skill, TakeNextActionFlag() });
 }
 
-void AvCharAction22 (unsigned agent) { QueueAction(agent, 22, {}); }
-void AvCharAction23 (unsigned agent) { QueueAction(agent, 23, {}); }
-void AvCharAction24 (unsigned agent, float seconds) { QueueAction(agent, 24, { Bits(seconds) }); }
+void AvCharAction22 (unsigned agent) { ForwardAction(agent, 22, {}); }
+void AvCharAction23 (unsigned agent) { ForwardAction(agent, 23, {}); }
+void AvCharAction24 (unsigned agent, float seconds) { ForwardAction(agent, 24, { Bits(seconds) }); }
 
 void AvCharAction25 (unsigned agent, unsigned source, uint32_t skill) {
-    QueueAction(agent, 25, { source, skill });
+    ForwardAction(agent, 25, { source, skill });
 }
 
 void AvCharAction27 (unsigned agent, unsigned position) {
@@ -185,7 +185,7 @@ void AvCharEffect9 (unsigned agent, unsigned target, uint32_t effect) { AvCharQu
 void AvCharEffect10 (const MapPoint & point, unsigned agent, unsigned effect, unsigned count, unsigned color) {
     if (!s_placeholder)
         return;
-    EffectChar * queued = s_placeholder->QueueEffect(10);
+    EffectChar * queued = AvCharQueueEffect(s_placeholder, 10);
     const uint32_t values[] = { agent, effect, Bits(point.x), Bits(point.y),
                                 (point.plane & 0xFFFFu) | std::min(count, 255u) << 16 | (color & 0xFFu) << 24 };
     std::copy(std::begin(values), std::end(values), queued->values);

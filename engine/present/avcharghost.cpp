@@ -127,7 +127,7 @@ bool AvPendingLoaded (uint32_t fileId) {
 
 } // namespace
 
-void AvCharQueuePendingGhost (const AvPendingGhost & ghost) {
+void QueuePendingGhost (const AvPendingGhost & ghost) {
     if (!ghost.fileId)
         return;
     if (AvPendingLoaded(ghost.fileId)) {
@@ -223,7 +223,7 @@ void CCharData::ShowPlacedGhost (const EffectChar * effect) {
     ghost.duration = (float) (packed >> 16 & 0xFFu);
     ghost.tint     = packed >> 24;
     ghost.position = { point.x, point.y, MapGetAltitude(point, AV_PLACED_ALTITUDE_RADIUS) };
-    AvCharQueuePendingGhost(ghost);
+    QueuePendingGhost(ghost);
 }
 
 void CCharData::SpawnGhost (uint32_t fileId, unsigned target) {
@@ -233,7 +233,7 @@ void CCharData::SpawnGhost (uint32_t fileId, unsigned target) {
     ghost.flags       = AV_SPAWN_LINK;
     ghost.createFlags = AvPendingIsControlled(m_agentId) ? AV_SPAWN_CREATE_CONTROLLED : 0;
     ghost.target      = target;
-    AvCharQueuePendingGhost(ghost);
+    QueuePendingGhost(ghost);
 }
 
 // The short ghost of a cast on players and party characters, the skill's
@@ -255,7 +255,7 @@ void CCharData::ShowHealGhost (unsigned source, float fraction, bool drain) {
     ghost.flags  = AV_SPAWN_SCALE | AV_SPAWN_FOLLOW;
     const bool own = AvPendingIsControlled(m_agentId) || (!drain && AvPendingIsControlled(source));
     ghost.ghostFlags = own ? AV_GHOST_FLAG_OWN : 0;
-    AvCharQueuePendingGhost(ghost);
+    QueuePendingGhost(ghost);
 }
 
 void CCharData::ShowLevelGhost () {
@@ -263,7 +263,7 @@ void CCharData::ShowLevelGhost () {
     ghost.agent      = m_agentId;
     ghost.fileId     = AV_GHOST_FILE_LEVEL;
     ghost.ghostFlags = GHOST_FLAG_CENTER_ON_BODY | (AvPendingIsControlled(m_agentId) ? AV_GHOST_FLAG_OWN : 0);
-    AvCharQueuePendingGhost(ghost);
+    QueuePendingGhost(ghost);
 }
 
 // In front of the struck character, toward the other, at its middle.
@@ -281,7 +281,7 @@ void CCharData::ShowHitGhost (unsigned other, unsigned kind) {
     ghost.position   = { m_position.x + dir.x * Radius() / 2, m_position.y + dir.y * Radius() / 2,
                          m_position.z - 0.45f * Height() };
     ghost.ghostFlags = AvPendingIsControlled(m_agentId) || AvPendingIsControlled(other) ? AV_GHOST_FLAG_OWN : 0;
-    AvCharQueuePendingGhost(ghost);
+    QueuePendingGhost(ghost);
 }
 
 } // namespace IAgentView

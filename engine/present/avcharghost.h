@@ -30,7 +30,7 @@ struct AvPendingGhost {
 };
 
 // Spawned now when the file is loaded, else when it arrives.
-void     AvCharQueuePendingGhost (const AvPendingGhost & ghost);
+void     QueuePendingGhost (const AvPendingGhost & ghost);
 // Every frame: the ghosts whose files have arrived.
 void     AvCharPollPendingGhosts ();
 // A view's destruction: the records it spawns or aims at go.

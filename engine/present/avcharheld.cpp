@@ -4,6 +4,7 @@
 // the matching composite slot.
 
 #include "engine/present/avcharview.h"
+#include "engine/present/avlocal.h"
 
 #include <iterator>
 
@@ -186,7 +187,8 @@ void CCharData::ApplySheathed () {
 
 void CCharData::HoldItem (unsigned position, unsigned item) {
     if (!ItemCliFindData(item)) {
-        LogPrintf(LOG_ERROR, "(AgentId=%d) equipped unreported item #%d", (int) m_agentId, (int) item);
+        AvLogCoded(LOG_ERROR, AvCharGetHost().getName(m_agentId), "(AgentId=%d) equipped unreported item #%d",
+                   (int) m_agentId, (int) item);
         return;
     }
     if (position >= CPS_SLOTS) {

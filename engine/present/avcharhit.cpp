@@ -3,6 +3,7 @@
 // sides, the heal and hit ghosts. Sounds wait for the agent sounds.
 
 #include "engine/present/avcharview.h"
+#include "engine/frame/frame.h"
 
 #include <algorithm>
 #include <bit>
@@ -112,12 +113,20 @@ void CCharData::ShowDamageNumber (unsigned source, float fraction, float delta, 
         const uint32_t color = (flags & DISPLAY_FLAG_HEAL)                 ? COLOR_HEAL
                              : observed || m_allegiance != ALLEGIANCE_FOE ? COLOR_OTHERS
                                                                           : COLOR_FOE;
+        if ((observed || color == COLOR_OTHERS) && (n < 0 || (n == 0 && !(flags & DISPLAY_FLAG_HEAL)))) {
+            AvDamageMsg damage = { -n, source };
+            FrameBroadcastMsg(UI_MSG_AGENT_DAMAGE, &damage, nullptr);
+        }
         // The colour rides in the number's free word.
         AvSkillInfo info;
-        if (m_alpha && skill && AvCharGetHost().getSkill(skill, &info))
+        if (m_alpha && skill && AvCharGetHost().getSkill(skill, &info)) {
             FloatSkillName(skill, TextEncode(info.nameTextId), (uint32_t) n, source, color);
-        else if (m_alpha)
+        } else if (m_alpha) {
             FloatNumber(color, (uint32_t) n, source);
+        } else if (!observed && color == COLOR_OTHERS) {
+            AvScreenFlashMsg flash = { color, 1 };
+            FrameBroadcastMsg(UI_MSG_SCREEN_FLASH, &flash, nullptr);
+        }
     }
     if (!IsDead())
         m_dataVisible.bars[AV_CHAR_STAT_HEALTH].ApplyDelta(delta);

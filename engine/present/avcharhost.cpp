@@ -80,13 +80,18 @@ bool AvHostNoLook (unsigned, AvCharLook * out) {
     return false;
 }
 
+bool AvHostNoMarker (unsigned, AvMarkerPoint * out) {
+    *out = {};
+    return false;
+}
+
 constexpr AvCharHost AV_HOST_EMPTY = {
     AvHostNoMap,        AvHostNoPlayer,     AvHostNoClass,  AvHostNever,  AvHostNever,
     AvHostNever,        AvHostNever,        AvHostFriendly, AvHostNoWord, AvHostNoPlayer,
     AvHostNoColor,      AvHostNoPlayerWord, AvHostNoName,   AvHostNoTag,  AvHostNever,
     AvHostNoPlayerWord, AvHostNoPlayer,     AvHostNoFlag,   AvHostNoTitle, AvHostNoSkill,
     AvStreakClassFromTable, AvHostNoFlag, AvHostNoItem, AvHostNoLook, AvHostNoPref, AvHostNoCape, AvHostNoPlayer, AvHostNoFlag,
-    AvHostNoWord, AvHostNoPlayerWord, AvHostNoReport,
+    AvHostNoWord, AvHostNoPlayerWord, AvHostNoReport, AvHostNoMarker,
 };
 
 const AvCharHost * s_avCharHost = &AV_HOST_EMPTY;

@@ -57,6 +57,12 @@ struct AvStreakClass {
     uint32_t color;          // ARGB: the tint, and the start opacity in alpha
 };
 
+// A map marker: its point on the map and the word after its plane.
+struct AvMarkerPoint {
+    float    x, y;
+    uint32_t plane, w;
+};
+
 struct AvCharHost {
     unsigned (*getMap) ();
     unsigned (*getOwnPlayer) ();
@@ -113,6 +119,8 @@ struct AvCharHost {
     uint32_t (*getFlagPref) (unsigned id);
     // Tells the server the current target and the marked automatic one.
     void     (*reportTarget) (unsigned current, unsigned marked);
+    // A map marker's point; false when the marker does not exist.
+    bool     (*getMarker) (unsigned marker, AvMarkerPoint * out);
 };
 
 constexpr unsigned AV_STREAK_CLASSES = 12;

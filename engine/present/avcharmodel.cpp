@@ -3,6 +3,7 @@
 // the equipment changes, keeping what the slots held.
 
 #include "engine/present/avcharview.h"
+#include "engine/present/avlocal.h"
 
 #include "base/rtl/file.h"
 #include "base/rtl/handle.h"
@@ -51,7 +52,7 @@ void DressPlayer (HCompositePlayer composite, HModel body, const AvCharLook & lo
 
 // Maps on which players carry a marker for the map windows.
 bool MarkerMap () {
-    const uint32_t word = AvCharGetHost().getMissionWord();
+    const uint32_t word = AvMapGetMissionWord();
     return word == 3 || word == 19;
 }
 
@@ -230,6 +231,29 @@ void AvCharUpdateComposite (unsigned agent) {
     CCharView * view = AvFindCharView(agent);
     if (view && view->m_transformClass)
         view->EndTransform();
+}
+
+// The server's model id is the monster class the character shows, 0 its own
+// body. The same id again changes nothing unless forced, which builds the
+// body anew.
+static void AvCharShowModelId (unsigned agent, uint32_t modelId, bool force) {
+    CCharView * view = AvFindCharView(agent);
+    if (!view || (modelId == view->m_transformClass && !force))
+        return;
+    if (modelId)
+        view->Transform(modelId);
+    else if (view->m_transformClass)
+        view->EndTransform();
+    else
+        view->RebuildEquipment();
+}
+
+void AvCharSetModelId (unsigned agent, uint32_t modelId) {
+    AvCharShowModelId(agent, modelId, false);
+}
+
+void AvCharForceModelId (unsigned agent, uint32_t modelId) {
+    AvCharShowModelId(agent, modelId, true);
 }
 
 void AvCharUpdateEquipment (unsigned agent, uint32_t) {

@@ -3,6 +3,7 @@
 // allegiance, players on an outpost by who they are, team games by team.
 
 #include "engine/present/avcharview.h"
+#include "engine/present/avlocal.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ namespace IAgentView {
 
 // Team games show every foe with one ring art, the others the usual one.
 unsigned CCharData::GetSelectArt (bool selected, AvSelectArt * out) {
-    const bool teams = AvCharGetHost().getMissionFlags() & AV_MISSION_FLAG_TEAM_COLORS;
+    const bool teams = AvMapGetMissionFlags() & AV_MISSION_FLAG_TEAM_COLORS;
     *out = { AvWithAlpha(GetNameColor(false), selected ? AV_RING_ALPHA_SELECTED : AV_RING_ALPHA),
              teams && m_allegiance == AV_ALLEGIANCE_FOE ? 0u : 1u };
     return 0;
@@ -101,7 +102,7 @@ uint32_t CCharData::GetNameColor (bool text) const {
         else
             color = host.getPlayerNameWord(m_playerId) < 2 ? AV_NAME_PLAYER : AV_NAME_PLAYER_OTHER;
     }
-    if (map == AV_MAP_GAME && (host.getMissionFlags() & AV_MISSION_FLAG_TEAM_COLORS)) {
+    if (map == AV_MAP_GAME && (AvMapGetMissionFlags() & AV_MISSION_FLAG_TEAM_COLORS)) {
         if (m_data->teamColor) {
             const uint32_t team = host.getTeamColor(m_data->teamColor, text);
             color               = IsDead() ? AvDarken(team) : team;

@@ -3,6 +3,7 @@
 // party windows and the skill bar read with or without a view.
 
 #include "engine/present/avcharview.h"
+#include "engine/present/avlocal.h"
 
 #include "base/rtl/log.h"
 #include "engine/frame/frame.h"
@@ -95,7 +96,7 @@ void CCharData::Die () {
 // Server data may revive a character with health left: logged and carried out.
 void CCharData::Resurrect () {
     if (m_dataVisible.bars[AV_CHAR_STAT_HEALTH].Fraction() != 0)
-        LogPrintf(LOG_ERROR, "Health non-zero on resurrect (agent %u)", m_agentId);
+        AvLogCoded(LOG_ERROR, AvCharGetHost().getName(m_agentId), "Health non-zero on resurrect (agent %u)", m_agentId);
     if (!IsPlayer()) {
         for (unsigned hand = AV_HAND_MAIN; hand < AV_HANDS; ++hand) {
             if (const uint32_t item = AvCharGetHost().getHeldItem(m_agentId, hand))
@@ -110,6 +111,8 @@ void CCharData::Resurrect () {
     if (m_shadow)
         AvShadowFadeOut(m_shadow, 0);
     PlayAnim(AV_ANIM_REVIVE);
+    if (m_charFlags & AV_CHAR_FLAG_CONTROLLED)
+        AvBroadcastAgent(UI_MSG_CONTROLLED_CHAR_REVIVED, m_agentId);
     ApplyForm();
     RefreshNameLabel(m_flags, m_flags, true);
 }

@@ -52,7 +52,7 @@ void CCharData::Footstep (unsigned foot) {
             ghost.flags    = AV_SPAWN_AT_POINT;
             ghost.position = { m_position.x + AV_SPLASH_LEAD * m_velocity.x, m_position.y + AV_SPLASH_LEAD * m_velocity.y,
                                m_position.z + AV_SPLASH_LEAD * m_velocity.z };
-            AvCharQueuePendingGhost(ghost);
+            QueuePendingGhost(ghost);
         }
     }
     if (!surface)

@@ -3,6 +3,7 @@
 // team's tabard.
 
 #include "engine/present/avcharview.h"
+#include "engine/present/avlocal.h"
 
 #include "engine/present/avcharhost.h"
 #include "engine/present/cps.h"
@@ -13,7 +14,7 @@ void CCharData::RefreshTeamAppearance () {
     if (!(m_flags & AV_FLAG_DRAWN) || !m_model)
         return;
     const AvCharHost & host     = AvCharGetHost();
-    const bool         teamMode = (host.getMissionFlags() & AV_MISSION_FLAG_TEAM_COLORS) != 0;
+    const bool         teamMode = (AvMapGetMissionFlags() & AV_MISSION_FLAG_TEAM_COLORS) != 0;
     const unsigned     team     = m_dataVisible.teamColor;
     // A hidden character still shows its team's colour in a team mode.
     const bool shown = !((m_charFlags & AV_CHAR_FLAG_HIDDEN) && (!teamMode || !team));

@@ -4,6 +4,7 @@
 #include "engine/present/avcharview.h"
 
 #include "base/rtl/log.h"
+#include "engine/present/avsound.h"
 #include "engine/present/avstreak.h"
 
 namespace {
@@ -15,8 +16,17 @@ constexpr float AV_TRAIL_SECONDS_MAX = 60;
 
 namespace IAgentView {
 
-// Held items are not shown yet, so every hand counts as empty: the trail
-// runs on the character's own model.
+// An empty hand swings the body itself; a held weapon is the main-hand
+// equipment model of the body shown (the body while that has none linked).
+HModel CCharData::TrailModel () const {
+    const HComposite shown = m_transformComposite ? m_transformComposite : m_composite;
+    if (m_mainKind != AV_ITEM_KIND_EMPTY && shown) {
+        if (HModel weapon = CpsGetEquipModel(shown, AV_HAND_MAIN))
+            return weapon;
+    }
+    return (HModel) HandleDuplicate(m_model);
+}
+
 void CCharData::StartTrail (unsigned streakClass, float seconds) {
     if (!(seconds > 0) || !(seconds < AV_TRAIL_SECONDS_MAX) || !(m_flags & AV_FLAG_DRAWN) || !m_model)
         return;
@@ -25,8 +35,17 @@ void CCharData::StartTrail (unsigned streakClass, float seconds) {
         LogPrintf(LOG_ERROR, "Trail class %u of agent %u", streakClass, m_agentId);
         return;
     }
-    HModel model = (HModel) HandleDuplicate(m_model);
+    HModel model = TrailModel();
     AvStreakCreate(streakClass, model, seconds, true);
+    HandleClose(model);
+}
+
+// The swing's whoosh comes from the trail's model.
+void CCharData::SwingSound () {
+    if (!(m_flags & AV_FLAG_DRAWN) || !m_model)
+        return;
+    HModel model = TrailModel();
+    HandleCloseSafe(AvSoundPlayModelKey(model, AV_SOUND_KEY_SWING, m_position, (m_charFlags & AV_CHAR_FLAG_CONTROLLED) != 0));
     HandleClose(model);
 }
 

@@ -105,6 +105,8 @@ void CCharData::OnTrigger (void * record) {
             m_stateFlags &= ~AV_STATE_FLAG_BUSY;
             const bool any = trigger->actions.Head() != nullptr;
             while (ActionChar * action = trigger->actions.Head()) {
+                if (action->code == 0)
+                    RemoveLinkObject(AV_LINK_SHOT_ITEM, 0);
                 if (action->code == 17 || action->code == 22) {
                     const AvSkillMsg start = { m_agentId, m_skillId };
                     FrameBroadcastMsg(UI_MSG_AGENT_SKILL_START, (void *) &start, nullptr);
@@ -153,6 +155,13 @@ void CCharData::OnTrigger (void * record) {
             break;
         case TRIGGER_TYPE_HIT_FLASH_END:
             EndHitFlash();
+            break;
+        case TRIGGER_TYPE_ATTACH_ITEM:
+            // An item in hand until the shot.
+            AttachLinkObject(AV_LINK_SHOT_ITEM, 0, AV_SHOT_ITEM_FILE, 0, 0);
+            break;
+        case TRIGGER_TYPE_SWING_SOUND:
+            SwingSound();
             break;
         case TRIGGER_TYPE_KNOCK_DOWN:
             if ((m_stateFlags & AV_STATE_FLAG_SPECIAL) && CurrentPriority() <= g_avAnimRows[AV_ANIM_GET_UP].priority)

@@ -3,6 +3,8 @@
 // the visible bars and the filters.
 
 #include "engine/present/avcharview.h"
+#include "engine/present/avcharghost.h"
+#include "engine/present/avlocal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +28,11 @@ constexpr float    AV_BAR_REBUILD_STEP    = 0.005f;
 constexpr float    AV_BAR_DISTANCE_MIN    = 100;
 constexpr float    AV_BAR_DISTANCE_MAX    = 3000;
 constexpr float    AV_BAR_RISE            = 16;  // over the model's top
+// Entering the water by the map's environment kind (0 to 3): the splash and
+// the ripples that stay around the character while it wades (0: none).
+constexpr uint32_t AV_WATER_SPLASH_FILES[] = { 9167, 51367, 74041, 153614 };
+constexpr uint32_t AV_WATER_RIPPLE_FILES[] = { 9168, 51368, 74042, 153615 };
+constexpr uint32_t AV_RIPPLE_CREATE_FLAGS  = 10;
 constexpr float    AV_BAR_SCALE_MARKED    = 2.25f;
 // A frame's model step stays below this many seconds.
 constexpr float    AV_STEP_MAX            = 9999.0f;
@@ -151,6 +158,30 @@ void CCharData::UpdateWater () {
         m_charFlags |= AV_CHAR_FLAG_DEEP_WATER;
     if (was && !(m_charFlags & AV_CHAR_FLAG_IN_WATER))
         EndWaterEffect();
+    if (!was && (m_charFlags & AV_CHAR_FLAG_IN_WATER) && (m_charFlags & AV_CHAR_FLAG_CONTROLLED))
+        EnterWater();
+}
+
+// Only the controlled character splashes in; its ripples wait for their file
+// and then stay as its water effect.
+void CCharData::EnterWater () {
+    const unsigned env = MapGetEnvKind();
+    if (env >= std::size(AV_WATER_SPLASH_FILES))
+        return;
+    if (AV_WATER_SPLASH_FILES[env])
+        SpawnGhost(AV_WATER_SPLASH_FILES[env], m_agentId);
+    if (!AV_WATER_RIPPLE_FILES[env])
+        return;
+    AvPendingGhost ripples;
+    ripples.agent       = m_agentId;
+    ripples.fileId      = AV_WATER_RIPPLE_FILES[env];
+    ripples.flags       = AV_SPAWN_FOLLOW;
+    ripples.duration    = INFINITY;
+    ripples.group       = (m_stateFlags & AV_STATE_FLAG_MOVING) ? AV_SEQ_RIPPLES_MOVING : AV_SEQ_RIPPLES_STILL;
+    ripples.createFlags = AV_RIPPLE_CREATE_FLAGS;
+    ripples.ghostFlags  = GHOST_FLAG_WATER_EFFECT;
+    ripples.target      = m_agentId;
+    QueuePendingGhost(ripples);
 }
 
 void CCharData::EndWaterEffect () {
@@ -252,7 +283,7 @@ bool CCharData::CollectModels (bool culled, float seconds, TArray<HGrModel> * mo
     // A stall or a resume from sleep must not end the program.
     if (!(step >= 0 && step < AV_STEP_MAX)) {
         if (!m_stepLogged)
-            LogPrintf(LOG_ERROR, "scale=%g elapsed=%g", m_animSpeed, seconds);
+            AvLogPrintf(LOG_ERROR, "scale=%g elapsed=%g", m_animSpeed, seconds);
         m_stepLogged = true;
         step         = step >= AV_STEP_MAX ? AV_STEP_MAX : 0;
     }

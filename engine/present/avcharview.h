@@ -55,6 +55,7 @@ enum : uint32_t {
     AV_CHAR_FLAG_POSE         = 0x40000,
     AV_CHAR_FLAG_SEQ_RESTART  = 0x100000,
     AV_CHAR_FLAG_SEQ_NEW      = 0x200000,
+    AV_CHAR_FLAG_CONTROLLED   = 0x400000,  // the camera follows it
 };
 
 enum : uint32_t {
@@ -115,6 +116,12 @@ struct AvOverheadBar {
 // Link objects: models hung on a character's model.
 constexpr unsigned AV_LINK_KINDS     = 11;
 constexpr unsigned AV_LINK_KEEP_NONE = AV_LINK_KINDS;
+// The sequence groups of the ripples around a wading character, standing
+// and moving.
+constexpr uint32_t AV_SEQ_RIPPLES_STILL  = 0xc45a93e0;
+constexpr uint32_t AV_SEQ_RIPPLES_MOVING = 0x58ef8db8;
+constexpr unsigned AV_LINK_SHOT_ITEM = 0;  // in hand from an attack's trigger 2 until its shot
+constexpr uint32_t AV_SHOT_ITEM_FILE = 8502;
 constexpr unsigned AV_LINK_AURA      = 1;
 constexpr unsigned AV_LINK_STATUS    = 6;
 enum : unsigned {
@@ -188,6 +195,7 @@ public:
     bool     UpdateShadow (float step);
     void     UpdateWater ();
     void     EndWaterEffect ();
+    void     EnterWater ();
     // The water-effect ghost's sequence, while in the water.
     void     PlayWaterEffect (uint32_t sequence);
     void     SetFade (float target, unsigned milliseconds);
@@ -236,9 +244,8 @@ public:
     void     RestartIdleTimer ();
     void     IdleVariation ();
 
-    // Queued work (avcharact.cpp) and timed triggers (avchartrig.cpp).
-    ActionChar * QueueAction (uint32_t code);
-    EffectChar * QueueEffect (uint32_t code);
+    // Queued work (avcharact.cpp, AvCharQueueAction and AvCharQueueEffect)
+    // and timed triggers (avchartrig.cpp).
     void         CompleteAction (ActionChar * action);
     void         SidelineAction (ActionChar * action, bool release);
     CTrigger *   AddTrigger (float delay, uint32_t type, uint32_t value, uint32_t key);
@@ -294,6 +301,9 @@ public:
 
     // Weapon trails (avchartrail.cpp) and effect ghosts (avcharghost.cpp).
     void         StartTrail (unsigned streakClass, float seconds);
+    // A new handle to the model a swing trails and sounds from.
+    HModel       TrailModel () const;
+    void         SwingSound ();
     // Action 11's missile, when its blow lands (avcharproj.cpp).
     void         LaunchProjectile (const ActionChar * action);
     uint32_t     ProjectileFile (uint32_t effect) const;
@@ -358,6 +368,9 @@ public:
     bool IsPlayer () const { return m_playerId != 0; }
     unsigned CurrentPriority () const { return m_animation < AV_ANIMS ? g_avAnimRows[m_animation].priority : 0; }
     bool IsDead () const { return (m_charFlags & AV_CHAR_FLAG_DEAD) != 0; }
+    void SetControlled (bool controlled) {
+        m_charFlags = controlled ? m_charFlags | AV_CHAR_FLAG_CONTROLLED : m_charFlags & ~AV_CHAR_FLAG_CONTROLLED;
+    }
     AvAnimData * AnimData () const { return m_animDataAlt ? m_animDataAlt : m_animData; }
 
     unsigned     m_animation    = AV_ANIM_NONE;
@@ -434,6 +447,11 @@ void AvCharDestroyRecords ();
 // UiMsgAgentFlagsChanged with the bits of CHAR_STATUS_UI_MASK.
 void AvCharTellStatus (unsigned agent, uint32_t status, uint32_t changed);
 CCharView * AvFindCharView (unsigned agent);
+// A record of the code on the view's action queue (and the shared sequence
+// queue), or on its effect queue, tied to the open context's newest action
+// of that code; the caller fills its values.
+IAgentView::ActionChar * AvCharQueueAction (CCharView * view, uint32_t code);
+IAgentView::EffectChar * AvCharQueueEffect (CCharView * view, uint32_t code);
 // Queues an effect with its values on the agent's view; nothing without one.
 void AvCharQueueEffectValues (unsigned agent, uint32_t code, std::initializer_list<uint32_t> values);
 // The view of agent 0, from map load to AvDestroyAll (null outside).

@@ -316,7 +316,7 @@ void AvGadgetAction (unsigned agent, uint32_t key, uint32_t value) {
     arrival->values[0]   = key;
     view->PendingTrigger(IAgentView::TRIGGER_TYPE_PROJECTILE_ARRIVAL)->actions.LinkTail(arrival);
     if (CCharView * placeholder = AvCharPlaceholder()) {
-        ActionChar * queued = placeholder->QueueAction(12);
+        ActionChar * queued = AvCharQueueAction(placeholder, 12);
         queued->values[0]   = key;
         queued->values[1]   = value;
     }

@@ -35,6 +35,8 @@ void AvItemLandDrops (unsigned dropper);
 // The character's pick-up event: its items leave.
 void AvItemPickupComplete (unsigned character);
 void AvItemDestroyAll ();
+// Whose items show their names follows the controlled agent.
+void AvItemRefreshNames ();
 
 void AvMannequinCollect (TArray<HGrModel> * models);
 void AvMannequinDestroyAll ();

@@ -89,6 +89,11 @@ bool TakePending (unsigned item) {
 
 class CItemView : public CAgentView {
 public:
+    void RefreshNameRule () {
+        const ItemData * data = ItemCliFindData(m_itemId);
+        SetFlag(AV_FLAG_NO_NAME, (data && (data->flags & ITEM_FLAG_NO_NAME)) || !IsFreeOrMine());
+    }
+
     CItemView (unsigned agent, unsigned itemId) : CAgentView(agent, AV_KIND_ITEM), m_itemId(itemId) {
         BuildModel();
         if (TakePending(agent))
@@ -256,10 +261,6 @@ private:
         RefreshNameRule();
     }
 
-    void RefreshNameRule () {
-        const ItemData * data = ItemCliFindData(m_itemId);
-        SetFlag(AV_FLAG_NO_NAME, (data && (data->flags & ITEM_FLAG_NO_NAME)) || !IsFreeOrMine());
-    }
 };
 
 CItemView * FindItem (unsigned agent) {
@@ -309,6 +310,13 @@ void AvItemPickupComplete (unsigned character) {
         }
         view->m_flags &= ~AV_FLAG_ITEM_PICKUP;
         ManagerRemoveView(view);
+    }
+}
+
+void AvItemRefreshNames () {
+    for (CAgentView * view : AvManagerGet().table) {
+        if (view && view->m_kind == AV_KIND_ITEM && (view->m_flags & AV_FLAG_ITEM_VISIBLE))
+            static_cast<CItemView *>(view)->RefreshNameRule();
     }
 }
 

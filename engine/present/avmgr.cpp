@@ -15,6 +15,7 @@
 #include "engine/present/av.h"
 #include "engine/present/avaction.h"
 #include "engine/present/avcharview.h"
+#include "engine/present/avgadget.h"
 
 namespace {
 
@@ -204,14 +205,34 @@ bool ManagerAgentsShown () {
     return s_avManager.hideCounter >= 0;
 }
 
+void ManagerSetControlled (unsigned agent, bool controlled) {
+    if (CAgentView * view = ManagerFindChar(agent))
+        static_cast<CCharView *>(view)->SetControlled(controlled);
+}
+
+// The camera on any character but the player's own is spectating.
 void ManagerSetControlledAgent (unsigned agent) {
     AvManager &    m   = s_avManager;
     const unsigned old = m.controlledAgent;
+    ManagerSetControlled(old, false);
+    ManagerSetControlled(agent, true);
     m.controlledAgent  = agent;
     m.controlledMarker = 0;
+    const CAgentView * view = ManagerFindChar(agent);
+    const bool         own  = view && (static_cast<const CCharView *>(view)->m_charFlags & AV_CHAR_FLAG_OWN);
+    m.flags = own ? m.flags & ~AV_MANAGER_FLAG_SPECTATING : m.flags | AV_MANAGER_FLAG_SPECTATING;
+    AvItemRefreshNames();
     for (unsigned id : { old, agent }) {
-        if (CAgentView * view = ManagerFindAgent(id))
-            ManagerApplyDisplayFilters(view);
+        if (CAgentView * other = ManagerFindAgent(id))
+            ManagerApplyDisplayFilters(other);
+    }
+}
+
+void ManagerEnumViews (uint32_t filter, TArray<unsigned> * agents) {
+    float bias;
+    for (CAgentView * view : s_avManager.table) {
+        if (view && view->MatchFilter(filter, &bias))
+            agents->Add(view->m_agentId);
     }
 }
 

@@ -69,7 +69,11 @@ void         ManagerUpdate (float seconds);
 void         ManagerCollectModels (float seconds, TArray<HGrModel> * models);
 unsigned     ManagerPickView (uint32_t filter, const MathVec2 & screenPoint);
 void         ManagerEnumViewsInRect (const MathRect & rect, uint32_t filter, TArray<unsigned> * agents);
+void         ManagerEnumViews (uint32_t filter, TArray<unsigned> * agents);
 void         ManagerSetControlledAgent (unsigned agent);
+// Tells the character view of the agent (when it has one) that the camera
+// follows it, or no longer does.
+void         ManagerSetControlled (unsigned agent, bool controlled);
 void         ManagerSetFocusPoint (const MathVec3 & point);
 void         ManagerApplyDisplayFilters (CAgentView * view);
 void         ManagerHideAgents ();

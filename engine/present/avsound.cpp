@@ -93,6 +93,13 @@ constexpr uint32_t AV_SOUND_EFFECT_FILES[AV_SOUND_EFFECTS] = { 230194 };
 
 FAvSoundPlay s_play = SndPlay3d;
 
+// The model's sound keys by index (AvSoundPlayModelKey).
+constexpr uint32_t AV_SOUND_MODEL_KEYS[AV_SOUND_KEYS] = { 0x300F0AA8, 0xC0933155, 0x9D240AA8,
+                                                          0x4FA575C2, 0x7F99CF5D, 0x3282286F };
+
+// The files a model lists under a key, between two calls.
+TArray<const wchar_t *> s_reusableFileArray;
+
 // Footstep keys by ((ground - 1) x 20 + (variant - 1) x 2 + foot). The model
 // files list their footstep sounds under these hashed names: the first two
 // are the stock ones, the others hash our content's names "footstep
@@ -178,6 +185,33 @@ void AvSoundSetPlayer (FAvSoundPlay play) {
 
 void AvSoundInit () {
     s_impacts = {};
+}
+
+void AvSoundShutdown () {
+    s_reusableFileArray.Destroy();
+}
+
+bool AvSoundPickFile (HModel model, uint32_t key, wchar_t path[]) {
+    ASSERT(!s_reusableFileArray.Count());
+    if (!model)
+        return false;
+    ModelGetFiles(model, key, &s_reusableFileArray);
+    const unsigned  count = s_reusableFileArray.Count();
+    const wchar_t * name  = count ? s_reusableFileArray[count > 1 ? RandomRange(0, count) : 0] : nullptr;
+    s_reusableFileArray.SetCount(0);
+    // Sounds are archive files: a longer name (a damaged list) names none.
+    if (!name || StrLen(name) >= FILE_ID_MAX_PATH)
+        return false;
+    StrCopy(path, name, FILE_ID_MAX_PATH);
+    return true;
+}
+
+HSound AvSoundPlayModelKey (HModel model, unsigned index, const MathVec3 & position, bool own) {
+    ASSERT(index < AV_SOUND_KEYS);
+    wchar_t path[FILE_ID_MAX_PATH];
+    if (!AvSoundPickFile(model, AV_SOUND_MODEL_KEYS[index], path))
+        return nullptr;
+    return s_play(path, own ? AV_PLAY_FLAGS_OWN : AV_PLAY_FLAGS, position, 0);
 }
 
 void AvSoundPlayImpact (HModel model, unsigned impactClass, uint32_t materials, const MathVec3 & position,

@@ -5,8 +5,9 @@
 #include "engine/model/modelinst.h"
 #include "engine/sound/snd.h"
 
-// The model's sound keys by index.
-constexpr unsigned AV_SOUND_KEYS = 6;
+// The model's sound keys by index: 5 the swing of a weapon (or a fist).
+constexpr unsigned AV_SOUND_KEYS      = 6;
+constexpr unsigned AV_SOUND_KEY_SWING = 5;
 
 // A random file of the model under the key of that index, at the position;
 // own: the controlled character's. The caller owns the handle; 0 without a
@@ -15,8 +16,8 @@ HSound AvSoundPlayModelKey (HModel model, unsigned index, const MathVec3 & posit
 // The whistle of a missile: at nine tenths of the way from the source to the
 // target, set to sound for the rest of the flight.
 void   AvSoundPlayArrow (float flightTime, const MathVec3 & source, const MathVec3 & target, bool own);
-// A random file of the model's list under the hashed key; false when it has
-// none.
+// A random file of the model's list under the hashed key (path holds
+// FILE_ID_MAX_PATH characters); false when it has none.
 bool   AvSoundPickFile (HModel model, uint32_t key, wchar_t path[]);
 
 // Tests wrap the sound layer's SndPlay3d to see which files play; null
@@ -24,8 +25,10 @@ bool   AvSoundPickFile (HModel model, uint32_t key, wchar_t path[]);
 using FAvSoundPlay = HSound (*)(const wchar_t path[], unsigned flags, const MathVec3 & position, float distance);
 void   AvSoundSetPlayer (FAvSoundPlay play);
 
-// At map load: the busy-fight count starts anew.
+// At map load: the busy-fight count starts anew; at AvDestroyAll the
+// scratch of the model file lookups goes.
 void   AvSoundInit ();
+void   AvSoundShutdown ();
 // A blow's impact: one of the target's material bits (AV_MATERIAL_*)
 // chosen at random picks the file of the impact class; class 0 asks the
 // attacker's model first. heavy: a heavy blow; fatal: the target's health

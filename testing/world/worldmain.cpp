@@ -13,6 +13,7 @@
 #include "client/item/itclimsg.h"
 #include "client/mission/msclimsg.h"
 #include "client/party/pyclimsg.h"
+#include "client/cinematic/ciclimsg.h"
 #include "client/comm/commclimsg.h"
 #include "client/net/cli/gcgame.h"
 #include "engine/agent/agmsg.h"
@@ -167,7 +168,8 @@ int main () {
     // modules that character creation talks to, of the party, through
     // which a new character travels from the creation map, and of the
     // agents, which bring the played character onto the map, and of the
-    // comm module, whose chat lines the world passes on.
+    // comm module, whose chat lines the world passes on, and of the
+    // cinematic client, which plays the marked spot's scene.
     GcAuthRegister();
     GcGameRegister();
     AgentMsgRegister();
@@ -176,6 +178,7 @@ int main () {
     MissionCliMsgRegister();
     PartyCliMsgRegister();
     CommCliMsgRegister();
+    CineCliMsgRegister();
     WorldPool<CMsgTestAuthServer> auth;
     WorldPool<CMsgTestGameServer> game;
     for (unsigned i = 0; i < WORLD_SERVERS; ++i) {

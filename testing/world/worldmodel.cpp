@@ -176,7 +176,8 @@ struct Model {
     std::vector<Bytes> cylinders, attach, bones, boneTracks, visTracks, seqs, deformers, texTracks, texTrackKeys;
     std::vector<Bytes> keyTracks[5];
     std::vector<uint32_t> eventTimes, eventKinds, soundKeys, spawnTimes, spawnNames;
-    std::vector<Bytes> soundEntries, soundFiles;
+    std::vector<Bytes> soundEntries;
+    std::vector<std::pair<uint32_t, uint32_t>> soundFiles;  // {kind, sound name index}
 
     std::vector<Bytes> outlines, solids;
 };
@@ -534,6 +535,9 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
             WorldPutU32(&b, bone);
         m->deformers.push_back(b);
     }
+    else if (kind == "soundfile") {
+        m->soundFiles.push_back({ f.U("kind"), f.U("sound") });
+    }
     else if (kind == "soundevent") {
         Bytes b;
         m->soundKeys.push_back(f.U("seq"));
@@ -542,13 +546,6 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
         WorldPutF32(&b, f.F("value"));
         PutZeros(&b, 6);
         m->soundEntries.push_back(b);
-    }
-    else if (kind == "soundfile") {
-        Bytes b;
-        WorldPutU32(&b, f.U("sound"));
-        WorldPutU32(&b, 0);
-        WorldPutU32(&b, f.U("kind"));
-        m->soundFiles.push_back(b);
     }
     else if (kind == "textrack") {
         const std::vector<uint32_t> t = f.UList("translations"), s = f.UList("scales");
@@ -904,9 +901,16 @@ Bytes Skeleton (const Model & m) {
         WorldPutU32(&b, key);
     for (const Bytes & entry : m.soundEntries)
         Append(&b, entry);
+    // The empty records have kind 0 and so come first; the loader looks the
+    // others up by kind.
     PutZeros(&b, 12 * m.soundRecords);
-    for (const Bytes & file : m.soundFiles)
-        Append(&b, file);
+    std::vector<std::pair<uint32_t, uint32_t>> files = m.soundFiles;
+    std::stable_sort(files.begin(), files.end(), [](const auto & a, const auto & b) { return a.first < b.first; });
+    for (const auto & file : files) {
+        WorldPutU32(&b, file.second);
+        WorldPutU32(&b, 0);
+        WorldPutU32(&b, file.first);
+    }
     for (const Bytes & t : m.texTracks)
         Append(&b, t);
     for (const Bytes & t : m.texTrackKeys)

@@ -33,7 +33,7 @@
 //   vistrack id= default= keys=t,...        event time= kind=
 //   sequence id= bank= start= end= first= last= loop= value=
 //   deformer seq= key= bones=b,...          soundevent seq= time= sound= value=
-//   soundfile sound= kind=                  a file reference after soundrecords= empty ones
+//   soundfile kind= sound=                  a sound name listed under a hashed key
 //   textrack hash= flags= translations=t,... scales=t,...
 //   colortrack|scaletrack|scalartrack|bytetrack|vectortrack hash= keys=t,... values=...
 //                                       per key: an ARGB word, a byte, a float or four floats

@@ -14,6 +14,7 @@
 // never held while a peer is.
 
 #include "testing/world/worldroom.h"
+#include "testing/world/worldcine.h"
 #include "testing/world/worlditems.h"
 #include "testing/world/worldvillager.h"
 #include "testing/world/worldwalk.h"
@@ -351,6 +352,18 @@ bool WorldRoomTake (WorldRoom & room, WorldRoomMember * self, float x, float y) 
     return false;
 }
 
+// Each player's agent on the marked spot gets its cinematic.
+void WorldRoomStepSpot (WorldRoom & room) {
+    for (WorldRoomMember & member : room.members) {
+        if (!member.entered)
+            continue;
+        float x, y;
+        WorldRoomAt(member.track, room.clock, &x, &y);
+        for (WorldRoomOut & out : WorldCineStep(member.player, x, y, room.clock))
+            member.out.push_back(std::move(out));
+    }
+}
+
 // The room's thread: a tick of the clock every WORLD_ROOM_TICK_MS, and what
 // the hooks queued as soon as they queue it. A connection that ended
 // leaves the map.
@@ -372,6 +385,7 @@ void WorldRoomRun () {
                 WorldRoomStepWalks(room);
                 room.clock += WORLD_ROOM_TICK_MS;
                 WorldRoomToAll(room, { { WORLD_ROOM_REPLY_TIME, WORLD_ROOM_TICK_MS }, {}, {} });
+                WorldRoomStepSpot(room);
             }
             for (WorldRoomMember & member : room.members) {
                 batches.push_back({ member.peer, member.connection, std::move(member.out) });
@@ -396,6 +410,7 @@ void WorldRoomRun () {
                     const bool     entered = it->entered;
                     const uint32_t agent   = it->player;
                     room.members.erase(it);
+                    WorldCineForget(agent);
                     if (entered)
                         WorldRoomToAll(room, { { WORLD_ROOM_REPLY_REMOVE, agent }, {}, {} });
                     break;
@@ -466,6 +481,7 @@ void WorldRoomEnter (CMsgTestPeer & peer, const std::wstring & character, uint32
                   WORLD_ROOM_VILLAGER_PACE, now);
     for (WorldRoomOut & message : WorldItemsOut())
         out.push_back(std::move(message));
+    out.push_back(WorldCineMarkerOut());
     out.push_back({ { WORLD_ROOM_REPLY_OPENED }, {}, {} });
     WorldPrint(L"game: player %u, %s, on the map at %g, %g", self->player, character.c_str(), self->track.x,
                self->track.y);

@@ -340,6 +340,7 @@ TEST_F(CharCli, MannequinAndTargetRowsReachThePresentation) {
     EXPECT_EQ(3u, log.Count(L"Mannequin slot 64 past 64: dropped"));
     EXPECT_TRUE(Receive({ 171, 40, 0 }));
     EXPECT_TRUE(Receive({ 171, 41, 1 }));
+    EXPECT_TRUE(Receive({ 140, 5, std::bit_cast<uint32_t>(-100.0f), zero, 4, 7, 8, 9, (uintptr_t) L"Flag" }));
     EXPECT_TRUE(Receive({ 172, 5, 0 }));
     EXPECT_EQ(0u, AvSelectGetManual()) << "agent 41 has no view to select";
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { UI_MSG_CONTROLLED_AGENT_CHANGED, 40 },

@@ -203,6 +203,10 @@ bool DownloadIsEnabled () {
     return !s_api.disabled;
 }
 
+bool DownloadIsSuspended () {
+    return s_api.suspended;
+}
+
 void DownloadRequestManifests () {
     DownloadSubmitBatch();
     DnApiCancelAndFree(s_api.manifests);

@@ -39,6 +39,11 @@ struct GmCamera {
     MathVec3 eye           = { 0, -GM_CAMERA_DISTANCE, -GM_CAMERA_HEIGHT };
     MathVec3 target        = { 0, 0, -GM_CAMERA_TARGET_HEIGHT };
     uint32_t modes         = 0;
+    // A cinematic's camera, in place of the game camera while it runs.
+    bool     cinematic       = false;
+    MathVec3 cinematicEye    = {};
+    MathVec3 cinematicTarget = {};
+    float    cinematicFov    = GM_CAMERA_FOV_DEFAULT;
 };
 
 GmCamera s_gmCamera;
@@ -51,7 +56,7 @@ void GmApiSetCameraFov (float degrees) {
 }
 
 float GmApiGetCameraFov () {
-    return s_gmCamera.fov;
+    return s_gmCamera.cinematic ? s_gmCamera.cinematicFov : s_gmCamera.fov;
 }
 
 void GmApiSetCameraRotationSpeed (float speed) {
@@ -94,8 +99,21 @@ void GmApiCameraOrbit (float turn, float tilt, float zoom) {
 
 void GmApiGetCamera (MathVec3 * eye, MathVec3 * target) {
     ASSERT(eye && target);
-    *eye    = s_gmCamera.eye;
-    *target = s_gmCamera.target;
+    *eye    = s_gmCamera.cinematic ? s_gmCamera.cinematicEye : s_gmCamera.eye;
+    *target = s_gmCamera.cinematic ? s_gmCamera.cinematicTarget : s_gmCamera.target;
+}
+
+// A script's field of view outside the game camera's range keeps the last.
+void GmApiSetCinematicCamera (const MathVec3 & eye, const MathVec3 & target, float fov) {
+    s_gmCamera.cinematic       = true;
+    s_gmCamera.cinematicEye    = eye;
+    s_gmCamera.cinematicTarget = target;
+    if (fov > 0 && fov < 180)
+        s_gmCamera.cinematicFov = fov;
+}
+
+void GmApiEndCinematicCamera () {
+    s_gmCamera.cinematic = false;
 }
 
 CodedText GmApiSkillDescription (unsigned skillId, unsigned concise) {
@@ -135,7 +153,7 @@ unsigned GmApiMissionTravelKind (unsigned missionId) {
 void GmCamGetView (MathVec3 * eye, MathVec3 * target, float * fov) {
     ASSERT(fov);
     GmApiGetCamera(eye, target);
-    *fov = s_gmCamera.fov;
+    *fov = GmApiGetCameraFov();
 }
 
 void GmCamGetViewVector (MathVec3 * vector, unsigned kind) {

@@ -26,8 +26,12 @@ void  GmApiCameraFromMapPoint (const MapPoint & point, float angle, MathVec3 * e
 // Moves the game camera with the point it follows (a character's feet),
 // keeping its distance and angle.
 void  GmApiCameraFollow (const MathVec3 & point);
-// The game camera; up is -z.
+// The game camera; up is -z. While a cinematic holds the view, its camera.
 void  GmApiGetCamera (MathVec3 * eye, MathVec3 * target);
+// A cinematic's camera (field of view in degrees) in the game camera's place
+// until it ends; the game camera keeps its own place for after.
+void  GmApiSetCinematicCamera (const MathVec3 & eye, const MathVec3 & target, float fov);
+void  GmApiEndCinematicCamera ();
 // Turns the game camera about the point it looks at by turn radians in the
 // map plane and raises it by tilt radians, and brings it nearer by zoom;
 // never so near, so far, so low or so steep that the character it follows

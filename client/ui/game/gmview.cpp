@@ -20,6 +20,9 @@
 #include "client/ui/uigame.h"
 #include "client/ui/uiicon.h"
 #include "client/ui/uiroot.h"
+#include "client/cinematic/cinecli.h"
+#include "client/cinematic/cicliui.h"
+#include "base/rtl/prop.h"
 #include "engine/agent/agdef.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frdraw.h"
@@ -28,6 +31,8 @@
 #include "engine/map/map.h"
 #include "engine/model/model.h"
 #include "engine/present/av.h"
+
+#include <numbers>
 
 namespace {
 
@@ -38,14 +43,42 @@ void GmViewAnswerCustomize (FrameId frameId, UiMsgHudCustomizeBegin * record) {
     *record = { frameId, 0, nullptr, nullptr, nullptr, GM_HUD_OVERLAY_CHILD_FIRST };
 }
 
+constexpr float GM_VIEW_DEGREES_PER_RADIAN = 180 / std::numbers::pi_v<float>;
+
+// A running cinematic moves on with the frame and holds the view's camera
+// until it ends; the game camera keeps following meanwhile.
+void GmViewCinematicUpdate (float seconds) {
+    if (!PropGet(PROP_SLOT_CINEMATIC) || !CineCliIsRunning()) {
+        GmApiEndCinematicCamera();  // one reset with the map leaves no camera
+        return;
+    }
+    MathVec3 eye, target;
+    float    fov   = 0;
+    unsigned flags = 0;
+    CineCliUpdate(seconds, &eye, &target, &fov, &flags);
+    if (flags & CINE_CLI_ENDED)
+        GmApiEndCinematicCamera();
+    else
+        GmApiSetCinematicCamera(eye, target, fov * GM_VIEW_DEGREES_PER_RADIAN);
+}
+
+// The cinematic starts from the game camera.
+void GmViewAnswerCinematicCamera (const UiMsgCinematicCamera & msg) {
+    float fov = 0;
+    GmCamGetView(msg.eye, msg.target, &fov);
+    *msg.fov = fov / GM_VIEW_DEGREES_PER_RADIAN;
+}
+
 // While the view lives it runs the per-frame services in the root's place,
-// then moves the agents and the camera with the character it follows.
+// then moves the agents, a running cinematic and the camera with the
+// character it follows.
 void GmViewUpdate (const FrameMsgUpdate & update) {
     UiRootRunServices(update);
     if (!MapIsCreated())
         return;
     GmViewMoveUpdate(update.raw);
     AvUpdate(update.raw);
+    GmViewCinematicUpdate(update.raw);
     const unsigned followed = AvGetCameraAgent();
     if (!followed || !AgentIsValid(followed))
         return;
@@ -98,6 +131,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             FrameRegisterMsg(hdr.frameId, UI_MSG_HUD_CUSTOMIZE_BEGIN);
             FrameRegisterMsg(hdr.frameId, UI_MSG_DIALOG_MOVED);
             FrameRegisterMsg(hdr.frameId, UI_MSG_GAME_SELECT);
+            FrameRegisterMsg(hdr.frameId, UI_MSG_CINEMATIC_CAMERA);
             FrameRegisterMsg(hdr.frameId, UI_MSG_LEAVE_GAME);
             FrameRegisterMsg(hdr.frameId, FRAME_MSG_UPDATE);
             GmViewRouteRegister(hdr.frameId);
@@ -159,6 +193,9 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             return 1;
         case UI_MSG_GAME_SELECT:
             GmViewSelect(*(const UiMsgGameSelect *) msg);
+            return 1;
+        case UI_MSG_CINEMATIC_CAMERA:
+            GmViewAnswerCinematicCamera(*(const UiMsgCinematicCamera *) msg);
             return 1;
         case FRAME_MSG_UPDATE:
             GmViewUpdate(*(const FrameMsgUpdate *) msg);

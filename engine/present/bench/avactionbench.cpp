@@ -38,18 +38,18 @@ void Factory (unsigned, uint32_t, FAgentNotify * notifyProc, void ** userData) {
 unsigned Burst (unsigned id) {
     CCharView *    view   = AvFindCharView(id);
     const unsigned target = id % VIEWS + 1;
-    view->QueueAction(3)->values[0] = target;
-    view->QueueAction(0);
+    AvCharQueueAction(view, 3)->values[0] = target;
+    AvCharQueueAction(view, 0);
     AvActionContextSet(0, id);
     CCharView * struck = AvFindCharView(target);
-    struck->QueueEffect(2)->values[0] = id;
-    EffectChar * bar = struck->QueueEffect(16);
+    AvCharQueueEffect(struck, 2)->values[0] = id;
+    EffectChar * bar = AvCharQueueEffect(struck, 16);
     bar->values[0]   = AV_CHAR_STAT_HEALTH;
     bar->values[1]   = std::bit_cast<uint32_t>(-0.01f);
     AvActionContextSet(0, 0);
-    view->QueueAction(1);
-    view->QueueAction(24)->values[0] = std::bit_cast<uint32_t>(0.05f);
-    view->QueueAction(25)->values[1] = 1;
+    AvCharQueueAction(view, 1);
+    AvCharQueueAction(view, 24)->values[0] = std::bit_cast<uint32_t>(0.05f);
+    AvCharQueueAction(view, 25)->values[1] = 1;
     return 5;
 }
 

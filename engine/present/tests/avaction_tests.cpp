@@ -75,7 +75,7 @@ TEST_F(AvActionTest, ViewTriggersKeepTheirStateBitsWhileActionsWait) {
     EXPECT_FALSE(view->FindTrigger(TRIGGER_TYPE_ATTACK_START));
 
     CTrigger *   held   = view->AddTrigger(1, TRIGGER_TYPE_SEQUENCE_END, 0, 0);
-    ActionChar * action = view->QueueAction(1);
+    ActionChar * action = AvCharQueueAction(view, 1);
     view->AddTrigger(1, TRIGGER_TYPE_SEQUENCE_END, 0, 0);
     held->actions.LinkTail(action);
     view->CancelTriggers(TRIGGER_TYPE_SEQUENCE_END);
@@ -97,10 +97,10 @@ TEST_F(AvActionTest, CallbacksWaitForEveryEarlierActionOnEveryView) {
 
     CCharView *  first  = Char(4);
     CCharView *  second = Char(5);
-    ActionChar * attack = first->QueueAction(1);
-    ActionChar * skill  = second->QueueAction(18);
+    ActionChar * attack = AvCharQueueAction(first, 1);
+    ActionChar * skill  = AvCharQueueAction(second, 18);
     AvCharQueueCallback(RunAndQueueB);
-    ActionChar * later = first->QueueAction(24);
+    ActionChar * later = AvCharQueueAction(first, 24);
     first->CompleteAction(attack);
     EXPECT_TRUE(s_ran.empty()) << "the second view still holds one";
     second->SidelineAction(skill, true);
@@ -113,7 +113,7 @@ TEST_F(AvActionTest, CallbacksWaitForEveryEarlierActionOnEveryView) {
     EXPECT_FALSE(second->m_actionSidelineQueue.Head());
 
     // A view that goes with queued work drops it and lets the callbacks run.
-    first->QueueAction(0);
+    AvCharQueueAction(first, 0);
     AvCharQueueCallback(RunA);
     AvDestroyView(4);
     EXPECT_EQ((std::vector<std::string>{ "A", "B", "A" }), s_ran);
@@ -124,17 +124,17 @@ TEST_F(AvActionTest, CallbacksWaitForEveryEarlierActionOnEveryView) {
 TEST_F(AvActionTest, EffectsTieToTheNewestActionOfTheContext) {
     CCharView *  attacker = Char(4);
     CCharView *  target   = Char(5);
-    ActionChar * older    = attacker->QueueAction(0);
-    ActionChar * newer    = attacker->QueueAction(0);
-    attacker->QueueAction(24);
+    ActionChar * older    = AvCharQueueAction(attacker, 0);
+    ActionChar * newer    = AvCharQueueAction(attacker, 0);
+    AvCharQueueAction(attacker, 24);
 
-    EXPECT_FALSE(target->QueueEffect(2)->action);
+    EXPECT_FALSE(AvCharQueueEffect(target, 2)->action);
     AvActionContextSet(0, 4);
-    EffectChar * damage = target->QueueEffect(2);
+    EffectChar * damage = AvCharQueueEffect(target, 2);
     EXPECT_EQ(newer, damage->action);
     EXPECT_EQ(damage, newer->effects.Head());
     AvActionContextSet(1, 4);
-    EXPECT_FALSE(target->QueueEffect(2)->action) << "no action of that code";
+    EXPECT_FALSE(AvCharQueueEffect(target, 2)->action) << "no action of that code";
     AvActionContextSet(0, 0);
 
     // Completing the action frees the effect to run on its own.
@@ -147,7 +147,7 @@ TEST_F(AvActionTest, EffectsTieToTheNewestActionOfTheContext) {
 // one among them) and leaves the triggers their handlers add.
 TEST_F(AvActionTest, FlushFiresOrCancelsEachTriggerPresentAtItsStart) {
     CCharView *  view   = Char(4);
-    ActionChar * action = view->QueueAction(0);
+    ActionChar * action = AvCharQueueAction(view, 0);
     view->SidelineAction(action, false);
     view->AddTrigger(0.5f, TRIGGER_TYPE_BLOW, 0, 0)->actions.LinkTail(action);
     view->AddTrigger(5, TRIGGER_TYPE_IDLE, 0, 0);
@@ -165,8 +165,8 @@ TEST_F(AvActionTest, FlushFiresOrCancelsEachTriggerPresentAtItsStart) {
 // impact hands its actions to the blow, which completes them.
 TEST_F(AvActionTest, HitsWaitForTheImpactAndCompleteWithTheBlow) {
     CCharView * view = Char(4);
-    view->QueueAction(0);   // attack hit: waits for the impact
-    view->QueueAction(1);   // attack end: waits for the end
+    AvCharQueueAction(view, 0);   // attack hit: waits for the impact
+    AvCharQueueAction(view, 1);   // attack end: waits for the end
     AvCharQueueCallback(RunA);
     AvUpdate(0.125f);
     EXPECT_FALSE(view->m_actionQueue.Head());
@@ -183,9 +183,9 @@ TEST_F(AvActionTest, HitsWaitForTheImpactAndCompleteWithTheBlow) {
 // projectile key waits for its own arrival.
 TEST_F(AvActionTest, FlushLeavesEveryQueueEmpty) {
     CCharView * view = Char(4);
-    view->QueueAction(12)->values[0] = 7;
-    view->QueueAction(17);
-    view->QueueAction(18);
+    AvCharQueueAction(view, 12)->values[0] = 7;
+    AvCharQueueAction(view, 17);
+    AvCharQueueAction(view, 18);
     view->AddTrigger(30, TRIGGER_TYPE_IDLE, 0, 0);
     AvCharQueueCallback(RunA);
     view->DispatchActions();
@@ -206,7 +206,7 @@ TEST_F(AvActionTest, BurstsPlayOverFramesAndCongestionIsLifted) {
     CTestLogLines log;
     CCharView *   view = Char(4);
     for (unsigned i = 0; i < 1000; ++i)
-        view->QueueAction(24)->values[0] = std::bit_cast<uint32_t>((float) i);
+        AvCharQueueAction(view, 24)->values[0] = std::bit_cast<uint32_t>((float) i);
     AvUpdate(0.125f);
     EXPECT_TRUE(view->m_actionQueue.Head());
     AvUpdate(0.125f);
@@ -215,7 +215,7 @@ TEST_F(AvActionTest, BurstsPlayOverFramesAndCongestionIsLifted) {
     EXPECT_TRUE(std::isinf(AvActionTakeActivationOverride()));
     EXPECT_EQ(1u, log.Count(L"bound reached"));
 
-    view->QueueAction(24);
+    AvCharQueueAction(view, 24);
     view->m_stateFlags |= AV_STATE_FLAG_BUSY;
     AvUpdate(6);
     EXPECT_TRUE(view->m_actionQueue.Head());
@@ -232,7 +232,7 @@ TEST_F(AvActionTest, AStalledSequenceQueueFlushesTheViews) {
     CTestLogLines log;
     CCharView *   view = Char(4);
     view->AddTrigger(100, TRIGGER_TYPE_IMPACT, 0, 0);
-    view->QueueAction(0);
+    AvCharQueueAction(view, 0);
     AvCharQueueCallback(RunA);
     AvUpdate(0.125f);
     AvUpdate(20);
@@ -250,19 +250,19 @@ TEST_F(AvActionTest, EffectsRunFreeAtOnceAndTiedAtTheBlow) {
     CCharView *   attacker = Char(4);
     CCharView *   target   = Char(5);
     auto fill = [&] (float fraction) {
-        EffectChar * effect = target->QueueEffect(12);
+        EffectChar * effect = AvCharQueueEffect(target, 12);
         effect->values[0]   = AV_CHAR_STAT_HEALTH;
         effect->values[1]   = std::bit_cast<uint32_t>(fraction);
         return effect;
     };
     const IAgentView::CharBar & health = target->m_dataVisible.bars[AV_CHAR_STAT_HEALTH];
     fill(0.75f);
-    target->QueueEffect(12)->values[0] = AV_CHAR_BARS;
+    AvCharQueueEffect(target, 12)->values[0] = AV_CHAR_BARS;
     AvUpdate(0.125f);
     EXPECT_FLOAT_EQ(0.75f, health.fillA) << "no context: runs at once";
     EXPECT_EQ(1u, log.Count(L"names bar"));
 
-    attacker->QueueAction(0);
+    AvCharQueueAction(attacker, 0);
     AvActionContextSet(0, 4);
     EffectChar * hit = fill(0.5f);
     AvActionContextSet(0, 0);
@@ -279,9 +279,9 @@ TEST_F(AvActionTest, EffectsRunFreeAtOnceAndTiedAtTheBlow) {
 TEST_F(AvActionTest, FlushShowsTheEffectsTiedToAWaitingHit) {
     CCharView * attacker = Char(4);
     CCharView * target   = Char(5);
-    attacker->QueueAction(0);
+    AvCharQueueAction(attacker, 0);
     AvActionContextSet(0, 4);
-    EffectChar * hit = target->QueueEffect(12);
+    EffectChar * hit = AvCharQueueEffect(target, 12);
     hit->values[0]   = AV_CHAR_STAT_HEALTH;
     hit->values[1]   = std::bit_cast<uint32_t>(0.25f);
     AvActionContextSet(0, 0);

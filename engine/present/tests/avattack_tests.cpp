@@ -114,8 +114,8 @@ protected:
 TEST_F(AvAttackTest, AttacksLandTheirImpactAtHalfTheDuration) {
 
     CCharView * slow = Fighter("avattackslow", 70000, 0);
-    slow->QueueAction(3);
-    slow->QueueAction(0);
+    AvCharQueueAction(slow, 3);
+    AvCharQueueAction(slow, 0);
     Pump();
     EXPECT_EQ(41u, slow->m_animation);
     EXPECT_EQ(IndexOf(Seq(GROUP_ATTACK)), slow->m_seqIndex);
@@ -133,7 +133,7 @@ TEST_F(AvAttackTest, AttacksLandTheirImpactAtHalfTheDuration) {
 
     CCharView * quick = Fighter("avattackquick", 30000, 0);
     const double start = AvTriggerClock();
-    quick->QueueAction(3);
+    AvCharQueueAction(quick, 3);
     Pump();
     EXPECT_EQ(35u, quick->m_animation) << "the attack stance waits";
     Timeline pending = Pending(quick, { TRIGGER_TYPE_SWING_SOUND, TRIGGER_TYPE_IMPACT, TRIGGER_TYPE_BLOW,
@@ -161,7 +161,7 @@ TEST_F(AvAttackTest, AttacksLandTheirImpactAtHalfTheDuration) {
 TEST_F(AvAttackTest, QuickAttacksEndAndUntimedOnesStillComplete) {
     CTestLogLines log;
     CCharView *   view = Fighter("avattacknext", 70000, 0);
-    view->QueueAction(3)->values[3] = 1;
+    AvCharQueueAction(view, 3)->values[3] = 1;
     Pump();
     EXPECT_EQ(42u, view->m_animation);
     ExpectTimeline({ { TRIGGER_TYPE_SWING_SOUND, 0.4f },
@@ -174,7 +174,7 @@ TEST_F(AvAttackTest, QuickAttacksEndAndUntimedOnesStillComplete) {
     AvDestroyView(4);
 
     CCharView * untimed = Char(5);
-    untimed->QueueAction(3);
+    AvCharQueueAction(untimed, 3);
     Pump();
     EXPECT_FALSE(untimed->m_actionQueue.Head());
     EXPECT_TRUE(Pending(untimed, { TRIGGER_TYPE_SWING_SOUND, TRIGGER_TYPE_IMPACT, TRIGGER_TYPE_BLOW,
@@ -191,8 +191,8 @@ TEST_F(AvAttackTest, CastsTimeTheirEventToTheActivation) {
     CCharView * view  = Fighter("avcast", 50000, 30000);
 
     const unsigned standing = view->m_animation;
-    view->QueueAction(24)->values[0] = std::bit_cast<uint32_t>(0.05f);
-    view->QueueAction(25)->values[1] = 7;
+    AvCharQueueAction(view, 24)->values[0] = std::bit_cast<uint32_t>(0.05f);
+    AvCharQueueAction(view, 25)->values[1] = 7;
     Pump();
     ExpectTimeline({ { TRIGGER_TYPE_BLOW, 0.05f } }, Pending(view, { TRIGGER_TYPE_BLOW, TRIGGER_TYPE_CAST_START }));
     EXPECT_EQ(standing, view->m_animation) << "too short to show";
@@ -206,7 +206,7 @@ TEST_F(AvAttackTest, CastsTimeTheirEventToTheActivation) {
     EXPECT_FALSE(view->FindTrigger(TRIGGER_TYPE_BLOW));
 
     const double start = AvTriggerClock();
-    view->QueueAction(25)->values[1] = 7;
+    AvCharQueueAction(view, 25)->values[1] = 7;
     Pump();
     EXPECT_EQ(36u, view->m_animation) << "the cast stance waits";
     const CTrigger * cast = view->FindTrigger(TRIGGER_TYPE_CAST_START);
@@ -224,9 +224,9 @@ TEST_F(AvAttackTest, CastsTimeTheirEventToTheActivation) {
 TEST_F(AvAttackTest, StopsCancelTheSwingAndTellWhichSkillStopped) {
     ModelPreloadProbe archive;  // the stops' ghost is an archive file, here an unreadable one
     CCharView * view = Fighter("avattackstop", 30000, 0);
-    view->QueueAction(3);
+    AvCharQueueAction(view, 3);
     Pump();
-    view->QueueAction(2);
+    AvCharQueueAction(view, 2);
     Pump();
     EXPECT_TRUE(Pending(view, { TRIGGER_TYPE_SWING_SOUND, TRIGGER_TYPE_IMPACT, TRIGGER_TYPE_BLOW,
                                 TRIGGER_TYPE_ATTACK_START }).empty());
@@ -234,10 +234,10 @@ TEST_F(AvAttackTest, StopsCancelTheSwingAndTellWhichSkillStopped) {
     EXPECT_EQ(view->StanceAnimation(), view->m_animation);
     EXPECT_TRUE(s_stops.empty());
 
-    view->QueueAction(3);
+    AvCharQueueAction(view, 3);
     Pump();
     view->m_skillId = 9;
-    view->QueueAction(19);
+    AvCharQueueAction(view, 19);
     Pump();
     EXPECT_FALSE(view->FindTrigger(TRIGGER_TYPE_BLOW));
     ASSERT_EQ(1u, s_stops.size());

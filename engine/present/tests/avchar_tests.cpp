@@ -1,4 +1,5 @@
 #include "engine/present/tests/avchartest.h"
+#include "engine/present/avlocal.h"
 
 #include "engine/present/avchar.h"
 #include "engine/present/avteam.h"
@@ -404,6 +405,7 @@ TEST_F(AvCharViewTest, NameColorsByAllegianceOutpostAndTeam) {
         s_world.map            = c.map;
         s_world.ownPlayer      = 5;
         s_world.missionFlags   = c.flags;
+        AvMapInit();
         s_world.teamCount      = c.teams;
         s_world.playerNameWord = c.word;
         CCharView * view       = Char(20, 0, c.who == OWN ? 5 : c.who == OTHER ? 6 : 0);
@@ -462,7 +464,7 @@ TEST_F(AvCharViewTest, StatusDeathAndResurrection) {
     view->m_dataVisible.status = CHAR_STATUS_DEAD;
     view->m_dataVisible.bars[AV_CHAR_STAT_HEALTH].fillB = 0.5f;
     view->SetVisibleStatus(0);
-    EXPECT_EQ(1u, log.Count(L"Health non-zero on resurrect")) << "logged and carried out";
+    EXPECT_EQ(1u, AvTestCodedLines(log, L"Health non-zero on resurrect")) << "logged and carried out";
     EXPECT_EQ(34u, view->m_animation);
 
     // Gaining and losing a status bit plays its animation.
@@ -537,6 +539,7 @@ TEST_F(AvCharViewTest, NamesCarryTheGuildTagAndTitle) {
     EXPECT_EQ(0xC0FF0000u, art.color);
     EXPECT_EQ(1u, art.art);
     s_world.missionFlags = AV_MISSION_FLAG_TEAM_COLORS;
+    AvMapInit();
     npc->GetSelectArt(false, &art);
     EXPECT_EQ(0x60FF0000u, art.color);
     EXPECT_EQ(0u, art.art) << "a foe in a team game";

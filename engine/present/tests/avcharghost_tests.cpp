@@ -54,7 +54,7 @@ TEST_F(AvCharGhostTest, AGhostWaitsForItsFile) {
     HoldFiles(&probe, { 151825 });
     WriteModel(151825);
     CCharView *  view   = Char(4);
-    ActionChar * action = view->QueueAction(7);
+    ActionChar * action = AvCharQueueAction(view, 7);
     action->values[1]   = 9;
     view->PumpActions();
     ASSERT_EQ(1u, AvCharPendingGhostCount());
@@ -71,7 +71,7 @@ TEST_F(AvCharGhostTest, AGhostWaitsForItsFile) {
 
     s_ghostTestFilesReady = false;
     HoldFiles(&probe, { 344776 });
-    ActionChar * emote = view->QueueAction(8);
+    ActionChar * emote = AvCharQueueAction(view, 8);
     emote->values[1]   = 1;
     view->PumpActions();
     EXPECT_EQ(1u, AvCharPendingGhostCount());
@@ -92,14 +92,14 @@ TEST_F(AvCharGhostTest, CastsShowTheirSkillsEffects) {
     HoldFiles(&probe, { long27, own, mark });
 
     CCharView *  player = Char(4, 0, 7);
-    ActionChar * cast   = player->QueueAction(25);
+    ActionChar * cast   = AvCharQueueAction(player, 25);
     cast->values[1]     = 1;
     player->PumpActions();
     EXPECT_EQ(2u, AvCharPendingGhostCount()) << "the long cast's ghost and the skill's effect";
     EXPECT_EQ(0u, AvGhostCount()) << "no other file";
 
     CCharView *  monster = Char(5);
-    ActionChar * attack  = monster->QueueAction(21);
+    ActionChar * attack  = AvCharQueueAction(monster, 21);
     attack->values[2]    = 2;
     monster->PumpActions();
     EXPECT_EQ(3u, AvCharPendingGhostCount()) << "the attack skill's mark";

@@ -46,6 +46,7 @@ struct AvCharTestWorld {
     std::set<unsigned>                       flagPrefs;  // the flag preferences set
     bool                                     alternateContent = false;
     std::vector<std::array<unsigned, 2>>     reports;  // targets reported: {current, marked}
+    std::map<unsigned, AvMarkerPoint>        markers;
 };
 
 class AvCharTest : public AvTest {
@@ -180,6 +181,11 @@ private:
     static uint32_t FlagPref (unsigned id) { return s_world.flagPrefs.count(id); }
     static bool Alternate () { return s_world.alternateContent; }
     static void Report (unsigned current, unsigned marked) { s_world.reports.push_back({ current, marked }); }
+    static bool Marker (unsigned marker, AvMarkerPoint * out) {
+        const auto found = s_world.markers.find(marker);
+        *out             = found != s_world.markers.end() ? found->second : AvMarkerPoint{};
+        return found != s_world.markers.end();
+    }
     static const uint32_t * Cape (unsigned guild) {
         const auto found = s_world.capes.find(guild);
         return found != s_world.capes.end() ? found->second.data() : nullptr;
@@ -189,5 +195,5 @@ private:
                                          Nobody,    Friendly,       MissionFlags, TeamCount, TeamColor, PlayerNameWord,
                                          Name,      GuildTag,       GuildFlag, GuildCount, OwnGuild,  NameOverride,
                                          TitleLine, Skill,          StreakClass, Observer, HeldItem, Look, EnumPref, Cape, MissionId, Alternate,
-                                         MissionWord, FlagPref, Report };
+                                         MissionWord, FlagPref, Report, Marker };
 };

@@ -1,6 +1,7 @@
 #include "engine/present/tests/avchartest.h"
 
 #include "engine/present/avchar.h"
+#include "engine/present/avcharghost.h"
 #include "engine/present/avfootprint.h"
 #include "engine/present/avghost.h"
 #include "engine/present/tests/avqueuetest.h"
@@ -163,7 +164,7 @@ TEST_F(AvForwardTest, DeathPlaysWhenTheQueueReachesIt) {
     EXPECT_TRUE(victim->IsDead());
     EXPECT_EQ(62u, victim->m_animation);
 
-    victim->QueueAction(5);
+    AvCharQueueAction(victim, 5);
     victim->FollowUp(62);
     EXPECT_FALSE(victim->m_actionQueue.Head());
 }
@@ -308,6 +309,42 @@ TEST_F(AvForwardTest, TheWaterEffectEndsOutOfTheWaterAndAtDeath) {
         AvDestroyView(4);
     }
     HandleClose(model);
+}
+
+// The controlled character entering the water splashes and waits for its
+// ripples, which then play as its water effect; others only wade.
+TEST_F(AvForwardTest, TheControlledCharacterEnteringTheWaterSplashesAndTakesRipples) {
+    // The map's water is of kind 1; its splash and ripple files are stored
+    // but not yet ready, so both wait.
+    ASSERT_EQ(1u, MapGetEnvKind());
+    WriteModel(51367);
+    WriteModel(51368);
+    const float level = MapGetWaterLevel();
+    for (const bool controlled : { false, true }) {
+        CCharView * view = Char(4);
+        if (controlled)
+            AvSetControlledAgent(4);
+        view->m_position.z = level - 10;
+        view->UpdateWater();
+        const unsigned before = AvCharPendingGhostCount();
+        view->m_position.z = level + 10;
+        view->UpdateWater();
+        ASSERT_EQ(before + (controlled ? 2u : 0u), AvCharPendingGhostCount()) << controlled;
+        view->UpdateWater();
+        EXPECT_EQ(before + (controlled ? 2u : 0u), AvCharPendingGhostCount()) << "only on entering";
+        if (controlled) {
+            const AvPendingGhost * ripples = AvCharPendingGhostGet(AvCharPendingGhostCount() - 1);
+            ASSERT_TRUE(ripples);
+            EXPECT_EQ(GHOST_FLAG_WATER_EFFECT, ripples->ghostFlags);
+            EXPECT_EQ(AV_SEQ_RIPPLES_STILL, ripples->group);
+            EXPECT_EQ(INFINITY, ripples->duration);
+            EXPECT_EQ(4u, ripples->target);
+            EXPECT_EQ(10u, ripples->createFlags);
+            EXPECT_NE(AvCharPendingGhostGet(before)->fileId, ripples->fileId) << "the splash first";
+        }
+        AvDestroyView(4);
+        EXPECT_EQ(before, AvCharPendingGhostCount()) << "the view's records go with it";
+    }
 }
 
 // A missile's blow starts its flight; the arrival of its key completes the

@@ -86,7 +86,7 @@ TEST_F(AvHeldTest, HoldAndEmptyHandsThroughTheQueue) {
     AvCharAction9(4, 1, 24);
     AvCharAction9(4, 0, 99);
     AvUpdate(0.01f);
-    EXPECT_EQ(1u, log.Count(L"(AgentId=4) equipped unreported item #99"));
+    EXPECT_EQ(1u, AvTestCodedLines(log, L"(AgentId=4) equipped unreported item #99"));
     EXPECT_EQ(2u, view->m_mainItem);
     EXPECT_EQ(24u, view->m_offItem);
     EXPECT_EQ(1u, view->m_stance);

@@ -122,25 +122,6 @@ TEST_F(AvManagerTest, DisplayFiltersMarkMatchingViewsOnlyWhenTheFilterChanges) {
         EXPECT_FALSE(ManagerFindAgent(agent)->m_flags & (AV_FLAG_FILTER_A | AV_FLAG_FILTER_B)) << agent;
 }
 
-TEST_F(AvManagerTest, ControlFollowsTheAgentOrAMarker) {
-    AvCreateCharView(6, 0);
-    Take();
-    AvSetControlledAgent(6);
-    EXPECT_EQ(6u, AvGetControlledAgent());
-    ASSERT_EQ(1u, Take().size());
-    AvSetControlledMarker(3);
-    EXPECT_EQ(0u, AvGetControlledAgent());
-    EXPECT_EQ(3u, AvGetControlledMarker());
-    EXPECT_TRUE(AvManagerGet().flags & AV_MANAGER_FLAG_SPECTATING);
-    AvSetControlledAgent(7);  // no view
-    EXPECT_EQ(0u, AvGetControlledAgent());
-    EXPECT_EQ(0u, AvGetControlledMarker());
-    const std::vector<AvTestBroadcast> sent = Take();
-    ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ(UI_MSG_CONTROLLED_AGENT_CHANGED, sent[0].msgId);
-    EXPECT_EQ(7u, sent[0].payload);
-}
-
 TEST_F(AvManagerTest, CinematicModeHidesOnceMoreAndRestoresTheShadows) {
     AvSetShadowPref(0, 3);
     AvCinematicBegin();

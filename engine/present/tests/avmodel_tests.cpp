@@ -1,4 +1,5 @@
 #include "engine/present/tests/avchartest.h"
+#include "engine/present/avlocal.h"
 
 #include "client/item/itcli_local.h"
 #include "engine/present/av.h"
@@ -113,6 +114,7 @@ TEST_F(AvModelTest, ClonesAreSeparateCopiesOfTheShownClass) {
 TEST_F(AvModelTest, PlayersCarryTheMapMarkerOnMarkedMaps) {
     WriteModel(14930);
     s_world.missionWord = 19;
+    AvMapInit();
     CCharView * player  = Char(4, MONSTER, 50);
     CCharView * monster = Char(5, MONSTER);
     EXPECT_EQ(1u, player->CountLinkObjects(2));
@@ -121,6 +123,7 @@ TEST_F(AvModelTest, PlayersCarryTheMapMarkerOnMarkedMaps) {
     AvCharUpdateComposite(4);
     EXPECT_EQ(1u, player->CountLinkObjects(2));
     s_world.missionWord = 4;
+    AvMapInit();
     AvCharUpdateEquipment(4, 0);
     EXPECT_EQ(0u, player->CountLinkObjects(2));
 }
@@ -245,6 +248,7 @@ bool HasTint (HModel model) {
 // without a team it loses it, unless a glow holds the tint.
 TEST_F(AvModelTest, TeamModesTintMonstersInTheirTeamsColour) {
     s_world.missionFlags = AV_MISSION_FLAG_TEAM_COLORS;
+    AvMapInit();
     CCharView * monster  = Char(4, MONSTER);
     ASSERT_TRUE(monster->m_model);
     AvCharSetTeam(4, 3);
@@ -268,6 +272,7 @@ TEST_F(AvModelTest, TeamModesTintMonstersInTheirTeamsColour) {
     AvCharSetTeam(4, 0);
     EXPECT_TRUE(HasTint(monster->m_model)) << "the glow keeps its tint";
     s_world.missionFlags = 0;
+    AvMapInit();
     CCharView * other    = Char(5, MONSTER);
     AvCharSetTeam(5, 3);
     other->CollectModels(false, 0, &models);
@@ -275,3 +280,24 @@ TEST_F(AvModelTest, TeamModesTintMonstersInTheirTeamsColour) {
 }
 
 } // namespace
+
+TEST_F(AvModelTest, TheModelIdShowsAMonsterClassAndForcingBuildsItAnew) {
+    constexpr uint32_t BEAST = 10, BEAST_FILE = 5001;
+    WriteModel(BEAST_FILE);
+    s_world.classes[BEAST] = { BEAST_FILE, 0, AV_LEVEL_UNKNOWN, 0 };
+    CCharView * view = Char(4, MONSTER);
+    AvCharSetModelId(4, BEAST);
+    EXPECT_EQ(BEAST, view->m_transformClass);
+    ASSERT_TRUE(view->m_transformComposite);
+    // A new transformation ends the hit flash: the flag tells whether one ran.
+    view->m_charFlags |= AV_CHAR_FLAG_HIT_FLASH;
+    AvCharSetModelId(4, BEAST);
+    EXPECT_TRUE(view->m_charFlags & AV_CHAR_FLAG_HIT_FLASH) << "the same id again";
+    AvCharForceModelId(4, BEAST);
+    EXPECT_FALSE(view->m_charFlags & AV_CHAR_FLAG_HIT_FLASH) << "forced";
+    EXPECT_EQ(BEAST, view->m_transformClass);
+    AvCharSetModelId(4, 0);
+    EXPECT_EQ(0u, view->m_transformClass);
+    EXPECT_FALSE(view->m_transformComposite);
+    AvCharForceModelId(9, BEAST);  // no view: nothing
+}

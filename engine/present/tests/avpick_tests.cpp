@@ -21,10 +21,11 @@ protected:
         AvSetCamera(eye, target);
     }
 
-    // A view of the radius and height 200 at (x, y).
+    // A view of the radius and height 200 at (x, y); of the gadget kind, as
+    // the character kind is the character views' own.
     CAvTestView * View (unsigned agent, float x, float radius = 30, float y = 0) {
         Agent(agent, x, y);
-        CAvTestView * view  = AvTestAddView(agent);
+        CAvTestView * view  = AvTestAddView(agent, AV_KIND_GADGET);
         view->m_bounds[1][0] = radius;
         view->m_bounds[1][1] = 200;
         return view;
@@ -44,7 +45,7 @@ protected:
         unsigned         first, count;
         AvUpdate(0.001f);
         AvCollectModels(0.001f, &models, &first, &count);
-        return AvPickAgent(AV_KIND_CHAR, { 0, 0 });
+        return AvPickAgent(AV_KIND_GADGET, { 0, 0 });
     }
 };
 
@@ -64,7 +65,7 @@ TEST_F(AvPickTest, ACylinderHitWinsOverEveryModelHit) {
     CAvTestView * beside = View(3, 600, 30, 100);  // its cylinder beside the ray
     GiveModel(beside, 600);
     EXPECT_EQ(2u, Pick()) << "a nearer model counts only while no cylinder was hit";
-    AvDestroyView(2);
+    AvDestroyGadgetView(2);
     EXPECT_EQ(3u, Pick()) << "without a cylinder hit the model counts";
     CAvTestView * front = View(4, 700);
     GiveModel(front, 700);

@@ -29,7 +29,10 @@ protected:
     void SetUp () override {
         AvCharTest::SetUp();
         Create();
-        m_file = MdlTestSequenceFile("avprojarrow", { { 0xf60d3909, 100000 } }, PROJ_TEST_POINTS);
+        // The arrow lists its impact under the model's first sound key: the
+        // sound layer's only sound here.
+        m_file = MdlTestSequenceFile("avprojarrow", { { 0xf60d3909, 100000 } },
+                                     PROJ_TEST_POINTS + "sound @301114\nsoundfile kind=0x300F0AA8 sound=0\n");
         StandInLogClear();
     }
 
@@ -58,7 +61,7 @@ protected:
     static unsigned ImpactSounds () {
         unsigned count = 0;
         for (unsigned i = 0; i < StandInLogCount(); ++i)
-            count += strncmp(StandInLogLine(i), "AvSoundPlayModelKey(0, ", 23) == 0;
+            count += strncmp(StandInLogLine(i), "SndPlay3d(", 10) == 0;
         return count;
     }
 
@@ -174,7 +177,8 @@ TEST_F(AvProjTest, MissilesFlyTheirArcAndSoundOnArrival) {
     EXPECT_EQ(0u, Step(0.5f));
     EXPECT_EQ(0u, AvProjCount());
     ASSERT_EQ(1u, ImpactSounds());
-    EXPECT_STREQ("AvSoundPlayModelKey(0, 1100 200 0, 0)", StandInLogLine(StandInLogCount() - 1));
+    const std::string played = StandInLogLine(StandInLogCount() - 1);
+    EXPECT_EQ(", 0x1441, 1100 200 0, 0)", played.substr(played.find(", "))) << "where the flight ended";
 
     // A record is reused; a frame more than a second late ends it silently.
     StandInLogClear();

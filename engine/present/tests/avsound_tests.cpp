@@ -102,9 +102,12 @@ TEST_F(AvSoundTest, ImpactsPickOneMaterialOfTheTarget) {
                                          "SndDetach()" }),
               Played());
     AvSoundPlayImpact(nullptr, 0, 0x2, { 0, 0, 0 }, 0, false, false, false);
-    EXPECT_EQ((std::vector<std::string>{ "AvSoundPickFile(0x34bcbf43)", "AvSoundPickFile(0x33d97c67)",
-                                         "AvSoundPickFile(0x371374d6)", File(78970), "SndDetach()" }),
-              Played());
+    EXPECT_EQ((std::vector<std::string>{ File(78970), "SndDetach()" }), Played()) << "no model: class 3's table";
+    // The attacker's model lists a sound under the bit's second key only.
+    HModel model = Model("avimpact", { { 1, 100 } }, "sound @78310\nsoundfile kind=0x33D97C67 sound=0\n");
+    AvSoundPlayImpact(model, 0, 0x2, { 0, 0, 0 }, 0, false, false, false);
+    EXPECT_EQ((std::vector<std::string>{ File(78310), "SndDetach()" }), Played());
+    HandleClose(model);
     AvSoundPlayImpact(nullptr, 6, 0, { 0, 0, 0 }, 0, false, false, false);
     EXPECT_TRUE(Played().empty()) << "no material, no sound";
 }
@@ -163,7 +166,7 @@ TEST_F(AvSoundTest, BlowsSoundOnTheStruckArmour) {
     attacker->HitReaction(5, AV_DAMAGE_FLAG_SILENT);
     EXPECT_TRUE(s_paths.empty());
 
-    ActionChar * action = attacker->QueueAction(3);
+    ActionChar * action = AvCharQueueAction(attacker, 3);
     EffectChar * hit    = AvEffectAlloc(7, 5);
     hit->action         = action;
     hit->values[1]      = 3;
@@ -191,7 +194,7 @@ TEST_F(AvSoundTest, TypedBlowsPickTheirImpactClass) {
     };
     for (const Case & c : { Case{ 3, Path(78343) }, Case{ 12, typed }, Case{ 22, L"" } }) {
         s_paths.clear();
-        ActionChar * action = attacker->QueueAction(c.code);
+        ActionChar * action = AvCharQueueAction(attacker, c.code);
         action->values[1]   = 6;
         EffectChar * damage = AvEffectAlloc(2, 5);
         damage->action      = action;
@@ -219,8 +222,19 @@ TEST_F(AvSoundTest, FootstepsAskTheModelForTheirGroundsKey) {
     }
     EXPECT_EQ(240u, keys.size());
 
+    // The body lists one sound under each ground's key the steps below ask.
+    struct Step {
+        unsigned foot, ground;
+        uint32_t file;
+    };
+    const Step steps[] = { { 0, 1, 78343 }, { 1, 8, 87269 }, { 0, 9, 175198 }, { 1, 1, 107746 } };
+    std::string sounds;
+    for (unsigned i = 0; i < 4; ++i) {
+        sounds += "sound @" + std::to_string(steps[i].file) + "\nsoundfile kind="
+                  + std::to_string(AvSoundFootstepKey(steps[i].foot, 2, steps[i].ground)) + " sound=" + std::to_string(i) + "\n";
+    }
     CCharView * view = Char(4);
-    HModel      body = Model("avstepbody", { { 1, 100 } });
+    HModel      body = Model("avstepbody", { { 1, 100 } }, sounds);
     view->SetBaseModel(body);
     const uint32_t water = AV_CHAR_FLAG_IN_WATER | AV_CHAR_FLAG_DEEP_WATER;
     struct Case {
@@ -235,15 +249,44 @@ TEST_F(AvSoundTest, FootstepsAskTheModelForTheirGroundsKey) {
         s_world.missionId  = c.mission;
         StandInLogClear();
         view->Footstep(c.foot);
-        char line[64];
-        snprintf(line, sizeof(line), "AvSoundPickFile(0x%08x)", AvSoundFootstepKey(c.foot, 2, c.ground));
-        EXPECT_EQ(std::vector<std::string>{ line }, Played()) << c.ground;
+        uint32_t file = 0;
+        for (const Step & step : steps)
+            file = step.foot == c.foot && step.ground == c.ground ? step.file : file;
+        EXPECT_EQ(std::vector<std::string>{ File(file) }, Played()) << c.ground;
     }
     CTestLogLines log;
     AvSoundPlayFootstep(body, 0, 1, 0, { 0, 0, 0 }, false);
     EXPECT_EQ(1u, log.Count(L"Footstep on ground type 0"));
     AvDestroyView(4);
     HandleClose(body);
+}
+
+} // namespace
+
+namespace {
+
+// A key with several files plays each of them now and then; a key the model
+// does not list, a list entry naming no sound and a name too long for an
+// archive file play nothing.
+TEST_F(AvSoundTest, AModelKeyPlaysOneOfItsFilesAtRandom) {
+    HModel model = Model("avkeys", { { 1, 100 } },
+                         "sound @78343\nsound @87269\nsound whoosh.wav\nsoundfile kind=0x9D240AA8 sound=1\n"
+                         "soundfile kind=0x9D240AA8 sound=0\nsoundfile kind=0x4FA575C2 sound=7\n"
+                         "soundfile kind=0x7F99CF5D sound=2\n");
+    std::set<std::string> files;
+    for (unsigned i = 0; i < 20; ++i) {
+        HandleCloseSafe(AvSoundPlayModelKey(model, 2, { 1, 2, 3 }, i == 0));
+        const std::vector<std::string> lines = Played();
+        ASSERT_EQ(1u, lines.size());
+        files.insert(lines[0]);
+    }
+    EXPECT_EQ((std::set<std::string>{ File(78343), File(87269) }), files);
+    AvSoundPlayModelKey(model, 3, { 0, 0, 0 }, false);  // an entry past the names
+    AvSoundPlayModelKey(model, 0, { 0, 0, 0 }, false);  // a key it does not list
+    AvSoundPlayModelKey(model, 4, { 0, 0, 0 }, false);  // a name no archive file has
+    AvSoundPlayModelKey(nullptr, 0, { 0, 0, 0 }, false);
+    EXPECT_TRUE(Played().empty());
+    HandleClose(model);
 }
 
 } // namespace

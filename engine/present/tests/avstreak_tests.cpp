@@ -143,20 +143,20 @@ protected:
 // stance trails from its delayed start; a view not drawn trails nothing.
 TEST_F(AvTrailTest, SwingsTrailTheirWeaponWhenDrawn) {
     CCharView * slow = Swinger("avtrailslow", 70000, true);
-    slow->QueueAction(3);
+    AvCharQueueAction(slow, 3);
     slow->PumpActions();
     EXPECT_EQ(1u, AvStreakCount());
     AvDestroyView(4);
     AvStreakShutdown();
 
     CCharView * hidden = Swinger("avtrailhidden", 70000, false);
-    hidden->QueueAction(3);
+    AvCharQueueAction(hidden, 3);
     hidden->PumpActions();
     EXPECT_EQ(0u, AvStreakCount());
     AvDestroyView(4);
 
     CCharView * quick = Swinger("avtrailquick", 30000, true);
-    quick->QueueAction(3);
+    AvCharQueueAction(quick, 3);
     quick->PumpActions();
     EXPECT_EQ(35u, quick->m_animation);
     EXPECT_EQ(0u, AvStreakCount());

@@ -3,7 +3,13 @@
 // the manager set up for that map, the recording graphics back end, and one
 // recorder of the views' broadcasts.
 
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "engine/present/av.h"
+#include "engine/text/tests/textrecordbuild.h"
+#include "testing/testlog.h"
 #include "engine/present/avmgr.h"
 #include "engine/present/tests/avtestworld.h"
 
@@ -27,18 +33,53 @@ struct AvTestBroadcast {
     AvNameLabelMsg label;
     unsigned       numberKind  = 0;
     uint32_t       numberValue = 0;
+    AvFocusMarkerMsg marker    = {};
+    uint32_t       words[2]    = {};  // of a damage number or a screen flash
 };
+
+// The coded log lines of the views are string 1864 of the test's own string
+// file: the value, then the line (the other strings are empty).
+constexpr unsigned AV_TEST_STRINGS_PER_FILE = 2048;
+constexpr unsigned AV_TEST_LOG_STRING       = 1864;
+
+inline void AvTestTextOpen () {
+    static const std::wstring path = [] {
+        const std::filesystem::path file = std::filesystem::path(TestDataDir()) / "avtext.dat";
+        std::vector<TextBytes>      records;
+        for (unsigned id = 0; id < AV_TEST_STRINGS_PER_FILE; ++id)
+            records.push_back(TextRecordRaw(id == AV_TEST_LOG_STRING ? L"%str1%%str2%" : L""));
+        const TextBytes bytes = TextFileBuild(records);
+        std::ofstream(file, std::ios::binary).write((const char *) bytes.data(), (std::streamsize) bytes.size());
+        return file.wstring();
+    }();
+    const wchar_t * paths[] = { path.c_str() };
+    TextSetDownloadFunc(nullptr, AV_TEST_STRINGS_PER_FILE);
+    TextSetLanguageFiles(TEXT_LANGUAGE_ENGLISH, 1, paths);
+}
+
+// The log lines holding text once the text system has read the strings the
+// coded lines wait for (the client's own clock steps it, not the wall's).
+inline unsigned AvTestCodedLines (CTestLogLines & log, const wchar_t text[]) {
+    unsigned count = 0;
+    for (unsigned step = 0; step < 100000 && !count; ++step) {
+        TextUpdate(32);
+        count += log.Count(text);
+        std::this_thread::yield();
+    }
+    return count;
+}
 
 class AvTest : public GrTest {
 protected:
     void SetUp () override {
         GrTest::SetUp();
+        AvTestTextOpen();
         FrameRootCreate();
         m_recorder = FrameCreate(0, 0, 0, Record, nullptr, nullptr);
         s_active   = this;
         for (unsigned msgId : { UI_MSG_AGENT_CHAR_CREATED, UI_MSG_AGENT_VIEW_REMOVED, UI_MSG_AGENT_NAME_SHOW,
                                 UI_MSG_AGENT_VIEW_DESTROYED, UI_MSG_AGENT_NAME_UPDATE, UI_MSG_CONTROLLED_AGENT_CHANGED,
-                                UI_MSG_AGENT_FLOAT_TEXT })
+                                UI_MSG_AGENT_FLOAT_TEXT, UI_MSG_CAMERA_FOCUS_MARKER })
             FrameRegisterMsg(m_recorder, msgId);
         AvTestWorldOpen();
         AvSetCamera({ 0, 0, -1000 }, { 0, 1, -1000 });
@@ -82,6 +123,10 @@ private:
             broadcast.numberValue = number->kind == AV_FLOAT_KIND_SKILL ? ((const AvFloatSkillMsg *) msg)->values[0]
                                                                         : number->values[0];
         }
+        if (hdr.msgId == UI_MSG_AGENT_DAMAGE || hdr.msgId == UI_MSG_SCREEN_FLASH)
+            memcpy(broadcast.words, msg, sizeof(broadcast.words));
+        if (hdr.msgId == UI_MSG_CAMERA_FOCUS_MARKER)
+            broadcast.marker = *(const AvFocusMarkerMsg *) msg;
         s_active->m_broadcasts.push_back(broadcast);
         return 1;
     }

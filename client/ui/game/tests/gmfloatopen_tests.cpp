@@ -7,7 +7,6 @@
 #include "engine/frame/frinput.h"
 #include "engine/map/map.h"
 #include "engine/present/av.h"
-#include "engine/present/avlocal.h"
 #include "testing/agenttest.h"
 
 namespace {

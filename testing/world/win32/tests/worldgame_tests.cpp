@@ -6,6 +6,7 @@
 #include <winsock2.h>
 
 #include "testing/world/win32/tests/worldtest.h"
+#include "testing/world/worldcine.h"
 #include "testing/world/worlditems.h"
 #include "testing/world/worldkeep.h"
 #include "testing/world/worldcontent.h"
@@ -25,6 +26,7 @@
 #include "net/services/hrvencrypt/tests/paymenttestkey.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -105,6 +107,9 @@ constexpr MsgField WORLDGAME_SMSG_85[] = {
 // A monster class's composites: index, count, up to eight file ids.
 constexpr MsgField WORLDGAME_SMSG_86[] = { 86, MsgFieldInt(4), MsgFieldCount(8, 4), MsgFieldVar() };
 constexpr MsgField WORLDGAME_SMSG_380[] = { 380, MsgFieldStr(20) };
+constexpr MsgField WORLDGAME_SMSG_140[] = {
+    140, MsgFieldInt(4), MsgFieldVec2(1), MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldStr(8)
+};
 constexpr MsgField WORLDGAME_SMSG_397[] = { 397 };
 constexpr MsgField WORLDGAME_SMSG_400[] = { 400, MsgFieldInt(2) };
 constexpr MsgField WORLDGAME_SMSG_404[] = {
@@ -228,6 +233,7 @@ const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_85, WorldGameKeep<10>),  MSG_RECV_DEF(WORLDGAME_SMSG_86, WorldGameKeep<11>),
     MSG_RECV_DEF(WORLDGAME_SMSG_351, WorldGameKeep<4>),  MSG_RECV_DEF(WORLDGAME_SMSG_113, WorldGameKeep<5>),
     MSG_RECV_DEF(WORLDGAME_SMSG_114, WorldGameKeep<9>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_140, WorldGameKeep<4>),
 };
 
 // A plain connection to 127.0.0.1 that sends its first bytes and stays
@@ -696,7 +702,7 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     // The clock, then the player record that names the played character's
     // agent with the character's look, then that agent, standing at the map
     // start.
-    ASSERT_GE(answers.size(), 14u);
+    ASSERT_GE(answers.size(), 15u);
     ASSERT_EQ(answers[6].id, 31u);
     ASSERT_EQ(answers[7].id, 88u);
     ASSERT_EQ(answers[8].id, 32u);
@@ -747,17 +753,22 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     EXPECT_NE(villager, agent[0]);
     // What the player carries: the inventory, its bag's item and bag, the
     // equipment bag, a weapon and a chest armour put into the bag; then the
-    // hero with its agent and an inventory of its own with an equipment bag.
+    // hero with its agent and an inventory of its own with an equipment bag;
+    // last the map's marked spot, before the end of the opening.
     const size_t                walk  = answers[c + 3].id == 41 ? 1 : 0;  // a walk under way at most
     const std::vector<uint32_t> items = { 323, 349, 351, 318, 318, 349, 351, 349, 351, 317, 317, 114, 113, 323, 318 };
-    ASSERT_EQ(answers.size(), c + 3 + walk + items.size() + 1);
+    ASSERT_EQ(answers.size(), c + 3 + walk + items.size() + 2);
     std::vector<uint32_t> carried;
-    for (size_t i = c + 3 + walk; i + 1 < answers.size(); ++i)
+    for (size_t i = c + 3 + walk; i + 2 < answers.size(); ++i)
         carried.push_back(answers[i].id);
     EXPECT_EQ(items, carried);
-    const std::vector<uint32_t> & hero = answers[answers.size() - 4].words;
+    const std::vector<uint32_t> & hero = answers[answers.size() - 5].words;
     EXPECT_EQ((std::vector<uint32_t>{ WORLD_ITEMS_HERO, WORLD_ITEMS_HERO_AGENT }),
               (std::vector<uint32_t>{ hero[0], hero[1] })) << "the hero's agent";
+    const WorldGameAnswer & spot = answers[answers.size() - 2];
+    ASSERT_EQ(spot.id, 140u);
+    EXPECT_EQ(std::bit_cast<float>(spot.words[1]), WORLD_CINE_SPOT_X);
+    EXPECT_EQ(std::bit_cast<float>(spot.words[2]), WORLD_CINE_SPOT_Y);
     EXPECT_TRUE(Said("game: the map file 0xa00001 failed to load for Brin Demo"));
     EXPECT_TRUE(Said("game: map loaded by Brin Demo"));
 

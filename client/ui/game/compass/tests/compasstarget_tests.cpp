@@ -30,10 +30,24 @@ protected:
         CompassTest::TearDown();
     }
     CompassTarget & Target () { return *CompassGet(m_frame)->target; }
+    // A character that the pass of the filter draws: dead foes, dead
+    // players, dead allies, living neutrals, living foes, living players
+    // (whom the dead players' pass draws too) and living allies.
     void Agent (unsigned agent, const MathVec2 & world, uint32_t filter) {
+        struct State {
+            uint32_t filter;
+            unsigned allegiance, player;
+            bool     dead;
+        };
+        static constexpr State STATES[] = { { 0xFC0008, 3, 0, true }, { 0x140900, 2, 9, true }, { 0x40001, 1, 0, true },
+                                            { 0x1F8D0, 4, 0, false }, { 0x1F808, 3, 0, false }, { 0x5F900, 2, 9, false },
+                                            { 0x801, 1, 0, false } };
         AgentTestCreate(agent, QV_AGENTDEF_CHAR, 0, 0, { world.x, world.y, 0, nullptr });
         AvCreateCharView(agent, 0);
-        AvStandInSetEnumFilter(agent, filter);
+        for (const State & state : STATES) {
+            if (state.filter == filter)
+                AvQueueSetCharState(agent, state.allegiance, state.player, state.dead);
+        }
     }
     static const GrMatrix & World (HGrModel model) { return *GrModelGetWorldMatrix(GrModelFromHandle(model), 0); }
     static bool Visible (HGrModel model) { return GrModelFromHandle(model)->m_submodel[0].visible != 0; }
@@ -52,18 +66,24 @@ TEST_F(CompassTargetTest, SevenPassesDrawTheDeadFirstInTheirStylesAndSizes) {
     Agent(70, { 4600, 0 }, 0x801);
     Open();
     Step(0);
-    ASSERT_EQ((std::vector<unsigned>{ 60, 61, 62, 63, 64, 65, 66 }),
-              std::vector<unsigned>(Target().agents.begin(), Target().agents.end()));
+    // The living player (65) has a dot in the dead players' pass as well.
+    const std::vector<std::pair<unsigned, unsigned>> dots = { { 60, 0 }, { 61, 1 }, { 65, 1 }, { 62, 2 },
+                                                              { 63, 3 }, { 64, 4 }, { 65, 5 }, { 66, 6 } };
+    std::vector<unsigned> expected;
+    for (const auto & dot : dots)
+        expected.push_back(dot.first);
+    ASSERT_EQ(expected, std::vector<unsigned>(Target().agents.begin(), Target().agents.end()));
     const std::vector<CompassColorVertex> vertices = CompassTestVertices(Target().dotGeometry);
-    ASSERT_EQ(28u, vertices.size());
-    for (unsigned pass = 0; pass < 7; ++pass) {
-        const CompassColorVertex * quad = &vertices[pass * 4];
+    ASSERT_EQ(4 * dots.size(), vertices.size());
+    for (unsigned i = 0; i < dots.size(); ++i) {
+        const auto [agent, pass]          = dots[i];
+        const CompassColorVertex * quad = &vertices[i * 4];
         uint32_t                   name = 0;
-        AvGetCharNameColor(&name, 60 + pass, 0);
+        AvGetCharNameColor(&name, agent, 0);
         const bool     dimmed = pass < 3;
         const uint32_t color  = dimmed ? (name & 0xFF000000) | (name >> 1 & 0x7F7F7F) : name;
         EXPECT_EQ(color, quad[0].color) << pass;
-        const float x = (100 * (float) pass / 4500 * 0.40625f + 0.5f) * 256;
+        const float x = (100 * (float) (agent - 60) / 4500 * 0.40625f + 0.5f) * 256;
         EXPECT_NEAR(x - 6, quad[0].x, 1e-3f) << pass;  // half size 256 x 6 / 256
         EXPECT_NEAR(x + 6, quad[3].x, 1e-3f) << pass;
         EXPECT_NEAR(128 + 25.6f + 6, quad[0].y, 1e-3f) << pass;

@@ -20,7 +20,7 @@
 #include "engine/gr/grint.h"
 #include "engine/map/map.h"
 #include "engine/present/av.h"
-#include "engine/present/avlocal.h"
+#include "engine/present/tests/avqueuetest.h"
 #include "engine/standin/standin.h"
 #include "engine/text/text.h"
 #include "testing/agenttest.h"

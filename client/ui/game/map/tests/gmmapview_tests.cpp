@@ -3,7 +3,6 @@
 #include "client/ui/game/map/gmmapview_local.h"
 #include "engine/present/av.h"
 #include "engine/present/avfootprint.h"
-#include "engine/present/avlocal.h"
 
 #include <cmath>
 #include <limits>

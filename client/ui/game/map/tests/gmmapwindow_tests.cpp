@@ -10,7 +10,7 @@
 #include "engine/frame/frlocal.h"
 #include "engine/map/map.h"
 #include "engine/present/av.h"
-#include "engine/present/avlocal.h"
+#include "engine/present/tests/avqueuetest.h"
 #include "engine/text/text.h"
 #include "testing/agenttest.h"
 
@@ -452,13 +452,14 @@ TEST_F(GmMapWindowTest, ObserverDotPressSelectsTheAgentWithoutRecentringOnTheCha
     // Agent 60 at map pixel (20, 20) of the whole map.
     AgentTestCreate(60, QV_AGENTDEF_CHAR, 0, 0, { 20 * 96 - 3072.0f, 3072 - 20 * 96.0f, 0, nullptr });
     AvCreateCharView(60, 0);
-    AvStandInSetEnumFilter(60, 0x00FC0008);
+    AvQueueSetCharState(60, 3, 0, true);  // a dead foe
     Player(1040, 1240);  // (40, 40)
     GmMapWindow * window = Open(MAP_INSIDE, MISSION_MAP_GAME, { 100, 100 });
     GmMapObserverLayer * layer = Layer<GmMapObserverLayer>();
     ASSERT_TRUE(layer);
     Frame(0);
-    ASSERT_EQ(std::vector<unsigned>{ 60 }, std::vector<unsigned>(layer->m_agentIds.begin(), layer->m_agentIds.end()));
+    // The dead foe's category comes first; the player is a living ally.
+    ASSERT_EQ((std::vector<unsigned>{ 60, PLAYER }), std::vector<unsigned>(layer->m_agentIds.begin(), layer->m_agentIds.end()));
     ExpectXy(20, -20, layer->m_positions[0], "dot");
 
     Watch(UI_MSG_GAME_SELECT, { GsField::WORD, GsField::WORD });

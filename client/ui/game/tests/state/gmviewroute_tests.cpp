@@ -10,7 +10,6 @@
 #include "client/ui/game/tests/state/gmwindowtest.h"
 #include "engine/frame/frinput.h"
 #include "engine/gr/tests/grddirec.h"
-#include "engine/present/avlocal.h"
 #include "testing/agenttest.h"
 #include "testing/testlog.h"
 

@@ -7,7 +7,7 @@
 
 #include "client/char/chclirecv.h"
 #include "client/pref/pref.h"
-#include "engine/present/avlocal.h"
+#include "engine/present/tests/avqueuetest.h"
 #include "testing/agenttest.h"
 
 #include <cmath>
@@ -43,7 +43,7 @@ TEST_F(CompassCapture, AMembersStrokeAnAgentsDotAndRingAMarkerAndAFarPingsIconOn
         CharCliRecv85(0, CharCliClassData{}, L"Wolf");
         AgentTestCreate(AGENT, QV_AGENTDEF_CHAR, 0, 0, { 3000, 0, 0, nullptr });
         AvCreateCharView(AGENT, 0);
-        AvStandInSetEnumFilter(AGENT, 0x1F8D0);
+        AvQueueSetCharState(AGENT, 4, 0, false);  // a neutral
     });
     Capture();
     Dump("gmcompasscanvas");
