@@ -87,6 +87,7 @@ unsigned WorldPlayFramesDrawn () {
 }
 
 bool WorldPlayAfterFrame (std::function<void()> call) {
+    TestWaiting waiting("the client's next drawn frame");
     auto task = std::make_shared<std::packaged_task<void()>>(std::move(call));
     auto done = task->get_future();
     {
@@ -265,6 +266,7 @@ void WorldPlayTest::ExpectNoMissingContent (const std::string & screen) {
 }
 
 bool WorldPlayTest::WaitFor (const std::function<bool()> & done) {
+    TestWaiting waiting("a state of the client, checked after each frame");
     const auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
     while (std::chrono::steady_clock::now() < deadline) {
         if (done())
@@ -276,6 +278,7 @@ bool WorldPlayTest::WaitFor (const std::function<bool()> & done) {
 }
 
 WorldPlayFrame WorldPlayTest::WaitForFrame (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes) {
+    TestWaiting    waiting("the frame " + WorldPlayNarrow(name) + " to show");
     WorldPlayFrame frame;
     WaitFor([&] {
         frame = WorldPlayFindOnContext(name, childCodes);
@@ -285,6 +288,7 @@ WorldPlayFrame WorldPlayTest::WaitForFrame (const wchar_t name[], std::initializ
 }
 
 WorldPlayFrame WorldPlayTest::WaitForEnabled (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes) {
+    TestWaiting    waiting("the frame " + WorldPlayNarrow(name) + " to take input");
     WorldPlayFrame frame;
     WaitFor([&] {
         frame = WorldPlayFindOnContext(name, childCodes);
@@ -294,6 +298,7 @@ WorldPlayFrame WorldPlayTest::WaitForEnabled (const wchar_t name[], std::initial
 }
 
 bool WorldPlayTest::WaitForGone (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes) {
+    TestWaiting waiting("the frame " + WorldPlayNarrow(name) + " to go");
     return WaitFor([&] { return !WorldPlayFindOnContext(name, childCodes).id; });
 }
 
@@ -399,6 +404,7 @@ void WorldPlayTest::WaitFrames (int count) {
 }
 
 bool WorldPlayTest::WaitClientSeconds (double seconds) {
+    TestWaiting  waiting(std::to_string(seconds) + " s of the client's clock");
     const double until = WorldPlayOnContext<double>([] { return s_playSeconds; }) + seconds;
     return WaitFor([until] { return WorldPlayOnContext<double>([] { return s_playSeconds; }) >= until; });
 }
@@ -419,6 +425,7 @@ bool WorldPlayTest::WaitOnContext (const std::function<bool()> & done) {
 }
 
 bool WorldPlayTest::WaitForTranscript (const std::function<bool(const std::vector<std::string> &)> & done) {
+    TestWaiting waiting("lines of the world's transcript " + WorldPlayNarrow(m_folder + m_worldLog));
     const auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
     HANDLE     change   = FindFirstChangeNotificationW(m_folder.c_str(), FALSE,
                                                        FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
@@ -442,6 +449,7 @@ bool WorldPlayTest::RestartWorld () {
 }
 
 bool WorldPlayTest::WaitForLines (const std::string & start, size_t count) {
+    TestWaiting waiting(std::to_string(count) + " world lines that begin \"" + start + "\"");
     return WaitForTranscript([&start, count] (const std::vector<std::string> & lines) {
         size_t seen = 0;
         for (const std::string & line : lines)
@@ -451,6 +459,7 @@ bool WorldPlayTest::WaitForLines (const std::string & start, size_t count) {
 }
 
 bool WorldPlayTest::WaitForLine (const std::string & line) {
+    TestWaiting waiting("the world's line \"" + line + "\"");
     return WaitForTranscript([&line] (const std::vector<std::string> & lines) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     });
