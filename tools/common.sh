@@ -121,14 +121,15 @@ qv_wine_up() {
   qv_wine_prefix_up "${1:-}"
 }
 
-# qv_xvfb: a hidden display of the size the tests and the client expect, on
+# qv_xvfb: a hidden display of the size the tests and the client expect
+# (QV_XVFB_SCREEN, 1280x1024x24 unless set), on
 # a number Xvfb picks itself (two runs at once never take the same one):
 # QV_XVFB_DISPLAY and QV_XVFB_PID.
 qv_xvfb() {
   local fifo number
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${QV_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   QV_XVFB_PID=$!
   read -r -t 30 number <"$fifo" || true
   rm -f "$fifo"
