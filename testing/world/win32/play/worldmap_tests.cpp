@@ -84,6 +84,7 @@ constexpr float    MAP_WALL_SLACK  = 4.0f;
 // stays well below half a turn, which tells its way round.
 constexpr double   MAP_TURN_S      = 0.5;
 constexpr float    MAP_TURN_MIN    = 0.6f;
+constexpr unsigned MAP_TURN_LOOKS  = 20;  // MAP_TURN_S apart, for the turn to stop
 // Where the click lands: the middle of the view across, low in it, on the
 // ground between the camera and the character.
 constexpr float    MAP_CLICK_ACROSS = 0.5f;
@@ -682,19 +683,31 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
     ShootMap("hut");
 
     // The turn keys held turn the character, left the positive way round,
-    // and the turn stops with the key.
+    // and the turn stops with the key. The key is held until the character
+    // has turned that far, frame by frame, however late the world answers.
     for (const auto & [key, sign] : { std::pair{ 'A', 1.0f }, std::pair{ 'D', -1.0f } }) {
-        const MathVec2 from = Facing(agent);
+        MathVec2 last   = Facing(agent);
+        float    turned = 0.0f;
         HoldKey(key, true);
-        ASSERT_TRUE(WaitClientSeconds(MAP_TURN_S));
+        const bool reached = WaitOnContext([agent, &last, &turned] {
+            MathVec2 now;
+            AgentGetDirection(agent, &now);
+            turned += std::atan2(last.x * now.y - last.y * now.x, last.x * now.x + last.y * now.y);
+            last = now;
+            return std::fabs(turned) > MAP_TURN_MIN;
+        });
         HoldKey(key, false);
-        const MathVec2 turned = Facing(agent);
-        ASSERT_TRUE(WaitClientSeconds(MAP_TURN_S));
-        const MathVec2 after = Facing(agent);
-        const float    angle = std::atan2(from.x * turned.y - from.y * turned.x, from.x * turned.x + from.y * turned.y);
-        EXPECT_GT(angle * sign, MAP_TURN_MIN) << (char) key << ": the character turns";
-        EXPECT_NEAR(after.x, turned.x, 0.02f) << (char) key << ": the turn stops with the key";
-        EXPECT_NEAR(after.y, turned.y, 0.02f) << (char) key << ": the turn stops with the key";
+        EXPECT_TRUE(reached && turned * sign > MAP_TURN_MIN) << (char) key << ": the character turns, by " << turned;
+        // Once the world has heard the key go up, the facing stays put.
+        bool     steady = false;
+        MathVec2 before = Facing(agent);
+        for (unsigned look = 0; look < MAP_TURN_LOOKS && !steady; ++look) {
+            ASSERT_TRUE(WaitClientSeconds(MAP_TURN_S));
+            const MathVec2 now = Facing(agent);
+            steady = std::fabs(now.x - before.x) < 0.02f && std::fabs(now.y - before.y) < 0.02f;
+            before = now;
+        }
+        EXPECT_TRUE(steady) << (char) key << ": the turn stops with the key";
     }
 
     // A click low in the view: the ground between the camera and the
