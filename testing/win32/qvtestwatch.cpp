@@ -20,7 +20,7 @@ namespace {
 using WatchClock = std::chrono::steady_clock;
 
 // The bound, in seconds: QV_TEST_HANG_SECONDS, else this; the longest test
-// case took a minute and a half on two loaded cores.
+// program ran two minutes on two cores of a loaded machine.
 constexpr unsigned WATCH_HANG_SECONDS = 300;
 
 std::mutex             s_watchLock;
