@@ -12,6 +12,12 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # The menu builder reads every shortcut saved in a start menu or on a desktop,
 # now and then while the test deletes it; and it has no business in a test.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
+# Wine's sound drivers only where there is a sound device: without one, each
+# prints the sound library's errors at every program's start (nothing here
+# plays sound).
+if ! compgen -G '/dev/snd/pcm*' >/dev/null && [ ! -S "${XDG_RUNTIME_DIR:-/run/user/$(id -u)}/pulse/native" ]; then
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv=d"
+fi
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/qv/ccache}
 
 # The 64-bit loader by its full path: the wine wrapper prefers a 32-bit one.

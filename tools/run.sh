@@ -24,11 +24,6 @@ if [ -n "${QV_SECOND_CLIENT:-}" ]; then
   window=(-windowed)
 fi
 own_display=${DISPLAY:-}
-# Wine's sound drivers only where there is a sound device: without one,
-# each of them prints the sound library's errors at every start.
-if ! compgen -G '/dev/snd/pcm*' >/dev/null && [ ! -S "${XDG_RUNTIME_DIR:-/run/user/$(id -u)}/pulse/native" ]; then
-  export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv=d"
-fi
 
 logs=$QV_BUILD/x86_64/run-logs
 mkdir -p "$logs"
