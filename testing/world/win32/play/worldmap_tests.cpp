@@ -279,9 +279,22 @@ protected:
         char file[64];
         snprintf(file, sizeof(file), "/%02u-%s.bmp", ++m_count, name.c_str());
         const WorldPlayShot shot = ShootAfter(settle, std::string(MAP_SHOTS_DIR) + file);
-        if (!shot.width)
-            return shot;
+        if (shot.width)
+            ExpectMap(name, shot);
+        return shot;
+    }
 
+    // The picture of a drawn frame, saved as the next numbered picture.
+    void SaveMap (const std::string & name, const WorldPlayShot & shot) {
+        char file[64];
+        snprintf(file, sizeof(file), "/%02u-%s.bmp", ++m_count, name.c_str());
+        const std::vector<uint8_t> bgr = shot.Bgr();
+        EXPECT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(std::string(MAP_SHOTS_DIR) + file), bgr.data(), shot.width,
+                                     shot.height));
+    }
+
+    // The map's picture: sky, ground and the character in the middle.
+    void ExpectMap (const std::string & name, const WorldPlayShot & shot) {
         const unsigned  w = shot.width, h = shot.height;
         const MapRegion sky    = { 0, 0, w * 3 / 4, h / 8 };  // left of the compass
         const MapRegion ground = { 0, h * 3 / 4, w, h };
@@ -300,7 +313,6 @@ protected:
         EXPECT_GT(inMiddle, (size_t) (MAP_CHARACTER_MIN * MapArea(middle))) << name << ": the character";
         EXPECT_LT(inMiddle, MapArea(middle) / 2) << name << ": the character of a person's size";
         EXPECT_EQ(inMiddle, total) << name << ": the character outside the middle";
-        return shot;
     }
 
     // The character's view plays a standing or a moving animation, found
@@ -452,26 +464,33 @@ protected:
         EXPECT_GT(MapNear(shot, middle, MAP_COMPASS_EARTH), MapArea(middle) / 5) << "the radar's earth";
     }
 
-    // Where the camera sees the villager: how far right of the view's
-    // middle over how far ahead, which orders points across the picture
-    // whatever the camera's angle of view. Read in one frame.
-    float VillagerBearing (MathVec2 * at) {
-        const std::pair<MathVec2, float> seen = WorldPlayOnContext<std::pair<MathVec2, float>>([] {
-            MathVec2 p;
-            AgentGetPositionXY(MAP_VILLAGER, &p.x, &p.y);
-            MathVec3 eye, target;
-            GmApiGetCamera(&eye, &target);
-            const float    z     = MapGetAltitude({ p.x, p.y, 0, nullptr }) - MAP_VILLAGER_MIDDLE;
-            const MathVec3 to    = { p.x - eye.x, p.y - eye.y, z - eye.z };
-            MathVec3       ahead = { target.x - eye.x, target.y - eye.y, target.z - eye.z };
-            MathNormalize3(&ahead);
-            MathVec2 right = { ahead.y, -ahead.x };  // up is -z: +y is to the left
-            const float length = std::hypot(right.x, right.y);
-            const float across = (to.x * right.x + to.y * right.y) / length;
-            return std::pair{ p, across / (to.x * ahead.x + to.y * ahead.y + to.z * ahead.z) };
-        });
-        *at = seen.first;
-        return seen.second;
+    // On the context's thread: where the camera sees the villager: how far
+    // right of the view's middle over how far ahead, which orders points
+    // across the picture whatever the camera's angle of view.
+    static std::pair<MathVec2, float> VillagerSeen () {
+        MathVec2 p;
+        AgentGetPositionXY(MAP_VILLAGER, &p.x, &p.y);
+        MathVec3 eye, target;
+        GmApiGetCamera(&eye, &target);
+        const float    z     = MapGetAltitude({ p.x, p.y, 0, nullptr }) - MAP_VILLAGER_MIDDLE;
+        const MathVec3 to    = { p.x - eye.x, p.y - eye.y, z - eye.z };
+        MathVec3       ahead = { target.x - eye.x, target.y - eye.y, target.z - eye.z };
+        MathNormalize3(&ahead);
+        MathVec2 right = { ahead.y, -ahead.x };  // up is -z: +y is to the left
+        const float length = std::hypot(right.x, right.y);
+        const float across = (to.x * right.x + to.y * right.y) / length;
+        return std::pair{ p, across / (to.x * ahead.x + to.y * ahead.y + to.z * ahead.z) };
+    }
+
+    // The drawn frame and the villager's place and bearing in it.
+    struct VillagerShot {
+        WorldPlayShot picture;
+        MathVec2      at{};
+        float         bearing = 0.0f;
+    };
+    static VillagerShot VillagerShoot () {
+        const std::pair<MathVec2, float> seen = VillagerSeen();
+        return { WorldPlayCapture(), seen.first, seen.second };
     }
 
     // The villager as the client's tables and the picture have it, taken
@@ -487,23 +506,28 @@ protected:
                 && view->m_animation <= MAP_ANIM_MOVING_LAST;
         })) << "the villager's walk among its body's sequences";
 
+        // Each picture with the villager's bearing in the frame it shows, the
+        // second once the bearing has moved on, whenever the world moves it.
         float    bearing[2] = {};
         MapTunic tunic[2];
         for (unsigned shot = 0; shot < 2; ++shot) {
-            MathVec2 before, after;
-            if (shot)
-                ASSERT_TRUE(WaitFor([this, first = bearing[0]] {
-                    MathVec2 at;
-                    return std::fabs(VillagerBearing(&at) - first) > MAP_BEARING_APART;
+            VillagerShot seen;
+            if (!shot)
+                seen = WorldPlayOnContext<VillagerShot>(VillagerShoot);
+            else
+                ASSERT_TRUE(WaitOnContext([&seen, first = bearing[0]] {
+                    if (!(std::fabs(VillagerSeen().second - first) > MAP_BEARING_APART))
+                        return false;
+                    seen = VillagerShoot();
+                    return true;
                 }));
-            const float from = VillagerBearing(&before);
-            const WorldPlayShot picture = ShootMap("villager", 0);
+            const WorldPlayShot & picture = seen.picture;
             ASSERT_TRUE(picture.width);
-            const float to = VillagerBearing(&after);
-            bearing[shot]  = (from + to) / 2;
-            tunic[shot]    = MapFindTunic(picture);
-            EXPECT_TRUE(MapOnSquare(before) && MapOnSquare(after))
-                << "the villager at " << before.x << ", " << before.y << " and " << after.x << ", " << after.y;
+            SaveMap("villager", picture);
+            ExpectMap("villager", picture);
+            bearing[shot] = seen.bearing;
+            tunic[shot]   = MapFindTunic(picture);
+            EXPECT_TRUE(MapOnSquare(seen.at)) << "the villager at " << seen.at.x << ", " << seen.at.y;
             EXPECT_GT(bearing[shot], 0) << "right of the camera's middle";
             EXPECT_GT(tunic[shot].pixels, MAP_TUNIC_MIN) << "the villager's tunic";
             EXPECT_GT(tunic[shot].across, picture.width * 5 / 8.0) << "right of the character";
