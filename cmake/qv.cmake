@@ -96,8 +96,9 @@ function(qv_library target)
 endfunction()
 
 # qv_test(<target> SOURCES <files...> [LINKS <...>] [TIMEOUT <seconds>] [COST <seconds>] [NO_UNITY] [DESKTOP])
-# DESKTOP: the test activates windows or moves the cursor of the one desktop,
-# so it never runs at once with another such test.
+# DESKTOP: the test activates windows or moves the cursor of its desktop, so
+# it runs on a desktop of its own: CTest hands it one of the run's
+# (tools/common.sh qv_desktops_up, tools/wine-run.sh).
 # COST: about how long the test runs, for the few that take minutes. CTest
 # starts the costliest first; without it, a fresh build folder (no timings of
 # an earlier run) may start a long test last and wait for it alone.
@@ -120,7 +121,7 @@ function(qv_test target)
     set_tests_properties(${target} PROPERTIES COST ${ARG_COST})
   endif()
   if(ARG_DESKTOP)
-    set_tests_properties(${target} PROPERTIES RESOURCE_LOCK qv_desktop)
+    set_tests_properties(${target} PROPERTIES RESOURCE_GROUPS desktop:1 ENVIRONMENT QV_DESKTOP_TEST=1)
   endif()
 endfunction()
 

@@ -21,6 +21,23 @@ size_t TestCommittedBytes ();
 // after a failure that names the missing piece.
 size_t TestFindInOrder (const std::string & text, const std::vector<std::string> & pieces);
 
+// A hung test ends its executable well within the runner's timeout, named
+// with what it waits for: a test case that runs past QV_TEST_HANG_SECONDS
+// (300 by default, 0: never).
+// TestWatchStart is the test main's; a TestWaiting names a wait while it
+// lasts.
+void TestWatchStart ();
+class TestWaiting {
+public:
+    explicit TestWaiting (std::string what);
+    ~TestWaiting ();
+    TestWaiting (const TestWaiting &) = delete;
+    TestWaiting & operator= (const TestWaiting &) = delete;
+
+private:
+    const std::string * m_entry;
+};
+
 // Child checks: the statement runs in a child process, this executable run
 // again up to the check within the same test. In the parent TestChildCheck
 // starts the child and waits for its end (DONE, with its exit code), or fails

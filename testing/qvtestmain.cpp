@@ -41,6 +41,7 @@ int main (int argc, char ** argv) {
         ::testing::TestEventListeners & listeners = ::testing::UnitTest::GetInstance()->listeners();
         delete listeners.Release(listeners.default_result_printer());
     }
+    TestWatchStart();
     const int result = RUN_ALL_TESTS();
     if (child) {
         fprintf(stderr, "The child's check was never reached.\n");

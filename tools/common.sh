@@ -12,6 +12,12 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # The menu builder reads every shortcut saved in a start menu or on a desktop,
 # now and then while the test deletes it; and it has no business in a test.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
+# Wine's sound drivers only where there is a sound device: without one, each
+# prints the sound library's errors at every program's start (nothing here
+# plays sound).
+if ! compgen -G '/dev/snd/pcm*' >/dev/null && [ ! -S "${XDG_RUNTIME_DIR:-/run/user/$(id -u)}/pulse/native" ]; then
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv=d"
+fi
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/qv/ccache}
 
 # The 64-bit loader by its full path: the wine wrapper prefers a 32-bit one.
@@ -23,6 +29,8 @@ qv_find_wine() {
   return 0
 }
 qv_find_wine
+QV_XVFB_PIDS=()
+QV_DESKTOP_PREFIXES=()
 
 qv_install_deps() {
   local packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb xauth
@@ -95,17 +103,16 @@ qv_side_builds_wait() {
 }
 
 # qv_wine_up [client]: the display, the Wine server and Wine's desktop for a
-# test run, or for the client run by hand.
+# test run, or for the client run by hand. With QV_DESKTOPS=n (a test run),
+# n more desktops as well, each its own prefix, display and server, for the
+# tests that need a desktop to themselves (qv_desktops_up).
 qv_wine_up() {
   # The display comes first: Wine's desktop takes the display it finds when
   # its server starts, and windows need one for the whole run.
   if [ -z "${DISPLAY:-}" ]; then
-    local n=99
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    QV_XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    qv_xvfb
+    QV_XVFB_PIDS+=("$QV_XVFB_PID")
+    export DISPLAY=$QV_XVFB_DISPLAY
   fi
   trap qv_wine_down EXIT
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -114,6 +121,65 @@ qv_wine_up() {
     "$QV_WINE64" wineboot -i >/dev/null 2>&1 || true
     "$QV_WINESERVER" -w
   fi
+  if [ "${1:-}" != client ] && [ "${QV_DESKTOPS:-0}" -gt 0 ]; then
+    qv_desktops_up "$QV_DESKTOPS"
+  fi
+  qv_wine_prefix_up "${1:-}"
+}
+
+# qv_xvfb: a hidden display of the size the tests and the client expect
+# (QV_XVFB_SCREEN, 1280x1024x24 unless set), on
+# a number Xvfb picks itself (two runs at once never take the same one):
+# QV_XVFB_DISPLAY and QV_XVFB_PID.
+qv_xvfb() {
+  local fifo number
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "${QV_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  QV_XVFB_PID=$!
+  read -r -t 30 number <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$number" ]; then
+    echo "Xvfb did not start." >&2
+    return 1
+  fi
+  QV_XVFB_DISPLAY=:$number
+}
+
+# qv_desktops_up n: desktops for the tests that activate windows or move the
+# pointer (qv_test DESKTOP), so that they run side by side: each its own
+# Wine prefix (a copy of $WINEPREFIX, made once), display and server, as
+# CTest's resource "desktop" in $QV_BUILD/desktops.json, whose ids
+# tools/wine-run.sh reads ("s<slot>_<display>").
+qv_desktops_up() {
+  local n=$1 i prefix ids=() pids=()
+  for ((i = 0; i < n; i++)); do
+    prefix=$WINEPREFIX-desk$i
+    if [ ! -f "$prefix/system.reg" ]; then
+      # The system folder's libraries, nine tenths of a prefix, are shared
+      # as hard links: Wine writes them only when it is itself updated.
+      rm -rf "$prefix" "$prefix.part"
+      mkdir "$prefix.part"
+      (cd "$WINEPREFIX" && tar --exclude=./drive_c/windows/system32 -cf - .) | tar -C "$prefix.part" -xf -
+      cp -al "$WINEPREFIX/drive_c/windows/system32" "$prefix.part/drive_c/windows/"
+      mv "$prefix.part" "$prefix"
+    fi
+    qv_xvfb
+    QV_XVFB_PIDS+=("$QV_XVFB_PID")
+    QV_DESKTOP_PREFIXES+=("$prefix")
+    ids+=("{\"id\": \"s${i}_${QV_XVFB_DISPLAY#:}\", \"slots\": 1}")
+    (export WINEPREFIX=$prefix DISPLAY=$QV_XVFB_DISPLAY; qv_wine_prefix_up) &
+    pids+=($!)
+  done
+  for i in "${pids[@]}"; do wait "$i"; done
+  mkdir -p "$QV_BUILD"
+  local IFS=,
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"desktop": [%s]}]}\n' "${ids[*]}" >"$QV_BUILD/desktops.json"
+}
+
+# qv_wine_prefix_up [client]: the Wine server of $WINEPREFIX for the run, its
+# services, its settings and its desktop, on $DISPLAY.
+qv_wine_prefix_up() {
   # Keep one Wine server for the whole run instead of one per test.
   "$QV_WINESERVER" -p 2>/dev/null || true  # already up is fine
   # Start Wine's own services now, away from CTest: started by a test they
@@ -147,6 +213,9 @@ qv_wine_up() {
 }
 
 qv_wine_down() {
-  "$QV_WINESERVER" -k >/dev/null 2>&1 || true
-  if [ -n "${QV_XVFB_PID:-}" ]; then kill "$QV_XVFB_PID" 2>/dev/null || true; fi
+  local prefix pid
+  for prefix in "$WINEPREFIX" "${QV_DESKTOP_PREFIXES[@]}"; do
+    WINEPREFIX=$prefix "$QV_WINESERVER" -k >/dev/null 2>&1 || true
+  done
+  for pid in "${QV_XVFB_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
 }

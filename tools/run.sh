@@ -1,15 +1,42 @@
 #!/usr/bin/env bash
 # Builds the client, the local world and its content, starts the world on
 # free ports of 127.0.0.1 and runs the client logged in as the world's demo
-# account; further arguments go to the client. The world's milestones are
-# printed as they happen; the world is stopped when the client ends. With
+# account; further arguments go to the client. The terminal shows the
+# world's milestones and the client's errors; the full transcripts go to the
+# files named at the start. The world is stopped when the client ends. With
 # QV_SECOND_CLIENT=1 a second client runs beside it, logged in as the
-# world's second account, from a folder and a Wine prefix of its own: the
-# program runs once per prefix.
+# world's second account, from a folder and a Wine prefix of its own (the
+# program runs once per prefix), its window to the right of the first's.
 source "$(dirname "$0")/common.sh"
 qv_install_deps
 qv_build x86_64 Qv QvWorld QvContent qv_portal_signed
-qv_wine_up client
+
+# Two clients run in framed windows, the second's starting across the
+# screen past the first's (1024 pixels wide by default) and its frame; a
+# hidden display is made wide enough for both.
+first_window=()
+second_window=()
+window=()
+if [ -n "${QV_SECOND_CLIENT:-}" ]; then
+  QV_XVFB_SCREEN=2080x1024x24
+  first_window=(-window 0)
+  second_window=(-window 1040)
+  window=(-windowed)
+fi
+own_display=${DISPLAY:-}
+
+logs=$QV_BUILD/x86_64/run-logs
+mkdir -p "$logs"
+rm -f "$logs"/*.log
+transcripts="world.log, client.log, wine.log"
+[ -n "${QV_SECOND_CLIENT:-}" ] && transcripts+=", second-client.log"
+echo "run: full transcripts in $logs: $transcripts"
+qv_wine_up client >>"$logs/wine.log" 2>&1
+if [ -n "$own_display" ]; then
+  echo "run: display $DISPLAY"
+else
+  echo "run: display $DISPLAY (hidden: no DISPLAY was set; README.md, \"Seeing the game\", tells how to look)"
+fi
 
 world_src=$QV_ROOT/testing/world
 world_bin=$QV_BUILD/x86_64/testing/world
@@ -23,16 +50,13 @@ cd "$run"
 cp "$QV_BUILD/x86_64/world.kept" "$run/" 2>/dev/null || true
 
 world_pid=
-tail_pid=
 installed=
 second_pid=
 second_prefix=
-# The run's folder and its installation go; its transcript stays as
-# build/x86_64/world.log, and what the world keeps of its account as
-# build/x86_64/world.kept for the next run.
+# The run's folder and its installation go; what the world keeps of its
+# accounts stays as build/x86_64/world.kept for the next run.
 run_stop() {
   if [ -n "$world_pid" ]; then kill "$world_pid" 2>/dev/null || true; wait "$world_pid" 2>/dev/null || true; fi
-  if [ -n "$tail_pid" ]; then kill "$tail_pid" 2>/dev/null || true; fi
   if [ -n "$installed" ]; then
     "$QV_WINE64" reg delete 'HKCU\Software\Kellomar\Quenmark' /v Path /f >/dev/null 2>&1 || true
   fi
@@ -42,36 +66,55 @@ run_stop() {
     wait "$second_pid" 2>/dev/null || true
   fi
   qv_wine_down
-  cp "$run/world.log" "$QV_BUILD/x86_64/world.log" 2>/dev/null || true
   cp "$run/world.kept" "$QV_BUILD/x86_64/world.kept" 2>/dev/null || true
   rm -rf "$run"
 }
 trap run_stop EXIT
 
-"$QV_WINE64" QvContent.exe -build content.dat -strings strings.txt -glyphs worldglyphs.pack \
+# quiet COMMAND...: its output into wine.log; shown only when it fails.
+quiet() {
+  local mark status=0
+  mark=$(wc -l <"$logs/wine.log")
+  "$@" >>"$logs/wine.log" 2>&1 || status=$?
+  if [ "$status" != 0 ]; then
+    tail -n "+$((mark + 1))" "$logs/wine.log" | tail -n 20 >&2
+    echo "run: failed ($status): $*" >&2
+  fi
+  return "$status"
+}
+
+# show FILE PREFIX PATTERN: the lines of the growing file that match, with
+# the prefix, until this script ends.
+show() {
+  tail -n +1 -F --pid=$$ "$1" 2>/dev/null | grep --line-buffered -E "$3" | sed -u "s/^/$2/" &
+}
+
+quiet "$QV_WINE64" QvContent.exe -build content.dat -strings strings.txt -glyphs worldglyphs.pack \
   -forms forms.txt -portal QvLoginClient.signed -art uiart.pack -models models.txt -map map.txt -terrain terrain.txt
 # The world takes ports of the system's choice and names them first.
-"$QV_WINE64" QvWorld.exe -config world.ini -content content.dat >world.log 2>&1 </dev/null &
+"$QV_WINE64" QvWorld.exe -config world.ini -content content.dat >"$logs/world.log" 2>&1 </dev/null &
 world_pid=$!
+# Its milestones: start, logins, characters, the map, players coming and
+# going and what they say; not every file request, move or message.
+show "$logs/world.log" "" '^world: |^portal: (login|.*refused)|^auth: (login of|character selected|.*(login|matrix).*refused)|^game: (character created|creation|travel|map loaded|player|.* says |.* left the map|.*failed)'
 ports=
 loopback='127\.0\.0\.1'
 for _ in $(seq 300); do
-  ports=$(sed -n "s/^world: listening on $loopback:\([0-9]*\), portal on $loopback:\([0-9]*\).*/\1 \2/p" world.log)
+  ports=$(sed -n "s/^world: listening on $loopback:\([0-9]*\), portal on $loopback:\([0-9]*\).*/\1 \2/p" "$logs/world.log")
   [ -n "$ports" ] && break
   kill -0 "$world_pid" 2>/dev/null || break
   sleep 0.1
 done
 if [ -z "$ports" ]; then
-  cat world.log
-  echo "The world did not start." >&2
+  echo "run: the world did not start: $logs/world.log" >&2
   exit 1
 fi
 read -r client_port portal_port <<<"$ports"
-"$QV_WINE64" QvContent.exe -client Qv.dat -from content.dat -port "$client_port"
+quiet "$QV_WINE64" QvContent.exe -client Qv.dat -from content.dat -port "$client_port" "${first_window[@]}"
 
 # This copy is the installed one: it runs here and updates nothing.
-exe_path=$("$QV_WINE64" winepath -w "$run/Qv.exe" | tr -d '\r')
-"$QV_WINE64" reg add 'HKCU\Software\Kellomar\Quenmark' /v Path /t REG_SZ /d "$exe_path" /f >/dev/null
+exe_path=$("$QV_WINE64" winepath -w "$run/Qv.exe" 2>>"$logs/wine.log" | tr -d '\r')
+quiet "$QV_WINE64" reg add 'HKCU\Software\Kellomar\Quenmark' /v Path /t REG_SZ /d "$exe_path" /f
 installed=1
 
 # The credentials go in a response file of this run, not on the command line:
@@ -83,21 +126,24 @@ login_args() {
      "$client_port" "$portal_port" "$(setting "$1" Email)" "$(setting "$1" Password)" \
      "$(setting "$1" Characters | cut -d, -f1)" >"$2")
 }
+# The client's errors: its log's error lines, assertions and crashes.
+client_errors='[Ee]rror|ERROR|[Ff]ail|Assertion|[Cc]rash|[Ee]xception'
 login_args Account login.args
 if [ -n "${QV_SECOND_CLIENT:-}" ]; then
   second_prefix=$WINEPREFIX-second
   mkdir "$run/second"
   cp Qv.exe PathEngine.dll "$run/second/"
-  "$QV_WINE64" QvContent.exe -client 'second\Qv.dat' -from content.dat -port "$client_port"
+  quiet "$QV_WINE64" QvContent.exe -client 'second\Qv.dat' -from content.dat -port "$client_port" "${second_window[@]}"
   login_args Account2 second/login.args
   (export WINEPREFIX=$second_prefix
    cd "$run/second"
    qv_wine_up client
    second_exe=$("$QV_WINE64" winepath -w "$run/second/Qv.exe" | tr -d '\r')
-   "$QV_WINE64" reg add 'HKCU\Software\Kellomar\Quenmark' /v Path /t REG_SZ /d "$second_exe" /f >/dev/null
-   "$QV_WINE64" Qv.exe @login.args || true) &
+   "$QV_WINE64" reg add 'HKCU\Software\Kellomar\Quenmark' /v Path /t REG_SZ /d "$second_exe" /f
+   "$QV_WINE64" Qv.exe @login.args "${window[@]}" || true) >"$logs/second-client.log" 2>&1 &
   second_pid=$!
+  show "$logs/second-client.log" "second client: " "$client_errors"
 fi
-tail -n +1 -f world.log &
-tail_pid=$!
-"$QV_WINE64" Qv.exe @login.args "$@" || true
+: >"$logs/client.log"
+show "$logs/client.log" "client: " "$client_errors"
+"$QV_WINE64" Qv.exe @login.args "${window[@]}" "$@" >>"$logs/client.log" 2>&1 || true

@@ -5,10 +5,14 @@ qv_install_deps
 qv_build x86_64
 # The 32-bit target and the fuzz targets build while Wine starts.
 qv_side_builds_start
+# A desktop for each test that may run at once: the tests that need one
+# run side by side (tools/common.sh qv_desktops_up).
+QV_DESKTOPS=${QV_DESKTOPS:-$QV_TEST_JOBS}
 qv_wine_up
 status=0
 qv_side_builds_wait || status=1
-(cd "$QV_BUILD/x86_64" && ctest --output-on-failure --timeout 600 -j "$QV_TEST_JOBS" "$@" | tee "$QV_BUILD/ctest.log") \
+(cd "$QV_BUILD/x86_64" && ctest --output-on-failure --timeout 600 -j "$QV_TEST_JOBS" \
+                                --resource-spec-file "$QV_BUILD/desktops.json" "$@" | tee "$QV_BUILD/ctest.log") \
   || status=$?
 # The parsers under the sanitizers: every fuzz target for a few seconds.
 bash "$QV_ROOT/testing/fuzz/campaign.sh" --ci || status=1

@@ -10,10 +10,22 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=
 # fixed address for every process (0x7ffe0000), and the process then ends
 # before it runs ("failed to map the shared user data: c0000018"), about once
 # in a few thousand starts.
+# A test that needs a desktop to itself (qv_test DESKTOP) runs on the one
+# CTest gave it from tools/common.sh's qv_desktops_up, id "s<slot>_<display>";
+# run without them (ctest without --resource-spec-file), such tests take
+# turns on the one desktop.
+turn=()
+if [ -n "${CTEST_RESOURCE_GROUP_0_DESKTOP:-}" ]; then
+  slot=${CTEST_RESOURCE_GROUP_0_DESKTOP#id:s}
+  slot=${slot%%,*}
+  export WINEPREFIX=$WINEPREFIX-desk${slot%%_*} DISPLAY=:${slot#*_}
+elif [ -n "${QV_DESKTOP_TEST:-}" ]; then
+  turn=(flock "$WINEPREFIX.desktop-turn")
+fi
 norandom=()
 setarch "$(uname -m)" -R true 2>/dev/null && norandom=(setarch "$(uname -m)" -R)
 for wine64 in /usr/lib/wine/wine64 /usr/lib/*/wine/wine64; do
-  [ -x "$wine64" ] && exec "${norandom[@]}" "$wine64" "$@"
+  [ -x "$wine64" ] && exec "${turn[@]}" "${norandom[@]}" "$wine64" "$@"
 done
 echo "wine64 is not installed" >&2
 exit 127

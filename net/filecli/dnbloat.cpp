@@ -5,18 +5,21 @@
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
 #include "base/services/riff.h"
-#include "engine/gr/grimage.h"
-#include "engine/map/map.h"
-#include "engine/model/mdldecomp.h"
 
 #include <cstring>
 
 struct DownloadBloatState {
-    KtexExpandState * ktex;
-    ModelBloatState * model;
+    void * ktex;
+    void * model;
 };
 
 namespace {
+
+// The tags of a picture's and a terrain texture's files.
+constexpr char DOWNLOAD_KTEX_TAG[] = "KTEX";
+constexpr char DOWNLOAD_KTTX_TAG[] = "KTTX";
+
+DownloadBloatExpanders s_expanders;
 
 // Kind of each tagged-chunk type.
 constexpr unsigned RIFF_KINDS[RIFF_TYPES] = {
@@ -29,7 +32,16 @@ bool Unfinished (const DownloadBloatState * s) {
     return s && (s->ktex || s->model);
 }
 
+bool Missing (uint32_t fileId, unsigned kind) {
+    LogPrintf(LOG_ERROR, "Download %#x: no expander of kind %u", fileId, kind);
+    return false;
+}
+
 } // namespace
+
+void DownloadBloatRegister (const DownloadBloatExpanders & expanders) {
+    s_expanders = expanders;
+}
 
 unsigned DownloadBloatGetType (unsigned bytes, const void * data) {
     ASSERT(data || !bytes);
@@ -39,9 +51,9 @@ unsigned DownloadBloatGetType (unsigned bytes, const void * data) {
         signature[b] = (uint8_t) (RIFF_SIGNATURE >> (8 * b));
     if (bytes >= 5 && !memcmp(p, signature, 4))
         return p[4] < RIFF_TYPES ? RIFF_KINDS[p[4]] : DOWNLOAD_KIND_INVALID;
-    if (bytes >= 4 && !memcmp(p, KTEX_TAG, 4))
+    if (bytes >= 4 && !memcmp(p, DOWNLOAD_KTEX_TAG, 4))
         return DOWNLOAD_KIND_TEXTURE;
-    if (bytes >= 4 && !memcmp(p, KTTX_TAG, 4))
+    if (bytes >= 4 && !memcmp(p, DOWNLOAD_KTTX_TAG, 4))
         return DOWNLOAD_KIND_TERRAIN;
     return DOWNLOAD_KIND_STORE;
 }
@@ -67,21 +79,26 @@ void DownloadBloat (uint32_t fileId, unsigned bytes, const void * data, bool * f
         case DOWNLOAD_KIND_CHUNKS:
             break;
         case DOWNLOAD_KIND_TEXTURE:
-            result = GrImageExpandKtex(bytes, data, s ? &s->ktex : nullptr, newData) != 0;
+            result = s_expanders.texture ? s_expanders.texture(bytes, data, s ? &s->ktex : nullptr, newData)
+                                         : Missing(fileId, kind);
             break;
         case DOWNLOAD_KIND_SERVER_MAP:
             LogPrintf(LOG_ERROR, "Download %#x: Server map", fileId);
             result = false;
             break;
         case DOWNLOAD_KIND_MAP:
-            result = MapBloatFile(fileId, bytes, data, nullptr, nullptr, 0);
+            result = s_expanders.map ? s_expanders.map(fileId, bytes, data) : Missing(fileId, kind);
             break;
         case DOWNLOAD_KIND_MODEL:
         case DOWNLOAD_KIND_MODEL_B:
-            result = ModelBloatFile(fileId, bytes, data, s ? &s->model : nullptr);
+            result = s_expanders.model ? s_expanders.model(fileId, bytes, data, s ? &s->model : nullptr)
+                                       : Missing(fileId, kind);
             break;
         case DOWNLOAD_KIND_TERRAIN:
-            MapBloatTerrainTexture(bytes, data, newData);
+            if (s_expanders.terrain)
+                s_expanders.terrain(bytes, data, newData);
+            else
+                result = Missing(fileId, kind);
             break;
         default:
             LogPrintf(LOG_ERROR, "Download %#x: invalid tagged-chunk type", fileId);

@@ -24,6 +24,18 @@ constexpr unsigned DOWNLOAD_BLOAT_HOLD_BACK = 2;  // may be held back
 
 struct DownloadBloatState;
 
+// The expanders of the kinds whose readers live on higher floors (pictures,
+// maps, models, terrain textures), registered by the program before its
+// first download; a kind whose expander is missing fails. With state (may be
+// null) an expansion may spread over calls: *state stays set until it ends.
+struct DownloadBloatExpanders {
+    bool (*texture) (unsigned bytes, const void * data, void ** state, TArray<uint8_t> * newData);
+    bool (*map) (uint32_t fileId, unsigned bytes, const void * data);
+    bool (*model) (uint32_t fileId, unsigned bytes, const void * data, void ** state);
+    void (*terrain) (unsigned bytes, const void * data, TArray<uint8_t> * newData);
+};
+void DownloadBloatRegister (const DownloadBloatExpanders & expanders);
+
 unsigned DownloadBloatGetType (unsigned bytes, const void * data);
 unsigned DownloadBloatGetFlags (unsigned bytes, const void * data);
 // failed is set when the file cannot be stored. newData receives the stored

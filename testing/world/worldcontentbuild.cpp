@@ -20,6 +20,7 @@
 #include "net/services/hrvencrypt/tests/paymenttestkey.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +29,7 @@ namespace {
 
 constexpr unsigned CONTENT_FILE_SERVER_NAMES = 12;
 constexpr unsigned CONTENT_NAME_CHARS        = 128;
+constexpr uint32_t CONTENT_FILE_LOCAL_PREFS  = 3;  // the client's local preferences
 // The licence agreement of the home territory in language 0, fetched at
 // start-up like the art; synthetic.
 constexpr uint32_t CONTENT_FILE_LICENCE      = 144741;
@@ -136,6 +138,20 @@ bool ContentWriteSettings (unsigned port) {
     CMsgTestPeer::ServerKeyParams(block);
     ProfileSetString(profile, L"Net", L"ServerKey", ContentHex(block, sizeof(block)).c_str(), 0);
     ProfileSetString(profile, L"Net", L"PaymentKey", ContentHex(PAYMENT_TEST_MODULUS, PAYMENT_TEST_BYTES).c_str(), 0);
+    bool saved = ProfileSave(profile, path);
+    HandleClose(profile);
+    return saved;
+}
+
+// The client's local preferences with only a framed window (not the one
+// that covers the screen) and its place across the screen: two clients'
+// windows side by side.
+bool ContentWriteWindow (unsigned windowX) {
+    wchar_t path[FILE_ID_MAX_PATH];
+    MakeArchiveFilePath(path, CONTENT_FILE_LOCAL_PREFS);
+    HProfile profile = ProfileCreate();
+    ProfileSetUnsigned(profile, L"Prefs", L"ScreenBorderless", 0, 0);
+    ProfileSetUnsigned(profile, L"Prefs", L"WindowPosX", windowX, 0);
     bool saved = ProfileSave(profile, path);
     HandleClose(profile);
     return saved;
@@ -310,7 +326,8 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
     return good;
 }
 
-bool WorldContentClient (const std::wstring & out, const std::wstring & from, unsigned port) {
+bool WorldContentClient (const std::wstring & out, const std::wstring & from, unsigned port,
+                         const std::wstring & window) {
     HArchive content = ArchiveOpen(from.c_str(), FILE_OPEN_READ, nullptr, nullptr);
     if (!content) {
         fprintf(stderr, "QvContent: the content archive cannot be opened\n");
@@ -329,7 +346,9 @@ bool WorldContentClient (const std::wstring & out, const std::wstring & from, un
         return false;
     }
     ArchiveSetDefault(archive);
-    bool good = ContentWriteSettings(port) && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portal);
+    bool good = ContentWriteSettings(port)
+             && (window.empty() || ContentWriteWindow((unsigned) wcstoul(window.c_str(), nullptr, 10)))
+             && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portal);
     for (unsigned n = 0; good && n < strings.size(); ++n)
         good = strings[n].empty()
             || WorldContentPut(archive, WorldContentStringFile(n).fileId, WorldContentStringFile(n).baseId, strings[n]);

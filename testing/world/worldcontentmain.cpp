@@ -11,10 +11,11 @@
 //   map (content/map.txt) on its ground (content/terrain.txt), with the
 //   checksum of the path maps that its bloat builds, and the dependency
 //   table. The same sources give the same bytes.
-// QvContent -client OUT -from CONTENT -port N
+// QvContent -client OUT -from CONTENT -port N [-window X]
 //   Makes a client's archive: the settings profile of a world on
 //   127.0.0.1:N, the portal library and the string files; the world serves
-//   the rest, so every start downloads.
+//   the rest, so every start downloads. With X, local preferences that start
+//   it in a framed window X pixels across the screen.
 // QvContent -uiart OUT -art FILE
 //   Writes the game UI's art (content/uiart.txt) into an archive of its own:
 //   flat-coloured, marked textures under their file ids, for the tests that
@@ -85,6 +86,7 @@ enum : unsigned {
     CONTENT_ARG_PICTURE,
     CONTENT_ARG_PACKED,
     CONTENT_ARG_MODELS,
+    CONTENT_ARG_WINDOW,
 };
 
 bool WriteDisk (const std::wstring & path, const WorldBytes & bytes) {
@@ -151,6 +153,7 @@ int main () {
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"picture", CONTENT_ARG_PICTURE },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"packed", CONTENT_ARG_PACKED },
         { CMD_KIND_NAMED | CMD_TYPE_STRING, L"models", CONTENT_ARG_MODELS },
+        { CMD_KIND_NAMED | CMD_TYPE_STRING, L"window", CONTENT_ARG_WINDOW },
     };
     HCmdParser   parser  = CmdParserCreate(args, sizeof(args) / sizeof(args[0]));
     bool         parsed  = CmdParserParse(parser, nullptr, nullptr, nullptr, nullptr);
@@ -175,6 +178,7 @@ int main () {
     std::wstring picture = CmdParserGetValue(parser, CONTENT_ARG_PICTURE).str;
     std::wstring packed  = CmdParserGetValue(parser, CONTENT_ARG_PACKED).str;
     std::wstring models  = CmdParserGetValue(parser, CONTENT_ARG_MODELS).str;
+    std::wstring window  = CmdParserGetValue(parser, CONTENT_ARG_WINDOW).str;
     HandleClose(parser);
 
     bool done = false;
@@ -182,7 +186,7 @@ int main () {
         && !art.empty() && !models.empty() && !map.empty() && !terrain.empty())
         done = WorldContentBuild(build, strings, glyphs, forms, portal, art, models, map, terrain);
     else if (parsed && !client.empty() && !from.empty() && port)
-        done = WorldContentClient(client, from, port);
+        done = WorldContentClient(client, from, port, window);
     else if (parsed && !uiArt.empty() && !art.empty())
         done = WorldContentUiArt(uiArt, art);
     else if (parsed && !model.empty() && ((!out.empty() && !collide.empty()) || !packed.empty()))
@@ -202,7 +206,7 @@ int main () {
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
                         "                  -models FILE -map TEXT -terrain TEXT\n"
-                        "       QvContent -client OUT -from CONTENT -port N\n"
+                        "       QvContent -client OUT -from CONTENT -port N [-window X]\n"
                         "       QvContent -uiart OUT -art FILE\n"
                         "       QvContent -model TEXT -out FILE -collision FILE\n"
                         "       QvContent -model TEXT -packed FILE\n"

@@ -21,6 +21,7 @@
 #include "base/services/codesign.h"
 #include "client/const/constmanifest.h"
 #include "client/const/consttext.h"
+#include "engine/map/mapdownload.h"
 
 namespace {
 
@@ -234,6 +235,7 @@ bool DownloadRunStartup (bool installing, bool image, bool updateOrRepair, bool 
     ASSERT(PropIsInteractive());
     if (!DownloadIsEnabled())
         return true;
+    DownloadBloatRegister(MapDownloadExpanders());
     FileCliStart(DnGetArchive(), fqdn);
     DownloadSubmitBatch();
     DownloadSetMode(0);

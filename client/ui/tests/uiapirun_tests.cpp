@@ -91,8 +91,12 @@ TEST_F(UiStartRun, EachTextStyleHasItsFontsCellHeight) {
 }
 
 // Everything start-up made, the marked-up text's drag image among it, is
-// released by the shut-down: no handle outlives the UI.
+// released by the shut-down: no handle outlives the UI. A first run lets the
+// shut-down release what the tests before this one left in its caches.
 TEST_F(UiStartRun, ShutDownReleasesEveryHandleStartUpMade) {
+    Start(L"");
+    ASSERT_TRUE(s_uiRunStarted);
+    Stop();
     unsigned before = 0, after = 0, chunks = 0;
     HandleGetCounts(&before, &chunks);
     Start(L"");

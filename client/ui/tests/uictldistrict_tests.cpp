@@ -9,6 +9,7 @@
 #include "client/ui/tests/uidistrictcountstest.h"
 #include "client/ui/tests/uipreftest.h"
 #include "client/ui/uigame.h"
+#include "client/ui/uilanguage.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctldroplist.h"
 #include "engine/dialog/dlgmsg.h"
@@ -28,6 +29,8 @@ protected:
         GameStateAccount().homeTerritory = 0;
         GameStateAccount().territory     = 0;
         InText([] {
+            // The text language's territory entries, whatever a test before set.
+            UiLanguageSetPrimary(0, LANGUAGE_USE_TEXT);
             MissionCliContext * mission = MissionCliGetContext();
             mission->missionId          = 10;
             mission->district           = 1;

@@ -1,6 +1,7 @@
 // The message and error boxes: which box and style each code opens, the text
 // with its shown code, and how the inner dialog's answers reach the parent.
 
+#include "client/ui/tests/uipreftest.h"
 #include "client/ui/tests/uitexttest.h"
 #include "client/ui/uierror.h"
 #include "client/ui/account/actedit.h"
@@ -16,7 +17,10 @@ namespace {
 constexpr unsigned UIERRTEST_ENTER  = 20;
 constexpr unsigned UIERRTEST_ESCAPE = 9;
 
-class UiErrorBox : public UiTextFixture {
+constexpr char UIERRTEST_ARCHIVE[] = "ui_error_box_";
+
+// The boxes read the preferences.
+class UiErrorBox : public UiPrefTest<UIERRTEST_ARCHIVE, UiTextFixture> {
 protected:
     FrameId Show (const std::string & name, unsigned code, const std::wstring & text) {
         log.NameNext(name);

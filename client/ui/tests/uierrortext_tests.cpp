@@ -33,6 +33,8 @@ protected:
         s_archive = nullptr;
     }
     void SetUp () override {
+        // The home territory the stand-ins answer, whatever a test before set.
+        GameStateAccount() = GameStateAccountState();
         m_previous = PropContextGet();
         m_context  = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
         PropContextSet(m_context);

@@ -1,15 +1,18 @@
 #pragma once
 // A fixture (the game-state harness unless told) with the preferences kept
 // in a fresh default archive of the suite's own, for tests of what the
-// preferences steer.
+// preferences steer. Each test starts from the defaults: the preferences are
+// the process's, and a test that ran before may have changed them.
 
 #include "client/pref/pref.h"
+#include "client/pref/pref_local.h"
 #include "testing/gamestatetest.h"
 
 #include "base/rtl/file.h"
 #include "base/rtl/handle.h"
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -24,7 +27,11 @@ protected:
         s_archive = ArchiveOpen(s_path.wstring().c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
         ASSERT_TRUE(s_archive);
         ArchiveSetDefault(s_archive);
+    }
+    void SetUp () override {
+        memset(&PrefStateGet(), 0, sizeof(PrefState));
         PrefInit();
+        Base::SetUp();
     }
     static void TearDownTestSuite () {
         HandleClose(s_archive);

@@ -2,6 +2,7 @@
 // and the button that opens one re-login box at a time.
 
 #include "client/ui/tests/uiaccounttest.h"
+#include "client/ui/tests/uipreftest.h"
 #include "client/ui/uireauth.h"
 #include "client/ui/uierror.h"
 #include "client/ui/account/actedit.h"
@@ -9,7 +10,10 @@
 
 namespace {
 
-class UiReauth : public UiAccountFixture {
+constexpr char UI_REAUTH_ARCHIVE[] = "ui_reauth_";
+
+// The error box it opens reads the preferences.
+class UiReauth : public UiPrefTest<UI_REAUTH_ARCHIVE, UiAccountFixture> {
 protected:
     void Open () {
         InText([&] { panel = Control("R", UiReauthProc, 0, { 0, 0 }, { 400, 200 }); });

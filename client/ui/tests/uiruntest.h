@@ -45,6 +45,7 @@ template <const char * ARCHIVE_NAME>
 class UiRunFixture : public UiPrefTest<ARCHIVE_NAME, ::testing::Test> {
 protected:
     void SetUp () override {
+        UiPrefTest<ARCHIVE_NAME, ::testing::Test>::SetUp();
         ParamParseText(L"");
         EvtSchedulerSetManual(true);
         EvtSchedulerReset();

@@ -15,7 +15,7 @@ namespace {
 constexpr float    SIGHT_EPSILON    = 1e-8f;
 constexpr uint32_t SIGHT_QUERY_KIND = SIGHT_BLOCK_A | SIGHT_BLOCK_B;
 
-struct Query {
+struct StQuery {
     Sight *  sight;
     MathVec3 start;  // every placement is tested against the whole segment:
     MathVec3 end;    // the descent's cuts only choose the nodes
@@ -99,7 +99,7 @@ bool SweptHit (const uint8_t * planes, uint32_t count, const MathVec3 & a, const
     return true;
 }
 
-void TestPlacement (Query * query, uint32_t k) {
+void TestPlacement (StQuery * query, uint32_t k) {
     Sight *           sight = query->sight;
     const SightData * data  = sight->data;
     ASSERT(k < data->placements.Count());
@@ -137,7 +137,7 @@ struct NodeView {
     float    split;
 };
 
-NodeView TestNode (Query * query, uint32_t offset) {
+NodeView TestNode (StQuery * query, uint32_t offset) {
     const uint8_t * node  = query->sight->data->nodes.Ptr() + offset;
     const uint32_t  count = MapReadU32(node + 12);
     for (uint32_t i = 0; i < count; ++i)
@@ -148,7 +148,7 @@ NodeView TestNode (Query * query, uint32_t offset) {
 // Visits every node whose region the segment crosses (a sphere's reaches
 // across a split within its radius), each cut part in the child on its side.
 // A sphere's descent goes on plain once it has split the segment.
-void Descent (Query * query, uint32_t offset, const MathVec3 & a, const MathVec3 & b, unsigned axis, float r) {
+void Descent (StQuery * query, uint32_t offset, const MathVec3 & a, const MathVec3 & b, unsigned axis, float r) {
     for (;;) {
         const NodeView node = TestNode(query, offset);
         if (!node.child[0])
@@ -188,7 +188,7 @@ int SightQuery (Sight * sight, const MathVec3 & start, const MathVec3 & end, uns
         sight->stamps.ZeroRange(0, sight->stamps.Count());
         sight->counter = 1;
     }
-    Query query = { sight, start, end, flags ? flags : SIGHT_BLOCK_B, radius, 1.0f };
+    StQuery query = { sight, start, end, flags ? flags : SIGHT_BLOCK_B, radius, 1.0f };
     Descent(&query, 0, start, end, 0, std::max(radius, 0.0f));
     *fraction = query.fraction;
     return query.fraction < 1.0f ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "base/compress/cmp.h"
 #include "base/rtl/exe/exefile.h"
 #include "base/services/riff.h"
+#include "engine/map/mapdownload.h"
 #include "net/filecli/dnbloat.h"
 #include "net/filecli/fcsrvlocal.h"
 
@@ -112,6 +113,7 @@ TEST(FcBloat, KindsByTaggedChunkTypeAndSignature) {
 }
 
 TEST(FcBloat, ServerMapsInvalidTypesAndBadTexturesFail) {
+    DownloadBloatRegister(MapDownloadExpanders());
     // Models expand into streams of the default archive.
     HArchive archive = ArchiveOpen((std::filesystem::path(TestDataDir()) / "fcbloat.dat").wstring().c_str(),
                                    FILE_OPEN_WRITE, nullptr, nullptr);
@@ -139,6 +141,19 @@ TEST(FcBloat, ServerMapsInvalidTypesAndBadTexturesFail) {
         }
     }
     HandleClose(archive);
+}
+
+// The program registers the engine's expanders; a kind left without one
+// fails instead of being stored unexpanded.
+TEST(FcBloat, AKindWithoutItsExpanderFails) {
+    DownloadBloatRegister({});
+    for (const std::vector<uint8_t> & data : { Tagged("KTEX", 64), Tagged("KTTX", 64), Riff(3), Riff(2, 0) }) {
+        TArray<uint8_t> newData;
+        bool            failed = false;
+        DownloadBloat(0x5000, (unsigned) data.size(), data.data(), &failed, &newData, nullptr);
+        EXPECT_TRUE(failed) << data.size();
+    }
+    DownloadBloatRegister(MapDownloadExpanders());
 }
 
 //============================================================================

@@ -4,6 +4,7 @@
 #include "base/rtl/exe/exefile.h"
 #include "base/rtl/prop.h"
 #include "base/services/profile.h"
+#include "engine/map/mapdownload.h"
 #include "net/filecli/fcsrvlocal.h"
 
 #include <chrono>
@@ -48,6 +49,7 @@ std::vector<uint8_t> FcTestTable (const std::vector<std::vector<uint32_t>> & ent
 }
 
 void FcTaskTest::SetUp () {
+    DownloadBloatRegister(MapDownloadExpanders());
     m_path = (std::filesystem::path(TestDataDir()) / "fctask.dat").wstring();
     std::error_code ignored;
     std::filesystem::remove(m_path, ignored);

@@ -128,6 +128,7 @@ BOOL CALLBACK DiagVisitWindow (HWND window, LPARAM param) {
 // seconds to make the first window, and a driver that gave up would leave
 // the dialog waiting for a click that never comes.
 HWND FindDialog (const std::atomic<bool> & done) {
+    TestWaiting waiting("the diagnostic tool's dialog to show");
     while (!done) {
         HWND found = nullptr;
         EnumWindows(DiagVisitWindow, (LPARAM) &found);
@@ -212,7 +213,10 @@ protected:
                 std::this_thread::sleep_for(5ms);
             }
         });
-        DiagRun(m_log.wstring().c_str());
+        {
+            TestWaiting waiting("the diagnostic tool to end (DiagRun)");
+            DiagRun(m_log.wstring().c_str());
+        }
         done = true;
         driver.join();
         return seen;

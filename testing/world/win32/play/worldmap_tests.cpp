@@ -84,6 +84,7 @@ constexpr float    MAP_WALL_SLACK  = 4.0f;
 // stays well below half a turn, which tells its way round.
 constexpr double   MAP_TURN_S      = 0.5;
 constexpr float    MAP_TURN_MIN    = 0.6f;
+constexpr unsigned MAP_TURN_LOOKS  = 20;  // MAP_TURN_S apart, for the turn to stop
 // Where the click lands: the middle of the view across, low in it, on the
 // ground between the camera and the character.
 constexpr float    MAP_CLICK_ACROSS = 0.5f;
@@ -278,9 +279,22 @@ protected:
         char file[64];
         snprintf(file, sizeof(file), "/%02u-%s.bmp", ++m_count, name.c_str());
         const WorldPlayShot shot = ShootAfter(settle, std::string(MAP_SHOTS_DIR) + file);
-        if (!shot.width)
-            return shot;
+        if (shot.width)
+            ExpectMap(name, shot);
+        return shot;
+    }
 
+    // The picture of a drawn frame, saved as the next numbered picture.
+    void SaveMap (const std::string & name, const WorldPlayShot & shot) {
+        char file[64];
+        snprintf(file, sizeof(file), "/%02u-%s.bmp", ++m_count, name.c_str());
+        const std::vector<uint8_t> bgr = shot.Bgr();
+        EXPECT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(std::string(MAP_SHOTS_DIR) + file), bgr.data(), shot.width,
+                                     shot.height));
+    }
+
+    // The map's picture: sky, ground and the character in the middle.
+    void ExpectMap (const std::string & name, const WorldPlayShot & shot) {
         const unsigned  w = shot.width, h = shot.height;
         const MapRegion sky    = { 0, 0, w * 3 / 4, h / 8 };  // left of the compass
         const MapRegion ground = { 0, h * 3 / 4, w, h };
@@ -299,7 +313,6 @@ protected:
         EXPECT_GT(inMiddle, (size_t) (MAP_CHARACTER_MIN * MapArea(middle))) << name << ": the character";
         EXPECT_LT(inMiddle, MapArea(middle) / 2) << name << ": the character of a person's size";
         EXPECT_EQ(inMiddle, total) << name << ": the character outside the middle";
-        return shot;
     }
 
     // The character's view plays a standing or a moving animation, found
@@ -451,26 +464,33 @@ protected:
         EXPECT_GT(MapNear(shot, middle, MAP_COMPASS_EARTH), MapArea(middle) / 5) << "the radar's earth";
     }
 
-    // Where the camera sees the villager: how far right of the view's
-    // middle over how far ahead, which orders points across the picture
-    // whatever the camera's angle of view. Read in one frame.
-    float VillagerBearing (MathVec2 * at) {
-        const std::pair<MathVec2, float> seen = WorldPlayOnContext<std::pair<MathVec2, float>>([] {
-            MathVec2 p;
-            AgentGetPositionXY(MAP_VILLAGER, &p.x, &p.y);
-            MathVec3 eye, target;
-            GmApiGetCamera(&eye, &target);
-            const float    z     = MapGetAltitude({ p.x, p.y, 0, nullptr }) - MAP_VILLAGER_MIDDLE;
-            const MathVec3 to    = { p.x - eye.x, p.y - eye.y, z - eye.z };
-            MathVec3       ahead = { target.x - eye.x, target.y - eye.y, target.z - eye.z };
-            MathNormalize3(&ahead);
-            MathVec2 right = { ahead.y, -ahead.x };  // up is -z: +y is to the left
-            const float length = std::hypot(right.x, right.y);
-            const float across = (to.x * right.x + to.y * right.y) / length;
-            return std::pair{ p, across / (to.x * ahead.x + to.y * ahead.y + to.z * ahead.z) };
-        });
-        *at = seen.first;
-        return seen.second;
+    // On the context's thread: where the camera sees the villager: how far
+    // right of the view's middle over how far ahead, which orders points
+    // across the picture whatever the camera's angle of view.
+    static std::pair<MathVec2, float> VillagerSeen () {
+        MathVec2 p;
+        AgentGetPositionXY(MAP_VILLAGER, &p.x, &p.y);
+        MathVec3 eye, target;
+        GmApiGetCamera(&eye, &target);
+        const float    z     = MapGetAltitude({ p.x, p.y, 0, nullptr }) - MAP_VILLAGER_MIDDLE;
+        const MathVec3 to    = { p.x - eye.x, p.y - eye.y, z - eye.z };
+        MathVec3       ahead = { target.x - eye.x, target.y - eye.y, target.z - eye.z };
+        MathNormalize3(&ahead);
+        MathVec2 right = { ahead.y, -ahead.x };  // up is -z: +y is to the left
+        const float length = std::hypot(right.x, right.y);
+        const float across = (to.x * right.x + to.y * right.y) / length;
+        return std::pair{ p, across / (to.x * ahead.x + to.y * ahead.y + to.z * ahead.z) };
+    }
+
+    // The drawn frame and the villager's place and bearing in it.
+    struct VillagerShot {
+        WorldPlayShot picture;
+        MathVec2      at{};
+        float         bearing = 0.0f;
+    };
+    static VillagerShot VillagerShoot () {
+        const std::pair<MathVec2, float> seen = VillagerSeen();
+        return { WorldPlayCapture(), seen.first, seen.second };
     }
 
     // The villager as the client's tables and the picture have it, taken
@@ -486,23 +506,28 @@ protected:
                 && view->m_animation <= MAP_ANIM_MOVING_LAST;
         })) << "the villager's walk among its body's sequences";
 
+        // Each picture with the villager's bearing in the frame it shows, the
+        // second once the bearing has moved on, whenever the world moves it.
         float    bearing[2] = {};
         MapTunic tunic[2];
         for (unsigned shot = 0; shot < 2; ++shot) {
-            MathVec2 before, after;
-            if (shot)
-                ASSERT_TRUE(WaitFor([this, first = bearing[0]] {
-                    MathVec2 at;
-                    return std::fabs(VillagerBearing(&at) - first) > MAP_BEARING_APART;
+            VillagerShot seen;
+            if (!shot)
+                seen = WorldPlayOnContext<VillagerShot>(VillagerShoot);
+            else
+                ASSERT_TRUE(WaitOnContext([&seen, first = bearing[0]] {
+                    if (!(std::fabs(VillagerSeen().second - first) > MAP_BEARING_APART))
+                        return false;
+                    seen = VillagerShoot();
+                    return true;
                 }));
-            const float from = VillagerBearing(&before);
-            const WorldPlayShot picture = ShootMap("villager", 0);
+            const WorldPlayShot & picture = seen.picture;
             ASSERT_TRUE(picture.width);
-            const float to = VillagerBearing(&after);
-            bearing[shot]  = (from + to) / 2;
-            tunic[shot]    = MapFindTunic(picture);
-            EXPECT_TRUE(MapOnSquare(before) && MapOnSquare(after))
-                << "the villager at " << before.x << ", " << before.y << " and " << after.x << ", " << after.y;
+            SaveMap("villager", picture);
+            ExpectMap("villager", picture);
+            bearing[shot] = seen.bearing;
+            tunic[shot]   = MapFindTunic(picture);
+            EXPECT_TRUE(MapOnSquare(seen.at)) << "the villager at " << seen.at.x << ", " << seen.at.y;
             EXPECT_GT(bearing[shot], 0) << "right of the camera's middle";
             EXPECT_GT(tunic[shot].pixels, MAP_TUNIC_MIN) << "the villager's tunic";
             EXPECT_GT(tunic[shot].across, picture.width * 5 / 8.0) << "right of the character";
@@ -675,19 +700,31 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
     ShootMap("hut");
 
     // The turn keys held turn the character, left the positive way round,
-    // and the turn stops with the key.
+    // and the turn stops with the key. The key is held until the character
+    // has turned that far, frame by frame, however late the world answers.
     for (const auto & [key, sign] : { std::pair{ 'A', 1.0f }, std::pair{ 'D', -1.0f } }) {
-        const MathVec2 from = Facing(agent);
+        MathVec2 last   = Facing(agent);
+        float    turned = 0.0f;
         HoldKey(key, true);
-        ASSERT_TRUE(WaitClientSeconds(MAP_TURN_S));
+        const bool reached = WaitOnContext([agent, &last, &turned] {
+            MathVec2 now;
+            AgentGetDirection(agent, &now);
+            turned += std::atan2(last.x * now.y - last.y * now.x, last.x * now.x + last.y * now.y);
+            last = now;
+            return std::fabs(turned) > MAP_TURN_MIN;
+        });
         HoldKey(key, false);
-        const MathVec2 turned = Facing(agent);
-        ASSERT_TRUE(WaitClientSeconds(MAP_TURN_S));
-        const MathVec2 after = Facing(agent);
-        const float    angle = std::atan2(from.x * turned.y - from.y * turned.x, from.x * turned.x + from.y * turned.y);
-        EXPECT_GT(angle * sign, MAP_TURN_MIN) << (char) key << ": the character turns";
-        EXPECT_NEAR(after.x, turned.x, 0.02f) << (char) key << ": the turn stops with the key";
-        EXPECT_NEAR(after.y, turned.y, 0.02f) << (char) key << ": the turn stops with the key";
+        EXPECT_TRUE(reached && turned * sign > MAP_TURN_MIN) << (char) key << ": the character turns, by " << turned;
+        // Once the world has heard the key go up, the facing stays put.
+        bool     steady = false;
+        MathVec2 before = Facing(agent);
+        for (unsigned look = 0; look < MAP_TURN_LOOKS && !steady; ++look) {
+            ASSERT_TRUE(WaitClientSeconds(MAP_TURN_S));
+            const MathVec2 now = Facing(agent);
+            steady = std::fabs(now.x - before.x) < 0.02f && std::fabs(now.y - before.y) < 0.02f;
+            before = now;
+        }
+        EXPECT_TRUE(steady) << (char) key << ": the turn stops with the key";
     }
 
     // A click low in the view: the ground between the camera and the

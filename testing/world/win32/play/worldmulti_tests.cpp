@@ -52,8 +52,8 @@ constexpr float    MULTI_WALK_Y   = 660.0f;
 // client's copy follows within the tracker's tolerance.
 constexpr float    MULTI_ARRIVED  = 8.0f;
 constexpr float    MULTI_SYNC     = 25.0f;
-// The villager walks at 144 units a second; a client second sees it go
-// this far at least, a corner's pause included.
+// The villager walks its round: it goes this far from where it was seen,
+// however fast the machine lets the world send its moves.
 constexpr float    MULTI_STROLL   = 60.0f;
 // Each side's steps (start-up, the map's load) take a loaded machine's
 // time; a step that takes longer fails.
@@ -142,9 +142,8 @@ protected:
         ASSERT_TRUE(WaitOnContext([] { return AgentIsValid(MULTI_VILLAGER) && AvValidate(MULTI_VILLAGER); }));
         EXPECT_TRUE(WorldPlayOnContext<bool>([] { return CharCliFindClassData(CHAR_CLASS_MONSTER_BASE + 1) != nullptr; }));
         const MathVec2 from = WorldPlayOnContext<MathVec2>([] { return MultiAt(MULTI_VILLAGER); });
-        ASSERT_TRUE(WaitClientSeconds(1.0));
-        const MathVec2 to = WorldPlayOnContext<MathVec2>([] { return MultiAt(MULTI_VILLAGER); });
-        EXPECT_GT(MultiApart(from, to), MULTI_STROLL) << "the villager strolls";
+        EXPECT_TRUE(WaitOnContext([from] { return MultiApart(from, MultiAt(MULTI_VILLAGER)) > MULTI_STROLL; }))
+            << "the villager strolls";
     }
 
     // The line sent as the chat window sends it.

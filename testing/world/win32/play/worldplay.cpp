@@ -88,6 +88,7 @@ unsigned WorldPlayFramesDrawn () {
 }
 
 bool WorldPlayAfterFrame (std::function<void()> call) {
+    TestWaiting waiting("the client's next drawn frame");
     auto task = std::make_shared<std::packaged_task<void()>>(std::move(call));
     auto done = task->get_future();
     {
@@ -266,6 +267,7 @@ void WorldPlayTest::ExpectNoMissingContent (const std::string & screen) {
 }
 
 bool WorldPlayTest::WaitFor (const std::function<bool()> & done) {
+    TestWaiting waiting("a state of the client, checked after each frame");
     const auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
     while (std::chrono::steady_clock::now() < deadline) {
         if (done())
@@ -277,6 +279,7 @@ bool WorldPlayTest::WaitFor (const std::function<bool()> & done) {
 }
 
 WorldPlayFrame WorldPlayTest::WaitForFrame (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes) {
+    TestWaiting    waiting("the frame " + WorldPlayNarrow(name) + " to show");
     WorldPlayFrame frame;
     WaitFor([&] {
         frame = WorldPlayFindOnContext(name, childCodes);
@@ -286,6 +289,7 @@ WorldPlayFrame WorldPlayTest::WaitForFrame (const wchar_t name[], std::initializ
 }
 
 WorldPlayFrame WorldPlayTest::WaitForEnabled (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes) {
+    TestWaiting    waiting("the frame " + WorldPlayNarrow(name) + " to take input");
     WorldPlayFrame frame;
     WaitFor([&] {
         frame = WorldPlayFindOnContext(name, childCodes);
@@ -295,6 +299,7 @@ WorldPlayFrame WorldPlayTest::WaitForEnabled (const wchar_t name[], std::initial
 }
 
 bool WorldPlayTest::WaitForGone (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes) {
+    TestWaiting waiting("the frame " + WorldPlayNarrow(name) + " to go");
     return WaitFor([&] { return !WorldPlayFindOnContext(name, childCodes).id; });
 }
 
@@ -410,6 +415,7 @@ double WorldPlayTest::ClientSeconds () {
 }
 
 bool WorldPlayTest::WaitClientSeconds (double seconds) {
+    TestWaiting  waiting(std::to_string(seconds) + " s of the client's clock");
     const double until = ClientSeconds() + seconds;
     return WaitFor([this, until] { return ClientSeconds() >= until; });
 }
@@ -430,6 +436,7 @@ bool WorldPlayTest::WaitOnContext (const std::function<bool()> & done) {
 }
 
 bool WorldPlayTest::WaitForTranscript (const std::function<bool(const std::vector<std::string> &)> & done) {
+    TestWaiting waiting("lines of the world's transcript " + WorldPlayNarrow(m_folder + m_worldLog));
     const auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
     HANDLE     change   = FindFirstChangeNotificationW(m_folder.c_str(), FALSE,
                                                        FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
@@ -453,6 +460,7 @@ bool WorldPlayTest::RestartWorld () {
 }
 
 bool WorldPlayTest::WaitForLines (const std::string & start, size_t count) {
+    TestWaiting waiting(std::to_string(count) + " world lines that begin \"" + start + "\"");
     return WaitForTranscript([&start, count] (const std::vector<std::string> & lines) {
         size_t seen = 0;
         for (const std::string & line : lines)
@@ -462,6 +470,7 @@ bool WorldPlayTest::WaitForLines (const std::string & start, size_t count) {
 }
 
 bool WorldPlayTest::WaitForLine (const std::string & line) {
+    TestWaiting waiting("the world's line \"" + line + "\"");
     return WaitForTranscript([&line] (const std::vector<std::string> & lines) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     });
