@@ -267,8 +267,8 @@ void GcApiShopQueryStatus () {
     GameStateAccount().characterCalls.push_back(L"offer");
 }
 
-void GcApiShopSendValue (uint32_t word) {
-    GsGameCall("GcApiShopSendValue(%u)", word);
+void GcApiShopOpen (uint32_t word) {
+    GsGameCall("GcApiShopOpen(%u)", word);
 }
 
 void GcApiShopRequestCatalog () {
@@ -322,17 +322,17 @@ void GcApiShopRequestPrices (unsigned count, const uint32_t productIds[], const 
     GameStateAccount().gameCalls.push_back("GcApiShopRequestPrices(" + GsJoin(fields) + ")");
 }
 
-void GcApiShopSendText (const wchar_t text64[], const wchar_t text16[]) {
-    GameStateAccount().gameCalls.push_back("GcApiShopSendText(" + GsJoin({ GsText(text64), GsText(text16) }) + ")");
+void GcApiShopLogin (const wchar_t text64[], const wchar_t text16[]) {
+    GameStateAccount().gameCalls.push_back("GcApiShopLogin(" + GsJoin({ GsText(text64), GsText(text16) }) + ")");
 }
 
-void GcApiShopSendBilling (const uint32_t words[5], const wchar_t * const texts[16]) {
+void GcApiShopCreateAccount (const uint32_t words[5], const wchar_t * const texts[16]) {
     std::vector<std::string> fields;
     for (unsigned i = 0; i < 5; ++i)
         fields.push_back(std::to_string(words[i]));
     for (unsigned i = 0; i < 16; ++i)
         fields.push_back(GsText(texts[i]));
-    GameStateAccount().gameCalls.push_back("GcApiShopSendBilling(" + GsJoin(fields) + ")");
+    GameStateAccount().gameCalls.push_back("GcApiShopCreateAccount(" + GsJoin(fields) + ")");
 }
 
 void GcApiShopPhoneRequest (uint32_t first, uint32_t second) {

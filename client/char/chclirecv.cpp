@@ -121,7 +121,7 @@ int CharCliRecv192 (uint32_t sliceCount, uint32_t teamMask) {
     context->scorePoints.Destroy();
     if (!ok)
         return 0;
-    CharCliBroadcast(UI_MSG_SCORE_HISTORY_REPLACED, nullptr);
+    CharCliBroadcast(UI_MSG_SCORE_HISTORY_RESET, nullptr);
     return 1;
 }
 
@@ -132,7 +132,7 @@ int CharCliRecv193 (uint32_t timeSlice, uint32_t teamMask) {
     context->scorePoints.ShrinkCount(0);
     if (!ok)
         return 0;
-    CharCliBroadcastValue(UI_MSG_SCORE_SLICE_ADDED, context->score.timeSliceCount);
+    CharCliBroadcastValue(UI_MSG_SCORE_HISTORY_SLICE_ADDED, context->score.timeSliceCount);
     return 1;
 }
 

@@ -47,7 +47,7 @@ void CharCliSendHotkeyUse (uint32_t agent, unsigned hotKey) {
     CharMsgSend23(agent, hotKey);
 }
 
-void CharCliFlagAgentToPoint (uint32_t agent, const MapPoint & point) {
+void CharCliFlagHero (uint32_t agent, const MapPoint & point) {
     if (MissionCliGetMap() == MISSION_MAP_GAME)
         CharMsgSend24(agent, point);
 }
@@ -296,7 +296,7 @@ bool CharCliSetAccountName (uint32_t value, const wchar_t name[]) {
     return true;
 }
 
-void CharCliDrawMinimap (uint32_t value, unsigned count, const int32_t knots[][2]) {
+void CharCliSendCompassDrawing (uint32_t value, unsigned count, const int32_t knots[][2]) {
     CharMsgSend41(value, count, knots);
 }
 

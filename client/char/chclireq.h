@@ -26,7 +26,7 @@ void CharCliCommandAgentTarget (uint32_t agent, uint32_t target);
 void CharCliCommandAgent (uint32_t agent);
 void CharCliSendHotkeyUse (uint32_t agent, unsigned hotKey);  // hotKey < CHAR_SKILL_HOTKEYS
 // Only in a game map.
-void CharCliFlagAgentToPoint (uint32_t agent, const MapPoint & point);
+void CharCliFlagHero (uint32_t agent, const MapPoint & point);
 void CharCliFlagAllToPoint (const MapPoint & point);
 void CharCliSelectAgents (uint32_t agentA, uint32_t agentB);
 
@@ -105,7 +105,7 @@ bool CharCliGuildTabard (uint32_t value, const uint32_t words[CHAR_TABARD_WORDS]
 bool CharCliSetAccountName (uint32_t value, const wchar_t name[]);
 
 // Minimap drawing: count <= CHAR_MAX_DRAW_MINIMAP_KNOT_COUNT knots of {x, y}.
-void CharCliDrawMinimap (uint32_t value, unsigned count, const int32_t knots[][2]);
+void CharCliSendCompassDrawing (uint32_t value, unsigned count, const int32_t knots[][2]);
 
 // Movement of the acting character.
 // direction is a unit vector, scale its length; forward and side are the

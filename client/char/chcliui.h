@@ -96,8 +96,8 @@ enum : unsigned {
     UI_MSG_QUEST_ENTRY_VALUE                 = 0x10000156,  // record: the key
     UI_MSG_QUEST_ENTRY_TEXT                  = 0x10000157,  // record: the key
     UI_MSG_SCORE_SUMMARY                     = 0x10000158,  // UiMsgScoreSummary
-    UI_MSG_SCORE_HISTORY_REPLACED            = 0x10000159,  // none
-    UI_MSG_SCORE_SLICE_ADDED                 = 0x1000015A,  // value: time-slice count
+    UI_MSG_SCORE_HISTORY_RESET               = 0x10000159,  // none
+    UI_MSG_SCORE_HISTORY_SLICE_ADDED         = 0x1000015A,  // value: time-slice count
 };
 
 struct UiMsgCharTimedValue {

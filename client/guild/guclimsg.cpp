@@ -360,7 +360,7 @@ int OnStatus (const void * record, void *) {
     if (!guild)
         return 1;
     guild->status = msg.value;
-    GuBroadcastWords(UI_MSG_GUILD_MEMBER_VALUE_CHANGED, msg.guildId, msg.value);
+    GuBroadcastWords(UI_MSG_GUILD_STATUS_CHANGED, msg.guildId, msg.value);
     return 1;
 }
 

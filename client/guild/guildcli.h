@@ -126,7 +126,7 @@ enum : unsigned {
     UI_MSG_GUILD_FACTION_CHANGED     = 0x100000d2,  // {faction, points}
     UI_MSG_GUILD_INVITATION_ADDED    = 0x100000d3,  // const GuildInvitation *
     UI_MSG_GUILD_INVITATION_REMOVED  = 0x100000d4,  // {slot}
-    UI_MSG_GUILD_MEMBER_VALUE_CHANGED = 0x100000d5, // {guild id, status}
+    UI_MSG_GUILD_STATUS_CHANGED      = 0x100000d5,  // {guild id, status}
     UI_MSG_GUILD_MEMBER_ADDED        = 0x100000d6,  // const GuildMember *
     UI_MSG_GUILD_MEMBER_REMOVED      = 0x100000d7,  // {slot}
     UI_MSG_GUILD_MEMBER_UPDATED      = 0x100000d8,  // UiMsgGuildMemberUpdated

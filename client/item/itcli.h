@@ -67,7 +67,7 @@ enum : unsigned {
 // UI broadcasts.
 enum : unsigned {
     UI_MSG_BAG_ADDED             = 0x100000e1,
-    UI_MSG_BAG_COMPACTED         = 0x100000e2,
+    UI_MSG_BAG_REMOVED           = 0x100000e2,
     UI_MSG_BAG_SLOTS_SWAPPED     = 0x100000e3,
     UI_MSG_BAG_CHANGED           = 0x100000e4,
     UI_MSG_BAG_RESIZED           = 0x100000e5,
@@ -228,7 +228,7 @@ void ItemCliRequestUseOnItem (unsigned srcItemId, unsigned dstItemId);
 void ItemCliRequestUseTome (unsigned itemId, unsigned value);
 void ItemCliRequestUse (unsigned itemId);
 bool ItemCliRequestMove (unsigned itemId, int bagSlot, unsigned slot);
-void ItemCliRequestAuxBag (unsigned bagKind);
+void ItemCliRequestAcceptAuxItems (unsigned bagSlot);
 void ItemCliRequestBagSetting (int bagSlot, int value);
 bool ItemCliRequestMoveQuantity (unsigned itemId, unsigned quantity, int bagSlot, unsigned slot);
 void ItemCliRequestApplyToItem (unsigned sourceItemId, unsigned targetInventoryId, unsigned targetItemId);

@@ -416,7 +416,7 @@ void ItBagCompact (ItemCliInventory * inventory, ItCBag * bag) {
         }
     if (bag->bagType == ITEM_BAG_TYPE_CARRIED) {
         uint32_t payload[2] = { inventory->inventoryId, bag->bagSlot };
-        ItBroadcast(UI_MSG_BAG_COMPACTED, payload);
+        ItBroadcast(UI_MSG_BAG_REMOVED, payload);
     }
 }
 

@@ -195,8 +195,8 @@ bool ItemCliRequestMove (unsigned itemId, int bagSlot, unsigned slot) {
     return true;
 }
 
-void ItemCliRequestAuxBag (unsigned bagKind) {
-    if (bagKind != ITEM_BAG_SLOT_AUX)
+void ItemCliRequestAcceptAuxItems (unsigned bagSlot) {
+    if (bagSlot != ITEM_BAG_SLOT_AUX)
         return;
     ItemCliInventory * inventory = ItemCliGetContext()->ownInventory;
     if (inventory && inventory->m_bag[ITEM_BAG_SLOT_AUX])

@@ -102,9 +102,9 @@ enum : unsigned {
     UI_MSG_PARTY_TARGET_CALL           = 0x10000113,  // {player id, target, cleared player id}
     UI_MSG_BATTLE_LIST_CHANGED         = 0x10000114,  // no payload
     UI_MSG_PARTY_GUIDE_REFUSED         = 0x10000115,  // UiMsgPartyCodeText
-    UI_MSG_PARTY_BATTLE_GUIDE_CHANGED  = 0x10000116,  // {open}
+    UI_MSG_PARTY_MEMBERSHIP_CHANGED    = 0x10000116,  // {open}
     UI_MSG_PARTY_NOTICE                = 0x10000117,  // UiMsgPartyCodeText
-    UI_MSG_PARTY_LOCATION_CHANGED      = 0x10000118,  // {flag}
+    UI_MSG_PARTY_MODE_CHANGED          = 0x10000118,  // {flag}
     UI_MSG_PARTY_MEMBER_ADDED          = 0x10000119,  // UiMsgPartyHenchman
     UI_MSG_PARTY_MEMBER_REMOVED        = 0x1000011a,  // {party, agent id}
     UI_MSG_PARTY_MEMBER_CHANGED        = 0x1000011b,  // {party}
@@ -134,7 +134,7 @@ enum : unsigned {
     UI_MSG_PARTY_SEARCH_ENTRY_DELETED  = 0x10000133,  // {entry id}
     UI_MSG_PARTY_SEARCH_ENTRY_CHANGED  = 0x10000134,  // UiMsgPartySearchChanged
     UI_MSG_PARTY_SEARCH_REQUEST_RECEIVED = 0x10000135,  // {from, to}
-    UI_MSG_PARTY_SEARCH_REQUEST_ENDED  = 0x10000136,  // {other entry id}
+    UI_MSG_PARTY_SEARCH_REQUEST_CLEARED = 0x10000136,  // {other entry id}
     UI_MSG_PARTY_SEARCH_REQUEST_SENT   = 0x10000137,  // {to, to}
     UI_MSG_PARTY_INVITE_PROMPT         = 0x10000138,  // UiMsgPartyPrompt
     UI_MSG_PARTY_MINION_ADDED          = 0x10000139,  // UiMsgPartyMinion

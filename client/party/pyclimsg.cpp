@@ -359,7 +359,7 @@ int OnGuideOpened (const void *, void *) {
     PartyCliContext * context = Context();
     PyMembershipLock();
     context->partyFlags = (context->partyFlags & ~PARTY_FLAG_GUIDE_PENDING) | PARTY_FLAG_GUIDE_OPEN;
-    PyBroadcastWord(UI_MSG_PARTY_BATTLE_GUIDE_CHANGED, 1);
+    PyBroadcastWord(UI_MSG_PARTY_MEMBERSHIP_CHANGED, 1);
     return 1;
 }
 
@@ -368,7 +368,7 @@ int OnGuideClosed (const void *, void *) {
     PyBattlesClear(context);
     PyBroadcast(UI_MSG_BATTLE_LIST_CHANGED, nullptr);
     context->partyFlags &= ~(PARTY_FLAG_GUIDE_PENDING | PARTY_FLAG_GUIDE_OPEN);
-    PyBroadcastWord(UI_MSG_PARTY_BATTLE_GUIDE_CHANGED, 0);
+    PyBroadcastWord(UI_MSG_PARTY_MEMBERSHIP_CHANGED, 0);
     PyMembershipRelease();
     return 1;
 }
@@ -405,7 +405,7 @@ int OnAltMode (const void * record, void *) {
         context->partyFlags |= PARTY_FLAG_ALT_MODE;
     else
         context->partyFlags &= ~PARTY_FLAG_ALT_MODE;
-    PyBroadcastWord(UI_MSG_PARTY_LOCATION_CHANGED, msg.value);
+    PyBroadcastWord(UI_MSG_PARTY_MODE_CHANGED, msg.value);
     return 1;
 }
 

@@ -132,7 +132,7 @@ int PySearchOnRequestEnded (const void * record, void *) {
     else {
         return 1;
     }
-    PyBroadcast(UI_MSG_PARTY_SEARCH_REQUEST_ENDED, &other);
+    PyBroadcast(UI_MSG_PARTY_SEARCH_REQUEST_CLEARED, &other);
     return 1;
 }
 
@@ -192,7 +192,7 @@ int PySearchOnDeleted (const void * record, void *) {
     if (PsBitTest(search.requestsSent, id) || PsBitTest(search.requestsReceived, id)) {
         PsBitClear(&search.requestsSent, id);
         PsBitClear(&search.requestsReceived, id);
-        PyBroadcast(UI_MSG_PARTY_SEARCH_REQUEST_ENDED, &id);
+        PyBroadcast(UI_MSG_PARTY_SEARCH_REQUEST_CLEARED, &id);
     }
     MemFree(entry);
     search.entries[id] = nullptr;

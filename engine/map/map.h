@@ -12,6 +12,7 @@
 #include "engine/map/props/props.h"
 #include "engine/map/services/msprogress.h"
 #include "engine/path/path.h"
+#include "engine/terrain/trngrid.h"
 
 
 struct MapRect {
@@ -84,6 +85,23 @@ enum : unsigned {
     MAP_ELEMENTS      = 2,
 };
 void  MapGetElementDims (unsigned element, MathVec2 * dims);
+
+// The current map's ground grids: vertex rects are {x0, y0, x1, y1}, x1 and
+// y1 exclusive, row 0 at the map's north edge.
+void  MapGetVertexRect (MapGridRect * rect);
+// The vertices that cover a world rect (alignment 1, or a power of two to
+// widen them to); centre and size may be null. 1 when not empty.
+int   MapQueryVertexRect (const MapRect & worldRect, unsigned alignment, MapGridRect * vertexRect, TrnCoord * centre,
+                          TrnCoord * size);
+// Iterators over the vertices' heights (z; the altitude is its negation) and
+// their tile ids (indexes into the tile tables).
+MapBlockGridIter<float>   MapTileIterInit (const MapGridRect & rect);
+MapBlockGridIter<uint8_t> MapGridIterInit (const MapGridRect & rect);
+// The tile textures' file ids, the tile types, by tile id.
+const uint32_t * MapGetTerrainTexIds (unsigned * count);
+const uint8_t *  MapGetTerrainTileTypes (unsigned * count);
+// The light map of the vertex's chunk, a new reference, or null.
+HGrTexture MapGetTerrainLightTexture (TrnCoord vertex);
 
 // ---------------------------------------------------------------------------
 // The current map of the calling thread
@@ -166,6 +184,8 @@ bool MapBloatTerrainTexture (unsigned bytes, const void * data, TArray<uint8_t> 
 void MapEnvFade (unsigned from, unsigned to, float seconds);
 // 0 pauses the terrain's task work, nonzero resumes it.
 void MapSetTerrainActive (unsigned active);
+// The terrain's work a frame: 0 normal, 1 a cinematic's, 2 all at once.
+void MapSetTerrainBudget (unsigned budget);
 // The light zone of what is drawn next: 0 the default, 1 the camera light's,
 // 2 the one the map draws its own models in.
 void MapSetLightZone (unsigned zone);

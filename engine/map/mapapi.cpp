@@ -309,6 +309,7 @@ void MapRenderView (const MathVec3 & eye, const MathVec3 & target, const MathVec
 void MapCinematicBegin () {
     Map * map     = Current();
     map->cinematic = 1;
+    MapSetTerrainBudget(1);
     if (map->props)
         PropsEnableFade(map->props, false);
     if (map->sound)
@@ -322,6 +323,8 @@ void MapCinematicEnd () {
     if (!map)
         return;
     map->cinematic = 0;
+    MapSetTerrainBudget(0);
+    MapSetTerrainActive(1);
     if (map->props)
         PropsEnableFade(map->props, true);
     if (map->sound)

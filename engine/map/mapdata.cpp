@@ -275,20 +275,16 @@ void LogChunkFailure (const wchar_t fileName[], bool missing, unsigned kind, uns
 }
 
 // Reads a kind's dependency list at a stage when the file has one.
-bool ReadDependencies (HRiff riff, unsigned kind, unsigned stage, bool archive, MapDepList * list) {
+bool ReadDependencies (HRiff riff, unsigned kind, unsigned stage, MapDepList * list) {
     list->SetCount(0);
     const uint32_t id    = MapChunkId(kind, true, stage);
     unsigned       bytes = 0;
     const void *   data  = RiffChunkReadLock(riff, id, &bytes);
     if (!data)
         return true;
-    bool read = MapDepListRead(bytes, data, archive, list);
+    bool read = MapDepListRead(bytes, data, list);
     RiffChunkReadUnlock(riff, id);
     return read;
-}
-
-bool IsArchiveName (const wchar_t fileName[]) {
-    return ExtractArchiveFileId(fileName, nullptr) != 0;
 }
 
 void DestroyMap (Map * map, const OrderList & list, unsigned count) {
@@ -360,7 +356,6 @@ Map * MapDataLoad (unsigned type, const wchar_t fileName[], unsigned loadFlags, 
     HRiff riff = RiffOpenMemory(RIFF_CREATE_CALLER_DATA, bytes, data);
     if (!riff)
         return nullptr;
-    const bool archive = IsArchiveName(fileName);
     Map *      map     = NewMap(type);
     const float cost   = 1.0f / (float) list.count;
     MapDepList dependencies(256);
@@ -374,7 +369,7 @@ Map * MapDataLoad (unsigned type, const wchar_t fileName[], unsigned loadFlags, 
         }
         ASSERT(info.load);
         bool missing = false;
-        bool failed  = !ReadDependencies(riff, kind, list.stage, archive, &dependencies);
+        bool failed  = !ReadDependencies(riff, kind, list.stage, &dependencies);
         bool depFail = failed;
         if (!failed) {
             const uint32_t id        = MapChunkId(kind, false, list.stage);
@@ -427,7 +422,6 @@ bool MapDataBloat (const wchar_t fileName[], unsigned bytes, const void * data, 
         return false;
     HRiff          dest        = RiffCreate(list.riffType);
     const unsigned sourceStage = targetStage ? targetStage - 1 : 0;
-    const bool     archive     = IsArchiveName(fileName);
     const float    cost        = 1.0f / (float) list.count;
     MapBloatContext context    = {};
     MapDepList      dependencies(256);
@@ -438,7 +432,7 @@ bool MapDataBloat (const wchar_t fileName[], unsigned bytes, const void * data, 
         MapProgressPush(progress, cost);
         dependencies.SetCount(0);
         if (!(list.entries[i].flags & LIST_FLAG_NO_DEPENDENCIES)
-            && !ReadDependencies(source, kind, sourceStage, archive, &dependencies)) {
+            && !ReadDependencies(source, kind, sourceStage, &dependencies)) {
             LogChunkFailure(fileName, false, kind, sourceStage, true);
             succeeded = false;
             break;

@@ -105,7 +105,7 @@ bool MapParamsLoad (const wchar_t fileName[], unsigned bytes, const void * data,
     return true;
 }
 
-bool MapDepListRead (unsigned bytes, const void * data, bool archive, MapDepList * list) {
+bool MapDepListRead (unsigned bytes, const void * data, MapDepList * list) {
     ASSERT(list);
     list->SetCount(0);
     const uint8_t * p = (const uint8_t *) data;
@@ -135,12 +135,20 @@ bool MapDepListRead (unsigned bytes, const void * data, bool archive, MapDepList
             continue;
         }
         name[length <= MAP_DEPS_NAME_MAX ? length : MAP_DEPS_NAME_MAX + 1] = 0;
-        valid = length && length <= MAP_DEPS_NAME_MAX
-             && (archive ? ExtractArchiveFileId(name, nullptr) != 0 : PathIsContained(name));
+        valid = length && length <= MAP_DEPS_NAME_MAX;
         if (!valid)
             break;
+        // A name that could open a file outside the archive or the game's
+        // folder is refused alone; its slot stays so that later indexes
+        // still name the files they were written for.
+        const wchar_t * kept = name;
+        if (!PathIsContained(name)) {
+            LogBadName(name);
+            kept   = MAP_DEPS_REFUSED;
+            length = StrLen(MAP_DEPS_REFUSED);
+        }
         for (unsigned i = 0; i <= length; ++i)
-            list->Add(name[i]);
+            list->Add(kept[i]);
         length = 0;
     }
     // A name cut off by the end of the chunk, or an odd byte left over.

@@ -16,6 +16,8 @@ constexpr uint32_t MAP_DEPS_SIGNATURE     = 0x29939830;
 constexpr uint32_t MAP_DEPS_SIGNATURE_OLD = 0x76981124;
 constexpr uint8_t  MAP_DEPS_VERSION       = 1;
 constexpr unsigned MAP_DEPS_NAME_MAX      = 259;  // units, terminator excluded
+// Stands in for a refused name: no file can have it.
+constexpr wchar_t  MAP_DEPS_REFUSED[]     = L"?";
 // The name whose key a bloat reads the parameters with.
 constexpr wchar_t  MAP_PARAMS_BLOAT_NAME[] = L"FILT";
 
@@ -30,8 +32,8 @@ bool MapParamsLoad (const wchar_t fileName[], unsigned bytes, const void * data,
 uint32_t MapParamsNameKey (const wchar_t fileName[]);
 unsigned MapParamsShaderLevel (const MapParams & params);
 
-// archive: the names must encode archive file ids, else be relative paths
-// without a ".." step.
-bool MapDepListRead (unsigned bytes, const void * data, bool archive, MapDepList * list);
+// A name that is not a relative path without a ".." step is logged and
+// replaced by MAP_DEPS_REFUSED; a name of a wrong length fails the list.
+bool MapDepListRead (unsigned bytes, const void * data, MapDepList * list);
 // names: a list as MapDepListRead leaves it.
 void MapDepListWrite (const wchar_t names[], TArray<uint8_t> * out);

@@ -10,6 +10,8 @@
 #include "engine/map/sight/sight.h"
 #include "engine/model/modelinst.h"
 #include "engine/terrain/terrain.h"
+#include "engine/terrain/trntex.h"
+#include "engine/terrain/trnupdate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -321,4 +323,56 @@ int MapQuerySight (const MathVec3 & start, const MathVec3 & end, unsigned flags,
         blocked   = 1;
     }
     return blocked;
+}
+
+namespace {
+
+// The ground's grids and tables, as the terrain keeps them.
+TerrainRecord * CurrentTerrain () {
+    Map * map = MapGetCurrent();
+    ASSERT(map);
+    ASSERT(map->terrain);
+    return map->terrain;
+}
+
+} // namespace
+
+void MapGetVertexRect (MapGridRect * rect) {
+    TrnGetVertexRect(rect, CurrentTerrain());
+}
+
+int MapQueryVertexRect (const MapRect & worldRect, unsigned alignment, MapGridRect * vertexRect, TrnCoord * centre,
+                        TrnCoord * size) {
+    if (!vertexRect)
+        ErrorAssert("vertexRect", __FILE__, __LINE__);
+    return TrnQueryVertexRect(CurrentTerrain(), worldRect, alignment, vertexRect, centre, size);
+}
+
+MapBlockGridIter<float> MapTileIterInit (const MapGridRect & rect) {
+    return TrnHeightIterInit(CurrentTerrain(), rect);
+}
+
+MapBlockGridIter<uint8_t> MapGridIterInit (const MapGridRect & rect) {
+    return TrnTileIdIterInit(CurrentTerrain(), rect);
+}
+
+const uint32_t * MapGetTerrainTexIds (unsigned * count) {
+    return TrnGetTextureIds(CurrentTerrain(), count);
+}
+
+const uint8_t * MapGetTerrainTileTypes (unsigned * count) {
+    ASSERT(count);
+    const TerrainRecord * terrain = CurrentTerrain();
+    *count                        = terrain->mapMgr.tileTypes.Count();
+    return terrain->mapMgr.tileTypes.Ptr();
+}
+
+HGrTexture MapGetTerrainLightTexture (TrnCoord vertex) {
+    return TrnGetLightTexture(CurrentTerrain(), vertex, nullptr);
+}
+
+void MapSetTerrainBudget (unsigned budget) {
+    const Map * map = MapGetCurrent();
+    if (map && map->terrain)
+        TrnSetBudget(map->terrain, budget);
 }

@@ -475,6 +475,7 @@ uint32_t ModelAnimate (ModelInstance * inst, ModelTime ticks, TArray<HGrModel> *
     ModelUpdateTexTransforms(inst, w);
     inst->m_flags |= MODEL_INSTANCE_FLAG_POSED;
     UpdateColors(inst);
+    ModelUpdateMaterialConstants(inst);
     if (inst->m_skel->m_visTracks.count)
         ModelUpdateVisibility(inst);
     if (UpdateClouds(inst, ticks))

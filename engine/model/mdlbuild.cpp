@@ -61,8 +61,8 @@ const uint8_t * FindTrack (const ModelSkeleton * skel, unsigned kind, uint32_t h
     return nullptr;
 }
 
-// Tables a geometry keeps from its first build: material colour tracks and
-// each layer's texture transform index.
+// Tables a geometry keeps from its first build: material colour tracks, the
+// tracks of the animated constants and each layer's texture transform index.
 void BuildFirstUse (ModelGeometry * geom, const ModelSkeleton * skel) {
     ModelLayeredMtls & layered = geom->m_layeredMtls;
     for (unsigned i = 0; i < layered.mtlCount; ++i)
@@ -71,6 +71,10 @@ void BuildFirstUse (ModelGeometry * geom, const ModelSkeleton * skel) {
         ModelBinaryMtl & mtl = geom->m_binaryMtls.mtls[i];
         if (mtl.colorTrackHash)
             FindTrack(skel, MODEL_KEY_TRACK_COLOR, mtl.colorTrackHash, &mtl.colorTrack);
+    }
+    for (unsigned i = 0; i < geom->m_binaryMtls.constCount; ++i) {
+        ModelBinaryConst & binding = geom->m_binaryMtls.consts[i];
+        FindTrack(skel, ModelConstTrackKind(binding.first), binding.second, &binding.track);
     }
     const unsigned tracks   = skel->m_texTransformCount;
     const bool     identity = (geom->m_geometryFlags & MODEL_GEOMETRY_FLAG_RESERVE_TEX_IDENTITY_TRANSFORM) != 0;
@@ -372,32 +376,23 @@ void ModelInstanceBuild (ModelInstance * inst) {
         BuildLodSets(geom);
 
     TArray<HGrGeometry> components;
-    TArray<unsigned>    mtlIndexes;
-    for (unsigned i = 0; i < geom->m_geoCount; ++i) {
+    for (unsigned i = 0; i < geom->m_geoCount; ++i)
         components.Add(GrGeometryHandle(geom->m_geosets[3 * i]));
-        mtlIndexes.Add(geom->m_geoHdrs[i]->mtlIndex);
-    }
     BuildClouds(inst);
     SetCloudRamps(inst);
-    for (unsigned i = 0; i < inst->m_iClouds.Count(); ++i) {
+    for (unsigned i = 0; i < inst->m_iClouds.Count(); ++i)
         components.Add(GrGeometryHandle(inst->m_iClouds[i].cloud));
-        mtlIndexes.Add(geom->m_sClouds[MODEL_CLOUD_WORDS * i + CW_MATERIAL]);
-    }
     ModelBuildCloths(inst);
-    for (unsigned j = 0; j < inst->m_iCloths.Count(); ++j) {
+    for (unsigned j = 0; j < inst->m_iCloths.Count(); ++j)
         components.Add(GrGeometryHandle(inst->m_iCloths[j]));
-        mtlIndexes.Add(ModelClothMaterial(geom, inst->m_clothRecords[j]));
-    }
     BuildLightnings(inst);
-    for (unsigned i = 0; i < inst->m_iLightnings.Count(); ++i) {
+    for (unsigned i = 0; i < inst->m_iLightnings.Count(); ++i)
         components.Add(GrGeometryHandle(inst->m_iLightnings[i]));
-        mtlIndexes.Add(MdlU32(geom->m_lightningSystems + MODEL_LIGHTNING_BYTES * i + 4));
-    }
     BuildStreaks(inst);
-    for (unsigned i = 0; i < inst->m_iStreaks.Count(); ++i) {
+    for (unsigned i = 0; i < inst->m_iStreaks.Count(); ++i)
         components.Add(GrGeometryHandle(inst->m_iStreaks[i]));
-        mtlIndexes.Add(MdlU32(geom->m_streakSystems + MODEL_STREAK_BYTES * i + 4));
-    }
+    TArray<unsigned> mtlIndexes;
+    ModelSubmodelMaterials(inst, &mtlIndexes);
 
     ModelLoadTextures(geom, (inst->m_flags & MODEL_INSTANCE_FLAG_MTL_OPTION) != 0, inst->m_blitTextures, inst->m_flags);
     ModelMtlSetAcquire(geom, ModelEffectKey(inst), inst->m_blitTextures, &inst->m_opaqueMtls, &inst->m_flags);
@@ -424,6 +419,8 @@ void ModelInstanceBuild (ModelInstance * inst) {
     HandleCloseSafe(missing);
     if (inst->m_alpha != 255)
         ModelApplyMaterials(inst);
+    else
+        ModelWriteFixedConstants(inst);
     inst->m_flags2 = (inst->m_flags2 & ~MODEL_FLAGS2_LOD_MASK) | 1;
     if (inst->m_flags & MODEL_INSTANCE_FLAG_MTLS_CHECKED)
         inst->m_flags2 |= MODEL_FLAGS2_MTLS_READY;

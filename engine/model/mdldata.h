@@ -152,10 +152,19 @@ struct ModelBinaryMtl {
 };
 STATIC_ASSERT(sizeof(ModelBinaryMtl) == 36);
 
+// Bit 0: sampled at the main time, else on the clock; bit 1: a scalar,
+// from a byte track with bit 2, else a float track; without bit 1 a colour
+// track with bit 2, else a 4-float track.
+enum : uint32_t {
+    MODEL_CONST_FLAG_MAIN_TIME = 0x1,
+    MODEL_CONST_FLAG_SCALAR    = 0x2,
+    MODEL_CONST_FLAG_BYTES     = 0x4,
+};
+
 struct ModelBinaryConst {
-    uint32_t     first;
-    uint32_t     second;
-    uint32_t     zero;
+    uint32_t     first;    // flags
+    uint32_t     second;   // track hash
+    uint32_t     track;    // 1-based in its kind's list, 0 for none: set by the first build
     uint32_t     constId;
     const char * name;
 };
@@ -328,6 +337,13 @@ enum : unsigned {
     MODEL_KEY_TRACK_VECTOR,
     MODEL_KEY_TRACK_KINDS,
 };
+
+// The kind of key track an animated constant of these flags reads.
+inline unsigned ModelConstTrackKind (uint32_t flags) {
+    if (flags & MODEL_CONST_FLAG_SCALAR)
+        return (flags & MODEL_CONST_FLAG_BYTES) ? MODEL_KEY_TRACK_BYTE : MODEL_KEY_TRACK_SCALAR;
+    return (flags & MODEL_CONST_FLAG_BYTES) ? MODEL_KEY_TRACK_COLOR : MODEL_KEY_TRACK_VECTOR;
+}
 
 class ModelSkeleton : public ModelData {
 public:

@@ -1,6 +1,6 @@
 // Model debug views: a second graphics model drawn with an instance that
-// shows data the model itself hides (bounds, lights, sound positions, a
-// mirror of its own surfaces). A view whose data the model lacks builds
+// shows data the model itself hides (collision, paths, bounds, lights, sound
+// positions, a mirror of its own surfaces). A view whose data the model lacks builds
 // nothing.
 
 #include "engine/model/mdlintern.h"
@@ -26,35 +26,13 @@ constexpr Argb     DEBUG_LIGHT_COLOR   = 0xA8FFFF00;
 constexpr Argb     DEBUG_SOUND_COLOR   = 0xA80000FF;
 constexpr Argb     DEBUG_MARKER_COLOR  = 0x7F00FF00;
 
-// One submodel over a geoset and a solid material of the colour.
-struct DebugParts {
-    TArray<HGrGeometry> geometries;
-    TArray<HGrMaterial> materials;
-
-    ~DebugParts () {
-        for (HGrGeometry geometry : geometries)
-            HandleClose(geometry);
-        for (HGrMaterial material : materials)
-            HandleClose(material);
-    }
-    void Add (HGrGeoset geoset, Argb color) {
-        geometries.Add(GrGeometryHandle(geoset));
-        materials.Add(GrMaterialCreateSolidDefault(color));
-    }
-    HGrModel Build () const {
-        return geometries.Count()
-                   ? GrModelCreate(geometries.Count(), geometries.Ptr(), materials.Ptr(), nullptr, nullptr)
-                   : nullptr;
-    }
-};
-
 // A bounds row as a ring around the model's axis; nothing for a row a
 // file left flat.
 HGrModel Ring (const ModelCylinder & bounds) {
     if (!(bounds.radius > 0))
         return nullptr;
     const float low = -std::max(bounds.top, bounds.bottom), high = -std::min(bounds.top, bounds.bottom);
-    DebugParts  parts;
+    ModelDebugParts parts;
     parts.Add(GrBuildCylinderGeoset({ 0, 0 }, bounds.radius, { low, high }, DEBUG_RING_SEGMENTS), DEBUG_RING_COLOR);
     HGrModel model = parts.Build();
     if (!model)
@@ -65,7 +43,7 @@ HGrModel Ring (const ModelCylinder & bounds) {
 HGrModel Lights (const ModelGeometry * geom) {
     if (!geom->m_lightCount)
         return nullptr;
-    DebugParts parts;
+    ModelDebugParts parts;
     parts.Add(GrBuildCylinderGeoset({ 0, 0 }, DEBUG_LIGHT_RADIUS, { 0, 0 }, DEBUG_RING_SEGMENTS), DEBUG_LIGHT_COLOR);
     return parts.Build();
 }
@@ -73,7 +51,7 @@ HGrModel Lights (const ModelGeometry * geom) {
 // A box at every sound position of the skeleton and a marker above it.
 HGrModel Sounds (const ModelSkeleton * skel) {
     const uint8_t * entries = skel->m_soundEvents ? skel->m_soundEvents + 4 * (size_t) skel->m_soundEventCount : nullptr;
-    DebugParts      parts;
+    ModelDebugParts parts;
     for (unsigned i = 0; entries && i < skel->m_soundEventCount; ++i) {
         const uint8_t * entry = entries + MODEL_SOUND_EVENT_BYTES * i;
         const MathVec3  at    = { (float) (int16_t) MdlU16(entry + 12), (float) (int16_t) MdlU16(entry + 14),
@@ -113,10 +91,16 @@ HGrModel Mirror (ModelInstance * inst, unsigned level) {
     return model;
 }
 
-// Views 1 to 4 show the collision container, which this client does not
-// read yet: they build nothing.
 HGrModel BuildView (ModelInstance * inst, unsigned view) {
+    ModelDebugParts parts;
     switch (view) {
+        case 1: ModelDebugSolids(inst->m_geom, &parts); return parts.Build();
+        case 2: ModelDebugWalls(inst->m_geom, &parts); return parts.Build();
+        case 3:
+            ModelDebugSolids(inst->m_geom, &parts);
+            ModelDebugWalls(inst->m_geom, &parts);
+            return parts.Build();
+        case 4: ModelDebugFlatPaths(inst->m_geom, &parts); return parts.Build();
         case 5: return Mirror(inst, 0);
         case 6: return Mirror(inst, 1);
         case 7: return Ring(inst->m_skel->m_bounds[0]);

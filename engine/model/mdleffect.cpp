@@ -265,7 +265,8 @@ bool ModelEffectBinaryName (const wchar_t modelName[], const wchar_t mtlName[], 
 
 HGrMaterial ModelEffectBinary (const ModelGeometry * geom, int32_t key, const ModelBinaryMtl & mtl,
                                const wchar_t mtlName[], unsigned firstTex, const HGrTexture blitTextures[],
-                               const unsigned transforms[], unsigned transformCount, uint32_t flags) {
+                               const unsigned transforms[], unsigned transformCount, uint32_t flags,
+                               ModelEffectConsts * consts) {
     const EffectTable & table  = TableOf(geom);
     const uint8_t *     data   = table.data;
     const int           effect = KmetFindEffect(data, (uint32_t) key);
@@ -333,6 +334,20 @@ HGrMaterial ModelEffectBinary (const ModelGeometry * geom, int32_t key, const Mo
     if (!material) {
         LogPrintf(LOG_ERROR, "effect material '%S' for 0x%x cannot be loaded", file, (uint32_t) key);
         return ModelMissingMaterial();
+    }
+    if (consts) {
+        consts->applied = true;
+        for (unsigned i = 0; i < entry.constCount; ++i) {
+            const uint32_t value = KmetU32(entry.constValues + 4 * i);
+            if (KmetU32(entry.constTypes + 4 * i) == KMET_CONST_ANIMATED) {
+                consts->animated.Add(value);
+                continue;
+            }
+            ModelMtlFixedConst fixed = { 0, GrMatConstRegisterSingle(KmetConstName(data, KmetU32(entry.constNames + 4 * i))),
+                                         {} };
+            memcpy(fixed.value, KmetConstValue(data, value), sizeof(fixed.value));
+            consts->fixed.Add(fixed);
+        }
     }
     return material;
 }

@@ -102,12 +102,20 @@ struct ImpManager {
     unsigned          resetCount = 0;
     ModelTime         maintainedAt = 0;
 
-    ImpManager () {
-        impostors.Add({});
-        targets.Add({});
-        impostors[0].numAngles = targets[0].numAngles = MODEL_IMPOSTOR_ANGLES;
-    }
+    ImpManager ();
 };
+
+// The manager as the process starts: the reserved dummy entries 0, no
+// sheets, nothing released, counts 0.
+void ModelImpostorsInit (ImpManager * manager) {
+    manager->impostors.Add({});
+    manager->targets.Add({});
+    manager->impostors[0].numAngles = manager->targets[0].numAngles = MODEL_IMPOSTOR_ANGLES;
+}
+
+ImpManager::ImpManager () {
+    ModelImpostorsInit(this);
+}
 
 ImpManager & ImpMgr () {
     static ImpManager manager;
@@ -416,9 +424,12 @@ void ImpCreateSheets () {
     m.sheetSize = MODEL_IMPOSTOR_SHEET_SIZE;
     m.enabled   = true;
     m.changed   = true;
-    // The sheets' own textures are not preloaded: pictures are drawn into
-    // render targets of their own, and preloading the sheets disturbed the
-    // user interface's texts on the real device.
+    TArray<HGrTexture> textures;
+    for (const ImpSheet & s : m.sheets)
+        textures.Add(GrTextureSheetGetTexture(s.sheet));
+    GrDevicePreloadTextures(nullptr, textures.Count(), textures.Ptr());
+    for (HGrTexture texture : textures)
+        HandleClose(texture);
     if (!m.dummyMtl)
         m.dummyMtl = GrMaterialCreateSolidDefault(0xFFFFFFFF);
 }

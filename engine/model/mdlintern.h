@@ -9,7 +9,9 @@
 #include "base/rtl/array.h"
 #include "base/rtl/handle.h"
 #include "base/rtl/list.h"
+#include "engine/gr/grbuild.h"
 #include "engine/gr/grfx.h"
+#include "engine/gr/grgeo.h"
 #include "engine/gr/grlight.h"
 #include "engine/gr/grmodel.h"
 #include "engine/gr/grtex.h"
@@ -114,6 +116,17 @@ struct ModelSoundVar {
 
 // The materials of one instance configuration, shared by every instance of
 // the geometry with the same key, blit textures and material flags.
+// A constant an effect gives a material: its registered id and value.
+struct ModelMtlFixedConst {
+    unsigned mtlIndex;
+    unsigned constId;
+    float    value[4];
+};
+
+// The materials of one instance configuration, shared by every instance of
+// the geometry with the same key, blit textures and material flags. Each
+// material's animated constants are constList[constStart] up to
+// constList[constEnd], indexes into the geometry's constant bindings.
 struct ModelMtlSet {
     TLink         geomLink;
     TLink         unusedLink;
@@ -123,8 +136,19 @@ struct ModelMtlSet {
     uint32_t      resultFlags;
     unsigned      mtlCount;
     HGrMaterial * mtls;
+    uint32_t *    constStart;
+    uint32_t *    constEnd;
+    TArray<uint32_t>           constList;
+    TArray<ModelMtlFixedConst> fixedConsts;
     int32_t       refCount;
     int32_t       unusedSince;
+};
+
+// What an effect entry gives a binary material besides its material file.
+struct ModelEffectConsts {
+    bool                       applied = false;  // an entry made the material
+    TArray<uint32_t>           animated;         // from the material's first animated constant
+    TArray<ModelMtlFixedConst> fixed;            // mtlIndex left to the caller
 };
 
 class ModelInstance : public RefObject {
@@ -291,6 +315,15 @@ struct ModelTexShared {
 ModelTexShared ModelTexGetShared ();
 // Makes every material of a new set by its key.
 void ModelMtlSetFill (ModelGeometry * geom, ModelMtlSet * set);
+// The constants the effects gave the held set's materials, into every
+// submodel that uses them; after each rebuild of the materials.
+void ModelWriteFixedConstants (ModelInstance * inst);
+// The animated constants of the drawn set's materials, from their tracks.
+void ModelUpdateMaterialConstants (ModelInstance * inst);
+// Each submodel's material index, in submodel order.
+void ModelSubmodelMaterials (const ModelInstance * inst, TArray<unsigned> * indexes);
+// A binding's value now: (0, 0, 0, 0) without its track.
+void ModelConstantValue (const ModelInstance * inst, const ModelBinaryConst & binding, float value[4]);
 
 // The built-in material blobs of program materials.
 enum : unsigned {
@@ -331,13 +364,45 @@ struct ModelEffectLayerSet {
 bool ModelEffectLayers (const ModelGeometry * geom, int32_t key, ModelEffectLayerSet * layers, uint32_t * resultFlags);
 // The binary material as the effect replaces it, or the missing-effect
 // material (logged).
+// consts (may be null) receives the entry's constants when one applies.
 HGrMaterial ModelEffectBinary (const ModelGeometry * geom, int32_t key, const ModelBinaryMtl & mtl,
                                const wchar_t mtlName[], unsigned firstTex, const HGrTexture blitTextures[],
-                               const unsigned transforms[], unsigned transformCount, uint32_t flags);
+                               const unsigned transforms[], unsigned transformCount, uint32_t flags,
+                               ModelEffectConsts * consts);
 // The table's name of a disk model's material file: its path relative to
 // the art root, lower-cased, without the leading ".\"; false when it has
 // none.
 bool ModelEffectBinaryName (const wchar_t modelName[], const wchar_t mtlName[], wchar_t name[], unsigned chars);
+
+// The submodels of a debug view: geosets with their materials (owned) and
+// submodel colours.
+struct ModelDebugParts {
+    TArray<HGrGeometry> geometries;
+    TArray<HGrMaterial> materials;
+    TArray<Argb>        colors;
+
+    ~ModelDebugParts () {
+        for (HGrGeometry geometry : geometries)
+            HandleClose(geometry);
+        for (HGrMaterial material : materials)
+            HandleClose(material);
+    }
+    void Add (HGrGeoset geoset, Argb color) {
+        geometries.Add(GrGeometryHandle(geoset));
+        materials.Add(GrMaterialCreateSolidDefault(color));
+        colors.Add(0xFFFFFFFF);
+    }
+    HGrModel Build () const {
+        return geometries.Count()
+                   ? GrModelCreate(geometries.Count(), geometries.Ptr(), materials.Ptr(), nullptr, colors.Ptr())
+                   : nullptr;
+    }
+};
+// Views 1, 2 and 4: the collision solids, flat white coloured by kind; the
+// collision layers and the outlines as walls; the outlines flat.
+void ModelDebugSolids (const ModelGeometry * geom, ModelDebugParts * parts);
+void ModelDebugWalls (const ModelGeometry * geom, ModelDebugParts * parts);
+void ModelDebugFlatPaths (const ModelGeometry * geom, ModelDebugParts * parts);
 
 // A new handle to the material of effects and parts that are missing.
 HGrMaterial ModelMissingMaterial ();

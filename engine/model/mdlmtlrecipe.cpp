@@ -218,7 +218,7 @@ HGrMaterial CreateEffect (const ModelGeometry * geom, const ModelLayeredMtl & mt
 // key is the set's for effects, 0 for none.
 HGrMaterial CreateBinary (const ModelGeometry * geom, const ModelBinaryMtl & mtl, unsigned firstTex,
                           unsigned firstAnim, uint32_t flags, const HGrTexture blitTextures[], int32_t key,
-                          const HGrTexture viewTexs[] = nullptr) {
+                          const HGrTexture viewTexs[], ModelEffectConsts * consts) {
     const ModelBinaryMtls & binary = geom->m_binaryMtls;
     const wchar_t * name = mtl.nameIndex < geom->m_mtlNames.count ? geom->m_mtlNames.names[mtl.nameIndex] : nullptr;
     if (!name)
@@ -235,7 +235,7 @@ HGrMaterial CreateBinary (const ModelGeometry * geom, const ModelBinaryMtl & mtl
         transforms.Add(binary.uvAnims[firstAnim + i].second);
     if (key && ModelEffectsLoaded(geom))
         return ModelEffectBinary(geom, key, mtl, name, firstTex, blitTextures, transforms.Ptr(), transforms.Count(),
-                                 flags);
+                                 flags, consts);
     wchar_t path[OS_MAX_PATH];
     ModelResolvePath(geom->Name(), name, path, OS_MAX_PATH);
     StrLower(path);
@@ -243,6 +243,28 @@ HGrMaterial CreateBinary (const ModelGeometry * geom, const ModelBinaryMtl & mtl
         return MissingMaterial(geom);
     const uint32_t loadFlags = viewTexs ? mtl.grFlags : flags | mtl.grFlags | (ModelTexGetShared().shaderQuality ? 0 : 0x4000);
     return GrMaterialLoad(path, textures.Count(), textures.Ptr(), transforms.Count(), transforms.Ptr(), loadFlags);
+}
+
+// The animated constants of a binary material in a set of the key: its own
+// range unless an effect entry made the material, then the entry's; the
+// blend variant and the glow take only what an entry gives them.
+void FillConstants (const ModelBinaryMtls & binary, const ModelBinaryMtl & mtl, int32_t key,
+                    const ModelEffectConsts & consts, TArray<uint32_t> * list) {
+    if (key == MODEL_MTL_KEY_FLAT || key == MODEL_EFFECT_GLOW)
+        return;
+    if (!consts.applied) {
+        if (key != MODEL_EFFECT_BLEND)
+            for (uint32_t c = mtl.constFirst; c < mtl.constEnd; ++c)
+                list->Add(c);
+        return;
+    }
+    for (uint32_t value : consts.animated) {
+        const uint64_t index = (uint64_t) value + mtl.constFirst;
+        if (index < binary.constCount)
+            list->Add((uint32_t) index);
+        else if (key != MODEL_EFFECT_BLEND)
+            list->Add(0);
+    }
 }
 
 // The geometry's mip-level view textures, made on first use.
@@ -289,14 +311,22 @@ void ModelMtlSetFill (ModelGeometry * geom, ModelMtlSet * set) {
     }
     unsigned firstTex = 0, firstAnim = 0;
     for (unsigned i = 0; i < binary.mtlCount; ++i) {
-        const ModelBinaryMtl & mtl = binary.mtls[i];
-        set->mtls[layered.mtlCount + i] =
-            set->key == MODEL_MTL_KEY_FLAT ? (HGrMaterial) HandleDuplicate(ModelTexGetShared().flat)
-                                           : CreateBinary(geom, mtl, firstTex, firstAnim, set->mtlFlags,
-                                                          set->blitTextures, IsEffectKey(set->key) ? set->key : 0,
-                                                          view);
-        if (!set->mtls[layered.mtlCount + i])
-            set->mtls[layered.mtlCount + i] = MissingMaterial(geom);
+        const ModelBinaryMtl & mtl   = binary.mtls[i];
+        const unsigned         index = layered.mtlCount + i;
+        ModelEffectConsts      consts;
+        set->mtls[index] = set->key == MODEL_MTL_KEY_FLAT
+                               ? (HGrMaterial) HandleDuplicate(ModelTexGetShared().flat)
+                               : CreateBinary(geom, mtl, firstTex, firstAnim, set->mtlFlags, set->blitTextures,
+                                              IsEffectKey(set->key) ? set->key : 0, view, &consts);
+        if (!set->mtls[index])
+            set->mtls[index] = MissingMaterial(geom);
+        set->constStart[index] = set->constList.Count();
+        FillConstants(binary, mtl, set->key, consts, &set->constList);
+        set->constEnd[index] = set->constList.Count();
+        for (ModelMtlFixedConst & fixed : consts.fixed) {
+            fixed.mtlIndex = index;
+            set->fixedConsts.Add(fixed);
+        }
         firstTex += mtl.texCount;
         firstAnim += mtl.uvAnimCount;
     }

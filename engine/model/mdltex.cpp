@@ -122,6 +122,8 @@ void DestroySet (ModelMtlSet * set) {
     for (unsigned i = 0; i < set->mtlCount; ++i)
         HandleCloseSafe(set->mtls[i]);
     MemFree(set->mtls);
+    set->constList.~TArray();
+    set->fixedConsts.~TArray();
     set->geomLink.~TLink();
     set->unusedLink.~TLink();
     MemFree(set);
@@ -199,12 +201,18 @@ void ModelMtlSetAcquire (ModelGeometry * geom, int32_t key, const HGrTexture bli
     auto * set = (ModelMtlSet *) MEM_ALLOC_ZERO(sizeof(ModelMtlSet));
     new (&set->geomLink) TLink;
     new (&set->unusedLink) TLink;
+    new (&set->constList) TArray<uint32_t>(64);
+    new (&set->fixedConsts) TArray<ModelMtlFixedConst>();
     set->key      = key;
     set->mtlFlags = flags;
     set->refCount = 1;
     memcpy(set->blitTextures, blitTextures, sizeof(set->blitTextures));
     set->mtlCount = geom->m_layeredMtls.mtlCount + geom->m_binaryMtls.mtlCount;
-    set->mtls     = (HGrMaterial *) MEM_ALLOC_ZERO(((size_t) set->mtlCount + 1) * sizeof(HGrMaterial));
+    // One block: the materials, then each material's constant start and end.
+    const size_t count = (size_t) set->mtlCount + 1;
+    set->mtls       = (HGrMaterial *) MEM_ALLOC_ZERO(count * sizeof(HGrMaterial) + 2 * count * sizeof(uint32_t));
+    set->constStart = (uint32_t *) (set->mtls + count);
+    set->constEnd   = set->constStart + count;
     ModelMtlSetFill(geom, set);
     sets.LinkTail(set);
     ReleaseInto(geom, held, instanceFlags);

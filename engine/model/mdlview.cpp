@@ -22,6 +22,8 @@ struct ViewStack {
 ViewStack s_modelView;
 MathVec3  s_wind;
 int       s_fullLod;
+// A switch for debugging sessions; the model code itself never reads it.
+bool      s_debug;
 
 void SetSubmodelsVisible (ModelInstance * inst, unsigned first, unsigned count, bool visible) {
     for (unsigned i = first; i < first + count; ++i)
@@ -121,6 +123,10 @@ unsigned ModelLodLevel (float distanceSquared, const ModelCylinder & bounds) {
 
 void ModelForceFullLod (bool enable) {
     s_fullLod += enable ? 1 : -1;
+}
+
+void ModelToggleDebug () {
+    s_debug = !s_debug;
 }
 
 int ModelFullLodCount () {

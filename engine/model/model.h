@@ -12,6 +12,8 @@ void ModelSetKeepUnused (bool keep);
 int  ModelDisableImpostors (bool enable);
 int  ModelImpostorsDisabled ();
 void ModelForceFullLod (bool enable);
+// Flips a process-wide switch kept for debugging sessions.
+void ModelToggleDebug ();
 // Destroys the cached unused model data and releases the texture tables.
 void ModelShutdown ();
 

@@ -92,7 +92,14 @@ bool PartitionCellRectOf (const Partition & partition, const MathRect & worldRec
 } // namespace
 
 Partition::Partition () {
-    PoolInit(&m_tagPool);
+    PartitionInit(this);
+}
+
+void PartitionInit (Partition * partition) {
+    ASSERT(!partition->m_cells.Count());
+    partition->m_created = 0;
+    PoolInit(&partition->m_tagPool);
+    partition->m_results.SetCount(0);
 }
 
 Partition::~Partition () {

@@ -117,6 +117,9 @@ struct PartitionView : Partition {
     unsigned m_visLevel = 0;    // the visibility level whose bit is one cell: log2(chunkTilesXy) - 1
 };
 
+// An uncreated grid: no cells, an empty tag pool, no results. The
+// constructor runs it; a destroyed grid may run it again.
+void              PartitionInit (Partition * partition);
 // Builds the cells of chunkTilesXy x 96 units over the world rect (a power
 // of two from 2 to 32, at most 255 cells a side). A created grid is cleared
 // first.

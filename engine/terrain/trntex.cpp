@@ -219,6 +219,7 @@ bool TrnSetTileTextures (TerrainRecord * terrain, unsigned count, const wchar_t 
     }
     atlas.tiles.SetCount(tiles);
     terrain->texturing.tileColors.SetCount(tiles);
+    terrain->texturing.textureIds.SetCount(count);
     const bool interactive = PropIsInteractive();
     if (interactive)
         TrnAtlasCreate(&atlas, tiles);
@@ -233,6 +234,8 @@ bool TrnSetTileTextures (TerrainRecord * terrain, unsigned count, const wchar_t 
         if (interactive)
             TrnAtlasAddTile(&atlas, record);
         terrain->texturing.tileColors.Ptr()[i] = record->color;
+        if (count)
+            terrain->texturing.textureIds.Ptr()[i] = ExtractArchiveFileId(path, nullptr);
     }
     for (HFile file : opened)
         HandleCloseSafe(file);
@@ -244,6 +247,13 @@ const uint16_t * TrnGetTileColors (TerrainRecord * terrain, unsigned * count) {
     ASSERT(count);
     *count = terrain->texturing.tiles.tiles.Count();
     return terrain->texturing.tileColors.Ptr();
+}
+
+const uint32_t * TrnGetTextureIds (TerrainRecord * terrain, unsigned * count) {
+    TrnValidate(terrain);
+    ASSERT(count);
+    *count = terrain->texturing.textureIds.Count();
+    return terrain->texturing.textureIds.Ptr();
 }
 
 void TrnToggleDebug (TerrainRecord * terrain) {

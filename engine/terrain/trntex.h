@@ -58,6 +58,7 @@ struct TrnTexturing {
     float            sunAngle         = 0.6981317f;  // 40 degrees
     MathVec3         lightDir         = { 0.76604444f, 0.0f, 0.64278761f };
     TArray<uint16_t> tileColors;  // RGB565, in tile order
+    TArray<uint32_t> textureIds;  // archive file ids of the tiles' paths, 0 for none
     TrnTileAtlas     tiles;
     RandParkMiller   rand;
     TrnCoord         codesChunk = { UINT32_MAX, UINT32_MAX };
@@ -102,6 +103,8 @@ void TrnSetLight (TerrainRecord * terrain, const uint8_t diffuse[3], float diffu
 // (nothing changed) for more than MAP_TILE_MAX_COUNT paths.
 bool TrnSetTileTextures (TerrainRecord * terrain, unsigned count, const wchar_t * const paths[]);
 const uint16_t * TrnGetTileColors (TerrainRecord * terrain, unsigned * count);
+// The file ids of the tile textures, in tile order.
+const uint32_t * TrnGetTextureIds (TerrainRecord * terrain, unsigned * count);
 void TrnToggleDebug (TerrainRecord * terrain);
 
 // ---------------------------------------------------------------------------

@@ -197,6 +197,7 @@ void PutKeys (Bytes * b, const std::vector<uint32_t> & times, unsigned valueByte
 const char * const s_nameKinds[5] = { "texture", "sound", "lineage", "mtlname", "spawnname" };
 const char * const s_trackKinds[5] = { "colortrack", "scaletrack", "scalartrack", "bytetrack", "vectortrack" };
 const unsigned     s_trackValueBytes[5] = { 4, 4, 4, 1, 16 };
+constexpr unsigned TRACK_COLOR = 0, TRACK_BYTE = 3;  // in s_trackKinds
 
 bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::string * error) {
     if (kind == "geometry") {
@@ -571,7 +572,20 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
             Bytes b;
             WorldPutU32(&b, f.U("hash"));
             WorldPutU32(&b, (uint32_t) keys.size());
-            PutKeys(&b, keys, s_trackValueBytes[k]);
+            if (k == TRACK_COLOR || k == TRACK_BYTE) {
+                // Colours as ARGB words, bytes as numbers; missing values are 0.
+                std::vector<uint32_t> values = f.UList("values");
+                values.resize(keys.size());
+                PutKeys(&b, keys, 0);
+                for (uint32_t value : values) {
+                    if (k == TRACK_BYTE)
+                        WorldPutU8(&b, value);
+                    else
+                        WorldPutU32(&b, value);
+                }
+            } else {
+                PutKeys(&b, keys, s_trackValueBytes[k], f.FList("values"));
+            }
             m->keyTracks[k].push_back(b);
             return true;
         }

@@ -35,7 +35,8 @@
 //   deformer seq= key= bones=b,...          soundevent seq= time= sound= value=
 //   soundfile kind= sound=                  a sound name listed under a hashed key
 //   textrack hash= flags= translations=t,... scales=t,...
-//   colortrack|scaletrack|scalartrack|bytetrack|vectortrack hash= keys=t,...
+//   colortrack|scaletrack|scalartrack|bytetrack|vectortrack hash= keys=t,... values=...
+//                                       per key: an ARGB word, a byte, a float or four floats
 //   spawn time= model=
 //   outline values=a,b,c,d                  solid kind= planes=n values=nx,ny,nz,d,... (0 when left out)
 //   outline layer= flags= portal= portallayer= point=x,y,z   a prop's outline point

@@ -13,6 +13,7 @@
 
 #include "testing/world/worldroom.h"
 #include "testing/world/worldcine.h"
+#include "testing/world/worlditems.h"
 #include "testing/world/worldvillager.h"
 #include "testing/world/world.h"
 #include "testing/world/worldput.h"
@@ -229,7 +230,8 @@ bool WorldRoomAlive (CMsgTestPeer & peer, unsigned connection) {
 bool WorldRoomSend (CMsgTestPeer & peer, std::deque<WorldRoomOut> & batch) {
     for (WorldRoomOut & out : batch) {
         const bool flush = &out == &batch.back();
-        if (!out.text.empty())
+        // An empty text goes where textAt names its place.
+        if (!out.text.empty() || out.textAt != SIZE_MAX)
             out.words[std::min(out.textAt, out.words.size() - 1)] = (uintptr_t) out.text.c_str();
         const bool sent = out.packed.empty()
                             ? peer.Send(out.words.data(), (unsigned) out.words.size(), flush)
@@ -390,6 +392,8 @@ void WorldRoomEnter (CMsgTestPeer & peer, const std::wstring & character, uint32
         out.push_back(std::move(message));
     WorldRoomMeet(self, WORLD_ROOM_VILLAGER, CHAR_CLASS_MONSTER_BASE + WORLD_ROOM_VILLAGER_CLASS, room.villager,
                   WORLD_ROOM_VILLAGER_PACE, now);
+    for (WorldRoomOut & message : WorldItemsOut())
+        out.push_back(std::move(message));
     out.push_back(WorldCineMarkerOut());
     out.push_back({ { WORLD_ROOM_REPLY_OPENED }, {}, {} });
     WorldPrint(L"game: player %u, %s, on the map at %g, %g", self->player, character.c_str(), self->track.x,

@@ -272,8 +272,8 @@ TEST_F(CharCli, SkillBarLoadSetsPreferences) {
 }
 
 TEST_F(CharCli, ScoreHistoryFromCollectedPoints) {
-    Watch(UI_MSG_SCORE_HISTORY_REPLACED, {});
-    Watch(UI_MSG_SCORE_SLICE_ADDED, { GsField::VALUE });
+    Watch(UI_MSG_SCORE_HISTORY_RESET, {});
+    Watch(UI_MSG_SCORE_HISTORY_SLICE_ADDED, { GsField::VALUE });
     // No points collected: an empty history.
     EXPECT_TRUE(Receive({ 192, 0, 0xA }));
     std::vector<GameStateBroadcast> sent = TakeBroadcasts();

@@ -84,7 +84,7 @@ TEST_F(CharReq, OperationsSendTheirFieldsAtTheirWireWidths) {
         { "command target", [] { CharCliCommandAgentTarget(3, 4); }, { 20, 3, 4 } },
         { "command", [] { CharCliCommandAgent(3); }, { 21, 3 } },
         { "hot key use", [] { CharCliSendHotkeyUse(3, 7); }, { 23, 3, 7 } },
-        { "flag agent", [&] { CharCliFlagAgentToPoint(3, point); }, { 24, 3, fx, fy, 7 } },
+        { "flag agent", [&] { CharCliFlagHero(3, point); }, { 24, 3, fx, fy, 7 } },
         { "flag all", [&] { CharCliFlagAllToPoint(point); }, { 25, fx, fy, 7 } },
         { "30 byte", [] { CharCliSendRequest30(0x1FF); }, { 30, 0xFF } },
         { "interact", [] { CharCliRequestInteract(0x102, 9); }, { 33, 2, 9 } },
@@ -312,7 +312,7 @@ TEST_F(CharReq, CallerErrorsAssert) {
     const uint32_t items[5]    = {};
     const uint8_t  bytes[257]  = {};
     EXPECT_ASSERT(CharCliSetAiMode(1, CHAR_AI_MODES), "mode < CHAR_AI_MODES");
-    EXPECT_ASSERT(CharCliDrawMinimap(1, 17, knots), "knotCount <= std::size(knotData)");
+    EXPECT_ASSERT(CharCliSendCompassDrawing(1, 17, knots), "knotCount <= std::size(knotData)");
     EXPECT_ASSERT(CharCliGuildService(1, 1, 5, items), "count <= CHAR_GUILD_SERVICE_ITEMS");
     EXPECT_ASSERT(CharCliVote(L"a", CHAR_VOTES), "vote < CHAR_VOTES");
     EXPECT_ASSERT(CharCliTurn(1.5f), "(rotation >= -1.0f) && (rotation <= 1.0f)");
@@ -321,7 +321,7 @@ TEST_F(CharReq, CallerErrorsAssert) {
 
 TEST_F(CharReq, MinimapKnotsPackYHighXLow) {
     const int32_t knots[16][2] = { { 3, 2 }, { 0xFFFF, 0x7FFF } };
-    CharCliDrawMinimap(6, 16, knots);
+    CharCliSendCompassDrawing(6, 16, knots);
     std::vector<ReqWords> sent = Sent(5);
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ((ReqWords{ 41, 6, 16, 2 * 65536 + 3, 0x7FFF * 65536u + 0xFFFF }), sent[0]);

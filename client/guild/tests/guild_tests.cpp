@@ -173,7 +173,7 @@ TEST_F(GuildCli, AllianceFactionCountsRankedEntriesOfTheLeadersFaction) {
 }
 
 TEST_F(GuildCli, MessagesForUnknownGuildsAreDropped) {
-    Watch(UI_MSG_GUILD_MEMBER_VALUE_CHANGED, { GsField::WORD, GsField::WORD });
+    Watch(UI_MSG_GUILD_STATUS_CHANGED, { GsField::WORD, GsField::WORD });
     for (unsigned id : { 285u, 292u, 293u, 303u })
         ASSERT_TRUE(Receive({ id, 8, 5 }));
     ASSERT_TRUE(Receive({ 289, 8, 1, 5 }));
@@ -190,7 +190,7 @@ TEST_F(GuildCli, MessagesForUnknownGuildsAreDropped) {
     ASSERT_TRUE(Receive({ 289, 8, 3, 77 }));
     ASSERT_TRUE(Receive({ 293, 8, 44 }));
     EXPECT_EQ((std::vector<W>{ { UI_MSG_GUILD_VALUE1_CHANGED, 5 }, { UI_MSG_GUILD_FACTION_CHANGED, 3, 77 },
-                               { UI_MSG_GUILD_MEMBER_VALUE_CHANGED, 8, 44 } }),
+                               { UI_MSG_GUILD_STATUS_CHANGED, 8, 44 } }),
               TakeBroadcastWords());
 }
 

@@ -153,12 +153,12 @@ TEST_F(ItemInventory, BagsSlotsAndEnumeration) {
     EXPECT_EQ(0u, ItemCliFindInBags(40, 8));
     EXPECT_EQ(0u, ItemCliFindInBags(0, 9));  // 9 is equipped, not carried
 
-    Watch(UI_MSG_BAG_COMPACTED, { GsField::WORD, GsField::WORD });
+    Watch(UI_MSG_BAG_REMOVED, { GsField::WORD, GsField::WORD });
     Watch(UI_MSG_BAG_SLOTS_SWAPPED, { GsField::WORD, GsField::WORD, GsField::WORD });
     ASSERT_TRUE(Receive({ 322, 1, 101 }));
     EXPECT_EQ(1u, ItemCliGetSlot(7));
     ASSERT_TRUE(Receive({ 331, 1, 1, 1 }));
-    EXPECT_EQ(std::vector<unsigned>({ UI_MSG_BAG_COMPACTED }), Ids(TakeBroadcasts()));
+    EXPECT_EQ(std::vector<unsigned>({ UI_MSG_BAG_REMOVED }), Ids(TakeBroadcasts()));
     ASSERT_TRUE(Receive({ 331, 1, 1, 3 }));
     EXPECT_EQ(std::vector<unsigned>({ UI_MSG_BAG_SLOTS_SWAPPED }), Ids(TakeBroadcasts()));
     EXPECT_EQ(101u, ItemCliGetBagId(3));

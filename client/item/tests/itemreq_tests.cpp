@@ -89,8 +89,8 @@ TEST_F(ItemRequests, SimpleRequestsAndTheirChecks) {
     Item(6, 2);
     const unsigned dyes[] = { 6 };
     ItemCliRequestDye(5, 1, dyes);
-    ItemCliRequestAuxBag(6);
-    ItemCliRequestAuxBag(5);
+    ItemCliRequestAcceptAuxItems(6);
+    ItemCliRequestAcceptAuxItems(5);
     ItemCliRequestBagSetting(-1, 2);
     ItemCliRequestBagSetting(0, 2);
     ItemCliRequestGoldTransfer(10, 20);

@@ -192,19 +192,19 @@ void GcApiShopClose () {
               [] (uint32_t serial) { GcAuthSendShopClose(serial); });
 }
 
-void GcApiShopSendValue (uint32_t word) {
+void GcApiShopOpen (uint32_t openArg) {
     ShopQueue(GC_KIND_SHOP_VALUE, NET_EVENT_SHOP_RESULT, sizeof(int32_t),
-              [=] (uint32_t serial) { GcAuthSendShopValue(serial, word); });
+              [=] (uint32_t serial) { GcAuthSendShopValue(serial, openArg); });
 }
 
-void GcApiShopSendText (const wchar_t text64[], const wchar_t text16[]) {
-    CGcText<64> first(text64);
-    CGcText<16> second(text16);
+void GcApiShopLogin (const wchar_t loginName[], const wchar_t password[]) {
+    CGcText<64> first(loginName);
+    CGcText<16> second(password);
     ShopQueue(GC_KIND_SHOP_TEXT, NET_EVENT_SHOP_RESULT, sizeof(GcShopWordResult),
               [=] (uint32_t serial) { GcAuthSendShopText(serial, first.units, second.units); });
 }
 
-void GcApiShopSendBilling (const uint32_t words[5], const wchar_t * const texts[16]) {
+void GcApiShopCreateAccount (const uint32_t words[5], const wchar_t * const texts[16]) {
     struct Billing {
         uint32_t     words[5];
         std::wstring texts[16];

@@ -85,7 +85,8 @@ void GcApiShopPurchase (const GcShopPurchase & purchase);
 void GcApiShopPhoneRequest (uint32_t first, uint32_t second);
 void GcApiShopPhoneConfirm (const uint32_t words[3], const wchar_t number[]);
 void GcApiShopClose ();
-void GcApiShopSendValue (uint32_t word);
-void GcApiShopSendText (const wchar_t text64[], const wchar_t text16[]);
-void GcApiShopSendBilling (const uint32_t words[5], const wchar_t * const texts[16]);
+void GcApiShopOpen (uint32_t openArg);
+void GcApiShopLogin (const wchar_t loginName[], const wchar_t password[]);
+// The birth date, two check boxes and the account texts in order.
+void GcApiShopCreateAccount (const uint32_t words[5], const wchar_t * const texts[16]);
 void GcApiShopQueryStatus ();

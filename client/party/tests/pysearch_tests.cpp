@@ -63,7 +63,7 @@ TEST_F(PartySearch, EntriesAreStoredAndReplaced) {
 TEST_F(PartySearch, RequestsFollowTheOwnEntry) {
     Watch(UI_MSG_PARTY_SEARCH_REQUEST_SENT, { GsField::WORD, GsField::WORD });
     Watch(UI_MSG_PARTY_SEARCH_REQUEST_RECEIVED, { GsField::WORD, GsField::WORD });
-    Watch(UI_MSG_PARTY_SEARCH_REQUEST_ENDED, { GsField::WORD });
+    Watch(UI_MSG_PARTY_SEARCH_REQUEST_CLEARED, { GsField::WORD });
     Watch(UI_MSG_PARTY_SEARCH_ENTRY_DELETED, { GsField::WORD });
     Watch(UI_MSG_PARTY_SEARCH_CREATED, { GsField::WORD });
     for (unsigned id : { 1u, 2u, 3u, 4u })
@@ -95,9 +95,9 @@ TEST_F(PartySearch, RequestsFollowTheOwnEntry) {
     ASSERT_TRUE(Receive({ 478, 3 }));
     broadcasts = TakeBroadcasts();
     ASSERT_EQ(3u, broadcasts.size());
-    EXPECT_EQ(UI_MSG_PARTY_SEARCH_REQUEST_ENDED, broadcasts[0].msgId);
+    EXPECT_EQ(UI_MSG_PARTY_SEARCH_REQUEST_CLEARED, broadcasts[0].msgId);
     EXPECT_EQ(2u, broadcasts[0].words[0]);
-    EXPECT_EQ(UI_MSG_PARTY_SEARCH_REQUEST_ENDED, broadcasts[1].msgId);
+    EXPECT_EQ(UI_MSG_PARTY_SEARCH_REQUEST_CLEARED, broadcasts[1].msgId);
     EXPECT_EQ(3u, broadcasts[1].words[0]);
     EXPECT_EQ(UI_MSG_PARTY_SEARCH_ENTRY_DELETED, broadcasts[2].msgId);
     EXPECT_EQ(nullptr, PartyCliGetSearchParty(3));

@@ -46,7 +46,7 @@ constexpr float EFFECTS_BOTTOM_DROP  = 9;
 constexpr float EFFECTS_GAP          = 3;
 
 const uint32_t s_titleMsgs[] = { UI_MSG_AGENT_LEVEL_CHANGED, UI_MSG_AGENT_PROFESSIONS_CHANGED, UI_MSG_CHAR_RECORD_CHANGED,
-                                 UI_MSG_HERO_COMMANDER_SLOT, UI_MSG_HERO_COMMANDER_IS_OPEN };
+                                 UI_MSG_HERO_COMMANDER_SLOT, UI_MSG_HERO_ENTRY_COMMAND };
 
 class AgentCommander final : public UiCtlInstance {
 public:
@@ -115,7 +115,7 @@ bool AgentCommander::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, 
         case AGENT_COMMANDER_MSG_SET_AGENT:
             SetAgent(*(const uint32_t *) msg);
             return true;
-        case UI_MSG_HERO_COMMANDER_IS_OPEN: {
+        case UI_MSG_HERO_ENTRY_COMMAND: {
             auto & query = *(UiMsgCommanderQuery *) msg;
             UI_ASSERT_NAMED(&query, "isOpen");
             if (query.agent == m_agent && m_agent)

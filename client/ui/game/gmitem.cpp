@@ -2,6 +2,7 @@
 
 #include "client/char/charcli.h"
 #include "client/char/chclihero.h"
+#include "client/char/chclireq.h"
 #include "client/item/itcli.h"
 
 namespace {
@@ -45,4 +46,32 @@ void GmItemMoveToBag (const GmItemMove & move) {
     if (!ItemCliValidate(move.item))
         return;
     ItemCliRequestMoveQuantity(move.item, move.quantity, (int) move.bagSlot, move.slot);
+}
+
+// The server takes the controlled character's equipment without naming the
+// agent; a hero's names it.
+void GmItemEquipOnAgent (uint32_t item, uint32_t agent) {
+    if (!agent || !ItemCliValidate(item))
+        return;
+    if (agent == CharCliAgentGetControlled())
+        CharCliItemRequest46(item);
+    else
+        CharCliItemRequest47(agent, item);
+}
+
+// The bag is named by its id; an empty bag slot or an empty equip slot
+// asks for nothing.
+void GmItemRequestForAgent (uint32_t agent, unsigned equipSlot, unsigned bagSlot, unsigned slot) {
+    const unsigned inventory = GmItemGetAgentInventory(agent);
+    if (!inventory || equipSlot >= ITEM_EQUIP_SLOTS || bagSlot >= ITEM_BAG_SLOTS)
+        return;
+    if (!ItemCliInventoryGetEquipped(inventory, equipSlot, nullptr))
+        return;
+    const unsigned bagId = ItemCliGetBagId((int) bagSlot);
+    if (!bagId)
+        return;
+    if (agent == CharCliAgentGetControlled())
+        CharCliItemRequest77(equipSlot, bagId, slot);
+    else
+        CharCliItemRequest78(agent, equipSlot, bagId, slot);
 }

@@ -7,6 +7,7 @@
 #include "client/ui/game/gmviewcam.h"
 #include "client/ui/game/gmviewcompass.h"
 #include "client/ui/game/gmviewinv.h"
+#include "client/ui/game/gmviewmission.h"
 #include "client/ui/game/gmviewmove.h"
 #include "client/ui/game/gmviewnpc.h"
 #include "client/ui/game/gmviewreflect.h"
@@ -17,6 +18,7 @@
 #include "client/ui/game/tourn/atn.h"
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/uigame.h"
+#include "client/ui/uiicon.h"
 #include "client/ui/uiroot.h"
 #include "client/cinematic/cinecli.h"
 #include "client/cinematic/cicliui.h"
@@ -148,6 +150,11 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             // The form places the children made above.
             FrameSetForm(hdr.frameId, L"GmView");
             break;
+        case FRAME_MSG_DESTROY:
+            // The icons its windows showed go with the view, while the
+            // device that holds their textures still lives.
+            UiIconDestroyAll();
+            break;
         case FRAME_MSG_KEY_UP:
             if (GmViewMoveKey(((const FrameKeyMsg *) msg)->key, false))
                 return 1;
@@ -174,6 +181,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         case FRAME_MSG_CHILD_NOTIFY:
             if (GmViewInventoryNotify(hdr.frameId, *(const FrameNotifyMsg *) msg) ||
                 GmViewCompassMapPoint(hdr.frameId, *(const FrameNotifyMsg *) msg) ||
+                GmViewMissionNotify(hdr.frameId, *(const FrameNotifyMsg *) msg) ||
                 GmViewWorldMapNotify(hdr.frameId, *(const FrameNotifyMsg *) msg))
                 return 1;
             if (((const FrameNotifyMsg *) msg)->notifyId == FRAME_NOTIFY_CLOSE)

@@ -11,7 +11,7 @@ enum : unsigned {
     UI_MSG_CHAT_WHISPER_TO             = 0x10000090,  // UiMsgChatWhisperTo: the chat starts a whisper
     UI_MSG_GAME_SELECT_PLAYER          = 0x100000b2,  // UiMsgGameSelectPlayer
     UI_MSG_HERO_COMMANDER_CLOSED       = 0x10000181,  // const uint32_t *: agent; sent by the commander
-    UI_MSG_HERO_COMMANDER_IS_OPEN      = 0x10000182,  // UiMsgCommanderQuery: open commanders answer 1
+    UI_MSG_HERO_ENTRY_COMMAND          = 0x10000182,  // UiMsgCommanderQuery: open commanders answer 1
     UI_MSG_HERO_COMMANDER_OPENED       = 0x10000183,  // const uint32_t *: agent; sent by the commander
     UI_MSG_BATTLE_SELECTION            = 0x10000187,  // const uint32_t *: tournament id
     UI_MSG_CHAT_INSERT_TEMPLATE        = 0x10000189,  // const wchar_t *: "[name;code]"

@@ -99,7 +99,7 @@ int InvAuxiliaryProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         case FRAME_MSG_CHILD_NOTIFY: {
             const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
             if (note.childCode == INV_AUX_CHILD_ACCEPT && note.notifyId == CTL_NOTIFY_CLICKED && aux->m_count)
-                ItemCliRequestAuxBag(ITEM_BAG_SLOT_AUX);
+                ItemCliRequestAcceptAuxItems(ITEM_BAG_SLOT_AUX);
         } return 1;
         case FRAME_MSG_RECT_CHANGED:
             AuxLayout(*aux, ((const FrameMsgRectChanged *) msg)->clientSize);

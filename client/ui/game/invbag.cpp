@@ -119,7 +119,7 @@ void InvBagCreate (const FrameMsgHdr & hdr, uint32_t bagSlot) {
         FrameRegisterMsg(hdr.frameId, msgId);
     if (!(hdr.styles & INV_BAG_STYLE_NO_PANEL))
         FrameSubclass(hdr.frameId, UiCtlTitledFrameProc, 0);
-    for (unsigned msgId : { (unsigned) FRAME_MSG_KEYMAP_CHANGED, (unsigned) UI_MSG_BAG_COMPACTED, (unsigned) UI_MSG_BAG_SLOTS_SWAPPED,
+    for (unsigned msgId : { (unsigned) FRAME_MSG_KEYMAP_CHANGED, (unsigned) UI_MSG_BAG_REMOVED, (unsigned) UI_MSG_BAG_SLOTS_SWAPPED,
                             (unsigned) UI_MSG_BAG_CHANGED })
         FrameRegisterMsg(hdr.frameId, msgId);
 }
@@ -158,7 +158,7 @@ void InvBagResized (InvBag * bag) {
 bool InvBagHandleUi (InvBag * bag, unsigned msgId, void * msg) {
     const uint32_t * words = (const uint32_t *) msg;
     switch (msgId) {
-        case UI_MSG_BAG_COMPACTED:
+        case UI_MSG_BAG_REMOVED:
             if (InvIsOwnInventory(words[0]) && words[1] == bag->m_bagSlot) {
                 InvOwnBagItems(bag->m_bagSlot, &bag->m_slotItem);
                 for (unsigned slot = 0; slot < bag->m_slotItem.Count(); ++slot)

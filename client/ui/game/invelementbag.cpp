@@ -79,7 +79,7 @@ void InvElementBagCreate (const FrameMsgHdr & hdr, uint32_t bagSlot) {
     }
     if (!(hdr.styles & INV_ELEMENT_STYLE_NO_PANEL))
         FrameSubclass(hdr.frameId, UiCtlTitledFrameProc, 0);
-    for (unsigned msgId : { (unsigned) UI_MSG_BAG_COMPACTED, (unsigned) UI_MSG_ITEM_ADDED_TO_BAG,
+    for (unsigned msgId : { (unsigned) UI_MSG_BAG_REMOVED, (unsigned) UI_MSG_ITEM_ADDED_TO_BAG,
                             (unsigned) UI_MSG_ITEM_REMOVED_FROM_BAG, (unsigned) UI_MSG_ITEM_CHANGED })
         FrameRegisterMsg(hdr.frameId, msgId);
 }
@@ -140,7 +140,7 @@ void InvElementBagItemMoved (InvElementBag * bag, const uint32_t * words, bool a
 
 bool InvElementBagHandleUi (InvElementBag * bag, unsigned msgId, const uint32_t * words) {
     switch (msgId) {
-        case UI_MSG_BAG_COMPACTED:
+        case UI_MSG_BAG_REMOVED:
             if (InvIsOwnInventory(words[0]) && words[1] == bag->m_bagSlot) {
                 InvOwnBagItems(bag->m_bagSlot, &bag->m_slotItem);
                 InvElementRefreshAll(*bag);

@@ -160,7 +160,7 @@ void InvEquipmentCreate (const FrameMsgHdr & hdr) {
     FrameImageListAddLayer(pane->m_imageList, 19, 0, 0);
     FrameSetMouseFlags(hdr.frameId, 0, (uint32_t) -1);
     for (unsigned msgId : { (unsigned) UI_MSG_INVENTORY_SELECTED_AGENT, (unsigned) UI_MSG_GUILD_INFO_CHANGED, (unsigned) UI_MSG_GUILD_LEFT,
-                            (unsigned) UI_MSG_GUILD_MEMBER_VALUE_CHANGED, (unsigned) UI_MSG_ITEM_CHANGED,
+                            (unsigned) UI_MSG_GUILD_STATUS_CHANGED, (unsigned) UI_MSG_ITEM_CHANGED,
                             (unsigned) UI_MSG_ITEM_EQUIPPED, (unsigned) UI_MSG_ITEM_UNEQUIPPED })
         FrameRegisterMsg(hdr.frameId, msgId);
     const FrameId pane_ = hdr.frameId;
@@ -243,7 +243,7 @@ int InvEquipmentProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         case UI_MSG_GUILD_LEFT:
             pane->RefreshCape();
             return 1;
-        case UI_MSG_GUILD_MEMBER_VALUE_CHANGED:
+        case UI_MSG_GUILD_STATUS_CHANGED:
             if (((const uint32_t *) msg)[0] == GuildCliGetOwnGuildId())
                 pane->RefreshCape();
             return 1;

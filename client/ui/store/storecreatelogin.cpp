@@ -183,10 +183,10 @@ bool StoreLoginNameMeets (const wchar_t name[]) {
     return StrLen(name) >= LOGIN_NAME_MIN && IsAsciiLetter(name[0]);
 }
 
-// The confirmation is compared exactly: a Caps Lock slip must not pass, as
-// only the first field is sent.
+// The confirmation matches ignoring ASCII case, as the store's own rule has
+// it; only the first field is sent.
 bool StorePasswordMeets (const wchar_t password[], const wchar_t confirmation[]) {
-    if (StrCmp(password, confirmation, LOGIN_PASSWORD_READ) || StrLen(password) < LOGIN_PASSWORD_MIN
+    if (StrCmpI(password, confirmation, LOGIN_PASSWORD_READ) || StrLen(password) < LOGIN_PASSWORD_MIN
         || !IsAsciiLetter(password[0]))
         return false;
     for (unsigned i = 1; i < LOGIN_PASSWORD_READ && password[i]; ++i)

@@ -80,7 +80,7 @@ void StoreFrame::ShowError (FrameChildCode code, unsigned kind, const UiErrorRec
 void StoreFrame::RetryOpen () {
     StoreDestroyChild(m_frameId, STORE_CHILD_NET_WAIT);
     FrameCreate(m_frameId, 0, STORE_CHILD_NET_WAIT, DlgNetCancelProc, nullptr, nullptr);
-    GcApiShopSendValue(m_openArg);
+    GcApiShopOpen(m_openArg);
 }
 
 void StoreFrame::Purchase () {
@@ -123,7 +123,7 @@ void StoreFrame::CreateAccount () {
                                         record->name1, record->name2, record->address1, record->address2,
                                         record->city, record->stateCode, record->region, record->countryCode,
                                         record->spare, record->postalCode, record->phone, record->email };
-    GcApiShopSendBilling(words, texts);
+    GcApiShopCreateAccount(words, texts);
     MemZeroSecure(record.get(), sizeof(*record));
     m_accountPhase = STORE_PHASE_PENDING;
 }
@@ -133,7 +133,7 @@ void StoreFrame::Login () {
     StoreLoginRecord record = {};
     StoreSendToPage(m_frameId, STORE_CHILD_LINK_EXISTING, STORE_PAGE_MSG_REFRESH, &record);
     OpenWait(STORE_CHILD_ACCOUNT_WAIT, STORE_WAIT_STYLE);
-    GcApiShopSendText(record.loginName, record.password);
+    GcApiShopLogin(record.loginName, record.password);
     MemZeroSecure(&record, sizeof(record));
     m_accountPhase = STORE_PHASE_PENDING;
 }

@@ -47,6 +47,18 @@ enum : FrameChildCode {
     TILE_PRICE   = 2,
 };
 
+// The selection frame goes round the tile of the chosen option only: the
+// tile asks its page.
+int StorePhoneTileSelectionProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    if (hdr.msgId == FRAME_MSG_PAINT) {
+        uint32_t chosen = 0;
+        FrameNotify(hdr.frameId, STORE_PHONE_TILE_NOTIFY_QUERY, 0, &chosen);
+        if (!chosen)
+            return FrameDefProc(hdr, msg, reply);
+    }
+    return StoreSelectionFrameProc(hdr, msg, reply);
+}
+
 class StorePhoneTile final : public UiCtlInstance {
 public:
     void OnCreate (void * msg) override {
@@ -58,6 +70,7 @@ public:
         const StorePriceBox none = {};
         FrameCreate(m_frameId, PHONE_TILE_STYLES, TILE_PRICE, StorePriceTextProc, (void *) &none, nullptr);
         FrameSubclass(m_frameId, StoreHoverFrameProc, 0);
+        FrameSubclass(m_frameId, StorePhoneTileSelectionProc, 0);
     }
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int * result) {
         if (hdr.msgId != STORE_PHONE_TILE_MSG_PRICE || !msg)
@@ -249,6 +262,8 @@ void StorePhonePage::OnChildNotify (void * msg) {
     const FrameNotifyMsg & note = *(const FrameNotifyMsg *) msg;
     if (note.childCode < STORE_PHONE_FORM_FIRST && note.notifyId == STORE_PHONE_TILE_NOTIFY_CHOSEN)
         Choose((unsigned) note.childCode);
+    else if (note.childCode < STORE_PHONE_FORM_FIRST && note.notifyId == STORE_PHONE_TILE_NOTIFY_QUERY && note.param)
+        *(uint32_t *) note.param = (unsigned) note.childCode == m_chosen;
     else if (note.childCode >= STORE_PHONE_FORM_FIRST && note.childCode < STORE_PHONE_WAIT
              && note.notifyId == STORE_PHONE_NOTIFY_SEND && note.param)
         Confirm(note.childCode, (const wchar_t *) note.param);

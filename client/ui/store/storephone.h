@@ -16,6 +16,7 @@ enum : unsigned {
     STORE_PHONE_NOTIFY_SEND = 6,   // param: the code typed, at most STORE_PHONE_CODE_CHARS
     STORE_PHONE_NOTIFY_ERROR = 6,  // the page to the store frame; param: the GcShopPhoneResult
     STORE_PHONE_TILE_MSG_PRICE    = 70,  // const StorePriceBox *
+    STORE_PHONE_TILE_NOTIFY_QUERY  = 6,  // param: uint32_t *, set when the tile's option is the chosen one
     STORE_PHONE_TILE_NOTIFY_CHOSEN = 7,
 };
 

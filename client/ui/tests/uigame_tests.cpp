@@ -174,7 +174,7 @@ TEST_F(UiGame, TheStoreOpensFromThePregameScreenAndGivesItBack) {
     const FrameId store = Child(UI_GAME_CHILD_STORE);
     ASSERT_TRUE(store);
     EXPECT_EQ(State(), UI_STATE_STORE);
-    EXPECT_TRUE(Called("GcApiShopSendValue(5)"));
+    EXPECT_TRUE(Called("GcApiShopOpen(5)"));
     EXPECT_TRUE(FrameGetChild(store, 25));
     const FrameId box = FrameGetChild(store, 21);
     ASSERT_TRUE(box);

@@ -21,6 +21,11 @@ struct CloudLayers {
     MathRect   mapRect                  = {};
 };
 
+// The white texels of a cloud height's alpha mask, sampled from the
+// terrain's vertices: each side the vertex count rounded up to a power of
+// two and halved (at least 4).
+void CloudMaskTexels (TerrainRecord * terrain, float height, float fadeDepth, Coord2u * dims,
+                      TArray<uint32_t> * texels);
 // Builds the alpha masks of the cloud heights from the terrain's altitudes
 // (none without a terrain).
 void CloudLayersSetup (CloudLayers * clouds, const Environment & env, TerrainRecord * terrain,

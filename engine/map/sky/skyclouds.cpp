@@ -5,6 +5,7 @@
 #include "engine/map/sky/sky.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "base/rtl/error.h"
 #include "base/rtl/handle.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr uint32_t CLOUD_FVF          = GR_FVF_POSITION | GR_FVF_DIFFUSE | GR_FVF_TEXCOORDS(1);
 constexpr unsigned CLOUD_RENDER_LAYER = 4;
-constexpr float    CLOUD_TILE         = 96.0f;   // the terrain's vertex spacing
 constexpr float    CLOUD_SCROLL_SPAN  = 56144.0f;  // the disc's diameter, one texture repeat
 constexpr unsigned CLOUD_BLEND        = 7;        // source alpha over the frame
 constexpr unsigned CLOUD_MASK_MIN     = 4;        // a texture's smallest side
@@ -39,24 +39,13 @@ unsigned MaskSide (unsigned vertices) {
     return side < CLOUD_MASK_MIN ? CLOUD_MASK_MIN : side;
 }
 
-// Texel rows run from the map's north edge, as the draw's transform reads them.
-HGrTexture CloudBuildMask (TerrainRecord * terrain, const MathRect & rect, float height, float fadeDepth) {
-    const unsigned columns = (unsigned) std::lround((rect.x1 - rect.x0) / CLOUD_TILE) + 1;
-    const unsigned rows    = (unsigned) std::lround((rect.y1 - rect.y0) / CLOUD_TILE) + 1;
-    const Coord2u  dims    = { MaskSide(columns), MaskSide(rows) };
-    const unsigned levels  = GrImageCalcLevelCount(dims);
-    ImgLevelChain  argb    = GrImageAlloc(GR_FORMAT_ARGB_8888, dims, levels, nullptr);
-    uint32_t *     texels  = (uint32_t *) ImgLevels(argb)[0];
-    for (unsigned j = 0; j < dims.y; ++j) {
-        for (unsigned i = 0; i < dims.x; ++i) {
-            const float x = rect.x0 + CLOUD_TILE * (float) (i * columns / dims.x);
-            const float y = rect.y1 - CLOUD_TILE * (float) (j * rows / dims.y);
-            float       z = 0;
-            TrnQueryAltitude(terrain, { x, y, 0.0f }, &z, nullptr);
-            const float alpha = CloudMaskAlpha(-z, height, fadeDepth);
-            texels[j * dims.x + i] = (uint32_t) std::lround(alpha * 255.0f) << 24 | 0xFFFFFF;
-        }
-    }
+HGrTexture CloudBuildMask (TerrainRecord * terrain, float height, float fadeDepth) {
+    Coord2u          dims;
+    TArray<uint32_t> texels;
+    CloudMaskTexels(terrain, height, fadeDepth, &dims, &texels);
+    const unsigned levels = GrImageCalcLevelCount(dims);
+    ImgLevelChain  argb   = GrImageAlloc(GR_FORMAT_ARGB_8888, dims, levels, nullptr);
+    memcpy(ImgLevels(argb)[0], texels.Ptr(), texels.Count() * sizeof(uint32_t));
     GrImageBuildMips(argb, nullptr, GR_FORMAT_ARGB_8888, dims, 1, levels, 0.0f);
     ImgLevelChain dxt = GrImageAlloc(GR_FORMAT_DXT5, dims, levels, nullptr);
     GrImageBlt(dxt, nullptr, GR_FORMAT_DXT5, argb, nullptr, GR_FORMAT_ARGB_8888, dims, 0, 0);
@@ -142,6 +131,30 @@ void CloudRebuild (CloudLayers * clouds, const Environment & env) {
 
 } // namespace
 
+// Texel rows run from the map's north edge, as the terrain's vertex rows and
+// the draw's transform do.
+void CloudMaskTexels (TerrainRecord * terrain, float height, float fadeDepth, Coord2u * dims,
+                      TArray<uint32_t> * texels) {
+    MapGridRect vertices;
+    TrnGetVertexRect(&vertices, terrain);
+    const unsigned columns = vertices.x1 - vertices.x0;
+    const unsigned rows    = vertices.y1 - vertices.y0;
+    *dims                  = { MaskSide(columns), MaskSide(rows) };
+    texels->SetCount(dims->x * dims->y);
+    TArray<float> row;
+    row.SetCount(columns);
+    for (unsigned j = 0; j < dims->y; ++j) {
+        const uint32_t y = vertices.y0 + j * rows / dims->y;
+        unsigned       i = 0;
+        for (auto it = TrnHeightIterInit(terrain, { vertices.x0, y, vertices.x1, y + 1 }); !it.Done(); it.Next())
+            row[i++] = *it;
+        for (i = 0; i < dims->x; ++i) {
+            const float alpha = CloudMaskAlpha(-row[i * columns / dims->x], height, fadeDepth);
+            (*texels)[j * dims->x + i] = (uint32_t) std::lround(alpha * 255.0f) << 24 | 0xFFFFFF;
+        }
+    }
+}
+
 void CloudLayersSetup (CloudLayers * clouds, const Environment & env, TerrainRecord * terrain,
                        const MathRect & mapRect) {
     clouds->mapRect = mapRect;
@@ -162,7 +175,7 @@ void CloudLayersSetup (CloudLayers * clouds, const Environment & env, TerrainRec
         if (slot < 0)
             continue;
         used[slot]          = true;
-        clouds->alpha[slot] = CloudBuildMask(terrain, mapRect, s.cloudHeight, s.cloudFadeDepth);
+        clouds->alpha[slot] = CloudBuildMask(terrain, s.cloudHeight, s.cloudFadeDepth);
     }
 }
 

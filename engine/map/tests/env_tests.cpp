@@ -838,7 +838,7 @@ TEST_F(EnvTest, TheMapWriterWritesTheBlockAndItsTextureNames) {
     const void * deps  = RiffChunkReadLock(riff, MapChunkId(MAP_CHUNK_ENVIRONMENT, true, MAP_STAGE_STRIP), &depBytes);
     ASSERT_TRUE(data && deps);
     MapDepList names;
-    ASSERT_TRUE(MapDepListRead(depBytes, deps, false, &names));
+    ASSERT_TRUE(MapDepListRead(depBytes, deps, &names));
     m_env = EnvLoad(ENV_WORLD, bytes, data, names.Ptr());
     RiffChunkReadUnlock(riff, MapChunkId(MAP_CHUNK_ENVIRONMENT, true, MAP_STAGE_STRIP));
     RiffChunkReadUnlock(riff, MapChunkId(MAP_CHUNK_ENVIRONMENT, false, MAP_STAGE_STRIP));

@@ -189,29 +189,26 @@ TEST(MapDeps, ListsFollowTheNameRule) {
     MapDepList list;
     MapTestLog log;
     const Bytes old = DepsData({ L"a\\b.dds", L"c.wav" }, MAP_DEPS_SIGNATURE_OLD);
-    ASSERT_TRUE(MapDepListRead((unsigned) old.size(), old.data(), false, &list));
+    ASSERT_TRUE(MapDepListRead((unsigned) old.size(), old.data(), &list));
     EXPECT_EQ(std::wstring(L"a\\b.dds\0c.wav\0", 15), std::wstring(list.Ptr(), list.Count()));
 
     struct Case {
         const char * what;
         Bytes        data;
-        bool         archive;
         const char * line;
     };
     const std::wstring tooLong(260, L'x');
     const Case cases[] = {
-        { "short", { 0x30, 0x98, 0x93 }, false, "MapPath: Invalid size" },
-        { "signature", DepsData({ L"a" }, 0x12345678), false,
-          "MapPath: Invalid signature (expected 29939830, found 12345678)" },
-        { "260 units", DepsData({ L"a", tooLong }), false, nullptr },
-        { "climbs out", DepsData({ L"..\\x" }), false, "MapPath: Invalid filename '..\\x'" },
-        { "disk name in an archive map", DepsData({ L"x.dds" }), true, "MapPath: Invalid filename 'x.dds'" },
-        { "cut off", [] { Bytes d = DepsData({ L"ab" }); d.resize(d.size() - 2); return d; }(), false,
+        { "short", { 0x30, 0x98, 0x93 }, "MapPath: Invalid size" },
+        { "signature", DepsData({ L"a" }, 0x12345678), "MapPath: Invalid signature (expected 29939830, found 12345678)" },
+        { "260 units", DepsData({ L"a", tooLong }), nullptr },
+        { "empty name", DepsData({ L"a", L"", L"b" }), "MapPath: Invalid filename ''" },
+        { "cut off", [] { Bytes d = DepsData({ L"ab" }); d.resize(d.size() - 2); return d; }(),
           "MapPath: Invalid filename 'ab'" },
     };
     log.Take();
     for (const Case & c : cases) {
-        EXPECT_FALSE(MapDepListRead((unsigned) c.data.size(), c.data.data(), c.archive, &list)) << c.what;
+        EXPECT_FALSE(MapDepListRead((unsigned) c.data.size(), c.data.data(), &list)) << c.what;
         EXPECT_EQ(0u, list.Count()) << c.what;
         std::vector<std::wstring> lines = log.Take();
         ASSERT_EQ(1u, lines.size()) << c.what;
@@ -219,8 +216,63 @@ TEST(MapDeps, ListsFollowTheNameRule) {
                                        : L"MapPath: Invalid filename '" + tooLong + L"'";
         EXPECT_NE(std::wstring::npos, lines[0].find(expected)) << c.what;
     }
-    const Bytes archive = DepsData({ L"\x1234\x100" });
-    EXPECT_TRUE(MapDepListRead((unsigned) archive.size(), archive.data(), true, &list));
+}
+
+// A name that could open a file outside the archive or the game's folder is
+// refused alone, in its slot, so later indexes keep their files; file ids and
+// plain relative names are kept as written.
+TEST(MapDeps, UnsafeNamesAreRefusedAlone) {
+    MapDepList list;
+    MapTestLog log;
+    const Bytes data = DepsData({ L"\x1234\x100", L"..\\up.dds", L"a.dds", L"C:\\x.dds", L"\\root.dds",
+                                  L"d/../../e.wav", L"f\\g.dds" });
+    log.Take();
+    ASSERT_TRUE(MapDepListRead((unsigned) data.size(), data.data(), &list));
+    const std::wstring expected = std::wstring(L"\x1234\x100") + L'\0' + L"?" + L'\0' + L"a.dds" + L'\0' + L"?"
+                                + L'\0' + L"?" + L'\0' + L"?" + L'\0' + L"f\\g.dds" + L'\0' + L'\0';
+    EXPECT_EQ(expected, std::wstring(list.Ptr(), list.Count()));
+    const std::vector<std::wstring> lines = log.Take();
+    const std::vector<std::wstring> refused = { L"..\\up.dds", L"C:\\x.dds", L"\\root.dds", L"d/../../e.wav" };
+    ASSERT_EQ(refused.size(), lines.size()) << Join(lines);
+    for (size_t i = 0; i < refused.size(); ++i)
+        EXPECT_NE(std::wstring::npos, lines[i].find(L"MapPath: Invalid filename '" + refused[i] + L"'")) << i;
+}
+
+// A plain name in an archive map is a file name like any other, and an unsafe
+// one costs the map nothing but that name.
+TEST_F(MapTest, DependencyNamesDoNotFailTheMap) {
+    std::vector<std::wstring> frames;
+    for (unsigned i = 0; i < 32; ++i)
+        frames.push_back(L"water\\frame" + std::to_wstring(i) + L".dds");
+    std::vector<std::wstring> unsafe = frames;
+    unsafe[5]                        = L"..\\..\\secret.dds";
+    struct Case {
+        const char *              what;
+        std::vector<std::wstring> names;
+        std::vector<std::wstring> lines;
+    };
+    const Case cases[] = {
+        { "a.dds", { L"a.dds" }, {} },
+        { "one unsafe of 32", unsafe, { L"MapPath: Invalid filename '..\\..\\secret.dds'" } },
+    };
+    wchar_t path[FILE_ID_MAX_PATH];
+    MakeArchiveFilePath(path, 0x4321);
+    for (const Case & c : cases) {
+        const Bytes file = MapFile(MAP_RIFF_TYPE_CLIENT,
+                                   { { MapChunkId(MAP_CHUNK_HEADER, false, MAP_STAGE_BLOAT), HeaderData() },
+                                     { MapChunkId(MAP_CHUNK_PARAMS, false, MAP_STAGE_BLOAT),
+                                       ParamsData({ -3072, -3072, 3072, 3072 }, 0) },
+                                     { MapChunkId(MAP_CHUNK_WATER, false, MAP_STAGE_BLOAT), { 1, 0, 0, 0, 1 } },
+                                     { MapChunkId(MAP_CHUNK_WATER, true, MAP_STAGE_BLOAT), DepsData(c.names) } });
+        MapTestLog log;
+        Map *      map = Load(file, path);
+        const std::vector<std::wstring> lines = log.Take();
+        ASSERT_TRUE(map) << c.what << ": " << Join(lines);
+        ASSERT_EQ(c.lines.size(), lines.size()) << c.what << ": " << Join(lines);
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_NE(std::wstring::npos, lines[i].find(c.lines[i])) << c.what << ": " << Join(lines);
+        MapDataDestroy(map);
+    }
 }
 
 TEST_F(MapTest, NullNameCreatesTheDefaultMapWithoutFileOrLog) {

@@ -1,5 +1,7 @@
 #include "engine/map/map.h"
 
+#include "base/rtl/file.h"
+
 #include "engine/gr/grtexlocal.h"
 #include "engine/gr/grxformlocal.h"
 #include "engine/gr/img/img.h"
@@ -8,12 +10,14 @@
 #include "engine/map/mapdata.h"
 #include "engine/map/mapvis.h"
 #include "engine/map/occluders/occluders.h"
+#include "engine/map/sky/sky.h"
 #include "engine/map/tests/maptest.h"
 #include "engine/model/mdlanim.h"
 #include "engine/model/model.h"
 #include "engine/path/tests/pathtest.h"
 #include "engine/terrain/terrain.h"
 #include "engine/terrain/trnlod.h"
+#include "engine/terrain/trntex.h"
 #include "testing/standintest.h"
 #include "testing/world/worldput.h"
 
@@ -97,6 +101,80 @@ TEST_F(MapApiTest, TerrainActivityPausesAndResumesTheTerrainTasks) {
     EXPECT_TRUE(m_map->terrain->update.flags & TRN_UPDATE_PAUSED);
     MapSetTerrainActive(2);
     EXPECT_FALSE(m_map->terrain->update.flags & TRN_UPDATE_PAUSED);
+    // Budgets 0, 1 and 2 are 3, 5 and 5000 thousand units a frame.
+    MapSetTerrainBudget(2);
+    EXPECT_EQ(5000u, m_map->terrain->update.budget);
+    // A cinematic works the ground on budget 1; its end goes back to 0 and
+    // resumes paused work.
+    MapCinematicBegin();
+    EXPECT_EQ(5u, m_map->terrain->update.budget);
+    MapSetTerrainActive(0);
+    MapCinematicEnd();
+    EXPECT_EQ(3u, m_map->terrain->update.budget);
+    EXPECT_FALSE(m_map->terrain->update.flags & TRN_UPDATE_PAUSED);
+}
+
+// The default map's ground is 64 x 64 tiles: 65 x 65 vertices, row 0 north.
+TEST_F(MapApiTest, GroundGridsAreTheTerrainsVertexGrids) {
+    TerrainRecord * terrain = m_map->terrain;
+    MapGridRect     all;
+    MapGetVertexRect(&all);
+    EXPECT_EQ((std::vector<uint32_t>{ 0, 0, 65, 65 }), (std::vector<uint32_t>{ all.x0, all.y0, all.x1, all.y1 }));
+    for (unsigned y = 0; y <= terrain->dims.y; ++y) {
+        for (unsigned x = 0; x <= terrain->dims.x; ++x) {
+            terrain->mapMgr.heights.Cell(x, y) = -(float) (100 * y + x);
+            terrain->mapMgr.tileIds.Cell(x, y) = (uint8_t) (x + y);
+        }
+    }
+    // A tile by the map's north-west corner lies among the first vertices.
+    MapGridRect rect = {};
+    ASSERT_EQ(1, MapQueryVertexRect({ -3072 + 3 * 96, 3072 - 96, -3072 + 4 * 96, 3072 }, 1, &rect, nullptr, nullptr));
+    std::vector<float>   heights;
+    std::vector<uint8_t> ids;
+    for (auto it = MapTileIterInit({ 31, 1, 34, 3 }); !it.Done(); it.Next())
+        heights.push_back(*it);
+    for (auto it = MapGridIterInit({ 31, 1, 34, 3 }); !it.Done(); it.Next())
+        ids.push_back(*it);
+    EXPECT_EQ((std::vector<float>{ -131, -132, -133, -231, -232, -233 }), heights);
+    EXPECT_EQ((std::vector<uint8_t>{ 32, 33, 34, 33, 34, 35 }), ids);
+    EXPECT_TRUE(rect.x0 < rect.x1 && rect.x1 <= 5 && rect.y1 <= 2) << rect.x0 << " " << rect.x1 << " " << rect.y1;
+    const uint8_t types[3] = { 7, 8, 9 };
+    TrnSetTileTypes(terrain, 3, types);
+    unsigned count = 0;
+    const uint8_t * read = MapGetTerrainTileTypes(&count);
+    ASSERT_EQ(3u, count);
+    EXPECT_EQ(9, read[2]);
+
+    wchar_t         archived[FILE_ID_MAX_PATH];
+    MakeArchiveFilePath(archived, 0x4321);
+    const wchar_t * paths[2] = { archived, L"plain.dds" };
+    ASSERT_TRUE(TrnSetTileTextures(terrain, 2, paths));
+    const uint32_t * texIds = MapGetTerrainTexIds(&count);
+    ASSERT_EQ(2u, count);
+    EXPECT_EQ(0x4321u, texIds[0]);
+    EXPECT_EQ(0u, texIds[1]);
+}
+
+// A cloud layer at 500 fading over 0.1: opaque up to altitude 400, gone at
+// 500. The 65 x 65 vertices give a 64 x 64 mask; texel (i, j) reads vertex
+// (i * 65 / 64, j * 65 / 64). The ground rises 10 a column in the north half
+// and stands at 1000 in the south half.
+TEST_F(MapApiTest, CloudMasksSampleTheGroundsVertices) {
+    TerrainRecord * terrain = m_map->terrain;
+    for (unsigned y = 0; y <= terrain->dims.y; ++y)
+        for (unsigned x = 0; x <= terrain->dims.x; ++x)
+            terrain->mapMgr.heights.Cell(x, y) = y < 32 ? -10.0f * (float) x : -1000.0f;
+    Coord2u          dims;
+    TArray<uint32_t> texels;
+    CloudMaskTexels(terrain, 500, 0.1f, &dims, &texels);
+    ASSERT_EQ(64u, dims.x);
+    ASSERT_EQ(64u, dims.y);
+    const struct {
+        unsigned i, j, alpha;
+    } cases[] = { { 0, 0, 255 }, { 40, 3, 255 }, { 44, 0, 153 }, { 45, 5, 128 }, { 49, 10, 26 }, { 63, 31, 0 },
+                  { 10, 31, 255 }, { 10, 32, 0 }, { 0, 63, 0 } };
+    for (const auto & c : cases)
+        EXPECT_EQ(c.alpha << 24 | 0xFFFFFFu, texels[c.j * 64 + c.i]) << c.i << ", " << c.j;
 }
 
 TEST_F(MapApiTest, DrawWithoutWaterClearsNothingAndHandsOverTheOccluders) {

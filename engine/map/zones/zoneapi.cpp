@@ -213,9 +213,8 @@ void ZonesGetPlacements (Zones * zones, unsigned minMipLevel, bool skipZeroRadiu
     ASSERT(zones);
     ASSERT(minMipLevel < ZONE_LEVEL_COUNT);
     ASSERT(placementArray);
-    ZoneMap * map          = &zones->map;
-    zones->collector       = placementArray;
-    zones->skipZeroRadius  = skipZeroRadius;
+    ZoneMap * map = &zones->map;
+    ZonePlacementCollector(zones, placementArray, skipZeroRadius);
     ZoneCellRect saved[ZONE_LEVEL_COUNT];
     for (unsigned level = ZONE_LEVEL_COUNT; level-- > minMipLevel;) {
         saved[level] = map->levels[level].active;
@@ -235,8 +234,7 @@ void ZonesGetPlacements (Zones * zones, unsigned minMipLevel, bool skipZeroRadiu
                 ZoneLevelSetRect(zones, level, {});
         }
     }
-    zones->collector = nullptr;
-    zones->reportedCells.clear();
+    ZonePlacementCollector(zones, nullptr, false);
     for (unsigned level = ZONE_LEVEL_COUNT; level-- > minMipLevel;)
         ZoneLevelSetRect(zones, level, saved[level]);
     map->m_propsInvalid = 1;

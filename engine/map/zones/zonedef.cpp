@@ -75,8 +75,7 @@ bool ZoneDefCreate (Zones * zones, const ZoneDefParams & params) {
         table.SetCount(id + 1);
         table.ZeroRange(count, id + 1 - count);
     }
-    ZoneDef * def    = new ZoneDef;
-    def->name        = params.name && *params.name ? StrDup(params.name) : nullptr;
+    ZoneDef * def    = new ZoneDef(params.name && *params.name ? params.name : nullptr);
     def->id          = id;
     def->refCount    = 0;
     def->layerCount  = params.layerCount;
@@ -96,6 +95,9 @@ bool ZoneDefCreate (Zones * zones, const ZoneDefParams & params) {
         def->layers.Add(layer);
     }
     table[id] = def;
+    if (def->GetString())
+        zones->defNames.Add(def);
+    ++zones->defChanges;
     return true;
 }
 
@@ -115,11 +117,18 @@ void ZoneDefFreeUnused (Zones * zones) {
         ZoneDef * def = table[id];
         if (!def || def->refCount)
             continue;
-        MemFree(def->name);
+        if (def->GetString())
+            zones->defNames.Remove(def);
         delete def;
         table[id] = nullptr;
         zones->freeIds.Add(id);
+        ++zones->defChanges;
     }
+}
+
+ZoneDef * ZoneDefFind (Zones * zones, const wchar_t name[]) {
+    ASSERT(name);
+    return zones->defNames.Find(THashKeyStrI(name));
 }
 
 ZoneModelInfo * ZoneModelInfoGet (Zones * zones, const wchar_t name[]) {

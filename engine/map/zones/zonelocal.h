@@ -101,8 +101,11 @@ struct ZoneLayer {
     ZoneFile * files;
 };
 
-struct ZoneDef {
-    wchar_t *           name;  // may be null
+// Keyed by its name (null when it has none).
+struct ZoneDef : THashKeyStrCopyI {
+    explicit ZoneDef (const wchar_t name[]) : THashKeyStrCopyI(name) {}
+
+    THashLink           link;
     uint32_t            id;
     uint32_t            refCount;
     uint32_t            layerCount;
@@ -243,6 +246,9 @@ struct Zones {
     // Definitions: slot 0 stays null; freed ids are reused last first.
     TArray<ZoneDef *>                            m_defArray{ 16 };
     TArray<uint32_t>                             freeIds{ 16 };
+    THash<ZoneDef, THashKeyStrI>                 defNames{ &ZoneDef::link };
+    // Grows with every definition created or deleted.
+    uint32_t                                     defChanges = 0;
     THash<ZoneModelInfo, THashKeyStrI>           modelInfos{ &ZoneModelInfo::link };
     THash<ZoneGroundcoverModel, THashKeyStrI>    groundcover{ &ZoneGroundcoverModel::link };
     TArray<wchar_t *>                            names{ 16 };
@@ -282,6 +288,8 @@ bool            ZoneDefCreate (Zones * zones, const ZoneDefParams & params);
 void            ZoneDefAddRef (ZoneDef * def);
 void            ZoneDefRelease (ZoneDef * def);
 void            ZoneDefFreeUnused (Zones * zones);
+// The named definition, or null.
+ZoneDef *       ZoneDefFind (Zones * zones, const wchar_t name[]);
 // The level of a layer of the given size.
 unsigned        ZoneLevelOfSize (float size);
 // R(L) for a range scale, in units.
@@ -337,6 +345,10 @@ void       ZoneLevelSetRect (Zones * zones, unsigned level, const ZoneCellRect &
 void       ZoneLevelSetWindow (Zones * zones, unsigned level, int32_t cx, int32_t cy);
 
 void       ZonePopulateCell (Zones * zones, unsigned level, int32_t x, int32_t y);
+// With an output array the population only collects placements, each cell's
+// once (skipping radius 0 when asked); null ends collecting and forgets the
+// cells reported.
+void       ZonePlacementCollector (Zones * zones, TArray<ZonePlacement> * placementArray, bool skipZeroRadius);
 // Opacity by distance alone: the start of a new prop.
 float      ZoneDistanceOpacity (const ZoneMap & map, const ZoneProp & prop, float * dist2, float * fadeStart);
 

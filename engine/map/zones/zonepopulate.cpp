@@ -383,6 +383,13 @@ uint64_t CellKey (unsigned level, int32_t x, int32_t y) {
 
 } // namespace
 
+void ZonePlacementCollector (Zones * zones, TArray<ZonePlacement> * placementArray, bool skipZeroRadius) {
+    zones->collector      = placementArray;
+    zones->skipZeroRadius = skipZeroRadius;
+    if (!placementArray)
+        zones->reportedCells.clear();
+}
+
 void ZonePopulateCell (Zones * zones, unsigned level, int32_t x, int32_t y) {
     ASSERT(!zones->m_reusableZoneArray.Count());
     ASSERT(!zones->m_reusableLayerArray.Count());

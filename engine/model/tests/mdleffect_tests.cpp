@@ -22,11 +22,15 @@ struct KmetTestLayer {
     uint32_t op = 1, type = KMET_TEX_COLOR, index = 0, flags = 0;
     int32_t  slot = 0;
 };
+struct KmetTestConst {
+    uint32_t name, type, value;
+};
 struct KmetTestEffect {
     uint32_t                   key;
     uint32_t                   flags = 0;
     std::vector<KmetTestLayer> layers;
     std::vector<uint32_t>      binaryMaterials;  // file id per binary key (0 none)
+    std::vector<KmetTestConst> consts;           // of every binary entry
 };
 struct KmetTestTable {
     uint32_t                    flags = KMET_FLAG_FILE_IDS;
@@ -34,6 +38,8 @@ struct KmetTestTable {
     std::vector<uint32_t>       binaryKeys;
     std::vector<uint32_t>       textures;
     std::vector<uint32_t>       colors = { 0xFFFF0000 };
+    std::vector<std::string>    names;
+    std::vector<float>          values;  // four a constant
 };
 
 class KmetWriter {
@@ -53,12 +59,25 @@ public:
         Put(32, (uint32_t) table.binaryKeys.size());
         Link(36, Words(table.binaryKeys));
         Link(40, Offsets(table.effects.size(), [&](size_t i) { return Entries(table.effects[i], table.binaryKeys); }));
-        Link(48, Words({}));
+        Put(44, (uint32_t) table.names.size());
+        Link(48, Offsets(table.names.size(), [&](size_t i) {
+                 const size_t at = m_b.size();
+                 m_b.insert(m_b.end(), table.names[i].begin(), table.names[i].end());
+                 m_b.push_back(0);
+                 return at;
+             }));
         Put(52, (uint32_t) table.textures.size());
         Link(56, Words(table.textures));
         Put(60, (uint32_t) table.colors.size());
         Link(64, Words(table.colors));
-        Link(72, Words({}));
+        Put(68, (uint32_t) (table.values.size() / 4));
+        std::vector<uint32_t> values;
+        for (float v : table.values) {
+            uint32_t word;
+            memcpy(&word, &v, 4);
+            values.push_back(word);
+        }
+        Link(72, Words(values));
         Put(8, 76);
         return m_b;
     }
@@ -100,8 +119,17 @@ private:
         m_b.resize(at + 32 * binaryKeys.size());
         for (size_t j = 0; j < binaryKeys.size(); ++j) {
             Put(at + 32 * j, j < e.binaryMaterials.size() ? e.binaryMaterials[j] : 0);
-            for (size_t field : { 8, 12, 20, 24, 28 })
+            for (size_t field : { 8, 12 })
                 Link(at + 32 * j + field, at);
+            std::vector<uint32_t> c[3];
+            for (const KmetTestConst & k : e.consts) {
+                c[0].push_back(k.name);
+                c[1].push_back(k.type);
+                c[2].push_back(k.value);
+            }
+            Put(at + 32 * j + 16, (uint32_t) e.consts.size());
+            for (unsigned f = 0; f < 3; ++f)
+                Link(at + 32 * j + 20 + 4 * f, Words(c[f]));
         }
         return at;
     }
@@ -406,4 +434,94 @@ TEST_F(ModelDebugViews, ViewsBuildTaggedModelsFromTheDataTheyHave) {
     EXPECT_EQ(nullptr, inst->m_grEffectModel);
 }
 
+// View 1 draws each convex solid from its planes, coloured by its kind's
+// flag value; view 2 the collision layers and the outlines as walls (the
+// ground's 100 below and above, the layers' 25 below); view 4 the outlines
+// flat; view 3 both solids and walls.
+TEST_F(ModelDebugViews, CollisionViewsDrawSolidsAndOutlines) {
+    std::string text = "texture skin.dds\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\n"
+                       "skeleton\nbone\nsequence id=1 end=10\n"
+                       "solid kind=1 planes=6 values=1,0,0,-10,-1,0,0,-10,0,1,0,-10,0,-1,0,-10,0,0,1,-10,0,0,-1,-10\n"
+                       "solid kind=0 planes=4 values=1,0,0,-5,-1,0,0,0,0,1,0,-5,0,0,1,-5\n"
+                       "outline layer=0 flags=0 point=0,0,0\noutline layer=0 flags=2 point=100,0,0\n"
+                       "outline layer=1 flags=0 point=0,50,-40\noutline layer=1 flags=2 point=0,150,-40\n";
+    MdlBytes           collision;
+    const MdlBytes     bytes = MdlWrite(text, &collision);
+    const std::wstring path  = Archive(m_nextId, MODEL_STREAM_EXPANDED, bytes);
+    Archive(m_nextId++, MODEL_STREAM_COLLISION, collision);
+    Forget(path);
+    HModel          model = Keep(ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr));
+    ModelInstance * inst  = Inst(model);
+    const auto submodels = [&] { return GrModelFromHandle(inst->m_grEffectModel)->m_submodelCount; };
+
+    ModelSetDebugView(model, 1);
+    ASSERT_TRUE(inst->m_grEffectModel);
+    ASSERT_EQ(1u, submodels()) << "the second solid is open: its planes close nothing";
+    const GrSubmodel & cube = GrModelFromHandle(inst->m_grEffectModel)->m_submodel[0];
+    EXPECT_EQ(0x6000FF00u, cube.color) << "kind code 1 is flag value 13: bit 0, green";
+    EXPECT_EQ(24u, IGrGeosetGetVertexCount(cube.geoset)) << "six faces of four corners";
+    EXPECT_EQ(36u, IGrGeosetGetIndexCount(cube.geoset));
+    GrBound bound;
+    GrGeosetGetGroupBounds(cube.geoset, &bound);
+    EXPECT_NEAR(10.0f, bound.m_boxExtent.x, 0.01f);
+    EXPECT_NEAR(0.0f, bound.m_center.z, 0.01f);
+
+    ModelSetDebugView(model, 2);
+    ASSERT_TRUE(inst->m_grEffectModel);
+    ASSERT_EQ(2u, submodels()) << "one ground wall, one layer wall";
+    const GrSubmodel * walls = GrModelFromHandle(inst->m_grEffectModel)->m_submodel;
+    GrGeosetGetGroupBounds(walls[0].geoset, &bound);
+    EXPECT_NEAR(100.0f, bound.m_boxExtent.z, 0.01f) << "100 below and above the ground's points";
+    GrGeosetGetGroupBounds(walls[1].geoset, &bound);
+    EXPECT_NEAR(12.5f, bound.m_boxExtent.z, 0.01f) << "25 below the layer's points";
+    EXPECT_NEAR(-27.5f, bound.m_center.z, 0.01f);
+
+    ModelSetDebugView(model, 3);
+    EXPECT_EQ(3u, submodels());
+    ModelSetDebugView(model, 4);
+    ASSERT_TRUE(inst->m_grEffectModel);
+    EXPECT_EQ(2u, submodels()) << "the ground's and the first layer's bands";
+}
+
 } // namespace
+
+// An effect's entry gives a binary material its own constants: type 3 into
+// every submodel that uses it after each rebuild, type 4 as animated
+// constants counted from the material's first. An index past the bindings
+// is 0 for an effect key and left out of the blend variant.
+TEST_F(ModelEffects, EffectEntriesGiveBinaryMaterialsConstants) {
+    unsigned        bytes = 0;
+    const uint8_t * blob  = ModelBuiltinBlob(MODEL_KMAT_IMPOSTOR, &bytes);
+    Archive(0x5100, 0, MdlBytes(blob, blob + bytes));
+    Archive(0x5200, 0, MdlBytes(blob, blob + bytes));
+    KmetTestTable table;
+    table.binaryKeys = { 0x5100 };
+    table.names      = { "mdlTestTint" };
+    table.values     = { 0.25f, 0.5f, 0.75f, 1.0f };
+    const std::vector<KmetTestConst> consts = { { 0, KMET_CONST_MATERIAL, 0 }, { 0, KMET_CONST_ANIMATED, 1 },
+                                                { 0, KMET_CONST_ANIMATED, 9 } };
+    table.effects = { { 1, 0, {}, { 0x5200 }, consts }, { 7, 0, {}, { 0x5200 }, consts } };
+    LoadTable(Kmet(table));
+    HModel model = Create("texture skin.dds\nmtlname @0x5100\ngeometry\nbinary flags=0 name=0\n"
+                          "bconst first=0 second=1 name=mdlTestA\nbconst first=0 second=2 name=mdlTestB\n"
+                          "geoset material=0 vertices=3 lod1=0,1,2\nskeleton\nbone\nsequence id=1 end=10\n");
+    ModelInstance * inst = Inst(model);
+    const auto list = [](const ModelMtlSet * set) {
+        return std::vector<uint32_t>(set->constList.Ptr() + set->constStart[0], set->constList.Ptr() + set->constEnd[0]);
+    };
+    EXPECT_EQ((std::vector<uint32_t>{ 0, 1 }), list(inst->m_opaqueMtls)) << "no effect: the material's own range";
+    EXPECT_EQ((std::vector<uint32_t>{ 1 }), list(inst->m_blendMtls));
+    EXPECT_EQ(0u, inst->m_opaqueMtls->fixedConsts.Count());
+
+    ModelAddEffect(model, 7);
+    const ModelMtlSet * set = inst->m_opaqueMtls;
+    EXPECT_EQ((std::vector<uint32_t>{ 1, 0 }), list(set));
+    ASSERT_EQ(1u, set->fixedConsts.Count());
+    const unsigned tint = GrMatConstRegisterSingle("mdlTestTint");
+    const TArray<DdiConstant> & written = GrModelFromHandle(inst->m_grModel)->m_submodel[0].constants;
+    const DdiConstant * found = nullptr;
+    for (const DdiConstant & c : written)
+        found = c.index == tint ? &c : found;
+    ASSERT_TRUE(found);
+    EXPECT_EQ((std::vector<float>{ 0.25f, 0.5f, 0.75f, 1.0f }), std::vector<float>(found->value, found->value + 4));
+}

@@ -3,6 +3,8 @@
 
 #include "engine/model/tests/mdltest.h"
 
+#include <sstream>
+
 #include "engine/gr/gr.h"
 #include "engine/gr/grmodellocal.h"
 #include "engine/gr/tests/grddirec.h"
@@ -62,6 +64,29 @@ protected:
 
 constexpr MathVec3 FAR  = { 0, -2000, 0 };  // looks along +y: angle 2
 constexpr MathVec3 NEAR = { 0, -100, 0 };
+
+// The 14 sheets' textures go to the device as one preload; a device without
+// render targets gets no sheets and no preload.
+TEST_F(ModelImpostors, SheetsArePreloadedWhereTheyExist) {
+    for (bool targets : { false, true }) {
+        Device(targets);
+        unsigned preloads = 0, textures = 0;
+        std::istringstream trace(DdiRecTrace());
+        for (std::string line; std::getline(trace, line);) {
+            if (line.rfind("PRELOAD_TEXTURES", 0) != 0)
+                continue;
+            ++preloads;
+            std::istringstream words(line.substr(line.find(' ') + 1));
+            unsigned count = 0;
+            words >> count;
+            for (std::string word; words >> word;)
+                textures += (unsigned) __builtin_popcount((unsigned) std::stoul(word, nullptr, 16));
+        }
+        EXPECT_EQ(targets ? 1u : 0u, preloads) << targets;
+        EXPECT_EQ(targets ? 14u : 0u, textures) << targets;
+        ModelImpostorsRelease();
+    }
+}
 
 TEST_F(ModelImpostors, CellSizesAndOctants) {
     const struct {

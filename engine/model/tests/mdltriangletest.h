@@ -13,13 +13,16 @@
 #include <vector>
 
 // corners: three vertices of {x, y, z, nx, ny, nz}; cylinder: the skeleton's
-// bound, as "radius=... top=... bottom=...".
+// bound, as "radius=... top=... bottom=..."; materials: the material records
+// (and their names); tracks: skeleton records after the sequence.
 inline std::wstring MdlTestWriteTriangle (const std::filesystem::path & path, const float corners[18],
-                                          const std::string & cylinder) {
-    const std::string text = "texture skin.dds\ngeometry\nlayered\nlayer\n"
-                             "geoset vertices=3 fvf=5 lod1=0,1,2,0,2,1\ngeoset vertices=3 fvf=5 lod1=0,1,2,0,2,1\n"
-                             "skeleton id=5 flags=2 impostor=500\ncylinder level=0 " + cylinder + "\n"
-                             "bone\nsequence id=1 end=10\n";
+                                          const std::string & cylinder,
+                                          const std::string & materials = "texture skin.dds\ngeometry\nlayered\nlayer\n",
+                                          const std::string & tracks = "") {
+    const std::string text = materials
+                             + "geoset vertices=3 fvf=5 lod1=0,1,2,0,2,1\ngeoset vertices=3 fvf=5 lod1=0,1,2,0,2,1\n"
+                               "skeleton id=5 flags=2 impostor=500\ncylinder level=0 " + cylinder + "\n"
+                               "bone\nsequence id=1 end=10\n" + tracks;
     std::vector<uint8_t> model, collision;
     std::string          error;
     EXPECT_TRUE(WorldModelWrite(text, &model, &collision, &error)) << error;

@@ -317,6 +317,31 @@ TEST_F(ModelInst, TargetPointNeedsExactlyOneTargetAttachPoint) {
     }
 }
 
+// The file references are sorted by kind as unsigned numbers; a kind's names
+// are appended in file order, and a name index past the list names nothing.
+TEST_F(ModelInst, FilesOfAKindComeFromTheSortedReferences) {
+    const std::string text = "texture skin.dds\nsound a.wav\nsound b.wav\nsound c.wav\ngeometry\nlayered\nlayer\n"
+                             "geoset vertices=3 lod1=0,1,2\nskeleton soundrecords=1\nbone\nsequence\n"
+                             "soundfile sound=1 kind=5\nsoundfile sound=2 kind=5\nsoundfile sound=0 kind=9\n"
+                             "soundfile sound=7 kind=9\nsoundfile sound=2 kind=0x80000000\n";
+    HModel model = Keep(Create(File("files.mdl", text)));
+    struct Case {
+        uint32_t                  kind;
+        std::vector<std::wstring> names;
+    } cases[] = {
+        { 0, { L"a.wav" } }, { 3, {} }, { 5, { L"b.wav", L"c.wav" } }, { 9, { L"a.wav" } },
+        { 0x80000000, { L"c.wav" } }, { 0xffffffff, {} },
+    };
+    for (const Case & c : cases) {
+        TArray<const wchar_t *> files;
+        files.Add(L"kept");
+        ModelGetFiles(model, c.kind, &files);
+        std::vector<std::wstring> names(files.begin() + 1, files.end());
+        EXPECT_EQ(std::wstring(L"kept"), files[0]) << c.kind;
+        EXPECT_EQ(c.names, names) << c.kind;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The build
 // ---------------------------------------------------------------------------
@@ -830,6 +855,57 @@ TEST_F(ModelMaterials, TintsSimpleMaterialsAndTextureSelection) {
 
 // The mip view paints every block of levels 1 and on, keeping a DXT1 block's
 // mode, until a side would reach 0.
+// Animated constants: each binding reads the first track of its hash in the
+// list its flags choose (bit 1 scalar, bit 2 bytes), at the main time with
+// bit 0, else on the clock over the track's span; without a track it is 0.
+TEST_F(ModelMaterials, AnimatedConstantsFollowTheirTracks) {
+    const std::string text = "texture skin.dds\nmtlname glow.kmat\ngeometry\nbinary flags=0 name=0\n"
+                             "bconst first=5 second=0xAB name=mdlTestColor\n"
+                             "bconst first=2 second=0xCD name=mdlTestScalar\n"
+                             "bconst first=6 second=0xCD name=mdlTestByte\n"
+                             "bconst first=0 second=0xEF name=mdlTestVector\n"
+                             "bconst first=0 second=0x99 name=mdlTestNone\n"
+                             "geoset material=0 vertices=3 lod1=0,1,2\nskeleton\nbone\nsequence id=1 end=100\n"
+                             "colortrack hash=0x12 keys=0,1\n"
+                             "colortrack hash=0xAB keys=0,100 values=0xFF000000,0x80FF4020\n"
+                             "scalartrack hash=0xCD keys=0,200 values=1,3\n"
+                             "bytetrack hash=0xCD keys=0,10 values=0,255\n"
+                             "vectortrack hash=0xEF keys=0,1000 values=1,2,3,4,1,2,3,4\n";
+    HModel          model = Keep(Create(File("consts.mdl", text)));
+    ModelInstance * inst  = Inst(model);
+    ASSERT_TRUE(inst->m_flags & MODEL_INSTANCE_FLAG_CONST_TRACKS);
+    const ModelBinaryMtls & binary = inst->m_geom->m_binaryMtls;
+    ASSERT_EQ(5u, binary.constCount);
+    const uint32_t tracks[5] = { 2, 1, 1, 1, 0 };
+    for (unsigned i = 0; i < 5; ++i)
+        EXPECT_EQ(tracks[i], binary.consts[i].track) << i;
+    // The key set holds every binding of the material.
+    const ModelMtlSet * set = inst->m_opaqueMtls;
+    ASSERT_EQ(5u, set->constEnd[0] - set->constStart[0]);
+
+    inst->m_seq.m_mainSeq.time = 50;
+    const float scalarPhase = (float) ModelClockModulo(200) / 200;
+    const float bytePhase   = (float) ModelClockModulo(10) / 10;
+    ModelUpdateMaterialConstants(inst);
+    const float expected[5][4] = {
+        { 127.5f / 255, 32.0f / 255, 16.0f / 255, 191.5f / 255 },
+        { 1 + 2 * scalarPhase, 1 + 2 * scalarPhase, 1 + 2 * scalarPhase, 1 + 2 * scalarPhase },
+        { bytePhase, bytePhase, bytePhase, bytePhase },
+        { 1, 2, 3, 4 },
+        { 0, 0, 0, 0 },
+    };
+    const TArray<DdiConstant> & written = GrModelFromHandle(inst->m_grModel)->m_submodel[0].constants;
+    ASSERT_EQ(5u, written.Count());
+    for (unsigned i = 0; i < 5; ++i) {
+        const DdiConstant * found = nullptr;
+        for (const DdiConstant & c : written)
+            found = c.index == binary.consts[i].constId ? &c : found;
+        ASSERT_TRUE(found) << binary.consts[i].name;
+        for (unsigned k = 0; k < 4; ++k)
+            EXPECT_NEAR(expected[i][k], found->value[k], 1e-5f) << binary.consts[i].name << " " << k;
+    }
+}
+
 TEST(ModelMipView, LevelsArePaintedByDepth) {
     struct Case {
         int      format;

@@ -150,9 +150,9 @@ TEST_F(NetCliShop, EachRequestGoesOutAsItsMessageAndEndsInItsEvent) {
     const uint32_t five[5]  = { 1, 2, 3, 4, 5 };
     const wchar_t * billing[16] = { L"holder", nullptr, L"street" };
     const Case cases[] = {
-        { "value", [] { GcApiShopSendValue(77); }, 29, 0, NET_EVENT_SHOP_RESULT, 4, 0 },
-        { "text", [] { GcApiShopSendText(L"sixty-four", L"sixteen"); }, 36, 28, NET_EVENT_SHOP_RESULT, 8, 88 },
-        { "billing", [&] { GcApiShopSendBilling(five, billing); }, 31, 28, NET_EVENT_SHOP_RESULT, 8, 88 },
+        { "value", [] { GcApiShopOpen(77); }, 29, 0, NET_EVENT_SHOP_RESULT, 4, 0 },
+        { "text", [] { GcApiShopLogin(L"sixty-four", L"sixteen"); }, 36, 28, NET_EVENT_SHOP_RESULT, 8, 88 },
+        { "billing", [&] { GcApiShopCreateAccount(five, billing); }, 31, 28, NET_EVENT_SHOP_RESULT, 8, 88 },
         { "status", [] { GcApiShopQueryStatus(); }, 53, 38, NET_EVENT_SHOP_STATUS, 8, 88 },
         { "close", [] { GcApiShopClose(); }, 45, 0, NET_EVENT_SHOP_CLOSED, 4, 0 },
         { "phone confirm", [&] { GcApiShopPhoneConfirm(three, L"5550100"); }, 51, 30,
@@ -256,7 +256,7 @@ TEST_F(NetCliShop, AccountTextsArriveCutToTheirFields) {
         texts[i] = longTexts[i].c_str();
     }
     const uint32_t words[5] = { 2013, 6, 15, 1, 0 };
-    GcApiShopSendBilling(words, texts);
+    GcApiShopCreateAccount(words, texts);
     ASSERT_TRUE(WaitForResult(NET_EVENT_SHOP_RESULT));
     const CMsgTestPeer::Message sent = m_auth->Requests(31)[0];
     for (unsigned i = 0; i < 5; ++i)
@@ -267,7 +267,7 @@ TEST_F(NetCliShop, AccountTextsArriveCutToTheirFields) {
         offset += 2 * fields[i];
     }
 
-    GcApiShopSendText(longTexts[0].c_str(), longTexts[1].c_str());
+    GcApiShopLogin(longTexts[0].c_str(), longTexts[1].c_str());
     ASSERT_TRUE(WaitForResult(NET_EVENT_SHOP_RESULT, 2));
     const CMsgTestPeer::Message login = m_auth->Requests(36)[0];
     EXPECT_EQ(RecordText(login.record, 8), longTexts[0].substr(0, 63));

@@ -59,7 +59,7 @@ void CompassCanvasSendFlag (unsigned flag, const MathVec2 & world, uint32_t plan
     if (!flag)
         CharCliFlagAllToPoint(point);
     else if (const unsigned agent = CompassGetFlagAgent(flag))
-        CharCliFlagAgentToPoint(agent, point);
+        CharCliFlagHero(agent, point);
 }
 
 // The ray under the screen point, from the near plane into the world.

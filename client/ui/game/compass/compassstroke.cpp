@@ -310,7 +310,7 @@ void CompassCanvasSendKnots (CompassCanvas * canvas, uint32_t elapsed) {
     const auto * knots    = (const int32_t (*)[2]) canvas->outgoingKnots.Ptr();
     for (unsigned sent = 0; sent < canvas->outgoingKnots.Count(); sent += CHAR_MAX_DRAW_MINIMAP_KNOT_COUNT) {
         const unsigned count = std::min(canvas->outgoingKnots.Count() - sent, CHAR_MAX_DRAW_MINIMAP_KNOT_COUNT);
-        CharCliDrawMinimap(canvas->currentStrokeId, count, knots + sent);
+        CharCliSendCompassDrawing(canvas->currentStrokeId, count, knots + sent);
     }
     canvas->outgoingKnots.SetCount(0);
 }

@@ -55,7 +55,7 @@ void GuildAllyCategory::OnCreate (void * msg) {
     if (m_status == GUILD_ALLIANCE_INVITED) {
         Extras();
         for (unsigned msgId : { UI_MSG_GUILD_ALLIANCE_CHANGED, UI_MSG_GUILD_OWN_RANK_CHANGED,
-                                UI_MSG_GUILD_FACTION_CHANGED, UI_MSG_GUILD_MEMBER_VALUE_CHANGED })
+                                UI_MSG_GUILD_FACTION_CHANGED, UI_MSG_GUILD_STATUS_CHANGED })
             FrameRegisterMsg(m_frameId, msgId);
     }
     ApplyCollapsed();
@@ -133,7 +133,7 @@ bool GuildAllyCategory::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void 
             return false;
         case UI_MSG_GUILD_OWN_RANK_CHANGED:
         case UI_MSG_GUILD_FACTION_CHANGED:
-        case UI_MSG_GUILD_MEMBER_VALUE_CHANGED:
+        case UI_MSG_GUILD_STATUS_CHANGED:
             Extras();
             return false;
         default:

@@ -8,6 +8,7 @@
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/controls/gmctlselection.h"
+#include "client/ui/game/guild/guildcategory.h"
 #include "client/ui/game/guild/guildlocal.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltext.h"
@@ -51,8 +52,8 @@ void GuildInvitationLine::OnCreate (void * msg) {
     const GuildInvitation * invitation = *(const GuildInvitation * const *) msg;
     UI_ASSERT_NAMED(invitation, "msg.createParam");
     m_index = (int32_t) invitation->slot;
-    CtlTextSetCodedText(FrameCreate(m_frameId, GUILD_INVITATION_GUILD_STYLES, GUILD_INVITATION_CHILD_GUILD,
-                                    UiCtlTextProc, nullptr, L"TxtGuild"),
+    CtlTextSetCodedText(GuildLineTextCreate(m_frameId, GUILD_INVITATION_GUILD_STYLES, GUILD_INVITATION_CHILD_GUILD,
+                                            L"TxtGuild"),
                         TextEncodeParams(GUILD_TEXT_NAME_AND_TAG,
                                          { { 7, invitation->guildName }, { 8, invitation->tag } }));
     const FrameId inviter = FrameCreate(m_frameId, GUILD_INVITATION_GUILD_STYLES, GUILD_INVITATION_CHILD_INVITER,

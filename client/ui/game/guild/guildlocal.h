@@ -96,7 +96,9 @@ enum : unsigned {
     GUILD_MEMBERS_MSG_UPDATE_TITLES = FRAME_MSG_EX + 2,
     GUILD_MEMBERS_MSG_REMOVE        = FRAME_MSG_EX + 3,  // value: the member index
     GUILD_MEMBERS_MSG_UPDATE        = FRAME_MSG_EX + 4,  // const GuildMember *
+    GUILD_MEMBERS_MSG_CLEAR         = FRAME_MSG_EX + 5,  // no selection, no category
     GUILD_MEMBERS_MSG_MANAGE        = FRAME_MSG_EX + 6,  // value: management mode
+    GUILD_MEMBERS_MSG_SELECT_FIRST  = FRAME_MSG_EX + 7,  // reply: GuildMemberPick of the selection
     GUILD_MEMBERS_MSG_TICK          = FRAME_MSG_EX + 8,  // value: TimeGetMs
 };
 // A member category, coded by its rank in the list.
@@ -113,7 +115,13 @@ enum : unsigned {
     GUILD_CATEGORY_MSG_TITLE    = FRAME_MSG_EX + 5,
     GUILD_CATEGORY_MSG_REMOVE   = FRAME_MSG_EX + 6,  // value: the member index; reply: uint32_t removed
     GUILD_CATEGORY_MSG_REFRESH  = FRAME_MSG_EX + 7,  // const GuildMember *; reply: uint32_t found
+    GUILD_CATEGORY_MSG_PICK     = FRAME_MSG_EX + 8,  // reply: GuildMemberPick; selects its first shown line
     GUILD_CATEGORY_MSG_TICK     = FRAME_MSG_EX + 9,  // value: TimeGetMs
+};
+// A selected member line: member indexes start at 0, so the flag tells.
+struct GuildMemberPick {
+    uint32_t found;
+    uint32_t member;
 };
 // A member entry, coded by the member index in its category.
 enum : FrameChildCode {

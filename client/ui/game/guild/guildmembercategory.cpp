@@ -58,7 +58,7 @@ void GuildMemberCategory::OnCreate (void * msg) {
     if (m_rank == (int32_t) GUILD_RANK_INVITED_MEMBER || m_rank == (int32_t) GUILD_RANK_INVITED_GUEST) {
         Extras();
         FrameRegisterMsg(m_frameId, UI_MSG_GUILD_OWN_RANK_CHANGED);
-        FrameRegisterMsg(m_frameId, UI_MSG_GUILD_MEMBER_VALUE_CHANGED);
+        FrameRegisterMsg(m_frameId, UI_MSG_GUILD_STATUS_CHANGED);
     }
     ApplyCollapsed();
 }
@@ -149,12 +149,21 @@ bool GuildMemberCategory::OnControlMsg (const FrameMsgHdr & hdr, void * msg, voi
             UI_ASSERT_NAMED(reply, "wasRemoved");
             *(uint32_t *) reply = Remove((FrameChildCode) FrameMsgValue(msg));
             break;
+        case GUILD_CATEGORY_MSG_PICK: {
+            UI_ASSERT_NAMED(reply, "pick");
+            FrameChildCode code  = 0;
+            const bool     found = FrameIsShown(List()) &&
+                                   CtlFrameListGetRelatedShownItem(List(), CTL_FRAMELIST_REL_FIRST, 0, nullptr, &code);
+            if (found)
+                CtlFrameListSelectItem(List(), code);
+            *(GuildMemberPick *) reply = { found, (uint32_t) code };
+        } break;
         case GUILD_CATEGORY_MSG_REFRESH:
             UI_ASSERT_NAMED(reply, "success");
             *(uint32_t *) reply = Refresh(*(const GuildMember *) msg);
             break;
         case UI_MSG_GUILD_OWN_RANK_CHANGED:
-        case UI_MSG_GUILD_MEMBER_VALUE_CHANGED:
+        case UI_MSG_GUILD_STATUS_CHANGED:
             Extras();
             return false;
         case GUILD_CATEGORY_MSG_TICK: {

@@ -84,7 +84,7 @@ void GuildNav::OnCreate (void *) {
 
     for (unsigned msgId : s_statusMsgs)
         FrameRegisterMsg(m_frameId, msgId);
-    FrameRegisterMsg(m_frameId, UI_MSG_GUILD_MEMBER_VALUE_CHANGED);
+    FrameRegisterMsg(m_frameId, UI_MSG_GUILD_STATUS_CHANGED);
     FrameRegisterMsg(m_frameId, UI_MSG_GUILD_RESET);
     FrameSetForm(m_frameId, L"GuildNav");
     UpdateTravel(GuildCliGetGuildStatus(0));
@@ -144,7 +144,7 @@ void GuildNav::OnChildNotify (void * msg) {
 
 bool GuildNav::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int *) {
     switch (hdr.msgId) {
-        case UI_MSG_GUILD_MEMBER_VALUE_CHANGED: {
+        case UI_MSG_GUILD_STATUS_CHANGED: {
             const uint32_t * words = (const uint32_t *) msg;
             if (words[0] == GuildCliGetOwnGuildId())
                 UpdateTravel(words[1]);

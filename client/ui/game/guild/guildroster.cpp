@@ -45,8 +45,22 @@ private:
     void Add (const GuildMember & member, unsigned categoryMsg) {
         FrameSendMsg(Category(member.rank), categoryMsg, (void *) &member, nullptr);
     }
-    void Manage (bool on);
+    void            Manage (bool on);
+    GuildMemberPick PickFirst ();
 };
+
+// The first line of the first shown category that has one.
+GuildMemberPick GuildMemberList::PickFirst () {
+    FrameChildCode code = 0;
+    for (FrameId category = CtlFrameListGetRelatedShownItem(List(), CTL_FRAMELIST_REL_FIRST, 0, nullptr, &code);
+         category; category = CtlFrameListGetRelatedShownItem(List(), CTL_FRAMELIST_REL_NEXT, code, nullptr, &code)) {
+        GuildMemberPick pick = {};
+        FrameSendMsg(category, GUILD_CATEGORY_MSG_PICK, nullptr, &pick);
+        if (pick.found)
+            return pick;
+    }
+    return {};
+}
 
 void GuildMemberList::Manage (bool on) {
     m_flags = on ? 1 : 0;
@@ -58,7 +72,7 @@ void GuildMemberList::Manage (bool on) {
     }
 }
 
-bool GuildMemberList::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int * result) {
+bool GuildMemberList::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result) {
     switch (hdr.msgId) {
         case GUILD_MEMBERS_MSG_ADD:
             Add(*(const GuildMember *) msg, GUILD_CATEGORY_MSG_ADD);
@@ -88,6 +102,13 @@ bool GuildMemberList::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *,
         } break;
         case GUILD_MEMBERS_MSG_MANAGE:
             Manage(FrameMsgValue(msg) != 0);
+            break;
+        case GUILD_MEMBERS_MSG_CLEAR:
+            RemoveAll();
+            break;
+        case GUILD_MEMBERS_MSG_SELECT_FIRST:
+            UI_ASSERT_NAMED(reply, "selection");
+            *(GuildMemberPick *) reply = PickFirst();
             break;
         default:
             return false;

@@ -167,7 +167,7 @@ bool IgnoresMouse (const Icon & icon) {
 }
 
 constexpr unsigned ICON_UI_MSGS[] = {
-    UI_MSG_GUILD_HALL_CHANGED, UI_MSG_PARTY_LOCATION_CHANGED, UI_MSG_QUEST_DELETED,
+    UI_MSG_GUILD_HALL_CHANGED, UI_MSG_PARTY_MODE_CHANGED, UI_MSG_QUEST_DELETED,
     UI_MSG_QUEST_COMPLETE_MISSION_MEDAL, UI_MSG_QUEST_COMPLETE_MISSION_NON_MEDAL,
 };
 
@@ -244,7 +244,7 @@ void CreateTag (const Tag & tag) {
     }
     IconRule(tag);
     LabelColour(tag);
-    FrameRegisterMsg(tag.frameId, UI_MSG_PARTY_LOCATION_CHANGED);
+    FrameRegisterMsg(tag.frameId, UI_MSG_PARTY_MODE_CHANGED);
     FrameRegisterMsg(tag.frameId, UI_MSG_QUEST_MARKER_ACTIVATED);
     FrameRegisterMsg(tag.frameId, UI_MSG_QUEST_ACTIVE_CLEARED);
 }
@@ -309,7 +309,7 @@ int MapLocationImageProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             return 1;
         }
         case FRAME_MSG_MOUSE_HOVER:
-        case UI_MSG_PARTY_LOCATION_CHANGED:
+        case UI_MSG_PARTY_MODE_CHANGED:
             Rebuild(icon);
             break;
         case FRAME_MSG_RECT_CHANGED: {
@@ -395,7 +395,7 @@ int MapLocationTagProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
                 FrameSendMsg(icon, GM_MAP_LOCATION_MSG_LOOK, msg, nullptr);
             return 1;
         }
-        case UI_MSG_PARTY_LOCATION_CHANGED:
+        case UI_MSG_PARTY_MODE_CHANGED:
             IconRule(*tag);
             return 1;
         case UI_MSG_QUEST_MARKER_ACTIVATED:

@@ -126,6 +126,10 @@ bool ObGameCategoryCtl::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void 
             UI_ASSERT_NAMED(reply, "isEmpty");
             *(uint32_t *) reply = CtlFrameListIsEmpty(Games());
             break;
+        case OB_CATEGORY_MSG_NAME:
+            UI_ASSERT_NAMED(msg, "name");
+            FrameSendMsg(Child(CATEGORY_HEADER), UI_GROUPHEADER_MSG_GET_NAME, msg, nullptr);
+            break;
         case OB_CATEGORY_MSG_SELECTED: {
             UI_ASSERT_NAMED(reply, "selectedGameKey");
             const CtlFrameListSelection selection = CtlFrameListGetSelection(Games());

@@ -3,6 +3,7 @@
 
 #include "client/ui/game/observe/oblocal.h"
 
+#include "base/rtl/str.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "engine/controls/ctlframelist.h"
@@ -18,9 +19,14 @@ constexpr uint32_t LIST_CARD_MEASURE = 0x21;
 constexpr uint32_t LIST_CARD_PLACE   = 0x121;
 constexpr uint32_t LIST_VIEW_PLACE   = 0x60;
 
-// Categories go by their number, their item code; no two share one.
+// Categories go by their number, their item code, then by name.
 int ObCategorySortsAfter (FrameId a, FrameId b) {
-    return FrameGetChildCode(a) > FrameGetChildCode(b);
+    if (FrameGetChildCode(a) != FrameGetChildCode(b))
+        return FrameGetChildCode(a) > FrameGetChildCode(b);
+    TArray<wchar_t> nameA, nameB;
+    FrameSendMsg(a, OB_CATEGORY_MSG_NAME, &nameA, nullptr);
+    FrameSendMsg(b, OB_CATEGORY_MSG_NAME, &nameB, nullptr);
+    return StrCmp(nameA.Count() ? nameA.Ptr() : L"", nameB.Count() ? nameB.Ptr() : L"") > 0;
 }
 
 class ObGameList final : public UiCtlInstance {

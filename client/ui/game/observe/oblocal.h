@@ -78,6 +78,7 @@ enum : unsigned {
     OB_CATEGORY_MSG_ADD          = FRAME_MSG_EX + 2,  // const ObGame *
     OB_CATEGORY_MSG_KEYS         = FRAME_MSG_EX + 3,  // ObKeysQuery *
     OB_CATEGORY_MSG_IS_EMPTY     = FRAME_MSG_EX + 4,  // reply: uint32_t
+    OB_CATEGORY_MSG_NAME         = FRAME_MSG_EX + 5,  // TArray<wchar_t> *: the decoded name
     OB_CATEGORY_MSG_SELECTED     = FRAME_MSG_EX + 6,  // reply: uint32_t key or 0
     OB_CATEGORY_MSG_REMOVE       = FRAME_MSG_EX + 7,  // value: the game key
     OB_CATEGORY_MSG_SELECT_FIRST = FRAME_MSG_EX + 8,  // reply: uint32_t key or 0

@@ -69,10 +69,10 @@ constexpr uint32_t PT_PLACE_FORMING = 2;
 constexpr uint32_t PT_PLACE_NONE    = 3;
 constexpr uint32_t PT_PLACE_JOINING = 4;
 
-constexpr unsigned s_enterMsgs[] = { UI_MSG_PARTY_BATTLE_GUIDE_CHANGED, UI_MSG_PARTY_NOTICE,
+constexpr unsigned s_enterMsgs[] = { UI_MSG_PARTY_MEMBERSHIP_CHANGED, UI_MSG_PARTY_NOTICE,
                                      UI_MSG_PARTY_MEMBERSHIP_LOCK_CHANGED, UI_MSG_PARTY_INVITE_PROMPT,
                                      UI_MSG_PARTY_MISSION_CHANGED, UI_MSG_JOIN_TOURNAMENT_BATTLE };
-constexpr unsigned s_formingMsgs[] = { UI_MSG_CHAR_PARTY_VALUE_CHANGED, UI_MSG_PARTY_LOCATION_CHANGED,
+constexpr unsigned s_formingMsgs[] = { UI_MSG_CHAR_PARTY_VALUE_CHANGED, UI_MSG_PARTY_MODE_CHANGED,
                                        UI_MSG_PARTY_FLAGS_CHANGED };
 
 struct PtMissionMsg {
@@ -223,8 +223,12 @@ void PtFormation::ClickEnter () {
                                                               { TEXT_PARAM_NUMBER_FIRST + 1, size } }));
 }
 
+// The flag goes up before the request: a refusal that the party client
+// broadcasts during the call clears it again.
 void PtFormation::Request (uint32_t checkFlag) {
-    uint32_t set = PT_FORM_PENDING;
+    const bool asksList = !PtIsBattleOutpost() && (MissionCliGetMissionFlags() & PT_MISSION_FLAG_CHOICE) &&
+                          !PartyCliIsEntering();
+    SetFlags(asksList ? PT_FORM_WAITING : PT_FORM_PENDING, 0);
     if (PtIsBattleOutpost()) {
         if (PartyCliIsBattleGuideOpen())
             PartyCliRequestBattleGuideClose();
@@ -241,10 +245,8 @@ void PtFormation::Request (uint32_t checkFlag) {
         PartyCliCancelEntry();
     }
     else {
-        set = PT_FORM_WAITING;
         PartyCliRequestMissionList();
     }
-    SetFlags(set, 0);
 }
 
 // The prompt's text comes from the server: an empty one is dropped.
@@ -290,23 +292,21 @@ void PtFormation::OnMission (const PtMissionMsg & mission) {
         LogPrintf(LOG_ERROR, "Formation: mission %u of the offer dropped\n", mission.mission);
         return;
     }
-    m_flags &= ~PT_FORM_WAITING;
-    m_flags |= PT_FORM_PENDING;
+    SetFlags(PT_FORM_PENDING, PT_FORM_WAITING);
     PartyCliEnterMissionEx(mission.mission, mission.value, 0);
-    UpdateEnter();
 }
 
 bool PtFormation::OnUiMsg (unsigned msgId, void * msg) {
     switch (msgId) {
         case UI_MSG_CHAR_PARTY_VALUE_CHANGED:
-        case UI_MSG_PARTY_LOCATION_CHANGED:
+        case UI_MSG_PARTY_MODE_CHANGED:
             UpdateModeBar();
             return true;
         case UI_MSG_PARTY_FLAGS_CHANGED:
             UpdateEnter();
             UpdateModeBar();
             return true;
-        case UI_MSG_PARTY_BATTLE_GUIDE_CHANGED:
+        case UI_MSG_PARTY_MEMBERSHIP_CHANGED:
             OnGuideChanged(*(const uint32_t *) msg);
             return true;
         case UI_MSG_PARTY_NOTICE:

@@ -106,7 +106,7 @@ void PtFrameChildNotify (FrameId frameId, const FrameNotifyMsg & notify) {
             break;
         case PT_FRAME_CHILD_FORMATION:
             if (notify.notifyId == PT_NOTIFY_VALUE)
-                FrameNotify(frameId, PT_NOTIFY_FIT, notify.value, nullptr);
+                FrameNotify(frameId, PT_FRAME_NOTIFY_MISSION_OFFER, notify.value, nullptr);
             else if (notify.notifyId == PT_NOTIFY_SELECT || notify.notifyId == PT_NOTIFY_FIT)
                 PtFitToContent(frameId);
             break;

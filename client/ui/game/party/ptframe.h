@@ -18,6 +18,8 @@ enum : unsigned {
     PT_FRAME_MSG_PARTY     = 72,  // to the observe entry: show that party
     PT_FRAME_MSG_WAITING   = 73,  // to the formation window
 };
+// The formation window's mission offer passed on (value: const PartyMissionList *).
+constexpr unsigned PT_FRAME_NOTIFY_MISSION_OFFER = 8;
 
 int PtFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 

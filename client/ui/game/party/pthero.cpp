@@ -46,7 +46,7 @@ void PtHeroEntry::OnCreate (void * msg) {
     const FrameId button = FrameCreate(m_frameId, PT_ROW_CHILD_STYLES, PT_ENTRY_CHILD_COMMANDER, PtAgentCommanderBtnProc,
                                        nullptr, nullptr);
     UiMsgCommanderQuery query = { m_agentId, 0 };
-    FrameBroadcastMsg(UI_MSG_HERO_COMMANDER_IS_OPEN, &query, nullptr);
+    FrameBroadcastMsg(UI_MSG_HERO_ENTRY_COMMAND, &query, nullptr);
     CtlBtnSetChecked(button, query.answer != 0);
     FrameRegisterMsg(m_frameId, UI_MSG_HERO_COMMANDER_OPENED);
     FrameRegisterMsg(m_frameId, UI_MSG_HERO_COMMANDER_CLOSED);

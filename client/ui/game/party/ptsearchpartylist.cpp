@@ -80,7 +80,7 @@ int PtSearchColumnsProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
 
 constexpr unsigned PT_LIST_MSGS[] = {
     UI_MSG_PARTY_SEARCH_ENTRY_ADDED, UI_MSG_PARTY_SEARCH_CREATED,          UI_MSG_PARTY_SEARCH_ENTRY_DELETED,
-    UI_MSG_PARTY_SEARCH_ENTRY_CHANGED, UI_MSG_PARTY_SEARCH_REQUEST_RECEIVED, UI_MSG_PARTY_SEARCH_REQUEST_ENDED,
+    UI_MSG_PARTY_SEARCH_ENTRY_CHANGED, UI_MSG_PARTY_SEARCH_REQUEST_RECEIVED, UI_MSG_PARTY_SEARCH_REQUEST_CLEARED,
     UI_MSG_PARTY_SEARCH_REQUEST_SENT,
 };
 
@@ -294,7 +294,7 @@ bool PtSearchPartyList::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void 
         case UI_MSG_PARTY_SEARCH_REQUEST_SENT:
             SetRequest(*(const uint32_t *) msg, PT_SEARCH_REQUEST_TO, 0);
             break;
-        case UI_MSG_PARTY_SEARCH_REQUEST_ENDED: {
+        case UI_MSG_PARTY_SEARCH_REQUEST_CLEARED: {
             // One direction ended: the other may still stand.
             const uint32_t id = *(const uint32_t *) msg;
             SetRequest(id, (PartyCliSearchHasRequestFrom(id) ? PT_SEARCH_REQUEST_FROM : 0)

@@ -323,8 +323,8 @@ ScoreHistory * Create (const FrameMsgHdr & hdr, void * msg) {
     BuildGrid(chart);
     BuildVisibleLabels(chart);
     BuildTeams(chart);
-    for (unsigned msgId : { (unsigned) FRAME_MSG_PRE_RENDER, (unsigned) UI_MSG_SCORE_HISTORY_REPLACED,
-                            (unsigned) UI_MSG_SCORE_SLICE_ADDED })
+    for (unsigned msgId : { (unsigned) FRAME_MSG_PRE_RENDER, (unsigned) UI_MSG_SCORE_HISTORY_RESET,
+                            (unsigned) UI_MSG_SCORE_HISTORY_SLICE_ADDED })
         FrameRegisterMsg(hdr.frameId, msgId);
     return chart;
 }
@@ -390,10 +390,10 @@ int ScoreHistoryProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         case SCORE_HISTORY_MSG_SET_SCROLL:
             SetScroll(chart, (int32_t) FrameMsgValue(msg));
             return 1;
-        case UI_MSG_SCORE_HISTORY_REPLACED:
+        case UI_MSG_SCORE_HISTORY_RESET:
             BuildTeams(chart);
             return 1;
-        case UI_MSG_SCORE_SLICE_ADDED:
+        case UI_MSG_SCORE_HISTORY_SLICE_ADDED:
             chart->dirty = true;
             NotifyExtent(*chart, (uint32_t) FrameMsgValue(msg));
             return 1;

@@ -25,7 +25,7 @@ namespace {
 constexpr uint32_t VN_INV_TXTGOLD_STYLES = 0x10000;
 constexpr uint32_t VN_INV_GOLD_STYLES    = 0xC000;
 constexpr uint32_t VN_INV_LIST_STYLES    = 0x20000;
-constexpr uint32_t VN_INV_HEADER_STYLES  = 0;
+constexpr uint32_t VN_INV_HEADER_STYLES  = 0xA4000;  // the header text, centred in half a line above and below
 constexpr unsigned VN_INV_TEXT_GOLD      = 1043;
 constexpr unsigned VN_INV_TEXT_EQUIPPED  = 1042;
 constexpr unsigned VN_INV_TEXT_EMPTY     = 1041;

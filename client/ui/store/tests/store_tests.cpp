@@ -31,7 +31,7 @@ TEST_F(StoreTest, CreationWaitsForTheServerAndHandsOutTheCart) {
     EXPECT_EQ(StoreCartGetContext(), nullptr);
     Open(0x1010, 9);
     EXPECT_NE(FrameGetChild(store, STORE_CHILD_NET_WAIT), 0u);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{ "GcApiShopSendValue(9)" }));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{ "GcApiShopOpen(9)" }));
     EXPECT_EQ(Pages(), "");
     StoreCart * cart = StoreCartGetContext();
     ASSERT_NE(cart, nullptr);

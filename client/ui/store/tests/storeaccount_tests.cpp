@@ -45,7 +45,8 @@ TEST(StoreAccountRules, LoginNamePasswordAndQuestion) {
         { L"letters only", L"abcdefghijklm", L"abcdefghijklm", false },
         { L"seven", L"abcdef1", L"abcdef1", false },
         { L"digit first", L"1bcdefgh", L"1bcdefgh", false },
-        { L"confirmation in another case", L"Abcdefg1", L"aBCDEFG1", false },
+        { L"confirmation in another ASCII case", L"Abcdefg1", L"aBCDEFG1", true },
+        { L"confirmation in another non-ASCII case", L"ab\u00e9defg1", L"ab\u00c9defg1", false },
         { L"confirmation differs", L"abcdefg1", L"abcdefg2", false },
         { L"non-letter only at 17", L"abcdefghijklmnop1", L"abcdefghijklmnop1", false },
     };
@@ -270,13 +271,13 @@ TEST_F(StoreAccountTest, ANewAccountIsSentWithBothPagesFields) {
     EXPECT_EQ(Marks(login, STORE_LOGIN_MARK_FIRST, 3), "333");
     Type(login, STORE_LOGIN_NAME, L"annlee7");
     Type(login, STORE_LOGIN_PASSWORD, L"secret42");
-    Type(login, STORE_LOGIN_CONFIRM, L"SECRET42");
+    Type(login, STORE_LOGIN_CONFIRM, L"secret43");
     Type(login, STORE_LOGIN_QUESTION, L"Pet?");
     Type(login, STORE_LOGIN_ANSWER, L"Rex");
     Run(20);
     EXPECT_EQ(Marks(login, STORE_LOGIN_MARK_FIRST, 3), "131");
     EXPECT_FALSE(NextOn(STORE_CHILD_NEW_NEXT));
-    Type(login, STORE_LOGIN_CONFIRM, L"secret42");
+    Type(login, STORE_LOGIN_CONFIRM, L"SECRET42");  // another ASCII case matches
     Run(20);
     EXPECT_EQ(Marks(login, STORE_LOGIN_MARK_FIRST, 3), "111");
     EXPECT_TRUE(NextOn(STORE_CHILD_NEW_NEXT));
@@ -290,7 +291,7 @@ TEST_F(StoreAccountTest, ANewAccountIsSentWithBothPagesFields) {
     Calls();
     Click(STORE_CHILD_NEW_NEXT);
     EXPECT_EQ(Calls(), (std::vector<std::string>{
-                           "GcApiShopSendBilling(2013|6|15|1|1|annlee7|secret42|Pet?|Rex|Ann|Lee|1 Road|Flat 2|Town|"
+                           "GcApiShopCreateAccount(2013|6|15|1|1|annlee7|secret42|Pet?|Rex|Ann|Lee|1 Road|Flat 2|Town|"
                            "Ot||GB||12345|0207 946 0958|Ann@Mail.test)" }));
     EXPECT_TRUE(FrameGetChild(store, STORE_CHILD_ACCOUNT_WAIT));
 }

@@ -150,7 +150,7 @@ TEST_F(StoreExchangeTest, AnOpenErrorRetriesOrClosesOnItsBox) {
     Calls();
     // The other answer retries the open request with its wait dialog.
     Notify(STORE_CHILD_OPEN_ERROR, UI_BOX_NOTIFY_OTHER);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{ "GcApiShopSendValue(31)" }));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{ "GcApiShopOpen(31)" }));
     EXPECT_TRUE(Has(STORE_CHILD_NET_WAIT));
     Post(NET_EVENT_SHOP_RESULT, &error, sizeof(error));
     Notes();
@@ -180,7 +180,7 @@ TEST_F(StoreExchangeTest, AnUnlinkedCheckoutLogsInAndBackLeadsToTheStartPage) {
     EXPECT_EQ(Pages(true), PAGES_LOGIN);
     Calls();
     Notify(STORE_CHILD_LOGIN_NEXT, CTL_NOTIFY_CLICKED);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{ "GcApiShopSendText(player|secret)" }));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{ "GcApiShopLogin(player|secret)" }));
     EXPECT_TRUE(Has(STORE_CHILD_ACCOUNT_WAIT));
     EXPECT_FALSE(FrameIsEnabled(store));
 

@@ -97,6 +97,19 @@ TEST_F(StorePhoneTest, ABuyShowsTheWaitAtOnceThenFormOneWithItsText) {
     EXPECT_TRUE(Calls().empty()) << "one request";
 }
 
+// A tile asks its page whether its option is the chosen one, for its
+// selection frame: the page goes straight to option 1.
+TEST_F(StorePhoneTest, ATileIsChosenOnlyForThePagesOption) {
+    BuyNow();
+    ASSERT_TRUE(page);
+    for (unsigned option : { 0u, 1u }) {
+        uint32_t answer = 7;
+        FrameNotify(FrameGetChild(page, STORE_PHONE_TILE_FIRST + (FrameChildCode) option), STORE_PHONE_TILE_NOTIFY_QUERY,
+                    0, &answer);
+        EXPECT_EQ(option == 1 ? 1u : 0u, answer) << option;
+    }
+}
+
 // The reply is the server's: its texts need no terminator, and a currency
 // the store does not know or a short record is an error box.
 TEST_F(StorePhoneTest, AFaultyReplyClosesTheWaitAndShowsTheErrorBox) {

@@ -106,6 +106,26 @@ TEST_F(ZonesData, FullBlockKeepsTheDefinitionsWithoutNames) {
     EXPECT_EQ(0, memcmp(stripped + 26, p + 21, defBytes - 8)) << "u, C and the arrays";
 }
 
+// Named definitions are found by name, any case; every creation and
+// deletion counts as a change.
+TEST_F(ZonesData, DefinitionsByNameAndTheirChanges) {
+    Zones * zones = ZonesCreate(m_rect, 0);
+    ASSERT_TRUE(zones);
+    const uint32_t before = zones->defChanges;
+    ASSERT_TRUE(ZoneDefCreate(zones, { 0, L"Trees", 0, nullptr, 0, nullptr }));
+    ASSERT_TRUE(ZoneDefCreate(zones, { 0, nullptr, 0, nullptr, 0, nullptr }));
+    EXPECT_FALSE(ZoneDefCreate(zones, { 1, L"Again", 0, nullptr, 0, nullptr })) << "id 1 is taken";
+    EXPECT_EQ(before + 2, zones->defChanges);
+    EXPECT_EQ(zones->m_defArray[1], ZoneDefFind(zones, L"tREES"));
+    EXPECT_EQ(nullptr, ZoneDefFind(zones, L"Again"));
+    ZoneDefAddRef(zones->m_defArray[2]);
+    ZoneDefFreeUnused(zones);
+    EXPECT_EQ(before + 3, zones->defChanges);
+    EXPECT_EQ(nullptr, ZoneDefFind(zones, L"Trees"));
+    ZoneDefRelease(zones->m_defArray[2]);
+    ZonesDestroy(zones);
+}
+
 TEST_F(ZonesData, VertexCountsAndUnknownDefinitions) {
     const std::string def = DEF_TREES;
     MapTestLog        log;

@@ -7,6 +7,7 @@
 
 #include "testing/world/win32/tests/worldtest.h"
 #include "testing/world/worldcine.h"
+#include "testing/world/worlditems.h"
 #include "testing/world/worldkeep.h"
 #include "testing/world/worldcontent.h"
 
@@ -69,6 +70,16 @@ constexpr MsgField WORLDGAME_SMSG_348[] = { 348, MsgFieldInt(4), MsgFieldInt(4) 
 constexpr MsgField WORLDGAME_SMSG_349[] = {
     349, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(2),
     MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4)
+};
+// An item's details: item, two words, its name, its modifiers, a word.
+constexpr MsgField WORLDGAME_SMSG_351[] = {
+    351, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4), MsgFieldStr(64), MsgFieldStruct(64), MsgFieldInt(4)
+};
+// A hero's agent and inventory; a hero's record.
+constexpr MsgField WORLDGAME_SMSG_113[] = { 113, MsgFieldInt(2), MsgFieldWord(1), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField WORLDGAME_SMSG_114[] = {
+    114, MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(1),
+    MsgFieldInt(1)
 };
 constexpr MsgField WORLDGAME_SMSG_31[] = { 31, MsgFieldInt(4) };
 // An agent's creation: agent, class data, definition, flags, position,
@@ -219,6 +230,8 @@ const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_40, WorldGameKeep<2>),  MSG_RECV_DEF(WORLDGAME_SMSG_44, WorldGameKeep<5>),
     MSG_RECV_DEF(WORLDGAME_SMSG_85, WorldGameKeep<10>),  MSG_RECV_DEF(WORLDGAME_SMSG_86, WorldGameKeep<11>),
     MSG_RECV_DEF(WORLDGAME_SMSG_140, WorldGameKeep<4>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_351, WorldGameKeep<4>),  MSG_RECV_DEF(WORLDGAME_SMSG_113, WorldGameKeep<5>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_114, WorldGameKeep<9>),
 };
 
 // A plain connection to 127.0.0.1 that sends its first bytes and stays
@@ -721,8 +734,20 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     EXPECT_EQ(answers[11].words[0], answers[10].words[0]);
     EXPECT_EQ(answers[11].words[1], 6u) << "six parts";
     EXPECT_NE(villager, agent[0]);
-    EXPECT_EQ(answers.size() - 15, answers[13].id == 41 ? 1u : 0u) << "a walk under way at most";
-    // The map's marked spot, before the end of the opening.
+    // What the player carries: the inventory, its bag's item and bag, the
+    // equipment bag, a weapon and a chest armour put into the bag; then the
+    // hero with its agent and an inventory of its own with an equipment bag;
+    // last the map's marked spot, before the end of the opening.
+    const size_t                walk  = answers[13].id == 41 ? 1 : 0;  // a walk under way at most
+    const std::vector<uint32_t> items = { 323, 349, 351, 318, 318, 349, 351, 349, 351, 317, 317, 114, 113, 323, 318 };
+    ASSERT_EQ(answers.size(), 13 + walk + items.size() + 2);
+    std::vector<uint32_t> carried;
+    for (size_t i = 13 + walk; i + 2 < answers.size(); ++i)
+        carried.push_back(answers[i].id);
+    EXPECT_EQ(items, carried);
+    const std::vector<uint32_t> & hero = answers[answers.size() - 5].words;
+    EXPECT_EQ((std::vector<uint32_t>{ WORLD_ITEMS_HERO, WORLD_ITEMS_HERO_AGENT }),
+              (std::vector<uint32_t>{ hero[0], hero[1] })) << "the hero's agent";
     const WorldGameAnswer & spot = answers[answers.size() - 2];
     ASSERT_EQ(spot.id, 140u);
     EXPECT_EQ(std::bit_cast<float>(spot.words[1]), WORLD_CINE_SPOT_X);
@@ -880,7 +905,7 @@ TEST_F(WorldGame, TheShopOpensListsItsProductsAndSells) {
     GcApiLogin(L"demo@example.com", L"demo-password-1", L"Brin Demo");
     ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION));
 
-    GcApiShopSendValue(7);
+    GcApiShopOpen(7);
     ASSERT_TRUE(WaitForResult(NET_EVENT_SHOP_RESULT));
     EXPECT_EQ(Results(NET_EVENT_SHOP_RESULT)[0].Word(0), 0u);
 

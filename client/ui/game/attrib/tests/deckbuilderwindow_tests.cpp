@@ -157,6 +157,9 @@ TEST_F(DeckBuilderWindow, ASecondaryLikeThePrimaryIsListedAsNone) {
 // Without skills the pane shows its note in place of the list.
 TEST_F(DeckBuilderWindow, AnEmptySkillListShowsTheNote) {
     Points(OWN_AGENT, 5);
+    const unsigned skill = HeroSkills(PRIMARY, 1)[0];
+    const uint32_t empty[] = { 0 };
+    ASSERT_EQ(1, CharCliRecv217(OWN_AGENT, 1, empty, 0, nullptr, 1));
     PrefSetFlag(DECK_PREF_SHOW_LIST, 1);
     const FrameId pane = FrameGetChild(Open(), DECK_CHILD_SKILLS);
     const FrameId note = FrameGetChild(pane, DECK_PANE_CHILD_NOTE);
@@ -230,6 +233,43 @@ TEST_F(DeckBuilderWindow, TheToggleSwapsTheDescriptionsForTheBarAndList) {
     FrameNotify(FrameGetChild(page, DECK_BARDESC_CHILD_TEXT + 3), CTL_TEXTML_NOTIFY_ANCHOR, 1, nullptr);
     EXPECT_EQ(1u, PrefGetFlag(DECK_PREF_SHOW_LIST));
     EXPECT_EQ((std::vector<bool>{ true, false, true, true }), shown());
+    Close();
+}
+
+// The bar's slots are squares as high as the bar: a skill dragged from the
+// list is drawn at that size, and one dropped on a slot goes to the shown
+// agent's hot key there.
+TEST_F(DeckBuilderWindow, TheBarSizesTheDraggedSkillAndTakesItsDrop) {
+    Points(OWN_AGENT, 5);
+    const unsigned skill = HeroSkills(PRIMARY, 1)[0];
+    const uint32_t empty[] = { 0 };
+    ASSERT_EQ(1, CharCliRecv217(OWN_AGENT, 1, empty, 0, nullptr, 1));
+    PrefSetFlag(DECK_PREF_SHOW_LIST, 1);
+    const FrameId window = Open();
+    const FrameId bar    = PaneChild(window, DECK_PANE_CHILD_BAR);
+    ASSERT_TRUE(FrameIsShown(bar));
+    MathVec2 pos = {}, size = {}, parent = {};
+    FrameGetLayoutInfo(bar, &pos, &size, &parent, nullptr);
+    ASSERT_GT(size.y, 0);
+    ASSERT_GE(size.x, size.y * 8);
+    MathVec2 dragged = { -1, -1 };
+    FrameNotify(PaneChild(window, DECK_PANE_CHILD_LIST), GM_CTL_SKILL_LIST_NOTIFY_DRAG_SIZE, 0, &dragged);
+    EXPECT_EQ(size.y, dragged.x);
+    EXPECT_EQ(size.y, dragged.y);
+
+    const GmCtlSkillDragData data   = { skill, OWN_AGENT, GM_CTL_SKILL_DRAG_KIND };
+    uint32_t                 result = 0;
+    FrameDragMsg drag = { size.y * 1.5f, size.y / 2, GM_CTL_SKILL_DRAG_KIND, &data, (uintptr_t) &result, 0, 0 };
+    FrameMsgSend(FrameLookup(bar), FRAME_MSG_DRAG_OVER, &drag, nullptr);
+    ASSERT_EQ(1u, result);
+    TakeSent();
+    FrameMsgSend(FrameLookup(bar), FRAME_MSG_DROP, &drag, nullptr);
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 90, OWN_AGENT, 1, skill, 0 } }), Sent(4));
+    // Beyond the eighth slot nothing is taken.
+    result = 0;
+    drag.x = size.y * 8.5f;
+    FrameMsgSend(FrameLookup(bar), FRAME_MSG_DRAG_OVER, &drag, nullptr);
+    EXPECT_EQ(0u, result);
     Close();
 }
 

@@ -227,6 +227,27 @@ TEST_F(GuildRosterTest, CategoriesCountTheirMembersAndFollowRankChanges) {
     EXPECT_EQ((std::vector<unsigned>{ 5, 4 }), Ranks());
 }
 
+// The list selects the first line of its first shown category (a member
+// index of 0 included) and clears to nothing.
+TEST_F(GuildRosterTest, TheMembersListSelectsItsFirstShownLineAndClears) {
+    JoinAs(GUILD_RANK_LEADER);
+    Member(L"Ann", 4, 1);
+    RosterReady();
+    ASSERT_TRUE(Open());
+    const FrameId   members = FrameGetChild(Page(GUILD_PAGE_ROSTER), 0);
+    GuildMemberPick pick    = {};
+    FrameSendMsg(members, GUILD_MEMBERS_MSG_SELECT_FIRST, nullptr, &pick);
+    EXPECT_EQ(1u, pick.found);
+    EXPECT_EQ(GuildCliFindMember(L"Me")->slot, pick.member);
+    const CtlFrameListSelection selected = CtlFrameListGetSelection(CategoryList(GUILD_RANK_LEADER));
+    EXPECT_TRUE(selected.selected);
+    EXPECT_EQ((FrameChildCode) pick.member, selected.code);
+    FrameSendMsg(members, GUILD_MEMBERS_MSG_CLEAR, nullptr, nullptr);
+    EXPECT_TRUE(Ranks().empty());
+    FrameSendMsg(members, GUILD_MEMBERS_MSG_SELECT_FIRST, nullptr, &pick);
+    EXPECT_EQ(0u, pick.found);
+}
+
 TEST_F(GuildRosterTest, InvitationCategoriesOfferInvitingByRankAndStatus) {
     MissionCliSetPlayerName(L"Me");
     Join(GUILD_RANK_OFFICER, 30);

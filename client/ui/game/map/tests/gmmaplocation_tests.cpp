@@ -155,7 +155,7 @@ TEST_F(GmMapLocationTest, ARebuildResetsOnlyTheImagesThatChanged) {
     // timer goes.
     FrameSendMsg(m_tag, GM_MAP_LOCATION_MSG_LOOK, FrameMsgFromValue(0), nullptr);
     Complete(LOC_UNFINISHED);
-    FrameBroadcastMsg(UI_MSG_PARTY_LOCATION_CHANGED, nullptr, nullptr);
+    FrameBroadcastMsg(UI_MSG_PARTY_MODE_CHANGED, nullptr, nullptr);
     const std::vector<FrameId> done = Images();
     ASSERT_EQ(4u, done.size());
     EXPECT_EQ(detail[0], done[0]);

@@ -143,6 +143,20 @@ TEST_F(ObserveTest, CategoriesFollowTypeAndSubtype) {
     EXPECT_EQ(std::wstring(TextEncode(3)), ObGameCategoryName(13, game));
 }
 
+// A category answers its decoded name: the list orders equal numbers by it.
+TEST_F(ObserveTest, ACategoryAnswersItsDecodedName) {
+    UseStrings("observe_strings.dat", { { 8, L"%str1%" } });
+    const std::wstring     name     = TextEncodeParams(8, { { TEXT_PARAM_LITERAL_FIRST, L"Beta" } });
+    const ObCategoryCreate create   = { 3, name.c_str() };
+    const FrameId          category = FrameCreate(m_root, 0, 0, ObGameCategoryProc, (void *) &create, nullptr);
+    EXPECT_TRUE(Pump([&] {
+        TArray<wchar_t> decoded;
+        FrameSendMsg(category, OB_CATEGORY_MSG_NAME, &decoded, nullptr);
+        return decoded.Count() && std::wstring(decoded.Ptr()) == L"Beta";
+    }));
+    FrameDestroy(category);
+}
+
 TEST_F(ObserveTest, EntryIcons) {
     // Missions 1 and 2 of the local rules: checked against their own records.
     const struct { uint32_t subtype, mission; bool has; unsigned icon; } cases[] = {

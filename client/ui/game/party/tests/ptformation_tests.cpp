@@ -9,9 +9,13 @@
 #include "base/rtl/time.h"
 #include "client/party/partycli.h"
 #include "client/ui/game/gmcontext.h"
+#include "client/ui/game/gmfloat.h"
+#include "client/ui/game/gmselectmission.h"
+#include "client/ui/game/gmview.h"
 #include "client/ui/game/gmviewmsg.h"
 #include "engine/dialog/dlgmsg.h"
 #include "engine/controls/ctlbtn.h"
+#include "engine/controls/ctldroplist.h"
 #include "engine/controls/ctledit.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltextml.h"
@@ -158,6 +162,20 @@ TEST_F(PtFormationTest, SmallPartyIsWarnedAndConfirmingEnters) {
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 163, 1 } }), Sent());
 }
 
+// A request that the party client refuses at once (busy, code 2: another
+// window's entry is still out) leaves the enter button usable.
+TEST_F(PtFormationTest, ARefusalDuringTheRequestLeavesEnterUsable) {
+    OwnParty(7, { OWN_PLAYER, 4 });
+    Formation();
+    Click(Child(FORM_ENTER));
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 163, 1 } }), Sent());
+    FrameDestroy(m_formation);
+    Formation();
+    Click(Child(FORM_ENTER));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(FrameIsEnabled(Child(FORM_ENTER)));
+}
+
 // Server prompts ask the leader only; confirming enters with check flag 0.
 // A notice, or a prompt without a text, opens nothing.
 TEST_F(PtFormationTest, ServerPromptAsksTheLeaderOnly) {
@@ -207,6 +225,41 @@ TEST_F(PtFormationTest, MissionChoiceKeepsEnterDisabledUntilPicked) {
     FrameSendMsg(m_formation, PT_FORMATION_MSG_MISSION, (void *) pick, nullptr);
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 164, 55, 9, 0 } }), Sent(3));
     EXPECT_FALSE(FrameIsEnabled(Child(FORM_ENTER)));
+}
+
+// The server's mission offer goes from the formation through the party frame
+// to the game view, which opens the select mission window on it; the choice
+// goes back and enters that mission with that foe. A window closed without
+// a choice ends the wait.
+TEST_F(PtFixture, TheMissionOfferOpensTheSelectMissionWindowAndItsChoiceEnters) {
+    OwnParty(7, { OWN_PLAYER });
+    FrameDestroy(m_view);
+    MissionCliGetContext()->missionId = PT_TEST_CHOICE;
+    m_view = FrameCreate(m_root, FRAME_STYLE_FILL_PARENT, CONTROL_GAME_VIEW, GmViewProc, FrameMsgFromValue(1), nullptr);
+    const FrameId formation = FrameGetChild(FrameGetChild(m_view, 89), PT_FRAME_CHILD_FORMATION);
+    const FrameId enter     = FrameGetChild(formation, 0);
+    ASSERT_TRUE(enter);
+    FrameSendMsg(enter, CTL_BTN_MSG_CLICK, nullptr, nullptr);
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 152 } }), Sent(0));
+    uint16_t missions[] = { 55, 56 };
+    ASSERT_TRUE(Receive({ 470, 2, (uintptr_t) missions, 1, 400, 9200, 9201 }));
+    FrameId window = GmFloatingDialogFind(m_view, 42);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(FrameIsEnabled(enter));
+    FrameSendMsg(FrameGetChild(window, 1), CTL_BTN_MSG_CLICK, nullptr, nullptr);
+    EXPECT_TRUE(Sent(0).empty());
+    EXPECT_TRUE(FrameIsEnabled(enter));
+
+    // The party client keeps the offer: the next click opens it at once.
+    FrameSendMsg(enter, CTL_BTN_MSG_CLICK, nullptr, nullptr);
+    window = GmFloatingDialogFind(m_view, 42);
+    ASSERT_TRUE(window);
+    CtlFrameListSelectItem(CtlViewGetPage(FrameGetChild(window, 2)), 56);
+    CtlDropListSetSelection(FrameGetChild(FrameGetChild(window, 3), 0), 1);
+    FrameSendMsg(FrameGetChild(window, 0), CTL_BTN_MSG_CLICK, nullptr, nullptr);
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 164, 56, 400, 0 } }), Sent(3));
+    EXPECT_FALSE(GmFloatingDialogFind(m_view, 42));
+    EXPECT_FALSE(FrameIsEnabled(enter));  // until the server answers the entry
 }
 
 // A second invite within a second is dropped, also when the first sent

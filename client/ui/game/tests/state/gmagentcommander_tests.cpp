@@ -15,6 +15,7 @@
 #include "engine/agent/agdef.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frlocal.h"
+#include "engine/gr/tests/grddirec.h"
 #include "engine/map/map.h"
 #include "testing/agenttest.h"
 #include "testing/qvtest.h"
@@ -36,6 +37,11 @@ class AgentCommanderTest : public GmWindowFixture {
 protected:
     void SetUp () override {
         GmWindowFixture::SetUp();
+        // The skill bar's images draw through the device.
+        DdiRecReset();
+        m_device = GrDeviceCreate(DDI_INTERFACE_DX9, 0, nullptr);
+        ASSERT_TRUE(m_device);
+        GrDeviceSetDefault(m_device);
         ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));  // a selected target's ring lies on it
         ASSERT_TRUE(Receive({ 241, CMD_OWN_TEAM }));
         const std::wstring className = TextEncode(7000);  // the class's coded name
@@ -61,6 +67,8 @@ protected:
         }
         GmContextDestroy();
         MapClose();
+        GrDeviceSendCommands(m_device);
+        HandleClose(m_device);
         GmWindowFixture::TearDown();
     }
     FrameId Open (uint32_t hero) {
@@ -69,7 +77,7 @@ protected:
     }
     static uint32_t IsOpen (uint32_t agent) {
         UiMsgCommanderQuery query = { agent, 0 };
-        FrameBroadcastMsg(UI_MSG_HERO_COMMANDER_IS_OPEN, &query, nullptr);
+        FrameBroadcastMsg(UI_MSG_HERO_ENTRY_COMMAND, &query, nullptr);
         return query.answer;
     }
     static void Click (FrameId button) {
@@ -113,6 +121,7 @@ protected:
     }
 
     std::vector<uint32_t> m_agents;
+    HGrDevice             m_device = nullptr;
 };
 
 TEST_F(AgentCommanderTest, SettingTheHeroTitlesOnceAndClosingTellsTheEntries) {

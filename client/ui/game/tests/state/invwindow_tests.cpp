@@ -261,6 +261,11 @@ TEST_F(InvWindowTest, TheEquipmentPaneShowsTheAgentsSlotsAndEquipsDrops) {
     auto words = TakeBroadcastWords();
     ASSERT_EQ(1u, words.size());
     EXPECT_EQ((std::vector<uint32_t>{ UI_MSG_ITEM_DROP_ON_AGENT, 1, OWN_AGENT }), words[0]);
+    // The own character's equipment names no agent.
+    std::vector<GameStateSent> sent = TakeSent();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(46u, sent[0].id);
+    EXPECT_EQ(1u, sent[0].Word(1));
     EXPECT_EQ(INV_ACCEPT_EQUIP, DropOn(chest, INV_DRAG_ITEM, 10));
     EXPECT_TRUE(TakeBroadcasts().empty());
     // The pane answers which agent it shows.
@@ -283,8 +288,35 @@ TEST_F(InvWindowTest, TheEquipmentPaneShowsTheAgentsSlotsAndEquipsDrops) {
     words = TakeBroadcastWords();
     ASSERT_EQ(1u, words.size());
     EXPECT_EQ((std::vector<uint32_t>{ UI_MSG_ITEM_DROP_ON_AGENT, 1, 50 }), words[0]);
-    const std::vector<std::string> calls = StandInTake();
-    EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "GmItemEquipOnAgent(1, 50)"));
+    sent = TakeSent();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(47u, sent[0].id);
+    EXPECT_EQ(50u, sent[0].Word(1));
+    EXPECT_EQ(1u, sent[0].Word(2));
+}
+
+TEST_F(InvWindowTest, AnEquippedItemDroppedOnTheBagBarGoesIntoThatBag) {
+    Move(1, 200, 0);
+    ASSERT_TRUE(Receive({ 114, 4, 20, 1, 2, 5, 6, 7, 0 }));
+    ASSERT_TRUE(Receive({ 113, 4, 50, 8, 1 }));  // hero 4: agent 50, inventory 8
+    ASSERT_TRUE(Receive({ 323, 8, 1 }));
+    ASSERT_TRUE(Receive({ 318, 8, 2, 0, 300, ITEM_EQUIP_SLOTS, 0 }));
+    Item(11, 7);
+    ASSERT_TRUE(Receive({ 317, 8, 11, 300, 2 }));
+    const FrameId bar = FrameGetChild(OpenInventory(), INV_CHILD_BAG_BAR);
+    TakeSent();
+    // The own character's weapon into bag slot 2 (bag 102), any free slot;
+    // the hero's chest armour into bag slot 1 (bag 101).
+    EXPECT_EQ(INV_ACCEPT_MOVE, DropOn(FrameGetChild(bar, 2), INV_DRAG_ITEM, 1));
+    EXPECT_EQ(INV_ACCEPT_MOVE, DropOn(FrameGetChild(bar, 1), INV_DRAG_ITEM, 11));
+    const std::vector<GameStateSent> sent = TakeSent();
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ(77u, sent[0].id);
+    EXPECT_EQ((std::vector<uint32_t>{ 0, 102, INV_SLOT_ANY }),
+              (std::vector<uint32_t>{ sent[0].Word(1), sent[0].Word(2), sent[0].Word(3) }));
+    EXPECT_EQ(78u, sent[1].id);
+    EXPECT_EQ((std::vector<uint32_t>{ 50, 2, 101, INV_SLOT_ANY }),
+              (std::vector<uint32_t>{ sent[1].Word(1), sent[1].Word(2), sent[1].Word(3), sent[1].Word(4) }));
 }
 
 TEST_F(InvWindowTest, WithoutAGuildCapeTheCapeToggleIsHidden) {

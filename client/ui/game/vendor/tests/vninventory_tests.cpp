@@ -5,6 +5,7 @@
 #include "client/ui/game/vendor/tests/vnowntest.h"
 #include "client/ui/game/vendor/vnsell.h"
 #include "client/item/itemname.h"
+#include "engine/frame/frtext.h"
 
 namespace {
 
@@ -203,6 +204,12 @@ TEST_F(VnInventoryTest, SectionsListEquippedItemsHeadersAndQueries) {
     EXPECT_EQ(std::wstring(TextEncodeParams(1041, { { TEXT_PARAM_CODED_FIRST, bagName.c_str() } })), Coded(header));
     EXPECT_EQ(std::wstring(TextEncode(1042)),
               Coded(CtlFrameListGetItemFrameId(Outer(pane), HeaderCode(EQUIPPED))));
+    // Headers are the game's header texts: half a line of space above and below.
+    const float    half   = FrameGetTextHeight(header) / 2;
+    const MathRect insets = FrameGetInsets(header);
+    EXPECT_GT(half, 0);
+    EXPECT_EQ(half, insets.y0);
+    EXPECT_EQ(half, insets.y1);
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+#include "testing/world/worlditems.h"
+
+#include "client/item/itcli.h"
+
+namespace {
+
+enum : unsigned {
+    WORLD_ITEMS_REPLY_HERO_AGENT = 113,
+    WORLD_ITEMS_REPLY_HERO       = 114,
+    WORLD_ITEMS_REPLY_PUT        = 317,
+    WORLD_ITEMS_REPLY_BAG        = 318,
+    WORLD_ITEMS_REPLY_INVENTORY  = 323,
+    WORLD_ITEMS_REPLY_ITEM       = 349,
+    WORLD_ITEMS_REPLY_DETAILS    = 351,
+};
+
+constexpr uint32_t WORLD_ITEMS_OWN_INVENTORY  = 1;
+constexpr uint32_t WORLD_ITEMS_HERO_INVENTORY = 8;
+constexpr uint32_t WORLD_ITEMS_BAG_KIND_CARRIED = 1;
+constexpr uint32_t WORLD_ITEMS_BAG_KIND_EQUIP   = 2;
+constexpr uint32_t WORLD_ITEMS_BAG          = 100;  // bag ids
+constexpr uint32_t WORLD_ITEMS_EQUIP_BAG    = 200;
+constexpr uint32_t WORLD_ITEMS_HERO_EQUIP   = 300;
+constexpr uint32_t WORLD_ITEMS_BAG_ITEM     = 60;
+constexpr uint32_t WORLD_ITEMS_BAG_SLOTS    = 10;
+constexpr uint32_t WORLD_ITEMS_TYPE_WEAPON  = 2;
+constexpr uint32_t WORLD_ITEMS_TYPE_CHEST   = 7;
+constexpr uint32_t WORLD_ITEMS_VALUE        = 10;
+// An item's file: the world has none for items, so its picture stays empty.
+constexpr uint32_t WORLD_ITEMS_FILE_BASE    = 0x1000;
+// The hero's record: level 20, professions 1 and 2, then its other values.
+constexpr uint32_t WORLD_ITEMS_HERO_RECORD[] = { 20, 1, 2, 5, 6, 7, 0 };
+
+// The item's general information, then its details: one of it, no name
+// of its own (the client composes one), no modifiers.
+void WorldItemsItem (std::vector<WorldRoomOut> * out, uint32_t item, uint32_t type) {
+    out->push_back({ { WORLD_ITEMS_REPLY_ITEM, item, WORLD_ITEMS_FILE_BASE + item, type, 0, 0, 0, 0, 0, WORLD_ITEMS_VALUE },
+                     {}, {} });
+    out->push_back({ { WORLD_ITEMS_REPLY_DETAILS, item, 0, 1, 0, 0 }, L"", {}, 4 });
+}
+
+} // namespace
+
+std::vector<WorldRoomOut> WorldItemsOut () {
+    std::vector<WorldRoomOut> out;
+    out.push_back({ { WORLD_ITEMS_REPLY_INVENTORY, WORLD_ITEMS_OWN_INVENTORY, 0 }, {}, {} });
+    WorldItemsItem(&out, WORLD_ITEMS_BAG_ITEM, ITEM_TYPE_BAG);
+    out.push_back({ { WORLD_ITEMS_REPLY_BAG, WORLD_ITEMS_OWN_INVENTORY, WORLD_ITEMS_BAG_KIND_CARRIED, 0,
+                      WORLD_ITEMS_BAG, WORLD_ITEMS_BAG_SLOTS, WORLD_ITEMS_BAG_ITEM }, {}, {} });
+    out.push_back({ { WORLD_ITEMS_REPLY_BAG, WORLD_ITEMS_OWN_INVENTORY, WORLD_ITEMS_BAG_KIND_EQUIP, 0,
+                      WORLD_ITEMS_EQUIP_BAG, ITEM_EQUIP_SLOTS, 0 }, {}, {} });
+    WorldItemsItem(&out, WORLD_ITEMS_WEAPON, WORLD_ITEMS_TYPE_WEAPON);
+    WorldItemsItem(&out, WORLD_ITEMS_ARMOR, WORLD_ITEMS_TYPE_CHEST);
+    out.push_back({ { WORLD_ITEMS_REPLY_PUT, WORLD_ITEMS_OWN_INVENTORY, WORLD_ITEMS_WEAPON, WORLD_ITEMS_BAG, 0 }, {}, {} });
+    out.push_back({ { WORLD_ITEMS_REPLY_PUT, WORLD_ITEMS_OWN_INVENTORY, WORLD_ITEMS_ARMOR, WORLD_ITEMS_BAG, 1 }, {}, {} });
+
+    std::vector<uintptr_t> hero = { WORLD_ITEMS_REPLY_HERO, WORLD_ITEMS_HERO };
+    hero.insert(hero.end(), std::begin(WORLD_ITEMS_HERO_RECORD), std::end(WORLD_ITEMS_HERO_RECORD));
+    out.push_back({ hero, {}, {} });
+    out.push_back({ { WORLD_ITEMS_REPLY_HERO_AGENT, WORLD_ITEMS_HERO, WORLD_ITEMS_HERO_AGENT, WORLD_ITEMS_HERO_INVENTORY,
+                      1 }, {}, {} });
+    out.push_back({ { WORLD_ITEMS_REPLY_INVENTORY, WORLD_ITEMS_HERO_INVENTORY, 1 }, {}, {} });
+    out.push_back({ { WORLD_ITEMS_REPLY_BAG, WORLD_ITEMS_HERO_INVENTORY, WORLD_ITEMS_BAG_KIND_EQUIP, 0,
+                      WORLD_ITEMS_HERO_EQUIP, ITEM_EQUIP_SLOTS, 0 }, {}, {} });
+    return out;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// What a player carries on the map: an inventory with one bag holding a
+// weapon and a chest armour, an empty equipment bag, and a hero with an
+// inventory of its own to equip, as the item and character channels send
+// them. Every connection has its own item and inventory ids, the same ones.
+
+#include "testing/world/worldroom.h"
+
+#include <cstdint>
+#include <vector>
+
+constexpr uint32_t WORLD_ITEMS_HERO       = 4;   // the hero id
+constexpr uint32_t WORLD_ITEMS_HERO_AGENT = 20;  // past the players and the villager
+constexpr uint32_t WORLD_ITEMS_WEAPON     = 1;
+constexpr uint32_t WORLD_ITEMS_ARMOR      = 2;
+
+std::vector<WorldRoomOut> WorldItemsOut ();
