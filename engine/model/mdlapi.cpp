@@ -594,35 +594,6 @@ int ModelGetTargetPoint (HModel model, unsigned kind, MathVec3 * point, float * 
     return 1;
 }
 
-void ModelGetFiles (HModel model, uint32_t kind, TArray<const wchar_t *> * files) {
-    const ModelSkeleton * skel = ModelResolve(model, "iModel")->m_skel;
-    if (!files)
-        ErrorAssert("files", __FILE__, __LINE__);
-    if (!skel->m_soundEvents)
-        return;
-    // The file references follow the event keys and entries, sorted by kind.
-    const uint8_t * refs  = skel->m_soundEvents + (4 + MODEL_SOUND_EVENT_BYTES) * skel->m_soundEventCount;
-    unsigned        first = 0;
-    for (unsigned count = skel->m_soundRecordCount; count;) {
-        const unsigned half = count / 2;
-        if (MdlU32(refs + MODEL_SOUND_RECORD_BYTES * (first + half) + 8) < kind) {
-            first += half + 1;
-            count -= half + 1;
-        } else {
-            count = half;
-        }
-    }
-    for (unsigned i = first; i < skel->m_soundRecordCount; ++i) {
-        const uint8_t * ref = refs + MODEL_SOUND_RECORD_BYTES * i;
-        if (MdlU32(ref + 8) != kind)
-            break;
-        // The name index comes from the file: one past the list names nothing.
-        const uint32_t name = MdlU32(ref);
-        if (name < skel->m_soundNames.count)
-            files->Add(skel->m_soundNames.names[name]);
-    }
-}
-
 HGrTexture ModelGetTexture (HModel model, unsigned blitTexId, HGrTexture * blit, HGrTexture * file) {
     ModelInstance * inst = ModelResolve(model, "iModel");
     if (blitTexId >= MODEL_NUM_TEX_BLITIDS)

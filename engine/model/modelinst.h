@@ -133,10 +133,6 @@ void     ModelGetFiles (HModel model, uint32_t kind, TArray<const wchar_t *> * f
 // model has none or several.
 int      ModelGetTargetPoint (HModel model, unsigned kind, MathVec3 * point, float * radius);
 
-// Appends the names of the files the skeleton lists under the kind (a hashed
-// key), in file order.
-void     ModelGetFiles (HModel model, uint32_t kind, TArray<const wchar_t *> * files);
-
 // Blit textures: each instance has its own copy of the model's slot textures.
 // New handles (or null) to the slot's texture and to the file's second
 // texture of that slot; returns the last one made.
