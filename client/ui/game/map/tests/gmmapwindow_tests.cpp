@@ -10,7 +10,6 @@
 #include "engine/frame/frlocal.h"
 #include "engine/map/map.h"
 #include "engine/present/av.h"
-#include "engine/present/tests/avqueuetest.h"
 #include "engine/text/text.h"
 #include "testing/agenttest.h"
 
@@ -449,18 +448,21 @@ TEST_F(GmMapWindowTest, ObservingAPressOnAMarkerFollowsItThroughTheServer) {
 TEST_F(GmMapWindowTest, ObserverDotPressSelectsTheAgentWithoutRecentringOnTheChangeItCaused) {
     MissionCliGetContext()->playerFlags = PLAYER_FLAG_OBSERVER;
     AgentTestReset();
-    // Agent 60 at map pixel (20, 20) of the whole map.
-    AgentTestCreate(60, QV_AGENTDEF_CHAR, 0, 0, { 20 * 96 - 3072.0f, 3072 - 20 * 96.0f, 0, nullptr });
-    AvCreateCharView(60, 0);
-    AvQueueSetCharState(60, 3, 0, true);  // a dead foe
+    // A living neutral (61) at map pixel (30, 20) of the whole map, made
+    // before a dead foe (60) at (20, 20).
+    Character(61, { 30 * 96 - 3072.0f, 3072 - 20 * 96.0f, 0, nullptr }, Side::NEUTRAL, false);
+    Character(60, { 20 * 96 - 3072.0f, 3072 - 20 * 96.0f, 0, nullptr }, Side::FOE, true);
     Player(1040, 1240);  // (40, 40)
     GmMapWindow * window = Open(MAP_INSIDE, MISSION_MAP_GAME, { 100, 100 });
     GmMapObserverLayer * layer = Layer<GmMapObserverLayer>();
     ASSERT_TRUE(layer);
     Frame(0);
-    // The dead foe's category comes first; the player is a living ally.
-    ASSERT_EQ((std::vector<unsigned>{ 60, PLAYER }), std::vector<unsigned>(layer->m_agentIds.begin(), layer->m_agentIds.end()));
+    // The dead foes' category comes first, the living neutrals' before the
+    // living allies' (the player).
+    ASSERT_EQ((std::vector<unsigned>{ 60, 61, PLAYER }),
+              std::vector<unsigned>(layer->m_agentIds.begin(), layer->m_agentIds.end()));
     ExpectXy(20, -20, layer->m_positions[0], "dot");
+    ExpectXy(30, -20, layer->m_positions[1], "dot");
 
     Watch(UI_MSG_GAME_SELECT, { GsField::WORD, GsField::WORD });
     const float z = window->view->GetZoom();
