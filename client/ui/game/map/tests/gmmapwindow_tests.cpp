@@ -376,6 +376,37 @@ TEST_F(GmMapWindowTest, FlagsFollowThePartyAndTheFirstThreeHeroesAndDropARowNear
     }
 }
 
+// The geosets one pass of the layer draws.
+unsigned WinDraws (GmMapLayer & layer, HGrDevice device) {
+    GrDeviceSendCommands(device);
+    DdiRecClearTrace();
+    layer.Render();
+    GrDeviceSendCommands(device);
+    const std::string trace = DdiRecTrace();
+    unsigned          draws = 0;
+    for (size_t at = trace.find("BATCH_DRAW_GEOSET"); at != std::string::npos; at = trace.find("BATCH_DRAW_GEOSET", at + 1))
+        ++draws;
+    return draws;
+}
+
+TEST_F(GmMapWindowTest, OnlyFlagsWithAPointAreDrawn) {
+    Heroes({ 11, 12 });
+    Open(MAP_INSIDE);
+    GmMapFlagLayer * layer = Layer<GmMapFlagLayer>();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(0u, WinDraws(*layer, m_device));
+    CharCliMarkerPos party = { 100, 200, 0, 0 };
+    Send(UI_MSG_COMPASS_MARKER, &party, nullptr);
+    EXPECT_EQ(1u, WinDraws(*layer, m_device));
+    UiMsgHeroMovePoint move = { 12, { 300, 400, 0, nullptr } };
+    Send(UI_MSG_HERO_MOVE_POINT, &move, nullptr);
+    EXPECT_EQ(2u, WinDraws(*layer, m_device)) << "the second hero's";
+    // The party's flag taken back: its model keeps the last quad, unshown.
+    party = { WIN_INF, WIN_INF, 0, 0 };
+    Send(UI_MSG_COMPASS_MARKER, &party, nullptr);
+    EXPECT_EQ(1u, WinDraws(*layer, m_device));
+}
+
 struct WinMarkerVertex {
     float    x, y, z;
     uint32_t color;
