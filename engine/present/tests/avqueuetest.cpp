@@ -50,14 +50,3 @@ void AvQueueHold (unsigned agent) {
         AvCreateCharView(agent, 0);
     AvCharAction1(agent);
 }
-
-void AvQueueSetCharState (unsigned agent, unsigned allegiance, unsigned playerId, bool dead) {
-    CCharView * view = AvFindCharView(agent);
-    ASSERT(view);
-    view->m_allegiance = (uint8_t) allegiance;
-    view->m_playerId   = playerId;
-    if (dead) {
-        view->m_charFlags |= AV_CHAR_FLAG_DEAD;
-        view->m_class.flags |= AV_CLASS_FLAG_DEAD_TARGET;
-    }
-}

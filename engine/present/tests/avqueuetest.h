@@ -14,8 +14,3 @@ std::vector<std::string> AvQueueTake ();
 // Holds back the queued callbacks with an action on the agent's view (made
 // when missing) until AvQueueTake drops it.
 void AvQueueHold (unsigned agent);
-
-// Shows the agent's character view (which must exist) as the character
-// client would have left it: its allegiance (1 to 6), a player's id (0 for
-// others) and dead, a dead character's class one that still counts.
-void AvQueueSetCharState (unsigned agent, unsigned allegiance, unsigned playerId, bool dead);

@@ -222,8 +222,7 @@ TEST_F(CompassCanvasTest, PingsAreEightAtMostLiveThreeSecondsAndFarOnesSitOnTheR
 
     // A member's agent ping follows the agent and is twice the size.
     AgentTestReset();
-    AgentTestCreate(61, QV_AGENTDEF_CHAR, 0, 0, { 450, 0, 0, nullptr });
-    AvCreateCharView(61, 0);
+    Character(61, { 450, 0, 0, nullptr }, Side::ALLY, false);
     const uint32_t call[3] = { 4, 61, 0 };
     Send(0x10000113, (void *) call);
     ASSERT_EQ(1u, Canvas().pings.Count());

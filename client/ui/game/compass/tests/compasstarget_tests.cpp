@@ -30,24 +30,8 @@ protected:
         CompassTest::TearDown();
     }
     CompassTarget & Target () { return *CompassGet(m_frame)->target; }
-    // A character that the pass of the filter draws: dead foes, dead
-    // players, dead allies, living neutrals, living foes, living players
-    // (whom the dead players' pass draws too) and living allies.
-    void Agent (unsigned agent, const MathVec2 & world, uint32_t filter) {
-        struct State {
-            uint32_t filter;
-            unsigned allegiance, player;
-            bool     dead;
-        };
-        static constexpr State STATES[] = { { 0xFC0008, 3, 0, true }, { 0x140900, 2, 9, true }, { 0x40001, 1, 0, true },
-                                            { 0x1F8D0, 4, 0, false }, { 0x1F808, 3, 0, false }, { 0x5F900, 2, 9, false },
-                                            { 0x801, 1, 0, false } };
-        AgentTestCreate(agent, QV_AGENTDEF_CHAR, 0, 0, { world.x, world.y, 0, nullptr });
-        AvCreateCharView(agent, 0);
-        for (const State & state : STATES) {
-            if (state.filter == filter)
-                AvQueueSetCharState(agent, state.allegiance, state.player, state.dead);
-        }
+    void Agent (unsigned agent, const MathVec2 & world, Side side, bool dead = false, uint32_t playerId = 0) {
+        Character(agent, { world.x, world.y, 0, nullptr }, side, dead, playerId);
     }
     static const GrMatrix & World (HGrModel model) { return *GrModelGetWorldMatrix(GrModelFromHandle(model), 0); }
     static bool Visible (HGrModel model) { return GrModelFromHandle(model)->m_submodel[0].visible != 0; }
@@ -59,16 +43,26 @@ protected:
 
 TEST_F(CompassTargetTest, SevenPassesDrawTheDeadFirstInTheirStylesAndSizes) {
     NorthUp();
-    // One agent for each pass, made in the reverse order, and one beyond the rim.
-    const uint32_t filters[7] = { 0xFC0008, 0x140900, 0x40001, 0x1F8D0, 0x1F808, 0x5F900, 0x801 };
-    for (unsigned pass = 7; pass-- > 0;)
-        Agent(60 + pass, { 100.0f * (float) pass, 0 }, filters[pass]);
-    Agent(70, { 4600, 0 }, 0x801);
+    // Agents made in the reverse order, and one beyond the rim.
+    struct Made {
+        Side     side;
+        bool     dead;
+        uint32_t playerId;
+    };
+    const Made made[] = { { Side::FOE, true, 0 },      { Side::FOE, true, 9 },   { Side::ALLY, true, 0 },
+                          { Side::NEUTRAL, false, 0 }, { Side::FOE, false, 0 },  { Side::FOE, false, 10 },
+                          { Side::ALLY, false, 0 },    { Side::ALLY, true, 11 } };
+    for (unsigned k = std::size(made); k-- > 0;)
+        Agent(60 + k, { 100.0f * (float) k, 0 }, made[k].side, made[k].dead, made[k].playerId);
+    Agent(70, { 4600, 0 }, Side::ALLY);
     Open();
     Step(0);
-    // The living player (65) has a dot in the dead players' pass as well.
-    const std::vector<std::pair<unsigned, unsigned>> dots = { { 60, 0 }, { 61, 1 }, { 65, 1 }, { 62, 2 },
-                                                              { 63, 3 }, { 64, 4 }, { 65, 5 }, { 66, 6 } };
+    // The passes: dead foes, dead players other than allies, dead allies,
+    // living neutrals, living foes, living players other than allies, living
+    // allies. A foe's player (61, 65) is a foe too; a dead ally's player (67)
+    // is only an ally.
+    const std::vector<std::pair<unsigned, unsigned>> dots = { { 60, 0 }, { 61, 0 }, { 61, 1 }, { 62, 2 }, { 67, 2 },
+                                                              { 63, 3 }, { 64, 4 }, { 65, 4 }, { 65, 5 }, { 66, 6 } };
     std::vector<unsigned> expected;
     for (const auto & dot : dots)
         expected.push_back(dot.first);
@@ -97,9 +91,9 @@ TEST_F(CompassTargetTest, SevenPassesDrawTheDeadFirstInTheirStylesAndSizes) {
 }
 
 TEST_F(CompassTargetTest, NorthUpGivesTheControlledAgentTheArrowInPlaceOfItsDot) {
-    Agent(OWN, { 0, 0 }, 0x801);
+    Agent(OWN, { 0, 0 }, Side::ALLY, false, COMPASS_TEST_OWN_PLAYER);
     AvSetControlledAgent(OWN);
-    Agent(61, { 300, 0 }, 0x801);
+    Agent(61, { 300, 0 }, Side::ALLY);
     Open();
     Step(0);
     EXPECT_EQ(2u, Target().agents.Count());
@@ -118,9 +112,9 @@ TEST_F(CompassTargetTest, NorthUpGivesTheControlledAgentTheArrowInPlaceOfItsDot)
 
 TEST_F(CompassTargetTest, TheRingFollowsTheSelectionOrWhileObservingTheCameraAgent) {
     NorthUp();
-    Agent(OWN, { 0, 0 }, 0x801);
+    Agent(OWN, { 0, 0 }, Side::ALLY, false, COMPASS_TEST_OWN_PLAYER);
     AvSetControlledAgent(OWN);
-    Agent(61, { 450, 0 }, 0x1F8D0);
+    Agent(61, { 450, 0 }, Side::NEUTRAL);
     Open();
     Step(0);
     EXPECT_FALSE(Target().selectionShown);

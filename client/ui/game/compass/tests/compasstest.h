@@ -20,7 +20,6 @@
 #include "engine/gr/grint.h"
 #include "engine/map/map.h"
 #include "engine/present/av.h"
-#include "engine/present/tests/avqueuetest.h"
 #include "engine/standin/standin.h"
 #include "engine/text/text.h"
 #include "testing/agenttest.h"

@@ -4,9 +4,13 @@
 // active challenge set through the modules' own messages, the current
 // mission through the mission client's record, and readers of a model's
 // geometry. The character views read the preferences: a fresh local set.
+// Characters are made through the character client, which gives them their
+// views.
 
 #include "testing/gamestatetest.h"
+#include "client/char/charobj.h"
 #include "client/char/chcli_local.h"
+#include "client/char/chclirecv.h"
 #include "client/const/constmission.h"
 #include "client/mission/mscli.h"
 #include "client/mission/mscli_local.h"
@@ -16,6 +20,7 @@
 #include "engine/gr/grmodellocal.h"
 #include "engine/gr/tests/grddirec.h"
 #include "base/rtl/log.h"
+#include "testing/agenttest.h"
 
 #include <cstring>
 #include <string>
@@ -73,6 +78,32 @@ protected:
         uint32_t bits;
         memcpy(&bits, &value, 4);
         return bits;
+    }
+
+    // What a character is to the own one: its team token and its class
+    // decide, as the character client tells its views.
+    enum class Side { ALLY, NEUTRAL, FOE };
+    // A character as the server's messages make it: a monster of the side's
+    // class or, with a player id, a player on the side's team (a player is
+    // never neutral). Sent dead, it is dead when its view appears; the
+    // classes let the dead still be found.
+    void Character (unsigned agent, const MapPoint & point, Side side, bool dead, uint32_t playerId = 0) {
+        ASSERT_TRUE(side != Side::NEUTRAL || !playerId);
+        constexpr uint32_t DEAD_COUNT = 0x8, ALLY = 0x10;
+        const uint32_t     own        = CharCliContextGet()->playerTeamToken;
+        uint32_t           classId    = CHAR_CLASS_PLAYER_BASE + playerId;
+        if (playerId) {
+            ASSERT_EQ(1, CharCliRecv88(playerId, agent, 0, 1, 0, 0, 0, L"Ayla"));
+        } else {
+            const unsigned   index = 1 + (unsigned) side;
+            CharCliClassData data  = {};
+            data.word[CHAR_CLASS_WORD_FLAGS] = DEAD_COUNT | (side == Side::ALLY ? ALLY : 0);
+            ASSERT_EQ(1, CharCliRecv85(index, data, L"Wolf"));
+            classId = CHAR_CLASS_MONSTER_BASE + index;
+        }
+        if (dead)
+            ASSERT_EQ(1, CharCliRecv239(agent, CHAR_STATUS_DEAD));
+        AgentTestCreate(agent, QV_AGENTDEF_CHAR, classId, side == Side::FOE ? own ^ 0x99 : own, point);
     }
 
     HGrDevice m_device = nullptr;

@@ -10,7 +10,6 @@
 #include "engine/frame/frlocal.h"
 #include "engine/map/map.h"
 #include "engine/present/av.h"
-#include "engine/present/tests/avqueuetest.h"
 #include "engine/text/text.h"
 #include "testing/agenttest.h"
 
@@ -377,6 +376,37 @@ TEST_F(GmMapWindowTest, FlagsFollowThePartyAndTheFirstThreeHeroesAndDropARowNear
     }
 }
 
+// The geosets one pass of the layer draws.
+unsigned WinDraws (GmMapLayer & layer, HGrDevice device) {
+    GrDeviceSendCommands(device);
+    DdiRecClearTrace();
+    layer.Render();
+    GrDeviceSendCommands(device);
+    const std::string trace = DdiRecTrace();
+    unsigned          draws = 0;
+    for (size_t at = trace.find("BATCH_DRAW_GEOSET"); at != std::string::npos; at = trace.find("BATCH_DRAW_GEOSET", at + 1))
+        ++draws;
+    return draws;
+}
+
+TEST_F(GmMapWindowTest, OnlyFlagsWithAPointAreDrawn) {
+    Heroes({ 11, 12 });
+    Open(MAP_INSIDE);
+    GmMapFlagLayer * layer = Layer<GmMapFlagLayer>();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(0u, WinDraws(*layer, m_device));
+    CharCliMarkerPos party = { 100, 200, 0, 0 };
+    Send(UI_MSG_COMPASS_MARKER, &party, nullptr);
+    EXPECT_EQ(1u, WinDraws(*layer, m_device));
+    UiMsgHeroMovePoint move = { 12, { 300, 400, 0, nullptr } };
+    Send(UI_MSG_HERO_MOVE_POINT, &move, nullptr);
+    EXPECT_EQ(2u, WinDraws(*layer, m_device)) << "the second hero's";
+    // The party's flag taken back: its model keeps the last quad, unshown.
+    party = { WIN_INF, WIN_INF, 0, 0 };
+    Send(UI_MSG_COMPASS_MARKER, &party, nullptr);
+    EXPECT_EQ(1u, WinDraws(*layer, m_device));
+}
+
 struct WinMarkerVertex {
     float    x, y, z;
     uint32_t color;
@@ -449,18 +479,21 @@ TEST_F(GmMapWindowTest, ObservingAPressOnAMarkerFollowsItThroughTheServer) {
 TEST_F(GmMapWindowTest, ObserverDotPressSelectsTheAgentWithoutRecentringOnTheChangeItCaused) {
     MissionCliGetContext()->playerFlags = PLAYER_FLAG_OBSERVER;
     AgentTestReset();
-    // Agent 60 at map pixel (20, 20) of the whole map.
-    AgentTestCreate(60, QV_AGENTDEF_CHAR, 0, 0, { 20 * 96 - 3072.0f, 3072 - 20 * 96.0f, 0, nullptr });
-    AvCreateCharView(60, 0);
-    AvQueueSetCharState(60, 3, 0, true);  // a dead foe
+    // A living neutral (61) at map pixel (30, 20) of the whole map, made
+    // before a dead foe (60) at (20, 20).
+    Character(61, { 30 * 96 - 3072.0f, 3072 - 20 * 96.0f, 0, nullptr }, Side::NEUTRAL, false);
+    Character(60, { 20 * 96 - 3072.0f, 3072 - 20 * 96.0f, 0, nullptr }, Side::FOE, true);
     Player(1040, 1240);  // (40, 40)
     GmMapWindow * window = Open(MAP_INSIDE, MISSION_MAP_GAME, { 100, 100 });
     GmMapObserverLayer * layer = Layer<GmMapObserverLayer>();
     ASSERT_TRUE(layer);
     Frame(0);
-    // The dead foe's category comes first; the player is a living ally.
-    ASSERT_EQ((std::vector<unsigned>{ 60, PLAYER }), std::vector<unsigned>(layer->m_agentIds.begin(), layer->m_agentIds.end()));
+    // The dead foes' category comes first, the living neutrals' before the
+    // living allies' (the player).
+    ASSERT_EQ((std::vector<unsigned>{ 60, 61, PLAYER }),
+              std::vector<unsigned>(layer->m_agentIds.begin(), layer->m_agentIds.end()));
     ExpectXy(20, -20, layer->m_positions[0], "dot");
+    ExpectXy(30, -20, layer->m_positions[1], "dot");
 
     Watch(UI_MSG_GAME_SELECT, { GsField::WORD, GsField::WORD });
     const float z = window->view->GetZoom();

@@ -7,7 +7,6 @@
 
 #include "client/char/chclirecv.h"
 #include "client/pref/pref.h"
-#include "engine/present/tests/avqueuetest.h"
 #include "testing/agenttest.h"
 
 #include <cmath>
@@ -40,10 +39,11 @@ TEST_F(CompassCapture, AMembersStrokeAnAgentsDotAndRingAMarkerAndAFarPingsIconOn
         CompassCanvasAddMemberKnots(canvas, 9, 1, 3, knots, canvas->lastUpdateTime - 100);
         // An agent 3000 world units east of the centre: 69 pixels, beside
         // the ring art's glyph, which covers the radar's middle.
+        // A neutral: a monster of the own team whose class says no more,
+        // which the character client gives its view.
         CharCliRecv85(0, CharCliClassData{}, L"Wolf");
-        AgentTestCreate(AGENT, QV_AGENTDEF_CHAR, 0, 0, { 3000, 0, 0, nullptr });
-        AvCreateCharView(AGENT, 0);
-        AvQueueSetCharState(AGENT, 4, 0, false);  // a neutral
+        AgentTestCreate(AGENT, QV_AGENTDEF_CHAR, CHAR_CLASS_MONSTER_BASE, CharCliContextGet()->playerTeamToken,
+                        { 3000, 0, 0, nullptr });
     });
     Capture();
     Dump("gmcompasscanvas");
