@@ -75,6 +75,7 @@ void Dx9ReleaseSurfaces (IDx9::DxContext * context, bool releaseDevice) {
     Dx9Release(&context->backBufferSurface);
     Dx9Release(&context->depthSurface);
     Dx9Release(&context->readBackSurface);
+    Dx9Release(&context->presentQuery);
     if (releaseDevice) {
         if (context->perfHud) {
             Dx9PerfHudDestroy((IDx9::DxPerfHud *) context->perfHud);

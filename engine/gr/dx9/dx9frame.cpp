@@ -99,6 +99,30 @@ unsigned ReadBackBuffer (IDx9::DxContext * context, unsigned width, unsigned hei
     return FAILED(result) ? DDI_ERR_UNKNOWN_COMMAND : DDI_OK;
 }
 
+// A driver that draws on a worker of its own lets presents run a few frames
+// ahead and spins the calling thread, a whole processor, until the worker
+// catches up. Waiting here for the last presented frame to be drawn, in
+// sleeps, keeps that processor free and still hands the worker this frame
+// before the last one is done. A query that never answers stops the wait
+// after about a second. The frame-rate cap's clock is not involved.
+constexpr unsigned PRESENT_WAIT_POLLS = 1000;
+
+void WaitForLastPresent (IDx9::DxContext * context) {
+    IDirect3DQuery9 * query = context->presentQuery;
+    for (unsigned poll = 0; query && poll < PRESENT_WAIT_POLLS; ++poll) {
+        if (query->GetData(nullptr, 0, D3DGETDATA_FLUSH) != S_FALSE)
+            break;
+        Sleep(1);
+    }
+}
+
+void MarkPresent (IDx9::DxContext * context) {
+    if (!context->presentQuery && FAILED(context->device->CreateQuery(D3DQUERYTYPE_EVENT, &context->presentQuery)))
+        context->presentQuery = nullptr;
+    if (context->presentQuery)
+        context->presentQuery->Issue(D3DISSUE_END);
+}
+
 // The overlay goes over the finished frame, in its own state.
 void Dx9frameDrawOverlay (IDx9::DxContext * context) {
     if (!context->perfHud || context->devLost)
@@ -148,8 +172,11 @@ unsigned Dx9CmdPresent (IDx9::DxContext * context, const DdiCmdValue & cmd) {
 
     if (!cmd.value) {
         const Dx9Calls & calls = Dx9GetCalls();
+        WaitForLastPresent(context);
         if (calls.present(context->device) == D3DERR_DEVICELOST)
             context->devLost = 1;
+        else
+            MarkPresent(context);
         // The frame-rate cap is measured present to present, so its sleep
         // counts towards the next frame. A retrace comes a whole refresh
         // after the last one, so the hold for it counts from its end.

@@ -348,6 +348,7 @@ struct DxContext {
     RECT                clientRect = {};
     int32_t             frameMargins[4] = {};
     IDirect3DSurface9 * readBackSurface = nullptr;
+    IDirect3DQuery9 *   presentQuery = nullptr;  // signalled once the last presented frame is drawn
     uint32_t            readBackWidth = 0;
     uint32_t            readBackHeight = 0;
     uint32_t            readBackFormat = 0;

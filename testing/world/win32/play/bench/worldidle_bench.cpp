@@ -3,7 +3,11 @@
 // under Wine, the workers) against the world's process, which is not
 // counted. Each setting runs for a few seconds after a second to settle;
 // the frames drawn and the processor time used are measured over the same
-// span of wall time.
+// span of wall time, and reported as processor time a frame and as cores
+// kept busy. Run it with the player's Wine settings (tools/run.sh's
+// qv_wine_up client: the command-stream worker and Mesa's threads on) to
+// see what a player's machine spends; the tests' settings keep Mesa on one
+// thread.
 //
 //   WORLDIDLE_SECONDS=5 worldidle_bench.exe   (seconds per setting, 5 when not given)
 
@@ -48,8 +52,10 @@ protected:
             const auto     started = std::chrono::steady_clock::now();
             std::this_thread::sleep_for(std::chrono::seconds(s_benchSeconds));
             const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            printf("%-16s  %-7s  %3u  %8.1f  %6.1f\n", page, setting.name, cap, (WorldPlayFramesDrawn() - frames) / wall,
-                   100 * (WorldIdleProcessSeconds() - cpu) / wall);
+            const unsigned drawn = WorldPlayFramesDrawn() - frames;
+            const double   used  = WorldIdleProcessSeconds() - cpu;
+            printf("%-16s  %-7s  %3u  %8.1f  %10.1f  %5.2f\n", page, setting.name, cap, drawn / wall,
+                   drawn ? 1000 * used / drawn : 0.0, used / wall);
         }
     }
 };
@@ -58,7 +64,7 @@ TEST_F(WorldIdle, TheLoginAndCharacterPages) {
     ASSERT_TRUE(WaitForEnabled(L"EditAccount").id);
     // The cap is the event layer's rate, 0 for none (vertical sync paces).
     printf("%u cores\n", std::thread::hardware_concurrency());
-    printf("page              setting  cap  frames/s  processor %% of one core\n");
+    printf("page              setting  cap  frames/s  ms a frame  cores\n");
     Measure("login");
     Type(L"demo@example.com\tdemo-password-1");
     ASSERT_TRUE(ClickLogin(L"demo@example.com", L"demo-password-1"));
