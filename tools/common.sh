@@ -156,11 +156,13 @@ qv_desktops_up() {
   for ((i = 0; i < n; i++)); do
     prefix=$WINEPREFIX-desk$i
     if [ ! -f "$prefix/system.reg" ]; then
-      # The system folder's libraries, nine tenths of a prefix, are shared
-      # as hard links: Wine writes them only when it is itself updated.
+      # The system folder's libraries, nine tenths of a fresh prefix, are
+      # shared as hard links: Wine writes them only when it is itself
+      # updated. The tests' temporary folders stay behind.
       rm -rf "$prefix" "$prefix.part"
       mkdir "$prefix.part"
-      (cd "$WINEPREFIX" && tar --exclude=./drive_c/windows/system32 -cf - .) | tar -C "$prefix.part" -xf -
+      (cd "$WINEPREFIX" && tar --exclude=./drive_c/windows/system32 --exclude='./drive_c/users/*/Temp/*' -cf - .) \
+        | tar -C "$prefix.part" -xf -
       cp -al "$WINEPREFIX/drive_c/windows/system32" "$prefix.part/drive_c/windows/"
       mv "$prefix.part" "$prefix"
     fi
