@@ -78,7 +78,8 @@ bool WorldContentPutModels (HArchive archive, const WorldBytes & source, std::ve
             Coord2u        dims   = {};
             good = ContentFlatDims(words, &dims);
             if (!good)
-                fprintf(stderr, "QvContent: models line %u has a size that is not WxH, each side a power of two from 4 to 1024\n", number);
+                fprintf(stderr, "QvContent: models line %u has a size that is not WxH, each a power of two 4 to 1024\n",
+                        number);
             good = good
                 && WorldContentPut(archive, fileId, fileId,
                                    dims.x ? WorldContentTexturePattern(dims, colour, colour,
