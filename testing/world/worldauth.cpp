@@ -58,6 +58,15 @@ constexpr unsigned WORLD_MATRIX_ANSWER_CHARS = 10;
 // of a character that has not played yet.
 const std::vector<uint8_t> WORLD_DEFAULT_SUMMARY = { 0 };
 
+// The short summary form: the appearance word and a zero word.
+std::vector<uint8_t> WorldLookSummary (const WorldCharacter & character) {
+    const uint32_t       look = WorldCharacterAppearance(character);
+    std::vector<uint8_t> summary(8, 0);
+    for (unsigned b = 0; b < 4; ++b)
+        summary[b] = (uint8_t) (look >> 8 * b);
+    return summary;
+}
+
 // One connection's state, on its auth peer's thread only; the accounts are
 // shared with the other connections, every handler runs under their lock.
 struct WorldAuthState {
@@ -210,7 +219,9 @@ bool WorldOnLogin (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPe
         WorldPrint(L"auth: matrix card challenge sent");
     }
     for (const WorldCharacter & character : account.characters) {
-        const std::vector<uint8_t> & summary = character.summary.empty() ? WORLD_DEFAULT_SUMMARY : character.summary;
+        // A kept character that never uploaded a summary is listed with the
+        // look it has on the map, so that its profession is a real one.
+        const std::vector<uint8_t> summary = character.summary.empty() ? WorldLookSummary(character) : character.summary;
         sent = sent && peer.Send({ WORLD_REPLY_CHARACTER, serial, (uintptr_t) character.id, 0,
                                    (uintptr_t) character.name.c_str(), summary.size(), (uintptr_t) summary.data() },
                                  false);

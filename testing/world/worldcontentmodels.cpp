@@ -36,6 +36,21 @@ bool ContentPutModel (HArchive archive, const ContentModelText & model) {
     return WorldContentPut(archive, model.fileId, model.fileId, packed);
 }
 
+// A flat texture's optional size "WxH": a composite part's texture fills the
+// whole box its blit list covers. None leaves *dims zero.
+bool ContentFlatDims (std::istringstream & words, Coord2u * dims) {
+    std::string size;
+    if (!(words >> size))
+        return true;
+    unsigned width = 0, height = 0;
+    char     by = 0, extra = 0;
+    if (sscanf(size.c_str(), "%u%c%u%c", &width, &by, &height, &extra) != 3 || by != 'x')
+        return false;
+    const auto good = [](unsigned side) { return side >= 4 && side <= 1024 && !(side & (side - 1)); };
+    *dims = { width, height };
+    return good(width) && good(height);
+}
+
 } // namespace
 
 bool WorldContentPutModels (HArchive archive, const WorldBytes & source, std::vector<uint32_t> * fileIds) {
@@ -60,7 +75,16 @@ bool WorldContentPutModels (HArchive archive, const WorldBytes & source, std::ve
         }
         else if (kind == "flat" && names && (words >> value)) {
             const uint16_t colour = (uint16_t) strtoul(value.c_str(), nullptr, 0);
-            good = WorldContentPut(archive, fileId, fileId, WorldContentTexture(colour, colour, 1));
+            Coord2u        dims   = {};
+            good = ContentFlatDims(words, &dims);
+            if (!good)
+                fprintf(stderr, "QvContent: models line %u has a size that is not WxH, each a power of two 4 to 1024\n",
+                        number);
+            good = good
+                && WorldContentPut(archive, fileId, fileId,
+                                   dims.x ? WorldContentTexturePattern(dims, colour, colour,
+                                                                       [](unsigned, unsigned) { return false; })
+                                          : WorldContentTexture(colour, colour, 1));
             fileIds->push_back(fileId);
         }
         else if (kind == "gradient" && names && (words >> value >> bottom)) {

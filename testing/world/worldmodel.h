@@ -16,6 +16,9 @@
 //   layered flags= blend= hash= shader=      then: layer flags= slot= hash= op= name= uv=
 //   binary flags= name= hash=                then: btexture flags= name= uv=,
 //                                                   bconst first= second= name=, uvanim first= second=
+//         a layer's or btexture's uv= is written only when the geometry has uvsets=: 0 (the default)
+//         reads the named texture, 1 to 6 the instance's blit texture 0 to 5 (what a composite paints:
+//         0 the skin, 1 the second layer; a model given none there gets a copy of the named texture)
 //   cloth flags= rigidness= sets= vertices= indices= locks= colliders= softlocks=
 //         edges= reducededges= reduced= reducedindices= first= second=
 //   lightning flags= sources= targets=

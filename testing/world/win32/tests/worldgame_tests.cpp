@@ -444,8 +444,16 @@ TEST_F(WorldGame, DeletionAndSummaryHoldForTheNextLogin) {
     Connect();
     GcApiLogin(L"demo@example.com", L"demo-password-1", L"Brin Demo");
     ASSERT_TRUE(WaitForResult(NET_EVENT_SESSION));
-    GcCharacterEntry brin;
+    GcCharacterEntry brin, ayla;
     ASSERT_TRUE(GcApiFindCharacter(L"Brin Demo", &brin));
+    // Ayla never uploaded a summary: she is listed with the look she has on
+    // the map, the short form of the appearance word, profession 1 in bits
+    // 20 to 23, not the empty record whose profession is none.
+    ASSERT_TRUE(GcApiFindCharacter(L"Ayla Demo", &ayla));
+    ASSERT_EQ(ayla.summaryBytes, 8u);
+    const uint32_t aylaLook = (uint32_t) ayla.summary[0] | (uint32_t) ayla.summary[1] << 8
+                            | (uint32_t) ayla.summary[2] << 16 | (uint32_t) ayla.summary[3] << 24;
+    EXPECT_EQ(aylaLook >> 20 & 15, 1u);
     const uint8_t summary[6] = { 6, 0, 0x5A, 0x11, 0x22, 0x33 };
     GcApiSetCharacterSummary(L"Brin Demo", brin.characterId, sizeof(summary), summary);
     ASSERT_TRUE(WaitForResult(NET_EVENT_SUMMARY_STORED));
@@ -710,7 +718,7 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     const std::vector<uint32_t> & agent  = answers[8].words;
     EXPECT_EQ(player[0], instance.words[0]) << "the instance's player";
     EXPECT_EQ(player[1], agent[0]) << "controls the created agent";
-    EXPECT_EQ(player[2], 0x00100011u) << "Brin's own look (world.ini): sex 1, profession 1, middle height";
+    EXPECT_EQ(player[2], 0x00100CB1u) << "Brin's own look (world.ini): sex 1, profession 1, middle height, skin 5, hair 3";
     EXPECT_EQ(agent[1], CHAR_CLASS_PLAYER_BASE + instance.words[0]) << "the player's own character";
     EXPECT_EQ(agent[2], QV_AGENTDEF_CHAR);
     EXPECT_EQ(std::vector<uint32_t>(agent.begin() + 4, agent.begin() + 7), std::vector<uint32_t>(3, 0))
