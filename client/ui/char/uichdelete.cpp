@@ -65,7 +65,11 @@ public:
         NameConfirmOnChildNotify(m_frameId, m_name, *(const FrameNotifyMsg *) msg);
     }
 
-    void OnResize (void * msg) override { m_layout.Apply(((const FrameMsgRectChanged *) msg)->window); }
+    // Inside the insets, where the measure put the controls.
+    void OnResize (void * msg) override {
+        const MathVec2 & size = ((const FrameMsgRectChanged *) msg)->clientSize;
+        m_layout.Apply({ 0, 0, size.x, size.y });
+    }
 
     void OnMeasure (void * msg) override { NameConfirmMeasure(m_frameId, *(const FrameMsgMeasure *) msg); }
 

@@ -153,8 +153,10 @@ void CUiCharRenameBase::OnChildNotify (void * msg) {
     }
 }
 
+// Inside the insets, where the measure put the controls.
 void CUiCharRenameBase::OnResize (void * msg) {
-    m_layout.Apply(((const FrameMsgRectChanged *) msg)->window);
+    const MathVec2 & size = ((const FrameMsgRectChanged *) msg)->clientSize;
+    m_layout.Apply({ 0, 0, size.x, size.y });
 }
 
 void CUiCharRenameBase::OnMeasure (void * msg) {

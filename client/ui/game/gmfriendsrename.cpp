@@ -43,7 +43,11 @@ public:
     static void QueryBase (FrameClassBaseQuery * query) { query->baseProc = CtlDefDlgProc; }
     void OnCreate (void * msg) override;
     void OnChildNotify (void * msg) override;
-    void OnResize (void * msg) override { m_layout.Apply(((const FrameMsgRectChanged *) msg)->window); }
+    // Inside the insets, where the measure put the controls.
+    void OnResize (void * msg) override {
+        const MathVec2 & size = ((const FrameMsgRectChanged *) msg)->clientSize;
+        m_layout.Apply({ 0, 0, size.x, size.y });
+    }
     void OnMeasure (void * msg) override;
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
 

@@ -15,8 +15,12 @@
 #include "client/pref/pref.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/uigame.h"
+#include "engine/controls/ctldroplist.h"
+#include "engine/controls/ctltext.h"
+#include "engine/controls/ctltextbtn.h"
 #include "engine/dialog/dlgmsg.h"
 #include "engine/frame/frinput.h"
+#include "engine/frame/frtext.h"
 #include "engine/text/text.h"
 
 #include <algorithm>
@@ -35,6 +39,15 @@ constexpr double GAME_MIN_DRAWN = 0.5;
 // The title strip at the top of a dialog, in the frames' units: the reading
 // looks for the title there, not in the window's own headings below.
 constexpr float GAME_TITLE_UNITS = 20;
+// The least size of a dialog, in the frames' units: room for a list's lines.
+constexpr float GAME_MIN_WIDTH  = 200;
+constexpr float GAME_MIN_HEIGHT = 120;
+// A label's text may reach this far, in the frames' units, past its control
+// (a glyph's descent, rounding) before it counts as cut off.
+constexpr float GAME_TEXT_SLACK = 2;
+// How many of a dialog's labels OCR reads, of at least so many characters.
+constexpr unsigned GAME_LABELS_READ = 2;
+constexpr size_t   GAME_LABEL_CHARS = 4;
 // The key codes of the letters and the function keys (the system's input keys).
 constexpr unsigned GAME_KEY_A  = 65;
 constexpr unsigned GAME_KEY_Z  = 90;
@@ -106,6 +119,51 @@ std::vector<GameRow> GameKeyedRows () {
         rows.push_back(keyed);
     }
     return rows;
+}
+
+// A label the dialog shows: its text and its rectangle in the window.
+struct GameLabel {
+    std::wstring text;
+    MathRect     rect;
+};
+
+// On the context's thread: the shown labels under the frame, each checked
+// to hold its whole text; cut collects the ones that do not.
+void GameLabels (FrameId parent, std::vector<GameLabel> * labels, std::vector<std::wstring> * cut) {
+    for (FrameId id = FrameGetRelative(parent, FRAME_REL_CHILD_FIRST, 0); id;
+         id = FrameGetRelative(parent, FRAME_REL_CHILD_NEXT, id)) {
+        if (!FrameIsVisible(id))
+            continue;
+        // A drop list's field holds a line of its text.
+        if (FrameHasClass(id, CtlDropListProc)) {
+            const MathRect field = FrameGetClientRect(id);
+            if (field.y1 - field.y0 + GAME_TEXT_SLACK < FrameGetTextHeight(id))
+                cut->push_back(L"a drop list's field");
+        }
+        std::wstring text;
+        if (FrameHasClass(id, CtlTextProc)) {
+            TArray<wchar_t> decoded;
+            CtlTextGetDecodedText(id, &decoded);
+            text = decoded.Ptr();
+        } else if (FrameHasClass(id, CtlTextBtnProc)) {
+            wchar_t buffer[256] = {};
+            CtlTextBtnGetText(id, buffer, (unsigned) std::size(buffer));
+            text = buffer;
+        }
+        text.erase(0, text.find_first_not_of(L" \n"));
+        if (!text.empty()) {
+            const MathRect client = FrameGetClientRect(id);
+            const float    width  = client.x1 - client.x0;
+            const float    height = client.y1 - client.y0;
+            // Broken into the control's width, the text needs this height.
+            const MathVec2 needs = FrameMeasureText(id, text.c_str(), -1, { 0, 0, width, 1e6f }, 0,
+                                                    FRAME_TEXT_STYLE_DEFAULT, 0, nullptr);
+            if (needs.y > height + GAME_TEXT_SLACK || width <= 0)
+                cut->push_back(text);
+            labels->push_back({ text, FrameGetWindowRect(id) });
+        }
+        GameLabels(id, labels, cut);
+    }
 }
 
 bool GameChanged (uint32_t a, uint32_t b) {
@@ -186,13 +244,31 @@ protected:
         printf("%s: %ld x %ld at %ld,%ld, %.1f %% drawn over the map\n", row.name.c_str(), r.right - r.left,
                r.bottom - r.top, r.left, r.top, area ? 100.0 * changed / area : 0.0);
         EXPECT_GE(changed, (size_t) (GAME_MIN_DRAWN * area)) << "of " << area << " pixels";
+        const std::vector<GameLabel> labels = ExpectLaidOut(dialog);
         ExpectNoMissingContent(row.name);
         std::string label;
         const LONG titleBottom =
             r.top + std::lround(GAME_TITLE_UNITS * shot.height / (dialog.screen.y1 - dialog.screen.y0));
+        auto at = [] (const RECT & at) {
+            return "[" + std::to_string(at.left) + "," + std::to_string(at.top) + "," + std::to_string(at.right) + ","
+                 + std::to_string(at.bottom) + "]";
+        };
         if (!row.title.empty())
-            label = "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + ","
-                  + std::to_string(std::min(r.bottom, titleBottom)) + "]" + WorldPlayNarrow(row.title);
+            label = at({ r.left, r.top, r.right, std::min(r.bottom, titleBottom) }) + WorldPlayNarrow(row.title);
+        // A few of the dialog's own labels, read where the frame tree puts
+        // them.
+        unsigned read = 0;
+        for (const GameLabel & shown : labels) {
+            if (read == GAME_LABELS_READ)
+                break;
+            const std::string text = WorldPlayNarrow(shown.text);
+            if (text.size() < GAME_LABEL_CHARS || text.find_first_of("%\t") != std::string::npos)
+                continue;
+            WorldPlayFrame frame = dialog;
+            frame.rect           = shown.rect;
+            label += (label.empty() ? "" : "\t") + at(WorldPlayPixelRect(frame, shot.width, shot.height)) + text;
+            ++read;
+        }
         Save(row.name, shot, label);
 
         PressKey(row.key);
@@ -202,6 +278,34 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Dialog(row.row).id != 0; }));
         Press(VK_ESCAPE);
         EXPECT_TRUE(DialogGone(row.row)) << "Escape leaves the dialog open";
+    }
+
+    // Large enough for its lines, every label whole, inside the dialog and
+    // clear of the others.
+    std::vector<GameLabel> ExpectLaidOut (const WorldPlayFrame & dialog) {
+        EXPECT_GE(dialog.rect.x1 - dialog.rect.x0, GAME_MIN_WIDTH);
+        EXPECT_GE(std::abs(dialog.rect.y1 - dialog.rect.y0), GAME_MIN_HEIGHT);
+        std::vector<GameLabel>    labels;
+        std::vector<std::wstring> cut;
+        WorldPlayOnContext<bool>([&] { GameLabels(dialog.id, &labels, &cut); return true; });
+        for (const std::wstring & text : cut)
+            ADD_FAILURE() << "cut off: " << WorldPlayNarrow(text);
+        const MathRect & d = dialog.rect;
+        for (size_t a = 0; a < labels.size(); ++a) {
+            const MathRect & r = labels[a].rect;
+            EXPECT_TRUE(r.x0 >= d.x0 - GAME_TEXT_SLACK && r.x1 <= d.x1 + GAME_TEXT_SLACK
+                        && std::min(r.y0, r.y1) >= std::min(d.y0, d.y1) - GAME_TEXT_SLACK
+                        && std::max(r.y0, r.y1) <= std::max(d.y0, d.y1) + GAME_TEXT_SLACK)
+                << "outside the dialog: " << WorldPlayNarrow(labels[a].text);
+            for (size_t b = a + 1; b < labels.size(); ++b) {
+                const MathRect & o = labels[b].rect;
+                EXPECT_FALSE(r.x0 < o.x1 && o.x0 < r.x1 && std::min(r.y0, r.y1) < std::max(o.y0, o.y1)
+                             && std::min(o.y0, o.y1) < std::max(r.y0, r.y1))
+                    << "over each other: " << WorldPlayNarrow(labels[a].text) << " and "
+                    << WorldPlayNarrow(labels[b].text);
+            }
+        }
+        return labels;
     }
 
     WorldPlayFrame m_view;
