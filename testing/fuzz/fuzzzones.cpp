@@ -40,3 +40,7 @@ ZoneCluster * ZoneClusterAt (ZoneMap *, int32_t, int32_t) {
 void ZoneClustersRefresh (Zones *, const ZoneCellRect &, const ZoneCellRect &) {}
 
 void ZonePopulateCell (Zones *, unsigned, int32_t, int32_t) {}
+
+void ZonePlacementCollector (Zones * zones, TArray<ZonePlacement> * placementArray, bool) {
+    zones->collector = placementArray;
+}
