@@ -20,9 +20,9 @@ void TrnSetSunAngle (TerrainRecord *, float) {}
 
 void TrnSetShiny (TerrainRecord *, const wchar_t[], float, float, float, float) {}
 
-TrnTaskMgr::TrnTaskMgr () {}
+void TrnTaskMgrInit (TrnTaskMgr *) {}
 
-TrnTaskMgr::~TrnTaskMgr () {}
+void TrnTaskMgrFree (TrnTaskMgr *) {}
 
 TrnUpdateState::~TrnUpdateState () {
     MemFree(hiStaging);

@@ -40,3 +40,5 @@ ZoneCluster * ZoneClusterAt (ZoneMap *, int32_t, int32_t) {
 void ZoneClustersRefresh (Zones *, const ZoneCellRect &, const ZoneCellRect &) {}
 
 void ZonePopulateCell (Zones *, unsigned, int32_t, int32_t) {}
+
+void ZonePlacementCollector (Zones *, TArray<ZonePlacement> *, bool) {}

@@ -270,6 +270,16 @@ TEST_F(AgentMsgTest, BrokenMessagesAreProtocolErrorsThatChangeNothing) {
     team[15]        = AgentBits(21.0f);
     Words def       = Create(6, 0.0f, 0.0f);
     def[3]          = 7;  // no owner
+    // Moves that would pin the agent to the world's edge: farther than the
+    // world is wide, or with their stop already passed; and a disc wider
+    // than a grid cell.
+    Words tooFast   = CreateMoving(6, 0.0f, 0.0f, 100);
+    tooFast[20]     = AgentBits(1e30f);
+    Words tooLong   = CreateMoving(6, 0.0f, 0.0f, 0x70000000);
+    Words passed    = CreateMoving(6, 0.0f, 0.0f, 100);
+    passed[18]      = 200;
+    Words wide      = Create(6, 0.0f, 0.0f);
+    wide[13]        = AgentBits(4096.0f);
     const Words cases[] = {
         { 30, 0xffffffff },
         nanCreate,
@@ -280,6 +290,10 @@ TEST_F(AgentMsgTest, BrokenMessagesAreProtocolErrorsThatChangeNothing) {
         badMove,
         team,
         def,
+        tooFast,
+        tooLong,
+        passed,
+        wide,
         MoveTo(5, nan, 0.0f),
         MoveTo(5, -2000.0f, 0.0f),
         MoveTo(9, 0.0f, 0.0f),
