@@ -32,17 +32,17 @@ bool IsFinite (float value) {
     return std::isfinite(value);
 }
 
-// A move given whole ends after its time and stays inside the world: from
-// its point to its stop it covers no more than the world's diagonal. A longer
-// one (a huge velocity, a stop far ahead or one already passed, which never
-// comes) pins the agent to the world's edge, where it would wake every
-// millisecond until the stop.
+// A move given whole ends after its time, runs no faster than any agent may
+// and stays inside the world: from its point to its stop it covers no more
+// than the world's diagonal. A longer one (a huge velocity, a stop far ahead
+// or one already passed, which never comes) pins the agent to the world's
+// edge, where it would wake every millisecond until the stop.
 bool MoveFitsWorld (const AgentCreateInfo & info) {
     const MapRect & dims     = AgentContextGet().worldDims;
     const float     diagonal = std::hypot(dims.x1 - dims.x0, dims.y1 - dims.y0);
     const int32_t   ms       = (int32_t) (info.timeStopMovement - info.time);
-    const float     distance = std::hypot(info.velocity.x, info.velocity.y) * 0.001f * (float) ms;
-    return ms >= 0 && distance <= diagonal * AGENT_MOVE_SLACK + 1.0f;
+    const float     speed    = std::hypot(info.velocity.x, info.velocity.y);
+    return ms >= 0 && speed <= AGENT_SPEED_LIMIT && speed * 0.001f * (float) ms <= diagonal * AGENT_MOVE_SLACK + 1.0f;
 }
 
 } // namespace
@@ -147,7 +147,7 @@ bool AgentMsgCreate (AgentMsgReader & msg) {
         return false;
     if (!AgentMsgIsFinite(info.direction) || info.facing > AGENT_FACING_MASK)
         return AgentMsgFail(msg, agent, "bad direction");
-    if (!(info.maxSpeed >= 0.0f) || !IsFinite(info.maxSpeed) || !(info.moveSpeed >= AGENT_MIN_MOVE_SPEED)
+    if (!(info.maxSpeed >= 0.0f) || !(info.maxSpeed <= AGENT_SPEED_LIMIT) || !(info.moveSpeed >= AGENT_MIN_MOVE_SPEED)
         || !(info.moveSpeed <= AGENT_MAX_MOVE_SPEED))
         return AgentMsgFail(msg, agent, "bad speed");
     if (!(info.boundingRadius <= AGENT_RADIUS_LIMIT) || !(info.teamRadius >= 0.0f)

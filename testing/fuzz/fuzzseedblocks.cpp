@@ -246,6 +246,13 @@ void AgentSeeds (FSeedPut put) {
         .U32(0x3E3E3E00).U32(0x3E).U16(0);                                  // segment
     wide.Msg(30).U32(0x3E3E3E3E);
     put("fuzz_agentmsg", 2, wide.Bytes());
+    // A maximum speed of 1.8e21 and a walk: the obstacle test's sums
+    // overflowed and its time came out negative.
+    AgentSteps racing;
+    racing.Create(1, 1000, 1000);
+    F32(&racing.Msg(39).U32(1), 1.8e21f);
+    F32(&F32(&racing.Msg(41).U32(1), 3000), 1000).U16(0).U16(0);
+    put("fuzz_agentmsg", 3, racing.Bytes());
 }
 
 } // namespace

@@ -280,6 +280,8 @@ TEST_F(AgentMsgTest, BrokenMessagesAreProtocolErrorsThatChangeNothing) {
     passed[18]      = 200;
     Words wide      = Create(6, 0.0f, 0.0f);
     wide[13]        = AgentBits(4096.0f);
+    Words racing    = Create(6, 0.0f, 0.0f);  // its sums overflow
+    racing[11]      = AgentBits(1e21f);
     const Words cases[] = {
         { 30, 0xffffffff },
         nanCreate,
@@ -294,6 +296,7 @@ TEST_F(AgentMsgTest, BrokenMessagesAreProtocolErrorsThatChangeNothing) {
         tooLong,
         passed,
         wide,
+        racing,
         MoveTo(5, nan, 0.0f),
         MoveTo(5, -2000.0f, 0.0f),
         MoveTo(9, 0.0f, 0.0f),
@@ -307,6 +310,7 @@ TEST_F(AgentMsgTest, BrokenMessagesAreProtocolErrorsThatChangeNothing) {
         { 38, AGENT_ID_LIMIT + 5, 0 },
         { 38, 5, AGENT_FLAG_INVISIBLE },  // while the server moves it
         { 39, 5, AgentBits(-1.0f) },
+        { 39, 5, AgentBits(1e21f) },
         { 43, 5, AgentBits(1.5f), 0 },
         { 46, 5, AgentBits(4.0f), AgentBits(1.0f) },
         { 46, 5, AgentBits(1.0f), AgentBits(0.0f) },
