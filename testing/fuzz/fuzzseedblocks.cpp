@@ -253,6 +253,17 @@ void AgentSeeds (FSeedPut put) {
     F32(&racing.Msg(39).U32(1), 1.8e21f);
     F32(&F32(&racing.Msg(41).U32(1), 3000), 1000).U16(0).U16(0);
     put("fuzz_agentmsg", 3, racing.Bytes());
+    // The fuzzer's find, field by field: walks around two settings of the
+    // server's clock far apart; the tracker's time offset overflowed, and
+    // the crawl toward the obstacle, hours away, failed the rounding.
+    AgentSteps jump;
+    jump.Create(1, 1000, 1000);
+    jump.Msg(41).U32(1).U32(0x1028000).U32(0).U16(0).U16(0x100);
+    jump.Msg(31).U32(0x447A0000);
+    jump.Msg(41).U32(1).U32(0x307D000).U32(2).U16(0x10F0).U16(0xFF00);
+    jump.Frame(65023);
+    jump.Msg(31).U32(0x100307D0);
+    put("fuzz_agentmsg", 4, jump.Bytes());
 }
 
 } // namespace
