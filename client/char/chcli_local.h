@@ -3,6 +3,7 @@
 
 #include "base/rtl/array.h"
 #include "base/rtl/list.h"
+#include "base/rtl/log.h"
 #include "client/char/charagent_local.h"
 #include "client/char/charcli.h"
 #include "client/char/charobj.h"
@@ -24,10 +25,22 @@
 using CharCliText = TArray<wchar_t>;
 void CharCliTextSet (CharCliText * text, const wchar_t value[]);
 
+// The most slots any id-indexed table grows to: ids come from the server,
+// and no table it describes holds more (players and agents).
+constexpr uint32_t CHAR_CLI_TABLE_LIMIT = 0x10000;
+static_assert(CHAR_PLAYER_ID_LIMIT <= CHAR_CLI_TABLE_LIMIT && AGENT_ID_LIMIT <= CHAR_CLI_TABLE_LIMIT &&
+              CHAR_MONSTER_CLASS_LIMIT <= CHAR_CLI_TABLE_LIMIT && CHAR_MARKER_ID_LIMIT <= CHAR_CLI_TABLE_LIMIT &&
+              CHAR_TITLE_RANK_LIMIT <= CHAR_CLI_TABLE_LIMIT && CHAR_TITLE_LIMIT <= CHAR_CLI_TABLE_LIMIT);
+
 // Tables of owned records indexed by an id: the record at index, growing the
-// table with empty slots first; and freeing every record.
+// table with empty slots first, or null (logged) for an index past the limit;
+// and freeing every record.
 template <class T>
 T * CharCliTableAt (TArray<T *> * table, uint32_t index) {
+    if (index >= CHAR_CLI_TABLE_LIMIT) {
+        LogPrintf(LOG_ERROR, "Table index %u out of range", index);
+        return nullptr;
+    }
     if (index >= table->Count()) {
         unsigned count = table->Count();
         table->SetCount(index + 1);

@@ -113,12 +113,16 @@ const CharCliClassData * CharCliFindClassData (uint32_t classId) {
     }
 }
 
+// Reads never grow the table: the ids come from other servers' records.
 uint32_t CharCliPlayerGetAgent (uint32_t playerId) {
-    return CharCliPlayerAt(playerId)->agent;
+    const CharCliPlayerRecord * record = CharCliPlayerFind(playerId);
+    return record ? record->agent : 0;
 }
 
 const CharCliClassData * CharCliPlayerGetSummary (uint32_t playerId) {
-    return &CharCliPlayerAt(playerId)->summary;
+    static const CharCliClassData s_none = {};
+    const CharCliPlayerRecord *   record = CharCliPlayerFind(playerId);
+    return record ? &record->summary : &s_none;
 }
 
 CodedText CharCliPlayerGetName (unsigned playerId) {

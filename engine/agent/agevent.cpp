@@ -50,6 +50,14 @@ uint32_t ContactMs (float seconds) {
     return ms < 1.0f ? 1u : (uint32_t) ms;
 }
 
+// ms ahead for an obstacle in seconds, rounded to nearest even. Past the
+// rounding helper's range (an obstacle over an hour away at a crawl) the C
+// library rounds the same way.
+uint32_t ObstacleMs (float seconds) {
+    const float ms = seconds * 1000.0f;
+    return ms <= (float) 0x003FFFFF ? MathRoundUnsigned(ms) : (uint32_t) std::nearbyint(ms);
+}
+
 AgentContext & Context () {
     return AgentContextGet();
 }
@@ -159,7 +167,7 @@ bool Agent::TestObstacles (uint32_t time, const MapPoint & point) {
                                                                  &center, &radius);
         ASSERT(seconds >= 0.0f);
         ASSERT(seconds == INFINITY || center.x != m_point.x || center.y != m_point.y);
-        const uint32_t ms = seconds > AGENT_OBSTACLE_NEVER_S ? AGENT_TIME_NEVER : MathRoundUnsigned(seconds * 1000.0f);
+        const uint32_t ms = seconds > AGENT_OBSTACLE_NEVER_S ? AGENT_TIME_NEVER : ObstacleMs(seconds);
         if (ms) {
             m_timeObstacleEvent = ms == AGENT_TIME_NEVER ? 0 : AgentTimeNonZero(time + ms);
             return changed;

@@ -123,7 +123,7 @@ bool AgentMsgMaxSpeed (AgentMsgReader & msg) {
     Agent *        sync, * client;
     if (!AgentMsgTwins(msg, agent, &sync, &client))
         return false;
-    if (!(speed >= 0.0f) || !std::isfinite(speed))
+    if (!(speed >= 0.0f) || !(speed <= AGENT_SPEED_LIMIT))
         return AgentMsgFail(msg, agent, "bad maximum speed");
     sync->SetMaxSpeed(speed);
     client->SetMaxSpeed(speed);

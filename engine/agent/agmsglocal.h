@@ -46,6 +46,10 @@ private:
     const uint8_t * m_next;
 };
 
+// No agent runs faster (units per second): far beyond any walk or ride, and
+// small enough that the obstacle and contact sums stay finite.
+constexpr float AGENT_SPEED_LIMIT = 100000.0f;
+
 // Each logs what is wrong with the message and returns false.
 bool AgentMsgFail (const AgentMsgReader & msg, unsigned agent, const char what[]);
 // An id the agents' tables may hold (0 is none).

@@ -8,6 +8,7 @@
 #include "engine/agent/agagent.h"
 #include "engine/agent/agcontext.h"
 #include "engine/agent/agent.h"
+#include "engine/agent/agmap.h"
 
 #include <cmath>
 
@@ -17,6 +18,11 @@ namespace {
 constexpr int32_t  AGENT_LAG_AHEAD_MS  = -10000;
 constexpr int32_t  AGENT_LAG_BEHIND_MS = 1000;
 constexpr uint32_t AGENT_ADVANCE_ALL   = 0x7fffffff;
+// Rounding between the server's sums and ours.
+constexpr float    AGENT_MOVE_SLACK    = 1.01f;
+// No body spans more than a grid cell; a larger disc covers the whole grid
+// and, moving, would wake every millisecond for a cell it can never leave.
+constexpr float    AGENT_RADIUS_LIMIT  = AGENT_CELL_SIZE;
 
 AgentTimerQueue & Queue (unsigned world) {
     return AgentContextGet().world[world].timerQueue;
@@ -24,6 +30,19 @@ AgentTimerQueue & Queue (unsigned world) {
 
 bool IsFinite (float value) {
     return std::isfinite(value);
+}
+
+// A move given whole ends after its time, runs no faster than any agent may
+// and stays inside the world: from its point to its stop it covers no more
+// than the world's diagonal. A longer one (a huge velocity, a stop far ahead
+// or one already passed, which never comes) pins the agent to the world's
+// edge, where it would wake every millisecond until the stop.
+bool MoveFitsWorld (const AgentCreateInfo & info) {
+    const MapRect & dims     = AgentContextGet().worldDims;
+    const float     diagonal = std::hypot(dims.x1 - dims.x0, dims.y1 - dims.y0);
+    const int32_t   ms       = (int32_t) (info.timeStopMovement - info.time);
+    const float     speed    = std::hypot(info.velocity.x, info.velocity.y);
+    return ms >= 0 && speed <= AGENT_SPEED_LIMIT && speed * 0.001f * (float) ms <= diagonal * AGENT_MOVE_SLACK + 1.0f;
 }
 
 } // namespace
@@ -128,14 +147,16 @@ bool AgentMsgCreate (AgentMsgReader & msg) {
         return false;
     if (!AgentMsgIsFinite(info.direction) || info.facing > AGENT_FACING_MASK)
         return AgentMsgFail(msg, agent, "bad direction");
-    if (!(info.maxSpeed >= 0.0f) || !IsFinite(info.maxSpeed) || !(info.moveSpeed >= AGENT_MIN_MOVE_SPEED)
+    if (!(info.maxSpeed >= 0.0f) || !(info.maxSpeed <= AGENT_SPEED_LIMIT) || !(info.moveSpeed >= AGENT_MIN_MOVE_SPEED)
         || !(info.moveSpeed <= AGENT_MAX_MOVE_SPEED))
         return AgentMsgFail(msg, agent, "bad speed");
-    if (!IsFinite(info.boundingRadius) || !(info.teamRadius >= 0.0f) || !(info.teamRadius <= info.boundingRadius))
+    if (!(info.boundingRadius <= AGENT_RADIUS_LIMIT) || !(info.teamRadius >= 0.0f)
+        || !(info.teamRadius <= info.boundingRadius))
         return AgentMsgFail(msg, agent, "bad radius");
     if (info.timeStopMovement
         && (!AgentMsgIsFinite(info.velocity) || !AgentMsgCheckPoint(msg, agent, info.targetPoint)
-            || !AgentMsgCheckPoint(msg, agent, info.segmentPoint) || !AgentMsgCheckId(msg, info.targetAgent)))
+            || !AgentMsgCheckPoint(msg, agent, info.segmentPoint) || !AgentMsgCheckId(msg, info.targetAgent)
+            || !MoveFitsWorld(info)))
         return AgentMsgFail(msg, agent, "bad move");
 
     // Stop times come in the sync world's clock.

@@ -36,8 +36,9 @@ MapPoint Advanced (const AgentHistoryNode & node, int32_t ms) {
              node.point.plane, nullptr };
 }
 
-int32_t Clamp (int32_t value, int32_t low, int32_t high) {
-    return value < low ? low : value > high ? high : value;
+// Wide: a node far from the time (a server's clock jump) must not overflow.
+int32_t Clamp (int64_t value, int32_t low, int32_t high) {
+    return (int32_t) (value < low ? low : value > high ? high : value);
 }
 
 void Restart (Agent & client, const AgentHistoryNode & node, const MapPoint & next) {
@@ -97,7 +98,7 @@ AgentTrackPoint AgentTracker::Lookup (AgentHistoryState & state, uint32_t time, 
                 fraction = fraction < 0.0f ? 0.0f : fraction > 1.0f ? 1.0f : fraction;
             }
             const int32_t span    = (int32_t) (endTime - node->time);
-            const int32_t offset  = Clamp((int32_t) (node->time - time) + (int32_t) std::lround(fraction * (float) span),
+            const int32_t offset  = Clamp((int64_t) (int32_t) (node->time - time) + std::llround(fraction * (float) span),
                                           -TOLERANCE_TIME, TOLERANCE_TIME);
             const uint32_t nearest = time + (uint32_t) offset;
             if (!AgentTimeBefore(nearest, node->time) && !AgentTimeBefore(endTime, nearest)) {

@@ -4,6 +4,7 @@
 #include "engine/model/mdlloadlocal.h"
 #include "base/rtl/str.h"
 #include "engine/gr/grmat.h"
+#include "engine/gr/grvert.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ constexpr unsigned MDL_LAYERS_MAX         = 127;
 constexpr unsigned MDL_UV_SETS_MAX        = 7;
 constexpr unsigned MDL_PIXELSHADER_KMAT   = 8;
 constexpr int      MDL_SPECIAL_SLOTS      = 3;  // slots -1 to -3
+constexpr int      MDL_TEX_SLOTS          = (int) GR_FVF_TEXCOORD_SETS;  // a vertex's coordinate sets
 constexpr unsigned MDL_LAYERED_MTL_BYTES  = 8;
 constexpr unsigned MDL_BINARY_MTL_BYTES   = 9;
 constexpr unsigned MDL_NAME_INDEX_MASK    = 0x7F;
@@ -69,7 +71,7 @@ unsigned ParseLayered (ModelGeometry * geom, const MdlGeometryHeader & hdr, MdlC
         const uint32_t grFlags = MdlConvertTexFlags(MdlU16(flags + 2 * i));
         const int      slot    = (int8_t) slots[i];
         const uint32_t hash    = MdlU32(hashes + 4 * i);
-        if (slot < -MDL_SPECIAL_SLOTS)
+        if (slot < -MDL_SPECIAL_SLOTS || slot >= MDL_TEX_SLOTS)
             return MDL_ERR_MATERIALS;
         if (slot < 0 && !(grFlags & GR_TEXFLAG_TRANSFORM)) {
             if (hash)

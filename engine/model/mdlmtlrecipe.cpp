@@ -11,6 +11,7 @@
 #include "engine/gr/gr.h"
 #include "engine/gr/grddi.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -63,6 +64,19 @@ bool LayersValid (unsigned count, const unsigned ops[], const uint32_t flags[], 
         anyConstant |= (f & 0x18) != 0;
     }
     return !(anyDxtl && anyConstant);
+}
+
+// Pass materials take their layers' coordinate sets from 0 up without a
+// gap; the plain recipe takes any mix.
+bool SlotsFromZero (unsigned count, const int slots[]) {
+    uint32_t bits = 0, range = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        if (slots[i] >= 0) {
+            bits |= 1u << slots[i];
+            range = std::max(range, (uint32_t) slots[i] + 1);
+        }
+    }
+    return bits == (1u << range) - 1;
 }
 
 HGrMaterial MissingMaterial (const ModelGeometry * geom) {
@@ -158,6 +172,12 @@ HGrMaterial CreateProgram (const ModelGeometry * geom, const ModelLayeredMtl & m
     }
     if (count != 2)
         return nullptr;
+    if (!SlotsFromZero(count, l.slots)) {
+        wchar_t name[32];
+        LogPrintfThrottledA(LOG_ERROR, __FILE__, __LINE__, "Model %S: coordinate sets with a gap, no program material",
+                            ModelLogName(geom, name, 32));
+        return nullptr;
+    }
     HGrMaterialProgram program      = ModelTexGetShared().program;
     const unsigned     perPass[1]   = { count };
     const unsigned     frameBlend[1] = { opaque ? 0u : 7u };

@@ -1,4 +1,4 @@
-// Seeds of the targets for cinematic scripts, the map's Props, Zones and
+// Seeds of the targets for the agent messages, cinematic scripts, the map's Props, Zones and
 // Shore blocks, the downloaded terrain textures and the material-effects table, laid out field by field as their writers lay
 // them out.
 
@@ -184,9 +184,92 @@ void CompositeSeeds (FSeedPut put) {
     put("fuzz_cpsdata", 1, two.Bytes());
 }
 
+// Steps of the agent messages' target: a message's index in its table (ids
+// 30 to 47 in order) and its fields as wide as on the wire, or 0xF0 and a
+// frame's u16 ms.
+class AgentSteps {
+public:
+    CBytes & Msg (unsigned id) { return m_bytes.U8(id - 30); }
+    AgentSteps & Frame (unsigned ms) {
+        m_bytes.U8(0xF0).U16(ms);
+        return *this;
+    }
+    // Message 32: an agent of definition 1 that collides, at (x, y) on plane
+    // 0, and its move: velocity, stop time and where it ends; its radius.
+    AgentSteps & Create (unsigned agent, float x, float y, float vx = 0, float vy = 0, uint32_t stop = 0,
+                         float endX = 0, float endY = 0, float radius = 20) {
+        F32(&F32(&Msg(32).U32(agent).U32(0).U8(1).U8(1), x), y).U16(0);
+        F32(&F32(&m_bytes, 1.0f), 0.0f).U8(0);          // direction, facing
+        F32(&F32(&m_bytes, 100.0f), 1.0f);              // speeds
+        F32(&F32(&m_bytes, radius).U32(0), 20.0f);      // radius, team token, team radius
+        m_bytes.U32(stop).U32(0).U32(0).U32(0);         // stop times, time, detours
+        F32(&F32(&m_bytes, vx), vy);                    // velocity
+        F32(&F32(&m_bytes, endX), endY).U16(0).U32(0);  // target
+        F32(&F32(&m_bytes, endX), endY).U16(0);         // segment
+        return *this;
+    }
+    const std::vector<uint8_t> & Bytes () const { return m_bytes.data; }
+
+private:
+    CBytes m_bytes;
+};
+
+void AgentSeeds (FSeedPut put) {
+    AgentSteps walk;
+    walk.Create(1, 1000, 1000).Create(2, 3000, 1000);
+    F32(&F32(&walk.Msg(41).U32(1), 3000), 3000).U16(0).U16(0);  // move to
+    walk.Frame(500).Frame(500);
+    walk.Msg(30).U32(1000);                                     // time advance
+    walk.Msg(46).U32(2).U32(0x40000000).U32(0);                 // rotate
+    walk.Frame(2000);
+    walk.Msg(33).U32(2);                                        // remove
+    walk.Frame(16);
+    put("fuzz_agentmsg", 0, walk.Bytes());
+    // A move far too fast for its stop time, then a month of server time:
+    // pinned at the world's edge the agent woke every millisecond.
+    AgentSteps pinned;
+    pinned.Create(1, 100, 100, 1e30f, 0, 0x7FFFFFF0, 4000, 100);
+    pinned.Msg(30).U32(0x7FFFFFFF);
+    put("fuzz_agentmsg", 1, pinned.Bytes());
+    // The fuzzer's find, field by field: a disc wider than the grid (radius
+    // 8.6e17) that creeps and turns for twelve days, then the server's
+    // clock over them: it woke every millisecond for a cell it could never
+    // leave.
+    AgentSteps wide;
+    wide.Msg(32).U32(0x91D).U32(0xFFFFFFB1).U8(1).U8(0).U32(0xB100004A).U32(0x2309FF).U16(0xB100)
+        .U32(0xB1FFFFFF).U32(0xFFFF00).U8(0)                                // direction, facing
+        .U32(0x3E810400).U32(0x3E3E3E3E)                                    // speeds
+        .U32(0x5D3E3E3E).U32(0xD6D69898).U32(0x1D6)                         // radius, token, team radius
+        .U32(0x3E3E3E0B).U32(0x3E3E3E3E).U32(0).U32(0x3E3E0000)             // stops, time, detours
+        .U32(0x3E3E).U32(0x3E3E3E)                                          // velocity
+        .U32(0).U32(0x3E3E3E).U16(0).U32(3)                                 // target
+        .U32(0x3E3E3E00).U32(0x3E).U16(0);                                  // segment
+    wide.Msg(30).U32(0x3E3E3E3E);
+    put("fuzz_agentmsg", 2, wide.Bytes());
+    // A maximum speed of 1.8e21 and a walk: the obstacle test's sums
+    // overflowed and its time came out negative.
+    AgentSteps racing;
+    racing.Create(1, 1000, 1000);
+    F32(&racing.Msg(39).U32(1), 1.8e21f);
+    F32(&F32(&racing.Msg(41).U32(1), 3000), 1000).U16(0).U16(0);
+    put("fuzz_agentmsg", 3, racing.Bytes());
+    // The fuzzer's find, field by field: walks around two settings of the
+    // server's clock far apart; the tracker's time offset overflowed, and
+    // the crawl toward the obstacle, hours away, failed the rounding.
+    AgentSteps jump;
+    jump.Create(1, 1000, 1000);
+    jump.Msg(41).U32(1).U32(0x1028000).U32(0).U16(0).U16(0x100);
+    jump.Msg(31).U32(0x447A0000);
+    jump.Msg(41).U32(1).U32(0x307D000).U32(2).U16(0x10F0).U16(0xFF00);
+    jump.Frame(65023);
+    jump.Msg(31).U32(0x100307D0);
+    put("fuzz_agentmsg", 4, jump.Bytes());
+}
+
 } // namespace
 
 void BlockSeeds (FSeedPut put) {
+    AgentSeeds(put);
     WaterSeeds(put);
     CompositeSeeds(put);
     PropsSeeds(put);

@@ -213,6 +213,23 @@ TEST_F(CharCli, IdsBeyondTheTablesEndTheConnection) {
     EXPECT_FALSE(Receive({ 89, 65536 }));
 }
 
+// Party and guild records name players the character rows never described.
+TEST_F(CharCli, TablesStopAtTheirLimit) {
+    CTestLogLines log;
+    EXPECT_EQ(0u, CharCliPlayerGetAgent(0x0FFFFFFF));
+    const CharCliClassData zeros = {};
+    EXPECT_EQ(0, memcmp(&zeros, CharCliPlayerGetSummary(0x0FFFFFFF), sizeof(zeros)));
+    EXPECT_EQ(0u, CharCliContextGet()->players.Count());
+
+    TArray<uint32_t *> table;
+    EXPECT_EQ(nullptr, CharCliTableAt(&table, CHAR_CLI_TABLE_LIMIT));
+    EXPECT_EQ(0u, table.Count());
+    EXPECT_EQ(1u, log.Count(L"Table index 65536 out of range"));
+    EXPECT_NE(nullptr, CharCliTableAt(&table, CHAR_CLI_TABLE_LIMIT - 1));
+    EXPECT_EQ(CHAR_CLI_TABLE_LIMIT, table.Count());
+    CharCliTableClear(&table);
+}
+
 TEST_F(CharCli, DownloadsAreAskedOncePerFile) {
     EXPECT_TRUE(Receive({ 105, 900 }));
     EXPECT_TRUE(Receive({ 105, 12 }));

@@ -270,6 +270,18 @@ TEST_F(AgentMsgTest, BrokenMessagesAreProtocolErrorsThatChangeNothing) {
     team[15]        = AgentBits(21.0f);
     Words def       = Create(6, 0.0f, 0.0f);
     def[3]          = 7;  // no owner
+    // Moves that would pin the agent to the world's edge: farther than the
+    // world is wide, or with their stop already passed; and a disc wider
+    // than a grid cell.
+    Words tooFast   = CreateMoving(6, 0.0f, 0.0f, 100);
+    tooFast[20]     = AgentBits(1e30f);
+    Words tooLong   = CreateMoving(6, 0.0f, 0.0f, 0x70000000);
+    Words passed    = CreateMoving(6, 0.0f, 0.0f, 100);
+    passed[18]      = 200;
+    Words wide      = Create(6, 0.0f, 0.0f);
+    wide[13]        = AgentBits(4096.0f);
+    Words racing    = Create(6, 0.0f, 0.0f);  // its sums overflow
+    racing[11]      = AgentBits(1e21f);
     const Words cases[] = {
         { 30, 0xffffffff },
         nanCreate,
@@ -280,6 +292,11 @@ TEST_F(AgentMsgTest, BrokenMessagesAreProtocolErrorsThatChangeNothing) {
         badMove,
         team,
         def,
+        tooFast,
+        tooLong,
+        passed,
+        wide,
+        racing,
         MoveTo(5, nan, 0.0f),
         MoveTo(5, -2000.0f, 0.0f),
         MoveTo(9, 0.0f, 0.0f),
@@ -293,6 +310,7 @@ TEST_F(AgentMsgTest, BrokenMessagesAreProtocolErrorsThatChangeNothing) {
         { 38, AGENT_ID_LIMIT + 5, 0 },
         { 38, 5, AGENT_FLAG_INVISIBLE },  // while the server moves it
         { 39, 5, AgentBits(-1.0f) },
+        { 39, 5, AgentBits(1e21f) },
         { 43, 5, AgentBits(1.5f), 0 },
         { 46, 5, AgentBits(4.0f), AgentBits(1.0f) },
         { 46, 5, AgentBits(1.0f), AgentBits(0.0f) },

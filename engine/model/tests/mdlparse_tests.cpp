@@ -113,6 +113,7 @@ TEST(ModelGeometryParse, CheckedFieldsFailTheirBlock) {
     const Case cases[] = {
         { "pixel shader 8 on a layered material", "layered shader=8\nlayer flags=0x10", 11 },
         { "texture slot -4", "layered\nlayer flags=0x10 slot=0xFC", 11 },
+        { "texture slot past the coordinate sets", "layered\nlayer flags=0x10 slot=8", 11 },
         { "transform hash on a special texture", "layered\nlayer flags=0x10 slot=0xFF hash=7", 11 },
         { "texture name past the names", "layered\nlayer flags=0x1 name=0", 11 },
         { "binary material name past the names", "binary name=0\nbtexture flags=0x10", 11 },
