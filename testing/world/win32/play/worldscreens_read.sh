@@ -21,6 +21,9 @@ normal () { tr '[:upper:]' '[:lower:]' | tr 'l1|' 'iii' | tr -cd 'a-z0-9@%.'; }
 # reading cuts it to black and white, for small text on lit buttons.
 readable () { convert "$1" "${@:3}" -colorspace Gray -resize "$2" -negate -normalize png:-; }
 readable_hard () { convert "$1" "${@:3}" -colorspace Gray -resize "$2" -threshold 55% -negate png:-; }
+# White titles on the lit cards of the 3D scene need a cut above the scene's
+# own light greys.
+readable_bright () { convert "$1" "${@:3}" -colorspace Gray -resize "$2" -threshold 70% -negate png:-; }
 # One thread: its thread team spins on a busy machine and a reading then takes minutes.
 ocr () { OMP_THREAD_LIMIT=1 tesseract stdin stdout --psm "$1" 2>/dev/null | tr '\n' ' '; }
 
@@ -45,11 +48,11 @@ while IFS=$'\t' read -r -u 3 -a fields; do
     elif [ "${label:0:1}" = '^' ]; then
       # Anywhere on the screen turned a quarter clockwise: text that runs upwards.
       text=${label:1}
-      [ -n "$upright" ] || upright="$(readable "$png" 300% -rotate 90 | ocr 11) $(readable_hard "$png" 300% -rotate 90 | ocr 11)"
+      [ -n "$upright" ] || upright="$(readable "$png" 300% -rotate 90 | ocr 11) $(readable_hard "$png" 300% -rotate 90 | ocr 11) $(readable_bright "$png" 300% -rotate 90 | ocr 11)"
       read=$upright
     else
       text=$label
-      [ -n "$screen" ] || screen="$(readable "$png" 300% | ocr 11) $(readable_hard "$png" 300% | ocr 11)"
+      [ -n "$screen" ] || screen="$(readable "$png" 300% | ocr 11) $(readable_hard "$png" 300% | ocr 11) $(readable_bright "$png" 300% | ocr 11)"
       read=$screen
     fi
     want=$(printf '%s' "${text#!}" | normal)
