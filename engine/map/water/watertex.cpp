@@ -26,6 +26,7 @@ constexpr uint32_t WATER_PROJECTED    = 0x1000;
 constexpr uint32_t WATER_ARG_TEXTURE  = 0x3;    // the stage's texture, colour and alpha
 constexpr uint32_t WATER_ARG_TINT     = 0x300;  // times the submodel's colour, colour and alpha
 constexpr unsigned WATER_OP_MODULATE  = 13;
+constexpr unsigned WATER_OP_BUMP      = 23;     // bumps the next stage's coordinates by the texture
 // The perturbation matrix that bumps the reflection's coordinates.
 constexpr unsigned WATER_PERTURB_REFLECTION = 1;
 
@@ -109,25 +110,36 @@ HGrMaterial WaterBaseMaterial (const Water & water) {
 }
 
 // Passes of two or three stages, each stage modulating the one before. The
-// first pass's first stage reads its texture alone; the second pass's takes
-// the submodel's colour (the pattern colour) too, whose alpha lets the
-// reflection under it show.
+// first pass's first colour stage reads its texture alone; the second
+// pass's takes the submodel's colour (the pattern colour) too, whose alpha
+// lets the reflection under it show. With ripples each pass opens with the
+// perturbation texture, which bumps the next stage's coordinates.
 HGrMaterial WaterTwoPasses (const unsigned stageCounts[2], const HGrTexture textures[], const int transforms[],
-                       const uint32_t flags[]) {
+                            const uint32_t flags[], bool rippled) {
     const unsigned total = stageCounts[0] + stageCounts[1];
     const unsigned blend[2] = { WATER_BLEND, WATER_BLEND };
+    const unsigned first    = rippled ? 1 : 0;  // the stage that starts a pass's colour
     uint32_t       arguments[5];
-    unsigned       ops[5];
+    unsigned       colorOps[5], alphaOps[5];
     int            arrays[5];
+    uint32_t       stageFlags[5];
     for (unsigned i = 0, stage = 0; i < 2; ++i) {
         for (unsigned k = 0; k < stageCounts[i]; ++k, ++stage) {
-            arguments[stage] = i && !k ? WATER_ARG_TEXTURE | WATER_ARG_TINT : WATER_ARG_TEXTURE;
-            ops[stage]       = k || i ? WATER_OP_MODULATE : GR_TEXOP_LOAD;
-            arrays[stage]    = WATER_CAMERA_SPACE;
+            arguments[stage] = i && k == first ? WATER_ARG_TEXTURE | WATER_ARG_TINT : WATER_ARG_TEXTURE;
+            colorOps[stage]  = k > first || i ? WATER_OP_MODULATE : GR_TEXOP_LOAD;
+            alphaOps[stage]  = colorOps[stage];
+            if (k < first) {
+                colorOps[stage] = WATER_OP_BUMP;
+                alphaOps[stage] = GR_TEXOP_DISABLE;
+            }
+            arrays[stage] = WATER_CAMERA_SPACE;
+            // Without the flag the stage ignores its transform and samples
+            // at the raw camera-space position.
+            stageFlags[stage] = flags[stage] | (transforms[stage] >= 0 ? GR_TEXFLAG_TRANSFORM : 0);
         }
     }
-    return GrMaterialCreatePasses(2, blend, stageCounts, total, arguments, textures, ops, ops, flags, arrays,
-                                  transforms, 0, WATER_SORT);
+    return GrMaterialCreatePasses(2, blend, stageCounts, total, arguments, textures, colorOps, alphaOps, stageFlags,
+                                  arrays, transforms, 0, WATER_SORT);
 }
 
 HGrMaterial WaterProgramMaterial (const Water & water, unsigned technique) {
@@ -233,7 +245,7 @@ HGrMaterial WaterBuildMaterial (Water * water, unsigned technique, unsigned fram
                                                water->m_textureNoise[frame] };
             const int        transforms[4] = { 1, -1, 0, 2 };
             const uint32_t   flags[4]      = { WATER_PROJECTED, 0, 0, 0 };
-            return WaterTwoPasses(counts, textures, transforms, flags);
+            return WaterTwoPasses(counts, textures, transforms, flags, false);
         }
         case 2: {
             const unsigned   counts[2]     = { 3, 2 };
@@ -241,7 +253,7 @@ HGrMaterial WaterBuildMaterial (Water * water, unsigned technique, unsigned fram
                                                water->m_texturePerturbation, water->m_texturePattern };
             const int        transforms[5] = { 2, 1, -1, 2, 0 };
             const uint32_t   flags[5]      = { 0, WATER_PROJECTED, 0, 0, 0 };
-            return WaterTwoPasses(counts, textures, transforms, flags);
+            return WaterTwoPasses(counts, textures, transforms, flags, true);
         }
         case 3:
         case 4: {
