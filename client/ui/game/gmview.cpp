@@ -102,8 +102,7 @@ void GmViewRender (FrameId frameId, const FrameMsgRender & render) {
     Argb             fog        = 0;
     MapDraw(render.elapsed, &models, nullptr, &clearColor, &fog);
     AvSetCamera(eye, target);
-    unsigned first = 0, count = 0;
-    AvCollectModels(render.elapsed, &models, &first, &count);
+    GmViewReflectAgentModels(render.elapsed, &models);
     // The map's and the views' passes into their own targets leave the
     // device's viewport where they set it; the interface drawn before the
     // view leaves its depths.
