@@ -12,6 +12,7 @@
 //   WORLDIDLE_SECONDS=5 worldidle_bench.exe   (seconds per setting, 5 when not given)
 
 #include "testing/world/win32/play/worldplay.h"
+#include "testing/world/win32/play/bench/worldprofile.h"
 
 #include "client/pref/pref.h"
 #include "client/ui/ui.h"
@@ -23,7 +24,8 @@
 
 namespace {
 
-int s_benchSeconds = 5;
+constexpr unsigned WORLDIDLE_PROFILE_FRAMES = 10;
+int                s_benchSeconds           = 5;
 
 double WorldIdleProcessSeconds () {
     FILETIME created, exited, kernel, user;
@@ -66,10 +68,12 @@ TEST_F(WorldIdle, TheLoginAndCharacterPages) {
     printf("%u cores\n", std::thread::hardware_concurrency());
     printf("page              setting  cap  frames/s  ms a frame  cores\n");
     Measure("login");
+    WorldProfileFrames("login", WORLDIDLE_PROFILE_FRAMES);
     Type(L"demo@example.com\tdemo-password-1");
     ASSERT_TRUE(ClickLogin(L"demo@example.com", L"demo-password-1"));
     ASSERT_TRUE(WaitForEnabled(L"Logout").id);
     Measure("character select");
+    WorldProfileFrames("character select", WORLDIDLE_PROFILE_FRAMES);
 }
 
 } // namespace

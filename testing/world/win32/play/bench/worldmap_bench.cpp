@@ -17,6 +17,7 @@
 //   WORLDMAP_SECONDS=10 worldmap_bench.exe   (seconds each measure, 10 when not given)
 
 #include "testing/world/win32/play/worldplay.h"
+#include "testing/world/win32/play/bench/worldprofile.h"
 
 #include "client/char/charcli.h"
 #include "client/char/chclireq.h"
@@ -47,6 +48,7 @@ constexpr auto     WORLDMAP_POLL              = std::chrono::milliseconds(2);
 // The walk goes back and forth between the start and this point.
 constexpr MathVec2 WORLDMAP_WALK_TO           = { 960.0f, 480.0f };
 constexpr float    WORLDMAP_ARRIVED           = 8.0f;
+constexpr unsigned WORLDMAP_PROFILE_FRAMES    = 10;
 
 int s_benchSeconds = 10;
 
@@ -158,6 +160,7 @@ TEST_F(WorldMapBench, PlayToTheMapAndTheMapsFrames) {
         PrintRate("camera still", WorldPlayFramesDrawn() - frames, WorldMapProcessSeconds() - cpu,
                   WorldMapMs(start, WorldMapClock::now()) / 1000);
     }
+    WorldProfileFrames("the map, camera still", WORLDMAP_PROFILE_FRAMES);
 
     // Back and forth until the time is up, the camera following.
     const unsigned agent = WorldPlayOnContext<unsigned>([] { return CharCliPlayerGetAgent(MissionCliGetPlayerId()); });
