@@ -26,7 +26,13 @@ enum : int {
     FPS_LIMIT_REFRESH = 3,
 };
 
+void * s_deviceWindow;
+
 } // namespace
+
+void UiApiSetDeviceWindow (void * window) {
+    s_deviceWindow = window;
+}
 
 unsigned UiApiFrameRate (unsigned fps) {
     if (!fps)
@@ -64,7 +70,7 @@ unsigned UiApiFrameRate (unsigned fps) {
             fps = FPS_MIN;
     }
     if (device && fps >= refresh && GrDeviceGetMetric(nullptr, GR_METRIC_VSYNC) &&
-        !OsWindowIsMinimized(GrDeviceGetWindow(nullptr)))
+        !OsWindowIsMinimized(s_deviceWindow))
         fps = 0;
     return fps;
 }

@@ -196,13 +196,14 @@ TEST_F(UiStart, AMinimisedWindowKeepsItsCapUnderVerticalSync) {
     OsWindowCreate(&window, L"minimised", 64, 64, false);
     void * handle = OsWindowGetCurrent();
     ASSERT_TRUE(handle);
-    DdiRecSetWindow(handle);
+    UiApiSetDeviceWindow(handle);
     EXPECT_EQ(UiApiFrameRate(60), 0u);
     OsWindowMinimize(handle);
     EXPECT_EQ(UiApiFrameRate(60), 60u);
     EXPECT_EQ(UiApiFrameRate(0), 400u);
     OsWindowRestore(handle);
     EXPECT_EQ(UiApiFrameRate(60), 0u);
+    UiApiSetDeviceWindow(nullptr);
     OsWindowDestroy(&window);
 }
 

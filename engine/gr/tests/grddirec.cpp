@@ -38,7 +38,6 @@ struct State {
     // Series counts of the graphs whose description was read.
     std::map<std::pair<unsigned, unsigned>, unsigned> graphSeries;
     uint32_t                   caps = 0;
-    void *                     window = (void *) DDI_REC_WINDOW;
     std::vector<DdiRecMode>    modes = { std::begin(DDI_REC_MODES), std::end(DDI_REC_MODES) };
     int                        metrics[9] = { DDI_REC_METRICS[0], DDI_REC_METRICS[1], DDI_REC_METRICS[2],
                                               DDI_REC_METRICS[3], DDI_REC_METRICS[4], DDI_REC_METRICS[5],
@@ -265,7 +264,7 @@ unsigned Execute (unsigned deviceId, const DdiCommand * cmd, std::vector<std::st
             return DDI_OK;
         }
         case DDI_CMD_GET_WINDOW:
-            *((const DdiCmdGetWindow *) cmd)->window = S().window;
+            *((const DdiCmdGetWindow *) cmd)->window = (void *) DDI_REC_WINDOW;
             lines->push_back("GET_WINDOW");
             return DDI_OK;
         case DDI_CMD_SET_FOG: {
@@ -460,10 +459,6 @@ unsigned DdiEntry (unsigned deviceId, unsigned bytes, const void * packets) {
 void DdiRecReset () {
     State & s = S();
     s = State();
-}
-
-void DdiRecSetWindow (void * window) {
-    S().window = window;
 }
 
 const std::vector<DdiRecCall> & DdiRecCalls () {

@@ -71,9 +71,8 @@ void DdiRecSetMetric (unsigned metric, int value);
 // The back buffer handed to the read-back callback; a null one makes the
 // callback run without a source.
 void DdiRecSetBackBuffer (const void * bits, int format, Coord2u size, unsigned pitch);
-// What DDI_CMD_GET_WINDOW answers unless DdiRecSetWindow gave another.
+// What DDI_CMD_GET_WINDOW answers.
 constexpr uintptr_t DDI_REC_WINDOW = 0x5150;
-void DdiRecSetWindow (void * window);
 
 // A device's copy of a texture.
 struct DdiRecTexture {
