@@ -81,7 +81,7 @@ std::string ProfileDescribe (IDirect3DDevice9 * device, const char kind[], unsig
     if (shader)
         shader->Release();
     // The first texture's size and filters.
-    DWORD                   minFilter = 0, mipFilter = 0, anisotropy = 0, fog = 0;
+    DWORD                   minFilter = 0, mipFilter = 0, anisotropy = 0, fog = 0, writes = 0, zFunc = 0;
     D3DSURFACE_DESC         level     = {};
     IDirect3DBaseTexture9 * texture   = nullptr;
     if (SUCCEEDED(device->GetTexture(0, &texture)) && texture) {
@@ -93,11 +93,19 @@ std::string ProfileDescribe (IDirect3DDevice9 * device, const char kind[], unsig
     device->GetSamplerState(0, D3DSAMP_MIPFILTER, &mipFilter);
     device->GetSamplerState(0, D3DSAMP_MAXANISOTROPY, &anisotropy);
     device->GetRenderState(D3DRS_FOGENABLE, &fog);
+    device->GetRenderState(D3DRS_COLORWRITEENABLE, &writes);
+    device->GetRenderState(D3DRS_ZFUNC, &zFunc);
+    DWORD stages = 0;
+    for (DWORD op = 0; stages < 8; ++stages) {
+        device->GetTextureStageState(stages, D3DTSS_COLOROP, &op);
+        if (op == D3DTOP_DISABLE)
+            break;
+    }
     char text[200];
-    snprintf(text, sizeof(text), "%-8s %4ux%-4u %-6s z%u%s%s %s%s %4u tri tex %4ux%-4u f%u/%u/%u", kind, desc.Width,
-             desc.Height, blend ? (std::to_string(source) + "/" + std::to_string(dest)).c_str() : "opaque", z,
-             zWrite ? "w" : "", alphaTest ? " at" : "", shader ? "ps" : "ff", fog ? " fog" : "", primitives,
-             level.Width, level.Height, minFilter, mipFilter, anisotropy);
+    snprintf(text, sizeof(text), "%-8s %4ux%-4u %-6s z%u%s/%u%s w%x %s%u%s %4u tri tex %4ux%-4u f%u/%u/%u", kind,
+             desc.Width, desc.Height, blend ? (std::to_string(source) + "/" + std::to_string(dest)).c_str() : "opaque",
+             z, zWrite ? "w" : "", zFunc, alphaTest ? " at" : "", writes, shader ? "ps" : "ff", shader ? 0 : stages,
+             fog ? " fog" : "", primitives, level.Width, level.Height, minFilter, mipFilter, anisotropy);
     return text;
 }
 
@@ -237,8 +245,9 @@ void WorldProfileFrames (const char page[], unsigned frames) {
         total += call.us;
     }
     std::sort(sorted.begin(), sorted.end(), [] (const auto & a, const auto & b) { return a.second.us > b.second.us; });
-    printf("profile of %s: %zu calls a frame, %.1f ms, over %u frames (call, kind, target, blend, depth, "
-           "shader, fog, triangles, first texture and its min/mip filters and anisotropy, pixels, time)\n", page, sorted.size(), total / 1000, frames);
+    printf("profile of %s: %zu calls a frame, %.1f ms, over %u frames (call, kind, target, blend, depth and its "
+           "test, alpha test, colour writes, shader or fixed stages, fog, triangles, first texture and its min/mip "
+           "filters and anisotropy, pixels, time)\n", page, sorted.size(), total / 1000, frames);
     for (const auto & [index, call] : sorted)
-        printf("  %3u  %-72s %9.0f px %7.2f ms\n", index, call.what.c_str(), call.pixels, call.us / 1000);
+        printf("  %3u  %-84s %9.0f px %7.2f ms\n", index, call.what.c_str(), call.pixels, call.us / 1000);
 }
