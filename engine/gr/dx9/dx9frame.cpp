@@ -123,6 +123,24 @@ void MarkPresent (IDx9::DxContext * context) {
         context->presentQuery->Issue(D3DISSUE_END);
 }
 
+// Presents that return before the retrace (a virtual or remote display) are
+// held to one: the next on a grid a refresh apart, at least one after the
+// last shown. Sleeps are whole milliseconds; the grid keeps their rounding
+// from adding up.
+void WaitForRetrace (IDx9::DxContext * context, const Dx9Calls & calls) {
+    const uint64_t period = context->retracePeriod;
+    const uint64_t now    = calls.now();
+    if (now < context->lastRetrace)
+        context->lastRetrace = now;
+    uint64_t periods = (now - context->lastRetrace + period - 1) / period;
+    if (!periods)
+        periods = 1;
+    const uint64_t next = context->lastRetrace + periods * period;
+    if (const unsigned sleepMs = (unsigned) ((next - now + 5000) / 10000))
+        calls.sleep(sleepMs);
+    context->lastRetrace = next;
+}
+
 // The overlay goes over the finished frame, in its own state.
 void Dx9frameDrawOverlay (IDx9::DxContext * context) {
     if (!context->perfHud || context->devLost)
@@ -178,18 +196,19 @@ unsigned Dx9CmdPresent (IDx9::DxContext * context, const DdiCmdValue & cmd) {
         else
             MarkPresent(context);
         // The frame-rate cap is measured present to present, so its sleep
-        // counts towards the next frame. A retrace comes a whole refresh
-        // after the last one, so the hold for it counts from its end.
-        // Presents that wait for the retrace themselves never sleep here.
-        const bool retrace = context->retraceMs > context->minFrameMs;
-        const unsigned floorMs = retrace ? context->retraceMs : context->minFrameMs;
-        if (floorMs) {
+        // counts towards the next frame. Under vertical sync a present
+        // shows at the first retrace after it, retraces coming a refresh
+        // apart: a frame that misses one waits for the next.
+        const unsigned floorMs = context->minFrameMs;
+        if (context->retracePeriod > floorMs * 10000ull) {
+            WaitForRetrace(context, calls);
+        } else if (floorMs) {
             uint64_t now     = calls.now();
             int64_t  elapsed = (int64_t) (now - context->lastPresentTime) / 10000;
             unsigned sleepMs = elapsed < 0 ? floorMs : elapsed < floorMs ? floorMs - (unsigned) elapsed : 0;
             if (sleepMs)
                 calls.sleep(sleepMs);
-            context->lastPresentTime = now + (retrace ? sleepMs * 10000ull : 0);
+            context->lastPresentTime = now;
         }
     }
     Dx9BufferFrameEnd(context);
