@@ -34,6 +34,7 @@ using DrawUpCall      = HRESULT(STDMETHODCALLTYPE *) (IDirect3DDevice9 *, D3DPRI
 
 struct ProfileCall {
     std::string what;
+    std::string target;  // its render target's size
     double      pixels = 0;
     double      us     = 0;
     unsigned    count  = 0;
@@ -62,7 +63,7 @@ void ProfileWait (IDirect3DQuery9 * query, void * data, DWORD bytes) {
 }
 
 // The state a draw's cost depends on.
-std::string ProfileDescribe (IDirect3DDevice9 * device, const char kind[], unsigned primitives) {
+std::string ProfileDescribe (IDirect3DDevice9 * device, const char kind[], unsigned primitives, std::string * size) {
     DWORD blend = 0, source = 0, dest = 0, z = 0, zWrite = 0, alphaTest = 0;
     device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
     device->GetRenderState(D3DRS_SRCBLEND, &source);
@@ -101,6 +102,7 @@ std::string ProfileDescribe (IDirect3DDevice9 * device, const char kind[], unsig
         if (op == D3DTOP_DISABLE)
             break;
     }
+    *size = std::to_string(desc.Width) + "x" + std::to_string(desc.Height);
     char text[200];
     snprintf(text, sizeof(text), "%-8s %4ux%-4u %-6s z%u%s/%u%s w%x %s%u%s %4u tri tex %4ux%-4u f%u/%u/%u", kind,
              desc.Width, desc.Height, blend ? (std::to_string(source) + "/" + std::to_string(dest)).c_str() : "opaque",
@@ -112,7 +114,8 @@ std::string ProfileDescribe (IDirect3DDevice9 * device, const char kind[], unsig
 template <class Call>
 HRESULT ProfileDraw (IDirect3DDevice9 * device, const char kind[], unsigned primitives, Call call) {
     ProfileState & s    = s_profile;
-    const std::string what = ProfileDescribe(device, kind, primitives);
+    std::string       target;
+    const std::string what = ProfileDescribe(device, kind, primitives, &target);
     if (s.occluded)
         s.occluded->Issue(D3DISSUE_BEGIN);
     const double start = ProfileNowUs();
@@ -126,6 +129,7 @@ HRESULT ProfileDraw (IDirect3DDevice9 * device, const char kind[], unsigned prim
     ProfileWait(s.occluded, &pixels, sizeof(pixels));
     ProfileCall & entry = s.calls[s.index++];
     entry.what          = what;
+    entry.target        = target;
     entry.pixels += pixels;
     entry.us += us;
     ++entry.count;
@@ -243,6 +247,20 @@ void WorldProfileFrames (const char page[], unsigned frames) {
         call.pixels /= call.count;
         call.us /= call.count;
         total += call.us;
+    }
+    // A pass: the calls in a row into one render target (the present its own).
+    printf("passes of %s, in order (calls, render target, calls, pixels, time):\n", page);
+    for (size_t first = 0; first < sorted.size();) {
+        size_t end    = first;
+        double pixels = 0, us = 0;
+        for (; end < sorted.size() && sorted[end].second.target == sorted[first].second.target; ++end) {
+            pixels += sorted[end].second.pixels;
+            us += sorted[end].second.us;
+        }
+        const std::string & target = sorted[first].second.target;
+        printf("  %3u-%-3u  %-9s  %3zu calls  %9.0f px %7.2f ms\n", sorted[first].first, sorted[end - 1].first,
+               target.empty() ? "present" : target.c_str(), end - first, pixels, us / 1000);
+        first = end;
     }
     std::sort(sorted.begin(), sorted.end(), [] (const auto & a, const auto & b) { return a.second.us > b.second.us; });
     printf("profile of %s: %zu calls a frame, %.1f ms, over %u frames (call, kind, target, blend, depth and its "
