@@ -124,18 +124,16 @@ void MarkPresent (IDx9::DxContext * context) {
 }
 
 // Presents that return before the retrace (a virtual or remote display) are
-// held to one: the next on a grid a refresh apart, at least one after the
-// last shown. Sleeps are whole milliseconds; the grid keeps their rounding
-// from adding up.
+// held a refresh after the last one shown, counted from when it was due, so
+// that whole-millisecond sleeps do not add up; a late frame shows at once and
+// the next counts from it.
 void WaitForRetrace (IDx9::DxContext * context, const Dx9Calls & calls) {
-    const uint64_t period = context->retracePeriod;
-    const uint64_t now    = calls.now();
-    if (now < context->lastRetrace)
+    const uint64_t now  = calls.now();
+    const uint64_t next = context->lastRetrace + context->retracePeriod;
+    if (now < context->lastRetrace || now >= next) {
         context->lastRetrace = now;
-    uint64_t periods = (now - context->lastRetrace + period - 1) / period;
-    if (!periods)
-        periods = 1;
-    const uint64_t next = context->lastRetrace + periods * period;
+        return;
+    }
     if (const unsigned sleepMs = (unsigned) ((next - now + 5000) / 10000))
         calls.sleep(sleepMs);
     context->lastRetrace = next;
@@ -196,9 +194,8 @@ unsigned Dx9CmdPresent (IDx9::DxContext * context, const DdiCmdValue & cmd) {
         else
             MarkPresent(context);
         // The frame-rate cap is measured present to present, so its sleep
-        // counts towards the next frame. Under vertical sync a present
-        // shows at the first retrace after it, retraces coming a refresh
-        // apart: a frame that misses one waits for the next.
+        // counts towards the next frame; presents under vertical sync come
+        // a refresh apart.
         const unsigned floorMs = context->minFrameMs;
         if (context->retracePeriod > floorMs * 10000ull) {
             WaitForRetrace(context, calls);

@@ -343,7 +343,7 @@ struct DxContext {
     uint64_t            lastPresentTime = 0;
     uint32_t            minFrameMs = 0;
     uint64_t            retracePeriod = 0;  // 100-ns units of a refresh while presents wait for the retrace
-    uint64_t            lastRetrace = 0;    // when the last present was shown, on the retraces' grid
+    uint64_t            lastRetrace = 0;    // when the last present under vertical sync was due
     uint32_t            devMode = 0;
     STICKYKEYS          savedStickyKeys = {};
     RECT                clientRect = {};

@@ -396,12 +396,12 @@ TEST_F(Dx9Device, LimiterSleepsTheRestOfTheFrame) {
     EXPECT_EQ(s_faults.now, Context(device)->lastPresentTime);
 }
 
-TEST_F(Dx9Device, VerticalSyncShowsPresentsOnRetracesARefreshApart) {
+TEST_F(Dx9Device, VerticalSyncHoldsPresentsARefreshApart) {
     // Presents that return before the retrace (as on this virtual display)
-    // are held to retraces a refresh apart, which whole-millisecond sleeps
-    // must not let drift; a frame longer than a refresh waits for the
-    // retrace after the one it missed. A slower cap keeps its own limiter,
-    // whose sleep counts towards the next frame: every other frame sleeps.
+    // are held a refresh apart, which whole-millisecond sleeps must not let
+    // drift; a frame longer than a refresh shows at once. A slower cap keeps
+    // its own limiter, whose sleep counts towards the next frame: every
+    // other frame sleeps.
     HGrDevice         device  = Create();
     IDx9::DxContext * context = Context(device);
     const unsigned    refresh = context->desktopMode.RefreshRate ? context->desktopMode.RefreshRate : 60;
@@ -415,7 +415,7 @@ TEST_F(Dx9Device, VerticalSyncShowsPresentsOnRetracesARefreshApart) {
     } cases[] = {
         { 1, 0, 2 * ms, period },
         { 1, 1000, 2 * ms, period },
-        { 1, 0, period + period / 5, 2 * period },
+        { 1, 0, period + period / 5, period + period / 5 },
         { 0, 0, 2 * ms, 2 * ms },
         { 1, 20, 2 * ms, (50 + 2) * ms / 2 },
     };
