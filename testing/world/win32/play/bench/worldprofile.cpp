@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,13 +42,13 @@ struct ProfileCall {
 };
 
 struct ProfileState {
-    void **                              table = nullptr;
-    void *                               real[SLOTS] = {};
-    IDirect3DQuery9 *                    done     = nullptr;
-    IDirect3DQuery9 *                    occluded = nullptr;
-    unsigned                             index    = 0;  // of the call in its frame
-    unsigned                             frames   = 0;
-    std::map<unsigned, ProfileCall>      calls;
+    void **                         table       = nullptr;  // the device's methods
+    void *                          real[SLOTS] = {};
+    IDirect3DQuery9 *               done        = nullptr;
+    IDirect3DQuery9 *               occluded    = nullptr;
+    unsigned                        index       = 0;  // of the call in its frame
+    unsigned                        frames      = 0;
+    std::map<unsigned, ProfileCall> calls;
 } s_profile;
 
 double ProfileNowUs () {
@@ -113,12 +114,12 @@ std::string ProfileDescribe (IDirect3DDevice9 * device, const char kind[], unsig
 
 template <class Call>
 HRESULT ProfileDraw (IDirect3DDevice9 * device, const char kind[], unsigned primitives, Call call) {
-    ProfileState & s    = s_profile;
+    ProfileState &    s = s_profile;
     std::string       target;
     const std::string what = ProfileDescribe(device, kind, primitives, &target);
     if (s.occluded)
         s.occluded->Issue(D3DISSUE_BEGIN);
-    const double start = ProfileNowUs();
+    const double start  = ProfileNowUs();
     HRESULT      result = call();
     if (s.occluded)
         s.occluded->Issue(D3DISSUE_END);
