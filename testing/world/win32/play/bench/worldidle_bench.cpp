@@ -7,7 +7,8 @@
 // kept busy. Run it with the player's Wine settings (tools/run.sh's
 // qv_wine_up client: the command-stream worker and Mesa's threads on) to
 // see what a player's machine spends; the tests' settings keep Mesa on one
-// thread.
+// thread. Then the least Direct3D 9 program's frame beside them and a
+// profile of a few frames (frameprofile.txt keeps one).
 //
 //   WORLDIDLE_SECONDS=5 worldidle_bench.exe   (seconds per setting, 5 when not given)
 

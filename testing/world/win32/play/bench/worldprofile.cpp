@@ -72,12 +72,16 @@ std::string ProfileDescribe (IDirect3DDevice9 * device, const char kind[], unsig
     device->GetRenderState(D3DRS_ZENABLE, &z);
     device->GetRenderState(D3DRS_ZWRITEENABLE, &zWrite);
     device->GetRenderState(D3DRS_ALPHATESTENABLE, &alphaTest);
-    IDirect3DSurface9 * target = nullptr;
+    IDirect3DSurface9 * target = nullptr, *backBuffer = nullptr;
     D3DSURFACE_DESC     desc   = {};
-    if (SUCCEEDED(device->GetRenderTarget(0, &target)) && target) {
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+    if (SUCCEEDED(device->GetRenderTarget(0, &target)) && target)
         target->GetDesc(&desc);
+    *size = std::to_string(desc.Width) + "x" + std::to_string(desc.Height) + (target == backBuffer ? " back" : "");
+    if (target)
         target->Release();
-    }
+    if (backBuffer)
+        backBuffer->Release();
     IDirect3DPixelShader9 * shader = nullptr;
     device->GetPixelShader(&shader);
     if (shader)
@@ -103,7 +107,6 @@ std::string ProfileDescribe (IDirect3DDevice9 * device, const char kind[], unsig
         if (op == D3DTOP_DISABLE)
             break;
     }
-    *size = std::to_string(desc.Width) + "x" + std::to_string(desc.Height);
     char text[200];
     snprintf(text, sizeof(text), "%-8s %4ux%-4u %-6s z%u%s/%u%s w%x %s%u%s %4u tri tex %4ux%-4u f%u/%u/%u", kind,
              desc.Width, desc.Height, blend ? (std::to_string(source) + "/" + std::to_string(dest)).c_str() : "opaque",
@@ -250,7 +253,8 @@ void WorldProfileFrames (const char page[], unsigned frames) {
         total += call.us;
     }
     // A pass: the calls in a row into one render target (the present its own).
-    printf("passes of %s, in order (calls, render target, calls, pixels, time):\n", page);
+    printf("passes of %s, in order (calls, render target and whether it is the back buffer, calls, pixels, "
+           "time):\n", page);
     for (size_t first = 0; first < sorted.size();) {
         size_t end    = first;
         double pixels = 0, us = 0;
@@ -259,7 +263,7 @@ void WorldProfileFrames (const char page[], unsigned frames) {
             us += sorted[end].second.us;
         }
         const std::string & target = sorted[first].second.target;
-        printf("  %3u-%-3u  %-9s  %3zu calls  %9.0f px %7.2f ms\n", sorted[first].first, sorted[end - 1].first,
+        printf("  %3u-%-3u  %-14s  %3zu calls  %9.0f px %7.2f ms\n", sorted[first].first, sorted[end - 1].first,
                target.empty() ? "present" : target.c_str(), end - first, pixels, us / 1000);
         first = end;
     }
