@@ -75,6 +75,7 @@ void OsWindowKillTimer (OsWindow * window);
 // Any top-level window handle.
 void   OsWindowMinimize (void * handle);
 void   OsWindowRestore (void * handle);
+bool   OsWindowIsMinimized (void * handle);
 void   OsWindowCenter (void * handle);
 // The most recently created OS window that still exists, or null.
 void * OsWindowGetCurrent ();

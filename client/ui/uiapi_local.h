@@ -27,3 +27,7 @@ bool UiApiCheckHardware (HGrDevice device);
 // fast as allowed): under the command line's fps or the FpsLimit preference,
 // within 15 to 400, and 0 where vertical sync paces the frames.
 unsigned UiApiFrameRate (unsigned fps);
+// The device's window as start-up found it, null before and after the UI:
+// the rate asks whether it is minimised, and asking the device itself
+// inside a frame is not allowed.
+void     UiApiSetDeviceWindow (void * window);

@@ -1,9 +1,12 @@
 // The frame-rate cap: the caller's request under the player's limit, kept
 // between 15 and 400, and lifted where vertical sync already paces frames.
+// A minimised window presents nothing, so nothing would pace its updates:
+// there the cap stays.
 
 #include "client/ui/ui.h"
 #include "client/ui/uiapi_local.h"
 
+#include "base/os/oswindow.h"
 #include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "engine/event/event.h"
@@ -23,7 +26,13 @@ enum : int {
     FPS_LIMIT_REFRESH = 3,
 };
 
+void * s_deviceWindow;
+
 } // namespace
+
+void UiApiSetDeviceWindow (void * window) {
+    s_deviceWindow = window;
+}
 
 unsigned UiApiFrameRate (unsigned fps) {
     if (!fps)
@@ -60,7 +69,8 @@ unsigned UiApiFrameRate (unsigned fps) {
         else if (fps < FPS_MIN)
             fps = FPS_MIN;
     }
-    if (device && fps >= refresh && GrDeviceGetMetric(nullptr, GR_METRIC_VSYNC))
+    if (device && fps >= refresh && GrDeviceGetMetric(nullptr, GR_METRIC_VSYNC) &&
+        !OsWindowIsMinimized(s_deviceWindow))
         fps = 0;
     return fps;
 }

@@ -200,7 +200,9 @@ bool UiInitialize (LogQueueReader **, const void * startupInfo) {
     StartLanguages();
     UiLanguageInit();
     FrameSetUiScale(PrefGetEnum(PREF_ENUM_UI_SCALE));
-    SndSetWindow(GrDeviceGetWindow(device));
+    void * window = GrDeviceGetWindow(device);
+    SndSetWindow(window);
+    UiApiSetDeviceWindow(window);
 
     if (ParamGetFlag(PARAM_FLAG_NOUI)) {
         FrameShowInterface(false);
@@ -235,6 +237,7 @@ void UiDestroy () {
         FrameShutdown();
         HandleClose(s_device);
         s_device = nullptr;
+        UiApiSetDeviceWindow(nullptr);
     }
     UiContextDestroy();
     StartForgetRecord();

@@ -289,6 +289,11 @@ void OsWindowRestore (void * handle) {
         ShowWindow(window, SW_RESTORE);
 }
 
+bool OsWindowIsMinimized (void * handle) {
+    HWND window = (HWND) handle;
+    return IsWindow(window) && IsIconic(window);
+}
+
 void OsWindowCenter (void * handle) {
     HWND window = (HWND) handle;
     RECT rect;

@@ -2,6 +2,7 @@
 // modes, metrics and validations scripted in the recording back end and the
 // real preferences and command line.
 
+#include "base/os/oswindow.h"
 #include "client/param/param.h"
 #include "client/param/param_local.h"
 #include "client/ui/tests/uipreftest.h"
@@ -19,6 +20,8 @@ constexpr unsigned PREF_FLAG_VERTICAL_SYNC       = 65;
 constexpr unsigned PREF_FLAG_WINDOWED_FULLSCREEN = 83;
 
 constexpr char UI_START_ARCHIVE[] = "ui_start_";
+
+class UiStartWindow : public OsWindow {};
 
 // Each validation as "mode cx x cy x bits @ refresh", failing as scripted.
 class UiStart : public UiPrefTest<UI_START_ARCHIVE> {
@@ -179,6 +182,29 @@ TEST_F(UiStart, VerticalSyncAtOrAboveTheRefreshRateLeavesPacingToThePresentation
     GrDeviceSetModeMetric(device, GR_MODE_FULLSCREEN, GR_METRIC_VSYNC, 0);
     PrefSetEnum(PREF_ENUM_FPS_LIMIT, 3);
     EXPECT_EQ(UiApiFrameRate(0), 75u);
+}
+
+// A minimised window presents nothing: the cap stays, or its updates would
+// run unpaced.
+TEST_F(UiStart, AMinimisedWindowKeepsItsCapUnderVerticalSync) {
+    DdiRecSetMetric(22, 60);
+    PrefSetFlag(PREF_FLAG_VERTICAL_SYNC, 1);
+    PrefSetEnum(PREF_ENUM_FPS_LIMIT, 0);
+    Choose(false);
+    ASSERT_TRUE(device);
+    UiStartWindow window;
+    OsWindowCreate(&window, L"minimised", 64, 64, false);
+    void * handle = OsWindowGetCurrent();
+    ASSERT_TRUE(handle);
+    UiApiSetDeviceWindow(handle);
+    EXPECT_EQ(UiApiFrameRate(60), 0u);
+    OsWindowMinimize(handle);
+    EXPECT_EQ(UiApiFrameRate(60), 60u);
+    EXPECT_EQ(UiApiFrameRate(0), 400u);
+    OsWindowRestore(handle);
+    EXPECT_EQ(UiApiFrameRate(60), 0u);
+    UiApiSetDeviceWindow(nullptr);
+    OsWindowDestroy(&window);
 }
 
 } // namespace

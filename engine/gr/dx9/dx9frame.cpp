@@ -123,6 +123,22 @@ void MarkPresent (IDx9::DxContext * context) {
         context->presentQuery->Issue(D3DISSUE_END);
 }
 
+// Presents that return before the retrace (a virtual or remote display) are
+// held a refresh after the last one shown, counted from when it was due, so
+// that whole-millisecond sleeps do not add up; a late frame shows at once and
+// the next counts from it.
+void WaitForRetrace (IDx9::DxContext * context, const Dx9Calls & calls) {
+    const uint64_t now  = calls.now();
+    const uint64_t next = context->lastRetrace + context->retracePeriod;
+    if (now < context->lastRetrace || now >= next) {
+        context->lastRetrace = now;
+        return;
+    }
+    if (const unsigned sleepMs = (unsigned) ((next - now + 5000) / 10000))
+        calls.sleep(sleepMs);
+    context->lastRetrace = next;
+}
+
 // The overlay goes over the finished frame, in its own state.
 void Dx9frameDrawOverlay (IDx9::DxContext * context) {
     if (!context->perfHud || context->devLost)
@@ -178,18 +194,18 @@ unsigned Dx9CmdPresent (IDx9::DxContext * context, const DdiCmdValue & cmd) {
         else
             MarkPresent(context);
         // The frame-rate cap is measured present to present, so its sleep
-        // counts towards the next frame. A retrace comes a whole refresh
-        // after the last one, so the hold for it counts from its end.
-        // Presents that wait for the retrace themselves never sleep here.
-        const bool retrace = context->retraceMs > context->minFrameMs;
-        const unsigned floorMs = retrace ? context->retraceMs : context->minFrameMs;
-        if (floorMs) {
+        // counts towards the next frame; presents under vertical sync come
+        // a refresh apart.
+        const unsigned floorMs = context->minFrameMs;
+        if (context->retracePeriod > floorMs * 10000ull) {
+            WaitForRetrace(context, calls);
+        } else if (floorMs) {
             uint64_t now     = calls.now();
             int64_t  elapsed = (int64_t) (now - context->lastPresentTime) / 10000;
             unsigned sleepMs = elapsed < 0 ? floorMs : elapsed < floorMs ? floorMs - (unsigned) elapsed : 0;
             if (sleepMs)
                 calls.sleep(sleepMs);
-            context->lastPresentTime = now + (retrace ? sleepMs * 10000ull : 0);
+            context->lastPresentTime = now;
         }
     }
     Dx9BufferFrameEnd(context);

@@ -342,7 +342,8 @@ struct DxContext {
     D3DDISPLAYMODE      displayMode = {};
     uint64_t            lastPresentTime = 0;
     uint32_t            minFrameMs = 0;
-    uint32_t            retraceMs = 0;  // a refresh period while presents wait for the retrace
+    uint64_t            retracePeriod = 0;  // 100-ns units of a refresh while presents wait for the retrace
+    uint64_t            lastRetrace = 0;    // when the last present under vertical sync was due
     uint32_t            devMode = 0;
     STICKYKEYS          savedStickyKeys = {};
     RECT                clientRect = {};
@@ -502,9 +503,10 @@ void     Dx9ApplyGamma (IDx9::DxContext * context);
 void     Dx9GammaRamp (int gamma, const D3DGAMMARAMP & current, D3DGAMMARAMP * ramp);
 // Frames of at most this many milliseconds for a frame-rate cap; 0 for none.
 unsigned Dx9MinFrameMs (int framesPerSecond);
-// The refresh period presents are held to while they should wait for the
-// retrace (vsync), of refresh, else the desktop's, else 60 Hz; 0 without vsync.
-unsigned Dx9RetraceMs (bool vsync, unsigned refresh, unsigned desktopRefresh);
+// The refresh period in 100-ns units that presents are held to while they
+// should wait for the retrace (vsync), of refresh, else the desktop's, else
+// 60 Hz; 0 without vsync.
+uint64_t Dx9RetracePeriod (bool vsync, unsigned refresh, unsigned desktopRefresh);
 unsigned Dx9CmdApplyChanges (IDx9::DxContext * context, const DdiCmdValue & cmd);
 unsigned Dx9CmdResetDevice (IDx9::DxContext * context);
 

@@ -199,12 +199,12 @@ unsigned Dx9MinFrameMs (int framesPerSecond) {
 // The scheduler leaves frames to vertical sync when it is on; a display
 // whose presents return before the retrace (a virtual or remote one) would
 // then draw as fast as it can, so frame end holds presents a refresh apart.
-unsigned Dx9RetraceMs (bool vsync, unsigned refresh, unsigned desktopRefresh) {
+uint64_t Dx9RetracePeriod (bool vsync, unsigned refresh, unsigned desktopRefresh) {
     if (!vsync)
         return 0;
     if (!refresh)
         refresh = desktopRefresh ? desktopRefresh : 60;
-    return 1000 / refresh;
+    return 10000000ull / refresh;
 }
 
 HRESULT Dx9CreateDevice (IDx9::DxContext * context, DWORD flags, D3DPRESENT_PARAMETERS * settings) {
@@ -259,9 +259,9 @@ bool Dx9DeviceCreateOrReset (IDx9::DxContext * context) {
         settings.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
     else
         settings.PresentationInterval = vsync ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
-    context->retraceMs = Dx9RetraceMs(settings.PresentationInterval == D3DPRESENT_INTERVAL_ONE,
-                                      fullScreen ? settings.FullScreen_RefreshRateInHz : 0,
-                                      context->desktopMode.RefreshRate);
+    context->retracePeriod = Dx9RetracePeriod(settings.PresentationInterval == D3DPRESENT_INTERVAL_ONE,
+                                              fullScreen ? settings.FullScreen_RefreshRateInHz : 0,
+                                              context->desktopMode.RefreshRate);
 
     int level = 0;
     if (!(info.compatFlags & COMPAT_DISABLE_MULTISAMPLE) && Dx9GetMetric(context, GR_METRIC_MULTISAMPLE, &level) &&

@@ -105,8 +105,10 @@ TEST_F(OsWindowTest, InputIdleTimerAndClose) {
 
     OsWindowMinimize(handle);
     EXPECT_TRUE(IsIconic(handle));
+    EXPECT_TRUE(OsWindowIsMinimized(handle));
     OsWindowRestore(handle);
     EXPECT_FALSE(IsIconic(handle));
+    EXPECT_FALSE(OsWindowIsMinimized(handle));
 
     // The system's close request goes through the input translator.
     SendMessageA(handle, WM_CLOSE, 0, 0);

@@ -398,41 +398,52 @@ TEST_F(Dx9Device, LimiterSleepsTheRestOfTheFrame) {
 
 TEST_F(Dx9Device, VerticalSyncHoldsPresentsARefreshApart) {
     // Presents that return before the retrace (as on this virtual display)
-    // still come a refresh apart, each hold counted from the end of the
-    // last; a slower cap keeps its own frame time, measured present to
-    // present.
-    HGrDevice device = Create();
+    // are held a refresh apart, which whole-millisecond sleeps must not let
+    // drift; a frame longer than a refresh shows at once. A slower cap keeps
+    // its own limiter, whose sleep counts towards the next frame: every
+    // other frame sleeps.
+    HGrDevice         device  = Create();
     IDx9::DxContext * context = Context(device);
-    const unsigned refresh = context->desktopMode.RefreshRate ? context->desktopMode.RefreshRate : 60;
-    const unsigned period  = 1000 / refresh;
+    const unsigned    refresh = context->desktopMode.RefreshRate ? context->desktopMode.RefreshRate : 60;
+    const uint64_t    ms      = 10000;
+    const uint64_t    period  = 1000 * ms / refresh;
     const struct {
-        int                   vsync;
-        int                   fps;
-        std::vector<unsigned> sleeps;
+        int      vsync;
+        int      fps;
+        uint64_t frame;      // each frame's own time
+        uint64_t presented;  // from one present's end to the next
     } cases[] = {
-        { 1, 0, { period - 2, period - 2 } },
-        { 0, 0, {} },
-        { 1, 20, { 48 } },
-        { 1, 1000, { period - 2, period - 2 } },
+        { 1, 0, 2 * ms, period },
+        { 1, 1000, 2 * ms, period },
+        { 1, 0, period + period / 5, period + period / 5 },
+        { 0, 0, 2 * ms, 2 * ms },
+        { 1, 20, 2 * ms, (50 + 2) * ms / 2 },
     };
-    const uint64_t ms = 10000;
+    constexpr unsigned FRAMES = 60;
     for (const auto & c : cases) {
-        SCOPED_TRACE(testing::Message() << "vsync " << c.vsync << ", cap " << c.fps);
+        SCOPED_TRACE(testing::Message() << "vsync " << c.vsync << ", cap " << c.fps << ", frames of " << c.frame);
         GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_VSYNC, c.vsync);
         GrDeviceSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_FRAME_RATE_LIMIT, c.fps);
         ASSERT_EQ(1u, GrDeviceValidate(device));
         s_faults.now += 1000 * ms;
-        Present(device);
         s_faults.sleeps.clear();
-        // Frames of 2 ms; the clock also passes over each sleep.
-        for (unsigned frame = 0; frame < 2; ++frame) {
-            s_faults.now += 2 * ms;
+        Present(device);
+        if (!s_faults.sleeps.empty())
+            s_faults.now += s_faults.sleeps.back() * ms;
+        s_faults.sleeps.clear();
+        const uint64_t start = s_faults.now;
+        // The clock also passes over each sleep.
+        for (unsigned frame = 0; frame < FRAMES; ++frame) {
+            s_faults.now += c.frame;
             size_t slept = s_faults.sleeps.size();
             Present(device);
             if (s_faults.sleeps.size() > slept)
                 s_faults.now += s_faults.sleeps.back() * ms;
         }
-        EXPECT_EQ(c.sleeps, s_faults.sleeps);
+        const int64_t off = (int64_t) (s_faults.now - start) - (int64_t) (FRAMES * c.presented);
+        EXPECT_LE(std::abs(off), (int64_t) ms) << "presents drifted " << off / 10 << " us from their times";
+        if (!c.vsync && !c.fps)
+            EXPECT_TRUE(s_faults.sleeps.empty());
     }
 }
 

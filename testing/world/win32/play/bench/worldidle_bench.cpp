@@ -7,11 +7,14 @@
 // kept busy. Run it with the player's Wine settings (tools/run.sh's
 // qv_wine_up client: the command-stream worker and Mesa's threads on) to
 // see what a player's machine spends; the tests' settings keep Mesa on one
-// thread.
+// thread. Then the least Direct3D 9 program's frame beside them and a
+// profile of a few frames (frameprofile.txt keeps one).
 //
 //   WORLDIDLE_SECONDS=5 worldidle_bench.exe   (seconds per setting, 5 when not given)
 
 #include "testing/world/win32/play/worldplay.h"
+#include "testing/world/win32/play/bench/worldleast.h"
+#include "testing/world/win32/play/bench/worldprofile.h"
 
 #include "client/pref/pref.h"
 #include "client/ui/ui.h"
@@ -23,14 +26,8 @@
 
 namespace {
 
-int s_benchSeconds = 5;
-
-double WorldIdleProcessSeconds () {
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    auto seconds = [] (const FILETIME & t) { return (double) ((uint64_t) t.dwHighDateTime << 32 | t.dwLowDateTime) / 1e7; };
-    return seconds(kernel) + seconds(user);
-}
+constexpr unsigned WORLDIDLE_PROFILE_FRAMES = 10;
+int                s_benchSeconds           = 5;
 
 class WorldIdle : public WorldPlayTest {
 protected:
@@ -39,6 +36,7 @@ protected:
             int          limit;
             const char * name;
         } settings[] = { { 0, "none" }, { 1, "30" }, { 2, "60" }, { 3, "refresh" } };
+        double msAFrame[std::size(settings)] = {};
         for (const auto & setting : settings) {
             // Every update asks for the rate again; the setting steers it.
             const unsigned cap = WorldPlayOnContext<unsigned>([limit = setting.limit] {
@@ -48,14 +46,25 @@ protected:
             });
             std::this_thread::sleep_for(std::chrono::seconds(1));
             const unsigned frames  = WorldPlayFramesDrawn();
-            const double   cpu     = WorldIdleProcessSeconds();
+            const double   cpu     = WorldLeastProcessSeconds();
             const auto     started = std::chrono::steady_clock::now();
             std::this_thread::sleep_for(std::chrono::seconds(s_benchSeconds));
             const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             const unsigned drawn = WorldPlayFramesDrawn() - frames;
-            const double   used  = WorldIdleProcessSeconds() - cpu;
+            const double   used  = WorldLeastProcessSeconds() - cpu;
+            msAFrame[&setting - settings] = drawn ? 1000 * used / drawn : 0.0;
             printf("%-16s  %-7s  %3u  %8.1f  %10.1f  %5.2f\n", page, setting.name, cap, drawn / wall,
-                   drawn ? 1000 * used / drawn : 0.0, used / wall);
+                   msAFrame[&setting - settings], used / wall);
+        }
+        WorldPlayOnContext<bool>([] {
+            PrefSetEnum(PREF_ENUM_FPS_LIMIT, 0);
+            return true;
+        });
+        if (const double least = WorldLeastFrameMs(s_benchSeconds)) {
+            printf("%s, processor time a frame against the least program's:", page);
+            for (const auto & setting : settings)
+                printf("  %s %.1fx", setting.name, msAFrame[&setting - settings] / least);
+            printf("\n");
         }
     }
 };
@@ -66,10 +75,12 @@ TEST_F(WorldIdle, TheLoginAndCharacterPages) {
     printf("%u cores\n", std::thread::hardware_concurrency());
     printf("page              setting  cap  frames/s  ms a frame  cores\n");
     Measure("login");
+    WorldProfileFrames("login", WORLDIDLE_PROFILE_FRAMES);
     Type(L"demo@example.com\tdemo-password-1");
     ASSERT_TRUE(ClickLogin(L"demo@example.com", L"demo-password-1"));
     ASSERT_TRUE(WaitForEnabled(L"Logout").id);
     Measure("character select");
+    WorldProfileFrames("character select", WORLDIDLE_PROFILE_FRAMES);
 }
 
 } // namespace

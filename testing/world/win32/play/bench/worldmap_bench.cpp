@@ -17,6 +17,8 @@
 //   WORLDMAP_SECONDS=10 worldmap_bench.exe   (seconds each measure, 10 when not given)
 
 #include "testing/world/win32/play/worldplay.h"
+#include "testing/world/win32/play/bench/worldleast.h"
+#include "testing/world/win32/play/bench/worldprofile.h"
 
 #include "client/char/charcli.h"
 #include "client/char/chclireq.h"
@@ -47,15 +49,9 @@ constexpr auto     WORLDMAP_POLL              = std::chrono::milliseconds(2);
 // The walk goes back and forth between the start and this point.
 constexpr MathVec2 WORLDMAP_WALK_TO           = { 960.0f, 480.0f };
 constexpr float    WORLDMAP_ARRIVED           = 8.0f;
+constexpr unsigned WORLDMAP_PROFILE_FRAMES    = 10;
 
 int s_benchSeconds = 10;
-
-double WorldMapProcessSeconds () {
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    auto seconds = [] (const FILETIME & t) { return (double) ((uint64_t) t.dwHighDateTime << 32 | t.dwLowDateTime) / 1e7; };
-    return seconds(kernel) + seconds(user);
-}
 
 double WorldMapMs (WorldMapClock::time_point from, WorldMapClock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -152,12 +148,17 @@ TEST_F(WorldMapBench, PlayToTheMapAndTheMapsFrames) {
     ASSERT_TRUE(WaitClientSeconds(WORLDMAP_SETTLE_S));
     {
         const unsigned frames = WorldPlayFramesDrawn();
-        const double   cpu    = WorldMapProcessSeconds();
+        const double   cpu    = WorldLeastProcessSeconds();
         const auto     start  = WorldMapClock::now();
         std::this_thread::sleep_for(std::chrono::seconds(s_benchSeconds));
-        PrintRate("camera still", WorldPlayFramesDrawn() - frames, WorldMapProcessSeconds() - cpu,
-                  WorldMapMs(start, WorldMapClock::now()) / 1000);
+        const unsigned drawn = WorldPlayFramesDrawn() - frames;
+        const double   used  = WorldLeastProcessSeconds() - cpu;
+        PrintRate("camera still", drawn, used, WorldMapMs(start, WorldMapClock::now()) / 1000);
+        if (const double least = WorldLeastFrameMs(s_benchSeconds); least && drawn)
+            printf("camera still, processor time a frame against the least program's: %.1fx\n",
+                   1000 * used / drawn / least);
     }
+    WorldProfileFrames("the map, camera still", WORLDMAP_PROFILE_FRAMES);
 
     // Back and forth until the time is up, the camera following.
     const unsigned agent = WorldPlayOnContext<unsigned>([] { return CharCliPlayerGetAgent(MissionCliGetPlayerId()); });
@@ -168,7 +169,7 @@ TEST_F(WorldMapBench, PlayToTheMapAndTheMapsFrames) {
         return position;
     });
     const unsigned frames = WorldPlayFramesDrawn();
-    const double   cpu    = WorldMapProcessSeconds();
+    const double   cpu    = WorldLeastProcessSeconds();
     const auto     start  = WorldMapClock::now();
     for (unsigned leg = 0; WorldMapMs(start, WorldMapClock::now()) < 1000.0 * s_benchSeconds; ++leg) {
         const MathVec2 to = leg % 2 ? home : WORLDMAP_WALK_TO;
@@ -182,7 +183,7 @@ TEST_F(WorldMapBench, PlayToTheMapAndTheMapsFrames) {
             return std::hypot(position.x - to.x, position.y - to.y) < WORLDMAP_ARRIVED;
         }));
     }
-    PrintRate("walking", WorldPlayFramesDrawn() - frames, WorldMapProcessSeconds() - cpu,
+    PrintRate("walking", WorldPlayFramesDrawn() - frames, WorldLeastProcessSeconds() - cpu,
               WorldMapMs(start, WorldMapClock::now()) / 1000);
     WorldMapPrintMemory("the map");
 }
