@@ -166,6 +166,19 @@ void GameLabels (FrameId parent, std::vector<GameLabel> * labels, std::vector<st
     }
 }
 
+// The map window's picture: a pixel of the map is lighter than the
+// dialog's dark body and the fade past the world's edge; the player's
+// arrow is warmer than the parchment under it.
+constexpr int    GAME_MAP_LIGHT       = 300;  // sum of the three channels
+constexpr double GAME_MAP_MIN_LIGHT   = 0.5;  // of the client area
+constexpr int    GAME_ARROW_RED       = 220;
+constexpr int    GAME_ARROW_WARMTH    = 75;   // red over blue
+constexpr size_t GAME_ARROW_MIN_PIXELS = 30;
+
+int GameChannel (uint32_t pixel, int shift) {
+    return (int) ((pixel >> shift) & 0xff);
+}
+
 bool GameChanged (uint32_t a, uint32_t b) {
     for (int shift : { 0, 8, 16 })
         if (std::abs((int) ((a >> shift) & 0xff) - (int) ((b >> shift) & 0xff)) > GAME_CHANGED)
@@ -270,6 +283,8 @@ protected:
             ++read;
         }
         Save(row.name, shot, label);
+        if (row.name == "mapwindow")
+            ExpectMapDrawn(dialog.id, shot);
 
         PressKey(row.key);
         EXPECT_TRUE(DialogGone(row.row)) << "the key again leaves the dialog open";
@@ -278,6 +293,31 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Dialog(row.row).id != 0; }));
         Press(VK_ESCAPE);
         EXPECT_TRUE(DialogGone(row.row)) << "Escape leaves the dialog open";
+    }
+
+    // The map window's client area shows the map, not the dark of an empty
+    // view, with the player's arrow on it.
+    void ExpectMapDrawn (FrameId window, const WorldPlayShot & shot) {
+        WorldPlayFrame client = WorldPlayOnContext<WorldPlayFrame>([window] {
+            WorldPlayFrame frame = WorldPlayFrameOf(window);
+            frame.rect           = FrameGetClientRect(window);
+            return frame;
+        });
+        ASSERT_TRUE(client.id);
+        const RECT r = WorldPlayPixelRect(client, shot.width, shot.height);
+        size_t area = 0, light = 0, arrow = 0;
+        for (LONG y = std::max(r.top, 0L); y < std::min(r.bottom, (LONG) shot.height); ++y)
+            for (LONG x = std::max(r.left, 0L); x < std::min(r.right, (LONG) shot.width); ++x) {
+                const uint32_t pixel = shot.pixels[(size_t) y * shot.width + x];
+                const int      red = GameChannel(pixel, 16), green = GameChannel(pixel, 8), blue = GameChannel(pixel, 0);
+                ++area;
+                light += red + green + blue > GAME_MAP_LIGHT;
+                arrow += red > GAME_ARROW_RED && red - blue > GAME_ARROW_WARMTH;
+            }
+        printf("mapwindow: %.1f %% of its client area drawn light, %zu pixels of the arrow\n",
+               area ? 100.0 * light / area : 0.0, arrow);
+        EXPECT_GE(light, (size_t) (GAME_MAP_MIN_LIGHT * area)) << "of " << area << " pixels";
+        EXPECT_GE(arrow, GAME_ARROW_MIN_PIXELS) << "the player's arrow";
     }
 
     // Large enough for its lines, every label whole, inside the dialog and
