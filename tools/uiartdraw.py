@@ -1779,6 +1779,20 @@ def paper_grain(w, h, i):
     return noise(img, 6, 7216)
 
 
+# The world map's clouds: soft white puffs, seen through; the second
+# layer takes its colour away from the map like the overlay.
+def clouds(w, h, i):
+    img = blank(w, h)
+    rng = random.Random(7888 + i)
+    d = ImageDraw.Draw(img)
+    for _ in range(6):
+        cx, cy, r = rng.randint(0, w), rng.randint(0, h), rng.randint(w // 10, w // 5)
+        for k in range(4, 0, -1):
+            d.ellipse([cx - r * k // 3, cy - r * k // 4, cx + r * k // 3, cy + r * k // 4],
+                      fill=(255, 255, 255, 24 * (5 - k)))
+    return img
+
+
 def soft_edge(w, h, i):
     img = blank(w, h)
     px = img.load()
@@ -1794,6 +1808,9 @@ DRAW.update({
     **{702001 + n: map_tile((96, 130, 72), SEA, 7200) for n in range(8)},
     52024: soft_edge,
     72168: paper_grain,
+    72304: paper_grain,
+    78880: clouds,
+    78881: clouds,
     66630: lambda w, h, i: disc(RED, rim=GOLD_LO, scale=0.6)(w, h),
     191421: lambda w, h, i: disc(BLUE, rim=GOLD_HI, scale=0.9)(w, h),
     122676: lambda w, h, i: over(square(STEEL_LO)(w, h), digit(0)(w, h)),

@@ -14,6 +14,7 @@
 #include "client/mission/mscli.h"
 #include "client/pref/pref.h"
 #include "client/ui/game/gmfloat.h"
+#include "client/ui/game/gmviewworldmap.h"
 #include "client/ui/uigame.h"
 #include "engine/controls/ctldroplist.h"
 #include "engine/controls/ctltext.h"
@@ -63,6 +64,10 @@ constexpr unsigned GAME_KEY_FREE = GAME_KEY_0;
 constexpr uint32_t GAME_COMMAND_PARTY   = 191;
 constexpr uint32_t GAME_COMMAND_QUIT    = 135;
 constexpr uint32_t GAME_COMMAND_OPTIONS = 141;
+constexpr uint32_t GAME_COMMAND_WORLD_MAP = 140;
+// The world map's children: its close button and its caption.
+constexpr FrameChildCode GAME_WORLD_MAP_CLOSE   = 0;
+constexpr FrameChildCode GAME_WORLD_MAP_CAPTION = 7;
 
 // A floating dialog with the key that toggles it.
 struct GameRow {
@@ -320,6 +325,48 @@ protected:
         EXPECT_GE(arrow, GAME_ARROW_MIN_PIXELS) << "the player's arrow";
     }
 
+    // The world map covers the game with the world's picture, lighter than
+    // an empty view, its caption read where the frame tree puts it.
+    void ExpectWorldMapDrawn (const WorldPlayFrame & world, const WorldPlayShot & map) {
+        const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
+        ASSERT_EQ(shot.width, map.width);
+        const RECT r = WorldPlayPixelRect(world, shot.width, shot.height);
+        size_t area = 0, changed = 0, light = 0;
+        for (LONG y = std::max(r.top, 0L); y < std::min(r.bottom, (LONG) shot.height); ++y)
+            for (LONG x = std::max(r.left, 0L); x < std::min(r.right, (LONG) shot.width); ++x) {
+                const size_t   i     = (size_t) y * shot.width + x;
+                const uint32_t pixel = shot.pixels[i];
+                ++area;
+                changed += GameChanged(pixel, map.pixels[i]);
+                light += GameChannel(pixel, 16) + GameChannel(pixel, 8) + GameChannel(pixel, 0) > GAME_MAP_LIGHT;
+            }
+        printf("worldmap: %ld x %ld, %.1f %% drawn over the map, %.1f %% light\n", r.right - r.left, r.bottom - r.top,
+               area ? 100.0 * changed / area : 0.0, area ? 100.0 * light / area : 0.0);
+        EXPECT_GE(changed, (size_t) (GAME_MIN_DRAWN * area)) << "of " << area << " pixels";
+        EXPECT_GE(light, (size_t) (GAME_MAP_MIN_LIGHT * area)) << "of " << area << " pixels";
+        ExpectNoMissingContent("worldmap");
+        const FrameId id      = world.id;
+        GameLabel     caption = WorldPlayOnContext<GameLabel>([id] {
+            GameLabel       label;
+            const FrameId   text = FrameGetChild(id, GAME_WORLD_MAP_CAPTION);
+            TArray<wchar_t> decoded;
+            if (text && FrameHasClass(text, CtlTextProc)) {
+                CtlTextGetDecodedText(text, &decoded);
+                label = { decoded.Ptr(), FrameGetWindowRect(text) };
+            }
+            return label;
+        });
+        ASSERT_FALSE(caption.text.empty()) << "the caption";
+        WorldPlayFrame at = world;
+        at.rect           = caption.rect;
+        const RECT c      = WorldPlayPixelRect(at, shot.width, shot.height);
+        // The reading takes the caption's first line.
+        const std::string text = WorldPlayNarrow(caption.text.substr(0, caption.text.find(L'\n')));
+        Save("worldmap", shot,
+             "[" + std::to_string(c.left) + "," + std::to_string(c.top) + "," + std::to_string(c.right) + ","
+                 + std::to_string(c.bottom) + "]" + text);
+    }
+
     // Large enough for its lines, every label whole, inside the dialog and
     // clear of the others.
     std::vector<GameLabel> ExpectLaidOut (const WorldPlayFrame & dialog) {
@@ -434,7 +481,7 @@ TEST_F(WorldGame, EveryKeyedDialogOpensDrawnAndClosesWithItsKey) {
             return GmFloatingDialogGet(row.row)->keyCommand == command;
         });
         if (command >= CONST_KEY_FIRST && !dialog && command != GAME_COMMAND_QUIT && command != GAME_COMMAND_OPTIONS
-            && command != GAME_COMMAND_PARTY && GameVirtualKey(key))
+            && command != GAME_COMMAND_PARTY && command != GAME_COMMAND_WORLD_MAP && GameVirtualKey(key))
             others.push_back(key);
     }
     EXPECT_FALSE(others.empty());
@@ -442,6 +489,23 @@ TEST_F(WorldGame, EveryKeyedDialogOpensDrawnAndClosesWithItsKey) {
         PressKey(key);
         PressKey(GAME_KEY_ESCAPE);
     }
+    EXPECT_EQ(TestReadCrashLog().size(), crashLog);
+
+    // The world map: its key opens it over the game, drawn, with its
+    // caption; its close button closes it, and so does the key.
+    const unsigned mapKey = WorldPlayOnContext<unsigned>([] { return GameBoundKey(GAME_COMMAND_WORLD_MAP); });
+    ASSERT_NE(GameVirtualKey(mapKey), 0) << "input key " << mapKey;
+    PressKey(mapKey);
+    WorldPlayFrame world = WaitForFrame(L"Game", { UI_GAME_CHILD_GAME_VIEW, CONTROL_WORLD_MAP });
+    ASSERT_TRUE(world.id) << "the key opens no world map";
+    ASSERT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
+    ExpectWorldMapDrawn(world, map);
+    ASSERT_TRUE(ClickWhenEnabled(L"Game", { UI_GAME_CHILD_GAME_VIEW, CONTROL_WORLD_MAP, GAME_WORLD_MAP_CLOSE }));
+    EXPECT_TRUE(WaitForGone(L"Game", { UI_GAME_CHILD_GAME_VIEW, CONTROL_WORLD_MAP })) << "the close button";
+    PressKey(mapKey);
+    ASSERT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_GAME_VIEW, CONTROL_WORLD_MAP }).id);
+    PressKey(mapKey);
+    EXPECT_TRUE(WaitForGone(L"Game", { UI_GAME_CHILD_GAME_VIEW, CONTROL_WORLD_MAP })) << "the key again";
     EXPECT_EQ(TestReadCrashLog().size(), crashLog);
 
     // The party window's key closes it, as its close box does, and brings it
