@@ -15,6 +15,9 @@
 #include "client/pref/pref.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmviewworldmap.h"
+#include "client/ui/dialog/dlgoptions.h"
+#include "engine/controls/ctlframelist.h"
+#include "engine/controls/ctlview.h"
 #include "client/ui/uigame.h"
 #include "engine/controls/ctldroplist.h"
 #include "engine/controls/ctltext.h"
@@ -65,6 +68,8 @@ constexpr uint32_t GAME_COMMAND_PARTY   = 191;
 constexpr uint32_t GAME_COMMAND_QUIT    = 135;
 constexpr uint32_t GAME_COMMAND_OPTIONS = 141;
 constexpr uint32_t GAME_COMMAND_WORLD_MAP = 140;
+// The general page's check box laid out last.
+constexpr FrameChildCode GAME_OPTIONS_LAST_CHECK = 18;
 // The world map's children: its close button and its caption.
 constexpr FrameChildCode GAME_WORLD_MAP_CLOSE   = 0;
 constexpr FrameChildCode GAME_WORLD_MAP_CAPTION = 7;
@@ -377,7 +382,12 @@ protected:
         WorldPlayOnContext<bool>([&] { GameLabels(dialog.id, &labels, &cut); return true; });
         for (const std::wstring & text : cut)
             ADD_FAILURE() << "cut off: " << WorldPlayNarrow(text);
-        const MathRect & d = dialog.rect;
+        ExpectApart(dialog.rect, labels);
+        return labels;
+    }
+
+    // Every label inside the rectangle and clear of the others.
+    void ExpectApart (const MathRect & d, const std::vector<GameLabel> & labels) {
         for (size_t a = 0; a < labels.size(); ++a) {
             const MathRect & r = labels[a].rect;
             EXPECT_TRUE(r.x0 >= d.x0 - GAME_TEXT_SLACK && r.x1 <= d.x1 + GAME_TEXT_SLACK
@@ -392,7 +402,40 @@ protected:
                     << WorldPlayNarrow(labels[b].text);
             }
         }
-        return labels;
+    }
+
+    // The options window's labels with those of its scrolled page cut to
+    // the part its view shows: whole, inside the window and apart.
+    void ExpectOptionsLaidOut (const WorldPlayFrame & options, FrameId view) {
+        std::vector<GameLabel>    all, page;
+        std::vector<std::wstring> cut;
+        MathRect                  clip{};
+        WorldPlayOnContext<bool>([&] {
+            GameLabels(options.id, &all, &cut);
+            std::vector<std::wstring> again;
+            GameLabels(view, &page, &again);
+            clip = FrameGetWindowRect(FrameGetChild(view, CTL_VIEW_CHILD_CLIP));
+            return true;
+        });
+        for (const std::wstring & text : cut)
+            ADD_FAILURE() << "cut off: " << WorldPlayNarrow(text);
+        std::vector<GameLabel> shown;
+        for (const GameLabel & label : all) {
+            const bool inPage = std::any_of(page.begin(), page.end(), [&] (const GameLabel & p) {
+                return p.text == label.text && p.rect.x0 == label.rect.x0 && p.rect.y0 == label.rect.y0;
+            });
+            if (!inPage) {
+                shown.push_back(label);
+                continue;
+            }
+            const MathRect & r = label.rect;
+            const MathRect   c = { std::max(r.x0, clip.x0), std::max(std::min(r.y0, r.y1), std::min(clip.y0, clip.y1)),
+                                   std::min(r.x1, clip.x1), std::min(std::max(r.y0, r.y1), std::max(clip.y0, clip.y1)) };
+            if (c.x0 < c.x1 && c.y0 < c.y1)
+                shown.push_back({ label.text, c });
+        }
+        EXPECT_FALSE(shown.empty());
+        ExpectApart(options.rect, shown);
     }
 
     WorldPlayFrame m_view;
@@ -507,6 +550,43 @@ TEST_F(WorldGame, EveryKeyedDialogOpensDrawnAndClosesWithItsKey) {
     PressKey(mapKey);
     EXPECT_TRUE(WaitForGone(L"Game", { UI_GAME_CHILD_GAME_VIEW, CONTROL_WORLD_MAP })) << "the key again";
     EXPECT_EQ(TestReadCrashLog().size(), crashLog);
+
+    // The options' general page on the map: the labels it shows are whole,
+    // inside the window and apart, and its scroll bar brings the last check
+    // box whole into the page.
+    Press(VK_F11);
+    const WorldPlayFrame options = WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS });
+    ASSERT_TRUE(options.id);
+    ASSERT_TRUE(Click(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES,
+                                              ~(FrameChildCode) DLG_OPTIONS_PAGE_GENERAL })));
+    const WorldPlayFrame general =
+        WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, DLG_OPTIONS_PAGE_GENERAL });
+    ASSERT_TRUE(general.id);
+    ASSERT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
+    Save("options-general", WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture), "");
+    ExpectOptionsLaidOut(options, general.id);
+    const FrameId view    = general.id;
+    bool          reached = false;
+    for (bool last : { false, true }) {
+        WorldPlayOnContext<bool>([view, last] {
+            const CtlViewScrollData bar = CtlViewGetVertScroll(view);
+            FrameSendMsg(view, CTL_VIEW_MSG_SET_VERT_POS, FrameMsgFromValue((uintptr_t) (last ? bar.rangeMax : bar.rangeMin)),
+                         nullptr);
+            return true;
+        });
+        WaitFrames(2);
+        reached = reached || WorldPlayOnContext<bool>([view] {
+            const FrameId  content = CtlFrameListGetItemFrameId(CtlViewGetPage(view), 0);
+            const FrameId  box     = content ? FrameGetChild(content, GAME_OPTIONS_LAST_CHECK) : 0;
+            const MathRect r = FrameGetWindowRect(box), c = FrameGetWindowRect(FrameGetChild(view, CTL_VIEW_CHILD_CLIP));
+            return box && std::min(r.y0, r.y1) >= std::min(c.y0, c.y1) - GAME_TEXT_SLACK
+                && std::max(r.y0, r.y1) <= std::max(c.y0, c.y1) + GAME_TEXT_SLACK;
+        });
+    }
+    EXPECT_TRUE(reached) << "the last check box never shows whole in the page";
+    Save("options-general-scrolled", WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture), "");
+    Press(VK_F11);
+    ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_OPTIONS }));
 
     // The party window's key closes it, as its close box does, and brings it
     // back where the view's form puts it.
