@@ -1771,6 +1771,28 @@ def map_tile(land, water, seed):
     return paint
 
 
+# The map's overlay takes its own colour away from the picture under it:
+# a paper grain, nearly black, so the map keeps its hues.
+def paper_grain(w, h, i):
+    img = blank(w, h)
+    vgrad(img, (0, 0, w, h), (10, 12, 16), (18, 20, 26))
+    return noise(img, 6, 7216)
+
+
+# The world map's clouds: soft white puffs, seen through; the second
+# layer takes its colour away from the map like the overlay.
+def clouds(w, h, i):
+    img = blank(w, h)
+    rng = random.Random(7888 + i)
+    d = ImageDraw.Draw(img)
+    for _ in range(6):
+        cx, cy, r = rng.randint(0, w), rng.randint(0, h), rng.randint(w // 10, w // 5)
+        for k in range(4, 0, -1):
+            d.ellipse([cx - r * k // 3, cy - r * k // 4, cx + r * k // 3, cy + r * k // 4],
+                      fill=(255, 255, 255, 24 * (5 - k)))
+    return img
+
+
 def soft_edge(w, h, i):
     img = blank(w, h)
     px = img.load()
@@ -1785,7 +1807,10 @@ DRAW.update({
     **{701001 + n: map_tile(PARCHMENT, mix(PARCHMENT_LO, SEA, 0.5), 7100) for n in range(32)},
     **{702001 + n: map_tile((96, 130, 72), SEA, 7200) for n in range(8)},
     52024: soft_edge,
-    72168: lambda w, h, i: frame(w, h, PARCHMENT, PARCHMENT_LO, alpha=60, radius=0),
+    72168: paper_grain,
+    72304: paper_grain,
+    78880: clouds,
+    78881: clouds,
     66630: lambda w, h, i: disc(RED, rim=GOLD_LO, scale=0.6)(w, h),
     191421: lambda w, h, i: disc(BLUE, rim=GOLD_HI, scale=0.9)(w, h),
     122676: lambda w, h, i: over(square(STEEL_LO)(w, h), digit(0)(w, h)),

@@ -51,13 +51,16 @@ void DlgOptBroadcastCustomize (FrameChildCode page) {
 }
 
 // A scrolled page is a scroll view whose page is a frame list holding the
-// content as its only item.
+// content as its only item; its bar on the right, as the other scroll views
+// of the options have it, reaches what the window's height leaves out.
 void DlgOptAddPage (FrameId pages, FrameChildCode code, bool pregame) {
     const DlgOptPageDef & def     = s_dlgOptPageDefs[code];
     const bool            content = !(pregame && def.inGameOnly);
     CtlPageItem           item    = { TextEncode(def.tabTextId), 0, code, FrameDefProc, nullptr };
-    if (content)
-        item.proc = def.scrolled ? UiCtlViewProc : def.proc;
+    if (content) {
+        item.proc   = def.scrolled ? UiCtlViewProc : def.proc;
+        item.styles = def.scrolled ? CTL_VIEW_STYLE_SCROLL_ON_RIGHT : 0;
+    }
     const FrameId page = CtlPageAddPage(pages, item);
     if (content && def.scrolled) {
         CtlViewSetPage(page, 0, CtlFrameListProc, nullptr);

@@ -140,6 +140,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             GmFloatingDialogsOnViewCreate(hdr.frameId);
             GmViewInventoryOpenAuxiliary(hdr.frameId);
             GmViewCompassCreate(hdr.frameId);
+            GmViewWorldMapRegister(hdr.frameId);
             GmViewMoveRegister(hdr.frameId);
             GmViewReflectRegister(hdr.frameId);
             GmViewCamRegister(hdr.frameId);
@@ -163,6 +164,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
                                                           GmViewInventoryKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
                                                           GmFloatingDialogsOnKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
                                                           GmViewPartyKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
+                                                          GmViewWorldMapKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
                                                           GmViewCompassKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key)))
                 return 1;
             break;

@@ -14,6 +14,10 @@
 #include "client/mission/mscli.h"
 #include "client/pref/pref.h"
 #include "client/ui/game/gmfloat.h"
+#include "client/ui/game/gmviewworldmap.h"
+#include "client/ui/dialog/dlgoptions.h"
+#include "engine/controls/ctlframelist.h"
+#include "engine/controls/ctlview.h"
 #include "client/ui/uigame.h"
 #include "engine/controls/ctldroplist.h"
 #include "engine/controls/ctltext.h"
@@ -63,6 +67,12 @@ constexpr unsigned GAME_KEY_FREE = GAME_KEY_0;
 constexpr uint32_t GAME_COMMAND_PARTY   = 191;
 constexpr uint32_t GAME_COMMAND_QUIT    = 135;
 constexpr uint32_t GAME_COMMAND_OPTIONS = 141;
+constexpr uint32_t GAME_COMMAND_WORLD_MAP = 140;
+// The general page's check box laid out last.
+constexpr FrameChildCode GAME_OPTIONS_LAST_CHECK = 18;
+// The world map's children: its close button and its caption.
+constexpr FrameChildCode GAME_WORLD_MAP_CLOSE   = 0;
+constexpr FrameChildCode GAME_WORLD_MAP_CAPTION = 7;
 
 // A floating dialog with the key that toggles it.
 struct GameRow {
@@ -164,6 +174,19 @@ void GameLabels (FrameId parent, std::vector<GameLabel> * labels, std::vector<st
         }
         GameLabels(id, labels, cut);
     }
+}
+
+// The map window's picture: a pixel of the map is lighter than the
+// dialog's dark body and the fade past the world's edge; the player's
+// arrow is warmer than the parchment under it.
+constexpr int    GAME_MAP_LIGHT       = 300;  // sum of the three channels
+constexpr double GAME_MAP_MIN_LIGHT   = 0.5;  // of the client area
+constexpr int    GAME_ARROW_RED       = 220;
+constexpr int    GAME_ARROW_WARMTH    = 75;   // red over blue
+constexpr size_t GAME_ARROW_MIN_PIXELS = 30;
+
+int GameChannel (uint32_t pixel, int shift) {
+    return (int) ((pixel >> shift) & 0xff);
 }
 
 bool GameChanged (uint32_t a, uint32_t b) {
@@ -270,6 +293,8 @@ protected:
             ++read;
         }
         Save(row.name, shot, label);
+        if (row.name == "mapwindow")
+            ExpectMapDrawn(dialog.id, shot);
 
         PressKey(row.key);
         EXPECT_TRUE(DialogGone(row.row)) << "the key again leaves the dialog open";
@@ -278,6 +303,73 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Dialog(row.row).id != 0; }));
         Press(VK_ESCAPE);
         EXPECT_TRUE(DialogGone(row.row)) << "Escape leaves the dialog open";
+    }
+
+    // The map window's client area shows the map, not the dark of an empty
+    // view, with the player's arrow on it.
+    void ExpectMapDrawn (FrameId window, const WorldPlayShot & shot) {
+        WorldPlayFrame client = WorldPlayOnContext<WorldPlayFrame>([window] {
+            WorldPlayFrame frame = WorldPlayFrameOf(window);
+            frame.rect           = FrameGetClientRect(window);
+            return frame;
+        });
+        ASSERT_TRUE(client.id);
+        const RECT r = WorldPlayPixelRect(client, shot.width, shot.height);
+        size_t area = 0, light = 0, arrow = 0;
+        for (LONG y = std::max(r.top, 0L); y < std::min(r.bottom, (LONG) shot.height); ++y)
+            for (LONG x = std::max(r.left, 0L); x < std::min(r.right, (LONG) shot.width); ++x) {
+                const uint32_t pixel = shot.pixels[(size_t) y * shot.width + x];
+                const int      red = GameChannel(pixel, 16), green = GameChannel(pixel, 8), blue = GameChannel(pixel, 0);
+                ++area;
+                light += red + green + blue > GAME_MAP_LIGHT;
+                arrow += red > GAME_ARROW_RED && red - blue > GAME_ARROW_WARMTH;
+            }
+        printf("mapwindow: %.1f %% of its client area drawn light, %zu pixels of the arrow\n",
+               area ? 100.0 * light / area : 0.0, arrow);
+        EXPECT_GE(light, (size_t) (GAME_MAP_MIN_LIGHT * area)) << "of " << area << " pixels";
+        EXPECT_GE(arrow, GAME_ARROW_MIN_PIXELS) << "the player's arrow";
+    }
+
+    // The world map covers the game with the world's picture, lighter than
+    // an empty view, its caption read where the frame tree puts it.
+    void ExpectWorldMapDrawn (const WorldPlayFrame & world, const WorldPlayShot & map) {
+        const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
+        ASSERT_EQ(shot.width, map.width);
+        const RECT r = WorldPlayPixelRect(world, shot.width, shot.height);
+        size_t area = 0, changed = 0, light = 0;
+        for (LONG y = std::max(r.top, 0L); y < std::min(r.bottom, (LONG) shot.height); ++y)
+            for (LONG x = std::max(r.left, 0L); x < std::min(r.right, (LONG) shot.width); ++x) {
+                const size_t   i     = (size_t) y * shot.width + x;
+                const uint32_t pixel = shot.pixels[i];
+                ++area;
+                changed += GameChanged(pixel, map.pixels[i]);
+                light += GameChannel(pixel, 16) + GameChannel(pixel, 8) + GameChannel(pixel, 0) > GAME_MAP_LIGHT;
+            }
+        printf("worldmap: %ld x %ld, %.1f %% drawn over the map, %.1f %% light\n", r.right - r.left, r.bottom - r.top,
+               area ? 100.0 * changed / area : 0.0, area ? 100.0 * light / area : 0.0);
+        EXPECT_GE(changed, (size_t) (GAME_MIN_DRAWN * area)) << "of " << area << " pixels";
+        EXPECT_GE(light, (size_t) (GAME_MAP_MIN_LIGHT * area)) << "of " << area << " pixels";
+        ExpectNoMissingContent("worldmap");
+        const FrameId id      = world.id;
+        GameLabel     caption = WorldPlayOnContext<GameLabel>([id] {
+            GameLabel       label;
+            const FrameId   text = FrameGetChild(id, GAME_WORLD_MAP_CAPTION);
+            TArray<wchar_t> decoded;
+            if (text && FrameHasClass(text, CtlTextProc)) {
+                CtlTextGetDecodedText(text, &decoded);
+                label = { decoded.Ptr(), FrameGetWindowRect(text) };
+            }
+            return label;
+        });
+        ASSERT_FALSE(caption.text.empty()) << "the caption";
+        WorldPlayFrame at = world;
+        at.rect           = caption.rect;
+        const RECT c      = WorldPlayPixelRect(at, shot.width, shot.height);
+        // The reading takes the caption's first line.
+        const std::string text = WorldPlayNarrow(caption.text.substr(0, caption.text.find(L'\n')));
+        Save("worldmap", shot,
+             "[" + std::to_string(c.left) + "," + std::to_string(c.top) + "," + std::to_string(c.right) + ","
+                 + std::to_string(c.bottom) + "]" + text);
     }
 
     // Large enough for its lines, every label whole, inside the dialog and
@@ -290,7 +382,12 @@ protected:
         WorldPlayOnContext<bool>([&] { GameLabels(dialog.id, &labels, &cut); return true; });
         for (const std::wstring & text : cut)
             ADD_FAILURE() << "cut off: " << WorldPlayNarrow(text);
-        const MathRect & d = dialog.rect;
+        ExpectApart(dialog.rect, labels);
+        return labels;
+    }
+
+    // Every label inside the rectangle and clear of the others.
+    void ExpectApart (const MathRect & d, const std::vector<GameLabel> & labels) {
         for (size_t a = 0; a < labels.size(); ++a) {
             const MathRect & r = labels[a].rect;
             EXPECT_TRUE(r.x0 >= d.x0 - GAME_TEXT_SLACK && r.x1 <= d.x1 + GAME_TEXT_SLACK
@@ -305,7 +402,40 @@ protected:
                     << WorldPlayNarrow(labels[b].text);
             }
         }
-        return labels;
+    }
+
+    // The options window's labels with those of its scrolled page cut to
+    // the part its view shows: whole, inside the window and apart.
+    void ExpectOptionsLaidOut (const WorldPlayFrame & options, FrameId view) {
+        std::vector<GameLabel>    all, page;
+        std::vector<std::wstring> cut;
+        MathRect                  clip{};
+        WorldPlayOnContext<bool>([&] {
+            GameLabels(options.id, &all, &cut);
+            std::vector<std::wstring> again;
+            GameLabels(view, &page, &again);
+            clip = FrameGetWindowRect(FrameGetChild(view, CTL_VIEW_CHILD_CLIP));
+            return true;
+        });
+        for (const std::wstring & text : cut)
+            ADD_FAILURE() << "cut off: " << WorldPlayNarrow(text);
+        std::vector<GameLabel> shown;
+        for (const GameLabel & label : all) {
+            const bool inPage = std::any_of(page.begin(), page.end(), [&] (const GameLabel & p) {
+                return p.text == label.text && p.rect.x0 == label.rect.x0 && p.rect.y0 == label.rect.y0;
+            });
+            if (!inPage) {
+                shown.push_back(label);
+                continue;
+            }
+            const MathRect & r = label.rect;
+            const MathRect   c = { std::max(r.x0, clip.x0), std::max(std::min(r.y0, r.y1), std::min(clip.y0, clip.y1)),
+                                   std::min(r.x1, clip.x1), std::min(std::max(r.y0, r.y1), std::max(clip.y0, clip.y1)) };
+            if (c.x0 < c.x1 && c.y0 < c.y1)
+                shown.push_back({ label.text, c });
+        }
+        EXPECT_FALSE(shown.empty());
+        ExpectApart(options.rect, shown);
     }
 
     WorldPlayFrame m_view;
@@ -394,7 +524,7 @@ TEST_F(WorldGame, EveryKeyedDialogOpensDrawnAndClosesWithItsKey) {
             return GmFloatingDialogGet(row.row)->keyCommand == command;
         });
         if (command >= CONST_KEY_FIRST && !dialog && command != GAME_COMMAND_QUIT && command != GAME_COMMAND_OPTIONS
-            && command != GAME_COMMAND_PARTY && GameVirtualKey(key))
+            && command != GAME_COMMAND_PARTY && command != GAME_COMMAND_WORLD_MAP && GameVirtualKey(key))
             others.push_back(key);
     }
     EXPECT_FALSE(others.empty());
@@ -403,6 +533,60 @@ TEST_F(WorldGame, EveryKeyedDialogOpensDrawnAndClosesWithItsKey) {
         PressKey(GAME_KEY_ESCAPE);
     }
     EXPECT_EQ(TestReadCrashLog().size(), crashLog);
+
+    // The world map: its key opens it over the game, drawn, with its
+    // caption; its close button closes it, and so does the key.
+    const unsigned mapKey = WorldPlayOnContext<unsigned>([] { return GameBoundKey(GAME_COMMAND_WORLD_MAP); });
+    ASSERT_NE(GameVirtualKey(mapKey), 0) << "input key " << mapKey;
+    PressKey(mapKey);
+    WorldPlayFrame world = WaitForFrame(L"Game", { UI_GAME_CHILD_GAME_VIEW, CONTROL_WORLD_MAP });
+    ASSERT_TRUE(world.id) << "the key opens no world map";
+    ASSERT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
+    ExpectWorldMapDrawn(world, map);
+    ASSERT_TRUE(ClickWhenEnabled(L"Game", { UI_GAME_CHILD_GAME_VIEW, CONTROL_WORLD_MAP, GAME_WORLD_MAP_CLOSE }));
+    EXPECT_TRUE(WaitForGone(L"Game", { UI_GAME_CHILD_GAME_VIEW, CONTROL_WORLD_MAP })) << "the close button";
+    PressKey(mapKey);
+    ASSERT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_GAME_VIEW, CONTROL_WORLD_MAP }).id);
+    PressKey(mapKey);
+    EXPECT_TRUE(WaitForGone(L"Game", { UI_GAME_CHILD_GAME_VIEW, CONTROL_WORLD_MAP })) << "the key again";
+    EXPECT_EQ(TestReadCrashLog().size(), crashLog);
+
+    // The options' general page on the map: the labels it shows are whole,
+    // inside the window and apart, and its scroll bar brings the last check
+    // box whole into the page.
+    Press(VK_F11);
+    const WorldPlayFrame options = WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS });
+    ASSERT_TRUE(options.id);
+    ASSERT_TRUE(Click(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES,
+                                              ~(FrameChildCode) DLG_OPTIONS_PAGE_GENERAL })));
+    const WorldPlayFrame general =
+        WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, DLG_OPTIONS_PAGE_GENERAL });
+    ASSERT_TRUE(general.id);
+    ASSERT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
+    Save("options-general", WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture), "");
+    ExpectOptionsLaidOut(options, general.id);
+    const FrameId view    = general.id;
+    bool          reached = false;
+    for (bool last : { false, true }) {
+        WorldPlayOnContext<bool>([view, last] {
+            const CtlViewScrollData bar = CtlViewGetVertScroll(view);
+            FrameSendMsg(view, CTL_VIEW_MSG_SET_VERT_POS, FrameMsgFromValue((uintptr_t) (last ? bar.rangeMax : bar.rangeMin)),
+                         nullptr);
+            return true;
+        });
+        WaitFrames(2);
+        reached = reached || WorldPlayOnContext<bool>([view] {
+            const FrameId  content = CtlFrameListGetItemFrameId(CtlViewGetPage(view), 0);
+            const FrameId  box     = content ? FrameGetChild(content, GAME_OPTIONS_LAST_CHECK) : 0;
+            const MathRect r = FrameGetWindowRect(box), c = FrameGetWindowRect(FrameGetChild(view, CTL_VIEW_CHILD_CLIP));
+            return box && std::min(r.y0, r.y1) >= std::min(c.y0, c.y1) - GAME_TEXT_SLACK
+                && std::max(r.y0, r.y1) <= std::max(c.y0, c.y1) + GAME_TEXT_SLACK;
+        });
+    }
+    EXPECT_TRUE(reached) << "the last check box never shows whole in the page";
+    Save("options-general-scrolled", WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture), "");
+    Press(VK_F11);
+    ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_OPTIONS }));
 
     // The party window's key closes it, as its close box does, and brings it
     // back where the view's form puts it.
