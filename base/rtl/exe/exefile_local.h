@@ -10,6 +10,8 @@
 #include "base/rtl/list.h"
 
 #include <atomic>
+#include <deque>
+#include <memory>
 
 enum : unsigned {
     OP_READY   = 0,
@@ -49,6 +51,10 @@ void            ExeBufferUnlock (ExeFileBuffer * buffer);
 void            ExeBufferWaitRead (ExeFileBuffer * buffer);
 // Marks the buffer empty and corrupt.
 void            ExeBufferSetCorrupt (ExeFileBuffer * buffer);
+
+// The stored bytes of a stream: compressed with an uncompressed-size record
+// when that saves at least 8 bytes, else raw. Needs no lock.
+ExeFileBuffer * ExeStoredBufferCreate (const void * data, unsigned bytes, unsigned flags);
 
 // The archive lock: every object, buffer and engine of this module.
 CCritSect & ExeFileLock ();
@@ -116,6 +122,9 @@ struct StreamRecord : THashKeyVal<unsigned> {
     static void operator delete (void * block) { MemFree(block); }
 };
 
+// A write or close queued while auto-flush is off (exearchivepending.cpp).
+struct ArchivePendingOp;
+
 class ExeArchive : public ExeFileBase {
 public:
     explicit ExeArchive (const wchar_t fullPath[]);
@@ -132,6 +141,20 @@ public:
     // Stores the buffer (its reference passes to the stream record) as the
     // stream's stored bytes.
     void           WriteBuffer (uint32_t fileId, unsigned stream, ExeFileBuffer * buffer, bool * opened);
+    // Releases the holder fileId of the open stream.
+    void           CloseStream (uint32_t fileId, unsigned stream);
+
+    // Writes made while auto-flush is off are compressed on worker threads and
+    // reach the engine in the order they were made, closes of their streams
+    // queued behind them; every other operation applies the queue first, so
+    // nothing but the time of the work can be told apart from writing at once.
+    // Each may release the lock while a compression finishes.
+    bool           DefersWrites () const { return !m_engine->AutoFlush(); }
+    void           QueueWrite (uint32_t fileId, unsigned stream, const void * data, unsigned bytes, unsigned flags,
+                               bool * opened);
+    void           QueueClose (uint32_t fileId, unsigned stream);
+    bool           HasPending () const { return !m_pending.empty(); }
+    void           ApplyPending ();
 
     StreamRecord *  m_activeFile;  // the record whose buffer an engine callback fills
     ArchiveEngine * m_engine;
@@ -154,4 +177,10 @@ private:
     static void     CbNotify (void * param);
 
     void IssueBatch ();
+    void ApplyReady ();
+    void ApplyFront ();
+    void Apply (const ArchivePendingOp & op);
+
+    std::deque<std::shared_ptr<ArchivePendingOp>> m_pending;
+    uint64_t                                      m_pendingBytes;
 };

@@ -1,0 +1,193 @@
+// Writes queued while auto-flush is off: a download or a copy writes many
+// streams and saves once, and compressing them one after another on the
+// writer's thread used one core of many. Each stream is compressed on its own
+// worker (the stream format has no independent parts within a stream); the
+// engine still receives every write and close in the order they were made,
+// so the file's bytes are those of writing at once.
+
+#include "base/rtl/exe/exefile_local.h"
+#include "base/rtl/error.h"
+#include "base/rtl/mem.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+struct ArchivePendingOp {
+    bool              close = false;
+    uint32_t          fileId = 0;
+    unsigned          stream = 0;
+    bool              wasOpened = false;  // the writer's opened flag before the write
+    unsigned          flags = 0;
+    unsigned          bytes = 0;
+    void *            source = nullptr;   // a copy of the writer's bytes until compressed
+    ExeFileBuffer *   stored = nullptr;
+    bool              taken = false;      // under the pool's lock: a thread compresses it
+    std::atomic<bool> done{ false };
+};
+
+namespace {
+
+// The queue waits for its oldest write beyond these, so that a writer far
+// ahead of the workers holds a bounded copy of its data.
+constexpr size_t   PENDING_MAX_OPS   = 256;
+constexpr uint64_t PENDING_MAX_BYTES = sizeof(void *) >= 8 ? 64u << 20 : 24u << 20;
+
+void CompressPending (ArchivePendingOp * op) {
+    op->stored = ExeStoredBufferCreate(op->source, op->bytes, op->flags);
+    MemFree(op->source);
+    op->source = nullptr;
+}
+
+// Worker threads started as writes need them, one fewer than the processors
+// (the writer compresses too while it waits), kept for the process's life.
+class CompressPool {
+public:
+    void Submit (const std::shared_ptr<ArchivePendingOp> & op) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_jobs.push_back(op);
+        if (m_idle) {
+            m_work.notify_one();
+        }
+        else if (m_threads < MaxThreads()) {
+            ++m_threads;
+            std::thread(&CompressPool::Work, this).detach();
+        }
+    }
+
+    // Returns once op is compressed, by this thread unless a worker took it.
+    void Finish (const std::shared_ptr<ArchivePendingOp> & op) {
+        std::unique_lock<std::mutex> lock(m_lock);
+        if (!op->taken) {
+            op->taken = true;
+            for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
+                if (*it == op) {
+                    m_jobs.erase(it);
+                    break;
+                }
+            }
+            lock.unlock();
+            CompressPending(op.get());
+            op->done = true;
+            return;
+        }
+        ++m_waiters;
+        m_done.wait(lock, [&] { return op->done.load(); });
+        --m_waiters;
+    }
+
+private:
+    static unsigned MaxThreads () {
+        unsigned processors = std::thread::hardware_concurrency();
+        return processors > 1 ? (processors < 16 ? processors - 1 : 15) : 1;
+    }
+
+    void Work () {
+        std::unique_lock<std::mutex> lock(m_lock);
+        for (;;) {
+            while (m_jobs.empty()) {
+                ++m_idle;
+                m_work.wait(lock);
+                --m_idle;
+            }
+            std::shared_ptr<ArchivePendingOp> op = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            op->taken = true;
+            lock.unlock();
+            CompressPending(op.get());
+            lock.lock();
+            op->done = true;
+            if (m_waiters)
+                m_done.notify_all();
+        }
+    }
+
+    std::mutex                                    m_lock;
+    std::condition_variable                       m_work;
+    std::condition_variable                       m_done;
+    std::deque<std::shared_ptr<ArchivePendingOp>> m_jobs;
+    unsigned                                      m_threads = 0;
+    unsigned                                      m_idle = 0;
+    unsigned                                      m_waiters = 0;
+};
+
+// Never destroyed: its workers may still wait on it while the process ends.
+CompressPool & Compressors () {
+    static CompressPool * s_pool = new CompressPool;
+    return *s_pool;
+}
+
+} // namespace
+
+void ExeArchive::QueueWrite (uint32_t fileId, unsigned stream, const void * data, unsigned bytes, unsigned flags,
+                             bool * opened) {
+    auto op = std::make_shared<ArchivePendingOp>();
+    op->fileId    = fileId;
+    op->stream    = stream;
+    op->wasOpened = *opened;
+    op->flags     = flags;
+    op->bytes     = bytes;
+    if (!(flags & ARCHIVE_WRITE_RAW) && bytes > 8) {
+        op->source = MEM_ALLOC(bytes);
+        memcpy(op->source, data, bytes);
+        Compressors().Submit(op);
+    }
+    else {
+        op->stored = ExeStoredBufferCreate(data, bytes, flags);
+        op->taken  = true;
+        op->done   = true;
+    }
+    *opened = true;
+    m_pending.push_back(op);
+    m_pendingBytes += bytes;
+    ApplyReady();
+    while (m_pending.size() > PENDING_MAX_OPS || m_pendingBytes > PENDING_MAX_BYTES)
+        ApplyFront();
+}
+
+void ExeArchive::QueueClose (uint32_t fileId, unsigned stream) {
+    auto op = std::make_shared<ArchivePendingOp>();
+    op->close  = true;
+    op->fileId = fileId;
+    op->stream = stream;
+    op->taken  = true;
+    op->done   = true;
+    m_pending.push_back(op);
+    ApplyReady();
+}
+
+void ExeArchive::ApplyPending () {
+    while (!m_pending.empty())
+        ApplyFront();
+}
+
+void ExeArchive::ApplyReady () {
+    while (!m_pending.empty() && m_pending.front()->done) {
+        std::shared_ptr<ArchivePendingOp> op = std::move(m_pending.front());
+        m_pending.pop_front();
+        Apply(*op);
+    }
+}
+
+// Another thread may apply the oldest write while this one waits for it
+// without the lock; only the oldest is ever applied.
+void ExeArchive::ApplyFront () {
+    std::shared_ptr<ArchivePendingOp> op = m_pending.front();
+    if (!op->done) {
+        ExeFileLock().Leave();
+        Compressors().Finish(op);
+        ExeFileLock().Enter();
+    }
+    ApplyReady();
+}
+
+void ExeArchive::Apply (const ArchivePendingOp & op) {
+    if (op.close) {
+        CloseStream(op.fileId, op.stream);
+        return;
+    }
+    m_pendingBytes -= op.bytes;
+    bool opened = op.wasOpened;
+    WriteBuffer(op.fileId, op.stream, op.stored, &opened);
+}
