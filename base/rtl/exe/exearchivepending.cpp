@@ -69,7 +69,8 @@ public:
             }
             lock.unlock();
             CompressPending(op.get());
-            op->done = true;
+            lock.lock();
+            Done(op.get());
             return;
         }
         ++m_waiters;
@@ -97,10 +98,15 @@ private:
             lock.unlock();
             CompressPending(op.get());
             lock.lock();
-            op->done = true;
-            if (m_waiters)
-                m_done.notify_all();
+            Done(op.get());
         }
+    }
+
+    // Under m_lock: another writer may wait for the op too.
+    void Done (ArchivePendingOp * op) {
+        op->done = true;
+        if (m_waiters)
+            m_done.notify_all();
     }
 
     std::mutex                                    m_lock;

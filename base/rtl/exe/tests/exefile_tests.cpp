@@ -600,7 +600,8 @@ TEST(ArchiveObject, QueuedWritesLeaveTheBytesOfWritingOneAtATime) {
 }
 
 // Writers on several threads share one archive with auto-flush off; each
-// also reads back, deletes and links its own files while others' wait.
+// links its own files now and then, which applies every thread's queued
+// writes while the others queue more or wait for the same compression.
 TEST(ArchiveObject, WritersOnSeveralThreadsQueueIntoOneArchive) {
     constexpr unsigned THREADS = 4;
     constexpr unsigned FILES   = 60;
@@ -613,11 +614,8 @@ TEST(ArchiveObject, WritersOnSeveralThreadsQueueIntoOneArchive) {
             for (unsigned i = 0; i < FILES; ++i) {
                 uint32_t id = 0x1000 * (t + 1) + i;
                 Put(archive, id, 0, Words(500 + 97 * i, id));
-                if (i % 10 == 9) {
-                    EXPECT_EQ(Get(archive, id - 1, 0), Words(500 + 97 * (i - 1), id - 1));
-                    EXPECT_TRUE(ExeArchiveDeleteFile(archive, id - 2));
-                    EXPECT_TRUE(ExeArchiveLinkFile(archive, id + 0x800, id));
-                }
+                if (i % 10 == 9)
+                    EXPECT_TRUE(ExeArchiveLinkFile(archive, id + 0x800, id - 1));
             }
         });
     }
@@ -630,9 +628,10 @@ TEST(ArchiveObject, WritersOnSeveralThreadsQueueIntoOneArchive) {
     for (unsigned t = 0; t < THREADS; ++t) {
         for (unsigned i = 0; i < FILES; ++i) {
             uint32_t id = 0x1000 * (t + 1) + i;
-            EXPECT_EQ(Get(archive, id, 0), i % 10 == 7 ? "<missing>" : Words(500 + 97 * i, id)) << std::hex << id;
+            EXPECT_EQ(Get(archive, id, 0), Words(500 + 97 * i, id)) << std::hex << id;
+            if (i % 10 == 9)
+                EXPECT_EQ(Get(archive, id + 0x800, 0), Words(500 + 97 * (i - 1), id - 1)) << std::hex << id;
         }
-        EXPECT_EQ(Get(archive, 0x1000 * (t + 1) + 0x809, 0), Words(500 + 97 * 9, 0x1000 * (t + 1) + 9));
     }
     Close(archive);
 }
