@@ -133,6 +133,7 @@ private:
     void OldIndexInit ();
     void WindowInsert (unsigned start, unsigned count);
     unsigned WindowFindMatch (unsigned pos, unsigned * back) const;
+    unsigned WindowFindFirstLong (unsigned pos, unsigned slot, unsigned * back) const;
     unsigned WindowFindLonger (unsigned pos, int32_t candidate, unsigned count, unsigned best, unsigned * back) const;
     unsigned LongSlot (unsigned pos) const {
         return unsigned((CmpLoad64(m_source + pos) * 0x9E3779B97F4A7C15ull) >> (64 - m_longBits));
@@ -276,6 +277,13 @@ unsigned CmpDict::WindowFindMatch (unsigned pos, unsigned * back) const {
     unsigned slot = (m_sum[(pos + 3) & 7] - m_sum[pos & 7]) & CMP_WINDOW_HASH_MASK;
     unsigned best = MIN_LENGTH - 1;
     int32_t candidate = m_head[slot];
+    if (uint32_t(pos - candidate) > CMP_WINDOW_SIZE)
+        return 0;
+    if (maxLength >= CMP_LONG_KEY) {
+        unsigned length = WindowFindFirstLong(pos, slot, back);
+        if (length)
+            return length;
+    }
     for (unsigned count = 1; uint32_t(pos - candidate) <= CMP_WINDOW_SIZE; ++count) {
         if (!(count % CMP_CHAIN_CHECK) && (best > CMP_GOOD_WINDOW_MATCH || count == CMP_CHAIN_LIMIT))
             break;
@@ -294,6 +302,35 @@ unsigned CmpDict::WindowFindMatch (unsigned pos, unsigned * back) const {
         candidate = m_prev[candidate & (CMP_WINDOW_SIZE - 1)];
     }
     return best >= MIN_LENGTH ? best : 0;
+}
+
+// The walk below until its first match of 8 or more, found without it: until
+// then the walk keeps no shorter match (the match ends the walk or hands it
+// to WindowFindLonger) and no stop rule applies but its step limit, so the
+// nearest position sharing the first 8 bytes, if the hash chain reaches it,
+// is where the walk would go on from. 0 when there is none or the walk would
+// stop first; then the walk finds only shorter matches.
+unsigned CmpDict::WindowFindFirstLong (unsigned pos, unsigned slot, unsigned * back) const {
+    constexpr unsigned MASK = CMP_WINDOW_SIZE - 1;
+    const uint8_t * current = m_source + pos;
+    uint64_t key = CmpLoad64(current);
+    uint32_t headRank = m_rank[m_head[slot] & MASK];
+    for (int32_t candidate = m_longHead[LongSlot(pos)]; uint32_t(pos - candidate) <= CMP_WINDOW_SIZE;
+         candidate = m_longPrev[candidate & MASK]) {
+        const uint8_t * match = m_source + candidate;
+        if (CmpLoad64(match) != key)
+            continue;
+        unsigned step = headRank - m_rank[candidate & MASK] + 1;
+        if (step >= CMP_CHAIN_LIMIT)
+            return 0;
+        unsigned maxLength = std::min(m_sourceBytes - pos, CMP_MAX_WINDOW_MATCH);
+        unsigned length = CmpMatchLength(match, current, CMP_LONG_KEY, maxLength);
+        *back = pos - unsigned(candidate) - 1;
+        if (length == CMP_MAX_WINDOW_MATCH || pos + length >= m_sourceBytes)
+            return length;
+        return WindowFindLonger(pos, candidate, step, length, back);
+    }
+    return 0;
 }
 
 // The rest of the walk once candidate, step count of the hash chain, gave a
