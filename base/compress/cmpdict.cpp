@@ -732,8 +732,10 @@ void CmpDict::CompressDelta () {
 // 32-bit address space beside the data of a download.
 void CmpCompressPlain (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes) {
     unsigned count = 1;
-    if (sizeof(void *) >= 8)
-        count = std::min(std::thread::hardware_concurrency(), sourceBytes / CMP_SEGMENT_MIN_BYTES);
+    if (sizeof(void *) >= 8 && sourceBytes >= 2 * CMP_SEGMENT_MIN_BYTES) {
+        static const unsigned s_processors = std::thread::hardware_concurrency();
+        count = std::min(s_processors, sourceBytes / CMP_SEGMENT_MIN_BYTES);
+    }
     CmpCompressPlainSegments(writer, source, sourceBytes, count);
 }
 

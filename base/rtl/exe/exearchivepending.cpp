@@ -79,9 +79,10 @@ public:
     }
 
 private:
+    // Asking the system costs a round trip under Wine: once.
     static unsigned MaxThreads () {
-        unsigned processors = std::thread::hardware_concurrency();
-        return processors > 1 ? (processors < 16 ? processors - 1 : 15) : 1;
+        static const unsigned s_processors = std::thread::hardware_concurrency();
+        return s_processors > 1 ? (s_processors < 16 ? s_processors - 1 : 15) : 1;
     }
 
     void Work () {
