@@ -14,9 +14,12 @@
 #include <mutex>
 #include <thread>
 
+enum class PendingKind { WRITE, CLOSE, LINK, DELETE };
+
 struct ArchivePendingOp {
-    bool              close = false;
-    uint32_t          fileId = 0;
+    PendingKind       kind = PendingKind::WRITE;
+    uint32_t          fileId = 0;     // a link's new id
+    uint32_t          existingId = 0; // a link's existing id
     unsigned          stream = 0;
     bool              wasOpened = false;  // the writer's opened flag before the write
     unsigned          flags = 0;
@@ -146,22 +149,80 @@ void ExeArchive::QueueWrite (uint32_t fileId, unsigned stream, const void * data
         op->done   = true;
     }
     *opened = true;
-    m_pending.push_back(op);
     m_pendingBytes += bytes;
-    ApplyReady();
+    m_pendingExists[fileId] = true;
+    Queue(op);
     while (m_pending.size() > PENDING_MAX_OPS || m_pendingBytes > PENDING_MAX_BYTES)
         ApplyFront();
 }
 
 void ExeArchive::QueueClose (uint32_t fileId, unsigned stream) {
     auto op = std::make_shared<ArchivePendingOp>();
-    op->close  = true;
+    op->kind   = PendingKind::CLOSE;
     op->fileId = fileId;
     op->stream = stream;
-    op->taken  = true;
-    op->done   = true;
+    Queue(op);
+}
+
+bool ExeArchive::QueueLink (uint32_t linkId, uint32_t existingId) {
+    if (!ExistsAfterPending(existingId))
+        return false;
+    auto op = std::make_shared<ArchivePendingOp>();
+    op->kind       = PendingKind::LINK;
+    op->fileId     = linkId;
+    op->existingId = existingId;
+    m_pendingExists[linkId] = true;
+    Queue(op);
+    return true;
+}
+
+bool ExeArchive::QueueDelete (uint32_t fileId) {
+    if (!ExistsAfterPending(fileId))
+        return false;
+    auto op = std::make_shared<ArchivePendingOp>();
+    op->kind   = PendingKind::DELETE;
+    op->fileId = fileId;
+    m_pendingExists[fileId] = false;
+    Queue(op);
+    return true;
+}
+
+// Operations without a compression are done at once, and applied at once
+// when nothing waits before them.
+void ExeArchive::Queue (const std::shared_ptr<ArchivePendingOp> & op) {
+    if (op->kind != PendingKind::WRITE) {
+        op->taken = true;
+        op->done  = true;
+    }
+    ++m_pendingNames[op->fileId];
+    if (op->existingId)
+        ++m_pendingNames[op->existingId];
     m_pending.push_back(op);
     ApplyReady();
+}
+
+bool ExeArchive::ExistsAfterPending (uint32_t fileId) const {
+    auto known = m_pendingExists.find(fileId);
+    if (known != m_pendingExists.end())
+        return known->second;
+    uint32_t lowest, highest;
+    return m_engine->GetLinkedIds(fileId, &lowest, &highest);
+}
+
+// The first queued operation to change which ids name fileId's file, or the
+// file's streams, names one of them as the engine knows them now.
+void ExeArchive::ApplyPendingFor (uint32_t fileId) {
+    if (m_pending.empty())
+        return;
+    TArray<uint32_t> ids;
+    m_engine->GetSameIds(fileId, &ids);
+    ids.Add(fileId);
+    for (uint32_t id : ids) {
+        if (m_pendingNames.count(id)) {
+            ApplyPending();
+            return;
+        }
+    }
 }
 
 void ExeArchive::ApplyPending () {
@@ -190,11 +251,28 @@ void ExeArchive::ApplyFront () {
 }
 
 void ExeArchive::Apply (const ArchivePendingOp & op) {
-    if (op.close) {
-        CloseStream(op.fileId, op.stream);
-        return;
+    for (uint32_t id : { op.fileId, op.existingId }) {
+        auto name = id ? m_pendingNames.find(id) : m_pendingNames.end();
+        if (name != m_pendingNames.end() && !--name->second) {
+            m_pendingNames.erase(name);
+            m_pendingExists.erase(id);
+        }
     }
-    m_pendingBytes -= op.bytes;
-    bool opened = op.wasOpened;
-    WriteBuffer(op.fileId, op.stream, op.stored, &opened);
+    switch (op.kind) {
+        case PendingKind::WRITE: {
+            m_pendingBytes -= op.bytes;
+            bool opened = op.wasOpened;
+            WriteBuffer(op.fileId, op.stream, op.stored, &opened);
+            break;
+        }
+        case PendingKind::CLOSE:
+            CloseStream(op.fileId, op.stream);
+            break;
+        case PendingKind::LINK:
+            LinkNow(op.fileId, op.existingId);
+            break;
+        case PendingKind::DELETE:
+            DeleteNow(op.fileId);
+            break;
+    }
 }

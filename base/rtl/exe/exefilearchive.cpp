@@ -358,7 +358,7 @@ void ExeArchiveRelease (ExeArchive * archive) {
 bool ExeArchiveFileExists (ExeArchive * archive, uint32_t fileId, unsigned stream) {
     ASSERT(fileId);
     CLockGuard guard(ExeFileLock());
-    Checked(archive)->ApplyPending();
+    Checked(archive)->ApplyPendingFor(fileId);
     return archive->m_engine->FindStream(fileId, stream) != 0;
 }
 
@@ -499,28 +499,40 @@ void ExeArchiveWriteFile (ExeArchive * archive, uint32_t fileId, unsigned stream
     archive->WriteBuffer(fileId, stream, buffer, opened);
 }
 
-bool ExeArchiveLinkFile (ExeArchive * archive, uint32_t linkId, uint32_t existingId) {
-    CLockGuard guard(ExeFileLock());
-    Checked(archive)->ApplyPending();
-    archive->m_modified = true;
-    bool result = archive->m_engine->Link(linkId, existingId);
-    archive->DetachFreedRecords();
+bool ExeArchive::LinkNow (uint32_t linkId, uint32_t existingId) {
+    m_modified  = true;
+    bool result = m_engine->Link(linkId, existingId);
+    DetachFreedRecords();
     return result;
 }
 
-bool ExeArchiveDeleteFile (ExeArchive * archive, uint32_t fileId) {
-    CLockGuard guard(ExeFileLock());
-    Checked(archive)->ApplyPending();
-    archive->m_modified = true;
-    bool result = archive->m_engine->Delete(fileId);
-    archive->DetachFreedRecords();
+bool ExeArchive::DeleteNow (uint32_t fileId) {
+    m_modified  = true;
+    bool result = m_engine->Delete(fileId);
+    DetachFreedRecords();
     return result;
+}
+
+bool ExeArchiveLinkFile (ExeArchive * archive, uint32_t linkId, uint32_t existingId) {
+    ASSERT(linkId && existingId);
+    CLockGuard guard(ExeFileLock());
+    if (Checked(archive)->HasPending())
+        return archive->QueueLink(linkId, existingId);
+    return archive->LinkNow(linkId, existingId);
+}
+
+bool ExeArchiveDeleteFile (ExeArchive * archive, uint32_t fileId) {
+    ASSERT(fileId);
+    CLockGuard guard(ExeFileLock());
+    if (Checked(archive)->HasPending())
+        return archive->QueueDelete(fileId);
+    return archive->DeleteNow(fileId);
 }
 
 bool ExeArchiveGetLinkedFileIds (ExeArchive * archive, uint32_t fileId, uint32_t * lowest, uint32_t * highest) {
     ASSERT(lowest && highest);
     CLockGuard guard(ExeFileLock());
-    Checked(archive)->ApplyPending();
+    Checked(archive)->ApplyPendingFor(fileId);
     return archive->m_engine->GetLinkedIds(fileId, lowest, highest);
 }
 
