@@ -1,9 +1,8 @@
 // Writes queued while auto-flush is off: a download or a copy writes many
 // streams and saves once, and compressing them one after another on the
 // writer's thread used one core of many. Each stream is compressed on its own
-// worker (the stream format has no independent parts within a stream); the
-// engine still receives every write and close in the order they were made,
-// so the file's bytes are those of writing at once.
+// worker; the engine still receives every write, close, link and delete in
+// the order they were made, so the file's bytes are those of writing at once.
 
 #include "base/rtl/exe/exefile_local.h"
 #include "base/rtl/error.h"
@@ -14,20 +13,20 @@
 #include <mutex>
 #include <thread>
 
-enum class PendingKind { WRITE, CLOSE, LINK, DELETE };
+enum class ArchivePendingKind { WRITE, CLOSE, LINK, REMOVE };
 
 struct ArchivePendingOp {
-    PendingKind       kind = PendingKind::WRITE;
-    uint32_t          fileId = 0;     // a link's new id
-    uint32_t          existingId = 0; // a link's existing id
-    unsigned          stream = 0;
-    bool              wasOpened = false;  // the writer's opened flag before the write
-    unsigned          flags = 0;
-    unsigned          bytes = 0;
-    void *            source = nullptr;   // a copy of the writer's bytes until compressed
-    ExeFileBuffer *   stored = nullptr;
-    bool              taken = false;      // under the pool's lock: a thread compresses it
-    std::atomic<bool> done{ false };
+    ArchivePendingKind kind = ArchivePendingKind::WRITE;
+    uint32_t           fileId = 0;         // a link's new id
+    uint32_t           existingId = 0;     // a link's existing id
+    unsigned           stream = 0;
+    bool               wasOpened = false;  // the writer's opened flag before the write
+    unsigned           flags = 0;
+    unsigned           bytes = 0;
+    void *             source = nullptr;   // a copy of the writer's bytes until compressed
+    ExeFileBuffer *    stored = nullptr;
+    bool               taken = false;      // under the pool's lock: a thread compresses it
+    std::atomic<bool>  done{ false };
 };
 
 namespace {
@@ -158,7 +157,7 @@ void ExeArchive::QueueWrite (uint32_t fileId, unsigned stream, const void * data
 
 void ExeArchive::QueueClose (uint32_t fileId, unsigned stream) {
     auto op = std::make_shared<ArchivePendingOp>();
-    op->kind   = PendingKind::CLOSE;
+    op->kind   = ArchivePendingKind::CLOSE;
     op->fileId = fileId;
     op->stream = stream;
     Queue(op);
@@ -168,7 +167,7 @@ bool ExeArchive::QueueLink (uint32_t linkId, uint32_t existingId) {
     if (!ExistsAfterPending(existingId))
         return false;
     auto op = std::make_shared<ArchivePendingOp>();
-    op->kind       = PendingKind::LINK;
+    op->kind       = ArchivePendingKind::LINK;
     op->fileId     = linkId;
     op->existingId = existingId;
     m_pendingExists[linkId] = true;
@@ -180,7 +179,7 @@ bool ExeArchive::QueueDelete (uint32_t fileId) {
     if (!ExistsAfterPending(fileId))
         return false;
     auto op = std::make_shared<ArchivePendingOp>();
-    op->kind   = PendingKind::DELETE;
+    op->kind   = ArchivePendingKind::REMOVE;
     op->fileId = fileId;
     m_pendingExists[fileId] = false;
     Queue(op);
@@ -190,7 +189,7 @@ bool ExeArchive::QueueDelete (uint32_t fileId) {
 // Operations without a compression are done at once, and applied at once
 // when nothing waits before them.
 void ExeArchive::Queue (const std::shared_ptr<ArchivePendingOp> & op) {
-    if (op->kind != PendingKind::WRITE) {
+    if (op->kind != ArchivePendingKind::WRITE) {
         op->taken = true;
         op->done  = true;
     }
@@ -259,19 +258,19 @@ void ExeArchive::Apply (const ArchivePendingOp & op) {
         }
     }
     switch (op.kind) {
-        case PendingKind::WRITE: {
+        case ArchivePendingKind::WRITE: {
             m_pendingBytes -= op.bytes;
             bool opened = op.wasOpened;
             WriteBuffer(op.fileId, op.stream, op.stored, &opened);
             break;
         }
-        case PendingKind::CLOSE:
+        case ArchivePendingKind::CLOSE:
             CloseStream(op.fileId, op.stream);
             break;
-        case PendingKind::LINK:
+        case ArchivePendingKind::LINK:
             LinkNow(op.fileId, op.existingId);
             break;
-        case PendingKind::DELETE:
+        case ArchivePendingKind::REMOVE:
             DeleteNow(op.fileId);
             break;
     }
